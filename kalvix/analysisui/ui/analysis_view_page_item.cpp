@@ -5,6 +5,7 @@
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_area_under_curve_grid.h"
+#include "kalvix/analysisui/ui/result_grids/analysis_chill_results_set_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_f0_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_furnace_survey_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_hwi_grid.h"
@@ -45,6 +46,9 @@ std::unique_ptr<CAnalysisGrid> MakeResultGrid(CAnalysisViewPageItem* item, int a
     case kVekfileViewerGrid:
         controlId = CAnalysisVekfileViewerResultsSetGrid::kControlId;
         return std::make_unique<CAnalysisVekfileViewerResultsSetGrid>(item, colours, options, notify);
+    case kChillResultsSetGrid:
+        controlId = CAnalysisChillResultsSetGrid::kControlId;
+        return std::make_unique<CAnalysisChillResultsSetGrid>(item, colours, options, notify);
     case kReflowResultsSetGrid:
         controlId = CAnalysisReflowResultsSetGrid::kControlId;
         return std::make_unique<CAnalysisReflowResultsSetGrid>(item, colours, options, notify);
@@ -102,7 +106,8 @@ int CAnalysisViewPageItem::ShowsSingleAnalysis() const
 
 bool CAnalysisViewPageItem::ShowsReflowResultsSet() const
 {
-    return m_nAnalysisIndex < 0 && m_set != nullptr && (m_set->GetCategory() == 1 || m_set->GetCategory() == 5);
+    return m_nAnalysisIndex < 0 && m_set != nullptr &&
+           (m_set->GetCategory() == 1 || m_set->GetCategory() == 5 || m_set->GetCategory() == 3);
 }
 
 bool CAnalysisViewPageItem::CreateGrid(CVekfile* run)
@@ -110,7 +115,10 @@ bool CAnalysisViewPageItem::CreateGrid(CVekfile* run)
     const CAnalysis* analysis = GetAnalysis();
     if (analysis == nullptr && !ShowsReflowResultsSet())
         return false;
-    return CreateGridOfKind(run, analysis != nullptr ? analysis->GetType() : kReflowResultsSetGrid);
+    const bool chill = m_set != nullptr && m_set->GetCategory() == 3;
+    return CreateGridOfKind(run, analysis != nullptr ? analysis->GetType()
+                                 : chill            ? kChillResultsSetGrid
+                                                    : kReflowResultsSetGrid);
 }
 
 bool CAnalysisViewPageItem::CreateGridOfKind(CVekfile* run, int kind)

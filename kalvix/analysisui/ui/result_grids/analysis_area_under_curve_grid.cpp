@@ -86,10 +86,7 @@ int CAnalysisAreaUnderCurveGrid::UpdateValues()
 {
     if (!Prepare())
         return 0;
-    const BOOL locked = LockUpdate(TRUE);
-    WriteValues(GetOrientation() == 1, true);
-    LockUpdate(locked);
-    Redraw();
+    RefreshUnderLock([&] { WriteValues(GetOrientation() == 1, true); });
     return 1;
 }
 
@@ -128,21 +125,9 @@ void CAnalysisAreaUnderCurveGrid::Fill(bool probesInRows)
                      .firstCol = probesInRows ? 0 : 1, .probeOrder = m_nProbeOrder, .includeOverlays = 1,
                      .measurementType = 0, .unitKind = 0, .unitOnSecondLine = 0});
     WriteValues(probesInRows, false);
-    EnableAllCells(FALSE);
-    EnableColSizing(FALSE);
-    EnableRowSizing(FALSE);
-    EnableCellSelection(FALSE);
-    const int base = m_pVekfile->IsBaseRunShown() ? m_pVekfile->CountProbesOfType(0) : 0;
-    if (probesInRows) {
-        EnableCells(DWORD(0), DWORD(0), DWORD(0), static_cast<DWORD>(values), FALSE);
-        ShadeDisabledProbeRows(this, m_pVekfile, m_nProbeOrder, 1, 0);
-        AddRunSeparators(this, m_nProbeOrder == 1 ? base + 1 : 1, 1, m_nProbeOrder, 0, 0);
-    } else {
-        EnableCells(DWORD(0), DWORD(0), static_cast<DWORD>(values), DWORD(0), FALSE);
-        ShadeDisabledProbeColumns(this, m_pVekfile, m_nProbeOrder, 1, 0);
-        AddRunSeparators(this, m_nProbeOrder == 1 ? base + 1 : 1, 0, m_nProbeOrder, 0, 0);
+    FinishProbeLayout(probesInRows, 1, m_nProbeOrder, false);
+    if (!probesInRows)
         AutoSizeColumn(this, 0);
-    }
 }
 
 void CAnalysisAreaUnderCurveGrid::WriteValues(bool probesInRows, bool refreshing)

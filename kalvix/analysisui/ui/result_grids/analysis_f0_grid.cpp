@@ -199,12 +199,10 @@ int CAnalysisF0Grid::UpdateValues()
     if (!Prepare())
         return 0;
     const int type = m_pF0Parameters->GetZoneCalculation().GetCalculationType();
-    if (type == 1 || type == 2) {
-        const BOOL locked = LockUpdate(TRUE);
-        WriteValues(GetOrientation() == 1, true);
-        LockUpdate(locked);
-    }
-    Redraw();
+    RefreshUnderLock([&] {
+        if (type == 1 || type == 2)
+            WriteValues(GetOrientation() == 1, true);
+    });
     return 1;
 }
 

@@ -15,6 +15,7 @@
 
 class CAnalysis;
 class CAnalysisDisplayOptions;
+class CAnalysisParameters;
 class CAnalysisView;
 class CAnalysisViewOptions;
 class CAnalysisViewPageItem;
@@ -138,6 +139,18 @@ public:
     std::vector<CProbeResult*> ProbesInOrder(const CVekfile* run, int probeOrder) const;
 
 protected:
+    // The recipe's parameters of the owner's analysis (its type, or the type
+    // given; its instance, or the instance given); null when the run, its
+    // process file, oven or recipe, or the parameters are missing.
+    CAnalysisParameters* FindRecipeParameters(int type = -1, int instance = -1) const;
+    // The end of a probe layout: every cell read-only, no sizing or
+    // selection, the heading row (probes in rows) or column disabled, the
+    // switched-off probes shaded from firstLine, the heading rows frozen when
+    // asked, and the run separators inserted from firstLine (after the base
+    // run's temperature probes in run order).
+    void FinishProbeLayout(bool probesInRows, int firstLine, int probeOrder, bool freezeHeader);
+    // A refresh: the writer under the update lock, then one redraw.
+    void RefreshUnderLock(const std::function<void()>& write);
     // The place of a position: from the list of the walk under way, else
     // looked up alone. Null when there is no probe there.
     const SProbePlace* FindPlace(int position, int probeOrder);

@@ -34,10 +34,7 @@ bool CAnalysisHWIGrid::Prepare()
     const CAnalysis* analysis = m_pOwner != nullptr ? m_pOwner->GetAnalysis() : nullptr;
     if (analysis == nullptr || m_pVekfile == nullptr || m_pUnitsFormatter == nullptr)
         return false;
-    const CProcessFile* file = m_pVekfile->GetProcessFile();
-    if (file == nullptr || file->GetOven() == nullptr || file->GetRecipe() == nullptr)
-        return false;
-    m_pParameters = dynamic_cast<CHWIAnalysisParameters*>(file->GetRecipe()->FindAnalysisParameters(8, analysis->GetInstance()));
+    m_pParameters = dynamic_cast<CHWIAnalysisParameters*>(FindRecipeParameters(8));
     m_nProbeOrder = analysis->GetDisplayOptions() != nullptr ? analysis->GetDisplayOptions()->GetSortBy() : 1;
     return m_pParameters != nullptr;
 }
@@ -76,12 +73,10 @@ int CAnalysisHWIGrid::UpdateValues()
     if (!Prepare())
         return 0;
     const int type = m_pParameters->GetZoneCalculation().GetCalculationType();
-    if (type == 1 || type == 2) {
-        const BOOL locked = LockUpdate(TRUE);
-        WriteValues(GetOrientation() == 1, type == 2, true);
-        LockUpdate(locked);
-    }
-    Redraw();
+    RefreshUnderLock([&] {
+        if (type == 1 || type == 2)
+            WriteValues(GetOrientation() == 1, type == 2, true);
+    });
     return 1;
 }
 
@@ -135,23 +130,11 @@ void CAnalysisHWIGrid::Fill(bool probesInRows, bool title)
                      .firstCol = probesInRows ? 0 : 1, .probeOrder = m_nProbeOrder, .includeOverlays = 1,
                      .measurementType = 0, .unitKind = 0, .unitOnSecondLine = 0});
     WriteValues(probesInRows, title, false);
-    EnableAllCells(FALSE);
-    EnableColSizing(FALSE);
-    EnableRowSizing(FALSE);
-    EnableCellSelection(FALSE);
-    const int base = m_pVekfile->IsBaseRunShown() ? m_pVekfile->CountProbesOfType(0) : 0;
-    if (probesInRows) {
-        EnableCells(DWORD(0), DWORD(0), static_cast<DWORD>(extra), DWORD(1), FALSE);
-        ShadeDisabledProbeRows(this, m_pVekfile, m_nProbeOrder, firstLine, 0);
-        if (title)
-            SetFrozenRows(1);
-        AddRunSeparators(this, m_nProbeOrder == 1 ? base + firstLine : firstLine, 1, m_nProbeOrder, 0, 0);
-    } else {
-        EnableCells(DWORD(0), DWORD(0), static_cast<DWORD>(GetRowCount()), DWORD(0), FALSE);
-        ShadeDisabledProbeColumns(this, m_pVekfile, m_nProbeOrder, 1, 0);
-        AddRunSeparators(this, m_nProbeOrder == 1 ? base + 1 : 1, 0, m_nProbeOrder, 0, 0);
+    if (probesInRows && title)
+        EnableCells(DWORD(1), DWORD(0), DWORD(1), DWORD(1), FALSE);
+    FinishProbeLayout(probesInRows, probesInRows ? firstLine : 1, m_nProbeOrder, probesInRows && title);
+    if (!probesInRows)
         AutoSizeColumn(this, 0);
-    }
 }
 
 void CAnalysisHWIGrid::WriteValues(bool probesInRows, bool title, bool refreshing)

@@ -57,11 +57,7 @@ bool CAnalysisRiseFallGrid::Prepare()
         return false;
     m_bSecondRiseValue = (analysis->GetFlags() & 0x20) != 0 ? 1 : 0;
     m_bSecondFallValue = (analysis->GetFlags() & 0x40) != 0 ? 1 : 0;
-    const CProcessFile* file = m_pVekfile->GetProcessFile();
-    if (file == nullptr || file->GetOven() == nullptr || file->GetRecipe() == nullptr)
-        return false;
-    m_pParameters = dynamic_cast<CRiseFallAnalysisParameters*>(
-        file->GetRecipe()->FindAnalysisParameters(analysis->GetType(), analysis->GetInstance()));
+    m_pParameters = dynamic_cast<CRiseFallAnalysisParameters*>(FindRecipeParameters());
     if (m_pParameters == nullptr)
         return false;
     m_nProbeOrder = analysis->GetDisplayOptions() != nullptr ? analysis->GetDisplayOptions()->GetSortBy() : 1;

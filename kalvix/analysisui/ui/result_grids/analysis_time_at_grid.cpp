@@ -35,11 +35,7 @@ bool CAnalysisTimeAtGrid::Prepare()
     const CAnalysis* analysis = m_pOwner != nullptr ? m_pOwner->GetAnalysis() : nullptr;
     if (analysis == nullptr || m_pVekfile == nullptr || m_pUnitsFormatter == nullptr)
         return false;
-    const CProcessFile* file = m_pVekfile->GetProcessFile();
-    if (file == nullptr || file->GetOven() == nullptr || file->GetRecipe() == nullptr)
-        return false;
-    m_pTimeAtParameters = dynamic_cast<CTimeAtMeasurementAnalysisParameters*>(
-        file->GetRecipe()->FindAnalysisParameters(analysis->GetType(), analysis->GetInstance()));
+    m_pTimeAtParameters = dynamic_cast<CTimeAtMeasurementAnalysisParameters*>(FindRecipeParameters());
     if (m_pTimeAtParameters == nullptr)
         return false;
     m_nProbeOrder = analysis->GetDisplayOptions() != nullptr ? analysis->GetDisplayOptions()->GetSortBy() : 1;
