@@ -48,17 +48,6 @@ constexpr SSurveyRow kSurveyRows[CAnalysisFurnaceSurveyGrid::kResultRows + 1] = 
     {33889, 1, 8},  {24141, 1, 8}, {24072, 2, 0}, {33850, 0, 0}, {33852, 0, 0}, {24202, 3, 0}, {24203, 3, 0},
 };
 
-CString SurveyFill(CString text, std::initializer_list<CString> arguments)
-{
-    for (const CString& argument : arguments) {
-        const int at = text.Find("%s");
-        if (at < 0)
-            break;
-        text = text.Left(at) + argument + text.Mid(at + 2);
-    }
-    return text;
-}
-
 double RoundHalfEven(double value, int decimals)
 {
     const double scale = std::pow(10.0, decimals);
@@ -224,11 +213,11 @@ void CAnalysisFurnaceSurveyGrid::BuildSurvey(CGXGrid* grid)
         const SSurveyRow& entry = kSurveyRows[row];
         CString heading = LoadText(entry.heading);
         if (entry.placeholder == 1)
-            heading = SurveyFill(heading, {temperature});
+            heading = FillArguments(heading, {temperature});
         else if (entry.placeholder == 2)
-            heading = SurveyFill(heading, {CString(units->GetTimeUnitText().c_str())});
+            heading = FillArguments(heading, {CString(units->GetTimeUnitText().c_str())});
         else if (entry.placeholder == 3)
-            heading = SurveyFill(heading, {spText, temperature});
+            heading = FillArguments(heading, {spText, temperature});
         grid->MakeCellStatic(static_cast<DWORD>(row), 0, heading.GetString());
         bool shown = IsShown(row - 1);
         if (row == 12)
@@ -373,7 +362,7 @@ void CAnalysisFurnaceSurveyGrid::BuildSurvey(CGXGrid* grid)
                 CString number;
                 if (overall->GetClass(i) != 0)
                     number.Format("%d", static_cast<int>(overall->GetClass(i)));
-                classes += SurveyFill(LoadText(IDS_SURVEY_CLASS_FORMAT), {name, number.IsEmpty() ? invalid : number});
+                classes += FillArguments(LoadText(IDS_SURVEY_CLASS_FORMAT), {name, number.IsEmpty() ? invalid : number});
             }
             grid->SetValueRange(CGXRange(1, 1), classes, gxOverride, 0);
             SetPassFailStyle(grid, 1, 1, false);
@@ -542,7 +531,7 @@ void CAnalysisFurnaceSurveyGrid::AddResultsTable(CGXGrid* grid, const CUnitsForm
     const int header = spacer + 1;
     const CString timeUnit = formatter->IsTimeOfDayFormat() ? LoadText(IDS_SURVEY_TIME_OF_DAY)
                                                       : CString(formatter->GetTimeUnitText().c_str());
-    grid->MakeCellAHeader(static_cast<DWORD>(header), 0, SurveyFill(LoadText(IDS_SURVEY_TABLE_HEADER), {timeUnit}).GetString());
+    grid->MakeCellAHeader(static_cast<DWORD>(header), 0, FillArguments(LoadText(IDS_SURVEY_TABLE_HEADER), {timeUnit}).GetString());
     grid->SetCoveredCellsRowCol(static_cast<ROWCOL>(header), 0, static_cast<ROWCOL>(header), static_cast<ROWCOL>(n), 0);
     grid->EnableCells(static_cast<DWORD>(header), DWORD(0), static_cast<DWORD>(header), static_cast<DWORD>(n), FALSE);
 
@@ -697,7 +686,7 @@ void CAnalysisFurnaceSurveyGrid::AddResultsTable(CGXGrid* grid, const CUnitsForm
         const auto row = static_cast<ROWCOL>(first + static_cast<int>(times.size()));
         CString count;
         count.Format("%d", kMaxTableRows);
-        grid->SetValueRange(CGXRange(row, 0), SurveyFill(LoadText(IDS_SURVEY_TABLE_CUT), {count}), gxOverride, 0);
+        grid->SetValueRange(CGXRange(row, 0), FillArguments(LoadText(IDS_SURVEY_TABLE_CUT), {count}), gxOverride, 0);
         grid->SetCoveredCellsRowCol(row, 0, row, static_cast<ROWCOL>(n), 0);
     }
     const auto last = static_cast<DWORD>(grid->GetRowCount());

@@ -72,6 +72,17 @@ CString CAnalysisGrid::FormatText(unsigned id, const CString& argument)
     return text;
 }
 
+CString CAnalysisGrid::FillArguments(CString text, std::initializer_list<CString> arguments)
+{
+    for (const CString& argument : arguments) {
+        const int at = text.Find("%s");
+        if (at < 0)
+            break;
+        text = text.Left(at) + argument + text.Mid(at + 2);
+    }
+    return text;
+}
+
 int CAnalysisGrid::ResourceListInt(unsigned listId, int entry, int fallback)
 {
     // A missing entry leaves the value before it.

@@ -11,6 +11,7 @@
 #include "grid/grid.h"
 
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 class CAnalysis;
@@ -175,6 +176,8 @@ protected:
     // a placeholder.
     static CString LoadText(unsigned id);
     static CString FormatText(unsigned id, const CString& argument);
+    // The text with its "%s" placeholders filled in order.
+    static CString FillArguments(CString text, std::initializer_list<CString> arguments);
     static int ResourceListInt(unsigned listId, int entry, int fallback);
 
     const CUnitsFormatter* m_pUnitsFormatter = nullptr;

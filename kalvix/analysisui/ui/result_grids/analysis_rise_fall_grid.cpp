@@ -124,14 +124,10 @@ CString CAnalysisRiseFallGrid::HeaderText(int value, bool probesInRows) const
     CString text = LoadText(probesInRows ? entry.rowsHeader : entry.columnsHeader);
     switch (entry.placeholder) {
     case 0: text.Replace("%s", m_pUnitsFormatter->GetTimeUnitText().c_str()); break;
-    case 1: {
-        const int at = text.Find("%s");
-        if (at >= 0) {
-            text = text.Left(at) + CString(m_pUnitsFormatter->GetTemperatureUnitText().c_str()) + text.Mid(at + 2);
-            text.Replace("%s", m_pUnitsFormatter->GetSlopeUnitText().c_str());
-        }
+    case 1:
+        text = FillArguments(text, {CString(m_pUnitsFormatter->GetTemperatureUnitText().c_str()),
+                                    CString(m_pUnitsFormatter->GetSlopeUnitText().c_str())});
         break;
-    }
     default: text.Replace("%s", m_pUnitsFormatter->GetSlopeDisplayUnitText().c_str()); break;
     }
     return text;

@@ -71,12 +71,8 @@ CString CAnalysisSlopeGrid::Heading(int value, bool probesInRows) const
         text.Replace("%s", m_pUnitsFormatter->GetTimeUnitText().c_str());
         return text;
     }
-    const int at = text.Find("%s");
-    if (at >= 0) {
-        text = text.Left(at) + CString(m_pUnitsFormatter->GetTemperatureUnitText().c_str()) + text.Mid(at + 2);
-        text.Replace("%s", m_pUnitsFormatter->GetSlopeUnitText().c_str());
-    }
-    return text;
+    return FillArguments(text, {CString(m_pUnitsFormatter->GetTemperatureUnitText().c_str()),
+                                CString(m_pUnitsFormatter->GetSlopeUnitText().c_str())});
 }
 
 CString CAnalysisSlopeGrid::GroupTitle(int group)

@@ -73,17 +73,9 @@ CString CAnalysisTimeAtGrid::LevelHeading(int level, int which, bool probesInRow
                           : (m_pTimeAtParameters->IsLevelAbove(level) ? 33917 : 33751);
     else
         id = probesInRows ? 33640 : 33916;
-    CString text = LoadText(id);
-    const CString arguments[3] = {CString(m_pUnitsFormatter->FormatTemperature(m_pTimeAtParameters->GetLevel(level)).c_str()),
-                                  CString(m_pUnitsFormatter->GetTemperatureUnitText().c_str()),
-                                  CString(m_pUnitsFormatter->GetTimeUnitText().c_str())};
-    for (const CString& argument : arguments) {
-        const int at = text.Find("%s");
-        if (at < 0)
-            break;
-        text = text.Left(at) + argument + text.Mid(at + 2);
-    }
-    return text;
+    return FillArguments(LoadText(id), {CString(m_pUnitsFormatter->FormatTemperature(m_pTimeAtParameters->GetLevel(level)).c_str()),
+                                        CString(m_pUnitsFormatter->GetTemperatureUnitText().c_str()),
+                                        CString(m_pUnitsFormatter->GetTimeUnitText().c_str())});
 }
 
 CString CAnalysisTimeAtGrid::ZoneTitle(int zone)

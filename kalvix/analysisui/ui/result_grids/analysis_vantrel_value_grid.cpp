@@ -148,14 +148,8 @@ void CAnalysisVantrelValueGrid::Build(bool probesInRows, int zones, int zoneInde
         const CDegreesC temperature = which == 0   ? schedule.GetTemperature3()
                                       : which == 1 ? schedule.GetTemperature2()
                                                    : schedule.GetTemperature1();
-        CString text = LoadText(id);
-        for (const CString& argument :
-             {CString(m_pUnitsFormatter->FormatTemperature(temperature.GetCelsius()).c_str()), temperatureUnit, timeUnit}) {
-            const int place = text.Find("%s");
-            if (place >= 0)
-                text = text.Left(place) + argument + text.Mid(place + 2);
-        }
-        return text;
+        return FillArguments(LoadText(id), {CString(m_pUnitsFormatter->FormatTemperature(temperature.GetCelsius()).c_str()),
+                                            temperatureUnit, timeUnit});
     };
     if (probesInRows) {
         SetCoveredCellsRowCol(0, 0, 1, 0, 0);
