@@ -670,7 +670,6 @@ void CAnalysisFurnaceSurveyGrid::AddResultsTable(CGXGrid* grid, const CUnitsForm
             if (!column.probe->GetValueAtTime(CMilliseconds(times[k] + column.offset), value, index))
                 continue;
             const auto row = static_cast<ROWCOL>(first + static_cast<int>(k));
-            grid->SetValueRange(CGXRange(row, col), CString(formatter->FormatTemperature(value, true).c_str()), gxOverride, 0);
             bool failed = false;
             if (takesPart && !IsUnsetSample(value)) {
                 int side = 0;
@@ -678,8 +677,12 @@ void CAnalysisFurnaceSurveyGrid::AddResultsTable(CGXGrid* grid, const CUnitsForm
                 failed = approach && times[k] < t0 ? setPoint->IsAboveUpperLimit(reading)
                                                    : !setPoint->IsWithinLimits(reading, side);
             }
+            // The value and its style in one store: the table has thousands of rows.
+            CGXStyle style;
+            style.SetValue(CString(formatter->FormatTemperature(value, true).c_str()));
             if (failed || passColour != kResultGridWhite)
-                SetPassFailStyle(grid, static_cast<int>(row), static_cast<int>(col), failed);
+                AddPassFailStyle(style, failed);
+            grid->SetStyleRange(CGXRange(row, col), style, gxOverride, 0);
         }
     }
     if (cut) {

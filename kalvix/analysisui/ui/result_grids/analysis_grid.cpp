@@ -527,6 +527,16 @@ void CAnalysisGrid::SetStatusStyle(CGXGrid* grid, int row, int col, int status)
     grid->SetStyleRange(CGXRange(r, c), CGXStyle().SetFont(font).SetInterior(colour), gxOverride, 0);
 }
 
+CGXStyle& CAnalysisGrid::AddPassFailStyle(CGXStyle& style, bool failed) const
+{
+    const CAnalysisViewOptions* options = m_pViewOptions;
+    const COLORREF colour = failed ? (options != nullptr ? options->GetFailColour() : RGB(255, 0, 0))
+                                   : (options != nullptr ? options->GetPassColour() : kResultGridWhite);
+    CGXFont font;
+    font.SetBold(failed);
+    return style.SetFont(font).SetInterior(colour);
+}
+
 void CAnalysisGrid::MakeBlankBlock(int top, int left, int bottom, int right, CGXGrid* grid)
 {
     if (grid == nullptr)

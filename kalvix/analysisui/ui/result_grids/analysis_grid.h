@@ -102,6 +102,10 @@ public:
     int ShadeDisabledProbeColumn(CGXGrid* grid, int col);
     void SetPassFailStyle(CGXGrid* grid, int row, int col, bool failed);
     void SetStatusStyle(CGXGrid* grid, int row, int col, int status);
+    // The font and background of a failed or passed cell (a passed cell with
+    // a pass colour other than white), for a caller that stores them with
+    // the value in one go.
+    CGXStyle& AddPassFailStyle(CGXStyle& style, bool failed) const;
     void MakeBlankBlock(int top, int left, int bottom, int right, CGXGrid* grid);
     void MakeSpacerBlock(int top, int left, int bottom, int right, CGXGrid* grid);
     void MergeStaticCellsInColumn(int col, int fromRow, int toRow, CGXGrid* grid);
