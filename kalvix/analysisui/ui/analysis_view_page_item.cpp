@@ -12,6 +12,7 @@
 #include "kalvix/analysisui/ui/result_grids/analysis_maximum_minimum_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_peak_difference_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_qi_grid.h"
+#include "kalvix/analysisui/ui/result_grids/analysis_ramp_up_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_reflow_results_set_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_rise_fall_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_slope_grid.h"
@@ -82,6 +83,9 @@ std::unique_ptr<CAnalysisGrid> MakeResultGrid(CAnalysisViewPageItem* item, int a
     case 18:
         controlId = CAnalysisFurnaceSurveyGrid::kControlId;
         return std::make_unique<CAnalysisFurnaceSurveyGrid>(item, colours, options, notify);
+    case 26:
+        controlId = CAnalysisRampUpGrid::kControlId;
+        return std::make_unique<CAnalysisRampUpGrid>(item, colours, options, notify);
     default:
         return nullptr;
     }
