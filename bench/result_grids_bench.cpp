@@ -38,7 +38,7 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <chrono>
+#include <time.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -57,9 +57,13 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-double ElapsedMs(std::chrono::steady_clock::time_point start)
+// The processor time of this thread, as grid_bench measures: what a fill
+// costs whatever else the machine runs.
+double ThreadCpuMs()
 {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 void AddProbes(CVekfile& run, int probes, int seed)
@@ -140,12 +144,12 @@ SFigure Measure(CAnalysisView& view, CVekfile* run, int repeat)
         return figure;
     std::vector<double> fills, updates;
     for (int i = 0; i < repeat; ++i) {
-        auto start = std::chrono::steady_clock::now();
+        double start = ThreadCpuMs();
         grid->FillGrid();
-        fills.push_back(ElapsedMs(start));
-        start = std::chrono::steady_clock::now();
+        fills.push_back(ThreadCpuMs() - start);
+        start = ThreadCpuMs();
         grid->UpdateValues();
-        updates.push_back(ElapsedMs(start));
+        updates.push_back(ThreadCpuMs() - start);
     }
     figure.fill = Median(fills);
     figure.update = Median(updates);
@@ -283,9 +287,9 @@ int main(int argc, char** argv)
             page != nullptr && page->GetPageItem() != nullptr ? page->GetPageItem()->GetGrid() : nullptr;
         std::vector<double> fills;
         for (int i = 0; grid != nullptr && i < std::max(1, repeat / 2); ++i) {
-            const auto start = std::chrono::steady_clock::now();
+            const double start = ThreadCpuMs();
             grid->FillGrid();
-            fills.push_back(ElapsedMs(start));
+            fills.push_back(ThreadCpuMs() - start);
         }
         const int rows = grid != nullptr ? grid->GetRowCount() : 0;
         const double fill = fills.empty() ? 0.0 : Median(fills);

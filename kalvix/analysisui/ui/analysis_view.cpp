@@ -172,11 +172,11 @@ void CAnalysisView::BuildPages()
                     name = kalvix::ui::LoadKitString(static_cast<UINT>(set->GetNameId()));
                 auto* page = new CAnalysisPage(i);
                 AddPage(page, name.IsEmpty() ? tr("Results %1").arg(i + 1) : kalvix::ui::ToQString(name));
-                // A reflow set shows in one grid; until a page lays out
+                // A reflow or chill set shows in one grid; until a page lays out
                 // every analysis of its set, another shows its first
                 // analysis's grid.
                 if (set->GetAnalysisCount() > 0) {
-                    const bool reflow = set->GetCategory() == 1 || set->GetCategory() == 5;
+                    const bool reflow = set->GetCategory() == 1 || set->GetCategory() == 5 || set->GetCategory() == 3;
                     auto* item = new CAnalysisViewPageItem(page, set, reflow ? -1 : 0);
                     page->SetPageItem(item);
                     if (item->CreateGrid(m_run))

@@ -4,10 +4,15 @@
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_grid.h"
+#include "kalvix/analysisui/ui/result_grids/analysis_area_under_curve_grid.h"
+#include "kalvix/analysisui/ui/result_grids/analysis_chill_results_set_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_f0_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_furnace_survey_grid.h"
+#include "kalvix/analysisui/ui/result_grids/analysis_hwi_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_maximum_minimum_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_peak_difference_grid.h"
+#include "kalvix/analysisui/ui/result_grids/analysis_qi_grid.h"
+#include "kalvix/analysisui/ui/result_grids/analysis_ramp_up_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_reflow_results_set_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_rise_fall_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_slope_grid.h"
@@ -42,6 +47,9 @@ std::unique_ptr<CAnalysisGrid> MakeResultGrid(CAnalysisViewPageItem* item, int a
     case kVekfileViewerGrid:
         controlId = CAnalysisVekfileViewerResultsSetGrid::kControlId;
         return std::make_unique<CAnalysisVekfileViewerResultsSetGrid>(item, colours, options, notify);
+    case kChillResultsSetGrid:
+        controlId = CAnalysisChillResultsSetGrid::kControlId;
+        return std::make_unique<CAnalysisChillResultsSetGrid>(item, colours, options, notify);
     case kReflowResultsSetGrid:
         controlId = CAnalysisReflowResultsSetGrid::kControlId;
         return std::make_unique<CAnalysisReflowResultsSetGrid>(item, colours, options, notify);
@@ -60,12 +68,24 @@ std::unique_ptr<CAnalysisGrid> MakeResultGrid(CAnalysisViewPageItem* item, int a
     case 7:
         controlId = CAnalysisVantrelValueGrid::kControlId;
         return std::make_unique<CAnalysisVantrelValueGrid>(item, colours, options, notify);
+    case 8:
+        controlId = CAnalysisHWIGrid::kControlId;
+        return std::make_unique<CAnalysisHWIGrid>(item, colours, options, notify);
+    case 9:
+        controlId = CAnalysisQIGrid::kControlId;
+        return std::make_unique<CAnalysisQIGrid>(item, colours, options, notify);
     case 10:
         controlId = CAnalysisF0Grid::kControlId;
         return std::make_unique<CAnalysisF0Grid>(item, colours, options, notify);
+    case 12:
+        controlId = CAnalysisAreaUnderCurveGrid::kControlId;
+        return std::make_unique<CAnalysisAreaUnderCurveGrid>(item, colours, options, notify);
     case 18:
         controlId = CAnalysisFurnaceSurveyGrid::kControlId;
         return std::make_unique<CAnalysisFurnaceSurveyGrid>(item, colours, options, notify);
+    case 26:
+        controlId = CAnalysisRampUpGrid::kControlId;
+        return std::make_unique<CAnalysisRampUpGrid>(item, colours, options, notify);
     default:
         return nullptr;
     }
@@ -90,7 +110,8 @@ int CAnalysisViewPageItem::ShowsSingleAnalysis() const
 
 bool CAnalysisViewPageItem::ShowsReflowResultsSet() const
 {
-    return m_nAnalysisIndex < 0 && m_set != nullptr && (m_set->GetCategory() == 1 || m_set->GetCategory() == 5);
+    return m_nAnalysisIndex < 0 && m_set != nullptr &&
+           (m_set->GetCategory() == 1 || m_set->GetCategory() == 5 || m_set->GetCategory() == 3);
 }
 
 bool CAnalysisViewPageItem::CreateGrid(CVekfile* run)
@@ -98,7 +119,10 @@ bool CAnalysisViewPageItem::CreateGrid(CVekfile* run)
     const CAnalysis* analysis = GetAnalysis();
     if (analysis == nullptr && !ShowsReflowResultsSet())
         return false;
-    return CreateGridOfKind(run, analysis != nullptr ? analysis->GetType() : kReflowResultsSetGrid);
+    const bool chill = m_set != nullptr && m_set->GetCategory() == 3;
+    return CreateGridOfKind(run, analysis != nullptr ? analysis->GetType()
+                                 : chill            ? kChillResultsSetGrid
+                                                    : kReflowResultsSetGrid);
 }
 
 bool CAnalysisViewPageItem::CreateGridOfKind(CVekfile* run, int kind)

@@ -30,7 +30,8 @@ public:
     int GetAnalysisIndex() const { return m_nAnalysisIndex; }
     // 0 when the results set holds more than one analysis, else 1.
     virtual int ShowsSingleAnalysis() const;
-    // A whole reflow results set (categories 1 and 5) in one grid.
+    // A whole reflow (categories 1 and 5) or chill (3) results set in one
+    // grid.
     bool ShowsReflowResultsSet() const;
 
     // Makes the grid of the analysis's kind for the run and fills it; false
@@ -61,6 +62,8 @@ private:
 inline constexpr int kReflowResultsSetGrid = -1;
 // The kind for the run-file viewer's results set.
 inline constexpr int kVekfileViewerGrid = -2;
+// The kind for a chill results set.
+inline constexpr int kChillResultsSetGrid = -3;
 
 // The result grid of an analysis's kind, made for the item with the view's
 // colours and options; null for a kind without a grid. The control id of the

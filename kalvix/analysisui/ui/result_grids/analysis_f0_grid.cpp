@@ -78,13 +78,7 @@ CString CAnalysisF0Grid::SetTitle(int set, bool probesInRows) const
     const CString reference(m_pUnitsFormatter->FormatDegreesC(m_pF0Parameters->GetReferenceTemperature(set).GetCelsius(), true, 2).c_str());
     std::string z;
     m_pUnitsFormatter->FormatTemperatureDifferenceEx(z, m_pF0Parameters->GetZValue(set).GetCelsius(), false, false, true, 2);
-    CString description = LoadText(33923);
-    for (const CString& argument : {reference, CString(z.c_str())}) {
-        const int at = description.Find("%s");
-        if (at >= 0)
-            description = description.Left(at) + argument + description.Mid(at + 2);
-    }
-    return title + " " + description;
+    return title + " " + FillArguments(LoadText(33923), {reference, CString(z.c_str())});
 }
 
 CString CAnalysisF0Grid::C0Title() const
@@ -199,12 +193,10 @@ int CAnalysisF0Grid::UpdateValues()
     if (!Prepare())
         return 0;
     const int type = m_pF0Parameters->GetZoneCalculation().GetCalculationType();
-    if (type == 1 || type == 2) {
-        const BOOL locked = LockUpdate(TRUE);
-        WriteValues(GetOrientation() == 1, true);
-        LockUpdate(locked);
-    }
-    Redraw();
+    RefreshUnderLock([&] {
+        if (type == 1 || type == 2)
+            WriteValues(GetOrientation() == 1, true);
+    });
     return 1;
 }
 

@@ -49,17 +49,6 @@ constexpr SSurveyRow kSurveyRows[CAnalysisFurnaceSurveyGrid::kResultRows + 1] = 
     {33889, 1, 8},  {24141, 1, 8}, {24072, 2, 0}, {33850, 0, 0}, {33852, 0, 0}, {24202, 3, 0}, {24203, 3, 0},
 };
 
-CString SurveyFill(CString text, std::initializer_list<CString> arguments)
-{
-    for (const CString& argument : arguments) {
-        const int at = text.Find("%s");
-        if (at < 0)
-            break;
-        text = text.Left(at) + argument + text.Mid(at + 2);
-    }
-    return text;
-}
-
 double RoundHalfEven(double value, int decimals)
 {
     const double scale = std::pow(10.0, decimals);
@@ -225,11 +214,11 @@ void CAnalysisFurnaceSurveyGrid::BuildSurvey(CGXGrid* grid)
         const SSurveyRow& entry = kSurveyRows[row];
         CString heading = LoadText(entry.heading);
         if (entry.placeholder == 1)
-            heading = SurveyFill(heading, {temperature});
+            heading = FillArguments(heading, {temperature});
         else if (entry.placeholder == 2)
-            heading = SurveyFill(heading, {CString(units->GetTimeUnitText().c_str())});
+            heading = FillArguments(heading, {CString(units->GetTimeUnitText().c_str())});
         else if (entry.placeholder == 3)
-            heading = SurveyFill(heading, {spText, temperature});
+            heading = FillArguments(heading, {spText, temperature});
         grid->MakeCellStatic(static_cast<DWORD>(row), 0, heading.GetString());
         bool shown = IsShown(row - 1);
         if (row == 12)
@@ -374,7 +363,7 @@ void CAnalysisFurnaceSurveyGrid::BuildSurvey(CGXGrid* grid)
                 CString number;
                 if (overall->GetClass(i) != 0)
                     number.Format("%d", static_cast<int>(overall->GetClass(i)));
-                classes += SurveyFill(LoadText(IDS_SURVEY_CLASS_FORMAT), {name, number.IsEmpty() ? invalid : number});
+                classes += FillArguments(LoadText(IDS_SURVEY_CLASS_FORMAT), {name, number.IsEmpty() ? invalid : number});
             }
             grid->SetValueRange(CGXRange(1, 1), classes, gxOverride, 0);
             SetPassFailStyle(grid, 1, 1, false);
@@ -543,7 +532,7 @@ void CAnalysisFurnaceSurveyGrid::AddResultsTable(CGXGrid* grid, const CUnitsForm
     const int header = spacer + 1;
     const CString timeUnit = formatter->IsTimeOfDayFormat() ? LoadText(IDS_SURVEY_TIME_OF_DAY)
                                                       : CString(formatter->GetTimeUnitText().c_str());
-    grid->MakeCellAHeader(static_cast<DWORD>(header), 0, SurveyFill(LoadText(IDS_SURVEY_TABLE_HEADER), {timeUnit}).GetString());
+    grid->MakeCellAHeader(static_cast<DWORD>(header), 0, FillArguments(LoadText(IDS_SURVEY_TABLE_HEADER), {timeUnit}).GetString());
     grid->SetCoveredCellsRowCol(static_cast<ROWCOL>(header), 0, static_cast<ROWCOL>(header), static_cast<ROWCOL>(n), 0);
     grid->EnableCells(static_cast<DWORD>(header), DWORD(0), static_cast<DWORD>(header), static_cast<DWORD>(n), FALSE);
 
@@ -682,7 +671,6 @@ void CAnalysisFurnaceSurveyGrid::AddResultsTable(CGXGrid* grid, const CUnitsForm
             if (!column.probe->GetValueAtTime(CMilliseconds(times[k] + column.offset), value, index))
                 continue;
             const auto row = static_cast<ROWCOL>(first + static_cast<int>(k));
-            grid->SetValueRange(CGXRange(row, col), CString(formatter->FormatTemperature(value, true).c_str()), gxOverride, 0);
             bool failed = false;
             if (takesPart && !IsUnsetSample(value)) {
                 int side = 0;
@@ -690,15 +678,19 @@ void CAnalysisFurnaceSurveyGrid::AddResultsTable(CGXGrid* grid, const CUnitsForm
                 failed = approach && times[k] < t0 ? setPoint->IsAboveUpperLimit(reading)
                                                    : !setPoint->IsWithinLimits(reading, side);
             }
+            // The value and its style in one store: the table has thousands of rows.
+            CGXStyle style;
+            style.SetValue(CString(formatter->FormatTemperature(value, true).c_str()));
             if (failed || passColour != kResultGridWhite)
-                SetPassFailStyle(grid, static_cast<int>(row), static_cast<int>(col), failed);
+                AddPassFailStyle(style, failed);
+            grid->SetStyleRange(CGXRange(row, col), style, gxOverride, 0);
         }
     }
     if (cut) {
         const auto row = static_cast<ROWCOL>(first + static_cast<int>(times.size()));
         CString count;
         count.Format("%d", kMaxTableRows);
-        grid->SetValueRange(CGXRange(row, 0), SurveyFill(LoadText(IDS_SURVEY_TABLE_CUT), {count}), gxOverride, 0);
+        grid->SetValueRange(CGXRange(row, 0), FillArguments(LoadText(IDS_SURVEY_TABLE_CUT), {count}), gxOverride, 0);
         grid->SetCoveredCellsRowCol(row, 0, row, static_cast<ROWCOL>(n), 0);
     }
     const auto last = static_cast<DWORD>(grid->GetRowCount());

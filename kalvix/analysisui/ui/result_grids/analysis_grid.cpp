@@ -72,6 +72,17 @@ CString CAnalysisGrid::FormatText(unsigned id, const CString& argument)
     return text;
 }
 
+CString CAnalysisGrid::FillArguments(CString text, std::initializer_list<CString> arguments)
+{
+    for (const CString& argument : arguments) {
+        const int at = text.Find("%s");
+        if (at < 0)
+            break;
+        text = text.Left(at) + argument + text.Mid(at + 2);
+    }
+    return text;
+}
+
 int CAnalysisGrid::ResourceListInt(unsigned listId, int entry, int fallback)
 {
     // A missing entry leaves the value before it.
@@ -516,6 +527,16 @@ void CAnalysisGrid::SetStatusStyle(CGXGrid* grid, int row, int col, int status)
     grid->SetStyleRange(CGXRange(r, c), CGXStyle().SetFont(font).SetInterior(colour), gxOverride, 0);
 }
 
+CGXStyle& CAnalysisGrid::AddPassFailStyle(CGXStyle& style, bool failed) const
+{
+    const CAnalysisViewOptions* options = m_pViewOptions;
+    const COLORREF colour = failed ? (options != nullptr ? options->GetFailColour() : RGB(255, 0, 0))
+                                   : (options != nullptr ? options->GetPassColour() : kResultGridWhite);
+    CGXFont font;
+    font.SetBold(failed);
+    return style.SetFont(font).SetInterior(colour);
+}
+
 void CAnalysisGrid::MakeBlankBlock(int top, int left, int bottom, int right, CGXGrid* grid)
 {
     if (grid == nullptr)
@@ -866,4 +887,46 @@ void CAnalysisGrid::ForEachProbeLine(int probeOrder, int measurementType, int fi
     }
     m_places.clear();
     m_nPlacesOrder = -1;
+}
+
+// --- shared steps of the fills
+
+CAnalysisParameters* CAnalysisGrid::FindRecipeParameters(int type, int instance) const
+{
+    const CAnalysis* analysis = m_pOwner != nullptr ? m_pOwner->GetAnalysis() : nullptr;
+    if (m_pVekfile == nullptr || (analysis == nullptr && (type < 0 || instance < 0)))
+        return nullptr;
+    const CProcessFile* file = m_pVekfile->GetProcessFile();
+    if (file == nullptr || file->GetOven() == nullptr || file->GetRecipe() == nullptr)
+        return nullptr;
+    return file->GetRecipe()->FindAnalysisParameters(type >= 0 ? type : analysis->GetType(),
+                                                     instance >= 0 ? instance : analysis->GetInstance());
+}
+
+void CAnalysisGrid::FinishProbeLayout(bool probesInRows, int firstLine, int probeOrder, bool freezeHeader)
+{
+    EnableAllCells(FALSE);
+    EnableColSizing(FALSE);
+    EnableRowSizing(FALSE);
+    EnableCellSelection(FALSE);
+    if (probesInRows)
+        EnableCells(DWORD(0), DWORD(0), DWORD(0), static_cast<DWORD>(GetColCount()), FALSE);
+    else
+        EnableCells(DWORD(0), DWORD(0), static_cast<DWORD>(GetRowCount()), DWORD(0), FALSE);
+    if (probesInRows)
+        ShadeDisabledProbeRows(this, m_pVekfile, probeOrder, firstLine, 0);
+    else
+        ShadeDisabledProbeColumns(this, m_pVekfile, probeOrder, firstLine, 0);
+    if (freezeHeader)
+        SetFrozenRows(1);
+    const int base = m_pVekfile->IsBaseRunShown() ? m_pVekfile->CountProbesOfType(0) : 0;
+    AddRunSeparators(this, probeOrder == 1 ? base + firstLine : firstLine, probesInRows ? 1 : 0, probeOrder, 0, 0);
+}
+
+void CAnalysisGrid::RefreshUnderLock(const std::function<void()>& write)
+{
+    const BOOL locked = LockUpdate(TRUE);
+    write();
+    LockUpdate(locked);
+    Redraw();
 }

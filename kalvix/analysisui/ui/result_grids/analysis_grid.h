@@ -11,10 +11,12 @@
 #include "grid/grid.h"
 
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 class CAnalysis;
 class CAnalysisDisplayOptions;
+class CAnalysisParameters;
 class CAnalysisView;
 class CAnalysisViewOptions;
 class CAnalysisViewPageItem;
@@ -100,6 +102,10 @@ public:
     int ShadeDisabledProbeColumn(CGXGrid* grid, int col);
     void SetPassFailStyle(CGXGrid* grid, int row, int col, bool failed);
     void SetStatusStyle(CGXGrid* grid, int row, int col, int status);
+    // The font and background of a failed or passed cell (a passed cell with
+    // a pass colour other than white), for a caller that stores them with
+    // the value in one go.
+    CGXStyle& AddPassFailStyle(CGXStyle& style, bool failed) const;
     void MakeBlankBlock(int top, int left, int bottom, int right, CGXGrid* grid);
     void MakeSpacerBlock(int top, int left, int bottom, int right, CGXGrid* grid);
     void MergeStaticCellsInColumn(int col, int fromRow, int toRow, CGXGrid* grid);
@@ -138,6 +144,18 @@ public:
     std::vector<CProbeResult*> ProbesInOrder(const CVekfile* run, int probeOrder) const;
 
 protected:
+    // The recipe's parameters of the owner's analysis (its type, or the type
+    // given; its instance, or the instance given); null when the run, its
+    // process file, oven or recipe, or the parameters are missing.
+    CAnalysisParameters* FindRecipeParameters(int type = -1, int instance = -1) const;
+    // The end of a probe layout: every cell read-only, no sizing or
+    // selection, the heading row (probes in rows) or column disabled, the
+    // switched-off probes shaded from firstLine, the heading rows frozen when
+    // asked, and the run separators inserted from firstLine (after the base
+    // run's temperature probes in run order).
+    void FinishProbeLayout(bool probesInRows, int firstLine, int probeOrder, bool freezeHeader);
+    // A refresh: the writer under the update lock, then one redraw.
+    void RefreshUnderLock(const std::function<void()>& write);
     // The place of a position: from the list of the walk under way, else
     // looked up alone. Null when there is no probe there.
     const SProbePlace* FindPlace(int position, int probeOrder);
@@ -162,6 +180,8 @@ protected:
     // a placeholder.
     static CString LoadText(unsigned id);
     static CString FormatText(unsigned id, const CString& argument);
+    // The text with its "%s" placeholders filled in order.
+    static CString FillArguments(CString text, std::initializer_list<CString> arguments);
     static int ResourceListInt(unsigned listId, int entry, int fallback);
 
     const CUnitsFormatter* m_pUnitsFormatter = nullptr;

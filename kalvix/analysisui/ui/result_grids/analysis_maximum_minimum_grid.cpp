@@ -144,15 +144,9 @@ CString CAnalysisMaximumMinimumGrid::HeaderText(int value, bool probesInRows) co
     switch (entry.placeholder) {
     case 0: text.Replace("%s", temperatureUnit.GetString()); break;
     case 1: text.Replace("%s", m_pUnitsFormatter->GetTimeUnitText().c_str()); break;
-    case 2: {
-        const int at = text.Find("%s");
-        if (at >= 0) {
-            text = text.Left(at) + CString(m_pUnitsFormatter->FormatDegreesC(m_ReferenceTemperature).c_str()) +
-                   text.Mid(at + 2);
-            text.Replace("%s", temperatureUnit.GetString());
-        }
+    case 2:
+        text = FillArguments(text, {CString(m_pUnitsFormatter->FormatDegreesC(m_ReferenceTemperature).c_str()), temperatureUnit});
         break;
-    }
     default: break;
     }
     return text;

@@ -54,11 +54,7 @@ bool CAnalysisPeakDifferenceGrid::Prepare()
     const CAnalysis* analysis = m_pOwner != nullptr ? m_pOwner->GetAnalysis() : nullptr;
     if (analysis == nullptr || m_pVekfile == nullptr || m_pUnitsFormatter == nullptr)
         return false;
-    const CProcessFile* file = m_pVekfile->GetProcessFile();
-    if (file == nullptr || file->GetOven() == nullptr || file->GetRecipe() == nullptr)
-        return false;
-    m_pPeakDifferenceParameters =
-        dynamic_cast<CPeakDifferenceAnalysisParameters*>(file->GetRecipe()->FindAnalysisParameters(6, analysis->GetInstance()));
+    m_pPeakDifferenceParameters = dynamic_cast<CPeakDifferenceAnalysisParameters*>(FindRecipeParameters(6));
     if (m_pPeakDifferenceParameters == nullptr)
         return false;
     m_nProbeOrder = analysis->GetDisplayOptions() != nullptr ? analysis->GetDisplayOptions()->GetSortBy() : 1;

@@ -69,18 +69,6 @@ constexpr unsigned kReflowZoneHeadings[CAnalysisReflowResultsSetGrid::kZoneValue
 constexpr const char* kReflowZoneSamples[CAnalysisReflowResultsSetGrid::kZoneValues] = {"-100000.00", "-100000.00",
                                                                                        " 2000.0"};
 
-// The text with its "%s" placeholders filled in order.
-CString FillPlaceholders(CString text, std::initializer_list<CString> arguments)
-{
-    for (const CString& argument : arguments) {
-        const int at = text.Find("%s");
-        if (at < 0)
-            break;
-        text = text.Left(at) + argument + text.Mid(at + 2);
-    }
-    return text;
-}
-
 bool HasEnabledAlarmOfType(const CAnalysisParameters* parameters, int type)
 {
     for (int i = 0; i < parameters->GetAlarmParametersCount(); ++i)
@@ -203,27 +191,27 @@ CString CAnalysisReflowResultsSetGrid::ItemHeading(int item, bool probesInRows) 
     auto t = [&](const CDegreesC& value) { return CString(units.FormatDegreesC(value.GetCelsius()).c_str()); };
     const CString text = LoadText(probesInRows ? kReflowItems[item].rowsHeading : kReflowItems[item].columnsHeading);
     switch (item) {
-    case 1: return FillPlaceholders(text, {time});
+    case 1: return FillArguments(text, {time});
     case 2: {
         double level = 0.0;
         if (const auto* slopeParameters =
                 dynamic_cast<const CSlopeAnalysisParameters*>(m_pRecipe->FindAnalysisParameters(5, 0)))
             level = slopeParameters->GetThresholdTemperature();
-        return FillPlaceholders(text, {CString(units.FormatDegreesC(level).c_str()) + temperature, rate});
+        return FillArguments(text, {CString(units.FormatDegreesC(level).c_str()) + temperature, rate});
     }
     case 3:
-        return FillPlaceholders(text, {t(m_pRecipe->GetLimitTemperature2()), t(m_pRecipe->GetLimitTemperature3()),
+        return FillArguments(text, {t(m_pRecipe->GetLimitTemperature2()), t(m_pRecipe->GetLimitTemperature3()),
                                        temperature, time});
-    case 4: return FillPlaceholders(text, {t(m_pRecipe->GetLimitTemperature4()) + temperature, time});
-    case 6: return FillPlaceholders(text, {t(m_pRecipe->GetReflowTemperature()) + temperature, rate});
-    case 7: return FillPlaceholders(text, {t(m_pRecipe->GetReflowTemperature()), temperature, time});
+    case 4: return FillArguments(text, {t(m_pRecipe->GetLimitTemperature4()) + temperature, time});
+    case 6: return FillArguments(text, {t(m_pRecipe->GetReflowTemperature()) + temperature, rate});
+    case 7: return FillArguments(text, {t(m_pRecipe->GetReflowTemperature()), temperature, time});
     case 8:
-    case kReflowDeltaT: return FillPlaceholders(text, {temperature});
+    case kReflowDeltaT: return FillArguments(text, {temperature});
     case 9:
-        return FillPlaceholders(
+        return FillArguments(
             text, {CString(units.FormatTemperatureDifference(m_pRecipe->GetLimitTemperature5().GetCelsius()).c_str()),
                    temperature, time});
-    default: return FillPlaceholders(text, {temperature, slope});
+    default: return FillArguments(text, {temperature, slope});
     }
 }
 
@@ -232,8 +220,8 @@ CString CAnalysisReflowResultsSetGrid::ZoneHeading(int value, bool probesInRows)
     const CString temperature(m_pFormatter->GetTemperatureUnitText().c_str());
     const CString text = LoadText(kReflowZoneHeadings[value][probesInRows ? 0 : 1]);
     if (value == 2)
-        return FillPlaceholders(text, {temperature});
-    return FillPlaceholders(text, {temperature, CString(m_pFormatter->GetSlopeUnitText().c_str())});
+        return FillArguments(text, {temperature});
+    return FillArguments(text, {temperature, CString(m_pFormatter->GetSlopeUnitText().c_str())});
 }
 
 int CAnalysisReflowResultsSetGrid::ValueStart(const SSection& section, bool probesInRows) const

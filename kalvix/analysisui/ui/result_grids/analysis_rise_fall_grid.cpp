@@ -57,11 +57,7 @@ bool CAnalysisRiseFallGrid::Prepare()
         return false;
     m_bSecondRiseValue = (analysis->GetFlags() & 0x20) != 0 ? 1 : 0;
     m_bSecondFallValue = (analysis->GetFlags() & 0x40) != 0 ? 1 : 0;
-    const CProcessFile* file = m_pVekfile->GetProcessFile();
-    if (file == nullptr || file->GetOven() == nullptr || file->GetRecipe() == nullptr)
-        return false;
-    m_pParameters = dynamic_cast<CRiseFallAnalysisParameters*>(
-        file->GetRecipe()->FindAnalysisParameters(analysis->GetType(), analysis->GetInstance()));
+    m_pParameters = dynamic_cast<CRiseFallAnalysisParameters*>(FindRecipeParameters());
     if (m_pParameters == nullptr)
         return false;
     m_nProbeOrder = analysis->GetDisplayOptions() != nullptr ? analysis->GetDisplayOptions()->GetSortBy() : 1;
@@ -128,14 +124,10 @@ CString CAnalysisRiseFallGrid::HeaderText(int value, bool probesInRows) const
     CString text = LoadText(probesInRows ? entry.rowsHeader : entry.columnsHeader);
     switch (entry.placeholder) {
     case 0: text.Replace("%s", m_pUnitsFormatter->GetTimeUnitText().c_str()); break;
-    case 1: {
-        const int at = text.Find("%s");
-        if (at >= 0) {
-            text = text.Left(at) + CString(m_pUnitsFormatter->GetTemperatureUnitText().c_str()) + text.Mid(at + 2);
-            text.Replace("%s", m_pUnitsFormatter->GetSlopeUnitText().c_str());
-        }
+    case 1:
+        text = FillArguments(text, {CString(m_pUnitsFormatter->GetTemperatureUnitText().c_str()),
+                                    CString(m_pUnitsFormatter->GetSlopeUnitText().c_str())});
         break;
-    }
     default: text.Replace("%s", m_pUnitsFormatter->GetSlopeDisplayUnitText().c_str()); break;
     }
     return text;

@@ -49,11 +49,7 @@ bool CAnalysisSlopeGrid::Prepare()
     const CAnalysis* analysis = m_pOwner != nullptr ? m_pOwner->GetAnalysis() : nullptr;
     if (analysis == nullptr || m_pVekfile == nullptr || m_pUnitsFormatter == nullptr)
         return false;
-    const CProcessFile* file = m_pVekfile->GetProcessFile();
-    if (file == nullptr || file->GetOven() == nullptr || file->GetRecipe() == nullptr)
-        return false;
-    m_pSlopeParameters =
-        dynamic_cast<CSlopeAnalysisParameters*>(file->GetRecipe()->FindAnalysisParameters(5, analysis->GetInstance()));
+    m_pSlopeParameters = dynamic_cast<CSlopeAnalysisParameters*>(FindRecipeParameters(5));
     if (m_pSlopeParameters == nullptr)
         return false;
     m_nProbeOrder = analysis->GetDisplayOptions() != nullptr ? analysis->GetDisplayOptions()->GetSortBy() : 1;
@@ -75,12 +71,8 @@ CString CAnalysisSlopeGrid::Heading(int value, bool probesInRows) const
         text.Replace("%s", m_pUnitsFormatter->GetTimeUnitText().c_str());
         return text;
     }
-    const int at = text.Find("%s");
-    if (at >= 0) {
-        text = text.Left(at) + CString(m_pUnitsFormatter->GetTemperatureUnitText().c_str()) + text.Mid(at + 2);
-        text.Replace("%s", m_pUnitsFormatter->GetSlopeUnitText().c_str());
-    }
-    return text;
+    return FillArguments(text, {CString(m_pUnitsFormatter->GetTemperatureUnitText().c_str()),
+                                CString(m_pUnitsFormatter->GetSlopeUnitText().c_str())});
 }
 
 CString CAnalysisSlopeGrid::GroupTitle(int group)

@@ -35,11 +35,7 @@ bool CAnalysisTimeAtGrid::Prepare()
     const CAnalysis* analysis = m_pOwner != nullptr ? m_pOwner->GetAnalysis() : nullptr;
     if (analysis == nullptr || m_pVekfile == nullptr || m_pUnitsFormatter == nullptr)
         return false;
-    const CProcessFile* file = m_pVekfile->GetProcessFile();
-    if (file == nullptr || file->GetOven() == nullptr || file->GetRecipe() == nullptr)
-        return false;
-    m_pTimeAtParameters = dynamic_cast<CTimeAtMeasurementAnalysisParameters*>(
-        file->GetRecipe()->FindAnalysisParameters(analysis->GetType(), analysis->GetInstance()));
+    m_pTimeAtParameters = dynamic_cast<CTimeAtMeasurementAnalysisParameters*>(FindRecipeParameters());
     if (m_pTimeAtParameters == nullptr)
         return false;
     m_nProbeOrder = analysis->GetDisplayOptions() != nullptr ? analysis->GetDisplayOptions()->GetSortBy() : 1;
@@ -77,17 +73,9 @@ CString CAnalysisTimeAtGrid::LevelHeading(int level, int which, bool probesInRow
                           : (m_pTimeAtParameters->IsLevelAbove(level) ? 33917 : 33751);
     else
         id = probesInRows ? 33640 : 33916;
-    CString text = LoadText(id);
-    const CString arguments[3] = {CString(m_pUnitsFormatter->FormatTemperature(m_pTimeAtParameters->GetLevel(level)).c_str()),
-                                  CString(m_pUnitsFormatter->GetTemperatureUnitText().c_str()),
-                                  CString(m_pUnitsFormatter->GetTimeUnitText().c_str())};
-    for (const CString& argument : arguments) {
-        const int at = text.Find("%s");
-        if (at < 0)
-            break;
-        text = text.Left(at) + argument + text.Mid(at + 2);
-    }
-    return text;
+    return FillArguments(LoadText(id), {CString(m_pUnitsFormatter->FormatTemperature(m_pTimeAtParameters->GetLevel(level)).c_str()),
+                                        CString(m_pUnitsFormatter->GetTemperatureUnitText().c_str()),
+                                        CString(m_pUnitsFormatter->GetTimeUnitText().c_str())});
 }
 
 CString CAnalysisTimeAtGrid::ZoneTitle(int zone)

@@ -41,11 +41,7 @@ bool CAnalysisVantrelValueGrid::Prepare()
     const CAnalysis* analysis = m_pOwner != nullptr ? m_pOwner->GetAnalysis() : nullptr;
     if (analysis == nullptr || m_pVekfile == nullptr || m_pUnitsFormatter == nullptr)
         return false;
-    const CProcessFile* file = m_pVekfile->GetProcessFile();
-    if (file == nullptr || file->GetOven() == nullptr || file->GetRecipe() == nullptr)
-        return false;
-    m_pParameters = dynamic_cast<CVantrelValueAnalysisParameters*>(
-        file->GetRecipe()->FindAnalysisParameters(analysis->GetType(), analysis->GetInstance()));
+    m_pParameters = dynamic_cast<CVantrelValueAnalysisParameters*>(FindRecipeParameters());
     m_nProbeOrder = analysis->GetDisplayOptions() != nullptr ? analysis->GetDisplayOptions()->GetSortBy() : 1;
     return m_pParameters != nullptr;
 }
@@ -110,12 +106,10 @@ int CAnalysisVantrelValueGrid::UpdateValues()
     if (!Prepare())
         return 0;
     const int type = m_pParameters->GetZoneCalculation().GetCalculationType();
-    if (type == 1 || type == 2) {
-        const BOOL locked = LockUpdate(TRUE);
-        WriteValues(GetOrientation() == 1, true);
-        LockUpdate(locked);
-    }
-    Redraw();
+    RefreshUnderLock([&] {
+        if (type == 1 || type == 2)
+            WriteValues(GetOrientation() == 1, true);
+    });
     return 1;
 }
 
@@ -154,14 +148,8 @@ void CAnalysisVantrelValueGrid::Build(bool probesInRows, int zones, int zoneInde
         const CDegreesC temperature = which == 0   ? schedule.GetTemperature3()
                                       : which == 1 ? schedule.GetTemperature2()
                                                    : schedule.GetTemperature1();
-        CString text = LoadText(id);
-        for (const CString& argument :
-             {CString(m_pUnitsFormatter->FormatTemperature(temperature.GetCelsius()).c_str()), temperatureUnit, timeUnit}) {
-            const int place = text.Find("%s");
-            if (place >= 0)
-                text = text.Left(place) + argument + text.Mid(place + 2);
-        }
-        return text;
+        return FillArguments(LoadText(id), {CString(m_pUnitsFormatter->FormatTemperature(temperature.GetCelsius()).c_str()),
+                                            temperatureUnit, timeUnit});
     };
     if (probesInRows) {
         SetCoveredCellsRowCol(0, 0, 1, 0, 0);
@@ -220,22 +208,9 @@ void CAnalysisVantrelValueGrid::Build(bool probesInRows, int zones, int zoneInde
                      .firstCol = probesInRows ? 0 : 1, .probeOrder = m_nProbeOrder, .includeOverlays = 1,
                      .measurementType = 0, .unitKind = 0, .unitOnSecondLine = 0});
     WriteValues(probesInRows, false);
-    EnableAllCells(FALSE);
-    EnableColSizing(FALSE);
-    EnableRowSizing(FALSE);
-    EnableCellSelection(FALSE);
-    const int base = m_pVekfile->IsBaseRunShown() ? m_pVekfile->CountProbesOfType(0) : 0;
-    if (probesInRows) {
-        EnableCells(DWORD(0), DWORD(0), DWORD(0), static_cast<DWORD>(GetColCount()), FALSE);
-        ShadeDisabledProbeRows(this, m_pVekfile, m_nProbeOrder, 2, 0);
-        SetFrozenRows(1);
-        AddRunSeparators(this, m_nProbeOrder == 1 ? base + 2 : 2, 1, m_nProbeOrder, 0, 0);
-    } else {
-        EnableCells(DWORD(0), DWORD(0), static_cast<DWORD>(GetRowCount()), DWORD(0), FALSE);
-        ShadeDisabledProbeColumns(this, m_pVekfile, m_nProbeOrder, 1, 0);
-        AddRunSeparators(this, m_nProbeOrder == 1 ? base + 1 : 1, 0, m_nProbeOrder, 0, 0);
+    FinishProbeLayout(probesInRows, probesInRows ? 2 : 1, m_nProbeOrder, probesInRows);
+    if (!probesInRows)
         AutoSizeColumn(this, 0);
-    }
 }
 
 void CAnalysisVantrelValueGrid::WriteValues(bool probesInRows, bool refreshing)

@@ -85,16 +85,7 @@ void CAnalysisVekfileViewerResultsSetGrid::BuildGrid(CGXGrid* grid, int probeCou
         timeAt != nullptr ? dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(timeAt->GetParameters()) : nullptr;
     if (levels != nullptr) {
         const CString level(units->FormatTemperature(levels->GetLevel(0)).c_str());
-        auto fill = [&](unsigned id, const CString& last) {
-            CString text = LoadText(id);
-            for (const CString& argument : {level, temperature, last}) {
-                const int at = text.Find("%s");
-                if (at < 0)
-                    break;
-                text = text.Left(at) + argument + text.Mid(at + 2);
-            }
-            return text;
-        };
+        auto fill = [&](unsigned id, const CString& last) { return FillArguments(LoadText(id), {level, temperature, last}); };
         grid->MakeCellStatic(0, 6, fill(levels->IsLevelAbove(0) ? 33709 : 33710, duration).GetString());
         grid->MakeCellStatic(0, 7, fill(33640, runTime).GetString());
     }
