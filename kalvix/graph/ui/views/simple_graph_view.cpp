@@ -173,9 +173,10 @@ void CSimpleGraphView::AddProbeTraces(CVekfile* run)
             trace->SetProbeIndex(i);
             if (colours)
                 trace->SetColour(colours->GetProbeColour(probe->GetProbeNumber() - 1, r - 1));
-            trace->SetValueConverter([this](const SValueConversion& c) { return OnConvertValue(c); });
+            // Celsius is drawn as stored: no conversion per point then.
+            if (m_fahrenheit)
+                trace->SetValueConverter([this](const SValueConversion& c) { return OnConvertValue(c); });
             if (AttachPlugin(trace.get())) {
-                trace->SetVisible(TRUE);
                 m_traces.push_back(std::move(trace));
                 m_traceRuns.push_back(r);
             }
@@ -211,10 +212,14 @@ void CSimpleGraphView::SetVekfile(CVekfile* run, int, int, int, int)
             m_tolerance->SetOuterVisible(1);
         }
     }
+    // The traces fill their series as they are attached: the other plug-ins
+    // are refreshed, not the new traces a second time.
     AddProbeTraces(run);
     SetZooms(nullptr, 0, nullptr, 0);
     SetChartAutoRepaint(TRUE);
-    RefreshChart();
+    for (long i = 0; i < GetNumberOfPlugins(); ++i)
+        if (CGraphPlugin* plugin = GetPlugin(i); plugin && !plugin->IsType("CGProbeResult"))
+            plugin->Refresh(TRUE, FALSE);
     ChartRepaint();
 }
 
