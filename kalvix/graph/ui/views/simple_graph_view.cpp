@@ -8,9 +8,13 @@
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
+#include "kalvix/graph/ui/plugins/g_area_range.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
 #include "kalvix/graph/ui/plugins/g_legend.h"
+#include "kalvix/graph/ui/plugins/g_mouse_position.h"
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
+#include "kalvix/graph/ui/plugins/g_zones.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
@@ -19,6 +23,7 @@
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"
 
+#include <QLabel>
 #include <QVariant>
 
 #include <algorithm>
@@ -58,8 +63,12 @@ CSimpleGraphView::~CSimpleGraphView()
     SetOnAfterDraw(nullptr);
     SetOnGetLegendText(nullptr);
     RemoveTraces();
-    if (m_tolerance && m_tolerance->IsAttached())
-        DetachPlugin(m_tolerance.get());
+    HideProbeTip();
+    for (CGraphPlugin* plugin : {static_cast<CGraphPlugin*>(m_tolerance.get()), static_cast<CGraphPlugin*>(m_zones.get()),
+                                 static_cast<CGraphPlugin*>(m_areaRange.get()),
+                                 static_cast<CGraphPlugin*>(m_mousePosition.get())})
+        if (plugin && plugin->IsAttached())
+            DetachPlugin(plugin);
     if (m_bCreated) {
         DetachPlugin(m_legend.get());
         DetachPlugin(m_axes.get());
@@ -83,11 +92,49 @@ BOOL CSimpleGraphView::Create(QWidget* parent, UINT id)
     m_axes->SetName(m_namePrefix + "SimpleGraphAxes");
     if (!AttachPlugin(m_axes.get()) || !AttachPlugin(m_legend.get()))
         return FALSE;
+    if (m_areaRangeShown) {
+        m_areaRange = std::make_unique<CGAreaRange>();
+        m_areaRange->SetName(m_namePrefix + "AreaRange");
+        m_areaRange->SetValueCallback([this](const SValueConversion& c) { return OnConvertValue(c); });
+        AttachPlugin(m_areaRange.get());
+    }
     if (m_toleranceCurve) {
         m_tolerance = std::make_unique<CGToleranceCurve>();
         m_tolerance->SetName(m_namePrefix + "TolCurve");
         m_tolerance->SetValueConverter([this](const SValueConversion& c) { return OnConvertValue(c); });
         AttachPlugin(m_tolerance.get());
+    }
+    if (m_probeTooltip || m_statusText) {
+        m_mousePosition = std::make_unique<CGMousePosition>();
+        m_mousePosition->SetName(m_namePrefix + "SimpleGraphViewMousePosition");
+        m_mousePosition->SetReadoutInterval(CMilliseconds(250));
+        if (m_statusText)
+            m_mousePosition->SetReadoutCallback([this](const SMouseReadoutEvent& e) {
+                std::string text;
+                IAppServices* services = GetAppServices();
+                const CUnitsFormatter* formatter = services ? services->GetUnitsFormatter() : nullptr;
+                if (e.inside && formatter && m_run)
+                    text = formatter->FormatTime(static_cast<std::int64_t>(e.bottom)) + "  " +
+                           formatter->FormatTemperature(e.left, true);
+                m_statusText(text);
+                return 1;
+            });
+        if (m_probeTooltip) {
+            SMouseHoverHandlers hover;
+            hover.position = [this](const SMousePositionHoverEvent& e) {
+                long x = 0, y = 0;
+                GetMousePosition(x, y);
+                ShowNearestProbeTip(e.bottom, e.left, x, y);
+                return 1;
+            };
+            hover.withdrawn = [this](const SMouseHoverWithdrawnEvent&) {
+                HideProbeTip();
+                return 1;
+            };
+            m_mousePosition->SetPositionHover(TRUE);
+            m_mousePosition->SetHoverCallback(std::move(hover));
+        }
+        AttachPlugin(m_mousePosition.get());
     }
     m_bCreated = TRUE;
     ApplyTitle();
@@ -193,8 +240,13 @@ void CSimpleGraphView::SetVekfile(CVekfile* run, int, int, int, int)
     m_axes->SetRun(run);
     if (!run || !m_bCreated) {
         m_zoomTarget = nullptr;
+        m_areaRangeRun = nullptr;
         if (m_tolerance)
             m_tolerance->SetRun(nullptr);
+        if (m_zones)
+            m_zones->SetVekfile(nullptr);
+        if (m_areaRange)
+            m_areaRange->SetRun(nullptr);
         SetChartAutoRepaint(TRUE);
         RefreshChart();
         ChartRepaint();
@@ -214,7 +266,27 @@ void CSimpleGraphView::SetVekfile(CVekfile* run, int, int, int, int)
     }
     // The traces fill their series as they are attached: the other plug-ins
     // are refreshed, not the new traces a second time.
+    if (m_areaRange) {
+        m_areaRange->SetRun(m_areaRangeRun);
+        m_areaRange->SetEnabled(m_areaRangeRun != nullptr);
+        m_areaRange->SetVisible(m_areaRangeRun != nullptr);
+    }
     AddProbeTraces(run);
+    if (m_zonesShown && !m_traces.empty()) {
+        if (!m_zones) {
+            m_zones = std::make_unique<CGZones>();
+            m_zones->SetName(m_namePrefix + "SimpleGraphViewZones");
+            m_zones->SetValueCallback([this](const SValueConversion& c) { return OnConvertValue(c); });
+            AttachPlugin(m_zones.get());
+        }
+        m_zones->SetVekfile(run);
+        m_zones->SetEnabled(TRUE);
+        m_zones->SetVisible(TRUE);
+    } else if (m_zones) {
+        m_zones->SetVekfile(nullptr);
+        m_zones->SetEnabled(FALSE);
+        m_zones->SetVisible(FALSE);
+    }
     SetZooms(nullptr, 0, nullptr, 0);
     SetChartAutoRepaint(TRUE);
     for (long i = 0; i < GetNumberOfPlugins(); ++i)
@@ -430,6 +502,27 @@ std::string CSimpleGraphView::FindNearestProbeTip(double time, double value) con
     if (s.IsEmpty() || !s.GetActive())
         return std::string();
     return s.GetTitle();
+}
+
+void CSimpleGraphView::ShowNearestProbeTip(double time, double value, long x, long y)
+{
+    if (m_tooltip || !m_run)
+        return;
+    const std::string text = FindNearestProbeTip(time, value);
+    if (text.empty())
+        return;
+    m_tooltip = new QLabel(QString::fromStdString(text), this);
+    m_tooltip->setAutoFillBackground(true);
+    m_tooltip->setStyleSheet(QStringLiteral("background-color: #FFFFE1; border: 1px solid black;"));
+    m_tooltip->adjustSize();
+    m_tooltip->move(static_cast<int>(x) + 10, static_cast<int>(y));
+    m_tooltip->show();
+}
+
+void CSimpleGraphView::HideProbeTip()
+{
+    delete m_tooltip;
+    m_tooltip = nullptr;
 }
 
 void CSimpleGraphView::HighlightProbe(int probeNumber)

@@ -15,8 +15,12 @@
 #include <string>
 #include <vector>
 
+class CGAreaRange;
 class CGAxes;
 class CGLegend;
+class CGMousePosition;
+class CGZones;
+class QLabel;
 class CGProbeResult;
 class CGToleranceCurve;
 class CVekfile;
@@ -83,6 +87,24 @@ public:
     void SetFrameColour(COLORREF colour) { m_frameColour = colour; }
     void SetPartnerChart(CGraph* partner) { m_partner = partner; }
     void SetNamePrefix(const std::string& prefix) { m_namePrefix = prefix; }
+    // The oven zones of the run's process file (created on first use).
+    void SetZoneDisplay(BOOL shown) { m_zonesShown = shown; }
+    // An area range plug-in (made at Create) and the run whose range it draws.
+    void SetAreaRangeShown(BOOL shown) { m_areaRangeShown = shown; }
+    void SetAreaRangeRun(CVekfile* run) { m_areaRangeRun = run; }
+    // The name of the trace nearest the resting mouse in a tip (on by default).
+    void SetProbeTooltip(BOOL on) { m_probeTooltip = on; }
+    // Hears the time and temperature under the mouse for the status bar
+    // (empty text: the mouse left the chart).
+    void SetStatusTextHandler(std::function<void(const std::string&)> handler) { m_statusText = std::move(handler); }
+    CGZones* GetZones() const { return m_zones.get(); }
+    CGAreaRange* GetAreaRange() const { return m_areaRange.get(); }
+    CGMousePosition* GetMouseReadout() const { return m_mousePosition.get(); }
+    // The tip shown now, null when none.
+    QLabel* GetTooltip() const { return m_tooltip; }
+    // The mouse rested at the axis values / moved on.
+    void ShowNearestProbeTip(double time, double value, long x, long y);
+    void HideProbeTip();
 
     // --- the height switch (commands 32979 and 32980) ---------------------------
     void OnGraphHeightLarge();
@@ -151,5 +173,14 @@ private:
     CGraph* m_partner = nullptr;
     std::string m_namePrefix = "SimpleGraphView";
     std::unique_ptr<CGToleranceCurve> m_tolerance;
+    std::unique_ptr<CGZones> m_zones;
+    std::unique_ptr<CGAreaRange> m_areaRange;
+    std::unique_ptr<CGMousePosition> m_mousePosition;
+    QLabel* m_tooltip = nullptr;
+    BOOL m_zonesShown = FALSE;
+    BOOL m_areaRangeShown = FALSE;
+    BOOL m_probeTooltip = TRUE;
+    CVekfile* m_areaRangeRun = nullptr;
+    std::function<void(const std::string&)> m_statusText;
     std::vector<int> m_traceRuns;
 };

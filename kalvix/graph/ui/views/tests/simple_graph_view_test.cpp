@@ -1,11 +1,14 @@
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/view_hints.h"
+#include "kalvix/graph/ui/plugins/g_area_range.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
+#include "kalvix/graph/ui/plugins/g_zones.h"
 #include "kalvix/graph/ui/views/simple_graph_view.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QLabel>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -127,6 +130,37 @@ TEST_F(SimpleGraphViewTest, NoTooltipFartherThanThreePercentAndTheLargeStateGrey
     EXPECT_EQ(view.GetSeries(1).GetLinePen().GetWidth(), 2);
     view.HighlightProbe(9);
     EXPECT_EQ(view.GetSeries(1).GetLinePen().GetWidth(), 1);
+}
+
+TEST_F(SimpleGraphViewTest, ZonesAreaRangeAndTheTraceTipFollowTheSettings)
+{
+    QWidget parent;
+    auto run = MakeRun(2, 100);
+    auto area = MakeRun(1, 100);
+    CSimpleGraphView view;
+    view.resize(400, 300);
+    view.SetZoneDisplay(TRUE);
+    view.SetAreaRangeShown(TRUE);
+    view.Create(&parent, 1);
+    ASSERT_NE(view.GetAreaRange(), nullptr);
+    view.SetVekfile(run.get());
+    ASSERT_NE(view.GetZones(), nullptr);
+    EXPECT_TRUE(view.GetZones()->IsEnabled());
+    EXPECT_FALSE(view.GetAreaRange()->IsEnabled());
+    view.SetAreaRangeRun(area.get());
+    view.SetVekfile(run.get());
+    EXPECT_TRUE(view.GetAreaRange()->IsEnabled());
+    // A tip over the trace, none far from every trace.
+    view.ShowNearestProbeTip(50000, 120, 40, 40);
+    ASSERT_NE(view.GetTooltip(), nullptr);
+    EXPECT_FALSE(view.GetTooltip()->text().isEmpty());
+    view.HideProbeTip();
+    double minimum = 0, maximum = 0;
+    view.GetAxes()->GetAxisRange(atLeft, minimum, maximum);
+    view.ShowNearestProbeTip(50000, 115 + 0.2 * (maximum - minimum), 40, 40);
+    EXPECT_EQ(view.GetTooltip(), nullptr);
+    view.SetVekfile(nullptr);
+    EXPECT_FALSE(view.GetZones()->IsEnabled() && view.GetZones()->GetVekfile());
 }
 
 } // namespace simple_graph_view_test
