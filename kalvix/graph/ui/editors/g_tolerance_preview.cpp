@@ -9,6 +9,8 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 
+#include <algorithm>
+
 
 CGTolerancePreview::CGTolerancePreview(QWidget* parent) : CGPreviewWindow(parent)
 {

@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 CLargeAnimationWnd::CLargeAnimationWnd(QWidget* parent, CVekfile* run, AnimationBoardViewFactory boardView)
     : CDialog(kTemplateId, parent), m_run(run), m_boardViewFactory(std::move(boardView))
 {

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
+#include <algorithm>
+
 namespace {
 
 constexpr COLORREF kPreviewBackground = RGB(0xAC, 0xA8, 0x99);
