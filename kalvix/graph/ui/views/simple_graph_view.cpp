@@ -13,6 +13,7 @@
 #include "kalvix/graph/ui/plugins/g_legend.h"
 #include "kalvix/graph/ui/plugins/g_mouse_position.h"
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
+#include "kalvix/graph/ui/plugins/g_special_controls.h"
 #include "kalvix/graph/ui/plugins/g_zones.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -20,10 +21,14 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "platform/chart/chart_editor.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QVariant>
 
 #include <algorithm>
@@ -44,6 +49,7 @@ CSimpleGraphView::CSimpleGraphView()
     m_axes->SetZoomCallback([this](const SAxesZoomEvent& e) { return OnAxesZoom(e); });
     m_axes->SetScrollCallback([this](const SAxesScrollEvent& e) { return OnAxesScroll(e); });
     SetOnMouseUp([this](const SChartMouseEvent& e) { return OnChartMouseUp(e); });
+    SetOnMouseDown([this](const SChartMouseEvent& e) { return OnChartMouseDown(e); });
     SetOnAfterDraw([this](CGraph*) {
         DrawFrameAndLegendBox();
         return 1;
@@ -60,13 +66,15 @@ CSimpleGraphView::CSimpleGraphView()
 CSimpleGraphView::~CSimpleGraphView()
 {
     SetOnMouseUp(nullptr);
+    SetOnMouseDown(nullptr);
     SetOnAfterDraw(nullptr);
     SetOnGetLegendText(nullptr);
     RemoveTraces();
     HideProbeTip();
     for (CGraphPlugin* plugin : {static_cast<CGraphPlugin*>(m_tolerance.get()), static_cast<CGraphPlugin*>(m_zones.get()),
                                  static_cast<CGraphPlugin*>(m_areaRange.get()),
-                                 static_cast<CGraphPlugin*>(m_mousePosition.get())})
+                                 static_cast<CGraphPlugin*>(m_mousePosition.get()),
+                                 static_cast<CGraphPlugin*>(m_chartLabels.get())})
         if (plugin && plugin->IsAttached())
             DetachPlugin(plugin);
     if (m_bCreated) {
@@ -110,13 +118,8 @@ BOOL CSimpleGraphView::Create(QWidget* parent, UINT id)
         m_mousePosition->SetReadoutInterval(CMilliseconds(250));
         if (m_statusText)
             m_mousePosition->SetReadoutCallback([this](const SMouseReadoutEvent& e) {
-                std::string text;
-                IAppServices* services = GetAppServices();
-                const CUnitsFormatter* formatter = services ? services->GetUnitsFormatter() : nullptr;
-                if (e.inside && formatter && m_run)
-                    text = formatter->FormatTime(static_cast<std::int64_t>(e.bottom)) + "  " +
-                           formatter->FormatTemperature(e.left, true);
-                m_statusText(text);
+                if (isVisible())
+                    m_statusText(e.inside ? FormatStatusText(e.bottom, e.left) : std::string());
                 return 1;
             });
         if (m_probeTooltip) {
@@ -135,6 +138,11 @@ BOOL CSimpleGraphView::Create(QWidget* parent, UINT id)
             m_mousePosition->SetHoverCallback(std::move(hover));
         }
         AttachPlugin(m_mousePosition.get());
+    }
+    if (m_chartLabelsShown) {
+        m_chartLabels = std::make_unique<CGSpecialControls>();
+        m_chartLabels->SetName(m_namePrefix + "SimpleGraphSpecialControls");
+        AttachPlugin(m_chartLabels.get());
     }
     m_bCreated = TRUE;
     ApplyTitle();
@@ -271,6 +279,7 @@ void CSimpleGraphView::SetVekfile(CVekfile* run, int, int, int, int)
         m_areaRange->SetEnabled(m_areaRangeRun != nullptr);
         m_areaRange->SetVisible(m_areaRangeRun != nullptr);
     }
+    ApplyAxisTitles();
     AddProbeTraces(run);
     if (m_zonesShown && !m_traces.empty()) {
         if (!m_zones) {
@@ -282,6 +291,7 @@ void CSimpleGraphView::SetVekfile(CVekfile* run, int, int, int, int)
         m_zones->SetVekfile(run);
         m_zones->SetEnabled(TRUE);
         m_zones->SetVisible(TRUE);
+        ApplyZoneOptions();
     } else if (m_zones) {
         m_zones->SetVekfile(nullptr);
         m_zones->SetEnabled(FALSE);
@@ -430,9 +440,192 @@ int CSimpleGraphView::OnChartMouseUp(const SChartMouseEvent& event)
     }
     if (event.button != 2)
         return 1;
-    if (m_contextMenu > 0)
+    if (m_contextMenu > 0) {
         ChartStopMouse();
+        std::unique_ptr<QMenu> menu = BuildContextMenu();
+        const QPoint at = mapToGlobal(QPoint(static_cast<int>(event.x), static_cast<int>(event.y)));
+        if (m_menuRunner)
+            m_menuRunner(menu.get(), at);
+        else
+            menu->exec(at);
+    }
+    if (event.shift == 2) {
+        ChartStopMouse();
+        if (m_editorRunner) {
+            m_editorRunner(this);
+        } else {
+            CChartEditor editor(this, this);
+            editor.ShowEditor();
+        }
+        return 2;
+    }
     return 1;
+}
+
+int CSimpleGraphView::OnChartMouseDown(const SChartMouseEvent& event)
+{
+    QWidget* parent = parentWidget();
+    if (!m_forwardMouseDown || !parent || (event.button != 1 && event.button != 2))
+        return 0;
+    const QPoint local = mapTo(parent, QPoint(static_cast<int>(event.x), static_cast<int>(event.y)));
+    Qt::KeyboardModifiers modifiers;
+    if (event.shift & 1)
+        modifiers |= Qt::ShiftModifier;
+    if (event.shift & 2)
+        modifiers |= Qt::AltModifier;
+    if (event.shift & 4)
+        modifiers |= Qt::ControlModifier;
+    const Qt::MouseButton button = event.button == 1 ? Qt::LeftButton : Qt::RightButton;
+    QMouseEvent press(QEvent::MouseButtonPress, local, mapToGlobal(local), button, button, modifiers);
+    QApplication::sendEvent(parent, &press);
+    return 1;
+}
+
+std::unique_ptr<QMenu> CSimpleGraphView::BuildContextMenu()
+{
+    auto menu = std::make_unique<QMenu>();
+    const struct
+    {
+        UINT command;
+        const char* text;
+    } items[] = {{ID_GRAPH_HEIGHT_LARGE, "Large graph"},
+                 {ID_GRAPH_HEIGHT_SMALL, "Small graph"},
+                 {ID_GRAPH_COPY_TO_CLIPBOARD, "Copy to clipboard"}};
+    for (const auto& item : items) {
+        const std::string text = LoadStringText(item.command);
+        QAction* action = menu->addAction(QString::fromStdString(text.empty() ? item.text : text));
+        action->setData(static_cast<int>(item.command));
+        action->setEnabled(IsMenuCommandEnabled(item.command));
+        const UINT command = item.command;
+        connect(action, &QAction::triggered, this, [this, command] { OnMenuCommand(command); });
+    }
+    return menu;
+}
+
+void CSimpleGraphView::OnMenuCommand(UINT command)
+{
+    if (command == ID_GRAPH_HEIGHT_LARGE)
+        OnGraphHeightLarge();
+    else if (command == ID_GRAPH_HEIGHT_SMALL)
+        OnGraphHeightSmall();
+    else if (command == ID_GRAPH_COPY_TO_CLIPBOARD)
+        ExportCopyToClipboardBitmap();
+}
+
+// --- chart labels -------------------------------------------------------------------------------
+
+void CSimpleGraphView::AddChartLabel(const SChartLabel* label, BOOL refresh)
+{
+    if (!m_chartLabels)
+        return;
+    m_chartLabels->AddLabel(label);
+    if (refresh)
+        RefreshPlugins("CGSpecialControls", TRUE, FALSE);
+}
+
+void CSimpleGraphView::ClearChartLabels(BOOL refresh)
+{
+    if (!m_chartLabels)
+        return;
+    m_chartLabels->RemoveAllLabels();
+    if (refresh)
+        RefreshPlugins("CGSpecialControls", TRUE, FALSE);
+}
+
+void CSimpleGraphView::SetLabelCounter(BOOL show, int number, BOOL refresh)
+{
+    if (!m_chartLabels)
+        return;
+    m_chartLabels->m_showBadge = show ? 1 : 0;
+    m_chartLabels->m_badgeNumber = number;
+    if (refresh)
+        RefreshPlugins("CGSpecialControls", TRUE, FALSE);
+}
+
+void CSimpleGraphView::RefreshPlugins(const char* type, BOOL a, BOOL b)
+{
+    for (long i = 0; i < GetNumberOfPlugins(); ++i)
+        if (CGraphPlugin* plugin = GetPlugin(i); plugin && (!type || plugin->IsType(type)))
+            plugin->Refresh(a, b);
+    ChartRepaint();
+}
+
+// --- axis titles, zone options and the status read-out ---------------------------------------------
+
+void CSimpleGraphView::ApplyAxisTitles()
+{
+    IAppServices* services = GetAppServices();
+    const CUnitsFormatter* formatter = services ? services->GetUnitsFormatter() : nullptr;
+    if (!m_axisTitles || !formatter) {
+        for (int axis : {0, 3, 2})
+            m_axes->SetAxisTitle(axis, std::string());
+        return;
+    }
+    m_axes->SetAxisTitle(0, FormatWithText(LoadStringText(150), formatter->GetTemperatureUnitText(true, m_fahrenheit ? 1 : 0)));
+    m_axes->SetAxisTitle(3, FormatWithText(LoadStringText(152), formatter->GetTimeUnitText()));
+}
+
+void CSimpleGraphView::ApplyZoneOptions()
+{
+    IAppServices* services = GetAppServices();
+    CGlobalOptions* options = services ? services->GetGlobalOptions() : nullptr;
+    if (!m_zones || !options)
+        return;
+    const CGraphOptions& graph = options->GetGraphOptions();
+    if (m_zoneOptionsFromGraph) {
+        const BOOL limits = graph.ZoneLimitsVisible && !m_zoneLimitsSuppressed;
+        m_zones->SetDrawTemperatures(limits, limits);
+        m_zones->SetVisible(graph.OvenZonesVisible ? TRUE : FALSE);
+        m_zones->SetVerticalLabels(graph.ZoneLabelsVertical ? TRUE : FALSE);
+        m_zones->SetTemperatureLabels(graph.NumericalZoneLimitsVisible && !m_zoneLimitsSuppressed);
+    } else {
+        m_zones->SetTemperatureLabels(graph.NumericalZoneLimitsVisible ? TRUE : FALSE);
+    }
+}
+
+std::string CSimpleGraphView::FormatWithText(const std::string& format, const std::string& text)
+{
+    if (format.empty())
+        return text;
+    const int size = std::snprintf(nullptr, 0, format.c_str(), text.c_str());
+    if (size < 0)
+        return format;
+    std::string out(static_cast<std::size_t>(size) + 1, '\0');
+    std::snprintf(out.data(), out.size(), format.c_str(), text.c_str());
+    out.resize(static_cast<std::size_t>(size));
+    return out;
+}
+
+std::string CSimpleGraphView::FormatStatusText(double time, double value) const
+{
+    IAppServices* services = GetAppServices();
+    const CUnitsFormatter* formatter = services ? services->GetUnitsFormatter() : nullptr;
+    if (!formatter || !m_run)
+        return std::string();
+    std::string label;
+    std::string timeText;
+    if (formatter->IsTimeOfDayFormat()) {
+        label = LoadStringText(33145);
+        timeText = formatter->FormatRunTime(m_run->GetStartDateTime(), m_run->GetFirstStartTime().GetMilliseconds(),
+                                            m_zoom.GetEndTime().GetMilliseconds(), static_cast<std::int64_t>(time),
+                                            false, 0);
+    } else {
+        label = formatter->GetTimeUnitName(false, 0, false);
+        timeText = formatter->FormatTime(static_cast<std::int64_t>(time));
+    }
+    char temperature[64];
+    std::snprintf(temperature, sizeof temperature, "%.*f", formatter->GetTemperatureDecimals(), value);
+    const std::string format = LoadStringText(323);
+    const std::string unit = formatter->GetTemperatureUnitText(true, m_fahrenheit ? 1 : 0);
+    if (format.empty())
+        return label + " " + timeText + " " + unit + " " + temperature;
+    const int size = std::snprintf(nullptr, 0, format.c_str(), label.c_str(), timeText.c_str(), unit.c_str(), temperature);
+    if (size < 0)
+        return format;
+    std::string out(static_cast<std::size_t>(size) + 1, '\0');
+    std::snprintf(out.data(), out.size(), format.c_str(), label.c_str(), timeText.c_str(), unit.c_str(), temperature);
+    out.resize(static_cast<std::size_t>(size));
+    return out;
 }
 
 // --- the height switch -----------------------------------------------------------------------
