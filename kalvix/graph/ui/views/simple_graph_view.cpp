@@ -561,8 +561,11 @@ void CSimpleGraphView::ApplyAxisTitles()
             m_axes->SetAxisTitle(axis, std::string());
         return;
     }
-    m_axes->SetAxisTitle(0, FormatWithText(LoadStringText(150), formatter->GetTemperatureUnitText(true, m_fahrenheit ? 1 : 0)));
-    m_axes->SetAxisTitle(3, FormatWithText(LoadStringText(152), formatter->GetTimeUnitText()));
+    CString title;
+    title.Format(LoadStringText(150).c_str(), formatter->GetTemperatureUnitText(true, m_fahrenheit ? 1 : 0));
+    m_axes->SetAxisTitle(0, title.GetString());
+    title.Format(LoadStringText(152).c_str(), formatter->GetTimeUnitText());
+    m_axes->SetAxisTitle(3, title.GetString());
 }
 
 void CSimpleGraphView::ApplyZoneOptions()
@@ -581,19 +584,6 @@ void CSimpleGraphView::ApplyZoneOptions()
     } else {
         m_zones->SetTemperatureLabels(graph.NumericalZoneLimitsVisible ? TRUE : FALSE);
     }
-}
-
-std::string CSimpleGraphView::FormatWithText(const std::string& format, const std::string& text)
-{
-    if (format.empty())
-        return text;
-    const int size = std::snprintf(nullptr, 0, format.c_str(), text.c_str());
-    if (size < 0)
-        return format;
-    std::string out(static_cast<std::size_t>(size) + 1, '\0');
-    std::snprintf(out.data(), out.size(), format.c_str(), text.c_str());
-    out.resize(static_cast<std::size_t>(size));
-    return out;
 }
 
 std::string CSimpleGraphView::FormatStatusText(double time, double value) const
@@ -615,17 +605,10 @@ std::string CSimpleGraphView::FormatStatusText(double time, double value) const
     }
     char temperature[64];
     std::snprintf(temperature, sizeof temperature, "%.*f", formatter->GetTemperatureDecimals(), value);
-    const std::string format = LoadStringText(323);
+    CString text;
     const std::string unit = formatter->GetTemperatureUnitText(true, m_fahrenheit ? 1 : 0);
-    if (format.empty())
-        return label + " " + timeText + " " + unit + " " + temperature;
-    const int size = std::snprintf(nullptr, 0, format.c_str(), label.c_str(), timeText.c_str(), unit.c_str(), temperature);
-    if (size < 0)
-        return format;
-    std::string out(static_cast<std::size_t>(size) + 1, '\0');
-    std::snprintf(out.data(), out.size(), format.c_str(), label.c_str(), timeText.c_str(), unit.c_str(), temperature);
-    out.resize(static_cast<std::size_t>(size));
-    return out;
+    text.Format(LoadStringText(323).c_str(), label, timeText, unit, std::string(temperature));
+    return text.GetString();
 }
 
 // --- the height switch -----------------------------------------------------------------------

@@ -179,7 +179,6 @@ private:
     void ApplyZoomToAxes(const CZoom& zoom);
     void ApplyAxisTitles();
     void ApplyZoneOptions();
-    static std::string FormatWithText(const std::string& format, const std::string& text);
     void UpdateViews(int hint);
     int OnConvertValue(const SValueConversion& conversion) const;
     void DrawFrameAndLegendBox();
