@@ -1,5 +1,6 @@
 #include "kalvix/controls/ui/enhanced_button.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/graph/ui/editors/g_oven_editor.h"
 #include "kalvix/graph/ui/editors/large_animation_wnd.h"
 #include "kalvix/graph/ui/tests/oven_run_fixture.h"
@@ -138,6 +139,10 @@ TEST_F(LargeAnimationWndTest, BitmapButtonsRunTheCommandTheyCarry)
     notify(CLargeAnimationWnd::kRewind);
     EXPECT_EQ(wnd.GetPosition(), 0);
     EXPECT_EQ(wnd.OnButtonNotify(nullptr), 0);
+    // Help opens the dialog's own topic.
+    CFakeAppServices services;
+    wnd.OnHelp();
+    EXPECT_EQ(services.helpTopics, (std::vector<UINT>{CLargeAnimationWnd::kTemplateId}));
 }
 
 } // namespace large_animation_wnd_test
