@@ -20,6 +20,8 @@ public:
     CDegreesC& operator=(const CDegreesC& other) = default;
     ~CDegreesC() override = default;
     CDegreesC(double value, int unit) { SetValue(value, unit); }
+    // As a table entry (C2DArray) is copied.
+    void CopyFrom(const CDegreesC* other) { *this = *other; }
 
     void SetValue(double value, int unit);
     double GetCelsius() const { return m_celsius; }

@@ -301,13 +301,54 @@ void CTSeries::AddArray(long count, const double* yValues, const double* xValues
 {
     if (!m_state || count <= 0 || !yValues)
         return;
-    m_state->x.reserve(m_state->Count() + count);
-    m_state->y.reserve(m_state->Count() + count);
-    m_state->colours.reserve(m_state->Count() + count);
-    m_state->kinds.reserve(m_state->Count() + count);
+    ChartSeriesState& s = *m_state;
+    const size_t start = s.Count();
+    const size_t end = start + static_cast<size_t>(count);
+    s.x.reserve(end);
+    s.y.reserve(end);
     for (long i = 0; i < count; ++i)
-        m_state->Add(xValues ? xValues[i] : static_cast<double>(m_state->Count()), yValues[i], clTeeColor,
-                     ChartSeriesState::Normal);
+        s.x.push_back(xValues ? xValues[i] : static_cast<double>(start + static_cast<size_t>(i)));
+    s.y.insert(s.y.end(), yValues, yValues + count);
+    s.colours.resize(end, clTeeColor);
+    s.kinds.resize(end, ChartSeriesState::Normal);
+    for (size_t i = std::max<size_t>(start, 1); i < end; ++i)
+        if (s.x[i] < s.x[i - 1]) {
+            s.xSorted = false;
+            break;
+        }
+    if (start > 0 && s.kinds[start - 1] == ChartSeriesState::Null)
+        s.cuts.push_back(start);
+    // The min/max index: the lowest level from the points, each level above
+    // from the blocks below it.
+    for (int level = 0; level < ChartSeriesState::kLevels; ++level) {
+        const size_t shift = ChartSeriesState::kFanShift * (level + 1);
+        const size_t blocks = ((end - 1) >> shift) + 1;
+        s.levelMin[level].resize(blocks, std::numeric_limits<double>::infinity());
+        s.levelMax[level].resize(blocks, -std::numeric_limits<double>::infinity());
+    }
+    for (size_t i = start; i < end; ++i) {
+        const double v = s.y[i];
+        if (!std::isfinite(v))
+            continue;
+        const size_t block = i >> ChartSeriesState::kFanShift;
+        s.levelMin[0][block] = std::min(s.levelMin[0][block], v);
+        s.levelMax[0][block] = std::max(s.levelMax[0][block], v);
+    }
+    for (int level = 1; level < ChartSeriesState::kLevels; ++level) {
+        const size_t fan = size_t(1) << ChartSeriesState::kFanShift;
+        const auto& lowMin = s.levelMin[level - 1];
+        const auto& lowMax = s.levelMax[level - 1];
+        const size_t first = start >> (ChartSeriesState::kFanShift * (level + 1));
+        for (size_t b = first; b < s.levelMin[level].size(); ++b) {
+            double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+            for (size_t c = b * fan; c < std::min(lowMin.size(), b * fan + fan); ++c) {
+                lo = std::min(lo, lowMin[c]);
+                hi = std::max(hi, lowMax[c]);
+            }
+            s.levelMin[level][b] = lo;
+            s.levelMax[level][b] = hi;
+        }
+    }
 }
 
 void CTSeries::SetXYValue(long index, double x, double y)

@@ -303,6 +303,17 @@ void CProbeResult::SmoothTrace(const CMeasurements* measurements, double* values
             }
             double sum = 0.0;
             double used = 0.0;
+            if (k - g >= a && k + g < static_cast<long long>(a) + length && k + g < measurements->GetCount()) {
+                // The whole window lies in the run: every weight counts.
+                const double* window = measurements->GetValuePointer(static_cast<int>(k - g));
+                for (long long o = 0; o <= 2 * g; ++o) {
+                    const double w = weights[static_cast<std::size_t>(o)];
+                    sum += w * window[o];
+                    used += w;
+                }
+                values[k] = used > 0.0 ? sum / used : measurements->GetValue(static_cast<int>(k));
+                continue;
+            }
             for (long long o = -g; o <= g; ++o) {
                 const long long j = k + o;
                 if (j < 0 || j >= measurements->GetCount())

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "kalvix/foundation/c2d_array.h"
 // CPredictor: the prediction engine object. It holds what one prediction
 // needs (the noded product, the characterised oven, the target profile, the
 // process limits, the recipe lists and the predicted runs) and the settings
@@ -381,6 +383,13 @@ public:
     // The board map's temperatures when the leading block row is at sample
     // a: grid[i][j] for block row i (0 = last to enter) and column j.
     BOOL GetBoardTemperaturesAt(int sample, std::vector<std::vector<double>>* grid) const;
+    // The board map's temperature at time index a of its run for every
+    // block: table row = the block's row, column = its column. FALSE, and the
+    // table untouched, without a board map or outside its run.
+    BOOL ComputeNodeTemperatures(int a, C2DArray<CDegreesC>* table) const;
+    // One block's temperature from such a table; the start temperature for a
+    // block the table does not hold.
+    CDegreesC GetNodeTemperature(int x, int y, const C2DArray<CDegreesC>* table) const;
     // The board-map sample block row i of n shows while the leading row is
     // at sample a; blockSamples a block's length in samples, rest the extra
     // offset of a board that does not divide into whole blocks.

@@ -87,6 +87,33 @@ CProbeResult* CPredictor::GetBoardMapProbe(int column, int row) const
     return m_boardMapRun->GetProbeResult(column + row * perColumn);
 }
 
+BOOL CPredictor::ComputeNodeTemperatures(int a, C2DArray<CDegreesC>* table) const
+{
+    const auto* board = dynamic_cast<const CNodedPcb*>(m_product);
+    const CProbeResult* first = m_boardMapRun ? m_boardMapRun->GetProbeResult(0) : nullptr;
+    int perRow = 0;
+    int perColumn = 0;
+    int size = 0;
+    if (!table || !first || a < 0 || a >= first->GetSampleCount() || !board ||
+        !board->GetDisplayBlockInfo(perRow, perColumn, size) || perRow <= 0 || perColumn <= 0)
+        return FALSE;
+    table->SetSize(perRow, perColumn);
+    for (int row = 0; row < perRow; ++row)
+        for (int column = 0; column < perColumn; ++column) {
+            const CProbeResult* trace = GetBoardMapProbe(column, row);
+            const double value =
+                trace && a < trace->GetSampleCount() ? trace->GetValue(a) : m_startTemperature.GetCelsius();
+            table->GetAt(row, column)->SetValue(value, kUnitCelsius);
+        }
+    return TRUE;
+}
+
+CDegreesC CPredictor::GetNodeTemperature(int x, int y, const C2DArray<CDegreesC>* table) const
+{
+    const CDegreesC* entry = table ? table->GetAt(y, x) : nullptr;
+    return entry ? *entry : m_startTemperature;
+}
+
 CVekfile* CPredictor::PredictRepresentativeProfile(const CRecipe* recipe, int lightest, int average, int heaviest)
 {
     std::unique_ptr<CVekfile> run(SimulateProfile(recipe, SProfileSimulation{}));

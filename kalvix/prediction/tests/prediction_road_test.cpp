@@ -137,6 +137,22 @@ TEST(PredictionRoad, PredictedRunAndBoardMapOfAResultRecipe)
     grid.pop_back();
     EXPECT_FALSE(predictor.GetBoardTemperaturesAt(0, &grid));
 
+    // The node table of one time index holds every block's own trace; a time
+    // past the run leaves the table as it was, and a block outside the table
+    // reads the start temperature.
+    C2DArray<CDegreesC> nodes;
+    ASSERT_TRUE(predictor.ComputeNodeTemperatures(last, &nodes));
+    ASSERT_EQ(nodes.GetRowCount(), perRow);
+    ASSERT_EQ(nodes.GetColumnCount(), perColumn);
+    EXPECT_EQ(predictor.GetNodeTemperature(perColumn - 1, perRow - 1, &nodes).GetCelsius(),
+              map->GetProbeResult(perRow * perColumn - 1)->GetValue(last));
+    EXPECT_EQ(predictor.GetNodeTemperature(0, 0, &nodes).GetCelsius(), map->GetProbeResult(0)->GetValue(last));
+    EXPECT_FALSE(predictor.ComputeNodeTemperatures(last + 1, &nodes));
+    EXPECT_FALSE(predictor.ComputeNodeTemperatures(-1, &nodes));
+    EXPECT_EQ(predictor.GetNodeTemperature(0, 0, &nodes).GetCelsius(), map->GetProbeResult(0)->GetValue(last));
+    EXPECT_EQ(predictor.GetNodeTemperature(perColumn, 0, &nodes).GetCelsius(), 21.5);
+    EXPECT_EQ(predictor.GetNodeTemperature(0, 0, nullptr).GetCelsius(), 21.5);
+
     // Scored by the zone tolerances of an ideal profile that is recipe 0's
     // own average-mass probe, recipe 0 meets every band and the hotter
     // recipe 1 scores less.

@@ -4,6 +4,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 CGNodedPcbWindow::CGNodedPcbWindow(BOOL useOpenGLBuffer) : m_useOpenGLBuffer(useOpenGLBuffer)
 {
@@ -23,6 +25,21 @@ BOOL CGNodedPcbWindow::GetDisplaySwitch(int index) const
     return index >= 0 && index < kSwitchCount ? m_switches[static_cast<size_t>(index)] : FALSE;
 }
 
+void CGNodedPcbWindow::SetTimeIndex(int index)
+{
+    m_timeIndex = index;
+    update();
+}
+
+QColor CGNodedPcbWindow::ColourOfTemperature(double t)
+{
+    const double f = std::clamp((t - 20.0) / 240.0, 0.0, 1.0);
+    // Blue to green over the first half, green to red over the second.
+    if (f < 0.5)
+        return QColor(0, static_cast<int>(510 * f), static_cast<int>(255 * (1 - 2 * f)));
+    return QColor(static_cast<int>(510 * (f - 0.5)), static_cast<int>(255 * (2 - 2 * f)), 0);
+}
+
 void CGNodedPcbWindow::Draw(QPainter& painter, const QRect& area) const
 {
     if (m_product == nullptr)
@@ -38,6 +55,21 @@ void CGNodedPcbWindow::Draw(QPainter& painter, const QRect& area) const
     const int h = std::max(1, static_cast<int>(breadth * scale));
     const QRect board(room.left() + (room.width() - w) / 2, room.top() + (room.height() - h) / 2, w, h);
     painter.fillRect(board, QColor(0x2E, 0x7D, 0x32));
+    int blockRows = 0, blockColumns = 0, blockSize = 0;
+    if (m_nodeValue && m_product->GetDisplayBlockInfo(blockRows, blockColumns, blockSize) && blockRows > 0 &&
+        blockColumns > 0) {
+        // Block rows run along the length, the last to enter at the left.
+        const double across = static_cast<double>(board.width()) / blockRows;
+        const double down = static_cast<double>(board.height()) / blockColumns;
+        for (int y = 0; y < blockRows; ++y)
+            for (int x = 0; x < blockColumns; ++x) {
+                double value = std::numeric_limits<double>::quiet_NaN();
+                if (m_nodeValue(kValueRequest, x, y, &value) != 2 || std::isnan(value))
+                    continue;
+                painter.fillRect(QRectF(board.left() + y * across, board.top() + x * down, across, down),
+                                 ColourOfTemperature(value));
+            }
+    }
     if (m_switches[kSwitchOutline]) {
         painter.setPen(QPen(Qt::black, 1));
         painter.drawRect(board.adjusted(0, 0, -1, -1));

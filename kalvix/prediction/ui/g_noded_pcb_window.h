@@ -6,8 +6,10 @@
 #include "kalvix/foundation/ui/offscreen_picture_window.h"
 
 #include <array>
+#include <functional>
 
 class CNodedPcb;
+class QColor;
 
 class CGNodedPcbWindow : public COffscreenPictureWindow
 {
@@ -32,6 +34,19 @@ public:
     const CNodedPcb* GetProduct() const { return m_product; }
     BOOL UsesOpenGLBuffer() const { return m_useOpenGLBuffer; }
 
+    // The board's blocks coloured by a value: the handler is asked with
+    // kValueRequest for block (x = column, y = row) and returns 2 with the
+    // value set when it has one. An empty handler draws no block colours.
+    static constexpr int kValueRequest = 3;
+    using NodeValueHandler = std::function<int(int request, int x, int y, double* value)>;
+    void SetNodeValueHandler(NodeValueHandler handler) { m_nodeValue = std::move(handler); }
+    // The time index the block values belong to; the window redraws.
+    void SetTimeIndex(int index);
+    int GetTimeIndex() const { return m_timeIndex; }
+    // The colour of a block at temperature t (degrees Celsius): blue at
+    // 20 and below, through green to red at 260 and above.
+    static QColor ColourOfTemperature(double t);
+
 protected:
     void Draw(QPainter& painter, const QRect& area) const override;
 
@@ -39,4 +54,6 @@ private:
     BOOL m_useOpenGLBuffer;
     const CNodedPcb* m_product = nullptr;
     std::array<BOOL, kSwitchCount> m_switches{};
+    NodeValueHandler m_nodeValue;
+    int m_timeIndex = 0;
 };

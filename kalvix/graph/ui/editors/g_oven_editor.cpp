@@ -228,6 +228,18 @@ void CGOvenEditor::SetShowLeftAxis(int show)
         graph->GetAxis(atLeft).SetVisible(show);
 }
 
+void CGOvenEditor::StoreAndRebuild(int& field, int value)
+{
+    if (value == field)
+        return;
+    field = value;
+    if (IsActive()) {
+        RemoveSeries();
+        BuildZoneTable();
+        BuildSeries();
+    }
+}
+
 void CGOvenEditor::SetShowLimits(int show)
 {
     if (show == m_showLimits)
@@ -245,38 +257,17 @@ void CGOvenEditor::SetShowLimits(int show)
 
 void CGOvenEditor::SetBoundariesEditable(int editable)
 {
-    if (editable == m_boundariesEditable)
-        return;
-    m_boundariesEditable = editable;
-    if (IsActive()) {
-        RemoveSeries();
-        BuildZoneTable();
-        BuildSeries();
-    }
+    StoreAndRebuild(m_boundariesEditable, editable);
 }
 
 void CGOvenEditor::SetPhysicalView(int physical)
 {
-    if (physical == m_physicalView)
-        return;
-    m_physicalView = physical;
-    if (IsActive()) {
-        RemoveSeries();
-        BuildZoneTable();
-        BuildSeries();
-    }
+    StoreAndRebuild(m_physicalView, physical);
 }
 
 void CGOvenEditor::SetLimitsEditable(int editable)
 {
-    if (editable == m_limitsEditable)
-        return;
-    m_limitsEditable = editable;
-    if (IsActive()) {
-        RemoveSeries();
-        BuildZoneTable();
-        BuildSeries();
-    }
+    StoreAndRebuild(m_limitsEditable, editable);
 }
 
 void CGOvenEditor::SetZoneLineColour(COLORREF colour)
@@ -532,15 +523,12 @@ double CGOvenEditor::GetLineSpeed() const
 
 CMilliseconds CGOvenEditor::DistanceToTime(const CMillimeters& distance) const
 {
-    const double speed = GetLineSpeed();
-    if (speed == 0)
-        return CMilliseconds(static_cast<__int64>(0));
-    return CMilliseconds(static_cast<__int64>(distance.GetMillimeters() / speed));
+    return OvenDistanceToTime(GetLineSpeed(), distance);
 }
 
 CMillimeters CGOvenEditor::TimeToDistance(const CMilliseconds& time) const
 {
-    return CMillimeters(static_cast<double>(time.GetMilliseconds()) * GetLineSpeed(), kLengthMillimeters);
+    return OvenTimeToDistance(GetLineSpeed(), time);
 }
 
 int CGOvenEditor::GetVisibleDistanceRange(CMillimeters& start, CMillimeters& end)

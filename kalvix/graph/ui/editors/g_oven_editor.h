@@ -232,6 +232,9 @@ public:
 
 protected:
     void ResetDefaults();
+    // Stores a setting and, when it changed on an active editor, builds the
+    // table and series again.
+    void StoreAndRebuild(int& field, int value);
     void RemoveSeries();
     void BuildZoneTable();
     void BuildSeries();

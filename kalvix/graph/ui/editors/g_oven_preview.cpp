@@ -252,15 +252,12 @@ double CGOvenPreview::GetLineSpeed() const
 
 CMilliseconds CGOvenPreview::DistanceToTime(const CMillimeters& distance) const
 {
-    const double speed = GetLineSpeed();
-    if (speed == 0)
-        return CMilliseconds(static_cast<__int64>(0));
-    return CMilliseconds(static_cast<__int64>(distance.GetMillimeters() / speed));
+    return OvenDistanceToTime(GetLineSpeed(), distance);
 }
 
 CMillimeters CGOvenPreview::TimeToDistance(const CMilliseconds& time) const
 {
-    return CMillimeters(static_cast<double>(time.GetMilliseconds()) * GetLineSpeed(), kLengthMillimeters);
+    return OvenTimeToDistance(GetLineSpeed(), time);
 }
 
 CTRect CGOvenPreview::GetVisibleRect() const

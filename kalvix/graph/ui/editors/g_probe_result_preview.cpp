@@ -2,6 +2,7 @@
 
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/foundation/maths/unset.h"
+#include "kalvix/graph/ui/editors/oven_chart_drawing.h"
 #include "kalvix/graph/ui/plugins/g_plugin_utils.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -342,16 +343,12 @@ double CGProbeResultPreview::GetLineSpeed() const
 
 CMilliseconds CGProbeResultPreview::DistanceToTime(const CMillimeters& distance) const
 {
-    const double speed = m_ownsRun ? 0.0 : GetLineSpeed();
-    if (speed == 0)
-        return CMilliseconds(static_cast<__int64>(0));
-    return CMilliseconds(static_cast<__int64>(distance.GetMillimeters() / speed));
+    return OvenDistanceToTime(m_ownsRun ? 0.0 : GetLineSpeed(), distance);
 }
 
 CMillimeters CGProbeResultPreview::TimeToDistance(const CMilliseconds& time) const
 {
-    const double speed = m_ownsRun ? 0.0 : GetLineSpeed();
-    return CMillimeters(static_cast<double>(time.GetMilliseconds()) * speed, kLengthMillimeters);
+    return OvenTimeToDistance(m_ownsRun ? 0.0 : GetLineSpeed(), time);
 }
 
 int CGProbeResultPreview::GetVisibleTimeRange(CMilliseconds& start, CMilliseconds& end) const

@@ -15,20 +15,16 @@
 
 #include <algorithm>
 
-namespace {
-
-CToleranceCurve* FirstCurveOf(const CProcessFile* process)
+CToleranceCurve* FirstToleranceCurveOf(const CProcessFile* process)
 {
     const CRecipe* recipe = process ? process->GetRecipe() : nullptr;
     return recipe ? recipe->GetToleranceCurve(0) : nullptr;
 }
 
-double CurveOrigin(const CToleranceCurve* curve)
+double ToleranceCurveOrigin(const CToleranceCurve* curve)
 {
     return curve ? static_cast<double>(curve->GetFirstStartTime().GetMilliseconds()) : 0.0;
 }
-
-} // namespace
 
 CGToleranceCurve::CGToleranceCurve() : CGraphPlugin("CGToleranceCurve")
 {
@@ -39,20 +35,20 @@ CGToleranceCurve::CGToleranceCurve(CVekfile* run) : CGToleranceCurve()
 {
     if (run && run->GetProcessFile()) {
         m_origin = static_cast<double>(run->GetFirstStartTime().GetMilliseconds());
-        m_curve = FirstCurveOf(run->GetProcessFile());
+        m_curve = FirstToleranceCurveOf(run->GetProcessFile());
     }
 }
 
 CGToleranceCurve::CGToleranceCurve(CProcessFile* process) : CGToleranceCurve()
 {
-    m_curve = FirstCurveOf(process);
-    m_origin = CurveOrigin(m_curve);
+    m_curve = FirstToleranceCurveOf(process);
+    m_origin = ToleranceCurveOrigin(m_curve);
 }
 
 CGToleranceCurve::CGToleranceCurve(CToleranceCurve* curve) : CGToleranceCurve()
 {
     m_curve = curve;
-    m_origin = CurveOrigin(curve);
+    m_origin = ToleranceCurveOrigin(curve);
 }
 
 CGToleranceCurve::~CGToleranceCurve()
@@ -98,7 +94,7 @@ void CGToleranceCurve::SetToleranceCurve(CToleranceCurve* curve)
 {
     RemoveSeries();
     m_curve = curve;
-    m_origin = CurveOrigin(curve);
+    m_origin = ToleranceCurveOrigin(curve);
     if (m_curve)
         BuildSeries();
 }
@@ -106,8 +102,8 @@ void CGToleranceCurve::SetToleranceCurve(CToleranceCurve* curve)
 void CGToleranceCurve::SetProcessFile(CProcessFile* process)
 {
     RemoveSeries();
-    m_curve = FirstCurveOf(process);
-    m_origin = CurveOrigin(m_curve);
+    m_curve = FirstToleranceCurveOf(process);
+    m_origin = ToleranceCurveOrigin(m_curve);
     if (m_curve)
         BuildSeries();
 }
@@ -118,7 +114,7 @@ void CGToleranceCurve::SetRun(CVekfile* run)
     m_origin = 0;
     m_curve = nullptr;
     if (run && run->GetProcessFile() && run->GetProcessFile()->GetRecipe()) {
-        m_curve = FirstCurveOf(run->GetProcessFile());
+        m_curve = FirstToleranceCurveOf(run->GetProcessFile());
         m_origin = static_cast<double>(run->GetFirstStartTime().GetMilliseconds());
     }
     if (m_curve)

@@ -74,6 +74,11 @@ struct SToleranceCurveMouseEvent
 };
 using ToleranceCurveMouseHandler = std::function<int(const SToleranceCurveMouseEvent&)>;
 
+// Tolerance curve 0 of the process file's recipe, null without one.
+CToleranceCurve* FirstToleranceCurveOf(const CProcessFile* process);
+// The curve's first start time (ms), 0 without a curve.
+double ToleranceCurveOrigin(const CToleranceCurve* curve);
+
 // The closed outline of the area between an upper and a lower limit trace:
 // the upper trace's points forwards, the lower one's backwards, at their
 // sample time less the origin (whole ms) through the converters; a segment

@@ -9,20 +9,8 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 
-namespace {
+#include <algorithm>
 
-CToleranceCurve* PreviewCurveOf(const CProcessFile* process)
-{
-    const CRecipe* recipe = process ? process->GetRecipe() : nullptr;
-    return recipe ? recipe->GetToleranceCurve(0) : nullptr;
-}
-
-double PreviewCurveOrigin(const CToleranceCurve* curve)
-{
-    return curve ? static_cast<double>(curve->GetFirstStartTime().GetMilliseconds()) : 0.0;
-}
-
-} // namespace
 
 CGTolerancePreview::CGTolerancePreview(QWidget* parent) : CGPreviewWindow(parent)
 {
@@ -43,21 +31,21 @@ CGTolerancePreview::CGTolerancePreview(QWidget* parent) : CGPreviewWindow(parent
 CGTolerancePreview::CGTolerancePreview(CVekfile* run) : CGTolerancePreview(static_cast<QWidget*>(nullptr))
 {
     if (run && run->GetProcessFile() && run->GetProcessFile()->GetRecipe()) {
-        m_curve = PreviewCurveOf(run->GetProcessFile());
+        m_curve = FirstToleranceCurveOf(run->GetProcessFile());
         m_origin = static_cast<double>(run->GetFirstStartTime().GetMilliseconds());
     }
 }
 
 CGTolerancePreview::CGTolerancePreview(CProcessFile* process) : CGTolerancePreview(static_cast<QWidget*>(nullptr))
 {
-    m_curve = PreviewCurveOf(process);
-    m_origin = PreviewCurveOrigin(m_curve);
+    m_curve = FirstToleranceCurveOf(process);
+    m_origin = ToleranceCurveOrigin(m_curve);
 }
 
 CGTolerancePreview::CGTolerancePreview(CToleranceCurve* curve) : CGTolerancePreview(static_cast<QWidget*>(nullptr))
 {
     m_curve = curve;
-    m_origin = PreviewCurveOrigin(curve);
+    m_origin = ToleranceCurveOrigin(curve);
 }
 
 CGTolerancePreview::~CGTolerancePreview()
@@ -215,7 +203,7 @@ void CGTolerancePreview::SetToleranceCurve(CToleranceCurve* curve)
     for (long i = GetSeriesCount() - 1; i >= 0; --i)
         RemoveSeries(i);
     m_curve = curve;
-    m_origin = PreviewCurveOrigin(curve);
+    m_origin = ToleranceCurveOrigin(curve);
     if (m_curve)
         BuildSeries();
     Repaint();
@@ -223,7 +211,7 @@ void CGTolerancePreview::SetToleranceCurve(CToleranceCurve* curve)
 
 void CGTolerancePreview::SetProcessFile(CProcessFile* process)
 {
-    SetToleranceCurve(PreviewCurveOf(process));
+    SetToleranceCurve(FirstToleranceCurveOf(process));
 }
 
 void CGTolerancePreview::SetRun(CVekfile* run)
@@ -234,7 +222,7 @@ void CGTolerancePreview::SetRun(CVekfile* run)
     m_origin = 0;
     m_curve = nullptr;
     if (run && run->GetProcessFile() && run->GetProcessFile()->GetRecipe()) {
-        m_curve = PreviewCurveOf(run->GetProcessFile());
+        m_curve = FirstToleranceCurveOf(run->GetProcessFile());
         m_origin = static_cast<double>(run->GetFirstStartTime().GetMilliseconds());
     }
     BuildSeries();
@@ -361,7 +349,7 @@ void CGTolerancePreview::SetUpdatesEnabled(int enabled)
 {
     m_updatesEnabled = enabled;
     if (enabled && m_curve) {
-        m_origin = PreviewCurveOrigin(m_curve);
+        m_origin = ToleranceCurveOrigin(m_curve);
         Rebuild();
     }
 }

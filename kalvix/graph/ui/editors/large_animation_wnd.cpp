@@ -1,6 +1,9 @@
 #include "kalvix/graph/ui/editors/large_animation_wnd.h"
 
+#include "kalvix/controls/ui/enhanced_button.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/drawing_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/editors/g_oven_editor.h"
 #include "kalvix/graph/ui/plugins/g_plugin_utils.h"
@@ -11,10 +14,11 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 CLargeAnimationWnd::CLargeAnimationWnd(QWidget* parent, CVekfile* run, AnimationBoardViewFactory boardView)
     : CDialog(kTemplateId, parent), m_run(run), m_boardViewFactory(std::move(boardView))
@@ -40,29 +44,17 @@ BOOL CLargeAnimationWnd::OnInitDialog()
     m_timer->setInterval(kFrameMs);
     connect(m_timer, &QTimer::timeout, this, [this] { OnTimer(); });
     auto* sliderRow = new QHBoxLayout;
-    auto button = [this](int id, const char* text, void (CLargeAnimationWnd::*handler)()) {
-        auto* b = new QPushButton(QString::fromLatin1(text), this);
-        AddControl(b, id);
-        connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
-        return b;
-    };
-    sliderRow->addWidget(button(kStepBack, "<", &CLargeAnimationWnd::OnStepBack));
+    sliderRow->addWidget(AddButton(kStepBack));
     m_slider = new QSlider(Qt::Horizontal, this);
     AddControl(m_slider, kSlider);
     connect(m_slider, &QSlider::sliderReleased, this, [this] { OnSliderReleased(); });
     sliderRow->addWidget(m_slider, 1);
-    sliderRow->addWidget(button(kStepForward, ">", &CLargeAnimationWnd::OnStepForward));
+    sliderRow->addWidget(AddButton(kStepForward));
     layout->addLayout(sliderRow);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto* close = new QPushButton(QStringLiteral("x"), this);
-    AddControl(close, kClose);
-    connect(close, &QPushButton::clicked, this, [this] { OnOK(); });
-    buttons->addWidget(close);
-    buttons->addWidget(button(kRewind, "|<", &CLargeAnimationWnd::OnRewind));
-    buttons->addWidget(button(kPause, "||", &CLargeAnimationWnd::OnPause));
-    buttons->addWidget(button(kPlay, ">", &CLargeAnimationWnd::OnPlay));
-    buttons->addWidget(button(kEnd, ">|", &CLargeAnimationWnd::OnEnd));
+    for (int id : {kClose, kRewind, kPause, kPlay, kEnd})
+        buttons->addWidget(AddButton(id));
     buttons->addStretch();
     layout->addLayout(buttons);
     CreateViews();
@@ -72,6 +64,72 @@ BOOL CLargeAnimationWnd::OnInitDialog()
     InitRange();
     Restart();
     return TRUE;
+}
+
+const CLargeAnimationWnd::SButton* CLargeAnimationWnd::FindButton(int id)
+{
+    static constexpr SButton kButtons[] = {
+        {kClose, 910, 893, 1121},   {kRewind, 908, 890, 1124},      {kPause, 912, 902, 1122},
+        {kPlay, 904, 906, 1123},    {kEnd, 896, 899, 1127},         {kStepBack, 1887, 1889, 1125},
+        {kStepForward, 1884, 1886, 1126},
+    };
+    for (const SButton& button : kButtons)
+        if (button.id == id)
+            return &button;
+    return nullptr;
+}
+
+CEnhancedButton* CLargeAnimationWnd::AddButton(int id)
+{
+    const SButton* table = FindButton(id);
+    auto* button = new CEnhancedButton(this);
+    AddControl(button, id);
+    button->SetBitmapMode(1);
+    auto normal = std::make_unique<CBitmap>();
+    if (LoadMappedBitmap(normal.get(), table->bitmap))
+        button->SetBitmap(normal.release());
+    auto second = std::make_unique<CBitmap>();
+    if (LoadMappedBitmap(second.get(), table->secondBitmap))
+        button->SetPressedBitmap(second.release());
+    // The button carries its command, which a click runs.
+    button->SetUserData(reinterpret_cast<void*>(static_cast<intptr_t>(id)));
+    button->SetTooltipText(CString(LoadStringText(table->tooltip).c_str()));
+    connect(button, &CEnhancedButton::Clicked, this, [this](CEnhancedButton* b, const QPoint&) { OnButtonNotify(b); });
+    return button;
+}
+
+CString CLargeAnimationWnd::GetToolTipText(int id)
+{
+    const SButton* button = FindButton(id);
+    return button ? CString(LoadStringText(button->tooltip).c_str()) : CString();
+}
+
+int CLargeAnimationWnd::OnButtonNotify(CEnhancedButton* button)
+{
+    if (!button)
+        return 0;
+    switch (static_cast<int>(reinterpret_cast<intptr_t>(button->GetUserData()))) {
+    case kClose: OnCloseButton(); break;
+    case kRewind: OnRewind(); break;
+    case kPause: OnPause(); break;
+    case kPlay: OnPlay(); break;
+    case kEnd: OnEnd(); break;
+    case kStepBack: OnStepBack(); break;
+    case kStepForward: OnStepForward(); break;
+    default: break;
+    }
+    return 0;
+}
+
+void CLargeAnimationWnd::OnCloseButton()
+{
+    OnOK();
+}
+
+void CLargeAnimationWnd::OnHelp()
+{
+    if (IAppServices* services = GetAppServices())
+        services->ShowDialogHelp(kTemplateId);
 }
 
 void CLargeAnimationWnd::CreateViews()

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class CEnhancedButton;
 class CGOvenEditor;
 class CGraph;
 class CVekfile;
@@ -54,6 +55,12 @@ public:
     void OnStepForward();
     void OnSliderReleased();
     void OnTimer();
+    void OnCloseButton();
+    void OnHelp();
+    // A button's click: runs the handler of the command the button carries.
+    int OnButtonNotify(CEnhancedButton* button);
+    // The tooltip of a button by its id; empty for other ids.
+    static CString GetToolTipText(int id);
 
     int GetPosition() const { return m_position; }
     int GetFrame() const { return m_frame; }
@@ -69,6 +76,15 @@ public:
     CGOvenEditor* GetOvenEditor() const { return m_ovenEditor.get(); }
 
 private:
+    struct SButton
+    {
+        int id;
+        UINT bitmap;
+        UINT secondBitmap;
+        UINT tooltip;
+    };
+    static const SButton* FindButton(int id);
+    CEnhancedButton* AddButton(int id);
     void CreateViews();
     void InitRange();
     void Restart();

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
+#include <algorithm>
+
 namespace {
 
 constexpr COLORREF kPreviewBackground = RGB(0xAC, 0xA8, 0x99);
@@ -72,8 +74,14 @@ BOOL CLargePreviewerDlg::OnInitDialog()
     if (!m_useInitialRect || m_initialRect.Width() <= 0)
         m_initialRect = CRect(x(), y(), x() + std::max(width(), 300), y() + std::max(height(), 200));
     CRect rect = m_initialRect;
+    if (rect.Width() < GetMinimumWidth())
+        rect.right = rect.left + GetMinimumWidth();
+    setMinimumWidth(GetMinimumWidth());
     KeepOvenAspect(kEdgeBottom, rect);
+    m_adjusting = true;
     setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
+    m_adjusting = false;
+    m_lastGeometry = geometry();
     RecalcLayout();
     return TRUE;
 }
@@ -127,7 +135,35 @@ void CLargePreviewerDlg::RecalcLayout()
 void CLargePreviewerDlg::resizeEvent(QResizeEvent* event)
 {
     CDialog::resizeEvent(event);
+    if (!m_adjusting && IsInitialised())
+        FollowDraggedGeometry();
+    m_lastGeometry = geometry();
     RecalcLayout();
+}
+
+int CLargePreviewerDlg::GetMinimumWidth() const
+{
+    const int ok = m_ok ? m_ok->sizeHint().width() : 0;
+    return m_enforceMinimumWidth ? ok + 2 * kMargin + 66 : 0;
+}
+
+void CLargePreviewerDlg::FollowDraggedGeometry()
+{
+    // The edge being dragged: the top when only the top moved, else the
+    // bottom moves with the width.
+    const QRect now = geometry();
+    const bool topDragged =
+        m_lastGeometry.isValid() && now.top() != m_lastGeometry.top() && now.bottom() == m_lastGeometry.bottom();
+    CRect rect(now.left(), now.top(), now.right() + 1, now.bottom() + 1);
+    const int minimum = GetMinimumWidth();
+    if (rect.Width() < minimum)
+        rect.right = rect.left + minimum;
+    KeepOvenAspect(topDragged ? kEdgeTop : kEdgeBottom, rect);
+    if (rect.Width() == now.width() && rect.Height() == now.height())
+        return;
+    m_adjusting = true;
+    setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
+    m_adjusting = false;
 }
 
 void CLargePreviewerDlg::CreateContent()

@@ -11,6 +11,7 @@
 #include "platform/ui/dialog.h"
 
 #include <QPointer>
+#include <QRect>
 
 #include <functional>
 #include <memory>
@@ -59,6 +60,8 @@ public:
     // Keeps the oven's aspect while an edge is dragged.
     void KeepOvenAspect(int edge, CRect& rect) const;
     virtual void RecalcLayout();
+    // The narrowest the dialog may be (0 when not enforced).
+    int GetMinimumWidth() const;
     EContent GetContent() const { return m_content; }
     QWidget* GetContentWindow() const;
     CGOvenEditor* GetOvenEditor() const { return m_ovenEditor.get(); }
@@ -74,6 +77,9 @@ protected:
 
 private:
     void DestroyContent();
+    // A resize by the user: an oven keeps its aspect, the top edge dragged
+    // keeps the bottom, and the dialog is never narrower than its minimum.
+    void FollowDraggedGeometry();
     void CallClose();
 
     CProcessFile* m_process = nullptr;
@@ -92,4 +98,6 @@ private:
     QPushButton* m_ok = nullptr;
     std::function<void(CLargePreviewerDlg*)> m_close;
     bool m_closed = false;
+    bool m_adjusting = false;
+    QRect m_lastGeometry;
 };

@@ -1,5 +1,7 @@
 #include "kalvix/graph/ui/editors/oven_chart_drawing.h"
 
+#include "kalvix/foundation/millimeters.h"
+#include "kalvix/foundation/milliseconds.h"
 #include "kalvix/graph/ui/plugins/g_plugin_utils.h"
 #include "kalvix/model/process/oven.h"
 
@@ -19,6 +21,18 @@ void DrawClosedOutline(CTCanvas canvas, std::initializer_list<CPoint> points, lo
 }
 
 } // namespace
+
+CMilliseconds OvenDistanceToTime(double speed, const CMillimeters& distance)
+{
+    if (speed == 0)
+        return CMilliseconds(static_cast<__int64>(0));
+    return CMilliseconds(static_cast<__int64>(distance.GetMillimeters() / speed));
+}
+
+CMillimeters OvenTimeToDistance(double speed, const CMilliseconds& time)
+{
+    return CMillimeters(static_cast<double>(time.GetMilliseconds()) * speed, kLengthMillimeters);
+}
 
 std::string MakeOvenZoneLabel(const COven& oven, int index, int useNames)
 {

@@ -1,5 +1,6 @@
-// The oven pictures the oven editors and the oven previews draw on their
-// charts: the block arrow of the direction of travel, the base oven with its
+// What the oven editors and the oven previews share: the conversions
+// between positions and times along the line, the zone labels, and the
+// pictures they draw on their charts: the block arrow of the direction of travel, the base oven with its
 // ramps, and the process kinds' machines. Pixel coordinates of the canvas;
 // every routine puts back the canvas pen and brush it changes.
 #pragma once
@@ -10,7 +11,14 @@
 
 #include <string>
 
+class CMillimeters;
+class CMilliseconds;
 class COven;
+
+// A position along the line as the time to reach it at the line speed
+// (mm/ms), truncated to a whole millisecond; 0 at speed 0.
+CMilliseconds OvenDistanceToTime(double speed, const CMillimeters& distance);
+CMillimeters OvenTimeToDistance(double speed, const CMilliseconds& time);
 
 // The label of an oven zone on the charts: empty for an unheated zone; the
 // zone's name when names are used, else (or when it has none) "#n" with n

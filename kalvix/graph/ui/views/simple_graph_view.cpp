@@ -8,17 +8,27 @@
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
+#include "kalvix/graph/ui/plugins/g_area_range.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
 #include "kalvix/graph/ui/plugins/g_legend.h"
+#include "kalvix/graph/ui/plugins/g_mouse_position.h"
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
+#include "kalvix/graph/ui/plugins/g_special_controls.h"
+#include "kalvix/graph/ui/plugins/g_zones.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "platform/chart/chart_editor.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QVariant>
 
 #include <algorithm>
@@ -39,6 +49,7 @@ CSimpleGraphView::CSimpleGraphView()
     m_axes->SetZoomCallback([this](const SAxesZoomEvent& e) { return OnAxesZoom(e); });
     m_axes->SetScrollCallback([this](const SAxesScrollEvent& e) { return OnAxesScroll(e); });
     SetOnMouseUp([this](const SChartMouseEvent& e) { return OnChartMouseUp(e); });
+    SetOnMouseDown([this](const SChartMouseEvent& e) { return OnChartMouseDown(e); });
     SetOnAfterDraw([this](CGraph*) {
         DrawFrameAndLegendBox();
         return 1;
@@ -55,11 +66,17 @@ CSimpleGraphView::CSimpleGraphView()
 CSimpleGraphView::~CSimpleGraphView()
 {
     SetOnMouseUp(nullptr);
+    SetOnMouseDown(nullptr);
     SetOnAfterDraw(nullptr);
     SetOnGetLegendText(nullptr);
     RemoveTraces();
-    if (m_tolerance && m_tolerance->IsAttached())
-        DetachPlugin(m_tolerance.get());
+    HideProbeTip();
+    for (CGraphPlugin* plugin : {static_cast<CGraphPlugin*>(m_tolerance.get()), static_cast<CGraphPlugin*>(m_zones.get()),
+                                 static_cast<CGraphPlugin*>(m_areaRange.get()),
+                                 static_cast<CGraphPlugin*>(m_mousePosition.get()),
+                                 static_cast<CGraphPlugin*>(m_chartLabels.get())})
+        if (plugin && plugin->IsAttached())
+            DetachPlugin(plugin);
     if (m_bCreated) {
         DetachPlugin(m_legend.get());
         DetachPlugin(m_axes.get());
@@ -83,11 +100,49 @@ BOOL CSimpleGraphView::Create(QWidget* parent, UINT id)
     m_axes->SetName(m_namePrefix + "SimpleGraphAxes");
     if (!AttachPlugin(m_axes.get()) || !AttachPlugin(m_legend.get()))
         return FALSE;
+    if (m_areaRangeShown) {
+        m_areaRange = std::make_unique<CGAreaRange>();
+        m_areaRange->SetName(m_namePrefix + "AreaRange");
+        m_areaRange->SetValueCallback([this](const SValueConversion& c) { return OnConvertValue(c); });
+        AttachPlugin(m_areaRange.get());
+    }
     if (m_toleranceCurve) {
         m_tolerance = std::make_unique<CGToleranceCurve>();
         m_tolerance->SetName(m_namePrefix + "TolCurve");
         m_tolerance->SetValueConverter([this](const SValueConversion& c) { return OnConvertValue(c); });
         AttachPlugin(m_tolerance.get());
+    }
+    if (m_probeTooltip || m_statusText) {
+        m_mousePosition = std::make_unique<CGMousePosition>();
+        m_mousePosition->SetName(m_namePrefix + "SimpleGraphViewMousePosition");
+        m_mousePosition->SetReadoutInterval(CMilliseconds(250));
+        if (m_statusText)
+            m_mousePosition->SetReadoutCallback([this](const SMouseReadoutEvent& e) {
+                if (isVisible())
+                    m_statusText(e.inside ? FormatStatusText(e.bottom, e.left) : std::string());
+                return 1;
+            });
+        if (m_probeTooltip) {
+            SMouseHoverHandlers hover;
+            hover.position = [this](const SMousePositionHoverEvent& e) {
+                long x = 0, y = 0;
+                GetMousePosition(x, y);
+                ShowNearestProbeTip(e.bottom, e.left, x, y);
+                return 1;
+            };
+            hover.withdrawn = [this](const SMouseHoverWithdrawnEvent&) {
+                HideProbeTip();
+                return 1;
+            };
+            m_mousePosition->SetPositionHover(TRUE);
+            m_mousePosition->SetHoverCallback(std::move(hover));
+        }
+        AttachPlugin(m_mousePosition.get());
+    }
+    if (m_chartLabelsShown) {
+        m_chartLabels = std::make_unique<CGSpecialControls>();
+        m_chartLabels->SetName(m_namePrefix + "SimpleGraphSpecialControls");
+        AttachPlugin(m_chartLabels.get());
     }
     m_bCreated = TRUE;
     ApplyTitle();
@@ -173,9 +228,10 @@ void CSimpleGraphView::AddProbeTraces(CVekfile* run)
             trace->SetProbeIndex(i);
             if (colours)
                 trace->SetColour(colours->GetProbeColour(probe->GetProbeNumber() - 1, r - 1));
-            trace->SetValueConverter([this](const SValueConversion& c) { return OnConvertValue(c); });
+            // Celsius is drawn as stored: no conversion per point then.
+            if (m_fahrenheit)
+                trace->SetValueConverter([this](const SValueConversion& c) { return OnConvertValue(c); });
             if (AttachPlugin(trace.get())) {
-                trace->SetVisible(TRUE);
                 m_traces.push_back(std::move(trace));
                 m_traceRuns.push_back(r);
             }
@@ -192,8 +248,13 @@ void CSimpleGraphView::SetVekfile(CVekfile* run, int, int, int, int)
     m_axes->SetRun(run);
     if (!run || !m_bCreated) {
         m_zoomTarget = nullptr;
+        m_areaRangeRun = nullptr;
         if (m_tolerance)
             m_tolerance->SetRun(nullptr);
+        if (m_zones)
+            m_zones->SetVekfile(nullptr);
+        if (m_areaRange)
+            m_areaRange->SetRun(nullptr);
         SetChartAutoRepaint(TRUE);
         RefreshChart();
         ChartRepaint();
@@ -211,10 +272,36 @@ void CSimpleGraphView::SetVekfile(CVekfile* run, int, int, int, int)
             m_tolerance->SetOuterVisible(1);
         }
     }
+    // The traces fill their series as they are attached: the other plug-ins
+    // are refreshed, not the new traces a second time.
+    if (m_areaRange) {
+        m_areaRange->SetRun(m_areaRangeRun);
+        m_areaRange->SetEnabled(m_areaRangeRun != nullptr);
+        m_areaRange->SetVisible(m_areaRangeRun != nullptr);
+    }
+    ApplyAxisTitles();
     AddProbeTraces(run);
+    if (m_zonesShown && !m_traces.empty()) {
+        if (!m_zones) {
+            m_zones = std::make_unique<CGZones>();
+            m_zones->SetName(m_namePrefix + "SimpleGraphViewZones");
+            m_zones->SetValueCallback([this](const SValueConversion& c) { return OnConvertValue(c); });
+            AttachPlugin(m_zones.get());
+        }
+        m_zones->SetVekfile(run);
+        m_zones->SetEnabled(TRUE);
+        m_zones->SetVisible(TRUE);
+        ApplyZoneOptions();
+    } else if (m_zones) {
+        m_zones->SetVekfile(nullptr);
+        m_zones->SetEnabled(FALSE);
+        m_zones->SetVisible(FALSE);
+    }
     SetZooms(nullptr, 0, nullptr, 0);
     SetChartAutoRepaint(TRUE);
-    RefreshChart();
+    for (long i = 0; i < GetNumberOfPlugins(); ++i)
+        if (CGraphPlugin* plugin = GetPlugin(i); plugin && !plugin->IsType("CGProbeResult"))
+            plugin->Refresh(TRUE, FALSE);
     ChartRepaint();
 }
 
@@ -353,9 +440,175 @@ int CSimpleGraphView::OnChartMouseUp(const SChartMouseEvent& event)
     }
     if (event.button != 2)
         return 1;
-    if (m_contextMenu > 0)
+    if (m_contextMenu > 0) {
         ChartStopMouse();
+        std::unique_ptr<QMenu> menu = BuildContextMenu();
+        const QPoint at = mapToGlobal(QPoint(static_cast<int>(event.x), static_cast<int>(event.y)));
+        if (m_menuRunner)
+            m_menuRunner(menu.get(), at);
+        else
+            menu->exec(at);
+    }
+    if (event.shift == 2) {
+        ChartStopMouse();
+        if (m_editorRunner) {
+            m_editorRunner(this);
+        } else {
+            CChartEditor editor(this, this);
+            editor.ShowEditor();
+        }
+        return 2;
+    }
     return 1;
+}
+
+int CSimpleGraphView::OnChartMouseDown(const SChartMouseEvent& event)
+{
+    QWidget* parent = parentWidget();
+    if (!m_forwardMouseDown || !parent || (event.button != 1 && event.button != 2))
+        return 0;
+    const QPoint local = mapTo(parent, QPoint(static_cast<int>(event.x), static_cast<int>(event.y)));
+    Qt::KeyboardModifiers modifiers;
+    if (event.shift & 1)
+        modifiers |= Qt::ShiftModifier;
+    if (event.shift & 2)
+        modifiers |= Qt::AltModifier;
+    if (event.shift & 4)
+        modifiers |= Qt::ControlModifier;
+    const Qt::MouseButton button = event.button == 1 ? Qt::LeftButton : Qt::RightButton;
+    QMouseEvent press(QEvent::MouseButtonPress, local, mapToGlobal(local), button, button, modifiers);
+    QApplication::sendEvent(parent, &press);
+    return 1;
+}
+
+std::unique_ptr<QMenu> CSimpleGraphView::BuildContextMenu()
+{
+    auto menu = std::make_unique<QMenu>();
+    const struct
+    {
+        UINT command;
+        const char* text;
+    } items[] = {{ID_GRAPH_HEIGHT_LARGE, "Large graph"},
+                 {ID_GRAPH_HEIGHT_SMALL, "Small graph"},
+                 {ID_GRAPH_COPY_TO_CLIPBOARD, "Copy to clipboard"}};
+    for (const auto& item : items) {
+        const std::string text = LoadStringText(item.command);
+        QAction* action = menu->addAction(QString::fromStdString(text.empty() ? item.text : text));
+        action->setData(static_cast<int>(item.command));
+        action->setEnabled(IsMenuCommandEnabled(item.command));
+        const UINT command = item.command;
+        connect(action, &QAction::triggered, this, [this, command] { OnMenuCommand(command); });
+    }
+    return menu;
+}
+
+void CSimpleGraphView::OnMenuCommand(UINT command)
+{
+    if (command == ID_GRAPH_HEIGHT_LARGE)
+        OnGraphHeightLarge();
+    else if (command == ID_GRAPH_HEIGHT_SMALL)
+        OnGraphHeightSmall();
+    else if (command == ID_GRAPH_COPY_TO_CLIPBOARD)
+        ExportCopyToClipboardBitmap();
+}
+
+// --- chart labels -------------------------------------------------------------------------------
+
+void CSimpleGraphView::AddChartLabel(const SChartLabel* label, BOOL refresh)
+{
+    if (!m_chartLabels)
+        return;
+    m_chartLabels->AddLabel(label);
+    if (refresh)
+        RefreshPlugins("CGSpecialControls", TRUE, FALSE);
+}
+
+void CSimpleGraphView::ClearChartLabels(BOOL refresh)
+{
+    if (!m_chartLabels)
+        return;
+    m_chartLabels->RemoveAllLabels();
+    if (refresh)
+        RefreshPlugins("CGSpecialControls", TRUE, FALSE);
+}
+
+void CSimpleGraphView::SetLabelCounter(BOOL show, int number, BOOL refresh)
+{
+    if (!m_chartLabels)
+        return;
+    m_chartLabels->m_showBadge = show ? 1 : 0;
+    m_chartLabels->m_badgeNumber = number;
+    if (refresh)
+        RefreshPlugins("CGSpecialControls", TRUE, FALSE);
+}
+
+void CSimpleGraphView::RefreshPlugins(const char* type, BOOL a, BOOL b)
+{
+    for (long i = 0; i < GetNumberOfPlugins(); ++i)
+        if (CGraphPlugin* plugin = GetPlugin(i); plugin && (!type || plugin->IsType(type)))
+            plugin->Refresh(a, b);
+    ChartRepaint();
+}
+
+// --- axis titles, zone options and the status read-out ---------------------------------------------
+
+void CSimpleGraphView::ApplyAxisTitles()
+{
+    IAppServices* services = GetAppServices();
+    const CUnitsFormatter* formatter = services ? services->GetUnitsFormatter() : nullptr;
+    if (!m_axisTitles || !formatter) {
+        for (int axis : {0, 3, 2})
+            m_axes->SetAxisTitle(axis, std::string());
+        return;
+    }
+    CString title;
+    title.Format(LoadStringText(150).c_str(), formatter->GetTemperatureUnitText(true, m_fahrenheit ? 1 : 0));
+    m_axes->SetAxisTitle(0, title.GetString());
+    title.Format(LoadStringText(152).c_str(), formatter->GetTimeUnitText());
+    m_axes->SetAxisTitle(3, title.GetString());
+}
+
+void CSimpleGraphView::ApplyZoneOptions()
+{
+    IAppServices* services = GetAppServices();
+    CGlobalOptions* options = services ? services->GetGlobalOptions() : nullptr;
+    if (!m_zones || !options)
+        return;
+    const CGraphOptions& graph = options->GetGraphOptions();
+    if (m_zoneOptionsFromGraph) {
+        const BOOL limits = graph.ZoneLimitsVisible && !m_zoneLimitsSuppressed;
+        m_zones->SetDrawTemperatures(limits, limits);
+        m_zones->SetVisible(graph.OvenZonesVisible ? TRUE : FALSE);
+        m_zones->SetVerticalLabels(graph.ZoneLabelsVertical ? TRUE : FALSE);
+        m_zones->SetTemperatureLabels(graph.NumericalZoneLimitsVisible && !m_zoneLimitsSuppressed);
+    } else {
+        m_zones->SetTemperatureLabels(graph.NumericalZoneLimitsVisible ? TRUE : FALSE);
+    }
+}
+
+std::string CSimpleGraphView::FormatStatusText(double time, double value) const
+{
+    IAppServices* services = GetAppServices();
+    const CUnitsFormatter* formatter = services ? services->GetUnitsFormatter() : nullptr;
+    if (!formatter || !m_run)
+        return std::string();
+    std::string label;
+    std::string timeText;
+    if (formatter->IsTimeOfDayFormat()) {
+        label = LoadStringText(33145);
+        timeText = formatter->FormatRunTime(m_run->GetStartDateTime(), m_run->GetFirstStartTime().GetMilliseconds(),
+                                            m_zoom.GetEndTime().GetMilliseconds(), static_cast<std::int64_t>(time),
+                                            false, 0);
+    } else {
+        label = formatter->GetTimeUnitName(false, 0, false);
+        timeText = formatter->FormatTime(static_cast<std::int64_t>(time));
+    }
+    char temperature[64];
+    std::snprintf(temperature, sizeof temperature, "%.*f", formatter->GetTemperatureDecimals(), value);
+    CString text;
+    const std::string unit = formatter->GetTemperatureUnitText(true, m_fahrenheit ? 1 : 0);
+    text.Format(LoadStringText(323).c_str(), label, timeText, unit, std::string(temperature));
+    return text.GetString();
 }
 
 // --- the height switch -----------------------------------------------------------------------
@@ -425,6 +678,27 @@ std::string CSimpleGraphView::FindNearestProbeTip(double time, double value) con
     if (s.IsEmpty() || !s.GetActive())
         return std::string();
     return s.GetTitle();
+}
+
+void CSimpleGraphView::ShowNearestProbeTip(double time, double value, long x, long y)
+{
+    if (m_tooltip || !m_run)
+        return;
+    const std::string text = FindNearestProbeTip(time, value);
+    if (text.empty())
+        return;
+    m_tooltip = new QLabel(QString::fromStdString(text), this);
+    m_tooltip->setAutoFillBackground(true);
+    m_tooltip->setStyleSheet(QStringLiteral("background-color: #FFFFE1; border: 1px solid black;"));
+    m_tooltip->adjustSize();
+    m_tooltip->move(static_cast<int>(x) + 10, static_cast<int>(y));
+    m_tooltip->show();
+}
+
+void CSimpleGraphView::HideProbeTip()
+{
+    delete m_tooltip;
+    m_tooltip = nullptr;
 }
 
 void CSimpleGraphView::HighlightProbe(int probeNumber)

@@ -15,8 +15,15 @@
 #include <string>
 #include <vector>
 
+class CGAreaRange;
 class CGAxes;
 class CGLegend;
+class CGMousePosition;
+class CGSpecialControls;
+class QMenu;
+struct SChartLabel;
+class CGZones;
+class QLabel;
 class CGProbeResult;
 class CGToleranceCurve;
 class CVekfile;
@@ -83,6 +90,59 @@ public:
     void SetFrameColour(COLORREF colour) { m_frameColour = colour; }
     void SetPartnerChart(CGraph* partner) { m_partner = partner; }
     void SetNamePrefix(const std::string& prefix) { m_namePrefix = prefix; }
+    // The oven zones of the run's process file (created on first use).
+    void SetZoneDisplay(BOOL shown) { m_zonesShown = shown; }
+    // An area range plug-in (made at Create) and the run whose range it draws.
+    void SetAreaRangeShown(BOOL shown) { m_areaRangeShown = shown; }
+    void SetAreaRangeRun(CVekfile* run) { m_areaRangeRun = run; }
+    // The name of the trace nearest the resting mouse in a tip (on by default).
+    void SetProbeTooltip(BOOL on) { m_probeTooltip = on; }
+    // Hears the time and temperature under the mouse for the status bar
+    // (empty text: the mouse left the chart).
+    void SetStatusTextHandler(std::function<void(const std::string&)> handler) { m_statusText = std::move(handler); }
+    CGZones* GetZones() const { return m_zones.get(); }
+    CGAreaRange* GetAreaRange() const { return m_areaRange.get(); }
+    CGMousePosition* GetMouseReadout() const { return m_mousePosition.get(); }
+    // The tip shown now, null when none.
+    QLabel* GetTooltip() const { return m_tooltip; }
+    // The mouse rested at the axis values / moved on.
+    void ShowNearestProbeTip(double time, double value, long x, long y);
+    void HideProbeTip();
+
+    // --- chart labels (a CGSpecialControls made at Create) ----------------------
+    void SetChartLabelsShown(BOOL shown) { m_chartLabelsShown = shown; }
+    CGSpecialControls* GetChartLabels() const { return m_chartLabels.get(); }
+    void AddChartLabel(const SChartLabel* label, BOOL refresh);
+    void ClearChartLabels(BOOL refresh);
+    void SetLabelCounter(BOOL show, int number, BOOL refresh);
+    void RefreshPlugins(const char* type, BOOL a, BOOL b);
+
+    // --- mouse, axis titles and zone options ------------------------------------
+    // Left and right presses on the chart reach the parent window as its
+    // own mouse presses.
+    void SetForwardMouseDown(BOOL forward) { m_forwardMouseDown = forward; }
+    int OnChartMouseDown(const SChartMouseEvent& event);
+    // Temperature and time axis titles with their units (strings 150, 152);
+    // off leaves the titles empty.
+    void SetAxisTitlesShown(BOOL shown) { m_axisTitles = shown; }
+    // The zones take their visibility, limits and label direction from the
+    // graph options; limits can be kept off whatever the options say.
+    void SetZoneOptionsFromGraphOptions(BOOL on) { m_zoneOptionsFromGraph = on; }
+    void SetZoneLimitsSuppressed(BOOL suppressed) { m_zoneLimitsSuppressed = suppressed; }
+    // The text of the status read-out for the mouse at (time, value); empty
+    // outside the chart.
+    std::string FormatStatusText(double time, double value) const;
+    // The chart editor that shift 2 with a release opens (modally); a test
+    // hands a runner that does not block.
+    void SetChartEditorRunner(std::function<int(CGraph*)> runner) { m_editorRunner = std::move(runner); }
+
+    // --- the context menu -------------------------------------------------------
+    // The menu a right release shows: the height switch and the copy.
+    std::unique_ptr<QMenu> BuildContextMenu();
+    // Runs a command of the menu.
+    void OnMenuCommand(UINT command);
+    // Shows the menu at a global position (a test hands a runner).
+    void SetMenuRunner(std::function<void(QMenu*, const QPoint&)> runner) { m_menuRunner = std::move(runner); }
 
     // --- the height switch (commands 32979 and 32980) ---------------------------
     void OnGraphHeightLarge();
@@ -117,6 +177,8 @@ private:
     void ApplyTitle();
     void AddProbeTraces(CVekfile* run);
     void ApplyZoomToAxes(const CZoom& zoom);
+    void ApplyAxisTitles();
+    void ApplyZoneOptions();
     void UpdateViews(int hint);
     int OnConvertValue(const SValueConversion& conversion) const;
     void DrawFrameAndLegendBox();
@@ -151,5 +213,22 @@ private:
     CGraph* m_partner = nullptr;
     std::string m_namePrefix = "SimpleGraphView";
     std::unique_ptr<CGToleranceCurve> m_tolerance;
+    std::unique_ptr<CGZones> m_zones;
+    std::unique_ptr<CGAreaRange> m_areaRange;
+    std::unique_ptr<CGMousePosition> m_mousePosition;
+    QLabel* m_tooltip = nullptr;
+    BOOL m_zonesShown = FALSE;
+    BOOL m_areaRangeShown = FALSE;
+    BOOL m_probeTooltip = TRUE;
+    CVekfile* m_areaRangeRun = nullptr;
+    std::function<void(const std::string&)> m_statusText;
     std::vector<int> m_traceRuns;
+    std::unique_ptr<CGSpecialControls> m_chartLabels;
+    BOOL m_chartLabelsShown = FALSE;
+    BOOL m_forwardMouseDown = FALSE;
+    BOOL m_axisTitles = TRUE;
+    BOOL m_zoneOptionsFromGraph = FALSE;
+    BOOL m_zoneLimitsSuppressed = FALSE;
+    std::function<int(CGraph*)> m_editorRunner;
+    std::function<void(QMenu*, const QPoint&)> m_menuRunner;
 };

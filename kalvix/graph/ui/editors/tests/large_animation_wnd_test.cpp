@@ -1,3 +1,6 @@
+#include "kalvix/controls/ui/enhanced_button.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/graph/ui/editors/g_oven_editor.h"
 #include "kalvix/graph/ui/editors/large_animation_wnd.h"
 #include "kalvix/graph/ui/tests/oven_run_fixture.h"
@@ -91,6 +94,55 @@ TEST_F(LargeAnimationWndTest, WithoutAFirstProbeNothingPlays)
     EXPECT_FALSE(wnd.IsPlaying());
     wnd.OnPlay();
     EXPECT_FALSE(wnd.IsPlaying());
+}
+
+TEST_F(LargeAnimationWndTest, BitmapButtonsRunTheCommandTheyCarry)
+{
+    COvenRun run{{{1000, "A", 1, 0, 0}}, 101};
+    CLargeAnimationWnd wnd(nullptr, &run.run);
+    wnd.EnsureInitialised();
+    const struct
+    {
+        int id;
+        UINT tooltip;
+    } buttons[] = {{CLargeAnimationWnd::kClose, 1121},    {CLargeAnimationWnd::kRewind, 1124},
+                   {CLargeAnimationWnd::kPause, 1122},    {CLargeAnimationWnd::kPlay, 1123},
+                   {CLargeAnimationWnd::kEnd, 1127},      {CLargeAnimationWnd::kStepBack, 1125},
+                   {CLargeAnimationWnd::kStepForward, 1126}};
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.id);
+        auto* button = wnd.GetDlgItemAs<CEnhancedButton>(b.id);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->GetBitmapMode(), 1);
+        EXPECT_EQ(reinterpret_cast<intptr_t>(button->GetUserData()), b.id);
+        EXPECT_EQ(CLargeAnimationWnd::GetToolTipText(b.id), CString(LoadStringText(b.tooltip).c_str()));
+        EXPECT_EQ(button->GetTooltipText(), CLargeAnimationWnd::GetToolTipText(b.id));
+    }
+    EXPECT_TRUE(CLargeAnimationWnd::GetToolTipText(CLargeAnimationWnd::kSlider).IsEmpty());
+    // A click reaches the handler by the button's command: pause, two steps
+    // forward, play, to the end.
+    auto notify = [&wnd](int id) { return wnd.OnButtonNotify(wnd.GetDlgItemAs<CEnhancedButton>(id)); };
+    EXPECT_TRUE(wnd.IsPlaying());
+    EXPECT_EQ(notify(CLargeAnimationWnd::kPause), 0);
+    EXPECT_FALSE(wnd.IsPlaying());
+    notify(CLargeAnimationWnd::kStepForward);
+    notify(CLargeAnimationWnd::kStepForward);
+    EXPECT_EQ(wnd.GetPosition(), 4);
+    EXPECT_EQ(wnd.GetFrame(), 2);
+    notify(CLargeAnimationWnd::kStepBack);
+    EXPECT_EQ(wnd.GetPosition(), 2);
+    notify(CLargeAnimationWnd::kPlay);
+    EXPECT_TRUE(wnd.IsPlaying());
+    notify(CLargeAnimationWnd::kEnd);
+    EXPECT_FALSE(wnd.IsPlaying());
+    EXPECT_EQ(wnd.GetPosition(), 99);
+    notify(CLargeAnimationWnd::kRewind);
+    EXPECT_EQ(wnd.GetPosition(), 0);
+    EXPECT_EQ(wnd.OnButtonNotify(nullptr), 0);
+    // Help opens the dialog's own topic.
+    CFakeAppServices services;
+    wnd.OnHelp();
+    EXPECT_EQ(services.helpTopics, (std::vector<UINT>{CLargeAnimationWnd::kTemplateId}));
 }
 
 } // namespace large_animation_wnd_test

@@ -57,6 +57,42 @@ TEST_F(LargePreviewerDlgTest, DraggingTheTopEdgeKeepsTheBottomAndOtherContentSiz
     EXPECT_EQ(free.bottom, 500);
 }
 
+TEST_F(LargePreviewerDlgTest, ResizingAnOvenKeepsItsAspectLiveAndNothingGoesBelowTheMinimumWidth)
+{
+    COvenRun run{{{1000, "A", 1, 0, 0}}};
+    CLargePreviewerDlg dlg;
+    dlg.SetProcessFile(run.run.GetProcessFile());
+    dlg.ShowOvenPreview();
+    dlg.SetInitialRect(50, 60, 830, 640, 1);
+    dlg.EnsureInitialised();
+    dlg.show();
+    ASSERT_GT(dlg.GetMinimumWidth(), 66);
+    // The right edge dragged: the bottom follows the width.
+    dlg.setGeometry(50, 60, 875, 100);
+    EXPECT_EQ(dlg.width(), 875);
+    EXPECT_EQ(dlg.height(), 500);
+    EXPECT_EQ(dlg.geometry().top(), 60);
+    // The top edge dragged down: the bottom stays.
+    const int bottom = dlg.geometry().bottom();
+    dlg.setGeometry(50, 160, 700, bottom - 160 + 1);
+    EXPECT_EQ(dlg.geometry().bottom(), bottom);
+    EXPECT_EQ(dlg.height(), 400);
+    // Too narrow: widened to the minimum.
+    dlg.setGeometry(50, 60, 20, 20);
+    EXPECT_EQ(dlg.width(), dlg.GetMinimumWidth());
+    dlg.hide();
+
+    // Other content sizes freely, above the minimum.
+    CLargePreviewerDlg tolerance;
+    tolerance.ShowTolerancePreview();
+    tolerance.SetInitialRect(0, 0, 600, 500, 1);
+    tolerance.EnsureInitialised();
+    tolerance.show();
+    tolerance.setGeometry(0, 0, 640, 200);
+    EXPECT_EQ(tolerance.height(), 200);
+    tolerance.hide();
+}
+
 TEST_F(LargePreviewerDlgTest, TheEnlargedEditorCopiesTheSourceAndReportsThroughItsHandlers)
 {
     COvenRun run{{{1000, "A", 1, 150, 140}, {2000, "B", 1, 220, 200}}};

@@ -1,11 +1,22 @@
 #include "kalvix/foundation/command_ids.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/graph/ui/plugins/g_special_controls.h"
+#include "kalvix/options/global_options.h"
 #include "kalvix/foundation/view_hints.h"
+#include "kalvix/graph/ui/plugins/g_area_range.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
+#include "kalvix/graph/ui/plugins/g_zones.h"
 #include "kalvix/graph/ui/views/simple_graph_view.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -127,6 +138,266 @@ TEST_F(SimpleGraphViewTest, NoTooltipFartherThanThreePercentAndTheLargeStateGrey
     EXPECT_EQ(view.GetSeries(1).GetLinePen().GetWidth(), 2);
     view.HighlightProbe(9);
     EXPECT_EQ(view.GetSeries(1).GetLinePen().GetWidth(), 1);
+}
+
+TEST_F(SimpleGraphViewTest, ZonesAreaRangeAndTheTraceTipFollowTheSettings)
+{
+    QWidget parent;
+    auto run = MakeRun(2, 100);
+    auto area = MakeRun(1, 100);
+    CSimpleGraphView view;
+    view.resize(400, 300);
+    view.SetZoneDisplay(TRUE);
+    view.SetAreaRangeShown(TRUE);
+    view.Create(&parent, 1);
+    ASSERT_NE(view.GetAreaRange(), nullptr);
+    view.SetVekfile(run.get());
+    ASSERT_NE(view.GetZones(), nullptr);
+    EXPECT_TRUE(view.GetZones()->IsEnabled());
+    EXPECT_FALSE(view.GetAreaRange()->IsEnabled());
+    view.SetAreaRangeRun(area.get());
+    view.SetVekfile(run.get());
+    EXPECT_TRUE(view.GetAreaRange()->IsEnabled());
+    // A tip over the trace, none far from every trace.
+    view.ShowNearestProbeTip(50000, 120, 40, 40);
+    ASSERT_NE(view.GetTooltip(), nullptr);
+    EXPECT_FALSE(view.GetTooltip()->text().isEmpty());
+    view.HideProbeTip();
+    double minimum = 0, maximum = 0;
+    view.GetAxes()->GetAxisRange(atLeft, minimum, maximum);
+    view.ShowNearestProbeTip(50000, 115 + 0.2 * (maximum - minimum), 40, 40);
+    EXPECT_EQ(view.GetTooltip(), nullptr);
+    view.SetVekfile(nullptr);
+    EXPECT_FALSE(view.GetZones()->IsEnabled() && view.GetZones()->GetVekfile());
+}
+
+// A parent that keeps the presses it was sent.
+class CPressRecorder : public QWidget
+{
+public:
+    struct SPress
+    {
+        Qt::MouseButton button;
+        QPoint at;
+        Qt::KeyboardModifiers modifiers;
+    };
+    std::vector<SPress> presses;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        presses.push_back({event->button(), event->pos(), event->modifiers()});
+    }
+};
+
+QAction* FindAction(QMenu* menu, UINT command)
+{
+    for (QAction* action : menu->actions())
+        if (action->data().toInt() == static_cast<int>(command))
+            return action;
+    return nullptr;
+}
+
+TEST_F(SimpleGraphViewTest, RightReleaseShowsTheMenuWhoseHeightCommandsSwitchAndGrey)
+{
+    QWidget parent;
+    auto run = MakeRun(2, 100);
+    CSimpleGraphView view;
+    view.resize(400, 300);
+    view.SetContextMenu(3256);
+    std::vector<int> heights;
+    view.SetHeightChangedHandler([&heights](int large) { heights.push_back(large); });
+    std::vector<std::vector<bool>> shown;   // enabled state of large, small, copy per menu shown
+    QMenu* lastMenu = nullptr;
+    view.SetMenuRunner([&](QMenu* menu, const QPoint&) {
+        shown.push_back({FindAction(menu, ID_GRAPH_HEIGHT_LARGE)->isEnabled(),
+                         FindAction(menu, ID_GRAPH_HEIGHT_SMALL)->isEnabled(),
+                         FindAction(menu, ID_GRAPH_COPY_TO_CLIPBOARD)->isEnabled()});
+        lastMenu = menu;
+        FindAction(menu, shown.size() == 1 ? ID_GRAPH_HEIGHT_LARGE : ID_GRAPH_HEIGHT_SMALL)->trigger();
+    });
+    ASSERT_TRUE(view.Create(&parent, 1));
+    view.SetVekfile(run.get());
+    view.ChartMouseUp(1, 0, 20, 20);   // the left button shows no menu
+    EXPECT_TRUE(shown.empty());
+    view.ChartMouseUp(2, 0, 20, 20);
+    view.ChartMouseUp(2, 0, 20, 20);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(shown[1], (std::vector<bool>{false, true, true}));
+    EXPECT_EQ(heights, (std::vector<int>{1, 0}));
+    EXPECT_EQ(view.GetLargeHeight(), 0);
+
+    // Without a menu id a right release shows nothing.
+    CSimpleGraphView plain;
+    int plainMenus = 0;
+    plain.SetMenuRunner([&plainMenus](QMenu*, const QPoint&) { ++plainMenus; });
+    ASSERT_TRUE(plain.Create(&parent, 2));
+    plain.ChartMouseUp(2, 0, 20, 20);
+    EXPECT_EQ(plainMenus, 0);
+}
+
+TEST_F(SimpleGraphViewTest, ShiftTwoReleaseOpensTheChartEditorOnThisChart)
+{
+    QWidget parent;
+    CSimpleGraphView view;
+    std::vector<CGraph*> edited;
+    view.SetChartEditorRunner([&edited](CGraph* chart) {
+        edited.push_back(chart);
+        return 1;
+    });
+    ASSERT_TRUE(view.Create(&parent, 1));
+    view.ChartMouseUp(2, 0, 10, 10);
+    view.ChartMouseUp(2, 1, 10, 10);
+    EXPECT_TRUE(edited.empty());
+    view.ChartMouseUp(2, 2, 10, 10);
+    ASSERT_EQ(edited.size(), 1u);
+    EXPECT_EQ(edited[0], &view);
+}
+
+TEST_F(SimpleGraphViewTest, PressesReachTheParentOnlyWhenForwarded)
+{
+    CPressRecorder parent;
+    parent.resize(500, 400);
+    CSimpleGraphView view;
+    view.resize(400, 300);
+    ASSERT_TRUE(view.Create(&parent, 1));
+    view.move(30, 40);
+    view.ChartMouseDown(1, 0, 10, 20);
+    view.ChartMouseUp(1, 0, 10, 20);
+    EXPECT_TRUE(parent.presses.empty());
+    view.SetForwardMouseDown(TRUE);
+    view.ChartMouseDown(1, 4, 10, 20);
+    view.ChartMouseUp(1, 0, 10, 20);
+    view.ChartMouseDown(2, 1, 15, 25);
+    view.ChartMouseUp(2, 0, 15, 25);
+    view.ChartMouseDown(3, 0, 15, 25);   // the middle button stays with the chart
+    view.ChartMouseUp(3, 0, 15, 25);
+    ASSERT_EQ(parent.presses.size(), 2u);
+    EXPECT_EQ(parent.presses[0].button, Qt::LeftButton);
+    EXPECT_EQ(parent.presses[0].at, QPoint(40, 60));
+    EXPECT_EQ(parent.presses[0].modifiers, Qt::ControlModifier);
+    EXPECT_EQ(parent.presses[1].button, Qt::RightButton);
+    EXPECT_EQ(parent.presses[1].at, QPoint(45, 65));
+    EXPECT_EQ(parent.presses[1].modifiers, Qt::ShiftModifier);
+}
+
+TEST_F(SimpleGraphViewTest, ChartLabelsAreForwardedOnlyWhenTheirPluginWasMade)
+{
+    QWidget parent;
+    SChartLabel label;
+    label.text = "Zone 3";
+    CSimpleGraphView without;
+    ASSERT_TRUE(without.Create(&parent, 1));
+    EXPECT_EQ(without.GetChartLabels(), nullptr);
+    without.AddChartLabel(&label, TRUE);   // nothing to forward to
+    without.SetLabelCounter(TRUE, 4, TRUE);
+
+    CSimpleGraphView view;
+    view.SetNamePrefix("Deviation");
+    view.SetChartLabelsShown(TRUE);
+    ASSERT_TRUE(view.Create(&parent, 2));
+    CGSpecialControls* labels = view.GetChartLabels();
+    ASSERT_NE(labels, nullptr);
+    EXPECT_TRUE(labels->IsAttached());
+    EXPECT_EQ(labels->GetName(), "DeviationSimpleGraphSpecialControls");
+    view.AddChartLabel(&label, TRUE);
+    view.AddChartLabel(&label, FALSE);
+    EXPECT_EQ(labels->GetLabels().size(), 2u);
+    EXPECT_EQ(labels->GetLabels()[0].text, "Zone 3");
+    view.SetLabelCounter(TRUE, 7, TRUE);
+    EXPECT_EQ(labels->m_showBadge, 1);
+    EXPECT_EQ(labels->m_badgeNumber, 7);
+    view.SetLabelCounter(FALSE, 7, FALSE);
+    EXPECT_EQ(labels->m_showBadge, 0);
+    view.ClearChartLabels(TRUE);
+    EXPECT_TRUE(labels->GetLabels().empty());
+}
+
+class SimpleGraphViewOptionsTest : public SimpleGraphViewTest
+{
+protected:
+    CFakeAppServices services;
+    CGlobalOptions options{kFamilyOven};
+    CUnitsFormatter formatter;
+    CScopedStringTable strings{CStringTable::Texts{{150, "Temperature (%s)"}, {152, "Time (%s)"},
+                                                   {323, "%s=%s|%s=%s"}, {33145, "time of day"}}};
+    void SetUp() override
+    {
+        SimpleGraphViewTest::SetUp();
+        services.options = &options;
+        services.unitsFormatter = &formatter;
+    }
+};
+
+TEST_F(SimpleGraphViewOptionsTest, AxisTitlesCarryTheUnitsUnlessSwitchedOff)
+{
+    QWidget parent;
+    auto run = MakeRun(2, 100);
+    CSimpleGraphView view;
+    ASSERT_TRUE(view.Create(&parent, 1));
+    view.SetVekfile(run.get());
+    EXPECT_EQ(view.GetAxes()->GetAxisTitle(0), "Temperature (" + formatter.GetTemperatureUnitText(true, 0) + ")");
+    EXPECT_EQ(view.GetAxes()->GetAxisTitle(3), "Time (" + formatter.GetTimeUnitText() + ")");
+    view.SetDisplayFahrenheit(TRUE);
+    view.SetVekfile(run.get());
+    EXPECT_EQ(view.GetAxes()->GetAxisTitle(0), "Temperature (" + formatter.GetTemperatureUnitText(true, 1) + ")");
+    view.SetAxisTitlesShown(FALSE);
+    view.SetVekfile(run.get());
+    EXPECT_EQ(view.GetAxes()->GetAxisTitle(0), "");
+    EXPECT_EQ(view.GetAxes()->GetAxisTitle(3), "");
+}
+
+TEST_F(SimpleGraphViewOptionsTest, ZonesFollowTheGraphOptionsWhenAsked)
+{
+    QWidget parent;
+    auto run = MakeRun(2, 100);
+    CGraphOptions& graph = options.GetGraphOptions();
+    graph.OvenZonesVisible = 0;
+    graph.ZoneLabelsVertical = 1;
+    graph.ZoneLimitsVisible = 1;
+    graph.NumericalZoneLimitsVisible = 1;
+    const struct
+    {
+        BOOL fromOptions;
+        BOOL suppressed;
+        bool visible;
+        bool vertical;
+        bool numerical;
+    } cases[] = {
+        {FALSE, FALSE, true, false, true},
+        {TRUE, FALSE, false, true, true},
+        {TRUE, TRUE, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fromOptions << c.suppressed);
+        CSimpleGraphView view;
+        view.SetZoneDisplay(TRUE);
+        view.SetZoneOptionsFromGraphOptions(c.fromOptions);
+        view.SetZoneLimitsSuppressed(c.suppressed);
+        ASSERT_TRUE(view.Create(&parent, 1));
+        view.SetVekfile(run.get());
+        ASSERT_NE(view.GetZones(), nullptr);
+        EXPECT_EQ(view.GetZones()->IsVisible() != FALSE, c.visible);
+        EXPECT_EQ(view.GetZones()->GetVerticalLabels() != FALSE, c.vertical);
+        EXPECT_EQ(view.GetZones()->GetTemperatureLabels() != FALSE, c.numerical);
+    }
+}
+
+TEST_F(SimpleGraphViewOptionsTest, StatusReadOutGoesThroughItsString)
+{
+    QWidget parent;
+    auto run = MakeRun(2, 100);
+    CSimpleGraphView view;
+    EXPECT_EQ(view.FormatStatusText(50000, 120), "");   // no run yet
+    ASSERT_TRUE(view.Create(&parent, 1));
+    view.SetVekfile(run.get());
+    formatter.SetTemperatureDecimals(1);
+    EXPECT_EQ(view.FormatStatusText(50000, 120.31), formatter.GetTimeUnitName(false, 0, false) + "=" +
+                                                        formatter.FormatTime(50000) + "|" +
+                                                        formatter.GetTemperatureUnitText(true, 0) + "=120.3");
+    formatter.SetTemperatureDecimals(0);
+    EXPECT_EQ(view.FormatStatusText(50000, 120.31).substr(view.FormatStatusText(50000, 120.31).rfind('=')), "=120");
 }
 
 } // namespace simple_graph_view_test

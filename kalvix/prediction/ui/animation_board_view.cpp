@@ -1,0 +1,57 @@
+#include "kalvix/prediction/ui/animation_board_view.h"
+
+#include "kalvix/prediction/predictor/predictor.h"
+#include "kalvix/prediction/product/noded_pcb.h"
+#include "kalvix/prediction/ui/g_noded_pcb_window.h"
+
+CAnimationBoardView::CAnimationBoardView(QWidget* parent, CPredictor* predictor,
+                                         C2DArray<CDegreesC>* nodeTemperatures)
+    : m_window(new CGNodedPcbWindow), m_predictor(predictor), m_nodeTemperatures(nodeTemperatures)
+{
+    m_window->setParent(parent);
+    m_window->setObjectName(QStringLiteral("LargePCBWindowOpenIdf"));
+    m_window->setMinimumSize(200, 120);
+    m_window->SetDisplaySwitch(CGNodedPcbWindow::kSwitchNodeGrid, FALSE);
+    m_window->SetDisplaySwitch(CGNodedPcbWindow::kSwitchOutline, TRUE);
+    m_window->SetDisplaySwitch(CGNodedPcbWindow::kSwitchProbes, TRUE);
+    m_window->SetNodeValueHandler(
+        [this](int request, int x, int y, double* value) { return GetPcbNodeValue(request, x, y, value); });
+    if (m_predictor)
+        m_window->SetProduct(dynamic_cast<const CNodedPcb*>(m_predictor->GetProduct()));
+}
+
+// The window belongs to its parent, which deletes it.
+CAnimationBoardView::~CAnimationBoardView()
+{
+    if (m_window)
+        m_window->SetNodeValueHandler({});
+}
+
+QWidget* CAnimationBoardView::GetWidget()
+{
+    return m_window;
+}
+
+void CAnimationBoardView::ShowTimeIndex(int index)
+{
+    if (m_predictor && m_nodeTemperatures)
+        m_predictor->ComputeNodeTemperatures(index, m_nodeTemperatures);
+    m_window->SetTimeIndex(index);
+}
+
+int CAnimationBoardView::GetPcbNodeValue(int request, int x, int y, double* value) const
+{
+    if (request != CGNodedPcbWindow::kValueRequest)
+        return 0;
+    // Without a prediction or a table the block keeps no value.
+    if (m_predictor && m_nodeTemperatures && value && m_nodeTemperatures->GetAt(y, x))
+        *value = m_predictor->GetNodeTemperature(x, y, m_nodeTemperatures).GetCelsius();
+    return 2;
+}
+
+AnimationBoardViewFactory CAnimationBoardView::Factory(CPredictor* predictor, C2DArray<CDegreesC>* nodeTemperatures)
+{
+    return [predictor, nodeTemperatures](QWidget* parent) -> std::unique_ptr<IAnimationBoardView> {
+        return std::make_unique<CAnimationBoardView>(parent, predictor, nodeTemperatures);
+    };
+}

@@ -1,0 +1,84 @@
+#include "kalvix/graph/ui/editors/large_animation_wnd.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/prediction/predictor/predictor.h"
+#include "kalvix/prediction/ui/animation_board_view.h"
+#include "kalvix/prediction/ui/animation_wnd.h"
+#include "kalvix/prediction/ui/g_noded_pcb_window.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+
+#include <memory>
+
+namespace animation_wnd_test {
+
+class AnimationWndTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { kalvix::ui::test::App(); }
+};
+
+TEST_F(AnimationWndTest, BoardViewReadsBlockTemperaturesFromTheTable)
+{
+    CPredictor predictor;
+    predictor.SetStartTemperature(CDegreesC(21.5, kUnitCelsius));
+    C2DArray<CDegreesC> table;
+    QWidget parent;
+    CAnimationBoardView view(&parent, &predictor, &table);
+    ASSERT_NE(view.GetWindow(), nullptr);
+    EXPECT_EQ(view.GetWidget()->parent(), &parent);
+    EXPECT_EQ(view.GetWidget()->objectName(), QStringLiteral("LargePCBWindowOpenIdf"));
+
+    // Without a board map nothing is computed: the table stays as it was.
+    table.SetSize(2, 3);
+    table.GetAt(1, 2)->SetValue(180.0, kUnitCelsius);
+    view.ShowTimeIndex(7);
+    EXPECT_EQ(view.GetWindow()->GetTimeIndex(), 7);
+    EXPECT_EQ(table.GetAt(1, 2)->GetCelsius(), 180.0);
+
+    double value = -1;
+    EXPECT_EQ(view.GetPcbNodeValue(CGNodedPcbWindow::kValueRequest, 2, 1, &value), 2);
+    EXPECT_EQ(value, 180.0);
+    // A block the table does not hold: answered, no value.
+    value = -1;
+    EXPECT_EQ(view.GetPcbNodeValue(CGNodedPcbWindow::kValueRequest, 3, 1, &value), 2);
+    EXPECT_EQ(value, -1);
+    EXPECT_EQ(view.GetPcbNodeValue(1, 2, 1, &value), 0);
+    EXPECT_EQ(value, -1);
+
+    CAnimationBoardView withoutTable(&parent, &predictor, nullptr);
+    EXPECT_EQ(withoutTable.GetPcbNodeValue(CGNodedPcbWindow::kValueRequest, 0, 0, &value), 2);
+    EXPECT_EQ(value, -1);
+}
+
+TEST_F(AnimationWndTest, BlockColoursRunFromBlueThroughGreenToRed)
+{
+    EXPECT_EQ(CGNodedPcbWindow::ColourOfTemperature(-40), QColor(0, 0, 255));
+    EXPECT_EQ(CGNodedPcbWindow::ColourOfTemperature(20), QColor(0, 0, 255));
+    EXPECT_EQ(CGNodedPcbWindow::ColourOfTemperature(140), QColor(0, 255, 0));
+    EXPECT_EQ(CGNodedPcbWindow::ColourOfTemperature(260), QColor(255, 0, 0));
+    EXPECT_EQ(CGNodedPcbWindow::ColourOfTemperature(400), QColor(255, 0, 0));
+}
+
+TEST_F(AnimationWndTest, EnlargeStopsTheSmallAnimationAndHandsOverTheBoardView)
+{
+    CPredictor predictor;
+    CVekfile run;
+    QWidget parent;
+    CAnimationWnd wnd(&predictor, &run);
+    ASSERT_TRUE(wnd.Create(&parent));
+    EXPECT_TRUE(wnd.HasCommandHandler(CAnimationWnd::kEnlargeCommand));
+    wnd.StartAnimation();
+    EXPECT_TRUE(wnd.IsAnimating());
+    std::unique_ptr<CLargeAnimationWnd> large = wnd.CreateLargeWindow();
+    ASSERT_TRUE(large);
+    EXPECT_EQ(large->parentWidget(), &wnd);
+    large->EnsureInitialised();
+    auto* board = large->findChild<CGNodedPcbWindow*>(QStringLiteral("LargePCBWindowOpenIdf"));
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->GetTimeIndex(), 0);
+}
+
+} // namespace animation_wnd_test
