@@ -1,0 +1,154 @@
+#include "kalvix/app/ui/advanced_logger_diagnostics_dlg.h"
+
+#include "kalvix/foundation/code_texts.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/storage/path_functions.h"
+#include "platform/afx/system_path.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/qt_convert.h"
+
+#include <QButtonGroup>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <sys/stat.h>
+
+namespace {
+
+constexpr int kUnknownLoggerType = 27;
+constexpr UINT kSendOptionIds[] = {5569, 1688, 1689, 1690, 1691, 1692};
+
+CString DiagnosticsText(UINT id, const char* fallback)
+{
+    CString text;
+    if (!text.LoadString(id) || text.IsEmpty())
+        text = fallback;
+    return text;
+}
+
+bool PathExists(const CString& path, bool folder)
+{
+    struct stat st {};
+    if (kalvix::afx::StatPath(static_cast<const char*>(path), st) != 0)
+        return false;
+    return folder ? S_ISDIR(st.st_mode) : true;
+}
+
+} // namespace
+
+CAdvancedLoggerDiagnosticsDlg::CAdvancedLoggerDiagnosticsDlg(QWidget* parent, CGlobalOptions* options)
+    : CDialog(IDD_ADVANCED_LOGGER_DIAGNOSTICS, parent), m_pOptions(options)
+{
+}
+
+CString CAdvancedLoggerDiagnosticsDlg::SuggestName(std::time_t now) const
+{
+    int type = m_nLoggerType;
+    if (type == kUnknownLoggerType && m_pOptions != nullptr)
+        type = m_pOptions->GetLastLoggerType();
+    CString name = type == kUnknownLoggerType ? CString("Vantrel") : CString(GetLoggerTypeName(type).c_str());
+    name += " ";
+    if (!m_strLoggerText.IsEmpty())
+        name += m_strLoggerText + " ";
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H-%M", &local);
+    return name + stamp;
+}
+
+BOOL CAdvancedLoggerDiagnosticsDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    if (m_pOptions != nullptr) {
+        if (m_pOptions->GetRememberLastDirectory())
+            m_strFolder = m_pOptions->GetLastVekfileDir();
+        if (m_strFolder.IsEmpty())
+            m_strFolder = m_pOptions->GetVekfileDir();
+    }
+    const std::string folder = static_cast<const char*>(m_strFolder);
+    if (folder.empty() || (folder.back() != '/' && folder.back() != '\\'))
+        m_strFolder += "/";
+    auto* layout = new QVBoxLayout(this);
+    m_pFolderText = new QLabel(kalvix::ui::ToQString(m_strFolder), this);
+    m_pFolderText->setToolTip(kalvix::ui::ToQString(m_strFolder));
+    AddControl(m_pFolderText, 5570);
+    layout->addWidget(m_pFolderText);
+    m_pName = new QLineEdit(kalvix::ui::ToQString(SuggestName(std::time(nullptr))), this);
+    AddControl(m_pName, IDC_DIAGNOSTICS_NAME);
+    layout->addWidget(m_pName);
+    m_pSend = new QButtonGroup(this);
+    for (int i = 0; i < 6; ++i) {
+        auto* radio = new QRadioButton(this);
+        AddControl(radio, static_cast<int>(kSendOptionIds[i]));
+        m_pSend->addButton(radio, i);
+        layout->addWidget(radio);
+    }
+    m_pSend->button(0)->setChecked(true);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
+    connect(buttons, &QDialogButtonBox::rejected, this, [this] { OnCancel(); });
+    layout->addWidget(buttons);
+    return TRUE;
+}
+
+BOOL CAdvancedLoggerDiagnosticsDlg::ExchangeName()
+{
+    std::string name = kalvix::ui::ToCString(m_pName->text()).GetString();
+    name.erase(0, name.find_first_not_of(' ') == std::string::npos ? name.size() : name.find_first_not_of(' '));
+    if (!PathExists(m_strFolder, true)) {
+        CString message = DiagnosticsText(kDiagnosticsNoFolderString, "The folder %1 does not exist.");
+        message.Replace("%1", m_strFolder);
+        AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    if (name.empty()) {
+        AfxMessageBox(DiagnosticsText(kDiagnosticsNoNameString, "Type a name for the file."), MB_OK | MB_ICONEXCLAMATION);
+        m_pName->setFocus();
+        return FALSE;
+    }
+    if (!IsValidFileTitle(name.c_str())) {
+        AfxMessageBox(DiagnosticsText(kDiagnosticsBadNameString, "The name cannot be used for a file."),
+                      MB_OK | MB_ICONEXCLAMATION);
+        m_pName->setFocus();
+        return FALSE;
+    }
+    const bool zip = m_pOptions != nullptr && m_pOptions->GetSendLoggerDumpAsZipFile();
+    name += zip ? ".vtldmp" : ".dmp";
+    const CString path = m_strFolder + CString(name.c_str());
+    if (PathExists(path, false)) {
+        CString question = DiagnosticsText(kDiagnosticsOverwriteString, "%1 exists. Replace it?");
+        question.Replace("%1", path);
+        if (AfxMessageBox(question, MB_YESNO) != IDYES)
+            return FALSE;
+    }
+    m_strName = CString(name.c_str());
+    m_nSendOption = std::max(0, m_pSend->checkedId());
+    return TRUE;
+}
+
+void CAdvancedLoggerDiagnosticsDlg::OnOK()
+{
+    if (!ExchangeName())
+        return;
+    if (m_bIdentifyFirst && m_identify) {
+        m_bBusy = 1;
+        m_strLoggerText.Empty();
+        m_nLoggerType = kUnknownLoggerType;
+        const bool answered = m_identify(&m_strLoggerText, &m_nLoggerType, this);
+        m_bBusy = 0;
+        if (!answered)
+            return;
+    }
+    EndDialog(IDOK);
+}
+
+void CAdvancedLoggerDiagnosticsDlg::OnCancel()
+{
+    if (m_bBusy)
+        return;
+    EndDialog(IDCANCEL);
+}

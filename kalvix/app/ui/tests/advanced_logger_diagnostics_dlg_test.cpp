@@ -1,0 +1,97 @@
+#include "kalvix/app/ui/advanced_logger_diagnostics_dlg.h"
+#include "kalvix/options/global_options.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace advanced_logger_diagnostics_dlg_test {
+namespace {
+
+class Diagnostics : public ::testing::Test
+{
+protected:
+    Diagnostics()
+    {
+        kalvix::ui::test::App();
+        char pattern[] = "/tmp/kalvix_dumpXXXXXX";
+        folder = mkdtemp(pattern);
+        options.SetVekfileDir(CString(folder.c_str()));
+        options.SetSendLoggerDumpAsZipFile(0);
+    }
+    ~Diagnostics() override { std::filesystem::remove_all(folder); }
+    std::string folder;
+    CGlobalOptions options;
+    std::vector<std::string> messages;
+    kalvix::ui::CScopedMessageBoxHandler boxes{[this](const kalvix::ui::SMessageBoxRequest& request) {
+        messages.push_back(request.text);
+        return IDNO;
+    }};
+};
+
+TEST_F(Diagnostics, WithoutAKnownLoggerTheNameStartsWithTheMaker)
+{
+    options.SetLastLoggerType(27);
+    CAdvancedLoggerDiagnosticsDlg dialog(nullptr, &options);
+    EXPECT_EQ(std::string(dialog.SuggestName(0)).rfind("Vantrel ", 0), 0u);
+    dialog.m_strLoggerText = "12345";
+    EXPECT_NE(std::string(dialog.SuggestName(0)).find(" 12345 "), std::string::npos);
+}
+
+TEST_F(Diagnostics, TheNameLosesItsLeadingBlanksAndGetsItsExtensionOnce)
+{
+    CAdvancedLoggerDiagnosticsDlg dialog(nullptr, &options);
+    dialog.EnsureInitialised();
+    EXPECT_EQ(std::string(static_cast<const char*>(dialog.GetFolder())), folder + "/");
+    dialog.GetNameEdit()->setText("   dump one");
+    ASSERT_TRUE(dialog.ExchangeName());
+    EXPECT_EQ(std::string(static_cast<const char*>(dialog.GetFileName())), "dump one.dmp");
+    dialog.GetNameEdit()->setText("dump two");
+    ASSERT_TRUE(dialog.ExchangeName());
+    EXPECT_EQ(std::string(static_cast<const char*>(dialog.GetFileName())), "dump two.dmp");
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(Diagnostics, BadNamesAndAnExistingFileKeepTheDialogOpen)
+{
+    CAdvancedLoggerDiagnosticsDlg dialog(nullptr, &options);
+    dialog.EnsureInitialised();
+    for (const char* name : {"   ", "a/b", "what?"}) {
+        dialog.GetNameEdit()->setText(name);
+        EXPECT_FALSE(dialog.ExchangeName()) << name;
+    }
+    EXPECT_EQ(messages.size(), 3u);
+    std::ofstream(folder + "/taken.dmp") << "x";
+    dialog.GetNameEdit()->setText("taken");
+    EXPECT_FALSE(dialog.ExchangeName()) << "the user said No to replacing it";
+    EXPECT_EQ(messages.size(), 4u);
+}
+
+TEST_F(Diagnostics, AServiceRequestEndsOnlyWhenTheLoggerAnswers)
+{
+    CAdvancedLoggerDiagnosticsDlg dialog(nullptr, &options);
+    dialog.EnsureInitialised();
+    dialog.m_bIdentifyFirst = 1;
+    bool answers = false;
+    dialog.m_identify = [&](CString* text, int* type, QWidget*) {
+        *text = "SN77";
+        *type = 26;
+        return answers;
+    };
+    dialog.OnOK();
+    EXPECT_EQ(dialog.GetEndCode(), 0);
+    answers = true;
+    dialog.OnOK();
+    EXPECT_EQ(dialog.GetEndCode(), IDOK);
+    EXPECT_EQ(std::string(static_cast<const char*>(dialog.GetLoggerText())), "SN77");
+}
+
+} // namespace
+} // namespace advanced_logger_diagnostics_dlg_test

@@ -1,0 +1,48 @@
+// CCommsAnimation: the strip the download and reset progress dialogs show
+// while they talk to a logger: the computer on the left, the logger of the
+// last type used on the right, and a moving band between them.
+#pragma once
+
+#include "platform/afx/types.h"
+
+#include <QWidget>
+
+class CStaticBitmap;
+class QTimer;
+
+inline constexpr int kCommsAnimationWidth = 240;
+inline constexpr int kCommsAnimationHeight = 89;
+inline constexpr UINT kCommsAnimationComputerBitmap = 4648;
+
+class CCommsAnimation : public QWidget
+{
+    Q_OBJECT
+
+public:
+    CCommsAnimation();
+    ~CCommsAnimation() override;
+
+    // A child of the placeholder, centred in it; alternative: the reset
+    // dialogs' animation. 0 without a parent or without the options.
+    int Create(QWidget* parent, UINT id, int alternative);
+    void Animate(int on);
+    bool IsAnimating() const;
+    // The logger picture of a logger type.
+    static UINT LoggerBitmapOfType(int loggerType);
+    UINT GetLoggerBitmap() const { return m_loggerBitmap; }
+    QWidget* GetBand() const { return m_pBand; }
+    int GetFrame() const { return m_nFrame; }
+    int GetAnimationResource() const { return m_nResource; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    CStaticBitmap* m_pComputer = nullptr;
+    CStaticBitmap* m_pLogger = nullptr;
+    QWidget* m_pBand = nullptr;
+    QTimer* m_pTimer = nullptr;
+    UINT m_loggerBitmap = 0;
+    int m_nFrame = 0;
+    int m_nResource = 12;
+};

@@ -1,0 +1,30 @@
+// CDownloadWizard2: shown after a run was downloaded: whether to save it
+// (and under which name, in the run-file folder) and whether to print it.
+#pragma once
+
+#include "kalvix/wizard/ui/wizard.h"
+
+class CVekfile;
+
+inline constexpr UINT IDD_DOWNLOAD_WIZARD = 309;
+inline constexpr UINT kDownloadWizardPrefixString = 1114;
+
+class CDownloadWizard2 : public CWizard
+{
+    Q_OBJECT
+
+public:
+    CDownloadWizard2(QWidget* parent, CVekfile* run);
+
+    int CreatePages() override;
+    int DefineSequence() override;
+    CVekfile* GetVekfile() const { return m_pRun; }
+    // The run-file folder the save page starts in, with its separator.
+    CString GetSaveFolder() const;
+
+    // Set by the save page when the run was saved.
+    int m_bSaved = 0;
+
+private:
+    CVekfile* m_pRun;
+};
