@@ -312,29 +312,35 @@ int BTPluginBase::GetServicesList(int index, QStringList** out)
     return kBtOk;
 }
 
+bool BTPluginBase::placeSender(const char* slot, int* handle, int* index, quint64* address)
+{
+    *handle = m_sockets.indexOf(qobject_cast<BTDeviceSocket*>(sender()));
+    if (*handle < 0) {
+        qDebug("%s::%s - socket not in list!", metaObject()->className(), slot);
+        return false;
+    }
+    *index = m_handleToDevice.value(*handle, 0);
+    *address = m_pDeviceList->findByIndex(*index).address().toUInt64();
+    qDebug("%s::%s - Socket Handle %d, Address %16llx", metaObject()->className(), slot, *handle, *address);
+    return true;
+}
+
 void BTPluginBase::onIncomingSocketData()
 {
-    const int handle = m_sockets.indexOf(qobject_cast<BTDeviceSocket*>(sender()));
-    if (handle < 0) {
-        qDebug("%s::onIncomingSocketData - socket not in list!", metaObject()->className());
+    int handle = 0;
+    int index = 0;
+    quint64 address = 0;
+    if (!placeSender("onIncomingSocketData", &handle, &index, &address))
         return;
-    }
-    const int index = m_handleToDevice.value(handle, 0);
-    const quint64 address = m_pDeviceList->findByIndex(index).address().toUInt64();
-    qDebug("%s::onIncomingSocketData - Socket Handle %d, Address %16llx", metaObject()->className(), handle, address);
     emit deviceDataReceived(handle, address);
     m_pDeviceList->touch(index);
 }
 
 void BTPluginBase::onSocketDisconnected()
 {
-    const int handle = m_sockets.indexOf(qobject_cast<BTDeviceSocket*>(sender()));
-    if (handle < 0) {
-        qDebug("%s::onSocketDisconnected - socket not in list!", metaObject()->className());
-        return;
-    }
-    const int index = m_handleToDevice.value(handle, 0);
-    const quint64 address = m_pDeviceList->findByIndex(index).address().toUInt64();
-    qDebug("%s::onSocketDisconnected - Socket Handle %d, Address %16llx", metaObject()->className(), handle, address);
-    emit deviceDisconnected(index, address);
+    int handle = 0;
+    int index = 0;
+    quint64 address = 0;
+    if (placeSender("onSocketDisconnected", &handle, &index, &address))
+        emit deviceDisconnected(index, address);
 }

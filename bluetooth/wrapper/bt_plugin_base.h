@@ -97,6 +97,9 @@ protected:
     int m_iBleScanTime = 5000;
 
 private:
+    // The handle, device index and address of the socket that sent a
+    // signal; false (traced) when it is none of the table's.
+    bool placeSender(const char* slot, int* handle, int* index, quint64* address);
     // Closes and frees one registered connection.
     void releaseHandle(int handle, int index);
 
