@@ -10,10 +10,15 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QElapsedTimer>
 #include <QPluginLoader>
+#include <QThread>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -283,4 +288,95 @@ TEST(Tethra10, GattRequestsRefusedBeforeAnyRadioContact)
     ASSERT_EQ(plugin.GetServicesList(1, &list), 0);
     EXPECT_EQ(*list, QStringList{"{569A1101-B87F-490C-92CB-11BA5EA5167C}"});
     delete list;
+}
+
+namespace {
+
+// A link that never reports anything.
+class SSilentSocket : public BTDeviceSocket
+{
+public:
+    int socketState() const override { return Connecting; }
+    bool isClassic() const override { return true; }
+
+protected:
+    qint64 readData(char*, qint64) override { return 0; }
+    qint64 writeData(const char*, qint64) override { return -1; }
+};
+
+}  // namespace
+
+TEST(BluezPlugin, AConnectWithoutOutcomeEndsAtItsBound)
+{
+    EnsureBluezTestApplication();
+    SSilentSocket silent;
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(BluezPlugin::waitForConnection(&silent, [] {}, 300));
+    EXPECT_GE(timer.elapsed(), 280);
+    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_EQ(BluezPlugin::kConnectTimeoutMs, 20000);
+}
+
+TEST(FakeBluez, Tethra8PairsConnectsOverRfcommAndUnpairsOnClose)
+{
+    if (!FakeBluez::Available())
+        GTEST_SKIP() << "dbus-daemon or python3-dbusmock missing";
+    FakeBluez::Reset();
+    FakeBluez::AddAdapter("hci0");
+    FakeBluez::AddDevice("hci0", "00:11:22:33:44:55", "VT5_123456789");
+    SHost host;
+    const int index = host.Add("00:11:22:33:44:55", "VT5_123456789", 2);
+    QBTWin8Plugin plugin;
+    plugin.setServiceDialog(&host);
+    int fds[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    plugin.setClassicSocketMaker([&] {
+        auto* socket = new BluetoothSocket;
+        socket->setChannelFinder([](const BluetoothAddress&) { return 1; });
+        socket->setConnector([&](int* fd, const BluetoothAddress&, int) {
+            *fd = fds[0];
+            return 0;
+        });
+        return socket;
+    });
+    const int handle = plugin.openSocket(3, index);
+    ASSERT_EQ(handle, 0);
+    EXPECT_TRUE(plugin.isDevicePaired(index));  // paired before the connection
+    EXPECT_EQ(plugin.writeSocket(3, index, "[QSTAT]]", 0), 8);
+    char buffer[16] = {};
+    EXPECT_EQ(::read(fds[1], buffer, sizeof buffer), 8);
+    ::write(fds[1], "answer", 6);
+    ASSERT_TRUE(SpinFor([&] { return plugin.socketBytesAvailable(3, index) == 6; }, 2000));
+    QByteArray data;
+    EXPECT_EQ(plugin.readSocket(3, index, &data, 100, 0), 6);
+    EXPECT_EQ(data, "answer");
+    EXPECT_TRUE(plugin.closeSocket(3, index));
+    EXPECT_EQ(::read(fds[1], buffer, sizeof buffer), 8);  // the close marker
+    EXPECT_EQ(QByteArray(buffer, 8), "[QBTCL]]");
+    EXPECT_FALSE(plugin.isDevicePaired(index));  // unpaired after it
+    ::close(fds[1]);
+}
+
+TEST(FakeBluez, APluginGoesOnlyAfterItsSearchHasEnded)
+{
+    if (!FakeBluez::Available())
+        GTEST_SKIP() << "dbus-daemon or python3-dbusmock missing";
+    FakeBluez::Reset();
+    FakeBluez::AddAdapter("hci0");
+    BluezPlugin::setInquiryTime(300);
+    SHost host;
+    QElapsedTimer timer;
+    {
+        QBTWin10Plugin plugin;
+        plugin.setServiceDialog(&host);
+        ASSERT_TRUE(plugin.startClassicDeviceDiscovery());
+        QThread::msleep(50);  // the search is under way
+        timer.start();
+    }
+    // The search ran to its end before the object went (and its completion,
+    // queued to the object, went with it).
+    EXPECT_GE(timer.elapsed(), 200);
+    SpinFor([] { return false; }, 50);
+    BluezPlugin::setInquiryTime(100);
 }

@@ -158,7 +158,7 @@ bool BluezPlugin::pairing(int index, bool pair)
     return done;
 }
 
-bool BluezPlugin::waitForConnection(BTDeviceSocket* socket, const std::function<void()>& start)
+bool BluezPlugin::waitForConnection(BTDeviceSocket* socket, const std::function<void()>& start, int boundMs)
 {
     QEventLoop loop;
     bool failed = false;
@@ -169,13 +169,14 @@ bool BluezPlugin::waitForConnection(BTDeviceSocket* socket, const std::function<
     });
     // The stack reports every attempt's end, but never wait for ever.
     QTimer bound;
+    bound.setTimerType(Qt::PreciseTimer);
     bound.setSingleShot(true);
     QObject::connect(&bound, &QTimer::timeout, &loop, [&] {
-        qWarning("connect: no outcome within %d ms", kConnectTimeoutMs);
+        qWarning("connect: no outcome within %d ms", boundMs);
         failed = true;
         loop.quit();
     });
-    bound.start(kConnectTimeoutMs);
+    bound.start(boundMs);
     QTimer::singleShot(1, &loop, start);
     loop.exec();
     return !failed && socket->socketState() == BTDeviceSocket::Connected;

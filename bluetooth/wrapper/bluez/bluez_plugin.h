@@ -57,8 +57,12 @@ protected:
     virtual void handleNewDevInfo(BluetoothDeviceInfo info);
     // Pairs, then opens the RFCOMM connection; the socket or null.
     virtual BTDeviceSocket* openClassic(int index, quint64 address);
-    // Waits for the socket's outcome, at most kConnectTimeoutMs.
-    static bool waitForConnection(BTDeviceSocket* socket, const std::function<void()>& start);
+public:
+    // Waits for the socket's outcome, at most boundMs (kConnectTimeoutMs).
+    static bool waitForConnection(BTDeviceSocket* socket, const std::function<void()>& start,
+                                  int boundMs = kConnectTimeoutMs);
+
+protected:
 
 private:
     std::atomic<bool> m_bClassicDiscoveryRunning{false};
