@@ -37,24 +37,28 @@ int BTPluginBase::lastErrorForDevice(int, int index)
 
 int BTPluginBase::validDeviceCount(int)
 {
-    int valid = 0;
+    return int(validDevices().size());
+}
+
+QVector<QPair<int, BluetoothDeviceInfo>> BTPluginBase::validDevices() const
+{
+    QVector<QPair<int, BluetoothDeviceInfo>> devices;
     const int count = m_pDeviceList != nullptr ? m_pDeviceList->count() : 0;
-    for (int i = 0; i < count; ++i)
-        if (m_pDeviceList->findByIndex(i).isValid())
-            ++valid;
-    return valid;
+    for (int i = 0; i < count; ++i) {
+        BluetoothDeviceInfo info = m_pDeviceList->findByIndex(i);
+        if (info.isValid())
+            devices.append(qMakePair(i, std::move(info)));
+    }
+    return devices;
 }
 
 QStringList BTPluginBase::deviceList(int)
 {
     QStringList texts;
-    const int count = m_pDeviceList != nullptr ? m_pDeviceList->count() : 0;
-    for (int i = 0; i < count; ++i) {
-        const BluetoothDeviceInfo info = m_pDeviceList->findByIndex(i);
-        if (!info.isValid())
-            continue;
+    for (const auto& entry : validDevices()) {
+        const BluetoothDeviceInfo& info = entry.second;
         QString kind;
-        if (isDeviceConnected(i)) {
+        if (isDeviceConnected(entry.first)) {
             kind = "X";
         } else {
             if (info.coreConfigurations() & BluetoothDeviceInfo::Classic)
@@ -136,11 +140,8 @@ bool BTPluginBase::isDeviceConnected(int index)
 QStringList BTPluginBase::deviceNames(int flags)
 {
     QStringList texts;
-    const int count = m_pDeviceList != nullptr ? m_pDeviceList->count() : 0;
-    for (int i = 0; i < count; ++i) {
-        const BluetoothDeviceInfo info = m_pDeviceList->findByIndex(i);
-        if (!info.isValid())
-            continue;
+    for (const auto& entry : validDevices()) {
+        const BluetoothDeviceInfo& info = entry.second;
         QString text;
         if (flags & 1)
             text = info.name();
