@@ -30,6 +30,7 @@
 //   --cold            time every run with the caches emptied first; the
 //                     warm best is printed beside it as warm_ms
 #include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/tests/support/every_kind_parameters.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
@@ -37,12 +38,9 @@
 #include "kalvix/analysis/results/peak_difference_analysis_results.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/model/curves/tolerance_curve.h"
-#include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "kalvix/model/parameters/humidity_analysis_parameters.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
-#include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
-#include "kalvix/model/parameters/rise_fall_range.h"
 #include "kalvix/model/parameters/slope_analysis_parameters.h"
 #include "kalvix/analysis/results/slope_analysis_results.h"
 #include "kalvix/analysis/statistics_traces.h"
@@ -91,7 +89,6 @@ struct Options
 };
 
 constexpr long long kIntervalMs = 1000;
-constexpr double kLevel = 180.0;
 
 // ---------------------------------------------------------------------------
 // The synthetic survey: an oven profile per probe (ambient, a smooth rise, a
@@ -153,43 +150,16 @@ CFurnaceSurveyAnalysisSetPoint BenchSetPoint(int k, int samples)
 }
 
 // A recipe holding parameters of every analysis kind for a run of `samples`
-// samples a probe; the time-at level is 180 degrees, the rise/fall range 50
-// to 200 degrees and the slope window 10 s.
+// samples a probe, with three survey set points on the plateau (47.5 % to
+// 70 % of the run).
 CReflowRecipe* MakeRecipe(int samples)
 {
     auto* recipe = new CReflowRecipe;
     recipe->RemoveAllAnalysisParameters();
-    for (int type = 2; type <= 29; ++type) {
-        CAnalysisParameters* parameters = CreateAnalysisParameters(type);
-        if (parameters == nullptr)
-            continue;
-        if (auto* timeAt = dynamic_cast<CTimeAtMeasurementAnalysisParameters*>(parameters)) {
-            timeAt->ClearLevels();
-            timeAt->AddLevel(kLevel, 1, -1);
-        }
-        if (auto* riseFall = dynamic_cast<CRiseFallAnalysisParameters*>(parameters)) {
-            CRiseFallRange range;
-            range.SetLow(50.0);
-            range.SetHigh(200.0);
-            riseFall->ClearRanges();
-            riseFall->AddRange(range);
-        }
-        // F0 of the numpy reference: 121.1 degrees, z = 10 degrees, D = 1 min.
-        if (auto* f0 = dynamic_cast<CF0AnalysisParameters*>(parameters)) {
-            f0->SetReferenceTemperature(0, CDegreesC(121.1, kUnitCelsius));
-            f0->SetZValue(0, CDegreesC(10.0, kUnitCelsius));
-            f0->SetDValue(0, CMilliseconds(60000));
-        }
-        // Three set points on the plateau (47.5 % to 70 % of the run).
-        if (auto* survey = dynamic_cast<CFurnaceSurveyAnalysisParameters*>(parameters))
-            for (int k = 0; k < 3; ++k)
-                survey->AddSetPoint(BenchSetPoint(k, samples));
-        if (auto* slope = dynamic_cast<CSlopeAnalysisParameters*>(parameters)) {
-            slope->SetSlopePeriod(CMilliseconds(10000));
-            slope->SetNegativeSlopePeriod(CMilliseconds(10000));
-        }
-        recipe->AddAnalysisParameters(parameters);
-    }
+    std::vector<CFurnaceSurveyAnalysisSetPoint> points;
+    for (int k = 0; k < 3; ++k)
+        points.push_back(BenchSetPoint(k, samples));
+    every_kind::AddEveryKindParameters(*recipe, points, false);
     return recipe;
 }
 

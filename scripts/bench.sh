@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Builds the benchmark programs optimised (Release, in build-bench/), runs
 # each pinned to one core, and prints:
-#   - every line of every *_bench program under bench/;
+#   - every line of every *_bench program under bench/ (among them the
+#     download relay: 1,000,000 data records to the download handlers);
 #   - the run core beside numpy on the same readings (ratio project/numpy);
 #   - the grid's screen paints (grid_bench: 95th percentile under 16 ms);
+#   - the result grids on 40 probes with 9 overlays (result_grids_bench:
+#     FillGrid median under 300 ms, UpdateValues under 60 ms);
 #   - the peak memory of opening a run file and running every analysis;
 #   - the run's calculation (calculate_run) and the recalculation of one
 #     edited analysis (recalculate_one_analysis) on one core and on every
@@ -99,12 +102,16 @@ rm -f "$WORK"/*.vek
 echo "== grid: 10000 x 40 cells in a 1920 x 1080 viewport, 200 scroll steps"
 run grid "$BUILD_DIR/bench/grid_bench" --rows 10000 --cols 40 --steps 200
 
+echo "== result grids: 40 probes with 9 shown overlays"
+QT_QPA_PLATFORM=offscreen run grids "$BUILD_DIR/bench/result_grids_bench" --probes 40 --overlays 9
+
 # The other programs (storage_bench, board_build_bench, ...) print their own
 # lines with their limits.
 for program in "$BUILD_DIR"/bench/*_bench; do
   [ -x "$program" ] || continue
   [ "$(basename "$program")" = run_core_bench ] && continue
   [ "$(basename "$program")" = grid_bench ] && continue
+  [ "$(basename "$program")" = result_grids_bench ] && continue
   [ "$(basename "$program")" = main_window_bench ] && continue
   echo "== $(basename "$program")"
   # The chart benchmark draws offscreen.

@@ -84,8 +84,11 @@ WINDOW_LAYERS = [
     # The wizard frame and its pages, the logger pages and retry panel the
     # logger wizards share (comms/ui), the run-file open, save and prompts
     # (dialogs/ui), the graph's plug-ins, views and tools; the alarm and
-    # result grids when they come.
-    ("shared window pieces", ["kalvix/graph/ui", "kalvix/wizard/ui", "kalvix/comms/ui", "kalvix/dialogs/ui"]),
+    # limit grids with the probe list dialog they open (settings pages,
+    # process-file pages, wizards and SPC embed them); the result grids when
+    # they come.
+    ("shared window pieces", ["kalvix/graph/ui", "kalvix/wizard/ui", "kalvix/comms/ui", "kalvix/dialogs/ui",
+                              "kalvix/analysisui/ui/alarm_grids"]),
     ("feature windows", ["kalvix/analysisui/ui", "kalvix/setup/ui", "kalvix/logger/ui", "kalvix/prediction/ui",
                          "kalvix/options/ui", "kalvix/reports/ui", "kalvix/spc/ui", "kalvix/workflows/ui"]),
     ("application", ["kalvix/app"]),

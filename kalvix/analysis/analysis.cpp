@@ -49,6 +49,7 @@ void CAnalysis::CopyTo(CAnalysis* target) const
     target->m_bEnabled = m_bEnabled;
     target->m_strDescription = m_strDescription;
     target->m_nDescriptionId = m_nDescriptionId;
+    target->m_dLastCalculationMs = m_dLastCalculationMs;
     target->SetResults(nullptr);
 }
 
@@ -152,6 +153,7 @@ void CAnalysis::TakeResultsFrom(CAnalysis& calculated)
         return;
     SetResults(calculated.m_pResults);
     calculated.m_pResults = nullptr;
+    m_dLastCalculationMs = calculated.m_dLastCalculationMs;
     if (m_pResults != nullptr)
         m_pResults->SetAnalysis(this);
 }

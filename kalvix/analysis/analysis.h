@@ -41,6 +41,11 @@ public:
     // results: a results set calculates it alone, after the analyses before
     // it and before the ones after it. The others may run side by side.
     virtual int IsCalculatedAlone() const { return 0; }
+    // 1 for a kind calculated alone only because it reads and changes the
+    // results of the other analyses of its own kind, not the run nor what
+    // other kinds read: a results set calculates it beside the other kinds,
+    // after the analyses of its kind before it and before the ones after it.
+    virtual int ChangesOnlyItsKind() const { return 0; }
 
     // Copies everything but the results; the target's results are dropped.
     void CopyTo(CAnalysis* target) const;
@@ -86,6 +91,11 @@ public:
     // one's; the other is left without results.
     void TakeResultsFrom(CAnalysis& calculated);
 
+    // How long its last calculation in a results set took (0 before the
+    // first): a set starts its longest analyses first.
+    double GetLastCalculationMs() const { return m_dLastCalculationMs; }
+    void SetLastCalculationMs(double ms) { m_dLastCalculationMs = ms; }
+
     // Private copies (none when given none).
     void SetWindow(const CZoom* zoom);
     void SetSharedWindow(const CZoom* zoom);
@@ -130,4 +140,5 @@ private:
     int m_bEnabled = 1;
     CString m_strDescription;
     int m_nDescriptionId = 0;
+    double m_dLastCalculationMs = 0.0;
 };

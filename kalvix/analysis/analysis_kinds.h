@@ -265,6 +265,7 @@ public:
     // Its difference trace is looked for, and cleared, in the other
     // difference analyses of the run and its overlays.
     int IsCalculatedAlone() const override { return 1; }
+    int ChangesOnlyItsKind() const override { return 1; }
 };
 
 class CRampUpAnalysis : public CAnalysis

@@ -21,6 +21,7 @@
 #include "platform/afx/exceptions.h"
 
 #include <algorithm>
+#include <chrono>
 #include <typeinfo>
 #include <exception>
 
@@ -248,7 +249,10 @@ struct CResultsSet::SCalculation
     bool known = true;
 
     CAnalysis* Analysis(size_t i) const { return items[i].set->m_analyses[static_cast<size_t>(items[i].index)]; }
-    bool Alone(size_t i) const { return Analysis(i) != nullptr && Analysis(i)->IsCalculatedAlone(); }
+    bool Alone(size_t i) const
+    {
+        return Analysis(i) != nullptr && Analysis(i)->IsCalculatedAlone() && !Analysis(i)->ChangesOnlyItsKind();
+    }
     // Before a set's first analysis puts its alarms into the runs: where
     // they begin.
     void NoteStart(size_t i)
@@ -306,6 +310,20 @@ int CResultsSet::CalculateSets(const std::vector<CResultsSet*>& sets)
     return result;
 }
 
+namespace {
+
+// Calculates the analysis and notes how long it took.
+int CalculateTimed(CAnalysis& analysis)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const int calculated = analysis.Calculate();
+    analysis.SetLastCalculationMs(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    return calculated;
+}
+
+} // namespace
+
 void CResultsSet::CalculateNoting(SCalculation& calculation, size_t i)
 {
     const std::vector<CVekfile*>& runs = calculation.runs;
@@ -314,7 +332,7 @@ void CResultsSet::CalculateNoting(SCalculation& calculation, size_t i)
     for (const CVekfile* run : runs)
         before.push_back(run->GetAlarmCount());
     CAnalysis* analysis = calculation.Analysis(i);
-    calculation.items[i].calculated = analysis != nullptr ? analysis->Calculate() : 0;
+    calculation.items[i].calculated = analysis != nullptr ? CalculateTimed(*analysis) : 0;
     auto& raised = calculation.Raised(i);
     for (size_t k = 0; k < runs.size(); ++k) {
         const int after = runs[k]->GetAlarmCount();
@@ -328,12 +346,42 @@ void CResultsSet::CalculateNoting(SCalculation& calculation, size_t i)
 void CResultsSet::CalculateSideBySide(SCalculation& calculation, size_t first, size_t end)
 {
     CWorkerPool& pool = CWorkerPool::Shared();
-    const size_t parts = end - first;
-    if (pool.GetThreadsFor(parts) <= 1) {
+    const size_t count = end - first;
+    // The parts: an analysis each, but for the analyses that change only
+    // their own kind, which make one part per kind, in their order.
+    std::vector<std::vector<size_t>> parts;
+    std::vector<std::pair<short, size_t>> kindParts;
+    for (size_t i = first; i < end; ++i) {
+        const CAnalysis* analysis = calculation.Analysis(i);
+        if (analysis == nullptr || !analysis->ChangesOnlyItsKind()) {
+            parts.push_back({i});
+            continue;
+        }
+        auto known = std::find_if(kindParts.begin(), kindParts.end(),
+                                  [analysis](const auto& kind) { return kind.first == analysis->GetType(); });
+        if (known != kindParts.end()) {
+            parts[known->second].push_back(i);
+        } else {
+            kindParts.emplace_back(analysis->GetType(), parts.size());
+            parts.push_back({i});
+        }
+    }
+    if (pool.GetThreadsFor(parts.size()) <= 1) {
         for (size_t i = first; i < end; ++i)
             CalculateNoting(calculation, i);
         return;
     }
+    // The longest parts (as their last calculation took) start first, so
+    // that none of them is left to run on after the others.
+    auto estimate = [&calculation](const std::vector<size_t>& part) {
+        double ms = 0.0;
+        for (size_t i : part)
+            if (const CAnalysis* analysis = calculation.Analysis(i))
+                ms += analysis->GetLastCalculationMs();
+        return ms;
+    };
+    std::stable_sort(parts.begin(), parts.end(),
+                     [&estimate](const auto& a, const auto& b) { return estimate(a) > estimate(b); });
     // The analyses only read the probes from here on: their caches are
     // filled first. Each keeps the alarms it raises on the runs they share;
     // they go into the runs' lists afterwards in the analyses' order.
@@ -341,22 +389,24 @@ void CResultsSet::CalculateSideBySide(SCalculation& calculation, size_t first, s
         run->PrepareProbeCaches();
     const std::vector<const CVekfile*> captured(calculation.runs.begin(), calculation.runs.end());
     std::vector<CAlarmCapture> captures;
-    captures.reserve(parts);
-    for (size_t i = 0; i < parts; ++i)
+    captures.reserve(count);
+    for (size_t i = 0; i < count; ++i)
         captures.emplace_back(captured);
-    std::vector<std::exception_ptr> errors(parts);
-    pool.ForEach(parts, [&](size_t i) {
-        CAlarmCapture::CScope scope(captures[i]);
-        try {
-            CAnalysis* analysis = calculation.Analysis(first + i);
-            calculation.items[first + i].calculated = analysis != nullptr ? analysis->Calculate() : 0;
-        } catch (...) {
-            errors[i] = std::current_exception();
+    std::vector<std::exception_ptr> errors(count);
+    pool.ForEach(parts.size(), [&](size_t part) {
+        for (size_t i : parts[part]) {
+            CAlarmCapture::CScope scope(captures[i - first]);
+            try {
+                CAnalysis* analysis = calculation.Analysis(i);
+                calculation.items[i].calculated = analysis != nullptr ? CalculateTimed(*analysis) : 0;
+            } catch (...) {
+                errors[i - first] = std::current_exception();
+            }
         }
     });
     // As on one thread: the alarms of the analyses before one that threw,
     // then its exception.
-    for (size_t i = 0; i < parts; ++i) {
+    for (size_t i = 0; i < count; ++i) {
         if (errors[i])
             std::rethrow_exception(errors[i]);
         calculation.NoteStart(first + i);

@@ -95,8 +95,9 @@ private:
     // One analysis of a calculation on the calling thread, its alarms noted
     // as they come into the runs' lists.
     static void CalculateNoting(SCalculation& calculation, std::size_t i);
-    // The analyses [first, end) of a calculation, none calculated alone,
-    // side by side.
+    // The analyses [first, end) of a calculation, none calculated alone but
+    // for those that change only their own kind, side by side; those of one
+    // kind one after the other, in their order.
     static void CalculateSideBySide(SCalculation& calculation, std::size_t first, std::size_t end);
     void CopyFrom(const CResultsSet& other);
     void CheckIndex(int index) const;

@@ -37,7 +37,7 @@ CCustomizeableFeature FeatureOfLabel(int label)
                            {ID_EDIT_PROCESS_FILE, ID_APPLY_PROCESS_FILE, ID_PROCESS_SETUP_WIZARD, ID_OVEN_SETUP_WIZARD,
                             ID_PRODUCT_SETUP_WIZARD, ID_RECIPE_SETUP_WIZARD, ID_OPEN_PROCESS_FILE, ID_EDIT_OVEN,
                             ID_EDIT_PRODUCT, ID_EDIT_RECIPE, ID_SAVE_PROCESS_FILE_AS, ID_SHOW_PROBE_WINDOW,
-                            ID_START_REAL_TIME, ID_ZONE_LENGTHS, ID_EDIT_TOLERANCE_CURVES});
+                            ID_ZOOM_PROCESS, ID_ZONE_LENGTHS, ID_EDIT_TOLERANCE_CURVES});
     case 1637:
         return MakeFeature(label, {ID_VIRTUAL_PROBES});
     case 1638:

@@ -61,6 +61,13 @@ public:
     void Load();
     void Save();
 
+    // The features and analyses of another list (a working copy for the
+    // customisation sheet); its settings file is not taken.
+    void CopyEntriesFrom(const CCustomizeableFeatures& other)
+    {
+        m_aFeatures = other.m_aFeatures;
+        m_aAnalyses = other.m_aAnalyses;
+    }
     void RemoveAllFeatures() { m_aFeatures.clear(); }
     void RemoveAllAnalyses() { m_aAnalyses.clear(); }
     int GetFeatureCount() const { return static_cast<int>(m_aFeatures.size()); }

@@ -263,7 +263,7 @@ void SetRealTimeStartItems(CMenuBar* bar, int remove, const std::function<CStrin
     if (items == nullptr)
         return;
     if (remove == 1) {
-        RemoveCommands(*items, {ID_REAL_TIME_START_ITEM, ID_REAL_TIME_START_SECOND_ITEM});
+        RemoveCommands(*items, {ID_SAVED_ZOOMS, ID_STORE_ZOOM});
         const auto lent = std::find_if(items->begin(), items->end(), [](const SMenuItem& item) {
             return item.popup && !item.items.empty() && item.items.front().id == ID_SAVED_ZOOM_FIRST;
         });
@@ -272,7 +272,7 @@ void SetRealTimeStartItems(CMenuBar* bar, int remove, const std::function<CStrin
         return;
     }
     for (size_t i = 0; i + 1 < items->size(); ++i) {
-        if ((*items)[i].popup || (*items)[i].id != ID_START_REAL_TIME)
+        if ((*items)[i].popup || (*items)[i].id != ID_ZOOM_PROCESS)
             continue;
         const CMenuBar source = LoadMenuResource(3005, textOf);
         std::vector<SMenuItem> added;
@@ -281,8 +281,8 @@ void SetRealTimeStartItems(CMenuBar* bar, int remove, const std::function<CStrin
             popup.text = MenuText(textOf, 2606);
             added.push_back(popup);
         }
-        added.push_back(SMenuItem::Command(ID_REAL_TIME_START_ITEM, MenuText(textOf, 2604)));
-        added.push_back(SMenuItem::Command(ID_REAL_TIME_START_SECOND_ITEM, MenuText(textOf, 2605)));
+        added.push_back(SMenuItem::Command(ID_SAVED_ZOOMS, MenuText(textOf, 2604)));
+        added.push_back(SMenuItem::Command(ID_STORE_ZOOM, MenuText(textOf, 2605)));
         items->insert(items->begin() + static_cast<std::ptrdiff_t>(i + 1), added.begin(), added.end());
         return;
     }
@@ -294,13 +294,29 @@ void SetRealTimeStopItem(CMenuBar* bar, int remove, const std::function<CString(
     if (items == nullptr)
         return;
     if (remove == 1) {
-        RemoveCommands(*items, {ID_STOP_REAL_TIME});
+        RemoveCommands(*items, {ID_ZOOM_LIVE_FULL});
         return;
     }
     for (size_t i = 0; i + 1 < items->size(); ++i)
-        if (!(*items)[i].popup && (*items)[i].id == ID_START_REAL_TIME) {
+        if (!(*items)[i].popup && (*items)[i].id == ID_ZOOM_PROCESS) {
             items->insert(items->begin() + static_cast<std::ptrdiff_t>(i + 1),
-                          SMenuItem::Command(ID_STOP_REAL_TIME, MenuText(textOf, 2607)));
+                          SMenuItem::Command(ID_ZOOM_LIVE_FULL, MenuText(textOf, 2607)));
             ++i;
         }
+}
+
+void FillSavedZoomPopup(std::vector<SMenuItem>* items, int savedZooms, const std::function<CString(UINT)>& textOf)
+{
+    if (items == nullptr || savedZooms <= 0)
+        return;
+    items->clear();
+    const CString format = MenuText(textOf, 1347);
+    const int shown = std::min(savedZooms, static_cast<int>(ID_SAVED_ZOOM_LAST - ID_SAVED_ZOOM_FIRST + 1));
+    for (int i = 0; i < shown; ++i) {
+        CString text;
+        text.Format(static_cast<LPCTSTR>(format), i + 1);
+        items->push_back(SMenuItem::Command(ID_SAVED_ZOOM_FIRST + static_cast<UINT>(i), text));
+    }
+    if (savedZooms > shown)
+        items->push_back(SMenuItem::Command(ID_MORE_SAVED_ZOOMS, MenuText(textOf, 1349)));
 }

@@ -44,15 +44,21 @@ void TidyMenu(CMenuBar* bar, const std::function<CString(UINT)>& textOf);
 
 // The real-time items of the third top-level popup (the document adds them
 // when it leaves real-time mode and takes them away when it enters it). With
-// remove 1 the start items go: ID_REAL_TIME_START_ITEM,
-// ID_REAL_TIME_START_SECOND_ITEM and the first nested popup whose first item
-// is ID_SAVED_ZOOM_FIRST. Otherwise, after the first ID_START_REAL_TIME that
+// remove 1 the start items go: ID_SAVED_ZOOMS,
+// ID_STORE_ZOOM and the first nested popup whose first item
+// is ID_SAVED_ZOOM_FIRST. Otherwise, after the first ID_ZOOM_PROCESS that
 // is not the popup's last item: the first popup of menu 3005 titled with
 // string 2606, then the two start items (strings 2604 and 2605).
 void SetRealTimeStartItems(CMenuBar* bar, int remove, const std::function<CString(UINT)>& textOf);
-// With remove 1 ID_STOP_REAL_TIME goes; otherwise it (string 2607) follows
-// every ID_START_REAL_TIME that is not its popup's last item.
+// With remove 1 ID_ZOOM_LIVE_FULL goes; otherwise it (string 2607) follows
+// every ID_ZOOM_PROCESS that is not its popup's last item.
 void SetRealTimeStopItem(CMenuBar* bar, int remove, const std::function<CString(UINT)>& textOf);
+
+// The items of the saved-zoom popup made again when the menu opens: with no
+// saved zoom nothing changes; otherwise one item per saved zoom, at most
+// ten, named by format string 1347 with the zoom's number, and above ten the
+// item ID_MORE_SAVED_ZOOMS (string 1349).
+void FillSavedZoomPopup(std::vector<SMenuItem>* items, int savedZooms, const std::function<CString(UINT)>& textOf);
 
 // What the tailoring of the main menu looks at.
 struct SMenuTailoring

@@ -7,6 +7,11 @@
 
 #include "platform/afx/afxstring.h"
 
+// The range of the program's own menu commands, whose string of the same
+// number in the language pack is their menu text.
+inline constexpr UINT ID_MENU_TEXT_FIRST = 32768;
+inline constexpr UINT ID_MENU_TEXT_END = 33000;
+
 // The class library's own commands.
 inline constexpr UINT ID_FILE_NEW = 57600;
 inline constexpr UINT ID_FILE_OPEN = 57601;
@@ -65,15 +70,26 @@ inline constexpr UINT ID_LIVE_DISPLAY_HINT = 32781;
 // The saved zooms 1 to 10: the zoom's number is the command less the first.
 inline constexpr UINT ID_SAVED_ZOOM_FIRST = 32845;
 inline constexpr UINT ID_SAVED_ZOOM_LAST = 32854;
+inline constexpr UINT ID_MORE_SAVED_ZOOMS = 32856;   // above ten saved zooms, text string 1349
+// Zooms of the run shown.
+inline constexpr UINT ID_ZOOM_FULL = 32838;
+inline constexpr UINT ID_ZOOM_PROCESS = 32839;
+inline constexpr UINT ID_SAVED_ZOOMS = 32840;        // the saved-zooms dialog, text string 2604
+inline constexpr UINT ID_STORE_ZOOM = 32842;         // text string 2605
+inline constexpr UINT ID_ZOOM_FIRST_SAVED = 32844;
+inline constexpr UINT ID_ZOOM_NEXT_ZONE = 32893;
+inline constexpr UINT ID_ZOOM_LIVE_FULL = 32924;     // a live run's full zoom, text string 2607
+inline constexpr UINT ID_GRAPH_OPTIONS = 32835;
+inline constexpr UINT ID_OVERLAYS = 32836;
+inline constexpr UINT ID_CLEAR_PAGE_SELECTION = 32809;
+inline constexpr UINT ID_RESET_PAGE_SELECTION = 32889;
 
 // The logger and live sessions.
 inline constexpr UINT ID_RESET_LOGGER = 32810;
 inline constexpr UINT ID_DOWNLOAD_LOGGER = 32811;
 inline constexpr UINT ID_DOWNLOAD_PLUS = 32927;
-inline constexpr UINT ID_START_REAL_TIME = 32839;
-inline constexpr UINT ID_REAL_TIME_START_ITEM = 32840;          // text string 2604
-inline constexpr UINT ID_REAL_TIME_START_SECOND_ITEM = 32842;   // text string 2605
-inline constexpr UINT ID_STOP_REAL_TIME = 32924;                // text string 2607
+inline constexpr UINT ID_START_MONITORING = 32897;
+inline constexpr UINT ID_STOP_MONITORING = 32898;
 inline constexpr UINT ID_REAL_TIME_TOOL = 32899;
 inline constexpr UINT ID_RADIO_RECEIVERS = 32962;
 inline constexpr UINT ID_ADD_LIVE_MEMO = 32925;
@@ -142,7 +158,104 @@ inline constexpr UINT ID_OPEN_MANUAL = 32973;
 inline constexpr UINT ID_OPEN_QUICK_REFERENCE = 32977;
 inline constexpr UINT ID_OPEN_ACCESSORIES_MANUAL = 32770;
 inline constexpr UINT ID_HELP_SURVEY_TOPIC = 32976;
-inline constexpr UINT ID_OPEN_MANUALS = 4654;
+inline constexpr UINT ID_MANUALS_BROWSER = 32833;
+inline constexpr UINT ID_HELP_TOPIC = 32975;
+
+// The program's options, printing, export and mail.
+inline constexpr UINT ID_GLOBAL_OPTIONS = 32815;
+inline constexpr UINT ID_TOGGLE_TEMPERATURE_UNIT = 4654;   // guarded by the options password
+inline constexpr UINT ID_PRINT_RUN = 32801;
+inline constexpr UINT ID_PRINT_FROM_TOOLBAR = 1484;
+inline constexpr UINT ID_PRINT_PREVIEW = 32802;
+inline constexpr UINT ID_PRINT_SETUP_SHEET = 32803;
+inline constexpr UINT ID_PRINT_TO_PDF = 32991;
+inline constexpr UINT ID_FILE_PRINT_SETUP = 57606;
+inline constexpr UINT ID_EDIT_COPY = 57634;
+inline constexpr UINT ID_RESULTS_EXPORT = 32837;
+inline constexpr UINT ID_FURNACE_SURVEY_REPORT = 32828;
+inline constexpr UINT ID_IMPORT_DATA_FILE = 32919;
+
+// Editing the run.
+inline constexpr UINT ID_RUN_PROPERTIES = 32799;
+inline constexpr UINT ID_RUN_NOTES = 32804;
+inline constexpr UINT ID_ADD_MEMO = 32920;
+inline constexpr UINT ID_MEMO_MANAGEMENT = 32921;
+inline constexpr UINT ID_ADD_SLOPE_MARKER = 32996;
+inline constexpr UINT ID_RESTORE_RECORDED_DATA = 32906;
+inline constexpr UINT ID_SMOOTHING = 32905;
+inline constexpr UINT ID_SWAP_PROBES = 32918;
+inline constexpr UINT ID_ADJUST_OVEN_START = 32784;
+inline constexpr UINT ID_ADJUST_OVEN_START_TOOL = 32859;
+inline constexpr UINT ID_ADJUST_PROBE_ALIGNMENT = 32873;
+inline constexpr UINT ID_ADJUST_OVERLAY_ALIGNMENT = 32992;
+inline constexpr UINT ID_MERGE_WIZARD = 32911;
+inline constexpr UINT ID_EXTRACT_RUN = 32937;
+inline constexpr UINT ID_EDIT_RUN_POINTS = 32857;
+inline constexpr UINT ID_SET_POINT_MODE_ON = 32981;
+inline constexpr UINT ID_SET_POINT_MODE_OFF = 32982;
+inline constexpr UINT ID_TEST_MARK_PEAKS = 32932;      // developer aids
+inline constexpr UINT ID_TEST_MARK_WINDOWS = 32933;
+inline constexpr UINT ID_TEST_MEASUREMENT_CORRECTION = 32901;
+
+// The set-up files and wizards beyond those above.
+inline constexpr UINT ID_TOLERANCE_CURVE_WIZARD = 32773;
+inline constexpr UINT ID_OPEN_TOLERANCE_CURVE_FILE = 32787;
+inline constexpr UINT ID_NEW_CHARACTERISATION_WIZARD = 32777;
+inline constexpr UINT ID_NEW_BOARD_WIZARD = 32778;
+inline constexpr UINT ID_OPEN_CHARACTERISED_OVEN = 32791;
+inline constexpr UINT ID_OPEN_BOARD_PRODUCT = 32792;
+inline constexpr UINT ID_IMPORT_BAKE_CHART_DEFINITION = 32800;
+inline constexpr UINT ID_EXPORT_BAKE_CHART_DEFINITION = 32822;
+inline constexpr UINT ID_CURE_VALUE_WIZARD = 32995;
+inline constexpr UINT ID_NEW_PROCESS_LIMITS = 32988;
+inline constexpr UINT ID_OPEN_PROCESS_LIMITS = 32989;
+inline constexpr UINT ID_REFLOW_TARGET_PROFILE_WIZARD_AGAIN = 32867;   // a second entry of 32819
+inline constexpr UINT ID_TARGET_PROFILE_FROM_FILE = 32869;
+
+// Predictions.
+inline constexpr UINT ID_OPEN_PREDICTION = 32794;
+inline constexpr UINT ID_SAVE_PREDICTION_AS = 32797;
+inline constexpr UINT ID_PREDICT_FROM_RUN = 32824;
+inline constexpr UINT ID_PREDICT_FROM_RUN_LIMITS = 32825;
+inline constexpr UINT ID_PREDICTION_TEST = 32860;
+inline constexpr UINT ID_CALIBRATE_PREDICTION = 32874;
+inline constexpr UINT ID_REMOVE_TEST_PROFILE = 32875;
+inline constexpr UINT ID_PREDICTION_COMMAND = 32881;
+inline constexpr UINT ID_SAVE_TEST_PROFILE = 32882;
+inline constexpr UINT ID_SAVE_PREDICTION_OVEN = 32883;
+inline constexpr UINT ID_REFRESH_PREDICTION_BOARD = 32884;
+inline constexpr UINT ID_SAVE_PREDICTION_BOARD = 32886;
+
+// Loggers beyond those above.
+inline constexpr UINT ID_SET_LOGGER_TELEMETRY_LOCATION = 1768;
+inline constexpr UINT ID_SET_RECEIVER_TELEMETRY_LOCATION = 1769;
+inline constexpr UINT ID_VIEW_LOGGER_FILE_SYSTEM = 1770;
+inline constexpr UINT ID_SERVICE_REQUEST = 32769;
+inline constexpr UINT ID_COMMUNICATIONS_SETUP = 32812;
+inline constexpr UINT ID_COMMUNICATIONS_SETUP_SEARCH = 32890;
+inline constexpr UINT ID_LIVE_MEASUREMENTS_WINDOW = 32926;
+inline constexpr UINT ID_TEST_AUTO_SAVE = 32907;
+
+// Surveys, trend analyses and guided runs beyond those above.
+inline constexpr UINT ID_OPEN_BASELINE_FILES = 32952;   // file kind 12
+inline constexpr UINT ID_RERUN_OPERATOR_PROCEDURE = 32955;
+inline constexpr UINT ID_FURNACE_INFORMATION = 32957;
+inline constexpr UINT ID_FURNACE_LIMITS = 32960;
+inline constexpr UINT ID_NEW_FURNACE_CLASS_SPEC = 32963;
+inline constexpr UINT ID_OPEN_FURNACE_CLASS_SPEC = 32964;
+inline constexpr UINT ID_EDIT_TREND_ANALYSIS_PAGE = 32958;
+inline constexpr UINT ID_ADD_PENDING_TREND_FILE = 32929;
+inline constexpr UINT ID_OPEN_TREND_POINT_RUN = 32959;
+inline constexpr UINT ID_REMOVE_TREND_FILE = 32949;
+inline constexpr UINT ID_TEST_GRAPH = 32887;
+
+// Ids the menus carry that no command handles: they stay disabled.
+inline constexpr UINT ID_UNHANDLED_32772 = 32772;
+inline constexpr UINT ID_UNHANDLED_32779 = 32779;
+inline constexpr UINT ID_UNHANDLED_32786 = 32786;
+inline constexpr UINT ID_UNHANDLED_32793 = 32793;
+inline constexpr UINT ID_UNHANDLED_32807 = 32807;
+inline constexpr UINT ID_UNHANDLED_32813 = 32813;
 
 // Entries of the customisation list that are not commands: the parts of an
 // analysis entry that can be shown or hidden on their own.
@@ -150,3 +263,9 @@ inline constexpr int kSubEntryBakeChart = 33918;
 inline constexpr int kSubEntryProductValue = 33635;
 inline constexpr int kSubEntryPuForFo = 33902;   // the F0 entry while "ShowPuForFo" is on
 inline constexpr int kSubEntryF0 = 33996;
+
+// The small graph views' own commands: the height switch of the deviation
+// graph and the copy of the chart.
+inline constexpr UINT ID_GRAPH_HEIGHT_LARGE = 32979;
+inline constexpr UINT ID_GRAPH_HEIGHT_SMALL = 32980;
+inline constexpr UINT ID_GRAPH_COPY_TO_CLIPBOARD = 32829;

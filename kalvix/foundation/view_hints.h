@@ -33,6 +33,7 @@ enum EViewHint : int {
     kHintSheetOpening = 26,         // a run sheet is about to open
     kHintSheetClosed = 27,          // a run sheet closed
     kHintPageSelectionCleared = 28, // the current page is told "clear the selection" (-99, -99)
+    kHintEditToolOpened = 29,       // a run-editing tool window opened
     kHintLiveDisplayMode3 = 30,     // the graph view's live display modes 3, 4 and 5
     kHintLiveDisplayMode4 = 31,
     kHintLiveDisplayMode5 = 32,

@@ -168,14 +168,14 @@ void CWorkerPool::StartWorkers(int wanted)
     }
 }
 
-// The newest job with parts left, when the cap leaves this thread in use.
+// The oldest job with parts left, when the cap leaves this thread in use.
 CWorkerPool::SJob* CWorkerPool::FindJob(int number) const
 {
     if (number >= GetThreadLimit() - 1)
         return nullptr;
-    for (auto it = m_jobs.rbegin(); it != m_jobs.rend(); ++it)
-        if ((*it)->HasParts())
-            return *it;
+    for (SJob* job : m_jobs)
+        if (job->HasParts())
+            return job;
     return nullptr;
 }
 

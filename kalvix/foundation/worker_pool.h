@@ -10,7 +10,9 @@
 // environment sets it. With a cap of 1 every part runs on the calling
 // thread, one after the other, in index order. A ForEach from inside a part
 // (the probes of an analysis while the analyses run side by side) shares the
-// same threads: idle threads take parts of the newest ForEach first.
+// same threads: idle threads take parts of the oldest ForEach first, so that
+// every analysis starts before its probes are shared out, and the probes of
+// the analysis that started first are shared out first.
 #pragma once
 
 #include <condition_variable>

@@ -1,8 +1,12 @@
 #include "kalvix/logger/measurements.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace {
+// Set while a CSharingCopies lives on the thread.
+thread_local bool t_sharingCopies = false;
+
 // Capacity grows to at least this many values and then by half of what it
 // holds, so appending value by value copies the array a logarithmic number
 // of times.
@@ -14,57 +18,99 @@ int IsValidMeasurement(double value)
     return value < kMeasurementNoReading ? 1 : 0;
 }
 
+CMeasurements::CSharingCopies::CSharingCopies() : m_previous(t_sharingCopies)
+{
+    t_sharingCopies = true;
+}
+
+CMeasurements::CSharingCopies::~CSharingCopies()
+{
+    t_sharingCopies = m_previous;
+}
+
+CMeasurements::CMeasurements() : m_values(std::make_shared<Values>()) {}
+
 CMeasurements::CMeasurements(const CMeasurements& other)
 {
-    Reserve(other.m_values.size());
-    m_values = other.m_values;
+    if (t_sharingCopies) {
+        m_values = other.m_values;
+        return;
+    }
+    m_values = std::make_shared<Values>();
+    Reserve(other.m_values->size());
+    *m_values = *other.m_values;
 }
 
 CMeasurements& CMeasurements::operator=(const CMeasurements& other)
 {
-    if (this != &other) {
-        Reserve(other.m_values.size());
+    if (this == &other)
+        return *this;
+    if (t_sharingCopies) {
         m_values = other.m_values;
+        return *this;
     }
+    Values& own = Own();
+    Reserve(other.m_values->size());
+    own = *other.m_values;
     return *this;
+}
+
+void CMeasurements::ShareFrom(const CMeasurements& other)
+{
+    m_values = other.m_values;
+}
+
+CMeasurements::Values& CMeasurements::Own()
+{
+    if (m_values.use_count() > 1) {
+        auto own = std::make_shared<Values>();
+        own->reserve(m_values->capacity());
+        *own = *m_values;
+        m_values = std::move(own);
+    } else {
+        // A sharer that let go on another thread finished reading before.
+        std::atomic_thread_fence(std::memory_order_acquire);
+    }
+    return *m_values;
 }
 
 void CMeasurements::Reserve(std::size_t count)
 {
-    const std::size_t capacity = m_values.capacity();
+    Values& values = Own();
+    const std::size_t capacity = values.capacity();
     if (count <= capacity)
         return;
     std::size_t grown = capacity + capacity / 2;
     if (grown < kMinimumCapacity)
         grown = kMinimumCapacity;
-    m_values.reserve(count > grown ? count : grown);
+    values.reserve(count > grown ? count : grown);
 }
 
 double CMeasurements::GetValue(int index) const
 {
     if (index < 0 || index >= GetCount())
         return 0.0;
-    return m_values[static_cast<std::size_t>(index)];
+    return (*m_values)[static_cast<std::size_t>(index)];
 }
 
 double* CMeasurements::GetValuePointer(int index)
 {
     if (index < 0 || index >= GetCount())
         return nullptr;
-    return m_values.data() + index;
+    return m_values->data() + index;
 }
 
 const double* CMeasurements::GetValuePointer(int index) const
 {
     if (index < 0 || index >= GetCount())
         return nullptr;
-    return m_values.data() + index;
+    return m_values->data() + index;
 }
 
 void CMeasurements::SetValue(int index, double value)
 {
     if (index >= 0 && index < GetCount())
-        m_values[static_cast<std::size_t>(index)] = value;
+        Own()[static_cast<std::size_t>(index)] = value;
 }
 
 void CMeasurements::SetSize(int count)
@@ -73,10 +119,11 @@ void CMeasurements::SetSize(int count)
         count = 0;
     // An empty series sized once (a trace made whole) takes exactly its
     // count; growing a series keeps the growth policy.
-    if (m_values.capacity() == 0)
-        m_values.reserve(static_cast<std::size_t>(count));
+    Values& values = Own();
+    if (values.capacity() == 0)
+        values.reserve(static_cast<std::size_t>(count));
     Reserve(static_cast<std::size_t>(count));
-    m_values.resize(static_cast<std::size_t>(count), 0.0);
+    values.resize(static_cast<std::size_t>(count), 0.0);
 }
 
 void CMeasurements::SetSizeForOverwrite(int count)
@@ -84,29 +131,29 @@ void CMeasurements::SetSizeForOverwrite(int count)
     if (count < 0)
         count = 0;
     Reserve(static_cast<std::size_t>(count));
-    m_values.resize(static_cast<std::size_t>(count));
+    m_values->resize(static_cast<std::size_t>(count));
 }
 
 void CMeasurements::Append(double value)
 {
-    Reserve(m_values.size() + 1);
-    m_values.push_back(value);
+    Reserve(m_values->size() + 1);
+    m_values->push_back(value);
 }
 
 void CMeasurements::Append(const double* values, int count)
 {
     if (!values || count <= 0)
         return;
-    Reserve(m_values.size() + static_cast<std::size_t>(count));
-    m_values.insert(m_values.end(), values, values + count);
+    Reserve(m_values->size() + static_cast<std::size_t>(count));
+    m_values->insert(m_values->end(), values, values + count);
 }
 
 void CMeasurements::InsertAt(int index, const double* values, int count)
 {
     if (!values || count <= 0 || index < 0 || index >= GetCount())
         return;
-    Reserve(m_values.size() + static_cast<std::size_t>(count));
-    m_values.insert(m_values.begin() + index, values, values + count);
+    Reserve(m_values->size() + static_cast<std::size_t>(count));
+    m_values->insert(m_values->begin() + index, values, values + count);
 }
 
 void CMeasurements::RemoveRange(int first, int last)
@@ -118,30 +165,31 @@ void CMeasurements::RemoveRange(int first, int last)
         last = count - 1;
     if (first > last)
         return;
-    m_values.erase(m_values.begin() + first, m_values.begin() + last + 1);
+    Values& own = Own();
+    own.erase(own.begin() + first, own.begin() + last + 1);
 }
 
 void CMeasurements::SetAll(double value)
 {
-    for (double& v : m_values)
+    for (double& v : Own())
         v = value;
 }
 
 void CMeasurements::AddToAll(double value)
 {
-    for (double& v : m_values)
+    for (double& v : Own())
         v += value;
 }
 
 void CMeasurements::AddToValue(int index, double value)
 {
     if (index >= 0 && index < GetCount())
-        m_values[static_cast<std::size_t>(index)] += value;
+        Own()[static_cast<std::size_t>(index)] += value;
 }
 
 void CMeasurements::MultiplyReadings(double factor)
 {
-    for (double& v : m_values)
+    for (double& v : Own())
         if (v < kMeasurementNoReading)
             v *= factor;
 }
@@ -153,14 +201,14 @@ void CMeasurements::ClearValue(int index)
 
 void CMeasurements::Replace(const double* values, int count)
 {
-    m_values.clear();
+    Own().clear();
     Append(values, count);
 }
 
 int CMeasurements::GetReadingCount() const
 {
     int n = 0;
-    for (double v : m_values)
+    for (double v : *m_values)
         if (v < kMeasurementNoReading)
             ++n;
     return n;
@@ -168,7 +216,7 @@ int CMeasurements::GetReadingCount() const
 
 int CMeasurements::HasReading() const
 {
-    for (double v : m_values)
+    for (double v : *m_values)
         if (v < kMeasurementNoReading)
             return 1;
     return 0;
@@ -176,16 +224,16 @@ int CMeasurements::HasReading() const
 
 int CMeasurements::IsReading(int index) const
 {
-    return index >= 0 && index < GetCount() && m_values[static_cast<std::size_t>(index)] < kMeasurementNoReading;
+    return index >= 0 && index < GetCount() && (*m_values)[static_cast<std::size_t>(index)] < kMeasurementNoReading;
 }
 
 int CMeasurements::IsNoReading(int index) const
 {
-    return index >= 0 && index < GetCount() && m_values[static_cast<std::size_t>(index)] == kMeasurementNoReading;
+    return index >= 0 && index < GetCount() && (*m_values)[static_cast<std::size_t>(index)] == kMeasurementNoReading;
 }
 
 int CMeasurements::IsNoValueAtTime(int index) const
 {
     return index >= 0 && index < GetCount() &&
-           std::fabs(m_values[static_cast<std::size_t>(index)] - kMeasurementNoValueAtTime) < 1e-9;
+           std::fabs((*m_values)[static_cast<std::size_t>(index)] - kMeasurementNoValueAtTime) < 1e-9;
 }

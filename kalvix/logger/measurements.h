@@ -2,6 +2,13 @@
 // probe's measurement type. Values of kUnsetNoReading and above hold no
 // reading: kUnsetNoReading is a sample without a reading, the values up to
 // kUnsetGap are status markers of a sample (unset.h).
+//
+// A copy holds values of its own, but for a copy made while a
+// CMeasurements::CSharingCopies lives on the copying thread (or by
+// ShareFrom): it shares the values with its source, read-only, until either
+// side changes them through a member function, which then takes a copy of
+// its own first. Writing through GetValuePointer does not: a writer that
+// may hold shared values calls Unshare before it writes.
 #pragma once
 
 #include "kalvix/foundation/maths/unset.h"
@@ -49,12 +56,34 @@ public:
 class CMeasurements
 {
 public:
-    CMeasurements() = default;
+    // While one lives, copies made on its thread share the values of their
+    // source; scopes nest.
+    class CSharingCopies
+    {
+    public:
+        CSharingCopies();
+        ~CSharingCopies();
+        CSharingCopies(const CSharingCopies&) = delete;
+        CSharingCopies& operator=(const CSharingCopies&) = delete;
+
+    private:
+        bool m_previous;
+    };
+
+    CMeasurements();
     CMeasurements(const CMeasurements& other);
     CMeasurements& operator=(const CMeasurements& other);
     ~CMeasurements() = default;
 
-    int GetCount() const { return static_cast<int>(m_values.size()); }
+    // Takes other's values, shared read-only until either side changes them.
+    void ShareFrom(const CMeasurements& other);
+    // True while another store holds the same values.
+    bool IsShared() const { return m_values.use_count() > 1; }
+    // Makes the values this store's own (copying them when shared), for a
+    // caller about to write through GetValuePointer.
+    void Unshare() { Own(); }
+
+    int GetCount() const { return static_cast<int>(m_values->size()); }
     // 0 past the end (or for a negative index).
     double GetValue(int index) const;
     // None past the end.
@@ -75,7 +104,7 @@ public:
     void InsertAt(int index, const double* values, int count);
     // Removes first..last; the end is clipped to the last value.
     void RemoveRange(int first, int last);
-    void RemoveAll() { m_values.clear(); }
+    void RemoveAll() { Own().clear(); }
 
     void SetAll(double value);
     // Adds to every value, markers included.
@@ -94,9 +123,14 @@ public:
     int IsNoValueAtTime(int index) const;
 
 private:
+    using Values = std::vector<double, CMeasurementAllocator<double>>;
+
+    // The values to change: this store's own.
+    Values& Own();
     void Reserve(std::size_t count);
 
-    std::vector<double, CMeasurementAllocator<double>> m_values;
+    // Never empty; shared with other stores only read-only.
+    std::shared_ptr<Values> m_values;
 };
 
 // What measurement correction offers the traces: it rewrites the values of

@@ -6,6 +6,9 @@
 #include "platform/ui/qt_convert.h"
 
 #include <QFontMetrics>
+#include <QClipboard>
+#include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -173,9 +176,27 @@ void CGraph::RefreshChart()
     RefreshAllPlugins(nullptr, TRUE, FALSE);
 }
 
+void CGraph::SetWindowHooks(CGraphPlugin* hooks)
+{
+    if (m_windowHooks)
+        m_windowHooks->m_graph = nullptr;
+    m_windowHooks = hooks;
+    if (hooks)
+        hooks->m_graph = this;
+}
+
 int CGraph::DispatchHook(const std::function<int(CGraphPlugin*)>& hook, bool stopAtTakeOver)
 {
     int result = 0;
+    if (m_windowHooks) {
+        try {
+            result = hook(m_windowHooks);
+        } catch (...) {
+            result = 0;
+        }
+        if (stopAtTakeOver && result == 2)
+            return result;
+    }
     const auto plugins = m_plugins;   // a hook may detach plug-ins
     for (CGraphPlugin* p : plugins) {
         if (std::find(m_plugins.begin(), m_plugins.end(), p) == m_plugins.end())
@@ -445,6 +466,39 @@ void CGraph::DrawRubberRect()
     update();
 }
 
+namespace {
+
+// A click on a bar anywhere from its base to its top, within its width
+// (at least 3 pixels either side).
+bool HitsBar(const ChartSeriesState& s, const ChartAxisMap& h, const ChartAxisMap& v, long plotWidth, size_t shown,
+             double px, double py, long x, long y)
+{
+    const double percent = std::clamp(s.barWidthPercent, 1, 100) / 100.0;
+    const double width = s.barWidthPixels > 0 ? s.barWidthPixels
+                                              : std::max(1.0, plotWidth * percent / static_cast<double>(std::max<size_t>(1, shown)));
+    const double baseValue = s.barUseOrigin ? s.barOrigin
+                                            : std::clamp(0.0, std::min(v.minimum, v.maximum), std::max(v.minimum, v.maximum));
+    const double base = v.ToPixel(baseValue);
+    (void)h;
+    return std::fabs(px - x) <= std::max(3.0, width / 2) && y >= std::min(py, base) - 3 && y <= std::max(py, base) + 3;
+}
+
+// A click on a shape: near its line (style 6) or inside its rectangle.
+bool HitsShape(const ChartSeriesState& s, const ChartAxisMap& h, const ChartAxisMap& v, long x, long y)
+{
+    const double ax = h.ToPixel(s.x[0]), ay = v.ToPixel(s.y[0]);
+    const double bx = h.ToPixel(s.x[1]), by = v.ToPixel(s.y[1]);
+    if (s.shapeStyle == 6) {
+        const double dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
+        const double t = len2 > 0 ? std::clamp(((x - ax) * dx + (y - ay) * dy) / len2, 0.0, 1.0) : 0.0;
+        const double ex = ax + t * dx - x, ey = ay + t * dy - y;
+        return ex * ex + ey * ey <= 9;
+    }
+    return x >= std::min(ax, bx) - 3 && x <= std::max(ax, bx) + 3 && y >= std::min(ay, by) - 3 && y <= std::max(ay, by) + 3;
+}
+
+} // namespace
+
 bool CGraph::HitTestSeries(long x, long y, long& seriesIndex, long& valueIndex) const
 {
     for (long i = GetSeriesCount() - 1; i >= 0; --i) {
@@ -460,10 +514,23 @@ bool CGraph::HitTestSeries(long x, long y, long& seriesIndex, long& valueIndex) 
             if (first > 0) --first;
             last = std::min(s.Count(), s.LowerBound(std::max(a, b)) + 1);
         }
+        if (s.seriesClass == scShape && s.Count() >= 2) {
+            if (HitsShape(s, h, v, x, y)) {
+                seriesIndex = i;
+                valueIndex = 0;
+                return true;
+            }
+            continue;
+        }
         for (size_t k = first; k < last; ++k) {
             if (s.kinds[k] == ChartSeriesState::Null)
                 continue;
             const double px = h.ToPixel(s.x[k]), py = v.ToPixel(s.y[k]);
+            if (s.seriesClass == scBar && HitsBar(s, h, v, m_plot.Width(), last - first, px, py, x, y)) {
+                seriesIndex = i;
+                valueIndex = static_cast<long>(k);
+                return true;
+            }
             if (std::fabs(px - x) <= 3 && std::fabs(py - y) <= 3) {
                 seriesIndex = i;
                 valueIndex = static_cast<long>(k);
@@ -498,7 +565,9 @@ void CGraph::ChartMouseDown(long button, long shift, long x, long y)
         DispatchHook([&](CGraphPlugin* p) { return p->DoOnClickSeries(this, seriesIndex, valueIndex, button, shift, x, y); });
     else if (!m_plot.PtInRect(CPoint(static_cast<int>(x), static_cast<int>(y))))
         DispatchHook([&](CGraphPlugin* p) { return p->DoOnClickBackground(this, button, shift, x, y); });
-    const int answer = DispatchHook([&](CGraphPlugin* p) { return p->DoOnMouseDown(this, button, shift, x, y); }, true);
+    int answer = DispatchHook([&](CGraphPlugin* p) { return p->DoOnMouseDown(this, button, shift, x, y); }, true);
+    if (answer != 2 && m_onMouseDown)
+        answer = m_onMouseDown({.chart = this, .button = button, .shift = shift, .x = x, .y = y});
     if (answer == 2 || m_stopMouse || m_grab)
         return;
     const bool inPlot = m_plot.PtInRect(CPoint(static_cast<int>(x), static_cast<int>(y)));
@@ -510,7 +579,7 @@ void CGraph::ChartMouseDown(long button, long shift, long x, long y)
     } else if (button == 1 && m_zoomEnabled && inPlot) {
         m_drag = Drag::Zoom;
         m_dragStart = m_dragNow = QPoint(static_cast<int>(x), static_cast<int>(y));
-    } else if (button == 2 && m_scrollEnabled && inPlot) {
+    } else if (((button == 2 && !m_rightScrollOff) || (button == 1 && m_leftScroll)) && m_scrollEnabled && inPlot) {
         m_drag = Drag::Scroll;
         m_dragStart = m_dragNow = QPoint(static_cast<int>(x), static_cast<int>(y));
     }
@@ -609,7 +678,9 @@ void CGraph::ChartMouseUp(long button, long shift, long x, long y)
         EndDrag();
         return;
     }
-    const int answer = DispatchHook([&](CGraphPlugin* p) { return p->DoOnMouseUp(this, button, shift, x, y); }, true);
+    int answer = DispatchHook([&](CGraphPlugin* p) { return p->DoOnMouseUp(this, button, shift, x, y); }, true);
+    if (answer != 2 && m_onMouseUp)
+        answer = m_onMouseUp({.chart = this, .button = button, .shift = shift, .x = x, .y = y});
     const Drag drag = m_drag;
     const QPoint start = m_dragStart;
     EndDrag();
@@ -651,6 +722,31 @@ void CGraph::MoveCursorTool(long x, long y)
     const long tool = m_dragTool;
     DispatchHook([&](CGraphPlugin* p) { return p->DoOnCursorToolChange(this, tool, x, y, xValue, yValue, -1, -1); });
     Repaint();
+}
+
+void CGraph::ChartMouseCaptureLost()
+{
+    EndDrag();
+    CGraphPlugin* holder = m_grab;
+    if (!holder)
+        return;
+    try {
+        holder->DoOnMouseCaptureLost(this);
+    } catch (...) {
+    }
+    m_grab = nullptr;
+}
+
+void CGraph::hideEvent(QHideEvent*)
+{
+    ChartMouseCaptureLost();
+}
+
+void CGraph::focusOutEvent(QFocusEvent* event)
+{
+    // A popup or another window taking the mouse while a button is held.
+    if (event && event->reason() == Qt::PopupFocusReason && m_grab)
+        ChartMouseCaptureLost();
 }
 
 void CGraph::ChartKeyDown(long key, long shift)
@@ -901,13 +997,59 @@ BOOL CGraph::GetTimerEnabled() const
 void CGraph::Repaint()
 {
     m_dirty = true;
+    if (m_autoRepaint && !m_blockRepaints)
+        update();
+}
+
+void CGraph::SetTitleVisible(long line, BOOL visible)
+{
+    if (line < 0)
+        return;
+    if (static_cast<size_t>(line) >= m_titleHidden.size())
+        m_titleHidden.resize(static_cast<size_t>(line) + 1, false);
+    m_titleHidden[static_cast<size_t>(line)] = !visible;
+    Repaint();
+}
+
+BOOL CGraph::GetTitleVisible(long line) const
+{
+    return line < 0 || static_cast<size_t>(line) >= m_titleHidden.size() || !m_titleHidden[static_cast<size_t>(line)];
+}
+
+void CGraph::SetAxisTitleSize(long axis, long size)
+{
+    if (axis >= 0 && axis < kChartAxisCount)
+        m_axisTitleSizes[axis] = size;
+}
+
+long CGraph::GetAxisTitleSize(long axis) const
+{
+    return axis >= 0 && axis < kChartAxisCount ? m_axisTitleSizes[axis] : 0;
+}
+
+void CGraph::ExportCopyToClipboardBitmap()
+{
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setImage(GetPicture());
+}
+
+void CGraph::ChartRepaint()
+{
+    m_blockRepaints = false;
+    m_dirty = true;
+    if (!m_rendering)
+        GetPicture();
     update();
 }
 
 const QImage& CGraph::GetPicture()
 {
     const QSize size(std::max(1, width()), std::max(1, height()));
+    if (m_blockRepaints && !m_picture.isNull() && m_picture.size() == size) {
+        return m_picture;
+    }
     if (m_dirty || m_picture.size() != size) {
+        ++m_renderCount;
         m_canvas->pictureDC.reset();
         if (m_picture.size() != size)
             m_picture = QImage(size, QImage::Format_RGB32);
@@ -946,8 +1088,8 @@ void CGraph::Layout(QPainter& painter, const QRect& rect)
     int top = m_chartRect.top + m_margins.top + height * m_panelMargins.top / 100;
     int right = m_chartRect.right - m_margins.right - width * m_panelMargins.right / 100;
     int bottom = m_chartRect.bottom - m_margins.bottom - height * m_panelMargins.bottom / 100;
-    for (const auto& t : m_titles)
-        if (!t.empty())
+    for (size_t line = 0; line < m_titles.size(); ++line)
+        if (!m_titles[line].empty() && GetTitleVisible(static_cast<long>(line)))
             top += m_titleFont->height + 4;
     // The legend.
     m_legendRect = CRect();
@@ -976,6 +1118,8 @@ void CGraph::Layout(QPainter& painter, const QRect& rect)
         }
         long l = m_legendRect.left, t = m_legendRect.top, r = m_legendRect.right, b = m_legendRect.bottom;
         DispatchHook([&](CGraphPlugin* p) { return p->DoOnGetLegendRect(this, &l, &t, &r, &b); });
+        if (m_onLegendRect)
+            m_onLegendRect({.chart = this, .left = &l, .top = &t, .right = &r, .bottom = &b});
         m_legendRect = CRect(static_cast<int>(l), static_cast<int>(t), static_cast<int>(r), static_cast<int>(b));
     }
     const int labelWidth = fm.horizontalAdvance(QStringLiteral("-00000.0")) + 6;
@@ -1086,6 +1230,23 @@ void CGraph::DrawAxisLabels(QPainter& painter, int code)
         else
             painter.drawText(m_plot.right + 4, pos + fm.ascent() / 2, q);
     };
+    // A bar series with point labels on the bottom axis writes its points'
+    // labels under them instead of the axis' values.
+    if (code == atBottom && a.labelsVisible) {
+        for (const auto& series : m_series) {
+            if (!series->active || series->seriesClass != scBar || !series->barLabelsOnAxis)
+                continue;
+            painter.setPen(kalvix::ui::ToQColor(a.labelsFont->colour));
+            for (size_t i = 0; i < series->Count() && i < series->labels.size(); ++i) {
+                if (series->labels[i].empty() || series->x[i] < lo || series->x[i] > hi)
+                    continue;
+                const QString q = QString::fromStdString(series->labels[i]);
+                const int pos = axis.CalcPosValue(series->x[i]);
+                painter.drawText(pos - fm.horizontalAdvance(q) / 2, m_plot.bottom + 4 + fm.ascent(), q);
+            }
+            return;
+        }
+    }
     // Labels the plug-ins give, else evenly stepped ones.
     double value = lo;
     BOOL more = TRUE;
@@ -1279,6 +1440,8 @@ void CGraph::DrawLegend(QPainter& painter)
         const long i = entries[row];
         std::string text = m_series[i]->title;
         DispatchHook([&](CGraphPlugin* p) { return p->DoOnGetLegendText(this, m_legendStyle, static_cast<long>(row), &text); });
+        if (m_onLegendText)
+            m_onLegendText({.chart = this, .style = m_legendStyle, .index = static_cast<long>(row), .text = &text});
         long x = m_legendRect.left + 24, y = m_legendRect.top + 3 + static_cast<long>(row) * rowHeight, xColour = m_legendRect.left + 4;
         DispatchHook([&](CGraphPlugin* p) { return p->DoOnGetLegendPos(this, static_cast<long>(row), &x, &y, &xColour); });
         QPen pen(kalvix::ui::ToQColor(m_series[i]->colour));
@@ -1296,8 +1459,9 @@ void CGraph::DrawTitles(QPainter& painter)
     painter.setFont(GraphFont(*m_titleFont));
     painter.setPen(kalvix::ui::ToQColor(m_titleFont->colour));
     int y = m_chartRect.top + m_margins.top;
-    for (const auto& t : m_titles) {
-        if (t.empty())
+    for (size_t line = 0; line < m_titles.size(); ++line) {
+        const std::string& t = m_titles[line];
+        if (t.empty() || !GetTitleVisible(static_cast<long>(line)))
             continue;
         painter.drawText(QRect(m_chartRect.left, y, m_chartRect.Width(), m_titleFont->height + 4), Qt::AlignHCenter | Qt::AlignTop,
                          QString::fromStdString(t));
@@ -1340,6 +1504,8 @@ void CGraph::Render(QPainter& painter, const QRect& rect, BOOL printing)
     DrawLegend(painter);
     DrawTitles(painter);
     DispatchHook([this](CGraphPlugin* p) { return p->DoOnAfterDraw(this); });
+    if (m_onAfterDraw)
+        m_onAfterDraw(this);
 
     renderDC.Flush();
     m_canvas->renderDC = previousDC;

@@ -110,6 +110,38 @@ struct ChartAspect
     int shininess = 0;
 };
 
+// A mouse button pressed or released on the chart (1 left, 2 right).
+struct SChartMouseEvent
+{
+    CGraph* chart = nullptr;
+    long button = 0;
+    long shift = 0;
+    long x = 0;
+    long y = 0;
+};
+using ChartMouseHandler = std::function<int(const SChartMouseEvent&)>;
+
+// A legend entry's text, which the handler may rewrite.
+struct SChartLegendTextEvent
+{
+    CGraph* chart = nullptr;
+    long style = 0;
+    long index = 0;
+    std::string* text = nullptr;
+};
+using ChartLegendTextHandler = std::function<int(const SChartLegendTextEvent&)>;
+
+// The legend's rectangle, which the handler may move.
+struct SChartLegendRectEvent
+{
+    CGraph* chart = nullptr;
+    long* left = nullptr;
+    long* top = nullptr;
+    long* right = nullptr;
+    long* bottom = nullptr;
+};
+using ChartLegendRectHandler = std::function<int(const SChartLegendRectEvent&)>;
+
 class CGraph : public QWidget
 {
     Q_OBJECT
@@ -198,6 +230,32 @@ public:
     // The series index of the legend entry at the pixel, -1 when none.
     long GetLegendClicked(long x, long y) const;
 
+    // --- the owner's event handlers (after the plug-ins hear the event) -------
+    void SetOnMouseDown(ChartMouseHandler handler) { m_onMouseDown = std::move(handler); }
+    void SetOnMouseUp(ChartMouseHandler handler) { m_onMouseUp = std::move(handler); }
+    void SetOnAfterDraw(std::function<int(CGraph*)> handler) { m_onAfterDraw = std::move(handler); }
+    void SetOnGetLegendText(ChartLegendTextHandler handler) { m_onLegendText = std::move(handler); }
+    void SetOnGetLegendRect(ChartLegendRectHandler handler) { m_onLegendRect = std::move(handler); }
+
+    // --- visibility, mouse modes --------------------------------------------
+    void SetChartVisible(BOOL visible) { setVisible(visible != 0); }
+    BOOL GetChartVisible() const { return !isHidden(); }
+    // A hidden title line keeps its text and takes no room.
+    void SetTitleVisible(long line, BOOL visible);
+    BOOL GetTitleVisible(long line) const;
+    void SetAxisTitleSize(long axis, long size);
+    long GetAxisTitleSize(long axis) const;
+    // With zooming off, the left button scrolls.
+    void SetLeftMouseScrolling(BOOL on) { m_leftScroll = on != 0; }
+    BOOL GetLeftMouseScrolling() const { return m_leftScroll; }
+    void SetDisableRightMouseScroll(BOOL off) { m_rightScrollOff = off != 0; }
+    BOOL GetDisableRightMouseScroll() const { return m_rightScrollOff; }
+    // Stored for the chart editor: zooms are shown at once.
+    void SetZoomAnimated(BOOL animated) { m_zoomAnimated = animated != 0; }
+    BOOL GetZoomAnimated() const { return m_zoomAnimated; }
+    // The rendered picture on the clipboard.
+    void ExportCopyToClipboardBitmap();
+
     // --- titles, panel, margins ---------------------------------------------
     void SetTitleText(long line, const std::string& text);
     std::string GetTitleText(long line) const;
@@ -256,8 +314,20 @@ public:
     // Nonzero while this chart renders (from before its panel is painted to
     // after the plug-ins' AfterDraw).
     BOOL IsRendering() const { return m_rendering; }
-    // Marks the picture for a new render and schedules a paint.
+    // Marks the picture for a new render and schedules a paint (only while
+    // automatic repaint is on and repaints are not blocked).
     void Repaint();
+    // Repaint batching: with automatic repaint off, changes mark the picture
+    // out of date without scheduling a paint; while repaints are blocked a
+    // paint shows the picture last rendered. ChartRepaint lifts the block
+    // and renders now.
+    void SetChartAutoRepaint(BOOL on) { m_autoRepaint = on != 0; }
+    BOOL GetChartAutoRepaint() const { return m_autoRepaint; }
+    void SetBlockRepaints(BOOL block) { m_blockRepaints = block != 0; }
+    BOOL GetBlockRepaints() const { return m_blockRepaints; }
+    void ChartRepaint();
+    // How many times the chart has rendered its picture.
+    long GetRenderCount() const { return m_renderCount; }
     // The retained picture, rendered now when it is out of date.
     const QImage& GetPicture();
     // Calls every plug-in's OnRefresh and repaints.
@@ -274,6 +344,9 @@ public:
     void ChartMouseMove(long shift, long x, long y);
     void ChartMouseUp(long button, long shift, long x, long y);
     void ChartKeyDown(long key, long shift);
+    // The mouse grab is lost without a button-up: the plug-in holding the
+    // mouse hears it and loses its grab.
+    void ChartMouseCaptureLost();
     // The mouse position of the last mouse event (pixels); 0 before any.
     BOOL GetMousePosition(long& x, long& y) const;
 
@@ -285,6 +358,10 @@ public:
     CanvasState& GetCanvasState() { return *m_canvas; }
 
 protected:
+    // The window's own hooks: a plug-in of the window itself, never listed,
+    // that hears every chart event before the attached plug-ins.
+    void SetWindowHooks(CGraphPlugin* hooks);
+
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -295,6 +372,8 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void enterEvent(QEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void Layout(QPainter& painter, const QRect& rect);
@@ -319,6 +398,7 @@ private:
     std::vector<long> LegendEntries() const;
 
     std::vector<CGraphPlugin*> m_plugins;
+    CGraphPlugin* m_windowHooks = nullptr;
     std::vector<std::shared_ptr<ChartSeriesState>> m_series;
     std::shared_ptr<ChartAxisState> m_axes[kChartAxisCount];
     std::vector<std::shared_ptr<ChartToolState>> m_tools;
@@ -326,6 +406,9 @@ private:
 
     QImage m_picture;
     bool m_dirty = true;
+    bool m_autoRepaint = true;
+    bool m_blockRepaints = false;
+    long m_renderCount = 0;
     bool m_rendering = false;
     BOOL m_printing = FALSE;
     CRect m_chartRect;
@@ -336,6 +419,15 @@ private:
     bool m_axisLabelEvents = true;
     long m_bottomLabelsHeight = 0;
     std::vector<std::string> m_titles;
+    std::vector<bool> m_titleHidden;
+    long m_axisTitleSizes[kChartAxisCount] = {1, 1, 1, 1, 1, 1};
+    bool m_leftScroll = false;
+    bool m_rightScrollOff = false;
+    bool m_zoomAnimated = false;
+    ChartMouseHandler m_onMouseDown, m_onMouseUp;
+    std::function<int(CGraph*)> m_onAfterDraw;
+    ChartLegendTextHandler m_onLegendText;
+    ChartLegendRectHandler m_onLegendRect;
     std::shared_ptr<ChartFontState> m_titleFont;
     std::shared_ptr<ChartFontState> m_legendFont;
     std::shared_ptr<ChartPenState> m_legendFrame;

@@ -118,6 +118,11 @@ int CGraphPlugin::DoOnGetNextAxisLabel(CGraph*, long, long, double*, BOOL*) { re
 int CGraphPlugin::DoOnMouseDown(CGraph*, long, long, long, long) { return 0; }
 int CGraphPlugin::DoOnMouseMove(CGraph*, long, long, long) { return 0; }
 int CGraphPlugin::DoOnMouseUp(CGraph*, long, long, long, long) { return 0; }
+
+int CGraphPlugin::DoOnMouseCaptureLost(CGraph*)
+{
+    return 0;
+}
 int CGraphPlugin::DoOnPageChange(CGraph*) { return 0; }
 int CGraphPlugin::DoOnResize(CGraph*) { return 0; }
 int CGraphPlugin::DoOnScroll(CGraph*) { return 0; }

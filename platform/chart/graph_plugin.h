@@ -83,6 +83,9 @@ public:
     virtual int DoOnMouseDown(CGraph* chart, long button, long shift, long x, long y);
     virtual int DoOnMouseMove(CGraph* chart, long shift, long x, long y);
     virtual int DoOnMouseUp(CGraph* chart, long button, long shift, long x, long y);
+    // The mouse this plug-in held was taken away before its button came up
+    // (another window took it, the chart was hidden): the grab is gone.
+    virtual int DoOnMouseCaptureLost(CGraph* chart);
     virtual int DoOnPageChange(CGraph* chart);
     virtual int DoOnResize(CGraph* chart);
     virtual int DoOnScroll(CGraph* chart);

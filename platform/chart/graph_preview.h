@@ -5,6 +5,10 @@
 #pragma once
 
 #include "platform/chart/graph.h"
+#include "platform/chart/graph_plugin.h"
+
+#include <memory>
+#include <string>
 
 #include <functional>
 
@@ -14,6 +18,7 @@ public:
     using ClickHandler = std::function<void(CGraphPreview*)>;
 
     explicit CGraphPreview(QWidget* parent = nullptr);
+    ~CGraphPreview() override;
 
     // Places the window in its parent (pixels) and shows it.
     BOOL Create(QWidget* parent, const CRect& rect);
@@ -35,6 +40,25 @@ public:
     void PreviewClick(long x, long y);
     void PreviewDoubleClick(long x, long y);
 
+    // --- the window's own chart events (before the attached plug-ins'); each
+    // answers 0 when it did not act, 1 or 2 as the plug-ins' hooks do.
+    virtual int DoOnAfterDraw() { return 0; }
+    virtual int DoOnBeforeDrawAxes() { return 0; }
+    virtual int DoOnBeforeDrawChart() { return 0; }
+    virtual int DoOnBeforeDrawSeries() { return 0; }
+    virtual int DoOnClickSeries(long, long, long, long, long, long) { return 0; }
+    virtual int DoOnDblClick() { return 0; }
+    virtual int DoOnGetAxisLabel(long, long, long, std::string*) { return 0; }
+    virtual int DoOnGetNextAxisLabel(long, long, double*, BOOL*) { return 0; }
+    virtual int DoOnMouseDown(long, long, long, long) { return 0; }
+    virtual int DoOnMouseMove(long, long, long) { return 0; }
+    virtual int DoOnMouseUp(long, long, long, long) { return 0; }
+    virtual int DoOnScroll() { return 0; }
+    virtual int DoOnUndoZoom() { return 0; }
+    virtual int DoOnZoom() { return 0; }
+    virtual int DoOnCursorToolChange(long, long, long, double, double, long, long) { return 0; }
+    virtual int DoOnTimer() { return 0; }
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -47,4 +71,5 @@ private:
     QPoint m_pressAt;
     ClickHandler m_onClick;
     ClickHandler m_onDblClick;
+    std::unique_ptr<CGraphPlugin> m_hooks;
 };

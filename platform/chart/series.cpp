@@ -2,6 +2,7 @@
 
 #include "platform/ui/qt_convert.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPen>
 #include <QLine>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <vector>
 
@@ -164,6 +166,58 @@ bool ChartSeriesState::Extent(double& xMin, double& xMax, double& yMin, double& 
 }
 
 // --- the handle -------------------------------------------------------------
+
+CTPen CTSeries::GetBarPen() const
+{
+    if (!m_state)
+        return CTPen::Empty();
+    return CTPen(m_state->barPen);
+}
+
+void CTSeries::SetShapeBounds(double x0, double y0, double x1, double y1)
+{
+    if (!m_state)
+        return;
+    m_state->Clear();
+    m_state->Add(x0, y0, clTeeColor, ChartSeriesState::Normal);
+    m_state->Add(x1, y1, clTeeColor, ChartSeriesState::Normal);
+}
+
+void CTSeries::SetShapeY(double y0, double y1)
+{
+    if (!m_state || m_state->Count() < 2)
+        return;
+    m_state->y[0] = y0;
+    m_state->y[1] = y1;
+    m_state->RebuildIndex();
+}
+
+void CTSeries::SetPointLabel(long index, const std::string& label)
+{
+    if (!m_state || index < 0 || static_cast<size_t>(index) >= m_state->Count())
+        return;
+    if (m_state->labels.size() < m_state->Count())
+        m_state->labels.resize(m_state->Count());
+    m_state->labels[static_cast<size_t>(index)] = label;
+}
+
+std::string CTSeries::GetPointLabel(long index) const
+{
+    if (!m_state || index < 0 || static_cast<size_t>(index) >= m_state->labels.size())
+        return {};
+    return m_state->labels[static_cast<size_t>(index)];
+}
+
+std::string CTSeries::GetMarkText(long index) const
+{
+    if (!m_state || index < 0 || static_cast<size_t>(index) >= m_state->Count())
+        return {};
+    if (m_state->marksStyle == 1)
+        return static_cast<size_t>(index) < m_state->labels.size() ? m_state->labels[static_cast<size_t>(index)] : std::string();
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", m_state->y[static_cast<size_t>(index)]);
+    return text;
+}
 
 CTPen CTSeries::GetLinePen() const
 {
@@ -488,9 +542,15 @@ void DrawBars(QPainter& painter, const ChartSeriesState& s, const ChartAxisMap& 
               const QRect& plot, size_t first, size_t last)
 {
     const size_t n = std::max<size_t>(1, last - first);
-    const int width = std::max(1, static_cast<int>(plot.width() * 0.7 / static_cast<double>(n)));
-    const int base = SeriesPixel(v.ToPixel(std::clamp(0.0, std::min(v.minimum, v.maximum), std::max(v.minimum, v.maximum))));
-    painter.setPen(QPen(Qt::black));
+    const double percent = std::clamp(s.barWidthPercent, 1, 100) / 100.0;
+    const int width = s.barWidthPixels > 0 ? s.barWidthPixels
+                                           : std::max(1, static_cast<int>(plot.width() * percent / static_cast<double>(n)));
+    const double baseValue = s.barUseOrigin ? s.barOrigin
+                                            : std::clamp(0.0, std::min(v.minimum, v.maximum), std::max(v.minimum, v.maximum));
+    const int base = SeriesPixel(v.ToPixel(baseValue));
+    QPen pen(kalvix::ui::ToQColor(s.barPen->colour));
+    pen.setWidth(std::max(1, s.barPen->width));
+    painter.setPen(s.barPen->visible ? pen : QPen(Qt::NoPen));
     for (size_t i = first; i < last; ++i) {
         if (s.kinds[i] == ChartSeriesState::Null || s.colours[i] == clNone)
             continue;
@@ -498,7 +558,34 @@ void DrawBars(QPainter& painter, const ChartSeriesState& s, const ChartAxisMap& 
         const int cx = SeriesPixel(h.ToPixel(s.x[i]));
         const int top = SeriesPixel(v.ToPixel(s.y[i]));
         painter.setBrush(kalvix::ui::ToQColor(c));
+        if (s.barWidthPixels > 0 && width <= 2) {
+            // A thin bar is a line of the bar's width in its colour.
+            painter.fillRect(QRect(QPoint(cx - width / 2, std::min(top, base)), QPoint(cx - width / 2 + width - 1, std::max(top, base))),
+                             kalvix::ui::ToQColor(c));
+            continue;
+        }
         painter.drawRect(QRect(QPoint(cx - width / 2, std::min(top, base)), QPoint(cx - width / 2 + width - 1, std::max(top, base))));
+    }
+}
+
+// Every drawEvery-th point's mark, armLength pixels above it.
+void DrawMarks(QPainter& painter, const ChartSeriesState& s, const ChartAxisMap& h, const ChartAxisMap& v,
+               size_t first, size_t last)
+{
+    const CTSeries handle(std::shared_ptr<ChartSeriesState>(const_cast<ChartSeriesState*>(&s), [](ChartSeriesState*) {}));
+    painter.setPen(Qt::black);
+    const size_t every = static_cast<size_t>(std::max(1, s.marksDrawEvery));
+    for (size_t i = first; i < last; ++i) {
+        if (i % every != 0 || s.kinds[i] == ChartSeriesState::Null)
+            continue;
+        const QString text = QString::fromStdString(handle.GetMarkText(static_cast<long>(i)));
+        const int px = SeriesPixel(h.ToPixel(s.x[i]));
+        const int py = SeriesPixel(v.ToPixel(s.y[i])) - s.marksArrowLength;
+        const int w = painter.fontMetrics().horizontalAdvance(text);
+        const QRect box(px - w / 2 - 2, py - painter.fontMetrics().height(), w + 4, painter.fontMetrics().height());
+        painter.fillRect(box, QColor(255, 255, 225));
+        painter.drawRect(box);
+        painter.drawText(box, Qt::AlignCenter, text);
     }
 }
 
@@ -567,9 +654,16 @@ void DrawShape(QPainter& painter, const ChartSeriesState& s, const ChartAxisMap&
         painter.setBrush(QBrush(kalvix::ui::ToQColor(s.brush->colour),
                                 s.brush->style == bsHatch ? Qt::DiagCrossPattern : Qt::SolidPattern));
     QPen pen(kalvix::ui::ToQColor(s.linePen->colour));
+    pen.setWidth(std::max(1, s.linePen->width));
     if (!s.linePen->visible)
         pen = QPen(Qt::NoPen);
     painter.setPen(pen);
+    if (s.shapeStyle == 6) {
+        painter.drawLine(a, b);
+        return;
+    }
+    if (s.shapeTransparent)
+        painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRect(a, b).normalized());
 }
 
@@ -615,6 +709,8 @@ void DrawChartSeriesWith(QPainter& painter, const ChartSeriesState& s, const Cha
     default:
         break;   // surfaces are drawn by the chart's 3-D pass
     }
+    if (s.marksVisible && s.seriesClass != scShape)
+        DrawMarks(painter, s, h, v, first, last);
     painter.restore();
 }
 

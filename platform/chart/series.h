@@ -10,6 +10,7 @@
 #include "platform/chart/chart_values.h"
 
 #include <Qt>
+#include <algorithm>
 
 #include <memory>
 #include <string>
@@ -56,6 +57,28 @@ struct ChartSeriesState
     bool pointerVisible = false;   // line series: pointers at the points
     COLORREF pointerPenColour = clTeeColor;   // the pointers' outline (automatic: the point's colour)
     bool pointerClear = false;               // pointers outlined only
+    // Bars: from the origin (when used) or the bottom of the axis to the
+    // point; a width in pixels (0: the chart's own, shared by the bars) and
+    // the bar's outline pen. With point labels on the bottom axis the bottom
+    // axis writes each point's label under it instead of its values.
+    bool barUseOrigin = false;
+    double barOrigin = 0;
+    int barWidthPixels = 0;
+    int barWidthPercent = 70;
+    bool barLabelsOnAxis = false;
+    std::shared_ptr<ChartPenState> barPen = std::make_shared<ChartPenState>();
+    // Shapes: 0 rectangle, 6 a line from the first to the second point;
+    // a transparent shape draws its outline only.
+    int shapeStyle = 0;
+    bool shapeTransparent = false;
+    // The mouse cursor over the series (a chart cursor code).
+    long cursor = 0;
+    // Marks: a text at the points (style 0 the value, 1 the label), every
+    // drawEvery-th point, armLength pixels above it.
+    bool marksVisible = false;
+    int marksStyle = 0;
+    int marksArrowLength = 8;
+    int marksDrawEvery = 1;
 
     std::vector<double> x, y, z;
     std::vector<COLORREF> colours;        // per point, clTeeColor: the series colour
@@ -128,6 +151,42 @@ public:
     BOOL GetPointerClear() const { return m_state && m_state->pointerClear; }
 
     long GetCount() const { return m_state ? static_cast<long>(m_state->Count()) : 0; }
+    // Bars.
+    void SetBarUseOrigin(BOOL use) { if (m_state) m_state->barUseOrigin = use != 0; }
+    BOOL GetBarUseOrigin() const { return m_state && m_state->barUseOrigin; }
+    void SetBarOrigin(double origin) { if (m_state) m_state->barOrigin = origin; }
+    double GetBarOrigin() const { return m_state ? m_state->barOrigin : 0; }
+    void SetBarWidthPixels(long width) { if (m_state) m_state->barWidthPixels = static_cast<int>(width); }
+    long GetBarWidthPixels() const { return m_state ? m_state->barWidthPixels : 0; }
+    void SetBarWidthPercent(long percent) { if (m_state) m_state->barWidthPercent = static_cast<int>(percent); }
+    long GetBarWidthPercent() const { return m_state ? m_state->barWidthPercent : 0; }
+    void SetBarLabelsOnAxis(BOOL on) { if (m_state) m_state->barLabelsOnAxis = on != 0; }
+    BOOL GetBarLabelsOnAxis() const { return m_state && m_state->barLabelsOnAxis; }
+    CTPen GetBarPen() const;
+    // Shapes: the first point is (X0, Y0), the second (X1, Y1).
+    void SetShapeStyle(long style) { if (m_state) m_state->shapeStyle = static_cast<int>(style); }
+    long GetShapeStyle() const { return m_state ? m_state->shapeStyle : 0; }
+    void SetShapeTransparent(BOOL t) { if (m_state) m_state->shapeTransparent = t != 0; }
+    BOOL GetShapeTransparent() const { return m_state && m_state->shapeTransparent; }
+    void SetShapeBounds(double x0, double y0, double x1, double y1);
+    void SetShapeY(double y0, double y1);
+    // The cursor over the series.
+    void SetCursor(long code) { if (m_state) m_state->cursor = code; }
+    long GetCursor() const { return m_state ? m_state->cursor : 0; }
+    // Marks.
+    void SetMarksVisible(BOOL v) { if (m_state) m_state->marksVisible = v != 0; }
+    BOOL GetMarksVisible() const { return m_state && m_state->marksVisible; }
+    void SetMarksStyle(long style) { if (m_state) m_state->marksStyle = static_cast<int>(style); }
+    long GetMarksStyle() const { return m_state ? m_state->marksStyle : 0; }
+    void SetMarksArrowLength(long length) { if (m_state) m_state->marksArrowLength = static_cast<int>(length); }
+    long GetMarksArrowLength() const { return m_state ? m_state->marksArrowLength : 0; }
+    void SetMarksDrawEvery(long every) { if (m_state) m_state->marksDrawEvery = static_cast<int>(std::max(1L, every)); }
+    long GetMarksDrawEvery() const { return m_state ? m_state->marksDrawEvery : 1; }
+    // A point's label (bars show it on the bottom axis when asked).
+    void SetPointLabel(long index, const std::string& label);
+    std::string GetPointLabel(long index) const;
+    // The text of a point's mark.
+    std::string GetMarkText(long index) const;
     double GetXValue(long index) const;
     double GetYValue(long index) const;
     double GetZValue(long index) const;

@@ -250,6 +250,42 @@ BOOL CGXGridCore::SetColCount(ROWCOL count, UINT flags)
     return TRUE;
 }
 
+namespace {
+// Covered blocks follow rows (columns) inserted or removed before or inside
+// them: first..first+count-1 are the new or removed lines, rows selects the
+// dimension.
+void ShiftCoveredForInsert(std::vector<CGXRange>& covered, ROWCOL first, ROWCOL count, bool rows)
+{
+    for (CGXRange& range : covered) {
+        ROWCOL& low = rows ? range.top : range.left;
+        ROWCOL& high = rows ? range.bottom : range.right;
+        if (low >= first)
+            low += count;
+        if (high >= first)
+            high += count;
+    }
+}
+
+void ShiftCoveredForRemove(std::vector<CGXRange>& covered, ROWCOL from, ROWCOL to, bool rows)
+{
+    const ROWCOL count = to - from + 1;
+    std::vector<CGXRange> kept;
+    for (CGXRange range : covered) {
+        ROWCOL& low = rows ? range.top : range.left;
+        ROWCOL& high = rows ? range.bottom : range.right;
+        if (low >= from && high <= to)
+            continue;   // removed with its lines
+        const ROWCOL newLow = low > to ? low - count : (low >= from ? from : low);
+        const ROWCOL newHigh = high > to ? high - count : (high >= from ? from - 1 : high);
+        low = newLow;
+        high = std::max(newLow, newHigh);
+        if (range.top != range.bottom || range.left != range.right)
+            kept.push_back(range);
+    }
+    covered.swap(kept);
+}
+} // namespace
+
 BOOL CGXGridCore::StoreInsertRows(ROWCOL row, ROWCOL count, int)
 {
     if (row == 0 || row > m_nRows + 1 || count == 0)
@@ -261,6 +297,7 @@ BOOL CGXGridCore::StoreInsertRows(ROWCOL row, ROWCOL count, int)
     InsertAt(m_rowHeights, row, count);
     std::fill(m_rowHeights.begin() + row, m_rowHeights.begin() + row + count, -1);
     InsertAt(m_rowHidden, row, count);
+    ShiftCoveredForInsert(m_covered, row, count, true);
     m_nRows += count;
     return TRUE;
 }
@@ -278,6 +315,7 @@ BOOL CGXGridCore::StoreInsertCols(ROWCOL col, ROWCOL count, int)
     InsertAt(m_colWidths, col, count);
     std::fill(m_colWidths.begin() + col, m_colWidths.begin() + col + count, -1);
     InsertAt(m_colHidden, col, count);
+    ShiftCoveredForInsert(m_covered, col, count, false);
     m_nCols += count;
     return TRUE;
 }
@@ -290,6 +328,7 @@ BOOL CGXGridCore::StoreRemoveRows(ROWCOL from, ROWCOL to, int)
     m_rowStyles.erase(m_rowStyles.begin() + from, m_rowStyles.begin() + to + 1);
     EraseRange(m_rowHeights, from, to);
     EraseRange(m_rowHidden, from, to);
+    ShiftCoveredForRemove(m_covered, from, to, true);
     m_nRows -= to - from + 1;
     return TRUE;
 }
@@ -304,6 +343,7 @@ BOOL CGXGridCore::StoreRemoveCols(ROWCOL from, ROWCOL to, int)
     m_colStyles.erase(m_colStyles.begin() + from, m_colStyles.begin() + to + 1);
     EraseRange(m_colWidths, from, to);
     EraseRange(m_colHidden, from, to);
+    ShiftCoveredForRemove(m_covered, from, to, false);
     m_nCols -= to - from + 1;
     return TRUE;
 }

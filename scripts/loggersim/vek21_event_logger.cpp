@@ -177,7 +177,7 @@ std::string Vek21EventLogger::HeaderData(int index, const std::string& echo) con
     for (const std::uint16_t period : event.periods)
         PutWord(data, recorded ? period : 0);
     PutLong(data, recorded ? event.values : 0);
-    PutLong(data, 0);
+    PutLong(data, recorded ? event.dataReadings : 0);
     if (m_versionText > "01.21")
         data += static_cast<char>(recorded ? event.termination : 0xFF);
     return data;
@@ -258,6 +258,17 @@ bool Vek21EventLogger::Answer(const ReceivedCommand& command, std::vector<std::s
             if (!m_streamGaps.count(static_cast<int>(block)))
                 writes.push_back(BuildResponse('A', "EVDA", 'R', reply));
         }
+    } else if (name == "EVDA" && command.access == 'A' && data.size() == 11 && data[1] == '1' && data[2] == '4') {
+        ack(SampleAtTimeReply(EventOfCharacter(data[0]), data));
+    } else if (name == "EVDA" && command.access == 'A' && data.size() == 2 && data[1] == '2') {
+        // The event's clock: second, minute, hour, day, month, year - 2000.
+        const int event = EventOfCharacter(data[0]);
+        std::string clock = data + "00";
+        for (int i = 0; i < 6; ++i)
+            clock += static_cast<char>(event >= 0 && event < static_cast<int>(m_events.size())
+                                           ? m_events[static_cast<size_t>(event)].triggerTime[i]
+                                           : 0);
+        ack(clock);
     } else if (name == "CLOC" && command.access == 'W') {
         writes.push_back(BuildResponse(m_refuseClock ? 'N' : 'A', name, 'W', m_refuseClock ? "001" : ""));
     } else if (name == "MODE" && command.access == 'R') {
@@ -277,6 +288,44 @@ bool Vek21EventLogger::Take(const ReceivedCommand& command, std::vector<std::str
     if (command.name == "MODE" && command.access == 'W')
         m_mode = command.data;
     return Answer(command, writes);
+}
+
+std::string Vek21EventLogger::SampleAtTimeReply(int event, const std::string& request) const
+{
+    if (event < 0 || event >= static_cast<int>(m_events.size()))
+        return request.substr(0, 3) + Fixed(0, 8) + "00000000";
+    const SimulatedEvent& run = m_events[static_cast<size_t>(event)];
+    std::vector<int> channels;
+    std::uint16_t period = 0;
+    for (int c = 0; c < 64; ++c)
+        if (run.periods[c] != 0) {
+            channels.push_back(c);
+            period = run.periods[c];
+        }
+    const long steps = channels.empty() ? 0 : static_cast<long>(run.values / channels.size());
+    long asked = 0;
+    for (size_t i = 3; i < request.size(); ++i)
+        asked = asked * 10 + (request[i] - '0');
+    // Sample at or before the time asked (time in 50 ms units, periods in
+    // 100 ms).
+    long step = period != 0 ? asked / (2L * period) : 0;
+    if (step >= steps)
+        step = steps - 1;
+    if (step < 0)
+        return request.substr(0, 3) + Fixed(0, 8) + "00000000";
+    unsigned long mask = 0;
+    for (const int c : channels)
+        if (c < 32)
+            mask |= 1ul << c;
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%08lX", mask);
+    std::string reply = request.substr(0, 3) + Fixed(step * 2L * period, 8) + hex;
+    for (size_t i = 0; i < channels.size() && channels[i] < 32; ++i) {
+        const std::uint16_t code = ValueCode(event, step * static_cast<long>(channels.size()) + static_cast<long>(i));
+        reply += static_cast<char>(code & 0xFF);
+        reply += static_cast<char>(code >> 8);
+    }
+    return reply;
 }
 
 }  // namespace loggersim

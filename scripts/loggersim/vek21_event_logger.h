@@ -28,6 +28,7 @@ struct ReceivedCommand;
 struct SimulatedEvent {
     std::uint16_t periods[64] = {};  // per channel, in 100 ms
     std::uint32_t values = 0;        // readings stored (pre-trigger readings)
+    std::uint32_t dataReadings = 0;  // readings after the trigger, as the header reports them
     std::uint8_t triggerTime[6] = {0, 0, 10, 1, 3, 26};  // s, min, h, day, month, year - 2000
     std::uint8_t status = 0;
     std::uint8_t termination = 0;
@@ -77,6 +78,8 @@ public:
 
 private:
     std::string HeaderData(int index, const std::string& echo) const;
+    // "EVDA" 'A' "e14" and the time in 50 ms: the sample at or before it.
+    std::string SampleAtTimeReply(int event, const std::string& request) const;
     std::string BlockReply(int event, long block, const std::string& echo, bool* past) const;
     std::string ExtrasBlockReply(int event, int extras, long block, const std::string& echo, bool* past) const;
 

@@ -120,6 +120,21 @@ bool Vek21Service::Answer(const std::string& name, char access, const std::strin
         Accept(std::string(), status, reply);
         return true;
     }
+    if (name == "RUNS" && access == 'R' && data.size() >= 2) {
+        long slot = 0;
+        if (!ParseNumber(data, 0, 2, 10, slot))
+            return false;
+        const auto stored = m_runSlots.find(static_cast<int>(slot));
+        Accept(stored != m_runSlots.end() ? stored->second
+                                          : RunSlotAnswer(static_cast<int>(slot), 0, "000000000000", "000000000000"),
+               status, reply);
+        return true;
+    }
+    if (name == "RUNS" && access == 'A' && data == "D") {
+        ++m_runsFinished;
+        Accept(std::string(), status, reply);
+        return true;
+    }
     if (name == "INFO" && access == 'R') {
         const auto line = m_info.find(ServicePath(data, 0));
         if (line == m_info.end())
@@ -468,6 +483,13 @@ bool Vek21Service::AnswerProgram(char access, const std::string& data, char* sta
     }
     Accept(std::string(), status, reply);
     return true;
+}
+
+std::string Vek21Service::RunSlotAnswer(int slot, unsigned status, const std::string& start, const std::string& second)
+{
+    char head[8];
+    std::snprintf(head, sizeof head, "%02d%04X", slot % 100, status & 0xFFFF);
+    return head + start + second + "000000000000";
 }
 
 }  // namespace loggersim

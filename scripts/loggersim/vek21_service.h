@@ -55,6 +55,15 @@ public:
     // The next n program blocks are refused.
     void SetProgramBlockFailures(int n) { m_programFailures = n; }
     bool Programmed() const { return m_programmed; }
+    // Stored-run slots ("RUNS" 'R' NN): the 42 answer characters by slot
+    // (two digits, the status word in four hex digits, three date-times of
+    // twelve digits); a slot not set answers an empty status. "RUNS" 'A'
+    // "D" counts in RunsFinished.
+    std::map<int, std::string>& RunSlots() { return m_runSlots; }
+    int RunsFinished() const { return m_runsFinished; }
+    // The answer of a slot from its status word and two date-times
+    // (YYMMDDhhmmss).
+    static std::string RunSlotAnswer(int slot, unsigned status, const std::string& start, const std::string& second);
     // Reply lines of "INFO" by topic.
     std::map<std::string, std::string>& InfoLines() { return m_info; }
     const std::string& ConfigTable() const { return m_config; }
@@ -90,6 +99,8 @@ private:
     bool m_programmed = false;
     int m_programFailures = 0;
     std::map<std::string, std::string> m_info;
+    std::map<int, std::string> m_runSlots;
+    int m_runsFinished = 0;
     std::string m_config;
     std::string m_detailsWritten;
     std::string m_mode;

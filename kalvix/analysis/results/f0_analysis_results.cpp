@@ -8,6 +8,7 @@
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "kalvix/foundation/maths/block_exp.h"
 #include "kalvix/foundation/maths/numeric_utils.h"
+#include "kalvix/foundation/worker_pool.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
@@ -482,58 +483,86 @@ int CF0AnalysisResults::CalculateLethality(CVekfile* run, const CZoom* window, i
         m_deferred->overlay = input.overlay;
     }
 
-    for (int p = 0; p < probes; ++p) {
-        const int index = static_cast<int>(selection[static_cast<size_t>(p)]);
-        const CProbeResult* trace = run->GetProbeResult(index);
-        if (trace == nullptr)
-            return 0;
-        input.probe = trace;
+    // The probes up to the first one missing are calculated side by side
+    // (each reads its probe and writes its own traces and entries); then, in
+    // the probes' order, the alarms and the entries go in as one pass over
+    // the probes would put them.
+    struct SCalculated
+    {
+        CF0Result entry;
+        bool calculated = false;
+    };
+    const int windowTotal = static_cast<int>(windows.size());
+    size_t present = 0;
+    while (present < selection.size() && run->GetProbeResult(static_cast<int>(selection[present])) != nullptr)
+        ++present;
+    std::vector<std::vector<SCalculated>> calculated(present);
+    CWorkerPool& pool = CWorkerPool::Shared();
+    if (pool.GetThreadsFor(present) > 1)
+        run->PrepareProbeCaches();
+    pool.ForEach(present, [&](size_t probeRow) {
+        const int p = static_cast<int>(probeRow);
+        const CProbeResult* trace = run->GetProbeResult(static_cast<int>(selection[probeRow]));
+        EntryInput own = input;
+        own.probe = trace;
         const bool enabled = trace->IsEnabled() != 0;
+        std::vector<SCalculated>& entries = calculated[probeRow];
+        entries.resize(static_cast<size_t>(sets) * static_cast<size_t>(windowTotal));
         for (int s = 0; s < sets; ++s) {
-            input.reference = parameters->GetReferenceTemperature(s).GetCelsius();
-            input.z = parameters->GetZValue(s).GetCelsius();
-            input.d = parameters->GetDValue(s).GetMillisecondsAsDouble();
-            input.fTrace = m_fTraces.GetAt(p, s);
-            input.reductionTrace = m_reductionTraces.GetAt(p, s);
-            if (input.fTrace != nullptr)
-                FollowTimeBase(*input.fTrace, *trace, rebuilt);
-            if (input.reductionTrace != nullptr) {
-                FollowTimeBase(*input.reductionTrace, *trace, rebuilt);
+            own.reference = parameters->GetReferenceTemperature(s).GetCelsius();
+            own.z = parameters->GetZValue(s).GetCelsius();
+            own.d = parameters->GetDValue(s).GetMillisecondsAsDouble();
+            own.fTrace = m_fTraces.GetAt(p, s);
+            own.reductionTrace = m_reductionTraces.GetAt(p, s);
+            if (own.fTrace != nullptr)
+                FollowTimeBase(*own.fTrace, *trace, rebuilt);
+            if (own.reductionTrace != nullptr) {
+                FollowTimeBase(*own.reductionTrace, *trace, rebuilt);
                 // Without decimal reductions among the items the trace
                 // holds no values.
                 if ((flags & flagDecimalReductions) == 0) {
-                    if (CMeasurements* values = input.reductionTrace->GetMeasurements())
+                    if (CMeasurements* values = own.reductionTrace->GetMeasurements())
                         values->RemoveAll();
-                    input.reductionTrace = nullptr;
+                    own.reductionTrace = nullptr;
                 }
             }
             if (deferTraces) {
-                input.fTrace = nullptr;
-                input.reductionTrace = nullptr;
+                own.fTrace = nullptr;
+                own.reductionTrace = nullptr;
             }
-
-            for (int w = 0; w < static_cast<int>(windows.size()); ++w) {
-                CF0Result entry;
-                if (enabled) {
-                    input.stored = live ? m_table.GetAt(p, w, s) : nullptr;
-                    input.window = windows[static_cast<size_t>(w)];
-                    input.windowIndex = w;
-                    if (CalculateEntry(input, entry)) {
-                        if (checkAlarms && trace->GetProbeType() != kDifferenceProbeType) {
-                            const int alarmZone = zoneType == CZoneCalculation::typeRanges  ? rangeZone
-                                                  : zoneType == CZoneCalculation::typePerZone ? w
-                                                                                               : -1;
-                            CheckAlarms(run, parameters, entry, flags, index, alarmZone, s);
-                        }
-                    } else {
-                        entry = CF0Result();
-                    }
+            if (!enabled)
+                continue;
+            for (int w = 0; w < windowTotal; ++w) {
+                SCalculated& done = entries[static_cast<size_t>(s) * static_cast<size_t>(windowTotal) +
+                                            static_cast<size_t>(w)];
+                own.stored = live ? m_table.GetAt(p, w, s) : nullptr;
+                own.window = windows[static_cast<size_t>(w)];
+                own.windowIndex = w;
+                done.calculated = CalculateEntry(own, done.entry) != 0;
+                if (!done.calculated)
+                    done.entry = CF0Result();
+            }
+        }
+    });
+    for (size_t probeRow = 0; probeRow < present; ++probeRow) {
+        const int p = static_cast<int>(probeRow);
+        const int index = static_cast<int>(selection[probeRow]);
+        const CProbeResult* trace = run->GetProbeResult(index);
+        for (int s = 0; s < sets; ++s) {
+            for (int w = 0; w < windowTotal; ++w) {
+                SCalculated& done = calculated[probeRow][static_cast<size_t>(s) * static_cast<size_t>(windowTotal) +
+                                                          static_cast<size_t>(w)];
+                if (done.calculated && checkAlarms && trace->GetProbeType() != kDifferenceProbeType) {
+                    const int alarmZone = zoneType == CZoneCalculation::typeRanges  ? rangeZone
+                                          : zoneType == CZoneCalculation::typePerZone ? w
+                                                                                       : -1;
+                    CheckAlarms(run, parameters, done.entry, flags, index, alarmZone, s);
                 }
-                m_table.SetAt(p, w, s, entry);
+                m_table.SetAt(p, w, s, done.entry);
             }
         }
     }
-    return 1;
+    return present == selection.size() ? 1 : 0;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/foundation/maths/statistics.h"
 #include "kalvix/foundation/maths/unset.h"
+#include "kalvix/foundation/worker_pool.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -15,6 +16,8 @@
 #include "kalvix/model/survey/furnace_class_specification.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -312,8 +315,18 @@ int CFurnaceSurveyAnalysisResults::Calculate(CVekfile* run, unsigned items, CAna
     SetSize(run->CountProbesOfType(0), setPoints);
     const int position = SurveyRunPosition(run);
     const bool secondary = (items & kSecondaryWindow) != 0;
-    const int probeCount = static_cast<int>(run->m_aProbeResults.size());
+    // The table's rows: the run's temperature probes.
+    std::vector<int> rowProbes;
+    for (int i = 0; i < static_cast<int>(run->m_aProbeResults.size()); ++i) {
+        const CProbeResult* probe = run->m_aProbeResults[static_cast<size_t>(i)];
+        if (probe && probe->GetMeasurementType() == 0)
+            rowProbes.push_back(i);
+    }
+    CWorkerPool& pool = CWorkerPool::Shared();
+    if (pool.GetThreadsFor(rowProbes.size()) > 1)
+        run->PrepareProbeCaches();
 
+    std::vector<std::pair<double, CFurnaceSurveyOverallResult>> arrivals;
     for (int j = 0; j < setPoints; ++j) {
         const CFurnaceSurveyAnalysisSetPoint* point = parameters->GetSetPoint(j);
         if (!point)
@@ -329,22 +342,23 @@ int CFurnaceSurveyAnalysisResults::Calculate(CVekfile* run, unsigned items, CAna
         CMilliseconds secondEnd = point->GetRangeEnd();
         double secondaryMaximum = -kLargestDouble;
 
-        SSurveyExtremes extremes;
-        std::vector<double> pooled;
-        double sumOfAverages = 0.0;
-        int averages = 0;
-        int row = -1;
-        for (int i = 0; i < probeCount; ++i) {
-            CProbeResult* probe = run->m_aProbeResults[static_cast<size_t>(i)];
-            if (!probe || probe->GetMeasurementType() != 0)
-                continue;
-            ++row;
-            CFurnaceSurveyResult empty;
-            empty.SetProbeNumber(probe->GetProbeNumber());
-            if (!IsSurveySelected(probe, *parameters, position, i)) {
-                m_table.SetAt(row, j, empty);
-                continue;
-            }
+        // Every temperature probe's window scanned side by side (each scan
+        // reads its probe and fills its own record); then, in the probes'
+        // order, the entries, their alarms and the set point's pooled values
+        // go in as one pass over the probes would put them.
+        struct SScanned
+        {
+            bool selected = false;   // a valid window with a set sample in it
+            double secondaryMaximum = -kLargestDouble;
+            std::vector<double> buffer;
+            CFurnaceSurveyResult result;
+        };
+        std::vector<SScanned> scanned(rowProbes.size());
+        pool.ForEach(rowProbes.size(), [&](size_t row) {
+            const int i = rowProbes[row];
+            const CProbeResult* probe = run->m_aProbeResults[static_cast<size_t>(i)];
+            if (!IsSurveySelected(probe, *parameters, position, i))
+                return;
             CMilliseconds originTime;
             run->GetProbeTimeOffset(i, originTime, true);
             const long long origin = originTime.GetMilliseconds();
@@ -354,10 +368,9 @@ int CFurnaceSurveyAnalysisResults::Calculate(CVekfile* run, unsigned items, CAna
             if (!probe->GetMeasurements() ||
                 !FindSurveyWindowSamples(probe, origin, windowStart.GetMilliseconds(), windowEnd.GetMilliseconds(),
                                          first, last) ||
-                first >= count || last >= count || first >= last) {
-                m_table.SetAt(row, j, empty);
-                continue;
-            }
+                first >= count || last >= count || first >= last)
+                return;
+            SScanned& done = scanned[row];
             int secondFirst = 0;
             int secondLast = -1;
             if (secondary &&
@@ -365,15 +378,15 @@ int CFurnaceSurveyAnalysisResults::Calculate(CVekfile* run, unsigned items, CAna
                                         secondFirst, secondLast)) {
                 for (int k = std::max(secondFirst, 0); k <= secondLast && k < count; ++k) {
                     const double v = probe->GetValue(static_cast<unsigned>(k));
-                    if (IsSetSample(v) && v >= secondaryMaximum)
-                        secondaryMaximum = v;
+                    if (IsSetSample(v) && v >= done.secondaryMaximum)
+                        done.secondaryMaximum = v;
                 }
             }
             double minimum = kLargestDouble;
             double maximum = -kLargestDouble;
             double sum = 0.0;
             int set = 0;
-            std::vector<double> buffer;
+            std::vector<double>& buffer = done.buffer;
             buffer.reserve(static_cast<size_t>(last - first + 1));
             const double* values = SurveySamples(probe);
             for (int k = first; k <= last; ++k) {
@@ -388,13 +401,10 @@ int CFurnaceSurveyAnalysisResults::Calculate(CVekfile* run, unsigned items, CAna
                 ++set;
                 buffer.push_back(v);
             }
-            pooled.insert(pooled.end(), buffer.begin(), buffer.end());
-            if (set == 0) {
-                // Nothing measured in the window: only the probe number.
-                m_table.SetAt(row, j, empty);
-                continue;
-            }
-            CFurnaceSurveyResult result;
+            done.selected = set != 0;
+            if (!done.selected)
+                return;
+            CFurnaceSurveyResult& result = done.result;
             result.SetValid(1);
             result.SetProbeNumber(probe->GetProbeNumber());
             result.SetSampleRange(first, last);
@@ -406,11 +416,33 @@ int CFurnaceSurveyAnalysisResults::Calculate(CVekfile* run, unsigned items, CAna
             result.SetMaximumDeviation(SurveyDifference(maximum, sp));
             result.SetMinimumDeviation(SurveyDifference(minimum, sp));
             result.SetCpk(SurveyCpk(buffer, average, lower, upper, kUnsetValue));
-            sumOfAverages += average;
+        });
+
+        SSurveyExtremes extremes;
+        std::vector<double> pooled;
+        double sumOfAverages = 0.0;
+        int averages = 0;
+        for (size_t row = 0; row < rowProbes.size(); ++row) {
+            const int i = rowProbes[row];
+            const CProbeResult* probe = run->m_aProbeResults[static_cast<size_t>(i)];
+            SScanned& done = scanned[row];
+            if (done.secondaryMaximum >= secondaryMaximum)
+                secondaryMaximum = done.secondaryMaximum;
+            pooled.insert(pooled.end(), done.buffer.begin(), done.buffer.end());
+            if (!done.selected) {
+                // Not in the survey, or nothing measured in the window: only
+                // the probe number.
+                CFurnaceSurveyResult empty;
+                empty.SetProbeNumber(probe->GetProbeNumber());
+                m_table.SetAt(static_cast<int>(row), j, empty);
+                continue;
+            }
+            CFurnaceSurveyResult& result = done.result;
+            sumOfAverages += result.GetAverage();
             ++averages;
             if (probe->GetProbeType() != 7)
                 CheckResultLimits(run, parameters, result, i, j);
-            m_table.SetAt(row, j, result);
+            m_table.SetAt(static_cast<int>(row), j, result);
             extremes.Take(result, -1);
         }
 
@@ -423,7 +455,21 @@ int CFurnaceSurveyAnalysisResults::Calculate(CVekfile* run, unsigned items, CAna
                 overall.m_dCpk = averages > 0 ? SurveyCpk(pooled, sumOfAverages / averages, lower, upper,
                                                           kLargestDouble)
                                               : kLargestDouble;
-            FindArrivals(run, parameters, j, position, overall);
+            // Set points of one arrival level share their arrivals: the
+            // level's scan of every probe is taken once.
+            const double arrivalLevel = lower;
+            const auto known = std::find_if(arrivals.begin(), arrivals.end(),
+                                            [arrivalLevel](const auto& a) { return a.first == arrivalLevel; });
+            if (known != arrivals.end()) {
+                const CFurnaceSurveyOverallResult& same = known->second;
+                overall.m_earliestArrivalProbe = same.m_earliestArrivalProbe;
+                overall.m_latestArrivalProbe = same.m_latestArrivalProbe;
+                overall.m_earliestArrival = same.m_earliestArrival;
+                overall.m_latestArrival = same.m_latestArrival;
+            } else {
+                FindArrivals(run, parameters, j, position, overall);
+                arrivals.emplace_back(arrivalLevel, overall);
+            }
             ClassifyFurnaceSurvey(*parameters, j, extremes.low, extremes.high, overall);
             m_overall[static_cast<size_t>(j)] = overall;
         }
@@ -568,34 +614,53 @@ void CFurnaceSurveyAnalysisResults::CheckOvershoot(CVekfile* run, const CFurnace
     if (!parameters->m_nOvershootCheck || !point || point->GetApproachStart() >= windowStart)
         return;
     const double upper = point->GetSetPointTemperature().GetCelsius() + point->GetUpperTolerance().GetCelsius();
-    for (int i = 0; i < static_cast<int>(run->m_aProbeResults.size()); ++i) {
-        const CProbeResult* probe = run->m_aProbeResults[static_cast<size_t>(i)];
-        if (!probe || probe->GetMeasurementType() != 0 || !probe->IsEnabled())
-            continue;
+    // The first sample above the band in the approach, in the probes' order:
+    // the probes are searched side by side, none after a probe already found
+    // to overshoot.
+    const int probeCount = static_cast<int>(run->m_aProbeResults.size());
+    std::vector<int> above(static_cast<size_t>(probeCount), -1);
+    std::atomic<int> firstFound{probeCount};
+    CWorkerPool& pool = CWorkerPool::Shared();
+    if (pool.GetThreadsFor(above.size()) > 1)
+        run->PrepareProbeCaches();
+    pool.ForEach(above.size(), [&](size_t index) {
+        const int i = static_cast<int>(index);
+        const CProbeResult* probe = run->m_aProbeResults[index];
+        if (i > firstFound.load(std::memory_order_relaxed) || !probe || probe->GetMeasurementType() != 0 ||
+            !probe->IsEnabled())
+            return;
         CMilliseconds originTime;
         run->GetProbeTimeOffset(i, originTime, true);
         int first = 0;
         int last = 0;
         if (!FindSurveyWindowSamples(probe, originTime.GetMilliseconds(), point->GetApproachStart().GetMilliseconds(),
                                      windowStart.GetMilliseconds(), first, last))
-            continue;
+            return;
         const double* values = SurveySamples(probe);
         const int end = std::min(last, probe->GetSampleCount());
         for (int k = std::max(first, 0); values && k < end; ++k) {
             const double v = values[k];
             if (!IsSetSample(v) || v <= upper)
                 continue;
-            CAlarm alarm = SurveyAlarm(codeOvershoot, CAlarm::formatMeasurement, i, setPointIndex);
-            alarm.SetLimit(point->GetSetPointTemperature().GetCelsius());
-            alarm.SetMeasuredValue(v);
-            alarm.SetNotificationLevel(1);
-            alarm.SetRaisedTimeNow();
-            run->AddAlarm(alarm);
-            if (CFurnaceSurveyOverallResult* overall = GetOverallResult(setPointIndex))
-                overall->m_bOvershoot = 1;
+            above[index] = k;
+            int known = firstFound.load(std::memory_order_relaxed);
+            while (i < known && !firstFound.compare_exchange_weak(known, i, std::memory_order_relaxed)) {
+            }
             return;
         }
-    }
+    });
+    const int i = firstFound.load();
+    if (i >= probeCount)
+        return;
+    const double v = SurveySamples(run->m_aProbeResults[static_cast<size_t>(i)])[above[static_cast<size_t>(i)]];
+    CAlarm alarm = SurveyAlarm(codeOvershoot, CAlarm::formatMeasurement, i, setPointIndex);
+    alarm.SetLimit(point->GetSetPointTemperature().GetCelsius());
+    alarm.SetMeasuredValue(v);
+    alarm.SetNotificationLevel(1);
+    alarm.SetRaisedTimeNow();
+    run->AddAlarm(alarm);
+    if (CFurnaceSurveyOverallResult* overall = GetOverallResult(setPointIndex))
+        overall->m_bOvershoot = 1;
 }
 
 void CFurnaceSurveyAnalysisResults::CheckSurveyDuration(CVekfile* run,

@@ -306,6 +306,7 @@ int CHumidityAnalysisResults::CalculateHumidity(CVekfile* run, const CZoom* zoom
             const int end = std::min({last, humidities->GetCount() - 1, temperatures->GetCount() - 1});
             // The series are read and written in place: every index from
             // 0 to end lies inside both.
+            humidities->Unshare();
             double* converted = humidities->GetValuePointer(0);
             const double* bulb = temperatures->GetValuePointer(0);
             const int sourceCount = sourceValues != nullptr ? sourceValues->GetCount() : 0;

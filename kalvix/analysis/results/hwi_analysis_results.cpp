@@ -4,6 +4,7 @@
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/foundation/worker_pool.h"
 #include "kalvix/model/parameters/hwi_analysis_parameters.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -113,15 +114,29 @@ int CHWIAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, int
     const CAnalysis* analysis = GetAnalysis();
     const bool analysisEnabled = analysis == nullptr || analysis->IsEnabled();
 
-    for (int row = 0; row < rows; ++row) {
-        const int index = static_cast<int>(probes[static_cast<size_t>(row)]);
+    // The rows are summed side by side (each reads its probe and fills its
+    // own entries); then, in the rows' order, the alarms and the entries go
+    // in as one pass over the rows would put them.
+    const int columnCount = static_cast<int>(windows.size());
+    struct SSummed
+    {
+        CHWIResult entry;
+        bool computed = false;   // else the empty entry, without alarms
+    };
+    std::vector<std::vector<SSummed>> summed(static_cast<size_t>(rows));
+    CWorkerPool& pool = CWorkerPool::Shared();
+    if (pool.GetThreadsFor(summed.size()) > 1)
+        run->PrepareProbeCaches();
+    pool.ForEach(summed.size(), [&](size_t r) {
+        const int row = static_cast<int>(r);
+        const int index = static_cast<int>(probes[r]);
         const CProbeResult* trace = run->GetProbeResult(index);
+        std::vector<SSummed>& entries = summed[r];
+        entries.resize(static_cast<size_t>(columnCount));
+        if (trace == nullptr || !trace->IsEnabled())
+            return;
         double last = kUnsetValue;
-        for (int column = 0; column < static_cast<int>(windows.size()); ++column) {
-            if (trace == nullptr || !trace->IsEnabled()) {
-                m_table.SetAt(row, column, CHWIResult());
-                continue;
-            }
+        for (int column = 0; column < columnCount; ++column) {
             CZoom window = windows[static_cast<size_t>(column)];
             if (continuing && alignMode != 0 && !run->IsOverlay()) {
                 window.SetStartTime(window.GetStartTime() - trace->GetAlignmentOffset());
@@ -130,10 +145,8 @@ int CHWIAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, int
             int first = 0;
             int lastIndex = 0;
             if (!run->GetSampleRangeInZoom(trace, window, alignMode, first, lastIndex) ||
-                (!continuing && first == 0 && lastIndex == 0)) {
-                m_table.SetAt(row, column, CHWIResult());
+                (!continuing && first == 0 && lastIndex == 0))
                 continue;
-            }
 
             double heatWork = 0.0;
             int valid = 0;
@@ -169,7 +182,8 @@ int CHWIAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, int
                                 (static_cast<double>(interval.GetMilliseconds()) / kMsPerHour);
             }
 
-            CHWIResult entry;
+            entries[static_cast<size_t>(column)].computed = true;
+            CHWIResult& entry = entries[static_cast<size_t>(column)].entry;
             entry.SetHeatWork(heatWork);
             double equivalent = 0.0;
             if (heatWork > 0.0 && above && 90.0 - std::log(heatWork) != 0.0)
@@ -177,9 +191,16 @@ int CHWIAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, int
             entry.SetEquivalentTemperature(equivalent);
             entry.SetLastValue(last);
             entry.SetValid(valid);
-            if (analysisEnabled && trace->GetProbeType() != kDifferenceProbeType)
-                RaiseAlarms(run, parameters, entry, index);
-            m_table.SetAt(row, column, entry);
+        }
+    });
+    for (int row = 0; row < rows; ++row) {
+        const int index = static_cast<int>(probes[static_cast<size_t>(row)]);
+        const CProbeResult* trace = run->GetProbeResult(index);
+        for (int column = 0; column < columnCount; ++column) {
+            SSummed& done = summed[static_cast<size_t>(row)][static_cast<size_t>(column)];
+            if (done.computed && analysisEnabled && trace->GetProbeType() != kDifferenceProbeType)
+                RaiseAlarms(run, parameters, done.entry, index);
+            m_table.SetAt(row, column, done.entry);
         }
     }
     return 1;

@@ -1,4 +1,5 @@
 #include "kalvix/analysis/results/peak_difference_analysis_results.h"
+#include "kalvix/foundation/worker_pool.h"
 
 #include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
@@ -460,14 +461,33 @@ bool FindBestStepAcrossProbes(const PeakDifferencePass& pass, const CZoom& w, Be
     }
     const long long span = (w.GetEndTime() - w.GetStartTime()).GetMilliseconds();
     const long long steps = span < 0 ? 0 : span / step.GetMilliseconds() + 1;
-    auto stretch = std::make_unique<PeakDifferenceStretch>();
-    // The stretch and step that gave the best, to find its probes.
-    CMilliseconds keptFirst;
-    int keptCount = 0;
-    int keptStep = -1;
-    for (long long from = 0; from < steps; from += PeakDifferenceStretch::kSteps) {
-        const int count = static_cast<int>(std::min<long long>(PeakDifferenceStretch::kSteps, steps - from));
-        const CMilliseconds first = w.GetStartTime() + CMilliseconds(from * step.GetMilliseconds());
+    // The stretches side by side, each with the best step of its own; then,
+    // in time order, the first of the largest among them, as one pass over
+    // the steps in time order keeps it.
+    struct SStretchBest
+    {
+        BestStep best;
+        int step = -1;
+    };
+    const long long stretchCount = (steps + PeakDifferenceStretch::kSteps - 1) / PeakDifferenceStretch::kSteps;
+    std::vector<SStretchBest> stretchBests(static_cast<size_t>(stretchCount));
+    for (SStretchBest& b : stretchBests)
+        b.best = best;
+    auto firstOf = [&](size_t s) {
+        return w.GetStartTime() +
+               CMilliseconds(static_cast<long long>(s) * PeakDifferenceStretch::kSteps * step.GetMilliseconds());
+    };
+    auto countOf = [&](size_t s) {
+        return static_cast<int>(std::min<long long>(PeakDifferenceStretch::kSteps,
+                                                    steps - static_cast<long long>(s) * PeakDifferenceStretch::kSteps));
+    };
+    CWorkerPool& pool = CWorkerPool::Shared();
+    if (pool.GetThreadsFor(stretchBests.size()) > 1)
+        run->PrepareProbeCaches();
+    pool.ForEach(stretchBests.size(), [&](size_t s) {
+        auto stretch = std::make_unique<PeakDifferenceStretch>();
+        const int count = countOf(s);
+        const CMilliseconds first = firstOf(s);
         stretch->Clear(count);
         run->ForEachProbeStoredValuesAtTimes(first, step, count, true, 0,
                                              [&](int i, const double* values, bool stored) {
@@ -476,12 +496,20 @@ bool FindBestStepAcrossProbes(const PeakDifferencePass& pass, const CZoom& w, Be
                                                      stretch->Take(values, stored);
                                              });
         stretch->Flush();
-        const int k = stretch->OfferTo(best, first, step);
-        if (k >= 0) {
-            keptFirst = first;
-            keptCount = count;
-            keptStep = k;
-        }
+        stretchBests[s].step = stretch->OfferTo(stretchBests[s].best, first, step);
+    });
+    // The stretch and step that gave the best, to find its probes.
+    CMilliseconds keptFirst;
+    int keptCount = 0;
+    int keptStep = -1;
+    for (size_t s = 0; s < stretchBests.size(); ++s) {
+        const SStretchBest& b = stretchBests[s];
+        if (b.step < 0 || !(b.best.difference > best.difference))
+            continue;
+        best = b.best;
+        keptFirst = firstOf(s);
+        keptCount = countOf(s);
+        keptStep = b.step;
     }
     if (best.found) {
         // The same stretch looked up again gives the same values: the probes

@@ -3,6 +3,7 @@
 #include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/foundation/worker_pool.h"
 #include "kalvix/model/parameters/qi_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
 #include "kalvix/analysis/results/rise_fall_analysis_results.h"
@@ -193,6 +194,36 @@ int CQIAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, int 
         return innerResults->GetResult(static_cast<int>(at - innerProbes.begin()), 0);
     };
 
+    // The probes' indices, side by side (each reads its probe), up to the
+    // first probe missing; their rows are filled in order below.
+    struct SIndices
+    {
+        bool wanted = false;
+        double heating = kUnsetValue;
+        double cooling = kUnsetValue;
+    };
+    size_t present = 0;
+    while (present < probes.size() && run->GetProbeResult(static_cast<int>(probes[present])) != nullptr)
+        ++present;
+    std::vector<SIndices> indices(present);
+    for (size_t i = 0; i < present; ++i) {
+        const CProbeResult* trace = run->GetProbeResult(static_cast<int>(probes[i]));
+        const CRiseFallResult* rates = innerEntry(probes[i]);
+        indices[i].wanted = trace->IsEnabled() && trace->GetProbeType() != kDifferenceProbeType &&
+                            rates != nullptr && !rates->IsPartial();
+    }
+    CWorkerPool& pool = CWorkerPool::Shared();
+    if (pool.GetThreadsFor(present) > 1)
+        run->PrepareProbeCaches();
+    pool.ForEach(present, [&](size_t i) {
+        if (!indices[i].wanted)
+            return;
+        const CRiseFallResult* rates = innerEntry(probes[i]);
+        ComputeIndices(run->GetProbeResult(static_cast<int>(probes[i])), parameters,
+                       !IsUnsetValue(rates->GetRiseRate()), !IsUnsetValue(rates->GetFallRate()), indices[i].heating,
+                       indices[i].cooling);
+    });
+
     const bool relative = parameters->GetRelativeSlopes() != 0;
     for (int i = 0; i < rows; ++i) {
         const unsigned p = probes[static_cast<size_t>(i)];
@@ -214,11 +245,8 @@ int CQIAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, int 
             slowestHeating = std::min(slowestHeating, entry->GetHeatingRate());
         if (coolingSet)
             slowestCooling = std::max(slowestCooling, entry->GetCoolingRate());
-        double heatingIndex = kUnsetValue;
-        double coolingIndex = kUnsetValue;
-        ComputeIndices(trace, parameters, heatingSet, coolingSet, heatingIndex, coolingIndex);
-        entry->SetHeatingIndex(heatingIndex);
-        entry->SetCoolingIndex(coolingIndex);
+        entry->SetHeatingIndex(indices[static_cast<size_t>(i)].heating);
+        entry->SetCoolingIndex(indices[static_cast<size_t>(i)].cooling);
         if (!relative)
             RaiseAlarms(run, parameters, *entry, items, static_cast<int>(p));
     }

@@ -9,6 +9,7 @@
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/process/zone_calculation.h"
+#include "kalvix/foundation/worker_pool.h"
 
 #include <cmath>
 #include <limits>
@@ -344,29 +345,61 @@ int CRiseFallAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom
     const CAnalysis* analysis = GetAnalysis();
     const bool checkAlarms = analysis == nullptr || analysis->IsEnabled();
 
-    for (int i = 0; i < rows; ++i) {
-        const int p = static_cast<int>(probes[static_cast<size_t>(i)]);
+    // The rows up to the first probe missing are searched side by side (each
+    // search reads its probe and writes its own entries); then, in the rows'
+    // order, the alarms and the entries go in as one pass over the rows would
+    // put them.
+    size_t present = 0;
+    while (present < probes.size() && run->GetProbeResult(static_cast<int>(probes[present])) != nullptr)
+        ++present;
+    struct SSearched
+    {
+        CRiseFallResult entry;
+        bool found = true;
+    };
+    std::vector<std::vector<SSearched>> searched(present);
+    CWorkerPool& pool = CWorkerPool::Shared();
+    if (pool.GetThreadsFor(present) > 1)
+        run->PrepareProbeCaches();
+    pool.ForEach(present, [&](size_t i) {
+        const int p = static_cast<int>(probes[i]);
         const CProbeResult* trace = run->GetProbeResult(p);
-        if (trace == nullptr)
-            return 0;
+        if (!trace->IsEnabled())
+            return;
         CMilliseconds start;
         run->GetProbeTimeOffset(p, start);
         const CMilliseconds origin = continuing && !run->IsOverlay() ? trace->GetAdjustedStartTime(0) : start;
+        searched[i].resize(static_cast<size_t>(ranges));
+        for (int j = 0; j < ranges; ++j) {
+            SSearched& done = searched[i][static_cast<size_t>(j)];
+            if (continuing) {
+                if (const CRiseFallResult* stored = GetResult(static_cast<int>(i), j))
+                    done.entry.CopyFrom(stored);
+            }
+            done.found = SearchRange(&done.entry, *parameters->GetRange(j), trace, start, origin, &window, items,
+                                     continuing) != 0;
+            if (!done.found)
+                return;
+        }
+    });
+    for (size_t i = 0; i < present; ++i) {
+        const int p = static_cast<int>(probes[i]);
+        const CProbeResult* trace = run->GetProbeResult(p);
         for (int j = 0; j < ranges; ++j) {
             CRiseFallResult entry;
             if (trace->IsEnabled()) {
-                if (continuing) {
-                    if (const CRiseFallResult* stored = GetResult(i, j))
-                        entry.CopyFrom(stored);
-                }
-                if (!SearchRange(&entry, *parameters->GetRange(j), trace, start, origin, &window, items, continuing))
+                SSearched& done = searched[i][static_cast<size_t>(j)];
+                if (!done.found)
                     return 0;
+                entry = std::move(done.entry);
                 if (checkAlarms && trace->GetProbeType() != kDifferenceProbeType)
                     RaiseAlarms(run, parameters, entry, items, p, j);
             }
-            m_table.SetAt(i, j, entry);
+            m_table.SetAt(static_cast<int>(i), j, entry);
         }
     }
+    if (present < probes.size())
+        return 0;
 
     if (items & (itemRiseSlope | itemFallSlope))
         CalculateSlopes(run, items, parameters, given != nullptr, probes, tableReset, checkAlarms);

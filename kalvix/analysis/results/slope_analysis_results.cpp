@@ -816,8 +816,23 @@ CSlopeAnalysisResults::RegressionItems CSlopeAnalysisResults::FitRegressionItems
     if (!(wantOverall || wantToPeak || wantLevelToPeak || wantAfterLevel))
         return items;
     const std::vector<double>& times = samples.Times();
+    // The peak first: the fit up to it shares the overall fit's pass.
+    const int peakOffset = wantToPeak ? HighestOffset(samples.values, first, last) : -1;
+    bool toPeakTaken = false;
     if (wantOverall) {
-        if (!continuing) {
+        if (!continuing && peakOffset >= 0 && first + peakOffset != last && first >= 0 && last >= first &&
+            last < static_cast<int>(samples.values.size())) {
+            MathResult overallResult = kMathOk;
+            MathResult toPeakResult = kMathOk;
+            double intercept = 0.0;
+            double toPeakIntercept = 0.0;
+            LinearFitWithPrefix(last - first + 1, times.data() + first, samples.values.data() + first,
+                                peakOffset + 1, 0, &overallResult, &items.overall, &intercept, &toPeakResult,
+                                &items.toPeak, &toPeakIntercept);
+            items.overallDone = overallResult == kMathOk;
+            items.toPeakDone = toPeakResult == kMathOk;
+            toPeakTaken = true;
+        } else if (!continuing) {
             items.overallDone = RegressionSlope(times, samples.values, first, last, items.overall);
         } else if (stored != nullptr) {
             double sumTime = stored->GetSumTime();
@@ -833,8 +848,8 @@ CSlopeAnalysisResults::RegressionItems CSlopeAnalysisResults::FitRegressionItems
             entry.SetRunningSums(sumTime, sumValue, sumTimeValue, sumTimeSquared, count);
         }
     }
-    if (wantToPeak) {
-        const int k = HighestOffset(samples.values, first, last);
+    if (wantToPeak && !toPeakTaken) {
+        const int k = peakOffset;
         if (k >= 0) {
             if (wantOverall && first + k == last) {
                 items.toPeak = items.overall;
@@ -847,7 +862,13 @@ CSlopeAnalysisResults::RegressionItems CSlopeAnalysisResults::FitRegressionItems
     int levelIndex = 0;
     if (wantLevelToPeak && trace.GetMeasurementType() == kTemperatureMeasurement &&
         trace.FindFirstIndexAtOrAbove(parameters.GetThresholdTemperature(), levelIndex)) {
-        const int k = HighestOffset(samples.values, levelIndex, samples.lastSample);
+        // The peak of the whole window, when it lies from the level on
+        // and the window ends with the samples, is also the first highest
+        // from the level on.
+        const int k = peakOffset >= 0 && last == samples.lastSample && first + peakOffset >= levelIndex &&
+                              first <= levelIndex
+                          ? first + peakOffset - levelIndex
+                          : HighestOffset(samples.values, levelIndex, samples.lastSample);
         // Without the overall slope requested there is none to take:
         // the regression to the peak is computed instead.
         if (k >= 0) {

@@ -190,6 +190,10 @@ void CTimeAtMeasurementAnalysisResults::WalkRunLevelByLevel(ProbeWalk& walk, con
                                       ? values[i]
                                       : walk.trackedMaximum;
     }
+    if (CanWalkLevelsTogether(walk)) {
+        WalkRunLevelsTogether(walk, values, last, first, start, interval);
+        return;
+    }
     for (int j = 0; j < walk.worked; ++j) {
         LevelState& state = walk.levels[static_cast<size_t>(j)];
         const bool above = p.IsLevelAbove(j) != 0;
@@ -218,6 +222,91 @@ void CTimeAtMeasurementAnalysisResults::WalkRunLevelByLevel(ProbeWalk& walk, con
         if (IsSetTime(state.total))
             state.total += CMilliseconds(count * step);
         state.last = timeOf(lastMet);
+    }
+}
+
+bool CTimeAtMeasurementAnalysisResults::CanWalkLevelsTogether(const ProbeWalk& walk) const
+{
+    // Below this many levels a scan of its own per level, each counting
+    // several samples at once, is quicker.
+    constexpr int kLevelsTogetherFrom = 8;
+    const CTimeAtMeasurementAnalysisParameters& p = *walk.parameters;
+    if (walk.worked < kLevelsTogetherFrom || walk.worked > std::numeric_limits<unsigned short>::max())
+        return false;
+    for (int j = 0; j < walk.worked; ++j)
+        if (p.IsLevelAbove(j) == 0 || (walk.hysteresis && j < p.GetHysteresisLevelCount()))
+            return false;
+    return true;
+}
+
+void CTimeAtMeasurementAnalysisResults::WalkRunLevelsTogether(ProbeWalk& walk, const double* values, long long last,
+                                                              long long first, const CMilliseconds& start,
+                                                              const CMilliseconds& interval) const
+{
+    const long long step = interval.GetMilliseconds();
+    // The levels by their thresholds, lowest first (a level no value meets
+    // left out); a sample meets the levels below the first threshold above
+    // it, and their number, its rank, follows the readings up and down.
+    std::vector<std::pair<double, int>> order;
+    for (int j = 0; j < walk.worked; ++j) {
+        const double threshold = LevelFor(walk, j);
+        if (!std::isnan(threshold))
+            order.emplace_back(threshold, j);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const size_t levels = order.size();
+    std::vector<double> thresholds(levels);
+    for (size_t s = 0; s < levels; ++s)
+        thresholds[s] = order[s].first;
+    const size_t length = static_cast<size_t>(last - first + 1);
+    std::vector<unsigned short> ranks(length);
+    // Samples of each rank (counted stretch by stretch of one rank), and the
+    // first sample of each level.
+    std::vector<long long> ofRank(levels + 1, 0);
+    std::vector<long long> firstMet(levels, -1);
+    std::vector<long long> lastMet(levels, -1);
+    size_t rank = 0;
+    size_t reached = 0;
+    size_t stretchRank = 0;
+    long long stretch = 0;
+    for (size_t i = 0; i < length; ++i) {
+        const double v = values[static_cast<size_t>(first) + i];
+        while (rank < levels && v >= thresholds[rank])
+            ++rank;
+        while (rank > 0 && !(v >= thresholds[rank - 1]))
+            --rank;
+        ranks[i] = static_cast<unsigned short>(rank);
+        if (rank != stretchRank) {
+            ofRank[stretchRank] += stretch;
+            stretch = 0;
+            stretchRank = rank;
+        }
+        ++stretch;
+        while (reached < rank)
+            firstMet[reached++] = first + static_cast<long long>(i);
+    }
+    ofRank[stretchRank] += stretch;
+    // The last sample of each level, back from the end until every level
+    // met is placed.
+    size_t placed = 0;
+    for (size_t i = length; i-- > 0 && placed < reached;)
+        while (placed < ranks[i])
+            lastMet[placed++] = first + static_cast<long long>(i);
+
+    long long meeting = 0;   // samples meeting the level: those of higher rank
+    for (size_t s = levels; s-- > 0;) {
+        meeting += ofRank[s + 1];
+        LevelState& state = walk.levels[static_cast<size_t>(order[s].second)];
+        if (firstMet[s] < 0)
+            continue;
+        if (!state.met) {
+            state.first = start + CMilliseconds(firstMet[s] * step);
+            state.met = true;
+        }
+        if (IsSetTime(state.total))
+            state.total += CMilliseconds(meeting * step);
+        state.last = start + CMilliseconds(lastMet[s] * step);
     }
 }
 

@@ -89,6 +89,13 @@ private:
     // window's clock), each level in one scan.
     void WalkRunLevelByLevel(ProbeWalk& walk, const double* values, long long last, long long first,
                              const CMilliseconds& start, const CMilliseconds& interval) const;
+    // Whether many levels share one scan of the samples: every level met at
+    // or above it, none taking a hysteresis level once met.
+    bool CanWalkLevelsTogether(const ProbeWalk& walk) const;
+    // As WalkRunLevelByLevel, every level in one scan (and a short one back
+    // from the end), with the same times.
+    void WalkRunLevelsTogether(ProbeWalk& walk, const double* values, long long last, long long first,
+                               const CMilliseconds& start, const CMilliseconds& interval) const;
     void CheckEntryAlarms(CVekfile* run, const CTimeAtMeasurementAnalysisParameters* parameters,
                           CTimeAtMeasurementResult& entry, int level, int above, int probe, int window,
                           double trackedMaximum, const CZoneCalculation& zones) const;

@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -186,14 +187,52 @@ int CVantrelValueAnalysisResults::CalculateZoom(CVekfile* run, const CZoom* zoom
     return CalculateValues(run, zoom, probe, items, parameters);
 }
 
+namespace {
+
+// Guards the filling of the value traces asked for from several threads.
+std::mutex& TraceFillMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+} // namespace
+
 CProbeResult* CVantrelValueAnalysisResults::GetValueTrace(int probe, int schedule)
 {
+    FillValueTrace(probe, schedule);
     return m_traces.GetAt(probe, schedule);
 }
 
 const CProbeResult* CVantrelValueAnalysisResults::GetValueTrace(int probe, int schedule) const
 {
+    FillValueTrace(probe, schedule);
     return m_traces.GetAt(probe, schedule);
+}
+
+void CVantrelValueAnalysisResults::FillValueTrace(int probe, int schedule) const
+{
+    const int schedules = m_traces.GetColumnCount();
+    if (probe < 0 || schedule < 0 || probe >= m_traces.GetRowCount() || schedule >= schedules)
+        return;
+    const std::size_t slot = static_cast<std::size_t>(probe) * static_cast<std::size_t>(schedules) +
+                             static_cast<std::size_t>(schedule);
+    std::lock_guard<std::mutex> lock(TraceFillMutex());
+    if (slot >= m_tracePasses.size() || m_tracePasses[slot].empty())
+        return;
+    CProbeResult* trace = const_cast<CProbeResult*>(m_traces.GetAt(probe, schedule));
+    for (const STracePass& pass : m_tracePasses[slot]) {
+        EntryInput input;
+        input.probe = pass.probe.get();
+        input.schedule = pass.schedule.get();
+        input.windowIndex = pass.windowIndex;
+        input.trace = trace;
+        input.flags = pass.flags;
+        CVantrelValueResult scratch;
+        AccumulateEntry(input, pass.first, pass.last, scratch);
+    }
+    // The readings the passes held go with them.
+    std::vector<STracePass>().swap(m_tracePasses[slot]);
 }
 
 void CVantrelValueAnalysisResults::ResizeTables(int probes, int windows, int schedules)
@@ -201,6 +240,8 @@ void CVantrelValueAnalysisResults::ResizeTables(int probes, int windows, int sch
     ResetTableEntries(probes, windows, schedules);
     m_traces.SetSize(probes, schedules);
     m_traces.Fill(CProbeResult());
+    m_tracePasses.assign(static_cast<std::size_t>(std::max(probes, 0)) * static_cast<std::size_t>(std::max(schedules, 0)),
+                         {});
 }
 
 int CVantrelValueAnalysisResults::CalculateValues(CVekfile* run, const CZoom* window, int probe, unsigned flags,
@@ -259,6 +300,19 @@ int CVantrelValueAnalysisResults::CalculateValues(CVekfile* run, const CZoom* wi
         ++present;
     if (CWorkerPool::Shared().GetThreadsFor(static_cast<size_t>(present)) > 1)
         run->PrepareProbeCaches();
+    // A run that is not live writes its traces when they are asked for: the
+    // passes take copies of the schedules and of the probes (sharing their
+    // readings).
+    const bool deferTraces = !live;
+    if (!deferTraces)
+        for (int p = 0; p < m_traces.GetRowCount(); ++p)
+            for (int s = 0; s < m_traces.GetColumnCount(); ++s)
+                FillValueTrace(p, s);
+    std::vector<std::shared_ptr<const CCureSchedule>> scheduleCopies(static_cast<size_t>(std::max(scheduleCount, 0)));
+    if (deferTraces)
+        for (int s = 0; s < scheduleCount; ++s)
+            if (const CCureSchedule* schedule = parameters->GetCureSchedule(s))
+                scheduleCopies[static_cast<size_t>(s)] = std::make_shared<const CCureSchedule>(*schedule);
     std::vector<CAlarmCapture> captures;
     captures.reserve(static_cast<size_t>(present));
     for (int p = 0; p < present; ++p)
@@ -269,6 +323,7 @@ int CVantrelValueAnalysisResults::CalculateValues(CVekfile* run, const CZoom* wi
         const int index = static_cast<int>(probes[probeIndex]);
         const CProbeResult* trace = run->GetProbeResult(index);
         const bool enabled = trace->IsIntervalMaskBitSet(0) != 0;
+        std::shared_ptr<const CProbeResult> snapshot;
         for (int s = 0; s < scheduleCount; ++s) {
             CProbeResult* valueTrace = m_traces.GetAt(p, s);
             if (valueTrace != nullptr) {
@@ -301,13 +356,24 @@ int CVantrelValueAnalysisResults::CalculateValues(CVekfile* run, const CZoom* wi
                 input.schedule = parameters->GetCureSchedule(s);
                 input.window = windows[static_cast<size_t>(w)];
                 input.windowIndex = w;
-                input.trace = valueTrace;
+                input.trace = deferTraces ? nullptr : valueTrace;
                 input.flags = flags;
                 input.live = live;
                 input.alignMode = alignMode;
-                if (!CalculateEntry(input, entry)) {
+                STracePass pass;
+                if (!CalculateEntry(input, entry, deferTraces && valueTrace != nullptr ? &pass : nullptr)) {
                     m_table.SetAt(p, w, s, CVantrelValueResult());
                     continue;
+                }
+                if (deferTraces && valueTrace != nullptr) {
+                    if (!snapshot) {
+                        CMeasurements::CSharingCopies sharing;
+                        snapshot = std::make_shared<const CProbeResult>(*trace);
+                    }
+                    pass.probe = snapshot;
+                    pass.schedule = scheduleCopies[static_cast<size_t>(s)];
+                    m_tracePasses[static_cast<size_t>(p) * static_cast<size_t>(scheduleCount) + static_cast<size_t>(s)]
+                        .push_back(std::move(pass));
                 }
                 if (alarmsEnabled && trace->GetProbeType() != kDifferenceProbeType) {
                     int alarmZone = -1;
@@ -328,10 +394,37 @@ int CVantrelValueAnalysisResults::CalculateValues(CVekfile* run, const CZoom* wi
     return 1;
 }
 
-int CVantrelValueAnalysisResults::CalculateEntry(const EntryInput& input, CVantrelValueResult& entry) const
+int CVantrelValueAnalysisResults::CalculateEntry(const EntryInput& input, CVantrelValueResult& entry,
+                                                 STracePass* pass) const
 {
     if (input.schedule == nullptr)
         return 0;
+    const CProbeResult& probe = *input.probe;
+    CZoom window = input.window;
+    if (input.live && input.alignMode != 0 && !input.run->IsOverlay()) {
+        window.SetStartTime(window.GetStartTime() - probe.GetAlignmentOffset());
+        window.SetEndTime(window.GetEndTime() - probe.GetAlignmentOffset());
+    }
+    int first = 0;
+    int last = 0;
+    if (!input.run->GetSampleRangeInZoom(&probe, window, input.alignMode, first, last) ||
+        (first == 0 && last == 0 && !input.live))
+        return 0;
+    if (probe.GetMeasurements() == nullptr)
+        return 0;
+    if (pass != nullptr) {
+        pass->first = first;
+        pass->last = last;
+        pass->windowIndex = input.windowIndex;
+        pass->flags = input.flags;
+    }
+    AccumulateEntry(input, first, last, entry);
+    return 1;
+}
+
+void CVantrelValueAnalysisResults::AccumulateEntry(const EntryInput& input, int first, int last,
+                                                   CVantrelValueResult& entry) const
+{
     const CCureSchedule& schedule = *input.schedule;
     const CureModel model(schedule);
     const double T1 = schedule.GetTemperature1().GetCelsius();
@@ -346,19 +439,7 @@ int CVantrelValueAnalysisResults::CalculateEntry(const EntryInput& input, CVantr
     bool newPeak = false;
 
     const CProbeResult& probe = *input.probe;
-    CZoom window = input.window;
-    if (input.live && input.alignMode != 0 && !input.run->IsOverlay()) {
-        window.SetStartTime(window.GetStartTime() - probe.GetAlignmentOffset());
-        window.SetEndTime(window.GetEndTime() - probe.GetAlignmentOffset());
-    }
-    int first = 0;
-    int last = 0;
-    if (!input.run->GetSampleRangeInZoom(&probe, window, input.alignMode, first, last) ||
-        (first == 0 && last == 0 && !input.live))
-        return 0;
     const CMeasurements* values = probe.GetMeasurements();
-    if (values == nullptr)
-        return 0;
 
     // The trace holds a value per sample up to last. Every value from first on
     // is written below, so only the values before first are set here: the
@@ -457,7 +538,6 @@ int CVantrelValueAnalysisResults::CalculateEntry(const EntryInput& input, CVantr
     entry.SetTimeAboveLow(aboveLow);
     if (newPeak)
         entry.SetPeak(peak);
-    return 1;
 }
 
 void CVantrelValueAnalysisResults::CheckAlarms(CVekfile* run, const CVantrelValueAnalysisParameters* parameters,

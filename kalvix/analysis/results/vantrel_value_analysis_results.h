@@ -14,6 +14,9 @@
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/model/probes/probe_result.h"
 
+#include <memory>
+#include <vector>
+
 class CAnalysisParameters;
 class CCureSchedule;
 class CVantrelValueAnalysisParameters;
@@ -87,6 +90,11 @@ public:
     {
         return GetTableEntry(probe, window, schedule);
     }
+    // The cure value per sample of a probe and schedule. A run that is not
+    // live keeps what its traces are calculated from (the readings the
+    // calculation read, shared with the run, and the samples of each
+    // window), not the traces: a trace is filled when it is first asked for,
+    // with the values the calculation would have written.
     CProbeResult* GetValueTrace(int probe, int schedule);
     const CProbeResult* GetValueTrace(int probe, int schedule) const;
     // Sizes both tables and empties every entry and trace; nothing for a
@@ -99,14 +107,32 @@ public:
 
 private:
     struct EntryInput;
+    // One window's samples of a value trace still to be written.
+    struct STracePass {
+        std::shared_ptr<const CProbeResult> probe;
+        std::shared_ptr<const CCureSchedule> schedule;
+        int first = 0;
+        int last = 0;
+        int windowIndex = 0;
+        unsigned flags = 0;
+    };
 
     // One entry of one window: 0 when the schedule is missing or the window
-    // holds no sample.
-    int CalculateEntry(const EntryInput& input, CVantrelValueResult& entry) const;
+    // holds no sample. With a pass given the trace is not written: the pass
+    // takes the samples of the window instead.
+    int CalculateEntry(const EntryInput& input, CVantrelValueResult& entry, STracePass* pass = nullptr) const;
+    // The entry (and the trace, when the input has one) over the samples
+    // first..last.
+    void AccumulateEntry(const EntryInput& input, int first, int last, CVantrelValueResult& entry) const;
+    // Writes the passes a trace still waits for.
+    void FillValueTrace(int probe, int schedule) const;
     void CheckAlarms(CVekfile* run, const CVantrelValueAnalysisParameters* parameters, CVantrelValueResult& entry,
                      int probe, int alarmZone, int schedule) const;
 
     C2DArray<CProbeResult> m_traces;
+    // Per probe and schedule (probe * schedules + schedule), the passes the
+    // trace waits for, in the order of the calculation.
+    mutable std::vector<std::vector<STracePass>> m_tracePasses;
 };
 
 // Points of the time needed for full cure from the hotter of point 1 and the

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <functional>
 #include <limits>
 #include <memory>
@@ -37,9 +39,10 @@ struct CountingOptions : CAnalysisDisplayOptions {
     int* m_deleted;
 };
 
-// A results object with a chosen status and calculation answer.
+// A results object with a chosen status and calculation answer; calls
+// counts its calculations (the analyses of a set calculate side by side).
 struct FakeResults : CAnalysisResults {
-    FakeResults(int status, int answer, int* calls = nullptr)
+    FakeResults(int status, int answer, std::atomic<int>* calls = nullptr)
         : CAnalysisResults(nullptr), m_status(status), m_answer(answer), m_calls(calls)
     {
     }
@@ -57,7 +60,7 @@ struct FakeResults : CAnalysisResults {
     int GetPassFailStatus() const override { return m_status; }
     int m_status;
     int m_answer;
-    int* m_calls;
+    std::atomic<int>* m_calls;
     const CZoom* m_lastZoom = nullptr;
 };
 
@@ -353,11 +356,11 @@ TEST(ResultsSet, MissingSlotFailsAndCalculationWalksEveryAnalysis)
     set.SetVekfile(&run);
     EXPECT_EQ(set.GetVekfile(), &run);
     EXPECT_EQ(set.GetAnalysis(0)->GetVekfile(), &run);
-    int calls = 0;
+    std::atomic<int> calls{0};
     set.GetAnalysis(0)->SetResults(new FakeResults(2, 0, &calls));
     set.GetAnalysis(2)->SetResults(new FakeResults(2, 1, &calls));
     EXPECT_EQ(set.CalculateAll(), 0);
-    EXPECT_EQ(calls, 2);   // the failure of the first does not stop the walk
+    EXPECT_EQ(calls.load(), 2);   // the failure of the first does not stop the walk
     EXPECT_EQ(set.GetPassFailStatus(), 0);
     EXPECT_EQ(set.CanCalculate(), 0);
     EXPECT_EQ(set.GetAnalysisType(1), 99);

@@ -26,16 +26,11 @@
 #include "kalvix/analysis/results/vantrel_value_analysis_results.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/analysis/tests/results_run_fixture.h"
+#include "kalvix/analysis/tests/support/every_kind_parameters.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/worker_pool.h"
 #include "kalvix/logger/measurements.h"
-#include "kalvix/model/documents/analysis_parameters_file.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
-#include "kalvix/model/parameters/f0_analysis_parameters.h"
-#include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
-#include "kalvix/model/parameters/rise_fall_range.h"
-#include "kalvix/model/parameters/slope_analysis_parameters.h"
-#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 
@@ -93,50 +88,21 @@ std::vector<double> Profile(int probe, int samples)
     return values;
 }
 
-// Parameters of every kind the factory knows, each alarm rule switched on:
-// time at 180 degrees, a rise/fall range of 50 to 200 degrees, a slope over
-// 10 s, F0 at 121.1 degrees and three survey set points on the plateau.
+// Parameters of every kind, each alarm rule switched on, with three survey
+// set points on the plateau.
 void FillRecipe(CRecipe& recipe)
 {
-    for (int type = 2; type <= 29; ++type) {
-        CAnalysisParameters* parameters = CreateAnalysisParameters(type);
-        if (parameters == nullptr)
-            continue;
-        if (auto* timeAt = dynamic_cast<CTimeAtMeasurementAnalysisParameters*>(parameters)) {
-            timeAt->ClearLevels();
-            timeAt->AddLevel(180.0, 1, -1);
-        }
-        if (auto* riseFall = dynamic_cast<CRiseFallAnalysisParameters*>(parameters)) {
-            CRiseFallRange range;
-            range.SetLow(50.0);
-            range.SetHigh(200.0);
-            riseFall->ClearRanges();
-            riseFall->AddRange(range);
-        }
-        if (auto* f0 = dynamic_cast<CF0AnalysisParameters*>(parameters)) {
-            f0->SetReferenceTemperature(0, CDegreesC(121.1, kUnitCelsius));
-            f0->SetZValue(0, CDegreesC(10.0, kUnitCelsius));
-            f0->SetDValue(0, CMilliseconds(60000));
-        }
-        if (auto* survey = dynamic_cast<CFurnaceSurveyAnalysisParameters*>(parameters)) {
-            for (int k = 0; k < 3; ++k) {
-                CFurnaceSurveyAnalysisSetPoint point;
-                point.SetSetPointTemperature(CDegreesC(235.0, kUnitCelsius));
-                point.SetLowerTolerance(CDegreesC(-4.0, kUnitCelsius));
-                point.SetUpperTolerance(CDegreesC(4.0, kUnitCelsius));
-                point.SetStartTime(CMilliseconds((190LL + 30LL * k) * 1000));
-                point.SetEndTime(CMilliseconds((220LL + 30LL * k) * 1000));
-                survey->AddSetPoint(point);
-            }
-        }
-        if (auto* slope = dynamic_cast<CSlopeAnalysisParameters*>(parameters)) {
-            slope->SetSlopePeriod(CMilliseconds(10000));
-            slope->SetNegativeSlopePeriod(CMilliseconds(10000));
-        }
-        for (int i = 0; i < parameters->GetAlarmParametersCount(); ++i)
-            parameters->GetAlarmParameters(i)->SetEnabled(1);
-        recipe.AddAnalysisParameters(parameters);
+    std::vector<CFurnaceSurveyAnalysisSetPoint> points;
+    for (int k = 0; k < 3; ++k) {
+        CFurnaceSurveyAnalysisSetPoint point;
+        point.SetSetPointTemperature(CDegreesC(235.0, kUnitCelsius));
+        point.SetLowerTolerance(CDegreesC(-4.0, kUnitCelsius));
+        point.SetUpperTolerance(CDegreesC(4.0, kUnitCelsius));
+        point.SetStartTime(CMilliseconds((190LL + 30LL * k) * 1000));
+        point.SetEndTime(CMilliseconds((220LL + 30LL * k) * 1000));
+        points.push_back(point);
     }
+    every_kind::AddEveryKindParameters(recipe, points, true);
 }
 
 // Samples timed one by one, every fourth a little late.
@@ -208,6 +174,8 @@ std::vector<std::unique_ptr<CAnalysis>> EveryKind()
     wetAndDry->SetWetAndDryBulb(1);
     analyses.emplace_back(wetAndDry);
     analyses.emplace_back(new CMaximumMinimumAnalysis);
+    // A second difference analysis: each clears the other's trace.
+    analyses.emplace_back(new CTemperatureDifferenceAnalysis);
     return analyses;
 }
 
@@ -320,6 +288,11 @@ void ExpectSameResults(CAnalysisResults* a, CAnalysisResults* b, int probes)
                     EXPECT_EQ(ea->GetAlarmFlags(), eb->GetAlarmFlags());
                 }
             }
+    }
+    if (auto* da = dynamic_cast<CTemperatureDifferenceAnalysisResults*>(a)) {
+        auto* db = dynamic_cast<CTemperatureDifferenceAnalysisResults*>(b);
+        ASSERT_NE(db, nullptr);
+        EXPECT_EQ(da->GetDifferenceTrace() == nullptr, db->GetDifferenceTrace() == nullptr);
     }
     ExpectSameTable<CMaximumMinimumAnalysisResults>(a, b);
     ExpectSameTable<CTimeAtMeasurementAnalysisResults>(a, b);

@@ -1,7 +1,12 @@
 #include "kalvix/analysisui/ui/analysis_view.h"
 
+#include "kalvix/foundation/worker_pool.h"
+
 #include "kalvix/analysis/results_set.h"
+#include "kalvix/analysis/analysis.h"
 #include "kalvix/analysisui/ui/analysis_view_options.h"
+#include "kalvix/analysisui/ui/analysis_view_page_item.h"
+#include "kalvix/analysisui/ui/result_grids/analysis_grid.h"
 #include "kalvix/spc/simple_trend_analysis.h"
 
 #include "kalvix/logger/measurements.h"
@@ -20,9 +25,35 @@
 #include <map>
 
 #include <algorithm>
+#include <vector>
 #include <cstdlib>
 
 CAnalysisPage::CAnalysisPage(int pageId, QWidget* parent) : QWidget(parent), m_nPageId(pageId) {}
+
+CAnalysisView* CAnalysisPage::GetAnalysisView() const
+{
+    for (QWidget* up = parentWidget(); up != nullptr; up = up->parentWidget())
+        if (auto* view = qobject_cast<CAnalysisView*>(up))
+            return view;
+    return nullptr;
+}
+
+int CAnalysisPage::GetResultsSetIndex() const
+{
+    return m_nPageId == CAnalysisView::kProbePageId || m_nPageId == CAnalysisView::kSummaryPageId || m_bSummaryPage
+               ? -1
+               : m_nPageId;
+}
+
+void CAnalysisPage::SetPageItem(CAnalysisViewPageItem* item)
+{
+    m_pItem = item;
+    if (item == nullptr)
+        return;
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(item);
+}
 
 CAnalysisView::CAnalysisView(QWidget* parent) : QTabWidget(parent)
 {
@@ -96,7 +127,7 @@ void CAnalysisView::StorePagePositions()
     m_nStoredPage = GetPageId(-1);
 }
 
-void CAnalysisView::ShowVekfile(const CVekfile* run)
+void CAnalysisView::ShowVekfile(CVekfile* run)
 {
     m_run = run;
     BuildPages();
@@ -134,12 +165,23 @@ void CAnalysisView::BuildPages()
     if (m_run != nullptr) {
         FillProbeList();
         for (int i = 0; i < m_run->GetResultsSetCount(); ++i)
-            if (const CResultsSet* set = m_run->GetResultsSet(i)) {
+            if (CResultsSet* set = m_run->GetResultsSet(i)) {
                 // A set named by a string id takes the text of the id.
                 CString name = set->GetName();
                 if (name.IsEmpty() && set->GetNameId() != 0)
                     name = kalvix::ui::LoadKitString(static_cast<UINT>(set->GetNameId()));
-                AddPage(new CAnalysisPage(i), name.IsEmpty() ? tr("Results %1").arg(i + 1) : kalvix::ui::ToQString(name));
+                auto* page = new CAnalysisPage(i);
+                AddPage(page, name.IsEmpty() ? tr("Results %1").arg(i + 1) : kalvix::ui::ToQString(name));
+                // A reflow set shows in one grid; until a page lays out
+                // every analysis of its set, another shows its first
+                // analysis's grid.
+                if (set->GetAnalysisCount() > 0) {
+                    const bool reflow = set->GetCategory() == 1 || set->GetCategory() == 5;
+                    auto* item = new CAnalysisViewPageItem(page, set, reflow ? -1 : 0);
+                    page->SetPageItem(item);
+                    if (item->CreateGrid(m_run))
+                        page->SetGrid(item->GetGrid());
+                }
             }
     } else if (m_trend != nullptr) {
         auto* summary = new CAnalysisPage(kSummaryPageId);
@@ -161,21 +203,74 @@ void CAnalysisView::BuildPages()
         SelectPageById(m_nStoredPage);
 }
 
+int CAnalysisView::GetHighestProbeNumber() const
+{
+    return m_run != nullptr ? m_run->GetLargestProbeNumber(true) : -1;
+}
+
+bool CAnalysisView::GetOrderedProbeIndex(int position, int& index) const
+{
+    index = 0;
+    int local = 0, runIndex = -1;
+    if (m_run == nullptr || !m_run->LocateProbe(local, runIndex, position, false))
+        return false;
+    // The probe's place in run order: the shown runs before its own first.
+    int offset = 0;
+    if (runIndex >= 0) {
+        if (m_run->IsBaseRunShown())
+            offset += m_run->GetProbeCount();
+        for (int i = 0; i < runIndex; ++i)
+            if (const CVekfile* overlay = m_run->GetOverlay(i); overlay != nullptr && m_run->IsOverlayVisible(i))
+                offset += overlay->GetProbeCount();
+    }
+    index = offset + local;
+    return true;
+}
+
+bool CAnalysisView::GetResultProbeIndex(int globalIndex, int& index) const
+{
+    index = 0;
+    int local = 0, runIndex = -1;
+    if (m_run == nullptr || !m_run->LocateProbe(local, runIndex, globalIndex, true))
+        return false;
+    const CVekfile* own = runIndex < 0 ? m_run : m_run->GetOverlay(runIndex);
+    const CProbeResult* probe = own != nullptr ? own->GetProbeResult(local) : nullptr;
+    if (probe == nullptr)
+        return false;
+    int place = 0;
+    for (int i = 0; i < local; ++i)
+        if (const CProbeResult* before = own->GetProbeResult(i);
+            before != nullptr && before->GetMeasurementType() == probe->GetMeasurementType())
+            ++place;
+    index = place;
+    return true;
+}
+
 void CAnalysisView::FillProbeList()
 {
     if (m_probeList == nullptr || m_run == nullptr)
         return;
+    // Each probe's peak is a pass over its readings: the probes side by side.
+    const int probes = std::max(m_run->GetProbeCount(), 0);
+    std::vector<double> peaks(static_cast<std::size_t>(probes));
+    std::vector<char> hasPeak(static_cast<std::size_t>(probes), 0);
+    CWorkerPool::Shared().ForEach(static_cast<std::size_t>(probes), [&](std::size_t p) {
+        const CProbeResult* probe = m_run->GetProbeResult(static_cast<int>(p));
+        const CMeasurements* values = probe != nullptr ? probe->GetMeasurements() : nullptr;
+        if (values == nullptr || values->GetCount() <= 0)
+            return;
+        const double* v = values->GetValuePointer(0);
+        peaks[p] = *std::max_element(v, v + values->GetCount());
+        hasPeak[p] = 1;
+    });
     QList<QTreeWidgetItem*> rows;
-    for (int p = 0; p < m_run->GetProbeCount(); ++p) {
+    for (int p = 0; p < probes; ++p) {
         const CProbeResult* probe = m_run->GetProbeResult(p);
         if (probe == nullptr)
             continue;
-        const CMeasurements* values = probe->GetMeasurements();
         QString peak;
-        if (values != nullptr && values->GetCount() > 0) {
-            const double* v = values->GetValuePointer(0);
-            peak = QString::number(*std::max_element(v, v + values->GetCount()), 'f', 1);
-        }
+        if (hasPeak[static_cast<std::size_t>(p)])
+            peak = QString::number(peaks[static_cast<std::size_t>(p)], 'f', 1);
         rows << new QTreeWidgetItem(QStringList{QString::number(probe->GetProbeNumber()),
                                                 kalvix::ui::ToQString(m_run->GetProbeLabel(p)), peak});
     }

@@ -13,7 +13,9 @@
 #include <memory>
 
 class CAnalysisCatalogue;
+class CAnalysisView;
 class CAnalysisViewOptions;
+class CAnalysisViewPageItem;
 class CGXGrid;
 class CHelpUtility;
 class CLoggerColors;
@@ -49,6 +51,15 @@ public:
     // The grid of the page (of its first item); null when it has none.
     CGXGrid* GetGrid() const { return m_pGrid; }
     void SetGrid(CGXGrid* grid) { m_pGrid = grid; }
+    // The view the page is shown in; null before it is added.
+    CAnalysisView* GetAnalysisView() const;
+    // The index of the page's results set among the run's; -1 for a page
+    // of its own (the probe page, a summary).
+    int GetResultsSetIndex() const;
+    // The item that shows the page's results (owned by the page); null when
+    // it has none.
+    CAnalysisViewPageItem* GetPageItem() const { return m_pItem; }
+    void SetPageItem(CAnalysisViewPageItem* item);
     // Set while a rebuild keeps the page's state.
     bool m_bKeepState = false;
 
@@ -57,6 +68,7 @@ private:
     bool m_bDataPage = false;
     bool m_bSummaryPage = false;
     CGXGrid* m_pGrid = nullptr;
+    CAnalysisViewPageItem* m_pItem = nullptr;
 };
 
 class CAnalysisView : public QTabWidget
@@ -106,8 +118,21 @@ public:
     // during the build).
     void RebuildPages(bool keepSelection);
     // The run (null: none) shown, its pages built.
-    void ShowVekfile(const CVekfile* run);
+    void ShowVekfile(CVekfile* run);
     const CVekfile* GetShownVekfile() const { return m_run; }
+    CVekfile* GetVekfile() const { return m_run; }
+    const CProbeColors* GetProbeColours() const { return m_probeColours; }
+    const CLoggerColors* GetLoggerColours() const { return m_secondColours; }
+    // The highest probe number over the run and its overlays; -1 without a
+    // run.
+    int GetHighestProbeNumber() const;
+    // The global probe index (run order) at a position of the probe-number
+    // order; false (index 0) when the position lies beyond the probes.
+    bool GetOrderedProbeIndex(int position, int& index) const;
+    // The index of a probe (global, run order) within the results of its
+    // own run: its place among that run's probes of its measurement type;
+    // false (index 0) out of range.
+    bool GetResultProbeIndex(int globalIndex, int& index) const;
     // The trend analysis (null: none) shown; force builds its pages even
     // when it is shown already.
     void ShowTrendAnalysis(CSimpleTrendAnalysis* trend, bool force);
@@ -155,7 +180,7 @@ private:
     CHelpUtility* m_help = nullptr;
     QWidget* m_graph = nullptr;
     QWidget* m_settingsPage = nullptr;
-    const CVekfile* m_run = nullptr;
+    CVekfile* m_run = nullptr;
     CSimpleTrendAnalysis* m_trend = nullptr;
     int m_nStoredPage = -1;
     bool m_bStartPageUsed = false;

@@ -20,6 +20,14 @@ public:
     // --- copied from the global options
     // Valid, alarm and warning result colours.
     COLORREF m_resultColours[3] = {0xFFFFFF, 0x0000FF, 0x00FFFF};
+    // The result grids' colours: a pass colour of exactly white leaves the
+    // grid's own background.
+    COLORREF GetPassColour() const { return m_resultColours[0]; }
+    void SetPassColour(COLORREF colour) { m_resultColours[0] = colour; }
+    COLORREF GetFailColour() const { return m_resultColours[1]; }
+    COLORREF GetWarningColour() const { return m_resultColours[2]; }
+    // Whether the result grids append the probe labels to their buttons.
+    int ShowsProbeLabelsInGrids() const { return m_bShowProbeLabels; }
     // The graph settings' unit (sensor type of the right axis) and whether
     // the probe labels are shown in the key.
     int m_nUnitSensorType = 0;

@@ -2,6 +2,11 @@
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/menu_model.h"
 
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
 namespace menu_model_test {
 
 CString TextOf(UINT id)
@@ -171,6 +176,100 @@ TEST(MenuModel, RealTimeStartAndStopItems)
     small.popups = {SMenuItem::Popup("F", {SMenuItem::Command(32839, "rt"), SMenuItem::Command(1, "x")})};
     SetRealTimeStartItems(&small, 0, TextOf);
     EXPECT_EQ(Ids(small.popups[0].items), (std::vector<UINT>{32839, 1}));
+}
+
+// Every command stands once in the main menu, under the popup and with the
+// label of what it does.
+TEST(MenuModel, CommandLabelsAndPlacement)
+{
+    const CMenuBar bar = LoadMenuResource(3261, nullptr);
+    std::map<UINT, std::pair<CString, CString>> found;   // id -> popup, label
+    std::function<void(const std::vector<SMenuItem>&, const CString&)> walk = [&](const std::vector<SMenuItem>& items,
+                                                                                   const CString& top) {
+        for (const SMenuItem& item : items) {
+            if (item.popup) {
+                walk(item.items, top);
+                continue;
+            }
+            if (item.IsSeparator())
+                continue;
+            EXPECT_EQ(found.count(item.id), 0u) << "twice: " << item.id;
+            found[item.id] = {top, item.text};
+        }
+    };
+    for (const SMenuItem& popup : bar.popups)
+        walk(popup.items, popup.text);
+    struct Row
+    {
+        UINT id;
+        const char* popup;
+        const char* label;
+    };
+    const Row rows[] = {
+        {32785, "&File", "&Run Files..."},
+        {32855, "&File", "&Close"},
+        {32870, "&File", "Save All &Runs"},
+        {32938, "&File", "Sen&d by E-mail..."},
+        {32971, "&File", "From the &Clipboard"},
+        {32991, "&File", "Print to P&DF..."},
+        {32799, "&Edit", "Run &Properties..."},
+        {32920, "&Edit", "Add &Memo"},
+        {32906, "&Edit", "&Restore Recorded Data"},
+        {32937, "&Edit", "E&xtract Zoomed Part..."},
+        {32871, "&Edit", "Adjust &Zone Lengths..."},
+        {32838, "&View", "Zoom to &Full"},
+        {32839, "&View", "Zoom to &Process"},
+        {32840, "&View", "Saved Zoo&ms..."},
+        {32842, "&View", "S&tore Zoom"},
+        {32893, "&View", "Zoom to &Next Zone"},
+        {32935, "&View", "&2-D Graph"},
+        {32866, "&View", "Probe &Window"},
+        {32780, "&Logger", "&Profile Wizard..."},
+        {32810, "&Logger", "&Reset Logger..."},
+        {32897, "&Logger", "Start &Monitoring"},
+        {32877, "&Logger", "Attach Probe &Calibration..."},
+        {32805, "&Set-up", "&Edit Process File..."},
+        {32814, "&Set-up", "&Attach Process File..."},
+        {32823, "&Set-up", "Open &Process File..."},
+        {32774, "&Set-up", "Oven Set-up Wizard..."},
+        {32776, "&Set-up", "Recipe Set-up Wizard..."},
+        {32940, "&Set-up", "Open &Bake Chart Definition..."},
+        {32819, "&Prediction", "Reflow &Target Profile Wizard..."},
+        {32817, "&Prediction", "Oven &Characterisation Wizard..."},
+        {32821, "&Prediction", "T&est Profile Wizard..."},
+        {32944, "&Tools", "New &SPC Analysis..."},
+        {32934, "&Tools", "Wa&ve Solder Wizard..."},
+        {32815, "&Tools", "&Options..."},
+        {32998, "&Tools", "C&ustomise..."},
+        {32864, "&Tools", "Change &Language..."},
+        {4654, "&Tools", "Temperature U&nit..."},
+        {32833, "&Help", "Ma&nuals..."},
+        {57664, "&Help", "&About Kalvix..."},
+    };
+    for (const Row& row : rows) {
+        ASSERT_EQ(found.count(row.id), 1u) << row.id;
+        EXPECT_EQ(found[row.id].first, CString(row.popup)) << row.id;
+        EXPECT_EQ(found[row.id].second, CString(row.label)) << row.id;
+    }
+    // The English pack names the commands as the menus do.
+    std::ifstream in(std::string(KALVIX_SOURCE_DIR) + "/langpack/en/strings.tsv", std::ios::binary);
+    ASSERT_TRUE(in.good());
+    std::map<UINT, std::string> pack;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        const size_t tab = line.find('\t');
+        pack[static_cast<UINT>(std::stoul(line.substr(0, tab)))] = line.substr(tab + 1);
+    }
+    int named = 0;
+    for (const auto& [id, where] : found) {
+        if (id < 32768 || id >= 33000 || (id >= ID_SAVED_ZOOM_FIRST && id <= ID_SAVED_ZOOM_LAST))
+            continue;
+        ASSERT_EQ(pack.count(id), 1u) << id;
+        EXPECT_EQ(CString(pack[id].c_str()), where.second) << id;
+        ++named;
+    }
+    EXPECT_GT(named, 100);
 }
 
 }  // namespace menu_model_test

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "kalvix/foundation/string_table.h"
+#include "platform/afx/afxstring.h"
 #include "platform/ui/property_sheet.h"
 
 #include <functional>

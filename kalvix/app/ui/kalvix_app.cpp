@@ -1,5 +1,10 @@
 #include "kalvix/app/ui/kalvix_app.h"
+#include "kalvix/app/ui/command_runner_registrations.h"
 
+#include "kalvix/app/comms/download_extras.h"
+#include "kalvix/app/ui/kalvix_comms_host.h"
+#include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/ui/download_run_services.h"
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/help_utility.h"
 #include "kalvix/app/language_codes.h"
@@ -95,6 +100,11 @@ CKalvixApp::~CKalvixApp()
     // The frame and the document go first: they refer to the services.
     m_frame.reset();
     m_document.reset();
+    m_commsManager.reset();
+    SetDownloadExtrasCopier(nullptr);
+    if (GetCommsManagerHost() == m_commsHost.get())
+        SetCommsManagerHost(nullptr);
+    m_commsHost.reset();
     SetVekfileSaveOptions(nullptr);
     RemovePredictionFilePrompts();
     if (g_app == this)
@@ -193,9 +203,35 @@ bool CKalvixApp::CreateUnitsFormatter()
 
 bool CKalvixApp::CreateCommsManager()
 {
-    // The communications manager joins here with the logger subsystem; its
-    // priority comes from "CommsPriority" (CommsPriorityFromOption).
-    return true;
+    if (!m_commsHost) {
+        m_commsHost = std::make_unique<CKalvixCommsHost>(this);
+        SetCommsManagerHost(m_commsHost.get());
+    }
+    m_commsManager = std::make_unique<CCommsManager>(1, m_commsHost.get());
+    // What a download copies into its run besides the readings.
+    SetDownloadExtrasCopier([this](const SDownloadedRun& downloaded) {
+        SDownloadExtrasRequest request;
+        request.loggerType = downloaded.loggerType;
+        request.position = downloaded.position;
+        request.loggerRun = downloaded.loggerRun;
+        request.runMapEntries = downloaded.runMapEntries;
+        request.readExtras = downloaded.readExtras;
+        request.firmwareMajor = downloaded.firmwareMajor;
+        request.firmwareMinor = downloaded.firmwareMinor;
+        request.numberOfTIs = downloaded.numberOfTIs;
+        request.loggerRoutineRunning = 0;
+        request.correctionsFeatureShown = 1;
+        request.celsius = m_formatter == nullptr || m_formatter->GetTemperatureUnit() == 0 ? 1 : 0;
+        const SDownloadExtrasResult result = CopyLoggerExtras(downloaded.manager, downloaded.run, request,
+                                                              m_options.get());
+        StoreConfigTable(downloaded.manager, downloaded.run, downloaded.loggerType);
+        return MissingExtrasWarning(result);
+    });
+    if (m_options && m_options->HasCommsPriority())
+        m_commsManager->SetCommsPriority(CommsPriorityFromOption(m_options->GetCommsPriority()));
+    // The logger object takes the priority when it is made.
+    m_commsManager->CreateLogger();
+    return m_commsManager->GetLogger() != nullptr;
 }
 
 SSettingsFileSystem CKalvixApp::SettingsFileSystem()
@@ -579,6 +615,14 @@ BOOL CKalvixApp::CreateMainWindow(const CString& handOver)
         return FALSE;
     }
     CCommandRouter::Instance().SetTarget(CCommandRouter::Application, this);
+    RegisterCommandRunners(m_frame->GetWindow());
+    CKalvixDoc::SApplicationHooks& hooks = m_document->GetApplicationHooks();
+    hooks.applyDisplayUnits = [this] { ApplyUnitsToFormatter(); };
+    hooks.reloadMainMenu = [this] { LoadMainMenu(GetMainMenuId()); };
+    hooks.startOpcServer = [this] {
+        if (m_hooks.resetOpcTags)
+            m_hooks.resetOpcTags();
+    };
     if (!RunStartupMode(!m_commandLine.openFile && m_commandLine.verb.IsEmpty() && handOver.IsEmpty()))
         return FALSE;
     return TRUE;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class CCommsManager;
 class CCustomizeableFeatures;
 class CDocTemplateList;
 class CGlobalDebugOptions;
@@ -23,6 +24,7 @@ class CGlobalOptions;
 class IAppServices;
 class CHelpUtility;
 class CKalvixAppServices;
+class CKalvixCommsHost;
 class CKalvixDoc;
 class CMainFrame;
 class CProductLimits;
@@ -106,6 +108,9 @@ public:
     CUnitsFormatter* GetUnitsFormatter() const { return m_formatter.get(); }
     CUsersManager* GetUsersManager() const { return m_users.get(); }
     CGlobalDebugOptions* GetDebugOptions() const { return m_debug.get(); }
+    // The one communications manager of the program (null before start-up
+    // made it).
+    CCommsManager* GetCommsManager() const { return m_commsManager.get(); }
     CHelpUtility* GetHelpUtility() const { return m_help.get(); }
     CString GetProgramFolder() const { return CString(m_programFolder.c_str()); }
     const SInstallationProfile& GetProfile() const { return m_profile; }
@@ -223,6 +228,8 @@ private:
     std::unique_ptr<CCustomizeableFeatures> m_features;
     std::unique_ptr<CGlobalDebugOptions> m_debug;
     std::unique_ptr<CUsersManager> m_users;
+    std::unique_ptr<CKalvixCommsHost> m_commsHost;
+    std::unique_ptr<CCommsManager> m_commsManager;
     std::unique_ptr<CHelpUtility> m_help;
     std::unique_ptr<CDocTemplateList> m_templates;
     std::unique_ptr<CKalvixDoc> m_document;

@@ -635,17 +635,17 @@ void CKalvixDoc::RegisterCommands()
     OnCommand(ID_LIVE_DISPLAY_HINT, [this] { UpdateAllViews(kHintLiveDisplayMode5); });
     OnCommand(ID_EDIT_PROCESS_FILE, [this] { OnEditProcessFile(); });
     OnCommand(ID_SAVE_PROCESS_FILE_AS, [this] { OnSaveProcessFileAs(); });
+    // The class library's own save-as and close; the program's commands
+    // follow the rule table.
     auto needsRun = [this](CCmdUI* ui) { ui->Enable(GetVekfile() != nullptr && !m_bBusy); };
-    for (UINT id :
-         {ID_FILE_SAVE_AS, ID_SAVE_RUN_AS, ID_SAVE_SURVEY_RUN_AS, ID_SAVE_DERIVED_RUN_AS, ID_CLOSE_RUN, ID_FILE_CLOSE})
+    for (UINT id : {ID_FILE_SAVE_AS, ID_FILE_CLOSE})
         OnUpdateCommand(id, needsRun);
-    for (UINT id : {ID_FILE_SAVE, ID_SAVE_CURRENT_ENTRY})
-        OnUpdateCommand(id, [this](CCmdUI* ui) {
-            ui->Enable((GetVekfile() != nullptr || IsCurrentTrendAnalysis()) && !m_bBusy);
-        });
-    auto needsEntries = [this](CCmdUI* ui) { ui->Enable(!m_files.empty() && !m_bBusy); };
-    for (UINT id : {ID_SAVE_ALL_RUNS, ID_CLOSE_ALL_RUNS})
-        OnUpdateCommand(id, needsEntries);
+    RegisterDisplayCommands();
+    RegisterRunEditingCommands();
+    RegisterReportCommands();
+    RegisterImportCommands();
+    RegisterHelpCommands();
+    RegisterCommandRules();
 }
 
 void CKalvixDoc::AddView(IDocumentView* view)

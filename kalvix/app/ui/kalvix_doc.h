@@ -6,6 +6,7 @@
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/model/run/run_recalculation.h"
 #include "platform/afx/afxstring.h"
+#include "kalvix/foundation/milliseconds.h"
 #include "platform/afx/datetime.h"
 #include "platform/afx/object.h"
 #include "platform/ui/command.h"
@@ -41,6 +42,7 @@ class CLiveMeasurementsDlg;
 class QWidget;
 class CAreaUnderCurveAnalysisOptionsDlg;
 class CAnalysisPropertyPageSolarUniformity;
+struct SCommandState;
 
 // One open entry: the file's path (empty when never saved), the object the
 // document owns, when it was added, and whether it was changed.
@@ -82,6 +84,18 @@ public:
     virtual void OnUpdate(int hint, const CHintFlag* flag) = 0;
 };
 
+// The graph view's last click on the chart and the visible axis ranges
+// (times in milliseconds, values in chart units) with the chart's size.
+struct SChartClick
+{
+    double time = 0.0;
+    double value = 0.0;
+    double left = 0.0, right = 0.0, bottom = 0.0, top = 0.0;
+    int widthPixels = 0, heightPixels = 0;
+    // The click moved into the visible ranges.
+    SChartClick Clamped() const;
+};
+
 // What the document asks of the main frame: its run tabs and whether a graph
 // view exists. The main frame implements it; tests give a fake.
 class IRunTabHost
@@ -104,6 +118,12 @@ public:
     virtual void SetGraphMode(int /*mode*/) {}
     // The graph-mode buttons show the mode (1 the temperature graph).
     virtual void SetGraphModeButtons(int /*mode*/) {}
+    // The graph view's last click on its chart; false without a chart.
+    virtual bool GetChartClick(SChartClick& /*click*/) const { return false; }
+    // The graph view's 3-D chart or 3-D window is visible.
+    virtual bool IsThreeDShown() const { return false; }
+    virtual bool IsProbeToolBarVisible() const { return false; }
+    virtual bool HasLoggerToolBar() const { return false; }
     // While a run's results are calculated off the window's thread the
     // window marks the results it shows as updating.
     virtual void ShowResultsUpdating(bool /*updating*/) {}
@@ -200,6 +220,113 @@ public:
     void SetProductTitle(const CString& title) { m_productTitle = title; }
     void SetCustomizeableFeatures(CCustomizeableFeatures* features) { m_features = features; }
     void SetDebugOptions(const CGlobalDebugOptions* options) { m_debugOptions = options; }
+
+    // --- the enabling rules of the commands (kalvix_doc_command_rules.cpp)
+    // The state every update handler reads its rule from.
+    SCommandState GetCommandState() const;
+    // What a live session and the logger add to the state (connection,
+    // live-logger entries, the live windows); without it the rules see no
+    // session beyond the document's own flags.
+    void SetLiveCommandState(std::function<void(SCommandState&)> fill) { m_liveCommandState = std::move(fill); }
+    void SetReportWizardOpen(bool open) { m_bReportWizardOpen = open; }
+    bool IsReportWizardOpen() const { return m_bReportWizardOpen; }
+    void SetRealTimeStopping(bool stopping) { m_bStoppingRealTime = stopping; }
+    // The predictor's state (2 and 3: a search runs, the prediction commands
+    // wait); the prediction commands set it.
+    void SetPredictorState(int state) { m_predictorState = state; }
+
+    // --- what the application does for the document's commands; an empty
+    // hook is skipped.
+    struct SApplicationHooks
+    {
+        std::function<void()> applyDisplayUnits;   // the options' units into the formatter
+        std::function<void()> reloadMainMenu;
+        std::function<void()> rebuildToolBars;     // when the button size or the features changed
+        std::function<void()> startOpcServer;
+        std::function<void()> toggleProbeToolBar;
+        std::function<bool()> toggleLoggerToolBar;   // whether it is shown afterwards
+    };
+    SApplicationHooks& GetApplicationHooks() { return m_appHooks; }
+
+    // --- options and display commands (kalvix_doc_display.cpp)
+    void OnGlobalOptions();
+    void OnCustomise();
+    void OnGraphOptions();
+    void OnOverlays();
+    // Every analysis of the catalogue and its sets take the dots-on-tabs
+    // display setting.
+    void ApplyShowDotsOnTabs(int value);
+    // The zoom commands: the whole run (a live run: its extents with room
+    // around them), the process zoom, the current zoom stored, the next
+    // oven zone (1, 2, ... and round again; another zoom starts at 1), and
+    // a live run's full zoom (requested mode 0 from the menu, 1 from the
+    // graph options).
+    void ZoomToFull();
+    void ZoomToProcess();
+    void StoreZoom();
+    void ZoomToNextZone();
+    void ZoomLiveRunToFull(int requestedMode);
+    // The graph type (0 2-D, 6 thermo graph, 7 a trend analysis' graph).
+    void SetGraphType(int type);
+
+    // --- run editing commands (kalvix_doc_run_editing.cpp)
+    // A memo (command ID_ADD_MEMO) or slope marker (ID_ADD_SLOPE_MARKER) at
+    // the chart's last click, a memo at the live run's end.
+    void AddMemoAtClick();
+    void AddLiveMemo();
+    void AddSlopeMarkerAtClick();
+    // The recorded readings put back over the edited ones (nothing without
+    // recorded copies).
+    void RestoreRecordedData();
+    // A modeless editing window made by its runner and kept by the document;
+    // FALSE when one of the kind is open already or none was made.
+    BOOL OpenEditingWindow(ERunEditTool kind);
+    // The run cut to its user zoom saved as a new file.
+    void ExtractZoomedPart();
+    // What the graph view asks of the current run's memos and markers.
+    void MoveMemo(int index, BOOL runMemo, const CMilliseconds& endTime, double endValue,
+                  const CMilliseconds& anchorTime, double anchorValue);
+    void EditMemo(int index);
+    void DeleteMemo(int index);
+    void DeleteSlopeMarker(int index);
+
+    // --- printing, export and mail (kalvix_doc_reports.cpp)
+    // The report engine's print job on the current entry (SPrintRequest's
+    // output).
+    void PrintCurrentEntry(int output);
+    void PrintCurrentEntryToPdf();
+    // The current file, saved first when the user agrees, sent by e-mail.
+    void SendCurrentFile();
+    // One e-mail with the file attached (none without path or name): through
+    // the installation's mail sender with "Use64BitEmailProgram", else
+    // through the desktop's mail client.
+    void SendFileByEmail(const CString& path, const CString& fileName, const CString& message,
+                         const CString& address, const CString& subject);
+    // How programs are started (program, arguments; no shell); tests watch.
+    void SetProgramStarter(std::function<bool(const std::string&, const std::vector<std::string>&)> start)
+    {
+        m_startProgram = std::move(start);
+    }
+
+    // --- imports (kalvix_doc_imports.cpp)
+    // A scanner file read into the scanner matrix; 1 when it holds data
+    // (the scanner-data window then shows), 0 otherwise (a header of more
+    // cells than a matrix may hold is refused with a message).
+    int ImportScannerFile(const CString& path);
+    // A run made by an import becomes a new current entry with its
+    // analyses, recalculated and marked changed; the document takes it.
+    void AddImportedRun(CVekfile* run);
+
+    // --- help and manuals (kalvix_doc_help.cpp)
+    // The manual files the help menu opens: the maker's manuals by their
+    // document numbers, and the accessories list of the Ambrel line.
+    static constexpr const char* kManualPattern = "KM*.pdf";
+    static constexpr const char* kAccessoriesPattern = "KM-ML3 Accessories List*.pdf";
+    // Opens the first file (in name order) of the program's subfolder that
+    // matches the pattern; false when there is none.
+    bool OpenManualFile(const CString& subfolder, const CString& pattern);
+    // How files are opened with the desktop's program for them (tests watch).
+    void SetFileOpener(std::function<bool(const CString&)> open) { m_openFile = std::move(open); }
 
     // --- the analyses every run receives
     // Builds the catalogue for the product family from the options.
@@ -633,6 +760,21 @@ private:
     int MakeFactoryProduct(const SFactoryRequest<CProduct>& request);
     int MakeFactoryRecipe(const SFactoryRequest<CRecipe>& request);
     void RegisterCommands();
+    void RegisterCommandRules();
+    void RegisterDisplayCommands();
+    void RegisterRunEditingCommands();
+    void RegisterReportCommands();
+    void RegisterImportCommands();
+    void RegisterHelpCommands();
+    std::function<bool(const CString&)> m_openFile;
+    std::function<bool(const std::string&, const std::vector<std::string>&)> m_startProgram;
+    SChartClick GetClampedChartClick() const;
+    int m_nZoomZone = 0;   // the oven zone the last zoom to the next zone showed
+    std::function<void(SCommandState&)> m_liveCommandState;
+    SApplicationHooks m_appHooks;
+    bool m_bReportWizardOpen = false;
+    bool m_bStoppingRealTime = false;
+    int m_predictorState = 0;
     // Run-model operations of the set-up, in one place.
     static long long RunAdjustOvenStartTime(CVekfile* run, long long timeMs);
     static void RunDetectOvenStart(CVekfile* run, int direction, double outer, double inner, int count,

@@ -1,5 +1,6 @@
 #include "kalvix/app/ui/main_frame.h"
 
+#include "kalvix/app/command_rules.h"
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_view.h"
@@ -295,7 +296,12 @@ void CMainFrame::RebuildMenuBar()
     std::function<void(QMenu*, const std::vector<SMenuItem>&)> fill = [&](QMenu* menu,
                                                                            const std::vector<SMenuItem>& items) {
         for (const SMenuItem& item : items) {
-            if (item.popup) {
+            if (item.popup && !item.items.empty() && item.items.front().id == ID_SAVED_ZOOM_FIRST) {
+                QMenu* zooms = menu->addMenu(kalvix::ui::ToQString(item.text));
+                fill(zooms, item.items);
+                // The saved zooms of the run shown, made when the menu opens.
+                connect(menu, &QMenu::aboutToShow, this, [this, zooms] { RefreshSavedZoomMenu(zooms); });
+            } else if (item.popup) {
                 fill(menu->addMenu(kalvix::ui::ToQString(item.text)), item.items);
             } else if (item.IsSeparator()) {
                 menu->addSeparator();
@@ -334,6 +340,31 @@ void CMainFrame::RebuildMenuBar()
         QMenu* menu = bar->addMenu(kalvix::ui::ToQString(popup.text));
         fill(menu, popup.items);
         router.AttachMenu(menu);
+    }
+}
+
+void CMainFrame::RefreshSavedZoomMenu(QMenu* zooms)
+{
+    if (m_document == nullptr || zooms == nullptr)
+        return;
+    const SCommandState state = m_document->GetCommandState();
+    zooms->menuAction()->setEnabled(!IsSavedZoomPopupGreyed(state));
+    const CVekfile* run = m_document->GetVekfile();
+    if (run == nullptr || state.savedZoomCount == 0)
+        return;
+    std::vector<SMenuItem> items;
+    FillSavedZoomPopup(&items, state.savedZoomCount, m_context.textOf);
+    zooms->clear();
+    CCommandRouter& router = CCommandRouter::Instance();
+    const int current = run->FindSavedZoom(&run->GetUserZoom());
+    for (size_t i = 0; i < items.size(); ++i) {
+        QAction* action = router.Action(items[i].id, items[i].text);
+        action->setText(kalvix::ui::ToQString(items[i].text));
+        zooms->addAction(action);
+        if (items[i].id <= ID_SAVED_ZOOM_LAST) {
+            action->setCheckable(true);
+            action->setChecked(SavedZoomItemCheck(state, static_cast<int>(i), run->GetZoomMode(), current) == 1);
+        }
     }
 }
 
@@ -568,10 +599,15 @@ void CMainFrame::ShowResultsUpdating(bool updating)
         return;
     // The results shown stay those of the previous settings until the new
     // ones are complete.
-    m_updatingBar->setToolTip(updating ? QStringLiteral("Updating the results") : QString());
+    QString text;
+    if (updating) {
+        const CString loaded = Text(IDS_UPDATING_RESULTS);
+        text = loaded.IsEmpty() ? QStringLiteral("Updating the results...") : kalvix::ui::ToQString(loaded);
+    }
+    m_updatingBar->setToolTip(text);
     m_updatingBar->setVisible(updating);
     if (updating)
-        statusBar()->showMessage(QStringLiteral("Updating the results..."));
+        statusBar()->showMessage(text);
     else
         statusBar()->clearMessage();
 }

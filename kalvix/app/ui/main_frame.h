@@ -13,6 +13,10 @@
 #include <memory>
 #include <vector>
 
+// The string id of the status bar's text while a run's results are being
+// updated.
+inline constexpr UINT IDS_UPDATING_RESULTS = 61723;
+
 class CCmdTarget;
 class CCustomizeableFeatures;
 class CDocTemplateList;
@@ -137,6 +141,9 @@ public:
     void SetRunTabLoggerMark(int index, int number);
     void EnableRunTabs(BOOL enable) override;
     int GetGraphMode() const override { return m_graphMode; }
+    // The saved-zoom popup of the third menu made again for the run shown
+    // (greyed without saved zooms).
+    void RefreshSavedZoomMenu(QMenu* zooms);
     void SetGraphMode(int mode) override;
     void SetGraphModeButtons(int mode) override;
     // A busy bar in the status bar while results are calculated off the
@@ -217,7 +224,7 @@ private:
     std::unique_ptr<CDocTemplateList> m_ownTemplates;
     CDocTemplateList* m_templates = nullptr;
     CGraphView* m_graphView = nullptr;
-    int m_graphMode = 1;
+    int m_graphMode = 0;
     QToolBar* m_probeToolbar = nullptr;
     QToolBar* m_loggerToolbar = nullptr;
     CProbeToolBar* m_probeBar = nullptr;

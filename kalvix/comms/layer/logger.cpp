@@ -546,6 +546,26 @@ int CLogger::DeleteRuns()
     return protocol != nullptr ? protocol->DeleteRuns() : 0;
 }
 
+int CLogger::ReadRunSlotStatus(int run, COleDateTime* start, COleDateTime* second, int* status)
+{
+    CProtocol* protocol = GetProtocol();
+    if (protocol == nullptr || protocol->GetProtocolType() != kProtocolVek21)
+        return 0;
+    if (run == 0 && start == nullptr && second == nullptr && status == nullptr)
+        return 1;
+    int flags = 0;
+    static_cast<CVek21Protocol*>(protocol)->GetRunInformation(run, start, second, nullptr, &flags);
+    if (status != nullptr)
+        *status = flags;
+    // The protocol leaves the word 0 when the answer did not come whole.
+    return flags != 0 ? 1 : 0;
+}
+
+int CLogger::FinishRuns()
+{
+    return DeleteRuns();
+}
+
 // ---- run start
 
 void CLogger::ComputeStartTime(const CTriggerProfile* trigger, const COleDateTime* record, const CMilliseconds* offset)

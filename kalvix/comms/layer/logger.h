@@ -155,6 +155,17 @@ public:
     int GetNumberOfTIs(int* count);
     int GetRunInformation(int a, int b, int c, int d, int e);
     int DeleteRuns();
+    // The status word of a stored-run slot of a 21-series logger ("RUNS"
+    // 'R') and its two date-times; bit 0x4000 says that the slot holds a
+    // run, bit 8 that the second date-time is present. 0 when the logger
+    // did not answer. A call with every argument 0 ends the enumeration.
+    int ReadRunSlotStatus(int run, COleDateTime* start, COleDateTime* second, int* status);
+    // "RUNS" 'D': the stored runs are done with.
+    int FinishRuns();
+    // A serial link to a 21-series logger at the fast record speed, and
+    // back at 9600 baud.
+    int RaiseBaudRate() { return SelectHighBaudRate(); }
+    int RestoreBaudRate() { return RestoreDefaultBaudRate(); }
     int RunTest(int test);
     int EraseLogger();
     int ExecuteScript(const CString& text);

@@ -79,27 +79,6 @@ int CResetLoggerProgressDlg::RunReset()
 
 // ---------------------------------------------------------------------------
 
-CDownloadLoggerProgressDlg::CDownloadLoggerProgressDlg(CWizard* wizard, ICommsLink* comms, int firstFlag,
-                                                       int secondFlag, int* downloadFlag, int /*reserved*/,
-                                                       int pictureId, QWidget* /*owner*/)
-    : CLoggerOperationPage(IDD_DOWNLOAD_PROGRESS, wizard, comms, pictureId), m_bFirstFlag(firstFlag),
-      m_bSecondFlag(secondFlag), m_pDownloadFlag(downloadFlag)
-{
-}
-
-int CDownloadLoggerProgressDlg::RunOperation()
-{
-    CLogger* logger = m_pComms ? m_pComms->GetLoggerObject() : nullptr;
-    if (!logger)
-        return 0;
-    // The run the logger recorded last; the logger's events fill the
-    // output run through the handlers of the wizard.
-    const int result = logger->Download(1, CString(), 1);
-    if (result && m_pDownloadFlag)
-        *m_pDownloadFlag = 1;
-    return result;
-}
-
 // ---------------------------------------------------------------------------
 
 CProfileWizardProbeSelection::CProfileWizardProbeSelection(CWizard* wizard, int pictureId, UINT templateId)

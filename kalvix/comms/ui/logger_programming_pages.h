@@ -117,28 +117,6 @@ public:
     std::unique_ptr<CResetParameters> m_pResetParameters;
 };
 
-class CDownloadLoggerProgressDlg : public CLoggerOperationPage
-{
-    Q_OBJECT
-
-public:
-    CDownloadLoggerProgressDlg(CWizard* wizard, ICommsLink* comms, int firstFlag, int secondFlag, int* downloadFlag,
-                               int reserved, int pictureId, QWidget* owner);
-
-    // Downloads the logger's last run; sets the download flag on success.
-    int RunOperation() override;
-    void SetOutputRun(CVekfile* run) { m_pOutputRun = run; }
-    CVekfile* GetOutputRun() const { return m_pOutputRun; }
-
-    int m_bFirstFlag;
-    int m_bSecondFlag;
-    int* m_pDownloadFlag;
-    int m_nMode = 0;
-
-private:
-    CVekfile* m_pOutputRun = nullptr;
-};
-
 class CProfileWizardProbeSelection : public CWizardDlgBase
 {
     Q_OBJECT

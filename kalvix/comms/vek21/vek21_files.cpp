@@ -30,8 +30,11 @@ int CVek21Protocol::ReadDirectory(const std::string& path, std::vector<std::stri
         return 0;
     entries->clear();
     CVek21Response response;
-    if (!ExchangeService("DIRE", 'R', FilePathField(path), response) || response.GetDataLength() <= 0)
+    if (!ExchangeService("DIRE", 'R', FilePathField(path), response))
         return 0;
+    // An empty folder answers with no listing.
+    if (response.GetDataLength() <= 0)
+        return 1;
     const char* text = reinterpret_cast<const char*>(response.GetData());
     const std::string listing(text, static_cast<size_t>(response.GetDataLength()));
     size_t begin = 0;

@@ -147,6 +147,81 @@ double PointDistance(double x1, double y1, double x2, double y2)
 // ---------------------------------------------------------------------------
 // Least squares
 
+namespace {
+
+struct PairSums
+{
+    double sx = 0.0;
+    double sy = 0.0;
+    double sxy = 0.0;
+    double sxx = 0.0;
+    int skipped = 0;
+};
+
+// Adds the pairs first..end - 1 to the sums, in their order.
+void AddPairs(const double* x, const double* y, int first, int end, PairSums& sums)
+{
+    // The sums are kept in locals (the results may not share memory with
+    // the points) and added in the same order.
+    double sx = sums.sx;
+    double sy = sums.sy;
+    double sxy = sums.sxy;
+    double sxx = sums.sxx;
+    int skipped = sums.skipped;
+    for (int i = first; i < end; ++i) {
+        if (IsInvalidValue(x[i]) || IsInvalidValue(y[i])) {
+            ++skipped;
+            continue;
+        }
+        sx += x[i];
+        sy += y[i];
+        sxy += x[i] * y[i];
+        sxx += x[i] * x[i];
+    }
+    sums = PairSums{sx, sy, sxy, sxx, skipped};
+}
+
+// What LinearFit finds of n pairs before their sums: an unbounded slope for
+// equal x everywhere (done), too few distinct x (failed), else nothing yet.
+MathResult CheckFitPoints(int n, const double* x, double* slope, double* intercept, bool& done)
+{
+    done = true;
+    if (!slope || !intercept)
+        return LineFitCode(kMathNullPointer);
+    *slope = *intercept = 0.0;
+    if (!x)
+        return LineFitCode(kMathNullPointer);
+    int differs = 0;
+    int allEqual = 0;
+    MathResult rc = CheckAllEqual(n, x, &differs, &allEqual);
+    if (rc != kMathOk)
+        return rc;
+    if (n >= 2 && allEqual) {
+        *slope = GetUnboundedValue();
+        return kMathOk;
+    }
+    if (!differs)
+        return LineFitCode(kMathTooFewDistinctX);
+    done = false;
+    return kMathOk;
+}
+
+// The line from the sums of n pairs.
+MathResult FitFromSums(int n, const PairSums& sums, int minPoints, double* slope, double* intercept)
+{
+    const int m = n - sums.skipped;
+    if (minPoints > 0 && m < minPoints)
+        return LineFitCode(kMathTooFewPoints);
+    const double d = m * sums.sxx - sums.sx * sums.sx;
+    if (Equal(d, 0.0))
+        return LineFitCode(kMathZeroDivisor);
+    *intercept = (sums.sxx * sums.sy - sums.sx * sums.sxy) / d;
+    *slope = (m * sums.sxy - sums.sx * sums.sy) / d;
+    return kMathOk;
+}
+
+} // namespace
+
 MathResult SumsForPairs(int n, const double* x, const double* y, double* sumX, double* sumY,
                         double* sumXY, double* sumXX, int* leftOut)
 {
@@ -158,28 +233,13 @@ MathResult SumsForPairs(int n, const double* x, const double* y, double* sumX, d
         return GeneralCode(kMathNullPointer);
     if (n < 0)
         return GeneralCode(kMathBadCount);
-    // The sums are kept in locals (the results may not share memory with
-    // the points) and added in the same order.
-    double sx = 0.0;
-    double sy = 0.0;
-    double sxy = 0.0;
-    double sxx = 0.0;
-    int skipped = 0;
-    for (int i = 0; i < n; ++i) {
-        if (IsInvalidValue(x[i]) || IsInvalidValue(y[i])) {
-            ++skipped;
-            continue;
-        }
-        sx += x[i];
-        sy += y[i];
-        sxy += x[i] * y[i];
-        sxx += x[i] * x[i];
-    }
-    *sumX = sx;
-    *sumY = sy;
-    *sumXY = sxy;
-    *sumXX = sxx;
-    *leftOut = skipped;
+    PairSums sums;
+    AddPairs(x, y, 0, n, sums);
+    *sumX = sums.sx;
+    *sumY = sums.sy;
+    *sumXY = sums.sxy;
+    *sumXX = sums.sxx;
+    *leftOut = sums.skipped;
     return kMathOk;
 }
 
@@ -219,38 +279,43 @@ MathResult SumsForEvenSteps(int n, double step, const double* y, double* sumX, d
 MathResult LinearFit(int n, const double* x, const double* y, double* slope, double* intercept,
                      int minPoints)
 {
-    if (!slope || !intercept)
+    if (slope && intercept && x && !y) {
+        *slope = *intercept = 0.0;
         return LineFitCode(kMathNullPointer);
-    *slope = *intercept = 0.0;
-    if (!x || !y)
-        return LineFitCode(kMathNullPointer);
-
-    int differs = 0;
-    int allEqual = 0;
-    MathResult rc = CheckAllEqual(n, x, &differs, &allEqual);
-    if (rc != kMathOk)
-        return rc;
-    if (n >= 2 && allEqual) {
-        *slope = GetUnboundedValue();
-        return kMathOk;
     }
-    if (!differs)
-        return LineFitCode(kMathTooFewDistinctX);
-
-    double sx, sy, sxy, sxx;
-    int leftOut = 0;
-    rc = SumsForPairs(n, x, y, &sx, &sy, &sxy, &sxx, &leftOut);
-    if (rc != kMathOk)
+    bool done = false;
+    const MathResult rc = CheckFitPoints(n, x, slope, intercept, done);
+    if (done)
         return rc;
-    const int m = n - leftOut;
-    if (minPoints > 0 && m < minPoints)
-        return LineFitCode(kMathTooFewPoints);
-    const double d = m * sxx - sx * sx;
-    if (Equal(d, 0.0))
-        return LineFitCode(kMathZeroDivisor);
-    *intercept = (sxx * sy - sx * sxy) / d;
-    *slope = (m * sxy - sx * sy) / d;
-    return kMathOk;
+    PairSums sums;
+    AddPairs(x, y, 0, n, sums);
+    return FitFromSums(n, sums, minPoints, slope, intercept);
+}
+
+void LinearFitWithPrefix(int n, const double* x, const double* y, int prefix, int minPoints, MathResult* result,
+                         double* slope, double* intercept, MathResult* prefixResult, double* prefixSlope,
+                         double* prefixIntercept)
+{
+    if (!x || !y || prefix < 0 || prefix > n) {
+        *result = LinearFit(n, x, y, slope, intercept, minPoints);
+        *prefixResult = LinearFit(prefix, x, y, prefixSlope, prefixIntercept, minPoints);
+        return;
+    }
+    bool done = false;
+    bool prefixDone = false;
+    *result = CheckFitPoints(n, x, slope, intercept, done);
+    *prefixResult = CheckFitPoints(prefix, x, prefixSlope, prefixIntercept, prefixDone);
+    if (done && prefixDone)
+        return;
+    // One pass: the sums of the prefix are those of the whole on the way.
+    PairSums sums;
+    AddPairs(x, y, 0, prefix, sums);
+    if (!prefixDone)
+        *prefixResult = FitFromSums(prefix, sums, minPoints, prefixSlope, prefixIntercept);
+    if (done)
+        return;
+    AddPairs(x, y, prefix, n, sums);
+    *result = FitFromSums(n, sums, minPoints, slope, intercept);
 }
 
 MathResult LinearFitEvenSteps(int n, double step, const double* y, double* slope, double* minY,

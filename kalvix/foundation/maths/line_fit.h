@@ -46,6 +46,12 @@ MathResult SumsForEvenSteps(int n, double step, const double* y, double* sumX, d
 // slope; minPoints > 0 asks for at least that many valid points.
 MathResult LinearFit(int n, const double* x, const double* y, double* slope, double* intercept,
                      int minPoints);
+// LinearFit of the first n pairs and of their first prefix pairs (0 <= prefix
+// <= n) from one pass over them: each result, slope and intercept as
+// LinearFit gives it for those pairs.
+void LinearFitWithPrefix(int n, const double* x, const double* y, int prefix, int minPoints, MathResult* result,
+                         double* slope, double* intercept, MathResult* prefixResult, double* prefixSlope,
+                         double* prefixIntercept);
 MathResult LinearFitEvenSteps(int n, double step, const double* y, double* slope, double* minY,
                               double* maxY);
 // Adds the pairs to running sums kept by the caller (zeroed before the first

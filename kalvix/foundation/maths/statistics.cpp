@@ -930,7 +930,7 @@ MathResult StatisticsModeInRange(int n, const double* values, const ModeValueRan
             return GeneralCode(kMathNoMemory);
         // Beyond this many values sorting them whole leaves the caches:
         // they are sorted and their runs taken part by part.
-        constexpr int kInPartsFrom = 1 << 18;
+        constexpr int kInPartsFrom = 1 << 16;
         if (k >= kInPartsFrom
             && StatisticsModeByKeysInParts(valid, k, lo, hi, spare.get(), sorted.get(), keys.get(), mode, sums))
             return kMathOk;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace probe_result_values_test {
@@ -80,6 +83,73 @@ TEST(ProbeResultValues, ReadingsAndMarkers)
     EXPECT_EQ(big.GetCount(), 5000);
     EXPECT_EQ(big.GetValue(4999), 4999.0);
     EXPECT_EQ(*big.GetValuePointer(1024), 1024.0);
+}
+
+// Copies made while sharing hold the source's values without a copy of
+// their own; whichever side then changes its values through a member takes
+// its own first, so the other keeps what it had.
+TEST(ProbeResultValues, SharedValuesStayWithTheSideThatDidNotChange)
+{
+    struct Change {
+        std::string name;
+        std::function<void(CMeasurements&)> apply;
+    };
+    const double extra[] = {7, 8};
+    const std::vector<Change> changes = {
+        {"SetValue", [](CMeasurements& m) { m.SetValue(1, 9); }},
+        {"SetSize", [](CMeasurements& m) { m.SetSize(2); }},
+        {"SetSizeForOverwrite", [](CMeasurements& m) { m.SetSizeForOverwrite(5); }},
+        {"Append", [](CMeasurements& m) { m.Append(4.0); }},
+        {"AppendMany", [&](CMeasurements& m) { m.Append(extra, 2); }},
+        {"InsertAt", [&](CMeasurements& m) { m.InsertAt(1, extra, 2); }},
+        {"RemoveRange", [](CMeasurements& m) { m.RemoveRange(0, 1); }},
+        {"RemoveAll", [](CMeasurements& m) { m.RemoveAll(); }},
+        {"SetAll", [](CMeasurements& m) { m.SetAll(5.0); }},
+        {"AddToAll", [](CMeasurements& m) { m.AddToAll(1.0); }},
+        {"AddToValue", [](CMeasurements& m) { m.AddToValue(0, 1.0); }},
+        {"MultiplyReadings", [](CMeasurements& m) { m.MultiplyReadings(2.0); }},
+        {"ClearValue", [](CMeasurements& m) { m.ClearValue(2); }},
+        {"Replace", [&](CMeasurements& m) { m.Replace(extra, 2); }},
+        {"Unshare then write", [](CMeasurements& m) {
+             m.Unshare();
+             *m.GetValuePointer(0) = -1.0;
+         }},
+    };
+    const double start[] = {1, 2, 3};
+    for (const Change& change : changes) {
+        for (const bool changeCopy : {true, false}) {
+            SCOPED_TRACE(change.name + (changeCopy ? " on the copy" : " on the source"));
+            CMeasurements source;
+            source.Append(start, 3);
+            std::unique_ptr<CMeasurements> copy;
+            {
+                CMeasurements::CSharingCopies sharing;
+                copy = std::make_unique<CMeasurements>(source);
+            }
+            EXPECT_TRUE(source.IsShared());
+            EXPECT_EQ(copy->GetValuePointer(0), source.GetValuePointer(0));
+            CMeasurements& changed = changeCopy ? *copy : source;
+            const CMeasurements& kept = changeCopy ? source : *copy;
+            change.apply(changed);
+            EXPECT_EQ(All(kept), (std::vector<double>{1, 2, 3}));
+            EXPECT_FALSE(kept.IsShared());
+            EXPECT_FALSE(changed.IsShared());
+        }
+    }
+    // Without the scope a copy has values of its own from the start, and the
+    // scope ends with its block.
+    CMeasurements source;
+    source.Append(start, 3);
+    { CMeasurements::CSharingCopies sharing; }
+    CMeasurements own(source);
+    EXPECT_FALSE(source.IsShared());
+    EXPECT_NE(own.GetValuePointer(0), source.GetValuePointer(0));
+    CMeasurements shared;
+    shared.ShareFrom(source);
+    EXPECT_TRUE(shared.IsShared());
+    shared = own;  // an assignment outside the scope copies
+    EXPECT_FALSE(source.IsShared());
+    EXPECT_EQ(All(shared), (std::vector<double>{1, 2, 3}));
 }
 
 }  // namespace probe_result_values_test

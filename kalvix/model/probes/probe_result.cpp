@@ -236,8 +236,10 @@ void CProbeResult::FillData(double value, int count, const CMilliseconds& interv
         m_segments.emplace_back(interval, 0u, CMilliseconds(0));
         m_nCalculated = 0;
     }
-    if (count > 0)
+    if (count > 0) {
+        m_pRaw->Unshare();
         std::fill(m_pRaw->GetValuePointer(0), m_pRaw->GetValuePointer(0) + count, value);
+    }
 }
 
 void CProbeResult::ClearData()

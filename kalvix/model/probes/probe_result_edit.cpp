@@ -290,6 +290,7 @@ void CProbeResult::ApplyMeasurementCorrection(const IMeasurementCorrection* corr
         CreateEditedCopy();
     if (!m_pEdited || m_pEdited->GetCount() == 0)
         return;
+    m_pEdited->Unshare();
     correction->ApplyToProbe(m_nProbeNumber, m_pEdited->GetValuePointer(0), m_pEdited->GetCount(), argument1,
                              argument2);
     InvalidateCache();
@@ -354,6 +355,7 @@ void CProbeResult::RoundRawValues(int celsius, int halfToEven)
 {
     if (!m_pRaw)
         return;
+    m_pRaw->Unshare();
     const int runs = GetRunCount();
     for (int r = 0; r < runs; ++r) {
         const SProbeRun run = m_runs[static_cast<std::size_t>(r)];

@@ -192,6 +192,9 @@ public:
 
     // ----- copy and clean-up -----
     void CopyFrom(const CVekfile& source);
+    // A copy that shares nothing the source may change while the copy is
+    // calculated on another thread; its probes share the source's readings
+    // read-only (either side changing them takes a copy of its own first).
     static CVekfile* CreateIndependentCopy(const CVekfile& source);
     void SetCopyOptions(unsigned options, bool withOverlays = false);
     unsigned GetCopyOptions() const { return m_nCopyOptions; }
@@ -969,6 +972,11 @@ public:
     COleDateTime GetStartDateTime() const { return m_dtStart; }
     void SetStartDateTime(const COleDateTime& t) { m_dtStart = t; }
     COleDateTime GetDownloadDateTime() const { return m_dtDownload; }
+    // The logger's own date and time of the run (a run slot's second
+    // date-time, or the event clock of a sampled run); 0 when the logger
+    // gave none. Kept in memory only.
+    COleDateTime GetRunDateTime() const { return m_dtRun; }
+    void SetRunDateTime(const COleDateTime& t) { m_dtRun = t; }
     void SetDownloadDateTime(const COleDateTime& t) { m_dtDownload = t; }
     CString GetFilename() const { return m_strFilename; }
     void SetFilename(const CString& s) { m_strFilename = s; }
@@ -1143,6 +1151,8 @@ public:
     int GetLegacyRealTimeInfo() const { return m_nLegacyRealTimeInfo; }
     void AddDebugLogBytes(const unsigned char* bytes, int length);
     void AddConfigBytes(const unsigned char* bytes, int length);
+    const CByteDataArray& GetDebugLogBytes() const { return m_debugLogBytes; }
+    const CByteDataArray& GetConfigBytes() const { return m_configBytes; }
 
     // ----- line-speed optimisation -----
     // The run as it would have been at the recipe's process-optimisation
@@ -1636,6 +1646,7 @@ public:
     void AddReportImage(HDIB picture);  // takes ownership; null entries keep their place
     int GetMemoCount() const { return static_cast<int>(m_aMemos.size()); }
     const CMemo* GetMemo(int index) const;
+    CMemo* GetMemo(int index) { return const_cast<CMemo*>(static_cast<const CVekfile*>(this)->GetMemo(index)); }
     int GetSavedZoomCount() const { return static_cast<int>(m_aSavedZooms.size()); }
     const CZoom* GetSavedZoom(int index) const;
     int GetStartTimeCount() const { return static_cast<int>(m_aStartTimes.size()); }
@@ -1659,6 +1670,7 @@ public:
     CString m_strSurveyNotes;
     COleDateTime m_dtDownload;
     COleDateTime m_dtStart;
+    COleDateTime m_dtRun;
     CString m_strFilename;
     CDegreesC m_tempLoggerInternal;
     CString m_strLogger;
@@ -1776,6 +1788,9 @@ public:
     double m_dAxisLow = 0.0;
     double m_dAxisHigh = 0.0;
     int m_nAxisUnit = 0;
+    // Set on the thread making an independent copy: the probes copied share
+    // their readings with the source.
+    static thread_local bool s_bCopySharesReadings;
     unsigned m_nCopyOptions = 0;
     std::vector<CAxisCustomUnits*> m_aAxisCustomUnits;
     int m_nNoiseRejection = 2;

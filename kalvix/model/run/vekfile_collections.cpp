@@ -13,6 +13,7 @@
 #include "kalvix/logger/calibration_details.h"
 #include "kalvix/logger/logger_statistics.h"
 #include "kalvix/logger/measurement_correction.h"
+#include "kalvix/logger/measurements.h"
 #include "kalvix/logger/rax21.h"
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/model/probes/derived_probe_result.h"
@@ -30,6 +31,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -667,6 +669,9 @@ void CVekfile::ReleaseAnalysisRecords()
 void CVekfile::CopyProbeListsFrom(const CVekfile& source)
 {
     const unsigned options = m_nCopyOptions;
+    std::optional<CMeasurements::CSharingCopies> sharing;
+    if (s_bCopySharesReadings)
+        sharing.emplace();
     m_aProbeResults = CopyProbeList(source.m_aProbeResults, options, true);
     m_aBackupProbeResults = CopyProbeList(source.m_aBackupProbeResults, options, true);
     m_anSmoothingFactors.assign(m_aBackupProbeResults.size(), 0);

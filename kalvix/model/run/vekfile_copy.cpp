@@ -76,6 +76,7 @@ void CVekfile::CopyFrom(const CVekfile& source)
     m_strLogger = source.m_strLogger;
     m_dtDownload = source.m_dtDownload;
     m_dtStart = source.m_dtStart;
+    m_dtRun = source.m_dtRun;
     m_tempLoggerInternal = source.m_tempLoggerInternal;
     m_nEditKind = source.m_nEditKind;
     m_zoomUser = source.m_zoomUser;
@@ -257,9 +258,19 @@ void CVekfile::SyncOverlays()
     }
 }
 
+thread_local bool CVekfile::s_bCopySharesReadings = false;
+
 CVekfile* CVekfile::CreateIndependentCopy(const CVekfile& source)
 {
-    auto* copy = new CVekfile(source);
+    s_bCopySharesReadings = true;
+    CVekfile* copy = nullptr;
+    try {
+        copy = new CVekfile(source);
+    } catch (...) {
+        s_bCopySharesReadings = false;
+        throw;
+    }
+    s_bCopySharesReadings = false;
     if (copy->m_bProcessFileBorrowed) {
         copy->m_pProcessFile = CopyOrNull(source.m_pProcessFile);
         copy->m_bProcessFileBorrowed = 0;

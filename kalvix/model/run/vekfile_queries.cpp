@@ -3,6 +3,7 @@
 #include "kalvix/model/run/vekfile.h"
 
 #include "kalvix/foundation/maths/numeric_utils.h"
+#include "kalvix/foundation/worker_pool.h"
 #include "kalvix/model/run/records/audit_trail.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/line_speed.h"
@@ -13,6 +14,7 @@
 #include "kalvix/model/run/vekfile_overlay_parameters.h"
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 bool IsSpecialProbeType(int probeType)
@@ -130,7 +132,24 @@ bool CVekfile::CalculateExtentsOf(CZoom& zoom, int measurementType, bool withRec
     double high = CZoom::kEmptyHigh;
     const int align = GetAlignmentMode();
 
-    for (const CProbeResult* probe : m_aProbeResults) {
+    // Each probe's value range is a pass over its readings: the probes take
+    // them side by side, each filling only its own caches.
+    struct SRange {
+        bool found = false;
+        double highest = 0.0;
+        double lowest = 0.0;
+    };
+    std::vector<SRange> ranges(withValues ? m_aProbeResults.size() : 0);
+    CWorkerPool::Shared().ForEach(ranges.size(), [&](std::size_t k) {
+        const CProbeResult* probe = m_aProbeResults[k];
+        if (!probe || (m_bExtentsEnabledOnly && !probe->IsEnabled()) || probe->GetMeasurementType() != measurementType)
+            return;
+        SRange& range = ranges[k];
+        range.found = probe->GetRunsValueRange(range.highest, range.lowest) != 0;
+    });
+
+    for (std::size_t k = 0; k < m_aProbeResults.size(); ++k) {
+        const CProbeResult* probe = m_aProbeResults[k];
         if (!probe || (m_bExtentsEnabledOnly && !probe->IsEnabled()))
             continue;
         CMilliseconds first, last;
@@ -140,14 +159,11 @@ bool CVekfile::CalculateExtentsOf(CZoom& zoom, int measurementType, bool withRec
             if (last.GetMilliseconds() > end)
                 end = last.GetMilliseconds();
         }
-        if (withValues && probe->GetMeasurementType() == measurementType) {
-            double highest = 0.0, lowest = 0.0;
-            if (probe->GetRunsValueRange(highest, lowest)) {
-                if (lowest < low)
-                    low = lowest;
-                if (highest > high)
-                    high = highest;
-            }
+        if (withValues && ranges[k].found) {
+            if (ranges[k].lowest < low)
+                low = ranges[k].lowest;
+            if (ranges[k].highest > high)
+                high = ranges[k].highest;
         }
     }
 

@@ -151,8 +151,10 @@ bool CVekfile::RestoreFromOptimisation()
         CMeasurements* values = probe->GetRawMeasurements();
         const CMeasurements* recorded = source->GetRawMeasurements();
         if (probe->GetMeasurementType() == 0 && source->GetMeasurementType() == 0 && values && recorded &&
-            values->GetCount() == recorded->GetCount())
+            values->GetCount() == recorded->GetCount()) {
+            values->Unshare();
             std::copy_n(recorded->GetValuePointer(0), recorded->GetCount(), values->GetValuePointer(0));
+        }
         probe->InvalidateCache();
     }
     COvenSettings& settings = parts.recipe->GetOvenSettings();

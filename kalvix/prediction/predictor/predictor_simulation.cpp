@@ -252,7 +252,9 @@ CVekfile* CPredictor::SimulateProfile(const CRecipe* recipe, int selection, int 
     {
         const int r = points[j].row;
         const int c = points[j].column;
-        double* m = run->GetProbeResult(static_cast<int>(j))->GetRawMeasurements()->GetValuePointer(0);
+        CMeasurements* written = run->GetProbeResult(static_cast<int>(j))->GetRawMeasurements();
+        written->Unshare();
+        double* m = written->GetValuePointer(0);
         const CLogicalNode* explicitNode =
             !perArea && selection != 2 && j < m_predictionNodes.size() ? m_predictionNodes[j].get() : nullptr;
         const CLogicalNode* node = explicitNode ? explicitNode : product->GetNode(r, c);

@@ -9,30 +9,10 @@
 #pragma once
 
 #include "kalvix/comms/layer/logger_link.h"
+#include "kalvix/comms/layer/logger_link_adapter.h"
 
 #include <memory>
 #include <vector>
-
-// The code a payload handler receives with an event (by the event's mask
-// bit): 2 plus the number of data the event carries.
-int CommsEventCode(int maskBit);
-
-// A logger object seen as the pages see a logger.
-class CLoggerLinkAdapter : public ILoggerLink
-{
-public:
-    explicit CLoggerLinkAdapter(CLogger* logger) : m_pLogger(logger) {}
-
-    int GetLoggerType() const override;
-    int GetProbeCount() const override;
-    CString GetModelName() const override;
-    CString GetSerial() const override;
-    bool ReadVolatile(SLoggerVolatileState& state) override;
-    int GetSamplingMode() const override;
-
-private:
-    CLogger* m_pLogger;
-};
 
 class CLoggerCommsLink : public ICommsLink
 {

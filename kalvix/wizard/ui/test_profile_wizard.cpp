@@ -4,6 +4,7 @@
 #include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/comms/protocol/protocol.h"
 #include "kalvix/comms/layer/logger_link.h"
+#include "kalvix/comms/ui/download_logger_progress_dlg.h"
 #include "kalvix/comms/ui/logger_programming_pages.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"

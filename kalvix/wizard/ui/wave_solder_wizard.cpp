@@ -1,6 +1,7 @@
 #include "kalvix/wizard/ui/wave_solder_wizard.h"
 
 #include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/ui/download_logger_progress_dlg.h"
 #include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"

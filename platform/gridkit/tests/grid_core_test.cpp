@@ -172,6 +172,38 @@ TEST(GridCoreRows, InsertingRowsMovesStylesAndCallsEachHookOnce)
     EXPECT_FALSE(grid.InsertRows(0, 1));   // the header row stays
 }
 
+TEST(GridCoreRows, CoveredBlocksFollowInsertedAndRemovedLines)
+{
+    CCountingCore grid;
+    grid.SetRowCount(10);
+    grid.SetColCount(6);
+    grid.SetCoveredCellsRowCol(2, 1, 4, 1);   // before, then across the insert
+    grid.SetCoveredCellsRowCol(6, 2, 8, 2);   // after it
+    grid.SetCoveredCellsRowCol(1, 3, 1, 5);   // a block of columns
+
+    ASSERT_TRUE(grid.InsertRows(5, 1));
+    CGXRange range;
+    ASSERT_TRUE(grid.GetCoveredCellsRowCol(7, 2, range));
+    EXPECT_EQ(range.top, 7u);
+    EXPECT_EQ(range.bottom, 9u);
+    ASSERT_TRUE(grid.GetCoveredCellsRowCol(2, 1, range));
+    EXPECT_EQ(range.bottom, 4u);
+    ASSERT_TRUE(grid.InsertRows(3, 1));   // inside the first block: it grows
+    ASSERT_TRUE(grid.GetCoveredCellsRowCol(2, 1, range));
+    EXPECT_EQ(range.bottom, 5u);
+
+    ASSERT_TRUE(grid.InsertCols(4, 2));
+    ASSERT_TRUE(grid.GetCoveredCellsRowCol(1, 3, range));
+    EXPECT_EQ(range.right, 7u);
+
+    ASSERT_TRUE(grid.RemoveRows(8, 10));   // the second block goes with its lines
+    EXPECT_FALSE(grid.GetCoveredCellsRowCol(8, 2, range));
+    ASSERT_TRUE(grid.RemoveRows(1, 2));   // the first block loses its top
+    ASSERT_TRUE(grid.GetCoveredCellsRowCol(1, 1, range));
+    EXPECT_EQ(range.top, 1u);
+    EXPECT_EQ(range.bottom, 3u);
+}
+
 TEST(GridCoreDrawing, AnUpdateLockGivesOneRepaint)
 {
     CCountingCore grid;

@@ -161,6 +161,42 @@ TEST(FurnaceSurveyResults, ProbesThatNeverArriveLeaveTheArrivalsUnset)
     EXPECT_EQ(overall->m_latestArrival.GetMilliseconds(), CFurnaceSurveyOverallResult::kNoArrival);
 }
 
+TEST(FurnaceSurveyResults, SetPointsOfOneArrivalLevelGiveWhatEachGivesAlone)
+{
+    // The arrivals at a set point's lower band edge; set points of the same
+    // edge (100 - 5, 110 - 15) share them, another edge has its own.
+    const std::vector<CFurnaceSurveyAnalysisSetPoint> points = {
+        SetPoint(100, 5, 3000, 5000), SetPoint(110, 15, 6000, 8000), SetPoint(90, 5, 4000, 8000),
+        SetPoint(100, 5, 5000, 8000)};
+    auto addProbes = [](Survey& s) {
+        s.run.Add(Trace(1, {20, 60, 96, 100, 100, 100, 100, 100, 90}));
+        s.run.Add(Trace(2, {20, 40, 86, 91, 97, 100, 100, 100, 95}));
+        s.run.Add(Trace(3, {20, 30, 50, 88, 92, 94, 100, 100, 100}));
+    };
+    Survey all;
+    addProbes(all);
+    for (const CFurnaceSurveyAnalysisSetPoint& point : points)
+        all.parameters.AddSetPoint(point);
+    ASSERT_EQ(all.Calculate(), 1);
+    for (size_t j = 0; j < points.size(); ++j) {
+        SCOPED_TRACE(j);
+        Survey alone;
+        addProbes(alone);
+        alone.parameters.AddSetPoint(points[j]);
+        ASSERT_EQ(alone.Calculate(), 1);
+        const CFurnaceSurveyOverallResult* got = all.results.GetOverallResult(static_cast<int>(j));
+        const CFurnaceSurveyOverallResult* want = alone.results.GetOverallResult(0);
+        ASSERT_TRUE(got && want && got->IsValid() && want->IsValid());
+        EXPECT_EQ(got->m_earliestArrivalProbe.m_nProbeNumber, want->m_earliestArrivalProbe.m_nProbeNumber);
+        EXPECT_EQ(got->m_latestArrivalProbe.m_nProbeNumber, want->m_latestArrivalProbe.m_nProbeNumber);
+        EXPECT_EQ(got->m_earliestArrival.GetMilliseconds(), want->m_earliestArrival.GetMilliseconds());
+        EXPECT_EQ(got->m_latestArrival.GetMilliseconds(), want->m_latestArrival.GetMilliseconds());
+    }
+    EXPECT_EQ(all.results.GetOverallResult(1)->m_latestArrival.GetMilliseconds(), 6000);
+    EXPECT_EQ(all.results.GetOverallResult(2)->m_latestArrival.GetMilliseconds(), 3000);
+    EXPECT_EQ(all.results.GetOverallResult(2)->m_earliestArrival.GetMilliseconds(), 2000);
+}
+
 TEST(FurnaceSurveyResults, LimitChecks)
 {
     struct Case {

@@ -181,6 +181,14 @@ TEST(PeakDifferenceResults, LongRunsGiveTheStepByStepResult)
                  probes[p][5000] = 50.0;
          },
          nullptr, 1000},
+        {"the widest spread twice, in stretches far apart: the first",
+         [](std::vector<std::vector<double>>& probes) {
+             probes[3][1000] = 2000.0;
+             probes[5][1000] = 10.0;
+             probes[7][6000] = 2000.0;
+             probes[8][6000] = 10.0;
+         },
+         nullptr, 1000},
         {"a segment per sample, and uneven intervals",
          [](std::vector<std::vector<double>>& probes) { probes[0][100] = kSampleNoReading; },
          [&](TestRun& run) {

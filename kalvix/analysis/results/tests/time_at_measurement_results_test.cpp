@@ -8,6 +8,7 @@
 #include "kalvix/model/parameters/time_at_conditional_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
+#include "kalvix/foundation/maths/unset.h"
 
 #include <gtest/gtest.h>
 
@@ -461,6 +462,49 @@ TEST(TimeAtMeasurementResults, LevelByLevelScanGivesWhatTheSampleBySampleWalkGiv
     }
     EXPECT_GT(scanned[0][0].GetTime().GetMilliseconds(), 0);
     EXPECT_GT(scanned[0][2].GetTime().GetMilliseconds(), 0);
+}
+
+TEST(TimeAtMeasurementResults, ManyLevelsInOneScanGiveWhatEachLevelGivesAlone)
+{
+    // From eight levels met at or above them on, the levels share one scan
+    // of the samples; each entry is what an analysis of that level alone
+    // gives. Levels out of order, two alike, one on sample values, one
+    // never met and one met throughout; the trace rises and falls through
+    // them with noise, and a gap splits it so that levels carry across it.
+    std::vector<double> values;
+    for (int i = 0; i < 600; ++i)
+        values.push_back(100.0 + 80.0 * std::sin(i * 0.02) + ((i * 37) % 11) * 0.8 - 4.0);
+    for (int i = 250; i < 280; ++i)
+        values[static_cast<size_t>(i)] = kUnsetGap;
+    const std::vector<Level> levels = {{150, 1}, {40, 1}, {120, 1}, {120, 1}, {96, 1},  {400, 1},
+                                       {-300, 1}, {175, 1}, {60, 1},  {20.4, 1}, {140, 1}, {100, 1}};
+    struct Case {
+        const char* name;
+        bool hysteresis;   // a hysteresis level on the first level: one level at a time
+        long long interval;
+    };
+    const Case cases[] = {{"together", false, 500}, {"a second interval", false, 1000}, {"hysteresis", true, 500}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestRun run;
+        run.Add(Trace(1, values, c.interval));
+        TimeAt all(run.get(), levels);
+        if (c.hysteresis)
+            all.parameters->AddHysteresisLevel(130);
+        ASSERT_EQ(all.analysis.Calculate(), 1);
+        for (size_t j = c.hysteresis ? 1 : 0; j < levels.size(); ++j) {
+            SCOPED_TRACE(j);
+            TimeAt alone(run.get(), {levels[j]});
+            ASSERT_EQ(alone.analysis.Calculate(), 1);
+            const CTimeAtMeasurementResult* expected = alone.Entry(0, 0);
+            ASSERT_NE(expected, nullptr);
+            ExpectEntry(all.Entry(0, static_cast<int>(j)),
+                        {expected->GetTime().GetMilliseconds(), expected->GetFirstTime().GetMilliseconds(),
+                         expected->GetLastTime().GetMilliseconds()});
+        }
+        EXPECT_EQ(all.Entry(0, 5)->GetTime().GetMilliseconds(), 0);
+        EXPECT_EQ(all.Entry(0, 6)->GetTime().GetMilliseconds(), 570 * c.interval);
+    }
 }
 
 }  // namespace time_at_measurement_results_test

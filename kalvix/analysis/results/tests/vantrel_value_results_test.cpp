@@ -711,6 +711,50 @@ TEST(VantrelValueResults, ValueTraceSumsEverySampleAtItsOwnInterval)
     EXPECT_EQ(value.Entry(0)->GetCureValue(), std::floor(sum + 0.5));
 }
 
+// A finished run's trace is written when it is asked for, from the readings
+// the calculation read: it holds no array of its own until then (the
+// readings are shared with the run), and an edit of the run's readings in
+// between leaves it as the calculation would have written it.
+TEST(VantrelValueResults, ValueTraceAskedForLaterHoldsTheValuesOfTheCalculation)
+{
+    TestRun run(results_run::TimedOven({1, 1}, 3000));
+    const std::vector<double> readings = {100, 100, 50, 50, 110, 110, 50, 100};
+    CProbeResult* probe = Trace(1, readings);
+    run.Add(probe);
+    Value value(run.get());
+    value.parameters->AddCureSchedule(RoundSchedule(70.0, 120.0));
+    CZoneCalculation zones;
+    zones.SetCalculationType(CZoneCalculation::typePerZone);
+    value.parameters->SetZoneCalculation(zones);
+    ASSERT_EQ(value.analysis.Calculate(), 1);
+    ASSERT_EQ(value.Results()->GetWindowCount(), 2);
+    EXPECT_TRUE(probe->GetMeasurements()->IsShared());
+
+    // The same run calculated again from scratch: the traces it gives.
+    TestRun same(results_run::TimedOven({1, 1}, 3000));
+    same.Add(Trace(1, readings));
+    Value reference(same.get());
+    reference.parameters->AddCureSchedule(RoundSchedule(70.0, 120.0));
+    reference.parameters->SetZoneCalculation(zones);
+    ASSERT_EQ(reference.analysis.Calculate(), 1);
+
+    for (int i = 0; i < static_cast<int>(readings.size()); ++i)
+        probe->SetSampleValue(i, 200.0, 1);
+    for (int s = 0; s < 2; ++s) {
+        SCOPED_TRACE(s);
+        const CProbeResult* trace = value.Results()->GetValueTrace(0, s);
+        const CProbeResult* expected = reference.Results()->GetValueTrace(0, s);
+        ASSERT_NE(trace, nullptr);
+        ASSERT_NE(expected, nullptr);
+        ASSERT_EQ(trace->GetSampleCount(), expected->GetSampleCount());
+        ASSERT_GT(trace->GetSampleCount(), 5);
+        for (int i = 0; i < trace->GetSampleCount(); ++i)
+            EXPECT_EQ(trace->GetValue(static_cast<unsigned>(i)), expected->GetValue(static_cast<unsigned>(i))) << i;
+        EXPECT_EQ(trace->GetSampleIntervalCount(), expected->GetSampleIntervalCount());
+    }
+    EXPECT_EQ(value.Results()->GetValueTrace(0, 0)->GetValue(5), 40.0);
+}
+
 // Per zone, each window continues the one trace: a later window leaves what
 // the earlier ones wrote, and a recalculation over a shorter window cuts
 // the trace back and marks the part before the window anew.

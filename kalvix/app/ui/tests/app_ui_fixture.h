@@ -113,6 +113,13 @@ public:
     int GetGraphMode() const override { return graphMode; }
     void SetGraphMode(int mode) override { graphMode = mode; }
     int graphMode = 1;
+    bool GetChartClick(SChartClick& out) const override
+    {
+        out = click;
+        return hasClick;
+    }
+    SChartClick click;
+    bool hasClick = false;
     void ShowResultsUpdating(bool on) override { updating = on; }
     bool updating = false;
 };

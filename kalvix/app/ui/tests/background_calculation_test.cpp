@@ -10,6 +10,8 @@
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/logger/measurements.h"
+#include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/probes/zoom.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/message_box.h"
@@ -251,6 +253,37 @@ TEST_F(BackgroundCalculationTest, ClosingTheDocumentDuringACalculationWaitsForIt
     doc.reset();
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_FALSE(std::filesystem::exists(folder.Path("Vantrel.ini")));
+}
+
+// The copy calculated off the window's thread takes no second array of the
+// readings: its probes share the run's until either side changes them, and a
+// change on one side leaves the other's as they were.
+TEST_F(BackgroundCalculationTest, TheCopySharesTheReadingsUntilOneSideChangesThem)
+{
+    std::unique_ptr<CVekfile> copy(CVekfile::CreateIndependentCopy(*run));
+    ASSERT_EQ(copy->GetProbeCount(), run->GetProbeCount());
+    for (int k = 0; k < run->GetProbeCount(); ++k) {
+        const CMeasurements* mine = run->GetProbeResult(k)->GetMeasurements();
+        const CMeasurements* theirs = copy->GetProbeResult(k)->GetMeasurements();
+        EXPECT_TRUE(mine->IsShared());
+        EXPECT_EQ(static_cast<const CMeasurements*>(theirs)->GetValuePointer(0),
+                  static_cast<const CMeasurements*>(mine)->GetValuePointer(0));
+    }
+    const double before = run->GetProbeResult(0)->GetValue(10);
+    copy->ResetResultsSets(false, false, 99);
+    copy->CalculateRun(true, false, 99);
+    EXPECT_EQ(Results(*copy), Results(*run));
+    // An edit of the run's readings while the copy is held.
+    run->GetProbeResult(0)->SetSampleValue(10, before + 50.0, 1);
+    EXPECT_EQ(run->GetProbeResult(0)->GetValue(10), before + 50.0);
+    EXPECT_EQ(copy->GetProbeResult(0)->GetValue(10), before);
+    EXPECT_FALSE(run->GetProbeResult(0)->GetMeasurements()->IsShared());
+    const CMeasurements* other = run->GetProbeResult(1)->GetMeasurements();
+    const double* held = static_cast<const CMeasurements*>(other)->GetValuePointer(0);
+    EXPECT_EQ(static_cast<const CMeasurements*>(copy->GetProbeResult(1)->GetMeasurements())->GetValuePointer(0), held);
+    // The copy going leaves the run's readings where they were.
+    copy.reset();
+    EXPECT_EQ(static_cast<const CMeasurements*>(other)->GetValuePointer(0), held);
 }
 
 }  // namespace background_calculation_test

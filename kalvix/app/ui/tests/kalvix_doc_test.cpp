@@ -4,6 +4,7 @@
 #include "kalvix/analysis/checks/furnace_run_check.h"
 #include "kalvix/analysis/checks/oven_run_checks.h"
 #include "kalvix/analysis/results_set.h"
+#include "kalvix/app/command_rules.h"
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_doc.h"
@@ -1600,6 +1601,54 @@ TEST_F(DocumentTest, SavedZoomAndGraphCommands)
     doc.OnCmdMsg(32806, nullptr);
     EXPECT_EQ(frame.graphMode, 1);
     EXPECT_EQ(view.hints, (std::vector<int>{32, 6}));
+}
+
+// The update handlers read the rule table over the document's own state.
+TEST_F(DocumentTest, CommandsAreEnabledByTheRuleTable)
+{
+    auto state = [this](UINT id) {
+        CCmdUI ui(id);
+        EXPECT_TRUE(doc.OnCmdMsg(id, &ui)) << id;
+        return std::make_pair(ui.m_enabled, ui.m_check);
+    };
+    frame.graphMode = 0;
+    EXPECT_FALSE(state(32920).first);   // add memo: no run
+    EXPECT_TRUE(state(32815).first);    // options
+    AddRuns(2);
+    doc.SetCurrentEntry(0);
+    EXPECT_TRUE(state(32920).first);
+    EXPECT_TRUE(state(32937).first);    // extract
+    // A command with a handler and no rule of its own is not the table's.
+    EXPECT_FALSE(doc.HasUpdateHandler(32837));
+    // Always off although handled; the ids no command handles stay off.
+    EXPECT_TRUE(doc.HasCommandHandler(32781));
+    EXPECT_FALSE(state(32781).first);
+    for (UINT id : {32772u, 32779u, 32786u, 32793u, 32807u, 32813u})
+        EXPECT_FALSE(state(id).first) << id;
+    // The 3-D display is checked in its own mode; editing waits for mode 0.
+    frame.graphMode = 1;
+    EXPECT_EQ(state(32806), std::make_pair(true, 1));
+    EXPECT_FALSE(state(32920).first);
+    frame.graphMode = 0;
+    // A survey run of type 4 is saved only in a furnace installation.
+    doc.GetVekfile()->SetRunType(4);
+    EXPECT_FALSE(state(32798).first);
+    doc.SetProductFamily(kProductFurnace);
+    EXPECT_TRUE(state(32798).first);
+    doc.GetVekfile()->SetRunType(0);
+    // The live run shown blocks editing; the session's other run does not.
+    doc.SetLiveEntries({0});
+    doc.SetRealTimeSession(true);
+    EXPECT_FALSE(state(32937).first);
+    EXPECT_FALSE(state(32855).first);
+    doc.SetCurrentEntry(1);
+    EXPECT_TRUE(state(32937).first);
+    // What the live session adds comes through its hook.
+    doc.SetLiveCommandState([](SCommandState& s) { s.realTimeToolVisible = true; });
+    EXPECT_EQ(state(32899), std::make_pair(true, 1));
+    doc.SetRealTimeSession(false);
+    doc.SetLiveCommandState(nullptr);
+    EXPECT_EQ(state(32899), std::make_pair(false, 0));
 }
 
 TEST_F(DocumentTest, AnOpenedRunShowsTheZoomItWasSavedWith)

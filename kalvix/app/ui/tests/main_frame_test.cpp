@@ -93,10 +93,15 @@ TEST_F(MainFrameTest, ResultsBeingUpdatedShowABusyBar)
     frame->ShowResultsUpdating(true);
     EXPECT_TRUE(bar->isVisibleTo(frame.get()));
     EXPECT_EQ(bar->maximum(), 0);   // busy, without a fraction
-    EXPECT_FALSE(frame->statusBar()->currentMessage().isEmpty());
+    EXPECT_EQ(frame->statusBar()->currentMessage(), QStringLiteral("Updating the results..."));
     frame->ShowResultsUpdating(false);
     EXPECT_FALSE(bar->isVisibleTo(frame.get()));
     EXPECT_TRUE(frame->statusBar()->currentMessage().isEmpty());
+    // The text is the string table's, as a language pack gives it.
+    CScopedStringTable texts({{IDS_UPDATING_RESULTS, "Ergebnisse werden aktualisiert..."}});
+    frame->ShowResultsUpdating(true);
+    EXPECT_EQ(frame->statusBar()->currentMessage(), QStringLiteral("Ergebnisse werden aktualisiert..."));
+    frame->ShowResultsUpdating(false);
 }
 
 TEST_F(MainFrameTest, CreationNeedsOptionsAndCustomisation)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -155,6 +156,57 @@ TEST(LinearFit, EvenStepsAndAccumulatedSums)
     ASSERT_EQ(LinearFit(4, xs, ys, &allSlope, &allIntercept, 0), 0u);
     EXPECT_NEAR(slope, allSlope, 1e-12);
     EXPECT_NEAR(intercept, allIntercept, 1e-12);
+}
+
+TEST(LinearFit, APrefixFittedInTheSamePassGivesWhatTwoFitsGive)
+{
+    // Noisy readings with invalid pairs, the prefix anywhere from empty to
+    // whole; x equal over the prefix, over everything, or over too few pairs.
+    std::vector<double> x;
+    std::vector<double> y;
+    for (int i = 0; i < 300; ++i) {
+        x.push_back(i * 0.5);
+        y.push_back(25.0 + 0.37 * i + std::sin(i * 0.7) * 3.0);
+    }
+    y[7] = kUnsetInvalid;
+    x[40] = kUnsetInvalid;
+    const std::vector<double> level(300, 4.0);
+    std::vector<double> flatStart(x);
+    std::fill(flatStart.begin(), flatStart.begin() + 10, 1.0);
+    struct Case {
+        const char* name;
+        const std::vector<double>* x;
+        int n;
+        int prefix;
+        int minPoints;
+    } cases[] = {
+        {"a prefix inside", &x, 300, 120, 0},
+        {"the prefix whole", &x, 300, 300, 0},
+        {"an empty prefix", &x, 300, 0, 0},
+        {"one pair", &x, 300, 1, 0},
+        {"too few valid pairs in the prefix", &x, 300, 9, 9},
+        {"equal x in the prefix", &flatStart, 300, 10, 0},
+        {"equal x everywhere", &level, 300, 50, 0},
+        {"a prefix beyond the pairs", &x, 100, 101, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MathResult code = 0;
+        MathResult prefixCode = 0;
+        double slope = -1, intercept = -1, prefixSlope = -1, prefixIntercept = -1;
+        LinearFitWithPrefix(c.n, c.x->data(), y.data(), c.prefix, c.minPoints, &code, &slope, &intercept,
+                            &prefixCode, &prefixSlope, &prefixIntercept);
+        double wantSlope = -2, wantIntercept = -2, wantPrefixSlope = -2, wantPrefixIntercept = -2;
+        EXPECT_EQ(code, LinearFit(c.n, c.x->data(), y.data(), &wantSlope, &wantIntercept, c.minPoints));
+        EXPECT_EQ(prefixCode,
+                  LinearFit(c.prefix, c.x->data(), y.data(), &wantPrefixSlope, &wantPrefixIntercept, c.minPoints));
+        // To the bit: the same sums in the same order.
+        EXPECT_EQ(std::memcmp(&slope, &wantSlope, sizeof slope), 0) << slope << " " << wantSlope;
+        EXPECT_EQ(std::memcmp(&intercept, &wantIntercept, sizeof intercept), 0);
+        EXPECT_EQ(std::memcmp(&prefixSlope, &wantPrefixSlope, sizeof prefixSlope), 0)
+            << prefixSlope << " " << wantPrefixSlope;
+        EXPECT_EQ(std::memcmp(&prefixIntercept, &wantPrefixIntercept, sizeof prefixIntercept), 0);
+    }
 }
 
 TEST(QuadraticFit, ParabolaAndDegenerateCases)

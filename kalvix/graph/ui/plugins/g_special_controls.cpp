@@ -2,6 +2,7 @@
 
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/ui_font.h"
+#include "platform/afx/afxstring.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class CVekfile;
 class CProbeColors;
@@ -46,6 +47,29 @@ public:
     bool HasProbeWindowCursorCallback(int window) const;
     // The data cursor moved to the time: the probe windows hear of it.
     void OnDataCursorMoved(const CMilliseconds& time);
+
+    // A point of a probe's line: where it is drawn across, its value and its
+    // sample.
+    struct SLinePoint {
+        double x = 0.0;
+        double value = 0.0;
+        int index = 0;
+    };
+    // A probe's readings and what one pass over them gives: the value range
+    // and the points of its line.
+    struct SProbeLine {
+        const double* values = nullptr;
+        int count = 0;
+        double step = 0.0;
+        double low = 0.0;
+        double high = 0.0;
+        std::vector<SLinePoint> points;
+    };
+    // The range over every reading, and the line over the plot from t0 to t1
+    // with at most four points a pixel column (the first, lowest, highest and
+    // last sample of the column): it covers the pixels of the line through
+    // every sample.
+    static void BuildProbeLine(SProbeLine& line, const QRect& plot, double t0, double t1);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

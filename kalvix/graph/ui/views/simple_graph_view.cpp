@@ -1,21 +1,65 @@
 #include "kalvix/graph/ui/views/simple_graph_view.h"
 
+#include "kalvix/controls/probe_colors.h"
+#include "kalvix/foundation/command_ids.h"
+#include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/maths/numeric_utils.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/view_hints.h"
+#include "kalvix/graph/ui/editors/g_tolerance_curve.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
 #include "kalvix/graph/ui/plugins/g_legend.h"
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
-#include "kalvix/model/probes/zoom.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "platform/ui/dc.h"
+#include "platform/ui/gdi_objects.h"
 
 #include <QVariant>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// The smallest window a zoom may show.
+constexpr double kSmallestZoomMs = 50;
+constexpr double kSmallestZoomValue = 0.1;
+
+} // namespace
 
 CSimpleGraphView::CSimpleGraphView()
     : m_axes(std::make_unique<CGAxes>()), m_legend(std::make_unique<CGLegend>())
 {
+    m_axes->SetZoomCallback([this](const SAxesZoomEvent& e) { return OnAxesZoom(e); });
+    m_axes->SetScrollCallback([this](const SAxesScrollEvent& e) { return OnAxesScroll(e); });
+    SetOnMouseUp([this](const SChartMouseEvent& e) { return OnChartMouseUp(e); });
+    SetOnAfterDraw([this](CGraph*) {
+        DrawFrameAndLegendBox();
+        return 1;
+    });
+    SetOnGetLegendText([this](const SChartLegendTextEvent& e) {
+        if (!e.text)
+            return 0;
+        const long limit = static_cast<long>(width() / 100.0 * 30 / 100 * 85 + 0.5);
+        *e.text = ShortenLegendText(*e.text, limit);
+        return 1;
+    });
 }
 
 CSimpleGraphView::~CSimpleGraphView()
 {
+    SetOnMouseUp(nullptr);
+    SetOnAfterDraw(nullptr);
+    SetOnGetLegendText(nullptr);
     RemoveTraces();
+    if (m_tolerance && m_tolerance->IsAttached())
+        DetachPlugin(m_tolerance.get());
     if (m_bCreated) {
         DetachPlugin(m_legend.get());
         DetachPlugin(m_axes.get());
@@ -36,8 +80,15 @@ BOOL CSimpleGraphView::Create(QWidget* parent, UINT id)
         SetPanelColor(RGB(255, 255, 255));
         SetBackWallColor(RGB(255, 255, 255));
     }
+    m_axes->SetName(m_namePrefix + "SimpleGraphAxes");
     if (!AttachPlugin(m_axes.get()) || !AttachPlugin(m_legend.get()))
         return FALSE;
+    if (m_toleranceCurve) {
+        m_tolerance = std::make_unique<CGToleranceCurve>();
+        m_tolerance->SetName(m_namePrefix + "TolCurve");
+        m_tolerance->SetValueConverter([this](const SValueConversion& c) { return OnConvertValue(c); });
+        AttachPlugin(m_tolerance.get());
+    }
     m_bCreated = TRUE;
     ApplyTitle();
     SetLegendVisible(m_bLegendVisible);
@@ -88,32 +139,386 @@ CGProbeResult* CSimpleGraphView::GetTrace(int index) const
 
 void CSimpleGraphView::RemoveTraces()
 {
-    for (auto& trace : m_traces)
-        DetachPlugin(trace.get());
+    for (auto it = m_traces.rbegin(); it != m_traces.rend(); ++it)
+        DetachPlugin(it->get());
     m_traces.clear();
+    m_traceRuns.clear();
+}
+
+int CSimpleGraphView::OnConvertValue(const SValueConversion& conversion) const
+{
+    if (m_fahrenheit && conversion.value)
+        *conversion.value = CelsiusToFahrenheit(*conversion.value, m_differences ? 0 : 1);
+    return 1;
+}
+
+void CSimpleGraphView::AddProbeTraces(CVekfile* run)
+{
+    IAppServices* services = GetAppServices();
+    CGlobalOptions* options = services ? services->GetGlobalOptions() : nullptr;
+    const CProbeColors* colours = options ? options->GetProbeColors() : nullptr;
+    const int runs = m_overlays ? run->GetRunCount(false) : 1;
+    for (int r = 0; r < runs; ++r) {
+        CVekfile* shown = r == 0 ? run : run->GetOverlay(r - 1);
+        if (!shown || (r == 0 && !run->IsBaseRunShown() && m_overlays) || (r > 0 && !run->IsOverlayVisible(r - 1)))
+            continue;
+        for (int i = 0; i < shown->GetProbeCount(); ++i) {
+            const CProbeResult* probe = shown->GetProbeResult(i);
+            if (!probe || probe->GetMeasurementType() != 0)
+                continue;
+            auto trace = std::make_unique<CGProbeResult>(shown, -1);
+            char name[96];
+            std::snprintf(name, sizeof name, "SimpleProbeName%d Overlay%d", i + 1, r);
+            trace->SetName(m_namePrefix + name);
+            trace->SetProbeIndex(i);
+            if (colours)
+                trace->SetColour(colours->GetProbeColour(probe->GetProbeNumber() - 1, r - 1));
+            trace->SetValueConverter([this](const SValueConversion& c) { return OnConvertValue(c); });
+            if (AttachPlugin(trace.get())) {
+                trace->SetVisible(TRUE);
+                m_traces.push_back(std::move(trace));
+                m_traceRuns.push_back(r);
+            }
+        }
+    }
 }
 
 void CSimpleGraphView::SetVekfile(CVekfile* run, int, int, int, int)
 {
+    SetChartAutoRepaint(FALSE);
+    SetBlockRepaints(TRUE);
     RemoveTraces();
     m_run = run;
     m_axes->SetRun(run);
     if (!run || !m_bCreated) {
+        m_zoomTarget = nullptr;
+        if (m_tolerance)
+            m_tolerance->SetRun(nullptr);
+        SetChartAutoRepaint(TRUE);
         RefreshChart();
+        ChartRepaint();
         return;
     }
-    const int probes = run->GetProbeCount();
-    for (int i = 0; i < probes; ++i) {
-        auto trace = std::make_unique<CGProbeResult>(run, -1);
-        trace->SetProbeIndex(i);
-        if (AttachPlugin(trace.get()))
-            m_traces.push_back(std::move(trace));
+    if (m_tolerance) {
+        m_tolerance->SetEnabled(FALSE);
+        m_tolerance->SetVisible(FALSE);
+        const CRecipe* recipe = run->GetProcessFile() ? run->GetProcessFile()->GetRecipe() : nullptr;
+        if (recipe && recipe->GetToleranceCurve(0)) {
+            m_tolerance->SetRun(run);
+            m_tolerance->SetEnabled(TRUE);
+            m_tolerance->SetVisible(TRUE);
+            m_tolerance->SetInnerVisible(1);
+            m_tolerance->SetOuterVisible(1);
+        }
     }
-    if (run->HasFullZoom()) {
-        const CZoom& zoom = run->GetFullZoom();
-        m_axes->SetAxisRange(atBottom, static_cast<double>(zoom.GetStartTime().GetMilliseconds()),
-                             static_cast<double>(zoom.GetEndTime().GetMilliseconds()));
-        m_axes->SetAxisRange(atLeft, zoom.GetLowValue(), zoom.GetHighValue());
-    }
+    AddProbeTraces(run);
+    SetZooms(nullptr, 0, nullptr, 0);
+    SetChartAutoRepaint(TRUE);
     RefreshChart();
+    ChartRepaint();
+}
+
+// --- zooms ----------------------------------------------------------------------------------
+
+void CSimpleGraphView::PadZoom(CZoom& zoom, bool padTime, bool padValues) const
+{
+    if (padTime) {
+        const double start = static_cast<double>(zoom.GetStartTime().GetMilliseconds());
+        const double end = static_cast<double>(zoom.GetEndTime().GetMilliseconds());
+        const double d = (end - start) * 3 / 100;
+        zoom.SetStartTime(CMilliseconds(static_cast<__int64>(start - d)));
+        zoom.SetEndTime(CMilliseconds(static_cast<__int64>(end + d)));
+    }
+    if (padValues) {
+        double low = zoom.GetLowValue(), high = zoom.GetHighValue();
+        if (m_fahrenheit) {
+            low = CelsiusToFahrenheit(low, m_differences ? 0 : 1);
+            high = CelsiusToFahrenheit(high, m_differences ? 0 : 1);
+        }
+        const double d = std::max(kSmallestZoomValue, (high - low) * 5 / 100);
+        zoom.SetLowValue(low - d);
+        zoom.SetHighValue(high + d);
+    }
+}
+
+void CSimpleGraphView::ApplyZoomToAxes(const CZoom& zoom)
+{
+    const double start = static_cast<double>(zoom.GetStartTime().GetMilliseconds());
+    const double end = static_cast<double>(zoom.GetEndTime().GetMilliseconds());
+    m_axes->SetAxisLimits(atLeft, zoom.GetLowValue(), zoom.GetHighValue());
+    m_axes->SetAxisRange(atLeft, zoom.GetLowValue(), zoom.GetHighValue());
+    m_axes->SetAxisLimits(atBottom, start, end);
+    m_axes->SetAxisRange(atBottom, start, end);
+}
+
+void CSimpleGraphView::SetZooms(const CZoom* zoom, int zoomMode, const CZoom* zoom2, int zoomMode2)
+{
+    if (m_updating || !m_run)
+        return;
+    if (m_run->HasFullZoom())
+        m_zoom = m_run->GetFullZoom();
+    if (m_zoomTarget) {
+        if (zoom) {
+            m_savedZoom = *zoom;
+            m_savedZoomMode = zoomMode;
+        }
+        if (zoom2) {
+            m_zoom.SetStartTime(zoom2->GetStartTime());
+            m_zoom.SetEndTime(zoom2->GetEndTime());
+        }
+    }
+    PadZoom(m_zoom, !m_zoomTarget || zoomMode2 == 0, true);
+    ApplyZoomToAxes(m_zoom);
+}
+
+void CSimpleGraphView::UpdateViews(int hint)
+{
+    if (!m_updateViews)
+        return;
+    m_updating = true;
+    m_updateViews(hint);
+    m_updating = false;
+}
+
+int CSimpleGraphView::OnAxesScroll(const SAxesScrollEvent& event)
+{
+    if (!event.rect || !m_run)
+        return 0;
+    m_zoom.Set(CMilliseconds(static_cast<__int64>(event.rect->GetLeft())),
+               CMilliseconds(static_cast<__int64>(event.rect->GetRight())), event.rect->GetBottom(), event.rect->GetTop());
+    m_zoomPending = true;
+    if (m_zoomFollower)
+        m_zoomFollower(*event.rect);
+    return 1;
+}
+
+void CSimpleGraphView::ShowWindowOf(const CTRect& rect)
+{
+    m_axes->SetAxisLimits(atLeft, rect.GetBottom(), rect.GetTop());
+    m_axes->SetAxisRange(atLeft, rect.GetBottom(), rect.GetTop());
+    m_axes->SetAxisLimits(atBottom, rect.GetLeft(), rect.GetRight());
+    m_axes->SetAxisRange(atBottom, rect.GetLeft(), rect.GetRight());
+    RefreshAllPlugins("CGProbeResult");
+}
+
+int CSimpleGraphView::OnAxesZoom(const SAxesZoomEvent& event)
+{
+    if (!event.rect || !m_run)
+        return 0;
+    const CTRect& r = *event.rect;
+    if (event.zoomed) {
+        if (r.GetRight() - r.GetLeft() < kSmallestZoomMs || r.GetTop() - r.GetBottom() < kSmallestZoomValue) {
+            ApplyZoomToAxes(m_zoom);
+            return 0;
+        }
+        m_zoom.Set(CMilliseconds(static_cast<__int64>(r.GetLeft())), CMilliseconds(static_cast<__int64>(r.GetRight())),
+                   r.GetBottom(), r.GetTop());
+        if (m_zoomTarget) {
+            CZoom user = m_zoomTarget->GetUserZoom();
+            user.SetStartTime(m_zoom.GetStartTime());
+            user.SetEndTime(m_zoom.GetEndTime());
+            m_zoomTarget->SetUserZoom(user);
+            m_zoomTarget->SetZoomMode(3);
+            UpdateViews(kHintZoomChanged);
+        }
+        if (m_zoomFollower)
+            m_zoomFollower(r);
+        return 1;
+    }
+    if (m_zoomTarget) {
+        m_zoomTarget->SetUserZoom(m_savedZoom);
+        m_zoomTarget->SetZoomMode(m_savedZoomMode);
+        UpdateViews(kHintZoomChanged);
+    }
+    if (m_zoomFollower)
+        m_zoomFollower(r);
+    return 1;
+}
+
+int CSimpleGraphView::OnChartMouseUp(const SChartMouseEvent& event)
+{
+    if (m_zoomTarget && m_zoomPending) {
+        CZoom user = m_zoomTarget->GetUserZoom();
+        if (m_zoomTarget->GetZoomMode() == 0) {
+            const double d = (user.GetHighValue() - user.GetLowValue()) * 5 / 100;
+            user.SetLowValue(user.GetLowValue() - d);
+            user.SetHighValue(user.GetHighValue() + d);
+        }
+        user.SetStartTime(m_zoom.GetStartTime());
+        user.SetEndTime(m_zoom.GetEndTime());
+        m_zoomTarget->SetUserZoom(user);
+        m_zoomTarget->SetZoomMode(3);
+        UpdateViews(kHintZoomChanged);
+        m_zoomPending = false;
+    }
+    if (event.button != 2)
+        return 1;
+    if (m_contextMenu > 0)
+        ChartStopMouse();
+    return 1;
+}
+
+// --- the height switch -----------------------------------------------------------------------
+
+void CSimpleGraphView::OnGraphHeightLarge()
+{
+    m_largeHeight = 1;
+    if (m_heightChanged)
+        m_heightChanged(1);
+}
+
+void CSimpleGraphView::OnGraphHeightSmall()
+{
+    m_largeHeight = 0;
+    if (m_heightChanged)
+        m_heightChanged(0);
+}
+
+bool CSimpleGraphView::IsMenuCommandEnabled(UINT command) const
+{
+    if (command == ID_GRAPH_HEIGHT_LARGE)
+        return m_largeHeight != 1;
+    if (command == ID_GRAPH_HEIGHT_SMALL)
+        return m_largeHeight != 0;
+    return true;
+}
+
+// --- read-outs --------------------------------------------------------------------------------
+
+std::string CSimpleGraphView::FindNearestProbeTip(double time, double value) const
+{
+    double minimum = 0, maximum = 0;
+    if (!m_run || !m_axes->GetAxisRange(atLeft, minimum, maximum))
+        return std::string();
+    const double span = maximum - minimum;
+    if (IsEqualDouble(span, 0.0))
+        return std::string();
+    double best = 0;
+    long bestSeries = -1;
+    long series = 0;
+    for (size_t t = 0; t < m_traces.size(); ++t) {
+        const CGProbeResult* trace = m_traces[t].get();
+        const CVekfile* run = m_traceRuns[t] == 0 ? m_run : m_run->GetOverlay(m_traceRuns[t] - 1);
+        const CProbeResult* probe = run ? run->GetProbeResult(trace->GetProbeIndex()) : nullptr;
+        if (!probe || !probe->IsEnabled())
+            continue;
+        const long index = series++;
+        double v = 0;
+        int isSample = 0, at = 0;
+        const CMilliseconds when(static_cast<__int64>(time) + probe->GetAlignmentOffset().GetMilliseconds() +
+                                 probe->GetStartTime().GetMilliseconds());
+        if (!probe->LookupValueNearTime(when, v, isSample, at, 0, 1, 0) || probe->GetMeasurementType() != 0)
+            continue;
+        if (m_fahrenheit)
+            v = CelsiusToFahrenheit(v, m_differences ? 0 : 1);
+        const double distance = std::fabs(value - v) / span;
+        if (bestSeries < 0 || distance < best) {
+            best = distance;
+            bestSeries = index;
+        }
+    }
+    if (bestSeries < 0 || best > 0.03)
+        return std::string();
+    // The series of the traces follow the plug-ins' order.
+    const CTSeries s = GetSeries(m_traces[static_cast<size_t>(bestSeries)]->PiGetSeriesIndex(
+        m_traces[static_cast<size_t>(bestSeries)]->GetSeriesName()));
+    if (s.IsEmpty() || !s.GetActive())
+        return std::string();
+    return s.GetTitle();
+}
+
+void CSimpleGraphView::HighlightProbe(int probeNumber)
+{
+    long position = -1, enabled = 0;
+    for (const auto& trace : m_traces) {
+        const CProbeResult* probe = m_run ? m_run->GetProbeResult(trace->GetProbeIndex()) : nullptr;
+        if (!probe || !probe->IsEnabled())
+            continue;
+        if (probe->GetProbeNumber() == probeNumber && position < 0)
+            position = enabled;
+        ++enabled;
+    }
+    long line = 0;
+    for (long i = 0; i < GetSeriesCount(); ++i) {
+        CTSeries s = GetSeries(i);
+        if (!s.GetState()->IsLineClass())
+            continue;
+        s.GetLinePen().SetWidth(line == position ? 2 : 1);
+        ++line;
+    }
+    Repaint();
+}
+
+void CSimpleGraphView::HighlightProbeAt(int probe, BOOL byIndex)
+{
+    if (byIndex) {
+        const CProbeResult* result = m_run ? m_run->GetProbeResult(probe) : nullptr;
+        probe = result ? result->GetProbeNumber() : -1;
+    }
+    HighlightProbe(probe);
+}
+
+std::string CSimpleGraphView::ShortenLegendText(const std::string& entry, long limit) const
+{
+    const std::string prefix = "(" + LoadStringText(1569);
+    const bool prefixed = entry.rfind(prefix, 0) == 0;
+    CTCanvas canvas = const_cast<CSimpleGraphView*>(this)->GetCanvas();
+    std::string text = entry;
+    long budget = static_cast<long>(entry.size());
+    while (canvas.TextWidth(text) > limit) {
+        text = entry;
+        if (prefixed) {
+            text = entry.substr(prefix.size());
+            budget -= static_cast<long>(prefix.size());
+        }
+        if (budget < 10) {
+            if (!prefixed)
+                return entry.substr(0, 3);
+            const std::string first = entry.substr(0, prefix.size() + 7);
+            return canvas.TextWidth(first) <= limit ? first : entry.substr(std::min(entry.size(), prefix.size() + 4), 3);
+        }
+        text = text.substr(0, static_cast<size_t>(budget));
+        if (prefixed)
+            text = prefix + text;
+        budget -= 1;
+    }
+    return text;
+}
+
+void CSimpleGraphView::AlignRightMarginWithPartner()
+{
+    if (!m_partner || m_partner->width() <= 0)
+        return;
+    const CRect plot = m_partner->GetPlotRect();
+    m_margins[2] = static_cast<long>((m_partner->width() - plot.right) / static_cast<double>(m_partner->width()) * 100 + 0.5);
+    SetPanelMargin(m_margins[0], m_margins[1], m_margins[2], m_margins[3]);
+}
+
+void CSimpleGraphView::DrawFrameAndLegendBox()
+{
+    try {
+        CTCanvas canvas = GetCanvas();
+        CDC* dc = canvas.GetHandleDC();
+        if (!dc)
+            return;
+        const CRect chart = GetChartRect();
+        CPen frame(PS_SOLID, 1, m_frameColour);
+        CPen* old = dc->SelectObject(&frame);
+        dc->MoveTo(chart.left, chart.top);
+        dc->LineTo(chart.right - 1, chart.top);
+        dc->LineTo(chart.right - 1, chart.bottom - 1);
+        dc->LineTo(chart.left, chart.bottom - 1);
+        dc->LineTo(chart.left, chart.top);
+        dc->SelectObject(old);
+        const CRect legend = GetLegendRect();
+        if (GetLegendVisible() && m_bLegendVisible && !legend.IsRectEmpty()) {
+            CPen grey(PS_SOLID, 1, RGB(0xC3, 0xC3, 0xC3));
+            CPen* oldPen = dc->SelectObject(&grey);
+            CGdiObject* oldBrush = dc->SelectStockObject(NULL_BRUSH);
+            dc->RoundRect(legend.left - 2, legend.top - 2, legend.right + 2, legend.bottom + 3, 10, 10);
+            dc->SelectObject(oldBrush);
+            dc->SelectObject(oldPen);
+        }
+    } catch (...) {
+    }
 }

@@ -1,16 +1,27 @@
 // A small chart of one run for pages and dialogs: the axes, one trace per
-// probe in the probe colours and the legend, scaled to the run's full zoom.
+// temperature probe (and per probe of the shown overlays) in the probe
+// colours and the legend, scaled to the run's full zoom widened by 3 % of
+// its time and 5 % of its temperatures. Given a run to zoom (the zoom
+// target), zooming and scrolling in it write that run's user zoom and ask
+// the document to update its views.
 #pragma once
 
+#include "kalvix/graph/ui/plugins/g_value_conversion.h"
+#include "kalvix/model/probes/zoom.h"
 #include "platform/chart/graph.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CGAxes;
 class CGLegend;
 class CGProbeResult;
+class CGToleranceCurve;
 class CVekfile;
+struct SAxesScrollEvent;
+struct SAxesZoomEvent;
 
 class CSimpleGraphView : public CGraph
 {
@@ -40,6 +51,62 @@ public:
     std::string GetTitle() const { return m_title; }
     void SetLegendVisible(BOOL visible);
 
+    // --- zooms -----------------------------------------------------------------
+    // The run's full zoom, the caller's zooms (kept with a zoom target),
+    // widened and given to the axes.
+    void SetZooms(const CZoom* zoom, int zoomMode, const CZoom* zoom2, int zoomMode2);
+    // Widens a zoom: the time by 3 % each side, the values (in the display
+    // unit) by 5 % each side, at least 0.1.
+    void PadZoom(CZoom& zoom, bool padTime, bool padValues) const;
+    const CZoom& GetCurrentZoom() const { return m_zoom; }
+    // A zoom (zoomed 1), an undone zoom (0) or a scroll of the axes.
+    int OnAxesZoom(const SAxesZoomEvent& event);
+    int OnAxesScroll(const SAxesScrollEvent& event);
+    // The run whose user zoom the view reads and writes.
+    void SetZoomTarget(CVekfile* run) { m_zoomTarget = run; }
+    // Hears every window the user zoomed or scrolled to (another chart may
+    // follow it); ShowWindowOf shows a window without telling anybody.
+    void SetZoomFollower(std::function<void(const CTRect&)> follower) { m_zoomFollower = std::move(follower); }
+    void ShowWindowOf(const CTRect& rect);
+    // Asks the document to update its views (hint 2 after a zoom).
+    void SetUpdateViewsHandler(std::function<void(int hint)> handler) { m_updateViews = std::move(handler); }
+    // A mouse release: the shown window goes to the zoom target once after
+    // a scroll; the right button opens the context menu.
+    int OnChartMouseUp(const SChartMouseEvent& event);
+
+    // --- settings ----------------------------------------------------------------
+    void SetDisplayFahrenheit(BOOL fahrenheit) { m_fahrenheit = fahrenheit; }
+    void SetValuesAreDifferences(BOOL differences) { m_differences = differences; }
+    void SetOverlaysShown(BOOL shown) { m_overlays = shown; }
+    void SetToleranceCurveShown(BOOL shown) { m_toleranceCurve = shown; }
+    void SetContextMenu(int menuId) { m_contextMenu = menuId; }
+    void SetFrameColour(COLORREF colour) { m_frameColour = colour; }
+    void SetPartnerChart(CGraph* partner) { m_partner = partner; }
+    void SetNamePrefix(const std::string& prefix) { m_namePrefix = prefix; }
+
+    // --- the height switch (commands 32979 and 32980) ---------------------------
+    void OnGraphHeightLarge();
+    void OnGraphHeightSmall();
+    int GetLargeHeight() const { return m_largeHeight; }
+    // Whether the context menu offers a command now (the height the view
+    // has is greyed).
+    bool IsMenuCommandEnabled(UINT command) const;
+    void SetHeightChangedHandler(std::function<void(int large)> handler) { m_heightChanged = std::move(handler); }
+
+    // --- read-outs ------------------------------------------------------------------
+    // The title of the trace nearest the value at the time, within 3 % of
+    // the temperature axis; empty when none is so near.
+    std::string FindNearestProbeTip(double time, double value) const;
+    // Draws the probe of that number 2 pixels wide, every other 1.
+    void HighlightProbe(int probeNumber);
+    void HighlightProbeAt(int probe, BOOL byIndex);
+    // Shortens a legend entry to the limit (pixels), keeping an overlay's
+    // "(" prefix.
+    std::string ShortenLegendText(const std::string& entry, long limit) const;
+    // The right margin follows the partner chart's plot.
+    void AlignRightMarginWithPartner();
+    CGToleranceCurve* GetToleranceCurvePlugin() const { return m_tolerance.get(); }
+
     CGAxes* GetAxes() const { return m_axes.get(); }
     CGLegend* GetLegend() const { return m_legend.get(); }
     int GetTraceCount() const { return static_cast<int>(m_traces.size()); }
@@ -48,6 +115,11 @@ public:
 private:
     void RemoveTraces();
     void ApplyTitle();
+    void AddProbeTraces(CVekfile* run);
+    void ApplyZoomToAxes(const CZoom& zoom);
+    void UpdateViews(int hint);
+    int OnConvertValue(const SValueConversion& conversion) const;
+    void DrawFrameAndLegendBox();
 
     std::unique_ptr<CGAxes> m_axes;
     std::unique_ptr<CGLegend> m_legend;
@@ -60,4 +132,24 @@ private:
     std::string m_title;
     BOOL m_bTitleVisible = TRUE;
     BOOL m_bLegendVisible = TRUE;
+    CZoom m_zoom;
+    CZoom m_savedZoom;
+    int m_savedZoomMode = 0;
+    CVekfile* m_zoomTarget = nullptr;
+    std::function<void(int)> m_updateViews;
+    std::function<void(int)> m_heightChanged;
+    std::function<void(const CTRect&)> m_zoomFollower;
+    bool m_zoomPending = true;
+    bool m_updating = false;
+    BOOL m_fahrenheit = FALSE;
+    BOOL m_differences = FALSE;
+    BOOL m_overlays = FALSE;
+    BOOL m_toleranceCurve = FALSE;
+    int m_contextMenu = 0;
+    int m_largeHeight = 0;
+    COLORREF m_frameColour = 0;
+    CGraph* m_partner = nullptr;
+    std::string m_namePrefix = "SimpleGraphView";
+    std::unique_ptr<CGToleranceCurve> m_tolerance;
+    std::vector<int> m_traceRuns;
 };

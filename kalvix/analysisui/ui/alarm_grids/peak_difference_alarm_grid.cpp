@@ -1,0 +1,336 @@
+#include "kalvix/analysisui/ui/alarm_grids/peak_difference_alarm_grid.h"
+
+#include "kalvix/controls/ui/grid_text_measure.h"
+#include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/product_limits.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
+
+#include <memory>
+
+namespace {
+
+constexpr UINT kPeakDifferenceTypeOrder[] = {1, 2, 4};
+constexpr int kPeakDifferenceHeaderHeight = 19;
+
+} // namespace
+
+CPeakDifferenceAlarmGrid::CPeakDifferenceAlarmGrid()
+{
+    m_nPlaceholderTextId = 33541;
+}
+
+CString CPeakDifferenceAlarmGrid::GetTypeText(int type) const
+{
+    if (!m_pUnitsFormatter)
+        return CString();
+    switch (type) {
+    case 1: return AlarmGridFormat1(33705, m_pUnitsFormatter->GetTemperatureUnitText().c_str());
+    case 2: return AlarmGridFormat1(33706, m_pUnitsFormatter->GetTimeUnitText().c_str());
+    case 4: return AlarmGridFormat1(33707, m_pUnitsFormatter->GetTimeUnitText().c_str());
+    default: return CString();
+    }
+}
+
+CString CPeakDifferenceAlarmGrid::BuildTypeChoiceList() const
+{
+    CString list;
+    for (UINT type : kPeakDifferenceTypeOrder)
+        if (m_nOfferedTypeMask & type)
+            list += GetTypeText(static_cast<int>(type)) + "\r\n";
+    return list;
+}
+
+int CPeakDifferenceAlarmGrid::TypeOfChoice(int choice) const
+{
+    if (choice < 0 || choice >= static_cast<int>(m_arrTypes.GetSize()))
+        return 1;
+    return static_cast<int>(m_arrTypes[choice]);
+}
+
+void CPeakDifferenceAlarmGrid::FillGrid()
+{
+    if (!m_pAnalysisParameters || !m_pUnitsFormatter || !m_pProbeColours)
+        return;
+    const int columns = m_bCustomAlarms ? 4 : 3;
+    LockUpdate(TRUE);
+    EnableAlarmNotifications(FALSE);
+    m_arrTypes.RemoveAll();
+    for (UINT type : kPeakDifferenceTypeOrder)
+        if (m_nOfferedTypeMask & type)
+            m_arrTypes.Add(type);
+    SetRowCount(0);
+    SetColCount(0);
+    SetColCount(columns);
+    EnableHeaders(FALSE, TRUE);
+    const int custom = m_bCustomAlarms ? 1 : 0;
+    m_nCheckCol = 1;
+    m_nTypeCol = 2;
+    m_nValueCol = 2 + custom;
+    m_nZoneCol = 3 + custom;
+    SetCellValue(0, m_nCheckCol, AlarmGridText(33659).GetString());
+    if (m_bCustomAlarms) {
+        SetCellValue(0, m_nTypeCol, "");
+        SetCoveredCellsRowCol(0, m_nCheckCol, 0, m_nTypeCol);
+    }
+    SetCellValue(0, m_nValueCol, AlarmGridText(33660).GetString());
+    SetCellValue(0, m_nZoneCol, AlarmGridText(33736).GetString());
+    for (int col = 1; col <= columns; ++col) {
+        int width = GetColWidth(col);
+        GetResourceListInt(m_bCustomAlarms ? col - 1 : col, 33746, &width);
+        SetColWidth(col, width);
+    }
+    SetRowHeight(0, kPeakDifferenceHeaderHeight);
+    m_bPlaceholderShown = 0;
+    if (m_pAnalysisParameters->HasAlarms()) {
+        const CString typeList = m_bCustomAlarms ? BuildTypeChoiceList() : CString();
+        for (int i = 0; i < m_pAnalysisParameters->GetAlarmParametersCount(); ++i)
+            InsertAlarmRow(m_pAnalysisParameters->GetAlarmParameters(i), typeList, m_strZoneChoices);
+    } else {
+        AddPlaceholderRow();
+    }
+    if (!m_bCustomAlarms || !m_bOption1)
+        HideCols(m_nZoneCol, m_nZoneCol);
+    ResizeToRows();
+    EnableColSizing(FALSE);
+    EnableRowSizing(FALSE);
+    EnableCellSelection(FALSE);
+    EnableCells(0, 0, 0, columns, FALSE);
+    if (!m_bEditable)
+        EnableGrid(FALSE);
+    LockUpdate(FALSE);
+    Redraw();
+    EnableAlarmNotifications(TRUE);
+}
+
+void CPeakDifferenceAlarmGrid::InsertAlarmRow(CAlarmParameters* alarm, const CString& typeList, const CString& zoneList)
+{
+    if (!alarm || !m_pProbeColours || !m_pUnitsFormatter)
+        return;
+    const int row = GetRowCount() + 1;
+    SetRowCount(row);
+    if (!(m_nOfferedTypeMask & static_cast<UINT>(alarm->GetAlarmType()))) {
+        alarm->SetAlarmType(1);
+        alarm->SetEnabled(0);
+    }
+    const int type = alarm->GetAlarmType();
+    if (m_bCustomAlarms) {
+        int choice = 0;
+        for (int i = 0; i < static_cast<int>(m_arrTypes.GetSize()); ++i)
+            if (static_cast<int>(m_arrTypes[i]) == type)
+                choice = i;
+        MakeCellACheckBox(row, m_nCheckCol, "", alarm->IsEnabled());
+        MakeCellADropDownList(row, m_nTypeCol, typeList.GetString(), choice);
+        SetCellBackgroundColor(row, m_nTypeCol, kAlarmTypeColour);
+    } else {
+        MakeCellACheckBox(row, m_nCheckCol, GetAlarmText(alarm, row).GetString(), alarm->IsEnabled());
+    }
+    MakeValueCell(row, m_nValueCol, alarm);
+    int zone = std::max(0, alarm->GetZone() + 1);
+    if (zone >= m_nZoneChoiceCount)
+        zone = m_nZoneChoiceCount - 1;
+    MakeZoneCell(row, m_nZoneCol, zoneList, zone, m_bOption2);
+}
+
+void CPeakDifferenceAlarmGrid::MakeValueCell(int row, int col, const CAlarmParameters* alarm)
+{
+    const CProductLimits* limits = m_pUnitsFormatter->GetProductLimits();
+    if (!limits)
+        return;
+    const int type = alarm->GetAlarmType();
+    if (type == 1) {
+        MakeCellANumberEdit(row, col, 3, GX_NUMBER_DOUBLE);
+        SetNumberEditRange(row, col, 0.0, CelsiusToFahrenheitIf(limits->GetMaximumTemperature()));
+        SetNumberEditDecimalPlaces(row, col, static_cast<WORD>(m_pUnitsFormatter->GetTemperatureDecimals()));
+        SetCellValue(row, col, CelsiusToFahrenheitIf(alarm->IsDoubleKind() ? alarm->GetDoubleValue() : 0.0));
+    } else if (IsTimeType(type)) {
+        MakeCellATime(row, col, 1, TimeFormatToGridTimeType(m_pUnitsFormatter->GetTimeUnit()));
+        SetTimeEditRange(row, col, limits->GetMinimumTime(), limits->GetMaximumTime());
+        SetCellValue(row, col, alarm->IsTimeKind() ? alarm->GetTimeValue().GetMilliseconds() : 0LL, 0LL, 0LL);
+    }
+}
+
+void CPeakDifferenceAlarmGrid::MakeZoneCell(int row, int col, const CString& list, int choice, BOOL enabled)
+{
+    MakeCellADropDownList(row, col, list.GetString(), choice);
+    SetCellBackgroundColor(row, col, 0xFFFFFF);
+    EnableCells(row, col, row, col, enabled && m_bEditable);
+}
+
+void CPeakDifferenceAlarmGrid::AddAlarm()
+{
+    if (!m_pAnalysisParameters)
+        return;
+    EnableAlarmNotifications(FALSE);
+    if (m_bPlaceholderShown)
+        RemovePlaceholderRow();
+    LockUpdate(TRUE);
+    auto* alarm = new CAlarmParametersDouble(1, 0.0, 0, -1, 0);
+    m_pAnalysisParameters->AddAlarmParameters(alarm);
+    InsertAlarmRow(alarm, BuildTypeChoiceList(), m_strZoneChoices);
+    ResizeToRows();
+    EnableCells(GetRowCount(), 0, GetRowCount(), 0, FALSE);
+    LockUpdate(FALSE);
+    setFocus();
+    SetCurrentCell(GetRowCount(), 1);
+    Redraw();
+    EnableAlarmNotifications(TRUE);
+}
+
+void CPeakDifferenceAlarmGrid::OnAlarmTypeChanged()
+{
+    if (!m_bCustomAlarms || m_bPlaceholderShown || !m_pAnalysisParameters)
+        return;
+    ROWCOL current = 0, col = 0;
+    if (!GetCurrentCell(current, col) || current < 1 || static_cast<int>(col) != m_nTypeCol)
+        return;
+    const int row = static_cast<int>(current);
+    CAlarmParameters* alarm = GetAlarm(row - 1);
+    if (!alarm)
+        return;
+    LockUpdate(TRUE);
+    const DWORD notifications = GetNotifications();
+    EnableAlarmNotifications(FALSE);
+    alarm->SetAlarmType(TypeOfChoice(GetControlChoice(row, m_nTypeCol)));
+    const int zone = GetControlChoice(row, m_nZoneCol);
+    MakeValueCell(row, m_nValueCol, alarm);
+    MakeZoneCell(row, m_nZoneCol, m_strZoneChoices, zone, m_bOption2);
+    LockUpdate(FALSE);
+    RedrawRowCol(CGXRange(row, m_nCheckCol, row, m_nZoneCol));
+    SetNotifications(notifications);
+}
+
+void CPeakDifferenceAlarmGrid::StoreGrid()
+{
+    if (!m_pAnalysisParameters || !m_pUnitsFormatter || m_bPlaceholderShown)
+        return;
+    CPeakDifferenceAnalysisParameters rebuilt;
+    rebuilt.DeleteAlarmParameters();
+    for (int row = 1; row <= GetRowCount(); ++row) {
+        const CAlarmParameters* old = GetAlarm(row - 1);
+        if (!old)
+            continue;
+        const int type = m_bCustomAlarms ? TypeOfChoice(GetControlChoice(row, m_nTypeCol)) : old->GetAlarmType();
+        std::unique_ptr<CAlarmParameters> alarm;
+        if (IsTimeType(type))
+            alarm = std::make_unique<CAlarmParametersTime>(type, CMilliseconds(ReadCellTime(row, m_nValueCol)));
+        else
+            alarm = std::make_unique<CAlarmParametersDouble>(type, FahrenheitToCelsiusIf(ReadCellDouble(row, m_nValueCol)));
+        alarm->SetEnabled(IsChecked(row, m_nCheckCol));
+        const int zone = GetControlChoice(row, m_nZoneCol);
+        alarm->SetZone(zone <= 0 ? -1 : zone - 1);
+        rebuilt.AddAlarmParameters(alarm.release());
+    }
+    rebuilt.CopyAlarmParametersTo(m_pAnalysisParameters, TRUE);
+}
+
+void CPeakDifferenceAlarmGrid::ApplyRowState(int row)
+{
+    if (m_bCustomAlarms) {
+        const BOOL live = m_bEditable && (m_bOption2 || GetControlChoice(row, m_nZoneCol) < 1);
+        EnableCells(row, m_nCheckCol, row, m_nValueCol, live);
+        SetCellsTextColor(row, m_nTypeCol, row, m_nValueCol, live ? 0 : kAlarmGreyText);
+    }
+    EnableCells(row, m_nZoneCol, row, m_nZoneCol, m_bOption2 && m_bEditable);
+}
+
+void CPeakDifferenceAlarmGrid::EnableGrid(BOOL enable)
+{
+    if (GetRowCount() == 0 && GetColCount() == 0)
+        return;
+    EnableAlarmNotifications(FALSE);
+    if (m_bPlaceholderShown) {
+        if (!enable)
+            EnableAllCells(FALSE);
+    } else if (m_bEditable && enable) {
+        EnableAllCells(TRUE);
+        EnableCells(0, 0, 0, GetColCount(), FALSE);
+        for (int row = 1; row <= GetRowCount(); ++row)
+            ApplyRowState(row);
+    } else {
+        EnableAllCells(FALSE);
+    }
+    EnableAlarmNotifications(enable);
+}
+
+void CPeakDifferenceAlarmGrid::SetZoneColumnEnabled(BOOL enable)
+{
+    m_bOption2 = enable;
+    if (GetRowCount() == 0)
+        return;
+    SetCellTextColor(0, m_nZoneCol, enable ? 0 : kAlarmGreyText);
+    SetCellsTextColor(1, m_nZoneCol, GetRowCount(), m_nZoneCol, enable && m_bEditable ? 0 : kAlarmGreyText);
+    if (m_bPlaceholderShown)
+        return;
+    for (int row = 1; row <= GetRowCount(); ++row)
+        ApplyRowState(row);
+    Redraw();
+}
+
+void CPeakDifferenceAlarmGrid::UpdateZoneChoices(const CString& list, int count, BOOL keepChoices, BOOL force)
+{
+    if (!m_bCustomAlarms || GetColCount() < m_nZoneCol || (!force && list == m_strZoneChoices))
+        return;
+    m_strZoneChoices = list;
+    m_nZoneChoiceCount = count;
+    if (m_bPlaceholderShown)
+        return;
+    for (int row = 1; row <= GetRowCount(); ++row) {
+        int choice = keepChoices ? GetControlChoice(row, m_nZoneCol) : 0;
+        if (choice >= count)
+            choice = count - 1;
+        MakeZoneCell(row, m_nZoneCol, list, choice, m_bOption2);
+    }
+}
+
+int CPeakDifferenceAlarmGrid::CalcFullWidth() const
+{
+    int total = 0;
+    for (int index = 0; index < (m_bOption1 ? 4 : 3); ++index) {
+        int width = 0;
+        GetResourceListInt(index, 33746, &width);
+        total += width;
+    }
+    return total;
+}
+
+CString CPeakDifferenceAlarmGrid::GetAlarmText(const CAlarmParameters* alarm, int)
+{
+    return alarm ? GetTypeText(alarm->GetAlarmType()) : CString();
+}
+
+CString CPeakDifferenceAlarmGrid::GetValueText(const CAlarmParameters* alarm, int)
+{
+    if (!alarm || !m_pUnitsFormatter)
+        return CString();
+    if (alarm->IsTimeKind())
+        return CString(m_pUnitsFormatter->FormatTime(alarm->GetTimeValue().GetMilliseconds()).c_str());
+    std::string text;
+    return CString(m_pUnitsFormatter->FormatTemperatureDifferenceEx(text, alarm->GetDoubleValue()).c_str());
+}
+
+CString CPeakDifferenceAlarmGrid::GetAlarmKindText(int)
+{
+    return AlarmGridText(33718);
+}
+
+CString CPeakDifferenceAlarmGrid::GetZoneText(const CAlarmParameters* alarm)
+{
+    if (!m_bCustomAlarms || !alarm)
+        return CString();
+    return FormatZoneOrRange(alarm->GetZone());
+}
+
+CString CPeakDifferenceAlarmGrid::FormatProbeRangeText(const CAlarmParameters* alarm, int)
+{
+    const auto* peak = dynamic_cast<const CPeakDifferenceAnalysisParameters*>(m_pAnalysisParameters);
+    if (!alarm || !m_pAnalysisParameters || !alarm->GetProbes())
+        return CString();
+    if (!peak || peak->GetProbeFlagCount() == 0)
+        return AlarmGridText(33543);
+    if (!m_pVekfile)
+        return CString();
+    return FormatProbeNumbers(CollectProbeNumbers([peak](int index) { return peak->IsProbeIncluded(index) != 0; }));
+}

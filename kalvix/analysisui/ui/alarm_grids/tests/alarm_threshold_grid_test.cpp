@@ -1,0 +1,192 @@
+// The level grid and its pass/fail variant with time limits per level.
+#include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/analysisui/ui/alarm_grids/tests/alarm_grid_fixture.h"
+#include "kalvix/analysisui/ui/alarm_grids/threshold_grid.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+
+namespace alarm_threshold_grid_test {
+
+using kalvix::alarm_grids::test::AlarmGridFixture;
+using kalvix::alarm_grids::test::Text;
+
+class ThresholdGridTest : public AlarmGridFixture
+{
+protected:
+    ThresholdGridTest() { levels.DeleteAlarmParameters(); }
+    template <class Grid>
+    void Fill(Grid& grid)
+    {
+        grid.Initialize();
+        grid.m_pUnitsFormatter = &formatter;
+        grid.m_pLevels = &levels;
+        grid.m_pTimeAtOptions = &options;
+        grid.FillLevels();
+    }
+    double Shown(CGXGrid& grid, int row)
+    {
+        int error = 0;
+        return grid.GetCellDoubleValue(row, 1, error);
+    }
+
+    CTimeAtMeasurementAnalysisParameters levels;
+    CTimeAtMeasurementAnalysisDisplayOptions options;
+    CThresholdGrid grid;
+};
+
+TEST_F(ThresholdGridTest, NoLevelsShowThePlaceholderAndStoreNone)
+{
+    Fill(grid);
+    EXPECT_TRUE(grid.IsPlaceholderShown());
+    EXPECT_EQ(std::string(grid.GetValueRowCol(1, 0).GetString()), Text(33676));
+    grid.StoreLevels();
+    EXPECT_EQ(levels.GetLevelCount(), 0);
+    EXPECT_EQ(grid.DeleteCurrentLevel(), 0);
+}
+
+TEST_F(ThresholdGridTest, LevelsShowInTheUsersUnitAndStoreBackInCelsius)
+{
+    struct Case
+    {
+        int unit;
+        double stored, shown, back;
+    };
+    for (const Case& c : {Case{0, 100.0, 100.0, 100.0}, Case{1, 100.0, 212.0, 100.0},
+                          Case{1, 37.5, 100.0, (100.0 - 32.0) * 5.0 / 9.0}}) {
+        formatter.SetTemperatureUnit(c.unit);
+        levels.ClearLevels();
+        levels.AddLevel(c.stored, 1, -1);
+        CThresholdGrid one;
+        Fill(one);
+        EXPECT_DOUBLE_EQ(Shown(one, 1), c.shown) << c.stored;
+        one.StoreLevels();
+        ASSERT_EQ(levels.GetLevelCount(), 1);
+        EXPECT_NEAR(levels.GetLevel(0), c.back, 1e-9) << c.stored;
+    }
+}
+
+TEST_F(ThresholdGridTest, HumidityLevelsKeepTheirUnitsValue)
+{
+    Fahrenheit();
+    formatter.SetHumidityUnit(0);
+    levels.AddLevel(45.5, 1, -1);
+    CHumidityAnalysisDisplayOptions humidity;
+    grid.Initialize();
+    grid.m_pUnitsFormatter = &formatter;
+    grid.m_pLevels = &levels;
+    grid.m_pHumidityOptions = &humidity;
+    grid.m_bHumidityMode = 1;
+    grid.FillLevels();
+    EXPECT_DOUBLE_EQ(Shown(grid, 1), 45.5);
+    grid.StoreLevels();
+    EXPECT_DOUBLE_EQ(levels.GetLevel(0), 45.5);
+    EXPECT_EQ(humidity.GetShowTimeAtCount(), 1);
+}
+
+TEST_F(ThresholdGridTest, AddDeleteAndStoreRebuildTheLevels)
+{
+    Fahrenheit();
+    Fill(grid);
+    grid.AddLevelRow();
+    EXPECT_FALSE(grid.IsPlaceholderShown());
+    EXPECT_DOUBLE_EQ(Shown(grid, 1), 32.0);
+    grid.AddLevelRow();
+    grid.SetCellValue(2, 1, 212.0);
+    grid.SetControlChoice(2, 2, 1);   // below
+    grid.SetCurrentCell(1, 1);
+    EXPECT_EQ(grid.DeleteCurrentLevel(), 1);
+    EXPECT_EQ(grid.GetValueRowCol(1, 0), CString("1"));
+    grid.StoreLevels();
+    ASSERT_EQ(levels.GetLevelCount(), 1);
+    EXPECT_NEAR(levels.GetLevel(0), 100.0, 1e-9);
+    EXPECT_FALSE(levels.IsLevelAbove(0));
+}
+
+TEST_F(ThresholdGridTest, KeptZoneChoicesFallOntoTheShorterList)
+{
+    levels.AddLevel(100.0, 1, 4);
+    grid.m_bShowZoneColumn = 1;
+    grid.SetZoneChoiceList("All\r\n1\r\n2\r\n3\r\n4\r\n5\r\n", 6);
+    Fill(grid);
+    EXPECT_EQ(grid.GetControlChoice(1, 5), 5);
+    grid.UpdateZoneChoiceList("All\r\n1\r\n2\r\n3\r\n", 4, TRUE, FALSE);
+    EXPECT_EQ(grid.GetControlChoice(1, 5), 3);
+    grid.StoreLevels();
+    EXPECT_EQ(levels.GetLevelZone(0), 2);
+}
+
+class PassFailThresholdTest : public ThresholdGridTest
+{
+protected:
+    void Limits(int row, BOOL lower, long long lowerMs, BOOL upper, long long upperMs)
+    {
+        pass.SetCellValue(row, 7, lower ? "1" : "0");
+        pass.SetCellValue(row, 8, lowerMs, 0LL, 0LL);
+        pass.SetCellValue(row, 9, upper ? "1" : "0");
+        pass.SetCellValue(row, 10, upperMs, 0LL, 0LL);
+    }
+    CPassFailLimitsThresholdGrid pass;
+};
+
+TEST_F(PassFailThresholdTest, TwoLevelsStoreTheirLowerLimitsThenTheirUpperLimits)
+{
+    levels.AddLevel(100.0, 1, -1);
+    levels.AddLevel(150.0, 1, -1);
+    Fill(pass);
+    EXPECT_EQ(pass.GetRowCount(), 4);
+    Limits(3, TRUE, 60000, FALSE, 0);
+    Limits(4, TRUE, 120000, TRUE, 600000);
+    pass.StoreLevels();
+    ASSERT_EQ(levels.GetAlarmParametersCount(), 4);
+    struct Expected
+    {
+        int type, level, enabled;
+        long long ms;
+    };
+    const Expected expected[] = {{2, 0, 1, 60000}, {2, 1, 1, 120000}, {1, 0, 0, 0}, {1, 1, 1, 600000}};
+    for (int i = 0; i < 4; ++i) {
+        const CAlarmParameters* alarm = levels.GetAlarmParameters(i);
+        EXPECT_EQ(alarm->GetAlarmType(), expected[i].type) << i;
+        EXPECT_EQ(alarm->GetLevelIndex(), expected[i].level) << i;
+        EXPECT_EQ(alarm->GetEnabled(), expected[i].enabled) << i;
+        EXPECT_EQ(alarm->GetTimeValue().GetMilliseconds(), expected[i].ms) << i;
+        EXPECT_TRUE(alarm->GetProbes()->IsAllProbes()) << i;
+    }
+    // Filled again, the limits come back on their levels.
+    CPassFailLimitsThresholdGrid again;
+    Fill(again);
+    EXPECT_TRUE(again.IsChecked(4, 9));
+    long long ms = 0;
+    again.GetCellTimeValue(4, 10, ms);
+    EXPECT_EQ(ms, 600000);
+    EXPECT_FALSE(again.IsChecked(3, 9));
+}
+
+TEST_F(PassFailThresholdTest, ValidationNamesTheLevelWhoseLimitsCross)
+{
+    levels.AddLevel(100.0, 1, -1);
+    levels.AddLevel(150.0, 1, -1);
+    Fill(pass);
+    Limits(3, TRUE, 60000, FALSE, 0);
+    Limits(4, TRUE, 600000, TRUE, 300000);
+    EXPECT_EQ(pass.ValidateLimits(), 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "The lower time limit of level 2 must be below its upper time limit.");
+    ROWCOL row = 0, col = 0;
+    pass.GetCurrentCell(row, col);
+    EXPECT_EQ(row, 4u);
+    EXPECT_EQ(col, 8u);
+
+    messages.clear();
+    Limits(4, FALSE, 0, FALSE, 0);
+    EXPECT_EQ(pass.ValidateLimits(), 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Switch on at least one " + Text(33715) + ".");
+
+    messages.clear();
+    Limits(4, FALSE, 0, TRUE, 300000);
+    EXPECT_EQ(pass.ValidateLimits(), 1);
+    EXPECT_TRUE(messages.empty());
+}
+
+} // namespace alarm_threshold_grid_test

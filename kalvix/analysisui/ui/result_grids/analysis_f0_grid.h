@@ -1,0 +1,63 @@
+// The result grid of the F0 analysis: per temperature probe the lethality
+// (F0) of every lethality set with its decimal reductions, the C0 value and
+// the ratios of C0 to each F0, over the whole run (or the first zone range)
+// or per oven zone.
+#pragma once
+
+#include "kalvix/analysisui/ui/result_grids/analysis_grid.h"
+
+#include <vector>
+
+class CAnalysisParameters;
+class CF0AnalysisParameters;
+class CF0Result;
+
+class CAnalysisF0Grid : public CAnalysisGrid
+{
+    Q_OBJECT
+public:
+    static constexpr unsigned kControlId = 33951;
+    // The largest value shown; above it the invalid text with a tooltip.
+    static constexpr double kLargestShown = 1000000.0;
+
+    CAnalysisF0Grid(CAnalysisViewPageItem* owner, const CProbeColors* probeColours, CAnalysisViewOptions* viewOptions,
+                    QObject* notifyWnd);
+
+    void FillGrid() override;
+    int UpdateValues() override;
+    bool WriteLethalityCell(CGXGrid* grid, int row, int col, const CF0Result* result);
+    void WriteDecimalReductionCell(CGXGrid* grid, int row, int col, const CF0Result* result, bool valueInRange);
+    void WriteRatioCell(CGXGrid* grid, int row, int col, const CF0Result* c0Result, bool c0InRange,
+                        const CF0Result* f0Result, bool f0InRange);
+    const CF0Result* GetF0Result(int probeOrder, int position, int zone, int set, int analysisType);
+    const CString& GetOverLimitTip() const { return m_strOverLimitTip; }
+
+private:
+    enum ECellKind { kCellF0, kCellDecimal, kCellC0, kCellRatio };
+    // One value line (a column with probes in rows, a row across) of the
+    // layout: what it shows, of which set and zone.
+    struct SValueLine
+    {
+        ECellKind kind;
+        int set;
+        int zone;
+        int line;
+    };
+    bool Prepare();
+    void Build(bool probesInRows, int groups, bool rangeMode, int rangeZone);
+    void WriteValues(bool probesInRows, bool skipSeparators);
+    CString Heading(ECellKind kind, bool probesInRows) const;
+    CString SetTitle(int set, bool probesInRows) const;
+    CString C0Title() const;
+
+    CF0AnalysisParameters* m_pF0Parameters = nullptr;
+    CF0AnalysisParameters* m_pC0Parameters = nullptr;
+    CAnalysis* m_pF0Analysis = nullptr;
+    CAnalysis* m_pC0Analysis = nullptr;
+    CString m_strOverLimitTip;
+    int m_nProbeOrder = 1;
+    int m_bDecimal = 1;
+    int m_bC0 = 1;
+    int m_bRatio = 1;
+    std::vector<SValueLine> m_lines;
+};

@@ -1,0 +1,96 @@
+// The F0 grid: the value limits of its cells, the layout of the sets, C0
+// and the ratios, and an empty grid without a C0 analysis.
+#include "kalvix/analysisui/ui/result_grids/analysis_f0_grid.h"
+
+#include "kalvix/analysis/results/f0_analysis_results.h"
+#include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
+#include "kalvix/foundation/degrees_c.h"
+#include "kalvix/model/parameters/f0_analysis_parameters.h"
+#include "platform/gridkit/gx_style.h"
+
+#include <gtest/gtest.h>
+
+namespace analysis_f0_grid_test {
+
+using result_grid_fixture::CResultGridTest;
+
+class F0GridTest : public CResultGridTest
+{
+protected:
+    void BuildF0(bool withC0, int orientation = 1)
+    {
+        auto* analysis = new CF0Analysis;
+        auto* options = new CF0AnalysisDisplayOptions;
+        options->SetGridOrientation(orientation);
+        analysis->SetDisplayOptions(options);
+        auto* parameters = new CF0AnalysisParameters;
+        parameters->SetDefaultLethalityParameters(1, 10);
+        Build({}, analysis, parameters, [&](CVekfile& each) {
+            if (!withC0)
+                return;
+            auto* c0Parameters = new CF0AnalysisParameters;
+            c0Parameters->SetDefaultLethalityParameters(1, 24);
+            c0Parameters->SetType(24);
+            recipe->AddAnalysisParameters(c0Parameters);
+            CF0Analysis c0;
+            c0.SetType(24);
+            each.GetResultsSet(0)->AddAnalysis(&c0);
+        });
+    }
+    CAnalysisF0Grid* F0() const { return dynamic_cast<CAnalysisF0Grid*>(Grid()); }
+};
+
+TEST_F(F0GridTest, ValuesBeyondTheLimitsShowTheInvalidText)
+{
+    BuildF0(true);
+    ASSERT_NE(F0(), nullptr);
+    ASSERT_GT(Grid()->GetColCount(), 0);
+    const CString invalid(units.GetInvalidValueText().c_str());
+    struct Case {
+        double minutes;
+        const char* text;   // null: the invalid text
+        bool inRange;
+        bool tooltip;
+    };
+    const Case cases[] = {
+        {1000000.0, "1000000.00", true, false},
+        {1000000.01, nullptr, false, true},
+        {0.0, "0.00", true, false},
+        {-1.0, nullptr, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.minutes);
+        CF0Result result;
+        result.SetValid(1);
+        result.SetFTime(CMilliseconds(static_cast<long long>(c.minutes * 60000.0 + (c.minutes < 0 ? -0.5 : 0.5))));
+        result.SetDecimalReductions(2.0);
+        Grid()->SetCellTooltip(3, 1, TRUE, "");
+        EXPECT_EQ(F0()->WriteLethalityCell(Grid(), 3, 1, &result), c.inRange);
+        EXPECT_EQ(Text(Grid(), 3, 1), c.text != nullptr ? CString(c.text) : invalid);
+        const CString tip = Grid()->LookupStyleRowCol(3, 1).GetUserAttribute(GX_IDS_UA_TOOLTIPTEXT);
+        EXPECT_EQ(!tip.IsEmpty(), c.tooltip);
+        // The decimal reductions of a value out of range are not shown.
+        F0()->WriteDecimalReductionCell(Grid(), 3, 2, &result, c.inRange);
+        EXPECT_EQ(Text(Grid(), 3, 2) == invalid, !c.inRange);
+    }
+}
+
+TEST_F(F0GridTest, SetsC0AndRatiosInRowsAndAcross)
+{
+    BuildF0(true);
+    // One set (value and decimal reductions), a spacer, C0 and one ratio.
+    EXPECT_EQ(Grid()->GetColCount(), 5);
+    EXPECT_EQ(Grid()->GetRowCount(), 8);
+    BuildF0(true, 0);
+    EXPECT_EQ(Grid()->GetColCount(), 6);
+    EXPECT_EQ(Grid()->GetRowCount(), 6);   // set title, F0, decimals, C0 title, C0, ratio
+}
+
+TEST_F(F0GridTest, WithoutAC0AnalysisTheGridStaysEmpty)
+{
+    BuildF0(false);
+    ASSERT_NE(F0(), nullptr);
+    EXPECT_EQ(Grid()->GetColCount(), 0);
+}
+
+} // namespace analysis_f0_grid_test

@@ -1,0 +1,167 @@
+// The furnace-survey grid and its results table: the thirteen result rows,
+// the rows of the corrections, and the table's rows, limits, approach marks,
+// blank rows, pass colours, excluded probes and its bound on the row count.
+#include "kalvix/analysisui/ui/result_grids/analysis_furnace_survey_grid.h"
+
+#include "grid/cell_routines.h"
+#include "grid/marker_cell.h"
+#include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
+#include "kalvix/foundation/degrees_c.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/model/survey/furnace_survey_set_point.h"
+
+#include <gtest/gtest.h>
+
+namespace analysis_furnace_survey_grid_test {
+
+using result_grid_fixture::CResultGridTest;
+
+constexpr int kTable = CAnalysisFurnaceSurveyGrid::kFirstTableRow;
+
+class FurnaceSurveyGridTest : public CResultGridTest
+{
+protected:
+    struct SSurvey {
+        long long start = 10000;
+        long long end = 20000;
+        long long approach = CFurnaceSurveyAnalysisSetPoint::kApproachNotCalculated;
+        int approachMode = 0;
+        int hideBlank = 0;
+        int restrict = 0;
+        double interval = 1000.0;
+        // Flat readings of the base run's temperature probes 1, 2, 4 and 6
+        // (3 of type 7 and 5 switched off keep their traces).
+        std::vector<double> readings{235.0, 239.00009, 239.0002, 230.0};
+    };
+    void BuildSurvey(const SSurvey& survey)
+    {
+        auto* analysis = new CFurnaceSurveyAnalysis;
+        auto* options = new CFurnaceSurveyAnalysisDisplayOptions;
+        options->SetSwitch(CFurnaceSurveyAnalysisDisplayOptions::kResultsHideBlankRows, survey.hideBlank);
+        options->SetSwitch(CFurnaceSurveyAnalysisDisplayOptions::kRestrictResultsDisplay, survey.restrict);
+        options->m_resultsSampleIntervalMs = survey.interval;
+        analysis->SetDisplayOptions(options);
+        auto* parameters = new CFurnaceSurveyAnalysisParameters;
+        CFurnaceSurveyAnalysisSetPoint point;
+        point.SetSetPointTemperature(CDegreesC(235.0, kUnitCelsius));
+        point.SetLowerTolerance(CDegreesC(-4.0, kUnitCelsius));
+        point.SetUpperTolerance(CDegreesC(4.0, kUnitCelsius));
+        point.SetStartTime(CMilliseconds(survey.start));
+        point.SetEndTime(CMilliseconds(survey.end));
+        point.SetApproachStart(CMilliseconds(survey.approach));
+        parameters->AddSetPoint(point);
+        parameters->m_nApproachBandMode = survey.approachMode;
+        parameters->m_nShowApproachStart = 0;
+        Build({}, analysis, parameters, [&](CVekfile& each) {
+            const int probes[4] = {0, 1, 3, 5};
+            for (int i = 0; i < 4; ++i) {
+                std::vector<double> values(240, survey.readings[static_cast<size_t>(i)]);
+                each.GetProbeResult(probes[i])->SetData(values.data(), 240, CMilliseconds(1000), 0);
+            }
+        });
+    }
+    CAnalysisFurnaceSurveyGrid* Survey() const { return dynamic_cast<CAnalysisFurnaceSurveyGrid*>(Grid()); }
+    int TableRows() const { return Grid()->GetRowCount() - kTable + 1; }
+    bool Failed(int row, int col) const
+    {
+        COLORREF colour = 0;
+        return Grid()->GetCellBackgroundColor(static_cast<DWORD>(row), static_cast<DWORD>(col), colour) &&
+               colour == view.GetViewOptions()->GetFailColour() &&
+               Grid()->LookupStyleRowCol(static_cast<ROWCOL>(row), static_cast<ROWCOL>(col)).GetFont().GetBold();
+    }
+};
+
+TEST_F(FurnaceSurveyGridTest, ThirteenResultRowsTheCorrectionsHiddenWithoutCorrections)
+{
+    BuildSurvey({});
+    ASSERT_NE(Survey(), nullptr);
+    EXPECT_EQ(Grid()->GetColCount(), 6);   // the six temperature probes
+    EXPECT_TRUE(Grid()->IsRowHidden(12));
+    EXPECT_TRUE(Grid()->IsRowHidden(13));
+    EXPECT_FALSE(Grid()->IsRowHidden(2));
+    EXPECT_EQ(Text(Grid(), 0, 0), CString("Survey"));
+    EXPECT_TRUE(Grid()->IsProbeButton(0, 1));
+}
+
+TEST_F(FurnaceSurveyGridTest, TheTableComparesEveryValueWithTheBand)
+{
+    BuildSurvey({});
+    ASSERT_NE(Survey(), nullptr);
+    EXPECT_EQ(TableRows(), 11);   // 10 s to 20 s every second
+    EXPECT_EQ(Text(Grid(), kTable, 1), CString(units.FormatTemperature(235.0, true).c_str()));
+    EXPECT_FALSE(Failed(kTable, 1));
+    EXPECT_FALSE(Failed(kTable, 2));   // within 0.0001 above the upper limit passes
+    EXPECT_TRUE(Failed(kTable, 4));    // 0.0002 above fails
+    EXPECT_TRUE(Failed(kTable, 6));    // below the lower limit
+    EXPECT_TRUE(Text(Grid(), kTable, 5).IsEmpty());   // a switched-off probe
+    // A white pass colour leaves passing values without a style of their own.
+    const CGXStyle* own = Grid()->GetStoredStyle(kTable, 1);
+    EXPECT_TRUE(own == nullptr || !own->GetIncludeInterior());
+    COLORREF colour = 0;
+    view.GetViewOptions()->SetPassColour(RGB(0, 200, 0));
+    Item()->RebuildGrid();
+    ASSERT_TRUE(Grid()->GetCellBackgroundColor(kTable, 1, colour));
+    EXPECT_EQ(colour, RGB(0, 200, 0));
+    view.GetViewOptions()->SetPassColour(kResultGridWhite);
+}
+
+TEST_F(FurnaceSurveyGridTest, AZeroLengthWindowGivesTwoRows)
+{
+    BuildSurvey({.start = 10000, .end = 10000});
+    EXPECT_EQ(TableRows(), 2);
+    EXPECT_EQ(Text(Grid(), kTable + 1, 1), CString(units.FormatTemperature(235.0, true).c_str()));
+}
+
+TEST_F(FurnaceSurveyGridTest, ApproachRowsAreMarkedAndFailOnlyAboveTheUpperLimit)
+{
+    BuildSurvey({.approach = 5000, .approachMode = 1});
+    EXPECT_EQ(TableRows(), 16);   // 5 s to 20 s
+    for (int k = 0; k < 16; ++k) {
+        const int row = kTable + k;
+        const bool approachRow = k < 5;
+        const CString parameters =
+            Grid()->LookupStyleRowCol(static_cast<ROWCOL>(row), 0).GetUserAttribute(GX_UA_MARKER_PARAMETERS);
+        CString mode;
+        GetListItem(parameters, 3, mode);
+        EXPECT_EQ(mode == "1", approachRow) << k;
+        EXPECT_EQ(Failed(row, 6), !approachRow) << k;   // 230 °C is only below the band
+        EXPECT_TRUE(Failed(row, 4)) << k;               // above the upper limit always fails
+    }
+}
+
+TEST_F(FurnaceSurveyGridTest, ExcludedProbesNeverFail)
+{
+    BuildSurvey({});
+    run->GetProbeResult(3)->SetProbeFlags(1);
+    Item()->RebuildGrid();
+    EXPECT_FALSE(Failed(kTable, 4));
+    EXPECT_FALSE(Text(Grid(), kTable, 4).IsEmpty());
+}
+
+TEST_F(FurnaceSurveyGridTest, BlankRowsAreHiddenWhenAsked)
+{
+    // Steps of 0.5 s: every other one has no sample.
+    BuildSurvey({.hideBlank = 1, .restrict = 1, .interval = 500.0});
+    EXPECT_EQ(TableRows(), 11);
+    BuildSurvey({.hideBlank = 0, .restrict = 1, .interval = 500.0});
+    EXPECT_EQ(TableRows(), 21);
+    EXPECT_TRUE(Text(Grid(), kTable + 1, 1).IsEmpty());
+    // A restricted interval of 0: the spacer and header rows only.
+    BuildSurvey({.restrict = 1, .interval = 0.0});
+    EXPECT_EQ(Grid()->GetRowCount(), kTable - 1);
+}
+
+TEST_F(FurnaceSurveyGridTest, ALongWindowOverATinyIntervalIsCutWithARowSayingSo)
+{
+    // Two probes at 1000 and 1001 ms share 1 ms: a two-hour window has
+    // 7,200,001 steps; the count is not wrapped and the table is bounded.
+    EXPECT_EQ(CAnalysisFurnaceSurveyGrid::CountTableSteps(7200000, 1), 7200001);
+    EXPECT_EQ(CAnalysisFurnaceSurveyGrid::CountTableSteps(5000000000000LL, 1), 5000000000001LL);
+    EXPECT_EQ(CAnalysisFurnaceSurveyGrid::CountTableSteps(0, 1000), 2);
+    EXPECT_EQ(CAnalysisFurnaceSurveyGrid::CountTableSteps(1000, 0), -1);
+    BuildSurvey({.start = 0, .end = 200000, .restrict = 1, .interval = 1.0});
+    EXPECT_EQ(TableRows(), CAnalysisFurnaceSurveyGrid::kMaxTableRows + 1);
+    EXPECT_EQ(Text(Grid(), Grid()->GetRowCount(), 0), CString("The table stops after 100000 rows."));
+}
+
+} // namespace analysis_furnace_survey_grid_test

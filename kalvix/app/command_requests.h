@@ -1,0 +1,221 @@
+// What the document's commands hand the windows they open and read back:
+// one record per window, run through CCommandRunners (command_runners.h).
+// Inputs first, then the outputs the window writes; a runner answers the
+// window's result (IDOK, IDCANCEL, or a wizard's own code).
+#pragma once
+
+#include "kalvix/model/probes/zoom.h"
+#include "kalvix/model/process/memo.h"
+#include "platform/afx/afxstring.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CCustomizeableFeatures;
+class CGlobalOptions;
+class CSimpleTrendAnalysis;
+class CVekfile;
+class IRunEditTool;
+
+// --- options and display
+
+// The program options sheet (caption 341) on the program's options; the
+// sheet changes them in place and saves nothing itself.
+struct SOptionsSheetRequest
+{
+    CGlobalOptions* options = nullptr;
+    bool realTime = false;
+};
+
+// A password asked for before a protected change; the check compares with
+// the stored salted hash, so the window never holds the password itself.
+struct SPasswordRequest
+{
+    UINT caption = 0;
+    std::function<bool(const CString&)> check;
+};
+
+// The customisation sheet (caption 1635) on a working copy of the user's
+// features and analyses; IDOK keeps the copy's visible flags.
+struct SCustomiseRequest
+{
+    CCustomizeableFeatures* features = nullptr;
+};
+
+// The graph options of a run (or, with trend set, of trend analyses).
+struct SGraphOptionsRequest
+{
+    CVekfile* run = nullptr;
+    bool trend = false;
+    int graphMode = 0;
+    bool liveRun = false;
+    CZoom zoom;                      // the run's user zoom; the dialog may edit it
+    // Outputs.
+    bool zoomEdited = false;
+    bool displayChanged = false;     // units or the right axis of the run changed
+    bool fullZoomSettingsChanged = false;
+    bool liveFullZoom = false;       // a live run asks for its full zoom
+};
+
+// The overlay sheet of a run.
+struct SOverlaySheetRequest
+{
+    CVekfile* run = nullptr;
+    bool prediction = false;
+    bool toleranceCurvePage = false;   // feature 2585 is shown
+    bool changed = false;              // output
+};
+
+// The saved-zooms dialog of a run (nothing is read back).
+struct SSavedZoomsRequest
+{
+    CVekfile* run = nullptr;
+};
+
+// --- run editing
+
+// The memo dialog: a new memo, or (edit) the one given; the dialog writes
+// the memo the user made.
+struct SMemoRequest
+{
+    bool edit = false;
+    bool liveRun = false;
+    CMemo memo;
+};
+
+// Dialogs that work on the run and report IDOK when they changed it:
+// memo management, smoothing, swapping probes, virtual probes, run notes.
+struct SMemoManagementRequest
+{
+    CVekfile* run = nullptr;
+};
+struct SSmoothingRequest
+{
+    CVekfile* run = nullptr;
+};
+struct SSwapProbesRequest
+{
+    CVekfile* run = nullptr;
+};
+struct SVirtualProbesRequest
+{
+    CVekfile* run = nullptr;
+};
+struct SRunNotesRequest
+{
+    CVekfile* run = nullptr;
+    bool prediction = false;
+};
+// The run's properties (nothing is read back).
+struct SRunPropertiesRequest
+{
+    CVekfile* run = nullptr;
+};
+// The merge wizard; on IDOK the path of the merged run it saved (empty when
+// it saved none).
+struct SMergeWizardRequest
+{
+    CString mergedPath;
+};
+// Where the zoomed part of a run goes: a folder, a file name and whether to
+// open the result.
+struct SExtractRequest
+{
+    CVekfile* run = nullptr;
+    CString folder;
+    CString fileName;
+    bool openResult = false;
+};
+// A modeless run-editing window (zone lengths, probe alignment, overlay
+// alignment) made on the run; the document takes the window.
+struct SEditToolRequest
+{
+    int kind = 0;                      // ERunEditTool
+    int dialogTemplate = 0;            // 2777 zone lengths, 2775 probe alignment, 3340 overlay alignment
+    CVekfile* run = nullptr;
+    std::unique_ptr<IRunEditTool> tool;   // output
+};
+
+// --- printing, export and mail
+
+// The report engine's print job on the current entry: printed, shown as a
+// preview, or written as a PDF file; with the print options of the open
+// report window when there is one (else the program's).
+struct SPrintRequest
+{
+    enum EOutput { Printer, Preview, Pdf };
+    EOutput output = Printer;
+    CString pdfPath;
+    bool reportWindowOptions = false;
+};
+// The print set-up sheet of the current run (run null: of the trend
+// analysis); on IDOK the sheet's options are the program's; printNow asks
+// for the print command afterwards.
+struct SPrintSetupRequest
+{
+    CVekfile* run = nullptr;
+    bool printNow = false;   // output
+};
+// Where the PDF of the current entry goes and what follows it: the
+// dialog's result 5351 or 5352 writes it, 5353 also e-mails it.
+struct SPrintToPdfRequest
+{
+    CString entryName;
+    bool isRun = false;
+    int runKind = 12;
+    CString folder;      // output
+    CString fileName;    // output
+};
+// The results export of a run or of a trend analysis; wroteSomething
+// refreshes the main view.
+struct SResultsExportRequest
+{
+    CVekfile* run = nullptr;
+    CSimpleTrendAnalysis* trend = nullptr;
+    bool wroteSomething = false;   // output
+};
+// The calibration certificate of the current run; on IDOK with createPdf the
+// print job writes the PDF at pdfPath.
+struct SCalibrationCertificateRequest
+{
+    CVekfile* run = nullptr;
+    bool createPdf = false;   // output
+    CString pdfPath;          // output
+};
+// The modeless report windows: a new template, a template file, the
+// furnace-survey report.
+struct SReportWindowRequest
+{
+    enum EKind { NewTemplate, TemplateFile, FurnaceSurveyReport };
+    EKind kind = NewTemplate;
+    CString templatePath;
+};
+// The customer CSV export of a run.
+struct SCustomerCsvExportRequest
+{
+    CVekfile* run = nullptr;
+};
+
+// --- imports
+
+// The data-file import on the units formatter; on IDOK the run it made
+// (the document then owns it), or none.
+struct SDataImportRequest
+{
+    CVekfile* run = nullptr;   // output
+};
+// The clipboard import: it merges into the current run (given), or leaves
+// a new run for the document (output; the document then owns it).
+struct SClipboardImportRequest
+{
+    CVekfile* current = nullptr;
+    CVekfile* newRun = nullptr;   // output
+};
+
+// --- help and manuals
+
+// The manuals browser (nothing is read back).
+struct SManualsBrowserRequest
+{
+};

@@ -1,0 +1,236 @@
+#include "kalvix/app/comms/download_extras.h"
+
+#include "kalvix/app/comms/logger_calibration_records.h"
+#include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/logger/cal_cert_info.h"
+#include "kalvix/logger/measurement_correction.h"
+#include "kalvix/model/process/memo.h"
+#include "kalvix/model/recipes/oven_pass_fail_parameters.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kConfigTableSize = 244;
+constexpr int kConfigWordAt = 196;
+constexpr unsigned kConfigTriggerBit = 0x1000;
+constexpr int kRunFlagConfig = 4;
+constexpr int kDebugLogRunBase = 990;
+
+bool InGroupA(int type) { return type >= 16 && type <= 26 && type != 21; }
+bool InGroupB(int type) { return type == 23 || type == 24 || type == 26; }
+bool InGroupC(int type) { return type == 23 || type == 26; }
+bool InGroupF(int type) { return (type >= 16 && type <= 20) || (type >= 22 && type <= 26); }
+
+bool ReadPassFail(CCommsManager* manager, CVekfile* run, int position, const CGlobalOptions* options)
+{
+    COvenPassFailParameters parameters;
+    if (!ReadLoggerPassFailParameters(manager, &parameters, options))
+        return false;
+    // A later run of the logger is not graded by the first three checks.
+    if (position > 0 && parameters.m_bFourthSwitch) {
+        parameters.m_bValueTest = 0;
+        parameters.m_bLevelTest = 0;
+        parameters.m_bPeakTest = 0;
+    }
+    run->SetLoggerPassFailParameters(&parameters);
+    return true;
+}
+
+CString ExtrasText(UINT id, const char* fallback)
+{
+    CString text;
+    if (!text.LoadString(id) || text.IsEmpty())
+        text = fallback;
+    return text;
+}
+
+} // namespace
+
+CString MissingExtrasWarning(const SDownloadExtrasResult& result)
+{
+    if (!result.AnyMissing())
+        return CString();
+    CString parts;
+    const auto add = [&parts](const CString& part) {
+        if (!parts.IsEmpty())
+            parts += ", ";
+        parts += part;
+    };
+    if (result.passFailMissing)
+        add(ExtrasText(kMissingPassFailString, "the pass/fail parameters"));
+    if (result.certificatesMissing)
+        add(ExtrasText(kMissingCertificatesString, "the calibration certificates"));
+    if (result.debugLogMissing)
+        add(ExtrasText(kMissingDebugLogString, "the debug log"));
+    CString text = ExtrasText(kMissingRecordsString,
+                              "The run was downloaded, but %1 could not be read from the logger; the run has no "
+                              "corrections from them.");
+    text.Replace("%1", parts);
+    return text;
+}
+
+std::unique_ptr<CMeasurementCorrection> ChainLoggerCorrections(const std::vector<CMeasurementCorrection*>& corrections,
+                                                               const std::vector<int>& probeCounts)
+{
+    auto combined = std::make_unique<CMeasurementCorrection>();
+    unsigned first = 1;
+    for (size_t i = 0; i < corrections.size(); ++i) {
+        if (corrections[i] == nullptr)
+            continue;
+        CMeasurementCorrection renumbered(*corrections[i]);
+        renumbered.OffsetProbeNumbers(first);
+        for (int g = 0; g < renumbered.GetCorrectionProbesCount(); ++g)
+            combined->AddCorrectionProbes(renumbered.GetCorrectionProbes(g));
+        if (i < probeCounts.size() && probeCounts[i] > 0)
+            first += static_cast<unsigned>(probeCounts[i]);
+    }
+    if (!corrections.empty() && corrections.front() != nullptr)
+        combined->m_nAttribute = corrections.front()->m_nAttribute;
+    return combined;
+}
+
+SDownloadExtrasResult CopyLoggerExtras(CCommsManager* manager, CVekfile* run, const SDownloadExtrasRequest& request,
+                                       const CGlobalOptions* options)
+{
+    SDownloadExtrasResult result;
+    if (manager == nullptr || run == nullptr || manager->GetLogger() == nullptr)
+        return result;
+    CLogger* logger = manager->GetLogger();
+    const int type = request.loggerType;
+    const bool debugLog = options != nullptr && options->GetDownloadDebugLogWithRun();
+    std::vector<CCalCertInfo*> certificates;
+    bool correctionsAllowed = false;
+    if (type == 19 && request.readExtras) {
+        logger->RaiseBaudRate();
+        result.passFailMissing = !ReadPassFail(manager, run, request.position, options);
+        ReadRunCalibrations(manager, request.position, certificates, request.firmwareMajor, request.firmwareMinor);
+        result.certificatesMissing = certificates.empty();
+        if (debugLog)
+            result.debugLogMissing = !ReadLoggerDebugLog(manager, run, kDebugLogRecord);
+        logger->RestoreBaudRate();
+        correctionsAllowed = true;
+    } else if (InGroupB(type) && request.readExtras) {
+        logger->RaiseBaudRate();
+        if (type == 24)
+            result.passFailMissing = !ReadPassFail(manager, run, request.position, options);
+        if (request.numberOfTIs > 0)
+            result.certificatesMissing = !ReadLoggerCalibrations(manager, request.numberOfTIs, certificates, type,
+                                                                 request.firmwareMajor, request.firmwareMinor);
+        if (InGroupC(type))
+            ReadEventMarks(manager, request.loggerRun, run, nullptr);
+        if (debugLog)
+            result.debugLogMissing = !ReadLoggerDebugLog(manager, run, kDebugLogRecord);
+        logger->RestoreBaudRate();
+        correctionsAllowed = true;
+    } else if (!InGroupB(type) && type != 19) {
+        logger->RaiseBaudRate();
+        if (InGroupF(type))
+            result.certificatesMissing = !ReadLoggerCalibrations(manager, 0, certificates, type, request.firmwareMajor,
+                                                                 request.firmwareMinor);
+        if (debugLog && InGroupA(type)) {
+            const int record = type == 25 && request.runMapEntries > 0 ? kDebugLogRunBase - request.position
+                                                                        : kDebugLogRecord;
+            result.debugLogMissing = !ReadLoggerDebugLog(manager, run, record);
+        }
+        logger->RestoreBaudRate();
+        correctionsAllowed = type == 25;
+    }
+    std::vector<int> probeCounts;
+    for (CCalCertInfo* certificate : certificates) {
+        probeCounts.push_back(certificate->GetNumberOfProbes());
+        run->AddCalCertInfo(certificate);
+    }
+    result.certificates = static_cast<int>(certificates.size());
+    const bool autoApply = options != nullptr && options->GetAutoApplyLoggerCorrectionWhenDownloading();
+    if (!certificates.empty() && correctionsAllowed && autoApply && !request.loggerRoutineRunning &&
+        request.correctionsFeatureShown) {
+        std::vector<CMeasurementCorrection*> corrections;
+        CVekfile::BuildCorrectionsFromCalCertInfo(&certificates, corrections);
+        std::unique_ptr<CMeasurementCorrection> combined = ChainLoggerCorrections(corrections, probeCounts);
+        for (CMeasurementCorrection* correction : corrections)
+            delete correction;
+        run->SetMeasurementCorrection(combined.release(), true);
+        result.correctionsApplied = true;
+    }
+    return result;
+}
+
+int StoreConfigTable(CCommsManager* manager, CVekfile* run, int loggerType)
+{
+    if (manager == nullptr || run == nullptr || !InGroupA(loggerType))
+        return 0;
+    unsigned char table[kConfigTableSize] = {};
+    if (!manager->GetVek21ConfigTable(table))
+        return 0;
+    const unsigned word = static_cast<unsigned>(table[kConfigWordAt]) | static_cast<unsigned>(table[kConfigWordAt + 1]) << 8 |
+                          static_cast<unsigned>(table[kConfigWordAt + 2]) << 16 |
+                          static_cast<unsigned>(table[kConfigWordAt + 3]) << 24;
+    if (!(word & kConfigTriggerBit))
+        run->SetRunFlag(kRunFlagConfig, true);
+    run->AddConfigBytes(table, kConfigTableSize);
+    return 1;
+}
+
+std::vector<std::string> EventMarkLines(const std::vector<unsigned char>& bytes)
+{
+    std::string text;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const char c = static_cast<char>(bytes[i]);
+        if (c == '\0')
+            text += '?';
+        else if (c == '\n' && (i == 0 || bytes[i - 1] != '\r'))
+            text += "\r\n";
+        else
+            text += c;
+    }
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end = text.find("\r\n"); end != std::string::npos; end = text.find("\r\n", start)) {
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    if (start < text.size())
+        lines.push_back(text.substr(start));
+    return lines;
+}
+
+int ReadEventMarks(CCommsManager* manager, int loggerRun, CVekfile* run, const CUnitsFormatter* formatter)
+{
+    if (manager == nullptr || run == nullptr)
+        return 0;
+    char path[32];
+    std::snprintf(path, sizeof path, "/Run%02d/EventMarks.txt", loggerRun);
+    std::vector<unsigned char> data;
+    if (!manager->ReadLoggerFile(path, &data))
+        return 0;
+    // The read ends the file with a zero byte of its own.
+    if (!data.empty() && data.back() == 0)
+        data.pop_back();
+    const CZoom& zoom = run->GetFullZoom();
+    const double middle = (zoom.GetHighValue() + zoom.GetLowValue()) / 2;
+    const double top = zoom.GetHighValue() - 0.1 * (zoom.GetHighValue() - zoom.GetLowValue());
+    CString format;
+    if (!format.LoadString(kEventMarkString) || format.IsEmpty())
+        format = "Event mark %d";
+    int added = 0;
+    const std::vector<std::string> lines = EventMarkLines(data);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const long long seconds = std::strtoll(lines[i].c_str(), nullptr, 10);
+        const auto markMs = static_cast<std::int32_t>(static_cast<std::uint32_t>(seconds * 1000));
+        char number[160];
+        std::snprintf(number, sizeof number, static_cast<const char*>(format), static_cast<int>(i + 1));
+        std::string when = formatter != nullptr ? formatter->FormatTime(markMs) : std::to_string(seconds) + " s";
+        CMemo memo(CString(number) + "\r\n" + CString(when.c_str()), CMilliseconds(markMs), top, CMilliseconds(markMs),
+                   middle, 1);
+        memo.SetPointerStyle(1);
+        memo.SetColour(0);
+        run->AddMemo(memo);
+        ++added;
+    }
+    return added;
+}

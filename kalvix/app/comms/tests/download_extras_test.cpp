@@ -1,0 +1,163 @@
+#include "kalvix/app/comms/download_extras.h"
+#include "kalvix/comms/tests/support/comms_session.h"
+#include "kalvix/logger/cal_cert_info.h"
+#include "kalvix/logger/measurement_correction.h"
+#include "kalvix/model/process/memo.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "scripts/loggersim/vek21_service.h"
+
+#include <gtest/gtest.h>
+
+namespace download_extras_test {
+namespace {
+
+std::string Le32(std::uint32_t value)
+{
+    std::string bytes(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        bytes[static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i));
+    return bytes;
+}
+
+std::vector<unsigned char> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+TEST(EventMarkLines, LinesEndWithCrLfOrALoneLf)
+{
+    struct SCase {
+        std::string text;
+        std::vector<std::string> lines;
+    };
+    const SCase cases[] = {
+        {"10 a\r\n20 b", {"10 a", "20 b"}},           // no final line end
+        {"10\r\n\r\n30\r\n", {"10", "", "30"}},        // an empty line in the middle
+        {"5\n6\n", {"5", "6"}},                        // lone LF
+        {std::string("7\0x\r\n", 5), {"7?x"}},         // NUL
+        {"", {}},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(EventMarkLines(Bytes(c.text)), c.lines) << c.text;
+}
+
+class DownloadExtras : public ::testing::Test
+{
+protected:
+    CCommsSession session;
+    CGlobalOptions options;
+    CVekfile run;
+};
+
+TEST_F(DownloadExtras, EventMarksBecomeMemosAtTheirTimes)
+{
+    ASSERT_TRUE(session.Connect([](loggersim::LoggerSimulator& logger) {
+        logger.Service().Directories().insert("/Run03");
+        logger.Service().Files()["/Run03/EventMarks.txt"] = "12 door\r\n\r\n95";
+    }));
+    EXPECT_EQ(ReadEventMarks(&session.manager, 3, &run, nullptr), 3);
+    ASSERT_EQ(run.GetMemoCount(), 3);
+    const std::int64_t expected[] = {12000, 0, 95000};
+    for (int i = 0; i < 3; ++i) {
+        CMilliseconds time;
+        double value = 0;
+        run.GetMemo(i)->GetPosition(time, value);
+        EXPECT_EQ(time.GetMilliseconds(), expected[i]) << i;
+        EXPECT_EQ(run.GetMemo(i)->GetMemoType(), 1);
+    }
+    EXPECT_EQ(ReadEventMarks(&session.manager, 4, &run, nullptr), 0);
+}
+
+TEST_F(DownloadExtras, TheConfigurationTableIsKeptAndItsTriggerBitRead)
+{
+    for (const bool bitSet : {false, true}) {
+        CCommsSession fresh;
+        std::string table(244, '\0');
+        table.replace(196, 4, Le32(bitSet ? 0x1000u : 0x0u));
+        ASSERT_TRUE(fresh.Connect([](loggersim::LoggerSimulator&) {}));
+        fresh.Simulator().SetAnswer("CONF", table);
+        CVekfile target;
+        ASSERT_EQ(StoreConfigTable(&fresh.manager, &target, 26), 1);
+        EXPECT_EQ(target.IsRunFlagSet(4), !bitSet);
+        EXPECT_EQ(target.GetConfigBytes().m_bytes.size(), 244u);
+    }
+    EXPECT_EQ(StoreConfigTable(&session.manager, &run, 21), 0);
+}
+
+TEST_F(DownloadExtras, AType26RunTakesItsCertificatesAndDebugLog)
+{
+    ASSERT_TRUE(session.Connect([](loggersim::LoggerSimulator& logger) {
+        auto& service = logger.Service();
+        service.SetTICount(2);
+        for (int ti = 0; ti < 2; ++ti) {
+            std::string record(1660, '\0');
+            record.replace(0, 4, Le32(17));
+            record.replace(4, 4, Le32(2));
+            record.replace(12, 4, Le32(1660));
+            record[22] = static_cast<char>(ti + 1);  // two certificates, not one pair
+            record.replace(1656, 4, Le32(1000 + static_cast<std::uint32_t>(ti)));
+            service.TITables()[{ti, 3}] = record;
+        }
+        service.CalibrationAreas()[23] = std::string(20, '\0') + "log line\r\n";
+    }));
+    options.SetDownloadDebugLogWithRun(1);
+    SDownloadExtrasRequest request;
+    request.loggerType = 26;
+    request.numberOfTIs = 2;
+    request.firmwareMajor = 1;
+    request.firmwareMinor = 2;
+    const SDownloadExtrasResult result = CopyLoggerExtras(&session.manager, &run, request, &options);
+    EXPECT_FALSE(result.certificatesMissing);
+    EXPECT_FALSE(result.debugLogMissing);
+    EXPECT_EQ(result.certificates, 2);
+    ASSERT_NE(run.GetCalCertInfo(0), nullptr);
+    EXPECT_EQ(run.GetCalCertInfo(0)->m_nSerialNumber, 1000);
+    EXPECT_FALSE(run.GetDebugLogBytes().m_bytes.empty());
+    EXPECT_FALSE(result.correctionsApplied) << "the option is off";
+}
+
+TEST_F(DownloadExtras, WhatCannotBeReadIsNamed)
+{
+    ASSERT_TRUE(session.Connect([](loggersim::LoggerSimulator& logger) { logger.Service().SetTICount(1); }));
+    options.SetDownloadDebugLogWithRun(1);
+    SDownloadExtrasRequest request;
+    request.loggerType = 24;
+    request.numberOfTIs = 1;
+    const SDownloadExtrasResult result = CopyLoggerExtras(&session.manager, &run, request, &options);
+    EXPECT_TRUE(result.passFailMissing);
+    EXPECT_TRUE(result.certificatesMissing);
+    EXPECT_TRUE(result.debugLogMissing);
+    EXPECT_TRUE(result.AnyMissing());
+    const std::string warning = static_cast<const char*>(MissingExtrasWarning(result));
+    for (const char* part : {"pass/fail", "certificates", "debug log"})
+        EXPECT_NE(warning.find(part), std::string::npos) << part;
+    EXPECT_TRUE(MissingExtrasWarning(SDownloadExtrasResult()).IsEmpty());
+    // Without the read-extras flag nothing is asked for.
+    request.readExtras = 0;
+    EXPECT_FALSE(CopyLoggerExtras(&session.manager, &run, request, &options).AnyMissing());
+}
+
+TEST(LoggerCorrections, EachCertificatesProbesFollowTheOnesBefore)
+{
+    std::vector<CMeasurementCorrection*> corrections;
+    for (int c = 0; c < 2; ++c) {
+        auto* correction = new CMeasurementCorrection;
+        for (unsigned probe = 1; probe <= 2; ++probe) {
+            CMeasurementCorrectionProbes set;
+            set.AddProbe(probe);
+            set.AddSetPoint(CMeasurementCorrectionSetPoint(100, 99, 99));
+            correction->AddCorrectionProbes(&set);
+        }
+        corrections.push_back(correction);
+    }
+    const std::unique_ptr<CMeasurementCorrection> combined = ChainLoggerCorrections(corrections, {4, 2});
+    ASSERT_EQ(combined->GetCorrectionProbesCount(), 4);
+    EXPECT_EQ(combined->GetLowestProbe(), 1u);
+    EXPECT_EQ(combined->GetHighestProbe(), 6u);
+    int index = -1;
+    EXPECT_TRUE(combined->FindCorrectionProbesForProbe(5, index));
+    EXPECT_FALSE(combined->FindCorrectionProbesForProbe(3, index));
+    for (CMeasurementCorrection* correction : corrections)
+        delete correction;
+}
+
+} // namespace
+} // namespace download_extras_test

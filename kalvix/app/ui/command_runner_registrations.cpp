@@ -1,0 +1,17 @@
+// One line per window: a part of the program that brings the window behind
+// a request of kalvix/app/command_requests.h registers its runner here. A
+// request without a line keeps its command quiet.
+#include "kalvix/app/ui/command_runner_registrations.h"
+
+#include "kalvix/app/command_requests.h"
+#include "kalvix/app/command_runners.h"
+#include "kalvix/setup/ui/process_file_password_dlg.h"
+
+void RegisterCommandRunners(QWidget* mainWindow)
+{
+    CCommandRunners::Register<SPasswordRequest>([mainWindow](SPasswordRequest& request) {
+        CProcessFilePasswordDlg dialog(CString(), 0, FALSE, mainWindow);
+        dialog.SetPasswordCheck(request.check);
+        return dialog.DoModal();
+    });
+}

@@ -1,0 +1,9 @@
+// The windows behind the document's commands, registered with
+// CCommandRunners when the application starts.
+#pragma once
+
+class QWidget;
+
+// Registers every runner whose window the program has; mainWindow is the
+// owner of the windows the runners show.
+void RegisterCommandRunners(QWidget* mainWindow);

@@ -1,0 +1,82 @@
+#include "kalvix/app/ui/fetch_logger_calibrations.h"
+
+#include "kalvix/app/comms/logger_calibration_records.h"
+#include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/ui/comms_wait_dlg.h"
+#include "kalvix/logger/logger_attributes.h"
+#include "kalvix/logger/logger_capabilities.h"
+#include "kalvix/options/global_options.h"
+#include "platform/ui/message_box.h"
+
+namespace {
+
+constexpr int kTransportBluetooth = 1;
+
+bool HasThermocoupleInterfaces(int type) { return type == 19 || type == 23 || type == 24 || type == 26; }
+bool SupportsCertificates(int type) { return (type >= 16 && type <= 20) || (type >= 22 && type <= 26); }
+
+void TellFetchFailure(UINT id) { AfxMessageBox(id, MB_OK | MB_ICONEXCLAMATION); }
+
+} // namespace
+
+int FetchLoggerCalibrations(CCommsManager* manager, std::vector<CCalCertInfo*>& list, int interactive,
+                            CGlobalOptions* options, const SFetchCalibrationsHooks& hooks)
+{
+    if (options == nullptr || manager == nullptr)
+        return 0;
+    manager->CreateLogger();
+    manager->ConfigurePort();
+    CLogger* logger = manager->GetLogger();
+    if (logger == nullptr)
+        return 0;
+    const bool bluetooth = manager->ChooseTransport(0, 0) == kTransportBluetooth;
+    CString address;
+    if (interactive && bluetooth) {
+        const int chosen = hooks.chooseDevice ? hooks.chooseDevice(&address)
+                                              : (address = options->GetBluetoothAddress(), address.IsEmpty() ? IDCANCEL : IDOK);
+        if (chosen != IDOK)
+            return 0;
+        manager->SetDeviceName(address);
+    }
+    CLoggerCapabilities* capabilities = logger->GetCapabilities();
+    int read = 0;
+    if (interactive && bluetooth) {
+        if (hooks.waitForDevice) {
+            read = hooks.waitForDevice(logger, capabilities, address);
+        } else {
+            CCommsWaitDlg wait(nullptr, logger);
+            wait.SetDeviceAddress(address);
+            wait.m_pCapabilities = capabilities;
+            read = wait.DoModal() == IDCANCEL ? -1 : wait.m_nResult;
+        }
+        if (read < 0)
+            return 0;
+    } else {
+        read = logger->ReadAttributes(capabilities, CString());
+    }
+    if (!read) {
+        logger->Disconnect();
+        TellFetchFailure(options->GetLastLoggerType() == 19 ? kNoTICertificatesString : kNoLoggerAnswerString);
+        return 0;
+    }
+    const CLoggerAttributes* attributes = capabilities->GetAttributes();
+    const int type = attributes->GetLoggerType();
+    options->SetLastLoggerType(type);
+    int tis = 0;
+    bool tisRead = true;
+    if (HasThermocoupleInterfaces(type))
+        tisRead = logger->GetNumberOfTIs(&tis) != 0;
+    if (SupportsCertificates(type) && (!HasThermocoupleInterfaces(type) || (tisRead && tis > 0))) {
+        const int fetched = ReadLoggerCalibrations(manager, HasThermocoupleInterfaces(type) ? tis : 0, list, type,
+                                                   attributes->GetFirmwareMajor(), attributes->GetFirmwareMinor());
+        logger->Disconnect();
+        if (fetched)
+            return 1;
+        TellFetchFailure(kNoCertificatesString);
+        return 0;
+    }
+    logger->Disconnect();
+    TellFetchFailure(type == 19 ? kNoTICertificatesString : kNoCertificatesString);
+    return 0;
+}

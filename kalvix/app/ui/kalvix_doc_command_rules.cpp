@@ -1,0 +1,124 @@
+// The enabling rules of the document's commands: the state they read, and
+// one update handler per command that has a rule.
+#include "kalvix/app/ui/kalvix_doc.h"
+
+#include "kalvix/app/command_rules.h"
+#include "kalvix/app/installation_profile.h"
+#include "kalvix/foundation/command_ids.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/prediction/predictor/predictor.h"
+
+namespace {
+
+// Whether some target of the program handles the command (the class
+// library's default for an item its update handler leaves alone).
+bool AnyTargetHandles(const CCmdTarget* self, UINT id)
+{
+    if (self->HasCommandHandler(id))
+        return true;
+    const CCommandRouter& router = CCommandRouter::Instance();
+    for (int slot = CCommandRouter::View; slot <= CCommandRouter::Application; ++slot) {
+        const CCmdTarget* target = router.GetTarget(static_cast<CCommandRouter::Slot>(slot));
+        if (target != nullptr && target->HasCommandHandler(id))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+SCommandState CKalvixDoc::GetCommandState() const
+{
+    SCommandState s;
+    s.toolWindowOpen = IsAnyAnalysisToolOpen();
+    s.ovenStartOpen = IsOvenStartToolOpen() || IsEditToolOpen(kToolOvenStart);
+    s.editingWindowOpen = IsEditToolOpen() != FALSE;
+    s.reportWizardOpen = m_bReportWizardOpen;
+    s.items = !m_files.empty();
+    s.prediction = IsCurrentPrediction();
+    s.trend = IsCurrentTrendAnalysis();
+    s.productFamily = m_productFamily;
+    s.busy = m_bBusy;
+    s.realTime = IsRealTimeModeActive();
+    s.stopping = m_bStoppingRealTime;
+    s.liveRunExists = !m_liveEntries.empty();
+    s.currentIsLiveRun = IsLiveEntry(m_nCurrent);
+    s.multiLoggerSession = m_bMultiLogger;
+    s.scannerData = !m_scannerData.empty();
+    if (m_options != nullptr) {
+        const CGlobalOptions& o = *m_options;
+        s.multiFiles = o.GetAllowMultipleFilesInRealTime() != 0;
+        s.alwaysAllowProbeAlignment = o.GetAlwaysAllowAdjustProbeAlignment() != 0;
+        s.alwaysAllowOverlayAlignment = o.GetAlwaysAllowAdjustOverlayAlignment() != 0;
+        s.showProbeWindow = o.GetShowProbeWindow() != 0;
+        s.showContourPlotWindow = o.GetShowContourPlotWindow() != 0;
+        s.showLoggerToolBar = o.GetShowLoggerToolBar() != 0;
+        s.showScannerImportWindow = o.GetShowScannerImportWindow() != 0;
+        s.useNewTelemetrySystem = o.GetUseNewTelemetrySystem() != 0;
+    }
+    if (m_frame != nullptr) {
+        s.graphView = m_frame->HasGraphView();
+        s.displayMode = s.graphView ? m_frame->GetGraphMode() : 0;
+        s.threeDShown = m_frame->IsThreeDShown();
+        s.probeToolBarVisible = m_frame->IsProbeToolBarVisible();
+        s.loggerToolBarExists = m_frame->HasLoggerToolBar();
+    }
+    const CPredictor* predictor = FindPredictor();
+    if (predictor != nullptr) {
+        s.predictorState = m_predictorState;
+        s.predictorHasOven = predictor->GetOven() != nullptr;
+        s.predictorHasProduct = predictor->GetProduct() != nullptr;
+        const CVekfile* predicted = predictor->GetPredictedRun();
+        s.predictorFirstLoggerRun = predicted != nullptr && predicted->GetOverlayCount() > 0;
+    }
+    const CVekfile* run = s.prediction && predictor != nullptr ? predictor->GetPredictedRun() : GetVekfile();
+    s.run = run != nullptr;
+    s.liveRunShown = s.realTime && s.run && s.currentIsLiveRun;
+    if (run != nullptr) {
+        s.runType = run->GetRunType();
+        s.runFlag = run->IsRunFlagSet(1);
+        s.runProbeCount = run->GetProbeCount();
+        s.savedZoomCount = run->GetSavedZoomCount();
+        s.runHasFurnaceSurveyDetails = run->GetFurnaceSurveyDetails() != nullptr;
+        s.runInMultiLoggerSet = run->IsMultiLoggerRun();
+        s.runHasMeasurementCorrection = CVekfile::HasCorrection(run, 1, false);
+        s.runHasCalibrationDetails = CVekfile::HasCorrection(run, 2, false);
+        for (int i = 0; i < run->GetOverlayCount(); ++i)
+            if (run->IsOverlayVisible(i))
+                s.runHasVisibleOverlays = true;
+        const CProcessFile* file = run->GetProcessFile();
+        const COven* oven = run->GetOven();
+        const CRecipe* recipe = run->GetRecipe();
+        s.processFileNamesOvenAndRecipe = file != nullptr && oven != nullptr && recipe != nullptr;
+        s.runHasOven = oven != nullptr;
+        if (oven != nullptr) {
+            s.ovenType = oven->GetOvenTypeCode();
+            s.ovenHasZoneInside = oven->GetZoneCount(0, 1) > 0;
+        }
+        s.runHasRecipe = recipe != nullptr;
+        s.recipeHasSelectedToleranceCurves = recipe != nullptr && recipe->GetToleranceCurveCount(1) > 0;
+    }
+    if (m_liveCommandState)
+        m_liveCommandState(s);
+    return s;
+}
+
+void CKalvixDoc::RegisterCommandRules()
+{
+    for (UINT id : CommandRuleIds())
+        OnUpdateCommand(id, [this](CCmdUI* ui) {
+            const SCommandState state = GetCommandState();
+            const SCommandRule rule = EvaluateCommandRule(ui->m_nID, state);
+            switch (rule.enable) {
+            case ECommandEnable::Enabled: ui->Enable(TRUE); break;
+            case ECommandEnable::Disabled: ui->Enable(FALSE); break;
+            case ECommandEnable::Default: ui->Enable(AnyTargetHandles(this, ui->m_nID)); break;
+            }
+            if (rule.check >= 0)
+                ui->SetCheck(rule.check);
+        });
+}

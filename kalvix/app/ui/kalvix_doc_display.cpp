@@ -1,0 +1,467 @@
+// The commands that change how the program is set up and how the current
+// run is shown: the options sheet and what follows it, the customisation,
+// graph options, overlays, the zoom commands, the graph type and the
+// windows and tool bars that are shown or hidden.
+#include "kalvix/app/ui/kalvix_doc.h"
+
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/checks/run_check.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/app/analysis_catalogue.h"
+#include "kalvix/app/command_requests.h"
+#include "kalvix/app/command_runners.h"
+#include "kalvix/app/customizeable_features.h"
+#include "kalvix/foundation/command_ids.h"
+#include "kalvix/foundation/maths/unset.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/analysis_parameters.h"
+#include "kalvix/model/parameters/humidity_analysis_parameters.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "platform/ui/message_box.h"
+
+#include <climits>
+
+namespace {
+
+// The analysis-parameter kinds the humidity unit reaches (instance 3 of the
+// maximum/minimum and time-at kinds, and the humidity kind).
+constexpr int kHumidityInstance = 3;
+constexpr int kMaximumMinimumKind = 2;
+constexpr int kTimeAtKind = 3;
+constexpr int kHumidityKind = 19;
+constexpr int kFeatureMeasurementCorrection = 962;
+constexpr int kFeatureTolerances = 2585;
+constexpr int kFeatureOvenSetUp = 368;
+
+bool IsValidZoom(const CZoom& zoom)
+{
+    return !IsUnsetValue(zoom.GetLowValue()) && !IsUnsetValue(zoom.GetHighValue())
+           && zoom.GetStartTime().GetMilliseconds() != INT_MIN && zoom.GetEndTime().GetMilliseconds() != INT_MIN;
+}
+
+// A new humidity unit: the recipe's humidity analyses take it and their
+// levels and alarm values, set in the old unit, are cleared. True when the
+// recipe had any of them.
+bool ClearHumidityLevels(CRecipe* recipe, int humidityUnit)
+{
+    if (recipe == nullptr)
+        return false;
+    bool changed = false;
+    if (auto* humidity = dynamic_cast<CHumidityAnalysisParameters*>(
+            recipe->FindAnalysisParameters(kHumidityKind, kHumidityInstance))) {
+        humidity->SetHumidityUnit(humidityUnit);
+        changed = true;
+    }
+    if (CAnalysisParameters* maxMin = recipe->FindAnalysisParameters(kMaximumMinimumKind, kHumidityInstance)) {
+        for (int i = 0; i < maxMin->GetAlarmParametersCount(); ++i) {
+            CAlarmParameters* alarm = maxMin->GetAlarmParameters(i);
+            if (alarm != nullptr)
+                alarm->SetDoubleValue(0.0);
+        }
+        changed = true;
+    }
+    if (auto* timeAt = dynamic_cast<CTimeAtMeasurementAnalysisParameters*>(
+            recipe->FindAnalysisParameters(kTimeAtKind, kHumidityInstance))) {
+        for (int i = 0; i < timeAt->GetLevelCount(); ++i)
+            timeAt->SetLevel(i, 0.0);
+        changed = true;
+    }
+    return changed;
+}
+
+} // namespace
+
+void CKalvixDoc::RegisterDisplayCommands()
+{
+    OnCommand(ID_GLOBAL_OPTIONS, [this] { OnGlobalOptions(); });
+    OnCommand(ID_CUSTOMISE, [this] { OnCustomise(); });
+    OnCommand(ID_GRAPH_OPTIONS, [this] { OnGraphOptions(); });
+    OnCommand(ID_OVERLAYS, [this] { OnOverlays(); });
+    OnCommand(ID_ZOOM_FULL, [this] { ZoomToFull(); });
+    OnCommand(ID_ZOOM_PROCESS, [this] { ZoomToProcess(); });
+    OnCommand(ID_ZOOM_FIRST_SAVED, [this] {
+        CloseEditTools();
+        CVekfile* run = GetVekfile();
+        if (run == nullptr || run->GetSavedZoomCount() == 0)
+            return;
+        CWaitCursorScope wait;
+        run->SetUserZoom(*run->GetSavedZoom(0));
+        run->SetZoomMode(2);
+        UpdateAllViews(kHintZoomChanged);
+    });
+    OnCommand(ID_STORE_ZOOM, [this] { StoreZoom(); });
+    for (UINT id : {ID_SAVED_ZOOMS, ID_MORE_SAVED_ZOOMS})
+        OnCommand(id, [this] {
+            CloseEditTools();
+            SSavedZoomsRequest request{GetVekfile()};
+            CCommandRunners::Run(request);
+        });
+    OnCommand(ID_ZOOM_NEXT_ZONE, [this] { ZoomToNextZone(); });
+    OnCommand(ID_ZOOM_LIVE_FULL, [this] { ZoomLiveRunToFull(0); });
+    OnCommand(ID_GRAPH_OVERVIEW, [this] { SetGraphType(IsCurrentTrendAnalysis() ? 7 : 0); });
+    OnCommand(ID_GRAPH_TABLE, [this] { SetGraphType(6); });
+    auto toggle = [this](int (CGlobalOptions::*get)() const, void (CGlobalOptions::*set)(const int&)) {
+        if (m_options == nullptr)
+            return;
+        (m_options->*set)((m_options->*get)() ? 0 : 1);
+        UpdateAllViews(kHintOptionsChanged);
+    };
+    OnCommand(ID_SHOW_PROBE_WINDOW, [toggle] {
+        toggle(&CGlobalOptions::GetShowProbeWindow, &CGlobalOptions::SetShowProbeWindow);
+    });
+    OnCommand(ID_SHOW_CONTOUR_PLOT_WINDOW, [toggle] {
+        toggle(&CGlobalOptions::GetShowContourPlotWindow, &CGlobalOptions::SetShowContourPlotWindow);
+    });
+    OnCommand(ID_SHOW_SCANNER_IMPORT_WINDOW, [toggle] {
+        toggle(&CGlobalOptions::GetShowScannerImportWindow, &CGlobalOptions::SetShowScannerImportWindow);
+    });
+    OnCommand(ID_VIEW_PROBE_TOOLBAR, [this] {
+        if (m_appHooks.toggleProbeToolBar)
+            m_appHooks.toggleProbeToolBar();
+    });
+    OnCommand(ID_VIEW_LOGGER_TOOLBAR, [this] {
+        if (!m_appHooks.toggleLoggerToolBar)
+            return;
+        const bool shown = m_appHooks.toggleLoggerToolBar();
+        if (m_options != nullptr)
+            m_options->SetShowLoggerToolBar(shown ? 1 : 0);
+    });
+    auto hintAfterClosing = [this](int hint) {
+        CloseEditTools();
+        UpdateAllViews(hint);
+    };
+    OnCommand(ID_ANIMATION_WINDOW, [hintAfterClosing] { hintAfterClosing(kHintAnimationWindow); });
+    OnCommand(ID_CLEAR_PAGE_SELECTION, [hintAfterClosing] { hintAfterClosing(kHintPageSelectionReset); });
+    OnCommand(ID_RESET_PAGE_SELECTION, [hintAfterClosing] { hintAfterClosing(kHintPageSelectionCleared); });
+}
+
+void CKalvixDoc::OnGlobalOptions()
+{
+    if (m_options == nullptr)
+        return;
+    CloseEditTools();
+    CGlobalOptions& o = *m_options;
+    const bool realTime = IsRealTimeModeActive();
+    if (realTime && o.HasPasswordRT() && !o.GetPasswordEntered()) {
+        SPasswordRequest password{0, [&o](const CString& typed) { return o.CheckPasswordRT(typed); }};
+        if (CCommandRunners::Run(password).value_or(IDCANCEL) != IDOK)
+            return;
+        o.SetPasswordEntered(1);
+    }
+    const int humidityUnit = o.GetHumidityUnit();
+    const int temperatureUnit = o.GetTemperatureUnit();
+    const bool correctionShown = m_features == nullptr || m_features->IsFeatureShown(kFeatureMeasurementCorrection);
+    const int enableOpc = o.GetEnableOPC();
+    SOptionsSheetRequest sheet{&o, realTime};
+    const int result = CCommandRunners::Run(sheet).value_or(IDCANCEL);
+    if (result != IDOK) {
+        // The sheet may have switched the feature while it was open.
+        if (m_features != nullptr)
+            m_features->SetFeatureShown(kFeatureMeasurementCorrection, correctionShown ? 1 : 0);
+        return;
+    }
+    if (m_appHooks.applyDisplayUnits)
+        m_appHooks.applyDisplayUnits();
+    o.Save();
+    if (o.GetTemperatureUnit() != temperatureUnit)
+        ApplyCorrectionSetting();
+    if (o.GetHumidityUnit() != humidityUnit) {
+        for (int i = 0; i < GetEntryCount(); ++i) {
+            CVekfile* run = GetEntryRun(i);
+            if (run != nullptr && ClearHumidityLevels(run->GetRecipe(), o.GetHumidityUnit()))
+                RecalculateVekfile(run, {.calculateResults = true});
+        }
+    }
+    for (const std::unique_ptr<CRunCheck>& check : m_runChecks) {
+        check->SetCheckInternalTemp(o.GetCheckInternalTemp());
+        check->SetCheckBatteryCharge(o.GetCheckBatteryCharge());
+        check->SetCheckInvalidResults(o.GetCheckInvalidResults());
+    }
+    if (m_appHooks.rebuildToolBars)
+        m_appHooks.rebuildToolBars();
+    if (m_features != nullptr && (m_features->IsFeatureShown(kFeatureMeasurementCorrection) != 0) != correctionShown
+        && m_appHooks.reloadMainMenu)
+        m_appHooks.reloadMainMenu();
+    ApplyShowDotsOnTabs(o.GetShowDotsOnTabs());
+    if (!enableOpc && o.GetEnableOPC() && m_appHooks.startOpcServer)
+        m_appHooks.startOpcServer();
+    UpdateAllViews(kHintOptionsChanged);
+}
+
+void CKalvixDoc::ApplyShowDotsOnTabs(int value)
+{
+    if (!m_catalogue)
+        return;
+    for (int i = 0; i < m_catalogue->GetCount(); ++i) {
+        CResultsSet* set = m_catalogue->GetSet(i);
+        for (int a = 0; a < set->GetAnalysisCount(); ++a) {
+            CAnalysis* analysis = set->GetAnalysis(a);
+            if (analysis != nullptr && analysis->GetDisplayOptions() != nullptr)
+                analysis->GetDisplayOptions()->SetShowDotsOnTabs(value);
+        }
+        if (CAnalysisDisplayOptions* own = set->GetDisplayOptions(-1))
+            own->SetShowDotsOnTabs(value);
+    }
+}
+
+void CKalvixDoc::OnCustomise()
+{
+    if (m_features == nullptr)
+        return;
+    CloseEditTools();
+    CCustomizeableFeatures copy(m_features->GetProductFamily());
+    copy.CopyEntriesFrom(*m_features);
+    SCustomiseRequest request{&copy};
+    const bool ovenSetUpShown = m_features->IsFeatureShown(kFeatureOvenSetUp) != 0;
+    if (CCommandRunners::Run(request).value_or(IDCANCEL) != IDOK)
+        return;
+    bool featureChanged = false;
+    bool analysisChanged = false;
+    for (int i = 0; i < m_features->GetFeatureCount() && i < copy.GetFeatureCount(); ++i) {
+        CCustomizeableFeature* mine = m_features->GetFeature(i);
+        const CCustomizeableFeature* theirs = copy.GetFeature(i);
+        featureChanged = featureChanged || mine->m_bShown != theirs->m_bShown;
+        mine->m_bShown = theirs->m_bShown;
+    }
+    for (int i = 0; i < m_features->GetAnalysisCount() && i < copy.GetAnalysisCount(); ++i) {
+        CCustomizeableAnalysis* mine = m_features->GetAnalysis(i);
+        const CCustomizeableAnalysis* theirs = copy.GetAnalysis(i);
+        analysisChanged = analysisChanged || mine->m_bShown != theirs->m_bShown;
+        mine->m_bShown = theirs->m_bShown;
+        for (size_t s = 0; s < mine->m_aSubEntries.size() && s < theirs->m_aSubEntries.size(); ++s) {
+            analysisChanged = analysisChanged || mine->m_aSubEntries[s].m_bShown != theirs->m_aSubEntries[s].m_bShown;
+            mine->m_aSubEntries[s].m_bShown = theirs->m_aSubEntries[s].m_bShown;
+        }
+    }
+    if (!featureChanged && !analysisChanged)
+        return;
+    m_features->Save();
+    if (m_appHooks.rebuildToolBars)
+        m_appHooks.rebuildToolBars();
+    if (m_appHooks.reloadMainMenu)
+        m_appHooks.reloadMainMenu();
+    const bool ovenSetUpNow = m_features->IsFeatureShown(kFeatureOvenSetUp) != 0;
+    const bool ovenSetUpHidden = ovenSetUpShown && !ovenSetUpNow;
+    if (ovenSetUpHidden) {
+        // Without the oven settings every run shows its whole readings.
+        for (int i = 0; i < GetEntryCount(); ++i) {
+            CVekfile* run = GetEntryRun(i);
+            if (run == nullptr)
+                continue;
+            run->UpdateFullZoom();
+            run->SetUserZoom(run->GetFullZoom());
+            run->SetZoomMode(0);
+        }
+    }
+    if (analysisChanged)
+        for (int i = 0; i < GetEntryCount(); ++i)
+            if (CVekfile* run = GetEntryRun(i))
+                AddDefaultAnalyses(run);
+    if (ovenSetUpHidden || analysisChanged) {
+        for (int i = 0; i < GetEntryCount(); ++i)
+            if (CVekfile* run = GetEntryRun(i))
+                RecalculateVekfile(run, {.calculateResults = true});
+        CHintFlag flag{kHintFlagNewResults};
+        UpdateAllViews(kHintRedraw, ovenSetUpHidden ? &flag : nullptr);
+    } else if (ovenSetUpShown != ovenSetUpNow) {
+        UpdateAllViews(kHintRedraw);
+    }
+}
+
+void CKalvixDoc::OnGraphOptions()
+{
+    CloseEditTools();
+    if (IsCurrentTrendAnalysis()) {
+        SGraphOptionsRequest request;
+        request.trend = true;
+        if (CCommandRunners::Run(request).value_or(IDCANCEL) == IDOK) {
+            CWaitCursorScope wait;
+            UpdateAllViews(kHintOptionsChanged);
+        }
+        return;
+    }
+    CVekfile* run = GetVekfile();
+    if (run == nullptr || m_frame == nullptr || !m_frame->HasGraphView())
+        return;
+    SGraphOptionsRequest request;
+    request.run = run;
+    request.graphMode = m_frame->GetGraphMode();
+    request.liveRun = IsLiveEntry(m_nCurrent);
+    request.zoom = run->GetUserZoom();
+    if (CCommandRunners::Run(request).value_or(IDCANCEL) != 1)
+        return;
+    if (request.displayChanged)
+        UpdateEntryTitle(TRUE, m_nCurrent);
+    UpdateAllViews(kHintOptionsChanged);
+    if (request.fullZoomSettingsChanged)
+        for (int i = 0; i < GetEntryCount(); ++i)
+            if (CVekfile* entry = GetEntryRun(i))
+                entry->UpdateFullZoom();
+    CHintFlag flag{kHintFlagNewResults};
+    if (request.liveRun && request.liveFullZoom) {
+        ZoomLiveRunToFull(1);
+    } else if (request.zoomEdited && request.zoom != run->GetUserZoom()) {
+        run->SetUserZoom(request.zoom);
+        run->SetZoomMode(3);
+        RecalculateVekfile(run, {.keepZoom = true, .calculateResults = true});
+        UpdateEntryTitle(TRUE, m_nCurrent);
+        UpdateAllViews(kHintRedraw, &flag);
+    } else if (request.fullZoomSettingsChanged) {
+        RecalculateVekfile(run, {.calculateResults = true});
+        UpdateEntryTitle(TRUE, m_nCurrent);
+        UpdateAllViews(kHintRedraw, &flag);
+    } else if (!request.zoomEdited) {
+        ZoomToFull();
+    }
+}
+
+void CKalvixDoc::OnOverlays()
+{
+    CloseEditTools();
+    CVekfile* run = GetVekfile();
+    if (run == nullptr || m_features == nullptr)
+        return;
+    SOverlaySheetRequest request{run, IsCurrentPrediction(), m_features->IsFeatureShown(kFeatureTolerances) != 0};
+    UpdateAllViews(kHintSheetOpening);
+    CCommandRunners::Run(request);
+    if (!request.changed) {
+        UpdateAllViews(kHintSheetClosed);
+        return;
+    }
+    CWaitCursorScope wait;
+    UpdateEntryTitle(TRUE, m_nCurrent);
+    RecalculateVekfile(run, {.keepZoom = true, .calculateResults = true});
+    if (IsLiveEntry(m_nCurrent)) {
+        UpdateAllViews(kHintSheetClosed);
+    } else {
+        CHintFlag flag{kHintFlagNewResults};
+        UpdateAllViews(kHintRedraw, &flag);
+    }
+}
+
+void CKalvixDoc::ZoomToFull()
+{
+    CloseEditTools();
+    CVekfile* run = GetVekfile();
+    if (run == nullptr)
+        return;
+    if (IsLiveEntry(m_nCurrent)) {
+        CZoom zoom;
+        run->GetCombinedFullZoom(zoom, true, false, true);
+        if (!IsValidZoom(zoom))
+            return;
+        if (m_frame != nullptr && m_frame->HasGraphView()) {
+            const long long margin = zoom.GetDuration().GetMilliseconds() * 3 / 100;
+            const double span = zoom.GetValueSpan();
+            zoom.Set(CMilliseconds(zoom.GetStartTime().GetMilliseconds() - margin),
+                     CMilliseconds(zoom.GetEndTime().GetMilliseconds() + margin), zoom.GetLowValue() - span * 0.05,
+                     zoom.GetHighValue() + span * 0.05);
+            if (zoom.GetValueSpan() < 2.0)
+                zoom.SetHighValue(zoom.GetLowValue() + 2.0);
+        }
+        run->SetUserZoom(zoom);
+        run->SetZoomMode(3);
+        CHintFlag flag{kHintFlagLiveSetUpChanged};
+        UpdateAllViews(kHintZoomChanged, &flag);
+        return;
+    }
+    if (run->GetZoomMode() == 0 || !IsValidZoom(run->GetFullZoom()))
+        return;
+    CWaitCursorScope wait;
+    run->SetUserZoom(run->GetFullZoom());
+    run->SetZoomMode(0);
+    UpdateAllViews(kHintZoomChanged);
+}
+
+void CKalvixDoc::ZoomToProcess()
+{
+    CloseEditTools();
+    CVekfile* run = GetVekfile();
+    if (run == nullptr || run->GetZoomMode() == 1)
+        return;
+    const CZoom& process = run->GetProcessZoom();
+    const long long start = process.GetStartTime().GetMilliseconds();
+    const long long end = process.GetEndTime().GetMilliseconds();
+    if ((start == 0 && end == 0) || start > end) {
+        if (run->GetZoomMode() != 0)
+            ZoomToFull();
+        return;
+    }
+    CWaitCursorScope wait;
+    run->SetUserZoom(process);
+    run->SetZoomMode(1);
+    UpdateAllViews(kHintZoomChanged);
+}
+
+void CKalvixDoc::StoreZoom()
+{
+    CloseEditTools();
+    CVekfile* run = GetVekfile();
+    if (run == nullptr)
+        return;
+    const CZoom zoom = run->GetUserZoom();
+    run->AddSavedZoom(zoom);
+    for (int i = 0; i < run->GetOverlayCount(); ++i)
+        if (CVekfile* overlay = run->GetOverlay(i))
+            overlay->AddSavedZoom(zoom);
+    run->SetUserZoom(zoom);
+    run->SetZoomMode(2);
+    UpdateAllViews(kHintZoomChanged);
+    UpdateEntryTitle(TRUE, m_nCurrent);
+}
+
+void CKalvixDoc::ZoomToNextZone()
+{
+    CloseEditTools();
+    CVekfile* run = GetVekfile();
+    if (run == nullptr)
+        return;
+    const COven* oven = run->GetOven();
+    const int zones = oven != nullptr ? oven->GetZoneCount() : 0;
+    if (zones == 0) {
+        ZoomToFull();
+        return;
+    }
+    m_nZoomZone = run->GetZoomMode() == 3 ? m_nZoomZone + 1 : 1;
+    if (m_nZoomZone > zones || m_nZoomZone < 1)
+        m_nZoomZone = 1;
+    CZoom zoom;
+    if (!run->BuildZoneZoom(m_nZoomZone - 1, zoom, true, false, 0))
+        return;
+    CWaitCursorScope wait;
+    run->SetUserZoom(zoom);
+    run->SetZoomMode(3);
+    RecalculateVekfile(run, {.keepZoom = true, .calculateResults = true});
+    CHintFlag flag{kHintFlagNoRecalculation};
+    UpdateAllViews(kHintZoomChanged, &flag);
+}
+
+void CKalvixDoc::ZoomLiveRunToFull(int requestedMode)
+{
+    CVekfile* run = GetVekfile();
+    if (run == nullptr || !IsLiveEntry(m_nCurrent))
+        return;
+    if (run->GetZoomMode() == 0 && requestedMode == 0)
+        return;
+    CWaitCursorScope wait;
+    run->SetUserZoom(run->GetFullZoom());
+    run->SetZoomMode(0);
+    UpdateAllViews(kHintZoomChanged);
+}
+
+void CKalvixDoc::SetGraphType(int type)
+{
+    if (m_frame == nullptr || !m_frame->HasGraphView())
+        return;
+    if (m_frame->GetGraphMode() != type) {
+        CloseEditTools();
+        m_frame->SetGraphMode(type);
+        UpdateAllViews(kHintGraphModeChanged);
+    }
+    m_frame->SetGraphModeButtons(type);
+}

@@ -1,0 +1,79 @@
+// Help topics, the manual files beside the program and the manuals
+// browser.
+#include "kalvix/app/ui/kalvix_doc.h"
+
+#include "kalvix/app/command_requests.h"
+#include "kalvix/app/command_runners.h"
+#include "kalvix/foundation/command_ids.h"
+#include "kalvix/foundation/ui/app_services.h"
+#include "platform/afx/system_path.h"
+#include "platform/ui/qt_convert.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace {
+
+constexpr UINT kHelpTopicGettingStarted = 3393;
+constexpr UINT kHelpTopicSurveys = 3394;
+
+// "*" stands for any run of characters; the rest compares without case.
+bool MatchesPattern(const char* name, const char* pattern)
+{
+    if (*pattern == '\0')
+        return *name == '\0';
+    if (*pattern == '*')
+        return MatchesPattern(name, pattern + 1) || (*name != '\0' && MatchesPattern(name + 1, pattern));
+    return *name != '\0' && std::tolower(static_cast<unsigned char>(*name)) == std::tolower(static_cast<unsigned char>(*pattern))
+           && MatchesPattern(name + 1, pattern + 1);
+}
+
+bool OpenWithDesktop(const CString& path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(kalvix::afx::ToSystemPath(static_cast<const char*>(path)))));
+}
+
+} // namespace
+
+void CKalvixDoc::RegisterHelpCommands()
+{
+    if (!m_openFile)
+        m_openFile = OpenWithDesktop;
+    auto help = [](UINT topic) {
+        if (IAppServices* services = GetAppServices())
+            services->ShowDialogHelp(topic);
+    };
+    OnCommand(ID_HELP_TOPIC, [help] { help(kHelpTopicGettingStarted); });
+    OnCommand(ID_HELP_SURVEY_TOPIC, [help] { help(kHelpTopicSurveys); });
+    OnCommand(ID_OPEN_QUICK_REFERENCE, [this] { OpenManualFile("QRG", kManualPattern); });
+    OnCommand(ID_OPEN_MANUAL, [this] { OpenManualFile("Manual", kManualPattern); });
+    OnCommand(ID_OPEN_ACCESSORIES_MANUAL, [this] { OpenManualFile("Manuals", kAccessoriesPattern); });
+    OnCommand(ID_MANUALS_BROWSER, [] {
+        SManualsBrowserRequest request;
+        CCommandRunners::Run(request);
+    });
+}
+
+bool CKalvixDoc::OpenManualFile(const CString& subfolder, const CString& pattern)
+{
+    IAppServices* services = GetAppServices();
+    CString folder = services != nullptr ? services->GetProgramFolder() : CString();
+    if (!folder.IsEmpty() && folder.Right(1) != "/")
+        folder += "/";
+    folder += subfolder;
+    std::vector<kalvix::afx::SFolderEntry> entries;
+    if (!kalvix::afx::ListFolder(folder, entries))
+        return false;
+    std::vector<CString> names;
+    for (const kalvix::afx::SFolderEntry& entry : entries)
+        if (!entry.folder && MatchesPattern(entry.name, pattern))
+            names.push_back(entry.name);
+    if (names.empty())
+        return false;
+    // The first in name order, so that the choice does not depend on the
+    // file system's order.
+    std::sort(names.begin(), names.end(), [](const CString& a, const CString& b) { return a.Compare(b) < 0; });
+    return m_openFile(folder + "/" + names.front());
+}

@@ -1,0 +1,91 @@
+// The import commands: a line-scan camera's scanner file, a text or CSV
+// data file and measurements from the clipboard.
+#include "kalvix/app/ui/kalvix_doc.h"
+
+#include "kalvix/app/command_requests.h"
+#include "kalvix/app/command_runners.h"
+#include "kalvix/app/scanner_file.h"
+#include "kalvix/foundation/command_ids.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/storage/path_functions.h"
+#include "platform/afx/system_path.h"
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/message_box.h"
+
+#include <fstream>
+
+namespace {
+
+constexpr UINT kScannerFileTooLarge = 5655;
+
+} // namespace
+
+void CKalvixDoc::RegisterImportCommands()
+{
+    OnCommand(ID_IMPORT_SCANNER_FILE, [this] {
+        CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST,
+                           "Scanner files (*.txt)|*.txt|All Files (*.*)|*.*||",
+                           m_frame != nullptr ? m_frame->GetWindow() : nullptr);
+        if (dialog.DoModal() == IDOK)
+            ImportScannerFile(dialog.GetPathName());
+    });
+    OnCommand(ID_IMPORT_DATA_FILE, [this] {
+        CloseEditTools();
+        // The dialog's format description prints as a print job of its own
+        // kind; the program's kind comes back afterwards.
+        const int printKind = m_options != nullptr ? m_options->GetPrintOptions().ReportType : 0;
+        SDataImportRequest request;
+        const int result = CCommandRunners::Run(request).value_or(IDCANCEL);
+        if (m_options != nullptr)
+            m_options->GetPrintOptions().ReportType = printKind;
+        std::unique_ptr<CVekfile> run(request.run);
+        if (result == IDOK && run)
+            AddImportedRun(run.release());
+    });
+    OnCommand(ID_IMPORT_MEASUREMENTS, [this] {
+        CloseEditTools();
+        SClipboardImportRequest request{GetVekfile()};
+        CCommandRunners::Run(request);
+        std::unique_ptr<CVekfile> run(request.newRun);
+        // With a current run the wizard has merged the data into it.
+        if (run && GetVekfile() == nullptr)
+            AddImportedRun(run.release());
+    });
+}
+
+int CKalvixDoc::ImportScannerFile(const CString& path)
+{
+    m_scannerData.clear();
+    std::ifstream in(kalvix::afx::ToFsPath(static_cast<const char*>(path)));
+    if (!in)
+        return 0;
+    SScannerFile file = SScannerFile::Read(in);
+    if (file.tooLarge) {
+        CString text(LoadStringText(kScannerFileTooLarge).c_str());
+        text.Replace("%1", GetFileNameFromPath(path));
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
+    if (file.matrix.empty() || file.matrix.front().empty())
+        return 0;
+    m_scannerData = std::move(file.matrix);
+    if (m_options != nullptr)
+        m_options->SetShowScannerImportWindow(1);
+    UpdateAllViews(kHintOptionsChanged);
+    return 1;
+}
+
+void CKalvixDoc::AddImportedRun(CVekfile* run)
+{
+    const CString name = GetFileNameFromPath(run->GetFilename());
+    AppendEntry(run->GetFilename(), run);
+    if (m_frame != nullptr)
+        m_frame->AddRunTab(name, GetRunTabSuffix(run), TRUE, TRUE, -1);
+    SetCurrentEntry(GetEntryCount() - 1);
+    AddDefaultAnalyses(run);
+    RecalculateVekfile(run, {.renewZooms = true, .calculateResults = true});
+    UpdateEntryTitle(TRUE, GetEntryCount() - 1);
+    UpdateAllViews(kHintRedraw);
+}

@@ -1,0 +1,325 @@
+// The commands that change the current run: memos and slope markers, the
+// recorded data, smoothing, swapped and virtual probes, the modeless
+// editing windows, properties and notes, merging and extracting.
+#include "kalvix/app/ui/kalvix_doc.h"
+
+#include "kalvix/app/command_requests.h"
+#include "kalvix/app/command_runners.h"
+#include "kalvix/dialogs/ui/vekfile_save.h"
+#include "kalvix/foundation/command_ids.h"
+#include "kalvix/model/process/memo.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/records/slope_marker.h"
+#include "kalvix/model/run/vekfile.h"
+#include "platform/afx/system_path.h"
+#include "platform/ui/message_box.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr unsigned kNewMemoColour = 0xFFFFFF;
+constexpr int kRestoredAuditEntry = 16;
+
+// The audit trail names the user who restored the data.
+CString CurrentUserName()
+{
+    const char* user = std::getenv("USER");
+    CString name(user != nullptr ? user : "");
+    name.MakeUpper();
+    return name;
+}
+
+} // namespace
+
+SChartClick SChartClick::Clamped() const
+{
+    SChartClick c = *this;
+    c.time = std::clamp(time, std::min(left, right), std::max(left, right));
+    c.value = std::clamp(value, std::min(bottom, top), std::max(bottom, top));
+    return c;
+}
+
+void CKalvixDoc::RegisterRunEditingCommands()
+{
+    OnCommand(ID_ADD_MEMO, [this] { AddMemoAtClick(); });
+    OnCommand(ID_MEMO_MANAGEMENT, [this] {
+        CloseEditTools(FALSE);
+        CVekfile* run = GetVekfile();
+        if (run == nullptr)
+            return;
+        SMemoManagementRequest request{run};
+        if (CCommandRunners::Run(request).value_or(IDCANCEL) == IDOK) {
+            UpdateEntryTitle(TRUE, m_nCurrent);
+            UpdateAllViews(kHintMemosChanged);
+        }
+    });
+    OnCommand(ID_ADD_LIVE_MEMO, [this] { AddLiveMemo(); });
+    OnCommand(ID_ADD_SLOPE_MARKER, [this] { AddSlopeMarkerAtClick(); });
+    OnCommand(ID_RESTORE_RECORDED_DATA, [this] { RestoreRecordedData(); });
+    OnCommand(ID_SMOOTHING, [this] {
+        CloseEditTools(FALSE);
+        CVekfile* run = GetVekfile();
+        SSmoothingRequest request{run};
+        if (run == nullptr || CCommandRunners::Run(request).value_or(IDCANCEL) != IDOK)
+            return;
+        RecalculateVekfile(run, {.keepZoom = true, .calculateResults = true});
+        UpdateAllViews(kHintRunRecalculated);
+        UpdateEntryTitle(TRUE, m_nCurrent);
+    });
+    OnCommand(ID_SWAP_PROBES, [this] {
+        CloseEditTools(FALSE);
+        CVekfile* run = GetVekfile();
+        SSwapProbesRequest request{run};
+        if (run == nullptr || CCommandRunners::Run(request).value_or(IDCANCEL) != IDOK)
+            return;
+        RecalculateVekfile(run, {.keepZoom = true, .calculateResults = true});
+        UpdateAllViews(kHintRedraw);
+        UpdateEntryTitle(TRUE, m_nCurrent);
+    });
+    OnCommand(ID_VIRTUAL_PROBES, [this] {
+        CloseEditTools(FALSE);
+        CVekfile* run = GetVekfile();
+        SVirtualProbesRequest request{run};
+        if (run == nullptr || CCommandRunners::Run(request).value_or(IDCANCEL) != IDOK)
+            return;
+        UpdateEntryTitle(TRUE, m_nCurrent);
+        RecalculateVekfile(run, {.useProcessZoom = run->GetZoomMode() == 1, .keepZoom = true,
+                                 .calculateResults = true});
+        CHintFlag flag{kHintFlagNewResults};
+        UpdateAllViews(kHintRedraw, &flag);
+    });
+    for (UINT id : {ID_ADJUST_OVEN_START, ID_ADJUST_OVEN_START_TOOL})
+        OnCommand(id, [this] { OpenOvenStartTool(0); });
+    OnCommand(ID_ZONE_LENGTHS, [this] { OpenEditingWindow(kToolZoneLengths); });
+    OnCommand(ID_ADJUST_PROBE_ALIGNMENT, [this] { OpenEditingWindow(kToolProbeAlignment); });
+    OnCommand(ID_ADJUST_OVERLAY_ALIGNMENT, [this] { OpenEditingWindow(kToolOverlayAlignment); });
+    OnCommand(ID_RUN_PROPERTIES, [this] {
+        SRunPropertiesRequest request{GetVekfile()};
+        CCommandRunners::Run(request);
+    });
+    OnCommand(ID_RUN_NOTES, [this] {
+        SRunNotesRequest request{GetVekfile(), IsCurrentPrediction()};
+        if (CCommandRunners::Run(request).value_or(IDCANCEL) == IDOK)
+            UpdateEntryTitle(TRUE, m_nCurrent);
+    });
+    OnCommand(ID_MERGE_WIZARD, [this] {
+        SMergeWizardRequest request;
+        if (CCommandRunners::Run(request).value_or(IDCANCEL) == IDOK && !request.mergedPath.IsEmpty())
+            OpenVekfile(request.mergedPath);
+    });
+    OnCommand(ID_EXTRACT_RUN, [this] { ExtractZoomedPart(); });
+}
+
+SChartClick CKalvixDoc::GetClampedChartClick() const
+{
+    SChartClick click;
+    if (m_frame == nullptr || !m_frame->HasGraphView() || !m_frame->GetChartClick(click))
+        return SChartClick();
+    return click.Clamped();
+}
+
+void CKalvixDoc::AddMemoAtClick()
+{
+    CloseEditTools(FALSE);
+    SMemoRequest request;
+    request.liveRun = IsLiveEntry(m_nCurrent);
+    if (CCommandRunners::Run(request).value_or(IDCANCEL) != IDOK)
+        return;
+    CVekfile* run = GetVekfile();
+    if (run == nullptr)
+        return;
+    const SChartClick click = GetClampedChartClick();
+    CMemo memo = request.memo;
+    const CMilliseconds t(static_cast<long long>(click.time));
+    if (memo.GetMemoType() == 1) {
+        memo.SetPosition(t, 0.0);
+        memo.SetEndPoint(CMilliseconds(0), 0.0);
+    } else {
+        const double height = click.top - click.bottom;
+        const double mid = click.bottom + height / 2.0;
+        memo.SetEndPoint(t, click.value);
+        // The text box stands away from the point, in the other half.
+        memo.SetPosition(t, click.value > mid ? mid - 0.2 * height : click.top - 0.1 * height);
+    }
+    memo.SetPointerStyle(1);
+    memo.SetSymbol(nullptr);
+    memo.SetPointerHidden(0);
+    run->AddMemo(memo);
+    UpdateEntryTitle(TRUE, m_nCurrent);
+    UpdateAllViews(kHintMemosChanged);
+}
+
+void CKalvixDoc::AddLiveMemo()
+{
+    if (!IsRealTimeModeActive())
+        return;
+    const int live = IsLiveEntry(m_nCurrent) ? m_nCurrent : (m_liveEntries.empty() ? -1 : m_liveEntries.front());
+    CVekfile* run = GetEntryRun(live);
+    if (run == nullptr)
+        return;
+    const long long end = run->GetFullZoom().GetEndTime().GetMilliseconds();
+    const double low = run->GetUserZoom().GetLowValue();
+    const double high = run->GetUserZoom().GetHighValue();
+    SMemoRequest request;
+    request.edit = true;
+    request.liveRun = true;
+    request.memo.SetMemoType(1);
+    request.memo.SetEndPoint(CMilliseconds(end), low + (high - low) / 2.0);
+    request.memo.SetPosition(CMilliseconds(end), high - 0.1 * (high - low));
+    request.memo.SetColour(0);
+    if (CCommandRunners::Run(request).value_or(IDCANCEL) != IDOK)
+        return;
+    run->AddMemo(request.memo);
+    UpdateEntryTitle(TRUE, live);
+    UpdateAllViews(kHintMemosChanged);
+}
+
+void CKalvixDoc::AddSlopeMarkerAtClick()
+{
+    CloseEditTools(FALSE);
+    CVekfile* run = GetVekfile();
+    SChartClick click;
+    if (run == nullptr || m_frame == nullptr || !m_frame->HasGraphView() || !m_frame->GetChartClick(click))
+        return;
+    const SChartClick at = click.Clamped();
+    const double duration = at.right - at.left;
+    const double span = at.top - at.bottom;
+    const double aspect = at.heightPixels > 0 ? static_cast<double>(at.widthPixels) / at.heightPixels : 1.0;
+    CSlopeMarker marker;
+    marker.m_start.Set(CMilliseconds(static_cast<long long>(at.time)), at.value);
+    // A tenth of the chart's width to the right, rising at 45 degrees on
+    // the screen.
+    marker.m_end.Set(CMilliseconds(static_cast<long long>(at.time + 0.1 * duration)), at.value + 0.1 * aspect * span);
+    run->AddSlopeMarker(marker);
+    UpdateEntryTitle(TRUE, m_nCurrent);
+    UpdateAllViews(kHintMemosChanged);
+}
+
+void CKalvixDoc::RestoreRecordedData()
+{
+    CVekfile* run = GetVekfile();
+    // Without recorded copies there is nothing to put back: the run, its
+    // audit trail and its modified mark stay as they are.
+    if (run == nullptr || !run->HasBackupProbeResults())
+        return;
+    run->RestoreFromBackups();
+    run->AddAuditTrailEntry(kRestoredAuditEntry, CurrentUserName(), COleDateTime::GetCurrentTime());
+    RecalculateVekfile(run, {.keepZoom = true, .calculateResults = true});
+    UpdateAllViews(kHintRunRecalculated);
+    UpdateEntryTitle(TRUE, m_nCurrent);
+}
+
+BOOL CKalvixDoc::OpenEditingWindow(ERunEditTool kind)
+{
+    if (IsEditToolOpen(kind))
+        return FALSE;
+    CVekfile* run = GetVekfile();
+    if (run == nullptr || (kind == kToolZoneLengths && run->GetProcessFile() == nullptr))
+        return FALSE;
+    if (kind == kToolOverlayAlignment)
+        ZoomForTool(IsLiveEntry(m_nCurrent) ? TRUE : FALSE, FALSE);
+    SEditToolRequest request;
+    request.kind = kind;
+    request.dialogTemplate = kind == kToolZoneLengths ? 2777 : kind == kToolProbeAlignment ? 2775 : 3340;
+    request.run = run;
+    if (!CCommandRunners::Run(request).has_value() || !request.tool)
+        return FALSE;
+    if (!OpenEditTool(kind, std::move(request.tool)))
+        return FALSE;
+    UpdateAllViews(kHintEditToolOpened);
+    if (kind == kToolZoneLengths) {
+        const CProcessFile* file = run->GetProcessFile();
+        if (!file->IsPasswordProtected() || file->IsUnlocked())
+            UpdateAllViews(kHintEditToolClosed);
+    }
+    return TRUE;
+}
+
+void CKalvixDoc::ExtractZoomedPart()
+{
+    CloseEditTools(FALSE);
+    CVekfile* run = GetVekfile();
+    if (run == nullptr)
+        return;
+    SExtractRequest request;
+    request.run = run;
+    if (CCommandRunners::Run(request).value_or(IDCANCEL) != IDOK)
+        return;
+    const CString target = request.folder + request.fileName;
+    CVekfile part;
+    part.CreateAdjustedProfile(run);
+    CString name = target;
+    const int dot = name.ReverseFind('.');
+    const int slash = std::max(name.ReverseFind('\\'), name.ReverseFind('/'));
+    if (dot > slash)
+        name = name.Left(dot);
+    part.SetFilename(name);
+    part.UpdateFullZoom();
+    part.SetUserZoom(part.GetFullZoom());
+    part.SetZoomMode(0);
+    if (!SaveVekfileVerified(&part, FALSE, TRUE, 12, m_frame != nullptr ? m_frame->GetWindow() : nullptr, TRUE))
+        return;
+    if (request.openResult)
+        OpenVekfile(part.GetFilename());
+}
+
+void CKalvixDoc::MoveMemo(int index, BOOL runMemo, const CMilliseconds& endTime, double endValue,
+                          const CMilliseconds& anchorTime, double anchorValue)
+{
+    CVekfile* run = GetVekfile();
+    if (run == nullptr)
+        return;
+    CMemo* memo = nullptr;
+    if (runMemo)
+        memo = run->GetMemo(index);
+    else if (CRecipe* recipe = run->GetRecipe())
+        memo = recipe->GetMemo(index);
+    if (memo == nullptr)
+        return;
+    if (memo->GetMemoType() == 0) {
+        memo->SetPosition(anchorTime, anchorValue);
+        memo->SetEndPoint(endTime, endValue);
+    } else if (memo->GetMemoType() == 1) {
+        memo->SetPosition(anchorTime, 0.0);
+    }
+    UpdateEntryTitle(TRUE, m_nCurrent);
+}
+
+void CKalvixDoc::EditMemo(int index)
+{
+    CVekfile* run = GetVekfile();
+    CMemo* memo = run != nullptr ? run->GetMemo(index) : nullptr;
+    if (memo == nullptr)
+        return;
+    SMemoRequest request;
+    request.edit = true;
+    request.liveRun = IsLiveEntry(m_nCurrent);
+    request.memo = *memo;
+    if (CCommandRunners::Run(request).value_or(IDCANCEL) != 1)
+        return;
+    *memo = request.memo;
+    UpdateEntryTitle(TRUE, m_nCurrent);
+    UpdateAllViews(kHintMemosChanged);
+}
+
+void CKalvixDoc::DeleteMemo(int index)
+{
+    CVekfile* run = GetVekfile();
+    if (run == nullptr || run->GetMemo(index) == nullptr)
+        return;
+    run->RemoveMemo(index);
+    UpdateEntryTitle(TRUE, m_nCurrent);
+    UpdateAllViews(kHintMemosChanged);
+}
+
+void CKalvixDoc::DeleteSlopeMarker(int index)
+{
+    CVekfile* run = GetVekfile();
+    if (run == nullptr || run->GetSlopeMarker(index) == nullptr)
+        return;
+    run->RemoveSlopeMarker(index);
+    UpdateEntryTitle(TRUE, m_nCurrent);
+    UpdateAllViews(kHintMemosChanged);
+}

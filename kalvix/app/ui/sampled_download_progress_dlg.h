@@ -1,0 +1,55 @@
+// CSampledDownloadProgressDlg: reads a sampled preview of each run of a
+// 21-series logger into the caller's download list, one entry per run (null
+// for a run that could not be read), with a progress bar. Cancel stops
+// before the next run and empties the list.
+#pragma once
+
+#include "kalvix/app/comms/download_file.h"
+#include "kalvix/app/comms/sampled_download.h"
+#include "platform/ui/dialog.h"
+
+#include <vector>
+
+class CHorzStatus;
+class CLogger;
+class QPushButton;
+
+inline constexpr UINT IDD_SAMPLED_DOWNLOAD = 3395;
+inline constexpr UINT kSampledDownloadCaptionString = 2825;
+
+class CSampledDownloadProgressDlg : public CDialog
+{
+    Q_OBJECT
+
+public:
+    CSampledDownloadProgressDlg(QWidget* parent, int runCount, CDownloadFileList* output, CLogger* logger,
+                                const std::vector<unsigned>* runMap);
+
+    BOOL OnInitDialog() override;
+    void OnCancel() override;
+    // The loop over the runs (the dialog's own start message).
+    void ReadRuns();
+
+    SSampledDownloadSettings m_settings;
+    // Called after each run (the position read); lets a test act between
+    // runs.
+    std::function<void(int position)> m_afterRun;
+    int GetShownPercent() const { return m_nPercent; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    int m_nRunCount;
+    CDownloadFileList* m_pOutput;
+    CLogger* m_pLogger;
+    const std::vector<unsigned>* m_pRunMap;
+    int m_bCancelRequested = 0;
+    bool m_bStarted = false;
+    int m_nPercent = 0;
+    CHorzStatus* m_pStatusBar = nullptr;
+    QPushButton* m_pCancel = nullptr;
+};
+
+// The registered message the dialog posts itself when shown.
+UINT SampledDownloadStartMessage();

@@ -1,0 +1,295 @@
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/app/analysis_catalogue.h"
+#include "kalvix/app/command_requests.h"
+#include "kalvix/app/command_runners.h"
+#include "kalvix/app/customizeable_features.h"
+#include "kalvix/app/installation_profile.h"
+#include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/foundation/command_ids.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/humidity_analysis_parameters.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/oven_recipe.h"
+#include "kalvix/options/global_options.h"
+#include "platform/ui/message_box.h"
+
+namespace kalvix_doc_display_test {
+
+using namespace app_ui_fixture;
+
+class DisplayCommandsTest : public ::testing::Test
+{
+protected:
+    DisplayCommandsTest()
+    {
+        options.SetIniFile(folder.Path("Vantrel.ini"));
+        doc.SetFrame(&frame);
+        doc.SetOptions(&options);
+        doc.AddView(&view);
+        frame.graphMode = 0;
+    }
+    ~DisplayCommandsTest() override { doc.SetFrame(nullptr); }
+
+    CVekfile* AddRun(int probes = 2, int samples = 50)
+    {
+        std::unique_ptr<CVekfile> run = MakeRun(probes, samples);
+        CVekfile* raw = run.get();
+        doc.SetUpProcessFileDefaults(raw);
+        const std::string path = folder.Path("run" + std::to_string(doc.GetEntryCount()) + ".vek");
+        raw->SetFilename(path.c_str());
+        doc.AppendEntry(path.c_str(), run.release());
+        frame.AddRunTab("x", "", TRUE, FALSE, -1);
+        doc.SetCurrentEntry(doc.GetEntryCount() - 1);
+        return raw;
+    }
+    void Run(UINT id) { doc.OnCmdMsg(id, nullptr); }
+
+    ScratchFolder folder;
+    CGlobalOptions options{kProductOven};
+    FakeFrame frame;
+    RecordingView view;
+    CKalvixDoc doc;
+};
+
+// After the options sheet: only what changed is applied again.
+TEST_F(DisplayCommandsTest, OptionsSheetAftermath)
+{
+    doc.SetProductFamily(kProductOven);
+    doc.BuildAnalysisCatalogue();
+    CVekfile* run = AddRun();
+    auto* recipe = new COvenRecipe;
+    auto* humidity = new CHumidityAnalysisParameters;
+    humidity->SetInstance(3);
+    recipe->AddAnalysisParameters(humidity);
+    auto* maxMin = new CMaximumMinimumAnalysisParameters;
+    maxMin->SetInstance(3);
+    maxMin->AddDefaultAlarmParameters(CMaximumMinimumAnalysisParameters::alarmMaximumAbove);
+    ASSERT_GT(maxMin->GetAlarmParametersCount(), 0);
+    maxMin->GetAlarmParameters(0)->SetDoubleValue(70.0);
+    recipe->AddAnalysisParameters(maxMin);
+    auto* timeAt = new CTimeAtMeasurementAnalysisParameters;
+    timeAt->SetInstance(3);
+    timeAt->AddLevel(60.0, 1, 0);
+    recipe->AddAnalysisParameters(timeAt);
+    run->GetProcessFile()->SetRecipe(recipe, 1);
+
+    int opcStarts = 0, menus = 0;
+    doc.GetApplicationHooks().startOpcServer = [&opcStarts] { ++opcStarts; };
+    doc.GetApplicationHooks().reloadMainMenu = [&menus] { ++menus; };
+    std::function<void(CGlobalOptions&)> change;
+    int answer = IDOK;
+    CScopedCommandRunner<SOptionsSheetRequest> sheet([&](SOptionsSheetRequest& request) {
+        change(*request.options);
+        return answer;
+    });
+
+    // Only the dots on the tabs: every analysis display takes it, no run is
+    // recalculated, hint 5.
+    const int recalculations = doc.GetRecalculationCount();
+    change = [](CGlobalOptions& o) { o.SetShowDotsOnTabs(o.GetShowDotsOnTabs() ? 0 : 1); };
+    view.Clear();
+    Run(ID_GLOBAL_OPTIONS);
+    EXPECT_EQ(doc.GetRecalculationCount(), recalculations);
+    EXPECT_EQ(view.hints, std::vector<int>{kHintOptionsChanged});
+    const CResultsSet* set = doc.GetCatalogue()->GetSet(0);
+    ASSERT_NE(set, nullptr);
+    for (int a = 0; a < set->GetAnalysisCount(); ++a)
+        if (set->GetAnalysis(a)->GetDisplayOptions() != nullptr)
+            EXPECT_EQ(set->GetAnalysis(a)->GetDisplayOptions()->GetShowDotsOnTabs(), options.GetShowDotsOnTabs());
+    EXPECT_EQ(opcStarts, 0);
+    EXPECT_EQ(maxMin->GetAlarmParameters(0)->GetDoubleValue(), 70.0);
+
+    // Another humidity unit clears the humidity levels and alarm values.
+    change = [](CGlobalOptions& o) { o.SetHumidityUnit(o.GetHumidityUnit() == 0 ? 1 : 0); };
+    Run(ID_GLOBAL_OPTIONS);
+    EXPECT_GT(doc.GetRecalculationCount(), recalculations);
+    EXPECT_EQ(maxMin->GetAlarmParameters(0)->GetDoubleValue(), 0.0);
+    EXPECT_EQ(timeAt->GetLevel(0), 0.0);
+    EXPECT_EQ(humidity->GetHumidityUnit(), options.GetHumidityUnit());
+
+    // The OPC server starts when switched on, not when it stays on.
+    options.SetEnableOPC(0);
+    change = [](CGlobalOptions& o) { o.SetEnableOPC(1); };
+    Run(ID_GLOBAL_OPTIONS);
+    EXPECT_EQ(opcStarts, 1);
+    change = [](CGlobalOptions&) {};
+    Run(ID_GLOBAL_OPTIONS);
+    EXPECT_EQ(opcStarts, 1);
+
+    // Cancel after hiding the correction feature: it comes back, no menu.
+    CCustomizeableFeatures features(kProductReflow);
+    features.BuildDefaults();
+    doc.SetCustomizeableFeatures(&features);
+    change = [&features](CGlobalOptions&) { features.SetFeatureShown(962, 0); };
+    answer = IDCANCEL;
+    ASSERT_TRUE(features.IsFeatureShown(962));
+    Run(ID_GLOBAL_OPTIONS);
+    EXPECT_TRUE(features.IsFeatureShown(962));
+    EXPECT_EQ(menus, 0);
+    answer = IDOK;
+    Run(ID_GLOBAL_OPTIONS);
+    EXPECT_EQ(menus, 1);
+    doc.SetCustomizeableFeatures(nullptr);
+}
+
+// During a live session a stored password is asked once.
+TEST_F(DisplayCommandsTest, OptionsPasswordInALiveSession)
+{
+    options.SetPasswordRT("Secret");
+    doc.SetRealTimeSession(true);
+    int sheets = 0, prompts = 0;
+    CString typed = "wrong";
+    CScopedCommandRunner<SOptionsSheetRequest> sheet([&sheets](SOptionsSheetRequest&) {
+        ++sheets;
+        return IDCANCEL;
+    });
+    CScopedCommandRunner<SPasswordRequest> password([&](SPasswordRequest& request) {
+        ++prompts;
+        return request.check(typed) ? IDOK : IDCANCEL;
+    });
+    Run(ID_GLOBAL_OPTIONS);
+    EXPECT_EQ(sheets, 0);
+    typed = "Secret";
+    Run(ID_GLOBAL_OPTIONS);
+    Run(ID_GLOBAL_OPTIONS);
+    EXPECT_EQ(sheets, 2);
+    EXPECT_EQ(prompts, 2);
+    doc.SetRealTimeSession(false);
+}
+
+TEST_F(DisplayCommandsTest, ZoomCommands)
+{
+    CVekfile* run = AddRun(2, 100);
+    // Zoom to full on a run in mode 0 does nothing.
+    run->SetZoomMode(0);
+    view.Clear();
+    Run(ID_ZOOM_FULL);
+    EXPECT_TRUE(view.hints.empty());
+    run->SetUserZoom(CZoom(CMilliseconds(1000), CMilliseconds(2000), 0.0, 50.0));
+    run->SetZoomMode(3);
+    Run(ID_ZOOM_FULL);
+    EXPECT_EQ(run->GetZoomMode(), 0);
+    EXPECT_EQ(run->GetUserZoom(), run->GetFullZoom());
+    EXPECT_EQ(view.hints, std::vector<int>{kHintZoomChanged});
+
+    // An empty process zoom behaves as zoom to full.
+    run->SetZoomMode(3);
+    Run(ID_ZOOM_PROCESS);
+    EXPECT_EQ(run->GetZoomMode(), 0);
+
+    // Storing the zoom adds a saved zoom and shows it.
+    const CZoom part(CMilliseconds(1000), CMilliseconds(5000), 10.0, 90.0);
+    run->SetUserZoom(part);
+    Run(ID_STORE_ZOOM);
+    ASSERT_EQ(run->GetSavedZoomCount(), 1);
+    EXPECT_EQ(*run->GetSavedZoom(0), part);
+    EXPECT_EQ(run->GetZoomMode(), 2);
+    EXPECT_TRUE(doc.IsEntryModified(0));
+    run->SetZoomMode(0);
+    Run(ID_ZOOM_FIRST_SAVED);
+    EXPECT_EQ(run->GetZoomMode(), 2);
+    EXPECT_EQ(run->GetUserZoom(), part);
+
+    // The saved-zooms dialog gets the run.
+    const CVekfile* shown = nullptr;
+    CScopedCommandRunner<SSavedZoomsRequest> dialog([&shown](SSavedZoomsRequest& request) {
+        shown = request.run;
+        return IDOK;
+    });
+    Run(ID_SAVED_ZOOMS);
+    EXPECT_EQ(shown, run);
+}
+
+TEST_F(DisplayCommandsTest, ZoomToTheNextZoneGoesRound)
+{
+    CVekfile* run = AddRun(2, 600);
+    COven* oven = run->GetOven();
+    ASSERT_NE(oven, nullptr);
+    oven->RemoveZones(0);
+    for (int i = 0; i < 3; ++i) {
+        CZone zone;
+        zone.SetInsideOven(1);
+        zone.SetTimedZone(1);
+        zone.SetDuration(CMilliseconds(20000));
+        oven->AddZone(zone);
+    }
+    std::vector<int> zones;
+    std::vector<CZoom> shown;
+    for (int i = 0; i < 4; ++i) {
+        Run(ID_ZOOM_NEXT_ZONE);
+        EXPECT_EQ(run->GetZoomMode(), 3);
+        shown.push_back(run->GetUserZoom());
+    }
+    EXPECT_NE(shown[0], shown[1]);
+    EXPECT_NE(shown[1], shown[2]);
+    EXPECT_EQ(shown[3], shown[0]);
+    // Another zoom in between starts at zone 1 again.
+    Run(ID_ZOOM_NEXT_ZONE);
+    EXPECT_EQ(run->GetUserZoom(), shown[1]);
+    Run(ID_ZOOM_FULL);
+    Run(ID_ZOOM_NEXT_ZONE);
+    EXPECT_EQ(run->GetUserZoom(), shown[0]);
+}
+
+TEST_F(DisplayCommandsTest, GraphTypeTogglesAndHints)
+{
+    AddRun();
+    view.Clear();
+    Run(ID_GRAPH_TABLE);
+    EXPECT_EQ(frame.graphMode, 6);
+    Run(ID_GRAPH_TABLE);   // already shown: no hint
+    Run(ID_GRAPH_OVERVIEW);
+    EXPECT_EQ(frame.graphMode, 0);
+    EXPECT_EQ(view.hints, (std::vector<int>{kHintGraphModeChanged, kHintGraphModeChanged}));
+
+    view.Clear();
+    Run(ID_SHOW_PROBE_WINDOW);
+    EXPECT_EQ(options.GetShowProbeWindow(), 1);
+    Run(ID_SHOW_PROBE_WINDOW);
+    EXPECT_EQ(options.GetShowProbeWindow(), 0);
+    Run(ID_ANIMATION_WINDOW);
+    Run(ID_CLEAR_PAGE_SELECTION);
+    Run(ID_RESET_PAGE_SELECTION);
+    EXPECT_EQ(view.hints, (std::vector<int>{kHintOptionsChanged, kHintOptionsChanged, kHintAnimationWindow,
+                                            kHintPageSelectionReset, kHintPageSelectionCleared}));
+}
+
+TEST_F(DisplayCommandsTest, CommandsWithoutTheirWindowChangeNothing)
+{
+    CVekfile* run = AddRun();
+    CCustomizeableFeatures features(kProductOven);
+    features.BuildDefaults();
+    doc.SetCustomizeableFeatures(&features);
+    view.Clear();
+    const CZoom before = run->GetUserZoom();
+    Run(ID_GLOBAL_OPTIONS);
+    Run(ID_CUSTOMISE);
+    Run(ID_SAVED_ZOOMS);
+    EXPECT_TRUE(view.hints.empty() || view.hints == (std::vector<int>{kHintSheetOpening, kHintSheetClosed}));
+    EXPECT_EQ(run->GetUserZoom(), before);
+    EXPECT_FALSE(doc.IsEntryModified(0));
+    // The customisation sheet hides an analysis: every run gets its
+    // analyses again and is recalculated.
+    CScopedCommandRunner<SCustomiseRequest> sheet([](SCustomiseRequest& request) {
+        request.features->GetAnalysis(0)->m_bShown = 0;
+        return IDOK;
+    });
+    int menus = 0;
+    doc.GetApplicationHooks().reloadMainMenu = [&menus] { ++menus; };
+    const int recalculations = doc.GetRecalculationCount();
+    view.Clear();
+    Run(ID_CUSTOMISE);
+    EXPECT_EQ(features.GetAnalysis(0)->m_bShown, 0);
+    EXPECT_EQ(menus, 1);
+    EXPECT_GT(doc.GetRecalculationCount(), recalculations);
+    EXPECT_EQ(view.hints, std::vector<int>{kHintRedraw});
+    doc.SetCustomizeableFeatures(nullptr);
+}
+
+} // namespace kalvix_doc_display_test

@@ -1,0 +1,354 @@
+#include "kalvix/app/command_requests.h"
+#include "kalvix/app/command_runners.h"
+#include "kalvix/app/installation_profile.h"
+#include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/dialogs/ui/vekfile_save.h"
+#include "kalvix/foundation/command_ids.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/model/process/memo.h"
+#include "kalvix/model/run/records/slope_marker.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/reports/print_options.h"
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/message_box.h"
+
+#include <fstream>
+
+namespace kalvix_doc_run_editing_test {
+
+using namespace app_ui_fixture;
+
+class RunEditingTest : public ::testing::Test
+{
+protected:
+    RunEditingTest()
+    {
+        options.SetIniFile(folder.Path("Vantrel.ini"));
+        doc.SetFrame(&frame);
+        doc.SetOptions(&options);
+        doc.AddView(&view);
+        SetVekfileSaveOptions(&options);
+        frame.graphMode = 0;
+        // A chart showing 0 to 100 s and 0 to 200 degrees.
+        frame.click = SChartClick{50000.0, 150.0, 0.0, 100000.0, 0.0, 200.0, 800, 400};
+        frame.hasClick = true;
+    }
+    ~RunEditingTest() override
+    {
+        doc.SetFrame(nullptr);
+        SetVekfileSaveOptions(nullptr);
+    }
+    CVekfile* AddRun(int probes = 2, int samples = 100)
+    {
+        std::unique_ptr<CVekfile> run = MakeRun(probes, samples);
+        CVekfile* raw = run.get();
+        doc.SetUpProcessFileDefaults(raw);
+        const std::string path = folder.Path("run" + std::to_string(doc.GetEntryCount()) + ".vek");
+        raw->SetFilename(path.c_str());
+        doc.AppendEntry(path.c_str(), run.release());
+        frame.AddRunTab("x", "", TRUE, FALSE, -1);
+        doc.SetCurrentEntry(doc.GetEntryCount() - 1);
+        return raw;
+    }
+    void Run(UINT id) { doc.OnCmdMsg(id, nullptr); }
+
+    ScratchFolder folder;
+    CGlobalOptions options{kProductOven};
+    FakeFrame frame;
+    RecordingView view;
+    CKalvixDoc doc;
+};
+
+// The text box stands 20 % of the visible height below the middle after a
+// click above it, 10 % below the top after a click below it; a vertical
+// line always has the value 0.
+TEST_F(RunEditingTest, MemosAtTheClickedPoint)
+{
+    CVekfile* run = AddRun();
+    int memoType = 0;
+    CScopedCommandRunner<SMemoRequest> dialog([&memoType](SMemoRequest& request) {
+        request.memo.SetText("note");
+        request.memo.SetMemoType(memoType);
+        return IDOK;
+    });
+    struct Row
+    {
+        int type;
+        double clickValue;
+        double anchorValue;
+        double endValue;
+    };
+    const Row rows[] = {{0, 150.0, 60.0, 150.0}, {0, 40.0, 180.0, 40.0}, {1, 150.0, 0.0, 0.0}};
+    for (const Row& row : rows) {
+        memoType = row.type;
+        frame.click.value = row.clickValue;
+        view.Clear();
+        Run(ID_ADD_MEMO);
+        ASSERT_GT(run->GetMemoCount(), 0);
+        const CMemo* memo = run->GetMemo(run->GetMemoCount() - 1);
+        CMilliseconds t, end;
+        double anchor = -1, endValue = -1;
+        memo->GetPosition(t, anchor);
+        memo->GetEndPoint(end, endValue);
+        EXPECT_DOUBLE_EQ(anchor, row.anchorValue) << row.type << " " << row.clickValue;
+        EXPECT_DOUBLE_EQ(endValue, row.endValue) << row.type << " " << row.clickValue;
+        EXPECT_EQ(t.GetMilliseconds(), 50000);
+        EXPECT_EQ(view.hints, std::vector<int>{kHintMemosChanged});
+    }
+    EXPECT_TRUE(doc.IsEntryModified(0));
+    // A cancelled dialog adds nothing.
+    CScopedCommandRunner<SMemoRequest> cancel([](SMemoRequest&) { return IDCANCEL; });
+    Run(ID_ADD_MEMO);
+    EXPECT_EQ(run->GetMemoCount(), 3);
+    // Moving and deleting through the graph view's calls.
+    doc.MoveMemo(0, TRUE, CMilliseconds(7000), 70.0, CMilliseconds(6000), 60.0);
+    CMilliseconds t;
+    double value = 0;
+    run->GetMemo(0)->GetPosition(t, value);
+    EXPECT_EQ(t.GetMilliseconds(), 6000);
+    doc.MoveMemo(2, TRUE, CMilliseconds(7000), 70.0, CMilliseconds(6000), 60.0);
+    run->GetMemo(2)->GetPosition(t, value);
+    EXPECT_EQ(value, 0.0);
+    doc.MoveMemo(9, TRUE, CMilliseconds(0), 0.0, CMilliseconds(0), 0.0);
+    doc.DeleteMemo(9);
+    doc.DeleteMemo(0);
+    EXPECT_EQ(run->GetMemoCount(), 2);
+}
+
+// A click outside the visible area starts the marker on its nearest edge;
+// the marker rises at 45 degrees over a tenth of the chart's width.
+TEST_F(RunEditingTest, SlopeMarkerStartsInsideTheChart)
+{
+    CVekfile* run = AddRun();
+    frame.click.time = 150000.0;
+    frame.click.value = -20.0;
+    Run(ID_ADD_SLOPE_MARKER);
+    ASSERT_EQ(run->GetSlopeMarkerCount(), 1);
+    const CSlopeMarker* marker = run->GetSlopeMarker(0);
+    EXPECT_EQ(marker->GetFirstPoint().GetTime().GetMilliseconds(), 100000);
+    EXPECT_EQ(marker->GetFirstPoint().GetValue(), 0.0);
+    EXPECT_EQ(marker->GetSecondPoint().GetTime().GetMilliseconds(), 110000);
+    EXPECT_DOUBLE_EQ(marker->GetSecondPoint().GetValue(), 0.1 * 2.0 * 200.0);
+    doc.DeleteSlopeMarker(3);
+    doc.DeleteSlopeMarker(0);
+    EXPECT_EQ(run->GetSlopeMarkerCount(), 0);
+}
+
+// Restoring a run without recorded copies leaves it untouched.
+TEST_F(RunEditingTest, RestoringWithoutRecordedCopiesChangesNothing)
+{
+    CVekfile* run = AddRun();
+    ASSERT_FALSE(run->HasBackupProbeResults());
+    const int recalculations = doc.GetRecalculationCount();
+    view.Clear();
+    Run(ID_RESTORE_RECORDED_DATA);
+    EXPECT_FALSE(doc.IsEntryModified(0));
+    EXPECT_TRUE(view.hints.empty());
+    EXPECT_EQ(doc.GetRecalculationCount(), recalculations);
+    // With copies the recorded readings come back.
+    run->CreateBackups();
+    ASSERT_TRUE(run->HasBackupProbeResults());
+    Run(ID_RESTORE_RECORDED_DATA);
+    EXPECT_TRUE(doc.IsEntryModified(0));
+    EXPECT_EQ(view.hints, std::vector<int>{kHintRunRecalculated});
+}
+
+class CountingTool : public IRunEditTool
+{
+public:
+    bool IsChanged() const override { return false; }
+    void Restore() override {}
+};
+
+TEST_F(RunEditingTest, EditingWindowsOpenOnce)
+{
+    AddRun();
+    int made = 0;
+    CScopedCommandRunner<SEditToolRequest> factory([&made](SEditToolRequest& request) {
+        ++made;
+        EXPECT_EQ(request.dialogTemplate, 2775);
+        request.tool = std::make_unique<CountingTool>();
+        return IDOK;
+    });
+    view.Clear();
+    Run(ID_ADJUST_PROBE_ALIGNMENT);
+    Run(ID_ADJUST_PROBE_ALIGNMENT);
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(doc.IsProbeAlignmentToolOpen());
+    EXPECT_EQ(view.Count(kHintEditToolOpened), 1);
+    doc.CloseEditTools();
+    EXPECT_FALSE(doc.IsProbeAlignmentToolOpen());
+}
+
+// The extracted part opens with its full zoom equal to that part.
+TEST_F(RunEditingTest, ExtractWritesTheZoomedPart)
+{
+    CVekfile* run = AddRun(2, 200);
+    const CZoom full = run->GetFullZoom();
+    const long long start = full.GetStartTime().GetMilliseconds();
+    const long long duration = full.GetDuration().GetMilliseconds();
+    run->SetUserZoom(CZoom(CMilliseconds(start + duration / 4), CMilliseconds(start + duration / 2),
+                           full.GetLowValue(), full.GetHighValue()));
+    run->SetZoomMode(3);
+    const std::string target = folder.Path("part.vek");
+    CScopedCommandRunner<SExtractRequest> dialog([this](SExtractRequest& request) {
+        request.folder = CString((folder.Folder() + "/").c_str());
+        request.fileName = "part.vek";
+        request.openResult = true;
+        return IDOK;
+    });
+    Run(ID_EXTRACT_RUN);
+    ASSERT_TRUE(std::filesystem::exists(target));
+    ASSERT_EQ(doc.GetEntryCount(), 2);
+    const CVekfile* part = doc.GetEntryRun(1);
+    ASSERT_NE(part, nullptr);
+    const long long partDuration = part->GetFullZoom().GetDuration().GetMilliseconds();
+    EXPECT_NEAR(static_cast<double>(partDuration), static_cast<double>(duration / 4), duration / 50.0);
+    EXPECT_FALSE(doc.IsEntryModified(0));
+}
+
+} // namespace kalvix_doc_run_editing_test
+
+namespace kalvix_doc_run_editing_test {
+
+// Mail goes to the desktop's mail client, one argument per text; a PDF is
+// sent only when it was written.
+TEST_F(RunEditingTest, MailAndPdf)
+{
+    std::vector<std::pair<std::string, std::vector<std::string>>> started;
+    doc.SetProgramStarter([&started](const std::string& program, const std::vector<std::string>& arguments) {
+        started.emplace_back(program, arguments);
+        return true;
+    });
+    options.SetUse64BitEmailProgram(0);
+    doc.SendFileByEmail("/runs/a.vek", "a.vek", "", "service@example.com", "");
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].first, "xdg-email");
+    EXPECT_EQ(started[0].second,
+              (std::vector<std::string>{"--subject", "a.vek", "--attach", "/runs/a.vek", "service@example.com"}));
+    // The installation's mail sender is not there: nothing is sent.
+    options.SetUse64BitEmailProgram(1);
+    doc.SendFileByEmail("/runs/a.vek", "a.vek", "", "", "");
+    EXPECT_EQ(started.size(), 1u);
+    options.SetUse64BitEmailProgram(0);
+
+    AddRun();
+    std::vector<SPrintRequest> prints;
+    CScopedCommandRunner<SPrintRequest> engine([&prints](SPrintRequest& request) {
+        prints.push_back(request);
+        return IDOK;
+    });
+    int answer = 5353;
+    CScopedCommandRunner<SPrintToPdfRequest> dialog([this, &answer](SPrintToPdfRequest& request) {
+        EXPECT_TRUE(request.isRun);
+        request.folder = CString((folder.Folder() + "/").c_str());
+        request.fileName = "report.pdf";
+        return answer;
+    });
+    Run(ID_PRINT_TO_PDF);
+    ASSERT_EQ(prints.size(), 1u);
+    EXPECT_EQ(prints[0].output, SPrintRequest::Pdf);
+    EXPECT_EQ(started.size(), 1u);   // no file written, no mail
+    std::ofstream(folder.Path("report.pdf")) << "%PDF";
+    Run(ID_PRINT_TO_PDF);
+    ASSERT_EQ(started.size(), 2u);
+    EXPECT_EQ(started[1].second.back(), folder.Path("report.pdf"));
+    answer = IDCANCEL;
+    Run(ID_PRINT_TO_PDF);
+    EXPECT_EQ(prints.size(), 2u);
+}
+
+} // namespace kalvix_doc_run_editing_test
+
+namespace kalvix_doc_run_editing_test {
+
+TEST_F(RunEditingTest, ScannerFileImport)
+{
+    const std::string path = folder.Path("scan.txt");
+    std::ofstream(path) << "StartOfDataAtLine 4\nNumberOfLines: 2\nNumberOfPixels: 3\n1\t2\t3\t\n4\t5\t6\t\n";
+    kalvix::ui::CScopedFileChooserHandler chooser(
+        [&path](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+            paths = {CString(path.c_str())};
+            return true;
+        });
+    view.Clear();
+    Run(ID_IMPORT_SCANNER_FILE);
+    ASSERT_EQ(doc.GetScannerData().size(), 3u);
+    EXPECT_EQ(doc.GetScannerData()[2], (std::vector<int>{3, 6}));
+    EXPECT_EQ(options.GetShowScannerImportWindow(), 1);
+    EXPECT_EQ(view.hints, std::vector<int>{kHintOptionsChanged});
+    // A second file replaces the first; a huge header is refused with a
+    // message and leaves no matrix.
+    std::ofstream(path) << "StartOfDataAtLine 1\nNumberOfLines: 90000\nNumberOfPixels: 90000\n1\t\n";
+    int messages = 0;
+    kalvix::ui::CScopedMessageBoxHandler boxes([&messages](const kalvix::ui::SMessageBoxRequest&) {
+        ++messages;
+        return IDOK;
+    });
+    EXPECT_EQ(doc.ImportScannerFile(path.c_str()), 0);
+    EXPECT_TRUE(doc.GetScannerData().empty());
+    EXPECT_EQ(messages, 1);
+}
+
+TEST_F(RunEditingTest, ImportedRunsBecomeEntries)
+{
+    CScopedCommandRunner<SDataImportRequest> dialog([](SDataImportRequest& request) {
+        request.run = MakeRun(2, 20).release();
+        request.run->SetFilename("imported");
+        return IDOK;
+    });
+    options.GetPrintOptions().ReportType = 3;
+    Run(ID_IMPORT_DATA_FILE);
+    EXPECT_EQ(doc.GetEntryCount(), 1);
+    EXPECT_EQ(doc.GetCurrentIndex(), 0);
+    EXPECT_TRUE(doc.IsEntryModified(0));
+    EXPECT_EQ(options.GetPrintOptions().ReportType, 3);
+    // The clipboard's run is taken only without a current run.
+    int offered = 0;
+    CScopedCommandRunner<SClipboardImportRequest> clipboard([&offered](SClipboardImportRequest& request) {
+        ++offered;
+        request.newRun = MakeRun(2, 20).release();
+        return IDOK;
+    });
+    Run(ID_IMPORT_MEASUREMENTS);
+    EXPECT_EQ(offered, 1);
+    EXPECT_EQ(doc.GetEntryCount(), 1);
+}
+
+} // namespace kalvix_doc_run_editing_test
+
+namespace kalvix_doc_run_editing_test {
+
+TEST_F(RunEditingTest, HelpAndManualFiles)
+{
+    CFakeAppServices services;
+    services.programFolder = folder.Folder().c_str();
+    std::vector<CString> opened;
+    doc.SetFileOpener([&opened](const CString& path) {
+        opened.push_back(path);
+        return true;
+    });
+    // Without the folder nothing opens.
+    Run(ID_OPEN_QUICK_REFERENCE);
+    EXPECT_TRUE(opened.empty());
+    std::filesystem::create_directories(folder.Path("Manual"));
+    std::ofstream(folder.Path("Manual/KM200 Guide.pdf")) << "%PDF";
+    std::ofstream(folder.Path("Manual/KM100 Manual.pdf")) << "%PDF";
+    std::ofstream(folder.Path("Manual/Other.pdf")) << "%PDF";
+    Run(ID_OPEN_MANUAL);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], CString(folder.Path("Manual/KM100 Manual.pdf").c_str()));
+    Run(ID_HELP_TOPIC);
+    Run(ID_HELP_SURVEY_TOPIC);
+    EXPECT_EQ(services.helpTopics, (std::vector<UINT>{3393, 3394}));
+    int browsers = 0;
+    CScopedCommandRunner<SManualsBrowserRequest> browser([&browsers](SManualsBrowserRequest&) {
+        ++browsers;
+        return IDCANCEL;
+    });
+    Run(ID_MANUALS_BROWSER);
+    EXPECT_EQ(browsers, 1);
+}
+
+} // namespace kalvix_doc_run_editing_test

@@ -1,0 +1,82 @@
+#include "kalvix/app/ui/sampled_download_progress_dlg.h"
+#include "kalvix/comms/tests/support/comms_session.h"
+#include "kalvix/model/run/vekfile.h"
+#include "platform/ui/modal_loop.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+namespace sampled_download_progress_dlg_test {
+namespace {
+
+struct SApplication {
+    SApplication() { kalvix::ui::test::App(); }
+};
+
+class SampledDialog : public ::testing::Test
+{
+protected:
+    SampledDialog()
+    {
+        EXPECT_TRUE(session.Connect([](loggersim::LoggerSimulator& logger) {
+            std::vector<loggersim::SimulatedEvent> events(5);
+            for (auto& event : events) {
+                for (int c = 0; c < 2; ++c)
+                    event.periods[c] = 10;
+                event.values = 40;
+                event.dataReadings = 40;
+            }
+            events[1].dataReadings = 0;  // an empty run
+            logger.Events().SetEvents(events);
+        }));
+    }
+    int Run(CSampledDownloadProgressDlg& dialog)
+    {
+        kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& shown) {
+            shown.show();
+            QElapsedTimer timer;
+            timer.start();
+            while (dialog.GetEndCode() == 0 && timer.elapsed() < 3000)
+                QApplication::processEvents(QEventLoop::AllEvents, 20);
+            return dialog.GetEndCode();
+        });
+        return static_cast<int>(dialog.DoModal());
+    }
+    ~SampledDialog() override { ClearDownloadFileList(list); }
+
+    SApplication application;
+    CCommsSession session;
+    CDownloadFileList list;
+};
+
+TEST_F(SampledDialog, EveryRunGetsAnEntryNullWhenItCannotBeRead)
+{
+    CSampledDownloadProgressDlg dialog(nullptr, 5, &list, session.manager.GetLogger(), nullptr);
+    EXPECT_EQ(Run(dialog), IDOK);
+    ASSERT_EQ(list.size(), 5u);
+    EXPECT_EQ(list[1], nullptr);
+    ASSERT_NE(list[0], nullptr);
+    EXPECT_EQ(list[0]->GetVekfile()->GetProbeCount(), 2);
+    EXPECT_EQ(list[0]->m_bHasDate, 1) << "the run's clock";
+    EXPECT_EQ(dialog.GetShownPercent(), 100);
+}
+
+TEST_F(SampledDialog, CancellingDuringTheThirdRunEmptiesTheList)
+{
+    CSampledDownloadProgressDlg dialog(nullptr, 5, &list, session.manager.GetLogger(), nullptr);
+    int runsRead = 0;
+    dialog.m_afterRun = [&](int position) {
+        ++runsRead;
+        if (position == 1)
+            dialog.OnCancel();  // pressed while the third run is on its way
+    };
+    EXPECT_EQ(Run(dialog), IDCANCEL);
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(runsRead, 2);
+}
+
+} // namespace
+} // namespace sampled_download_progress_dlg_test

@@ -1,0 +1,65 @@
+#include "kalvix/comms/layer/logger_link_adapter.h"
+
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/foundation/code_texts.h"
+#include "kalvix/logger/logger_attributes.h"
+#include "kalvix/logger/logger_capabilities.h"
+#include "kalvix/logger/logger_volatile.h"
+#include "kalvix/logger/reset_parameters.h"
+#include "kalvix/logger/sample_profile.h"
+
+int CommsEventCode(int maskBit)
+{
+    switch (maskBit) {
+    case kCommsMaskDataPacket:
+    case kCommsMaskProfiles:
+    case kCommsMaskAttributes:
+    case kCommsMaskStatusCode:
+        return 5;
+    case kCommsMaskStatusLevel:
+    case kCommsMaskDownloadEnd:
+        return 3;
+    default:
+        // The temperature event's second object is the protocol's own and
+        // not counted.
+        return 4;
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+int CLoggerLinkAdapter::GetLoggerType() const
+{
+    return m_pLogger->GetCapabilities()->GetAttributes()->GetLoggerType();
+}
+
+int CLoggerLinkAdapter::GetProbeCount() const
+{
+    return m_pLogger->GetCapabilities()->GetAttributes()->GetProbeCount();
+}
+
+CString CLoggerLinkAdapter::GetModelName() const
+{
+    return CString(GetLoggerTypeName(GetLoggerType()).c_str());
+}
+
+CString CLoggerLinkAdapter::GetSerial() const
+{
+    return m_pLogger->GetCapabilities()->GetAttributes()->GetIdentityString(0);
+}
+
+bool CLoggerLinkAdapter::ReadVolatile(SLoggerVolatileState& state)
+{
+    CVolatile* changing = m_pLogger->GetVolatileState();
+    if (!m_pLogger->GetVolatile(0, changing))
+        return false;
+    state.batteryCharge = changing->GetBatteryState();
+    state.batteryKind = changing->GetBatteryType();
+    state.charger = changing->m_nChargerState;
+    return true;
+}
+
+int CLoggerLinkAdapter::GetSamplingMode() const
+{
+    return m_pLogger->GetResetParameters()->GetSampleProfile()->GetSamplingMode();
+}

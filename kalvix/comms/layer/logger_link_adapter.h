@@ -1,0 +1,27 @@
+#pragma once
+// A logger object seen as the logger wizard pages see a logger
+// (ILoggerLink), and the code a payload handler of a link receives with an
+// event.
+
+#include "kalvix/comms/layer/logger_link.h"
+
+// The code a payload handler receives with an event (by the event's mask
+// bit of ICommsLink): 2 plus the number of data the event carries.
+int CommsEventCode(int maskBit);
+
+class CLoggerLinkAdapter : public ILoggerLink
+{
+public:
+    explicit CLoggerLinkAdapter(CLogger* logger) : m_pLogger(logger) {}
+
+    int GetLoggerType() const override;
+    int GetProbeCount() const override;
+    CString GetModelName() const override;
+    CString GetSerial() const override;
+    bool ReadVolatile(SLoggerVolatileState& state) override;
+    int GetSamplingMode() const override;
+    CLogger* GetLoggerObject() const { return m_pLogger; }
+
+private:
+    CLogger* m_pLogger;
+};

@@ -1,0 +1,620 @@
+#include "kalvix/comms/ui/download_logger_progress_dlg.h"
+
+#include "kalvix/comms/layer/comms_layer.h"
+#include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/protocol/protocol_supervisor.h"
+#include "kalvix/comms/ui/download_run_services.h"
+#include "kalvix/comms/ui/retry_dlg.h"
+#include "kalvix/controls/ui/static_displays.h"
+#include "kalvix/controls/ui/status_displays.h"
+#include "kalvix/foundation/code_texts.h"
+#include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/logger/logger_attributes.h"
+#include "kalvix/logger/logger_capabilities.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/qt_convert.h"
+#include "platform/ui/registered_message.h"
+#include "platform/win/clock.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+namespace {
+
+constexpr UINT kStartOffset = 0x84;
+constexpr UINT_PTR kCloseWaitTimer = 6542;
+constexpr UINT kCloseWaitMs = 500;
+constexpr int kProgressEvery = 50;
+constexpr int kCertificateBytes = 1660;
+
+constexpr UINT kTitleString = 339;
+constexpr UINT kPercentString = 144;
+constexpr UINT kBluetoothResultString = 147;
+constexpr UINT kCloseString = 337;
+constexpr UINT kKeepPartialString = 2031;
+constexpr UINT kWaitCloseString = 2070;
+constexpr UINT kRunEndedString = 2074;
+constexpr UINT kIncompleteString = 2674;
+constexpr UINT kEndedNormallyString = 2075;
+constexpr UINT kEndedByLoggerString = 1371;
+constexpr UINT kNotTriggeredString = 5627;
+constexpr UINT kRetryPicture = 178;
+constexpr int kRunFlagNotTriggered = 3;
+constexpr int kNotTriggeredCode = 1000;
+
+bool DownloadGroupA(int type) { return type >= 16 && type <= 26 && type != 21; }
+bool DownloadGroupB(int type) { return type == 23 || type == 24 || type == 26; }
+bool DownloadGroupD(int type) { return type > 22; }
+
+CString DownloadText(UINT id)
+{
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+CGlobalOptions* DownloadOptions()
+{
+    IAppServices* services = GetAppServices();
+    return services != nullptr ? services->GetGlobalOptions() : nullptr;
+}
+
+} // namespace
+
+CDownloadLoggerProgressDlg::CDownloadLoggerProgressDlg(CWizard* wizard, ICommsLink* comms, int firstFlag,
+                                                       int secondFlag, int* downloadFlag, int /*reserved*/,
+                                                       int pictureId, QWidget* /*owner*/)
+    : CLoggerOperationPage(IDD_DOWNLOAD_PROGRESS, wizard, comms, pictureId), m_bFirstFlag(firstFlag),
+      m_bSecondFlag(secondFlag), m_pDownloadFlag(downloadFlag)
+{
+}
+
+CDownloadLoggerProgressDlg::CDownloadLoggerProgressDlg(QWidget* parent, CCommsManager* manager)
+    : CLoggerOperationPage(IDD_DOWNLOAD_PROGRESS_ALONE, nullptr, nullptr, -1), m_pManager(manager),
+      m_bStandAlone(true)
+{
+    setParent(parent, windowFlags());
+}
+
+CDownloadLoggerProgressDlg::~CDownloadLoggerProgressDlg()
+{
+    RemoveHandlers();
+}
+
+void CDownloadLoggerProgressDlg::RemoveHandlers()
+{
+    CCommsManager* manager = Manager();
+    for (int& id : m_handlerIds) {
+        if (id != -1 && manager != nullptr)
+            manager->RemoveEventHandler(id);
+        id = -1;
+    }
+}
+
+int CDownloadLoggerProgressDlg::RunOperation()
+{
+    CLogger* logger = m_pComms ? m_pComms->GetLoggerObject() : nullptr;
+    if (!logger)
+        return 0;
+    // The run the logger recorded last; the logger's events fill the
+    // output run through the handlers of the wizard.
+    const int result = logger->Download(1, CString(), 1);
+    if (result && m_pDownloadFlag)
+        *m_pDownloadFlag = 1;
+    return result;
+}
+
+CCommsManager* CDownloadLoggerProgressDlg::Manager()
+{
+    return m_pManager;
+}
+
+// ---- the dialog alone
+
+void CDownloadLoggerProgressDlg::BuildStandAloneControls()
+{
+    auto* layout = new QVBoxLayout(this);
+    m_pIcon = new CStaticBitmap(this);
+    AddControl(m_pIcon, IDC_DOWNLOAD_WARNING_ICON);
+    m_pStatus = new QLabel(this);
+    m_pStatus->setWordWrap(true);
+    AddControl(m_pStatus, IDC_DOWNLOAD_STATUS);
+    m_pProgress = new QProgressBar(this);
+    m_pProgress->setRange(0, 100);
+    AddControl(m_pProgress, IDC_DOWNLOAD_PROGRESS);
+    m_pStatusBar = new CHorzStatus(this);
+    m_pStatusBar->SetBandColours(RGB(140, 175, 255), RGB(90, 110, 255), RGB(65, 70, 255), RGB(30, 45, 255));
+    m_pPercent = new QLabel(this);
+    AddControl(m_pPercent, IDC_DOWNLOAD_PERCENT);
+    m_pResult = new QLabel(this);
+    m_pResult->setWordWrap(true);
+    AddControl(m_pResult, IDC_DOWNLOAD_RESULT);
+    m_pCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    AddControl(m_pCancel, IDC_DOWNLOAD_CANCEL);
+    for (QWidget* widget : std::initializer_list<QWidget*>{m_pIcon, m_pStatus, m_pStatusBar, m_pPercent, m_pResult,
+                                                          m_pCancel})
+        layout->addWidget(widget);
+    // The status bar stands in for the progress bar.
+    m_pProgress->hide();
+    connect(m_pCancel, &QPushButton::clicked, this, [this] { CancelDownload(); });
+}
+
+BOOL CDownloadLoggerProgressDlg::OnInitDialog()
+{
+    CLoggerOperationPage::OnInitDialog();
+    if (!m_bStandAlone)
+        return TRUE;
+    setWindowTitle(kalvix::ui::ToQString(DownloadText(kTitleString)));
+    BuildStandAloneControls();
+    m_pIcon->SetBitmap(1579);
+    m_pStatus->hide();
+    m_pIcon->hide();
+    m_nStatusLevel = 3;
+    SetProgress(0);
+    m_pRetry = new CRetryDlg(this, this);
+    m_pRetry->SetPicture(kRetryPicture);
+    CLogger* logger = Manager() != nullptr ? Manager()->GetLogger() : nullptr;
+    const bool bluetooth = logger != nullptr && logger->GetTransportType() == 1;
+    for (const UINT line : bluetooth ? std::vector<UINT>{126, 1962} : std::vector<UINT>{126, 127, 133})
+        m_pRetry->AddLine(line, 0);
+    m_pRetry->SetCompactLayout(TRUE);
+    m_pRetry->SetShowCancel(1);
+    m_pRetry->hide();
+    m_strResultTemplate = kalvix::ui::ToCString(m_pResult->text());
+    kalvix::ui::OnWindowMessage(this, WM_USER + kStartOffset, [this](CWindowMessageEvent&) {
+        RunDownload();
+        return 0;
+    });
+    kalvix::ui::OnWindowMessage(this, WM_USER + kRetryPromptRetryOffset, [this](CWindowMessageEvent&) {
+        OnRetry();
+        return 0;
+    });
+    kalvix::ui::OnWindowMessage(this, WM_USER + kRetryPromptCancelOffset, [this](CWindowMessageEvent&) {
+        CancelDownload();
+        return 0;
+    });
+    return TRUE;
+}
+
+void CDownloadLoggerProgressDlg::showEvent(QShowEvent* event)
+{
+    CLoggerOperationPage::showEvent(event);
+    if (!m_bStandAlone || m_nDownloadState != 0 || m_bBusy)
+        return;
+    ResetDisplay();
+    PostMessage(this, WM_USER + kStartOffset);
+}
+
+void CDownloadLoggerProgressDlg::ResetDisplay()
+{
+    if (!m_bStandAlone || m_pStatus == nullptr)
+        return;
+    m_pStatus->clear();
+    m_pStatus->hide();
+    m_pIcon->hide();
+    m_nStatusLevel = 3;
+    m_pStatusBar->show();
+    m_pPercent->show();
+    m_pResult->hide();
+    m_nProgressCounter = 0;
+    m_nLastPercent = 0;
+    SetProgress(0);
+}
+
+void CDownloadLoggerProgressDlg::SetProgress(int percent)
+{
+    m_nLastPercent = percent;
+    if (m_pPercent == nullptr)
+        return;
+    CString text;
+    if (percent <= 100) {
+        CString format = DownloadText(kPercentString);
+        if (format.IsEmpty())
+            format = "%d%%";
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, static_cast<const char*>(format), percent);
+        text = buffer;
+    }
+    m_pPercent->setText(kalvix::ui::ToQString(text));
+    if (m_pStatusBar != nullptr) {
+        m_pStatusBar->SetValue(static_cast<BYTE>(std::max(0, std::min(percent, 100))));
+        m_pStatusBar->repaint();
+    } else if (m_pProgress != nullptr) {
+        m_pProgress->setValue(percent);
+    }
+}
+
+void CDownloadLoggerProgressDlg::ShowStatusText(const CString& text, bool icon)
+{
+    if (m_pStatus == nullptr)
+        return;
+    m_pStatus->setText(kalvix::ui::ToQString(text));
+    m_pStatus->setVisible(!text.IsEmpty());
+    m_pIcon->setVisible(icon && !text.IsEmpty());
+}
+
+void CDownloadLoggerProgressDlg::ShowStatus(UINT stringId, bool icon)
+{
+    ShowStatusText(DownloadText(stringId), icon);
+}
+
+CString CDownloadLoggerProgressDlg::GetStatusText() const
+{
+    return m_pStatus != nullptr && !m_pStatus->isHidden() ? kalvix::ui::ToCString(m_pStatus->text()) : CString();
+}
+
+CString CDownloadLoggerProgressDlg::GetResultText() const
+{
+    return m_pResult != nullptr && !m_pResult->isHidden() ? kalvix::ui::ToCString(m_pResult->text()) : CString();
+}
+
+void CDownloadLoggerProgressDlg::ApplyDownloadOptions(CLogger* logger)
+{
+    const int type = m_nLoggerType;
+    CGlobalOptions* options = DownloadOptions();
+    if (DownloadGroupA(type)) {
+        logger->SetDownloadInternalTemperature(1);
+        if (DownloadGroupB(type) || type == 25 || (options != nullptr && options->GetAlwaysDownloadBatteryVoltage()))
+            logger->SetDownloadBatteryVoltage(1);
+        if (type > 15 && options != nullptr && options->GetDownloadBatteryPercent())
+            logger->SetDownloadBatteryPercent(1);
+        if (options != nullptr && options->GetSkipBadBlocksWhenDownloading())
+            logger->SetSkipBadBlocks(1);
+        if (DownloadGroupD(type) && options != nullptr && options->GetFastDownload() != 0)
+            logger->SetFastDownload(options->GetFastDownload());
+    }
+    if ((type == 19 || DownloadGroupB(type) || type == 25) && options != nullptr)
+        logger->SetLogPreTriggerData(options->GetLogPreTriggerData());
+}
+
+void CDownloadLoggerProgressDlg::UpdateOptionsAfterDownload(CLogger* logger)
+{
+    CGlobalOptions* options = DownloadOptions();
+    if (options == nullptr)
+        return;
+    const CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
+    options->SetLastLoggerType(m_nLoggerType);
+    options->SetDefaultProbeCount(attributes->GetProbeCount());
+}
+
+void CDownloadLoggerProgressDlg::RunDownload()
+{
+    if (m_bBusy)
+        return;
+    CCommsManager* manager = Manager();
+    CLogger* logger = manager != nullptr ? manager->GetLogger() : nullptr;
+    if (logger == nullptr)
+        return;
+    m_nLastError = 0;
+    m_bBusy = 1;
+    const int masks[4] = {kCommsEventStatusCode, kCommsEventDataRecord, kCommsEventWarningFlag,
+                          kCommsEventLoggerStatus};
+    for (int i = 0; i < 4; ++i) {
+        if (m_handlerIds[i] != -1)
+            continue;
+        m_handlerIds[i] = manager->RegisterEventHandler(masks[i], [this, i](const SCommsManagerEvent& event) {
+            switch (i) {
+            case 0: return OnErrorEvent(event);
+            case 1: return OnProgressEvent(event);
+            case 2: return OnStatusEvent(event);
+            default: return OnMessageEvent(event);
+            }
+        });
+    }
+    m_nTransport = manager->ChooseTransport(0, 0);
+    const CString address;
+    if (CCommsLayer* layer = logger->GetCommsLayer())
+        if (CProtocolSupervisor* supervisor = layer->GetSupervisor())
+            supervisor->SetAbortFlag(0);
+    std::fprintf(stderr, "Event Index = %d\r\n", m_nRunIndex);
+    if (!logger->IsConnected() && (logger->GetProtocolType() == kProtocolVek21 || m_nRunIndex > 0)) {
+        logger->ClearCancel();
+        if (logger->ReadAttributes(logger->GetCapabilities(), address)) {
+            m_nLoggerType = logger->GetCapabilities()->GetAttributes()->GetLoggerType();
+            ApplyDownloadOptions(logger);
+        }
+    }
+    m_nDownloadState = 1;
+    m_bDownloadPending = 1;
+    m_bCancelRequested = 0;
+    m_bKeepPartial = 0;
+    m_expectedExtraBytes = 0;
+    int loggerRun = m_nRunIndex;
+    int argument = m_nRunIndex;
+    if (DownloadGroupB(m_nLoggerType)) {
+        if (m_pRunMap != nullptr && m_nRunIndex >= 0 && m_nRunIndex < static_cast<int>(m_pRunMap->size()))
+            loggerRun = static_cast<int>((*m_pRunMap)[static_cast<size_t>(m_nRunIndex)]);
+        logger->ReadRunSlotStatus(loggerRun, nullptr, nullptr, nullptr);
+        argument = 0;
+        if (m_bReadExtras) {
+            int tis = 0;
+            logger->GetNumberOfTIs(&tis);
+            m_expectedExtraBytes = static_cast<std::uint32_t>(tis * kCertificateBytes / 2);
+        }
+    }
+    m_bInDownloadCall = 1;
+    const int downloaded = logger->Download(argument, address, 0);
+    m_bInDownloadCall = 0;
+    CGlobalOptions* options = DownloadOptions();
+    const bool keepAllowed = options != nullptr && options->GetAllowUserToKeepDownloadAfterCancelling();
+    // The logger object may have been made afresh meanwhile (a retry).
+    logger = manager->GetLogger();
+    if (downloaded || (keepAllowed && m_bKeepPartial)) {
+        m_nLoggerType = logger->GetCapabilities()->GetAttributes()->GetLoggerType();
+        const CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
+        CString warning;
+        if (m_pOutputRun != nullptr) {
+            int tis = 0;
+            if (m_bReadExtras && (m_nLoggerType == 19 || DownloadGroupB(m_nLoggerType)))
+                logger->GetNumberOfTIs(&tis);
+            if (const DownloadExtrasCopier& copier = GetDownloadExtrasCopier()) {
+                SDownloadedRun downloadedRun;
+                downloadedRun.manager = manager;
+                downloadedRun.run = m_pOutputRun;
+                downloadedRun.loggerType = m_nLoggerType;
+                downloadedRun.position = m_nRunIndex;
+                downloadedRun.loggerRun = loggerRun;
+                downloadedRun.runMapEntries = m_pRunMap != nullptr ? static_cast<int>(m_pRunMap->size()) : 0;
+                downloadedRun.readExtras = m_bReadExtras;
+                downloadedRun.firmwareMajor = attributes->GetFirmwareMajor();
+                downloadedRun.firmwareMinor = attributes->GetFirmwareMinor();
+                downloadedRun.numberOfTIs = tis;
+                warning = copier(downloadedRun);
+            }
+            if (m_bKeepPartial) {
+                // Kept beside whatever debug data the logger gave.
+                char note[96];
+                std::snprintf(note, sizeof note, "User cancelled the download at %d percent.", m_nLastPercent);
+                std::vector<unsigned char> bytes = m_pOutputRun->GetDebugLogBytes().m_bytes;
+                bytes.insert(bytes.end(), note, note + std::strlen(note) + 1);
+                m_pOutputRun->AddDebugLogBytes(bytes.data(), static_cast<int>(bytes.size()));
+            }
+        }
+        if (DownloadGroupB(m_nLoggerType)) {
+            logger->FinishRuns();
+            if (loggerRun > 0)
+                logger->ReadRunSlotStatus(0, nullptr, nullptr, nullptr);
+        }
+        logger->Disconnect();
+        SetProgress(100);
+        Sleep(200);
+        UpdateOptionsAfterDownload(logger);
+        m_bDownloadPending = 0;
+        m_nNextRunIndex = m_bMultiRun && m_nRunCount > 1 && m_nRunIndex < m_nRunCount - 1 ? m_nRunIndex + 1 : -1;
+        m_bFinished = 1;
+        if (m_pCancel != nullptr) {
+            CString close = DownloadText(kCloseString);
+            m_pCancel->setText(kalvix::ui::ToQString(close.IsEmpty() ? CString("Close") : close));
+        }
+        if (m_pResult != nullptr) {
+            const CString text = m_nTransport == 1 || m_nLoggerType == 25 ? DownloadText(kBluetoothResultString)
+                                                                          : m_strResultTemplate;
+            m_pResult->setText(kalvix::ui::ToQString(text));
+            m_pResult->show();
+            m_pStatusBar->hide();
+        }
+        // A record that could not be read leaves the run as it is read,
+        // with the user told what is missing.
+        if (!warning.IsEmpty())
+            ShowStatusText(warning, true);
+        m_nDownloadState = 2;
+        m_bBusy = 0;
+        if (m_bAutoClose && m_bStandAlone)
+            EndDialog(IDOK);
+        return;
+    }
+    m_bDownloadPending = 1;
+    if (DownloadGroupB(m_nLoggerType) && loggerRun > 0)
+        logger->ReadRunSlotStatus(0, nullptr, nullptr, nullptr);
+    logger->Disconnect();
+    m_nDownloadState = 2;
+    m_bBusy = 0;
+    if (m_bRetryPending) {
+        m_bRetryPending = 0;
+        OnRetry();
+    }
+}
+
+int CDownloadLoggerProgressDlg::OnErrorEvent(const SCommsManagerEvent& event)
+{
+    if (event.count != 4)
+        return -1;
+    const int code = static_cast<int>(event.value & 0xFFFF);
+    m_nLastError = code;
+    OnCommsError(code);
+    return 1;
+}
+
+void CDownloadLoggerProgressDlg::OnCommsError(int code)
+{
+    if (code <= 0)
+        return;
+    if (code == kNotTriggeredCode) {
+        ShowStatus(kNotTriggeredString, true);
+        if (m_pOutputRun != nullptr)
+            m_pOutputRun->SetRunFlag(kRunFlagNotTriggered, true);
+        return;
+    }
+    StopCommsEvents();
+    if (m_pRetry != nullptr)
+        m_pRetry->SetMessage(CString(GetCommsErrorText(code).c_str()));
+    if (m_pCancel != nullptr)
+        m_pCancel->hide();
+    if (m_pStatusBar != nullptr) {
+        m_pStatusBar->hide();
+        m_pPercent->hide();
+    }
+    const bool large = code == 14 || code == 15;
+    ShowRetryPanel(large ? 0 : 1);
+}
+
+void CDownloadLoggerProgressDlg::ShowRetryPanel(int allLines)
+{
+    m_bBusy = 0;
+    if (m_pStatus != nullptr) {
+        m_pStatus->hide();
+        m_pIcon->hide();
+    }
+    if (m_pRetry == nullptr)
+        return;
+    m_pRetry->resize(std::max(width(), 300), m_pRetry->height());
+    m_pRetry->LayoutPrompt(allLines);
+    m_pRetry->ShowPrompt(1, allLines);
+    m_pRetry->raise();
+}
+
+int CDownloadLoggerProgressDlg::OnProgressEvent(const SCommsManagerEvent& event)
+{
+    if (event.count != 5)
+        return -1;
+    CLogger* logger = event.logger;
+    if (logger == nullptr)
+        return 1;
+    if (logger->GetProtocolType() != kProtocolVek21) {
+        if (++m_nProgressCounter < kProgressEvery)
+            return 1;
+        m_nProgressCounter = 0;
+    }
+    int percent = 0;
+    if (logger->GetDownloadProgress(&percent, static_cast<int>(m_expectedExtraBytes))) {
+        percent = std::min(percent, 99);
+        if (percent != m_nLastPercent)
+            SetProgress(percent);
+    }
+    return 1;
+}
+
+int CDownloadLoggerProgressDlg::OnStatusEvent(const SCommsManagerEvent& event)
+{
+    if (event.count != 4)
+        return -1;
+    if (m_nStatusLevel > 0) {
+        ShowStatus(event.value != 0 ? kRunEndedString : kIncompleteString, true);
+        m_nStatusLevel = 0;
+    }
+    return 1;
+}
+
+int CDownloadLoggerProgressDlg::OnMessageEvent(const SCommsManagerEvent& event)
+{
+    if (event.count != 5)
+        return -1;
+    if (event.value == 1 && m_nStatusLevel > 1) {
+        ShowStatus(kEndedNormallyString, true);
+        m_nStatusLevel = 1;
+    } else if (event.value == 7 && m_nStatusLevel > 2) {
+        ShowStatus(kEndedByLoggerString, true);
+        m_nStatusLevel = 2;
+    }
+    return 1;
+}
+
+void CDownloadLoggerProgressDlg::StopCommsEvents()
+{
+    RemoveHandlers();
+    if (CCommsManager* manager = Manager())
+        if (CLogger* logger = manager->GetLogger())
+            logger->Abort();
+}
+
+void CDownloadLoggerProgressDlg::OnRetry()
+{
+    if (m_bBusy)
+        return;
+    // The failed call may still be on its way out (the prompt shows while
+    // it runs): the logger object it uses must not be replaced under it.
+    if (m_bInDownloadCall) {
+        m_bRetryPending = 1;
+        return;
+    }
+    if (m_pRetry != nullptr)
+        m_pRetry->ShowPrompt(0, 1);
+    ResetDisplay();
+    if (CCommsManager* manager = Manager()) {
+        manager->CreateLogger();
+        manager->ConfigurePort();
+        manager->SetTransportType(m_nTransport);
+    }
+    m_nDownloadState = 0;
+    if (m_pCancel != nullptr)
+        m_pCancel->show();
+    Sleep(100);
+    if (m_pOutputRun != nullptr)
+        while (m_pOutputRun->RemoveProbeResult(0)) {
+        }
+    PostMessage(this, WM_USER + kStartOffset);
+}
+
+void CDownloadLoggerProgressDlg::CancelDownload()
+{
+    CGlobalOptions* options = DownloadOptions();
+    if (m_nDownloadState == 1 && m_bBusy && options != nullptr && options->GetAllowUserToKeepDownloadAfterCancelling()) {
+        const int answer = AfxMessageBox(kKeepPartialString, MB_YESNOCANCEL);
+        if (answer == IDYES) {
+            m_bKeepPartial = 1;
+            m_bCancelRequested = 1;
+            StopCommsEvents();
+            return;
+        }
+        if (answer == IDCANCEL)
+            return;
+    }
+    m_bCancelRequested = 1;
+    StopCommsEvents();
+    if (!m_bStandAlone)
+        return;
+    if (m_bFinished) {
+        EndDialog(IDOK);
+        return;
+    }
+    CLogger* logger = Manager() != nullptr ? Manager()->GetLogger() : nullptr;
+    if (logger != nullptr && (logger->IsConnected() || m_bBusy)) {
+        if (m_pCancel != nullptr)
+            m_pCancel->hide();
+        if (m_pResult != nullptr) {
+            m_pResult->setText(kalvix::ui::ToQString(DownloadText(kWaitCloseString)));
+            m_pResult->show();
+            m_pStatusBar->hide();
+        }
+        SetTimer(kCloseWaitTimer, kCloseWaitMs);
+        return;
+    }
+    EndDialog(IDCANCEL);
+}
+
+void CDownloadLoggerProgressDlg::OnTimer(UINT_PTR id)
+{
+    if (id != kCloseWaitTimer)
+        return;
+    CLogger* logger = Manager() != nullptr ? Manager()->GetLogger() : nullptr;
+    if (m_bBusy || (logger != nullptr && logger->IsConnected()))
+        return;
+    KillTimer(kCloseWaitTimer);
+    EndDialog(IDCANCEL);
+}
+
+void CDownloadLoggerProgressDlg::OnCancel()
+{
+    if (!m_bStandAlone) {
+        CLoggerOperationPage::OnCancel();
+        return;
+    }
+    CancelDownload();
+}
+
+void CDownloadLoggerProgressDlg::OnOK()
+{
+    if (!m_bStandAlone) {
+        CLoggerOperationPage::OnOK();
+        return;
+    }
+    StopCommsEvents();
+    EndDialog(IDOK);
+}

@@ -1,0 +1,143 @@
+// CDownloadLoggerProgressDlg: reads one recorded run out of the connected
+// logger into a run file and copies the logger's extra records into it.
+// As a page of the run wizards it runs the download through their
+// communications link when entered; alone (template 185, DoModal) it runs
+// on the communications manager: it starts itself once shown, follows the
+// logger's events (progress, status codes, warnings), shows the retry
+// prompt when talking to the logger fails (Retry starts again, Cancel gives
+// up), and closes with IDOK when the user closes a finished download or,
+// with auto-close, at once.
+#pragma once
+
+#include "kalvix/comms/ui/logger_programming_pages.h"
+#include "platform/ui/timer_host.h"
+
+#include <vector>
+
+class CCommsManager;
+class CHorzStatus;
+class CRetryDlg;
+class CStaticBitmap;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+struct SCommsManagerEvent;
+
+inline constexpr UINT IDD_DOWNLOAD_PROGRESS_ALONE = 185;
+inline constexpr UINT IDC_DOWNLOAD_CANCEL = 1458;
+inline constexpr UINT IDC_DOWNLOAD_PROGRESS = 1377;
+inline constexpr UINT IDC_DOWNLOAD_PERCENT = 1379;
+inline constexpr UINT IDC_DOWNLOAD_RESULT = 1467;
+inline constexpr UINT IDC_DOWNLOAD_STATUS = 2125;
+inline constexpr UINT IDC_DOWNLOAD_WARNING_ICON = 2126;
+inline constexpr UINT IDC_DOWNLOAD_PLACEHOLDER = 1990;
+
+class CDownloadLoggerProgressDlg : public CLoggerOperationPage, public CTimerHost
+{
+    Q_OBJECT
+
+public:
+    // The wizards' page.
+    CDownloadLoggerProgressDlg(CWizard* wizard, ICommsLink* comms, int firstFlag, int secondFlag, int* downloadFlag,
+                               int reserved, int pictureId, QWidget* owner);
+    // The dialog alone, on the communications manager given.
+    CDownloadLoggerProgressDlg(QWidget* parent, CCommsManager* manager);
+    ~CDownloadLoggerProgressDlg() override;
+
+    // The page: downloads the logger's last run; sets the download flag on
+    // success.
+    int RunOperation() override;
+    void SetOutputRun(CVekfile* run) { m_pOutputRun = run; }
+    CVekfile* GetOutputRun() const { return m_pOutputRun; }
+
+    // ---- the dialog alone
+    void SetAutoClose(int on) { m_bAutoClose = on; }
+    void SetOutputVekfile(CVekfile* run) { m_pOutputRun = run; }
+    void SetRunIndex(int index) { m_nRunIndex = index; }
+    BOOL OnInitDialog() override;
+    void OnCancel() override;
+    void OnOK() override;
+
+    // The download (the dialog's start message).
+    void RunDownload();
+    void OnRetry();
+    void CancelDownload();
+    // Removes the four handlers and cancels the logger's transfer.
+    void StopCommsEvents();
+
+    // What the dialog shows, for its callers and tests.
+    int GetShownPercent() const { return m_nLastPercent; }
+    CString GetStatusText() const;
+    CString GetResultText() const;
+    CRetryDlg* GetRetryPanel() const { return m_pRetry; }
+    QPushButton* GetCancelButton() const { return m_pCancel; }
+    int GetDownloadState() const { return m_nDownloadState; }
+    int GetLastError() const { return m_nLastError; }
+
+    int m_bFirstFlag = 0;
+    int m_bSecondFlag = 0;
+    int* m_pDownloadFlag = nullptr;
+    int m_nMode = 0;
+
+    // Multi-run download: the position's run of the logger, the count and
+    // the run map (position to logger run); the next position afterwards
+    // (-1: none).
+    int m_bMultiRun = 0;
+    int m_nRunCount = 0;
+    std::vector<unsigned>* m_pRunMap = nullptr;
+    int m_nNextRunIndex = -1;
+    int m_bReadExtras = 1;
+
+protected:
+    void OnTimer(UINT_PTR id) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BuildStandAloneControls();
+    void ResetDisplay();
+    void SetProgress(int percent);
+    void ShowStatus(UINT stringId, bool icon);
+    void ShowStatusText(const CString& text, bool icon);
+    void ShowRetryPanel(int allLines);
+    void ApplyDownloadOptions(CLogger* logger);
+    void UpdateOptionsAfterDownload(CLogger* logger);
+    int OnErrorEvent(const SCommsManagerEvent& event);
+    int OnProgressEvent(const SCommsManagerEvent& event);
+    int OnStatusEvent(const SCommsManagerEvent& event);
+    int OnMessageEvent(const SCommsManagerEvent& event);
+    void OnCommsError(int code);
+    void RemoveHandlers();
+    CCommsManager* Manager();
+
+    CCommsManager* m_pManager = nullptr;
+    bool m_bStandAlone = false;
+    CVekfile* m_pOutputRun = nullptr;
+    int m_handlerIds[4] = {-1, -1, -1, -1};
+    int m_nProgressCounter = 0;
+    int m_nLastPercent = 0;
+    int m_nRunIndex = 0;
+    int m_nLastError = 0;
+    int m_bCancelRequested = 0;
+    int m_bKeepPartial = 0;
+    int m_bDownloadPending = 1;
+    int m_bBusy = 0;
+    int m_bInDownloadCall = 0;
+    int m_bRetryPending = 0;
+    int m_bAutoClose = 0;
+    int m_bFinished = 0;
+    int m_nDownloadState = 0;
+    int m_nStatusLevel = 3;
+    int m_nLoggerType = 27;
+    int m_nTransport = 2;
+    std::uint64_t m_expectedExtraBytes = 0;
+    CString m_strResultTemplate;
+
+    QProgressBar* m_pProgress = nullptr;
+    CHorzStatus* m_pStatusBar = nullptr;
+    QLabel* m_pPercent = nullptr;
+    QLabel* m_pResult = nullptr;
+    QLabel* m_pStatus = nullptr;
+    CStaticBitmap* m_pIcon = nullptr;
+    QPushButton* m_pCancel = nullptr;
+    CRetryDlg* m_pRetry = nullptr;
+};

@@ -1,0 +1,15 @@
+#include "kalvix/comms/ui/download_run_services.h"
+
+namespace {
+
+DownloadExtrasCopier& Copier()
+{
+    static DownloadExtrasCopier copier;
+    return copier;
+}
+
+} // namespace
+
+void SetDownloadExtrasCopier(DownloadExtrasCopier copier) { Copier() = std::move(copier); }
+
+const DownloadExtrasCopier& GetDownloadExtrasCopier() { return Copier(); }

@@ -1,0 +1,243 @@
+#include "kalvix/graph/ui/editors/large_animation_wnd.h"
+
+#include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/graph/ui/editors/g_oven_editor.h"
+#include "kalvix/graph/ui/plugins/g_plugin_utils.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/run/vekfile.h"
+#include "platform/chart/graph.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+#include <QVBoxLayout>
+
+CLargeAnimationWnd::CLargeAnimationWnd(QWidget* parent, CVekfile* run, AnimationBoardViewFactory boardView)
+    : CDialog(kTemplateId, parent), m_run(run), m_boardViewFactory(std::move(boardView))
+{
+    setSizeGripEnabled(true);
+}
+
+CLargeAnimationWnd::~CLargeAnimationWnd()
+{
+    if (m_timer)
+        m_timer->stop();
+    if (m_chart && m_ovenEditor)
+        m_chart->DetachPlugin(m_ovenEditor.get());
+}
+
+BOOL CLargeAnimationWnd::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    auto* layout = new QVBoxLayout(this);
+    auto* views = new QHBoxLayout;
+    layout->addLayout(views, 1);
+    m_timer = new QTimer(this);
+    m_timer->setInterval(kFrameMs);
+    connect(m_timer, &QTimer::timeout, this, [this] { OnTimer(); });
+    auto* sliderRow = new QHBoxLayout;
+    auto button = [this](int id, const char* text, void (CLargeAnimationWnd::*handler)()) {
+        auto* b = new QPushButton(QString::fromLatin1(text), this);
+        AddControl(b, id);
+        connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+        return b;
+    };
+    sliderRow->addWidget(button(kStepBack, "<", &CLargeAnimationWnd::OnStepBack));
+    m_slider = new QSlider(Qt::Horizontal, this);
+    AddControl(m_slider, kSlider);
+    connect(m_slider, &QSlider::sliderReleased, this, [this] { OnSliderReleased(); });
+    sliderRow->addWidget(m_slider, 1);
+    sliderRow->addWidget(button(kStepForward, ">", &CLargeAnimationWnd::OnStepForward));
+    layout->addLayout(sliderRow);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* close = new QPushButton(QStringLiteral("x"), this);
+    AddControl(close, kClose);
+    connect(close, &QPushButton::clicked, this, [this] { OnOK(); });
+    buttons->addWidget(close);
+    buttons->addWidget(button(kRewind, "|<", &CLargeAnimationWnd::OnRewind));
+    buttons->addWidget(button(kPause, "||", &CLargeAnimationWnd::OnPause));
+    buttons->addWidget(button(kPlay, ">", &CLargeAnimationWnd::OnPlay));
+    buttons->addWidget(button(kEnd, ">|", &CLargeAnimationWnd::OnEnd));
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    CreateViews();
+    if (m_boardView)
+        views->addWidget(m_boardView->GetWidget(), 1);
+    views->addWidget(m_chart, 1);
+    InitRange();
+    Restart();
+    return TRUE;
+}
+
+void CLargeAnimationWnd::CreateViews()
+{
+    if (!m_boardView && m_boardViewFactory)
+        m_boardView = m_boardViewFactory(this);
+    if (m_chart)
+        return;
+    m_chart = new CGraph(this);
+    m_chart->setMinimumSize(200, 120);
+    ApplyGraphFonts(m_chart);
+    m_ovenEditor = std::make_unique<CGOvenEditor>();
+    IAppServices* services = GetAppServices();
+    const CUnitsFormatter* formatter = services ? services->GetUnitsFormatter() : nullptr;
+    m_ovenEditor->SetUnitsFormatter(formatter);
+    m_ovenEditor->SetName("LargePhysicalOvenEditor");
+    m_ovenEditor->SetTopAxisLabelHandler([formatter](const SAxisLabelRequest& request) {
+        if (!formatter || !request.text)
+            return 0;
+        *request.text = formatter->FormatLength(request.value);
+        return 1;
+    });
+    m_chart->AttachPlugin(m_ovenEditor.get());
+    m_ovenEditor->SetBoundariesEditable(1);
+    m_ovenEditor->SetEditable(FALSE);
+    m_ovenEditor->SetShowOvenPicture(1);
+    m_ovenEditor->SetShowConveyor(1);
+    m_ovenEditor->SetShowMarker(1);
+    m_chart->SetZoomEnabled(FALSE);
+    m_chart->SetScrollEnabled(FALSE);
+    if (m_run)
+        m_ovenEditor->SetProcessFile(m_run->GetProcessFile());
+}
+
+void CLargeAnimationWnd::InitRange()
+{
+    const CProbeResult* probe = m_run ? m_run->GetProbeResult(0) : nullptr;
+    if (probe) {
+        m_lastIndex = probe->GetSegmentSampleCount(0) - 1;
+        m_step = m_lastIndex / kFrames;
+        if (m_step == 0)
+            m_step = 1;
+        m_slider->setRange(0, std::max(0, m_lastIndex));
+    }
+    const COven* oven = m_run ? m_run->GetOven() : nullptr;
+    m_frameCount = m_step != 0 && m_lastIndex / m_step != 0 ? m_lastIndex / m_step : 1;
+    if (oven)
+        m_distancePerFrame = CMillimeters(oven->GetStoredLength().GetMillimeters() / m_frameCount, kLengthMillimeters);
+}
+
+bool CLargeAnimationWnd::IsPlaying() const
+{
+    return m_timer && m_timer->isActive();
+}
+
+int CLargeAnimationWnd::GetSliderPosition() const
+{
+    return m_slider ? m_slider->value() : 0;
+}
+
+void CLargeAnimationWnd::SetSliderPosition(int position)
+{
+    if (m_slider)
+        m_slider->setValue(position);
+}
+
+void CLargeAnimationWnd::StartTimer()
+{
+    // Without a first probe there is nothing to play: a timer would only
+    // count frames.
+    if (m_lastIndex <= 0 || m_step <= 0)
+        return;
+    m_timer->start();
+}
+
+void CLargeAnimationWnd::ShowState()
+{
+    m_shownPosition = m_position;
+    m_shownFrame = m_frame;
+    if (m_boardView)
+        m_boardView->ShowTimeIndex(m_position);
+    if (m_ovenEditor)
+        m_ovenEditor->SetMarkerPosition(
+            CMillimeters(m_frame * m_distancePerFrame.GetMillimeters(), kLengthMillimeters));
+}
+
+void CLargeAnimationWnd::Restart()
+{
+    m_position = 0;
+    m_frame = 0;
+    ShowState();
+    StartTimer();
+    SetSliderPosition(0);
+}
+
+void CLargeAnimationWnd::OnTimer()
+{
+    m_position += m_step;
+    ++m_frame;
+    SetSliderPosition(m_position);
+    if (m_position > m_lastIndex) {
+        m_timer->stop();
+        return;
+    }
+    ShowState();
+}
+
+void CLargeAnimationWnd::OnRewind()
+{
+    m_timer->stop();
+    m_position = 0;
+    m_frame = 0;
+    SetSliderPosition(0);
+    ShowState();
+}
+
+void CLargeAnimationWnd::OnPlay()
+{
+    StartTimer();
+}
+
+void CLargeAnimationWnd::OnPause()
+{
+    m_timer->stop();
+}
+
+void CLargeAnimationWnd::OnEnd()
+{
+    m_timer->stop();
+    m_frame = kFrames;
+    m_position = m_lastIndex - 1;
+    ShowState();
+    SetSliderPosition(m_lastIndex);
+}
+
+void CLargeAnimationWnd::OnStepBack()
+{
+    if (m_frame <= 0)
+        return;
+    m_position = std::max(0, m_position - m_step);
+    if (m_frame == 1)
+        m_position = 0;
+    --m_frame;
+    SetSliderPosition(m_position);
+    ShowState();
+}
+
+void CLargeAnimationWnd::OnStepForward()
+{
+    m_position += m_step;
+    const int maximum = m_slider->maximum();
+    if (m_position > maximum) {
+        m_position = maximum;
+        if (m_step != 0)
+            m_frame = maximum / m_step;
+    } else {
+        ++m_frame;
+    }
+    SetSliderPosition(m_position);
+    ShowState();
+}
+
+void CLargeAnimationWnd::OnSliderReleased()
+{
+    m_position = GetSliderPosition();
+    if (m_step != 0)
+        m_frame = m_position / m_step;
+    ShowState();
+}

@@ -1,0 +1,229 @@
+#include "kalvix/graph/ui/editors/g_tolerance_curve.h"
+#include "kalvix/graph/ui/editors/tests/tolerance_curve_fixture.h"
+#include "platform/chart/graph.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace g_tolerance_curve_test {
+
+using tolerance_curve_fixture::MakeCurve;
+
+QRgb Rgb(COLORREF c)
+{
+    return qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+// Eleven points 10 s apart at 100 degrees, bands at +30, +15, -20, -40, on
+// a chart of 0..100 s and 0..200 degrees.
+struct CCurveChart
+{
+    std::unique_ptr<CToleranceCurve> curve = MakeCurve(std::vector<double>(11, 100.0), 10000);
+    CGraph graph;
+    CGToleranceCurve element{curve.get()};
+    std::vector<SToleranceCurvePointMovedEvent> moved;
+    std::vector<double> movedValues;
+
+    CCurveChart()
+    {
+        graph.resize(600, 400);
+        graph.SetLegendVisible(FALSE);
+        graph.GetAxis(atBottom).SetMinMax(-5000, 105000);
+        graph.GetAxis(atLeft).SetMinMax(0, 200);
+        element.SetInnerVisible(1);
+        element.SetOuterVisible(1);
+        element.SetPointMovedHandler([this](const SToleranceCurvePointMovedEvent& e) {
+            moved.push_back(e);
+            movedValues.push_back(*e.value);
+        });
+        graph.AttachPlugin(&element);
+        graph.GetPicture();
+    }
+    ~CCurveChart() { graph.DetachPlugin(&element); }
+    long X(double t) { return graph.GetAxis(atBottom).CalcXPosValue(t); }
+    long Y(double v) { return graph.GetAxis(atLeft).CalcYPosValue(v); }
+    double ValueAt(long pixel) { return graph.GetAxis(atLeft).CalcPosPoint(pixel); }
+    CTSeries Band(int band) { return element.FindBandSeries(band); }
+};
+
+class ToleranceCurveTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { kalvix::ui::test::App(); }
+};
+
+TEST_F(ToleranceCurveTest, DarkenColourTakesEightyFromEveryChannel)
+{
+    struct Case { COLORREF in, out; };
+    for (const Case& c : {Case{0x505050, 0}, Case{0xFF8051, 0xAF3001}, Case{0xFFFF00, 0xAFAF00}})
+        EXPECT_EQ(CGToleranceCurve::DarkenColour(c.in), c.out) << std::hex << c.in;
+}
+
+TEST_F(ToleranceCurveTest, BandLevelsAndCurveKindLimitWhatCanBeShown)
+{
+    auto curve = MakeCurve({10, 20, 30}, 1000);
+    curve->SetBandCount(1);
+    CGToleranceCurve element(curve.get());
+    element.SetInnerVisible(1);
+    EXPECT_EQ(element.GetInnerVisible(), 0);
+    element.SetOuterVisible(1);
+    EXPECT_EQ(element.GetOuterVisible(), 1);
+    curve->SetCurveKind(CToleranceCurve::kindReflowPointwise);
+    element.SetInitialProfileVisible(1);
+    EXPECT_EQ(element.GetInitialProfileVisible(), 0);
+}
+
+TEST_F(ToleranceCurveTest, SeriesNamesLegendAndUnchangedSettings)
+{
+    CCurveChart chart;
+    EXPECT_EQ(chart.Band(3).GetName(), "Inner ToleranceLow");
+    EXPECT_EQ(chart.Band(4).GetName(), "Outer ToleranceLow");
+    EXPECT_FALSE(chart.Band(4).GetShowInLegend());
+    EXPECT_EQ(chart.Band(2).GetColor(), CGToleranceCurve::DarkenColour(RGB(0, 0, 255)));
+    // The same value again keeps the very series.
+    chart.Band(1).SetTitle("kept");
+    chart.element.SetInnerColour(chart.element.GetInnerColour());
+    EXPECT_EQ(chart.Band(1).GetTitle(), "kept");
+    chart.element.SetInnerColour(RGB(1, 2, 3));
+    EXPECT_EQ(chart.Band(1).GetTitle(), "Inner Tolerance");
+    // Not editable: one legend entry per band pair, in the darkened colour.
+    chart.element.SetEditable(FALSE);
+    EXPECT_FALSE(chart.Band(0).GetShowInLegend());
+    int entries = 0;
+    for (long i = 0; i < chart.graph.GetSeriesCount(); ++i) {
+        const CTSeries s = chart.graph.GetSeries(i);
+        if (s.GetShowInLegend() && s.GetTitle() == "Outer Tolerance") {
+            ++entries;
+            EXPECT_EQ(s.GetColor(), CGToleranceCurve::DarkenColour(RGB(0, 255, 255)));
+        }
+    }
+    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(chart.graph.GetLegendStyle(), 1);
+}
+
+TEST_F(ToleranceCurveTest, FillOutlinesNeedTwoSamplesAndPaintInsideTheBand)
+{
+    CCurveChart chart;
+    EXPECT_EQ(chart.element.GetFillCount(0), 22);
+    chart.element.SetInnerVisible(0);
+    chart.element.SetOuterFillColour(RGB(250, 200, 0));
+    const QImage& picture = chart.graph.GetPicture();
+    // Between the outer limits (60..130) the fill; outside it the wall.
+    EXPECT_EQ(picture.pixel(chart.X(45000), chart.Y(120)), Rgb(RGB(250, 200, 0)));
+    EXPECT_NE(picture.pixel(chart.X(45000), chart.Y(150)), Rgb(RGB(250, 200, 0)));
+    auto single = MakeCurve({50}, 1000);
+    CGraph graph;
+    CGToleranceCurve element(single.get());
+    graph.AttachPlugin(&element);
+    EXPECT_EQ(element.GetFillCount(0), -1);
+    graph.DetachPlugin(&element);
+}
+
+TEST_F(ToleranceCurveTest, ValueDragAcrossPointsFillsTheOnesBetweenLinearly)
+{
+    struct Case { long from, to; std::vector<long> walked; };
+    const Case cases[] = {{3, 7, {4, 5, 6, 7}}, {7, 3, {6, 5, 4, 3}}};
+    for (const Case& c : cases) {
+        CCurveChart chart;
+        chart.graph.ChartMouseDown(1, 0, chart.X(c.from * 10000.0), chart.Y(115));
+        ASSERT_TRUE(chart.element.IsDragging());
+        const long y = chart.Y(125);
+        const double mouse = chart.ValueAt(y);
+        chart.graph.ChartMouseMove(0, chart.X(c.to * 10000.0), y);
+        chart.graph.ChartMouseUp(1, 0, chart.X(c.to * 10000.0), y);
+        const CTSeries band = chart.Band(1);
+        const double step = (mouse - 115) / 4;
+        for (size_t k = 0; k < c.walked.size(); ++k)
+            EXPECT_NEAR(band.GetYValue(c.walked[k]), 115 + step * static_cast<double>(k + 1), 1e-9) << c.walked[k];
+        ASSERT_EQ(chart.moved.size(), 4u);
+        EXPECT_EQ(chart.moved[0].point, c.walked[0]);
+        EXPECT_EQ(chart.moved[0].band, 1);
+        EXPECT_DOUBLE_EQ(band.GetYValue(c.from), 115);
+        EXPECT_TRUE(chart.element.IsBandChanged(1));
+    }
+}
+
+TEST_F(ToleranceCurveTest, ShiftFourMovesOnlyThePickedPoint)
+{
+    CCurveChart chart;
+    chart.graph.ChartMouseDown(1, 0, chart.X(30000), chart.Y(115));
+    const long y = chart.Y(122);
+    chart.graph.ChartMouseMove(4, chart.X(80000), y);
+    chart.graph.ChartMouseUp(1, 0, chart.X(80000), y);
+    const CTSeries band = chart.Band(1);
+    EXPECT_NEAR(band.GetYValue(3), chart.ValueAt(y), 1e-9);
+    for (long i : {2L, 4L, 7L, 8L})
+        EXPECT_DOUBLE_EQ(band.GetYValue(i), 115) << i;
+}
+
+TEST_F(ToleranceCurveTest, TheInitialProfilePushesTheBandsItCrosses)
+{
+    CCurveChart chart;
+    chart.graph.ChartMouseDown(1, 0, chart.X(50000), chart.Y(100));
+    const long y = chart.Y(140);
+    const double mouse = chart.ValueAt(y);
+    chart.graph.ChartMouseMove(4, chart.X(50000), y);
+    chart.graph.ChartMouseUp(1, 0, chart.X(50000), y);
+    EXPECT_DOUBLE_EQ(chart.Band(2).GetYValue(5), mouse);
+    EXPECT_DOUBLE_EQ(chart.Band(1).GetYValue(5), mouse);
+    EXPECT_DOUBLE_EQ(chart.Band(0).GetYValue(5), mouse);
+    EXPECT_DOUBLE_EQ(chart.Band(3).GetYValue(5), 80);
+    std::vector<int> bands;
+    for (const auto& e : chart.moved)
+        bands.push_back(e.band);
+    EXPECT_EQ(bands, (std::vector<int>{1, 0, 2}));
+    EXPECT_TRUE(chart.element.IsBandChanged(0));
+}
+
+TEST_F(ToleranceCurveTest, TimeModeNeverMovesTheLowestBandBeforeZero)
+{
+    CCurveChart chart;
+    chart.element.SetEditMode(CGToleranceCurve::kEditTime);
+    chart.graph.ChartMouseDown(1, 0, chart.X(0), chart.Y(60));
+    chart.graph.ChartMouseMove(0, chart.X(-4000), chart.Y(60));
+    chart.graph.ChartMouseUp(1, 0, chart.X(-4000), chart.Y(60));
+    EXPECT_DOUBLE_EQ(chart.Band(4).GetXValue(0), 0);
+}
+
+TEST_F(ToleranceCurveTest, GroupedModeKeepsAFixedFirstPointsTime)
+{
+    CCurveChart chart;
+    chart.element.SetEditMode(CGToleranceCurve::kEditGrouped);
+    chart.element.SetBandGroup(0, 0, 0);
+    std::vector<SToleranceCurvePointPickedEvent> picked;
+    chart.element.SetPointPickedHandler([&picked](const SToleranceCurvePointPickedEvent& e) { picked.push_back(e); });
+    chart.graph.ChartMouseDown(1, 0, chart.X(0), chart.Y(130));
+    ASSERT_EQ(picked.size(), 1u);
+    EXPECT_EQ(picked[0].band, 0);
+    const long y = chart.Y(150);
+    chart.graph.ChartMouseMove(0, chart.X(6000), y);
+    chart.graph.ChartMouseUp(1, 0, chart.X(6000), y);
+    EXPECT_DOUBLE_EQ(chart.Band(0).GetXValue(0), 0);
+    EXPECT_DOUBLE_EQ(chart.Band(0).GetYValue(0), chart.ValueAt(y));
+    ASSERT_EQ(chart.moved.size(), 1u);
+    EXPECT_EQ(chart.moved[0].mode, CGToleranceCurve::kEditGrouped);
+    EXPECT_DOUBLE_EQ(chart.moved[0].oldValue, 130);
+}
+
+TEST_F(ToleranceCurveTest, NearestBandAtEqualDistanceIsTheLowerNumber)
+{
+    CCurveChart chart;
+    int band = -1, segment = -1;
+    // 107.5 lies halfway between the initial profile (100) and band 1 (115).
+    ASSERT_TRUE(chart.element.FindNearestBand(25000, 107.5, band, segment));
+    EXPECT_EQ(band, 1);
+    EXPECT_EQ(segment, 2);
+    EXPECT_FALSE(chart.element.FindNearestBand(200000, 100, band, segment));
+}
+
+TEST_F(ToleranceCurveTest, NearestPointSearchFindsEveryPoint)
+{
+    CCurveChart chart;
+    const CTSeries band = chart.Band(2);
+    for (long i = 0; i < band.GetCount(); ++i)
+        EXPECT_EQ(CGToleranceCurve::NearestPointByX(band, chart.X(i * 10000.0) + 3, chart.graph.GetAxis(atBottom)), i);
+}
+
+} // namespace g_tolerance_curve_test

@@ -1,0 +1,50 @@
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/graph/ui/editors/trend_analysis_preview.h"
+#include "kalvix/graph/ui/plugins/g_trend.h"
+#include "kalvix/spc/trend_analysis.h"
+#include "platform/chart/graph.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <gtest/gtest.h>
+
+namespace trend_analysis_preview_test {
+
+class TrendAnalysisPreviewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { kalvix::ui::test::App(); }
+};
+
+TEST_F(TrendAnalysisPreviewTest, HiddenUntilAnAnalysisAndItemZeroForTheSingleItemKind)
+{
+    QWidget parent;
+    CTrendAnalysisPreview preview;
+    preview.Create(&parent, CRect(0, 0, 400, 300));
+    ASSERT_NE(preview.GetGraph(), nullptr);
+    EXPECT_TRUE(preview.GetGraph()->isHidden());
+    EXPECT_EQ(preview.GetGraph()->GetNumberOfPlugins(), 1);
+    preview.SetTrendAnalysis(nullptr);
+    EXPECT_TRUE(preview.GetGraph()->isHidden());
+
+    CTrendAnalysis analysis;
+    analysis.AddParameterSet();
+    analysis.AddParameterSet();
+    CMaximumMinimumAnalysis kind;
+    kind.SetType(16);
+    analysis.GetParameters(0)->SetAnalysis(&kind);
+    preview.SetTrendAnalysis(&analysis);
+    EXPECT_FALSE(preview.GetGraph()->isHidden());
+    EXPECT_FALSE(preview.GetTrendPlugin()->GetAllItems());
+    EXPECT_EQ(preview.GetTrendPlugin()->GetItemIndex(), 0);
+    EXPECT_EQ(preview.GetGraph()->GetBackWallColor(), RGB(64, 64, 64));
+    // Another kind: the item of the parameter set.
+    kind.SetType(3);
+    analysis.SetSelectedParameters(1);
+    preview.SetTrendAnalysis(&analysis);
+    EXPECT_EQ(preview.GetTrendPlugin()->GetItemIndex(), 1);
+    EXPECT_EQ(preview.GetTrendPlugin()->GetParameterIndex(), 1);
+    preview.Destroy();
+    EXPECT_EQ(preview.GetGraph(), nullptr);
+}
+
+} // namespace trend_analysis_preview_test
