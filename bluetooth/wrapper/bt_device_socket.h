@@ -18,5 +18,7 @@ public:
     virtual bool isClassic() const = 0;
 
 signals:
+    // A connect ends in one of these two.
+    void connected();
     void disconnected();
 };

@@ -37,24 +37,28 @@ int BTPluginBase::lastErrorForDevice(int, int index)
 
 int BTPluginBase::validDeviceCount(int)
 {
-    int valid = 0;
+    return int(validDevices().size());
+}
+
+QVector<QPair<int, BluetoothDeviceInfo>> BTPluginBase::validDevices() const
+{
+    QVector<QPair<int, BluetoothDeviceInfo>> devices;
     const int count = m_pDeviceList != nullptr ? m_pDeviceList->count() : 0;
-    for (int i = 0; i < count; ++i)
-        if (m_pDeviceList->findByIndex(i).isValid())
-            ++valid;
-    return valid;
+    for (int i = 0; i < count; ++i) {
+        BluetoothDeviceInfo info = m_pDeviceList->findByIndex(i);
+        if (info.isValid())
+            devices.append(qMakePair(i, std::move(info)));
+    }
+    return devices;
 }
 
 QStringList BTPluginBase::deviceList(int)
 {
     QStringList texts;
-    const int count = m_pDeviceList != nullptr ? m_pDeviceList->count() : 0;
-    for (int i = 0; i < count; ++i) {
-        const BluetoothDeviceInfo info = m_pDeviceList->findByIndex(i);
-        if (!info.isValid())
-            continue;
+    for (const auto& entry : validDevices()) {
+        const BluetoothDeviceInfo& info = entry.second;
         QString kind;
-        if (isDeviceConnected(i)) {
+        if (isDeviceConnected(entry.first)) {
             kind = "X";
         } else {
             if (info.coreConfigurations() & BluetoothDeviceInfo::Classic)
@@ -136,11 +140,8 @@ bool BTPluginBase::isDeviceConnected(int index)
 QStringList BTPluginBase::deviceNames(int flags)
 {
     QStringList texts;
-    const int count = m_pDeviceList != nullptr ? m_pDeviceList->count() : 0;
-    for (int i = 0; i < count; ++i) {
-        const BluetoothDeviceInfo info = m_pDeviceList->findByIndex(i);
-        if (!info.isValid())
-            continue;
+    for (const auto& entry : validDevices()) {
+        const BluetoothDeviceInfo& info = entry.second;
         QString text;
         if (flags & 1)
             text = info.name();
@@ -312,29 +313,35 @@ int BTPluginBase::GetServicesList(int index, QStringList** out)
     return kBtOk;
 }
 
+bool BTPluginBase::placeSender(const char* slot, int* handle, int* index, quint64* address)
+{
+    *handle = m_sockets.indexOf(qobject_cast<BTDeviceSocket*>(sender()));
+    if (*handle < 0) {
+        qDebug("%s::%s - socket not in list!", metaObject()->className(), slot);
+        return false;
+    }
+    *index = m_handleToDevice.value(*handle, 0);
+    *address = m_pDeviceList->findByIndex(*index).address().toUInt64();
+    qDebug("%s::%s - Socket Handle %d, Address %16llx", metaObject()->className(), slot, *handle, *address);
+    return true;
+}
+
 void BTPluginBase::onIncomingSocketData()
 {
-    const int handle = m_sockets.indexOf(qobject_cast<BTDeviceSocket*>(sender()));
-    if (handle < 0) {
-        qDebug("%s::onIncomingSocketData - socket not in list!", metaObject()->className());
+    int handle = 0;
+    int index = 0;
+    quint64 address = 0;
+    if (!placeSender("onIncomingSocketData", &handle, &index, &address))
         return;
-    }
-    const int index = m_handleToDevice.value(handle, 0);
-    const quint64 address = m_pDeviceList->findByIndex(index).address().toUInt64();
-    qDebug("%s::onIncomingSocketData - Socket Handle %d, Address %16llx", metaObject()->className(), handle, address);
     emit deviceDataReceived(handle, address);
     m_pDeviceList->touch(index);
 }
 
 void BTPluginBase::onSocketDisconnected()
 {
-    const int handle = m_sockets.indexOf(qobject_cast<BTDeviceSocket*>(sender()));
-    if (handle < 0) {
-        qDebug("%s::onSocketDisconnected - socket not in list!", metaObject()->className());
-        return;
-    }
-    const int index = m_handleToDevice.value(handle, 0);
-    const quint64 address = m_pDeviceList->findByIndex(index).address().toUInt64();
-    qDebug("%s::onSocketDisconnected - Socket Handle %d, Address %16llx", metaObject()->className(), handle, address);
-    emit deviceDisconnected(index, address);
+    int handle = 0;
+    int index = 0;
+    quint64 address = 0;
+    if (placeSender("onSocketDisconnected", &handle, &index, &address))
+        emit deviceDisconnected(index, address);
 }

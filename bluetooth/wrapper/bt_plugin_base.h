@@ -9,10 +9,12 @@
 // discoveries, pairing and opening connections (registerSocket).
 
 #include "bt_device_socket.h"
+#include "bluetooth_device_info.h"
 #include "bt_interface.h"
 
 #include <QMap>
 #include <QMutex>
+#include <QPair>
 #include <QVector>
 
 class MasterDeviceList;
@@ -52,6 +54,8 @@ public:
 
     int GetServicesList(int index, QStringList** out) override;
 
+    // The valid entries of the list with their indexes, in list order.
+    QVector<QPair<int, BluetoothDeviceInfo>> validDevices() const;
     // A valid index of the list whose entry is valid.
     bool isValidDevice(int index) const;
     MasterDeviceList* masterList() const { return m_pDeviceList; }
@@ -97,6 +101,9 @@ protected:
     int m_iBleScanTime = 5000;
 
 private:
+    // The handle, device index and address of the socket that sent a
+    // signal; false (traced) when it is none of the table's.
+    bool placeSender(const char* slot, int* handle, int* index, quint64* address);
     // Closes and frees one registered connection.
     void releaseHandle(int handle, int index);
 

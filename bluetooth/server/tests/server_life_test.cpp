@@ -1,5 +1,6 @@
 #include "../server_log.h"
 #include "../service_device_discovery_runnable.h"
+#include "../systray.h"
 #include "../tcp_server.h"
 #include "server_test_support.h"
 
@@ -9,6 +10,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
+#include <QLabel>
+#include <QMenu>
 #include <QTcpServer>
 
 #include <gtest/gtest.h>
@@ -271,4 +274,30 @@ TEST(ServerLog, TheChildrenWarningIsMarkedOnlyForThePreviousHandler)
     EXPECT_TRUE(file.contains(";WRN;"));
     EXPECT_TRUE(file.contains(";QObject: Cannot create children"));
     EXPECT_FALSE(file.contains("+++"));
+}
+
+TEST(ServerTray, TheIconsAndTheCountersOfTheStatusForm)
+{
+    SServerFixture server;
+    ASSERT_TRUE(server.Start());
+    Systray tray;
+    tray.setIcon(1);
+    EXPECT_EQ(tray.trayIcon()->toolTip(), "BTrunning");
+    EXPECT_FALSE(tray.trayIcon()->icon().isNull());
+    tray.setIcon(2);
+    EXPECT_EQ(tray.trayIcon()->toolTip(), "");
+    EXPECT_TRUE(tray.trayIcon()->icon().isNull());
+    EXPECT_EQ(tray.trayMenu()->actions().size(), 1);
+    EXPECT_EQ(tray.trayMenu()->actions().first()->text(), "Exit");
+
+    TestClient client;
+    ASSERT_TRUE(client.Connect(server.Port()));
+    ASSERT_TRUE(SpinUntil([&] { return server.dialog->server()->runningCount() == 1; }, 2000));
+    auto* connections = server.dialog->findChild<QLabel*>("lblNumConnections");
+    ASSERT_NE(connections, nullptr);
+    server.dialog->intIconActivated(QSystemTrayIcon::Context);
+    EXPECT_EQ(connections->text(), "0");
+    server.dialog->intIconActivated(QSystemTrayIcon::Trigger);
+    EXPECT_EQ(connections->text(), "Total: 1 Active: 1");
+    EXPECT_EQ(server.dialog->statusText(), QString("The server is listening on\nIP: 127.0.0.1 port: %1").arg(server.Port()));
 }

@@ -19,28 +19,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "btserver_tests";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance() == nullptr)
-        new QApplication(argc, argv);
-}
-
-bool SpinUntil(const std::function<bool()>& condition, int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return true;
-}
-
 QByteArray RequestBody(const QVariantList& values)
 {
     QByteArray body(16384, '\0');

@@ -16,10 +16,12 @@
 #include <future>
 #include <memory>
 
-// The application object of the test program.
-void EnsureApplication();
-// Runs the event loop until the condition holds or ms have passed.
-bool SpinUntil(const std::function<bool()>& condition, int ms);
+#include "bluetooth/wrapper/tests/support/test_event_loop.h"
+
+inline void EnsureApplication()
+{
+    EnsureTestApplication();
+}
 // Runs work on another thread while the event loop runs; its result.
 template <typename F>
 auto WhileServing(F work) -> decltype(work())

@@ -1,6 +1,7 @@
 #include "bluetooth/server/tests/support/fake_bluetooth_stack.h"
 #include "bluetooth/server/tests/support/fake_bt_plugin.h"
 #include "bluetooth/wrapper/master_device_list.h"
+#include "bluetooth/wrapper/tests/support/test_event_loop.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -18,20 +19,12 @@ struct SHost : BTServiceHost {
 
 void EnsureCoreApplication()
 {
-    static int argc = 1;
-    static char name[] = "bluetooth_wrapper_tests";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance() == nullptr)
-        new QCoreApplication(argc, argv);
+    EnsureTestApplication();
 }
 
 bool Spin(const std::function<bool()>& condition)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return condition();
+    return SpinUntil(condition, 2000);
 }
 
 struct SPluginFixture {

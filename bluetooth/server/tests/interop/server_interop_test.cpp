@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -76,6 +77,15 @@ struct SInstalledServer {
         qputenv("XDG_DATA_HOME", (root.path() + "/data").toUtf8());
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    ~SInstalledServer()
+    {
+        // A server a failed test left running does not outlive it.
+        const std::shared_ptr<SBtServerLaunch> launch = LastBluetoothServerLaunch();
+        if (launch && launch->launchStatus.load() == 2 && launch->pid.load() > 0) {
+            kill(launch->pid.load(), SIGKILL);
+            WaitFor([&] { return launch->launchStatus.load() == 3; }, 5000);
+        }
+    }
     void PointAt(CBluetoothManager& manager) const
     {
         manager.SetServerFolder(program.toStdString());
@@ -118,10 +128,10 @@ TEST(ServerInterop, TheClientStartsTheServerAndTalksToALoggerThroughIt)
     manager.Send(device, "[QSSSS]]\r", 9, &sent, 1000);
     EXPECT_EQ(sent, 9);
     ASSERT_TRUE(WaitFor([&] { return manager.GetBytesAvailable(device) > 0; }, 5000));
-    {
+    EXPECT_TRUE(WaitFor([&] {
         std::lock_guard<std::mutex> guard(notices.lock);
-        EXPECT_GT(notices.data, 0);
-    }
+        return notices.data > 0;
+    }, 2000));
     char buffer[256];
     int count = 0;
     EXPECT_GT(manager.Receive(device, buffer, sizeof buffer, &count, 1000), 0);
@@ -144,7 +154,7 @@ TEST(ServerInterop, ARunIsDownloadedThroughTheRealServer)
     ASSERT_TRUE(WaitFor([&] { return application.GetDeviceCount() == 1; }, 10000));
     CBluetoothManager::SetApplicationManager(&application);
     std::vector<double> readings;
-    int ended = 0;
+    int endings = 0;
     {
         CLogger logger(0);
         logger.SetDataPacketHandler([&](const SLoggerDataPacketEvent& e) {
@@ -152,7 +162,7 @@ TEST(ServerInterop, ARunIsDownloadedThroughTheRealServer)
             return 1;
         });
         logger.SetDownloadEndHandler([&](const SLoggerDownloadEndEvent&) {
-            ++ended;
+            ++endings;
             return 1;
         });
         logger.SetTransportType(kTransportBluetooth);
@@ -162,10 +172,16 @@ TEST(ServerInterop, ARunIsDownloadedThroughTheRealServer)
         logger.Disconnect();
     }
     CBluetoothManager::SetApplicationManager(nullptr);
+    // The logger's own connection to the server may take a moment to end;
+    // while another client is connected the server stays.
+    const auto ended = [&] { return launch->launchStatus.load() == 3; };
+    for (int attempt = 0; attempt < 10 && !ended(); ++attempt) {
+        application.ShutdownServer();
+        WaitFor(ended, 1000);
+    }
+    EXPECT_TRUE(ended());
     ASSERT_EQ(readings.size(), 400u);
     for (size_t k = 0; k < readings.size(); ++k)
         ASSERT_DOUBLE_EQ(readings[k], (loggersim::Vek21EventLogger::ValueCode(1, static_cast<long>(k)) - 2000) / 10.0) << k;
-    EXPECT_EQ(ended, 1);
-    application.ShutdownServer();
-    EXPECT_TRUE(WaitFor([&] { return launch->launchStatus.load() == 3; }, 10000));
+    EXPECT_EQ(endings, 1);
 }

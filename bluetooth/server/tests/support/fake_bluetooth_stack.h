@@ -26,7 +26,8 @@ struct SFakeDevice {
     int configurations = BluetoothDeviceInfo::Classic;
     int completeness = BluetoothDeviceInfo::Complete;
     // A logger simulator persona ("vek21", "vek21-16", ...) answering what
-    // the plug-in writes; empty: the bytes are only recorded.
+    // the plug-in writes, "echo" sending it back; empty: the bytes are only
+    // recorded.
     QString persona;
 };
 

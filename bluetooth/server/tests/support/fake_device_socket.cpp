@@ -11,7 +11,9 @@
 FakeDeviceSocket::FakeDeviceSocket(quint64 address, bool classic, const QString& persona, QObject* parent)
     : BTDeviceSocket(parent), m_address(address), m_classic(classic)
 {
-    if (!persona.isEmpty()) {
+    if (persona == "echo") {
+        m_echo = true;
+    } else if (!persona.isEmpty()) {
         m_logger = std::make_unique<loggersim::LoggerSimulator>();
         m_logger->SetPersona(persona.toStdString());
     }
@@ -57,6 +59,11 @@ qint64 FakeDeviceSocket::writeData(const char* data, qint64 size)
     if (m_state != Connected)
         return -1;
     const QByteArray bytes(data, int(size));
+    if (m_echo) {
+        m_buffer += bytes;
+        QMetaObject::invokeMethod(this, [this] { emit readyRead(); }, Qt::QueuedConnection);
+        return size;
+    }
     FakeBluetoothStack::instance().recordWrite(m_address, bytes);
     if (m_logger) {
         QByteArray answer;

@@ -36,6 +36,8 @@ private:
     quint64 m_address;
     bool m_classic;
     int m_state = Connected;
+    // Sends back what it is sent (the benchmark's device).
+    bool m_echo = false;
     QByteArray m_buffer;
     std::unique_ptr<loggersim::LoggerSimulator> m_logger;
 };

@@ -1,0 +1,347 @@
+#include "q_bt_win10_plugin.h"
+
+#include "bluetooth/wrapper/bluez/q_vsp_socket.h"
+#include "bluetooth/wrapper/master_device_list.h"
+
+#include <QBluetoothDeviceDiscoveryAgent>
+#include <QBluetoothDeviceInfo>
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLowEnergyController>
+#include <QLowEnergyService>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+
+// Waits in a nested loop until done() or the bound; false on the bound.
+bool waitFor(QObject* context, const std::function<bool()>& done, int ms)
+{
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    poll.start(5);
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+    bound.start(ms);
+    Q_UNUSED(context);
+    if (!done())
+        loop.exec();
+    return done();
+}
+
+}  // namespace
+
+QBTWin10Plugin::QBTWin10Plugin(QObject* parent) : BluezPlugin(parent) {}
+
+QBTWin10Plugin::~QBTWin10Plugin()
+{
+    delete m_pBLEAgent;
+}
+
+bool QBTWin10Plugin::startBLEDeviceDiscovery()
+{
+    qDebug("QBTWin10Plugin::startBLEDeviceDiscovery() entered");
+    if (m_pBLEAgent != nullptr)
+        return true;  // one runs already
+    m_pBLEAgent = new QBluetoothDeviceDiscoveryAgent(this);
+    m_pBLEAgent->setLowEnergyDiscoveryTimeout(bleScanTime());
+    connect(m_pBLEAgent, &QBluetoothDeviceDiscoveryAgent::deviceDiscovered, this, &QBTWin10Plugin::onNewDevInfo);
+    connect(m_pBLEAgent, &QBluetoothDeviceDiscoveryAgent::finished, this, &QBTWin10Plugin::onBLEFinished,
+            Qt::QueuedConnection);
+    connect(m_pBLEAgent, &QBluetoothDeviceDiscoveryAgent::canceled, this, &QBTWin10Plugin::onBLEFinished,
+            Qt::QueuedConnection);
+    connect(m_pBLEAgent, QOverload<QBluetoothDeviceDiscoveryAgent::Error>::of(&QBluetoothDeviceDiscoveryAgent::error),
+            this, &QBTWin10Plugin::onBLEFinished, Qt::QueuedConnection);
+    m_pBLEAgent->start(QBluetoothDeviceDiscoveryAgent::LowEnergyMethod);
+    if (!m_pBLEAgent->isActive()) {
+        qDebug("QBTWin10Plugin::startBLEDeviceDiscovery - discovery agent did not start (%s)",
+               qPrintable(m_pBLEAgent->errorString()));
+        QMetaObject::invokeMethod(this, &QBTWin10Plugin::onBLEFinished, Qt::QueuedConnection);
+    }
+    return true;
+}
+
+void QBTWin10Plugin::onBLEFinished()
+{
+    if (m_pBLEAgent == nullptr)
+        return;  // reported once
+    m_pBLEAgent->deleteLater();
+    m_pBLEAgent = nullptr;
+    emit bleDiscoveryCompleted();
+}
+
+bool QBTWin10Plugin::stopBLEDiscovery()
+{
+    if (m_pBLEAgent != nullptr)
+        QMetaObject::invokeMethod(m_pBLEAgent, &QBluetoothDeviceDiscoveryAgent::stop, Qt::QueuedConnection);
+    return true;
+}
+
+void QBTWin10Plugin::onNewDevInfo(const QBluetoothDeviceInfo& info)
+{
+    BluetoothDeviceInfo device(BluetoothAddress(info.address().toUInt64()), info.name(),
+                               ((info.minorDeviceClass() | (info.majorDeviceClass() << 6)) << 2));
+    device.setRssi(info.rssi());
+    QBluetoothDeviceInfo::DataCompleteness completeness;
+    QList<QUuid> uuids;
+    for (const QBluetoothUuid& uuid : info.serviceUuids(&completeness))
+        uuids << uuid;
+    device.setServiceUuids(uuids, int(completeness));
+    int configurations = 0;
+    if (info.coreConfigurations() & QBluetoothDeviceInfo::LowEnergyCoreConfiguration)
+        configurations |= BluetoothDeviceInfo::LowEnergy;
+    if (info.coreConfigurations() & QBluetoothDeviceInfo::BaseRateCoreConfiguration)
+        configurations |= BluetoothDeviceInfo::Classic;
+    device.setCoreConfigurations(configurations);
+    handleNewDevInfo(device);
+}
+
+void QBTWin10Plugin::handleNewDevInfo(BluetoothDeviceInfo info)
+{
+    const QString name = info.name();
+    if (!masterList()->acceptsName(name)) {
+        qDebug("QBTWin10Plugin::handleNewDevInfo - Not a Vantrel device [%s, %s]", qPrintable(name),
+               qPrintable(info.address().toString()));
+        return;
+    }
+    int type = info.coreConfigurations();
+    if (name.startsWith("Korb6_"))
+        type = BluetoothDeviceInfo::LowEnergy;
+    else if (name.startsWith("VT5_") || name.startsWith("Korb3_") || name.startsWith("Amb3_"))
+        type = BluetoothDeviceInfo::Classic;
+    info.setCoreConfigurations(type);
+    const int index = masterList()->indexOfAddress(info.address().toUInt64());
+    if (type & BluetoothDeviceInfo::Classic) {
+        const int completeness = index < 0 ? int(BluetoothDeviceInfo::Unavailable)
+                                           : masterList()->findByIndex(index).serviceUuidsCompleteness();
+        info.setServiceUuids(index < 0 ? QList<QUuid>() : info.serviceUuids(), completeness);
+    } else if (index < 0 || info.serviceUuidsCompleteness() >= BluetoothDeviceInfo::Incomplete) {
+        info.setServiceUuidsCompleteness(BluetoothDeviceInfo::Incomplete);
+    }
+    if (!masterList()->addOrUpdate(info))
+        qDebug("QBTWin10Plugin::handleNewDevInfo - Failed to Add/Update in cache [%s, %s]", qPrintable(name),
+               qPrintable(info.address().toString()));
+}
+
+bool QBTWin10Plugin::QuickBLEScan(quint64 address)
+{
+    QBluetoothDeviceDiscoveryAgent agent;
+    agent.setLowEnergyDiscoveryTimeout(5000);
+    bool seen = false;
+    connect(&agent, &QBluetoothDeviceDiscoveryAgent::deviceDiscovered, &agent,
+            [&](const QBluetoothDeviceInfo& info) { seen = seen || info.address().toUInt64() == address; });
+    bool ended = false;
+    connect(&agent, &QBluetoothDeviceDiscoveryAgent::finished, &agent, [&] { ended = true; });
+    connect(&agent, QOverload<QBluetoothDeviceDiscoveryAgent::Error>::of(&QBluetoothDeviceDiscoveryAgent::error),
+            &agent, [&] { ended = true; });
+    agent.start(QBluetoothDeviceDiscoveryAgent::LowEnergyMethod);
+    QThread::msleep(10);
+    if (agent.isActive())
+        waitFor(this, [&] { return seen || ended; }, 6000);
+    else
+        qDebug("QBTWin10Plugin::QuickBLEScan - discovery agent did not start (%s)", qPrintable(agent.errorString()));
+    for (const QBluetoothDeviceInfo& info : agent.discoveredDevices())
+        seen = seen || info.address().toUInt64() == address;
+    qDebug("QBTWin10Plugin::QuickBLEScan device %s is %sin range", qPrintable(BluetoothAddress(address).toString()),
+           seen ? "" : "NOT ");
+    return seen;
+}
+
+BTDeviceSocket* QBTWin10Plugin::openLowEnergy(quint64 address)
+{
+    qDebug("QBTWin10Plugin::openSocket - BLE vspSocket");
+    auto* socket = new QVSPSocket;
+    if (waitForConnection(socket, [socket, address] { socket->connectToDevice(address); }))
+        return socket;
+    delete socket;
+    return nullptr;
+}
+
+int QBTWin10Plugin::openSocket(int clientId, int index)
+{
+    if (!isValidDevice(index)) {
+        setLastError(kBtOpenInvalidDevice);
+        return -1;
+    }
+    const BluetoothDeviceInfo device = masterList()->findByIndex(index);
+    if (handleOfDevice(index) >= 0) {
+        setLastError(kBtAlreadyConnected);
+        return -1;
+    }
+    const QString name = device.name();
+    const quint64 address = device.address().toUInt64();
+    bool lowEnergy = device.coreConfigurations() & BluetoothDeviceInfo::LowEnergy;
+    bool classic = device.coreConfigurations() & BluetoothDeviceInfo::Classic;
+    qDebug("QBTWin10Plugin::openSocket - config %d, BLE %d, Classic %d, name %s", device.coreConfigurations(),
+           int(lowEnergy), int(classic), qPrintable(name));
+    const bool classicOnly = name.startsWith("Korb3_") || name.startsWith("Amb3_");
+    if (name.startsWith("Korb6_")) {
+        lowEnergy = true;
+        classic = false;
+    } else if (name.startsWith("VT5_")) {
+        classic = true;
+        lowEnergy = false;
+    }
+    if (!classicOnly && lowEnergy) {
+        if (!QuickBLEScan(address)) {
+            setLastError(kBtConnectFailed);
+            return -1;
+        }
+        if (BTDeviceSocket* socket = openLowEnergy(address)) {
+            setLastError(kBtOk);
+            return registerSocket(clientId, index, socket);
+        }
+        setLastError(kBtConnectFailed);
+        if (!classic)
+            return -1;
+    } else if (!classicOnly && !classic) {
+        qDebug("openSocket: unsupported configuration %d", device.coreConfigurations());
+        setLastError(kBtUnsupportedConfiguration);
+        return -1;
+    }
+    if (BTDeviceSocket* socket = openClassic(index, address)) {
+        setLastError(kBtOk);
+        return registerSocket(clientId, index, socket);
+    }
+    setLastError(kBtConnectFailed);
+    return -1;
+}
+
+QLowEnergyService* QBTWin10Plugin::gattService(int index, const QString& serviceUuid,
+                                               QLowEnergyController** controller, int* error)
+{
+    *controller = nullptr;
+    if (!isValidDevice(index)) {
+        *error = kBtInvalidDevice;
+        return nullptr;
+    }
+    const BluetoothDeviceInfo device = masterList()->findByIndex(index);
+    if (!(device.coreConfigurations() & BluetoothDeviceInfo::LowEnergy)) {
+        *error = kBtGattNotLowEnergy;
+        return nullptr;
+    }
+    if (handleOfDevice(index) >= 0) {
+        *error = kBtAlreadyConnected;
+        return nullptr;
+    }
+    bool cached = false;
+    for (const QUuid& uuid : device.serviceUuids())
+        cached = cached || uuid.toString().compare(serviceUuid, Qt::CaseInsensitive) == 0;
+    if (!cached) {
+        qDebug("Service %s not found", qPrintable(serviceUuid));
+        *error = kBtGattNoService;
+        return nullptr;
+    }
+    // Every wait has a bound: a device that stops answering costs at most
+    // its time, then the failure of that step.
+    QLowEnergyController* central =
+        QLowEnergyController::createCentral(QBluetoothAddress(device.address().toUInt64()), QBluetoothAddress());
+    *controller = central;
+    bool failed = false;
+    bool discovered = false;
+    connect(central, QOverload<QLowEnergyController::Error>::of(&QLowEnergyController::error), central,
+            [&](QLowEnergyController::Error) { failed = true; });
+    connect(central, &QLowEnergyController::connected, central, [central] { central->discoverServices(); });
+    connect(central, &QLowEnergyController::discoveryFinished, central, [&] { discovered = true; });
+    central->connectToDevice();
+    if (!waitFor(this, [&] { return discovered || failed; }, kGattTimeoutMs) || failed || !discovered) {
+        *error = kBtConnectFailed;
+        return nullptr;
+    }
+    for (const QBluetoothUuid& uuid : central->services()) {
+        if (uuid.toString().compare(serviceUuid, Qt::CaseInsensitive) != 0)
+            continue;
+        QLowEnergyService* service = central->createServiceObject(uuid, central);
+        bool detailed = false;
+        bool serviceFailed = false;
+        connect(service, QOverload<QLowEnergyService::ServiceError>::of(&QLowEnergyService::error), service,
+                [&](QLowEnergyService::ServiceError) { serviceFailed = true; });
+        connect(service, &QLowEnergyService::stateChanged, service, [&](QLowEnergyService::ServiceState state) {
+            detailed = detailed || state == QLowEnergyService::ServiceDiscovered;
+        });
+        service->discoverDetails();
+        if (!waitFor(this, [&] { return detailed || serviceFailed; }, kGattTimeoutMs) || serviceFailed) {
+            *error = kBtPairFailed;
+            return nullptr;
+        }
+        *error = kBtOk;
+        return service;
+    }
+    qDebug("No service found");
+    *error = kBtGattNoService;
+    return nullptr;
+}
+
+int QBTWin10Plugin::GetCharacteristicsList(int index, QString serviceUuid, QStringList** out)
+{
+    QLowEnergyController* controller = nullptr;
+    int error = 0;
+    if (QLowEnergyService* service = gattService(index, serviceUuid, &controller, &error)) {
+        auto* list = new QStringList;
+        for (const QLowEnergyCharacteristic& characteristic : service->characteristics())
+            list->append(characteristic.uuid().toString());
+        *out = list;
+    }
+    delete controller;
+    setLastError(error);
+    return error;
+}
+
+int QBTWin10Plugin::transferCharacteristic(int index, const QString& serviceUuid, const QString& characteristicUuid,
+                                           const QByteArray* value, QByteArray* out)
+{
+    QLowEnergyController* controller = nullptr;
+    int error = 0;
+    if (QLowEnergyService* service = gattService(index, serviceUuid, &controller, &error)) {
+        const QLowEnergyCharacteristic characteristic = service->characteristic(QBluetoothUuid(QUuid(characteristicUuid)));
+        if (!characteristic.isValid()) {
+            error = kBtGattNoCharacteristic;
+        } else {
+            bool answered = false;
+            bool failed = false;
+            QByteArray answer;
+            auto onAnswer = [&](const QLowEnergyCharacteristic& c, const QByteArray& v) {
+                if (c.isValid()) {
+                    answer = v;
+                    answered = true;
+                }
+            };
+            connect(service, &QLowEnergyService::characteristicRead, service, onAnswer);
+            connect(service, &QLowEnergyService::characteristicWritten, service, onAnswer);
+            connect(service, QOverload<QLowEnergyService::ServiceError>::of(&QLowEnergyService::error), service,
+                    [&](QLowEnergyService::ServiceError) { failed = true; });
+            if (value != nullptr)
+                service->writeCharacteristic(characteristic, *value, QLowEnergyService::WriteWithResponse);
+            else
+                service->readCharacteristic(characteristic);
+            waitFor(this, [&] { return answered || failed; }, kGattTimeoutMs);
+            if (value != nullptr) {
+                // A write counts when the device confirms the very value.
+                error = answered && !failed && answer == *value ? int(kBtOk) : int(kBtGattWriteFailed);
+            } else {
+                if (answered)
+                    *out = answer;
+                error = answered && !failed ? int(kBtOk) : int(kBtGattReadFailed);
+            }
+        }
+    }
+    delete controller;
+    setLastError(error);
+    return error;
+}
+
+int QBTWin10Plugin::ReadCharacteristic(int index, QString serviceUuid, QString characteristicUuid, QByteArray* out)
+{
+    return transferCharacteristic(index, serviceUuid, characteristicUuid, nullptr, out);
+}
+
+int QBTWin10Plugin::WriteCharacteristic(int index, QString serviceUuid, QString characteristicUuid, QByteArray value)
+{
+    return transferCharacteristic(index, serviceUuid, characteristicUuid, &value, nullptr);
+}

@@ -1,0 +1,382 @@
+#include "bluetooth/tethra10/q_bt_win10_plugin.h"
+#include "bluetooth/tethra8/q_bt_win8_plugin.h"
+#include "bluetooth/wrapper/bluez/bluez_pairing_agent.h"
+#include "bluetooth/wrapper/bluez/bluez_stack.h"
+#include "bluetooth/wrapper/bluez/tests/bluez_test_support.h"
+#include "bluetooth/wrapper/master_device_list.h"
+
+#include <QBluetoothAddress>
+#include <QBluetoothDeviceInfo>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QElapsedTimer>
+#include <QPluginLoader>
+#include <QThread>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+struct SHost : BTServiceHost {
+    MasterDeviceList list;
+    SHost() { list.setPrefixes({"Korb3_", "Amb3_", "VT5_", "Korb6_"}); }
+    MasterDeviceList* deviceList() override { return &list; }
+    int bleScanTime() const override { return 5000; }
+    int Add(const char* address, const char* name, int config, int completeness = 0)
+    {
+        BluetoothDeviceInfo info(BluetoothAddress(QString(address)), name, 0);
+        info.setCoreConfigurations(config);
+        info.setServiceUuids({}, completeness);
+        list.addOrUpdate(info);
+        return list.indexOfAddress(address);
+    }
+};
+
+// A connected stand-in for a link.
+class SOpenSocket : public BTDeviceSocket
+{
+public:
+    explicit SOpenSocket(bool classic) : m_classic(classic) { open(QIODevice::ReadWrite); }
+    int socketState() const override { return Connected; }
+    bool isClassic() const override { return m_classic; }
+
+protected:
+    qint64 readData(char*, qint64) override { return 0; }
+    qint64 writeData(const char*, qint64 size) override { return size; }
+
+private:
+    bool m_classic;
+};
+
+// Tethra10 with its three ways to a device recorded instead of taken.
+class RecordingWin10Plugin : public QBTWin10Plugin
+{
+public:
+    QStringList steps;
+    bool seen = true;
+    bool lowEnergyWorks = true;
+    bool classicWorks = true;
+
+    bool QuickBLEScan(quint64) override
+    {
+        steps << "scan";
+        return seen;
+    }
+
+protected:
+    BTDeviceSocket* openLowEnergy(quint64) override
+    {
+        steps << "le";
+        return lowEnergyWorks ? new SOpenSocket(false) : nullptr;
+    }
+    BTDeviceSocket* openClassic(int, quint64) override
+    {
+        steps << "pair+classic";
+        return classicWorks ? new SOpenSocket(true) : nullptr;
+    }
+};
+
+}  // namespace
+
+TEST(Tethra10, TheNameAndConfigurationChooseTheWayToTheDevice)
+{
+    EnsureBluezTestApplication();
+    struct {
+        const char* name;
+        int config;
+        bool seen;
+        bool lowEnergyWorks;
+        QStringList steps;
+        int error;
+    } cases[] = {
+        {"Korb6_000000001", 2, true, true, {"scan", "le"}, 0},
+        {"Korb6_000000001", 2, true, false, {"scan", "le"}, 10009},  // no classic fallback
+        {"VT5_000000001", 1, true, true, {"pair+classic"}, 0},
+        {"Korb3_000000001", 1, true, true, {"pair+classic"}, 0},
+        {"Amb3_000000001", 3, true, true, {"pair+classic"}, 0},
+        {"korb6_000000001", 3, true, false, {"scan", "le", "pair+classic"}, 0},  // case matters: by the bits
+        {"korb6_000000001", 3, false, true, {"scan"}, 10009},  // not seen: no classic either
+        {"korb6_000000001", 0, true, true, {}, 10107},
+    };
+    for (const auto& c : cases) {
+        SHost host;
+        host.list.setPrefixes({"Korb3_", "Amb3_", "VT5_", "Korb6_", "korb6_"});
+        RecordingWin10Plugin plugin;
+        plugin.setServiceDialog(&host);
+        plugin.seen = c.seen;
+        plugin.lowEnergyWorks = c.lowEnergyWorks;
+        const int index = host.Add("00:00:00:00:00:01", c.name, c.config);
+        const int handle = plugin.openSocket(7, index);
+        EXPECT_EQ(plugin.steps, c.steps) << c.name << " " << c.config;
+        EXPECT_EQ(plugin.lastError(), c.error) << c.name << " " << c.config;
+        EXPECT_EQ(handle >= 0, c.error == 0);
+        if (handle >= 0) {
+            EXPECT_EQ(plugin.openSocket(7, index), -1);
+            EXPECT_EQ(plugin.lastError(), 10008);
+        }
+    }
+}
+
+TEST(Tethra10, DiscoveredDevicesTakeTheirModelsKind)
+{
+    EnsureBluezTestApplication();
+    SHost host;
+    QBTWin10Plugin plugin;
+    plugin.setServiceDialog(&host);
+    QBluetoothDeviceInfo korb(QBluetoothAddress(quint64(1)), "Korb6_000000001", 0);
+    korb.setCoreConfigurations(QBluetoothDeviceInfo::BaseRateCoreConfiguration);
+    plugin.onNewDevInfo(korb);
+    QBluetoothDeviceInfo vt5(QBluetoothAddress(quint64(2)), "VT5_000000002", 0);
+    vt5.setCoreConfigurations(QBluetoothDeviceInfo::LowEnergyCoreConfiguration);
+    plugin.onNewDevInfo(vt5);
+    QBluetoothDeviceInfo other(QBluetoothAddress(quint64(3)), "VT5_00000003", 0);
+    plugin.onNewDevInfo(other);
+    ASSERT_EQ(host.list.count(), 2);
+    EXPECT_EQ(host.list.findByIndex(0).coreConfigurations(), 1);
+    EXPECT_EQ(host.list.findByIndex(0).serviceUuidsCompleteness(), 1);  // low energy: on-line when seen
+    EXPECT_EQ(host.list.findByIndex(1).coreConfigurations(), 2);
+    EXPECT_EQ(host.list.findByIndex(1).serviceUuidsCompleteness(), 2);  // classic: off-line until found
+    EXPECT_EQ(plugin.deviceList(0), (QStringList{"00:00:00:00:00:01,Korb6_000000001,L1",
+                                                 "00:00:00:00:00:02,VT5_000000002,C0"}));
+}
+
+TEST(Tethra8, ClassicOnlyWithItsOwnTexts)
+{
+    EnsureBluezTestApplication();
+    SHost host;
+    QBTWin8Plugin plugin;
+    plugin.setServiceDialog(&host);
+    host.Add("00:00:00:00:00:01", "Amb3_000000001", 3, 2);
+    EXPECT_EQ(plugin.pluginName(), "libTethra8.so");
+    EXPECT_FALSE(plugin.supportsBLE());
+    EXPECT_FALSE(plugin.startBLEDeviceDiscovery());
+    EXPECT_EQ(plugin.deviceName(-1), "*** Invalid index ***");
+    EXPECT_EQ(plugin.deviceList(0), QStringList{"00:00:00:00:00:01,Amb3_000000001,C0"});
+    QStringList* list = nullptr;
+    EXPECT_EQ(plugin.GetServicesList(0, &list), 10004);
+    EXPECT_EQ(list, nullptr);
+    // Without a connection a listed device is not removed.
+    EXPECT_FALSE(plugin.removeDeviceByAddress("00:00:00:00:00:01"));
+    EXPECT_EQ(plugin.validDeviceCount(0), 1);
+}
+
+TEST(FakeBluez, NoAdapterMeansNoRadio)
+{
+    if (!FakeBluez::Available())
+        GTEST_SKIP() << "dbus-daemon or python3-dbusmock missing";
+    FakeBluez::Reset();
+    SHost host;
+    QBTWin10Plugin plugin;
+    plugin.setServiceDialog(&host);
+    EXPECT_FALSE(plugin.isLocalRadioValid());
+    FakeBluez::AddAdapter("hci0");
+    EXPECT_TRUE(plugin.isLocalRadioValid());
+}
+
+TEST(FakeBluez, ADiscoveryListsLoggersAndPairingGoesThroughBluez)
+{
+    if (!FakeBluez::Available())
+        GTEST_SKIP() << "dbus-daemon or python3-dbusmock missing";
+    FakeBluez::Reset();
+    FakeBluez::AddAdapter("hci0");
+    FakeBluez::AddDevice("hci0", "00:11:22:33:44:55", "VT5_123456789");
+    FakeBluez::AddDevice("hci0", "00:11:22:33:44:66", "VT5_12345678");
+    BluezPlugin::setInquiryTime(100);
+    SHost host;
+    QBTWin8Plugin plugin;
+    plugin.setServiceDialog(&host);
+    ASSERT_TRUE(plugin.isLocalRadioValid());
+    QSignalSpy completed(&plugin, SIGNAL(classicDiscoveryCompleted()));
+    ASSERT_TRUE(plugin.startClassicDeviceDiscovery());
+    EXPECT_FALSE(plugin.startClassicDeviceDiscovery());
+    ASSERT_TRUE(SpinFor([&] { return completed.size() == 1; }, 5000));
+    EXPECT_EQ(plugin.deviceList(0), QStringList{"00:11:22:33:44:55,VT5_123456789,C0"});
+    // The service search finds it in range.
+    plugin.setServiceProbe([](quint64 address) { return address == 0x001122334455ull; });
+    QSignalSpy services(&plugin, SIGNAL(serviceDiscoveryCompleted()));
+    ASSERT_TRUE(plugin.startServiceDiscovery());
+    ASSERT_TRUE(SpinFor([&] { return services.size() == 1; }, 5000));
+    EXPECT_TRUE(plugin.isDeviceInRange(0));
+
+    EXPECT_FALSE(plugin.isDevicePaired(0));
+    EXPECT_TRUE(plugin.pairing(0, true));
+    EXPECT_TRUE(plugin.isDevicePaired(0));
+    EXPECT_TRUE(plugin.pairing(0, false));  // unpairing forgets the device in BlueZ
+    EXPECT_FALSE(plugin.isDevicePaired(0));
+    EXPECT_TRUE(BluezStack::instance().devicePath(0x001122334455ull).isEmpty());
+    EXPECT_FALSE(plugin.pairing(0, true));  // BlueZ no longer knows it
+}
+
+TEST(FakeBluez, OurAgentAcceptsOnlyOurOwnPairingOfALogger)
+{
+    if (!FakeBluez::Available())
+        GTEST_SKIP() << "dbus-daemon or python3-dbusmock missing";
+    FakeBluez::Reset();
+    FakeBluez::AddAdapter("hci0");
+    const QString logger = FakeBluez::AddDevice("hci0", "00:11:22:33:44:55", "VT5_123456789");
+    const QString phone = FakeBluez::AddDevice("hci0", "00:11:22:33:44:77", "Phone");
+    BluezStack& stack = BluezStack::instance();
+    stack.setNameCheck([](const QString& name) { return name.startsWith("VT5_") && name.size() == 13; });
+    ASSERT_TRUE(stack.registerAgent());
+    // BlueZ asks the agent as it would during a pairing (the mock never does).
+    QDBusConnection caller = QDBusConnection::connectToBus(qgetenv("DBUS_SYSTEM_BUS_ADDRESS"), "agent-caller");
+    auto ask = [&](const QString& device) {
+        QDBusMessage call = QDBusMessage::createMethodCall(QDBusConnection::systemBus().baseService(),
+                                                           BluezPairingAgent::kPath, "org.bluez.Agent1",
+                                                           "RequestConfirmation");
+        call.setArguments({QVariant::fromValue(QDBusObjectPath(device)), 123456u});
+        return caller.call(call, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage;
+    };
+    EXPECT_FALSE(ask(logger));  // no pairing of ours runs
+    stack.agent()->setPairingDevice(logger);
+    EXPECT_TRUE(ask(logger));
+    EXPECT_FALSE(ask(phone));   // another device
+    stack.agent()->setPairingDevice(phone);
+    EXPECT_FALSE(ask(phone));   // not a logger's name
+    stack.agent()->setPairingDevice(QString());
+    QDBusConnection::disconnectFromBus("agent-caller");
+}
+
+TEST(PluginFiles, EachFileGivesItsFactoryAndObjects)
+{
+    EnsureBluezTestApplication();
+    struct {
+        const char* file;
+        const char* name;
+        bool lowEnergy;
+    } cases[] = {{KALVIX_TETHRA10, "libTethra10.so", true},
+                 {KALVIX_TETHRA8, "libTethra8.so", false},
+                 {KALVIX_TETHRA7, "libTethra7.so", false}};
+    for (const auto& c : cases) {
+        QPluginLoader loader(c.file);
+        auto* factory = qobject_cast<BTInterfaceFactory*>(loader.instance());
+        ASSERT_NE(factory, nullptr) << qPrintable(loader.errorString());
+        QObject parent;
+        std::unique_ptr<BTInterface> plugin(factory->create(&parent));
+        ASSERT_NE(plugin, nullptr);
+        EXPECT_EQ(plugin->pluginName(), c.name);
+        EXPECT_EQ(plugin->supportsBLE(), c.lowEnergy);
+        EXPECT_EQ(plugin->getObject()->parent(), nullptr);  // not the given parent's child
+        EXPECT_NE(qobject_cast<BTInterface*>(plugin->getObject()), nullptr);
+    }
+}
+
+TEST(Tethra10, GattRequestsRefusedBeforeAnyRadioContact)
+{
+    EnsureBluezTestApplication();
+    SHost host;
+    QBTWin10Plugin plugin;
+    plugin.setServiceDialog(&host);
+    host.Add("00:00:00:00:00:01", "VT5_000000001", 2);
+    BluetoothDeviceInfo korb(BluetoothAddress(quint64(2)), "Korb6_000000002", 0);
+    korb.setCoreConfigurations(1);
+    korb.setServiceUuids({QUuid("{569a1101-b87f-490c-92cb-11ba5ea5167c}")}, 1);
+    host.list.addOrUpdate(korb);
+    QStringList* list = nullptr;
+    QByteArray value;
+    EXPECT_EQ(plugin.GetCharacteristicsList(9, "{569A1101-B87F-490C-92CB-11BA5EA5167C}", &list), 10002);
+    EXPECT_EQ(plugin.GetCharacteristicsList(0, "{569A1101-B87F-490C-92CB-11BA5EA5167C}", &list), 10012);
+    EXPECT_EQ(plugin.ReadCharacteristic(1, "569a1101-b87f-490c-92cb-11ba5ea5167c", "x", &value), 10013);  // no braces
+    EXPECT_EQ(plugin.WriteCharacteristic(1, "{0000180A-0000-1000-8000-00805F9B34FB}", "x", "v"), 10013);
+    EXPECT_EQ(plugin.lastError(), 10013);
+    EXPECT_EQ(list, nullptr);
+    ASSERT_EQ(plugin.GetServicesList(1, &list), 0);
+    EXPECT_EQ(*list, QStringList{"{569A1101-B87F-490C-92CB-11BA5EA5167C}"});
+    delete list;
+}
+
+namespace {
+
+// A link that never reports anything.
+class SSilentSocket : public BTDeviceSocket
+{
+public:
+    int socketState() const override { return Connecting; }
+    bool isClassic() const override { return true; }
+
+protected:
+    qint64 readData(char*, qint64) override { return 0; }
+    qint64 writeData(const char*, qint64) override { return -1; }
+};
+
+}  // namespace
+
+TEST(BluezPlugin, AConnectWithoutOutcomeEndsAtItsBound)
+{
+    EnsureBluezTestApplication();
+    SSilentSocket silent;
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(BluezPlugin::waitForConnection(&silent, [] {}, 300));
+    EXPECT_GE(timer.elapsed(), 280);
+    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_EQ(BluezPlugin::kConnectTimeoutMs, 20000);
+}
+
+TEST(FakeBluez, Tethra8PairsConnectsOverRfcommAndUnpairsOnClose)
+{
+    if (!FakeBluez::Available())
+        GTEST_SKIP() << "dbus-daemon or python3-dbusmock missing";
+    FakeBluez::Reset();
+    FakeBluez::AddAdapter("hci0");
+    FakeBluez::AddDevice("hci0", "00:11:22:33:44:55", "VT5_123456789");
+    SHost host;
+    const int index = host.Add("00:11:22:33:44:55", "VT5_123456789", 2);
+    QBTWin8Plugin plugin;
+    plugin.setServiceDialog(&host);
+    int fds[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    plugin.setClassicSocketMaker([&] {
+        auto* socket = new BluetoothSocket;
+        socket->setChannelFinder([](const BluetoothAddress&) { return 1; });
+        socket->setConnector([&](int* fd, const BluetoothAddress&, int) {
+            *fd = fds[0];
+            return 0;
+        });
+        return socket;
+    });
+    const int handle = plugin.openSocket(3, index);
+    ASSERT_EQ(handle, 0);
+    EXPECT_TRUE(plugin.isDevicePaired(index));  // paired before the connection
+    EXPECT_EQ(plugin.writeSocket(3, index, "[QSTAT]]", 0), 8);
+    char buffer[16] = {};
+    EXPECT_EQ(::read(fds[1], buffer, sizeof buffer), 8);
+    ::write(fds[1], "answer", 6);
+    ASSERT_TRUE(SpinFor([&] { return plugin.socketBytesAvailable(3, index) == 6; }, 2000));
+    QByteArray data;
+    EXPECT_EQ(plugin.readSocket(3, index, &data, 100, 0), 6);
+    EXPECT_EQ(data, "answer");
+    EXPECT_TRUE(plugin.closeSocket(3, index));
+    EXPECT_EQ(::read(fds[1], buffer, sizeof buffer), 8);  // the close marker
+    EXPECT_EQ(QByteArray(buffer, 8), "[QBTCL]]");
+    EXPECT_FALSE(plugin.isDevicePaired(index));  // unpaired after it
+    ::close(fds[1]);
+}
+
+TEST(FakeBluez, APluginGoesOnlyAfterItsSearchHasEnded)
+{
+    if (!FakeBluez::Available())
+        GTEST_SKIP() << "dbus-daemon or python3-dbusmock missing";
+    FakeBluez::Reset();
+    FakeBluez::AddAdapter("hci0");
+    BluezPlugin::setInquiryTime(300);
+    SHost host;
+    QElapsedTimer timer;
+    {
+        QBTWin10Plugin plugin;
+        plugin.setServiceDialog(&host);
+        ASSERT_TRUE(plugin.startClassicDeviceDiscovery());
+        QThread::msleep(50);  // the search is under way
+        timer.start();
+    }
+    // The search ran to its end before the object went (and its completion,
+    // queued to the object, went with it).
+    EXPECT_GE(timer.elapsed(), 200);
+    SpinFor([] { return false; }, 50);
+    BluezPlugin::setInquiryTime(100);
+}

@@ -1,0 +1,39 @@
+#include "q_bt_win8_plugin.h"
+
+#include "bluetooth/wrapper/master_device_list.h"
+
+#ifndef KALVIX_TETHRA_VERSION
+#define KALVIX_TETHRA_VERSION 8
+#endif
+
+QBTWin8Plugin::QBTWin8Plugin(QObject* parent) : BluezPlugin(parent) {}
+
+QString QBTWin8Plugin::pluginName()
+{
+    return QString("libTethra%1.so").arg(KALVIX_TETHRA_VERSION);
+}
+
+bool QBTWin8Plugin::isClassicDiscoveryRunning()
+{
+    // One flag for both searches.
+    return BluezPlugin::isClassicDiscoveryRunning() || BluezPlugin::isServiceDiscoveryRunning();
+}
+
+int QBTWin8Plugin::openSocket(int clientId, int index)
+{
+    if (!isValidDevice(index)) {
+        setLastError(kBtOpenInvalidDevice);
+        return -1;
+    }
+    if (handleOfDevice(index) >= 0) {
+        setLastError(kBtAlreadyConnected);
+        return -1;
+    }
+    BTDeviceSocket* socket = openClassic(index, deviceAddress(index));
+    if (socket == nullptr) {
+        setLastError(kBtConnectFailed);
+        return -1;
+    }
+    setLastError(kBtOk);
+    return registerSocket(clientId, index, socket);
+}

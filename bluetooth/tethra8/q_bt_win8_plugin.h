@@ -1,0 +1,31 @@
+#pragma once
+// The classic-only plug-in, built twice: as Tethra8 and as Tethra7 (the
+// build names the file). Classic loggers through BlueZ: RFCOMM connections,
+// pairing before every connection and unpairing after it.
+
+#include "bluetooth/wrapper/bluez/bluez_plugin.h"
+
+class QBTWin8Plugin : public BluezPlugin
+{
+    Q_OBJECT
+public:
+    explicit QBTWin8Plugin(QObject* parent = nullptr);
+
+    QString pluginName() override;
+    bool supportsBLE() override { return false; }
+    bool isBLEDiscoveryRunning() override { return false; }
+    bool isClassicDiscoveryRunning() override;
+    bool isServiceDiscoveryRunning() override { return isClassicDiscoveryRunning(); }
+    bool startBLEDeviceDiscovery() override { return false; }
+    bool stopBLEDiscovery() override { return false; }
+    int openSocket(int clientId, int index) override;
+    int GetServicesList(int, QStringList**) override { return kBtNotSupported; }
+    int GetCharacteristicsList(int, QString, QStringList**) override { return kBtNotSupported; }
+    int ReadCharacteristic(int, QString, QString, QByteArray*) override { return kBtNotSupported; }
+    int WriteCharacteristic(int, QString, QString, QByteArray) override { return kBtNotSupported; }
+
+protected:
+    QString invalidDeviceName() const override { return QStringLiteral("*** Invalid index ***"); }
+    bool listsLowEnergy() const override { return false; }
+    bool removesOnlyConnectedDevices() const override { return true; }
+};

@@ -1,0 +1,76 @@
+#pragma once
+// What the BlueZ plug-ins share beyond the connection table: the local radio,
+// pairing and removal through BlueZ, the classic device search and the SDP
+// service search on pool threads, and the classic RFCOMM connection, each
+// wait with a bound of its own. A plug-in object waits for its searches
+// before it goes.
+
+#include "bluetooth_socket.h"
+
+#include "bluetooth/wrapper/bluetooth_device_info.h"
+#include "bluetooth/wrapper/bt_plugin_base.h"
+
+#include <QFuture>
+#include <QList>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class BluezPlugin : public BTPluginBase
+{
+    Q_OBJECT
+public:
+    static constexpr int kConnectTimeoutMs = 20000;
+
+    explicit BluezPlugin(QObject* parent = nullptr);
+    ~BluezPlugin() override;
+
+    bool isLocalRadioValid() override;
+    bool supportsClassic() override { return true; }
+    bool isClassicDiscoveryRunning() override { return m_bClassicDiscoveryRunning; }
+    bool isServiceDiscoveryRunning() override { return m_bServiceDiscoveryRunning; }
+    bool startClassicDeviceDiscovery() override;
+    bool startServiceDiscovery() override;
+    bool stopClassicDiscovery() override;
+    bool stopClassicServiceDiscovery() override;
+    bool pairing(int index, bool pair) override;
+
+    // How long a classic search lasts (tests shorten it).
+    static void setInquiryTime(int ms);
+    // Makes the classic sockets (tests give sockets with connect seams).
+    void setClassicSocketMaker(std::function<BluetoothSocket*()> maker) { m_makeClassicSocket = std::move(maker); }
+    // Whether a device has a complete serial record (the service search; tests
+    // replace it).
+    void setServiceProbe(std::function<bool(quint64)> probe) { m_serviceProbe = std::move(probe); }
+
+signals:
+    void classicDeviceFound(BluetoothDeviceInfo info);
+
+protected slots:
+    void onClassicDeviceFound(BluetoothDeviceInfo info);
+
+protected:
+    bool isAddressPaired(quint64 address) override;
+    // Stores a discovered device by the list's rules; the plug-in's own
+    // corrections of the kind of device come first.
+    virtual void handleNewDevInfo(BluetoothDeviceInfo info);
+    // Pairs, then opens the RFCOMM connection; the socket or null.
+    virtual BTDeviceSocket* openClassic(int index, quint64 address);
+public:
+    // Waits for the socket's outcome, at most boundMs (kConnectTimeoutMs).
+    static bool waitForConnection(BTDeviceSocket* socket, const std::function<void()>& start,
+                                  int boundMs = kConnectTimeoutMs);
+
+protected:
+
+private:
+    std::atomic<bool> m_bClassicDiscoveryRunning{false};
+    std::atomic<bool> m_bServiceDiscoveryRunning{false};
+    std::atomic<bool> m_bStopClassic{false};
+    std::atomic<bool> m_bStopService{false};
+    QFuture<void> m_classicTask;
+    QFuture<void> m_serviceTask;
+    std::function<BluetoothSocket*()> m_makeClassicSocket;
+    std::function<bool(quint64)> m_serviceProbe;
+};

@@ -1,0 +1,90 @@
+#include "bluetooth/wrapper/bluez/bluetooth_radio.h"
+#include "bluetooth/wrapper/bluez/bluetooth_service_info.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+SSdpElement Uuid16(quint16 value)
+{
+    SSdpElement element;
+    element.type = SSdpElement::Uuid;
+    element.bits = 16;
+    element.value = value;
+    return element;
+}
+
+SSdpElement UInt8(quint8 value)
+{
+    SSdpElement element;
+    element.type = SSdpElement::Unsigned;
+    element.bits = 8;
+    element.value = value;
+    return element;
+}
+
+SSdpElement Sequence(QList<SSdpElement> items)
+{
+    SSdpElement element;
+    element.type = SSdpElement::Sequence;
+    element.items = items;
+    return element;
+}
+
+}  // namespace
+
+TEST(BluetoothServiceInfo, ElementsBecomeValues)
+{
+    EXPECT_EQ(BluetoothServiceInfo::elementValue(Uuid16(0x1101)).toString(), "{00001101-0000-1000-8000-00805F9B34FB}");
+    EXPECT_EQ(QUuid(BluetoothServiceInfo::elementValue(Uuid16(0x1101)).toString()), BluetoothServiceInfo::fullUuid(0x1101));
+    SSdpElement text;
+    text.type = SSdpElement::Text;
+    text.bytes = QByteArray("COM1\0", 5);
+    EXPECT_EQ(BluetoothServiceInfo::elementValue(text).toString(), "COM1");
+    SSdpElement wide;
+    wide.type = SSdpElement::Unsigned;
+    wide.bits = 128;
+    EXPECT_FALSE(BluetoothServiceInfo::elementValue(wide).isValid());
+    SSdpElement big;
+    big.type = SSdpElement::Unsigned;
+    big.bits = 32;
+    big.value = 0xFFFFFFFFu;
+    EXPECT_EQ(BluetoothServiceInfo::elementValue(big).userType(), int(QMetaType::UInt));
+}
+
+TEST(BluetoothServiceInfo, TheServerChannelComesFromTheRfcommDescriptor)
+{
+    BluetoothServiceInfo record;
+    EXPECT_FALSE(record.isValid());
+    record.setElement(BluetoothServiceInfo::ServiceClassIds, Sequence({Uuid16(0x1101)}));
+    EXPECT_EQ(record.serverChannel(), -1);
+    EXPECT_FALSE(record.isComplete());
+    record.setElement(BluetoothServiceInfo::ProtocolDescriptorList,
+                      Sequence({Sequence({Uuid16(0x0100)}), Sequence({Uuid16(0x0003), UInt8(5)})}));
+    EXPECT_TRUE(record.isComplete());
+    EXPECT_EQ(record.serverChannel(), 5);
+    EXPECT_EQ(record.serviceClassUuids(), QList<QUuid>{BluetoothServiceInfo::fullUuid(0x1101)});
+}
+
+TEST(BluetoothRadio, AFailedPairingRetriesAfterASearchAtMostOnceIn30Seconds)
+{
+    qint64 now = 1000000;
+    int authentications = 0;
+    int searches = 0;
+    bool succeed = false;
+    BluetoothRadio radio([&](quint64) { ++authentications; return succeed; }, [&] { ++searches; }, [&] { return now; });
+    EXPECT_FALSE(radio.connectTo(1));
+    EXPECT_EQ(searches, 1);  // the first failure retries
+    EXPECT_EQ(authentications, 2);
+    now += 10000;
+    EXPECT_FALSE(radio.connectTo(1));
+    EXPECT_EQ(searches, 1);  // too soon
+    EXPECT_EQ(authentications, 3);
+    now += 25000;
+    succeed = false;
+    EXPECT_FALSE(radio.connectTo(1));
+    EXPECT_EQ(searches, 2);  // more than 30 s since the last retry
+    succeed = true;
+    EXPECT_TRUE(radio.connectTo(1));
+    EXPECT_EQ(searches, 2);
+}
