@@ -47,7 +47,7 @@ TEST_F(ChillGridTest, WithoutRangesOneDefaultColumn)
     BuildChill(0);
     ASSERT_NE(Chill(), nullptr);
     EXPECT_EQ(Grid()->GetColCount(), 1);
-    EXPECT_EQ(Text(Grid(), 0, 1), CString("Rise and fall"));
+    EXPECT_EQ(Text(Grid(), 0, 1), CString("No ranges"));
     EXPECT_EQ(Text(Grid(), 2, 1), CString(units.GetInvalidValueText().c_str()));
 }
 
