@@ -4,6 +4,7 @@
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results/rise_fall_analysis_results.h"
 #include "kalvix/analysis/results_set.h"
+#include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/analysisui/ui/analysis_view_page_item.h"
 #include "kalvix/analysisui/ui/result_grids/grid_formatting.h"
 #include "kalvix/foundation/units/units_formatter.h"
