@@ -10,6 +10,7 @@
 #include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
 #include "kalvix/analysisui/ui/analysis_view_page_item.h"
 #include "kalvix/analysisui/ui/result_grids/grid_formatting.h"
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/solar_analysis_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
@@ -22,7 +23,6 @@
 namespace {
 constexpr unsigned IDS_SOLAR_WIDTHS = 24163;
 constexpr unsigned IDS_PROBE_COLUMN_WIDTHS = 33587;
-constexpr double kSpreadUnset = 9e15;
 // The oven type whose slope between temperatures comes before the time
 // above the level and the peak.
 constexpr int kBandFirstOvenType = 7;
@@ -207,7 +207,7 @@ void CAnalysisSolarGrid::WriteSpread(int row, int col, bool probesInRows, const 
 {
     const auto r = static_cast<DWORD>(row);
     const auto c = static_cast<DWORD>(col);
-    const bool set = spread < kSpreadUnset;
+    const bool set = spread < kUnsetValue;
     const double shown = set && m_pUnitsFormatter->GetTemperatureUnit() == 1 ? spread * 9.0 / 5.0 : spread;
     if (!probesInRows) {
         std::string text;
