@@ -16,6 +16,7 @@
 #include "kalvix/analysisui/ui/result_grids/analysis_reflow_results_set_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_rise_fall_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_slope_grid.h"
+#include "kalvix/analysisui/ui/result_grids/analysis_solar_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_time_at_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_vantrel_value_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_vekfile_viewer_results_set_grid.h"
@@ -86,6 +87,9 @@ std::unique_ptr<CAnalysisGrid> MakeResultGrid(CAnalysisViewPageItem* item, int a
     case 26:
         controlId = CAnalysisRampUpGrid::kControlId;
         return std::make_unique<CAnalysisRampUpGrid>(item, colours, options, notify);
+    case 27:
+        controlId = CAnalysisSolarGrid::kControlId;
+        return std::make_unique<CAnalysisSolarGrid>(item, colours, options, notify);
     default:
         return nullptr;
     }
