@@ -1,8 +1,10 @@
 #include "kalvix/graph/ui/editors/large_previewer_dlg.h"
 
+#include "kalvix/controls/ui/enhanced_button.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/drawing_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/graph_options.h"
 #include "kalvix/graph/ui/editors/g_oven_editor.h"
@@ -12,12 +14,17 @@
 #include "kalvix/graph/ui/plugins/g_plugin_utils.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/qt_convert.h"
 
+#include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QSlider>
 
 #include <algorithm>
 
@@ -62,12 +69,48 @@ void CLargePreviewerDlg::ShowTolerancePreview()
     m_content = kTolerancePreview;
 }
 
+void CLargePreviewerDlg::ShowProbeMapEditor(int interactive, int option)
+{
+    m_content = kProbeMap;
+    m_interactive = interactive;
+    m_probeMapOption = option;
+}
+
+void CLargePreviewerDlg::ShowPcbWindow(int interactive, CGNodedPcbWindow* source)
+{
+    m_content = kPcbWindow;
+    m_interactive = interactive;
+    m_sourcePcb = source;
+}
+
+void CLargePreviewerDlg::Show3DProbeWindow(int interactive, CG3DProbeWindow* source)
+{
+    m_content = k3DProbeWindow;
+    m_interactive = interactive;
+    m_source3D = source;
+}
+
+void CLargePreviewerDlg::RotateBoard()
+{
+    if (m_content == kPcbWindow && m_previewContent)
+        m_previewContent->RotateBoard();
+}
+
 BOOL CLargePreviewerDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     AddControl(m_ok, IDOK);
     connect(m_ok, &QPushButton::clicked, this, [this] { OnOK(); });
+    m_belowContent = new QLabel(this);
+    AddControl(m_belowContent, 2087);
+    m_pictureLabel = new QLabel(this);
+    AddControl(m_pictureLabel, 4728);
+    m_pictureLabel->hide();
+    m_pictureChoice = new QComboBox(this);
+    AddControl(m_pictureChoice, 1773);
+    m_pictureChoice->hide();
+    CreateButtons();
     CreateContent();
     if (!m_caption.IsEmpty())
         setWindowTitle(kalvix::ui::ToQString(m_caption));
@@ -114,6 +157,9 @@ QWidget* CLargePreviewerDlg::GetContentWindow() const
     case kOvenPreview: return m_ovenPreview;
     case kOvenEditor: return m_chart;
     case kTolerancePreview: return m_tolerancePreview;
+    case kProbeMap:
+    case kPcbWindow:
+    case k3DProbeWindow: return m_previewContent ? m_previewContent->GetWidget() : nullptr;
     default: return nullptr;
     }
 }
@@ -124,8 +170,18 @@ void CLargePreviewerDlg::RecalcLayout()
         return;
     const QSize ok = m_ok->sizeHint();
     const int y = height() - ok.height() - kMargin;
-    const CRect content(kMargin, kMargin, width() - kMargin, y - kMargin);
+    const CRect content(kMargin, m_content == kPcbWindow ? 50 : kMargin, width() - kMargin, y - kMargin);
     m_ok->setGeometry(content.right - ok.width(), y, ok.width(), ok.height());
+    if (m_belowContent)
+        m_belowContent->move(kMargin, y + 4);
+    if (m_pictureChoice && !m_pictureChoice->isHidden()) {
+        const QSize combo = m_pictureChoice->sizeHint();
+        const int comboX = m_ok->x() - combo.width() - 8;
+        m_pictureChoice->setGeometry(comboX, y, combo.width(), combo.height());
+        const QSize label = m_pictureLabel->sizeHint();
+        m_pictureLabel->setGeometry(comboX - label.width() - 8, y + (combo.height() - label.height()) / 2 + 2,
+                                    label.width(), label.height());
+    }
     if (QWidget* window = GetContentWindow())
         window->setGeometry(content.left, content.top, std::max(1L, static_cast<long>(content.Width())),
                             std::max(1L, static_cast<long>(content.Height())));
@@ -137,14 +193,23 @@ void CLargePreviewerDlg::resizeEvent(QResizeEvent* event)
     CDialog::resizeEvent(event);
     if (!m_adjusting && IsInitialised())
         FollowDraggedGeometry();
+    if (m_previewContent)
+        m_previewContent->Resized();
     m_lastGeometry = geometry();
     RecalcLayout();
 }
 
 int CLargePreviewerDlg::GetMinimumWidth() const
 {
-    const int ok = m_ok ? m_ok->sizeHint().width() : 0;
-    return m_enforceMinimumWidth ? ok + 2 * kMargin + 66 : 0;
+    if (!m_enforceMinimumWidth)
+        return 0;
+    int controls = 0;
+    for (const QWidget* control : {static_cast<const QWidget*>(m_ok), static_cast<const QWidget*>(m_belowContent),
+                                   static_cast<const QWidget*>(m_pictureLabel),
+                                   static_cast<const QWidget*>(m_pictureChoice)})
+        if (control)
+            controls += control->sizeHint().width();
+    return controls + 2 * kMargin + 66;
 }
 
 void CLargePreviewerDlg::FollowDraggedGeometry()
@@ -293,13 +358,117 @@ void CLargePreviewerDlg::CreateContent()
             setWindowTitle(QString::fromStdString(LoadStringText(375)));
         break;
     }
+    case kProbeMap:
+    case kPcbWindow:
+    case k3DProbeWindow: {
+        for (int id : {kRotateBoardId, 2821, 2819, 2822, 2820, 2668, 1974, 2808, 2681, 1792, 4728, 1773})
+            if (QWidget* control = GetDlgItem(id))
+                control->hide();
+        if (m_contentFactory)
+            m_previewContent = m_contentFactory(*this);
+        if (QWidget* window = GetContentWindow()) {
+            window->setParent(this);
+            kalvix::ui::SetControlId(window, kContentId);
+            window->setGeometry(area.left, area.top, area.Width(), area.Height());
+            window->show();
+        }
+        if (m_content == kPcbWindow && m_rotateBoard)
+            m_rotateBoard->setVisible(m_interactive != 0);
+        if (m_caption.IsEmpty())
+            setWindowTitle(QString::fromStdString(LoadStringText(m_content == kPcbWindow ? 670 : 669)));
+        break;
+    }
     default:
         break;
     }
 }
 
+void CLargePreviewerDlg::CreateButtons()
+{
+    m_rotateBoard = new CEnhancedButton(this);
+    AddControl(m_rotateBoard, kRotateBoardId);
+    m_rotateBoard->SetBitmapMode(1);
+    auto board = std::make_unique<CBitmap>();
+    if (LoadMappedBitmap(board.get(), kRotateBoardBitmap))
+        m_rotateBoard->SetBitmap(board.release());
+    m_rotateBoard->SetTooltipText(GetToolTipText(kRotateBoardId));
+    m_rotateBoard->hide();
+    for (const SBitmapButton& entry : kBitmapButtons) {
+        auto* button = new CEnhancedButton(this);
+        AddControl(button, entry.id);
+        button->SaveClientRect();
+        button->SetBitmapMode(1);
+        auto normal = std::make_unique<CBitmap>();
+        if (LoadMappedBitmap(normal.get(), entry.bitmap))
+            button->SetBitmap(normal.release());
+        auto second = std::make_unique<CBitmap>();
+        if (LoadMappedBitmap(second.get(), entry.secondBitmap))
+            button->SetPressedBitmap(second.release());
+        button->SetUserData(reinterpret_cast<void*>(static_cast<intptr_t>(entry.command)));
+        // The buttons belong to the picture's owner; the dialog runs none.
+        button->hide();
+    }
+    auto* slider = new QSlider(Qt::Horizontal, this);
+    AddControl(slider, kSliderId);
+    slider->setValue(0);
+    slider->hide();
+}
+
+CString CLargePreviewerDlg::GetToolTipText(int id) const
+{
+    if (id == kRotateBoardId) {
+        IAppServices* services = GetAppServices();
+        const CUnitsFormatter* formatter = services ? services->GetUnitsFormatter() : nullptr;
+        const CString suffix(formatter ? formatter->GetDegreeSymbolText().c_str() : "");
+        CString text;
+        text.Format(CString(LoadStringText(1112).c_str()), suffix);
+        return text;
+    }
+    if (id == 1972)
+        return CString(LoadStringText(2077).c_str());
+    return CString();
+}
+
+int CLargePreviewerDlg::ShownProbeCount(const CProduct* product, int family)
+{
+    if (!product)
+        return 0;
+    const int count = product->GetProbeMapEntryCount();
+    return family == kFamilyReflow && product->GetProductType() == 1 ? std::min(count, 3) : count;
+}
+
+int CLargePreviewerDlg::GetShownProbeCount() const
+{
+    IAppServices* services = GetAppServices();
+    const CGlobalOptions* options = services ? services->GetGlobalOptions() : nullptr;
+    return ShownProbeCount(GetProduct(), options ? options->GetProductFamily() : 0);
+}
+
+void CLargePreviewerDlg::FindHighlightProbes(const CVekfile* run, int family, int& first, int& second)
+{
+    if (run && run->IsFurnaceSurveyRun() && family == kFamilyFurnace && first == -1 && second == -1)
+        run->GetFurnaceSurveyReferenceProbes(first, second);
+}
+
+void CLargePreviewerDlg::FindHighlightProbes()
+{
+    IAppServices* services = GetAppServices();
+    const CGlobalOptions* options = services ? services->GetGlobalOptions() : nullptr;
+    FindHighlightProbes(m_runFile, options ? options->GetProductFamily() : 0, m_highlightProbe1, m_highlightProbe2);
+}
+
+bool CLargePreviewerDlg::GetHighlight(int slot, int& probe, COLORREF& colour) const
+{
+    if (m_highlightProbe1 == m_highlightProbe2 || (slot != 0 && slot != 1))
+        return false;
+    probe = slot == 0 ? m_highlightProbe1 : m_highlightProbe2;
+    colour = slot == 0 ? kFirstHighlight : kSecondHighlight;
+    return probe != -1;
+}
+
 void CLargePreviewerDlg::DestroyContent()
 {
+    m_previewContent.reset();
     if (m_chart && m_ovenEditor)
         m_chart->DetachPlugin(m_ovenEditor.get());
     m_ovenEditor.reset();

@@ -1,14 +1,25 @@
+#include "kalvix/controls/ui/enhanced_button.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/graph/ui/editors/g_oven_editor.h"
 #include "kalvix/graph/ui/editors/g_oven_preview.h"
 #include "kalvix/graph/ui/editors/g_tolerance_preview.h"
 #include "kalvix/graph/ui/editors/large_previewer_dlg.h"
 #include "kalvix/graph/ui/editors/tests/tolerance_curve_fixture.h"
 #include "kalvix/graph/ui/tests/oven_run_fixture.h"
+#include "kalvix/model/process/probe_map_entry.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
+#include <QSlider>
+
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace large_previewer_dlg_test {
@@ -133,6 +144,197 @@ TEST_F(LargePreviewerDlgTest, TheTolerancePreviewShowsTheCurveWithAllBands)
     ASSERT_NE(dlg.GetTolerancePreview(), nullptr);
     EXPECT_EQ(dlg.GetTolerancePreview()->GetToleranceCurve(), curve.get());
     EXPECT_EQ(dlg.GetTolerancePreview()->GetSeriesCount(), 5);
+}
+
+TEST_F(LargePreviewerDlgTest, OnlyAReflowProductOfTypeOneIsCutToThreeProbes)
+{
+    CProduct product;
+    for (int i = 0; i < 5; ++i)
+        product.AddProbeMapEntry(CProbeMapEntry());
+    struct Case
+    {
+        int family;
+        int type;
+        int shown;
+    };
+    for (const Case& c : std::vector<Case>{{kFamilyReflow, 1, 3}, {kFamilyReflow, 0, 5}, {kFamilyReflow, 2, 5},
+                                          {kFamilyFurnace, 1, 5}, {kFamilySolar, 1, 5}}) {
+        product.SetProductType(c.type);
+        EXPECT_EQ(CLargePreviewerDlg::ShownProbeCount(&product, c.family), c.shown) << c.family << " " << c.type;
+    }
+    EXPECT_EQ(CLargePreviewerDlg::ShownProbeCount(nullptr, kFamilyReflow), 0);
+    CProduct two;
+    two.AddProbeMapEntry(CProbeMapEntry());
+    two.AddProbeMapEntry(CProbeMapEntry());
+    two.SetProductType(1);
+    EXPECT_EQ(CLargePreviewerDlg::ShownProbeCount(&two, kFamilyReflow), 2);
+}
+
+TEST_F(LargePreviewerDlgTest, HighlightsNameTwoDifferentProbesInRedAndLightBlue)
+{
+    CLargePreviewerDlg dlg;
+    int probe = 0;
+    COLORREF colour = 0;
+    EXPECT_FALSE(dlg.GetHighlight(0, probe, colour));
+    dlg.m_highlightProbe1 = 2;
+    ASSERT_TRUE(dlg.GetHighlight(0, probe, colour));
+    EXPECT_EQ(probe, 2);
+    EXPECT_EQ(colour, RGB(255, 0, 0));
+    EXPECT_FALSE(dlg.GetHighlight(1, probe, colour));
+    dlg.m_highlightProbe2 = 4;
+    ASSERT_TRUE(dlg.GetHighlight(1, probe, colour));
+    EXPECT_EQ(probe, 4);
+    EXPECT_EQ(colour, RGB(100, 100, 255));
+    dlg.m_highlightProbe2 = 2;
+    EXPECT_FALSE(dlg.GetHighlight(0, probe, colour));
+    EXPECT_FALSE(dlg.GetHighlight(1, probe, colour));
+}
+
+TEST_F(LargePreviewerDlgTest, OnlyAFurnaceSurveyRunInTheFurnaceFamilyFillsUnsetHighlights)
+{
+    CVekfile other;
+    int first = -1, second = -1;
+    CLargePreviewerDlg::FindHighlightProbes(&other, kFamilyFurnace, first, second);
+    EXPECT_EQ(first, -1);
+    EXPECT_EQ(second, -1);
+    CLargePreviewerDlg::FindHighlightProbes(nullptr, kFamilyFurnace, first, second);
+    EXPECT_EQ(first, -1);
+
+    // Probes set by the opener are kept, also for a survey run.
+    CVekfile survey;
+    survey.SetRunType(1);
+    first = 3;
+    second = -1;
+    CLargePreviewerDlg::FindHighlightProbes(&survey, kFamilyFurnace, first, second);
+    EXPECT_EQ(first, 3);
+    EXPECT_EQ(second, -1);
+    // Another family leaves a survey run's probes alone.
+    first = second = -1;
+    CLargePreviewerDlg::FindHighlightProbes(&survey, kFamilyReflow, first, second);
+    EXPECT_EQ(first, -1);
+    EXPECT_EQ(second, -1);
+}
+
+TEST_F(LargePreviewerDlgTest, TheMinimumWidthHoldsTheButtonRowAndItsControls)
+{
+    CLargePreviewerDlg dlg;
+    dlg.ShowTolerancePreview();
+    dlg.EnsureInitialised();
+    int controls = 0;
+    for (int id : {IDOK, 2087, 4728, 1773}) {
+        QWidget* control = dlg.GetDlgItem(id);
+        ASSERT_NE(control, nullptr) << id;
+        controls += control->sizeHint().width();
+    }
+    EXPECT_EQ(dlg.GetMinimumWidth(), controls + 20 + 66);
+    EXPECT_TRUE(dlg.GetDlgItem(4728)->isHidden());
+    EXPECT_TRUE(dlg.GetDlgItem(1773)->isHidden());
+    dlg.m_enforceMinimumWidth = 0;
+    EXPECT_EQ(dlg.GetMinimumWidth(), 0);
+}
+
+TEST_F(LargePreviewerDlgTest, BitmapButtonsCarryTheirCommandsAndTheBoardTurnHasItsTooltip)
+{
+    CScopedStringTable texts({{1112, "Turn the board 90%s"}, {2077, "Probe positions"}});
+    CLargePreviewerDlg dlg;
+    dlg.ShowTolerancePreview();
+    dlg.EnsureInitialised();
+    for (const CLargePreviewerDlg::SBitmapButton& entry : CLargePreviewerDlg::kBitmapButtons) {
+        auto* button = dlg.GetDlgItemAs<CEnhancedButton>(entry.id);
+        ASSERT_NE(button, nullptr) << entry.id;
+        EXPECT_EQ(reinterpret_cast<intptr_t>(button->GetUserData()), entry.command) << entry.id;
+    }
+    auto* slider = dlg.GetDlgItemAs<QSlider>(CLargePreviewerDlg::kSliderId);
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->value(), 0);
+    ASSERT_NE(dlg.GetDlgItemAs<CEnhancedButton>(CLargePreviewerDlg::kRotateBoardId), nullptr);
+    // Outside a PCB picture the board turn is hidden.
+    EXPECT_TRUE(dlg.GetDlgItem(CLargePreviewerDlg::kRotateBoardId)->isHidden());
+    EXPECT_EQ(std::string(dlg.GetToolTipText(CLargePreviewerDlg::kRotateBoardId)).rfind("Turn the board 90", 0), 0u);
+    EXPECT_EQ(std::string(dlg.GetToolTipText(1972)), "Probe positions");
+    EXPECT_TRUE(dlg.GetToolTipText(IDOK).IsEmpty());
+}
+
+namespace {
+
+struct SContentLog
+{
+    int made = 0;
+    int turns = 0;
+    int resized = 0;
+    int destroyed = 0;
+};
+
+class CFakeContent : public ILargePreviewContent
+{
+public:
+    explicit CFakeContent(SContentLog& log) : m_log(log), m_widget(new QWidget) { ++m_log.made; }
+    ~CFakeContent() override
+    {
+        ++m_log.destroyed;
+        delete m_widget.data();
+    }
+    QWidget* GetWidget() override { return m_widget; }
+    void RotateBoard() override { ++m_log.turns; }
+    void Resized() override { ++m_log.resized; }
+
+private:
+    SContentLog& m_log;
+    QPointer<QWidget> m_widget;
+};
+
+} // namespace
+
+TEST_F(LargePreviewerDlgTest, PictureContentsComeFromTheFactoryAndSizeFreely)
+{
+    CScopedStringTable texts({{669, "Probe positions"}, {670, "Board"}});
+    struct Case
+    {
+        int kind;
+        int interactive;
+        const char* caption;
+        int top;
+    };
+    for (const Case& c : std::vector<Case>{{CLargePreviewerDlg::kProbeMap, 0, "Probe positions", 10},
+                                           {CLargePreviewerDlg::kPcbWindow, 1, "Board", 50},
+                                           {CLargePreviewerDlg::kPcbWindow, 0, "Board", 50},
+                                           {CLargePreviewerDlg::k3DProbeWindow, 0, "Probe positions", 10}}) {
+        SContentLog log;
+        {
+            CLargePreviewerDlg dlg;
+            if (c.kind == CLargePreviewerDlg::kProbeMap)
+                dlg.ShowProbeMapEditor(c.interactive, 4);
+            else if (c.kind == CLargePreviewerDlg::kPcbWindow)
+                dlg.ShowPcbWindow(c.interactive, nullptr);
+            else
+                dlg.Show3DProbeWindow(c.interactive, nullptr);
+            dlg.SetContentFactory([&log](CLargePreviewerDlg&) { return std::make_unique<CFakeContent>(log); });
+            dlg.SetInitialRect(0, 0, 780, 580, 1);
+            dlg.EnsureInitialised();
+            EXPECT_EQ(log.made, 1);
+            EXPECT_EQ(dlg.IsInteractive(), c.interactive);
+            EXPECT_EQ(dlg.height(), 580) << c.kind;
+            EXPECT_EQ(dlg.windowTitle().toStdString(), c.caption);
+            QWidget* window = dlg.GetDlgItem(CLargePreviewerDlg::kContentId);
+            ASSERT_NE(window, nullptr);
+            EXPECT_EQ(window, dlg.GetContentWindow());
+            EXPECT_EQ(window->geometry().top(), c.top) << c.kind;
+            EXPECT_EQ(window->geometry().left(), 10);
+            // The board turn belongs to an interactive board only.
+            EXPECT_EQ(dlg.GetDlgItem(CLargePreviewerDlg::kRotateBoardId)->isHidden(),
+                      !(c.kind == CLargePreviewerDlg::kPcbWindow && c.interactive));
+            dlg.RotateBoard();
+            EXPECT_EQ(log.turns, c.kind == CLargePreviewerDlg::kPcbWindow ? 1 : 0);
+            dlg.show();
+            const int resized = log.resized;
+            dlg.resize(700, 300);
+            EXPECT_GT(log.resized, resized);
+            EXPECT_EQ(dlg.height(), 300) << c.kind;
+            dlg.hide();
+            EXPECT_EQ(log.destroyed, 0);
+        }
+        EXPECT_EQ(log.destroyed, 1);
+    }
 }
 
 } // namespace large_previewer_dlg_test
