@@ -62,6 +62,7 @@ LAYERS = {
     # The fuzz targets are tools over the storage layers they feed.
     "platform/storage/fuzz": ["platform/storage", "kalvix/storage"],
     "kalvix/comms/fuzz": ["kalvix/comms"],
+    "platform/opc/fuzz": ["platform/opc"],
 }
 
 # The layers of the window code, from the bottom. A window file (platform/ui,
