@@ -38,3 +38,9 @@ constexpr uint32_t kUaBadTcpEndpointUrlInvalid = 0x80830000;
 constexpr uint32_t kUaBadProtocolVersionUnsupported = 0x80BE0000;
 
 inline bool UaIsBad(uint32_t status) { return (status & 0x80000000u) != 0; }
+
+constexpr uint32_t kUaBadRequestTypeInvalid = 0x80530000;
+constexpr uint32_t kUaBadSecurityModeRejected = 0x80540000;
+constexpr uint32_t kUaBadSecurityPolicyRejected = 0x80550000;
+constexpr uint32_t kUaBadSecureChannelClosed = 0x80860000;
+constexpr uint32_t kUaBadSecureChannelTokenUnknown = 0x80870000;
