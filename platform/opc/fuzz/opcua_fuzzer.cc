@@ -3,11 +3,13 @@
 // diagnostics); what decodes is written out and read back, and the second
 // writing must match the first. The same bytes are then fed to the UA TCP
 // framer as a connection's stream, its chunks read as a Hello or handed to
-// the chunk assembly. Built by scripts/fuzz.sh only; the normal build replays
-// the seeds.
+// the chunk assembly, and to a whole connection (Hello, secure channel,
+// requests answered by an echo). Built by scripts/fuzz.sh only; the normal
+// build replays the seeds.
 #include "platform/opc/ua_binary_reader.h"
 #include "platform/opc/ua_binary_writer.h"
 #include "platform/opc/ua_chunk_assembler.h"
+#include "platform/opc/ua_tcp_connection.h"
 #include "platform/opc/ua_tcp_framer.h"
 #include "platform/opc/ua_tcp_message.h"
 
@@ -88,5 +90,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     CUaBinaryReader diagnostics(data, size);
     diagnostics.SkipDiagnosticInfo();
     Stream(data, size);
+    CUaTcpConnection connection(1, SUaTcpLimits{}, [](const Bytes& request) { return request; });
+    // In two pieces, as a socket may give them.
+    const std::size_t half = size / 2;
+    connection.Receive(data, half, 133000000000000000LL);
+    connection.Receive(data + half, size - half, 133000000000000000LL);
     return 0;
 }

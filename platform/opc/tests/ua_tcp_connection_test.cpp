@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -243,6 +244,32 @@ TEST(UaTcpConnection, OneConnectionsFailureLeavesAnotherServing)
     const Bytes request = Request(EUaTcpMessageType::kMessage, 1, 1, {9});
     EXPECT_EQ(ChunksOf(healthy.Receive(request.data(), request.size(), kNow)).size(), 1u);
     EXPECT_FALSE(healthy.IsClosed());
+}
+
+} // namespace ua_tcp_connection_test
+
+namespace ua_tcp_connection_test {
+
+// The fuzz seed of a whole session (Hello, open, one request, close) in one
+// piece: every message is answered and the close is clean.
+TEST(UaTcpConnection, ServesTheSessionSeedInOnePiece)
+{
+    std::FILE* f = std::fopen(KALVIX_SOURCE_DIR "/platform/opc/fuzz/corpus/stream-session.bin", "rb");
+    ASSERT_NE(f, nullptr);
+    Bytes stream(4096);
+    stream.resize(std::fread(stream.data(), 1, stream.size(), f));
+    std::fclose(f);
+
+    SEcho echo;
+    CUaTcpConnection connection(1, SUaTcpLimits{}, echo.Handler());
+    const std::vector<SUaTcpChunk> got = ChunksOf(connection.Receive(stream.data(), stream.size(), kNow));
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].header.type, EUaTcpMessageType::kAcknowledge);
+    EXPECT_EQ(got[1].header.type, EUaTcpMessageType::kOpen);
+    EXPECT_EQ(got[2].header.type, EUaTcpMessageType::kMessage);
+    EXPECT_EQ(echo.calls, 1);
+    EXPECT_TRUE(connection.IsClosed());
+    EXPECT_EQ(connection.CloseStatus(), kUaGood);
 }
 
 } // namespace ua_tcp_connection_test
