@@ -66,3 +66,11 @@ void UaWriteMessageTypeId(CUaBinaryWriter& writer, uint32_t id)
 {
     writer.WriteNodeId(SUaNodeId::Numeric(0, id));
 }
+
+std::vector<uint8_t> UaEncodeServiceFault(uint32_t requestHandle, uint32_t status)
+{
+    CUaBinaryWriter w;
+    UaWriteMessageTypeId(w, kUaServiceFaultId);
+    UaWriteResponseHeader(w, SUaResponseHeader{UaDateTimeNow(), requestHandle, status});
+    return w.Take();
+}

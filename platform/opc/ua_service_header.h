@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Binary encoding ids (namespace 0) of the messages.
 constexpr uint32_t kUaServiceFaultId = 397;
@@ -35,6 +36,9 @@ void UaWriteRequestHeader(CUaBinaryWriter& writer, const SUaRequestHeader& heade
 // Written with no diagnostics, an empty string table and no additional header.
 void UaWriteResponseHeader(CUaBinaryWriter& writer, const SUaResponseHeader& header);
 SUaResponseHeader UaReadResponseHeader(CUaBinaryReader& reader);
+
+// A whole ServiceFault body: the type id and a response header with the status.
+std::vector<uint8_t> UaEncodeServiceFault(uint32_t requestHandle, uint32_t status);
 
 // The message's encoding id, read as the NodeId that starts every body.
 uint32_t UaReadMessageTypeId(CUaBinaryReader& reader);

@@ -92,7 +92,7 @@ void CUaTcpConnection::HandleMessage(const SUaSecureMessage& message, int64_t no
             return;
         }
         m_state = kOpen;
-        Send(response, now, out);
+        Send(response, out);
         return;
     }
     const uint32_t status = m_channel.Accept(message, now);
@@ -104,21 +104,18 @@ void CUaTcpConnection::HandleMessage(const SUaSecureMessage& message, int64_t no
         Close(kUaGood, out);
         return;
     }
-    Send(m_channel.Reply(message.requestId, m_handler(message.body)), now, out);
+    Send(m_channel.Reply(message.requestId, m_handler(message.body)), out);
 }
 
-void CUaTcpConnection::Send(const SUaSecureMessage& message, int64_t now, std::vector<uint8_t>& out)
+void CUaTcpConnection::Send(const SUaSecureMessage& message, std::vector<uint8_t>& out)
 {
     std::vector<std::vector<uint8_t>> chunks;
     uint32_t status = CUaChunkAssembler::Split(message, m_limits.sendBufferSize, m_limits.peerMaxMessageSize,
                                                m_limits.peerMaxChunkCount, m_sequenceNumber, chunks);
     if (status == kUaBadResponseTooLarge) {
         // The client cannot take the answer: a fault in its place.
-        CUaBinaryWriter fault;
-        UaWriteMessageTypeId(fault, kUaServiceFaultId);
-        UaWriteResponseHeader(fault, SUaResponseHeader{now, 0, kUaBadResponseTooLarge});
         SUaSecureMessage replacement = message;
-        replacement.body = fault.Take();
+        replacement.body = UaEncodeServiceFault(0, kUaBadResponseTooLarge);
         status = CUaChunkAssembler::Split(replacement, m_limits.sendBufferSize, 0, 0, m_sequenceNumber, chunks);
     }
     if (status != kUaGood) {

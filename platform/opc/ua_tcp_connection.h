@@ -38,7 +38,7 @@ private:
 
     void Handle(const SUaTcpChunk& chunk, int64_t now, std::vector<uint8_t>& out);
     void HandleMessage(const SUaSecureMessage& message, int64_t now, std::vector<uint8_t>& out);
-    void Send(const SUaSecureMessage& message, int64_t now, std::vector<uint8_t>& out);
+    void Send(const SUaSecureMessage& message, std::vector<uint8_t>& out);
     void Close(uint32_t status, std::vector<uint8_t>& out);
 
     SUaTcpLimits m_limits;

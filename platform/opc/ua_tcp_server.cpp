@@ -19,18 +19,15 @@
 
 namespace {
 
+// Most bytes kept for a client that does not read them.
+constexpr std::size_t kMaxPendingBytes = 32u * 1024 * 1024;
+
 struct SClient {
     int fd = -1;
     std::unique_ptr<CUaTcpConnection> connection;
     std::vector<uint8_t> pending;   // bytes still to send
 };
 
-int64_t Now()
-{
-    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(
-        std::chrono::system_clock::now().time_since_epoch());
-    return UaDateTimeFromUnixMicroseconds(us.count());
-}
 
 // Sends what it can; false when the peer is gone.
 bool Flush(SClient& client)
@@ -152,7 +149,7 @@ void CUaTcpServer::Run()
             if (events & (POLLIN | POLLHUP | POLLERR)) {
                 const ssize_t n = ::recv(c.fd, buffer.data(), buffer.size(), 0);
                 if (n > 0) {
-                    const std::vector<uint8_t> out = c.connection->Receive(buffer.data(), static_cast<std::size_t>(n), Now());
+                    const std::vector<uint8_t> out = c.connection->Receive(buffer.data(), static_cast<std::size_t>(n), UaDateTimeNow());
                     c.pending.insert(c.pending.end(), out.begin(), out.end());
                 } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
                     alive = false;
@@ -160,6 +157,9 @@ void CUaTcpServer::Run()
             }
             if (alive)
                 alive = Flush(c);
+            // A client that stops reading while asking on is dropped.
+            if (c.pending.size() > kMaxPendingBytes)
+                alive = false;
             // A closed connection goes once its last message (an Error) is sent.
             if (alive && c.connection->IsClosed() && c.pending.empty())
                 alive = false;

@@ -1,5 +1,6 @@
 #include "platform/opc/ua_types.h"
 
+#include <chrono>
 #include <cstring>
 #include <tuple>
 
@@ -148,4 +149,11 @@ int64_t UaDateTimeFromUnixMicroseconds(int64_t microseconds)
 int64_t UaDateTimeToUnixMicroseconds(int64_t ticks)
 {
     return (ticks - kUnixEpochTicks) / 10;
+}
+
+int64_t UaDateTimeNow()
+{
+    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::system_clock::now().time_since_epoch());
+    return UaDateTimeFromUnixMicroseconds(us.count());
 }

@@ -140,3 +140,5 @@ struct SUaDataValue {
 // DateTime ticks of a Unix time in microseconds, and back.
 int64_t UaDateTimeFromUnixMicroseconds(int64_t microseconds);
 int64_t UaDateTimeToUnixMicroseconds(int64_t ticks);
+// The clock now, in DateTime ticks.
+int64_t UaDateTimeNow();
