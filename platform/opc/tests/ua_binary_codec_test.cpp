@@ -1,6 +1,7 @@
 #include "platform/opc/ua_binary_reader.h"
 #include "platform/opc/ua_binary_writer.h"
 #include "platform/opc/ua_status_codes.h"
+#include "platform/opc/tests/ua_test_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -13,22 +14,7 @@ namespace ua_binary_codec_test {
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes Concat(std::initializer_list<Bytes> parts)
-{
-    Bytes out;
-    for (const Bytes& p : parts)
-        out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
-Bytes Text(const std::string& s)
-{
-    Bytes out{static_cast<uint8_t>(s.size()), 0, 0, 0};
-    out.insert(out.end(), s.begin(), s.end());
-    return out;
-}
+using namespace ua_test_bytes;
 
 SUaGuid SampleGuid()
 {

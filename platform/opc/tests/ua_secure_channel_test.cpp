@@ -1,6 +1,7 @@
 #include "platform/opc/ua_secure_channel.h"
 #include "platform/opc/ua_service_header.h"
 #include "platform/opc/ua_status_codes.h"
+#include "platform/opc/tests/ua_test_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -25,22 +26,12 @@ struct SOpen {
 
 SUaSecureMessage OpenRequest(const SOpen& o)
 {
-    CUaBinaryWriter w;
-    UaWriteMessageTypeId(w, o.typeId);
-    SUaRequestHeader header;
-    header.requestHandle = 77;
-    UaWriteRequestHeader(w, header);
-    w.WriteUInt32(0);
-    w.WriteInt32(o.requestType);
-    w.WriteInt32(o.securityMode);
-    w.WriteNullString();
-    w.WriteUInt32(o.lifetime);
     SUaSecureMessage m;
     m.type = EUaTcpMessageType::kOpen;
     m.secureChannelId = o.channelId;
     m.securityPolicyUri = o.policy;
     m.requestId = 5;
-    m.body = w.Take();
+    m.body = ua_test_bytes::OpenRequestBody(o.requestType, o.securityMode, o.lifetime, o.typeId);
     return m;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/opc/ua_service_header.h"
 #include "platform/opc/ua_status_codes.h"
 #include "platform/opc/ua_tcp_connection.h"
+#include "platform/opc/tests/ua_test_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ namespace ua_tcp_connection_test {
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using namespace ua_test_bytes;
 constexpr int64_t kNow = 133000000000000000LL;
 
 Bytes Hello(uint32_t receiveBufferSize = 65536, uint32_t sendBufferSize = 65536)
@@ -33,19 +34,11 @@ Bytes Chunks(const SUaSecureMessage& message, uint32_t chunkSize = 65536)
 
 Bytes Open()
 {
-    CUaBinaryWriter w;
-    UaWriteMessageTypeId(w, kUaOpenSecureChannelRequestId);
-    UaWriteRequestHeader(w, SUaRequestHeader{});
-    w.WriteUInt32(0);
-    w.WriteInt32(0);
-    w.WriteInt32(1);
-    w.WriteNullString();
-    w.WriteUInt32(60000);
     SUaSecureMessage m;
     m.type = EUaTcpMessageType::kOpen;
     m.securityPolicyUri = kUaSecurityPolicyNone;
     m.requestId = 1;
-    m.body = w.Take();
+    m.body = OpenRequestBody();
     return Chunks(m);
 }
 

@@ -2,6 +2,7 @@
 #include "platform/opc/ua_status_codes.h"
 #include "platform/opc/ua_tcp_framer.h"
 #include "platform/opc/ua_tcp_message.h"
+#include "platform/opc/tests/ua_test_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -12,28 +13,7 @@ namespace ua_tcp_framing_test {
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes Concat(std::initializer_list<Bytes> parts)
-{
-    Bytes out;
-    for (const Bytes& p : parts)
-        out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
-Bytes U32(uint32_t v)
-{
-    return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
-            static_cast<uint8_t>(v >> 24)};
-}
-
-Bytes Text(const std::string& s)
-{
-    Bytes out = U32(static_cast<uint32_t>(s.size()));
-    out.insert(out.end(), s.begin(), s.end());
-    return out;
-}
+using namespace ua_test_bytes;
 
 Bytes Header(const char* type, char chunkType, uint32_t size)
 {

@@ -1,6 +1,7 @@
 #include "platform/opc/ua_service_header.h"
 #include "platform/opc/ua_status_codes.h"
 #include "platform/opc/ua_tcp_server.h"
+#include "platform/opc/tests/ua_test_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ namespace ua_tcp_server_test {
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using namespace ua_test_bytes;
 
 // A raw client socket on 127.0.0.1.
 class CRawClient
@@ -97,19 +98,6 @@ Bytes Secure(EUaTcpMessageType type, uint32_t channelId, uint32_t tokenId, Bytes
     return chunks.at(0);
 }
 
-Bytes OpenBody()
-{
-    CUaBinaryWriter w;
-    UaWriteMessageTypeId(w, kUaOpenSecureChannelRequestId);
-    UaWriteRequestHeader(w, SUaRequestHeader{});
-    w.WriteUInt32(0);
-    w.WriteInt32(0);
-    w.WriteInt32(1);
-    w.WriteNullString();
-    w.WriteUInt32(60000);
-    return w.Take();
-}
-
 // Opens a channel; gives its id.
 uint32_t OpenChannel(CRawClient& client)
 {
@@ -117,7 +105,7 @@ uint32_t OpenChannel(CRawClient& client)
     client.Send(Hello());
     EXPECT_TRUE(client.Next(chunk));
     EXPECT_EQ(chunk.header.type, EUaTcpMessageType::kAcknowledge);
-    client.Send(Secure(EUaTcpMessageType::kOpen, 0, 0, OpenBody()));
+    client.Send(Secure(EUaTcpMessageType::kOpen, 0, 0, OpenRequestBody()));
     EXPECT_TRUE(client.Next(chunk));
     EXPECT_EQ(chunk.header.type, EUaTcpMessageType::kOpen);
     CUaBinaryReader r(chunk.body);
