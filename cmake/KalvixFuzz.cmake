@@ -46,3 +46,5 @@ kalvix_fuzz_target(frames frames_fuzzer.cc DIR ${PROJECT_SOURCE_DIR}/kalvix/comm
 kalvix_fuzz_target(idf idf_fuzzer.cc DIR ${PROJECT_SOURCE_DIR}/kalvix/prediction/fuzz kalvix_prediction)
 # Version-4 run files: every pass read, its values derived, the file converted.
 kalvix_fuzz_target(legacy legacy_fuzzer.cc DIR ${PROJECT_SOURCE_DIR}/kalvix/model/legacy/fuzz kalvix_model)
+# The OPC UA decoders and the UA TCP framing and chunk assembly.
+kalvix_fuzz_target(opcua opcua_fuzzer.cc DIR ${PROJECT_SOURCE_DIR}/platform/opc/fuzz platform_opc)

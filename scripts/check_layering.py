@@ -25,6 +25,8 @@ LAYERS = {
     "platform/win": ["platform/afx"],
     "platform/gpc": ["platform/afx"],
     "platform/usb": [],
+    # The OPC UA server; it may sit on platform/afx and platform/win.
+    "platform/opc": [],
     "platform/storage": ["platform/afx"],
     "platform/ui": ["platform/afx", "platform/win"],
     "platform/gridkit": ["platform/ui"],
@@ -52,7 +54,7 @@ LAYERS = {
     # The grid extension library, on the grid kit.
     "grid": ["kalvix/foundation", "platform/gridkit"],
     "kalvix/analysisui": ["kalvix/analysis", "kalvix/reports"],
-    "kalvix/app": ["kalvix/options", "kalvix/registry"],
+    "kalvix/app": ["kalvix/options", "kalvix/registry", "platform/opc"],
     "kalvix/ui": ["kalvix/app", "kalvix/analysisui", "kalvix/dialogs", "kalvix/options", "kalvix/registry", "kalvix/spc",
                   "kalvix/storage", "grid", "platform/ui", "platform/chart"],
     # Helpers for tests only: archives written by hand.
@@ -60,6 +62,7 @@ LAYERS = {
     # The fuzz targets are tools over the storage layers they feed.
     "platform/storage/fuzz": ["platform/storage", "kalvix/storage"],
     "kalvix/comms/fuzz": ["kalvix/comms"],
+    "platform/opc/fuzz": ["platform/opc"],
 }
 
 # The layers of the window code, from the bottom. A window file (platform/ui,

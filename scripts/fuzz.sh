@@ -19,6 +19,10 @@
 #   scripts/fuzz.sh legacy [seconds]      arbitrary bytes read as a version-4
 #                                         run file (every pass, every derived
 #                                         value) and converted into a run
+#   scripts/fuzz.sh opcua [seconds]       arbitrary bytes read by every OPC UA
+#                                         binary decoder (written back and read
+#                                         again) and as a UA TCP stream framed
+#                                         and its chunks assembled
 #
 # The targets are CMake targets (cmake/KalvixFuzz.cmake): this script configures
 # build-fuzz/ with clang and KALVIX_FUZZ=ON (everything built with
@@ -40,8 +44,9 @@ case "$target" in
   frames) seeds="$here/kalvix/comms/fuzz/corpus" ;;
   idf) seeds="$here/kalvix/prediction/fuzz/corpus" ;;
   legacy) seeds="$here/kalvix/model/legacy/fuzz/corpus" ;;
+  opcua) seeds="$here/platform/opc/fuzz/corpus" ;;
   *)
-    echo "usage: $0 storage|structured|store|frames|idf|legacy [seconds]" >&2
+    echo "usage: $0 storage|structured|store|frames|idf|legacy|opcua [seconds]" >&2
     exit 2
     ;;
 esac

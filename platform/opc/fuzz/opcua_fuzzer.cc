@@ -1,0 +1,99 @@
+// libFuzzer target: arbitrary bytes read by every OPC UA binary decoder
+// (variant, data value, node ids, extension object, localized text,
+// diagnostics); what decodes is written out and read back, and the second
+// writing must match the first. The same bytes are then fed to the UA TCP
+// framer as a connection's stream, its chunks read as a Hello or handed to
+// the chunk assembly, and to a whole connection (Hello, secure channel,
+// requests answered by an echo). Built by scripts/fuzz.sh only; the normal
+// build replays the seeds.
+#include "platform/opc/ua_binary_reader.h"
+#include "platform/opc/ua_binary_writer.h"
+#include "platform/opc/ua_chunk_assembler.h"
+#include "platform/opc/ua_tcp_connection.h"
+#include "platform/opc/ua_tcp_framer.h"
+#include "platform/opc/ua_tcp_message.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// Reads with `read` and writes the value with `write`; empty when it did not decode.
+template <typename T>
+bool Roundtrip(const uint8_t* data, std::size_t size, T (CUaBinaryReader::*read)(),
+               void (CUaBinaryWriter::*write)(const T&), Bytes& out)
+{
+    CUaBinaryReader reader(data, size);
+    const T value = (reader.*read)();
+    if (!reader.Ok())
+        return false;
+    CUaBinaryWriter writer;
+    (writer.*write)(value);
+    out = writer.Take();
+    return true;
+}
+
+template <typename T>
+void Check(const uint8_t* data, std::size_t size, T (CUaBinaryReader::*read)(), void (CUaBinaryWriter::*write)(const T&))
+{
+    Bytes first;
+    if (!Roundtrip(data, size, read, write, first))
+        return;
+    Bytes second;
+    if (!Roundtrip(first.data(), first.size(), read, write, second) || second != first)
+        std::abort();
+}
+
+void Stream(const uint8_t* data, std::size_t size)
+{
+    CUaTcpFramer framer(65536);
+    CUaChunkAssembler assembler(1 << 20, 64);
+    framer.Append(data, size);
+    SUaTcpChunk chunk;
+    while (framer.Next(chunk) == CUaTcpFramer::kChunk) {
+        if (chunk.header.type == EUaTcpMessageType::kHello) {
+            CUaBinaryReader reader(chunk.body);
+            const SUaHello hello = UaReadHello(reader);
+            SUaTcpLimits limits;
+            SUaAcknowledge ack;
+            if (reader.Ok())
+                UaNegotiateHello(hello, limits, ack);
+            continue;
+        }
+        SUaSecureMessage message;
+        if (assembler.Add(chunk, message) == CUaChunkAssembler::kMessage) {
+            uint32_t sequence = 1;
+            std::vector<Bytes> chunks;
+            CUaChunkAssembler::Split(message, 8192, 0, 0, sequence, chunks);
+            CUaBinaryReader body(message.body);
+            body.ReadNodeId();   // the service's encoding id
+            body.ReadVariant();
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
+{
+    Check(data, size, &CUaBinaryReader::ReadVariant, &CUaBinaryWriter::WriteVariant);
+    Check(data, size, &CUaBinaryReader::ReadDataValue, &CUaBinaryWriter::WriteDataValue);
+    Check(data, size, &CUaBinaryReader::ReadNodeId, &CUaBinaryWriter::WriteNodeId);
+    Check(data, size, &CUaBinaryReader::ReadExpandedNodeId, &CUaBinaryWriter::WriteExpandedNodeId);
+    Check(data, size, &CUaBinaryReader::ReadExtensionObject, &CUaBinaryWriter::WriteExtensionObject);
+    Check(data, size, &CUaBinaryReader::ReadLocalizedText, &CUaBinaryWriter::WriteLocalizedText);
+    Check(data, size, &CUaBinaryReader::ReadQualifiedName, &CUaBinaryWriter::WriteQualifiedName);
+    CUaBinaryReader diagnostics(data, size);
+    diagnostics.SkipDiagnosticInfo();
+    Stream(data, size);
+    CUaTcpConnection connection(1, SUaTcpLimits{}, [](const Bytes& request) { return request; });
+    // In two pieces, as a socket may give them.
+    const std::size_t half = size / 2;
+    connection.Receive(data, half, 133000000000000000LL);
+    connection.Receive(data + half, size - half, 133000000000000000LL);
+    return 0;
+}

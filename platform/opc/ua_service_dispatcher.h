@@ -1,0 +1,29 @@
+#pragma once
+// CUaServiceDispatcher: hands each request body to the service registered
+// for its encoding id. A request for a service not registered is answered by
+// a ServiceFault with BadServiceUnsupported, one that does not decode by a
+// ServiceFault with its Bad status; the connection stays open either way.
+
+#include "platform/opc/ua_service_header.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+class CUaServiceDispatcher
+{
+public:
+    // Reads the rest of the request after its header and writes the whole
+    // response (type id, header, body). A service that finds the request
+    // bad fails the reader; the fault is sent in place of its answer.
+    using Service = std::function<void(const SUaRequestHeader& header, CUaBinaryReader& request,
+                                       CUaBinaryWriter& response)>;
+
+    void Register(uint32_t requestTypeId, Service service);
+    // The response body for a request body (as CUaTcpConnection's handler).
+    std::vector<uint8_t> Handle(const std::vector<uint8_t>& request) const;
+
+private:
+    std::map<uint32_t, Service> m_services;
+};

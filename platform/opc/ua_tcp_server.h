@@ -1,0 +1,47 @@
+#pragma once
+// CUaTcpServer: listens for OPC UA clients and runs every connection on one
+// thread, a poll loop that an eventfd wakes. The sockets never block, so a
+// stop ends the loop at once. Requests reach the service handler on the
+// server thread.
+
+#include "platform/opc/ua_tcp_connection.h"
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <thread>
+
+class CUaTcpServer
+{
+public:
+    static constexpr std::size_t kMaxConnections = 64;
+
+    explicit CUaTcpServer(CUaTcpConnection::ServiceHandler handler, const SUaTcpLimits& limits = SUaTcpLimits{});
+    ~CUaTcpServer();
+    CUaTcpServer(const CUaTcpServer&) = delete;
+    CUaTcpServer& operator=(const CUaTcpServer&) = delete;
+
+    // Listens on "host:port" ("127.0.0.1:4840"; port 0 takes a free one) and
+    // starts the thread. False, with the reason in `error`, when the address
+    // is not one or cannot be listened on.
+    bool Start(const std::string& address, std::string* error = nullptr);
+    // Wakes the loop, which closes every connection and ends; waits for it.
+    void Stop();
+    bool IsRunning() const { return m_thread.joinable(); }
+    // The port listened on (the one taken when 0 was asked for).
+    uint16_t Port() const { return m_port; }
+    // Connections open now.
+    std::size_t ConnectionCount() const { return m_connectionCount.load(); }
+
+private:
+    void Run();
+
+    CUaTcpConnection::ServiceHandler m_handler;
+    SUaTcpLimits m_limits;
+    int m_listenFd = -1;
+    int m_wakeFd = -1;
+    uint16_t m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::atomic<std::size_t> m_connectionCount{0};
+    std::thread m_thread;
+};
