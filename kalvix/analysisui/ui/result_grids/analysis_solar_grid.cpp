@@ -22,12 +22,12 @@
 
 namespace {
 constexpr unsigned IDS_SOLAR_WIDTHS = 24163;
-constexpr unsigned IDS_PROBE_COLUMN_WIDTHS = 33587;
+constexpr unsigned IDS_SOLAR_PROBE_COLUMN_WIDTHS = 33587;
 // The oven type whose slope between temperatures comes before the time
 // above the level and the peak.
-constexpr int kBandFirstOvenType = 7;
-constexpr unsigned kRunSpreadAlarm = 4096;
-constexpr unsigned kPeakSpreadAlarm = 512;
+constexpr int kSolarBandFirstOvenType = 7;
+constexpr unsigned kSolarRunSpreadAlarm = 4096;
+constexpr unsigned kSolarPeakSpreadAlarm = 512;
 
 struct SKindLook
 {
@@ -95,7 +95,7 @@ bool CAnalysisSolarGrid::PrepareColumns()
             }
     }
     m_line = {1, 2, 3, 4, 5, 6, 7, 8, 9};
-    if (m_pVekfile->GetProcessFile()->GetOven()->GetOvenTypeCode() == kBandFirstOvenType) {
+    if (m_pVekfile->GetProcessFile()->GetOven()->GetOvenTypeCode() == kSolarBandFirstOvenType) {
         m_line[kTimeAbove - 1] = 6;
         m_line[kPeak - 1] = 7;
         m_line[kBandSlope - 1] = 5;
@@ -189,7 +189,7 @@ void CAnalysisSolarGrid::Fill(bool probesInRows)
         for (int kind = 1; kind <= kKinds; ++kind)
             HideRows(static_cast<ROWCOL>(m_line[kind - 1]), static_cast<ROWCOL>(m_line[kind - 1]), m_shown[kind - 1] ? FALSE : TRUE, 0);
         for (int c = 1; c <= d; ++c)
-            SetColWidth(c, ResourceListInt(IDS_PROBE_COLUMN_WIDTHS, 9, 80));
+            SetColWidth(c, ResourceListInt(IDS_SOLAR_PROBE_COLUMN_WIDTHS, 9, 80));
     }
     if (d > 0)
         SetCellsHorizontalAlignment(1, 1, static_cast<DWORD>(GetRowCount()), static_cast<DWORD>(GetColCount()), 2);
@@ -299,9 +299,9 @@ void CAnalysisSolarGrid::WriteValues(bool probesInRows, bool refreshing)
             }
         };
         if (m_shown[kRunSpread - 1])
-            spread(kRunSpread, maximum, false, kRunSpreadAlarm, true);
+            spread(kRunSpread, maximum, false, kSolarRunSpreadAlarm, true);
         if (m_shown[kPeakSpread - 1])
-            spread(kPeakSpread, peaks, true, kPeakSpreadAlarm, false);
+            spread(kPeakSpread, peaks, true, kSolarPeakSpreadAlarm, false);
         if (!on)
             return;
         if (m_shown[kTimeAbove - 1])
