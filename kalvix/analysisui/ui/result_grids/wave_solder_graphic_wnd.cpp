@@ -1,5 +1,6 @@
 #include "kalvix/analysisui/ui/result_grids/wave_solder_graphic_wnd.h"
 
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/colored_button.h"
 #include "kalvix/foundation/ui/drawing_helpers.h"
@@ -220,7 +221,7 @@ void CWaveSolderGraphicWnd::DrawBars(CDC* dc, int width, int height, int labelCo
     if (!m_pCaptionFont)
         return;
     const INT_PTR count = m_arrRecords.GetSize();
-    long long longest = -8999999999999900LL;
+    long long longest = -static_cast<long long>(kUnsetInvalid);
     int ordinary = 0;
     INT_PTR setApart = -1;
     INT_PTR lastOrdinary = -1;
