@@ -147,6 +147,9 @@ void Browse(CUaSessionManager& sessions, const CUaAddressSpace& space, const SUa
     }
     if (max == 0 || max > kUaMaxReferencesPerNode)
         max = kUaMaxReferencesPerNode;
+    // The nodes of one request share a bound on the references answered;
+    // the rest waits behind continuation points.
+    max = std::min<uint32_t>(max, std::max<uint32_t>(1, kUaMaxReferencesPerRequest / static_cast<uint32_t>(items.size())));
     NodeAnswer(response, kUaBrowseResponseId, header);
     response.WriteInt32(static_cast<int32_t>(items.size()));
     for (const SBrowseDescription& d : items) {

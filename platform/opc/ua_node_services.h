@@ -20,9 +20,11 @@ constexpr uint32_t kUaReadResponseId = 634;
 constexpr uint32_t kUaWriteRequestId = 673;
 constexpr uint32_t kUaWriteResponseId = 676;
 
-// Most operations of one request, and most references of one browse result.
+// Most operations of one request, most references of one browse result and
+// of all the results of one Browse.
 constexpr uint32_t kUaMaxNodesPerRequest = 1000;
 constexpr uint32_t kUaMaxReferencesPerNode = 1000;
+constexpr uint32_t kUaMaxReferencesPerRequest = 10000;
 
 void UaRegisterNodeServices(CUaServiceDispatcher& dispatcher, CUaSessionManager& sessions,
                             const CUaAddressSpace& space);

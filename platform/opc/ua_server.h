@@ -18,7 +18,14 @@ class CUaTcpServer;
 
 struct SUaServerConfig {
     SUaServerIdentity identity;
-    SUaTcpLimits limits;
+    // Requests to this server are small: a message of 2 MB in at most 64
+    // chunks is plenty, and bounds what a client can make it hold.
+    SUaTcpLimits limits = [] {
+        SUaTcpLimits l;
+        l.maxMessageSize = 2u * 1024 * 1024;
+        l.maxChunkCount = 64;
+        return l;
+    }();
 };
 
 class CUaServer

@@ -177,7 +177,11 @@ void CUaSessionManager::CreateSession(const SUaRequestHeader& header, CUaBinaryR
         std::lock_guard lock(m_mutex);
         const int64_t now = UaDateTimeNow();
         ExpireLocked(now);
-        if (m_sessions.size() >= kMaxSessions) {
+        const auto onChannel = std::count_if(m_sessions.begin(), m_sessions.end(), [&](const auto& entry) {
+            return entry.second.channelId == header.channelId;
+        });
+        // One client cannot take every session from the others.
+        if (m_sessions.size() >= kMaxSessions || static_cast<std::size_t>(onChannel) >= kMaxSessionsPerChannel) {
             Fault(response, header, kUaBadTooManySessions);
             return;
         }

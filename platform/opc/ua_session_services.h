@@ -35,6 +35,7 @@ class CUaSessionManager
 {
 public:
     static constexpr std::size_t kMaxSessions = 50;
+    static constexpr std::size_t kMaxSessionsPerChannel = 10;
     static constexpr std::size_t kMaxContinuationPoints = 10;   // per session
     static constexpr double kMinTimeoutMs = 10 * 1000.0;
     static constexpr double kMaxTimeoutMs = 60 * 60 * 1000.0;

@@ -122,6 +122,12 @@ TEST(UaSessions, TheNumberOfSessionsIsBounded)
     EXPECT_EQ(ServiceResult(f.server.Handle(99, UaRequests::CreateSession("opc.tcp://x:1"))), kUaBadTooManySessions);
     f.server.ChannelClosed(1);
     EXPECT_EQ(ServiceResult(f.server.Handle(99, UaRequests::CreateSession("opc.tcp://x:1"))), kUaGood);
+    // One channel holds a bounded share.
+    for (uint32_t channel = 2; channel <= 20; ++channel)
+        f.server.ChannelClosed(channel);
+    for (std::size_t i = 1; i < CUaSessionManager::kMaxSessionsPerChannel; ++i)
+        f.Create(99);
+    EXPECT_EQ(ServiceResult(f.server.Handle(99, UaRequests::CreateSession("opc.tcp://x:1"))), kUaBadTooManySessions);
 }
 
 TEST(UaBrowse, FoldersReferencesAndContinuationPoints)
@@ -189,6 +195,29 @@ TEST(UaBrowse, FoldersReferencesAndContinuationPoints)
     const auto badDirection = UaRequests::ReadBrowse(
         f.server.Handle(1, UaRequests::Browse(token, {N(UaId::kServer)}, 0, 7)));
     EXPECT_EQ(badDirection.at(0).status, kUaBadBrowseDirectionInvalid);
+}
+
+TEST(UaBrowse, OneRequestAnswersABoundedNumberOfReferences)
+{
+    SServerFixture f;
+    CUaAddressSpace& space = f.server.AddressSpace();
+    const SUaNodeId folder = SUaNodeId::Numeric(1, 1);
+    space.AddObjectNode(folder, {1, "F"}, {"", "F"}, N(UaId::kObjectsFolder), N(UaId::kOrganizes), N(UaId::kFolderType));
+    for (int i = 0; i < 50; ++i)
+        space.AddVariableNode(SUaNodeId::String(1, std::to_string(i)), {1, "v"}, {"", "v"}, folder, N(UaId::kOrganizes),
+                              SUaVariant::Scalar(kUaInt32, int64_t{i}));
+    const SUaNodeId token = f.Session();
+    const std::vector<SUaNodeId> many(kUaMaxNodesPerRequest, folder);
+    const auto results = UaRequests::ReadBrowse(f.server.Handle(1, UaRequests::Browse(token, many)));
+    ASSERT_EQ(results.size(), many.size());
+    std::size_t total = 0, points = 0;
+    for (const SUaBrowseResult& r : results) {
+        total += r.references.size();
+        points += !r.continuationPoint.empty();
+    }
+    EXPECT_LE(total, kUaMaxReferencesPerRequest);
+    EXPECT_EQ(points, CUaSessionManager::kMaxContinuationPoints);
+    EXPECT_EQ(results.back().status, kUaBadNoContinuationPoints);
 }
 
 TEST(UaRead, AttributesOfNamespaceZero)
