@@ -7,8 +7,8 @@
 //         limit=20000 result=<pass|fail>
 // and exits non-zero when fewer than 20,000 UpdateTag calls a second were made
 // or a client read saw the bad status an update passes through.
-#include "kalvix/app/opc_logger_tags.h"
-#include "kalvix/app/opc_server.h"
+#include "kalvix/app/opc/opc_logger_tags.h"
+#include "kalvix/app/opc/opc_server.h"
 #include "platform/opc/ua_client.h"
 #include "platform/opc/ua_status_codes.h"
 

@@ -1,5 +1,5 @@
-#include "kalvix/app/opc_logger_tags.h"
-#include "kalvix/app/opc_server.h"
+#include "kalvix/app/opc/opc_logger_tags.h"
+#include "kalvix/app/opc/opc_server.h"
 #include "kalvix/app/tests/app_test_folder.h"
 #include "platform/opc/ua_client.h"
 #include "platform/opc/ua_server.h"

@@ -2,8 +2,8 @@
 // an ephemeral port (printed as "PORT n"), fed with two scripted loggers.
 // Commands on standard input: "update" (logger 1234's sequence number 42
 // and new readings), "reset" (every item removed), "quit". Each answers "OK".
-#include "kalvix/app/opc_logger_tags.h"
-#include "kalvix/app/opc_server.h"
+#include "kalvix/app/opc/opc_logger_tags.h"
+#include "kalvix/app/opc/opc_server.h"
 
 #include <cstdio>
 #include <iostream>

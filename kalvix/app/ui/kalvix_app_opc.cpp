@@ -3,8 +3,8 @@
 // ended at exit.
 #include "kalvix/app/ui/kalvix_app.h"
 
-#include "kalvix/app/opc_logger_tags.h"
-#include "kalvix/app/opc_server.h"
+#include "kalvix/app/opc/opc_logger_tags.h"
+#include "kalvix/app/opc/opc_server.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"

@@ -1,7 +1,7 @@
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_app.h"
-#include "kalvix/app/opc_server.h"
+#include "kalvix/app/opc/opc_server.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/model/run/vekfile.h"
 #include "platform/opc/ua_client.h"

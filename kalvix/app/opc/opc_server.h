@@ -7,8 +7,8 @@
 // threads and the OPC UA server thread share the tag table: one lock guards
 // it and every change to the OPC UA nodes.
 
-#include "kalvix/app/opc_kit_abi.h"
-#include "kalvix/app/opc_value.h"
+#include "kalvix/app/opc/opc_kit_abi.h"
+#include "kalvix/app/opc/opc_value.h"
 
 #include <cstdint>
 #include <memory>

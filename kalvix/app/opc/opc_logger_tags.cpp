@@ -1,6 +1,6 @@
-#include "kalvix/app/opc_logger_tags.h"
+#include "kalvix/app/opc/opc_logger_tags.h"
 
-#include "kalvix/app/opc_server.h"
+#include "kalvix/app/opc/opc_server.h"
 
 #include <algorithm>
 #include <cstdint>

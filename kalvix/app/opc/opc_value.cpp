@@ -1,4 +1,4 @@
-#include "kalvix/app/opc_value.h"
+#include "kalvix/app/opc/opc_value.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "kalvix/app/opc_server.h"
+#include "kalvix/app/opc/opc_server.h"
 
 #include "platform/afx/afxstring.h"
 #include "platform/opc/ua_server.h"

@@ -4,7 +4,7 @@
 // says). Built also in variants for the tests: an export left out
 // (OPCKIT_WITHOUT_UPDATETAG), a registration that fails
 // (OPCKIT_REGISTRATION_FAILS) and clients connected (OPCKIT_CLIENTS).
-#include "kalvix/app/opc_kit_abi.h"
+#include "kalvix/app/opc/opc_kit_abi.h"
 
 #include <dlfcn.h>
 
