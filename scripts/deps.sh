@@ -21,6 +21,13 @@ PACKAGES=(
   python3-dbusmock dbus-daemon
 )
 
+# The OPC UA interop test runs a Node.js client: Debian's nodejs and npm when
+# no node is installed (the client's dependencies need Node.js 20; with an
+# older one the test reports itself skipped).
+if ! command -v node >/dev/null 2>&1; then
+  PACKAGES+=(nodejs npm)
+fi
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

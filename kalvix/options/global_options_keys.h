@@ -329,4 +329,5 @@
     X("DOWNLOAD_PLUS", DownloadPlusPrefix, "DownloadPlusPrefix", "", 0) \
     X("GENERAL", DefaultSite, "DefaultSite", "", KALVIX_OPT_S) \
     X("GENERAL", DefaultCompanyName, "DefaultCompanyName", "", KALVIX_OPT_S) \
-    X("GENERAL", DataExportFileName, "DataExportFileName", "", 0)
+    X("GENERAL", DataExportFileName, "DataExportFileName", "", 0) \
+    X("GENERAL", OPCUAListenAddress, "OPCUAListenAddress", "127.0.0.1:4840", 0)

@@ -31,6 +31,24 @@ void UaWriteApplicationDescription(CUaBinaryWriter& writer, const SUaApplication
     writer.WriteString(discoveryUrl);
 }
 
+void UaWriteEndpointDescription(CUaBinaryWriter& writer, const SUaApplicationDescription& server,
+                                const std::string& url)
+{
+    writer.WriteString(url);
+    UaWriteApplicationDescription(writer, server, url);
+    writer.WriteNullString();   // no server certificate
+    writer.WriteInt32(1);       // security mode None
+    writer.WriteString(kUaSecurityPolicyNone);
+    writer.WriteInt32(1);       // one user token policy: anonymous
+    writer.WriteString(kUaAnonymousPolicyId);
+    writer.WriteInt32(0);
+    writer.WriteNullString();
+    writer.WriteNullString();
+    writer.WriteNullString();
+    writer.WriteString(kUaTransportProfileBinary);
+    writer.WriteByte(0);        // security level
+}
+
 void UaRegisterDiscoveryServices(CUaServiceDispatcher& dispatcher, const SUaApplicationDescription& server)
 {
     dispatcher.Register(kUaGetEndpointsRequestId, [server](const SUaRequestHeader& header, CUaBinaryReader& request,
@@ -45,19 +63,7 @@ void UaRegisterDiscoveryServices(CUaServiceDispatcher& dispatcher, const SUaAppl
         UaWriteMessageTypeId(response, kUaGetEndpointsResponseId);
         UaWriteResponseHeader(response, SUaResponseHeader{UaDateTimeNow(), header.requestHandle, kUaGood});
         response.WriteInt32(1);
-        response.WriteString(url);
-        UaWriteApplicationDescription(response, server, url);
-        response.WriteNullString();   // no server certificate
-        response.WriteInt32(1);       // security mode None
-        response.WriteString(kUaSecurityPolicyNone);
-        response.WriteInt32(1);       // one user token policy: anonymous
-        response.WriteString(kUaAnonymousPolicyId);
-        response.WriteInt32(0);
-        response.WriteNullString();
-        response.WriteNullString();
-        response.WriteNullString();
-        response.WriteString(kUaTransportProfileBinary);
-        response.WriteByte(0);        // security level
+        UaWriteEndpointDescription(response, server, url);
     });
     dispatcher.Register(kUaFindServersRequestId, [server](const SUaRequestHeader& header, CUaBinaryReader& request,
                                                          CUaBinaryWriter& response) {

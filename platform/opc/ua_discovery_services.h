@@ -24,5 +24,8 @@ struct SUaApplicationDescription {
 
 void UaWriteApplicationDescription(CUaBinaryWriter& writer, const SUaApplicationDescription& server,
                                    const std::string& discoveryUrl);
+// The one endpoint: security None, an anonymous user token.
+void UaWriteEndpointDescription(CUaBinaryWriter& writer, const SUaApplicationDescription& server,
+                                const std::string& url);
 // Registers both services with the dispatcher.
 void UaRegisterDiscoveryServices(CUaServiceDispatcher& dispatcher, const SUaApplicationDescription& server);

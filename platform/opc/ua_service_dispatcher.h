@@ -21,8 +21,9 @@ public:
                                        CUaBinaryWriter& response)>;
 
     void Register(uint32_t requestTypeId, Service service);
-    // The response body for a request body (as CUaTcpConnection's handler).
-    std::vector<uint8_t> Handle(const std::vector<uint8_t>& request) const;
+    // The response body for a request body that came on the secure channel
+    // `channelId` (as CUaTcpConnection's handler).
+    std::vector<uint8_t> Handle(const std::vector<uint8_t>& request, uint32_t channelId = 0) const;
 
 private:
     std::map<uint32_t, Service> m_services;

@@ -23,6 +23,8 @@ struct SUaRequestHeader {
     std::string auditEntryId;
     uint32_t timeoutHint = 0;
     SUaExtensionObject additionalHeader;
+    // Not on the wire: the secure channel the request came on.
+    uint32_t channelId = 0;
 };
 
 struct SUaResponseHeader {

@@ -104,7 +104,7 @@ void CUaTcpConnection::HandleMessage(const SUaSecureMessage& message, int64_t no
         Close(kUaGood, out);
         return;
     }
-    Send(m_channel.Reply(message.requestId, m_handler(message.body)), out);
+    Send(m_channel.Reply(message.requestId, m_handler(m_channel.ChannelId(), message.body)), out);
 }
 
 void CUaTcpConnection::Send(const SUaSecureMessage& message, std::vector<uint8_t>& out)

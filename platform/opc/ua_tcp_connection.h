@@ -19,8 +19,9 @@
 class CUaTcpConnection
 {
 public:
-    // Gives the response body (type id first) for a request body.
-    using ServiceHandler = std::function<std::vector<uint8_t>(const std::vector<uint8_t>& request)>;
+    // Gives the response body (type id first) for a request body that came
+    // on the secure channel `channelId`.
+    using ServiceHandler = std::function<std::vector<uint8_t>(uint32_t channelId, const std::vector<uint8_t>& request)>;
 
     CUaTcpConnection(uint32_t channelId, const SUaTcpLimits& limits, ServiceHandler handler);
 

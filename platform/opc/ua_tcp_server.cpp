@@ -24,6 +24,7 @@ constexpr std::size_t kMaxPendingBytes = 32u * 1024 * 1024;
 
 struct SClient {
     int fd = -1;
+    uint32_t channelId = 0;
     std::unique_ptr<CUaTcpConnection> connection;
     std::vector<uint8_t> pending;   // bytes still to send
 };
@@ -166,6 +167,8 @@ void CUaTcpServer::Run()
             if (!alive) {
                 ::close(c.fd);
                 c.fd = -1;
+                if (m_onClosed)
+                    m_onClosed(c.channelId);
             }
         }
         std::erase_if(clients, [](const SClient& c) { return c.fd < 0; });
@@ -177,6 +180,7 @@ void CUaTcpServer::Run()
                 } else {
                     SClient c;
                     c.fd = fd;
+                    c.channelId = nextChannelId;
                     c.connection = std::make_unique<CUaTcpConnection>(nextChannelId++, m_limits, m_handler);
                     if (nextChannelId == 0)
                         nextChannelId = 1;
@@ -186,7 +190,10 @@ void CUaTcpServer::Run()
         }
         m_connectionCount = clients.size();
     }
-    for (SClient& c : clients)
+    for (SClient& c : clients) {
         ::close(c.fd);
+        if (m_onClosed)
+            m_onClosed(c.channelId);
+    }
     m_connectionCount = 0;
 }

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -21,6 +22,9 @@ public:
     CUaTcpServer(const CUaTcpServer&) = delete;
     CUaTcpServer& operator=(const CUaTcpServer&) = delete;
 
+    // Called on the server thread with the channel id of each connection
+    // that ends; set before Start.
+    void SetChannelClosedHandler(std::function<void(uint32_t channelId)> handler) { m_onClosed = std::move(handler); }
     // Listens on "host:port" ("127.0.0.1:4840"; port 0 takes a free one) and
     // starts the thread. False, with the reason in `error`, when the address
     // is not one or cannot be listened on.
@@ -37,6 +41,7 @@ private:
     void Run();
 
     CUaTcpConnection::ServiceHandler m_handler;
+    std::function<void(uint32_t)> m_onClosed;
     SUaTcpLimits m_limits;
     int m_listenFd = -1;
     int m_wakeFd = -1;

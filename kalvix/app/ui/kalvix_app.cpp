@@ -10,6 +10,8 @@
 #include "kalvix/app/language_codes.h"
 #include "kalvix/app/menu_model.h"
 #include "kalvix/app/string_ids.h"
+#include "kalvix/app/opc/opc_logger_tags.h"
+#include "kalvix/app/opc/opc_server.h"
 #include "kalvix/app/ui/about_dlg.h"
 #include "kalvix/app/ui/global_debug_options_sheet.h"
 #include "kalvix/app/ui/kalvix_app_services.h"
@@ -93,6 +95,8 @@ CKalvixApp::CKalvixApp(const std::string& programFolder) : m_programFolder(progr
     m_services = std::make_unique<CKalvixAppServices>(*this);
     m_previousServices = SetAppServices(m_services.get());
     RegisterCommands();
+    m_hooks.resetOpcTags = [this] { ResetOPCTags(); };
+    m_hooks.stopOpcServer = [this] { StopOPCServer(); };
 }
 
 CKalvixApp::~CKalvixApp()
@@ -638,6 +642,7 @@ BOOL CKalvixApp::CreateMainWindow(const CString& handOver)
         if (m_hooks.resetOpcTags)
             m_hooks.resetOpcTags();
     };
+    hooks.canCloseOpcServer = [this] { return CanCloseOPCServer() != 0; };
     if (!RunStartupMode(!m_commandLine.openFile && m_commandLine.verb.IsEmpty() && handOver.IsEmpty()))
         return FALSE;
     return TRUE;

@@ -27,6 +27,8 @@ class CKalvixAppServices;
 class CKalvixCommsHost;
 class CKalvixDoc;
 class CMainFrame;
+class COPCLoggerTags;
+class COPCServer;
 class CProductLimits;
 class CSDIDocTemplate;
 class CUnitsFormatter;
@@ -170,6 +172,31 @@ public:
     BOOL OpenDocumentFile(const CString& path);
     const SCommandLine& GetCommandLine() const { return m_commandLine; }
 
+    // --- the OPC server (kalvix_app_opc.cpp); transmitters are the numbers
+    // the document tracks live runs under
+    // Creates and starts the server once: 1 when it exists already, else
+    // its start's or registration's result (0 without options).
+    int StartOPCServer();
+    // Starts the server when needed, then empties its items and forgets the
+    // known loggers (only with "EnableOPC" on).
+    void ResetOPCTags();
+    // At exit: asks the OPC DA clients to disconnect and ends the server
+    // (the OPC UA thread within a bounded wait).
+    void StopOPCServer();
+    // The close check's question while OPC DA clients are connected; 1 when
+    // the program may close. Nobody is disconnected here.
+    int CanCloseOPCServer();
+    BOOL IsOPCTransmitterKnown(int transmitter) const;
+    long GetOPCLoggerNumber(int transmitter) const;
+    BOOL CreateOPCLoggerTags(int transmitter);
+    // property: 0-17 (the item list of the loggers); value: an int32, an
+    // int16 flag (2) or a text, by the property.
+    void UpdateOPCLoggerProperty(int transmitter, int property, const void* value);
+    void UpdateOPCElementTags(const CString& prefix, const char* pattern, int kind, const CString& text);
+    void UpdateOPCLoggerText(int transmitter, int kind, const CString& text);
+    CString GetOPCTagName(const CString& prefix, int property) const;
+    COPCServer* GetOPCServer() const { return m_opcServer.get(); }
+
     // The names of the start-up and shutdown steps as they ran (tests).
     const std::vector<std::string>& GetTrace() const { return m_trace; }
     bool IsZavSurveyActive() const { return m_zavSurveyActive; }
@@ -191,6 +218,10 @@ protected:
     virtual bool SaveGlobalOptions();
     virtual void RunCommandLineVerb(const CString& verb);
     virtual void ShowMainWindow(bool show);
+    // Where the OPC UA server listens ("OPCUAListenAddress") and the OPC DA
+    // kit's path (the program folder's "WtOPCSvr.so").
+    virtual std::string OPCUAListenAddress() const;
+    virtual std::string OPCKitPath() const;
 
     void Trace(const char* step) { m_trace.emplace_back(step); }
 
@@ -247,4 +278,6 @@ private:
     bool m_showWindow = true;
     bool m_ownsIndustry = false;
     SStartupHooks m_hooks;
+    std::unique_ptr<COPCServer> m_opcServer;
+    std::unique_ptr<COPCLoggerTags> m_opcTags;
 };

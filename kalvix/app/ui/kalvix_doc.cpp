@@ -1527,6 +1527,14 @@ void CKalvixDoc::SetEntryTransmitter(int index, WORD id)
     m_entryTransmitters.emplace_back(index, id);
 }
 
+CVekfile* CKalvixDoc::FindTransmitterRun(WORD id) const
+{
+    for (const auto& [index, transmitter] : m_entryTransmitters)
+        if (transmitter == id)
+            return GetEntryRun(index);
+    return nullptr;
+}
+
 std::vector<UINT> CKalvixDoc::GetRunTabMenuCommands() const
 {
     std::vector<UINT> commands{ID_CLOSE_RUN};
@@ -1882,6 +1890,10 @@ int CKalvixDoc::QuerySaveAll()
 BOOL CKalvixDoc::CanCloseFrame()
 {
     if (m_bBusy)
+        return FALSE;
+    // The OPC clients' question comes first; they are disconnected only
+    // when the program really ends.
+    if (m_appHooks.canCloseOpcServer && !m_appHooks.canCloseOpcServer())
         return FALSE;
     return QuerySaveAll() != 0;
 }

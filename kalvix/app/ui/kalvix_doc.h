@@ -246,6 +246,8 @@ public:
         std::function<void()> reloadMainMenu;
         std::function<void()> rebuildToolBars;     // when the button size or the features changed
         std::function<void()> startOpcServer;
+        // The OPC question of the close check: true when the program may close.
+        std::function<bool()> canCloseOpcServer;
         std::function<void()> toggleProbeToolBar;
         std::function<bool()> toggleLoggerToolBar;   // whether it is shown afterwards
         // The languages installed (the installed library's first) and the
@@ -590,6 +592,8 @@ public:
     void SetSeparateLoggerTabs(bool on) { m_bSeparateLoggerTabs = on; }
     // The transmitter a live entry receives from.
     void SetEntryTransmitter(int index, WORD id);
+    // The run of the live entry a transmitter feeds, or null.
+    CVekfile* FindTransmitterRun(WORD id) const;
     void OpenFilesFromDialog(int kind);
     // Command ID_OPEN_OVERLAY_OF_FIRST_RUN: a chosen run opened as an entry and a copy of it laid
     // over the first entry's run, which becomes current.

@@ -4,11 +4,18 @@
 // writing must match the first. The same bytes are then fed to the UA TCP
 // framer as a connection's stream, its chunks read as a Hello or handed to
 // the chunk assembly, and to a whole connection (Hello, secure channel,
-// requests answered by an echo). Built by scripts/fuzz.sh only; the normal
-// build replays the seeds.
+// requests answered by the whole server). The bytes after the first are also
+// taken as the fields of one service request (chosen by the first byte) of a
+// session opened for the input, so every service's decoder sees them. Built
+// by scripts/fuzz.sh only; the normal build replays the seeds.
 #include "platform/opc/ua_binary_reader.h"
 #include "platform/opc/ua_binary_writer.h"
 #include "platform/opc/ua_chunk_assembler.h"
+#include "platform/opc/ua_client.h"
+#include "platform/opc/ua_discovery_services.h"
+#include "platform/opc/ua_node_services.h"
+#include "platform/opc/ua_server.h"
+#include "platform/opc/ua_session_services.h"
 #include "platform/opc/ua_tcp_connection.h"
 #include "platform/opc/ua_tcp_framer.h"
 #include "platform/opc/ua_tcp_message.h"
@@ -16,6 +23,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace {
@@ -76,6 +85,53 @@ void Stream(const uint8_t* data, std::size_t size)
     }
 }
 
+CUaServer& Server()
+{
+    static CUaServer* server = [] {
+        SUaServerConfig config;
+        config.identity.namespaceUri = "urn:fuzz";
+        auto* s = new CUaServer(config);
+        CUaAddressSpace& space = s->AddressSpace();
+        const SUaNodeId folder = SUaNodeId::Numeric(1, 50000);
+        space.AddObjectNode(folder, {1, "Folder"}, {"en", "Folder"}, SUaNodeId::Numeric(0, UaId::kObjectsFolder),
+                            SUaNodeId::Numeric(0, UaId::kOrganizes), SUaNodeId::Numeric(0, UaId::kFolderType));
+        for (int i = 0; i < 5; ++i)
+            space.AddVariableNode(SUaNodeId::String(1, "Tag" + std::to_string(i)), {1, "Tag"}, {"en", "Tag"}, folder,
+                                  SUaNodeId::Numeric(0, UaId::kOrganizes), SUaVariant::Scalar(kUaFloat, 1.0 * i));
+        return s;
+    }();
+    return *server;
+}
+
+// One service request of an activated session: the type from the first
+// byte, the fields from the rest.
+void Service(const uint8_t* data, std::size_t size)
+{
+    static const uint32_t kTypes[] = {kUaBrowseRequestId,         kUaBrowseNextRequestId,    kUaReadRequestId,
+                                      kUaWriteRequestId,          kUaCreateSessionRequestId, kUaActivateSessionRequestId,
+                                      kUaCloseSessionRequestId,   kUaGetEndpointsRequestId,  kUaFindServersRequestId};
+    if (size == 0)
+        return;
+    CUaServer& server = Server();
+    SUaNodeId sessionId, token;
+    if (!UaRequests::ReadCreateSession(server.Handle(7, UaRequests::CreateSession("opc.tcp://fuzz")), sessionId, token))
+        std::abort();
+    server.Handle(7, UaRequests::ActivateSession(token));
+    CUaBinaryWriter request;
+    UaWriteMessageTypeId(request, kTypes[data[0] % std::size(kTypes)]);
+    SUaRequestHeader header;
+    header.authenticationToken = token;
+    UaWriteRequestHeader(request, header);
+    request.WriteBytes(data + 1, size - 1);
+    const Bytes answer = server.Handle(7, request.Take());
+    // A continuation point left by a Browse is asked for once.
+    const auto results = UaRequests::ReadBrowse(answer);
+    for (const SUaBrowseResult& r : results)
+        if (!r.continuationPoint.empty())
+            server.Handle(7, UaRequests::BrowseNext(token, {r.continuationPoint}));
+    server.ChannelClosed(7);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
@@ -90,10 +146,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     CUaBinaryReader diagnostics(data, size);
     diagnostics.SkipDiagnosticInfo();
     Stream(data, size);
-    CUaTcpConnection connection(1, SUaTcpLimits{}, [](const Bytes& request) { return request; });
+    Service(data, size);
+    CUaServer& server = Server();
+    CUaTcpConnection connection(1, SUaTcpLimits{}, [&server](uint32_t channelId, const Bytes& request) {
+        return server.Handle(channelId, request);
+    });
     // In two pieces, as a socket may give them.
     const std::size_t half = size / 2;
     connection.Receive(data, half, 133000000000000000LL);
     connection.Receive(data + half, size - half, 133000000000000000LL);
+    server.ChannelClosed(1);
     return 0;
 }

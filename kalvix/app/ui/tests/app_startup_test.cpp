@@ -1,6 +1,11 @@
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_app.h"
+#include "kalvix/app/opc/opc_server.h"
+#include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/model/run/vekfile.h"
+#include "platform/opc/ua_client.h"
+#include "platform/opc/ua_status_codes.h"
 #include "kalvix/app/ui/kalvix_view.h"
 #include "kalvix/app/ui/main_frame.h"
 #include "kalvix/app/ui/sdi_doc_template.h"
@@ -31,7 +36,9 @@
 #include <QTimer>
 #include <QMenuBar>
 
+#include <chrono>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <fstream>
 
 namespace app_startup_test {
@@ -52,8 +59,12 @@ public:
     bool keepOptions = false;     // the options really saved at the end
     QString runningInstance;      // another program that runs
     std::vector<CString> handedOver;
+    std::string opcKit;           // the OPC DA kit loaded, when not the program folder's
 
 protected:
+    // Tests that start the application never meet on the OPC UA port.
+    std::string OPCUAListenAddress() const override { return "127.0.0.1:0"; }
+    std::string OPCKitPath() const override { return opcKit.empty() ? CKalvixApp::OPCKitPath() : opcKit; }
     bool LoadLanguagePack(const CString& name) override
     {
         packsLoaded.emplace_back(static_cast<const char*>(name));
@@ -136,7 +147,8 @@ TEST_F(StartupTest, StepsInOrderAndShutdown)
     ASSERT_TRUE(app.InitInstance({}));
     const std::vector<std::string> expected = {"resources", "units", "settings", "language", "limits",
                                                "debug", "comms", "templates", "instance", "frame",
-                                               "menu", "title", "show", "help", "open", "colour depth"};
+                                               "menu", "title", "show", "help", "open", "opc", "colour depth"};
+    // The OPC step runs (its option is on by default) with the real hooks.
     EXPECT_EQ(app.GetTrace(), expected);
     EXPECT_EQ(app.GetSettingsFile(), folder.Path("Vantrel.ini"));
     ASSERT_NE(app.GetMainFrame(), nullptr);
@@ -151,6 +163,10 @@ TEST_F(StartupTest, StepsInOrderAndShutdown)
     const auto refused = std::find(trace.begin(), trace.end(), "options save refused");
     ASSERT_NE(refused, trace.end());
     EXPECT_NE(std::find(refused, trace.end(), "debug save"), trace.end());   // shutdown goes on
+    // The OPC server stops before the options are saved.
+    const auto exit = std::find(trace.begin(), trace.end(), "exit");
+    EXPECT_LT(std::find(exit, trace.end(), "opc"), refused);
+    EXPECT_EQ(app.GetOPCServer(), nullptr);
     EXPECT_EQ(messages.size(), 1u);
 }
 
@@ -767,6 +783,88 @@ TEST_F(StartupTest, UnitsAndIndustryFollowTheSettingsAndTheFamily)
         app.ExitInstance();
         EXPECT_EQ(GetIndustryCustomizer(), nullptr);
     }
+}
+
+// With the real OPC steps: the first reset finds no kit in the program
+// folder and stops before the folder, the next makes it; a logger's
+// property reaches OPC UA clients; exit ends the server, with a client
+// connected, before the options are saved.
+TEST_F(StartupTest, OpcServerStartsServesAndEndsWithTheProgram)
+{
+    const std::string run = WriteRunFile(folder.Path("live.vek"), 2, 20);
+    std::ofstream(folder.Path("Vantrel.ini")) << "[MISC]\nStartupNumberFiles=0\n[GENERAL]\nEnableOPC=1\n";
+    FakeApp app(folder.Folder());
+    ASSERT_TRUE(app.InitInstance({CString(run.c_str())}));
+    const std::vector<std::string>& trace = app.GetTrace();
+    const auto at = [&trace](const char* step) { return std::find(trace.begin(), trace.end(), step) - trace.begin(); };
+    EXPECT_LT(at("open"), at("opc"));
+    EXPECT_LT(at("opc"), at("colour depth"));
+    COPCServer* server = app.GetOPCServer();
+    ASSERT_NE(server, nullptr);
+    EXPECT_FALSE(server->IsKitLoaded());
+    ASSERT_TRUE(server->IsOPCUARunning());
+    CUaClient client;
+    ASSERT_TRUE(client.Connect("127.0.0.1", server->OPCUAPort())) << client.Error();
+    const SUaNodeId folderId = SUaNodeId::Numeric(1, COPCServer::kFolderId);
+    EXPECT_EQ(client.Browse({folderId}).at(0).status, kUaBadNodeIdUnknown);
+    app.ResetOPCTags();
+    EXPECT_EQ(client.Browse({folderId}).at(0).status, kUaGood);
+
+    // The live run of transmitter 7 is logger #1234.
+    CKalvixDoc* doc = app.GetDocument();
+    doc->GetEntryRun(0)->SetLoggerName("#1234");
+    doc->SetEntryTransmitter(0, 7);
+    EXPECT_EQ(app.GetOPCLoggerNumber(7), 1234);
+    EXPECT_EQ(app.GetOPCLoggerNumber(8), 0);
+    const int16_t stopped = 1;
+    app.UpdateOPCLoggerProperty(7, 2, &stopped);
+    EXPECT_TRUE(app.IsOPCTransmitterKnown(7));
+    const auto values = client.Read({{SUaNodeId::String(1, "Logger1234.Stopped")},
+                                     {SUaNodeId::String(1, "Logger1234.SerialNumber")}});
+    ASSERT_EQ(values.size(), 2u);
+    EXPECT_EQ(values[0].value, SUaVariant::Scalar(kUaBoolean, true));
+    EXPECT_EQ(values[1].value, SUaVariant::Scalar(kUaString, std::string("1234")));
+    EXPECT_EQ(app.GetOPCTagName("Logger1234", 0), CString("Logger1234.TransmitterID"));
+    // No OPC DA client: the close check asks nothing.
+    EXPECT_EQ(app.CanCloseOPCServer(), 1);
+    EXPECT_TRUE(messages.empty());
+
+    const auto before = std::chrono::steady_clock::now();
+    app.ExitInstance();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(COPCServer::kStopWaitMs));
+    EXPECT_EQ(app.GetOPCServer(), nullptr);
+    EXPECT_LT(at("opc"), at("options saved"));
+}
+
+// OPC DA clients connected: the close check asks (1864 and 2002 joined by a
+// blank); No keeps the program open and disconnects nobody.
+TEST_F(StartupTest, OpcCloseCheckAsksWhileClientsAreConnected)
+{
+    CScopedStringTable texts({{1864, "Clients are connected."}, {2002, "Close anyway?"}, {367, "KalvixEN"}});
+    ::setenv("KALVIX_OPC_REGISTRATION_FILE", folder.Path("registration").c_str(), 1);
+    std::ofstream(folder.Path("Vantrel.ini")) << "[MISC]\nStartupNumberFiles=0\n[GENERAL]\nEnableOPC=1\n";
+    FakeApp app(folder.Folder());
+    app.opcKit = std::string(KALVIX_OPC_KITS) + "/clients/WtOPCSvr.so";
+    ASSERT_TRUE(app.InitInstance({}));
+    ASSERT_NE(app.GetOPCServer(), nullptr);
+    ASSERT_TRUE(app.GetOPCServer()->IsKitLoaded());
+    // Held open here, so that it outlives the server's own hold.
+    void* kit = ::dlopen(app.opcKit.c_str(), RTLD_NOW);
+    ASSERT_NE(kit, nullptr);
+    const auto disconnects = reinterpret_cast<int (*)()>(::dlsym(kit, "StandInDisconnectRequests"));
+    ASSERT_NE(disconnects, nullptr);
+    messages.clear();
+    answers = {IDNO};
+    EXPECT_FALSE(app.GetDocument()->CanCloseFrame());
+    EXPECT_EQ(messages, std::vector<std::string>{"Clients are connected. Close anyway?"});
+    EXPECT_EQ(disconnects(), 0);
+    answers = {IDYES};
+    EXPECT_EQ(app.CanCloseOPCServer(), 1);
+    EXPECT_EQ(disconnects(), 0);
+    app.ExitInstance();
+    EXPECT_EQ(disconnects(), 1);
+    ::dlclose(kit);
+    ::unsetenv("KALVIX_OPC_REGISTRATION_FILE");
 }
 
 }  // namespace app_startup_test

@@ -1,0 +1,135 @@
+// The application's OPC operations: the one server object, made at start-up
+// or when the options switch OPC on, fed with the live loggers' values, and
+// ended at exit.
+#include "kalvix/app/ui/kalvix_app.h"
+
+#include "kalvix/app/opc/opc_logger_tags.h"
+#include "kalvix/app/opc/opc_server.h"
+#include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+
+namespace kalvix_app_opc {
+
+// The OPC DA server's class id, names and the rate its kit runs at.
+constexpr SOPCKitGuid kClassId{0xCECF85F5, 0xFC97, 0x41DC, {0xA3, 0x17, 0x09, 0x17, 0xDA, 0xCB, 0x80, 0x71}};
+constexpr const char* kServerName = "Vantrel Server";
+constexpr const char* kServerDescription = "Vantrel Zentrio OPC Server";
+constexpr unsigned kServerRate = 250;
+constexpr UINT kClientsConnectedStringId = 1864;
+constexpr UINT kCloseAnywayStringId = 2002;
+
+} // namespace kalvix_app_opc
+
+std::string CKalvixApp::OPCUAListenAddress() const
+{
+    return m_options ? std::string(static_cast<const char*>(m_options->GetOPCUAListenAddress())) : "127.0.0.1:4840";
+}
+
+std::string CKalvixApp::OPCKitPath() const
+{
+    return m_programFolder + "/WtOPCSvr.so";
+}
+
+int CKalvixApp::StartOPCServer()
+{
+    using namespace kalvix_app_opc;
+    if (!m_options)
+        return 0;
+    if (m_opcServer)
+        return 1;
+    m_opcServer = std::make_unique<COPCServer>();
+    m_opcTags = std::make_unique<COPCLoggerTags>(*m_opcServer);
+    m_opcServer->SetClassId(kClassId);
+    m_opcServer->SetListSeparator(m_formatter ? m_formatter->GetListSeparator() : ',');
+    m_opcServer->SetKitPath(OPCKitPath());
+    m_opcServer->SetOPCUAEnabled(m_options->GetEnableOPCUA() != 0);
+    m_opcServer->SetListenAddress(OPCUAListenAddress());
+    int result = m_opcServer->Start(kServerRate);
+    if (result != 0) {
+        std::string executable = m_programFolder;
+        if (executable.empty() || executable.back() != '/')
+            executable += '/';
+        executable += "Kalvix";
+        result = m_opcServer->RegisterServer(kServerName, kServerDescription, executable);
+        if (result == 0) {
+            m_opcServer->Uninitialize();
+            m_opcServer->ForgetKitEntryPoints();
+        }
+    }
+    return result;
+}
+
+void CKalvixApp::ResetOPCTags()
+{
+    if (!m_options || !m_options->GetEnableOPC())
+        return;
+    if (!m_opcServer && StartOPCServer() == 0)
+        return;
+    m_opcTags->Reset();
+}
+
+void CKalvixApp::StopOPCServer()
+{
+    if (!m_opcServer)
+        return;
+    m_opcServer->RequestDisconnect();
+    m_opcServer->StopOPCUA();
+    m_opcTags.reset();
+    m_opcServer.reset();
+}
+
+int CKalvixApp::CanCloseOPCServer()
+{
+    using namespace kalvix_app_opc;
+    if (!m_opcServer || m_opcServer->GetClientCount() <= 0)
+        return 1;
+    const CString question = Text(kClientsConnectedStringId) + " " + Text(kCloseAnywayStringId);
+    return ShowMessageBoxText(question, MB_YESNO | MB_ICONQUESTION) == IDYES ? 1 : 0;
+}
+
+BOOL CKalvixApp::IsOPCTransmitterKnown(int transmitter) const
+{
+    return m_opcTags && m_opcTags->IsKnown(transmitter);
+}
+
+long CKalvixApp::GetOPCLoggerNumber(int transmitter) const
+{
+    const CKalvixDoc* document = GetDocument();
+    const CVekfile* run = document ? document->FindTransmitterRun(static_cast<WORD>(transmitter)) : nullptr;
+    return run ? OPCLoggerNumberFromText(static_cast<const char*>(run->GetLoggerName())) : 0;
+}
+
+BOOL CKalvixApp::CreateOPCLoggerTags(int transmitter)
+{
+    if (!m_options || !m_options->GetEnableOPC() || !m_opcServer)
+        return FALSE;
+    return m_opcTags->Create(transmitter, GetOPCLoggerNumber(transmitter));
+}
+
+void CKalvixApp::UpdateOPCLoggerProperty(int transmitter, int property, const void* value)
+{
+    if (!m_options || !m_options->GetEnableOPC() || !m_opcServer || !value)
+        return;
+    m_opcTags->UpdateProperty(transmitter, GetOPCLoggerNumber(transmitter), property, value);
+}
+
+void CKalvixApp::UpdateOPCElementTags(const CString& prefix, const char* pattern, int kind, const CString& text)
+{
+    if (m_opcTags)
+        m_opcTags->UpdateElementTags(static_cast<const char*>(prefix), pattern, kind, static_cast<const char*>(text));
+}
+
+void CKalvixApp::UpdateOPCLoggerText(int transmitter, int kind, const CString& text)
+{
+    if (!m_options || !m_options->GetEnableOPC() || !m_opcServer)
+        return;
+    m_opcTags->UpdateText(transmitter, GetOPCLoggerNumber(transmitter), kind, static_cast<const char*>(text));
+}
+
+CString CKalvixApp::GetOPCTagName(const CString& prefix, int property) const
+{
+    return CString(OPCTagName(static_cast<const char*>(prefix), property).c_str());
+}
