@@ -55,6 +55,7 @@ std::unique_ptr<CAnalysisGrid> MakeResultGrid(CAnalysisViewPageItem* item, int a
     case kChillResultsSetGrid:
         controlId = CAnalysisChillResultsSetGrid::kControlId;
         return std::make_unique<CAnalysisChillResultsSetGrid>(item, colours, options, notify);
+    case CAnalysisHumidityResultsSetGrid::kHumidityAnalysisType:
     case kHumidityResultsSetGrid:
         controlId = CAnalysisHumidityResultsSetGrid::kControlId;
         return std::make_unique<CAnalysisHumidityResultsSetGrid>(item, colours, options, notify);
