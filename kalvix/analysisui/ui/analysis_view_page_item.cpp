@@ -24,6 +24,7 @@
 #include "kalvix/analysisui/ui/result_grids/analysis_time_at_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_vantrel_value_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_vekfile_viewer_results_set_grid.h"
+#include "kalvix/analysisui/ui/result_grids/trend_analysis_grid.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
@@ -59,6 +60,9 @@ std::unique_ptr<CAnalysisGrid> MakeResultGrid(CAnalysisViewPageItem* item, int a
     case kHumidityResultsSetGrid:
         controlId = CAnalysisHumidityResultsSetGrid::kControlId;
         return std::make_unique<CAnalysisHumidityResultsSetGrid>(item, colours, options, notify);
+    case kTrendAnalysisGrid:
+        controlId = CTrendAnalysisGrid::kControlId;
+        return std::make_unique<CTrendAnalysisGrid>(item, colours, options, notify);
     case kCABMResultsSetGrid:
         controlId = CAnalysisCABMResultsSetGrid::kControlId;
         return std::make_unique<CAnalysisCABMResultsSetGrid>(item, colours, options, notify);
