@@ -413,6 +413,8 @@ BOOL CTrendAnalysisGrid::OnRButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT fla
     const int probe = m_pTrendAnalysis != nullptr ? ClickedProbe(row, col) : -1;
     if (probe < 0) {
         CGXGrid::OnRButtonClickedRowCol(row, col, flags, pt);
+        if (!IsProbeButton(row, col))
+            ShowCommandMenu(pt);
         return FALSE;
     }
     // Shown alone: every probe again; otherwise this one alone.
