@@ -62,7 +62,7 @@ CString GetTrendUnitText(int analysisType, int /*valueSelector*/, const CUnitsFo
     case EValueKind::kTime:
         return CString(formatter.GetTimeUnitText().c_str());
     case EValueKind::kSlope:
-        return CString(formatter.GetSlopeUnitText().c_str());
+        return CString(formatter.GetSlopeDisplayUnitText().c_str());
     case EValueKind::kTemperatureTime:
         return CString(formatter.GetTemperatureTimeUnitText().c_str());
     case EValueKind::kNumber:

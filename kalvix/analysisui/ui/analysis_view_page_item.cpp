@@ -24,6 +24,7 @@
 #include "kalvix/analysisui/ui/result_grids/analysis_time_at_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_vantrel_value_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_vekfile_viewer_results_set_grid.h"
+#include "kalvix/analysisui/ui/result_grids/analysis_wave_solder_grid.h"
 #include "kalvix/analysisui/ui/result_grids/trend_analysis_grid.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/process/process_file.h"
@@ -111,6 +112,9 @@ std::unique_ptr<CAnalysisGrid> MakeResultGrid(CAnalysisViewPageItem* item, int a
     case 18:
         controlId = CAnalysisFurnaceSurveyGrid::kControlId;
         return std::make_unique<CAnalysisFurnaceSurveyGrid>(item, colours, options, notify);
+    case CAnalysisWaveSolderGrid::kWaveSolderType:
+        controlId = CAnalysisWaveSolderGrid::kControlId;
+        return std::make_unique<CAnalysisWaveSolderGrid>(item, colours, options, notify);
     case 26:
         controlId = CAnalysisRampUpGrid::kControlId;
         return std::make_unique<CAnalysisRampUpGrid>(item, colours, options, notify);
