@@ -101,6 +101,28 @@ CTrendAnalysisResult* CTrendAnalysis::GetResult(int set, int item) const
     return m_sets[static_cast<size_t>(set)].results[static_cast<size_t>(item)].get();
 }
 
+CTrendAnalysisResult* CTrendAnalysis::GetOverallResult(int set) const
+{
+    return set >= 0 && set < GetParameterSetCount() ? m_sets[static_cast<size_t>(set)].overall.get() : nullptr;
+}
+
+int CTrendAnalysis::GetPresentProbeCount(bool includedOnly) const
+{
+    int count = 0;
+    for (int item = 0; item < m_itemCount; ++item)
+        if (const CTrendAnalysisResult* result = GetResult(0, item); result != nullptr && result->HasValues())
+            count += !includedOnly || result->IsIncluded() ? 1 : 0;
+    return count;
+}
+
+void CTrendAnalysis::SetProbeIncluded(int probe, bool included)
+{
+    for (int set = 0; set < GetParameterSetCount(); ++set)
+        if (CTrendAnalysisResult* result = GetResult(set, probe))
+            result->SetFlags(included ? result->GetFlags() | CTrendAnalysisResult::kShown
+                                      : result->GetFlags() & ~CTrendAnalysisResult::kShown);
+}
+
 unsigned CTrendAnalysis::GetRunOffset(int run) const
 {
     return run >= 0 && run < GetRunCount() ? m_offsets[static_cast<size_t>(run)] : 0;

@@ -5,6 +5,7 @@
 // statistical process control; here they are held and read.
 #pragma once
 
+#include "kalvix/foundation/maths/unset.h"
 #include "platform/afx/afxstring.h"
 #include "platform/afx/object.h"
 
@@ -13,12 +14,29 @@
 
 class CAnalysis;
 
+// Which probes a trend follows and how its tables show them.
+class CProbeUsage
+{
+public:
+    // 0: the tables leave out their probe column (row).
+    int GetShowProbeColumn() const { return m_bProbeColumn; }
+    void SetShowProbeColumn(int show) { m_bProbeColumn = show; }
+
+private:
+    int m_bProbeColumn = 1;
+};
+
 class CTrendAnalysisParameters : public CObject
 {
 public:
     CTrendAnalysisParameters() = default;
     CAnalysis* GetAnalysis() const { return m_analysis; }
     void SetAnalysis(CAnalysis* analysis) { m_analysis = analysis; }
+    // Which value of the trended analysis the trend follows.
+    int GetValueSelector() const { return m_valueSelector; }
+    void SetValueSelector(int selector) { m_valueSelector = selector; }
+    CProbeUsage& GetProbeUsage() { return m_probeUsage; }
+    const CProbeUsage& GetProbeUsage() const { return m_probeUsage; }
     // The limit table: two columns (lower and upper) or four (inner pair,
     // then outer pair), one row per limit set. 0 outside.
     void SetLimitDimensions(int rows, int columns);
@@ -30,6 +48,8 @@ public:
 
 private:
     CAnalysis* m_analysis = nullptr;
+    int m_valueSelector = 1;
+    CProbeUsage m_probeUsage;
     int m_rows = 0;
     int m_columns = 0;
     std::vector<double> m_limits;
@@ -39,8 +59,13 @@ private:
 class CTrendAnalysisResult : public CObject
 {
 public:
+    // Bit 0: the probe is present in the trend; bits 0 and 1: it is
+    // included in the statistics.
     static constexpr int kHasValues = 1;
     static constexpr int kShown = 2;
+    // The statistics of the values: the maximum, minimum, mean, standard
+    // deviation, the capability indices Cp, Cpk, Pp and Ppk, in that order.
+    enum EStatistic { kMaximum, kMinimum, kMean, kStandardDeviation, kCp, kCpk, kPp, kPpk, kStatistics };
 
     CTrendAnalysisResult() = default;
     // The fit y = a h^2 + b h + c; the answer is its validity flag.
@@ -52,9 +77,22 @@ public:
     int GetValueCount() const { return static_cast<int>(m_values.size()); }
     int HasValues() const { return (m_flags & kHasValues) != 0; }
     int IsShown() const { return (m_flags & (kHasValues | kShown)) == (kHasValues | kShown); }
+    int IsIncluded() const { return IsShown(); }
     void SetFlags(int flags) { m_flags = flags; }
+    int GetFlags() const { return m_flags; }
+    double GetStatistic(EStatistic which) const { return m_statistics[which]; }
+    void SetStatistic(EStatistic which, double value) { m_statistics[which] = value; }
+    // Available when the minimum (the statistics) or Cpk (the indices) is
+    // set; unset values are kUnsetValue.
+    bool HasStatistics() const { return m_statistics[kMinimum] < kUnsetValue; }
+    bool HasIndices() const { return m_statistics[kCpk] < kUnsetValue; }
+    // 0 outside the specification, 1 in its warning band, 2 within it.
+    int GetSpecificationState() const { return m_specificationState; }
+    void SetSpecificationState(int state) { m_specificationState = state; }
 
 private:
+    double m_statistics[kStatistics] = {kUnsetValue, kUnsetValue, kUnsetValue, kUnsetValue, kUnsetValue, kUnsetValue, kUnsetValue, kUnsetValue};
+    int m_specificationState = 0;
     std::vector<double> m_values;
     double m_a = 0, m_b = 0, m_c = 0;
     int m_fitValid = 0;
@@ -85,7 +123,20 @@ public:
     CTrendAnalysisParameters* GetParameters(int index) const;
     // Adds a set with one empty result per item; returns its index.
     int AddParameterSet();
+    // The result of a parameter set and item (a probe of the trend).
     CTrendAnalysisResult* GetResult(int set, int item) const;
+    // The result over all probes of a parameter set; none outside.
+    CTrendAnalysisResult* GetOverallResult(int set) const;
+    // The probes of the trend (its items), and those present in parameter
+    // set 0 (all present ones, or only the included ones).
+    int GetProbeCount() const { return m_itemCount; }
+    int GetPresentProbeCount(bool includedOnly) const;
+    // Includes or excludes a probe in every parameter set's results.
+    void SetProbeIncluded(int probe, bool included);
+    // The grids head the within-specification column with the alternative
+    // text.
+    int GetAlternativeHeading() const { return m_alternativeHeading; }
+    void SetAlternativeHeading(int alternative) { m_alternativeHeading = alternative; }
     int GetRunCount() const { return static_cast<int>(m_offsets.size()); }
     unsigned GetRunOffset(int run) const;
     void SetRunOffsets(std::vector<unsigned> offsets) { m_offsets = std::move(offsets); }
@@ -99,7 +150,9 @@ private:
     {
         std::unique_ptr<CTrendAnalysisParameters> parameters;
         std::vector<std::unique_ptr<CTrendAnalysisResult>> results;
+        std::unique_ptr<CTrendAnalysisResult> overall = std::make_unique<CTrendAnalysisResult>();
     };
+    int m_alternativeHeading = 0;
     std::vector<SSet> m_sets;
     int m_itemCount = 0;
     std::vector<unsigned> m_offsets;

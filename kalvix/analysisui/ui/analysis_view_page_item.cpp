@@ -5,14 +5,18 @@
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_area_under_curve_grid.h"
+#include "kalvix/analysisui/ui/result_grids/analysis_bake_chart_grid.h"
+#include "kalvix/analysisui/ui/result_grids/analysis_cabm_results_set_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_chill_results_set_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_f0_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_furnace_survey_grid.h"
+#include "kalvix/analysisui/ui/result_grids/analysis_humidity_results_set_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_hwi_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_maximum_minimum_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_peak_difference_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_qi_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_ramp_up_grid.h"
+#include "kalvix/analysisui/ui/result_grids/analysis_reflow_marquon_grids.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_reflow_results_set_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_rise_fall_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_slope_grid.h"
@@ -20,6 +24,8 @@
 #include "kalvix/analysisui/ui/result_grids/analysis_time_at_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_vantrel_value_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_vekfile_viewer_results_set_grid.h"
+#include "kalvix/analysisui/ui/result_grids/analysis_wave_solder_grid.h"
+#include "kalvix/analysisui/ui/result_grids/trend_analysis_grid.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
@@ -51,6 +57,16 @@ std::unique_ptr<CAnalysisGrid> MakeResultGrid(CAnalysisViewPageItem* item, int a
     case kChillResultsSetGrid:
         controlId = CAnalysisChillResultsSetGrid::kControlId;
         return std::make_unique<CAnalysisChillResultsSetGrid>(item, colours, options, notify);
+    case CAnalysisHumidityResultsSetGrid::kHumidityAnalysisType:
+    case kHumidityResultsSetGrid:
+        controlId = CAnalysisHumidityResultsSetGrid::kControlId;
+        return std::make_unique<CAnalysisHumidityResultsSetGrid>(item, colours, options, notify);
+    case kTrendAnalysisGrid:
+        controlId = CTrendAnalysisGrid::kControlId;
+        return std::make_unique<CTrendAnalysisGrid>(item, colours, options, notify);
+    case kCABMResultsSetGrid:
+        controlId = CAnalysisCABMResultsSetGrid::kControlId;
+        return std::make_unique<CAnalysisCABMResultsSetGrid>(item, colours, options, notify);
     case kReflowResultsSetGrid:
         controlId = CAnalysisReflowResultsSetGrid::kControlId;
         return std::make_unique<CAnalysisReflowResultsSetGrid>(item, colours, options, notify);
@@ -78,12 +94,27 @@ std::unique_ptr<CAnalysisGrid> MakeResultGrid(CAnalysisViewPageItem* item, int a
     case 10:
         controlId = CAnalysisF0Grid::kControlId;
         return std::make_unique<CAnalysisF0Grid>(item, colours, options, notify);
+    case 11:
+        controlId = CAnalysisBakeChartGrid::kControlId;
+        return std::make_unique<CAnalysisBakeChartGrid>(item, colours, options, notify);
     case 12:
         controlId = CAnalysisAreaUnderCurveGrid::kControlId;
         return std::make_unique<CAnalysisAreaUnderCurveGrid>(item, colours, options, notify);
+    case 17:
+        // A baseline run shows its own facts; a survey run its differences.
+        if (view->GetVekfile() != nullptr &&
+            view->GetVekfile()->GetRunType() == CAnalysisReflowMarquonBaselineGrid::kBaselineRunType) {
+            controlId = CAnalysisReflowMarquonBaselineGrid::kControlId;
+            return std::make_unique<CAnalysisReflowMarquonBaselineGrid>(item, colours, options, notify);
+        }
+        controlId = CAnalysisReflowMarquonProfileGrid::kControlId;
+        return std::make_unique<CAnalysisReflowMarquonProfileGrid>(item, colours, options, notify);
     case 18:
         controlId = CAnalysisFurnaceSurveyGrid::kControlId;
         return std::make_unique<CAnalysisFurnaceSurveyGrid>(item, colours, options, notify);
+    case CAnalysisWaveSolderGrid::kWaveSolderType:
+        controlId = CAnalysisWaveSolderGrid::kControlId;
+        return std::make_unique<CAnalysisWaveSolderGrid>(item, colours, options, notify);
     case 26:
         controlId = CAnalysisRampUpGrid::kControlId;
         return std::make_unique<CAnalysisRampUpGrid>(item, colours, options, notify);

@@ -64,6 +64,13 @@ inline constexpr int kReflowResultsSetGrid = -1;
 inline constexpr int kVekfileViewerGrid = -2;
 // The kind for a chill results set.
 inline constexpr int kChillResultsSetGrid = -3;
+// The kinds for a humidity, a brazing survey and an easy recipe prediction
+// results set.
+inline constexpr int kHumidityResultsSetGrid = -4;
+inline constexpr int kCABMResultsSetGrid = -5;
+inline constexpr int kEasyRecipePredictionGrid = -6;
+// The kind for a trend analysis (the grid reads the trend, not a run).
+inline constexpr int kTrendAnalysisGrid = -7;
 
 // The result grid of an analysis's kind, made for the item with the view's
 // colours and options; null for a kind without a grid. The control id of the

@@ -46,6 +46,37 @@ TEST(TrendAnalysis, LimitsAndResultFlags)
     }
 }
 
+TEST(TrendAnalysis, IncludingAProbeReachesEverySetAndTheCountsFollow)
+{
+    CTrendAnalysis trend;
+    trend.AddParameterSet();
+    trend.AddParameterSet();
+    trend.SetItemCount(3);
+    EXPECT_EQ(trend.GetProbeCount(), 3);
+    // Probe 0 present and included, probe 1 present only, probe 2 absent.
+    for (int set = 0; set < 2; ++set) {
+        trend.GetResult(set, 0)->SetFlags(CTrendAnalysisResult::kHasValues | CTrendAnalysisResult::kShown);
+        trend.GetResult(set, 1)->SetFlags(CTrendAnalysisResult::kHasValues);
+    }
+    EXPECT_EQ(trend.GetPresentProbeCount(false), 2);
+    EXPECT_EQ(trend.GetPresentProbeCount(true), 1);
+    trend.SetProbeIncluded(1, true);
+    trend.SetProbeIncluded(0, false);
+    for (int set = 0; set < 2; ++set) {
+        EXPECT_FALSE(trend.GetResult(set, 0)->IsIncluded());
+        EXPECT_TRUE(trend.GetResult(set, 0)->HasValues());
+        EXPECT_TRUE(trend.GetResult(set, 1)->IsIncluded());
+    }
+    // Including an absent probe does not make it present.
+    trend.SetProbeIncluded(2, true);
+    EXPECT_FALSE(trend.GetResult(0, 2)->IsIncluded());
+    EXPECT_NE(trend.GetOverallResult(1), nullptr);
+    EXPECT_EQ(trend.GetOverallResult(2), nullptr);
+    const CTrendAnalysisResult fresh;
+    EXPECT_FALSE(fresh.HasStatistics());
+    EXPECT_FALSE(fresh.HasIndices());
+}
+
 TEST(TrendAnalysis, TheSelectionMovesOnlyFromASelectionInsideTheList)
 {
     CTrendAnalysis analysis;

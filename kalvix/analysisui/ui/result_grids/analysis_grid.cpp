@@ -21,7 +21,10 @@
 #include "kalvix/model/run/vekfile.h"
 #include "platform/gridkit/gx_control.h"
 #include "platform/ui/kit_text.h"
+#include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
+
+#include <QMenu>
 
 #include <algorithm>
 
@@ -467,10 +470,10 @@ void ShadeCell(CGXGrid* grid, int row, int col)
     const auto c = static_cast<DWORD>(col);
     if (grid->IsProbeButton(r, c))
         return;
+    // A cell without a colour of its own has the grid's (white): an empty
+    // line of a switched-off probe is shaded too.
     const CGXStyle* own = grid->GetStoredStyle(r, c);
-    if (own == nullptr || !own->GetIncludeInterior())
-        return;
-    COLORREF background = own->GetInterior().GetColor();
+    COLORREF background = own != nullptr && own->GetIncludeInterior() ? own->GetInterior().GetColor() : kResultGridWhite;
     if (background != kResultGridGreyColour && background != kResultGridBlankColour) {
         background = kResultGridBlankColour;
         grid->SetCellBackgroundColor(r, c, background);
@@ -751,6 +754,26 @@ BOOL CAnalysisGrid::OnLButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags, C
     return TRUE;
 }
 
+std::unique_ptr<QMenu> CAnalysisGrid::MakeCommandMenu()
+{
+    if (m_pOwner == nullptr)
+        return nullptr;
+    auto menu = std::make_unique<QMenu>(this);
+    QAction* swap = menu->addAction(kalvix::ui::ToQString(LoadText(IDS_RESULT_GRID_SWAP_ORIENTATION)));
+    const CAnalysisDisplayOptions* options = GetOrientationOptions();
+    swap->setEnabled(options != nullptr && options->IsOrientationSwitchable() == 1);
+    CAnalysisViewPageItem* owner = m_pOwner;
+    // The owner fills this grid again: the menu is closed by then.
+    connect(swap, &QAction::triggered, owner, [owner] { owner->SwapOrientation(); }, Qt::QueuedConnection);
+    return menu;
+}
+
+void CAnalysisGrid::ShowCommandMenu(CPoint pt)
+{
+    if (std::unique_ptr<QMenu> menu = MakeCommandMenu())
+        menu->exec(viewport()->mapToGlobal(QPoint(pt.x, pt.y)));
+}
+
 BOOL CAnalysisGrid::OnRButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags, CPoint pt)
 {
     int index = 0;
@@ -758,6 +781,8 @@ BOOL CAnalysisGrid::OnRButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags, C
     if (m_pVekfile == nullptr || !IsProbeButton(row, col) || !GetProbeButtonIndex(row, col, index) ||
         !GetProbeButtonState(row, col, state) || static_cast<int>(state) == 3) {
         CGXGrid::OnRButtonClickedRowCol(row, col, flags, pt);
+        if (!IsProbeButton(row, col))
+            ShowCommandMenu(pt);
         return FALSE;
     }
     CProbeResult* clicked = m_pVekfile->GetProbeResultGlobal(index, true);

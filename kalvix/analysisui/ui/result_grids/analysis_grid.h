@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 class CAnalysis;
@@ -26,6 +27,7 @@ class CProbeResult;
 class CTrendAnalysis;
 class CUnitsFormatter;
 class CVekfile;
+class QMenu;
 class QObject;
 
 // Colours the result grids share (red in the low byte).
@@ -34,6 +36,8 @@ inline constexpr COLORREF kResultGridGreyColour = 0xE1E1E1;    // bands that sha
 inline constexpr COLORREF kResultGridWhite = 0xFFFFFF;
 // The heading of the probe column (row).
 inline constexpr unsigned IDS_RESULT_GRID_PROBE_HEADER = 33605;
+// The grid's command that swaps its rows and columns.
+inline constexpr unsigned IDS_RESULT_GRID_SWAP_ORIENTATION = 33779;
 
 // The pass/warning/fail status of a cell (SetStatusStyle).
 enum EResultStatus : int { kResultFailed = 0, kResultWarning = 1, kResultPassed = 2 };
@@ -87,6 +91,11 @@ public:
 
     BOOL OnLButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags, CPoint pt) override;
     BOOL OnRButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags, CPoint pt) override;
+    // The commands a right click outside the probe buttons offers: swapping
+    // rows and columns (through the owner, which fills the grid again;
+    // disabled where the display options do not allow it). Null without an
+    // owner.
+    std::unique_ptr<QMenu> MakeCommandMenu();
 
     // --- services for the grids
     void AddProbeButtons(SProbeButtonLayout layout);
@@ -154,6 +163,8 @@ protected:
     // asked, and the run separators inserted from firstLine (after the base
     // run's temperature probes in run order).
     void FinishProbeLayout(bool probesInRows, int firstLine, int probeOrder, bool freezeHeader);
+    // A right click outside the probe buttons: the command menu at the point.
+    void ShowCommandMenu(CPoint pt);
     // A refresh: the writer under the update lock, then one redraw.
     void RefreshUnderLock(const std::function<void()>& write);
     // The place of a position: from the list of the walk under way, else

@@ -188,6 +188,17 @@ protected:
     {
         return grid->GetCellCStringValue(static_cast<DWORD>(row), static_cast<DWORD>(col));
     }
+    // A cell's own background colour (0 when it has none) and boldness.
+    static COLORREF CellBackground(CGXGrid* grid, int row, int col)
+    {
+        COLORREF colour = 0;
+        grid->GetCellBackgroundColor(static_cast<DWORD>(row), static_cast<DWORD>(col), colour);
+        return colour;
+    }
+    static bool IsBold(CGXGrid* grid, int row, int col)
+    {
+        return grid->LookupStyleRowCol(static_cast<DWORD>(row), static_cast<DWORD>(col)).GetFont().GetBold() != 0;
+    }
 
     QApplication& app = kalvix::ui::test::App();
     QWidget host;

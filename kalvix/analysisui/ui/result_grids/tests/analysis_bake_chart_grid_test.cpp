@@ -1,0 +1,123 @@
+// The bake chart grid: the time above each level per probe, split with the
+// difference from the group mean and closed by a mean row per group when
+// the analysis's mean items are on; groups per run or per probe number; a
+// per-zone calculation shows nothing.
+#include "kalvix/analysisui/ui/result_grids/analysis_bake_chart_grid.h"
+
+#include "kalvix/analysis/results/bake_chart_analysis_results.h"
+#include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
+#include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
+#include "kalvix/model/process/zone_calculation.h"
+
+#include <gtest/gtest.h>
+
+namespace analysis_bake_chart_grid_test {
+
+using result_grid_fixture::CResultGridTest;
+
+class BakeChartGridTest : public CResultGridTest
+{
+protected:
+    void BuildBakeChart(unsigned flags, int probeOrder, std::vector<int> overlays = {}, int calculation = 1,
+                        int orientation = 1)
+    {
+        auto* analysis = new CBakeChartAnalysis;
+        analysis->SetFlags(flags);
+        auto* options = new CBakeChartAnalysisDisplayOptions;
+        options->SetGridOrientation(orientation);
+        analysis->SetDisplayOptions(options);
+        auto* parameters = new CBakeChartAnalysisParameters;
+        CBakeChartCalculationParameters levels;
+        levels.SetCalculationType(CBakeChartCalculationParameters::kSetPoints);
+        levels.RemoveAllSetPoints();
+        // The last level lies above every probe's peak.
+        for (const double t : {100.0, 150.0, 1000.0})
+            levels.AddSetPoint(CDegreesC(t, kUnitCelsius));
+        parameters->SetCalculationParameters(levels);
+        parameters->GetZoneCalculation().SetCalculationType(calculation);
+        Build({.overlays = overlays, .probeOrder = probeOrder}, analysis, parameters);
+    }
+    CAnalysisBakeChartGrid* Bake() const { return dynamic_cast<CAnalysisBakeChartGrid*>(Grid()); }
+    const CBakeChartResult* Result(int row) const
+    {
+        const auto* results = dynamic_cast<const CBakeChartAnalysisResults*>(Analysis()->GetResults());
+        return results != nullptr ? results->GetResult(row, 0) : nullptr;
+    }
+};
+
+TEST_F(BakeChartGridTest, OneRunSortsByRunWithOneMeanRow)
+{
+    // Sorting by probe number with a single run shown sorts by run.
+    BuildBakeChart(3, 0);
+    ASSERT_NE(Bake(), nullptr);
+    EXPECT_EQ(Grid()->GetRowCount(), 7);
+    EXPECT_EQ(Grid()->GetColCount(), 3);
+    EXPECT_EQ(Text(Grid(), 0, 1), CString(units.FormatTemperature(100.0).c_str()));
+    EXPECT_TRUE(Text(Grid(), 7, 0).Find("Mean") >= 0);
+    EXPECT_FALSE(Grid()->IsRowHidden(7));
+    const CBakeChartResult* first = Result(0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(first->IsValid());
+    const CString time(units.FormatTime(first->GetTime(0).GetMilliseconds()).c_str());
+    EXPECT_TRUE(Text(Grid(), 1, 1).Find(time) == 0) << Text(Grid(), 1, 1).GetString();
+    // A level the probe never passed shows the invalid-value text.
+    EXPECT_TRUE(Text(Grid(), 1, 3).Find(units.GetInvalidValueText().c_str()) == 0);
+    EXPECT_EQ(Grid()->UpdateValues(), 1);
+    EXPECT_TRUE(Text(Grid(), 1, 1).Find(time) == 0);
+}
+
+TEST_F(BakeChartGridTest, WithoutTheMeanItemsNoSplitAndNoMeanRows)
+{
+    // Bit 1 alone calculates without the mean curve.
+    for (const unsigned flags : {1u}) {
+        BuildBakeChart(flags, 1);
+        ASSERT_NE(Bake(), nullptr);
+        EXPECT_FALSE(Bake()->IsSplit());
+        EXPECT_EQ(Grid()->GetRowCount(), 6);
+        for (int row = 1; row <= 6; ++row)
+            EXPECT_EQ(Text(Grid(), row, 0).Find("Mean"), -1);
+    }
+}
+
+TEST_F(BakeChartGridTest, ByProbeNumberEachNumberEndsWithItsMean)
+{
+    // Numbers 1 and 2 in both runs; 3 to 6 only in the base run, whose mean
+    // rows exist hidden.
+    BuildBakeChart(3, 0, {2});
+    ASSERT_NE(Bake(), nullptr);
+    std::vector<int> meanRows;
+    for (int row = 1; row <= Grid()->GetRowCount(); ++row)
+        if (Text(Grid(), row, 0).Find("Mean #") == 0)
+            meanRows.push_back(row);
+    ASSERT_EQ(meanRows.size(), 6u);
+    EXPECT_FALSE(Grid()->IsRowHidden(static_cast<ROWCOL>(meanRows[0])));
+    EXPECT_FALSE(Grid()->IsRowHidden(static_cast<ROWCOL>(meanRows[1])));
+    for (size_t i = 2; i < meanRows.size(); ++i)
+        EXPECT_TRUE(Grid()->IsRowHidden(static_cast<ROWCOL>(meanRows[i]))) << i;
+    // The rows of one number stand together: #1, #1 of the overlay, mean.
+    EXPECT_EQ(meanRows[0], 3);
+    EXPECT_TRUE(Bake()->IsSeparator(4));
+    EXPECT_EQ(meanRows[1], 7);
+}
+
+TEST_F(BakeChartGridTest, ByRunAMeanRowClosesEachRun)
+{
+    BuildBakeChart(3, 1, {2}, 1, 0);
+    ASSERT_NE(Bake(), nullptr);
+    // Columns: six base probes, their mean, a separator, two overlay probes,
+    // their mean.
+    EXPECT_EQ(Grid()->GetColCount(), 11);
+    EXPECT_TRUE(Text(Grid(), 0, 7).Find("Mean") == 0);
+    EXPECT_TRUE(Bake()->IsSeparator(8));
+    EXPECT_TRUE(Text(Grid(), 0, 11).Find("Mean") == 0);
+    EXPECT_TRUE(Text(Grid(), 0, 11).Find("(run 1)") > 0) << Text(Grid(), 0, 11).GetString();
+}
+
+TEST_F(BakeChartGridTest, PerZoneCalculationShowsNothing)
+{
+    BuildBakeChart(3, 1, {}, 0);
+    ASSERT_NE(Bake(), nullptr);
+    EXPECT_EQ(Grid()->GetRowCount(), 0);
+}
+
+} // namespace analysis_bake_chart_grid_test
