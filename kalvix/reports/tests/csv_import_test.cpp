@@ -1,6 +1,6 @@
 // The reading side of '#'-header text files: header keys, data fields and
 // value texts.
-#include "kalvix/reports/csv_import.h"
+#include "kalvix/reports/import/csv_import.h"
 
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/foundation/string_table.h"

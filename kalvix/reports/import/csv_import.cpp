@@ -1,4 +1,4 @@
-#include "kalvix/reports/csv_import.h"
+#include "kalvix/reports/import/csv_import.h"
 
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/milliseconds.h"
