@@ -85,14 +85,14 @@ CString Formatted(UINT id, const CString& argument)
     return text;
 }
 
-// One entry per catalogue set, in catalogue order, each shown.
+// One entry per catalogue set, in catalogue order, each chosen.
 std::vector<CResultsSetOption> CatalogueChoices(const CAnalysisCatalogue& catalogue)
 {
+    std::vector<const CResultsSet*> sets;
+    for (int i = 0; i < catalogue.GetCount(); ++i)
+        sets.push_back(catalogue.GetSet(i));
     std::vector<CResultsSetOption> choices;
-    for (int i = 0; i < catalogue.GetCount(); ++i) {
-        const CResultsSet* set = catalogue.GetSet(i);
-        choices.push_back({set->GetKind(), set->GetCategory(), static_cast<unsigned short>(set->GetAnalysisType(0)), 1});
-    }
+    RebuildResultsSetOptions(&sets, &choices, false);
     return choices;
 }
 
