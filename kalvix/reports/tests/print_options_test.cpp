@@ -169,6 +169,7 @@ TEST_F(PrintOptionsFile, SaveThenLoadRestoresTheSettings)
     p.ExcludeDownloadTimeFromPrintout = 1;
     p.TUSSetPointGraphHeightPercent = 33;
     p.ResultsSetOptions.resize(2);
+    p.ResultsSetOptions[0].m_on = 0;
     p.ResultsSetOptions[1].m_on = 1;
     p.PrinterType = 1;          // never written
     p.BlackGraphGridLines = 0;  // never written
