@@ -78,7 +78,6 @@ std::string ProbeUnitText(const CProbeResult& probe, int humidityUnit)
 
 }  // namespace probe_results_export
 
-using namespace probe_results_export;
 
 CProbeResultsExport::CProbeResultsExport(void* parent, CUnitsFormatter* formatter, int csv, bool externalBuffer)
     : CClipboardTextExport(parent, formatter, csv, externalBuffer), m_units(formatter)
@@ -171,37 +170,37 @@ std::vector<int> CProbeResultsExport::WrittenProbeNumbers() const
 void CProbeResultsExport::WriteHeader()
 {
     CVekfile* run = m_run;
-    AddLine(KeyLine("#title", TitleOf(run->GetFilename())));
-    AddLine(KeyLine("#vekfile start date", m_units->FormatDate(run->GetStartDateTime())));
-    AddLine(KeyLine("#vekfile start time", m_units->FormatClockTime(run->GetStartDateTime(), false)));
+    AddLine(probe_results_export::KeyLine("#title", probe_results_export::TitleOf(run->GetFilename())));
+    AddLine(probe_results_export::KeyLine("#vekfile start date", m_units->FormatDate(run->GetStartDateTime())));
+    AddLine(probe_results_export::KeyLine("#vekfile start time", m_units->FormatClockTime(run->GetStartDateTime(), false)));
     const long long firstStart = run->GetStartTimeCount() > 0 ? run->GetStartTime(0).GetMilliseconds() : 0;
-    AddLine(KeyLine("#start time", TimeLength(-firstStart)));
-    AddLine(KeyLine("#logger", run->GetLoggerName().str()));
-    AddLine(KeyLine("#operator", run->GetOperatorName().str()));
-    AddLine(KeyLine("#interval", TimeLength(m_step.GetMilliseconds() * m_interval)));
-    AddLine(KeyLine("#number of channels", run->GetProbeCount(false, true, false, run->IsMultiLoggerRun())));
-    AddLine(KeyLine("#number of enabled probes", static_cast<long long>(m_probes.size())));
+    AddLine(probe_results_export::KeyLine("#start time", TimeLength(-firstStart)));
+    AddLine(probe_results_export::KeyLine("#logger", run->GetLoggerName().str()));
+    AddLine(probe_results_export::KeyLine("#operator", run->GetOperatorName().str()));
+    AddLine(probe_results_export::KeyLine("#interval", TimeLength(m_step.GetMilliseconds() * m_interval)));
+    AddLine(probe_results_export::KeyLine("#number of channels", run->GetProbeCount(false, true, false, run->IsMultiLoggerRun())));
+    AddLine(probe_results_export::KeyLine("#number of enabled probes", static_cast<long long>(m_probes.size())));
     const std::vector<int> numbers = WrittenProbeNumbers();
     for (std::size_t k = 0; k < numbers.size(); ++k)
         AddLine("#probe number #" + std::to_string(k + 1) + " = " + std::to_string(numbers[k]));
     for (std::size_t k = 0; k < numbers.size(); ++k)
         AddLine("#" + std::to_string(numbers[k]) + " = " + m_probes[k]->GetLabel().str());
-    AddLine(KeyLine("#note #1", OneLine(run->GetNotes().str())));
-    AddLine(KeyLine("#list separator", static_cast<unsigned char>(GetSeparator())));
-    AddLine(KeyLine("#decimal separator", static_cast<unsigned char>(m_units->GetDecimalSeparator())));
-    AddLine(KeyLine("#time format", m_units->LocalizeTimePattern(LoadStringText(kTextTimePattern))));
-    AddLine(KeyLine("#time length format", m_units->GetTimeUnitText()));
-    AddLine(KeyLine("#date format", m_units->GetShortDateFormat()));
-    AddLine(KeyLine("#use time of day", m_units->IsTimeOfDayFormat() ? 1 : 0));
+    AddLine(probe_results_export::KeyLine("#note #1", probe_results_export::OneLine(run->GetNotes().str())));
+    AddLine(probe_results_export::KeyLine("#list separator", static_cast<unsigned char>(GetSeparator())));
+    AddLine(probe_results_export::KeyLine("#decimal separator", static_cast<unsigned char>(m_units->GetDecimalSeparator())));
+    AddLine(probe_results_export::KeyLine("#time format", m_units->LocalizeTimePattern(LoadStringText(probe_results_export::kTextTimePattern))));
+    AddLine(probe_results_export::KeyLine("#time length format", m_units->GetTimeUnitText()));
+    AddLine(probe_results_export::KeyLine("#date format", m_units->GetShortDateFormat()));
+    AddLine(probe_results_export::KeyLine("#use time of day", m_units->IsTimeOfDayFormat() ? 1 : 0));
     if (m_bDeclareTime)
-        AddLine(KeyLine("#time column", m_bTimeColumn ? 1 : 0));
+        AddLine(probe_results_export::KeyLine("#time column", m_bTimeColumn ? 1 : 0));
     if (m_bDeclareDistance)
-        AddLine(KeyLine("#distance column", m_bDistanceColumn ? 1 : 0));
+        AddLine(probe_results_export::KeyLine("#distance column", m_bDistanceColumn ? 1 : 0));
     if (m_nZoneSettings)
-        AddLine(KeyLine("#zone setting column", 1));
-    AddLine(KeyLine("#temperature unit", m_units->GetTemperatureUnit() == 1 ? "F" : "C"));
+        AddLine(probe_results_export::KeyLine("#zone setting column", 1));
+    AddLine(probe_results_export::KeyLine("#temperature unit", m_units->GetTemperatureUnit() == 1 ? "F" : "C"));
     for (std::size_t k = 0; k < numbers.size(); ++k) {
-        const std::string unit = ProbeUnitText(*m_probes[k], m_units->GetHumidityUnit());
+        const std::string unit = probe_results_export::ProbeUnitText(*m_probes[k], m_units->GetHumidityUnit());
         if (!unit.empty())
             AddLine("#probe unit #" + std::to_string(numbers[k]) + " = " + unit);
     }
@@ -212,19 +211,19 @@ void CProbeResultsExport::WriteHeader()
 void CProbeResultsExport::WriteCompactHeader()
 {
     CVekfile* run = m_run;
-    AddLine(KeyLine("#interval", TimeLength(m_step.GetMilliseconds() * m_interval)));
-    AddLine(KeyLine("#number of channels", run->GetProbeCount(false, true)));
-    AddLine(KeyLine("#vekfile start date", m_units->FormatDate(run->GetStartDateTime())));
-    AddLine(KeyLine("#vekfile start time", m_units->FormatClockTime(run->GetStartDateTime(), false)));
+    AddLine(probe_results_export::KeyLine("#interval", TimeLength(m_step.GetMilliseconds() * m_interval)));
+    AddLine(probe_results_export::KeyLine("#number of channels", run->GetProbeCount(false, true)));
+    AddLine(probe_results_export::KeyLine("#vekfile start date", m_units->FormatDate(run->GetStartDateTime())));
+    AddLine(probe_results_export::KeyLine("#vekfile start time", m_units->FormatClockTime(run->GetStartDateTime(), false)));
     const long long firstStart = run->GetStartTimeCount() > 0 ? run->GetStartTime(0).GetMilliseconds() : 0;
-    AddLine(KeyLine("#start time", TimeLength(-firstStart)));
-    AddLine(KeyLine("#title", TitleOf(run->GetFilename())));
-    AddLine(KeyLine("#operator", run->GetOperatorName().str()));
+    AddLine(probe_results_export::KeyLine("#start time", TimeLength(-firstStart)));
+    AddLine(probe_results_export::KeyLine("#title", probe_results_export::TitleOf(run->GetFilename())));
+    AddLine(probe_results_export::KeyLine("#operator", run->GetOperatorName().str()));
     CProcessFile* process = run->GetProcessFile();
     CProduct* product = run->GetProduct();
-    AddLine(KeyLine("#process", process ? process->GetProcessName().str() : std::string()));
-    AddLine(KeyLine("#product", product ? product->GetProductName().str() : std::string()));
-    AddLine(KeyLine("#site", process ? process->GetSiteText().str() : std::string()));
+    AddLine(probe_results_export::KeyLine("#process", process ? process->GetProcessName().str() : std::string()));
+    AddLine(probe_results_export::KeyLine("#product", product ? product->GetProductName().str() : std::string()));
+    AddLine(probe_results_export::KeyLine("#site", process ? process->GetSiteText().str() : std::string()));
     const int count = run->GetProbeCount(false, true);
     for (int g = 0; g < count; ++g) {
         CProbeResult* probe = run->GetProbeResultGlobal(g, true);
@@ -252,7 +251,7 @@ std::string CProbeResultsExport::GetColumnTitle(int column) const
         } else {
             const int number = overlayRun && !overlayRun->IsMultiLoggerRun() ? overlayRun->GetOverlayNumber()
                                                                               : overlay + 1;
-            suffix = Printf(LoadStringText(kTextRunSuffix).c_str(), std::to_string(number), "");
+            suffix = probe_results_export::Printf(LoadStringText(probe_results_export::kTextRunSuffix).c_str(), std::to_string(number), "");
         }
     }
     const std::string label = probe->GetLabel().str();
@@ -280,7 +279,7 @@ std::string CProbeResultsExport::GetColumnTitle(int column) const
 void CProbeResultsExport::WriteColumnTitles()
 {
     if (m_bTimeColumn)
-        AddField(FormatMessageText(LoadStringText(kTextTimeColumn), {m_units->GetTimeUnitText()}));
+        AddField(FormatMessageText(LoadStringText(probe_results_export::kTextTimeColumn), {m_units->GetTimeUnitText()}));
     else
         AddField("");
     if (m_bDistanceColumn && m_table)
@@ -293,8 +292,8 @@ void CProbeResultsExport::WriteColumnTitles()
 void CProbeResultsExport::WriteCurveBlock(const CVekfile* curve)
 {
     EndLine();
-    AddLine(LoadStringText(kTextCurveBlock));
-    AddLine(FormatMessageText(LoadStringText(kTextPeriod), {m_units->GetTimeUnitName(false, 0, false)}));
+    AddLine(LoadStringText(probe_results_export::kTextCurveBlock));
+    AddLine(FormatMessageText(LoadStringText(probe_results_export::kTextPeriod), {m_units->GetTimeUnitName(false, 0, false)}));
     const CProbeResult* probe = curve ? curve->GetProbeResult(2) : nullptr;
     if (!probe)
         return;
@@ -337,7 +336,7 @@ int CProbeResultsExport::Write(int header, int compact, int userZoom, int header
         if (recipe && recipe->GetToleranceCurveCount() > 0)
             WriteCurveBlock(recipe->GetToleranceCurve(0));
         if (!m_settings.disableTitle)
-            AddLine(LoadStringText(kTextTitle));
+            AddLine(LoadStringText(probe_results_export::kTextTitle));
         WriteColumnTitles();
     }
     if (!WriteRows(compact, userZoom))
