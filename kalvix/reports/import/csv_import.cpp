@@ -496,6 +496,11 @@ bool CCSVImport::FindKeyInt(int kind, int& value, int index) const
     return true;
 }
 
+const CCSVImport::ProcessFileAssigner& CCSVImport::GetProcessFileAssigner()
+{
+    return CsvProcessFileAssigner();
+}
+
 CString CCSVImport::FindKeyText(int kind, int index) const
 {
     CString text;

@@ -157,6 +157,7 @@ public:
     // keeps no process file).
     using ProcessFileAssigner = std::function<void(CVekfile& run, const CString& processName)>;
     static void SetProcessFileAssigner(ProcessFileAssigner assigner);
+    static const ProcessFileAssigner& GetProcessFileAssigner();
 
     CCSVImport();
     explicit CCSVImport(const CString& path);
