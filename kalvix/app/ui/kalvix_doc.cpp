@@ -1,4 +1,5 @@
 #include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/reports/import/csv_import.h"
 
 #include "kalvix/app/ui/background_run_calculation.h"
 
@@ -96,6 +97,20 @@ std::vector<CResultsSetOption> CatalogueChoices(const CAnalysisCatalogue& catalo
     return choices;
 }
 
+// The document whose process files the text import assigns.
+const CKalvixDoc* g_textImportDocument = nullptr;
+
+bool IsTextProfilePath(const CString& path)
+{
+    std::string name = path.str();
+    if (name.size() < 4)
+        return false;
+    std::string extension = name.substr(name.size() - 4);
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".txt" || extension == ".csv";
+}
+
 } // namespace
 
 CKalvixDoc::CWaitCursorScope::CWaitCursorScope()
@@ -128,6 +143,11 @@ CKalvixDoc::CKalvixDoc()
 {
     InstallFactoryHooks();
     RegisterCommands();
+    // Imported text profiles get their process file from the document.
+    g_textImportDocument = this;
+    CCSVImport::SetProcessFileAssigner([this](CVekfile& run, const CString& name) {
+        AssignProcessFile(nullptr, &run, false, name, false, false, false);
+    });
 }
 
 CKalvixDoc::~CKalvixDoc()
@@ -140,6 +160,10 @@ CKalvixDoc::~CKalvixDoc()
         SetProductFactoryHook(nullptr);
     if (GetRecipeFactoryHookOwner() == this)
         SetRecipeFactoryHook(nullptr);
+    if (g_textImportDocument == this) {
+        g_textImportDocument = nullptr;
+        CCSVImport::SetProcessFileAssigner(nullptr);
+    }
     if (m_bSaveSettingsOnClose)
         SaveDisplayOptions();
     for (CFileManager& entry : m_files)
@@ -1495,6 +1519,8 @@ int CKalvixDoc::OpenFileByKind(const CString& path)
         if (m_openByKind.profileAdjustedTemperature)
             m_openByKind.profileAdjustedTemperature(path);
         return 0;
+    } else if (IsTextProfilePath(path)) {
+        opened = ImportTextFile(path);
     } else {
         // Not a file of any kind the program opens: the run loader says why
         // (missing, damaged, no run in it) and nothing is opened.
