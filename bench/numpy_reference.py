@@ -66,12 +66,37 @@ def f_value(data):
     return np.sum(np.power(10.0, (data - 121.1) / 10.0), axis=1) * INTERVAL_S / 60.0
 
 
+def csv_round_trip(data, repeat, probes, samples):
+    """pandas writing the readings as CSV (a time column and one column per
+    probe, one decimal, as the text export writes them) and reading the file
+    back, best of repeat each."""
+    import os
+    import tempfile
+
+    import pandas as pd
+
+    frame = pd.DataFrame(data.T, columns=["P%d" % (p + 1) for p in range(probes)])
+    frame.insert(0, "time", np.arange(samples, dtype=np.int64))
+    handle, path = tempfile.mkstemp(suffix=".csv")
+    os.close(handle)
+    try:
+        write_ms, _ = best_ms(repeat, lambda: frame.to_csv(path, index=False, float_format="%.1f"))
+        read_ms, back = best_ms(repeat, lambda: pd.read_csv(path))
+    finally:
+        os.remove(path)
+    keys = "probes=%d samples=%d impl=pandas" % (probes, samples)
+    print("bench=pandas_to_csv %s ms=%.3f limit=0 result=pass" % (keys, write_ms), flush=True)
+    print("bench=pandas_read_csv %s rows=%d ms=%.3f limit=0 result=pass" % (keys, len(back), read_ms), flush=True)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("raw", help="readings written by run_core_bench --raw")
     parser.add_argument("--probes", type=int, default=40)
     parser.add_argument("--samples", type=int, default=200000)
     parser.add_argument("--repeat", type=int, default=5)
+    parser.add_argument("--csv", action="store_true",
+                        help="time pandas to_csv and read_csv of the readings instead")
     args = parser.parse_args()
 
     data = np.fromfile(args.raw, dtype="<f8")
@@ -79,6 +104,9 @@ def main():
         raise SystemExit("numpy_reference: %s holds %d values, not %d x %d"
                          % (args.raw, data.size, args.probes, args.samples))
     data = data.reshape(args.probes, args.samples)
+    if args.csv:
+        csv_round_trip(data, args.repeat, args.probes, args.samples)
+        return
     keys = "probes=%d samples=%d impl=numpy" % (args.probes, args.samples)
 
     one_pass, _ = best_ms(args.repeat, lambda: data.sum())

@@ -43,7 +43,7 @@ LAYERS = {
     "kalvix/registry": ["kalvix/model", "kalvix/analysis", "kalvix/prediction"],
     "kalvix/dialogs": ["kalvix/prediction"],
     "kalvix/graph": ["kalvix/controls", "kalvix/model", "kalvix/analysis"],
-    "kalvix/reports": ["kalvix/logger", "kalvix/model"],
+    "kalvix/reports": ["kalvix/logger", "kalvix/model", "kalvix/analysis", "kalvix/prediction"],
     "kalvix/spc": ["kalvix/analysis", "kalvix/model"],
     "kalvix/workflows": ["kalvix/logger", "kalvix/reports"],
     "kalvix/options": ["kalvix/analysis", "kalvix/comms", "kalvix/controls", "kalvix/graph",

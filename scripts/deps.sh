@@ -13,7 +13,7 @@ PACKAGES=(
   libboost-dev libcrypt-dev
   libmsgpack-cxx-dev
   libgl-dev libglu1-mesa-dev
-  python3 python3-olefile python3-numpy python3-scipy
+  python3 python3-olefile python3-numpy python3-scipy python3-pandas
   fonts-dejavu-core locales
   xvfb x11-utils imagemagick
   libudev-dev libusb-1.0-0-dev

@@ -3,7 +3,7 @@
 // "#window" ends the first window of a file that holds several.
 #pragma once
 
-#include "kalvix/reports/csv_import.h"
+#include "kalvix/reports/import/csv_import.h"
 
 class CCureWindow;
 

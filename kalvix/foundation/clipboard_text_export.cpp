@@ -70,6 +70,23 @@ void CClipboardTextExport::AddField(std::string_view text)
     m_file->push_back(m_separator);
 }
 
+void CClipboardTextExport::AddTextField(std::string_view text)
+{
+    if (m_clipboardFormat != kCsvFormat || text.find_first_of(std::string{m_separator, '"', '\r', '\n'}) ==
+                                                   std::string_view::npos) {
+        AddField(text);
+        return;
+    }
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"')
+            quoted.push_back('"');
+        quoted.push_back(c);
+    }
+    quoted.push_back('"');
+    AddField(quoted);
+}
+
 void CClipboardTextExport::EndLine()
 {
     if (!m_writable || !m_file)

@@ -43,6 +43,10 @@ public:
     virtual ~CClipboardTextExport();
 
     void AddField(std::string_view text);
+    // A field of free text (a label, a title, a grid cell): in CSV one that
+    // holds the separator, a quote or a line break is quoted, quotes doubled,
+    // so that it stays one cell in a spreadsheet.
+    void AddTextField(std::string_view text);
     void EndLine();
     void SetSeparator(char separator) { m_separator = separator; }
     char GetSeparator() const { return m_separator; }

@@ -1,5 +1,8 @@
 #include "kalvix/reports/print_options.h"
 
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/results_set.h"
+
 #include "kalvix/foundation/encryption.h"
 #include "kalvix/logger/cal_cert_info.h"
 #include "kalvix/logger/measurement_correction.h"
@@ -573,4 +576,24 @@ void SaveResultsSetOptions(CIniFile* ini, const std::string& section, const std:
         return;
     for (size_t i = 0; i < options.size(); ++i)
         ini->WriteListInt(section, "ResultsSetOptionOn" + CIniFile::FormatInt(static_cast<int>(i)), 1, options[i].m_on);
+}
+
+void RebuildResultsSetOptions(const std::vector<const CResultsSet*>* sets, std::vector<CResultsSetOption>* options,
+                              bool keep)
+{
+    if (!sets || !options)
+        return;
+    const std::vector<CResultsSetOption> previous = keep ? *options : std::vector<CResultsSetOption>();
+    options->clear();
+    for (const CResultsSet* set : *sets) {
+        if (!set)
+            continue;
+        CResultsSetOption option;
+        option.m_kind = set->GetKind();
+        option.m_category = set->GetCategory();
+        const CAnalysis* first = set->GetAnalysis(0);
+        option.m_analysisType = static_cast<unsigned short>(first ? first->GetType() : 99);
+        option.m_on = keep ? IsResultsSetOptionOn(&previous, option.m_kind, option.m_category, option.m_analysisType) : 1;
+        options->push_back(option);
+    }
 }

@@ -13,6 +13,7 @@ class CArchive;
 class CCalCertInfo;
 class CFurnaceSurveyDetails;
 class CIniFile;
+class CResultsSet;
 class CMeasurementCorrection;
 
 // One entry of the results display / export selection.
@@ -21,7 +22,7 @@ struct CResultsSetOption
     int m_kind = 0;
     int m_category = 0;
     unsigned short m_analysisType = 99; // 99: none
-    int m_on = 0;
+    int m_on = 1;                       // a new choice starts chosen
 };
 
 // The first entry whose kind and category match and, unless the kind is 1
@@ -29,6 +30,11 @@ struct CResultsSetOption
 // a list or a match the set counts as chosen (1) and a change does nothing.
 int IsResultsSetOptionOn(const std::vector<CResultsSetOption>* options, int kind, int category, int analysisType);
 void SetResultsSetOptionOn(std::vector<CResultsSetOption>* options, int kind, int category, int analysisType, int on);
+// One choice per results set, in order (kind, category, type of the set's
+// first analysis or 99); with keep each keeps the choice it had, else (and
+// for a set not chosen before) it is on. Nothing without either list.
+void RebuildResultsSetOptions(const std::vector<const CResultsSet*>* sets, std::vector<CResultsSetOption>* options,
+                              bool keep);
 
 class CPrintOptions : public CObject
 {

@@ -141,6 +141,16 @@ public:
     int AddPage(CAnalysisPage* page, const QString& caption);
     // The page at the index (-1 the current page), or null.
     CAnalysisPage* GetPage(int index) const;
+    // --- look-ups of the results export
+    // The page of the run's results set of that kind, category and first
+    // analysis type (the type is not compared for kind 1); null when none.
+    CAnalysisPage* FindResultsSetPage(int kind, int category, int analysisType) const;
+    // The caption of a page's tab; empty for a page not in the view.
+    CString GetPageTitle(const CAnalysisPage* page) const;
+    // The grid of a page (its own, else its item's), and that of the page
+    // shown; null when it has none.
+    static CGXGrid* GetPageResultsGrid(const CAnalysisPage* page);
+    CGXGrid* GetCurrentResultsGrid() const;
     bool IsCurrentPageDataPage() const;
     // The id of the page at the index (-1 the current one); -1 for none.
     int GetPageId(int index) const;

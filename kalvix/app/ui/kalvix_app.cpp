@@ -1,4 +1,5 @@
 #include "kalvix/app/ui/kalvix_app.h"
+#include "kalvix/foundation/ui/clipboard_service.h"
 #include "kalvix/app/ui/command_runner_registrations.h"
 
 #include "kalvix/app/comms/download_extras.h"
@@ -94,6 +95,8 @@ CKalvixApp::CKalvixApp(const std::string& programFolder) : m_programFolder(progr
     // What the windows below the application reach of it.
     m_services = std::make_unique<CKalvixAppServices>(*this);
     m_previousServices = SetAppServices(m_services.get());
+    // The text exports put their text on the system clipboard.
+    InstallQtClipboardService();
     RegisterCommands();
     m_hooks.resetOpcTags = [this] { ResetOPCTags(); };
     m_hooks.stopOpcServer = [this] { StopOPCServer(); };

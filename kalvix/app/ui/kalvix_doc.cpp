@@ -1,4 +1,5 @@
 #include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/reports/import/csv_import.h"
 
 #include "kalvix/app/ui/background_run_calculation.h"
 
@@ -85,15 +86,29 @@ CString Formatted(UINT id, const CString& argument)
     return text;
 }
 
-// One entry per catalogue set, in catalogue order, each shown.
+// One entry per catalogue set, in catalogue order, each chosen.
 std::vector<CResultsSetOption> CatalogueChoices(const CAnalysisCatalogue& catalogue)
 {
+    std::vector<const CResultsSet*> sets;
+    for (int i = 0; i < catalogue.GetCount(); ++i)
+        sets.push_back(catalogue.GetSet(i));
     std::vector<CResultsSetOption> choices;
-    for (int i = 0; i < catalogue.GetCount(); ++i) {
-        const CResultsSet* set = catalogue.GetSet(i);
-        choices.push_back({set->GetKind(), set->GetCategory(), static_cast<unsigned short>(set->GetAnalysisType(0)), 1});
-    }
+    RebuildResultsSetOptions(&sets, &choices, false);
     return choices;
+}
+
+// The document whose process files the text import assigns.
+const CKalvixDoc* g_textImportDocument = nullptr;
+
+bool IsTextProfilePath(const CString& path)
+{
+    std::string name = path.str();
+    if (name.size() < 4)
+        return false;
+    std::string extension = name.substr(name.size() - 4);
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".txt" || extension == ".csv";
 }
 
 } // namespace
@@ -128,6 +143,11 @@ CKalvixDoc::CKalvixDoc()
 {
     InstallFactoryHooks();
     RegisterCommands();
+    // Imported text profiles get their process file from the document.
+    g_textImportDocument = this;
+    CCSVImport::SetProcessFileAssigner([this](CVekfile& run, const CString& name) {
+        AssignProcessFile(nullptr, &run, false, name, false, false, false);
+    });
 }
 
 CKalvixDoc::~CKalvixDoc()
@@ -140,6 +160,10 @@ CKalvixDoc::~CKalvixDoc()
         SetProductFactoryHook(nullptr);
     if (GetRecipeFactoryHookOwner() == this)
         SetRecipeFactoryHook(nullptr);
+    if (g_textImportDocument == this) {
+        g_textImportDocument = nullptr;
+        CCSVImport::SetProcessFileAssigner(nullptr);
+    }
     if (m_bSaveSettingsOnClose)
         SaveDisplayOptions();
     for (CFileManager& entry : m_files)
@@ -1495,6 +1519,8 @@ int CKalvixDoc::OpenFileByKind(const CString& path)
         if (m_openByKind.profileAdjustedTemperature)
             m_openByKind.profileAdjustedTemperature(path);
         return 0;
+    } else if (IsTextProfilePath(path)) {
+        opened = ImportTextFile(path);
     } else {
         // Not a file of any kind the program opens: the run loader says why
         // (missing, damaged, no run in it) and nothing is opened.

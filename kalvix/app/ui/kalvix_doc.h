@@ -327,6 +327,9 @@ public:
     // A run made by an import becomes a new current entry with its
     // analyses, recalculated and marked changed; the document takes it.
     void AddImportedRun(CVekfile* run);
+    // Opens a '#'-header text profile (.txt, .csv) as a new run; 0 (after
+    // the message) when the import refuses it.
+    int ImportTextFile(const CString& path);
 
     // --- help and manuals (kalvix_doc_help.cpp)
     // The manual files the help menu opens: the maker's manuals by their

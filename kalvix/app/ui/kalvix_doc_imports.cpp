@@ -5,6 +5,9 @@
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/scanner_file.h"
+#include "kalvix/app/ui/kalvix_app.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/reports/import/csv_import.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/run/vekfile.h"
@@ -19,6 +22,7 @@
 namespace {
 
 constexpr UINT kScannerFileTooLarge = 5655;
+constexpr UINT kTextImportFailed = 2561;
 
 } // namespace
 
@@ -74,6 +78,23 @@ int CKalvixDoc::ImportScannerFile(const CString& path)
     if (m_options != nullptr)
         m_options->SetShowScannerImportWindow(1);
     UpdateAllViews(kHintOptionsChanged);
+    return 1;
+}
+
+int CKalvixDoc::ImportTextFile(const CString& path)
+{
+    CKalvixApp* app = CKalvixApp::GetApp();
+    if (!app || !app->GetUnitsFormatter())
+        return 0;
+    CCSVImport import(path);
+    import.SetUnitsFormatter(app->GetUnitsFormatter());
+    std::unique_ptr<CVekfile> run = import.ImportRun();
+    if (!run) {
+        const std::string text = FormatMessageText(LoadStringText(kTextImportFailed), {import.GetErrorText().str()});
+        AfxMessageBox(CString(text.c_str()), MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
+    AddImportedRun(run.release());
     return 1;
 }
 

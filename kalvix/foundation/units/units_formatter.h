@@ -201,6 +201,18 @@ public:
     std::string LocalizeDecimalPoints(std::string text) const;
     std::string DelocalizeDecimalPoints(std::string text) const;
     std::string LocalizeTimeText(std::string text) const;
+    // Time lengths written in a picture of a time kind (0 ms, 1 s, 2 min:s,
+    // 3 h:min:s, 4 decimal minutes, 5 decimal hours, 6 h:min): the picture
+    // in its neutral form ('.' and ':'), the same with the locale's
+    // separators, and a text read against a given picture (the kind decides
+    // what a second field of minutes or hours means).
+    std::string GetTimeLengthPattern(int kind) const;
+    std::string LocalizeTimePattern(std::string pattern) const { return LocalizeTimeText(std::move(pattern)); }
+    bool ParseTimeLengthPattern(std::string_view text, std::string_view pattern, int kind, long long& hour,
+                                long long& minute, int& second, int& millisecond) const;
+    // Voltage and current texts as the text import reads them back.
+    bool ParseVoltageText(std::string_view text, double& value) const { return ParseDouble(text, value); }
+    bool ParseCurrentText(std::string_view text, double& value) const { return ParseDouble(text, value); }
     std::string PrependPlusSign(const std::string& text) const;
     std::string GetDatePictureHint(std::string_view picture) const;
     bool CheckTimeTextChar(std::string_view text) const;

@@ -536,6 +536,32 @@ std::string CUnitsFormatter::LocalizeTimeText(std::string text) const
     return text;
 }
 
+std::string CUnitsFormatter::GetTimeLengthPattern(int kind) const
+{
+    const std::string t(GetFractionDigits() > 0 ? GetFractionDigits() : 0, 't');
+    switch (kind) {
+    case 0: return t.empty() ? std::string("t") : t;
+    case 1: return "ss." + t;
+    case 2: return "mm:ss." + t;
+    case 3: return "hh:mm:ss";
+    case 4: return "mm.mm";
+    case 5: return "hh.hh";
+    case 6: return "hh:mm";
+    default: return {};
+    }
+}
+
+bool CUnitsFormatter::ParseTimeLengthPattern(std::string_view text, std::string_view pattern, int kind,
+                                             long long& hour, long long& minute, int& second,
+                                             int& millisecond) const
+{
+    std::uint16_t status = 0;
+    if (!ParseDurationByPicture(text, pattern, kind, hour, minute, second, millisecond, status, GetFractionDigits(),
+                                GetDecimalMinutesDigits(), GetDecimalHoursDigits()))
+        return false;
+    return (status & ~kTimeTooManyDigits) == 0;
+}
+
 std::string CUnitsFormatter::PrependPlusSign(const std::string& text) const
 {
     return T(kTextPlus) + text;

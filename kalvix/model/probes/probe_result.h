@@ -205,6 +205,7 @@ public:
     int AddSampleInterval(const CSampleInterval& segment) { return AddSampleInterval(&segment); }
     void SetSegment(int index, const CSampleInterval& segment);
     void RemoveAllSegments();
+    void ClearSampleIntervals() { RemoveAllSegments(); }
     int GetSample(int index, double& value, CMilliseconds& time, CMilliseconds& interval) const;
     int GetSampleTime(int index, CMilliseconds& time) const;
     int GetSampleInterval(int index, CMilliseconds& interval) const;
@@ -401,6 +402,8 @@ public:
     void AppendValues(const double* values, const double* editedValues, int count, int keepRuns);
     void AppendRawValues(const double* values, int count, int keepRuns);
     void AppendValue(double value);
+    // Overwrites one stored value (raw and edited); nothing outside the samples.
+    void SetValueAt(int index, double value);
     void AppendSegment(const double* values, const CMilliseconds& interval, const CMilliseconds& startTime,
                        int count);
     int AppendTrace(const CProbeResult* other, int sameProbe);

@@ -81,6 +81,16 @@ void CProbeResult::AppendValue(double value)
     InvalidateCache();
 }
 
+void CProbeResult::SetValueAt(int index, double value)
+{
+    if (!m_pRaw || index < 0 || index >= m_pRaw->GetCount())
+        return;
+    m_pRaw->SetValue(index, value);
+    if (m_pEdited && index < m_pEdited->GetCount())
+        m_pEdited->SetValue(index, value);
+    InvalidateCache();
+}
+
 void CProbeResult::AppendSegment(const double* values, const CMilliseconds& interval, const CMilliseconds& startTime,
                                  int count)
 {

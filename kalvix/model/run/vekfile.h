@@ -317,6 +317,8 @@ public:
     int AddDerivedProbe(int active, const std::vector<int>& selection, int kind);
     // The entry's index in the audit trail (made when missing), -1 without one.
     int AddAuditTrailEntry(int kind, const CString& user, const COleDateTime& time);
+    // The entry of a run made by an import: the login name, upper case, now.
+    int AddCreationAuditEntry();
     int AddAuditTrailEvent(int kind, const CString& text);
     bool AllProbesHaveData() const;
     bool AllProbesEnabledIs(int enabled) const;
@@ -1367,6 +1369,8 @@ public:
     int GetKeepFilenameOnLoad() const { return m_bKeepFilenameOnLoad; }
     int GetLoggerType() const { return m_nLoggerType; }
     void SetLoggerType(int code) { m_nLoggerType = code; }
+    // The device type a text file names is the logger type code.
+    void SetDeviceType(int code) { m_nLoggerType = code; }
     void SetIsOverlay(int value) { m_bIsOverlay = value; }
     int GetNoiseRejection() const { return m_nNoiseRejection; }
     void SetNoiseRejection(int flag) { m_nNoiseRejection = flag ? 1 : 0; }

@@ -1,7 +1,8 @@
 // The reading side of '#'-header text files: header keys, data fields and
 // value texts.
-#include "kalvix/reports/csv_import.h"
+#include "kalvix/reports/import/csv_import.h"
 
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -122,10 +123,11 @@ TEST(CsvValues, MarkersNumbersAndTimes)
     CScopedStringTable texts({{33101, "Open circuit"}, {33136, "-"}, {33128, "mm:ss.ss"}});
     CCSVImport import;
     EXPECT_EQ(import.ParseValue("*OC", '.', 1), 8999999999999999.0);
-    EXPECT_EQ(import.ParseValue("Open circuit", '.', 1), 0.0) << "a marker text must start with '*'";
+    EXPECT_EQ(import.ParseValue("Open circuit", '.', 1), kUnsetNoReading) << "a marker text must start with '*'";
     EXPECT_EQ(import.ParseValue("*whatever", '.', 1), 8999999999999994.0);
     EXPECT_FALSE(CCSVImport::IsPlainValue(import.ParseValue("*HI", '.', 1)));
-    EXPECT_EQ(import.ParseValue("abc", '.', 1), 0.0);
+    EXPECT_EQ(import.ParseValue("abc", '.', 1), kUnsetNoReading) << "a text without a number is no reading";
+    EXPECT_DOUBLE_EQ(import.ParseValue(" +12.5abc", '.', 1), 12.5);
     EXPECT_DOUBLE_EQ(import.ParseValue("12,5", ',', 1), 12.5);
     EXPECT_DOUBLE_EQ(import.ParseValue("212", '.', 0), 100.0);
 

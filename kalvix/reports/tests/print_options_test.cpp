@@ -2,6 +2,9 @@
 
 #include "kalvix/foundation/encryption.h"
 #include "kalvix/foundation/ini_file.h"
+#include "kalvix/analysis/results_set.h"
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -166,6 +169,7 @@ TEST_F(PrintOptionsFile, SaveThenLoadRestoresTheSettings)
     p.ExcludeDownloadTimeFromPrintout = 1;
     p.TUSSetPointGraphHeightPercent = 33;
     p.ResultsSetOptions.resize(2);
+    p.ResultsSetOptions[0].m_on = 0;
     p.ResultsSetOptions[1].m_on = 1;
     p.PrinterType = 1;          // never written
     p.BlackGraphGridLines = 0;  // never written
@@ -260,3 +264,37 @@ TEST_F(PrintOptionsFile, NothingIsSavedWhileOperatorModeChoicesAreInUse)
 }
 
 }  // namespace print_options_test
+
+namespace print_options_results_sets_test {
+
+TEST(ResultsSetOptions, RebuildKeepsOrStartsOn)
+{
+    auto set = [](int kind, int category) {
+        auto* s = new CResultsSet;
+        s->SetKind(kind);
+        s->SetCategory(category);
+        return std::unique_ptr<CResultsSet>(s);
+    };
+    auto a = set(0, 1), b = set(1, 2), c = set(1, 3);
+    std::vector<const CResultsSet*> sets{a.get(), b.get()};
+    std::vector<CResultsSetOption> options;
+    RebuildResultsSetOptions(&sets, &options, false);
+    ASSERT_EQ(options.size(), 2u);
+    EXPECT_EQ(options[0].m_analysisType, 99) << "a set without analyses";
+    EXPECT_EQ(options[0].m_on, 1);
+    SetResultsSetOptionOn(&options, 1, 2, 0, 0);
+    sets = {c.get(), b.get()};
+    RebuildResultsSetOptions(&sets, &options, true);
+    ASSERT_EQ(options.size(), 2u);
+    EXPECT_EQ(options[0].m_on, 1) << "a new set starts chosen";
+    EXPECT_EQ(options[1].m_on, 0) << "kept";
+    RebuildResultsSetOptions(&sets, &options, false);
+    EXPECT_EQ(options[1].m_on, 1);
+    std::vector<const CResultsSet*> none;
+    RebuildResultsSetOptions(&none, &options, false);
+    EXPECT_TRUE(options.empty());
+    EXPECT_EQ(IsResultsSetOptionOn(&options, 1, 2, 0), 1) << "with no options every set counts as chosen";
+    RebuildResultsSetOptions(nullptr, &options, false);
+}
+
+}  // namespace print_options_results_sets_test

@@ -8,12 +8,16 @@
 #include "platform/afx/afxstring.h"
 #include "platform/afx/object.h"
 
+#include "kalvix/foundation/milliseconds.h"
+
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-class CMilliseconds;
+class COleDateTime;
 class CUnitsFormatter;
+class CVekfile;
 
 // A text file held in memory, read a line at a time (LF or CR LF ends a
 // line), with a position the reader can return to.
@@ -130,9 +134,31 @@ private:
     int m_bSingleSeparator = 0;
 };
 
+// What the header says about reading the data lines.
+struct SCSVHeader
+{
+    char listSeparator = ',';
+    char decimalSeparator = '.';
+    CString timeFormat;        // "#time format" (run import only)
+    CString timePattern;       // the time-length pattern times are read in
+    int timeKind = 0;          // its time kind
+    CMilliseconds interval;
+    int celsius = 1;           // values are in Celsius
+    int timeColumn = 0;        // five-line import: field 0 is a time
+};
+
 class CCSVImport : public CObject
 {
 public:
+    enum EHeaderMode { kRunHeader, kFiveLineHeader };
+
+    // The document gives an imported run its process file; the import sits
+    // below the document and reaches it through this hook (none: the run
+    // keeps no process file).
+    using ProcessFileAssigner = std::function<void(CVekfile& run, const CString& processName)>;
+    static void SetProcessFileAssigner(ProcessFileAssigner assigner);
+    static const ProcessFileAssigner& GetProcessFileAssigner();
+
     CCSVImport();
     explicit CCSVImport(const CString& path);
     ~CCSVImport() override;
@@ -151,12 +177,39 @@ public:
     // The trimmed value of the last header line of the kind and index.
     bool FindKeyValue(int kind, CString& value, int index = -1) const;
 
+    // Header evaluation: separators, time-length pattern and kind, interval
+    // and temperature unit. False (2550, the file closed) when the header
+    // gives no usable interval.
+    bool EvaluateHeader(EHeaderMode mode, SCSVHeader& header);
+    static int GetTimeLengthKind(const CString& pattern);
+    // Time lengths in the standard picture of a kind, or in an explicit
+    // pattern; a leading minus sign negates. False leaves the output alone.
+    bool ParseTimeLengthStandard(const CString& text, CMilliseconds& time, int kind) const;
+    bool ParseTimeLength(const CString& text, CMilliseconds& time, const CString& pattern, int kind) const;
+    // A time-of-day stamp ("date time" or a time alone) as the time since
+    // the run's start.
+    bool ParseTimeOfDayStamp(const CVekfile& run, const CString& text, CMilliseconds& time,
+                             const CString& datePattern) const;
+    bool ParseStartDateTime(const CString& dateText, const CString& timeText, COleDateTime& start,
+                            const CString& datePattern) const;
+
+    // A radio-telemetry auto-save recording: its header lists the recording's
+    // segments and which probe columns took part in each.
+    void SetRealTimeRecording(int on) { m_bRealTimeRecording = on; }
+    // The run the file holds, or null with the error text set.
+    std::unique_ptr<CVekfile> ImportRun();
+    // The one, three or five value columns of the file as the five lines of
+    // a tolerance band; layout 0, 1 or 2 for one, three or five columns.
+    std::unique_ptr<CVekfile> ImportToleranceLines(int& layout, int& celsius);
+    static bool IsToleranceColumnCount(int count) { return count == 1 || count == 3 || count == 5; }
+
     // A time in the time format (0 ms, 1 s, 2 min:s, 3 h:min:s); a leading
     // minus sign makes it negative. False without a formatter or on bad text.
     bool ParseTime(const CString& text, CMilliseconds& time, const CString& formatText, int format) const;
     // A value text: markers ("*OC" and the others) give their marker values;
     // numbers read with the decimal separator, in the C locale; values not in
-    // Celsius are taken as Fahrenheit and converted.
+    // Celsius are taken as Fahrenheit and converted. A text without a number
+    // is no reading (kUnsetNoReading), like an empty field.
     double ParseValue(const CString& text, char decimalSeparator, int celsius) const;
     double ParseTemperature(const CString& text, char decimalSeparator, int celsius) const
     {
@@ -171,10 +224,13 @@ protected:
     bool ReadHeaderLines();
     void SetErrorText(unsigned id);
     void ClearHeader();
+    bool FindKeyInt(int kind, int& value, int index = -1) const;
+    CString FindKeyText(int kind, int index = -1) const;
 
     CString m_path;
     CString m_errorText;
     CCSVTextFile m_file;
     std::vector<std::unique_ptr<CCSVLine>> m_headerLines;
     const CUnitsFormatter* m_formatter = nullptr;
+    int m_bRealTimeRecording = 0;
 };

@@ -1,0 +1,142 @@
+// The text export and import of a run's readings beside pandas: the readings
+// of a 40-probe x 200,000-sample run exported as CSV with the full header
+// (CProbeResultsExport) and the file imported back into a run (CCSVImport),
+// each timed best of --repeat; then pandas writes the same numbers with
+// to_csv and reads them with read_csv (bench/numpy_reference.py --csv). Each
+// of ours must take at most the pandas time, and the imported run must equal
+// the exported one to the printed precision.
+//
+//   --probes N --samples N --repeat N --dir PATH --no-pandas
+#include "kalvix/foundation/clipboard_text_export.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/sample_run.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/reports/export/probe_results_export.h"
+#include "kalvix/reports/import/csv_import.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+double Now()
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    int probes = 40, samples = 200000, repeat = 3;
+    std::string dir = "/tmp";
+    bool pandas = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto next = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
+        if (arg == "--probes")
+            probes = std::atoi(next().c_str());
+        else if (arg == "--samples")
+            samples = std::atoi(next().c_str());
+        else if (arg == "--repeat")
+            repeat = std::atoi(next().c_str());
+        else if (arg == "--dir")
+            dir = next();
+        else if (arg == "--no-pandas")
+            pandas = false;
+    }
+    {
+        std::ifstream texts(std::string(KALVIX_SOURCE_DIR) + "/langpack/en/strings.tsv");
+        std::stringstream text;
+        text << texts.rdbuf();
+        CStringTable::Instance().LoadTsv(text.str());
+    }
+    CUnitsFormatter formatter;
+    formatter.SetTimeUnit(3);
+    formatter.SetTemperatureDecimals(1);
+    auto run = MakeSampleRun(probes, samples, [&](int p, int i) { return SampleOvenReading(p, i, samples); }, false);
+    run->SetFilename("C:\\Runs\\Bench.vek");
+    const std::string base = dir + "/text_export_bench_" + std::to_string(getpid());
+    const std::string path = base + ".csv";
+
+    double exportMs = 1e300;
+    for (int r = 0; r < repeat; ++r) {
+        const double start = Now();
+        CProbeResultsExport exporter(nullptr, &formatter, 1);
+        exporter.Init(run.get(), 1, nullptr, {});
+        exporter.SetFileName(base);
+        exporter.m_bFile = 1;
+        exporter.Write(1, 0, 0, 0);
+        exportMs = std::min(exportMs, Now() - start);
+    }
+    double importMs = 1e300;
+    std::unique_ptr<CVekfile> back;
+    for (int r = 0; r < repeat; ++r) {
+        const double start = Now();
+        CCSVImport import(CString(path.c_str()));
+        import.SetUnitsFormatter(&formatter);
+        back = import.ImportRun();
+        importMs = std::min(importMs, Now() - start);
+    }
+    // Equal to the printed precision.
+    bool equal = back && back->GetProbeCount(true) == probes;
+    for (int p = 0; equal && p < probes; ++p) {
+        const CProbeResult* a = run->GetProbeResult(p);
+        const CProbeResult* b = back->GetProbeResult(p);
+        equal = b && b->GetSampleCount() == a->GetSampleCount();
+        for (int i = 0; equal && i < a->GetSampleCount(); ++i) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%.1f", a->GetValue(static_cast<unsigned>(i)));
+            equal = std::fabs(std::strtod(text, nullptr) - b->GetValue(static_cast<unsigned>(i))) < 1e-9;
+        }
+    }
+
+    double pandasWrite = 0.0, pandasRead = 0.0;
+    if (pandas) {
+        const std::string raw = base + ".raw";
+        {
+            std::ofstream out(raw, std::ios::binary);
+            for (int p = 0; p < probes; ++p)
+                for (int i = 0; i < samples; ++i) {
+                    const double v = run->GetProbeResult(p)->GetValue(static_cast<unsigned>(i));
+                    out.write(reinterpret_cast<const char*>(&v), sizeof v);
+                }
+        }
+        const std::string command = "python3 " + std::string(KALVIX_SOURCE_DIR) + "/bench/numpy_reference.py --csv " +
+                                    raw + " --probes " + std::to_string(probes) + " --samples " +
+                                    std::to_string(samples) + " --repeat " + std::to_string(repeat);
+        if (FILE* pipe = popen(command.c_str(), "r")) {
+            char line[512];
+            while (std::fgets(line, sizeof line, pipe)) {
+                std::fputs(line, stdout);
+                double ms = 0.0;
+                if (const char* at = std::strstr(line, " ms="); at && std::sscanf(at, " ms=%lf", &ms) == 1) {
+                    if (std::strstr(line, "bench=pandas_to_csv"))
+                        pandasWrite = ms;
+                    else if (std::strstr(line, "bench=pandas_read_csv"))
+                        pandasRead = ms;
+                }
+            }
+            pclose(pipe);
+        }
+        std::remove(raw.c_str());
+    }
+    std::remove(path.c_str());
+    const char* keys = "impl=kalvix";
+    const bool exportOk = pandasWrite <= 0.0 || exportMs <= pandasWrite;
+    const bool importOk = pandasRead <= 0.0 || importMs <= pandasRead;
+    std::printf("bench=text_export_csv probes=%d samples=%d %s ms=%.3f limit=%.3f result=%s\n", probes, samples, keys,
+                exportMs, pandasWrite, exportOk ? "pass" : "fail");
+    std::printf("bench=text_import_csv probes=%d samples=%d %s equal=%d ms=%.3f limit=%.3f result=%s\n", probes,
+                samples, keys, equal ? 1 : 0, importMs, pandasRead, importOk && equal ? "pass" : "fail");
+    return exportOk && importOk && equal ? 0 : 1;
+}

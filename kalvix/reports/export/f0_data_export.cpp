@@ -1,0 +1,287 @@
+#include "kalvix/reports/export/f0_data_export.h"
+
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/analysis/results/f0_analysis_results.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/foundation/string_table.h"
+#include "platform/afx/exceptions.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/parameters/f0_analysis_parameters.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/probes/zoom.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/reports/export/probe_results_export.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace f0_data_export {
+
+constexpr int kF0Type = 10;
+constexpr unsigned kTextPeriod = 33649;
+constexpr unsigned kTextTemperature = 33645;
+constexpr unsigned kTextF0 = 33501;
+constexpr unsigned kTextPu = 33903;
+constexpr unsigned kTextReduction = 33997;
+constexpr unsigned kTextOverlay = 33653;
+constexpr unsigned kTextBaseRun = 33846;
+constexpr double kLargestF0 = 1000000.0;
+
+std::string OneLine(std::string text)
+{
+    for (char& c : text)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    return text;
+}
+
+std::string Printf(const std::string& format, const std::string& argument)
+{
+    char buffer[1024];
+    std::snprintf(buffer, sizeof buffer, format.c_str(), argument.c_str());
+    return buffer;
+}
+
+const CAnalysis* FindF0Analysis(const CVekfile& run)
+{
+    for (int s = 0; const CResultsSet* set = run.GetResultsSet(s); ++s)
+        if (const CAnalysis* analysis = set->FindAnalysis(kF0Type, 0))
+            return analysis;
+    return nullptr;
+}
+
+long long Gcd(long long a, long long b)
+{
+    while (b) {
+        const long long r = a % b;
+        a = b;
+        b = r;
+    }
+    return a;
+}
+
+}  // namespace f0_data_export
+
+
+CF0DataExport::CF0DataExport(void* parent, CUnitsFormatter* formatter, int csv)
+    : CClipboardTextExport(parent, formatter, csv), m_units(formatter)
+{
+}
+
+void CF0DataExport::SetRun(CVekfile* run)
+{
+    m_run = run;
+    if (m_units)
+        SetSeparator(m_units->GetListSeparator());
+    const CAnalysis* analysis = run ? f0_data_export::FindF0Analysis(*run) : nullptr;
+    const CAnalysisDisplayOptions* options = analysis ? analysis->GetDisplayOptions() : nullptr;
+    if (options && options->GetSwitchCount() > CF0AnalysisDisplayOptions::kDisplayTemperatureValue) {
+        m_bDecimalReduction = options->GetSwitch(CF0AnalysisDisplayOptions::kDisplayDecimalReduction);
+        m_bTemperature = options->GetSwitch(CF0AnalysisDisplayOptions::kDisplayTemperatureValue);
+    }
+}
+
+const CF0AnalysisResults* CF0DataExport::GetF0Results(int runIndex) const
+{
+    const CVekfile* run = !m_run ? nullptr : runIndex < 0 ? m_run : m_run->GetOverlay(runIndex);
+    if (!run)
+        return nullptr;
+    for (int s = 0; const CResultsSet* set = run->GetResultsSet(s); ++s) {
+        const CAnalysis* first = set->GetAnalysis(0);
+        if (first && first->GetType() == f0_data_export::kF0Type)
+            return dynamic_cast<const CF0AnalysisResults*>(first->GetResults());
+    }
+    return nullptr;
+}
+
+int CF0DataExport::Export()
+{
+    try {
+        if (m_bProbeHeader)
+            WriteProbeHeader();
+        WriteHeader();
+        WriteRows();
+        return Finish() ? 1 : 0;
+    } catch (CException* e) {
+        e->Delete();
+        return 0;
+    }
+}
+
+void CF0DataExport::WriteProbeHeader()
+{
+    if (!m_run || !GetSharedFile())
+        return;
+    CProbeResultsExport header(nullptr, m_units, 0, true);
+    SProbeExportSettings settings;
+    settings.useUSLocale = m_settings.useUSLocale;
+    header.Init(m_run, 1, nullptr, settings);
+    header.m_nZoneSettings = 0;
+    header.m_bDeclareTime = 0;
+    header.m_bDeclareDistance = 0;
+    header.AttachSharedFile(GetSharedFile());
+    header.SetSeparator(GetSeparator());
+    header.Write(1, 0, 0, 1);
+}
+
+std::string CF0DataExport::ProbeLabel(int globalIndex) const
+{
+    int probeIndex = 0, runIndex = -1;
+    m_run->LocateProbe(probeIndex, runIndex, globalIndex, true);
+    const CVekfile* run = runIndex < 0 ? m_run : m_run->GetOverlay(runIndex);
+    const CProbeResult* probe = run ? run->GetProbeResult(probeIndex) : nullptr;
+    if (!probe)
+        return {};
+    const bool mergedTag = m_run->GetSourceType() == 1 && m_run->GetRunType() == 11;
+    std::string label = "#" + std::to_string(probe->GetProbeNumber());
+    if (m_run->IsMultiLoggerRun() && run->IsMultiLoggerRun()) {
+        label = "[" + std::to_string(runIndex < 0 ? 1 : runIndex + 2) + "] " + label;
+    } else if (runIndex >= 0 && !mergedTag) {
+        const int number = m_run->IsMultiLoggerRun() ? run->GetOverlayNumber() : runIndex + 1;
+        // The text of the run number may bring its own brackets.
+        const std::string text = f0_data_export::Printf(LoadStringText(f0_data_export::kTextOverlay), std::to_string(number));
+        label += !text.empty() && text.front() == '(' ? " " + text : " (" + text + ")";
+    } else if (runIndex < 0 && mergedTag) {
+        label += " (" + LoadStringText(f0_data_export::kTextBaseRun) + ")";
+    }
+    if (!probe->GetLabel().IsEmpty())
+        label += " " + probe->GetLabel().str();
+    return f0_data_export::OneLine(label);
+}
+
+void CF0DataExport::WriteHeader()
+{
+    if (!m_run || !m_units)
+        return;
+    const CRecipe* recipe = m_run->GetRecipe();
+    if (!recipe)
+        return;
+    if (const auto* parameters = dynamic_cast<const CF0AnalysisParameters*>(recipe->FindAnalysisParameters(f0_data_export::kF0Type, 0))) {
+        AddTextField("#" + std::to_string(m_nLethalityIndex + 1) + ". " +
+                     parameters->GetLethalityName(m_nLethalityIndex).str());
+        EndLine();
+        EndLine();
+    }
+    const std::string temperatureUnit = m_units->GetTemperatureUnitText();
+    const std::string minutes = m_units->GetTimeUnitName(true, 2, true);
+    const int count = m_run->GetProbeCount(false, true);
+    std::vector<std::string> lineA{""};
+    std::vector<std::string> lineB{FormatMessageText(LoadStringText(f0_data_export::kTextPeriod), {m_units->GetTimeUnitText()})};
+    for (int g = 0; g < count; ++g) {
+        const CProbeResult* probe = m_run->GetProbeResultGlobal(g, true);
+        if (!probe || !probe->IsEnabled() || probe->GetMeasurementType() != 0)
+            continue;
+        lineA.push_back(ProbeLabel(g));
+        for (int n = 0; n < m_bTemperature + m_bDecimalReduction; ++n)
+            lineA.emplace_back();
+        if (m_bTemperature)
+            lineB.push_back(FormatMessageText(LoadStringText(f0_data_export::kTextTemperature), {temperatureUnit}));
+        lineB.push_back(f0_data_export::Printf(LoadStringText(m_settings.showPuForFo ? f0_data_export::kTextPu : f0_data_export::kTextF0), minutes));
+        if (m_bDecimalReduction)
+            lineB.push_back(LoadStringText(f0_data_export::kTextReduction));
+    }
+    for (const std::string& text : lineA)
+        AddTextField(f0_data_export::OneLine(text));
+    EndLine();
+    for (const std::string& text : lineB)
+        AddTextField(f0_data_export::OneLine(text));
+    EndLine();
+}
+
+void CF0DataExport::WriteRows()
+{
+    if (!m_run || !m_units)
+        return;
+    CZoom zoom = m_run->GetUserZoom();
+    m_run->ShiftZoomByProbeStart(zoom, 0);
+    const long long first = zoom.GetStartTime().GetMilliseconds();
+    const long long last = zoom.GetEndTime().GetMilliseconds();
+    // The step: the greatest common divisor of the visible runs' intervals.
+    long long step = 0;
+    auto addIntervals = [&](const CVekfile& run) {
+        for (int p = 0; p < run.GetProbeCount(true); ++p)
+            if (const CProbeResult* probe = run.GetProbeResult(p))
+                for (int s = 0; s < probe->GetSampleIntervalCount(); ++s)
+                    if (const long long interval = probe->GetSegmentInterval(s).GetMilliseconds(); interval > 0)
+                        step = f0_data_export::Gcd(step, interval);
+    };
+    addIntervals(*m_run);
+    for (int o = 0; o < m_run->GetOverlayCount(); ++o)
+        if (m_run->IsOverlayVisible(o) && m_run->GetOverlay(o))
+            addIntervals(*m_run->GetOverlay(o));
+    if (step <= 0)
+        return;
+    struct SColumn
+    {
+        const CProbeResult* probe;
+        const CF0AnalysisResults* results;
+        int probeIndex;
+        long long offset;
+    };
+    std::vector<SColumn> columns;
+    for (int g = 0; g < m_run->GetProbeCount(false, true); ++g) {
+        int probeIndex = 0, runIndex = -1;
+        if (!m_run->LocateProbe(probeIndex, runIndex, g, true))
+            continue;
+        const CVekfile* run = runIndex < 0 ? m_run : m_run->GetOverlay(runIndex);
+        const CProbeResult* probe = run ? run->GetProbeResult(probeIndex) : nullptr;
+        if (!probe || !probe->IsEnabled() || probe->GetMeasurementType() != 0)
+            continue;
+        CMilliseconds offset;
+        if (!run->GetProbeTimeOffset(probeIndex, offset))
+            offset = CMilliseconds(0);
+        columns.push_back({probe, GetF0Results(runIndex), probeIndex, offset.GetMilliseconds()});
+    }
+    const std::string invalid = m_units->GetInvalidValueText();
+    auto limited = [&](double value, bool toMinutes) -> std::string {
+        if (IsInvalidValue(value))
+            return invalid;
+        if (toMinutes)
+            value /= 60000.0;
+        if (value < 0.0 || value > f0_data_export::kLargestF0)
+            return invalid;
+        return m_units->FormatDouble(value, kNumPrecision, 2);
+    };
+    const long long runStart = m_run->GetStartTimeCount() > 0 ? m_run->GetStartTime(0).GetMilliseconds() : 0;
+    const long long duration = m_run->GetRunDuration().GetMilliseconds();
+    std::vector<std::string> fields;
+    for (long long t = first; t <= last; t += step) {
+        fields.clear();
+        fields.push_back(m_units->FormatRunTime(m_run->GetStartDateTime(), runStart, duration, t, false, 0));
+        bool found = false;
+        for (const SColumn& column : columns) {
+            const CMilliseconds at(t + column.offset);
+            double value = 0.0;
+            int index = 0;
+            if (m_bTemperature) {
+                const bool has = column.probe->GetValueAtTime(at, value, index);
+                found |= has;
+                fields.push_back(has ? m_units->FormatTemperature(value, true) : std::string());
+            }
+            if (!column.results) {
+                // A run without F0 results keeps its columns, empty, so that
+                // the rows stay under their titles.
+                fields.insert(fields.end(), 1 + m_bDecimalReduction, std::string());
+                continue;
+            }
+            const CProbeResult* trace = column.results->GetFTrace(column.probeIndex, m_nLethalityIndex);
+            const bool hasF0 = trace && trace->GetValueAtTime(at, value, index);
+            found |= hasF0;
+            fields.push_back(hasF0 ? limited(value, true) : std::string());
+            if (m_bDecimalReduction) {
+                const CProbeResult* reduction =
+                    column.results->GetDecimalReductionTrace(column.probeIndex, m_nLethalityIndex);
+                const bool hasReduction = reduction && reduction->GetValueAtTime(at, value, index);
+                found |= hasReduction;
+                fields.push_back(hasReduction ? limited(value, false) : std::string());
+            }
+        }
+        if (!found)
+            continue;
+        for (const std::string& field : fields)
+            AddField(field);
+        EndLine();
+    }
+}

@@ -1,0 +1,407 @@
+#include "kalvix/reports/export/probe_results_export.h"
+
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/curves/tolerance_curve.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/probes/zoom.h"
+
+#include <cstdio>
+
+namespace probe_results_export {
+
+constexpr unsigned kTextTitle = 1162;
+constexpr unsigned kTextTimeColumn = 33478;
+constexpr unsigned kTextRunSuffix = 33653;
+constexpr unsigned kTextBaseRun = 33846;
+constexpr unsigned kTextCurveBlock = 543;
+constexpr unsigned kTextPeriod = 33649;
+constexpr unsigned kTextTimePattern = 33129;
+
+std::string Printf(const char* format, const std::string& a, const std::string& b)
+{
+    char buffer[2048];
+    std::snprintf(buffer, sizeof buffer, format, a.c_str(), b.c_str());
+    return buffer;
+}
+
+std::string KeyLine(const char* key, const std::string& value)
+{
+    return std::string(key) + " = " + value;
+}
+
+std::string KeyLine(const char* key, long long value)
+{
+    return KeyLine(key, std::to_string(value));
+}
+
+// The file name without folder and extension.
+std::string TitleOf(const CString& path)
+{
+    std::string name = path.str();
+    const std::size_t slash = name.find_last_of("\\/");
+    if (slash != std::string::npos)
+        name = name.substr(slash + 1);
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0)
+        name = name.substr(0, dot);
+    return name;
+}
+
+std::string OneLine(std::string text)
+{
+    for (char& c : text)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    return text;
+}
+
+// The unit key's value of a probe, empty when it has none.
+std::string ProbeUnitText(const CProbeResult& probe, int humidityUnit)
+{
+    if (probe.GetProbeType() == 7)
+        return "CJ";
+    switch (probe.GetMeasurementType()) {
+    case 3: {
+        static const char* const units[] = {"%RH", "g/m3", "%Mv", "ppm", "DP"};
+        return humidityUnit >= 0 && humidityUnit < 5 ? units[humidityUnit] : "";
+    }
+    case 6: return "I";
+    case 5: return "V";
+    default: return {};
+    }
+}
+
+}  // namespace probe_results_export
+
+
+CProbeResultsExport::CProbeResultsExport(void* parent, CUnitsFormatter* formatter, int csv, bool externalBuffer)
+    : CClipboardTextExport(parent, formatter, csv, externalBuffer), m_units(formatter)
+{
+}
+
+CProbeResultsExport::~CProbeResultsExport()
+{
+    if (m_bUSLocaleActive && m_units)
+        m_units->SetDecimalSeparator(m_savedDecimalSeparator);
+}
+
+void CProbeResultsExport::Init(CVekfile* run, int interval, CPredictor* predictor,
+                               const SProbeExportSettings& settings)
+{
+    if (!m_units)
+        return;
+    m_settings = settings;
+    m_predictor = predictor;
+    m_run = run;
+    SetSeparator(m_units->GetListSeparator());
+    m_table = std::make_unique<CViewDataTable>();
+    m_table->SetUnitsFormatter(m_units);
+    m_table->SetRun(run, true);
+    m_start = m_table->GetFirstRowTime();
+    m_end = m_table->GetLastRowTime();
+    m_step = m_table->GetRowStep();
+
+    m_probes.clear();
+    m_overlayIndexes.clear();
+    m_gridColumns.clear();
+    for (int c = 0; c < m_table->GetColumnCount(); ++c) {
+        int overlay = -1;
+        CProbeResult* probe = m_table->GetColumnProbe(c, overlay);
+        if (!probe || !probe->IsEnabled() || (probe->IsDerived() && !m_bIncludeDerived))
+            continue;
+        m_probes.push_back(probe);
+        m_gridColumns.push_back(c);
+        m_overlayIndexes.push_back(overlay);
+    }
+
+    m_interval = interval > 0 ? interval : 1;
+    m_bDistanceColumn = settings.showDistance;
+    m_bDeclareDistance = 1;
+    m_bTimeColumn = settings.showTime;
+    m_bDeclareTime = 1;
+    if (m_bComsolLayout) {
+        m_bDistanceColumn = 0;
+        m_bTimeColumn = 0;
+        m_nZoneSettings = 0;
+        SetSeparator(' ');
+    }
+    if (settings.useUSLocale && !m_bUSLocaleActive) {
+        m_bUSLocaleActive = 1;
+        SetSeparator(',');
+        m_savedDecimalSeparator = m_units->GetDecimalSeparator();
+        m_units->SetDecimalSeparator('.');
+    }
+}
+
+void CProbeResultsExport::AddLine(const std::string& text)
+{
+    AddField(text);
+    EndLine();
+}
+
+std::string CProbeResultsExport::TimeLength(long long milliseconds) const
+{
+    return m_units->FormatTime(static_cast<std::int64_t>(milliseconds));
+}
+
+std::vector<int> CProbeResultsExport::WrittenProbeNumbers() const
+{
+    std::vector<int> numbers(m_probes.size(), 0);
+    const bool numberedAcross = m_run && m_run->IsMultiLoggerRun();
+    int blockBase = 0;
+    for (std::size_t i = 0; i < m_probes.size(); ++i) {
+        const int own = m_probes[i]->GetProbeNumber();
+        if (numberedAcross || i == 0 || m_overlayIndexes[i] == m_overlayIndexes[0]) {
+            numbers[i] = own;
+            continue;
+        }
+        if (m_overlayIndexes[i] != m_overlayIndexes[i - 1])
+            blockBase = numbers[i - 1];
+        numbers[i] = own + blockBase;
+    }
+    return numbers;
+}
+
+void CProbeResultsExport::WriteHeader()
+{
+    CVekfile* run = m_run;
+    AddLine(probe_results_export::KeyLine("#title", probe_results_export::TitleOf(run->GetFilename())));
+    AddLine(probe_results_export::KeyLine("#vekfile start date", m_units->FormatDate(run->GetStartDateTime())));
+    AddLine(probe_results_export::KeyLine("#vekfile start time", m_units->FormatClockTime(run->GetStartDateTime(), false)));
+    const long long firstStart = run->GetStartTimeCount() > 0 ? run->GetStartTime(0).GetMilliseconds() : 0;
+    AddLine(probe_results_export::KeyLine("#start time", TimeLength(-firstStart)));
+    AddLine(probe_results_export::KeyLine("#logger", run->GetLoggerName().str()));
+    AddLine(probe_results_export::KeyLine("#operator", run->GetOperatorName().str()));
+    AddLine(probe_results_export::KeyLine("#interval", TimeLength(m_step.GetMilliseconds() * m_interval)));
+    AddLine(probe_results_export::KeyLine("#number of channels", run->GetProbeCount(false, true, false, run->IsMultiLoggerRun())));
+    AddLine(probe_results_export::KeyLine("#number of enabled probes", static_cast<long long>(m_probes.size())));
+    const std::vector<int> numbers = WrittenProbeNumbers();
+    for (std::size_t k = 0; k < numbers.size(); ++k)
+        AddLine("#probe number #" + std::to_string(k + 1) + " = " + std::to_string(numbers[k]));
+    for (std::size_t k = 0; k < numbers.size(); ++k)
+        AddLine("#" + std::to_string(numbers[k]) + " = " + m_probes[k]->GetLabel().str());
+    AddLine(probe_results_export::KeyLine("#note #1", probe_results_export::OneLine(run->GetNotes().str())));
+    AddLine(probe_results_export::KeyLine("#list separator", static_cast<unsigned char>(GetSeparator())));
+    AddLine(probe_results_export::KeyLine("#decimal separator", static_cast<unsigned char>(m_units->GetDecimalSeparator())));
+    AddLine(probe_results_export::KeyLine("#time format", m_units->LocalizeTimePattern(LoadStringText(probe_results_export::kTextTimePattern))));
+    AddLine(probe_results_export::KeyLine("#time length format", m_units->GetTimeUnitText()));
+    AddLine(probe_results_export::KeyLine("#date format", m_units->GetShortDateFormat()));
+    AddLine(probe_results_export::KeyLine("#use time of day", m_units->IsTimeOfDayFormat() ? 1 : 0));
+    if (m_bDeclareTime)
+        AddLine(probe_results_export::KeyLine("#time column", m_bTimeColumn ? 1 : 0));
+    if (m_bDeclareDistance)
+        AddLine(probe_results_export::KeyLine("#distance column", m_bDistanceColumn ? 1 : 0));
+    if (m_nZoneSettings)
+        AddLine(probe_results_export::KeyLine("#zone setting column", 1));
+    AddLine(probe_results_export::KeyLine("#temperature unit", m_units->GetTemperatureUnit() == 1 ? "F" : "C"));
+    for (std::size_t k = 0; k < numbers.size(); ++k) {
+        const std::string unit = probe_results_export::ProbeUnitText(*m_probes[k], m_units->GetHumidityUnit());
+        if (!unit.empty())
+            AddLine("#probe unit #" + std::to_string(numbers[k]) + " = " + unit);
+    }
+    AddField("");
+    EndLine();
+}
+
+void CProbeResultsExport::WriteCompactHeader()
+{
+    CVekfile* run = m_run;
+    AddLine(probe_results_export::KeyLine("#interval", TimeLength(m_step.GetMilliseconds() * m_interval)));
+    AddLine(probe_results_export::KeyLine("#number of channels", run->GetProbeCount(false, true)));
+    AddLine(probe_results_export::KeyLine("#vekfile start date", m_units->FormatDate(run->GetStartDateTime())));
+    AddLine(probe_results_export::KeyLine("#vekfile start time", m_units->FormatClockTime(run->GetStartDateTime(), false)));
+    const long long firstStart = run->GetStartTimeCount() > 0 ? run->GetStartTime(0).GetMilliseconds() : 0;
+    AddLine(probe_results_export::KeyLine("#start time", TimeLength(-firstStart)));
+    AddLine(probe_results_export::KeyLine("#title", probe_results_export::TitleOf(run->GetFilename())));
+    AddLine(probe_results_export::KeyLine("#operator", run->GetOperatorName().str()));
+    CProcessFile* process = run->GetProcessFile();
+    CProduct* product = run->GetProduct();
+    AddLine(probe_results_export::KeyLine("#process", process ? process->GetProcessName().str() : std::string()));
+    AddLine(probe_results_export::KeyLine("#product", product ? product->GetProductName().str() : std::string()));
+    AddLine(probe_results_export::KeyLine("#site", process ? process->GetSiteText().str() : std::string()));
+    const int count = run->GetProbeCount(false, true);
+    for (int g = 0; g < count; ++g) {
+        CProbeResult* probe = run->GetProbeResultGlobal(g, true);
+        if (!probe || !probe->IsEnabled() || (probe->IsDerived() && !m_bIncludeDerived))
+            continue;
+        AddLine("#" + std::to_string(g + 1) + " = " + probe->GetLabel().str());
+    }
+}
+
+std::string CProbeResultsExport::GetColumnTitle(int column) const
+{
+    if (column < 0 || column >= GetColumnCount())
+        return {};
+    const CProbeResult* probe = m_probes[static_cast<std::size_t>(column)];
+    const int overlay = m_overlayIndexes[static_cast<std::size_t>(column)];
+    std::string suffix, prefix;
+    const bool merged = m_run->IsMultiLoggerRun();
+    if (overlay < 0) {
+        if (merged)
+            prefix = "[" + std::to_string(m_run->GetMultiLoggerIndex() + 2) + "]";
+    } else {
+        const CVekfile* overlayRun = m_run->GetOverlay(overlay);
+        if (merged && overlayRun && overlayRun->IsMultiLoggerRun()) {
+            prefix = "[" + std::to_string(overlayRun->GetMultiLoggerIndex() + 2) + "]";
+        } else {
+            const int number = overlayRun && !overlayRun->IsMultiLoggerRun() ? overlayRun->GetOverlayNumber()
+                                                                              : overlay + 1;
+            suffix = probe_results_export::Printf(LoadStringText(probe_results_export::kTextRunSuffix).c_str(), std::to_string(number), "");
+        }
+    }
+    const std::string label = probe->GetLabel().str();
+    const std::string number = "#" + std::to_string(probe->GetProbeNumber());
+    const std::string type = m_table ? m_table->GetTypeText(probe->GetMeasurementType()) : std::string();
+    std::string title;
+    switch (m_settings.labelStyle) {
+    case 0: title = number; break;
+    case 1: title = label; break;
+    case 2: title = label + " (" + number + ")"; break;
+    case 3: title = number + " (" + type + ")"; break;
+    case 4: title = label + " (" + type + ")"; break;
+    case 5: title = label + " (" + number + ") - " + type; break;
+    default: break;
+    }
+    if (title.empty())
+        title = "#" + std::to_string(column + 1);
+    if (!suffix.empty())
+        title += " " + suffix;
+    if (!prefix.empty())
+        title = prefix + " " + title;
+    return title;
+}
+
+void CProbeResultsExport::WriteColumnTitles()
+{
+    if (m_bTimeColumn)
+        AddField(FormatMessageText(LoadStringText(probe_results_export::kTextTimeColumn), {m_units->GetTimeUnitText()}));
+    else
+        AddField("");
+    if (m_bDistanceColumn && m_table)
+        AddField(m_table->GetTitleText());
+    for (int c = 0; c < GetColumnCount(); ++c)
+        AddTextField(GetColumnTitle(c));
+    EndLine();
+}
+
+void CProbeResultsExport::WriteCurveBlock(const CVekfile* curve)
+{
+    EndLine();
+    AddLine(LoadStringText(probe_results_export::kTextCurveBlock));
+    AddLine(FormatMessageText(LoadStringText(probe_results_export::kTextPeriod), {m_units->GetTimeUnitName(false, 0, false)}));
+    const CProbeResult* probe = curve ? curve->GetProbeResult(2) : nullptr;
+    if (!probe)
+        return;
+    for (int s = 0; s < probe->GetSampleIntervalCount(); ++s) {
+        int first = 0, last = 0;
+        CMilliseconds start, end;
+        if (!probe->GetSegmentBounds(s, first, start, last, end, 0, 0))
+            continue;
+        const long long interval = probe->GetSegmentInterval(s).GetMilliseconds();
+        long long t = start.GetMilliseconds();
+        for (int i = first; i <= last; ++i, t += interval) {
+            AddField(TimeLength(t));
+            AddField(m_table ? m_table->FormatValue(probe->GetValue(static_cast<unsigned>(i)),
+                                                    probe->GetMeasurementType())
+                             : std::string());
+            EndLine();
+        }
+    }
+    EndLine();
+}
+
+int CProbeResultsExport::Write(int header, int compact, int userZoom, int headerOnly)
+{
+    if (m_probes.empty() || !m_run || !m_units)
+        return 0;
+    if (m_bComsolLayout) {
+        const long long readings =
+            static_cast<long long>(m_run->GetProbeSampleCount(0)) * static_cast<long long>(m_probes.size());
+        AddLine(" NumReading=" + std::to_string(readings));
+    } else if (compact) {
+        WriteCompactHeader();
+        m_bTimeColumn = 0;
+        m_bDistanceColumn = 0;
+    } else if (header) {
+        WriteHeader();
+        if (headerOnly)
+            return 1;
+    } else if (m_bCurveAndTitleBlock) {
+        CRecipe* recipe = m_run->GetRecipe();
+        if (recipe && recipe->GetToleranceCurveCount() > 0)
+            WriteCurveBlock(recipe->GetToleranceCurve(0));
+        if (!m_settings.disableTitle)
+            AddLine(LoadStringText(probe_results_export::kTextTitle));
+        WriteColumnTitles();
+    }
+    if (!WriteRows(compact, userZoom))
+        return 0;
+    Finish();
+    return 1;
+}
+
+int CProbeResultsExport::WriteRows(int compact, int userZoom)
+{
+    const long long step = m_step.GetMilliseconds() * m_interval;
+    if (step <= 0)
+        return 0;
+    const COleDateTime startDate = m_run->GetStartDateTime();
+    const long long duration = m_run->GetRunDuration().GetMilliseconds();
+    const long long firstStart = m_run->GetStartTimeCount() > 0 ? m_run->GetStartTime(0).GetMilliseconds() : 0;
+    const CZoom& zoom = m_run->GetUserZoom();
+    const bool hasZoom = userZoom && zoom.GetEndTime().GetMilliseconds() > zoom.GetStartTime().GetMilliseconds();
+
+    std::vector<long long> offsets(m_probes.size(), 0);
+    for (std::size_t k = 0; k < m_probes.size(); ++k) {
+        const int column = m_gridColumns[k];
+        CVekfile* run = m_table->GetColumnRun(column);
+        CMilliseconds offset;
+        if (run && run->GetProbeTimeOffset(m_table->GetColumnProbeIndex(column), offset))
+            offsets[k] = offset.GetMilliseconds();
+    }
+
+    std::vector<std::string> cells;
+    long long sample = 1;
+    for (long long t = m_start.GetMilliseconds(); t <= m_end.GetMilliseconds(); t += step, sample += m_interval) {
+        if (hasZoom && (t < zoom.GetStartTime().GetMilliseconds() || t > zoom.GetEndTime().GetMilliseconds()))
+            continue;
+        cells.clear();
+        if (m_bTimeColumn)
+            cells.push_back(m_units->FormatRunTime(startDate, firstStart, duration, t, false, 0));
+        else if (!compact && !m_bComsolLayout)
+            cells.push_back(std::to_string(sample));
+        if (m_bDistanceColumn)
+            cells.push_back(m_table->GetDistanceText(CMilliseconds(t)));
+        bool rowHasData = false;
+        for (std::size_t k = 0; k < m_probes.size(); ++k) {
+            const CProbeResult* probe = m_probes[k];
+            double value = 0.0;
+            int index = 0;
+            if (!probe->GetValueAtTime(CMilliseconds(t + offsets[k]), value, index)) {
+                cells.emplace_back();
+                continue;
+            }
+            rowHasData = true;
+            std::string text;
+            if (m_bComsolLayout)
+                text = " " + m_table->FormatValue(IsInvalidMarker(value) ? value : value * 10.0 + 2000.0,
+                                                  probe->GetMeasurementType());
+            else
+                text = m_table->FormatValue(value, probe->GetMeasurementType());
+            if (compact && text.size() < 6)
+                text.insert(0, 6 - text.size(), ' ');
+            cells.push_back(std::move(text));
+        }
+        if (!rowHasData)
+            continue;
+        for (const std::string& cell : cells)
+            AddField(cell);
+        EndLine();
+    }
+    return 1;
+}

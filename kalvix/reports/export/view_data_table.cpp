@@ -1,0 +1,122 @@
+#include "kalvix/reports/export/view_data_table.h"
+
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/vekfile.h"
+
+#include <algorithm>
+
+namespace view_data_table {
+
+long long GreatestCommonDivisor(long long a, long long b)
+{
+    while (b != 0) {
+        const long long r = a % b;
+        a = b;
+        b = r;
+    }
+    return a < 0 ? -a : a;
+}
+
+}  // namespace view_data_table
+
+void CViewDataTable::SetRun(CVekfile* run, bool allRuns)
+{
+    m_run = run;
+    m_columns.clear();
+    m_start = m_end = m_step = CMilliseconds(0);
+    if (!run)
+        return;
+    const int count = run->GetProbeCount(false, allRuns);
+    for (int g = 0; g < count; ++g) {
+        int probeIndex = 0, runIndex = -1;
+        if (!run->LocateProbe(probeIndex, runIndex, g, true))
+            continue;
+        SColumn column;
+        column.run = runIndex < 0 ? run : run->GetOverlay(runIndex);
+        column.overlayIndex = runIndex;
+        column.probeIndex = probeIndex;
+        column.probe = column.run ? column.run->GetProbeResult(probeIndex) : nullptr;
+        m_columns.push_back(column);
+    }
+    // Rows from the earliest to the latest sample of any column, one step
+    // the greatest common divisor of every interval.
+    bool any = false;
+    long long first = 0, last = 0, step = 0;
+    for (const SColumn& column : m_columns) {
+        if (!column.probe)
+            continue;
+        CMilliseconds start, end;
+        if (!column.probe->GetTimeSpan(start, end, 1, 1))
+            continue;
+        for (int s = 0; s < column.probe->GetSampleIntervalCount(); ++s) {
+            const long long interval = column.probe->GetSegmentInterval(s).GetMilliseconds();
+            if (interval > 0)
+                step = view_data_table::GreatestCommonDivisor(step, interval);
+        }
+        if (!any || start.GetMilliseconds() < first)
+            first = start.GetMilliseconds();
+        if (!any || end.GetMilliseconds() > last)
+            last = end.GetMilliseconds();
+        any = true;
+    }
+    if (!any)
+        return;
+    m_start = CMilliseconds(first);
+    m_end = CMilliseconds(last);
+    m_step = CMilliseconds(step);
+}
+
+CProbeResult* CViewDataTable::GetColumnProbe(int column, int& overlayIndex) const
+{
+    if (column < 0 || column >= GetColumnCount())
+        return nullptr;
+    overlayIndex = m_columns[static_cast<std::size_t>(column)].overlayIndex;
+    return m_columns[static_cast<std::size_t>(column)].probe;
+}
+
+CVekfile* CViewDataTable::GetColumnRun(int column) const
+{
+    return column < 0 || column >= GetColumnCount() ? nullptr : m_columns[static_cast<std::size_t>(column)].run;
+}
+
+int CViewDataTable::GetColumnProbeIndex(int column) const
+{
+    return column < 0 || column >= GetColumnCount() ? -1 : m_columns[static_cast<std::size_t>(column)].probeIndex;
+}
+
+std::string CViewDataTable::GetTitleText() const
+{
+    if (!m_formatter)
+        return LoadStringText(33476);
+    return FormatMessageText(LoadStringText(33476), {m_formatter->GetLengthUnitText()});
+}
+
+std::string CViewDataTable::GetTypeText(int measurementType) const
+{
+    if (!m_formatter)
+        return {};
+    switch (measurementType) {
+    case 0: return m_formatter->GetTemperatureUnitText();
+    case 3: return m_formatter->GetHumidityUnitText();
+    default: return m_formatter->GetQuantityUnitText(measurementType);
+    }
+}
+
+std::string CViewDataTable::GetDistanceText(const CMilliseconds& time) const
+{
+    if (!m_formatter || !m_run)
+        return {};
+    double speed = 0.0;
+    if (!m_run->GetLineSpeed(speed))
+        return {};
+    return m_formatter->FormatLength(speed * static_cast<double>(time.GetMilliseconds()));
+}
+
+std::string CViewDataTable::FormatValue(double value, int measurementType) const
+{
+    if (!m_formatter)
+        return {};
+    return m_formatter->FormatMeasurement(value, measurementType, false, 0.0, 0.0, false, false, 0);
+}

@@ -1,0 +1,57 @@
+// The rows and columns of the view-data table without a window: the time of
+// the first and last row and the step between rows, one column per probe of
+// the run and its visible overlays (in global probe order), and the texts of
+// the table's cells. The exports walk it as the user sees the data view.
+#pragma once
+
+#include "kalvix/foundation/milliseconds.h"
+
+#include <string>
+#include <vector>
+
+class CProbeResult;
+class CUnitsFormatter;
+class CVekfile;
+
+class CViewDataTable
+{
+public:
+    void SetUnitsFormatter(const CUnitsFormatter* formatter) { m_formatter = formatter; }
+    // Lays the rows out over the run and, with allRuns, its visible overlays.
+    void SetRun(CVekfile* run, bool allRuns);
+
+    CMilliseconds GetFirstRowTime() const { return m_start; }
+    CMilliseconds GetLastRowTime() const { return m_end; }
+    CMilliseconds GetRowStep() const { return m_step; }
+
+    int GetColumnCount() const { return static_cast<int>(m_columns.size()); }
+    // The probe of a column and the overlay it belongs to (-1 the base run).
+    CProbeResult* GetColumnProbe(int column, int& overlayIndex) const;
+    // The run a column's probe belongs to.
+    CVekfile* GetColumnRun(int column) const;
+    // The probe's index in its own run.
+    int GetColumnProbeIndex(int column) const;
+
+    // The title of the distance column, the text of a measurement type, the
+    // distance at a time and a value as the table shows them.
+    std::string GetTitleText() const;
+    std::string GetTypeText(int measurementType) const;
+    std::string GetDistanceText(const CMilliseconds& time) const;
+    std::string FormatValue(double value, int measurementType) const;
+
+private:
+    struct SColumn
+    {
+        CProbeResult* probe = nullptr;
+        CVekfile* run = nullptr;
+        int overlayIndex = -1;
+        int probeIndex = 0;
+    };
+
+    const CUnitsFormatter* m_formatter = nullptr;
+    CVekfile* m_run = nullptr;
+    std::vector<SColumn> m_columns;
+    CMilliseconds m_start;
+    CMilliseconds m_end;
+    CMilliseconds m_step;
+};

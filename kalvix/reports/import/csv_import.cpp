@@ -1,0 +1,725 @@
+#include "kalvix/reports/import/csv_import.h"
+
+#include "kalvix/foundation/maths/unset.h"
+#include "kalvix/model/run/vekfile.h"
+#include "platform/afx/datetime.h"
+#include "kalvix/foundation/milliseconds.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "platform/afx/system_path.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+constexpr unsigned kCsvMsgCannotOpen = 2547;
+constexpr unsigned kCsvMsgNoHeader = 2548;
+constexpr unsigned kCsvMsgNoInterval = 2550;
+constexpr unsigned kCsvTextMinus = 33136;
+constexpr unsigned kCsvTextTimePattern = 33129;
+
+CCSVImport::ProcessFileAssigner& CsvProcessFileAssigner()
+{
+    static CCSVImport::ProcessFileAssigner assigner;
+    return assigner;
+}
+
+// Header keys in the order they are tested. Plain keys match exactly,
+// prefixed keys carry an index after the prefix (or, without one, anything).
+struct SCsvKey
+{
+    const char* key;
+    int kind;
+    enum { kExact, kIndexed, kPrefix } match;
+};
+
+const SCsvKey kCsvKeys[] = {
+    {"#interval", kCsvKeyInterval, SCsvKey::kExact},
+    {"#number of channels", kCsvKeyChannelCount, SCsvKey::kExact},
+    {"#vekfile start time", kCsvKeyVekfileStartTime, SCsvKey::kExact},
+    {"#vekfile start date", kCsvKeyVekfileStartDate, SCsvKey::kExact},
+    {"#start time", kCsvKeyStartTime, SCsvKey::kExact},
+    {"#title", kCsvKeyTitle, SCsvKey::kExact},
+    {"#operator", kCsvKeyOperator, SCsvKey::kExact},
+    {"#process", kCsvKeyProcess, SCsvKey::kExact},
+    {"#product", kCsvKeyProduct, SCsvKey::kExact},
+    {"#site", kCsvKeySite, SCsvKey::kExact},
+    {"#logger", kCsvKeyLogger, SCsvKey::kExact},
+    {nullptr, kCsvKeyProbeLabel, SCsvKey::kIndexed},   // '#' and a probe number
+    {"#note #", kCsvKeyNote, SCsvKey::kIndexed},
+    {"#temperature unit", kCsvKeyTemperatureUnit, SCsvKey::kExact},
+    {"#list separator", kCsvKeyListSeparator, SCsvKey::kExact},
+    {"#decimal separator", kCsvKeyDecimalSeparator, SCsvKey::kExact},
+    {"#time format", kCsvKeyTimeFormat, SCsvKey::kExact},
+    {"#time length format", kCsvKeyTimeLengthFormat, SCsvKey::kExact},
+    {"#date format", kCsvKeyDateFormat, SCsvKey::kExact},
+    {"#time column", kCsvKeyTimeColumn, SCsvKey::kExact},
+    {"#distance column", kCsvKeyDistanceColumn, SCsvKey::kExact},
+    {"#probe number #", kCsvKeyProbeNumber, SCsvKey::kIndexed},
+    {"#number of enabled probes", kCsvKeyEnabledProbeCount, SCsvKey::kExact},
+    {"#use time of day", kCsvKeyUseTimeOfDay, SCsvKey::kExact},
+    {"#zone setting column", kCsvKeyZoneSettingColumn, SCsvKey::kExact},
+    {"#device type", kCsvKeyDeviceType, SCsvKey::kExact},
+    {"#offset column", kCsvKeyOffsetColumn, SCsvKey::kExact},
+    {"#probe unit #", kCsvKeyProbeUnit, SCsvKey::kIndexed},
+    {"#RTSampleInterval#", kCsvKeyRTSampleInterval, SCsvKey::kIndexed},
+    {"#RTSampleIntervalStartTime#", kCsvKeyRTSampleIntervalStartTime, SCsvKey::kIndexed},
+    {"#RTSampleIntervalDatapointIndex#", kCsvKeyRTSampleIntervalDatapointIndex, SCsvKey::kIndexed},
+    {"#LoggerCorrection", kCsvKeyLoggerCorrection, SCsvKey::kPrefix},
+    {"#ThermocoupleCorrection", kCsvKeyThermocoupleCorrection, SCsvKey::kPrefix},
+    {"#MultipleLoggerNumber", kCsvKeyMultipleLoggerNumber, SCsvKey::kPrefix},
+    {"#RTSampleIntervalProbeMask#", kCsvKeyRTSampleIntervalProbeMask, SCsvKey::kIndexed},
+};
+
+bool CsvStartsWith(const CString& text, const char* prefix)
+{
+    return text.str().rfind(prefix, 0) == 0;
+}
+
+// The leading integer of a text (atoi rules).
+int CsvLeadingInt(const std::string& text)
+{
+    return std::atoi(text.c_str());
+}
+
+// The kind and index of a key; the unrecognised kind when none matches.
+int CsvMatchKey(const CString& key, int* index)
+{
+    *index = -1;
+    for (const SCsvKey& entry : kCsvKeys) {
+        if (entry.key == nullptr) {
+            // A probe label: '#' and a number above 0.
+            if (key.GetLength() > 1 && key[0] == '#' && CsvLeadingInt(key.str().substr(1)) > 0) {
+                *index = CsvLeadingInt(key.str().substr(1));
+                return entry.kind;
+            }
+            continue;
+        }
+        switch (entry.match) {
+        case SCsvKey::kExact:
+            if (key.str() == entry.key)
+                return entry.kind;
+            break;
+        case SCsvKey::kIndexed:
+            if (CsvStartsWith(key, entry.key)) {
+                *index = CsvLeadingInt(key.str().substr(std::string(entry.key).size()));
+                return entry.kind;
+            }
+            break;
+        case SCsvKey::kPrefix:
+            if (CsvStartsWith(key, entry.key))
+                return entry.kind;
+            break;
+        }
+    }
+    return kCsvKeyUnrecognised;
+}
+
+CString CsvTrimmed(const std::string& text)
+{
+    CString result(text);
+    result.Trim();
+    return result;
+}
+
+bool CsvIsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Markers of values that hold no measurement: the file's token, the text
+// shown for it, and the value.
+struct SCsvMarker
+{
+    const char* token;
+    unsigned textId;
+    double value;
+};
+
+const SCsvMarker kCsvMarkers[] = {
+    {"*OC", 33101, kUnsetGap},          {"*LO", 33102, kUnsetBelowRange},
+    {"*U1", 33103, kUnsetNoValueAtTime}, {"*BZ", 33104, kUnsetEventMark},
+    {"*NA", 33105, kUnsetNotConnected},  {"*TI", 33106, kUnsetBrokenConnection},
+    {"*HI", 33107, kUnsetAboveRange},    {nullptr, 33108, kUnsetBadProbe},
+};
+constexpr double kCsvOtherMarker = kUnsetNoValueAtTime;
+
+// The number at the start of a text in the C locale whatever the process's
+// locale is: leading blanks skipped, the conversion stops at the first
+// character that cannot continue it. False when there is no number.
+bool CsvNumber(std::string_view text, double& value)
+{
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    if (i < text.size() && text[i] == '+')
+        ++i;
+    const auto result = std::from_chars(text.data() + i, text.data() + text.size(), value);
+    return result.ec == std::errc();
+}
+
+// A time-length pattern as a picture of the duration parser: 's' after the
+// decimal separator of the seconds counts fractions ('t'). Empty when the
+// text is no picture (a unit name such as "min").
+std::string CsvPictureOf(const std::string& pattern)
+{
+    std::string picture = pattern;
+    bool decimal = false;
+    char previous = 0;
+    for (char& c : picture) {
+        if (c >= 'a' && c <= 'z') {
+            if (c != 'h' && c != 'm' && c != 's' && c != 't')
+                return {};
+            if (decimal && c == 's')
+                c = 't';
+            previous = c;
+        } else if (c >= 'A' && c <= 'Z') {
+            return {};
+        } else if ((c == '.' || c == ',') && previous == 's') {
+            decimal = true;
+        }
+    }
+    return picture;
+}
+
+// The kind a picture reads in: a second field of minutes or hours after a
+// decimal separator is a fraction of the first.
+int CsvKindOfPicture(const std::string& picture, int fallback)
+{
+    const bool h = picture.find('h') != std::string::npos;
+    const bool m = picture.find('m') != std::string::npos;
+    const bool sec = picture.find('s') != std::string::npos;
+    const auto decimalAfter = [&](char letter) {
+        const std::size_t first = picture.find(letter);
+        const std::size_t sep = picture.find_first_of(".,", first);
+        return first != std::string::npos && sep != std::string::npos && picture.find(letter, sep) != std::string::npos;
+    };
+    if (h && m && sec)
+        return 3;
+    if (h && m)
+        return 6;
+    if (h)
+        return decimalAfter('h') ? 5 : fallback;
+    if (m && sec)
+        return 2;
+    if (m)
+        return decimalAfter('m') ? 4 : fallback;
+    if (sec)
+        return 1;
+    if (picture.find('t') != std::string::npos)
+        return 0;
+    return fallback;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The file
+
+bool CCSVTextFile::Open(const CString& path)
+{
+    Close();
+    std::ifstream in(kalvix::afx::ToFsPath(path.str()), std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (in.bad())
+        return false;
+    m_text = content.str();
+    m_position = 0;
+    m_open = true;
+    return true;
+}
+
+void CCSVTextFile::Close()
+{
+    m_text.clear();
+    m_position = 0;
+    m_open = false;
+}
+
+bool CCSVTextFile::ReadLine(std::string& line)
+{
+    line.clear();
+    if (!m_open || m_position >= m_text.size())
+        return false;
+    const std::size_t end = m_text.find('\n', m_position);
+    const std::size_t stop = end == std::string::npos ? m_text.size() : end;
+    line.assign(m_text, m_position, stop - m_position);
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    m_position = end == std::string::npos ? m_text.size() : end + 1;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Lines
+
+bool CCSVLine::Read()
+{
+    m_text.Empty();
+    std::string line;
+    while (m_file && m_file->ReadLine(line)) {
+        m_text = CsvTrimmed(line);
+        if (!m_text.IsEmpty())
+            return true;
+    }
+    return false;
+}
+
+bool CCSVLine::SplitKeyValue(CString& key, CString& value) const
+{
+    if (!IsKeyLine())
+        return false;
+    const int equals = m_text.Find('=');
+    if (equals <= 0)
+        return false;
+    key = m_text.Left(equals);
+    key.TrimRight();
+    value = m_text.Mid(equals + 1);
+    return true;
+}
+
+int CCSVLine::GetKeyKind() const
+{
+    CString key, value;
+    if (!SplitKeyValue(key, value))
+        return kCsvKeyUnrecognised;
+    int index = -1;
+    return CsvMatchKey(key, &index);
+}
+
+int CCSVLine::GetKeyIndex() const
+{
+    CString key, value;
+    if (!SplitKeyValue(key, value))
+        return -1;
+    int index = -1;
+    CsvMatchKey(key, &index);
+    return index;
+}
+
+CString CCSVLine::GetValue() const
+{
+    const int equals = m_text.Find('=');
+    return equals < 0 ? CString() : m_text.Mid(equals + 1);
+}
+
+void CCSVLine::TrimTrailingSeparators(char separator)
+{
+    if (m_text.IsEmpty())
+        return;
+    m_text.Trim();
+    if (m_text.IsEmpty() || m_text[m_text.GetLength() - 1] != separator)
+        return;
+    int last = m_text.GetLength() - 1;
+    while (last > 0 && m_text[last] == separator)
+        --last;
+    m_text = m_text.Left(last + 1);
+}
+
+bool CCSVDataLine::Read()
+{
+    m_fields.clear();
+    if (!CCSVLine::Read())
+        return false;
+    const std::string& line = m_text.str();
+    const std::size_t n = line.size();
+    // In single-separator mode a decimal separator stays one only between
+    // two digits and before a single decimal digit; every other one
+    // separates fields.
+    auto separates = [&](std::size_t i) {
+        const char c = line[i];
+        if (m_bSingleSeparator && c == m_decimalSeparator) {
+            const bool decimal = i > 0 && i + 1 < n && CsvIsDigit(line[i - 1]) && CsvIsDigit(line[i + 1]) &&
+                                 !(i + 2 < n && CsvIsDigit(line[i + 2]));
+            return !decimal;
+        }
+        return c == m_listSeparator;
+    };
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (separates(i)) {
+            m_fields.push_back(CsvTrimmed(line.substr(start, i - start)));
+            start = i + 1;
+        }
+    }
+    // A separator at the end only closes the last field.
+    if (start < n)
+        m_fields.push_back(CsvTrimmed(line.substr(start)));
+    return true;
+}
+
+bool CCSVDataLine::DetectMissingListSeparator()
+{
+    // Only a line whose decimal separator stands between its fields too (it
+    // occurs more than once) is read so; a one-column line holds one value.
+    const std::string& text = m_text.str();
+    if (text.find(m_listSeparator) == std::string::npos &&
+        std::count(text.begin(), text.end(), m_decimalSeparator) > 1)
+        m_bSingleSeparator = 1;
+    return m_bSingleSeparator != 0;
+}
+
+CString CCSVDataLine::GetField(int index) const
+{
+    if (index < 0 || index >= GetFieldCount())
+        return CString();
+    return m_fields[static_cast<std::size_t>(index)];
+}
+
+// ---------------------------------------------------------------------------
+// The import
+
+CCSVImport::CCSVImport() = default;
+
+CCSVImport::CCSVImport(const CString& path) : m_path(path) {}
+
+CCSVImport::~CCSVImport() = default;
+
+void CCSVImport::SetErrorText(unsigned id)
+{
+    m_errorText = CString(LoadStringText(id));
+}
+
+void CCSVImport::ClearHeader()
+{
+    m_headerLines.clear();
+}
+
+bool CCSVImport::ReadHeaderLines()
+{
+    ClearHeader();
+    if (!m_file.Open(m_path)) {
+        SetErrorText(kCsvMsgCannotOpen);
+        return false;
+    }
+    m_errorText.Empty();
+    for (;;) {
+        const std::size_t before = m_file.GetPosition();
+        auto line = std::make_unique<CCSVLine>(&m_file);
+        if (!line->Read())
+            break;
+        if (!line->IsKeyLine()) {
+            m_file.Seek(before);
+            break;
+        }
+        m_headerLines.push_back(std::move(line));
+    }
+    return true;
+}
+
+bool CCSVImport::ReadHeader()
+{
+    if (!ReadHeaderLines())
+        return false;
+    if (m_headerLines.empty()) {
+        SetErrorText(kCsvMsgNoHeader);
+        m_file.Close();
+        return false;
+    }
+    return true;
+}
+
+bool CCSVImport::FindKeyValue(int kind, CString& value, int index) const
+{
+    for (auto line = m_headerLines.rbegin(); line != m_headerLines.rend(); ++line) {
+        if ((*line)->GetKeyKind() == kind && (*line)->GetKeyIndex() == index) {
+            value = (*line)->GetValue();
+            value.Trim();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CCSVImport::ParseTime(const CString& text, CMilliseconds& time, const CString& formatText, int format) const
+{
+    (void)formatText;   // the format number says all the reader needs
+    if (!m_formatter)
+        return false;
+    std::int64_t milliseconds = 0;
+    if (!m_formatter->ParseTimeText(text.view(), milliseconds, true, 0, true, format))
+        return false;
+    time = CMilliseconds(milliseconds);
+    return true;
+}
+
+double CCSVImport::ParseValue(const CString& text, char decimalSeparator, int celsius) const
+{
+    if (!text.IsEmpty() && text[0] == '*') {
+        for (const SCsvMarker& marker : kCsvMarkers) {
+            if ((marker.token && text.str() == marker.token) || text.str() == LoadStringText(marker.textId))
+                return marker.value;
+        }
+        return kCsvOtherMarker;
+    }
+    std::string number = text.str();
+    if (decimalSeparator != '.')
+        for (char& c : number)
+            if (c == decimalSeparator)
+                c = '.';
+    double value = 0.0;
+    if (!CsvNumber(number, value))
+        return kUnsetNoReading;
+    return celsius ? value : (value - 32.0) * 5.0 / 9.0;
+}
+
+bool CCSVImport::IsPlainValue(double value)
+{
+    for (const SCsvMarker& marker : kCsvMarkers)
+        if (value == marker.value)
+            return false;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Header evaluation and times
+
+void CCSVImport::SetProcessFileAssigner(ProcessFileAssigner assigner)
+{
+    CsvProcessFileAssigner() = std::move(assigner);
+}
+
+bool CCSVImport::FindKeyInt(int kind, int& value, int index) const
+{
+    CString text;
+    if (!FindKeyValue(kind, text, index))
+        return false;
+    value = std::atoi(text.GetString());
+    return true;
+}
+
+const CCSVImport::ProcessFileAssigner& CCSVImport::GetProcessFileAssigner()
+{
+    return CsvProcessFileAssigner();
+}
+
+CString CCSVImport::FindKeyText(int kind, int index) const
+{
+    CString text;
+    FindKeyValue(kind, text, index);
+    return text;
+}
+
+int CCSVImport::GetTimeLengthKind(const CString& pattern)
+{
+    const std::string text = pattern.str();
+    auto startsLike = [&](unsigned id) {
+        const std::string name = LoadStringText(id);
+        return text.size() >= 2 && name.size() >= 2 && text.compare(0, 2, name, 0, 2) == 0;
+    };
+    auto endsLike = [&](unsigned id) {
+        const std::string name = LoadStringText(id);
+        return text.size() >= 2 && name.size() >= 2 && text.compare(text.size() - 2, 2, name, name.size() - 2, 2) == 0;
+    };
+    int kind = startsLike(33127) ? 1 : startsLike(33126) ? 0 : 2;
+    if (startsLike(33128))
+        kind = endsLike(33175) ? 4 : 2;
+    if (startsLike(33129))
+        kind = endsLike(33176) ? 5 : 3;
+    return kind;
+}
+
+namespace {
+
+// Removes a leading minus sign (and the blanks after it); true when there was one.
+bool CsvTakeMinus(std::string& text)
+{
+    const std::string minus = LoadStringText(kCsvTextMinus);
+    if (minus.empty() || text.compare(0, minus.size(), minus) != 0)
+        return false;
+    std::size_t i = minus.size();
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    text.erase(0, i);
+    return true;
+}
+
+}  // namespace
+
+bool CCSVImport::ParseTimeLengthStandard(const CString& text, CMilliseconds& time, int kind) const
+{
+    if (!m_formatter)
+        return false;
+    if (kind < 1 || kind > 6)
+        kind = 0;
+    std::string body = text.str();
+    const bool negative = CsvTakeMinus(body);
+    long long h = 0, m = 0;
+    int s = 0, ms = 0;
+    if (!m_formatter->ParseTimeLengthPattern(body, m_formatter->BuildDurationPicture(kind), kind, h, m, s, ms))
+        return false;
+    const long long total = h * 3600000LL + m * 60000LL + s * 1000LL + ms;
+    time = CMilliseconds(negative ? -total : total);
+    return true;
+}
+
+bool CCSVImport::ParseTimeLength(const CString& text, CMilliseconds& time, const CString& pattern, int kind) const
+{
+    if (!m_formatter)
+        return false;
+    std::string picture = CsvPictureOf(pattern.str());
+    if (picture.empty())
+        picture = m_formatter->LocalizeTimePattern(CsvPictureOf(m_formatter->GetTimeLengthPattern(kind)));
+    const int pictureKind = CsvKindOfPicture(picture, kind);
+    std::string body = text.str();
+    const bool negative = CsvTakeMinus(body);
+    long long h = 0, m = 0;
+    int s = 0, ms = 0;
+    if (body.empty() || !m_formatter->ParseTimeLengthPattern(body, picture, pictureKind, h, m, s, ms))
+        return false;
+    const long long total = h * 3600000LL + m * 60000LL + s * 1000LL + ms;
+    time = CMilliseconds(negative ? -total : total);
+    return true;
+}
+
+bool CCSVImport::ParseStartDateTime(const CString& dateText, const CString& timeText, COleDateTime& start,
+                                    const CString& datePattern) const
+{
+    if (!m_formatter)
+        return false;
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    std::uint16_t status = 0;
+    if (!ParseDateByPicture(dateText.view(), year, month, day, status, datePattern.view()) || status != 0)
+        return false;
+    if (!m_formatter->ParseTimeOfDay(timeText.view(), hour, minute, second, status))
+        return false;
+    COleDateTime value;
+    const bool ok = value.SetDateTime(year, month, day, hour, minute, second) == 0;
+    start = value;
+    return ok;
+}
+
+bool CCSVImport::ParseTimeOfDayStamp(const CVekfile& run, const CString& text, CMilliseconds& time,
+                                     const CString& datePattern) const
+{
+    if (!m_formatter)
+        return false;
+    const COleDateTime start = run.GetStartDateTime();
+    const std::string stamp = text.str();
+    const std::size_t space = stamp.rfind(' ');
+    const std::string datePart = space == std::string::npos ? std::string() : stamp.substr(0, space);
+    const std::string timePart = space == std::string::npos ? stamp : stamp.substr(space + 1);
+    int year = 0, month = 0, day = 0;
+    std::uint16_t status = 0;
+    if (datePart.empty() || !ParseDateByPicture(datePart, year, month, day, status, datePattern.view()) ||
+        status != 0) {
+        const bool valid = start.GetStatus() == COleDateTime::valid;
+        year = valid ? start.GetYear() : -1;
+        month = valid ? start.GetMonth() : -1;
+        day = valid ? start.GetDay() : -1;
+    }
+    int hour = 0, minute = 0, second = 0;
+    if (!m_formatter->ParseTimeOfDay(timePart, hour, minute, second, status))
+        return false;
+    COleDateTime moment;
+    if (moment.SetDateTime(year, month, day, hour, minute, second) != 0)
+        return false;
+    const double seconds = std::floor((static_cast<double>(moment) - static_cast<double>(start)) * 86400.0 + 0.5);
+    time = CMilliseconds(static_cast<long long>(seconds) * 1000);
+    return true;
+}
+
+bool CCSVImport::EvaluateHeader(EHeaderMode mode, SCSVHeader& header)
+{
+    if (!m_formatter) {
+        SetErrorText(kCsvMsgNoInterval);
+        m_file.Close();
+        return false;
+    }
+    const CUnitsFormatter& units = *m_formatter;
+    int code = 0;
+    header.listSeparator = FindKeyInt(kCsvKeyListSeparator, code) ? static_cast<char>(code) : units.GetListSeparator();
+    for (auto& line : m_headerLines)
+        line->TrimTrailingSeparators(header.listSeparator);
+    header.decimalSeparator =
+        FindKeyInt(kCsvKeyDecimalSeparator, code) ? static_cast<char>(code) : units.GetDecimalSeparator();
+
+    if (mode == kRunHeader) {
+        CString timeFormat;
+        header.timeFormat = FindKeyValue(kCsvKeyTimeFormat, timeFormat)
+                                ? timeFormat
+                                : CString(units.LocalizeTimePattern(LoadStringText(kCsvTextTimePattern)).c_str());
+    }
+    CString pattern;
+    if (FindKeyValue(kCsvKeyTimeLengthFormat, pattern)) {
+        header.timePattern = pattern;
+        header.timeKind = GetTimeLengthKind(pattern);
+    } else {
+        header.timePattern = CString(units.GetTimeUnitText().c_str());
+        header.timeKind = units.GetTimeUnit();
+    }
+
+    CString intervalText;
+    const bool hasInterval = FindKeyValue(kCsvKeyInterval, intervalText);
+    auto fail = [&] {
+        SetErrorText(kCsvMsgNoInterval);
+        m_file.Close();
+        return false;
+    };
+    if (mode == kRunHeader) {
+        if (!hasInterval)
+            return fail();
+        CMilliseconds interval;
+        bool parsed = ParseTimeLengthStandard(intervalText, interval, header.timeKind);
+        if (!parsed) {
+            // The standard pictures of every kind, as built, localized and with
+            // a decimal comma.
+            std::vector<std::pair<std::string, int>> candidates;
+            auto forms = [&](const std::string& built, int kind, int count) {
+                candidates.emplace_back(built, kind);
+                const std::string localized = units.LocalizeTimePattern(built);
+                candidates.emplace_back(localized, kind);
+                if (count == 3) {
+                    std::string comma = localized;
+                    for (char& c : comma)
+                        if (c == '.')
+                            c = ',';
+                    candidates.emplace_back(comma, kind);
+                }
+            };
+            candidates.emplace_back(units.GetTimeLengthPattern(0), 0);
+            forms(units.GetTimeLengthPattern(1), 1, 3);
+            forms("m:ss.t", 2, 3);
+            forms(units.GetTimeLengthPattern(2), 2, 3);
+            forms(units.GetTimeLengthPattern(3), 3, 2);
+            forms(units.GetTimeLengthPattern(4), 4, 3);
+            forms(units.GetTimeLengthPattern(5), 5, 3);
+            for (const auto& [candidate, kind] : candidates) {
+                if (ParseTimeLength(intervalText, interval, CString(candidate.c_str()), kind)) {
+                    header.timePattern = CString(candidate.c_str());
+                    parsed = true;
+                    break;
+                }
+            }
+        }
+        if (!parsed || interval.GetMilliseconds() == 0)
+            return fail();
+        header.interval = interval;
+    } else {
+        header.timeColumn = 0;
+        FindKeyInt(kCsvKeyTimeColumn, header.timeColumn);
+        header.interval = CMilliseconds(0);
+        if (hasInterval) {
+            CMilliseconds interval;
+            if (!ParseTimeLength(intervalText, interval, header.timePattern, header.timeKind))
+                return fail();
+            header.interval = interval;
+        }
+        if (header.interval.GetMilliseconds() == 0 && !header.timeColumn)
+            return fail();
+    }
+    CString unit;
+    if (FindKeyValue(kCsvKeyTemperatureUnit, unit))
+        header.celsius = unit.GetLength() == 1 && (unit[0] == 'C' || unit[0] == 'c');
+    else
+        header.celsius = units.GetTemperatureUnit() == 0;
+    return true;
+}

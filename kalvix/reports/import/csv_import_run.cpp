@@ -1,0 +1,472 @@
+// The text profile import: a '#'-header text file as a new run.
+#include "kalvix/reports/import/csv_import.h"
+
+#include "kalvix/foundation/code_texts.h"
+#include "kalvix/foundation/maths/unset.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/logger/measurement_correction.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/run/vekfile.h"
+#include "platform/afx/datetime.h"
+#include "platform/afx/system_path.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace csv_import_run {
+
+constexpr unsigned kMsgBadStartTime = 2551;
+constexpr unsigned kMsgBadStartDate = 2553;
+constexpr unsigned kMsgBadStartOffset = 2557;
+constexpr unsigned kMsgNoData = 2559;
+constexpr unsigned kMsgBadTime = 2560;
+constexpr unsigned kMsgMaskColumns = 2549;
+constexpr unsigned kTextUntitled = 149;
+constexpr unsigned kTextGapMarker = 33103;
+constexpr double kNoValue = 8999999999999994.0;   // the no-value marker of a refused reading
+
+// The sampling state of one probe column while its values arrive.
+struct SPROBEINFO
+{
+    long long firstSampleTime = 0;
+    long long currentInterval = 0;
+    long long previousSampleTime = 0;
+    long long segmentStart = 0;
+    int segmentFirstIndex = 0;
+    int samplesCounted = 0;
+};
+
+bool HasFolder(const std::string& text)
+{
+    return text.find_first_of("\\/:") != std::string::npos;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+bool FileExists(const std::string& path)
+{
+    struct stat st{};
+    return !path.empty() && kalvix::afx::StatPath(path.c_str(), st) == 0 && S_ISREG(st.st_mode);
+}
+
+// A row that holds nothing but separators is no time step (a full header
+// ends with one).
+bool AllFieldsEmpty(const CCSVDataLine& line)
+{
+    for (int f = 0; f < line.GetFieldCount(); ++f)
+        if (!line.GetField(f).IsEmpty())
+            return false;
+    return true;
+}
+
+}  // namespace csv_import_run
+
+std::unique_ptr<CVekfile> CCSVImport::ImportRun()
+{
+    using namespace csv_import_run;
+    if (!m_formatter)
+        return nullptr;
+    const CUnitsFormatter& units = *m_formatter;
+    if (!ReadHeader())
+        return nullptr;
+    SCSVHeader header;
+    if (!EvaluateHeader(kRunHeader, header))
+        return nullptr;
+    auto fail = [&](unsigned id) -> std::unique_ptr<CVekfile> {
+        SetErrorText(id);
+        m_file.Close();
+        return nullptr;
+    };
+
+    CString datePattern;
+    if (!FindKeyValue(kCsvKeyDateFormat, datePattern))
+        datePattern = CString(units.GetShortDateFormat().c_str());
+    int timeOfDay = 0;
+    FindKeyInt(kCsvKeyUseTimeOfDay, timeOfDay);
+
+    // Start date and time: the header's patterns, else US English.
+    COleDateTime start(1970, 1, 1, 0, 0, 0);
+    CString dateText, timeText;
+    if (FindKeyValue(kCsvKeyVekfileStartDate, dateText) && FindKeyValue(kCsvKeyVekfileStartTime, timeText) &&
+        !ParseStartDateTime(dateText, timeText, start, datePattern)) {
+        const CLocaleFormatter us(true, CLocaleSettings::UnitedStates());
+        int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+        std::uint16_t status = 0;
+        if (!us.ParseDate(dateText.view(), year, month, day, status, false))
+            return fail(kMsgBadStartDate);
+        if (!us.ParseTimeOfDay(timeText.view(), hour, minute, second, status))
+            return fail(kMsgBadStartTime);
+        if (start.SetDateTime(year, month, day, hour, minute, second) != 0)
+            return fail(kMsgBadStartDate);
+    }
+    long long startOffset = 0;
+    CString startText;
+    if (FindKeyValue(kCsvKeyStartTime, startText)) {
+        CMilliseconds parsed;
+        if (!ParseTimeLength(startText, parsed, header.timePattern, header.timeKind))
+            return fail(kMsgBadStartOffset);
+        startOffset = parsed.GetMilliseconds();
+    }
+    long long ovenStartOffset = -startOffset;
+
+    auto run = std::make_unique<CVekfile>(0);
+    run->SetKeepFilenameOnLoad(1);
+    run->SetSourceType(2);
+    if (!m_bRealTimeRecording)
+        run->AddCreationAuditEntry();
+    run->SetStartDateTime(start);
+
+    std::string notes;
+    for (int n = 1;; ++n) {
+        CString note;
+        if (!FindKeyValue(kCsvKeyNote, note, n))
+            break;
+        notes += note.str();
+    }
+    run->SetNotes(CString(notes.c_str()));
+
+    CString title;
+    if (FindKeyValue(kCsvKeyTitle, title) && HasFolder(title.str())) {
+        run->SetFilename(title);
+    } else {
+        std::string name = title.IsEmpty() ? std::string() : MakeValidFileName(title.str());
+        CString trimmed(name.c_str());
+        trimmed.Trim();
+        if (trimmed.IsEmpty())
+            trimmed = CString(LoadStringText(kTextUntitled).c_str());
+        run->SetFilename(CString((FolderOf(m_path.str()) + trimmed.str()).c_str()));
+    }
+    run->SetOperatorName(FindKeyText(kCsvKeyOperator));
+    run->SetLoggerName(FindKeyText(kCsvKeyLogger));
+    int deviceType = 0;
+    if (FindKeyInt(kCsvKeyDeviceType, deviceType))
+        run->SetDeviceType(deviceType);
+
+    int probeColumns = 0, timeColumn = 0, offsetColumn = 0, distanceColumn = 0, zoneColumns = 0;
+    FindKeyInt(kCsvKeyEnabledProbeCount, probeColumns);
+    FindKeyInt(kCsvKeyOffsetColumn, offsetColumn);
+    FindKeyInt(kCsvKeyDistanceColumn, distanceColumn);
+    FindKeyInt(kCsvKeyTimeColumn, timeColumn);
+    FindKeyInt(kCsvKeyZoneSettingColumn, zoneColumns);
+    const int leading = (timeColumn ? 1 : 0) + (offsetColumn ? 1 : 0) + (distanceColumn ? 1 : 0) +
+                        (zoneColumns > 0 ? zoneColumns : 0);
+    // The time and the offset column are both read from field 0.
+    const int leadingRead = leading - (timeColumn && offsetColumn ? 1 : 0);
+
+    CCSVDataLine line(&m_file);
+    line.SetDecimalSeparator(header.decimalSeparator);
+    line.SetListSeparator(header.listSeparator);
+    bool labelMismatch = false;
+    if (probeColumns < 1) {
+        const std::size_t first = m_file.GetPosition();
+        // The first line that holds a field decides the column count.
+        std::size_t lineStart = first;
+        while (true) {
+            lineStart = m_file.GetPosition();
+            if (!line.Read() || !AllFieldsEmpty(line))
+                break;
+        }
+        if (line.DetectMissingListSeparator()) {
+            m_file.Seek(lineStart);
+            line.Read();
+        }
+        probeColumns = line.GetFieldCount() - leadingRead;
+        m_file.Seek(first);
+        int labels = 0;
+        for (CString label; FindKeyValue(kCsvKeyProbeLabel, label, labels + 1);)
+            ++labels;
+        labelMismatch = labels != probeColumns;
+    }
+    if (probeColumns < 0)
+        probeColumns = 0;
+
+    std::vector<CString> probeUnits(static_cast<std::size_t>(probeColumns));
+    for (int k = 1; k <= probeColumns; ++k) {
+        auto* probe = new CProbeResult(k);
+        probe->SetEnabled(1);
+        probe->SetMeasurementType(0);
+        probe->SetProbeVariant(1);
+        int number = k;
+        if (!labelMismatch) {
+            FindKeyInt(kCsvKeyProbeNumber, number, k);
+            CString label, unit;
+            if (FindKeyValue(kCsvKeyProbeLabel, label, number))
+                probe->SetLabel(label);
+            if (FindKeyValue(kCsvKeyProbeUnit, unit, number)) {
+                probeUnits[static_cast<std::size_t>(k - 1)] = unit;
+                const std::string u = unit.str();
+                if ((u == "%RH" || u == "g/m3" || u == "%Mv" || u == "ppm" || u == "DP") && k != 1)
+                    probe->SetMeasurementType(3);
+                else if (u == "I")
+                    probe->SetMeasurementType(6);
+                else if (u == "V")
+                    probe->SetMeasurementType(5);
+                else if (u == "CJ")
+                    probe->SetProbeType(7);
+            }
+        }
+        probe->SetProbeNumber(number);
+        run->AddProbeResult(probe);
+    }
+
+    CString processName;
+    if (m_bRealTimeRecording)
+        FindKeyValue(kCsvKeyProcess, processName);
+    if (CsvProcessFileAssigner()) {
+        CsvProcessFileAssigner()(*run, processName);
+        run->CopyProbeLabels(false);
+    }
+    CProduct* product = run->GetProduct();
+
+    std::vector<SPROBEINFO> info(static_cast<std::size_t>(probeColumns));
+    for (SPROBEINFO& p : info)
+        p.currentInterval = header.interval.GetMilliseconds();
+    std::vector<char> firstPending(static_cast<std::size_t>(probeColumns), 1);
+
+    // Real-time recordings: segments and the probe columns of each.
+    std::vector<CSampleInterval> segments;
+    std::vector<std::uint64_t> masks;
+    bool anyMask = false;
+    if (m_bRealTimeRecording) {
+        for (int k = 1;; ++k) {
+            CString intervalText, startText2, indexText;
+            if (!FindKeyValue(kCsvKeyRTSampleInterval, intervalText, k))
+                break;
+            CMilliseconds interval, segmentStart;
+            int firstIndex = -1;
+            if (!ParseTimeLengthStandard(intervalText, interval, 0) ||
+                !FindKeyValue(kCsvKeyRTSampleIntervalStartTime, startText2, k) ||
+                !ParseTimeLengthStandard(startText2, segmentStart, 0) ||
+                !FindKeyInt(kCsvKeyRTSampleIntervalDatapointIndex, firstIndex, k) || firstIndex < 0)
+                continue;
+            segments.emplace_back(interval, static_cast<unsigned>(firstIndex), segmentStart);
+            CString maskText;
+            if (FindKeyValue(kCsvKeyRTSampleIntervalProbeMask, maskText, k)) {
+                masks.push_back(static_cast<std::uint64_t>(static_cast<std::int64_t>(std::atoll(maskText.GetString()))));
+                anyMask = true;
+            } else {
+                masks.push_back(~std::uint64_t(0));
+            }
+        }
+        // A mask names 64 columns: a file whose masks must name more cannot
+        // be read without losing columns.
+        if (anyMask && probeColumns > 64)
+            return fail(kMsgMaskColumns);
+        if (!segments.empty()) {
+            for (int p = 0; p < probeColumns; ++p) {
+                CProbeResult* probe = run->GetProbeResult(p);
+                if (!probe)
+                    continue;
+                probe->ClearSampleIntervals();
+                long long renumbered = 0;
+                for (std::size_t s = 0; s < segments.size(); ++s) {
+                    if (p < 64 && !(masks[s] >> p & 1))
+                        continue;
+                    CSampleInterval segment = segments[s];
+                    if (p != 0)
+                        segment.SetFirstSampleIndex(static_cast<unsigned>(renumbered));
+                    probe->AddSampleInterval(segment);
+                    const long long next = s + 1 < segments.size() ? segments[s + 1].GetFirstSampleIndex()
+                                                                   : segments[s].GetFirstSampleIndex();
+                    renumbered += next - static_cast<long long>(segments[s].GetFirstSampleIndex());
+                }
+            }
+        }
+    }
+    auto inMask = [&](std::uint64_t mask, int column) { return column >= 64 || (mask >> column & 1); };
+
+    long long firstLineTime = 0, lineTime = 0, previousParsed = 0, hourWrap = 0;
+    bool firstLine = true, dataSeen = false, gapMarkerSeen = false;
+    std::uint64_t currentMask = masks.empty() ? ~std::uint64_t(0) : masks[0];
+    std::size_t maskIndex = 0, nextSegment = 1;
+    long long dataLines = 0;
+    const CString gapMarker(LoadStringText(kTextGapMarker).c_str());
+
+    while (line.Read()) {
+        if (AllFieldsEmpty(line))
+            continue;
+        if (timeColumn) {
+            const CString field = line.GetField(0);
+            if (field.IsEmpty())
+                continue;
+            CMilliseconds parsed;
+            if (timeOfDay) {
+                if (!ParseTimeOfDayStamp(*run, field, parsed, datePattern))
+                    return fail(kMsgBadTime);
+                lineTime = parsed.GetMilliseconds();
+            } else {
+                if (!ParseTimeLength(field, parsed, header.timePattern, header.timeKind))
+                    return fail(kMsgBadTime);
+                const long long value = parsed.GetMilliseconds() - startOffset;
+                if (dataSeen && header.timeKind == 2 && value < previousParsed)
+                    hourWrap += 3600000;
+                previousParsed = value;
+                lineTime = value + hourWrap;
+            }
+        } else {
+            lineTime += header.interval.GetMilliseconds();
+        }
+        if (firstLine) {
+            firstLineTime = lineTime;
+            firstLine = false;
+        }
+        const int offset = offsetColumn ? std::atoi(line.GetField(0).GetString()) : 0;
+        bool appended = false;
+        int column = 0;
+        const bool gapMarkerWasSeen = gapMarkerSeen;
+        for (int l = 0; l < line.GetFieldCount() - leadingRead; ++l, ++column) {
+            if (m_bRealTimeRecording) {
+                while (column < probeColumns && !inMask(currentMask, column))
+                    ++column;
+                if (column >= probeColumns)
+                    break;
+            }
+            const CString text = line.GetField(leadingRead + l);
+            if (text.IsEmpty() || column >= probeColumns)
+                continue;
+            CProbeResult* probe = run->GetProbeResult(column);
+            if (!probe)
+                continue;
+            double value = 0.0;
+            bool mayAppend = true;
+            switch (probe->GetMeasurementType()) {
+            case 3:
+                if (probeUnits[static_cast<std::size_t>(column)].str() != "%RH") {
+                    value = kNoValue;
+                    mayAppend = false;
+                } else {
+                    value = ParseValue(text, header.decimalSeparator, 1);
+                    if (value < kUnsetNoReading)
+                        value = std::min(100.0, std::max(0.0, value));
+                }
+                break;
+            case 5:
+            case 6: {
+                value = ParseValue(text, header.decimalSeparator, 1);
+                if (value < kUnsetNoReading) {
+                    const std::string formatted = units.FormatDouble(value, kNumPrecision, 6);
+                    double read = value;
+                    if (probe->GetMeasurementType() == 5 ? units.ParseVoltageText(formatted, read)
+                                                         : units.ParseCurrentText(formatted, read))
+                        value = read;
+                }
+                break;
+            }
+            default:
+                value = ParseValue(text, header.decimalSeparator, header.celsius);
+                break;
+            }
+            // A text without a number is no reading, like an empty field.
+            if (value == kUnsetNoReading)
+                continue;
+            dataSeen = true;
+            if (offsetColumn && !gapMarkerSeen && text == gapMarker)
+                gapMarkerSeen = true;
+            if (!mayAppend)
+                continue;
+            if (gapMarkerWasSeen && offset < 0) {
+                const int index = probe->GetSampleCount() + offset - 1;
+                if (index >= 0)
+                    probe->SetValueAt(index, value);
+                continue;
+            }
+            if (offset < 0)
+                continue;
+            probe->AppendValue(value);
+            appended = true;
+            if (m_bRealTimeRecording)
+                continue;
+            SPROBEINFO& p = info[static_cast<std::size_t>(column)];
+            const long long t = lineTime;
+            if (firstPending[static_cast<std::size_t>(column)]) {
+                probe->SetAlignmentOffset(CMilliseconds(firstLineTime - t));
+                firstPending[static_cast<std::size_t>(column)] = 0;
+                p.firstSampleTime = t;
+                p.samplesCounted = 0;
+            }
+            const long long delta = t - p.previousSampleTime;
+            if (p.samplesCounted == 0) {
+                p.segmentStart = t - p.firstSampleTime;
+                p.segmentFirstIndex = 0;
+            } else if (delta == 0) {
+                return fail(kMsgBadTime);
+            }
+            if (p.samplesCounted <= 1)
+                p.currentInterval = t - p.previousSampleTime;
+            if (p.currentInterval != delta) {
+                probe->AddSampleInterval(CSampleInterval(CMilliseconds(p.currentInterval),
+                                                         static_cast<unsigned>(p.segmentFirstIndex),
+                                                         CMilliseconds(p.segmentStart)));
+                p.segmentStart = p.previousSampleTime - p.firstSampleTime;
+                p.segmentFirstIndex = p.samplesCounted - 1;
+            }
+            p.currentInterval = delta;
+            p.previousSampleTime = t;
+            ++p.samplesCounted;
+        }
+        if (m_bRealTimeRecording && appended) {
+            ++dataLines;
+            if (nextSegment < segments.size() && segments[nextSegment].GetFirstSampleIndex() == dataLines) {
+                ++maskIndex;
+                if (maskIndex < masks.size())
+                    currentMask = masks[maskIndex];
+                ++nextSegment;
+            }
+        }
+    }
+    if (!dataSeen)
+        return fail(kMsgNoData);
+    if (!m_bRealTimeRecording) {
+        for (int column = 0; column < probeColumns; ++column) {
+            const SPROBEINFO& p = info[static_cast<std::size_t>(column)];
+            CProbeResult* probe = run->GetProbeResult(column);
+            if (probe && !firstPending[static_cast<std::size_t>(column)])
+                probe->AddSampleInterval(CSampleInterval(CMilliseconds(p.currentInterval),
+                                                         static_cast<unsigned>(p.segmentFirstIndex),
+                                                         CMilliseconds(p.segmentStart)));
+        }
+    }
+
+    // Correction files named by the header.
+    CString correctionPath;
+    if (FindKeyValue(kCsvKeyLoggerCorrection, correctionPath) && FileExists(correctionPath.str())) {
+        auto* correction = new CMeasurementCorrection;
+        if (LoadMeasurementCorrectionFile(correction, correctionPath, 0)) {
+            run->SetLoggerMeasurementCorrection(correction, false);
+        } else {
+            run->SetLoggerMeasurementCorrection(nullptr, false);
+            delete correction;
+        }
+    }
+    if (FindKeyValue(kCsvKeyThermocoupleCorrection, correctionPath) && FileExists(correctionPath.str())) {
+        auto* correction = new CMeasurementCorrection;
+        if (LoadMeasurementCorrection(correction, correctionPath, 0)) {
+            run->SetMeasurementCorrection(correction, false);
+        } else {
+            run->SetMeasurementCorrection(nullptr, false);
+            delete correction;
+        }
+    }
+    run->ApplyMeasurementCorrections(units.GetTemperatureUnit() == 0 ? 1 : 0);
+    m_file.Close();
+    run->RemoveEmptyProbes();
+
+    if (product) {
+        product->SetProbeAlignmentMode(1);
+        if (const CProbeResult* front = run->GetProbeResult(0))
+            ovenStartOffset -= front->GetAlignmentOffset().GetMilliseconds();
+    }
+    if (ovenStartOffset != 0)
+        run->SetOvenStartOffset(CMilliseconds(ovenStartOffset));
+    return run;
+}

@@ -1,0 +1,89 @@
+// The F0 data page as text.
+#include "kalvix/reports/export/f0_data_export.h"
+
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/analysis/results/f0_analysis_results.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/model/probes/zoom.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/oven_recipe.h"
+#include "kalvix/reports/tests/export_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace f0_data_export_test {
+
+using namespace export_fixture;
+
+// Gives the run an F0 analysis whose trace of probe 0 holds the values (ms).
+void AddF0Results(CVekfile& run, const std::vector<double>& lethality, long long interval)
+{
+    // The display options belong to the program's options, not the analysis.
+    static CF0AnalysisDisplayOptions options;
+    options.SetSwitch(CF0AnalysisDisplayOptions::kDisplayDecimalReduction, 0);
+    options.SetSwitch(CF0AnalysisDisplayOptions::kDisplayTemperatureValue, 0);
+    CF0Analysis analysis;
+    CResultsSet set;
+    set.AddAnalysis(&analysis);
+    run.AddResultsSet(set);
+    CAnalysis* stored = run.GetResultsSet(0)->GetAnalysis(0);
+    stored->SetDisplayOptions(&options);
+    if (!stored->GetResults())
+        stored->CreateResults();
+    auto* results = dynamic_cast<CF0AnalysisResults*>(stored->GetResults());
+    ASSERT_NE(results, nullptr);
+    results->ResizeTables(run.GetProbeCount(true), 1, 1);
+    results->GetFTrace(0, 0)->SetData(lethality.data(), static_cast<int>(lethality.size()), CMilliseconds(interval), 0);
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
+}
+
+TEST(F0DataExport, ColumnsInvalidValuesAndTheCommonStep)
+{
+    LoadEnglishTexts();
+    auto formatter = MakeFormatter(',', '.');
+    formatter->SetTimeUnit(0);
+    CFakeClipboard clipboard;
+
+    // Probe 1 of the base run every 2 s, an overlay's probe every 3 s.
+    auto run = MakeRun(1, 4, 2000);
+    auto* process = new CProcessFile;
+    process->SetRecipe(new COvenRecipe, 0);
+    run->SetProcessFile(process);
+    run->SetUserZoom(CZoom(CMilliseconds(0), CMilliseconds(6000), 0.0, 300.0));
+    auto overlay = MakeRun(1, 3, 3000, "C:\\Runs\\Second.vek");
+    run->AddOverlay(overlay.release());
+    AddF0Results(*run, {60000.0, 1000001.0 * 60000.0, -60000.0, 120000.0}, 2000);
+
+    CF0DataExport exporter(nullptr, formatter.get(), 0);
+    exporter.SetRun(run.get());
+    EXPECT_EQ(exporter.m_bTemperature, 0) << "the switches come from the display options";
+    EXPECT_EQ(exporter.m_bDecimalReduction, 0);
+    exporter.m_bTemperature = 1;
+    ASSERT_EQ(exporter.Export(), 1);
+    const std::vector<std::string> lines = Lines(clipboard.text);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], ",#1 P1,,#1 (run 1) P1,,");
+    const std::string invalid = formatter->GetInvalidValueText();
+    const std::vector<std::string> rows(lines.begin() + 2, lines.end());
+    const std::vector<std::string> expected = {
+        "0,21.0,1.00,21.0,,",
+        "2000,21.1," + invalid + ",,,",
+        "3000,,,21.1,,",
+        "4000,21.2," + invalid + ",,,",
+        "6000,21.3,2.00,21.2,,",
+    };
+    EXPECT_EQ(rows, expected) << "1 s apart; steps without any sample are left out; the overlay without F0 "
+                                 "results keeps an empty F0 column";
+}
+
+}  // namespace f0_data_export_test

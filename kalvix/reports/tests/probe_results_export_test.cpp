@@ -1,0 +1,172 @@
+// The probe data export and the '#'-header text format it writes.
+#include "kalvix/reports/export/probe_results_export.h"
+
+#include "kalvix/reports/tests/export_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace probe_results_export_test {
+
+using namespace export_fixture;
+
+// The text of one export to the clipboard.
+std::string ExportText(CVekfile* run, CUnitsFormatter* formatter, const SProbeExportSettings& settings, int header,
+                       int compact, int interval = 1, int comsol = 0)
+{
+    CFakeClipboard clipboard;
+    CProbeResultsExport exporter(nullptr, formatter, 0);
+    exporter.m_bComsolLayout = comsol;
+    exporter.Init(run, interval, nullptr, settings);
+    exporter.Write(header, compact, 0, 0);
+    return clipboard.text;
+}
+
+// The lines of a text, each still ending in its separator, without CR LF.
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    EXPECT_EQ(start, text.size()) << "the text ends with CR LF";
+    return lines;
+}
+
+TEST(ProbeDataExport, FullHeaderByteForByte)
+{
+    LoadEnglishTexts();
+    auto formatter = MakeFormatter(',', '.');
+    formatter->SetHumidityUnit(1);
+    auto run = MakeRun(6, 2);
+    run->GetProbeResult(5)->SetMeasurementType(3);
+    auto overlay = MakeRun(6, 2, 1000, "C:\\Runs\\Second.vek");
+    overlay->GetProbeResult(0)->SetProbeType(7);
+    run->AddOverlay(overlay.release());
+    SProbeExportSettings settings;
+    settings.showTime = 0;
+    const std::string expected =
+        "#title = Oven run,\r\n"
+        "#vekfile start date = 02/01/24,\r\n"
+        "#vekfile start time = 03:04:05,\r\n"
+        "#start time = 00:00:00,\r\n"
+        "#logger = Logger 7,\r\n"
+        "#operator = ,\r\n"
+        "#interval = 00:00:01,\r\n"
+        "#number of channels = 12,\r\n"
+        "#number of enabled probes = 12,\r\n"
+        "#probe number #1 = 1,\r\n#probe number #2 = 2,\r\n#probe number #3 = 3,\r\n"
+        "#probe number #4 = 4,\r\n#probe number #5 = 5,\r\n#probe number #6 = 6,\r\n"
+        "#probe number #7 = 7,\r\n#probe number #8 = 8,\r\n#probe number #9 = 9,\r\n"
+        "#probe number #10 = 10,\r\n#probe number #11 = 11,\r\n#probe number #12 = 12,\r\n"
+        "#1 = P1,\r\n#2 = P2,\r\n#3 = P3,\r\n#4 = P4,\r\n#5 = P5,\r\n#6 = P6,\r\n"
+        "#7 = P1,\r\n#8 = P2,\r\n#9 = P3,\r\n#10 = P4,\r\n#11 = P5,\r\n#12 = P6,\r\n"
+        "#note #1 = ,\r\n"
+        "#list separator = 44,\r\n"
+        "#decimal separator = 46,\r\n"
+        "#time format = hh:mm:ss,\r\n"
+        "#time length format = hh:mm:ss,\r\n"
+        "#date format = dd/MM/yy,\r\n"
+        "#use time of day = 0,\r\n"
+        "#time column = 0,\r\n"
+        "#distance column = 0,\r\n"
+        "#temperature unit = C,\r\n"
+        "#probe unit #6 = g/m3,\r\n"
+        "#probe unit #7 = CJ,\r\n"
+        ",\r\n"
+        "1,21.0,22.0,23.0,24.0,25.0,26.0,21.0,22.0,23.0,24.0,25.0,26.0,\r\n"
+        "2,21.1,22.1,23.1,24.1,25.1,26.1,21.1,22.1,23.1,24.1,25.1,26.1,\r\n";
+    EXPECT_EQ(ExportText(run.get(), formatter.get(), settings, 1, 0), expected);
+}
+
+TEST(ProbeDataExport, SeparatorsTabAndTheUSLocaleOption)
+{
+    LoadEnglishTexts();
+    auto run = MakeRun(1, 2);
+    run->SetNotes("first\r\nsecond");
+    run->SetOperatorName("Ann");
+
+    auto tab = MakeFormatter('\t', '.');
+    const std::vector<std::string> tabbed = Lines(ExportText(run.get(), tab.get(), {}, 1, 0));
+    for (const std::string& line : tabbed)
+        EXPECT_EQ(line.back(), '\t') << line;
+    EXPECT_NE(std::find(tabbed.begin(), tabbed.end(), "#list separator = 9\t"), tabbed.end());
+    EXPECT_NE(std::find(tabbed.begin(), tabbed.end(), "#note #1 = first  second\t"), tabbed.end());
+    EXPECT_NE(std::find(tabbed.begin(), tabbed.end(), "#operator = Ann\t"), tabbed.end());
+
+    auto german = MakeFormatter(';', ',');
+    SProbeExportSettings us;
+    us.useUSLocale = true;
+    us.showTime = 0;
+    const std::vector<std::string> lines = Lines(ExportText(run.get(), german.get(), us, 1, 0));
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.back(), ',') << line;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "#list separator = 44,"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "#decimal separator = 46,"), lines.end());
+    EXPECT_EQ(lines.back(), "2,21.1,");
+    EXPECT_EQ(german->GetDecimalSeparator(), ',') << "the formatter has its separator back";
+    SProbeExportSettings local;
+    local.showTime = 0;
+    EXPECT_EQ(Lines(ExportText(run.get(), german.get(), local, 1, 0)).back(), "2;21,1;");
+}
+
+TEST(ProbeDataExport, ColumnsRowsAndLayouts)
+{
+    LoadEnglishTexts();
+    auto formatter = MakeFormatter(',', '.');
+    SProbeExportSettings noTime;
+    noTime.showTime = 0;
+
+    auto run = MakeRun(6, 7);
+    run->GetProbeResult(2)->SetEnabled(0);
+    const std::vector<std::string> full = Lines(ExportText(run.get(), formatter.get(), noTime, 1, 0));
+    EXPECT_NE(std::find(full.begin(), full.end(), "#number of enabled probes = 5,"), full.end());
+    EXPECT_EQ(full.back(), "7,21.6,22.6,24.6,25.6,26.6,");
+
+    const std::vector<std::string> every3 = Lines(ExportText(run.get(), formatter.get(), noTime, 0, 0, 3));
+    const std::vector<std::string> rows(every3.end() - 3, every3.end());
+    EXPECT_EQ(rows[0].substr(0, 2), "1,");
+    EXPECT_EQ(rows[1].substr(0, 2), "4,");
+    EXPECT_EQ(rows[2].substr(0, 2), "7,");
+    EXPECT_EQ(every3[every3.size() - 4], ",P1 (#1),P2 (#2),P4 (#4),P5 (#5),P6 (#6),") << "the column titles";
+
+    auto small = MakeRun(1, 1);
+    small->GetProbeResult(0)->SetData(std::vector<double>{7.5}.data(), 1, CMilliseconds(1000), 0);
+    const std::vector<std::string> compact = Lines(ExportText(small.get(), formatter.get(), {}, 1, 1));
+    EXPECT_EQ(compact.back(), "   7.5,");
+    EXPECT_EQ(compact.front(), "#interval = 00:00:01,");
+    EXPECT_EQ(compact[compact.size() - 2], "#1 = P1,") << "no separator-only line closes the compact header";
+
+    small->GetProbeResult(0)->SetData(std::vector<double>{25.0}.data(), 1, CMilliseconds(1000), 0);
+    const std::vector<std::string> comsol = Lines(ExportText(small.get(), formatter.get(), {}, 0, 0, 1, 1));
+    ASSERT_EQ(comsol.size(), 2u);
+    EXPECT_EQ(comsol[0], " NumReading=1 ");
+    EXPECT_EQ(comsol[1], " 2250.0 ");
+}
+
+TEST(ProbeDataExport, CurveDataModesAndTheTimeFormatSwitch)
+{
+    LoadEnglishTexts();
+    auto formatter = MakeFormatter(',', '.');
+    auto curve = MakeRun(3, 2, 500);
+    CFakeClipboard clipboard;
+    {
+        CProbeResultsExport exporter(nullptr, formatter.get(), 0);
+        EXPECT_EQ(exporter.ExportCurveData(curve.get(), 1, -1, 1), 1);
+    }
+    const std::vector<std::string> lines = Lines(clipboard.text);
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[0], "#time column = 1,");
+    EXPECT_EQ(lines[4], "#time length format = mm:ss.ss,") << "format 2 while the interval is 500 ms";
+    EXPECT_EQ(lines[6], "00:00.00,21.0,23.0,");
+    EXPECT_EQ(lines[7], "00:00.50,21.1,23.1,");
+    EXPECT_EQ(formatter->GetTimeUnit(), 3) << "format 3 again afterwards";
+
+    curve->GetProbeResult(1)->SetData(std::vector<double>{kUnsetGap, 1.0}.data(), 2, CMilliseconds(500), 0);
+    CProbeResultsExport exporter(nullptr, formatter.get(), 0);
+    exporter.ExportCurveData(curve.get(), 2, -1, 0);
+    EXPECT_EQ(Lines(clipboard.text)[0], "00:00.00,21.0,,23.0,") << "an invalid value is an empty cell";
+    CProbeResultsExport none(nullptr, formatter.get(), 0);
+    EXPECT_EQ(none.ExportCurveData(nullptr, 0, 0, 1), 0);
+}
+
+}  // namespace probe_results_export_test

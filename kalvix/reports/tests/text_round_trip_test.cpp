@@ -1,0 +1,103 @@
+// A run with an overlay exported as CSV with the full header and imported
+// back: the same probes, numbers, labels, units, times and values to the
+// exported decimals.
+#include "kalvix/reports/export/probe_results_export.h"
+#include "kalvix/reports/import/csv_import.h"
+
+#include "kalvix/model/run/sample_run.h"
+#include "kalvix/reports/tests/export_fixture.h"
+#include "kalvix/testing/model_a_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/wait.h>
+
+namespace text_round_trip_test {
+
+using namespace export_fixture;
+
+std::unique_ptr<CVekfile> SampleRunWithOverlay()
+{
+    auto run = MakeSampleRun(
+        6, 120, [](int p, int i) { return p == 5 ? 40.0 + 0.37 * i : SampleOvenReading(p, i, 120); }, false);
+    run->SetFilename("C:\\Runs\\Sample.vek");
+    run->SetStartDateTime(COleDateTime(2024, 3, 4, 8, 30, 0));
+    for (int p = 0; p < 6; ++p)
+        run->GetProbeResult(p)->SetLabel(CString(("Board " + std::to_string(p + 1)).c_str()));
+    run->GetProbeResult(5)->SetMeasurementType(3);   // a humidity probe in %RH
+    auto overlay = MakeSampleRun(6, 120, [](int p, int i) { return SampleOvenReading(p, i, 120) - 3.0; }, false);
+    overlay->SetFilename("C:\\Runs\\Second.vek");
+    run->AddOverlay(overlay.release());
+    return run;
+}
+
+// The value as printed with the decimals, read back.
+double Rounded(double value, int decimals)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return std::strtod(text, nullptr);
+}
+
+TEST(TextRoundTrip, FullHeaderCsvInUkAndGermanLocales)
+{
+    LoadEnglishTexts();
+    model_a::ScratchDir dir;
+    std::vector<std::string> paths;
+    for (const auto& [list, decimal] : {std::pair{',', '.'}, std::pair{';', ','}}) {
+        SCOPED_TRACE(std::string("list separator ") + list);
+        auto formatter = MakeFormatter(list, decimal);
+        auto run = SampleRunWithOverlay();
+        const std::string base = dir.File(list == ',' ? "export-uk" : "export-de");
+        {
+            CProbeResultsExport exporter(nullptr, formatter.get(), 1);
+            exporter.Init(run.get(), 1, nullptr, {});
+            exporter.SetFileName(base);
+            exporter.m_bFile = 1;
+            ASSERT_EQ(exporter.Write(1, 0, 0, 0), 1);
+        }
+        const std::string path = base + ".csv";
+        paths.push_back(path);
+
+        CCSVImport import(CString(path.c_str()));
+        import.SetUnitsFormatter(formatter.get());
+        std::unique_ptr<CVekfile> back = import.ImportRun();
+        ASSERT_NE(back, nullptr) << import.GetErrorText().str();
+        ASSERT_EQ(back->GetProbeCount(true), 12);
+        EXPECT_EQ(back->GetStartDateTime(), run->GetStartDateTime());
+        for (int g = 0; g < 12; ++g) {
+            SCOPED_TRACE(g);
+            const CProbeResult* original = run->GetProbeResultGlobal(g, true);
+            const CProbeResult* imported = back->GetProbeResult(g);
+            ASSERT_NE(original, nullptr);
+            ASSERT_NE(imported, nullptr);
+            EXPECT_EQ(imported->GetProbeNumber(), g + 1) << "the overlay continues the numbering";
+            EXPECT_EQ(imported->GetLabel(), original->GetLabel());
+            EXPECT_EQ(imported->GetMeasurementType(), original->GetMeasurementType());
+            ASSERT_EQ(imported->GetSampleCount(), original->GetSampleCount());
+            ASSERT_EQ(imported->GetSampleIntervalCount(), 1);
+            EXPECT_EQ(imported->GetSegmentInterval(0).GetMilliseconds(), 1000);
+            const int decimals = original->GetMeasurementType() == 3 ? formatter->GetHumidityDecimals(false, 0) : 1;
+            for (int i = 0; i < original->GetSampleCount(); ++i) {
+                const double expected = Rounded(original->GetValue(static_cast<unsigned>(i)), decimals);
+                ASSERT_NEAR(imported->GetValue(static_cast<unsigned>(i)), expected, 1e-9) << "sample " << i;
+                double value = 0.0;
+                int index = 0;
+                ASSERT_TRUE(imported->GetValueAtTime(CMilliseconds(i * 1000LL), value, index)) << "time of " << i;
+            }
+        }
+    }
+    // A script reads both files with the csv module, the separator from the
+    // header (skipped where python3 is missing: exit status 127).
+    std::string command = "python3 " + std::string(KALVIX_SOURCE_DIR) + "/kalvix/reports/tests/read_export_csv.py";
+    for (const std::string& path : paths)
+        command += " '" + path + "'";
+    const int status = std::system((command + " > /dev/null 2>&1").c_str());
+    if (WEXITSTATUS(status) != 127)
+        EXPECT_EQ(status, 0) << "the csv module reads every data row alike";
+}
+
+}  // namespace text_round_trip_test

@@ -1,0 +1,261 @@
+#include "kalvix/reports/ui/export/analysis_results_export.h"
+
+#include "grid/grid.h"
+#include "grid/probe_button.h"
+#include "grid/range_cells.h"
+#include "grid/special_static_cell.h"
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/reports/export/probe_results_export.h"
+#include "kalvix/reports/print_options.h"
+
+#include <cstdlib>
+#include <memory>
+
+namespace analysis_results_export {
+
+constexpr unsigned kTextTicked = 980;
+constexpr unsigned kTextFailed = 982;
+constexpr unsigned kTextWarning = 5496;
+
+struct DeferredCell
+{
+    unsigned row;
+    unsigned column;
+    std::string text;
+};
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+        text.replace(at, from.size(), to);
+}
+
+}  // namespace analysis_results_export
+
+CAnalysisResultsExportItem::CAnalysisResultsExportItem(void* parent, CGXGrid* grid, int csv, bool externalBuffer)
+    : CClipboardTextExport(parent, nullptr, csv, externalBuffer), m_grid(grid)
+{
+}
+
+CAnalysisResultsExportItem::~CAnalysisResultsExportItem()
+{
+    if (m_bDecimalSeparator && m_units)
+        m_units->SetDecimalSeparator(m_savedDecimalSeparator);
+}
+
+int CAnalysisResultsExportItem::Export()
+{
+    return m_run ? ExportGrid(m_grid) : 0;
+}
+
+void CAnalysisResultsExportItem::CleanCellText(std::string& text)
+{
+    for (char& c : text)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+}
+
+int CAnalysisResultsExportItem::ExportGrid(CGXGrid* grid)
+{
+    using namespace analysis_results_export;
+    if (!m_units || !m_options || !grid)
+        return 0;
+    const COLORREF alarm = m_options->GetAlarmResultColor();
+    const COLORREF warning = m_options->GetWarningColor();
+    if (m_options->GetUseUSLocaleForExport() && !m_bDecimalSeparator) {
+        m_bDecimalSeparator = 1;
+        SetSeparator(',');
+        m_savedDecimalSeparator = m_units->GetDecimalSeparator();
+        m_units->SetDecimalSeparator('.');
+    }
+    const std::string ticked = LoadStringText(kTextTicked);
+    const std::string failed = LoadStringText(kTextFailed);
+    const std::string warned = LoadStringText(kTextWarning);
+    std::vector<DeferredCell> deferred;
+    const ROWCOL rows = grid->GetRowCount();
+    const ROWCOL columns = grid->GetColCount();
+    for (ROWCOL r = 0; r <= rows; ++r) {
+        if (grid->IsRowHidden(r))
+            continue;
+        bool any = false;
+        for (ROWCOL c = 0; c <= columns && !any; ++c)
+            any = !grid->IsColHidden(c) && !grid->GetCellCStringValue(r, c).IsEmpty();
+        if (!any)
+            continue;
+        if (r != 0)
+            EndLine();
+        for (ROWCOL c = 0; c <= columns; ++c) {
+            if (grid->IsColHidden(c))
+                continue;
+            CGXStyle style;
+            grid->ComposeStyleRowCol(r, c, &style);
+            std::string text;
+            switch (style.GetControl()) {
+            case GX_IDS_CTRL_RANGE: {
+                const int flags = std::atoi(style.GetValue().GetString());
+                const auto attribute = [&](WORD id) { return style.GetIncludeUserAttribute(id); };
+                const auto number = [&](WORD id) {
+                    return m_units->FormatDouble(std::atof(style.GetUserAttribute(id).GetString()), kNumPrecision, 1);
+                };
+                if (!(flags & 4)) {
+                    const auto place = [&](WORD rowsId, WORD valueId) {
+                        const long long at = attribute(rowsId)
+                                                 ? std::atoll(style.GetUserAttribute(rowsId).GetString()) - 1 + r
+                                                 : 0;
+                        const std::string value = attribute(valueId) ? number(valueId) : std::string();
+                        if (at == static_cast<long long>(r))
+                            text = value;
+                        else
+                            deferred.push_back({static_cast<unsigned>(at), static_cast<unsigned>(c), value});
+                    };
+                    place(GX_UA_RANGE_MIN_ROWS, GX_UA_RANGE_MIN_VALUE);
+                    place(GX_UA_RANGE_MAX_ROWS, GX_UA_RANGE_MAX_VALUE);
+                } else if (attribute(GX_UA_RANGE_MIN_VALUE)) {
+                    text = number(GX_UA_RANGE_MIN_VALUE);
+                }
+                break;
+            }
+            case GX_IDS_CTRL_TICKTOGGLE: {
+                int error = 0;
+                if (grid->GetCellIntValue(r, c, error) == 1)
+                    text = ticked;
+                else if (style.GetInterior().GetColor() == warning)
+                    text = warned;
+                else if (style.GetInterior().GetColor() == alarm)
+                    text = failed;
+                break;
+            }
+            case GX_IDS_CTRL_SPECIALSTATIC: {
+                std::string value = grid->GetCellCStringValue(r, c).str();
+                ReplaceAll(value, "<<", "[");
+                ReplaceAll(value, ">>", "]");
+                const std::size_t open = value.find('['), close = value.find(']');
+                if (open != std::string::npos && close != std::string::npos)
+                    text = value.substr(0, open + 1) + style.GetUserAttribute(GX_UA_SPECIAL_NUMBERS).str() +
+                           value.substr(close);
+                break;
+            }
+            default: {
+                for (auto it = deferred.begin(); it != deferred.end(); ++it)
+                    if (it->row == r && it->column == c) {
+                        text = it->text;
+                        deferred.erase(it);
+                        break;
+                    }
+                if (text.empty()) {
+                    text = grid->GetCellCStringValue(r, c).str();
+                    const CString& logger = style.GetUserAttribute(GX_UA_PROBE_LOGGER);
+                    if (!text.empty() && grid->IsProbeButton(r, c) && !logger.IsEmpty())
+                        text = "[" + logger.str() + "] " + text;
+                }
+                break;
+            }
+            }
+            if (text.empty())
+                text = " ";
+            if (m_bDecimalSeparator)
+                for (char& ch : text)
+                    if (ch == m_savedDecimalSeparator)
+                        ch = '.';
+            CleanCellText(text);
+            AddTextField(text);
+        }
+    }
+    EndLine();
+    return 1;
+}
+
+int CAnalysisResultsExportPeakDifference::Export()
+{
+    if (!m_run || !m_grid)
+        return 0;
+    for (ROWCOL r = 0; r <= m_grid->GetRowCount(); ++r) {
+        if (m_grid->IsRowHidden(r))
+            continue;
+        if (r != 0)
+            EndLine();
+        for (ROWCOL c = 0; c <= m_grid->GetColCount(); ++c) {
+            if (m_grid->IsColHidden(c))
+                continue;
+            std::string text = m_grid->GetCellCStringValue(r, c).str();
+            CleanCellText(text);
+            AddTextField(text);
+        }
+    }
+    EndLine();
+    return 1;
+}
+
+CAnalysisResultsExport::CAnalysisResultsExport(void* parent, CUnitsFormatter* formatter, int csv,
+                                               const CGlobalOptions* options, SResultsGridSource source)
+    : CClipboardTextExport(parent, formatter, csv), m_units(formatter), m_options(options), m_source(std::move(source))
+{
+}
+
+int CAnalysisResultsExport::Export(CVekfile* run, int probeHeader)
+{
+    if (!m_units || !m_options)
+        return 0;
+    std::vector<CGXGrid*> grids;
+    std::vector<CString> titles;
+    if (m_bChosenResultsSets) {
+        for (int s = 0; run && s < run->GetResultsSetCount(); ++s) {
+            const CResultsSet* set = run->GetResultsSet(s);
+            int type = 99;
+            if (set->GetKind() == 0 && set->GetAnalysis(0)) {
+                type = set->GetAnalysis(0)->GetType();
+                if (type == 11 || type == 24 || type == 25)
+                    continue;
+            }
+            auto& choices = const_cast<CGlobalOptions*>(m_options)->GetResultsExportOptions();
+            if (!IsResultsSetOptionOn(&choices, set->GetKind(), set->GetCategory(), type) || !m_source.findResultsSetGrid)
+                continue;
+            CString title;
+            if (CGXGrid* grid = m_source.findResultsSetGrid(set->GetKind(), set->GetCategory(), type, title)) {
+                grids.push_back(grid);
+                titles.push_back(title);
+            }
+        }
+    } else if (m_source.currentResultsGrid) {
+        CString title;
+        if (CGXGrid* grid = m_source.currentResultsGrid(title)) {
+            grids.push_back(grid);
+            titles.push_back(title);
+        }
+    }
+    if (grids.empty() || !GetSharedFile())
+        return 0;
+    SetSeparator(m_units->GetListSeparator());
+    if (probeHeader && run) {
+        CProbeResultsExport header(nullptr, m_units, 0, true);
+        SProbeExportSettings settings;
+        settings.useUSLocale = m_options->GetUseUSLocaleForExport() != 0;
+        header.Init(run, 1, nullptr, settings);
+        header.m_nZoneSettings = 0;
+        header.m_bDeclareTime = 0;
+        header.m_bDeclareDistance = 0;
+        header.AttachSharedFile(GetSharedFile());
+        header.SetSeparator(GetSeparator());
+        if (!header.Write(1, 0, 0, 1))
+            return 0;
+    }
+    CAnalysisResultsExportItem item(nullptr, nullptr, GetClipboardFormat() == kCsvFormat ? 1 : 0, true);
+    item.AttachSharedFile(GetSharedFile());
+    item.SetSeparator(GetSeparator());
+    item.SetOptions(m_options);
+    item.SetFormatter(m_units);
+    int result = 1;
+    for (std::size_t g = 0; g < grids.size() && result == 1; ++g) {
+        item.AddTextField(titles[g].str());
+        item.EndLine();
+        result = item.ExportGrid(grids[g]);
+        item.EndLine();
+    }
+    return result;
+}

@@ -1,0 +1,81 @@
+// The analysis results export: the result grids of the analysis pane as
+// text, cell by cell as the grid shows them, the special cell kinds (range
+// bars, tick marks, probe buttons, numbered static cells) turned into plain
+// text. One grid (the page shown) or the grids of every chosen results set,
+// each after its page title, optionally after the run's '#'-key header.
+#pragma once
+
+#include "kalvix/foundation/clipboard_text_export.h"
+#include "platform/afx/afxstring.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class CAnalysis;
+class CGXGrid;
+class CGlobalOptions;
+class CVekfile;
+
+// Where the export finds the grids: the analysis pane of the main view (the
+// application wires it), or a test's own grids.
+struct SResultsGridSource
+{
+    // The grid of the page of a results set (built when it has none), its
+    // title; null when there is no such page.
+    std::function<CGXGrid*(int kind, int category, int analysisType, CString& title)> findResultsSetGrid;
+    // The grid of the page shown and the title of its first item.
+    std::function<CGXGrid*(CString& title)> currentResultsGrid;
+};
+
+class CAnalysisResultsExportItem : public CClipboardTextExport
+{
+public:
+    CAnalysisResultsExportItem(void* parent, CGXGrid* grid, int csv, bool externalBuffer);
+    ~CAnalysisResultsExportItem() override;
+
+    virtual int Export();
+    // 1 when written, 0 without a formatter or options.
+    int ExportGrid(CGXGrid* grid);
+    void SetAnalysis(CAnalysis* analysis) { m_analysis = analysis; }
+    void SetRun(CVekfile* run) { m_run = run; }
+    void SetUseProbeNumbers(int on) { m_bProbeNumbers = on; }
+    void SetOptions(const CGlobalOptions* options) { m_options = options; }
+    void SetFormatter(CUnitsFormatter* formatter) { m_units = formatter; }
+    static void CleanCellText(std::string& text);
+
+protected:
+    CAnalysis* m_analysis = nullptr;
+    CVekfile* m_run = nullptr;
+    int m_bProbeNumbers = 0;
+    CGXGrid* m_grid;
+    int m_bDecimalSeparator = 0;
+    char m_savedDecimalSeparator = '.';
+    const CGlobalOptions* m_options = nullptr;
+    CUnitsFormatter* m_units = nullptr;
+};
+
+// A plain dump of every visible cell.
+class CAnalysisResultsExportPeakDifference : public CAnalysisResultsExportItem
+{
+public:
+    using CAnalysisResultsExportItem::CAnalysisResultsExportItem;
+    int Export() override;
+};
+
+class CAnalysisResultsExport : public CClipboardTextExport
+{
+public:
+    CAnalysisResultsExport(void* parent, CUnitsFormatter* formatter, int csv, const CGlobalOptions* options,
+                           SResultsGridSource source);
+
+    // Writes into the buffer; the caller calls Finish when it returns 1.
+    int Export(CVekfile* run, int probeHeader);
+
+    int m_bChosenResultsSets = 0;
+
+private:
+    CUnitsFormatter* m_units;
+    const CGlobalOptions* m_options;
+    SResultsGridSource m_source;
+};

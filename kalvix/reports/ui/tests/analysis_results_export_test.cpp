@@ -1,0 +1,184 @@
+// The analysis results export reads result grids cell by cell; the results
+// export and data import dialogs.
+#include "kalvix/reports/ui/export/analysis_results_export.h"
+#include "kalvix/reports/ui/export/results_export_dlg.h"
+#include "kalvix/reports/ui/import/data_import_dlg.h"
+
+#include "grid/grid.h"
+#include "grid/probe_button.h"
+#include "grid/range_cells.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_debug_options.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/testing/model_a_fixture.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace analysis_results_export_test {
+
+class CTextClipboard : public IClipboardService
+{
+public:
+    CTextClipboard() { SetClipboardService(this); }
+    ~CTextClipboard() override { SetClipboardService(nullptr); }
+    bool SetText(const std::string&, const std::string& value) override
+    {
+        text = value;
+        return true;
+    }
+    std::string text;
+};
+
+struct AnalysisResultsExportTest : ::testing::Test
+{
+    AnalysisResultsExportTest()
+        : texts({{980, "Yes"}, {982, "Failed"}, {5496, "Warning"}, {2561, "Not imported. %1"},
+                 {2547, "cannot open"}, {2548, "no header"}, {2550, "no interval"}}),
+          boxes([this](const kalvix::ui::SMessageBoxRequest& r) {
+              messages.emplace_back(r.text);
+              return IDOK;
+          })
+    {
+        kalvix::ui::test::App();
+        GXInitialize();
+        grid = std::make_unique<CGXGrid>();
+        grid->Initialize();
+        grid->SetRowCount(9);
+        grid->SetColCount(2);
+    }
+
+    std::string Export(CGlobalOptions& options, CUnitsFormatter& formatter)
+    {
+        CTextClipboard clipboard;
+        SResultsGridSource source;
+        source.currentResultsGrid = [this](CString& title) {
+            title = "Maximum (\xB0" "C)";
+            return grid.get();
+        };
+        CAnalysisResultsExport exporter(nullptr, &formatter, 0, &options, source);
+        CVekfile run;
+        if (exporter.Export(&run, 0))
+            exporter.Finish();
+        return clipboard.text;
+    }
+
+    CScopedStringTable texts;
+    kalvix::ui::CScopedMessageBoxHandler boxes;
+    std::vector<std::string> messages;
+    std::unique_ptr<CGXGrid> grid;
+};
+
+TEST_F(AnalysisResultsExportTest, CellKindsBlanksAndTheUSLocale)
+{
+    CGlobalOptions options;
+    options.SetAlarmResultColor(0x0000FF);
+    options.SetWarningColor(0x00FFFF);
+    CLocaleSettings german;
+    german.listSeparator = ';';
+    german.decimalSeparator = ',';
+    CUnitsFormatter formatter(german);
+    grid->SetValueRange(CGXRange(1, 1), "Probe");
+    grid->SetValueRange(CGXRange(1, 2), "12,5");
+    grid->SetStyleRange(CGXRange(2, 1), CGXStyle().SetControl(GX_IDS_CTRL_TICKTOGGLE).SetValue("1"));
+    grid->SetStyleRange(CGXRange(3, 1), CGXStyle()
+                                            .SetControl(GX_IDS_CTRL_TICKTOGGLE)
+                                            .SetValue("0")
+                                            .SetInterior(CGXBrush().SetColor(0x0000FF)));
+    grid->SetValueRange(CGXRange(3, 2), "x");
+    grid->SetStyleRange(CGXRange(4, 1), CGXStyle()
+                                            .SetControl(GX_IDS_CTRL_PROBEBUTTON)
+                                            .SetValue("12")
+                                            .SetUserAttribute(GX_UA_PROBE_LOGGER, "A"));
+    // A range bar in row 5 whose minimum goes to row 8.
+    grid->SetStyleRange(CGXRange(5, 2), CGXStyle()
+                                            .SetControl(GX_IDS_CTRL_RANGE)
+                                            .SetValue("0")
+                                            .SetUserAttribute(GX_UA_RANGE_MIN_ROWS, "4")
+                                            .SetUserAttribute(GX_UA_RANGE_MIN_VALUE, "7.25")
+                                            .SetUserAttribute(GX_UA_RANGE_MAX_ROWS, "1")
+                                            .SetUserAttribute(GX_UA_RANGE_MAX_VALUE, "9"));
+    grid->SetValueRange(CGXRange(8, 1), "end");
+    std::string text = Export(options, formatter);
+    // Column 0 is the grid's row header, empty: one blank.
+    EXPECT_EQ(text, "Maximum (\xB0" "C);\r\n"
+                    "\r\n"                    // row 0 is empty: the grid starts on a new line
+                    " ;Probe;12,5;\r\n"
+                    " ;Yes; ;\r\n"
+                    " ;Failed;x;\r\n"
+                    " ;[A] 12; ;\r\n"
+                    " ; ;9,0;\r\n"           // the maximum of the range in its own row
+                    " ;end;7,2;\r\n\r\n");     // its minimum four rows further down
+    options.SetUseUSLocaleForExport(1);
+    text = Export(options, formatter);
+    EXPECT_NE(text.find("Probe,12.5,"), std::string::npos) << text;
+    EXPECT_EQ(formatter.GetDecimalSeparator(), ',') << "the formatter has its separator back";
+}
+
+TEST_F(AnalysisResultsExportTest, ResultsExportDialogDefaults)
+{
+    CGlobalOptions options;
+    CGlobalDebugOptions debug;
+    CUnitsFormatter formatter;
+    options.SetDataExportRememberSettings(0);
+    CResultsExportDlg dialog(SResultsExportContext{}, &options, &debug, &formatter);
+    ASSERT_TRUE(dialog.OnInitDialog());
+    EXPECT_TRUE(dialog.GetDlgItemAs<QRadioButton>(CResultsExportDlg::IDC_RAW)->isChecked());
+    EXPECT_TRUE(dialog.GetDlgItemAs<QRadioButton>(CResultsExportDlg::IDC_CSV)->isChecked());
+    EXPECT_FALSE(dialog.GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_TO_FILE)->isChecked());
+    dialog.GetDlgItemAs<QRadioButton>(CResultsExportDlg::IDC_GRAPH)->setChecked(true);
+    EXPECT_FALSE(dialog.GetDlgItem(CResultsExportDlg::IDC_CSV)->isEnabled()) << "a picture has no format";
+    EXPECT_FALSE(dialog.GetDlgItem(CResultsExportDlg::IDC_TO_FILE)->isEnabled());
+
+    options.SetDataExportRememberSettings(1);
+    options.SetDataExportType(3);
+    CResultsExportDlg remembered(SResultsExportContext{}, &options, &debug, &formatter);
+    ASSERT_TRUE(remembered.OnInitDialog());
+    EXPECT_TRUE(remembered.GetDlgItemAs<QRadioButton>(CResultsExportDlg::IDC_RAW)->isChecked())
+        << "no prediction: raw measurements instead of the convection coefficients";
+}
+
+TEST_F(AnalysisResultsExportTest, DataImportDialogTextFirstThenInfrared)
+{
+    model_a::ScratchDir dir;
+    const std::string path = dir.File("not a profile.txt");
+    std::ofstream(path) << "plain text\n";
+    CGlobalOptions options;
+    CUnitsFormatter formatter;
+    CDataImportDlg dialog(&formatter, &options);
+    options.SetFerrowImport(0);
+    EXPECT_FALSE(dialog.CheckImportFile(CString(path.c_str()))) << "the file dialog stays open";
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Not imported. no header");
+    dialog.SetPath(CString(path.c_str()));
+    dialog.OnOK();
+    EXPECT_EQ(dialog.GetEndCode(), 0) << "no run, the dialog stays";
+    options.SetFerrowImport(1);
+    EXPECT_TRUE(dialog.CheckImportFile(CString(path.c_str())));
+    dialog.OnOK();
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[2], "Ferrow Import failed.");
+    EXPECT_EQ(dialog.GetEndCode(), 0);
+
+    const std::string infrared = std::string(KALVIX_SOURCE_DIR) + "/kalvix/reports/tests/data/infrared_export.txt";
+    CLocaleSettings locale;
+    locale.shortDatePicture = "dd/MM/yyyy";
+    CUnitsFormatter dates(locale);
+    CDataImportDlg second(&dates, &options);
+    second.SetPath(CString(infrared.c_str()));
+    second.OnOK();
+    EXPECT_EQ(second.GetEndCode(), IDOK) << "the infrared import after the text import";
+    std::unique_ptr<CVekfile> run = second.TakeResultRun();
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->GetProbeCount(true), 2);
+}
+
+}  // namespace analysis_results_export_test
