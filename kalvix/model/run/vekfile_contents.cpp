@@ -174,11 +174,12 @@ int CVekfile::AddDerivedProbe(int active, const std::vector<int>& selection, int
     return 1;
 }
 
-int CVekfile::AddAuditTrailEntry(int kind, const CString& user, const COleDateTime& time)
+int CVekfile::AddAuditTrailEntry(int kind, const CString& user, const COleDateTime& time,
+                                  const std::vector<CAuditTrailExtra>* extras)
 {
     if (!EnsureAuditTrail())
         return -1;
-    return m_pAuditTrail->AddEntry(kind, user, time);
+    return m_pAuditTrail->AddEntry(kind, user, time, extras);
 }
 
 int CVekfile::AddAuditTrailEvent(int kind, const CString& text)
