@@ -5,9 +5,9 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 
+#include <algorithm>
 #include <cctype>
-#include <clocale>
-#include <cstdlib>
+#include <charconv>
 #include <new>
 #include <string_view>
 
@@ -30,13 +30,16 @@ bool EqualNoCase(const char* a, std::size_t length, const CString& b)
     return true;
 }
 
-// Text to double with '.' as the separator whatever the process locale is.
-double ParseDotNumber(const std::string& text)
+// Text to double with '.' as the separator whatever the process locale is
+// (as the C library's text-to-double reads it: the longest number at the
+// start, 0 without one).
+double ParseDotNumber(std::string_view text)
 {
-    if (text.empty())
-        return 0.0;
-    static locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
-    return strtod_l(text.c_str(), nullptr, cLocale);
+    double value = 0.0;
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
 }
 
 bool IsDigit(char c)
@@ -93,20 +96,27 @@ bool CImportClipBoardMeasurements::IsMarkerText(const CString& text) const
 
 double CImportClipBoardMeasurements::ConvertCellValue(const CString& text, bool isCelsius) const
 {
-    // Marker texts are stored in their loaded wording; the invalid-value
-    // text, any other text starting with '*' and the text standing for a
-    // cell a short row lacks read as "no value at that time".
-    for (int i = 0; i < 8; ++i)
-        if (!m_markerTexts[static_cast<std::size_t>(i)].IsEmpty() && text == m_markerTexts[static_cast<std::size_t>(i)])
-            return kMarkerValues[i];
-    if ((!m_markerTexts[8].IsEmpty() && text == m_markerTexts[8]) || (!text.IsEmpty() && text.GetAt(0) == '*'))
-        return kUnsetNoValueAtTime;
-    std::string number = text.str();
-    if (m_decimalSeparator != '.')
+    const char first = text.IsEmpty() ? '\0' : text.GetString()[0];
+    if (!IsDigit(first) && first != '-') {
+        // Marker texts are stored in their loaded wording; the invalid-value
+        // text, any other text starting with '*' and the text standing for
+        // a cell a short row lacks read as "no value at that time".
+        for (std::size_t i = 0; i < 8; ++i)
+            if (!m_markerTexts[i].IsEmpty() && text == m_markerTexts[i])
+                return kMarkerValues[i];
+        if ((!m_markerTexts[8].IsEmpty() && text == m_markerTexts[8]) || first == '*')
+            return kUnsetNoValueAtTime;
+    }
+    double value = 0.0;
+    if (m_decimalSeparator == '.' || text.view().find(m_decimalSeparator) == std::string_view::npos) {
+        value = ParseDotNumber(text.view());
+    } else {
+        std::string number = text.str();
         for (char& c : number)
             if (c == m_decimalSeparator)
                 c = '.';
-    const double value = ParseDotNumber(number);
+        value = ParseDotNumber(number);
+    }
     return isCelsius ? value : FahrenheitToCelsius(value, 1);
 }
 
@@ -114,29 +124,35 @@ bool CImportClipBoardMeasurements::NormaliseNumber(const char* text, std::size_t
                                                    CString& out) const
 {
     // One number: an optional minus sign, digits, at most one separator.
-    std::string number;
-    number.reserve(length);
-    std::size_t i = 0;
-    if (i < length && text[i] == '-') {
-        number += '-';
-        ++i;
-    }
-    int digits = 0;
-    bool separatorSeen = false;
-    for (; i < length; ++i) {
+    const std::size_t sign = length > 0 && text[0] == '-' ? 1 : 0;
+    std::size_t digits = 0;
+    std::size_t dot = std::string::npos;
+    for (std::size_t i = sign; i < length; ++i) {
         const char c = text[i];
-        if (IsDigit(c)) {
+        if (IsDigit(c))
             ++digits;
-            number += c;
-        } else if ((c == sourceSeparator || c == m_decimalSeparator) && !separatorSeen) {
-            separatorSeen = true;
-            number += '.';
-        } else {
+        else if ((c == sourceSeparator || c == m_decimalSeparator) && dot == std::string::npos)
+            dot = i;
+        else
             return false;
-        }
     }
     if (length > 0 && digits == 0)
         return false;
+    // Already in the stored form (as many decimals as shown, no leading
+    // zeros, not so long that it would be written with an exponent): kept.
+    const std::size_t integerDigits = (dot == std::string::npos ? length : dot) - sign;
+    const std::size_t decimals = dot == std::string::npos ? 0 : length - dot - 1;
+    if (m_plainNumbersKept && integerDigits >= 1 && integerDigits <= 9 && (integerDigits == 1 || text[sign] != '0') &&
+        static_cast<int>(decimals) == m_formatter->GetTemperatureDecimals() &&
+        (decimals > 0 || dot == std::string::npos)) {
+        out = CString(text, static_cast<int>(length));
+        if (dot != std::string::npos && text[dot] != m_decimalSeparator)
+            out.SetAt(static_cast<int>(dot), m_decimalSeparator);
+        return true;
+    }
+    std::string number(text, length);
+    if (dot != std::string::npos)
+        number[dot] = '.';
     const double value = ParseDotNumber(number);
     std::string formatted = m_formatter->FormatDouble(value, kNumPrecision, m_formatter->GetTemperatureDecimals());
     if (m_decimalSeparator != '.')
@@ -149,15 +165,20 @@ bool CImportClipBoardMeasurements::NormaliseNumber(const char* text, std::size_t
 
 bool CImportClipBoardMeasurements::StoreCells(const std::string& text, char sourceSeparator, int& reason)
 {
-    // Rows are collected apart first, so that a row shorter than the widest
-    // one is filled up in its own columns rather than shifting later cells.
     if (text.empty() || text[0] == '\0')
         return true;
-    std::vector<std::vector<CString>> rows;
-    std::vector<CString> row;
-    std::size_t widest = 0;
     const char* data = text.data();
     const std::size_t size = text.size();
+    // Every cell ends at a tab or a line end (or the end of the text).
+    std::size_t ends = 1;
+    for (std::size_t i = 0; i < size; ++i)
+        ends += data[i] == '\t' || IsLineEnd(data[i]);
+    m_cells.reserve(ends);
+    // The cells go into one list and each row's length is kept, so that a
+    // row shorter than the widest one is filled up in its own columns
+    // afterwards rather than shifting later cells.
+    std::vector<std::size_t> rowLengths;
+    std::size_t rowStart = 0;
     std::size_t cellStart = 0;
     std::size_t i = 0;
     bool ended = false;
@@ -170,14 +191,16 @@ bool CImportClipBoardMeasurements::StoreCells(const std::string& text, char sour
         const char* cell = data + cellStart;
         const std::size_t length = i - cellStart;
         if (const CString* marker = FindMarkerText(cell, length)) {
-            row.push_back(*marker);
+            m_cells.push_back(*marker);
         } else {
             CString stored;
             if (!NormaliseNumber(cell, length, sourceSeparator, stored)) {
+                m_rows = 0;
+                m_columns = 0;
                 reason = reasonInvalidData;
                 return false;
             }
-            row.push_back(std::move(stored));
+            m_cells.push_back(std::move(stored));
         }
         if (c == '\0') {
             ended = true;
@@ -191,20 +214,25 @@ bool CImportClipBoardMeasurements::StoreCells(const std::string& text, char sour
         }
         if (c != '\t') {
             // A line end, or the end of a last line without one: a row.
-            widest = std::max(widest, row.size());
-            rows.push_back(std::move(row));
-            row.clear();
+            rowLengths.push_back(m_cells.size() - rowStart);
+            rowStart = m_cells.size();
         }
         cellStart = i;
     }
-    m_cells.reserve(rows.size() * widest);
-    for (std::vector<CString>& cells : rows) {
-        for (CString& cell : cells)
-            m_cells.push_back(std::move(cell));
-        for (std::size_t k = cells.size(); k < widest; ++k)
-            m_cells.push_back(GetMissingCellText());
+    const std::size_t widest = *std::max_element(rowLengths.begin(), rowLengths.end());
+    if (m_cells.size() != widest * rowLengths.size()) {
+        std::vector<CString> padded;
+        padded.reserve(widest * rowLengths.size());
+        std::size_t k = 0;
+        for (std::size_t length : rowLengths) {
+            for (std::size_t j = 0; j < length; ++j)
+                padded.push_back(std::move(m_cells[k++]));
+            for (std::size_t j = length; j < widest; ++j)
+                padded.push_back(GetMissingCellText());
+        }
+        m_cells.swap(padded);
     }
-    m_rows = static_cast<int>(rows.size());
+    m_rows = static_cast<int>(rowLengths.size());
     m_columns = static_cast<int>(widest);
     return true;
 }
@@ -217,12 +245,11 @@ bool CImportClipBoardMeasurements::ParseText(const std::string& text, char sourc
     if (!m_formatter)
         return false;
     m_decimalSeparator = m_formatter->GetDecimalSeparator();
+    // The formatter writes numbers as printf does unless it drops a leading
+    // zero; then every number goes through it.
+    m_plainNumbersKept = m_formatter->HasLeadingZero();
     try {
-        if (StoreCells(text, sourceSeparator, reason))
-            return true;
-        m_rows = 0;
-        m_columns = 0;
-        return false;
+        return StoreCells(text, sourceSeparator, reason);
     } catch (const std::bad_alloc&) {
         // Half a table is no table.
         m_cells.clear();

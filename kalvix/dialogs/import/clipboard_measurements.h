@@ -107,6 +107,7 @@ private:
     // Strings 33101 to 33108, then 33100.
     std::array<CString, 9> m_markerTexts;
     char m_decimalSeparator = '.';
+    bool m_plainNumbersKept = false;
     const CUnitsFormatter* m_formatter = nullptr;
     IClipboardTextSource* m_source = nullptr;
 };
