@@ -156,6 +156,9 @@ TEST_F(ExportTest, BrazingRunAgainstItsGoldenRecord)
 {
     MakeRun(600);
     EXPECT_EQ(Record(), Golden("brazing.csv"));
+    // Written in °C whatever the user's unit.
+    m_units.SetTemperatureUnit(1);
+    EXPECT_EQ(Record(), Golden("brazing.csv"));
 }
 
 TEST_F(ExportTest, DeoilerRunWithHeadersAgainstItsGoldenRecord)
