@@ -6,6 +6,7 @@
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/ui/change_language_dlg.h"
+#include "kalvix/dialogs/ui/export/customer_export_command.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/setup/ui/process_file_password_dlg.h"
 
@@ -22,4 +23,6 @@ void RegisterCommandRunners(QWidget* mainWindow)
                                   services != nullptr ? services->GetGlobalOptions() : nullptr, false, mainWindow);
         return static_cast<int>(dialog.DoModal());
     });
+    CCommandRunners::Register<SCustomerCsvExportRequest>(
+        [](SCustomerCsvExportRequest& request) { return RunCustomerCsvExport(request.run); });
 }
