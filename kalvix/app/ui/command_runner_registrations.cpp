@@ -7,6 +7,7 @@
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/ui/change_language_dlg.h"
 #include "kalvix/dialogs/ui/export/customer_export_command.h"
+#include "kalvix/dialogs/ui/import/clipboard_import_wizard.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/setup/ui/process_file_password_dlg.h"
 
@@ -25,4 +26,7 @@ void RegisterCommandRunners(QWidget* mainWindow)
     });
     CCommandRunners::Register<SCustomerCsvExportRequest>(
         [](SCustomerCsvExportRequest& request) { return RunCustomerCsvExport(request.run); });
+    CCommandRunners::Register<SClipboardImportRequest>([mainWindow](SClipboardImportRequest& request) {
+        return RunClipboardImportWizard(request.current, request.newRun, mainWindow);
+    });
 }
