@@ -8,6 +8,7 @@
 #include "kalvix/app/ui/change_language_dlg.h"
 #include "kalvix/dialogs/ui/export/customer_export_command.h"
 #include "kalvix/dialogs/ui/import/clipboard_import_wizard.h"
+#include "kalvix/dialogs/ui/runfile/vekfile_properties_dlg.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/setup/ui/process_file_password_dlg.h"
 
@@ -29,4 +30,6 @@ void RegisterCommandRunners(QWidget* mainWindow)
     CCommandRunners::Register<SClipboardImportRequest>([mainWindow](SClipboardImportRequest& request) {
         return RunClipboardImportWizard(request.current, request.newRun, mainWindow);
     });
+    CCommandRunners::Register<SRunPropertiesRequest>(
+        [mainWindow](SRunPropertiesRequest& request) { return RunVekfileProperties(request.run, mainWindow); });
 }

@@ -119,3 +119,37 @@ TEST_F(PropertyRowsTest, MultiLoggerSetSharesStopRowsAndNumbersItsOverlays)
 
 }  // namespace
 }  // namespace run_properties_rows_test
+
+#include "kalvix/dialogs/runfile/audit_trail_rows.h"
+
+namespace run_properties_rows_test {
+namespace {
+
+TEST_F(PropertyRowsTest, AuditTrailRowsNumberOnAcrossLoggers)
+{
+    auto run = Downloaded("V21-A-x", 0);
+    run->m_bMultiLogger = 1;
+    auto member = Downloaded("V21-B-x", 0);
+    member->m_bMultiLogger = 1;
+    for (int i = 0; i < 2; ++i)
+        run->AddAuditTrailEntry(13, "ANNA", COleDateTime(2026, 2, 3, 10, i, 0));
+    for (int i = 0; i < 13; ++i)
+        member->AddAuditTrailEntry(25, "BEN", i == 0 ? COleDateTime() : COleDateTime(2026, 2, 3, 11, i, 0));
+    run->AddOverlay(member.release());
+    const std::vector<SAuditTrailRow> rows = BuildAuditTrailRows(*run, m_units);
+    ASSERT_EQ(rows.size(), 15u);
+    EXPECT_EQ(rows[0].number, 1);
+    EXPECT_EQ(rows[0].logger, 0);
+    EXPECT_FALSE(rows[0].when.IsEmpty());
+    EXPECT_EQ(rows[2].number, 3);
+    EXPECT_EQ(rows[2].logger, 1);
+    EXPECT_EQ(rows[2].user.str(), "BEN");
+    EXPECT_TRUE(rows[2].when.IsEmpty());   // stamped 0
+    EXPECT_EQ(rows[14].number, 15);
+
+    CVekfile empty(0);
+    EXPECT_TRUE(BuildAuditTrailRows(empty, m_units).empty());
+}
+
+}  // namespace
+}  // namespace run_properties_rows_test
