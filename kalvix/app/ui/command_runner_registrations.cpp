@@ -7,6 +7,9 @@
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/ui/change_language_dlg.h"
 #include "kalvix/app/ui/export_import_runners.h"
+#include "kalvix/dialogs/ui/export/customer_export_command.h"
+#include "kalvix/dialogs/ui/import/clipboard_import_wizard.h"
+#include "kalvix/dialogs/ui/runfile/vekfile_properties_dlg.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/setup/ui/process_file_password_dlg.h"
 
@@ -25,4 +28,11 @@ void RegisterCommandRunners(QWidget* mainWindow)
     });
     CCommandRunners::Register<SResultsExportRequest>([mainWindow](SResultsExportRequest& r) { return RunResultsExport(r, mainWindow); });
     CCommandRunners::Register<SDataImportRequest>([mainWindow](SDataImportRequest& r) { return RunDataImport(r, mainWindow); });
+    CCommandRunners::Register<SCustomerCsvExportRequest>(
+        [](SCustomerCsvExportRequest& request) { return RunCustomerCsvExport(request.run); });
+    CCommandRunners::Register<SClipboardImportRequest>([mainWindow](SClipboardImportRequest& request) {
+        return RunClipboardImportWizard(request.current, request.newRun, mainWindow);
+    });
+    CCommandRunners::Register<SRunPropertiesRequest>(
+        [mainWindow](SRunPropertiesRequest& request) { return RunVekfileProperties(request.run, mainWindow); });
 }

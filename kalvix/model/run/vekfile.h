@@ -316,9 +316,12 @@ public:
     int AddFirstDerivativeProbe(int active, const std::vector<int>& selection, const CMilliseconds& window);
     int AddDerivedProbe(int active, const std::vector<int>& selection, int kind);
     // The entry's index in the audit trail (made when missing), -1 without one.
-    int AddAuditTrailEntry(int kind, const CString& user, const COleDateTime& time);
+    int AddAuditTrailEntry(int kind, const CString& user, const COleDateTime& time,
+                           const std::vector<CAuditTrailExtra>* extras = nullptr);
     // The entry of a run made by an import: the login name, upper case, now.
     int AddCreationAuditEntry();
+    // Null while no entry was made.
+    CAuditTrail* GetAuditTrail() const { return m_pAuditTrail; }
     int AddAuditTrailEvent(int kind, const CString& text);
     bool AllProbesHaveData() const;
     bool AllProbesEnabledIs(int enabled) const;
@@ -388,6 +391,8 @@ public:
     int GetMultiLoggerIndex() const;
     int GetOverlayNumber() const;
     int GetMultiLoggerChannelOffset() const;
+    // The probe number of the run's last probe result (0 without probes).
+    int GetLastProbeNumber() const;
     CProbeResult* GetProbeResult(int index, bool overlayParameters = false, bool ignoreShown = false,
                                  bool multiLogger = false) const;
     // Fills the caches of every probe of the run, of its overlays and of

@@ -183,11 +183,12 @@ int CVekfile::AddCreationAuditEntry()
     return AddAuditTrailEntry(CAuditTrailEntry::eventCreatedFromImport, user, COleDateTime::GetCurrentTime());
 }
 
-int CVekfile::AddAuditTrailEntry(int kind, const CString& user, const COleDateTime& time)
+int CVekfile::AddAuditTrailEntry(int kind, const CString& user, const COleDateTime& time,
+                                  const std::vector<CAuditTrailExtra>* extras)
 {
     if (!EnsureAuditTrail())
         return -1;
-    return m_pAuditTrail->AddEntry(kind, user, time);
+    return m_pAuditTrail->AddEntry(kind, user, time, extras);
 }
 
 int CVekfile::AddAuditTrailEvent(int kind, const CString& text)

@@ -154,6 +154,14 @@ int CVekfile::GetMultiLoggerChannelOffset() const
 // ---------------------------------------------------------------------------
 // Probes of one run
 
+int CVekfile::GetLastProbeNumber() const
+{
+    for (auto it = m_aProbeResults.rbegin(); it != m_aProbeResults.rend(); ++it)
+        if (*it)
+            return (*it)->GetProbeNumber();
+    return 0;
+}
+
 CProbeResult* CVekfile::GetProbeResult(int index, bool overlayParameters, bool ignoreShown, bool multiLogger) const
 {
     if (overlayParameters && m_bIsOverlay && m_pBaseRun && m_pBaseRun->m_nOverlayMode == 1 && m_pOverlayParameters) {

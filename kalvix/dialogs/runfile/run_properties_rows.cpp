@@ -1,0 +1,285 @@
+#include "kalvix/dialogs/runfile/run_properties_rows.h"
+
+#include "kalvix/foundation/code_texts.h"
+#include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/maths/unset.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/storage/path_functions.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace run_properties_rows {
+
+constexpr double kLowestInternalTemperature = -150.0;
+constexpr unsigned short kIncompleteRunBit = 0x1000;
+
+CString Text(unsigned id)
+{
+    return CString(LoadStringText(id));
+}
+
+CString Label(unsigned id)
+{
+    return Text(id) + " ";
+}
+
+CString NameOf(const CString& path)
+{
+    return RemoveFileExtension(GetFileNameFromPath(path));
+}
+
+CString DateTimeText(const CUnitsFormatter& units, const COleDateTime& t)
+{
+    if (!IsShownPropertyDate(t))
+        return CString();
+    return CString(units.FormatDate(t) + " " + units.FormatClockTime(t, false) + " ");
+}
+
+unsigned SourceTextId(const CVekfile& run)
+{
+    switch (run.GetSourceType()) {
+    case 1:
+        switch (run.GetRunType()) {
+        case 3: return 483;
+        case 8: return 1548;
+        case 9: return 1601;
+        case 11: return 1898;
+        default: return 1492;
+        }
+    case 2: return 1495;
+    case 3: return 1481;
+    case 4: return 1483;
+    case 5: return 1725;
+    default: return run.IsTelemetryRun() ? 2526 : 1498;
+    }
+}
+
+unsigned StopTextId(int reason)
+{
+    switch (reason) {
+    case 1: return 2075;
+    case 2: return 2074;
+    case 7: return 1371;
+    default: return 0;
+    }
+}
+
+// The smallest interval of the run's probes, and whether another differs.
+bool SmallestInterval(const CVekfile& run, long long& smallest, bool& mixed)
+{
+    std::vector<long long> intervals;
+    for (int p = 0; p < run.GetProbeCount(true, false, true); ++p)
+        if (const CProbeResult* probe = run.GetProbeResult(p, false, true))
+            for (int s = 0; s < probe->GetSampleIntervalCount(); ++s)
+                intervals.push_back(probe->GetSegmentInterval(s).GetMilliseconds());
+    if (intervals.empty())
+        return false;
+    smallest = intervals[0];
+    for (long long i : intervals)
+        smallest = std::min(smallest, i);
+    mixed = false;
+    for (long long i : intervals)
+        mixed |= i != smallest;
+    return true;
+}
+
+class CRowWriter
+{
+public:
+    CRowWriter(std::vector<const CVekfile*> runs) : m_runs(std::move(runs)) {}
+
+    SPropertyRow& Covered(const CString& label, const CString& value, const CString& tooltip = CString())
+    {
+        SPropertyRow& row = Add(SPropertyRow::covered, label);
+        row.values[0] = value;
+        row.tooltips[0] = tooltip;
+        return row;
+    }
+    SPropertyRow& Spanning(const CString& label) { return Add(SPropertyRow::spanning, label); }
+    // A per-run row, added when any run has a value.
+    template <class Value>
+    void PerRun(const CString& label, Value value, bool numbers = false)
+    {
+        std::vector<CString> values;
+        bool any = false;
+        for (const CVekfile* run : m_runs) {
+            values.push_back(value(*run));
+            any |= !values.back().IsEmpty();
+        }
+        if (!any)
+            return;
+        SPropertyRow& row = Add(SPropertyRow::perRun, label);
+        row.values = std::move(values);
+        row.numbers = numbers;
+    }
+    std::vector<SPropertyRow>& Rows() { return m_rows; }
+    const std::vector<const CVekfile*>& Runs() const { return m_runs; }
+
+private:
+    SPropertyRow& Add(SPropertyRow::EKind kind, const CString& label)
+    {
+        SPropertyRow row;
+        row.kind = kind;
+        row.label = label;
+        row.values.assign(m_runs.size(), CString());
+        row.tooltips.assign(m_runs.size(), CString());
+        m_rows.push_back(std::move(row));
+        return m_rows.back();
+    }
+
+    std::vector<const CVekfile*> m_runs;
+    std::vector<SPropertyRow> m_rows;
+};
+
+}  // namespace run_properties_rows
+
+using namespace run_properties_rows;
+
+bool IsShownPropertyDate(const COleDateTime& date)
+{
+    return date.GetStatus() == COleDateTime::valid && date > COleDateTime(1977, 1, 1, 0, 0, 0);
+}
+
+bool IsShownInternalTemperature(double celsius)
+{
+    return celsius >= kLowestInternalTemperature;
+}
+
+CString FormatRemainingBattery(double usedPercent)
+{
+    double remaining = 100.0 - usedPercent;
+    if (remaining < 100.0 - 1e-9 && remaining >= 99.95)
+        remaining -= 0.05;
+    char text[32];
+    std::snprintf(text, sizeof text, "%0.1f%%", remaining);
+    return CString(text);
+}
+
+std::vector<const CVekfile*> PropertyRuns(const CVekfile& run)
+{
+    std::vector<const CVekfile*> runs{&run};
+    const int count = run.IsMultiLoggerRun() ? run.CountMultiLoggerRuns(false) : 1;
+    for (int i = 0; i + 1 < count; ++i)
+        if (const CVekfile* member = run.GetOverlay(i))
+            runs.push_back(member);
+    return runs;
+}
+
+std::vector<SPropertyRow> BuildRunPropertyRows(const CVekfile& run, const CUnitsFormatter& units,
+                                               const SRunPropertiesContext& context)
+{
+    CRowWriter rows(PropertyRuns(run));
+    const int setSize = static_cast<int>(rows.Runs().size());
+    const bool multiLogger = setSize > 1;
+
+    rows.Covered(Label(406), NameOf(run.GetFilename()) + " ", run.GetFilename());
+    rows.Covered(Label(2525), Text(SourceTextId(run)) + " ");
+    if (run.GetSourceFileCount() == 0 || run.GetSourceType() == 2) {
+        rows.Covered(Label(408), run.GetOperatorName() + " ");
+    } else {
+        const int count = run.GetSourceFileCount();
+        for (int i = 0; i < count; ++i) {
+            CString label;
+            label.Format(LoadStringText(1490).c_str(), count > 1 ? std::to_string(i + 1).c_str() : "");
+            rows.Covered(label + " ", NameOf(run.GetSourceFileName(i)) + " ", run.GetSourceFileName(i));
+        }
+    }
+    rows.PerRun(Label(409), [](const CVekfile& r) { return CString(std::to_string(r.GetProbeCount(true, false, true)) + " "); },
+                true);
+    rows.PerRun(Label(410), [&units](const CVekfile& r) {
+        long long smallest = 0;
+        bool mixed = false;
+        if (!SmallestInterval(r, smallest, mixed))
+            return CString();
+        if (mixed)
+            return Text(1487) + " ";
+        const int style = units.GetTimeFormat(false, 0);
+        return CString(units.FormatDurationEx(style, smallest, 0) + " (" + units.GetSpeedTimeUnitText(style) + ") ");
+    });
+    auto start = [&units](const CVekfile& r) { return DateTimeText(units, r.GetStartDateTime()); };
+    const int source = run.GetSourceType();
+    if (source == 2) {
+        rows.PerRun(Label(412), start);
+    } else if (source == 0 || source > 5 || source < 0) {
+        rows.PerRun(Label(411), [&units](const CVekfile& r) { return DateTimeText(units, r.GetDownloadDateTime()); });
+        rows.PerRun(Label(412), start);
+        rows.PerRun(Label(413), [&units](const CVekfile& r) {
+            const double celsius = r.GetLoggerInternalTemperature().GetCelsius();
+            if (!IsShownInternalTemperature(celsius) || celsius >= kUnsetInvalid)
+                return CString();
+            return CString(units.FormatDegreesC(celsius) + units.GetTemperatureUnitText() + " ");
+        });
+        rows.PerRun(Label(710), [](const CVekfile& r) {
+            return r.GetLoggerType() == 13 ? CString() : CString(GetLoggerTypeName(r.GetLoggerType()) + " ");
+        });
+        rows.PerRun(Label(run.GetLoggerType() == 19 ? 2822 : 414), [](const CVekfile& r) {
+            const CString serial = r.GetLoggerSerialText();
+            return serial.IsEmpty() ? serial : serial + " ";
+        });
+    } else if (source == 3 && !run.GetLoggerSerialText().IsEmpty()) {
+        rows.Covered(Label(414), run.GetLoggerSerialText() + " ");
+    }
+
+    // Overlays after the runs of the set, numbered from 1.
+    if (run.GetOverlayCount(false, false) > 0) {
+        const int last = run.GetOverlayCount(true, false) - 1;
+        for (int i = multiLogger ? setSize - 1 : 0; i <= last; ++i) {
+            const CVekfile* overlay = run.GetOverlay(i);
+            if (!overlay || !run.IsOverlayVisible(i))
+                continue;
+            CString label;
+            if (i == last && (context.predictionMode == 2 || context.derivedRunShown))
+                label = Label(467);
+            else if (overlay->GetRunType() == 4)
+                label = Label(33480);
+            else
+                label.Format(LoadStringText(1264).c_str(), multiLogger ? i + 2 - setSize : i + 1), label += " ";
+            rows.Covered(label, NameOf(overlay->GetFilename()) + " ", overlay->GetFilename());
+        }
+    }
+    if ((run.GetRunType() == 4 || run.GetRunType() == 5) && run.GetOven()) {
+        const COven* oven = run.GetOven();
+        const CString maker = oven->GetManufacturer();
+        rows.Covered(Label(917), (maker.IsEmpty() ? NameOf(oven->GetFilePath()) : maker) + " ", oven->GetFilePath());
+    }
+
+    // Battery and stop reason, for runs downloaded from a logger.
+    rows.PerRun(Label(889), [&context, &rows](const CVekfile& r) {
+        std::size_t index = 0;
+        while (index < rows.Runs().size() && rows.Runs()[index] != &r)
+            ++index;
+        if (!r.IsTelemetryRun() || r.GetSourceType() != 0 || index >= context.usedBattery.size() ||
+            context.usedBattery[index] < 0)
+            return CString();
+        return FormatRemainingBattery(context.usedBattery[index]) + " ";
+    });
+    if (!multiLogger) {
+        if (run.GetSourceType() == 0) {
+            if (const unsigned id = StopTextId(run.GetStopReason()))
+                rows.Spanning(Text(id));
+            if ((run.GetStatusWord2() & kIncompleteRunBit) && run.GetStopReason() != 2)
+                rows.Spanning(Text(2674));
+        }
+    } else {
+        for (int reason : {1, 2, 7}) {
+            CString serials;
+            for (const CVekfile* r : rows.Runs())
+                if (r->GetSourceType() == 0 && r->GetStopReason() == reason)
+                    serials += (serials.IsEmpty() ? "" : ",") + r->GetLoggerSerialText();
+            if (!serials.IsEmpty())
+                rows.Spanning(Text(StopTextId(reason)) + " (" + serials + ")");
+        }
+        CString serials;
+        for (const CVekfile* r : rows.Runs())
+            if (r->GetSourceType() == 0 && (r->GetStatusWord2() & kIncompleteRunBit) && r->GetStopReason() != 2)
+                serials += (serials.IsEmpty() ? "" : ",") + r->GetLoggerSerialText();
+        if (!serials.IsEmpty())
+            rows.Spanning(Text(2674) + " (" + serials + ")");
+    }
+    return std::move(rows.Rows());
+}

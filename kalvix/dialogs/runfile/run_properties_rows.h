@@ -1,0 +1,50 @@
+#pragma once
+// The rows of a run's properties grid: its identity card (file, source,
+// operator, probes, interval, dates, logger, overlays, set-up, battery and
+// stop reason), one value column per run (every run of a multi-logger set).
+
+#include "platform/afx/afxstring.h"
+#include "platform/afx/datetime.h"
+
+#include <vector>
+
+class CUnitsFormatter;
+class CVekfile;
+
+struct SPropertyRow
+{
+    enum EKind {
+        perRun,    // a value per run
+        covered,   // one value over all run columns
+        spanning,  // the label alone, over the whole row
+    };
+    EKind kind = perRun;
+    CString label;
+    std::vector<CString> values;    // per run; covered rows use the first
+    std::vector<CString> tooltips;  // as values; empty for none
+    bool numbers = false;           // number cells
+};
+
+// What the rows need beyond the run.
+struct SRunPropertiesContext
+{
+    int predictionMode = -1;        // the document's prediction mode
+    bool derivedRunShown = false;   // the current run is the line-speed copy (run type 11)
+    // The used battery percentage of each radio-telemetry run (negative: none
+    // recorded), by run of the set.
+    std::vector<double> usedBattery;
+};
+
+// The runs shown in the grid: the run and, for a multi-logger set, the
+// other runs of the set.
+std::vector<const CVekfile*> PropertyRuns(const CVekfile& run);
+
+std::vector<SPropertyRow> BuildRunPropertyRows(const CVekfile& run, const CUnitsFormatter& units,
+                                               const SRunPropertiesContext& context);
+
+// "%0.1f%%" of 100 - used; just below 100 it rounds down (99.96 -> 99.9 %).
+CString FormatRemainingBattery(double usedPercent);
+// A date is shown when it is valid and later than 1 January 1977.
+bool IsShownPropertyDate(const COleDateTime& date);
+// An internal temperature is shown from -150 °C up.
+bool IsShownInternalTemperature(double celsius);

@@ -1,0 +1,628 @@
+#include "kalvix/dialogs/ui/import/clipboard_import_wizard.h"
+
+#include "grid/grid.h"
+#include "kalvix/controls/probe_colors.h"
+#include "kalvix/dialogs/ui/file_prompts.h"
+#include "kalvix/dialogs/ui/vekfile_save.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/grid_helpers.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "platform/ui/data_exchange.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/qt_convert.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace clipboard_import_wizard {
+
+constexpr UINT kTitlePrefix = 1355;
+constexpr UINT kCopyTitle = 1354;
+constexpr UINT kPasteTitle = 1350;
+constexpr UINT kInfoTitle = 1352;
+constexpr UINT kMergeTitle = 1353;
+constexpr UINT kNoText = 2759;
+constexpr UINT kInvalidData = 1359;
+constexpr UINT kSummary = 1346;
+constexpr UINT kOutOfRange = 1377;
+constexpr UINT kBadTime = 33109;
+constexpr UINT kBadInterval = 33112;
+constexpr UINT kNoMergeFile = 2086;
+constexpr long long kShortestInterval = 50;
+constexpr long long kLongestInterval = 3600000;
+constexpr COLORREF kStatusRed = RGB(255, 0, 0);
+
+QLabel* AddLabel(CDialog* page, QVBoxLayout* layout, int id, const QString& text = QString())
+{
+    auto* label = new QLabel(text, page);
+    label->setWordWrap(true);
+    if (id)
+        page->AddControl(label, id);
+    layout->addWidget(label);
+    return label;
+}
+
+void MakeRed(QLabel* label)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(GetRValue(kStatusRed), GetGValue(kStatusRed), GetBValue(kStatusRed)));
+    label->setPalette(palette);
+}
+
+QString Text(UINT id)
+{
+    return kalvix::ui::ToQString(std::string_view(LoadStringText(id)));
+}
+
+bool ShowHelp(UINT id)
+{
+    IAppServices* services = GetAppServices();
+    return services && services->ShowDialogHelp(id);
+}
+
+}  // namespace clipboard_import_wizard
+
+using namespace clipboard_import_wizard;
+
+// ---------------------------------------------------------------------------
+// The clipboard
+
+bool CQtClipboardText::Open()
+{
+    return QGuiApplication::clipboard() != nullptr;
+}
+
+bool CQtClipboardText::GetText(std::string& text)
+{
+    const QString content = QGuiApplication::clipboard()->text();
+    if (content.isEmpty())
+        return false;
+    text = kalvix::ui::ToStdString1252(content);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Page 1: copy
+
+CImportFromClipBoardCopyWz::CImportFromClipBoardCopyWz(CWizard* wizard) : CWizardDlgBase(IDD, wizard)
+{
+    auto* layout = new QVBoxLayout(this);
+    MakeRed(AddLabel(this, layout, 5086, Text(kCopyTitle)));
+    layout->addStretch();
+}
+
+CString CImportFromClipBoardCopyWz::GetPageTitle()
+{
+    return CString(LoadStringText(kCopyTitle));
+}
+
+int CImportFromClipBoardCopyWz::OnHelp()
+{
+    return ShowHelp(IDD);
+}
+
+// ---------------------------------------------------------------------------
+// Page 2: paste
+
+CImportFromClipBoardPasteWz::CImportFromClipBoardPasteWz(CImportFromClipBoardWz* wizard)
+    : CWizardDlgBase(IDD, wizard), m_wizard(wizard)
+{
+    auto* layout = new QVBoxLayout(this);
+    m_paste = new QPushButton(Text(kPasteTitle), this);
+    AddControl(m_paste, IDC_PASTE);
+    layout->addWidget(m_paste);
+    m_status = AddLabel(this, layout, IDC_STATUS);
+    MakeRed(m_status);
+    m_status->hide();
+    m_summary = AddLabel(this, layout, IDC_SUMMARY);
+    m_summary->hide();
+    m_grid = new CGXGrid(this);
+    AddControl(m_grid, IDC_GRID);
+    layout->addWidget(m_grid, 1);
+    m_grid->Initialize();
+    m_grid->SetRowCount(1);
+    m_grid->SetColCount(1);
+    m_grid->hide();
+    m_bPageComplete = 0;
+    connect(m_paste, &QPushButton::clicked, this, [this] { Paste(); });
+}
+
+CString CImportFromClipBoardPasteWz::GetPageTitle()
+{
+    return CString(LoadStringText(kPasteTitle));
+}
+
+int CImportFromClipBoardPasteWz::OnHelp()
+{
+    return ShowHelp(IDD);
+}
+
+int CImportFromClipBoardPasteWz::IsPageComplete(BOOL)
+{
+    return m_bPageComplete;
+}
+
+bool CImportFromClipBoardPasteWz::IsGridShown() const
+{
+    return !m_grid->isHidden();
+}
+
+CString CImportFromClipBoardPasteWz::GetStatusText() const
+{
+    return m_status->isHidden() ? CString() : kalvix::ui::ToCString(m_status->text());
+}
+
+CString CImportFromClipBoardPasteWz::GetSummaryText() const
+{
+    return m_summary->isHidden() ? CString() : kalvix::ui::ToCString(m_summary->text());
+}
+
+void CImportFromClipBoardPasteWz::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_V) {
+        Paste();
+        return;
+    }
+    CWizardDlgBase::keyPressEvent(event);
+}
+
+void CImportFromClipBoardPasteWz::OnActivatePage(BOOL activate, BOOL)
+{
+    if (activate) {
+        m_paste->setFocus();
+        m_wizard->EnableNext(m_bPageComplete ? TRUE : FALSE);
+    } else {
+        m_wizard->EnableNext(TRUE);
+    }
+}
+
+void CImportFromClipBoardPasteWz::Fail(UINT messageId)
+{
+    m_bPageComplete = 0;
+    m_status->setText(Text(messageId));
+    m_status->show();
+    m_grid->SetRowCount(0);
+    m_grid->SetColCount(0);
+    m_grid->hide();
+    m_summary->hide();
+    m_wizard->EnableNext(FALSE);
+}
+
+void CImportFromClipBoardPasteWz::Paste()
+{
+    CImportClipBoardMeasurements& parser = m_wizard->GetParser();
+    CUnitsFormatter* formatter = m_wizard->GetFormatter();
+    parser.SetUnitsFormatter(formatter);
+    parser.SetTextSource(m_wizard->GetTextSource());
+    int reason = 0;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool parsed = formatter && parser.ParseClipboard(formatter->GetDecimalSeparator(), reason);
+    QApplication::restoreOverrideCursor();
+    if (!parsed) {
+        Fail(reason == CImportClipBoardMeasurements::reasonNoText ? kNoText : kInvalidData);
+        return;
+    }
+    const int rows = parser.GetRowCount();
+    const int columns = parser.GetColumnCount();
+    if (rows <= 0 || columns <= 0) {
+        Fail(kInvalidData);
+        return;
+    }
+    m_bPageComplete = 1;
+    m_status->hide();
+    const int shown = std::min(rows, kPreviewRows);
+    m_grid->SetRowCount(static_cast<ROWCOL>(shown));
+    m_grid->SetColCount(static_cast<ROWCOL>(columns));
+    ApplyOptionsGridFont(m_grid, 510, FALSE);
+    IAppServices* services = GetAppServices();
+    CGlobalOptions* options = services ? services->GetGlobalOptions() : nullptr;
+    for (int c = 1; c <= columns; ++c) {
+        CString header;
+        header.Format("#%d", c);
+        CGXStyle style;
+        style.SetValue(header);
+        if (options && options->GetProbeColors())
+            style.SetTextColor(options->GetProbeColors()->GetProbeColour(c - 1, -1));
+        m_grid->SetStyleRange(CGXRange(0, static_cast<ROWCOL>(c)), style);
+    }
+    CString text;
+    bool marker = false;
+    for (int r = 0; r < shown; ++r)
+        for (int c = 0; c < columns; ++c) {
+            if (!parser.GetCellTextAndMarker(r * columns + c, text, marker))
+                continue;
+            CGXStyle style;
+            style.SetValue(text).SetHorizontalAlignment(GX_RIGHT).SetReadOnly(TRUE);
+            if (marker && options)
+                style.SetInterior(options->GetAlarmResultColor());
+            m_grid->SetStyleRange(CGXRange(static_cast<ROWCOL>(r + 1), static_cast<ROWCOL>(c + 1)), style);
+        }
+    m_grid->EnableCellSelection(FALSE);
+    m_grid->EnableColSizing(FALSE);
+    m_grid->EnableRowSizing(FALSE);
+    m_grid->show();
+    CString summary(LoadStringText(kSummary));
+    summary.Replace("%1", CString(std::to_string(columns)));
+    summary.Replace("%2", CString(std::to_string(shown)));
+    m_summary->setText(kalvix::ui::ToQString(summary));
+    m_summary->show();
+    m_wizard->SetProbeCount(columns);
+    m_wizard->EnableNext(TRUE);
+}
+
+// ---------------------------------------------------------------------------
+// Page 3: the run's information
+
+CImportFromClipBoardVekfileInfoWz::CImportFromClipBoardVekfileInfoWz(CImportFromClipBoardWz* wizard)
+    : CWizardDlgBase(IDD, wizard), m_wizard(wizard)
+{
+    auto* layout = new QVBoxLayout(this);
+    m_interval = new QLineEdit(this);
+    AddControl(m_interval, IDC_INTERVAL);
+    layout->addWidget(m_interval);
+    m_date = new QLineEdit(this);
+    AddControl(m_date, IDC_DATE);
+    layout->addWidget(m_date);
+    m_time = new QLineEdit(this);
+    AddControl(m_time, IDC_TIME);
+    layout->addWidget(m_time);
+    m_unit = new QComboBox(this);
+    AddControl(m_unit, IDC_UNIT);
+    layout->addWidget(m_unit);
+    m_range = AddLabel(this, layout, IDC_RANGE);
+    MakeRed(m_range);
+    m_range->hide();
+    m_names = new CGXGrid(this);
+    AddControl(m_names, IDC_NAMES);
+    layout->addWidget(m_names, 1);
+    m_names->Initialize();
+    m_names->SetRowCount(1);
+    m_names->SetColCount(1);
+    m_names->hide();
+    const CUnitsFormatter* units = wizard->GetFormatter();
+    const QString celsius = units ? kalvix::ui::ToQString(CString(units->GetTemperatureUnitText(true, 0))) : QString("C");
+    const QString fahrenheit = units ? kalvix::ui::ToQString(CString(units->GetTemperatureUnitText(true, 1))) : QString("F");
+    m_unit->addItem(Text(33173) + " (" + celsius + ")", 0);
+    m_unit->addItem(Text(33174) + " (" + fahrenheit + ")", 1);
+    IAppServices* services = GetAppServices();
+    CGlobalOptions* options = services ? services->GetGlobalOptions() : nullptr;
+    m_unit->setCurrentIndex(options && options->GetTemperatureUnit() == 1 ? 1 : 0);
+    connect(m_unit, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { CheckRange(); });
+    const long long interval = wizard->GetImport().interval.GetMilliseconds();
+    if (units && interval > 0)
+        m_interval->setText(kalvix::ui::ToQString(CString(units->FormatDurationEx(units->GetTimeFormat(false, 0), interval, 0))));
+}
+
+CString CImportFromClipBoardVekfileInfoWz::GetPageTitle()
+{
+    return CString(LoadStringText(kInfoTitle));
+}
+
+int CImportFromClipBoardVekfileInfoWz::OnHelp()
+{
+    return ShowHelp(IDD);
+}
+
+void CImportFromClipBoardVekfileInfoWz::SelectFahrenheit(bool on)
+{
+    m_unit->setCurrentIndex(on ? 1 : 0);
+    CheckRange();
+}
+
+CString CImportFromClipBoardVekfileInfoWz::GetRangeText() const
+{
+    return m_range->isHidden() ? CString() : kalvix::ui::ToCString(m_range->text());
+}
+
+bool CImportFromClipBoardVekfileInfoWz::CheckRange()
+{
+    const bool fahrenheit = m_unit->currentData().toInt() != 0;
+    const int low = fahrenheit ? -328 : -200;
+    const int high = fahrenheit ? 3632 : 2000;
+    CImportClipBoardMeasurements& parser = m_wizard->GetParser();
+    CString text;
+    bool marker = false;
+    bool inRange = true;
+    const int cells = parser.GetRowCount() * parser.GetColumnCount();
+    for (int k = 0; k < cells && inRange; ++k)
+        if (parser.GetCellTextAndMarker(k, text, marker) && !marker) {
+            const double value = parser.ConvertCellValue(text, true);
+            inRange = value >= low && value <= high;
+        }
+    if (inRange) {
+        m_range->hide();
+    } else {
+        const CUnitsFormatter* units = m_wizard->GetFormatter();
+        const CString unit = units ? CString(units->GetTemperatureUnitText(true, fahrenheit ? 1 : 0)) : CString();
+        CString message(LoadStringText(kOutOfRange));
+        message.Replace("%1", CString(std::to_string(low)) + unit);
+        message.Replace("%2", CString(std::to_string(high)) + unit);
+        m_range->setText(kalvix::ui::ToQString(message));
+        m_range->show();
+    }
+    m_wizard->EnableNext(inRange ? TRUE : FALSE);
+    return inRange;
+}
+
+void CImportFromClipBoardVekfileInfoWz::OnActivatePage(BOOL activate, BOOL forward)
+{
+    if (!activate)
+        return;
+    m_interval->setFocus();
+    const int probes = m_wizard->GetProbeCount();
+    const int before = static_cast<int>(m_names->GetRowCount());
+    m_names->SetRowCount(static_cast<ROWCOL>(probes));
+    m_names->SetColCount(1);
+    m_names->SetValueRange(CGXRange(0, 0), CString(LoadStringText(33605)));
+    m_names->SetValueRange(CGXRange(0, 1), CString(LoadStringText(33816)));
+    for (int i = 1; i <= probes; ++i) {
+        CString header;
+        header.Format(LoadStringText(33886).empty() ? "%d" : LoadStringText(33886).c_str(), i);
+        m_names->SetStyleRange(CGXRange(static_cast<ROWCOL>(i), 0), CGXStyle().SetValue(header).SetReadOnly(TRUE));
+        if (i > before)
+            m_names->SetValueRange(CGXRange(static_cast<ROWCOL>(i), 1), CString());
+    }
+    m_names->show();
+    CheckRange();
+}
+
+bool CImportFromClipBoardVekfileInfoWz::ReadEntries()
+{
+    SPasteImport& import = m_wizard->GetImport();
+    const CUnitsFormatter* units = m_wizard->GetFormatter();
+    if (!units)
+        return false;
+    const int kind = units->GetTimeFormat(false, 0);
+    std::int64_t interval = 0;
+    const std::string intervalText = kalvix::ui::ToStdString1252(m_interval->text());
+    if (!units->ParseTimeText(intervalText, interval, true, kind)) {
+        CString message;
+        message.Format(LoadStringText(kBadTime).c_str(), units->GetTimeEntryFormatText(kind, false).c_str());
+        AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (interval < kShortestInterval || interval > kLongestInterval) {
+        CString message(LoadStringText(kBadInterval));
+        message.Replace("%1", CString(units->FormatDurationEx(kind, kShortestInterval, 2)));
+        message.Replace("%2", CString(units->FormatDurationEx(kind, kLongestInterval, 0)));
+        message.Replace("%3", CString(units->GetSpeedTimeUnitText(kind)));
+        AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    COleDateTime start = COleDateTime::GetCurrentTime();
+    const std::string dateText = kalvix::ui::ToStdString1252(m_date->text().trimmed());
+    const std::string timeText = kalvix::ui::ToStdString1252(m_time->text().trimmed());
+    if (!dateText.empty()) {
+        int year = 0, month = 0, day = 0;
+        std::uint16_t status = 0;
+        if (!units->ParseDateChecked(dateText, year, month, day, status)) {
+            AfxMessageBox(CString(units->GetShortDateFormat()), MB_OK | MB_ICONEXCLAMATION);
+            return false;
+        }
+        start = COleDateTime(year, month, day, start.GetHour(), start.GetMinute(), start.GetSecond());
+    }
+    if (!timeText.empty()) {
+        int hour = 0, minute = 0, second = 0;
+        std::uint16_t status = 0;
+        if (!units->ParseTimeOfDayChecked(timeText, hour, minute, second, status)) {
+            CString message;
+            message.Format(LoadStringText(kBadTime).c_str(), units->GetTimeEntryFormatText(kind, false).c_str());
+            AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+            return false;
+        }
+        start = COleDateTime(start.GetYear(), start.GetMonth(), start.GetDay(), hour, minute, second);
+    }
+    import.interval = CMilliseconds(interval);
+    import.start = start;
+    import.startEntered = !dateText.empty() && !timeText.empty();
+    import.fahrenheit = m_unit->currentData().toInt() != 0;
+    import.probeNames.clear();
+    m_names->TransferCurrentCell(TRUE);
+    for (int i = 1; i <= m_wizard->GetProbeCount(); ++i)
+        import.probeNames.push_back(m_names->GetValueRowCol(static_cast<ROWCOL>(i), 1));
+    return true;
+}
+
+void CImportFromClipBoardVekfileInfoWz::DoDataExchange(CDataExchange* pDX)
+{
+    CWizardDlgBase::DoDataExchange(pDX);
+    // Next stays on the page when an entry cannot be read.
+    if (pDX->m_bSaveAndValidate && !ReadEntries())
+        pDX->Fail();
+}
+
+// ---------------------------------------------------------------------------
+// Page 4: create or merge
+
+CImportFromClipBoardCreateOrMergeWz::CImportFromClipBoardCreateOrMergeWz(CImportFromClipBoardWz* wizard)
+    : CWizardDlgBase(IDD, wizard), m_wizard(wizard)
+{
+    auto* layout = new QVBoxLayout(this);
+    auto radio = [&](int id, const char* text) {
+        auto* button = new QRadioButton(QString::fromLatin1(text), this);
+        AddControl(button, id);
+        layout->addWidget(button);
+        return button;
+    };
+    m_create = radio(IDC_CREATE, "Create a new run");
+    m_merge = radio(IDC_MERGE, "Merge into a run");
+    auto* inner = new QVBoxLayout;
+    inner->setContentsMargins(20, 0, 0, 0);
+    m_mergeOpen = new QRadioButton(QStringLiteral("The open run"), this);
+    AddControl(m_mergeOpen, IDC_MERGE_OPEN);
+    m_mergeFile = new QRadioButton(QStringLiteral("A run file"), this);
+    AddControl(m_mergeFile, IDC_MERGE_FILE);
+    m_path = new QLabel(this);
+    AddControl(m_path, IDC_FILE_PATH);
+    m_browse = new QPushButton(QStringLiteral("..."), this);
+    AddControl(m_browse, IDC_FILE_BROWSE);
+    for (QWidget* w : {static_cast<QWidget*>(m_mergeOpen), static_cast<QWidget*>(m_mergeFile),
+                       static_cast<QWidget*>(m_path), static_cast<QWidget*>(m_browse)})
+        inner->addWidget(w);
+    layout->addLayout(inner);
+    // Two choices of their own: create or merge, and into what.
+    auto* kind = new QButtonGroup(this);
+    kind->addButton(m_create);
+    kind->addButton(m_merge);
+    auto* target = new QButtonGroup(this);
+    target->addButton(m_mergeOpen);
+    target->addButton(m_mergeFile);
+    layout->addStretch();
+    m_bLastPage = 1;
+    m_create->setChecked(true);
+    (wizard->GetCurrentRun() ? m_mergeOpen : m_mergeFile)->setChecked(true);
+    for (QRadioButton* button : {m_create, m_merge, m_mergeOpen, m_mergeFile})
+        connect(button, &QRadioButton::toggled, this, [this] { UpdateEnabling(); });
+    connect(m_browse, &QPushButton::clicked, this, [this] {
+        CString path;
+        SFilePromptRequest request;
+        request.filterId = 1197;
+        request.defaultExtensionId = 1198;
+        request.path = &path;
+        request.className = "CVekfile";
+        request.rootPath = "Vekfiles\\Vekfile0";
+        request.folderKind = kFolderRunFiles;
+        request.parent = this;
+        if (PromptFileName(request))
+            SetMergeFilePath(path);
+    });
+    UpdateEnabling();
+}
+
+CString CImportFromClipBoardCreateOrMergeWz::GetPageTitle()
+{
+    return CString(LoadStringText(kMergeTitle));
+}
+
+int CImportFromClipBoardCreateOrMergeWz::OnHelp()
+{
+    return ShowHelp(IDD);
+}
+
+void CImportFromClipBoardCreateOrMergeWz::SetMergeFilePath(const CString& path)
+{
+    m_wizard->m_mergeTargetPath = path;
+    m_path->setText(kalvix::ui::ToQString(path));
+    m_path->setToolTip(kalvix::ui::ToQString(path));
+}
+
+void CImportFromClipBoardCreateOrMergeWz::UpdateEnabling()
+{
+    const bool create = m_create->isChecked();
+    m_mergeOpen->setEnabled(!create && m_wizard->GetCurrentRun() != nullptr);
+    m_mergeFile->setEnabled(!create);
+    const bool file = !create && !m_mergeOpen->isChecked();
+    m_path->setEnabled(file);
+    m_browse->setEnabled(file);
+}
+
+int CImportFromClipBoardCreateOrMergeWz::IsPageComplete(BOOL)
+{
+    if (m_mergeOpen->isChecked() && !m_create->isChecked() && !m_wizard->GetCurrentRun())
+        return 0;
+    m_wizard->m_createNew = m_create->isChecked();
+    if (m_merge->isChecked()) {
+        m_wizard->m_mergeIntoOpen = m_mergeOpen->isChecked();
+        if (m_mergeFile->isChecked() && m_wizard->m_mergeTargetPath.IsEmpty()) {
+            AfxMessageBox(kNoMergeFile, MB_OK | MB_ICONEXCLAMATION);
+            return 0;
+        }
+    }
+    FinishImport();
+    return 1;
+}
+
+void CImportFromClipBoardCreateOrMergeWz::FinishImport()
+{
+    CImportFromClipBoardWz& wizard = *m_wizard;
+    if (!wizard.GetFormatter())
+        return;
+    const SPasteImport& import = wizard.GetImport();
+    if (wizard.m_createNew) {
+        std::unique_ptr<CVekfile> run(BuildRunFromPaste(wizard.GetParser(), import));
+        if (!run)
+            return;
+        MarkAsImportedRun(*run);
+        wizard.SetNewRun(std::move(run));
+        return;
+    }
+    std::unique_ptr<CVekfile> loaded;
+    CVekfile* target = wizard.GetCurrentRun();
+    if (!wizard.m_mergeIntoOpen) {
+        loaded.reset(OpenVekfile(wizard.m_mergeTargetPath, 1));
+        target = loaded.get();
+    }
+    if (!target)
+        return;
+    std::unique_ptr<CVekfile> pasted(BuildRunFromPaste(wizard.GetParser(), import));
+    if (!pasted)
+        return;
+    MergePastedProbes(*target, *pasted, import);
+    if (loaded) {
+        // The merged file comes as a new, unsaved run; the file on disk
+        // stays as it is until the user saves.
+        loaded->SetFilename(CString(LoadStringText(149)));
+        wizard.SetNewRun(std::move(loaded));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The wizard
+
+CImportFromClipBoardWz::CImportFromClipBoardWz(QWidget* parent, CUnitsFormatter* formatter, CVekfile* current)
+    : CWizard(IDD_CLIPBOARD_IMPORT_WIZARD, parent, 20, kDefaultPictureId), m_formatter(formatter), m_current(current)
+{
+    SetTitlePrefix(CString(LoadStringText(kTitlePrefix)));
+    SetShowSequenceNumber(0);
+}
+
+CImportFromClipBoardWz::~CImportFromClipBoardWz() = default;
+
+void CImportFromClipBoardWz::SetNewRun(std::unique_ptr<CVekfile> run)
+{
+    m_newRun = std::move(run);
+}
+
+int CImportFromClipBoardWz::CreatePages()
+{
+    m_copyPage = new CImportFromClipBoardCopyWz(this);
+    m_pastePage = new CImportFromClipBoardPasteWz(this);
+    m_infoPage = new CImportFromClipBoardVekfileInfoWz(this);
+    m_lastPage = new CImportFromClipBoardCreateOrMergeWz(this);
+    AddPage(m_copyPage, CImportFromClipBoardCopyWz::IDD);
+    AddPage(m_pastePage, CImportFromClipBoardPasteWz::IDD);
+    AddPage(m_infoPage, CImportFromClipBoardVekfileInfoWz::IDD);
+    AddPage(m_lastPage, CImportFromClipBoardCreateOrMergeWz::IDD);
+    return 1;
+}
+
+int CImportFromClipBoardWz::DefineSequence()
+{
+    SetNextPage(1, 2);
+    SetNextPage(2, 3);
+    SetNextPage(3, 4);
+    SetNextPage(4, -1);
+    return 1;
+}
+
+int RunClipboardImportWizard(CVekfile* current, CVekfile*& newRun, QWidget* parent)
+{
+    IAppServices* services = GetAppServices();
+    CImportFromClipBoardWz wizard(parent, services ? services->GetUnitsFormatter() : nullptr, current);
+    const int result = static_cast<int>(wizard.DoModal());
+    newRun = result == IDOK ? wizard.TakeNewRun() : nullptr;
+    return result;
+}

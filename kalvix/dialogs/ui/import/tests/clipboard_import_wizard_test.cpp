@@ -1,0 +1,202 @@
+// The clipboard import wizard scripted page by page: the preview, a failed
+// second paste, the unit's range, the merge choices, and Finish making a
+// new run that saves and opens again, or merging into the open run.
+#include "kalvix/dialogs/ui/import/clipboard_import_wizard.h"
+
+#include "grid/grid.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/records/audit_trail.h"
+#include "kalvix/model/run/sample_run.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/dialogs/ui/vekfile_save.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace clipboard_import_wizard_test {
+using kalvix::ui::CScopedMessageBoxHandler;
+using kalvix::ui::SMessageBoxRequest;
+namespace {
+
+class ClipboardImportWizard : public ::testing::Test
+{
+protected:
+    ClipboardImportWizard()
+        : m_strings({{2759, "No text"}, {1359, "Invalid data"}, {1346, "%1 probes, %2 rows"},
+                     {1377, "Range %1 to %2"}, {33101, "Not set"}, {149, "Untitled"}})
+    {
+        kalvix::ui::test::App();
+        m_app.unitsFormatter = &m_units;
+        m_units.SetTimeUnit(2);   // minutes and seconds
+    }
+    void SetUp() override
+    {
+        m_boxes = std::make_unique<CScopedMessageBoxHandler>([this](const SMessageBoxRequest& r) {
+            messages.push_back(r.text);
+            return IDOK;
+        });
+    }
+    static std::string Table(int columns, int rows, double value = 20.0)
+    {
+        std::string text;
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                text += std::to_string(value) + (c + 1 < columns ? "\t" : "\r\n");
+        return text;
+    }
+    // Starts the wizard and goes to the paste page.
+    void Start(CImportFromClipBoardWz& wizard)
+    {
+        wizard.EnsureInitialised();
+        wizard.show();
+        QApplication::processEvents();
+        wizard.OnNext();
+    }
+
+    CScopedStringTable m_strings;
+    CUnitsFormatter m_units;
+    CFakeAppServices m_app;
+    std::unique_ptr<CScopedMessageBoxHandler> m_boxes;
+    std::vector<std::string> messages;
+};
+
+TEST_F(ClipboardImportWizard, PreviewShowsNineRowsAndAFailedPasteClearsIt)
+{
+    CImportFromClipBoardWz wizard(nullptr, &m_units, nullptr);
+    CFixedClipboardText table(Table(4, 25));
+    wizard.SetTextSource(&table);
+    Start(wizard);
+    CImportFromClipBoardPasteWz* page = wizard.GetPastePage();
+    ASSERT_EQ(wizard.GetShownPage(), page);
+    EXPECT_FALSE(page->IsPageComplete(TRUE));
+    page->Paste();
+    EXPECT_TRUE(page->IsPageComplete(TRUE));
+    EXPECT_TRUE(page->IsGridShown());
+    EXPECT_EQ(page->GetGrid()->GetRowCount(), 9);
+    EXPECT_EQ(page->GetGrid()->GetColCount(), 4);
+    EXPECT_EQ(page->GetSummaryText().str(), "4 probes, 9 rows");
+    EXPECT_EQ(wizard.GetProbeCount(), 4);
+
+    CFixedClipboardText bad("1\tx\r\n");
+    wizard.SetTextSource(&bad);
+    page->Paste();
+    EXPECT_FALSE(page->IsPageComplete(TRUE));
+    EXPECT_FALSE(page->IsGridShown());
+    EXPECT_EQ(page->GetGrid()->GetRowCount(), 0);
+    EXPECT_EQ(page->GetStatusText().str(), "Invalid data");
+    CFixedClipboardText none;
+    wizard.SetTextSource(&none);
+    page->Paste();
+    EXPECT_EQ(page->GetStatusText().str(), "No text");
+}
+
+TEST_F(ClipboardImportWizard, TheRangeFollowsTheUnit)
+{
+    CImportFromClipBoardWz wizard(nullptr, &m_units, nullptr);
+    CFixedClipboardText table(Table(2, 3, 2500.0));
+    wizard.SetTextSource(&table);
+    Start(wizard);
+    wizard.GetPastePage()->Paste();
+    wizard.OnNext();
+    CImportFromClipBoardVekfileInfoWz* info = wizard.GetInfoPage();
+    ASSERT_EQ(wizard.GetShownPage(), info);
+    info->SelectFahrenheit(false);
+    EXPECT_FALSE(info->CheckRange());
+    EXPECT_FALSE(info->GetRangeText().IsEmpty());
+    info->SelectFahrenheit(true);
+    EXPECT_TRUE(info->CheckRange());
+    EXPECT_TRUE(info->GetRangeText().IsEmpty());
+}
+
+TEST_F(ClipboardImportWizard, WithoutAnOpenRunTheFileIsChosen)
+{
+    CImportFromClipBoardWz wizard(nullptr, &m_units, nullptr);
+    Start(wizard);
+    CImportFromClipBoardCreateOrMergeWz* last = wizard.GetLastPage();
+    ASSERT_TRUE(last);
+    auto* open = last->GetDlgItemAs<QRadioButton>(CImportFromClipBoardCreateOrMergeWz::IDC_MERGE_OPEN);
+    auto* file = last->GetDlgItemAs<QRadioButton>(CImportFromClipBoardCreateOrMergeWz::IDC_MERGE_FILE);
+    auto* merge = last->GetDlgItemAs<QRadioButton>(CImportFromClipBoardCreateOrMergeWz::IDC_MERGE);
+    EXPECT_FALSE(open->isEnabled());
+    EXPECT_TRUE(file->isChecked());
+    merge->setChecked(true);
+    EXPECT_FALSE(open->isEnabled());
+    EXPECT_TRUE(file->isEnabled());
+    // Merging into a file without a path stays on the page.
+    EXPECT_EQ(last->IsPageComplete(TRUE), 0);
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(ClipboardImportWizard, FinishMakesANewRunThatSavesAndOpensAgain)
+{
+    CImportFromClipBoardWz wizard(nullptr, &m_units, nullptr);
+    CFixedClipboardText table("20.0\t21.0\r\n22.0\t23.0\r\n24.0\t25.0\r\n");
+    wizard.SetTextSource(&table);
+    Start(wizard);
+    wizard.GetPastePage()->Paste();
+    wizard.OnNext();
+    // An interval below 50 ms stays on the page with its message.
+    wizard.GetInfoPage()->GetIntervalEdit()->setText("00:00");
+    wizard.OnNext();
+    EXPECT_EQ(wizard.GetShownPage(), wizard.GetInfoPage());
+    EXPECT_EQ(messages.size(), 1u);
+    wizard.GetInfoPage()->GetIntervalEdit()->setText("00:02");
+    wizard.OnNext();
+    ASSERT_EQ(wizard.GetShownPage(), wizard.GetLastPage()) << (messages.empty() ? "" : messages.back());
+    ASSERT_EQ(wizard.GetLastPage()->IsPageComplete(TRUE), 1);
+    std::unique_ptr<CVekfile> run(wizard.TakeNewRun());
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->GetSourceType(), 2);
+    EXPECT_EQ(run->GetFilename().str(), "Untitled");
+    ASSERT_EQ(run->GetProbeCount(true), 2);
+    EXPECT_EQ(run->GetProbeResult(1, false, true)->GetSampleCount(), 3);
+    EXPECT_EQ(run->GetProbeResult(0, false, true)->GetSegmentInterval(0).GetMilliseconds(), 2000);
+
+    const std::filesystem::path path = std::filesystem::path(testing::TempDir()) / "pasted run.vek";
+    std::filesystem::remove(path);
+    ASSERT_TRUE(WriteSampleRun(run.get(), path.string().c_str()));
+    std::unique_ptr<CVekfile> reopened(OpenVekfile(CString(path.string()), 0));
+    ASSERT_TRUE(reopened);
+    ASSERT_EQ(reopened->GetProbeCount(true), 2);
+    EXPECT_DOUBLE_EQ(reopened->GetProbeResult(1, false, true)->GetValue(2), 25.0);
+    EXPECT_EQ(reopened->GetSourceType(), 2);
+}
+
+TEST_F(ClipboardImportWizard, FinishMergesIntoTheOpenRun)
+{
+    auto current = MakeSampleRun(8, 20, [](int, int) { return 30.0; }, false);
+    CImportFromClipBoardWz wizard(nullptr, &m_units, current.get());
+    CFixedClipboardText table(Table(3, 5));
+    wizard.SetTextSource(&table);
+    Start(wizard);
+    wizard.GetPastePage()->Paste();
+    wizard.OnNext();
+    wizard.GetInfoPage()->GetIntervalEdit()->setText("00:01");
+    wizard.OnNext();
+    CImportFromClipBoardCreateOrMergeWz* last = wizard.GetLastPage();
+    ASSERT_EQ(wizard.GetShownPage(), last);
+    last->GetDlgItemAs<QRadioButton>(CImportFromClipBoardCreateOrMergeWz::IDC_MERGE)->setChecked(true);
+    EXPECT_TRUE(last->GetDlgItemAs<QRadioButton>(CImportFromClipBoardCreateOrMergeWz::IDC_MERGE_OPEN)->isChecked());
+    ASSERT_EQ(last->IsPageComplete(TRUE), 1);
+    EXPECT_EQ(wizard.TakeNewRun(), nullptr);
+    ASSERT_EQ(current->GetProbeCount(true), 11);
+    EXPECT_EQ(current->GetProbeResult(10, false, true)->GetProbeNumber(), 11);
+    ASSERT_TRUE(current->GetAuditTrail());
+    EXPECT_EQ(current->GetAuditTrail()->GetEntry(0)->GetEventCode(), 26);
+}
+
+}  // namespace
+}  // namespace clipboard_import_wizard_test

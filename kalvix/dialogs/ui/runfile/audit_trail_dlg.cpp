@@ -1,0 +1,85 @@
+#include "kalvix/dialogs/ui/runfile/audit_trail_dlg.h"
+
+#include "grid/grid.h"
+#include "kalvix/dialogs/runfile/audit_trail_rows.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/grid_helpers.h"
+#include "kalvix/options/global_options.h"
+#include "platform/ui/qt_convert.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+CAuditTrailDlg::CAuditTrailDlg(CVekfile* run, QWidget* parent) : CDialog(IDD, parent), m_run(run)
+{
+    auto* layout = new QVBoxLayout(this);
+    m_grid = new CGXGrid(this);
+    AddControl(m_grid, IDC_GRID);
+    layout->addWidget(m_grid, 1);
+    m_noEntries = new QLabel(kalvix::ui::ToQString(std::string_view(LoadStringText(3608))), this);
+    AddControl(m_noEntries, IDC_NO_ENTRIES);
+    m_noEntries->hide();
+    layout->addWidget(m_noEntries);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Help, this);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
+    connect(buttons, &QDialogButtonBox::helpRequested, this, [] {
+        if (IAppServices* services = GetAppServices())
+            services->ShowDialogHelp(IDD);
+    });
+}
+
+CAuditTrailDlg::~CAuditTrailDlg() = default;
+
+bool CAuditTrailDlg::IsNoEntriesTextShown() const
+{
+    return !m_noEntries->isHidden();
+}
+
+BOOL CAuditTrailDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    m_grid->Initialize();
+    IAppServices* services = GetAppServices();
+    CGlobalOptions* options = services ? services->GetGlobalOptions() : nullptr;
+    CUnitsFormatter* units = services ? services->GetUnitsFormatter() : nullptr;
+    if (!m_run || !units)
+        return TRUE;
+    const std::vector<SAuditTrailRow> rows = BuildAuditTrailRows(*m_run, *units);
+    if (rows.empty()) {
+        m_grid->hide();
+        m_noEntries->show();
+        return TRUE;
+    }
+    const bool severalLoggers = AuditTrailRuns(*m_run).size() > 1;
+    m_grid->SetRowCount(static_cast<ROWCOL>(rows.size()));
+    m_grid->SetColCount(4);
+    ApplyOptionsGridFont(m_grid, 510, FALSE);
+    const bool operatorShown = options && options->GetShowOperatorColumnInAuditTrail() != 0;
+    m_grid->HideCols(3, 3, operatorShown ? FALSE : TRUE);
+    const unsigned titles[] = {1505, 1507, 2395, 458};
+    for (int c = 0; c < 4; ++c)
+        m_grid->SetStyleRange(CGXRange(0, static_cast<ROWCOL>(c + 1)),
+                              CGXStyle().SetValue(CString(LoadStringText(titles[c]))).SetHorizontalAlignment(GX_CENTER));
+    for (const SAuditTrailRow& row : rows) {
+        const ROWCOL r = static_cast<ROWCOL>(row.number);
+        CString number(std::to_string(row.number));
+        if (severalLoggers)
+            number = CString("[" + std::to_string(row.logger + 1) + "] ") + number;
+        m_grid->SetValueRange(CGXRange(r, 1), number);
+        m_grid->SetValueRange(CGXRange(r, 2), row.when);
+        m_grid->SetValueRange(CGXRange(r, 3), row.user);
+        m_grid->SetValueRange(CGXRange(r, 4), row.what);
+    }
+    m_grid->EnableCellSelection(FALSE);
+    m_grid->EnableColSizing(FALSE);
+    m_grid->EnableRowSizing(FALSE);
+    m_grid->SetReadOnly(TRUE);
+    m_visibleRows = std::min(static_cast<int>(rows.size()), kVisibleRows);
+    m_grid->ResizeToFitApplyTheme(static_cast<DWORD>(m_visibleRows), 4, 24);
+    return TRUE;
+}

@@ -1,0 +1,259 @@
+#include "kalvix/dialogs/ui/runfile/vekfile_properties_dlg.h"
+
+#include "grid/grid.h"
+#include "kalvix/dialogs/runfile/run_properties_rows.h"
+#include "kalvix/dialogs/ui/file_prompts.h"
+#include "kalvix/dialogs/ui/runfile/audit_trail_dlg.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/grid_helpers.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/storage/path_functions.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/qt_convert.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vekfile_properties_dlg {
+
+QPushButton* AddButton(CDialog* dialog, QBoxLayout* layout, int id, UINT textId, const char* fallback)
+{
+    const std::string text = LoadStringText(textId);
+    auto* button = new QPushButton(text.empty() ? QString::fromLatin1(fallback) : kalvix::ui::ToQString(std::string_view(text)),
+                                   dialog);
+    dialog->AddControl(button, id);
+    layout->addWidget(button);
+    return button;
+}
+
+}  // namespace vekfile_properties_dlg
+
+using namespace vekfile_properties_dlg;
+using namespace run_diagnostics;
+
+CVekfilePropertiesDlg::CVekfilePropertiesDlg(CVekfile* run, QWidget* parent) : CDialog(IDD, parent), m_run(run)
+{
+    auto* layout = new QVBoxLayout(this);
+    m_grid = new CGXGrid(this);
+    AddControl(m_grid, IDC_GRID);
+    layout->addWidget(m_grid, 1);
+    auto* row = new QHBoxLayout;
+    m_auditTrail = AddButton(this, row, IDC_AUDIT_TRAIL, 3610, "Audit trail");
+    row->addStretch();
+    layout->addLayout(row);
+    auto* heading = new QLabel(kalvix::ui::ToQString(std::string_view(LoadStringText(368))), this);
+    AddControl(heading, IDC_PROCESS_HEADING);
+    layout->addWidget(heading);
+    m_processName = new QLabel(this);
+    AddControl(m_processName, IDC_PROCESS_NAME);
+    layout->addWidget(m_processName);
+    auto* processRow = new QHBoxLayout;
+    processRow->addStretch();
+    m_change = AddButton(this, processRow, IDC_CHANGE_PROCESS, 1899, "Change...");
+    layout->addLayout(processRow);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
+    connect(buttons, &QDialogButtonBox::rejected, this, [this] { OnCancel(); });
+    connect(buttons, &QDialogButtonBox::helpRequested, this, [] {
+        if (IAppServices* services = GetAppServices())
+            services->ShowDialogHelp(IDD);
+    });
+    connect(m_change, &QPushButton::clicked, this, [this] { OnChangeProcessFile(); });
+    connect(m_auditTrail, &QPushButton::clicked, this, [this] { OnAuditTrail(); });
+}
+
+CVekfilePropertiesDlg::~CVekfilePropertiesDlg() = default;
+
+BOOL CVekfilePropertiesDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    IAppServices* services = GetAppServices();
+    if (!m_run || !services || !services->GetUnitsFormatter()) {
+        EndDialog(IDCANCEL);
+        return TRUE;
+    }
+    if (m_run->GetProcessFile())
+        m_processFile = std::make_unique<CProcessFile>(*m_run->GetProcessFile());
+    const bool locked = m_processFile && m_processFile->IsPasswordProtected() && !m_processFile->IsUnlocked();
+    m_change->setEnabled(!locked && m_run->GetRunType() != 11);
+    // Baseline surveys and the runs measured against them keep their set-up.
+    const bool processShown = m_run->GetRunType() != 4 && m_run->GetRunType() != 5;
+    for (int id : {int(IDC_PROCESS_HEADING), int(IDC_PROCESS_NAME), int(IDC_CHANGE_PROCESS)})
+        GetDlgItem(id)->setVisible(processShown);
+    if (m_run->IsSeparateLoggerTabs())
+        m_change->hide();
+    m_grid->Initialize();
+    ApplyOptionsGridFont(m_grid, 510, FALSE);
+    FillGrid();
+    ShowProcessFileName();
+    m_auditTrail->setEnabled(m_run->CountAuditTrailEntries(true, false, false) > 0);
+    return TRUE;
+}
+
+void CVekfilePropertiesDlg::FillGrid()
+{
+    const CUnitsFormatter& units = *GetAppServices()->GetUnitsFormatter();
+    const std::vector<SPropertyRow> rows = BuildRunPropertyRows(*m_run, units, SRunPropertiesContext());
+    const int runs = static_cast<int>(PropertyRuns(*m_run).size());
+    m_grid->SetRowCount(static_cast<ROWCOL>(rows.size()));
+    m_grid->SetColCount(static_cast<ROWCOL>(runs + 1));
+    m_grid->EnableHeaders(FALSE, FALSE);
+    ROWCOL r = 1;
+    for (const SPropertyRow& row : rows) {
+        m_grid->SetValueRange(CGXRange(r, 1), row.label);
+        if (row.kind == SPropertyRow::spanning) {
+            m_grid->SetCoveredCellsRowCol(r, 1, r, static_cast<ROWCOL>(runs + 1));
+        } else if (row.kind == SPropertyRow::covered) {
+            m_grid->SetValueRange(CGXRange(r, 2), row.values[0]);
+            if (runs > 1)
+                m_grid->SetCoveredCellsRowCol(r, 2, r, static_cast<ROWCOL>(runs + 1));
+        } else {
+            for (int i = 0; i < runs; ++i)
+                m_grid->SetStyleRange(CGXRange(r, static_cast<ROWCOL>(i + 2)),
+                                      CGXStyle().SetValue(row.values[static_cast<std::size_t>(i)])
+                                          .SetHorizontalAlignment(row.numbers ? GX_RIGHT : GX_LEFT));
+        }
+        ++r;
+    }
+    m_grid->EnableCellSelection(FALSE);
+    m_grid->SetReadOnly(TRUE);
+    m_grid->ResizeToFit(static_cast<DWORD>(rows.size()), static_cast<DWORD>(std::min(runs + 1, 7)));
+}
+
+CString CVekfilePropertiesDlg::GetProcessFileNameText() const
+{
+    return kalvix::ui::ToCString(m_processName->text());
+}
+
+void CVekfilePropertiesDlg::ShowProcessFileName()
+{
+    const CString name = m_processFile ? RemoveFileExtension(GetFileNameFromPath(m_processFile->GetProcessName()))
+                                       : CString();
+    m_processName->setText(kalvix::ui::ToQString(name));
+}
+
+bool CVekfilePropertiesDlg::ChangeProcessFile(const CString& path)
+{
+    auto loaded = std::make_unique<CProcessFile>();
+    if (!LoadProcessFile(loaded.get(), path, 1, 0))
+        return false;
+    loaded->SetProcessName(path);
+    if (m_processFile)
+        *m_processFile = *loaded;
+    else
+        m_processFile = std::move(loaded);
+    m_processFileChanged = true;
+    ShowProcessFileName();
+    return true;
+}
+
+void CVekfilePropertiesDlg::OnChangeProcessFile()
+{
+    IAppServices* services = GetAppServices();
+    CGlobalOptions* options = services ? services->GetGlobalOptions() : nullptr;
+    CString path = options ? options->GetProcessDir() : CString();
+    SFilePromptRequest request;
+    request.filterId = 485;
+    request.defaultExtensionId = 33407;
+    request.path = &path;
+    request.className = "CProcessFile";
+    request.rootPath = "ProcessFile";
+    request.fixedFolder = options ? options->GetFixProcessDir() : 0;
+    request.searchSubFolders = options ? options->GetSearchSubProcessDir() : 0;
+    request.kindNameId = 368;
+    request.folderKind = kFolderProcessFiles;
+    request.parent = this;
+    if (PromptFileName(request))
+        ChangeProcessFile(path);
+}
+
+void CVekfilePropertiesDlg::OnAuditTrail()
+{
+    CAuditTrailDlg dialog(m_run, this);
+    dialog.DoModal();
+}
+
+void CVekfilePropertiesDlg::OnOK()
+{
+    if (m_processFileChanged && m_processFile) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_run->SetProcessFile(m_processFile.release(), true);
+        QApplication::restoreOverrideCursor();
+    }
+    CDialog::OnOK();
+}
+
+void CVekfilePropertiesDlg::keyPressEvent(QKeyEvent* event)
+{
+    CDialog::keyPressEvent(event);
+}
+
+void CVekfilePropertiesDlg::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Alt)
+        m_altTapped = true;
+    else if (event->key() == Qt::Key_Down)
+        m_downTapped = true;
+    CDialog::keyReleaseEvent(event);
+}
+
+EDiagnosticView CVekfilePropertiesDlg::OnServiceDoubleClick(int x, int y, const SGestureKeys& keys)
+{
+    if (!m_run || !IsInCornerZone(x, y, height()))
+        return EDiagnosticView::none;
+    const EDiagnosticView view = ChooseDiagnosticView(keys);
+    IAppServices* services = GetAppServices();
+    const CUnitsFormatter* units = services ? services->GetUnitsFormatter() : nullptr;
+    switch (view) {
+    case EDiagnosticView::stopReasonSummary: {
+        const char separator = units ? units->GetDecimalSeparator() : '.';
+        AfxMessageBox(BuildStopReasonSummary(*m_run, separator, CString()), MB_OK);
+        const std::vector<unsigned char>& log = m_run->GetDebugLogBytes().m_bytes;
+        if (!log.empty())
+            QGuiApplication::clipboard()->setText(kalvix::ui::ToQString(CString(DebugLogClipboardText(log) + "\r\n")));
+        break;
+    }
+    case EDiagnosticView::loggerStatistics:
+        if (!m_run->GetLoggerStatistics())
+            AfxMessageBox("No Logger Statistics present!", MB_OK);
+        break;
+    default:
+        break;
+    }
+    return view;
+}
+
+void CVekfilePropertiesDlg::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        SGestureKeys keys;
+        keys.shift = (event->modifiers() & Qt::ShiftModifier) != 0;
+        keys.control = (event->modifiers() & Qt::ControlModifier) != 0;
+        keys.altTapped = m_altTapped;
+        keys.downTapped = m_downTapped;
+        m_altTapped = m_downTapped = false;
+        OnServiceDoubleClick(event->pos().x(), event->pos().y(), keys);
+        return;
+    }
+    CDialog::mouseDoubleClickEvent(event);
+}
+
+int RunVekfileProperties(CVekfile* run, QWidget* parent)
+{
+    CVekfilePropertiesDlg dialog(run, parent);
+    return static_cast<int>(dialog.DoModal());
+}
