@@ -89,8 +89,8 @@ int CViewDataTable::GetColumnProbeIndex(int column) const
 std::string CViewDataTable::GetTitleText() const
 {
     if (!m_formatter)
-        return LoadStringText(33476);
-    return FormatMessageText(LoadStringText(33476), {m_formatter->GetLengthUnitText()});
+        return LoadStringText(33650);
+    return FormatMessageText(LoadStringText(33650), {m_formatter->GetLengthUnitText()});
 }
 
 std::string CViewDataTable::GetTypeText(int measurementType) const
