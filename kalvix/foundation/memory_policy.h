@@ -7,6 +7,13 @@
 // other thread starts.
 
 // Large blocks come from the heap and freed memory stays with the process
-// for the next allocation (up to the limits in memory_policy.cpp).
+// for the next allocation (up to the limits in memory_policy.cpp). The heap's
+// first gigabyte of address space is taken at once and advised for
+// transparent huge pages, so fresh memory is faulted in 2 MB at a time.
 // Returns 1 when the C library took the settings.
 int KeepFreedMemory();
+
+// Gives the free memory inside the heap back to the system (after a passing
+// peak, such as the blocks a run file's compressed streams are inflated
+// into), keeping the heap's huge-page stretch.
+void GiveBackFreedMemory();

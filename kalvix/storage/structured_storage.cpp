@@ -1,5 +1,6 @@
 #include "kalvix/storage/structured_storage.h"
 
+#include "kalvix/foundation/memory_policy.h"
 #include "kalvix/foundation/regular_expression.h"
 #include "kalvix/foundation/worker_pool.h"
 #include "kalvix/foundation/xstring_array.h"
@@ -9,7 +10,6 @@
 #include "platform/afx/collections.h"
 #include "platform/afx/exceptions.h"
 
-#include <malloc.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -351,16 +351,21 @@ void CStructuredStorage::InflateAhead(const std::vector<std::string>& streamName
             whole[i] = InflateInto(blocks[i].get(), packed[i].bytes, packed[i].length, packed[i].plain) ? 1 : 0;
     });
     for (std::size_t i = 0; i < streamNames.size(); ++i)
-        if (whole[i])
+        if (whole[i]) {
             m_inflatedAhead[streamNames[i]].reset(AdoptPlain(std::move(blocks[i]), packed[i].plain));
+            m_bInflatedAhead = TRUE;
+        }
 }
 
 void CStructuredStorage::ReleaseInflatedAhead()
 {
     m_inflatedAhead.clear();
     // The inflated blocks were freed between the records read from them;
-    // what the heap keeps of them would otherwise stay resident.
-    malloc_trim(0);
+    // what the heap keeps of them would otherwise stay resident. Streams
+    // stored plain took no blocks: nothing to give back.
+    if (m_bInflatedAhead)
+        GiveBackFreedMemory();
+    m_bInflatedAhead = FALSE;
 }
 
 int CStructuredStorage::SerializeStream(const char* streamName, CObject* pRecord)

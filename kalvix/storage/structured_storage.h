@@ -131,4 +131,6 @@ private:
     BOOL m_bDropAfterRead = FALSE;
     // Streams inflated by InflateAhead and not read yet, by name.
     std::map<std::string, std::unique_ptr<CZMemFile>> m_inflatedAhead;
+    // Whether InflateAhead took blocks since the last ReleaseInflatedAhead.
+    BOOL m_bInflatedAhead = FALSE;
 };
