@@ -647,6 +647,7 @@ void CKalvixDoc::RegisterCommands()
     RegisterHelpCommands();
     RegisterNoticeCommands();
     RegisterSetupWizardCommands();
+    RegisterStartupCommands();
     RegisterCommandRules();
 }
 

@@ -311,6 +311,15 @@ public:
     // through the desktop's mail client.
     void SendFileByEmail(const CString& path, const CString& fileName, const CString& message,
                          const CString& address, const CString& subject);
+    // The logger's diagnostic memory dump read, stored and, when asked,
+    // e-mailed to the service region chosen (kalvix_doc_logger_dump.cpp).
+    void SendLoggerDump(const CString& reference, int loggerType, bool serviceRequest, QWidget* parent);
+    // The service department's addresses of the installation (region
+    // choice 1 to 4 to address); the logger connection ended after a dump.
+    std::function<CString(int choice)> m_serviceAddress;
+    std::function<void()> m_disconnectLogger;
+    bool IsFinishingLoggerDump() const { return m_bFinishingLoggerDump; }
+    bool m_bFinishingLoggerDump = false;
     // How programs are started (program, arguments; no shell); tests watch.
     void SetProgramStarter(std::function<bool(const std::string&, const std::vector<std::string>&)> start)
     {
@@ -360,6 +369,39 @@ public:
     int RunProcessLimitsWizard(CObject* limits, const CString& path);
     // The file name of the profile the wizard produced, or empty.
     CString RunTargetProfileWizard(const CString& curvePath);
+
+    // --- the start-up screen (kalvix_doc_startup.cpp)
+    // -1 without a product title (no screen), else 2 whatever was chosen.
+    int ShowStartupScreen();
+    // What a result code of the start-up screen runs; nothing for a code it
+    // does not list.
+    void RunStartupChoice(int code);
+    // The command a result code of the start-up screen runs, or 0 (a code
+    // that runs a routine of its own, or none).
+    static UINT StartupChoiceCommand(int code);
+    // The load-profile wizard with an empty kept state.
+    void ResetSurveySelection();
+    void EditDownloadPlusSettings();
+    void RunResetAndDownloadWizard();
+    // The profile-load chain: the load-profile wizard, then its run
+    // finished (kind 4; 15 after the reset-and-download wizard), the
+    // oven-start tool (result 9999) or the download page, then the next
+    // profile while the wizards succeed and the selection is not -1.
+    void RunLoadProfileWizard();
+    void FinishWizardProfile(int result, int kind, BOOL runAdded);
+    void ContinueDownloadAfterOvenStart();
+    // Names a finished run from the options' name pattern; fellBack tells
+    // that the pattern gave no name of its own. Unset: the run keeps its name
+    // and numbered runs are named by their number.
+    std::function<CString(const CVekfile* run, bool& fellBack)> m_makeRunFileName;
+    // Starts the live session a reset asks for (multiple loggers, the
+    // process file it takes, set-up name, correction file).
+    std::function<void(int, CProcessFile*, const CString&, const CString&)> m_startLiveSessionAfterReset;
+    int m_nNextDownloadNumber = 1;
+    // The load-profile wizard's kept state.
+    int m_nSurveySelection = 0;
+    int m_nSurveySelection2 = 0;
+    std::vector<int> m_surveySelection;
 
     // --- the analyses every run receives
     // Builds the catalogue for the product family from the options.
@@ -801,6 +843,7 @@ private:
     void RegisterHelpCommands();
     void RegisterNoticeCommands();
     void RegisterSetupWizardCommands();
+    void RegisterStartupCommands();
     std::function<bool(const CString&)> m_openFile;
     std::function<bool(const std::string&, const std::vector<std::string>&)> m_startProgram;
     SChartClick GetClampedChartClick() const;
