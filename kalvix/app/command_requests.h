@@ -411,3 +411,13 @@ struct SLoggerDumpRequest
     CString path;
     bool zip = false;
 };
+
+// --- SPC
+
+// The SPC wizard on a trend analysis (null in mode 9) in a start mode that
+// chooses its pages; 1 when the user finished it.
+struct SSpcWizardRequest
+{
+    CSimpleTrendAnalysis* trend = nullptr;
+    int mode = 0;
+};

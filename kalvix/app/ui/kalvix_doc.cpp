@@ -648,6 +648,7 @@ void CKalvixDoc::RegisterCommands()
     RegisterNoticeCommands();
     RegisterSetupWizardCommands();
     RegisterStartupCommands();
+    RegisterSpcCommands();
     RegisterCommandRules();
 }
 

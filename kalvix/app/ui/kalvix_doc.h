@@ -370,6 +370,21 @@ public:
     // The file name of the profile the wizard produced, or empty.
     CString RunTargetProfileWizard(const CString& curvePath);
 
+    // --- SPC and trend analyses (kalvix_doc_spc.cpp)
+    // The SPC wizard's start mode for an editing command and trend type.
+    static int SpcWizardMode(UINT command, int trendType);
+    int ComputeTrendAnalysis(CSimpleTrendAnalysis* trend, BOOL first);
+    void ApplyDisplayOptionsToTrend(CSimpleTrendAnalysis* trend);
+    void NewSpcAnalysis();
+    void EditTrendAnalysis(UINT command);
+    // Saves the current trend analysis; 1 when saved.
+    int SaveTrendAnalysis(BOOL saveAs);
+    void AddPendingTrendFile();
+    void OpenTrendPointRun();
+    // Lets the user pick files of a kind and opens each (trend analyses for
+    // kind 11, runs otherwise); an open file becomes current.
+    void OpenFilesOfKind(int kind);
+
     // --- the start-up screen (kalvix_doc_startup.cpp)
     // -1 without a product title (no screen), else 2 whatever was chosen.
     int ShowStartupScreen();
@@ -844,6 +859,7 @@ private:
     void RegisterNoticeCommands();
     void RegisterSetupWizardCommands();
     void RegisterStartupCommands();
+    void RegisterSpcCommands();
     std::function<bool(const CString&)> m_openFile;
     std::function<bool(const std::string&, const std::vector<std::string>&)> m_startProgram;
     SChartClick GetClampedChartClick() const;
