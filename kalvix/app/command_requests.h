@@ -421,3 +421,31 @@ struct SSpcWizardRequest
     CSimpleTrendAnalysis* trend = nullptr;
     int mode = 0;
 };
+
+// --- surveys and guided runs
+
+// The baseline survey wizard and the operator wizards, talking to the
+// logger themselves; the run they made (the document then owns it).
+// rerun: the operator procedure again on the current run (kind 5 the
+// operator wizard, 7 the reflow survey operator wizard).
+struct SSurveyWizardRequest
+{
+    enum EKind { BaselineSurvey, Operator, ReflowSurveyOperator };
+    EKind kind = BaselineSurvey;
+    CVekfile* rerun = nullptr;
+    std::unique_ptr<CVekfile> result;   // output
+};
+// The furnace information and the furnace limits of a run's process file
+// (nothing is read back).
+struct SFurnaceInformationRequest
+{
+    CProcessFile* file = nullptr;
+    bool limits = false;
+};
+// The furnace class specification wizard on a specification (null: a new
+// one) and its file.
+struct SFurnaceClassSpecWizardRequest
+{
+    CObject* specification = nullptr;
+    CString path;
+};

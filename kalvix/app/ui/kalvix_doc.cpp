@@ -649,6 +649,7 @@ void CKalvixDoc::RegisterCommands()
     RegisterSetupWizardCommands();
     RegisterStartupCommands();
     RegisterSpcCommands();
+    RegisterSurveyCommands();
     RegisterCommandRules();
 }
 

@@ -370,6 +370,16 @@ public:
     // The file name of the profile the wizard produced, or empty.
     CString RunTargetProfileWizard(const CString& curvePath);
 
+    // --- surveys and guided runs (kalvix_doc_surveys.cpp)
+    // A run made by a wizard becomes a new current entry (the document
+    // owns it), marked modified when asked; 0 when it could not be set up.
+    int AddWizardResultRun(std::unique_ptr<CVekfile> run, bool modified = false);
+    void RunSurveyWizard(int kind);
+    void RerunOperatorProcedure();
+    // Around a wizard that talks to the logger itself.
+    std::function<void()> m_unregisterCommsEventHandlers;
+    std::function<void()> m_reregisterCommsEventHandlers;
+
     // --- SPC and trend analyses (kalvix_doc_spc.cpp)
     // The SPC wizard's start mode for an editing command and trend type.
     static int SpcWizardMode(UINT command, int trendType);
@@ -860,6 +870,7 @@ private:
     void RegisterSetupWizardCommands();
     void RegisterStartupCommands();
     void RegisterSpcCommands();
+    void RegisterSurveyCommands();
     std::function<bool(const CString&)> m_openFile;
     std::function<bool(const std::string&, const std::vector<std::string>&)> m_startProgram;
     SChartClick GetClampedChartClick() const;
