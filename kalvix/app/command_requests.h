@@ -449,3 +449,31 @@ struct SFurnaceClassSpecWizardRequest
     CObject* specification = nullptr;
     CString path;
 };
+
+// --- prediction
+
+// The prediction wizard: whether prediction from the current run is
+// offered; what the user chose.
+struct SPredictionWizardRequest
+{
+    bool offerFromRun = false;
+    // Outputs.
+    int mode = 0;                  // 0 recipe search, 1 a given recipe, 2 from the current run
+    CString ovenPath;
+    CString boardPath;
+    CString recipePath;
+    CString targetPath;
+    CString recipeFolder;
+    double number = 0.0;
+    bool inBackground = false;
+};
+// The prediction engine's side of a prediction the document started: the
+// wizard's choice (mode 2: the current run and, with limits, the process
+// limits chosen in the limits dialog); non-zero when a prediction was
+// started or made.
+struct SPredictionStartRequest
+{
+    SPredictionWizardRequest choice;
+    CVekfile* run = nullptr;
+    int limitsKind = 2;            // 3: under process limits
+};

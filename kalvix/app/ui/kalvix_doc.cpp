@@ -650,6 +650,7 @@ void CKalvixDoc::RegisterCommands()
     RegisterStartupCommands();
     RegisterSpcCommands();
     RegisterSurveyCommands();
+    RegisterPredictionCommands();
     RegisterCommandRules();
 }
 

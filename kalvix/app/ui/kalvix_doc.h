@@ -370,6 +370,14 @@ public:
     // The file name of the profile the wizard produced, or empty.
     CString RunTargetProfileWizard(const CString& curvePath);
 
+    // --- prediction commands (kalvix_doc_prediction.cpp)
+    // Starts a prediction through the prediction wizard; non-zero when one
+    // was started or made. fromRun and limitsKind as the commands give them
+    // (0 and 2 the wizard, 1 and 2 from the run, 1 and 3 under limits).
+    int RunPrediction(BOOL fromRun, int limitsKind);
+    // Why a prediction from the run cannot be made (a message id), or 0.
+    UINT CheckPredictionFromRun(const CVekfile* run) const;
+
     // --- surveys and guided runs (kalvix_doc_surveys.cpp)
     // A run made by a wizard becomes a new current entry (the document
     // owns it), marked modified when asked; 0 when it could not be set up.
@@ -871,6 +879,7 @@ private:
     void RegisterStartupCommands();
     void RegisterSpcCommands();
     void RegisterSurveyCommands();
+    void RegisterPredictionCommands();
     std::function<bool(const CString&)> m_openFile;
     std::function<bool(const std::string&, const std::vector<std::string>&)> m_startProgram;
     SChartClick GetClampedChartClick() const;
