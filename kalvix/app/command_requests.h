@@ -302,3 +302,178 @@ struct STargetProfileWizardRequest
     CString curvePath;
     CString profileFileName;   // output
 };
+
+// --- start-up screens and their wizards
+
+// A start-up screen that another part of the program brings (the oven
+// operator mode's and the reflow survey's): the chosen button id, 8 when it
+// was closed without a choice.
+struct SStartupScreenRequest
+{
+    int loop = 0;          // EStartupLoop
+    int result = 8;        // output
+};
+// The wizard behind a start-up screen's first button (the operator wizard,
+// the operator-mode wizard, the reflow survey wizard), modal on the desktop.
+struct SStartupWizardRequest
+{
+    int loop = 0;              // EStartupLoop
+    bool showAgain = false;    // output: the wizard asks for the screen again
+    bool completed = true;     // output: the reflow survey wizard finished its survey
+};
+
+// --- the start-up screen and the wizards it starts
+
+// The start-up screen (template 3380) with the product title and the
+// "ShowWizardsOnStartup" check box; answers the pressed button's id (1 for
+// OK, with showOnStartup read back).
+struct SStartupDlgRequest
+{
+    CString productTitle;
+    int showOnStartup = 0;   // in and out
+};
+// The load-profile wizard with the document's kept state; it downloads a
+// run as the current entry.
+struct SLoadProfileWizardRequest
+{
+    int setting1 = 0;                       // in and out
+    int setting2 = 0;                       // in and out
+    std::vector<int>* downloadList = nullptr;
+    int downloaded = 0;                     // output: the wizard added the current entry
+};
+// The download-plus settings wizard on the three "DOWNLOAD_PLUS" options.
+struct SDownloadPlusWizardRequest
+{
+    int processFileSelection = 0;
+    CString prefix;
+    CString processFile;
+};
+// The combined reset-and-download wizard; the page substitutions in the
+// order registered, and what the user chose.
+struct SResetAndDownloadWizardRequest
+{
+    UINT titleId = 1715;
+    int setting = 15;
+    CProcessFile* processFile = nullptr;     // to fill, when asked for
+    std::vector<std::pair<UINT, UINT>> substitutions;
+    // Outputs.
+    int task = 0;                  // 1 to 3 reset, else download
+    int multipleLoggers = 0;
+    CString setupName;
+    CString correctionFile;
+    int chosenItem = 0;            // the download added the current entry
+};
+// The page that finishes a download after a profile load (saving the run
+// on the way); savedRun when it saved the run.
+struct SDownloadWizardPageRequest
+{
+    CVekfile* run = nullptr;
+    bool savedRun = false;   // output
+};
+// Other wizards of the start-up screen: the reflow prediction wizard (mode
+// and kind), the uniformity survey, the offset wizards (logger offsets or
+// calibration offsets) with no starting correction.
+struct SReflowPredictionRequest
+{
+    int mode = 0;
+    int kind = 2;
+    CVekfile* run = nullptr;
+};
+struct SUniformitySurveyStartRequest
+{
+    bool started = false;   // output
+};
+struct SOffsetWizardRequest
+{
+    bool loggerOffsets = false;
+};
+
+// --- logger dump
+
+// The logger diagnostics dialog: where the dump goes and where to send it
+// (0 nowhere, 1 to 4 a service region); the reference text and logger type
+// as the dialog read them from the logger.
+struct SLoggerDiagnosticsRequest
+{
+    CString reference;
+    int loggerType = 27;
+    bool serviceRequest = false;
+    // Outputs.
+    CString folder;
+    CString fileName;
+    int sendChoice = 0;
+};
+// Reads the dump from the logger; when path is given, writes it there (a
+// password-protected zip archive with zip set, else a plain dump file).
+struct SLoggerDumpRequest
+{
+    int loggerType = 27;
+    CString path;
+    bool zip = false;
+};
+
+// --- SPC
+
+// The SPC wizard on a trend analysis (null in mode 9) in a start mode that
+// chooses its pages; 1 when the user finished it.
+struct SSpcWizardRequest
+{
+    CSimpleTrendAnalysis* trend = nullptr;
+    int mode = 0;
+};
+
+// --- surveys and guided runs
+
+// The baseline survey wizard and the operator wizards, talking to the
+// logger themselves; the run they made (the document then owns it).
+// rerun: the operator procedure again on the current run (kind 5 the
+// operator wizard, 7 the reflow survey operator wizard).
+struct SSurveyWizardRequest
+{
+    enum EKind { BaselineSurvey, Operator, ReflowSurveyOperator };
+    EKind kind = BaselineSurvey;
+    CVekfile* rerun = nullptr;
+    std::unique_ptr<CVekfile> result;   // output
+};
+// The furnace information and the furnace limits of a run's process file
+// (nothing is read back).
+struct SFurnaceInformationRequest
+{
+    CProcessFile* file = nullptr;
+    bool limits = false;
+};
+// The furnace class specification wizard on a specification (null: a new
+// one) and its file.
+struct SFurnaceClassSpecWizardRequest
+{
+    CObject* specification = nullptr;
+    CString path;
+};
+
+// --- prediction
+
+// The prediction wizard: whether prediction from the current run is
+// offered; what the user chose.
+struct SPredictionWizardRequest
+{
+    bool offerFromRun = false;
+    // Outputs.
+    int mode = 0;                  // 0 recipe search, 1 a given recipe, 2 from the current run
+    CString ovenPath;
+    CString boardPath;
+    CString recipePath;
+    CString targetPath;
+    CString recipeFolder;
+    double number = 0.0;
+    bool inBackground = false;
+};
+// The prediction engine's side of a prediction the document started: the
+// wizard's choice (mode 2: the current run and, with limits, the process
+// limits chosen in the limits dialog); non-zero when a prediction was
+// started or made.
+struct SPredictionStartRequest
+{
+    SPredictionWizardRequest choice;
+    CVekfile* run = nullptr;
+    int limitsKind = 2;            // 3: under process limits
+};

@@ -64,7 +64,21 @@ SInstallationProfile SInstallationProfile::Read(const std::string& path, std::st
     }
     SInstallationProfile profile = ForFamily(family, mode);
     ini.ReadString(kProfileSection, "WebAddress", profile.webAddress);
+    ini.ReadString(kProfileSection, "ServiceAddressRegion1", profile.serviceAddresses[0]);
+    ini.ReadString(kProfileSection, "ServiceAddressRegion2", profile.serviceAddresses[1]);
+    ini.ReadString(kProfileSection, "ServiceAddressRegion4", profile.serviceAddresses[2]);
     return profile;
+}
+
+std::string SInstallationProfile::ServiceAddressOf(int choice) const
+{
+    switch (choice) {
+    case 1:
+    case 3: return serviceAddresses[0];
+    case 2: return serviceAddresses[1];
+    case 4: return serviceAddresses[2];
+    default: return {};
+    }
 }
 
 bool SInstallationProfile::Write(const std::string& path) const

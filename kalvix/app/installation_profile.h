@@ -32,6 +32,12 @@ struct SInstallationProfile
     unsigned productNameId = 1643;
     // The maker's web site, linked from the About box ("WebAddress").
     std::string webAddress;
+    // The service department's e-mail addresses by region: region choices 1
+    // and 3, 2, and 4 ("ServiceAddressRegion1", "ServiceAddressRegion2",
+    // "ServiceAddressRegion4").
+    std::string serviceAddresses[3];
+    // The address of a region choice (1 to 4); empty for any other.
+    std::string ServiceAddressOf(int choice) const;
 
     // The profile of a family and start-up mode: the menu and name ids of the
     // family. A start-up mode the family does not offer becomes 0.

@@ -6,3 +6,5 @@
 
 // The face of the library font of an Asian language pack.
 inline constexpr UINT IDS_LIBRARY_FONT_FACE = 33939;
+// The text size of the food start-up screen's tiles.
+inline constexpr UINT IDS_STARTUP_TILE_TEXT_SIZE = 33232;

@@ -6,6 +6,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 
 #include <utility>
 
@@ -23,7 +24,26 @@ bool ShowFileChooser(const SFileChooserRequest& request, std::vector<CString>& p
 {
     QFileDialog dialog(request.parent, ToQString(request.title), ToQString(request.initialFolder));
     dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    if (request.open)
+    if (request.folders) {
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        if (!request.acceptText.IsEmpty())
+            dialog.setLabelText(QFileDialog::Accept, ToQString(request.acceptText));
+        if (!request.fileNameLabel.IsEmpty())
+            dialog.setLabelText(QFileDialog::FileName, ToQString(request.fileNameLabel));
+        if (request.folderChanged) {
+            // The name field shows the open or selected folder whole.
+            auto update = [&dialog, &request](const QString& item) {
+                CString open, selected;
+                ToCStringExact(dialog.directory().absolutePath(), open);
+                ToCStringExact(QFileInfo(item).fileName(), selected);
+                if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                    name->setText(ToQString(request.folderChanged(open, selected)));
+            };
+            QObject::connect(&dialog, &QFileDialog::currentChanged, &dialog, update);
+            QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog, [update] { update(QString()); });
+        }
+    } else if (request.open)
         dialog.setFileMode((request.flags & OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles
                                                                   : QFileDialog::ExistingFile);
     else
@@ -46,12 +66,24 @@ bool ShowFileChooser(const SFileChooserRequest& request, std::vector<CString>& p
         if (index >= 0 && index < filters.size())
             dialog.selectNameFilter(filters[index]);
     }
-    if (!request.fileName.IsEmpty())
+    if (request.folders) {
+        // The name field shows the folder whole; choosing it must not open it.
+        if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->setText(ToQString(request.fileName));
+    } else if (!request.fileName.IsEmpty()) {
         dialog.selectFile(ToQString(request.fileName));
+    }
     if (RunModalLoop(dialog) != QDialog::Accepted)
         return false;
+    QStringList chosen = dialog.selectedFiles();
+    if (request.folders) {
+        // OK takes the folder the name field shows.
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (name != nullptr && !name->text().isEmpty() && QFileInfo(name->text()).isDir())
+            chosen = QStringList{name->text()};
+    }
     // A chosen file whose name the program cannot hold is refused, named.
-    for (const QString& file : dialog.selectedFiles()) {
+    for (const QString& file : chosen) {
         CString path;
         if (!ToCPathOrTell(file, path)) {
             paths.clear();

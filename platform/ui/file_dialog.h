@@ -37,6 +37,15 @@ struct SFileChooserRequest
     // The filter as pairs of description and patterns ("*.txt;*.csv").
     std::vector<std::pair<CString, CString>> filters;
     int filterIndex = 1;     // 1-based, as nFilterIndex
+    // A folder chooser: folders only, no file types; OK takes the folder
+    // that is open or selected (fileName shows it whole) without entering
+    // it; acceptText and fileNameLabel relabel the dialog (empty: the kit's).
+    bool folders = false;
+    CString acceptText;
+    CString fileNameLabel;
+    // Called with the open folder and the selected item's name (empty when
+    // none) whenever either changes; answers the folder to show and take.
+    std::function<CString(const CString& openFolder, const CString& selected)> folderChanged;
 };
 
 // Fills paths (local paths) and returns true when the user chose; false for
@@ -77,6 +86,7 @@ public:
     void SetTitle(const CString& title) { m_request.title = title; }
     void SetInitialFolder(const CString& folder) { m_request.initialFolder = folder; }
     void SetFilterIndex(int index) { m_request.filterIndex = index; }
+    void SetFileName(const CString& name) { m_request.fileName = name; }
 
     CString GetPathName() const;
     CString GetFileName() const;
@@ -86,6 +96,9 @@ public:
     int GetFilterIndex() const { return m_filterIndex; }
     const std::vector<CString>& GetPathNames() const { return m_paths; }
     const kalvix::ui::SFileChooserRequest& GetRequest() const { return m_request; }
+
+protected:
+    kalvix::ui::SFileChooserRequest& Request() { return m_request; }
 
 private:
     kalvix::ui::SFileChooserRequest m_request;

@@ -768,6 +768,9 @@ void CKalvixApp::PrepareDocument(CKalvixDoc& document) const
     document.SetProductTitle(GetProductName(TRUE));
     document.SetCustomizeableFeatures(m_features.get());
     document.SetDebugOptions(m_debug.get());
+    document.m_serviceAddress = [profile = m_profile](int choice) {
+        return CString(profile.ServiceAddressOf(choice).c_str());
+    };
 }
 
 BOOL CKalvixApp::RunStartupScreenLoop(int loop)

@@ -671,6 +671,10 @@ void CKalvixDoc::RegisterCommands()
     RegisterHelpCommands();
     RegisterNoticeCommands();
     RegisterSetupWizardCommands();
+    RegisterStartupCommands();
+    RegisterSpcCommands();
+    RegisterSurveyCommands();
+    RegisterPredictionCommands();
     RegisterCommandRules();
 }
 

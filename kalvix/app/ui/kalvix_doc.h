@@ -313,6 +313,15 @@ public:
     // through the desktop's mail client.
     void SendFileByEmail(const CString& path, const CString& fileName, const CString& message,
                          const CString& address, const CString& subject);
+    // The logger's diagnostic memory dump read, stored and, when asked,
+    // e-mailed to the service region chosen (kalvix_doc_logger_dump.cpp).
+    void SendLoggerDump(const CString& reference, int loggerType, bool serviceRequest, QWidget* parent);
+    // The service department's addresses of the installation (region
+    // choice 1 to 4 to address); the logger connection ended after a dump.
+    std::function<CString(int choice)> m_serviceAddress;
+    std::function<void()> m_disconnectLogger;
+    bool IsFinishingLoggerDump() const { return m_bFinishingLoggerDump; }
+    bool m_bFinishingLoggerDump = false;
     // How programs are started (program, arguments; no shell); tests watch.
     void SetProgramStarter(std::function<bool(const std::string&, const std::vector<std::string>&)> start)
     {
@@ -365,6 +374,72 @@ public:
     int RunProcessLimitsWizard(CObject* limits, const CString& path);
     // The file name of the profile the wizard produced, or empty.
     CString RunTargetProfileWizard(const CString& curvePath);
+
+    // --- prediction commands (kalvix_doc_prediction.cpp)
+    // Starts a prediction through the prediction wizard; non-zero when one
+    // was started or made. fromRun and limitsKind as the commands give them
+    // (0 and 2 the wizard, 1 and 2 from the run, 1 and 3 under limits).
+    int RunPrediction(BOOL fromRun, int limitsKind);
+    // Why a prediction from the run cannot be made (a message id), or 0.
+    UINT CheckPredictionFromRun(const CVekfile* run) const;
+
+    // --- surveys and guided runs (kalvix_doc_surveys.cpp)
+    // A run made by a wizard becomes a new current entry (the document
+    // owns it), marked modified when asked; 0 when it could not be set up.
+    int AddWizardResultRun(std::unique_ptr<CVekfile> run, bool modified = false);
+    void RunSurveyWizard(int kind);
+    void RerunOperatorProcedure();
+    // Around a wizard that talks to the logger itself.
+    std::function<void()> m_unregisterCommsEventHandlers;
+    std::function<void()> m_reregisterCommsEventHandlers;
+
+    // --- SPC and trend analyses (kalvix_doc_spc.cpp)
+    // The SPC wizard's start mode for an editing command and trend type.
+    static int SpcWizardMode(UINT command, int trendType);
+    int ComputeTrendAnalysis(CSimpleTrendAnalysis* trend, BOOL first);
+    void ApplyDisplayOptionsToTrend(CSimpleTrendAnalysis* trend);
+    void NewSpcAnalysis();
+    void EditTrendAnalysis(UINT command);
+    // Saves the current trend analysis; 1 when saved.
+    int SaveTrendAnalysis(BOOL saveAs);
+    void AddPendingTrendFile();
+    void OpenTrendPointRun();
+    // Lets the user pick files of a kind and opens each (trend analyses for
+    // kind 11, runs otherwise); an open file becomes current.
+    void OpenFilesOfKind(int kind);
+
+    // --- the start-up screen (kalvix_doc_startup.cpp)
+    // -1 without a product title (no screen), else 2 whatever was chosen.
+    int ShowStartupScreen();
+    // What a result code of the start-up screen runs; nothing for a code it
+    // does not list.
+    void RunStartupChoice(int code);
+    // The command a result code of the start-up screen runs, or 0 (a code
+    // that runs a routine of its own, or none).
+    static UINT StartupChoiceCommand(int code);
+    // The load-profile wizard with an empty kept state.
+    void ResetSurveySelection();
+    void EditDownloadPlusSettings();
+    void RunResetAndDownloadWizard();
+    // The profile-load chain: the load-profile wizard, then its run
+    // finished (kind 4; 15 after the reset-and-download wizard), the
+    // oven-start tool (result 9999) or the download page, then the next
+    // profile while the wizards succeed and the selection is not -1.
+    void RunLoadProfileWizard();
+    void FinishWizardProfile(int result, int kind, BOOL runAdded);
+    void ContinueDownloadAfterOvenStart();
+    // Names a finished run from the options' name pattern; fellBack tells
+    // that the pattern gave no name of its own. Unset: the run keeps its name
+    // and numbered runs are named by their number.
+    std::function<CString(const CVekfile* run, bool& fellBack)> m_makeRunFileName;
+    // Starts the live session a reset asks for (multiple loggers, the
+    // process file it takes, set-up name, correction file).
+    std::function<void(int, CProcessFile*, const CString&, const CString&)> m_startLiveSessionAfterReset;
+    int m_nNextDownloadNumber = 1;
+    // The load-profile wizard's kept state.
+    int m_nSurveySelection = 0;
+    int m_nSurveySelection2 = 0;
+    std::vector<int> m_surveySelection;
 
     // --- the analyses every run receives
     // Builds the catalogue for the product family from the options.
@@ -808,6 +883,10 @@ private:
     void RegisterHelpCommands();
     void RegisterNoticeCommands();
     void RegisterSetupWizardCommands();
+    void RegisterStartupCommands();
+    void RegisterSpcCommands();
+    void RegisterSurveyCommands();
+    void RegisterPredictionCommands();
     std::function<bool(const CString&)> m_openFile;
     std::function<bool(const std::string&, const std::vector<std::string>&)> m_startProgram;
     SChartClick GetClampedChartClick() const;

@@ -1,6 +1,7 @@
 // Kalvix main program: the application object starts the program and shows
 // the main window; the event loop runs until the window closes.
 #include "kalvix/app/ui/kalvix_app.h"
+#include "kalvix/app/ui/startup/startup_screen_loop.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/foundation/memory_policy.h"
 #include "kalvix/foundation/string_table.h"
@@ -79,6 +80,7 @@ int main(int argc, char** argv)
             arguments.push_back(held);
     }
     CKalvixApp app(kalvix::win::ProgramFolderPath());
+    InstallStartupScreens(app);
     const BOOL started = app.InitInstance(arguments);
     int code = 1;
     if (started) {

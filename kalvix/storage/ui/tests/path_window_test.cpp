@@ -16,6 +16,9 @@ namespace {
 
 QApplication& App()
 {
+    // The folder chooser's tests may have made it already.
+    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return *existing;
     static int argc = 1;
     static char name[] = "storage_ui_tests";
     static char* argv[] = {name, nullptr};

@@ -1,0 +1,77 @@
+// The logger dump: read from the connected logger, stored as a file and,
+// when the user asks, e-mailed to the maker's service department.
+#include "kalvix/app/ui/kalvix_doc.h"
+
+#include "kalvix/app/command_requests.h"
+#include "kalvix/app/command_runners.h"
+#include "kalvix/foundation/code_texts.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/storage/ui/folder_dialog.h"
+#include "platform/afx/system_path.h"
+#include "platform/ui/data_exchange.h"
+#include "platform/ui/message_box.h"
+
+#include <ctime>
+
+namespace kalvix_doc_logger_dump {
+constexpr UINT kFileMissingMessage = 1862;
+constexpr UINT kReplaceFileMessage = 1918;
+constexpr UINT kServiceRequestMessage = 2003;
+constexpr UINT kDumpMessage = 1949;
+
+CString Formatted(UINT id, const CString& insert)
+{
+    CString text;
+    AfxFormatString1(text, id, insert);
+    return text;
+}
+} // namespace kalvix_doc_logger_dump
+
+void CKalvixDoc::SendLoggerDump(const CString& reference, int loggerType, bool serviceRequest, QWidget* parent)
+{
+    using namespace kalvix_doc_logger_dump;
+    (void)parent;
+    if (m_frame == nullptr)
+        return;
+    SLoggerDiagnosticsRequest diagnostics{reference, loggerType, serviceRequest};
+    CString sendReference = reference;
+    if (CCommandRunners::Run(diagnostics).value_or(IDCANCEL) == IDOK) {
+        if (serviceRequest)
+            sendReference = diagnostics.reference;
+        const CString path = diagnostics.folder + diagnostics.fileName;
+        bool send = diagnostics.sendChoice != 0;
+        // A dump file of that name already there is replaced only when the
+        // user says so; otherwise the old file would go out as the new dump.
+        bool write = DirectoryExists(diagnostics.folder);
+        if (write && kalvix::afx::IsFilePath(path)) {
+            write = AfxMessageBox(Formatted(kReplaceFileMessage, path), MB_YESNO | MB_ICONQUESTION) == IDYES;
+            send = send && write;
+        }
+        SLoggerDumpRequest dump{diagnostics.loggerType, write ? path : CString(),
+                                m_options != nullptr && m_options->GetSendLoggerDumpAsZipFile() != 0};
+        if (CCommandRunners::Run(dump).value_or(IDCANCEL) == IDOK && send) {
+            if (!kalvix::afx::IsFilePath(path)) {
+                AfxMessageBox(Formatted(kFileMissingMessage, path), MB_OK | MB_ICONEXCLAMATION);
+            } else {
+                CString subject, message;
+                if (serviceRequest) {
+                    subject.Format("Automated Service Request %s #%s",
+                                   GetLoggerTypeName(diagnostics.loggerType).c_str(), sendReference.GetString());
+                    message.LoadString(kServiceRequestMessage);
+                } else {
+                    char when[32] = {};
+                    const std::time_t now = std::time(nullptr);
+                    std::strftime(when, sizeof when, " %Y-%m-%d %H-%M", std::localtime(&now));
+                    AfxFormatString2(message, kDumpMessage, sendReference, when);
+                }
+                const CString address =
+                    m_serviceAddress ? m_serviceAddress(diagnostics.sendChoice) : CString();
+                SendFileByEmail(path, diagnostics.fileName, message, address, subject);
+            }
+        }
+    }
+    m_bFinishingLoggerDump = true;
+    if (m_disconnectLogger)
+        m_disconnectLogger();
+    m_bFinishingLoggerDump = false;
+}

@@ -1,0 +1,210 @@
+// The SPC commands: new trend analyses from the SPC wizard, editing them on
+// a copy, opening and saving their files, adding the run the live side left
+// pending, and opening the run behind a point of the trend graph.
+#include "kalvix/app/ui/kalvix_doc.h"
+
+#include "kalvix/app/command_requests.h"
+#include "kalvix/app/command_runners.h"
+#include "kalvix/foundation/command_ids.h"
+#include "kalvix/foundation/view_hints.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/spc/simple_trend_analysis.h"
+#include "kalvix/storage/path_functions.h"
+#include "platform/afx/system_path.h"
+#include "platform/ui/data_exchange.h"
+#include "platform/ui/message_box.h"
+
+#include <unistd.h>
+
+namespace kalvix_doc_spc {
+constexpr UINT kTrendFailedMessage = 2713;
+constexpr UINT kRunMissingMessage = 284;
+constexpr UINT kSpcAnalysisName = 2705;
+constexpr UINT kUntitledName = 149;
+constexpr int kTrendFileKind = 11;
+
+CString TextOf(UINT id)
+{
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+void TellRunMissing(const CString& path)
+{
+    CString text;
+    AfxFormatString1(text, kRunMissingMessage, GetFileNameFromPath(path));
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+}
+
+bool IsReadable(const CString& path)
+{
+    return kalvix::afx::IsFilePath(path) && kalvix::afx::AccessPath(path, R_OK) == 0;
+}
+} // namespace kalvix_doc_spc
+
+void CKalvixDoc::RegisterSpcCommands()
+{
+    OnCommand(ID_NEW_SPC_ANALYSIS, [this] { NewSpcAnalysis(); });
+    OnCommand(ID_OPEN_TREND_ANALYSIS, [this] { OpenFilesOfKind(kalvix_doc_spc::kTrendFileKind); });
+    OnCommand(ID_SAVE_TREND_ANALYSIS_AS, [this] { SaveTrendAnalysis(TRUE); });
+    for (UINT id : {ID_EDIT_TREND_ANALYSIS, ID_EDIT_TREND_ANALYSIS_DATA, ID_EDIT_TREND_ANALYSIS_PAGE})
+        OnCommand(id, [this, id] { EditTrendAnalysis(id); });
+    OnCommand(ID_SPC_WIZARD, [this] {
+        SSpcWizardRequest request{nullptr, 9};
+        CCommandRunners::Run(request);
+    });
+    OnCommand(ID_ADD_PENDING_TREND_FILE, [this] { AddPendingTrendFile(); });
+    OnCommand(ID_OPEN_TREND_POINT_RUN, [this] { OpenTrendPointRun(); });
+}
+
+int CKalvixDoc::SpcWizardMode(UINT command, int trendType)
+{
+    if (command == ID_EDIT_TREND_ANALYSIS)
+        return trendType == 2 ? 8 : 2;
+    if (command == ID_EDIT_TREND_ANALYSIS_DATA)
+        return trendType == 1 ? 4 : trendType == 2 ? 7 : 1;
+    if (command == ID_EDIT_TREND_ANALYSIS_PAGE)
+        return 5;
+    return 0;
+}
+
+int CKalvixDoc::ComputeTrendAnalysis(CSimpleTrendAnalysis* trend, BOOL first)
+{
+    (void)first;
+    return trend != nullptr ? trend->Compute(IsDeveloperOptionSet() ? 1 : 0) : 0;
+}
+
+void CKalvixDoc::ApplyDisplayOptionsToTrend(CSimpleTrendAnalysis* trend)
+{
+    if (trend != nullptr && m_trendDisplay)
+        trend->SetDisplayOptions(m_trendDisplay.get());
+}
+
+void CKalvixDoc::NewSpcAnalysis()
+{
+    using namespace kalvix_doc_spc;
+    CloseEditTools();
+    auto trend = std::make_unique<CSimpleTrendAnalysis>();
+    SSpcWizardRequest request{trend.get(), 0};
+    if (CCommandRunners::Run(request).value_or(IDCANCEL) != IDOK)
+        return;
+    {
+        CWaitCursorScope wait;
+        if (!ComputeTrendAnalysis(trend.get(), TRUE)) {
+            AfxMessageBox(kTrendFailedMessage, MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+    }
+    UpdateAllViews(kHintPredictionLeft);
+    ApplyDisplayOptionsToTrend(trend.get());
+    const CString name = TextOf(kSpcAnalysisName) + " - " + TextOf(kUntitledName);
+    trend->SetName(name);
+    AppendEntry(CString(), trend.release());
+    m_nCurrent = GetEntryCount() - 1;
+    if (m_frame != nullptr) {
+        const int tab = m_frame->AddRunTab(name, CString(), TRUE, TRUE, -1);
+        if (tab >= 0)
+            m_nCurrent = tab;
+    }
+    UpdateEntryTitle(TRUE, m_nCurrent);
+    UpdateAllViews(kHintRedraw);
+}
+
+void CKalvixDoc::EditTrendAnalysis(UINT command)
+{
+    using namespace kalvix_doc_spc;
+    CloseEditTools();
+    CSimpleTrendAnalysis* old = GetCurrentTrendAnalysis();
+    if (m_frame == nullptr || old == nullptr)
+        return;
+    auto copy = std::make_unique<CSimpleTrendAnalysis>();
+    copy->CopyFrom(*old);
+    SSpcWizardRequest request{copy.get(), SpcWizardMode(command, old->GetTrendType())};
+    if (CCommandRunners::Run(request).value_or(IDCANCEL) != IDOK)
+        return;
+    CWaitCursorScope wait;
+    if (!ComputeTrendAnalysis(copy.get(), TRUE)) {
+        AfxMessageBox(kTrendFailedMessage, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    copy->SetModifiedFlag(0);
+    ApplyDisplayOptionsToTrend(copy.get());
+    CFileManager& entry = m_files[static_cast<size_t>(m_nCurrent)];
+    entry.SetObject(copy.release());
+    UpdateEntryTitle(TRUE, m_nCurrent);
+    UpdateAllViews(kHintRedraw);
+    delete old;
+}
+
+int CKalvixDoc::SaveTrendAnalysis(BOOL saveAs)
+{
+    CloseEditTools();
+    if (GetCurrentTrendAnalysis() == nullptr || !SaveTrendEntry(-1, saveAs))
+        return 0;
+    const CString path = m_files[static_cast<size_t>(m_nCurrent)].GetPath();
+    SetRunTabText(m_nCurrent, RemoveFileExtension(GetFileNameFromPath(path)), CString());
+    UpdateAllViews(kHintRedraw);
+    return 1;
+}
+
+void CKalvixDoc::AddPendingTrendFile()
+{
+    using namespace kalvix_doc_spc;
+    CloseEditTools();
+    CSimpleTrendAnalysis* trend = GetCurrentTrendAnalysis();
+    if (trend == nullptr || trend->GetPendingPath().IsEmpty())
+        return;
+    const CString pending = trend->GetPendingPath();
+    if (!kalvix::afx::IsFilePath(pending)) {
+        TellRunMissing(pending);
+        return;
+    }
+    // A listed run that can no longer be read keeps the pending run waiting.
+    for (int i = 0; i < trend->GetFileCount(); ++i)
+        if (!IsReadable(trend->GetFileName(i)))
+            return;
+    trend->AddFile(pending);
+    if (m_options != nullptr)
+        trend->SetExtrapolate(m_options->GetExtrapolateSPCResults());
+    ComputeTrendAnalysis(trend, TRUE);
+    trend->SetModifiedFlag(0);
+    UpdateAllViews(kHintAnalysesChanged);
+    trend->SetPendingPath(CString());
+}
+
+void CKalvixDoc::OpenTrendPointRun()
+{
+    using namespace kalvix_doc_spc;
+    CSimpleTrendAnalysis* trend = GetCurrentTrendAnalysis();
+    if (trend == nullptr || m_frame == nullptr || !m_frame->HasGraphView())
+        return;
+    const CString path = trend->GetFileName(m_frame->GetSelectedTrendFile());
+    if (path.IsEmpty())
+        return;
+    int open = -1;
+    if (FindOpenFile(path, &open)) {
+        SetCurrentEntry(open);
+        return;
+    }
+    if (!kalvix::afx::IsFilePath(path) || !OpenVekfile(path))
+        TellRunMissing(path);
+}
+
+void CKalvixDoc::OpenFilesOfKind(int kind)
+{
+    CloseEditTools();
+    const std::vector<CString> paths = ChooseRunFiles(kind);
+    if (paths.empty())
+        return;
+    CWaitCursorScope wait;
+    for (auto it = paths.rbegin(); it != paths.rend(); ++it) {
+        int index = -1;
+        if (FindOpenFile(*it, &index))
+            SetCurrentEntry(index);
+        else if (kind == kalvix_doc_spc::kTrendFileKind)
+            OpenTrendAnalysis(*it);
+        else
+            OpenVekfile(*it);
+    }
+}

@@ -1,0 +1,282 @@
+// The start-up screen and what its buttons start, and the chain of a
+// profile load: the load-profile wizard, finishing its run, the oven-start
+// tool and the download page, then the next profile.
+#include "kalvix/app/ui/kalvix_doc.h"
+
+#include "kalvix/app/command_requests.h"
+#include "kalvix/app/command_runners.h"
+#include "kalvix/app/customizeable_features.h"
+#include "kalvix/foundation/command_ids.h"
+#include "kalvix/foundation/view_hints.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/analysis/checks/run_check.h"
+
+#include <QWidget>
+
+namespace kalvix_doc_startup {
+// Result codes of the start-up screen that run a command.
+struct SStartupCommand
+{
+    int code;
+    UINT command;
+};
+constexpr SStartupCommand kStartupCommands[] = {
+    {188, ID_NEW_PROCESS_LIMITS},
+    {189, ID_PREDICT_FROM_RUN},
+    {190, ID_PREDICT_FROM_RUN_LIMITS},
+    {1321, ID_NEW_SPC_ANALYSIS},
+    {1915, ID_OPEN_RUN_FILES},
+    {1917, ID_PROCESS_SETUP_WIZARD},
+    {1919, ID_TOLERANCE_CURVE_WIZARD},
+    {1920, ID_RESET_WIZARD},
+    {1921, ID_NEW_CHARACTERISATION_WIZARD},
+    {1983, ID_RECIPE_SETUP_WIZARD},
+    {2023, ID_BAKE_CHART_SETUP_WIZARD},
+    {2024, ID_IMPORT_MEASUREMENTS},
+    {2026, ID_NEW_REPORT_TEMPLATE},
+    {2233, ID_FURNACE_SURVEY_REPORT},
+    {3006, ID_WAVE_SOLDER_WIZARD},
+    {3007, ID_BASELINE_SURVEY_WIZARD},
+    {4980, ID_BASELINE_SURVEY_WIZARD},
+    {3008, ID_SURVEY_OPERATOR_WIZARD},
+    {4981, ID_SURVEY_OPERATOR_WIZARD},
+    {3629, ID_SPC_WIZARD},
+    {3630, ID_CURE_VALUE_WIZARD},
+    {4982, ID_CALIBRATION_OFFSET_WIZARD},
+};
+// The reset-and-download wizard's pages replaced by its own, in order; 299
+// and 2459 twice, the wizard's look-up decides.
+constexpr std::pair<UINT, UINT> kResetAndDownloadSubstitutions[] = {
+    {172, 5391}, {248, 5391}, {288, 5390}, {1599, 5398}, {291, 5395},  {293, 5399},  {299, 5396},
+    {2459, 5396}, {294, 5394}, {746, 5400}, {299, 5397}, {2459, 5397}, {296, 5392}, {187, 5393},
+};
+constexpr int kWizardNextProfile = 9999;
+
+// The name of a numbered run (string 273).
+CString NumberedRunFormat()
+{
+    CString format;
+    if (!format.LoadString(273))
+        format = "Run %d";
+    return format;
+}
+} // namespace kalvix_doc_startup
+
+void CKalvixDoc::RegisterStartupCommands()
+{
+    OnCommand(ID_STARTUP_WIZARDS, [this] {
+        if (m_bBusy)
+            return;
+        CloseEditTools();
+        ShowStartupScreen();
+    });
+    m_continueDownload = [this] { ContinueDownloadAfterOvenStart(); };
+}
+
+UINT CKalvixDoc::StartupChoiceCommand(int code)
+{
+    for (const auto& entry : kalvix_doc_startup::kStartupCommands)
+        if (entry.code == code)
+            return entry.command;
+    return 0;
+}
+
+int CKalvixDoc::ShowStartupScreen()
+{
+    if (m_frame != nullptr && m_frame->GetWindow() != nullptr)
+        m_frame->GetWindow()->setFocus(Qt::OtherFocusReason);
+    const int show = m_options != nullptr ? m_options->GetShowWizardsOnStartup() : 0;
+    if (m_productTitle.IsEmpty())
+        return -1;
+    SStartupDlgRequest request{m_productTitle, show};
+    const int result = CCommandRunners::Run(request).value_or(IDCANCEL);
+    if (result == IDOK) {
+        if (m_options != nullptr)
+            m_options->SetShowWizardsOnStartup(request.showOnStartup);
+    } else {
+        RunStartupChoice(result);
+    }
+    return 2;
+}
+
+void CKalvixDoc::RunStartupChoice(int code)
+{
+    if (const UINT command = StartupChoiceCommand(code)) {
+        OnCmdMsg(command, nullptr);
+        return;
+    }
+    switch (code) {
+    case 1368:
+        CloseEditTools();
+        RunTargetProfileWizard(CString());
+        break;
+    case 1922: {
+        CloseEditTools();
+        SBoardSetupWizardRequest board;
+        CCommandRunners::Run(board);
+        break;
+    }
+    case 1924: {
+        CloseEditTools();
+        SReflowPredictionRequest prediction{0, 2, GetVekfile()};
+        CCommandRunners::Run(prediction);
+        break;
+    }
+    case 1979:
+        CloseEditTools();
+        RunOvenSetupWizard(nullptr, CString());
+        break;
+    case 1980:
+        CloseEditTools();
+        RunProductSetupWizard(nullptr, CString());
+        break;
+    case 2998:
+        ResetSurveySelection();
+        break;
+    case 3001:
+        EditDownloadPlusSettings();
+        break;
+    case 3602: {
+        CloseEditTools();
+        SUniformitySurveyStartRequest survey;
+        CCommandRunners::Run(survey);
+        break;
+    }
+    case 3603:
+    case 3604: {
+        CloseEditTools();
+        SOffsetWizardRequest offsets{code == 3604};
+        CCommandRunners::Run(offsets);
+        break;
+    }
+    case 5401:
+        RunResetAndDownloadWizard();
+        break;
+    default:
+        break;
+    }
+}
+
+void CKalvixDoc::ResetSurveySelection()
+{
+    m_nSurveySelection = 0;
+    m_nSurveySelection2 = 0;
+    m_surveySelection.clear();
+    RunLoadProfileWizard();
+}
+
+void CKalvixDoc::EditDownloadPlusSettings()
+{
+    CloseEditTools();
+    if (m_options == nullptr)
+        return;
+    SDownloadPlusWizardRequest request{m_options->GetProcessFileSelection(), m_options->GetDownloadPlusPrefix(),
+                                       m_options->GetDownloadPlusProcessFile()};
+    if (CCommandRunners::Run(request).value_or(IDCANCEL) != IDOK)
+        return;
+    m_options->SetProcessFileSelection(request.processFileSelection);
+    m_options->SetDownloadPlusPrefix(request.prefix);
+    m_options->SetDownloadPlusProcessFile(request.processFile);
+}
+
+void CKalvixDoc::RunResetAndDownloadWizard()
+{
+    std::unique_ptr<CProcessFile> file;
+    if (m_options != nullptr && m_options->GetSpecifyOvenProductAndRecipeWhenDownloading())
+        file = std::make_unique<CProcessFile>();
+    SResetAndDownloadWizardRequest request;
+    request.processFile = file.get();
+    request.substitutions.assign(std::begin(kalvix_doc_startup::kResetAndDownloadSubstitutions),
+                                 std::end(kalvix_doc_startup::kResetAndDownloadSubstitutions));
+    const int result = CCommandRunners::Run(request).value_or(IDCANCEL);
+    if (request.task >= 1 && request.task <= 3) {
+        // The wizard programmed the logger; the live session its reset asks
+        // for starts with the process file, which passes on.
+        if (result == IDOK && m_startLiveSessionAfterReset)
+            m_startLiveSessionAfterReset(request.multipleLoggers, file.release(), request.setupName,
+                                         request.correctionFile);
+        return;
+    }
+    FinishWizardProfile(result, 15, request.chosenItem != 0);
+}
+
+// --- the profile-load chain
+
+void CKalvixDoc::RunLoadProfileWizard()
+{
+    CloseEditTools(TRUE, -1);
+    SLoadProfileWizardRequest request{m_nSurveySelection, m_nSurveySelection2, &m_surveySelection};
+    const int result = CCommandRunners::Run(request).value_or(IDCANCEL);
+    m_nSurveySelection = request.setting1;
+    m_nSurveySelection2 = request.setting2;
+    FinishWizardProfile(result, 4, request.downloaded != 0);
+}
+
+void CKalvixDoc::FinishWizardProfile(int result, int kind, BOOL runAdded)
+{
+    if (m_features == nullptr || m_frame == nullptr)
+        return;
+    const int numbered = m_nSurveySelection2;
+    CVekfile* run = GetVekfile();
+    if (runAdded && run != nullptr
+        && ((m_options != nullptr && m_options->GetUseProcessFile()) || !m_features->IsFeatureShown(368))) {
+        ApplyInternalTemperatureOption(run);
+        AssignProcessFile(nullptr, run, false, CString(), true, false, true);
+        run->CopyProbeLabels(FALSE);
+    }
+    if (result != IDOK && result != kalvix_doc_startup::kWizardNextProfile) {
+        if (runAdded)
+            CloseEntry(-1, TRUE, FALSE);
+        m_nSurveySelection = 0;
+        m_nSurveySelection2 = 0;
+        return;
+    }
+    if (run == nullptr)
+        return;
+    if (AddDefaultAnalyses(run)) {
+        if (CRunCheck* check = GetRunCheckFor(run))
+            check->CheckFinishedRun(run);
+        ApplyOpenOptions(run, 0);
+        const bool zoom = UseAnalysisZoom(run);
+        RecalculateVekfile(run, {.renewZooms = true, .useProcessZoom = zoom, .calculateResults = true});
+        bool fellBack = false;
+        CString name = m_makeRunFileName ? m_makeRunFileName(run, fellBack) : run->GetFilename();
+        if (numbered >= 2) {
+            if (fellBack)
+                name.Format(kalvix_doc_startup::NumberedRunFormat(), m_nNextDownloadNumber);
+            ++m_nNextDownloadNumber;
+        }
+        run->SetFilename(name);
+    }
+    UpdateEntryTitle(TRUE, m_nCurrent);
+    UpdateAllViews(kHintRunRecalculated);
+    if (kind == 4) {
+        if (result == kalvix_doc_startup::kWizardNextProfile)
+            OpenOvenStartTool(1);
+        else
+            ContinueDownloadAfterOvenStart();
+    }
+    CheckVekfileOven(run);
+    UpdateRunThermocoupleUsage(run);
+}
+
+void CKalvixDoc::ContinueDownloadAfterOvenStart()
+{
+    CVekfile* run = GetVekfile();
+    if (m_frame != nullptr && run != nullptr) {
+        SDownloadWizardPageRequest request{run};
+        const int result = CCommandRunners::Run(request).value_or(IDCANCEL);
+        if (request.savedRun) {
+            UpdateEntryTitle(FALSE, m_nCurrent);
+            AddToRecentFiles(run->GetFilename(), run->GetFilename());
+        }
+        if ((result == IDOK || result == kalvix_doc_startup::kWizardNextProfile) && m_nSurveySelection != -1) {
+            RunLoadProfileWizard();
+            return;
+        }
+    }
+    m_nSurveySelection2 = 0;
+    m_nSurveySelection = 0;
+}

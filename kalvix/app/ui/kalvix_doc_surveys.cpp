@@ -1,0 +1,155 @@
+// The guided procedures: the baseline survey and operator wizards with the
+// runs they make, the furnace information, limits and class specification,
+// the survey files, and the characterisation, board and target-profile
+// wizards started from their own commands.
+#include "kalvix/app/ui/kalvix_doc.h"
+
+#include "kalvix/app/command_requests.h"
+#include "kalvix/app/command_runners.h"
+#include "kalvix/dialogs/ui/file_prompts.h"
+#include "kalvix/foundation/command_ids.h"
+#include "kalvix/foundation/view_hints.h"
+#include "kalvix/model/curves/tolerance_curve.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/survey/furnace_class_specification.h"
+#include "kalvix/storage/path_functions.h"
+
+namespace kalvix_doc_surveys {
+constexpr int kBaselineFileKind = 12;
+constexpr int kSurveyFileKind = 13;
+constexpr UINT kUntitledName = 149;
+
+CString TabNameOf(const CString& fileName)
+{
+    return RemoveFileExtension(GetFileNameFromPath(fileName));
+}
+} // namespace kalvix_doc_surveys
+
+void CKalvixDoc::RegisterSurveyCommands()
+{
+    using namespace kalvix_doc_surveys;
+    OnCommand(ID_BASELINE_SURVEY_WIZARD, [this] { RunSurveyWizard(SSurveyWizardRequest::BaselineSurvey); });
+    OnCommand(ID_SURVEY_OPERATOR_WIZARD, [this] { RunSurveyWizard(SSurveyWizardRequest::Operator); });
+    OnCommand(ID_RERUN_OPERATOR_PROCEDURE, [this] { RerunOperatorProcedure(); });
+    OnCommand(ID_OPEN_BASELINE_FILES, [this] { OpenFilesOfKind(kBaselineFileKind); });
+    OnCommand(ID_OPEN_SURVEY_FILES, [this] { OpenFilesOfKind(kSurveyFileKind); });
+    for (UINT id : {ID_FURNACE_INFORMATION, ID_FURNACE_LIMITS})
+        OnCommand(id, [this, id] {
+            CVekfile* run = GetVekfile();
+            if (run == nullptr || m_frame == nullptr)
+                return;
+            SFurnaceInformationRequest request{run->GetProcessFile(), id == ID_FURNACE_LIMITS};
+            CCommandRunners::Run(request);
+        });
+    OnCommand(ID_NEW_FURNACE_CLASS_SPEC, [this] {
+        SFurnaceClassSpecWizardRequest request;
+        CCommandRunners::Run(request);
+    });
+    OnCommand(ID_OPEN_FURNACE_CLASS_SPEC, [this] {
+        CloseEditTools();
+        CString path;
+        SFilePromptRequest prompt{.filterId = 966, .defaultExtensionId = 968, .path = &path,
+                                  .className = "CFurnaceClassSpecification", .rootPath = "FurnaceClassSpecification",
+                                  .kindNameId = 964, .options = m_options};
+        if (!PromptFileName(prompt))
+            return;
+        CFurnaceClassSpecification specification;
+        if (!LoadFurnaceClassSpecification(&specification, path, 1))
+            return;
+        SFurnaceClassSpecWizardRequest request{&specification, path};
+        CCommandRunners::Run(request);
+    });
+    OnCommand(ID_OVEN_CHARACTERISATION_WIZARD, [this] {
+        CloseEditTools();
+        SCharacterisationWizardRequest request;
+        CCommandRunners::Run(request);
+    });
+    OnCommand(ID_BOARD_SETUP_WIZARD, [this] {
+        CloseEditTools();
+        SBoardSetupWizardRequest request;
+        CCommandRunners::Run(request);
+    });
+    OnCommand(ID_TARGET_PROFILE_FROM_FILE, [this] {
+        CloseEditTools();
+        CString path;
+        SFilePromptRequest prompt{.filterId = 1146, .defaultExtensionId = 1145, .path = &path,
+                                  .className = "CToleranceCurve", .rootPath = "ToleranceCurves\\\\ToleranceCurve0",
+                                  .kindNameId = 948, .folderKind = kFolderToleranceCurves, .options = m_options};
+        if (PromptFileName(prompt))
+            RunTargetProfileWizard(path);
+    });
+    OnCommand(ID_SAVE_PREDICTION_AS, [this] {
+        if (IsCurrentPrediction())
+            SavePrediction(TRUE);
+    });
+}
+
+void CKalvixDoc::RunSurveyWizard(int kind)
+{
+    CloseEditTools();
+    if (m_frame == nullptr)
+        return;
+    if (m_unregisterCommsEventHandlers)
+        m_unregisterCommsEventHandlers();
+    SSurveyWizardRequest request{static_cast<SSurveyWizardRequest::EKind>(kind)};
+    const int result = CCommandRunners::Run(request).value_or(IDCANCEL);
+    // The baseline survey hands its run over whatever the result; the
+    // operator wizard only on OK.
+    if (request.result && (kind == SSurveyWizardRequest::BaselineSurvey || result == IDOK)) {
+        AddWizardResultRun(std::move(request.result), result != IDOK);
+    }
+    if (m_reregisterCommsEventHandlers)
+        m_reregisterCommsEventHandlers();
+}
+
+void CKalvixDoc::RerunOperatorProcedure()
+{
+    CloseEditTools();
+    CVekfile* run = GetVekfile();
+    if (run == nullptr)
+        return;
+    const int type = run->GetRunType();
+    if (type != 5 && type != 7)
+        return;
+    SSurveyWizardRequest request{type == 5 ? SSurveyWizardRequest::Operator
+                                           : SSurveyWizardRequest::ReflowSurveyOperator,
+                                 run};
+    if (CCommandRunners::Run(request).value_or(IDCANCEL) != IDOK)
+        return;
+    const CString name = run->GetFilename();
+    m_files[static_cast<size_t>(m_nCurrent)].SetPath(name);
+    SetRunTabText(m_nCurrent, kalvix_doc_surveys::TabNameOf(name), GetRunTabSuffix(run));
+    UpdateAllViews(kHintRedraw);
+    AddToRecentFiles(name, name);
+    UpdateEntryTitle(FALSE, m_nCurrent);
+}
+
+int CKalvixDoc::AddWizardResultRun(std::unique_ptr<CVekfile> run, bool modified)
+{
+    if (m_frame == nullptr || run == nullptr)
+        return 0;
+    CVekfile* added = run.get();
+    AppendEntry(CString(), run.release());
+    m_nCurrent = GetEntryCount() - 1;
+    SetUpProcessFileDefaults(added);
+    if (!AddDefaultAnalyses(added))
+        return 0;
+    const CString name = added->GetFilename();
+    const int tab = m_frame->AddRunTab(kalvix_doc_surveys::TabNameOf(name), GetRunTabSuffix(added), TRUE, TRUE, -1);
+    if (tab >= 0)
+        m_nCurrent = tab;
+    UpdateAllViews(kHintAdded);
+    m_files[static_cast<size_t>(m_nCurrent)].SetPath(name);
+    if (modified)
+        UpdateEntryTitle(TRUE, m_nCurrent);
+    RecalculateVekfile(added, {.renewZooms = true, .calculateResults = true});
+    CHintFlag flag{kHintFlagNewResults};
+    UpdateAllViews(kHintRedraw, &flag);
+    UpdateAllViews(kHintNone);
+    CString untitled;
+    untitled.LoadString(kalvix_doc_surveys::kUntitledName);
+    if (!(name == untitled) && !name.IsEmpty())
+        AddToRecentFiles(name, name);
+    return 1;
+}

@@ -1,0 +1,67 @@
+#include "kalvix/app/ui/startup/startup_screen_loop.h"
+
+#include "kalvix/app/command_requests.h"
+#include "kalvix/app/command_runners.h"
+#include "kalvix/app/ui/kalvix_app.h"
+#include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/ui/startup/furnace_surveying_password_dlg.h"
+#include "kalvix/options/global_options.h"
+
+namespace startup_screen_loop {
+int ShowScreen(int loop, const SStartupScreenServices& services)
+{
+    if (loop == kLoopZavSurvey) {
+        CZavSurveyStartupDlg screen(&services);
+        screen.DoModal();
+        return screen.GetResultCommand();
+    }
+    if (loop == kLoopFoodOperatorMode) {
+        CFoodKelvoOperatorModeStartupDlg screen(&services);
+        screen.DoModal();
+        return screen.GetResultCommand();
+    }
+    SStartupScreenRequest request{.loop = loop};
+    if (!CCommandRunners::Run(request))
+        return 0;
+    return request.result;
+}
+} // namespace startup_screen_loop
+
+int RunStartupScreenLoopScreens(int loop, const SStartupScreenServices& services)
+{
+    for (;;) {
+        const int id = startup_screen_loop::ShowScreen(loop, services);
+        if (id != CStartupModeScreen::IDC_FIRST_CHOICE)
+            return id;
+        SStartupWizardRequest wizard{.loop = loop};
+        const std::optional<int> result = CCommandRunners::Run(wizard);
+        // Without its wizard the first choice leads back to the screen.
+        if (result && *result != IDCANCEL && !wizard.showAgain && (loop != kLoopReflowSurvey || wizard.completed))
+            return CStartupModeScreen::kNoChoice;
+    }
+}
+
+void InstallStartupScreens(CKalvixApp& app)
+{
+    SStartupHooks& hooks = app.GetStartupHooks();
+    if (!hooks.startupScreenLoop)
+        hooks.startupScreenLoop = [&app](int loop) {
+            const SStartupScreenServices services{app.GetUsersManager(), app.GetGlobalOptions(), app.IsVeradazActive()};
+            return RunStartupScreenLoopScreens(loop, services);
+        };
+    if (!hooks.showStartupPage)
+        hooks.showStartupPage = [&app] {
+            if (CKalvixDoc* document = app.GetDocument())
+                document->ShowStartupScreen();
+        };
+    if (!hooks.furnaceSurveyingPassword)
+        hooks.furnaceSurveyingPassword = [&app] {
+            const CGlobalOptions* options = app.GetGlobalOptions();
+            CFurnaceSurveyingStartupPasswordDlg prompt(
+                [options](const CString& typed) {
+                    return options != nullptr && options->CheckFurnaceSurveyingStartupPassword(typed);
+                },
+                options);
+            return static_cast<int>(prompt.DoModal());
+        };
+}

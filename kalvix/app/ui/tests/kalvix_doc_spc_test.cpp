@@ -1,0 +1,170 @@
+// The SPC commands: new and edited trend analyses, their files and the
+// pending run.
+#include "kalvix/app/command_requests.h"
+#include "kalvix/app/command_runners.h"
+#include "kalvix/app/installation_profile.h"
+#include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/foundation/command_ids.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/spc/simple_trend_analysis.h"
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/message_box.h"
+
+namespace kalvix_doc_spc_test {
+
+using namespace app_ui_fixture;
+
+class SpcCommandsTest : public ::testing::Test
+{
+protected:
+    SpcCommandsTest()
+    {
+        options.SetIniFile(folder.Path("Vantrel.ini"));
+        doc.SetFrame(&frame);
+        doc.SetOptions(&options);
+        doc.AddView(&view);
+        doc.GetTrendFiles().load = [](CSimpleTrendAnalysis* trend, const CString& path) {
+            trend->SetFilePath(path);
+            return 1;
+        };
+    }
+    ~SpcCommandsTest() override { doc.SetFrame(nullptr); }
+    void Run(UINT id) { doc.OnCmdMsg(id, nullptr); }
+    ScratchFolder folder;
+    CGlobalOptions options{kProductOven};
+    FakeFrame frame;
+    RecordingView view;
+    CKalvixDoc doc;
+};
+
+TEST(SpcWizardModes, FollowTheCommandAndTrendType)
+{
+    struct Case
+    {
+        UINT command;
+        int type;
+        int mode;
+    };
+    const Case cases[] = {
+        {ID_EDIT_TREND_ANALYSIS, 0, 2},      {ID_EDIT_TREND_ANALYSIS, 1, 2},      {ID_EDIT_TREND_ANALYSIS, 2, 8},
+        {ID_EDIT_TREND_ANALYSIS_DATA, 0, 1}, {ID_EDIT_TREND_ANALYSIS_DATA, 1, 4}, {ID_EDIT_TREND_ANALYSIS_DATA, 2, 7},
+        {ID_EDIT_TREND_ANALYSIS_PAGE, 1, 5},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CKalvixDoc::SpcWizardMode(c.command, c.type), c.mode) << c.command << " " << c.type;
+}
+
+TEST_F(SpcCommandsTest, NewAnalysisOnlyWhenTheWizardFinishes)
+{
+    int answer = IDCANCEL;
+    std::vector<int> modes;
+    CScopedCommandRunner<SSpcWizardRequest> wizard([&](SSpcWizardRequest& request) {
+        modes.push_back(request.mode);
+        EXPECT_NE(request.trend, nullptr);
+        return answer;
+    });
+    Run(ID_NEW_SPC_ANALYSIS);
+    EXPECT_EQ(doc.GetEntryCount(), 0);
+    answer = IDOK;
+    Run(ID_NEW_SPC_ANALYSIS);
+    ASSERT_EQ(doc.GetEntryCount(), 1);
+    EXPECT_EQ(modes, (std::vector<int>{0, 0}));
+    ASSERT_NE(doc.GetCurrentTrendAnalysis(), nullptr);
+    EXPECT_EQ(frame.tabs.size(), 1u);
+    EXPECT_TRUE(doc.GetEntry(0)->IsModified());
+    EXPECT_EQ(doc.GetCurrentTrendAnalysis()->GetDisplayOptions(), doc.GetTrendDisplayOptions());
+}
+
+TEST_F(SpcCommandsTest, EditingWorksOnACopy)
+{
+    CScopedCommandRunner<SSpcWizardRequest> create([](SSpcWizardRequest&) { return IDOK; });
+    Run(ID_NEW_SPC_ANALYSIS);
+    CSimpleTrendAnalysis* original = doc.GetCurrentTrendAnalysis();
+    original->SetTrendType(2);
+    original->SetName("Line 4");
+    int answer = IDCANCEL;
+    int mode = -1;
+    CScopedCommandRunner<SSpcWizardRequest> edit([&](SSpcWizardRequest& request) {
+        mode = request.mode;
+        EXPECT_NE(request.trend, original);
+        EXPECT_EQ(request.trend->GetName(), CString("Line 4"));
+        request.trend->SetName("Line 5");
+        return answer;
+    });
+    Run(ID_EDIT_TREND_ANALYSIS);
+    EXPECT_EQ(mode, 8);
+    EXPECT_EQ(doc.GetCurrentTrendAnalysis(), original);
+    EXPECT_EQ(original->GetName(), CString("Line 4"));
+    answer = IDOK;
+    Run(ID_EDIT_TREND_ANALYSIS);
+    ASSERT_NE(doc.GetCurrentTrendAnalysis(), nullptr);
+    EXPECT_EQ(doc.GetCurrentTrendAnalysis()->GetName(), CString("Line 5"));
+}
+
+TEST_F(SpcCommandsTest, OpeningAnOpenTrendFileSwitchesToIt)
+{
+    const std::string path = folder.Path("line.spc");
+    std::ofstream(path) << "x";
+    kalvix::ui::CScopedFileChooserHandler chooser(
+        [&](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+            paths = {CString(path.c_str())};
+            return true;
+        });
+    Run(ID_OPEN_TREND_ANALYSIS);
+    ASSERT_EQ(doc.GetEntryCount(), 1);
+    CScopedCommandRunner<SSpcWizardRequest> create([](SSpcWizardRequest&) { return IDOK; });
+    Run(ID_NEW_SPC_ANALYSIS);
+    ASSERT_EQ(doc.GetEntryCount(), 2);
+    Run(ID_OPEN_TREND_ANALYSIS);
+    EXPECT_EQ(doc.GetEntryCount(), 2);
+    EXPECT_EQ(doc.GetTrendAnalysis(-1), doc.GetTrendAnalysis(0));
+}
+
+TEST_F(SpcCommandsTest, UnsavedAnalysisAlwaysAsksForAName)
+{
+    CScopedCommandRunner<SSpcWizardRequest> create([](SSpcWizardRequest&) { return IDOK; });
+    Run(ID_NEW_SPC_ANALYSIS);
+    std::vector<BOOL> asked;
+    doc.GetTrendFiles().save = [&](CSimpleTrendAnalysis* trend, BOOL saveAs) {
+        asked.push_back(saveAs);
+        trend->SetFilePath(folder.Path("saved.spc").c_str());
+        return 1;
+    };
+    EXPECT_EQ(doc.SaveTrendAnalysis(FALSE), 1);
+    EXPECT_EQ(asked, (std::vector<BOOL>{TRUE}));
+    EXPECT_EQ(frame.tabs[0].name, CString("saved"));
+    EXPECT_FALSE(doc.GetEntry(0)->IsModified());
+}
+
+TEST_F(SpcCommandsTest, PendingRunWaitsWhileAListedRunIsGone)
+{
+    CScopedCommandRunner<SSpcWizardRequest> create([](SSpcWizardRequest&) { return IDOK; });
+    Run(ID_NEW_SPC_ANALYSIS);
+    CSimpleTrendAnalysis* trend = doc.GetCurrentTrendAnalysis();
+    const std::string first = WriteRunFile(folder.Path("a.vek"));
+    const std::string second = WriteRunFile(folder.Path("b.vek"));
+    const std::string pending = WriteRunFile(folder.Path("c.vek"));
+    trend->AddFile(first.c_str());
+    trend->AddFile(second.c_str());
+    trend->SetPendingPath(pending.c_str());
+    std::filesystem::remove(second);
+    Run(ID_ADD_PENDING_TREND_FILE);
+    EXPECT_EQ(trend->GetFileCount(), 2);
+    EXPECT_EQ(trend->GetPendingPath(), CString(pending.c_str()));
+    // With every listed run there the pending one joins and the path clears.
+    WriteRunFile(second);
+    Run(ID_ADD_PENDING_TREND_FILE);
+    EXPECT_EQ(trend->GetFileCount(), 3);
+    EXPECT_TRUE(trend->GetPendingPath().IsEmpty());
+    // A pending run that is gone is reported and stays pending.
+    const std::string gone = folder.Path("gone.vek");
+    trend->SetPendingPath(gone.c_str());
+    int told = 0;
+    kalvix::ui::CScopedMessageBoxHandler box([&](const kalvix::ui::SMessageBoxRequest&) { return ++told, IDOK; });
+    Run(ID_ADD_PENDING_TREND_FILE);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(trend->GetPendingPath(), CString(gone.c_str()));
+}
+
+} // namespace kalvix_doc_spc_test

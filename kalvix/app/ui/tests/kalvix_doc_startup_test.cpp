@@ -1,0 +1,224 @@
+// The start-up screen's results and the profile-load chain.
+#include "kalvix/app/command_requests.h"
+#include "kalvix/app/command_runners.h"
+#include "kalvix/app/customizeable_features.h"
+#include "kalvix/app/installation_profile.h"
+#include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/foundation/command_ids.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/options/global_options.h"
+
+namespace kalvix_doc_startup_test {
+
+// CString::LoadString reads the process string table while a test runs.
+struct ScopedStringLoader
+{
+    ScopedStringLoader()
+    {
+        kalvix::afx::SetStringLoader([](UINT id, CString& text) {
+            const std::string found = LoadStringText(id);
+            if (found.empty())
+                return false;
+            text = CString(found.c_str());
+            return true;
+        });
+    }
+    ~ScopedStringLoader() { kalvix::afx::SetStringLoader(nullptr); }
+};
+
+using namespace app_ui_fixture;
+
+class StartupScreenDocTest : public ::testing::Test
+{
+protected:
+    StartupScreenDocTest()
+    {
+        options.SetIniFile(folder.Path("Vantrel.ini"));
+        doc.SetFrame(&frame);
+        doc.SetOptions(&options);
+        doc.AddView(&view);
+        doc.SetProductTitle("Vantrel Zentrio");
+    }
+    ~StartupScreenDocTest() override { doc.SetFrame(nullptr); }
+    ScopedStringLoader strings;
+    ScratchFolder folder;
+    CGlobalOptions options{kProductOven};
+    FakeFrame frame;
+    RecordingView view;
+    CKalvixDoc doc;
+};
+
+TEST_F(StartupScreenDocTest, OkStoresOnlyTheCheckBox)
+{
+    options.SetShowWizardsOnStartup(1);
+    int shownWith = -1;
+    int wizards = 0;
+    CScopedCommandRunner<SStartupDlgRequest> screen([&](SStartupDlgRequest& request) {
+        shownWith = request.showOnStartup;
+        request.showOnStartup = 0;
+        return IDOK;
+    });
+    CScopedCommandRunner<SProcessLimitsWizardRequest> limits([&](SProcessLimitsWizardRequest&) {
+        return ++wizards, IDOK;
+    });
+    EXPECT_EQ(doc.ShowStartupScreen(), 2);
+    EXPECT_EQ(shownWith, 1);
+    EXPECT_EQ(options.GetShowWizardsOnStartup(), 0);
+    EXPECT_EQ(wizards, 0);
+}
+
+TEST_F(StartupScreenDocTest, ResultCodesRunTheirCommands)
+{
+    // 3007 and 4980 name the same command, as do 3008 and 4981.
+    EXPECT_EQ(CKalvixDoc::StartupChoiceCommand(3007), ID_BASELINE_SURVEY_WIZARD);
+    EXPECT_EQ(CKalvixDoc::StartupChoiceCommand(4980), ID_BASELINE_SURVEY_WIZARD);
+    EXPECT_EQ(CKalvixDoc::StartupChoiceCommand(3008), CKalvixDoc::StartupChoiceCommand(4981));
+    EXPECT_EQ(CKalvixDoc::StartupChoiceCommand(188), ID_NEW_PROCESS_LIMITS);
+    EXPECT_EQ(CKalvixDoc::StartupChoiceCommand(2998), 0u);
+    // The screen's result starts what it names: the process-limits wizard,
+    // a new oven, nothing for a code the table lacks (Cancel too).
+    int limits = 0, ovens = 0;
+    CScopedCommandRunner<SProcessLimitsWizardRequest> limitsWizard([&](SProcessLimitsWizardRequest&) {
+        return ++limits, IDOK;
+    });
+    CScopedCommandRunner<SOvenSetupWizardRequest> ovenWizard([&](SOvenSetupWizardRequest& request) {
+        EXPECT_EQ(request.oven, nullptr);
+        EXPECT_TRUE(request.path.IsEmpty());
+        return ++ovens, IDOK;
+    });
+    int result = 188;
+    CScopedCommandRunner<SStartupDlgRequest> screen([&](SStartupDlgRequest&) { return result; });
+    for (int code : {188, 1979, 12345, IDCANCEL}) {
+        result = code;
+        EXPECT_EQ(doc.ShowStartupScreen(), 2);
+    }
+    EXPECT_EQ(limits, 1);
+    EXPECT_EQ(ovens, 1);
+    // Without a product title there is no screen.
+    doc.SetProductTitle("");
+    EXPECT_EQ(doc.ShowStartupScreen(), -1);
+}
+
+TEST_F(StartupScreenDocTest, BusyDocumentShowsNoScreen)
+{
+    int shown = 0;
+    CScopedCommandRunner<SStartupDlgRequest> screen([&](SStartupDlgRequest&) { return ++shown, IDCANCEL; });
+    doc.SetBusy(true);
+    doc.OnCmdMsg(ID_STARTUP_WIZARDS, nullptr);
+    EXPECT_EQ(shown, 0);
+    doc.SetBusy(false);
+    doc.OnCmdMsg(ID_STARTUP_WIZARDS, nullptr);
+    EXPECT_EQ(shown, 1);
+}
+
+TEST_F(StartupScreenDocTest, ResetAndDownloadWizardGetsItsSubstitutionsInOrder)
+{
+    std::vector<std::pair<UINT, UINT>> substitutions;
+    bool hadFile = true;
+    CScopedCommandRunner<SResetAndDownloadWizardRequest> wizard([&](SResetAndDownloadWizardRequest& request) {
+        substitutions = request.substitutions;
+        hadFile = request.processFile != nullptr;
+        EXPECT_EQ(request.titleId, 1715u);
+        EXPECT_EQ(request.setting, 15);
+        request.task = 4;
+        return IDCANCEL;
+    });
+    CScopedCommandRunner<SStartupDlgRequest> screen([&](SStartupDlgRequest&) { return 5401; });
+    doc.ShowStartupScreen();
+    const std::vector<std::pair<UINT, UINT>> expected = {
+        {172, 5391}, {248, 5391}, {288, 5390}, {1599, 5398}, {291, 5395},  {293, 5399},  {299, 5396},
+        {2459, 5396}, {294, 5394}, {746, 5400}, {299, 5397}, {2459, 5397}, {296, 5392}, {187, 5393}};
+    EXPECT_EQ(substitutions, expected);
+    EXPECT_FALSE(hadFile);
+    // With "SpecifyOvenProductAndRecipeWhenDownloading" the wizard gets a
+    // process file to fill.
+    options.SetSpecifyOvenProductAndRecipeWhenDownloading(1);
+    doc.ShowStartupScreen();
+    EXPECT_TRUE(hadFile);
+}
+
+TEST_F(StartupScreenDocTest, LoadProfileWizardStartsWithEmptyKeptState)
+{
+    CCustomizeableFeatures features;
+    doc.SetCustomizeableFeatures(&features);
+    doc.m_nSurveySelection = 3;
+    doc.m_nSurveySelection2 = 2;
+    doc.m_surveySelection = {1, 2};
+    SLoadProfileWizardRequest seen;
+    std::vector<int> listSeen{99};
+    CScopedCommandRunner<SLoadProfileWizardRequest> wizard([&](SLoadProfileWizardRequest& request) {
+        seen = request;
+        listSeen = *request.downloadList;
+        request.setting1 = 5;
+        return IDCANCEL;
+    });
+    CScopedCommandRunner<SStartupDlgRequest> screen([&](SStartupDlgRequest&) { return 2998; });
+    doc.ShowStartupScreen();
+    EXPECT_EQ(seen.setting1, 0);
+    EXPECT_EQ(seen.setting2, 0);
+    EXPECT_TRUE(listSeen.empty());
+    // A cancelled wizard ends the chain with both values reset.
+    EXPECT_EQ(doc.m_nSurveySelection, 0);
+    EXPECT_EQ(doc.m_nSurveySelection2, 0);
+}
+
+TEST_F(StartupScreenDocTest, DownloadPlusSettingsComeBackOnOkOnly)
+{
+    options.SetDownloadPlusPrefix("Line");
+    for (int answer : {IDCANCEL, IDOK}) {
+        CScopedCommandRunner<SDownloadPlusWizardRequest> wizard([&](SDownloadPlusWizardRequest& request) {
+            EXPECT_EQ(request.prefix, CString("Line"));
+            request.prefix = "Oven";
+            request.processFileSelection = 2;
+            return answer;
+        });
+        doc.EditDownloadPlusSettings();
+        if (answer == IDCANCEL) {
+            EXPECT_EQ(options.GetDownloadPlusPrefix(), CString("Line"));
+        }
+    }
+    EXPECT_EQ(options.GetDownloadPlusPrefix(), CString("Oven"));
+    EXPECT_EQ(options.GetProcessFileSelection(), 2);
+}
+
+// Three profiles in a row with numbered names: runs whose pattern gave no
+// name take string 273 with consecutive numbers, and the counter grows for
+// every run.
+TEST_F(StartupScreenDocTest, ProfileChainNamesNumberedRuns)
+{
+    CCustomizeableFeatures features;
+    doc.SetCustomizeableFeatures(&features);
+    doc.BuildAnalysisCatalogue();
+    int profiles = 0;
+    CScopedCommandRunner<SLoadProfileWizardRequest> wizard([&](SLoadProfileWizardRequest& request) {
+        ++profiles;
+        request.setting2 = 2;
+        request.setting1 = profiles < 3 ? 1 : -1;
+        std::unique_ptr<CVekfile> run = MakeRun(2, 50);
+        doc.SetUpProcessFileDefaults(run.get());
+        doc.AppendEntry("", run.release());
+        frame.AddRunTab("x", "", TRUE, FALSE, -1);
+        doc.SetCurrentEntry(doc.GetEntryCount() - 1);
+        request.downloaded = 1;
+        return IDOK;
+    });
+    int pages = 0;
+    CScopedCommandRunner<SDownloadWizardPageRequest> page([&](SDownloadWizardPageRequest&) { return ++pages, IDOK; });
+    doc.m_makeRunFileName = [&](const CVekfile*, bool& fellBack) {
+        fellBack = profiles != 2;
+        return CString("Pattern");
+    };
+    CStringTable::Instance().Set(273, "Run %d");
+    doc.ResetSurveySelection();
+    ASSERT_EQ(profiles, 3);
+    EXPECT_EQ(pages, 3);
+    ASSERT_EQ(doc.GetEntryCount(), 3);
+    EXPECT_EQ(doc.GetVekfile(0, 0)->GetFilename(), CString("Run 1"));
+    EXPECT_EQ(doc.GetVekfile(0, 1)->GetFilename(), CString("Pattern"));
+    EXPECT_EQ(doc.GetVekfile(0, 2)->GetFilename(), CString("Run 3"));
+    EXPECT_EQ(doc.m_nNextDownloadNumber, 4);
+    EXPECT_EQ(doc.m_nSurveySelection, 0);
+}
+
+} // namespace kalvix_doc_startup_test

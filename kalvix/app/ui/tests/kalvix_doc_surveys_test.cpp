@@ -1,0 +1,98 @@
+// The guided procedures' commands: runs the survey wizards make become
+// entries, the logger's event handlers step aside while they run.
+#include "kalvix/app/command_requests.h"
+#include "kalvix/app/command_runners.h"
+#include "kalvix/app/customizeable_features.h"
+#include "kalvix/app/installation_profile.h"
+#include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/foundation/command_ids.h"
+#include "kalvix/options/global_options.h"
+
+namespace kalvix_doc_surveys_test {
+
+using namespace app_ui_fixture;
+
+class SurveyCommandsTest : public ::testing::Test
+{
+protected:
+    SurveyCommandsTest()
+    {
+        options.SetIniFile(folder.Path("Vantrel.ini"));
+        doc.SetFrame(&frame);
+        doc.SetOptions(&options);
+        doc.SetCustomizeableFeatures(&features);
+        doc.BuildAnalysisCatalogue();
+        doc.AddView(&view);
+        doc.m_unregisterCommsEventHandlers = [this] { calls.push_back("off"); };
+        doc.m_reregisterCommsEventHandlers = [this] { calls.push_back("on"); };
+    }
+    ~SurveyCommandsTest() override { doc.SetFrame(nullptr); }
+    void Run(UINT id) { doc.OnCmdMsg(id, nullptr); }
+    ScratchFolder folder;
+    CGlobalOptions options{kProductFurnace};
+    CCustomizeableFeatures features{kProductFurnace};
+    FakeFrame frame;
+    RecordingView view;
+    CKalvixDoc doc;
+    std::vector<std::string> calls;
+};
+
+TEST_F(SurveyCommandsTest, WizardRunsBecomeEntries)
+{
+    struct Case
+    {
+        const char* name;
+        UINT command;
+        int answer;
+        bool added;
+        bool modified;
+    };
+    const Case cases[] = {
+        {"baseline finished", ID_BASELINE_SURVEY_WIZARD, IDOK, true, false},
+        // The baseline survey's run comes over even when cancelled, unsaved.
+        {"baseline cancelled", ID_BASELINE_SURVEY_WIZARD, IDCANCEL, true, true},
+        {"operator finished", ID_SURVEY_OPERATOR_WIZARD, IDOK, true, false},
+        {"operator cancelled", ID_SURVEY_OPERATOR_WIZARD, IDCANCEL, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        calls.clear();
+        const int before = doc.GetEntryCount();
+        CScopedCommandRunner<SSurveyWizardRequest> wizard([&](SSurveyWizardRequest& request) {
+            calls.push_back("wizard");
+            request.result = MakeRun(2, 40);
+            request.result->SetFilename(folder.Path("survey.vek").c_str());
+            return c.answer;
+        });
+        Run(c.command);
+        EXPECT_EQ(calls, (std::vector<std::string>{"off", "wizard", "on"}));
+        ASSERT_EQ(doc.GetEntryCount(), before + (c.added ? 1 : 0));
+        if (c.added) {
+            EXPECT_EQ(doc.GetEntry(doc.GetEntryCount() - 1)->IsModified(), c.modified);
+            EXPECT_EQ(frame.tabs.back().name.Left(6), CString("survey"));
+            EXPECT_EQ(doc.GetEntry(doc.GetEntryCount() - 1)->GetPath(), CString(folder.Path("survey.vek").c_str()));
+        }
+    }
+}
+
+TEST_F(SurveyCommandsTest, FurnaceWindowsGetTheRunsProcessFile)
+{
+    std::vector<bool> limits;
+    CScopedCommandRunner<SFurnaceInformationRequest> window([&](SFurnaceInformationRequest& request) {
+        limits.push_back(request.limits);
+        return IDOK;
+    });
+    Run(ID_FURNACE_INFORMATION);
+    EXPECT_TRUE(limits.empty());   // no run
+    std::unique_ptr<CVekfile> run = MakeRun(2, 40);
+    doc.SetUpProcessFileDefaults(run.get());
+    doc.AppendEntry("", run.release());
+    frame.AddRunTab("x", "", TRUE, FALSE, -1);
+    doc.SetCurrentEntry(0);
+    Run(ID_FURNACE_INFORMATION);
+    Run(ID_FURNACE_LIMITS);
+    EXPECT_EQ(limits, (std::vector<bool>{false, true}));
+}
+
+} // namespace kalvix_doc_surveys_test
