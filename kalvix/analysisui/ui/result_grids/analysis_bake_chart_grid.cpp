@@ -104,17 +104,15 @@ void CAnalysisBakeChartGrid::FillGrid()
 {
     if (!Prepare())
         return;
-    const BOOL locked = LockUpdate(TRUE);
-    const int type = m_pParameters->GetZoneCalculation().GetCalculationType();
-    if (type == 1 || type == 2) {
-        m_nProbeOrder = m_pOwner->GetAnalysis()->GetDisplayOptions()->GetSortBy();
-        if (m_nProbeOrder == 0 && m_pVekfile->GetRunCount(true) < 2)
-            m_nProbeOrder = 1;
-        Fill(GetOrientation() == 1);
-    }
-    LockUpdate(locked);
-    ResizeToParent(this, 0, 0);
-    Redraw();
+    FillUnderLock([&] {
+        const int type = m_pParameters->GetZoneCalculation().GetCalculationType();
+        if (type == 1 || type == 2) {
+            m_nProbeOrder = m_pOwner->GetAnalysis()->GetDisplayOptions()->GetSortBy();
+            if (m_nProbeOrder == 0 && m_pVekfile->GetRunCount(true) < 2)
+                m_nProbeOrder = 1;
+            Fill(GetOrientation() == 1);
+        }
+    });
 }
 
 int CAnalysisBakeChartGrid::UpdateValues()
@@ -218,14 +216,7 @@ void CAnalysisBakeChartGrid::Fill(bool probesInRows)
         SetCellsHorizontalAlignment(1, 1, static_cast<DWORD>(GetRowCount()), static_cast<DWORD>(GetColCount()), 2);
     WriteValues(probesInRows, false);
 
-    EnableAllCells(FALSE);
-    EnableColSizing(FALSE);
-    EnableRowSizing(FALSE);
-    EnableCellSelection(FALSE);
-    if (probesInRows)
-        EnableCells(DWORD(0), DWORD(0), DWORD(0), static_cast<DWORD>(GetColCount()), FALSE);
-    else
-        EnableCells(DWORD(0), DWORD(0), static_cast<DWORD>(GetRowCount()), DWORD(0), FALSE);
+    MakeReadOnly(probesInRows);
     const std::vector<SProbePlace> places = ListProbePlaces(m_nProbeOrder);
     for (int i = 0; i < lines; ++i) {
         const int position = m_lines[static_cast<size_t>(i)].position;

@@ -66,9 +66,7 @@ CAnalysisEasyRecipePredictionResultsSetGrid::CAnalysisEasyRecipePredictionResult
 
 int CAnalysisEasyRecipePredictionResultsSetGrid::GetOrientation()
 {
-    const CResultsSet* set = m_pOwner != nullptr ? m_pOwner->GetResultsSet() : nullptr;
-    const CAnalysisDisplayOptions* options = set != nullptr ? set->GetDisplayOptions(-1) : nullptr;
-    return options != nullptr ? options->GetGridOrientation() : 1;
+    return GetResultsSetOrientation();
 }
 
 bool CAnalysisEasyRecipePredictionResultsSetGrid::IsItemPresent(int item) const
@@ -140,11 +138,9 @@ void CAnalysisEasyRecipePredictionResultsSetGrid::FillGrid()
 {
     if (m_pOwner == nullptr || m_pVekfile == nullptr || !Prepare())
         return;
-    const BOOL locked = LockUpdate(TRUE);
-    Fill(GetOrientation() == 1);
-    LockUpdate(locked);
-    ResizeToParent(this, 0, 0);
-    Redraw();
+    FillUnderLock([&] {
+        Fill(GetOrientation() == 1);
+    });
 }
 
 int CAnalysisEasyRecipePredictionResultsSetGrid::UpdateValues()
@@ -310,16 +306,9 @@ void CAnalysisEasyRecipePredictionResultsSetGrid::Fill(bool probesInRows)
     // moved on by them, is recorded again.
     if (!probesInRows)
         m_arrSeparators.push_back(static_cast<unsigned>(d + 1 + inserted));
-    EnableAllCells(FALSE);
-    EnableColSizing(FALSE);
-    EnableRowSizing(FALSE);
-    EnableCellSelection(FALSE);
-    if (probesInRows) {
-        EnableCells(DWORD(0), DWORD(0), DWORD(0), static_cast<DWORD>(GetColCount()), FALSE);
-    } else {
-        EnableCells(DWORD(0), DWORD(0), DWORD(8), DWORD(0), FALSE);
+    MakeReadOnly(probesInRows);
+    if (!probesInRows)
         AutoSizeColumn(this, 0);
-    }
 }
 
 void CAnalysisEasyRecipePredictionResultsSetGrid::WriteValues(bool probesInRows, bool refreshing)

@@ -930,14 +930,7 @@ CAnalysisParameters* CAnalysisGrid::FindRecipeParameters(int type, int instance)
 
 void CAnalysisGrid::FinishProbeLayout(bool probesInRows, int firstLine, int probeOrder, bool freezeHeader)
 {
-    EnableAllCells(FALSE);
-    EnableColSizing(FALSE);
-    EnableRowSizing(FALSE);
-    EnableCellSelection(FALSE);
-    if (probesInRows)
-        EnableCells(DWORD(0), DWORD(0), DWORD(0), static_cast<DWORD>(GetColCount()), FALSE);
-    else
-        EnableCells(DWORD(0), DWORD(0), static_cast<DWORD>(GetRowCount()), DWORD(0), FALSE);
+    MakeReadOnly(probesInRows);
     if (probesInRows)
         ShadeDisabledProbeRows(this, m_pVekfile, probeOrder, firstLine, 0);
     else
@@ -946,6 +939,34 @@ void CAnalysisGrid::FinishProbeLayout(bool probesInRows, int firstLine, int prob
         SetFrozenRows(1);
     const int base = m_pVekfile->IsBaseRunShown() ? m_pVekfile->CountProbesOfType(0) : 0;
     AddRunSeparators(this, probeOrder == 1 ? base + firstLine : firstLine, probesInRows ? 1 : 0, probeOrder, 0, 0);
+}
+
+void CAnalysisGrid::MakeReadOnly(bool probesInRows)
+{
+    EnableAllCells(FALSE);
+    EnableColSizing(FALSE);
+    EnableRowSizing(FALSE);
+    EnableCellSelection(FALSE);
+    if (probesInRows)
+        EnableCells(DWORD(0), DWORD(0), DWORD(0), static_cast<DWORD>(GetColCount()), FALSE);
+    else
+        EnableCells(DWORD(0), DWORD(0), static_cast<DWORD>(GetRowCount()), DWORD(0), FALSE);
+}
+
+void CAnalysisGrid::FillUnderLock(const std::function<void()>& fill)
+{
+    const BOOL locked = LockUpdate(TRUE);
+    fill();
+    LockUpdate(locked);
+    ResizeToParent(this, 0, 0);
+    Redraw();
+}
+
+int CAnalysisGrid::GetResultsSetOrientation() const
+{
+    const CResultsSet* set = m_pOwner != nullptr ? m_pOwner->GetResultsSet() : nullptr;
+    const CAnalysisDisplayOptions* options = set != nullptr ? set->GetDisplayOptions(-1) : nullptr;
+    return options != nullptr ? options->GetGridOrientation() : 1;
 }
 
 void CAnalysisGrid::RefreshUnderLock(const std::function<void()>& write)

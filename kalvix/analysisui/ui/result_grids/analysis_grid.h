@@ -165,6 +165,15 @@ protected:
     void FinishProbeLayout(bool probesInRows, int firstLine, int probeOrder, bool freezeHeader);
     // A right click outside the probe buttons: the command menu at the point.
     void ShowCommandMenu(CPoint pt);
+    // Every cell read-only, no row or column sizing and no selection, the
+    // heading row (probes in rows) or heading column disabled.
+    void MakeReadOnly(bool probesInRows);
+    // A fill: under the update lock, then fitted into the parent and drawn
+    // once.
+    void FillUnderLock(const std::function<void()>& fill);
+    // The orientation the owner's results set keeps in its own display
+    // options; 1 without them.
+    int GetResultsSetOrientation() const;
     // A refresh: the writer under the update lock, then one redraw.
     void RefreshUnderLock(const std::function<void()>& write);
     // The place of a position: from the list of the walk under way, else
