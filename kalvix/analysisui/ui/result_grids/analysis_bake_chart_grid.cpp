@@ -42,16 +42,6 @@ bool CAnalysisBakeChartGrid::IsSplit() const
     return analysis != nullptr && (analysis->GetFlags() & kBakeSplitFlags) == kBakeSplitFlags;
 }
 
-const CAnalysis* CAnalysisBakeChartGrid::RunAnalysis(int runIndex) const
-{
-    if (runIndex < 0)
-        return m_pOwner->GetAnalysis();
-    const CVekfile* overlay = m_pVekfile->GetOverlay(runIndex);
-    const int setIndex = m_pOwner->GetPage() != nullptr ? m_pOwner->GetPage()->GetResultsSetIndex() : -1;
-    const CResultsSet* set = overlay != nullptr ? overlay->GetResultsSet(setIndex) : nullptr;
-    return set != nullptr ? set->GetAnalysis(m_pOwner->GetAnalysisIndex()) : nullptr;
-}
-
 const CBakeChartAnalysisResults* CAnalysisBakeChartGrid::GetLevelResults() const
 {
     if (m_pOwner == nullptr || m_pVekfile == nullptr)
@@ -84,7 +74,7 @@ const CBakeChartResult* CAnalysisBakeChartGrid::GetResultForProbe(int position, 
 
 const CBakeChartResult* CAnalysisBakeChartGrid::GetRunMeanResult(int runIndex, int column) const
 {
-    const CAnalysis* analysis = m_pOwner != nullptr && m_pVekfile != nullptr ? RunAnalysis(runIndex) : nullptr;
+    const CAnalysis* analysis = GetRunAnalysis(runIndex);
     const auto* results = analysis != nullptr ? dynamic_cast<const CBakeChartAnalysisResults*>(analysis->GetResults()) : nullptr;
     return results != nullptr ? results->GetMeanResult(column) : nullptr;
 }

@@ -739,12 +739,7 @@ BOOL CAnalysisGrid::OnLButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags, C
         }
         SwitchProbe(probe, index, 0);
         SetProbeButtonState(row, col, GX_PROBE_STATE(1));
-        if (m_bShadeDisabledProbes == 1) {
-            if (GetOrientation() != 0)
-                ShadeDisabledProbeRow(this, static_cast<int>(row));
-            else
-                ShadeDisabledProbeColumn(this, static_cast<int>(col));
-        }
+        ShadeSwitchedOffLine(row, col);
     } else {
         SwitchProbe(probe, index, 1);
         SetProbeButtonState(row, col, GX_PROBE_STATE(0));
@@ -882,12 +877,29 @@ CAnalysis* CAnalysisGrid::FindPositionAnalysis(int position, int probeOrder, int
         return nullptr;
     runIndex = place->runIndex;
     resultIndex = place->resultIndex;
+    return GetRunAnalysis(runIndex);
+}
+
+CAnalysis* CAnalysisGrid::GetRunAnalysis(int runIndex) const
+{
+    if (m_pVekfile == nullptr || m_pOwner == nullptr)
+        return nullptr;
     if (runIndex < 0)
         return m_pOwner->GetAnalysis();
     const CVekfile* overlay = m_pVekfile->GetOverlay(runIndex);
     const int setIndex = m_pOwner->GetPage() != nullptr ? m_pOwner->GetPage()->GetResultsSetIndex() : -1;
     const CResultsSet* set = overlay != nullptr ? overlay->GetResultsSet(setIndex) : nullptr;
     return set != nullptr ? set->GetAnalysis(m_pOwner->GetAnalysisIndex()) : nullptr;
+}
+
+void CAnalysisGrid::ShadeSwitchedOffLine(ROWCOL row, ROWCOL col)
+{
+    if (m_bShadeDisabledProbes != 1)
+        return;
+    if (GetOrientation() != 0)
+        ShadeDisabledProbeRow(this, static_cast<int>(row));
+    else
+        ShadeDisabledProbeColumn(this, static_cast<int>(col));
 }
 
 void CAnalysisGrid::ForEachProbeLine(int probeOrder, int measurementType, int firstLine, int lastLine, bool updating,

@@ -184,6 +184,12 @@ protected:
     // results set for an overlay) and the probe's row in its run's results;
     // null when there is none.
     CAnalysis* FindPositionAnalysis(int position, int probeOrder, int& runIndex, int& resultIndex);
+    // The owner's analysis in a run: its own for the base run (-1), the
+    // same analysis of the same results set for an overlay; null when none.
+    CAnalysis* GetRunAnalysis(int runIndex) const;
+    // A probe switched off by its button: its line greyed at once, when the
+    // grid shades switched-off probes.
+    void ShadeSwitchedOffLine(ROWCOL row, ROWCOL col);
     // Walks the probes of the measurement type in the probe order, each on
     // the next line (row or column) from firstLine; when updating the
     // separators are stepped over. Stops past lastLine. visit(position,

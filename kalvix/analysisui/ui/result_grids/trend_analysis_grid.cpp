@@ -385,12 +385,7 @@ BOOL CTrendAnalysisGrid::OnLButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT fla
         }
         m_pTrendAnalysis->SetProbeIncluded(probe, false);
         SetProbeButtonState(row, col, GX_PROBE_STATE(1));
-        if (m_bShadeDisabledProbes == 1) {
-            if (GetOrientation() != 0)
-                ShadeDisabledProbeRow(this, static_cast<int>(row));
-            else
-                ShadeDisabledProbeColumn(this, static_cast<int>(col));
-        }
+        ShadeSwitchedOffLine(row, col);
     } else {
         m_pTrendAnalysis->SetProbeIncluded(probe, true);
         SetProbeButtonState(row, col, GX_PROBE_STATE(0));
