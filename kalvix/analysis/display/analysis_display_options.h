@@ -341,7 +341,12 @@ private:
 class CEasyRecipePredictionReflowAnalysisDisplayOptions : public CAnalysisDisplayOptions
 {
 public:
-    enum { kShowOverallProfileSlopes, kShowRamp, kShowSoak, kShowSpike, kShowTimeAbove, kSwitches };
+    // The show switches (stored), then whether each item is available (the
+    // prediction made it) and whether the slope, peak and first time above
+    // show their targets.
+    enum { kShowOverallProfileSlopes, kShowRamp, kShowSoak, kShowSpike, kShowTimeAbove,
+           kOverallProfileSlopesAvailable, kRampAvailable, kSoakAvailable, kSpikeAvailable, kTimeAboveAvailable,
+           kShowSlopeTarget, kShowPeakTarget, kShowTimeAboveTarget, kSwitches };
     CEasyRecipePredictionReflowAnalysisDisplayOptions() { Init(std::vector<int>(kSwitches, 1), {0x800000}); }
 };
 

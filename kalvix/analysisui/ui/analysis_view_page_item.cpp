@@ -7,6 +7,7 @@
 #include "kalvix/analysisui/ui/result_grids/analysis_area_under_curve_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_bake_chart_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_cabm_results_set_grid.h"
+#include "kalvix/analysisui/ui/result_grids/analysis_easy_recipe_prediction_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_chill_results_set_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_f0_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_furnace_survey_grid.h"
@@ -64,6 +65,9 @@ std::unique_ptr<CAnalysisGrid> MakeResultGrid(CAnalysisViewPageItem* item, int a
     case kTrendAnalysisGrid:
         controlId = CTrendAnalysisGrid::kControlId;
         return std::make_unique<CTrendAnalysisGrid>(item, colours, options, notify);
+    case kEasyRecipePredictionGrid:
+        controlId = CAnalysisEasyRecipePredictionResultsSetGrid::kControlId;
+        return std::make_unique<CAnalysisEasyRecipePredictionResultsSetGrid>(item, colours, options, notify);
     case kCABMResultsSetGrid:
         controlId = CAnalysisCABMResultsSetGrid::kControlId;
         return std::make_unique<CAnalysisCABMResultsSetGrid>(item, colours, options, notify);

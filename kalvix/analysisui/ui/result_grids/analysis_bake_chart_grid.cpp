@@ -42,16 +42,6 @@ bool CAnalysisBakeChartGrid::IsSplit() const
     return analysis != nullptr && (analysis->GetFlags() & kBakeSplitFlags) == kBakeSplitFlags;
 }
 
-const CAnalysis* CAnalysisBakeChartGrid::RunAnalysis(int runIndex) const
-{
-    if (runIndex < 0)
-        return m_pOwner->GetAnalysis();
-    const CVekfile* overlay = m_pVekfile->GetOverlay(runIndex);
-    const int setIndex = m_pOwner->GetPage() != nullptr ? m_pOwner->GetPage()->GetResultsSetIndex() : -1;
-    const CResultsSet* set = overlay != nullptr ? overlay->GetResultsSet(setIndex) : nullptr;
-    return set != nullptr ? set->GetAnalysis(m_pOwner->GetAnalysisIndex()) : nullptr;
-}
-
 const CBakeChartAnalysisResults* CAnalysisBakeChartGrid::GetLevelResults() const
 {
     if (m_pOwner == nullptr || m_pVekfile == nullptr)
@@ -84,7 +74,7 @@ const CBakeChartResult* CAnalysisBakeChartGrid::GetResultForProbe(int position, 
 
 const CBakeChartResult* CAnalysisBakeChartGrid::GetRunMeanResult(int runIndex, int column) const
 {
-    const CAnalysis* analysis = m_pOwner != nullptr && m_pVekfile != nullptr ? RunAnalysis(runIndex) : nullptr;
+    const CAnalysis* analysis = GetRunAnalysis(runIndex);
     const auto* results = analysis != nullptr ? dynamic_cast<const CBakeChartAnalysisResults*>(analysis->GetResults()) : nullptr;
     return results != nullptr ? results->GetMeanResult(column) : nullptr;
 }
@@ -104,17 +94,15 @@ void CAnalysisBakeChartGrid::FillGrid()
 {
     if (!Prepare())
         return;
-    const BOOL locked = LockUpdate(TRUE);
-    const int type = m_pParameters->GetZoneCalculation().GetCalculationType();
-    if (type == 1 || type == 2) {
-        m_nProbeOrder = m_pOwner->GetAnalysis()->GetDisplayOptions()->GetSortBy();
-        if (m_nProbeOrder == 0 && m_pVekfile->GetRunCount(true) < 2)
-            m_nProbeOrder = 1;
-        Fill(GetOrientation() == 1);
-    }
-    LockUpdate(locked);
-    ResizeToParent(this, 0, 0);
-    Redraw();
+    FillUnderLock([&] {
+        const int type = m_pParameters->GetZoneCalculation().GetCalculationType();
+        if (type == 1 || type == 2) {
+            m_nProbeOrder = m_pOwner->GetAnalysis()->GetDisplayOptions()->GetSortBy();
+            if (m_nProbeOrder == 0 && m_pVekfile->GetRunCount(true) < 2)
+                m_nProbeOrder = 1;
+            Fill(GetOrientation() == 1);
+        }
+    });
 }
 
 int CAnalysisBakeChartGrid::UpdateValues()
@@ -218,14 +206,7 @@ void CAnalysisBakeChartGrid::Fill(bool probesInRows)
         SetCellsHorizontalAlignment(1, 1, static_cast<DWORD>(GetRowCount()), static_cast<DWORD>(GetColCount()), 2);
     WriteValues(probesInRows, false);
 
-    EnableAllCells(FALSE);
-    EnableColSizing(FALSE);
-    EnableRowSizing(FALSE);
-    EnableCellSelection(FALSE);
-    if (probesInRows)
-        EnableCells(DWORD(0), DWORD(0), DWORD(0), static_cast<DWORD>(GetColCount()), FALSE);
-    else
-        EnableCells(DWORD(0), DWORD(0), static_cast<DWORD>(GetRowCount()), DWORD(0), FALSE);
+    MakeReadOnly(probesInRows);
     const std::vector<SProbePlace> places = ListProbePlaces(m_nProbeOrder);
     for (int i = 0; i < lines; ++i) {
         const int position = m_lines[static_cast<size_t>(i)].position;

@@ -46,7 +46,6 @@ private:
     void Fill(bool probesInRows);
     void AddMeanHeaderCells(bool probesInRows);
     void WriteValues(bool probesInRows, bool refreshing);
-    const CAnalysis* RunAnalysis(int runIndex) const;
 
     const CBakeChartAnalysisParameters* m_pParameters = nullptr;
     const CBakeChartAnalysisResults* m_pLevelResults = nullptr;

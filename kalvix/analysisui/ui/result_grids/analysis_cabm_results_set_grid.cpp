@@ -38,9 +38,7 @@ CAnalysisCABMResultsSetGrid::CAnalysisCABMResultsSetGrid(CAnalysisViewPageItem* 
 
 int CAnalysisCABMResultsSetGrid::GetOrientation()
 {
-    const CResultsSet* set = m_pOwner != nullptr ? m_pOwner->GetResultsSet() : nullptr;
-    const CAnalysisDisplayOptions* options = set != nullptr ? set->GetDisplayOptions(-1) : nullptr;
-    return options != nullptr ? options->GetGridOrientation() : 1;
+    return GetResultsSetOrientation();
 }
 
 bool CAnalysisCABMResultsSetGrid::Prepare()
@@ -65,11 +63,9 @@ void CAnalysisCABMResultsSetGrid::FillGrid()
 {
     if (!Prepare())
         return;
-    const BOOL locked = LockUpdate(TRUE);
-    Fill(GetOrientation() == 1);
-    LockUpdate(locked);
-    ResizeToParent(this, 0, 0);
-    Redraw();
+    FillUnderLock([&] {
+        Fill(GetOrientation() == 1);
+    });
 }
 
 int CAnalysisCABMResultsSetGrid::UpdateValues()

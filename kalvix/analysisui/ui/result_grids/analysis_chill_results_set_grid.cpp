@@ -33,9 +33,7 @@ CAnalysisChillResultsSetGrid::CAnalysisChillResultsSetGrid(CAnalysisViewPageItem
 
 int CAnalysisChillResultsSetGrid::GetOrientation()
 {
-    const CResultsSet* set = m_pOwner != nullptr ? m_pOwner->GetResultsSet() : nullptr;
-    const CAnalysisDisplayOptions* options = set != nullptr ? set->GetDisplayOptions(-1) : nullptr;
-    return options != nullptr ? options->GetGridOrientation() : 1;
+    return GetResultsSetOrientation();
 }
 
 bool CAnalysisChillResultsSetGrid::Prepare()

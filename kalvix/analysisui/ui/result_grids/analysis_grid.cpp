@@ -739,12 +739,7 @@ BOOL CAnalysisGrid::OnLButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags, C
         }
         SwitchProbe(probe, index, 0);
         SetProbeButtonState(row, col, GX_PROBE_STATE(1));
-        if (m_bShadeDisabledProbes == 1) {
-            if (GetOrientation() != 0)
-                ShadeDisabledProbeRow(this, static_cast<int>(row));
-            else
-                ShadeDisabledProbeColumn(this, static_cast<int>(col));
-        }
+        ShadeSwitchedOffLine(row, col);
     } else {
         SwitchProbe(probe, index, 1);
         SetProbeButtonState(row, col, GX_PROBE_STATE(0));
@@ -882,12 +877,29 @@ CAnalysis* CAnalysisGrid::FindPositionAnalysis(int position, int probeOrder, int
         return nullptr;
     runIndex = place->runIndex;
     resultIndex = place->resultIndex;
+    return GetRunAnalysis(runIndex);
+}
+
+CAnalysis* CAnalysisGrid::GetRunAnalysis(int runIndex) const
+{
+    if (m_pVekfile == nullptr || m_pOwner == nullptr)
+        return nullptr;
     if (runIndex < 0)
         return m_pOwner->GetAnalysis();
     const CVekfile* overlay = m_pVekfile->GetOverlay(runIndex);
     const int setIndex = m_pOwner->GetPage() != nullptr ? m_pOwner->GetPage()->GetResultsSetIndex() : -1;
     const CResultsSet* set = overlay != nullptr ? overlay->GetResultsSet(setIndex) : nullptr;
     return set != nullptr ? set->GetAnalysis(m_pOwner->GetAnalysisIndex()) : nullptr;
+}
+
+void CAnalysisGrid::ShadeSwitchedOffLine(ROWCOL row, ROWCOL col)
+{
+    if (m_bShadeDisabledProbes != 1)
+        return;
+    if (GetOrientation() != 0)
+        ShadeDisabledProbeRow(this, static_cast<int>(row));
+    else
+        ShadeDisabledProbeColumn(this, static_cast<int>(col));
 }
 
 void CAnalysisGrid::ForEachProbeLine(int probeOrder, int measurementType, int firstLine, int lastLine, bool updating,
@@ -930,14 +942,7 @@ CAnalysisParameters* CAnalysisGrid::FindRecipeParameters(int type, int instance)
 
 void CAnalysisGrid::FinishProbeLayout(bool probesInRows, int firstLine, int probeOrder, bool freezeHeader)
 {
-    EnableAllCells(FALSE);
-    EnableColSizing(FALSE);
-    EnableRowSizing(FALSE);
-    EnableCellSelection(FALSE);
-    if (probesInRows)
-        EnableCells(DWORD(0), DWORD(0), DWORD(0), static_cast<DWORD>(GetColCount()), FALSE);
-    else
-        EnableCells(DWORD(0), DWORD(0), static_cast<DWORD>(GetRowCount()), DWORD(0), FALSE);
+    MakeReadOnly(probesInRows);
     if (probesInRows)
         ShadeDisabledProbeRows(this, m_pVekfile, probeOrder, firstLine, 0);
     else
@@ -946,6 +951,34 @@ void CAnalysisGrid::FinishProbeLayout(bool probesInRows, int firstLine, int prob
         SetFrozenRows(1);
     const int base = m_pVekfile->IsBaseRunShown() ? m_pVekfile->CountProbesOfType(0) : 0;
     AddRunSeparators(this, probeOrder == 1 ? base + firstLine : firstLine, probesInRows ? 1 : 0, probeOrder, 0, 0);
+}
+
+void CAnalysisGrid::MakeReadOnly(bool probesInRows)
+{
+    EnableAllCells(FALSE);
+    EnableColSizing(FALSE);
+    EnableRowSizing(FALSE);
+    EnableCellSelection(FALSE);
+    if (probesInRows)
+        EnableCells(DWORD(0), DWORD(0), DWORD(0), static_cast<DWORD>(GetColCount()), FALSE);
+    else
+        EnableCells(DWORD(0), DWORD(0), static_cast<DWORD>(GetRowCount()), DWORD(0), FALSE);
+}
+
+void CAnalysisGrid::FillUnderLock(const std::function<void()>& fill)
+{
+    const BOOL locked = LockUpdate(TRUE);
+    fill();
+    LockUpdate(locked);
+    ResizeToParent(this, 0, 0);
+    Redraw();
+}
+
+int CAnalysisGrid::GetResultsSetOrientation() const
+{
+    const CResultsSet* set = m_pOwner != nullptr ? m_pOwner->GetResultsSet() : nullptr;
+    const CAnalysisDisplayOptions* options = set != nullptr ? set->GetDisplayOptions(-1) : nullptr;
+    return options != nullptr ? options->GetGridOrientation() : 1;
 }
 
 void CAnalysisGrid::RefreshUnderLock(const std::function<void()>& write)

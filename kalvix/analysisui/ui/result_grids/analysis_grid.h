@@ -165,6 +165,15 @@ protected:
     void FinishProbeLayout(bool probesInRows, int firstLine, int probeOrder, bool freezeHeader);
     // A right click outside the probe buttons: the command menu at the point.
     void ShowCommandMenu(CPoint pt);
+    // Every cell read-only, no row or column sizing and no selection, the
+    // heading row (probes in rows) or heading column disabled.
+    void MakeReadOnly(bool probesInRows);
+    // A fill: under the update lock, then fitted into the parent and drawn
+    // once.
+    void FillUnderLock(const std::function<void()>& fill);
+    // The orientation the owner's results set keeps in its own display
+    // options; 1 without them.
+    int GetResultsSetOrientation() const;
     // A refresh: the writer under the update lock, then one redraw.
     void RefreshUnderLock(const std::function<void()>& write);
     // The place of a position: from the list of the walk under way, else
@@ -175,6 +184,12 @@ protected:
     // results set for an overlay) and the probe's row in its run's results;
     // null when there is none.
     CAnalysis* FindPositionAnalysis(int position, int probeOrder, int& runIndex, int& resultIndex);
+    // The owner's analysis in a run: its own for the base run (-1), the
+    // same analysis of the same results set for an overlay; null when none.
+    CAnalysis* GetRunAnalysis(int runIndex) const;
+    // A probe switched off by its button: its line greyed at once, when the
+    // grid shades switched-off probes.
+    void ShadeSwitchedOffLine(ROWCOL row, ROWCOL col);
     // Walks the probes of the measurement type in the probe order, each on
     // the next line (row or column) from firstLine; when updating the
     // separators are stepped over. Stops past lastLine. visit(position,

@@ -183,11 +183,9 @@ void CAnalysisHumidityResultsSetGrid::FillGrid()
     } else if (type != 1) {
         return;
     }
-    const BOOL locked = LockUpdate(TRUE);
-    Fill(GetOrientation() == 1, blocks);
-    LockUpdate(locked);
-    ResizeToParent(this, 0, 0);
-    Redraw();
+    FillUnderLock([&] {
+        Fill(GetOrientation() == 1, blocks);
+    });
 }
 
 int CAnalysisHumidityResultsSetGrid::UpdateValues()
@@ -298,17 +296,12 @@ void CAnalysisHumidityResultsSetGrid::Fill(bool probesInRows, const SBlocks& blo
                      .firstCol = probesInRows ? 0 : 1, .probeOrder = m_nProbeOrder, .includeOverlays = 1,
                      .measurementType = kHumidityMeasurement, .unitKind = 0, .unitOnSecondLine = 0});
     WriteValues(probesInRows, false);
-    EnableAllCells(FALSE);
-    EnableColSizing(FALSE);
-    EnableRowSizing(FALSE);
-    EnableCellSelection(FALSE);
+    MakeReadOnly(probesInRows);
     if (probesInRows) {
-        EnableCells(DWORD(0), DWORD(0), DWORD(0), static_cast<DWORD>(GetColCount()), FALSE);
         ShadeDisabledProbeRows(this, m_pVekfile, m_nProbeOrder, headerRows, kHumidityMeasurement);
         if (blocks.titled)
             SetFrozenRows(1);
     } else {
-        EnableCells(DWORD(0), DWORD(0), static_cast<DWORD>(GetRowCount()), DWORD(0), FALSE);
         ShadeDisabledProbeColumns(this, m_pVekfile, m_nProbeOrder, 1, kHumidityMeasurement);
     }
     const int first = probesInRows ? headerRows : 1;

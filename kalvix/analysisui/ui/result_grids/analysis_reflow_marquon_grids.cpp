@@ -61,12 +61,10 @@ void CAnalysisReflowMarquonProfileGrid::FillGrid()
 {
     if (!Prepare())
         return;
-    const BOOL locked = LockUpdate(TRUE);
-    if (m_pParameters != nullptr)
-        Fill(GetOrientation() == 1);
-    LockUpdate(locked);
-    ResizeToParent(this, 0, 0);
-    Redraw();
+    FillUnderLock([&] {
+        if (m_pParameters != nullptr)
+            Fill(GetOrientation() == 1);
+    });
 }
 
 void CAnalysisReflowMarquonProfileGrid::Fill(bool probesInRows)
@@ -107,15 +105,10 @@ void CAnalysisReflowMarquonProfileGrid::Fill(bool probesInRows)
                      .unitKind = 0, .unitOnSecondLine = 0,
                      .minProbeColumnWidth = probesInRows ? static_cast<int>(GetColWidth(0)) : -1});
     WriteValues(probesInRows);
-    EnableAllCells(FALSE);
-    EnableColSizing(FALSE);
-    EnableRowSizing(FALSE);
-    EnableCellSelection(FALSE);
+    MakeReadOnly(probesInRows);
     if (probesInRows) {
-        EnableCells(DWORD(0), DWORD(0), DWORD(0), static_cast<DWORD>(GetColCount()), FALSE);
         ShadeDisabledProbeRows(this, m_pVekfile, 1, 1, 0);
     } else {
-        EnableCells(DWORD(0), DWORD(0), static_cast<DWORD>(GetRowCount()), DWORD(0), FALSE);
         ShadeDisabledProbeColumns(this, m_pVekfile, 1, 1, 0);
         AutoSizeColumn(this, 0);
     }
@@ -189,28 +182,26 @@ void CAnalysisReflowMarquonBaselineGrid::FillGrid()
     const CString recipe = file != nullptr && file->GetRecipe() != nullptr ? file->GetRecipe()->GetName() : CString();
     const CString oven = file != nullptr && file->GetOven() != nullptr ? file->GetOven()->GetManufacturer() : CString();
 
-    const BOOL locked = LockUpdate(TRUE);
-    SetRowCount(0, 0);
-    SetColCount(0, 0);
-    SetColCount(1, 0);
-    SetRowCount(3, 0);
-    ClearGrid(this);
-    HideAllCells(this, false);
-    SetColWidth(0, ResourceListInt(IDS_MARQUON_WIDTHS, 6, 120));
-    SetColWidth(1, ResourceListInt(IDS_MARQUON_WIDTHS, 7, 250));
-    const std::pair<unsigned, CString> lines[3] = {
-        {IDS_BASELINE_RUN, name}, {IDS_BASELINE_OVEN, oven}, {IDS_BASELINE_RECIPE, recipe}};
-    for (int i = 0; i < 3; ++i) {
-        MakeCellStatic(static_cast<DWORD>(i + 1), 0, LoadText(lines[i].first).GetString());
-        SetValueRange(CGXRange(static_cast<ROWCOL>(i + 1), 1), lines[i].second, gxOverride, 0);
-    }
-    EnableAllCells(FALSE);
-    EnableColSizing(FALSE);
-    EnableRowSizing(FALSE);
-    EnableCellSelection(FALSE);
-    EnableHeaders(TRUE, FALSE);
-    EnableCells(DWORD(0), DWORD(0), DWORD(3), DWORD(1), FALSE);
-    LockUpdate(locked);
-    ResizeToParent(this, 0, 0);
-    Redraw();
+    FillUnderLock([&] {
+        SetRowCount(0, 0);
+        SetColCount(0, 0);
+        SetColCount(1, 0);
+        SetRowCount(3, 0);
+        ClearGrid(this);
+        HideAllCells(this, false);
+        SetColWidth(0, ResourceListInt(IDS_MARQUON_WIDTHS, 6, 120));
+        SetColWidth(1, ResourceListInt(IDS_MARQUON_WIDTHS, 7, 250));
+        const std::pair<unsigned, CString> lines[3] = {
+            {IDS_BASELINE_RUN, name}, {IDS_BASELINE_OVEN, oven}, {IDS_BASELINE_RECIPE, recipe}};
+        for (int i = 0; i < 3; ++i) {
+            MakeCellStatic(static_cast<DWORD>(i + 1), 0, LoadText(lines[i].first).GetString());
+            SetValueRange(CGXRange(static_cast<ROWCOL>(i + 1), 1), lines[i].second, gxOverride, 0);
+        }
+        EnableAllCells(FALSE);
+        EnableColSizing(FALSE);
+        EnableRowSizing(FALSE);
+        EnableCellSelection(FALSE);
+        EnableHeaders(TRUE, FALSE);
+        EnableCells(DWORD(0), DWORD(0), DWORD(3), DWORD(1), FALSE);
+    });
 }

@@ -106,9 +106,7 @@ CAnalysisReflowResultsSetGrid::CAnalysisReflowResultsSetGrid(CAnalysisViewPageIt
 
 int CAnalysisReflowResultsSetGrid::GetOrientation()
 {
-    const CResultsSet* set = m_pOwner != nullptr ? m_pOwner->GetResultsSet() : nullptr;
-    const CAnalysisDisplayOptions* options = set != nullptr ? set->GetDisplayOptions(-1) : nullptr;
-    return options != nullptr ? options->GetGridOrientation() : 1;
+    return GetResultsSetOrientation();
 }
 
 bool CAnalysisReflowResultsSetGrid::Prepare(bool updating)

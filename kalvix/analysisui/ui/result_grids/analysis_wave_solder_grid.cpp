@@ -326,14 +326,12 @@ void CAnalysisWaveSolderGrid::FillGrid()
 {
     if (!Prepare())
         return;
-    const BOOL locked = LockUpdate(TRUE);
-    if (m_pParameters->GetZoneCalculation().GetCalculationType() == 1) {
-        ReadDisplayFlags();
-        Fill(GetOrientation() == 1);
-    }
-    LockUpdate(locked);
-    ResizeToParent(this, 0, 0);
-    Redraw();
+    FillUnderLock([&] {
+        if (m_pParameters->GetZoneCalculation().GetCalculationType() == 1) {
+            ReadDisplayFlags();
+            Fill(GetOrientation() == 1);
+        }
+    });
 }
 
 int CAnalysisWaveSolderGrid::UpdateValues()
@@ -364,14 +362,7 @@ void CAnalysisWaveSolderGrid::Fill(bool probesInRows)
         SetCellsHorizontalAlignment(probesInRows ? 2 : 1, 1, static_cast<DWORD>(GetRowCount()),
                                     static_cast<DWORD>(GetColCount()), 2);
     WriteValues(probesInRows);
-    EnableAllCells(FALSE);
-    EnableColSizing(FALSE);
-    EnableRowSizing(FALSE);
-    EnableCellSelection(FALSE);
-    if (probesInRows)
-        EnableCells(DWORD(0), DWORD(0), DWORD(0), static_cast<DWORD>(GetColCount()), FALSE);
-    else
-        EnableCells(DWORD(0), DWORD(0), static_cast<DWORD>(GetRowCount()), DWORD(0), FALSE);
+    MakeReadOnly(probesInRows);
     AddProbeButtonCells(probesInRows);
     if (m_bNoPallet)
         MarkExcludedProbes(probesInRows);

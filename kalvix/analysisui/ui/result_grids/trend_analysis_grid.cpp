@@ -119,16 +119,14 @@ void CTrendAnalysisGrid::FillGrid()
         m_nAnalysisType = analysis->GetType();
     m_nPresent = m_pTrendAnalysis->GetPresentProbeCount(false);
     CTrendAnalysisDisplayOptions* options = GetTrendOptions();
-    const BOOL locked = LockUpdate(TRUE);
-    if (options != nullptr) {
-        const bool probesInRows = options->GetGridOrientation() != 0;
-        Fill(probesInRows, *options);
-        AddTrendProbeButtons(probesInRows);
-        WriteValues(probesInRows);
-    }
-    LockUpdate(locked);
-    ResizeToParent(this, 0, 0);
-    Redraw();
+    FillUnderLock([&] {
+        if (options != nullptr) {
+            const bool probesInRows = options->GetGridOrientation() != 0;
+            Fill(probesInRows, *options);
+            AddTrendProbeButtons(probesInRows);
+            WriteValues(probesInRows);
+        }
+    });
 }
 
 void CTrendAnalysisGrid::Fill(bool probesInRows, CTrendAnalysisDisplayOptions& options)
@@ -250,14 +248,7 @@ void CTrendAnalysisGrid::Fill(bool probesInRows, CTrendAnalysisDisplayOptions& o
         if (present > 0)
             SetCellsHorizontalAlignment(1, 1, kTrendWithinRow - 1, static_cast<DWORD>(lastCol), 2);
     }
-    EnableAllCells(FALSE);
-    EnableColSizing(FALSE);
-    EnableRowSizing(FALSE);
-    EnableCellSelection(FALSE);
-    if (probesInRows)
-        EnableCells(DWORD(0), DWORD(0), DWORD(0), static_cast<DWORD>(GetColCount()), FALSE);
-    else
-        EnableCells(DWORD(0), DWORD(0), static_cast<DWORD>(GetRowCount()), DWORD(0), FALSE);
+    MakeReadOnly(probesInRows);
 }
 
 void CTrendAnalysisGrid::AddTrendProbeButtons(bool probesInRows)
@@ -394,12 +385,7 @@ BOOL CTrendAnalysisGrid::OnLButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT fla
         }
         m_pTrendAnalysis->SetProbeIncluded(probe, false);
         SetProbeButtonState(row, col, GX_PROBE_STATE(1));
-        if (m_bShadeDisabledProbes == 1) {
-            if (GetOrientation() != 0)
-                ShadeDisabledProbeRow(this, static_cast<int>(row));
-            else
-                ShadeDisabledProbeColumn(this, static_cast<int>(col));
-        }
+        ShadeSwitchedOffLine(row, col);
     } else {
         m_pTrendAnalysis->SetProbeIncluded(probe, true);
         SetProbeButtonState(row, col, GX_PROBE_STATE(0));
