@@ -260,6 +260,20 @@ void CCSVTextFile::Close()
     m_open = false;
 }
 
+bool CCSVTextFile::ReadLineView(std::string_view& line)
+{
+    line = {};
+    if (!m_open || m_position >= m_text.size())
+        return false;
+    const std::size_t end = m_text.find('\n', m_position);
+    const std::size_t stop = end == std::string::npos ? m_text.size() : end;
+    line = std::string_view(m_text).substr(m_position, stop - m_position);
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    m_position = end == std::string::npos ? m_text.size() : end + 1;
+    return true;
+}
+
 bool CCSVTextFile::ReadLine(std::string& line)
 {
     line.clear();
@@ -344,48 +358,40 @@ bool CCSVDataLine::Read()
 {
     m_spans.clear();
     m_text.Empty();
-    // The next non-empty line, trimmed, straight into the line buffer (the
-    // text of a data line is its fields).
-    std::string& line = m_line;
+    // The next non-empty line, trimmed (the text of a data line is its
+    // fields).
+    std::string_view line;
     for (;;) {
-        if (!m_file || !m_file->ReadLine(line))
+        if (!m_file || !m_file->ReadLineView(line))
             return false;
-        std::size_t first = 0, last = line.size();
-        while (first < last && CsvIsBlank(line[first]))
-            ++first;
-        while (last > first && CsvIsBlank(line[last - 1]))
-            --last;
-        if (first == last)
-            continue;
-        if (last < line.size())
-            line.erase(last);
-        if (first > 0)
-            line.erase(0, first);
-        break;
+        while (!line.empty() && CsvIsBlank(line.front()))
+            line.remove_prefix(1);
+        while (!line.empty() && CsvIsBlank(line.back()))
+            line.remove_suffix(1);
+        if (!line.empty())
+            break;
     }
     const std::size_t n = line.size();
+    auto isDecimal = [&](std::size_t i) {
+        return i > 0 && i + 1 < n && CsvIsDigit(line[i - 1]) && CsvIsDigit(line[i + 1]) &&
+               !(i + 2 < n && CsvIsDigit(line[i + 2]));
+    };
     // In single-separator mode a decimal separator stays one only between
     // two digits and before a single decimal digit; every other one
     // separates fields.
-    if (m_bSingleSeparator && m_decimalSeparator != m_listSeparator) {
+    if (m_bSingleSeparator) {
+        m_line.assign(line);
         for (std::size_t i = 0; i < n; ++i) {
-            if (line[i] != m_decimalSeparator)
-                continue;
-            const bool decimal = i > 0 && i + 1 < n && CsvIsDigit(line[i - 1]) && CsvIsDigit(line[i + 1]) &&
-                                 !(i + 2 < n && CsvIsDigit(line[i + 2]));
-            if (!decimal)
-                line[i] = m_listSeparator;
+            const char c = line[i];
+            if (c == m_decimalSeparator && !isDecimal(i))
+                m_line[i] = '\x01';
+            else if (c == m_listSeparator && m_listSeparator != m_decimalSeparator)
+                m_line[i] = '\x01';
         }
+        line = m_line;
     }
-    const bool sameCharacter = m_bSingleSeparator && m_decimalSeparator == m_listSeparator;
-    auto separates = [&](std::size_t i) {
-        if (line[i] != m_listSeparator)
-            return false;
-        if (!sameCharacter)
-            return true;
-        return !(i > 0 && i + 1 < n && CsvIsDigit(line[i - 1]) && CsvIsDigit(line[i + 1]) &&
-                 !(i + 2 < n && CsvIsDigit(line[i + 2])));
-    };
+    m_view = line;
+    const char separator = m_bSingleSeparator ? '\x01' : m_listSeparator;
     auto addField = [&](std::size_t start, std::size_t end) {
         while (start < end && CsvIsBlank(line[start]))
             ++start;
@@ -394,12 +400,8 @@ bool CCSVDataLine::Read()
         m_spans.emplace_back(static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(end - start));
     };
     std::size_t start = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (separates(i)) {
-            addField(start, i);
-            start = i + 1;
-        }
-    }
+    for (std::size_t at; (at = line.find(separator, start)) != std::string_view::npos; start = at + 1)
+        addField(start, at);
     // A separator at the end only closes the last field.
     if (start < n)
         addField(start, n);
@@ -410,8 +412,8 @@ bool CCSVDataLine::DetectMissingListSeparator()
 {
     // Only a line whose decimal separator stands between its fields too (it
     // occurs more than once) is read so; a one-column line holds one value.
-    const std::string& text = m_line;
-    if (text.find(m_listSeparator) == std::string::npos &&
+    const std::string_view text = m_view;
+    if (text.find(m_listSeparator) == std::string_view::npos &&
         std::count(text.begin(), text.end(), m_decimalSeparator) > 1)
         m_bSingleSeparator = 1;
     return m_bSingleSeparator != 0;
@@ -422,7 +424,7 @@ std::string_view CCSVDataLine::GetFieldView(int index) const
     if (index < 0 || index >= GetFieldCount())
         return {};
     const auto& span = m_spans[static_cast<std::size_t>(index)];
-    return std::string_view(m_line).substr(span.first, span.second);
+    return m_view.substr(span.first, span.second);
 }
 
 // ---------------------------------------------------------------------------

@@ -32,6 +32,8 @@ public:
     bool IsOpen() const { return m_open; }
     // The next line without its end; false at the end of the file.
     bool ReadLine(std::string& line);
+    // The same as a view into the text (valid while the file is open).
+    bool ReadLineView(std::string_view& line);
     std::size_t GetPosition() const { return m_position; }
     std::size_t GetSize() const { return m_text.size(); }
     void Seek(std::size_t position) { m_position = position < m_text.size() ? position : m_text.size(); }
@@ -133,7 +135,8 @@ public:
     void SetListSeparator(char separator) { m_listSeparator = separator; }
 
 private:
-    std::string m_line;                                        // the line as split
+    std::string m_line;                                        // a line whose separators were converted
+    std::string_view m_view;                                   // the line as split
     std::vector<std::pair<std::uint32_t, std::uint32_t>> m_spans;   // start, length of each field
     char m_decimalSeparator = '.';
     char m_listSeparator = ',';

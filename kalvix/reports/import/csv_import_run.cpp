@@ -30,7 +30,7 @@ constexpr unsigned kMsgBadTime = 2560;
 constexpr unsigned kMsgMaskColumns = 2549;
 constexpr unsigned kTextUntitled = 149;
 constexpr unsigned kTextGapMarker = 33103;
-constexpr double kNoValue = 8999999999999994.0;   // the no-value marker of a refused reading
+constexpr double kNoValue = kUnsetNoValueAtTime;   // the marker of a refused reading
 
 // The sampling state of one probe column while its values arrive.
 struct SPROBEINFO
