@@ -14,6 +14,7 @@
 #include "platform/afx/datetime.h"
 #include "platform/afx/system_path.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -237,13 +238,19 @@ std::unique_ptr<CVekfile> CCSVImport::ImportRun()
     // as many lines as the rest of the file can hold.
     std::vector<CMeasurements*> columnValues(static_cast<std::size_t>(probeColumns), nullptr);
     {
+        // The longest of the first lines (a separator-only line may come
+        // first), and never more values than the bytes can hold.
         const std::size_t dataStart = m_file.GetPosition();
         std::size_t lineLength = 0;
         std::string first;
-        while (lineLength == 0 && m_file.ReadLine(first))
-            lineLength = first.size() + 1;
+        for (int k = 0; k < 8 && m_file.ReadLine(first); ++k)
+            lineLength = std::max(lineLength, first.size() + 1);
         m_file.Seek(dataStart);
-        const std::size_t estimate = lineLength ? (m_file.GetSize() - dataStart) / lineLength + 16 : 0;
+        const std::size_t bytes = m_file.GetSize() - dataStart;
+        const std::size_t estimate =
+            lineLength ? std::min(bytes / lineLength + 16,
+                                  bytes / (2 * static_cast<std::size_t>(std::max(probeColumns, 1))) + 16)
+                       : 0;
         for (int column = 0; column < probeColumns; ++column) {
             CProbeResult* probe = run->GetProbeResult(column);
             if (!probe)
@@ -316,6 +323,14 @@ std::unique_ptr<CVekfile> CCSVImport::ImportRun()
     }
     auto inMask = [&](std::uint64_t mask, int column) { return column >= 64 || (mask >> column & 1); };
 
+    // The probe and measurement type of each column, looked up once.
+    std::vector<CProbeResult*> probesByColumn(static_cast<std::size_t>(probeColumns), nullptr);
+    std::vector<int> typeByColumn(static_cast<std::size_t>(probeColumns), 0);
+    for (int column = 0; column < probeColumns; ++column) {
+        probesByColumn[static_cast<std::size_t>(column)] = run->GetProbeResult(column);
+        if (const CProbeResult* probe = probesByColumn[static_cast<std::size_t>(column)])
+            typeByColumn[static_cast<std::size_t>(column)] = probe->GetMeasurementType();
+    }
     // Values wait in small blocks and go into the readings a block at a time.
     constexpr std::size_t kPendingValues = 4096;
     std::vector<std::vector<double>> pending(static_cast<std::size_t>(probeColumns));
@@ -375,12 +390,12 @@ std::unique_ptr<CVekfile> CCSVImport::ImportRun()
             const std::string_view text = line.GetFieldView(leadingRead + l);
             if (text.empty() || column >= probeColumns)
                 continue;
-            CProbeResult* probe = run->GetProbeResult(column);
+            CProbeResult* probe = probesByColumn[static_cast<std::size_t>(column)];
             if (!probe)
                 continue;
             double value = 0.0;
             bool mayAppend = true;
-            switch (probe->GetMeasurementType()) {
+            switch (typeByColumn[static_cast<std::size_t>(column)]) {
             case 3:
                 if (probeUnits[static_cast<std::size_t>(column)].str() != "%RH") {
                     value = kNoValue;
@@ -397,7 +412,7 @@ std::unique_ptr<CVekfile> CCSVImport::ImportRun()
                 if (value < kUnsetNoReading) {
                     const std::string formatted = units.FormatDouble(value, kNumPrecision, 6);
                     double read = value;
-                    if (probe->GetMeasurementType() == 5 ? units.ParseVoltageText(formatted, read)
+                    if (typeByColumn[static_cast<std::size_t>(column)] == 5 ? units.ParseVoltageText(formatted, read)
                                                          : units.ParseCurrentText(formatted, read))
                         value = read;
                 }
