@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -111,7 +112,9 @@ int main(int argc, char** argv)
                     out.write(reinterpret_cast<const char*>(&v), sizeof v);
                 }
         }
-        const std::string command = "python3 " + std::string(KALVIX_SOURCE_DIR) + "/bench/numpy_reference.py --csv " +
+        // Debian's python, where python3-pandas is installed, before any other.
+        const std::string python = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
+        const std::string command = python + " " + std::string(KALVIX_SOURCE_DIR) + "/bench/numpy_reference.py --csv " +
                                     raw + " --probes " + std::to_string(probes) + " --samples " +
                                     std::to_string(samples) + " --repeat " + std::to_string(repeat);
         if (FILE* pipe = popen(command.c_str(), "r")) {

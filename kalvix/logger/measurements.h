@@ -100,6 +100,9 @@ public:
 
     void Append(double value);
     void Append(const double* values, int count);
+    // Room for count values before appending them one by one (a reader that
+    // knows roughly how many will come).
+    void ReserveFor(std::size_t count) { Reserve(count); }
     // Ignored at or past the end.
     void InsertAt(int index, const double* values, int count);
     // Removes first..last; the end is clipped to the last value.

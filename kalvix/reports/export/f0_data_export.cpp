@@ -13,6 +13,7 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/reports/export/probe_results_export.h"
+#include "kalvix/reports/export/view_data_table.h"
 
 #include <cstdio>
 #include <vector>
@@ -29,14 +30,6 @@ constexpr unsigned kTextOverlay = 33653;
 constexpr unsigned kTextBaseRun = 33846;
 constexpr double kLargestF0 = 1000000.0;
 
-std::string OneLine(std::string text)
-{
-    for (char& c : text)
-        if (c == '\n' || c == '\r')
-            c = ' ';
-    return text;
-}
-
 std::string Printf(const std::string& format, const std::string& argument)
 {
     char buffer[1024];
@@ -50,16 +43,6 @@ const CAnalysis* FindF0Analysis(const CVekfile& run)
         if (const CAnalysis* analysis = set->FindAnalysis(kF0Type, 0))
             return analysis;
     return nullptr;
-}
-
-long long Gcd(long long a, long long b)
-{
-    while (b) {
-        const long long r = a % b;
-        a = b;
-        b = r;
-    }
-    return a;
 }
 
 }  // namespace f0_data_export
@@ -148,7 +131,7 @@ std::string CF0DataExport::ProbeLabel(int globalIndex) const
     }
     if (!probe->GetLabel().IsEmpty())
         label += " " + probe->GetLabel().str();
-    return f0_data_export::OneLine(label);
+    return OneLineText(label);
 }
 
 void CF0DataExport::WriteHeader()
@@ -183,10 +166,10 @@ void CF0DataExport::WriteHeader()
             lineB.push_back(LoadStringText(f0_data_export::kTextReduction));
     }
     for (const std::string& text : lineA)
-        AddTextField(f0_data_export::OneLine(text));
+        AddTextField(OneLineText(text));
     EndLine();
     for (const std::string& text : lineB)
-        AddTextField(f0_data_export::OneLine(text));
+        AddTextField(OneLineText(text));
     EndLine();
 }
 
@@ -205,7 +188,8 @@ void CF0DataExport::WriteRows()
             if (const CProbeResult* probe = run.GetProbeResult(p))
                 for (int s = 0; s < probe->GetSampleIntervalCount(); ++s)
                     if (const long long interval = probe->GetSegmentInterval(s).GetMilliseconds(); interval > 0)
-                        step = f0_data_export::Gcd(step, interval);
+                        step = step == 0 ? interval
+                                         : CalcGreatestCommonDivisor(CMilliseconds(step), CMilliseconds(interval));
     };
     addIntervals(*m_run);
     for (int o = 0; o < m_run->GetOverlayCount(); ++o)

@@ -52,14 +52,6 @@ std::string TitleOf(const CString& path)
     return name;
 }
 
-std::string OneLine(std::string text)
-{
-    for (char& c : text)
-        if (c == '\r' || c == '\n')
-            c = ' ';
-    return text;
-}
-
 // The unit key's value of a probe, empty when it has none.
 std::string ProbeUnitText(const CProbeResult& probe, int humidityUnit)
 {
@@ -185,7 +177,7 @@ void CProbeResultsExport::WriteHeader()
         AddLine("#probe number #" + std::to_string(k + 1) + " = " + std::to_string(numbers[k]));
     for (std::size_t k = 0; k < numbers.size(); ++k)
         AddLine("#" + std::to_string(numbers[k]) + " = " + m_probes[k]->GetLabel().str());
-    AddLine(probe_results_export::KeyLine("#note #1", probe_results_export::OneLine(run->GetNotes().str())));
+    AddLine(probe_results_export::KeyLine("#note #1", OneLineText(run->GetNotes().str())));
     AddLine(probe_results_export::KeyLine("#list separator", static_cast<unsigned char>(GetSeparator())));
     AddLine(probe_results_export::KeyLine("#decimal separator", static_cast<unsigned char>(m_units->GetDecimalSeparator())));
     AddLine(probe_results_export::KeyLine("#time format", m_units->LocalizeTimePattern(LoadStringText(probe_results_export::kTextTimePattern))));

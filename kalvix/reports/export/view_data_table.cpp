@@ -7,19 +7,13 @@
 
 #include <algorithm>
 
-namespace view_data_table {
-
-long long GreatestCommonDivisor(long long a, long long b)
+std::string OneLineText(std::string text)
 {
-    while (b != 0) {
-        const long long r = a % b;
-        a = b;
-        b = r;
-    }
-    return a < 0 ? -a : a;
+    for (char& c : text)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    return text;
 }
-
-}  // namespace view_data_table
 
 void CViewDataTable::SetRun(CVekfile* run, bool allRuns)
 {
@@ -53,7 +47,7 @@ void CViewDataTable::SetRun(CVekfile* run, bool allRuns)
         for (int s = 0; s < column.probe->GetSampleIntervalCount(); ++s) {
             const long long interval = column.probe->GetSegmentInterval(s).GetMilliseconds();
             if (interval > 0)
-                step = view_data_table::GreatestCommonDivisor(step, interval);
+                step = step == 0 ? interval : CalcGreatestCommonDivisor(CMilliseconds(step), CMilliseconds(interval));
         }
         if (!any || start.GetMilliseconds() < first)
             first = start.GetMilliseconds();

@@ -13,6 +13,10 @@ class CProbeResult;
 class CUnitsFormatter;
 class CVekfile;
 
+// A text with every line feed and carriage return made a blank: one cell,
+// one line.
+std::string OneLineText(std::string text);
+
 class CViewDataTable
 {
 public:

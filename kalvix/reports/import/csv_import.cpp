@@ -9,8 +9,10 @@
 #include "platform/afx/system_path.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -132,6 +134,12 @@ bool CsvIsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// White space as the trimming of lines and fields takes it.
+bool CsvIsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
 // Markers of values that hold no measurement: the file's token, the text
 // shown for it, and the value.
 struct SCsvMarker
@@ -224,14 +232,22 @@ int CsvKindOfPicture(const std::string& picture, int fallback)
 bool CCSVTextFile::Open(const CString& path)
 {
     Close();
-    std::ifstream in(kalvix::afx::ToFsPath(path.str()), std::ios::binary);
-    if (!in)
+    FILE* file = kalvix::afx::OpenStream(path.GetString(), "rb");
+    if (!file)
         return false;
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad())
+    // Read whole: the size first, then one read into the text.
+    std::string text;
+    bool ok = std::fseek(file, 0, SEEK_END) == 0;
+    const long size = ok ? std::ftell(file) : -1;
+    ok = ok && size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
+    if (ok) {
+        text.resize(static_cast<std::size_t>(size));
+        ok = std::fread(text.data(), 1, text.size(), file) == text.size();
+    }
+    std::fclose(file);
+    if (!ok)
         return false;
-    m_text = content.str();
+    m_text = std::move(text);
     m_position = 0;
     m_open = true;
     return true;
@@ -242,6 +258,20 @@ void CCSVTextFile::Close()
     m_text.clear();
     m_position = 0;
     m_open = false;
+}
+
+bool CCSVTextFile::ReadLineView(std::string_view& line)
+{
+    line = {};
+    if (!m_open || m_position >= m_text.size())
+        return false;
+    const std::size_t end = m_text.find('\n', m_position);
+    const std::size_t stop = end == std::string::npos ? m_text.size() : end;
+    line = std::string_view(m_text).substr(m_position, stop - m_position);
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    m_position = end == std::string::npos ? m_text.size() : end + 1;
+    return true;
 }
 
 bool CCSVTextFile::ReadLine(std::string& line)
@@ -326,33 +356,55 @@ void CCSVLine::TrimTrailingSeparators(char separator)
 
 bool CCSVDataLine::Read()
 {
-    m_fields.clear();
-    if (!CCSVLine::Read())
-        return false;
-    const std::string& line = m_text.str();
+    m_spans.clear();
+    m_text.Empty();
+    // The next non-empty line, trimmed (the text of a data line is its
+    // fields).
+    std::string_view line;
+    for (;;) {
+        if (!m_file || !m_file->ReadLineView(line))
+            return false;
+        while (!line.empty() && CsvIsBlank(line.front()))
+            line.remove_prefix(1);
+        while (!line.empty() && CsvIsBlank(line.back()))
+            line.remove_suffix(1);
+        if (!line.empty())
+            break;
+    }
     const std::size_t n = line.size();
+    auto isDecimal = [&](std::size_t i) {
+        return i > 0 && i + 1 < n && CsvIsDigit(line[i - 1]) && CsvIsDigit(line[i + 1]) &&
+               !(i + 2 < n && CsvIsDigit(line[i + 2]));
+    };
     // In single-separator mode a decimal separator stays one only between
     // two digits and before a single decimal digit; every other one
     // separates fields.
-    auto separates = [&](std::size_t i) {
-        const char c = line[i];
-        if (m_bSingleSeparator && c == m_decimalSeparator) {
-            const bool decimal = i > 0 && i + 1 < n && CsvIsDigit(line[i - 1]) && CsvIsDigit(line[i + 1]) &&
-                                 !(i + 2 < n && CsvIsDigit(line[i + 2]));
-            return !decimal;
+    if (m_bSingleSeparator) {
+        m_line.assign(line);
+        for (std::size_t i = 0; i < n; ++i) {
+            const char c = line[i];
+            if (c == m_decimalSeparator && !isDecimal(i))
+                m_line[i] = '\x01';
+            else if (c == m_listSeparator && m_listSeparator != m_decimalSeparator)
+                m_line[i] = '\x01';
         }
-        return c == m_listSeparator;
+        line = m_line;
+    }
+    m_view = line;
+    const char separator = m_bSingleSeparator ? '\x01' : m_listSeparator;
+    auto addField = [&](std::size_t start, std::size_t end) {
+        while (start < end && CsvIsBlank(line[start]))
+            ++start;
+        while (end > start && CsvIsBlank(line[end - 1]))
+            --end;
+        m_spans.emplace_back(static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(end - start));
     };
     std::size_t start = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (separates(i)) {
-            m_fields.push_back(CsvTrimmed(line.substr(start, i - start)));
-            start = i + 1;
-        }
-    }
+    for (std::size_t at; (at = line.find(separator, start)) != std::string_view::npos; start = at + 1)
+        addField(start, at);
     // A separator at the end only closes the last field.
     if (start < n)
-        m_fields.push_back(CsvTrimmed(line.substr(start)));
+        addField(start, n);
     return true;
 }
 
@@ -360,18 +412,19 @@ bool CCSVDataLine::DetectMissingListSeparator()
 {
     // Only a line whose decimal separator stands between its fields too (it
     // occurs more than once) is read so; a one-column line holds one value.
-    const std::string& text = m_text.str();
-    if (text.find(m_listSeparator) == std::string::npos &&
+    const std::string_view text = m_view;
+    if (text.find(m_listSeparator) == std::string_view::npos &&
         std::count(text.begin(), text.end(), m_decimalSeparator) > 1)
         m_bSingleSeparator = 1;
     return m_bSingleSeparator != 0;
 }
 
-CString CCSVDataLine::GetField(int index) const
+std::string_view CCSVDataLine::GetFieldView(int index) const
 {
     if (index < 0 || index >= GetFieldCount())
-        return CString();
-    return m_fields[static_cast<std::size_t>(index)];
+        return {};
+    const auto& span = m_spans[static_cast<std::size_t>(index)];
+    return m_view.substr(span.first, span.second);
 }
 
 // ---------------------------------------------------------------------------
@@ -451,22 +504,27 @@ bool CCSVImport::ParseTime(const CString& text, CMilliseconds& time, const CStri
     return true;
 }
 
-double CCSVImport::ParseValue(const CString& text, char decimalSeparator, int celsius) const
+double CCSVImport::ParseValueText(std::string_view text, char decimalSeparator, int celsius) const
 {
-    if (!text.IsEmpty() && text[0] == '*') {
+    if (!text.empty() && text[0] == '*') {
         for (const SCsvMarker& marker : kCsvMarkers) {
-            if ((marker.token && text.str() == marker.token) || text.str() == LoadStringText(marker.textId))
+            if ((marker.token && text == marker.token) || text == LoadStringText(marker.textId))
                 return marker.value;
         }
         return kCsvOtherMarker;
     }
-    std::string number = text.str();
-    if (decimalSeparator != '.')
-        for (char& c : number)
-            if (c == decimalSeparator)
-                c = '.';
     double value = 0.0;
-    if (!CsvNumber(number, value))
+    bool ok;
+    if (decimalSeparator != '.' && text.find(decimalSeparator) != std::string_view::npos) {
+        char buffer[64];
+        const std::size_t n = std::min(text.size(), sizeof buffer);
+        for (std::size_t i = 0; i < n; ++i)
+            buffer[i] = text[i] == decimalSeparator ? '.' : text[i];
+        ok = CsvNumber(std::string_view(buffer, n), value);
+    } else {
+        ok = CsvNumber(text, value);
+    }
+    if (!ok)
         return kUnsetNoReading;
     return celsius ? value : (value - 32.0) * 5.0 / 9.0;
 }
@@ -565,10 +623,17 @@ bool CCSVImport::ParseTimeLength(const CString& text, CMilliseconds& time, const
 {
     if (!m_formatter)
         return false;
-    std::string picture = CsvPictureOf(pattern.str());
-    if (picture.empty())
-        picture = m_formatter->LocalizeTimePattern(CsvPictureOf(m_formatter->GetTimeLengthPattern(kind)));
-    const int pictureKind = CsvKindOfPicture(picture, kind);
+    if (m_cachedKind != kind || m_cachedPattern != pattern.str()) {
+        std::string picture = CsvPictureOf(pattern.str());
+        if (picture.empty())
+            picture = m_formatter->LocalizeTimePattern(CsvPictureOf(m_formatter->GetTimeLengthPattern(kind)));
+        m_cachedPattern = pattern.str();
+        m_cachedKind = kind;
+        m_cachedPicture = picture;
+        m_cachedPictureKind = CsvKindOfPicture(picture, kind);
+    }
+    const std::string& picture = m_cachedPicture;
+    const int pictureKind = m_cachedPictureKind;
     std::string body = text.str();
     const bool negative = CsvTakeMinus(body);
     long long h = 0, m = 0;

@@ -11,8 +11,10 @@
 #include "kalvix/foundation/milliseconds.h"
 
 #include <functional>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class COleDateTime;
@@ -30,7 +32,10 @@ public:
     bool IsOpen() const { return m_open; }
     // The next line without its end; false at the end of the file.
     bool ReadLine(std::string& line);
+    // The same as a view into the text (valid while the file is open).
+    bool ReadLineView(std::string_view& line);
     std::size_t GetPosition() const { return m_position; }
+    std::size_t GetSize() const { return m_text.size(); }
     void Seek(std::size_t position) { m_position = position < m_text.size() ? position : m_text.size(); }
 
 private:
@@ -122,13 +127,17 @@ public:
     // current line holds no list separator (and then for good).
     bool DetectMissingListSeparator();
     // Empty beyond the last field.
-    CString GetField(int index) const;
-    int GetFieldCount() const { return static_cast<int>(m_fields.size()); }
+    CString GetField(int index) const { return CString(GetFieldView(index)); }
+    // The same without a copy: valid until the next Read.
+    std::string_view GetFieldView(int index) const;
+    int GetFieldCount() const { return static_cast<int>(m_spans.size()); }
     void SetDecimalSeparator(char separator) { m_decimalSeparator = separator; }
     void SetListSeparator(char separator) { m_listSeparator = separator; }
 
 private:
-    std::vector<CString> m_fields;
+    std::string m_line;                                        // a line whose separators were converted
+    std::string_view m_view;                                   // the line as split
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> m_spans;   // start, length of each field
     char m_decimalSeparator = '.';
     char m_listSeparator = ',';
     int m_bSingleSeparator = 0;
@@ -210,7 +219,11 @@ public:
     // numbers read with the decimal separator, in the C locale; values not in
     // Celsius are taken as Fahrenheit and converted. A text without a number
     // is no reading (kUnsetNoReading), like an empty field.
-    double ParseValue(const CString& text, char decimalSeparator, int celsius) const;
+    double ParseValue(const CString& text, char decimalSeparator, int celsius) const
+    {
+        return ParseValueText(text.view(), decimalSeparator, celsius);
+    }
+    double ParseValueText(std::string_view text, char decimalSeparator, int celsius) const;
     double ParseTemperature(const CString& text, char decimalSeparator, int celsius) const
     {
         return ParseValue(text, decimalSeparator, celsius);
@@ -230,6 +243,11 @@ protected:
     CString m_path;
     CString m_errorText;
     CCSVTextFile m_file;
+    // The picture and kind the last pattern of ParseTimeLength gave.
+    mutable std::string m_cachedPattern;
+    mutable std::string m_cachedPicture;
+    mutable int m_cachedKind = -1;
+    mutable int m_cachedPictureKind = 0;
     std::vector<std::unique_ptr<CCSVLine>> m_headerLines;
     const CUnitsFormatter* m_formatter = nullptr;
     int m_bRealTimeRecording = 0;

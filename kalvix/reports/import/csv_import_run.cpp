@@ -6,6 +6,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/measurement_correction.h"
+#include "kalvix/logger/measurements.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/product.h"
@@ -13,6 +14,7 @@
 #include "platform/afx/datetime.h"
 #include "platform/afx/system_path.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -29,7 +31,7 @@ constexpr unsigned kMsgBadTime = 2560;
 constexpr unsigned kMsgMaskColumns = 2549;
 constexpr unsigned kTextUntitled = 149;
 constexpr unsigned kTextGapMarker = 33103;
-constexpr double kNoValue = 8999999999999994.0;   // the no-value marker of a refused reading
+constexpr double kNoValue = kUnsetNoValueAtTime;   // the marker of a refused reading
 
 // The sampling state of one probe column while its values arrive.
 struct SPROBEINFO
@@ -64,7 +66,7 @@ bool FileExists(const std::string& path)
 bool AllFieldsEmpty(const CCSVDataLine& line)
 {
     for (int f = 0; f < line.GetFieldCount(); ++f)
-        if (!line.GetField(f).IsEmpty())
+        if (!line.GetFieldView(f).empty())
             return false;
     return true;
 }
@@ -232,6 +234,42 @@ std::unique_ptr<CVekfile> CCSVImport::ImportRun()
     for (SPROBEINFO& p : info)
         p.currentInterval = header.interval.GetMilliseconds();
     std::vector<char> firstPending(static_cast<std::size_t>(probeColumns), 1);
+    // The values go straight into each probe's readings, room made once for
+    // as many lines as the rest of the file can hold.
+    std::vector<CMeasurements*> columnValues(static_cast<std::size_t>(probeColumns), nullptr);
+    {
+        // The longest of the first lines (a separator-only line may come
+        // first), and never more values than the bytes can hold.
+        const std::size_t dataStart = m_file.GetPosition();
+        std::size_t lineLength = 0;
+        std::string first;
+        for (int k = 0; k < 8 && m_file.ReadLine(first); ++k)
+            lineLength = std::max(lineLength, first.size() + 1);
+        m_file.Seek(dataStart);
+        const std::size_t bytes = m_file.GetSize() - dataStart;
+        const std::size_t estimate =
+            lineLength ? std::min(bytes / lineLength + 16,
+                                  bytes / (2 * static_cast<std::size_t>(std::max(probeColumns, 1))) + 16)
+                       : 0;
+        for (int column = 0; column < probeColumns; ++column) {
+            CProbeResult* probe = run->GetProbeResult(column);
+            if (!probe)
+                continue;
+            const std::vector<CSampleInterval> kept = [&] {
+                std::vector<CSampleInterval> segments;
+                for (int s = 0; s < probe->GetSampleIntervalCount(); ++s)
+                    segments.push_back(*probe->GetSampleIntervalSegment(s));
+                return segments;
+            }();
+            probe->SetData(nullptr, 0, CMilliseconds(0), 0);
+            probe->ClearSampleIntervals();
+            for (const CSampleInterval& segment : kept)
+                probe->AddSampleInterval(segment);
+            columnValues[static_cast<std::size_t>(column)] = probe->GetRawMeasurements();
+            if (columnValues[static_cast<std::size_t>(column)])
+                columnValues[static_cast<std::size_t>(column)]->ReserveFor(estimate);
+        }
+    }
 
     // Real-time recordings: segments and the probe columns of each.
     std::vector<CSampleInterval> segments;
@@ -285,6 +323,23 @@ std::unique_ptr<CVekfile> CCSVImport::ImportRun()
     }
     auto inMask = [&](std::uint64_t mask, int column) { return column >= 64 || (mask >> column & 1); };
 
+    // The probe and measurement type of each column, looked up once.
+    std::vector<CProbeResult*> probesByColumn(static_cast<std::size_t>(probeColumns), nullptr);
+    std::vector<int> typeByColumn(static_cast<std::size_t>(probeColumns), 0);
+    for (int column = 0; column < probeColumns; ++column) {
+        probesByColumn[static_cast<std::size_t>(column)] = run->GetProbeResult(column);
+        if (const CProbeResult* probe = probesByColumn[static_cast<std::size_t>(column)])
+            typeByColumn[static_cast<std::size_t>(column)] = probe->GetMeasurementType();
+    }
+    // Values wait in small blocks and go into the readings a block at a time.
+    constexpr std::size_t kPendingValues = 4096;
+    std::vector<std::vector<double>> pending(static_cast<std::size_t>(probeColumns));
+    auto flush = [&](int column) {
+        std::vector<double>& waiting = pending[static_cast<std::size_t>(column)];
+        if (CMeasurements* stored = columnValues[static_cast<std::size_t>(column)]; stored && !waiting.empty())
+            stored->Append(waiting.data(), static_cast<int>(waiting.size()));
+        waiting.clear();
+    };
     long long firstLineTime = 0, lineTime = 0, previousParsed = 0, hourWrap = 0;
     bool firstLine = true, dataSeen = false, gapMarkerSeen = false;
     std::uint64_t currentMask = masks.empty() ? ~std::uint64_t(0) : masks[0];
@@ -321,68 +376,76 @@ std::unique_ptr<CVekfile> CCSVImport::ImportRun()
             firstLine = false;
         }
         const int offset = offsetColumn ? std::atoi(line.GetField(0).GetString()) : 0;
+        const int fieldCount = line.GetFieldCount();
         bool appended = false;
         int column = 0;
         const bool gapMarkerWasSeen = gapMarkerSeen;
-        for (int l = 0; l < line.GetFieldCount() - leadingRead; ++l, ++column) {
+        for (int l = 0; l < fieldCount - leadingRead; ++l, ++column) {
             if (m_bRealTimeRecording) {
                 while (column < probeColumns && !inMask(currentMask, column))
                     ++column;
                 if (column >= probeColumns)
                     break;
             }
-            const CString text = line.GetField(leadingRead + l);
-            if (text.IsEmpty() || column >= probeColumns)
+            const std::string_view text = line.GetFieldView(leadingRead + l);
+            if (text.empty() || column >= probeColumns)
                 continue;
-            CProbeResult* probe = run->GetProbeResult(column);
+            CProbeResult* probe = probesByColumn[static_cast<std::size_t>(column)];
             if (!probe)
                 continue;
             double value = 0.0;
             bool mayAppend = true;
-            switch (probe->GetMeasurementType()) {
+            switch (typeByColumn[static_cast<std::size_t>(column)]) {
             case 3:
                 if (probeUnits[static_cast<std::size_t>(column)].str() != "%RH") {
                     value = kNoValue;
                     mayAppend = false;
                 } else {
-                    value = ParseValue(text, header.decimalSeparator, 1);
+                    value = ParseValueText(text, header.decimalSeparator, 1);
                     if (value < kUnsetNoReading)
                         value = std::min(100.0, std::max(0.0, value));
                 }
                 break;
             case 5:
             case 6: {
-                value = ParseValue(text, header.decimalSeparator, 1);
+                value = ParseValueText(text, header.decimalSeparator, 1);
                 if (value < kUnsetNoReading) {
                     const std::string formatted = units.FormatDouble(value, kNumPrecision, 6);
                     double read = value;
-                    if (probe->GetMeasurementType() == 5 ? units.ParseVoltageText(formatted, read)
+                    if (typeByColumn[static_cast<std::size_t>(column)] == 5 ? units.ParseVoltageText(formatted, read)
                                                          : units.ParseCurrentText(formatted, read))
                         value = read;
                 }
                 break;
             }
             default:
-                value = ParseValue(text, header.decimalSeparator, header.celsius);
+                value = ParseValueText(text, header.decimalSeparator, header.celsius);
                 break;
             }
             // A text without a number is no reading, like an empty field.
             if (value == kUnsetNoReading)
                 continue;
             dataSeen = true;
-            if (offsetColumn && !gapMarkerSeen && text == gapMarker)
+            if (offsetColumn && !gapMarkerSeen && text == gapMarker.view())
                 gapMarkerSeen = true;
             if (!mayAppend)
                 continue;
+            CMeasurements* stored = columnValues[static_cast<std::size_t>(column)];
+            if (!stored)
+                continue;
+            std::vector<double>& waiting = pending[static_cast<std::size_t>(column)];
             if (gapMarkerWasSeen && offset < 0) {
-                const int index = probe->GetSampleCount() + offset - 1;
+                flush(column);
+                const int index = stored->GetCount() + offset - 1;
                 if (index >= 0)
-                    probe->SetValueAt(index, value);
+                    stored->SetValue(index, value);
                 continue;
             }
             if (offset < 0)
                 continue;
-            probe->AppendValue(value);
+            waiting.push_back(value);
+            if (waiting.size() >= kPendingValues)
+                flush(column);
             appended = true;
             if (m_bRealTimeRecording)
                 continue;
@@ -426,6 +489,11 @@ std::unique_ptr<CVekfile> CCSVImport::ImportRun()
     }
     if (!dataSeen)
         return fail(kMsgNoData);
+    for (int column = 0; column < probeColumns; ++column) {
+        flush(column);
+        if (CProbeResult* probe = run->GetProbeResult(column))
+            probe->InvalidateCache();
+    }
     if (!m_bRealTimeRecording) {
         for (int column = 0; column < probeColumns; ++column) {
             const SPROBEINFO& p = info[static_cast<std::size_t>(column)];

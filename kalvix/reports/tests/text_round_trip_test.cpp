@@ -96,8 +96,9 @@ TEST(TextRoundTrip, FullHeaderCsvInUkAndGermanLocales)
     for (const std::string& path : paths)
         command += " '" + path + "'";
     const int status = std::system((command + " > /dev/null 2>&1").c_str());
-    if (WEXITSTATUS(status) != 127)
+    if (WEXITSTATUS(status) != 127) {
         EXPECT_EQ(status, 0) << "the csv module reads every data row alike";
+    }
 }
 
 }  // namespace text_round_trip_test

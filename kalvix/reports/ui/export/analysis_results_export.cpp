@@ -12,6 +12,7 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/export/probe_results_export.h"
+#include "kalvix/reports/export/view_data_table.h"
 #include "kalvix/reports/print_options.h"
 
 #include <cstdlib>
@@ -56,9 +57,7 @@ int CAnalysisResultsExportItem::Export()
 
 void CAnalysisResultsExportItem::CleanCellText(std::string& text)
 {
-    for (char& c : text)
-        if (c == '\n' || c == '\r')
-            c = ' ';
+    text = OneLineText(std::move(text));
 }
 
 int CAnalysisResultsExportItem::ExportGrid(CGXGrid* grid)
