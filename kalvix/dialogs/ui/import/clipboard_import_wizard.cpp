@@ -369,8 +369,7 @@ void CImportFromClipBoardVekfileInfoWz::OnActivatePage(BOOL activate, BOOL forwa
     m_names->SetValueRange(CGXRange(0, 0), CString(LoadStringText(33605)));
     m_names->SetValueRange(CGXRange(0, 1), CString(LoadStringText(33816)));
     for (int i = 1; i <= probes; ++i) {
-        CString header;
-        header.Format(LoadStringText(33886).empty() ? "%d" : LoadStringText(33886).c_str(), i);
+        const CString header(std::to_string(i));
         m_names->SetStyleRange(CGXRange(static_cast<ROWCOL>(i), 0), CGXStyle().SetValue(header).SetReadOnly(TRUE));
         if (i > before)
             m_names->SetValueRange(CGXRange(static_cast<ROWCOL>(i), 1), CString());
@@ -489,8 +488,8 @@ CImportFromClipBoardCreateOrMergeWz::CImportFromClipBoardCreateOrMergeWz(CImport
     connect(m_browse, &QPushButton::clicked, this, [this] {
         CString path;
         SFilePromptRequest request;
-        request.filterId = 1197;
-        request.defaultExtensionId = 1198;
+        request.filterId = 1062;
+        request.defaultExtensionId = 761;
         request.path = &path;
         request.className = "CVekfile";
         request.rootPath = "Vekfiles\\Vekfile0";
