@@ -12,6 +12,11 @@
 //                    [--late [CMD=]MS] [--pieces SIZE/GAP/FROM] [--probes N]
 //                    [--logger-type N] [--protocol MAJOR.MINOR] [--runs N]
 //                    [--telemetry KIND] [--interleave N]
+//                    [--record N=PATH]... [--file LOGGERPATH=PATH]...
+//
+// --record seeds calibration-memory record N ("CALI") with the bytes of the
+// local file PATH; --file puts the bytes of PATH into the logger's file
+// system under LOGGERPATH (such as /Run03/EventMarks.txt).
 //
 // The run personas "vek21-16" and "vek21-23" take their logger type, their
 // protocol version ("04.04") and the number of their recorded runs (1 to 3)
@@ -75,10 +80,24 @@ bool ParseFault(const char* text, std::string& command, int& count)
     return end != equals + 1 && *end == '\0' && count >= 0;
 }
 
+bool ReadLocalFile(const char* path, std::string& bytes)
+{
+    FILE* file = std::fopen(path, "rb");
+    if (file == nullptr)
+        return false;
+    char buffer[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.append(buffer, got);
+    std::fclose(file);
+    return true;
+}
+
 int Usage()
 {
     std::fprintf(stderr,
                  "usage: kalvix-loggersim [--persona NAME] [--log FILE] [--cli-line TEXT]... [--silent CMD=K]\n"
+                 "       [--record N=PATH]... [--file LOGGERPATH=PATH]...\n"
                  "                        [--foreign CMD=K] [--damage CMD=K] [--busy CMD=K] [--split CMD]\n"
                  "                        [--stamp 1] [--logger-type N] [--protocol MAJOR.MINOR] [--runs N]\n"
                  "                        [--telemetry T|L|t|Y] [--interleave N] [--wrong-block CMD=K]\n"
@@ -187,6 +206,16 @@ int main(int argc, char** argv)
                 return Usage();
         } else if (option == "--log") {
             logPath = value;
+        } else if (option == "--record" || option == "--file") {
+            const char* equals = std::strchr(value, '=');
+            std::string bytes;
+            if (equals == nullptr || !ReadLocalFile(equals + 1, bytes))
+                return Usage();
+            const std::string key(value, static_cast<std::size_t>(equals - value));
+            if (option == "--record")
+                logger.Service().CalibrationAreas()[std::atoi(key.c_str())] = bytes;
+            else
+                logger.Service().Files()[key] = bytes;
         } else if (option == "--stamp") {
             stamp = std::strcmp(value, "1") == 0;
         } else if (option == "--cli-line") {

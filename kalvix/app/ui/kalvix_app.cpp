@@ -555,6 +555,8 @@ void CKalvixApp::CreateDocument()
     RegisterMainViewTemplates(*m_templates);
     m_document = std::make_unique<CKalvixDoc>();
     PrepareDocument(*m_document);
+    // The logger's events fill the document's runs.
+    m_document->RegisterCommsEventHandlers(m_commsManager.get());
     m_document->GetSetUpHooks().promptProcessFileName = [this](bool open, const CString& proposed) {
         CString filter = Text(485);
         if (filter.IsEmpty())
@@ -623,6 +625,8 @@ BOOL CKalvixApp::CreateMainWindow(const CString& handOver)
     }
     CCommandRouter::Instance().SetTarget(CCommandRouter::Application, this);
     RegisterCommandRunners(m_frame->GetWindow());
+    // The device manager's download request runs the download command.
+    m_frame->m_onStartDownload = [this] { m_document->DownloadLogger(); };
     m_frame->m_onPredictionEvent = [this](int event) {
         if (event == 1)
             m_document->OnPredictionAborted();

@@ -2,6 +2,8 @@
 
 #include "kalvix/app/help_utility.h"
 #include "kalvix/app/ui/kalvix_app.h"
+#include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/model/run/vekfile.h"
 
 BOOL CKalvixAppServices::ShowDialogHelp(UINT dialogId)
 {
@@ -27,4 +29,16 @@ CUnitsFormatter* CKalvixAppServices::GetUnitsFormatter() const
 CString CKalvixAppServices::GetProgramFolder() const
 {
     return m_app.GetProgramFolder();
+}
+
+CCommsManager* CKalvixAppServices::GetCommsManager() const
+{
+    return m_app.GetCommsManager();
+}
+
+const CProcessFile* CKalvixAppServices::GetCurrentProcessFile() const
+{
+    CKalvixDoc* document = m_app.GetDocument();
+    const CVekfile* run = document != nullptr ? document->GetVekfile() : nullptr;
+    return run != nullptr ? run->GetProcessFile() : nullptr;
 }

@@ -16,6 +16,8 @@ public:
     CGlobalDebugOptions* GetDebugOptions() const override;
     CUnitsFormatter* GetUnitsFormatter() const override;
     CString GetProgramFolder() const override;
+    CCommsManager* GetCommsManager() const override;
+    const CProcessFile* GetCurrentProcessFile() const override;
 
 private:
     CKalvixApp& m_app;

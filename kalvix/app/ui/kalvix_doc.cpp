@@ -155,6 +155,8 @@ CKalvixDoc::~CKalvixDoc()
     // Calculations still running are cancelled and waited for; their
     // results are dropped.
     m_background.reset();
+    // No logger event may reach a document that is gone.
+    UnregisterCommsEventHandlers();
     // The run model must not call back into a document that is gone.
     if (GetProductFactoryHookOwner() == this)
         SetProductFactoryHook(nullptr);
@@ -658,6 +660,7 @@ void CKalvixDoc::RegisterCommands()
     OnCommand(ID_GRAPH_TEMPERATURE, [this] { ShowTemperatureGraph(); });
     OnCommand(ID_LIVE_DISPLAY_HINT, [this] { UpdateAllViews(kHintLiveDisplayMode5); });
     OnCommand(ID_EDIT_PROCESS_FILE, [this] { OnEditProcessFile(); });
+    OnCommand(ID_DOWNLOAD_LOGGER, [this] { DownloadLogger(); });
     OnCommand(ID_SAVE_PROCESS_FILE_AS, [this] { OnSaveProcessFileAs(); });
     // The class library's own save-as and close; the program's commands
     // follow the rule table.

@@ -42,7 +42,9 @@ class CLiveMeasurementsDlg;
 class QWidget;
 class CAreaUnderCurveAnalysisOptionsDlg;
 class CAnalysisPropertyPageSolarUniformity;
+class CCommsManager;
 struct SCommandState;
+struct SCommsManagerEvent;
 
 // One open entry: the file's path (empty when never saved), the object the
 // document owns, when it was added, and whether it was changed.
@@ -706,6 +708,47 @@ public:
     SAutoSaveRecovery& GetAutoSaveRecovery() { return m_autoSave; }
     int AddToRecentFiles(const CString& path, const CString& name);
 
+    // --- logger events and downloads (kalvix_doc_download.cpp)
+    // The application's communications manager (not owned; null without).
+    void SetCommsManager(CCommsManager* manager) { m_pCommsManager = manager; }
+    CCommsManager* GetCommsManager() const { return m_pCommsManager; }
+    // The document's handlers of the logger's events, registered at the
+    // manager where not registered yet (a second call adds only what is
+    // missing); unregistered while a dialog with handlers of its own talks
+    // to the logger. The handler ids in registration order (-1: none).
+    static constexpr int kCommsHandlerCount = 12;
+    void RegisterCommsEventHandlers(CCommsManager* manager);
+    void UnregisterCommsEventHandlers();
+    int GetCommsHandlerId(int index) const;
+    // The run the logger's events concern: outside a live session the run
+    // of that logger number in the current entry.
+    CVekfile* FindTelemetryRun(WORD transmitter, int* runIndex, int* recordIndex) const;
+    // The download command: every run the logger holds into a run file of
+    // its own, set up, analysed and named; the user saves it.
+    void DownloadLogger();
+    // The selected runs of the list (bit i of the mask: position i), each
+    // into a new run file, merged into one with combine; 0 when aborted.
+    int DownloadRuns(int count, unsigned mask, int combine, const std::vector<unsigned>& runs);
+    // A new current run file for a download with its set-up and analyses,
+    // titled "Download %d" in a multi-run download, else "Untitled"; null
+    // when none could be made.
+    CVekfile* CreateDownloadVekfile(int multiRun);
+    // A new run set up as every downloaded run before its readings arrive:
+    // the given process file, else the default set-up (flags: report a load
+    // error, downloaded, use the logger's trigger). False when it could not.
+    bool SetUpRunFile(CVekfile* run, CProcessFile* file, const CString& name, int reportLoadError, int downloaded,
+                      int useLoggerTrigger);
+    // After the readings arrived: set-up, defaults, analyses, name; the run
+    // is left modified.
+    void FinishDownloadedRun(CVekfile* run, int autoName, int askSetUp, const CString& setUpName,
+                             int reportSetUpError, int keepName);
+    void AnalyseDownloadedRun(CVekfile* run, int autoName, int applyDownloadOptions, int keepName);
+    int GetNextDownloadNumber() const { return m_nNextDownloadNumber; }
+    bool IsTransferStep() const { return m_bTransferStep; }
+    // Asked when the logger does not answer (IDCANCEL ends the download,
+    // IDOK tries again); by default a message box.
+    std::function<int()> m_loggerNotReadyPrompt;
+
     // --- busy and live state
     bool IsBusy() const { return m_bBusy; }
     void SetBusy(bool busy) { m_bBusy = busy; }
@@ -973,6 +1016,13 @@ private:
     void TakeBackgroundResults(CVekfile* run, CVekfile& calculated);
     long long m_backgroundReadings = kBackgroundCalculationReadings;
     std::unique_ptr<CBackgroundRunCalculation> m_background;
+
+    // --- logger events and downloads
+    int OnCommsEvent(int handler, const SCommsManagerEvent& event);
+    CCommsManager* m_pCommsManager = nullptr;
+    int m_commsHandlerIds[kCommsHandlerCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    int m_nNextDownloadNumber = 1;
+    bool m_bTransferStep = false;
 
     // --- analysis tool windows
     CAreaUnderCurveAnalysisOptionsDlg* m_pAreaUnderCurveOptions = nullptr;

@@ -69,6 +69,8 @@ void CSampledDownloadProgressDlg::ReadRuns()
     m_bCancelRequested = 0;
     for (int position = 0; position < m_nRunCount && !m_bCancelRequested; ++position) {
         auto run = std::make_unique<CVekfile>(0);
+        if (m_setUpRun)
+            m_setUpRun(run.get());
         const int loggerRun = m_pRunMap != nullptr && position < static_cast<int>(m_pRunMap->size())
                                   ? static_cast<int>((*m_pRunMap)[static_cast<size_t>(position)])
                                   : position;

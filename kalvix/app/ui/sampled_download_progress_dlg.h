@@ -31,6 +31,10 @@ public:
     void ReadRuns();
 
     SSampledDownloadSettings m_settings;
+    // Sets each new preview run up as the document sets up a downloaded run
+    // before its readings arrive (the document installs it; empty: the run
+    // stays as made).
+    std::function<void(CVekfile*)> m_setUpRun;
     // Called after each run (the position read); lets a test act between
     // runs.
     std::function<void(int position)> m_afterRun;

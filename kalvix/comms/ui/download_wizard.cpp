@@ -3,8 +3,14 @@
 #include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/options/program_options.h"
 #include "kalvix/wizard/ui/wizard_choice_pages.h"
 #include "kalvix/wizard/ui/wizard_save_vekfile_page.h"
+#include "kalvix/foundation/command_ids.h"
+#include "platform/ui/command.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QMetaObject>
 
 namespace {
 
@@ -54,4 +60,13 @@ int CDownloadWizard2::DefineSequence()
     SetBackPage(kPageChoosePrint, kPageChooseSave);
     SetShowSequenceNumber(0);
     return 1;
+}
+
+void PrintCurrentVekfileDirect()
+{
+    if (CGlobalOptions* options = GetProgramOptions())
+        options->GetPrintOptions().SetReportType(0);
+    if (QCoreApplication* application = QCoreApplication::instance())
+        QMetaObject::invokeMethod(
+            application, [] { CCommandRouter::Instance().Execute(ID_FILE_PRINT_DIRECT); }, Qt::QueuedConnection);
 }

@@ -28,3 +28,8 @@ public:
 private:
     CVekfile* m_pRun;
 };
+
+// The print page's action: the run report becomes the pending print kind
+// and the direct print command is posted to the main window, which prints
+// the current run once the wizard has closed.
+void PrintCurrentVekfileDirect();

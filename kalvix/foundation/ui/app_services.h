@@ -10,8 +10,10 @@
 #include "platform/afx/afxstring.h"
 #include "platform/afx/types.h"
 
+class CCommsManager;
 class CGlobalDebugOptions;
 class CGlobalOptions;
+class CProcessFile;
 class CUnitsFormatter;
 
 class IAppServices
@@ -33,6 +35,13 @@ public:
     // The program's folder, without a trailing separator (where file
     // prompts start when they are given no folder).
     virtual CString GetProgramFolder() const = 0;
+
+    // --- the logger: the application's communications manager, which the
+    // wizards and dialogs talking to a logger run on (null: none).
+    virtual CCommsManager* GetCommsManager() const { return nullptr; }
+    // The process file of the document's current run (null: none), which a
+    // live run of a wizard starts from.
+    virtual const CProcessFile* GetCurrentProcessFile() const { return nullptr; }
 
     // --- the main frame (status and tool bars) and opening another window
     // by its command: not needed by a window below the application yet.

@@ -4,6 +4,7 @@
 #include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/comms/protocol/protocol.h"
 #include "kalvix/comms/layer/logger_link.h"
+#include "kalvix/comms/ui/comms_wizard.h"
 #include "kalvix/comms/ui/download_logger_progress_dlg.h"
 #include "kalvix/comms/ui/logger_programming_pages.h"
 #include "kalvix/foundation/ui/app_services.h"
@@ -88,7 +89,8 @@ int CTestProfilePromptOvenStabilizeDlg::OnHelp()
 // ---------------------------------------------------------------------------
 
 CTestProfileWizard::CTestProfileWizard(QWidget* parent, CRecipe* recipe, COven* oven, ICommsLink* comms)
-    : CWizard(IDD_TEST_PROFILE_WIZARD, parent, 20, -1), m_pComms(comms), m_pRecipe(recipe), m_pOven(oven)
+    : CWizard(IDD_TEST_PROFILE_WIZARD, parent, 20, -1), m_pComms(comms != nullptr ? comms : GetApplicationCommsLink()),
+      m_pRecipe(recipe), m_pOven(oven)
 {
     for (int& handler : m_handlers)
         handler = -1;

@@ -1,6 +1,7 @@
 #include "kalvix/wizard/ui/wave_solder_wizard.h"
 
 #include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/ui/comms_wizard.h"
 #include "kalvix/comms/ui/download_logger_progress_dlg.h"
 #include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/logger/logger_attributes.h"
@@ -92,7 +93,8 @@ void ApplyWaveSolderReset(CResetParameters& parameters, int loggerType, int wave
 CWaveSolderWizardDlg::CWaveSolderWizardDlg(QWidget* parent, ICommsLink* comms, CGlobalOptions* options,
                                            CGlobalDebugOptions* debug)
     : CWizard(IDD_WAVE_SOLDER_WIZARD, parent, 20, -1),
-      m_pAnalysisParameters(std::make_unique<CWaveSolderAnalysisParameters>()), m_pComms(comms),
+      m_pAnalysisParameters(std::make_unique<CWaveSolderAnalysisParameters>()),
+      m_pComms(comms != nullptr ? comms : GetApplicationCommsLink()),
       m_pOptions(options), m_pDebug(debug)
 {
     SetTitlePrefix(LoadWizardString(IDS_WAVE_SOLDER_PREFIX));

@@ -1,5 +1,7 @@
 #include "kalvix/wizard/ui/wizard_choice_pages.h"
 
+#include "kalvix/comms/ui/download_wizard.h"
+
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/program_options.h"
@@ -14,14 +16,7 @@
 
 namespace {
 
-void PrintFromMainWindow()
-{
-    if (CGlobalOptions* options = GetProgramOptions())
-        options->GetPrintOptions().SetReportType(0);
-    CCommandRouter::Instance().Execute(ID_FILE_PRINT_COMMAND);
-}
-
-void (*g_printAction)() = &PrintFromMainWindow;
+void (*g_printAction)() = &PrintCurrentVekfileDirect;
 
 QPushButton* AddChoiceButton(CDialog* page, int id, const char* text)
 {
@@ -175,7 +170,7 @@ CString CWizardSelectPrintVekfileDlg::GetPageTitle()
 
 void CWizardSelectPrintVekfileDlg::SetPrintAction(void (*action)())
 {
-    g_printAction = action ? action : &PrintFromMainWindow;
+    g_printAction = action ? action : &PrintCurrentVekfileDirect;
 }
 
 void CWizardSelectPrintVekfileDlg::OnChoice(bool print)

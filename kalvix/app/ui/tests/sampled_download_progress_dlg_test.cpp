@@ -55,12 +55,20 @@ protected:
 TEST_F(SampledDialog, EveryRunGetsAnEntryNullWhenItCannotBeRead)
 {
     CSampledDownloadProgressDlg dialog(nullptr, 5, &list, session.manager.GetLogger(), nullptr);
+    // The document sets every preview up before its readings arrive.
+    std::vector<int> probesWhenSetUp;
+    dialog.m_setUpRun = [&](CVekfile* run) {
+        probesWhenSetUp.push_back(run->GetProbeCount());
+        run->SetLoggerName("set up");
+    };
     EXPECT_EQ(Run(dialog), IDOK);
+    EXPECT_EQ(probesWhenSetUp, std::vector<int>(5, 0));
     ASSERT_EQ(list.size(), 5u);
     EXPECT_EQ(list[1], nullptr);
     ASSERT_NE(list[0], nullptr);
     EXPECT_EQ(list[0]->GetVekfile()->GetProbeCount(), 2);
     EXPECT_EQ(list[0]->m_bHasDate, 1) << "the run's clock";
+    EXPECT_EQ(list[0]->GetVekfile()->GetLoggerName(), CString("set up"));
     EXPECT_EQ(dialog.GetShownPercent(), 100);
 }
 

@@ -24,11 +24,15 @@ public:
     CGlobalDebugOptions* GetDebugOptions() const override { return debugOptions; }
     CUnitsFormatter* GetUnitsFormatter() const override { return unitsFormatter; }
     CString GetProgramFolder() const override { return programFolder; }
+    CCommsManager* GetCommsManager() const override { return commsManager; }
+    const CProcessFile* GetCurrentProcessFile() const override { return processFile; }
 
     CGlobalOptions* options = nullptr;
     CGlobalDebugOptions* debugOptions = nullptr;
     CUnitsFormatter* unitsFormatter = nullptr;
     CString programFolder;
+    CCommsManager* commsManager = nullptr;
+    const CProcessFile* processFile = nullptr;
     BOOL helpFound = TRUE;
     std::vector<UINT> helpTopics;   // the dialog ids whose help was asked for
 

@@ -1,0 +1,385 @@
+// The document and the logger: the handlers through which a logger's
+// events fill the run they concern (outside a live session the current
+// run), and the download command that reads the logger's runs into new run
+// files, sets each up, analyses and names it.
+#include "kalvix/app/ui/kalvix_doc.h"
+
+#include "kalvix/app/comms/download_file.h"
+#include "kalvix/app/ui/download_multiple_runs_dialog.h"
+#include "kalvix/app/ui/sampled_download_progress_dlg.h"
+#include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/ui/download_logger_progress_dlg.h"
+#include "kalvix/comms/ui/logger_run_events.h"
+#include "kalvix/comms/usb/usb_devices.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/logger/logger_attributes.h"
+#include "kalvix/logger/logger_capabilities.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "platform/ui/message_box.h"
+#include "platform/win/clock.h"
+
+#include <memory>
+
+namespace kalvix_doc_download {
+namespace {
+
+constexpr UINT kDownloadTitleString = 273;   // "Download %d"
+constexpr UINT kUntitledString = 149;
+constexpr UINT kLoggerNotReadyString = 140;   // connect the logger and try again
+constexpr int kInsufficientReadingsError = 14;
+constexpr int kNotTriggeredError = 15;
+
+// The document's handlers in registration order: the event bit of each.
+constexpr int kHandlerMasks[CKalvixDoc::kCommsHandlerCount] = {
+    kCommsEventDataRecord,        kCommsEventIntervalChange,   kCommsEventAttributesAndTrigger,
+    kCommsEventProfiles,          kCommsEventStatistics,       kCommsEventInternalTemperature,
+    kCommsEventLoggerStatus,      kCommsEventResetParameters,  kCommsEventWarningFlag,
+    kCommsEventMessage,           kCommsEventFirstStatusWord,  kCommsEventSecondStatusWord,
+};
+
+CString LoadText(UINT id, const char* fallback)
+{
+    CString text;
+    if (!text.LoadString(id) || text.IsEmpty())
+        text = fallback;
+    return text;
+}
+
+int CelsiusShown()
+{
+    IAppServices* services = GetAppServices();
+    CUnitsFormatter* units = services != nullptr ? services->GetUnitsFormatter() : nullptr;
+    return units == nullptr || units->GetTemperatureUnit() == 0 ? 1 : 0;
+}
+
+// The logger types whose runs are downloaded one by one when the logger
+// keeps several.
+bool IsMultiRunType(int type)
+{
+    return type == 10 || type == 19 || type == 23 || type == 24 || type == 25 || type == 26;
+}
+
+bool IsSlotListType(int type) { return type == 23 || type == 24 || type == 26; }
+
+} // namespace
+} // namespace kalvix_doc_download
+
+
+// ---------------------------------------------------------------------------
+// The logger's events
+
+void CKalvixDoc::RegisterCommsEventHandlers(CCommsManager* manager)
+{
+    if (manager == nullptr)
+        return;
+    m_pCommsManager = manager;
+    for (int i = 0; i < kCommsHandlerCount; ++i) {
+        if (m_commsHandlerIds[i] != -1)
+            continue;
+        m_commsHandlerIds[i] = manager->RegisterEventHandler(
+            kalvix_doc_download::kHandlerMasks[i], [this, i](const SCommsManagerEvent& event) { return OnCommsEvent(i, event); });
+    }
+}
+
+void CKalvixDoc::UnregisterCommsEventHandlers()
+{
+    for (int& id : m_commsHandlerIds) {
+        if (id != -1 && m_pCommsManager != nullptr)
+            m_pCommsManager->RemoveEventHandler(id);
+        id = -1;
+    }
+}
+
+int CKalvixDoc::GetCommsHandlerId(int index) const
+{
+    return index >= 0 && index < kCommsHandlerCount ? m_commsHandlerIds[index] : -1;
+}
+
+CVekfile* CKalvixDoc::FindTelemetryRun(WORD transmitter, int* runIndex, int* recordIndex) const
+{
+    if (runIndex != nullptr)
+        *runIndex = -1;
+    if (recordIndex != nullptr)
+        *recordIndex = 0;
+    CVekfile* run = GetVekfile(transmitter, -1);
+    if (run != nullptr && runIndex != nullptr)
+        *runIndex = m_nCurrent;
+    return run;
+}
+
+int CKalvixDoc::OnCommsEvent(int handler, const SCommsManagerEvent& event)
+{
+    // Outside a live session the events fill the current run; a live
+    // session's runs are filled by the session.
+    CVekfile* run = IsRealTimeModeActive() ? nullptr : FindTelemetryRun(0, nullptr, nullptr);
+    switch (kalvix_doc_download::kHandlerMasks[handler]) {
+    case kCommsEventDataRecord: {
+        if (event.count != 5)
+            return -1;
+        if (run == nullptr || event.first == nullptr)
+            return -1;
+        return AddRunDataRecord(run, event, kalvix_doc_download::CelsiusShown());
+    }
+    case kCommsEventIntervalChange: return ApplyRunIntervalChange(run, event);
+    case kCommsEventAttributesAndTrigger: return ApplyRunLoggerDetails(run, event);
+    case kCommsEventProfiles: return ApplyRunProfiles(run, event);
+    case kCommsEventStatistics: return ApplyRunStatistics(run, event);
+    case kCommsEventInternalTemperature: return ApplyRunInternalTemperature(run, event);
+    case kCommsEventLoggerStatus: return event.count == 5 ? 1 : -1;
+    case kCommsEventResetParameters: return ApplyRunResetParameters(run, event);
+    case kCommsEventWarningFlag: return ApplyRunTemperatureLimit(run, event);
+    case kCommsEventMessage: return ApplyRunLoggerText(run, event);
+    case kCommsEventFirstStatusWord:
+    case kCommsEventSecondStatusWord: return ApplyRunStatusWord(run, event);
+    default: return -1;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Downloading
+
+bool CKalvixDoc::SetUpRunFile(CVekfile* run, CProcessFile* file, const CString& name, int reportLoadError,
+                              int downloaded, int useLoggerTrigger)
+{
+    return run != nullptr && AssignProcessFile(file, run, false, name, reportLoadError != 0, downloaded != 0,
+                                               useLoggerTrigger != 0);
+}
+
+CVekfile* CKalvixDoc::CreateDownloadVekfile(int multiRun)
+{
+    CVekfile* run = AddVekfile(nullptr);
+    if (run == nullptr)
+        return nullptr;
+    const int index = m_nCurrent;
+    if (!SetUpRunFile(run, nullptr, CString(), 1, 0, 1) || !AddDefaultAnalyses(run)) {
+        RemoveEntry(index);
+        delete run;
+        m_nCurrent = GetEntryCount() - 1;
+        return nullptr;
+    }
+    CString title;
+    if (multiRun) {
+        title.Format(kalvix_doc_download::LoadText(kalvix_doc_download::kDownloadTitleString, "Download %d"), m_nNextDownloadNumber);
+        ++m_nNextDownloadNumber;
+    } else {
+        title = kalvix_doc_download::LoadText(kalvix_doc_download::kUntitledString, "Untitled");
+    }
+    run->SetFilename(title);
+    if (m_frame != nullptr)
+        m_frame->AddRunTab(title, CString(), TRUE, TRUE, -1);
+    SetCurrentEntry(index);
+    UpdateAllViews(kHintRedraw);
+    return run;
+}
+
+void CKalvixDoc::FinishDownloadedRun(CVekfile* run, int autoName, int askSetUp, const CString& setUpName,
+                                     int reportSetUpError, int keepName)
+{
+    if (run == nullptr)
+        return;
+    if (!AssignProcessFile(nullptr, run, askSetUp != 0, setUpName, reportSetUpError != 0, false, true))
+        return;
+    ApplyInternalTemperatureOption(run);
+    SetUpProcessFileDefaults(run);
+    AnalyseDownloadedRun(run, autoName, 1, keepName);
+}
+
+void CKalvixDoc::AnalyseDownloadedRun(CVekfile* run, int autoName, int applyDownloadOptions, int keepName)
+{
+    if (run == nullptr)
+        return;
+    (void)autoName;
+    (void)keepName;
+    if (!AddDefaultAnalyses(run))
+        return;
+    if (applyDownloadOptions)
+        ApplyOpenOptions(run, FALSE);
+    const bool analysisZoom = UseAnalysisZoom(run);
+    RecalculateVekfile(run, {.renewZooms = true, .useProcessZoom = analysisZoom, .calculateResults = true});
+    // The run keeps its title until the user saves it.
+    UpdateEntryTitle(TRUE, m_nCurrent);
+    UpdateAllViews(kHintRedraw);
+}
+
+int CKalvixDoc::DownloadRuns(int count, unsigned mask, int combine, const std::vector<unsigned>& runs)
+{
+    CCommsManager* manager = m_pCommsManager;
+    if (manager == nullptr || m_frame == nullptr)
+        return 0;
+    int last = -1;
+    for (int i = 0; i < count; ++i)
+        if (mask >> (i % 32) & 1u)
+            last = i;
+    bool aborted = false;
+    std::vector<CVekfile*> downloaded;
+    std::vector<unsigned> runMap = runs;
+    for (int i = 0; i < count && !aborted; ++i) {
+        if (!(mask >> (i % 32) & 1u))
+            continue;
+        CVekfile* run = CreateDownloadVekfile(1);
+        if (run == nullptr)
+            continue;
+        CDownloadLoggerProgressDlg dialog(m_frame->GetWindow(), manager);
+        dialog.SetOutputVekfile(run);
+        dialog.SetRunIndex(i);
+        dialog.m_bMultiRun = 1;
+        dialog.m_nRunCount = count;
+        dialog.m_pRunMap = &runMap;
+        dialog.SetAutoClose(i != last ? 1 : 0);
+        if (combine && i > 0)
+            dialog.m_bReadExtras = 0;
+        if (dialog.DoModal() != IDOK) {
+            const int error = dialog.GetLastError();
+            UpdateEntryTitle(FALSE, m_nCurrent);
+            CloseEntry(-1, TRUE, FALSE);
+            if (!combine && (error == kalvix_doc_download::kInsufficientReadingsError || error == kalvix_doc_download::kNotTriggeredError))
+                continue;
+            aborted = true;
+            break;
+        }
+        if (combine) {
+            AddDefaultAnalyses(run);
+            RecalculateVekfile(run, {.renewZooms = true, .useProcessZoom = UseAnalysisZoom(run),
+                                     .calculateResults = true});
+            UpdateEntryTitle(FALSE, m_nCurrent);
+            downloaded.push_back(run);
+        } else {
+            const bool step = m_bTransferStep;
+            m_bTransferStep = true;
+            FinishDownloadedRun(run, 1, 1, CString(), 1, 1);
+            m_bTransferStep = step;
+            CheckVekfileOven(run);
+        }
+        Sleep(500);
+    }
+    const int k = static_cast<int>(downloaded.size());
+    if (combine && k >= 1) {
+        m_nNextDownloadNumber -= k;
+        int result = 0;
+        std::unique_ptr<CVekfile> merged(CVekfile::CombineRuns(downloaded, kalvix_doc_download::CelsiusShown(), false, 0, 0, &result, false));
+        CVekfile* first = downloaded.front();
+        if (merged) {
+            *first = *merged;
+            merged.reset();
+            AddDefaultAnalyses(first);
+            for (int closing = 1; closing < k; ++closing) {
+                UpdateEntryTitle(FALSE, m_nCurrent);
+                CloseEntry(m_nCurrent, TRUE, FALSE);
+            }
+            int index = -1;
+            for (int e = 0; e < GetEntryCount(); ++e)
+                if (GetEntryRun(e) == first)
+                    index = e;
+            if (index >= 0)
+                SetCurrentEntry(index);
+            UpdateAllViews(kHintRedraw);
+            CString title;
+            title.Format(kalvix_doc_download::LoadText(kalvix_doc_download::kDownloadTitleString, "Download %d"), m_nNextDownloadNumber++);
+            first->SetFilename(title);
+            const bool step = m_bTransferStep;
+            m_bTransferStep = true;
+            FinishDownloadedRun(first, 0, 1, CString(), 1, 0);
+            m_bTransferStep = step;
+            CheckVekfileOven(first);
+        }
+    }
+    return aborted ? 0 : 1;
+}
+
+void CKalvixDoc::DownloadLogger()
+{
+    CloseEditTools(TRUE, -1);
+    if (m_frame == nullptr || m_bBusy)
+        return;
+    m_bBusy = true;
+    CCommsManager* manager = m_pCommsManager;
+    if (manager != nullptr) {
+        bool loop = true;
+        int failures = 0;
+        while (loop) {
+            manager->CreateLogger();
+            manager->ConfigurePort();
+            CLogger* logger = manager->GetLogger();
+            if (logger == nullptr)
+                break;
+            manager->ChooseTransport(0, 0);
+            if (!logger->ReadAttributes(logger->GetCapabilities(), CString())) {
+                if (failures < 3 && IsLoggerAttached()) {
+                    ++failures;
+                    continue;
+                }
+                ++failures;
+                logger->Disconnect();
+                const int answer = m_loggerNotReadyPrompt
+                                       ? m_loggerNotReadyPrompt()
+                                       : AfxMessageBox(kalvix_doc_download::LoadText(kalvix_doc_download::kLoggerNotReadyString,
+                                                                "Connect the logger to the computer."),
+                                                       MB_OKCANCEL | MB_ICONEXCLAMATION);
+                if (answer == IDCANCEL)
+                    break;
+                continue;
+            }
+            loop = false;
+            // The download dialog connects afresh for the run (a CM logger
+            // wakes up for each exchange).
+            logger->Disconnect();
+            const CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
+            const int type = attributes->GetLoggerType();
+            int count = attributes->GetRecordedRunCount();
+            const bool multiRun = count > 0 && attributes->GetSingleRunFlag() == 0 && kalvix_doc_download::IsMultiRunType(type);
+            std::vector<unsigned> runs;
+            if (multiRun && kalvix_doc_download::IsSlotListType(type)) {
+                count = manager->GetStoredRuns(type, &runs);
+            } else {
+                for (int i = 0; i < count; ++i)
+                    runs.push_back(static_cast<unsigned>(i));
+            }
+            if (multiRun && (type == 10 || type == 24)) {
+                DownloadRuns(count, 0xFFFFFFFFu, 0, runs);
+            } else if (multiRun) {
+                unsigned mask = 0xFFFFFFFFu;
+                int combine = 0;
+                bool cancelled = false;
+                if (count >= 2) {
+                    CDownloadFileList files;
+                    CSampledDownloadProgressDlg sampled(m_frame->GetWindow(), count, &files, logger, &runs);
+                    sampled.m_setUpRun = [this](CVekfile* preview) { SetUpRunFile(preview, nullptr, CString(), 1, 0, 1); };
+                    cancelled = sampled.DoModal() == IDCANCEL;
+                    if (!files.empty()) {
+                        CDownloadMultipleRunsDialog choose(m_frame->GetWindow(), &files, type);
+                        if (choose.DoModal() != 0 && choose.m_selectionMask != 0) {
+                            mask = choose.m_selectionMask;
+                            combine = choose.m_nCheckResult;
+                        }
+                    }
+                    ClearDownloadFileList(files);
+                }
+                if (!cancelled)
+                    DownloadRuns(count, mask, combine, runs);
+            } else {
+                CVekfile* run = CreateDownloadVekfile(0);
+                if (run != nullptr) {
+                    CDownloadLoggerProgressDlg dialog(m_frame->GetWindow(), manager);
+                    dialog.SetOutputVekfile(run);
+                    if (dialog.DoModal() == IDOK) {
+                        const bool step = m_bTransferStep;
+                        m_bTransferStep = true;
+                        FinishDownloadedRun(run, 1, 1, CString(), 1, 0);
+                        m_bTransferStep = step;
+                        CheckVekfileOven(run);
+                    } else {
+                        UpdateEntryTitle(FALSE, m_nCurrent);
+                        CloseEntry(-1, TRUE, FALSE);
+                    }
+                }
+            }
+        }
+        manager->DisconnectLogger();
+    }
+    m_bRealTime = false;
+    m_bMonitoringSession = false;
+    m_bBusy = false;
+}

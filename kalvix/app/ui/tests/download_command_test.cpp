@@ -1,0 +1,330 @@
+// The download command of the running program against the simulated logger
+// on a pseudo-terminal, through the real serial transport: the run is read
+// from the menus' command into a new run file with its extras, saved,
+// opened again and analysed, and its results match the simulator's trace.
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/analysis_results.h"
+#include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
+#include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/app/ui/kalvix_app.h"
+#include "kalvix/app/ui/main_frame.h"
+#include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/telemetry/logger_data_packet.h"
+#include "kalvix/comms/tests/support/simulator_process.h"
+#include "kalvix/comms/transport/serial_port.h"
+#include "kalvix/comms/ui/download_logger_progress_dlg.h"
+#include "kalvix/foundation/command_ids.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/logger/cal_cert_info.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/options/global_options.h"
+#include "platform/ui/command.h"
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/modal_loop.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+
+namespace download_command_test {
+namespace {
+
+using namespace app_ui_fixture;
+
+constexpr int kPort = 63;
+
+class DownloadApp : public CKalvixApp
+{
+public:
+    using CKalvixApp::CKalvixApp;
+
+protected:
+    bool LoadLanguagePack(const CString&) override { return true; }
+    QString FindRunningInstance() override { return QString(); }
+    void PassFileToRunningInstance(const QString&, const CString&) override {}
+    bool SaveGlobalOptions() override { return true; }
+    void ShowMainWindow(bool) override {}
+};
+
+std::string Le32(std::uint32_t value)
+{
+    std::string bytes(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        bytes[static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i) & 0xFF);
+    return bytes;
+}
+
+// The readings of the download as the logger delivered them, per channel.
+struct STrace
+{
+    std::map<int, std::vector<double>> channels;
+    int OnData(const SCommsManagerEvent& event)
+    {
+        auto* packet = static_cast<CLoggerDataPacket*>(event.first);
+        if (packet == nullptr)
+            return 0;
+        const CPacketData& data = packet->m_Readings;
+        std::vector<double> readings(static_cast<size_t>(data.GetReadingCount()));
+        for (int i = 0; i < data.GetReadingCount(); ++i)
+            data.GetReading(i, &readings[static_cast<size_t>(i)]);
+        if (data.GetFormat() == CPacketData::formatOneProbe) {
+            std::vector<double>& channel = channels[data.GetChannel()];
+            channel.insert(channel.end(), readings.begin(), readings.end());
+            return 1;
+        }
+        // One reading per channel of each group's mask, groups one after
+        // the other.
+        size_t next = 0;
+        int groupStart = 0;
+        for (unsigned long long mask : data.GetChannelMasks()) {
+            const int width = mask != 0 ? 64 - __builtin_clzll(mask) : 0;
+            for (int c = 0; c < width && next < readings.size(); ++c)
+                if (mask >> c & 1ULL)
+                    channels[groupStart + c].push_back(readings[next++]);
+            groupStart += width;
+        }
+        return 1;
+    }
+};
+
+template <class Results>
+Results* FindResults(CVekfile* run, short type, CAnalysis** found)
+{
+    for (int s = 0; s < run->GetResultsSetCount(); ++s)
+        if (CResultsSet* set = run->GetResultsSet(s))
+            if (CAnalysis* analysis = set->FindAnalysis(type, 0))
+                if (auto* results = dynamic_cast<Results*>(analysis->GetResults())) {
+                    *found = analysis;
+                    return results;
+                }
+    return nullptr;
+}
+
+class DownloadCommand : public ::testing::Test
+{
+protected:
+    DownloadCommand()
+        : m_texts({{149, "Untitled"}, {24459, "~"}}),
+          m_boxes([this](const kalvix::ui::SMessageBoxRequest& request) {
+              messages.emplace_back(request.text);
+              return (request.type & 0xF) == MB_YESNOCANCEL || (request.type & 0xF) == MB_YESNO ? IDNO : IDOK;
+          })
+    {
+        char pattern[] = "/tmp/kxrt-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        m_runtime = made ? made : folder.Path("runtime");
+        ::setenv("KALVIX_RUNTIME_DIR", m_runtime.c_str(), 1);
+        std::ofstream(folder.Path("Installation.ini")) << "[INSTALLATION]\nProductFamily=" << kProductOven
+                                                       << "\nStartupMode=0\n";
+    }
+    ~DownloadCommand() override
+    {
+        SetSerialDevicePath(kPort, "");
+        std::error_code ec;
+        std::filesystem::remove_all(m_runtime, ec);
+    }
+    std::string WriteFile(const std::string& name, const std::string& bytes)
+    {
+        const std::string path = folder.Path(name);
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    // Starts the program on the simulator, runs the download command from
+    // the menus and closes the progress dialog once the run is read.
+    void Download(DownloadApp& app, const std::vector<std::string>& simulatorOptions, int vek21First,
+                  const std::function<void(CGlobalOptions&)>& configure = nullptr)
+    {
+        simulator = std::make_unique<SimulatorProcess>(simulatorOptions);
+        ASSERT_FALSE(simulator->SlavePath().empty());
+        SetSerialDevicePath(kPort, simulator->SlavePath());
+        ASSERT_TRUE(app.InitInstance({}));
+        CGlobalOptions* options = app.GetGlobalOptions();
+        options->SetPort(kPort);
+        options->SetBinary(0);
+        options->SetLookForVek21LoggerFirst(vek21First);
+        options->SetDownloadDebugLogWithRun(1);
+        options->SetEnableBluetooth(0);
+        if (configure)
+            configure(*options);
+        CCommsManager* manager = app.GetCommsManager();
+        ASSERT_NE(manager, nullptr);
+        const int traceId = manager->RegisterEventHandler(
+            kCommsEventDataRecord, [this](const SCommsManagerEvent& event) { return trace.OnData(event); });
+        kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& shown) {
+            auto* dialog = dynamic_cast<CDownloadLoggerProgressDlg*>(&shown);
+            if (dialog == nullptr)
+                return IDCANCEL;
+            ++dialogs;
+            shown.show();
+            QElapsedTimer timer;
+            timer.start();
+            while (dialog->GetEndCode() == 0 && dialog->GetDownloadState() != 2 && timer.elapsed() < 60000)
+                QApplication::processEvents(QEventLoop::AllEvents, 20);
+            if (dialog->GetEndCode() != 0)
+                return dialog->GetEndCode();
+            statusText = dialog->GetStatusText();
+            lastError = dialog->GetLastError();
+            shownPercent = dialog->GetShownPercent();
+            // The user closes a finished download.
+            dialog->CancelDownload();
+            return dialog->GetEndCode() != 0 ? dialog->GetEndCode() : IDCANCEL;
+        });
+        CCommandRouter::Instance().UpdateActions();
+        QAction* action = CCommandRouter::Instance().Action(ID_DOWNLOAD_LOGGER);
+        ASSERT_NE(action, nullptr);
+        ASSERT_TRUE(action->isEnabled());
+        action->trigger();
+        manager->RemoveEventHandler(traceId);
+    }
+    // Saves the current run under the name from the menus' save-as, closes
+    // and opens it again; the run read back.
+    CVekfile* SaveAndReopen(DownloadApp& app, const std::string& name)
+    {
+        CKalvixDoc* doc = app.GetDocument();
+        const std::string path = folder.Path(name);
+        {
+            kalvix::ui::CScopedFileChooserHandler chooser(
+                [&](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+                    paths.push_back(path.c_str());
+                    return true;
+                });
+            CCommandRouter::Instance().UpdateActions();
+            CCommandRouter::Instance().Action(ID_FILE_SAVE_AS)->trigger();
+        }
+        EXPECT_TRUE(std::filesystem::exists(path));
+        EXPECT_FALSE(doc->IsEntryModified(doc->GetCurrentIndex()));
+        doc->CloseEntry(-1, TRUE, FALSE);
+        EXPECT_EQ(doc->GetEntryCount(), 0);
+        EXPECT_EQ(doc->OpenVekfile(path.c_str()), 1);
+        doc->FinishResultsCalculations();
+        return doc->GetVekfile();
+    }
+    // Each probe's readings are the trace of its channel, and the maximum,
+    // minimum and time-at results follow from them.
+    void ExpectResultsOfTheTrace(CKalvixDoc* doc, CVekfile* run)
+    {
+        ASSERT_NE(run, nullptr);
+        ASSERT_GT(run->GetProbeCount(), 0);
+        // The time-at analysis at a level in the middle of the readings.
+        CAnalysisParameters* parameters = CAnalysisResults::FindParameters(run, CTimeAtMeasurementAnalysis::kType, 0);
+        auto* levels = dynamic_cast<CTimeAtMeasurementAnalysisParameters*>(parameters);
+        ASSERT_NE(levels, nullptr);
+        double lowest = 1e300, highest = -1e300;
+        for (const auto& [channel, values] : trace.channels)
+            for (double value : values) {
+                lowest = std::min(lowest, value);
+                highest = std::max(highest, value);
+            }
+        const double level = std::floor((lowest + highest) / 2.0) + 0.05;
+        levels->ClearLevels();
+        levels->AddLevel(level, 1, 0);
+        doc->RecalculateVekfile(run, {.renewZooms = true, .calculateResults = true});
+        doc->FinishResultsCalculations();
+        CAnalysis* analysis = nullptr;
+        auto* maxMin = FindResults<CMaximumMinimumAnalysisResults>(run, CMaximumMinimumAnalysis::kType, &analysis);
+        ASSERT_NE(maxMin, nullptr);
+        auto* timeAt = FindResults<CTimeAtMeasurementAnalysisResults>(run, CTimeAtMeasurementAnalysis::kType, &analysis);
+        ASSERT_NE(timeAt, nullptr);
+        int compared = 0;
+        for (int p = 0; p < run->GetProbeCount(); ++p) {
+            CProbeResult* probe = run->GetProbeResult(p);
+            if (probe == nullptr || probe->GetMeasurementType() != 0 || !probe->IsEnabled())
+                continue;
+            // A channel the logger recorded nothing for has no readings.
+            if (trace.channels.count(probe->GetProbeNumber() - 1) == 0) {
+                EXPECT_EQ(probe->GetSampleCount(), 0) << p;
+                continue;
+            }
+            const std::vector<double>& expected = trace.channels[probe->GetProbeNumber() - 1];
+            ASSERT_GE(expected.size(), 2u) << p;
+            ASSERT_EQ(probe->GetSampleCount(), static_cast<int>(expected.size())) << p;
+            for (int i = 0; i < probe->GetSampleCount(); ++i)
+                ASSERT_NEAR(probe->GetValue(static_cast<unsigned>(i)), expected[static_cast<size_t>(i)], 1e-6) << p << " " << i;
+            const CMaximumMinimumResult* result = maxMin->GetResult(p, 0);
+            ASSERT_NE(result, nullptr) << p;
+            EXPECT_NEAR(result->GetMaximum(), *std::max_element(expected.begin(), expected.end()), 1e-6) << p;
+            EXPECT_NEAR(result->GetMinimum(), *std::min_element(expected.begin(), expected.end()), 1e-6) << p;
+            // Time above the level: the samples above it, within a sample
+            // either way for each crossing.
+            CMilliseconds first, second;
+            ASSERT_TRUE(probe->GetSampleTime(0, first) && probe->GetSampleTime(1, second)) << p;
+            const long long interval = second.GetMilliseconds() - first.GetMilliseconds();
+            long long above = 0, crossings = 0;
+            for (size_t i = 0; i < expected.size(); ++i) {
+                above += expected[i] > level ? 1 : 0;
+                if (i > 0 && (expected[i] > level) != (expected[i - 1] > level))
+                    ++crossings;
+            }
+            const CTimeAtMeasurementResult* time = timeAt->GetResult(p, 0, 0);
+            ASSERT_NE(time, nullptr) << p;
+            EXPECT_NEAR(static_cast<double>(time->GetTime().GetMilliseconds()), static_cast<double>(above * interval),
+                        static_cast<double>((crossings + 1) * interval))
+                << p << " level " << level;
+            ++compared;
+        }
+        EXPECT_GT(compared, 0);
+    }
+
+    ScratchFolder folder;
+    CScopedStringTable m_texts;
+    kalvix::ui::CScopedMessageBoxHandler m_boxes;
+    std::vector<CString> messages;
+    std::string m_runtime;
+    std::unique_ptr<SimulatorProcess> simulator;
+    STrace trace;
+    int dialogs = 0;
+    CString statusText;
+    int shownPercent = 0;
+    int lastError = 0;
+};
+
+TEST_F(DownloadCommand, A21SeriesRunComesWithItsExtrasAndCorrections)
+{
+    // A type 25 logger with its certificate, debug log and event marks.
+    std::string certificate(1660, '\0');
+    certificate.replace(0, 4, Le32(17));
+    certificate.replace(4, 4, Le32(2));
+    certificate.replace(12, 4, Le32(1660));
+    certificate[22] = 1;
+    certificate.replace(1656, 4, Le32(4242));
+    const std::string certificatePath = WriteFile("certificate.bin", certificate);
+    const std::string logPath = WriteFile("debug.bin", std::string(20, '\0') + "boot ok\r\n");
+    DownloadApp app(folder.Folder());
+    Download(app,
+             {"--persona", "vek21-16", "--logger-type", "25", "--runs", "1", "--record", "17=" + certificatePath, "--record",
+              "23=" + logPath, "--record", "990=" + logPath},
+             1, [](CGlobalOptions& options) { options.SetAutoApplyLoggerCorrectionWhenDownloading(1); });
+    CKalvixDoc* doc = app.GetDocument();
+    EXPECT_EQ(dialogs, 1);
+    ASSERT_EQ(doc->GetEntryCount(), 1);
+    CVekfile* run = doc->GetVekfile();
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->GetLoggerType(), 25);
+    EXPECT_EQ(shownPercent, 100);
+    EXPECT_TRUE(statusText.IsEmpty()) << static_cast<const char*>(statusText);
+    ASSERT_NE(run->GetCalCertInfo(0), nullptr);
+    EXPECT_EQ(run->GetCalCertInfo(0)->m_nSerialNumber, 4242);
+    EXPECT_FALSE(run->GetDebugLogBytes().m_bytes.empty());
+    EXPECT_EQ(run->GetConfigBytes().m_bytes.size(), 244u);
+    // The option applies the certificate's corrections.
+    EXPECT_NE(run->GetProbeCalibrationOffsets(), nullptr);
+    CVekfile* reopened = SaveAndReopen(app, "vek21 run.vek");
+    ExpectResultsOfTheTrace(doc, reopened);
+    ASSERT_NE(reopened->GetCalCertInfo(0), nullptr);
+    EXPECT_EQ(reopened->GetConfigBytes().m_bytes.size(), 244u);
+    app.ExitInstance();
+}
+
+} // namespace
+} // namespace download_command_test

@@ -1,0 +1,95 @@
+// The document's handlers of the logger's events: registered once, let go
+// with the document, and filling the current run outside a live session.
+#include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/logger/logger_attributes.h"
+#include "kalvix/model/run/vekfile.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <gtest/gtest.h>
+
+namespace kalvix_doc_download_test {
+namespace {
+
+using namespace app_ui_fixture;
+
+class DocumentEvents : public ::testing::Test
+{
+protected:
+    DocumentEvents()
+    {
+        kalvix::ui::test::App();
+        doc.SetFrame(&frame);
+    }
+    ~DocumentEvents() override { doc.SetFrame(nullptr); }
+    int Raise(int mask, int count, void* first = nullptr, void* second = nullptr, long value = 0)
+    {
+        SCommsManagerEvent event;
+        event.manager = &manager;
+        event.mask = mask;
+        event.count = count;
+        event.logger = manager.GetLogger();
+        event.first = first;
+        event.second = second;
+        event.value = value;
+        return manager.Dispatch(event);
+    }
+    int Registered() const
+    {
+        int taken = 0;
+        for (int i = 0; i < manager.GetHandlerSlotCount(); ++i)
+            taken += (manager.GetHandlerMask(i) & kCommsSlotFree) == 0 ? 1 : 0;
+        return taken;
+    }
+
+    CFakeCommsHost host;
+    CCommsManager manager{0, &host};
+    FakeFrame frame;
+    CKalvixDoc doc;
+};
+
+TEST_F(DocumentEvents, RegisteredOnceAndLetGo)
+{
+    doc.RegisterCommsEventHandlers(&manager);
+    EXPECT_EQ(Registered(), CKalvixDoc::kCommsHandlerCount);
+    EXPECT_EQ(doc.GetCommsManager(), &manager);
+    doc.RegisterCommsEventHandlers(&manager);
+    EXPECT_EQ(Registered(), CKalvixDoc::kCommsHandlerCount) << "a second call adds nothing";
+    doc.UnregisterCommsEventHandlers();
+    EXPECT_EQ(Registered(), 0);
+    for (int i = 0; i < CKalvixDoc::kCommsHandlerCount; ++i)
+        EXPECT_EQ(doc.GetCommsHandlerId(i), -1) << i;
+    // Registered again after a dialog with handlers of its own.
+    doc.RegisterCommsEventHandlers(&manager);
+    EXPECT_EQ(Registered(), CKalvixDoc::kCommsHandlerCount);
+}
+
+TEST_F(DocumentEvents, TheCurrentRunTakesWhatTheLoggerReports)
+{
+    doc.RegisterCommsEventHandlers(&manager);
+    // Without a run nothing is filled.
+    EXPECT_EQ(Raise(kCommsEventFirstStatusWord, 4, nullptr, nullptr, 3), 0);
+    CVekfile* run = doc.AddVekfile(nullptr);
+    ASSERT_NE(run, nullptr);
+    Raise(kCommsEventFirstStatusWord, 4, nullptr, nullptr, 0x11);
+    Raise(kCommsEventSecondStatusWord, 4, nullptr, nullptr, 0x22);
+    EXPECT_EQ(run->GetStatusWord(), 0x11);
+    EXPECT_EQ(run->GetStatusWord2(), 0x22);
+    CLoggerAttributes attributes;
+    attributes.SetLoggerType(23);
+    attributes.SetIdentityString("Logger #B77", 0);
+    Raise(kCommsEventAttributesAndTrigger, 5, nullptr, &attributes);
+    EXPECT_EQ(run->GetLoggerType(), 23);
+    EXPECT_EQ(run->GetLoggerName(), CString("Logger #B77")) << "the wording is not doubled";
+    EXPECT_GT(static_cast<double>(run->GetDownloadDateTime()), 0.0);
+    // A data record without its packet, or with another count, is refused.
+    EXPECT_EQ(Raise(kCommsEventDataRecord, 5), -1);
+    EXPECT_EQ(Raise(kCommsEventDataRecord, 4), -1);
+    EXPECT_EQ(Raise(kCommsEventResetParameters, 3), 1);
+    EXPECT_NE(run->GetResetParameters(), nullptr);
+}
+
+} // namespace
+} // namespace kalvix_doc_download_test

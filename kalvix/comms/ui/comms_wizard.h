@@ -1,0 +1,89 @@
+#pragma once
+// CCommsWizard: the base of the wizards that talk to a logger while they
+// run and record a live run from its events (the operator-mode and
+// baseline-survey wizards). Made, it has the communications manager make and
+// configure a fresh logger object; StartLiveRun makes the live run and
+// registers the ten handlers that fill it; destroyed, it removes them and
+// lets the logger go. Cancel with a live run asks first (string 343).
+
+#include "kalvix/foundation/milliseconds.h"
+#include "kalvix/wizard/ui/wizard.h"
+
+#include <memory>
+
+class CCommsManager;
+class CVekfile;
+class ICommsLink;
+struct SCommsManagerEvent;
+
+inline constexpr int kCommsWizardHandlerCount = 10;
+
+class CCommsWizard : public CWizard
+{
+    Q_OBJECT
+
+public:
+    // manager: null for the application's.
+    CCommsWizard(UINT templateId, QWidget* parent, CCommsManager* manager, int pageCount);
+    ~CCommsWizard() override;
+
+    // A new live run with a copy of the document's current process file,
+    // handed to the live display; the handlers registered where missing.
+    // 0 without the application's objects.
+    int StartLiveRun();
+    // A probe-fault alarm on the live run (a run-check alarm, text code 3,
+    // shown in the alert window) when a probe has readings that are not set
+    // or a temperature probe read above 2000; once.
+    void AddProbeFaultAlarm();
+    // The reference run's probes; without all, those not excluded.
+    int CountReferenceProbes(int all) const;
+
+    // Hooks of the wizards built on this one.
+    virtual void MarkRun(int /*flag*/) {}
+    virtual void UpdateRunControls() {}
+    virtual int IsConfigured() { return 1; }
+
+    CVekfile* GetLiveRun() const { return m_pLiveRun.get(); }
+    CVekfile* GetSecondRun() const { return m_pSecondRun.get(); }
+    CVekfile* GetReferenceRun() const { return m_pReferenceRun.get(); }
+    void SetReferenceRun(CVekfile* run);
+    CCommsManager* GetCommsManager() const { return m_pManager; }
+    int GetHandlerId(int index) const
+    {
+        return index >= 0 && index < kCommsWizardHandlerCount ? m_handlerIds[index] : -1;
+    }
+    // What shows the live run; told each new run.
+    void SetLiveDisplay(std::function<void(CVekfile*)> display) { m_liveDisplay = std::move(display); }
+    void SetNoConfirmation(int on) { m_bNoConfirmation = on; }
+
+    CString m_strTitle;
+    CMilliseconds m_startTime;
+    int m_bUseSecondRun = 0;
+    int m_nIndex = -1;
+    CMilliseconds m_secondTime;
+    int m_nCounter = 0;
+    int m_settings[4] = {1, 14, 0, 6};
+    int m_further[3] = {0, 0, 0};
+    int m_nLastSetting = 1;
+
+    // Cancel (the button, Escape) goes through OnCancel.
+    void OnCommand(UINT id) override;
+
+protected:
+    void OnCancel() override;
+
+private:
+    int OnLiveRunEvent(int handler, const SCommsManagerEvent& event);
+
+    CCommsManager* m_pManager;
+    std::function<void(CVekfile*)> m_liveDisplay;
+    std::unique_ptr<CVekfile> m_pLiveRun;
+    std::unique_ptr<CVekfile> m_pSecondRun;
+    std::unique_ptr<CVekfile> m_pReferenceRun;
+    int m_handlerIds[kCommsWizardHandlerCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    int m_bNoConfirmation = 0;
+};
+
+// The application's communications manager as the logger wizards' link;
+// null when the application has none.
+ICommsLink* GetApplicationCommsLink();

@@ -1,0 +1,193 @@
+#include "kalvix/comms/ui/logger_run_events.h"
+
+#include "kalvix/comms/layer/comms_event_handler.h"
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/protocol/protocol.h"
+#include "kalvix/comms/telemetry/logger_data_packet.h"
+#include "kalvix/logger/interval_change.h"
+#include "kalvix/logger/logger_attributes.h"
+#include "kalvix/logger/logger_statistics.h"
+#include "kalvix/logger/probe_profile.h"
+#include "kalvix/logger/reset_parameters.h"
+#include "kalvix/logger/sample_profile.h"
+#include "kalvix/logger/trigger_profile.h"
+#include "kalvix/model/run/records/audit_trail_extra.h"
+#include "kalvix/model/run/vekfile.h"
+
+namespace logger_run_events {
+namespace {
+
+constexpr UINT kLoggerNameString = 134;
+
+template <class T>
+T* EventObject(void* pointer)
+{
+    return dynamic_cast<T*>(static_cast<CObject*>(pointer));
+}
+
+// The first start trigger's time, when it is later than the reference
+// 1 January 1980 00:01:01.
+bool FirstTriggerTime(const CTriggerProfile* trigger, COleDateTime& time)
+{
+    const CTriggerDefinitions* definitions = trigger != nullptr ? trigger->GetTriggerDefinitions(0) : nullptr;
+    const CTriggerQuantity* quantity = definitions != nullptr ? definitions->GetTriggerQuantity(0) : nullptr;
+    if (quantity == nullptr)
+        return false;
+    const COleDateTime when = quantity->GetTriggerTime();
+    if (when.GetStatus() != COleDateTime::valid || !(when > COleDateTime(1980, 1, 1, 0, 1, 1)))
+        return false;
+    time = when;
+    return true;
+}
+
+} // namespace
+} // namespace logger_run_events
+
+
+CString FormatRunLoggerName(const CString& serial)
+{
+    CString format;
+    if (!format.LoadString(logger_run_events::kLoggerNameString) || format.Find("%s") < 0)
+        format = "Logger #%s";
+    const int at = format.Find("%s");
+    const CString before = format.Left(at);
+    const CString after = format.Mid(at + 2);
+    // A text that already carries the wording keeps it.
+    if ((!before.IsEmpty() && serial.Find(before) >= 0) || (before.IsEmpty() && !after.IsEmpty() && serial.Find(after) >= 0))
+        return serial;
+    return before + serial + after;
+}
+
+int AddRunDataRecord(CVekfile* run, const SCommsManagerEvent& event, int celsius)
+{
+    if (event.count != 5)
+        return -1;
+    auto* packet = static_cast<CLoggerDataPacket*>(event.first);
+    if (run == nullptr || packet == nullptr)
+        return 0;
+    return run->AppendLivePacket(&packet->m_Readings, celsius) ? 1 : 0;
+}
+
+int ApplyRunIntervalChange(CVekfile* run, const SCommsManagerEvent& event)
+{
+    if (event.count != 4)
+        return -1;
+    if (run != nullptr)
+        if (auto* changes = logger_run_events::EventObject<CChannelChangeInformation>(event.first))
+            run->ApplyIntervalChanges(changes);
+    return 0;
+}
+
+int ApplyRunProfiles(CVekfile* run, const SCommsManagerEvent& event)
+{
+    if (event.count != 5)
+        return -1;
+    if (run == nullptr)
+        return 0;
+    auto* samples = logger_run_events::EventObject<CSampleProfile>(event.first);
+    auto* probes = logger_run_events::EventObject<CProbeProfile>(event.second);
+    if (probes == nullptr)
+        return 0;
+    if (event.logger != nullptr && event.logger->GetProtocolType() == kProtocolVek21)
+        run->BuildProbesFromLogger(probes, samples, event.logger->GetStartTime(), 0);
+    else
+        run->RebuildProbeResults(probes, 0);
+    return 0;
+}
+
+int ApplyRunLoggerDetails(CVekfile* run, const SCommsManagerEvent& event)
+{
+    if (event.count != 5)
+        return -1;
+    if (run == nullptr)
+        return 0;
+    const auto* trigger = logger_run_events::EventObject<CTriggerProfile>(event.first);
+    const auto* attributes = logger_run_events::EventObject<CLoggerAttributes>(event.second);
+    if (attributes != nullptr) {
+        if (CVersionInfo* version = run->GetVersionInfo())
+            version->RecordFirmware(attributes->GetFirmwareMajor(), attributes->GetFirmwareMinor());
+        run->SetNoiseRejection(attributes->GetMainsRejection());
+        run->SetLoggerType(attributes->GetLoggerType());
+        const CString name = FormatRunLoggerName(attributes->GetIdentityString(0));
+        if (run->GetLoggerName() != name)
+            run->SetLoggerName(name);
+    }
+    COleDateTime start;
+    if (logger_run_events::FirstTriggerTime(trigger, start))
+        run->SetStartDateTime(start);
+    run->SetDownloadDateTime(COleDateTime::GetCurrentTime());
+    // How many readings the download is to bring: per channel times channels.
+    if (attributes != nullptr)
+        run->SetReadingCount(attributes->GetRecordedSampleCount() * attributes->GetProbeCount(), 0);
+    return 0;
+}
+
+int ApplyRunInternalTemperature(CVekfile* run, const SCommsManagerEvent& event)
+{
+    if (event.count != 4 && event.count != 5)
+        return -1;
+    if (run != nullptr && event.first != nullptr)
+        run->SetLoggerInternalTemperature(*static_cast<const CDegreesC*>(event.first));
+    return 0;
+}
+
+int ApplyRunResetParameters(CVekfile* run, const SCommsManagerEvent& event)
+{
+    if (event.count != 3)
+        return -1;
+    if (run == nullptr)
+        return 1;
+    if (event.logger != nullptr && run->GetResetParameters() == nullptr && event.logger->GetResetParameters() != nullptr) {
+        run->SetResetParameters(new CResetParameters(*event.logger->GetResetParameters()));
+        run->SetOwnsResetParameters(1);
+    }
+    CString user = CVekfile::GetUserName();
+    user.MakeUpper();
+    run->SetOperatorName(user.Left(256));
+    return 1;
+}
+
+int ApplyRunTemperatureLimit(CVekfile* run, const SCommsManagerEvent& event)
+{
+    if (event.count != 4)
+        return -1;
+    if (run == nullptr)
+        return 0;
+    if (event.value != 0)
+        run->SetTriggerState(2);
+    else
+        run->SetStatusWord(static_cast<unsigned short>(run->GetStatusWord() | 0x1000));
+    return 0;
+}
+
+int ApplyRunStatusWord(CVekfile* run, const SCommsManagerEvent& event)
+{
+    if (event.count != 4)
+        return -1;
+    if (run == nullptr)
+        return 0;
+    if (event.mask == kCommsEventSecondStatusWord)
+        run->SetStatusWord2(static_cast<unsigned short>(event.value));
+    else
+        run->SetStatusWord(static_cast<unsigned short>(event.value));
+    return 0;
+}
+
+int ApplyRunStatistics(CVekfile* run, const SCommsManagerEvent& event)
+{
+    if (event.count != 4)
+        return -1;
+    if (run != nullptr)
+        if (const auto* statistics = logger_run_events::EventObject<CLoggerStatistics>(event.first))
+            run->SetLoggerStatistics(statistics);
+    return 0;
+}
+
+int ApplyRunLoggerText(CVekfile* run, const SCommsManagerEvent& event)
+{
+    if (event.count != 4)
+        return -1;
+    if (run != nullptr && !event.text.IsEmpty())
+        run->SetLoggerName(event.text);
+    return 0;
+}
