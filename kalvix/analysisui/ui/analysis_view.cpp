@@ -208,7 +208,7 @@ int CAnalysisView::GetHighestProbeNumber() const
     return m_run != nullptr ? m_run->GetLargestProbeNumber(true) : -1;
 }
 
-bool CAnalysisView::GetOrderedProbeIndex(int position, int& index) const
+bool CAnalysisView::GetSortedProbeIndex(int position, int& index) const
 {
     index = 0;
     int local = 0, runIndex = -1;
@@ -227,7 +227,7 @@ bool CAnalysisView::GetOrderedProbeIndex(int position, int& index) const
     return true;
 }
 
-bool CAnalysisView::GetResultProbeIndex(int globalIndex, int& index) const
+bool CAnalysisView::GetTemperatureProbeIndex(int globalIndex, int& index) const
 {
     index = 0;
     int local = 0, runIndex = -1;
@@ -370,7 +370,7 @@ BOOL PostBakeChartCopy(QObject* mainView, QWidget* graph)
     return PostMessage(mainView, BakeChartCopyMessage(), RegisterBakeChartGraph(graph), 0);
 }
 
-int GetComboFontHeight()
+int GetAnalysisFontHeight()
 {
     const int height = std::atoi(static_cast<const char*>(kalvix::ui::LoadKitString(24140)));
     return height < 5 || height > 22 ? 10 : height;

@@ -128,11 +128,11 @@ public:
     int GetHighestProbeNumber() const;
     // The global probe index (run order) at a position of the probe-number
     // order; false (index 0) when the position lies beyond the probes.
-    bool GetOrderedProbeIndex(int position, int& index) const;
+    bool GetSortedProbeIndex(int position, int& index) const;
     // The index of a probe (global, run order) within the results of its
     // own run: its place among that run's probes of its measurement type;
     // false (index 0) out of range.
-    bool GetResultProbeIndex(int globalIndex, int& index) const;
+    bool GetTemperatureProbeIndex(int globalIndex, int& index) const;
     // The trend analysis (null: none) shown; force builds its pages even
     // when it is shown already.
     void ShowTrendAnalysis(CSimpleTrendAnalysis* trend, bool force);
@@ -197,5 +197,6 @@ QWidget* FindBakeChartGraph(WPARAM token);
 // Posts the request for the chart to the main view.
 BOOL PostBakeChartCopy(QObject* mainView, QWidget* graph);
 
-// The combo-box font height: string 24140, outside 5..22 it becomes 10.
-int GetComboFontHeight();
+// The height of the analysis view's item fonts: string 24140, outside 5..22
+// it becomes 10.
+int GetAnalysisFontHeight();
