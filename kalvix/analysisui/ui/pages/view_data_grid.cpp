@@ -318,6 +318,56 @@ CString CViewDataGrid::PositionText(const CMilliseconds& time) const
     return CString(m_formatter->FormatLength(position).c_str());
 }
 
+void CViewDataGrid::CellContent(std::int64_t row, int column, int marker, CString& text, COLORREF& colour) const
+{
+    text.Empty();
+    const COLORREF rowColour =
+        (row % 2 == 1 && m_cellColour == m_windowColour && m_alternateColour != m_cellColour) ? m_alternateColour
+                                                                                                : m_cellColour;
+    CMilliseconds time;
+    if (m_run == nullptr || row < 0 || row >= m_nRowCount || !GetRowTime(row, time)) {
+        colour = kViewDataNoDataColour;
+        return;
+    }
+    if (column <= 1) {
+        colour = marker ? kViewDataZoneRowColour : rowColour;
+        text = GetCellText(row, column);
+        return;
+    }
+    const CVekfile* owner = nullptr;
+    int local = 0;
+    const CProbeResult* probe = ColumnProbe(column, &owner, &local);
+    if (probe == nullptr) {
+        colour = marker ? kViewDataZoneRowColour : m_cellColour;
+        return;
+    }
+    if (!probe->IsEnabled()) {
+        colour = marker ? kViewDataZoneRowColour : kViewDataNoDataColour;
+        return;
+    }
+    colour = marker ? kViewDataZoneRowColour : rowColour;
+    double value = 0.0;
+    int sample = 0, isSample = 0;
+    if (!owner->GetProbeValueAtTime(local, time, value, sample, isSample, false, true) || !isSample)
+        return;
+    if (!IsValidFiniteValue(value) && !marker)
+        colour = m_bShowAlarms ? m_alarmColour : m_cellColour;
+    text = FormatValue(owner, probe, value);
+}
+
+CString CViewDataGrid::FormatValue(const CVekfile* owner, const CProbeResult* probe, double value) const
+{
+    // A run without oven shows no values.
+    if (m_formatter == nullptr || owner->GetProcessFile() == nullptr || owner->GetProcessFile()->GetOven() == nullptr)
+        return CString();
+    const int type = probe->GetMeasurementType();
+    if (!IsValidFiniteValue(value))
+        return CString(m_formatter->FormatTemperature(value, true).c_str());
+    if (type == kHumidityProbe)
+        return CString(m_formatter->FormatMeasurement(value, type, true, 25.0, 0.0, false, false, 0).c_str());
+    return CString(m_formatter->FormatMeasurement(value, type, false, 0.0, 0.0, type == 7, false, 0).c_str());
+}
+
 CString CViewDataGrid::GetCellText(std::int64_t row, int column) const
 {
     CMilliseconds time;
@@ -335,52 +385,18 @@ CString CViewDataGrid::GetCellText(std::int64_t row, int column) const
     }
     if (column == 1)
         return PositionText(time);
-    const CVekfile* owner = nullptr;
-    int local = 0;
-    const CProbeResult* probe = ColumnProbe(column, &owner, &local);
-    // A run without oven shows no values.
-    if (probe == nullptr || m_formatter == nullptr || owner->GetProcessFile() == nullptr
-        || owner->GetProcessFile()->GetOven() == nullptr || !probe->IsEnabled())
-        return CString();
-    double value = 0.0;
-    int sample = 0, isSample = 0;
-    if (!owner->GetProbeValueAtTime(local, time, value, sample, isSample, false, true) || !isSample)
-        return CString();
-    const int type = probe->GetMeasurementType();
-    if (!IsValidFiniteValue(value))
-        return CString(m_formatter->FormatTemperature(value, true).c_str());
-    if (type == kHumidityProbe)
-        return CString(m_formatter->FormatMeasurement(value, type, true, 25.0, 0.0, false, false, 0).c_str());
-    return CString(m_formatter->FormatMeasurement(value, type, false, 0.0, 0.0, type == 7, false, 0).c_str());
+    CString text;
+    COLORREF colour = 0;
+    CellContent(row, column, GetZoneMarker(row), text, colour);
+    return text;
 }
 
 COLORREF CViewDataGrid::GetCellColour(std::int64_t row, int column) const
 {
-    const COLORREF rowColour =
-        (row % 2 == 1 && m_cellColour == m_windowColour && m_alternateColour != m_cellColour) ? m_alternateColour
-                                                                                                : m_cellColour;
-    if (row < 0 || row >= m_nRowCount)
-        return kViewDataNoDataColour;
-    const bool marker = GetZoneMarker(row) != 0;
-    if (column <= 1)
-        return marker ? kViewDataZoneRowColour : rowColour;
-    const CVekfile* owner = nullptr;
-    int local = 0;
-    const CProbeResult* probe = ColumnProbe(column, &owner, &local);
-    if (probe == nullptr)
-        return marker ? kViewDataZoneRowColour : m_cellColour;
-    if (marker)
-        return kViewDataZoneRowColour;
-    if (!probe->IsEnabled())
-        return kViewDataNoDataColour;
-    CMilliseconds time;
-    GetRowTime(row, time);
-    double value = 0.0;
-    int sample = 0, isSample = 0;
-    if (owner->GetProbeValueAtTime(local, time, value, sample, isSample, false, true) && isSample
-        && !IsValidFiniteValue(value))
-        return m_bShowAlarms ? m_alarmColour : m_cellColour;
-    return rowColour;
+    CString text;
+    COLORREF colour = 0;
+    CellContent(row, column, GetZoneMarker(row), text, colour);
+    return colour;
 }
 
 int CViewDataGrid::GetRowsOnPage() const
@@ -578,6 +594,10 @@ void CViewDataGrid::paintEvent(QPaintEvent*)
     QFont normal = font();
     QFont bold = normal;
     bold.setBold(true);
+    // The zone markers of the rows on the page, once per paint.
+    std::vector<int> markers(static_cast<size_t>(std::max(rows, 0)));
+    for (int r = 0; r < rows; ++r)
+        markers[static_cast<size_t>(r)] = GetZoneMarker(static_cast<std::int64_t>(m_nTopRow) + r);
     int x = 0;
     for (int ordinal = 0; ordinal < GetVisibleColumnCount(); ++ordinal) {
         if (ordinal >= 2 && ordinal < m_nFirstScrolledColumn)
@@ -607,25 +627,28 @@ void CViewDataGrid::paintEvent(QPaintEvent*)
         for (int r = 0; r < rows; ++r) {
             const std::int64_t row = static_cast<std::int64_t>(m_nTopRow) + r;
             const QRect cell(x, kViewDataHeaderHeight + r * kViewDataRowHeight, width, kViewDataRowHeight);
-            const bool marker = GetZoneMarker(row) != 0;
-            painter.fillRect(cell, column == 0 ? header : kalvix::ui::ToQColor(GetCellColour(row, column)));
+            const int zone = markers[static_cast<size_t>(r)];
+            const bool marker = zone != 0;
+            CString value;
+            COLORREF colour = 0;
+            CellContent(row, column, zone, value, colour);
+            painter.fillRect(cell, column == 0 ? header : kalvix::ui::ToQColor(colour));
             painter.setPen(line);
             painter.drawRect(cell.adjusted(0, 0, -1, -1));
             painter.setFont(marker ? bold : normal);
             painter.setPen(text);
-            const CString value = GetCellText(row, column);
             painter.drawText(cell.adjusted(2, 0, -2, 0),
                              (column == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignBottom,
                              kalvix::ui::ToQString(value));
             if (column == 0 && marker) {
-                CString zone;
-                zone.Format("%d", GetZoneMarker(row));
-                const QRect badge(cell.right() - (GetZoneMarker(row) < 10 ? 14 : 24), cell.top() + 1,
-                                  GetZoneMarker(row) < 10 ? 10 : 20, cell.height() - 2);
+                CString number;
+                number.Format("%d", zone);
+                const QRect badge(cell.right() - (zone < 10 ? 14 : 24), cell.top() + 1, zone < 10 ? 10 : 20,
+                                  cell.height() - 2);
                 painter.setBrush(Qt::black);
                 painter.drawRoundedRect(badge, 2, 2);
                 painter.setPen(Qt::white);
-                painter.drawText(badge, Qt::AlignCenter, kalvix::ui::ToQString(zone));
+                painter.drawText(badge, Qt::AlignCenter, kalvix::ui::ToQString(number));
                 painter.setBrush(Qt::NoBrush);
             }
         }

@@ -112,6 +112,9 @@ protected:
 
 private:
     const CProbeResult* ColumnProbe(int column, const CVekfile** owner, int* local) const;
+    // A cell's text and background, the row's zone marker given.
+    void CellContent(std::int64_t row, int column, int marker, CString& text, COLORREF& colour) const;
+    CString FormatValue(const CVekfile* owner, const CProbeResult* probe, double value) const;
     CString PositionText(const CMilliseconds& time) const;
     void SendTopRowChanged(WPARAM wParam);
     void UpdateScrollBars();
