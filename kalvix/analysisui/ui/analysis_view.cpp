@@ -38,18 +38,12 @@ constexpr int kTabStripHeight = kTabScrollThumb;
 constexpr COLORREF kTabStripBackground = 0x646464;
 constexpr COLORREF kNoTabColour = 0xFFFFFF;
 constexpr COLORREF kAlarmsTabColour = 255;
-constexpr int kHumidityType = 3;
+constexpr int kViewHumidityType = 3;
 
 AnalysisSettingsOpener& SettingsOpener()
 {
     static AnalysisSettingsOpener opener;
     return opener;
-}
-
-ProbeLabelsDialogRunner& LabelsRunner()
-{
-    static ProbeLabelsDialogRunner runner;
-    return runner;
 }
 
 int FirstAnalysisType(const CResultsSet* set)
@@ -347,7 +341,7 @@ void CAnalysisView::BuildRunPages(int tab)
         case 24:
             continue;
         case 19: {
-            const int humidityProbes = m_run->CountProbesOfType(kHumidityType, false, true);
+            const int humidityProbes = m_run->CountProbesOfType(kViewHumidityType, false, true);
             const bool bulbs = HumidityFromWetAndDryBulb(first);
             if ((!bulbs && humidityProbes == 0) || (bulbs && first->GetFlags() != 0xFFFFFFFFu))
                 continue;
@@ -478,9 +472,9 @@ void CAnalysisView::BuildProbeMaps()
                 int place = 0;
                 for (int p = 0; p < local; ++p)
                     if (const CProbeResult* before = own->GetProbeResult(p);
-                        before != nullptr && (before->GetMeasurementType() == kHumidityType) == (type == kHumidityType))
+                        before != nullptr && (before->GetMeasurementType() == kViewHumidityType) == (type == kViewHumidityType))
                         ++place;
-                (type == kHumidityType ? humidity : temperature) = place;
+                (type == kViewHumidityType ? humidity : temperature) = place;
             }
         }
         m_temperatureProbes.push_back(temperature);
@@ -789,19 +783,9 @@ void CAnalysisView::SetAnalysisSettingsOpener(AnalysisSettingsOpener opener)
     SettingsOpener() = std::move(opener);
 }
 
-void CAnalysisView::SetProbeLabelsDialogRunner(ProbeLabelsDialogRunner runner)
-{
-    LabelsRunner() = std::move(runner);
-}
-
 int CAnalysisView::OpenAnalysisSettings(const SAnalysisSettingsRequest& request) const
 {
     return SettingsOpener() ? SettingsOpener()(request) : 0;
-}
-
-int CAnalysisView::RunProbeLabelsDialog(QWidget* page, CVekfile* run) const
-{
-    return LabelsRunner() ? LabelsRunner()(page, run) : 0;
 }
 
 void CAnalysisView::UpdateTabAlarmStates()

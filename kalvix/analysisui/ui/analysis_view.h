@@ -49,8 +49,6 @@ struct SAnalysisSettingsRequest
     bool autoCancel = false;
 };
 using AnalysisSettingsOpener = std::function<int(const SAnalysisSettingsRequest&)>;
-// The probe labels dialog of a page's run; 1 for OK.
-using ProbeLabelsDialogRunner = std::function<int(QWidget* page, CVekfile* run)>;
 
 // The ids of the pane's windows.
 inline constexpr UINT kAnalysisPageFirstId = 33904;
@@ -186,12 +184,10 @@ public:
     // Renders the run's product picture once; GetProductPicture gives it.
     int RequestProductPicture(const CRect* target, const CVekfile* run);
     const QPixmap* GetProductPicture() const { return m_productPicture.get(); }
-    // The settings sheet and the probe labels dialog, registered by the
-    // windows that build them (process-wide); without one nothing opens.
+    // The settings sheet, registered by the windows that build it
+    // (process-wide); without one nothing opens.
     static void SetAnalysisSettingsOpener(AnalysisSettingsOpener opener);
-    static void SetProbeLabelsDialogRunner(ProbeLabelsDialogRunner runner);
     int OpenAnalysisSettings(const SAnalysisSettingsRequest& request) const;
-    int RunProbeLabelsDialog(QWidget* page, CVekfile* run) const;
     void UpdateTabAlarmStates();
 
 protected:

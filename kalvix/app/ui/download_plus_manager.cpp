@@ -3,6 +3,7 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
+#include "platform/ui/message_box.h"
 
 CDownloadPlusManager::CDownloadPlusManager(CGlobalOptions* options, CGlobalDebugOptions* debug,
                                            SDownloadPlusOperations operations)

@@ -35,11 +35,11 @@ constexpr UINT IDS_F0 = 33512;
 constexpr UINT IDS_PU = 33907;
 constexpr int kHeaderHeight = 50;
 // A border and a vertical scroll bar.
-constexpr DWORD kGridStyle = 0x00800000 | 0x00200000;
+constexpr DWORD kAlarmsGridStyle = 0x00800000 | 0x00200000;
 constexpr int kGridLeft = 45;
 constexpr int kGridTop = 29;
 
-CString Text(UINT id)
+CString AlarmsText(UINT id)
 {
     return kalvix::ui::LoadKitString(id);
 }
@@ -65,7 +65,7 @@ CString ProbeText(const CVekfile* run, int global, const CString& prefix)
     if (probe == nullptr)
         return CString();
     if (probe->GetProbeType() == 7)
-        return Text(IDS_PROBE_TYPE_7);
+        return AlarmsText(IDS_PROBE_TYPE_7);
     CString text;
     text.Format("%s%d", static_cast<const char*>(prefix), probe->GetProbeNumber());
     return text;
@@ -82,7 +82,7 @@ int FillAlarmSummaryGrid(const CVekfile* run, CGXGrid* grid, const CString& f0Na
     if (run == nullptr || grid == nullptr || loggerColours == nullptr || run->GetProcessFile() == nullptr
         || run->GetProcessFile()->GetRecipe() == nullptr || run->GetProcessFile()->GetOven() == nullptr)
         return 0;
-    const CString prefix = Text(IDS_PROBE_PREFIX);
+    const CString prefix = AlarmsText(IDS_PROBE_PREFIX);
     const std::vector<const CVekfile*> runs = AlarmRuns(run);
     auto included = [&](const CAlarm* alarm) {
         return alarm != nullptr && ((alarm->GetStyle() == 0 && limitAlarms) || (alarm->GetStyle() == 1 && eventAlarms));
@@ -154,13 +154,13 @@ int CAlarmsAnalysisViewPage::CreateControls()
     if (m_pTitleStatic == nullptr) {
         m_pTitleStatic = new QLabel(this);
         m_pTitleStatic->setFont(m_pView->CreateItemFont(kItemFontFace, 700));
-        m_pTitleStatic->setText(kalvix::ui::ToQString(Text(IDS_ALARMS_TITLE)));
+        m_pTitleStatic->setText(kalvix::ui::ToQString(AlarmsText(IDS_ALARMS_TITLE)));
         m_pTitleStatic->setGeometry(45, 10, 255, 15);
         m_pTitleStatic->show();
     }
     if (!m_grid) {
         m_grid = std::make_unique<CGXGrid>();
-        m_grid->Create(kGridStyle, CRect(kGridLeft, kGridTop, kGridLeft + 10, kGridTop + 10), this,
+        m_grid->Create(kAlarmsGridStyle, CRect(kGridLeft, kGridTop, kGridLeft + 10, kGridTop + 10), this,
                        kAlarmsGridId);
         m_grid->Initialize();
     }
@@ -168,7 +168,7 @@ int CAlarmsAnalysisViewPage::CreateControls()
     m_grid->SetColCount(3);
     m_grid->SetRowCount(0);
     for (int c = 0; c < 3; ++c)
-        m_grid->SetValueRange(CGXRange(0, static_cast<ROWCOL>(c + 1)), Text(IDS_COLUMN_TITLES[c]));
+        m_grid->SetValueRange(CGXRange(0, static_cast<ROWCOL>(c + 1)), AlarmsText(IDS_COLUMN_TITLES[c]));
     for (int c = 0; c < 4; ++c) {
         int width = 0;
         GetResourceListInt(c, IDS_COLUMN_WIDTHS, &width);
@@ -189,7 +189,7 @@ void CAlarmsAnalysisViewPage::FillGrid()
     if (!m_grid || m_pView == nullptr)
         return;
     const CAnalysisViewOptions* options = m_pView->GetViewOptions();
-    const CString f0Name = Text(options != nullptr && options->m_bShowPuForFo ? IDS_PU : IDS_F0);
+    const CString f0Name = AlarmsText(options != nullptr && options->m_bShowPuForFo ? IDS_PU : IDS_F0);
     int changed = 0;
     const BOOL locked = m_grid->IsLockUpdate();
     m_grid->LockUpdate(TRUE);

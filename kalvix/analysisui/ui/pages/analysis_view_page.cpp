@@ -7,12 +7,14 @@
 #include "kalvix/analysisui/ui/analysis_view_options.h"
 #include "kalvix/analysisui/ui/analysis_view_page_item.h"
 #include "kalvix/analysisui/ui/pages/analysis_view_page_items.h"
+#include "kalvix/analysisui/ui/pages/edit_probe_labels_dlg.h"
 #include "kalvix/controls/ui/enhanced_button.h"
 #include "kalvix/foundation/ui/drawing_helpers.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/spc/simple_trend_analysis.h"
 #include "platform/ui/gdi_objects.h"
 #include "platform/ui/kit_text.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
 #include "platform/ui/sys_colors.h"
@@ -62,7 +64,7 @@ public:
     PageButtonPair m_pair;
 };
 
-CString Text(UINT id)
+CString PageText(UINT id)
 {
     return kalvix::ui::LoadKitString(id);
 }
@@ -305,12 +307,12 @@ int CAnalysisViewPage::CreateButtons(int flags)
     if (flags & kPageButtonSettings) {
         m_pSettingsButton = CreateAnalysisButton(nextRect(), kSettingsButtonId, kSettingsBitmaps[0],
                                                  kSettingsBitmaps[1], kSettingsButtonPair, this, false);
-        m_pSettingsButton->SetTooltipText(Text(IDS_SETTINGS_TIP));
+        m_pSettingsButton->SetTooltipText(PageText(IDS_SETTINGS_TIP));
     }
     if ((flags & kPageButtonProbeLabels) && m_pOptions->m_bProbeLabelEditing) {
         m_pProbeLabelsButton = CreateAnalysisButton(nextRect(), kProbeLabelsButtonId, kProbeLabelsBitmaps[0],
                                                     kProbeLabelsBitmaps[1], kProbeLabelsButtonPair, this, false);
-        m_pProbeLabelsButton->SetTooltipText(Text(IDS_PROBE_LABELS_TIP));
+        m_pProbeLabelsButton->SetTooltipText(PageText(IDS_PROBE_LABELS_TIP));
     }
     for (int i = 0; i < GetItemCount(); ++i) {
         CAnalysisViewPageItem* item = m_items[static_cast<size_t>(i)];
@@ -318,7 +320,7 @@ int CAnalysisViewPage::CreateButtons(int flags)
             const UINT id = kFirstItemButtonId + static_cast<UINT>(slot);
             CEnhancedButton* button = CreateAnalysisButton(nextRect(), id, kOrientationBitmaps[0],
                                                            kOrientationBitmaps[1], {i, 0}, this, false);
-            button->SetTooltipText(Text(IDS_ORIENTATION_TIP));
+            button->SetTooltipText(PageText(IDS_ORIENTATION_TIP));
             m_itemButtons.push_back(button);
         }
         int first = 0, second = 0;
@@ -357,7 +359,7 @@ void CAnalysisViewPage::SetDisabledProbesButtonLook(bool hidden)
     m_pDisabledProbesButton->SetBitmap(load(bitmaps[0]));
     m_pDisabledProbesButton->SetLatchedBitmap(load(bitmaps[1]));
     m_pDisabledProbesButton->setProperty("bitmaps", QVariant(static_cast<int>(bitmaps[0])));
-    m_pDisabledProbesButton->SetTooltipText(Text(hidden ? IDS_SHOW_DISABLED_PROBES : IDS_HIDE_DISABLED_PROBES));
+    m_pDisabledProbesButton->SetTooltipText(PageText(hidden ? IDS_SHOW_DISABLED_PROBES : IDS_HIDE_DISABLED_PROBES));
     m_pDisabledProbesButton->RedrawNow();
 }
 
@@ -604,7 +606,7 @@ int CAnalysisViewPage::EditAnalysisSettings()
     }
     // The settings sheet opens through the opener the analysis settings
     // register; without one nothing opens and nothing is posted.
-    SAnalysisSettingsRequest request{this, m_pResultsSet, m_pTrend, Text(IDS_SETTINGS_CAPTION),
+    SAnalysisSettingsRequest request{this, m_pResultsSet, m_pTrend, PageText(IDS_SETTINGS_CAPTION),
                                      m_pVekfile != nullptr && m_pVekfile->IsRealTime()};
     if (m_pView->OpenAnalysisSettings(request) == 1) {
         static const UINT optionsChanged = RegisterWindowMessage("Analysis View: Options Changed");
@@ -618,7 +620,8 @@ int CAnalysisViewPage::EditProbeLabels()
 {
     if (m_pVekfile == nullptr)
         return 1;
-    if (m_pView != nullptr && m_pView->RunProbeLabelsDialog(this, m_pVekfile) == 1) {
+    CEditProbeLabelsDlg dialog(this, m_pVekfile);
+    if (dialog.DoModal() == IDOK) {
         static const UINT editLabels = RegisterWindowMessage("Analysis View: Edit Probe Labels");
         if (m_pView != nullptr && m_pView->parentWidget() != nullptr)
             PostMessage(m_pView->parentWidget(), editLabels, 0, 0);

@@ -53,7 +53,7 @@ constexpr SPageItemKind kEasyRecipe{kEasyRecipeGrid, 33756, 0, kTitleString, 339
 constexpr int kSortByRunBitmaps[2] = {24067, 24074};
 constexpr int kSortByNumberBitmaps[2] = {24066, 24072};
 constexpr unsigned IDS_SORT_BUTTON_TIP = 33773;
-constexpr int kHumidityType = 3;
+constexpr int kItemHumidityType = 3;
 
 } // namespace page_items
 
@@ -235,7 +235,7 @@ int CAnalysisHumidityResultsSetViewPageItem::CanToggleOrientation() const
     // Wet and dry bulb: only a run with humidity probes turns its grid.
     if (HumidityFromWetAndDryBulb(humidity)) {
         const CVekfile* run = GetVekfile();
-        return run != nullptr && run->CountProbesOfType(kHumidityType) > 0 ? options->IsOrientationSwitchable() : 0;
+        return run != nullptr && run->CountProbesOfType(kItemHumidityType) > 0 ? options->IsOrientationSwitchable() : 0;
     }
     return options->IsOrientationSwitchable();
 }
@@ -243,7 +243,7 @@ int CAnalysisHumidityResultsSetViewPageItem::CanToggleOrientation() const
 BOOL CAnalysisHumidityResultsSetViewPageItem::HasSortButton() const
 {
     const CVekfile* run = GetVekfile();
-    return run != nullptr && run->CountRunsWithProbesOfType(kHumidityType, true) > 1 ? TRUE : FALSE;
+    return run != nullptr && run->CountRunsWithProbesOfType(kItemHumidityType, true) > 1 ? TRUE : FALSE;
 }
 
 void CAnalysisHumidityResultsSetViewPageItem::OnPageUpdate(int hint)
