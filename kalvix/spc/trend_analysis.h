@@ -12,6 +12,7 @@
 #include <vector>
 
 class CAnalysis;
+class CAnalysisParameters;
 
 class CTrendAnalysisParameters : public CObject
 {
@@ -19,6 +20,16 @@ public:
     CTrendAnalysisParameters() = default;
     CAnalysis* GetAnalysis() const { return m_analysis; }
     void SetAnalysis(CAnalysis* analysis) { m_analysis = analysis; }
+    // The trended analysis's settings (not owned; none: only the value's
+    // kind is known).
+    CAnalysisParameters* GetAnalysisParameters() const { return m_analysisParameters; }
+    void SetAnalysisParameters(CAnalysisParameters* parameters) { m_analysisParameters = parameters; }
+    // Which value of the analysis is followed (its bits by analysis type).
+    unsigned GetValueFlags() const { return m_valueFlags; }
+    void SetValueFlags(unsigned flags) { m_valueFlags = flags; }
+    // A caption of its own: the flag and the string id (0 or more).
+    int m_bOwnCaption = 0;
+    int m_nCaptionId = -1;
     // The limit table: two columns (lower and upper) or four (inner pair,
     // then outer pair), one row per limit set. 0 outside.
     void SetLimitDimensions(int rows, int columns);
@@ -30,6 +41,8 @@ public:
 
 private:
     CAnalysis* m_analysis = nullptr;
+    CAnalysisParameters* m_analysisParameters = nullptr;
+    unsigned m_valueFlags = 0;
     int m_rows = 0;
     int m_columns = 0;
     std::vector<double> m_limits;

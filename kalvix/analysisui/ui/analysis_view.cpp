@@ -9,6 +9,7 @@
 #include "kalvix/analysisui/ui/pages/solar_uniformity_page.h"
 #include "kalvix/analysisui/ui/pages/view_data_analysis_view_page.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_grid.h"
+#include "kalvix/analysisui/ui/trend_value_texts.h"
 #include "kalvix/analysisui/ui/pages/analysis_view_page_items.h"
 #include "kalvix/controls/ui/enhanced_button.h"
 #include "kalvix/controls/ui/vantrel_tab_control.h"
@@ -80,14 +81,6 @@ bool ReadMap(const std::vector<int>& map, int index, int& out)
         return false;
     out = map[static_cast<size_t>(index)];
     return true;
-}
-
-// The caption of a trended analysis's tab: its analysis's name.
-CString TrendCaption(const CSimpleTrendAnalysis* trend, int index)
-{
-    const CTrendAnalysisParameters* parameters = trend->GetParameters(index);
-    const CAnalysis* analysis = parameters != nullptr ? parameters->GetAnalysis() : nullptr;
-    return analysis != nullptr ? analysis->GetName() : CString();
 }
 
 } // namespace analysis_view
@@ -408,7 +401,7 @@ void CAnalysisView::BuildTrendPages(int tab)
             if (count == 1)
                 caption = kalvix::ui::LoadKitString(IDS_TREND_ANALYSIS_PAGE);
             else
-                caption = TrendCaption(m_trend, i);
+                caption = BuildTrendValueCaption(m_trend, m_formatter, false, i, m_options && m_options->m_bShowPuForFo);
             if (display != nullptr)
                 colour = display->GetTabColour(i);
         }
