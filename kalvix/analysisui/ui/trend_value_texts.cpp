@@ -14,7 +14,6 @@
 
 namespace trend_value_texts {
 
-constexpr double kInvalidTrendValue = 8.9999999999999e15;
 constexpr double kLargestF0Minutes = 1000000.0;
 constexpr UINT IDS_ZONE = 33736;
 constexpr UINT IDS_PROBE_PREFIX = 33658;
@@ -161,7 +160,7 @@ CString FormatTrendNumber(double value, const CUnitsFormatter* formatter, int de
 {
     if (formatter == nullptr)
         return CString();
-    if (value >= trend_value_texts::kInvalidTrendValue)
+    if (value >= kUnsetInvalid)
         return CString(formatter->GetInvalidValueText().c_str());
     CString text;
     text.Format("%.*f", decimals, value);

@@ -23,5 +23,6 @@ CString BuildTrendValueCaption(const CTrendAnalysis* trend, const CUnitsFormatte
 // One trended value; a spread (a standard deviation, a range) is formatted
 // as a difference.
 CString FormatTrendValue(int type, unsigned flags, double value, const CUnitsFormatter* formatter, bool spread);
-// The invalid-value text for 8.9999999999999e15 and above, else the number.
+// The invalid-value text for the invalid-value marker and above, else the
+// number.
 CString FormatTrendNumber(double value, const CUnitsFormatter* formatter, int decimals);

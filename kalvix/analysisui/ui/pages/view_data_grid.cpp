@@ -241,29 +241,11 @@ const CProbeResult* CViewDataGrid::ColumnProbe(int column, const CVekfile** owne
     return run != nullptr ? run->GetProbeResult(index) : nullptr;
 }
 
-CString CViewDataGrid::AbbreviateLabel(const CString& label)
+CString FormatProbeHeader(int style, const CString& label, int number, const std::string& unit)
 {
-    if (label.GetLength() <= kLabelLimit)
-        return label;
-    return label.Left(3) + kalvix::ui::LoadKitString(IDS_LABEL_ELLIPSIS) + label.Right(3);
-}
-
-CString CViewDataGrid::GetProbeHeaderText(int column) const
-{
-    const CVekfile* owner = nullptr;
-    int local = 0;
-    const CProbeResult* probe = ColumnProbe(column, &owner, &local);
     CString text;
-    if (probe == nullptr) {
-        text.Format("#%d", column - 1);
-        return text;
-    }
-    const int number = probe->GetProbeNumber();
-    const CString label = AbbreviateLabel(owner->GetProbeLabel(local));
-    const std::string unit =
-        m_formatter != nullptr ? m_formatter->GetQuantityUnitText(probe->GetMeasurementType()) : std::string();
     const char* unitText = unit.c_str();
-    switch (m_nHeaderStyle) {
+    switch (style) {
     case 0:
         text.Format("#%d", number);
         break;
@@ -292,6 +274,31 @@ CString CViewDataGrid::GetProbeHeaderText(int column) const
             text.Format("%s\n(#%d) - %s", static_cast<const char*>(label), number, unitText);
         break;
     }
+    return text;
+}
+
+CString CViewDataGrid::AbbreviateLabel(const CString& label)
+{
+    if (label.GetLength() <= kLabelLimit)
+        return label;
+    return label.Left(3) + kalvix::ui::LoadKitString(IDS_LABEL_ELLIPSIS) + label.Right(3);
+}
+
+CString CViewDataGrid::GetProbeHeaderText(int column) const
+{
+    const CVekfile* owner = nullptr;
+    int local = 0;
+    const CProbeResult* probe = ColumnProbe(column, &owner, &local);
+    CString text;
+    if (probe == nullptr) {
+        text.Format("#%d", column - 1);
+        return text;
+    }
+    const int number = probe->GetProbeNumber();
+    const CString label = AbbreviateLabel(owner->GetProbeLabel(local));
+    const std::string unit =
+        m_formatter != nullptr ? m_formatter->GetQuantityUnitText(probe->GetMeasurementType()) : std::string();
+    text = FormatProbeHeader(m_nHeaderStyle, label, number, unit);
     if (text.IsEmpty())
         text.Format("#%d", column - 1);
     return text;

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class CLoggerColors;
@@ -31,6 +32,12 @@ inline constexpr int kViewDataProbeColumnWidth = 50;
 inline constexpr COLORREF kViewDataNoDataColour = 0xF0FBFF;   // RGB(255,251,240)
 inline constexpr COLORREF kViewDataZoneRowColour = 0xD0D0D0;
 inline constexpr COLORREF kViewDataLineColour = 0x808080;
+
+// A probe column's header by style: 0 "#n", 1 the label, 2 label and
+// number, 3 number and unit, 4 label and unit, 5 label, number and unit (a
+// missing unit leaves its part out). The view-data grid and its printed
+// table share it.
+CString FormatProbeHeader(int style, const CString& label, int number, const std::string& unit);
 
 class CViewDataGrid : public QWidget
 {

@@ -1,5 +1,7 @@
 #include "kalvix/analysisui/ui/pages/view_data_report_grid.h"
 
+#include "kalvix/analysisui/ui/pages/view_data_grid.h"
+
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/foundation/maths/unset.h"
@@ -56,6 +58,20 @@ bool CViewDataReportGrid::ProbeAt(int probe, const CVekfile*& owner, int& local)
     return owner != nullptr && owner->GetProbeResult(local) != nullptr;
 }
 
+bool CViewDataReportGrid::EnabledValueAt(int probe, const CMilliseconds& time, double& value, int* type) const
+{
+    const CVekfile* owner = nullptr;
+    int local = 0;
+    if (!ProbeAt(probe, owner, local) || !owner->GetProbeResult(local)->IsEnabled())
+        return false;
+    int sample = 0, isSample = 0;
+    if (!owner->GetProbeValueAtTime(local, time, value, sample, isSample, false, true) || !isSample)
+        return false;
+    if (type != nullptr)
+        *type = owner->GetProbeResult(local)->GetMeasurementType();
+    return true;
+}
+
 bool CViewDataReportGrid::GetDataRowTime(int dataRow, CMilliseconds& time) const
 {
     if (dataRow < 0 || dataRow >= m_nDataRows)
@@ -101,18 +117,12 @@ int CViewDataReportGrid::SetupRows(int everyN)
         // Only the times at which an enabled probe has a sample.
         for (int r = 0; r < rows; ++r) {
             const CMilliseconds time(static_cast<std::int64_t>(r) * m_step.GetMilliseconds());
-            for (int p = 0; p < m_nProbes; ++p) {
-                const CVekfile* owner = nullptr;
-                int local = 0;
-                if (!ProbeAt(p, owner, local) || !owner->GetProbeResult(local)->IsEnabled())
-                    continue;
-                double value = 0.0;
-                int sample = 0, isSample = 0;
-                if (owner->GetProbeValueAtTime(local, time, value, sample, isSample, false, true) && isSample) {
+            double value = 0.0;
+            for (int p = 0; p < m_nProbes; ++p)
+                if (EnabledValueAt(p, time, value, nullptr)) {
                     m_rowTimes.push_back(time.GetMilliseconds());
                     break;
                 }
-            }
         }
         rows = static_cast<int>(m_rowTimes.size());
     }
@@ -161,36 +171,7 @@ CString CViewDataReportGrid::GetProbeHeaderText(int probe) const
     const CString label = owner->GetProbeLabel(local);
     const std::string unit =
         m_formatter != nullptr ? m_formatter->GetQuantityUnitText(result->GetMeasurementType()) : std::string();
-    const int style = m_parameters != nullptr ? m_parameters->m_headerStyle : 3;
-    switch (style) {
-    case 0:
-        text.Format("#%d", number);
-        break;
-    case 1:
-        text = label;
-        break;
-    case 2:
-        text.Format("%s\n(#%d)", static_cast<const char*>(label), number);
-        break;
-    case 3:
-        if (unit.empty())
-            text.Format("#%d", number);
-        else
-            text.Format("#%d (%s)", number, unit.c_str());
-        break;
-    case 4:
-        if (unit.empty())
-            text = label;
-        else
-            text.Format("%s\n(%s)", static_cast<const char*>(label), unit.c_str());
-        break;
-    default:
-        if (unit.empty())
-            text.Format("%s\n(#%d)", static_cast<const char*>(label), number);
-        else
-            text.Format("%s\n(#%d) - %s", static_cast<const char*>(label), number, unit.c_str());
-        break;
-    }
+    text = FormatProbeHeader(m_parameters != nullptr ? m_parameters->m_headerStyle : 3, label, number, unit);
     if (text.IsEmpty())
         text.Format("#%d", probe + 1);
     return text;
@@ -255,15 +236,10 @@ void CViewDataReportGrid::FillCells()
         if (m_run->GetPositionAtTime(time, nullptr, position))
             SetCellText(row, 1, CString(m_formatter->FormatLength(position).c_str()), 0);
         for (int p = 0; p < m_nProbes; ++p) {
-            const CVekfile* owner = nullptr;
-            int local = 0;
-            if (!ProbeAt(p, owner, local) || !owner->GetProbeResult(local)->IsEnabled())
-                continue;
             double value = 0.0;
-            int sample = 0, isSample = 0;
-            if (!owner->GetProbeValueAtTime(local, time, value, sample, isSample, false, true) || !isSample)
+            int type = 0;
+            if (!EnabledValueAt(p, time, value, &type))
                 continue;
-            const int type = owner->GetProbeResult(local)->GetMeasurementType();
             const std::string text = IsValidFiniteValue(value)
                                          ? m_formatter->FormatMeasurement(value, type, type == 3, 25.0, 0.0, type == 7,
                                                                           false, 0)

@@ -47,6 +47,9 @@ public:
 private:
     void SizeColumns();
     bool ProbeAt(int probe, const CVekfile*& owner, int& local) const;
+    // The value of an enabled probe exactly at the time (and its measurement
+    // type); false when it has no sample there.
+    bool EnabledValueAt(int probe, const CMilliseconds& time, double& value, int* type) const;
 
     CVekfile* m_run = nullptr;
     int m_nOverlaysShown = 0;
