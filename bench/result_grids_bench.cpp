@@ -137,9 +137,9 @@ struct SFigure
 SFigure Measure(CAnalysisView& view, CVekfile* run, int repeat)
 {
     SFigure figure;
-    view.ShowVekfile(run);
-    CAnalysisPage* page = view.GetPage(view.count() - 1);
-    CAnalysisGrid* grid = page != nullptr && page->GetPageItem() != nullptr ? page->GetPageItem()->GetGrid() : nullptr;
+    view.SetRun(run, 0);
+    CAnalysisViewPage* page = view.GetPage(view.GetPageCount() - 1);
+    CAnalysisGrid* grid = page != nullptr && page->GetItem(0) != nullptr ? page->GetItem(0)->GetGrid() : nullptr;
     if (grid == nullptr)
         return figure;
     std::vector<double> fills, updates;
@@ -182,13 +182,13 @@ int main(int argc, char** argv)
     host.resize(1600, 900);
     CAnalysisView view;
     view.Create(&host, QRect(0, 0, 1600, 900), 4105);
-    view.BuildTabControl();
     CUnitsFormatter units;
     CProbeColors probeColours;
     CLoggerColors loggerColours;
     view.SetUnitsFormatter(&units);
     view.SetProbeColors(&probeColours);
-    view.SetSecondColours(&loggerColours);
+    view.SetLoggerColors(&loggerColours);
+    view.CreateTabStrip();
 
     bool failed = false;
     auto report = [&](const char* name, const SFigure& figure) {
@@ -212,12 +212,14 @@ int main(int argc, char** argv)
         run->ResetResultsSets(false, false, 99);
         run->CalculateRun(true, false, 99);
         report("result_grid_max_min_zones", Measure(view, run.get(), repeat));
-        view.ShowVekfile(nullptr);
+        view.DestroyPages();
+        view.SetRun(nullptr, 0);
     }
     {
         CResultsSet set;
         std::unique_ptr<CVekfile> run = MakeRun(probes, overlays);
         set.SetCategory(1);
+        set.SetKind(1);
         auto* options = new CReflowAnalysisDisplayOptions;
         options->SetProfileZoneCount(4);
         set.SetDisplayOptions(options, 1);
@@ -241,7 +243,8 @@ int main(int argc, char** argv)
         run->ResetResultsSets(false, false, 99);
         run->CalculateRun(true, false, 99);
         report("result_grid_reflow_set", Measure(view, run.get(), repeat));
-        view.ShowVekfile(nullptr);
+        view.DestroyPages();
+        view.SetRun(nullptr, 0);
     }
     {
         // The survey: 40 probes, two hours and a minute at 1 s.
@@ -281,10 +284,9 @@ int main(int argc, char** argv)
         set.AddAnalysis(&analysis);
         run->AddResultsSet(set);
         run->ResetResultsSets(false, false, 99);
-        view.ShowVekfile(run.get());
-        CAnalysisPage* page = view.GetPage(view.count() - 1);
-        CAnalysisGrid* grid =
-            page != nullptr && page->GetPageItem() != nullptr ? page->GetPageItem()->GetGrid() : nullptr;
+        view.SetRun(run.get(), 0);
+        CAnalysisViewPage* page = view.GetPage(view.GetPageCount() - 1);
+        CAnalysisGrid* grid = page != nullptr && page->GetItem(0) != nullptr ? page->GetItem(0)->GetGrid() : nullptr;
         std::vector<double> fills;
         for (int i = 0; grid != nullptr && i < std::max(1, repeat / 2); ++i) {
             const double start = ThreadCpuMs();
@@ -297,7 +299,8 @@ int main(int argc, char** argv)
         failed = failed || !ok;
         std::printf("bench=result_grid_furnace_table probes=%d rows=%d fill_median_ms=%.1f fill_limit_ms=1000 result=%s\n",
                     probes, rows, fill, ok ? "pass" : "fail");
-        view.ShowVekfile(nullptr);
+        view.DestroyPages();
+        view.SetRun(nullptr, 0);
     }
     return failed ? 1 : 0;
 }

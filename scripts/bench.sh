@@ -7,6 +7,9 @@
 #   - the grid's screen paints (grid_bench: 95th percentile under 16 ms);
 #   - the result grids on 40 probes with 9 overlays (result_grids_bench:
 #     FillGrid median under 300 ms, UpdateValues under 60 ms);
+#   - the analysis view on 40 probes x 200,000 readings with 9 overlays
+#     (analysis_view_bench: Rebuild of every tab under 1 s, a view-data
+#     page scroll repainted under 16 ms at the 95th percentile);
 #   - the peak memory of opening a run file and running every analysis;
 #   - the run's calculation (calculate_run) and the recalculation of one
 #     edited analysis (recalculate_one_analysis) on one core and on every
@@ -104,6 +107,8 @@ run grid "$BUILD_DIR/bench/grid_bench" --rows 10000 --cols 40 --steps 200
 
 echo "== result grids: 40 probes with 9 shown overlays"
 QT_QPA_PLATFORM=offscreen run grids "$BUILD_DIR/bench/result_grids_bench" --probes 40 --overlays 9
+echo "== analysis view: 40 probes x 200,000 readings with 9 shown overlays"
+QT_QPA_PLATFORM=offscreen run view "$BUILD_DIR/bench/analysis_view_bench" --probes 40 --samples 200000 --overlays 9
 
 # The other programs (storage_bench, board_build_bench, ...) print their own
 # lines with their limits.
@@ -112,6 +117,7 @@ for program in "$BUILD_DIR"/bench/*_bench; do
   [ "$(basename "$program")" = run_core_bench ] && continue
   [ "$(basename "$program")" = grid_bench ] && continue
   [ "$(basename "$program")" = result_grids_bench ] && continue
+  [ "$(basename "$program")" = analysis_view_bench ] && continue
   [ "$(basename "$program")" = main_window_bench ] && continue
   echo "== $(basename "$program")"
   # The chart benchmark draws offscreen.

@@ -100,8 +100,10 @@ FEATURE = "feature windows"
 
 # The feature windows a feature window may use beside the layers below it
 # (say why): e.g. "kalvix/setup/ui": ["kalvix/options/ui"] for a wizard page
-# that opens a settings page. None does today.
+# that opens a settings page.
 FEATURE_USES = {
+    # The analysis view keeps its grids' places as the wizards do.
+    "kalvix/analysisui/ui": ["kalvix/setup/ui"],
 }
 
 # Libraries whose CMake target differs from kalvix_<last part>/platform_<last part>.

@@ -13,6 +13,7 @@
 #include <vector>
 
 class CAnalysis;
+class CAnalysisParameters;
 
 // Which probes a trend follows and how its tables show them.
 class CProbeUsage
@@ -37,6 +38,16 @@ public:
     void SetValueSelector(int selector) { m_valueSelector = selector; }
     CProbeUsage& GetProbeUsage() { return m_probeUsage; }
     const CProbeUsage& GetProbeUsage() const { return m_probeUsage; }
+    // The trended analysis's settings (not owned; none: only the value's
+    // kind is known).
+    CAnalysisParameters* GetAnalysisParameters() const { return m_analysisParameters; }
+    void SetAnalysisParameters(CAnalysisParameters* parameters) { m_analysisParameters = parameters; }
+    // Which value of the analysis is followed (its bits by analysis type).
+    unsigned GetValueFlags() const { return m_valueFlags; }
+    void SetValueFlags(unsigned flags) { m_valueFlags = flags; }
+    // A caption of its own: the flag and the string id (0 or more).
+    int m_bOwnCaption = 0;
+    int m_nCaptionId = -1;
     // The limit table: two columns (lower and upper) or four (inner pair,
     // then outer pair), one row per limit set. 0 outside.
     void SetLimitDimensions(int rows, int columns);
@@ -50,6 +61,8 @@ private:
     CAnalysis* m_analysis = nullptr;
     int m_valueSelector = 1;
     CProbeUsage m_probeUsage;
+    CAnalysisParameters* m_analysisParameters = nullptr;
+    unsigned m_valueFlags = 0;
     int m_rows = 0;
     int m_columns = 0;
     std::vector<double> m_limits;

@@ -622,25 +622,55 @@ public:
     }
 };
 
-// The document's view-data settings, with the grid theme of its grids.
+// The document's view-data settings (how the view-data grid titles its
+// columns, what it marks and which columns it shows), with the grid theme of
+// its grids. The four keyed fields live in the options file.
 struct CViewDataAnalysisParameters
 {
-    int m_showDistance = 1;
-    int m_showAlarms = 1;
-    int m_showZones = 1;
-    int m_showEnabledProbesOnly = 0;
+    // 0 number, 1 label, 2 label and number, 3 number and unit, 4 label and
+    // unit, 5 label, number and unit.
+    int m_headerStyle = 3;
+    // The row header shows the time, else the sample number.
+    int m_rowHeaderTime = 1;
+    int m_showDistance = 1;   // "ViewDataShowDistance"
+    int m_showAlarms = 1;     // "ViewDataShowAlarms"
+    int m_showZones = 1;      // "ViewDataShowZones"
+    int m_positionColumnFrozen = 1;
+    int m_reserved[2] = {10, 10};
+    // The view-data page's overlay switch and the run entry last chosen.
+    int m_overlaysShown = 0;
+    int m_selectedRunEntry = 0;
+    int m_showEnabledProbesOnly = 0;   // "ViewDataShowEnabledProbesOnly"
 
-    void SetGridTheme(bool on, COLORREF shaded, COLORREF lines)
+    int GetHeaderStyle() const { return m_headerStyle; }
+    void SetHeaderStyle(int style) { m_headerStyle = style; }
+    int GetRowHeaderShowsTime() const { return m_rowHeaderTime; }
+    void SetRowHeaderShowsTime(int on) { m_rowHeaderTime = on; }
+    int GetShowPositionColumn() const { return m_showDistance; }
+    void SetShowPositionColumn(int on) { m_showDistance = on; }
+    int GetShowAlarms() const { return m_showAlarms; }
+    void SetShowAlarms(int on) { m_showAlarms = on; }
+    int GetShowZones() const { return m_showZones; }
+    void SetShowZones(int on) { m_showZones = on; }
+    int IsPositionColumnFrozen() const { return m_positionColumnFrozen; }
+    void SetPositionColumnFrozen(int on) { m_positionColumnFrozen = on; }
+    int GetOverlaysShown() const { return m_overlaysShown; }
+    void SetOverlaysShown(int on) { m_overlaysShown = on; }
+    int GetSelectedRunEntry() const { return m_selectedRunEntry; }
+    void SetSelectedRunEntry(int entry) { m_selectedRunEntry = entry; }
+
+    void SetGridThemeColours(bool on, COLORREF shaded, COLORREF lines)
     {
         m_bGridTheme = on;
         m_shadedColour = shaded;
         m_lineColour = lines;
     }
+    void SetGridTheme(bool on, COLORREF shaded, COLORREF lines) { SetGridThemeColours(on, shaded, lines); }
     bool HasGridTheme() const { return m_bGridTheme; }
     COLORREF GetShadedColour() const { return m_shadedColour; }
     COLORREF GetLineColour() const { return m_lineColour; }
 
     bool m_bGridTheme = false;
-    COLORREF m_shadedColour = 15790320;
-    COLORREF m_lineColour = 14867413;
+    COLORREF m_shadedColour = 0xFFFFFF;   // RGB(255,255,255)
+    COLORREF m_lineColour = 0x808080;     // RGB(128,128,128)
 };

@@ -1,66 +1,100 @@
 #include "kalvix/analysisui/ui/analysis_view.h"
 
-#include "kalvix/foundation/worker_pool.h"
-
-#include "kalvix/analysis/results_set.h"
 #include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/analysis/results_set.h"
 #include "kalvix/analysisui/ui/analysis_view_options.h"
 #include "kalvix/analysisui/ui/analysis_view_page_item.h"
+#include "kalvix/analysisui/ui/pages/alarms_analysis_view_page.h"
+#include "kalvix/analysisui/ui/pages/solar_uniformity_page.h"
+#include "kalvix/analysisui/ui/pages/view_data_analysis_view_page.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_grid.h"
-#include "kalvix/spc/simple_trend_analysis.h"
-
-#include "kalvix/logger/measurements.h"
+#include "kalvix/analysisui/ui/trend_value_texts.h"
+#include "kalvix/analysisui/ui/pages/analysis_view_page_items.h"
+#include "kalvix/controls/ui/enhanced_button.h"
+#include "kalvix/controls/ui/vantrel_tab_control.h"
+#include "kalvix/setup/ui/grid_top_left.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/line_speed.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/run/vekfile_overlay_parameters.h"
+#include "kalvix/spc/simple_trend_analysis.h"
 #include "platform/ui/kit_text.h"
 #include "platform/ui/qt_convert.h"
-
 #include "platform/ui/registered_message.h"
 
-#include <QHeaderView>
-#include <QTreeWidget>
-#include <QVBoxLayout>
+#include <QFont>
+#include <QPixmap>
 #include <QPointer>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <map>
 
-#include <algorithm>
-#include <vector>
-#include <cstdlib>
+namespace analysis_view {
 
-CAnalysisPage::CAnalysisPage(int pageId, QWidget* parent) : QWidget(parent), m_nPageId(pageId) {}
+// The height of the tab strip and of a page's horizontal scroll bar.
+constexpr int kTabStripHeight = kTabScrollThumb;
+constexpr COLORREF kTabStripBackground = 0x646464;
+constexpr COLORREF kNoTabColour = 0xFFFFFF;
+constexpr COLORREF kAlarmsTabColour = 255;
+constexpr int kViewHumidityType = 3;
 
-CAnalysisView* CAnalysisPage::GetAnalysisView() const
+AnalysisSettingsOpener& SettingsOpener()
 {
-    for (QWidget* up = parentWidget(); up != nullptr; up = up->parentWidget())
-        if (auto* view = qobject_cast<CAnalysisView*>(up))
-            return view;
-    return nullptr;
+    static AnalysisSettingsOpener opener;
+    return opener;
 }
 
-int CAnalysisPage::GetResultsSetIndex() const
+int FirstAnalysisType(const CResultsSet* set)
 {
-    return m_nPageId == CAnalysisView::kProbePageId || m_nPageId == CAnalysisView::kSummaryPageId || m_bSummaryPage
-               ? -1
-               : m_nPageId;
+    const CAnalysis* analysis = set != nullptr && set->GetAnalysisCount() > 0 ? set->GetAnalysis(0) : nullptr;
+    return analysis != nullptr ? analysis->GetType() : -1;
 }
 
-void CAnalysisPage::SetPageItem(CAnalysisViewPageItem* item)
+CString SetName(const CResultsSet* set)
 {
-    m_pItem = item;
-    if (item == nullptr)
-        return;
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(item);
+    CString name = set->GetName();
+    if (name.IsEmpty() && set->GetNameId() != 0)
+        name = kalvix::ui::LoadKitString(static_cast<UINT>(set->GetNameId()));
+    return name;
 }
 
-CAnalysisView::CAnalysisView(QWidget* parent) : QTabWidget(parent)
+// Grows the per-tab arrays to hold the index (a later index never lands
+// under another tab).
+void GrowTo(std::vector<int>& values, int index)
 {
-    setDocumentMode(true);
+    if (index >= static_cast<int>(values.size()))
+        values.resize(static_cast<size_t>(index) + 1, 0);
 }
 
-CAnalysisView::~CAnalysisView() = default;
+int ValueAt(const std::vector<int>& values, int index)
+{
+    return index >= 0 && index < static_cast<int>(values.size()) ? values[static_cast<size_t>(index)] : 0;
+}
+
+bool ReadMap(const std::vector<int>& map, int index, int& out)
+{
+    out = 0;
+    if (index < 0 || index >= static_cast<int>(map.size()))
+        return false;
+    out = map[static_cast<size_t>(index)];
+    return true;
+}
+
+} // namespace analysis_view
+
+using namespace analysis_view;
+
+CAnalysisView::CAnalysisView(QWidget* parent) : QWidget(parent) {}
+
+CAnalysisView::~CAnalysisView()
+{
+    DestroyPages();
+    delete m_pViewDataPage;
+    m_pViewDataPage = nullptr;
+}
 
 bool CAnalysisView::Create(QWidget* parent, const QRect& rect, UINT id)
 {
@@ -69,260 +103,705 @@ bool CAnalysisView::Create(QWidget* parent, const QRect& rect, UINT id)
     setParent(parent);
     setObjectName(QStringLiteral("AnalysisView%1").arg(id));
     setGeometry(rect);
-    // The page shown, by the user or a rebuild, becomes the document's
-    // current one through the main view.
-    connect(this, &QTabWidget::currentChanged, this, [this](int index) {
-        static const UINT tabClicked = RegisterWindowMessage("Analysis View: Tab Clicked");
-        if (index >= 0 && parentWidget() != nullptr)
-            PostMessage(parentWidget(), tabClicked, static_cast<WPARAM>(index), 0);
+    static const UINT tabClicked = RegisterWindowMessage(kTabControlClickedMessage);
+    kalvix::ui::OnWindowMessage(this, tabClicked, [this](CWindowMessageEvent& event) -> LRESULT {
+        return OnTabClicked(event.m_wParam, event.m_lParam);
     });
     show();
     m_bCreated = true;
     return true;
 }
 
-void CAnalysisView::BuildTabControl()
+int CAnalysisView::CreateTabStrip()
 {
     if (!m_options)
         m_options = std::make_unique<CAnalysisViewOptions>();
-    if (m_probePage != nullptr)
-        return;
-    m_probePage = new CAnalysisPage(kProbePageId);
-    auto* layout = new QVBoxLayout(m_probePage);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_probeList = new QTreeWidget(m_probePage);
-    m_probeList->setColumnCount(3);
-    m_probeList->setHeaderLabels({tr("Probe"), tr("Label"), tr("Peak")});
-    m_probeList->setRootIsDecorated(false);
-    m_probeList->setUniformRowHeights(true);
-    m_probeList->header()->setStretchLastSection(true);
-    layout->addWidget(m_probeList);
-    addTab(m_probePage, tr("Probes"));
+    m_options->m_formatter = m_formatter;
+    if (m_tabs != nullptr)
+        return 1;
+    m_tabs = new CVantrelTabControl(this);
+    m_tabs->setObjectName(QString::number(kAnalysisTabStripId));
+    m_tabs->setGeometry(0, std::max(height() - kTabStripHeight, 0), 10000, kTabStripHeight);
+    m_tabs->SelectTab(0);
+    m_tabs->SetBackgroundColour(kTabStripBackground);
+    m_tabs->m_bBaseAtBottom = 0;
+    m_tabs->m_bDotStyle = 1;
+    m_tabs->hide();
+    return 1;
 }
 
-void CAnalysisView::SetResultsOwner(CAnalysisCatalogue* owner)
+void CAnalysisView::SetViewDataParameters(CViewDataAnalysisParameters* parameters)
 {
-    if (m_owner == nullptr)
-        m_owner = owner;
+    if (m_pViewDataParameters == nullptr)
+        m_pViewDataParameters = parameters;
 }
 
-void CAnalysisView::ClearAllPages()
+int CAnalysisView::SetRun(CVekfile* run, int reselect)
 {
-    // Every page but the probe page goes; the probe list is emptied.
-    for (int i = count() - 1; i >= 0; --i) {
-        QWidget* page = widget(i);
-        if (page == m_probePage)
-            continue;
-        removeTab(i);
-        if (page == m_settingsPage)
-            m_settingsPage = nullptr;
-        delete page;
-    }
-    if (m_probeList != nullptr)
-        m_probeList->clear();
-}
-
-void CAnalysisView::StorePagePositions()
-{
-    m_nStoredPage = GetPageId(-1);
-}
-
-void CAnalysisView::ShowVekfile(CVekfile* run)
-{
+    const bool same = run != nullptr && run == m_run;
     m_run = run;
-    BuildPages();
+    if (run != nullptr)
+        Rebuild(same ? 1 : reselect);
+    return 1;
 }
 
-void CAnalysisView::ShowTrendAnalysis(CSimpleTrendAnalysis* trend, bool force)
+int CAnalysisView::SetTrendAnalysis(CSimpleTrendAnalysis* trend, int reselect)
 {
-    if (trend == m_trend && !force)
-        return;
+    const bool same = trend != nullptr && trend == m_trend;
     m_trend = trend;
-    BuildPages();
+    if (trend != nullptr)
+        Rebuild(same ? 1 : reselect);
+    return 1;
 }
 
-void CAnalysisView::RebuildPages(bool keepSelection)
+int CAnalysisView::Rebuild(int reselect)
 {
-    const int selected = GetPageId(-1);
-    if (keepSelection)
-        for (int i = 0; i < count(); ++i)
-            if (CAnalysisPage* page = GetPage(i))
-                page->m_bKeepState = true;
-    const int stored = m_nStoredPage;
-    if (keepSelection)
-        m_nStoredPage = selected;
-    BuildPages();
-    m_nStoredPage = stored;
-    for (int i = 0; i < count(); ++i)
-        if (CAnalysisPage* page = GetPage(i))
-            page->m_bKeepState = false;
-}
-
-void CAnalysisView::BuildPages()
-{
-    BuildTabControl();
-    ClearAllPages();
-    if (m_run != nullptr) {
-        FillProbeList();
-        for (int i = 0; i < m_run->GetResultsSetCount(); ++i)
-            if (CResultsSet* set = m_run->GetResultsSet(i)) {
-                // A set named by a string id takes the text of the id.
-                CString name = set->GetName();
-                if (name.IsEmpty() && set->GetNameId() != 0)
-                    name = kalvix::ui::LoadKitString(static_cast<UINT>(set->GetNameId()));
-                auto* page = new CAnalysisPage(i);
-                AddPage(page, name.IsEmpty() ? tr("Results %1").arg(i + 1) : kalvix::ui::ToQString(name));
-                // A reflow or chill set shows in one grid; until a page lays out
-                // every analysis of its set, another shows its first
-                // analysis's grid.
-                if (set->GetAnalysisCount() > 0) {
-                    const bool reflow = set->GetCategory() == 1 || set->GetCategory() == 5 || set->GetCategory() == 3;
-                    auto* item = new CAnalysisViewPageItem(page, set, reflow ? -1 : 0);
-                    page->SetPageItem(item);
-                    if (item->CreateGrid(m_run))
-                        page->SetGrid(item->GetGrid());
-                }
-            }
-    } else if (m_trend != nullptr) {
-        auto* summary = new CAnalysisPage(kSummaryPageId);
-        summary->SetSummaryPage(true);
-        AddPage(summary, tr("Summary"));
-        for (int i = 0; i < m_trend->GetParameterSetCount(); ++i)
-            AddPage(new CAnalysisPage(i), tr("Set %1").arg(i + 1));
+    int tab = m_run != nullptr ? m_nSelectedRunPage : m_trend != nullptr ? m_nSelectedTrendPage : -1;
+    if (reselect == 0)
+        tab = -1;
+    if (m_bRefreshInPlace && (m_run == nullptr || m_pAlarmsPage != nullptr || m_run->GetAlarmCount(true) == 0)
+        && RefreshInPlace() == 1)
+        return 1;
+    SaveViewState();
+    DestroyPages();
+    BuildPages(tab);
+    const int count = GetTabCount();
+    if (count > 0) {
+        GrowTo(m_gridTops, count - 1);
+        GrowTo(m_gridLefts, count - 1);
+        GrowTo(m_scrollMaxima, count - 1);
+        GrowTo(m_scrollPositions, count - 1);
     }
-    // The first run shown opens at the start page; after that the page
-    // shown before is shown again when it is still there.
-    if (m_run != nullptr && !m_bStartPageUsed) {
-        m_bStartPageUsed = true;
-        if (m_nStartPage > 0 && m_nStartPage < count()) {
-            setCurrentIndex(m_nStartPage);
-            return;
-        }
-    }
-    if (m_nStoredPage >= 0)
-        SelectPageById(m_nStoredPage);
+    UpdateTabAlarmStates();
+    update();
+    return 1;
 }
 
-int CAnalysisView::GetHighestProbeNumber() const
+int CAnalysisView::RefreshInPlace()
 {
-    return m_run != nullptr ? m_run->GetLargestProbeNumber(true) : -1;
+    if (m_run != nullptr && m_run->GetProbeCount() != static_cast<int>(m_temperatureProbes.size()))
+        BuildProbeMaps();
+    const int selected = GetSelectedTab();
+    if (selected >= 0 && selected < GetPageCount())
+        m_pages[static_cast<size_t>(selected)]->RefreshContents();
+    if (IsAlarmsPageSelected() && m_pAlarmsPage != nullptr)
+        m_pAlarmsPage->FillGrid();
+    else if (IsViewDataPageSelected() && m_pViewDataPage != nullptr)
+        m_pViewDataPage->RefreshContents();
+    UpdateTabAlarmStates();
+    return GetPageCount() > 0 || m_pViewDataPage != nullptr ? 1 : 0;
 }
 
-bool CAnalysisView::GetOrderedProbeIndex(int position, int& index) const
+void CAnalysisView::SavePageState(int index)
 {
-    index = 0;
-    int local = 0, runIndex = -1;
-    if (m_run == nullptr || !m_run->LocateProbe(local, runIndex, position, false))
-        return false;
-    // The probe's place in run order: the shown runs before its own first.
-    int offset = 0;
-    if (runIndex >= 0) {
-        if (m_run->IsBaseRunShown())
-            offset += m_run->GetProbeCount();
-        for (int i = 0; i < runIndex; ++i)
-            if (const CVekfile* overlay = m_run->GetOverlay(i); overlay != nullptr && m_run->IsOverlayVisible(i))
-                offset += overlay->GetProbeCount();
-    }
-    index = offset + local;
-    return true;
-}
-
-bool CAnalysisView::GetResultProbeIndex(int globalIndex, int& index) const
-{
-    index = 0;
-    int local = 0, runIndex = -1;
-    if (m_run == nullptr || !m_run->LocateProbe(local, runIndex, globalIndex, true))
-        return false;
-    const CVekfile* own = runIndex < 0 ? m_run : m_run->GetOverlay(runIndex);
-    const CProbeResult* probe = own != nullptr ? own->GetProbeResult(local) : nullptr;
-    if (probe == nullptr)
-        return false;
-    int place = 0;
-    for (int i = 0; i < local; ++i)
-        if (const CProbeResult* before = own->GetProbeResult(i);
-            before != nullptr && before->GetMeasurementType() == probe->GetMeasurementType())
-            ++place;
-    index = place;
-    return true;
-}
-
-void CAnalysisView::FillProbeList()
-{
-    if (m_probeList == nullptr || m_run == nullptr)
+    if (index < 0 || index >= GetPageCount())
         return;
-    // Each probe's peak is a pass over its readings: the probes side by side.
-    const int probes = std::max(m_run->GetProbeCount(), 0);
-    std::vector<double> peaks(static_cast<std::size_t>(probes));
-    std::vector<char> hasPeak(static_cast<std::size_t>(probes), 0);
-    CWorkerPool::Shared().ForEach(static_cast<std::size_t>(probes), [&](std::size_t p) {
-        const CProbeResult* probe = m_run->GetProbeResult(static_cast<int>(p));
-        const CMeasurements* values = probe != nullptr ? probe->GetMeasurements() : nullptr;
-        if (values == nullptr || values->GetCount() <= 0)
-            return;
-        const double* v = values->GetValuePointer(0);
-        peaks[p] = *std::max_element(v, v + values->GetCount());
-        hasPeak[p] = 1;
-    });
-    QList<QTreeWidgetItem*> rows;
-    for (int p = 0; p < probes; ++p) {
-        const CProbeResult* probe = m_run->GetProbeResult(p);
-        if (probe == nullptr)
-            continue;
-        QString peak;
-        if (hasPeak[static_cast<std::size_t>(p)])
-            peak = QString::number(peaks[static_cast<std::size_t>(p)], 'f', 1);
-        rows << new QTreeWidgetItem(QStringList{QString::number(probe->GetProbeNumber()),
-                                                kalvix::ui::ToQString(m_run->GetProbeLabel(p)), peak});
+    const CAnalysisViewPage* page = m_pages[static_cast<size_t>(index)];
+    const CAnalysisViewPageItem* item = page->GetItem(0);
+    if (const CGXGrid* grid = item != nullptr ? item->GetGrid() : nullptr) {
+        int top = 0, left = 0;
+        GetGridTopLeft(grid, top, left);
+        SetPageGridPosition(index, top, left);
     }
-    m_probeList->addTopLevelItems(rows);
+    if (page->IsHorizontalLayout() && page->HasScrollRange())
+        SetPageScrollState(index, page->GetScrollMaximum(), page->GetScrollPosition());
 }
 
-int CAnalysisView::AddPage(CAnalysisPage* page, const QString& caption)
+void CAnalysisView::SaveViewState()
 {
-    if (page == nullptr)
+    for (int i = 0; i < GetPageCount(); ++i)
+        SavePageState(i);
+    if (m_pAlarmsPage != nullptr && m_pAlarmsPage->GetGrid() != nullptr)
+        m_nAlarmsGridTop = static_cast<int>(m_pAlarmsPage->GetGrid()->GetTopRow());
+    if (m_pViewDataPage != nullptr)
+        m_pViewDataPage->GetGridPosition(m_viewDataGridPosition[0], m_viewDataGridPosition[1]);
+}
+
+void CAnalysisView::SaveLeavingPageState()
+{
+    const int previous = m_tabs != nullptr ? m_tabs->GetPreviousSelection() : -1;
+    if (previous >= 0 && previous < GetPageCount())
+        SavePageState(previous);
+    else if (IsAlarmsPageSelected() && m_pAlarmsPage != nullptr && m_pAlarmsPage->GetGrid() != nullptr)
+        m_nAlarmsGridTop = static_cast<int>(m_pAlarmsPage->GetGrid()->GetTopRow());
+    else if (IsViewDataPageSelected() && m_pViewDataPage != nullptr)
+        m_pViewDataPage->GetGridPosition(m_viewDataGridPosition[0], m_viewDataGridPosition[1]);
+}
+
+int CAnalysisView::DestroyPages()
+{
+    for (CAnalysisViewPage* page : m_pages)
+        delete page;
+    m_pages.clear();
+    if (m_tabs != nullptr) {
+        m_tabs->DeleteAllTabs();
+        m_tabs->hide();
+    }
+    if (!m_bKeepViewDataPage) {
+        delete m_pViewDataPage;
+        m_pViewDataPage = nullptr;
+    }
+    delete m_pAlarmsPage;
+    m_pAlarmsPage = nullptr;
+    m_productPicture.reset();
+    return 1;
+}
+
+void CAnalysisView::BuildPages(int tab)
+{
+    m_nViewDataPage = m_nF0DataPage = m_nVNVDataPage = m_nTemperatureDifferencePage = -1;
+    m_nBakeChartGraphPage = m_nBakeChartDataPage = m_nAlarmsPage = m_nSolarPage = -1;
+    if (m_run != nullptr)
+        BuildRunPages(tab);
+    else if (m_trend != nullptr)
+        BuildTrendPages(tab);
+}
+
+QRect CAnalysisView::PageRect() const
+{
+    return QRect(0, 0, width(), std::max(height() - kTabStripHeight, 0));
+}
+
+int CAnalysisView::AddTab(const CString& caption, COLORREF colour)
+{
+    if (m_tabs == nullptr)
         return -1;
-    return addTab(page, caption);
+    return m_tabs->InsertTab(m_tabs->count(), caption, colour, 0, 0, 0, 0, nullptr, nullptr, 1, 40, 2);
 }
 
-CAnalysisPage* CAnalysisView::GetPage(int index) const
+CAnalysisViewPage* CAnalysisView::AddResultsSetPage(CAnalysisViewPage* page, int setIndex, CResultsSet* set,
+                                                    const CString& title, COLORREF colour, bool hasColour,
+                                                    bool horizontal)
 {
-    return qobject_cast<CAnalysisPage*>(index < 0 ? currentWidget() : widget(index));
+    const int n = GetTabCount();
+    if (!page->Create(this, PageRect(), kAnalysisPageFirstId + static_cast<UINT>(n), horizontal)) {
+        delete page;
+        return nullptr;
+    }
+    page->SetResultsSetIndex(setIndex);
+    page->SetVekfile(m_run);
+    page->SetTitle(title);
+    if (m_tabs != nullptr)
+        m_tabs->m_bDotStyle = hasColour ? 1 : 0;
+    AddTab(title, colour);
+    page->SetResultsSet(set);
+    page->SetSheetPageShown(0, 0);
+    page->hide();
+    m_pages.push_back(page);
+    return page;
 }
 
-bool CAnalysisView::IsCurrentPageDataPage() const
+void CAnalysisView::BuildRunPages(int tab)
 {
-    const CAnalysisPage* page = GetPage(-1);
-    return page != nullptr && page->IsDataPage();
-}
-
-int CAnalysisView::GetPageId(int index) const
-{
-    const CAnalysisPage* page = GetPage(index);
-    return page != nullptr ? page->GetPageId() : -1;
-}
-
-bool CAnalysisView::SelectPageById(int pageId)
-{
-    for (int i = 0; i < count(); ++i)
-        if (GetPageId(i) == pageId) {
-            setCurrentIndex(i);
-            return true;
+    m_nHighestProbeNumber = m_run->GetProbeCount(false, true) > 0 ? m_run->GetLargestProbeNumber(true) : -1;
+    BuildProbeMaps();
+    setUpdatesEnabled(false);
+    CVekfile* source = m_run;
+    const bool live = source->IsRealTime();
+    m_bLineSpeedMismatch = source->HasOverlayLineSpeedChange() ? 1 : 0;
+    for (int i = 0; i < source->GetResultsSetCount(); ++i) {
+        CResultsSet* set = source->GetResultsSet(i);
+        if (set == nullptr) {
+            AddResultsSetPage(new CAnalysisViewPage(this, nullptr), i, nullptr,
+                              kalvix::ui::LoadKitString(IDS_EMPTY_RESULTS_SET_PAGE), kNoTabColour, false);
+            continue;
         }
-    return false;
+        unsigned colour = kNoTabColour;
+        const bool hasColour = set->GetTabColour(0, colour) != 0;
+        if (!hasColour)
+            colour = kNoTabColour;
+        const CString name = SetName(set);
+        const CAnalysis* first = set->GetAnalysisCount() > 0 ? set->GetAnalysis(0) : nullptr;
+        switch (FirstAnalysisType(set)) {
+        case 11:
+            // A bake chart shows only when its flags ask for a page; its data
+            // page follows the graph page when the options ask for it.
+            if ((first->GetFlags() & 1) == 0)
+                continue;
+            if (CAnalysisViewPage* graph = AddResultsSetPage(new CAnalysisViewPage(this, nullptr), i, set, name,
+                                                             colour, hasColour)) {
+                m_nBakeChartGraphPage = GetPageCount() - 1;
+                (void)graph;
+            }
+            if (m_options && m_options->m_bBakeChartDataPage) {
+                unsigned dataColour = colour;
+                set->GetTabColour(1, dataColour);
+                if (AddResultsSetPage(new CAnalysisViewPage(this, nullptr), i, set,
+                                      kalvix::ui::LoadKitString(IDS_BAKE_CHART_DATA_PAGE), dataColour, hasColour))
+                    m_nBakeChartDataPage = GetPageCount() - 1;
+            }
+            continue;
+        case 24:
+            continue;
+        case 19: {
+            const int humidityProbes = m_run->CountProbesOfType(kViewHumidityType, false, true);
+            const bool bulbs = HumidityFromWetAndDryBulb(first);
+            if ((!bulbs && humidityProbes == 0) || (bulbs && first->GetFlags() != 0xFFFFFFFFu))
+                continue;
+            break;
+        }
+        case 23:
+            if (live)
+                continue;
+            AddResultsSetPage(new CAnalysisViewPage(this, nullptr), i, set, name, colour, hasColour, true);
+            continue;
+        case 27:
+            if (AddResultsSetPage(new CAnalysisSolarUniformityPage(this, nullptr), i, set, name, colour, hasColour))
+                m_nSolarPage = GetPageCount() - 1;
+            continue;
+        default:
+            break;
+        }
+        AddResultsSetPage(new CAnalysisViewPage(this, nullptr), i, set, name, colour, hasColour);
+    }
+    // The view-data page, kept across a rebuild when asked.
+    if (!(m_bKeepViewDataPage && m_pViewDataPage != nullptr)) {
+        delete m_pViewDataPage;
+        m_pViewDataPage = new CViewDataAnalysisViewPage(this, nullptr);
+        m_pViewDataPage->SetViewDataParameters(m_pViewDataParameters);
+        m_pViewDataPage->Create(this, PageRect(), kViewDataPageId);
+        m_pViewDataPage->SetTitle(kalvix::ui::LoadKitString(IDS_VIEW_DATA_PAGE));
+        m_pViewDataPage->SetVekfile(m_run);
+    }
+    m_pViewDataPage->hide();
+    if (m_tabs != nullptr)
+        m_tabs->m_bDotStyle = 0;
+    m_nViewDataPage = AddTab(kalvix::ui::LoadKitString(IDS_VIEW_DATA_PAGE), 0);
+    // The alarms page when the run raised alarms.
+    if (m_run->GetResultsStatus(false) == 0) {
+        m_pAlarmsPage = new CAlarmsAnalysisViewPage(this, m_run, m_formatter, m_probeColours);
+        m_pAlarmsPage->setParent(this);
+        m_pAlarmsPage->setObjectName(QString::number(kAlarmsPageId));
+        m_pAlarmsPage->setGeometry(PageRect());
+        m_pAlarmsPage->SetTitle(kalvix::ui::LoadKitString(IDS_ALARMS_PAGE));
+        m_pAlarmsPage->CreateControls();
+        m_pAlarmsPage->hide();
+        m_nAlarmsPage = AddTab(kalvix::ui::LoadKitString(IDS_ALARMS_PAGE), kAlarmsTabColour);
+    }
+    setUpdatesEnabled(true);
+    if (m_tabs != nullptr)
+        m_tabs->show();
+    if (tab == -1 || tab >= GetTabCount() || ShowPage(tab, 0) == 0)
+        ShowPage(0, 0);
 }
 
-void CAnalysisView::RefreshSettingsPage()
+void CAnalysisView::BuildTrendPages(int tab)
 {
-    if (m_settingsPage != nullptr)
-        SendMessage(m_settingsPage, kAnalysisPageCommandMessage, kPageCommandRefresh, 0);
+    const int count = m_trend->GetParameterSetCount();
+    setUpdatesEnabled(false);
+    const CTrendAnalysisDisplayOptions* display = m_trend->GetDisplayOptions();
+    for (int i = 0; i <= count; ++i) {
+        const bool summary = i == count;
+        CString caption;
+        COLORREF colour = kNoTabColour;
+        if (summary) {
+            caption = kalvix::ui::LoadKitString(IDS_TREND_SUMMARY_PAGE);
+            colour = 0;
+        } else {
+            if (count == 1)
+                caption = kalvix::ui::LoadKitString(IDS_TREND_ANALYSIS_PAGE);
+            else
+                caption = BuildTrendValueCaption(m_trend, m_formatter, false, i, m_options && m_options->m_bShowPuForFo);
+            if (display != nullptr)
+                colour = display->GetTabColour(i);
+        }
+        auto* page = new CAnalysisViewPage(this, nullptr);
+        if (!page->Create(this, PageRect(), kAnalysisPageFirstId + static_cast<UINT>(i))) {
+            delete page;
+            continue;
+        }
+        // The summary page stands for no trended analysis of its own.
+        page->SetResultsSetIndex(summary ? -1 : i);
+        page->SetTitle(caption);
+        page->SetSummaryPage(summary ? 1 : 0);
+        if (m_tabs != nullptr)
+            m_tabs->m_bDotStyle = display != nullptr && display->GetShowDotsOnTabs() ? 1 : 0;
+        AddTab(caption, colour);
+        page->SetTrendAnalysis(m_trend);
+        page->hide();
+        m_pages.push_back(page);
+    }
+    int selected = tab == count ? count : m_trend->GetSelectedParameters();
+    if (selected < 0 || selected >= GetPageCount())
+        selected = 0;
+    setUpdatesEnabled(true);
+    if (m_tabs != nullptr)
+        m_tabs->show();
+    ShowPage(selected, 0);
 }
 
-LRESULT CAnalysisView::SendSelectionToCurrentPage(int first, int second)
+void CAnalysisView::BuildProbeMaps()
 {
-    QWidget* page = currentWidget();
+    m_sortedProbes.clear();
+    m_temperatureProbes.clear();
+    m_humidityProbes.clear();
+    if (m_run == nullptr)
+        return;
+    const int count = m_run->GetProbeCount(false, true);
+    if (m_run->GetOverlayCount(false) > 0) {
+        // Places in probe-number order, ties by global index.
+        std::vector<std::pair<int, int>> order;
+        for (int i = 0; i < count; ++i) {
+            int local = 0, runIndex = -1;
+            const CProbeResult* probe = nullptr;
+            if (m_run->LocateProbe(local, runIndex, i, true)) {
+                const CVekfile* own = runIndex < 0 ? m_run : m_run->GetOverlay(runIndex);
+                probe = own != nullptr ? own->GetProbeResult(local) : nullptr;
+            }
+            order.emplace_back(probe != nullptr ? probe->GetProbeNumber() : 0x7FFFFFFF, i);
+        }
+        std::stable_sort(order.begin(), order.end());
+        for (const auto& [number, global] : order)
+            m_sortedProbes.push_back(global);
+    }
+    for (int i = 0; i < count; ++i) {
+        int local = 0, runIndex = -1;
+        int temperature = -1, humidity = -1;
+        if (m_run->LocateProbe(local, runIndex, i, true)) {
+            const CVekfile* own = runIndex < 0 ? m_run : m_run->GetOverlay(runIndex);
+            const CProbeResult* probe = own != nullptr ? own->GetProbeResult(local) : nullptr;
+            if (probe != nullptr) {
+                const int type = probe->GetMeasurementType();
+                int place = 0;
+                for (int p = 0; p < local; ++p)
+                    if (const CProbeResult* before = own->GetProbeResult(p);
+                        before != nullptr && (before->GetMeasurementType() == kViewHumidityType) == (type == kViewHumidityType))
+                        ++place;
+                (type == kViewHumidityType ? humidity : temperature) = place;
+            }
+        }
+        m_temperatureProbes.push_back(temperature);
+        m_humidityProbes.push_back(humidity);
+    }
+}
+
+int CAnalysisView::GetSortedProbeIndex(int globalProbe, int& out) const
+{
+    return ReadMap(m_sortedProbes, globalProbe, out) ? 1 : 0;
+}
+
+int CAnalysisView::GetTemperatureProbeIndex(int globalProbe, int& out) const
+{
+    return ReadMap(m_temperatureProbes, globalProbe, out) ? 1 : 0;
+}
+
+int CAnalysisView::GetHumidityProbeIndex(int globalProbe, int& out) const
+{
+    return ReadMap(m_humidityProbes, globalProbe, out) ? 1 : 0;
+}
+
+int CAnalysisView::IsLineSpeedEqual(const CVekfile* run, const CVekfile* overlay)
+{
+    if (run == nullptr || overlay == nullptr || overlay->GetOverlayParameters() == nullptr)
+        return 1;
+    double speed = 0.0;
+    const double other = overlay->GetOverlayParameters()->GetLineSpeed().GetSpeed(0);
+    if (!run->GetLineSpeed(speed))
+        return 0;
+    return std::isfinite(speed) && std::isfinite(other) && std::fabs(speed - other) <= 1e-9 ? 1 : 0;
+}
+
+int CAnalysisView::GetTabCount() const
+{
+    return m_tabs != nullptr ? m_tabs->count() : 0;
+}
+
+int CAnalysisView::GetSelectedTab() const
+{
+    return m_tabs != nullptr && m_tabs->count() > 0 ? m_tabs->GetSelected() : -1;
+}
+
+CAnalysisViewPage* CAnalysisView::GetPage(int index) const
+{
+    if (m_pages.empty() && m_pViewDataPage == nullptr)
+        return nullptr;
+    if (index == -1)
+        index = GetSelectedTab();
+    if (index < 0)
+        return nullptr;
+    if (index < GetPageCount())
+        return m_pages[static_cast<size_t>(index)];
+    if (index == m_nViewDataPage)
+        return m_pViewDataPage;
+    return nullptr;
+}
+
+CAnalysisViewPage* CAnalysisView::FindPageByResultsSet(int kind, int category, int analysisType, int* outIndex) const
+{
+    for (int i = 0; i < GetPageCount(); ++i) {
+        const CResultsSet* set = m_pages[static_cast<size_t>(i)]->GetResultsSet();
+        if (set == nullptr || kind == 2 || set->GetKind() != kind || set->GetCategory() != category)
+            continue;
+        if (kind == 0 && FirstAnalysisType(set) != analysisType)
+            continue;
+        if (outIndex != nullptr)
+            *outIndex = i;
+        return m_pages[static_cast<size_t>(i)];
+    }
+    return nullptr;
+}
+
+int CAnalysisView::SelectPageByAnalysisType(int type)
+{
+    for (int i = 0; i < GetPageCount(); ++i)
+        if (FirstAnalysisType(m_pages[static_cast<size_t>(i)]->GetResultsSet()) == type) {
+            ShowPage(i, 0);
+            return m_pages[static_cast<size_t>(i)]->GetResultsSetIndex();
+        }
+    return -1;
+}
+
+int CAnalysisView::SelectPageByResultsSetIndex(int index)
+{
+    for (int i = 0; i < GetPageCount(); ++i)
+        if (m_pages[static_cast<size_t>(i)]->GetResultsSetIndex() == index) {
+            ShowPage(i, 0);
+            return 1;
+        }
+    return 0;
+}
+
+int CAnalysisView::ShowPage(int index, int reason)
+{
+    static const UINT tabClicked = RegisterWindowMessage("Analysis View: Tab Clicked");
+    static const UINT viewDataVisible = RegisterWindowMessage("Analysis View: View Data Visible");
+    const QRect work = PageRect();
+    if (m_run != nullptr)
+        m_nSelectedRunPage = index;
+    else if (m_trend != nullptr)
+        m_nSelectedTrendPage = index;
+    if (parentWidget() != nullptr)
+        PostMessage(parentWidget(), tabClicked, static_cast<WPARAM>(index), 0);
+    for (CAnalysisViewPage* page : m_pages)
+        page->hide();
+    if (m_pViewDataPage != nullptr)
+        m_pViewDataPage->hide();
+    if (m_pAlarmsPage != nullptr)
+        m_pAlarmsPage->hide();
+    auto tellGraph = [this](int value) {
+        m_nLastViewDataVisible = value;
+        if (m_graphView != nullptr)
+            SendMessage(m_graphView, viewDataVisible, 0, value);
+    };
+    int shown = 0;
+    if (index >= 0 && index < GetPageCount()) {
+        CAnalysisViewPage* page = m_pages[static_cast<size_t>(index)];
+        m_tabs->SelectTab(index);
+        tellGraph(page->GetViewDataVisibleValue());
+        CAnalysisViewPageItem* item = page->GetItem(0);
+        if (item != nullptr)
+            item->OnPageUpdate(reason);
+        page->setGeometry(work);
+        if (page->IsHorizontalLayout() && page->HasScrollRange()) {
+            int maximum = 0, position = 0;
+            GetPageScrollState(index, maximum, position);
+            if (maximum == page->GetScrollMaximum()) {
+                const int change = page->GetScrollPosition() - position;
+                page->SetScrollPosition(position);
+                page->ScrollContents(change);
+            }
+        }
+        if (CGXGrid* grid = item != nullptr ? item->GetGrid() : nullptr) {
+            int top = 0, left = 0;
+            GetPageGridPosition(index, top, left);
+            if (top > static_cast<int>(grid->GetRowCount()))
+                top = 0;
+            if (left > static_cast<int>(grid->GetColCount()))
+                left = 0;
+            grid->SetTopRow(static_cast<ROWCOL>(std::max(top, 1)), 0);
+            grid->SetLeftCol(static_cast<ROWCOL>(std::max(left, 1)), 0);
+        }
+        page->show();
+        page->update();
+        shown = 1;
+    } else if (index >= 0 && index == m_nViewDataPage && m_pViewDataPage != nullptr) {
+        m_tabs->SelectTab(index);
+        m_pViewDataPage->setGeometry(work);
+        m_pViewDataPage->SetGridPosition(m_viewDataGridPosition[0], m_viewDataGridPosition[1]);
+        tellGraph(1);
+        m_pViewDataPage->show();
+        shown = 1;
+    } else if (index >= 0 && index == m_nAlarmsPage && m_pAlarmsPage != nullptr) {
+        m_tabs->SelectTab(index);
+        m_pAlarmsPage->setGeometry(work);
+        if (CGXGrid* grid = m_pAlarmsPage->GetGrid()) {
+            const int top = m_nAlarmsGridTop > static_cast<int>(grid->GetRowCount()) ? 0 : m_nAlarmsGridTop;
+            grid->SetTopRow(static_cast<ROWCOL>(std::max(top, 1)), 0);
+        }
+        tellGraph(0);
+        if (reason == 1)
+            m_pAlarmsPage->SuppressNextRefill();
+        m_pAlarmsPage->show();
+        shown = 1;
+    }
+    if (m_tabs != nullptr)
+        m_tabs->update();
+    return shown;
+}
+
+LRESULT CAnalysisView::OnTabClicked(WPARAM, LPARAM lParam)
+{
+    SaveLeavingPageState();
+    const int selection = GetSelectedTab();
+    if (selection != -1 && (m_run != nullptr || m_trend != nullptr))
+        ShowPage(selection, static_cast<int>(lParam));
+    if (lParam == 0)
+        update();
+    return 0;
+}
+
+void CAnalysisView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_tabs == nullptr)
+        return;
+    const QRect work = PageRect();
+    for (CAnalysisViewPage* page : m_pages)
+        page->resize(work.size());
+    if (m_pViewDataPage != nullptr)
+        m_pViewDataPage->resize(work.size());
+    if (m_pAlarmsPage != nullptr)
+        m_pAlarmsPage->resize(work.size());
+    m_tabs->setGeometry(0, work.height(), width(), kTabStripHeight);
+    OnTabClicked(0, 1);
+}
+
+CGXGrid* CAnalysisView::GetCurrentGrid() const
+{
+    if (IsAlarmsPageSelected() && m_pAlarmsPage != nullptr && m_pAlarmsPage->IsShown())
+        return m_pAlarmsPage->GetGrid();
+    const CAnalysisViewPage* page = GetPage(-1);
+    if (page == nullptr)
+        return nullptr;
+    if (page->IsSummaryPage() && m_trend != nullptr)
+        page = GetPage(m_trend->GetSelectedParameters());
+    if (page == m_pViewDataPage)
+        return nullptr;
+    const CAnalysisViewPageItem* item = page != nullptr ? page->GetItem(0) : nullptr;
+    return item != nullptr ? item->GetGrid() : nullptr;
+}
+
+void CAnalysisView::SetPageGridPosition(int index, int topRow, int leftColumn)
+{
+    if (index < 0)
+        return;
+    GrowTo(m_gridTops, index);
+    GrowTo(m_gridLefts, index);
+    m_gridTops[static_cast<size_t>(index)] = topRow;
+    m_gridLefts[static_cast<size_t>(index)] = leftColumn;
+}
+
+void CAnalysisView::GetPageGridPosition(int index, int& topRow, int& leftColumn) const
+{
+    topRow = ValueAt(m_gridTops, index);
+    leftColumn = ValueAt(m_gridLefts, index);
+}
+
+void CAnalysisView::SetPageScrollState(int index, int maximum, int position)
+{
+    if (index < 0)
+        return;
+    GrowTo(m_scrollMaxima, index);
+    GrowTo(m_scrollPositions, index);
+    m_scrollMaxima[static_cast<size_t>(index)] = maximum;
+    m_scrollPositions[static_cast<size_t>(index)] = position;
+}
+
+void CAnalysisView::GetPageScrollState(int index, int& maximum, int& position) const
+{
+    maximum = ValueAt(m_scrollMaxima, index);
+    position = ValueAt(m_scrollPositions, index);
+}
+
+QFont CAnalysisView::CreateItemFont(UINT faceId, int weight) const
+{
+    QFont font(kalvix::ui::ToQString(kalvix::ui::LoadKitString(faceId)));
+    const int height = m_bFontOverride ? std::abs(m_nFontOverrideHeight) : GetAnalysisFontHeight();
+    font.setPixelSize(std::max(height, 1));
+    font.setWeight(weight >= 700 ? QFont::Bold : QFont::Normal);
+    return font;
+}
+
+int CAnalysisView::OpenCurrentPageSettings()
+{
+    CAnalysisViewPage* page = GetPage(-1);
     if (page == nullptr)
         return 0;
-    return SendMessage(page, kAnalysisPageSelectionMessage, static_cast<WPARAM>(first), static_cast<LPARAM>(second));
+    CEnhancedButton* button = CreateAnalysisButton(CRect(0, 0, 0, 0), 0, 0, 0, kSettingsButtonPair, page, false);
+    button->hide();
+    SendMessage(page, kPageButtonMessage, 0, reinterpret_cast<LPARAM>(button));
+    delete button;
+    return 0;
+}
+
+int CAnalysisView::EditProbeLabelsOnCurrentPage()
+{
+    CAnalysisViewPage* page = GetPage(-1);
+    if (page == nullptr)
+        return 0;
+    CEnhancedButton* button = CreateAnalysisButton(CRect(0, 0, 0, 0), 0, 0, 0, kProbeLabelsButtonPair, page, false);
+    button->hide();
+    SendMessage(page, kPageButtonMessage, 0, reinterpret_cast<LPARAM>(button));
+    delete button;
+    return 0;
+}
+
+int CAnalysisView::RefreshViewDataPage()
+{
+    if (m_pViewDataPage != nullptr)
+        m_pViewDataPage->UpdateItems(kPageUpdateViewData);
+    return 1;
+}
+
+void CAnalysisView::ResetTabFont()
+{
+    if (m_tabs != nullptr)
+        m_tabs->RefreshFont();
+}
+
+int CAnalysisView::RequestProductPicture(const CRect* target, const CVekfile* run)
+{
+    if (m_productPicture)
+        return 1;
+    auto picture = std::make_unique<QPixmap>();
+    SProductPictureRequest request{target, run, picture.get()};
+    if (m_pageHandlers.Ask(kProductPictureCode, &request) != 1 || picture->isNull())
+        return 0;
+    m_productPicture = std::move(picture);
+    return 1;
+}
+
+void CAnalysisView::SetAnalysisSettingsOpener(AnalysisSettingsOpener opener)
+{
+    SettingsOpener() = std::move(opener);
+}
+
+int CAnalysisView::OpenAnalysisSettings(const SAnalysisSettingsRequest& request) const
+{
+    return SettingsOpener() ? SettingsOpener()(request) : 0;
+}
+
+void CAnalysisView::UpdateTabAlarmStates()
+{
+    if (!m_options || !m_options->m_bHighlightAlarmTabs || m_tabs == nullptr)
+        return;
+    for (int i = 0; i < GetPageCount() && i < m_tabs->count(); ++i) {
+        const CAnalysisViewPage* page = m_pages[static_cast<size_t>(i)];
+        const CResultsSet* set = page->GetResultsSet();
+        int state = 2;
+        if (set != nullptr && m_run != nullptr)
+            state = set->GetPassFailStatus();
+        STabItemInfo* record = m_tabs->GetItemRecord(i);
+        if (record == nullptr)
+            continue;
+        record->hasStripes = state == 0 ? 1 : 0;
+        if (state == 0) {
+            record->stripe1 = 0xC0C0FF;
+            record->stripe2 = 0x8080FF;
+            record->stripe3 = 255;
+        }
+    }
+    m_tabs->update();
 }
 
 namespace {
@@ -370,7 +849,7 @@ BOOL PostBakeChartCopy(QObject* mainView, QWidget* graph)
     return PostMessage(mainView, BakeChartCopyMessage(), RegisterBakeChartGraph(graph), 0);
 }
 
-int GetComboFontHeight()
+int GetAnalysisFontHeight()
 {
     const int height = std::atoi(static_cast<const char*>(kalvix::ui::LoadKitString(24140)));
     return height < 5 || height > 22 ? 10 : height;

@@ -1,199 +1,255 @@
-// The analysis view: the results of the current run (or trend analysis) page
-// by page, as tabs. Its first page lists the probes of the run (number,
-// label, peak); each results set of the run has a page after it. A trend
-// analysis shows a summary page and one page per parameter set. The result
-// pages of the analysis kinds take the places of these pages as they land.
+// The analysis view: the tabbed results pane in the lower part of the main
+// view. It shows the current run (one page per results set, the view-data
+// page and, when alarms were raised, the alarms page) or the current trend
+// analysis (one page per trended analysis and a summary page), never both.
+// The tab strip runs along its bottom edge; only the selected page is
+// visible. Each rebuild keeps the user's place: the selected tab and each
+// tab's grid and scroll positions, by tab index.
 #pragma once
 
 #include "kalvix/analysisui/ui/analysis_page_requests.h"
+#include "kalvix/analysisui/ui/pages/analysis_view_page.h"
+#include "platform/afx/afxstring.h"
 #include "platform/afx/types.h"
 
-#include <QTabWidget>
+#include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
+class CAlarmsAnalysisViewPage;
 class CAnalysisCatalogue;
-class CAnalysisView;
 class CAnalysisViewOptions;
+class CAnalysisViewPage;
 class CAnalysisViewPageItem;
 class CGXGrid;
 class CHelpUtility;
 class CLoggerColors;
 class CProbeColors;
+class CResultsSet;
 class CSimpleTrendAnalysis;
 class CUnitsFormatter;
+class CVantrelTabControl;
 class CVekfile;
+class CViewDataAnalysisViewPage;
+class QFont;
+class QPixmap;
 class QStatusBar;
-class QTreeWidget;
+struct CViewDataAnalysisParameters;
 
-// The message a page gets when the selection of the view changes: wParam
-// and lParam a pair (-1, -1: the current run or trend changed; -99, -99:
-// the current run's selection).
-inline constexpr UINT kAnalysisPageSelectionMessage = 0x0400 + 64;   // WM_USER + 64
-// A command sent to a page as a window message (wParam the command).
-inline constexpr UINT kAnalysisPageCommandMessage = 0x0400 + 65;
-// The command that tells the settings page to show its values again.
-inline constexpr int kPageCommandRefresh = 57;
-
-// One page of the analysis view.
-class CAnalysisPage : public QWidget
+// What the settings sheet of a page is opened with; the opener answers 1
+// for OK.
+struct SAnalysisSettingsRequest
 {
-    Q_OBJECT
-public:
-    explicit CAnalysisPage(int pageId, QWidget* parent = nullptr);
-    int GetPageId() const { return m_nPageId; }
-    // The data page shows the run's values; a summary page sums up a trend
-    // analysis.
-    bool IsDataPage() const { return m_bDataPage; }
-    void SetDataPage(bool data) { m_bDataPage = data; }
-    bool IsSummaryPage() const { return m_bSummaryPage; }
-    void SetSummaryPage(bool summary) { m_bSummaryPage = summary; }
-    // The grid of the page (of its first item); null when it has none.
-    CGXGrid* GetGrid() const { return m_pGrid; }
-    void SetGrid(CGXGrid* grid) { m_pGrid = grid; }
-    // The view the page is shown in; null before it is added.
-    CAnalysisView* GetAnalysisView() const;
-    // The index of the page's results set among the run's; -1 for a page
-    // of its own (the probe page, a summary).
-    int GetResultsSetIndex() const;
-    // The item that shows the page's results (owned by the page); null when
-    // it has none.
-    CAnalysisViewPageItem* GetPageItem() const { return m_pItem; }
-    void SetPageItem(CAnalysisViewPageItem* item);
-    // Set while a rebuild keeps the page's state.
-    bool m_bKeepState = false;
-
-private:
-    int m_nPageId;
-    bool m_bDataPage = false;
-    bool m_bSummaryPage = false;
-    CGXGrid* m_pGrid = nullptr;
-    CAnalysisViewPageItem* m_pItem = nullptr;
+    QWidget* parent = nullptr;
+    CResultsSet* set = nullptr;
+    CSimpleTrendAnalysis* trend = nullptr;
+    CString caption;
+    bool autoCancel = false;
 };
+using AnalysisSettingsOpener = std::function<int(const SAnalysisSettingsRequest&)>;
 
-class CAnalysisView : public QTabWidget
+// The ids of the pane's windows.
+inline constexpr UINT kAnalysisPageFirstId = 33904;
+inline constexpr UINT kViewDataPageId = 33761;
+inline constexpr UINT kAlarmsPageId = 33762;
+inline constexpr UINT kAnalysisTabStripId = 33763;
+// Texts of the pages the pane makes.
+inline constexpr UINT IDS_EMPTY_RESULTS_SET_PAGE = 33646;
+inline constexpr UINT IDS_VIEW_DATA_PAGE = 33647;
+inline constexpr UINT IDS_ALARMS_PAGE = 33648;
+inline constexpr UINT IDS_TREND_ANALYSIS_PAGE = 33453;
+inline constexpr UINT IDS_TREND_SUMMARY_PAGE = 33454;
+inline constexpr UINT IDS_BAKE_CHART_DATA_PAGE = 33918;
+
+class CAnalysisView : public QWidget
 {
     Q_OBJECT
 public:
-    // Page ids: a results set's page has the set's index (for a trend
-    // analysis: the parameter set's), the document's selected results set;
-    // the probe page and a trend's summary have ids of their own.
-    static constexpr int kProbePageId = 1000;
-    static constexpr int kSummaryPageId = 1001;
-
     explicit CAnalysisView(QWidget* parent = nullptr);
     ~CAnalysisView() override;
 
+    // --- creation and wiring (the main view, in this order)
+    void SetUnitsFormatter(const CUnitsFormatter* formatter) { m_formatter = formatter; }
+    const CUnitsFormatter* GetUnitsFormatter() const { return m_formatter; }
+    // The document's; a later call is ignored.
+    void SetViewDataParameters(CViewDataAnalysisParameters* parameters);
+    CViewDataAnalysisParameters* GetViewDataParameters() const { return m_pViewDataParameters; }
+    void SetProbeColors(const CProbeColors* colours) { m_probeColours = colours; }
+    void SetLoggerColors(const CLoggerColors* colours) { m_loggerColours = colours; }
+    const CProbeColors* GetProbeColours() const { return m_probeColours; }
+    const CLoggerColors* GetLoggerColours() const { return m_loggerColours; }
+    void SetStatusBar(QStatusBar* bar) { m_statusBar = bar; }
+    QStatusBar* GetStatusBar() const { return m_statusBar; }
     // The window: a child of the parent over the rectangle, with the id as
     // its name; false without a parent.
     bool Create(QWidget* parent, const QRect& rect, UINT id);
     bool IsCreated() const { return m_bCreated; }
-    // The probe page and the display settings record.
-    void BuildTabControl();
+    // The options record and the tab strip (hidden until pages come).
+    int CreateTabStrip();
+    CVantrelTabControl* GetTabStrip() const { return m_tabs; }
     CAnalysisViewOptions* GetViewOptions() const { return m_options.get(); }
-    // The probe list of the first page.
-    QTreeWidget* GetProbeList() const { return m_probeList; }
-
-    // --- services the pages use
-    void SetUnitsFormatter(const CUnitsFormatter* formatter) { m_formatter = formatter; }
-    const CUnitsFormatter* GetUnitsFormatter() const { return m_formatter; }
-    // The first owner given stays; later ones are ignored.
-    void SetResultsOwner(CAnalysisCatalogue* owner);
-    CAnalysisCatalogue* GetResultsOwner() const { return m_owner; }
-    void SetProbeColors(const CProbeColors* colours) { m_probeColours = colours; }
-    void SetSecondColours(const CLoggerColors* colours) { m_secondColours = colours; }
-    void SetStatusBar(QStatusBar* bar) { m_statusBar = bar; }
-    QStatusBar* GetStatusBar() const { return m_statusBar; }
     void SetHelp(CHelpUtility* help) { m_help = help; }
-    void SetGraph(QWidget* graph) { m_graph = graph; }
+    CHelpUtility* GetHelp() const { return m_help; }
+    // The graph view window that hears "View Data Visible".
+    void SetGraphViewWindow(QWidget* graph) { m_graphView = graph; }
+    QWidget* GetGraphViewWindow() const { return m_graphView; }
+    int GetLastViewDataVisible() const { return m_nLastViewDataVisible; }
+
+    // --- what is shown
+    int SetRun(CVekfile* run, int reselect);
+    int SetTrendAnalysis(CSimpleTrendAnalysis* trend, int reselect);
+    CVekfile* GetVekfile() const { return m_run; }
+    CSimpleTrendAnalysis* GetTrendAnalysis() const { return m_trend; }
+    int Rebuild(int reselect);
+    int RefreshInPlace();
+    void SaveViewState();
+    int DestroyPages();
+    // Set by the main view around one Rebuild: try RefreshInPlace first; keep
+    // the view-data page.
+    int m_bRefreshInPlace = 0;
+    int m_bKeepViewDataPage = 0;
 
     // --- pages
-    // Every page goes and the probe list is emptied.
-    void ClearAllPages();
-    // Remembers the current page so that the next build selects it again.
-    void StorePagePositions();
-    int GetStoredPage() const { return m_nStoredPage; }
-    // Builds the pages again for what is shown; with keepSelection the
-    // current page id is selected again (each page's keep-state mark set
-    // during the build).
-    void RebuildPages(bool keepSelection);
-    // The run (null: none) shown, its pages built.
-    void ShowVekfile(CVekfile* run);
-    const CVekfile* GetShownVekfile() const { return m_run; }
-    CVekfile* GetVekfile() const { return m_run; }
-    const CProbeColors* GetProbeColours() const { return m_probeColours; }
-    const CLoggerColors* GetLoggerColours() const { return m_secondColours; }
-    // The highest probe number over the run and its overlays; -1 without a
-    // run.
-    int GetHighestProbeNumber() const;
-    // The global probe index (run order) at a position of the probe-number
-    // order; false (index 0) when the position lies beyond the probes.
-    bool GetOrderedProbeIndex(int position, int& index) const;
-    // The index of a probe (global, run order) within the results of its
-    // own run: its place among that run's probes of its measurement type;
-    // false (index 0) out of range.
-    bool GetResultProbeIndex(int globalIndex, int& index) const;
-    // The trend analysis (null: none) shown; force builds its pages even
-    // when it is shown already.
-    void ShowTrendAnalysis(CSimpleTrendAnalysis* trend, bool force);
-    CSimpleTrendAnalysis* GetShownTrendAnalysis() const { return m_trend; }
-    // Adds a page at the end; the view owns it.
-    int AddPage(CAnalysisPage* page, const QString& caption);
-    // The page at the index (-1 the current page), or null.
-    CAnalysisPage* GetPage(int index) const;
-    // --- look-ups of the results export
-    // The page of the run's results set of that kind, category and first
-    // analysis type (the type is not compared for kind 1); null when none.
-    CAnalysisPage* FindResultsSetPage(int kind, int category, int analysisType) const;
-    // The caption of a page's tab; empty for a page not in the view.
-    CString GetPageTitle(const CAnalysisPage* page) const;
-    // The grid of a page (its own, else its item's), and that of the page
-    // shown; null when it has none.
-    static CGXGrid* GetPageResultsGrid(const CAnalysisPage* page);
-    CGXGrid* GetCurrentResultsGrid() const;
-    bool IsCurrentPageDataPage() const;
-    // The id of the page at the index (-1 the current one); -1 for none.
-    int GetPageId(int index) const;
-    // Selects the page with the id; false when there is none.
-    bool SelectPageById(int pageId);
-    // The page opened for settings (null when none is open).
-    void SetSettingsPage(QWidget* page) { m_settingsPage = page; }
-    QWidget* GetSettingsPage() const { return m_settingsPage; }
-    // Tells the settings page, when open, to show its values again.
-    void RefreshSettingsPage();
-    // Sends the current page the selection message with the pair.
-    LRESULT SendSelectionToCurrentPage(int first, int second);
+    CAnalysisViewPage* GetPage(int index) const;
+    int GetPageCount() const { return static_cast<int>(m_pages.size()); }
+    int GetTabCount() const;
+    int GetSelectedTab() const;
+    CAnalysisViewPage* FindPageByResultsSet(int kind, int category, int analysisType, int* outIndex) const;
+    int SelectPageByAnalysisType(int type);
+    int SelectPageByResultsSetIndex(int index);
+    int ShowPage(int index, int reason);
+    CViewDataAnalysisViewPage* GetViewDataPage() const { return m_pViewDataPage; }
+    CAlarmsAnalysisViewPage* GetAlarmsPage() const { return m_pAlarmsPage; }
+    CAnalysisViewPage* GetBakeChartGraphPage() const { return PageAt(m_nBakeChartGraphPage); }
+    CAnalysisViewPage* GetF0DataPage() const { return PageAt(m_nF0DataPage); }
+    CAnalysisViewPage* GetTemperatureDifferenceDataPage() const { return PageAt(m_nTemperatureDifferencePage); }
+    bool HasAlarmsPage() const { return m_pAlarmsPage != nullptr; }
+    bool IsAlarmsPageSelected() const { return IsSelected(m_nAlarmsPage); }
+    bool IsBakeChartPageSelected() const { return IsSelected(m_nBakeChartGraphPage) || IsSelected(m_nBakeChartDataPage); }
+    bool IsVNVDataPageSelected() const { return IsSelected(m_nVNVDataPage); }
+    bool IsF0DataPageSelected() const { return IsSelected(m_nF0DataPage); }
+    bool IsTemperatureDifferenceDataPageSelected() const { return IsSelected(m_nTemperatureDifferencePage); }
+    bool IsViewDataPageSelected() const { return IsSelected(m_nViewDataPage); }
+    int GetViewDataPageIndex() const { return m_nViewDataPage; }
+    int GetAlarmsPageIndex() const { return m_nAlarmsPage; }
+    int GetSelectedRunPage() const { return m_nSelectedRunPage; }
+    // The tab the first run opens at (the page the program was closed on).
+    void SetSelectedRunPage(int index) { m_nSelectedRunPage = index; }
+    int GetSelectedTrendPage() const { return m_nSelectedTrendPage; }
+    // The grid of the selected page the main view exports: the alarms grid
+    // while that tab is shown, else the first item's grid of the page (of
+    // the trend's current analysis for the summary page).
+    CGXGrid* GetCurrentGrid() const;
 
+    // --- per-tab view state
+    void SetPageGridPosition(int index, int topRow, int leftColumn);
+    void GetPageGridPosition(int index, int& topRow, int& leftColumn) const;
+    void SetPageScrollState(int index, int maximum, int position);
+    void GetPageScrollState(int index, int& maximum, int& position) const;
+    int GetSavedStateCount() const { return static_cast<int>(m_gridTops.size()); }
+
+    // --- probes
+    // The highest probe number over the run and its overlays; -1 without
+    // probes.
+    int GetHighestProbeNumber() const { return m_nHighestProbeNumber; }
+    // The probe maps, by global probe index (run order): the probe at that
+    // place of the probe-number order (only with shown overlays), the index
+    // among its run's temperature probes, among its humidity probes (-1
+    // when not of that kind). 0 (out 0) out of range.
+    int GetSortedProbeIndex(int globalProbe, int& out) const;
+    int GetTemperatureProbeIndex(int globalProbe, int& out) const;
+    int GetHumidityProbeIndex(int globalProbe, int& out) const;
+    void BuildProbeMaps();
+    int HasLineSpeedMismatch() const { return m_bLineSpeedMismatch; }
+    static int IsLineSpeedEqual(const CVekfile* run, const CVekfile* overlay);
+
+    // --- fonts and hooks
+    // The item font: the face of the string, the analysis font height (or
+    // the override), the weight.
+    QFont CreateItemFont(UINT faceId, int weight) const;
+    void SetFontOverride(int on, int height)
+    {
+        m_bFontOverride = on;
+        m_nFontOverrideHeight = height;
+    }
+    int OpenCurrentPageSettings();
+    int EditProbeLabelsOnCurrentPage();
+    int RefreshViewDataPage();
+    void ResetTabFont();
     // The handlers that answer the pages' requests, one per kind.
     SAnalysisPageHandlers& PageHandlers() { return m_pageHandlers; }
     const SAnalysisPageHandlers& PageHandlers() const { return m_pageHandlers; }
+    // Renders the run's product picture once; GetProductPicture gives it.
+    int RequestProductPicture(const CRect* target, const CVekfile* run);
+    const QPixmap* GetProductPicture() const { return m_productPicture.get(); }
+    // The settings sheet, registered by the windows that build it
+    // (process-wide); without one nothing opens.
+    static void SetAnalysisSettingsOpener(AnalysisSettingsOpener opener);
+    int OpenAnalysisSettings(const SAnalysisSettingsRequest& request) const;
+    void UpdateTabAlarmStates();
 
-    // The page index the first run opens at.
-    int m_nStartPage = 0;
-    bool m_bPageSettings = true;
-    // 1 while a rebuild recalculates the pages of a run that is not live.
-    int m_nRebuildMark = 0;
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void BuildPages();
-    void FillProbeList();
+    bool IsSelected(int index) const { return index != -1 && m_nSelectedRunPage == index; }
+    // The page at a recorded index; null for -1.
+    CAnalysisViewPage* PageAt(int index) const { return index < 0 ? nullptr : GetPage(index); }
+    void BuildPages(int tab);
+    void BuildRunPages(int tab);
+    void BuildTrendPages(int tab);
+    // A plain (or special) page for the results set at tab n; false when it
+    // could not be made.
+    CAnalysisViewPage* AddResultsSetPage(CAnalysisViewPage* page, int setIndex, CResultsSet* set, const CString& title,
+                                         COLORREF colour, bool hasColour, bool horizontal = false);
+    int AddTab(const CString& caption, COLORREF colour);
+    void SaveLeavingPageState();
+    void SavePageState(int index);
+    LRESULT OnTabClicked(WPARAM wParam, LPARAM lParam);
+    QRect PageRect() const;
 
-    bool m_bCreated = false;
-    std::unique_ptr<CAnalysisViewOptions> m_options;
-    QTreeWidget* m_probeList = nullptr;
-    CAnalysisPage* m_probePage = nullptr;
-    const CUnitsFormatter* m_formatter = nullptr;
-    CAnalysisCatalogue* m_owner = nullptr;
-    const CProbeColors* m_probeColours = nullptr;
-    const CLoggerColors* m_secondColours = nullptr;
-    QStatusBar* m_statusBar = nullptr;
-    CHelpUtility* m_help = nullptr;
-    QWidget* m_graph = nullptr;
-    QWidget* m_settingsPage = nullptr;
     CVekfile* m_run = nullptr;
     CSimpleTrendAnalysis* m_trend = nullptr;
-    int m_nStoredPage = -1;
-    bool m_bStartPageUsed = false;
+    CVantrelTabControl* m_tabs = nullptr;
+    std::unique_ptr<CAnalysisViewOptions> m_options;
+    CHelpUtility* m_help = nullptr;
+    const CProbeColors* m_probeColours = nullptr;
+    const CLoggerColors* m_loggerColours = nullptr;
+    QWidget* m_graphView = nullptr;
+    int m_nLastViewDataVisible = 0;
+    CViewDataAnalysisParameters* m_pViewDataParameters = nullptr;
+    std::vector<CAnalysisViewPage*> m_pages;
+    CViewDataAnalysisViewPage* m_pViewDataPage = nullptr;
+    CAlarmsAnalysisViewPage* m_pAlarmsPage = nullptr;
+    QStatusBar* m_statusBar = nullptr;
+    int m_nViewDataPage = -1;
+    int m_nF0DataPage = -1;
+    int m_nVNVDataPage = -1;
+    int m_nTemperatureDifferencePage = -1;
+    int m_nBakeChartGraphPage = -1;
+    int m_nBakeChartDataPage = -1;
+    int m_nAlarmsPage = -1;
+    const CUnitsFormatter* m_formatter = nullptr;
+    int m_nHighestProbeNumber = 0;
+    int m_bFontOverride = 0;
+    int m_nFontOverrideHeight = -13;
+    std::vector<int> m_sortedProbes;
+    std::vector<int> m_temperatureProbes;
+    std::vector<int> m_humidityProbes;
+    std::vector<int> m_gridTops;
+    std::vector<int> m_gridLefts;
+    int m_nAlarmsGridTop = 0;
+    int m_viewDataGridPosition[2] = {0, 0};
+    std::vector<int> m_scrollMaxima;
+    std::vector<int> m_scrollPositions;
+    int m_bLineSpeedMismatch = 0;
+    int m_nSelectedRunPage = 0;
+    int m_nSelectedTrendPage = 0;
+    int m_nSolarPage = -1;
+    std::unique_ptr<QPixmap> m_productPicture;
+    bool m_bCreated = false;
     SAnalysisPageHandlers m_pageHandlers;
 };
 
@@ -207,5 +263,6 @@ QWidget* FindBakeChartGraph(WPARAM token);
 // Posts the request for the chart to the main view.
 BOOL PostBakeChartCopy(QObject* mainView, QWidget* graph);
 
-// The combo-box font height: string 24140, outside 5..22 it becomes 10.
-int GetComboFontHeight();
+// The height of the analysis view's item fonts: string 24140, outside 5..22
+// it becomes 10.
+int GetAnalysisFontHeight();

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+class CUnitsFormatter;
+
 class CAnalysisViewOptions
 {
 public:
@@ -81,4 +83,72 @@ public:
     int m_bExcludeDisabledProbes = 0;
     int m_switches[2] = {1, 1};
     int m_bWaveSolderToggle = 1;
+
+    // --- the pages' own settings
+    // The styles of the four tolerance curves: inner and outer colour and
+    // three texts. A curve above 3 reads an empty text and colour 0; the
+    // setters ignore it.
+    static constexpr int kToleranceCurves = 4;
+    struct _ToleranceCurveOptions
+    {
+        COLORREF inner = 0xFFFFFF;
+        COLORREF outer = 0xFFFF00;
+        CString texts[3];
+    };
+    CString GetToleranceText(int curve, int text) const;
+    COLORREF GetToleranceInnerColour(int curve) const;
+    COLORREF GetToleranceOuterColour(int curve) const;
+    void SetToleranceText(int curve, int text, const CString& value);
+    void SetToleranceInnerColour(int curve, COLORREF colour);
+    void SetToleranceOuterColour(int curve, COLORREF colour);
+    int GetToleranceCurveCount() const { return kToleranceCurves; }
+
+    COLORREF GetValidResultColour() const { return m_resultColours[0]; }
+    COLORREF GetAlarmColour() const { return m_resultColours[1]; }
+    void SetAlarmColour(COLORREF colour) { m_resultColours[1] = colour; }
+    COLORREF GetGraphBackgroundColour() const { return m_graphBackColour; }
+    void SetProductFolder(const CString& folder) { m_strProductFolder = folder; }
+    CString GetProductFolder() const { return m_strProductFolder; }
+    int GetCurrentDataPage() const { return m_nCurrentDataPage; }
+    void SetCurrentDataPage(int page) { m_nCurrentDataPage = page; }
+    int ArePageControlsEnabled() const { return m_bPageControls; }
+    int IsGridVisible() const { return m_bGridVisible; }
+    int AreOvenZonesVisible() const { return m_bOvenZonesVisible; }
+
+    CString m_strProductFolder;
+    int m_nCurrentDataPage = 0;
+    int m_bColoursEditable = 1;
+    int m_bFurnaceSurveyEditable = 1;
+    int m_bProbeLabelEditing = 1;
+    int m_bPageControls = 1;
+    int m_bGridVisible = 1;
+    int m_bOvenZonesVisible = 1;
+    int m_bZoneLabelsVertical = 0;
+    // Bit 0 settings, 1 probe labels, 2 orientation, 3 alternate view, 4 sort,
+    // 5 disabled probes.
+    int m_nPageButtons = 31;
+    int m_bPositionQuery = 0;
+    int m_bZoneFeatures = 1;
+    // The data pages the view adds: bake chart, VNV, F0.
+    int m_bBakeChartDataPage = 1;
+    int m_bVNVDataPage = 1;
+    int m_bF0DataPage = 1;
+    int m_bYTickSet = 0;
+    double m_yMajorTick = 10.0;
+    double m_yMinorTick = 5.0;
+    int m_bXTickSet = 0;
+    std::int64_t m_xMajorTickMs = 60000;
+    std::int64_t m_xMinorTickMs = 10000;
+    int m_b3DReverseProbeOrder = 0;
+    int m_n3DRotation = 345;
+    int m_n3DElevation = 350;
+    int m_b3DOpenGL = 0;
+    int m_n3DStepValues = 150;
+    int m_bDeltaTExtras = 0;
+    int m_bZoneGroupNames = 0;
+    // Not owned; set by the analysis view.
+    const CUnitsFormatter* m_formatter = nullptr;
+
+private:
+    _ToleranceCurveOptions m_tolerance[kToleranceCurves];
 };

@@ -2,6 +2,7 @@
 
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/analysisui/ui/analysis_view_page_item.h"
+#include "kalvix/analysisui/ui/pages/analysis_view_page.h"
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/app/ui/kalvix_doc.h"
@@ -35,19 +36,20 @@ int RunResultsExport(SResultsExportRequest& request, QWidget* mainWindow)
     context.predictor = document && document->IsCurrentPrediction() ? document->FindPredictor() : nullptr;
     context.grids.currentResultsGrid = [](CString& title) -> CGXGrid* {
         CAnalysisView* pane = export_import_runners::MainAnalysisPane();
-        if (!pane)
+        const CAnalysisViewPage* page = pane ? pane->GetPage(-1) : nullptr;
+        if (!page)
             return nullptr;
-        CAnalysisPage* page = pane->GetPage(pane->currentIndex());
-        title = pane->GetPageTitle(page);
-        return pane->GetCurrentResultsGrid();
+        title = page->GetTitle();
+        return pane->GetCurrentGrid();
     };
     context.grids.findResultsSetGrid = [](int kind, int category, int type, CString& title) -> CGXGrid* {
         CAnalysisView* pane = export_import_runners::MainAnalysisPane();
-        CAnalysisPage* page = pane ? pane->FindResultsSetPage(kind, category, type) : nullptr;
-        if (!page)
+        const CAnalysisViewPage* page = pane ? pane->FindPageByResultsSet(kind, category, type, nullptr) : nullptr;
+        const CAnalysisViewPageItem* item = page ? page->GetItem(0) : nullptr;
+        if (!item)
             return nullptr;
-        title = pane->GetPageTitle(page);
-        return CAnalysisView::GetPageResultsGrid(page);
+        title = page->GetTitle();
+        return item->GetGrid();
     };
     CResultsExportDlg dialog(context, app->GetGlobalOptions(), app->GetDebugOptions(), app->GetUnitsFormatter(),
                              mainWindow);

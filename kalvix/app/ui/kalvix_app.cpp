@@ -21,6 +21,7 @@
 #include "kalvix/app/ui/kalvix_view.h"
 #include "kalvix/app/ui/sdi_doc_template.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
+#include "kalvix/analysisui/ui/analysis_view_options.h"
 #include "grid/grid.h"
 #include "kalvix/dialogs/ui/prediction_file_prompt.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
@@ -686,9 +687,9 @@ void CKalvixApp::ShowMainWindowAndViews()
     if (CSDIDocTemplate* main = FindTemplateByViewClass(&CKalvixView::staticMetaObject))
         if (auto* view = qobject_cast<CKalvixView*>(main->GetView()); view && view->GetAnalysisView()) {
             if (m_options->GetRememberCurrentAnalysisPage())
-                view->GetAnalysisView()->m_nStartPage = m_options->GetCurrentAnalysisPageIndex();
-            if (m_zavSurveyActive)
-                view->GetAnalysisView()->m_bPageSettings = false;
+                view->GetAnalysisView()->SetSelectedRunPage(m_options->GetCurrentAnalysisPageIndex());
+            if (m_zavSurveyActive && view->GetAnalysisView()->GetViewOptions() != nullptr)
+                view->GetAnalysisView()->GetViewOptions()->m_bProbeLabelEditing = 0;
         }
 }
 

@@ -568,7 +568,7 @@ void CKalvixDoc::CreateViewDataParameters()
 {
     m_viewData = std::make_unique<CViewDataAnalysisParameters>();
     if (m_options != nullptr && m_options->GetNewGridTheme())
-        m_viewData->SetGridTheme(true, 15790320, 14867413);
+        m_viewData->SetGridThemeColours(true, m_options->GetGridShadedColor(), m_options->GetGridLineColor());
 }
 
 int CKalvixDoc::UpdateRunThermocoupleUsage(CVekfile* run)

@@ -211,15 +211,15 @@ int CKalvixView::OnCreate()
     if (m_pAnalysisView == nullptr) {
         m_pAnalysisView = new CAnalysisView;
         m_pAnalysisView->SetUnitsFormatter(m_pApp != nullptr ? m_pApp->GetUnitsFormatter() : nullptr);
-        m_pAnalysisView->SetResultsOwner(m_document->GetCatalogue());
+        m_pAnalysisView->SetViewDataParameters(m_document->GetViewDataParameters());
         if (m_pOptions != nullptr) {
             m_pAnalysisView->SetProbeColors(m_pOptions->GetProbeColors());
-            m_pAnalysisView->SetSecondColours(m_pOptions->GetLoggerColors());
+            m_pAnalysisView->SetLoggerColors(m_pOptions->GetLoggerColors());
         }
         if (auto* mainWindow = qobject_cast<QMainWindow*>(frame))
             m_pAnalysisView->SetStatusBar(mainWindow->statusBar());
         m_pAnalysisView->Create(this, rect(), kAnalysisViewId);
-        m_pAnalysisView->BuildTabControl();
+        m_pAnalysisView->CreateTabStrip();
     }
     RegisterPageCallbacks();
 
@@ -230,6 +230,9 @@ int CKalvixView::OnCreate()
     options.m_nVisibleTabs = 63;
     options.m_bSetUpFeatureShown = features->IsFeatureShown(368);
     options.m_nFlag = 0;
+    options.m_bPageControls = 1;
+    options.m_nPageButtons = 63;
+    options.m_bZoneFeatures = options.m_bSetUpFeatureShown;
     const bool puForFo = m_pOptions != nullptr && m_pOptions->GetShowPuForFo() != 0;
     const int entries[3] = {kSubEntryBakeChart, kSubEntryProductValue, puForFo ? kSubEntryPuForFo : kSubEntryF0};
     for (int i = 0; i < 3; ++i) {
@@ -238,6 +241,9 @@ int CKalvixView::OnCreate()
             entry = features->FindAnalysisEntry(entries[i], true);
         if (entry != nullptr)
             options.m_entryVisible[i] = entry->m_bShown;
+    options.m_bBakeChartDataPage = options.m_entryVisible[0];
+    options.m_bVNVDataPage = options.m_entryVisible[1];
+    options.m_bF0DataPage = options.m_entryVisible[2];
     }
     for (int& limit : options.m_limits)
         limit = 200;
@@ -308,9 +314,9 @@ void CKalvixView::ClearAnalysisView()
 {
     if (m_pAnalysisView == nullptr)
         return;
-    m_pAnalysisView->ClearAllPages();
-    m_pAnalysisView->ShowVekfile(nullptr);
-    m_pAnalysisView->ShowTrendAnalysis(nullptr, false);
+    m_pAnalysisView->DestroyPages();
+    m_pAnalysisView->SetRun(nullptr, 0);
+    m_pAnalysisView->SetTrendAnalysis(nullptr, 0);
 }
 
 void CKalvixView::UpdateSideWindowsAfterHint(int hint)
@@ -334,10 +340,10 @@ void CKalvixView::UpdateWithoutRun(int hint)
         return;
     {
         CKalvixViewWaitCursor wait;
-        m_pAnalysisView->ClearAllPages();
+        m_pAnalysisView->DestroyPages();
         m_pAnalysisView->setGeometry(rect());
-        m_pAnalysisView->ShowVekfile(nullptr);
-        m_pAnalysisView->ShowTrendAnalysis(trend, true);
+        m_pAnalysisView->SetRun(nullptr, 0);
+        m_pAnalysisView->SetTrendAnalysis(trend, 1);
         TraceStep("hide pane");
         HidePredictionPane();
         update();
@@ -353,17 +359,17 @@ void CKalvixView::UpdateForRunOrTrend(int hint)
         return;
     }
     CKalvixViewWaitCursor wait;
-    m_pAnalysisView->SetResultsOwner(m_document->GetCatalogue());
-    m_pAnalysisView->SetGraph(GetGraphView());
+    m_pAnalysisView->SetViewDataParameters(m_document->GetViewDataParameters());
+    m_pAnalysisView->SetGraphViewWindow(GetGraphView());
     const bool live = IsLiveDisplayMode(true);
-    m_pAnalysisView->ShowTrendAnalysis(nullptr, false);
-    m_pAnalysisView->StorePagePositions();
+    m_pAnalysisView->SetTrendAnalysis(nullptr, 0);
+    m_pAnalysisView->SaveViewState();
     if (!ShouldShowPredictionPane()) {
         ClearAnalysisView();
         TraceStep("hide pane");
         HidePredictionPane();
         if (!live)
-            m_pAnalysisView->ShowVekfile(run);
+            m_pAnalysisView->SetRun(run, 1);
         update();
     } else if (GetPredictionPane() != nullptr) {
         setUpdatesEnabled(false);
@@ -373,7 +379,7 @@ void CKalvixView::UpdateForRunOrTrend(int hint)
         LayOut();
         setUpdatesEnabled(true);
         ShowPredictionPane(QRect(0, 0, GetPredictionPaneWidth(), height()));
-        m_pAnalysisView->ShowVekfile(run);
+        m_pAnalysisView->SetRun(run, 1);
         if (!IsPredictionPaneBusy())
             repaint();
     }
@@ -404,7 +410,7 @@ void CKalvixView::UpdateOptionsAndLayout(const CHintFlag* flag)
         }
         if (full)
             setUpdatesEnabled(true);
-        m_pAnalysisView->RebuildPages(true);
+        m_pAnalysisView->Rebuild(1);
         if (full)
             repaint();
         TraceStep("side windows");
@@ -453,13 +459,15 @@ void CKalvixView::OnUpdate(int hint, const CHintFlag* flag)
             if (!HasHintBit(flag, kHintFlagNoRecalculation))
                 m_document->RecalculateVekfile(run, {.calculateResults = true, .offUiThread = true});
             if (!HasHintBit(flag, kHintFlagNoRebuild)) {
-                m_pAnalysisView->m_nRebuildMark = run->IsRealTime() ? 0 : 1;
-                m_pAnalysisView->ShowTrendAnalysis(nullptr, false);
-                if (m_pAnalysisView->GetShownVekfile() == run)
-                    m_pAnalysisView->RebuildPages(true);
+                // A recalculated run that is not being recorded keeps its
+                // view-data page (and the user's place in it).
+                m_pAnalysisView->m_bKeepViewDataPage = run->IsRealTime() ? 0 : 1;
+                m_pAnalysisView->SetTrendAnalysis(nullptr, 0);
+                if (m_pAnalysisView->GetVekfile() == run)
+                    m_pAnalysisView->Rebuild(1);
                 else
-                    m_pAnalysisView->ShowVekfile(run);
-                m_pAnalysisView->m_nRebuildMark = 0;
+                    m_pAnalysisView->SetRun(run, 1);
+                m_pAnalysisView->m_bKeepViewDataPage = 0;
             }
         }
         UpdateForRunOrTrend(hint);
@@ -489,7 +497,7 @@ void CKalvixView::OnUpdate(int hint, const CHintFlag* flag)
     case kHintAnalysesChanged: {
         {
             CKalvixViewWaitCursor wait;
-            m_pAnalysisView->RebuildPages(true);
+            m_pAnalysisView->Rebuild(1);
             const BOOL probeToolBar = HasHintBit(flag, kHintFlagKeepProbeToolBar) ? FALSE : TRUE;
             TraceStep(probeToolBar ? "side windows" : "side windows without probe tool bar");
             RefreshSideWindows(probeToolBar);
@@ -548,18 +556,18 @@ void CKalvixView::OnUpdate(int hint, const CHintFlag* flag)
         return;
     }
     case kHintSettingsPageChanged:
-        m_pAnalysisView->RefreshSettingsPage();
+        m_pAnalysisView->RefreshViewDataPage();
         return;
     case kHintPageSelectionReset:
         if (run != nullptr || trend != nullptr) {
             CKalvixViewWaitCursor wait;
-            m_pAnalysisView->SendSelectionToCurrentPage(-1, -1);
+            m_pAnalysisView->OpenCurrentPageSettings();
         }
         return;
     case kHintPageSelectionCleared:
         if (run != nullptr) {
             CKalvixViewWaitCursor wait;
-            m_pAnalysisView->SendSelectionToCurrentPage(-99, -99);
+            m_pAnalysisView->EditProbeLabelsOnCurrentPage();
         }
         return;
     case kHintLiveDisplayMode3:
@@ -583,11 +591,15 @@ void CKalvixView::OnUpdate(int hint, const CHintFlag* flag)
         }
         if (CGraphView* graph = GetGraphView())
             graph->RefreshRunDependent(run);
-        m_pAnalysisView->ShowTrendAnalysis(nullptr, false);
-        if (m_pAnalysisView->GetShownVekfile() == run)
-            m_pAnalysisView->RebuildPages(true);
-        else
-            m_pAnalysisView->ShowVekfile(run);
+        m_pAnalysisView->SetTrendAnalysis(nullptr, 0);
+        if (m_pAnalysisView->GetVekfile() == run) {
+            // The run shown refreshes its pages in place when it can.
+            m_pAnalysisView->m_bRefreshInPlace = 1;
+            m_pAnalysisView->Rebuild(1);
+            m_pAnalysisView->m_bRefreshInPlace = 0;
+        } else {
+            m_pAnalysisView->SetRun(run, 1);
+        }
         return;
     case kHintPredictionLeft:
     case kHintAnimationWindow:
@@ -640,10 +652,11 @@ LRESULT CKalvixView::OnAnalysisViewMessage(int message, WPARAM wParam, LPARAM lP
         return 0;
     switch (message) {
     case kViewMsgTabClicked: {
-        int pageId = -1;
-        if (m_pAnalysisView != nullptr && !m_pAnalysisView->IsCurrentPageDataPage())
-            pageId = m_pAnalysisView->GetPageId(static_cast<int>(wParam));
-        m_document->SelectResultsSet(pageId);
+        // The tab's results set (for a trend: its trended analysis) becomes
+        // the document's current one; the view-data and alarms tabs have none.
+        const CAnalysisViewPage* page =
+            m_pAnalysisView != nullptr ? m_pAnalysisView->GetPage(static_cast<int>(wParam)) : nullptr;
+        m_document->SelectResultsSet(page != nullptr ? page->GetResultsSetIndex() : -1);
         return 1;
     }
     case kViewMsgOptionsChanged:
@@ -717,31 +730,12 @@ LRESULT CKalvixView::OnAnalysisViewMessage(int message, WPARAM wParam, LPARAM lP
 
 BOOL CKalvixView::SelectAnalysisPage(int pageId)
 {
-    return m_pAnalysisView != nullptr && m_pAnalysisView->SelectPageById(pageId) ? TRUE : FALSE;
+    return m_pAnalysisView != nullptr && m_pAnalysisView->SelectPageByResultsSetIndex(pageId) ? TRUE : FALSE;
 }
 
 CGXGrid* CKalvixView::GetCurrentResultGrid() const
 {
-    if (m_pAnalysisView == nullptr)
-        return nullptr;
-    const CAnalysisPage* page = m_pAnalysisView->GetPage(-1);
-    if (page == nullptr)
-        return nullptr;
-    if (page->IsDataPage() && page->GetGrid() != nullptr)
-        return page->GetGrid();
-    if (page->IsSummaryPage())
-        if (const CSimpleTrendAnalysis* trend = m_pAnalysisView->GetShownTrendAnalysis()) {
-            const int id = trend->GetSelectedParameters();
-            for (int i = 0; i < m_pAnalysisView->count(); ++i)
-                if (m_pAnalysisView->GetPageId(i) == id)
-                    page = m_pAnalysisView->GetPage(i);
-        }
-    return page->GetGrid();
-}
-
-QWidget* CKalvixView::GetAnalysisSettingsPage() const
-{
-    return m_pAnalysisView != nullptr ? m_pAnalysisView->GetSettingsPage() : nullptr;
+    return m_pAnalysisView != nullptr ? m_pAnalysisView->GetCurrentGrid() : nullptr;
 }
 
 void CKalvixView::CloseAnalysisView()
@@ -749,7 +743,7 @@ void CKalvixView::CloseAnalysisView()
     if (m_pAnalysisView == nullptr)
         return;
     if (m_pOptions != nullptr) {
-        m_pOptions->SetCurrentAnalysisPageIndex(m_pAnalysisView->currentIndex());
+        m_pOptions->SetCurrentAnalysisPageIndex(m_pAnalysisView->GetSelectedRunPage());
         if (const CAnalysisViewOptions* options = m_pAnalysisView->GetViewOptions()) {
             CGraphOptions& graph = m_pOptions->GetGraphOptions();
             graph.GraphBgColour = options->m_graphBackColour;
@@ -758,7 +752,7 @@ void CKalvixView::CloseAnalysisView()
             m_pOptions->SetAnalysisViewWaveSolderToggle(options->m_bWaveSolderToggle);
         }
     }
-    m_pAnalysisView->ClearAllPages();
+    m_pAnalysisView->DestroyPages();
     delete m_pAnalysisView;
     m_pAnalysisView = nullptr;
 }
@@ -814,6 +808,30 @@ void CKalvixView::SyncAnalysisViewOptions(CAnalysisViewOptions& options) const
     options.m_bEnableConditionalAlarms = global.GetEnableConditionalAlarms();
     options.m_bReflow = family == kProductReflow ? 1 : 0;
     options.m_bExport = global.GetBrenholdExport();
+    options.m_bZoneGroupNames = options.m_bExport;
+    options.m_bDeltaTExtras = options.m_bReflow;
+    options.m_graphBackColour = graph.GraphBgColour;
+    options.m_bGridVisible = graph.GridVisible;
+    options.m_bOvenZonesVisible = graph.OvenZonesVisible;
+    options.m_bZoneLabelsVertical = graph.ZoneLabelsVertical;
+    options.m_bYTickSet = graph.SpecifyYAxisTickInterval;
+    options.m_yMajorTick = graph.YAxisMajorTickInterval;
+    options.m_yMinorTick = graph.YAxisMinorTickInterval;
+    options.m_bXTickSet = graph.SpecifyXAxisTickInterval;
+    options.m_xMajorTickMs = graph.XAxisMajorTickInterval.GetMilliseconds();
+    options.m_xMinorTickMs = graph.XAxisMinorTickInterval.GetMilliseconds();
+    options.m_b3DReverseProbeOrder = graph.ReverseProbeZOrder3D;
+    options.m_n3DRotation = graph.Rotation3D;
+    options.m_n3DElevation = graph.Elevation3D;
+    options.m_b3DOpenGL = graph.UseOpenGLIn3DGraph;
+    options.m_n3DStepValues = graph.NumberOfStepValuesIn3DGraph;
+    // The tolerance curves' colours and texts.
+    for (int curve = 0; curve < options.GetToleranceCurveCount(); ++curve) {
+        options.SetToleranceInnerColour(curve, static_cast<COLORREF>(graph.GetToleranceInnerColour(curve)));
+        options.SetToleranceOuterColour(curve, static_cast<COLORREF>(graph.GetToleranceOuterColour(curve)));
+        for (int text = 0; text < 3; ++text)
+            options.SetToleranceText(curve, text, options.m_columnTitles[text == 0 ? 0 : 3 - text]);
+    }
 }
 
 void CKalvixView::PrepareRunForOptionsChange(CVekfile* run)

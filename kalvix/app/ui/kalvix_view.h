@@ -56,12 +56,10 @@ public:
     // document).
     int OnCreate();
     void OnUpdate(int hint, const CHintFlag* flag) override;
-    // Selects the analysis page with the page id; TRUE when found.
-    BOOL SelectAnalysisPage(int pageId);
-    // The result grid of the current analysis page, or null.
+    // Selects the analysis page of the results set; TRUE when found.
+    BOOL SelectAnalysisPage(int resultsSetIndex);
+    // The grid of the current analysis page to export, or null.
     CGXGrid* GetCurrentResultGrid() const;
-    // The analysis view's page opened for settings, or null.
-    QWidget* GetAnalysisSettingsPage() const;
     // The analysis view's state goes back into the options, its pages are
     // cleared and it goes (the frame is closing).
     void CloseAnalysisView();

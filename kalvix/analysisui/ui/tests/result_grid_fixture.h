@@ -109,12 +109,13 @@ protected:
         LoadEnglishTexts();
         host.resize(900, 600);
         view.Create(&host, QRect(0, 0, 900, 600), 4105);
-        view.BuildTabControl();
         view.SetUnitsFormatter(&units);
+        view.SetViewDataParameters(&viewData);
         view.SetProbeColors(&probeColours);
-        view.SetSecondColours(&loggerColours);
+        view.SetLoggerColors(&loggerColours);
+        view.CreateTabStrip();
     }
-    ~CResultGridTest() override { view.ShowVekfile(nullptr); }
+    ~CResultGridTest() override { view.DestroyPages(); }
 
     // The run of the shape, with one results set holding the analysis
     // (parameters added to the recipe), calculated and shown.
@@ -135,7 +136,8 @@ protected:
     // The run of the shape with no results set yet.
     void MakeRun(const SRunShape& shape)
     {
-        view.ShowVekfile(nullptr);
+        view.DestroyPages();
+        view.SetRun(nullptr, 0);
         run = std::make_unique<CVekfile>(0);
         auto* file = new CProcessFile;
         file->SetOven(MakeZonedOven(shape.heatedZones, shape.samples * 1000LL / (shape.heatedZones + 1)), 0);
@@ -166,20 +168,24 @@ protected:
     // prototypeSet (made by the test) added to the run, calculated, shown.
     void ShowWithSet(const std::function<void(CVekfile&)>& adjust = {})
     {
+        // The reflow and chill sets are combined sets shown whole.
+        const int category = prototypeSet->GetCategory();
+        if (prototypeSet->GetKind() == 0 && (category == 1 || category == 3 || category == 5))
+            prototypeSet->SetKind(1);
         run->AddResultsSet(*prototypeSet);
         if (adjust)
             adjust(*run);
         run->CopyResultsSetsToOverlays();
         run->ResetResultsSets(false, false, 99);
         run->CalculateRun(true, false, 99);
-        view.ShowVekfile(run.get());
+        view.SetRun(run.get(), 0);
     }
 
     CAnalysisViewPageItem* Item() const
     {
-        for (int i = 0; i < view.count(); ++i)
-            if (CAnalysisPage* page = view.GetPage(i); page != nullptr && page->GetPageItem() != nullptr)
-                return page->GetPageItem();
+        for (int i = 0; i < view.GetPageCount(); ++i)
+            if (CAnalysisViewPage* page = view.GetPage(i); page != nullptr && page->GetItem(0) != nullptr)
+                return page->GetItem(0);
         return nullptr;
     }
     CAnalysisGrid* Grid() const { return Item() != nullptr ? Item()->GetGrid() : nullptr; }
@@ -206,6 +212,7 @@ protected:
     CUnitsFormatter units;
     CProbeColors probeColours;
     CLoggerColors loggerColours;
+    CViewDataAnalysisParameters viewData;
     std::unique_ptr<CAnalysis> prototype;
     std::unique_ptr<CResultsSet> prototypeSet;
     std::unique_ptr<CVekfile> run;

@@ -497,7 +497,7 @@ TEST_F(StartupTest, TheSampleOnTheCommandLineOpensInTheWindow)
     EXPECT_EQ(doc->GetVekfile()->GetProbeCount(), 6);
     EXPECT_EQ(frame->GetRunTabStrip()->GetTabText(0), CString(" Oven Profile "));
     EXPECT_EQ(app.GetGlobalOptions()->GetRecentFilePath(0), CString(run.c_str()));
-    EXPECT_EQ(frame->GetKalvixView()->GetAnalysisView()->GetProbeList()->topLevelItemCount(), 6);
+    EXPECT_EQ(frame->GetKalvixView()->GetAnalysisView()->GetVekfile(), doc->GetVekfile());
 
     const QImage shot = frame->grab().toImage();
     EXPECT_FALSE(frame->menuBar()->actions().isEmpty());
@@ -679,7 +679,7 @@ TEST_F(StartupTest, GridThemeAndTheRememberedAnalysisPage)
             EXPECT_EQ(CGXGrid::m_staticNewTheme.bandColour, app.GetGlobalOptions()->GetGridShadedColor());
             EXPECT_EQ(CGXGrid::m_staticNewTheme.lineColour, app.GetGlobalOptions()->GetGridLineColor());
         }
-        EXPECT_EQ(app.GetMainFrame()->GetKalvixView()->GetAnalysisView()->m_nStartPage, on ? 3 : 0);
+        EXPECT_EQ(app.GetMainFrame()->GetKalvixView()->GetAnalysisView()->GetSelectedRunPage(), on ? 3 : 0);
         app.ExitInstance();
     }
     CGXGrid::SetupTheme(0, 0, 0);

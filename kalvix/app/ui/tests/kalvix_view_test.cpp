@@ -1,6 +1,11 @@
 #include "grid/grid.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/analysisui/ui/analysis_view_options.h"
+#include "kalvix/analysisui/ui/analysis_view_page_item.h"
+#include "kalvix/analysisui/ui/pages/view_data_analysis_view_page.h"
+#include "kalvix/analysisui/ui/result_grids/analysis_grid.h"
+#include "kalvix/controls/ui/enhanced_button.h"
+#include "kalvix/controls/ui/vantrel_tab_control.h"
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_view.h"
@@ -61,18 +66,6 @@ UINT Message(const char* name)
 }
 
 // Records the messages one window gets.
-struct SReceived
-{
-    std::vector<std::pair<int, int>> pairs;
-    void Listen(QWidget* window, UINT message)
-    {
-        kalvix::ui::OnWindowMessage(window, message, [this](CWindowMessageEvent& event) -> LRESULT {
-            pairs.emplace_back(static_cast<int>(event.m_wParam), static_cast<int>(event.m_lParam));
-            return 1;
-        });
-    }
-};
-
 class PredictionEntry : public CPredictor
 {
 };
@@ -132,7 +125,7 @@ protected:
             trend->AddParameterSet();
         return trend;
     }
-    int ProbeRows() const { return analysis->GetProbeList()->topLevelItemCount(); }
+    int Tabs() const { return analysis->GetTabCount(); }
 
     ScratchFolder folder;
     CScopedStringTable m_texts;
@@ -272,27 +265,32 @@ TEST_F(KalvixViewTest, BackgroundIsFilledWithoutEntryAndInLiveModesThreeAndFive)
 // The first run opens at the remembered start page, only the first.
 TEST_F(KalvixViewTest, TheFirstRunOpensAtTheStartPage)
 {
-    analysis->m_nStartPage = 2;
+    analysis->SetSelectedRunPage(2);
     OpenRun("a.vek");
-    ASSERT_GT(analysis->count(), 2);
-    EXPECT_EQ(analysis->currentIndex(), 2);
+    ASSERT_GT(Tabs(), 2);
+    EXPECT_EQ(analysis->GetSelectedTab(), 2);
+    // Another run opens at the tab shown before.
+    analysis->ShowPage(1, 0);
     OpenRun("b.vek");
-    EXPECT_NE(analysis->currentIndex(), 2);
+    EXPECT_EQ(analysis->GetSelectedTab(), 1);
 }
 
 TEST_F(KalvixViewTest, ARunShowsItsProbesAndResultsSetsAfterHintOne)
 {
     CVekfile* run = OpenRun("a.vek", 4);
     view->OnUpdate(1, nullptr);
-    EXPECT_EQ(analysis->GetShownVekfile(), run);
-    EXPECT_EQ(ProbeRows(), 4);
-    EXPECT_EQ(analysis->count(), 1 + run->GetResultsSetCount());
-    EXPECT_EQ(analysis->GetResultsOwner(), doc.GetCatalogue());
+    EXPECT_EQ(analysis->GetVekfile(), run);
+    // A page per results set, then the view-data page (and the alarms page
+    // when the run raised alarms).
+    EXPECT_EQ(analysis->GetPageCount(), run->GetResultsSetCount());
+    EXPECT_EQ(analysis->GetViewDataPageIndex(), analysis->GetPageCount());
+    EXPECT_EQ(Tabs(), analysis->GetPageCount() + 1 + (analysis->HasAlarmsPage() ? 1 : 0));
+    EXPECT_EQ(analysis->GetViewDataParameters(), doc.GetViewDataParameters());
     // In a live display mode the run is not shown.
     frame->GetGraphView()->SetDisplayMode(4);
     view->OnUpdate(1, nullptr);
-    EXPECT_EQ(analysis->GetShownVekfile(), nullptr);
-    EXPECT_EQ(ProbeRows(), 0);
+    EXPECT_EQ(analysis->GetVekfile(), nullptr);
+    EXPECT_EQ(Tabs(), 0);
 }
 
 // Which side-window steps each hint takes with a run current.
@@ -338,14 +336,15 @@ TEST_F(KalvixViewTest, HintOneWhileHiddenStillRefreshesSideWindowsAndToolBars)
 {
     OpenRun("a.vek");
     view->OnUpdate(1, nullptr);
-    ASSERT_EQ(ProbeRows(), 3);
+    ASSERT_GT(Tabs(), 0);
+    const int tabs = Tabs();
     view->hide();
     steps.clear();
     view->OnUpdate(1, nullptr);
     EXPECT_EQ(steps, (Steps{"side windows", "logger tool bar"}));
     view->OnUpdate(11, nullptr);   // other hints leave a hidden view alone
     EXPECT_EQ(steps.size(), 2u);
-    EXPECT_EQ(ProbeRows(), 3);
+    EXPECT_EQ(Tabs(), tabs);
 }
 
 TEST_F(KalvixViewTest, WhichHintsClearThePages)
@@ -366,10 +365,10 @@ TEST_F(KalvixViewTest, WhichHintsClearThePages)
     };
     for (const Row& row : rows) {
         view->OnUpdate(1, nullptr);
-        ASSERT_EQ(ProbeRows(), 3);
+        ASSERT_GT(Tabs(), 0);
         view->OnUpdate(row.hint, row.flag);
-        EXPECT_EQ(ProbeRows() == 3, row.pagesKept) << row.hint;
-        EXPECT_EQ(analysis->GetShownVekfile() != nullptr, row.pagesKept) << row.hint;
+        EXPECT_EQ(Tabs() > 0, row.pagesKept) << row.hint;
+        EXPECT_EQ(analysis->GetVekfile() != nullptr, row.pagesKept) << row.hint;
     }
 }
 
@@ -380,15 +379,17 @@ TEST_F(KalvixViewTest, HintTwoRebuildsUnlessToldNotTo)
     const CHintFlag noRecalculation{0x2};
     view->OnUpdate(10, nullptr);
     view->OnUpdate(2, &noRebuild);
-    EXPECT_EQ(analysis->GetShownVekfile(), nullptr);
+    EXPECT_EQ(analysis->GetVekfile(), nullptr);
     view->OnUpdate(2, &noRecalculation);
-    EXPECT_EQ(analysis->GetShownVekfile(), run);
-    EXPECT_EQ(analysis->m_nRebuildMark, 0);
-    // Shown already: rebuilt keeping the page.
-    analysis->setCurrentIndex(analysis->count() - 1);
-    const int page = analysis->GetPageId(-1);
+    EXPECT_EQ(analysis->GetVekfile(), run);
+    EXPECT_EQ(analysis->m_bKeepViewDataPage, 0);
+    // Shown already: rebuilt keeping the tab and the view-data page.
+    const int last = Tabs() - 1;
+    analysis->ShowPage(last, 0);
+    const CViewDataAnalysisViewPage* viewData = analysis->GetViewDataPage();
     view->OnUpdate(2, nullptr);
-    EXPECT_EQ(analysis->GetPageId(-1), page);
+    EXPECT_EQ(analysis->GetSelectedTab(), last);
+    EXPECT_EQ(analysis->GetViewDataPage(), viewData);
 }
 
 // Hint 33 (a live run's properties changed): the run shown again, keeping
@@ -398,15 +399,16 @@ TEST_F(KalvixViewTest, HintThirtyThreeShowsTheRunKeepingItsPage)
     CVekfile* run = OpenRun("a.vek");
     view->OnUpdate(10, nullptr);
     view->OnUpdate(33, nullptr);
-    EXPECT_EQ(analysis->GetShownVekfile(), run);
-    EXPECT_EQ(ProbeRows(), 3);
-    analysis->setCurrentIndex(analysis->count() - 1);
-    const int page = analysis->GetPageId(-1);
+    EXPECT_EQ(analysis->GetVekfile(), run);
+    ASSERT_GT(Tabs(), 1);
+    const int last = Tabs() - 1;
+    analysis->ShowPage(last, 0);
     view->OnUpdate(33, nullptr);
-    EXPECT_EQ(analysis->GetPageId(-1), page);
+    EXPECT_EQ(analysis->GetSelectedTab(), last);
+    EXPECT_EQ(analysis->m_bRefreshInPlace, 0);
     AddTrend(1);
     view->OnUpdate(33, nullptr);
-    EXPECT_EQ(analysis->GetShownTrendAnalysis(), nullptr);
+    EXPECT_EQ(analysis->GetTrendAnalysis(), nullptr);
 }
 
 TEST_F(KalvixViewTest, HintFourPutsTheTimeMarksBackToZero)
@@ -416,7 +418,7 @@ TEST_F(KalvixViewTest, HintFourPutsTheTimeMarksBackToZero)
     view->OnUpdate(4, nullptr);
     EXPECT_EQ(run->GetCursorTime().GetMilliseconds(), 0);
     EXPECT_EQ(run->GetCursorValue(), 3);
-    EXPECT_EQ(analysis->GetShownVekfile(), run);
+    EXPECT_EQ(analysis->GetVekfile(), run);
 }
 
 TEST_F(KalvixViewTest, HintFiveCopiesTheOptionsAgainWithOrWithoutARun)
@@ -438,50 +440,39 @@ TEST_F(KalvixViewTest, ATrendShowsOnHintOneOnlyAndOtherHintsChangeNothing)
     CSimpleTrendAnalysis* trend = AddTrend(2);
     for (int hint : {4, 2, 9, 33, 0, 34}) {
         view->OnUpdate(hint, nullptr);
-        EXPECT_EQ(analysis->GetShownTrendAnalysis(), nullptr) << hint;
-        EXPECT_EQ(analysis->count(), 1) << hint;
+        EXPECT_EQ(analysis->GetTrendAnalysis(), nullptr) << hint;
+        EXPECT_EQ(Tabs(), 0) << hint;
     }
     steps.clear();
     view->OnUpdate(1, nullptr);
-    EXPECT_EQ(analysis->GetShownTrendAnalysis(), trend);
-    // The probe page, the summary and one page per parameter set.
-    EXPECT_EQ(analysis->count(), 4);
+    EXPECT_EQ(analysis->GetTrendAnalysis(), trend);
+    // One page per trended analysis, then the summary.
+    EXPECT_EQ(Tabs(), 3);
+    EXPECT_TRUE(analysis->GetPage(2)->IsSummaryPage());
     EXPECT_EQ(steps, (Steps{"hide pane", "side windows", "logger tool bar"}));
 }
 
-TEST_F(KalvixViewTest, SelectionAndSettingsHintsReachTheirPages)
+// Hint 23 opens the current page's settings, 28 its probe labels: the page
+// hears its settings or probe-labels button; 21 refreshes the view-data page.
+TEST_F(KalvixViewTest, SettingsAndProbeLabelHintsReachTheCurrentPage)
 {
-    SReceived current;
-    SReceived settings;
-    QWidget settingsPage;
-    settings.Listen(&settingsPage, kAnalysisPageCommandMessage);
-    // No run, no trend: the pages hear nothing.
-    current.Listen(analysis->currentWidget(), kAnalysisPageSelectionMessage);
+    // No run, no trend: nothing to hear them.
     view->OnUpdate(23, nullptr);
     view->OnUpdate(21, nullptr);
-    EXPECT_TRUE(current.pairs.empty());
-    EXPECT_TRUE(settings.pairs.empty());
-
-    analysis->SetSettingsPage(&settingsPage);
-    view->OnUpdate(21, nullptr);
-    EXPECT_EQ(settings.pairs, (std::vector<std::pair<int, int>>{{57, 0}}));
-    EXPECT_EQ(view->GetAnalysisSettingsPage(), &settingsPage);
-
     OpenRun("a.vek");
     view->OnUpdate(1, nullptr);
-    current.Listen(analysis->currentWidget(), kAnalysisPageSelectionMessage);
+    ASSERT_GT(analysis->GetPageCount(), 0);
+    analysis->ShowPage(0, 0);
+    std::vector<std::pair<int, int>> pressed;
+    kalvix::ui::OnWindowMessage(analysis->GetPage(0), kPageButtonMessage, [&pressed](CWindowMessageEvent& event) {
+        if (const PageButtonPair* pair = GetPageButtonPair(reinterpret_cast<CEnhancedButton*>(event.m_lParam)))
+            pressed.push_back(*pair);
+        return LRESULT(1);
+    });
     view->OnUpdate(23, nullptr);
     view->OnUpdate(28, nullptr);
-    EXPECT_EQ(current.pairs, (std::vector<std::pair<int, int>>{{-1, -1}, {-99, -99}}));
-
-    // A trend hears hint 23, not 28.
-    AddTrend(1);
-    view->OnUpdate(1, nullptr);
-    SReceived trendPage;
-    trendPage.Listen(analysis->currentWidget(), kAnalysisPageSelectionMessage);
-    view->OnUpdate(23, nullptr);
-    view->OnUpdate(28, nullptr);
-    EXPECT_EQ(trendPage.pairs, (std::vector<std::pair<int, int>>{{-1, -1}}));
+    view->OnUpdate(21, nullptr);
+    EXPECT_EQ(pressed, (std::vector<std::pair<int, int>>{{-1, -1}, {-99, -99}}));
 }
 
 // --- registered messages
@@ -526,10 +517,11 @@ TEST_F(KalvixViewTest, RegisteredMessagesReachTheDocument)
         EXPECT_EQ(doc.IsEntryModified(0), row.modified) << row.name;
     }
     EXPECT_EQ(cureTolerance, 1);
-    // A tab click on a page stores its id; the hint carries 8192 for a run.
+    // A tab click on a page stores its results set; the hint carries 8192 for
+    // a run.
     hints.Clear();
     EXPECT_EQ(SendMessage(view, Message("Analysis View: Tab Clicked"), 0, 0), 1);
-    EXPECT_EQ(doc.GetSelectedResultsSet(), CAnalysisView::kProbePageId);
+    EXPECT_EQ(doc.GetSelectedResultsSet(), analysis->GetPage(0)->GetResultsSetIndex());
     EXPECT_EQ(hints.flags, std::vector<unsigned>{8192});
 }
 
@@ -545,11 +537,9 @@ TEST_F(KalvixViewTest, TabClickOnTheDataPageStoresNoPage)
 {
     OpenRun("a.vek");
     view->OnUpdate(1, nullptr);
-    auto* data = new CAnalysisPage(77);
-    data->SetDataPage(true);
-    analysis->setCurrentIndex(analysis->AddPage(data, "Data"));
     doc.SetSelectedResultsSet(5);
-    EXPECT_EQ(SendMessage(view, Message("Analysis View: Tab Clicked"), 0, 0), 1);
+    const int viewData = analysis->GetViewDataPageIndex();
+    EXPECT_EQ(SendMessage(view, Message("Analysis View: Tab Clicked"), static_cast<WPARAM>(viewData), 0), 1);
     EXPECT_EQ(doc.GetSelectedResultsSet(), -1);
 }
 
@@ -557,17 +547,17 @@ TEST_F(KalvixViewTest, TabClickOnATrendSelectsItsParameterSet)
 {
     CSimpleTrendAnalysis* trend = AddTrend(3);
     view->OnUpdate(1, nullptr);
-    // Page 2 is the trend's first parameter set (id 0), selected already:
-    // nothing changes. Page 3 selects the second; the summary selects none.
-    EXPECT_EQ(SendMessage(view, Message("Analysis View: Tab Clicked"), 2, 0), 1);
+    // Tab 0 is the trend's first analysis, selected already: nothing
+    // changes. Tab 1 selects the second; the summary (tab 3) selects none.
+    EXPECT_EQ(SendMessage(view, Message("Analysis View: Tab Clicked"), 0, 0), 1);
     EXPECT_EQ(trend->GetSelectedParameters(), 0);
     EXPECT_EQ(hints.Count(34), 0);
-    EXPECT_EQ(SendMessage(view, Message("Analysis View: Tab Clicked"), 3, 0), 1);
+    EXPECT_EQ(SendMessage(view, Message("Analysis View: Tab Clicked"), 1, 0), 1);
     EXPECT_EQ(trend->GetSelectedParameters(), 1);
     EXPECT_EQ(doc.GetSelectedResultsSet(), 1);
     EXPECT_EQ(hints.hints, std::vector<int>{34});
     EXPECT_EQ(hints.flags, std::vector<unsigned>{0});
-    EXPECT_EQ(SendMessage(view, Message("Analysis View: Tab Clicked"), 1, 0), 1);
+    EXPECT_EQ(SendMessage(view, Message("Analysis View: Tab Clicked"), 3, 0), 1);
     EXPECT_EQ(trend->GetSelectedParameters(), 1);
     EXPECT_EQ(hints.hints.size(), 1u);
 }
@@ -1035,16 +1025,19 @@ TEST_F(KalvixViewOvenTest, ASessionOnTheSampleRun)
     frame->show();
     ASSERT_EQ(doc.OpenVekfile(path.c_str()), 1);
     QCoreApplication::processEvents();
-    ASSERT_EQ(analysis->GetShownVekfile(), doc.GetVekfile());
-    ASSERT_GT(analysis->count(), 2);
+    ASSERT_EQ(analysis->GetVekfile(), doc.GetVekfile());
+    ASSERT_GT(Tabs(), 2);
     EXPECT_EQ(analysis->geometry(), view->rect());
 
-    for (int i = analysis->count() - 1; i >= 0; --i) {
+    for (int i = analysis->GetPageCount() - 1; i >= 0; --i) {
         SCOPED_TRACE(i);
-        analysis->tabBar()->setCurrentIndex(i);
+        CVantrelTabControl* strip = analysis->GetTabStrip();
+        strip->SelectTab(i);
+        SendMessage(analysis, RegisterWindowMessage(kTabControlClickedMessage), 0, 0);
         QCoreApplication::processEvents();
-        EXPECT_EQ(analysis->currentIndex(), i);
-        EXPECT_EQ(doc.GetSelectedResultsSet(), analysis->GetPageId(i));
+        EXPECT_EQ(analysis->GetSelectedTab(), i);
+        EXPECT_TRUE(analysis->GetPage(i)->isVisible());
+        EXPECT_EQ(doc.GetSelectedResultsSet(), analysis->GetPage(i)->GetResultsSetIndex());
     }
 
     for (const QSize size : {QSize(420, 320), QSize(1200, 900), QSize(900, 700)}) {
@@ -1079,9 +1072,8 @@ TEST_F(KalvixViewTest, ClosingTheAnalysisViewKeepsItsStateInTheOptions)
 {
     OpenRun("a.vek");
     view->OnUpdate(1, nullptr);
-    auto* extra = new CAnalysisPage(42);
-    analysis->setCurrentIndex(analysis->AddPage(extra, "Extra"));
-    const int index = analysis->currentIndex();
+    const int index = Tabs() - 1;
+    analysis->ShowPage(index, 0);
     CAnalysisViewOptions& settings = *analysis->GetViewOptions();
     settings.m_bWaveSolderToggle = 0;
     settings.m_graphBackColour = 0x123456;
@@ -1103,79 +1095,31 @@ TEST_F(KalvixViewTest, ClosingTheAnalysisViewKeepsItsStateInTheOptions)
 
 // --- pages
 
-TEST_F(KalvixViewTest, PagesAreSelectedByIdAndGiveTheirGrids)
+TEST_F(KalvixViewTest, PagesAreSelectedByResultsSetAndGiveTheirGrids)
 {
-    OpenRun("a.vek");
+    CVekfile* run = OpenRun("a.vek");
     view->OnUpdate(1, nullptr);
-    EXPECT_TRUE(view->SelectAnalysisPage(CAnalysisView::kProbePageId));
+    ASSERT_GT(run->GetResultsSetCount(), 0);
     EXPECT_FALSE(view->SelectAnalysisPage(555));
-    EXPECT_EQ(view->GetCurrentResultGrid(), nullptr);
-
-    CGXGrid dataGrid;
-    CGXGrid pageGrid;
-    auto* data = new CAnalysisPage(60);
-    data->SetDataPage(true);
-    data->SetGrid(&dataGrid);
-    auto* plain = new CAnalysisPage(61);
-    plain->SetGrid(&pageGrid);
-    analysis->AddPage(data, "Data");
-    analysis->AddPage(plain, "Plain");
-    EXPECT_TRUE(view->SelectAnalysisPage(60));
-    EXPECT_EQ(view->GetCurrentResultGrid(), &dataGrid);
-    EXPECT_TRUE(view->SelectAnalysisPage(61));
-    EXPECT_EQ(view->GetCurrentResultGrid(), &pageGrid);
-    // A data page without a grid gives its first item's: none here.
-    data->SetGrid(nullptr);
-    EXPECT_TRUE(view->SelectAnalysisPage(60));
-    EXPECT_EQ(view->GetCurrentResultGrid(), nullptr);
+    const int last = analysis->GetPageCount() - 1;
+    ASSERT_GE(last, 0);
+    EXPECT_TRUE(view->SelectAnalysisPage(analysis->GetPage(last)->GetResultsSetIndex()));
+    EXPECT_EQ(analysis->GetSelectedTab(), last);
+    const CAnalysisViewPageItem* item = analysis->GetPage(last)->GetItem(0);
+    EXPECT_EQ(view->GetCurrentResultGrid(), item != nullptr ? item->GetGrid() : nullptr);
 }
 
-TEST_F(KalvixViewTest, ATrendSummaryGivesTheGridOfTheSelectedSet)
+TEST_F(KalvixViewTest, ATrendSummaryGivesTheGridOfTheSelectedAnalysis)
 {
     CSimpleTrendAnalysis* trend = AddTrend(3);
     view->OnUpdate(1, nullptr);
-    CGXGrid second;
-    CGXGrid summaryGrid;
-    ASSERT_EQ(analysis->GetPageId(3), 1);
-    analysis->GetPage(3)->SetGrid(&second);
-    CAnalysisPage* summary = analysis->GetPage(1);
-    ASSERT_TRUE(summary->IsSummaryPage());
-    summary->SetGrid(&summaryGrid);
-    analysis->setCurrentIndex(1);
+    ASSERT_EQ(Tabs(), 4);
+    ASSERT_TRUE(analysis->GetPage(3)->IsSummaryPage());
+    EXPECT_EQ(analysis->GetPage(3)->GetResultsSetIndex(), -1);
+    analysis->ShowPage(3, 0);
     trend->SetSelectedParameters(1);
-    EXPECT_EQ(view->GetCurrentResultGrid(), &second);
+    const CAnalysisViewPageItem* item = analysis->GetPage(1)->GetItem(0);
+    EXPECT_EQ(view->GetCurrentResultGrid(), item != nullptr ? item->GetGrid() : nullptr);
 }
 
-TEST(AnalysisView, KeepsItsFirstResultsOwnerAndTheSelectedPage)
-{
-    CAnalysisView view;
-    view.BuildTabControl();
-    auto* first = reinterpret_cast<CAnalysisCatalogue*>(0x10);
-    view.SetResultsOwner(nullptr);
-    view.SetResultsOwner(first);
-    view.SetResultsOwner(reinterpret_cast<CAnalysisCatalogue*>(0x20));
-    EXPECT_EQ(view.GetResultsOwner(), first);
-
-    CSimpleTrendAnalysis trend;
-    trend.AddParameterSet();
-    trend.AddParameterSet();
-    view.ShowTrendAnalysis(&trend, false);
-    ASSERT_EQ(view.count(), 4);
-    view.setCurrentIndex(3);
-    view.GetPage(3)->m_bKeepState = false;
-    view.RebuildPages(true);
-    EXPECT_EQ(view.currentIndex(), 3);
-    EXPECT_FALSE(view.GetPage(3)->m_bKeepState);
-    // Without keeping, the remembered page is chosen again.
-    view.setCurrentIndex(2);
-    view.StorePagePositions();
-    view.setCurrentIndex(0);
-    view.RebuildPages(false);
-    EXPECT_EQ(view.GetPageId(-1), view.GetStoredPage());
-    // Clearing keeps only the probe page.
-    view.ClearAllPages();
-    EXPECT_EQ(view.count(), 1);
-    EXPECT_EQ(view.GetPageId(0), CAnalysisView::kProbePageId);
-}
-
-}  // namespace kalvix_view_test
+} // namespace kalvix_view_test

@@ -255,7 +255,7 @@ TEST_F(MainFrameTest, TabClicksSwitchTheCurrentRun)
     frame->GetRunTabStrip()->SelectTab(0);
     EXPECT_EQ(frame->OnTabClicked(), 0);
     EXPECT_EQ(doc.GetCurrentIndex(), 0);
-    EXPECT_EQ(frame->GetKalvixView()->GetAnalysisView()->GetProbeList()->topLevelItemCount(), 3);
+    EXPECT_EQ(frame->GetKalvixView()->GetAnalysisView()->GetVekfile(), doc.GetVekfile());
 }
 
 // The frame makes the views of the templates: the two main views share the

@@ -1,0 +1,238 @@
+#include "kalvix/analysisui/ui/pages/alarms_analysis_view_page.h"
+
+#include "grid/grid.h"
+#include "kalvix/analysis/alarm_description.h"
+#include "kalvix/analysisui/ui/analysis_view.h"
+#include "kalvix/analysisui/ui/analysis_view_options.h"
+#include "kalvix/analysisui/ui/analysis_view_page_item.h"
+#include "kalvix/controls/probe_colors.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/run/records/alarm.h"
+#include "kalvix/model/run/vekfile.h"
+#include "platform/ui/kit_text.h"
+#include "platform/ui/qt_convert.h"
+#include "platform/ui/sys_colors.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPainter>
+
+#include <vector>
+
+namespace alarms_page {
+
+constexpr UINT kAlarmsGridId = 33747;
+constexpr UINT IDS_ALARMS_TITLE = 33885;
+constexpr UINT IDS_COLUMN_TITLES[3] = {33713, 33661, 33711};
+constexpr UINT IDS_COLUMN_WIDTHS = 33712;
+constexpr UINT IDS_PROBE_PREFIX = 33658;
+constexpr UINT IDS_PROBE_PAIR = 33886;
+constexpr UINT IDS_PROBE_TYPE_7 = 33995;
+constexpr UINT IDS_F0 = 33512;
+constexpr UINT IDS_PU = 33907;
+constexpr int kHeaderHeight = 50;
+// A border and a vertical scroll bar.
+constexpr DWORD kAlarmsGridStyle = 0x00800000 | 0x00200000;
+constexpr int kGridLeft = 45;
+constexpr int kGridTop = 29;
+
+CString AlarmsText(UINT id)
+{
+    return kalvix::ui::LoadKitString(id);
+}
+
+// The runs whose events are listed: the run, then its shown multi-logger
+// overlays.
+std::vector<const CVekfile*> AlarmRuns(const CVekfile* run)
+{
+    std::vector<const CVekfile*> runs{run};
+    for (int i = 0; run->IsMultiLoggerRun() && i < run->GetOverlayCount(); ++i)
+        if (run->IsOverlayVisible(i))
+            runs.push_back(run->GetOverlay(i));
+    return runs;
+}
+
+CString ProbeText(const CVekfile* run, int global, const CString& prefix)
+{
+    int local = 0, runIndex = -1;
+    if (global < 0 || !run->LocateProbe(local, runIndex, global, true))
+        return CString();
+    const CVekfile* own = runIndex < 0 ? run : run->GetOverlay(runIndex);
+    const CProbeResult* probe = own != nullptr ? own->GetProbeResult(local) : nullptr;
+    if (probe == nullptr)
+        return CString();
+    if (probe->GetProbeType() == 7)
+        return AlarmsText(IDS_PROBE_TYPE_7);
+    CString text;
+    text.Format("%s%d", static_cast<const char*>(prefix), probe->GetProbeNumber());
+    return text;
+}
+
+} // namespace alarms_page
+
+using namespace alarms_page;
+
+int FillAlarmSummaryGrid(const CVekfile* run, CGXGrid* grid, const CString& f0Name, const CUnitsFormatter* formatter,
+                         const CProbeColors* probeColours, int* rowsChanged, const CLoggerColors* loggerColours,
+                         bool limitAlarms, bool eventAlarms, bool zoneGroups)
+{
+    if (run == nullptr || grid == nullptr || loggerColours == nullptr || run->GetProcessFile() == nullptr
+        || run->GetProcessFile()->GetRecipe() == nullptr || run->GetProcessFile()->GetOven() == nullptr)
+        return 0;
+    const CString prefix = AlarmsText(IDS_PROBE_PREFIX);
+    const std::vector<const CVekfile*> runs = AlarmRuns(run);
+    auto included = [&](const CAlarm* alarm) {
+        return alarm != nullptr && ((alarm->GetStyle() == 0 && limitAlarms) || (alarm->GetStyle() == 1 && eventAlarms));
+    };
+    int rows = 0;
+    for (const CVekfile* each : runs)
+        for (int a = 0; each != nullptr && a < each->GetAlarmCount(); ++a)
+            rows += included(each->GetAlarm(a)) ? 1 : 0;
+    if (static_cast<int>(grid->GetRowCount()) != rows) {
+        grid->SetRowCount(static_cast<ROWCOL>(rows));
+        if (rowsChanged != nullptr)
+            *rowsChanged = 1;
+    }
+    std::vector<COvenZoneGroup> groups;
+    if (zoneGroups)
+        run->GetProcessFile()->GetOven()->BuildZoneGroups(groups, "full");
+    int row = 0;
+    for (size_t k = 0; k < runs.size(); ++k) {
+        const CVekfile* each = runs[k];
+        for (int a = 0; each != nullptr && a < each->GetAlarmCount(); ++a) {
+            const CAlarm* alarm = each->GetAlarm(a);
+            if (!included(alarm))
+                continue;
+            ++row;
+            const auto r = static_cast<ROWCOL>(row);
+            CString number;
+            number.Format("%d", row);
+            grid->SetValueRange(CGXRange(r, 0), number);
+            grid->SetValueRange(CGXRange(r, 1), GetAlarmTitle(alarm, f0Name));
+            CString probes;
+            COLORREF colour = 0;
+            if (alarm->GetAnalysisType() == 6 && alarm->m_nSecondProbe >= 0) {
+                probes = ProbeText(each, alarm->m_nProbe, prefix) + " - " + ProbeText(each, alarm->m_nSecondProbe, prefix);
+            } else if (alarm->GetAnalysisType() == 25) {
+                const CString first = ProbeText(each, alarm->m_nProbe, CString());
+                const CString second = ProbeText(each, alarm->m_nSecondProbe, CString());
+                if (!first.IsEmpty() && !second.IsEmpty())
+                    probes.Format("%s - %s", static_cast<const char*>(prefix + first),
+                                  static_cast<const char*>(prefix + second));
+                (void)IDS_PROBE_PAIR;
+            } else {
+                probes = ProbeText(each, alarm->m_nProbe, prefix);
+                if (probeColours != nullptr && alarm->m_nProbe >= 0) {
+                    colour = probeColours->GetProbeColour(alarm->m_nProbe, static_cast<int>(k) - 1);
+                    if (colour == 0xFFFFFF)
+                        colour = 0;
+                }
+            }
+            grid->SetStyleRange(CGXRange(r, 2), CGXStyle().SetValue(probes).SetTextColor(colour));
+            grid->SetValueRange(CGXRange(r, 3),
+                                FormatAlarmDescription(each, alarm, formatter, zoneGroups, zoneGroups ? &groups : nullptr));
+        }
+    }
+    return row;
+}
+
+CAlarmsAnalysisViewPage::CAlarmsAnalysisViewPage(CAnalysisView* view, CVekfile* run, const CUnitsFormatter* formatter,
+                                                 const CProbeColors* probeColours)
+    : m_pView(view), m_formatter(formatter), m_run(run), m_probeColours(probeColours)
+{
+}
+
+CAlarmsAnalysisViewPage::~CAlarmsAnalysisViewPage() = default;
+
+int CAlarmsAnalysisViewPage::CreateControls()
+{
+    if (m_run == nullptr || m_pView == nullptr)
+        return 0;
+    if (m_pTitleStatic == nullptr) {
+        m_pTitleStatic = new QLabel(this);
+        m_pTitleStatic->setFont(m_pView->CreateItemFont(kItemFontFace, 700));
+        m_pTitleStatic->setText(kalvix::ui::ToQString(AlarmsText(IDS_ALARMS_TITLE)));
+        m_pTitleStatic->setGeometry(45, 10, 255, 15);
+        m_pTitleStatic->show();
+    }
+    if (!m_grid) {
+        m_grid = std::make_unique<CGXGrid>();
+        m_grid->Create(kAlarmsGridStyle, CRect(kGridLeft, kGridTop, kGridLeft + 10, kGridTop + 10), this,
+                       kAlarmsGridId);
+        m_grid->Initialize();
+    }
+    m_grid->LockUpdate(TRUE);
+    m_grid->SetColCount(3);
+    m_grid->SetRowCount(0);
+    for (int c = 0; c < 3; ++c)
+        m_grid->SetValueRange(CGXRange(0, static_cast<ROWCOL>(c + 1)), AlarmsText(IDS_COLUMN_TITLES[c]));
+    for (int c = 0; c < 4; ++c) {
+        int width = 0;
+        GetResourceListInt(c, IDS_COLUMN_WIDTHS, &width);
+        if (width > 0)
+            m_grid->SetColWidth(static_cast<ROWCOL>(c), static_cast<ROWCOL>(c), width);
+    }
+    m_grid->SetRowHeight(0, 0, kHeaderHeight);
+    m_grid->SetReadOnly(TRUE);
+    FillGrid();
+    m_grid->LockUpdate(FALSE);
+    FitGrid();
+    m_grid->show();
+    return 1;
+}
+
+void CAlarmsAnalysisViewPage::FillGrid()
+{
+    if (!m_grid || m_pView == nullptr)
+        return;
+    const CAnalysisViewOptions* options = m_pView->GetViewOptions();
+    const CString f0Name = AlarmsText(options != nullptr && options->m_bShowPuForFo ? IDS_PU : IDS_F0);
+    int changed = 0;
+    const BOOL locked = m_grid->IsLockUpdate();
+    m_grid->LockUpdate(TRUE);
+    FillAlarmSummaryGrid(m_run, m_grid.get(), f0Name, m_formatter, m_probeColours, &changed,
+                         m_pView->GetLoggerColours(), true, true, options != nullptr && options->m_bZoneGroupNames);
+    m_grid->LockUpdate(locked);
+    if (changed)
+        FitGrid();
+    m_grid->update();
+}
+
+void CAlarmsAnalysisViewPage::FitGrid()
+{
+    if (!m_grid)
+        return;
+    const CRect rect(0, 0, 10000, height() - kGridTop - 8);
+    if (rect.Height() > 0)
+        m_grid->ResizeToFitRect(rect);
+}
+
+void CAlarmsAnalysisViewPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_bShown = true;
+    if (m_bRefillOnShow)
+        FillGrid();
+    m_bRefillOnShow = true;
+}
+
+void CAlarmsAnalysisViewPage::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_bShown = false;
+}
+
+void CAlarmsAnalysisViewPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    FitGrid();
+}
+
+void CAlarmsAnalysisViewPage::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), kalvix::ui::ToQColor(GetSysColor(COLOR_BTNFACE)));
+}

@@ -1,0 +1,344 @@
+#include "kalvix/analysisui/ui/pages/analysis_view_page_items.h"
+
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/analysisui/ui/analysis_view.h"
+#include "kalvix/analysisui/ui/pages/analysis_view_page.h"
+#include "kalvix/analysisui/ui/result_grids/analysis_grid.h"
+#include "kalvix/model/parameters/humidity_analysis_parameters.h"
+#include "kalvix/model/run/vekfile.h"
+#include "platform/ui/kit_text.h"
+#include "platform/ui/registered_message.h"
+
+namespace page_items {
+
+// Title sources of SPageItemKind::titleFrom.
+constexpr int kTitleAnalysis = 0;
+constexpr int kTitleString = 1;
+constexpr int kTitleSetName = 2;
+constexpr int kTitleNone = 3;
+
+// gridKind, gridId, picture, titleFrom, titleId, setOptions, widthLimited, sortPostsOptions
+constexpr SPageItemKind kMaximumMinimum{2, 33750, 1, kTitleAnalysis, 0, 0, -1, 0};
+constexpr SPageItemKind kTimeAt{3, 33760, 1, kTitleAnalysis, 0, 0, -1, 0};
+constexpr SPageItemKind kRiseFall{4, 33758, 1, kTitleAnalysis, 0, 0, -1, 0};
+constexpr SPageItemKind kSlope{5, 33759, 1, kTitleAnalysis, 0, 0, -1, 0};
+constexpr SPageItemKind kPeakDifference{6, 33752, 1, kTitleAnalysis, 0, 0, -1, 1};
+constexpr SPageItemKind kVantrelValue{7, 33951, 1, kTitleAnalysis, 0, 0, -1, 0};
+constexpr SPageItemKind kHWI{8, 33774, 1, kTitleAnalysis, 0, 0, -1, 0};
+constexpr SPageItemKind kQI{9, 33773, 1, kTitleAnalysis, 0, 0, -1, 0};
+constexpr SPageItemKind kF0{10, 33951, 1, kTitleAnalysis, 0, 0, 1, 0};
+constexpr SPageItemKind kBakeChart{11, 33775, 0, kTitleString, 33442, 0, -1, 1};
+constexpr SPageItemKind kAreaUnderCurve{12, 12, 1, kTitleSetName, 0, 0, -1, 0};
+constexpr SPageItemKind kReflowMarquon{17, 17, 0, kTitleSetName, 0, 0, -1, 0, 0};
+constexpr SPageItemKind kFurnaceSurvey{18, 33902, 0, kTitleNone, 0, 0, -1, 0, 0};
+constexpr SPageItemKind kHumidity{19, 33771, 1, kTitleString, 33517, 0, 1, 0};
+constexpr SPageItemKind kWaveSolder{23, 33756, 0, kTitleAnalysis, 0, 0, -1, 0};
+constexpr SPageItemKind kRampUp{26, 33768, 1, kTitleAnalysis, 0, 0, -1, 0};
+// The solar grid is the one of the solar uniformity set.
+constexpr SPageItemKind kSolar{27, 9999, 1, kTitleAnalysis, 0, 0, -1, 0};
+constexpr SPageItemKind kReflowResultsSet{kReflowResultsSetGrid, 33756, 1, kTitleString, 33927, 1, 1, 0};
+constexpr SPageItemKind kVekfileViewer{kVekfileViewerGrid, 33756, 0, kTitleString, 33828, 1, 1, 0, 0};
+constexpr SPageItemKind kChill{kChillResultsSetGrid, 33772, 1, kTitleString, 33516, 1, 1, 0};
+// The whole-set survey grid of a Torvas results set.
+constexpr SPageItemKind kTorvas{18, 33772, 0, kTitleSetName, 0, 1, 1, 0};
+// The solar uniformity item has no title band of its own (the page has one).
+constexpr SPageItemKind kSolarUniformity{27, 9999, 0, kTitleNone, 0, 0, -1, 0};
+// The easy-recipe prediction's grid is made by the factory once it has one.
+constexpr int kEasyRecipeGrid = -7;
+constexpr SPageItemKind kEasyRecipe{kEasyRecipeGrid, 33756, 0, kTitleString, 33927, 1, 1, 0};
+
+// The sort-button bitmaps for a sort-by value.
+constexpr int kSortByRunBitmaps[2] = {24067, 24074};
+constexpr int kSortByNumberBitmaps[2] = {24066, 24072};
+constexpr unsigned IDS_SORT_BUTTON_TIP = 33773;
+constexpr int kItemHumidityType = 3;
+
+} // namespace page_items
+
+using namespace page_items;
+
+CAnalysisKindViewPageItem::CAnalysisKindViewPageItem(CAnalysisViewPage* page, CResultsSet* set, CAnalysis* analysis,
+                                                     const SPageItemKind& kind)
+    : CAnalysisViewPageItem(page, set, analysis), m_kind(kind)
+{
+    m_bShowsPicture = kind.picture;
+    if (kind.titleFrom == kTitleString)
+        m_strTitle = kalvix::ui::LoadKitString(kind.titleId);
+    if (kind.titleFrom == kTitleNone)
+        m_nGridTop = 0;
+}
+
+CAnalysisDisplayOptions* CAnalysisKindViewPageItem::GetSortOptions() const
+{
+    if (m_pAnalysis != nullptr && m_pAnalysis->GetDisplayOptions() != nullptr)
+        return m_pAnalysis->GetDisplayOptions();
+    if (m_kind.setOptions || m_kind.titleFrom == kTitleSetName)
+        return m_set != nullptr ? m_set->GetDisplayOptions(-1) : nullptr;
+    return GetDisplayOptions();
+}
+
+void CAnalysisKindViewPageItem::OnPageUpdate(int hint)
+{
+    if (hint == kPageUpdateSort) {
+        CAnalysisDisplayOptions* options = GetSortOptions();
+        if (options == nullptr)
+            return;
+        options->SetSortBy(options->GetSortBy() == 1 ? 0 : 1);
+        if (m_kind.sortPostsOptions) {
+            // The main view recalculates and the page comes back rebuilt.
+            static const UINT optionsChanged = RegisterWindowMessage("Analysis View: Options Changed");
+            CAnalysisView* view = GetAnalysisView();
+            if (view != nullptr && view->parentWidget() != nullptr)
+                PostMessage(view->parentWidget(), optionsChanged, 0, 1);
+            return;
+        }
+    }
+    CAnalysisViewPageItem::OnPageUpdate(hint);
+}
+
+int CAnalysisKindViewPageItem::CanToggleOrientation() const
+{
+    if (m_kind.setOptions) {
+        const CAnalysisDisplayOptions* options = m_set != nullptr ? m_set->GetDisplayOptions(-1) : nullptr;
+        return options != nullptr ? options->IsOrientationSwitchable() : 0;
+    }
+    return CAnalysisViewPageItem::CanToggleOrientation();
+}
+
+BOOL CAnalysisKindViewPageItem::HasSortButton() const
+{
+    if (!m_kind.sortButton)
+        return FALSE;
+    const CVekfile* run = GetVekfile();
+    return run != nullptr && run->GetRunCount(true) > 1 ? TRUE : FALSE;
+}
+
+BOOL CAnalysisKindViewPageItem::GetSortButtonBitmaps(int* first, int* second) const
+{
+    const CAnalysisDisplayOptions* options = GetSortOptions();
+    if (options == nullptr || (m_pAnalysis == nullptr && !m_kind.setOptions && m_kind.titleFrom != kTitleSetName))
+        return FALSE;
+    const int* bitmaps = options->GetSortBy() == 1 ? kSortByRunBitmaps : kSortByNumberBitmaps;
+    if (first != nullptr)
+        *first = bitmaps[0];
+    if (second != nullptr)
+        *second = bitmaps[1];
+    return TRUE;
+}
+
+CString CAnalysisKindViewPageItem::GetSortButtonTip() const
+{
+    return kalvix::ui::LoadKitString(IDS_SORT_BUTTON_TIP);
+}
+
+BOOL CAnalysisKindViewPageItem::IsGridWidthLimited() const
+{
+    return m_kind.widthLimited == 1 ? TRUE : CAnalysisViewPageItem::IsGridWidthLimited();
+}
+
+BOOL CAnalysisKindViewPageItem::RefreshContents()
+{
+    if (m_grid)
+        m_grid->UpdateValues();
+    return TRUE;
+}
+
+BOOL CAnalysisKindViewPageItem::CreateContents()
+{
+    CAnalysisView* view = GetAnalysisView();
+    if (view == nullptr)
+        return FALSE;
+    if (m_kind.titleFrom == kTitleSetName && m_set != nullptr)
+        m_strTitle = m_set->GetName();
+    // A peak difference item without a run keeps its title band.
+    if (m_pVekfile != nullptr || m_kind.gridKind != 6)
+        CreateResultGrid(m_kind.gridKind, m_kind.gridId);
+    if (m_kind.titleFrom != kTitleNone)
+        CreateTitle();
+    return TRUE;
+}
+
+namespace page_items {
+
+template <class Item>
+Item* MakeItem(CAnalysisViewPage* page, CResultsSet* set)
+{
+    return new Item(page, set);
+}
+
+} // namespace page_items
+
+#define KALVIX_PAGE_ITEM_KIND(Name, kind)                                                                  \
+    Name::Name(CAnalysisViewPage* page, CResultsSet* set, CAnalysis* analysis)                             \
+        : CAnalysisKindViewPageItem(page, set, analysis, kind)                                             \
+    {                                                                                                      \
+    }
+
+KALVIX_PAGE_ITEM_KIND(CAnalysisMaximumMinimumViewPageItem, kMaximumMinimum)
+KALVIX_PAGE_ITEM_KIND(CAnalysisTimeAtViewPageItem, kTimeAt)
+KALVIX_PAGE_ITEM_KIND(CAnalysisSlopeViewPageItem, kSlope)
+KALVIX_PAGE_ITEM_KIND(CAnalysisPeakDifferenceViewPageItem, kPeakDifference)
+KALVIX_PAGE_ITEM_KIND(CAnalysisVantrelValueViewPageItem, kVantrelValue)
+KALVIX_PAGE_ITEM_KIND(CAnalysisHWIViewPageItem, kHWI)
+KALVIX_PAGE_ITEM_KIND(CAnalysisQIViewPageItem, kQI)
+KALVIX_PAGE_ITEM_KIND(CAnalysisF0ViewPageItem, kF0)
+KALVIX_PAGE_ITEM_KIND(CAnalysisBakeChartViewPageItem, kBakeChart)
+KALVIX_PAGE_ITEM_KIND(CAnalysisAreaUnderCurveViewPageItem, kAreaUnderCurve)
+KALVIX_PAGE_ITEM_KIND(CAnalysisReflowMarquonViewPageItem, kReflowMarquon)
+KALVIX_PAGE_ITEM_KIND(CAnalysisWaveSolderViewPageItem, kWaveSolder)
+KALVIX_PAGE_ITEM_KIND(CAnalysisRampUpViewPageItem, kRampUp)
+KALVIX_PAGE_ITEM_KIND(CAnalysisVekfileViewerViewPageItem, kVekfileViewer)
+KALVIX_PAGE_ITEM_KIND(CAnalysisChillResultsSetViewPageItem, kChill)
+KALVIX_PAGE_ITEM_KIND(CAnalysisTorvasResultsSetViewPageItem, kTorvas)
+KALVIX_PAGE_ITEM_KIND(CAnalysisEasyRecipePredictionResultsSetViewPageItem, kEasyRecipe)
+KALVIX_PAGE_ITEM_KIND(CAnalysisRiseFallViewPageItem, kRiseFall)
+KALVIX_PAGE_ITEM_KIND(CAnalysisSolarViewPageItem, kSolar)
+KALVIX_PAGE_ITEM_KIND(CAnalysisReflowResultsSetViewPageItem, kReflowResultsSet)
+KALVIX_PAGE_ITEM_KIND(CAnalysisSolarUniformityViewPageItem, kSolarUniformity)
+KALVIX_PAGE_ITEM_KIND(CAnalysisHumidityResultsSetViewPageItem, kHumidity)
+KALVIX_PAGE_ITEM_KIND(CAnalysisFurnaceSurveyViewPageItem, kFurnaceSurvey)
+
+#undef KALVIX_PAGE_ITEM_KIND
+
+// --- humidity
+
+namespace page_items {
+
+CAnalysis* FindHumidityAnalysis(const CResultsSet* set)
+{
+    return set != nullptr ? set->FindAnalysis(19, 3) : nullptr;
+}
+
+} // namespace page_items
+
+bool HumidityFromWetAndDryBulb(const CAnalysis* humidity)
+{
+    const auto* parameters =
+        humidity != nullptr ? dynamic_cast<const CHumidityAnalysisParameters*>(humidity->GetParameters()) : nullptr;
+    return parameters != nullptr && parameters->GetBulbProbe(0) >= 0 && parameters->GetBulbProbe(1) >= 0;
+}
+
+CAnalysisDisplayOptions* CAnalysisHumidityResultsSetViewPageItem::GetDisplayOptions() const
+{
+    const CAnalysis* humidity = FindHumidityAnalysis(m_set);
+    return humidity != nullptr ? humidity->GetDisplayOptions() : nullptr;
+}
+
+int CAnalysisHumidityResultsSetViewPageItem::CanToggleOrientation() const
+{
+    const CAnalysisDisplayOptions* options = GetDisplayOptions();
+    if (options == nullptr)
+        return 0;
+    const CAnalysis* humidity = FindHumidityAnalysis(m_set);
+    // Wet and dry bulb: only a run with humidity probes turns its grid.
+    if (HumidityFromWetAndDryBulb(humidity)) {
+        const CVekfile* run = GetVekfile();
+        return run != nullptr && run->CountProbesOfType(kItemHumidityType) > 0 ? options->IsOrientationSwitchable() : 0;
+    }
+    return options->IsOrientationSwitchable();
+}
+
+BOOL CAnalysisHumidityResultsSetViewPageItem::HasSortButton() const
+{
+    const CVekfile* run = GetVekfile();
+    return run != nullptr && run->CountRunsWithProbesOfType(kItemHumidityType, true) > 1 ? TRUE : FALSE;
+}
+
+void CAnalysisHumidityResultsSetViewPageItem::OnPageUpdate(int hint)
+{
+    if (hint == kPageUpdateSort) {
+        if (CAnalysisDisplayOptions* options = GetDisplayOptions())
+            options->SetSortBy(options->GetSortBy() == 1 ? 0 : 1);
+        CAnalysisViewPageItem::OnPageUpdate(hint);
+        return;
+    }
+    CAnalysisKindViewPageItem::OnPageUpdate(hint);
+}
+
+// --- furnace survey
+
+BOOL CAnalysisFurnaceSurveyViewPageItem::CreateContents()
+{
+    CAnalysisView* view = GetAnalysisView();
+    if (view == nullptr || view->GetProbeColours() == nullptr || view->GetViewOptions() == nullptr)
+        return FALSE;
+    m_nGridTop = 0;
+    m_bSecondBand = false;
+    CreateResultGrid(m_kind.gridKind, m_kind.gridId);
+    return TRUE;
+}
+
+void CAnalysisFurnaceSurveyViewPageItem::SetSurveyData(CObject* data)
+{
+    // The survey grid reads its survey from the run; the page's survey
+    // object is kept for the page.
+    m_pSurveyData = data;
+    if (m_grid)
+        m_grid->FillGrid();
+}
+
+// --- the page's choice
+
+CAnalysisViewPageItem* MakeAnalysisPageItem(CAnalysisViewPage* page, CResultsSet* set, int analysisType)
+{
+    switch (analysisType) {
+    case 2:
+    case 20:
+        return MakeItem<CAnalysisMaximumMinimumViewPageItem>(page, set);
+    case 3:
+    case 21:
+        return MakeItem<CAnalysisTimeAtViewPageItem>(page, set);
+    case 4:
+        return MakeItem<CAnalysisRiseFallViewPageItem>(page, set);
+    case 5:
+        return MakeItem<CAnalysisSlopeViewPageItem>(page, set);
+    case 6:
+        return MakeItem<CAnalysisPeakDifferenceViewPageItem>(page, set);
+    case 7:
+    case 22:
+        return MakeItem<CAnalysisVantrelValueViewPageItem>(page, set);
+    case 8:
+        return MakeItem<CAnalysisHWIViewPageItem>(page, set);
+    case 9:
+        return MakeItem<CAnalysisQIViewPageItem>(page, set);
+    case 10:
+        return MakeItem<CAnalysisF0ViewPageItem>(page, set);
+    case 11:
+        return MakeItem<CAnalysisBakeChartViewPageItem>(page, set);
+    case 12:
+        return MakeItem<CAnalysisAreaUnderCurveViewPageItem>(page, set);
+    case 17:
+        return MakeItem<CAnalysisReflowMarquonViewPageItem>(page, set);
+    case 18:
+        return MakeItem<CAnalysisFurnaceSurveyViewPageItem>(page, set);
+    case 19:
+        return MakeItem<CAnalysisHumidityResultsSetViewPageItem>(page, set);
+    case 23:
+        return MakeItem<CAnalysisWaveSolderViewPageItem>(page, set);
+    case 26:
+        return MakeItem<CAnalysisRampUpViewPageItem>(page, set);
+    case 28:
+        return MakeItem<CAnalysisSolarViewPageItem>(page, set);
+    default:
+        return nullptr;
+    }
+}
+
+CAnalysisViewPageItem* MakeResultsSetPageItem(CAnalysisViewPage* page, CResultsSet* set)
+{
+    switch (set != nullptr ? set->GetCategory() : -1) {
+    case 1:
+    case 5:
+        return MakeItem<CAnalysisReflowResultsSetViewPageItem>(page, set);
+    case 3:
+        return MakeItem<CAnalysisChillResultsSetViewPageItem>(page, set);
+    case 6:
+        return MakeItem<CAnalysisTorvasResultsSetViewPageItem>(page, set);
+    case 7:
+        return MakeItem<CAnalysisEasyRecipePredictionResultsSetViewPageItem>(page, set);
+    default:
+        return nullptr;
+    }
+}

@@ -1,0 +1,122 @@
+// The page items of every analysis kind: which result grid each makes, with
+// which control id, whether the product's picture stands beside it, what its
+// title says, and how its sort and orientation buttons behave.
+#pragma once
+
+#include "kalvix/analysisui/ui/analysis_view_page_item.h"
+
+class CObject;
+
+// What a kind's item is made of.
+struct SPageItemKind
+{
+    int gridKind;            // the kind MakeResultGrid takes
+    unsigned gridId;         // the grid's control id
+    int picture;             // the product picture beside the grid
+    int titleFrom;           // 0 the analysis name, 1 the string, 2 the results set's name, 3 none
+    unsigned titleId;        // the title's string (titleFrom 1)
+    int setOptions;          // sorting and orientation from the results set's own options
+    int widthLimited;        // -1 the base rule, 1 always
+    int sortPostsOptions;    // the sort button has the main view recalculate instead of rebuilding
+    int sortButton = 1;      // the item offers the sort button (with more than one run shown)
+};
+
+// The item of one analysis kind (or combined results set) as its table entry
+// says; the named kinds below add what is particular to them.
+class CAnalysisKindViewPageItem : public CAnalysisViewPageItem
+{
+    Q_OBJECT
+public:
+    CAnalysisKindViewPageItem(CAnalysisViewPage* page, CResultsSet* set, CAnalysis* analysis, const SPageItemKind& kind);
+
+    const SPageItemKind& GetKind() const { return m_kind; }
+    void OnPageUpdate(int hint) override;
+    int CanToggleOrientation() const override;
+    BOOL HasSortButton() const override;
+    BOOL GetSortButtonBitmaps(int* first, int* second) const override;
+    CString GetSortButtonTip() const override;
+    BOOL IsGridWidthLimited() const override;
+    BOOL RefreshContents() override;
+    BOOL CreateContents() override;
+
+protected:
+    // The options the sort and orientation buttons change.
+    CAnalysisDisplayOptions* GetSortOptions() const;
+
+    SPageItemKind m_kind;
+};
+
+#define KALVIX_PAGE_ITEM_KIND(Name)                                                                        \
+    class Name : public CAnalysisKindViewPageItem                                                          \
+    {                                                                                                      \
+    public:                                                                                                \
+        Name(CAnalysisViewPage* page, CResultsSet* set, CAnalysis* analysis = nullptr);                    \
+    };
+
+KALVIX_PAGE_ITEM_KIND(CAnalysisMaximumMinimumViewPageItem)
+KALVIX_PAGE_ITEM_KIND(CAnalysisTimeAtViewPageItem)
+KALVIX_PAGE_ITEM_KIND(CAnalysisSlopeViewPageItem)
+KALVIX_PAGE_ITEM_KIND(CAnalysisPeakDifferenceViewPageItem)
+KALVIX_PAGE_ITEM_KIND(CAnalysisVantrelValueViewPageItem)
+KALVIX_PAGE_ITEM_KIND(CAnalysisHWIViewPageItem)
+KALVIX_PAGE_ITEM_KIND(CAnalysisQIViewPageItem)
+KALVIX_PAGE_ITEM_KIND(CAnalysisF0ViewPageItem)
+KALVIX_PAGE_ITEM_KIND(CAnalysisBakeChartViewPageItem)
+KALVIX_PAGE_ITEM_KIND(CAnalysisAreaUnderCurveViewPageItem)
+KALVIX_PAGE_ITEM_KIND(CAnalysisReflowMarquonViewPageItem)
+KALVIX_PAGE_ITEM_KIND(CAnalysisWaveSolderViewPageItem)
+KALVIX_PAGE_ITEM_KIND(CAnalysisRampUpViewPageItem)
+KALVIX_PAGE_ITEM_KIND(CAnalysisVekfileViewerViewPageItem)
+KALVIX_PAGE_ITEM_KIND(CAnalysisChillResultsSetViewPageItem)
+KALVIX_PAGE_ITEM_KIND(CAnalysisTorvasResultsSetViewPageItem)
+KALVIX_PAGE_ITEM_KIND(CAnalysisEasyRecipePredictionResultsSetViewPageItem)
+KALVIX_PAGE_ITEM_KIND(CAnalysisRiseFallViewPageItem)
+KALVIX_PAGE_ITEM_KIND(CAnalysisSolarViewPageItem)
+KALVIX_PAGE_ITEM_KIND(CAnalysisReflowResultsSetViewPageItem)
+// The solar uniformity page's grid, beside the 3-D view.
+KALVIX_PAGE_ITEM_KIND(CAnalysisSolarUniformityViewPageItem)
+
+#undef KALVIX_PAGE_ITEM_KIND
+
+// The humidity item works from the set's humidity analysis (type 19,
+// instance 3) and its options, taken when it is made.
+class CAnalysisHumidityResultsSetViewPageItem : public CAnalysisKindViewPageItem
+{
+public:
+    CAnalysisHumidityResultsSetViewPageItem(CAnalysisViewPage* page, CResultsSet* set, CAnalysis* analysis = nullptr);
+    int CanToggleOrientation() const override;
+    BOOL HasSortButton() const override;
+    void OnPageUpdate(int hint) override;
+    CAnalysisDisplayOptions* GetDisplayOptions() const override;
+
+private:
+    CAnalysis* m_pHumidity = nullptr;
+    CAnalysisDisplayOptions* m_pHumidityOptions = nullptr;
+};
+
+// The survey grid without a title band; the furnace survey page gives it its
+// survey data.
+class CAnalysisFurnaceSurveyViewPageItem : public CAnalysisKindViewPageItem
+{
+public:
+    CAnalysisFurnaceSurveyViewPageItem(CAnalysisViewPage* page, CResultsSet* set, CAnalysis* analysis = nullptr);
+    BOOL CreateContents() override;
+    void SetSurveyData(CObject* data);
+    CObject* GetSurveyData() const { return m_pSurveyData; }
+    bool HasSecondBand() const { return m_bSecondBand; }
+
+private:
+    CObject* m_pSurveyData = nullptr;
+    bool m_bSecondBand = false;
+};
+
+// Whether the humidity analysis works from wet and dry bulb probes (rather
+// than humidity probes).
+bool HumidityFromWetAndDryBulb(const CAnalysis* humidity);
+
+// The item a page makes for an analysis of a per-analysis results set (null
+// for a type without one).
+CAnalysisViewPageItem* MakeAnalysisPageItem(CAnalysisViewPage* page, CResultsSet* set, int analysisType);
+// The item of a combined results set (kind 1) by its category; null for one
+// without.
+CAnalysisViewPageItem* MakeResultsSetPageItem(CAnalysisViewPage* page, CResultsSet* set);

@@ -1,0 +1,238 @@
+#include "kalvix/analysisui/ui/pages/edit_probe_labels_dlg.h"
+
+#include "grid/grid.h"
+#include "kalvix/analysisui/ui/analysis_view.h"
+#include "kalvix/analysisui/ui/pages/analysis_view_page.h"
+#include "kalvix/controls/probe_colors.h"
+#include "kalvix/graph/ui/tools/timer.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/probe_map_entry.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/run/vekfile.h"
+#include "platform/ui/kit_text.h"
+
+#include <QPushButton>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace edit_probe_labels_dlg {
+
+constexpr UINT IDS_PROBE_HEADER = 33605;
+constexpr UINT IDS_LABEL_HEADER = 33816;
+constexpr UINT IDS_PROBE_FORMAT = 33886;
+constexpr UINT IDS_SPECIAL_SENSOR = 33995;
+constexpr UINT IDS_OVERLAY_NAME = 33653;
+constexpr UINT IDS_MERGED_SUFFIX = 33846;
+constexpr int kNameColumnExtra = 20;
+constexpr int kLabelColumnWidth = 160;
+// A border and a vertical scroll bar.
+constexpr DWORD kLabelsGridStyle = 0x00800000 | 0x00200000;
+
+CString LabelsText(UINT id)
+{
+    return kalvix::ui::LoadKitString(id);
+}
+
+CString WithNumber(UINT format, int number)
+{
+    CString text = LabelsText(format);
+    CString digits;
+    digits.Format("%d", number);
+    if (text.Find("%1") >= 0)
+        text.Replace("%1", digits);
+    else if (text.Find("%d") >= 0)
+        text.Replace("%d", digits);
+    else
+        text = CString("#") + digits;
+    return text;
+}
+
+} // namespace edit_probe_labels_dlg
+
+using namespace edit_probe_labels_dlg;
+
+CEditProbeLabelsDlg::CEditProbeLabelsDlg(QWidget* parent, CVekfile* run)
+    : CDialog(IDD, parent), m_run(run), m_parent(parent)
+{
+    if (run != nullptr && run->IsRealTime()) {
+        m_timer = std::make_unique<CTimer>();
+        m_timer->CreateTimerWindow(this);
+        m_timer->SetCallback([this](const STimerTick&) {
+            OnAutoCloseTimer();
+            return 1;
+        });
+        m_timer->SetInterval(kAutoCloseMs);
+        m_timer->Start();
+    }
+}
+
+CEditProbeLabelsDlg::~CEditProbeLabelsDlg()
+{
+    if (m_timer)
+        m_timer->DestroyWindow();
+}
+
+CAnalysisView* CEditProbeLabelsDlg::View() const
+{
+    const auto* page = qobject_cast<const CAnalysisViewPage*>(m_parent);
+    return page != nullptr ? page->GetAnalysisView() : nullptr;
+}
+
+int CEditProbeLabelsDlg::GetRowProbe(int row) const
+{
+    return row >= 1 && row <= GetProbeRowCount() ? m_rowProbes[static_cast<size_t>(row - 1)] : -1;
+}
+
+BOOL CEditProbeLabelsDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    if (!m_grid) {
+        m_grid = std::make_unique<CGXGrid>();
+        m_grid->Create(kLabelsGridStyle, CRect(10, 10, 300, 300), this, kGridId);
+        m_grid->Initialize();
+    }
+    if (findChild<QPushButton*>(QStringLiteral("IDOK")) == nullptr) {
+        auto* ok = new QPushButton(tr("OK"), this);
+        ok->setObjectName(QStringLiteral("IDOK"));
+        ok->setDefault(true);
+        connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
+        auto* cancel = new QPushButton(tr("Cancel"), this);
+        cancel->setObjectName(QStringLiteral("IDCANCEL"));
+        connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+    }
+    m_grid->SetColCount(1);
+    m_grid->SetRowCount(0);
+    FillGrid();
+    LayOut();
+    return FALSE;
+}
+
+CString CEditProbeLabelsDlg::GetProbeName(int globalIndex) const
+{
+    int local = 0, runIndex = -1;
+    if (m_run == nullptr || !m_run->LocateProbe(local, runIndex, globalIndex, true))
+        return CString();
+    const CVekfile* owner = runIndex < 0 ? m_run : m_run->GetOverlay(runIndex);
+    const CProbeResult* probe = owner != nullptr ? owner->GetProbeResult(local) : nullptr;
+    if (probe == nullptr)
+        return CString();
+    const bool merged = m_run->GetSourceType() == 1 && (m_run->GetRunType() == 3 || m_run->GetRunType() == 11);
+    CString name = probe->GetProbeType() == 7 ? LabelsText(IDS_SPECIAL_SENSOR) : WithNumber(IDS_PROBE_FORMAT, probe->GetProbeNumber());
+    if (runIndex < 0 || (owner->IsMultiLoggerRun() && m_run->IsMultiLoggerRun())) {
+        if (merged)
+            name += CString(" ") + LabelsText(IDS_MERGED_SUFFIX);
+        return name;
+    }
+    if (merged)
+        return name;
+    CString overlay = LabelsText(IDS_OVERLAY_NAME);
+    CString number;
+    number.Format("%d", runIndex + 1);
+    if (overlay.Find("%1") >= 0)
+        overlay.Replace("%1", number);
+    else
+        overlay = CString("(") + number + ")";
+    return name + " " + overlay;
+}
+
+COLORREF CEditProbeLabelsDlg::GetProbeTextColour(int globalIndex) const
+{
+    const CAnalysisView* view = View();
+    if (view == nullptr || view->GetProbeColours() == nullptr || m_run == nullptr)
+        return 0;
+    int local = 0, runIndex = -1;
+    if (!m_run->LocateProbe(local, runIndex, globalIndex, true))
+        return 0;
+    const CVekfile* owner = runIndex < 0 ? m_run : m_run->GetOverlay(runIndex);
+    const CProbeResult* probe = owner != nullptr ? owner->GetProbeResult(local) : nullptr;
+    return probe != nullptr ? view->GetProbeColours()->GetProbeColour(probe->GetProbeNumber() - 1, runIndex) : 0;
+}
+
+void CEditProbeLabelsDlg::FillGrid()
+{
+    m_rowProbes.clear();
+    if (!m_grid || m_run == nullptr || View() == nullptr)
+        return;
+    const int count = m_run->GetProbeCount(false, true);
+    for (int i = 0; i < count; ++i) {
+        int local = 0, runIndex = -1;
+        if (!m_run->LocateProbe(local, runIndex, i, true))
+            continue;
+        const CVekfile* owner = runIndex < 0 ? m_run : m_run->GetOverlay(runIndex);
+        if (owner != nullptr && owner->GetProbeResult(local) != nullptr)
+            m_rowProbes.push_back(i);
+    }
+    m_grid->SetRowCount(static_cast<ROWCOL>(m_rowProbes.size()));
+    m_grid->SetValueRange(CGXRange(0, 0), LabelsText(IDS_PROBE_HEADER));
+    m_grid->SetValueRange(CGXRange(0, 1), LabelsText(IDS_LABEL_HEADER));
+    for (size_t r = 0; r < m_rowProbes.size(); ++r) {
+        const int global = m_rowProbes[r];
+        int local = 0, runIndex = -1;
+        m_run->LocateProbe(local, runIndex, global, true);
+        const CVekfile* owner = runIndex < 0 ? m_run : m_run->GetOverlay(runIndex);
+        const auto row = static_cast<ROWCOL>(r + 1);
+        m_grid->SetStyleRange(CGXRange(row, 0),
+                              CGXStyle().SetValue(GetProbeName(global)).SetTextColor(GetProbeTextColour(global)).SetEnabled(FALSE));
+        m_grid->SetValueRange(CGXRange(row, 1), owner->GetProbeResult(local)->GetLabel());
+    }
+    m_grid->SetColWidth(1, 1, kLabelColumnWidth);
+    // Runs merged from others show their labels read-only.
+    m_bReadOnly = m_run->GetSourceType() == 1;
+    m_grid->SetReadOnly(m_bReadOnly ? TRUE : FALSE);
+    m_grid->ResizeToFit(static_cast<DWORD>(std::min<size_t>(m_rowProbes.size(), kRowsShown)), 1);
+    m_grid->SetColWidth(0, 0, m_grid->GetColWidth(0) + kNameColumnExtra);
+}
+
+void CEditProbeLabelsDlg::LayOut()
+{
+    if (!m_grid)
+        return;
+    const QRect grid = m_grid->geometry();
+    const int scrollBar = GetProbeRowCount() > kRowsShown ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+    const int buttonHeight = 25;
+    const int buttonWidth = 80;
+    const int width = grid.right() + 20 + scrollBar;
+    const int height = grid.bottom() + buttonHeight + 24;
+    m_nWidth = width;
+    resize(width, height);
+    int x = width - 20 - buttonWidth;
+    for (const char* name : {"IDCANCEL", "IDOK"}) {
+        if (auto* button = findChild<QPushButton*>(QString::fromLatin1(name))) {
+            button->setGeometry(x, height - 12 - buttonHeight, buttonWidth, buttonHeight);
+            x -= buttonWidth + 5;
+        }
+    }
+}
+
+void CEditProbeLabelsDlg::OnOK()
+{
+    if (m_grid && m_run != nullptr && !m_bReadOnly) {
+        CProduct* product = m_run->GetProduct();
+        for (size_t r = 0; r < m_rowProbes.size(); ++r) {
+            const int global = m_rowProbes[r];
+            int local = 0, runIndex = -1;
+            if (!m_run->LocateProbe(local, runIndex, global, true))
+                continue;
+            CVekfile* owner = runIndex < 0 ? m_run : m_run->GetOverlay(runIndex);
+            CProbeResult* probe = owner != nullptr ? owner->GetProbeResult(local) : nullptr;
+            if (probe == nullptr)
+                continue;
+            const CString label = m_grid->GetCellCStringValue(static_cast<DWORD>(r + 1), 1);
+            probe->SetLabel(label);
+            // Only the base run's probes stand for the product's probe map: an
+            // overlay's probe of the same global index is another probe.
+            if (runIndex < 0 && product != nullptr)
+                if (CProbeMapEntry* entry = product->GetProbeMapEntry(local))
+                    entry->SetLabel(label);
+        }
+    }
+    CDialog::OnOK();
+}
+
+void CEditProbeLabelsDlg::OnAutoCloseTimer()
+{
+    if (m_timer)
+        m_timer->Stop();
+    EndDialog(IDCANCEL);
+}

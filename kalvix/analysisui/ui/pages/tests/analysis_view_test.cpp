@@ -1,0 +1,581 @@
+// The analysis view over real runs with calculated analyses: which tabs a
+// rebuild makes, what it keeps, the per-tab state, the pages' buttons and
+// scrolling, and the page items of every kind.
+#include "kalvix/analysisui/ui/analysis_view.h"
+
+#include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
+#include "kalvix/analysisui/ui/analysis_view_options.h"
+#include "kalvix/analysisui/ui/pages/alarms_analysis_view_page.h"
+#include "kalvix/analysisui/ui/pages/analysis_view_page.h"
+#include "kalvix/analysisui/ui/pages/analysis_view_page_items.h"
+#include "kalvix/analysisui/ui/pages/view_data_analysis_view_page.h"
+#include "kalvix/analysisui/ui/pages/view_data_grid.h"
+#include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
+#include "kalvix/controls/ui/enhanced_button.h"
+#include "kalvix/controls/ui/vantrel_tab_control.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "kalvix/spc/simple_trend_analysis.h"
+#include "platform/ui/kit_text.h"
+#include "platform/ui/registered_message.h"
+
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+namespace analysis_view_test {
+
+using result_grid_fixture::CResultGridTest;
+using result_grid_fixture::SRunShape;
+
+class AnalysisViewTest : public CResultGridTest
+{
+protected:
+    // A run with one set of the analyses (each with display options),
+    // calculated and shown.
+    void BuildSet(const SRunShape& shape, std::vector<CAnalysis*> analyses,
+                  const std::function<void(CVekfile&)>& adjust = {})
+    {
+        MakeRun(shape);
+        recipe->AddAnalysisParameters(new CMaximumMinimumAnalysisParameters);
+        prototypeSet = std::make_unique<CResultsSet>();
+        prototypeSet->SetName("Set");
+        for (CAnalysis* analysis : analyses) {
+            if (analysis->GetDisplayOptions() == nullptr)
+                analysis->SetDisplayOptions(new CMaximumMinimumAnalysisDisplayOptions);
+            prototypeSet->AddAnalysis(analysis);
+            owned.emplace_back(analysis);
+        }
+        ShowWithSet(adjust);
+    }
+    CString TabText(int index) const { return view.GetTabStrip()->GetTabText(index); }
+    static CString Text(UINT id) { return kalvix::ui::LoadKitString(id); }
+    // Presses a page button as its click does.
+    static LRESULT Press(CAnalysisViewPage* page, CEnhancedButton* button)
+    {
+        return SendMessage(page, kPageButtonMessage, 0, reinterpret_cast<LPARAM>(button));
+    }
+    static CEnhancedButton* SortButton(const CAnalysisViewPage* page)
+    {
+        for (CEnhancedButton* button : page->GetItemButtons())
+            if (const PageButtonPair* pair = GetPageButtonPair(button); pair && pair->second == kSortButtonValue)
+                return button;
+        return nullptr;
+    }
+
+    std::vector<std::unique_ptr<CAnalysis>> owned;
+};
+
+// --- the tabs a rebuild makes
+
+TEST_F(AnalysisViewTest, ARunWithoutResultsSetsShowsOnlyTheViewDataTab)
+{
+    MakeRun({});
+    view.SetRun(run.get(), 0);
+    EXPECT_EQ(view.GetPageCount(), 0);
+    ASSERT_EQ(view.GetTabCount(), 1);
+    EXPECT_EQ(view.GetViewDataPageIndex(), 0);
+    EXPECT_EQ(TabText(0), Text(IDS_VIEW_DATA_PAGE));
+    EXPECT_FALSE(view.HasAlarmsPage());
+    EXPECT_TRUE(view.IsViewDataPageSelected());
+    EXPECT_EQ(view.GetPage(0), view.GetViewDataPage());
+}
+
+TEST_F(AnalysisViewTest, OnePagePerResultsSetThenViewDataAndAlarmsWhenRaised)
+{
+    auto* analysis = new CMaximumMinimumAnalysis;
+    BuildSet({}, {analysis});
+    ASSERT_EQ(view.GetPageCount(), 1);
+    EXPECT_EQ(TabText(0), CString("Set"));
+    EXPECT_EQ(view.GetViewDataPageIndex(), 1);
+    EXPECT_EQ(view.GetTabCount(), 2 + (view.HasAlarmsPage() ? 1 : 0));
+    EXPECT_EQ(view.HasAlarmsPage(), run->GetResultsStatus(false) == 0);
+    // The page's item shows the analysis in its grid.
+    const CAnalysisViewPage* page = view.GetPage(0);
+    ASSERT_NE(page->GetItem(0), nullptr);
+    EXPECT_NE(dynamic_cast<const CAnalysisMaximumMinimumViewPageItem*>(page->GetItem(0)), nullptr);
+    ASSERT_NE(page->GetItem(0)->GetGrid(), nullptr);
+    EXPECT_EQ(page->GetItem(0)->GetGrid()->GetDlgCtrlID(), 33750u);
+    EXPECT_EQ(page->GetItem(0)->GetTitle(), analysis->GetName());
+    EXPECT_TRUE(page->IsPageHidden(0));   // the General page
+    EXPECT_FALSE(page->IsPageHidden(1));
+}
+
+TEST_F(AnalysisViewTest, ABakeChartShowsOnlyWithItsFlagAndAddsItsDataPage)
+{
+    struct Row
+    {
+        unsigned flags;
+        int dataPage;
+        int pages;
+    };
+    for (const Row& row : {Row{0, 1, 0}, Row{1, 1, 2}, Row{1, 0, 1}}) {
+        view.GetViewOptions()->m_bBakeChartDataPage = row.dataPage;
+        auto* chart = new CBakeChartAnalysis;
+        chart->SetFlags(row.flags);
+        BuildSet({}, {chart});
+        ASSERT_EQ(view.GetPageCount(), row.pages) << row.flags << row.dataPage;
+        if (row.pages == 2) {
+            EXPECT_EQ(TabText(1), CString("Bake Chart Data"));
+            EXPECT_TRUE(view.GetPage(1) != nullptr);
+        }
+        EXPECT_EQ(view.GetBakeChartGraphPage() != nullptr, row.pages > 0);
+    }
+}
+
+TEST_F(AnalysisViewTest, AWaveSolderSetIsDroppedWhileTheRunIsLive)
+{
+    for (int live : {0, 1}) {
+        BuildSet({}, {new CWaveSolderAnalysis}, [live](CVekfile& each) { each.SetRealTime(live, false); });
+        EXPECT_EQ(view.GetPageCount(), live ? 0 : 1) << live;
+        if (!live)
+            EXPECT_TRUE(view.GetPage(0)->IsHorizontalLayout());
+    }
+}
+
+TEST_F(AnalysisViewTest, ASingleTrendedAnalysisHasItsOwnCaptions)
+{
+    CSimpleTrendAnalysis trend;
+    trend.AddParameterSet();
+    view.SetTrendAnalysis(&trend, 0);
+    ASSERT_EQ(view.GetTabCount(), 2);
+    EXPECT_EQ(TabText(0), Text(IDS_TREND_ANALYSIS_PAGE));
+    EXPECT_EQ(TabText(1), Text(IDS_TREND_SUMMARY_PAGE));
+    EXPECT_TRUE(view.GetPage(1)->IsSummaryPage());
+    EXPECT_EQ(view.GetPage(1)->GetResultsSetIndex(), -1);
+    // The trend's current analysis is shown first.
+    EXPECT_EQ(view.GetSelectedTab(), 0);
+    view.SetTrendAnalysis(nullptr, 0);
+}
+
+// --- what a rebuild keeps
+
+TEST_F(AnalysisViewTest, RebuildKeepsTheTabAndTheGridPositionAndDropsAPositionPastTheEnd)
+{
+    BuildSet({240, 4, {6, 6, 6}}, {new CMaximumMinimumAnalysis, new CTimeAtMeasurementAnalysis});
+    ASSERT_EQ(view.GetPageCount(), 1);
+    const int viewData = view.GetViewDataPageIndex();
+    view.ShowPage(0, 0);
+    CGXGrid* grid = view.GetPage(0)->GetItem(0)->GetGrid();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_GT(grid->GetRowCount(), 8u);
+    grid->SetTopRow(5, 0);
+    view.Rebuild(1);
+    EXPECT_EQ(view.GetSelectedTab(), 0);
+    grid = view.GetPage(0)->GetItem(0)->GetGrid();
+    EXPECT_EQ(grid->GetTopRow(), 5u);
+    // A saved row past the grid's rows restores to the first.
+    view.SetPageGridPosition(0, 5000, 0);
+    view.ShowPage(0, 1);
+    EXPECT_EQ(grid->GetTopRow(), 1u);
+    // The view-data tab stays selected across a rebuild too.
+    view.ShowPage(viewData, 0);
+    view.Rebuild(1);
+    EXPECT_EQ(view.GetSelectedTab(), viewData);
+    view.Rebuild(0);
+    EXPECT_EQ(view.GetSelectedTab(), 0);
+}
+
+// Saving the state of a tab past the end grows the table to that tab: the
+// state never lands under another tab.
+TEST_F(AnalysisViewTest, PerTabStateGrowsToTheIndexGiven)
+{
+    view.SetPageGridPosition(0, 1, 1);
+    view.SetPageGridPosition(4, 7, 3);
+    EXPECT_EQ(view.GetSavedStateCount(), 5);
+    int top = -1, left = -1;
+    view.GetPageGridPosition(4, top, left);
+    EXPECT_EQ(top, 7);
+    EXPECT_EQ(left, 3);
+    view.GetPageGridPosition(2, top, left);
+    EXPECT_EQ(top, 0);
+    view.GetPageGridPosition(9, top, left);
+    EXPECT_EQ(top, 0);
+    EXPECT_EQ(left, 0);
+    int maximum = -1, position = -1;
+    view.SetPageScrollState(6, 300, 40);
+    view.GetPageScrollState(6, maximum, position);
+    EXPECT_EQ(maximum, 300);
+    EXPECT_EQ(position, 40);
+    view.GetPageScrollState(5, maximum, position);
+    EXPECT_EQ(maximum, 0);
+}
+
+TEST_F(AnalysisViewTest, ProbeMapsFollowProbeNumbersAcrossOverlays)
+{
+    BuildSet({240, 4, {2}}, {new CMaximumMinimumAnalysis});
+    // Base probes 1..7 (7 a humidity probe), overlay probes 1 and 2.
+    int out = -1;
+    EXPECT_EQ(view.GetSortedProbeIndex(0, out), 1);
+    EXPECT_EQ(out, 0);
+    EXPECT_EQ(view.GetSortedProbeIndex(1, out), 1);
+    EXPECT_EQ(out, 7);   // the overlay's probe 1 comes after the base's
+    EXPECT_EQ(view.GetTemperatureProbeIndex(8, out), 1);
+    EXPECT_EQ(out, 1);
+    EXPECT_EQ(view.GetHumidityProbeIndex(6, out), 1);
+    EXPECT_EQ(out, 0);
+    EXPECT_EQ(view.GetTemperatureProbeIndex(6, out), 1);
+    EXPECT_EQ(out, -1);
+    EXPECT_EQ(view.GetSortedProbeIndex(99, out), 0);
+    EXPECT_EQ(out, 0);
+    EXPECT_EQ(view.GetHighestProbeNumber(), 7);
+}
+
+// --- the pages' buttons
+
+TEST_F(AnalysisViewTest, TheSortButtonNeedsOverlaysAndTogglesTheOrder)
+{
+    BuildSet({}, {new CMaximumMinimumAnalysis});
+    EXPECT_EQ(SortButton(view.GetPage(0)), nullptr);
+    BuildSet({240, 4, {2}}, {new CMaximumMinimumAnalysis});
+    CAnalysisViewPage* page = view.GetPage(0);
+    CEnhancedButton* sort = SortButton(page);
+    ASSERT_NE(sort, nullptr);
+    CAnalysisDisplayOptions* options = page->GetItem(0)->GetDisplayOptions();
+    options->SetSortBy(2);
+    Press(page, sort);
+    EXPECT_EQ(options->GetSortBy(), 1);
+    EXPECT_EQ(sort->property("bitmaps").toInt(), 24067);
+    Press(page, sort);
+    EXPECT_EQ(options->GetSortBy(), 0);
+    EXPECT_EQ(sort->property("bitmaps").toInt(), 24066);
+    Press(page, sort);
+    EXPECT_EQ(options->GetSortBy(), 1);
+    EXPECT_NE(page->GetItem(0)->GetGrid(), nullptr);
+}
+
+TEST_F(AnalysisViewTest, TheAreaSettingsButtonAsksTheMainWindowForItsOptionsWindow)
+{
+    BuildSet({}, {new CAreaUnderCurveAnalysis});
+    CAnalysisViewPage* page = view.GetPage(0);
+    ASSERT_NE(page->GetSettingsButton(), nullptr);
+    QWidget listener(&host);
+    std::vector<LPARAM> heard;
+    kalvix::ui::OnWindowMessage(&listener, RegisterWindowMessage("Analysis View: Show Area Options dlg"),
+                                [&heard](CWindowMessageEvent& event) {
+                                    heard.push_back(event.m_lParam);
+                                    return LRESULT(1);
+                                });
+    EXPECT_EQ(Press(page, page->GetSettingsButton()), 1);
+    EXPECT_EQ(heard, std::vector<LPARAM>{1});
+    // Another kind opens its settings through the registered opener only.
+    BuildSet({}, {new CMaximumMinimumAnalysis});
+    int opened = 0;
+    CAnalysisView::SetAnalysisSettingsOpener([&opened](const SAnalysisSettingsRequest& request) {
+        ++opened;
+        return request.set != nullptr ? 2 : 0;
+    });
+    EXPECT_EQ(view.OpenCurrentPageSettings(), 0);
+    EXPECT_EQ(opened, 1);
+    CAnalysisView::SetAnalysisSettingsOpener({});
+    EXPECT_EQ(heard.size(), 1u);
+}
+
+TEST_F(AnalysisViewTest, TheDisabledProbesButtonTwiceRestoresItsLook)
+{
+    BuildSet({}, {new CMaximumMinimumAnalysis});
+    CAnalysisViewPage* page = view.GetPage(0);
+    ASSERT_EQ(page->GetDisabledProbesButton(), nullptr);   // not among the bits of a plain page
+    page->CreateButtons(kPageButtonDisabledProbes);
+    CEnhancedButton* button = page->GetDisabledProbesButton();
+    ASSERT_NE(button, nullptr);
+    const CString tip = button->GetTooltipText();
+    const int bitmaps = button->property("bitmaps").toInt();
+    EXPECT_EQ(bitmaps, 24153);
+    Press(page, button);
+    EXPECT_EQ(viewData.m_showEnabledProbesOnly, 1);
+    EXPECT_EQ(button->property("bitmaps").toInt(), 24151);
+    EXPECT_NE(button->GetTooltipText(), tip);
+    Press(page, button);
+    EXPECT_EQ(viewData.m_showEnabledProbesOnly, 0);
+    EXPECT_EQ(button->GetTooltipText(), tip);
+    EXPECT_EQ(button->property("bitmaps").toInt(), bitmaps);
+}
+
+TEST(AnalysisViewPage, ScrollingMovesByLinesAndPagesWithinTheRange)
+{
+    kalvix::ui::test::App();
+    QWidget host;
+    CAnalysisView view;
+    view.Create(&host, QRect(0, 0, 400, 300), 4105);
+    view.CreateTabStrip();
+    CAnalysisViewPage page(&view, nullptr);
+    ASSERT_TRUE(page.Create(&view, QRect(0, 0, 200, 250), 33904, true));
+    page.SetHorizontalScrollRange(0, 500);
+    struct Step
+    {
+        int code;
+        int position;
+        int expected;
+    };
+    const Step steps[] = {
+        {1, 0, 10}, {3, 0, 210}, {3, 0, 410}, {3, 0, 500}, {1, 0, 500}, {0, 0, 490},
+        {5, 7, 7},  {0, 0, 0},   {2, 0, 0},   {7, 0, 500}, {6, 0, 0},
+    };
+    for (const Step& step : steps) {
+        page.OnHScroll(step.code, step.position);
+        EXPECT_EQ(page.GetScrollPosition(), step.expected) << step.code;
+        EXPECT_EQ(page.GetScrollOffset(), -step.expected) << step.code;
+    }
+}
+
+// --- the items
+
+TEST_F(AnalysisViewTest, AnItemKeepsItsFirstAnalysisAndAnEmptyGridIsRebuilt)
+{
+    BuildSet({}, {new CMaximumMinimumAnalysis});
+    CAnalysisViewPageItem* item = view.GetPage(0)->GetItem(0);
+    CAnalysis* first = item->GetAnalysis();
+    CMaximumMinimumAnalysis other;
+    EXPECT_FALSE(item->SetAnalysis(&other));
+    EXPECT_EQ(item->GetAnalysis(), first);
+
+    QPointer<CAnalysisGrid> grid = item->GetGrid();
+    item->OnPageUpdate(kPageUpdateResults);
+    EXPECT_EQ(item->GetGrid(), grid.data());   // rows: only fitted again
+    grid->SetRowCount(0);
+    item->OnPageUpdate(kPageUpdateResults);
+    EXPECT_TRUE(grid.isNull());
+    ASSERT_NE(item->GetGrid(), nullptr);
+    EXPECT_GT(item->GetGrid()->GetRowCount(), 0u);
+    // A periodic update rebuilds only a live run's grid.
+    grid = item->GetGrid();
+    item->OnPageUpdate(kPageUpdatePeriodic);
+    EXPECT_EQ(item->GetGrid(), grid.data());
+}
+
+TEST_F(AnalysisViewTest, EveryKindHasItsItemGridIdPictureAndTitle)
+{
+    BuildSet({}, {new CMaximumMinimumAnalysis});
+    CAnalysisViewPage* page = view.GetPage(0);
+    CResultsSet* set = run->GetResultsSet(0);
+    struct Row
+    {
+        int type;
+        unsigned gridId;
+        int picture;
+        int titleFrom;
+    };
+    const Row rows[] = {
+        {2, 33750, 1, 0},  {20, 33750, 1, 0}, {3, 33760, 1, 0},  {21, 33760, 1, 0}, {4, 33758, 1, 0},
+        {5, 33759, 1, 0},  {6, 33752, 1, 0},  {7, 33951, 1, 0},  {22, 33951, 1, 0}, {8, 33774, 1, 0},
+        {9, 33773, 1, 0},  {10, 33951, 1, 0}, {11, 33775, 0, 1}, {12, 12, 1, 2},    {17, 17, 0, 2},
+        {18, 33902, 0, 3}, {19, 33771, 1, 1}, {23, 33756, 0, 0}, {26, 33768, 1, 0}, {28, 9999, 1, 0},
+    };
+    for (const Row& row : rows) {
+        std::unique_ptr<CAnalysisViewPageItem> item(MakeAnalysisPageItem(page, set, row.type));
+        const auto* kind = dynamic_cast<const CAnalysisKindViewPageItem*>(item.get());
+        ASSERT_NE(kind, nullptr) << row.type;
+        EXPECT_EQ(kind->GetKind().gridId, row.gridId) << row.type;
+        EXPECT_EQ(kind->ShowsProductPicture(), row.picture) << row.type;
+        EXPECT_EQ(kind->GetKind().titleFrom, row.titleFrom) << row.type;
+    }
+    EXPECT_EQ(MakeAnalysisPageItem(page, set, 13), nullptr);
+    std::unique_ptr<CAnalysisViewPageItem> bake(MakeAnalysisPageItem(page, set, 11));
+    EXPECT_EQ(bake->GetTitle(), CString("Time Above Temperature"));
+    // Combined sets by category.
+    CResultsSet combined;
+    combined.SetKind(1);
+    for (const auto& [category, id] : {std::pair{1, 33756u}, {5, 33756u}, {3, 33772u}, {6, 33772u}, {7, 33756u}}) {
+        combined.SetCategory(category);
+        std::unique_ptr<CAnalysisViewPageItem> item(MakeResultsSetPageItem(page, &combined));
+        const auto* kind = dynamic_cast<const CAnalysisKindViewPageItem*>(item.get());
+        ASSERT_NE(kind, nullptr) << category;
+        EXPECT_EQ(kind->GetKind().gridId, id) << category;
+        EXPECT_EQ(kind->CanToggleOrientation(), combined.GetDisplayOptions(-1) != nullptr
+                                                     ? combined.GetDisplayOptions(-1)->IsOrientationSwitchable()
+                                                     : 0);
+    }
+    combined.SetCategory(2);
+    EXPECT_EQ(MakeResultsSetPageItem(page, &combined), nullptr);
+}
+
+// --- the view-data grid
+
+class ViewDataGridTest : public AnalysisViewTest
+{
+protected:
+    CViewDataGrid* Grid() const
+    {
+        return view.GetViewDataPage() != nullptr ? view.GetViewDataPage()->GetViewDataGrid() : nullptr;
+    }
+    // The header point of a probe column.
+    QPoint HeaderOf(int column) const
+    {
+        int x = 0;
+        for (int ordinal = 0; ordinal < Grid()->GetVisibleColumnCount(); ++ordinal) {
+            const int candidate = Grid()->GetVisibleColumn(ordinal);
+            if (!Grid()->IsColumnShown(candidate))
+                continue;
+            if (candidate == column)
+                return QPoint(x + 5, 5);
+            x += Grid()->GetColumnWidth(candidate);
+        }
+        return QPoint(-1, -1);
+    }
+};
+
+TEST_F(ViewDataGridTest, RowsFollowTheSamplesAndColumnsTheProbes)
+{
+    BuildSet({}, {new CMaximumMinimumAnalysis});
+    ASSERT_NE(Grid(), nullptr);
+    EXPECT_EQ(Grid()->GetRowCount(), 240);
+    EXPECT_EQ(Grid()->GetVisibleColumnCount(), 2 + 7);
+    EXPECT_EQ(Grid()->GetColumnWidth(2), kViewDataProbeColumnWidth);
+    EXPECT_EQ(Grid()->GetProbeForColumn(1), -1);
+    EXPECT_EQ(Grid()->GetProbeForColumn(4), 2);
+    // A value exactly at a sample, none between samples (the step is 1 s).
+    EXPECT_FALSE(Grid()->GetCellText(10, 2).IsEmpty());
+    // The switched-off probe 5 shows no values.
+    EXPECT_TRUE(Grid()->GetCellText(10, 6).IsEmpty());
+    EXPECT_EQ(Grid()->GetCellColour(10, 6), kViewDataNoDataColour);
+    // Without samples there are no rows.
+    BuildSet({0, 4}, {new CMaximumMinimumAnalysis});
+    EXPECT_EQ(Grid()->GetRowCount(), 0);
+    EXPECT_TRUE(Grid()->GetCellText(0, 2).IsEmpty());
+}
+
+TEST_F(ViewDataGridTest, NumbersAboveNineWidenTheColumnsAndLongLabelsAreCut)
+{
+    BuildSet({}, {new CMaximumMinimumAnalysis}, [](CVekfile& each) { each.GetProbeResult(0)->SetProbeNumber(12); });
+    EXPECT_EQ(Grid()->GetColumnWidth(2), kViewDataProbeColumnWidth + 6);
+    EXPECT_EQ(CViewDataGrid::AbbreviateLabel("Oven centre"),
+              CString("Ove") + kalvix::ui::LoadKitString(33760) + CString("tre"));
+    EXPECT_EQ(CViewDataGrid::AbbreviateLabel("Oven centr"), CString("Oven centr"));
+}
+
+// A row carries the marker of the zone that starts exactly at its time;
+// rows between carry none.
+TEST_F(ViewDataGridTest, ZoneMarkersSitOnlyOnExactSampleTimes)
+{
+    BuildSet({}, {new CMaximumMinimumAnalysis});
+    std::vector<CZoom> windows;
+    ASSERT_TRUE(run->GetZoneWindows(windows, 0));
+    ASSERT_FALSE(windows.empty());
+    int markers = 0;
+    for (std::int64_t row = 0; row < Grid()->GetRowCount(); ++row) {
+        CMilliseconds time;
+        Grid()->GetRowTime(row, time);
+        const int zone = Grid()->GetZoneMarker(row);
+        if (zone == 0)
+            continue;
+        ++markers;
+        ASSERT_LE(zone, static_cast<int>(windows.size()));
+        EXPECT_EQ(windows[static_cast<size_t>(zone - 1)].GetStartTime().GetMilliseconds(), time.GetMilliseconds());
+    }
+    EXPECT_EQ(markers, static_cast<int>(windows.size()));
+    // Zone markers are a position feature.
+    view.GetViewOptions()->m_bZoneFeatures = 0;
+    view.Rebuild(1);
+    for (std::int64_t row = 0; row < Grid()->GetRowCount(); ++row)
+        EXPECT_EQ(Grid()->GetZoneMarker(row), 0);
+}
+
+TEST_F(ViewDataGridTest, WithoutTheThemeTheGridKeepsItsOwnLines)
+{
+    BuildSet({}, {new CMaximumMinimumAnalysis});
+    EXPECT_EQ(Grid()->GetLineColour(), kViewDataLineColour);
+    viewData.SetGridTheme(true, 0x00FF00, 0x0000FF);
+    view.Rebuild(1);
+    EXPECT_EQ(Grid()->GetLineColour(), 0x0000FFu);
+    EXPECT_EQ(Grid()->GetAlternateRowColour(), 0x00FF00u);
+}
+
+TEST_F(ViewDataGridTest, HeaderClicksSwitchAndIsolateProbes)
+{
+    BuildSet({240, 4, {2}}, {new CMaximumMinimumAnalysis});
+    std::vector<WPARAM> posted;
+    kalvix::ui::OnWindowMessage(&host, RegisterWindowMessage("Analysis View: Options Changed"),
+                                [&posted](CWindowMessageEvent& event) {
+                                    posted.push_back(event.m_wParam);
+                                    return LRESULT(1);
+                                });
+    // Right click on probe 1: only the probes numbered 1 stay on (the
+    // overlay's too); a second right click brings every probe back.
+    Grid()->OnHeaderRightClick(HeaderOf(2));
+    QCoreApplication::processEvents();
+    for (int p = 0; p < run->GetProbeCount(); ++p)
+        EXPECT_EQ(run->GetProbeResult(p)->IsEnabled() != 0, p == 0) << p;
+    EXPECT_TRUE(run->GetOverlay(0)->GetProbeResult(0)->IsEnabled());
+    EXPECT_FALSE(run->GetOverlay(0)->GetProbeResult(1)->IsEnabled());
+    Grid()->OnHeaderRightClick(HeaderOf(2));
+    QCoreApplication::processEvents();
+    for (int p = 0; p < run->GetProbeCount(); ++p)
+        EXPECT_TRUE(run->GetProbeResult(p)->IsEnabled()) << p;
+    EXPECT_EQ(posted, (std::vector<WPARAM>{2, 2}));
+    // A left click switches a probe off, but never the only one on.
+    Grid()->OnHeaderLeftClick(HeaderOf(3));
+    EXPECT_FALSE(run->GetProbeResult(1)->IsEnabled());
+    for (int p = 0; p < run->GetProbeCount(); ++p)
+        run->GetProbeResult(p)->SetEnabled(p == 0 ? 1 : 0);
+    for (int p = 0; p < run->GetOverlay(0)->GetProbeCount(); ++p)
+        run->GetOverlay(0)->GetProbeResult(p)->SetEnabled(0);
+    Grid()->OnHeaderLeftClick(HeaderOf(2));
+    EXPECT_TRUE(run->GetProbeResult(0)->IsEnabled());
+}
+
+TEST_F(ViewDataGridTest, ScrollingTellsTheGraphsAndTheCursorIsFollowedOnce)
+{
+    BuildSet({}, {new CMaximumMinimumAnalysis});
+    QWidget graph;
+    std::vector<std::pair<WPARAM, long long>> heard;
+    kalvix::ui::OnWindowMessage(&graph, RegisterWindowMessage("Analysis View: Top Row Changed"),
+                                [&heard](CWindowMessageEvent& event) {
+                                    heard.emplace_back(event.m_wParam,
+                                                       reinterpret_cast<const CMilliseconds*>(event.m_lParam)
+                                                           ->GetMilliseconds());
+                                    return LRESULT(1);
+                                });
+    Grid()->SetNotifyWindow(&graph);
+    Grid()->OnVScroll(1, 0);
+    EXPECT_EQ(Grid()->GetTopRow(), 1);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0], (std::pair<WPARAM, long long>{1, 1000}));
+    // The cursor moves: the grid follows and says so once; the same time
+    // again (the graph answering) does nothing.
+    EXPECT_EQ(Grid()->OnCursorMoved(CMilliseconds(30000)), 1);
+    EXPECT_EQ(Grid()->GetTopRow(), 30);
+    EXPECT_EQ(Grid()->OnCursorMoved(CMilliseconds(30000)), 0);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[1].first, 0u);
+    // Before the start: the first row.
+    Grid()->ScrollToTime(CMilliseconds(-5000), false);
+    EXPECT_EQ(Grid()->GetTopRow(), 0);
+}
+
+// --- the records and texts
+
+TEST(AnalysisViewOptions, AFreshRecordHasFourToleranceCurves)
+{
+    CAnalysisViewOptions options;
+    EXPECT_EQ(options.GetToleranceCurveCount(), 4);
+    for (int curve = 0; curve < 4; ++curve) {
+        EXPECT_EQ(options.GetToleranceInnerColour(curve), 0xFFFFFFu);
+        EXPECT_EQ(options.GetToleranceOuterColour(curve), 0xFFFF00u);
+    }
+    options.SetToleranceText(4, 0, "x");
+    options.SetToleranceInnerColour(4, 5);
+    EXPECT_TRUE(options.GetToleranceText(4, 0).IsEmpty());
+    EXPECT_EQ(options.GetToleranceInnerColour(4), 0u);
+    EXPECT_EQ(options.GetToleranceOuterColour(4), 0u);
+    options.SetToleranceText(3, 2, "Outer");
+    EXPECT_EQ(options.GetToleranceText(3, 2), CString("Outer"));
+    EXPECT_EQ(options.m_nPageButtons, 31);
+    EXPECT_EQ(options.m_n3DRotation, 345);
+    EXPECT_EQ(options.m_n3DElevation, 350);
+}
+
+TEST(AnalysisFontHeight, OutOfRangeHeightsBecomeTen)
+{
+    for (const auto& [text, height] : {std::pair{"4", 10}, {"23", 10}, {"5", 5}, {"22", 22}, {"", 10}, {"x", 10}}) {
+        kalvix::ui::SetTextSource([text = std::string(text)](UINT id, std::string& out) {
+            if (id != 24140)
+                return false;
+            out = text;
+            return true;
+        });
+        EXPECT_EQ(GetAnalysisFontHeight(), height) << text;
+    }
+    kalvix::ui::SetTextSource([](UINT id, std::string& out) { return CStringTable::Instance().Lookup(id, out); });
+}
+
+} // namespace analysis_view_test

@@ -1,0 +1,136 @@
+// The probe labels dialog over the fixture run: its rows and size, the
+// labels written back (never an overlay's into the product), the read-only
+// merged runs and the live run's closing after five minutes.
+#include "kalvix/analysisui/ui/pages/edit_probe_labels_dlg.h"
+
+#include "grid/grid.h"
+#include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
+#include "kalvix/graph/ui/tools/timer.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "kalvix/model/process/probe_map_entry.h"
+#include "kalvix/model/process/product.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/modal_loop.h"
+
+#include <QStyle>
+
+#include <gtest/gtest.h>
+
+namespace edit_probe_labels_dlg_test {
+
+using result_grid_fixture::CResultGridTest;
+using result_grid_fixture::SRunShape;
+
+class EditProbeLabelsTest : public CResultGridTest
+{
+protected:
+    void BuildRun(const SRunShape& shape)
+    {
+        auto* analysis = new CMaximumMinimumAnalysis;
+        analysis->SetDisplayOptions(new CMaximumMinimumAnalysisDisplayOptions);
+        Build(shape, analysis, new CMaximumMinimumAnalysisParameters);
+    }
+    CAnalysisViewPage* Page() const { return view.GetPage(0); }
+    // Runs the dialog: the handler types into it and presses a button.
+    int Run(const std::function<int(CEditProbeLabelsDlg&)>& work)
+    {
+        CEditProbeLabelsDlg dialog(Page(), run.get());
+        kalvix::ui::CScopedModalLoopHandler handler([&](QDialog& shown) {
+            return work(static_cast<CEditProbeLabelsDlg&>(shown));
+        });
+        return static_cast<int>(dialog.DoModal());
+    }
+    static void Type(CEditProbeLabelsDlg& dialog, int row, const char* label)
+    {
+        dialog.GetGrid()->SetValueRange(CGXRange(static_cast<ROWCOL>(row), 1), CString(label));
+    }
+};
+
+TEST_F(EditProbeLabelsTest, OkWritesTheLabelsAndOnlyTheBaseRunsIntoTheProduct)
+{
+    BuildRun({240, 4, {2}});
+    auto* product = new CProduct;
+    for (int i = 0; i < 9; ++i) {
+        CProbeMapEntry entry;
+        entry.SetLabel("map");
+        product->AddProbeMapEntry(entry);
+    }
+    run->GetProcessFile()->SetProduct(product);
+    const int result = Run([](CEditProbeLabelsDlg& dialog) {
+        EXPECT_EQ(dialog.GetProbeRowCount(), 9);   // seven base probes, two of the overlay
+        EXPECT_EQ(dialog.GetRowProbe(8), 7);
+        Type(dialog, 1, "Left edge");
+        Type(dialog, 8, "Overlay one");
+        dialog.OnOK();
+        return dialog.result();
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(run->GetProbeResult(0)->GetLabel(), CString("Left edge"));
+    EXPECT_EQ(run->GetOverlay(0)->GetProbeResult(0)->GetLabel(), CString("Overlay one"));
+    EXPECT_EQ(product->GetProbeMapEntry(0)->GetLabel(), CString("Left edge"));
+    // The overlay's first probe has global index 7: the product's entry 7
+    // belongs to another probe and keeps its label.
+    EXPECT_EQ(product->GetProbeMapEntry(7)->GetLabel(), CString("map"));
+}
+
+TEST_F(EditProbeLabelsTest, CancelKeepsTheLabelsAndAMergedRunIsReadOnly)
+{
+    BuildRun({});
+    run->GetProbeResult(0)->SetLabel("Before");
+    Run([](CEditProbeLabelsDlg& dialog) {
+        Type(dialog, 1, "After");
+        dialog.OnCancel();
+        return dialog.result();
+    });
+    EXPECT_EQ(run->GetProbeResult(0)->GetLabel(), CString("Before"));
+    run->SetSourceType(1);
+    Run([](CEditProbeLabelsDlg& dialog) {
+        EXPECT_TRUE(dialog.IsReadOnly());
+        EXPECT_EQ(dialog.GetGrid()->GetCellCStringValue(1, 1), CString("Before"));
+        Type(dialog, 1, "After");
+        dialog.OnOK();
+        return dialog.result();
+    });
+    EXPECT_EQ(run->GetProbeResult(0)->GetLabel(), CString("Before"));
+}
+
+TEST_F(EditProbeLabelsTest, MoreThanTwentyFourProbesWidenTheDialogByTheScrollBar)
+{
+    for (const int overlayProbes : {17, 18}) {   // 24 and 25 probes in all
+        BuildRun({240, 4, {overlayProbes}});
+        Run([overlayProbes](CEditProbeLabelsDlg& dialog) {
+            const int rows = dialog.GetProbeRowCount();
+            EXPECT_EQ(rows, 7 + overlayProbes);
+            const int bar = rows > CEditProbeLabelsDlg::kRowsShown
+                                ? dialog.style()->pixelMetric(QStyle::PM_ScrollBarExtent)
+                                : 0;
+            EXPECT_EQ(dialog.GetLaidOutWidth(), dialog.GetGrid()->geometry().right() + 20 + bar) << rows;
+            dialog.OnCancel();
+            return dialog.result();
+        });
+    }
+}
+
+TEST_F(EditProbeLabelsTest, ALiveRunsDialogCancelsItselfAfterFiveMinutes)
+{
+    BuildRun({});
+    CEditProbeLabelsDlg still(Page(), run.get());
+    EXPECT_EQ(still.GetAutoCloseTimer(), nullptr);
+    run->SetRealTime(1, false);
+    const int result = Run([](CEditProbeLabelsDlg& dialog) {
+        CTimer* timer = dialog.GetAutoCloseTimer();
+        EXPECT_NE(timer, nullptr);
+        if (timer == nullptr)
+            return 0;
+        EXPECT_EQ(timer->GetInterval(), CEditProbeLabelsDlg::kAutoCloseMs);
+        EXPECT_TRUE(timer->IsRunning());
+        Type(dialog, 1, "Typed");
+        dialog.OnAutoCloseTimer();
+        EXPECT_FALSE(timer->IsRunning());
+        return dialog.result();
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_NE(run->GetProbeResult(0)->GetLabel(), CString("Typed"));
+}
+
+} // namespace edit_probe_labels_dlg_test

@@ -1,0 +1,142 @@
+// The printable view-data table over the fixture run: its rows (every N-th
+// step, or only times with samples), the time column's size with many zones,
+// hidden columns of switched-off probes, and a page drawn on a picture and
+// into a PDF page.
+#include "kalvix/analysisui/ui/pages/view_data_report_grid.h"
+
+#include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "platform/ui/dc.h"
+#include "platform/ui/gdi_objects.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace view_data_report_grid_test {
+
+using result_grid_fixture::CResultGridTest;
+using result_grid_fixture::SRunShape;
+
+class ViewDataReportGridTest : public CResultGridTest
+{
+protected:
+    ViewDataReportGridTest() : image(1200, 900, QImage::Format_RGB32)
+    {
+        image.fill(Qt::white);
+        dc = std::make_unique<CDC>(&image);
+        font.CreatePointFont(90, "DejaVu Sans");
+        bold.CreateFont(-12, 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans");
+    }
+    void BuildRun(const SRunShape& shape, const std::function<void(CVekfile&)>& adjust = {})
+    {
+        auto* analysis = new CMaximumMinimumAnalysis;
+        analysis->SetDisplayOptions(new CMaximumMinimumAnalysisDisplayOptions);
+        Build(shape, analysis, new CMaximumMinimumAnalysisParameters, adjust);
+    }
+    std::unique_ptr<CViewDataReportGrid> Report(CDC* on, int everyN, bool onlyWithSamples = false)
+    {
+        auto report = std::make_unique<CViewDataReportGrid>(on);
+        report->SetNormalFont(&font);
+        report->SetBoldFont(&bold);
+        report->SetFormatter(&units);
+        report->SetViewDataParameters(&viewData);
+        report->SetProbeColours(&probeColours);
+        report->SetTitle("Oven run");
+        report->AttachRun(run.get(), 0);
+        report->SetOnlyRowsWithSamples(onlyWithSamples);
+        report->SetupRows(everyN);
+        return report;
+    }
+
+    QImage image;
+    std::unique_ptr<CDC> dc;
+    CFont font;
+    CFont bold;
+};
+
+TEST_F(ViewDataReportGridTest, EveryThirdStepGivesAThirdOfTheRows)
+{
+    BuildRun({300, 4});
+    auto report = Report(dc.get(), 3);
+    EXPECT_EQ(report->GetDataRowCount(), 100);
+    EXPECT_EQ(report->GetRowStep().GetMilliseconds(), 3000);
+    CMilliseconds time;
+    ASSERT_TRUE(report->GetDataRowTime(99, time));
+    EXPECT_EQ(time.GetMilliseconds(), 297000);
+    EXPECT_EQ(report->GetRowCount(), CViewDataReportGrid::kHeaderRows + 100);
+    EXPECT_EQ(Report(dc.get(), 1)->GetDataRowCount(), 300);
+}
+
+TEST_F(ViewDataReportGridTest, OnlyRowsWithSamplesLeaveTheOthersOut)
+{
+    // Probe 1 every second but switched off; the others every two seconds.
+    BuildRun({300, 4}, [](CVekfile& each) {
+        for (int p = 1; p < each.GetProbeCount(); ++p) {
+            std::vector<double> values(150, 100.0);
+            each.GetProbeResult(p)->SetData(values.data(), 150, CMilliseconds(2000), 0);
+        }
+        each.GetProbeResult(0)->SetEnabled(0);
+    });
+    EXPECT_EQ(Report(dc.get(), 1)->GetDataRowCount(), 300);
+    auto report = Report(dc.get(), 5, true);
+    EXPECT_EQ(report->GetDataRowCount(), 150);
+    CMilliseconds time;
+    ASSERT_TRUE(report->GetDataRowTime(1, time));
+    EXPECT_EQ(time.GetMilliseconds(), 2000);
+}
+
+TEST_F(ViewDataReportGridTest, ManyZonesWidenTheTimeColumnAndSwitchedOffProbesAreHidden)
+{
+    BuildRun({240, 12});
+    auto report = Report(dc.get(), 1);
+    const CString many = report->GetTimeColumnSizingText();
+    EXPECT_EQ(many.Right(5), CString("  88 "));
+    BuildRun({240, 4});
+    auto fewer = Report(dc.get(), 1);
+    EXPECT_EQ(fewer->GetTimeColumnSizingText().Right(4), CString("  8 "));
+    EXPECT_LT(fewer->GetColumnWidth(0), report->GetColumnWidth(0));
+    // Probe 5 is switched off in the fixture: its column is hidden.
+    EXPECT_FALSE(fewer->IsColumnVisible(2 + 4));
+    EXPECT_TRUE(fewer->IsColumnVisible(2));
+    EXPECT_EQ(fewer->GetCell(1, 2)->text, CString("#1 (") + CString(units.GetQuantityUnitText(0).c_str()) + ")");
+}
+
+TEST_F(ViewDataReportGridTest, APageDrawsOnAPictureAndIntoAPdf)
+{
+    BuildRun({240, 4});
+    auto report = Report(dc.get(), 10);
+    report->SetPageArea(0, 0, 1200, 900);
+    report->SetFirstRow(0);
+    report->SetFirstColumn(0);
+    report->FitPage(0);
+    report->Draw();
+    dc->Flush();
+    int dark = 0;
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3)
+            dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    EXPECT_GT(dark, 100);
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath("view-data.pdf");
+    {
+        QPdfWriter pdf(path);
+        QPainter painter(&pdf);
+        CDC pdfDc(&painter);
+        auto page = Report(&pdfDc, 10);
+        page->SetPageArea(0, 0, pdf.width(), pdf.height());
+        page->SetFirstRow(0);
+        page->SetFirstColumn(0);
+        page->FitPage(0);
+        page->Draw();
+        pdfDc.Flush();
+    }
+    EXPECT_GT(QFileInfo(path).size(), 1000);
+}
+
+} // namespace view_data_report_grid_test

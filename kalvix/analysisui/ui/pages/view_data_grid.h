@@ -1,0 +1,162 @@
+// The table of raw readings on the view-data tab: one row per sample time,
+// one column per probe, a row-header column (time or sample number) and a
+// position column, painted by the window itself (only the rows that fit).
+// It marks the rows where the product enters an oven zone, keeps its top
+// row in step with the graph's view-data cursor (it tells the graph with
+// "Analysis View: Top Row Changed") and switches probes on and off from
+// their column headers.
+#pragma once
+
+#include "kalvix/foundation/milliseconds.h"
+#include "platform/afx/afxstring.h"
+#include "platform/afx/types.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CLoggerColors;
+class CProbeColors;
+class CProbeResult;
+class CUnitsFormatter;
+class CVekfile;
+class QScrollBar;
+
+// The layout of the grid.
+inline constexpr int kViewDataHeaderHeight = 50;
+inline constexpr int kViewDataRowHeight = 15;
+inline constexpr int kViewDataDefaultColumnWidth = 90;
+inline constexpr int kViewDataProbeColumnWidth = 50;
+inline constexpr COLORREF kViewDataNoDataColour = 0xF0FBFF;   // RGB(255,251,240)
+inline constexpr COLORREF kViewDataZoneRowColour = 0xD0D0D0;
+inline constexpr COLORREF kViewDataLineColour = 0x808080;
+
+// A probe column's header by style: 0 "#n", 1 the label, 2 label and
+// number, 3 number and unit, 4 label and unit, 5 label, number and unit (a
+// missing unit leaves its part out). The view-data grid and its printed
+// table share it.
+CString FormatProbeHeader(int style, const CString& label, int number, const std::string& unit);
+
+class CViewDataGrid : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CViewDataGrid(QWidget* owner = nullptr);
+    ~CViewDataGrid() override;
+
+    // --- settings (the owner gives them before AttachRun)
+    void SetUnitsFormatter(const CUnitsFormatter* formatter) { m_formatter = formatter; }
+    void SetPalettes(const CProbeColors* probes, const CLoggerColors* loggers);
+    void SetNotifyWindow(QObject* window) { m_notify = window; }
+    void SetColours(COLORREF cell, COLORREF alarm);
+    // The grid theme: alternate rows and line colour; off keeps the grid's own.
+    void SetGridTheme(bool on, COLORREF shaded, COLORREF lines);
+    COLORREF GetLineColour() const { return m_lineColour; }
+    COLORREF GetAlternateRowColour() const { return m_alternateColour; }
+    void SetHeaderStyle(int style) { m_nHeaderStyle = style; }
+    void SetShowAlarms(bool on) { m_bShowAlarms = on; }
+    void SetRowHeaderShowsTime(bool on) { m_bRowHeaderTime = on; }
+    void SetPositionFeatures(bool allowed) { m_bPositionFeatures = allowed; }
+    void SetPositionColumn(bool show);
+    bool IsPositionColumnShown() const { return m_bPositionColumn; }
+    void SetShowZoneMarkers(bool on);
+    void SetSingleRunMode(bool on) { m_bSingleRun = on; }
+    void SetOnlyProbesWithData(bool on) { m_bOnlyWithData = on; }
+
+    // --- the run
+    // Stores the run and takes its rows and columns; 0 without a run.
+    int AttachRun(CVekfile* run, int overlaysShown, int rebuildColumns);
+    CVekfile* GetRun() const { return m_run; }
+    // The rows shown: from start to end in steps; false without run or step.
+    bool GetTimeRange(CMilliseconds& start, CMilliseconds& end, CMilliseconds& step) const;
+    std::int64_t GetRowCount() const { return m_nRowCount; }
+    // The row's time; false only when the step is 0 and the row is not 0.
+    bool GetRowTime(std::int64_t row, CMilliseconds& time) const;
+
+    // --- columns
+    int GetColumnCount() const { return static_cast<int>(m_columnWidths.size()); }
+    int GetColumnWidth(int column) const;
+    bool IsColumnShown(int column) const;
+    // Ordinal → column (0 past the end): 0, 1, then the shown probe columns.
+    int GetVisibleColumn(int ordinal) const;
+    int GetVisibleColumnCount() const { return static_cast<int>(m_visibleColumns.size()); }
+    // The probe (global index, run order) of a column; -1 for columns 0, 1.
+    int GetProbeForColumn(int column) const;
+    CString GetProbeHeaderText(int column) const;
+    // A label longer than 10 characters: its first 3, string 33760, its last 3.
+    static CString AbbreviateLabel(const CString& label);
+    // The cell's text and background; an empty text for no sample exactly at
+    // the row's time (or a cell outside the grid).
+    CString GetCellText(std::int64_t row, int column) const;
+    COLORREF GetCellColour(std::int64_t row, int column) const;
+    // The zone (1 on) that starts exactly at the row's time; 0 for none.
+    int GetZoneMarker(std::int64_t row) const;
+
+    // --- scrolling and the cursor
+    int GetTopRow() const { return m_nTopRow; }
+    int SetTopRow(int row, bool notify);
+    void ScrollToTime(const CMilliseconds& time, bool notify);
+    // The graph's view-data cursor moved: follow it once, and tell the graphs.
+    int OnCursorMoved(const CMilliseconds& time);
+    // The scroll bar's codes: 0 line up, 1 line down, 2 page up, 3 page down,
+    // 5 thumb, 6 top, 7 bottom. A user's scroll tells the graphs (wParam 1).
+    void OnVScroll(int code, int position);
+    int GetRowsOnPage() const;
+    int GetFirstScrolledColumn() const { return m_nFirstScrolledColumn; }
+
+    // --- clicks on the probe headers
+    bool HitTest(const QPoint& point, int& row, int& column) const;
+    void OnHeaderLeftClick(const QPoint& point);
+    void OnHeaderRightClick(const QPoint& point);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    const CProbeResult* ColumnProbe(int column, const CVekfile** owner, int* local) const;
+    // A cell's text and background, the row's zone marker given.
+    void CellContent(std::int64_t row, int column, int marker, CString& text, COLORREF& colour) const;
+    CString FormatValue(const CVekfile* owner, const CProbeResult* probe, double value) const;
+    CString PositionText(const CMilliseconds& time) const;
+    void SendTopRowChanged(WPARAM wParam);
+    void UpdateScrollBars();
+    void PostOptionsChanged() const;
+
+    const CUnitsFormatter* m_formatter = nullptr;
+    const CProbeColors* m_probeColours = nullptr;
+    const CLoggerColors* m_loggerColours = nullptr;
+    QObject* m_notify = nullptr;
+    CVekfile* m_run = nullptr;
+    int m_nOverlaysShown = 0;
+    CMilliseconds m_start;
+    CMilliseconds m_end;
+    CMilliseconds m_step;
+    std::int64_t m_nRowCount = 0;
+    int m_nTopRow = 0;
+    CMilliseconds m_topRowTime;
+    int m_nFirstScrolledColumn = 2;
+    std::vector<int> m_columnWidths;
+    std::vector<char> m_columnShown;
+    std::vector<int> m_visibleColumns;
+    std::vector<int> m_columnProbes;
+    std::vector<CMilliseconds> m_zoneStarts;
+    int m_nHeaderStyle = 3;
+    bool m_bShowAlarms = true;
+    bool m_bRowHeaderTime = true;
+    bool m_bPositionFeatures = false;
+    bool m_bPositionColumn = true;
+    bool m_bZoneMarkers = true;
+    bool m_bSingleRun = true;
+    bool m_bOnlyWithData = false;
+    COLORREF m_cellColour;
+    COLORREF m_windowColour;
+    COLORREF m_alternateColour;
+    COLORREF m_lineColour = kViewDataLineColour;
+    COLORREF m_alarmColour = 0x0000FF;
+    QScrollBar* m_vertical = nullptr;
+};

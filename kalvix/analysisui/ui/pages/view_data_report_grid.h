@@ -1,0 +1,68 @@
+// The readings of a run as a printable table: one row per sample time (every
+// N-th step, or only the times at which some probe has a sample), a time
+// column, a position column and one column per probe, under a title row and
+// the column headers in the probes' colours. Texts follow the view-data grid
+// so that print and screen agree.
+#pragma once
+
+#include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/foundation/milliseconds.h"
+
+#include <cstdint>
+#include <vector>
+
+class CProbeColors;
+class CUnitsFormatter;
+class CVekfile;
+struct CViewDataAnalysisParameters;
+
+class CViewDataReportGrid : public CReportGrid
+{
+public:
+    static constexpr int kHeaderRows = 2;
+
+    explicit CViewDataReportGrid(CDC* dc);
+    ~CViewDataReportGrid() override;
+
+    void AttachRun(CVekfile* run, int overlaysShown);
+    void SetFormatter(const CUnitsFormatter* formatter) { m_formatter = formatter; }
+    void SetViewDataParameters(const CViewDataAnalysisParameters* parameters) { m_parameters = parameters; }
+    void SetProbeColours(const CProbeColors* colours) { m_probeColours = colours; }
+    void SetTitle(const CString& title) { m_title = title; }
+    void SetShowZoneNumbers(bool on) { m_bZoneNumbers = on; }
+    void SetOnlyRowsWithSamples(bool on) { m_bOnlyRowsWithSamples = on; }
+
+    // Range, step and rows, then the headers, column widths and cells.
+    virtual int SetupRows(int everyN);
+    virtual void FillHeaders();
+    virtual void FillCells();
+    virtual CString GetProbeHeaderText(int probe) const;
+
+    int GetDataRowCount() const { return GetRowCount() - kHeaderRows; }
+    CMilliseconds GetRowStep() const { return m_step; }
+    bool GetDataRowTime(int dataRow, CMilliseconds& time) const;
+    // The text the time column was sized by.
+    CString GetTimeColumnSizingText() const { return m_timeSizingText; }
+
+private:
+    void SizeColumns();
+    bool ProbeAt(int probe, const CVekfile*& owner, int& local) const;
+    // The value of an enabled probe exactly at the time (and its measurement
+    // type); false when it has no sample there.
+    bool EnabledValueAt(int probe, const CMilliseconds& time, double& value, int* type) const;
+
+    CVekfile* m_run = nullptr;
+    int m_nOverlaysShown = 0;
+    const CUnitsFormatter* m_formatter = nullptr;
+    const CViewDataAnalysisParameters* m_parameters = nullptr;
+    const CProbeColors* m_probeColours = nullptr;
+    CString m_title;
+    bool m_bZoneNumbers = true;
+    bool m_bOnlyRowsWithSamples = false;
+    CMilliseconds m_start;
+    CMilliseconds m_step;
+    int m_nDataRows = 0;
+    int m_nProbes = 0;
+    std::vector<std::int64_t> m_rowTimes;
+    CString m_timeSizingText;
+};
