@@ -651,6 +651,7 @@ void CKalvixDoc::RegisterCommands()
     RegisterSpcCommands();
     RegisterSurveyCommands();
     RegisterPredictionCommands();
+    RegisterToleranceCurveCommands();
     RegisterCommandRules();
 }
 
