@@ -6,6 +6,7 @@
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/ui/change_language_dlg.h"
+#include "kalvix/app/ui/customise/customize_property_sheet.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/setup/ui/process_file_password_dlg.h"
 
@@ -16,10 +17,20 @@ void RegisterCommandRunners(QWidget* mainWindow)
         dialog.SetPasswordCheck(request.check);
         return dialog.DoModal();
     });
+    CCommandRunners::Register<SCustomiseRequest>([mainWindow](SCustomiseRequest& request) {
+        return request.features != nullptr ? RunCustomizeSheet(*request.features, mainWindow) : IDCANCEL;
+    });
     CCommandRunners::Register<SLanguageChoiceRequest>([mainWindow](SLanguageChoiceRequest& request) {
         IAppServices* services = GetAppServices();
         CChangeLanguageDlg dialog(request.languages, request.current,
                                   services != nullptr ? services->GetGlobalOptions() : nullptr, false, mainWindow);
         return static_cast<int>(dialog.DoModal());
     });
+}
+
+void UnregisterCommandRunners()
+{
+    CCommandRunners::Unregister<SPasswordRequest>();
+    CCommandRunners::Unregister<SCustomiseRequest>();
+    CCommandRunners::Unregister<SLanguageChoiceRequest>();
 }

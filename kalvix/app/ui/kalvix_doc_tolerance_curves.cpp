@@ -14,6 +14,7 @@
 #include "kalvix/model/curves/tolerance_curve_kinds.h"
 #include "kalvix/model/documents/document_files.h"
 #include "platform/ui/data_exchange.h"
+#include "platform/ui/message_box.h"
 
 namespace kalvix_doc_tolerance_curves {
 constexpr UINT kWrongCurveMessage = 936;
