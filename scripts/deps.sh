@@ -19,6 +19,7 @@ PACKAGES=(
   libudev-dev libusb-1.0-0-dev
   qtconnectivity5-dev libqt5bluetooth5-bin libbluetooth-dev
   python3-dbusmock dbus-daemon
+  mdbtools-dev
 )
 
 # The OPC UA interop test runs a Node.js client: Debian's nodejs and npm when

@@ -477,3 +477,27 @@ struct SPredictionStartRequest
     CVekfile* run = nullptr;
     int limitsKind = 2;            // 3: under process limits
 };
+
+// --- tolerance curves and bake-chart definitions
+
+// The tolerance-curve wizard of the installation's product kind on a curve
+// loaded from a file (null: a new one); the wizard takes the curve.
+struct SToleranceCurveWizardRequest
+{
+    int productFamily = 0;
+    std::unique_ptr<CToleranceCurve> curve;
+};
+// The bake-chart tolerance-curve wizard for a run, or on a curve from a file.
+struct SBakeChartToleranceWizardRequest
+{
+    CVekfile* run = nullptr;
+    std::unique_ptr<CToleranceCurve> curve;
+};
+// The bake-chart set-up wizard and the cure-value wizard (modal, nothing is
+// read back).
+struct SBakeChartSetupWizardRequest
+{
+};
+struct SCureValueWizardRequest
+{
+};

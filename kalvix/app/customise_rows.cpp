@@ -64,6 +64,12 @@ void CCustomiseRows::SetCheck(int row, bool checked)
     ApplyParentRule(row, changed.checked);
 }
 
+void CCustomiseRows::SetMark(int row, bool checked)
+{
+    if (row >= 1 && row <= GetRowCount())
+        m_rows[static_cast<size_t>(row - 1)].checked = checked;
+}
+
 void CCustomiseRows::ReadChecks() const
 {
     for (int row = 1; row <= GetRowCount(); ++row)

@@ -32,6 +32,8 @@ public:
     CCustomizeableFeature* GetItem(int row) const;
     // The user changed a check mark.
     void SetCheck(int row, bool checked);
+    // The mark a window shows for a row, taken as it is (no rules).
+    void SetMark(int row, bool checked);
     // Every row's mark into its entry's or sub-entry's shown flag.
     void ReadChecks() const;
 

@@ -6,6 +6,7 @@
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/ui/change_language_dlg.h"
+#include "kalvix/app/ui/customise/customize_property_sheet.h"
 #include "kalvix/app/ui/export_import_runners.h"
 #include "kalvix/dialogs/ui/export/customer_export_command.h"
 #include "kalvix/dialogs/ui/import/clipboard_import_wizard.h"
@@ -19,6 +20,9 @@ void RegisterCommandRunners(QWidget* mainWindow)
         CProcessFilePasswordDlg dialog(CString(), 0, FALSE, mainWindow);
         dialog.SetPasswordCheck(request.check);
         return dialog.DoModal();
+    });
+    CCommandRunners::Register<SCustomiseRequest>([mainWindow](SCustomiseRequest& request) {
+        return request.features != nullptr ? RunCustomizeSheet(*request.features, mainWindow) : IDCANCEL;
     });
     CCommandRunners::Register<SLanguageChoiceRequest>([mainWindow](SLanguageChoiceRequest& request) {
         IAppServices* services = GetAppServices();
@@ -35,4 +39,16 @@ void RegisterCommandRunners(QWidget* mainWindow)
     });
     CCommandRunners::Register<SRunPropertiesRequest>(
         [mainWindow](SRunPropertiesRequest& request) { return RunVekfileProperties(request.run, mainWindow); });
+}
+
+void UnregisterCommandRunners()
+{
+    CCommandRunners::Unregister<SPasswordRequest>();
+    CCommandRunners::Unregister<SCustomiseRequest>();
+    CCommandRunners::Unregister<SLanguageChoiceRequest>();
+    CCommandRunners::Unregister<SResultsExportRequest>();
+    CCommandRunners::Unregister<SDataImportRequest>();
+    CCommandRunners::Unregister<SCustomerCsvExportRequest>();
+    CCommandRunners::Unregister<SClipboardImportRequest>();
+    CCommandRunners::Unregister<SRunPropertiesRequest>();
 }

@@ -106,6 +106,8 @@ CKalvixApp::CKalvixApp(const std::string& programFolder) : m_programFolder(progr
 CKalvixApp::~CKalvixApp()
 {
     // The frame and the document go first: they refer to the services.
+    if (m_frame)
+        UnregisterCommandRunners();
     m_frame.reset();
     m_document.reset();
     m_commsManager.reset();

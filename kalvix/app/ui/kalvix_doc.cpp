@@ -678,6 +678,7 @@ void CKalvixDoc::RegisterCommands()
     RegisterSpcCommands();
     RegisterSurveyCommands();
     RegisterPredictionCommands();
+    RegisterToleranceCurveCommands();
     RegisterCommandRules();
 }
 

@@ -377,6 +377,18 @@ public:
     // The file name of the profile the wizard produced, or empty.
     CString RunTargetProfileWizard(const CString& curvePath);
 
+    // --- tolerance curves (kalvix_doc_tolerance_curves.cpp)
+    // 0 when a path was given and its curve did not load, else 1.
+    int OpenToleranceCurveWizard(const CString& path);
+    void RunVantrelValueWizard();
+    // The checks of the file dialogs: an ordinary curve (kind 0 or 2), a
+    // bake-chart curve (kind 1); a curve of another kind is refused with a
+    // message naming the file.
+    static bool ValidateToleranceCurveFile(const CString& path);
+    static bool ValidateBakeChartToleranceCurveFile(const CString& path);
+    // A new curve of the product kind's class.
+    std::unique_ptr<CToleranceCurve> CreateToleranceCurveForProductKind() const;
+
     // --- prediction commands (kalvix_doc_prediction.cpp)
     // Starts a prediction through the prediction wizard; non-zero when one
     // was started or made. fromRun and limitsKind as the commands give them
@@ -930,6 +942,7 @@ private:
     void RegisterSpcCommands();
     void RegisterSurveyCommands();
     void RegisterPredictionCommands();
+    void RegisterToleranceCurveCommands();
     std::function<bool(const CString&)> m_openFile;
     std::function<bool(const std::string&, const std::vector<std::string>&)> m_startProgram;
     SChartClick GetClampedChartClick() const;

@@ -19,7 +19,7 @@ constexpr UINT kReplaceFileMessage = 1918;
 constexpr UINT kServiceRequestMessage = 2003;
 constexpr UINT kDumpMessage = 1949;
 
-CString Formatted(UINT id, const CString& insert)
+CString DumpMessageText(UINT id, const CString& insert)
 {
     CString text;
     AfxFormatString1(text, id, insert);
@@ -44,14 +44,14 @@ void CKalvixDoc::SendLoggerDump(const CString& reference, int loggerType, bool s
         // user says so; otherwise the old file would go out as the new dump.
         bool write = DirectoryExists(diagnostics.folder);
         if (write && kalvix::afx::IsFilePath(path)) {
-            write = AfxMessageBox(Formatted(kReplaceFileMessage, path), MB_YESNO | MB_ICONQUESTION) == IDYES;
+            write = AfxMessageBox(DumpMessageText(kReplaceFileMessage, path), MB_YESNO | MB_ICONQUESTION) == IDYES;
             send = send && write;
         }
         SLoggerDumpRequest dump{diagnostics.loggerType, write ? path : CString(),
                                 m_options != nullptr && m_options->GetSendLoggerDumpAsZipFile() != 0};
         if (CCommandRunners::Run(dump).value_or(IDCANCEL) == IDOK && send) {
             if (!kalvix::afx::IsFilePath(path)) {
-                AfxMessageBox(Formatted(kFileMissingMessage, path), MB_OK | MB_ICONEXCLAMATION);
+                AfxMessageBox(DumpMessageText(kFileMissingMessage, path), MB_OK | MB_ICONEXCLAMATION);
             } else {
                 CString subject, message;
                 if (serviceRequest) {

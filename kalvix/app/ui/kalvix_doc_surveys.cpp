@@ -14,6 +14,7 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_class_specification.h"
 #include "kalvix/storage/path_functions.h"
+#include "platform/ui/message_box.h"
 
 namespace kalvix_doc_surveys {
 constexpr int kBaselineFileKind = 12;

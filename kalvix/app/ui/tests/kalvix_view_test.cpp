@@ -8,6 +8,8 @@
 #include "kalvix/controls/ui/vantrel_tab_control.h"
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/installation_profile.h"
+#include "kalvix/app/command_requests.h"
+#include "kalvix/app/command_runners.h"
 #include "kalvix/app/ui/kalvix_view.h"
 #include "kalvix/app/ui/main_frame.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
@@ -483,7 +485,12 @@ TEST_F(KalvixViewTest, RegisteredMessagesReachTheDocument)
     ASSERT_EQ(doc.OpenVekfile(a.c_str()), 1);
     view->OnUpdate(1, nullptr);
     int cureTolerance = 0;
-    doc.OnCommand(32942, [&cureTolerance] { ++cureTolerance; });
+    // The message starts the bake-chart tolerance-curve wizard for the run.
+    CScopedCommandRunner<SBakeChartToleranceWizardRequest> wizard(
+        [&cureTolerance](SBakeChartToleranceWizardRequest& request) {
+            cureTolerance += request.run != nullptr;
+            return IDOK;
+        });
     struct Row
     {
         const char* name;

@@ -1,0 +1,96 @@
+#include "kalvix/app/ui/customise/customizeable_features_grid.h"
+
+#include "kalvix/app/customizeable_features.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
+
+namespace customizeable_features_grid {
+constexpr COLORREF kGreyed = RGB(128, 128, 128);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr UINT kColumnWidthString = 1636;
+} // namespace customizeable_features_grid
+
+CCustomizeableFeaturesGrid::CCustomizeableFeaturesGrid(std::vector<CCustomizeableFeature>* list, bool keepOneEntry,
+                                                       QWidget* parent)
+    : CGXGrid(parent), m_list(list), m_keepOneEntry(keepOneEntry), m_rows(list, keepOneEntry)
+{
+    connect(this, &CGXGrid::styleChangeNotification, this, [this](UINT, WPARAM, GX_STYLECHANGE* change, LRESULT*) {
+        if (change != nullptr && change->nCol == 1)
+            OnCheckChanged(static_cast<int>(change->nRow));
+    });
+}
+
+void CCustomizeableFeaturesGrid::SetUpGrid()
+{
+    if (m_list == nullptr)
+        return;
+    m_rows.Fill();
+    SetRowCount(static_cast<ROWCOL>(m_rows.GetRowCount()));
+    SetColCount(1);
+    int width = 0;
+    GetResourceListInt(0, customizeable_features_grid::kColumnWidthString, &width);
+    if (width > 0) {
+        SetColWidth(0, width);
+        SetColWidth(1, width);
+    }
+    EnableHeaders(FALSE, FALSE);
+    EnableColSizing(FALSE);
+    EnableRowSizing(FALSE);
+    EnableCellSelection(FALSE);
+    ResizeToFit(static_cast<DWORD>(m_rows.GetRowCount()), 1);
+    Redraw();
+}
+
+void CCustomizeableFeaturesGrid::FillGrid()
+{
+    if (m_list == nullptr)
+        return;
+    m_filling = true;
+    m_rows.Fill();
+    SetRowCount(static_cast<ROWCOL>(m_rows.GetRowCount()));
+    for (int row = 1; row <= m_rows.GetRowCount(); ++row) {
+        CString label;
+        label.LoadString(static_cast<UINT>(m_rows.GetItem(row)->m_nLabelId));
+        const CCustomiseRows::SRow& r = m_rows.GetRow(row);
+        if (r.sub < 0)
+            MakeCellA3DCheckBox(static_cast<DWORD>(row), 1, label.GetString(), r.checked ? TRUE : FALSE);
+        else
+            MakeCellAnExtendedCheckBox(static_cast<DWORD>(row), 1, label.GetString(), r.checked ? TRUE : FALSE);
+        HideRows(static_cast<ROWCOL>(row), static_cast<ROWCOL>(row), r.hidden ? TRUE : FALSE);
+    }
+    ShowRows();
+    m_filling = false;
+    ResizeToFit(static_cast<DWORD>(m_rows.GetRowCount()), 1);
+    Redraw();
+}
+
+void CCustomizeableFeaturesGrid::ShowRows()
+{
+    using namespace customizeable_features_grid;
+    const bool filling = m_filling;
+    m_filling = true;
+    for (int row = 1; row <= m_rows.GetRowCount(); ++row) {
+        const CCustomiseRows::SRow& r = m_rows.GetRow(row);
+        if (IsChecked(static_cast<DWORD>(row), 1) != (r.checked ? TRUE : FALSE))
+            SetCheck(row, 1, r.checked ? 1 : 0);
+        if (r.sub >= 0) {
+            EnableCells(row, 1, row, 1, r.enabled ? TRUE : FALSE);
+            SetCellsTextColor(static_cast<DWORD>(row), 1, static_cast<DWORD>(row), 1, r.enabled ? kBlack : kGreyed);
+        }
+    }
+    m_filling = filling;
+}
+
+void CCustomizeableFeaturesGrid::OnCheckChanged(int row)
+{
+    if (m_filling || row < 1 || row > m_rows.GetRowCount())
+        return;
+    m_rows.SetCheck(row, IsChecked(static_cast<DWORD>(row), 1) != FALSE);
+    ShowRows();
+}
+
+void CCustomizeableFeaturesGrid::ReadChecks()
+{
+    for (int row = 1; row <= m_rows.GetRowCount(); ++row)
+        m_rows.SetMark(row, IsChecked(static_cast<DWORD>(row), 1) != FALSE);
+    m_rows.ReadChecks();
+}

@@ -1,0 +1,131 @@
+// Tolerance curves and bake-chart tolerance curves: the wizards that make
+// and edit them, and the checks that keep a curve of the wrong kind out of
+// a wizard.
+#include "kalvix/app/ui/kalvix_doc.h"
+
+#include "kalvix/analysis/curves/bake_chart_tolerance_curve.h"
+#include "kalvix/app/command_requests.h"
+#include "kalvix/app/command_runners.h"
+#include "kalvix/app/installation_profile.h"
+#include "kalvix/dialogs/ui/file_prompts.h"
+#include "kalvix/foundation/command_ids.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/model/curves/tolerance_curve.h"
+#include "kalvix/model/curves/tolerance_curve_kinds.h"
+#include "kalvix/model/documents/document_files.h"
+#include "platform/ui/data_exchange.h"
+#include "platform/ui/message_box.h"
+
+namespace kalvix_doc_tolerance_curves {
+constexpr UINT kWrongCurveMessage = 936;
+constexpr UINT kWrongBakeChartCurveMessage = 939;
+constexpr int kBakeChartCurveKind = 1;
+
+// The curve of the path has one of the kinds; else the user is told.
+bool CurveFileOfKind(const CString& path, bool bakeChart)
+{
+    CToleranceCurve curve;
+    if (!LoadToleranceCurve(&curve, path, 1))
+        return false;
+    const int kind = curve.GetCurveKind();
+    const bool accepted = bakeChart ? kind == kBakeChartCurveKind : kind == 0 || kind == 2;
+    if (!accepted) {
+        CString text;
+        AfxFormatString1(text, bakeChart ? kWrongBakeChartCurveMessage : kWrongCurveMessage, path);
+        ShowMessageBoxText(text, MB_ICONEXCLAMATION);
+    }
+    return accepted;
+}
+} // namespace kalvix_doc_tolerance_curves
+
+void CKalvixDoc::RegisterToleranceCurveCommands()
+{
+    OnCommand(ID_TOLERANCE_CURVE_WIZARD, [this] { OpenToleranceCurveWizard(CString()); });
+    OnCommand(ID_OPEN_TOLERANCE_CURVE_FILE, [this] {
+        CloseEditTools(TRUE, -1);
+        CString path;
+        SFilePromptRequest prompt{.filterId = 935, .defaultExtensionId = 933, .path = &path,
+                                  .className = m_productFamily == kProductKiln ? "" : "CToleranceCurve",
+                                  .rootPath = "ToleranceCurves\\ToleranceCurve0",
+                                  .validator = &CKalvixDoc::ValidateToleranceCurveFile, .kindNameId = 2585,
+                                  .folderKind = kFolderToleranceCurves, .options = m_options};
+        if (PromptFileName(prompt) && !path.IsEmpty())
+            OpenToleranceCurveWizard(path);
+    });
+    OnCommand(ID_BAKE_CHART_TOLERANCE_WIZARD, [this] {
+        CloseEditTools(TRUE, -1);
+        if (m_frame == nullptr || GetVekfile() == nullptr)
+            return;
+        SBakeChartToleranceWizardRequest request{GetVekfile()};
+        CCommandRunners::Run(request);
+    });
+    OnCommand(ID_BAKE_CHART_TOLERANCE_FROM_FILE, [this] {
+        CloseEditTools(TRUE, -1);
+        CString path;
+        SFilePromptRequest prompt{.filterId = 937, .defaultExtensionId = 635, .path = &path,
+                                  .className = "CBakeChartToleranceCurve",
+                                  .rootPath = "ToleranceCurves\\ToleranceCurve0",
+                                  .validator = &CKalvixDoc::ValidateBakeChartToleranceCurveFile, .kindNameId = 637,
+                                  .folderKind = kFolderToleranceCurves, .options = m_options};
+        if (!PromptFileName(prompt) || path.IsEmpty())
+            return;
+        auto curve = std::make_unique<CBakeChartToleranceCurve>();
+        if (!LoadToleranceCurve(curve.get(), path, 1) || m_frame == nullptr)
+            return;
+        SBakeChartToleranceWizardRequest request{nullptr, std::move(curve)};
+        CCommandRunners::Run(request);
+    });
+    OnCommand(ID_BAKE_CHART_SETUP_WIZARD, [this] {
+        CloseEditTools(TRUE, -1);
+        if (m_frame == nullptr)
+            return;
+        SBakeChartSetupWizardRequest request;
+        CCommandRunners::Run(request);
+    });
+    OnCommand(ID_CURE_VALUE_WIZARD, [this] { RunVantrelValueWizard(); });
+}
+
+std::unique_ptr<CToleranceCurve> CKalvixDoc::CreateToleranceCurveForProductKind() const
+{
+    switch (m_productFamily) {
+    case kProductOven: return std::make_unique<COvenToleranceCurve>();
+    case kProductFood: return std::make_unique<CMultiToleranceCurve>();
+    case kProductKiln: return std::make_unique<CKilnToleranceCurve>();
+    default: return std::make_unique<CToleranceCurve>();
+    }
+}
+
+int CKalvixDoc::OpenToleranceCurveWizard(const CString& path)
+{
+    CloseEditTools(TRUE, -1);
+    std::unique_ptr<CToleranceCurve> curve;
+    if (!path.IsEmpty()) {
+        curve = CreateToleranceCurveForProductKind();
+        if (!LoadToleranceCurve(curve.get(), path, 1))
+            return 0;
+    }
+    if (m_frame == nullptr)
+        return 1;
+    SToleranceCurveWizardRequest request{m_productFamily, std::move(curve)};
+    CCommandRunners::Run(request);
+    return 1;
+}
+
+void CKalvixDoc::RunVantrelValueWizard()
+{
+    CloseEditTools(TRUE, -1);
+    if (m_frame == nullptr)
+        return;
+    SCureValueWizardRequest request;
+    CCommandRunners::Run(request);
+}
+
+bool CKalvixDoc::ValidateToleranceCurveFile(const CString& path)
+{
+    return kalvix_doc_tolerance_curves::CurveFileOfKind(path, false);
+}
+
+bool CKalvixDoc::ValidateBakeChartToleranceCurveFile(const CString& path)
+{
+    return kalvix_doc_tolerance_curves::CurveFileOfKind(path, true);
+}
