@@ -50,12 +50,16 @@ void CKalvixDoc::RegisterImportCommands()
     });
     OnCommand(ID_IMPORT_MEASUREMENTS, [this] {
         CloseEditTools();
-        SClipboardImportRequest request{GetVekfile()};
-        CCommandRunners::Run(request);
+        CVekfile* current = GetVekfile();
+        SClipboardImportRequest request{current};
+        const int result = CCommandRunners::Run(request).value_or(IDCANCEL);
         std::unique_ptr<CVekfile> run(request.newRun);
-        // With a current run the wizard has merged the data into it.
-        if (run && GetVekfile() == nullptr)
+        // The wizard either made a new run or merged the data into the
+        // current one, which then shows its new probes.
+        if (run)
             AddImportedRun(run.release());
+        else if (result == IDOK && current != nullptr && current == GetVekfile())
+            RecalculateAndRedraw(current, TRUE, TRUE, TRUE, m_nCurrent);
     });
 }
 

@@ -309,16 +309,24 @@ TEST_F(RunEditingTest, ImportedRunsBecomeEntries)
     EXPECT_EQ(doc.GetCurrentIndex(), 0);
     EXPECT_TRUE(doc.IsEntryModified(0));
     EXPECT_EQ(options.GetPrintOptions().ReportType, 3);
-    // The clipboard's run is taken only without a current run.
+    // A run the clipboard wizard makes becomes an entry of its own, also
+    // beside a current run; a merge into the current run adds none.
     int offered = 0;
-    CScopedCommandRunner<SClipboardImportRequest> clipboard([&offered](SClipboardImportRequest& request) {
+    bool newRun = true;
+    CScopedCommandRunner<SClipboardImportRequest> clipboard([&](SClipboardImportRequest& request) {
         ++offered;
-        request.newRun = MakeRun(2, 20).release();
+        EXPECT_EQ(request.current, doc.GetVekfile());
+        if (newRun)
+            request.newRun = MakeRun(2, 20).release();
         return IDOK;
     });
     Run(ID_IMPORT_MEASUREMENTS);
     EXPECT_EQ(offered, 1);
-    EXPECT_EQ(doc.GetEntryCount(), 1);
+    EXPECT_EQ(doc.GetEntryCount(), 2);
+    newRun = false;
+    Run(ID_IMPORT_MEASUREMENTS);
+    EXPECT_EQ(offered, 2);
+    EXPECT_EQ(doc.GetEntryCount(), 2);
 }
 
 } // namespace kalvix_doc_run_editing_test
