@@ -10,6 +10,7 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "platform/ui/message_box.h"
 
 namespace kalvix_app_opc {
 

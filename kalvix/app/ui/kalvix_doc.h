@@ -1034,7 +1034,6 @@ private:
     int OnCommsEvent(int handler, const SCommsManagerEvent& event);
     CCommsManager* m_pCommsManager = nullptr;
     int m_commsHandlerIds[kCommsHandlerCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-    int m_nNextDownloadNumber = 1;
     bool m_bTransferStep = false;
 
     // --- analysis tool windows
