@@ -44,12 +44,12 @@ const char* socketErrorText(int code)
     }
 }
 
+}  // namespace
+
 quint64 threadId()
 {
     return quint64(reinterpret_cast<quintptr>(QThread::currentThreadId()));
 }
-
-}  // namespace
 
 tcpClientThread::tcpClientThread(qintptr socketDescriptor, QObject* parent)
     : QThread(parent), m_socketDescriptor(socketDescriptor), m_ring(ServerWire::kReceiveBufferSize),

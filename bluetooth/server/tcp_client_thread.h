@@ -24,6 +24,9 @@ class QTimer;
 class QUdpSocket;
 class ServerCommandHandler;
 
+// The calling thread's id as a number, for the log lines.
+quint64 threadId();
+
 class tcpClientThread : public QThread
 {
     Q_OBJECT

@@ -6,13 +6,6 @@
 #include <QCoreApplication>
 #include <QDebug>
 
-namespace {
-quint64 threadId()
-{
-    return quint64(reinterpret_cast<quintptr>(QThread::currentThreadId()));
-}
-}  // namespace
-
 tcpServer::tcpServer(QObject* parent) : QTcpServer(parent) {}
 
 tcpServer::~tcpServer()

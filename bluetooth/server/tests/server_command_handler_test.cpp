@@ -48,11 +48,6 @@ struct SHandlerFixture {
     QVariantList Call(const QVariantList& request) { return ServerWire::decodeRequestBody(Body(request)); }
 };
 
-QVariantList Answer(std::initializer_list<QVariant> values)
-{
-    return QVariantList(values);
-}
-
 }  // namespace
 
 TEST(ServerCommandHandler, TheWireExamplesHoldByteForByte)

@@ -32,11 +32,6 @@ struct SListedServer : SServerFixture {
     }
 };
 
-QVariantList Answer(std::initializer_list<QVariant> values)
-{
-    return QVariantList(values);
-}
-
 }  // namespace
 
 TEST(ServerConnections, AnswersTheWireExampleOverTcp)

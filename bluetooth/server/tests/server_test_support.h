@@ -34,6 +34,11 @@ auto WhileServing(F work) -> decltype(work())
 // A request body: ints signed, uint unsigned, QString str, QByteArray as its
 // count and a bin, bool.
 QByteArray RequestBody(const QVariantList& values);
+// A reply's expected values, written as a list.
+inline QVariantList Answer(std::initializer_list<QVariant> values)
+{
+    return QVariantList(values);
+}
 QByteArray RequestFrame(const QVariantList& values);
 
 // A protocol client on raw sockets: its TCP port P, and a UDP socket on P + 1
