@@ -12,7 +12,7 @@
 #   every case a ctest entry of its own, one process each.
 option(KALVIX_TEST_PER_CASE "One ctest entry (and process) per GoogleTest case" OFF)
 
-# kalvix_fast_build(TARGET [TESTS])
+# kalvix_fast_build(TARGET [TESTS] [OWN_PCH])
 #   Unity build in batches and precompiled headers: the standard library (and
 #   GoogleTest for test programs, Qt for Qt targets) is parsed once per target
 #   instead of once per source. KALVIX_UNITY=OFF builds every source on its own,
@@ -20,21 +20,77 @@ option(KALVIX_TEST_PER_CASE "One ctest entry (and process) per GoogleTest case" 
 option(KALVIX_UNITY "Unity build in batches of KALVIX_UNITY_BATCH sources" ON)
 set(KALVIX_UNITY_BATCH 16 CACHE STRING "Sources per unity batch")
 option(KALVIX_PCH "Precompiled headers" ON)
+# The precompiled headers are made once per kind of target, not once per
+# target: a library or a test program, each with or without Qt. Making one
+# costs about as much as compiling a batch, and every target of a kind
+# compiles with the same flags, so each target reuses its kind's carrier
+# (kalvix_make_pch_carriers, called once Qt and GoogleTest are found).
+set(KALVIX_PCH_STD <algorithm> <cmath> <cstring> <functional> <map> <memory> <string> <vector>)
+set(KALVIX_PCH_QT <QtCore/QString> <QtGui/QImage> <QtGui/QPainter> <QtWidgets/QApplication> <QtWidgets/QWidget>)
+# GCC checks a reused header against the flags and macros of each compile
+# and falls back to reading it (-Winvalid-pch says so); clang refuses a
+# mismatch outright, so with clang every target keeps a header of its own.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(KALVIX_PCH_SHARED ON)
+else()
+  set(KALVIX_PCH_SHARED OFF)
+endif()
+function(kalvix_make_pch_carriers)
+  if(NOT KALVIX_PCH OR NOT KALVIX_PCH_SHARED)
+    return()
+  endif()
+  foreach(kind lib lib_qt test test_qt)
+    set(target kalvix_pch_${kind})
+    set(src ${PROJECT_BINARY_DIR}/${target}.cpp)
+    if(kind MATCHES "^test")
+      # Test programs are executables (compiled position-independent for an
+      # executable, not a library): so is their carrier.
+      file(CONFIGURE OUTPUT ${src} CONTENT "// Carries the precompiled header test programs reuse.\nint main() { return 0; }\n")
+      add_executable(${target} ${src})
+    else()
+      file(CONFIGURE OUTPUT ${src} CONTENT "// Carries the precompiled header libraries reuse.\n")
+      add_library(${target} STATIC ${src})
+    endif()
+    set(headers ${KALVIX_PCH_STD})
+    if(kind MATCHES "^test")
+      list(APPEND headers <gtest/gtest.h>)
+      target_compile_options(${target} PRIVATE ${KALVIX_TEST_COMPILE_OPTIONS})
+      target_link_libraries(${target} PRIVATE GTest::gtest)
+    endif()
+    if(kind MATCHES "_qt$")
+      list(APPEND headers ${KALVIX_PCH_QT})
+      target_link_libraries(${target} PRIVATE Qt5::Widgets)
+    endif()
+    target_precompile_headers(${target} PRIVATE ${headers})
+  endforeach()
+endfunction()
+
+# A Qt target reuses the Qt carrier only when it compiles with Qt Widgets
+# (the carrier's Qt macros must all be defined alike); OWN_PCH gives a target
+# that uses less of Qt a header of its own.
 function(kalvix_fast_build name)
-  cmake_parse_arguments(ARG "TESTS" "" "" ${ARGN})
+  cmake_parse_arguments(ARG "TESTS;OWN_PCH" "" "" ${ARGN})
   if(KALVIX_UNITY)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KALVIX_UNITY_BATCH})
   endif()
   if(KALVIX_PCH)
-    set(headers <algorithm> <cmath> <cstring> <functional> <map> <memory> <string> <vector>)
+    set(headers ${KALVIX_PCH_STD})
     if(ARG_TESTS)
+      set(kind test)
       list(APPEND headers <gtest/gtest.h>)
+    else()
+      set(kind lib)
     endif()
     get_target_property(automoc ${name} AUTOMOC)
     if(automoc)
-      list(APPEND headers <QtCore/QString> <QtGui/QImage> <QtGui/QPainter> <QtWidgets/QApplication> <QtWidgets/QWidget>)
+      string(APPEND kind _qt)
+      list(APPEND headers ${KALVIX_PCH_QT})
     endif()
-    target_precompile_headers(${name} PRIVATE ${headers})
+    if(ARG_OWN_PCH OR NOT KALVIX_PCH_SHARED)
+      target_precompile_headers(${name} PRIVATE ${headers})
+    else()
+      target_precompile_headers(${name} REUSE_FROM kalvix_pch_${kind})
+    endif()
   endif()
 endfunction()
 
