@@ -8,6 +8,7 @@
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/options/global_options.h"
+#include "platform/ui/message_box.h"
 
 namespace kalvix_doc_startup_test {
 

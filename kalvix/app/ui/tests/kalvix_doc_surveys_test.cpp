@@ -8,6 +8,7 @@
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/options/global_options.h"
+#include "platform/ui/message_box.h"
 
 namespace kalvix_doc_surveys_test {
 
