@@ -1697,18 +1697,7 @@ void CKalvixDoc::OpenOverlayOfFirstEntry()
 
 void CKalvixDoc::OpenFilesFromDialog(int kind)
 {
-    CloseEditTools();
-    const std::vector<CString> paths = ChooseRunFiles(kind);
-    if (paths.empty())
-        return;
-    CWaitCursorScope wait;
-    for (auto it = paths.rbegin(); it != paths.rend(); ++it) {
-        int index = -1;
-        if (FindOpenFile(*it, &index))
-            SetCurrentEntry(index);
-        else
-            OpenVekfile(*it);
-    }
+    OpenFilesOfKind(kind);
 }
 
 void CKalvixDoc::OpenRecentFile(int index)

@@ -9,24 +9,11 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/message_box.h"
+#include "kalvix/testing/scoped_string_loader.h"
 
 namespace kalvix_doc_startup_test {
 
-// CString::LoadString reads the process string table while a test runs.
-struct ScopedStringLoader
-{
-    ScopedStringLoader()
-    {
-        kalvix::afx::SetStringLoader([](UINT id, CString& text) {
-            const std::string found = LoadStringText(id);
-            if (found.empty())
-                return false;
-            text = CString(found.c_str());
-            return true;
-        });
-    }
-    ~ScopedStringLoader() { kalvix::afx::SetStringLoader(nullptr); }
-};
+using kalvix::testing::ScopedStringLoader;
 
 using namespace app_ui_fixture;
 

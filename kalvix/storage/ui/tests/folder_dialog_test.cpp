@@ -4,6 +4,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
+#include "kalvix/testing/scoped_string_loader.h"
 
 #include <gtest/gtest.h>
 
@@ -17,21 +18,7 @@
 
 namespace folder_dialog_test {
 
-// CString::LoadString reads the process string table while a test runs.
-struct ScopedStringLoader
-{
-    ScopedStringLoader()
-    {
-        kalvix::afx::SetStringLoader([](UINT id, CString& text) {
-            const std::string found = LoadStringText(id);
-            if (found.empty())
-                return false;
-            text = CString(found.c_str());
-            return true;
-        });
-    }
-    ~ScopedStringLoader() { kalvix::afx::SetStringLoader(nullptr); }
-};
+using kalvix::testing::ScopedStringLoader;
 
 // The program's one application object, made by whichever test needs it first.
 void EnsureApplication()

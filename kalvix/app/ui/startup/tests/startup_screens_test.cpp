@@ -15,6 +15,7 @@
 #include "kalvix/workflows/operator_mode_options.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
+#include "kalvix/testing/scoped_string_loader.h"
 
 #include <gtest/gtest.h>
 
@@ -22,21 +23,7 @@
 
 namespace startup_screens_test {
 
-// CString::LoadString reads the process string table while a test runs.
-struct ScopedStringLoader
-{
-    ScopedStringLoader()
-    {
-        kalvix::afx::SetStringLoader([](UINT id, CString& text) {
-            const std::string found = LoadStringText(id);
-            if (found.empty())
-                return false;
-            text = CString(found.c_str());
-            return true;
-        });
-    }
-    ~ScopedStringLoader() { kalvix::afx::SetStringLoader(nullptr); }
-};
+using kalvix::testing::ScopedStringLoader;
 
 using kalvix::ui::CScopedModalLoopHandler;
 
