@@ -308,8 +308,12 @@ int CCmProtocol::StartDownload(CLoggerCapabilities* capabilities, CVekfile*)
     BuildCommand(8);
     const int result = ExchangeCommand(IsCompactLogger(type) ? 16 : 0);
     if (result) {
-        if (capabilities != nullptr)
+        // The run's probes are those of the download header: the profile
+        // read before the download (with no channels known yet) is empty.
+        if (capabilities != nullptr) {
             capabilities->SetAttributes(m_attributes);
+            capabilities->SetProbeProfile(m_probeProfile);
+        }
         m_bFinished = 0;
     }
     m_bReadingsFailed = 0;
@@ -428,8 +432,12 @@ int CCmProtocol::GetPacketData(CPacketData* data, int* finished, int* count, int
             ++m_bytesProcessed;
             if (m_bReadingAvailable) {
                 ++m_readingsDelivered;
-                if (data != nullptr)
+                // The reading belongs to the channel the stream was on
+                // before it (the header reports the same channel).
+                if (data != nullptr) {
+                    data->SetChannel(static_cast<int>(m_previousChannel));
                     data->AddReading(m_lastReading);
+                }
             }
             result = 1;
         }

@@ -301,6 +301,11 @@ int CLogger::Download(int run, const CString& deviceName, int disconnectAfter)
         CopyTelemetryOutputToLayer();
         started = m_pLayer->StartDownload(&m_capabilities, run) != 0;
     }
+    // A CM logger knows its channels only once the download header is read:
+    // the run's settings take the header's probes, not the empty profile
+    // read before it.
+    if (started && GetProtocolType() != kProtocolVek21 && m_capabilities.GetProbeProfile()->GetProbeCount() > 0)
+        m_resetParameters.SetProbeProfile(*m_capabilities.GetProbeProfile());
     if (started) {
         m_pLayer->SetDownloadInternalTemperature(m_downloadInternalTemperature);
         m_pLayer->SetDownloadBatteryVoltage(m_downloadBatteryVoltage);

@@ -206,6 +206,9 @@ TEST_F(CmSimulatorOnPty, ACmDownloadDeliversEveryReadingWithChannelAndTime)
     CLoggerCapabilities capabilities;
     ASSERT_EQ(cm->StartDownload(&capabilities, nullptr), 1);
     EXPECT_EQ(capabilities.GetAttributes()->GetLoggerType(), 8);
+    // The probes of the download header: six channels, all enabled.
+    EXPECT_EQ(capabilities.GetProbeProfile()->GetProbeCount(), 6);
+    EXPECT_EQ(capabilities.GetProbeProfile()->GetEnabledMask(), 0x3Fu);
     std::vector<std::pair<unsigned, double>> readings;
     std::vector<long long> times;
     int finished = 0;
@@ -217,6 +220,8 @@ TEST_F(CmSimulatorOnPty, ACmDownloadDeliversEveryReadingWithChannelAndTime)
         if (data.GetReadingCount() == 1) {
             CPacketHeader header;
             cm->GetPacketHeader(&header, 0);
+            // The readings name their channel as the header does.
+            EXPECT_EQ(static_cast<unsigned>(data.GetChannel()), header.GetProbe());
             double value = 0;
             data.GetReading(0, &value);
             readings.emplace_back(header.GetProbe(), value);
@@ -360,7 +365,22 @@ TEST_F(LoggerOnPty, ADownloadOfTheType16PersonaHoldsItsRun)
 TEST_F(LoggerOnPty, ADownloadOfTheCmPersonaHoldsItsReadings)
 {
     Start("cm");
+    // The run is given the probes of the download header before its readings.
+    int reportedProbes = -1;
+    unsigned reportedMask = 0;
+    size_t readingsBeforeProfiles = 0;
+    logger->SetProfilesHandler([&](const SLoggerProfilesEvent& e) {
+        const auto* probes = dynamic_cast<CProbeProfile*>(e.probeProfile);
+        reportedProbes = probes != nullptr ? probes->GetProbeCount() : -1;
+        reportedMask = probes != nullptr ? probes->GetEnabledMask() : 0;
+        readingsBeforeProfiles = readings.values.size();
+        return 0;
+    });
     ASSERT_EQ(logger->Download(0, CString(), 1), 1);
+    EXPECT_EQ(reportedProbes, 6);
+    EXPECT_EQ(reportedMask, 0x3Fu);
+    EXPECT_EQ(readingsBeforeProfiles, 0u);
+    EXPECT_EQ(logger->GetResetParameters()->GetProbeProfile()->GetProbeCount(), 6);
     ASSERT_EQ(readings.values.size(), 18u);
     for (size_t n = 0; n < readings.values.size(); ++n)
         EXPECT_NEAR(readings.values[n], 25.0 + static_cast<double>(n / 3) + static_cast<double>(n % 3) / 10.0, 1e-9);

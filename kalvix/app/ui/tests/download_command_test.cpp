@@ -326,5 +326,47 @@ TEST_F(DownloadCommand, A21SeriesRunComesWithItsExtrasAndCorrections)
     app.ExitInstance();
 }
 
+TEST_F(DownloadCommand, ACmRunGetsTheProbesOfItsHeaderWithEachChannelsReadings)
+{
+    // The CM persona: a type-8 logger with six channels, all enabled, each
+    // recording three readings; reading k of channel i is 25 + i + k / 10 °C.
+    constexpr int kChannels = 6;
+    constexpr int kReadingsPerChannel = 3;
+    DownloadApp app(folder.Folder());
+    Download(app, {"--persona", "cm"}, 0);
+    CKalvixDoc* doc = app.GetDocument();
+    EXPECT_EQ(dialogs, 1);
+    ASSERT_EQ(doc->GetEntryCount(), 1);
+    CVekfile* run = doc->GetVekfile();
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->GetLoggerType(), 8);
+    EXPECT_EQ(shownPercent, 100);
+    EXPECT_EQ(lastError, 0);
+    // One probe a channel of the download header, before and after saving.
+    const auto enabledProbes = [](CVekfile* file) {
+        int enabled = 0;
+        for (int p = 0; p < file->GetProbeCount(); ++p)
+            if (CProbeResult* probe = file->GetProbeResult(p); probe != nullptr && probe->IsEnabled() &&
+                                                                probe->GetMeasurementType() == 0)
+                ++enabled;
+        return enabled;
+    };
+    EXPECT_EQ(enabledProbes(run), kChannels);
+    // The logger delivered the simulator's stream, channel by channel.
+    ASSERT_EQ(trace.channels.size(), static_cast<size_t>(kChannels));
+    for (int i = 0; i < kChannels; ++i) {
+        const std::vector<double>& readings = trace.channels[i];
+        ASSERT_EQ(readings.size(), static_cast<size_t>(kReadingsPerChannel)) << i;
+        for (int k = 0; k < kReadingsPerChannel; ++k)
+            EXPECT_NEAR(readings[static_cast<size_t>(k)], 25.0 + i + k / 10.0, 1e-9) << i << " " << k;
+    }
+    CVekfile* reopened = SaveAndReopen(app, "cm run.vek");
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->GetLoggerType(), 8);
+    EXPECT_EQ(enabledProbes(reopened), kChannels);
+    ExpectResultsOfTheTrace(doc, reopened);
+    app.ExitInstance();
+}
+
 } // namespace
 } // namespace download_command_test
