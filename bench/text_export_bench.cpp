@@ -8,6 +8,7 @@
 //
 //   --probes N --samples N --repeat N --dir PATH --no-pandas
 #include "kalvix/foundation/clipboard_text_export.h"
+#include "kalvix/foundation/memory_policy.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -38,6 +39,8 @@ double Now()
 
 int main(int argc, char** argv)
 {
+    // Freed memory stays with the process, as in the application.
+    KeepFreedMemory();
     int probes = 40, samples = 200000, repeat = 3;
     std::string dir = "/tmp";
     bool pandas = true;

@@ -12,6 +12,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -167,6 +168,39 @@ bool CsvNumber(std::string_view text, double& value)
         ++i;
     if (i < text.size() && text[i] == '+')
         ++i;
+    // The usual reading, a plain decimal of up to 15 digits that fills the
+    // text ("-12.5"), is its digits as a whole number divided by a power of
+    // ten: both are exact doubles and the one division rounds correctly, so
+    // the result is the one from_chars gives.
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    {
+        std::size_t at = i;
+        const bool negative = at < text.size() && text[at] == '-';
+        if (negative)
+            ++at;
+        std::uint64_t digits = 0;
+        int count = 0, fraction = -1;
+        for (; at < text.size(); ++at) {
+            const char c = text[at];
+            if (c >= '0' && c <= '9') {
+                digits = digits * 10 + static_cast<unsigned>(c - '0');
+                ++count;
+                if (fraction >= 0)
+                    ++fraction;
+            } else if (c == '.' && fraction < 0) {
+                fraction = 0;
+            } else {
+                break;
+            }
+        }
+        if (at == text.size() && count > 0 && count <= 15) {
+            const double whole = static_cast<double>(digits);
+            const double read = fraction > 0 ? whole / kPowersOfTen[fraction] : whole;
+            value = negative ? -read : read;
+            return true;
+        }
+    }
     const auto result = std::from_chars(text.data() + i, text.data() + text.size(), value);
     return result.ec == std::errc();
 }
@@ -235,19 +269,21 @@ bool CCSVTextFile::Open(const CString& path)
     FILE* file = kalvix::afx::OpenStream(path.GetString(), "rb");
     if (!file)
         return false;
-    // Read whole: the size first, then one read into the text.
-    std::string text;
+    // Read whole: the size first, then one read into a buffer the read
+    // fills (not zeroed before).
     bool ok = std::fseek(file, 0, SEEK_END) == 0;
     const long size = ok ? std::ftell(file) : -1;
     ok = ok && size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
+    std::unique_ptr<char[]> text;
     if (ok) {
-        text.resize(static_cast<std::size_t>(size));
-        ok = std::fread(text.data(), 1, text.size(), file) == text.size();
+        text.reset(new char[static_cast<std::size_t>(size) + 1]);
+        ok = std::fread(text.get(), 1, static_cast<std::size_t>(size), file) == static_cast<std::size_t>(size);
     }
     std::fclose(file);
     if (!ok)
         return false;
     m_text = std::move(text);
+    m_size = static_cast<std::size_t>(size);
     m_position = 0;
     m_open = true;
     return true;
@@ -255,7 +291,8 @@ bool CCSVTextFile::Open(const CString& path)
 
 void CCSVTextFile::Close()
 {
-    m_text.clear();
+    m_text.reset();
+    m_size = 0;
     m_position = 0;
     m_open = false;
 }
@@ -263,29 +300,24 @@ void CCSVTextFile::Close()
 bool CCSVTextFile::ReadLineView(std::string_view& line)
 {
     line = {};
-    if (!m_open || m_position >= m_text.size())
+    if (!m_open || m_position >= m_size)
         return false;
-    const std::size_t end = m_text.find('\n', m_position);
-    const std::size_t stop = end == std::string::npos ? m_text.size() : end;
-    line = std::string_view(m_text).substr(m_position, stop - m_position);
+    const std::string_view text = Text();
+    const std::size_t end = text.find('\n', m_position);
+    const std::size_t stop = end == std::string_view::npos ? m_size : end;
+    line = text.substr(m_position, stop - m_position);
     if (!line.empty() && line.back() == '\r')
         line.remove_suffix(1);
-    m_position = end == std::string::npos ? m_text.size() : end + 1;
+    m_position = end == std::string_view::npos ? m_size : end + 1;
     return true;
 }
 
 bool CCSVTextFile::ReadLine(std::string& line)
 {
-    line.clear();
-    if (!m_open || m_position >= m_text.size())
-        return false;
-    const std::size_t end = m_text.find('\n', m_position);
-    const std::size_t stop = end == std::string::npos ? m_text.size() : end;
-    line.assign(m_text, m_position, stop - m_position);
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    m_position = end == std::string::npos ? m_text.size() : end + 1;
-    return true;
+    std::string_view view;
+    const bool read = ReadLineView(view);
+    line.assign(view);
+    return read;
 }
 
 // ---------------------------------------------------------------------------

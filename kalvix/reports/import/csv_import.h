@@ -35,11 +35,15 @@ public:
     // The same as a view into the text (valid while the file is open).
     bool ReadLineView(std::string_view& line);
     std::size_t GetPosition() const { return m_position; }
-    std::size_t GetSize() const { return m_text.size(); }
-    void Seek(std::size_t position) { m_position = position < m_text.size() ? position : m_text.size(); }
+    std::size_t GetSize() const { return m_size; }
+    void Seek(std::size_t position) { m_position = position < m_size ? position : m_size; }
 
 private:
-    std::string m_text;
+    std::string_view Text() const { return std::string_view(m_text.get(), m_size); }
+
+    // The file's bytes, read once (not zero-filled before the read).
+    std::unique_ptr<char[]> m_text;
+    std::size_t m_size = 0;
     std::size_t m_position = 0;
     bool m_open = false;
 };

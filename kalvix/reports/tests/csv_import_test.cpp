@@ -10,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace csv_import_test {
@@ -130,6 +133,18 @@ TEST(CsvValues, MarkersNumbersAndTimes)
     EXPECT_DOUBLE_EQ(import.ParseValue(" +12.5abc", '.', 1), 12.5);
     EXPECT_DOUBLE_EQ(import.ParseValue("12,5", ',', 1), 12.5);
     EXPECT_DOUBLE_EQ(import.ParseValue("212", '.', 0), 100.0);
+    // Plain decimals read to the same double as the C library's reading,
+    // those with more digits, exponents or trailing text included.
+    for (const char* text : {"0.1", "2.675", "-0.0", "5.", ".5", "-.5", "007.10", "999999999999999",
+                             "0.000000000000001", "123456789012345.6", "1.0000000000000002", "1e3", "1.2.3",
+                             "12.5abc", "-"}) {
+        const double expected = std::strtod(text, nullptr);
+        const double read = import.ParseValue(text, '.', 1);
+        if (std::string_view(text) == "-")
+            EXPECT_EQ(read, kUnsetNoReading);
+        else
+            EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << text << " read as " << read;
+    }
 
     CMilliseconds time;
     EXPECT_FALSE(import.ParseTime("1:30", time, "mm:ss.ss", 2)) << "no formatter, no time";
