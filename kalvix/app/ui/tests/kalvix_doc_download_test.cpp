@@ -3,6 +3,7 @@
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/tests/support/raise_comms_event.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/model/run/vekfile.h"
@@ -26,15 +27,7 @@ protected:
     ~DocumentEvents() override { doc.SetFrame(nullptr); }
     int Raise(int mask, int count, void* first = nullptr, void* second = nullptr, long value = 0)
     {
-        SCommsManagerEvent event;
-        event.manager = &manager;
-        event.mask = mask;
-        event.count = count;
-        event.logger = manager.GetLogger();
-        event.first = first;
-        event.second = second;
-        event.value = value;
-        return manager.Dispatch(event);
+        return kalvix::testing::RaiseCommsEvent(manager, mask, count, first, second, value);
     }
     int Registered() const
     {

@@ -6,6 +6,7 @@
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/comms/tests/support/raise_comms_event.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/reset_parameters.h"
@@ -44,15 +45,7 @@ protected:
     }
     int Raise(int mask, int count, void* first = nullptr, void* second = nullptr, long value = 0)
     {
-        SCommsManagerEvent event;
-        event.manager = &manager;
-        event.mask = mask;
-        event.count = count;
-        event.logger = manager.GetLogger();
-        event.first = first;
-        event.second = second;
-        event.value = value;
-        return manager.Dispatch(event);
+        return kalvix::testing::RaiseCommsEvent(manager, mask, count, first, second, value);
     }
     int FreeSlots() const
     {
