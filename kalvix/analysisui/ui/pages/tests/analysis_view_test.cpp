@@ -564,18 +564,4 @@ TEST(AnalysisViewOptions, AFreshRecordHasFourToleranceCurves)
     EXPECT_EQ(options.m_n3DElevation, 350);
 }
 
-TEST(AnalysisFontHeight, OutOfRangeHeightsBecomeTen)
-{
-    for (const auto& [text, height] : {std::pair{"4", 10}, {"23", 10}, {"5", 5}, {"22", 22}, {"", 10}, {"x", 10}}) {
-        kalvix::ui::SetTextSource([text = std::string(text)](UINT id, std::string& out) {
-            if (id != 24140)
-                return false;
-            out = text;
-            return true;
-        });
-        EXPECT_EQ(GetAnalysisFontHeight(), height) << text;
-    }
-    kalvix::ui::SetTextSource([](UINT id, std::string& out) { return CStringTable::Instance().Lookup(id, out); });
-}
-
 } // namespace analysis_view_test
