@@ -375,12 +375,24 @@ TEST_F(AnalysisViewTest, EveryKindHasItsItemGridIdPictureAndTitle)
     // Combined sets by category.
     CResultsSet combined;
     combined.SetKind(1);
-    for (const auto& [category, id] : {std::pair{1, 33756u}, {5, 33756u}, {3, 33772u}, {6, 33772u}, {7, 33756u}}) {
+    struct SetRow
+    {
+        int category;
+        unsigned gridId;
+        int gridKind;
+    };
+    const SetRow setRows[] = {{1, 33756u, kReflowResultsSetGrid},
+                              {5, 33756u, kReflowResultsSetGrid},
+                              {3, 33772u, kChillResultsSetGrid},
+                              {6, 33772u, kCABMResultsSetGrid},
+                              {7, 33756u, kEasyRecipePredictionGrid}};
+    for (const auto& [category, id, gridKind] : setRows) {
         combined.SetCategory(category);
         std::unique_ptr<CAnalysisViewPageItem> item(MakeResultsSetPageItem(page, &combined));
         const auto* kind = dynamic_cast<const CAnalysisKindViewPageItem*>(item.get());
         ASSERT_NE(kind, nullptr) << category;
         EXPECT_EQ(kind->GetKind().gridId, id) << category;
+        EXPECT_EQ(kind->GetKind().gridKind, gridKind) << category;
         EXPECT_EQ(kind->CanToggleOrientation(), combined.GetDisplayOptions(-1) != nullptr
                                                      ? combined.GetDisplayOptions(-1)->IsOrientationSwitchable()
                                                      : 0);
