@@ -89,9 +89,10 @@ WINDOW_LAYERS = [
     # (dialogs/ui), the graph's plug-ins, views and tools; the alarm and
     # limit grids with the probe list dialog they open (settings pages,
     # process-file pages, wizards and SPC embed them); the result grids when
-    # they come.
+    # they come; the texts of trended values and the probe choice lists that
+    # the analysis view shares with the graph views.
     ("shared window pieces", ["kalvix/graph/ui", "kalvix/wizard/ui", "kalvix/comms/ui", "kalvix/dialogs/ui",
-                              "kalvix/analysisui/ui/alarm_grids"]),
+                              "kalvix/analysisui/ui/alarm_grids", "kalvix/analysisui/ui/texts"]),
     ("feature windows", ["kalvix/analysisui/ui", "kalvix/setup/ui", "kalvix/logger/ui", "kalvix/prediction/ui",
                          "kalvix/options/ui", "kalvix/reports/ui", "kalvix/spc/ui", "kalvix/workflows/ui"]),
     ("application", ["kalvix/app"]),

@@ -9,7 +9,7 @@
 #include "kalvix/analysisui/ui/pages/solar_uniformity_page.h"
 #include "kalvix/analysisui/ui/pages/view_data_analysis_view_page.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_grid.h"
-#include "kalvix/analysisui/ui/trend_value_texts.h"
+#include "kalvix/analysisui/ui/texts/trend_value_texts.h"
 #include "kalvix/analysisui/ui/pages/analysis_view_page_items.h"
 #include "kalvix/controls/ui/enhanced_button.h"
 #include "kalvix/controls/ui/vantrel_tab_control.h"
@@ -847,10 +847,4 @@ BOOL PostBakeChartCopy(QObject* mainView, QWidget* graph)
     if (mainView == nullptr || graph == nullptr)
         return FALSE;
     return PostMessage(mainView, BakeChartCopyMessage(), RegisterBakeChartGraph(graph), 0);
-}
-
-int GetAnalysisFontHeight()
-{
-    const int height = std::atoi(static_cast<const char*>(kalvix::ui::LoadKitString(24140)));
-    return height < 5 || height > 22 ? 10 : height;
 }

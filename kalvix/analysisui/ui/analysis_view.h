@@ -262,7 +262,3 @@ WPARAM RegisterBakeChartGraph(QWidget* graph);
 QWidget* FindBakeChartGraph(WPARAM token);
 // Posts the request for the chart to the main view.
 BOOL PostBakeChartCopy(QObject* mainView, QWidget* graph);
-
-// The height of the analysis view's item fonts: string 24140, outside 5..22
-// it becomes 10.
-int GetAnalysisFontHeight();

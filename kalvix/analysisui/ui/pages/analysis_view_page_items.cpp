@@ -41,13 +41,11 @@ constexpr SPageItemKind kSolar{27, 9999, 1, kTitleAnalysis, 0, 0, -1, 0};
 constexpr SPageItemKind kReflowResultsSet{kReflowResultsSetGrid, 33756, 1, kTitleString, 33927, 1, 1, 0};
 constexpr SPageItemKind kVekfileViewer{kVekfileViewerGrid, 33756, 0, kTitleString, 33828, 1, 1, 0, 0};
 constexpr SPageItemKind kChill{kChillResultsSetGrid, 33772, 1, kTitleString, 33516, 1, 1, 0};
-// The whole-set survey grid of a Torvas results set.
-constexpr SPageItemKind kTorvas{18, 33772, 0, kTitleSetName, 0, 1, 1, 0};
+// The whole-set survey grid of a Torvas results set: the brazing survey's.
+constexpr SPageItemKind kTorvas{kCABMResultsSetGrid, 33772, 0, kTitleSetName, 0, 1, 1, 0};
 // The solar uniformity item has no title band of its own (the page has one).
 constexpr SPageItemKind kSolarUniformity{27, 9999, 0, kTitleNone, 0, 0, -1, 0};
-// The easy-recipe prediction's grid is made by the factory once it has one.
-constexpr int kEasyRecipeGrid = -7;
-constexpr SPageItemKind kEasyRecipe{kEasyRecipeGrid, 33756, 0, kTitleString, 33927, 1, 1, 0};
+constexpr SPageItemKind kEasyRecipe{kEasyRecipePredictionGrid, 33756, 0, kTitleString, 33927, 1, 1, 0};
 
 // The sort-button bitmaps for a sort-by value.
 constexpr int kSortByRunBitmaps[2] = {24067, 24074};

@@ -375,12 +375,24 @@ TEST_F(AnalysisViewTest, EveryKindHasItsItemGridIdPictureAndTitle)
     // Combined sets by category.
     CResultsSet combined;
     combined.SetKind(1);
-    for (const auto& [category, id] : {std::pair{1, 33756u}, {5, 33756u}, {3, 33772u}, {6, 33772u}, {7, 33756u}}) {
+    struct SetRow
+    {
+        int category;
+        unsigned gridId;
+        int gridKind;
+    };
+    const SetRow setRows[] = {{1, 33756u, kReflowResultsSetGrid},
+                              {5, 33756u, kReflowResultsSetGrid},
+                              {3, 33772u, kChillResultsSetGrid},
+                              {6, 33772u, kCABMResultsSetGrid},
+                              {7, 33756u, kEasyRecipePredictionGrid}};
+    for (const auto& [category, id, gridKind] : setRows) {
         combined.SetCategory(category);
         std::unique_ptr<CAnalysisViewPageItem> item(MakeResultsSetPageItem(page, &combined));
         const auto* kind = dynamic_cast<const CAnalysisKindViewPageItem*>(item.get());
         ASSERT_NE(kind, nullptr) << category;
         EXPECT_EQ(kind->GetKind().gridId, id) << category;
+        EXPECT_EQ(kind->GetKind().gridKind, gridKind) << category;
         EXPECT_EQ(kind->CanToggleOrientation(), combined.GetDisplayOptions(-1) != nullptr
                                                      ? combined.GetDisplayOptions(-1)->IsOrientationSwitchable()
                                                      : 0);
@@ -562,20 +574,6 @@ TEST(AnalysisViewOptions, AFreshRecordHasFourToleranceCurves)
     EXPECT_EQ(options.m_nPageButtons, 31);
     EXPECT_EQ(options.m_n3DRotation, 345);
     EXPECT_EQ(options.m_n3DElevation, 350);
-}
-
-TEST(AnalysisFontHeight, OutOfRangeHeightsBecomeTen)
-{
-    for (const auto& [text, height] : {std::pair{"4", 10}, {"23", 10}, {"5", 5}, {"22", 22}, {"", 10}, {"x", 10}}) {
-        kalvix::ui::SetTextSource([text = std::string(text)](UINT id, std::string& out) {
-            if (id != 24140)
-                return false;
-            out = text;
-            return true;
-        });
-        EXPECT_EQ(GetAnalysisFontHeight(), height) << text;
-    }
-    kalvix::ui::SetTextSource([](UINT id, std::string& out) { return CStringTable::Instance().Lookup(id, out); });
 }
 
 } // namespace analysis_view_test
