@@ -8,6 +8,7 @@
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/graph/ui/views/select_multiple_analyses_dlg.h"
+#include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/oven_recipe.h"
 #include "kalvix/reports/print_options.h"
@@ -249,6 +250,29 @@ TEST_F(AnalysisResultsExportTest, ResultsExportDialogRoutesByPageAndChosenSets)
     });
     EXPECT_EQ(graphCopies, 1);
     EXPECT_TRUE(graph.empty());
+}
+
+TEST_F(AnalysisResultsExportTest, RawMeasurementsAtHalfSecondsUseMinutesAndSecondsForTheExportOnly)
+{
+    CGlobalOptions options;
+    CGlobalDebugOptions debug;
+    CUnitsFormatter formatter;
+    formatter.SetTimeUnit(3);
+    options.SetDataExportRememberSettings(0);
+    CVekfile run(0);
+    auto* probe = new CProbeResult(1);
+    const std::vector<double> values{20.0, 20.5, 21.0};
+    probe->SetData(values.data(), 3, CMilliseconds(500), 0);
+    run.AddProbeResult(probe);
+    SResultsExportContext context;
+    context.run = &run;
+    CTextClipboard clipboard;
+    CResultsExportDlg dialog(context, &options, &debug, &formatter);
+    ASSERT_TRUE(dialog.OnInitDialog());
+    dialog.GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_RAW_HEADER)->setChecked(true);
+    dialog.OnOK();
+    EXPECT_NE(clipboard.text.find("#interval = 00:00.50"), std::string::npos) << clipboard.text;
+    EXPECT_EQ(formatter.GetTimeUnit(), 3) << "the user's time format is back";
 }
 
 TEST_F(AnalysisResultsExportTest, TrendResultsAndTheItemKinds)
