@@ -1,6 +1,10 @@
 // Bake-chart definition files (keyed text) and cure windows from CSV files.
 #include "kalvix/analysisui/bake_chart_csv_import.h"
+#include "kalvix/analysisui/bake_chart_export.h"
 #include "kalvix/analysisui/bke_import.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/oven_recipe.h"
+#include "kalvix/model/run/vekfile.h"
 
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/string_table.h"
@@ -333,6 +337,60 @@ TEST_F(BakeChartImport, CsvCureWindowFromItsHeaderSettings)
     EXPECT_DOUBLE_EQ(window->GetPoint(0).GetValue(), 150.5);
     EXPECT_EQ(window->GetPoint(1).GetTime().GetMilliseconds(), 600000);
     EXPECT_DOUBLE_EQ(window->GetPoint(2).GetValue(), 170.25);
+}
+
+TEST_F(BakeChartImport, ExportedCureWindowsReadBackAsTheFirstWindow)
+{
+    CVekfile run(0);
+    auto* process = new CProcessFile;
+    process->SetRecipe(new COvenRecipe, 0);
+    run.SetProcessFile(process);
+    auto* parameters = new CBakeChartAnalysisParameters;
+    for (int w = 0; w < 3; ++w) {
+        CCureWindow window;
+        for (int p = 0; p < 3; ++p)
+            window.AddPoint(CTimeMeasurementPair(CMilliseconds(60000LL * (p + 1) + 1000 * w), 150.0 + 10 * p + w));
+        // The parameters come with a default window: the first is replaced.
+        if (w < parameters->GetCureWindowCount())
+            parameters->SetCureWindow(w, window);
+        else
+            parameters->AddCureWindow(window);
+    }
+    run.GetRecipe()->AddAnalysisParameters(parameters);
+
+    ScratchDir dir;
+    const std::string base = dir.File("windows");
+    CBakeChartExport exporter(nullptr, &formatter, 1);
+    exporter.SetRun(&run);
+    exporter.m_bFile = 1;
+    exporter.SetFileName(base);
+    ASSERT_EQ(exporter.Export(1), 1);
+    std::ifstream file(base + ".csv", std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_EQ(text.str().rfind("#list separator = 44,\r\n#decimal separator = 46,\r\n", 0), 0u) << text.str();
+    EXPECT_NE(text.str().find("#window,\r\n"), std::string::npos);
+
+    CBakeChartCSVImport import((base + ".csv").c_str());
+    import.SetUnitsFormatter(&formatter);
+    std::unique_ptr<CCureWindow> window(import.ReadCureWindow());
+    ASSERT_NE(window, nullptr) << import.GetErrorText().str();
+    ASSERT_EQ(window->GetPointCount(), 3) << "the first window only";
+    EXPECT_EQ(window->GetPoint(2).GetTime().GetMilliseconds(), 180000);
+    EXPECT_DOUBLE_EQ(window->GetPoint(2).GetValue(), 170.0);
+
+    // Results of a run without a bake chart: an empty text, which leaves
+    // the file alone; no recipe: nothing.
+    CBakeChartExport results(nullptr, &formatter, 1);
+    results.SetRun(&run);
+    results.m_bFile = 1;
+    results.SetFileName(dir.File("results"));
+    EXPECT_EQ(results.Export(0), 0);
+    EXPECT_FALSE(std::ifstream(dir.File("results") + ".csv").good());
+    CVekfile bare(0);
+    CBakeChartExport none(nullptr, &formatter, 1);
+    none.SetRun(&bare);
+    EXPECT_EQ(none.Export(0), 0);
 }
 
 TEST_F(BakeChartImport, CsvWithoutHeaderUsesTheUsersSettingsAndFahrenheit)

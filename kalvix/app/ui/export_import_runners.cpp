@@ -1,6 +1,7 @@
 #include "kalvix/app/ui/export_import_runners.h"
 
 #include "kalvix/analysisui/ui/analysis_view.h"
+#include "kalvix/analysisui/ui/analysis_view_options.h"
 #include "kalvix/analysisui/ui/analysis_view_page_item.h"
 #include "kalvix/analysisui/ui/pages/analysis_view_page.h"
 #include "kalvix/app/command_requests.h"
@@ -8,10 +9,16 @@
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/kalvix_view.h"
 #include "kalvix/app/ui/main_frame.h"
+#include "kalvix/graph/ui/views/graph_view.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/ui/export/results_export_dlg.h"
 #include "kalvix/reports/ui/import/data_import_dlg.h"
+#include "kalvix/spc/simple_trend_analysis.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
 
 namespace export_import_runners {
 
@@ -23,27 +30,45 @@ CAnalysisView* MainAnalysisPane()
     return view ? view->GetAnalysisView() : nullptr;
 }
 
-}  // namespace export_import_runners
-
-int RunResultsExport(SResultsExportRequest& request, QWidget* mainWindow)
+// The window drawn into an image on the clipboard; nothing for a window that
+// is missing or has no size.
+void CopyWindowPicture(QWidget* window)
 {
-    CKalvixApp* app = CKalvixApp::GetApp();
-    if (!app || !request.run)
-        return IDCANCEL;
-    CKalvixDoc* document = app->GetDocument();
-    SResultsExportContext context;
-    context.run = request.run;
-    context.predictor = document && document->IsCurrentPrediction() ? document->FindPredictor() : nullptr;
-    context.grids.currentResultsGrid = [](CString& title) -> CGXGrid* {
-        CAnalysisView* pane = export_import_runners::MainAnalysisPane();
+    if (!window || window->size().isEmpty())
+        return;
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setImage(window->grab().toImage());
+}
+
+int CurrentPageKind()
+{
+    const CAnalysisView* pane = MainAnalysisPane();
+    if (!pane)
+        return kResultsPageOther;
+    if (pane->IsF0DataPageSelected())
+        return kResultsPageF0Data;
+    if (pane->IsTemperatureDifferenceDataPageSelected())
+        return kResultsPageDifferenceData;
+    if (pane->IsVNVDataPageSelected())
+        return kResultsPageValueData;
+    if (pane->IsBakeChartPageSelected())
+        return kResultsPageBakeChart;
+    return kResultsPageOther;
+}
+
+SResultsGridSource PaneGrids()
+{
+    SResultsGridSource grids;
+    grids.currentResultsGrid = [](CString& title) -> CGXGrid* {
+        CAnalysisView* pane = MainAnalysisPane();
         const CAnalysisViewPage* page = pane ? pane->GetPage(-1) : nullptr;
         if (!page)
             return nullptr;
         title = page->GetTitle();
         return pane->GetCurrentGrid();
     };
-    context.grids.findResultsSetGrid = [](int kind, int category, int type, CString& title) -> CGXGrid* {
-        CAnalysisView* pane = export_import_runners::MainAnalysisPane();
+    grids.findResultsSetGrid = [](int kind, int category, int type, CString& title) -> CGXGrid* {
+        CAnalysisView* pane = MainAnalysisPane();
         const CAnalysisViewPage* page = pane ? pane->FindPageByResultsSet(kind, category, type, nullptr) : nullptr;
         const CAnalysisViewPageItem* item = page ? page->GetItem(0) : nullptr;
         if (!item)
@@ -51,9 +76,48 @@ int RunResultsExport(SResultsExportRequest& request, QWidget* mainWindow)
         title = page->GetTitle();
         return item->GetGrid();
     };
+    return grids;
+}
+
+}  // namespace export_import_runners
+
+int RunResultsExport(SResultsExportRequest& request, QWidget* mainWindow)
+{
+    using namespace export_import_runners;
+    CKalvixApp* app = CKalvixApp::GetApp();
+    if (!app)
+        return IDCANCEL;
+    if (!request.run) {
+        // No run but a trend analysis: the grid of the trend page shown goes
+        // to the clipboard as text.
+        if (!request.trend || !app->GetUnitsFormatter() || !app->GetGlobalOptions())
+            return IDCANCEL;
+        CAnalysisResultsExport exporter(mainWindow, app->GetUnitsFormatter(), 0, app->GetGlobalOptions(), PaneGrids());
+        request.wroteSomething = exporter.ExportTrendResults(request.trend) && exporter.Finish();
+        return IDOK;
+    }
+    CKalvixDoc* document = app->GetDocument();
+    SResultsExportContext context;
+    context.run = request.run;
+    context.predictor = document && document->IsCurrentPrediction() ? document->FindPredictor() : nullptr;
+    context.grids = PaneGrids();
+    context.currentPageKind = [] { return CurrentPageKind(); };
+    context.calculationIndex = [] {
+        const CAnalysisView* pane = MainAnalysisPane();
+        const CAnalysisViewOptions* options = pane ? pane->GetViewOptions() : nullptr;
+        return options ? options->m_nDataPageComboIndex : 0;
+    };
+    context.copyGraph = [] {
+        CKalvixApp* application = CKalvixApp::GetApp();
+        CMainFrame* frame = application ? application->GetMainFrame() : nullptr;
+        CopyWindowPicture(frame ? frame->GetGraphView() : nullptr);
+    };
     CResultsExportDlg dialog(context, app->GetGlobalOptions(), app->GetDebugOptions(), app->GetUnitsFormatter(),
                              mainWindow);
     const int result = static_cast<int>(dialog.DoModal());
+    // The analysis results as a picture: the pane as it is shown.
+    if (result == IDOK && dialog.m_bExportAsImage)
+        CopyWindowPicture(MainAnalysisPane());
     request.wroteSomething = dialog.m_bWroteSomething;
     return result;
 }

@@ -129,6 +129,7 @@ void CPredictor::DeletePredictionNodes()
 
 void CPredictor::DeletePredictedRuns()
 {
+    m_predictedCurve.reset();
     delete m_predictedRun;
     m_predictedRun = nullptr;
     delete m_boardMapRun;

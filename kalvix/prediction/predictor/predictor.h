@@ -184,6 +184,11 @@ public:
     CRecipe* GetRecipe(int index) const;
     int GetSelectedRecipe() const { return m_selectedRecipe; }
     CVekfile* GetPredictedRun() const { return m_predictedRun; }
+    // The predicted profile as a curve (its ideal trace, at index 2, is the
+    // predicted run's average-mass probe, else its first), made anew from
+    // the predicted run at each call and owned by the predictor; none
+    // without a predicted run.
+    CToleranceCurve* GetPredictedCurve();
     BOOL HasPredictedRun() const { return m_selectedRecipe != -1 && m_predictedRun; }
     CNodedProduct* GetProduct() const { return m_product; }
     void SetProduct(CNodedProduct* product);
@@ -474,6 +479,7 @@ protected:
     int m_moveInvalidTargetPeak = 1;
     int m_selectedRecipe = -1;
     CVekfile* m_predictedRun = nullptr;
+    std::unique_ptr<CToleranceCurve> m_predictedCurve;
     CVekfile* m_boardMapRun = nullptr;
     CVekfile* m_sourceRun = nullptr;
     CRecipe* m_baseRecipe = nullptr;

@@ -2,6 +2,7 @@
 // board) and its board map (one trace per display block), both simulated
 // through the characterised oven and shown in degrees Celsius.
 #include "kalvix/foundation/millimeters_size.h"
+#include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/process_file.h"
@@ -182,4 +183,23 @@ BOOL CPredictor::GetBoardTemperaturesAt(int sample, std::vector<std::vector<doub
         }
     }
     return TRUE;
+}
+
+CToleranceCurve* CPredictor::GetPredictedCurve()
+{
+    m_predictedCurve.reset();
+    if (!m_predictedRun)
+        return nullptr;
+    const int count = m_predictedRun->GetProbeCount(true);
+    const int index = m_averageProbe >= 0 && m_averageProbe < count ? m_averageProbe : 0;
+    const CProbeResult* profile = m_predictedRun->GetProbeResult(index);
+    if (!profile || profile->GetSampleCount() < 2)
+        return nullptr;
+    const CDegreesC none(0.0, 1);
+    auto curve = std::make_unique<CToleranceCurve>(profile, profile->GetSampleCount(), none, none, none, none,
+                                                   m_predictedRun->GetProcessFile());
+    if (!curve->GetBuildStatus())
+        return nullptr;
+    m_predictedCurve = std::move(curve);
+    return m_predictedCurve.get();
 }

@@ -9,6 +9,9 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/probes/zoom.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/oven_settings.h"
+#include "kalvix/prediction/predictor/predictor.h"
 
 #include <cstdio>
 
@@ -21,6 +24,9 @@ constexpr unsigned kTextBaseRun = 33846;
 constexpr unsigned kTextCurveBlock = 543;
 constexpr unsigned kTextPeriod = 33649;
 constexpr unsigned kTextTimePattern = 33129;
+constexpr unsigned kTextZoneSetting = 1066;
+constexpr unsigned kTextFirstSetting = 382;
+constexpr unsigned kTextSecondSetting = 381;
 
 std::string Printf(const char* format, const std::string& a, const std::string& b)
 {
@@ -141,6 +147,12 @@ std::string CProbeResultsExport::TimeLength(long long milliseconds) const
     return m_units->FormatTime(static_cast<std::int64_t>(milliseconds));
 }
 
+bool CProbeResultsExport::IsSingleZoneSetting() const
+{
+    const CRecipe* recipe = m_run ? m_run->GetRecipe() : nullptr;
+    return !recipe || recipe->GetOvenSettings().GetZoneCount() == 0 || recipe->GetOvenSettings().HasEqualTemperatures();
+}
+
 std::vector<int> CProbeResultsExport::WrittenProbeNumbers() const
 {
     std::vector<int> numbers(m_probes.size(), 0);
@@ -189,7 +201,7 @@ void CProbeResultsExport::WriteHeader()
     if (m_bDeclareDistance)
         AddLine(probe_results_export::KeyLine("#distance column", m_bDistanceColumn ? 1 : 0));
     if (m_nZoneSettings)
-        AddLine(probe_results_export::KeyLine("#zone setting column", 1));
+        AddLine(probe_results_export::KeyLine("#zone setting column", IsSingleZoneSetting() ? 1 : 2));
     AddLine(probe_results_export::KeyLine("#temperature unit", m_units->GetTemperatureUnit() == 1 ? "F" : "C"));
     for (std::size_t k = 0; k < numbers.size(); ++k) {
         const std::string unit = probe_results_export::ProbeUnitText(*m_probes[k], m_units->GetHumidityUnit());
@@ -276,6 +288,16 @@ void CProbeResultsExport::WriteColumnTitles()
         AddField("");
     if (m_bDistanceColumn && m_table)
         AddField(m_table->GetTitleText());
+    if (m_nZoneSettings) {
+        const std::string unit = m_units->GetTemperatureUnitText();
+        const std::string zone = LoadStringText(probe_results_export::kTextZoneSetting);
+        if (IsSingleZoneSetting()) {
+            AddTextField(zone + " (" + unit + ")");
+        } else {
+            AddTextField(zone + " - " + probe_results_export::Printf(LoadStringText(probe_results_export::kTextFirstSetting).c_str(), unit, ""));
+            AddTextField(zone + " - " + probe_results_export::Printf(LoadStringText(probe_results_export::kTextSecondSetting).c_str(), unit, ""));
+        }
+    }
     for (int c = 0; c < GetColumnCount(); ++c)
         AddTextField(GetColumnTitle(c));
     EndLine();
@@ -327,6 +349,8 @@ int CProbeResultsExport::Write(int header, int compact, int userZoom, int header
         CRecipe* recipe = m_run->GetRecipe();
         if (recipe && recipe->GetToleranceCurveCount() > 0)
             WriteCurveBlock(recipe->GetToleranceCurve(0));
+        if (const CVekfile* predicted = m_predictor ? m_predictor->GetPredictedCurve() : nullptr)
+            WriteCurveBlock(predicted);
         if (!m_settings.disableTitle)
             AddLine(LoadStringText(probe_results_export::kTextTitle));
         WriteColumnTitles();
@@ -357,6 +381,18 @@ int CProbeResultsExport::WriteRows(int compact, int userZoom)
             offsets[k] = offset.GetMilliseconds();
     }
 
+    // The zone-setting cells: the oven's zone windows, the set temperatures
+    // of the zone a row's time lies in (counted from the first zone inside
+    // the oven as the windows are passed).
+    std::vector<CZoom> zoneWindows;
+    const COven* oven = m_nZoneSettings ? m_run->GetOven() : nullptr;
+    const CRecipe* recipe = m_nZoneSettings ? m_run->GetRecipe() : nullptr;
+    const bool single = IsSingleZoneSetting();
+    if (m_nZoneSettings)
+        m_run->BuildZoneZooms(zoneWindows, false, 0);
+    int zoneCounter = oven ? oven->GetFirstInsideZoneIndex() : 0;
+    int lastWindow = 0;
+
     std::vector<std::string> cells;
     long long sample = 1;
     for (long long t = m_start.GetMilliseconds(); t <= m_end.GetMilliseconds(); t += step, sample += m_interval) {
@@ -369,6 +405,20 @@ int CProbeResultsExport::WriteRows(int compact, int userZoom)
             cells.push_back(std::to_string(sample));
         if (m_bDistanceColumn)
             cells.push_back(m_table->GetDistanceText(CMilliseconds(t)));
+        if (m_nZoneSettings) {
+            int window = -1;
+            CDegreesC first, second;
+            int timed = 0;
+            bool found = CVekfile::FindZoneAtTime(CMilliseconds(t), zoneWindows, window);
+            if (found && window != lastWindow) {
+                ++zoneCounter;
+                lastWindow = window;
+            }
+            found = found && recipe && recipe->GetOvenSettings().GetZoneSettings(zoneCounter, first, second, timed);
+            cells.push_back(found ? m_table->FormatValue(first.GetCelsius(), 0) : std::string());
+            if (!single)
+                cells.push_back(found ? m_table->FormatValue(second.GetCelsius(), 0) : std::string());
+        }
         bool rowHasData = false;
         for (std::size_t k = 0; k < m_probes.size(); ++k) {
             const CProbeResult* probe = m_probes[k];

@@ -70,6 +70,9 @@ private:
     // numbering of the run before them).
     std::vector<int> WrittenProbeNumbers() const;
     std::string TimeLength(long long milliseconds) const;
+    // One zone-setting cell per row: every zone's two heaters are set alike
+    // (or the recipe has no oven settings).
+    bool IsSingleZoneSetting() const;
 
     CUnitsFormatter* m_units;
     int m_interval = 1;

@@ -1,6 +1,12 @@
 // The probe data export and the '#'-header text format it writes.
 #include "kalvix/reports/export/probe_results_export.h"
 
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/oven_settings.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/prediction/predictor/predictor.h"
 #include "kalvix/reports/tests/export_fixture.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +147,100 @@ TEST(ProbeDataExport, ColumnsRowsAndLayouts)
     ASSERT_EQ(comsol.size(), 2u);
     EXPECT_EQ(comsol[0], " NumReading=1 ");
     EXPECT_EQ(comsol[1], " 2250.0 ");
+}
+
+// A run through an oven of an entry zone, two 2000 mm zones at 1 mm/ms and an
+// exit zone, the recipe's heaters set per zone.
+void PutThroughOven(CVekfile& run, const std::vector<std::pair<double, double>>& settings)
+{
+    auto* oven = new COven;
+    oven->CreateZones(4);
+    for (int z = 1; z <= 3; ++z)
+        oven->GetZone(z)->SetStartPosition(CMillimeters(2000.0 * (z - 1), kLengthMillimeters));
+    for (int z = 1; z <= 2; ++z)
+        oven->GetZone(z)->SetLength(CMillimeters(2000.0, kLengthMillimeters));
+    auto* recipe = new CRecipe;
+    recipe->GetLineSpeed().SetFirstSpeed(1.0);
+    COvenSettings heaters;
+    heaters.AddZone(CDegreesC(0.0, 1), CDegreesC(0.0, 1));
+    for (const auto& [first, second] : settings)
+        heaters.AddZone(CDegreesC(first, 1), CDegreesC(second, 1));
+    heaters.AddZone(CDegreesC(0.0, 1), CDegreesC(0.0, 1));
+    recipe->SetOvenSettings(heaters);
+    auto* file = new CProcessFile;
+    file->m_pOven = oven;
+    file->m_pProduct = new CProduct;
+    file->m_pRecipe = recipe;
+    run.SetProcessFile(file);
+}
+
+TEST(ProbeDataExport, ZoneSettingCellsAndThePredictedCurve)
+{
+    LoadEnglishTexts();
+    auto formatter = MakeFormatter(',', '.');
+    formatter->SetTimeUnit(0);
+    SProbeExportSettings settings;
+    settings.showTime = 1;
+    const std::string unit = formatter->GetTemperatureUnitText();
+
+    auto run = MakeRun(1, 5);
+    PutThroughOven(*run, {{150.0, 160.0}, {200.0, 210.0}});
+    CFakeClipboard clipboard;
+    {
+        CProbeResultsExport exporter(nullptr, formatter.get(), 1);
+        exporter.m_nZoneSettings = 1;
+        exporter.Init(run.get(), 1, nullptr, settings);
+        ASSERT_EQ(exporter.Write(0, 0, 0, 0), 1);
+    }
+    std::vector<std::string> lines = Lines(clipboard.text);
+    ASSERT_GE(lines.size(), 6u);
+    const std::vector<std::string> tail(lines.end() - 6, lines.end());
+    EXPECT_EQ(tail[0], "Time (ms),Zone setting - Upper (" + unit + "),Zone setting - Lower (" + unit + "),P1 (#1),");
+    EXPECT_EQ(tail[1], "0,150.0,160.0,21.0,") << "the first zone inside the oven";
+    EXPECT_EQ(tail[3], "2000,200.0,210.0,21.2,") << "the second zone's window starts at the boundary";
+    EXPECT_EQ(tail[4], "3000,200.0,210.0,21.3,");
+    EXPECT_EQ(tail[5], "4000,200.0,210.0,21.4,");
+
+    {
+        CProbeResultsExport header(nullptr, formatter.get(), 1);
+        header.m_nZoneSettings = 1;
+        header.Init(run.get(), 1, nullptr, settings);
+        ASSERT_EQ(header.Write(1, 0, 0, 0), 1);
+    }
+    lines = Lines(clipboard.text);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "#zone setting column = 2,"), lines.end());
+
+    // Equal heaters: one cell per row. The predicted profile comes before
+    // the title as a curve block.
+    auto equal = MakeRun(1, 3);
+    PutThroughOven(*equal, {{150.0, 150.0}, {200.0, 200.0}});
+    struct CPredictedRun : CPredictor
+    {
+        explicit CPredictedRun(CVekfile* run) { m_predictedRun = run; }
+    };
+    CPredictedRun predictor(MakeRun(1, 3, 1000, "C:\\Runs\\Predicted.vek").release());
+    {
+        CProbeResultsExport exporter(nullptr, formatter.get(), 1);
+        exporter.m_nZoneSettings = 1;
+        exporter.Init(equal.get(), 1, &predictor, settings);
+        ASSERT_EQ(exporter.Write(0, 0, 0, 0), 1);
+    }
+    lines = Lines(clipboard.text);
+    const std::vector<std::string> expected = {
+        "",
+        "Tolerance curve,",
+        "Period (milliseconds),",
+        "0,21.0,",
+        "1000,21.1,",
+        "2000,21.2,",
+        "",
+        "Probe data,",
+        "Time (ms),Zone setting (" + unit + "),P1 (#1),",
+        "0,150.0,21.0,",
+        "1000,150.0,21.1,",
+        "2000,200.0,21.2,",
+    };
+    EXPECT_EQ(lines, expected);
 }
 
 TEST(ProbeDataExport, CurveDataModesAndTheTimeFormatSwitch)

@@ -5,6 +5,7 @@
 #include "grid/range_cells.h"
 #include "grid/special_static_cell.h"
 #include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -53,6 +54,12 @@ CAnalysisResultsExportItem::~CAnalysisResultsExportItem()
 int CAnalysisResultsExportItem::Export()
 {
     return m_run ? ExportGrid(m_grid) : 0;
+}
+
+int CAnalysisResultsExportItem::GetSortOrder() const
+{
+    const CAnalysisDisplayOptions* options = m_analysis ? m_analysis->GetDisplayOptions() : nullptr;
+    return options ? options->GetSortBy() : 1;
 }
 
 void CAnalysisResultsExportItem::CleanCellText(std::string& text)
@@ -174,12 +181,12 @@ int CAnalysisResultsExportPeakDifference::Export()
 {
     if (!m_run || !m_grid)
         return 0;
-    for (ROWCOL r = 0; r <= m_grid->GetRowCount(); ++r) {
+    for (ROWCOL r = 0; r <= static_cast<ROWCOL>(m_grid->GetRowCount()); ++r) {
         if (m_grid->IsRowHidden(r))
             continue;
         if (r != 0)
             EndLine();
-        for (ROWCOL c = 0; c <= m_grid->GetColCount(); ++c) {
+        for (ROWCOL c = 0; c <= static_cast<ROWCOL>(m_grid->GetColCount()); ++c) {
             if (m_grid->IsColHidden(c))
                 continue;
             std::string text = m_grid->GetCellCStringValue(r, c).str();
@@ -257,4 +264,24 @@ int CAnalysisResultsExport::Export(CVekfile* run, int probeHeader)
         item.EndLine();
     }
     return result;
+}
+
+int CAnalysisResultsExport::ExportTrendResults(const CTrendAnalysis* trend)
+{
+    if (!trend || !m_units || !m_options || !m_source.currentResultsGrid || !GetSharedFile())
+        return 0;
+    CString title;
+    CGXGrid* grid = m_source.currentResultsGrid(title);
+    if (!grid)
+        return 0;
+    SetSeparator(m_units->GetListSeparator());
+    CAnalysisResultsExportMaximumMinimum item(nullptr, grid, 0, GetClipboardFormat() == kCsvFormat ? 1 : 0, true);
+    item.AttachSharedFile(GetSharedFile());
+    item.SetSeparator(GetSeparator());
+    item.SetOptions(m_options);
+    item.SetFormatter(m_units);
+    item.AddTextField(title.str());
+    item.EndLine();
+    item.EndLine();
+    return item.ExportGrid(grid);
 }

@@ -14,6 +14,7 @@
 
 class CAnalysis;
 class CGXGrid;
+class CTrendAnalysis;
 class CGlobalOptions;
 class CVekfile;
 
@@ -32,9 +33,18 @@ class CAnalysisResultsExportItem : public CClipboardTextExport
 {
 public:
     CAnalysisResultsExportItem(void* parent, CGXGrid* grid, int csv, bool externalBuffer);
+    // The form of the kinds below: the integer is the kind's own (only the
+    // maximum/minimum item keeps it).
+    CAnalysisResultsExportItem(void* parent, CGXGrid* grid, int /*kindValue*/, int csv, bool externalBuffer)
+        : CAnalysisResultsExportItem(parent, grid, csv, externalBuffer)
+    {
+    }
     ~CAnalysisResultsExportItem() override;
 
+    // Writes the item's grid as ExportGrid does; 0 without a run.
     virtual int Export();
+    // The sort setting of the analysis's display options; 1 without them.
+    virtual int GetSortOrder() const;
     // 1 when written, 0 without a formatter or options.
     int ExportGrid(CGXGrid* grid);
     void SetAnalysis(CAnalysis* analysis) { m_analysis = analysis; }
@@ -55,12 +65,56 @@ protected:
     CUnitsFormatter* m_units = nullptr;
 };
 
-// A plain dump of every visible cell.
+// The item kinds of the results pages. Each writes its grid as ExportGrid
+// does, except the peak difference item, a plain dump of every visible cell.
+class CAnalysisResultsExportAlarmsPage : public CAnalysisResultsExportItem
+{
+public:
+    using CAnalysisResultsExportItem::CAnalysisResultsExportItem;
+};
+
+class CAnalysisResultsExportMaximumMinimum : public CAnalysisResultsExportItem
+{
+public:
+    CAnalysisResultsExportMaximumMinimum(void* parent, CGXGrid* grid, int kindValue, int csv, bool externalBuffer)
+        : CAnalysisResultsExportItem(parent, grid, csv, externalBuffer), m_nKindValue(kindValue)
+    {
+    }
+    int GetKindValue() const { return m_nKindValue; }
+
+private:
+    int m_nKindValue;
+};
+
 class CAnalysisResultsExportPeakDifference : public CAnalysisResultsExportItem
 {
 public:
     using CAnalysisResultsExportItem::CAnalysisResultsExportItem;
     int Export() override;
+};
+
+class CAnalysisResultsExportReflowResultsSet : public CAnalysisResultsExportItem
+{
+public:
+    using CAnalysisResultsExportItem::CAnalysisResultsExportItem;
+};
+
+class CAnalysisResultsExportRiseFall : public CAnalysisResultsExportItem
+{
+public:
+    using CAnalysisResultsExportItem::CAnalysisResultsExportItem;
+};
+
+class CAnalysisResultsExportSlope : public CAnalysisResultsExportItem
+{
+public:
+    using CAnalysisResultsExportItem::CAnalysisResultsExportItem;
+};
+
+class CAnalysisResultsExportTimeAt : public CAnalysisResultsExportItem
+{
+public:
+    using CAnalysisResultsExportItem::CAnalysisResultsExportItem;
 };
 
 class CAnalysisResultsExport : public CClipboardTextExport
@@ -71,6 +125,9 @@ public:
 
     // Writes into the buffer; the caller calls Finish when it returns 1.
     int Export(CVekfile* run, int probeHeader);
+    // The grid of the trend page shown, after its title and an empty line;
+    // the caller calls Finish when it returns 1.
+    int ExportTrendResults(const CTrendAnalysis* trend);
 
     int m_bChosenResultsSets = 0;
 

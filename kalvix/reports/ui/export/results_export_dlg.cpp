@@ -1,13 +1,19 @@
 #include "kalvix/reports/ui/export/results_export_dlg.h"
 
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/analysisui/bake_chart_export.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/graph/ui/views/select_multiple_analyses_dlg.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/export/convection_coefficients_export.h"
+#include "kalvix/reports/export/data_export.h"
 #include "kalvix/reports/export/f0_data_export.h"
 #include "kalvix/reports/export/probe_results_export.h"
+#include "kalvix/reports/print_options.h"
 #include "kalvix/storage/path_functions.h"
 #include "platform/afx/exceptions.h"
 #include "platform/afx/system_path.h"
@@ -140,6 +146,7 @@ CResultsExportDlg::CResultsExportDlg(SResultsExportContext context, CGlobalOptio
     connect(m_toFile, &QCheckBox::toggled, this, [this] { UpdateFileControls(); });
     connect(m_runFolder, &QCheckBox::toggled, this, [this] { UpdateFileControls(); });
     connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
+    connect(chooseSets, &QPushButton::clicked, this, [this] { OnSelectAnalyses(); });
 }
 
 CResultsExportDlg::~CResultsExportDlg() = default;
@@ -300,15 +307,105 @@ void CResultsExportDlg::ExportRawMeasurements(bool csv, bool toFile, bool comsol
         exporter.Init(run, step, m_context.predictor, settings);
         if (comsol)
             exporter.m_bCurveAndTitleBlock = 0;
-        if (toFile) {
-            exporter.m_bFile = 1;
-            exporter.SetFileName(m_strExportPath.str());
-        }
+        SetOutputFile(exporter, toFile);
         m_bWroteSomething = exporter.Write(m_rawHeader->isChecked(), m_rawCompact->isChecked(),
                                            m_rawZoom->isChecked(), 0) != 0;
     }
     m_formatter->SetTimeUnit(savedTimeFormat);
     m_formatter->SetTemperatureUnit(savedUnit);
+}
+
+void CResultsExportDlg::SetOutputFile(CClipboardTextExport& exporter, bool toFile) const
+{
+    if (!toFile)
+        return;
+    exporter.m_bFile = 1;
+    exporter.SetFileName(m_strExportPath.str());
+}
+
+bool CResultsExportDlg::ExportDataPage(bool csv, bool toFile)
+{
+    CVekfile* run = m_context.run;
+    const int page = m_context.currentPageKind ? m_context.currentPageKind() : kResultsPageOther;
+    const int calculation = m_context.calculationIndex ? m_context.calculationIndex() : 0;
+    if (!run || page == kResultsPageOther)
+        return false;
+    const bool usLocale = m_options->GetUseUSLocaleForExport() != 0;
+    switch (page) {
+    case kResultsPageF0Data: {
+        CF0DataExport exporter(this, m_formatter, csv ? 1 : 0);
+        exporter.m_nLethalityIndex = calculation;
+        exporter.m_settings.showPuForFo = m_options->GetShowPuForFo() != 0;
+        exporter.m_settings.useUSLocale = usLocale;
+        exporter.SetRun(run);
+        SetOutputFile(exporter, toFile);
+        exporter.m_bProbeHeader = m_probeHeader->isChecked();
+        m_bWroteSomething = exporter.Export() != 0;
+        return true;
+    }
+    case kResultsPageDifferenceData:
+    case kResultsPageValueData: {
+        CDataExport exporter(this, m_formatter, csv ? 1 : 0);
+        exporter.m_nMode = page == kResultsPageValueData ? 1 : 0;
+        if (page == kResultsPageValueData)
+            exporter.m_nResultIndex = calculation;
+        exporter.m_settings.useUSLocale = usLocale;
+        exporter.SetRun(run);
+        SetOutputFile(exporter, toFile);
+        exporter.m_bProbeHeader = m_probeHeader->isChecked();
+        m_bWroteSomething = exporter.Export() != 0;
+        return true;
+    }
+    case kResultsPageBakeChart: {
+        CBakeChartExport exporter(this, m_formatter, csv ? 1 : 0);
+        exporter.SetRun(run);
+        SetOutputFile(exporter, toFile);
+        exporter.m_bProbeHeader = m_probeHeader->isChecked();
+        exporter.m_bUseUSLocale = usLocale;
+        m_bWroteSomething = exporter.Export(0) != 0;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void CResultsExportDlg::OnSelectAnalyses()
+{
+    CVekfile* run = m_context.run;
+    if (!m_options || !run)
+        return;
+    // The sets offered and their keys; the bake chart and the temperature
+    // difference sets have data pages of their own.
+    struct SKey
+    {
+        int kind, category, type;
+    };
+    std::vector<SKey> keys;
+    std::vector<CSelectMultipleAnalysesDlg::SEntry> entries;
+    std::vector<CResultsSetOption>& choices = m_options->GetResultsExportOptions();
+    for (int s = 0; s < run->GetResultsSetCount(); ++s) {
+        const CResultsSet* set = run->GetResultsSet(s);
+        if (!set)
+            continue;
+        int type = 99;
+        if (set->GetKind() == 0 && set->GetAnalysis(0)) {
+            type = set->GetAnalysis(0)->GetType();
+            if (type == 11 || type == 24 || type == 25)
+                continue;
+        }
+        CString title = set->GetName();
+        if (title.IsEmpty() && set->GetNameId() != 0)
+            title = CString(LoadStringText(static_cast<unsigned>(set->GetNameId())).c_str());
+        keys.push_back({set->GetKind(), set->GetCategory(), type});
+        entries.push_back({title, IsResultsSetOptionOn(&choices, set->GetKind(), set->GetCategory(), type) != 0});
+    }
+    CSelectMultipleAnalysesDlg dialog(std::move(entries), this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    for (std::size_t i = 0; i < keys.size() && i < dialog.GetEntries().size(); ++i)
+        SetResultsSetOptionOn(&choices, keys[i].kind, keys[i].category, keys[i].type,
+                              dialog.GetEntries()[i].ticked ? 1 : 0);
 }
 
 void CResultsExportDlg::OnOK()
@@ -326,25 +423,10 @@ void CResultsExportDlg::OnOK()
         if (m_analysis->isChecked()) {
             if (m_asImage->isChecked()) {
                 m_bExportAsImage = 1;
-            } else if (!m_chosenSets->isChecked() && m_context.currentPageKind && m_context.currentPageKind() == 1 &&
-                       m_context.run) {
-                CF0DataExport exporter(this, m_formatter, csv ? 1 : 0);
-                exporter.m_nLethalityIndex = m_context.lethalityIndex ? m_context.lethalityIndex() : 0;
-                exporter.m_settings.showPuForFo = m_options->GetShowPuForFo() != 0;
-                exporter.m_settings.useUSLocale = m_options->GetUseUSLocaleForExport() != 0;
-                exporter.SetRun(m_context.run);
-                if (toFile) {
-                    exporter.m_bFile = 1;
-                    exporter.SetFileName(m_strExportPath.str());
-                }
-                exporter.m_bProbeHeader = m_probeHeader->isChecked();
-                m_bWroteSomething = exporter.Export() != 0;
-            } else {
+            } else if (m_chosenSets->isChecked() || !ExportDataPage(csv, toFile)) {
+                // The result grids: the page shown or every chosen set.
                 CAnalysisResultsExport exporter(this, m_formatter, csv ? 1 : 0, m_options, m_context.grids);
-                if (toFile) {
-                    exporter.m_bFile = 1;
-                    exporter.SetFileName(m_strExportPath.str());
-                }
+                SetOutputFile(exporter, toFile);
                 exporter.m_bChosenResultsSets = m_chosenSets->isChecked();
                 if (exporter.Export(m_context.run, m_probeHeader->isChecked()))
                     m_bWroteSomething = exporter.Finish();
@@ -355,10 +437,7 @@ void CResultsExportDlg::OnOK()
         } else if (m_convection->isChecked()) {
             if (m_context.predictor) {
                 CConvectionCoefficientsTextExport exporter(this, m_formatter, csv ? 1 : 0);
-                if (toFile) {
-                    exporter.m_bFile = 1;
-                    exporter.SetFileName(m_strExportPath.str());
-                }
+                SetOutputFile(exporter, toFile);
                 exporter.Export(m_context.predictor);
             }
         } else {

@@ -20,16 +20,26 @@ class QLineEdit;
 class QRadioButton;
 class QSpinBox;
 
+// The pages of the analysis pane whose data the dialog exports its own way.
+enum EResultsExportPage {
+    kResultsPageOther = 0,
+    kResultsPageF0Data = 1,
+    kResultsPageDifferenceData = 2,
+    kResultsPageValueData = 3,
+    kResultsPageBakeChart = 4,
+};
+
 // What the dialog needs of the document and the main view.
 struct SResultsExportContext
 {
     CVekfile* run = nullptr;
     CPredictor* predictor = nullptr;     // the document's predictor when it is the current entry
     SResultsGridSource grids;            // the analysis pane's grids
-    // The page shown in the analysis pane: 1 the F0 data page, 0 any other.
+    // The page shown in the analysis pane (EResultsExportPage).
     std::function<int()> currentPageKind;
-    // The lethality set the F0 data page shows.
-    std::function<int()> lethalityIndex;
+    // The calculation the data pages show (the lethality set of the F0 data
+    // page, the cure schedule of the value page).
+    std::function<int()> calculationIndex;
     // Copies the main graph to the clipboard as a picture (nothing without one).
     std::function<void()> copyGraph;
 };
@@ -67,7 +77,16 @@ private:
     bool BuildExportPath();
     void StoreSettings();
     void ExportRawMeasurements(bool csv, bool toFile, bool comsol);
+    // The export of the data page shown; false when the page has none.
+    bool ExportDataPage(bool csv, bool toFile);
+    void SetOutputFile(CClipboardTextExport& exporter, bool toFile) const;
     void OnBrowse();
+
+public:
+    // Ticks the run's results sets that "every chosen results set" exports.
+    void OnSelectAnalyses();
+
+private:
 
     SResultsExportContext m_context;
     CGlobalOptions* m_options;

@@ -5,6 +5,15 @@
 #include "kalvix/reports/ui/import/data_import_dlg.h"
 
 #include "grid/grid.h"
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/graph/ui/views/select_multiple_analyses_dlg.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/oven_recipe.h"
+#include "kalvix/reports/print_options.h"
+#include "kalvix/spc/trend_analysis.h"
+#include "platform/ui/modal_loop.h"
 #include "grid/probe_button.h"
 #include "grid/range_cells.h"
 #include "kalvix/foundation/string_table.h"
@@ -17,6 +26,7 @@
 #include "platform/ui/tests/test_app.h"
 
 #include <QCheckBox>
+#include <QListWidget>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
@@ -144,6 +154,170 @@ TEST_F(AnalysisResultsExportTest, ResultsExportDialogDefaults)
     ASSERT_TRUE(remembered.OnInitDialog());
     EXPECT_TRUE(remembered.GetDlgItemAs<QRadioButton>(CResultsExportDlg::IDC_RAW)->isChecked())
         << "no prediction: raw measurements instead of the convection coefficients";
+}
+
+// A run with a recipe and two results sets: maximum/minimum and a bake chart.
+std::unique_ptr<CVekfile> RunWithSets()
+{
+    auto run = std::make_unique<CVekfile>(0);
+    auto* process = new CProcessFile;
+    process->SetRecipe(new COvenRecipe, 0);
+    run->SetProcessFile(process);
+    CMaximumMinimumAnalysis maximum;
+    CResultsSet first;
+    first.SetName("Maximum and minimum");
+    first.AddAnalysis(&maximum);
+    run->AddResultsSet(first);
+    CBakeChartAnalysis bake;
+    CResultsSet second;
+    second.SetName("Bake chart");
+    second.AddAnalysis(&bake);
+    run->AddResultsSet(second);
+    return run;
+}
+
+TEST_F(AnalysisResultsExportTest, ResultsExportDialogRoutesByPageAndChosenSets)
+{
+    CScopedStringTable more({{33972, "Schedule %d"}, {33649, "Period (%1)"}, {24149, "Difference (%s)"}});
+    CGlobalOptions options;
+    CGlobalDebugOptions debug;
+    CUnitsFormatter formatter;
+    options.SetDataExportRememberSettings(0);
+    std::unique_ptr<CVekfile> run = RunWithSets();
+    grid->SetValueRange(CGXRange(1, 1), "41.5");
+
+    int page = kResultsPageValueData;
+    int graphCopies = 0;
+    SResultsExportContext context;
+    context.run = run.get();
+    context.currentPageKind = [&page] { return page; };
+    context.calculationIndex = [] { return 1; };
+    context.copyGraph = [&graphCopies] { ++graphCopies; };
+    context.grids.currentResultsGrid = [this](CString& title) {
+        title = "Current";
+        return grid.get();
+    };
+    CString askedTitle;
+    context.grids.findResultsSetGrid = [this, &askedTitle](int, int, int type, CString& title) -> CGXGrid* {
+        askedTitle = title = type == CMaximumMinimumAnalysis::kType ? "Maximum" : "Other";
+        return grid.get();
+    };
+    auto exportWith = [&](auto choose) {
+        CTextClipboard clipboard;
+        CResultsExportDlg dialog(context, &options, &debug, &formatter);
+        EXPECT_TRUE(dialog.OnInitDialog());
+        dialog.GetDlgItemAs<QRadioButton>(CResultsExportDlg::IDC_ANALYSIS_RESULTS)->setChecked(true);
+        dialog.GetDlgItemAs<QRadioButton>(CResultsExportDlg::IDC_TEXT)->setChecked(true);
+        choose(dialog);
+        dialog.OnOK();
+        EXPECT_EQ(dialog.GetEndCode(), IDOK);
+        return clipboard.text;
+    };
+    auto nothing = [](CResultsExportDlg&) {};
+
+    EXPECT_EQ(exportWith(nothing).rfind("Schedule 2", 0), 0u) << "the value page: its data, the chosen schedule";
+    page = kResultsPageDifferenceData;
+    EXPECT_NE(exportWith(nothing).find("Difference ("), std::string::npos) << "the temperature difference page";
+    page = kResultsPageOther;
+    EXPECT_EQ(exportWith(nothing).rfind("Current", 0), 0u) << "any other page: its result grid";
+
+    // The chooser offers the maximum/minimum set only; the tick is stored
+    // and every chosen set is exported.
+    int offered = -1;
+    kalvix::ui::CScopedModalLoopHandler loop([&offered](QDialog& shown) {
+        auto& chooser = dynamic_cast<CSelectMultipleAnalysesDlg&>(shown);
+        chooser.OnInitDialog();
+        offered = chooser.GetList()->count();
+        EXPECT_EQ(chooser.GetList()->item(0)->text().toStdString(), "Maximum and minimum");
+        chooser.GetList()->item(0)->setCheckState(Qt::Checked);
+        chooser.OnOK();
+        return IDOK;
+    });
+    const int maximum = CMaximumMinimumAnalysis::kType;
+    SetResultsSetOptionOn(&options.GetResultsExportOptions(), 0, 0, maximum, 0);
+    const std::string chosen = exportWith([](CResultsExportDlg& dialog) {
+        dialog.GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_CHOSEN_SETS)->setChecked(true);
+        dialog.OnSelectAnalyses();
+    });
+    EXPECT_EQ(offered, 1) << "a bake chart set is never offered";
+    EXPECT_TRUE(IsResultsSetOptionOn(&options.GetResultsExportOptions(), 0, 0, maximum));
+    EXPECT_EQ(chosen.rfind("Maximum", 0), 0u) << chosen;
+    EXPECT_EQ(askedTitle, "Maximum");
+
+    // The graph goes to the clipboard as a picture; the text is untouched.
+    const std::string graph = exportWith([](CResultsExportDlg& dialog) {
+        dialog.GetDlgItemAs<QRadioButton>(CResultsExportDlg::IDC_GRAPH)->setChecked(true);
+    });
+    EXPECT_EQ(graphCopies, 1);
+    EXPECT_TRUE(graph.empty());
+}
+
+TEST_F(AnalysisResultsExportTest, RawMeasurementsAtHalfSecondsUseMinutesAndSecondsForTheExportOnly)
+{
+    CGlobalOptions options;
+    CGlobalDebugOptions debug;
+    CUnitsFormatter formatter;
+    formatter.SetTimeUnit(3);
+    options.SetDataExportRememberSettings(0);
+    CVekfile run(0);
+    auto* probe = new CProbeResult(1);
+    const std::vector<double> values{20.0, 20.5, 21.0};
+    probe->SetData(values.data(), 3, CMilliseconds(500), 0);
+    run.AddProbeResult(probe);
+    SResultsExportContext context;
+    context.run = &run;
+    CTextClipboard clipboard;
+    CResultsExportDlg dialog(context, &options, &debug, &formatter);
+    ASSERT_TRUE(dialog.OnInitDialog());
+    dialog.GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_RAW_HEADER)->setChecked(true);
+    dialog.OnOK();
+    EXPECT_NE(clipboard.text.find("#interval = 00:00.50"), std::string::npos) << clipboard.text;
+    EXPECT_EQ(formatter.GetTimeUnit(), 3) << "the user's time format is back";
+}
+
+TEST_F(AnalysisResultsExportTest, TrendResultsAndTheItemKinds)
+{
+    CGlobalOptions options;
+    CUnitsFormatter formatter;
+    grid->SetValueRange(CGXRange(1, 1), "Cpk");
+    grid->SetValueRange(CGXRange(1, 2), "1.33");
+    SResultsGridSource source;
+    source.currentResultsGrid = [this](CString& title) {
+        title = "Trend: peak";
+        return grid.get();
+    };
+    CTextClipboard clipboard;
+    CAnalysisResultsExport exporter(nullptr, &formatter, 0, &options, source);
+    EXPECT_EQ(exporter.ExportTrendResults(nullptr), 0) << "no trend analysis";
+    CTrendAnalysis trend;
+    ASSERT_EQ(exporter.ExportTrendResults(&trend), 1);
+    ASSERT_TRUE(exporter.Finish());
+    const char s = formatter.GetListSeparator();
+    EXPECT_EQ(clipboard.text, std::string("Trend: peak") + s + "\r\n\r\n\r\n" + " " + s + "Cpk" + s + "1.33" + s +
+                                  "\r\n");
+
+    // Every kind but the peak difference writes its grid as ExportGrid does;
+    // without a run none writes anything.
+    CVekfile run;
+    const std::vector<std::unique_ptr<CAnalysisResultsExportItem>> items = [this] {
+        std::vector<std::unique_ptr<CAnalysisResultsExportItem>> list;
+        list.push_back(std::make_unique<CAnalysisResultsExportAlarmsPage>(nullptr, grid.get(), 0, 0, false));
+        list.push_back(std::make_unique<CAnalysisResultsExportMaximumMinimum>(nullptr, grid.get(), 7, 0, false));
+        list.push_back(std::make_unique<CAnalysisResultsExportReflowResultsSet>(nullptr, grid.get(), 0, 0, false));
+        list.push_back(std::make_unique<CAnalysisResultsExportRiseFall>(nullptr, grid.get(), 0, 0, false));
+        list.push_back(std::make_unique<CAnalysisResultsExportSlope>(nullptr, grid.get(), 0, 0, false));
+        list.push_back(std::make_unique<CAnalysisResultsExportTimeAt>(nullptr, grid.get(), 0, 0, false));
+        return list;
+    }();
+    for (const auto& item : items) {
+        item->SetOptions(&options);
+        item->SetFormatter(&formatter);
+        EXPECT_EQ(item->Export(), 0);
+        item->SetRun(&run);
+        EXPECT_EQ(item->Export(), 1);
+        EXPECT_EQ(item->GetSortOrder(), 1) << "no analysis: sorted by the default";
+    }
+    EXPECT_EQ(dynamic_cast<CAnalysisResultsExportMaximumMinimum&>(*items[1]).GetKindValue(), 7);
 }
 
 TEST_F(AnalysisResultsExportTest, DataImportDialogTextFirstThenInfrared)

@@ -1,0 +1,165 @@
+#include "kalvix/analysisui/bake_chart_export.h"
+
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/results/bake_chart_analysis_results.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/time_measurement_pair.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/curves/cure_window.h"
+#include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/reports/export/data_export.h"
+#include "kalvix/reports/export/probe_results_export.h"
+
+#include <cstdio>
+
+namespace bake_chart_export {
+
+constexpr int kBakeChartType = 11;
+constexpr unsigned kTextIsoCureTemperature = 2596;
+
+const CAnalysis* FindBakeChart(const CVekfile* run)
+{
+    for (int s = 0; run && s < run->GetResultsSetCount(); ++s)
+        if (const CAnalysis* analysis = run->GetResultsSet(s)->FindAnalysis(kBakeChartType, 0))
+            return analysis;
+    return nullptr;
+}
+
+}  // namespace bake_chart_export
+
+CBakeChartExport::CBakeChartExport(void* parent, CUnitsFormatter* formatter, int csv)
+    : CClipboardTextExport(parent, formatter, csv), m_units(formatter)
+{
+}
+
+void CBakeChartExport::SetRun(CVekfile* run)
+{
+    m_run = run;
+    if (m_units)
+        SetSeparator(m_units->GetListSeparator());
+}
+
+CBakeChartAnalysisResults* CBakeChartExport::GetBakeChartResults(const CVekfile* run)
+{
+    const CAnalysis* analysis = bake_chart_export::FindBakeChart(run);
+    return analysis ? dynamic_cast<CBakeChartAnalysisResults*>(analysis->GetResults()) : nullptr;
+}
+
+void CBakeChartExport::AddTimeField(const CMilliseconds& time, const std::string& invalid)
+{
+    AddField(time.GetMilliseconds() > 0 ? m_units->FormatTime(time) : invalid);
+}
+
+int CBakeChartExport::Export(int definition)
+{
+    if (!m_run || !m_units || !m_run->GetRecipe())
+        return 0;
+    return definition ? ExportCureWindows() : ExportResults();
+}
+
+int CBakeChartExport::ExportCureWindows()
+{
+    const auto* parameters = dynamic_cast<const CBakeChartAnalysisParameters*>(
+        m_run->GetRecipe()->FindAnalysisParameters(bake_chart_export::kBakeChartType, 0));
+    if (!parameters)
+        return 0;
+    if (parameters->GetCureWindowCount() > 0) {
+        AddField("#list separator = " + std::to_string(static_cast<unsigned char>(GetSeparator())));
+        EndLine();
+        AddField("#decimal separator = " + std::to_string(static_cast<unsigned char>(m_units->GetDecimalSeparator())));
+        EndLine();
+        AddField("#time format = " + m_units->GetTimeUnitText());
+        EndLine();
+        AddField(std::string("#temperature unit = ") + (m_units->GetTemperatureUnit() == 1 ? "F" : "C"));
+        EndLine();
+    }
+    for (int w = 0; w < parameters->GetCureWindowCount(); ++w) {
+        if (w > 0) {
+            AddField("#window");
+            EndLine();
+        }
+        const CCureWindow* window = parameters->GetCureWindow(w);
+        for (int p = 0; window && p < window->GetPointCount(); ++p) {
+            const CTimeMeasurementPair point = window->GetPoint(p);
+            AddField(m_units->FormatTime(point.GetTime()));
+            AddField(m_units->FormatTemperature(point.GetValue()));
+            EndLine();
+        }
+    }
+    return Finish() ? 1 : 0;
+}
+
+int CBakeChartExport::ExportResults()
+{
+    using namespace bake_chart_export;
+    if (!FindBakeChart(m_run))
+        return Finish() ? 1 : 0;
+    auto holds = [](const CBakeChartAnalysisResults* results) {
+        return results && results->GetLevelCount() > 0 && results->GetRowCount() > 0;
+    };
+    const CBakeChartAnalysisResults* levels = GetBakeChartResults(m_run);
+    for (int o = 0; !holds(levels) && o < m_run->GetOverlayCount(); ++o)
+        if (m_run->IsOverlayVisible(o))
+            if (const CBakeChartAnalysisResults* overlay = GetBakeChartResults(m_run->GetOverlay(o)); holds(overlay))
+                levels = overlay;
+    if (!holds(levels))
+        return 0;
+
+    if (m_bProbeHeader && GetSharedFile()) {
+        CProbeResultsExport header(nullptr, m_units, 0, true);
+        SProbeExportSettings settings;
+        settings.useUSLocale = m_bUseUSLocale;
+        header.Init(m_run, 1, nullptr, settings);
+        header.m_nZoneSettings = 0;
+        header.m_bDeclareTime = 0;
+        header.m_bDeclareDistance = 0;
+        header.AttachSharedFile(GetSharedFile());
+        header.SetSeparator(GetSeparator());
+        header.Write(1, 0, 0, 1);
+    }
+
+    // The probe columns: every enabled probe with a result, run by run.
+    struct SColumn
+    {
+        const CBakeChartResult* result;
+        std::string title;
+    };
+    std::vector<SColumn> columns;
+    if (GetBakeChartResults(m_run)) {
+        int lastRun = -2;
+        const CBakeChartAnalysisResults* results = nullptr;
+        for (int g = 0; g < m_run->GetProbeCount(false, true); ++g) {
+            int probeIndex = 0, runIndex = -1;
+            if (!m_run->LocateProbe(probeIndex, runIndex, g, true))
+                continue;
+            const CVekfile* run = runIndex < 0 ? m_run : m_run->GetOverlay(runIndex);
+            if (runIndex != lastRun) {
+                results = GetBakeChartResults(run);
+                lastRun = runIndex;
+            }
+            const CBakeChartResult* result = results ? results->GetResult(probeIndex, 0) : nullptr;
+            const CProbeResult* probe = run ? run->GetProbeResult(probeIndex) : nullptr;
+            if (result && probe && probe->IsEnabled())
+                columns.push_back({result, FormatDataExportProbeLabel(m_run->IsMultiLoggerRun(), run, runIndex, probe)});
+        }
+    }
+    const std::string invalid = m_units->GetInvalidValueText();
+    char title[512];
+    std::snprintf(title, sizeof title, LoadStringText(kTextIsoCureTemperature).c_str(),
+                  ("(" + m_units->GetQuantityUnitText(0) + ")").c_str());
+    AddTextField(title);
+    for (const SColumn& column : columns)
+        AddTextField(column.title);
+    EndLine();
+    for (int level = 0; level < levels->GetLevelCount(); ++level) {
+        AddField(m_units->FormatDegreesC(levels->GetLevelTemperature(level)));
+        for (const SColumn& column : columns)
+            AddTimeField(column.result->GetTime(level), invalid);
+        EndLine();
+    }
+    return Finish() ? 1 : 0;
+}

@@ -1,0 +1,40 @@
+#include "kalvix/graph/ui/views/select_multiple_analyses_dlg.h"
+
+#include "platform/ui/qt_convert.h"
+
+#include <QDialogButtonBox>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+CSelectMultipleAnalysesDlg::CSelectMultipleAnalysesDlg(std::vector<SEntry> entries, QWidget* parent)
+    : CDialog(kTemplateId, parent), m_entries(std::move(entries)), m_list(new QListWidget)
+{
+    auto* layout = new QVBoxLayout(this);
+    AddControl(m_list, kList);
+    layout->addWidget(m_list);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
+    connect(buttons, &QDialogButtonBox::rejected, this, [this] { OnCancel(); });
+    layout->addWidget(buttons);
+}
+
+CSelectMultipleAnalysesDlg::~CSelectMultipleAnalysesDlg() = default;
+
+BOOL CSelectMultipleAnalysesDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    m_list->clear();
+    for (const SEntry& entry : m_entries) {
+        auto* item = new QListWidgetItem(kalvix::ui::ToQString(entry.title), m_list);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(entry.ticked ? Qt::Checked : Qt::Unchecked);
+    }
+    return TRUE;
+}
+
+void CSelectMultipleAnalysesDlg::OnOK()
+{
+    for (int i = 0; i < m_list->count() && i < static_cast<int>(m_entries.size()); ++i)
+        m_entries[static_cast<std::size_t>(i)].ticked = m_list->item(i)->checkState() == Qt::Checked;
+    CDialog::OnOK();
+}

@@ -1,0 +1,148 @@
+// The data tables of the value and temperature difference pages as text.
+#include "kalvix/reports/export/data_export.h"
+
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/results/temperature_difference_analysis_results.h"
+#include "kalvix/analysis/results/vantrel_value_analysis_results.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/model/parameters/temperature_difference_analysis_parameters.h"
+#include "kalvix/model/probes/zoom.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/recipes/oven_recipe.h"
+#include "kalvix/reports/tests/export_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace data_export_test {
+
+using namespace export_fixture;
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
+}
+
+void GiveRecipe(CVekfile& run)
+{
+    auto* process = new CProcessFile;
+    process->SetRecipe(new COvenRecipe, 0);
+    process->SetProduct(new CProduct);
+    run.SetProcessFile(process);
+}
+
+// A value analysis whose cure trace of probe 0, schedule 0, holds the values.
+void AddValueResults(CVekfile& run, const std::vector<double>& cure, long long interval)
+{
+    CVantrelValueAnalysis analysis;
+    CResultsSet set;
+    set.AddAnalysis(&analysis);
+    run.AddResultsSet(set);
+    CAnalysis* stored = run.GetResultsSet(run.GetResultsSetCount() - 1)->GetAnalysis(0);
+    if (!stored->GetResults())
+        stored->CreateResults();
+    auto* results = dynamic_cast<CVantrelValueAnalysisResults*>(stored->GetResults());
+    ASSERT_NE(results, nullptr);
+    results->ResizeTables(run.GetProbeCount(true), 1, 1);
+    results->GetValueTrace(0, 0)->SetData(cure.data(), static_cast<int>(cure.size()), CMilliseconds(interval), 0);
+}
+
+TEST(DataExport, ValuesBesideTheReadingsOverTheUserZoom)
+{
+    LoadEnglishTexts();
+    auto formatter = MakeFormatter(',', '.');
+    formatter->SetTimeUnit(0);
+    CFakeClipboard clipboard;
+
+    auto run = MakeRun(2, 4, 1000);
+    // Probe 2 stops reading after its second sample.
+    run->GetProbeResult(1)->SetData(std::vector<double>{22.0, 22.5}.data(), 2, CMilliseconds(1000), 0);
+    GiveRecipe(*run);
+    AddValueResults(*run, {0.0, 12.4, 12000.0, 99.6}, 1000);
+
+    const std::string unit = formatter->GetTemperatureUnitText();
+    CDataExport exporter(nullptr, formatter.get(), 1);
+    exporter.m_nMode = 1;
+    exporter.SetRun(run.get());
+    ASSERT_EQ(exporter.Export(), 1) << "without a user zoom: the header lines only";
+    EXPECT_EQ(Lines(clipboard.text), (std::vector<std::string>{"Schedule 1,", ",#1 P1,,#2 P2,,",
+                                                               "Period (ms),Temperature (" + unit + "),Value,Temperature (" + unit + "),Value,", ""}));
+
+    run->SetUserZoom(CZoom(CMilliseconds(0), CMilliseconds(3000), 0.0, 300.0));
+    CDataExport zoomed(nullptr, formatter.get(), 1);
+    zoomed.m_nMode = 1;
+    zoomed.SetRun(run.get());
+    ASSERT_EQ(zoomed.Export(), 1);
+    const std::vector<std::string> lines = Lines(clipboard.text);
+    ASSERT_EQ(lines.size(), 8u);
+    const std::string invalid = formatter->GetInvalidValueText();
+    EXPECT_EQ(lines[4], "0,21.0,0,22.0," + invalid + ",") << "a probe without value results shows the invalid text";
+    EXPECT_EQ(lines[5], "1000,21.1,12,22.5," + invalid + ",");
+    EXPECT_EQ(lines[6], "2000,21.2," + invalid + ",,,") << "12000 is no whole value; no sample: two empty cells";
+    EXPECT_EQ(lines[7], "3000,21.3,100,,,");
+}
+
+TEST(DataExport, TheDifferenceTraceOfTheOverlayThatHoldsIt)
+{
+    LoadEnglishTexts();
+    auto formatter = MakeFormatter(';', ',');
+    formatter->SetTimeUnit(0);
+    CFakeClipboard clipboard;
+
+    auto run = MakeRun(2, 4, 1000);
+    GiveRecipe(*run);
+    auto* parameters = new CTemperatureDifferenceAnalysisParameters;
+    parameters->SetRunA(0);
+    parameters->SetProbeA(1);
+    parameters->SetRunB(-1);
+    parameters->SetProbeB(0);
+    run->GetRecipe()->AddAnalysisParameters(parameters);
+    run->AddOverlay(MakeRun(2, 3, 2000, "C:\\Runs\\Second.vek").release());
+
+    CDataExport nothing(nullptr, formatter.get(), 0);
+    nothing.SetRun(run.get());
+    nothing.Export();
+    EXPECT_EQ(Lines(clipboard.text), (std::vector<std::string>{";#2 - #1;", "Period (ms);Difference (" + formatter->GetTemperatureUnitText() + ");"}))
+        << "no run holds a difference trace: the header lines only";
+
+    CVekfile* overlay = run->GetOverlay(0);
+    CTemperatureDifferenceAnalysis analysis;
+    CResultsSet set;
+    set.AddAnalysis(&analysis);
+    overlay->AddResultsSet(set);
+    CAnalysis* stored = overlay->GetResultsSet(0)->GetAnalysis(0);
+    if (!stored->GetResults())
+        stored->CreateResults();
+    auto* results = dynamic_cast<CTemperatureDifferenceAnalysisResults*>(stored->GetResults());
+    ASSERT_NE(results, nullptr);
+    results->ResetResults(1, 1);
+    const std::vector<double> differences{1.26, -0.5, 2.0};
+    results->GetDifferenceTrace()->SetData(differences.data(), 3, CMilliseconds(2000), 0);
+
+    CDataExport exporter(nullptr, formatter.get(), 0);
+    exporter.SetRun(run.get());
+    ASSERT_EQ(exporter.Export(), 1);
+    const std::vector<std::string> lines = Lines(clipboard.text);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[2], "0;1,3;");
+    EXPECT_EQ(lines[3], "2000;-0,5;");
+    EXPECT_EQ(lines[4], "4000;2,0;");
+}
+
+TEST(DataExport, ProbeLabels)
+{
+    LoadEnglishTexts();
+    auto run = MakeRun(1, 2);
+    auto overlay = MakeRun(1, 2, 1000, "C:\\Runs\\Second.vek");
+    EXPECT_EQ(FormatDataExportProbeLabel(false, run.get(), -1, run->GetProbeResult(0)), "#1 P1");
+    EXPECT_EQ(FormatDataExportProbeLabel(false, overlay.get(), 1, overlay->GetProbeResult(0)), "#1 (Overlay 2) P1");
+    run->GetProbeResult(0)->SetLabel("");
+    EXPECT_EQ(FormatDataExportProbeLabel(false, run.get(), -1, run->GetProbeResult(0)), "#1");
+}
+
+}  // namespace data_export_test
