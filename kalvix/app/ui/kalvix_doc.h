@@ -389,6 +389,11 @@ public:
     static bool ValidateBakeChartToleranceCurveFile(const CString& path);
     // A new curve of the product kind's class.
     std::unique_ptr<CToleranceCurve> CreateToleranceCurveForProductKind() const;
+    // The current run's bake-chart set takes the calculation and cure
+    // windows of a definition file the user picks (the entry is marked
+    // changed); the export writes the set to a definition file.
+    void ImportBakeChartDefinition();
+    void ExportBakeChartDefinition();
 
     // --- prediction commands (kalvix_doc_prediction.cpp)
     // Starts a prediction through the prediction wizard; non-zero when one
