@@ -13,6 +13,7 @@
 #include <vector>
 
 class CCustomizeableFeatures;
+class CPredictor;
 class CGlobalOptions;
 class CSimpleTrendAnalysis;
 class CVekfile;
@@ -279,15 +280,18 @@ struct SRecipeSetupWizardRequest
 };
 // The board set-up and the oven characterisation wizards, on an object of
 // their own (null: a new one) and its file.
+// On OK, producedPath names the file the wizard made.
 struct SBoardSetupWizardRequest
 {
     CObject* board = nullptr;
     CString path;
+    CString producedPath;   // output
 };
 struct SCharacterisationWizardRequest
 {
     CObject* oven = nullptr;
     CString path;
+    CString producedPath;   // output
 };
 // The process-limits wizard on limits (null: new ones) and their file.
 struct SProcessLimitsWizardRequest
@@ -476,6 +480,28 @@ struct SPredictionStartRequest
     SPredictionWizardRequest choice;
     CVekfile* run = nullptr;
     int limitsKind = 2;            // 3: under process limits
+};
+
+// The test-profile wizard: measures a test run with the logger into the
+// test profile (the recipe and oven of the prediction shown on its pages).
+struct STestProfileWizardRequest
+{
+    CRecipe* recipe = nullptr;
+    COven* oven = nullptr;
+    CVekfile* testProfile = nullptr;
+};
+// The prediction test sheet (caption "Prediction Test") on a predictor of
+// its own.
+struct SPredictionTestSheetRequest
+{
+    CPredictor* predictor = nullptr;
+};
+// The profile-adjusted temperature wizard on a tolerance curve (null: none)
+// and a copy of the current run (null: none).
+struct SProfileAdjustedTemperatureRequest
+{
+    CToleranceCurve* curve = nullptr;
+    CVekfile* run = nullptr;
 };
 
 // --- tolerance curves and bake-chart definitions

@@ -13,6 +13,7 @@
 #include "kalvix/dialogs/ui/runfile/vekfile_properties_dlg.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/setup/ui/process_file_password_dlg.h"
+#include "kalvix/wizard/ui/test_profile_wizard.h"
 
 void RegisterCommandRunners(QWidget* mainWindow)
 {
@@ -39,6 +40,12 @@ void RegisterCommandRunners(QWidget* mainWindow)
     });
     CCommandRunners::Register<SRunPropertiesRequest>(
         [mainWindow](SRunPropertiesRequest& request) { return RunVekfileProperties(request.run, mainWindow); });
+    // Prediction tools.
+    CCommandRunners::Register<STestProfileWizardRequest>([mainWindow](STestProfileWizardRequest& request) {
+        CTestProfileWizard wizard(mainWindow, request.recipe, request.oven, nullptr);
+        wizard.SetRunObject(request.testProfile);
+        return static_cast<int>(wizard.DoModal());
+    });
 }
 
 void UnregisterCommandRunners()
@@ -51,4 +58,5 @@ void UnregisterCommandRunners()
     CCommandRunners::Unregister<SCustomerCsvExportRequest>();
     CCommandRunners::Unregister<SClipboardImportRequest>();
     CCommandRunners::Unregister<SRunPropertiesRequest>();
+    CCommandRunners::Unregister<STestProfileWizardRequest>();
 }

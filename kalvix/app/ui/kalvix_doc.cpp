@@ -678,6 +678,7 @@ void CKalvixDoc::RegisterCommands()
     RegisterSpcCommands();
     RegisterSurveyCommands();
     RegisterPredictionCommands();
+    RegisterPredictionFileCommands();
     RegisterToleranceCurveCommands();
     RegisterCommandRules();
 }
@@ -1521,11 +1522,13 @@ int CKalvixDoc::OpenFileByKind(const CString& path)
         opened = OpenVekfile(path);
     } else if (m_productFamily == kProductReflow && IsStoredClassFile(path, 0, "CPredictor", "Prediction")) {
         kind = 6;
-        opened = m_openByKind.prediction ? m_openByKind.prediction(path) : 0;
+        opened = m_openByKind.prediction ? m_openByKind.prediction(path) : OpenPrediction(path);
     } else if (m_options != nullptr && m_options->GetProfileAdjustedTemperature()
                && IsStoredClassFile(path, 0, "CToleranceCurve", "ToleranceCurves\\ToleranceCurve0")) {
         if (m_openByKind.profileAdjustedTemperature)
             m_openByKind.profileAdjustedTemperature(path);
+        else
+            OpenProfileAdjustedTemperatureFile(path);
         return 0;
     } else if (IsTextProfilePath(path)) {
         opened = ImportTextFile(path);

@@ -16,6 +16,7 @@
 #include <vector>
 
 class CPredictor;
+class CZoom;
 class CVekfile;
 class COven;
 class CProcessFile;
@@ -388,6 +389,11 @@ public:
     static bool ValidateBakeChartToleranceCurveFile(const CString& path);
     // A new curve of the product kind's class.
     std::unique_ptr<CToleranceCurve> CreateToleranceCurveForProductKind() const;
+    // The current run's bake-chart set takes the calculation and cure
+    // windows of a definition file the user picks (the entry is marked
+    // changed); the export writes the set to a definition file.
+    void ImportBakeChartDefinition();
+    void ExportBakeChartDefinition();
 
     // --- prediction commands (kalvix_doc_prediction.cpp)
     // Starts a prediction through the prediction wizard; non-zero when one
@@ -396,6 +402,38 @@ public:
     int RunPrediction(BOOL fromRun, int limitsKind);
     // Why a prediction from the run cannot be made (a message id), or 0.
     UINT CheckPredictionFromRun(const CVekfile* run) const;
+    // A new reflow predictor with the developer options' search settings
+    // and the options' units.
+    std::unique_ptr<CPredictor> CreateReflowPredictor() const;
+    // A new prediction entry of the kind, appended and made current; an
+    // existing prediction entry is closed first (asking to save it): when
+    // that is refused its answer comes back and nothing is added.
+    int AddPredictorEntry(int kind);
+    // Rebuilds the prediction entry's run from a result (-1: the current
+    // one) when the prediction is the current entry; zoom (null: none) is
+    // combined with the new run's full zoom; 1 when the run was rebuilt.
+    int ApplyPredictionResult(int result, BOOL updateViews, const CZoom* zoom, BOOL last);
+
+    // --- prediction files and tools (kalvix_doc_prediction_files.cpp)
+    // The open dialog of prediction files; 1 with the chosen file in path.
+    int PromptPredictionFile(CString& path) const;
+    // Reads a prediction file into a new prediction entry with its tab; 1
+    // when read (a file that cannot be read leaves no entry).
+    int OpenPrediction(const CString& path);
+    // Saves the prediction's board to a product file the user names; 1 when
+    // saved.
+    int SavePredictionBoard(CPredictor* predictor);
+    // Makes a test profile of the current prediction with the test-profile
+    // wizard and lays it over the prediction's run.
+    void RunTestProfileWizard();
+    // The profile-adjusted temperature wizard on the tolerance curve of a
+    // file.
+    void OpenProfileAdjustedTemperatureFile(const CString& path);
+    // The characterisation and board set-up wizards: the path of the file
+    // the wizard made, the given path when it was cancelled, empty without
+    // the application's communications manager.
+    CString RunCharacterisationWizard(CObject* oven, const CString& path);
+    CString RunBoardSetupWizard(CObject* board, const CString& path);
 
     // --- surveys and guided runs (kalvix_doc_surveys.cpp)
     // A run made by a wizard becomes a new current entry (the document
@@ -942,6 +980,10 @@ private:
     void RegisterSpcCommands();
     void RegisterSurveyCommands();
     void RegisterPredictionCommands();
+    void RegisterPredictionFileCommands();
+    // Stops (false) or resumes (true) the document's handling of the
+    // logger's events around a window that talks to the logger itself.
+    void SetLoggerEventHandling(bool on);
     void RegisterToleranceCurveCommands();
     std::function<bool(const CString&)> m_openFile;
     std::function<bool(const std::string&, const std::vector<std::string>&)> m_startProgram;

@@ -8,12 +8,20 @@
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/view_hints.h"
+#include "kalvix/model/curves/tolerance_curve.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/process/line_speed.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_debug_options.h"
+#include "kalvix/options/global_options.h"
 #include "kalvix/prediction/predictor/predictor.h"
+#include "kalvix/prediction/predictor/reflow_predictor.h"
+#include "platform/ui/kit_text.h"
 #include "platform/ui/message_box.h"
 
 namespace kalvix_doc_prediction {
@@ -24,6 +32,7 @@ constexpr UINT kMultiSpeedRefused = 1904;
 constexpr UINT kRunTypeRefused = 344;
 constexpr UINT kNoZonesRefused = 342;
 constexpr UINT kPredictedRunRefused = 2700;
+constexpr UINT kPredictedRunName = 2071;
 
 const COven* OvenOf(const CVekfile* run)
 {
@@ -116,4 +125,149 @@ int CKalvixDoc::RunPrediction(BOOL fromRun, int limitsKind)
     if (!started && wasModified && FindPredictor(&index) != nullptr)
         UpdateEntryTitle(TRUE, index);
     return started;
+}
+
+std::unique_ptr<CPredictor> CKalvixDoc::CreateReflowPredictor() const
+{
+    auto predictor = std::make_unique<CReflowPredictor>();
+    int flags = CPredictor::UseEffectiveHeaterTemperatures;
+    if (m_debugOptions != nullptr) {
+        const CGlobalDebugOptions& debug = *m_debugOptions;
+        flags = (debug.GetUsePanelEmissivity() ? CPredictor::UsePanelEmissivity : 0)
+                | (debug.GetUseEffectiveHeaterTemperatures() ? CPredictor::UseEffectiveHeaterTemperatures : 0);
+        predictor->SetMaximumZoneSettingDifference(debug.GetMaximumZoneSettingDifference());
+        int iterations = -1;
+        if (debug.GetRecipeSearchIterations(iterations) && iterations > 0)
+            predictor->SetRecipeSearchIterations(iterations);
+    }
+    predictor->SetSimulationFlags(flags);
+    predictor->SetCelsiusUnits(GetTemperatureUnit() == 0 ? 1 : 0);
+    return predictor;
+}
+
+int CKalvixDoc::AddPredictorEntry(int kind)
+{
+    std::unique_ptr<CPredictor> predictor = CreateReflowPredictor();
+    if (!predictor)
+        return 0;
+    predictor->SetKind(kind);
+    int index = -1;
+    if (FindPredictor(&index) != nullptr) {
+        const int closed = CloseEntry(index, TRUE, FALSE);
+        if (closed != 1)
+            return closed;
+    }
+    AppendEntry(CString(), predictor.release());
+    m_nCurrent = GetEntryCount() - 1;
+    return 1;
+}
+
+int CKalvixDoc::ApplyPredictionResult(int result, BOOL updateViews, const CZoom* zoom, BOOL last)
+{
+    using namespace kalvix_doc_prediction;
+    int index = -1;
+    CPredictor* predictor = FindPredictor(&index);
+    if (predictor == nullptr || index != m_nCurrent)
+        return 0;
+    if (result == -1)
+        result = predictor->GetSelectedRecipe();
+    if (result < 0 || result >= predictor->GetRecipeCount())
+        return 0;
+    UpdateAllViews(kHintPredictionLeft);
+
+    // What the user set on the run shown stays on the new one.
+    const int kind = predictor->GetKind();
+    std::vector<int> enabled;
+    std::unique_ptr<CVekfile> testProfile;
+    int testProfileVisible = 1;
+    std::unique_ptr<CToleranceCurve> curve;
+    int curveSelected = 0;
+    bool limits = false;
+    CDegreesC limit2, limit3;
+    if (CVekfile* shown = predictor->GetPredictedRun()) {
+        for (int p = 0; p < shown->GetProbeCount(); ++p)
+            enabled.push_back(shown->GetProbeResult(p) != nullptr ? shown->GetProbeResult(p)->IsEnabled() : 1);
+        if ((kind == 0 || kind == 3) && shown->GetOverlayCount() > 0) {
+            testProfileVisible = shown->IsOverlayVisible(0);
+            testProfile.reset(shown->GetOverlay(0));
+            shown->RemoveOverlay(0);
+        }
+        if (const CRecipe* recipe = shown->GetRecipe()) {
+            if (recipe->GetToleranceCurveCount() > 0 && recipe->GetToleranceCurve(0) != nullptr) {
+                curve = std::make_unique<CToleranceCurve>(*recipe->GetToleranceCurve(0));
+                curveSelected = recipe->IsToleranceCurveSelected(0);
+            }
+            if (const auto* reflow = dynamic_cast<const CReflowRecipe*>(recipe)) {
+                limits = true;
+                limit2 = reflow->GetLimitTemperature2();
+                limit3 = reflow->GetLimitTemperature3();
+            }
+        }
+    }
+
+    CVekfile* run = nullptr;
+    switch (kind) {
+    case 0:
+    case 1: run = predictor->PredictRecipe(result); break;
+    case 2: {
+        CRecipe* recipe = predictor->GetRecipe(result);
+        run = recipe != nullptr ? predictor->PredictFromSourceRun(nullptr, recipe, FALSE) : nullptr;
+        if (run != nullptr)
+            predictor->AdoptPredictedRun(run);
+        break;
+    }
+    case 3: run = predictor->PredictEasyRecipe(result); break;
+    default: return 0;
+    }
+    if (run == nullptr) {
+        if (kind == 2 || kind == 3)
+            AfxMessageBox(kRunTypeRefused, MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
+
+    run->SetFilename(kalvix::ui::LoadKitString(kPredictedRunName));
+    for (int p = 0; p < run->GetProbeCount() && p < static_cast<int>(enabled.size()); ++p)
+        if (CProbeResult* probe = run->GetProbeResult(p))
+            probe->SetEnabled(enabled[static_cast<size_t>(p)]);
+    if (testProfile) {
+        const int slot = run->AddOverlayAt(0, testProfile.get(), false);
+        if (slot >= 0) {
+            run->SetOverlayVisible(slot, testProfileVisible);
+            testProfile.release();
+        }
+    }
+    if (CRecipe* recipe = run->GetRecipe()) {
+        if (curve) {
+            recipe->RemoveAllToleranceCurves();
+            const int added = recipe->AddToleranceCurve(curve.release());
+            recipe->SetToleranceCurveSelected(added, curveSelected);
+        }
+        if (auto* reflow = dynamic_cast<CReflowRecipe*>(recipe); reflow != nullptr && limits) {
+            reflow->SetLimitTemperature2(limit2);
+            reflow->SetLimitTemperature3(limit3);
+            reflow->SetReflowTemperature(predictor->GetLiquidusTemperature());
+        }
+    }
+
+    run->UpdateFullZoom(GetCalculationOption());
+    if (zoom != nullptr) {
+        CZoom combined = *zoom;
+        combined.UnionWith(&run->GetFullZoom());
+        run->SetUserZoom(combined);
+    }
+    run->SyncOverlays();
+    if (!AddDefaultAnalyses(run))
+        return 0;
+    RecalculateVekfile(run, {.renewZooms = true, .keepZoom = zoom != nullptr, .calculateResults = true});
+
+    if (updateViews)
+        UpdateAllViews(kHintDownloaded);
+    UpdateAllViews(kHintRedraw);
+    if (!updateViews) {
+        CHintFlag flag{kHintFlagNoRecalculation | kHintFlagNoRebuild};
+        UpdateAllViews(kHintZoomChanged, &flag);
+        if (last)
+            UpdateEntryTitle(TRUE, index);
+    }
+    return 1;
 }

@@ -31,16 +31,8 @@ void CKalvixDoc::RegisterSetupWizardCommands()
         CloseEditTools();
         RunRecipeSetupWizard(CString());
     });
-    OnCommand(ID_NEW_BOARD_WIZARD, [this] {
-        CloseEditTools();
-        SBoardSetupWizardRequest request;
-        CCommandRunners::Run(request);
-    });
-    OnCommand(ID_NEW_CHARACTERISATION_WIZARD, [this] {
-        CloseEditTools();
-        SCharacterisationWizardRequest request;
-        CCommandRunners::Run(request);
-    });
+    OnCommand(ID_NEW_BOARD_WIZARD, [this] { RunBoardSetupWizard(nullptr, CString()); });
+    OnCommand(ID_NEW_CHARACTERISATION_WIZARD, [this] { RunCharacterisationWizard(nullptr, CString()); });
     OnCommand(ID_NEW_PROCESS_LIMITS, [this] {
         CloseEditTools();
         RunProcessLimitsWizard(nullptr, CString());

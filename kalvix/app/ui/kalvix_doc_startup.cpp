@@ -112,12 +112,9 @@ void CKalvixDoc::RunStartupChoice(int code)
         CloseEditTools();
         RunTargetProfileWizard(CString());
         break;
-    case 1922: {
-        CloseEditTools();
-        SBoardSetupWizardRequest board;
-        CCommandRunners::Run(board);
+    case 1922:
+        RunBoardSetupWizard(nullptr, CString());
         break;
-    }
     case 1924: {
         CloseEditTools();
         SReflowPredictionRequest prediction{0, 2, GetVekfile()};

@@ -61,16 +61,8 @@ void CKalvixDoc::RegisterSurveyCommands()
         SFurnaceClassSpecWizardRequest request{&specification, path};
         CCommandRunners::Run(request);
     });
-    OnCommand(ID_OVEN_CHARACTERISATION_WIZARD, [this] {
-        CloseEditTools();
-        SCharacterisationWizardRequest request;
-        CCommandRunners::Run(request);
-    });
-    OnCommand(ID_BOARD_SETUP_WIZARD, [this] {
-        CloseEditTools();
-        SBoardSetupWizardRequest request;
-        CCommandRunners::Run(request);
-    });
+    OnCommand(ID_OVEN_CHARACTERISATION_WIZARD, [this] { RunCharacterisationWizard(nullptr, CString()); });
+    OnCommand(ID_BOARD_SETUP_WIZARD, [this] { RunBoardSetupWizard(nullptr, CString()); });
     OnCommand(ID_TARGET_PROFILE_FROM_FILE, [this] {
         CloseEditTools();
         CString path;
@@ -91,8 +83,7 @@ void CKalvixDoc::RunSurveyWizard(int kind)
     CloseEditTools();
     if (m_frame == nullptr)
         return;
-    if (m_unregisterCommsEventHandlers)
-        m_unregisterCommsEventHandlers();
+    SetLoggerEventHandling(false);
     SSurveyWizardRequest request{static_cast<SSurveyWizardRequest::EKind>(kind)};
     const int result = CCommandRunners::Run(request).value_or(IDCANCEL);
     // The baseline survey hands its run over whatever the result; the
@@ -100,8 +91,7 @@ void CKalvixDoc::RunSurveyWizard(int kind)
     if (request.result && (kind == SSurveyWizardRequest::BaselineSurvey || result == IDOK)) {
         AddWizardResultRun(std::move(request.result), result != IDOK);
     }
-    if (m_reregisterCommsEventHandlers)
-        m_reregisterCommsEventHandlers();
+    SetLoggerEventHandling(true);
 }
 
 void CKalvixDoc::RerunOperatorProcedure()

@@ -4,6 +4,7 @@
 #include "kalvix/app/ui/kalvix_doc.h"
 
 #include "kalvix/analysis/curves/bake_chart_tolerance_curve.h"
+#include "kalvix/analysisui/bke_import.h"
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/installation_profile.h"
@@ -13,6 +14,9 @@
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/curves/tolerance_curve_kinds.h"
 #include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/vekfile.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/message_box.h"
 
@@ -20,6 +24,8 @@ namespace kalvix_doc_tolerance_curves {
 constexpr UINT kWrongCurveMessage = 936;
 constexpr UINT kWrongBakeChartCurveMessage = 939;
 constexpr int kBakeChartCurveKind = 1;
+// How long the bake-chart definition dialogs stay open without an answer.
+constexpr long long kBakeChartPromptTime = 120000;
 
 // The curve of the path has one of the kinds; else the user is told.
 bool CurveFileOfKind(const CString& path, bool bakeChart)
@@ -83,6 +89,51 @@ void CKalvixDoc::RegisterToleranceCurveCommands()
         CCommandRunners::Run(request);
     });
     OnCommand(ID_CURE_VALUE_WIZARD, [this] { RunVantrelValueWizard(); });
+    OnCommand(ID_IMPORT_BAKE_CHART_DEFINITION, [this] { ImportBakeChartDefinition(); });
+    OnCommand(ID_EXPORT_BAKE_CHART_DEFINITION, [this] { ExportBakeChartDefinition(); });
+}
+
+void CKalvixDoc::ImportBakeChartDefinition()
+{
+    CloseEditTools(TRUE, -1);
+    CVekfile* run = GetVekfile();
+    if (run == nullptr)
+        return;
+    CString path;
+    if (!PromptBakeChartFile(&path, 1, nullptr, 0, CMilliseconds(kalvix_doc_tolerance_curves::kBakeChartPromptTime),
+                             nullptr, nullptr, m_options)
+        || path.IsEmpty())
+        return;
+    CBakeChartAnalysisParameters imported;
+    if (!CBKEImport().Import(&imported, path))
+        return;
+    CRecipe* recipe = run->GetRecipe();
+    auto* set = recipe != nullptr ? dynamic_cast<CBakeChartAnalysisParameters*>(recipe->FindAnalysisParameters(11, 0))
+                                  : nullptr;
+    if (set == nullptr)
+        return;
+    set->CopyCalculationAndCureWindows(imported);
+    UpdateEntryTitle(TRUE, m_nCurrent);
+    RecalculateVekfile(run, TRUE, run->GetZoomMode() == 1, 1, 0, 99, TRUE, FALSE, FALSE);
+    CHintFlag flag{kHintFlagNewResults};
+    UpdateAllViews(kHintRedraw, &flag);
+}
+
+void CKalvixDoc::ExportBakeChartDefinition()
+{
+    CloseEditTools(TRUE, -1);
+    CVekfile* run = GetVekfile();
+    CRecipe* recipe = run != nullptr ? run->GetRecipe() : nullptr;
+    auto* set = recipe != nullptr ? dynamic_cast<CBakeChartAnalysisParameters*>(recipe->FindAnalysisParameters(11, 0))
+                                  : nullptr;
+    if (set == nullptr)
+        return;
+    CString path = set->GetFilePath();
+    if (!PromptBakeChartFile(&path, 0, nullptr, 0, CMilliseconds(kalvix_doc_tolerance_curves::kBakeChartPromptTime),
+                             nullptr, nullptr, m_options)
+        || path.IsEmpty())
+        return;
+    CBKEImport().Export(set, path);
 }
 
 std::unique_ptr<CToleranceCurve> CKalvixDoc::CreateToleranceCurveForProductKind() const

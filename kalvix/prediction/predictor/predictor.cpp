@@ -136,6 +136,13 @@ void CPredictor::DeletePredictedRuns()
     m_boardMapRun = nullptr;
 }
 
+void CPredictor::AdoptPredictedRun(CVekfile* run)
+{
+    if (run != m_predictedRun)
+        delete m_predictedRun;
+    m_predictedRun = run;
+}
+
 void CPredictor::RequestStop()
 {
     std::lock_guard<std::mutex> hold(GetPredictionLock());

@@ -96,6 +96,8 @@ public:
     void DeleteTolerances();
     void DeletePredictionNodes();
     void DeletePredictedRuns();
+    // The run becomes the predicted run (the one before is deleted).
+    void AdoptPredictedRun(CVekfile* run);
     void RequestStop();
     void ClearStopRequest();
     int IsStopRequested() const;

@@ -5,12 +5,22 @@
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/dialogs/prediction_file.h"
+#include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/prediction/predictor/reflow_predictor.h"
+#include "kalvix/prediction/product/noded_pcb.h"
+#include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
+
+#include <filesystem>
 
 namespace kalvix_doc_prediction_test {
 
@@ -98,6 +108,259 @@ TEST_F(PredictionCommandsTest, CancelledWizardAndOtherFamiliesStartNothing)
     doc.SetProductFamily(kProductReflow);
     EXPECT_EQ(doc.RunPrediction(FALSE, 2), 1);
     EXPECT_EQ(started, 1);
+}
+
+// A predictor that counts the engine's calls the tools make.
+class CountingPredictor : public CReflowPredictor
+{
+public:
+    BOOL FitProductToMeasuredRun() override
+    {
+        ++fits;
+        return fitResult;
+    }
+    BOOL ResetProductFit() override
+    {
+        ++resets;
+        return TRUE;
+    }
+    int fits = 0;
+    int resets = 0;
+    BOOL fitResult = TRUE;
+};
+
+class PredictionFilesTest : public PredictionCommandsTest
+{
+protected:
+    // A prediction entry beside the run, current, whose shown run has
+    // testProfiles overlays.
+    CountingPredictor* AddPrediction(int testProfiles)
+    {
+        auto* predictor = new CountingPredictor;
+        predictor->AdoptPredictedRun(MakeRun(2, 40, testProfiles).release());
+        doc.AppendEntry("", predictor);
+        frame.AddRunTab("prediction", "", TRUE, FALSE, -1);
+        doc.SetCurrentEntry(doc.GetEntryCount() - 1);
+        return predictor;
+    }
+    // The file chooser answers with the path (empty: Cancel).
+    kalvix::ui::CScopedFileChooserHandler Choose(const std::string& path)
+    {
+        return kalvix::ui::CScopedFileChooserHandler(
+            [path](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+                if (path.empty())
+                    return false;
+                paths = {CString(path.c_str())};
+                return true;
+            });
+    }
+};
+
+TEST_F(PredictionFilesTest, OpeningAPredictionFileAddsItsTab)
+{
+    CStringTable::Instance().Set(1048, "Prediction");
+    // A file that holds no prediction adds no entry and no tab.
+    const std::string runPath = WriteRunFile(folder.Path("plain.run"));
+    {
+        auto chooser = Choose(runPath);
+        doc.OnCmdMsg(ID_OPEN_PREDICTION, nullptr);
+    }
+    EXPECT_EQ(doc.GetEntryCount(), 1);
+    EXPECT_EQ(frame.tabs.size(), 1u);
+    EXPECT_EQ(doc.GetCurrentIndex(), 0);
+    EXPECT_EQ(doc.FindPredictor(), nullptr);
+
+    CReflowPredictor saved;
+    saved.SetPredictionName("line 3");
+    const std::string path = folder.Path("line 3.pdn");
+    CString error;
+    ASSERT_TRUE(SavePredictionFile(&saved, path.c_str(), &error));
+    {
+        auto chooser = Choose(path);
+        doc.OnCmdMsg(ID_OPEN_PREDICTION, nullptr);
+    }
+    int index = -1;
+    CPredictor* opened = doc.FindPredictor(&index);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->GetPredictionName(), CString("line 3"));
+    EXPECT_EQ(opened->GetKind(), 0);
+    EXPECT_EQ(index, 1);
+    EXPECT_TRUE(doc.IsCurrentPrediction());
+    EXPECT_EQ(doc.GetEntry(index)->GetPath(), CString(path.c_str()));
+    EXPECT_FALSE(doc.IsEntryModified(index));
+    ASSERT_EQ(frame.tabs.size(), 2u);
+    EXPECT_EQ(frame.tabs[1].name, CString("line 3"));
+    EXPECT_EQ(frame.tabs[1].prefix, CString("Prediction"));
+
+    // Opening another replaces the prediction (it was not changed: no
+    // question).
+    {
+        auto chooser = Choose(path);
+        doc.OnCmdMsg(ID_OPEN_PREDICTION, nullptr);
+    }
+    EXPECT_EQ(doc.GetEntryCount(), 2);
+    EXPECT_EQ(frame.tabs.size(), 2u);
+}
+
+TEST_F(PredictionFilesTest, TestProfileCommandsNeedATestProfile)
+{
+    CountingPredictor* predictor = AddPrediction(0);
+    int asked = 0;
+    kalvix::ui::CScopedMessageBoxHandler box([&](const kalvix::ui::SMessageBoxRequest&) {
+        ++asked;
+        return IDCANCEL;
+    });
+    // Without a test profile removing it does nothing.
+    view.Clear();
+    doc.OnCmdMsg(ID_REMOVE_TEST_PROFILE, nullptr);
+    EXPECT_TRUE(view.hints.empty());
+
+    // Calibration cancelled at its question changes nothing.
+    doc.OnCmdMsg(ID_CALIBRATE_PREDICTION, nullptr);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(predictor->fits, 0);
+
+    // A failed calibration says so (1273) and applies nothing.
+    std::vector<std::string> messages;
+    CStringTable::Instance().Set(1273, "not calibrated");
+    kalvix::ui::CScopedMessageBoxHandler accepting([&](const kalvix::ui::SMessageBoxRequest& request) {
+        messages.emplace_back(request.text);
+        return IDOK;
+    });
+    predictor->fitResult = FALSE;
+    doc.OnCmdMsg(ID_CALIBRATE_PREDICTION, nullptr);
+    EXPECT_EQ(predictor->fits, 1);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1], "not calibrated");
+
+    // The board model is refreshed whenever a prediction exists.
+    doc.OnCmdMsg(ID_REFRESH_PREDICTION_BOARD, nullptr);
+    EXPECT_EQ(predictor->resets, 1);
+}
+
+TEST_F(PredictionFilesTest, RemovingTheTestProfileTakesTheFirstOverlayAway)
+{
+    CountingPredictor* predictor = AddPrediction(2);
+    doc.OnCmdMsg(ID_REMOVE_TEST_PROFILE, nullptr);
+    ASSERT_NE(predictor->GetPredictedRun(), nullptr);
+    EXPECT_EQ(predictor->GetPredictedRun()->GetOverlayCount(), 1);
+}
+
+TEST_F(PredictionFilesTest, TheTestProfileWizardLaysItsProfileOverThePrediction)
+{
+    CountingPredictor* predictor = AddPrediction(2);
+    CStringTable::Instance().Set(1267, "Test profile");
+    std::vector<std::string> calls;
+    doc.m_unregisterCommsEventHandlers = [&] { calls.push_back("off"); };
+    doc.m_reregisterCommsEventHandlers = [&] { calls.push_back("on"); };
+    int result = IDCANCEL;
+    CVekfile* given = nullptr;
+    CScopedCommandRunner<STestProfileWizardRequest> wizard([&](STestProfileWizardRequest& request) {
+        calls.push_back("wizard");
+        given = request.testProfile;
+        EXPECT_EQ(request.testProfile->GetProbeCount(), 0);
+        // The measurement fills the profile.
+        std::unique_ptr<CVekfile> measured = MakeRun(2, 40);
+        request.testProfile->CopyFrom(*measured);
+        return result;
+    });
+    // Cancel: the overlays stay, the sheet hints frame the wizard.
+    view.Clear();
+    doc.OnCmdMsg(ID_TEST_PROFILE_WIZARD, nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"off", "wizard", "on"}));
+    EXPECT_EQ(predictor->GetPredictedRun()->GetOverlayCount(), 2);
+    EXPECT_EQ(view.Count(kHintSheetOpening), 1);
+    EXPECT_EQ(view.Count(kHintSheetClosed), 1);
+
+    // OK: the profile replaces every overlay, visible and named.
+    result = IDOK;
+    doc.OnCmdMsg(ID_TEST_PROFILE_WIZARD, nullptr);
+    CVekfile* shown = predictor->GetPredictedRun();
+    ASSERT_EQ(shown->GetOverlayCount(), 1);
+    EXPECT_EQ(shown->GetOverlay(0), given);
+    EXPECT_TRUE(shown->IsOverlayVisible(0));
+    EXPECT_EQ(given->GetFilename(), CString("Test profile"));
+
+    // Not the current entry: no wizard.
+    doc.SetCurrentEntry(0);
+    calls.clear();
+    doc.RunTestProfileWizard();
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(PredictionFilesTest, SavedBoardTakesTheProductExtension)
+{
+    CountingPredictor* predictor = AddPrediction(0);
+    EXPECT_EQ(doc.SavePredictionBoard(predictor), 0);   // no board
+    predictor->SetProduct(new CNodedPcb);
+    CStringTable::Instance().Set(511, ".brd");
+    {
+        auto chooser = Choose(folder.Path("board.txt"));
+        EXPECT_EQ(doc.SavePredictionBoard(predictor), 1);
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder.Path("board.brd")));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("board.txt")));
+    auto cancel = Choose("");
+    EXPECT_EQ(doc.SavePredictionBoard(predictor), 0);
+}
+
+TEST_F(PredictionFilesTest, ProfileAdjustedTemperatureWizardGetsACopyOfTheRun)
+{
+    std::vector<std::pair<const CToleranceCurve*, const CVekfile*>> seen;
+    CScopedCommandRunner<SProfileAdjustedTemperatureRequest> wizard([&](SProfileAdjustedTemperatureRequest& request) {
+        seen.emplace_back(request.curve, request.run);
+        if (request.run != nullptr)
+            EXPECT_EQ(request.run->GetProbeCount(), run->GetProbeCount());
+        return IDOK;
+    });
+    doc.OnCmdMsg(ID_PROFILE_ADJUSTED_TEMPERATURE, nullptr);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].first, nullptr);
+    EXPECT_NE(seen[0].second, nullptr);
+    EXPECT_NE(seen[0].second, run);
+    // Without a current run the wizard runs with none.
+    doc.CloseEntry(0, TRUE, FALSE);
+    ASSERT_EQ(doc.GetVekfile(), nullptr);
+    doc.OnCmdMsg(ID_PROFILE_ADJUSTED_TEMPERATURE, nullptr);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].second, nullptr);
+    // A tolerance-curve file that cannot be read runs nothing.
+    doc.OpenProfileAdjustedTemperatureFile(folder.Path("missing.tol").c_str());
+    EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST_F(PredictionFilesTest, WizardsOfOtherCommandsNeedTheCommunicationsManager)
+{
+    int runs = 0;
+    CString produced;
+    CScopedCommandRunner<SCharacterisationWizardRequest> characterise([&](SCharacterisationWizardRequest& request) {
+        ++runs;
+        request.producedPath = produced;
+        return produced.IsEmpty() ? IDCANCEL : IDOK;
+    });
+    CScopedCommandRunner<SBoardSetupWizardRequest> board([&](SBoardSetupWizardRequest& request) {
+        ++runs;
+        request.producedPath = produced;
+        return produced.IsEmpty() ? IDCANCEL : IDOK;
+    });
+    EXPECT_EQ(doc.RunCharacterisationWizard(nullptr, "oven.ovn"), CString());
+    EXPECT_EQ(doc.RunBoardSetupWizard(nullptr, "board.brd"), CString());
+    EXPECT_EQ(runs, 0);
+
+    CFakeCommsHost host;
+    CCommsManager manager{0, &host};
+    doc.SetCommsManager(&manager);
+    std::vector<std::string> calls;
+    doc.m_unregisterCommsEventHandlers = [&] { calls.push_back("off"); };
+    doc.m_reregisterCommsEventHandlers = [&] { calls.push_back("on"); };
+    // Cancelled: the given path; OK: the file the wizard made.
+    EXPECT_EQ(doc.RunCharacterisationWizard(nullptr, "oven.ovn"), CString("oven.ovn"));
+    produced = "made.brd";
+    EXPECT_EQ(doc.RunBoardSetupWizard(nullptr, "board.brd"), CString("made.brd"));
+    doc.OnCmdMsg(ID_OVEN_CHARACTERISATION_WIZARD, nullptr);
+    EXPECT_EQ(runs, 3);
+    EXPECT_EQ(calls, (std::vector<std::string>{"off", "on", "off", "on", "off", "on"}));
+    doc.SetCommsManager(nullptr);
 }
 
 } // namespace kalvix_doc_prediction_test

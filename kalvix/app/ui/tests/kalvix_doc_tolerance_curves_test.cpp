@@ -8,8 +8,14 @@
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/curves/tolerance_curve_kinds.h"
 #include "kalvix/model/documents/document_files.h"
+#include "kalvix/foundation/command_ids.h"
+#include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "kalvix/options/global_options.h"
+#include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
+
+#include <filesystem>
 
 namespace kalvix_doc_tolerance_curves_test {
 
@@ -68,6 +74,53 @@ TEST(ToleranceCurveFiles, WizardGetsACurveOfTheProductKind)
     kalvix::ui::CScopedMessageBoxHandler box([](const kalvix::ui::SMessageBoxRequest&) { return IDOK; });
     EXPECT_EQ(doc.OpenToleranceCurveWizard(folder.Path("missing.tol").c_str()), 0);
     EXPECT_EQ(runs, 2);
+    doc.SetFrame(nullptr);
+}
+
+TEST(BakeChartDefinitions, ExportedDefinitionImportsIntoTheRunsSet)
+{
+    ScratchFolder folder;
+    CGlobalOptions options{kProductOven};
+    options.SetIniFile(folder.Path("Vantrel.ini"));
+    FakeFrame frame;
+    CKalvixDoc doc;
+    doc.SetFrame(&frame);
+    doc.SetOptions(&options);
+    doc.SetProductFamily(kProductOven);
+    std::unique_ptr<CVekfile> made = MakeRun(2, 40);
+    doc.SetUpProcessFileDefaults(made.get());
+    CVekfile* run = made.get();
+    doc.AppendEntry("", made.release());
+    frame.AddRunTab("x", "", TRUE, FALSE, -1);
+    doc.SetCurrentEntry(0);
+    ASSERT_NE(run->GetRecipe(), nullptr);
+    const std::string path = folder.Path("chart.bke");
+    kalvix::ui::CScopedFileChooserHandler chooser(
+        [&](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+            paths = {CString(path.c_str())};
+            return true;
+        });
+    kalvix::ui::CScopedMessageBoxHandler box([](const kalvix::ui::SMessageBoxRequest&) { return IDYES; });
+
+    // The oven recipe's defaults hold a bake-chart set; a run without one
+    // would neither export nor import.
+    auto* set = dynamic_cast<CBakeChartAnalysisParameters*>(run->GetRecipe()->FindAnalysisParameters(11, 0));
+    if (set == nullptr) {
+        doc.OnCmdMsg(ID_EXPORT_BAKE_CHART_DEFINITION, nullptr);
+        EXPECT_FALSE(std::filesystem::exists(path));
+        set = new CBakeChartAnalysisParameters;
+        run->GetRecipe()->AddAnalysisParameters(set);
+    }
+    const CDegreesC exported(180.0, 1);
+    set->GetCalculationParameters().SetMaximumTemperature(exported);
+    doc.OnCmdMsg(ID_EXPORT_BAKE_CHART_DEFINITION, nullptr);
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_FALSE(doc.IsEntryModified(0));
+
+    set->GetCalculationParameters().SetMaximumTemperature(CDegreesC(150.0, 1));
+    doc.OnCmdMsg(ID_IMPORT_BAKE_CHART_DEFINITION, nullptr);
+    EXPECT_NEAR(set->GetCalculationParameters().GetMaximumTemperature().GetCelsius(), exported.GetCelsius(), 0.01);
+    EXPECT_TRUE(doc.IsEntryModified(0));
     doc.SetFrame(nullptr);
 }
 
