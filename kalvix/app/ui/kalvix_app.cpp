@@ -653,6 +653,9 @@ BOOL CKalvixApp::CreateMainWindow(const CString& handOver)
             m_hooks.resetOpcTags();
     };
     hooks.canCloseOpcServer = [this] { return CanCloseOPCServer() != 0; };
+    hooks.publishOpcReadings = [this](int transmitter, const CPacketData& packet) {
+        PublishOPCReadings(transmitter, packet);
+    };
     if (!RunStartupMode(!m_commandLine.openFile && m_commandLine.verb.IsEmpty() && handOver.IsEmpty()))
         return FALSE;
     return TRUE;

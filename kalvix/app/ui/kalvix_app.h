@@ -27,6 +27,8 @@ class CKalvixAppServices;
 class CKalvixCommsHost;
 class CKalvixDoc;
 class CMainFrame;
+class CPacketData;
+class CVekfile;
 class COPCLoggerTags;
 class COPCServer;
 class CProductLimits;
@@ -196,6 +198,19 @@ public:
     void UpdateOPCLoggerText(int transmitter, int kind, const CString& text);
     CString GetOPCTagName(const CString& prefix, int property) const;
     COPCServer* GetOPCServer() const { return m_opcServer.get(); }
+    // The list texts of a telemetry packet for the logger's items, by the
+    // user's units (opc_live_texts.h).
+    CString BuildOPCReadingsText(const CVekfile& run, const CPacketData& packet) const;
+    CString BuildOPCModuleUnitsText(const CVekfile& run, const CPacketData& packet) const;
+    CString BuildOPCProbeNumbersText(const CVekfile& run, const CPacketData& packet) const;
+    CString BuildOPCModuleTypeText(const CVekfile& run) const;
+    // The run's F0 values as the logger's "FoReading[n]" items, when the F0
+    // analysis is shown in the user's customisation and the run has results.
+    void UpdateOPCF0Values(int transmitter, const CVekfile& run);
+    // A telemetry packet with readings: the readings, units, sensor types
+    // and probe numbers of the transmitter's live run, in that order, then
+    // its F0 values with "AddCalculationResultsToVantrelServer" on.
+    void PublishOPCReadings(int transmitter, const CPacketData& packet);
 
     // The names of the start-up and shutdown steps as they ran (tests).
     const std::vector<std::string>& GetTrace() const { return m_trace; }

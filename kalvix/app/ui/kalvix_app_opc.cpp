@@ -3,12 +3,15 @@
 // ended at exit.
 #include "kalvix/app/ui/kalvix_app.h"
 
+#include "kalvix/app/customizeable_features.h"
+#include "kalvix/app/opc/opc_live_texts.h"
 #include "kalvix/app/opc/opc_logger_tags.h"
 #include "kalvix/app/opc/opc_server.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/logger/packet_data.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/message_box.h"
 
@@ -21,6 +24,7 @@ constexpr const char* kServerDescription = "Vantrel Zentrio OPC Server";
 constexpr unsigned kServerRate = 250;
 constexpr UINT kClientsConnectedStringId = 1864;
 constexpr UINT kCloseAnywayStringId = 2002;
+constexpr unsigned kF0AnalysisType = 10;
 
 } // namespace kalvix_app_opc
 
@@ -133,4 +137,53 @@ void CKalvixApp::UpdateOPCLoggerText(int transmitter, int kind, const CString& t
 CString CKalvixApp::GetOPCTagName(const CString& prefix, int property) const
 {
     return CString(OPCTagName(static_cast<const char*>(prefix), property).c_str());
+}
+
+CString CKalvixApp::BuildOPCReadingsText(const CVekfile& run, const CPacketData& packet) const
+{
+    return m_formatter ? CString(::BuildOPCReadingsText(run, packet, *m_formatter).c_str()) : CString();
+}
+
+CString CKalvixApp::BuildOPCModuleUnitsText(const CVekfile& run, const CPacketData& packet) const
+{
+    return m_formatter ? CString(::BuildOPCModuleUnitsText(run, packet, *m_formatter).c_str()) : CString();
+}
+
+CString CKalvixApp::BuildOPCProbeNumbersText(const CVekfile& run, const CPacketData& packet) const
+{
+    return m_formatter ? CString(::BuildOPCProbeNumbersText(run, packet, *m_formatter).c_str()) : CString();
+}
+
+CString CKalvixApp::BuildOPCModuleTypeText(const CVekfile& run) const
+{
+    return m_formatter ? CString(::BuildOPCModuleTypeText(run, *m_formatter).c_str()) : CString();
+}
+
+void CKalvixApp::UpdateOPCF0Values(int transmitter, const CVekfile& run)
+{
+    if (!m_formatter || (m_features && !m_features->IsAnalysisShown(0, 0, kalvix_app_opc::kF0AnalysisType)))
+        return;
+    const std::string text = ::BuildOPCF0Text(run, *m_formatter);
+    if (!text.empty())
+        UpdateOPCLoggerText(transmitter, kOpcF0Values, CString(text.c_str()));
+}
+
+void CKalvixApp::PublishOPCReadings(int transmitter, const CPacketData& packet)
+{
+    if (!m_options || !m_options->GetEnableOPC() || !m_opcServer || packet.GetReadingCount() == 0)
+        return;
+    const CKalvixDoc* document = GetDocument();
+    const CVekfile* run = document ? document->FindTransmitterRun(static_cast<WORD>(transmitter)) : nullptr;
+    if (!run)
+        return;
+    const CString readings = BuildOPCReadingsText(*run, packet);
+    UpdateOPCLoggerProperty(transmitter, kOpcReadings, static_cast<const char*>(readings));
+    const CString unitsText = BuildOPCModuleUnitsText(*run, packet);
+    UpdateOPCLoggerProperty(transmitter, kOpcModuleUnits, static_cast<const char*>(unitsText));
+    const CString types = BuildOPCModuleTypeText(*run);
+    UpdateOPCLoggerProperty(transmitter, kOpcModuleType, static_cast<const char*>(types));
+    const CString numbers = BuildOPCProbeNumbersText(*run, packet);
+    UpdateOPCLoggerProperty(transmitter, kOpcProbeNumbers, static_cast<const char*>(numbers));
+    if (m_options->GetAddCalculationResultsToVantrelServer())
+        UpdateOPCF0Values(transmitter, *run);
 }

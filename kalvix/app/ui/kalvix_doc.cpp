@@ -39,6 +39,7 @@
 #include "kalvix/model/run/records/custom_units.h"
 #include "kalvix/model/run/records/thermocouple_usage.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/logger/packet_data.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/workflows/operator_mode_options.h"
 #include "kalvix/reports/print_options.h"
@@ -1570,6 +1571,14 @@ CVekfile* CKalvixDoc::FindTransmitterRun(WORD id) const
         if (transmitter == id)
             return GetEntryRun(index);
     return nullptr;
+}
+
+void CKalvixDoc::PublishTelemetryToOPC(WORD transmitter, const CPacketData& packet)
+{
+    if (!IsRealTimeModeActive() || m_options == nullptr || !m_options->GetEnableOPC() ||
+        packet.GetReadingCount() == 0 || !m_appHooks.publishOpcReadings)
+        return;
+    m_appHooks.publishOpcReadings(transmitter, packet);
 }
 
 std::vector<UINT> CKalvixDoc::GetRunTabMenuCommands() const

@@ -17,6 +17,7 @@
 
 class CPredictor;
 class CZoom;
+class CPacketData;
 class CVekfile;
 class COven;
 class CProcessFile;
@@ -249,6 +250,8 @@ public:
         std::function<void()> reloadMainMenu;
         std::function<void()> rebuildToolBars;     // when the button size or the features changed
         std::function<void()> startOpcServer;
+        // A live logger's telemetry packet with readings, for its OPC items.
+        std::function<void(int transmitter, const CPacketData& packet)> publishOpcReadings;
         // The OPC question of the close check: true when the program may close.
         std::function<bool()> canCloseOpcServer;
         std::function<void()> toggleProbeToolBar;
@@ -724,6 +727,9 @@ public:
     void SetEntryTransmitter(int index, WORD id);
     // The run of the live entry a transmitter feeds, or null.
     CVekfile* FindTransmitterRun(WORD id) const;
+    // A telemetry packet of a live logger: in real-time mode with "EnableOPC"
+    // on, its readings go to the logger's OPC items.
+    void PublishTelemetryToOPC(WORD transmitter, const CPacketData& packet);
     void OpenFilesFromDialog(int kind);
     // Command ID_OPEN_OVERLAY_OF_FIRST_RUN: a chosen run opened as an entry and a copy of it laid
     // over the first entry's run, which becomes current.

@@ -3,6 +3,7 @@
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/app/opc/opc_server.h"
 #include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/logger/packet_data.h"
 #include "kalvix/model/run/vekfile.h"
 #include "platform/opc/ua_client.h"
 #include "platform/opc/ua_status_codes.h"
@@ -825,6 +826,27 @@ TEST_F(StartupTest, OpcServerStartsServesAndEndsWithTheProgram)
     EXPECT_EQ(values[0].value, SUaVariant::Scalar(kUaBoolean, true));
     EXPECT_EQ(values[1].value, SUaVariant::Scalar(kUaString, std::string("1234")));
     EXPECT_EQ(app.GetOPCTagName("Logger1234", 0), CString("Logger1234.TransmitterID"));
+
+    // A telemetry packet reaches the logger's element items only in
+    // real-time mode; its third reading has no recorded probe.
+    CPacketData packet;
+    for (double reading : {12.5, 13.0, 99.0})
+        packet.AddReading(reading);
+    const auto reading0 = SUaNodeId::String(1, "Logger1234.Reading[0]");
+    doc->PublishTelemetryToOPC(7, packet);
+    EXPECT_EQ(client.Read({{reading0}}).at(0).status, kUaBadNodeIdUnknown);
+    doc->SetRealTimeSession(true);
+    doc->PublishTelemetryToOPC(7, packet);
+    doc->SetRealTimeSession(false);
+    const auto elements = client.Read({{reading0},
+                                       {SUaNodeId::String(1, "Logger1234.Reading[1]")},
+                                       {SUaNodeId::String(1, "Logger1234.Reading[2]")},
+                                       {SUaNodeId::String(1, "Logger1234.ProbeNumber[1]")}});
+    ASSERT_EQ(elements.size(), 4u);
+    EXPECT_EQ(elements[0].value, SUaVariant::Scalar(kUaFloat, 12.5));
+    EXPECT_EQ(elements[1].value, SUaVariant::Scalar(kUaFloat, 13.0));
+    EXPECT_EQ(elements[2].status, kUaBadNodeIdUnknown);
+    EXPECT_EQ(elements[3].value, SUaVariant::Scalar(kUaInt32, int32_t(doc->GetEntryRun(0)->GetProbeNumber(1))));
     // No OPC DA client: the close check asks nothing.
     EXPECT_EQ(app.CanCloseOPCServer(), 1);
     EXPECT_TRUE(messages.empty());
