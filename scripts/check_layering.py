@@ -63,6 +63,11 @@ LAYERS = {
     "platform/storage/fuzz": ["platform/storage", "kalvix/storage"],
     "kalvix/comms/fuzz": ["kalvix/comms"],
     "platform/opc/fuzz": ["platform/opc"],
+    # The service program KalvixComms: its manager and tool procedures on the
+    # transports and records of kalvix/comms, without Qt; its windows and
+    # the program (kalvixcomms/ui) on them and the window kit.
+    "kalvixcomms": ["kalvix/comms", "platform/win"],
+    "kalvixcomms/ui": ["kalvixcomms", "platform/ui"],
 }
 
 # The layers of the window code, from the bottom. A window file (platform/ui,
@@ -113,7 +118,7 @@ TARGETS = {
     "grid": "kalvix_grid",
 }
 
-QT_UNITS = {"platform/ui", "platform/gridkit", "platform/chart", "grid", "kalvix/ui"}
+QT_UNITS = {"platform/ui", "platform/gridkit", "platform/chart", "grid", "kalvix/ui", "kalvixcomms/ui"}
 TEST_HELPERS = "kalvix/testing"
 
 # The one home of the "no value" markers and their checks: everywhere else
@@ -161,7 +166,7 @@ def unit_of(path):
 
 
 def source_files(root):
-    for top in ("platform", "kalvix", "grid"):
+    for top in ("platform", "kalvix", "grid", "kalvixcomms"):
         for folder, dirs, files in os.walk(os.path.join(root, top)):
             dirs[:] = sorted(d for d in dirs if not d.startswith("."))
             for name in sorted(files):
@@ -187,7 +192,7 @@ def check_includes(root, allowed):
                     if QT_HEADER.match(target) and unit not in QT_UNITS:
                         problems.append(f"{where}: Qt header <{target}> outside window code")
                     continue
-                if not target.startswith(("kalvix/", "platform/", "grid/")):
+                if not target.startswith(("kalvix/", "platform/", "grid/", "kalvixcomms/")):
                     continue   # beside the file
                 target_unit, target_is_test = unit_of(target)
                 if target_unit is None:

@@ -1,7 +1,8 @@
 // kalvix-btserver-stub: a Bluetooth server program for tests of starting
 // the server. Started in its folder, it reads the port to listen on from the
 // file "port" there, serves two simulated loggers ("VT5_1001" and
-// "Korb3_1002") and ends when a client asks it to shut down (command 1017),
+// "Korb3_1002") and ends when a client asks it to shut down (command 1017,
+// --linger MS later),
 // on SIGTERM or SIGINT, or after --lifetime seconds (default 60).
 #include "bluetooth_server_simulator.h"
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -24,9 +26,13 @@ void OnStubSignal(int)
 int main(int argc, char** argv)
 {
     int lifetime = 60;
-    for (int i = 1; i + 1 < argc; ++i)
+    int lingerMs = 0;
+    for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--lifetime") == 0)
             lifetime = std::atoi(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--linger") == 0)
+            lingerMs = std::atoi(argv[i + 1]);
+    }
     int port = 0;
     std::ifstream("port") >> port;
     if (port <= 0)
@@ -38,9 +44,16 @@ int main(int argc, char** argv)
     server.AddDevice("Korb3_1002", "00:11:22:33:44:66", "vek21");
     if (!server.Start(port))
         return 5;
+    bool asked = false;
     for (int tenths = 0; tenths < lifetime * 10 && !g_stopStub; ++tenths)
-        if (server.WaitForShutdown(100))
+        if (server.WaitForShutdown(100)) {
+            asked = true;
             break;
+        }
     server.Stop();
+    // A server slow to end: it stays for --linger milliseconds after the
+    // shutdown request.
+    for (int waited = 0; asked && waited < lingerMs && !g_stopStub; waited += 10)
+        usleep(10000);
     return 0;
 }

@@ -395,8 +395,15 @@ void LoggerSimulator::HandleCommandLineByte(char byte, std::vector<std::string>&
         Emit("Bye\r\n", false, writes);
         return;
     }
+    const std::vector<std::string>* lines = &m_cliLines;
+    size_t matched = 0;
+    for (const auto& [command, answers] : m_cliAnswers)
+        if (line.compare(0, command.size(), command) == 0 && command.size() >= matched) {
+            lines = &answers;
+            matched = command.size();
+        }
     std::string answer;
-    for (const std::string& text : m_cliLines)
+    for (const std::string& text : *lines)
         answer += text + "\r\n";
     Emit(answer + kPrompt, false, writes);
 }

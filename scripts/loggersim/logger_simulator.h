@@ -80,6 +80,13 @@ public:
     void SetRefusal(const std::string& command, int reason) { m_refusals[command] = reason; }
     // Lines the command line answers before its prompt.
     void SetCommandLineLines(const std::vector<std::string>& lines) { m_cliLines = lines; }
+    // Lines the command line answers (before its prompt) to a line that
+    // begins with `command` ("pwr -a", "bt -c"), in place of the common
+    // lines; the longest matching beginning wins.
+    void SetCommandLineAnswer(const std::string& command, const std::vector<std::string>& lines)
+    {
+        m_cliAnswers[command] = lines;
+    }
     // "vek21" (default: answers "LDET", "VPRO", "ERRO" and "STAT" as a
     // type 16 logger, "DUMP" 'R' with as many bytes of the run-data pattern
     // as its data asks for in decimal, and echoes the data of other
@@ -123,6 +130,7 @@ private:
     std::map<std::string, std::string> m_answers;
     std::map<std::string, int> m_refusals;
     std::vector<std::string> m_cliLines;
+    std::map<std::string, std::vector<std::string>> m_cliAnswers;
     std::vector<std::string> m_log;
     std::vector<ReceivedCommand> m_commands;
     // A busy logger: the command whose answer is held back, and how many

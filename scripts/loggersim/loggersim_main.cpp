@@ -6,6 +6,7 @@
 // on a serial cable.
 //
 //   kalvix-loggersim [--persona NAME] [--log FILE] [--cli-line TEXT]...
+//                    [--cli-answer COMMAND=LINE|LINE...]...
 //                    [--silent CMD=K] [--foreign CMD=K] [--damage CMD=K]
 //                    [--busy CMD=K] [--split CMD] [--stamp 1]
 //                    [--wrong-block CMD=K] [--wrong-index CMD=K]
@@ -97,6 +98,7 @@ int Usage()
 {
     std::fprintf(stderr,
                  "usage: kalvix-loggersim [--persona NAME] [--log FILE] [--cli-line TEXT]... [--silent CMD=K]\n"
+                 "       [--cli-answer COMMAND=LINE|LINE...]...\n"
                  "       [--record N=PATH]... [--file LOGGERPATH=PATH]...\n"
                  "                        [--foreign CMD=K] [--damage CMD=K] [--busy CMD=K] [--split CMD]\n"
                  "                        [--stamp 1] [--logger-type N] [--protocol MAJOR.MINOR] [--runs N]\n"
@@ -220,6 +222,18 @@ int main(int argc, char** argv)
             stamp = std::strcmp(value, "1") == 0;
         } else if (option == "--cli-line") {
             cliLines.emplace_back(value);
+        } else if (option == "--cli-answer") {
+            // COMMAND=LINE|LINE...: the lines a command-line command gets.
+            const char* equals = std::strchr(value, '=');
+            if (equals == nullptr || equals == value)
+                return Usage();
+            std::vector<std::string> lines;
+            std::string rest = equals + 1;
+            for (size_t bar; (bar = rest.find('|')) != std::string::npos; rest.erase(0, bar + 1))
+                lines.push_back(rest.substr(0, bar));
+            if (!rest.empty())
+                lines.push_back(rest);
+            logger.SetCommandLineAnswer(std::string(value, static_cast<size_t>(equals - value)), lines);
         } else if (option == "--logger-type") {
             logger.Events().SetLoggerType(std::atoi(value));
         } else if (option == "--protocol") {

@@ -160,7 +160,13 @@ bool Vek21Service::Answer(const std::string& name, char access, const std::strin
         Accept(data.substr(0, 8) + ServiceDecimal(static_cast<long>(bytes.size()), 5) + bytes, status, reply);
         return true;
     }
-    if (name == "RAEE" || name == "RXEE")
+    if (name == "FLSH" && access == 'A' && data.size() == 4) {
+        m_flashCommands.push_back(data);
+        Accept(data, status, reply);
+        return true;
+    }
+    // "REZU" is the service program's name for the logger's own module.
+    if (name == "RAEE" || name == "REZU" || name == "RXEE")
         return AnswerEeprom(name == "RXEE", access, data, status, reply);
     if (name == "DIRE")
         return AnswerDirectory(access, data, status, reply);

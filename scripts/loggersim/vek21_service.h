@@ -43,6 +43,10 @@ public:
     std::map<int, std::string>& Eeproms() { return m_eeproms; }
     // The next n EEPROM accesses are answered busy ('N' 14).
     void SetEepromBusy(int n) { m_eepromBusy = n; }
+    // The data of every flash command ("FLSH" 'A') in order.
+    const std::vector<std::string>& FlashCommands() const { return m_flashCommands; }
+    // The configuration table "CONF" answers (a write replaces it).
+    void SetConfigTable(const std::string& table) { m_config = table; }
     // Files and directories of the logger's file system, by path.
     std::map<std::string, std::string>& Files() { return m_files; }
     std::set<std::string>& Directories() { return m_directories; }
@@ -90,6 +94,7 @@ private:
     std::string m_memory;
     std::map<int, std::string> m_eeproms;
     int m_eepromBusy = 0;
+    std::vector<std::string> m_flashCommands;
     std::map<std::string, std::string> m_files;
     std::set<std::string> m_directories;
     std::string m_openFile;

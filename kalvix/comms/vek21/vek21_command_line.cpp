@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <string>
 
 namespace {
@@ -34,7 +35,14 @@ bool HoldsPrompt(const std::string& line)
 int CVek21Protocol::CLICommand(const char* command, int maximumLines, int timeoutMs, std::vector<std::string>* lines)
 {
     DebugTrace("CVek21Protocol::CLICommand() called to send the command: %s\r\n", command ? command : "");
-    CLowLevelComms* transport = FirstTransport();
+    return CommandLineExchange(FirstTransport(), command, maximumLines, timeoutMs, lines,
+                               [] { PumpWaitingMessages(); });
+}
+
+int CVek21Protocol::CommandLineExchange(CLowLevelComms* transport, const char* command, int maximumLines,
+                                        int timeoutMs, std::vector<std::string>* lines,
+                                        const std::function<void()>& pump)
+{
     if (transport == nullptr || !transport->IsConnected() || command == nullptr)
         return 0;
     std::vector<std::string> own;
@@ -78,7 +86,8 @@ int CVek21Protocol::CLICommand(const char* command, int maximumLines, int timeou
                 }
             }
         }
-        PumpWaitingMessages();
+        if (pump)
+            pump();
         if (!prompt && counted < maximumLines && transport->GetBytesAvailable() == 0)
             Sleep(1);
     }

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <ctime>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -161,6 +162,12 @@ public:
     // ---- command-line mode
     int CLICommand(const char* command, int maximumLines, int timeoutMs, std::vector<std::string>* lines);
     int LoggerCLIMode(int enter);
+    // The command-line exchange on a transport: the ring emptied, the text
+    // sent as it is, lines collected until the prompt, maximumLines lines
+    // or the time-out; pump runs between reads. 1 when a line holds the
+    // prompt.
+    static int CommandLineExchange(CLowLevelComms* transport, const char* command, int maximumLines, int timeoutMs,
+                                   std::vector<std::string>* lines, const std::function<void()>& pump);
 
     // ---- waits
     // Handles the messages waiting for this thread; 0 at once when the

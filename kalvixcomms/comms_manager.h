@@ -1,0 +1,207 @@
+#pragma once
+// kalvixcomms::CCommsManager: the service program's one way to a logger, its
+// radio telemetry module and its radio receivers. It chooses and opens a
+// transport, checks that a logger answers, and exchanges the 21-series
+// commands of the service tools: one command at a time, with the service
+// program's own retries, busy polling and time-outs. Every wait dispatches
+// the process's waiting messages (the transports' message-pump seam) and
+// ends early when the abort flag is set; time comes from the replaceable
+// clock. No windows: messages go through a handler the program installs.
+
+#include "kalvix/comms/transport/port_information.h"
+#include "kalvixcomms/logger_details.h"
+#include "platform/afx/afxstring.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CLowLevelComms;
+class CRingBuffer;
+class CVek21Command;
+class CVek21Response;
+class CVek21Packet;
+class CRax21;
+class CRadioReceiver;
+
+namespace kalvixcomms {
+
+// The error values of the exchange routines.
+enum EExchangeError {
+    kAnswered = 0,
+    kNothingDone = -1,
+    kWaitStopped = -2,
+    kNoFrame = -3,
+    kUnacceptableAnswer = -10,
+    kNoAnswer = -11,
+    kNotSent = -12,
+};
+
+// The manager's last-error codes.
+enum ELastError {
+    kNoError = 0,
+    kConnectFailed = 1,
+    kDetailsNotRead = 2,
+    kResetFailed = 3,
+    kRunIncompleteOneMore = 4,
+    kRunIncomplete = 5,
+    kDownloadFailed = 6,
+};
+
+// Selected transports of the port information.
+enum ESelectedTransport {
+    kSelectUsb = 0,
+    kSelectBluetooth = 1,
+    kSelectSerial = 2,
+};
+
+class CCommsManager
+{
+public:
+    static constexpr int kQuickTimeoutMs = 500;
+    static constexpr int kCommandTimeoutMs = 1000;
+    static constexpr int kBusyPollMs = 1000;
+    static constexpr int kReceivePollMs = 30;
+    static constexpr int kPacketBufferSize = 1040;
+    static constexpr int kConfigTableSize = 244;
+    static constexpr int kDetailsLength = 99;
+    static constexpr int kFileBlock = 512;
+    static constexpr int kModuleChannel = 255;
+    static constexpr const char* kReportFile = "OutputFile.txt";
+
+    // Shows a message box: the text and the box's type (MB_...); the
+    // answer (IDYES, ...).
+    using MessageHandler = std::function<int(const CString& text, unsigned type)>;
+    // Opens a transport of a selected kind; the program's own by default,
+    // tests give theirs.
+    using TransportFactory = std::function<CLowLevelComms*(int selected)>;
+    // Whether a 21-series logger is attached to USB.
+    using UsbPresence = std::function<bool()>;
+
+    CCommsManager();
+    ~CCommsManager();
+    CCommsManager(const CCommsManager&) = delete;
+    CCommsManager& operator=(const CCommsManager&) = delete;
+
+    // ---- connection
+    void SelectTransport(int portNumber, int transportChoice, BOOL warn);
+    BOOL Connect(const CString& deviceName, BOOL showMessages);
+    void Disconnect();
+    BOOL PingLogger();
+    BOOL IsConnected() const;
+
+    // ---- the exchange
+    BOOL ExchangePackets(CVek21Command& command, CVek21Response& answer, int& error, BOOL retry);
+    BOOL SendPacket(CVek21Command& command, int& error);
+    BOOL ReceivePacket(CVek21Packet& packet, int& error);
+    // One complete frame out of a ring buffer; the caller frees it with
+    // delete[].
+    static BOOL ExtractFrame(CRingBuffer* ring, char** frame, int* length);
+    BOOL PumpMessages();
+    void Wait(unsigned milliseconds, const int* stop = nullptr);
+
+    // ---- logger service commands
+    BOOL GetLoggerDetails(SLoggerDetails* details);
+    static BOOL ParseLoggerDetails(char* data, SLoggerDetails* details);
+    BOOL SetLoggerDetails(const SLoggerDetails* details);
+    BOOL GetVek21ConfigTable(std::uint8_t table[kConfigTableSize]);
+    BOOL SetVek21ConfigTable(const std::uint8_t table[kConfigTableSize]);
+    BOOL WriteRealTimeClock();
+    BOOL SendFlashCommands();
+    BOOL OpenFile(const CString& name);
+    BOOL CloseFile(const CString& name);
+    // The file's bytes and a zero byte (size + 1), or nothing (size 0, or
+    // the open refused). A block that fails or answers with more than was
+    // asked fails the read and hands out nothing.
+    BOOL ReadFile(const CString& name, std::vector<char>* data);
+    BOOL Calibrate(int channel, int value);
+    BOOL LoggerCLIMode(BOOL enter);
+    BOOL CLICommand(const CString& text, int maxLines, int timeoutMs, std::vector<std::string>* lines);
+    static CString LoggerTypeName(int type);
+    // Calibration table 23 (the debug log) as text, cut at its end mark.
+    BOOL ReadLoggerTable(std::vector<std::uint8_t>* out);
+    int ReadLoggerTableBlock(char* buffer, unsigned* length);
+
+    // ---- radio module EEPROM and receivers
+    BOOL ReadRax21EEPROMSingleByte(int address, std::uint8_t* value, int channel);
+    BOOL WriteRax21EEPROMSingleByte(int address, std::uint8_t value, int channel);
+    BOOL ReadRax21EEPROMByte(int address, std::uint8_t* value, int channel, int pauseMs);
+    BOOL ReadRax21EEPROMBytes(int address, std::uint8_t* values, int count, int channel, int pauseMs);
+    BOOL WriteRax21EEPROMBytes(int address, const std::uint8_t* values, int count, int channel, int pauseMs);
+    BOOL ReadRax21Frequencies(double* first, double* second, int channel, int pauseMs);
+    BOOL ReadRax21Configuration(CRax21** module, BOOL full);
+    BOOL WriteRax21Configuration(CRax21** module, int channel);
+    BOOL DetectRadioReceivers(std::vector<CRadioReceiver*>* receivers);
+    BOOL ReadRadioReceiver(CRadioReceiver* receiver, int channel, BOOL readFrequencies, int pauseMs);
+    // The 16 bytes of a frequency block for a base frequency and offset
+    // (MHz).
+    static void BuildFrequencyBlock(double baseMHz, double offsetMHz, std::uint8_t block[16]);
+
+    // ---- reset and the report file
+    BOOL DoReset(SLoggerDetails* details);
+    // The interval the reset writes for a logger type, a requested interval
+    // and a number of selected probes.
+    static int ResetInterval(int loggerType, int requestedMs, int selected);
+    static void AppendToFile(const CString& fileName, const CString& text, BOOL deleteFirst);
+    static void AppendHexDumpToFile(const std::uint8_t* data, const CString& fileName, int length);
+    // The dump's text: 16 bytes a line, then an empty line.
+    static std::string HexDumpText(const std::uint8_t* data, int length);
+    static void ToDisplayText(CString* out, const char* text, int length);
+
+    // ---- state
+    CPortInformation& GetPortInformation() { return m_portInformation; }
+    CLowLevelComms* GetTransport() const { return m_transport.get(); }
+    int GetTransportChoice() const { return m_transportChoice; }
+    void SetAbort(int abort) { m_abort = abort; }
+    int GetAbort() const { return m_abort; }
+    const int* AbortFlag() const { return &m_abort; }
+    void SetCancel(int cancel) { m_cancel = cancel; }
+    int GetCancel() const { return m_cancel; }
+    void SetDoubleTimeoutOnce(int set) { m_doubleTimeoutOnce = set; }
+    int GetDoubleTimeoutOnce() const { return m_doubleTimeoutOnce; }
+    void SetRunOption(int option) { m_runOption = option; }
+    int GetRunOption() const { return m_runOption; }
+    void SetSampleInterval(int ms) { m_sampleInterval = ms; }
+    int GetSampleInterval() const { return m_sampleInterval; }
+    std::vector<int>& ProbeSelection() { return m_probeSelection; }
+    int GetLoggerType() const { return m_loggerType; }
+    double GetLoggerVersion() const { return m_loggerVersion; }
+    int GetLastError() const { return m_lastError; }
+    void SetLastError(int error) { m_lastError = error; }
+
+    void SetMessageHandler(MessageHandler handler) { m_showMessage = std::move(handler); }
+    void SetTransportFactory(TransportFactory factory) { m_makeTransport = std::move(factory); }
+    void SetUsbPresence(UsbPresence presence) { m_usbPresent = std::move(presence); }
+    // Where the report file goes (the current folder's by default).
+    void SetReportFile(const CString& path) { m_reportFile = path; }
+    const CString& GetReportFile() const { return m_reportFile; }
+
+private:
+    int ShowMessage(const char* text, unsigned type);
+    // Exchanges a command built from a name, kind and payload.
+    BOOL Exchange(const char* name, char kind, const std::string& data, CVek21Response& answer, BOOL retry,
+                  int* error = nullptr);
+    BOOL ReceiveAcceptable(CVek21Response& answer, int& error);
+    void Trace(const char* text);
+
+    CPortInformation m_portInformation;
+    std::unique_ptr<CLowLevelComms> m_transport;
+    int m_transportChoice = 0;
+    int m_abort = 0;
+    int m_cancel = 0;
+    int m_doubleTimeoutOnce = 0;
+    int m_runOption = 0;
+    int m_sampleInterval = 1000;
+    std::vector<int> m_probeSelection;
+    int m_loggerType = 13;
+    double m_loggerVersion = 0.0;
+    int m_lastError = 0;
+    MessageHandler m_showMessage;
+    TransportFactory m_makeTransport;
+    UsbPresence m_usbPresent;
+    CString m_reportFile = kReportFile;
+};
+
+}  // namespace kalvixcomms

@@ -1,0 +1,75 @@
+// The traced reset and download procedures.
+#include "kalvixcomms/reset_download.h"
+
+#include "kalvixcomms/comms_manager.h"
+#include "kalvixcomms/service_utilities.h"
+#include "kalvixcomms/tool_host.h"
+
+#include <cstring>
+#include <functional>
+
+namespace kalvixcomms {
+
+namespace {
+
+struct SProcedureTexts {
+    const char* title;
+    const char* step;
+    const char* succeeded;
+    const char* failed;
+};
+
+constexpr int kResetProbes = 10;
+constexpr int kResetIntervalMs = 1000;
+
+bool RunProcedure(CCommsManager& manager, IToolHost& host, const SProcedureTexts& texts,
+                  const std::function<bool(SLoggerDetails*)>& mainStep)
+{
+    const CString reportFile = manager.GetReportFile();
+    CString trace = FormatTimeStampBanner() + CString(texts.title);
+    host.ShowOutput(trace);
+    CCommsManager::AppendToFile(reportFile, trace, TRUE);
+    const auto step = [&](const char* text, bool toFile = true) {
+        if (toFile)
+            CCommsManager::AppendToFile(reportFile, text, FALSE);
+        trace += text;
+        host.ShowOutput(trace);
+    };
+    manager.SelectTransport(-1, 0, TRUE);
+    step("Connecting to logger.\r\n");
+    if (!manager.Connect("", TRUE))
+        return false;
+    step("Connected to logger.\r\n");
+    step("Getting Logger Details.\r\n");
+    bool result = false;
+    SLoggerDetails details;
+    std::memset(static_cast<void*>(&details), 0, sizeof details);
+    if (manager.GetLoggerDetails(&details)) {
+        CCommsManager::AppendToFile(reportFile, "Logger details...\r\n", FALSE);
+        CCommsManager::AppendHexDumpToFile(reinterpret_cast<const std::uint8_t*>(&details), reportFile,
+                                           static_cast<int>(sizeof details));
+        step("Got Logger Details.\r\n", false);
+        step(texts.step);
+        result = mainStep(&details);
+        step(result ? texts.succeeded : texts.failed);
+    }
+    step("Disconnecting from logger.\r\n");
+    manager.Disconnect();
+    return result;
+}
+
+}  // namespace
+
+bool RunResetProcedure(CCommsManager& manager, IToolHost& host)
+{
+    static const SProcedureTexts kTexts = {"Resetting the logger...\r\n", "Resetting Logger.\r\n",
+                                           "Reset succeeded.\r\n", "Reset Failed.\r\n"};
+    return RunProcedure(manager, host, kTexts, [&manager](SLoggerDetails* details) {
+        manager.SetRunOption(1);
+        manager.SetSampleInterval(kResetIntervalMs);
+        manager.ProbeSelection().assign(kResetProbes, 1);
+        return manager.DoReset(details) != 0;
+    });
+}
+
+}  // namespace kalvixcomms

@@ -1,0 +1,107 @@
+#pragma once
+// The Bluetooth server stand-in run as the server's executable: the stub
+// program copied into a folder of its own under the name "VtlBTServer",
+// listening on a free port, ended (if still there) at the end.
+
+#include <arpa/inet.h>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <netinet/in.h>
+#include <spawn.h>
+#include <string>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+class CServerStub
+{
+public:
+    explicit CServerStub(int lingerMs = 0)
+    {
+        char pattern[] = "/tmp/kalvixcomms_server_XXXXXX";
+        if (mkdtemp(pattern) == nullptr)
+            return;
+        m_folder = pattern;
+        m_port = FreePort();
+        std::filesystem::copy_file(KALVIX_BTSERVER_STUB, m_folder + "/VtlBTServer");
+        std::ofstream(m_folder + "/port") << m_port;
+        const std::string command =
+            "cd '" + m_folder + "' && exec ./VtlBTServer --lifetime 30 --linger " + std::to_string(lingerMs);
+        char shell[] = "/bin/sh";
+        char flag[] = "-c";
+        std::string text = command;
+        char* argv[] = {shell, flag, text.data(), nullptr};
+        if (posix_spawn(&m_pid, shell, nullptr, nullptr, argv, environ) != 0)
+            m_pid = -1;
+        for (int i = 0; i < 500 && m_pid > 0 && !Listening(); ++i)
+            usleep(10000);
+    }
+    ~CServerStub()
+    {
+        if (m_pid > 0 && Running()) {
+            kill(m_pid, SIGTERM);
+            int status = 0;
+            waitpid(m_pid, &status, 0);
+        }
+        if (!m_folder.empty())
+            std::filesystem::remove_all(m_folder);
+    }
+    CServerStub(const CServerStub&) = delete;
+    CServerStub& operator=(const CServerStub&) = delete;
+
+    int Port() const { return m_port; }
+    bool Running()
+    {
+        if (m_pid <= 0 || m_reaped)
+            return false;
+        int status = 0;
+        if (waitpid(m_pid, &status, WNOHANG) == m_pid)
+            m_reaped = true;
+        return !m_reaped;
+    }
+    // Collects the process once it ended (so that it leaves the process
+    // list), waiting up to ms.
+    bool WaitEnded(int ms)
+    {
+        for (int waited = 0; waited <= ms; waited += 10) {
+            if (!Running())
+                return true;
+            usleep(10000);
+        }
+        return false;
+    }
+    pid_t Pid() const { return m_pid; }
+
+private:
+    static int FreePort()
+    {
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+        close(fd);
+        return ntohs(address.sin_port);
+    }
+    bool Listening() const
+    {
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(m_port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const bool ok = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        close(fd);
+        return ok;
+    }
+
+    std::string m_folder;
+    int m_port = 0;
+    pid_t m_pid = -1;
+    bool m_reaped = false;
+};

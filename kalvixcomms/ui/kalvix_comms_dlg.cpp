@@ -1,0 +1,398 @@
+// The service program's dialog: its templates built in code, the shape the
+// tools share, and the close-server run.
+#include "kalvixcomms/ui/kalvix_comms_dlg.h"
+
+#include "kalvix/comms/transport/low_level_comms.h"
+#include "kalvixcomms/comms_manager.h"
+#include "kalvixcomms/config_check.h"
+#include "kalvixcomms/reset_download.h"
+#include "kalvixcomms/service_utilities.h"
+#include "kalvixcomms/ui/kalvix_comms_app.h"
+#include "platform/ui/kalvix_interface.h"
+#include "platform/ui/message_box.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace kalvixcomms {
+
+namespace {
+
+// The kinds of control a template holds.
+enum class EControl { kButton, kText, kEdit, kOutput, kProgress, kRadio, kCombo, kList, kBitmap };
+
+struct SControlSpec {
+    int id;
+    EControl kind;
+    const char* caption;
+    bool hidden = false;
+};
+
+struct STemplateSpec {
+    int id;
+    const char* caption;
+    std::vector<SControlSpec> controls;
+    bool closeButton = true;
+};
+
+const std::vector<STemplateSpec>& Templates()
+{
+    using K = EControl;
+    static const std::vector<STemplateSpec> templates = {
+        {100, "About KalvixComms", {{0, K::kText, "KalvixComms Version 1.0"}}, false},
+        {102, "KalvixComms",
+         {{1000, K::kButton, "Set Rax21 Transmitter Location"}, {1002, K::kButton, "Set Rax21 Receiver Location"},
+          {1005, K::kText, ""}, {1007, K::kText, "Serial Port:"}, {1001, K::kCombo, ""}}},
+        {130, "Set Max Internal Temp",
+         {{1011, K::kText, ""}, {0, K::kText, "Max Internal Temp:"}, {1009, K::kEdit, ""}, {1010, K::kText, "C"},
+          {1008, K::kButton, "Set Max Internal Temp"}}},
+        {131, "Update Korb3",
+         {{1011, K::kText, ""}, {1014, K::kButton, "Update Korb3"}, {1015, K::kProgress, ""}, {1016, K::kText, ""}}},
+        {132, "Enable Bluetooth",
+         {{0, K::kText,
+           "Connect the logger with a USB lead and click on the buttons below to enable or disable Bluetooth."},
+          {1017, K::kButton, "Enable Bluetooth"}, {1018, K::kButton, "Disable Bluetooth"}, {1011, K::kText, ""}}},
+        {135, "Check File System",
+         {{1048, K::kButton, "Check File System"}, {1049, K::kButton, "Repair File System"},
+          {1019, K::kOutput, ""}, {1023, K::kBitmap, ""}, {1024, K::kBitmap, ""}, {1025, K::kText, "Pass"}}},
+        {136, "Dialog", {{1050, K::kButton, "Reset"}, {1051, K::kButton, "Download"}, {1019, K::kOutput, ""}}},
+        {3408, "Set Telemetry Location", {}, false},
+        {3409, "Set Rax21 Power Option",
+         {{1003, K::kButton, "Setting 1\r\n(Factory Default)"}, {1004, K::kButton, "Setting 2\r\n(Alternative Setting)"},
+          {1007, K::kText, "Serial Port:"}, {1001, K::kCombo, ""}, {1005, K::kText, ""}}},
+        {3410, "Set Max Memory",
+         {{1011, K::kText, ""}, {1012, K::kButton, "Set Max Memory"}, {1013, K::kButton, "Restore Defaults"}}},
+        {3411, "Test Bluetooth",
+         {{1021, K::kText, "Serial Number:"}, {1019, K::kEdit, ""}, {1020, K::kButton, "Test Bluetooth"},
+          {1022, K::kOutput, ""}, {1023, K::kBitmap, ""}, {1024, K::kBitmap, ""}, {1025, K::kText, ""}}},
+        {3412, "Check Logger Configuration",
+         {{1027, K::kRadio, "6 Channels"}, {1028, K::kRadio, "10 Channels"}, {1029, K::kRadio, "12 Channels"},
+          {1031, K::kButton, "Read Output File", true}, {1026, K::kButton, "Check Logger Configuration"},
+          {1032, K::kButton, "Set Logger to Defaults for Amb2 21537 Only"}, {1019, K::kOutput, ""}}},
+        {3413, "Write Thermocouple Type Table",
+         {{1019, K::kOutput, ""}, {1033, K::kButton, "Write Thermocouple Type Table"}, {1034, K::kProgress, ""}}},
+        {3414, "Remove Bluetooth Devices",
+         {{1037, K::kList, ""}, {1038, K::kButton, "Detect"}, {1035, K::kButton, "Remove Selected"},
+          {1036, K::kButton, "Remove All"}, {1022, K::kOutput, ""}}},
+        {3415, "Configure Bluetooth",
+         {{1039, K::kButton, "Configure Bluetooth"}, {1011, K::kText, ""}, {1040, K::kProgress, ""},
+          {1016, K::kText, ""}}},
+        {3416, "Enable Rax21",
+         {{1041, K::kButton, "Enable Rax21"}, {1042, K::kButton, "Disable Rax21"}, {1011, K::kText, ""}}},
+        {3417, "Check Logger's  Battery Voltage",
+         {{1043, K::kButton, "Check Logger's Battery Voltage"}, {1019, K::kOutput, ""}}},
+        {3418, "Erase Korb3 File System", {{1044, K::kButton, "Erase File System"}, {1011, K::kText, ""}}},
+        {3419, "Erase Debug Log", {{1045, K::kButton, "Erase Debug Log"}, {1011, K::kText, ""}}},
+        {3420, "Reset Gains and Offsets",
+         {{1011, K::kText, ""}, {1047, K::kButton, "Reset Gains and Offsets"}, {1015, K::kProgress, ""},
+          {1046, K::kText, ""}}},
+        {3421, "Close BtServer", {}},
+    };
+    return templates;
+}
+
+const STemplateSpec* FindTemplate(int id)
+{
+    for (const STemplateSpec& spec : Templates())
+        if (spec.id == id)
+            return &spec;
+    return nullptr;
+}
+
+// The manager's waits keep the window alive: each look handles what Qt
+// has waiting once.
+class CQtCommsPump : public ICommsMessagePump
+{
+public:
+    bool PumpWaitingMessage() override
+    {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        return true;
+    }
+    bool HasWaitingMessage() override
+    {
+        m_toggle = !m_toggle;
+        return m_toggle;
+    }
+
+private:
+    bool m_toggle = false;
+};
+
+CQtCommsPump g_commsPump;
+
+// Marks the dialog busy for one tool run and restores the buttons.
+class CToolRun
+{
+public:
+    CToolRun(int& busy, std::function<void(bool)> enable) : m_busy(busy), m_enable(std::move(enable))
+    {
+        m_busy = 1;
+        m_enable(false);
+        SetCommsMessagePump(&g_commsPump);
+    }
+    ~CToolRun()
+    {
+        m_enable(true);
+        m_busy = 0;
+    }
+    CToolRun(const CToolRun&) = delete;
+    CToolRun& operator=(const CToolRun&) = delete;
+
+private:
+    int& m_busy;
+    std::function<void(bool)> m_enable;
+};
+
+}  // namespace
+
+CKalvixCommsDlg::CKalvixCommsDlg(int templateId, int autoFlag, int autoMode, CKalvixCommsApp* app, QWidget* parent)
+    : CDialog(static_cast<UINT>(templateId), parent), m_templateId(templateId), m_autoFlag(autoFlag),
+      m_autoMode(autoMode), m_app(app)
+{
+    BuildTemplate();
+}
+
+CKalvixCommsDlg::~CKalvixCommsDlg()
+{
+    if (CommsMessagePump() == &g_commsPump)
+        SetCommsMessagePump(nullptr);
+}
+
+QString CKalvixCommsDlg::TemplateCaption(int templateId)
+{
+    const STemplateSpec* spec = FindTemplate(templateId);
+    return spec != nullptr ? QString::fromUtf8(spec->caption) : QString();
+}
+
+void CKalvixCommsDlg::BuildTemplate()
+{
+    const STemplateSpec* spec = FindTemplate(m_templateId);
+    setWindowTitle(spec != nullptr ? QString::fromUtf8(spec->caption) : QStringLiteral("KalvixComms"));
+    auto* layout = new QVBoxLayout(this);
+    if (spec == nullptr)
+        return;
+    for (const SControlSpec& control : spec->controls) {
+        QWidget* widget = nullptr;
+        const QString caption = QString::fromUtf8(control.caption);
+        switch (control.kind) {
+        case EControl::kButton: {
+            auto* button = new QPushButton(caption, this);
+            button->setAutoDefault(false);
+            widget = button;
+            break;
+        }
+        case EControl::kText:
+        case EControl::kBitmap:
+            widget = new QLabel(caption, this);
+            break;
+        case EControl::kEdit:
+            widget = new QLineEdit(caption, this);
+            break;
+        case EControl::kOutput: {
+            auto* output = new QPlainTextEdit(this);
+            output->setReadOnly(true);
+            output->setMinimumSize(560, 320);
+            widget = output;
+            break;
+        }
+        case EControl::kProgress:
+            widget = new QProgressBar(this);
+            break;
+        case EControl::kRadio:
+            widget = new QRadioButton(caption, this);
+            break;
+        case EControl::kCombo:
+            widget = new QComboBox(this);
+            break;
+        case EControl::kList:
+            widget = new QListWidget(this);
+            break;
+        }
+        layout->addWidget(widget);
+        if (control.id != 0)
+            AddControl(widget, control.id);
+        widget->setVisible(!control.hidden);
+    }
+    if (spec->closeButton) {
+        auto* close = new QPushButton(QStringLiteral("Close"), this);
+        close->setAutoDefault(false);
+        layout->addWidget(close);
+        AddControl(close, IDCANCEL);
+        connect(close, &QPushButton::clicked, this, [this] { OnCancel(); });
+    }
+    const std::pair<int, void (CKalvixCommsDlg::*)()> handlers[] = {
+        {1026, &CKalvixCommsDlg::OnCheckLoggerConfiguration},
+        {1032, &CKalvixCommsDlg::OnSetLoggerDefaults},
+        {1031, &CKalvixCommsDlg::OnReadOutputFile},
+        {1050, &CKalvixCommsDlg::OnResetLogger},
+        {1051, &CKalvixCommsDlg::OnDownloadLogger},
+    };
+    for (const auto& [id, handler] : handlers)
+        if (auto* button = qobject_cast<QPushButton*>(GetDlgItem(id)))
+            connect(button, &QPushButton::clicked, this, [this, handler = handler] { (this->*handler)(); });
+    if (auto* button = qobject_cast<QPushButton*>(GetDlgItem(1033)))
+        connect(button, &QPushButton::clicked, this, [this] { WriteThermocoupleTable(true); });
+}
+
+BOOL CKalvixCommsDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    if (m_templateId == 3412) {
+        for (const int id : {1027, 1028, 1029})
+            if (QWidget* radio = GetDlgItem(id))
+                radio->hide();
+        CheckRadioButton(1027, 1029, 1027);
+        if (QPlainTextEdit* output = OutputWindow()) {
+            QFont font(QStringLiteral("Courier New"));
+            font.setStyleHint(QFont::Monospace);
+            font.setPixelSize(14);
+            output->setFont(font);
+        }
+    }
+    if (m_templateId == 3413)
+        if (QWidget* progress = GetDlgItem(1034))
+            progress->hide();
+    if (m_autoFlag) {
+        show();
+        QMetaObject::invokeMethod(this, [this] { OnAutoStartProgram(); }, Qt::QueuedConnection);
+    }
+    if (m_templateId == CKalvixCommsApp::kCloseServerTemplate)
+        QMetaObject::invokeMethod(this, [this] { OnAutoKillBtServer(); }, Qt::QueuedConnection);
+    return FALSE;
+}
+
+// ---------------------------------------------------------------- the host
+
+int CKalvixCommsDlg::Ask(const CString& text, unsigned type)
+{
+    return AfxMessageBox(text, type);
+}
+
+QPlainTextEdit* CKalvixCommsDlg::OutputWindow() const
+{
+    auto* output = GetDlgItemAs<QPlainTextEdit>(1019);
+    return output != nullptr ? output : GetDlgItemAs<QPlainTextEdit>(1022);
+}
+
+void CKalvixCommsDlg::ShowOutput(const CString& text)
+{
+    if (QPlainTextEdit* output = OutputWindow()) {
+        QString shown = QString::fromLocal8Bit(text.GetString());
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        output->setPlainText(shown);
+        output->repaint();
+    }
+}
+
+QString CKalvixCommsDlg::OutputText() const
+{
+    QPlainTextEdit* output = OutputWindow();
+    return output != nullptr ? output->toPlainText() : QString();
+}
+
+void CKalvixCommsDlg::ShowStatus(const CString& text)
+{
+    SetDlgItemText(1011, text);
+}
+
+void CKalvixCommsDlg::ShowProgress(int position, int low, int high)
+{
+    for (const int id : {1015, 1034, 1040})
+        if (auto* bar = GetDlgItemAs<QProgressBar>(id)) {
+            if (low != high)
+                bar->setRange(low, high);
+            bar->setValue(position);
+        }
+}
+
+void CKalvixCommsDlg::EnableButtons(std::initializer_list<int> ids, bool enable)
+{
+    for (const int id : ids)
+        EnableDlgItem(id, enable ? TRUE : FALSE);
+}
+
+// ----------------------------------------------------------------- tools
+
+void CKalvixCommsDlg::CheckConfiguration(bool defaults)
+{
+    CCommsManager* manager = m_app != nullptr ? m_app->GetCommsManager() : nullptr;
+    if (manager == nullptr || m_busy)
+        return;
+    CToolRun run(m_busy, [this](bool enable) { EnableButtons({1026, 1032}, enable); });
+    manager->SetMessageHandler([this](const CString& text, unsigned type) { return Ask(text, type); });
+    CheckLoggerConfiguration(*manager, *this, defaults);
+}
+
+void CKalvixCommsDlg::OnReadOutputFile()
+{
+    const CString path = m_app != nullptr && m_app->GetCommsManager() != nullptr
+                             ? m_app->GetCommsManager()->GetReportFile()
+                             : CString(CCommsManager::kReportFile);
+    ShowOutput(ReadOutputFileText(path));
+    if (QPlainTextEdit* output = OutputWindow())
+        output->verticalScrollBar()->setValue(output->verticalScrollBar()->maximum());
+}
+
+void CKalvixCommsDlg::ResetOrDownload(bool download)
+{
+    CCommsManager* manager = m_app != nullptr ? m_app->GetCommsManager() : nullptr;
+    if (manager == nullptr || m_busy)
+        return;
+    CToolRun run(m_busy, [this](bool enable) { EnableButtons({1050, 1051}, enable); });
+    manager->SetMessageHandler([this](const CString& text, unsigned type) { return Ask(text, type); });
+    if (!download)
+        RunResetProcedure(*manager, *this);
+}
+
+int CKalvixCommsDlg::WriteThermocoupleTable(bool flash)
+{
+    if (m_thermocoupleTool)
+        return m_thermocoupleTool(flash);
+    return 0;
+}
+
+// -------------------------------------------------------- posted messages
+
+void CKalvixCommsDlg::OnAutoStartProgram()
+{
+    if (m_templateId != 3413)
+        return;
+    if (WriteThermocoupleTable(m_autoMode == 1) != 0)
+        EndDialog(IDOK);
+}
+
+void CKalvixCommsDlg::OnAutoKillBtServer()
+{
+    int result = 0;
+    if (m_closeServer) {
+        result = m_closeServer();
+    } else {
+        SCloseServerSettings settings;
+        settings.mainProgramRunning = [] { return CKalvixInterface::IsProgramRunning(TRUE) != 0; };
+        settings.pumpMessages = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
+        if (const char* port = std::getenv("KALVIXCOMMS_SERVER_PORT"))
+            settings.serverPort = std::atoi(port);
+        result = CloseBluetoothServer(settings);
+    }
+    if (m_app != nullptr)
+        m_app->SetExitCode(result);
+    EndDialog(IDOK);
+}
+
+}  // namespace kalvixcomms

@@ -1,0 +1,78 @@
+#pragma once
+// CKalvixCommsDlg: the service program's one dialog. The template it is
+// built with decides which tool the window is; the templates are built in
+// code with their control ids. Template 3421 ("Close BtServer") ends a
+// Bluetooth server nobody uses and sets the program's exit code.
+
+#include "kalvixcomms/tool_host.h"
+#include "platform/ui/dialog.h"
+
+#include <functional>
+
+class QPlainTextEdit;
+
+namespace kalvixcomms {
+
+class CKalvixCommsApp;
+class CCommsManager;
+
+class CKalvixCommsDlg : public CDialog, public IToolHost
+{
+    Q_OBJECT
+public:
+    CKalvixCommsDlg(int templateId, int autoFlag, int autoMode, CKalvixCommsApp* app, QWidget* parent = nullptr);
+    ~CKalvixCommsDlg() override;
+
+    BOOL OnInitDialog() override;
+
+    // ---- IToolHost
+    int Ask(const CString& text, unsigned type) override;
+    void ShowOutput(const CString& text) override;
+    void ShowStatus(const CString& text) override;
+    void ShowProgress(int position, int low, int high) override;
+
+    // ---- the tools
+    void OnCheckLoggerConfiguration() { CheckConfiguration(false); }
+    void OnSetLoggerDefaults() { CheckConfiguration(true); }
+    void OnReadOutputFile();
+    void OnResetLogger() { ResetOrDownload(false); }
+    void OnDownloadLogger() { ResetOrDownload(true); }
+    // The thermocouple-table tool; non-zero when it succeeded.
+    int WriteThermocoupleTable(bool flash);
+
+    // ---- the posted messages
+    void OnAutoStartProgram();
+    void OnAutoKillBtServer();
+
+    int GetTemplateId() const { return m_templateId; }
+    int IsBusy() const { return m_busy; }
+    // Replaces the close-server run (tests).
+    void SetCloseServer(std::function<int()> closeServer) { m_closeServer = std::move(closeServer); }
+    // Replaces the thermocouple-table tool of the auto modes (tests).
+    void SetThermocoupleTool(std::function<int(bool)> tool) { m_thermocoupleTool = std::move(tool); }
+    QString OutputText() const;
+
+    // The caption of a template, empty for an unknown one.
+    static QString TemplateCaption(int templateId);
+
+private:
+    void BuildTemplate();
+    void CheckConfiguration(bool defaults);
+    void ResetOrDownload(bool download);
+    // Enables or disables the tool's buttons.
+    void EnableButtons(std::initializer_list<int> ids, bool enable);
+    QPlainTextEdit* OutputWindow() const;
+
+    int m_templateId;
+    int m_autoFlag;
+    int m_autoMode;
+    CKalvixCommsApp* m_app;
+    int m_busy = 0;
+    int m_programming = 0;
+    int m_abort = 0;
+    double m_maxInternalTemperature = 110.0;
+    std::function<int()> m_closeServer;
+    std::function<int(bool)> m_thermocoupleTool;
+};
+
+}  // namespace kalvixcomms

@@ -1,0 +1,20 @@
+// KalvixComms: the technicians' service program. Without a tool it ends a
+// Bluetooth server that the main program no longer uses and tells by its
+// exit status whether the server is gone (1) or not (0).
+#include "kalvixcomms/ui/kalvix_comms_app.h"
+
+#include <QApplication>
+
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.emplace_back(argv[i]);
+    kalvixcomms::CKalvixCommsApp app;
+    app.InitInstance(arguments);
+    return app.ExitInstance();
+}

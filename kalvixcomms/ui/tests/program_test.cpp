@@ -1,0 +1,309 @@
+// The service program: its command line, the auto modes, the close-server
+// run (in-process and as the program against the server stand-in), the
+// small utilities, and the configuration check and reset tools against the
+// logger simulator on a pseudo-terminal.
+#include "kalvix/comms/tests/support/simulator_process.h"
+#include "kalvix/comms/transport/serial_port.h"
+#include "kalvixcomms/config_check.h"
+#include "kalvixcomms/service_utilities.h"
+#include "kalvixcomms/tests/support/server_stub.h"
+#include "kalvixcomms/ui/kalvix_comms_app.h"
+#include "kalvixcomms/ui/kalvix_comms_dlg.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace program_test {
+
+using namespace kalvixcomms;
+
+TEST(CommandLine, OnlyAutoOneAndAutoTwoAsTheFirstPlainWordStartAnAutoMode)
+{
+    struct SCase {
+        std::vector<std::string> words;
+        int templateId;
+        int autoFlag;
+        int autoMode;
+    };
+    const SCase cases[] = {
+        {{}, 3421, 0, 1},
+        {{"Auto1"}, 3421, 1, 1},
+        {{"Auto2"}, 3421, 1, 2},
+        {{"auto1"}, 3421, 0, 1},
+        {{"/Auto1"}, 3421, 0, 1},
+        {{"Auto3"}, 3421, 0, 1},
+        {{"--tool=3413", "Auto1"}, 3413, 1, 1},
+        {{"file", "Auto1"}, 3421, 0, 1},
+        {{"--tool=x"}, 3421, 0, 1},
+    };
+    for (const SCase& c : cases) {
+        const SCommandLine line = ParseCommandLine(c.words);
+        const std::string shown = c.words.empty() ? "(none)" : c.words.back();
+        EXPECT_EQ(line.templateId, c.templateId) << shown;
+        EXPECT_EQ(line.autoFlag, c.autoFlag) << shown;
+        EXPECT_EQ(line.autoMode, c.autoMode) << shown;
+    }
+}
+
+TEST(AutoModes, RunTheThermocoupleToolOfItsTemplateWithOrWithoutFlash)
+{
+    kalvix::ui::test::App();
+    struct SCase {
+        int templateId;
+        int autoMode;
+        int runs;
+        bool flash;
+    };
+    for (const SCase& c : {SCase{3413, 1, 1, true}, SCase{3413, 2, 1, false}, SCase{3412, 1, 0, false}}) {
+        CKalvixCommsApp app;
+        CKalvixCommsDlg dialog(c.templateId, 1, c.autoMode, &app);
+        int runs = 0;
+        bool flash = false;
+        dialog.SetThermocoupleTool([&](bool withFlash) {
+            ++runs;
+            flash = withFlash;
+            return 0;
+        });
+        dialog.OnAutoStartProgram();
+        EXPECT_EQ(runs, c.runs) << c.templateId;
+        EXPECT_EQ(flash, c.flash) << c.templateId;
+        EXPECT_EQ(dialog.GetEndCode(), 0) << "a failed tool keeps the window open";
+    }
+}
+
+TEST(Utilities, ErrorCodesDumpsAndRounding)
+{
+    CCLErrorCode code;
+    code.SetCode(5);
+    EXPECT_EQ(static_cast<unsigned>(code.GetCode()), 0x80000005U);
+    code.SetCode(-3);
+    EXPECT_EQ(code.GetCode(), -3);
+    code.SetFacility(7);
+    code.SetCode(1);
+    EXPECT_EQ(static_cast<unsigned>(code.GetCode()), 0x80070001U);
+
+    std::uint8_t bytes[20];
+    for (int i = 0; i < 20; ++i)
+        bytes[i] = static_cast<std::uint8_t>(i + 60);
+    const std::string dump = DumpBytesAsHex(bytes, 20, 16, true);
+    std::vector<std::string> lines;
+    std::istringstream in(dump);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 3U);
+    EXPECT_EQ(lines[0].substr(0, 9), "00000000 ");
+    EXPECT_NE(lines[0].find("3c 3d 3e 3f 40 "), std::string::npos);
+    EXPECT_EQ(lines[0].substr(lines[0].size() - 17), "<=>?@ABCDEFGHIJK\r");
+    EXPECT_EQ(lines[1].substr(0, 9), "00000010 ");
+    EXPECT_EQ(lines[1].substr(lines[1].size() - 5), "LMNO\r");
+    EXPECT_EQ(lines[2], "\r");
+    EXPECT_EQ(DumpBytesAsHex(nullptr, 20, 16, true), "");
+
+    EXPECT_DOUBLE_EQ(RoundToFourDecimals(433.06549), 433.0655);
+    const CString banner = FormatTimeStampBanner();
+    EXPECT_EQ(std::string(banner.GetString()).substr(0, 18), "\r\n----------------");
+    EXPECT_EQ(std::string(banner.GetString()).size(), 2 + 16 + 17 + 16 + 2);
+}
+
+// ------------------------------------------------------- the close-server run
+
+TEST(CloseServer, WhileTheMainProgramRunsNothingIsSentAndTheResultIsZero)
+{
+    CServerStub server;
+    SCloseServerSettings settings;
+    settings.serverPort = server.Port();
+    settings.mainProgramRunning = [] { return true; };
+    EXPECT_EQ(CloseBluetoothServer(settings), 0);
+    EXPECT_TRUE(server.Running());
+}
+
+TEST(CloseServer, WithoutAServerTheResultIsOne)
+{
+    SCloseServerSettings settings;
+    settings.serverExecutable = "NoSuchServerProgram";
+    settings.mainProgramRunning = [] { return false; };
+    EXPECT_EQ(CloseBluetoothServer(settings), 1);
+}
+
+TEST(CloseServer, AServerGoneInTimeGivesOneAndOneStillThereGivesZero)
+{
+    struct SCase {
+        int lingerMs;
+        int result;
+    };
+    for (const SCase& c : {SCase{0, 1}, SCase{3000, 0}}) {
+        CServerStub server(c.lingerMs);
+        ASSERT_TRUE(server.Running());
+        SCloseServerSettings settings;
+        settings.serverPort = server.Port();
+        settings.waitMs = 1500;
+        settings.mainProgramRunning = [] { return false; };
+        // The stub is this test's child: collect it as soon as it ends, as
+        // the system does for the server's own parent.
+        settings.pumpMessages = [&server] { server.Running(); };
+        EXPECT_EQ(CloseBluetoothServer(settings), c.result) << c.lingerMs;
+    }
+}
+
+TEST(CloseServer, TheProgramWithoutAToolEndsTheServerAndExitsWithOne)
+{
+    CServerStub server;
+    ASSERT_TRUE(server.Running());
+    pid_t program = -1;
+    char name[] = KALVIXCOMMS_PROGRAM;
+    char* argv[] = {name, nullptr};
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry)
+        environment.emplace_back(*entry);
+    environment.push_back("QT_QPA_PLATFORM=offscreen");
+    environment.push_back("KALVIXCOMMS_SERVER_PORT=" + std::to_string(server.Port()));
+    std::vector<char*> envp;
+    for (std::string& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    ASSERT_EQ(posix_spawn(&program, name, nullptr, nullptr, argv, envp.data()), 0);
+    // The program waits for the server to leave the process list: collect
+    // the stub when it ends.
+    int status = 0;
+    for (int waited = 0; waited < 20000 && waitpid(program, &status, WNOHANG) == 0; waited += 10) {
+        server.Running();
+        usleep(10000);
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_FALSE(server.Running());
+}
+
+// ------------------------------------------- tools on the simulated logger
+
+class ToolOnPty : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        kalvix::ui::test::App();
+        char folder[] = "/tmp/kalvixcomms_tool_XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        m_folder = folder;
+        report = m_folder + "/OutputFile.txt";
+    }
+    void TearDown() override
+    {
+        SetSerialDevicePath(-1, "");
+        std::filesystem::remove_all(m_folder);
+    }
+    void StartSimulator(const std::vector<std::string>& options)
+    {
+        simulator = std::make_unique<SimulatorProcess>(options);
+        ASSERT_FALSE(simulator->SlavePath().empty());
+        SetSerialDevicePath(-1, simulator->SlavePath());
+    }
+    std::string Report() const
+    {
+        std::ifstream in(report, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    // A dialog of the program's application on the simulator; message
+    // boxes are recorded and answered with `answer`.
+    std::unique_ptr<CKalvixCommsDlg> MakeDialog(int templateId)
+    {
+        app.GetCommsManager()->SetReportFile(report.c_str());
+        app.GetCommsManager()->SetUsbPresence([] { return false; });
+        auto dialog = std::make_unique<CKalvixCommsDlg>(templateId, 0, 1, &app);
+        dialog->EnsureInitialised();
+        return dialog;
+    }
+
+    CKalvixCommsApp app;
+    std::unique_ptr<SimulatorProcess> simulator;
+    std::string report;
+    std::vector<std::string> boxes;
+    int answer = IDNO;
+    kalvix::ui::CScopedMessageBoxHandler handler{[this](const kalvix::ui::SMessageBoxRequest& request) {
+        boxes.emplace_back(request.text);
+        return answer;
+    }};
+
+private:
+    std::string m_folder;
+};
+
+TEST_F(ToolOnPty, TheConfigurationCheckWritesTheBannerAndBothDumps)
+{
+    StartSimulator({"--persona", "vek21-23"});
+    auto dialog = MakeDialog(3412);
+    dialog->OnCheckLoggerConfiguration();
+    const std::string text = Report();
+    EXPECT_EQ(text.substr(0, 18), "\r\n----------------");
+    const size_t title = text.find("Checking the logger's configuration...\r\n");
+    const size_t heading = text.find("Logger details and Config...\r\n");
+    ASSERT_NE(title, std::string::npos);
+    ASSERT_NE(heading, std::string::npos);
+    EXPECT_LT(title, heading);
+    // 112 bytes: seven lines; 244 bytes: sixteen; each dump ends with an
+    // empty line.
+    const std::string dumps = text.substr(heading);
+    EXPECT_NE(dumps.find("00000060 ["), std::string::npos);
+    EXPECT_NE(dumps.find("000000f0 ["), std::string::npos);
+    EXPECT_EQ(std::count(boxes.begin(), boxes.end(), "Connecting using Serial."), 1);
+    EXPECT_TRUE(dialog->OutputText().contains(QStringLiteral("Logger details and Config...")));
+    EXPECT_FALSE(dialog->IsBusy());
+}
+
+TEST_F(ToolOnPty, TheFactorySetIsWrittenOnlyAfterTheTechnicianAgreed)
+{
+    StartSimulator({"--persona", "vek21-23"});
+    auto dialog = MakeDialog(3412);
+    answer = IDNO;
+    dialog->OnSetLoggerDefaults();
+    ASSERT_FALSE(boxes.empty());
+    const std::string question = boxes.back();
+    EXPECT_NE(question.find("Korb3, serial number"), std::string::npos) << question;
+    EXPECT_EQ(Report().find("Writing Vek21 Config"), std::string::npos);
+    EXPECT_NE(Report().find("The Logger's Configuration was left as it was."), std::string::npos);
+
+    boxes.clear();
+    answer = IDYES;
+    dialog->OnSetLoggerDefaults();
+    EXPECT_NE(Report().find("Writing Vek21 Config\r\n"), std::string::npos);
+    EXPECT_NE(Report().find("Write succeeded.\r\n"), std::string::npos);
+    EXPECT_NE(Report().find("The Logger's Configuration was set to defaults."), std::string::npos);
+}
+
+TEST_F(ToolOnPty, AResetWithoutALoggerTracesOnlyTheBannerTitleAndConnecting)
+{
+    SetSerialDevicePath(-1, "/dev/kalvixcomms-no-such-port");
+    auto dialog = MakeDialog(136);
+    dialog->OnResetLogger();
+    const std::string text = Report();
+    const std::string expected = "Resetting the logger...\r\nConnecting to logger.\r\n";
+    ASSERT_GE(text.size(), expected.size());
+    EXPECT_EQ(text.substr(text.size() - expected.size()), expected);
+    EXPECT_EQ(text.substr(0, 18), "\r\n----------------");
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Vek21 USB Logger NOT Available.", "Connecting using Serial."}));
+}
+
+TEST_F(ToolOnPty, AResetShowsTheDetailsStepInTheWindowOnlyAndDumpsThemToTheFile)
+{
+    StartSimulator({"--persona", "vek21-23"});
+    auto dialog = MakeDialog(136);
+    dialog->OnResetLogger();
+    const std::string text = Report();
+    EXPECT_EQ(text.find("Got Logger Details."), std::string::npos);
+    EXPECT_NE(text.find("Logger details...\r\n00000000 ["), std::string::npos);
+    EXPECT_NE(text.find("Resetting Logger.\r\n"), std::string::npos);
+    EXPECT_NE(text.find("Reset succeeded.\r\nDisconnecting from logger.\r\n"), std::string::npos) << text;
+    const QString shown = dialog->OutputText();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Got Logger Details.")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("Logger details...")));
+}
+
+}  // namespace program_test
