@@ -15,6 +15,8 @@
 namespace trend_value_texts {
 
 constexpr double kLargestF0Minutes = 1000000.0;
+// F0 values are minutes: the time base of their unit.
+constexpr int kF0TimeBase = 2;
 constexpr UINT IDS_ZONE = 33736;
 constexpr UINT IDS_PROBE_PREFIX = 33658;
 
@@ -156,6 +158,37 @@ CString BuildTrendValueCaption(const CTrendAnalysis* trend, const CUnitsFormatte
     return caption + trend_value_texts::ZoneRangeSuffix(parameters->GetAnalysisParameters());
 }
 
+CString BuildTrendUnitSuffix(const CTrendAnalysis* trend, const CUnitsFormatter* formatter, bool newLine,
+                             bool inBrackets, int index)
+{
+    const CTrendAnalysisParameters* parameters = trend != nullptr ? trend->GetParameters(index) : nullptr;
+    if (parameters == nullptr || formatter == nullptr)
+        return CString();
+    const CAnalysis* analysis = parameters->GetAnalysis();
+    const int type = analysis != nullptr ? analysis->GetType() : -1;
+    const unsigned flags = parameters->GetValueFlags();
+    std::string unit;
+    if (IsTrendTemperatureValue(type, flags) || IsTrendTemperatureDifferenceValue(type, flags))
+        unit = formatter->GetTemperatureUnitText();
+    else if (IsTrendTimeValue(type, flags))
+        unit = formatter->GetTimeUnitText();
+    else if (IsTrendRateValue(type, flags))
+        unit = formatter->GetSlopeDisplayUnitText();
+    else if (type == 10 && trend_value_texts::Has(flags, 0x1))
+        unit = formatter->GetTimeUnitName(true, trend_value_texts::kF0TimeBase, false);
+    else if (type == 12)
+        unit = formatter->GetTemperatureTimeUnitText();
+    else if (type == 23 && trend_value_texts::Has(flags, 0x100))
+        unit = formatter->GetLengthUnitText();
+    else if (type == 23 && trend_value_texts::Has(flags, 0x80))
+        unit = formatter->GetSpeedUnitText();
+    if (unit.empty())
+        return CString();
+    CString suffix(newLine ? "\n" : " ");
+    suffix += inBrackets ? CString("(") + CString(unit.c_str()) + ")" : CString(unit.c_str());
+    return suffix;
+}
+
 CString FormatTrendNumber(double value, const CUnitsFormatter* formatter, int decimals)
 {
     if (formatter == nullptr)
@@ -194,6 +227,8 @@ CString FormatTrendValue(int type, unsigned flags, double value, const CUnitsFor
             return CString(formatter->GetInvalidValueText().c_str());
         return FormatTrendNumber(minutes, formatter, 2);
     }
+    case 12:
+        return CString(formatter->FormatTemperatureTime(value).c_str());
     case 23:
         if (trend_value_texts::Has(flags, 0x100))
             return CString(formatter->FormatLength(value, false, 0, spread ? 2 : -1).c_str());

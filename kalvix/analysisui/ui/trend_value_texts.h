@@ -20,6 +20,12 @@ int IsTrendRateValue(int type, unsigned flags);
 // parameters.
 CString BuildTrendValueCaption(const CTrendAnalysis* trend, const CUnitsFormatter* formatter, bool withParameters,
                                int index, bool puForF0);
+// The unit part of the caption of trended value index: a line break (or a
+// blank without the new-line flag), then the unit, in brackets when asked;
+// empty for a value without a unit (and without trend, formatter or
+// parameters).
+CString BuildTrendUnitSuffix(const CTrendAnalysis* trend, const CUnitsFormatter* formatter, bool newLine,
+                             bool inBrackets, int index);
 // One trended value; a spread (a standard deviation, a range) is formatted
 // as a difference.
 CString FormatTrendValue(int type, unsigned flags, double value, const CUnitsFormatter* formatter, bool spread);

@@ -1,7 +1,11 @@
 // The texts of trended values: spreads formatted as differences, the F0
 // value's range, captions of their own with the zone-range part, and the
-// kinds of value by type and flags.
+// kinds of value by type and flags, the unit after a heading, and the
+// analysis value of the trend grid with its invalid text.
 #include "kalvix/analysisui/ui/trend_value_texts.h"
+
+#include "kalvix/analysisui/ui/analysis_value_text.h"
+#include "kalvix/foundation/maths/unset.h"
 
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
@@ -11,6 +15,8 @@
 #include "kalvix/spc/trend_analysis.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace trend_value_texts_test {
 
@@ -82,6 +88,57 @@ TEST(TrendValueTexts, AnOwnCaptionKeepsTheZoneRange)
     EXPECT_EQ(BuildTrendValueCaption(&trend, &units, false, 0, false), CString("View Data (Zone #2-#3)"));
     EXPECT_TRUE(BuildTrendValueCaption(&trend, nullptr, false, 0, false).IsEmpty());
     parameters->SetAnalysis(nullptr);
+}
+
+TEST(TrendValueTexts, TheUnitOfATrendedValueByTypeAndFlags)
+{
+    result_grid_fixture::LoadEnglishTexts();
+    CUnitsFormatter units;
+    CTrendAnalysis trend;
+    trend.AddParameterSet();
+    CTrendAnalysisParameters* parameters = trend.GetParameters(0);
+    CMaximumMinimumAnalysis maximum;
+    CTimeAtMeasurementAnalysis timeAt;
+    CSlopeAnalysis slope;
+    CF0Analysis f0;
+    CAreaUnderCurveAnalysis area;
+    CWaveSolderAnalysis wave;
+    CVantrelValueAnalysis value;
+    const CString temperature(units.GetTemperatureUnitText().c_str());
+    const struct { CAnalysis* analysis; unsigned flags; CString unit; } cases[] = {
+        {&maximum, 0x1, temperature},
+        {&maximum, 0x40, temperature},   // the spread: a difference, same unit
+        {&timeAt, 0x1, CString(units.GetTimeUnitText().c_str())},
+        {&slope, 0x1, CString(units.GetSlopeDisplayUnitText().c_str())},
+        {&f0, 0x1, CString("minutes")},
+        {&area, 0x1, CString(units.GetTemperatureTimeUnitText().c_str())},
+        {&wave, 0x100, CString(units.GetLengthUnitText().c_str())},
+        {&wave, 0x80, CString(units.GetSpeedUnitText().c_str())},
+        {&value, 0x1, CString()},   // a product value has no unit
+    };
+    for (const auto& c : cases) {
+        parameters->SetAnalysis(c.analysis);
+        parameters->SetValueFlags(c.flags);
+        const CString expected = c.unit.IsEmpty() ? CString() : CString("\n(") + c.unit + ")";
+        EXPECT_EQ(GetTrendUnitText(&trend, units, true, true, 0), expected) << c.analysis->GetType() << " " << c.flags;
+        if (!c.unit.IsEmpty())
+            EXPECT_EQ(BuildTrendUnitSuffix(&trend, &units, false, false, 0), CString(" ") + c.unit);
+    }
+    EXPECT_TRUE(BuildTrendUnitSuffix(nullptr, &units, true, true, 0).IsEmpty());
+    parameters->SetAnalysis(nullptr);
+}
+
+TEST(TrendValueTexts, AnAnalysisValueByItsKindAndTheInvalidTextWhenNotSet)
+{
+    CUnitsFormatter units;
+    const CString invalid(units.GetInvalidValueText().c_str());
+    EXPECT_EQ(FormatAnalysisValue(2, 0x1, 150.0, units), CString(units.FormatTemperature(150.0).c_str()));
+    EXPECT_EQ(FormatAnalysisValue(2, 0x1, 1.5, units, true),
+              CString(units.FormatTemperatureDifference(1.5, false, false, true, 2).c_str()));
+    EXPECT_EQ(FormatAnalysisValue(3, 0x1, 65000.0, units), CString(units.FormatTime(65000).c_str()));
+    EXPECT_EQ(FormatAnalysisValue(12, 0x1, 420.0, units), CString(units.FormatTemperatureTime(420.0).c_str()));
+    for (const double notSet : {kUnsetValue, std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_EQ(FormatAnalysisValue(2, 0x1, notSet, units), invalid);
 }
 
 } // namespace trend_value_texts_test
