@@ -33,9 +33,10 @@ public:
     CTrendAnalysisParameters() = default;
     CAnalysis* GetAnalysis() const { return m_analysis; }
     void SetAnalysis(CAnalysis* analysis) { m_analysis = analysis; }
-    // Which value of the trended analysis the trend follows.
-    int GetValueSelector() const { return m_valueSelector; }
-    void SetValueSelector(int selector) { m_valueSelector = selector; }
+    // Which value of the trended analysis the trend follows: its value
+    // flags as one number.
+    int GetValueSelector() const { return static_cast<int>(m_valueFlags); }
+    void SetValueSelector(int selector) { m_valueFlags = static_cast<unsigned>(selector); }
     CProbeUsage& GetProbeUsage() { return m_probeUsage; }
     const CProbeUsage& GetProbeUsage() const { return m_probeUsage; }
     // The trended analysis's settings (not owned; none: only the value's
@@ -59,10 +60,9 @@ public:
 
 private:
     CAnalysis* m_analysis = nullptr;
-    int m_valueSelector = 1;
     CProbeUsage m_probeUsage;
     CAnalysisParameters* m_analysisParameters = nullptr;
-    unsigned m_valueFlags = 0;
+    unsigned m_valueFlags = 1;
     int m_rows = 0;
     int m_columns = 0;
     std::vector<double> m_limits;

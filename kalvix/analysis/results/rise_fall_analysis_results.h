@@ -68,6 +68,11 @@ public:
     void SetRiseFromPeak(int value) { m_bRiseFromPeak = value; }
     int IsFallFromValley() const { return m_bFallFromValley; }
     void SetFallFromValley(int value) { m_bFallFromValley = value; }
+    // The marks the result grids show as "*" after a time: the rise (or
+    // fall) found, and the common marker (partial) or its own (from a peak,
+    // from a valley) set.
+    int IsRiseMarked() const { return m_bRiseFound && (m_bPartial || m_bRiseFromPeak) ? 1 : 0; }
+    int IsFallMarked() const { return m_bFallFound && (m_bPartial || m_bFallFromValley) ? 1 : 0; }
 
     // Search state carried from one calculation to the next while the
     // loggers are shown on separate tabs.

@@ -35,7 +35,12 @@ public:
 
     void Serialize(CArchive& ar) override;
 
+    double GetTargetPeak() const { return m_dSecondReference; }
+    void SetTargetPeak(double celsius) { m_dSecondReference = celsius; }
+
     double m_dNominal = 0.0;           // degrees C
+    // The second reference: the target peak temperature (degrees C) a
+    // prediction sets up, shown beside the results as their target.
     double m_dSecondReference = 0.0;
     int m_nSpreadMode = 0;             // 0 spread of the probe maxima, else at the first threshold crossing
     double m_dThreshold = 0.0;         // degrees C

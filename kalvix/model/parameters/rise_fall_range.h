@@ -27,6 +27,10 @@ public:
     void SetRangeFlag(int flag) { m_nRangeFlag = flag; }
     double GetExtraValue1() const { return m_dExtraValue1; }
     void SetExtraValue1(double v) { m_dExtraValue1 = v; }
+    // The first extra value is the range's target rate (degrees C per
+    // millisecond) a prediction sets up.
+    double GetTargetRate() const { return m_dExtraValue1; }
+    void SetTargetRate(double rate) { m_dExtraValue1 = rate; }
     double GetExtraValue2() const { return m_dExtraValue2; }
     void SetExtraValue2(double v) { m_dExtraValue2 = v; }
 

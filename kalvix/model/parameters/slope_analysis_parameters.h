@@ -47,6 +47,10 @@ public:
     void SetSeparateNegativePeriod(int value) { m_bSeparateNegativePeriod = value; }
     double GetStoredValue1() const { return m_dStoredValue1; }
     void SetStoredValue1(double value) { m_dStoredValue1 = value; }
+    // The first stored value is the target slope (value units per
+    // millisecond) a prediction sets up.
+    double GetTargetSlope() const { return m_dStoredValue1; }
+    void SetTargetSlope(double slope) { m_dStoredValue1 = slope; }
     double GetStoredValue2() const { return m_dStoredValue2; }
     void SetStoredValue2(double value) { m_dStoredValue2 = value; }
     // Passed on to the slope computation; copied and compared, never stored.

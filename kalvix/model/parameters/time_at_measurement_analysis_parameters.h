@@ -56,6 +56,10 @@ public:
     void SetSelectedLevel(int level) { m_nSelectedLevel = level; }
     int GetAlarmsPerLevel() const { return m_bAlarmsPerLevel; }
     void SetAlarmsPerLevel(int value) { m_bAlarmsPerLevel = value; }
+    // The reference time is the target time above the first level a
+    // prediction sets up.
+    const CMilliseconds& GetTargetTime() const { return m_referenceTime; }
+    void SetTargetTime(const CMilliseconds& time) { m_referenceTime = time; }
     const CMilliseconds& GetReferenceTime() const { return m_referenceTime; }
     void SetReferenceTime(const CMilliseconds& time) { m_referenceTime = time; }
 

@@ -495,6 +495,13 @@ public:
     }
     int GetAlertCount(bool withOverlays = false) const;
     void SetWaveSolderProbeLayout(int layout, int probeCount);
+    // The probe index of one of the three wave-marker probes of a pallet
+    // board (marker 0 the first contact probe, 1 and 2 the two conveyor
+    // speed probes); -1 for another marker.
+    int GetWaveMarkerProbe(int marker) const
+    {
+        return marker == 0 ? m_nContactProbes : marker == 1 ? m_nSpeedProbe2 : marker == 2 ? m_nSpeedProbe1 : -1;
+    }
 
     // ----- wave-solder contacts -----
     // Per counted temperature probe the first- and second-contact start

@@ -12,8 +12,10 @@
 #include "kalvix/analysisui/ui/result_grids/grid_formatting.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_range.h"
+#include "kalvix/model/parameters/slope_analysis_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
@@ -215,10 +217,45 @@ bool CAnalysisEasyRecipePredictionResultsSetGrid::WriteItemSummary(int item, boo
     };
     limit(0, spec.lower, spec.lowerCode);
     limit(1, spec.upper, spec.upperCode);
-    // The parameters of this program keep no target figures: the target
-    // cells do not apply.
-    notApplying(2);
-    return false;
+    // The target the prediction set up, where the item has one and the
+    // display options show it.
+    const bool shown = [&] {
+        switch (item) {
+        case 1: return m_pOptions->GetSwitch(Easy::kShowSlopeTarget) != 0;
+        case 2:
+        case 4: return true;
+        case 5: return m_pOptions->GetSwitch(Easy::kShowTimeAboveTarget) != 0;
+        case 6: return m_pOptions->GetSwitch(Easy::kShowPeakTarget) != 0;
+        default: return false;
+        }
+    }();
+    CString target;
+    bool hasTarget = false;
+    if (shown) {
+        if (const auto* slope = dynamic_cast<const CSlopeAnalysisParameters*>(parameters)) {
+            target = m_pUnitsFormatter->FormatSlope(slope->GetTargetSlope()).c_str();
+            hasTarget = true;
+        } else if (const auto* riseFall = dynamic_cast<const CRiseFallAnalysisParameters*>(parameters)) {
+            if (const CRiseFallRange* range = riseFall->GetRange(0)) {
+                target = m_pUnitsFormatter->FormatSlope(range->GetTargetRate()).c_str();
+                hasTarget = true;
+            }
+        } else if (const auto* levels = dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(parameters)) {
+            target = m_pUnitsFormatter->FormatTime(levels->GetTargetTime().GetMilliseconds()).c_str();
+            hasTarget = true;
+        } else if (const auto* peak = dynamic_cast<const CMaximumMinimumAnalysisParameters*>(parameters)) {
+            target = temperature(peak->GetTargetPeak());
+            hasTarget = true;
+        }
+    }
+    if (!hasTarget) {
+        if (!shown)
+            notApplying(2);
+        return false;
+    }
+    const auto [row, col] = cell(2);
+    SetValueRange(CGXRange(static_cast<ROWCOL>(row), static_cast<ROWCOL>(col)), target, gxOverride, 0);
+    return true;
 }
 
 void CAnalysisEasyRecipePredictionResultsSetGrid::Fill(bool probesInRows)

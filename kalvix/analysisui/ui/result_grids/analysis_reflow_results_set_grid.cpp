@@ -640,7 +640,7 @@ void CAnalysisReflowResultsSetGrid::WriteValues(bool probesInRows)
                     CString text = invalid;
                     if (result->IsValid()) {
                         text = time(result->GetRiseTime().GetMilliseconds());
-                        if (range == 0 && result->IsRiseFound() && (result->IsPartial() || result->IsRiseFromPeak()))
+                        if (range == 0 && result->IsRiseMarked())
                             text += "*";
                     }
                     WriteCell(probesInRows, line, start + 3 + range, text, false);

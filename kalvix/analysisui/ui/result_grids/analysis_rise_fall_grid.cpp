@@ -302,8 +302,8 @@ CString CAnalysisRiseFallGrid::ValueText(int value, const CRiseFallResult& resul
     case 5: text = units.FormatSlope(result.GetFallSlope()); break;
     default: text = units.FormatTime(result.GetRisePlusFallTime().GetMilliseconds()); break;
     }
-    const bool riseMark = result.IsRiseFound() && (result.IsPartial() || result.IsRiseFromPeak());
-    const bool fallMark = result.IsFallFound() && (result.IsPartial() || result.IsFallFromValley());
+    const bool riseMark = result.IsRiseMarked() != 0;
+    const bool fallMark = result.IsFallMarked() != 0;
     const bool bothMark = result.IsRiseFound() && result.IsFallFound() &&
                           (result.IsPartial() || result.IsRiseFromPeak() || result.IsFallFromValley());
     const bool star = value <= 2 ? riseMark : value <= 5 ? fallMark : bothMark;

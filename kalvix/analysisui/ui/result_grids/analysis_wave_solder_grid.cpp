@@ -43,6 +43,9 @@ constexpr unsigned IDS_WAVE_SPEED_COLUMN = 33579;
 constexpr unsigned IDS_WAVE_COLUMN_WIDTHS = 33580;
 constexpr unsigned IDS_WAVE_MAX_SLOPE_ROW = 33582;
 constexpr unsigned IDS_WAVE_MAX_SLOPE_COLUMN = 33583;
+constexpr unsigned IDS_WAVE_FIRST_MARKER = 33584;
+constexpr unsigned IDS_WAVE_SECOND_MARKER = 33585;
+constexpr unsigned IDS_WAVE_THIRD_MARKER = 33586;
 constexpr unsigned IDS_WAVE_BUTTON_WIDTHS = 33587;
 constexpr unsigned IDS_WAVE_MEAN_SLOPE_ROW = 33795;
 constexpr unsigned IDS_WAVE_MEAN_SLOPE_COLUMN = 33757;
@@ -483,6 +486,24 @@ void CAnalysisWaveSolderGrid::AddProbeButtonCells(bool probesInRows)
     const int boardLine = FindLine(kBoardButtons), waveLine = FindLine(kWaveButtons);
     const int multiLoggerRuns = m_pVekfile->CountMultiLoggerRuns(false);
     std::vector<bool> boardUsed(static_cast<size_t>(m_nFirstProbeLine + m_nProbeLines + 1), false);
+    // A run of several loggers: the logger colours behind the numbers, and
+    // room for them.
+    if (m_pVekfile->IsMultiLoggerRun()) {
+        int visibleOverlays = 0;
+        for (int i = 0; i < m_pVekfile->GetOverlayCount(); ++i)
+            visibleOverlays += m_pVekfile->IsOverlayVisible(i) ? 1 : 0;
+        if (const CLoggerColors* colours = view->GetLoggerColours())
+            for (int i = 0; i <= visibleOverlays; ++i)
+                AddProbeButtonNumberBkColor(colours->GetLoggerColour(i));
+        if (!probesInRows) {
+            const int width = GetColWidth(static_cast<ROWCOL>(m_nFirstProbeLine)) + 5;
+            for (int c = m_nFirstProbeLine; c < m_nFirstProbeLine + m_nProbeLines; ++c)
+                SetColWidth(c, width);
+        } else if (!m_bNoPallet) {
+            SetColWidth(waveLine, GetColWidth(static_cast<ROWCOL>(waveLine)) + 25);
+        }
+    }
+    bool overlayWidened = false;
     auto cell = [&](int probeLine, int itemLine) {
         return std::pair<DWORD, DWORD>(static_cast<DWORD>(probesInRows ? probeLine : itemLine),
                                        static_cast<DWORD>(probesInRows ? itemLine : probeLine));
@@ -491,20 +512,23 @@ void CAnalysisWaveSolderGrid::AddProbeButtonCells(bool probesInRows)
         const SProbePlace& place = places[static_cast<size_t>(slot.position)];
         const CProbeResult* probe = place.probe;
         const int index = place.local;
-        CString label;
-        if (m_bNoPallet || index < kBoardProbes)
-            label.Format("#%d", probe->GetProbeNumber());
-        else
-            label.Format("#%d", probe->GetProbeNumber());
+        const CVekfile* probeRun = slot.runIndex >= 0 ? m_pVekfile->GetOverlay(slot.runIndex) : m_pVekfile;
+        CString label = GetWaveProbeLabel(probe->GetProbeNumber(), index, probeRun);
         const CString unit(m_pUnitsFormatter->GetQuantityUnitText(0).c_str());
         if (!unit.IsEmpty())
             label += " (" + unit + ")";
-        const CVekfile* probeRun = slot.runIndex >= 0 ? m_pVekfile->GetOverlay(slot.runIndex) : m_pVekfile;
         const bool member = probeRun != nullptr && probeRun->IsMultiLoggerRun();
         if (slot.runIndex >= 0 && !member) {
             CString number;
             number.Format("%d", multiLoggerRuns > 0 ? slot.runIndex - multiLoggerRuns + 2 : slot.runIndex + 1);
             label += probesInRows ? " " + FormatText(33653, number) : FormatText(33532, number);
+            // The probe columns widen once for the overlay's suffix.
+            if (probesInRows && !overlayWidened) {
+                overlayWidened = true;
+                const int boardWidth = ResourceListInt(IDS_WAVE_WIDTHS, 11, 160);
+                SetColWidth(boardLine, boardWidth);
+                SetColWidth(waveLine, ResourceListInt(IDS_WAVE_WIDTHS, 12, boardWidth));
+            }
         }
         const COLORREF colour = m_pProbeColours->GetProbeColour(probe->GetProbeNumber() - 1, slot.runIndex);
         const GX_PROBE_STATE state = GX_PROBE_STATE(probe->IsEnabled() ? 0 : 1);
@@ -552,6 +576,22 @@ void CAnalysisWaveSolderGrid::AddProbeButtonCells(bool probesInRows)
             SetCoveredCellsRowCol(top, left, bottom, right);
         }
     }
+}
+
+CString CAnalysisWaveSolderGrid::GetWaveProbeLabel(int probeNumber, int indexInRun, const CVekfile* run) const
+{
+    if (run == nullptr)
+        return CString();
+    CString label;
+    label.Format("#%d", probeNumber);
+    if (m_bNoPallet)
+        return label;
+    // The marker probes of the board: the third, the second, the first.
+    for (const auto& [marker, text] :
+         {std::pair{2, IDS_WAVE_THIRD_MARKER}, {1, IDS_WAVE_SECOND_MARKER}, {0, IDS_WAVE_FIRST_MARKER}})
+        if (indexInRun == run->GetWaveMarkerProbe(marker))
+            return label + " " + LoadText(text);
+    return label;
 }
 
 void CAnalysisWaveSolderGrid::MarkExcludedProbes(bool probesInRows)
@@ -631,9 +671,44 @@ int CAnalysisWaveSolderGrid::InsertRunSeparators(bool probesInRows)
             EnableCells(0, at, static_cast<int>(GetRowCount()), at, FALSE);
             InsertSeparatorColumn(0, at, static_cast<int>(GetRowCount()), this);
         }
+        CoverSeparatorBlocks(at, probesInRows);
         ++inserted;
     }
     return inserted;
+}
+
+void CAnalysisWaveSolderGrid::CoverSeparatorBlocks(int at, bool probesInRows)
+{
+    // The separator's cell across the whole grid would cross the separator
+    // lines between the groups (which reach over the inserted line): it is
+    // covered again group by group, the groups' probe buttons with them when
+    // probes go down the rows.
+    const auto index = static_cast<ROWCOL>(at);
+    if (probesInRows)
+        SetCoveredCellsRowCol(index, 0, index, 0);
+    else
+        SetCoveredCellsRowCol(0, index, 0, index);
+    const int boardLine = FindLine(kBoardButtons), waveLine = FindLine(kWaveButtons);
+    for (const auto& [group, shown] : {std::pair{1, m_sp}, {2, m_mw}, {3, m_cw}}) {
+        int first = -1, last = -1;
+        for (int i = 0; i < static_cast<int>(m_lines.size()); ++i)
+            if (m_lines[static_cast<size_t>(i)].group == group) {
+                first = first < 0 ? i : first;
+                last = i;
+            }
+        if (!shown || first < 0)
+            continue;
+        if (probesInRows && group == 1)
+            first = boardLine;
+        else if (probesInRows && group == 2)
+            first = waveLine;
+        if (last <= first)
+            continue;
+        if (probesInRows)
+            SetCoveredCellsRowCol(index, static_cast<ROWCOL>(first), index, static_cast<ROWCOL>(last));
+        else
+            SetCoveredCellsRowCol(static_cast<ROWCOL>(first), index, static_cast<ROWCOL>(last), index);
+    }
 }
 
 const CWaveSolderAnalysisResults* CAnalysisWaveSolderGrid::ResultsOf(const SSlot& slot)
@@ -720,8 +795,12 @@ void CAnalysisWaveSolderGrid::WriteValues(bool probesInRows)
             }
             case kRiseTime: {
                 const CRiseFallResult* rise = results->GetRiseFallResults().GetResult(row, 0);
-                take(rise, kWaveRiseAlarm,
-                     [&] { return CString(m_pUnitsFormatter->FormatTime(rise->GetRiseTime().GetMilliseconds()).c_str()); });
+                take(rise, kWaveRiseAlarm, [&] {
+                    CString time(m_pUnitsFormatter->FormatTime(rise->GetRiseTime().GetMilliseconds()).c_str());
+                    if (rise->IsRiseMarked())
+                        time += "*";
+                    return time;
+                });
                 break;
             }
             case kContactTime:

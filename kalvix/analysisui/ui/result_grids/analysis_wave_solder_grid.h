@@ -66,8 +66,11 @@ private:
     void Fill(bool probesInRows);
     void WriteHeadings(bool probesInRows);
     void AddProbeButtonCells(bool probesInRows);
+    // "#n", with a pallet board's marker probes named.
+    CString GetWaveProbeLabel(int probeNumber, int indexInRun, const CVekfile* run) const;
     void MarkExcludedProbes(bool probesInRows);
     int InsertRunSeparators(bool probesInRows);
+    void CoverSeparatorBlocks(int at, bool probesInRows);
     void WriteValues(bool probesInRows);
     CString LineText(const SLine& line, bool probesInRows) const;
     const CWaveSolderAnalysisResults* ResultsOf(const SSlot& slot);

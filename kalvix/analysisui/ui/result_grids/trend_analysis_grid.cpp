@@ -132,8 +132,8 @@ void CTrendAnalysisGrid::FillGrid()
 void CTrendAnalysisGrid::Fill(bool probesInRows, CTrendAnalysisDisplayOptions& options)
 {
     const int present = m_nPresent;
-    const CString unit = GetTrendUnitText(m_nAnalysisType, m_nValueSelector, *m_pUnitsFormatter, probesInRows);
-    const CString unitSuffix = unit.IsEmpty() ? CString() : CString("\n(") + unit + ")";
+    // The unit on a line of its own over a column, after a blank on a row.
+    const CString unitSuffix = GetTrendUnitText(m_pTrendAnalysis, *m_pUnitsFormatter, probesInRows, true, m_nParameterSet);
     // Nothing shown at all: the maximum is.
     bool any = false;
     for (int s = CTrendAnalysisDisplayOptions::kShowMax; s < CTrendAnalysisDisplayOptions::kSwitches; ++s)

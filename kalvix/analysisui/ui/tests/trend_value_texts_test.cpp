@@ -4,6 +4,9 @@
 // analysis texts, and the probe choice lists.
 #include "kalvix/analysisui/ui/texts/trend_value_texts.h"
 
+#include "kalvix/analysisui/ui/analysis_value_text.h"
+#include "kalvix/foundation/maths/unset.h"
+
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
 #include "kalvix/analysisui/ui/texts/probe_choice_lists.h"
@@ -23,6 +26,8 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace trend_value_texts_test {
 
@@ -304,6 +309,58 @@ TEST(EditorBackgrounds, ChartAndWindowTakeTheEditorColour)
     EXPECT_EQ(window.palette().color(QPalette::Window), kalvix::ui::ToQColor(0x99A8AC));
     SetEditorWindowBackground(nullptr);
     SetEditorChartBackground(nullptr);
+}
+
+
+TEST(TrendValueTexts, TheUnitOfATrendedValueByTypeAndFlags)
+{
+    result_grid_fixture::LoadEnglishTexts();
+    CUnitsFormatter units;
+    CTrendAnalysis trend;
+    trend.AddParameterSet();
+    CTrendAnalysisParameters* parameters = trend.GetParameters(0);
+    CMaximumMinimumAnalysis maximum;
+    CTimeAtMeasurementAnalysis timeAt;
+    CSlopeAnalysis slope;
+    CF0Analysis f0;
+    CAreaUnderCurveAnalysis area;
+    CWaveSolderAnalysis wave;
+    CVantrelValueAnalysis value;
+    const CString temperature(units.GetTemperatureUnitText().c_str());
+    const struct { CAnalysis* analysis; unsigned flags; CString unit; } cases[] = {
+        {&maximum, 0x1, temperature},
+        {&maximum, 0x40, temperature},   // the spread: a difference, same unit
+        {&timeAt, 0x1, CString(units.GetTimeUnitText().c_str())},
+        {&slope, 0x1, CString(units.GetSlopeDisplayUnitText().c_str())},
+        {&f0, 0x1, CString("minutes")},
+        {&area, 0x1, CString(units.GetTemperatureTimeUnitText().c_str())},
+        {&wave, 0x100, CString(units.GetLengthUnitText().c_str())},
+        {&wave, 0x80, CString(units.GetSpeedUnitText().c_str())},
+        {&value, 0x1, CString()},   // a product value has no unit
+    };
+    for (const auto& c : cases) {
+        parameters->SetAnalysis(c.analysis);
+        parameters->SetValueFlags(c.flags);
+        const CString expected = c.unit.IsEmpty() ? CString() : CString("\n(") + c.unit + ")";
+        EXPECT_EQ(GetTrendUnitText(&trend, units, true, true, 0), expected) << c.analysis->GetType() << " " << c.flags;
+        if (!c.unit.IsEmpty())
+            EXPECT_EQ(BuildTrendUnitSuffix(&trend, &units, false, false, 0), CString(" ") + c.unit);
+    }
+    EXPECT_TRUE(BuildTrendUnitSuffix(nullptr, &units, true, true, 0).IsEmpty());
+    parameters->SetAnalysis(nullptr);
+}
+
+TEST(TrendValueTexts, AnAnalysisValueByItsKindAndTheInvalidTextWhenNotSet)
+{
+    CUnitsFormatter units;
+    const CString invalid(units.GetInvalidValueText().c_str());
+    EXPECT_EQ(FormatAnalysisValue(2, 0x1, 150.0, units), CString(units.FormatTemperature(150.0).c_str()));
+    EXPECT_EQ(FormatAnalysisValue(2, 0x1, 1.5, units, true),
+              CString(units.FormatTemperatureDifference(1.5, false, false, true, 2).c_str()));
+    EXPECT_EQ(FormatAnalysisValue(3, 0x1, 65000.0, units), CString(units.FormatTime(65000).c_str()));
+    EXPECT_EQ(FormatAnalysisValue(12, 0x1, 420.0, units), CString(units.FormatTemperatureTime(420.0).c_str()));
+    for (const double notSet : {kUnsetValue, std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_EQ(FormatAnalysisValue(2, 0x1, notSet, units), invalid);
 }
 
 } // namespace trend_value_texts_test
