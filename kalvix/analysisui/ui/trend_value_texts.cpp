@@ -25,6 +25,21 @@ bool Has(unsigned flags, unsigned bit)
     return (flags & bit) != 0;
 }
 
+// The parameters of trended value index with the trended analysis's type
+// (-1 without one) and the value flags; null without trend, formatter or
+// parameters.
+const CTrendAnalysisParameters* FindTrendedValue(const CTrendAnalysis* trend, const CUnitsFormatter* formatter,
+                                                 int index, int& type, unsigned& flags)
+{
+    const CTrendAnalysisParameters* parameters = trend != nullptr ? trend->GetParameters(index) : nullptr;
+    if (parameters == nullptr || formatter == nullptr)
+        return nullptr;
+    const CAnalysis* analysis = parameters->GetAnalysis();
+    type = analysis != nullptr ? analysis->GetType() : -1;
+    flags = parameters->GetValueFlags();
+    return parameters;
+}
+
 // The built-in text of a trended value; 0 for none.
 UINT BaseTextId(int type, unsigned flags, bool puForF0)
 {
@@ -137,12 +152,11 @@ int IsTrendRateValue(int type, unsigned flags)
 CString BuildTrendValueCaption(const CTrendAnalysis* trend, const CUnitsFormatter* formatter, bool withParameters,
                                int index, bool puForF0)
 {
-    const CTrendAnalysisParameters* parameters = trend != nullptr ? trend->GetParameters(index) : nullptr;
-    if (parameters == nullptr || formatter == nullptr)
+    int type = -1;
+    unsigned flags = 0;
+    const CTrendAnalysisParameters* parameters = trend_value_texts::FindTrendedValue(trend, formatter, index, type, flags);
+    if (parameters == nullptr)
         return CString();
-    const CAnalysis* analysis = parameters->GetAnalysis();
-    const int type = analysis != nullptr ? analysis->GetType() : -1;
-    const unsigned flags = parameters->GetValueFlags();
     const bool own = parameters->m_bOwnCaption != 0 && parameters->m_nCaptionId >= 0;
     CString caption;
     if (own)
@@ -161,12 +175,11 @@ CString BuildTrendValueCaption(const CTrendAnalysis* trend, const CUnitsFormatte
 CString BuildTrendUnitSuffix(const CTrendAnalysis* trend, const CUnitsFormatter* formatter, bool newLine,
                              bool inBrackets, int index)
 {
-    const CTrendAnalysisParameters* parameters = trend != nullptr ? trend->GetParameters(index) : nullptr;
-    if (parameters == nullptr || formatter == nullptr)
+    int type = -1;
+    unsigned flags = 0;
+    const CTrendAnalysisParameters* parameters = trend_value_texts::FindTrendedValue(trend, formatter, index, type, flags);
+    if (parameters == nullptr)
         return CString();
-    const CAnalysis* analysis = parameters->GetAnalysis();
-    const int type = analysis != nullptr ? analysis->GetType() : -1;
-    const unsigned flags = parameters->GetValueFlags();
     std::string unit;
     if (IsTrendTemperatureValue(type, flags) || IsTrendTemperatureDifferenceValue(type, flags))
         unit = formatter->GetTemperatureUnitText();
