@@ -996,10 +996,12 @@ void CAnalysisGrid::FillWholeRunGrid(const CAnalysisParameters& parameters, cons
     });
 }
 
-void CAnalysisGrid::RefreshWholeRunGrid(const CAnalysisParameters& parameters, const std::function<void(bool)>& write)
+void CAnalysisGrid::RefreshForCalculation(const CAnalysisParameters& parameters, std::initializer_list<int> types,
+                                          const std::function<void(bool)>& write)
 {
+    const int type = parameters.GetZoneCalculation().GetCalculationType();
     RefreshUnderLock([&] {
-        if (parameters.GetZoneCalculation().GetCalculationType() == 1)
+        if (std::find(types.begin(), types.end(), type) != types.end())
             write(GetOrientation() == 1);
     });
 }

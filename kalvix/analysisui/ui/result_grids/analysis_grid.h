@@ -183,11 +183,14 @@ protected:
     int GetResultsSetOrientation() const;
     // A refresh: the writer under the update lock, then one redraw.
     void RefreshUnderLock(const std::function<void()>& write);
-    // The fill and the refresh of a grid that shows a whole-run calculation
-    // only: the layout (or the values) of the orientation when the
-    // parameters' zone calculation type is 1; fitted and drawn either way.
+    // The fill of a grid that shows a whole-run calculation only: the
+    // layout of the orientation when the parameters' zone calculation type
+    // is 1; fitted and drawn either way.
     void FillWholeRunGrid(const CAnalysisParameters& parameters, const std::function<void(bool)>& fill);
-    void RefreshWholeRunGrid(const CAnalysisParameters& parameters, const std::function<void(bool)>& write);
+    // A refresh that rewrites the values of the orientation when the
+    // parameters' zone calculation type is one of the types given.
+    void RefreshForCalculation(const CAnalysisParameters& parameters, std::initializer_list<int> types,
+                               const std::function<void(bool)>& write);
     // The fill of a grid laid out by the zone calculation type: emptied,
     // then the layout per zone (types 0 and 2, with the oven's zone count)
     // or over the whole run (type 1) in the orientation, under the lock;

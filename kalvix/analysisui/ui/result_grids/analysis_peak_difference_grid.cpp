@@ -91,12 +91,9 @@ int CAnalysisPeakDifferenceGrid::UpdateValues()
 {
     if (!Prepare())
         return 0;
-    if (m_nCalculationType == 1) {
-        const BOOL locked = LockUpdate(TRUE);
-        WriteRunValues(this, m_pVekfile->GetProbeCount(false, true), true);
-        LockUpdate(locked);
-    }
-    Redraw();
+    // One row per probe whatever the orientation.
+    RefreshForCalculation(*m_pPeakDifferenceParameters, {1},
+                          [&](bool) { WriteRunValues(this, m_pVekfile->GetProbeCount(false, true), true); });
     return 1;
 }
 

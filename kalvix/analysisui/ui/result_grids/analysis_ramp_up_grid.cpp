@@ -92,7 +92,7 @@ int CAnalysisRampUpGrid::UpdateValues()
 {
     if (!Prepare())
         return 0;
-    RefreshWholeRunGrid(*m_pParameters, [&](bool probesInRows) { WriteValues(probesInRows, true); });
+    RefreshForCalculation(*m_pParameters, {1}, [&](bool probesInRows) { WriteValues(probesInRows, true); });
     return 1;
 }
 

@@ -106,16 +106,10 @@ int CAnalysisSlopeGrid::UpdateValues()
 {
     if (!Prepare())
         return 0;
-    if (m_nCalculationType == 1) {
-        const BOOL locked = LockUpdate(TRUE);
-        const int probes = m_pVekfile->GetProbeCount(false, true);
-        if (GetOrientation() == 1)
-            WriteRunValuesInRows(this, probes, 1);
-        else
-            WriteRunValuesInColumns(this, probes, 1);
-        LockUpdate(locked);
-    }
-    Redraw();
+    const int probes = m_pVekfile->GetProbeCount(false, true);
+    RefreshForCalculation(*m_pSlopeParameters, {1}, [&](bool rows) {
+        rows ? WriteRunValuesInRows(this, probes, 1) : WriteRunValuesInColumns(this, probes, 1);
+    });
     return 1;
 }
 

@@ -114,7 +114,7 @@ int CAnalysisSolarGrid::UpdateValues()
 {
     if (!PrepareColumns())
         return 0;
-    RefreshWholeRunGrid(*m_pParameters, [&](bool probesInRows) { WriteValues(probesInRows, true); });
+    RefreshForCalculation(*m_pParameters, {1}, [&](bool probesInRows) { WriteValues(probesInRows, true); });
     return 1;
 }
 

@@ -122,15 +122,9 @@ int CAnalysisTimeAtGrid::UpdateValues()
 {
     if (!Prepare() || m_pOwner->GetAnalysis()->GetDisplayOptions() == nullptr)
         return 0;
-    if (m_nCalculationType == 1) {
-        const BOOL locked = LockUpdate(TRUE);
-        if (IsAnythingShown())
-            WriteRunValues(GetOrientation() == 1, true);
-        else
-            WriteEmptyValues(GetOrientation() == 1, true);
-        LockUpdate(locked);
-    }
-    Redraw();
+    RefreshForCalculation(*m_pTimeAtParameters, {1}, [&](bool rows) {
+        IsAnythingShown() ? WriteRunValues(rows, true) : WriteEmptyValues(rows, true);
+    });
     return 1;
 }
 
