@@ -675,7 +675,7 @@ int CAnalysisCatalogue::BuildReflowResultsSet(CVekfile* run, CResultsSet* set) c
 
 namespace {
 
-CRiseFallAnalysisParameters* LimitRange(double low, double high, double rangeValue)
+CRiseFallAnalysisParameters* LimitRange(double low, double high, double targetRate)
 {
     auto* ranges = new CRiseFallAnalysisParameters;
     ranges->DeleteAlarmParameters();
@@ -684,7 +684,7 @@ CRiseFallAnalysisParameters* LimitRange(double low, double high, double rangeVal
     range.SetName("Test");
     range.SetLow(low);
     range.SetHigh(high);
-    range.SetExtraValue1(rangeValue);
+    range.SetTargetRate(targetRate);
     ranges->AddRange(range);
     return ranges;
 }
@@ -749,7 +749,7 @@ int CAnalysisCatalogue::BuildPredictionLimitsResultsSet(CVekfile* run, CResultsS
         slope->SetCalculationSwitch(SlopeCalculationMode());
         AddLimitAlarm<CAlarmParametersDouble>(slope, 1, limits->m_maximumRisingSlope);
         AddLimitAlarm<CAlarmParametersDouble>(slope, 2, limits->m_fallingSlopeLimit);
-        slope->SetStoredValue1(limits->m_targetRisingSlope);
+        slope->SetTargetSlope(limits->m_targetRisingSlope);
         AddLimitAnalysis(set, CSlopeAnalysis(), 3, 1, slope);
     }
     if (limits->m_checkRamp)
@@ -771,13 +771,13 @@ int CAnalysisCatalogue::BuildPredictionLimitsResultsSet(CVekfile* run, CResultsS
     peak->DeleteAlarmParameters();
     AddLimitAlarm<CAlarmParametersDouble>(peak, 256, limits->m_minimumPeakTemperature.GetCelsius());
     AddLimitAlarm<CAlarmParametersDouble>(peak, 1, limits->m_maximumPeakTemperature.GetCelsius());
-    peak->m_dSecondReference = limits->m_targetPeakTemperature.GetCelsius();
+    peak->SetTargetPeak(limits->m_targetPeakTemperature.GetCelsius());
     AddLimitAnalysis(set, CMaximumMinimumAnalysis(), 1, 1, peak);
 
     const unsigned aboveFlags = m_options.repeatLastValidTemp ? 33u : 1u;
     CTimeAtMeasurementAnalysisParameters* above = LimitLevel(
         limits->m_liquidusTemperature.GetCelsius(), limits->m_minimumTimeAboveLiquidus, limits->m_maximumTimeAboveLiquidus);
-    above->SetReferenceTime(limits->m_targetTimeAboveLiquidus);
+    above->SetTargetTime(limits->m_targetTimeAboveLiquidus);
     AddLimitAnalysis(set, CTimeAtMeasurementAnalysis(), aboveFlags, 1, above);
     if (limits->m_checkTimeAboveThreshold)
         AddLimitAnalysis(set, CTimeAtMeasurementAnalysis(), aboveFlags, 1,

@@ -119,15 +119,7 @@ void CAnalysisAreaUnderCurveGrid::Fill(bool probesInRows)
         for (int c = 1; c <= t; ++c)
             SetColWidth(c, ResourceListInt(IDS_AREA_WIDTHS, 3, 90));
     }
-    if (t > 0)
-        SetCellsHorizontalAlignment(1, 1, static_cast<DWORD>(GetRowCount()), static_cast<DWORD>(GetColCount()), 2);
-    AddProbeButtons({.grid = this, .probesInRows = probesInRows ? 1 : 0, .firstRow = probesInRows ? 1 : 0,
-                     .firstCol = probesInRows ? 0 : 1, .probeOrder = m_nProbeOrder, .includeOverlays = 1,
-                     .measurementType = 0, .unitKind = 0, .unitOnSecondLine = 0});
-    WriteValues(probesInRows, false);
-    FinishProbeLayout(probesInRows, 1, m_nProbeOrder, false);
-    if (!probesInRows)
-        AutoSizeColumn(this, 0);
+    FinishSingleHeadingLayout(probesInRows, t, m_nProbeOrder, [&] { WriteValues(probesInRows, false); });
 }
 
 void CAnalysisAreaUnderCurveGrid::WriteValues(bool probesInRows, bool refreshing)

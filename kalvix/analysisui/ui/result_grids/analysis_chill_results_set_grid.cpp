@@ -91,11 +91,7 @@ void CAnalysisChillResultsSetGrid::FillGrid()
 {
     if (!Prepare())
         return;
-    const BOOL locked = LockUpdate(TRUE);
-    Fill(GetOrientation() == 1);
-    LockUpdate(locked);
-    ResizeToParent(this, 0, 0);
-    Redraw();
+    FillUnderLock([&] { Fill(GetOrientation() == 1); });
 }
 
 int CAnalysisChillResultsSetGrid::UpdateValues()

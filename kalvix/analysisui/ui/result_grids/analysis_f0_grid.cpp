@@ -192,11 +192,7 @@ int CAnalysisF0Grid::UpdateValues()
 {
     if (!Prepare())
         return 0;
-    const int type = m_pF0Parameters->GetZoneCalculation().GetCalculationType();
-    RefreshUnderLock([&] {
-        if (type == 1 || type == 2)
-            WriteValues(GetOrientation() == 1, true);
-    });
+    RefreshForCalculation(*m_pF0Parameters, {1, 2}, [&](bool probesInRows) { WriteValues(probesInRows, true); });
     return 1;
 }
 

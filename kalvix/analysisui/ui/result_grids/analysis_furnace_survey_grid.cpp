@@ -112,11 +112,7 @@ void CAnalysisFurnaceSurveyGrid::FillGrid()
         if (place.probe != nullptr && place.probe->GetMeasurementType() == 0)
             ++m_nTemperatureProbeCount;
     }
-    const BOOL locked = LockUpdate(TRUE);
-    BuildSurvey(this);
-    LockUpdate(locked);
-    ResizeToParent(this, 0, 0);
-    Redraw();
+    FillUnderLock([&] { BuildSurvey(this); });
 }
 
 const CFurnaceSurveyResult* CAnalysisFurnaceSurveyGrid::GetSurveyResult(int position, int& runIndex, int& probeIndex,

@@ -965,6 +965,20 @@ void CAnalysisGrid::MakeReadOnly(bool probesInRows)
         EnableCells(DWORD(0), DWORD(0), static_cast<DWORD>(GetRowCount()), DWORD(0), FALSE);
 }
 
+void CAnalysisGrid::FinishSingleHeadingLayout(bool probesInRows, int probes, int probeOrder,
+                                              const std::function<void()>& writeValues)
+{
+    if (probes > 0)
+        SetCellsHorizontalAlignment(1, 1, static_cast<DWORD>(GetRowCount()), static_cast<DWORD>(GetColCount()), 2);
+    AddProbeButtons({.grid = this, .probesInRows = probesInRows ? 1 : 0, .firstRow = probesInRows ? 1 : 0,
+                     .firstCol = probesInRows ? 0 : 1, .probeOrder = probeOrder, .includeOverlays = 1,
+                     .measurementType = 0, .unitKind = 0, .unitOnSecondLine = 0});
+    writeValues();
+    FinishProbeLayout(probesInRows, 1, probeOrder, false);
+    if (!probesInRows)
+        AutoSizeColumn(this, 0);
+}
+
 void CAnalysisGrid::FillUnderLock(const std::function<void()>& fill)
 {
     const BOOL locked = LockUpdate(TRUE);
@@ -972,6 +986,49 @@ void CAnalysisGrid::FillUnderLock(const std::function<void()>& fill)
     LockUpdate(locked);
     ResizeToParent(this, 0, 0);
     Redraw();
+}
+
+void CAnalysisGrid::FillWholeRunGrid(const CAnalysisParameters& parameters, const std::function<void(bool)>& fill)
+{
+    FillUnderLock([&] {
+        if (parameters.GetZoneCalculation().GetCalculationType() == 1)
+            fill(GetOrientation() == 1);
+    });
+}
+
+void CAnalysisGrid::RefreshForCalculation(const CAnalysisParameters& parameters, std::initializer_list<int> types,
+                                          const std::function<void(bool)>& write)
+{
+    const int type = parameters.GetZoneCalculation().GetCalculationType();
+    RefreshUnderLock([&] {
+        if (std::find(types.begin(), types.end(), type) != types.end())
+            write(GetOrientation() == 1);
+    });
+}
+
+void CAnalysisGrid::FillByCalculationType(int calculationType, const std::function<void(bool, bool, int, int)>& fill)
+{
+    FillUnderLock([&] {
+        SetRowCount(0, 0);
+        SetColCount(0, 0);
+        const int probes = m_pVekfile->GetProbeCount(false, true);
+        const bool probesInRows = GetOrientation() == 1;
+        if (calculationType == 0 || calculationType == 2)
+            fill(true, probesInRows, probes, m_pVekfile->GetOven()->GetZoneCount(0, 1));
+        else if (calculationType == 1)
+            fill(false, probesInRows, probes, 0);
+    });
+}
+
+CAnalysisParameters* CAnalysisGrid::PrepareAnalysisFill(int type, int& probeOrder) const
+{
+    const CAnalysis* analysis = m_pOwner != nullptr ? m_pOwner->GetAnalysis() : nullptr;
+    if (analysis == nullptr || m_pVekfile == nullptr || m_pUnitsFormatter == nullptr)
+        return nullptr;
+    CAnalysisParameters* parameters = FindRecipeParameters(type);
+    if (parameters != nullptr)
+        probeOrder = analysis->GetDisplayOptions() != nullptr ? analysis->GetDisplayOptions()->GetSortBy() : 1;
+    return parameters;
 }
 
 int CAnalysisGrid::GetResultsSetOrientation() const

@@ -165,6 +165,13 @@ protected:
     void FinishProbeLayout(bool probesInRows, int firstLine, int probeOrder, bool freezeHeader);
     // A right click outside the probe buttons: the command menu at the point.
     void ShowCommandMenu(CPoint pt);
+    // The end of a layout with one heading line (row 0 with probes in rows,
+    // column 0 across): the value cells right-aligned when there are probes,
+    // the temperature probes' buttons from line 1 in the probe order with
+    // the overlays, the values written, the layout finished from line 1
+    // without frozen headings, and the heading column fitted to its texts
+    // when the probes go across.
+    void FinishSingleHeadingLayout(bool probesInRows, int probes, int probeOrder, const std::function<void()>& writeValues);
     // Every cell read-only, no row or column sizing and no selection, the
     // heading row (probes in rows) or heading column disabled.
     void MakeReadOnly(bool probesInRows);
@@ -176,6 +183,24 @@ protected:
     int GetResultsSetOrientation() const;
     // A refresh: the writer under the update lock, then one redraw.
     void RefreshUnderLock(const std::function<void()>& write);
+    // The fill of a grid that shows a whole-run calculation only: the
+    // layout of the orientation when the parameters' zone calculation type
+    // is 1; fitted and drawn either way.
+    void FillWholeRunGrid(const CAnalysisParameters& parameters, const std::function<void(bool)>& fill);
+    // A refresh that rewrites the values of the orientation when the
+    // parameters' zone calculation type is one of the types given.
+    void RefreshForCalculation(const CAnalysisParameters& parameters, std::initializer_list<int> types,
+                               const std::function<void(bool)>& write);
+    // The fill of a grid laid out by the zone calculation type: emptied,
+    // then the layout per zone (types 0 and 2, with the oven's zone count)
+    // or over the whole run (type 1) in the orientation, under the lock;
+    // fitted and drawn. fill(perZone, probesInRows, probes, zones).
+    void FillByCalculationType(int calculationType, const std::function<void(bool, bool, int, int)>& fill);
+    // The set-up a fill of the owner's analysis starts with: the recipe's
+    // parameters of the type, null without the owner's analysis, the run,
+    // the units or the parameters; the probe order of the analysis's display
+    // options (1 without them).
+    CAnalysisParameters* PrepareAnalysisFill(int type, int& probeOrder) const;
     // The place of a position: from the list of the walk under way, else
     // looked up alone. Null when there is no probe there.
     const SProbePlace* FindPlace(int position, int probeOrder);

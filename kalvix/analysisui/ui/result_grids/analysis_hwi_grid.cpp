@@ -61,22 +61,16 @@ void CAnalysisHWIGrid::FillGrid()
     const int type = m_pParameters->GetZoneCalculation().GetCalculationType();
     if (type != 1 && type != 2)
         return;
-    const BOOL locked = LockUpdate(TRUE);
-    Fill(GetOrientation() == 1, type == 2);
-    LockUpdate(locked);
-    ResizeToParent(this, 0, 0);
-    Redraw();
+    FillUnderLock([&] { Fill(GetOrientation() == 1, type == 2); });
 }
 
 int CAnalysisHWIGrid::UpdateValues()
 {
     if (!Prepare())
         return 0;
-    const int type = m_pParameters->GetZoneCalculation().GetCalculationType();
-    RefreshUnderLock([&] {
-        if (type == 1 || type == 2)
-            WriteValues(GetOrientation() == 1, type == 2, true);
-    });
+    const bool range = m_pParameters->GetZoneCalculation().GetCalculationType() == 2;
+    RefreshForCalculation(*m_pParameters, {1, 2},
+                          [&](bool probesInRows) { WriteValues(probesInRows, range, true); });
     return 1;
 }
 

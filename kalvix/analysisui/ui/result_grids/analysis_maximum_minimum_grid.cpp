@@ -156,42 +156,26 @@ void CAnalysisMaximumMinimumGrid::FillGrid()
 {
     if (!Prepare())
         return;
-    const BOOL locked = LockUpdate(TRUE);
     // Nothing of the last layout stays: a new one may have other counts,
     // covered blocks and separators.
-    SetRowCount(0, 0);
-    SetColCount(0, 0);
-    const bool rows = GetOrientation() == 1;
-    if (m_nCalculationType == 0 || m_nCalculationType == 2) {
-        if (rows)
-            BuildZonesByRows();
+    FillByCalculationType(m_nCalculationType, [&](bool perZone, bool rows, int, int) {
+        if (perZone)
+            rows ? BuildZonesByRows() : BuildZonesByColumns();
         else
-            BuildZonesByColumns();
-    } else if (m_nCalculationType == 1) {
-        if (rows)
-            BuildWholeRunByRows();
-        else
-            BuildWholeRunByColumns();
-    }
-    LockUpdate(locked);
-    ResizeToParent(this, 0, 0);
-    Redraw();
+            rows ? BuildWholeRunByRows() : BuildWholeRunByColumns();
+    });
 }
 
 int CAnalysisMaximumMinimumGrid::UpdateValues()
 {
     if (!Prepare())
         return 0;
-    const BOOL locked = LockUpdate(TRUE);
-    if (m_nCalculationType == 1) {
-        const int probes = m_pVekfile->GetProbeCount(false, true);
-        if (GetOrientation() == 1)
-            FillWholeRunValuesByRows(this, probes, true);
-        else
-            FillWholeRunValuesByColumns(this, probes, true);
-    }
-    LockUpdate(locked);
-    Redraw();
+    const int probes = m_pVekfile->GetProbeCount(false, true);
+    RefreshUnderLock([&] {
+        if (m_nCalculationType == 1)
+            GetOrientation() == 1 ? FillWholeRunValuesByRows(this, probes, true)
+                                  : FillWholeRunValuesByColumns(this, probes, true);
+    });
     return 1;
 }
 

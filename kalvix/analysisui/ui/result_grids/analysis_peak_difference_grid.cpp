@@ -51,13 +51,9 @@ CAnalysisPeakDifferenceGrid::CAnalysisPeakDifferenceGrid(CAnalysisViewPageItem* 
 
 bool CAnalysisPeakDifferenceGrid::Prepare()
 {
-    const CAnalysis* analysis = m_pOwner != nullptr ? m_pOwner->GetAnalysis() : nullptr;
-    if (analysis == nullptr || m_pVekfile == nullptr || m_pUnitsFormatter == nullptr)
-        return false;
-    m_pPeakDifferenceParameters = dynamic_cast<CPeakDifferenceAnalysisParameters*>(FindRecipeParameters(6));
+    m_pPeakDifferenceParameters = dynamic_cast<CPeakDifferenceAnalysisParameters*>(PrepareAnalysisFill(6, m_nProbeOrder));
     if (m_pPeakDifferenceParameters == nullptr)
         return false;
-    m_nProbeOrder = analysis->GetDisplayOptions() != nullptr ? analysis->GetDisplayOptions()->GetSortBy() : 1;
     m_nCalculationType = m_pPeakDifferenceParameters->GetZoneCalculation().GetCalculationType();
     return true;
 }
@@ -82,29 +78,22 @@ void CAnalysisPeakDifferenceGrid::FillGrid()
 {
     if (!Prepare())
         return;
-    const BOOL locked = LockUpdate(TRUE);
-    SetRowCount(0, 0);
-    SetColCount(0, 0);
-    const int probes = m_pVekfile->GetProbeCount(false, true);
-    if (m_nCalculationType == 0 || m_nCalculationType == 2)
-        FillZoneRows(this, probes, m_pVekfile->GetOven()->GetZoneCount(0, 1));
-    else if (m_nCalculationType == 1)
-        FillRunRows(this, probes);
-    LockUpdate(locked);
-    ResizeToParent(this, 0, 0);
-    Redraw();
+    // One row per probe whatever the orientation.
+    FillByCalculationType(m_nCalculationType, [&](bool perZone, bool, int probes, int zones) {
+        if (perZone)
+            FillZoneRows(this, probes, zones);
+        else
+            FillRunRows(this, probes);
+    });
 }
 
 int CAnalysisPeakDifferenceGrid::UpdateValues()
 {
     if (!Prepare())
         return 0;
-    if (m_nCalculationType == 1) {
-        const BOOL locked = LockUpdate(TRUE);
-        WriteRunValues(this, m_pVekfile->GetProbeCount(false, true), true);
-        LockUpdate(locked);
-    }
-    Redraw();
+    // One row per probe whatever the orientation.
+    RefreshForCalculation(*m_pPeakDifferenceParameters, {1},
+                          [&](bool) { WriteRunValues(this, m_pVekfile->GetProbeCount(false, true), true); });
     return 1;
 }
 

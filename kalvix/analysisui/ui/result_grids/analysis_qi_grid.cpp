@@ -88,22 +88,14 @@ void CAnalysisQIGrid::FillGrid()
 {
     if (!Prepare() || m_pParameters->GetZoneCalculation().GetCalculationType() != 1)
         return;
-    const BOOL locked = LockUpdate(TRUE);
-    Fill(GetOrientation() == 1);
-    LockUpdate(locked);
-    ResizeToParent(this, 0, 0);
-    Redraw();
+    FillUnderLock([&] { Fill(GetOrientation() == 1); });
 }
 
 int CAnalysisQIGrid::UpdateValues()
 {
     if (!Prepare())
         return 0;
-    const int type = m_pParameters->GetZoneCalculation().GetCalculationType();
-    RefreshUnderLock([&] {
-        if (type == 1 || type == 2)
-            WriteValues(GetOrientation() == 1, true);
-    });
+    RefreshForCalculation(*m_pParameters, {1, 2}, [&](bool probesInRows) { WriteValues(probesInRows, true); });
     return 1;
 }
 

@@ -84,24 +84,15 @@ const CTimeAtMeasurementResult* CAnalysisRampUpGrid::FindNominalCureResult(int p
 
 void CAnalysisRampUpGrid::FillGrid()
 {
-    if (!Prepare())
-        return;
-    const BOOL locked = LockUpdate(TRUE);
-    if (m_pParameters->GetZoneCalculation().GetCalculationType() == 1)
-        Fill(GetOrientation() == 1);
-    LockUpdate(locked);
-    ResizeToParent(this, 0, 0);
-    Redraw();
+    if (Prepare())
+        FillWholeRunGrid(*m_pParameters, [&](bool probesInRows) { Fill(probesInRows); });
 }
 
 int CAnalysisRampUpGrid::UpdateValues()
 {
     if (!Prepare())
         return 0;
-    RefreshUnderLock([&] {
-        if (m_pParameters->GetZoneCalculation().GetCalculationType() == 1)
-            WriteValues(GetOrientation() == 1, true);
-    });
+    RefreshForCalculation(*m_pParameters, {1}, [&](bool probesInRows) { WriteValues(probesInRows, true); });
     return 1;
 }
 

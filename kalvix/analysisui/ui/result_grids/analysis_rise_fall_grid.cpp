@@ -164,12 +164,7 @@ int CAnalysisRiseFallGrid::UpdateValues()
 {
     if (!Prepare())
         return 0;
-    const BOOL locked = LockUpdate(TRUE);
-    const int type = m_pParameters->GetZoneCalculation().GetCalculationType();
-    if (type == 1 || type == 2)
-        FillValues(GetOrientation() == 1, true);
-    LockUpdate(locked);
-    Redraw();
+    RefreshForCalculation(*m_pParameters, {1, 2}, [&](bool rows) { FillValues(rows, true); });
     return 1;
 }
 

@@ -46,13 +46,9 @@ CAnalysisSlopeGrid::CAnalysisSlopeGrid(CAnalysisViewPageItem* owner, const CProb
 
 bool CAnalysisSlopeGrid::Prepare()
 {
-    const CAnalysis* analysis = m_pOwner != nullptr ? m_pOwner->GetAnalysis() : nullptr;
-    if (analysis == nullptr || m_pVekfile == nullptr || m_pUnitsFormatter == nullptr)
-        return false;
-    m_pSlopeParameters = dynamic_cast<CSlopeAnalysisParameters*>(FindRecipeParameters(5));
+    m_pSlopeParameters = dynamic_cast<CSlopeAnalysisParameters*>(PrepareAnalysisFill(5, m_nProbeOrder));
     if (m_pSlopeParameters == nullptr)
         return false;
-    m_nProbeOrder = analysis->GetDisplayOptions() != nullptr ? analysis->GetDisplayOptions()->GetSortBy() : 1;
     m_nCalculationType = m_pSlopeParameters->GetZoneCalculation().GetCalculationType();
     return true;
 }
@@ -98,42 +94,22 @@ void CAnalysisSlopeGrid::FillGrid()
 {
     if (!Prepare())
         return;
-    const BOOL locked = LockUpdate(TRUE);
-    SetRowCount(0, 0);
-    SetColCount(0, 0);
-    const int probes = m_pVekfile->GetProbeCount(false, true);
-    const int zones = m_pVekfile->GetOven()->GetZoneCount(0, 1);
-    const bool rows = GetOrientation() == 1;
-    if (m_nCalculationType == 0 || m_nCalculationType == 2) {
-        if (rows)
-            FillZoneRows(this, probes, zones);
+    FillByCalculationType(m_nCalculationType, [&](bool perZone, bool rows, int probes, int zones) {
+        if (perZone)
+            rows ? FillZoneRows(this, probes, zones) : FillZoneColumns(this, probes, zones);
         else
-            FillZoneColumns(this, probes, zones);
-    } else if (m_nCalculationType == 1) {
-        if (rows)
-            FillRunRows(this, probes);
-        else
-            FillRunColumns(this, probes);
-    }
-    LockUpdate(locked);
-    ResizeToParent(this, 0, 0);
-    Redraw();
+            rows ? FillRunRows(this, probes) : FillRunColumns(this, probes);
+    });
 }
 
 int CAnalysisSlopeGrid::UpdateValues()
 {
     if (!Prepare())
         return 0;
-    if (m_nCalculationType == 1) {
-        const BOOL locked = LockUpdate(TRUE);
-        const int probes = m_pVekfile->GetProbeCount(false, true);
-        if (GetOrientation() == 1)
-            WriteRunValuesInRows(this, probes, 1);
-        else
-            WriteRunValuesInColumns(this, probes, 1);
-        LockUpdate(locked);
-    }
-    Redraw();
+    const int probes = m_pVekfile->GetProbeCount(false, true);
+    RefreshForCalculation(*m_pSlopeParameters, {1}, [&](bool rows) {
+        rows ? WriteRunValuesInRows(this, probes, 1) : WriteRunValuesInColumns(this, probes, 1);
+    });
     return 1;
 }
 

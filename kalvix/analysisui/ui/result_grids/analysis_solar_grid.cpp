@@ -106,24 +106,15 @@ bool CAnalysisSolarGrid::PrepareColumns()
 
 void CAnalysisSolarGrid::FillGrid()
 {
-    if (!PrepareColumns())
-        return;
-    const BOOL locked = LockUpdate(TRUE);
-    if (m_pParameters->GetZoneCalculation().GetCalculationType() == 1)
-        Fill(GetOrientation() == 1);
-    LockUpdate(locked);
-    ResizeToParent(this, 0, 0);
-    Redraw();
+    if (PrepareColumns())
+        FillWholeRunGrid(*m_pParameters, [&](bool probesInRows) { Fill(probesInRows); });
 }
 
 int CAnalysisSolarGrid::UpdateValues()
 {
     if (!PrepareColumns())
         return 0;
-    RefreshUnderLock([&] {
-        if (m_pParameters->GetZoneCalculation().GetCalculationType() == 1)
-            WriteValues(GetOrientation() == 1, true);
-    });
+    RefreshForCalculation(*m_pParameters, {1}, [&](bool probesInRows) { WriteValues(probesInRows, true); });
     return 1;
 }
 
@@ -191,15 +182,7 @@ void CAnalysisSolarGrid::Fill(bool probesInRows)
         for (int c = 1; c <= d; ++c)
             SetColWidth(c, ResourceListInt(IDS_SOLAR_PROBE_COLUMN_WIDTHS, 9, 80));
     }
-    if (d > 0)
-        SetCellsHorizontalAlignment(1, 1, static_cast<DWORD>(GetRowCount()), static_cast<DWORD>(GetColCount()), 2);
-    AddProbeButtons({.grid = this, .probesInRows = probesInRows ? 1 : 0, .firstRow = probesInRows ? 1 : 0,
-                     .firstCol = probesInRows ? 0 : 1, .probeOrder = m_nProbeOrder, .includeOverlays = 1,
-                     .measurementType = 0, .unitKind = 0, .unitOnSecondLine = 0});
-    WriteValues(probesInRows, false);
-    FinishProbeLayout(probesInRows, 1, m_nProbeOrder, false);
-    if (!probesInRows)
-        AutoSizeColumn(this, 0);
+    FinishSingleHeadingLayout(probesInRows, d, m_nProbeOrder, [&] { WriteValues(probesInRows, false); });
 }
 
 void CAnalysisSolarGrid::WriteSpread(int row, int col, bool probesInRows, const std::vector<int>& highs,

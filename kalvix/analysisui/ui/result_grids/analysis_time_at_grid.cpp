@@ -32,13 +32,9 @@ CAnalysisTimeAtGrid::CAnalysisTimeAtGrid(CAnalysisViewPageItem* owner, const CPr
 
 bool CAnalysisTimeAtGrid::Prepare()
 {
-    const CAnalysis* analysis = m_pOwner != nullptr ? m_pOwner->GetAnalysis() : nullptr;
-    if (analysis == nullptr || m_pVekfile == nullptr || m_pUnitsFormatter == nullptr)
-        return false;
-    m_pTimeAtParameters = dynamic_cast<CTimeAtMeasurementAnalysisParameters*>(FindRecipeParameters());
+    m_pTimeAtParameters = dynamic_cast<CTimeAtMeasurementAnalysisParameters*>(PrepareAnalysisFill(-1, m_nProbeOrder));
     if (m_pTimeAtParameters == nullptr)
         return false;
-    m_nProbeOrder = analysis->GetDisplayOptions() != nullptr ? analysis->GetDisplayOptions()->GetSortBy() : 1;
     m_nCalculationType = m_pTimeAtParameters->GetZoneCalculation().GetCalculationType();
     return true;
 }
@@ -114,41 +110,21 @@ void CAnalysisTimeAtGrid::FillGrid()
 {
     if (!Prepare())
         return;
-    const BOOL locked = LockUpdate(TRUE);
-    SetRowCount(0, 0);
-    SetColCount(0, 0);
-    const int probes = m_pVekfile->GetProbeCount(false, true);
-    const bool rows = GetOrientation() == 1;
-    if (m_nCalculationType == 0 || m_nCalculationType == 2) {
-        const int zones = m_pVekfile->GetOven()->GetZoneCount(0, 1);
-        if (rows)
-            FillZoneRows(this, probes, zones);
+    FillByCalculationType(m_nCalculationType, [&](bool perZone, bool rows, int probes, int zones) {
+        if (perZone)
+            rows ? FillZoneRows(this, probes, zones) : FillZoneColumns(this, probes, zones);
         else
-            FillZoneColumns(this, probes, zones);
-    } else if (m_nCalculationType == 1) {
-        if (rows)
-            FillRunRows(this, probes);
-        else
-            FillRunColumns(this, probes);
-    }
-    LockUpdate(locked);
-    ResizeToParent(this, 0, 0);
-    Redraw();
+            rows ? FillRunRows(this, probes) : FillRunColumns(this, probes);
+    });
 }
 
 int CAnalysisTimeAtGrid::UpdateValues()
 {
     if (!Prepare() || m_pOwner->GetAnalysis()->GetDisplayOptions() == nullptr)
         return 0;
-    if (m_nCalculationType == 1) {
-        const BOOL locked = LockUpdate(TRUE);
-        if (IsAnythingShown())
-            WriteRunValues(GetOrientation() == 1, true);
-        else
-            WriteEmptyValues(GetOrientation() == 1, true);
-        LockUpdate(locked);
-    }
-    Redraw();
+    RefreshForCalculation(*m_pTimeAtParameters, {1}, [&](bool rows) {
+        IsAnythingShown() ? WriteRunValues(rows, true) : WriteEmptyValues(rows, true);
+    });
     return 1;
 }
 

@@ -105,11 +105,7 @@ int CAnalysisVantrelValueGrid::UpdateValues()
 {
     if (!Prepare())
         return 0;
-    const int type = m_pParameters->GetZoneCalculation().GetCalculationType();
-    RefreshUnderLock([&] {
-        if (type == 1 || type == 2)
-            WriteValues(GetOrientation() == 1, true);
-    });
+    RefreshForCalculation(*m_pParameters, {1, 2}, [&](bool probesInRows) { WriteValues(probesInRows, true); });
     return 1;
 }
 

@@ -203,4 +203,28 @@ TEST_F(WaveSolderGridTest, TheRunSeparatorIsCoveredGroupByGroup)
     EXPECT_EQ(Text(Grid(), static_cast<int>(separator) + 1, waveButtons).Find("#4 (lead)"), 0);
 }
 
+TEST_F(WaveSolderGridTest, SeveralLoggersWidenTheProbeButtons)
+{
+    BuildWave(6, 3);
+    ASSERT_NE(Wave(), nullptr);
+    const auto waveButtons = static_cast<ROWCOL>(Wave()->FindLine(CAnalysisWaveSolderGrid::kWaveButtons));
+    const int single = Grid()->GetColWidth(waveButtons);
+    BuildWave(6, 3, 1, -1, {6});
+    run->m_bMultiLogger = 1;
+    run->GetOverlay(0)->m_bMultiLogger = 1;
+    Grid()->FillGrid();
+    // A member run's probes carry no run suffix: only the logger's room.
+    EXPECT_EQ(Grid()->GetColWidth(waveButtons), single + 25);
+    EXPECT_EQ(Text(Grid(), 5, static_cast<int>(waveButtons)).Find("run"), -1);
+
+    BuildWave(6, 3, 0, -1, {6});
+    const int probeColumn = Grid()->GetColWidth(1);
+    run->m_bMultiLogger = 1;
+    run->GetOverlay(0)->m_bMultiLogger = 1;
+    Grid()->FillGrid();
+    for (ROWCOL c = 1; c <= Grid()->GetColCount(); ++c)
+        if (!Wave()->IsSeparator(static_cast<int>(c)))
+            EXPECT_EQ(Grid()->GetColWidth(c), probeColumn + 5) << c;
+}
+
 } // namespace analysis_wave_solder_grid_test
