@@ -2,7 +2,6 @@
 
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/results/bake_chart_analysis_results.h"
-#include "kalvix/analysis/results_set.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/time_measurement_pair.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -21,14 +20,6 @@ namespace bake_chart_export {
 constexpr int kBakeChartType = 11;
 constexpr unsigned kTextIsoCureTemperature = 2596;
 
-const CAnalysis* FindBakeChart(const CVekfile* run)
-{
-    for (int s = 0; run && s < run->GetResultsSetCount(); ++s)
-        if (const CAnalysis* analysis = run->GetResultsSet(s)->FindAnalysis(kBakeChartType, 0))
-            return analysis;
-    return nullptr;
-}
-
 }  // namespace bake_chart_export
 
 CBakeChartExport::CBakeChartExport(void* parent, CUnitsFormatter* formatter, int csv)
@@ -45,7 +36,7 @@ void CBakeChartExport::SetRun(CVekfile* run)
 
 CBakeChartAnalysisResults* CBakeChartExport::GetBakeChartResults(const CVekfile* run)
 {
-    const CAnalysis* analysis = bake_chart_export::FindBakeChart(run);
+    const CAnalysis* analysis = FindRunAnalysis(run, bake_chart_export::kBakeChartType);
     return analysis ? dynamic_cast<CBakeChartAnalysisResults*>(analysis->GetResults()) : nullptr;
 }
 
@@ -96,7 +87,7 @@ int CBakeChartExport::ExportCureWindows()
 int CBakeChartExport::ExportResults()
 {
     using namespace bake_chart_export;
-    if (!FindBakeChart(m_run))
+    if (!FindRunAnalysis(m_run, kBakeChartType))
         return Finish() ? 1 : 0;
     auto holds = [](const CBakeChartAnalysisResults* results) {
         return results && results->GetLevelCount() > 0 && results->GetRowCount() > 0;
@@ -109,18 +100,8 @@ int CBakeChartExport::ExportResults()
     if (!holds(levels))
         return 0;
 
-    if (m_bProbeHeader && GetSharedFile()) {
-        CProbeResultsExport header(nullptr, m_units, 0, true);
-        SProbeExportSettings settings;
-        settings.useUSLocale = m_bUseUSLocale;
-        header.Init(m_run, 1, nullptr, settings);
-        header.m_nZoneSettings = 0;
-        header.m_bDeclareTime = 0;
-        header.m_bDeclareDistance = 0;
-        header.AttachSharedFile(GetSharedFile());
-        header.SetSeparator(GetSeparator());
-        header.Write(1, 0, 0, 1);
-    }
+    if (m_bProbeHeader)
+        CProbeResultsExport::WriteEmbeddedHeader(*this, m_run, m_units, m_bUseUSLocale);
 
     // The probe columns: every enabled probe with a result, run by run.
     struct SColumn

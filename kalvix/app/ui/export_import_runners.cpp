@@ -64,16 +64,20 @@ SResultsGridSource PaneGrids()
         const CAnalysisViewPage* page = pane ? pane->GetPage(-1) : nullptr;
         if (!page)
             return nullptr;
-        title = page->GetTitle();
+        const CAnalysisViewPageItem* item = page->GetItem(0);
+        title = item ? item->GetTitle() : CString();
         return pane->GetCurrentGrid();
     };
     grids.findResultsSetGrid = [](int kind, int category, int type, CString& title) -> CGXGrid* {
         CAnalysisView* pane = MainAnalysisPane();
         const CAnalysisViewPage* page = pane ? pane->FindPageByResultsSet(kind, category, type, nullptr) : nullptr;
-        const CAnalysisViewPageItem* item = page ? page->GetItem(0) : nullptr;
+        CAnalysisViewPageItem* item = page ? page->GetItem(0) : nullptr;
         if (!item)
             return nullptr;
-        title = page->GetTitle();
+        // A page not shown yet may not have made its grid.
+        if (!item->GetGrid())
+            item->CreateContents();
+        title = item->GetTitle();
         return item->GetGrid();
     };
     return grids;

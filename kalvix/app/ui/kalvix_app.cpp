@@ -1,5 +1,6 @@
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/foundation/ui/clipboard_service.h"
+#include "kalvix/foundation/ui/formatter_messages.h"
 #include "kalvix/app/ui/command_runner_registrations.h"
 
 #include "kalvix/app/comms/download_extras.h"
@@ -98,6 +99,8 @@ CKalvixApp::CKalvixApp(const std::string& programFolder) : m_programFolder(progr
     m_previousServices = SetAppServices(m_services.get());
     // The text exports put their text on the system clipboard.
     InstallQtClipboardService();
+    // What the formatter and the imports have to say is shown in a message box.
+    InstallFormatterMessageBox();
     RegisterCommands();
     m_hooks.resetOpcTags = [this] { ResetOPCTags(); };
     m_hooks.stopOpcServer = [this] { StopOPCServer(); };
@@ -117,8 +120,10 @@ CKalvixApp::~CKalvixApp()
     m_commsHost.reset();
     SetVekfileSaveOptions(nullptr);
     RemovePredictionFilePrompts();
-    if (g_app == this)
+    if (g_app == this) {
         SetDocumentMessageHandler(nullptr);
+        RemoveFormatterMessageBox();
+    }
     SetDebugOutputOptions(nullptr);
     ReleaseIndustryResources();
     if (g_app == this)

@@ -56,14 +56,6 @@ std::string Text(unsigned id)
     return text;
 }
 
-const CAnalysis* FindAnalysisOfType(const CVekfile& run, int type)
-{
-    for (int s = 0; const CResultsSet* set = run.GetResultsSet(s); ++s)
-        if (const CAnalysis* analysis = set->FindAnalysis(type, 0))
-            return analysis;
-    return nullptr;
-}
-
 // The smallest sample interval of a probe's segments that reach into the
 // window; 0 when none does.
 long long SmallestInterval(const CProbeResult& probe, long long first, long long last)
@@ -120,6 +112,15 @@ std::vector<SProbeColumn> TemperatureColumns(const CVekfile& run)
 }
 
 }  // namespace data_export
+
+const CAnalysis* FindRunAnalysis(const CVekfile* run, int type)
+{
+    for (int s = 0; run && s < run->GetResultsSetCount(); ++s)
+        if (const CResultsSet* set = run->GetResultsSet(s))
+            if (const CAnalysis* analysis = set->FindAnalysis(type, 0))
+                return analysis;
+    return nullptr;
+}
 
 std::string FormatDataExportProbeLabel(bool mergedRun, const CVekfile* probeRun, int overlayIndex,
                                        const CProbeResult* probe)
@@ -181,18 +182,7 @@ int CDataExport::Export()
 
 void CDataExport::WriteProbeHeader()
 {
-    if (!m_run || !m_units || !GetSharedFile())
-        return;
-    CProbeResultsExport header(nullptr, m_units, 0, true);
-    SProbeExportSettings settings;
-    settings.useUSLocale = m_settings.useUSLocale;
-    header.Init(m_run, 1, nullptr, settings);
-    header.m_nZoneSettings = 0;
-    header.m_bDeclareTime = 0;
-    header.m_bDeclareDistance = 0;
-    header.AttachSharedFile(GetSharedFile());
-    header.SetSeparator(GetSeparator());
-    header.Write(1, 0, 0, 1);
+    CProbeResultsExport::WriteEmbeddedHeader(*this, m_run, m_units, m_settings.useUSLocale);
 }
 
 void CDataExport::WriteHeader()
@@ -282,7 +272,7 @@ void CDataExport::WriteValueRows()
     };
     std::vector<SColumn> columns;
     for (const SProbeColumn& column : TemperatureColumns(*m_run)) {
-        const CAnalysis* analysis = FindAnalysisOfType(*column.run, kValueType);
+        const CAnalysis* analysis = FindRunAnalysis(column.run, kValueType);
         const auto* results =
             analysis ? dynamic_cast<const CVantrelValueAnalysisResults*>(analysis->GetResults()) : nullptr;
         CMilliseconds offset;
@@ -333,7 +323,7 @@ void CDataExport::WriteDifferenceRows()
     // itself while it records live, then the visible overlays.
     const CTemperatureDifferenceAnalysisResults* results = nullptr;
     auto holder = [](const CVekfile* run) -> const CTemperatureDifferenceAnalysisResults* {
-        const CAnalysis* analysis = run ? FindAnalysisOfType(*run, kDifferenceType) : nullptr;
+        const CAnalysis* analysis = FindRunAnalysis(run, kDifferenceType);
         const auto* found =
             analysis ? dynamic_cast<const CTemperatureDifferenceAnalysisResults*>(analysis->GetResults()) : nullptr;
         return found && found->GetDifferenceTrace() ? found : nullptr;

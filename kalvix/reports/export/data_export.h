@@ -8,6 +8,7 @@
 
 #include <string>
 
+class CAnalysis;
 class CProbeResult;
 class CVekfile;
 
@@ -16,6 +17,9 @@ struct SDataExportSettings
 {
     bool useUSLocale = false;   // GENERAL "UseUSLocaleForExport", for the probe header
 };
+
+// The first analysis of the type in the run's results sets, or none.
+const CAnalysis* FindRunAnalysis(const CVekfile* run, int type);
 
 // The column label of a probe in the data exports: "#n" (after a "[k]" tag of
 // a merged multi-logger run), the overlay it comes from, its own label.

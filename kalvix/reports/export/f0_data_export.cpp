@@ -12,6 +12,7 @@
 #include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/reports/export/data_export.h"
 #include "kalvix/reports/export/probe_results_export.h"
 #include "kalvix/reports/export/view_data_table.h"
 
@@ -37,14 +38,6 @@ std::string Printf(const std::string& format, const std::string& argument)
     return buffer;
 }
 
-const CAnalysis* FindF0Analysis(const CVekfile& run)
-{
-    for (int s = 0; const CResultsSet* set = run.GetResultsSet(s); ++s)
-        if (const CAnalysis* analysis = set->FindAnalysis(kF0Type, 0))
-            return analysis;
-    return nullptr;
-}
-
 }  // namespace f0_data_export
 
 
@@ -58,7 +51,7 @@ void CF0DataExport::SetRun(CVekfile* run)
     m_run = run;
     if (m_units)
         SetSeparator(m_units->GetListSeparator());
-    const CAnalysis* analysis = run ? f0_data_export::FindF0Analysis(*run) : nullptr;
+    const CAnalysis* analysis = FindRunAnalysis(run, f0_data_export::kF0Type);
     const CAnalysisDisplayOptions* options = analysis ? analysis->GetDisplayOptions() : nullptr;
     if (options && options->GetSwitchCount() > CF0AnalysisDisplayOptions::kDisplayTemperatureValue) {
         m_bDecimalReduction = options->GetSwitch(CF0AnalysisDisplayOptions::kDisplayDecimalReduction);
@@ -95,18 +88,7 @@ int CF0DataExport::Export()
 
 void CF0DataExport::WriteProbeHeader()
 {
-    if (!m_run || !GetSharedFile())
-        return;
-    CProbeResultsExport header(nullptr, m_units, 0, true);
-    SProbeExportSettings settings;
-    settings.useUSLocale = m_settings.useUSLocale;
-    header.Init(m_run, 1, nullptr, settings);
-    header.m_nZoneSettings = 0;
-    header.m_bDeclareTime = 0;
-    header.m_bDeclareDistance = 0;
-    header.AttachSharedFile(GetSharedFile());
-    header.SetSeparator(GetSeparator());
-    header.Write(1, 0, 0, 1);
+    CProbeResultsExport::WriteEmbeddedHeader(*this, m_run, m_units, m_settings.useUSLocale);
 }
 
 std::string CF0DataExport::ProbeLabel(int globalIndex) const

@@ -136,6 +136,23 @@ void CProbeResultsExport::Init(CVekfile* run, int interval, CPredictor* predicto
     }
 }
 
+int CProbeResultsExport::WriteEmbeddedHeader(CClipboardTextExport& target, CVekfile* run, CUnitsFormatter* formatter,
+                                             bool useUSLocale)
+{
+    if (!run || !formatter || !target.GetSharedFile())
+        return 0;
+    CProbeResultsExport header(nullptr, formatter, 0, true);
+    SProbeExportSettings settings;
+    settings.useUSLocale = useUSLocale;
+    header.Init(run, 1, nullptr, settings);
+    header.m_nZoneSettings = 0;
+    header.m_bDeclareTime = 0;
+    header.m_bDeclareDistance = 0;
+    header.AttachSharedFile(target.GetSharedFile());
+    header.SetSeparator(target.GetSeparator());
+    return header.Write(1, 0, 0, 1);
+}
+
 void CProbeResultsExport::AddLine(const std::string& text)
 {
     AddField(text);

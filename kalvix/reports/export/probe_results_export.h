@@ -55,6 +55,11 @@ public:
     int m_bTimeColumn = 0;
     int m_bDistanceColumn = 0;
 
+    // The run's full '#' header (no time, distance or zone-setting lines)
+    // written into another export's text with its separator; 1 when written.
+    static int WriteEmbeddedHeader(CClipboardTextExport& target, CVekfile* run, CUnitsFormatter* formatter,
+                                   bool useUSLocale);
+
     // The title of probe column i as the column-title layout writes it.
     std::string GetColumnTitle(int column) const;
     int GetColumnCount() const { return static_cast<int>(m_probes.size()); }

@@ -90,8 +90,17 @@ bool CFerrowImport::ParseDate(const std::string& text, char separator, COleDateT
     std::replace(local.begin(), local.end(), separator, m_formatter->GetDateSeparator());
     int year = 0, month = 0, day = 0;
     std::uint16_t status = 0;
-    if (!m_formatter->ParseDate(local, year, month, day, status, false))
-        return false;
+    if (!m_formatter->ParseDate(local, year, month, day, status, false)) {
+        // The thermometer's software writes four-digit years whatever the
+        // short date picture says: a two-digit year field takes them too.
+        std::string picture = m_formatter->GetShortDateFormat();
+        const std::size_t at = picture.find("yy");
+        if (at == std::string::npos || picture.find("yyy") != std::string::npos)
+            return false;
+        picture.replace(at, 2, "yyyy");
+        if (!ParseDateByPicture(local, year, month, day, status, picture))
+            return false;
+    }
     return date.SetDateTime(year, month, day, 0, 0, 0) == 0;
 }
 

@@ -16,13 +16,13 @@ struct SResult
     std::vector<std::string> messages;
 };
 
-SResult ImportText(const std::string& text)
+SResult ImportText(const std::string& text, const char* datePicture = "dd/MM/yyyy")
 {
     model_a::ScratchDir dir;
     const std::string path = dir.File("ir export.txt");
     std::ofstream(path, std::ios::binary) << text;
     CLocaleSettings locale;
-    locale.shortDatePicture = "dd/MM/yyyy";
+    locale.shortDatePicture = datePicture;
     CUnitsFormatter formatter(locale);
     SResult result;
     CLocaleFormatter::SetMessageHandler(
@@ -102,6 +102,9 @@ TEST(InfraredImport, ANewIntervalMorningHoursWideFilesAndBadDates)
     ASSERT_EQ(wide.run->GetProbeCount(true), 2) << "column 33 is a column of its own";
     EXPECT_EQ(Values(wide.run->GetProbeResult(1)).front(), 33.0);
 
+    SResult shortYears = ImportText(kHead + "12:00:00\t20\t19\t68\r\n", "dd/MM/yy");
+    ASSERT_NE(shortYears.run, nullptr) << "four-digit years in a two-digit-year locale";
+    EXPECT_EQ(shortYears.run->GetStartDateTime(), COleDateTime(2024, 3, 15, 12, 0, 0));
     SResult bad = ImportText("Sensor \tX\r\n99/99/2024\tTobj\r\nTime\tC\r\n10:00:00\t1\r\n");
     EXPECT_EQ(bad.run, nullptr);
     ASSERT_EQ(bad.messages.size(), 1u);

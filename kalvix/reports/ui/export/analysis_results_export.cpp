@@ -238,19 +238,9 @@ int CAnalysisResultsExport::Export(CVekfile* run, int probeHeader)
     if (grids.empty() || !GetSharedFile())
         return 0;
     SetSeparator(m_units->GetListSeparator());
-    if (probeHeader && run) {
-        CProbeResultsExport header(nullptr, m_units, 0, true);
-        SProbeExportSettings settings;
-        settings.useUSLocale = m_options->GetUseUSLocaleForExport() != 0;
-        header.Init(run, 1, nullptr, settings);
-        header.m_nZoneSettings = 0;
-        header.m_bDeclareTime = 0;
-        header.m_bDeclareDistance = 0;
-        header.AttachSharedFile(GetSharedFile());
-        header.SetSeparator(GetSeparator());
-        if (!header.Write(1, 0, 0, 1))
-            return 0;
-    }
+    if (probeHeader && run &&
+        !CProbeResultsExport::WriteEmbeddedHeader(*this, run, m_units, m_options->GetUseUSLocaleForExport() != 0))
+        return 0;
     CAnalysisResultsExportItem item(nullptr, nullptr, GetClipboardFormat() == kCsvFormat ? 1 : 0, true);
     item.AttachSharedFile(GetSharedFile());
     item.SetSeparator(GetSeparator());

@@ -3,6 +3,7 @@
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/analysisui/bake_chart_export.h"
+#include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/graph/ui/views/select_multiple_analyses_dlg.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -23,7 +24,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -39,6 +39,9 @@ namespace results_export_dlg {
 constexpr unsigned kMsgNoFolder = 24313;
 constexpr unsigned kMsgReplace = 1918;
 constexpr unsigned kTextDefaultName = 721;
+constexpr UINT kFilter = 2720;
+constexpr UINT kDefaultExtension = 2563;
+constexpr UINT kTitle = 2589;
 
 bool FolderExists(const CString& folder)
 {
@@ -272,14 +275,37 @@ void CResultsExportDlg::StoreSettings()
 
 void CResultsExportDlg::OnBrowse()
 {
-    const QString chosen = QFileDialog::getSaveFileName(this, QString(), m_fileName->text(),
-                                                        m_text->isChecked() ? "Text (*.txt)" : "CSV (*.csv)");
-    if (chosen.isEmpty())
+    using namespace results_export_dlg;
+    if (!m_options)
         return;
-    CString path;
-    if (!kalvix::afx::FromSystemPath(chosen.toStdString(), path))
+    // The name without extension and its folder; a folder that does not
+    // exist gives way to the last run-file folder or the run-file folder.
+    const CString typed = kalvix::ui::ToCString(m_fileName->text());
+    CString folder = GetDirectoryFromPath(typed.GetString());
+    CString name = RemoveFileExtension(GetFileNameFromPath(typed.GetString()).GetString());
+    if (!FolderExists(folder)) {
+        folder = m_options->GetRememberLastDirectory() ? m_options->GetLastVekfileDir() : CString();
+        if (folder.IsEmpty())
+            folder = m_options->GetVekfileDir();
+    }
+    name += m_text->isChecked() ? ".txt" : ".csv";
+    CString path = WithSeparator(folder);
+    SFilePromptRequest request;
+    request.filterId = kFilter;
+    request.defaultExtensionId = kDefaultExtension;
+    request.kindNameId = kTitle;
+    request.path = &path;
+    request.fileName = name;
+    request.open = 0;
+    request.preview = 0;
+    request.fixedFolder = m_options->GetFixVekfileDir();
+    request.searchSubFolders = m_options->GetSearchSubVekfileDir();
+    request.parent = this;
+    request.options = m_options;
+    if (PromptFileName(request) != 1)
         return;
-    m_fileName->setText(kalvix::ui::ToQString(RemoveFileExtension(path.GetString())));
+    m_fileName->setText(kalvix::ui::ToQString(WithSeparator(GetDirectoryFromPath(path.GetString())) +
+                                             RemoveFileExtension(GetFileNameFromPath(path.GetString()).GetString())));
 }
 
 void CResultsExportDlg::ExportRawMeasurements(bool csv, bool toFile, bool comsol)
@@ -331,17 +357,21 @@ bool CResultsExportDlg::ExportDataPage(bool csv, bool toFile)
     if (!run || page == kResultsPageOther)
         return false;
     const bool usLocale = m_options->GetUseUSLocaleForExport() != 0;
+    // Bound to the run, to the file when asked, with the probe header when ticked.
+    auto runExport = [&](auto& exporter) {
+        exporter.SetRun(run);
+        SetOutputFile(exporter, toFile);
+        exporter.m_bProbeHeader = m_probeHeader->isChecked();
+        m_bWroteSomething = exporter.Export() != 0;
+        return true;
+    };
     switch (page) {
     case kResultsPageF0Data: {
         CF0DataExport exporter(this, m_formatter, csv ? 1 : 0);
         exporter.m_nLethalityIndex = calculation;
         exporter.m_settings.showPuForFo = m_options->GetShowPuForFo() != 0;
         exporter.m_settings.useUSLocale = usLocale;
-        exporter.SetRun(run);
-        SetOutputFile(exporter, toFile);
-        exporter.m_bProbeHeader = m_probeHeader->isChecked();
-        m_bWroteSomething = exporter.Export() != 0;
-        return true;
+        return runExport(exporter);
     }
     case kResultsPageDifferenceData:
     case kResultsPageValueData: {
@@ -350,11 +380,7 @@ bool CResultsExportDlg::ExportDataPage(bool csv, bool toFile)
         if (page == kResultsPageValueData)
             exporter.m_nResultIndex = calculation;
         exporter.m_settings.useUSLocale = usLocale;
-        exporter.SetRun(run);
-        SetOutputFile(exporter, toFile);
-        exporter.m_bProbeHeader = m_probeHeader->isChecked();
-        m_bWroteSomething = exporter.Export() != 0;
-        return true;
+        return runExport(exporter);
     }
     case kResultsPageBakeChart: {
         CBakeChartExport exporter(this, m_formatter, csv ? 1 : 0);
