@@ -182,6 +182,9 @@ public:
 
     int GetFractionDigits() const { return m_fractionDigits; }
     int GetDecimalMinutesDigits() const { return m_decimalMinutesDigits; }
+    // Decimals of the minute in decimal-minute durations, 0 to 9 (2 by
+    // default; the COMSOL export asks for 6).
+    void SetDecimalMinutesDigits(int digits) { m_decimalMinutesDigits = digits < 0 ? 0 : digits > 9 ? 9 : digits; }
     int GetDecimalHoursDigits() const { return m_decimalHoursDigits; }
 
     // Where messages to the user go (the user-interface side registers a

@@ -292,6 +292,19 @@ TEST_F(UnitsTest, ValueTypesGoThroughTheSameRules)
     EXPECT_FALSE(f.ParseLength("2.5", true, 1, false, static_cast<CMillimeters*>(nullptr)));
 }
 
+TEST_F(UnitsTest, DecimalMinutesTakeTheAskedDecimals)
+{
+    f.SetTimeUnit(4);
+    EXPECT_EQ(f.FormatTime(500), "0.01");
+    f.SetDecimalMinutesDigits(6);
+    EXPECT_EQ(f.FormatTime(500), "0.008333");
+    EXPECT_EQ(f.FormatTime(90000), "1.500000");
+    f.SetDecimalMinutesDigits(12);
+    EXPECT_EQ(f.GetDecimalMinutesDigits(), 9);
+    f.SetDecimalMinutesDigits(-1);
+    EXPECT_EQ(f.GetDecimalMinutesDigits(), 0);
+}
+
 TEST_F(UnitsTest, HumidityInTheChosenUnit)
 {
     // Relative humidity as measured; dew point in the temperature unit.

@@ -42,6 +42,8 @@ constexpr unsigned kTextDefaultName = 721;
 constexpr UINT kFilter = 2720;
 constexpr UINT kDefaultExtension = 2563;
 constexpr UINT kTitle = 2589;
+// COMSOL reads times as decimal minutes with six decimals.
+constexpr int kComsolMinuteDigits = 6;
 
 bool FolderExists(const CString& folder)
 {
@@ -316,6 +318,7 @@ void CResultsExportDlg::ExportRawMeasurements(bool csv, bool toFile, bool comsol
     const int step = std::clamp(m_every->value(), 1, 100);
     const int savedTimeFormat = m_formatter->GetTimeUnit();
     const int savedUnit = m_formatter->GetTemperatureUnit();
+    const int savedMinuteDigits = m_formatter->GetDecimalMinutesDigits();
     const long long interval = run->GetProbeSampleInterval().GetMilliseconds();
     if (savedTimeFormat == 3 && m_rawHeader->isChecked() && (interval < 1000 || interval % 1000 != 0))
         m_formatter->SetTimeUnit(2);
@@ -329,6 +332,7 @@ void CResultsExportDlg::ExportRawMeasurements(bool csv, bool toFile, bool comsol
         if (comsol) {
             m_formatter->SetTemperatureUnit(0);
             m_formatter->SetTimeUnit(4);
+            m_formatter->SetDecimalMinutesDigits(results_export_dlg::kComsolMinuteDigits);
         }
         exporter.Init(run, step, m_context.predictor, settings);
         if (comsol)
@@ -339,6 +343,7 @@ void CResultsExportDlg::ExportRawMeasurements(bool csv, bool toFile, bool comsol
     }
     m_formatter->SetTimeUnit(savedTimeFormat);
     m_formatter->SetTemperatureUnit(savedUnit);
+    m_formatter->SetDecimalMinutesDigits(savedMinuteDigits);
 }
 
 void CResultsExportDlg::SetOutputFile(CClipboardTextExport& exporter, bool toFile) const

@@ -26,12 +26,17 @@
 #include "platform/ui/tests/test_app.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+
+#include <unistd.h>
 
 namespace analysis_results_export_test {
 
@@ -273,6 +278,49 @@ TEST_F(AnalysisResultsExportTest, RawMeasurementsAtHalfSecondsUseMinutesAndSecon
     dialog.OnOK();
     EXPECT_NE(clipboard.text.find("#interval = 00:00.50"), std::string::npos) << clipboard.text;
     EXPECT_EQ(formatter.GetTimeUnit(), 3) << "the user's time format is back";
+}
+
+TEST_F(AnalysisResultsExportTest, ComsolLayoutSwitchesToCelsiusAndDecimalMinutesForTheExportOnly)
+{
+    CGlobalOptions options;
+    CGlobalDebugOptions debug;
+    CUnitsFormatter formatter;
+    formatter.SetTimeUnit(3);
+    formatter.SetTemperatureUnit(1);
+    options.SetDataExportRememberSettings(0);
+    options.SetComsolExport(1);
+    CVekfile run(0);
+    auto* probe = new CProbeResult(1);
+    const std::vector<double> values{25.0, 26.0, 27.0};
+    probe->SetData(values.data(), 3, CMilliseconds(500), 0);
+    run.AddProbeResult(probe);
+    SResultsExportContext context;
+    context.run = &run;
+    CTextClipboard clipboard;
+    CResultsExportDlg dialog(context, &options, &debug, &formatter);
+    ASSERT_TRUE(dialog.OnInitDialog());
+    dialog.GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_RAW_HEADER)->setChecked(true);
+    dialog.GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_TO_FILE)->setChecked(true);
+    dialog.GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_RUN_FOLDER)->setChecked(false);
+    dialog.GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_COMSOL)->setChecked(true);
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("kalvix-comsol-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    dialog.GetDlgItemAs<QLineEdit>(CResultsExportDlg::IDC_FILE_NAME)->setText(QString::fromStdString((folder / "run").string()));
+    dialog.OnOK();
+    std::filesystem::path written;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        written = entry.path();
+    std::ifstream in(written);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove_all(folder);
+    // The reading count, then 25 °C as value x 10 + 2000 in Celsius
+    // although the user shows Fahrenheit.
+    EXPECT_EQ(text.rfind(" NumReading=3", 0), 0u) << text;
+    EXPECT_NE(text.find(" 2250.0"), std::string::npos) << text;
+    EXPECT_EQ(formatter.GetTimeUnit(), 3);
+    EXPECT_EQ(formatter.GetTemperatureUnit(), 1);
+    EXPECT_EQ(formatter.GetDecimalMinutesDigits(), 2) << "the user's decimals of the minute are back";
 }
 
 TEST_F(AnalysisResultsExportTest, TrendResultsAndTheItemKinds)
