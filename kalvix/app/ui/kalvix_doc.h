@@ -263,6 +263,12 @@ public:
     // --- options and display commands (kalvix_doc_display.cpp)
     void OnGlobalOptions();
     void OnCustomise();
+    // Command ID_TOGGLE_TEMPERATURE_UNIT: Celsius to Fahrenheit or back, behind the options
+    // password (asked once per start of the program).
+    void ToggleTemperatureUnit();
+    // Every open trend analysis whose runs can all be read takes the
+    // options' extrapolation and is computed again (hint 9 when any was).
+    void ApplyExtrapolateToTrends(int extrapolate);
     void OnGraphOptions();
     void OnOverlays();
     // The language chosen in the change-language dialog takes effect at once.
@@ -441,6 +447,10 @@ public:
     int AddWizardResultRun(std::unique_ptr<CVekfile> run, bool modified = false);
     void RunSurveyWizard(int kind);
     void RerunOperatorProcedure();
+    // Command ID_WAVE_SOLDER_WIZARD: the wave-solder wizard records a run; the document gives it
+    // the set-up the wizard chose, its analyses and a name (saved at once
+    // with "AutoSaveInWaveSolderWizard").
+    void RunWaveSolderWizard();
     // Around a wizard that talks to the logger itself.
     std::function<void()> m_unregisterCommsEventHandlers;
     std::function<void()> m_reregisterCommsEventHandlers;

@@ -114,7 +114,7 @@ void CKalvixDoc::ImportBakeChartDefinition()
         return;
     set->CopyCalculationAndCureWindows(imported);
     UpdateEntryTitle(TRUE, m_nCurrent);
-    RecalculateVekfile(run, TRUE, run->GetZoomMode() == 1, 1, 0, 99, TRUE, FALSE, FALSE);
+    RecalculateVekfile(run, {.renewZooms = true, .useProcessZoom = run->GetZoomMode() == 1, .calculateResults = true});
     CHintFlag flag{kHintFlagNewResults};
     UpdateAllViews(kHintRedraw, &flag);
 }
