@@ -367,6 +367,10 @@ public:
     void OnPredictionAborted() { OnPredictionStopped(); }
     void OnPredictionError() { OnPredictionStopped(); }
     void OnPredictionMatchFound() {}
+    // A background prediction finished: its first result becomes the
+    // entry's run with a tab of its own; when no result can be shown the
+    // entry closes with message 2805 (under process limits) or 1100.
+    void OnPredictionComplete();
     // The prediction commands are offered.
     static int IsPredictionAvailable() { return 1; }
 

@@ -14,6 +14,7 @@
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/prediction/predictor/reflow_predictor.h"
 #include "kalvix/prediction/product/noded_pcb.h"
@@ -124,9 +125,19 @@ public:
         ++resets;
         return TRUE;
     }
+    // The result's run: a made-up profile (none with results off).
+    CVekfile* PredictRecipe(int index) override
+    {
+        if (!results || index < 0 || index >= GetRecipeCount())
+            return nullptr;
+        CVekfile* run = app_ui_fixture::MakeRun(2, 40).release();
+        AdoptPredictedRun(run);
+        return run;
+    }
     int fits = 0;
     int resets = 0;
     BOOL fitResult = TRUE;
+    bool results = false;
 };
 
 class PredictionFilesTest : public PredictionCommandsTest
@@ -361,6 +372,50 @@ TEST_F(PredictionFilesTest, WizardsOfOtherCommandsNeedTheCommunicationsManager)
     EXPECT_EQ(runs, 3);
     EXPECT_EQ(calls, (std::vector<std::string>{"off", "on", "off", "on", "off", "on"}));
     doc.SetCommsManager(nullptr);
+}
+
+// A background prediction that completes shows its first result in a tab
+// of its own, keeping the test profile and the probes switched off; one
+// without a result closes with the message of its kind.
+TEST_F(PredictionFilesTest, CompletedPredictionShowsItsFirstResult)
+{
+    CStringTable::Instance().Set(1100, "no result");
+    CStringTable::Instance().Set(2805, "no limits result");
+    std::vector<std::string> messages;
+    kalvix::ui::CScopedMessageBoxHandler box([&](const kalvix::ui::SMessageBoxRequest& request) {
+        messages.emplace_back(request.text);
+        return IDOK;
+    });
+    for (int kind : {0, 3}) {
+        CountingPredictor* failing = AddPrediction(0);
+        failing->SetKind(kind);
+        doc.OnPredictionComplete();
+        EXPECT_EQ(doc.FindPredictor(), nullptr);
+        EXPECT_EQ(doc.GetEntryCount(), 1);
+    }
+    EXPECT_EQ(messages, (std::vector<std::string>{"no result", "no limits result"}));
+
+    // The engine leaves the entry without a tab until it completes.
+    auto* predictor = new CountingPredictor;
+    predictor->results = true;
+    predictor->AddRecipe(new CRecipe, FALSE);
+    predictor->AdoptPredictedRun(MakeRun(2, 40, 1).release());
+    CVekfile* testProfile = predictor->GetPredictedRun()->GetOverlay(0);
+    predictor->GetPredictedRun()->GetProbeResult(1)->SetEnabled(0);
+    doc.AppendEntry("", predictor);
+    doc.SetCurrentEntry(1);
+    ASSERT_TRUE(doc.IsCurrentPrediction());
+    const size_t tabs = frame.tabs.size();
+    doc.OnPredictionComplete();
+    ASSERT_EQ(doc.FindPredictor(), predictor);
+    EXPECT_EQ(frame.tabs.size(), tabs + 1);
+    EXPECT_TRUE(doc.IsEntryModified(1));
+    CVekfile* shown = predictor->GetPredictedRun();
+    ASSERT_EQ(shown->GetOverlayCount(), 1);
+    EXPECT_EQ(shown->GetOverlay(0), testProfile);
+    EXPECT_EQ(shown->GetProbeResult(1)->IsEnabled(), 0);
+    EXPECT_EQ(shown->GetProbeResult(0)->IsEnabled(), 1);
+    EXPECT_EQ(messages.size(), 2u);
 }
 
 } // namespace kalvix_doc_prediction_test
