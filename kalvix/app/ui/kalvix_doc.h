@@ -16,6 +16,8 @@
 #include <vector>
 
 class CPredictor;
+class CCharacterizedOven;
+class CNodedPcb;
 class CZoom;
 class CVekfile;
 class COven;
@@ -412,6 +414,17 @@ public:
     int RunPrediction(BOOL fromRun, int limitsKind);
     // Why a prediction from the run cannot be made (a message id), or 0.
     UINT CheckPredictionFromRun(const CVekfile* run) const;
+    // The inputs of a prediction read from their files (null when a file
+    // cannot be read, with the loader's message): the characterised oven
+    // with its path, the board, a recipe of the installation's class.
+    std::unique_ptr<CCharacterizedOven> LoadCharacterizedOven(const CString& path) const;
+    std::unique_ptr<CNodedPcb> LoadPredictionBoard(const CString& path) const;
+    std::unique_ptr<CRecipe> LoadRecipeForPrediction(const CString& path) const;
+    // The prediction of one recipe in a characterised oven (kind 1), and
+    // the prediction from the current run (kind 2), made at once in a new
+    // prediction entry with its tab; 0 (and no entry) when none was made.
+    int PredictRecipe(const CString& ovenPath, const CString& boardPath, const CString& recipePath);
+    int PredictFromRun(CVekfile* run);
     // A new reflow predictor with the developer options' search settings
     // and the options' units.
     std::unique_ptr<CPredictor> CreateReflowPredictor() const;

@@ -99,16 +99,43 @@ TEST_F(PredictionCommandsTest, CancelledWizardAndOtherFamiliesStartNothing)
     EXPECT_EQ(doc.RunPrediction(FALSE, 2), 0);
     doc.SetProductFamily(kProductOven);
     CScopedCommandRunner<SPredictionWizardRequest> accepting([](SPredictionWizardRequest& request) {
-        request.mode = 1;
+        request.mode = 0;
         request.ovenPath = "o";
         request.boardPath = "b";
-        request.recipePath = "r";
         return IDOK;
     });
     EXPECT_EQ(doc.RunPrediction(FALSE, 2), 0);
     doc.SetProductFamily(kProductReflow);
     EXPECT_EQ(doc.RunPrediction(FALSE, 2), 1);
     EXPECT_EQ(started, 1);
+}
+
+// A recipe prediction whose files cannot be read says so (1287) and leaves
+// no prediction entry behind.
+TEST_F(PredictionCommandsTest, RecipePredictionWithoutItsFilesMakesNothing)
+{
+    std::vector<std::string> messages;
+    CStringTable::Instance().Set(1287, "prediction failed");
+    kalvix::ui::CScopedMessageBoxHandler box([&](const kalvix::ui::SMessageBoxRequest& request) {
+        messages.emplace_back(request.text);
+        return IDOK;
+    });
+    const std::string missing = folder.Path("missing");
+    CScopedCommandRunner<SPredictionWizardRequest> wizard([&](SPredictionWizardRequest& request) {
+        request.mode = 1;
+        request.ovenPath = (missing + ".ovn").c_str();
+        request.boardPath = (missing + ".pcb").c_str();
+        request.recipePath = (missing + ".rcp").c_str();
+        return IDOK;
+    });
+    int engine = 0;
+    CScopedCommandRunner<SPredictionStartRequest> background([&](SPredictionStartRequest&) { return ++engine; });
+    EXPECT_EQ(doc.RunPrediction(FALSE, 2), 0);
+    EXPECT_EQ(engine, 0);
+    EXPECT_EQ(doc.FindPredictor(), nullptr);
+    EXPECT_EQ(doc.GetEntryCount(), 1);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), "prediction failed");
 }
 
 // A predictor that counts the engine's calls the tools make.
