@@ -301,9 +301,12 @@ std::unique_ptr<CNodedPcb> CKalvixDoc::LoadPredictionBoard(const CString& path) 
 std::unique_ptr<CRecipe> CKalvixDoc::LoadRecipeForPrediction(const CString& path) const
 {
     std::unique_ptr<CRecipe> recipe(CreateDefaultRecipe());
-    if (!recipe || path.IsEmpty() || !LoadRecipe(recipe.get(), path, 1, 0))
+    if (!recipe || path.IsEmpty())
         return nullptr;
-    return recipe;
+    // A reflow recipe is completed with its standard analyses.
+    auto* reflow = dynamic_cast<CReflowRecipe*>(recipe.get());
+    const int loaded = reflow != nullptr ? LoadReflowRecipe(reflow, path, 1, 0) : LoadRecipe(recipe.get(), path, 1, 0);
+    return loaded ? std::move(recipe) : nullptr;
 }
 
 // The run a prediction made becomes the entry's run: analyses, name, tab.

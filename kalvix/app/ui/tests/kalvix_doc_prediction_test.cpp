@@ -18,6 +18,7 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/prediction/predictor/reflow_predictor.h"
 #include "kalvix/prediction/product/noded_pcb.h"
+#include "kalvix/prediction/tests/oven_fixture.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 
@@ -108,6 +109,53 @@ TEST_F(PredictionCommandsTest, CancelledWizardAndOtherFamiliesStartNothing)
     doc.SetProductFamily(kProductReflow);
     EXPECT_EQ(doc.RunPrediction(FALSE, 2), 1);
     EXPECT_EQ(started, 1);
+}
+
+// The sample characterised oven, a board imported from the sample IDF files
+// and the oven's sample recipe, each from its file, predict a profile shown
+// in a prediction tab of its own.
+TEST_F(PredictionCommandsTest, RecipePredictionFromFilesShowsThePredictedRun)
+{
+    CStringTable::Instance().Set(1048, "Prediction");
+    const std::string oven = std::string(KALVIX_PROGRAM_DIR) + "/Samples/Sample Reflow Oven.ovn";
+    std::unique_ptr<CNodedPcb> board(oven_fixture::ImportSampleBoard(
+        (std::string(KALVIX_SOURCE_DIR) + "/kalvix/prediction/tests/data/idf/sample_board.emn").c_str(), 3));
+    ASSERT_TRUE(board);
+    const std::string boardPath = folder.Path("board.pcb");
+    ASSERT_TRUE(SaveProduct(board.get(), boardPath.c_str()));
+    // A reflow installation keeps reflow recipes.
+    std::unique_ptr<CRecipe> sample(sample_oven::CreateSampleRecipe());
+    std::unique_ptr<CRecipe> recipe(CReflowPredictor().CloneRecipe(sample.get()));
+    const std::string recipePath = folder.Path("sample.rcx");
+    ASSERT_TRUE(SaveRecipe(recipe.get(), recipePath.c_str()));
+    CScopedCommandRunner<SPredictionWizardRequest> wizard([&](SPredictionWizardRequest& request) {
+        request.mode = 1;
+        request.ovenPath = oven.c_str();
+        request.boardPath = boardPath.c_str();
+        request.recipePath = recipePath.c_str();
+        return IDOK;
+    });
+    std::vector<std::string> messages;
+    kalvix::ui::CScopedMessageBoxHandler box([&](const kalvix::ui::SMessageBoxRequest& request) {
+        messages.emplace_back(request.text);
+        return IDOK;
+    });
+    std::unique_ptr<CCharacterizedOven> loaded = doc.LoadCharacterizedOven(oven.c_str());
+    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(doc.LoadPredictionBoard(boardPath.c_str()));
+    ASSERT_TRUE(doc.LoadRecipeForPrediction(recipePath.c_str()));
+    ASSERT_EQ(doc.RunPrediction(FALSE, 2), 1) << (messages.empty() ? std::string() : messages.back());
+    int index = -1;
+    CPredictor* predictor = doc.FindPredictor(&index);
+    ASSERT_NE(predictor, nullptr);
+    EXPECT_EQ(predictor->GetKind(), 1);
+    EXPECT_TRUE(doc.IsCurrentPrediction());
+    EXPECT_TRUE(doc.IsEntryModified(index));
+    ASSERT_NE(doc.GetVekfile(), nullptr);
+    EXPECT_EQ(doc.GetVekfile(), predictor->GetPredictedRun());
+    EXPECT_EQ(doc.GetVekfile()->GetProbeCount(), 3);
+    ASSERT_EQ(frame.tabs.size(), 2u);
+    EXPECT_EQ(frame.tabs[1].prefix, CString("Prediction"));
 }
 
 // A recipe prediction whose files cannot be read says so (1287) and leaves
