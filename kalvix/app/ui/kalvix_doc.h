@@ -389,6 +389,11 @@ public:
     int RunProcessLimitsWizard(CObject* limits, const CString& path);
     // The file name of the profile the wizard produced, or empty.
     CString RunTargetProfileWizard(const CString& curvePath);
+    // A characterised oven file: the runs it was characterised from open as
+    // runs, each followed by the oven's prediction of it; an oven never
+    // characterised goes to the characterisation wizard. The number of runs
+    // opened.
+    int OpenCharacterisedOven(const CString& path);
 
     // --- tolerance curves (kalvix_doc_tolerance_curves.cpp)
     // 0 when a path was given and its curve did not load, else 1.

@@ -158,6 +158,36 @@ TEST_F(PredictionCommandsTest, RecipePredictionFromFilesShowsThePredictedRun)
     EXPECT_EQ(frame.tabs[1].prefix, CString("Prediction"));
 }
 
+// A characterised oven opens the runs it was characterised from, each
+// followed by the oven's prediction of it; a file of another kind is
+// refused with message 862.
+TEST_F(PredictionCommandsTest, CharacterisedOvenOpensItsArtefactRuns)
+{
+    CStringTable::Instance().Set(1038, "Run %1");
+    CStringTable::Instance().Set(1271, "Predicted Run %1");
+    CStringTable::Instance().Set(862, "not an oven");
+    std::vector<std::string> messages;
+    kalvix::ui::CScopedMessageBoxHandler box([&](const kalvix::ui::SMessageBoxRequest& request) {
+        messages.emplace_back(request.text);
+        return IDOK;
+    });
+    EXPECT_EQ(doc.OpenCharacterisedOven(WriteRunFile(folder.Path("plain.vek")).c_str()), 0);
+    EXPECT_EQ(messages, std::vector<std::string>{"not an oven"});
+    EXPECT_EQ(doc.GetEntryCount(), 1);
+
+    const std::string oven = std::string(KALVIX_PROGRAM_DIR) + "/Samples/Sample Reflow Oven.ovn";
+    const int opened = doc.OpenCharacterisedOven(oven.c_str());
+    ASSERT_GE(opened, 1);
+    EXPECT_EQ(doc.GetEntryCount(), 1 + opened);
+    EXPECT_EQ(frame.tabs.size(), static_cast<size_t>(1 + opened));
+    EXPECT_EQ(frame.tabs[1].name, CString("Sample Reflow Oven Run 1"));
+    EXPECT_EQ(doc.GetCurrentIndex(), opened);
+    for (int i = 1; i <= opened; ++i)
+        ASSERT_NE(doc.GetEntryRun(i), nullptr);
+    if (opened > 1)
+        EXPECT_EQ(frame.tabs[static_cast<size_t>(opened)].name.Left(13), CString("Predicted Run"));
+}
+
 // A recipe prediction whose files cannot be read says so (1287) and leaves
 // no prediction entry behind.
 TEST_F(PredictionCommandsTest, RecipePredictionWithoutItsFilesMakesNothing)
