@@ -17,6 +17,7 @@ class CPredictor;
 class CGlobalOptions;
 class CSimpleTrendAnalysis;
 class CVekfile;
+class CWaveSolderAnalysisParameters;
 class IRunEditTool;
 
 // --- options and display
@@ -35,6 +36,8 @@ struct SPasswordRequest
 {
     UINT caption = 0;
     std::function<bool(const CString&)> check;
+    int promptKind = 0;        // what the prompt says the password is for
+    bool autoCancel = false;   // an unanswered prompt cancels itself
 };
 
 // The customisation sheet (caption 1635) on a working copy of the user's
@@ -438,6 +441,22 @@ struct SSurveyWizardRequest
     EKind kind = BaselineSurvey;
     CVekfile* rerun = nullptr;
     std::unique_ptr<CVekfile> result;   // output
+};
+// The wave-solder wizard: it records a run into the document itself (the
+// current entry afterwards); it fills newFile when given (the options ask
+// for oven, product and recipe), or names a process file, and tells the
+// pallet and, when it offers them, the wave-solder analysis parameters.
+// Besides IDOK, 9999 ends it with a run.
+struct SWaveSolderWizardRequest
+{
+    CProcessFile* newFile = nullptr;
+    // Outputs.
+    bool filledNewFile = false;
+    CString processFilePath;
+    bool pallet = false;
+    int palletType = 0;
+    std::unique_ptr<CWaveSolderAnalysisParameters> parameters;
+    bool closeEntry = false;   // after a failure: close the current entry
 };
 // The furnace information and the furnace limits of a run's process file
 // (nothing is read back).

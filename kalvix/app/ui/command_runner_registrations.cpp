@@ -12,13 +12,15 @@
 #include "kalvix/dialogs/ui/import/clipboard_import_wizard.h"
 #include "kalvix/dialogs/ui/runfile/vekfile_properties_dlg.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/setup/ui/process_file_password_dlg.h"
 #include "kalvix/wizard/ui/test_profile_wizard.h"
+#include "kalvix/wizard/ui/wave_solder_wizard.h"
 
 void RegisterCommandRunners(QWidget* mainWindow)
 {
     CCommandRunners::Register<SPasswordRequest>([mainWindow](SPasswordRequest& request) {
-        CProcessFilePasswordDlg dialog(CString(), 0, FALSE, mainWindow);
+        CProcessFilePasswordDlg dialog(CString(), request.promptKind, request.autoCancel ? TRUE : FALSE, mainWindow);
         dialog.SetPasswordCheck(request.check);
         return dialog.DoModal();
     });
@@ -46,6 +48,21 @@ void RegisterCommandRunners(QWidget* mainWindow)
         wizard.SetRunObject(request.testProfile);
         return static_cast<int>(wizard.DoModal());
     });
+    // Guided runs.
+    CCommandRunners::Register<SWaveSolderWizardRequest>([mainWindow](SWaveSolderWizardRequest& request) {
+        IAppServices* services = GetAppServices();
+        CWaveSolderWizardDlg wizard(mainWindow, nullptr, services != nullptr ? services->GetGlobalOptions() : nullptr,
+                                    services != nullptr ? services->GetDebugOptions() : nullptr);
+        wizard.m_pProcessFile = request.newFile;
+        const int result = static_cast<int>(wizard.DoModal());
+        request.filledNewFile = request.newFile != nullptr;
+        request.processFilePath = wizard.m_strProcessFileName;
+        request.pallet = wizard.m_bPalletFlag != 0;
+        request.palletType = wizard.m_bWaveTypeFlag;
+        request.parameters = std::move(wizard.m_pAnalysisParameters);
+        request.closeEntry = wizard.m_bDownloaded != 0;
+        return result;
+    });
 }
 
 void UnregisterCommandRunners()
@@ -59,4 +76,5 @@ void UnregisterCommandRunners()
     CCommandRunners::Unregister<SClipboardImportRequest>();
     CCommandRunners::Unregister<SRunPropertiesRequest>();
     CCommandRunners::Unregister<STestProfileWizardRequest>();
+    CCommandRunners::Unregister<SWaveSolderWizardRequest>();
 }

@@ -636,7 +636,9 @@ BOOL CKalvixApp::CreateMainWindow(const CString& handOver)
     // The device manager's download request runs the download command.
     m_frame->m_onStartDownload = [this] { m_document->DownloadLogger(); };
     m_frame->m_onPredictionEvent = [this](int event) {
-        if (event == 1)
+        if (event == 0)
+            m_document->OnPredictionComplete();
+        else if (event == 1)
             m_document->OnPredictionAborted();
         else if (event == 2)
             m_document->OnPredictionError();

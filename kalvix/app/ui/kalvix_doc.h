@@ -16,6 +16,8 @@
 #include <vector>
 
 class CPredictor;
+class CCharacterizedOven;
+class CNodedPcb;
 class CZoom;
 class CPacketData;
 class CVekfile;
@@ -266,6 +268,12 @@ public:
     // --- options and display commands (kalvix_doc_display.cpp)
     void OnGlobalOptions();
     void OnCustomise();
+    // Command ID_TOGGLE_TEMPERATURE_UNIT: Celsius to Fahrenheit or back, behind the options
+    // password (asked once per start of the program).
+    void ToggleTemperatureUnit();
+    // Every open trend analysis whose runs can all be read takes the
+    // options' extrapolation and is computed again (hint 9 when any was).
+    void ApplyExtrapolateToTrends(int extrapolate);
     void OnGraphOptions();
     void OnOverlays();
     // The language chosen in the change-language dialog takes effect at once.
@@ -364,6 +372,10 @@ public:
     void OnPredictionAborted() { OnPredictionStopped(); }
     void OnPredictionError() { OnPredictionStopped(); }
     void OnPredictionMatchFound() {}
+    // A background prediction finished: its first result becomes the
+    // entry's run with a tab of its own; when no result can be shown the
+    // entry closes with message 2805 (under process limits) or 1100.
+    void OnPredictionComplete();
     // The prediction commands are offered.
     static int IsPredictionAvailable() { return 1; }
 
@@ -380,6 +392,11 @@ public:
     int RunProcessLimitsWizard(CObject* limits, const CString& path);
     // The file name of the profile the wizard produced, or empty.
     CString RunTargetProfileWizard(const CString& curvePath);
+    // A characterised oven file: the runs it was characterised from open as
+    // runs, each followed by the oven's prediction of it; an oven never
+    // characterised goes to the characterisation wizard. The number of runs
+    // opened.
+    int OpenCharacterisedOven(const CString& path);
 
     // --- tolerance curves (kalvix_doc_tolerance_curves.cpp)
     // 0 when a path was given and its curve did not load, else 1.
@@ -405,6 +422,17 @@ public:
     int RunPrediction(BOOL fromRun, int limitsKind);
     // Why a prediction from the run cannot be made (a message id), or 0.
     UINT CheckPredictionFromRun(const CVekfile* run) const;
+    // The inputs of a prediction read from their files (null when a file
+    // cannot be read, with the loader's message): the characterised oven
+    // with its path, the board, a recipe of the installation's class.
+    std::unique_ptr<CCharacterizedOven> LoadCharacterizedOven(const CString& path) const;
+    std::unique_ptr<CNodedPcb> LoadPredictionBoard(const CString& path) const;
+    std::unique_ptr<CRecipe> LoadRecipeForPrediction(const CString& path) const;
+    // The prediction of one recipe in a characterised oven (kind 1), and
+    // the prediction from the current run (kind 2), made at once in a new
+    // prediction entry with its tab; 0 (and no entry) when none was made.
+    int PredictRecipe(const CString& ovenPath, const CString& boardPath, const CString& recipePath);
+    int PredictFromRun(CVekfile* run);
     // A new reflow predictor with the developer options' search settings
     // and the options' units.
     std::unique_ptr<CPredictor> CreateReflowPredictor() const;
@@ -444,6 +472,10 @@ public:
     int AddWizardResultRun(std::unique_ptr<CVekfile> run, bool modified = false);
     void RunSurveyWizard(int kind);
     void RerunOperatorProcedure();
+    // Command ID_WAVE_SOLDER_WIZARD: the wave-solder wizard records a run; the document gives it
+    // the set-up the wizard chose, its analyses and a name (saved at once
+    // with "AutoSaveInWaveSolderWizard").
+    void RunWaveSolderWizard();
     // Around a wizard that talks to the logger itself.
     std::function<void()> m_unregisterCommsEventHandlers;
     std::function<void()> m_reregisterCommsEventHandlers;

@@ -15,6 +15,8 @@
 #include "kalvix/app/language_codes.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/maths/unset.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
 #include "kalvix/model/parameters/humidity_analysis_parameters.h"
@@ -23,6 +25,7 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/spc/simple_trend_analysis.h"
 #include "platform/ui/message_box.h"
 
 #include <climits>
@@ -81,6 +84,7 @@ void CKalvixDoc::RegisterDisplayCommands()
 {
     OnCommand(ID_GLOBAL_OPTIONS, [this] { OnGlobalOptions(); });
     OnCommand(ID_CUSTOMISE, [this] { OnCustomise(); });
+    OnCommand(ID_TOGGLE_TEMPERATURE_UNIT, [this] { ToggleTemperatureUnit(); });
     OnCommand(ID_GRAPH_OPTIONS, [this] { OnGraphOptions(); });
     OnCommand(ID_OVERLAYS, [this] { OnOverlays(); });
     OnCommand(ID_ZOOM_FULL, [this] { ZoomToFull(); });
@@ -159,6 +163,7 @@ void CKalvixDoc::OnGlobalOptions()
     const int temperatureUnit = o.GetTemperatureUnit();
     const bool correctionShown = m_features == nullptr || m_features->IsFeatureShown(kFeatureMeasurementCorrection);
     const int enableOpc = o.GetEnableOPC();
+    const int extrapolate = o.GetExtrapolateSPCResults();
     SOptionsSheetRequest sheet{&o, realTime};
     const int result = CCommandRunners::Run(sheet).value_or(IDCANCEL);
     if (result != IDOK) {
@@ -179,11 +184,14 @@ void CKalvixDoc::OnGlobalOptions()
                 RecalculateVekfile(run, {.calculateResults = true});
         }
     }
+    if (o.GetExtrapolateSPCResults() != extrapolate)
+        ApplyExtrapolateToTrends(o.GetExtrapolateSPCResults());
     for (const std::unique_ptr<CRunCheck>& check : m_runChecks) {
         check->SetCheckInternalTemp(o.GetCheckInternalTemp());
         check->SetCheckBatteryCharge(o.GetCheckBatteryCharge());
         check->SetCheckInvalidResults(o.GetCheckInvalidResults());
     }
+    SetAssistantMessageBoxes(o.GetUseTuvelar());
     if (m_appHooks.rebuildToolBars)
         m_appHooks.rebuildToolBars();
     if (m_features != nullptr && (m_features->IsFeatureShown(kFeatureMeasurementCorrection) != 0) != correctionShown
@@ -192,6 +200,49 @@ void CKalvixDoc::OnGlobalOptions()
     ApplyShowDotsOnTabs(o.GetShowDotsOnTabs());
     if (!enableOpc && o.GetEnableOPC() && m_appHooks.startOpcServer)
         m_appHooks.startOpcServer();
+    UpdateAllViews(kHintOptionsChanged);
+}
+
+void CKalvixDoc::ApplyExtrapolateToTrends(int extrapolate)
+{
+    CWaitCursorScope wait;
+    bool changed = false;
+    for (int i = 0; i < GetEntryCount(); ++i) {
+        CSimpleTrendAnalysis* trend = GetTrendAnalysis(i);
+        if (trend == nullptr)
+            continue;
+        // An analysis whose runs cannot all be read keeps its results.
+        bool readable = true;
+        for (int f = 0; f < trend->GetFileCount() && readable; ++f)
+            readable = IsVekfile(trend->GetFileName(f), 0) != 0;
+        if (!readable)
+            continue;
+        trend->SetExtrapolate(extrapolate);
+        ComputeTrendAnalysis(trend, FALSE);
+        UpdateEntryTitle(TRUE, i);
+        changed = true;
+    }
+    if (changed)
+        UpdateAllViews(kHintAnalysesChanged);
+}
+
+void CKalvixDoc::ToggleTemperatureUnit()
+{
+    if (m_options == nullptr)
+        return;
+    CloseEditTools(TRUE, -1);
+    CGlobalOptions& o = *m_options;
+    // The options password is asked once per start of the program.
+    if (o.HasPassword() && !o.GetPasswordEntered()) {
+        SPasswordRequest password{0, [&o](const CString& typed) { return o.CheckPassword(typed); }, 4, true};
+        if (CCommandRunners::Run(password).value_or(IDCANCEL) != IDOK)
+            return;
+        o.SetPasswordEntered(1);
+    }
+    o.SetTemperatureUnit(o.GetTemperatureUnit() == 0 ? 1 : 0);
+    if (m_appHooks.applyDisplayUnits)
+        m_appHooks.applyDisplayUnits();
+    ApplyCorrectionSetting();
     UpdateAllViews(kHintOptionsChanged);
 }
 

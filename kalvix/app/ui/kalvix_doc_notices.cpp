@@ -6,6 +6,17 @@
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
 #include "kalvix/foundation/command_ids.h"
+#include "kalvix/prediction/predictor/predictor.h"
+#include "platform/ui/kit_text.h"
+#include "platform/ui/message_box.h"
+
+namespace kalvix_doc_notices {
+constexpr UINT kPredictionTabSuffix = 1048;
+constexpr UINT kUntitled = 149;
+constexpr UINT kLimitsPredictionFailed = 2805;
+constexpr UINT kPredictionFailed = 1100;
+constexpr int kLimitsPredictionKind = 3;
+} // namespace kalvix_doc_notices
 
 void CKalvixDoc::RegisterNoticeCommands()
 {
@@ -31,4 +42,24 @@ void CKalvixDoc::OnPredictionStopped()
     // save question.
     UpdateEntryTitle(FALSE, index);
     CloseEntry(index, TRUE, FALSE);
+}
+
+void CKalvixDoc::OnPredictionComplete()
+{
+    using namespace kalvix_doc_notices;
+    int index = -1;
+    CPredictor* predictor = FindPredictor(&index);
+    if (predictor == nullptr || m_frame == nullptr)
+        return;
+    if (ApplyPredictionResult(0, TRUE, nullptr, TRUE)) {
+        m_frame->AddRunTab(kalvix::ui::LoadKitString(kUntitled), kalvix::ui::LoadKitString(kPredictionTabSuffix), TRUE,
+                           TRUE, -1);
+        UpdateEntryTitle(TRUE, index);
+        return;
+    }
+    const int kind = predictor->GetKind();
+    UpdateEntryTitle(FALSE, index);
+    CloseEntry(index, TRUE, FALSE);
+    AfxMessageBox(kind == kLimitsPredictionKind ? kLimitsPredictionFailed : kPredictionFailed,
+                  MB_OK | MB_ICONEXCLAMATION);
 }

@@ -19,7 +19,10 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/prediction/oven/characterized_oven.h"
 #include "kalvix/prediction/predictor/predictor.h"
+#include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/prediction/predictor/reflow_predictor.h"
 #include "platform/ui/kit_text.h"
 #include "platform/ui/message_box.h"
@@ -33,6 +36,10 @@ constexpr UINT kRunTypeRefused = 344;
 constexpr UINT kNoZonesRefused = 342;
 constexpr UINT kPredictedRunRefused = 2700;
 constexpr UINT kPredictedRunName = 2071;
+constexpr UINT kPredictionTabSuffix = 1048;
+constexpr UINT kUntitledName = 149;
+constexpr UINT kResultInformation = 1288;
+constexpr LONG kResultNeedsNotice = 4;
 
 const COven* OvenOf(const CVekfile* run)
 {
@@ -103,16 +110,18 @@ int CKalvixDoc::RunPrediction(BOOL fromRun, int limitsKind)
             return 0;
         if (const UINT refusal = CheckPredictionFromRun(run)) {
             AfxMessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
-        } else {
-            SPredictionStartRequest request{wizard, run, fromRun ? limitsKind : 2};
+        } else if (fromRun && limitsKind == 3) {
+            // Under process limits the engine searches in the background.
+            SPredictionStartRequest request{wizard, run, limitsKind};
             started = CCommandRunners::Run(request).value_or(0);
-            if (!started && request.limitsKind != 3)
+        } else {
+            started = PredictFromRun(run);
+            if (!started)
                 AfxMessageBox(kRunTypeRefused, MB_OK | MB_ICONEXCLAMATION);
         }
     } else if (wizard.mode == 1) {
         if (!wizard.ovenPath.IsEmpty() && !wizard.boardPath.IsEmpty() && !wizard.recipePath.IsEmpty()) {
-            SPredictionStartRequest request{wizard, nullptr, 2};
-            started = CCommandRunners::Run(request).value_or(0);
+            started = PredictRecipe(wizard.ovenPath, wizard.boardPath, wizard.recipePath);
             if (!started)
                 AfxMessageBox(kPredictionFailed, MB_OK | MB_ICONEXCLAMATION);
         }
@@ -269,5 +278,98 @@ int CKalvixDoc::ApplyPredictionResult(int result, BOOL updateViews, const CZoom*
         if (last)
             UpdateEntryTitle(TRUE, index);
     }
+    return 1;
+}
+
+std::unique_ptr<CCharacterizedOven> CKalvixDoc::LoadCharacterizedOven(const CString& path) const
+{
+    auto oven = std::make_unique<CCharacterizedOven>();
+    if (path.IsEmpty() || !LoadOven(oven.get(), path, 1, 0))
+        return nullptr;
+    oven->SetFilePath(path);
+    return oven;
+}
+
+std::unique_ptr<CNodedPcb> CKalvixDoc::LoadPredictionBoard(const CString& path) const
+{
+    auto board = std::make_unique<CNodedPcb>();
+    if (path.IsEmpty() || !LoadProduct(board.get(), path, 1, 0))
+        return nullptr;
+    return board;
+}
+
+std::unique_ptr<CRecipe> CKalvixDoc::LoadRecipeForPrediction(const CString& path) const
+{
+    std::unique_ptr<CRecipe> recipe(CreateDefaultRecipe());
+    if (!recipe || path.IsEmpty())
+        return nullptr;
+    // A reflow recipe is completed with its standard analyses.
+    auto* reflow = dynamic_cast<CReflowRecipe*>(recipe.get());
+    const int loaded = reflow != nullptr ? LoadReflowRecipe(reflow, path, 1, 0) : LoadRecipe(recipe.get(), path, 1, 0);
+    return loaded ? std::move(recipe) : nullptr;
+}
+
+// The run a prediction made becomes the entry's run: analyses, name, tab.
+namespace kalvix_doc_prediction {
+void ShowMadePrediction(CKalvixDoc& doc, IRunTabHost* frame, CPredictor* predictor, int index)
+{
+    CVekfile* run = predictor->GetPredictedRun();
+    doc.AddDefaultAnalyses(run);
+    doc.RecalculateVekfile(run, {.renewZooms = true, .calculateResults = true});
+    doc.UpdateAllViews(kHintDownloaded);
+    run->SetFilename(kalvix::ui::LoadKitString(kPredictedRunName));
+    frame->AddRunTab(kalvix::ui::LoadKitString(kUntitledName), kalvix::ui::LoadKitString(kPredictionTabSuffix), TRUE,
+                     TRUE, -1);
+    doc.UpdateAllViews(kHintRedraw);
+    doc.UpdateEntryTitle(TRUE, index);
+    if (predictor->GetLastErrorValue() == kResultNeedsNotice)
+        AfxMessageBox(kResultInformation, MB_OK | MB_ICONINFORMATION);
+}
+} // namespace kalvix_doc_prediction
+
+int CKalvixDoc::PredictRecipe(const CString& ovenPath, const CString& boardPath, const CString& recipePath)
+{
+    if (m_frame == nullptr)
+        return 0;
+    std::unique_ptr<CCharacterizedOven> oven = LoadCharacterizedOven(ovenPath);
+    std::unique_ptr<CNodedPcb> board = oven ? LoadPredictionBoard(boardPath) : nullptr;
+    std::unique_ptr<CRecipe> recipe = board ? LoadRecipeForPrediction(recipePath) : nullptr;
+    if (!recipe || AddPredictorEntry(1) != 1)
+        return 0;
+    int index = -1;
+    CPredictor* predictor = FindPredictor(&index);
+    predictor->SetOven(oven.release());
+    predictor->SetProduct(board.release());
+    predictor->SetSingleRecipe(recipe.release());
+    predictor->PredictStraight();
+    if (predictor->GetPredictedRun() == nullptr) {
+        UpdateEntryTitle(FALSE, index);
+        CloseEntry(index, TRUE, FALSE);
+        return 0;
+    }
+    kalvix_doc_prediction::ShowMadePrediction(*this, m_frame, predictor, index);
+    return 1;
+}
+
+int CKalvixDoc::PredictFromRun(CVekfile* run)
+{
+    const CRecipe* recipe = run != nullptr ? run->GetRecipe() : nullptr;
+    if (m_frame == nullptr || recipe == nullptr || AddPredictorEntry(2) != 1)
+        return 0;
+    int index = -1;
+    CPredictor* predictor = FindPredictor(&index);
+    CVekfile* made = predictor->PredictFromSourceRun(run, recipe, FALSE);
+    if (made == nullptr) {
+        UpdateEntryTitle(FALSE, index);
+        CloseEntry(index, TRUE, FALSE);
+        return 0;
+    }
+    predictor->AdoptPredictedRun(made);
+    // The prediction stands alone: no link back to the measured run.
+    made->SetBaseRun(nullptr);
+    for (int i = 0; i < made->GetOverlayCount(); ++i)
+        if (CVekfile* overlay = made->GetOverlay(i))
+            overlay->SetBaseRun(nullptr);
+    kalvix_doc_prediction::ShowMadePrediction(*this, m_frame, predictor, index);
     return 1;
 }

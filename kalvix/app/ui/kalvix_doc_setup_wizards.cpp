@@ -5,12 +5,30 @@
 
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
+#include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/command_ids.h"
+#include "kalvix/foundation/industry_customizer.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/prediction/oven/characterized_oven.h"
+#include "platform/ui/data_exchange.h"
+#include "platform/ui/kit_text.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/food_recipe.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "platform/ui/message_box.h"
+
+#include <filesystem>
+
+namespace kalvix_doc_setup_wizards {
+constexpr UINT kOvenFilter = 361;
+constexpr UINT kOvenExtension = 362;
+constexpr UINT kCharacterisedOvenTitle = 1266;
+constexpr UINT kNotACharacterisedOven = 862;
+constexpr UINT kRecordedRunName = 1038;
+constexpr UINT kPredictedArtefactRunName = 1271;
+} // namespace kalvix_doc_setup_wizards
 
 void CKalvixDoc::RegisterSetupWizardCommands()
 {
@@ -36,6 +54,18 @@ void CKalvixDoc::RegisterSetupWizardCommands()
     OnCommand(ID_NEW_PROCESS_LIMITS, [this] {
         CloseEditTools();
         RunProcessLimitsWizard(nullptr, CString());
+    });
+    OnCommand(ID_OPEN_CHARACTERISED_OVEN, [this] {
+        using namespace kalvix_doc_setup_wizards;
+        CloseEditTools();
+        CString path;
+        SFilePromptRequest prompt{
+            .filterId = static_cast<UINT>(GetIndustryResourceId(kOvenFilter, kIndustryResourceText)),
+            .defaultExtensionId = kOvenExtension, .path = &path, .preview = 7, .className = "CCharacterizedOven",
+            .rootPath = "Oven", .kindNameId = kCharacterisedOvenTitle, .folderKind = kFolderOvens,
+            .parent = m_frame != nullptr ? m_frame->GetWindow() : nullptr, .options = m_options};
+        if (PromptFileName(prompt) && !path.IsEmpty())
+            OpenCharacterisedOven(path);
     });
     for (UINT id : {ID_REFLOW_TARGET_PROFILE_WIZARD, ID_REFLOW_TARGET_PROFILE_WIZARD_AGAIN})
         OnCommand(id, [this] { RunTargetProfileWizard(CString()); });
@@ -103,4 +133,67 @@ CString CKalvixDoc::RunTargetProfileWizard(const CString& curvePath)
     if (CCommandRunners::Run(request).value_or(IDCANCEL) != IDOK)
         return CString();
     return request.profileFileName;
+}
+
+int CKalvixDoc::OpenCharacterisedOven(const CString& path)
+{
+    using namespace kalvix_doc_setup_wizards;
+    if (m_frame == nullptr)
+        return 0;
+    if (!IsCharacterizedOvenFile(path, 0)) {
+        AfxMessageBox(kNotACharacterisedOven, MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
+    auto oven = std::make_unique<CCharacterizedOven>();
+    if (!LoadOven(oven.get(), path, 1, 1))
+        return 0;
+    oven->SetFilePath(path);
+    // An oven never characterised goes on with its characterisation.
+    if (!oven->IsCharacterised()) {
+        RunCharacterisationWizard(oven.get(), path);
+        return 0;
+    }
+    const CString prefix(std::filesystem::path(static_cast<const char*>(path)).stem().string().c_str());
+    int opened = 0;
+    auto show = [this, &opened](CVekfile* run, const CString& name) {
+        SetUpProcessFileDefaults(run, run->GetProcessFile(), true);
+        if (!AddDefaultAnalyses(run)) {
+            CloseEntry(-1, TRUE, FALSE);
+            return;
+        }
+        run->SetFilename(name);
+        const int tab = m_frame->AddRunTab(name, GetRunTabSuffix(run), TRUE, TRUE, -1);
+        if (tab >= 0)
+            m_nCurrent = tab;
+        UpdateAllViews(kHintDownloaded);
+        RecalculateVekfile(run, {.renewZooms = true, .calculateResults = true});
+        CHintFlag flag{kHintFlagNewResults};
+        UpdateAllViews(kHintRedraw, &flag);
+        ++opened;
+    };
+    // The runs it was characterised from, as recorded, then what the oven
+    // predicts for each with the measured run laid over it.
+    for (int i = 0; i < oven->GetArtefactRunCount(); ++i) {
+        const CVekfile* recorded = oven->GetRecordedArtefactRun(i);
+        if (recorded == nullptr)
+            continue;
+        CString number;
+        number.Format("%d", i + 1);
+        CString name;
+        AfxFormatString1(name, kRecordedRunName, number);
+        show(AddVekfile(recorded), prefix + " " + name);
+    }
+    for (int i = 0; i < oven->GetArtefactRunCount(); ++i) {
+        std::unique_ptr<CVekfile> predicted(oven->PredictTestProfileRun(oven->GetArtefactRun(i)));
+        if (!predicted)
+            continue;
+        CString number;
+        number.Format("%d", i + 1);
+        CString name;
+        AfxFormatString1(name, kPredictedArtefactRunName, number);
+        AppendEntry(CString(), predicted.get());
+        m_nCurrent = GetEntryCount() - 1;
+        show(predicted.release(), name);
+    }
+    return opened;
 }

@@ -11,15 +11,28 @@
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/analysis/checks/run_check.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_class_specification.h"
 #include "kalvix/storage/path_functions.h"
+#include "platform/ui/kit_text.h"
 #include "platform/ui/message_box.h"
 
 namespace kalvix_doc_surveys {
 constexpr int kBaselineFileKind = 12;
 constexpr int kSurveyFileKind = 13;
 constexpr UINT kUntitledName = 149;
+constexpr int kWaveSolderRunWithOvenStart = 9999;
+constexpr int kPalletOvenType = 3;
+constexpr int kWaveOvenType = 5;
+constexpr int kWaveSolderAnalysis = 23;
+constexpr int kWaveSolderFileKind = 12;
 
 CString TabNameOf(const CString& fileName)
 {
@@ -33,6 +46,7 @@ void CKalvixDoc::RegisterSurveyCommands()
     OnCommand(ID_BASELINE_SURVEY_WIZARD, [this] { RunSurveyWizard(SSurveyWizardRequest::BaselineSurvey); });
     OnCommand(ID_SURVEY_OPERATOR_WIZARD, [this] { RunSurveyWizard(SSurveyWizardRequest::Operator); });
     OnCommand(ID_RERUN_OPERATOR_PROCEDURE, [this] { RerunOperatorProcedure(); });
+    OnCommand(ID_WAVE_SOLDER_WIZARD, [this] { RunWaveSolderWizard(); });
     OnCommand(ID_OPEN_BASELINE_FILES, [this] { OpenFilesOfKind(kBaselineFileKind); });
     OnCommand(ID_OPEN_SURVEY_FILES, [this] { OpenFilesOfKind(kSurveyFileKind); });
     for (UINT id : {ID_FURNACE_INFORMATION, ID_FURNACE_LIMITS})
@@ -143,4 +157,93 @@ int CKalvixDoc::AddWizardResultRun(std::unique_ptr<CVekfile> run, bool modified)
     if (!(name == untitled) && !name.IsEmpty())
         AddToRecentFiles(name, name);
     return 1;
+}
+
+void CKalvixDoc::RunWaveSolderWizard()
+{
+    using namespace kalvix_doc_surveys;
+    if (m_debugOptions == nullptr)
+        return;
+    CloseEditTools();
+    std::unique_ptr<CProcessFile> made;
+    if (m_options != nullptr && m_options->GetSpecifyOvenProductAndRecipeWhenDownloading())
+        made = std::make_unique<CProcessFile>();
+    SWaveSolderWizardRequest request{made.get()};
+    const int result = CCommandRunners::Run(request).value_or(IDCANCEL);
+    CVekfile* run = GetVekfile();
+    if ((result != IDOK && result != kWaveSolderRunWithOvenStart) || run == nullptr) {
+        if (request.closeEntry && GetCurrentIndex() >= 0) {
+            UpdateEntryTitle(FALSE, m_nCurrent);
+            CloseEntry(-1, TRUE, FALSE);
+        }
+        return;
+    }
+    const int ovenType = request.pallet ? kPalletOvenType : kWaveOvenType;
+    auto typeUnnamedOven = [ovenType](CProcessFile* file) {
+        COven* oven = file != nullptr ? file->GetOven() : nullptr;
+        if (oven != nullptr && oven->GetFilePath().IsEmpty())
+            oven->SetOvenTypeCode(ovenType);
+    };
+    // The set-up: the file the wizard filled, else the one it names, else
+    // the run's own with the oven type of the wave.
+    bool newSetUp = false;
+    if (made && request.filledNewFile) {
+        run->UpdateRunTypeFromSetUp();
+        typeUnnamedOven(made.get());
+        run->SetProcessFile(made.release());
+        run->SetProcessFileOwned(true);
+        run->UpdateRunTypeFromSetUp();
+        newSetUp = true;
+    } else if (!request.processFilePath.IsEmpty()) {
+        auto loaded = std::make_unique<CProcessFile>();
+        if (!OpenProcessFile(loaded.get(), request.processFilePath, true, true, true))
+            return;
+        run->SetProcessFile(loaded.release());
+        run->SetProcessFileOwned(true);
+        newSetUp = true;
+    } else if (CProcessFile* file = run->GetProcessFile(); file != nullptr && file->GetOven() != nullptr) {
+        file->GetOven()->SetOvenTypeCode(ovenType);
+    }
+    // The wave-solder parameters take the wizard's probe choice.
+    CRecipe* recipe = run->GetRecipe();
+    auto* wave = recipe != nullptr
+                     ? dynamic_cast<CWaveSolderAnalysisParameters*>(recipe->FindAnalysisParameters(kWaveSolderAnalysis, 0))
+                     : nullptr;
+    if (wave != nullptr && request.parameters) {
+        wave->ClearProbeInclusion();
+        for (int p = 0; p < request.parameters->GetProbeInclusionCount(); ++p)
+            wave->AddProbeInclusion(request.parameters->IsProbeIncluded(p));
+    }
+    if (newSetUp) {
+        run->CopyProbeLabels(false);
+        SetUpProcessFileDefaults(run);
+        run->DetectWaveSolderRun();
+        ApplyOvenStart(false, run, false);
+    } else {
+        SetUpProcessFileDefaults(run);
+        run->DetectWaveSolderRun();
+        run->CopyProbeLabels(true);
+    }
+    if (AddDefaultAnalyses(run)) {
+        if (CRunCheck* check = GetRunCheckFor(run))
+            check->CheckFinishedRun(run);
+        ApplyInternalTemperatureOption(run);
+        RecalculateVekfile(run, {.renewZooms = true, .useProcessZoom = UseAnalysisZoom(run), .calculateResults = true});
+        UpdateEntryTitle(TRUE, m_nCurrent);
+        bool fellBack = false;
+        if (m_options != nullptr && m_options->GetAutoSaveInWaveSolderWizard() && m_makeRunFileName) {
+            // Saved at once under the pattern's name, without a prompt.
+            const CString name = m_makeRunFileName(run, fellBack);
+            run->SetFilename(name);
+            SetCurrentPath(name);
+            if (!SaveCurrentVekfile(FALSE, kWaveSolderFileKind))
+                SetCurrentPath(CString());
+        } else {
+            run->SetFilename(kalvix::ui::LoadKitString(kUntitledName));
+            UpdateEntryTitle(TRUE, m_nCurrent);
+        }
+    } else {
+        UpdateEntryTitle(TRUE, m_nCurrent);
+    }
+    UpdateAllViews(kHintRunRecalculated);
 }

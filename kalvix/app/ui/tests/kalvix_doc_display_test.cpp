@@ -17,6 +17,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/oven_recipe.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/spc/simple_trend_analysis.h"
 #include "platform/ui/message_box.h"
 
 namespace kalvix_doc_display_test {
@@ -161,6 +162,66 @@ TEST_F(DisplayCommandsTest, OptionsPasswordInALiveSession)
     EXPECT_EQ(sheets, 2);
     EXPECT_EQ(prompts, 2);
     doc.SetRealTimeSession(false);
+}
+
+// The temperature unit switches behind the options password, asked once;
+// a cancelled prompt leaves the unit.
+TEST_F(DisplayCommandsTest, TemperatureUnitToggleAsksTheOptionsPasswordOnce)
+{
+    const int unit = options.GetTemperatureUnit();
+    Run(ID_TOGGLE_TEMPERATURE_UNIT);
+    EXPECT_EQ(options.GetTemperatureUnit(), 1 - unit);
+    EXPECT_EQ(view.Count(kHintOptionsChanged), 1);
+
+    options.SetPassword("Secret");
+    int prompts = 0;
+    CString typed = "secret";
+    CScopedCommandRunner<SPasswordRequest> password([&](SPasswordRequest& request) {
+        ++prompts;
+        EXPECT_EQ(request.promptKind, 4);
+        EXPECT_TRUE(request.autoCancel);
+        return request.check(typed) ? IDOK : IDCANCEL;
+    });
+    Run(ID_TOGGLE_TEMPERATURE_UNIT);
+    EXPECT_EQ(options.GetTemperatureUnit(), 1 - unit);
+    typed = "Secret";
+    Run(ID_TOGGLE_TEMPERATURE_UNIT);
+    EXPECT_EQ(options.GetTemperatureUnit(), unit);
+    Run(ID_TOGGLE_TEMPERATURE_UNIT);
+    EXPECT_EQ(options.GetTemperatureUnit(), 1 - unit);
+    EXPECT_EQ(prompts, 2);
+}
+
+// A changed extrapolation recomputes the trend analyses whose runs can all
+// be read; one with a run gone keeps what it showed.
+TEST_F(DisplayCommandsTest, ExtrapolationChangeRecomputesReadableTrendAnalyses)
+{
+    const int before = options.GetExtrapolateSPCResults();
+    CSimpleTrendAnalysis* readable = doc.AddTrendAnalysis();
+    frame.AddRunTab("readable", "", TRUE, FALSE, -1);
+    readable->AddFile(WriteRunFile(folder.Path("a.vek")).c_str());
+    readable->SetExtrapolate(before);
+    CSimpleTrendAnalysis* broken = doc.AddTrendAnalysis();
+    frame.AddRunTab("broken", "", TRUE, FALSE, -1);
+    broken->AddFile(WriteRunFile(folder.Path("b.vek")).c_str());
+    broken->AddFile(folder.Path("gone.vek").c_str());
+    broken->SetExtrapolate(before);
+    CScopedCommandRunner<SOptionsSheetRequest> sheet([before](SOptionsSheetRequest& request) {
+        request.options->SetExtrapolateSPCResults(1 - before);
+        return IDOK;
+    });
+    view.Clear();
+    Run(ID_GLOBAL_OPTIONS);
+    EXPECT_EQ(readable->GetExtrapolate(), 1 - before);
+    EXPECT_EQ(broken->GetExtrapolate(), before);
+    EXPECT_TRUE(doc.IsEntryModified(0));
+    EXPECT_FALSE(doc.IsEntryModified(1));
+    EXPECT_EQ(view.Count(kHintAnalysesChanged), 1);
+    // Unchanged, nothing is computed again.
+    CScopedCommandRunner<SOptionsSheetRequest> same([](SOptionsSheetRequest&) { return IDOK; });
+    view.Clear();
+    Run(ID_GLOBAL_OPTIONS);
+    EXPECT_EQ(view.Count(kHintAnalysesChanged), 0);
 }
 
 TEST_F(DisplayCommandsTest, ZoomCommands)

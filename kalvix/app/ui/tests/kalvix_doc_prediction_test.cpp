@@ -14,9 +14,11 @@
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/prediction/predictor/reflow_predictor.h"
 #include "kalvix/prediction/product/noded_pcb.h"
+#include "kalvix/prediction/tests/oven_fixture.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 
@@ -98,16 +100,120 @@ TEST_F(PredictionCommandsTest, CancelledWizardAndOtherFamiliesStartNothing)
     EXPECT_EQ(doc.RunPrediction(FALSE, 2), 0);
     doc.SetProductFamily(kProductOven);
     CScopedCommandRunner<SPredictionWizardRequest> accepting([](SPredictionWizardRequest& request) {
-        request.mode = 1;
+        request.mode = 0;
         request.ovenPath = "o";
         request.boardPath = "b";
-        request.recipePath = "r";
         return IDOK;
     });
     EXPECT_EQ(doc.RunPrediction(FALSE, 2), 0);
     doc.SetProductFamily(kProductReflow);
     EXPECT_EQ(doc.RunPrediction(FALSE, 2), 1);
     EXPECT_EQ(started, 1);
+}
+
+// The sample characterised oven, a board imported from the sample IDF files
+// and the oven's sample recipe, each from its file, predict a profile shown
+// in a prediction tab of its own.
+TEST_F(PredictionCommandsTest, RecipePredictionFromFilesShowsThePredictedRun)
+{
+    CStringTable::Instance().Set(1048, "Prediction");
+    const std::string oven = std::string(KALVIX_PROGRAM_DIR) + "/Samples/Sample Reflow Oven.ovn";
+    std::unique_ptr<CNodedPcb> board(oven_fixture::ImportSampleBoard(
+        (std::string(KALVIX_SOURCE_DIR) + "/kalvix/prediction/tests/data/idf/sample_board.emn").c_str(), 3));
+    ASSERT_TRUE(board);
+    const std::string boardPath = folder.Path("board.pcb");
+    ASSERT_TRUE(SaveProduct(board.get(), boardPath.c_str()));
+    // A reflow installation keeps reflow recipes.
+    std::unique_ptr<CRecipe> sample(sample_oven::CreateSampleRecipe());
+    std::unique_ptr<CRecipe> recipe(CReflowPredictor().CloneRecipe(sample.get()));
+    const std::string recipePath = folder.Path("sample.rcx");
+    ASSERT_TRUE(SaveRecipe(recipe.get(), recipePath.c_str()));
+    CScopedCommandRunner<SPredictionWizardRequest> wizard([&](SPredictionWizardRequest& request) {
+        request.mode = 1;
+        request.ovenPath = oven.c_str();
+        request.boardPath = boardPath.c_str();
+        request.recipePath = recipePath.c_str();
+        return IDOK;
+    });
+    std::vector<std::string> messages;
+    kalvix::ui::CScopedMessageBoxHandler box([&](const kalvix::ui::SMessageBoxRequest& request) {
+        messages.emplace_back(request.text);
+        return IDOK;
+    });
+    std::unique_ptr<CCharacterizedOven> loaded = doc.LoadCharacterizedOven(oven.c_str());
+    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(doc.LoadPredictionBoard(boardPath.c_str()));
+    ASSERT_TRUE(doc.LoadRecipeForPrediction(recipePath.c_str()));
+    ASSERT_EQ(doc.RunPrediction(FALSE, 2), 1) << (messages.empty() ? std::string() : messages.back());
+    int index = -1;
+    CPredictor* predictor = doc.FindPredictor(&index);
+    ASSERT_NE(predictor, nullptr);
+    EXPECT_EQ(predictor->GetKind(), 1);
+    EXPECT_TRUE(doc.IsCurrentPrediction());
+    EXPECT_TRUE(doc.IsEntryModified(index));
+    ASSERT_NE(doc.GetVekfile(), nullptr);
+    EXPECT_EQ(doc.GetVekfile(), predictor->GetPredictedRun());
+    EXPECT_EQ(doc.GetVekfile()->GetProbeCount(), 3);
+    ASSERT_EQ(frame.tabs.size(), 2u);
+    EXPECT_EQ(frame.tabs[1].prefix, CString("Prediction"));
+}
+
+// A characterised oven opens the runs it was characterised from, each
+// followed by the oven's prediction of it; a file of another kind is
+// refused with message 862.
+TEST_F(PredictionCommandsTest, CharacterisedOvenOpensItsArtefactRuns)
+{
+    CStringTable::Instance().Set(1038, "Run %1");
+    CStringTable::Instance().Set(1271, "Predicted Run %1");
+    CStringTable::Instance().Set(862, "not an oven");
+    std::vector<std::string> messages;
+    kalvix::ui::CScopedMessageBoxHandler box([&](const kalvix::ui::SMessageBoxRequest& request) {
+        messages.emplace_back(request.text);
+        return IDOK;
+    });
+    EXPECT_EQ(doc.OpenCharacterisedOven(WriteRunFile(folder.Path("plain.vek")).c_str()), 0);
+    EXPECT_EQ(messages, std::vector<std::string>{"not an oven"});
+    EXPECT_EQ(doc.GetEntryCount(), 1);
+
+    const std::string oven = std::string(KALVIX_PROGRAM_DIR) + "/Samples/Sample Reflow Oven.ovn";
+    const int opened = doc.OpenCharacterisedOven(oven.c_str());
+    ASSERT_GE(opened, 1);
+    EXPECT_EQ(doc.GetEntryCount(), 1 + opened);
+    EXPECT_EQ(frame.tabs.size(), static_cast<size_t>(1 + opened));
+    EXPECT_EQ(frame.tabs[1].name, CString("Sample Reflow Oven Run 1"));
+    EXPECT_EQ(doc.GetCurrentIndex(), opened);
+    for (int i = 1; i <= opened; ++i)
+        ASSERT_NE(doc.GetEntryRun(i), nullptr);
+    if (opened > 1)
+        EXPECT_EQ(frame.tabs[static_cast<size_t>(opened)].name.Left(13), CString("Predicted Run"));
+}
+
+// A recipe prediction whose files cannot be read says so (1287) and leaves
+// no prediction entry behind.
+TEST_F(PredictionCommandsTest, RecipePredictionWithoutItsFilesMakesNothing)
+{
+    std::vector<std::string> messages;
+    CStringTable::Instance().Set(1287, "prediction failed");
+    kalvix::ui::CScopedMessageBoxHandler box([&](const kalvix::ui::SMessageBoxRequest& request) {
+        messages.emplace_back(request.text);
+        return IDOK;
+    });
+    const std::string missing = folder.Path("missing");
+    CScopedCommandRunner<SPredictionWizardRequest> wizard([&](SPredictionWizardRequest& request) {
+        request.mode = 1;
+        request.ovenPath = (missing + ".ovn").c_str();
+        request.boardPath = (missing + ".pcb").c_str();
+        request.recipePath = (missing + ".rcp").c_str();
+        return IDOK;
+    });
+    int engine = 0;
+    CScopedCommandRunner<SPredictionStartRequest> background([&](SPredictionStartRequest&) { return ++engine; });
+    EXPECT_EQ(doc.RunPrediction(FALSE, 2), 0);
+    EXPECT_EQ(engine, 0);
+    EXPECT_EQ(doc.FindPredictor(), nullptr);
+    EXPECT_EQ(doc.GetEntryCount(), 1);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), "prediction failed");
 }
 
 // A predictor that counts the engine's calls the tools make.
@@ -124,9 +230,19 @@ public:
         ++resets;
         return TRUE;
     }
+    // The result's run: a made-up profile (none with results off).
+    CVekfile* PredictRecipe(int index) override
+    {
+        if (!results || index < 0 || index >= GetRecipeCount())
+            return nullptr;
+        CVekfile* run = app_ui_fixture::MakeRun(2, 40).release();
+        AdoptPredictedRun(run);
+        return run;
+    }
     int fits = 0;
     int resets = 0;
     BOOL fitResult = TRUE;
+    bool results = false;
 };
 
 class PredictionFilesTest : public PredictionCommandsTest
@@ -361,6 +477,50 @@ TEST_F(PredictionFilesTest, WizardsOfOtherCommandsNeedTheCommunicationsManager)
     EXPECT_EQ(runs, 3);
     EXPECT_EQ(calls, (std::vector<std::string>{"off", "on", "off", "on", "off", "on"}));
     doc.SetCommsManager(nullptr);
+}
+
+// A background prediction that completes shows its first result in a tab
+// of its own, keeping the test profile and the probes switched off; one
+// without a result closes with the message of its kind.
+TEST_F(PredictionFilesTest, CompletedPredictionShowsItsFirstResult)
+{
+    CStringTable::Instance().Set(1100, "no result");
+    CStringTable::Instance().Set(2805, "no limits result");
+    std::vector<std::string> messages;
+    kalvix::ui::CScopedMessageBoxHandler box([&](const kalvix::ui::SMessageBoxRequest& request) {
+        messages.emplace_back(request.text);
+        return IDOK;
+    });
+    for (int kind : {0, 3}) {
+        CountingPredictor* failing = AddPrediction(0);
+        failing->SetKind(kind);
+        doc.OnPredictionComplete();
+        EXPECT_EQ(doc.FindPredictor(), nullptr);
+        EXPECT_EQ(doc.GetEntryCount(), 1);
+    }
+    EXPECT_EQ(messages, (std::vector<std::string>{"no result", "no limits result"}));
+
+    // The engine leaves the entry without a tab until it completes.
+    auto* predictor = new CountingPredictor;
+    predictor->results = true;
+    predictor->AddRecipe(new CRecipe, FALSE);
+    predictor->AdoptPredictedRun(MakeRun(2, 40, 1).release());
+    CVekfile* testProfile = predictor->GetPredictedRun()->GetOverlay(0);
+    predictor->GetPredictedRun()->GetProbeResult(1)->SetEnabled(0);
+    doc.AppendEntry("", predictor);
+    doc.SetCurrentEntry(1);
+    ASSERT_TRUE(doc.IsCurrentPrediction());
+    const size_t tabs = frame.tabs.size();
+    doc.OnPredictionComplete();
+    ASSERT_EQ(doc.FindPredictor(), predictor);
+    EXPECT_EQ(frame.tabs.size(), tabs + 1);
+    EXPECT_TRUE(doc.IsEntryModified(1));
+    CVekfile* shown = predictor->GetPredictedRun();
+    ASSERT_EQ(shown->GetOverlayCount(), 1);
+    EXPECT_EQ(shown->GetOverlay(0), testProfile);
+    EXPECT_EQ(shown->GetProbeResult(1)->IsEnabled(), 0);
+    EXPECT_EQ(shown->GetProbeResult(0)->IsEnabled(), 1);
+    EXPECT_EQ(messages.size(), 2u);
 }
 
 } // namespace kalvix_doc_prediction_test

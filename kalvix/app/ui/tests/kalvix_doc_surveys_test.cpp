@@ -6,9 +6,16 @@
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/command_ids.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/message_box.h"
+
+#include <filesystem>
 
 namespace kalvix_doc_surveys_test {
 
@@ -94,6 +101,87 @@ TEST_F(SurveyCommandsTest, FurnaceWindowsGetTheRunsProcessFile)
     Run(ID_FURNACE_INFORMATION);
     Run(ID_FURNACE_LIMITS);
     EXPECT_EQ(limits, (std::vector<bool>{false, true}));
+}
+
+// The wave-solder wizard records the current run; the document gives it the
+// wave's oven type, a name and its analyses, or closes it when the wizard
+// asks after a failure.
+class WaveSolderWizardTest : public ::testing::Test
+{
+protected:
+    WaveSolderWizardTest()
+    {
+        options.SetIniFile(folder.Path("Vantrel.ini"));
+        doc.SetFrame(&frame);
+        doc.SetOptions(&options);
+        doc.SetProductFamily(kProductReflow);
+        doc.SetCustomizeableFeatures(&features);
+        doc.BuildAnalysisCatalogue();
+        std::unique_ptr<CVekfile> made = MakeRun(6, 60);
+        doc.SetUpProcessFileDefaults(made.get());
+        run = made.get();
+        doc.AppendEntry("", made.release());
+        frame.AddRunTab("x", "", TRUE, FALSE, -1);
+        doc.SetCurrentEntry(0);
+        SetVekfileSaveOptions(&options);
+    }
+    ~WaveSolderWizardTest() override
+    {
+        SetVekfileSaveOptions(nullptr);
+        doc.SetFrame(nullptr);
+    }
+    void Run(UINT id) { doc.OnCmdMsg(id, nullptr); }
+    ScratchFolder folder;
+    CGlobalOptions options{kProductReflow};
+    CCustomizeableFeatures features{kProductReflow};
+    FakeFrame frame;
+    CKalvixDoc doc;
+    CVekfile* run = nullptr;
+};
+
+TEST_F(WaveSolderWizardTest, TheWizardsRunIsFinishedOrClosed)
+{
+    CStringTable::Instance().Set(149, "Untitled");
+    int wizards = 0;
+    int answer = IDOK;
+    bool closeEntry = false;
+    CScopedCommandRunner<SWaveSolderWizardRequest> wizard([&](SWaveSolderWizardRequest& request) {
+        ++wizards;
+        EXPECT_EQ(request.newFile, nullptr);
+        request.pallet = true;
+        request.closeEntry = closeEntry;
+        return answer;
+    });
+    // The wizard needs the developer options of the application.
+    Run(ID_WAVE_SOLDER_WIZARD);
+    EXPECT_EQ(wizards, 0);
+
+    CGlobalDebugOptions debug;
+    doc.SetDebugOptions(&debug);
+    Run(ID_WAVE_SOLDER_WIZARD);
+    EXPECT_EQ(wizards, 1);
+    ASSERT_NE(run->GetProcessFile()->GetOven(), nullptr);
+    EXPECT_EQ(run->GetProcessFile()->GetOven()->GetOvenTypeCode(), 3);
+    EXPECT_EQ(run->GetFilename(), CString("Untitled"));
+    EXPECT_TRUE(doc.IsEntryModified(0));
+
+    // Saved at once under the name pattern's name.
+    options.SetAutoSaveInWaveSolderWizard(1);
+    const std::string saved = folder.Path("wave 1.vek");
+    doc.m_makeRunFileName = [&](const CVekfile*, bool&) { return CString(saved.c_str()); };
+    Run(ID_WAVE_SOLDER_WIZARD);
+    EXPECT_TRUE(std::filesystem::exists(saved));
+    EXPECT_FALSE(doc.IsEntryModified(0));
+    EXPECT_EQ(doc.GetCurrentPath(), CString(saved.c_str()));
+
+    // Cancelled: the run stays unless the wizard asks to close it.
+    answer = IDCANCEL;
+    Run(ID_WAVE_SOLDER_WIZARD);
+    EXPECT_EQ(doc.GetEntryCount(), 1);
+    closeEntry = true;
+    Run(ID_WAVE_SOLDER_WIZARD);
+    EXPECT_EQ(doc.GetEntryCount(), 0);
+    doc.SetDebugOptions(nullptr);
 }
 
 } // namespace kalvix_doc_surveys_test
