@@ -10,6 +10,7 @@
 
 #include "kalvix/comms/transport/port_information.h"
 #include "kalvixcomms/logger_details.h"
+#include "kalvixcomms/run_records.h"
 #include "platform/afx/afxstring.h"
 
 #include <cstdint>
@@ -25,6 +26,8 @@ class CVek21Response;
 class CVek21Packet;
 class CRax21;
 class CRadioReceiver;
+class CPacketData;
+class CPacketHeader;
 
 namespace kalvixcomms {
 
@@ -150,6 +153,38 @@ public:
     static std::string HexDumpText(const std::uint8_t* data, int length);
     static void ToDisplayText(CString* out, const char* text, int length);
 
+    // ---- run records and download
+    static constexpr int kRunRecords = 11;
+    static constexpr int kBlockReadings = 250;
+    BOOL DoDownload(SLoggerDetails* details);
+    BOOL ReadRunRecords();
+    int CountRuns() const;
+    int CountCompleteRuns() const;
+    static int IsMultiRunType(int type);
+    int GetRunProbeCount(int run) const;
+    int GetRunBlockCount(int run);
+    BOOL DoNormalDownload(SLoggerDetails* details);
+    BOOL DoFastDownload(SLoggerDetails* details, const CString& traceFile);
+    // Prepares the decoder for the current run (or the next one); false
+    // when no run is left.
+    BOOL NextRun(BOOL advance);
+    // Shares a block's readings out among the due probes; readings that do
+    // not make a whole tick wait for the next block. True when a tick was
+    // completed.
+    BOOL DecodeBlock(const std::uint16_t* words, int count, CPacketData* out, SLoggerDetails* details);
+    // Sets up the decoder for a run's interval codes and boards (tests and
+    // the benchmark; NextRun does it for a download).
+    void PrepareDecoder(const std::uint16_t codes[64], int channels, const SLoggerDetails& details);
+    void StoreRunData(std::vector<double>* values, int run);
+    void FillPacketHeader(CPacketHeader* header);
+    BOOL GetProgress(long long* percent) const;
+    void RemoveEmptyProbes();
+    std::vector<SRunRecord>& RunRecords() { return m_runs; }
+    const std::vector<SProbe>& Probes() const { return m_probes; }
+    int GetRunsToDownload() const;
+    int GetTickCount() const;
+    long long GetReadingsDecoded() const;
+
     // ---- state
     CPortInformation& GetPortInformation() { return m_portInformation; }
     CLowLevelComms* GetTransport() const { return m_transport.get(); }
@@ -186,6 +221,16 @@ private:
     BOOL ReceiveAcceptable(CVek21Response& answer, int& error);
     void Trace(const char* text);
 
+    struct SDecoder;
+    void TraceStep(const char* text);
+    // The converted reading of a channel.
+    double ConvertReading(int channel, std::uint16_t value) const;
+
+    std::vector<SRunRecord> m_runs = std::vector<SRunRecord>(kRunRecords);
+    std::vector<SProbe> m_probes;
+    std::unique_ptr<SDecoder> m_decoder;
+    // The boards of the logger being downloaded (the decoder's conversions).
+    SLoggerDetails m_boards;
     CPortInformation m_portInformation;
     std::unique_ptr<CLowLevelComms> m_transport;
     int m_transportChoice = 0;

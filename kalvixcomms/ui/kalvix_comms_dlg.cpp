@@ -356,7 +356,9 @@ void CKalvixCommsDlg::ResetOrDownload(bool download)
         return;
     CToolRun run(m_busy, [this](bool enable) { EnableButtons({1050, 1051}, enable); });
     manager->SetMessageHandler([this](const CString& text, unsigned type) { return Ask(text, type); });
-    if (!download)
+    if (download)
+        RunDownloadProcedure(*manager, *this);
+    else
         RunResetProcedure(*manager, *this);
 }
 

@@ -306,4 +306,17 @@ TEST_F(ToolOnPty, AResetShowsTheDetailsStepInTheWindowOnlyAndDumpsThemToTheFile)
     EXPECT_FALSE(shown.contains(QStringLiteral("Logger details...")));
 }
 
+TEST_F(ToolOnPty, TheDownloadReadsEveryRunOverTheSerialLink)
+{
+    StartSimulator({"--persona", "vek21-23"});
+    auto dialog = MakeDialog(136);
+    dialog->OnDownloadLogger();
+    const QString shown = dialog->OutputText();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Downloading the logger...\nConnecting to logger.\n")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Download succeeded.\nDisconnecting from logger.\n")))
+        << shown.toStdString();
+    EXPECT_EQ(app.GetCommsManager()->Probes().size(), 8U);
+    EXPECT_NE(Report().find("Attempting Fast Download.\r\n"), std::string::npos);
+}
+
 }  // namespace program_test
