@@ -60,6 +60,20 @@ enum ESelectedTransport {
     kSelectSerial = 2,
 };
 
+// What a long operation reports to the tool's progress callback.
+struct SProgressInfo {
+    int position = 0;
+    // The tick count at which the operation began (null: none).
+    const unsigned long long* start = nullptr;
+    int rangeGiven = 0;
+    int rangeLow = 0;
+    int rangeHigh = 0;
+};
+
+// Stage 6 opens a transfer with its range, stage 3 reports each block.
+// -1 asks to stop, 1 to go on (the transfers ignore the answer).
+using ProgressCallback = std::function<int(int stage, const SProgressInfo& info)>;
+
 class CCommsManager
 {
 public:
@@ -141,6 +155,33 @@ public:
     // The 16 bytes of a frequency block for a base frequency and offset
     // (MHz).
     static void BuildFrequencyBlock(double baseMHz, double offsetMHz, std::uint8_t block[16]);
+
+    // ---- firmware and calibration tables
+    static constexpr int kPageSize = 512;
+    static constexpr int kPageCount = 1024;
+    // The whole update: the image sent, the wait for the logger to program
+    // itself, the reconnect and (type 23) the version check. status shows
+    // the stage texts; *cancel stops the waits.
+    BOOL UpdateFirmware(const CString& elfPath, const std::function<void(const CString&)>& status,
+                        const SLoggerDetails* details, const ProgressCallback& progress, const int* cancel);
+    // The loadable segments of an ELF image as pages; a page the logger
+    // does not accept stops the transfer before the programming command.
+    BOOL ProgramFirmware(const std::uint8_t* image, size_t size, const ProgressCallback& progress, int loggerType);
+    // Whether an image is a 32-bit little-endian ARM executable whose
+    // headers and loadable segments all lie inside it.
+    static bool IsAcceptableElf(const std::uint8_t* image, size_t size);
+    // The table file "CalTable<number>.bin" of the program folder.
+    BOOL UploadCalibrationTable(const ProgressCallback& progress, int* error);
+    BOOL SendCalibrationTable(const std::uint8_t* data, unsigned size, int tableNumber,
+                              const ProgressCallback& progress, int* error);
+    // The table files of a folder and their numbers, by name.
+    static std::vector<std::pair<std::string, int>> FindCalibrationTables(const std::string& folder);
+    // "*_v2.05*" gives 2.05 (any letter case); 0 without "_v".
+    static double VersionFromFileName(const CString& name);
+    static double RoundToWhole(double value);
+    void SetProgramFolder(const CString& folder) { m_programFolder = folder; }
+    const CString& GetProgramFolder() const { return m_programFolder; }
+    void SetConnectAttemptPauseMs(unsigned ms) { m_connectPauseMs = ms; }
 
     // ---- reset and the report file
     BOOL DoReset(SLoggerDetails* details);
@@ -247,6 +288,8 @@ private:
     TransportFactory m_makeTransport;
     UsbPresence m_usbPresent;
     CString m_reportFile = kReportFile;
+    CString m_programFolder = "./";
+    unsigned m_connectPauseMs = 500;
 };
 
 }  // namespace kalvixcomms

@@ -8,6 +8,7 @@
 #include "kalvix/comms/transport/low_level_comms.h"
 #include "kalvix/comms/vek21/vek21_packet.h"
 #include "kalvix/comms/vek21/vek21_wire.h"
+#include "kalvixcomms/wire_fields.h"
 #include "kalvix/logger/packet_data.h"
 #include "platform/win/clock.h"
 
@@ -37,27 +38,9 @@ long long IntervalMs(std::uint16_t code)
     return code == kFiftyMs ? 50 : static_cast<long long>(code) * 100;
 }
 
-std::uint32_t Le32(const unsigned char* at)
-{
-    return static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
-           static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
-}
-
-std::uint16_t Le16(const unsigned char* at)
-{
-    return static_cast<std::uint16_t>(at[0] | at[1] << 8);
-}
-
 char RunCharacter(int run)
 {
     return run < 10 ? static_cast<char>('0' + run) : 'A';
-}
-
-std::string Decimal5(long value)
-{
-    std::string text(5, '0');
-    Vek21WriteDecimal(value, reinterpret_cast<unsigned char*>(text.data()), 5);
-    return text;
 }
 
 std::vector<std::uint16_t> BlockWords(CVek21Response& answer, long from)
@@ -69,7 +52,7 @@ std::vector<std::uint16_t> BlockWords(CVek21Response& answer, long from)
         return words;
     words.resize(static_cast<size_t>((length - from) / 2));
     for (size_t i = 0; i < words.size(); ++i)
-        words[i] = Le16(data + from + 2 * i);
+        words[i] = ReadLe16(data + from + 2 * i);
     return words;
 }
 
@@ -174,15 +157,15 @@ BOOL CCommsManager::ReadRunRecords()
             const unsigned char* d = answer.GetData();
             SRunRecord& record = m_runs[static_cast<size_t>(i)];
             record.state = d[6];
-            record.runOption = Le16(d + 7);
-            record.firstTime = Le32(d + 9);
-            record.secondTime = Le32(d + 13);
-            record.value = Le16(d + 17);
+            record.runOption = ReadLe16(d + 7);
+            record.firstTime = ReadLe32(d + 9);
+            record.secondTime = ReadLe32(d + 13);
+            record.value = ReadLe16(d + 17);
             record.byte = d[19];
             for (int k = 0; k < kChannels; ++k)
-                record.codes[k] = Le16(d + 20 + 2 * k);
-            record.readings = static_cast<std::int32_t>(Le32(d + 148));
-            record.furtherReadings = static_cast<std::int32_t>(Le32(d + 152));
+                record.codes[k] = ReadLe16(d + 20 + 2 * k);
+            record.readings = static_cast<std::int32_t>(ReadLe32(d + 148));
+            record.furtherReadings = static_cast<std::int32_t>(ReadLe32(d + 152));
             if (expected == 157)
                 record.lastByte = d[156];
             result = TRUE;
@@ -496,7 +479,7 @@ BOOL CCommsManager::DoNormalDownload(SLoggerDetails* details)
         }
         for (;;) {
             CVek21Response answer;
-            const std::string request = std::string(1, RunCharacter(d.currentRun)) + Decimal5(d.blockNumber);
+            const std::string request = std::string(1, RunCharacter(d.currentRun)) + DecimalField(d.blockNumber, 5);
             if (!Exchange("EVDA", 'R', request, answer, TRUE))
                 break;
             if (answer.GetStatus() == 'A') {
@@ -614,7 +597,7 @@ BOOL CCommsManager::DoFastDownload(SLoggerDetails* details, const CString&)
         }
         const auto fetch = [&](int number) {
             CVek21Response reply;
-            const std::string ask = std::string(1, RunCharacter(d.currentRun)) + Decimal5(number) + "04";
+            const std::string ask = std::string(1, RunCharacter(d.currentRun)) + DecimalField(number, 5) + "04";
             if (m_abort || !Exchange("EVDA", 'R', ask, reply, TRUE) || reply.GetStatus() != 'A')
                 return false;
             SKeptBlock block;

@@ -2,6 +2,7 @@
 // receivers on the logger's link. Refusal 14 (the module is busy) is asked
 // again; every read is verified by a second (or third) agreeing read.
 #include "kalvixcomms/comms_manager.h"
+#include "kalvixcomms/wire_fields.h"
 
 #include "kalvix/comms/telemetry/radio_receiver.h"
 #include "kalvix/comms/transport/low_level_comms.h"
@@ -34,24 +35,6 @@ constexpr int kReceiverPauseMs = 50;
 bool IsOwnPlan(int location)
 {
     return location >= 30 && location <= 39;
-}
-
-void PutLe32(std::uint8_t* at, std::uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        at[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-void PutLe16(std::uint8_t* at, std::uint16_t value)
-{
-    at[0] = static_cast<std::uint8_t>(value);
-    at[1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-std::uint32_t GetLe32(const std::uint8_t* at)
-{
-    return static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
-           static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
 }
 
 bool IsBusyRefusal(CVek21Response& answer)
@@ -193,16 +176,16 @@ BOOL CCommsManager::ReadRax21Frequencies(double* first, double* second, int chan
         return TRUE;
     std::uint8_t bytes[4] = {0xFF, 0, 0, 0};
     Sleep(static_cast<DWORD>(std::max(pauseMs, 0)));
-    if (!ReadRax21EEPROMBytes(kAddressFrequencies, bytes, 4, channel, pauseMs) || GetLe32(bytes) == 255)
+    if (!ReadRax21EEPROMBytes(kAddressFrequencies, bytes, 4, channel, pauseMs) || ReadLe32(bytes) == 255)
         return FALSE;
     Sleep(static_cast<DWORD>(std::max(pauseMs, 0)));
     if (!ReadRax21EEPROMBytes(kAddressFrequencies + 8, bytes, 4, channel, pauseMs))
         return FALSE;
-    *first = GetLe32(bytes) / 1000000.0;
+    *first = ReadLe32(bytes) / 1000000.0;
     Sleep(static_cast<DWORD>(std::max(pauseMs, 0)));
     if (!ReadRax21EEPROMBytes(kAddressFrequencies + 12, bytes, 4, channel, pauseMs))
         return FALSE;
-    *second = GetLe32(bytes) / 1000000.0;
+    *second = ReadLe32(bytes) / 1000000.0;
     return TRUE;
 }
 
@@ -243,12 +226,12 @@ void CCommsManager::BuildFrequencyBlock(double baseMHz, double offsetMHz, std::u
     };
     const std::uint32_t f1 = hertz(baseMHz);
     const std::uint32_t f2 = hertz(offsetMHz);
-    PutLe32(block, static_cast<std::uint32_t>((2ULL * f1 - 11059200ULL) / 225ULL));
-    PutLe16(block + 4, static_cast<std::uint16_t>((2ULL * (16ULL * f2) + 112ULL) / 225ULL));
+    WriteLe32(block, static_cast<std::uint32_t>((2ULL * f1 - 11059200ULL) / 225ULL));
+    WriteLe16(block + 4, static_cast<std::uint16_t>((2ULL * (16ULL * f2) + 112ULL) / 225ULL));
     const float scaled = static_cast<float>(f1 / 1000000.0 * 100.0);
-    PutLe16(block + 6, static_cast<std::uint16_t>((2ULL * static_cast<std::uint64_t>(scaled) + 112ULL) / 225ULL));
-    PutLe32(block + 8, f1);
-    PutLe32(block + 12, f2);
+    WriteLe16(block + 6, static_cast<std::uint16_t>((2ULL * static_cast<std::uint64_t>(scaled) + 112ULL) / 225ULL));
+    WriteLe32(block + 8, f1);
+    WriteLe32(block + 12, f2);
 }
 
 BOOL CCommsManager::WriteRax21Configuration(CRax21** module, int channel)

@@ -5,6 +5,7 @@
 #include "kalvix/comms/transport/low_level_comms.h"
 #include "kalvixcomms/comms_manager.h"
 #include "kalvixcomms/config_check.h"
+#include "kalvixcomms/firmware_tools.h"
 #include "kalvixcomms/reset_download.h"
 #include "kalvixcomms/service_utilities.h"
 #include "kalvixcomms/ui/kalvix_comms_app.h"
@@ -15,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -247,7 +249,9 @@ void CKalvixCommsDlg::BuildTemplate()
         if (auto* button = qobject_cast<QPushButton*>(GetDlgItem(id)))
             connect(button, &QPushButton::clicked, this, [this, handler = handler] { (this->*handler)(); });
     if (auto* button = qobject_cast<QPushButton*>(GetDlgItem(1033)))
-        connect(button, &QPushButton::clicked, this, [this] { WriteThermocoupleTable(true); });
+        connect(button, &QPushButton::clicked, this, [this] { WriteThermocoupleTable(false); });
+    if (auto* button = qobject_cast<QPushButton*>(GetDlgItem(1014)))
+        connect(button, &QPushButton::clicked, this, [this] { OnUpdateFirmware(); });
 }
 
 BOOL CKalvixCommsDlg::OnInitDialog()
@@ -321,6 +325,32 @@ void CKalvixCommsDlg::ShowProgress(int position, int low, int high)
         }
 }
 
+void CKalvixCommsDlg::ShowProgressText(const CString& text)
+{
+    SetDlgItemText(1016, text);
+}
+
+int CKalvixCommsDlg::ChooseItem(const CString& title, const std::vector<std::string>& items)
+{
+    QStringList names;
+    for (const std::string& item : items)
+        names << QString::fromStdString(item);
+    bool chosen = false;
+    const QString name = QInputDialog::getItem(this, windowTitle(), QString::fromLocal8Bit(title.GetString()), names,
+                                               0, false, &chosen);
+    return chosen ? static_cast<int>(names.indexOf(name)) : -1;
+}
+
+CCommsManager* CKalvixCommsDlg::Manager()
+{
+    CCommsManager* manager = m_app != nullptr ? m_app->GetCommsManager() : nullptr;
+    if (manager != nullptr) {
+        manager->SetMessageHandler([this](const CString& text, unsigned type) { return Ask(text, type); });
+        manager->SetProgramFolder(m_app->GetProgramFolder());
+    }
+    return manager;
+}
+
 void CKalvixCommsDlg::EnableButtons(std::initializer_list<int> ids, bool enable)
 {
     for (const int id : ids)
@@ -331,11 +361,10 @@ void CKalvixCommsDlg::EnableButtons(std::initializer_list<int> ids, bool enable)
 
 void CKalvixCommsDlg::CheckConfiguration(bool defaults)
 {
-    CCommsManager* manager = m_app != nullptr ? m_app->GetCommsManager() : nullptr;
+    CCommsManager* manager = Manager();
     if (manager == nullptr || m_busy)
         return;
     CToolRun run(m_busy, [this](bool enable) { EnableButtons({1026, 1032}, enable); });
-    manager->SetMessageHandler([this](const CString& text, unsigned type) { return Ask(text, type); });
     CheckLoggerConfiguration(*manager, *this, defaults);
 }
 
@@ -351,11 +380,10 @@ void CKalvixCommsDlg::OnReadOutputFile()
 
 void CKalvixCommsDlg::ResetOrDownload(bool download)
 {
-    CCommsManager* manager = m_app != nullptr ? m_app->GetCommsManager() : nullptr;
+    CCommsManager* manager = Manager();
     if (manager == nullptr || m_busy)
         return;
     CToolRun run(m_busy, [this](bool enable) { EnableButtons({1050, 1051}, enable); });
-    manager->SetMessageHandler([this](const CString& text, unsigned type) { return Ask(text, type); });
     if (download)
         RunDownloadProcedure(*manager, *this);
     else
@@ -366,7 +394,40 @@ int CKalvixCommsDlg::WriteThermocoupleTable(bool flash)
 {
     if (m_thermocoupleTool)
         return m_thermocoupleTool(flash);
-    return 0;
+    CCommsManager* manager = Manager();
+    if (manager == nullptr)
+        return 0;
+    CToolRun run(m_busy, [this](bool enable) { EnableButtons({1033}, enable); });
+    return kalvixcomms::WriteThermocoupleTable(*manager, *this, flash);
+}
+
+void CKalvixCommsDlg::OnUpdateFirmware()
+{
+    CCommsManager* manager = Manager();
+    if (manager == nullptr || m_abort)
+        return;
+    if (m_programming) {
+        if (Ask("This logger is currently being programmed.\nDo you wish to abort programming?",
+                kBoxYesNo | kBoxIconQuestion) == kAnswerYes) {
+            manager->SetCancel(1);
+            m_abort = 1;
+            SetDlgItemText(1014, "Update Korb3");
+            ShowProgressText("Aborting. Please wait.");
+        }
+        return;
+    }
+    if (m_busy)
+        return;
+    m_busy = 1;
+    m_programming = 1;
+    m_abort = 0;
+    SetCommsMessagePump(&g_commsPump);
+    SetDlgItemText(1014, "A&bort");
+    UpdateLoggerFirmware(*manager, *this, m_app->GetDecimalSeparator(), &m_abort);
+    m_busy = 0;
+    SetDlgItemText(1014, "Update Korb3");
+    m_programming = 0;
+    m_abort = 0;
 }
 
 // -------------------------------------------------------- posted messages

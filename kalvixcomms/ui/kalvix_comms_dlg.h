@@ -30,6 +30,8 @@ public:
     void ShowOutput(const CString& text) override;
     void ShowStatus(const CString& text) override;
     void ShowProgress(int position, int low, int high) override;
+    void ShowProgressText(const CString& text) override;
+    int ChooseItem(const CString& title, const std::vector<std::string>& items) override;
 
     // ---- the tools
     void OnCheckLoggerConfiguration() { CheckConfiguration(false); }
@@ -39,6 +41,8 @@ public:
     void OnDownloadLogger() { ResetOrDownload(true); }
     // The thermocouple-table tool; non-zero when it succeeded.
     int WriteThermocoupleTable(bool flash);
+    // Starts the firmware update, or while it runs asks whether to abort.
+    void OnUpdateFirmware();
 
     // ---- the posted messages
     void OnAutoStartProgram();
@@ -62,6 +66,9 @@ private:
     // Enables or disables the tool's buttons.
     void EnableButtons(std::initializer_list<int> ids, bool enable);
     QPlainTextEdit* OutputWindow() const;
+    // The application's manager with its messages through this dialog;
+    // null without one.
+    CCommsManager* Manager();
 
     int m_templateId;
     int m_autoFlag;
