@@ -78,6 +78,7 @@ public:
     void SetAnswer(const std::string& command, const std::string& data) { m_answers[command] = data; }
     // Refuses a command with a three-digit reason.
     void SetRefusal(const std::string& command, int reason) { m_refusals[command] = reason; }
+    void ClearRefusal(const std::string& command) { m_refusals.erase(command); }
     // Lines the command line answers before its prompt.
     void SetCommandLineLines(const std::vector<std::string>& lines) { m_cliLines = lines; }
     // Lines the command line answers (before its prompt) to a line that
