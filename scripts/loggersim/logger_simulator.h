@@ -88,6 +88,8 @@ public:
     {
         m_cliAnswers[command] = lines;
     }
+    // A command-line command that fails: its lines come without the prompt.
+    void SetCommandLineFailure(const std::string& command) { m_cliFailures.push_back(command); }
     // "vek21" (default: answers "LDET", "VPRO", "ERRO" and "STAT" as a
     // type 16 logger, "DUMP" 'R' with as many bytes of the run-data pattern
     // as its data asks for in decimal, and echoes the data of other
@@ -132,6 +134,7 @@ private:
     std::map<std::string, int> m_refusals;
     std::vector<std::string> m_cliLines;
     std::map<std::string, std::vector<std::string>> m_cliAnswers;
+    std::vector<std::string> m_cliFailures;
     std::vector<std::string> m_log;
     std::vector<ReceivedCommand> m_commands;
     // A busy logger: the command whose answer is held back, and how many
