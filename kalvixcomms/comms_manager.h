@@ -261,6 +261,10 @@ private:
                   int* error = nullptr);
     BOOL ReceiveAcceptable(CVek21Response& answer, int& error);
     void Trace(const char* text);
+    // One EEPROM command ('R' or 'W' with a value), asked again while the
+    // module answers refusal 14 (at most five commands); the value in the
+    // answer goes to answered.
+    BOOL ExchangeEeprom(char kind, int address, const std::uint8_t* value, int channel, std::uint8_t* answered);
 
     struct SDecoder;
     void TraceStep(const char* text);

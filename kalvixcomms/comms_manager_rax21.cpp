@@ -45,24 +45,25 @@ bool IsBusyRefusal(CVek21Response& answer)
 
 }  // namespace
 
-BOOL CCommsManager::ReadRax21EEPROMSingleByte(int address, std::uint8_t* value, int channel)
+BOOL CCommsManager::ExchangeEeprom(char kind, int address, const std::uint8_t* value, int channel,
+                                   std::uint8_t* answered)
 {
-    if (value == nullptr)
-        return FALSE;
-    *value = 0xFF;
     const bool module = channel == kModuleChannel;
     std::string data;
     if (!module)
         data.push_back(static_cast<char>(channel | 0x80));
     data.push_back(static_cast<char>(address));
-    const size_t valueAt = module ? 1 : 2;
+    if (value != nullptr)
+        data.push_back(static_cast<char>(*value));
+    const long valueAt = module ? 1 : 2;
     for (int sent = 0; sent < kEepromCommands; ++sent) {
         CVek21Response answer;
-        if (!Exchange(module ? "REZU" : "RXEE", 'R', data, answer, FALSE))
+        if (!Exchange(module ? "REZU" : "RXEE", kind, data, answer, FALSE))
             return FALSE;
-        if (answer.GetStatus() == 'A' && answer.GetData() != nullptr &&
-            answer.GetDataLength() > static_cast<long>(valueAt)) {
-            *value = answer.GetData()[valueAt];
+        if (answer.GetStatus() == 'A') {
+            if (answer.GetData() == nullptr || answer.GetDataLength() <= valueAt)
+                return FALSE;
+            *answered = answer.GetData()[valueAt];
             return TRUE;
         }
         if (!IsBusyRefusal(answer))
@@ -72,29 +73,18 @@ BOOL CCommsManager::ReadRax21EEPROMSingleByte(int address, std::uint8_t* value, 
     return FALSE;
 }
 
+BOOL CCommsManager::ReadRax21EEPROMSingleByte(int address, std::uint8_t* value, int channel)
+{
+    if (value == nullptr)
+        return FALSE;
+    *value = 0xFF;
+    return ExchangeEeprom('R', address, nullptr, channel, value);
+}
+
 BOOL CCommsManager::WriteRax21EEPROMSingleByte(int address, std::uint8_t value, int channel)
 {
-    const bool module = channel == kModuleChannel;
-    std::string data;
-    if (!module)
-        data.push_back(static_cast<char>(channel | 0x80));
-    data.push_back(static_cast<char>(address));
-    data.push_back(static_cast<char>(value));
-    const size_t echoAt = module ? 1 : 2;
-    for (int sent = 0; sent < kEepromCommands; ++sent) {
-        CVek21Response answer;
-        if (!Exchange(module ? "REZU" : "RXEE", 'W', data, answer, FALSE))
-            return FALSE;
-        if (answer.GetStatus() == 'A')
-            return answer.GetData() != nullptr && answer.GetDataLength() > static_cast<long>(echoAt) &&
-                           answer.GetData()[echoAt] == value
-                       ? TRUE
-                       : FALSE;
-        if (!IsBusyRefusal(answer))
-            return FALSE;
-        Sleep(kBusyPauseMs);
-    }
-    return FALSE;
+    std::uint8_t echoed = 0;
+    return ExchangeEeprom('W', address, &value, channel, &echoed) && echoed == value ? TRUE : FALSE;
 }
 
 BOOL CCommsManager::ReadRax21EEPROMByte(int address, std::uint8_t* value, int channel, int pauseMs)

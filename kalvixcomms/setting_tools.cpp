@@ -196,11 +196,23 @@ bool SwitchRadioTransmitter(CCommsManager& manager, IToolHost& host, bool on)
 
 // ------------------------------------------------------------ erase tools
 
-bool EraseFileSystem(CCommsManager& manager, IToolHost& host)
+namespace {
+
+// What one erase tool says and sends.
+struct SEraseTool {
+    const char* confirm;
+    const char* working;
+    const char* retry;
+    const char* done;
+    bool (*serves)(int type);
+    std::function<bool(CCommsManager&)> commands;
+};
+
+// The erase tools: confirmed first, then the connection loop and up to
+// three command-line attempts.
+bool RunEraseTool(CCommsManager& manager, IToolHost& host, const SEraseTool& tool)
 {
-    // The erase takes every file and run: the technician confirms it first.
-    if (host.Ask("Erasing the file system will erase all files and data on the logger. Do you want to continue?",
-                 kBoxYesNo | kBoxIconWarning) != kAnswerYes)
+    if (host.Ask(tool.confirm, kBoxYesNo | kBoxIconWarning) != kAnswerYes)
         return false;
     host.ShowStatus("Connecting to Logger...");
     Sleep(500);
@@ -209,50 +221,47 @@ bool EraseFileSystem(CCommsManager& manager, IToolHost& host)
         SLoggerDetails details;
         if (!manager.GetLoggerDetails(&details))
             return false;
-        if (!HasFileSystem(details.type)) {
+        if (!tool.serves(details.type)) {
             host.ShowStatus("Operation not supported by this logger.");
             return false;
         }
-        host.ShowStatus("Erasing the logger's file system.");
-        erased = RunCommandLineAttempts(manager, host,
-                                        "Failed to erase the logger's file system. Do you want to retry?", [&]() {
-                                            manager.CLICommand("testFlash -e\r", 2, 10000, nullptr);
-                                            return manager.CLICommand("yes\r", 4, 10000, nullptr) != 0;
-                                        });
+        host.ShowStatus(tool.working);
+        erased = RunCommandLineAttempts(manager, host, tool.retry, [&]() { return tool.commands(manager); });
         return true;
     });
     Sleep(1000);
     manager.Disconnect();
     if (erased)
-        host.ShowStatus("The logger's file system has been erased.");
+        host.ShowStatus(tool.done);
     return erased;
+}
+
+}  // namespace
+
+bool EraseFileSystem(CCommsManager& manager, IToolHost& host)
+{
+    // The erase takes every file and run: the technician confirms it first.
+    return RunEraseTool(manager, host,
+                        {"Erasing the file system will erase all files and data on the logger. Do you want to continue?",
+                         "Erasing the logger's file system.",
+                         "Failed to erase the logger's file system. Do you want to retry?",
+                         "The logger's file system has been erased.", HasFileSystem, [](CCommsManager& link) {
+                             link.CLICommand("testFlash -e\r", 2, 10000, nullptr);
+                             return link.CLICommand("yes\r", 4, 10000, nullptr) != 0;
+                         }});
 }
 
 bool EraseDebugLog(CCommsManager& manager, IToolHost& host)
 {
-    if (host.Ask("Erasing the debug log cannot be undone. Do you want to continue?", kBoxYesNo | kBoxIconWarning) !=
-        kAnswerYes)
-        return false;
-    host.ShowStatus("Connecting to Logger...");
-    Sleep(500);
-    bool erased = false;
-    RunConnectionLoop(manager, host, [&]() {
-        SLoggerDetails details;
-        if (!manager.GetLoggerDetails(&details))
-            return false;
-        host.ShowStatus("Erasing the logger's debug log.");
-        erased = RunCommandLineAttempts(manager, host, "Failed to erase the logger's debug log. Do you want to retry?",
-                                        [&]() {
-                                            manager.CLICommand("DBLog -c\r", 0, 10000, nullptr);
-                                            return true;
-                                        });
-        return true;
-    });
-    Sleep(1000);
-    manager.Disconnect();
-    if (erased)
-        host.ShowStatus("The logger's debug log has been erased.");
-    return erased;
+    return RunEraseTool(manager, host,
+                        {"Erasing the debug log cannot be undone. Do you want to continue?",
+                         "Erasing the logger's debug log.",
+                         "Failed to erase the logger's debug log. Do you want to retry?",
+                         "The logger's debug log has been erased.", [](int) { return true; },
+                         [](CCommsManager& link) {
+                             link.CLICommand("DBLog -c\r", 0, 10000, nullptr);
+                             return true;
+                         }});
 }
 
 bool ResetGainsAndOffsets(CCommsManager& manager, IToolHost& host, const int* abort)

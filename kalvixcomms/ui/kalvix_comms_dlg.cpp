@@ -613,27 +613,25 @@ void CKalvixCommsDlg::OnConfigureBluetooth()
     m_programming = 0;
 }
 
+bool CKalvixCommsDlg::ChooseLocation(CRax21* module, bool receiver)
+{
+    if (m_chooseLocation)
+        return m_chooseLocation(module, receiver);
+    CSetTelemetryLocation dialog(this, module, receiver ? 1 : 0, m_app->GetDecimalSeparator());
+    return dialog.DoModal() == IDOK;
+}
+
 void CKalvixCommsDlg::OnTransmitterLocation()
 {
     RunTool({1000}, [this](CCommsManager& manager) {
-        SetTransmitterLocation(manager, *this, [this](CRax21* module, bool receiver) {
-            if (m_chooseLocation)
-                return m_chooseLocation(module, receiver);
-            CSetTelemetryLocation dialog(this, module, receiver ? 1 : 0, m_app->GetDecimalSeparator());
-            return dialog.DoModal() == IDOK;
-        });
+        SetTransmitterLocation(manager, *this, [this](CRax21* module, bool receiver) { return ChooseLocation(module, receiver); });
     });
 }
 
 void CKalvixCommsDlg::OnReceiverLocation()
 {
     RunTool({1002}, [this](CCommsManager& manager) {
-        SetReceiverLocation(manager, *this, [this](CRax21* module, bool receiver) {
-            if (m_chooseLocation)
-                return m_chooseLocation(module, receiver);
-            CSetTelemetryLocation dialog(this, module, receiver ? 1 : 0, m_app->GetDecimalSeparator());
-            return dialog.DoModal() == IDOK;
-        });
+        SetReceiverLocation(manager, *this, [this](CRax21* module, bool receiver) { return ChooseLocation(module, receiver); });
     });
 }
 

@@ -99,6 +99,8 @@ private:
     // Runs one tool with the busy flag and its buttons disabled.
     void RunTool(std::initializer_list<int> buttons, const std::function<void(CCommsManager&)>& tool);
     CBluetoothManager* BluetoothClient();
+    // The location dialog (or the test's stand-in) for a module record.
+    bool ChooseLocation(CRax21* module, bool receiver);
     void EndBatteryTest();
     QPlainTextEdit* OutputWindow() const;
     // The application's manager with its messages through this dialog;
