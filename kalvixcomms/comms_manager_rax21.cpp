@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace kalvixcomms {
 
@@ -114,24 +115,38 @@ BOOL CCommsManager::ReadRax21EEPROMByte(int address, std::uint8_t* value, int ch
     return FALSE;
 }
 
+namespace {
+
+// Runs one byte's operation for count consecutive addresses, pauseMs
+// apart; reaching address 255 before the last byte, or the first failure,
+// fails the whole.
+bool ForEachEepromAddress(int address, int count, int pauseMs, const std::function<bool(int at, int index)>& each)
+{
+    int at = address & 0xFF;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) {
+            if (at == 255)
+                return false;
+            ++at;
+            Sleep(static_cast<DWORD>(std::max(pauseMs, 0)));
+        }
+        if (!each(at, i))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 BOOL CCommsManager::ReadRax21EEPROMBytes(int address, std::uint8_t* values, int count, int channel, int pauseMs)
 {
     if (count < 1)
         return TRUE;
     if (values == nullptr)
         return FALSE;
-    int at = address & 0xFF;
-    for (int i = 0; i < count; ++i) {
-        if (i > 0) {
-            if (at == 255)
-                return FALSE;
-            ++at;
-            Sleep(static_cast<DWORD>(std::max(pauseMs, 0)));
-        }
-        if (!ReadRax21EEPROMByte(at, values + i, channel, pauseMs))
-            return FALSE;
-    }
-    return TRUE;
+    return ForEachEepromAddress(address, count, pauseMs, [&](int at, int i) {
+        return ReadRax21EEPROMByte(at, values + i, channel, pauseMs) != 0;
+    }) ? TRUE : FALSE;
 }
 
 BOOL CCommsManager::WriteRax21EEPROMBytes(int address, const std::uint8_t* values, int count, int channel,
@@ -139,18 +154,9 @@ BOOL CCommsManager::WriteRax21EEPROMBytes(int address, const std::uint8_t* value
 {
     if (values == nullptr || count < 1)
         return TRUE;
-    int at = address & 0xFF;
-    for (int i = 0; i < count; ++i) {
-        if (i > 0) {
-            if (at == 255)
-                return FALSE;
-            ++at;
-            Sleep(static_cast<DWORD>(std::max(pauseMs, 0)));
-        }
-        if (!WriteRax21EEPROMSingleByte(at, values[i], channel))
-            return FALSE;
-    }
-    return TRUE;
+    return ForEachEepromAddress(address, count, pauseMs, [&](int at, int i) {
+        return WriteRax21EEPROMSingleByte(at, values[i], channel) != 0;
+    }) ? TRUE : FALSE;
 }
 
 BOOL CCommsManager::ReadRax21Frequencies(double* first, double* second, int channel, int pauseMs)

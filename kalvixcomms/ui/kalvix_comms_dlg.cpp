@@ -466,17 +466,24 @@ int CKalvixCommsDlg::WriteThermocoupleTable(bool flash)
     return kalvixcomms::WriteThermocoupleTable(*manager, *this, flash);
 }
 
+bool CKalvixCommsDlg::ConfirmAbort(int button, const char* caption)
+{
+    if (Ask("This logger is currently being programmed.\nDo you wish to abort programming?",
+            kBoxYesNo | kBoxIconQuestion) != kAnswerYes)
+        return false;
+    m_abort = 1;
+    SetDlgItemText(button, caption);
+    return true;
+}
+
 void CKalvixCommsDlg::OnUpdateFirmware()
 {
     CCommsManager* manager = Manager();
     if (manager == nullptr || m_abort)
         return;
     if (m_programming) {
-        if (Ask("This logger is currently being programmed.\nDo you wish to abort programming?",
-                kBoxYesNo | kBoxIconQuestion) == kAnswerYes) {
+        if (ConfirmAbort(1014, "Update Korb3")) {
             manager->SetCancel(1);
-            m_abort = 1;
-            SetDlgItemText(1014, "Update Korb3");
             ShowProgressText("Aborting. Please wait.");
         }
         return;
@@ -558,11 +565,8 @@ void CKalvixCommsDlg::OnResetGainsAndOffsets()
     if (manager == nullptr || m_abort)
         return;
     if (m_programming) {
-        if (Ask("This logger is currently being programmed.\nDo you wish to abort programming?",
-                kBoxYesNo | kBoxIconQuestion) == kAnswerYes) {
+        if (ConfirmAbort(1047, "Reset Gains and Offsets")) {
             manager->SetAbort(1);
-            m_abort = 1;
-            SetDlgItemText(1047, "Reset Gains and Offsets");
             ShowStatus("Aborting. Please wait.");
         }
         return;
@@ -817,8 +821,12 @@ void CKalvixCommsDlg::OnAutoKillBtServer()
         SCloseServerSettings settings;
         settings.mainProgramRunning = [] { return CKalvixInterface::IsProgramRunning(TRUE) != 0; };
         settings.pumpMessages = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
+        // The server's port and executable are settings a test environment
+        // replaces.
         if (const char* port = std::getenv("KALVIXCOMMS_SERVER_PORT"))
             settings.serverPort = std::atoi(port);
+        if (const char* executable = std::getenv("KALVIXCOMMS_SERVER_EXE"))
+            settings.serverExecutable = executable;
         result = CloseBluetoothServer(settings);
     }
     if (m_app != nullptr)

@@ -99,6 +99,9 @@ private:
     // Runs one tool with the busy flag and its buttons disabled.
     void RunTool(std::initializer_list<int> buttons, const std::function<void(CCommsManager&)>& tool);
     CBluetoothManager* BluetoothClient();
+    // While a long tool runs: asks whether to abort it; yes sets the abort
+    // flag and puts the button's caption back.
+    bool ConfirmAbort(int button, const char* caption);
     // The location dialog (or the test's stand-in) for a module record.
     bool ChooseLocation(CRax21* module, bool receiver);
     void EndBatteryTest();

@@ -127,6 +127,7 @@ TEST(CloseServer, WhileTheMainProgramRunsNothingIsSentAndTheResultIsZero)
     CServerStub server;
     SCloseServerSettings settings;
     settings.serverPort = server.Port();
+    settings.serverExecutable = server.Name();
     settings.mainProgramRunning = [] { return true; };
     EXPECT_EQ(CloseBluetoothServer(settings), 0);
     EXPECT_TRUE(server.Running());
@@ -151,6 +152,7 @@ TEST(CloseServer, AServerGoneInTimeGivesOneAndOneStillThereGivesZero)
         ASSERT_TRUE(server.Running());
         SCloseServerSettings settings;
         settings.serverPort = server.Port();
+        settings.serverExecutable = server.Name();
         settings.waitMs = 1500;
         settings.mainProgramRunning = [] { return false; };
         // The stub is this test's child: collect it as soon as it ends, as
@@ -172,6 +174,7 @@ TEST(CloseServer, TheProgramWithoutAToolEndsTheServerAndExitsWithOne)
         environment.emplace_back(*entry);
     environment.push_back("QT_QPA_PLATFORM=offscreen");
     environment.push_back("KALVIXCOMMS_SERVER_PORT=" + std::to_string(server.Port()));
+    environment.push_back("KALVIXCOMMS_SERVER_EXE=" + server.Name());
     std::vector<char*> envp;
     for (std::string& entry : environment)
         envp.push_back(entry.data());
