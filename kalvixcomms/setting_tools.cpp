@@ -22,6 +22,7 @@ constexpr int kOptionsOffset = 196;
 constexpr std::uint32_t kBluetoothOff = 1U << 31;
 constexpr std::uint32_t kBluetoothOn = 1U << 30;
 constexpr std::uint32_t kRadioOff = 1U << 19;
+constexpr int kKiB = 1024;
 
 bool IsOlderLogger(int type)
 {
@@ -119,11 +120,14 @@ bool SetMaxMemory(CCommsManager& manager, IToolHost& host, bool setMaximum)
     int newValue = 0;
     const bool done = RunSettingTool(manager, host, [&](SLoggerDetails& details, bool& unsupported) {
         if (IsOlderLogger(details.type)) {
-            oldValue = details.memorySize;
+            // The older loggers keep their memory in the details' memory
+            // figure, in KiB (the only memory field the details write
+            // carries).
+            oldValue = details.memoryFigure * kKiB;
             newValue = MaxMemoryFor(details.type, !setMaximum, 0);
             if (oldValue == newValue)
                 return true;
-            details.memorySize = newValue;
+            details.memoryFigure = newValue / kKiB;
             return manager.SetLoggerDetails(&details) != 0;
         }
         return EditTable(manager, [&](std::uint8_t* table) {

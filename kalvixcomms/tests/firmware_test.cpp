@@ -164,6 +164,39 @@ TEST_F(Firmware, TheUpdateWaitsByTypeAndTriesElevenConnectionsHalfASecondApart)
     }
 }
 
+TEST_F(Firmware, AKorbThreeIsCheckedForTheNewVersionAfterItsReconnect)
+{
+    struct SCase {
+        int analogMinor;
+        bool passes;
+    };
+    for (const SCase& c : {SCase{5, true}, SCase{4, false}}) {
+        ASSERT_TRUE(ConnectLogger());
+        std::string table(CCommsManager::kConfigTableSize, '\0');
+        table[180] = 10;  // one analog processor to check
+        Logger().Service().SetConfigTable(table);
+        WriteFile("Korb3_V2.05.elf", Elf({{0, "code"}}));
+        prepare = [&c](CSimulatedTransport& t) {
+            SDetailsText text;
+            text.type = 23;
+            text.firmwareMajor = 2;
+            text.firmwareMinor = 5;
+            std::string answer = text.Text();
+            // Component 1 ("01.02" at 26) becomes the analog processor's version.
+            answer.replace(26, 5, "02.0" + std::to_string(c.analogMinor));
+            t.Logger().SetAnswer("LDET", answer);
+        };
+        SLoggerDetails details;
+        details.type = 23;
+        const ULONGLONG start = clock.TickCount64();
+        EXPECT_EQ(manager.UpdateFirmware((folder + "/Korb3_V2.05.elf").c_str(), nullptr, &details, nullptr,
+                                         nullptr) != 0,
+                  c.passes);
+        EXPECT_GE(clock.TickCount64() - start, c.passes ? 20000U : 20000U + 7 * 10000U);
+        prepare = nullptr;
+    }
+}
+
 TEST(FirmwareNames, VersionsFromFileNamesAndRounding)
 {
     EXPECT_DOUBLE_EQ(CCommsManager::VersionFromFileName("Korb3_V2.05.elf"), 2.05);

@@ -83,6 +83,13 @@ TEST_F(LoggerTools, MemoryAlreadyAtItsMaximumIsReportedAndNotWritten)
     EXPECT_TRUE(Writes("CONF").empty());
     EXPECT_EQ(host.statuses.back(), "Old Max Memory = 384000. New Max memory set to 384000");
 
+    details.type = 15;
+    ASSERT_TRUE(SetMaxMemory(manager, host, true));
+    ASSERT_EQ(Writes("LDET").size(), 1U);
+    EXPECT_EQ(Writes("LDET")[0].data.substr(16, 3), "127");  // 130048 bytes
+    EXPECT_EQ(host.statuses.back(), "Old Max Memory = 5120. New Max memory set to 130048");
+
+    details.type = 18;
     SetTableWord(180, 4);
     ASSERT_TRUE(SetMaxMemory(manager, host, false));
     ASSERT_EQ(Writes("CONF").size(), 1U);
