@@ -287,6 +287,28 @@ void CKalvixCommsDlg::BuildTemplate()
 BOOL CKalvixCommsDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    // The big-button font of each template's main controls.
+    static const std::pair<int, std::vector<int>> kBigControls[] = {
+        {102, {1000, 1002}},         {130, {1008}},
+        {131, {1014, 1016, 1011}},   {132, {1017, 1018}},
+        {135, {1048, 1049, 1025}},   {136, {1050, 1051}},
+        {3409, {1003, 1004}},        {3410, {1012, 1013}},
+        {3411, {1021, 1019, 1020, 1025}}, {3412, {1026, 1032}},
+        {3413, {1033}},              {3414, {1038, 1035, 1036, IDCANCEL}},
+        {3415, {1039}},              {3416, {1041, 1042}},
+        {3417, {1043}},              {3418, {1044}},
+        {3419, {1045}},              {3420, {1011, 1046, 1047}},
+    };
+    for (const auto& [templateId, ids] : kBigControls) {
+        if (templateId != m_templateId)
+            continue;
+        QFont big(QStringLiteral("MS Shell Dlg"));
+        big.setPixelSize(22);
+        big.setBold(true);
+        for (const int id : ids)
+            if (QWidget* control = GetDlgItem(id))
+                control->setFont(big);
+    }
     if (m_templateId == 3412) {
         for (const int id : {1027, 1028, 1029})
             if (QWidget* radio = GetDlgItem(id))
