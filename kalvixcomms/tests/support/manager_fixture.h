@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <unistd.h>
 #include <functional>
 #include <string>
 #include <vector>
@@ -74,9 +76,18 @@ protected:
             return answer;
         });
         SetCommsMessagePump(&pump);
+        // The report lines of a download or reset go to a file of the test's
+        // own, never the current folder's.
+        char pattern[] = "/tmp/kalvixcomms_report_XXXXXX";
+        const int fd = mkstemp(pattern);
+        if (fd >= 0)
+            close(fd);
+        reportPath = pattern;
+        manager.SetReportFile(reportPath.c_str());
     }
     void TearDown() override
     {
+        std::remove(reportPath.c_str());
         SetCommsMessagePump(nullptr);
         if (transport != nullptr)
             transport->onDestroy = nullptr;
@@ -111,6 +122,7 @@ protected:
     kalvixcomms::CCommsManager manager;
     CHookedTransport* transport = nullptr;
     loggersim::LoggerSimulator lastLogger;
+    std::string reportPath;
     std::function<void(CSimulatedTransport&)> prepare;
     bool usbAttached = false;
     std::vector<std::string> messages;
