@@ -49,9 +49,7 @@ bool IsAnswerFrame(const char* frame, int length)
 
 }  // namespace
 
-CCommsManager::CCommsManager() = default;
 
-CCommsManager::~CCommsManager() = default;
 
 int CCommsManager::ShowMessage(const char* text, unsigned type)
 {

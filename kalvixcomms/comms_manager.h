@@ -10,6 +10,7 @@
 
 #include "kalvix/comms/transport/port_information.h"
 #include "kalvixcomms/logger_details.h"
+#include "kalvixcomms/run_records.h"
 #include "platform/afx/afxstring.h"
 
 #include <cstdint>
@@ -25,6 +26,8 @@ class CVek21Response;
 class CVek21Packet;
 class CRax21;
 class CRadioReceiver;
+class CPacketData;
+class CPacketHeader;
 
 namespace kalvixcomms {
 
@@ -56,6 +59,20 @@ enum ESelectedTransport {
     kSelectBluetooth = 1,
     kSelectSerial = 2,
 };
+
+// What a long operation reports to the tool's progress callback.
+struct SProgressInfo {
+    int position = 0;
+    // The tick count at which the operation began (null: none).
+    const unsigned long long* start = nullptr;
+    int rangeGiven = 0;
+    int rangeLow = 0;
+    int rangeHigh = 0;
+};
+
+// Stage 6 opens a transfer with its range, stage 3 reports each block.
+// -1 asks to stop, 1 to go on (the transfers ignore the answer).
+using ProgressCallback = std::function<int(int stage, const SProgressInfo& info)>;
 
 class CCommsManager
 {
@@ -139,6 +156,33 @@ public:
     // (MHz).
     static void BuildFrequencyBlock(double baseMHz, double offsetMHz, std::uint8_t block[16]);
 
+    // ---- firmware and calibration tables
+    static constexpr int kPageSize = 512;
+    static constexpr int kPageCount = 1024;
+    // The whole update: the image sent, the wait for the logger to program
+    // itself, the reconnect and (type 23) the version check. status shows
+    // the stage texts; *cancel stops the waits.
+    BOOL UpdateFirmware(const CString& elfPath, const std::function<void(const CString&)>& status,
+                        const SLoggerDetails* details, const ProgressCallback& progress, const int* cancel);
+    // The loadable segments of an ELF image as pages; a page the logger
+    // does not accept stops the transfer before the programming command.
+    BOOL ProgramFirmware(const std::uint8_t* image, size_t size, const ProgressCallback& progress, int loggerType);
+    // Whether an image is a 32-bit little-endian ARM executable whose
+    // headers and loadable segments all lie inside it.
+    static bool IsAcceptableElf(const std::uint8_t* image, size_t size);
+    // The table file "CalTable<number>.bin" of the program folder.
+    BOOL UploadCalibrationTable(const ProgressCallback& progress, int* error);
+    BOOL SendCalibrationTable(const std::uint8_t* data, unsigned size, int tableNumber,
+                              const ProgressCallback& progress, int* error);
+    // The table files of a folder and their numbers, by name.
+    static std::vector<std::pair<std::string, int>> FindCalibrationTables(const std::string& folder);
+    // "*_v2.05*" gives 2.05 (any letter case); 0 without "_v".
+    static double VersionFromFileName(const CString& name);
+    static double RoundToWhole(double value);
+    void SetProgramFolder(const CString& folder) { m_programFolder = folder; }
+    const CString& GetProgramFolder() const { return m_programFolder; }
+    void SetConnectAttemptPauseMs(unsigned ms) { m_connectPauseMs = ms; }
+
     // ---- reset and the report file
     BOOL DoReset(SLoggerDetails* details);
     // The interval the reset writes for a logger type, a requested interval
@@ -149,6 +193,38 @@ public:
     // The dump's text: 16 bytes a line, then an empty line.
     static std::string HexDumpText(const std::uint8_t* data, int length);
     static void ToDisplayText(CString* out, const char* text, int length);
+
+    // ---- run records and download
+    static constexpr int kRunRecords = 11;
+    static constexpr int kBlockReadings = 250;
+    BOOL DoDownload(SLoggerDetails* details);
+    BOOL ReadRunRecords();
+    int CountRuns() const;
+    int CountCompleteRuns() const;
+    static int IsMultiRunType(int type);
+    int GetRunProbeCount(int run) const;
+    int GetRunBlockCount(int run);
+    BOOL DoNormalDownload(SLoggerDetails* details);
+    BOOL DoFastDownload(SLoggerDetails* details, const CString& traceFile);
+    // Prepares the decoder for the current run (or the next one); false
+    // when no run is left.
+    BOOL NextRun(BOOL advance);
+    // Shares a block's readings out among the due probes; readings that do
+    // not make a whole tick wait for the next block. True when a tick was
+    // completed.
+    BOOL DecodeBlock(const std::uint16_t* words, int count, CPacketData* out, SLoggerDetails* details);
+    // Sets up the decoder for a run's interval codes and boards (tests and
+    // the benchmark; NextRun does it for a download).
+    void PrepareDecoder(const std::uint16_t codes[64], int channels, const SLoggerDetails& details);
+    void StoreRunData(std::vector<double>* values, int run);
+    void FillPacketHeader(CPacketHeader* header);
+    BOOL GetProgress(long long* percent) const;
+    void RemoveEmptyProbes();
+    std::vector<SRunRecord>& RunRecords() { return m_runs; }
+    const std::vector<SProbe>& Probes() const { return m_probes; }
+    int GetRunsToDownload() const;
+    int GetTickCount() const;
+    long long GetReadingsDecoded() const;
 
     // ---- state
     CPortInformation& GetPortInformation() { return m_portInformation; }
@@ -185,7 +261,21 @@ private:
                   int* error = nullptr);
     BOOL ReceiveAcceptable(CVek21Response& answer, int& error);
     void Trace(const char* text);
+    // One EEPROM command ('R' or 'W' with a value), asked again while the
+    // module answers refusal 14 (at most five commands); the value in the
+    // answer goes to answered.
+    BOOL ExchangeEeprom(char kind, int address, const std::uint8_t* value, int channel, std::uint8_t* answered);
 
+    struct SDecoder;
+    void TraceStep(const char* text);
+    // The converted reading of a channel.
+    double ConvertReading(int channel, std::uint16_t value) const;
+
+    std::vector<SRunRecord> m_runs = std::vector<SRunRecord>(kRunRecords);
+    std::vector<SProbe> m_probes;
+    std::unique_ptr<SDecoder> m_decoder;
+    // The boards of the logger being downloaded (the decoder's conversions).
+    SLoggerDetails m_boards;
     CPortInformation m_portInformation;
     std::unique_ptr<CLowLevelComms> m_transport;
     int m_transportChoice = 0;
@@ -202,6 +292,8 @@ private:
     TransportFactory m_makeTransport;
     UsbPresence m_usbPresent;
     CString m_reportFile = kReportFile;
+    CString m_programFolder = "./";
+    unsigned m_connectPauseMs = 500;
 };
 
 }  // namespace kalvixcomms

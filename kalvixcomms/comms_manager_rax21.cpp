@@ -2,6 +2,7 @@
 // receivers on the logger's link. Refusal 14 (the module is busy) is asked
 // again; every read is verified by a second (or third) agreeing read.
 #include "kalvixcomms/comms_manager.h"
+#include "kalvixcomms/wire_fields.h"
 
 #include "kalvix/comms/telemetry/radio_receiver.h"
 #include "kalvix/comms/transport/low_level_comms.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace kalvixcomms {
 
@@ -36,24 +38,6 @@ bool IsOwnPlan(int location)
     return location >= 30 && location <= 39;
 }
 
-void PutLe32(std::uint8_t* at, std::uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        at[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-void PutLe16(std::uint8_t* at, std::uint16_t value)
-{
-    at[0] = static_cast<std::uint8_t>(value);
-    at[1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-std::uint32_t GetLe32(const std::uint8_t* at)
-{
-    return static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
-           static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
-}
-
 bool IsBusyRefusal(CVek21Response& answer)
 {
     return answer.GetStatus() == 'N' && answer.GetData() != nullptr &&
@@ -62,24 +46,25 @@ bool IsBusyRefusal(CVek21Response& answer)
 
 }  // namespace
 
-BOOL CCommsManager::ReadRax21EEPROMSingleByte(int address, std::uint8_t* value, int channel)
+BOOL CCommsManager::ExchangeEeprom(char kind, int address, const std::uint8_t* value, int channel,
+                                   std::uint8_t* answered)
 {
-    if (value == nullptr)
-        return FALSE;
-    *value = 0xFF;
     const bool module = channel == kModuleChannel;
     std::string data;
     if (!module)
         data.push_back(static_cast<char>(channel | 0x80));
     data.push_back(static_cast<char>(address));
-    const size_t valueAt = module ? 1 : 2;
+    if (value != nullptr)
+        data.push_back(static_cast<char>(*value));
+    const long valueAt = module ? 1 : 2;
     for (int sent = 0; sent < kEepromCommands; ++sent) {
         CVek21Response answer;
-        if (!Exchange(module ? "REZU" : "RXEE", 'R', data, answer, FALSE))
+        if (!Exchange(module ? "REZU" : "RXEE", kind, data, answer, FALSE))
             return FALSE;
-        if (answer.GetStatus() == 'A' && answer.GetData() != nullptr &&
-            answer.GetDataLength() > static_cast<long>(valueAt)) {
-            *value = answer.GetData()[valueAt];
+        if (answer.GetStatus() == 'A') {
+            if (answer.GetData() == nullptr || answer.GetDataLength() <= valueAt)
+                return FALSE;
+            *answered = answer.GetData()[valueAt];
             return TRUE;
         }
         if (!IsBusyRefusal(answer))
@@ -89,29 +74,18 @@ BOOL CCommsManager::ReadRax21EEPROMSingleByte(int address, std::uint8_t* value, 
     return FALSE;
 }
 
+BOOL CCommsManager::ReadRax21EEPROMSingleByte(int address, std::uint8_t* value, int channel)
+{
+    if (value == nullptr)
+        return FALSE;
+    *value = 0xFF;
+    return ExchangeEeprom('R', address, nullptr, channel, value);
+}
+
 BOOL CCommsManager::WriteRax21EEPROMSingleByte(int address, std::uint8_t value, int channel)
 {
-    const bool module = channel == kModuleChannel;
-    std::string data;
-    if (!module)
-        data.push_back(static_cast<char>(channel | 0x80));
-    data.push_back(static_cast<char>(address));
-    data.push_back(static_cast<char>(value));
-    const size_t echoAt = module ? 1 : 2;
-    for (int sent = 0; sent < kEepromCommands; ++sent) {
-        CVek21Response answer;
-        if (!Exchange(module ? "REZU" : "RXEE", 'W', data, answer, FALSE))
-            return FALSE;
-        if (answer.GetStatus() == 'A')
-            return answer.GetData() != nullptr && answer.GetDataLength() > static_cast<long>(echoAt) &&
-                           answer.GetData()[echoAt] == value
-                       ? TRUE
-                       : FALSE;
-        if (!IsBusyRefusal(answer))
-            return FALSE;
-        Sleep(kBusyPauseMs);
-    }
-    return FALSE;
+    std::uint8_t echoed = 0;
+    return ExchangeEeprom('W', address, &value, channel, &echoed) && echoed == value ? TRUE : FALSE;
 }
 
 BOOL CCommsManager::ReadRax21EEPROMByte(int address, std::uint8_t* value, int channel, int pauseMs)
@@ -141,24 +115,38 @@ BOOL CCommsManager::ReadRax21EEPROMByte(int address, std::uint8_t* value, int ch
     return FALSE;
 }
 
+namespace {
+
+// Runs one byte's operation for count consecutive addresses, pauseMs
+// apart; reaching address 255 before the last byte, or the first failure,
+// fails the whole.
+bool ForEachEepromAddress(int address, int count, int pauseMs, const std::function<bool(int at, int index)>& each)
+{
+    int at = address & 0xFF;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) {
+            if (at == 255)
+                return false;
+            ++at;
+            Sleep(static_cast<DWORD>(std::max(pauseMs, 0)));
+        }
+        if (!each(at, i))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 BOOL CCommsManager::ReadRax21EEPROMBytes(int address, std::uint8_t* values, int count, int channel, int pauseMs)
 {
     if (count < 1)
         return TRUE;
     if (values == nullptr)
         return FALSE;
-    int at = address & 0xFF;
-    for (int i = 0; i < count; ++i) {
-        if (i > 0) {
-            if (at == 255)
-                return FALSE;
-            ++at;
-            Sleep(static_cast<DWORD>(std::max(pauseMs, 0)));
-        }
-        if (!ReadRax21EEPROMByte(at, values + i, channel, pauseMs))
-            return FALSE;
-    }
-    return TRUE;
+    return ForEachEepromAddress(address, count, pauseMs, [&](int at, int i) {
+        return ReadRax21EEPROMByte(at, values + i, channel, pauseMs) != 0;
+    }) ? TRUE : FALSE;
 }
 
 BOOL CCommsManager::WriteRax21EEPROMBytes(int address, const std::uint8_t* values, int count, int channel,
@@ -166,18 +154,9 @@ BOOL CCommsManager::WriteRax21EEPROMBytes(int address, const std::uint8_t* value
 {
     if (values == nullptr || count < 1)
         return TRUE;
-    int at = address & 0xFF;
-    for (int i = 0; i < count; ++i) {
-        if (i > 0) {
-            if (at == 255)
-                return FALSE;
-            ++at;
-            Sleep(static_cast<DWORD>(std::max(pauseMs, 0)));
-        }
-        if (!WriteRax21EEPROMSingleByte(at, values[i], channel))
-            return FALSE;
-    }
-    return TRUE;
+    return ForEachEepromAddress(address, count, pauseMs, [&](int at, int i) {
+        return WriteRax21EEPROMSingleByte(at, values[i], channel) != 0;
+    }) ? TRUE : FALSE;
 }
 
 BOOL CCommsManager::ReadRax21Frequencies(double* first, double* second, int channel, int pauseMs)
@@ -193,16 +172,16 @@ BOOL CCommsManager::ReadRax21Frequencies(double* first, double* second, int chan
         return TRUE;
     std::uint8_t bytes[4] = {0xFF, 0, 0, 0};
     Sleep(static_cast<DWORD>(std::max(pauseMs, 0)));
-    if (!ReadRax21EEPROMBytes(kAddressFrequencies, bytes, 4, channel, pauseMs) || GetLe32(bytes) == 255)
+    if (!ReadRax21EEPROMBytes(kAddressFrequencies, bytes, 4, channel, pauseMs) || ReadLe32(bytes) == 255)
         return FALSE;
     Sleep(static_cast<DWORD>(std::max(pauseMs, 0)));
     if (!ReadRax21EEPROMBytes(kAddressFrequencies + 8, bytes, 4, channel, pauseMs))
         return FALSE;
-    *first = GetLe32(bytes) / 1000000.0;
+    *first = ReadLe32(bytes) / 1000000.0;
     Sleep(static_cast<DWORD>(std::max(pauseMs, 0)));
     if (!ReadRax21EEPROMBytes(kAddressFrequencies + 12, bytes, 4, channel, pauseMs))
         return FALSE;
-    *second = GetLe32(bytes) / 1000000.0;
+    *second = ReadLe32(bytes) / 1000000.0;
     return TRUE;
 }
 
@@ -243,12 +222,12 @@ void CCommsManager::BuildFrequencyBlock(double baseMHz, double offsetMHz, std::u
     };
     const std::uint32_t f1 = hertz(baseMHz);
     const std::uint32_t f2 = hertz(offsetMHz);
-    PutLe32(block, static_cast<std::uint32_t>((2ULL * f1 - 11059200ULL) / 225ULL));
-    PutLe16(block + 4, static_cast<std::uint16_t>((2ULL * (16ULL * f2) + 112ULL) / 225ULL));
+    WriteLe32(block, static_cast<std::uint32_t>((2ULL * f1 - 11059200ULL) / 225ULL));
+    WriteLe16(block + 4, static_cast<std::uint16_t>((2ULL * (16ULL * f2) + 112ULL) / 225ULL));
     const float scaled = static_cast<float>(f1 / 1000000.0 * 100.0);
-    PutLe16(block + 6, static_cast<std::uint16_t>((2ULL * static_cast<std::uint64_t>(scaled) + 112ULL) / 225ULL));
-    PutLe32(block + 8, f1);
-    PutLe32(block + 12, f2);
+    WriteLe16(block + 6, static_cast<std::uint16_t>((2ULL * static_cast<std::uint64_t>(scaled) + 112ULL) / 225ULL));
+    WriteLe32(block + 8, f1);
+    WriteLe32(block + 12, f2);
 }
 
 BOOL CCommsManager::WriteRax21Configuration(CRax21** module, int channel)

@@ -7,6 +7,7 @@
 #include "kalvix/comms/vek21/vek21_packet.h"
 #include "kalvix/comms/vek21/vek21_protocol.h"
 #include "kalvix/comms/vek21/vek21_wire.h"
+#include "kalvixcomms/wire_fields.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,20 +21,6 @@ namespace {
 const unsigned char* Bytes(const std::string& text)
 {
     return reinterpret_cast<const unsigned char*>(text.data());
-}
-
-std::string Decimal(long value, int width)
-{
-    std::string text(static_cast<size_t>(width), '0');
-    Vek21WriteDecimal(value, reinterpret_cast<unsigned char*>(text.data()), width);
-    return text;
-}
-
-std::string Hex(unsigned long value, int width)
-{
-    std::string text(static_cast<size_t>(width), '0');
-    Vek21WriteHex(value, reinterpret_cast<unsigned char*>(text.data()), width);
-    return text;
 }
 
 long ReadDecimal(const char* data, int at, int width)
@@ -151,13 +138,13 @@ BOOL CCommsManager::SetLoggerDetails(const SLoggerDetails* details)
     if (details == nullptr)
         return FALSE;
     const SLoggerDetails& d = *details;
-    std::string data = Decimal(d.type, 5) + Decimal(d.serialNumber, 6) + Hex(d.options, 4) +
-                       Decimal(d.boardCount, 1) + Decimal(d.memoryFigure, 3);
+    std::string data = DecimalField(d.type, 5) + DecimalField(d.serialNumber, 6) + HexField(d.options, 4) +
+                       DecimalField(d.boardCount, 1) + DecimalField(d.memoryFigure, 3);
     for (const SLoggerBoard& board : d.boards)
-        data += Decimal(board.type, 3);
+        data += DecimalField(board.type, 3);
     for (const SLoggerBoard& board : d.boards)
-        data += Decimal(board.probeCount, 2);
-    data += Hex(d.optionByte, 2) + Decimal(d.maxInternalTemperature, 5);
+        data += DecimalField(board.probeCount, 2);
+    data += HexField(d.optionByte, 2) + DecimalField(d.maxInternalTemperature, 5);
     CVek21Response answer;
     return Exchange("LDET", 'W', data, answer, TRUE) && Accepted(answer) ? TRUE : FALSE;
 }
@@ -190,9 +177,9 @@ BOOL CCommsManager::WriteRealTimeClock()
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    const std::string data = Decimal(local.tm_year + 1900, 4) + Decimal(local.tm_mon + 1, 2) +
-                             Decimal(local.tm_mday, 2) + Decimal(local.tm_hour, 2) + Decimal(local.tm_min, 2) +
-                             Decimal(local.tm_sec, 2);
+    const std::string data = DecimalField(local.tm_year + 1900, 4) + DecimalField(local.tm_mon + 1, 2) +
+                             DecimalField(local.tm_mday, 2) + DecimalField(local.tm_hour, 2) + DecimalField(local.tm_min, 2) +
+                             DecimalField(local.tm_sec, 2);
     CVek21Response answer;
     return Exchange("CLOC", 'W', data, answer, TRUE) && Accepted(answer) ? TRUE : FALSE;
 }
@@ -200,10 +187,10 @@ BOOL CCommsManager::WriteRealTimeClock()
 BOOL CCommsManager::SendFlashCommands()
 {
     CVek21Response answer;
-    if (!Exchange("FLSH", 'A', Hex(0xAA, 2) + "00", answer, TRUE) || !Accepted(answer))
+    if (!Exchange("FLSH", 'A', HexField(0xAA, 2) + "00", answer, TRUE) || !Accepted(answer))
         return FALSE;
     CVek21Response second;
-    return Exchange("FLSH", 'A', Hex(0xAA, 2) + "76", second, TRUE) && Accepted(second) ? TRUE : FALSE;
+    return Exchange("FLSH", 'A', HexField(0xAA, 2) + "76", second, TRUE) && Accepted(second) ? TRUE : FALSE;
 }
 
 // ------------------------------------------------------------------ files
@@ -243,7 +230,7 @@ BOOL CCommsManager::ReadFile(const CString& name, std::vector<char>* data)
         CVek21Response block;
         // A block must bring exactly what was asked: a failed, short or
         // oversized block would leave a hole in the file.
-        if (!Exchange("FILE", 'R', Decimal(offset, 8) + Decimal(count, 3), block, TRUE) || !Accepted(block) ||
+        if (!Exchange("FILE", 'R', DecimalField(offset, 8) + DecimalField(count, 3), block, TRUE) || !Accepted(block) ||
             block.GetData() == nullptr || block.GetDataLength() - 8 != count) {
             complete = FALSE;
             break;
@@ -260,7 +247,7 @@ BOOL CCommsManager::ReadFile(const CString& name, std::vector<char>* data)
 
 BOOL CCommsManager::Calibrate(int channel, int value)
 {
-    const std::string data = "1" + Decimal(std::abs(channel) % 10, 1) + Decimal(std::abs(value), 6);
+    const std::string data = "1" + DecimalField(std::abs(channel) % 10, 1) + DecimalField(std::abs(value), 6);
     CVek21Response answer;
     if (!Exchange("CALI", 'A', data, answer, TRUE) || !Accepted(answer))
         return FALSE;
@@ -283,7 +270,7 @@ int CCommsManager::ReadLoggerTableBlock(char* buffer, unsigned* length)
     while (remaining > 0 && total < static_cast<unsigned>(kTableSpan)) {
         const int count = std::min(remaining, kFileBlock);
         CVek21Response answer;
-        if (!Exchange("CALI", 'R', Decimal(kTableNumber, 3) + Decimal(offset, 5) + Decimal(count, 3), answer, TRUE))
+        if (!Exchange("CALI", 'R', DecimalField(kTableNumber, 3) + DecimalField(offset, 5) + DecimalField(count, 3), answer, TRUE))
             return 0;
         const unsigned char* data = answer.GetData();
         if (answer.GetStatus() == 'N') {

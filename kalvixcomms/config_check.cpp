@@ -4,6 +4,7 @@
 #include "kalvixcomms/comms_manager.h"
 #include "kalvixcomms/service_utilities.h"
 #include "kalvixcomms/tool_host.h"
+#include "kalvixcomms/wire_fields.h"
 
 #include <cstdio>
 #include <cstring>
@@ -19,17 +20,12 @@ constexpr int kDetailsDumpLength = 112;
 
 void PutTableValue(std::uint8_t* table, int offset, std::int32_t value)
 {
-    const auto bits = static_cast<std::uint32_t>(value);
-    for (int i = 0; i < 4; ++i)
-        table[offset + i] = static_cast<std::uint8_t>(bits >> (8 * i));
+    WriteLe32(table + offset, static_cast<std::uint32_t>(value));
 }
 
 std::uint32_t TableValue(const std::uint8_t* table, int offset)
 {
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = value << 8 | table[offset + i];
-    return value;
+    return ReadLe32(table + offset);
 }
 
 void SetBoards(SLoggerDetails* details, int channels)

@@ -72,4 +72,12 @@ bool RunResetProcedure(CCommsManager& manager, IToolHost& host)
     });
 }
 
+bool RunDownloadProcedure(CCommsManager& manager, IToolHost& host)
+{
+    static const SProcedureTexts kTexts = {"Downloading the logger...\r\n", "Downloading Logger.\r\n",
+                                           "Download succeeded.\r\n", "Download Failed.\r\n"};
+    return RunProcedure(manager, host, kTexts,
+                        [&manager](SLoggerDetails* details) { return manager.DoDownload(details) != 0; });
+}
+
 }  // namespace kalvixcomms

@@ -10,5 +10,6 @@ class IToolHost;
 // Reset: ten probes at one second. Download: every run the logger holds.
 // True when the main step succeeded.
 bool RunResetProcedure(CCommsManager& manager, IToolHost& host);
+bool RunDownloadProcedure(CCommsManager& manager, IToolHost& host);
 
 }  // namespace kalvixcomms

@@ -7,6 +7,8 @@
 #include "platform/afx/afxstring.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace kalvixcomms {
 
@@ -45,6 +47,15 @@ public:
     virtual void ShowStatus(const CString& text) = 0;
     // Position within low to high (a range of 0 to 0 leaves it as it is).
     virtual void ShowProgress(int position, int low, int high) = 0;
+    // The text beside the progress bar.
+    virtual void ShowProgressText(const CString& text) { (void)text; }
+    // Lets the technician pick one of several items; -1 when none was
+    // picked. The first without a window to ask.
+    virtual int ChooseItem(const CString& title, const std::vector<std::string>& items)
+    {
+        (void)title;
+        return items.empty() ? -1 : 0;
+    }
 };
 
 // The connection loop the tools share: the transport chosen as for port

@@ -122,6 +122,19 @@ TEST_F(Service, FilesAreReadInBlocksOf512AndAFailedBlockHandsOutNothing)
     EXPECT_GE(sends, 1);
 }
 
+TEST_F(Service, TheDebugTableIsReadUpToItsEndMark)
+{
+    std::string log = "Boot\nTask 3 stopped\n";
+    log += std::string("\xFF\xFF", 2) + "stale";
+    Logger().Service().CalibrationAreas()[23] = std::string(20, '\0') + log + std::string(600, 'x');
+    std::vector<std::uint8_t> text;
+    ASSERT_TRUE(manager.ReadLoggerTable(&text));
+    EXPECT_EQ(std::string(text.begin(), text.end()), std::string("Boot\nTask 3 stopped\n") + '\0');
+
+    Logger().Service().CalibrationAreas().erase(23);
+    EXPECT_FALSE(manager.ReadLoggerTable(&text));
+}
+
 TEST_F(Service, FlashCommandsAndTheConfigurationTable)
 {
     EXPECT_TRUE(manager.SendFlashCommands());

@@ -45,6 +45,8 @@ public:
     CString GetProgramFolder() const { return m_programFolder; }
     int GetTemplateId() const { return m_templateId; }
     void SetExitCode(int code) { m_exitCode = code; }
+    // The locale's separator (InitInstance reads it; tests set it).
+    void SetDecimalSeparator(const CString& separator) { m_decimalSeparator = separator; }
 
     // The application while it runs (null outside).
     static CKalvixCommsApp* Current();

@@ -5,6 +5,13 @@
 #include "kalvix/comms/transport/low_level_comms.h"
 #include "kalvixcomms/comms_manager.h"
 #include "kalvixcomms/config_check.h"
+#include "kalvixcomms/bluetooth_tools.h"
+#include "kalvixcomms/filesystem_tools.h"
+#include "kalvixcomms/firmware_tools.h"
+#include "kalvixcomms/radio_tools.h"
+#include "kalvixcomms/setting_tools.h"
+#include "kalvixcomms/ui/set_telemetry_location.h"
+#include "kalvix/comms/bluetooth/bluetooth_manager.h"
 #include "kalvixcomms/reset_download.h"
 #include "kalvixcomms/service_utilities.h"
 #include "kalvixcomms/ui/kalvix_comms_app.h"
@@ -15,6 +22,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,6 +31,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cstdlib>
@@ -236,23 +245,70 @@ void CKalvixCommsDlg::BuildTemplate()
         AddControl(close, IDCANCEL);
         connect(close, &QPushButton::clicked, this, [this] { OnCancel(); });
     }
-    const std::pair<int, void (CKalvixCommsDlg::*)()> handlers[] = {
-        {1026, &CKalvixCommsDlg::OnCheckLoggerConfiguration},
-        {1032, &CKalvixCommsDlg::OnSetLoggerDefaults},
-        {1031, &CKalvixCommsDlg::OnReadOutputFile},
-        {1050, &CKalvixCommsDlg::OnResetLogger},
-        {1051, &CKalvixCommsDlg::OnDownloadLogger},
+    const std::pair<int, std::function<void()>> handlers[] = {
+        {1026, [this] { OnCheckLoggerConfiguration(); }},
+        {1032, [this] { OnSetLoggerDefaults(); }},
+        {1031, [this] { OnReadOutputFile(); }},
+        {1050, [this] { OnResetLogger(); }},
+        {1051, [this] { OnDownloadLogger(); }},
+        {1000, [this] { OnTransmitterLocation(); }},
+        {1002, [this] { OnReceiverLocation(); }},
+        {1003, [this] { OnPowerOption(0x44); }},
+        {1004, [this] { OnPowerOption(0x55); }},
+        {1008, [this] { OnSetMaxInternalTemperature(); }},
+        {1012, [this] { OnSetMaxMemory(true); }},
+        {1013, [this] { OnSetMaxMemory(false); }},
+        {1017, [this] { OnSwitchBluetooth(true); }},
+        {1018, [this] { OnSwitchBluetooth(false); }},
+        {1041, [this] { OnSwitchRadio(true); }},
+        {1042, [this] { OnSwitchRadio(false); }},
+        {1039, [this] { OnConfigureBluetooth(); }},
+        {1043, [this] { OnCheckBatteryVoltage(); }},
+        {1044, [this] { OnEraseFileSystem(); }},
+        {1045, [this] { OnEraseDebugLog(); }},
+        {1047, [this] { OnResetGainsAndOffsets(); }},
+        {1048, [this] { OnCheckFileSystem(); }},
+        {1049, [this] { OnRepairFileSystem(); }},
+        {1035, [this] { OnRemoveSelected(); }},
+        {1036, [this] { OnRemoveAll(); }},
+        {1038, [this] { OnDetectDevices(); }},
     };
     for (const auto& [id, handler] : handlers)
         if (auto* button = qobject_cast<QPushButton*>(GetDlgItem(id)))
-            connect(button, &QPushButton::clicked, this, [this, handler = handler] { (this->*handler)(); });
+            connect(button, &QPushButton::clicked, this, handler);
+    if (auto* list = GetDlgItemAs<QListWidget>(1037))
+        list->setSelectionMode(QAbstractItemView::MultiSelection);
     if (auto* button = qobject_cast<QPushButton*>(GetDlgItem(1033)))
-        connect(button, &QPushButton::clicked, this, [this] { WriteThermocoupleTable(true); });
+        connect(button, &QPushButton::clicked, this, [this] { WriteThermocoupleTable(false); });
+    if (auto* button = qobject_cast<QPushButton*>(GetDlgItem(1014)))
+        connect(button, &QPushButton::clicked, this, [this] { OnUpdateFirmware(); });
 }
 
 BOOL CKalvixCommsDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    // The big-button font of each template's main controls.
+    static const std::pair<int, std::vector<int>> kBigControls[] = {
+        {102, {1000, 1002}},         {130, {1008}},
+        {131, {1014, 1016, 1011}},   {132, {1017, 1018}},
+        {135, {1048, 1049, 1025}},   {136, {1050, 1051}},
+        {3409, {1003, 1004}},        {3410, {1012, 1013}},
+        {3411, {1021, 1019, 1020, 1025}}, {3412, {1026, 1032}},
+        {3413, {1033}},              {3414, {1038, 1035, 1036, IDCANCEL}},
+        {3415, {1039}},              {3416, {1041, 1042}},
+        {3417, {1043}},              {3418, {1044}},
+        {3419, {1045}},              {3420, {1011, 1046, 1047}},
+    };
+    for (const auto& [templateId, ids] : kBigControls) {
+        if (templateId != m_templateId)
+            continue;
+        QFont big(QStringLiteral("MS Shell Dlg"));
+        big.setPixelSize(22);
+        big.setBold(true);
+        for (const int id : ids)
+            if (QWidget* control = GetDlgItem(id))
+                control->setFont(big);
+    }
     if (m_templateId == 3412) {
         for (const int id : {1027, 1028, 1029})
             if (QWidget* radio = GetDlgItem(id))
@@ -268,6 +324,40 @@ BOOL CKalvixCommsDlg::OnInitDialog()
     if (m_templateId == 3413)
         if (QWidget* progress = GetDlgItem(1034))
             progress->hide();
+    if (m_templateId == 102 || m_templateId == 3409)
+        for (const int id : {1005, 1007, 1001})
+            if (QWidget* control = GetDlgItem(id))
+                control->hide();
+    if (m_templateId == 3410)
+        if (QWidget* restore = GetDlgItem(1013))
+            restore->hide();
+    if (m_templateId == 3416) {
+        if (QWidget* enable = GetDlgItem(1041))
+            enable->hide();
+        setWindowTitle(QStringLiteral("Disable Rax21"));
+    }
+    if (m_templateId == 3417) {
+        m_batteryCaption = GetDlgItemText(1043);
+        if (QPlainTextEdit* output = OutputWindow()) {
+            QFont font(QStringLiteral("Courier New"));
+            font.setStyleHint(QFont::Monospace);
+            font.setPixelSize(18);
+            font.setBold(true);
+            output->setFont(font);
+        }
+    }
+    if (m_templateId == 130) {
+        EnableDlgItem(1009, FALSE);
+        SetDlgItemText(1009, location::FormatNumber(m_maxInternalTemperature, 1,
+                                                    m_app != nullptr ? m_app->GetDecimalSeparator() : CString(".")));
+    }
+    if (m_templateId == 3420)
+        SetDlgItemText(1046, "Important! Please ensure that all the Thermocouples have been removed from the "
+                             "logger.\r\nN.B. This will take some time.");
+    if (m_templateId == 135)
+        for (const int id : {1023, 1024, 1025})
+            if (QWidget* control = GetDlgItem(id))
+                control->hide();
     if (m_autoFlag) {
         show();
         QMetaObject::invokeMethod(this, [this] { OnAutoStartProgram(); }, Qt::QueuedConnection);
@@ -296,6 +386,7 @@ void CKalvixCommsDlg::ShowOutput(const CString& text)
         QString shown = QString::fromLocal8Bit(text.GetString());
         shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         output->setPlainText(shown);
+        output->verticalScrollBar()->setValue(output->verticalScrollBar()->maximum());
         output->repaint();
     }
 }
@@ -321,6 +412,32 @@ void CKalvixCommsDlg::ShowProgress(int position, int low, int high)
         }
 }
 
+void CKalvixCommsDlg::ShowProgressText(const CString& text)
+{
+    SetDlgItemText(1016, text);
+}
+
+int CKalvixCommsDlg::ChooseItem(const CString& title, const std::vector<std::string>& items)
+{
+    QStringList names;
+    for (const std::string& item : items)
+        names << QString::fromStdString(item);
+    bool chosen = false;
+    const QString name = QInputDialog::getItem(this, windowTitle(), QString::fromLocal8Bit(title.GetString()), names,
+                                               0, false, &chosen);
+    return chosen ? static_cast<int>(names.indexOf(name)) : -1;
+}
+
+CCommsManager* CKalvixCommsDlg::Manager()
+{
+    CCommsManager* manager = m_app != nullptr ? m_app->GetCommsManager() : nullptr;
+    if (manager != nullptr) {
+        manager->SetMessageHandler([this](const CString& text, unsigned type) { return Ask(text, type); });
+        manager->SetProgramFolder(m_app->GetProgramFolder());
+    }
+    return manager;
+}
+
 void CKalvixCommsDlg::EnableButtons(std::initializer_list<int> ids, bool enable)
 {
     for (const int id : ids)
@@ -331,11 +448,10 @@ void CKalvixCommsDlg::EnableButtons(std::initializer_list<int> ids, bool enable)
 
 void CKalvixCommsDlg::CheckConfiguration(bool defaults)
 {
-    CCommsManager* manager = m_app != nullptr ? m_app->GetCommsManager() : nullptr;
+    CCommsManager* manager = Manager();
     if (manager == nullptr || m_busy)
         return;
     CToolRun run(m_busy, [this](bool enable) { EnableButtons({1026, 1032}, enable); });
-    manager->SetMessageHandler([this](const CString& text, unsigned type) { return Ask(text, type); });
     CheckLoggerConfiguration(*manager, *this, defaults);
 }
 
@@ -351,12 +467,13 @@ void CKalvixCommsDlg::OnReadOutputFile()
 
 void CKalvixCommsDlg::ResetOrDownload(bool download)
 {
-    CCommsManager* manager = m_app != nullptr ? m_app->GetCommsManager() : nullptr;
+    CCommsManager* manager = Manager();
     if (manager == nullptr || m_busy)
         return;
     CToolRun run(m_busy, [this](bool enable) { EnableButtons({1050, 1051}, enable); });
-    manager->SetMessageHandler([this](const CString& text, unsigned type) { return Ask(text, type); });
-    if (!download)
+    if (download)
+        RunDownloadProcedure(*manager, *this);
+    else
         RunResetProcedure(*manager, *this);
 }
 
@@ -364,7 +481,347 @@ int CKalvixCommsDlg::WriteThermocoupleTable(bool flash)
 {
     if (m_thermocoupleTool)
         return m_thermocoupleTool(flash);
-    return 0;
+    CCommsManager* manager = Manager();
+    if (manager == nullptr)
+        return 0;
+    CToolRun run(m_busy, [this](bool enable) { EnableButtons({1033}, enable); });
+    return kalvixcomms::WriteThermocoupleTable(*manager, *this, flash);
+}
+
+bool CKalvixCommsDlg::ConfirmAbort(int button, const char* caption)
+{
+    if (Ask("This logger is currently being programmed.\nDo you wish to abort programming?",
+            kBoxYesNo | kBoxIconQuestion) != kAnswerYes)
+        return false;
+    m_abort = 1;
+    SetDlgItemText(button, caption);
+    return true;
+}
+
+void CKalvixCommsDlg::OnUpdateFirmware()
+{
+    CCommsManager* manager = Manager();
+    if (manager == nullptr || m_abort)
+        return;
+    if (m_programming) {
+        if (ConfirmAbort(1014, "Update Korb3")) {
+            manager->SetCancel(1);
+            ShowProgressText("Aborting. Please wait.");
+        }
+        return;
+    }
+    if (m_busy)
+        return;
+    m_busy = 1;
+    m_programming = 1;
+    m_abort = 0;
+    SetCommsMessagePump(&g_commsPump);
+    SetDlgItemText(1014, "A&bort");
+    UpdateLoggerFirmware(*manager, *this, m_app->GetDecimalSeparator(), &m_abort);
+    m_busy = 0;
+    SetDlgItemText(1014, "Update Korb3");
+    m_programming = 0;
+    m_abort = 0;
+}
+
+void CKalvixCommsDlg::RunTool(std::initializer_list<int> buttons, const std::function<void(CCommsManager&)>& tool)
+{
+    CCommsManager* manager = Manager();
+    if (manager == nullptr || m_busy)
+        return;
+    std::vector<int> ids(buttons);
+    CToolRun run(m_busy, [this, ids](bool enable) {
+        for (const int id : ids)
+            EnableDlgItem(id, enable ? TRUE : FALSE);
+    });
+    tool(*manager);
+}
+
+void CKalvixCommsDlg::OnSetMaxInternalTemperature()
+{
+    const CString separator = m_app != nullptr ? m_app->GetDecimalSeparator() : CString(".");
+    const double value = location::ReadNumber(GetDlgItemText(1009), separator);
+    if (value < 50.0 || value > 120.0) {
+        Ask(location::RangeMessage(location::FormatNumber(50.0, 1, separator),
+                                   location::FormatNumber(120.0, 1, separator)),
+            kBoxOk | kBoxIconWarning);
+        GotoDlgCtrl(GetDlgItem(1009));
+        return;
+    }
+    m_maxInternalTemperature = value;
+    RunTool({1008}, [this](CCommsManager& manager) { SetMaxInternalTemperature(manager, *this, m_maxInternalTemperature); });
+}
+
+void CKalvixCommsDlg::OnSetMaxMemory(bool setMaximum)
+{
+    RunTool({1012, 1013}, [this, setMaximum](CCommsManager& manager) { SetMaxMemory(manager, *this, setMaximum); });
+}
+
+void CKalvixCommsDlg::OnSwitchBluetooth(bool on)
+{
+    RunTool({1017, 1018}, [this, on](CCommsManager& manager) { SwitchBluetooth(manager, *this, on); });
+}
+
+void CKalvixCommsDlg::OnSwitchRadio(bool on)
+{
+    RunTool({1041, 1042}, [this, on](CCommsManager& manager) { SwitchRadioTransmitter(manager, *this, on); });
+}
+
+void CKalvixCommsDlg::OnEraseFileSystem()
+{
+    if (m_abort)
+        return;
+    RunTool({1044, IDCANCEL}, [this](CCommsManager& manager) { EraseFileSystem(manager, *this); });
+}
+
+void CKalvixCommsDlg::OnEraseDebugLog()
+{
+    if (m_abort)
+        return;
+    RunTool({1045, IDCANCEL}, [this](CCommsManager& manager) { EraseDebugLog(manager, *this); });
+}
+
+void CKalvixCommsDlg::OnResetGainsAndOffsets()
+{
+    CCommsManager* manager = Manager();
+    if (manager == nullptr || m_abort)
+        return;
+    if (m_programming) {
+        if (ConfirmAbort(1047, "Reset Gains and Offsets")) {
+            manager->SetAbort(1);
+            ShowStatus("Aborting. Please wait.");
+        }
+        return;
+    }
+    if (m_busy)
+        return;
+    m_programming = 1;
+    m_abort = 0;
+    SetDlgItemText(1047, "A&bort");
+    RunTool({IDCANCEL}, [this](CCommsManager& tool) { ResetGainsAndOffsets(tool, *this, &m_abort); });
+    SetDlgItemText(1047, "Reset Gains and Offsets");
+    m_programming = 0;
+    m_abort = 0;
+}
+
+void CKalvixCommsDlg::OnCheckFileSystem()
+{
+    if (m_abort)
+        return;
+    RunTool({1048, 1049}, [this](CCommsManager& manager) {
+        for (const int id : {1023, 1024, 1025})
+            if (QWidget* control = GetDlgItem(id))
+                control->hide();
+        const EVerdict verdict = CheckFileSystem(manager, *this);
+        if (verdict == EVerdict::kNone)
+            return;
+        if (QWidget* bitmap = GetDlgItem(verdict == EVerdict::kPass ? 1023 : 1024))
+            bitmap->show();
+        SetDlgItemText(1025, verdict == EVerdict::kPass ? "PASS" : "FAIL");
+        if (QWidget* result = GetDlgItem(1025))
+            result->show();
+    });
+}
+
+void CKalvixCommsDlg::OnRepairFileSystem()
+{
+    if (m_abort)
+        return;
+    RunTool({1048, 1049}, [this](CCommsManager& manager) { RepairFileSystem(manager, *this); });
+}
+
+void CKalvixCommsDlg::OnConfigureBluetooth()
+{
+    if (m_abort || m_programming)
+        return;
+    m_programming = 1;
+    RunTool({1039, IDCANCEL}, [this](CCommsManager& manager) { ConfigureBluetoothModule(manager, *this); });
+    m_programming = 0;
+}
+
+bool CKalvixCommsDlg::ChooseLocation(CRax21* module, bool receiver)
+{
+    if (m_chooseLocation)
+        return m_chooseLocation(module, receiver);
+    CSetTelemetryLocation dialog(this, module, receiver ? 1 : 0, m_app->GetDecimalSeparator());
+    return dialog.DoModal() == IDOK;
+}
+
+void CKalvixCommsDlg::OnTransmitterLocation()
+{
+    RunTool({1000}, [this](CCommsManager& manager) {
+        SetTransmitterLocation(manager, *this, [this](CRax21* module, bool receiver) { return ChooseLocation(module, receiver); });
+    });
+}
+
+void CKalvixCommsDlg::OnReceiverLocation()
+{
+    RunTool({1002}, [this](CCommsManager& manager) {
+        SetReceiverLocation(manager, *this, [this](CRax21* module, bool receiver) { return ChooseLocation(module, receiver); });
+    });
+}
+
+void CKalvixCommsDlg::OnPowerOption(int value)
+{
+    RunTool({1003, 1004}, [this, value](CCommsManager& manager) { SetPowerOption(manager, *this, value); });
+}
+
+// ------------------------------------------------------- device removal
+
+CBluetoothManager* CKalvixCommsDlg::BluetoothClient()
+{
+    if (m_bluetoothClient != nullptr) {
+        m_bluetoothClient->EnsureConnected();
+        return m_bluetoothClient;
+    }
+    if (!m_ownBluetoothClient) {
+        m_ownBluetoothClient = std::make_unique<CBluetoothManager>();
+        m_ownBluetoothClient->SetServerAddress(0x7F000001);
+        const char* port = std::getenv("KALVIXCOMMS_SERVER_PORT");
+        m_ownBluetoothClient->SetServerPort(port != nullptr ? std::atoi(port) : 42000);
+    }
+    m_ownBluetoothClient->EnsureConnected();
+    return m_ownBluetoothClient.get();
+}
+
+void CKalvixCommsDlg::OnDetectDevices()
+{
+    auto* list = GetDlgItemAs<QListWidget>(1037);
+    if (list == nullptr || m_busy)
+        return;
+    list->clear();
+    for (const SBluetoothDeviceEntry& entry : DetectBluetoothDevices(*BluetoothClient())) {
+        auto* item = new QListWidgetItem(QString::fromStdString(entry.text), list);
+        item->setData(Qt::UserRole, QString::fromStdString(entry.address));
+    }
+}
+
+void CKalvixCommsDlg::OnRemoveSelected()
+{
+    auto* list = GetDlgItemAs<QListWidget>(1037);
+    if (list == nullptr || m_busy)
+        return;
+    std::vector<int> selected;
+    for (QListWidgetItem* item : list->selectedItems())
+        selected.push_back(list->row(item));
+    if (selected.empty())
+        return;
+    for (const int row : RemovalOrder(selected)) {
+        std::unique_ptr<QListWidgetItem> item(list->takeItem(row));
+        if (item != nullptr)
+            RemoveBluetoothDevice(*BluetoothClient(), item->data(Qt::UserRole).toString().toStdString());
+    }
+    list->clearSelection();
+}
+
+void CKalvixCommsDlg::OnRemoveAll()
+{
+    auto* list = GetDlgItemAs<QListWidget>(1037);
+    if (list == nullptr || m_busy || list->count() == 0)
+        return;
+    if (Ask("This will remove all the Bluetooth devices.\r\nAre you sure that you want to do this (Y/N)?",
+            kBoxYesNo | kBoxIconQuestion) != kAnswerYes)
+        return;
+    for (int row = list->count() - 1; row >= 0; --row) {
+        std::unique_ptr<QListWidgetItem> item(list->takeItem(row));
+        RemoveBluetoothDevice(*BluetoothClient(), item->data(Qt::UserRole).toString().toStdString());
+    }
+    list->clearSelection();
+}
+
+// ------------------------------------------------------------ battery test
+
+void CKalvixCommsDlg::OnOK()
+{
+    if (m_busy) {
+        m_closeRequest = 1;
+        return;
+    }
+    CDialog::OnOK();
+}
+
+void CKalvixCommsDlg::OnCancel()
+{
+    if (m_busy) {
+        m_closeRequest = 1;
+        return;
+    }
+    CDialog::OnCancel();
+}
+
+void CKalvixCommsDlg::OnCheckBatteryVoltage()
+{
+    CCommsManager* manager = Manager();
+    if (manager == nullptr)
+        return;
+    if (m_busy) {
+        m_closeRequest = 1;
+        if (m_batteryTimer != nullptr)
+            m_batteryTimer->stop();
+        if (!m_timerRunning)
+            EndBatteryTest();
+        return;
+    }
+    SetDlgItemText(1043, "A&bort");
+    m_outputText = "";
+    ShowOutput(m_outputText);
+    m_busy = 1;
+    m_closeRequest = 0;
+    SetCommsMessagePump(&g_commsPump);
+    m_timerRunning = 1;  // the start-up holds the link as a reading does
+    bool connected = false;
+    for (;;) {
+        manager->SelectTransport(-1, 0, FALSE);
+        SLoggerDetails details;
+        connected = manager->GetPortInformation().GetModeWord() == kSelectUsb && manager->Connect("", TRUE) &&
+                    !m_closeRequest && manager->GetLoggerDetails(&details);
+        if (connected || m_closeRequest || Ask(strings::kRetryConnect, kBoxYesNo | kBoxIconQuestion) != kAnswerYes)
+            break;
+    }
+    m_timerRunning = 0;
+    if (!connected) {
+        manager->Disconnect();
+        SetDlgItemText(1043, m_batteryCaption);
+        m_busy = 0;
+        return;
+    }
+    m_outputText += "Test Begin.";
+    ShowOutput(m_outputText);
+    if (m_batteryTimer == nullptr) {
+        m_batteryTimer = new QTimer(this);
+        connect(m_batteryTimer, &QTimer::timeout, this, [this] { OnBatteryTimer(); });
+    }
+    m_batteryTimer->start(5000);
+    OnBatteryTimer();
+}
+
+void CKalvixCommsDlg::OnBatteryTimer()
+{
+    CCommsManager* manager = m_app != nullptr ? m_app->GetCommsManager() : nullptr;
+    if (m_timerRunning || manager == nullptr || !m_busy)
+        return;
+    m_timerRunning = 1;
+    bool ended = false;
+    const std::string reading = ReadBatteryVoltage(*manager, &m_closeRequest, &ended);
+    if (!m_closeRequest) {
+        m_outputText += CString(reading.c_str()) + "\r\n";
+        ShowOutput(m_outputText);
+    }
+    if (m_closeRequest || ended)
+        EndBatteryTest();
+    m_timerRunning = 0;
+}
+
+void CKalvixCommsDlg::EndBatteryTest()
+{
+    if (m_batteryTimer != nullptr)
+        m_batteryTimer->stop();
+    if (CCommsManager* manager = m_app != nullptr ? m_app->GetCommsManager() : nullptr)
+        manager->Disconnect();
+    m_outputText += "\r\nTest End.\r\n\r\n";
+    ShowOutput(m_outputText);
+    SetDlgItemText(1043, m_batteryCaption);
+    m_busy = 0;
 }
 
 // -------------------------------------------------------- posted messages
@@ -386,8 +843,12 @@ void CKalvixCommsDlg::OnAutoKillBtServer()
         SCloseServerSettings settings;
         settings.mainProgramRunning = [] { return CKalvixInterface::IsProgramRunning(TRUE) != 0; };
         settings.pumpMessages = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
+        // The server's port and executable are settings a test environment
+        // replaces.
         if (const char* port = std::getenv("KALVIXCOMMS_SERVER_PORT"))
             settings.serverPort = std::atoi(port);
+        if (const char* executable = std::getenv("KALVIXCOMMS_SERVER_EXE"))
+            settings.serverExecutable = executable;
         result = CloseBluetoothServer(settings);
     }
     if (m_app != nullptr)

@@ -8,8 +8,12 @@
 #include "platform/ui/dialog.h"
 
 #include <functional>
+#include <memory>
 
+class CBluetoothManager;
+class CRax21;
 class QPlainTextEdit;
+class QTimer;
 
 namespace kalvixcomms {
 
@@ -30,6 +34,8 @@ public:
     void ShowOutput(const CString& text) override;
     void ShowStatus(const CString& text) override;
     void ShowProgress(int position, int low, int high) override;
+    void ShowProgressText(const CString& text) override;
+    int ChooseItem(const CString& title, const std::vector<std::string>& items) override;
 
     // ---- the tools
     void OnCheckLoggerConfiguration() { CheckConfiguration(false); }
@@ -39,6 +45,35 @@ public:
     void OnDownloadLogger() { ResetOrDownload(true); }
     // The thermocouple-table tool; non-zero when it succeeded.
     int WriteThermocoupleTable(bool flash);
+    // Starts the firmware update, or while it runs asks whether to abort.
+    void OnUpdateFirmware();
+
+    void OnSetMaxInternalTemperature();
+    void OnSetMaxMemory(bool setMaximum);
+    void OnSwitchBluetooth(bool on);
+    void OnSwitchRadio(bool on);
+    void OnEraseFileSystem();
+    void OnEraseDebugLog();
+    void OnResetGainsAndOffsets();
+    void OnCheckFileSystem();
+    void OnRepairFileSystem();
+    void OnConfigureBluetooth();
+    void OnTransmitterLocation();
+    void OnReceiverLocation();
+    void OnPowerOption(int value);
+    void OnDetectDevices();
+    void OnRemoveSelected();
+    void OnRemoveAll();
+    // The battery test: the click starts or stops it; each tick reads once.
+    void OnCheckBatteryVoltage();
+    void OnBatteryTimer();
+    void OnOK() override;
+    void OnCancel() override;
+    int IsCloseRequested() const { return m_closeRequest; }
+    // Replaces the location dialog (tests).
+    void SetLocationChooser(std::function<bool(CRax21*, bool)> choose) { m_chooseLocation = std::move(choose); }
+    // Replaces the Bluetooth client of the device removal (tests).
+    void SetBluetoothClient(CBluetoothManager* client) { m_bluetoothClient = client; }
 
     // ---- the posted messages
     void OnAutoStartProgram();
@@ -61,7 +96,19 @@ private:
     void ResetOrDownload(bool download);
     // Enables or disables the tool's buttons.
     void EnableButtons(std::initializer_list<int> ids, bool enable);
+    // Runs one tool with the busy flag and its buttons disabled.
+    void RunTool(std::initializer_list<int> buttons, const std::function<void(CCommsManager&)>& tool);
+    CBluetoothManager* BluetoothClient();
+    // While a long tool runs: asks whether to abort it; yes sets the abort
+    // flag and puts the button's caption back.
+    bool ConfirmAbort(int button, const char* caption);
+    // The location dialog (or the test's stand-in) for a module record.
+    bool ChooseLocation(CRax21* module, bool receiver);
+    void EndBatteryTest();
     QPlainTextEdit* OutputWindow() const;
+    // The application's manager with its messages through this dialog;
+    // null without one.
+    CCommsManager* Manager();
 
     int m_templateId;
     int m_autoFlag;
@@ -70,6 +117,14 @@ private:
     int m_busy = 0;
     int m_programming = 0;
     int m_abort = 0;
+    int m_closeRequest = 0;
+    int m_timerRunning = 0;
+    QTimer* m_batteryTimer = nullptr;
+    CString m_outputText;
+    CString m_batteryCaption;
+    std::function<bool(CRax21*, bool)> m_chooseLocation;
+    CBluetoothManager* m_bluetoothClient = nullptr;
+    std::unique_ptr<CBluetoothManager> m_ownBluetoothClient;
     double m_maxInternalTemperature = 110.0;
     std::function<int()> m_closeServer;
     std::function<int(bool)> m_thermocoupleTool;

@@ -405,7 +405,9 @@ void LoggerSimulator::HandleCommandLineByte(char byte, std::vector<std::string>&
     std::string answer;
     for (const std::string& text : *lines)
         answer += text + "\r\n";
-    Emit(answer + kPrompt, false, writes);
+    const bool fails = std::any_of(m_cliFailures.begin(), m_cliFailures.end(),
+                                   [&line](const std::string& command) { return line.compare(0, command.size(), command) == 0; });
+    Emit(fails ? answer : answer + kPrompt, false, writes);
 }
 
 void LoggerSimulator::Emit(const std::string& reply, bool split, std::vector<std::string>& writes) const

@@ -78,6 +78,7 @@ public:
     void SetAnswer(const std::string& command, const std::string& data) { m_answers[command] = data; }
     // Refuses a command with a three-digit reason.
     void SetRefusal(const std::string& command, int reason) { m_refusals[command] = reason; }
+    void ClearRefusal(const std::string& command) { m_refusals.erase(command); }
     // Lines the command line answers before its prompt.
     void SetCommandLineLines(const std::vector<std::string>& lines) { m_cliLines = lines; }
     // Lines the command line answers (before its prompt) to a line that
@@ -87,6 +88,8 @@ public:
     {
         m_cliAnswers[command] = lines;
     }
+    // A command-line command that fails: its lines come without the prompt.
+    void SetCommandLineFailure(const std::string& command) { m_cliFailures.push_back(command); }
     // "vek21" (default: answers "LDET", "VPRO", "ERRO" and "STAT" as a
     // type 16 logger, "DUMP" 'R' with as many bytes of the run-data pattern
     // as its data asks for in decimal, and echoes the data of other
@@ -131,6 +134,7 @@ private:
     std::map<std::string, int> m_refusals;
     std::vector<std::string> m_cliLines;
     std::map<std::string, std::vector<std::string>> m_cliAnswers;
+    std::vector<std::string> m_cliFailures;
     std::vector<std::string> m_log;
     std::vector<ReceivedCommand> m_commands;
     // A busy logger: the command whose answer is held back, and how many

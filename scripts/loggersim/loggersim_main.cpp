@@ -6,7 +6,7 @@
 // on a serial cable.
 //
 //   kalvix-loggersim [--persona NAME] [--log FILE] [--cli-line TEXT]...
-//                    [--cli-answer COMMAND=LINE|LINE...]...
+//                    [--cli-answer COMMAND=LINE|LINE...]... [--cli-fail COMMAND]...
 //                    [--silent CMD=K] [--foreign CMD=K] [--damage CMD=K]
 //                    [--busy CMD=K] [--split CMD] [--stamp 1]
 //                    [--wrong-block CMD=K] [--wrong-index CMD=K]
@@ -98,7 +98,7 @@ int Usage()
 {
     std::fprintf(stderr,
                  "usage: kalvix-loggersim [--persona NAME] [--log FILE] [--cli-line TEXT]... [--silent CMD=K]\n"
-                 "       [--cli-answer COMMAND=LINE|LINE...]...\n"
+                 "       [--cli-answer COMMAND=LINE|LINE...]... [--cli-fail COMMAND]...\n"
                  "       [--record N=PATH]... [--file LOGGERPATH=PATH]...\n"
                  "                        [--foreign CMD=K] [--damage CMD=K] [--busy CMD=K] [--split CMD]\n"
                  "                        [--stamp 1] [--logger-type N] [--protocol MAJOR.MINOR] [--runs N]\n"
@@ -222,6 +222,8 @@ int main(int argc, char** argv)
             stamp = std::strcmp(value, "1") == 0;
         } else if (option == "--cli-line") {
             cliLines.emplace_back(value);
+        } else if (option == "--cli-fail") {
+            logger.SetCommandLineFailure(value);
         } else if (option == "--cli-answer") {
             // COMMAND=LINE|LINE...: the lines a command-line command gets.
             const char* equals = std::strchr(value, '=');

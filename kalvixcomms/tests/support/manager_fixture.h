@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <unistd.h>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,6 +35,11 @@ class CHookedTransport : public CSimulatedTransport
 {
 public:
     using CSimulatedTransport::CSimulatedTransport;
+    ~CHookedTransport() override
+    {
+        if (onDestroy)
+            onDestroy(*this);
+    }
     int SendPacket(const char* data, int length) override
     {
         if (beforeSend)
@@ -40,6 +47,7 @@ public:
         return CSimulatedTransport::SendPacket(data, length);
     }
     std::function<void(const std::string&)> beforeSend;
+    std::function<void(CHookedTransport&)> onDestroy;
 };
 
 class ManagerFixture : public ::testing::Test
@@ -51,6 +59,13 @@ protected:
             transport = new CHookedTransport(selected == kalvixcomms::kSelectUsb ? kTransportUsb
                                                 : selected == kalvixcomms::kSelectBluetooth ? kTransportBluetooth
                                                                                             : kTransportSerial);
+            // The manager deletes its transport when a tool ends: the
+            // logger as it was stays for the test to look at.
+            transport->onDestroy = [this](CHookedTransport& gone) {
+                lastLogger = gone.Logger();
+                if (transport == &gone)
+                    transport = nullptr;
+            };
             if (prepare)
                 prepare(*transport);
             return transport;
@@ -61,14 +76,28 @@ protected:
             return answer;
         });
         SetCommsMessagePump(&pump);
+        // The report lines of a download or reset go to a file of the test's
+        // own, never the current folder's.
+        char pattern[] = "/tmp/kalvixcomms_report_XXXXXX";
+        const int fd = mkstemp(pattern);
+        if (fd >= 0)
+            close(fd);
+        reportPath = pattern;
+        manager.SetReportFile(reportPath.c_str());
     }
-    void TearDown() override { SetCommsMessagePump(nullptr); }
+    void TearDown() override
+    {
+        std::remove(reportPath.c_str());
+        SetCommsMessagePump(nullptr);
+        if (transport != nullptr)
+            transport->onDestroy = nullptr;
+    }
 
     // The commands of one name the logger received, in order.
-    std::vector<loggersim::ReceivedCommand> Received(const std::string& name) const
+    std::vector<loggersim::ReceivedCommand> Received(const std::string& name)
     {
         std::vector<loggersim::ReceivedCommand> found;
-        for (const loggersim::ReceivedCommand& command : transport->Logger().Commands())
+        for (const loggersim::ReceivedCommand& command : Logger().Commands())
             if (command.name == name)
                 found.push_back(command);
         return found;
@@ -79,10 +108,11 @@ protected:
         manager.SelectTransport(1, choice, FALSE);
         return manager.Connect("", FALSE) != 0;
     }
-    loggersim::LoggerSimulator& Logger() { return transport->Logger(); }
-    int Count(const std::string& command) const
+    // The logger of the open transport, else of the last one closed.
+    loggersim::LoggerSimulator& Logger() { return transport != nullptr ? transport->Logger() : lastLogger; }
+    int Count(const std::string& command)
     {
-        const std::vector<std::string>& log = transport->Logger().CommandLog();
+        const std::vector<std::string>& log = Logger().CommandLog();
         return static_cast<int>(std::count(log.begin(), log.end(), command));
     }
 
@@ -91,6 +121,8 @@ protected:
     SLookingPump pump;
     kalvixcomms::CCommsManager manager;
     CHookedTransport* transport = nullptr;
+    loggersim::LoggerSimulator lastLogger;
+    std::string reportPath;
     std::function<void(CSimulatedTransport&)> prepare;
     bool usbAttached = false;
     std::vector<std::string> messages;

@@ -1,7 +1,8 @@
 #pragma once
 // The Bluetooth server stand-in run as the server's executable: the stub
-// program copied into a folder of its own under the name "VtlBTServer",
-// listening on a free port, ended (if still there) at the end.
+// program copied into a folder of its own under a name of this test's own
+// (other programs on the machine may run a real "VtlBTServer"), listening
+// on a free port, ended (if still there) at the end.
 
 #include <arpa/inet.h>
 #include <csignal>
@@ -26,10 +27,11 @@ public:
             return;
         m_folder = pattern;
         m_port = FreePort();
-        std::filesystem::copy_file(KALVIX_BTSERVER_STUB, m_folder + "/VtlBTServer");
+        m_name = "KcServer" + std::to_string(getpid()) + "_" + m_folder.substr(m_folder.size() - 6);
+        std::filesystem::copy_file(KALVIX_BTSERVER_STUB, m_folder + "/" + m_name);
         std::ofstream(m_folder + "/port") << m_port;
         const std::string command =
-            "cd '" + m_folder + "' && exec ./VtlBTServer --lifetime 30 --linger " + std::to_string(lingerMs);
+            "cd '" + m_folder + "' && exec ./" + m_name + " --lifetime 30 --linger " + std::to_string(lingerMs);
         char shell[] = "/bin/sh";
         char flag[] = "-c";
         std::string text = command;
@@ -53,6 +55,8 @@ public:
     CServerStub& operator=(const CServerStub&) = delete;
 
     int Port() const { return m_port; }
+    // The executable's name, as the process list shows it.
+    const std::string& Name() const { return m_name; }
     bool Running()
     {
         if (m_pid <= 0 || m_reaped)
@@ -101,6 +105,7 @@ private:
     }
 
     std::string m_folder;
+    std::string m_name;
     int m_port = 0;
     pid_t m_pid = -1;
     bool m_reaped = false;

@@ -9,6 +9,15 @@
 #include "kalvixcomms/tests/support/server_stub.h"
 #include "kalvixcomms/ui/kalvix_comms_app.h"
 #include "kalvixcomms/ui/kalvix_comms_dlg.h"
+#include "kalvixcomms/ui/set_telemetry_location.h"
+#include "kalvix/comms/bluetooth/bluetooth_manager.h"
+#include "kalvix/comms/tests/support/simulated_transport.h"
+#include "kalvix/logger/rax21.h"
+#include "scripts/loggersim/bluetooth_server_simulator.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -118,6 +127,7 @@ TEST(CloseServer, WhileTheMainProgramRunsNothingIsSentAndTheResultIsZero)
     CServerStub server;
     SCloseServerSettings settings;
     settings.serverPort = server.Port();
+    settings.serverExecutable = server.Name();
     settings.mainProgramRunning = [] { return true; };
     EXPECT_EQ(CloseBluetoothServer(settings), 0);
     EXPECT_TRUE(server.Running());
@@ -142,6 +152,7 @@ TEST(CloseServer, AServerGoneInTimeGivesOneAndOneStillThereGivesZero)
         ASSERT_TRUE(server.Running());
         SCloseServerSettings settings;
         settings.serverPort = server.Port();
+        settings.serverExecutable = server.Name();
         settings.waitMs = 1500;
         settings.mainProgramRunning = [] { return false; };
         // The stub is this test's child: collect it as soon as it ends, as
@@ -163,6 +174,7 @@ TEST(CloseServer, TheProgramWithoutAToolEndsTheServerAndExitsWithOne)
         environment.emplace_back(*entry);
     environment.push_back("QT_QPA_PLATFORM=offscreen");
     environment.push_back("KALVIXCOMMS_SERVER_PORT=" + std::to_string(server.Port()));
+    environment.push_back("KALVIXCOMMS_SERVER_EXE=" + server.Name());
     std::vector<char*> envp;
     for (std::string& entry : environment)
         envp.push_back(entry.data());
@@ -304,6 +316,122 @@ TEST_F(ToolOnPty, AResetShowsTheDetailsStepInTheWindowOnlyAndDumpsThemToTheFile)
     const QString shown = dialog->OutputText();
     EXPECT_TRUE(shown.contains(QStringLiteral("Got Logger Details.")));
     EXPECT_FALSE(shown.contains(QStringLiteral("Logger details...")));
+}
+
+TEST_F(ToolOnPty, TheDownloadReadsEveryRunOverTheSerialLink)
+{
+    StartSimulator({"--persona", "vek21-23"});
+    auto dialog = MakeDialog(136);
+    dialog->OnDownloadLogger();
+    const QString shown = dialog->OutputText();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Downloading the logger...\nConnecting to logger.\n")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Download succeeded.\nDisconnecting from logger.\n")))
+        << shown.toStdString();
+    EXPECT_EQ(app.GetCommsManager()->Probes().size(), 8U);
+    EXPECT_NE(Report().find("Attempting Fast Download.\r\n"), std::string::npos);
+}
+
+// ------------------------------------------------------------ window tools
+
+class Windows : public ::testing::Test
+{
+protected:
+    void SetUp() override { kalvix::ui::test::App(); }
+    CKalvixCommsApp app;
+    std::vector<std::string> boxes;
+    int answer = IDNO;
+    kalvix::ui::CScopedMessageBoxHandler handler{[this](const kalvix::ui::SMessageBoxRequest& request) {
+        boxes.emplace_back(request.text);
+        return answer;
+    }};
+};
+
+TEST_F(Windows, TheTemperatureShowsTheLocaleSeparatorAndItsRangeMessageToo)
+{
+    app.SetDecimalSeparator(",");
+    CKalvixCommsDlg dialog(130, 0, 1, &app);
+    dialog.EnsureInitialised();
+    EXPECT_STREQ(dialog.GetDlgItemText(1009).GetString(), "110,0");
+    EXPECT_FALSE(dialog.GetDlgItem(1009)->isEnabled());
+    dialog.SetDlgItemText(1009, "130,0");
+    dialog.OnSetMaxInternalTemperature();
+    EXPECT_EQ(boxes, std::vector<std::string>{"Please enter a value between 50,0 and 120,0."});
+}
+
+TEST_F(Windows, TheLocationDialogSetsTheIndiaPlan)
+{
+    CRax21 module;
+    module.m_nChannel = 15;
+    module.SetChannelCount(3);
+    CSetTelemetryLocation dialog(nullptr, &module, 1, ",");
+    dialog.EnsureInitialised();
+    EXPECT_EQ(dialog.GetDlgItemAs<QComboBox>(1773)->currentText(), QStringLiteral("India"));
+    EXPECT_STREQ(dialog.GetDlgItemText(5457).GetString(), "433,0650");
+    EXPECT_STREQ(dialog.GetDlgItemText(5458).GetString(), "75,0");
+    EXPECT_STREQ(dialog.GetDlgItemText(4737).GetString(), "Select the Receiver location to set and click on OK.");
+    dialog.OnOK();
+    EXPECT_EQ(dialog.GetEndCode(), IDOK);
+    EXPECT_EQ(module.m_nChannel, 30);
+    EXPECT_EQ(module.m_nChannelCount, 10);
+    EXPECT_DOUBLE_EQ(module.m_dBaseFrequency, 433.065);
+    EXPECT_DOUBLE_EQ(module.m_dChannelSpacing, 0.075);
+}
+
+TEST_F(Windows, SelectedDevicesAreRemovedLastFirstAndRemoveAllAsksFirst)
+{
+    loggersim::BluetoothServerSimulator server;
+    for (int i = 0; i < 6; ++i)
+        server.AddDevice("VT5_100" + std::to_string(i), "00:11:22:33:44:5" + std::to_string(i));
+    ASSERT_TRUE(server.Start());
+    CBluetoothManager client;
+    client.SetServerAddress(0x7F000001);
+    client.SetServerPort(server.Port());
+    CKalvixCommsDlg dialog(3414, 0, 1, &app);
+    dialog.SetBluetoothClient(&client);
+    dialog.EnsureInitialised();
+    dialog.OnDetectDevices();
+    auto* list = dialog.GetDlgItemAs<QListWidget>(1037);
+    ASSERT_EQ(list->count(), 6);
+    for (const int row : {0, 2, 5})
+        list->item(row)->setSelected(true);
+    dialog.OnRemoveSelected();
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(0)->text().toStdString(), "VT5_1001 (00:11:22:33:44:51)");
+    EXPECT_EQ(list->item(2)->text().toStdString(), "VT5_1004 (00:11:22:33:44:54)");
+    EXPECT_EQ(server.CountCommand(1006), 3);
+
+    answer = IDNO;
+    dialog.OnRemoveAll();
+    EXPECT_EQ(list->count(), 3);
+    answer = IDYES;
+    dialog.OnRemoveAll();
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_EQ(server.CountCommand(1006), 6);
+}
+
+TEST_F(Windows, TheBatteryTestReadsUntilTheTechnicianStopsIt)
+{
+    app.GetCommsManager()->SetUsbPresence([] { return true; });
+    app.GetCommsManager()->SetTransportFactory([](int) {
+        auto* transport = new CSimulatedTransport(kTransportUsb);
+        transport->Logger().SetCommandLineAnswer("pwr -a", {"Last ADC readings", "ADC 0: VBAT_LEVEL = 3601200",
+                                                            "ADC 1: VCHARGE_IN = 0"});
+        return transport;
+    });
+    CKalvixCommsDlg dialog(3417, 0, 1, &app);
+    dialog.EnsureInitialised();
+    dialog.OnCheckBatteryVoltage();
+    EXPECT_TRUE(dialog.IsBusy());
+    EXPECT_STREQ(dialog.GetDlgItemText(1043).GetString(), "A&bort");
+    EXPECT_TRUE(dialog.OutputText().contains(
+        QStringLiteral("Test Begin.\nVBAT_LEVEL  = 3.6012V\nVCHARGE_IN  = 0.0000V\n")));
+    dialog.OnCancel();
+    EXPECT_TRUE(dialog.IsCloseRequested());
+    EXPECT_EQ(dialog.GetEndCode(), 0);
+    dialog.OnBatteryTimer();
+    EXPECT_FALSE(dialog.IsBusy());
+    EXPECT_TRUE(dialog.OutputText().endsWith(QStringLiteral("\nTest End.\n\n")));
+    EXPECT_STREQ(dialog.GetDlgItemText(1043).GetString(), "Check Logger's Battery Voltage");
 }
 
 }  // namespace program_test

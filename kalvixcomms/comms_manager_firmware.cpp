@@ -1,0 +1,294 @@
+// The firmware update and the calibration-table transfer: ELF images sent
+// as 512-byte pages, table files in 512-byte blocks, with progress reports
+// and a cancel flag read between blocks.
+#include "kalvixcomms/comms_manager.h"
+
+#include "kalvix/comms/transport/low_level_comms.h"
+#include "kalvix/comms/vek21/vek21_packet.h"
+#include "kalvix/comms/vek21/vek21_wire.h"
+#include "kalvixcomms/wire_fields.h"
+#include "platform/win/clock.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace kalvixcomms {
+
+namespace {
+
+constexpr std::uint32_t kOtherBase = 0xC8000000U;
+constexpr std::uint32_t kImageSpan = 0x80000U;
+constexpr int kElfHeaderSize = 52;
+constexpr int kProgramHeaderSize = 32;
+constexpr int kLoadSegment = 1;
+constexpr int kTableEnd = 99999;
+constexpr int kReconnectAttempts = 11;
+constexpr int kVersionChecks = 8;
+
+bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>* bytes)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    bytes->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return true;
+}
+
+// A table file's number: "CalTable" and digits only, then ".bin".
+bool TableNumberOf(const std::string& name, int* number)
+{
+    const std::string prefix = "CalTable";
+    const std::string suffix = ".bin";
+    if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return false;
+    const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    if (digits.empty() || digits.size() > 3 ||
+        !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
+        return false;
+    *number = std::atoi(digits.c_str());
+    return true;
+}
+
+}  // namespace
+
+double CCommsManager::VersionFromFileName(const CString& name)
+{
+    std::string lower = name.GetString();
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const size_t at = lower.find("_v");
+    return lower.empty() || at == std::string::npos ? 0.0 : std::atof(lower.c_str() + at + 2);
+}
+
+double CCommsManager::RoundToWhole(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", 0, value);
+    return std::atof(text);
+}
+
+bool CCommsManager::IsAcceptableElf(const std::uint8_t* image, size_t size)
+{
+    if (image == nullptr || size < kElfHeaderSize)
+        return false;
+    if (image[0] != 0x7F || image[1] != 'E' || image[2] != 'L' || image[3] != 'F' || image[4] != 1 ||
+        image[5] != 1 || ReadLe16(image + 16) != 2 || ReadLe16(image + 18) != 40)
+        return false;
+    const std::uint64_t headers = ReadLe32(image + 28);
+    const std::uint64_t entrySize = ReadLe16(image + 42);
+    const std::uint64_t count = ReadLe16(image + 44);
+    if (headers == 0 || count == 0 || entrySize < kProgramHeaderSize || headers + entrySize * count > size)
+        return false;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        const std::uint8_t* header = image + headers + i * entrySize;
+        if (ReadLe32(header) != kLoadSegment)
+            continue;
+        const std::uint64_t offset = ReadLe32(header + 4);
+        const std::uint64_t fileSize = ReadLe32(header + 16);
+        if (offset + fileSize > size)
+            return false;
+    }
+    return true;
+}
+
+BOOL CCommsManager::ProgramFirmware(const std::uint8_t* image, size_t size, const ProgressCallback& progress,
+                                    int loggerType)
+{
+    if (image == nullptr || !IsAcceptableElf(image, size) || !WriteRealTimeClock())
+        return FALSE;
+    m_cancel = 0;
+    CVek21Response erase;
+    if (!Exchange("PROG", 'A', "E", erase, TRUE) || erase.GetStatus() != 'A')
+        return FALSE;
+    const std::uint32_t base = loggerType == 23 ? 0U : kOtherBase;
+    std::vector<std::unique_ptr<std::array<std::uint8_t, kPageSize>>> pages(kPageCount);
+    const std::uint64_t headers = ReadLe32(image + 28);
+    const std::uint64_t entrySize = ReadLe16(image + 42);
+    const std::uint64_t count = ReadLe16(image + 44);
+    for (std::uint64_t i = 0; i < count; ++i) {
+        const std::uint8_t* header = image + headers + i * entrySize;
+        const std::uint32_t address = ReadLe32(header + 12);
+        const std::uint32_t fileSize = ReadLe32(header + 16);
+        if (ReadLe32(header) != kLoadSegment || address < base || fileSize == 0)
+            continue;
+        const std::uint8_t* bytes = image + ReadLe32(header + 4);
+        for (std::uint64_t at = address - base, done = 0; done < fileSize && at < kImageSpan;) {
+            auto& page = pages[static_cast<size_t>(at / kPageSize)];
+            if (!page) {
+                page = std::make_unique<std::array<std::uint8_t, kPageSize>>();
+                page->fill(0xFF);
+            }
+            const std::uint64_t inPage = at % kPageSize;
+            const std::uint64_t n = std::min<std::uint64_t>(kPageSize - inPage, fileSize - done);
+            std::memcpy(page->data() + inPage, bytes + done, static_cast<size_t>(n));
+            done += n;
+            at += n;
+        }
+    }
+    const int inUse = static_cast<int>(std::count_if(pages.begin(), pages.end(), [](const auto& p) { return !!p; }));
+    const unsigned long long start = GetTickCount64();
+    if (progress)
+        progress(6, SProgressInfo{0, &start, 1, 0, inUse});
+    int sent = 0;
+    bool accepted = true;
+    for (int index = 0; index < kPageCount && accepted && !m_cancel; ++index) {
+        if (!pages[static_cast<size_t>(index)])
+            continue;
+        std::string data = DecimalField(index, 4);
+        data.append(reinterpret_cast<const char*>(pages[static_cast<size_t>(index)]->data()), kPageSize);
+        pages[static_cast<size_t>(index)].reset();
+        CVek21Response answer;
+        // A page the logger did not take ends the transfer: without the
+        // programming command the logger keeps the firmware it has.
+        accepted = Exchange("PROG", 'W', data, answer, TRUE) && answer.GetStatus() == 'A';
+        if (accepted && progress)
+            progress(3, SProgressInfo{++sent, &start, 0, 0, 0});
+    }
+    if (!accepted || m_cancel)
+        return FALSE;
+    CVek21Response program;
+    Exchange("PROG", 'A', "P", program, TRUE);
+    return TRUE;
+}
+
+BOOL CCommsManager::UpdateFirmware(const CString& elfPath, const std::function<void(const CString&)>& status,
+                                   const SLoggerDetails* details, const ProgressCallback& progress, const int* cancel)
+{
+    const auto show = [&status](const char* text) {
+        if (status)
+            status(text);
+    };
+    const auto cancelled = [cancel]() { return cancel != nullptr && *cancel != 0; };
+    if (std::strlen(elfPath.GetString()) == 0 || !IsConnected() || details == nullptr)
+        return FALSE;
+    std::uint8_t table[kConfigTableSize];
+    if (!GetVek21ConfigTable(table))
+        return FALSE;
+    std::vector<std::uint8_t> image;
+    BOOL programmed = FALSE;
+    if (!ReadWholeFile(elfPath.GetString(), &image))
+        ShowMessage("The specified Elf file could not be found.", 0x10);
+    else if (IsAcceptableElf(image.data(), image.size()))
+        programmed = ProgramFirmware(image.data(), image.size(), progress, details->type);
+    Disconnect();
+    if (!programmed)
+        return FALSE;
+    show("Waiting for the logger to self-program.");
+    PumpMessages();
+    Wait(details->type == 23 ? 20000 : 12000, cancel);
+    if (cancelled())
+        return programmed;
+    show("Connecting to Logger...");
+    BOOL connected = FALSE;
+    for (int attempt = 0; attempt < kReconnectAttempts && !connected; ++attempt) {
+        if (attempt > 0)
+            Wait(m_connectPauseMs, cancel);
+        connected = Connect("", TRUE);
+    }
+    BOOL result = programmed;
+    if (connected && details->type == 23) {
+        show("Verifying the logger's firmware version.");
+        const double version = VersionFromFileName(elfPath);
+        const int major = static_cast<int>(version);
+        const int minor = static_cast<int>(RoundToWhole((version - major) * 100));
+        const std::uint32_t boards = ReadLe32(table + 180);
+        bool passed = false;
+        for (int check = 0; check < kVersionChecks && !passed && !cancelled(); ++check) {
+            if (check > 0)
+                Wait(10000, cancel);
+            SLoggerDetails now;
+            if (!GetLoggerDetails(&now))
+                continue;
+            const bool firmware = now.firmwareMajor == major && now.firmwareMinor == minor;
+            const auto same = [&](int component) {
+                return now.componentVersions[component][0] == major && now.componentVersions[component][1] == minor;
+            };
+            passed = firmware && ((boards == 10 && same(1)) || (boards == 20 && same(1) && same(2)));
+        }
+        result = passed ? TRUE : FALSE;
+    }
+    if (!connected) {
+        ShowMessage("Failed to connect to the logger after it has been programmed.", 0x10);
+        result = FALSE;
+    }
+    if (cancelled())
+        result = FALSE;
+    show("");
+    return result;
+}
+
+// -------------------------------------------------------- calibration tables
+
+std::vector<std::pair<std::string, int>> CCommsManager::FindCalibrationTables(const std::string& folder)
+{
+    std::vector<std::pair<std::string, int>> tables;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.empty() ? "." : folder, error)) {
+        int number = 0;
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file(error) && TableNumberOf(name, &number))
+            tables.emplace_back(entry.path().string(), number);
+    }
+    std::sort(tables.begin(), tables.end());
+    return tables;
+}
+
+BOOL CCommsManager::UploadCalibrationTable(const ProgressCallback& progress, int* error)
+{
+    const auto tables = FindCalibrationTables(m_programFolder.GetString());
+    if (tables.empty()) {
+        ShowMessage("The required CalTable.bin file could not be found in the application directory.", 0x10);
+        return FALSE;
+    }
+    std::vector<std::uint8_t> data;
+    if (!ReadWholeFile(tables.front().first, &data))
+        return FALSE;
+    return SendCalibrationTable(data.data(), static_cast<unsigned>(data.size()), tables.front().second, progress,
+                                error);
+}
+
+BOOL CCommsManager::SendCalibrationTable(const std::uint8_t* data, unsigned size, int tableNumber,
+                                         const ProgressCallback& progress, int* error)
+{
+    if (data == nullptr || size == 0 || !WriteRealTimeClock())
+        return FALSE;
+    const unsigned long long start = GetTickCount64();
+    if (progress)
+        progress(6, SProgressInfo{0, &start, 1, 0, static_cast<int>(size / kFileBlock)});
+    m_doubleTimeoutOnce = 1;
+    unsigned offset = 0;
+    int blocks = 0;
+    while (!m_cancel && offset < size) {
+        const unsigned count = std::min<unsigned>(size - offset, kFileBlock);
+        std::string block = DecimalField(tableNumber, 3) + DecimalField(offset, 5) + DecimalField(count, 3);
+        block.append(reinterpret_cast<const char*>(data + offset), count);
+        CVek21Response answer;
+        int exchangeError = 0;
+        if (!Exchange("CALI", 'W', block, answer, TRUE, &exchangeError) || answer.GetStatus() != 'A') {
+            if (error != nullptr)
+                *error = exchangeError != 0 || answer.GetData() == nullptr
+                             ? exchangeError
+                             : static_cast<int>(Vek21ParseDecimal(answer.GetData(), 3));
+            return FALSE;
+        }
+        offset += count;
+        if (progress)
+            progress(3, SProgressInfo{++blocks, &start, 0, 0, 0});
+    }
+    if (m_cancel)
+        return FALSE;
+    std::string closing = DecimalField(tableNumber, 3) + DecimalField(kTableEnd, 5) + "000";
+    closing.push_back('\0');
+    CVek21Response answer;
+    return Exchange("CALI", 'W', closing, answer, TRUE) && answer.GetStatus() == 'A' ? TRUE : FALSE;
+}
+
+}  // namespace kalvixcomms

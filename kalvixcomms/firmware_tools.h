@@ -1,0 +1,50 @@
+#pragma once
+// The tools that write images into a logger: the thermocouple type table
+// (or, unattended, the flash commands) and the Korb3 firmware update with
+// the Bluetooth module's security set-up after it.
+
+#include "platform/afx/afxstring.h"
+
+#include <string>
+#include <vector>
+
+namespace kalvixcomms {
+
+class CCommsManager;
+class IToolHost;
+struct SProgressInfo;
+
+// The remaining-time estimate of a transfer: renewed on every sixth report
+// (or when a report brings a new range), kept in between.
+struct SProgressEstimate {
+    double remainingSeconds = 0;
+    int calls = 0;
+};
+
+// "50.0 % (Time remaining: 20 secs)": the share of high reached at
+// position after elapsedSeconds, with the locale's decimal separator.
+CString FormatProgressText(int position, int high, long long elapsedSeconds, bool rangeGiven,
+                           const CString& decimalSeparator, SProgressEstimate* estimate);
+
+// Stops task 3 of the logger's firmware through its command line (three
+// attempts to reach the prompt); 1 when the stop was sent.
+int StopLoggerTask(CCommsManager& manager);
+
+// The table mode sends "CalTable<number>.bin" of the program folder; the
+// flash mode only the pair of flash commands. Non-zero on success.
+int WriteThermocoupleTable(CCommsManager& manager, IToolHost& host, bool flash);
+
+// The firmware files ("*.elf") of a folder, by name.
+std::vector<std::string> FindFirmwareFiles(const std::string& folder);
+
+// The Korb3 update: the technician picks the file (when there are several)
+// and confirms it by name and version; then the image, the wait, the
+// reconnect and the Bluetooth module's set-up. *abort is the dialog's
+// abort flag; true when the logger was updated.
+bool UpdateLoggerFirmware(CCommsManager& manager, IToolHost& host, const CString& decimalSeparator, const int* abort);
+
+// The Bluetooth module's security set-up through the command line, at most
+// three attempts.
+bool ConfigureBluetoothSecurity(CCommsManager& manager, IToolHost& host);
+
+}  // namespace kalvixcomms

@@ -1,0 +1,162 @@
+// The run records, the decoder and both downloads against the in-process
+// logger simulator's run personas.
+#include "kalvix/logger/packet_data.h"
+#include "kalvixcomms/tests/support/manager_fixture.h"
+
+#include <set>
+
+namespace download_test {
+
+using kalvixcomms::CCommsManager;
+using kalvixcomms::SLoggerDetails;
+
+SLoggerDetails Boards(std::initializer_list<std::pair<int, int>> boards)
+{
+    SLoggerDetails details;
+    details.boardCount = static_cast<int>(boards.size());
+    int i = 0;
+    for (const auto& [type, probes] : boards)
+        details.boards[i++] = {static_cast<std::uint8_t>(type), static_cast<std::uint8_t>(probes)};
+    return details;
+}
+
+std::vector<double> Readings(const CPacketData& packet)
+{
+    std::vector<double> values(static_cast<size_t>(packet.GetReadingCount()));
+    for (int i = 0; i < packet.GetReadingCount(); ++i)
+        packet.GetReading(i, &values[static_cast<size_t>(i)]);
+    return values;
+}
+
+TEST(Decoder, ProbesAtOneAndTwoSecondsShareTheTicks)
+{
+    CCommsManager manager;
+    std::uint16_t codes[64] = {10, 20};
+    const SLoggerDetails details = Boards({{2, 2}});
+    manager.PrepareDecoder(codes, 2, details);
+    // Ticks: (1, 2), (1), (1, 2), (1): six readings.
+    const std::uint16_t words[] = {2010, 2020, 2030, 2040, 2050, 2060};
+    CPacketData packet;
+    ASSERT_TRUE(manager.DecodeBlock(words, 6, &packet, nullptr));
+    EXPECT_EQ(Readings(packet), (std::vector<double>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(manager.GetTickCount(), 4);
+    std::vector<double> values(words, words + 6);
+    manager.StoreRunData(&values, 0);
+    manager.RemoveEmptyProbes();
+}
+
+TEST(Decoder, ATickSplitAcrossBlocksIsCarriedAndMarkersKeepTheirMeaning)
+{
+    CCommsManager manager;
+    std::uint16_t codes[64] = {10, 10, 10};
+    const SLoggerDetails details = Boards({{1, 2}, {100, 1}});
+    manager.PrepareDecoder(codes, 3, details);
+    const std::uint16_t first[] = {2100, 0xFFFE, 2500, 2200};
+    CPacketData packet;
+    ASSERT_TRUE(manager.DecodeBlock(first, 4, &packet, nullptr));
+    const std::vector<double> one = Readings(packet);
+    ASSERT_EQ(one.size(), 3U);
+    EXPECT_DOUBLE_EQ(one[0], 10.0);
+    EXPECT_DOUBLE_EQ(one[1], 8999999999999999.0);
+    EXPECT_DOUBLE_EQ(one[2], 500.0);  // an offset board: v - 2000
+    const std::uint16_t second[] = {2300, 2600};
+    ASSERT_TRUE(manager.DecodeBlock(second, 2, &packet, nullptr));
+    EXPECT_EQ(Readings(packet), (std::vector<double>{20.0, 30.0, 600.0}));
+    EXPECT_FALSE(manager.DecodeBlock(second, 1, &packet, nullptr));
+    EXPECT_TRUE(Readings(packet).empty());
+}
+
+class Download : public ManagerFixture
+{
+protected:
+    void SetUp() override
+    {
+        ManagerFixture::SetUp();
+        prepare = [this](CSimulatedTransport& t) { t.Logger().SetPersona(persona); };
+        ASSERT_TRUE(ConnectLogger());
+    }
+    SLoggerDetails Details()
+    {
+        SLoggerDetails details;
+        EXPECT_TRUE(manager.GetLoggerDetails(&details));
+        return details;
+    }
+    std::vector<std::string> BlockRequests()
+    {
+        std::vector<std::string> asked;
+        for (const loggersim::ReceivedCommand& command : Received("EVDA"))
+            if (command.access == 'R' && command.data.substr(1, 5) != "00000")
+                asked.push_back(command.data);
+        return asked;
+    }
+    std::string persona = "vek21-23";
+};
+
+TEST_F(Download, ATypeTwentyThreeInModeMrTakesEveryRunAndTypeEighteenOnlyTheFirst)
+{
+    struct SCase {
+        int type;
+        size_t firstProbeValues;
+        size_t lastProbeValues;
+    };
+    // Run 0: probes 1-4 at 1 s and 5-8 at 2 s, 600 readings; run 1: eight
+    // probes at 1 s, 400; run 2: four probes at 5 s, 120.
+    for (const SCase& c : {SCase{23, 100 + 50 + 30, 50 + 50}, SCase{18, 100, 50}}) {
+        ASSERT_TRUE(ConnectLogger());
+        Logger().Events().SetLoggerType(c.type);
+        SLoggerDetails details = Details();
+        ASSERT_EQ(std::string(details.loggerMode, 2), "MR");
+        ASSERT_TRUE(manager.DoDownload(&details)) << c.type;
+        const std::vector<kalvixcomms::SProbe>& probes = manager.Probes();
+        ASSERT_EQ(probes.size(), 8U);
+        EXPECT_EQ(probes.front().values.size(), c.firstProbeValues) << c.type;
+        EXPECT_EQ(probes.back().values.size(), c.lastProbeValues) << c.type;
+        EXPECT_DOUBLE_EQ(probes.front().values[0], 0.0);
+        EXPECT_DOUBLE_EQ(probes.front().values[1], 5.6);  // reading 8: the first tick took eight
+        EXPECT_EQ(probes.front().changes.front().interval, 1000);
+        EXPECT_EQ(probes.back().changes.front().interval, 2000);
+        EXPECT_EQ(Count("RUNS"), c.type == 23 ? 1 : 0);
+    }
+}
+
+TEST_F(Download, AFastDownloadAnsweredWithSixFallsBackToTheNormalOne)
+{
+    Logger().Events().SetFastResult(6);
+    SLoggerDetails details = Details();
+    ASSERT_TRUE(manager.DoDownload(&details));
+    EXPECT_EQ(manager.Probes().front().values.size(), 180U);
+    EXPECT_FALSE(BlockRequests().empty());
+}
+
+TEST_F(Download, GapsOfTheStreamAreAskedThenTheBlocksAfterItUntilRefused)
+{
+    loggersim::SimulatedEvent run;
+    for (int c = 0; c < 8; ++c)
+        run.periods[c] = 10;
+    run.values = 2000;  // eight blocks
+    Logger().Events().SetEvents({run});
+    Logger().Events().SetStreamGaps({3, 6, 7, 8});
+    SLoggerDetails details = Details();
+    ASSERT_TRUE(manager.DoDownload(&details));
+    EXPECT_EQ(BlockRequests(), (std::vector<std::string>{"00000304", "00000604", "00000704", "00000804",
+                                                          "00000904"}));
+    ASSERT_FALSE(manager.Probes().empty());
+    EXPECT_EQ(manager.Probes().front().values.size(), 250U);
+    // In block order: value k of the probe is reading 8k of the run.
+    EXPECT_DOUBLE_EQ(manager.Probes().front().values[40], (8 * 40 * 7 % 1000) / 10.0);
+}
+
+TEST_F(Download, ARunNotCompleteEndsWithLastErrorFourOrFive)
+{
+    loggersim::SimulatedEvent run;
+    run.periods[0] = 10;
+    run.values = 10;
+    run.status = 1;
+    run.dataReadings = 1;
+    Logger().Events().SetEvents({run});
+    SLoggerDetails details = Details();
+    EXPECT_FALSE(manager.DoDownload(&details));
+    EXPECT_EQ(manager.GetLastError(), kalvixcomms::kRunIncompleteOneMore);
+}
+
+}  // namespace download_test

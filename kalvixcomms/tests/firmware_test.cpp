@@ -1,0 +1,342 @@
+// The firmware and calibration-table transfers and the tools on them,
+// against the in-process logger simulator under a test clock.
+#include "kalvixcomms/firmware_tools.h"
+#include "kalvixcomms/tests/support/details_text.h"
+#include "kalvixcomms/tests/support/manager_fixture.h"
+#include "kalvixcomms/tests/support/recording_host.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace firmware_test {
+
+using kalvixcomms::CCommsManager;
+using kalvixcomms::SLoggerDetails;
+
+struct SSegment {
+    std::uint32_t address;
+    std::string bytes;
+    std::uint32_t type = 1;
+};
+
+void Put32(std::string& image, size_t at, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        image[at + static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i));
+}
+
+void Put16(std::string& image, size_t at, std::uint16_t value)
+{
+    image[at] = static_cast<char>(value);
+    image[at + 1] = static_cast<char>(value >> 8);
+}
+
+// A 32-bit ARM executable with one program header per segment.
+std::string Elf(const std::vector<SSegment>& segments)
+{
+    std::string image(52 + 32 * segments.size(), '\0');
+    image[0] = 0x7F;
+    image[1] = 'E';
+    image[2] = 'L';
+    image[3] = 'F';
+    image[4] = 1;
+    image[5] = 1;
+    Put16(image, 16, 2);
+    Put16(image, 18, 40);
+    Put32(image, 28, 52);
+    Put16(image, 42, 32);
+    Put16(image, 44, static_cast<std::uint16_t>(segments.size()));
+    for (size_t i = 0; i < segments.size(); ++i) {
+        const size_t header = 52 + 32 * i;
+        Put32(image, header, segments[i].type);
+        Put32(image, header + 4, static_cast<std::uint32_t>(image.size()));
+        Put32(image, header + 12, segments[i].address);
+        Put32(image, header + 16, static_cast<std::uint32_t>(segments[i].bytes.size()));
+        image += segments[i].bytes;
+    }
+    return image;
+}
+
+class Firmware : public ManagerFixture
+{
+protected:
+    void SetUp() override
+    {
+        ManagerFixture::SetUp();
+        ASSERT_TRUE(ConnectLogger());
+        char pattern[] = "/tmp/kalvixcomms_firmware_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+        manager.SetProgramFolder(folder.c_str());
+    }
+    void TearDown() override
+    {
+        std::filesystem::remove_all(folder);
+        ManagerFixture::TearDown();
+    }
+    void WriteFile(const std::string& name, const std::string& bytes)
+    {
+        std::ofstream(folder + "/" + name, std::ios::binary) << bytes;
+    }
+    BOOL Program(const std::string& image, int type)
+    {
+        return manager.ProgramFirmware(reinterpret_cast<const std::uint8_t*>(image.data()), image.size(), nullptr,
+                                       type);
+    }
+    std::string folder;
+};
+
+TEST_F(Firmware, SegmentsArePagedWithTheRestOfEachPageErasedAndThoseBeyondTheImageLeftOut)
+{
+    const std::string span(600, 'A');
+    const std::string image = Elf({{0xC8000000U + 500, span}, {0xC8000000U + 0x80000, "late"}, {0x100, "low"}});
+    ASSERT_TRUE(Program(image, 16));
+    const std::map<int, std::string>& pages = Logger().Service().ProgramBlocks();
+    ASSERT_EQ(pages.size(), 3U);
+    EXPECT_EQ(pages.at(0).substr(0, 500), std::string(500, '\xFF'));
+    EXPECT_EQ(pages.at(0).substr(500), std::string(12, 'A'));
+    EXPECT_EQ(pages.at(1).substr(0, 512), std::string(512, 'A'));
+    EXPECT_EQ(pages.at(2).substr(0, 76), std::string(76, 'A'));
+    EXPECT_EQ(pages.at(2).substr(76), std::string(436, '\xFF'));
+    EXPECT_TRUE(Logger().Service().Programmed());
+
+    // Type 23 counts from address 0.
+    ASSERT_TRUE(Program(Elf({{512, "x"}}), 23));
+    ASSERT_EQ(Logger().Service().ProgramBlocks().size(), 1U);
+    EXPECT_EQ(Logger().Service().ProgramBlocks().begin()->first, 1);
+}
+
+TEST_F(Firmware, APageTheLoggerRefusesStopsTheTransferBeforeProgramming)
+{
+    Logger().Service().SetProgramBlockFailures(3);
+    EXPECT_FALSE(Program(Elf({{0xC8000000U, std::string(2000, 'B')}}), 16));
+    EXPECT_FALSE(Logger().Service().Programmed());
+    for (const loggersim::ReceivedCommand& command : Received("PROG"))
+        EXPECT_NE(command.data, "P");
+}
+
+TEST_F(Firmware, AnImageWhoseHeadersOrSegmentsLieOutsideTheFileIsRefused)
+{
+    std::string truncated = Elf({{0xC8000000U, std::string(100, 'C')}});
+    truncated.resize(truncated.size() - 10);
+    std::string headers = Elf({{0xC8000000U, "x"}});
+    Put16(headers, 44, 40);  // forty headers in a file that holds one
+    std::string notArm = Elf({{0xC8000000U, "x"}});
+    Put16(notArm, 18, 3);
+    for (const std::string& image : {truncated, headers, notArm, std::string("\x7F" "ELF")}) {
+        EXPECT_FALSE(CCommsManager::IsAcceptableElf(reinterpret_cast<const std::uint8_t*>(image.data()),
+                                                    image.size()));
+        EXPECT_FALSE(Program(image, 16));
+    }
+    EXPECT_TRUE(Received("PROG").empty());
+}
+
+TEST_F(Firmware, TheUpdateWaitsByTypeAndTriesElevenConnectionsHalfASecondApart)
+{
+    struct SCase {
+        int type;
+        ULONGLONG wait;
+    };
+    for (const SCase& c : {SCase{23, 20000}, SCase{16, 12000}}) {
+        ASSERT_TRUE(ConnectLogger());
+        WriteFile("Main_V1.38.elf", Elf({{c.type == 23 ? 0U : 0xC8000000U, "code"}}));
+        int connects = 0;
+        prepare = [&connects](CSimulatedTransport& t) {
+            ++connects;
+            t.Logger().SetPersona("silent");
+        };
+        SLoggerDetails details;
+        details.type = c.type;
+        const ULONGLONG start = clock.TickCount64();
+        std::vector<std::string> statuses;
+        EXPECT_FALSE(manager.UpdateFirmware((folder + "/Main_V1.38.elf").c_str(),
+                                            [&statuses](const CString& text) { statuses.emplace_back(text); },
+                                            &details, nullptr, nullptr));
+        EXPECT_EQ(connects, 11);
+        const ULONGLONG spent = clock.TickCount64() - start;
+        EXPECT_GE(spent, c.wait + 10 * 500) << c.type;
+        EXPECT_LT(spent, c.wait + 10 * 500 + 11 * 2000) << c.type;
+        EXPECT_EQ(statuses.front(), "Waiting for the logger to self-program.");
+        EXPECT_EQ(messages.back(), "Failed to connect to the logger after it has been programmed.");
+        prepare = nullptr;
+    }
+}
+
+TEST_F(Firmware, AKorbThreeIsCheckedForTheNewVersionAfterItsReconnect)
+{
+    struct SCase {
+        int analogMinor;
+        bool passes;
+    };
+    for (const SCase& c : {SCase{5, true}, SCase{4, false}}) {
+        ASSERT_TRUE(ConnectLogger());
+        std::string table(CCommsManager::kConfigTableSize, '\0');
+        table[180] = 10;  // one analog processor to check
+        Logger().Service().SetConfigTable(table);
+        WriteFile("Korb3_V2.05.elf", Elf({{0, "code"}}));
+        prepare = [&c](CSimulatedTransport& t) {
+            SDetailsText text;
+            text.type = 23;
+            text.firmwareMajor = 2;
+            text.firmwareMinor = 5;
+            std::string answer = text.Text();
+            // Component 1 ("01.02" at 26) becomes the analog processor's version.
+            answer.replace(26, 5, "02.0" + std::to_string(c.analogMinor));
+            t.Logger().SetAnswer("LDET", answer);
+        };
+        SLoggerDetails details;
+        details.type = 23;
+        const ULONGLONG start = clock.TickCount64();
+        EXPECT_EQ(manager.UpdateFirmware((folder + "/Korb3_V2.05.elf").c_str(), nullptr, &details, nullptr,
+                                         nullptr) != 0,
+                  c.passes);
+        EXPECT_GE(clock.TickCount64() - start, c.passes ? 20000U : 20000U + 7 * 10000U);
+        prepare = nullptr;
+    }
+}
+
+TEST(FirmwareNames, VersionsFromFileNamesAndRounding)
+{
+    EXPECT_DOUBLE_EQ(CCommsManager::VersionFromFileName("Korb3_V2.05.elf"), 2.05);
+    EXPECT_DOUBLE_EQ(CCommsManager::VersionFromFileName("main_v1.38.elf"), 1.38);
+    EXPECT_DOUBLE_EQ(CCommsManager::VersionFromFileName("main.elf"), 0.0);
+    const double version = CCommsManager::VersionFromFileName("x_V2.05");
+    EXPECT_EQ(static_cast<int>(version), 2);
+    EXPECT_DOUBLE_EQ(CCommsManager::RoundToWhole((version - 2) * 100), 5.0);
+}
+
+TEST_F(Firmware, TablesGoInBlocksOf512AndOnlyCalTableFilesAreTables)
+{
+    struct SCase {
+        size_t size;
+        std::vector<size_t> blocks;
+    };
+    for (const SCase& c : {SCase{1024, {512, 512}}, SCase{1000, {512, 488}}}) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directory(folder);
+        WriteFile("Notes.bin", "not a table");
+        WriteFile("CalTable023.bin", loggersim::PatternBytes(c.size));
+        const size_t before = Received("CALI").size();
+        int error = 0;
+        ASSERT_TRUE(manager.UploadCalibrationTable(nullptr, &error));
+        const std::vector<loggersim::ReceivedCommand> writes = Received("CALI");
+        ASSERT_EQ(writes.size() - before, c.blocks.size() + 1);
+        size_t offset = 0;
+        for (size_t i = 0; i < c.blocks.size(); ++i) {
+            const std::string& data = writes[before + i].data;
+            EXPECT_EQ(data.substr(0, 11), "023" + std::string(5 - std::to_string(offset).size(), '0') +
+                                              std::to_string(offset) + std::to_string(c.blocks[i]));
+            EXPECT_EQ(data.size(), 11 + c.blocks[i]);
+            offset += c.blocks[i];
+        }
+        EXPECT_EQ(writes.back().data.substr(0, 11), "02399999000");
+        EXPECT_EQ(writes.back().data.size(), 12U);
+        EXPECT_TRUE(Logger().Service().CalibrationAreas()[23].substr(0, c.size) == loggersim::PatternBytes(c.size));
+    }
+    std::filesystem::remove(folder + "/CalTable023.bin");
+    int error = 0;
+    EXPECT_FALSE(manager.UploadCalibrationTable(nullptr, &error));
+    EXPECT_EQ(messages.back(), "The required CalTable.bin file could not be found in the application directory.");
+}
+
+// ------------------------------------------------------------------ tools
+
+TEST(ProgressText, EstimatesTheRemainingTimeAndKeepsItForFiveReports)
+{
+    kalvixcomms::SProgressEstimate estimate;
+    EXPECT_STREQ(kalvixcomms::FormatProgressText(50, 100, 20, false, ".", &estimate).GetString(),
+                 "50.0 % (Time remaining: 20 secs)");
+    for (int i = 0; i < 5; ++i)
+        EXPECT_STREQ(kalvixcomms::FormatProgressText(60 + i, 100, 40, false, ".", &estimate).GetString() + 7,
+                     "(Time remaining: 20 secs)");
+    EXPECT_STREQ(kalvixcomms::FormatProgressText(80, 100, 40, false, ",", &estimate).GetString(),
+                 "80,0 % (Time remaining: 10 secs)");
+}
+
+class Tools : public Firmware
+{
+protected:
+    void SetDetails(int type, int firmwareMinor, int firmwareMajor = 1)
+    {
+        SDetailsText text;
+        text.type = type;
+        text.firmwareMajor = firmwareMajor;
+        text.firmwareMinor = firmwareMinor;
+        prepare = [text](CSimulatedTransport& t) { t.Logger().SetAnswer("LDET", text.Text()); };
+    }
+    CRecordingHost host;
+};
+
+TEST_F(Tools, TheTableNeedsFirmwareOnePointThirtyEightOnAKorbThree)
+{
+    WriteFile("CalTable023.bin", loggersim::PatternBytes(100));
+    SetDetails(23, 37);
+    EXPECT_EQ(kalvixcomms::WriteThermocoupleTable(manager, host, false), 0);
+    EXPECT_EQ(host.boxes.back(),
+              "The logger's firmware version needs to be 1.38 or above for this operation to proceed.");
+    EXPECT_TRUE(Received("CALI").empty());
+
+    SetDetails(23, 38);
+    EXPECT_EQ(kalvixcomms::WriteThermocoupleTable(manager, host, false), 1);
+    EXPECT_EQ(Received("CALI").size(), 2U);
+    EXPECT_NE(host.output.find("was written successfully"), std::string::npos);
+    EXPECT_TRUE(std::find(Logger().CommandLog().begin(), Logger().CommandLog().end(), "CLI:killtask 3") !=
+                Logger().CommandLog().end());
+}
+
+TEST_F(Tools, FlashModeCountsOnlyOnAKorbThreeAndUnsupportedTypesSendNothing)
+{
+    SetDetails(25, 40);
+    EXPECT_EQ(kalvixcomms::WriteThermocoupleTable(manager, host, true), 0);
+    EXPECT_EQ(Logger().Service().FlashCommands().size(), 2U);
+
+    SetDetails(26, 40);
+    EXPECT_EQ(kalvixcomms::WriteThermocoupleTable(manager, host, false), 0);
+    EXPECT_NE(host.output.find("\r\nThis logger does not support this operation."), std::string::npos);
+    EXPECT_TRUE(Received("CALI").empty());
+}
+
+TEST_F(Tools, ARefusedTableBlockReportsItsErrorCode)
+{
+    WriteFile("CalTable023.bin", loggersim::PatternBytes(100));
+    SetDetails(16, 40);
+    transport = nullptr;
+    prepare = [](CSimulatedTransport& t) {
+        SDetailsText text;
+        t.Logger().SetAnswer("LDET", text.Text());
+        t.Logger().SetRefusal("CALI", 3);
+    };
+    EXPECT_EQ(kalvixcomms::WriteThermocoupleTable(manager, host, false), 0);
+    const std::string ending = "\r\nFailed to write the logger's Thermocouple Type table.\r\n\r\nError code 3 returned\r\n";
+    ASSERT_GE(host.output.size(), ending.size());
+    EXPECT_EQ(host.output.substr(host.output.size() - ending.size()), ending);
+}
+
+TEST_F(Tools, TheFirmwareToolOffersEveryFileAndFlashesOnlyAfterConfirmation)
+{
+    WriteFile("Main_V1.40.elf", Elf({{0, "a"}}));
+    WriteFile("Main_V1.41.elf", Elf({{0, "b"}}));
+    host.choice = 1;
+    host.answer = kalvixcomms::kAnswerNo;
+    EXPECT_FALSE(kalvixcomms::UpdateLoggerFirmware(manager, host, ".", nullptr));
+    EXPECT_EQ(host.offered, (std::vector<std::string>{"Main_V1.40.elf", "Main_V1.41.elf"}));
+    EXPECT_EQ(host.boxes.back(), "Program the logger with Main_V1.41.elf (version 1.41)?");
+    EXPECT_TRUE(Received("PROG").empty());
+}
+
+TEST_F(Tools, TheBluetoothSetUpSendsItsFourLinesAndLeavesTheCommandLine)
+{
+    EXPECT_TRUE(kalvixcomms::ConfigureBluetoothSecurity(manager, host));
+    const std::vector<std::string> expected = {"CLI", "CLI:bt -p 1", "CLI:bt -c \"config DefaultSecurity = 4\"",
+                                               "CLI:bt -c \"config DefaultAuth = 5\"", "CLI:bt -p 0", "CLI:bye"};
+    std::vector<std::string> lines;
+    for (const std::string& entry : Logger().CommandLog())
+        if (entry.rfind("CLI", 0) == 0)
+            lines.push_back(entry);
+    EXPECT_EQ(lines, expected);
+    EXPECT_TRUE(host.boxes.empty());
+}
+
+}  // namespace firmware_test

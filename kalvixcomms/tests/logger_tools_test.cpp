@@ -1,0 +1,251 @@
+// The setting, erase, gain-reset, battery and file-system tools against the
+// in-process logger simulator.
+#include "kalvixcomms/filesystem_tools.h"
+#include "kalvixcomms/setting_tools.h"
+#include "kalvixcomms/tests/support/details_text.h"
+#include "kalvixcomms/tests/support/manager_fixture.h"
+#include "kalvixcomms/tests/support/recording_host.h"
+#include "kalvixcomms/wire_fields.h"
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace logger_tools_test {
+
+using namespace kalvixcomms;
+
+class LoggerTools : public ManagerFixture
+{
+protected:
+    void SetUp() override
+    {
+        ManagerFixture::SetUp();
+        char pattern[] = "/tmp/kalvixcomms_tools_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+        manager.SetReportFile((folder + "/OutputFile.txt").c_str());
+        table.assign(CCommsManager::kConfigTableSize, '\0');
+        prepare = [this](CSimulatedTransport& t) {
+            t.Logger().SetAnswer("LDET", details.Text());
+            t.Logger().Service().SetConfigTable(table);
+            if (setUp)
+                setUp(t.Logger());
+        };
+    }
+    void TearDown() override
+    {
+        std::filesystem::remove_all(folder);
+        ManagerFixture::TearDown();
+    }
+    std::uint32_t TableWord(const std::string& written, int offset)
+    {
+        return ReadLe32(reinterpret_cast<const std::uint8_t*>(written.data()) + offset);
+    }
+    void SetTableWord(int offset, std::uint32_t value)
+    {
+        WriteLe32(reinterpret_cast<std::uint8_t*>(table.data()) + offset, value);
+    }
+    std::vector<loggersim::ReceivedCommand> Writes(const std::string& name)
+    {
+        std::vector<loggersim::ReceivedCommand> found;
+        for (const loggersim::ReceivedCommand& command : Received(name))
+            if (command.access == 'W')
+                found.push_back(command);
+        return found;
+    }
+
+    SDetailsText details;
+    std::string table;
+    std::function<void(loggersim::LoggerSimulator&)> setUp;
+    CRecordingHost host;
+    std::string folder;
+};
+
+TEST_F(LoggerTools, TheTemperatureLimitGoesIntoTheDetailsOfOlderLoggersAndTheTableOfNewerOnes)
+{
+    details.type = 15;
+    ASSERT_TRUE(SetMaxInternalTemperature(manager, host, 110.0));
+    ASSERT_EQ(Writes("LDET").size(), 1U);
+    EXPECT_EQ(Writes("LDET")[0].data.substr(41, 5), "03100");
+    EXPECT_EQ(host.statuses.back(), "Done");
+
+    details.type = 23;
+    ASSERT_TRUE(SetMaxInternalTemperature(manager, host, 110.0));
+    ASSERT_EQ(Writes("CONF").size(), 1U);
+    EXPECT_EQ(TableWord(Writes("CONF")[0].data, 184), 1760U);
+}
+
+TEST_F(LoggerTools, MemoryAlreadyAtItsMaximumIsReportedAndNotWritten)
+{
+    details.type = 18;
+    SetTableWord(192, 384000);
+    ASSERT_TRUE(SetMaxMemory(manager, host, true));
+    EXPECT_TRUE(Writes("CONF").empty());
+    EXPECT_EQ(host.statuses.back(), "Old Max Memory = 384000. New Max memory set to 384000");
+
+    details.type = 15;
+    ASSERT_TRUE(SetMaxMemory(manager, host, true));
+    ASSERT_EQ(Writes("LDET").size(), 1U);
+    EXPECT_EQ(Writes("LDET")[0].data.substr(16, 3), "127");  // 130048 bytes
+    EXPECT_EQ(host.statuses.back(), "Old Max Memory = 5120. New Max memory set to 130048");
+
+    details.type = 18;
+    SetTableWord(180, 4);
+    ASSERT_TRUE(SetMaxMemory(manager, host, false));
+    ASSERT_EQ(Writes("CONF").size(), 1U);
+    EXPECT_EQ(TableWord(Writes("CONF")[0].data, 192), 256000U);
+}
+
+TEST_F(LoggerTools, BluetoothOnClearsTheOffBitAndOnlyTwoTypesCarryBluetooth)
+{
+    details.type = 23;
+    SetTableWord(196, 0xC0000000U | 5);
+    ASSERT_TRUE(SwitchBluetooth(manager, host, true));
+    ASSERT_EQ(Writes("CONF").size(), 1U);
+    EXPECT_EQ(TableWord(Writes("CONF")[0].data, 196), 0x40000000U | 5);
+    EXPECT_EQ(host.statuses.back(), "Bluetooth has been enabled.");
+
+    details.type = 24;
+    EXPECT_FALSE(SwitchBluetooth(manager, host, false));
+    EXPECT_EQ(host.statuses.back(), "This logger does not support Bluetooth.");
+    EXPECT_TRUE(Writes("CONF").empty());
+    EXPECT_TRUE(host.boxes.empty() || host.boxes.back() != strings::kRetryConnect);
+}
+
+TEST_F(LoggerTools, TheRadioTransmitterSwitchesBitNineteenOfTypeTwentyThree)
+{
+    details.type = 23;
+    ASSERT_TRUE(SwitchRadioTransmitter(manager, host, false));
+    EXPECT_EQ(TableWord(Writes("CONF")[0].data, 196), 1U << 19);
+    EXPECT_EQ(host.statuses.back(), "The Rax21 has been disabled. Please power cycle the logger.");
+}
+
+TEST(Battery, ValuesAfterTheHeaderLineInVolts)
+{
+    bool header = false;
+    EXPECT_EQ(FormatBatteryReadings({"ADC 9: BEFORE     = 1000000", "Last ADC readings:",
+                                     "ADC 0: VBAT_LEVEL = 3601200", "ADC 1: VCHARGE_IN = 0"},
+                                    &header),
+              "\r\nVBAT_LEVEL  = 3.6012V\r\nVCHARGE_IN  = 0.0000V");
+    EXPECT_TRUE(header);
+    std::vector<std::string> seven = {"Last ADC readings"};
+    for (int i = 0; i < 7; ++i)
+        seven.push_back("ADC " + std::to_string(i) + ": CHANNEL_" + std::to_string(i) + "  = 1000000");
+    const std::string six = FormatBatteryReadings(seven, &header);
+    EXPECT_EQ(std::count(six.begin(), six.end(), '='), 6);
+    EXPECT_EQ(FormatBatteryReadings({"no header"}, &header), "");
+    EXPECT_FALSE(header);
+}
+
+TEST_F(LoggerTools, TheBatteryIsReadThroughTheCommandLine)
+{
+    setUp = [](loggersim::LoggerSimulator& logger) {
+        logger.SetCommandLineAnswer("pwr -a", {"Last ADC readings", "ADC 0: VBAT_LEVEL = 3601200"});
+    };
+    ASSERT_TRUE(ConnectLogger());
+    bool ended = false;
+    EXPECT_EQ(ReadBatteryVoltage(manager, nullptr, &ended), "\r\nVBAT_LEVEL  = 3.6012V");
+    EXPECT_FALSE(ended);
+}
+
+TEST_F(LoggerTools, TheEraseToolsAskFirstAndEraseOnlyTheFileSystemsOfTheirTypes)
+{
+    details.type = 23;
+    host.answer = kAnswerNo;
+    EXPECT_FALSE(EraseFileSystem(manager, host));
+    EXPECT_EQ(transport, nullptr);  // nothing was opened
+
+    host.answers = {kAnswerYes};
+    EXPECT_TRUE(EraseFileSystem(manager, host));
+    EXPECT_EQ(Count("CLI:testFlash -e"), 1);
+    EXPECT_EQ(Count("CLI:yes"), 1);
+    EXPECT_EQ(host.statuses.back(), "The logger's file system has been erased.");
+
+    details.type = 16;
+    host.answers = {kAnswerYes, kAnswerNo};
+    EXPECT_FALSE(EraseFileSystem(manager, host));
+    EXPECT_EQ(Count("CLI:testFlash -e"), 0);
+    EXPECT_EQ(host.boxes.back(), strings::kRetryConnect);
+
+    host.answers = {kAnswerYes};
+    EXPECT_TRUE(EraseDebugLog(manager, host));
+    EXPECT_EQ(Count("CLI:DBLog -c"), 1);
+    EXPECT_EQ(host.statuses.back(), "The logger's debug log has been erased.");
+}
+
+TEST_F(LoggerTools, AnAbortedGainResetIsCancelled)
+{
+    int abort = 0;
+    int calibrations = 0;
+    setUp = [&](loggersim::LoggerSimulator&) {};
+    prepare = [&, previous = prepare](CSimulatedTransport& t) {
+        previous(t);
+        static_cast<CHookedTransport&>(t).beforeSend = [&](const std::string& bytes) {
+            if (bytes.find("CALI") != std::string::npos && ++calibrations == 1)
+                abort = 1;
+        };
+    };
+    EXPECT_FALSE(ResetGainsAndOffsets(manager, host, &abort));
+    EXPECT_EQ(host.statuses.back(), "Operation Cancelled");
+    EXPECT_EQ(calibrations, 1);
+    EXPECT_EQ(host.lastPosition, 3);
+
+    abort = 0;
+    calibrations = 5;
+    EXPECT_TRUE(ResetGainsAndOffsets(manager, host, &abort));
+    EXPECT_EQ(host.statuses.back(), "The logger's Gains and Offsets have been reset.");
+}
+
+// ------------------------------------------------------------ file system
+
+TEST(FileSystemAnswers, RunFoldersTheLoggerFolderAndItsFiles)
+{
+    const SDirectoryFindings found = ReadDirectoryAnswer({"LoggerX\r\n", "Run00\r\n", "Run\r\n", "  Run05", "other"});
+    EXPECT_TRUE(found.loggerFolder);
+    EXPECT_EQ(found.runFolders, 2);
+    EXPECT_FALSE(found.problem);
+    EXPECT_EQ(RunFolderPath(10), "/Run010/");
+    EXPECT_EQ(ReadLoggerFolderAnswer({"RunStates  12"}), (std::vector<bool>{false, true, false, false, false}));
+}
+
+TEST_F(LoggerTools, AWholeFileSystemPassesAndOneWithoutFilesFails)
+{
+    details.type = 23;
+    setUp = [](loggersim::LoggerSimulator& logger) {
+        logger.SetCommandLineAnswer("flashInfo -i", {"NAND flash device information"});
+        logger.SetCommandLineAnswer("flashInfo -s", {"ok"});
+        logger.SetCommandLineAnswer("dir /Logger", {"Events", "RunStates", "Stats", "Config", "State"});
+        logger.SetCommandLineAnswer("dir ", {"Logger", "Run00"});
+        for (const char* name : {"Events", "RunStates", "Stats", "Config", "State"})
+            logger.Service().Files()[std::string("/Logger/") + name] = "data";
+        for (const char* name : {"Events", "LogProbes", "PhyProbes", "Thumbnail.csv"})
+            logger.Service().Files()[std::string("/Run00/") + name] = "data";
+    };
+    EXPECT_EQ(CheckFileSystem(manager, host), EVerdict::kPass) << host.output;
+    EXPECT_NE(host.output.find("1 Run folder(s) present.\r\n"), std::string::npos);
+    EXPECT_NE(host.output.find("Reading the file /Run00/Thumbnail.csv\r\n"), std::string::npos);
+
+    setUp = [setUp = setUp](loggersim::LoggerSimulator& logger) {
+        setUp(logger);
+        logger.SetCommandLineAnswer("dir /Logger", {"RunStates"});
+        logger.Service().Files().erase("/Logger/RunStates");
+    };
+    EXPECT_EQ(CheckFileSystem(manager, host), EVerdict::kFail);
+    EXPECT_NE(host.output.find("WARNING: Not all files are present in the Logger directory.\r\n"
+                               "WARNING: The file 'Events' is not in the Logger directory.\r\n"),
+              std::string::npos);
+    EXPECT_EQ(host.output.find("ERROR: No files found"), std::string::npos);
+    EXPECT_NE(host.output.find("FAILED to read the file /Logger/RunStates\r\n"), std::string::npos);
+}
+
+TEST_F(LoggerTools, AnUnsupportedLoggerIsReportedAndOfferedForRetry)
+{
+    details.type = 25;
+    host.answer = kAnswerNo;
+    EXPECT_EQ(CheckFileSystem(manager, host), EVerdict::kNone);
+    EXPECT_NE(host.output.find("Logger is VT5.\r\nThis operation is not supported by this logger.\r\n"),
+              std::string::npos);
+    EXPECT_EQ(host.boxes.back(), strings::kRetryConnect);
+}
+
+}  // namespace logger_tools_test

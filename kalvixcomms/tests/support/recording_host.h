@@ -1,0 +1,50 @@
+#pragma once
+// A tool host that records what a tool shows and answers its questions.
+
+#include "kalvixcomms/tool_host.h"
+
+#include <string>
+#include <vector>
+
+class CRecordingHost : public kalvixcomms::IToolHost
+{
+public:
+    int Ask(const CString& text, unsigned) override
+    {
+        boxes.emplace_back(text.GetString());
+        return answers.empty() ? answer : NextAnswer();
+    }
+    void ShowOutput(const CString& text) override { output = text.GetString(); }
+    void ShowStatus(const CString& text) override { statuses.emplace_back(text.GetString()); }
+    void ShowProgress(int position, int low, int high) override
+    {
+        lastPosition = position;
+        if (low != high)
+            range = {low, high};
+    }
+    void ShowProgressText(const CString& text) override { progressTexts.emplace_back(text.GetString()); }
+    int ChooseItem(const CString&, const std::vector<std::string>& items) override
+    {
+        offered = items;
+        return choice;
+    }
+
+    std::vector<std::string> boxes;
+    std::vector<std::string> statuses;
+    std::vector<std::string> progressTexts;
+    std::vector<std::string> offered;
+    std::string output;
+    std::pair<int, int> range{0, 0};
+    int lastPosition = 0;
+    int answer = kalvixcomms::kAnswerNo;
+    std::vector<int> answers;
+    int choice = 0;
+
+private:
+    int NextAnswer()
+    {
+        const int next = answers.front();
+        answers.erase(answers.begin());
+        return next;
+    }
+};
