@@ -761,6 +761,10 @@ public:
     void FinishDownloadedRun(CVekfile* run, int autoName, int askSetUp, const CString& setUpName,
                              int reportSetUpError, int keepName);
     void AnalyseDownloadedRun(CVekfile* run, int autoName, int applyDownloadOptions, int keepName);
+    // The automatic name of a downloaded run from the options' naming rule;
+    // where the rule gives only the plain default, keepName leaves the
+    // run's own name. A real name becomes the entry's path.
+    void NameDownloadedRun(CVekfile* run, bool keepName);
     int GetNextDownloadNumber() const { return m_nNextDownloadNumber; }
     bool IsTransferStep() const { return m_bTransferStep; }
     // Asked when the logger does not answer (IDCANCEL ends the download,
