@@ -7,6 +7,7 @@
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/ui/change_language_dlg.h"
 #include "kalvix/app/ui/customise/customize_property_sheet.h"
+#include "kalvix/app/ui/downloads/download_plus_wizard.h"
 #include "kalvix/app/ui/export_import_runners.h"
 #include "kalvix/dialogs/ui/export/customer_export_command.h"
 #include "kalvix/dialogs/ui/import/clipboard_import_wizard.h"
@@ -39,6 +40,8 @@ void RegisterCommandRunners(QWidget* mainWindow)
     });
     CCommandRunners::Register<SRunPropertiesRequest>(
         [mainWindow](SRunPropertiesRequest& request) { return RunVekfileProperties(request.run, mainWindow); });
+    CCommandRunners::Register<SDownloadPlusWizardRequest>(
+        [mainWindow](SDownloadPlusWizardRequest& request) { return RunDownloadPlusWizard(request, mainWindow); });
 }
 
 void UnregisterCommandRunners()
@@ -51,4 +54,5 @@ void UnregisterCommandRunners()
     CCommandRunners::Unregister<SCustomerCsvExportRequest>();
     CCommandRunners::Unregister<SClipboardImportRequest>();
     CCommandRunners::Unregister<SRunPropertiesRequest>();
+    CCommandRunners::Unregister<SDownloadPlusWizardRequest>();
 }

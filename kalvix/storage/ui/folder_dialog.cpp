@@ -2,6 +2,7 @@
 
 #include "kalvix/storage/path_functions.h"
 #include "platform/afx/system_path.h"
+#include "platform/ui/message_box.h"
 
 #include <sys/stat.h>
 
