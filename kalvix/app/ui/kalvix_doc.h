@@ -406,9 +406,25 @@ public:
     int AddWizardResultRun(std::unique_ptr<CVekfile> run, bool modified = false);
     void RunSurveyWizard(int kind);
     void RerunOperatorProcedure();
-    // Around a wizard that talks to the logger itself.
+    // Around a wizard that talks to the logger itself: by default the
+    // document's own handlers are taken off the manager and put back.
     std::function<void()> m_unregisterCommsEventHandlers;
     std::function<void()> m_reregisterCommsEventHandlers;
+    void TakeCommsEventHandlersAway();
+    void GiveCommsEventHandlersBack();
+    // Runs a dialog or wizard that talks to the logger through handlers of
+    // its own, the document's handlers off the manager meanwhile.
+    template <class Run>
+    auto WithoutCommsEventHandlers(Run&& run)
+    {
+        TakeCommsEventHandlersAway();
+        struct SGiveBack
+        {
+            CKalvixDoc* doc;
+            ~SGiveBack() { doc->GiveCommsEventHandlersBack(); }
+        } giveBack{this};
+        return run();
+    }
 
     // --- SPC and trend analyses (kalvix_doc_spc.cpp)
     // The SPC wizard's start mode for an editing command and trend type.
@@ -737,6 +753,8 @@ public:
     static constexpr int kCommsHandlerCount = 12;
     void RegisterCommsEventHandlers(CCommsManager* manager);
     void UnregisterCommsEventHandlers();
+    // Registers them again on the manager they were registered with.
+    void ReregisterCommsEventHandlers();
     int GetCommsHandlerId(int index) const;
     // The run the logger's events concern: outside a live session the run
     // of that logger number in the current entry.
@@ -768,8 +786,11 @@ public:
     int GetNextDownloadNumber() const { return m_nNextDownloadNumber; }
     bool IsTransferStep() const { return m_bTransferStep; }
     // Asked when the logger does not answer (IDCANCEL ends the download,
-    // IDOK tries again); by default a message box.
+    // IDOK tries again); by default the ready prompt.
     std::function<int()> m_loggerNotReadyPrompt;
+    // The Bluetooth logger a download talks to (IDCANCEL ends the command);
+    // by default the known loggers of the options, offered when several.
+    std::function<int(CString& device, int& number)> m_bluetoothLoggerChoice;
 
     // --- busy and live state
     bool IsBusy() const { return m_bBusy; }

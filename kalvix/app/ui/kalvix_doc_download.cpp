@@ -11,6 +11,7 @@
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/ui/download_logger_progress_dlg.h"
 #include "kalvix/comms/ui/logger_run_events.h"
+#include "kalvix/comms/ui/ready_to_reset_or_download_dlg.h"
 #include "kalvix/comms/usb/usb_devices.h"
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -31,7 +32,7 @@ namespace {
 
 constexpr UINT kDownloadTitleString = 273;   // "Download %d"
 constexpr UINT kUntitledString = 149;
-constexpr UINT kLoggerNotReadyString = 140;   // connect the logger and try again
+constexpr int kBluetoothTransport = 1;
 constexpr int kInsufficientReadingsError = 14;
 constexpr int kNotTriggeredError = 15;
 
@@ -94,6 +95,27 @@ void CKalvixDoc::UnregisterCommsEventHandlers()
             m_pCommsManager->RemoveEventHandler(id);
         id = -1;
     }
+}
+
+void CKalvixDoc::ReregisterCommsEventHandlers()
+{
+    RegisterCommsEventHandlers(m_pCommsManager);
+}
+
+void CKalvixDoc::TakeCommsEventHandlersAway()
+{
+    if (m_unregisterCommsEventHandlers)
+        m_unregisterCommsEventHandlers();
+    else
+        UnregisterCommsEventHandlers();
+}
+
+void CKalvixDoc::GiveCommsEventHandlersBack()
+{
+    if (m_reregisterCommsEventHandlers)
+        m_reregisterCommsEventHandlers();
+    else
+        ReregisterCommsEventHandlers();
 }
 
 int CKalvixDoc::GetCommsHandlerId(int index) const
@@ -332,6 +354,7 @@ void CKalvixDoc::DownloadLogger()
     CCommsManager* manager = m_pCommsManager;
     if (manager != nullptr) {
         bool loop = true;
+        bool firstPass = true;
         int failures = 0;
         while (loop) {
             manager->CreateLogger();
@@ -339,7 +362,19 @@ void CKalvixDoc::DownloadLogger()
             CLogger* logger = manager->GetLogger();
             if (logger == nullptr)
                 break;
-            manager->ChooseTransport(0, 0);
+            const int transport = manager->ChooseTransport(0, 0);
+            if (firstPass) {
+                firstPass = false;
+                if (transport == kalvix_doc_download::kBluetoothTransport) {
+                    CString device;
+                    int number = 0;
+                    const int chosen = m_bluetoothLoggerChoice ? m_bluetoothLoggerChoice(device, number)
+                                                               : ChooseBluetoothLogger(m_frame->GetWindow(), device, number);
+                    if (chosen != IDOK)
+                        break;
+                    manager->SetDeviceName(device);
+                }
+            }
             if (!logger->ReadAttributes(logger->GetCapabilities(), CString())) {
                 if (failures < 3 && IsLoggerAttached()) {
                     ++failures;
@@ -347,11 +382,13 @@ void CKalvixDoc::DownloadLogger()
                 }
                 ++failures;
                 logger->Disconnect();
-                const int answer = m_loggerNotReadyPrompt
-                                       ? m_loggerNotReadyPrompt()
-                                       : AfxMessageBox(kalvix_doc_download::LoadText(kalvix_doc_download::kLoggerNotReadyString,
-                                                                "Connect the logger to the computer."),
-                                                       MB_OKCANCEL | MB_ICONEXCLAMATION);
+                int answer = IDCANCEL;
+                if (m_loggerNotReadyPrompt) {
+                    answer = m_loggerNotReadyPrompt();
+                } else {
+                    CReadyToResetOrDownloadDlg prompt(nullptr, 0, manager);
+                    answer = static_cast<int>(prompt.DoModal());
+                }
                 if (answer == IDCANCEL)
                     break;
                 continue;

@@ -34,12 +34,12 @@ void CKalvixDoc::RegisterSetupWizardCommands()
     OnCommand(ID_NEW_BOARD_WIZARD, [this] {
         CloseEditTools();
         SBoardSetupWizardRequest request;
-        CCommandRunners::Run(request);
+        WithoutCommsEventHandlers([&request] { return CCommandRunners::Run(request); });
     });
     OnCommand(ID_NEW_CHARACTERISATION_WIZARD, [this] {
         CloseEditTools();
         SCharacterisationWizardRequest request;
-        CCommandRunners::Run(request);
+        WithoutCommsEventHandlers([&request] { return CCommandRunners::Run(request); });
     });
     OnCommand(ID_NEW_PROCESS_LIMITS, [this] {
         CloseEditTools();

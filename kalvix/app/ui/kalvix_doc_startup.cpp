@@ -115,7 +115,7 @@ void CKalvixDoc::RunStartupChoice(int code)
     case 1922: {
         CloseEditTools();
         SBoardSetupWizardRequest board;
-        CCommandRunners::Run(board);
+        WithoutCommsEventHandlers([&board] { return CCommandRunners::Run(board); });
         break;
     }
     case 1924: {

@@ -64,12 +64,12 @@ void CKalvixDoc::RegisterSurveyCommands()
     OnCommand(ID_OVEN_CHARACTERISATION_WIZARD, [this] {
         CloseEditTools();
         SCharacterisationWizardRequest request;
-        CCommandRunners::Run(request);
+        WithoutCommsEventHandlers([&request] { return CCommandRunners::Run(request); });
     });
     OnCommand(ID_BOARD_SETUP_WIZARD, [this] {
         CloseEditTools();
         SBoardSetupWizardRequest request;
-        CCommandRunners::Run(request);
+        WithoutCommsEventHandlers([&request] { return CCommandRunners::Run(request); });
     });
     OnCommand(ID_TARGET_PROFILE_FROM_FILE, [this] {
         CloseEditTools();
@@ -91,17 +91,14 @@ void CKalvixDoc::RunSurveyWizard(int kind)
     CloseEditTools();
     if (m_frame == nullptr)
         return;
-    if (m_unregisterCommsEventHandlers)
-        m_unregisterCommsEventHandlers();
     SSurveyWizardRequest request{static_cast<SSurveyWizardRequest::EKind>(kind)};
-    const int result = CCommandRunners::Run(request).value_or(IDCANCEL);
+    const int result =
+        WithoutCommsEventHandlers([&request] { return CCommandRunners::Run(request).value_or(IDCANCEL); });
     // The baseline survey hands its run over whatever the result; the
     // operator wizard only on OK.
     if (request.result && (kind == SSurveyWizardRequest::BaselineSurvey || result == IDOK)) {
         AddWizardResultRun(std::move(request.result), result != IDOK);
     }
-    if (m_reregisterCommsEventHandlers)
-        m_reregisterCommsEventHandlers();
 }
 
 void CKalvixDoc::RerunOperatorProcedure()
