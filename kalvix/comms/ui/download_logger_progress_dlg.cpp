@@ -738,5 +738,5 @@ int CDownloadLoggerProgressDlg::GetNextChoice()
 {
     if (m_nHostKind == kResetAndDownloadHost)
         return AreAllLoggersDone() ? 1 : 0;
-    return 0;
+    return CLoggerOperationPage::GetNextChoice();
 }

@@ -116,7 +116,7 @@ public:
     CString GetRunHeaderText() const;
     CString GetLoggerSubHeader() const { return m_strSecondHeading; }
     // Host kind 15: 1 when the set is done (or there is none), else 0;
-    // other hosts 0.
+    // other hosts choose through the page's next choice.
     int GetNextChoice() override;
     CCommsAnimation* GetAnimation() const { return m_pAnimation; }
 

@@ -36,6 +36,22 @@ CString Text(UINT id)
     return text;
 }
 
+// OK and Cancel at the right of a row below the rest, ending the dialog.
+void AddOkCancelRow(CDialog& dialog, QVBoxLayout& layout, QPushButton* ok, QPushButton* cancel)
+{
+    ok->setText(QStringLiteral("OK"));
+    cancel->setText(QStringLiteral("Cancel"));
+    dialog.AddControl(ok, IDOK);
+    dialog.AddControl(cancel, IDCANCEL);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout.addLayout(buttons);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, [&dialog] { dialog.OnOK(); });
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, [&dialog] { dialog.OnCancel(); });
+}
+
 } // namespace ready_to_reset_or_download_dlg
 
 CReadyToResetOrDownloadDlg::CReadyToResetOrDownloadDlg(QWidget* parent, int reset, CCommsManager* manager)
@@ -61,23 +77,11 @@ BOOL CReadyToResetOrDownloadDlg::OnInitDialog()
         AddControl(m_lines[i], controls[i]);
         layout->addWidget(m_lines[i]);
     }
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new CSubclassedButton(this);
-    ok->setText(QStringLiteral("OK"));
-    auto* cancel = new CSubclassedButton(this);
-    cancel->setText(QStringLiteral("Cancel"));
-    m_pOk = ok;
-    m_pCancel = cancel;
-    AddControl(ok, IDOK);
-    AddControl(cancel, IDCANCEL);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
-    ok->setDefault(true);
-    ok->setFocus();
+    m_pOk = new CSubclassedButton(this);
+    m_pCancel = new CSubclassedButton(this);
+    AddOkCancelRow(*this, *layout, m_pOk, m_pCancel);
+    m_pOk->setDefault(true);
+    m_pOk->setFocus();
     return FALSE;
 }
 
@@ -94,6 +98,7 @@ CString CReadyToResetOrDownloadDlg::GetLineText(int id) const
 CBluetoothLoggerChoiceDlg::CBluetoothLoggerChoiceDlg(QWidget* parent, const std::vector<SBluetoothDevice>& devices)
     : CDialog(IDD_BLUETOOTH_LOGGER_CHOICE, parent)
 {
+    using ready_to_reset_or_download_dlg::AddOkCancelRow;
     auto* layout = new QVBoxLayout(this);
     m_pList = new QListWidget(this);
     for (const SBluetoothDevice& device : devices) {
@@ -105,17 +110,7 @@ CBluetoothLoggerChoiceDlg::CBluetoothLoggerChoiceDlg(QWidget* parent, const std:
     m_pList->setCurrentRow(0);
     AddControl(m_pList, IDC_BLUETOOTH_LOGGER_LIST);
     layout->addWidget(m_pList);
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    AddControl(ok, IDOK);
-    AddControl(cancel, IDCANCEL);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+    AddOkCancelRow(*this, *layout, new QPushButton(this), new QPushButton(this));
     connect(m_pList, &QListWidget::itemDoubleClicked, this, [this] { OnOK(); });
 }
 

@@ -239,7 +239,8 @@ TEST_F(DownloadDialog, MultiLoggerHeaderAndTheResetAndDownloadHostsChoice)
     page.ShowLoggerHeader();
     EXPECT_EQ(page.GetLoggerSubHeader(), CString("Reading Logger 1")) << "the prefix is not doubled";
 
-    EXPECT_EQ(page.GetNextChoice(), 0) << "other hosts";
+    page.m_nNextChoice = 1;
+    EXPECT_EQ(page.GetNextChoice(), 1) << "other hosts: the page's choice";
     page.m_nHostKind = 15;
     EXPECT_EQ(page.GetNextChoice(), 0);
     current = 2;
