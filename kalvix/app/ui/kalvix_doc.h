@@ -44,6 +44,7 @@ class QWidget;
 class CAreaUnderCurveAnalysisOptionsDlg;
 class CAnalysisPropertyPageSolarUniformity;
 class CCommsManager;
+class CLogger;
 struct SCommandState;
 struct SCommsManagerEvent;
 
@@ -762,6 +763,14 @@ public:
     // The download command: every run the logger holds into a run file of
     // its own, set up, analysed and named; the user saves it.
     void DownloadLogger();
+    // Download-plus: one run of the logger (the run index in: the one to
+    // read, 0 the first; out: the next, -1 when none follows; the run count
+    // and list filled at the first) into a new current run file set up with
+    // the given process file; 1 when a run was downloaded and finished.
+    int DownloadPlusRun(const CString& setUpName, int* runIndex, int* runCount, std::vector<unsigned>* runs);
+    // The download-plus command: every run of the logger downloaded, named,
+    // saved and printed in turn.
+    void OnDownloadPlusManager();
     // The selected runs of the list (bit i of the mask: position i), each
     // into a new run file, merged into one with combine; 0 when aborted.
     int DownloadRuns(int count, unsigned mask, int combine, const std::vector<unsigned>& runs);
@@ -783,6 +792,13 @@ public:
     // where the rule gives only the plain default, keepName leaves the
     // run's own name. A real name becomes the entry's path.
     void NameDownloadedRun(CVekfile* run, bool keepName);
+    // Connects to the logger for a download and reads its attributes, with
+    // the Bluetooth logger's choice first when asked; the ready prompt when
+    // it does not answer. Null when the user gave up.
+    CLogger* ReachLoggerForDownload(CCommsManager* manager, bool chooseBluetooth);
+    // The runs a download reads: the count and the logger's runs (the run
+    // slots of the slot-list types); true for a multi-run download.
+    bool ListLoggerRuns(CCommsManager* manager, CLogger* logger, int* count, std::vector<unsigned>* runs);
     int GetNextDownloadNumber() const { return m_nNextDownloadNumber; }
     bool IsTransferStep() const { return m_bTransferStep; }
     // Asked when the logger does not answer (IDCANCEL ends the download,

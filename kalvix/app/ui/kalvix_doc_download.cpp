@@ -5,14 +5,18 @@
 #include "kalvix/app/ui/kalvix_doc.h"
 
 #include "kalvix/app/comms/download_file.h"
+#include "kalvix/app/ui/download_plus_manager.h"
 #include "kalvix/app/ui/download_multiple_runs_dialog.h"
 #include "kalvix/app/ui/sampled_download_progress_dlg.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/ui/download_logger_progress_dlg.h"
+#include "kalvix/comms/ui/download_wizard.h"
 #include "kalvix/comms/ui/logger_run_events.h"
 #include "kalvix/comms/ui/ready_to_reset_or_download_dlg.h"
 #include "kalvix/comms/usb/usb_devices.h"
+#include "kalvix/dialogs/ui/file_prompts.h"
+#include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/foundation/ui/app_services.h"
@@ -33,6 +37,9 @@ namespace {
 constexpr UINT kDownloadTitleString = 273;   // "Download %d"
 constexpr UINT kUntitledString = 149;
 constexpr int kBluetoothTransport = 1;
+constexpr UINT kDownloadPlusUnavailableString = 2627;
+constexpr UINT kProcessFileFilterString = 485;
+constexpr UINT kProcessFileKindString = 368;
 constexpr int kInsufficientReadingsError = 14;
 constexpr int kNotTriggeredError = 15;
 
@@ -345,6 +352,72 @@ int CKalvixDoc::DownloadRuns(int count, unsigned mask, int combine, const std::v
     return aborted ? 0 : 1;
 }
 
+CLogger* CKalvixDoc::ReachLoggerForDownload(CCommsManager* manager, bool chooseBluetooth)
+{
+    bool firstPass = true;
+    int failures = 0;
+    for (;;) {
+        manager->CreateLogger();
+        manager->ConfigurePort();
+        CLogger* logger = manager->GetLogger();
+        if (logger == nullptr)
+            return nullptr;
+        const int transport = manager->ChooseTransport(0, 0);
+        if (firstPass) {
+            firstPass = false;
+            if (chooseBluetooth && transport == kalvix_doc_download::kBluetoothTransport) {
+                CString device;
+                int number = 0;
+                const int chosen = m_bluetoothLoggerChoice
+                                       ? m_bluetoothLoggerChoice(device, number)
+                                       : ChooseBluetoothLogger(m_frame != nullptr ? m_frame->GetWindow() : nullptr,
+                                                               device, number);
+                if (chosen != IDOK)
+                    return nullptr;
+                manager->SetDeviceName(device);
+            }
+        }
+        if (logger->ReadAttributes(logger->GetCapabilities(), CString())) {
+            // The download dialog connects afresh for the run (a CM logger
+            // wakes up for each exchange).
+            logger->Disconnect();
+            return logger;
+        }
+        if (failures < 3 && IsLoggerAttached()) {
+            ++failures;
+            continue;
+        }
+        ++failures;
+        logger->Disconnect();
+        int answer = IDCANCEL;
+        if (m_loggerNotReadyPrompt) {
+            answer = m_loggerNotReadyPrompt();
+        } else {
+            CReadyToResetOrDownloadDlg prompt(nullptr, 0, manager);
+            answer = static_cast<int>(prompt.DoModal());
+        }
+        if (answer == IDCANCEL)
+            return nullptr;
+    }
+}
+
+bool CKalvixDoc::ListLoggerRuns(CCommsManager* manager, CLogger* logger, int* count, std::vector<unsigned>* runs)
+{
+    const CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
+    const int type = attributes->GetLoggerType();
+    *count = attributes->GetRecordedRunCount();
+    const bool multiRun =
+        *count > 0 && attributes->GetSingleRunFlag() == 0 && kalvix_doc_download::IsMultiRunType(type);
+    runs->clear();
+    if (multiRun && kalvix_doc_download::IsSlotListType(type)) {
+        *count = manager->GetStoredRuns(type, runs);
+    } else {
+        for (int i = 0; i < *count; ++i)
+            runs->push_back(static_cast<unsigned>(i));
+    }
+    return multiRun;
+}
+
 void CKalvixDoc::DownloadLogger()
 {
     CloseEditTools(TRUE, -1);
@@ -352,112 +425,161 @@ void CKalvixDoc::DownloadLogger()
         return;
     m_bBusy = true;
     CCommsManager* manager = m_pCommsManager;
-    if (manager != nullptr) {
-        bool loop = true;
-        bool firstPass = true;
-        int failures = 0;
-        while (loop) {
-            manager->CreateLogger();
-            manager->ConfigurePort();
-            CLogger* logger = manager->GetLogger();
-            if (logger == nullptr)
-                break;
-            const int transport = manager->ChooseTransport(0, 0);
-            if (firstPass) {
-                firstPass = false;
-                if (transport == kalvix_doc_download::kBluetoothTransport) {
-                    CString device;
-                    int number = 0;
-                    const int chosen = m_bluetoothLoggerChoice ? m_bluetoothLoggerChoice(device, number)
-                                                               : ChooseBluetoothLogger(m_frame->GetWindow(), device, number);
-                    if (chosen != IDOK)
-                        break;
-                    manager->SetDeviceName(device);
-                }
-            }
-            if (!logger->ReadAttributes(logger->GetCapabilities(), CString())) {
-                if (failures < 3 && IsLoggerAttached()) {
-                    ++failures;
-                    continue;
-                }
-                ++failures;
+    if (CLogger* logger = manager != nullptr ? ReachLoggerForDownload(manager, true) : nullptr) {
+        const int type = logger->GetCapabilities()->GetAttributes()->GetLoggerType();
+        int count = 0;
+        std::vector<unsigned> runs;
+        const bool multiRun = ListLoggerRuns(manager, logger, &count, &runs);
+        if (multiRun && (type == 10 || type == 24)) {
+            DownloadRuns(count, 0xFFFFFFFFu, 0, runs);
+        } else if (multiRun) {
+            unsigned mask = 0xFFFFFFFFu;
+            int combine = 0;
+            bool cancelled = false;
+            if (count >= 2) {
+                // The previews are read over a connection of their own;
+                // the run downloads connect afresh afterwards.
+                if (!logger->IsConnected())
+                    logger->ReadAttributes(logger->GetCapabilities(), CString());
+                CDownloadFileList files;
+                CSampledDownloadProgressDlg sampled(m_frame->GetWindow(), count, &files, logger, &runs);
+                sampled.m_setUpRun = [this](CVekfile* preview) { SetUpRunFile(preview, nullptr, CString(), 1, 0, 1); };
+                sampled.m_settings.logPreTriggerData = m_options != nullptr ? m_options->GetLogPreTriggerData() : 0;
+                sampled.m_settings.celsius = kalvix_doc_download::CelsiusShown();
+                cancelled = sampled.DoModal() == IDCANCEL;
                 logger->Disconnect();
-                int answer = IDCANCEL;
-                if (m_loggerNotReadyPrompt) {
-                    answer = m_loggerNotReadyPrompt();
+                if (!files.empty()) {
+                    CDownloadMultipleRunsDialog choose(m_frame->GetWindow(), &files, type);
+                    if (choose.DoModal() != 0 && choose.m_selectionMask != 0) {
+                        mask = choose.m_selectionMask;
+                        combine = choose.m_nCheckResult;
+                    }
+                }
+                ClearDownloadFileList(files);
+            }
+            if (!cancelled)
+                DownloadRuns(count, mask, combine, runs);
+        } else {
+            CVekfile* run = CreateDownloadVekfile(0);
+            if (run != nullptr) {
+                CDownloadLoggerProgressDlg dialog(m_frame->GetWindow(), manager);
+                dialog.SetOutputVekfile(run);
+                if (dialog.DoModal() == IDOK) {
+                    const bool step = m_bTransferStep;
+                    m_bTransferStep = true;
+                    FinishDownloadedRun(run, 1, 1, CString(), 1, 0);
+                    m_bTransferStep = step;
+                    CheckVekfileOven(run);
                 } else {
-                    CReadyToResetOrDownloadDlg prompt(nullptr, 0, manager);
-                    answer = static_cast<int>(prompt.DoModal());
-                }
-                if (answer == IDCANCEL)
-                    break;
-                continue;
-            }
-            loop = false;
-            // The download dialog connects afresh for the run (a CM logger
-            // wakes up for each exchange).
-            logger->Disconnect();
-            const CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
-            const int type = attributes->GetLoggerType();
-            int count = attributes->GetRecordedRunCount();
-            const bool multiRun = count > 0 && attributes->GetSingleRunFlag() == 0 && kalvix_doc_download::IsMultiRunType(type);
-            std::vector<unsigned> runs;
-            if (multiRun && kalvix_doc_download::IsSlotListType(type)) {
-                count = manager->GetStoredRuns(type, &runs);
-            } else {
-                for (int i = 0; i < count; ++i)
-                    runs.push_back(static_cast<unsigned>(i));
-            }
-            if (multiRun && (type == 10 || type == 24)) {
-                DownloadRuns(count, 0xFFFFFFFFu, 0, runs);
-            } else if (multiRun) {
-                unsigned mask = 0xFFFFFFFFu;
-                int combine = 0;
-                bool cancelled = false;
-                if (count >= 2) {
-                    // The previews are read over a connection of their own;
-                    // the run downloads connect afresh afterwards.
-                    if (!logger->IsConnected())
-                        logger->ReadAttributes(logger->GetCapabilities(), CString());
-                    CDownloadFileList files;
-                    CSampledDownloadProgressDlg sampled(m_frame->GetWindow(), count, &files, logger, &runs);
-                    sampled.m_setUpRun = [this](CVekfile* preview) { SetUpRunFile(preview, nullptr, CString(), 1, 0, 1); };
-                    sampled.m_settings.logPreTriggerData = m_options != nullptr ? m_options->GetLogPreTriggerData() : 0;
-                    sampled.m_settings.celsius = kalvix_doc_download::CelsiusShown();
-                    cancelled = sampled.DoModal() == IDCANCEL;
-                    logger->Disconnect();
-                    if (!files.empty()) {
-                        CDownloadMultipleRunsDialog choose(m_frame->GetWindow(), &files, type);
-                        if (choose.DoModal() != 0 && choose.m_selectionMask != 0) {
-                            mask = choose.m_selectionMask;
-                            combine = choose.m_nCheckResult;
-                        }
-                    }
-                    ClearDownloadFileList(files);
-                }
-                if (!cancelled)
-                    DownloadRuns(count, mask, combine, runs);
-            } else {
-                CVekfile* run = CreateDownloadVekfile(0);
-                if (run != nullptr) {
-                    CDownloadLoggerProgressDlg dialog(m_frame->GetWindow(), manager);
-                    dialog.SetOutputVekfile(run);
-                    if (dialog.DoModal() == IDOK) {
-                        const bool step = m_bTransferStep;
-                        m_bTransferStep = true;
-                        FinishDownloadedRun(run, 1, 1, CString(), 1, 0);
-                        m_bTransferStep = step;
-                        CheckVekfileOven(run);
-                    } else {
-                        UpdateEntryTitle(FALSE, m_nCurrent);
-                        CloseEntry(-1, TRUE, FALSE);
-                    }
+                    UpdateEntryTitle(FALSE, m_nCurrent);
+                    CloseEntry(-1, TRUE, FALSE);
                 }
             }
         }
-        manager->DisconnectLogger();
     }
+    if (manager != nullptr)
+        manager->DisconnectLogger();
     m_bRealTime = false;
     m_bMonitoringSession = false;
     m_bBusy = false;
+}
+
+int CKalvixDoc::DownloadPlusRun(const CString& setUpName, int* runIndex, int* runCount, std::vector<unsigned>* runs)
+{
+    CCommsManager* manager = m_pCommsManager;
+    if (manager == nullptr || m_frame == nullptr || m_bBusy || runIndex == nullptr || runCount == nullptr ||
+        runs == nullptr)
+        return 0;
+    m_bBusy = true;
+    int result = 0;
+    if (CLogger* logger = ReachLoggerForDownload(manager, false)) {
+        const CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
+        const bool multiRun = attributes->GetRecordedRunCount() > 0 && attributes->GetSingleRunFlag() == 0 &&
+                              kalvix_doc_download::IsMultiRunType(attributes->GetLoggerType());
+        if (multiRun && *runIndex == 0)
+            ListLoggerRuns(manager, logger, runCount, runs);
+        CVekfile* run = CreateDownloadVekfile(0);
+        if (run != nullptr) {
+            CDownloadLoggerProgressDlg dialog(m_frame->GetWindow(), manager);
+            dialog.SetOutputVekfile(run);
+            dialog.SetAutoClose(1);
+            dialog.SetRunIndex(multiRun ? *runIndex : 0);
+            dialog.m_bMultiRun = multiRun ? 1 : 0;
+            dialog.m_nRunCount = multiRun ? *runCount : 1;
+            dialog.m_pRunMap = runs;
+            if (dialog.DoModal() == IDOK) {
+                *runIndex = dialog.m_nNextRunIndex;
+                const bool step = m_bTransferStep;
+                m_bTransferStep = true;
+                const CString untitled = kalvix_doc_download::LoadText(kalvix_doc_download::kUntitledString, "Untitled");
+                run->SetFilename(untitled);
+                FinishDownloadedRun(run, 0, 0, setUpName, 0, 0);
+                m_bTransferStep = step;
+                CheckVekfileOven(run);
+                result = 1;
+            } else {
+                UpdateEntryTitle(FALSE, m_nCurrent);
+                CloseEntry(-1, TRUE, FALSE);
+            }
+        }
+    }
+    manager->DisconnectLogger();
+    m_bRealTime = false;
+    m_bBusy = false;
+    return result;
+}
+
+void CKalvixDoc::OnDownloadPlusManager()
+{
+    CloseEditTools(TRUE, -1);
+    if (m_bBusy || m_frame == nullptr)
+        return;
+    if (m_options == nullptr || m_debugOptions == nullptr) {
+        AfxMessageBox(kalvix_doc_download::LoadText(kalvix_doc_download::kDownloadPlusUnavailableString, ""),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    QWidget* window = m_frame->GetWindow();
+    int runCount = 0;
+    SDownloadPlusOperations operations;
+    operations.chooseProcessFile = [this, window](CString* path) {
+        *path = m_options->GetProcessDir();
+        SFilePromptRequest request;
+        request.filterId = kalvix_doc_download::kProcessFileFilterString;
+        request.kindNameId = kalvix_doc_download::kProcessFileKindString;
+        request.path = path;
+        request.className = "CProcessFile";
+        request.rootPath = "ProcessFile";
+        request.folderKind = kFolderProcessFiles;
+        request.parent = window;
+        request.options = m_options;
+        return PromptFileName(request) ? IDOK : IDCANCEL;
+    };
+    operations.download = [this, &runCount](const CString& processFile, int* position, int, std::vector<unsigned>* runMap) {
+        return DownloadPlusRun(processFile, position, &runCount, runMap) == 1;
+    };
+    operations.currentRun = [this] { return GetVekfile(); };
+    operations.nameRun = [this](CVekfile*, const CString& path) { SetCurrentPath(path); };
+    operations.save = [this, window](CVekfile* run, bool prompting) {
+        if (prompting) {
+            CString path = run->GetFilename();
+            if (!PromptSaveVekfileName(path, run->GetRunType(), window))
+                return -1;
+            run->SetFilename(path);
+        }
+        return SaveVekfileVerified(run, 0, prompting ? 1 : 0, 12, window, 1) ? 1 : 0;
+    };
+    operations.saved = [this](CVekfile* run) {
+        SetCurrentPath(run->GetFilename());
+        AddToRecentFiles(run->GetFilename(), run->GetFilename());
+        UpdateEntryTitle(FALSE, m_nCurrent);
+        UpdateAllViews(kHintRedraw);
+    };
+    operations.print = [] { PrintCurrentVekfileDirect(); };
+    operations.markModified = [this](CVekfile*) { UpdateEntryTitle(TRUE, m_nCurrent); };
+    operations.tell = [](UINT id) {
+        AfxMessageBox(kalvix_doc_download::LoadText(id, ""), MB_OK | MB_ICONEXCLAMATION);
+    };
+    CDownloadPlusManager downloadPlus(m_options, m_debugOptions, std::move(operations));
+    downloadPlus.Run();
 }

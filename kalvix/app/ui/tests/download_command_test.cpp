@@ -146,7 +146,7 @@ protected:
     // Starts the program on the simulator, runs the download command from
     // the menus and closes the progress dialog once the run is read.
     void Download(DownloadApp& app, const std::vector<std::string>& simulatorOptions, int vek21First,
-                  const std::function<void(CGlobalOptions&)>& configure = nullptr)
+                  const std::function<void(CGlobalOptions&)>& configure = nullptr, UINT command = ID_DOWNLOAD_LOGGER)
     {
         simulator = std::make_unique<SimulatorProcess>(simulatorOptions);
         ASSERT_FALSE(simulator->SlavePath().empty());
@@ -185,7 +185,7 @@ protected:
             return dialog->GetEndCode() != 0 ? dialog->GetEndCode() : IDCANCEL;
         });
         CCommandRouter::Instance().UpdateActions();
-        QAction* action = CCommandRouter::Instance().Action(ID_DOWNLOAD_LOGGER);
+        QAction* action = CCommandRouter::Instance().Action(command);
         ASSERT_NE(action, nullptr);
         ASSERT_TRUE(action->isEnabled());
         action->trigger();
@@ -429,6 +429,46 @@ TEST_F(DownloadCommand, SeveralStoredRunsComeEachIntoARunFileOfItsOwn)
         EXPECT_TRUE(doc->IsEntryModified(e)) << "left for the user to save";
     }
     EXPECT_EQ(distinct.size(), 3u);
+    app.ExitInstance();
+}
+
+
+// Download-plus with no process file and the prefix Line1: each of the two
+// runs is read, named with the prefix, the time and a letter, and saved in
+// the run-file folder.
+TEST_F(DownloadCommand, DownloadPlusSavesEachRunUnderThePrefixWithALetter)
+{
+    CScopedStringTable texts({{149, "Untitled"}, {167, "Run %d of %d"}, {761, ".vek"}, {24459, "~"}});
+    DownloadApp app(folder.Folder());
+    const std::string runs = folder.Path("runs");
+    std::filesystem::create_directories(runs);
+    Download(app, {"--persona", "vek21-16", "--logger-type", "25", "--runs", "2"}, 1,
+             [&runs](CGlobalOptions& options) {
+                 options.SetLogPreTriggerData(1);
+                 options.SetProcessFileSelection(2);
+                 options.SetDownloadPlusPrefix("Line1");
+                 options.SetVekfileDir(runs.c_str());
+             },
+             ID_DOWNLOAD_PLUS);
+    CKalvixDoc* doc = app.GetDocument();
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_EQ(headers, (std::vector<CString>{"Run 1 of 2", "Run 2 of 2"}));
+    std::vector<std::string> saved;
+    for (const auto& entry : std::filesystem::directory_iterator(runs))
+        saved.push_back(entry.path().filename().string());
+    std::sort(saved.begin(), saved.end());
+    ASSERT_EQ(saved.size(), 2u);
+    // "Line1 yyyy-mm-dd hh-mma.vek" and "...b.vek".
+    for (size_t i = 0; i < saved.size(); ++i) {
+        EXPECT_EQ(saved[i].rfind("Line1 ", 0), 0u) << saved[i];
+        EXPECT_EQ(saved[i].size(), std::string("Line1 2024-03-03 14-05a.vek").size()) << saved[i];
+        EXPECT_EQ(saved[i].substr(saved[i].size() - 5), std::string(1, static_cast<char>('a' + i)) + ".vek");
+    }
+    ASSERT_EQ(doc->GetEntryCount(), 2);
+    for (int e = 0; e < 2; ++e) {
+        EXPECT_FALSE(doc->IsEntryModified(e)) << e;
+        EXPECT_EQ(doc->GetEntryRun(e)->GetFilename(), CString((runs + "/" + saved[static_cast<size_t>(e)]).c_str()));
+    }
     app.ExitInstance();
 }
 
