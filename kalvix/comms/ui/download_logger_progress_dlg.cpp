@@ -34,6 +34,8 @@ constexpr UINT kStartOffset = 0x84;
 constexpr UINT_PTR kCloseWaitTimer = 6542;
 constexpr UINT kCloseWaitMs = 500;
 constexpr int kProgressEvery = 50;
+constexpr int kCornerRightGap = 45;
+constexpr int kCornerBottomGap = 60;
 constexpr int kCertificateBytes = 1660;
 
 constexpr UINT kTitleString = 339;
@@ -214,6 +216,7 @@ void CDownloadLoggerProgressDlg::showEvent(QShowEvent* event)
     CLoggerOperationPage::showEvent(event);
     if (!m_bStandAlone || m_nDownloadState != 0 || m_bBusy)
         return;
+    MoveToMainWindowCorner();
     ResetDisplay();
     ShowRunOfRunsHeader();
     PostMessage(this, WM_USER + kStartOffset);
@@ -237,6 +240,18 @@ void CDownloadLoggerProgressDlg::ResetDisplay()
     m_nProgressCounter = 0;
     m_nLastPercent = 0;
     SetProgress(0);
+}
+
+void CDownloadLoggerProgressDlg::MoveToMainWindowCorner()
+{
+    QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    if (!m_bStandAlone || owner == nullptr || owner == this)
+        return;
+    // The lower right of the main window, clear of its frame and status bar.
+    const QRect main = owner->frameGeometry();
+    const QRect mine = frameGeometry();
+    move(main.x() + main.width() - kCornerRightGap - mine.width(),
+         main.y() + main.height() - kCornerBottomGap - mine.height());
 }
 
 void CDownloadLoggerProgressDlg::StopAnimation()
@@ -495,6 +510,7 @@ void CDownloadLoggerProgressDlg::OnCommsError(int code)
         m_pRetry->SetMessage(CString(GetCommsErrorText(code).c_str()));
     if (m_pCancel != nullptr)
         m_pCancel->hide();
+    MoveToMainWindowCorner();
     StopAnimation();
     if (m_pAnimation != nullptr)
         m_pAnimation->hide();
@@ -596,6 +612,7 @@ void CDownloadLoggerProgressDlg::OnRetry()
     m_nDownloadState = 0;
     if (m_pCancel != nullptr)
         m_pCancel->show();
+    MoveToMainWindowCorner();
     Sleep(100);
     if (m_pOutputRun != nullptr)
         while (m_pOutputRun->RemoveProbeResult(0)) {

@@ -128,6 +128,9 @@ private:
     void BuildStandAloneControls();
     void ResetDisplay();
     void StopAnimation();
+    // Alone: the lower right corner of the main window (45 pixels from its
+    // right edge, 60 above its bottom).
+    void MoveToMainWindowCorner();
     void SetProgress(int percent);
     void ShowStatus(UINT stringId, bool icon);
     void ShowStatusText(const CString& text, bool icon);

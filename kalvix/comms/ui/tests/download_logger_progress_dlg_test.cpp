@@ -252,5 +252,28 @@ TEST_F(DownloadDialog, MultiLoggerHeaderAndTheResetAndDownloadHostsChoice)
     EXPECT_EQ(page.GetRunHeaderText(), CString("Downloading"));
 }
 
+
+// Alone, the dialog sits in the main window's lower right corner.
+TEST_F(DownloadDialog, AloneItSitsInTheMainWindowsLowerRightCorner)
+{
+    ASSERT_TRUE(session.Connect(nullptr));
+    QWidget main;
+    main.setGeometry(100, 80, 900, 700);
+    main.show();
+    CDownloadLoggerProgressDlg dialog(&main, &session.manager);
+    dialog.SetOutputVekfile(&run);
+    dialog.SetAutoClose(1);
+    QRect shown;
+    EXPECT_EQ(Run(dialog,
+                  [&] {
+                      if (shown.isNull())
+                          shown = dialog.frameGeometry();
+                  }),
+              IDOK);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.right(), main.frameGeometry().right() - 45);
+    EXPECT_EQ(shown.bottom(), main.frameGeometry().bottom() - 60);
+}
+
 } // namespace
 } // namespace download_logger_progress_dlg_test
