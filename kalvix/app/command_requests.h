@@ -354,6 +354,9 @@ struct SDownloadPlusWizardRequest
     int processFileSelection = 0;
     CString prefix;
     CString processFile;
+    // The New button's process file, made and edited in the process set-up
+    // wizard: its path, empty when none was made.
+    std::function<CString()> newProcessFile;
 };
 // The combined reset-and-download wizard; the page substitutions in the
 // order registered, and what the user chose.

@@ -7,6 +7,7 @@
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/ui/change_language_dlg.h"
 #include "kalvix/app/ui/customise/customize_property_sheet.h"
+#include "kalvix/app/ui/downloads/download_plus_wizard.h"
 #include "kalvix/app/ui/export_import_runners.h"
 #include "kalvix/dialogs/ui/export/customer_export_command.h"
 #include "kalvix/dialogs/ui/import/clipboard_import_wizard.h"
@@ -63,6 +64,8 @@ void RegisterCommandRunners(QWidget* mainWindow)
         request.closeEntry = wizard.m_bDownloaded != 0;
         return result;
     });
+    CCommandRunners::Register<SDownloadPlusWizardRequest>(
+        [mainWindow](SDownloadPlusWizardRequest& request) { return RunDownloadPlusWizard(request, mainWindow); });
 }
 
 void UnregisterCommandRunners()
@@ -77,4 +80,5 @@ void UnregisterCommandRunners()
     CCommandRunners::Unregister<SRunPropertiesRequest>();
     CCommandRunners::Unregister<STestProfileWizardRequest>();
     CCommandRunners::Unregister<SWaveSolderWizardRequest>();
+    CCommandRunners::Unregister<SDownloadPlusWizardRequest>();
 }

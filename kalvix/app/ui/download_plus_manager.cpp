@@ -5,7 +5,7 @@
 #include "kalvix/options/global_options.h"
 #include "platform/ui/message_box.h"
 
-CDownloadPlusManager::CDownloadPlusManager(CGlobalOptions* options, CGlobalDebugOptions* debug,
+CDownloadPlusManager::CDownloadPlusManager(CGlobalOptions* options, const CGlobalDebugOptions* debug,
                                            SDownloadPlusOperations operations)
     : m_pOptions(options), m_pDebug(debug), m_ops(std::move(operations))
 {

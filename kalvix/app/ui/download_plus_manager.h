@@ -47,7 +47,7 @@ struct SDownloadPlusOperations {
 class CDownloadPlusManager
 {
 public:
-    CDownloadPlusManager(CGlobalOptions* options, CGlobalDebugOptions* debug, SDownloadPlusOperations operations);
+    CDownloadPlusManager(CGlobalOptions* options, const CGlobalDebugOptions* debug, SDownloadPlusOperations operations);
 
     // The command; 0 only without options.
     int Run();
@@ -64,6 +64,6 @@ public:
 
 private:
     CGlobalOptions* m_pOptions;
-    CGlobalDebugOptions* m_pDebug;
+    const CGlobalDebugOptions* m_pDebug;
     SDownloadPlusOperations m_ops;
 };

@@ -662,6 +662,7 @@ void CKalvixDoc::RegisterCommands()
     OnCommand(ID_LIVE_DISPLAY_HINT, [this] { UpdateAllViews(kHintLiveDisplayMode5); });
     OnCommand(ID_EDIT_PROCESS_FILE, [this] { OnEditProcessFile(); });
     OnCommand(ID_DOWNLOAD_LOGGER, [this] { DownloadLogger(); });
+    OnCommand(ID_DOWNLOAD_PLUS, [this] { OnDownloadPlusManager(); });
     OnCommand(ID_SAVE_PROCESS_FILE_AS, [this] { OnSaveProcessFileAs(); });
     // The class library's own save-as and close; the program's commands
     // follow the rule table.

@@ -47,6 +47,7 @@ class QWidget;
 class CAreaUnderCurveAnalysisOptionsDlg;
 class CAnalysisPropertyPageSolarUniformity;
 class CCommsManager;
+class CLogger;
 struct SCommandState;
 struct SCommsManagerEvent;
 
@@ -476,9 +477,25 @@ public:
     // the set-up the wizard chose, its analyses and a name (saved at once
     // with "AutoSaveInWaveSolderWizard").
     void RunWaveSolderWizard();
-    // Around a wizard that talks to the logger itself.
+    // Around a wizard that talks to the logger itself: by default the
+    // document's own handlers are taken off the manager and put back.
     std::function<void()> m_unregisterCommsEventHandlers;
     std::function<void()> m_reregisterCommsEventHandlers;
+    void TakeCommsEventHandlersAway();
+    void GiveCommsEventHandlersBack();
+    // Runs a dialog or wizard that talks to the logger through handlers of
+    // its own, the document's handlers off the manager meanwhile.
+    template <class Run>
+    auto WithoutCommsEventHandlers(Run&& run)
+    {
+        TakeCommsEventHandlersAway();
+        struct SGiveBack
+        {
+            CKalvixDoc* doc;
+            ~SGiveBack() { doc->GiveCommsEventHandlersBack(); }
+        } giveBack{this};
+        return run();
+    }
 
     // --- SPC and trend analyses (kalvix_doc_spc.cpp)
     // The SPC wizard's start mode for an editing command and trend type.
@@ -807,6 +824,8 @@ public:
     static constexpr int kCommsHandlerCount = 12;
     void RegisterCommsEventHandlers(CCommsManager* manager);
     void UnregisterCommsEventHandlers();
+    // Registers them again on the manager they were registered with.
+    void ReregisterCommsEventHandlers();
     int GetCommsHandlerId(int index) const;
     // The run the logger's events concern: outside a live session the run
     // of that logger number in the current entry.
@@ -814,6 +833,14 @@ public:
     // The download command: every run the logger holds into a run file of
     // its own, set up, analysed and named; the user saves it.
     void DownloadLogger();
+    // Download-plus: one run of the logger (the run index in: the one to
+    // read, 0 the first; out: the next, -1 when none follows; the run count
+    // and list filled at the first) into a new current run file set up with
+    // the given process file; 1 when a run was downloaded and finished.
+    int DownloadPlusRun(const CString& setUpName, int* runIndex, int* runCount, std::vector<unsigned>* runs);
+    // The download-plus command: every run of the logger downloaded, named,
+    // saved and printed in turn.
+    void OnDownloadPlusManager();
     // The selected runs of the list (bit i of the mask: position i), each
     // into a new run file, merged into one with combine; 0 when aborted.
     int DownloadRuns(int count, unsigned mask, int combine, const std::vector<unsigned>& runs);
@@ -831,11 +858,25 @@ public:
     void FinishDownloadedRun(CVekfile* run, int autoName, int askSetUp, const CString& setUpName,
                              int reportSetUpError, int keepName);
     void AnalyseDownloadedRun(CVekfile* run, int autoName, int applyDownloadOptions, int keepName);
+    // The automatic name of a downloaded run from the options' naming rule;
+    // where the rule gives only the plain default, keepName leaves the
+    // run's own name. A real name becomes the entry's path.
+    void NameDownloadedRun(CVekfile* run, bool keepName);
+    // Connects to the logger for a download and reads its attributes, with
+    // the Bluetooth logger's choice first when asked; the ready prompt when
+    // it does not answer. Null when the user gave up.
+    CLogger* ReachLoggerForDownload(CCommsManager* manager, bool chooseBluetooth);
+    // The runs a download reads: the count and the logger's runs (the run
+    // slots of the slot-list types); true for a multi-run download.
+    bool ListLoggerRuns(CCommsManager* manager, CLogger* logger, int* count, std::vector<unsigned>* runs);
     int GetNextDownloadNumber() const { return m_nNextDownloadNumber; }
     bool IsTransferStep() const { return m_bTransferStep; }
     // Asked when the logger does not answer (IDCANCEL ends the download,
-    // IDOK tries again); by default a message box.
+    // IDOK tries again); by default the ready prompt.
     std::function<int()> m_loggerNotReadyPrompt;
+    // The Bluetooth logger a download talks to (IDCANCEL ends the command);
+    // by default the known loggers of the options, offered when several.
+    std::function<int(CString& device, int& number)> m_bluetoothLoggerChoice;
 
     // --- busy and live state
     bool IsBusy() const { return m_bBusy; }

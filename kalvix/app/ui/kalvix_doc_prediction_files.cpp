@@ -318,13 +318,10 @@ void CKalvixDoc::OpenProfileAdjustedTemperatureFile(const CString& path)
 
 void CKalvixDoc::SetLoggerEventHandling(bool on)
 {
-    const std::function<void()>& hook = on ? m_reregisterCommsEventHandlers : m_unregisterCommsEventHandlers;
-    if (hook)
-        hook();
-    else if (m_pCommsManager != nullptr && on)
-        RegisterCommsEventHandlers(m_pCommsManager);
-    else if (m_pCommsManager != nullptr)
-        UnregisterCommsEventHandlers();
+    if (on)
+        GiveCommsEventHandlersBack();
+    else
+        TakeCommsEventHandlersAway();
 }
 
 CString CKalvixDoc::RunCharacterisationWizard(CObject* oven, const CString& path)

@@ -171,6 +171,11 @@ void CKalvixDoc::EditDownloadPlusSettings()
         return;
     SDownloadPlusWizardRequest request{m_options->GetProcessFileSelection(), m_options->GetDownloadPlusPrefix(),
                                        m_options->GetDownloadPlusProcessFile()};
+    request.newProcessFile = [this] {
+        std::unique_ptr<CProcessFile> file = MakeWizardProcessFile();
+        SProcessSetupWizardRequest setUp{file.get(), m_productFamily};
+        return CCommandRunners::Run(setUp).value_or(IDCANCEL) == IDOK ? file->GetProcessName() : CString();
+    };
     if (CCommandRunners::Run(request).value_or(IDCANCEL) != IDOK)
         return;
     m_options->SetProcessFileSelection(request.processFileSelection);

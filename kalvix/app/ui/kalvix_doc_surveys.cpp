@@ -97,15 +97,14 @@ void CKalvixDoc::RunSurveyWizard(int kind)
     CloseEditTools();
     if (m_frame == nullptr)
         return;
-    SetLoggerEventHandling(false);
     SSurveyWizardRequest request{static_cast<SSurveyWizardRequest::EKind>(kind)};
-    const int result = CCommandRunners::Run(request).value_or(IDCANCEL);
+    const int result =
+        WithoutCommsEventHandlers([&request] { return CCommandRunners::Run(request).value_or(IDCANCEL); });
     // The baseline survey hands its run over whatever the result; the
     // operator wizard only on OK.
     if (request.result && (kind == SSurveyWizardRequest::BaselineSurvey || result == IDOK)) {
         AddWizardResultRun(std::move(request.result), result != IDOK);
     }
-    SetLoggerEventHandling(true);
 }
 
 void CKalvixDoc::RerunOperatorProcedure()

@@ -4,8 +4,10 @@
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/protocol/protocol_supervisor.h"
+#include "kalvix/comms/ui/comms_animation.h"
 #include "kalvix/comms/ui/download_run_services.h"
 #include "kalvix/comms/ui/retry_dlg.h"
+#include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/static_displays.h"
 #include "kalvix/controls/ui/status_displays.h"
 #include "kalvix/foundation/code_texts.h"
@@ -32,6 +34,8 @@ constexpr UINT kStartOffset = 0x84;
 constexpr UINT_PTR kCloseWaitTimer = 6542;
 constexpr UINT kCloseWaitMs = 500;
 constexpr int kProgressEvery = 50;
+constexpr int kCornerRightGap = 45;
+constexpr int kCornerBottomGap = 60;
 constexpr int kCertificateBytes = 1660;
 
 constexpr UINT kTitleString = 339;
@@ -46,6 +50,10 @@ constexpr UINT kEndedNormallyString = 2075;
 constexpr UINT kEndedByLoggerString = 1371;
 constexpr UINT kNotTriggeredString = 5627;
 constexpr UINT kRetryPicture = 178;
+constexpr UINT kRunOfRunsString = 167;
+constexpr UINT kLoggerNameString = 1501;
+constexpr UINT kLoggerPrefixString = 433;
+constexpr int kResetAndDownloadHost = 15;
 constexpr int kRunFlagNotTriggered = 3;
 constexpr int kNotTriggeredCode = 1000;
 
@@ -103,11 +111,21 @@ int CDownloadLoggerProgressDlg::RunOperation()
     CLogger* logger = m_pComms ? m_pComms->GetLoggerObject() : nullptr;
     if (!logger)
         return 0;
+    if (IsMultiLoggerSet())
+        ShowLoggerHeader();
+    ShowRunOfRunsHeader();
+    // The host's address of the current logger, when it gave one.
+    CString address;
+    if (m_pDeviceAddresses != nullptr && m_pCurrentLogger != nullptr && *m_pCurrentLogger >= 0 &&
+        *m_pCurrentLogger < static_cast<int>(m_pDeviceAddresses->size()))
+        address = (*m_pDeviceAddresses)[static_cast<size_t>(*m_pCurrentLogger)];
     // The run the logger recorded last; the logger's events fill the
     // output run through the handlers of the wizard.
-    const int result = logger->Download(1, CString(), 1);
+    const int result = logger->Download(1, address, 1);
     if (result && m_pDownloadFlag)
         *m_pDownloadFlag = 1;
+    if (result && m_pCurrentLogger != nullptr && IsMultiLoggerSet())
+        ++*m_pCurrentLogger;
     return result;
 }
 
@@ -138,8 +156,18 @@ void CDownloadLoggerProgressDlg::BuildStandAloneControls()
     AddControl(m_pResult, IDC_DOWNLOAD_RESULT);
     m_pCancel = new QPushButton(QStringLiteral("Cancel"), this);
     AddControl(m_pCancel, IDC_DOWNLOAD_CANCEL);
-    for (QWidget* widget : std::initializer_list<QWidget*>{m_pIcon, m_pStatus, m_pStatusBar, m_pPercent, m_pResult,
-                                                          m_pCancel})
+    // The animation sits in its placeholder, where the retry panel shows.
+    auto* placeholder = new QWidget(this);
+    placeholder->setMinimumSize(kCommsAnimationWidth, kCommsAnimationHeight);
+    placeholder->resize(kCommsAnimationWidth, kCommsAnimationHeight);
+    AddControl(placeholder, IDC_DOWNLOAD_PLACEHOLDER);
+    m_pAnimation = new CCommsAnimation;
+    if (!m_pAnimation->Create(placeholder, IDC_DOWNLOAD_PLACEHOLDER, 0)) {
+        delete m_pAnimation;
+        m_pAnimation = nullptr;
+    }
+    for (QWidget* widget : std::initializer_list<QWidget*>{placeholder, m_pIcon, m_pStatus, m_pStatusBar, m_pPercent,
+                                                          m_pResult, m_pCancel})
         layout->addWidget(widget);
     // The status bar stands in for the progress bar.
     m_pProgress->hide();
@@ -188,7 +216,9 @@ void CDownloadLoggerProgressDlg::showEvent(QShowEvent* event)
     CLoggerOperationPage::showEvent(event);
     if (!m_bStandAlone || m_nDownloadState != 0 || m_bBusy)
         return;
+    MoveToMainWindowCorner();
     ResetDisplay();
+    ShowRunOfRunsHeader();
     PostMessage(this, WM_USER + kStartOffset);
 }
 
@@ -203,9 +233,31 @@ void CDownloadLoggerProgressDlg::ResetDisplay()
     m_pStatusBar->show();
     m_pPercent->show();
     m_pResult->hide();
+    if (m_pAnimation != nullptr) {
+        m_pAnimation->show();
+        m_pAnimation->Animate(1);
+    }
     m_nProgressCounter = 0;
     m_nLastPercent = 0;
     SetProgress(0);
+}
+
+void CDownloadLoggerProgressDlg::MoveToMainWindowCorner()
+{
+    QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    if (!m_bStandAlone || owner == nullptr || owner == this)
+        return;
+    // The lower right of the main window, clear of its frame and status bar.
+    const QRect main = owner->frameGeometry();
+    const QRect mine = frameGeometry();
+    move(main.x() + main.width() - kCornerRightGap - mine.width(),
+         main.y() + main.height() - kCornerBottomGap - mine.height());
+}
+
+void CDownloadLoggerProgressDlg::StopAnimation()
+{
+    if (m_pAnimation != nullptr)
+        m_pAnimation->Animate(0);
 }
 
 void CDownloadLoggerProgressDlg::SetProgress(int percent)
@@ -309,7 +361,15 @@ void CDownloadLoggerProgressDlg::RunDownload()
         });
     }
     m_nTransport = manager->ChooseTransport(0, 0);
-    const CString address;
+    // The host's address of the current logger, when it gave one.
+    CString address;
+    if (m_pDeviceAddresses != nullptr && m_pCurrentLogger != nullptr && *m_pCurrentLogger >= 0 &&
+        *m_pCurrentLogger < static_cast<int>(m_pDeviceAddresses->size()) &&
+        !(*m_pDeviceAddresses)[static_cast<size_t>(*m_pCurrentLogger)].IsEmpty()) {
+        address = (*m_pDeviceAddresses)[static_cast<size_t>(*m_pCurrentLogger)];
+        std::fprintf(stderr, "%s\r\n", static_cast<const char*>(address));
+        manager->SetDeviceName(address);
+    }
     if (CCommsLayer* layer = logger->GetCommsLayer())
         if (CProtocolSupervisor* supervisor = layer->GetSupervisor())
             supervisor->SetAbortFlag(0);
@@ -389,6 +449,9 @@ void CDownloadLoggerProgressDlg::RunDownload()
         m_bDownloadPending = 0;
         m_nNextRunIndex = m_bMultiRun && m_nRunCount > 1 && m_nRunIndex < m_nRunCount - 1 ? m_nRunIndex + 1 : -1;
         m_bFinished = 1;
+        StopAnimation();
+        if (m_pCurrentLogger != nullptr && IsMultiLoggerSet())
+            ++*m_pCurrentLogger;
         if (m_pCancel != nullptr) {
             CString close = DownloadText(kCloseString);
             m_pCancel->setText(kalvix::ui::ToQString(close.IsEmpty() ? CString("Close") : close));
@@ -447,6 +510,10 @@ void CDownloadLoggerProgressDlg::OnCommsError(int code)
         m_pRetry->SetMessage(CString(GetCommsErrorText(code).c_str()));
     if (m_pCancel != nullptr)
         m_pCancel->hide();
+    MoveToMainWindowCorner();
+    StopAnimation();
+    if (m_pAnimation != nullptr)
+        m_pAnimation->hide();
     if (m_pStatusBar != nullptr) {
         m_pStatusBar->hide();
         m_pPercent->hide();
@@ -545,6 +612,7 @@ void CDownloadLoggerProgressDlg::OnRetry()
     m_nDownloadState = 0;
     if (m_pCancel != nullptr)
         m_pCancel->show();
+    MoveToMainWindowCorner();
     Sleep(100);
     if (m_pOutputRun != nullptr)
         while (m_pOutputRun->RemoveProbeResult(0)) {
@@ -578,6 +646,7 @@ void CDownloadLoggerProgressDlg::CancelDownload()
     if (logger != nullptr && (logger->IsConnected() || m_bBusy)) {
         if (m_pCancel != nullptr)
             m_pCancel->hide();
+        StopAnimation();
         if (m_pResult != nullptr) {
             m_pResult->setText(kalvix::ui::ToQString(DownloadText(kWaitCloseString)));
             m_pResult->show();
@@ -617,4 +686,74 @@ void CDownloadLoggerProgressDlg::OnOK()
     }
     StopCommsEvents();
     EndDialog(IDOK);
+}
+
+// ---- multi-run and multi-logger headers
+
+bool CDownloadLoggerProgressDlg::IsMultiLoggerSet() const
+{
+    return m_pMultiLogger != nullptr && *m_pMultiLogger != 0 && m_pLoggerNames != nullptr &&
+           m_pLoggerNames->size() > 1;
+}
+
+bool CDownloadLoggerProgressDlg::AreAllLoggersDone() const
+{
+    if (m_pMultiLogger == nullptr || *m_pMultiLogger == 0 || m_pLoggerNames == nullptr || m_pLoggerNames->empty())
+        return true;
+    return m_pCurrentLogger == nullptr || *m_pCurrentLogger >= static_cast<int>(m_pLoggerNames->size());
+}
+
+void CDownloadLoggerProgressDlg::ShowLoggerHeader()
+{
+    if (!IsMultiLoggerSet()) {
+        SetHeaderText(DownloadText(kTitleString), TRUE);
+        return;
+    }
+    const int index = m_pCurrentLogger != nullptr ? *m_pCurrentLogger : 0;
+    CString name;
+    if (index >= 0 && index < static_cast<int>(m_pLoggerNames->size()))
+        name = (*m_pLoggerNames)[static_cast<size_t>(index)];
+    const CString prefix = DownloadText(kLoggerPrefixString);
+    if (!prefix.IsEmpty() && name.Find(prefix) != 0)
+        name = prefix + name;
+    CString number;
+    number.Format("%d", index + 1);
+    CString format = DownloadText(kLoggerNameString);
+    if (format.IsEmpty())
+        format = "%s";
+    CString sub;
+    sub.Format(static_cast<const char*>(format), static_cast<const char*>(name));
+    m_strSecondHeading = sub;
+    if (IAppServices* services = GetAppServices())
+        if (CGlobalOptions* options = services->GetGlobalOptions())
+            if (const CLoggerColors* colours = options->GetLoggerColors())
+                m_clrSecondHeading = colours->GetLoggerColour(index + 1);
+    SetHeaderText(number, TRUE);
+}
+
+void CDownloadLoggerProgressDlg::ShowRunOfRunsHeader()
+{
+    if (!m_bMultiRun || m_nRunCount <= 1)
+        return;
+    CString format = DownloadText(kRunOfRunsString);
+    if (format.IsEmpty())
+        format = "Run %d of %d";
+    CString text;
+    text.Format(static_cast<const char*>(format), m_nRunIndex + 1, m_nRunCount);
+    if (m_bStandAlone)
+        setWindowTitle(kalvix::ui::ToQString(text));
+    else
+        SetHeaderText(text, TRUE);
+}
+
+CString CDownloadLoggerProgressDlg::GetRunHeaderText() const
+{
+    return m_bStandAlone ? kalvix::ui::ToCString(windowTitle()) : GetHeaderText();
+}
+
+int CDownloadLoggerProgressDlg::GetNextChoice()
+{
+    if (m_nHostKind == kResetAndDownloadHost)
+        return AreAllLoggersDone() ? 1 : 0;
+    return CLoggerOperationPage::GetNextChoice();
 }

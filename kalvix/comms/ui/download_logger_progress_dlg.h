@@ -14,6 +14,7 @@
 
 #include <vector>
 
+class CCommsAnimation;
 class CCommsManager;
 class CHorzStatus;
 class CRetryDlg;
@@ -88,6 +89,37 @@ public:
     int m_nNextRunIndex = -1;
     int m_bReadExtras = 1;
 
+    // A multi-logger set, filled in by host wizards: its flag, the loggers'
+    // names, the index of the current logger (advanced after each
+    // successful download), the merge argument and, optionally, one device
+    // address per logger; the host's kind (15: reset-and-download, which
+    // hands Finish to this page with the Finish-control flag).
+    int* m_pMultiLogger = nullptr;
+    std::vector<CString>* m_pLoggerNames = nullptr;
+    int* m_pCurrentLogger = nullptr;
+    int* m_pMergeArgument = nullptr;
+    std::vector<CString>* m_pDeviceAddresses = nullptr;
+    int m_nHostKind = 16;
+    int m_bFinishControl = 0;
+    // An active set of more than one logger.
+    bool IsMultiLoggerSet() const;
+    // All loggers of an active set downloaded (or no set at all).
+    bool AreAllLoggersDone() const;
+    // The current logger's header: its number (1-based), string 1501 with
+    // its name (prefixed with string 433 where it lacks it) beneath, in the
+    // options' colour of that logger.
+    void ShowLoggerHeader();
+    // String 167 with the position (from 1) and the run count, in a
+    // multi-run download of more than one run.
+    void ShowRunOfRunsHeader();
+    // The header shown: the page's heading, or alone the window title.
+    CString GetRunHeaderText() const;
+    CString GetLoggerSubHeader() const { return m_strSecondHeading; }
+    // Host kind 15: 1 when the set is done (or there is none), else 0;
+    // other hosts choose through the page's next choice.
+    int GetNextChoice() override;
+    CCommsAnimation* GetAnimation() const { return m_pAnimation; }
+
 protected:
     void OnTimer(UINT_PTR id) override;
     void showEvent(QShowEvent* event) override;
@@ -95,6 +127,10 @@ protected:
 private:
     void BuildStandAloneControls();
     void ResetDisplay();
+    void StopAnimation();
+    // Alone: the lower right corner of the main window (45 pixels from its
+    // right edge, 60 above its bottom).
+    void MoveToMainWindowCorner();
     void SetProgress(int percent);
     void ShowStatus(UINT stringId, bool icon);
     void ShowStatusText(const CString& text, bool icon);
@@ -140,4 +176,5 @@ private:
     CStaticBitmap* m_pIcon = nullptr;
     QPushButton* m_pCancel = nullptr;
     CRetryDlg* m_pRetry = nullptr;
+    CCommsAnimation* m_pAnimation = nullptr;
 };

@@ -9,7 +9,9 @@
 #include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/app/ui/kalvix_app.h"
+#include "kalvix/app/ui/download_multiple_runs_dialog.h"
 #include "kalvix/app/ui/main_frame.h"
+#include "kalvix/app/ui/sampled_download_progress_dlg.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
@@ -36,6 +38,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <set>
 
 namespace download_command_test {
 namespace {
@@ -143,7 +146,7 @@ protected:
     // Starts the program on the simulator, runs the download command from
     // the menus and closes the progress dialog once the run is read.
     void Download(DownloadApp& app, const std::vector<std::string>& simulatorOptions, int vek21First,
-                  const std::function<void(CGlobalOptions&)>& configure = nullptr)
+                  const std::function<void(CGlobalOptions&)>& configure = nullptr, UINT command = ID_DOWNLOAD_LOGGER)
     {
         simulator = std::make_unique<SimulatorProcess>(simulatorOptions);
         ASSERT_FALSE(simulator->SlavePath().empty());
@@ -164,13 +167,14 @@ protected:
         kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& shown) {
             auto* dialog = dynamic_cast<CDownloadLoggerProgressDlg*>(&shown);
             if (dialog == nullptr)
-                return IDCANCEL;
+                return otherDialogs ? otherDialogs(shown) : IDCANCEL;
             ++dialogs;
             shown.show();
             QElapsedTimer timer;
             timer.start();
             while (dialog->GetEndCode() == 0 && dialog->GetDownloadState() != 2 && timer.elapsed() < 60000)
                 QApplication::processEvents(QEventLoop::AllEvents, 20);
+            headers.push_back(dialog->GetRunHeaderText());
             if (dialog->GetEndCode() != 0)
                 return dialog->GetEndCode();
             statusText = dialog->GetStatusText();
@@ -181,7 +185,7 @@ protected:
             return dialog->GetEndCode() != 0 ? dialog->GetEndCode() : IDCANCEL;
         });
         CCommandRouter::Instance().UpdateActions();
-        QAction* action = CCommandRouter::Instance().Action(ID_DOWNLOAD_LOGGER);
+        QAction* action = CCommandRouter::Instance().Action(command);
         ASSERT_NE(action, nullptr);
         ASSERT_TRUE(action->isEnabled());
         action->trigger();
@@ -283,6 +287,9 @@ protected:
     std::string m_runtime;
     std::unique_ptr<SimulatorProcess> simulator;
     STrace trace;
+    // What the test answers the download's other dialogs (IDCANCEL without).
+    std::function<int(QDialog&)> otherDialogs;
+    std::vector<CString> headers;
     int dialogs = 0;
     CString statusText;
     int shownPercent = 0;
@@ -365,6 +372,103 @@ TEST_F(DownloadCommand, ACmRunGetsTheProbesOfItsHeaderWithEachChannelsReadings)
     EXPECT_EQ(reopened->GetLoggerType(), 8);
     EXPECT_EQ(enabledProbes(reopened), kChannels);
     ExpectResultsOfTheTrace(doc, reopened);
+    app.ExitInstance();
+}
+
+
+// Several runs stored in the logger: previews are sampled, the user keeps
+// all of them, and each run comes into a run file of its own, its dialog
+// naming the run of runs.
+TEST_F(DownloadCommand, SeveralStoredRunsComeEachIntoARunFileOfItsOwn)
+{
+    CScopedStringTable texts({{149, "Untitled"}, {167, "Run %d of %d"}, {273, "Download %d"}, {24459, "~"}});
+    DownloadApp app(folder.Folder());
+    int previews = 0;
+    int previewed = 0;
+    otherDialogs = [&](QDialog& shown) -> int {
+        if (auto* sampled = dynamic_cast<CSampledDownloadProgressDlg*>(&shown)) {
+            ++previews;
+            shown.show();
+            QElapsedTimer timer;
+            timer.start();
+            while (sampled->GetEndCode() == 0 && timer.elapsed() < 60000)
+                QApplication::processEvents(QEventLoop::AllEvents, 20);
+            return sampled->GetEndCode();
+        }
+        if (auto* choose = dynamic_cast<CDownloadMultipleRunsDialog*>(&shown)) {
+            shown.show();
+            QApplication::processEvents();
+            previewed = choose->GetPreviewCount();
+            choose->m_selectionMask = 0x7;
+            choose->m_nCheckResult = 0;
+            return IDOK;
+        }
+        return IDCANCEL;
+    };
+    // The simulator's runs hold pre-trigger readings only.
+    Download(app, {"--persona", "vek21-16", "--logger-type", "25", "--runs", "3"}, 1,
+             [](CGlobalOptions& options) { options.SetLogPreTriggerData(1); });
+    CKalvixDoc* doc = app.GetDocument();
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(previewed, 3);
+    EXPECT_EQ(dialogs, 3);
+    EXPECT_EQ(headers, (std::vector<CString>{"Run 1 of 3", "Run 2 of 3", "Run 3 of 3"}));
+    ASSERT_EQ(doc->GetEntryCount(), 3);
+    std::set<CVekfile*> distinct;
+    for (int e = 0; e < 3; ++e) {
+        CVekfile* run = doc->GetEntryRun(e);
+        ASSERT_NE(run, nullptr) << e;
+        distinct.insert(run);
+        EXPECT_EQ(run->GetLoggerType(), 25) << e;
+        ASSERT_GT(run->GetProbeCount(), 0) << e;
+        int samples = 0;
+        for (int p = 0; p < run->GetProbeCount(); ++p)
+            if (const CProbeResult* probe = run->GetProbeResult(p))
+                samples += probe->GetSampleCount();
+        EXPECT_GT(samples, 0) << e;
+        EXPECT_TRUE(doc->IsEntryModified(e)) << "left for the user to save";
+    }
+    EXPECT_EQ(distinct.size(), 3u);
+    app.ExitInstance();
+}
+
+
+// Download-plus with no process file and the prefix Line1: each of the two
+// runs is read, named with the prefix, the time and a letter, and saved in
+// the run-file folder.
+TEST_F(DownloadCommand, DownloadPlusSavesEachRunUnderThePrefixWithALetter)
+{
+    CScopedStringTable texts({{149, "Untitled"}, {167, "Run %d of %d"}, {761, ".vek"}, {24459, "~"}});
+    DownloadApp app(folder.Folder());
+    const std::string runs = folder.Path("runs");
+    std::filesystem::create_directories(runs);
+    Download(app, {"--persona", "vek21-16", "--logger-type", "25", "--runs", "2"}, 1,
+             [&runs](CGlobalOptions& options) {
+                 options.SetLogPreTriggerData(1);
+                 options.SetProcessFileSelection(2);
+                 options.SetDownloadPlusPrefix("Line1");
+                 options.SetVekfileDir(runs.c_str());
+             },
+             ID_DOWNLOAD_PLUS);
+    CKalvixDoc* doc = app.GetDocument();
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_EQ(headers, (std::vector<CString>{"Run 1 of 2", "Run 2 of 2"}));
+    std::vector<std::string> saved;
+    for (const auto& entry : std::filesystem::directory_iterator(runs))
+        saved.push_back(entry.path().filename().string());
+    std::sort(saved.begin(), saved.end());
+    ASSERT_EQ(saved.size(), 2u);
+    // "Line1 yyyy-mm-dd hh-mma.vek" and "...b.vek".
+    for (size_t i = 0; i < saved.size(); ++i) {
+        EXPECT_EQ(saved[i].rfind("Line1 ", 0), 0u) << saved[i];
+        EXPECT_EQ(saved[i].size(), std::string("Line1 2024-03-03 14-05a.vek").size()) << saved[i];
+        EXPECT_EQ(saved[i].substr(saved[i].size() - 5), std::string(1, static_cast<char>('a' + i)) + ".vek");
+    }
+    ASSERT_EQ(doc->GetEntryCount(), 2);
+    for (int e = 0; e < 2; ++e) {
+        EXPECT_FALSE(doc->IsEntryModified(e)) << e;
+        EXPECT_EQ(doc->GetEntryRun(e)->GetFilename(), CString((runs + "/" + saved[static_cast<size_t>(e)]).c_str()));
+    }
     app.ExitInstance();
 }
 

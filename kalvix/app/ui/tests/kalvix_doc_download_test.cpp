@@ -1,12 +1,16 @@
 // The document's handlers of the logger's events: registered once, let go
 // with the document, and filling the current run outside a live session.
+#include "kalvix/app/command_requests.h"
+#include "kalvix/app/command_runners.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/tests/support/raise_comms_event.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/logger/logger_attributes.h"
+#include "kalvix/foundation/command_ids.h"
 #include "kalvix/model/run/vekfile.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +86,36 @@ TEST_F(DocumentEvents, TheCurrentRunTakesWhatTheLoggerReports)
     EXPECT_EQ(Raise(kCommsEventDataRecord, 4), -1);
     EXPECT_EQ(Raise(kCommsEventResetParameters, 3), 1);
     EXPECT_NE(run->GetResetParameters(), nullptr);
+}
+
+
+// The wizards that talk to the logger through handlers of their own run with
+// the document's handlers off the manager; they are back afterwards, also
+// after a cancel.
+TEST_F(DocumentEvents, WizardsWithHandlersOfTheirOwnRunWithoutTheDocuments)
+{
+    doc.RegisterCommsEventHandlers(&manager);
+    std::vector<int> during;
+    CScopedCommandRunner<SBoardSetupWizardRequest> board([&](SBoardSetupWizardRequest&) {
+        during.push_back(Registered());
+        return IDCANCEL;
+    });
+    CScopedCommandRunner<SCharacterisationWizardRequest> characterisation([&](SCharacterisationWizardRequest&) {
+        during.push_back(Registered());
+        return IDOK;
+    });
+    CScopedCommandRunner<SSurveyWizardRequest> survey([&](SSurveyWizardRequest&) {
+        during.push_back(Registered());
+        return IDCANCEL;
+    });
+    for (UINT id : {ID_BOARD_SETUP_WIZARD, ID_NEW_BOARD_WIZARD, ID_OVEN_CHARACTERISATION_WIZARD,
+                    ID_NEW_CHARACTERISATION_WIZARD}) {
+        doc.OnCmdMsg(id, nullptr);
+        EXPECT_EQ(Registered(), CKalvixDoc::kCommsHandlerCount) << id;
+    }
+    doc.RunSurveyWizard(SSurveyWizardRequest::Operator);
+    EXPECT_EQ(during, (std::vector<int>{0, 0, 0, 0, 0}));
+    EXPECT_EQ(Registered(), CKalvixDoc::kCommsHandlerCount);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/model/process/process_file.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/message_box.h"
 #include "kalvix/testing/scoped_string_loader.h"
@@ -168,6 +169,35 @@ TEST_F(StartupScreenDocTest, DownloadPlusSettingsComeBackOnOkOnly)
     }
     EXPECT_EQ(options.GetDownloadPlusPrefix(), CString("Oven"));
     EXPECT_EQ(options.GetProcessFileSelection(), 2);
+}
+
+// The wizard's New button: a process file of the installation's kind with
+// an oven, edited in the process set-up wizard; its path when finished.
+TEST_F(StartupScreenDocTest, DownloadPlusNewProcessFileGoesThroughTheProcessSetUpWizard)
+{
+    CString made;
+    CScopedCommandRunner<SDownloadPlusWizardRequest> wizard([&](SDownloadPlusWizardRequest& request) {
+        EXPECT_TRUE(static_cast<bool>(request.newProcessFile));
+        if (request.newProcessFile) {
+            EXPECT_EQ(request.newProcessFile(), CString()) << "cancelled";
+            made = request.newProcessFile();
+        }
+        return IDCANCEL;
+    });
+    int answer = IDCANCEL;
+    CScopedCommandRunner<SProcessSetupWizardRequest> setUp([&](SProcessSetupWizardRequest& request) {
+        EXPECT_NE(request.file, nullptr);
+        if (request.file != nullptr) {
+            EXPECT_NE(request.file->GetOven(), nullptr);
+            EXPECT_NE(request.file->GetRecipe(), nullptr);
+            request.file->SetProcessName("/processes/Line 2.pro");
+        }
+        const int given = answer;
+        answer = IDOK;
+        return given;
+    });
+    doc.EditDownloadPlusSettings();
+    EXPECT_EQ(made, CString("/processes/Line 2.pro"));
 }
 
 // Three profiles in a row with numbered names: runs whose pattern gave no

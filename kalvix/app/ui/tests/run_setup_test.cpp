@@ -3,6 +3,8 @@
 // run over to another process file.
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 
+#include <fstream>
+
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/logger/reset_parameters.h"
@@ -1701,6 +1703,35 @@ TEST_F(RunSetUpTest, ADefaultedSlopeTimeFollowsTheRunsSampleInterval)
         ASSERT_NE(after, nullptr);
         EXPECT_EQ(after->GetSlopePeriod().GetMilliseconds(), defaulted ? interval : 20000);
     }
+}
+
+
+// A downloaded run's automatic name. With "AutoGenerateFilename" on and a
+// process file from a folder: the run-file folder, the process file's name
+// and the start time, which the entry takes as its path. Where the rule
+// gives only the plain default, a multi-run download keeps "Download n".
+TEST_F(RunSetUpTest, ADownloadedRunIsNamedByTheNamingRule)
+{
+    CVekfile* run = OpenCurrentRun(kProductReflow, 2);
+    run->SetStartDateTime(COleDateTime(2024, 3, 3, 14, 5, 0));
+    run->SetFilename("Download 4");
+    doc.NameDownloadedRun(run, true);
+    EXPECT_EQ(run->GetFilename(), CString("Download 4"));
+    doc.NameDownloadedRun(run, false);
+    EXPECT_EQ(run->GetFilename(), CString("Untitled"));
+    EXPECT_EQ(doc.GetCurrentPath(), CString(""));
+
+    options.SetAutoGenerateFilename(1);
+    options.SetVekfileDir(folder.Folder().c_str());
+    run->GetProcessFile()->SetProcessName(folder.Path("Line A.pro").c_str());
+    doc.NameDownloadedRun(run, true);
+    const CString expected = (folder.Path("Line A 2024-03-03 14-05")).c_str();
+    EXPECT_EQ(run->GetFilename(), expected);
+    EXPECT_EQ(doc.GetCurrentPath(), expected);
+    // A run saved under that name already: the next free one.
+    std::ofstream(folder.Path("Line A 2024-03-03 14-05.vek")) << "x";
+    doc.NameDownloadedRun(run, true);
+    EXPECT_EQ(run->GetFilename(), CString((folder.Path("Line A 2024-03-03 14-05 (2)")).c_str()));
 }
 
 }  // namespace run_setup_test

@@ -1,10 +1,13 @@
 #include "kalvix/comms/ui/download_logger_progress_dlg.h"
+#include "kalvix/comms/ui/comms_animation.h"
 #include "kalvix/comms/ui/download_run_services.h"
 #include "kalvix/comms/ui/retry_dlg.h"
 #include "kalvix/comms/tests/support/comms_session.h"
 #include "kalvix/foundation/code_texts.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/testing/scoped_string_loader.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
@@ -180,6 +183,96 @@ TEST_F(DownloadDialog, AMissingRecordIsShownAsAWarning)
     });
     EXPECT_EQ(result, IDOK) << "Close after a finished download";
     EXPECT_EQ(dialog.GetStatusText(), copierWarning);
+}
+
+
+// A multi-run download: the header names the run of runs; the animation
+// stops once the run is read; the next position follows, none after the
+// last or in a download of one run.
+TEST_F(DownloadDialog, RunOfRunsHeaderAnimationAndTheNextRun)
+{
+    CScopedStringTable texts({{167, "Run %d of %d"}});
+    kalvix::testing::ScopedStringLoader loader;
+    struct SCase
+    {
+        int position, count;
+        const char* header;
+        int next;
+    } cases[] = {{1, 3, "Run 2 of 3", 2}, {2, 3, "Run 3 of 3", -1}, {0, 1, nullptr, -1}};
+    for (const SCase& c : cases) {
+        ASSERT_TRUE(session.Connect(nullptr));
+        CDownloadLoggerProgressDlg dialog(nullptr, &session.manager);
+        dialog.SetOutputVekfile(&run);
+        dialog.SetAutoClose(1);
+        dialog.SetRunIndex(c.position);
+        dialog.m_bMultiRun = 1;
+        dialog.m_nRunCount = c.count;
+        EXPECT_EQ(Run(dialog), IDOK) << c.position;
+        if (c.header != nullptr)
+            EXPECT_EQ(dialog.GetRunHeaderText(), CString(c.header));
+        else
+            EXPECT_EQ(dialog.GetRunHeaderText().Find("of"), -1) << static_cast<const char*>(dialog.GetRunHeaderText());
+        ASSERT_NE(dialog.GetAnimation(), nullptr);
+        EXPECT_FALSE(dialog.GetAnimation()->IsAnimating()) << "stopped once the run is read";
+        EXPECT_EQ(dialog.m_nNextRunIndex, c.next) << c.position;
+    }
+}
+
+// A host wizard's multi-logger set: the page's header is the logger's
+// number with its name beneath; the reset-and-download host goes on until
+// every logger is done.
+TEST_F(DownloadDialog, MultiLoggerHeaderAndTheResetAndDownloadHostsChoice)
+{
+    CScopedStringTable texts({{339, "Downloading"}, {433, "Logger "}, {1501, "Reading %s"}});
+    kalvix::testing::ScopedStringLoader loader;
+    CDownloadLoggerProgressDlg page(nullptr, nullptr, 0, 0, nullptr, 0, -1, nullptr);
+    int multi = 1;
+    int current = 1;
+    std::vector<CString> names = {"Logger 1", "2044"};
+    page.m_pMultiLogger = &multi;
+    page.m_pLoggerNames = &names;
+    page.m_pCurrentLogger = &current;
+    page.ShowLoggerHeader();
+    EXPECT_EQ(page.GetRunHeaderText(), CString("2"));
+    EXPECT_EQ(page.GetLoggerSubHeader(), CString("Reading Logger 2044"));
+    current = 0;
+    page.ShowLoggerHeader();
+    EXPECT_EQ(page.GetLoggerSubHeader(), CString("Reading Logger 1")) << "the prefix is not doubled";
+
+    page.m_nNextChoice = 1;
+    EXPECT_EQ(page.GetNextChoice(), 1) << "other hosts: the page's choice";
+    page.m_nHostKind = 15;
+    EXPECT_EQ(page.GetNextChoice(), 0);
+    current = 2;
+    EXPECT_EQ(page.GetNextChoice(), 1) << "every logger done";
+    multi = 0;
+    current = 0;
+    EXPECT_EQ(page.GetNextChoice(), 1) << "no set";
+    page.ShowLoggerHeader();
+    EXPECT_EQ(page.GetRunHeaderText(), CString("Downloading"));
+}
+
+
+// Alone, the dialog sits in the main window's lower right corner.
+TEST_F(DownloadDialog, AloneItSitsInTheMainWindowsLowerRightCorner)
+{
+    ASSERT_TRUE(session.Connect(nullptr));
+    QWidget main;
+    main.setGeometry(100, 80, 900, 700);
+    main.show();
+    CDownloadLoggerProgressDlg dialog(&main, &session.manager);
+    dialog.SetOutputVekfile(&run);
+    dialog.SetAutoClose(1);
+    QRect shown;
+    EXPECT_EQ(Run(dialog,
+                  [&] {
+                      if (shown.isNull())
+                          shown = dialog.frameGeometry();
+                  }),
+              IDOK);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.right(), main.frameGeometry().right() - 45);
+    EXPECT_EQ(shown.bottom(), main.frameGeometry().bottom() - 60);
 }
 
 } // namespace

@@ -1,0 +1,151 @@
+#include "kalvix/comms/ui/ready_to_reset_or_download_dlg.h"
+
+#include "kalvix/comms/bluetooth/bluetooth_device.h"
+#include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/controls/ui/subclassed_button.h"
+#include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/options/global_options.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/qt_convert.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QLabel>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace ready_to_reset_or_download_dlg {
+
+constexpr int kBluetoothTransport = 1;
+constexpr int kBluetoothConnection = 1;
+
+// Caption and the three lines by purpose, Bluetooth lines where they differ.
+struct STexts
+{
+    UINT caption, first, second, third, firstBluetooth, secondBluetooth;
+};
+constexpr STexts kReset{136, 135, 137, 138, 1962, 1970};
+constexpr STexts kDownload{139, 140, 141, 142, 1962, 1971};
+
+CString Text(UINT id)
+{
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+// OK and Cancel at the right of a row below the rest, ending the dialog.
+void AddOkCancelRow(CDialog& dialog, QVBoxLayout& layout, QPushButton* ok, QPushButton* cancel)
+{
+    ok->setText(QStringLiteral("OK"));
+    cancel->setText(QStringLiteral("Cancel"));
+    dialog.AddControl(ok, IDOK);
+    dialog.AddControl(cancel, IDCANCEL);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout.addLayout(buttons);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, [&dialog] { dialog.OnOK(); });
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, [&dialog] { dialog.OnCancel(); });
+}
+
+} // namespace ready_to_reset_or_download_dlg
+
+CReadyToResetOrDownloadDlg::CReadyToResetOrDownloadDlg(QWidget* parent, int reset, CCommsManager* manager)
+    : CDialog(IDD_READY_TO_RESET_OR_DOWNLOAD, parent), m_bReset(reset),
+      m_bBluetooth(manager != nullptr &&
+                   manager->GetTransportType() == ready_to_reset_or_download_dlg::kBluetoothTransport)
+{
+}
+
+BOOL CReadyToResetOrDownloadDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    using namespace ready_to_reset_or_download_dlg;
+    const STexts& texts = m_bReset ? kReset : kDownload;
+    setWindowTitle(kalvix::ui::ToQString(Text(texts.caption)));
+    auto* layout = new QVBoxLayout(this);
+    const UINT ids[3] = {m_bBluetooth ? texts.firstBluetooth : texts.first,
+                         m_bBluetooth ? texts.secondBluetooth : texts.second, texts.third};
+    const int controls[3] = {IDC_READY_FIRST_LINE, IDC_READY_SECOND_LINE, IDC_READY_THIRD_LINE};
+    for (int i = 0; i < 3; ++i) {
+        m_lines[i] = new QLabel(kalvix::ui::ToQString(Text(ids[i])), this);
+        m_lines[i]->setWordWrap(true);
+        AddControl(m_lines[i], controls[i]);
+        layout->addWidget(m_lines[i]);
+    }
+    m_pOk = new CSubclassedButton(this);
+    m_pCancel = new CSubclassedButton(this);
+    AddOkCancelRow(*this, *layout, m_pOk, m_pCancel);
+    m_pOk->setDefault(true);
+    m_pOk->setFocus();
+    return FALSE;
+}
+
+CString CReadyToResetOrDownloadDlg::GetLineText(int id) const
+{
+    for (QLabel* line : m_lines)
+        if (line != nullptr && GetDlgItem(id) == line)
+            return kalvix::ui::ToCString(line->text());
+    return CString();
+}
+
+// ---- choosing the Bluetooth logger
+
+CBluetoothLoggerChoiceDlg::CBluetoothLoggerChoiceDlg(QWidget* parent, const std::vector<SBluetoothDevice>& devices)
+    : CDialog(IDD_BLUETOOTH_LOGGER_CHOICE, parent)
+{
+    using ready_to_reset_or_download_dlg::AddOkCancelRow;
+    auto* layout = new QVBoxLayout(this);
+    m_pList = new QListWidget(this);
+    for (const SBluetoothDevice& device : devices) {
+        QString text = QString::number(device.m_serialNumber);
+        if (!device.m_address.empty())
+            text += QStringLiteral("  (") + QString::fromStdString(device.m_address) + QStringLiteral(")");
+        m_pList->addItem(text);
+    }
+    m_pList->setCurrentRow(0);
+    AddControl(m_pList, IDC_BLUETOOTH_LOGGER_LIST);
+    layout->addWidget(m_pList);
+    AddOkCancelRow(*this, *layout, new QPushButton(this), new QPushButton(this));
+    connect(m_pList, &QListWidget::itemDoubleClicked, this, [this] { OnOK(); });
+}
+
+int CBluetoothLoggerChoiceDlg::GetCount() const
+{
+    return m_pList->count();
+}
+
+void CBluetoothLoggerChoiceDlg::OnOK()
+{
+    m_nChoice = std::max(0, m_pList->currentRow());
+    CDialog::OnOK();
+}
+
+int ChooseBluetoothLogger(QWidget* parent, CString& name, int& number)
+{
+    using namespace ready_to_reset_or_download_dlg;
+    name.Empty();
+    number = 0;
+    IAppServices* services = GetAppServices();
+    CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
+    if (options == nullptr || !options->GetEnableBluetooth() || options->GetConnectionMethod() != kBluetoothConnection)
+        return IDOK;
+    const std::vector<SBluetoothDevice>& devices = options->GetBluetoothDevices();
+    if (devices.empty())
+        return IDOK;
+    size_t chosen = 0;
+    if (devices.size() > 1) {
+        CBluetoothLoggerChoiceDlg dialog(parent, devices);
+        const int answer = static_cast<int>(dialog.DoModal());
+        if (answer != IDOK)
+            return answer;
+        chosen = static_cast<size_t>(std::min(dialog.m_nChoice, static_cast<int>(devices.size()) - 1));
+    }
+    name = devices[chosen].m_address.c_str();
+    number = devices[chosen].m_serialNumber;
+    return IDOK;
+}
