@@ -12,6 +12,7 @@
 #include "platform/afx/afxstring.h"
 #include "platform/afx/types.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -25,6 +26,7 @@ class CAnalysisViewPage;
 class CAnalysisViewPageItem;
 class CGXGrid;
 class CHelpUtility;
+class CGraph;
 class CLoggerColors;
 class CProbeColors;
 class CResultsSet;
@@ -95,6 +97,12 @@ public:
     // The graph view window that hears "View Data Visible".
     void SetGraphViewWindow(QWidget* graph) { m_graphView = graph; }
     QWidget* GetGraphViewWindow() const { return m_graphView; }
+    // The main graph view's chart: the view-data grid follows the moves of
+    // its view-data cursor plug-in ("CGViewDataCursor"). The graph view
+    // gives it when its chart is made (null when the chart goes) and answers
+    // "Analysis View: Top Row Changed" by moving that cursor.
+    void SetGraphViewChart(CGraph* chart);
+    CGraph* GetGraphViewChart() const;
     int GetLastViewDataVisible() const { return m_nLastViewDataVisible; }
 
     // --- what is shown
@@ -220,6 +228,7 @@ private:
     QWidget* m_graphView = nullptr;
     int m_nLastViewDataVisible = 0;
     CViewDataAnalysisParameters* m_pViewDataParameters = nullptr;
+    QPointer<CGraph> m_graphViewChart;
     std::vector<CAnalysisViewPage*> m_pages;
     CViewDataAnalysisViewPage* m_pViewDataPage = nullptr;
     CAlarmsAnalysisViewPage* m_pAlarmsPage = nullptr;

@@ -29,6 +29,7 @@ void CViewDataAnalysisViewPageItem::Configure()
     m_pGrid->SetUnitsFormatter(view->GetUnitsFormatter());
     m_pGrid->SetPalettes(view->GetProbeColours(), view->GetLoggerColours());
     m_pGrid->SetNotifyWindow(view->GetGraphViewWindow());
+    m_pGrid->SetGraph(view->GetGraphViewChart());
     if (const CAnalysisViewOptions* options = view->GetViewOptions()) {
         m_pGrid->SetColours(options->GetValidResultColour(), options->GetAlarmColour());
         m_pGrid->SetPositionFeatures(options->m_bZoneFeatures != 0);

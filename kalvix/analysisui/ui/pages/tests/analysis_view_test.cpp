@@ -11,6 +11,12 @@
 #include "kalvix/analysisui/ui/pages/view_data_analysis_view_page.h"
 #include "kalvix/analysisui/ui/pages/view_data_grid.h"
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
+#include "kalvix/foundation/maths/unset.h"
+#include "kalvix/graph/ui/plugins/g_axes.h"
+#include "kalvix/graph/ui/plugins/g_probe_result.h"
+#include "kalvix/graph/ui/plugins/g_view_data_cursor.h"
+#include "kalvix/model/run/records/custom_units.h"
+#include "platform/chart/graph.h"
 #include "kalvix/controls/ui/enhanced_button.h"
 #include "kalvix/controls/ui/vantrel_tab_control.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
@@ -455,8 +461,8 @@ TEST_F(ViewDataGridTest, NumbersAboveNineWidenTheColumnsAndLongLabelsAreCut)
     EXPECT_EQ(CViewDataGrid::AbbreviateLabel("Oven centr"), CString("Oven centr"));
 }
 
-// A row carries the marker of the zone that starts exactly at its time;
-// rows between carry none.
+// A row carries the marker of the zone that starts exactly at its time (or
+// -99 at the end of the last zone); rows between carry none.
 TEST_F(ViewDataGridTest, ZoneMarkersSitOnlyOnExactSampleTimes)
 {
     BuildSet({}, {new CMaximumMinimumAnalysis});
@@ -464,17 +470,24 @@ TEST_F(ViewDataGridTest, ZoneMarkersSitOnlyOnExactSampleTimes)
     ASSERT_TRUE(run->GetZoneWindows(windows, 0));
     ASSERT_FALSE(windows.empty());
     int markers = 0;
+    int ends = 0;
     for (std::int64_t row = 0; row < Grid()->GetRowCount(); ++row) {
         CMilliseconds time;
         Grid()->GetRowTime(row, time);
         const int zone = Grid()->GetZoneMarker(row);
         if (zone == 0)
             continue;
+        if (zone == -99) {
+            ++ends;
+            EXPECT_EQ(windows.back().GetEndTime().GetMilliseconds(), time.GetMilliseconds());
+            continue;
+        }
         ++markers;
         ASSERT_LE(zone, static_cast<int>(windows.size()));
         EXPECT_EQ(windows[static_cast<size_t>(zone - 1)].GetStartTime().GetMilliseconds(), time.GetMilliseconds());
     }
     EXPECT_EQ(markers, static_cast<int>(windows.size()));
+    EXPECT_EQ(ends, 1);
     // Zone markers are a position feature.
     view.GetViewOptions()->m_bZoneFeatures = 0;
     view.Rebuild(1);
@@ -552,6 +565,144 @@ TEST_F(ViewDataGridTest, ScrollingTellsTheGraphsAndTheCursorIsFollowedOnce)
     // Before the start: the first row.
     Grid()->ScrollToTime(CMilliseconds(-5000), false);
     EXPECT_EQ(Grid()->GetTopRow(), 0);
+}
+
+// The cursor plug-in of the main graph: the grid follows its moves, and the
+// graph answering the grid's message (moving the cursor there) loops no
+// further.
+namespace {
+struct CTestViewDataCursor : CGViewDataCursor
+{
+    using CGDraggableCursor::NotifyObservers;
+};
+} // namespace
+
+TEST_F(ViewDataGridTest, TheGraphsCursorIsFollowedWithoutALoop)
+{
+    BuildSet({}, {new CMaximumMinimumAnalysis});
+    CGraph chart;
+    chart.resize(600, 400);
+    CGAxes axes;
+    ASSERT_TRUE(chart.AttachPlugin(&axes));
+    CGProbeResult trace(run.get(), -1);
+    trace.SetProbeIndex(0);
+    ASSERT_TRUE(chart.AttachPlugin(&trace));
+    CTestViewDataCursor cursor;
+    cursor.SetRun(run.get(), 0, FALSE);
+    ASSERT_TRUE(chart.AttachPlugin(&cursor));
+    QWidget graphView;
+    int heard = 0;
+    kalvix::ui::OnWindowMessage(&graphView, RegisterWindowMessage("Analysis View: Top Row Changed"),
+                                [&](CWindowMessageEvent& event) {
+                                    ++heard;
+                                    // The graph view moves its cursor to the time, which reaches
+                                    // the grid again.
+                                    cursor.SetCursorTime(*reinterpret_cast<const CMilliseconds*>(event.m_lParam),
+                                                         FALSE, 0);
+                                    cursor.NotifyObservers(0);
+                                    return LRESULT(0);
+                                });
+    Grid()->SetNotifyWindow(&graphView);
+    Grid()->SetGraph(&chart);
+    ASSERT_TRUE(Grid()->HookCursor());
+    EXPECT_EQ(FindGraphPlugin(&chart, "CGViewDataCursor"), &cursor);
+    EXPECT_EQ(FindGraphPlugin(&chart, "CGNothing"), nullptr);
+    cursor.SetCursorTime(CMilliseconds(40000), FALSE, 0);
+    cursor.NotifyObservers(0);
+    EXPECT_EQ(Grid()->GetTopRow(), 40);
+    EXPECT_EQ(heard, 1);
+    // Unhooked, the cursor's moves no longer reach the grid.
+    Grid()->UnhookCursor();
+    cursor.SetCursorTime(CMilliseconds(50000), FALSE, 0);
+    cursor.NotifyObservers(0);
+    EXPECT_EQ(Grid()->GetTopRow(), 40);
+    // The analysis view hands the main graph's chart to the grid it builds.
+    view.SetGraphViewChart(&chart);
+    view.Rebuild(1);
+    ASSERT_NE(Grid(), nullptr);
+    EXPECT_EQ(Grid()->GetGraph(), &chart);
+    Grid()->UnhookCursor();
+    chart.DetachPlugin(&cursor);
+    chart.DetachPlugin(&trace);
+    chart.DetachPlugin(&axes);
+}
+
+TEST_F(ViewDataGridTest, ProbeColumnsScrollSidewaysBehindTheFrozenColumns)
+{
+    SRunShape shape;
+    shape.overlays = {3, 3};
+    BuildSet(shape, {new CMaximumMinimumAnalysis});
+    ASSERT_NE(Grid(), nullptr);
+    Grid()->resize(300, 300);
+    ASSERT_TRUE(Grid()->NeedsHorizontalBar());
+    const std::vector<int> before = Grid()->GetPaintedColumns();
+    ASSERT_GE(before.size(), 3u);
+    EXPECT_EQ(before[0], 0);
+    Grid()->OnHScroll(1, 0);
+    EXPECT_EQ(Grid()->GetFirstScrolledColumn(), 3);
+    const std::vector<int> after = Grid()->GetPaintedColumns();
+    // The row header (and the position column when shown) stay; the probes
+    // move on by one.
+    const size_t frozen = Grid()->IsColumnShown(1) ? 2 : 1;
+    EXPECT_EQ(after[frozen], Grid()->GetVisibleColumn(3));
+    // A header click hits the column painted there.
+    int row = -1, column = -1;
+    int x = 0;
+    for (size_t i = 0; i < frozen; ++i)
+        x += Grid()->GetColumnWidth(after[i]);
+    ASSERT_TRUE(Grid()->HitTest(QPoint(x + 2, 5), row, column));
+    EXPECT_EQ(column, after[frozen]);
+    // Far right is kept within the range; the state carries over.
+    Grid()->OnHScroll(7, 0);
+    const int last = Grid()->GetFirstScrolledColumn();
+    Grid()->OnHScroll(1, 0);
+    EXPECT_EQ(Grid()->GetFirstScrolledColumn(), last);
+    int first = 0, frozenState = 0;
+    Grid()->GetHorizontalScrollState(first, frozenState);
+    Grid()->SetHorizontalScrollState(3, frozenState);
+    EXPECT_EQ(Grid()->GetFirstScrolledColumn(), 3);
+    // Stored with the other position-column state: moved by one.
+    Grid()->SetHorizontalScrollState(3, frozenState ? 0 : 1);
+    EXPECT_EQ(Grid()->GetFirstScrolledColumn(), frozenState ? 4 : 2);
+    // Wide enough for every column: no sideways scrolling.
+    Grid()->resize(3000, 300);
+    EXPECT_FALSE(Grid()->NeedsHorizontalBar());
+}
+
+TEST_F(ViewDataGridTest, CustomUnitsAndOverlayRunsShowInCellsAndHeaders)
+{
+    SRunShape shape;
+    shape.overlays = {2};
+    BuildSet(shape, {new CMaximumMinimumAnalysis});
+    ASSERT_NE(Grid(), nullptr);
+    // A custom unit for temperatures: its scale in the cells, its name in
+    // the headers.
+    CAxisCustomUnits percent;
+    percent.SensorType = 0;
+    percent.Use = 1;
+    percent.Name = "Percentage";
+    percent.Unit = "%";
+    percent.Min = 0.0;
+    percent.Max = 100.0;
+    run->SetAxisCustomUnits({&percent});
+    Grid()->AttachRun(run.get(), 0, 1);
+    EXPECT_EQ(Grid()->GetUnitText(0), CString("Percenta"));
+    EXPECT_NE(Grid()->GetProbeHeaderText(2).Find("Percenta"), -1);
+    double value = 0.0;
+    int sample = 0, isSample = 0;
+    CMilliseconds time;
+    ASSERT_TRUE(Grid()->GetRowTime(10, time));
+    ASSERT_TRUE(run->GetProbeValueAtTime(0, time, value, sample, isSample, false, true));
+    EXPECT_EQ(Grid()->GetCellText(10, 2), FormatCustomUnitValue(&units, value, percent));
+    EXPECT_EQ(FormatCustomUnitValue(&units, kUnsetValue, percent), CString(units.GetInvalidValueText().c_str()));
+    // With the overlays shown the columns run by probe number and an
+    // overlay's probe names its run and carries its badge.
+    Grid()->AttachRun(run.get(), 1, 1);
+    const int overlayColumn = 3;   // probe 1 of the base run, then of the overlay
+    EXPECT_NE(Grid()->GetProbeHeaderText(overlayColumn).Find("(run 1)"), -1)
+        << static_cast<const char*>(Grid()->GetProbeHeaderText(overlayColumn));
+    EXPECT_EQ(Grid()->GetBadgeNumber(2), 1);
+    EXPECT_EQ(Grid()->GetBadgeNumber(overlayColumn), 2);
 }
 
 // --- the records and texts
