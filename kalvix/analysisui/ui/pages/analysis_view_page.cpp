@@ -402,6 +402,28 @@ LRESULT CAnalysisViewPage::OnButtonPressed(CEnhancedButton* button)
     return result;
 }
 
+void CAnalysisViewPage::ReloadSortButtonBitmaps(CEnhancedButton* button, const CAnalysisViewPageItem* item)
+{
+    int first = 0, second = 0;
+    if (button == nullptr || item == nullptr || !item->GetSortButtonBitmaps(&first, &second))
+        return;
+    auto* normal = new CBitmap;
+    auto* other = new CBitmap;
+    LoadMappedBitmap(normal, static_cast<UINT>(first));
+    LoadMappedBitmap(other, static_cast<UINT>(second));
+    button->SetBitmap(normal);
+    button->SetLatchedBitmap(other);
+    button->setProperty("bitmaps", QVariant(first));
+    button->RedrawNow();
+}
+
+void CAnalysisViewPage::UpdateSortButtonBitmaps()
+{
+    for (CEnhancedButton* button : m_itemButtons)
+        if (const PageButtonPair* pair = GetPageButtonPair(button); pair != nullptr && pair->second == kSortButtonValue)
+            ReloadSortButtonBitmaps(button, GetItem(pair->first));
+}
+
 int CAnalysisViewPage::OnSortButton()
 {
     UpdateItems(kPageUpdateSort);
@@ -437,17 +459,7 @@ void CAnalysisViewPage::UpdateItems(int reason)
         const int offset = m_nScrollOffset;
         item->OnPageUpdate(kPageUpdateSort);
         restoreScroll(offset);
-        int first = 0, second = 0;
-        if (item->GetSortButtonBitmaps(&first, &second)) {
-            auto* normal = new CBitmap;
-            auto* other = new CBitmap;
-            LoadMappedBitmap(normal, static_cast<UINT>(first));
-            LoadMappedBitmap(other, static_cast<UINT>(second));
-            button->SetBitmap(normal);
-            button->SetLatchedBitmap(other);
-            button->setProperty("bitmaps", QVariant(first));
-            button->RedrawNow();
-        }
+        ReloadSortButtonBitmaps(button, item);
         setUpdatesEnabled(true);
         update();
     } else if (reason == kPageUpdateDisabledProbes) {

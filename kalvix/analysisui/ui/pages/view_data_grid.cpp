@@ -121,6 +121,7 @@ CViewDataGrid::CViewDataGrid(QWidget* owner) : QWidget(owner)
     });
     m_horizontal = new QScrollBar(Qt::Horizontal, this);
     m_horizontal->hide();
+    m_nBarExtent = m_vertical->sizeHint().width();
     connect(m_horizontal, &QScrollBar::actionTriggered, this, [this](int action) {
         switch (action) {
         case QAbstractSlider::SliderSingleStepSub:
@@ -628,7 +629,7 @@ int CViewDataGrid::ShownColumnCount() const
 
 int CViewDataGrid::ColumnRoom() const
 {
-    const int bar = m_nRowCount > 0 ? m_vertical->sizeHint().width() : 0;
+    const int bar = m_nRowCount > 0 ? m_nBarExtent : 0;
     return std::max(width() - 3 - bar, 0);
 }
 
@@ -654,7 +655,7 @@ bool CViewDataGrid::NeedsHorizontalBar() const
 
 int CViewDataGrid::GetRowsOnPage() const
 {
-    const int bar = NeedsHorizontalBar() ? m_horizontal->sizeHint().height() : 0;
+    const int bar = NeedsHorizontalBar() ? m_nBarExtent : 0;
     return std::max((height() - kViewDataHeaderHeight - bar) / kViewDataRowHeight, 0);
 }
 
@@ -687,14 +688,13 @@ void CViewDataGrid::UpdateScrollBars()
     ClampFirstScrolledColumn();
     const int maximum = static_cast<int>(std::max<std::int64_t>(m_nRowCount - 1, 0));
     const bool sideways = NeedsHorizontalBar();
-    const int barHeight = sideways ? m_horizontal->sizeHint().height() : 0;
+    const int barHeight = sideways ? m_nBarExtent : 0;
     {
         const QSignalBlocker block(m_vertical);
         m_vertical->setRange(0, maximum);
         m_vertical->setPageStep(std::max(GetRowsOnPage(), 1));
         m_vertical->setValue(m_nTopRow);
-        const int bar = m_vertical->sizeHint().width();
-        m_vertical->setGeometry(width() - bar, 0, bar, std::max(height() - barHeight, 0));
+        m_vertical->setGeometry(width() - m_nBarExtent, 0, m_nBarExtent, std::max(height() - barHeight, 0));
         m_vertical->setVisible(m_nRowCount > 0 && GetRowsOnPage() > 0);
     }
     const QSignalBlocker block(m_horizontal);
@@ -944,9 +944,10 @@ void CViewDataGrid::paintEvent(QPaintEvent*)
     for (int r = 0; r < rows; ++r)
         markers[static_cast<size_t>(r)] = GetZoneMarker(static_cast<std::int64_t>(m_nTopRow) + r);
     int x = 0;
+    const int room = ColumnRoom();
     for (const int column : GetPaintedColumns()) {
         const int width = GetColumnWidth(column);
-        if (x >= ColumnRoom())
+        if (x >= room)
             break;
         const QRect head(x, 0, width, kViewDataHeaderHeight);
         painter.fillRect(head, header);

@@ -231,6 +231,7 @@ private:
     COLORREF m_alarmColour = 0x0000FF;
     QScrollBar* m_vertical = nullptr;
     QScrollBar* m_horizontal = nullptr;
+    int m_nBarExtent = 16;
     bool m_bPositionFrozen = true;
     bool m_bHorizontalSettled = true;
     int m_nSelectedRun = -1;

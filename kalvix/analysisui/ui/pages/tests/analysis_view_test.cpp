@@ -9,6 +9,7 @@
 #include "kalvix/analysisui/ui/pages/analysis_view_page.h"
 #include "kalvix/analysisui/ui/pages/analysis_view_page_items.h"
 #include "kalvix/analysisui/ui/pages/view_data_analysis_view_page.h"
+#include "kalvix/analysisui/ui/pages/view_data_analysis_view_page_item.h"
 #include "kalvix/analysisui/ui/pages/view_data_grid.h"
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
 #include "kalvix/foundation/maths/unset.h"
@@ -18,12 +19,15 @@
 #include "kalvix/model/run/records/custom_units.h"
 #include "platform/chart/graph.h"
 #include "kalvix/controls/ui/enhanced_button.h"
+#include "kalvix/controls/ui/probe_combo_box.h"
 #include "kalvix/controls/ui/vantrel_tab_control.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/spc/simple_trend_analysis.h"
 #include "platform/ui/kit_text.h"
+#include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
 
+#include <QLabel>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -703,6 +707,75 @@ TEST_F(ViewDataGridTest, CustomUnitsAndOverlayRunsShowInCellsAndHeaders)
         << static_cast<const char*>(Grid()->GetProbeHeaderText(overlayColumn));
     EXPECT_EQ(Grid()->GetBadgeNumber(2), 1);
     EXPECT_EQ(Grid()->GetBadgeNumber(overlayColumn), 2);
+}
+
+// --- the view-data page: its run selector, run switch and note
+
+TEST_F(ViewDataGridTest, WithoutOverlaysThereIsNoRunSelector)
+{
+    BuildSet({}, {new CMaximumMinimumAnalysis});
+    CViewDataAnalysisViewPage* page = view.GetViewDataPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetRunSelector(), nullptr);
+    EXPECT_EQ(page->GetSelectedRun(), run.get());
+    page->ShowNote(true, 33876);
+    ASSERT_NE(page->GetNoteText(), nullptr);
+    EXPECT_EQ(page->GetNoteText()->x(), page->GetTitleStatic()->width() + 80 + 25);
+    EXPECT_EQ(page->GetNoteText()->text(), QString(" ") + kalvix::ui::ToQString(Text(33876)));
+    page->ShowNote(false, 0);
+    EXPECT_TRUE(page->GetNoteText()->isHidden());
+}
+
+TEST_F(ViewDataGridTest, TheRunSelectorShowsOneRunOrAllTogether)
+{
+    SRunShape shape;
+    shape.overlays = {2, 3};
+    viewData.SetSelectedRunEntry(7);   // beyond the entries: the base run
+    BuildSet(shape, {new CMaximumMinimumAnalysis});
+    CViewDataAnalysisViewPage* page = view.GetViewDataPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->GetRunSelector(), nullptr);
+    EXPECT_EQ(page->GetRunSelector()->count(), 3);
+    EXPECT_EQ(page->GetSelectedRunIndex(), -1);
+    EXPECT_EQ(viewData.GetSelectedRunEntry(), 0);
+    ASSERT_NE(Grid(), nullptr);
+    EXPECT_EQ(Grid()->GetRun(), run.get());
+    // The second overlay chosen: the grid shows it alone.
+    page->GetRunSelector()->setCurrentIndex(2);
+    EXPECT_EQ(viewData.GetSelectedRunEntry(), 2);
+    EXPECT_EQ(page->GetSelectedRun(), run->GetOverlay(1));
+    EXPECT_EQ(Grid()->GetRun(), run->GetOverlay(1));
+    EXPECT_EQ(Grid()->GetVisibleColumnCount(), 2 + 3);
+    // The same entry again changes nothing.
+    Grid()->SetTopRow(5, false);
+    page->OnRunSelected(2);
+    EXPECT_EQ(Grid()->GetTopRow(), 5);
+    // The run switch: every run together, the selector hidden; and back.
+    ASSERT_TRUE(page->GetViewDataItem()->HasSortButton());
+    page->OnSortButton();
+    EXPECT_TRUE(page->GetRunSelector()->isHidden());
+    EXPECT_EQ(viewData.GetOverlaysShown(), 1);
+    EXPECT_EQ(Grid()->GetRun(), run.get());
+    EXPECT_EQ(Grid()->GetVisibleColumnCount(), 2 + 7 + 2 + 3);
+    int first = 0, second = 0;
+    ASSERT_TRUE(page->GetViewDataItem()->GetSortButtonBitmaps(&first, &second));
+    EXPECT_EQ(first, 24066);
+    page->OnSortButton();
+    EXPECT_FALSE(page->GetRunSelector()->isHidden());
+    EXPECT_EQ(viewData.GetOverlaysShown(), 0);
+    EXPECT_EQ(Grid()->GetRun(), run->GetOverlay(1));
+}
+
+TEST_F(ViewDataGridTest, ACursorBeforeTheRunIsMovedToItsStart)
+{
+    BuildSet({}, {new CMaximumMinimumAnalysis});
+    CViewDataAnalysisViewPageItem* item = view.GetViewDataPage()->GetViewDataItem();
+    ASSERT_NE(item, nullptr);
+    const CMilliseconds start = run->GetFullZoom().GetStartTime();
+    run->SetCursorTime(CMilliseconds(start.GetMilliseconds() - 5000), run->GetCursorValue());
+    item->FitCursorTime(run.get(), nullptr);
+    EXPECT_EQ(run->GetCursorTime().GetMilliseconds(), start.GetMilliseconds());
+    EXPECT_EQ(Grid()->GetTopRow(), 0);
 }
 
 // --- the records and texts
