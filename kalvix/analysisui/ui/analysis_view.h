@@ -104,6 +104,12 @@ public:
     void SetGraphViewChart(CGraph* chart);
     CGraph* GetGraphViewChart() const;
     int GetLastViewDataVisible() const { return m_nLastViewDataVisible; }
+    // The trend summary's list of run files, kept across rebuilds: its sort
+    // column (0 name, 1 folder, 2 date), direction (1 ascending) and
+    // selected row.
+    int m_nTrendFileSortColumn = 2;
+    int m_nTrendFileSortAscending = 1;
+    int m_nTrendFileRow = 0;
 
     // --- what is shown
     int SetRun(CVekfile* run, int reselect);

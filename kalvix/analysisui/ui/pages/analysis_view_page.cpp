@@ -7,6 +7,7 @@
 #include "kalvix/analysisui/ui/analysis_view_options.h"
 #include "kalvix/analysisui/ui/analysis_view_page_item.h"
 #include "kalvix/analysisui/ui/pages/analysis_view_page_items.h"
+#include "kalvix/analysisui/ui/pages/trend_analysis_view_page_item.h"
 #include "kalvix/analysisui/ui/pages/edit_probe_labels_dlg.h"
 #include "kalvix/controls/ui/enhanced_button.h"
 #include "kalvix/foundation/ui/drawing_helpers.h"
@@ -287,11 +288,12 @@ int CAnalysisViewPage::CreateItems()
 
 int CAnalysisViewPage::CreateTrendItems()
 {
-    // The trend item comes with the trend analysis's own Part; until then a
-    // trend page carries its buttons only.
     if (m_pTrend == nullptr)
         return 0;
     m_sheetPages = {0, 1, 1};
+    // One item: the run files on the summary page, else the trended value's
+    // grid.
+    AddItem(new CTrendAnalysisViewPageItem(this, m_pTrend), 33900, std::max(m_nResultsSetIndex, 0), nullptr);
     return 1;
 }
 

@@ -9,6 +9,7 @@
 #include "kalvix/analysisui/ui/pages/analysis_view_page.h"
 #include "kalvix/analysisui/ui/pages/analysis_view_page_items.h"
 #include "kalvix/analysisui/ui/pages/view_data_analysis_view_page.h"
+#include "kalvix/analysisui/ui/pages/trend_analysis_view_page_item.h"
 #include "kalvix/analysisui/ui/pages/view_data_analysis_view_page_item.h"
 #include "kalvix/analysisui/ui/pages/view_data_grid.h"
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
@@ -19,15 +20,18 @@
 #include "kalvix/model/run/records/custom_units.h"
 #include "platform/chart/graph.h"
 #include "kalvix/controls/ui/enhanced_button.h"
+#include "kalvix/controls/ui/file_string_list_ctrl.h"
 #include "kalvix/controls/ui/probe_combo_box.h"
 #include "kalvix/controls/ui/vantrel_tab_control.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "kalvix/spc/file_object.h"
 #include "kalvix/spc/simple_trend_analysis.h"
 #include "platform/ui/kit_text.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -155,6 +159,155 @@ TEST_F(AnalysisViewTest, ASingleTrendedAnalysisHasItsOwnCaptions)
     // The trend's current analysis is shown first.
     EXPECT_EQ(view.GetSelectedTab(), 0);
     view.SetTrendAnalysis(nullptr, 0);
+}
+
+// --- the trend item: the run files on the summary page, the grid elsewhere
+
+class TrendItemTest : public AnalysisViewTest
+{
+protected:
+    void Show(int files)
+    {
+        trend.AddParameterSet();
+        trend.GetParameters(0)->SetAnalysis(&analysis);
+        trend.GetParameters(0)->SetValueFlags(0x1);
+        for (int i = 0; i < files; ++i) {
+            CString path;
+            path.Format("/runs/%c/run%d.vek", 'c' - i, i);
+            trend.AddFile(path);
+        }
+        view.SetTrendAnalysis(&trend, 0);
+    }
+    ~TrendItemTest() override
+    {
+        view.SetTrendAnalysis(nullptr, 0);
+        trend.GetParameters(0)->SetAnalysis(nullptr);
+    }
+    CTrendAnalysisViewPageItem* Item(int page) const
+    {
+        return view.GetPage(page) != nullptr ? dynamic_cast<CTrendAnalysisViewPageItem*>(view.GetPage(page)->GetItem(0))
+                                             : nullptr;
+    }
+    std::vector<std::string> Paths(int page) const
+    {
+        std::vector<std::string> paths;
+        const CFileStringListCtrl* list = Item(page)->GetFileList();
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            paths.emplace_back(static_cast<const char*>(list->GetItemPath(i)));
+        return paths;
+    }
+    CMaximumMinimumAnalysis analysis;
+    CSimpleTrendAnalysis trend;
+};
+
+TEST_F(TrendItemTest, TheSummaryListsTheRunFilesAndRemovesOneOnlyAboveTwo)
+{
+    Show(2);
+    ASSERT_NE(Item(1), nullptr);
+    ASSERT_NE(Item(1)->GetFileList(), nullptr);
+    EXPECT_EQ(Item(1)->GetFileList()->topLevelItemCount(), 2);
+    EXPECT_EQ(Item(1)->GetTitle(), Text(33438));
+    EXPECT_FALSE(Item(1)->CanToggleOrientation());
+    const QPoint at(10, 30);
+    std::unique_ptr<QMenu> menu(Item(1)->BuildFileMenu(2, &at));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_FALSE(menu->actions()[0]->isEnabled());
+    EXPECT_EQ(Item(1)->BuildFileMenu(1, &at), nullptr);
+    EXPECT_EQ(Item(1)->BuildFileMenu(2, nullptr), nullptr);
+    // The trended value's page shows the trend grid under its caption.
+    ASSERT_NE(Item(0), nullptr);
+    EXPECT_NE(Item(0)->GetGrid(), nullptr);
+    EXPECT_EQ(Item(0)->GetTitle(), Text(33439));
+}
+
+TEST_F(TrendItemTest, RemovingAFileTellsTheMainViewItsIndex)
+{
+    QWidget main;
+    view.setParent(&main);
+    std::vector<LPARAM> heard;
+    kalvix::ui::OnWindowMessage(&main, RegisterWindowMessage("Analysis View: SPC Remove File"),
+                                [&heard](CWindowMessageEvent& event) {
+                                    heard.push_back(event.m_lParam);
+                                    return LRESULT(0);
+                                });
+    Show(3);
+    const QPoint at(10, 30);
+    std::unique_ptr<QMenu> menu(Item(1)->BuildFileMenu(2, &at));
+    EXPECT_TRUE(menu->actions()[0]->isEnabled());
+    // Sorted by date (none readable) and then path: "/runs/a/run2.vek" first.
+    CFileStringListCtrl* list = Item(1)->GetFileList();
+    list->setCurrentItem(list->topLevelItem(0));
+    Item(1)->OnRemoveFile();
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0], trend.FindFile("/runs/a/run2.vek"));
+    EXPECT_EQ(heard[0], 2);
+    view.setParent(&host);
+}
+
+TEST_F(TrendItemTest, ColumnClicksReverseAndTheOrderAndRowSurviveARebuild)
+{
+    Show(3);
+    Item(1)->OnColumnClick(0);   // by path, ascending
+    const std::vector<std::string> ascending{"/runs/a/run2.vek", "/runs/b/run1.vek", "/runs/c/run0.vek"};
+    EXPECT_EQ(Paths(1), ascending);
+    Item(1)->OnColumnClick(0);   // descending
+    EXPECT_EQ(Paths(1), (std::vector<std::string>{ascending.rbegin(), ascending.rend()}));
+    CFileStringListCtrl* list = Item(1)->GetFileList();
+    list->setCurrentItem(list->topLevelItem(1));
+    EXPECT_EQ(view.m_nTrendFileRow, 1);
+    view.SetTrendAnalysis(&trend, 1);
+    EXPECT_EQ(Paths(1), (std::vector<std::string>{ascending.rbegin(), ascending.rend()}));
+    list = Item(1)->GetFileList();
+    EXPECT_EQ(list->indexOfTopLevelItem(list->currentItem()), 1);
+    // A stored row past the end of a shorter list selects the last row.
+    view.m_nTrendFileRow = 9;
+    view.SetTrendAnalysis(&trend, 1);
+    list = Item(1)->GetFileList();
+    EXPECT_EQ(list->indexOfTopLevelItem(list->currentItem()), 2);
+}
+
+TEST_F(TrendItemTest, AWarningOfTheCalculationOutweighsTheAnalysisNote)
+{
+    analysis.SetFlags(0x1);
+    Show(3);
+    ASSERT_NE(Item(0)->GetNoteStatic(), nullptr);
+    EXPECT_FALSE(Item(0)->GetNoteStatic()->isHidden());
+    EXPECT_EQ(Item(0)->GetNoteStatic()->text(), QString(" ") + kalvix::ui::ToQString(Text(24211)));
+    trend.SetCalculationWarning(1, 1);
+    view.SetTrendAnalysis(&trend, 0);
+    EXPECT_EQ(Item(0)->GetNoteStatic()->text(), QString(" ") + kalvix::ui::ToQString(Text(24083)));
+}
+
+// Equal dates never leave the order to chance: the path decides, and the
+// comparison is antisymmetric whatever the rows.
+TEST(TrendFileOrder, DatesCompareThreeWayWithThePathAsTieBreaker)
+{
+    SFileObject early, late, same, undated;
+    early.m_strPath = "/b/early.vek";
+    early.m_date = COleDateTime(2026, 1, 1, 8, 0, 0);
+    late.m_strPath = "/a/late.vek";
+    late.m_date = COleDateTime(2026, 3, 1, 8, 0, 0);
+    same.m_strPath = "/a/same.vek";
+    same.m_date = early.m_date;
+    undated.m_strPath = "/0/undated.vek";
+    undated.m_date.SetStatus(COleDateTime::invalid);
+    EXPECT_LT(CompareTrendFiles(early, late, 2), 0);
+    EXPECT_GT(CompareTrendFiles(late, early, 2), 0);
+    EXPECT_GT(CompareTrendFiles(early, same, 2), 0);   // same date: "/a/same" first
+    EXPECT_EQ(CompareTrendFiles(early, early, 2), 0);
+    EXPECT_GT(CompareTrendFiles(undated, late, 2), 0);
+    const SFileObject* rows[] = {&early, &late, &same, &undated};
+    for (const SFileObject* a : rows)
+        for (const SFileObject* b : rows)
+            for (int column = 0; column < 3; ++column) {
+                const int ab = CompareTrendFiles(*a, *b, column);
+                const int ba = CompareTrendFiles(*b, *a, column);
+                EXPECT_EQ(ab < 0, ba > 0) << column;
+                EXPECT_EQ(ab == 0, a == b) << column;
+            }
+    // Folders first, then the path.
+    EXPECT_LT(CompareTrendFiles(late, early, 1), 0);
 }
 
 // --- what a rebuild keeps
