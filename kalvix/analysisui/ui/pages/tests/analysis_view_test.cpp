@@ -11,6 +11,10 @@
 #include "kalvix/analysisui/ui/pages/view_data_analysis_view_page.h"
 #include "kalvix/analysisui/ui/pages/trend_analysis_view_page_item.h"
 #include "kalvix/analysisui/ui/pages/view_data_analysis_view_page_item.h"
+#include "kalvix/analysisui/ui/pages/wave_solder_view_page_item.h"
+#include "kalvix/analysisui/ui/result_grids/wave_solder_graphic_wnd.h"
+#include "kalvix/analysis/results/wave_solder_analysis_results.h"
+#include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/analysisui/ui/pages/view_data_grid.h"
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
 #include "kalvix/foundation/maths/unset.h"
@@ -308,6 +312,111 @@ TEST(TrendFileOrder, DatesCompareThreeWayWithThePathAsTieBreaker)
             }
     // Folders first, then the path.
     EXPECT_LT(CompareTrendFiles(late, early, 1), 0);
+}
+
+// --- the wave solder item's contact-time pictures
+
+class WaveSolderItemTest : public AnalysisViewTest
+{
+protected:
+    void BuildWave(int ovenType)
+    {
+        auto* analysis = new CWaveSolderAnalysis;
+        analysis->SetDisplayOptions(new CWaveSolderAnalysisDisplayOptions);
+        auto* parameters = new CWaveSolderAnalysisParameters;
+        parameters->GetZoneCalculation().SetCalculationType(1);
+        parameters->m_nOvenTypeCode = ovenType;
+        auto shape = [ovenType](CVekfile& each) {
+            each.SetRunType(2);
+            each.GetOven()->SetOvenTypeCode(ovenType);
+        };
+        MakeRun({});
+        run->GetProbeResult(2)->SetProbeType(2);
+        run->GetProbeResult(4)->SetEnabled(1);
+        run->AddProbeResult(result_grid_fixture::MakeTrace(8, 240));
+        recipe->AddAnalysisParameters(parameters);
+        prototypeSet = std::make_unique<CResultsSet>();
+        prototypeSet->AddAnalysis(analysis);
+        prototype.reset(analysis);
+        ShowWithSet(shape);
+        shape(*run);
+        view.Rebuild(1);
+    }
+    CAnalysisWaveSolderViewPageItem* WaveItem() const
+    {
+        return view.GetPage(0) != nullptr ? dynamic_cast<CAnalysisWaveSolderViewPageItem*>(view.GetPage(0)->GetItem(0))
+                                          : nullptr;
+    }
+    // Every probe touched the main wave for 2 s, 10 s after its index;
+    // probe 5 has no contact.
+    CWaveSolderAnalysisResults* Contacts()
+    {
+        auto* results = dynamic_cast<CWaveSolderAnalysisResults*>(WaveItem()->GetAnalysis()->GetResults());
+        for (int i = 0; results != nullptr && i < results->GetProbeCount(); ++i)
+            if (CWaveSolderResult* entry = results->GetEntry(i, 0)) {
+                entry->m_contactTime = CMilliseconds(i == 5 ? CWaveSolderResult::kNoTime : 2000);
+                entry->m_contactStart = CMilliseconds(10000LL * i);
+            }
+        return results;
+    }
+    std::vector<std::pair<int, int>> Records(const CWaveSolderGraphicWnd& picture) const
+    {
+        std::vector<std::pair<int, int>> records;
+        for (int i = 0; i < picture.m_arrRecords.GetSize(); ++i)
+            records.emplace_back(picture.m_arrRecords[i].m_nProbeNumber, picture.m_arrRecords[i].m_bSetApart);
+        return records;
+    }
+};
+
+TEST_F(WaveSolderItemTest, ContactSensorsLeaveOutTheFixtureProbesAndMarkTheirChannel)
+{
+    BuildWave(3);
+    ASSERT_NE(WaveItem(), nullptr);
+    CWaveSolderGraphicWnd* main = WaveItem()->GetWavePicture(false);
+    ASSERT_NE(main, nullptr);
+    CWaveSolderAnalysisResults* results = Contacts();
+    ASSERT_NE(results, nullptr);
+    ASSERT_GE(results->GetProbeCount(), 7);
+    WaveItem()->FillContactTimes(main, results, false, &units);
+    // Probes 1-3 carry the fixture; probe 6 never touched the wave.
+    EXPECT_EQ(Records(*main), (std::vector<std::pair<int, int>>{{4, 0}, {5, 1}, {7, 0}}));
+    EXPECT_EQ(main->m_arrRecords[0].m_strDuration, CString(units.FormatTime(2000).c_str()));
+}
+
+TEST_F(WaveSolderItemTest, WithoutPalletEveryProbeCountsAndNoneIsMarked)
+{
+    BuildWave(5);
+    ASSERT_NE(WaveItem(), nullptr);
+    CWaveSolderGraphicWnd* main = WaveItem()->GetWavePicture(false);
+    ASSERT_NE(main, nullptr);
+    CWaveSolderAnalysisResults* results = Contacts();
+    ASSERT_NE(results, nullptr);
+    WaveItem()->FillContactTimes(main, results, false, &units);
+    ASSERT_FALSE(main->m_arrRecords.IsEmpty());
+    EXPECT_EQ(main->m_arrRecords[0].m_nProbeNumber, 1);
+    for (const auto& [number, apart] : Records(*main))
+        EXPECT_EQ(apart, 0) << number;
+}
+
+TEST_F(WaveSolderItemTest, AToggleChosenInOnePictureIsTakenByTheOthersAndRemembered)
+{
+    BuildWave(3);
+    ASSERT_NE(WaveItem(), nullptr);
+    CWaveSolderGraphicWnd* main = WaveItem()->GetWavePicture(false);
+    ASSERT_NE(main, nullptr);
+    const int state = main->GetToggleState() ? 0 : 1;
+    // Chosen in another picture: this one follows, the options remember it.
+    EXPECT_EQ(WaveItem()->OnPictureToggled(state, nullptr), 1);
+    EXPECT_EQ(main->GetToggleState(), state);
+    EXPECT_EQ(view.GetViewOptions()->m_bWaveSolderToggle, state);
+    // Chosen in this one: nothing is told back to it.
+    EXPECT_EQ(WaveItem()->OnPictureToggled(state ? 0 : 1, main), 1);
+    EXPECT_EQ(main->GetToggleState(), state);
+    // Pictures made later start from the remembered choice.
+    view.Rebuild(1);
+    ASSERT_NE(WaveItem(), nullptr);
+    ASSERT_NE(WaveItem()->GetWavePicture(false), nullptr);
+    EXPECT_EQ(WaveItem()->GetWavePicture(false)->GetToggleState(), state ? 0 : 1);
 }
 
 // --- what a rebuild keeps
