@@ -49,6 +49,8 @@ struct SAnalysisSettingsRequest
     CSimpleTrendAnalysis* trend = nullptr;
     CString caption;
     bool autoCancel = false;
+    // The view-data settings sheet rather than a results set's.
+    bool viewData = false;
 };
 using AnalysisSettingsOpener = std::function<int(const SAnalysisSettingsRequest&)>;
 

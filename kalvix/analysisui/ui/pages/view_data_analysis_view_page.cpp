@@ -14,6 +14,7 @@
 #include "kalvix/storage/path_functions.h"
 #include "platform/ui/kit_text.h"
 #include "platform/ui/qt_convert.h"
+#include "platform/ui/registered_message.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -24,6 +25,7 @@
 namespace view_data_page {
 
 constexpr UINT IDS_OVERLAY_NUMBER = 33774;
+constexpr UINT IDS_SETTINGS_CAPTION = 33808;
 constexpr UINT IDS_SURVEY_RUN = 33480;
 constexpr UINT kNoteBitmap = 24078;
 constexpr int kSelectorWidth = 250;
@@ -277,4 +279,18 @@ void CViewDataAnalysisViewPage::ShowNote(bool show, UINT textId)
     }
     m_pNoteIcon->show();
     m_pNoteText->show();
+}
+
+int CViewDataAnalysisViewPage::EditAnalysisSettings()
+{
+    if (m_pView == nullptr)
+        return 0;
+    SAnalysisSettingsRequest request{this, m_pResultsSet, nullptr,
+                                     kalvix::ui::LoadKitString(view_data_page::IDS_SETTINGS_CAPTION),
+                                     m_pVekfile != nullptr && m_pVekfile->IsRealTime(), true};
+    if (m_pView->OpenAnalysisSettings(request) == 1 && m_pView->parentWidget() != nullptr) {
+        static const UINT optionsChanged = RegisterWindowMessage("Analysis View: Options Changed");
+        PostMessage(m_pView->parentWidget(), optionsChanged, 0, 1);
+    }
+    return 1;
 }

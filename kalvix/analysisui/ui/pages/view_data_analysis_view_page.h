@@ -28,6 +28,9 @@ public:
     // The run switch: the selector hidden shows all runs together (53), shown
     // again the selected run (52).
     int OnSortButton() override;
+    // The view-data settings sheet (caption 33808) through the analysis
+    // settings opener; after OK the main view hears "Options Changed".
+    int EditAnalysisSettings() override;
     // The selector's entry: -1 the base run, else the overlay index; -1
     // without selector or selection. The run of that entry.
     int GetSelectedRunIndex() const;

@@ -1028,6 +1028,36 @@ TEST_F(ViewDataGridTest, TheRunSelectorShowsOneRunOrAllTogether)
     EXPECT_EQ(Grid()->GetRun(), run->GetOverlay(1));
 }
 
+TEST_F(ViewDataGridTest, TheSettingsOpenTheViewDataSheetThroughTheOpener)
+{
+    QWidget main;
+    view.setParent(&main);
+    int changed = 0;
+    kalvix::ui::OnWindowMessage(&main, RegisterWindowMessage("Analysis View: Options Changed"),
+                                [&changed](CWindowMessageEvent&) {
+                                    ++changed;
+                                    return LRESULT(0);
+                                });
+    BuildSet({}, {new CMaximumMinimumAnalysis});
+    std::vector<std::pair<bool, CString>> asked;
+    int answer = 2;
+    CAnalysisView::SetAnalysisSettingsOpener([&](const SAnalysisSettingsRequest& request) {
+        asked.emplace_back(request.viewData, request.caption);
+        return answer;
+    });
+    view.GetViewDataPage()->EditAnalysisSettings();
+    answer = 1;
+    view.GetViewDataPage()->EditAnalysisSettings();
+    CAnalysisView::SetAnalysisSettingsOpener({});
+    QCoreApplication::processEvents();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(asked[0].first);
+    EXPECT_EQ(asked[0].second, Text(33808));
+    // Only OK has the main view recalculate.
+    EXPECT_EQ(changed, 1);
+    view.setParent(&host);
+}
+
 TEST_F(ViewDataGridTest, ACursorBeforeTheRunIsMovedToItsStart)
 {
     BuildSet({}, {new CMaximumMinimumAnalysis});
