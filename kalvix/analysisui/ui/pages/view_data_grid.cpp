@@ -331,6 +331,26 @@ CString CViewDataGrid::GetUnitText(int measurementType) const
     return m_formatter != nullptr ? CString(m_formatter->GetQuantityUnitText(measurementType).c_str()) : CString();
 }
 
+COLORREF CViewDataGrid::GetProbeHeaderColour(int column) const
+{
+    const CVekfile* owner = nullptr;
+    const CProbeResult* probe = ColumnProbe(column, &owner, nullptr);
+    if (probe == nullptr || m_probeColours == nullptr)
+        return 0;
+    if (!probe->IsEnabled())
+        return kViewDataLineColour;
+    // The shade of the probe's run; an overlay shown alone is drawn as the
+    // first overlay.
+    int runIndex = -1;
+    if (!m_bSingleRun) {
+        int local = 0;
+        m_run->LocateProbe(local, runIndex, GetProbeForColumn(column), true);
+    } else if (owner != nullptr && owner->IsOverlay()) {
+        runIndex = 0;
+    }
+    return m_probeColours->GetProbeColour(probe->GetProbeNumber() - 1, runIndex);
+}
+
 int CViewDataGrid::GetBadgeNumber(int column) const
 {
     if (m_run == nullptr)
@@ -954,14 +974,7 @@ void CViewDataGrid::paintEvent(QPaintEvent*)
         painter.setPen(line);
         painter.drawRect(head.adjusted(0, 0, -1, -1));
         painter.setFont(bold);
-        COLORREF headerText = GetSysColor(COLOR_WINDOWTEXT);
-        if (column >= 2) {
-            const CProbeResult* probe = ColumnProbe(column, nullptr, nullptr);
-            if (probe != nullptr && !probe->IsEnabled())
-                headerText = kViewDataLineColour;
-            else if (probe != nullptr && m_probeColours != nullptr)
-                headerText = m_probeColours->GetProbeColour(probe->GetProbeNumber() - 1, 0);
-        }
+        const COLORREF headerText = column >= 2 ? GetProbeHeaderColour(column) : GetSysColor(COLOR_WINDOWTEXT);
         painter.setPen(kalvix::ui::ToQColor(headerText == 0xFFFFFF ? 0 : headerText));
         const CString title = column == 0   ? GetTimeHeaderText()
                               : column == 1 ? GetPositionHeaderText()

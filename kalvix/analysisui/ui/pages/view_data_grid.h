@@ -122,6 +122,9 @@ public:
     // The number drawn in the probe headers of an overlay or multi-logger
     // display (run index + 2), -1 for none.
     int GetBadgeNumber(int column) const;
+    // The colour of a probe column's header: grey for a switched-off probe,
+    // else the probe's colour shaded by its run (0 without palette).
+    COLORREF GetProbeHeaderColour(int column) const;
     // The header texts of the time and the position column.
     CString GetTimeHeaderText() const;
     CString GetPositionHeaderText() const;

@@ -969,6 +969,9 @@ TEST_F(ViewDataGridTest, CustomUnitsAndOverlayRunsShowInCellsAndHeaders)
         << static_cast<const char*>(Grid()->GetProbeHeaderText(overlayColumn));
     EXPECT_EQ(Grid()->GetBadgeNumber(2), 1);
     EXPECT_EQ(Grid()->GetBadgeNumber(overlayColumn), 2);
+    // Header colours are the probes' own, shaded by the run they come from.
+    EXPECT_EQ(Grid()->GetProbeHeaderColour(2), probeColours.GetProbeColour(0, -1));
+    EXPECT_EQ(Grid()->GetProbeHeaderColour(overlayColumn), probeColours.GetProbeColour(0, 0));
 }
 
 // --- the view-data page: its run selector, run switch and note
