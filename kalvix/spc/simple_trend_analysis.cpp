@@ -105,3 +105,11 @@ int CSimpleTrendAnalysis::Compute(int /*checked*/)
 {
     return 1;
 }
+
+int CSimpleTrendAnalysis::FindFile(const CString& path) const
+{
+    for (size_t i = 0; i < m_files.size(); ++i)
+        if (m_files[i] == path)
+            return static_cast<int>(i);
+    return -1;
+}

@@ -37,6 +37,8 @@ public:
     int GetFileCount() const { return static_cast<int>(m_files.size()); }
     // Empty outside the list.
     CString GetFileName(int index) const;
+    // The index of the path in the list, -1 when it is not listed.
+    int FindFile(const CString& path) const;
     // False for an empty path or one already listed.
     bool AddFile(const CString& path);
     // A file may go while more than one is listed.

@@ -1,5 +1,7 @@
 #include "kalvix/spc/trend_analysis.h"
 
+#include "kalvix/analysis/analysis.h"
+
 #include <algorithm>
 
 void CTrendAnalysisParameters::SetLimitDimensions(int rows, int columns)
@@ -131,4 +133,22 @@ unsigned CTrendAnalysis::GetRunOffset(int run) const
 void CTrendAnalysis::SetSelectedParameters(int index)
 {
     m_selected = m_selected >= 0 && m_selected < GetParametersCount() ? index : 0;
+}
+
+int CTrendAnalysis::GetCalculationWarning(int which) const
+{
+    return which == 0 || which == 1 ? m_warnings[which] : 0;
+}
+
+void CTrendAnalysis::SetCalculationWarning(int which, int on)
+{
+    if (which == 0 || which == 1)
+        m_warnings[which] = on;
+}
+
+unsigned CTrendAnalysis::GetAnalysisFlags(int analysisIndex) const
+{
+    const CTrendAnalysisParameters* parameters = GetParameters(analysisIndex);
+    const CAnalysis* analysis = parameters != nullptr ? parameters->GetAnalysis() : nullptr;
+    return analysis != nullptr ? analysis->GetFlags() : 0;
 }

@@ -157,6 +157,12 @@ public:
     void SetStartDate(double days) { m_startDate = days; }
     int IsOffsetInDays() const { return m_offsetInDays; }
     void SetOffsetInDays(int days) { m_offsetInDays = days; }
+    // The two warnings a calculation raises when the runs do not match (0 or
+    // 1 selects the warning; others read 0 and change nothing).
+    int GetCalculationWarning(int which) const;
+    void SetCalculationWarning(int which, int on);
+    // The flags of the trended analysis at the index (0 without one).
+    unsigned GetAnalysisFlags(int analysisIndex) const;
 
 private:
     struct SSet
@@ -173,4 +179,5 @@ private:
     int m_offsetInDays = 1;
     int m_selected = 0;
     CString m_filePath;
+    int m_warnings[2] = {0, 0};
 };

@@ -8,6 +8,7 @@
 #include "kalvix/analysisui/ui/pages/alarms_analysis_view_page.h"
 #include "kalvix/analysisui/ui/pages/solar_uniformity_page.h"
 #include "kalvix/analysisui/ui/pages/view_data_analysis_view_page.h"
+#include "kalvix/analysisui/ui/pages/view_data_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_grid.h"
 #include "kalvix/analysisui/ui/texts/trend_value_texts.h"
 #include "kalvix/analysisui/ui/pages/analysis_view_page_items.h"
@@ -19,6 +20,7 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/run/vekfile_overlay_parameters.h"
 #include "kalvix/spc/simple_trend_analysis.h"
+#include "platform/chart/graph.h"
 #include "platform/ui/kit_text.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
@@ -143,6 +145,19 @@ int CAnalysisView::SetRun(CVekfile* run, int reselect)
     if (run != nullptr)
         Rebuild(same ? 1 : reselect);
     return 1;
+}
+
+void CAnalysisView::SetGraphViewChart(CGraph* chart)
+{
+    m_graphViewChart = chart;
+    if (m_pViewDataPage != nullptr)
+        if (CViewDataGrid* grid = m_pViewDataPage->GetViewDataGrid())
+            grid->SetGraph(chart);
+}
+
+CGraph* CAnalysisView::GetGraphViewChart() const
+{
+    return m_graphViewChart.data();
 }
 
 int CAnalysisView::SetTrendAnalysis(CSimpleTrendAnalysis* trend, int reselect)

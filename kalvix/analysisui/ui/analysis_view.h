@@ -12,6 +12,7 @@
 #include "platform/afx/afxstring.h"
 #include "platform/afx/types.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -25,6 +26,7 @@ class CAnalysisViewPage;
 class CAnalysisViewPageItem;
 class CGXGrid;
 class CHelpUtility;
+class CGraph;
 class CLoggerColors;
 class CProbeColors;
 class CResultsSet;
@@ -47,6 +49,8 @@ struct SAnalysisSettingsRequest
     CSimpleTrendAnalysis* trend = nullptr;
     CString caption;
     bool autoCancel = false;
+    // The view-data settings sheet rather than a results set's.
+    bool viewData = false;
 };
 using AnalysisSettingsOpener = std::function<int(const SAnalysisSettingsRequest&)>;
 
@@ -95,7 +99,19 @@ public:
     // The graph view window that hears "View Data Visible".
     void SetGraphViewWindow(QWidget* graph) { m_graphView = graph; }
     QWidget* GetGraphViewWindow() const { return m_graphView; }
+    // The main graph view's chart: the view-data grid follows the moves of
+    // its view-data cursor plug-in ("CGViewDataCursor"). The graph view
+    // gives it when its chart is made (null when the chart goes) and answers
+    // "Analysis View: Top Row Changed" by moving that cursor.
+    void SetGraphViewChart(CGraph* chart);
+    CGraph* GetGraphViewChart() const;
     int GetLastViewDataVisible() const { return m_nLastViewDataVisible; }
+    // The trend summary's list of run files, kept across rebuilds: its sort
+    // column (0 name, 1 folder, 2 date), direction (1 ascending) and
+    // selected row.
+    int m_nTrendFileSortColumn = 2;
+    int m_nTrendFileSortAscending = 1;
+    int m_nTrendFileRow = 0;
 
     // --- what is shown
     int SetRun(CVekfile* run, int reselect);
@@ -220,6 +236,7 @@ private:
     QWidget* m_graphView = nullptr;
     int m_nLastViewDataVisible = 0;
     CViewDataAnalysisParameters* m_pViewDataParameters = nullptr;
+    QPointer<CGraph> m_graphViewChart;
     std::vector<CAnalysisViewPage*> m_pages;
     CViewDataAnalysisViewPage* m_pViewDataPage = nullptr;
     CAlarmsAnalysisViewPage* m_pAlarmsPage = nullptr;

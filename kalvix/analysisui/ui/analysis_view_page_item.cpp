@@ -394,6 +394,7 @@ BOOL CAnalysisViewPageItem::CreateResultGrid(int kind, unsigned controlId)
     if (view->GetUnitsFormatter() != nullptr)
         m_grid->SetInternational(const_cast<CUnitsFormatter*>(view->GetUnitsFormatter()));
     m_grid->SetVekfile(m_pVekfile);
+    m_grid->SetTrendAnalysis(m_pTrendAnalysis);
     // A survey shows the set point its parameters have selected.
     if (auto* survey = dynamic_cast<CAnalysisFurnaceSurveyGrid*>(m_grid.get());
         survey != nullptr && m_pAnalysis != nullptr && m_pVekfile != nullptr) {

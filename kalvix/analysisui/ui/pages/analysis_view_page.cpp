@@ -7,6 +7,7 @@
 #include "kalvix/analysisui/ui/analysis_view_options.h"
 #include "kalvix/analysisui/ui/analysis_view_page_item.h"
 #include "kalvix/analysisui/ui/pages/analysis_view_page_items.h"
+#include "kalvix/analysisui/ui/pages/trend_analysis_view_page_item.h"
 #include "kalvix/analysisui/ui/pages/edit_probe_labels_dlg.h"
 #include "kalvix/controls/ui/enhanced_button.h"
 #include "kalvix/foundation/ui/drawing_helpers.h"
@@ -287,11 +288,12 @@ int CAnalysisViewPage::CreateItems()
 
 int CAnalysisViewPage::CreateTrendItems()
 {
-    // The trend item comes with the trend analysis's own Part; until then a
-    // trend page carries its buttons only.
     if (m_pTrend == nullptr)
         return 0;
     m_sheetPages = {0, 1, 1};
+    // One item: the run files on the summary page, else the trended value's
+    // grid.
+    AddItem(new CTrendAnalysisViewPageItem(this, m_pTrend), 33900, std::max(m_nResultsSetIndex, 0), nullptr);
     return 1;
 }
 
@@ -402,6 +404,28 @@ LRESULT CAnalysisViewPage::OnButtonPressed(CEnhancedButton* button)
     return result;
 }
 
+void CAnalysisViewPage::ReloadSortButtonBitmaps(CEnhancedButton* button, const CAnalysisViewPageItem* item)
+{
+    int first = 0, second = 0;
+    if (button == nullptr || item == nullptr || !item->GetSortButtonBitmaps(&first, &second))
+        return;
+    auto* normal = new CBitmap;
+    auto* other = new CBitmap;
+    LoadMappedBitmap(normal, static_cast<UINT>(first));
+    LoadMappedBitmap(other, static_cast<UINT>(second));
+    button->SetBitmap(normal);
+    button->SetLatchedBitmap(other);
+    button->setProperty("bitmaps", QVariant(first));
+    button->RedrawNow();
+}
+
+void CAnalysisViewPage::UpdateSortButtonBitmaps()
+{
+    for (CEnhancedButton* button : m_itemButtons)
+        if (const PageButtonPair* pair = GetPageButtonPair(button); pair != nullptr && pair->second == kSortButtonValue)
+            ReloadSortButtonBitmaps(button, GetItem(pair->first));
+}
+
 int CAnalysisViewPage::OnSortButton()
 {
     UpdateItems(kPageUpdateSort);
@@ -437,17 +461,7 @@ void CAnalysisViewPage::UpdateItems(int reason)
         const int offset = m_nScrollOffset;
         item->OnPageUpdate(kPageUpdateSort);
         restoreScroll(offset);
-        int first = 0, second = 0;
-        if (item->GetSortButtonBitmaps(&first, &second)) {
-            auto* normal = new CBitmap;
-            auto* other = new CBitmap;
-            LoadMappedBitmap(normal, static_cast<UINT>(first));
-            LoadMappedBitmap(other, static_cast<UINT>(second));
-            button->SetBitmap(normal);
-            button->SetLatchedBitmap(other);
-            button->setProperty("bitmaps", QVariant(first));
-            button->RedrawNow();
-        }
+        ReloadSortButtonBitmaps(button, item);
         setUpdatesEnabled(true);
         update();
     } else if (reason == kPageUpdateDisabledProbes) {

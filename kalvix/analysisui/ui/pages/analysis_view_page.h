@@ -34,6 +34,8 @@ inline constexpr int kPageUpdatePeriodic = 0;
 inline constexpr int kPageUpdateResults = 1;
 inline constexpr int kPageUpdateFull = 50;
 inline constexpr int kPageUpdateSort = 51;
+inline constexpr int kPageUpdateOneRun = 52;
+inline constexpr int kPageUpdateAllRuns = 53;
 inline constexpr int kPageUpdateDisabledProbes = 54;
 inline constexpr int kPageUpdateButton = 55;
 inline constexpr int kPageUpdateAlternateView = 56;
@@ -83,6 +85,8 @@ public:
     virtual int CreateTrendItems();
     virtual void UpdateItems(int reason);
     virtual int OnSortButton();
+    // The sort buttons' pictures from their items' current order.
+    void UpdateSortButtonBitmaps();
     virtual int RefreshContents();
     virtual int CreateButtons(int flags);
     virtual int EditAnalysisSettings();
@@ -134,6 +138,7 @@ public:
     void SetViewDataVisibleValue(int value) { m_nViewDataVisible = value; }
     // The title static special pages show at the top left.
     void CreateTitle();
+    void ReloadSortButtonBitmaps(CEnhancedButton* button, const CAnalysisViewPageItem* item);
     QLabel* GetTitleStatic() const { return m_pTitleStatic; }
     bool IsShownPage() const { return m_bVisible; }
 

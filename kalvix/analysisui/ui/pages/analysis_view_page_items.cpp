@@ -5,6 +5,7 @@
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/analysisui/ui/pages/analysis_view_page.h"
+#include "kalvix/analysisui/ui/pages/wave_solder_view_page_item.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_grid.h"
 #include "kalvix/model/parameters/humidity_analysis_parameters.h"
 #include "kalvix/model/run/vekfile.h"
@@ -185,7 +186,6 @@ KALVIX_PAGE_ITEM_KIND(CAnalysisF0ViewPageItem, kF0)
 KALVIX_PAGE_ITEM_KIND(CAnalysisBakeChartViewPageItem, kBakeChart)
 KALVIX_PAGE_ITEM_KIND(CAnalysisAreaUnderCurveViewPageItem, kAreaUnderCurve)
 KALVIX_PAGE_ITEM_KIND(CAnalysisReflowMarquonViewPageItem, kReflowMarquon)
-KALVIX_PAGE_ITEM_KIND(CAnalysisWaveSolderViewPageItem, kWaveSolder)
 KALVIX_PAGE_ITEM_KIND(CAnalysisRampUpViewPageItem, kRampUp)
 KALVIX_PAGE_ITEM_KIND(CAnalysisVekfileViewerViewPageItem, kVekfileViewer)
 KALVIX_PAGE_ITEM_KIND(CAnalysisChillResultsSetViewPageItem, kChill)
@@ -322,6 +322,11 @@ CAnalysisViewPageItem* MakeAnalysisPageItem(CAnalysisViewPage* page, CResultsSet
     default:
         return nullptr;
     }
+}
+
+const SPageItemKind& WaveSolderPageItemKind()
+{
+    return kWaveSolder;
 }
 
 CAnalysisViewPageItem* MakeResultsSetPageItem(CAnalysisViewPage* page, CResultsSet* set)

@@ -64,7 +64,6 @@ KALVIX_PAGE_ITEM_KIND(CAnalysisF0ViewPageItem)
 KALVIX_PAGE_ITEM_KIND(CAnalysisBakeChartViewPageItem)
 KALVIX_PAGE_ITEM_KIND(CAnalysisAreaUnderCurveViewPageItem)
 KALVIX_PAGE_ITEM_KIND(CAnalysisReflowMarquonViewPageItem)
-KALVIX_PAGE_ITEM_KIND(CAnalysisWaveSolderViewPageItem)
 KALVIX_PAGE_ITEM_KIND(CAnalysisRampUpViewPageItem)
 KALVIX_PAGE_ITEM_KIND(CAnalysisVekfileViewerViewPageItem)
 KALVIX_PAGE_ITEM_KIND(CAnalysisChillResultsSetViewPageItem)
@@ -109,6 +108,9 @@ private:
     CObject* m_pSurveyData = nullptr;
     bool m_bSecondBand = false;
 };
+
+// The table entry of the wave solder kind (its item has a file of its own).
+const SPageItemKind& WaveSolderPageItemKind();
 
 // Whether the humidity analysis works from wet and dry bulb probes (rather
 // than humidity probes).

@@ -3,12 +3,19 @@
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/analysisui/ui/analysis_view_options.h"
+#include "kalvix/analysisui/ui/pages/view_data_analysis_view_page.h"
 #include "kalvix/analysisui/ui/pages/view_data_grid.h"
+#include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/run/vekfile.h"
+#include "platform/ui/kit_text.h"
 
 namespace view_data_item {
 
 constexpr UINT kViewDataGridId = 33767;
+constexpr UINT IDS_RUN_SWITCH_TIP = 33773;
+constexpr UINT IDS_NOTE_LINE_SPEED = 33876;
+constexpr int kAllRunsBitmaps[2] = {24066, 24072};
+constexpr int kOneRunBitmaps[2] = {24067, 24074};
 
 } // namespace view_data_item
 
@@ -29,6 +36,7 @@ void CViewDataAnalysisViewPageItem::Configure()
     m_pGrid->SetUnitsFormatter(view->GetUnitsFormatter());
     m_pGrid->SetPalettes(view->GetProbeColours(), view->GetLoggerColours());
     m_pGrid->SetNotifyWindow(view->GetGraphViewWindow());
+    m_pGrid->SetGraph(view->GetGraphViewChart());
     if (const CAnalysisViewOptions* options = view->GetViewOptions()) {
         m_pGrid->SetColours(options->GetValidResultColour(), options->GetAlarmColour());
         m_pGrid->SetPositionFeatures(options->m_bZoneFeatures != 0);
@@ -41,12 +49,84 @@ void CViewDataAnalysisViewPageItem::Configure()
         m_pGrid->SetPositionColumn(m_pParameters->m_showDistance != 0);
         m_pGrid->SetShowZoneMarkers(m_pParameters->m_showZones != 0);
     }
-    m_pGrid->AttachRun(m_pVekfile, m_nOverlaysShown, 1);
-    if (m_pVekfile != nullptr)
-        m_pGrid->ScrollToTime(m_pVekfile->GetCursorTime(), false);
+    const CViewDataAnalysisViewPage* page = GetViewDataPage();
+    m_pGrid->SetSelectedRunIndex(page != nullptr ? page->GetSelectedRunIndex() : -1);
+    CVekfile* run = GetShownRun();
+    m_pGrid->AttachRun(run, m_nOverlaysShown, 1);
+    if (run != nullptr)
+        m_pGrid->ScrollToTime(run->GetCursorTime(), false);
     m_pGrid->setGeometry(0, 0, width(), height());
     m_pGrid->setUpdatesEnabled(true);
     m_pGrid->update();
+}
+
+CViewDataAnalysisViewPage* CViewDataAnalysisViewPageItem::GetViewDataPage() const
+{
+    return qobject_cast<CViewDataAnalysisViewPage*>(GetPage());
+}
+
+CVekfile* CViewDataAnalysisViewPageItem::GetShownRun() const
+{
+    const CViewDataAnalysisViewPage* page = GetViewDataPage();
+    CVekfile* selected = page != nullptr ? page->GetSelectedRun() : m_pVekfile;
+    if (selected == nullptr)
+        selected = m_pVekfile;
+    if (m_nOverlaysShown && m_pVekfile != nullptr && m_pVekfile->GetRunCount(true) > 0)
+        return m_pVekfile;
+    return selected;
+}
+
+void CViewDataAnalysisViewPageItem::FitCursorTime(CVekfile* run, const CVekfile* previous)
+{
+    if (run == nullptr)
+        return;
+    const CZoom& full = run->GetFullZoom();
+    CMilliseconds time = previous != nullptr && !previous->IsOverlay() ? previous->GetCursorTime() : run->GetCursorTime();
+    const CMilliseconds kept = time;
+    if (time < full.GetStartTime())
+        time = full.GetStartTime();
+    else if (time > full.GetEndTime())
+        time = full.GetEndTime();
+    if (time != kept || previous != nullptr)
+        run->SetCursorTime(time, run->GetCursorValue());
+    if (m_pGrid != nullptr)
+        m_pGrid->ScrollToTime(time, false);
+}
+
+BOOL CViewDataAnalysisViewPageItem::HasSortButton() const
+{
+    const CViewDataAnalysisViewPage* page = GetViewDataPage();
+    return m_pVekfile != nullptr && m_pVekfile->GetRunCount(true) > 1 && page != nullptr && page->IsRunSwitchAllowed()
+               ? TRUE
+               : FALSE;
+}
+
+BOOL CViewDataAnalysisViewPageItem::GetSortButtonBitmaps(int* first, int* second) const
+{
+    if (first == nullptr || second == nullptr)
+        return FALSE;
+    const int* bitmaps = m_nOverlaysShown ? view_data_item::kAllRunsBitmaps : view_data_item::kOneRunBitmaps;
+    *first = bitmaps[0];
+    *second = bitmaps[1];
+    return TRUE;
+}
+
+CString CViewDataAnalysisViewPageItem::GetSortButtonTip() const
+{
+    return kalvix::ui::LoadKitString(view_data_item::IDS_RUN_SWITCH_TIP);
+}
+
+void CViewDataAnalysisViewPageItem::UpdateNote()
+{
+    CViewDataAnalysisViewPage* page = GetViewDataPage();
+    CAnalysisView* view = GetAnalysisView();
+    if (page == nullptr || view == nullptr)
+        return;
+    // One run recorded at another line speed than the base run.
+    const CVekfile* shown = GetShownRun();
+    const bool speedNote = !m_nOverlaysShown && shown != nullptr && shown != m_pVekfile
+                           && CAnalysisView::IsLineSpeedEqual(m_pVekfile, shown) == 0;
+    page->ShowNote(speedNote, speedNote ? view_data_item::IDS_NOTE_LINE_SPEED : 0);
 }
 
 BOOL CViewDataAnalysisViewPageItem::CreateContents()
@@ -57,7 +137,11 @@ BOOL CViewDataAnalysisViewPageItem::CreateContents()
         m_pGrid = new CViewDataGrid(this);
         m_pGrid->setObjectName(QString::number(view_data_item::kViewDataGridId));
     }
+    if (m_pParameters != nullptr)
+        m_nOverlaysShown = m_pParameters->GetOverlaysShown();
     Configure();
+    FitCursorTime(GetShownRun(), nullptr);
+    UpdateNote();
     m_pGrid->show();
     return TRUE;
 }
@@ -71,13 +155,25 @@ BOOL CViewDataAnalysisViewPageItem::RefreshContents()
 void CViewDataAnalysisViewPageItem::OnPageUpdate(int hint)
 {
     switch (hint) {
-    case 52:
+    case kPageUpdateOneRun: {
+        const CVekfile* previous = m_pGrid != nullptr ? m_pGrid->GetRun() : nullptr;
         m_nOverlaysShown = 0;
+        if (m_pParameters != nullptr)
+            m_pParameters->SetOverlaysShown(0);
         Configure();
+        FitCursorTime(GetShownRun(), previous);
+        UpdateNote();
         return;
-    case 53:
+    }
+    case kPageUpdateAllRuns:
         m_nOverlaysShown = 1;
+        if (m_pParameters != nullptr)
+            m_pParameters->SetOverlaysShown(1);
+        if (m_pGrid != nullptr)
+            m_pGrid->SetHorizontalScrollState(1, 0);
         Configure();
+        FitCursorTime(GetShownRun(), nullptr);
+        UpdateNote();
         return;
     case kPageUpdateDisabledProbes:
     case kPageUpdateViewData:

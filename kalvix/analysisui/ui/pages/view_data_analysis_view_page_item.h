@@ -5,6 +5,7 @@
 
 #include "kalvix/analysisui/ui/analysis_view_page_item.h"
 
+class CViewDataAnalysisViewPage;
 class CViewDataGrid;
 struct CViewDataAnalysisParameters;
 
@@ -25,12 +26,27 @@ public:
     void OnPageUpdate(int hint) override;
     CViewDataGrid* GetViewDataGrid() const { return m_pGrid; }
     void SetOverlaysShown(int shown) { m_nOverlaysShown = shown; }
+    int GetOverlaysShown() const { return m_nOverlaysShown; }
+    // The run switch of the page: with more than one run shown and the
+    // page allowing it; its pictures say which way it goes.
+    BOOL HasSortButton() const override;
+    BOOL GetSortButtonBitmaps(int* first, int* second) const override;
+    CString GetSortButtonTip() const override;
+    // The run the grid shows: the base run with its overlays in all-runs
+    // mode (the selected run when the base run shows none), else the run
+    // chosen in the page's selector.
+    CVekfile* GetShownRun() const;
+    // Keeps the run's cursor time inside its full zoom (taking the previous
+    // run's time when given and not an overlay) and scrolls the grid there.
+    void FitCursorTime(CVekfile* run, const CVekfile* previous);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void Configure();
+    CViewDataAnalysisViewPage* GetViewDataPage() const;
+    void UpdateNote();
 
     CViewDataAnalysisParameters* m_pParameters = nullptr;
     CViewDataGrid* m_pGrid = nullptr;

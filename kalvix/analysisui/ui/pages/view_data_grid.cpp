@@ -1,13 +1,20 @@
 #include "kalvix/analysisui/ui/pages/view_data_grid.h"
 
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/results_set.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/graph/ui/plugins/g_draggable_cursor.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/records/custom_units.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "platform/chart/graph.h"
 #include "platform/ui/kit_text.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
@@ -23,18 +30,66 @@
 namespace view_data_grid {
 
 constexpr UINT IDS_LABEL_ELLIPSIS = 33760;
+constexpr UINT IDS_TIME_HEADER = 33649;
+constexpr UINT IDS_DISTANCE_HEADER = 33650;
+constexpr UINT IDS_CYCLE_HEADER = 33758;
+constexpr UINT IDS_PUSHES_HEADER = 33633;
+constexpr UINT IDS_OVERLAY_RUN = 33653;
+constexpr UINT IDS_BASE_RUN = 33846;
 constexpr int kLabelLimit = 10;
+constexpr int kUnitNameLimit = 8;
 constexpr int kWideNumberExtra = 6;
 constexpr int kHumidityProbe = 3;
+constexpr int kFurnaceSurveyRunType = 1;
+constexpr int kFurnaceSurveyType = 18;
+constexpr int kLastZoneEnd = -99;
+// Measurement types a custom unit may stand for.
+constexpr int kMeasurementTypes = 9;
 
 QString Q(const std::string& text)
 {
     return QString::fromStdString(text);
 }
 
+// A text with its "%1" (or "%s") replaced by the argument.
+CString FillArgument(UINT id, const CString& argument)
+{
+    CString text = kalvix::ui::LoadKitString(id);
+    if (text.Find("%1") >= 0)
+        text.Replace("%1", argument.GetString());
+    else
+        text.Replace("%s", argument.GetString());
+    return text;
+}
+
+// Runs of the merged kinds whose overlays read like the base run.
+bool IsMergedKind(const CVekfile& base)
+{
+    return base.GetSourceType() == 1 && (base.GetRunType() == 3 || base.GetRunType() == 11);
+}
+
 } // namespace view_data_grid
 
 using namespace view_data_grid;
+
+CGraphPlugin* FindGraphPlugin(const CGraph* graph, const char* typeName)
+{
+    if (graph == nullptr || typeName == nullptr)
+        return nullptr;
+    for (long i = graph->GetNumberOfPlugins() - 1; i >= 0; --i)
+        if (CGraphPlugin* plugin = graph->GetPlugin(i); plugin != nullptr && plugin->GetType() == typeName)
+            return plugin;
+    return nullptr;
+}
+
+CString FormatCustomUnitValue(const CUnitsFormatter* formatter, double value, const CAxisCustomUnits& units)
+{
+    if (formatter == nullptr)
+        return CString();
+    if (!IsValidFiniteValue(value))
+        return CString(formatter->GetInvalidValueText().c_str());
+    return CString(formatter->FormatValue(units.Convert(value), 1).c_str());
+}
 
 CViewDataGrid::CViewDataGrid(QWidget* owner) : QWidget(owner)
 {
@@ -64,9 +119,38 @@ CViewDataGrid::CViewDataGrid(QWidget* owner) : QWidget(owner)
             break;
         }
     });
+    m_horizontal = new QScrollBar(Qt::Horizontal, this);
+    m_horizontal->hide();
+    m_nBarExtent = m_vertical->sizeHint().width();
+    connect(m_horizontal, &QScrollBar::actionTriggered, this, [this](int action) {
+        switch (action) {
+        case QAbstractSlider::SliderSingleStepSub:
+            OnHScroll(0, 0);
+            break;
+        case QAbstractSlider::SliderSingleStepAdd:
+            OnHScroll(1, 0);
+            break;
+        case QAbstractSlider::SliderPageStepSub:
+            OnHScroll(2, 0);
+            break;
+        case QAbstractSlider::SliderPageStepAdd:
+            OnHScroll(3, 0);
+            break;
+        case QAbstractSlider::SliderMove:
+            OnHScroll(5, m_horizontal->sliderPosition());
+            break;
+        default:
+            break;
+        }
+    });
+    connect(m_horizontal, &QScrollBar::sliderReleased, this,
+            [this]() { OnHScroll(4, m_horizontal->sliderPosition()); });
 }
 
-CViewDataGrid::~CViewDataGrid() = default;
+CViewDataGrid::~CViewDataGrid()
+{
+    UnhookCursor();
+}
 
 void CViewDataGrid::SetPalettes(const CProbeColors* probes, const CLoggerColors* loggers)
 {
@@ -107,6 +191,9 @@ int CViewDataGrid::AttachRun(CVekfile* run, int overlaysShown, int rebuildColumn
     if (run == nullptr)
         return 0;
     m_bSingleRun = overlaysShown == 0;
+    const CVekfile* base = run->IsOverlay() && run->GetBaseRun() != nullptr ? run->GetBaseRun() : run;
+    m_nMultiLoggerRuns = base->CountMultiLoggerRuns(false);
+    TakeCustomUnits(base);
     m_nRowCount = 0;
     CMilliseconds start, end, step;
     if (GetTimeRange(start, end, step) && step.GetMilliseconds() != 0)
@@ -115,18 +202,17 @@ int CViewDataGrid::AttachRun(CVekfile* run, int overlaysShown, int rebuildColumn
     m_end = end;
     m_step = step;
     const int probes = m_bSingleRun ? run->GetProbeCount() : run->GetProbeCount(false, true);
-    if (m_columnWidths.empty() || rebuildColumns) {
+    if (m_columnWidths.empty() || rebuildColumns || static_cast<int>(m_columnProbes.size()) != probes + 2) {
         m_columnWidths.assign(static_cast<size_t>(probes + 2), kViewDataProbeColumnWidth);
         m_columnWidths[0] = m_columnWidths[1] = kViewDataDefaultColumnWidth;
         m_columnShown.assign(static_cast<size_t>(probes + 2), 0);
         m_columnShown[0] = 1;
         m_columnShown[1] = m_bPositionColumn ? 1 : 0;
         m_visibleColumns = {0, 1};
-        m_columnProbes.assign(static_cast<size_t>(probes + 2), -1);
+        BuildColumnMap(probes);
         int widest = kViewDataProbeColumnWidth;
         for (int p = 0; p < probes; ++p) {
             const int column = p + 2;
-            m_columnProbes[static_cast<size_t>(column)] = p;
             const CProbeResult* probe = ColumnProbe(column, nullptr, nullptr);
             if (probe == nullptr)
                 continue;
@@ -140,17 +226,142 @@ int CViewDataGrid::AttachRun(CVekfile* run, int overlaysShown, int rebuildColumn
         for (int column = 2; column < probes + 2; ++column)
             m_columnWidths[static_cast<size_t>(column)] = widest;
     }
-    // The zones' entries, marked only on exact sample times.
+    // The zones' entries (and the end of the last zone), marked only on exact
+    // sample times; furnace surveys mark their set points instead.
     m_zoneStarts.clear();
+    m_zonesEnd = CMilliseconds(-1);
     const COven* oven = run->GetProcessFile() != nullptr ? run->GetProcessFile()->GetOven() : nullptr;
     std::vector<CZoom> windows;
-    if (oven != nullptr && run->GetRunType() != 4 && run->GetRunType() != 5 && run->GetZoneWindows(windows, 0))
+    TakeSetPoints(base);
+    if (oven != nullptr && run->GetRunType() != 4 && run->GetRunType() != 5 && !m_bSetPointMode
+        && base->GetRunType() != kFurnaceSurveyRunType && run->GetZoneWindows(windows, 0) && !windows.empty()) {
         for (const CZoom& window : windows)
             m_zoneStarts.push_back(window.GetStartTime());
+        m_zonesEnd = windows.back().GetEndTime();
+    }
     m_nTopRow = std::clamp<int>(m_nTopRow, 0, static_cast<int>(std::max<std::int64_t>(m_nRowCount - 1, 0)));
     UpdateScrollBars();
     update();
     return 1;
+}
+
+void CViewDataGrid::BuildColumnMap(int probes)
+{
+    m_columnProbes.assign(static_cast<size_t>(probes + 2), -1);
+    if (m_bSingleRun || m_run->GetOverlayCount() <= 0) {
+        for (int p = 0; p < probes; ++p)
+            m_columnProbes[static_cast<size_t>(p + 2)] = p;
+        return;
+    }
+    // With overlays the columns run by probe number, and within a number by
+    // run.
+    std::vector<std::pair<int, int>> byNumber;
+    for (int p = 0; p < probes; ++p) {
+        int local = 0, runIndex = -1;
+        if (!m_run->LocateProbe(local, runIndex, p, true))
+            continue;
+        const CVekfile* owner = runIndex < 0 ? m_run : m_run->GetOverlay(runIndex);
+        const CProbeResult* probe = owner != nullptr ? owner->GetProbeResult(local) : nullptr;
+        if (probe != nullptr)
+            byNumber.emplace_back(probe->GetProbeNumber(), p);
+    }
+    std::stable_sort(byNumber.begin(), byNumber.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < byNumber.size(); ++i)
+        m_columnProbes[i + 2] = byNumber[i].second;
+}
+
+void CViewDataGrid::TakeCustomUnits(const CVekfile* base)
+{
+    m_customUnits.clear();
+    for (int type = 0; type < kMeasurementTypes; ++type)
+        if (const CAxisCustomUnits* units = base->FindAxisCustomUnits(type); units != nullptr && units->Use)
+            m_customUnits.push_back(*units);
+}
+
+const CAxisCustomUnits* CViewDataGrid::CustomUnitsFor(int measurementType) const
+{
+    for (const CAxisCustomUnits& units : m_customUnits)
+        if (units.SensorType == measurementType)
+            return &units;
+    return nullptr;
+}
+
+void CViewDataGrid::TakeSetPoints(const CVekfile* base)
+{
+    m_bSetPointMode = false;
+    m_setPointWindows.clear();
+    if (base->GetRunType() != kFurnaceSurveyRunType)
+        return;
+    const CResultsSet* set = m_run->FindResultsSet(0, 2, kFurnaceSurveyType);
+    const CAnalysis* analysis = set != nullptr ? set->GetAnalysis(0) : nullptr;
+    const CRecipe* recipe = m_run->GetRecipe();
+    const auto* survey = recipe != nullptr ? dynamic_cast<const CFurnaceSurveyAnalysisParameters*>(
+                                                 recipe->FindAnalysisParameters(kFurnaceSurveyType, 0))
+                                           : nullptr;
+    if (analysis == nullptr || analysis->GetFlags() == 0 || survey == nullptr || survey->GetSetPointCount() == 0)
+        return;
+    m_bSetPointMode = true;
+    for (int i = 0; i < survey->GetSetPointCount(); ++i) {
+        const std::unique_ptr<CZoom> window(survey->CreateSetPointZoom(i));
+        if (window != nullptr && window->GetEndTime().GetMilliseconds() > window->GetStartTime().GetMilliseconds()) {
+            m_setPointWindows.push_back(window->GetStartTime());
+            m_setPointWindows.push_back(window->GetEndTime());
+        }
+    }
+}
+
+int CViewDataGrid::GetSetPointNumber(std::int64_t row) const
+{
+    CMilliseconds time;
+    if (!m_bSetPointMode || !GetRowTime(row, time))
+        return 0;
+    int number = 0;
+    for (size_t i = 0; i + 1 < m_setPointWindows.size(); i += 2)
+        if (m_setPointWindows[i].GetMilliseconds() <= time.GetMilliseconds()
+            && time.GetMilliseconds() <= m_setPointWindows[i + 1].GetMilliseconds())
+            number = static_cast<int>(i / 2) + 1;
+    return number;
+}
+
+CString CViewDataGrid::GetUnitText(int measurementType) const
+{
+    if (const CAxisCustomUnits* units = CustomUnitsFor(measurementType))
+        return units->Name.Left(kUnitNameLimit);
+    return m_formatter != nullptr ? CString(m_formatter->GetQuantityUnitText(measurementType).c_str()) : CString();
+}
+
+COLORREF CViewDataGrid::GetProbeHeaderColour(int column) const
+{
+    const CVekfile* owner = nullptr;
+    const CProbeResult* probe = ColumnProbe(column, &owner, nullptr);
+    if (probe == nullptr || m_probeColours == nullptr)
+        return 0;
+    if (!probe->IsEnabled())
+        return kViewDataLineColour;
+    // The shade of the probe's run; an overlay shown alone is drawn as the
+    // first overlay.
+    int runIndex = -1;
+    if (!m_bSingleRun) {
+        int local = 0;
+        m_run->LocateProbe(local, runIndex, GetProbeForColumn(column), true);
+    } else if (owner != nullptr && owner->IsOverlay()) {
+        runIndex = 0;
+    }
+    return m_probeColours->GetProbeColour(probe->GetProbeNumber() - 1, runIndex);
+}
+
+int CViewDataGrid::GetBadgeNumber(int column) const
+{
+    if (m_run == nullptr)
+        return -1;
+    if (m_bSingleRun)
+        return m_nMultiLoggerRuns > 0 ? m_nSelectedRun + 2 : -1;
+    const int global = GetProbeForColumn(column);
+    int local = 0, runIndex = -1;
+    if (global < 0 || !m_run->LocateProbe(local, runIndex, global, true))
+        return -1;
+    return runIndex + 2;
 }
 
 bool CViewDataGrid::GetTimeRange(CMilliseconds& start, CMilliseconds& end, CMilliseconds& step) const
@@ -296,11 +507,31 @@ CString CViewDataGrid::GetProbeHeaderText(int column) const
     }
     const int number = probe->GetProbeNumber();
     const CString label = AbbreviateLabel(owner->GetProbeLabel(local));
-    const std::string unit =
-        m_formatter != nullptr ? m_formatter->GetQuantityUnitText(probe->GetMeasurementType()) : std::string();
+    const std::string unit(static_cast<const char*>(GetUnitText(probe->GetMeasurementType())));
     text = FormatProbeHeader(m_nHeaderStyle, label, number, unit);
     if (text.IsEmpty())
         text.Format("#%d", column - 1);
+    // The run a probe of an overlay comes from, unless the overlay reads like
+    // the base run (a logger of a multi-logger set, a merged run's parts).
+    const CVekfile* base = m_run->IsOverlay() && m_run->GetBaseRun() != nullptr ? m_run->GetBaseRun() : m_run;
+    if (m_bSingleRun || m_nMultiLoggerRuns > 0)
+        return text;
+    int runIndex = -1;
+    int globalLocal = 0;
+    m_run->LocateProbe(globalLocal, runIndex, GetProbeForColumn(column), true);
+    if (IsMergedKind(*base)) {
+        const bool plainOverlay =
+            base->GetRunType() == 11 || (runIndex >= 0 && runIndex == m_run->GetOverlayCount() - 1);
+        if (runIndex < 0 && !m_run->IsOverlay())
+            text += "\r\n" + kalvix::ui::LoadKitString(IDS_BASE_RUN);
+        if (runIndex < 0 || plainOverlay)
+            return text;
+    }
+    if (runIndex >= 0) {
+        CString overlay;
+        overlay.Format("%d", runIndex + 1);
+        text += "\r\n" + FillArgument(IDS_OVERLAY_RUN, overlay);
+    }
     return text;
 }
 
@@ -314,7 +545,7 @@ int CViewDataGrid::GetZoneMarker(std::int64_t row) const
     for (size_t z = 0; z < m_zoneStarts.size(); ++z)
         if (m_zoneStarts[z].GetMilliseconds() == time.GetMilliseconds())
             return static_cast<int>(z) + 1;
-    return 0;
+    return !m_zoneStarts.empty() && time.GetMilliseconds() == m_zonesEnd.GetMilliseconds() ? kLastZoneEnd : 0;
 }
 
 CString CViewDataGrid::PositionText(const CMilliseconds& time) const
@@ -368,6 +599,8 @@ CString CViewDataGrid::FormatValue(const CVekfile* owner, const CProbeResult* pr
     if (m_formatter == nullptr || owner->GetProcessFile() == nullptr || owner->GetProcessFile()->GetOven() == nullptr)
         return CString();
     const int type = probe->GetMeasurementType();
+    if (const CAxisCustomUnits* units = CustomUnitsFor(type))
+        return FormatCustomUnitValue(m_formatter, value, *units);
     if (!IsValidFiniteValue(value))
         return CString(m_formatter->FormatTemperature(value, true).c_str());
     if (type == kHumidityProbe)
@@ -406,21 +639,151 @@ COLORREF CViewDataGrid::GetCellColour(std::int64_t row, int column) const
     return colour;
 }
 
+int CViewDataGrid::ShownColumnCount() const
+{
+    int shown = 0;
+    for (const int column : m_visibleColumns)
+        shown += IsColumnShown(column) ? 1 : 0;
+    return shown;
+}
+
+int CViewDataGrid::ColumnRoom() const
+{
+    const int bar = m_nRowCount > 0 ? m_nBarExtent : 0;
+    return std::max(width() - 3 - bar, 0);
+}
+
+int CViewDataGrid::GetColumnsOnPage() const
+{
+    const int room = ColumnRoom();
+    int used = 0, fit = 0;
+    for (const int column : m_visibleColumns) {
+        if (!IsColumnShown(column))
+            continue;
+        used += GetColumnWidth(column);
+        if (used > room)
+            break;
+        ++fit;
+    }
+    return std::max(fit, 1);
+}
+
+bool CViewDataGrid::NeedsHorizontalBar() const
+{
+    return GetColumnsOnPage() < ShownColumnCount();
+}
+
 int CViewDataGrid::GetRowsOnPage() const
 {
-    return std::max((height() - kViewDataHeaderHeight) / kViewDataRowHeight, 0);
+    const int bar = NeedsHorizontalBar() ? m_nBarExtent : 0;
+    return std::max((height() - kViewDataHeaderHeight - bar) / kViewDataRowHeight, 0);
+}
+
+void CViewDataGrid::ClampFirstScrolledColumn()
+{
+    const int maximum = std::max(ShownColumnCount() - GetColumnsOnPage(), 0);
+    m_nFirstScrolledColumn = std::clamp(m_nFirstScrolledColumn, 2, maximum + 2);
+}
+
+std::vector<int> CViewDataGrid::GetPaintedColumns() const
+{
+    std::vector<int> columns;
+    const bool scrolled = NeedsHorizontalBar();
+    const bool frozen = m_bPositionFrozen && IsColumnShown(1);
+    for (int ordinal = 0; ordinal < GetVisibleColumnCount(); ++ordinal) {
+        const int column = GetVisibleColumn(ordinal);
+        if (!IsColumnShown(column))
+            continue;
+        columns.push_back(column);
+        // Behind the frozen columns the probe columns start at the first
+        // scrolled one.
+        if (scrolled && ((ordinal == 1 && frozen) || (ordinal == 0 && !frozen)))
+            ordinal = std::max(ordinal, std::max(m_nFirstScrolledColumn, 2) - 1);
+    }
+    return columns;
 }
 
 void CViewDataGrid::UpdateScrollBars()
 {
+    ClampFirstScrolledColumn();
     const int maximum = static_cast<int>(std::max<std::int64_t>(m_nRowCount - 1, 0));
-    const QSignalBlocker block(m_vertical);
-    m_vertical->setRange(0, maximum);
-    m_vertical->setPageStep(std::max(GetRowsOnPage(), 1));
-    m_vertical->setValue(m_nTopRow);
-    const int bar = m_vertical->sizeHint().width();
-    m_vertical->setGeometry(width() - bar, 0, bar, height());
-    m_vertical->setVisible(m_nRowCount > 0 && GetRowsOnPage() > 0);
+    const bool sideways = NeedsHorizontalBar();
+    const int barHeight = sideways ? m_nBarExtent : 0;
+    {
+        const QSignalBlocker block(m_vertical);
+        m_vertical->setRange(0, maximum);
+        m_vertical->setPageStep(std::max(GetRowsOnPage(), 1));
+        m_vertical->setValue(m_nTopRow);
+        m_vertical->setGeometry(width() - m_nBarExtent, 0, m_nBarExtent, std::max(height() - barHeight, 0));
+        m_vertical->setVisible(m_nRowCount > 0 && GetRowsOnPage() > 0);
+    }
+    const QSignalBlocker block(m_horizontal);
+    const int columnsMaximum = std::max(ShownColumnCount() - GetColumnsOnPage(), 0);
+    m_horizontal->setRange(0, columnsMaximum);
+    m_horizontal->setPageStep(std::max(GetColumnsOnPage() - (IsColumnShown(1) ? 1 : 0), 1));
+    m_horizontal->setValue(m_nFirstScrolledColumn - 2);
+    m_horizontal->setGeometry(0, height() - barHeight, ColumnRoom(), barHeight);
+    m_horizontal->setVisible(sideways);
+}
+
+void CViewDataGrid::OnHScroll(int code, int position)
+{
+    m_bHorizontalSettled = true;
+    const int maximum = std::max(ShownColumnCount() - GetColumnsOnPage(), 0);
+    const int page = std::max(GetColumnsOnPage() - (IsColumnShown(1) ? 1 : 0), 1);
+    int at = m_nFirstScrolledColumn - 2;
+    switch (code) {
+    case 0:
+        at -= 1;
+        break;
+    case 1:
+        at += 1;
+        break;
+    case 2:
+        at -= page;
+        break;
+    case 3:
+        at += page;
+        break;
+    case 4:
+        at = position;
+        break;
+    case 5:
+        // While the thumb is dragged the columns follow it.
+        m_bHorizontalSettled = false;
+        at = position;
+        break;
+    case 6:
+        at = 0;
+        break;
+    case 7:
+        at = maximum;
+        break;
+    default:
+        update();
+        return;
+    }
+    m_nFirstScrolledColumn = std::clamp(at, 0, maximum) + 2;
+    UpdateScrollBars();
+    update();
+}
+
+void CViewDataGrid::GetHorizontalScrollState(int& firstScrolledColumn, int& frozenPositionColumn) const
+{
+    firstScrolledColumn = m_nFirstScrolledColumn;
+    frozenPositionColumn = m_bPositionFrozen && IsColumnShown(1) ? 1 : 0;
+}
+
+void CViewDataGrid::SetHorizontalScrollState(int firstScrolledColumn, int frozenPositionColumn)
+{
+    const int frozen = m_bPositionFrozen && IsColumnShown(1) ? 1 : 0;
+    // The position column scrolled with the probes before and is frozen now,
+    // or the other way round.
+    if (frozenPositionColumn != frozen)
+        firstScrolledColumn += frozen ? 1 : -1;
+    m_nFirstScrolledColumn = firstScrolledColumn;
+    UpdateScrollBars();
+    update();
 }
 
 void CViewDataGrid::SendTopRowChanged(WPARAM wParam)
@@ -511,12 +874,7 @@ bool CViewDataGrid::HitTest(const QPoint& point, int& row, int& column) const
 {
     row = column = -1;
     int x = 0;
-    for (int ordinal = 0; ordinal < GetVisibleColumnCount(); ++ordinal) {
-        const int candidate = GetVisibleColumn(ordinal);
-        if (ordinal >= 2 && ordinal < m_nFirstScrolledColumn)
-            continue;
-        if (!IsColumnShown(candidate))
-            continue;
+    for (const int candidate : GetPaintedColumns()) {
         const int width = GetColumnWidth(candidate);
         if (point.x() >= x && point.x() < x + width) {
             column = candidate;
@@ -524,7 +882,7 @@ bool CViewDataGrid::HitTest(const QPoint& point, int& row, int& column) const
         }
         x += width;
     }
-    if (column < 0)
+    if (column < 0 || point.y() < 0)
         return false;
     row = point.y() < kViewDataHeaderHeight ? 0 : 1 + (point.y() - kViewDataHeaderHeight) / kViewDataRowHeight;
     return true;
@@ -606,31 +964,38 @@ void CViewDataGrid::paintEvent(QPaintEvent*)
     for (int r = 0; r < rows; ++r)
         markers[static_cast<size_t>(r)] = GetZoneMarker(static_cast<std::int64_t>(m_nTopRow) + r);
     int x = 0;
-    for (int ordinal = 0; ordinal < GetVisibleColumnCount(); ++ordinal) {
-        if (ordinal >= 2 && ordinal < m_nFirstScrolledColumn)
-            continue;
-        const int column = GetVisibleColumn(ordinal);
-        if (!IsColumnShown(column))
-            continue;
+    const int room = ColumnRoom();
+    for (const int column : GetPaintedColumns()) {
         const int width = GetColumnWidth(column);
-        if (x >= this->width())
+        if (x >= room)
             break;
         const QRect head(x, 0, width, kViewDataHeaderHeight);
         painter.fillRect(head, header);
         painter.setPen(line);
         painter.drawRect(head.adjusted(0, 0, -1, -1));
         painter.setFont(bold);
-        COLORREF headerText = GetSysColor(COLOR_WINDOWTEXT);
-        if (column >= 2) {
-            const CProbeResult* probe = ColumnProbe(column, nullptr, nullptr);
-            if (probe != nullptr && !probe->IsEnabled())
-                headerText = kViewDataLineColour;
-            else if (probe != nullptr && m_probeColours != nullptr)
-                headerText = m_probeColours->GetProbeColour(probe->GetProbeNumber() - 1, 0);
-        }
+        const COLORREF headerText = column >= 2 ? GetProbeHeaderColour(column) : GetSysColor(COLOR_WINDOWTEXT);
         painter.setPen(kalvix::ui::ToQColor(headerText == 0xFFFFFF ? 0 : headerText));
-        const CString title = column == 0 ? CString() : column == 1 ? CString() : GetProbeHeaderText(column);
-        painter.drawText(head, Qt::AlignCenter | Qt::TextWordWrap, kalvix::ui::ToQString(title));
+        const CString title = column == 0   ? GetTimeHeaderText()
+                              : column == 1 ? GetPositionHeaderText()
+                                            : GetProbeHeaderText(column);
+        QRect titleRect = head;
+        // An overlay or multi-logger display numbers the run of each probe.
+        if (const int badge = column >= 2 ? GetBadgeNumber(column) : -1; badge >= 0) {
+            const QString number = QString::number(badge);
+            const QFontMetrics metrics(bold);
+            const int boxWidth = metrics.horizontalAdvance(number) + metrics.horizontalAdvance('0') * 4 / 5;
+            const QRect box(head.center().x() - boxWidth / 2, head.top() + 2, boxWidth, metrics.height());
+            painter.fillRect(box, kalvix::ui::ToQColor(m_loggerColours != nullptr
+                                                           ? m_loggerColours->GetLoggerColour(badge - 1)
+                                                           : 0xFFFFFF));
+            painter.setPen(QColor(128, 128, 128));
+            painter.drawRect(box.adjusted(0, 0, -1, -1));
+            painter.drawText(box, Qt::AlignCenter, number);
+            painter.setPen(kalvix::ui::ToQColor(headerText == 0xFFFFFF ? 0 : headerText));
+            titleRect.setTop(box.bottom() + 1);
+        }
+        painter.drawText(titleRect, Qt::AlignCenter | Qt::TextWordWrap, kalvix::ui::ToQString(title));
         for (int r = 0; r < rows; ++r) {
             const std::int64_t row = static_cast<std::int64_t>(m_nTopRow) + r;
             const QRect cell(x, kViewDataHeaderHeight + r * kViewDataRowHeight, width, kViewDataRowHeight);
@@ -647,10 +1012,16 @@ void CViewDataGrid::paintEvent(QPaintEvent*)
             painter.drawText(cell.adjusted(2, 0, -2, 0),
                              (column == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignBottom,
                              kalvix::ui::ToQString(value));
-            if (column == 0 && marker) {
+            const int setPoint = column == 0 && !marker ? GetSetPointNumber(row) : 0;
+            if (column == 0 && (marker || setPoint > 0)) {
+                // A zone entry shows its heated-zone number, the end of the
+                // last zone a plain badge, a set point its number.
+                const int shownNumber = setPoint > 0 ? setPoint : HeatedZoneNumber(zone);
                 CString number;
-                number.Format("%d", zone);
-                const QRect badge(cell.right() - (zone < 10 ? 14 : 24), cell.top() + 1, zone < 10 ? 10 : 20,
+                if (shownNumber > 0)
+                    number.Format("%d", shownNumber);
+                const bool small = shownNumber < 10;
+                const QRect badge(cell.right() - (small ? 14 : 24), cell.top() + 1, small ? 10 : 20,
                                   cell.height() - 2);
                 painter.setBrush(Qt::black);
                 painter.drawRoundedRect(badge, 2, 2);
@@ -667,6 +1038,102 @@ void CViewDataGrid::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     UpdateScrollBars();
+}
+
+CString CViewDataGrid::GetTimeHeaderText() const
+{
+    if (m_formatter == nullptr)
+        return CString();
+    return FillArgument(IDS_TIME_HEADER, CString(m_formatter->GetTimeUnitText().c_str()));
+}
+
+CString CViewDataGrid::GetPositionHeaderText() const
+{
+    const COven* oven = m_run != nullptr && m_run->GetProcessFile() != nullptr ? m_run->GetProcessFile()->GetOven()
+                                                                              : nullptr;
+    if (m_formatter == nullptr || oven == nullptr)
+        return CString();
+    switch (oven->GetOvenTypeCode()) {
+    case 2:
+        // Cycles carry no unit text here.
+        return FillArgument(IDS_CYCLE_HEADER, CString());
+    case 4:
+        return kalvix::ui::LoadKitString(IDS_PUSHES_HEADER);
+    default:
+        return FillArgument(IDS_DISTANCE_HEADER, CString(m_formatter->GetLengthUnitText().c_str()));
+    }
+}
+
+int CViewDataGrid::HeatedZoneNumber(int zone) const
+{
+    if (zone <= 0)
+        return m_bSetPointMode ? zone : 0;
+    const COven* oven = m_run != nullptr && m_run->GetProcessFile() != nullptr ? m_run->GetProcessFile()->GetOven()
+                                                                              : nullptr;
+    const int heated = oven != nullptr ? oven->GetHeatedZoneNumber(zone) : -1;
+    return heated >= 0 ? heated + 1 : 0;
+}
+
+void CViewDataGrid::SetGraph(CGraph* graph)
+{
+    if (graph == m_graph.data())
+        return;
+    UnhookCursor();
+    m_graph = graph;
+}
+
+CGraph* CViewDataGrid::GetGraph() const
+{
+    return m_graph.data();
+}
+
+bool CViewDataGrid::HookCursor()
+{
+    if (m_bCursorHooked)
+        return true;
+    auto* cursor = dynamic_cast<CGDraggableCursor*>(FindGraphPlugin(m_graph.data(), "CGViewDataCursor"));
+    if (cursor == nullptr)
+        return false;
+    const QPointer<CViewDataGrid> self(this);
+    cursor->SetObserver3([self](const SCursorMovedEvent& event) {
+        if (self.isNull() || event.time == nullptr)
+            return 0;
+        return self->OnCursorMoved(*event.time);
+    });
+    m_bCursorHooked = true;
+    return true;
+}
+
+void CViewDataGrid::UnhookCursor()
+{
+    if (!m_bCursorHooked)
+        return;
+    m_bCursorHooked = false;
+    if (auto* cursor = dynamic_cast<CGDraggableCursor*>(FindGraphPlugin(m_graph.data(), "CGViewDataCursor")))
+        cursor->SetObserver3({});
+}
+
+int CViewDataGrid::SyncToCursor()
+{
+    const auto* cursor = dynamic_cast<const CGDraggableCursor*>(FindGraphPlugin(m_graph.data(), "CGViewDataCursor"));
+    if (cursor == nullptr)
+        return 0;
+    ScrollToTime(cursor->GetCursorTime(0), true);
+    return 1;
+}
+
+void CViewDataGrid::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Shown again: follow the cursor from where the run keeps it.
+    UnhookCursor();
+    if (!HookCursor() || m_run == nullptr)
+        return;
+    if (auto* cursor = dynamic_cast<CGDraggableCursor*>(FindGraphPlugin(m_graph.data(), "CGViewDataCursor"))) {
+        cursor->SetCursorTime(m_run->GetCursorTime(), FALSE, 0);
+        m_run->SetCursorTime(cursor->GetCursorTime(0), m_run->GetCursorValue());
+        SyncToCursor();
+    }
 }
 
 void CViewDataGrid::mouseReleaseEvent(QMouseEvent* event)

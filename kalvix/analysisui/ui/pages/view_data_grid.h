@@ -1,22 +1,28 @@
 // The table of raw readings on the view-data tab: one row per sample time,
 // one column per probe, a row-header column (time or sample number) and a
 // position column, painted by the window itself (only the rows that fit).
-// It marks the rows where the product enters an oven zone, keeps its top
-// row in step with the graph's view-data cursor (it tells the graph with
-// "Analysis View: Top Row Changed") and switches probes on and off from
-// their column headers.
+// It marks the rows where the product enters an oven zone (or, on a furnace
+// survey, the set points), keeps its top row in step with the graph's
+// view-data cursor (it follows the cursor plug-in of the graph it is given
+// and tells the graph with "Analysis View: Top Row Changed"), scrolls its
+// probe columns sideways behind the frozen time and position columns, shows
+// custom units, and switches probes on and off from their column headers.
 #pragma once
 
 #include "kalvix/foundation/milliseconds.h"
 #include "platform/afx/afxstring.h"
 #include "platform/afx/types.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+class CAxisCustomUnits;
+class CGraph;
+class CGraphPlugin;
 class CLoggerColors;
 class CProbeColors;
 class CProbeResult;
@@ -38,6 +44,13 @@ inline constexpr COLORREF kViewDataLineColour = 0x808080;
 // missing unit leaves its part out). The view-data grid and its printed
 // table share it.
 CString FormatProbeHeader(int style, const CString& label, int number, const std::string& unit);
+
+// The last plug-in, from the end of the graph's list, whose type is the
+// name; null without graph or such a plug-in.
+CGraphPlugin* FindGraphPlugin(const CGraph* graph, const char* typeName);
+// A value on a custom unit's scale with one decimal; the invalid-value text
+// (string 33100) for a value that is not set. Empty without formatter.
+CString FormatCustomUnitValue(const CUnitsFormatter* formatter, double value, const CAxisCustomUnits& units);
 
 class CViewDataGrid : public QWidget
 {
@@ -64,6 +77,11 @@ public:
     void SetShowZoneMarkers(bool on);
     void SetSingleRunMode(bool on) { m_bSingleRun = on; }
     void SetOnlyProbesWithData(bool on) { m_bOnlyWithData = on; }
+    // The position column stays when the probe columns scroll sideways.
+    void SetPositionColumnFrozen(bool on) { m_bPositionFrozen = on; }
+    // The page's selected run (-1 the base run): its number is the badge of
+    // a multi-logger display in single-run mode.
+    void SetSelectedRunIndex(int index) { m_nSelectedRun = index; }
 
     // --- the run
     // Stores the run and takes its rows and columns; 0 without a run.
@@ -91,8 +109,25 @@ public:
     // the row's time (or a cell outside the grid).
     CString GetCellText(std::int64_t row, int column) const;
     COLORREF GetCellColour(std::int64_t row, int column) const;
-    // The zone (1 on) that starts exactly at the row's time; 0 for none.
+    // The zone (1 on) that starts exactly at the row's time, -99 for the
+    // end of the last zone; 0 for none.
     int GetZoneMarker(std::int64_t row) const;
+    // Furnace surveys mark their set points instead of zones: the 1-based
+    // number of the last set-point window holding the row's time, 0 none.
+    bool IsSetPointMode() const { return m_bSetPointMode; }
+    int GetSetPointNumber(std::int64_t row) const;
+    // The unit text of a measurement type: a custom unit's name (8
+    // characters at most), else the formatter's.
+    CString GetUnitText(int measurementType) const;
+    // The number drawn in the probe headers of an overlay or multi-logger
+    // display (run index + 2), -1 for none.
+    int GetBadgeNumber(int column) const;
+    // The colour of a probe column's header: grey for a switched-off probe,
+    // else the probe's colour shaded by its run (0 without palette).
+    COLORREF GetProbeHeaderColour(int column) const;
+    // The header texts of the time and the position column.
+    CString GetTimeHeaderText() const;
+    CString GetPositionHeaderText() const;
 
     // --- scrolling and the cursor
     int GetTopRow() const { return m_nTopRow; }
@@ -105,6 +140,32 @@ public:
     void OnVScroll(int code, int position);
     int GetRowsOnPage() const;
     int GetFirstScrolledColumn() const { return m_nFirstScrolledColumn; }
+    // Sideways, in whole probe columns: 0 line left, 1 line right, 2 page
+    // left, 3 page right, 4 thumb released, 5 thumb tracked, 6 left end,
+    // 7 right end, 8 end of scrolling.
+    void OnHScroll(int code, int position);
+    // The columns that fit, and whether the probe columns scroll sideways.
+    int GetColumnsOnPage() const;
+    bool NeedsHorizontalBar() const;
+    // The shown columns in the order they are painted (column 0, the frozen
+    // position column, then from the first scrolled column).
+    std::vector<int> GetPaintedColumns() const;
+    // Carries the sideways position over to a rebuilt grid: the column moves
+    // by one when the position column's state differs, then is kept within
+    // the scroll range.
+    void GetHorizontalScrollState(int& firstScrolledColumn, int& frozenPositionColumn) const;
+    void SetHorizontalScrollState(int firstScrolledColumn, int frozenPositionColumn);
+
+    // --- the graph's view-data cursor. The owner gives the main graph's
+    // chart; the grid follows the plug-in of type "CGViewDataCursor" there
+    // (its third move observer) while it is shown.
+    void SetGraph(CGraph* graph);
+    CGraph* GetGraph() const;
+    bool HookCursor();
+    void UnhookCursor();
+    bool IsCursorHooked() const { return m_bCursorHooked; }
+    // Follows the cursor's time (telling the graphs).
+    int SyncToCursor();
 
     // --- clicks on the probe headers
     bool HitTest(const QPoint& point, int& row, int& column) const;
@@ -114,6 +175,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
@@ -126,6 +188,17 @@ private:
     void SendTopRowChanged(WPARAM wParam);
     void UpdateScrollBars();
     void PostOptionsChanged() const;
+    void BuildColumnMap(int probes);
+    void TakeCustomUnits(const CVekfile* base);
+    void TakeSetPoints(const CVekfile* base);
+    const CAxisCustomUnits* CustomUnitsFor(int measurementType) const;
+    // Width left for the columns and height for the rows.
+    int ColumnRoom() const;
+    int ShownColumnCount() const;
+    void ClampFirstScrolledColumn();
+    // The number a zone marker's badge shows: the heated-zone number, none
+    // for the end of the last zone.
+    int HeatedZoneNumber(int zone) const;
 
     const CUnitsFormatter* m_formatter = nullptr;
     const CProbeColors* m_probeColours = nullptr;
@@ -145,6 +218,7 @@ private:
     std::vector<int> m_visibleColumns;
     std::vector<int> m_columnProbes;
     std::vector<CMilliseconds> m_zoneStarts;
+    CMilliseconds m_zonesEnd{-1};
     int m_nHeaderStyle = 3;
     bool m_bShowAlarms = true;
     bool m_bRowHeaderTime = true;
@@ -159,4 +233,15 @@ private:
     COLORREF m_lineColour = kViewDataLineColour;
     COLORREF m_alarmColour = 0x0000FF;
     QScrollBar* m_vertical = nullptr;
+    QScrollBar* m_horizontal = nullptr;
+    int m_nBarExtent = 16;
+    bool m_bPositionFrozen = true;
+    bool m_bHorizontalSettled = true;
+    int m_nSelectedRun = -1;
+    int m_nMultiLoggerRuns = 0;
+    bool m_bSetPointMode = false;
+    std::vector<CMilliseconds> m_setPointWindows;
+    std::vector<CAxisCustomUnits> m_customUnits;
+    QPointer<CGraph> m_graph;
+    bool m_bCursorHooked = false;
 };

@@ -9,15 +9,33 @@
 #include "kalvix/analysisui/ui/pages/analysis_view_page.h"
 #include "kalvix/analysisui/ui/pages/analysis_view_page_items.h"
 #include "kalvix/analysisui/ui/pages/view_data_analysis_view_page.h"
+#include "kalvix/analysisui/ui/pages/trend_analysis_view_page_item.h"
+#include "kalvix/analysisui/ui/pages/view_data_analysis_view_page_item.h"
+#include "kalvix/analysisui/ui/pages/wave_solder_view_page_item.h"
+#include "kalvix/analysisui/ui/result_grids/wave_solder_graphic_wnd.h"
+#include "kalvix/analysis/results/wave_solder_analysis_results.h"
+#include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/analysisui/ui/pages/view_data_grid.h"
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
+#include "kalvix/foundation/maths/unset.h"
+#include "kalvix/graph/ui/plugins/g_axes.h"
+#include "kalvix/graph/ui/plugins/g_probe_result.h"
+#include "kalvix/graph/ui/plugins/g_view_data_cursor.h"
+#include "kalvix/model/run/records/custom_units.h"
+#include "platform/chart/graph.h"
 #include "kalvix/controls/ui/enhanced_button.h"
+#include "kalvix/controls/ui/file_string_list_ctrl.h"
+#include "kalvix/controls/ui/probe_combo_box.h"
 #include "kalvix/controls/ui/vantrel_tab_control.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "kalvix/spc/file_object.h"
 #include "kalvix/spc/simple_trend_analysis.h"
 #include "platform/ui/kit_text.h"
+#include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
 
+#include <QLabel>
+#include <QMenu>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -145,6 +163,260 @@ TEST_F(AnalysisViewTest, ASingleTrendedAnalysisHasItsOwnCaptions)
     // The trend's current analysis is shown first.
     EXPECT_EQ(view.GetSelectedTab(), 0);
     view.SetTrendAnalysis(nullptr, 0);
+}
+
+// --- the trend item: the run files on the summary page, the grid elsewhere
+
+class TrendItemTest : public AnalysisViewTest
+{
+protected:
+    void Show(int files)
+    {
+        trend.AddParameterSet();
+        trend.GetParameters(0)->SetAnalysis(&analysis);
+        trend.GetParameters(0)->SetValueFlags(0x1);
+        for (int i = 0; i < files; ++i) {
+            CString path;
+            path.Format("/runs/%c/run%d.vek", 'c' - i, i);
+            trend.AddFile(path);
+        }
+        view.SetTrendAnalysis(&trend, 0);
+    }
+    ~TrendItemTest() override
+    {
+        view.SetTrendAnalysis(nullptr, 0);
+        trend.GetParameters(0)->SetAnalysis(nullptr);
+    }
+    CTrendAnalysisViewPageItem* Item(int page) const
+    {
+        return view.GetPage(page) != nullptr ? dynamic_cast<CTrendAnalysisViewPageItem*>(view.GetPage(page)->GetItem(0))
+                                             : nullptr;
+    }
+    std::vector<std::string> Paths(int page) const
+    {
+        std::vector<std::string> paths;
+        const CFileStringListCtrl* list = Item(page)->GetFileList();
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            paths.emplace_back(static_cast<const char*>(list->GetItemPath(i)));
+        return paths;
+    }
+    CMaximumMinimumAnalysis analysis;
+    CSimpleTrendAnalysis trend;
+};
+
+TEST_F(TrendItemTest, TheSummaryListsTheRunFilesAndRemovesOneOnlyAboveTwo)
+{
+    Show(2);
+    ASSERT_NE(Item(1), nullptr);
+    ASSERT_NE(Item(1)->GetFileList(), nullptr);
+    EXPECT_EQ(Item(1)->GetFileList()->topLevelItemCount(), 2);
+    EXPECT_EQ(Item(1)->GetTitle(), Text(33438));
+    EXPECT_FALSE(Item(1)->CanToggleOrientation());
+    const QPoint at(10, 30);
+    std::unique_ptr<QMenu> menu(Item(1)->BuildFileMenu(2, &at));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_FALSE(menu->actions()[0]->isEnabled());
+    EXPECT_EQ(Item(1)->BuildFileMenu(1, &at), nullptr);
+    EXPECT_EQ(Item(1)->BuildFileMenu(2, nullptr), nullptr);
+    // The trended value's page shows the trend grid under its caption.
+    ASSERT_NE(Item(0), nullptr);
+    EXPECT_NE(Item(0)->GetGrid(), nullptr);
+    EXPECT_EQ(Item(0)->GetTitle(), Text(33439));
+}
+
+TEST_F(TrendItemTest, RemovingAFileTellsTheMainViewItsIndex)
+{
+    QWidget main;
+    view.setParent(&main);
+    std::vector<LPARAM> heard;
+    kalvix::ui::OnWindowMessage(&main, RegisterWindowMessage("Analysis View: SPC Remove File"),
+                                [&heard](CWindowMessageEvent& event) {
+                                    heard.push_back(event.m_lParam);
+                                    return LRESULT(0);
+                                });
+    Show(3);
+    const QPoint at(10, 30);
+    std::unique_ptr<QMenu> menu(Item(1)->BuildFileMenu(2, &at));
+    EXPECT_TRUE(menu->actions()[0]->isEnabled());
+    // Sorted by date (none readable) and then path: "/runs/a/run2.vek" first.
+    CFileStringListCtrl* list = Item(1)->GetFileList();
+    list->setCurrentItem(list->topLevelItem(0));
+    Item(1)->OnRemoveFile();
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0], trend.FindFile("/runs/a/run2.vek"));
+    EXPECT_EQ(heard[0], 2);
+    view.setParent(&host);
+}
+
+TEST_F(TrendItemTest, ColumnClicksReverseAndTheOrderAndRowSurviveARebuild)
+{
+    Show(3);
+    Item(1)->OnColumnClick(0);   // by path, ascending
+    const std::vector<std::string> ascending{"/runs/a/run2.vek", "/runs/b/run1.vek", "/runs/c/run0.vek"};
+    EXPECT_EQ(Paths(1), ascending);
+    Item(1)->OnColumnClick(0);   // descending
+    EXPECT_EQ(Paths(1), (std::vector<std::string>{ascending.rbegin(), ascending.rend()}));
+    CFileStringListCtrl* list = Item(1)->GetFileList();
+    list->setCurrentItem(list->topLevelItem(1));
+    EXPECT_EQ(view.m_nTrendFileRow, 1);
+    view.SetTrendAnalysis(&trend, 1);
+    EXPECT_EQ(Paths(1), (std::vector<std::string>{ascending.rbegin(), ascending.rend()}));
+    list = Item(1)->GetFileList();
+    EXPECT_EQ(list->indexOfTopLevelItem(list->currentItem()), 1);
+    // A stored row past the end of a shorter list selects the last row.
+    view.m_nTrendFileRow = 9;
+    view.SetTrendAnalysis(&trend, 1);
+    list = Item(1)->GetFileList();
+    EXPECT_EQ(list->indexOfTopLevelItem(list->currentItem()), 2);
+}
+
+TEST_F(TrendItemTest, AWarningOfTheCalculationOutweighsTheAnalysisNote)
+{
+    analysis.SetFlags(0x1);
+    Show(3);
+    ASSERT_NE(Item(0)->GetNoteStatic(), nullptr);
+    EXPECT_FALSE(Item(0)->GetNoteStatic()->isHidden());
+    EXPECT_EQ(Item(0)->GetNoteStatic()->text(), QString(" ") + kalvix::ui::ToQString(Text(24211)));
+    trend.SetCalculationWarning(1, 1);
+    view.SetTrendAnalysis(&trend, 0);
+    EXPECT_EQ(Item(0)->GetNoteStatic()->text(), QString(" ") + kalvix::ui::ToQString(Text(24083)));
+}
+
+// Equal dates never leave the order to chance: the path decides, and the
+// comparison is antisymmetric whatever the rows.
+TEST(TrendFileOrder, DatesCompareThreeWayWithThePathAsTieBreaker)
+{
+    SFileObject early, late, same, undated;
+    early.m_strPath = "/b/early.vek";
+    early.m_date = COleDateTime(2026, 1, 1, 8, 0, 0);
+    late.m_strPath = "/a/late.vek";
+    late.m_date = COleDateTime(2026, 3, 1, 8, 0, 0);
+    same.m_strPath = "/a/same.vek";
+    same.m_date = early.m_date;
+    undated.m_strPath = "/0/undated.vek";
+    undated.m_date.SetStatus(COleDateTime::invalid);
+    EXPECT_LT(CompareTrendFiles(early, late, 2), 0);
+    EXPECT_GT(CompareTrendFiles(late, early, 2), 0);
+    EXPECT_GT(CompareTrendFiles(early, same, 2), 0);   // same date: "/a/same" first
+    EXPECT_EQ(CompareTrendFiles(early, early, 2), 0);
+    EXPECT_GT(CompareTrendFiles(undated, late, 2), 0);
+    const SFileObject* rows[] = {&early, &late, &same, &undated};
+    for (const SFileObject* a : rows)
+        for (const SFileObject* b : rows)
+            for (int column = 0; column < 3; ++column) {
+                const int ab = CompareTrendFiles(*a, *b, column);
+                const int ba = CompareTrendFiles(*b, *a, column);
+                EXPECT_EQ(ab < 0, ba > 0) << column;
+                EXPECT_EQ(ab == 0, a == b) << column;
+            }
+    // Folders first, then the path.
+    EXPECT_LT(CompareTrendFiles(late, early, 1), 0);
+}
+
+// --- the wave solder item's contact-time pictures
+
+class WaveSolderItemTest : public AnalysisViewTest
+{
+protected:
+    void BuildWave(int ovenType)
+    {
+        auto* analysis = new CWaveSolderAnalysis;
+        analysis->SetDisplayOptions(new CWaveSolderAnalysisDisplayOptions);
+        auto* parameters = new CWaveSolderAnalysisParameters;
+        parameters->GetZoneCalculation().SetCalculationType(1);
+        parameters->m_nOvenTypeCode = ovenType;
+        auto shape = [ovenType](CVekfile& each) {
+            each.SetRunType(2);
+            each.GetOven()->SetOvenTypeCode(ovenType);
+        };
+        MakeRun({});
+        run->GetProbeResult(2)->SetProbeType(2);
+        run->GetProbeResult(4)->SetEnabled(1);
+        run->AddProbeResult(result_grid_fixture::MakeTrace(8, 240));
+        recipe->AddAnalysisParameters(parameters);
+        prototypeSet = std::make_unique<CResultsSet>();
+        prototypeSet->AddAnalysis(analysis);
+        prototype.reset(analysis);
+        ShowWithSet(shape);
+        shape(*run);
+        view.Rebuild(1);
+    }
+    CAnalysisWaveSolderViewPageItem* WaveItem() const
+    {
+        return view.GetPage(0) != nullptr ? dynamic_cast<CAnalysisWaveSolderViewPageItem*>(view.GetPage(0)->GetItem(0))
+                                          : nullptr;
+    }
+    // Every probe touched the main wave for 2 s, 10 s after its index;
+    // probe 5 has no contact.
+    CWaveSolderAnalysisResults* Contacts()
+    {
+        auto* results = dynamic_cast<CWaveSolderAnalysisResults*>(WaveItem()->GetAnalysis()->GetResults());
+        for (int i = 0; results != nullptr && i < results->GetProbeCount(); ++i)
+            if (CWaveSolderResult* entry = results->GetEntry(i, 0)) {
+                entry->m_contactTime = CMilliseconds(i == 5 ? CWaveSolderResult::kNoTime : 2000);
+                entry->m_contactStart = CMilliseconds(10000LL * i);
+            }
+        return results;
+    }
+    std::vector<std::pair<int, int>> Records(const CWaveSolderGraphicWnd& picture) const
+    {
+        std::vector<std::pair<int, int>> records;
+        for (int i = 0; i < picture.m_arrRecords.GetSize(); ++i)
+            records.emplace_back(picture.m_arrRecords[i].m_nProbeNumber, picture.m_arrRecords[i].m_bSetApart);
+        return records;
+    }
+};
+
+TEST_F(WaveSolderItemTest, ContactSensorsLeaveOutTheFixtureProbesAndMarkTheirChannel)
+{
+    BuildWave(3);
+    ASSERT_NE(WaveItem(), nullptr);
+    CWaveSolderGraphicWnd* main = WaveItem()->GetWavePicture(false);
+    ASSERT_NE(main, nullptr);
+    CWaveSolderAnalysisResults* results = Contacts();
+    ASSERT_NE(results, nullptr);
+    ASSERT_GE(results->GetProbeCount(), 7);
+    WaveItem()->FillContactTimes(main, results, false, &units);
+    // Probes 1-3 carry the fixture; probe 6 never touched the wave.
+    EXPECT_EQ(Records(*main), (std::vector<std::pair<int, int>>{{4, 0}, {5, 1}, {7, 0}}));
+    EXPECT_EQ(main->m_arrRecords[0].m_strDuration, CString(units.FormatTime(2000).c_str()));
+}
+
+TEST_F(WaveSolderItemTest, WithoutPalletEveryProbeCountsAndNoneIsMarked)
+{
+    BuildWave(5);
+    ASSERT_NE(WaveItem(), nullptr);
+    CWaveSolderGraphicWnd* main = WaveItem()->GetWavePicture(false);
+    ASSERT_NE(main, nullptr);
+    CWaveSolderAnalysisResults* results = Contacts();
+    ASSERT_NE(results, nullptr);
+    WaveItem()->FillContactTimes(main, results, false, &units);
+    ASSERT_FALSE(main->m_arrRecords.IsEmpty());
+    EXPECT_EQ(main->m_arrRecords[0].m_nProbeNumber, 1);
+    for (const auto& [number, apart] : Records(*main))
+        EXPECT_EQ(apart, 0) << number;
+}
+
+TEST_F(WaveSolderItemTest, AToggleChosenInOnePictureIsTakenByTheOthersAndRemembered)
+{
+    BuildWave(3);
+    ASSERT_NE(WaveItem(), nullptr);
+    CWaveSolderGraphicWnd* main = WaveItem()->GetWavePicture(false);
+    ASSERT_NE(main, nullptr);
+    const int state = main->GetToggleState() ? 0 : 1;
+    // Chosen in another picture: this one follows, the options remember it.
+    EXPECT_EQ(WaveItem()->OnPictureToggled(state, nullptr), 1);
+    EXPECT_EQ(main->GetToggleState(), state);
+    EXPECT_EQ(view.GetViewOptions()->m_bWaveSolderToggle, state);
+    // Chosen in this one: nothing is told back to it.
+    EXPECT_EQ(WaveItem()->OnPictureToggled(state ? 0 : 1, main), 1);
+    EXPECT_EQ(main->GetToggleState(), state);
+    // Pictures made later start from the remembered choice.
+    view.Rebuild(1);
+    ASSERT_NE(WaveItem(), nullptr);
+    ASSERT_NE(WaveItem()->GetWavePicture(false), nullptr);
+    EXPECT_EQ(WaveItem()->GetWavePicture(false)->GetToggleState(), state ? 0 : 1);
 }
 
 // --- what a rebuild keeps
@@ -455,8 +727,8 @@ TEST_F(ViewDataGridTest, NumbersAboveNineWidenTheColumnsAndLongLabelsAreCut)
     EXPECT_EQ(CViewDataGrid::AbbreviateLabel("Oven centr"), CString("Oven centr"));
 }
 
-// A row carries the marker of the zone that starts exactly at its time;
-// rows between carry none.
+// A row carries the marker of the zone that starts exactly at its time (or
+// -99 at the end of the last zone); rows between carry none.
 TEST_F(ViewDataGridTest, ZoneMarkersSitOnlyOnExactSampleTimes)
 {
     BuildSet({}, {new CMaximumMinimumAnalysis});
@@ -464,17 +736,24 @@ TEST_F(ViewDataGridTest, ZoneMarkersSitOnlyOnExactSampleTimes)
     ASSERT_TRUE(run->GetZoneWindows(windows, 0));
     ASSERT_FALSE(windows.empty());
     int markers = 0;
+    int ends = 0;
     for (std::int64_t row = 0; row < Grid()->GetRowCount(); ++row) {
         CMilliseconds time;
         Grid()->GetRowTime(row, time);
         const int zone = Grid()->GetZoneMarker(row);
         if (zone == 0)
             continue;
+        if (zone == -99) {
+            ++ends;
+            EXPECT_EQ(windows.back().GetEndTime().GetMilliseconds(), time.GetMilliseconds());
+            continue;
+        }
         ++markers;
         ASSERT_LE(zone, static_cast<int>(windows.size()));
         EXPECT_EQ(windows[static_cast<size_t>(zone - 1)].GetStartTime().GetMilliseconds(), time.GetMilliseconds());
     }
     EXPECT_EQ(markers, static_cast<int>(windows.size()));
+    EXPECT_EQ(ends, 1);
     // Zone markers are a position feature.
     view.GetViewOptions()->m_bZoneFeatures = 0;
     view.Rebuild(1);
@@ -551,6 +830,246 @@ TEST_F(ViewDataGridTest, ScrollingTellsTheGraphsAndTheCursorIsFollowedOnce)
     EXPECT_EQ(heard[1].first, 0u);
     // Before the start: the first row.
     Grid()->ScrollToTime(CMilliseconds(-5000), false);
+    EXPECT_EQ(Grid()->GetTopRow(), 0);
+}
+
+// The cursor plug-in of the main graph: the grid follows its moves, and the
+// graph answering the grid's message (moving the cursor there) loops no
+// further.
+namespace {
+struct CTestViewDataCursor : CGViewDataCursor
+{
+    using CGDraggableCursor::NotifyObservers;
+};
+} // namespace
+
+TEST_F(ViewDataGridTest, TheGraphsCursorIsFollowedWithoutALoop)
+{
+    BuildSet({}, {new CMaximumMinimumAnalysis});
+    CGraph chart;
+    chart.resize(600, 400);
+    CGAxes axes;
+    ASSERT_TRUE(chart.AttachPlugin(&axes));
+    CGProbeResult trace(run.get(), -1);
+    trace.SetProbeIndex(0);
+    ASSERT_TRUE(chart.AttachPlugin(&trace));
+    CTestViewDataCursor cursor;
+    cursor.SetRun(run.get(), 0, FALSE);
+    ASSERT_TRUE(chart.AttachPlugin(&cursor));
+    QWidget graphView;
+    int heard = 0;
+    kalvix::ui::OnWindowMessage(&graphView, RegisterWindowMessage("Analysis View: Top Row Changed"),
+                                [&](CWindowMessageEvent& event) {
+                                    ++heard;
+                                    // The graph view moves its cursor to the time, which reaches
+                                    // the grid again.
+                                    cursor.SetCursorTime(*reinterpret_cast<const CMilliseconds*>(event.m_lParam),
+                                                         FALSE, 0);
+                                    cursor.NotifyObservers(0);
+                                    return LRESULT(0);
+                                });
+    Grid()->SetNotifyWindow(&graphView);
+    Grid()->SetGraph(&chart);
+    ASSERT_TRUE(Grid()->HookCursor());
+    EXPECT_EQ(FindGraphPlugin(&chart, "CGViewDataCursor"), &cursor);
+    EXPECT_EQ(FindGraphPlugin(&chart, "CGNothing"), nullptr);
+    cursor.SetCursorTime(CMilliseconds(40000), FALSE, 0);
+    cursor.NotifyObservers(0);
+    EXPECT_EQ(Grid()->GetTopRow(), 40);
+    EXPECT_EQ(heard, 1);
+    // Unhooked, the cursor's moves no longer reach the grid.
+    Grid()->UnhookCursor();
+    cursor.SetCursorTime(CMilliseconds(50000), FALSE, 0);
+    cursor.NotifyObservers(0);
+    EXPECT_EQ(Grid()->GetTopRow(), 40);
+    // The analysis view hands the main graph's chart to the grid it builds.
+    view.SetGraphViewChart(&chart);
+    view.Rebuild(1);
+    ASSERT_NE(Grid(), nullptr);
+    EXPECT_EQ(Grid()->GetGraph(), &chart);
+    Grid()->UnhookCursor();
+    chart.DetachPlugin(&cursor);
+    chart.DetachPlugin(&trace);
+    chart.DetachPlugin(&axes);
+}
+
+TEST_F(ViewDataGridTest, ProbeColumnsScrollSidewaysBehindTheFrozenColumns)
+{
+    SRunShape shape;
+    shape.overlays = {3, 3};
+    BuildSet(shape, {new CMaximumMinimumAnalysis});
+    ASSERT_NE(Grid(), nullptr);
+    Grid()->resize(300, 300);
+    ASSERT_TRUE(Grid()->NeedsHorizontalBar());
+    const std::vector<int> before = Grid()->GetPaintedColumns();
+    ASSERT_GE(before.size(), 3u);
+    EXPECT_EQ(before[0], 0);
+    Grid()->OnHScroll(1, 0);
+    EXPECT_EQ(Grid()->GetFirstScrolledColumn(), 3);
+    const std::vector<int> after = Grid()->GetPaintedColumns();
+    // The row header (and the position column when shown) stay; the probes
+    // move on by one.
+    const size_t frozen = Grid()->IsColumnShown(1) ? 2 : 1;
+    EXPECT_EQ(after[frozen], Grid()->GetVisibleColumn(3));
+    // A header click hits the column painted there.
+    int row = -1, column = -1;
+    int x = 0;
+    for (size_t i = 0; i < frozen; ++i)
+        x += Grid()->GetColumnWidth(after[i]);
+    ASSERT_TRUE(Grid()->HitTest(QPoint(x + 2, 5), row, column));
+    EXPECT_EQ(column, after[frozen]);
+    // Far right is kept within the range; the state carries over.
+    Grid()->OnHScroll(7, 0);
+    const int last = Grid()->GetFirstScrolledColumn();
+    Grid()->OnHScroll(1, 0);
+    EXPECT_EQ(Grid()->GetFirstScrolledColumn(), last);
+    int first = 0, frozenState = 0;
+    Grid()->GetHorizontalScrollState(first, frozenState);
+    Grid()->SetHorizontalScrollState(3, frozenState);
+    EXPECT_EQ(Grid()->GetFirstScrolledColumn(), 3);
+    // Stored with the other position-column state: moved by one.
+    Grid()->SetHorizontalScrollState(3, frozenState ? 0 : 1);
+    EXPECT_EQ(Grid()->GetFirstScrolledColumn(), frozenState ? 4 : 2);
+    // Wide enough for every column: no sideways scrolling.
+    Grid()->resize(3000, 300);
+    EXPECT_FALSE(Grid()->NeedsHorizontalBar());
+}
+
+TEST_F(ViewDataGridTest, CustomUnitsAndOverlayRunsShowInCellsAndHeaders)
+{
+    SRunShape shape;
+    shape.overlays = {2};
+    BuildSet(shape, {new CMaximumMinimumAnalysis});
+    ASSERT_NE(Grid(), nullptr);
+    // A custom unit for temperatures: its scale in the cells, its name in
+    // the headers.
+    CAxisCustomUnits percent;
+    percent.SensorType = 0;
+    percent.Use = 1;
+    percent.Name = "Percentage";
+    percent.Unit = "%";
+    percent.Min = 0.0;
+    percent.Max = 100.0;
+    run->SetAxisCustomUnits({&percent});
+    Grid()->AttachRun(run.get(), 0, 1);
+    EXPECT_EQ(Grid()->GetUnitText(0), CString("Percenta"));
+    EXPECT_NE(Grid()->GetProbeHeaderText(2).Find("Percenta"), -1);
+    double value = 0.0;
+    int sample = 0, isSample = 0;
+    CMilliseconds time;
+    ASSERT_TRUE(Grid()->GetRowTime(10, time));
+    ASSERT_TRUE(run->GetProbeValueAtTime(0, time, value, sample, isSample, false, true));
+    EXPECT_EQ(Grid()->GetCellText(10, 2), FormatCustomUnitValue(&units, value, percent));
+    EXPECT_EQ(FormatCustomUnitValue(&units, kUnsetValue, percent), CString(units.GetInvalidValueText().c_str()));
+    // With the overlays shown the columns run by probe number and an
+    // overlay's probe names its run and carries its badge.
+    Grid()->AttachRun(run.get(), 1, 1);
+    const int overlayColumn = 3;   // probe 1 of the base run, then of the overlay
+    EXPECT_NE(Grid()->GetProbeHeaderText(overlayColumn).Find("(run 1)"), -1)
+        << static_cast<const char*>(Grid()->GetProbeHeaderText(overlayColumn));
+    EXPECT_EQ(Grid()->GetBadgeNumber(2), 1);
+    EXPECT_EQ(Grid()->GetBadgeNumber(overlayColumn), 2);
+    // Header colours are the probes' own, shaded by the run they come from.
+    EXPECT_EQ(Grid()->GetProbeHeaderColour(2), probeColours.GetProbeColour(0, -1));
+    EXPECT_EQ(Grid()->GetProbeHeaderColour(overlayColumn), probeColours.GetProbeColour(0, 0));
+}
+
+// --- the view-data page: its run selector, run switch and note
+
+TEST_F(ViewDataGridTest, WithoutOverlaysThereIsNoRunSelector)
+{
+    BuildSet({}, {new CMaximumMinimumAnalysis});
+    CViewDataAnalysisViewPage* page = view.GetViewDataPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetRunSelector(), nullptr);
+    EXPECT_EQ(page->GetSelectedRun(), run.get());
+    page->ShowNote(true, 33876);
+    ASSERT_NE(page->GetNoteText(), nullptr);
+    EXPECT_EQ(page->GetNoteText()->x(), page->GetTitleStatic()->width() + 80 + 25);
+    EXPECT_EQ(page->GetNoteText()->text(), QString(" ") + kalvix::ui::ToQString(Text(33876)));
+    page->ShowNote(false, 0);
+    EXPECT_TRUE(page->GetNoteText()->isHidden());
+}
+
+TEST_F(ViewDataGridTest, TheRunSelectorShowsOneRunOrAllTogether)
+{
+    SRunShape shape;
+    shape.overlays = {2, 3};
+    viewData.SetSelectedRunEntry(7);   // beyond the entries: the base run
+    BuildSet(shape, {new CMaximumMinimumAnalysis});
+    CViewDataAnalysisViewPage* page = view.GetViewDataPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->GetRunSelector(), nullptr);
+    EXPECT_EQ(page->GetRunSelector()->count(), 3);
+    EXPECT_EQ(page->GetSelectedRunIndex(), -1);
+    EXPECT_EQ(viewData.GetSelectedRunEntry(), 0);
+    ASSERT_NE(Grid(), nullptr);
+    EXPECT_EQ(Grid()->GetRun(), run.get());
+    // The second overlay chosen: the grid shows it alone.
+    page->GetRunSelector()->setCurrentIndex(2);
+    EXPECT_EQ(viewData.GetSelectedRunEntry(), 2);
+    EXPECT_EQ(page->GetSelectedRun(), run->GetOverlay(1));
+    EXPECT_EQ(Grid()->GetRun(), run->GetOverlay(1));
+    EXPECT_EQ(Grid()->GetVisibleColumnCount(), 2 + 3);
+    // The same entry again changes nothing.
+    Grid()->SetTopRow(5, false);
+    page->OnRunSelected(2);
+    EXPECT_EQ(Grid()->GetTopRow(), 5);
+    // The run switch: every run together, the selector hidden; and back.
+    ASSERT_TRUE(page->GetViewDataItem()->HasSortButton());
+    page->OnSortButton();
+    EXPECT_TRUE(page->GetRunSelector()->isHidden());
+    EXPECT_EQ(viewData.GetOverlaysShown(), 1);
+    EXPECT_EQ(Grid()->GetRun(), run.get());
+    EXPECT_EQ(Grid()->GetVisibleColumnCount(), 2 + 7 + 2 + 3);
+    int first = 0, second = 0;
+    ASSERT_TRUE(page->GetViewDataItem()->GetSortButtonBitmaps(&first, &second));
+    EXPECT_EQ(first, 24066);
+    page->OnSortButton();
+    EXPECT_FALSE(page->GetRunSelector()->isHidden());
+    EXPECT_EQ(viewData.GetOverlaysShown(), 0);
+    EXPECT_EQ(Grid()->GetRun(), run->GetOverlay(1));
+}
+
+TEST_F(ViewDataGridTest, TheSettingsOpenTheViewDataSheetThroughTheOpener)
+{
+    QWidget main;
+    view.setParent(&main);
+    int changed = 0;
+    kalvix::ui::OnWindowMessage(&main, RegisterWindowMessage("Analysis View: Options Changed"),
+                                [&changed](CWindowMessageEvent&) {
+                                    ++changed;
+                                    return LRESULT(0);
+                                });
+    BuildSet({}, {new CMaximumMinimumAnalysis});
+    std::vector<std::pair<bool, CString>> asked;
+    int answer = 2;
+    CAnalysisView::SetAnalysisSettingsOpener([&](const SAnalysisSettingsRequest& request) {
+        asked.emplace_back(request.viewData, request.caption);
+        return answer;
+    });
+    view.GetViewDataPage()->EditAnalysisSettings();
+    answer = 1;
+    view.GetViewDataPage()->EditAnalysisSettings();
+    CAnalysisView::SetAnalysisSettingsOpener({});
+    QCoreApplication::processEvents();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(asked[0].first);
+    EXPECT_EQ(asked[0].second, Text(33808));
+    // Only OK has the main view recalculate.
+    EXPECT_EQ(changed, 1);
+    view.setParent(&host);
+}
+
+TEST_F(ViewDataGridTest, ACursorBeforeTheRunIsMovedToItsStart)
+{
+    BuildSet({}, {new CMaximumMinimumAnalysis});
+    CViewDataAnalysisViewPageItem* item = view.GetViewDataPage()->GetViewDataItem();
+    ASSERT_NE(item, nullptr);
+    const CMilliseconds start = run->GetFullZoom().GetStartTime();
+    run->SetCursorTime(CMilliseconds(start.GetMilliseconds() - 5000), run->GetCursorValue());
+    item->FitCursorTime(run.get(), nullptr);
+    EXPECT_EQ(run->GetCursorTime().GetMilliseconds(), start.GetMilliseconds());
     EXPECT_EQ(Grid()->GetTopRow(), 0);
 }
 
