@@ -12,6 +12,9 @@
 #include "kalvix/dialogs/ui/import/clipboard_import_wizard.h"
 #include "kalvix/dialogs/ui/runfile/vekfile_properties_dlg.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/graph/ui/views/saved_zooms_dlg.h"
+#include "kalvix/graph/ui/views/smoothing_dlg.h"
+#include "kalvix/options/global_options.h"
 #include "kalvix/setup/ui/process_file_password_dlg.h"
 
 void RegisterCommandRunners(QWidget* mainWindow)
@@ -39,6 +42,16 @@ void RegisterCommandRunners(QWidget* mainWindow)
     });
     CCommandRunners::Register<SRunPropertiesRequest>(
         [mainWindow](SRunPropertiesRequest& request) { return RunVekfileProperties(request.run, mainWindow); });
+    CCommandRunners::Register<SSavedZoomsRequest>([mainWindow](SSavedZoomsRequest& request) {
+        IAppServices* services = GetAppServices();
+        CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
+        CSavedZoomsDlg dialog(request.run, options != nullptr ? options->GetProbeColors() : nullptr, mainWindow);
+        return static_cast<int>(dialog.DoModal());
+    });
+    CCommandRunners::Register<SSmoothingRequest>([mainWindow](SSmoothingRequest& request) {
+        CSmoothingDlg dialog(request.run, mainWindow);
+        return static_cast<int>(dialog.DoModal());
+    });
 }
 
 void UnregisterCommandRunners()
@@ -51,4 +64,6 @@ void UnregisterCommandRunners()
     CCommandRunners::Unregister<SCustomerCsvExportRequest>();
     CCommandRunners::Unregister<SClipboardImportRequest>();
     CCommandRunners::Unregister<SRunPropertiesRequest>();
+    CCommandRunners::Unregister<SSavedZoomsRequest>();
+    CCommandRunners::Unregister<SSmoothingRequest>();
 }
