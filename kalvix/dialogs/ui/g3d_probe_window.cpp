@@ -102,8 +102,6 @@ void CG3DProbeWindow::SetView(const Vector3& eye, const Vector3& direction)
 void CG3DProbeWindow::mousePressEvent(QMouseEvent* event)
 {
     m_dragFrom = event->pos();
-    if (event->button() == Qt::LeftButton && m_onClick)
-        m_onClick(1, -1);
     COffscreenPictureWindow::mousePressEvent(event);
 }
 

@@ -10,7 +10,6 @@
 #include "kalvix/foundation/ui/offscreen_picture_window.h"
 
 #include <array>
-#include <functional>
 #include <vector>
 
 class CProduct;
@@ -80,14 +79,6 @@ public:
     void SetView(const Vector3& eye, const Vector3& direction);
     void Redraw() { update(); }
 
-    // What the user does on the picture: a click (1) and a probe picked (2)
-    // with the probe's index; a new handler replaces the old.
-    using EventHandler = std::function<void(int event, int probe)>;
-    void SetClickCallback(EventHandler handler) { m_onClick = std::move(handler); }
-    void SetProbeCallback(EventHandler handler) { m_onProbe = std::move(handler); }
-    const EventHandler& GetClickCallback() const { return m_onClick; }
-    const EventHandler& GetProbeCallback() const { return m_onProbe; }
-
     static constexpr COLORREF kProbeColour = 0x2F2FD3;
 
 protected:
@@ -111,7 +102,5 @@ private:
     int m_groupVisible = 1;
     int m_interactive = 0;
     std::vector<SSceneProbe> m_scene;
-    EventHandler m_onClick;
-    EventHandler m_onProbe;
     QPoint m_dragFrom;
 };

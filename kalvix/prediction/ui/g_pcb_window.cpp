@@ -1,6 +1,5 @@
 #include "kalvix/prediction/ui/g_pcb_window.h"
 
-#include <QMouseEvent>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -48,11 +47,4 @@ void CGPcbWindow::wheelEvent(QWheelEvent* event)
         update();
     }
     event->accept();
-}
-
-void CGPcbWindow::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && m_onClick)
-        m_onClick(1, -1);
-    COffscreenPictureWindow::mousePressEvent(event);
 }

@@ -7,8 +7,6 @@
 
 #include "kalvix/foundation/ui/offscreen_picture_window.h"
 
-#include <functional>
-
 class CGPcbWindow : public COffscreenPictureWindow
 {
     Q_OBJECT
@@ -45,14 +43,6 @@ public:
     void ResetView();
     double GetViewScale() const { return m_viewScale; }
 
-    // What the user does on the board: a click (1) and a probe picked (2)
-    // with the probe's index; a new handler replaces the old.
-    using EventHandler = std::function<void(int event, int probe)>;
-    void SetClickCallback(EventHandler handler) { m_onClick = std::move(handler); }
-    void SetProbeCallback(EventHandler handler) { m_onProbe = std::move(handler); }
-    const EventHandler& GetClickCallback() const { return m_onClick; }
-    const EventHandler& GetProbeCallback() const { return m_onProbe; }
-
     // The switches as they stand.
     int m_showArrow = 0;
     int m_showBoard = 1;
@@ -68,7 +58,6 @@ public:
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void Set(int& member, int on);
@@ -77,6 +66,4 @@ private:
     int m_viewSetting = 0;
     int m_sceneBuilds = 0;
     double m_viewScale = 1.0;
-    EventHandler m_onClick;
-    EventHandler m_onProbe;
 };

@@ -1,12 +1,7 @@
-#include "kalvix/foundation/ui/tests/fake_app_services.h"
-#include "kalvix/model/process/probe_map_entry.h"
-#include "kalvix/options/global_options.h"
+#include "kalvix/graph/ui/editors/tests/large_preview_content_fixture.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/prediction/ui/g_noded_pcb_window.h"
 #include "kalvix/prediction/ui/large_preview_pcb_content.h"
-#include "platform/ui/tests/test_app.h"
-
-#include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -14,41 +9,32 @@
 
 namespace large_preview_pcb_content_test {
 
-class LargePreviewPcbContentTest : public ::testing::Test
+class LargePreviewPcbContentTest
+    : public large_preview_content_fixture::LargePreviewContentTest<
+          CLargePreviewPcbContent, CNodedPcb, CLargePreviewerDlg::kPcbWindow, RegisterLargePreviewPcbContent>
 {
 protected:
     void SetUp() override
     {
-        kalvix::ui::test::App();
-        RegisterLargePreviewPcbContent();
-        services.options = &options;
-        for (int i = 0; i < 5; ++i)
-            board.AddProbeMapEntry(CProbeMapEntry());
+        LargePreviewContentTest::SetUp();
+        UseFamily(kFamilyReflow);
     }
-    void TearDown() override { CLargePreviewerDlg::RegisterContentFactory(CLargePreviewerDlg::kPcbWindow, {}); }
-
-    CGNodedPcbWindow* Window(CLargePreviewerDlg& dlg) const
+    CGNodedPcbWindow* OpenBoard(CLargePreviewerDlg& dlg, int interactive, CGNodedPcbWindow* source = nullptr)
     {
-        auto* content = dynamic_cast<CLargePreviewPcbContent*>(dlg.GetPreviewContent());
+        CLargePreviewPcbContent* content =
+            Open(dlg, [&](CLargePreviewerDlg& d) { d.ShowPcbWindow(interactive, source); });
         return content ? content->GetWindow() : nullptr;
     }
-
-    CGlobalOptions options{kFamilyReflow};
-    CFakeAppServices services;
-    CNodedPcb board;
 };
 
 TEST_F(LargePreviewPcbContentTest, TheBoardShowsItsPartsSeenFromBelowAndTheCheckBoxesSwitchThem)
 {
     CLargePreviewerDlg dlg;
-    dlg.SetProduct(&board);
-    dlg.ShowPcbWindow(1, nullptr);
-    dlg.EnsureInitialised();
-    CGNodedPcbWindow* window = Window(dlg);
+    CGNodedPcbWindow* window = OpenBoard(dlg, 1);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(dlg.GetDlgItem(CLargePreviewerDlg::kContentId), window);
     EXPECT_EQ(window->objectName().toStdString(), "PCBWindowLargePreview");
-    EXPECT_EQ(window->GetProduct(), &board);
+    EXPECT_EQ(window->GetProduct(), &product);
     EXPECT_EQ(window->m_showArrow, 1);
     EXPECT_EQ(window->m_showBoard, 1);
     EXPECT_EQ(window->m_showComponents, 1);
@@ -56,7 +42,7 @@ TEST_F(LargePreviewPcbContentTest, TheBoardShowsItsPartsSeenFromBelowAndTheCheck
     EXPECT_EQ(window->m_viewFromBelow, 1);
     EXPECT_EQ(window->m_showProbes, 1);
     EXPECT_EQ(window->GetViewSetting(), 1);
-    // The check boxes show the window's switches.
+    // The check boxes show the window's switches and switch them.
     struct Box
     {
         int id;
@@ -86,10 +72,7 @@ TEST_F(LargePreviewPcbContentTest, TheBoardShowsItsPartsSeenFromBelowAndTheCheck
 TEST_F(LargePreviewPcbContentTest, TheBoardTurnsInQuarterTurnsAndAShownBoardGoesBackToTheCentredView)
 {
     CLargePreviewerDlg dlg;
-    dlg.SetProduct(&board);
-    dlg.ShowPcbWindow(1, nullptr);
-    dlg.EnsureInitialised();
-    CGNodedPcbWindow* window = Window(dlg);
+    CGNodedPcbWindow* window = OpenBoard(dlg, 1);
     ASSERT_NE(window, nullptr);
     int orientations[4] = {};
     for (int& orientation : orientations) {
@@ -105,10 +88,7 @@ TEST_F(LargePreviewPcbContentTest, TheBoardTurnsInQuarterTurnsAndAShownBoardGoes
     EXPECT_FALSE(window->RenderToImage(200, 120).isNull());
 
     CLargePreviewerDlg shown;
-    shown.SetProduct(&board);
-    shown.ShowPcbWindow(0, nullptr);
-    shown.EnsureInitialised();
-    CGNodedPcbWindow* still = Window(shown);
+    CGNodedPcbWindow* still = OpenBoard(shown, 0);
     EXPECT_EQ(still->m_showProbes, 0);
     EXPECT_EQ(still->GetViewSetting(), 0);
     EXPECT_FALSE(shown.GetDlgItem(CLargePreviewerDlg::kResetViewId)->isHidden());
@@ -122,15 +102,12 @@ TEST_F(LargePreviewPcbContentTest, TheBoardTurnsInQuarterTurnsAndAShownBoardGoes
 
 TEST_F(LargePreviewPcbContentTest, AReflowBoardOfTypeOneShowsThreeProbesAndASourceGivesItsHandlers)
 {
-    board.SetProductType(1);
+    product.SetProductType(1);
     CGNodedPcbWindow source;
     int picked = -1;
     source.SetProbeCallback([&picked](int, int probe) { picked = probe; });
     CLargePreviewerDlg dlg;
-    dlg.SetProduct(&board);
-    dlg.ShowPcbWindow(1, &source);
-    dlg.EnsureInitialised();
-    CGNodedPcbWindow* window = Window(dlg);
+    CGNodedPcbWindow* window = OpenBoard(dlg, 1, &source);
     EXPECT_EQ(window->GetShownProbeCount(), 3);
     ASSERT_TRUE(window->GetProbeCallback());
     window->GetProbeCallback()(2, 4);

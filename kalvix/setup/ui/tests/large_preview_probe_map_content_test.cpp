@@ -1,52 +1,31 @@
 #include "kalvix/foundation/ui/probe_map_editor.h"
-#include "kalvix/foundation/ui/tests/fake_app_services.h"
-#include "kalvix/model/process/oven.h"
-#include "kalvix/model/process/probe_map_entry.h"
-#include "kalvix/model/process/process_file.h"
+#include "kalvix/graph/ui/editors/tests/large_preview_content_fixture.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/run/vekfile.h"
-#include "kalvix/options/global_options.h"
 #include "kalvix/setup/ui/large_preview_probe_map_content.h"
-#include "platform/ui/tests/test_app.h"
-
-#include <gtest/gtest.h>
 
 #include <vector>
 
 namespace large_preview_probe_map_content_test {
 
-class LargePreviewProbeMapContentTest : public ::testing::Test
+class LargePreviewProbeMapContentTest
+    : public large_preview_content_fixture::LargePreviewContentTest<
+          CLargePreviewProbeMapContent, CProduct, CLargePreviewerDlg::kProbeMap, RegisterLargePreviewProbeMapContent>
 {
 protected:
-    void SetUp() override
+    CProbeMapEditor* OpenMap(CLargePreviewerDlg& dlg, int interactive, int option = 0)
     {
-        kalvix::ui::test::App();
-        RegisterLargePreviewProbeMapContent();
-        for (int i = 0; i < 5; ++i)
-            product.AddProbeMapEntry(CProbeMapEntry());
-    }
-    void TearDown() override { CLargePreviewerDlg::RegisterContentFactory(CLargePreviewerDlg::kProbeMap, {}); }
-
-    CProbeMapEditor* Editor(CLargePreviewerDlg& dlg) const
-    {
-        auto* content = dynamic_cast<CLargePreviewProbeMapContent*>(dlg.GetPreviewContent());
+        CLargePreviewProbeMapContent* content =
+            Open(dlg, [&](CLargePreviewerDlg& d) { d.ShowProbeMapEditor(interactive, option); });
         return content ? content->GetEditor() : nullptr;
     }
-
-    CProduct product;
 };
 
 TEST_F(LargePreviewProbeMapContentTest, TheProbeMapShowsTheProductAndOnlyShowsWhenNotInteractive)
 {
-    CGlobalOptions options(kFamilyOven);
-    CFakeAppServices services;
-    services.options = &options;
     for (int interactive : {0, 1}) {
         CLargePreviewerDlg dlg(nullptr, 1);
-        dlg.SetProduct(&product);
-        dlg.ShowProbeMapEditor(interactive, 1);
-        dlg.EnsureInitialised();
-        CProbeMapEditor* editor = Editor(dlg);
+        CProbeMapEditor* editor = OpenMap(dlg, interactive, 1);
         ASSERT_NE(editor, nullptr);
         EXPECT_EQ(dlg.GetDlgItem(CLargePreviewerDlg::kContentId), editor);
         EXPECT_EQ(editor->GetProbeCount(), 5);
@@ -63,23 +42,17 @@ TEST_F(LargePreviewProbeMapContentTest, TheProbeMapShowsTheProductAndOnlyShowsWh
 
 TEST_F(LargePreviewProbeMapContentTest, AReflowProductOfTypeOneShowsThreeProbes)
 {
-    CGlobalOptions options(kFamilyReflow);
-    CFakeAppServices services;
-    services.options = &options;
+    UseFamily(kFamilyReflow);
     product.SetProductType(1);
     CLargePreviewerDlg dlg;
-    dlg.SetProduct(&product);
-    dlg.ShowProbeMapEditor(0, 0);
-    dlg.EnsureInitialised();
-    EXPECT_EQ(Editor(dlg)->GetProbeCount(), 3);
-    EXPECT_EQ(Editor(dlg)->m_keepPictureAspect, 0);
+    CProbeMapEditor* editor = OpenMap(dlg, 0);
+    EXPECT_EQ(editor->GetProbeCount(), 3);
+    EXPECT_EQ(editor->m_keepPictureAspect, 0);
 }
 
 TEST_F(LargePreviewProbeMapContentTest, ASurveyRunHighlightsItsProbesAndAnotherRunNone)
 {
-    CGlobalOptions options(kFamilyFurnace);
-    CFakeAppServices services;
-    services.options = &options;
+    UseFamily(kFamilyFurnace);
     struct Case
     {
         int runType;
@@ -90,13 +63,10 @@ TEST_F(LargePreviewProbeMapContentTest, ASurveyRunHighlightsItsProbesAndAnotherR
         CVekfile run;
         run.SetRunType(c.runType);
         CLargePreviewerDlg dlg;
-        dlg.SetProduct(&product);
         dlg.m_runFile = &run;
         dlg.m_highlightProbe1 = c.first;
         dlg.m_highlightProbe2 = c.second;
-        dlg.ShowProbeMapEditor(0, 0);
-        dlg.EnsureInitialised();
-        CProbeMapEditor* editor = Editor(dlg);
+        CProbeMapEditor* editor = OpenMap(dlg, 0);
         ASSERT_NE(editor, nullptr);
         for (int i = 0; i < 5; ++i) {
             COLORREF expected = RGB(255, 255, 0);
