@@ -28,9 +28,9 @@ QPointF ProjectProbeWindowPoint(const CG3DProbeWindow::Vector3& angle, double x,
 }
 
 // Degrees and radians of the view.
-constexpr double kDegree = std::numbers::pi / 180.0;
+constexpr double kProbeViewDegree = std::numbers::pi / 180.0;
 // How far the eye stands from the product's centre, in millimetres.
-constexpr double kEyeDistance = 1000.0;
+constexpr double kProbeViewEyeDistance = 1000.0;
 
 }  // namespace
 
@@ -83,10 +83,10 @@ void CG3DProbeWindow::SetGroupVisible(int on)
 
 void CG3DProbeWindow::GetView(Vector3& eye, Vector3& direction) const
 {
-    const double yaw = m_viewAngle[0] * kDegree;
-    const double pitch = m_viewAngle[1] * kDegree;
+    const double yaw = m_viewAngle[0] * kProbeViewDegree;
+    const double pitch = m_viewAngle[1] * kProbeViewDegree;
     direction = {std::sin(yaw) * std::cos(pitch), -std::cos(yaw) * std::cos(pitch), -std::sin(pitch)};
-    eye = {-direction[0] * kEyeDistance, -direction[1] * kEyeDistance, -direction[2] * kEyeDistance};
+    eye = {-direction[0] * kProbeViewEyeDistance, -direction[1] * kProbeViewEyeDistance, -direction[2] * kProbeViewEyeDistance};
 }
 
 void CG3DProbeWindow::SetView(const Vector3& eye, const Vector3& direction)
@@ -94,8 +94,8 @@ void CG3DProbeWindow::SetView(const Vector3& eye, const Vector3& direction)
     const double length = std::hypot(direction[0], direction[1], direction[2]);
     if ((eye[0] == 0.0 && eye[1] == 0.0 && eye[2] == 0.0) || !(length > 0.0))
         return;
-    m_viewAngle[0] = std::atan2(direction[0], -direction[1]) / kDegree;
-    m_viewAngle[1] = std::asin(std::clamp(-direction[2] / length, -1.0, 1.0)) / kDegree;
+    m_viewAngle[0] = std::atan2(direction[0], -direction[1]) / kProbeViewDegree;
+    m_viewAngle[1] = std::asin(std::clamp(-direction[2] / length, -1.0, 1.0)) / kProbeViewDegree;
     update();
 }
 

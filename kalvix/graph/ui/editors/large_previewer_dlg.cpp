@@ -46,9 +46,15 @@ LargePreviewContentFactory& RegisteredContentFactory(CLargePreviewerDlg::EConten
     return factories[kind];
 }
 
-QString IndustryText(UINT id)
+// Texts of the string table are the program's narrow (Windows-1252) text.
+QString PreviewerText(UINT id)
 {
-    return QString::fromStdString(LoadStringText(static_cast<std::uint32_t>(GetIndustryResourceId(static_cast<int>(id), kIndustryResourceText))));
+    return kalvix::ui::ToQString(std::string_view(LoadStringText(id)));
+}
+
+QString PreviewerIndustryText(UINT id)
+{
+    return PreviewerText(static_cast<UINT>(GetIndustryResourceId(static_cast<int>(id), kIndustryResourceText)));
 }
 
 } // namespace
@@ -305,7 +311,7 @@ void CLargePreviewerDlg::CreateContent()
         m_ovenPreview->SetXAxisMode(!oven || oven->HasZoneLengths() ? 1 : 0, formatter ? formatter->GetLengthUnit() : 0);
         m_ovenPreview->SetProcessFile(m_process);
         if (m_caption.IsEmpty())
-            setWindowTitle(IndustryText(374));
+            setWindowTitle(PreviewerIndustryText(374));
         break;
     }
     case kOvenEditor: {
@@ -372,7 +378,7 @@ void CLargePreviewerDlg::CreateContent()
             copy.SetZoneFlags(i, source.GetZoneFlags(i));
         copy.Refresh();
         if (m_caption.IsEmpty())
-            setWindowTitle(IndustryText(374));
+            setWindowTitle(PreviewerIndustryText(374));
         break;
     }
     case kTolerancePreview: {
@@ -411,7 +417,7 @@ void CLargePreviewerDlg::CreateContent()
         });
         preview->SetUpdatesEnabled(1);
         if (m_caption.IsEmpty())
-            setWindowTitle(QString::fromStdString(LoadStringText(375)));
+            setWindowTitle(PreviewerText(375));
         break;
     }
     case kProbeMap:
@@ -441,7 +447,7 @@ void CLargePreviewerDlg::CreateContent()
             for (QCheckBox* box : m_boardSwitches)
                 box->hide();
         if (m_caption.IsEmpty())
-            setWindowTitle(QString::fromStdString(LoadStringText(m_content == kPcbWindow ? 670 : 669)));
+            setWindowTitle(PreviewerText(m_content == kPcbWindow ? 670 : 669));
         break;
     }
     default:
@@ -509,7 +515,7 @@ void CLargePreviewerDlg::CreatePictureControls()
     connect(m_pictureChoice, qOverload<int>(&QComboBox::activated), this, [this](int) { OnPictureChoice(); });
     // The texts beside the picture: 2668 names the picture, the others are
     // shown by the pages that use them.
-    auto* name = new QLabel(IndustryText(2380), this);
+    auto* name = new QLabel(PreviewerIndustryText(2380), this);
     AddControl(name, 2668);
     name->hide();
     for (int id : {2088, 1974, 2819, 2820, 2821, 2822}) {
@@ -594,7 +600,7 @@ void CLargePreviewerDlg::FillPictureChoice(const CProduct* product)
     m_pictureChoice->show();
     m_pictureChoice->clear();
     for (int kind = 0; kind < static_cast<int>(std::size(kPictureChoiceTexts)); ++kind)
-        m_pictureChoice->addItem(QString::fromStdString(LoadStringText(kPictureChoiceTexts[kind])), kind);
+        m_pictureChoice->addItem(PreviewerText(kPictureChoiceTexts[kind]), kind);
     const int selected = m_pictureChoice->findData(product->Get3DObjectKind());
     m_pictureChoice->setCurrentIndex(selected >= 0 ? selected : 0);
     RecalcLayout();
