@@ -1,5 +1,6 @@
 #include "kalvix/dialogs/run_file_names.h"
 
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/storage/path_functions.h"
 
 #include <algorithm>
@@ -27,6 +28,27 @@ CString BuildTimestampedFileName(const char* path)
     std::tm local{};
     localtime_r(&now, &local);
     return BuildTimestampedFileName(path, local);
+}
+
+unsigned GetRunFileExtensionStringId(int runType)
+{
+    switch (runType) {
+    case 4:
+    case 6: return 784;
+    case 5:
+    case 7: return 786;
+    default: return 761;
+    }
+}
+
+CString BuildVekfileFileName(const char* runFileName, int runType, const char* folderPath)
+{
+    const CString extension(LoadStringText(GetRunFileExtensionStringId(runType)).c_str());
+    const CString name = RemoveFileExtension(GetFileNameFromPath(runFileName));
+    CString result = GetDirectoryFromPath(folderPath) + name;
+    if (extension.IsEmpty() || name.Find(extension) < 0)
+        result += extension;
+    return result;
 }
 
 double ProgramVersionNumber(const char* versionText)

@@ -16,6 +16,14 @@
 CString BuildTimestampedFileName(const char* path, const std::tm& when);
 CString BuildTimestampedFileName(const char* path);
 
+// The extension of a run file by its run type (a text id): baseline-survey
+// runs (4, 6) and runs measured against a baseline (5, 7) have their own.
+unsigned GetRunFileExtensionStringId(int runType);
+// The folder of folderPath, the run file's name without folder and
+// extension, and the extension of its run type (not appended again when the
+// name holds it already).
+CString BuildVekfileFileName(const char* runFileName, int runType, const char* folderPath);
+
 // The program's version as a number from its version text: the first three
 // comma- or point-separated numbers a, b, c give a + b/100 (+ c/1000 when c
 // is not 0): "8.12" is 8.12, "8,1,2,0" 8.012; 0 for a text that cannot be

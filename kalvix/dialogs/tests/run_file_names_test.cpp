@@ -1,4 +1,5 @@
 #include "kalvix/dialogs/run_file_names.h"
+#include "kalvix/foundation/string_table.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,22 @@ TEST(RunFileNames, ATimestampGoesBeforeTheExtensionWithOneBlank)
     // The clock's own time has the same form.
     const std::string now(BuildTimestampedFileName("Run.vek"));
     EXPECT_EQ(now.size(), std::string("Run 2024-05-01 14-30.vek").size());
+}
+
+TEST(RunFileNames, ARunFileIsNamedInTheFolderWithTheExtensionOfItsRunType)
+{
+    CScopedStringTable texts({{761, ".vek"}, {784, ".bvk"}, {786, ".mvk"}});
+    struct Case
+    {
+        const char* run;
+        int type;
+        const char* name;
+    };
+    for (const Case& c : std::vector<Case>{{"C:\\Old\\Line 3.vek", 0, "/runs/Line 3.vek"},
+                                           {"Line 3", 4, "/runs/Line 3.bvk"},
+                                           {"Line 3.vek", 7, "/runs/Line 3.mvk"},
+                                           {"a.vek.b", 0, "/runs/a.vek"}})
+        EXPECT_EQ(std::string(BuildVekfileFileName(c.run, c.type, "/runs/x.vek")), c.name) << c.run;
 }
 
 TEST(RunFileNames, TheVersionTextGivesTheNumberTheSaveStamps)
