@@ -91,6 +91,10 @@ BOOL CSmoothingDlg::OnInitDialog()
     m_unsmoothedView->SetZoomFollower([this](const CTRect& r) { m_smoothedView->ShowWindowOf(r); });
     layout->addWidget(ok, 2, 1);
     layout->addWidget(cancel, 2, 2);
+    // The two charts share the width equally.
+    layout->setColumnStretch(0, 2);
+    layout->setColumnStretch(1, 1);
+    layout->setColumnStretch(2, 1);
     // The probe list: all probes, then every enabled probe.
     m_probes->addItem(kalvix::ui::ToQString(std::string_view(LoadStringText(325))), kAllProbes);
     for (int i = 0; i < count; ++i) {
