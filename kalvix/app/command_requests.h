@@ -71,7 +71,7 @@ struct SOverlaySheetRequest
     bool changed = false;              // output
 };
 
-// The saved-zooms dialog of a run (nothing is read back).
+// The saved-zooms dialog of a run; on IDOK the run's zoom may have changed.
 struct SSavedZoomsRequest
 {
     CVekfile* run = nullptr;

@@ -18,3 +18,14 @@ CString GetZoneErrorText(const CCharacterizedOven* oven)
     const unsigned id = oven ? GetZoneErrorStringId(oven->GetErrorDetail()) : 0;
     return id != 0 ? CString(LoadStringText(id).c_str()) : CString();
 }
+
+unsigned GetOvenCheckErrorStringId(int code)
+{
+    return code == 0 ? 1187 : GetZoneErrorStringId(code);
+}
+
+CString OvenCheckErrorText(const CCharacterizedOven* oven)
+{
+    const unsigned id = oven ? GetOvenCheckErrorStringId(oven->GetErrorDetail()) : 0;
+    return id != 0 ? CString(LoadStringText(id).c_str()) : CString();
+}

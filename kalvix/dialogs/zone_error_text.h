@@ -11,3 +11,8 @@ class CCharacterizedOven;
 unsigned GetZoneErrorStringId(int code);
 // The text for the oven's error code; empty without oven, error or text.
 CString GetZoneErrorText(const CCharacterizedOven* oven);
+
+// The message of an oven's recipe check: as above, but a check that failed
+// without a code of its own (code 0) has the general message too.
+unsigned GetOvenCheckErrorStringId(int code);
+CString OvenCheckErrorText(const CCharacterizedOven* oven);

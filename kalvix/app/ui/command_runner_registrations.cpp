@@ -14,6 +14,9 @@
 #include "kalvix/dialogs/ui/runfile/vekfile_properties_dlg.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
+#include "kalvix/graph/ui/views/saved_zooms_dlg.h"
+#include "kalvix/graph/ui/views/smoothing_dlg.h"
+#include "kalvix/options/global_options.h"
 #include "kalvix/setup/ui/process_file_password_dlg.h"
 #include "kalvix/wizard/ui/test_profile_wizard.h"
 #include "kalvix/wizard/ui/wave_solder_wizard.h"
@@ -66,6 +69,16 @@ void RegisterCommandRunners(QWidget* mainWindow)
     });
     CCommandRunners::Register<SDownloadPlusWizardRequest>(
         [mainWindow](SDownloadPlusWizardRequest& request) { return RunDownloadPlusWizard(request, mainWindow); });
+    CCommandRunners::Register<SSavedZoomsRequest>([mainWindow](SSavedZoomsRequest& request) {
+        IAppServices* services = GetAppServices();
+        CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
+        CSavedZoomsDlg dialog(request.run, options != nullptr ? options->GetProbeColors() : nullptr, mainWindow);
+        return static_cast<int>(dialog.DoModal());
+    });
+    CCommandRunners::Register<SSmoothingRequest>([mainWindow](SSmoothingRequest& request) {
+        CSmoothingDlg dialog(request.run, mainWindow);
+        return static_cast<int>(dialog.DoModal());
+    });
 }
 
 void UnregisterCommandRunners()
@@ -81,4 +94,6 @@ void UnregisterCommandRunners()
     CCommandRunners::Unregister<STestProfileWizardRequest>();
     CCommandRunners::Unregister<SWaveSolderWizardRequest>();
     CCommandRunners::Unregister<SDownloadPlusWizardRequest>();
+    CCommandRunners::Unregister<SSavedZoomsRequest>();
+    CCommandRunners::Unregister<SSmoothingRequest>();
 }

@@ -24,6 +24,7 @@
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/analysisui/ui/analysis_view_options.h"
 #include "grid/grid.h"
+#include "kalvix/dialogs/ui/large_preview_3d_content.h"
 #include "kalvix/dialogs/ui/prediction_file_prompt.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/industry_customizer.h"
@@ -39,6 +40,8 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/industry_resources.h"
 #include "kalvix/options/users_manager.h"
+#include "kalvix/prediction/ui/large_preview_pcb_content.h"
+#include "kalvix/setup/ui/large_preview_probe_map_content.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/kalvix_interface.h"
@@ -504,6 +507,10 @@ BOOL CKalvixApp::LoadSettings(SSettingsFileChoice& choice)
     }
     SetVekfileSaveOptions(m_options.get());
     InstallPredictionFilePrompts();
+    // The enlarged pictures of the set-up pages: probe map, board and 3-D.
+    RegisterLargePreviewProbeMapContent();
+    RegisterLargePreviewPcbContent();
+    RegisterLargePreview3DContent();
     // What the document files report (a file of another kind, one that
     // cannot be read or written) reaches the user.
     SetDocumentMessageHandler([](const CString& text, unsigned style) { AfxMessageBox(text, style); });

@@ -104,7 +104,9 @@ void CKalvixDoc::RegisterDisplayCommands()
         OnCommand(id, [this] {
             CloseEditTools();
             SSavedZoomsRequest request{GetVekfile()};
-            CCommandRunners::Run(request);
+            // A zoom applied or the shown one deleted: the views follow.
+            if (CCommandRunners::Run(request).value_or(IDCANCEL) == IDOK)
+                UpdateAllViews(kHintZoomChanged);
         });
     OnCommand(ID_ZOOM_NEXT_ZONE, [this] { ZoomToNextZone(); });
     OnCommand(ID_ZOOM_LIVE_FULL, [this] { ZoomLiveRunToFull(0); });

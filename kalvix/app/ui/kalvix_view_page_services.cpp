@@ -168,10 +168,11 @@ int CKalvixView::OnRenderProductPicture(int code, SProductPictureRequest* reques
         CG3DProbeWindow window(openGLBuffer);
         window.Create(QStringLiteral("3DProbeWindowPrint"), target, this, kPrintPictureWindowId);
         window.SetPrintMode(TRUE);
-        // A product that never had a view angle is seen from the window's own.
-        const CProduct::Vector3 angle = product->GetVectorA();
-        if (angle[0] != 0.0 || angle[1] != 0.0 || angle[2] != 0.0)
-            window.SetViewAngle(angle);
+        // The view kept with the product; one that never had a view is seen
+        // from the window's own.
+        CProduct::Vector3 eye, direction;
+        product->Get3DView(eye, direction);
+        window.SetView(eye, direction);
         window.SetRun(request->run);
         window.SetKiln(choice.kiln ? TRUE : FALSE);
         *request->result = StretchPrintPicture(window.RenderToImage(width, height), width, height);

@@ -3,6 +3,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/run/vekfile.h"
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPolygonF>
 
@@ -26,9 +27,96 @@ QPointF ProjectProbeWindowPoint(const CG3DProbeWindow::Vector3& angle, double x,
     return QPointF(x1, up);
 }
 
+// Degrees and radians of the view.
+constexpr double kProbeViewDegree = std::numbers::pi / 180.0;
+// How far the eye stands from the product's centre, in millimetres.
+constexpr double kProbeViewEyeDistance = 1000.0;
+
 }  // namespace
 
 CG3DProbeWindow::CG3DProbeWindow(BOOL useOpenGLBuffer) : m_useOpenGLBuffer(useOpenGLBuffer) {}
+
+void CG3DProbeWindow::SetModel(CProduct* model, int mode, int rebuild)
+{
+    m_model = model;
+    m_mode = mode;
+    if (rebuild)
+        BuildScene(0);
+}
+
+void CG3DProbeWindow::BuildScene(int)
+{
+    m_scene.clear();
+    if (m_model == nullptr)
+        return;
+    int count = m_model->GetProbeMapEntryCount();
+    if (m_probeCount > 0)
+        count = std::min(count, m_probeCount);
+    for (int i = 0; i < count; ++i) {
+        const CProbeMapEntry* entry = m_model->GetProbeMapEntry(i);
+        m_scene.push_back({{entry->GetX().GetMillimeters(), entry->GetY().GetMillimeters(),
+                            entry->GetZ().GetMillimeters()},
+                           kProbeColour});
+    }
+    update();
+}
+
+void CG3DProbeWindow::SetProbeColour(int probe, COLORREF colour)
+{
+    if (probe < 0 || probe >= static_cast<int>(m_scene.size()))
+        return;
+    m_scene[static_cast<size_t>(probe)].colour = colour;
+    update();
+}
+
+void CG3DProbeWindow::SetAlternateView(int on)
+{
+    m_alternateView = on ? 1 : 0;
+    update();
+}
+
+void CG3DProbeWindow::SetGroupVisible(int on)
+{
+    m_groupVisible = on ? 1 : 0;
+    update();
+}
+
+void CG3DProbeWindow::GetView(Vector3& eye, Vector3& direction) const
+{
+    const double yaw = m_viewAngle[0] * kProbeViewDegree;
+    const double pitch = m_viewAngle[1] * kProbeViewDegree;
+    direction = {std::sin(yaw) * std::cos(pitch), -std::cos(yaw) * std::cos(pitch), -std::sin(pitch)};
+    eye = {-direction[0] * kProbeViewEyeDistance, -direction[1] * kProbeViewEyeDistance, -direction[2] * kProbeViewEyeDistance};
+}
+
+void CG3DProbeWindow::SetView(const Vector3& eye, const Vector3& direction)
+{
+    const double length = std::hypot(direction[0], direction[1], direction[2]);
+    if ((eye[0] == 0.0 && eye[1] == 0.0 && eye[2] == 0.0) || !(length > 0.0))
+        return;
+    m_viewAngle[0] = std::atan2(direction[0], -direction[1]) / kProbeViewDegree;
+    m_viewAngle[1] = std::asin(std::clamp(-direction[2] / length, -1.0, 1.0)) / kProbeViewDegree;
+    update();
+}
+
+void CG3DProbeWindow::mousePressEvent(QMouseEvent* event)
+{
+    m_dragFrom = event->pos();
+    COffscreenPictureWindow::mousePressEvent(event);
+}
+
+void CG3DProbeWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    // Dragging turns an interactive view: across about the vertical, up and
+    // down about the cross axis.
+    if (!m_interactive || !(event->buttons() & Qt::LeftButton))
+        return;
+    const QPoint delta = event->pos() - m_dragFrom;
+    m_dragFrom = event->pos();
+    m_viewAngle[0] += delta.x() * 0.5;
+    m_viewAngle[1] = std::clamp(m_viewAngle[1] + delta.y() * 0.5, -89.0, 89.0);
+    update();
+}
 
 CG3DProbeWindow::~CG3DProbeWindow() = default;
 
@@ -40,7 +128,7 @@ QColor CG3DProbeWindow::BackgroundColour() const
 void CG3DProbeWindow::Draw(QPainter& painter, const QRect& area) const
 {
     const CProcessFile* file = m_run != nullptr ? m_run->GetProcessFile() : nullptr;
-    const CProduct* product = file != nullptr ? file->GetProduct() : nullptr;
+    const CProduct* product = m_model != nullptr ? m_model : file != nullptr ? file->GetProduct() : nullptr;
     if (product == nullptr)
         return;
     const double length = std::max(product->GetLength().GetMillimeters(), 1e-3);
@@ -53,10 +141,19 @@ void CG3DProbeWindow::Draw(QPainter& painter, const QRect& area) const
         corners.push_back(ProjectProbeWindowPoint(m_viewAngle, (i & 1) ? length : 0.0, (i & 2) ? breadth : 0.0,
                                                   (i & 4) ? height : 0.0));
     std::vector<QPointF> probes;
-    for (int i = 0; i < product->GetProbeMapEntryCount(); ++i) {
-        const CProbeMapEntry* entry = product->GetProbeMapEntry(i);
-        probes.push_back(ProjectProbeWindowPoint(m_viewAngle, entry->GetX().GetMillimeters(),
-                                                 entry->GetY().GetMillimeters(), entry->GetZ().GetMillimeters()));
+    std::vector<QColor> colours;
+    if (m_model != nullptr) {
+        for (const SSceneProbe& probe : m_scene) {
+            probes.push_back(ProjectProbeWindowPoint(m_viewAngle, probe.position[0], probe.position[1], probe.position[2]));
+            colours.push_back(QColor(GetRValue(probe.colour), GetGValue(probe.colour), GetBValue(probe.colour)));
+        }
+    } else {
+        for (int i = 0; i < product->GetProbeMapEntryCount(); ++i) {
+            const CProbeMapEntry* entry = product->GetProbeMapEntry(i);
+            probes.push_back(ProjectProbeWindowPoint(m_viewAngle, entry->GetX().GetMillimeters(),
+                                                     entry->GetY().GetMillimeters(), entry->GetZ().GetMillimeters()));
+            colours.push_back(QColor(0xD3, 0x2F, 0x2F));
+        }
     }
     double left = std::numeric_limits<double>::max(), right = -left, bottom = left, top = -left;
     for (const QPointF& p : corners) {
@@ -81,12 +178,22 @@ void CG3DProbeWindow::Draw(QPainter& painter, const QRect& area) const
     painter.setPen(QPen(m_kiln ? QColor(0x8D, 0x6E, 0x63) : QColor(0x42, 0x42, 0x42), 1));
     for (const auto& edge : kEdges)
         painter.drawLine(place(corners[edge[0]]), place(corners[edge[1]]));
-    painter.setBrush(QColor(0xD3, 0x2F, 0x2F));
+    if (m_alternateView) {
+        // The alternate view shades the top of the load.
+        const QPolygonF top({place(corners[4]), place(corners[5]), place(corners[7]), place(corners[6])});
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0xB0, 0xBE, 0xC5, 96));
+        painter.drawPolygon(top);
+    }
+    const double radius = m_largeMarkers ? 5.0 : 3.0;
     for (size_t i = 0; i < probes.size(); ++i) {
         const QPointF at = place(probes[i]);
         painter.setPen(Qt::NoPen);
-        painter.drawEllipse(at, 3.0, 3.0);
-        painter.setPen(Qt::black);
-        painter.drawText(at + QPointF(4, -4), QString::number(static_cast<int>(i) + 1));
+        painter.setBrush(colours[i]);
+        painter.drawEllipse(at, radius, radius);
+        if (m_groupVisible) {
+            painter.setPen(Qt::black);
+            painter.drawText(at + QPointF(radius + 1, -radius - 1), QString::number(static_cast<int>(i) + 1));
+        }
     }
 }

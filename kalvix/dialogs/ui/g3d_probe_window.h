@@ -1,12 +1,18 @@
-// The 3-D probe window: the run's product as a box seen from a view angle,
-// with its probes at their places inside it (food and kiln loads). The
-// printed reports draw it off screen into a picture of the size they need.
+// The 3-D probe window: a product (the model, else the run's product) as a
+// box seen from a view angle, with its probes at their places inside it
+// (food and kiln loads, furnace surveys). The scene is built from the model:
+// one marker per probe, which may be coloured. An interactive window turns
+// with the mouse; its view (eye position and direction) is kept with the
+// product by its owner. The printed reports draw it off screen into a
+// picture of the size they need.
 #pragma once
 
 #include "kalvix/foundation/ui/offscreen_picture_window.h"
 
 #include <array>
+#include <vector>
 
+class CProduct;
 class CVekfile;
 
 class CG3DProbeWindow : public COffscreenPictureWindow
@@ -32,7 +38,52 @@ public:
     BOOL IsKiln() const { return m_kiln; }
     BOOL UsesOpenGLBuffer() const { return m_useOpenGLBuffer; }
 
+    // Large markers for the OpenGL buffer's look.
+    void SetMarkerSize(int large) { m_largeMarkers = large ? 1 : 0; }
+    int GetMarkerSize() const { return m_largeMarkers; }
+    // The product drawn and how: 0 a food load, 1 a kiln load, 2 a
+    // furnace; the scene is built again when asked.
+    void SetModel(CProduct* model, int mode, int rebuild);
+    CProduct* GetModel() const { return m_model; }
+    int GetMode() const { return m_mode; }
+    // The probes the scene shows (all of the probe map with 0).
+    void SetProbeCount(int count) { m_probeCount = count; }
+    // One marker per probe of the model, in its own colour.
+    void BuildScene(int full);
+    struct SSceneProbe
+    {
+        Vector3 position;
+        COLORREF colour;
+    };
+    const std::vector<SSceneProbe>& GetScene() const { return m_scene; }
+    // A probe's colour; nothing for a probe outside the scene.
+    void SetProbeColour(int probe, COLORREF colour);
+    void SetAlternateView(int on);
+    int GetAlternateView() const { return m_alternateView; }
+    // The probes' group (their numbers) shown.
+    void SetGroupVisible(int on);
+    int GetGroupVisible() const { return m_groupVisible; }
+    // The user may turn the view with the mouse.
+    void SetInteractive(int on) { m_interactive = on ? 1 : 0; }
+    int IsInteractive() const { return m_interactive; }
+    // The run whose values the window shows.
+    void SetRunFile(const CVekfile* run, int display)
+    {
+        m_run = run;
+        m_runDisplay = display ? 1 : 0;
+    }
+    int GetRunDisplay() const { return m_runDisplay; }
+    // The view as an eye position and a view direction; a zero eye
+    // position keeps the window's own view.
+    void GetView(Vector3& eye, Vector3& direction) const;
+    void SetView(const Vector3& eye, const Vector3& direction);
+    void Redraw() { update(); }
+
+    static constexpr COLORREF kProbeColour = 0x2F2FD3;
+
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     QColor BackgroundColour() const override;
     void Draw(QPainter& painter, const QRect& area) const override;
 
@@ -42,4 +93,14 @@ private:
     BOOL m_kiln = FALSE;
     Vector3 m_viewAngle{30.0, 20.0, 0.0};
     const CVekfile* m_run = nullptr;
+    int m_runDisplay = 0;
+    int m_largeMarkers = 0;
+    CProduct* m_model = nullptr;
+    int m_mode = 0;
+    int m_probeCount = 0;
+    int m_alternateView = 0;
+    int m_groupVisible = 1;
+    int m_interactive = 0;
+    std::vector<SSceneProbe> m_scene;
+    QPoint m_dragFrom;
 };

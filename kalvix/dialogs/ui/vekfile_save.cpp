@@ -1,8 +1,12 @@
 #include "kalvix/dialogs/ui/vekfile_save.h"
 
+#include "kalvix/dialogs/run_file_names.h"
+#include "kalvix/foundation/file_version_info.h"
 #include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/run/records/audit_trail_extra.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/storage/path_functions.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/kit_text.h"
 #include "platform/ui/message_box.h"
@@ -74,6 +78,12 @@ int PromptSaveVekfileName(CString& path, int runType, QWidget* parent)
     return 1;
 }
 
+double GetSavingProgramVersion()
+{
+    const CFileVersionInfo info(std::string(GetExeFileName()), nullptr);
+    return ProgramVersionNumber(info.GetFileVersion().c_str());
+}
+
 int SaveVekfile(CVekfile* run, int forcePrompt, int showErrors, int saveType, QWidget* parent)
 {
     if (run == nullptr || g_saveOptions == nullptr)
@@ -90,6 +100,9 @@ int SaveVekfile(CVekfile* run, int forcePrompt, int showErrors, int saveType, QW
     const CString folder = FolderOfPath(path);
     if (!folder.IsEmpty() && !kalvix::afx::PathExists(folder) && kalvix::afx::MakeFolder(folder) != 0)
         return 0;
+    // The program that saves is stamped in; the first save only once.
+    if (CVersionInfo* version = run->GetVersionInfo())
+        version->RecordSave(GetSavingProgramVersion());
     const int previousType = run->GetRunType();
     if (saveType < 12)
         run->SetRunType(saveType);

@@ -15,6 +15,9 @@ inline constexpr const char* kVekfileStoragePath = "Vekfiles\\Vekfile0";
 // options every save fails.
 void SetVekfileSaveOptions(CGlobalOptions* options);
 
+// The running program's version as a save stamps it into a run (0 when its
+// version cannot be read).
+double GetSavingProgramVersion();
 // Shows the save dialog for a run; on OK the chosen path.
 int PromptSaveVekfileName(CString& path, int runType, QWidget* parent);
 // 1 when the run was written (also 0 when the user cancels).

@@ -3,6 +3,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/qt_convert.h"
 
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -38,4 +39,11 @@ void COffscreenPictureWindow::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), BackgroundColour());
     Draw(painter, rect());
+}
+
+void COffscreenPictureWindow::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && m_onClick)
+        m_onClick(1, -1);
+    QWidget::mousePressEvent(event);
 }

@@ -113,6 +113,11 @@ void CProbeMapEditor::SetProbeColours(int index, COLORREF background, COLORREF t
         m_labelTexts[index] = text;
 }
 
+COLORREF CProbeMapEditor::GetProbeBackground(int index) const
+{
+    return index >= 0 && index < static_cast<int>(m_labelBackgrounds.size()) ? m_labelBackgrounds[index] : kYellow;
+}
+
 BOOL CProbeMapEditor::EnableEditor(BOOL enable)
 {
     m_enabled = enable ? 1 : 0;

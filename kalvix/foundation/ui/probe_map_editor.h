@@ -89,6 +89,10 @@ public:
     static COLORREF HeatColour(double value, double minimum, double maximum);
 
     const CRect& GetPictureRect() const { return m_pictureRect; }
+    int IsDisplayOnly() const { return m_displayOnly; }
+    int GetProbeCount() const { return m_probeCount; }
+    // A probe's label background (yellow when none was set).
+    COLORREF GetProbeBackground(int index) const;
     int GetDraggedProbe() const { return m_draggedProbe; }
     CSize GetLabelSize() const { return m_labelSize; }
     int GetLabelFontHeight() const { return m_labelFontHeight; }

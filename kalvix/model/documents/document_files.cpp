@@ -32,8 +32,13 @@ DocumentMessageHandler& Handler()
 
 void ShowDocumentMessage(const CString& text)
 {
+    ShowDocumentMessage(text, kDocumentMessageStyle);
+}
+
+void ShowDocumentMessage(const CString& text, unsigned style)
+{
     if (Handler())
-        Handler()(text, kDocumentMessageStyle);
+        Handler()(text, style);
 }
 
 namespace {

@@ -34,6 +34,7 @@ constexpr unsigned kDocumentMessageStyle = 0x30;
 // Shows a text through the handler, as these functions show theirs (for
 // readers of other document files that report the same way).
 void ShowDocumentMessage(const CString& text);
+void ShowDocumentMessage(const CString& text, unsigned style);
 
 // Each returns 1 on success and 0 on failure.
 int LoadOven(COven* oven, CString path, int messages, int readOnlyWarning);

@@ -83,6 +83,26 @@ public:
     void SetVectorA(const Vector3& v) { m_vectorA = v; }
     Vector3 GetVectorB() const { return m_vectorB; }
     void SetVectorB(const Vector3& v) { m_vectorB = v; }
+    // The 3-D picture of the product: the view stored when an interactive
+    // 3-D window closes (eye position and view direction), its alternate
+    // view and the kind of object drawn (the carrier code).
+    void Get3DView(Vector3& eye, Vector3& direction) const
+    {
+        eye = m_vectorA;
+        direction = m_vectorB;
+    }
+    void Set3DView(const Vector3& eye, const Vector3& direction)
+    {
+        m_vectorA = eye;
+        m_vectorB = direction;
+    }
+    int Get3DAlternateView() const { return m_bLayoutOption; }
+    void Set3DAlternateView(int on) { m_bLayoutOption = on ? 1 : 0; }
+    int Get3DObjectKind() const { return m_nLayoutKind; }
+    void Set3DObjectKind(int kind) { m_nLayoutKind = kind; }
+    // The file the product's picture was taken from (empty when unknown).
+    CString GetPictureSourcePath() const { return m_strNote; }
+    void SetPictureSourcePath(const CString& path) { m_strNote = path; }
     int GetLoadMask() const { return m_nLoadMask; }
     void SetLoadMask(int mask) { m_nLoadMask = mask; }
     int GetLayerCount() const { return m_nLayerCount; }
@@ -159,3 +179,9 @@ public:
 private:
     void LimitZ(int k);
 };
+
+// The product's picture file name (empty without a product).
+inline void GetProductPictureFileName(const CProduct* product, CString& name)
+{
+    name = product ? product->GetPictureSourcePath() : CString();
+}

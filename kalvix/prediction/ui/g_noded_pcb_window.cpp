@@ -9,6 +9,7 @@
 
 CGNodedPcbWindow::CGNodedPcbWindow(BOOL useOpenGLBuffer) : m_useOpenGLBuffer(useOpenGLBuffer)
 {
+    SetSceneStyle(useOpenGLBuffer ? 1 : 0);
     m_switches[kSwitchNodeGrid] = m_switches[kSwitchProbes] = m_switches[kSwitchOutline] = TRUE;
 }
 
@@ -23,6 +24,20 @@ void CGNodedPcbWindow::SetDisplaySwitch(int index, BOOL on)
 BOOL CGNodedPcbWindow::GetDisplaySwitch(int index) const
 {
     return index >= 0 && index < kSwitchCount ? m_switches[static_cast<size_t>(index)] : FALSE;
+}
+
+void CGNodedPcbWindow::SetProduct(const CNodedPcb* product, int redraw, int probeCount)
+{
+    m_product = product;
+    m_probeCount = probeCount;
+    if (redraw)
+        RefreshScene();
+}
+
+void CGNodedPcbWindow::RotateBoard()
+{
+    m_orientation = (m_orientation + 3) % 4;
+    RefreshScene();
 }
 
 void CGNodedPcbWindow::SetTimeIndex(int index)
@@ -44,17 +59,34 @@ void CGNodedPcbWindow::Draw(QPainter& painter, const QRect& area) const
 {
     if (m_product == nullptr)
         return;
-    // The board keeps its proportions inside the area, length across.
+    // The board keeps its proportions inside the area, length across; a
+    // quarter turn swaps them, and the view may be zoomed or seen from below.
+    painter.save();
+    const QPointF centre = QRectF(area).center();
+    painter.translate(centre);
+    painter.scale(GetViewScale() * (m_viewFromBelow ? -1.0 : 1.0), GetViewScale());
+    painter.rotate(-90.0 * m_orientation);
+    painter.translate(-centre);
+    const bool turned = m_orientation % 2 != 0;
+    const QRect view = turned ? QRect(0, 0, area.height(), area.width()) : area;
+    QRect room = view.adjusted(4, 4, -4, -4);
+    room.moveCenter(area.center());
+    DrawBoard(painter, room);
+    painter.restore();
+}
+
+void CGNodedPcbWindow::DrawBoard(QPainter& painter, const QRect& room) const
+{
     const double length = std::max(m_product->GetLength().GetMillimeters(), 1e-3);
     const double breadth = std::max(m_product->GetWidth().GetMillimeters(), 1e-3);
-    const QRect room = area.adjusted(4, 4, -4, -4);
     if (room.width() <= 0 || room.height() <= 0)
         return;
     const double scale = std::min(room.width() / length, room.height() / breadth);
     const int w = std::max(1, static_cast<int>(length * scale));
     const int h = std::max(1, static_cast<int>(breadth * scale));
     const QRect board(room.left() + (room.width() - w) / 2, room.top() + (room.height() - h) / 2, w, h);
-    painter.fillRect(board, QColor(0x2E, 0x7D, 0x32));
+    if (m_showBoard && !m_boardOutlineOnly)
+        painter.fillRect(board, QColor(0x2E, 0x7D, 0x32));
     int blockRows = 0, blockColumns = 0, blockSize = 0;
     if (m_nodeValue && m_product->GetDisplayBlockInfo(blockRows, blockColumns, blockSize) && blockRows > 0 &&
         blockColumns > 0) {
@@ -70,7 +102,7 @@ void CGNodedPcbWindow::Draw(QPainter& painter, const QRect& area) const
                                  ColourOfTemperature(value));
             }
     }
-    if (m_switches[kSwitchOutline]) {
+    if (m_switches[kSwitchOutline] || (m_showBoard && m_boardOutlineOnly)) {
         painter.setPen(QPen(Qt::black, 1));
         painter.drawRect(board.adjusted(0, 0, -1, -1));
     }
@@ -82,7 +114,7 @@ void CGNodedPcbWindow::Draw(QPainter& painter, const QRect& area) const
         return;
     const double rowStep = static_cast<double>(board.width()) / rows;
     const double columnStep = static_cast<double>(board.height()) / columns;
-    if (m_switches[kSwitchNodeGrid] && rowStep >= 3.0 && columnStep >= 3.0) {
+    if (m_switches[kSwitchNodeGrid] && m_showGrid && rowStep >= 3.0 && columnStep >= 3.0) {
         painter.setPen(QPen(QColor(0xA5, 0xD6, 0xA7), 1));
         for (int r = 1; r < rows; ++r) {
             const int x = board.left() + static_cast<int>(r * rowStep);
@@ -93,9 +125,11 @@ void CGNodedPcbWindow::Draw(QPainter& painter, const QRect& area) const
             painter.drawLine(board.left(), y, board.right(), y);
         }
     }
-    if (!m_switches[kSwitchProbes])
+    if (!m_switches[kSwitchProbes] || !m_showProbes)
         return;
-    for (int i = 0; i < m_product->GetProbeMapEntryCount(); ++i) {
+    const int probes = m_probeCount > 0 ? std::min(m_probeCount, m_product->GetProbeMapEntryCount())
+                                        : m_product->GetProbeMapEntryCount();
+    for (int i = 0; i < probes; ++i) {
         int row = 0, column = 0;
         if (!m_product->GetProbeNode(i, row, column) || row < 0 || column < 0)
             continue;

@@ -1,9 +1,10 @@
-// The board window: a board product drawn from above, its outline, its
-// thermal node grid and the node each probe sits on. The printed reports
-// draw it off screen into a picture of the size they need.
+// The board window: a board product drawn from above (or below), its
+// outline, its thermal node grid and the node each probe sits on, turned
+// by quarter turns. The printed reports draw it off screen into a picture
+// of the size they need.
 #pragma once
 
-#include "kalvix/foundation/ui/offscreen_picture_window.h"
+#include "kalvix/prediction/ui/g_pcb_window.h"
 
 #include <array>
 #include <functional>
@@ -11,7 +12,7 @@
 class CNodedPcb;
 class QColor;
 
-class CGNodedPcbWindow : public COffscreenPictureWindow
+class CGNodedPcbWindow : public CGPcbWindow
 {
     Q_OBJECT
 
@@ -31,6 +32,12 @@ public:
     void SetDisplaySwitch(int index, BOOL on);
     BOOL GetDisplaySwitch(int index) const;
     void SetProduct(const CNodedPcb* product) { m_product = product; }
+    // The board with the probes shown (all of its probe map with 0).
+    void SetProduct(const CNodedPcb* product, int redraw, int probeCount);
+    int GetShownProbeCount() const { return m_probeCount; }
+    // A quarter turn: the orientation codes go 0, 3, 2, 1 and back to 0.
+    void RotateBoard();
+    int GetOrientation() const { return m_orientation; }
     const CNodedPcb* GetProduct() const { return m_product; }
     BOOL UsesOpenGLBuffer() const { return m_useOpenGLBuffer; }
 
@@ -51,9 +58,13 @@ protected:
     void Draw(QPainter& painter, const QRect& area) const override;
 
 private:
+    void DrawBoard(QPainter& painter, const QRect& room) const;
+
     BOOL m_useOpenGLBuffer;
     const CNodedPcb* m_product = nullptr;
     std::array<BOOL, kSwitchCount> m_switches{};
     NodeValueHandler m_nodeValue;
     int m_timeIndex = 0;
+    int m_probeCount = 0;
+    int m_orientation = 0;
 };

@@ -23,8 +23,29 @@
 #include <vector>
 
 CProbeWindowDlg::CProbeWindowDlg(QWidget* view, int variant)
-    : CDialog(IDD, nullptr), m_view(view), m_variant(variant)
+    : CLargePreviewerDlg(nullptr, 0), m_view(view), m_variant(variant)
 {
+}
+
+BOOL CProbeWindowDlg::OnInitDialog()
+{
+    return CDialog::OnInitDialog();
+}
+
+void CProbeWindowDlg::ShowProbeMapEditor(int, int)
+{
+    ShowProductPicture();
+}
+
+void CProbeWindowDlg::ShowPcbWindow(int, CGNodedPcbWindow*)
+{
+    ShowBoardView();
+}
+
+void CProbeWindowDlg::RotateBoard()
+{
+    if (m_probeMap != nullptr)
+        m_probeMap->RotatePicture();
 }
 
 CProbeWindowDlg::~CProbeWindowDlg()

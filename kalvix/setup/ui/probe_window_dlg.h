@@ -10,10 +10,14 @@
 // window owns) that hears code 1 with the window when the user closes it.
 // Two probe windows keep each other in step through the peer hooks the
 // owner installs.
+//
+// It is a large previewer that lays out its own controls: the previewer's
+// contents are replaced by its pages, its picture turn turns the product
+// picture.
 #pragma once
 
 #include "kalvix/foundation/milliseconds.h"
-#include "platform/ui/dialog.h"
+#include "kalvix/graph/ui/editors/large_previewer_dlg.h"
 
 #include <functional>
 #include <memory>
@@ -33,7 +37,7 @@ struct SProbeWindowClosedEvent {
     CProbeWindowDlg* window = nullptr;
 };
 
-class CProbeWindowDlg : public CDialog
+class CProbeWindowDlg : public CLargePreviewerDlg
 {
     Q_OBJECT
 public:
@@ -73,8 +77,16 @@ public:
     void BeginUpdate();
     void EndUpdate();
     bool IsUpdating() const { return m_updating > 0; }
-    void SetProduct(CProduct* product);
+    void SetProduct(CProduct* product) override;
     CProduct* GetProduct() const { return m_product; }
+    // The previewer's pictures: the probe map is the product picture, the
+    // board the board view; the turn turns the product picture.
+    void ShowProbeMapEditor(int interactive, int option) override;
+    void ShowPcbWindow(int interactive, CGNodedPcbWindow* source) override;
+    void RotateBoard() override;
+    // The window lays out its own controls and makes its own pages.
+    BOOL OnInitDialog() override;
+    void RecalcLayout() override {}
     void SetRun(CVekfile* run);
     CVekfile* GetRun() const { return m_run; }
     void ShowProductPicture() { SetDisplay(kProductPicture); }
@@ -116,6 +128,11 @@ public:
     std::function<void()> m_stopOthers;
 
     void OnCancel() override;
+
+protected:
+    void CreateContent() override {}
+
+public:
 
     // The picture of the product and its probe map.
     CProbeMapEditor* GetProbeMap() const { return m_probeMap; }

@@ -400,6 +400,28 @@ TEST_F(GraphTest, LegendStyleIsKeptAndReachesTheLegendTextEvent)
     EXPECT_EQ(probe.styles, (std::vector<long>{3, 3}));
 }
 
+// Texts are the program's narrow strings (Windows-1252): a degree sign in an
+// axis title or a series title is drawn as one, not as a replacement mark.
+TEST_F(GraphTest, TitlesAreDrawnFromTheProgramsNarrowText)
+{
+    LoggingPlugin a(&log, "a");
+    graph.AttachPlugin(&a);
+    AddDiagonal(a);
+    auto picture = [this](const std::string& text) {
+        graph.GetAxis(atLeft).SetTitle(text);
+        graph.GetSeries(0).SetTitle(text);
+        graph.SetLegendVisible(TRUE);
+        graph.ChartRepaint();
+        return graph.GetPicture().copy();
+    };
+    const QImage degree = picture("T (\xB0" "C)");
+    const QImage replacement = picture("T (\xEF\xBF\xBD" "C)");
+    const QImage same = picture("T (\xB0" "C)");
+    EXPECT_EQ(degree, same);
+    EXPECT_NE(degree, replacement);
+}
+
 } // namespace
 
 } // namespace graph_test
+

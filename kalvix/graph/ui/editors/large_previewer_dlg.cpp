@@ -2,6 +2,7 @@
 
 #include "kalvix/controls/ui/enhanced_button.h"
 #include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/drawing_helpers.h"
@@ -17,9 +18,11 @@
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/storage/path_functions.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/qt_convert.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -32,12 +35,52 @@ namespace {
 
 constexpr COLORREF kPreviewBackground = RGB(0xAC, 0xA8, 0x99);
 constexpr int kMargin = 10;
+// The picture choice: the kinds of object a furnace's 3-D picture draws.
+constexpr UINT kPictureChoiceTexts[] = {1884, 1885, 1886};
+// The longest product picture name the caption shows.
+constexpr int kCaptionPictureName = 55;
+
+LargePreviewContentFactory& RegisteredContentFactory(CLargePreviewerDlg::EContent kind)
+{
+    static LargePreviewContentFactory factories[CLargePreviewerDlg::k3DProbeWindow + 1];
+    return factories[kind];
+}
+
+// Texts of the string table are the program's narrow (Windows-1252) text.
+QString PreviewerText(UINT id)
+{
+    return kalvix::ui::ToQString(std::string_view(LoadStringText(id)));
+}
+
+QString PreviewerIndustryText(UINT id)
+{
+    return PreviewerText(static_cast<UINT>(GetIndustryResourceId(static_cast<int>(id), kIndustryResourceText)));
+}
 
 } // namespace
 
-CLargePreviewerDlg::CLargePreviewerDlg(QWidget* parent) : CDialog(kTemplateId, parent)
+CLargePreviewerDlg::CLargePreviewerDlg(QWidget* parent, int probeMapArgument)
+    : CDialog(kTemplateId, parent), m_probeMapArgument(probeMapArgument)
 {
     setSizeGripEnabled(true);
+}
+
+void CLargePreviewerDlg::RegisterContentFactory(EContent kind, LargePreviewContentFactory factory)
+{
+    if (kind == kProbeMap || kind == kPcbWindow || kind == k3DProbeWindow)
+        RegisteredContentFactory(kind) = std::move(factory);
+}
+
+bool CLargePreviewerDlg::HasContentFactory(EContent kind)
+{
+    return (kind == kProbeMap || kind == kPcbWindow || kind == k3DProbeWindow) && RegisteredContentFactory(kind);
+}
+
+int CLargePreviewerDlg::GetProductFamily()
+{
+    IAppServices* services = GetAppServices();
+    const CGlobalOptions* options = services ? services->GetGlobalOptions() : nullptr;
+    return options ? options->GetProductFamily() : 0;
 }
 
 CLargePreviewerDlg::~CLargePreviewerDlg()
@@ -74,6 +117,12 @@ void CLargePreviewerDlg::ShowProbeMapEditor(int interactive, int option)
     m_content = kProbeMap;
     m_interactive = interactive;
     m_probeMapOption = option;
+    // Reflow and solar products keep their picture as drawn unless the
+    // opener forces the options on.
+    const int family = GetProductFamily();
+    const int byFamily = family == kFamilyReflow || family == kFamilySolar ? 0 : 1;
+    m_probeMapDisplay[0] = m_forceProbeMapOption1 ? 1 : byFamily;
+    m_probeMapDisplay[1] = m_forceProbeMapOption2 ? 1 : byFamily;
 }
 
 void CLargePreviewerDlg::ShowPcbWindow(int interactive, CGNodedPcbWindow* source)
@@ -111,9 +160,11 @@ BOOL CLargePreviewerDlg::OnInitDialog()
     AddControl(m_pictureChoice, 1773);
     m_pictureChoice->hide();
     CreateButtons();
+    CreatePictureControls();
     CreateContent();
     if (!m_caption.IsEmpty())
         setWindowTitle(kalvix::ui::ToQString(m_caption));
+    AppendPictureName();
     if (!m_useInitialRect || m_initialRect.Width() <= 0)
         m_initialRect = CRect(x(), y(), x() + std::max(width(), 300), y() + std::max(height(), 200));
     CRect rect = m_initialRect;
@@ -164,13 +215,23 @@ QWidget* CLargePreviewerDlg::GetContentWindow() const
     }
 }
 
+CRect CLargePreviewerDlg::GetContentRect() const
+{
+    const int okHeight = m_ok ? m_ok->sizeHint().height() : 0;
+    const int y = height() - okHeight - kMargin;
+    CRect content(kMargin, m_content == kPcbWindow ? 50 : kMargin, width() - kMargin, y - kMargin);
+    if (m_content == k3DProbeWindow && m_alternateView && !m_alternateView->isHidden())
+        content.top = m_alternateView->geometry().bottom() + 1 + 5;
+    return content;
+}
+
 void CLargePreviewerDlg::RecalcLayout()
 {
     if (!m_ok)
         return;
     const QSize ok = m_ok->sizeHint();
     const int y = height() - ok.height() - kMargin;
-    const CRect content(kMargin, m_content == kPcbWindow ? 50 : kMargin, width() - kMargin, y - kMargin);
+    const CRect content = GetContentRect();
     m_ok->setGeometry(content.right - ok.width(), y, ok.width(), ok.height());
     if (m_belowContent)
         m_belowContent->move(kMargin, y + 4);
@@ -182,7 +243,8 @@ void CLargePreviewerDlg::RecalcLayout()
         m_pictureLabel->setGeometry(comboX - label.width() - 8, y + (combo.height() - label.height()) / 2 + 2,
                                     label.width(), label.height());
     }
-    if (QWidget* window = GetContentWindow())
+    QWidget* window = GetContentWindow();
+    if (window && m_contentLayout)
         window->setGeometry(content.left, content.top, std::max(1L, static_cast<long>(content.Width())),
                             std::max(1L, static_cast<long>(content.Height())));
     update();
@@ -249,7 +311,7 @@ void CLargePreviewerDlg::CreateContent()
         m_ovenPreview->SetXAxisMode(!oven || oven->HasZoneLengths() ? 1 : 0, formatter ? formatter->GetLengthUnit() : 0);
         m_ovenPreview->SetProcessFile(m_process);
         if (m_caption.IsEmpty())
-            setWindowTitle(QString::fromStdString(LoadStringText(374)));
+            setWindowTitle(PreviewerIndustryText(374));
         break;
     }
     case kOvenEditor: {
@@ -316,7 +378,7 @@ void CLargePreviewerDlg::CreateContent()
             copy.SetZoneFlags(i, source.GetZoneFlags(i));
         copy.Refresh();
         if (m_caption.IsEmpty())
-            setWindowTitle(QString::fromStdString(LoadStringText(374)));
+            setWindowTitle(PreviewerIndustryText(374));
         break;
     }
     case kTolerancePreview: {
@@ -355,27 +417,37 @@ void CLargePreviewerDlg::CreateContent()
         });
         preview->SetUpdatesEnabled(1);
         if (m_caption.IsEmpty())
-            setWindowTitle(QString::fromStdString(LoadStringText(375)));
+            setWindowTitle(PreviewerText(375));
         break;
     }
     case kProbeMap:
     case kPcbWindow:
     case k3DProbeWindow: {
-        for (int id : {kRotateBoardId, 2821, 2819, 2822, 2820, 2668, 1974, 2808, 2681, 1792, 4728, 1773})
+        for (int id : {kRotateBoardId, 2821, 2819, 2822, 2820, 2668, 1974, kResetViewId, kViewSettingId,
+                       kAlternateViewId, kPictureLabelId, kPictureChoiceId})
             if (QWidget* control = GetDlgItem(id))
                 control->hide();
+        if (!options && !m_contentFactory)
+            break;
         if (m_contentFactory)
             m_previewContent = m_contentFactory(*this);
+        else if (const LargePreviewContentFactory& factory = RegisteredContentFactory(m_content))
+            m_previewContent = factory(*this);
         if (QWidget* window = GetContentWindow()) {
             window->setParent(this);
             kalvix::ui::SetControlId(window, kContentId);
-            window->setGeometry(area.left, area.top, area.Width(), area.Height());
+            const CRect place = GetContentRect();
+            window->setGeometry(place.left, place.top, std::max(1L, static_cast<long>(place.Width())),
+                                std::max(1L, static_cast<long>(place.Height())));
             window->show();
         }
-        if (m_content == kPcbWindow && m_rotateBoard)
-            m_rotateBoard->setVisible(m_interactive != 0);
+        if (m_content == kPcbWindow)
+            ShowBoardControls();
+        else
+            for (QCheckBox* box : m_boardSwitches)
+                box->hide();
         if (m_caption.IsEmpty())
-            setWindowTitle(QString::fromStdString(LoadStringText(m_content == kPcbWindow ? 670 : 669)));
+            setWindowTitle(PreviewerText(m_content == kPcbWindow ? 670 : 669));
         break;
     }
     default:
@@ -412,6 +484,152 @@ void CLargePreviewerDlg::CreateButtons()
     AddControl(slider, kSliderId);
     slider->setValue(0);
     slider->hide();
+}
+
+void CLargePreviewerDlg::CreatePictureControls()
+{
+    for (std::size_t i = 0; i < std::size(kBoardSwitchIds); ++i) {
+        auto* box = new QCheckBox(this);
+        AddControl(box, kBoardSwitchIds[i]);
+        const int id = kBoardSwitchIds[i];
+        connect(box, &QCheckBox::clicked, this, [this, id] { OnBoardSwitch(id); });
+        box->hide();
+        m_boardSwitches[i] = box;
+    }
+    static const char* const kBoardSwitchTexts[] = {"Board outline only", "Component labels", "Components",
+                                                    "Grid", "Holes", "Probes"};
+    for (std::size_t i = 0; i < std::size(kBoardSwitchIds); ++i)
+        m_boardSwitches[i]->setText(QString::fromLatin1(kBoardSwitchTexts[i]));
+    m_viewSetting = new QCheckBox(QStringLiteral("View from above"), this);
+    AddControl(m_viewSetting, kViewSettingId);
+    connect(m_viewSetting, &QCheckBox::clicked, this, [this] { OnViewSetting(); });
+    m_viewSetting->hide();
+    m_resetView = new QPushButton(QStringLiteral("Centre"), this);
+    AddControl(m_resetView, kResetViewId);
+    connect(m_resetView, &QPushButton::clicked, this, [this] { OnResetView(); });
+    m_resetView->hide();
+    m_alternateView = new QCheckBox(QStringLiteral("Alternate view"), this);
+    AddControl(m_alternateView, kAlternateViewId);
+    connect(m_alternateView, &QCheckBox::clicked, this, [this] { OnAlternateView(); });
+    m_alternateView->hide();
+    connect(m_pictureChoice, qOverload<int>(&QComboBox::activated), this, [this](int) { OnPictureChoice(); });
+    // The texts beside the picture: 2668 names the picture, the others are
+    // shown by the pages that use them.
+    auto* name = new QLabel(PreviewerIndustryText(2380), this);
+    AddControl(name, 2668);
+    name->hide();
+    for (int id : {2088, 1974, 2819, 2820, 2821, 2822}) {
+        auto* text = new QLabel(this);
+        AddControl(text, id);
+        text->hide();
+    }
+    // The board's controls sit in a row above the picture.
+    int x = kMargin;
+    for (QCheckBox* box : m_boardSwitches) {
+        box->adjustSize();
+        box->move(x, 8);
+        x += box->width() + 8;
+    }
+    m_viewSetting->adjustSize();
+    m_viewSetting->move(kMargin, 28);
+    m_resetView->adjustSize();
+    m_resetView->move(kMargin, 24);
+    if (m_rotateBoard)
+        m_rotateBoard->move(kMargin + m_viewSetting->width() + 8, 24);
+    m_alternateView->adjustSize();
+    m_alternateView->move(kMargin + 2, kMargin - 3);
+}
+
+void CLargePreviewerDlg::ShowBoardControls()
+{
+    for (std::size_t i = 0; i < std::size(kBoardSwitchIds); ++i) {
+        const int on = m_previewContent ? m_previewContent->GetBoardSwitch(kBoardSwitchIds[i]) : -1;
+        m_boardSwitches[i]->setChecked(on > 0);
+        m_boardSwitches[i]->setVisible(on >= 0);
+    }
+    const bool interactive = m_interactive != 0;
+    if (m_rotateBoard)
+        m_rotateBoard->setVisible(interactive);
+    m_viewSetting->setVisible(interactive);
+    m_viewSetting->setChecked(m_previewContent && !m_previewContent->GetViewSetting());
+    m_resetView->setVisible(!interactive);
+}
+
+void CLargePreviewerDlg::OnBoardSwitch(int id)
+{
+    if (m_content != kPcbWindow || !m_previewContent)
+        return;
+    if (auto* box = GetDlgItemAs<QCheckBox>(id))
+        m_previewContent->SetBoardSwitch(id, box->isChecked() ? 1 : 0);
+}
+
+void CLargePreviewerDlg::OnViewSetting()
+{
+    if (m_content != kPcbWindow || !m_previewContent || !m_interactive)
+        return;
+    m_previewContent->SetViewSetting(m_viewSetting->isChecked() ? 0 : 1);
+}
+
+void CLargePreviewerDlg::OnResetView()
+{
+    if (m_content == kPcbWindow && m_previewContent)
+        m_previewContent->ResetView();
+}
+
+void CLargePreviewerDlg::SetAlternateViewCheck(int on)
+{
+    m_alternateView->setChecked(on != 0);
+    m_alternateView->setVisible(m_interactive && m_allowAlternateView);
+}
+
+void CLargePreviewerDlg::OnAlternateView()
+{
+    if (m_content != k3DProbeWindow || !m_previewContent)
+        return;
+    const int on = m_alternateView->isChecked() ? 1 : 0;
+    m_previewContent->SetAlternateView(on);
+    if (CProduct* product = GetProduct())
+        product->Set3DAlternateView(on);
+}
+
+void CLargePreviewerDlg::FillPictureChoice(const CProduct* product)
+{
+    if (!product || !m_runFile || !m_runFile->IsFurnaceSurveyRun() || GetProductFamily() != kFamilyFurnace)
+        return;
+    m_pictureLabel->show();
+    m_pictureChoice->show();
+    m_pictureChoice->clear();
+    for (int kind = 0; kind < static_cast<int>(std::size(kPictureChoiceTexts)); ++kind)
+        m_pictureChoice->addItem(PreviewerText(kPictureChoiceTexts[kind]), kind);
+    const int selected = m_pictureChoice->findData(product->Get3DObjectKind());
+    m_pictureChoice->setCurrentIndex(selected >= 0 ? selected : 0);
+    RecalcLayout();
+}
+
+void CLargePreviewerDlg::OnPictureChoice()
+{
+    CProduct* product = GetProduct();
+    const int index = m_pictureChoice->currentIndex();
+    if (!product || index < 0 || !m_previewContent)
+        return;
+    const int kind = m_pictureChoice->itemData(index).toInt();
+    if (kind == product->Get3DObjectKind())
+        return;
+    m_previewContent->StoreView(product);
+    product->Set3DObjectKind(kind);
+    m_previewContent->Rebuild(product);
+}
+
+void CLargePreviewerDlg::AppendPictureName()
+{
+    const CProduct* product = GetProduct();
+    if (m_content != kProbeMap || !m_appendPictureName || !product || !product->GetImage())
+        return;
+    CString name;
+    GetProductPictureFileName(product, name);
+    if (name.IsEmpty() || !CompactPath(name, kCaptionPictureName))
+        return;
+    setWindowTitle(windowTitle() + QStringLiteral(": ") + kalvix::ui::ToQString(name));
 }
 
 CString CLargePreviewerDlg::GetToolTipText(int id) const

@@ -5,6 +5,7 @@
 #include "kalvix/graph/ui/editors/g_probe_result_preview.h"
 #include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/run/vekfile.h"
+#include "platform/ui/qt_convert.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -96,7 +97,7 @@ void CSavedZoomsDlg::LayoutSlots()
 {
     const int listed = GetListedCount();
     if (auto* message = GetDlgItemAs<QLabel>(kMessage))
-        message->setText(listed == 0 ? QString::fromStdString(LoadStringText(478)) : QString());
+        message->setText(listed == 0 ? kalvix::ui::ToQString(std::string_view(LoadStringText(478))) : QString());
     const bool scrolling = m_slots < listed;
     int extraWidth = 0;
     {

@@ -48,6 +48,7 @@ CSimpleGraphView::CSimpleGraphView()
 {
     m_axes->SetZoomCallback([this](const SAxesZoomEvent& e) { return OnAxesZoom(e); });
     m_axes->SetScrollCallback([this](const SAxesScrollEvent& e) { return OnAxesScroll(e); });
+    m_axes->SetAxisLabels(atBottom, TRUE, "###0.0##", [this](const SAxisLabelRequest& r) { return OnTimeAxisLabel(r); });
     SetOnMouseUp([this](const SChartMouseEvent& e) { return OnChartMouseUp(e); });
     SetOnMouseDown([this](const SChartMouseEvent& e) { return OnChartMouseDown(e); });
     SetOnAfterDraw([this](CGraph*) {
@@ -566,6 +567,16 @@ void CSimpleGraphView::ApplyAxisTitles()
     m_axes->SetAxisTitle(0, title.GetString());
     title.Format(LoadStringText(152).c_str(), formatter->GetTimeUnitText());
     m_axes->SetAxisTitle(3, title.GetString());
+}
+
+int CSimpleGraphView::OnTimeAxisLabel(const SAxisLabelRequest& request) const
+{
+    if (request.axis != atBottom || !request.text)
+        return 0;
+    IAppServices* services = GetAppServices();
+    const CUnitsFormatter* formatter = services ? services->GetUnitsFormatter() : nullptr;
+    *request.text = m_timeLabels && formatter ? formatter->FormatTime(std::llround(request.value)) : std::string();
+    return 2;
 }
 
 void CSimpleGraphView::ApplyZoneOptions()

@@ -21,6 +21,7 @@ class CGLegend;
 class CGMousePosition;
 class CGSpecialControls;
 class QMenu;
+struct SAxisLabelRequest;
 struct SChartLabel;
 class CGZones;
 class QLabel;
@@ -125,6 +126,9 @@ public:
     // Temperature and time axis titles with their units (strings 150, 152);
     // off leaves the titles empty.
     void SetAxisTitlesShown(BOOL shown) { m_axisTitles = shown; }
+    // The time axis labelled with formatted times (else its labels stay empty).
+    void SetTimeLabelsShown(BOOL shown) { m_timeLabels = shown; }
+    int OnTimeAxisLabel(const SAxisLabelRequest& request) const;
     // The zones take their visibility, limits and label direction from the
     // graph options; limits can be kept off whatever the options say.
     void SetZoneOptionsFromGraphOptions(BOOL on) { m_zoneOptionsFromGraph = on; }
@@ -227,6 +231,7 @@ private:
     BOOL m_chartLabelsShown = FALSE;
     BOOL m_forwardMouseDown = FALSE;
     BOOL m_axisTitles = TRUE;
+    BOOL m_timeLabels = TRUE;
     BOOL m_zoneOptionsFromGraph = FALSE;
     BOOL m_zoneLimitsSuppressed = FALSE;
     std::function<int(CGraph*)> m_editorRunner;

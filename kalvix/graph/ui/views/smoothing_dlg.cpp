@@ -7,6 +7,7 @@
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
+#include "platform/ui/qt_convert.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -90,8 +91,12 @@ BOOL CSmoothingDlg::OnInitDialog()
     m_unsmoothedView->SetZoomFollower([this](const CTRect& r) { m_smoothedView->ShowWindowOf(r); });
     layout->addWidget(ok, 2, 1);
     layout->addWidget(cancel, 2, 2);
+    // The two charts share the width equally.
+    layout->setColumnStretch(0, 2);
+    layout->setColumnStretch(1, 1);
+    layout->setColumnStretch(2, 1);
     // The probe list: all probes, then every enabled probe.
-    m_probes->addItem(QString::fromStdString(LoadStringText(325)), kAllProbes);
+    m_probes->addItem(kalvix::ui::ToQString(std::string_view(LoadStringText(325))), kAllProbes);
     for (int i = 0; i < count; ++i) {
         const CProbeResult* probe = m_run->GetProbeResult(i);
         if (!probe || !probe->IsEnabled())
@@ -117,6 +122,8 @@ BOOL CSmoothingDlg::OnInitDialog()
     connect(m_edit, &QLineEdit::textChanged, this, [this] { OnValueChange(); });
     connect(m_slider, &QSlider::valueChanged, this, [this](int position) { OnSliderMoved(position); });
     connect(m_probes, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { OnProbeChange(); });
+    // Large enough to see what the smoothing does to the traces.
+    resize(std::max(width(), 860), std::max(height(), 480));
     return TRUE;
 }
 

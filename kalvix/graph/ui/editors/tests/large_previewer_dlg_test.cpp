@@ -1,4 +1,5 @@
 #include "kalvix/controls/ui/enhanced_button.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/graph/ui/editors/g_oven_editor.h"
 #include "kalvix/graph/ui/editors/g_oven_preview.h"
@@ -15,10 +16,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QSlider>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -263,6 +268,12 @@ struct SContentLog
     int turns = 0;
     int resized = 0;
     int destroyed = 0;
+    std::map<int, int> switches;   // a board's switches by check box
+    int viewSetting = 0;
+    int resets = 0;
+    int alternateView = -1;
+    int stored = 0;
+    int rebuilt = 0;
 };
 
 class CFakeContent : public ILargePreviewContent
@@ -277,6 +288,18 @@ public:
     QWidget* GetWidget() override { return m_widget; }
     void RotateBoard() override { ++m_log.turns; }
     void Resized() override { ++m_log.resized; }
+    int GetBoardSwitch(int id) const override
+    {
+        const auto found = m_log.switches.find(id);
+        return found == m_log.switches.end() ? -1 : found->second;
+    }
+    void SetBoardSwitch(int id, int on) override { m_log.switches[id] = on; }
+    int GetViewSetting() const override { return m_log.viewSetting; }
+    void SetViewSetting(int on) override { m_log.viewSetting = on; }
+    void ResetView() override { ++m_log.resets; }
+    void SetAlternateView(int on) override { m_log.alternateView = on; }
+    void StoreView(CProduct*) override { ++m_log.stored; }
+    void Rebuild(CProduct*) override { ++m_log.rebuilt; }
 
 private:
     SContentLog& m_log;
@@ -335,6 +358,190 @@ TEST_F(LargePreviewerDlgTest, PictureContentsComeFromTheFactoryAndSizeFreely)
         }
         EXPECT_EQ(log.destroyed, 1);
     }
+}
+
+TEST_F(LargePreviewerDlgTest, TheBoardCheckBoxesShowTheContentsSwitchesAndDriveThem)
+{
+    for (int interactive : {1, 0}) {
+        SContentLog log;
+        log.switches = {{2676, 0}, {2677, 1}, {2678, 1}, {2679, 1}, {2680, 0}, {2682, 1}};
+        log.viewSetting = interactive;
+        CLargePreviewerDlg dlg;
+        dlg.ShowPcbWindow(interactive, nullptr);
+        dlg.SetContentFactory([&log](CLargePreviewerDlg&) { return std::make_unique<CFakeContent>(log); });
+        dlg.EnsureInitialised();
+        for (int id : CLargePreviewerDlg::kBoardSwitchIds) {
+            auto* box = dlg.GetDlgItemAs<QCheckBox>(id);
+            ASSERT_NE(box, nullptr) << id;
+            EXPECT_FALSE(box->isHidden()) << id;
+            EXPECT_EQ(box->isChecked(), log.switches[id] == 1) << id;
+        }
+        // An interactive board turns and has its view setting; another one
+        // only goes back to the centred view.
+        EXPECT_EQ(dlg.GetDlgItem(CLargePreviewerDlg::kRotateBoardId)->isHidden(), !interactive);
+        EXPECT_EQ(dlg.GetDlgItem(CLargePreviewerDlg::kViewSettingId)->isHidden(), !interactive);
+        EXPECT_EQ(dlg.GetDlgItem(CLargePreviewerDlg::kResetViewId)->isHidden(), interactive != 0);
+
+        dlg.GetDlgItemAs<QCheckBox>(2679)->click();
+        EXPECT_EQ(log.switches[2679], 0);
+        dlg.GetDlgItemAs<QCheckBox>(2676)->click();
+        EXPECT_EQ(log.switches[2676], 1);
+        dlg.GetDlgItemAs<QPushButton>(CLargePreviewerDlg::kResetViewId)->click();
+        EXPECT_EQ(log.resets, 1);
+        // The view setting is the box unchecked, and only while interactive.
+        auto* view = dlg.GetDlgItemAs<QCheckBox>(CLargePreviewerDlg::kViewSettingId);
+        view->setChecked(true);
+        dlg.OnViewSetting();
+        EXPECT_EQ(log.viewSetting, 0);
+        view->setChecked(false);
+        dlg.OnViewSetting();
+        EXPECT_EQ(log.viewSetting, interactive ? 1 : 0);
+    }
+}
+
+TEST_F(LargePreviewerDlgTest, ARegisteredFactoryServesDialogsWithoutTheirOwnAndNothingComesWithoutTheOptions)
+{
+    SContentLog log;
+    CLargePreviewerDlg::RegisterContentFactory(CLargePreviewerDlg::kProbeMap, [&log](CLargePreviewerDlg&) {
+        return std::make_unique<CFakeContent>(log);
+    });
+    {
+        // Without the program's options no content is made.
+        CLargePreviewerDlg dlg;
+        dlg.ShowProbeMapEditor(0, 0);
+        dlg.EnsureInitialised();
+        EXPECT_EQ(log.made, 0);
+    }
+    {
+        CGlobalOptions options(kFamilyOven);
+        CFakeAppServices services;
+        services.options = &options;
+        CLargePreviewerDlg dlg;
+        dlg.ShowProbeMapEditor(0, 0);
+        dlg.EnsureInitialised();
+        EXPECT_EQ(log.made, 1);
+        EXPECT_NE(dlg.GetContentWindow(), nullptr);
+        // A board has no factory registered: nothing is shown.
+        CLargePreviewerDlg board;
+        board.ShowPcbWindow(1, nullptr);
+        board.EnsureInitialised();
+        EXPECT_EQ(board.GetContentWindow(), nullptr);
+    }
+    CLargePreviewerDlg::RegisterContentFactory(CLargePreviewerDlg::kProbeMap, {});
+    EXPECT_FALSE(CLargePreviewerDlg::HasContentFactory(CLargePreviewerDlg::kProbeMap));
+}
+
+TEST_F(LargePreviewerDlgTest, ProbeMapOptionsFollowTheFamilyUnlessForced)
+{
+    struct Case
+    {
+        int family;
+        int force1;
+        int force2;
+        int option1;
+        int option2;
+    };
+    for (const Case& c : std::vector<Case>{{kFamilyOven, 0, 0, 1, 1},
+                                           {kFamilyReflow, 0, 0, 0, 0},
+                                           {kFamilySolar, 1, 0, 1, 0},
+                                           {kFamilyReflow, 0, 1, 0, 1}}) {
+        CGlobalOptions options(c.family);
+        CFakeAppServices services;
+        services.options = &options;
+        CLargePreviewerDlg dlg;
+        dlg.m_forceProbeMapOption1 = c.force1;
+        dlg.m_forceProbeMapOption2 = c.force2;
+        dlg.ShowProbeMapEditor(1, 3);
+        EXPECT_EQ(dlg.GetProbeMapDisplayOption(0), c.option1) << c.family;
+        EXPECT_EQ(dlg.GetProbeMapDisplayOption(1), c.option2) << c.family;
+        EXPECT_EQ(dlg.GetProbeMapOption(), 3);
+    }
+}
+
+TEST_F(LargePreviewerDlgTest, ThePictureChoiceBelongsToAFurnaceSurveyAndTheShownKindChangesNothing)
+{
+    CScopedStringTable texts({{1884, "Tray"}, {1885, "Basket"}, {1886, "Rack"}});
+    CProduct product;
+    product.Set3DObjectKind(1);
+    CVekfile survey;
+    survey.SetRunType(1);
+    {
+        // Another family: no choice.
+        CGlobalOptions options(kFamilyOven);
+        CFakeAppServices services;
+        services.options = &options;
+        CLargePreviewerDlg dlg;
+        dlg.SetProduct(&product);
+        dlg.m_runFile = &survey;
+        dlg.EnsureInitialised();
+        dlg.FillPictureChoice(&product);
+        EXPECT_TRUE(dlg.GetDlgItem(CLargePreviewerDlg::kPictureChoiceId)->isHidden());
+    }
+    CGlobalOptions options(kFamilyFurnace);
+    CFakeAppServices services;
+    services.options = &options;
+    SContentLog log;
+    CLargePreviewerDlg dlg;
+    dlg.SetProduct(&product);
+    dlg.m_runFile = &survey;
+    dlg.Show3DProbeWindow(1, nullptr);
+    dlg.SetContentFactory([&log](CLargePreviewerDlg& d) {
+        d.FillPictureChoice(d.GetProduct());
+        return std::make_unique<CFakeContent>(log);
+    });
+    dlg.EnsureInitialised();
+    auto* choice = dlg.GetDlgItemAs<QComboBox>(CLargePreviewerDlg::kPictureChoiceId);
+    ASSERT_NE(choice, nullptr);
+    EXPECT_FALSE(choice->isHidden());
+    EXPECT_FALSE(dlg.GetDlgItem(CLargePreviewerDlg::kPictureLabelId)->isHidden());
+    ASSERT_EQ(choice->count(), 3);
+    EXPECT_EQ(choice->itemText(2).toStdString(), "Rack");
+    EXPECT_EQ(choice->currentData().toInt(), 1);
+    dlg.OnPictureChoice();
+    EXPECT_EQ(log.stored, 0);
+    EXPECT_EQ(log.rebuilt, 0);
+    choice->setCurrentIndex(2);
+    dlg.OnPictureChoice();
+    EXPECT_EQ(product.Get3DObjectKind(), 2);
+    EXPECT_EQ(log.stored, 1);
+    EXPECT_EQ(log.rebuilt, 1);
+    // The combo sits left of OK.
+    EXPECT_LT(choice->geometry().right(), dlg.GetDlgItem(IDOK)->geometry().left());
+
+    // The alternate view reaches the picture and is kept with the product.
+    dlg.SetAlternateViewCheck(1);
+    EXPECT_FALSE(dlg.GetDlgItem(CLargePreviewerDlg::kAlternateViewId)->isHidden());
+    dlg.OnAlternateView();
+    EXPECT_EQ(log.alternateView, 1);
+    EXPECT_EQ(product.Get3DAlternateView(), 1);
+    dlg.m_allowAlternateView = 0;
+    dlg.SetAlternateViewCheck(0);
+    EXPECT_TRUE(dlg.GetDlgItem(CLargePreviewerDlg::kAlternateViewId)->isHidden());
+}
+
+TEST_F(LargePreviewerDlgTest, TheProbeMapCaptionNamesTheProductPicture)
+{
+    CScopedStringTable texts({{669, "Probe Positions"}});
+    CGlobalOptions options(kFamilyOven);
+    CFakeAppServices services;
+    services.options = &options;
+    CProduct product;
+    product.SetPictureSourcePath("/data/pictures/board.bmp");
+    SContentLog log;
+    auto open = [&](int append) {
+        CLargePreviewerDlg dlg;
+        dlg.SetProduct(&product);
+        dlg.m_appendPictureName = append;
+        dlg.ShowProbeMapEditor(0, 0);
+        dlg.SetContentFactory([&log](CLargePreviewerDlg&) { return std::make_unique<CFakeContent>(log); });
+        dlg.EnsureInitialised();
+        return dlg.windowTitle().toStdString();
+    };
+    // Without a picture the name is not shown.
+    EXPECT_EQ(open(1), "Probe Positions");
+    product.SetImage(DibAlloc(64));
+    EXPECT_EQ(open(1), "Probe Positions: /data/pictures/board.bmp");
+    EXPECT_EQ(open(0), "Probe Positions");
 }
 
 } // namespace large_previewer_dlg_test

@@ -59,6 +59,29 @@ TEST_F(SimpleGraphViewTest, PaddingWidensTimeByThreeAndValuesByFivePercentAtLeas
     EXPECT_NEAR(zoom.GetHighValue(), 20.1, 1e-12);
 }
 
+TEST_F(SimpleGraphViewTest, TheTimeAxisIsLabelledWithTimesUnlessSwitchedOff)
+{
+    CUnitsFormatter formatter;
+    CFakeAppServices services;
+    services.unitsFormatter = &formatter;
+    CSimpleGraphView view;
+    std::string text = "90000";
+    SAxisLabelRequest request;
+    request.axis = atBottom;
+    request.value = 90000;
+    request.text = &text;
+    EXPECT_EQ(view.OnTimeAxisLabel(request), 2);
+    EXPECT_EQ(text, formatter.FormatTime(90000));
+    view.SetTimeLabelsShown(FALSE);
+    EXPECT_EQ(view.OnTimeAxisLabel(request), 2);
+    EXPECT_TRUE(text.empty());
+    // Other axes keep their own labels.
+    request.axis = atLeft;
+    text = "120";
+    EXPECT_EQ(view.OnTimeAxisLabel(request), 0);
+    EXPECT_EQ(text, "120");
+}
+
 TEST_F(SimpleGraphViewTest, ShowingARunTwiceKeepsOneTracePerTemperatureProbe)
 {
     QWidget parent;

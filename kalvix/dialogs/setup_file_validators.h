@@ -1,0 +1,17 @@
+// The checks a set-up wizard's file dialog makes of the file the user
+// chose before it accepts it: an oven that is (or is not yet)
+// characterised, a plain oven, a recipe with the expected zone count and
+// recipe type. Each returns 1 to accept and 0 to refuse, telling the user
+// why through the document message handler (a file that cannot be read is
+// refused without a message). A path without a folder is taken from the
+// current folder. Nothing is written.
+#pragma once
+
+#include "platform/afx/afxstring.h"
+
+int ValidateCharacterisedOvenFile(CString path);
+int ValidateUncharacterisedOvenFile(CString path);
+int ValidatePlainOvenFile(CString path);
+// With neither check asked any recipe file is accepted without reading it;
+// a recipe file that cannot be read is accepted too.
+int ValidateRecipeFile(CString path, int checkZoneCount, int zoneCount, int checkType, int recipeType);
