@@ -480,6 +480,12 @@ public:
     CProbeResult* GetNthRecordedProbe(int n) const;
     CProbeResult* FindExtraProbeByNumber(int probeNumber) const;
     CProbeResult* GetReferenceProbe() const;
+    // What a humidity probe's reading at a time is shown with: the
+    // temperature of the probe directly before it (its bulb) and the
+    // reference probe's temperature (the largest double when the run has
+    // no reference probe or it has no value then). False for a probe that
+    // is not a humidity channel or when the bulb has no value at that time.
+    bool GetHumidityReference(int index, const CMilliseconds& time, double& temperature, double& reference) const;
     bool HasProbeData(bool withOverlays, bool visibleOnly, bool strict) const;
     // Kind 0: probe calibration offsets; 1: logger measurement offsets.
     CMeasurementCorrection* GetCorrection(int kind) const;

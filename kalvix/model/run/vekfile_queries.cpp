@@ -3,6 +3,7 @@
 #include "kalvix/model/run/vekfile.h"
 
 #include "kalvix/foundation/maths/numeric_utils.h"
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/worker_pool.h"
 #include "kalvix/model/run/records/audit_trail.h"
 #include "kalvix/model/process/oven.h"
@@ -398,6 +399,26 @@ CProbeResult* CVekfile::GetReferenceProbe() const
         return nullptr;
     const int index = FindProbeIndex(m_nReferenceProbe);
     return index >= 0 ? m_aProbeResults[static_cast<std::size_t>(index)] : nullptr;
+}
+
+bool CVekfile::GetHumidityReference(int index, const CMilliseconds& time, double& temperature,
+                                    double& reference) const
+{
+    constexpr int kHumidityMeasurement = 3;
+    const CProbeResult* humidity = index > 0 ? GetProbeResult(index) : nullptr;
+    if (humidity == nullptr || humidity->GetMeasurementType() != kHumidityMeasurement)
+        return false;
+    const CProbeResult* bulb = GetProbeResult(index - 1);
+    int sample = 0;
+    double value = 0.0;
+    if (bulb == nullptr || !bulb->GetValueAtTime(time, value, sample) || IsUnsetSample(value))
+        return false;
+    temperature = value;
+    reference = kLargestDouble;
+    const CProbeResult* probe = GetReferenceProbe();
+    if (probe != nullptr && probe->GetValueAtTime(time, value, sample) && !IsUnsetSample(value))
+        reference = value;
+    return true;
 }
 
 bool CVekfile::HasProbeData(bool withOverlays, bool visibleOnly, bool strict) const

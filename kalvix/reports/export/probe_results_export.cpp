@@ -17,6 +17,7 @@
 
 namespace probe_results_export {
 
+constexpr int kHumidityMeasurement = 3;
 constexpr unsigned kTextTitle = 1162;
 constexpr unsigned kTextTimeColumn = 33478;
 constexpr unsigned kTextRunSuffix = 33653;
@@ -447,7 +448,24 @@ int CProbeResultsExport::WriteRows(int compact, int userZoom)
             }
             rowHasData = true;
             std::string text;
-            if (m_bComsolLayout)
+            if (probe->GetMeasurementType() == probe_results_export::kHumidityMeasurement) {
+                // Shown in the user's humidity unit, which needs the bulb's
+                // and the reference probe's temperatures at that time.
+                const int column = m_gridColumns[k];
+                const CVekfile* owner = m_table->GetColumnRun(column);
+                double temperature = 0.0, reference = 0.0;
+                if (owner == nullptr
+                    || !owner->GetHumidityReference(m_table->GetColumnProbeIndex(column),
+                                                    CMilliseconds(t + offsets[k]), temperature, reference)) {
+                    cells.emplace_back();
+                    continue;
+                }
+                text = m_table->FormatHumidityValue(m_bComsolLayout && !IsInvalidMarker(value) ? value * 10.0 + 2000.0
+                                                                                                : value,
+                                                    temperature, reference);
+                if (m_bComsolLayout)
+                    text.insert(0, 1, ' ');
+            } else if (m_bComsolLayout)
                 text = " " + m_table->FormatValue(IsInvalidMarker(value) ? value : value * 10.0 + 2000.0,
                                                   probe->GetMeasurementType());
             else

@@ -114,3 +114,11 @@ std::string CViewDataTable::FormatValue(double value, int measurementType) const
         return {};
     return m_formatter->FormatMeasurement(value, measurementType, false, 0.0, 0.0, false, false, 0);
 }
+
+std::string CViewDataTable::FormatHumidityValue(double value, double temperature, double reference) const
+{
+    if (!m_formatter)
+        return {};
+    constexpr int kHumidityMeasurement = 3;
+    return m_formatter->FormatMeasurement(value, kHumidityMeasurement, true, temperature, reference, false, false, 0);
+}

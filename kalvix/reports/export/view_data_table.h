@@ -42,6 +42,9 @@ public:
     std::string GetTypeText(int measurementType) const;
     std::string GetDistanceText(const CMilliseconds& time) const;
     std::string FormatValue(double value, int measurementType) const;
+    // A humidity reading shown in the user's humidity unit with its bulb and
+    // reference temperatures (CVekfile::GetHumidityReference).
+    std::string FormatHumidityValue(double value, double temperature, double reference) const;
 
 private:
     struct SColumn

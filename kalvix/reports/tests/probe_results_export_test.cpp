@@ -79,9 +79,39 @@ TEST(ProbeDataExport, FullHeaderByteForByte)
         "#probe unit #6 = g/m3,\r\n"
         "#probe unit #7 = CJ,\r\n"
         ",\r\n"
-        "1,21.0,22.0,23.0,24.0,25.0,26.0,21.0,22.0,23.0,24.0,25.0,26.0,\r\n"
-        "2,21.1,22.1,23.1,24.1,25.1,26.1,21.1,22.1,23.1,24.1,25.1,26.1,\r\n";
+        // Probe 6 reads 26 % relative humidity beside its bulb (probe 5)
+        // at 25 °C: about 6 g/m3 in the user's unit.
+        "1,21.0,22.0,23.0,24.0,25.0,6.0,21.0,22.0,23.0,24.0,25.0,26.0,\r\n"
+        "2,21.1,22.1,23.1,24.1,25.1,6.0,21.1,22.1,23.1,24.1,25.1,26.1,\r\n";
     EXPECT_EQ(ExportText(run.get(), formatter.get(), settings, 1, 0), expected);
+}
+
+TEST(ProbeDataExport, HumidityCellsGoThroughTheirBulbAndReferenceTemperatures)
+{
+    LoadEnglishTexts();
+    auto formatter = MakeFormatter(',', '.');
+    formatter->SetHumidityUnit(0);
+    SProbeExportSettings settings;
+    settings.showTime = 0;
+    // The data line of the first step: its sample number, then probe k
+    // reading 21 + k.
+    const auto firstRow = [&](CVekfile* run) { return Lines(ExportText(run, formatter.get(), settings, 0, 0)).back(); };
+    {
+        // A humidity probe with no probe before it has no bulb: no cell.
+        auto run = MakeRun(3, 1);
+        run->GetProbeResult(0)->SetMeasurementType(3);
+        EXPECT_EQ(firstRow(run.get()), "1,,22.0,23.0,");
+    }
+    {
+        // Relative humidity without a reference probe is shown as read.
+        auto run = MakeRun(12, 1);
+        run->GetProbeResult(10)->SetMeasurementType(3);
+        EXPECT_NE(firstRow(run.get()).find(",30.0,31.0,32.0,"), std::string::npos) << firstRow(run.get());
+        // With a reference probe (probe 12 at 32 °C) the 31 % read beside
+        // the bulb's 30 °C is corrected to the reference temperature.
+        run->m_nReferenceProbe = 12;
+        EXPECT_NE(firstRow(run.get()).find(",30.0,31.3,32.0,"), std::string::npos) << firstRow(run.get());
+    }
 }
 
 TEST(ProbeDataExport, SeparatorsTabAndTheUSLocaleOption)

@@ -590,10 +590,11 @@ void CViewDataGrid::CellContent(std::int64_t row, int column, int marker, CStrin
         return;
     if (!IsValidFiniteValue(value) && !marker)
         colour = m_bShowAlarms ? m_alarmColour : m_cellColour;
-    text = FormatValue(owner, probe, value);
+    text = FormatValue(owner, probe, value, local, sample);
 }
 
-CString CViewDataGrid::FormatValue(const CVekfile* owner, const CProbeResult* probe, double value) const
+CString CViewDataGrid::FormatValue(const CVekfile* owner, const CProbeResult* probe, double value, int local,
+                                   int sample) const
 {
     // A run without oven shows no values.
     if (m_formatter == nullptr || owner->GetProcessFile() == nullptr || owner->GetProcessFile()->GetOven() == nullptr)
@@ -603,8 +604,14 @@ CString CViewDataGrid::FormatValue(const CVekfile* owner, const CProbeResult* pr
         return FormatCustomUnitValue(m_formatter, value, *units);
     if (!IsValidFiniteValue(value))
         return CString(m_formatter->FormatTemperature(value, true).c_str());
-    if (type == kHumidityProbe)
-        return CString(m_formatter->FormatMeasurement(value, type, true, 25.0, 0.0, false, false, 0).c_str());
+    if (type == kHumidityProbe) {
+        CMilliseconds sampleTime;
+        double temperature = 0.0, reference = 0.0;
+        if (local < 0 || !probe->CalculateSampleTime(sample, sampleTime)
+            || !owner->GetHumidityReference(local, sampleTime, temperature, reference))
+            return CString();
+        return CString(m_formatter->FormatMeasurement(value, type, true, temperature, reference, false, false, 0).c_str());
+    }
     return CString(m_formatter->FormatMeasurement(value, type, false, 0.0, 0.0, type == 7, false, 0).c_str());
 }
 

@@ -183,7 +183,11 @@ private:
     const CProbeResult* ColumnProbe(int column, const CVekfile** owner, int* local) const;
     // A cell's text and background, the row's zone marker given.
     void CellContent(std::int64_t row, int column, int marker, CString& text, COLORREF& colour) const;
-    CString FormatValue(const CVekfile* owner, const CProbeResult* probe, double value) const;
+    // A reading of probe (index local of owner, its sample) as the cell
+    // shows it; a humidity reading goes through its bulb's and the
+    // reference probe's temperatures and shows nothing without them.
+    CString FormatValue(const CVekfile* owner, const CProbeResult* probe, double value, int local = -1,
+                        int sample = -1) const;
     CString PositionText(const CMilliseconds& time) const;
     void SendTopRowChanged(WPARAM wParam);
     void UpdateScrollBars();

@@ -718,6 +718,31 @@ TEST_F(ViewDataGridTest, RowsFollowTheSamplesAndColumnsTheProbes)
     EXPECT_TRUE(Grid()->GetCellText(0, 2).IsEmpty());
 }
 
+TEST_F(ViewDataGridTest, HumidityCellsGoThroughTheirBulbAndReferenceTemperatures)
+{
+    BuildSet({}, {new CMaximumMinimumAnalysis});
+    ASSERT_NE(Grid(), nullptr);
+    run->GetProbeResult(0)->SetMeasurementType(3);
+    run->GetProbeResult(2)->SetMeasurementType(3);
+    run->m_nReferenceProbe = run->GetProbeResult(3)->GetProbeNumber();
+    Grid()->AttachRun(run.get(), 0, 1);
+    CMilliseconds time;
+    ASSERT_TRUE(Grid()->GetRowTime(10, time));
+    const auto valueOf = [&](int index) {
+        double value = 0.0;
+        int sample = 0, isSample = 0;
+        EXPECT_TRUE(run->GetProbeValueAtTime(index, time, value, sample, isSample, false, true));
+        return value;
+    };
+    // The first probe has no bulb before it: no value shown.
+    EXPECT_TRUE(Grid()->GetCellText(10, 2).IsEmpty());
+    // The third reads beside the second (its bulb), corrected to the
+    // reference probe's temperature.
+    const CString expected(
+        units.FormatMeasurement(valueOf(2), 3, true, valueOf(1), valueOf(3), false, false, 0).c_str());
+    EXPECT_EQ(Grid()->GetCellText(10, 4), expected);
+}
+
 TEST_F(ViewDataGridTest, NumbersAboveNineWidenTheColumnsAndLongLabelsAreCut)
 {
     BuildSet({}, {new CMaximumMinimumAnalysis}, [](CVekfile& each) { each.GetProbeResult(0)->SetProbeNumber(12); });
