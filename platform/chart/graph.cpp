@@ -1495,10 +1495,18 @@ void CGraph::Render(QPainter& painter, const QRect& rect, BOOL printing)
     }
     const QRect plot(m_plot.left, m_plot.top, m_plot.Width(), m_plot.Height());
     painter.fillRect(plot, kalvix::ui::ToQColor(m_wallColour));
-    DispatchHook([this](CGraphPlugin* p) { return p->DoOnBeforeDrawChart(this); });
-    DispatchHook([this](CGraphPlugin* p) { return p->DoOnBeforeDrawAxes(this); });
+    // What a plug-in leaves on the shared painter (a clip to the plot, a
+    // pen, a transform) does not reach the chart's own drawing after it.
+    auto hook = [&](const std::function<int(CGraphPlugin*)>& call) {
+        painter.save();
+        DispatchHook(call);
+        renderDC.Flush();
+        painter.restore();
+    };
+    hook([this](CGraphPlugin* p) { return p->DoOnBeforeDrawChart(this); });
+    hook([this](CGraphPlugin* p) { return p->DoOnBeforeDrawAxes(this); });
     DrawAxes(painter);
-    DispatchHook([this](CGraphPlugin* p) { return p->DoOnBeforeDrawSeries(this); });
+    hook([this](CGraphPlugin* p) { return p->DoOnBeforeDrawSeries(this); });
     DrawSeriesAll(painter);
     DrawTools(painter);
     DrawLegend(painter);
