@@ -1100,7 +1100,7 @@ void CGraph::Layout(QPainter& painter, const QRect& rect)
         const QFontMetrics lm(legendFont);
         int textWidth = 0;
         for (long i : entries)
-            textWidth = std::max(textWidth, lm.horizontalAdvance(QString::fromStdString(m_series[i]->title)));
+            textWidth = std::max(textWidth, lm.horizontalAdvance(kalvix::ui::ToQString(std::string_view(m_series[i]->title))));
         const int rowHeight = lm.height() + 2;
         const int w = textWidth + 30, h = rowHeight * static_cast<int>(entries.size()) + 6;
         if (m_legendAlignment == laLeft) {
@@ -1219,7 +1219,7 @@ void CGraph::DrawAxisLabels(QPainter& painter, int code)
         if (!a.labelsVisible || text.empty())
             return;
         painter.setPen(kalvix::ui::ToQColor(a.labelsFont->colour));
-        const QString q = QString::fromStdString(text);
+        const QString q = kalvix::ui::ToQString(std::string_view(text));
         const int w = fm.horizontalAdvance(q);
         if (code == atBottom)
             painter.drawText(pos - w / 2, m_plot.bottom + 4 + fm.ascent(), q);
@@ -1240,7 +1240,7 @@ void CGraph::DrawAxisLabels(QPainter& painter, int code)
             for (size_t i = 0; i < series->Count() && i < series->labels.size(); ++i) {
                 if (series->labels[i].empty() || series->x[i] < lo || series->x[i] > hi)
                     continue;
-                const QString q = QString::fromStdString(series->labels[i]);
+                const QString q = kalvix::ui::ToQString(std::string_view(series->labels[i]));
                 const int pos = axis.CalcPosValue(series->x[i]);
                 painter.drawText(pos - fm.horizontalAdvance(q) / 2, m_plot.bottom + 4 + fm.ascent(), q);
             }
@@ -1314,7 +1314,7 @@ void CGraph::DrawAxes(QPainter& painter)
         if (!a.title.empty()) {
             painter.setFont(GraphFont(*a.titleFont));
             painter.setPen(kalvix::ui::ToQColor(a.titleFont->colour));
-            const QString q = QString::fromStdString(a.title);
+            const QString q = kalvix::ui::ToQString(std::string_view(a.title));
             const QFontMetrics fm(painter.fontMetrics());
             if (a.horizontal) {
                 const int y = code == atBottom ? m_chartRect.bottom - m_margins.bottom -
@@ -1408,7 +1408,7 @@ void CGraph::DrawTools(QPainter& painter)
         } else if (t->toolClass == tcAnnotation && !t->text.empty()) {
             painter.setFont(GraphFont(*t->font));
             const QFontMetrics fm(painter.fontMetrics());
-            const QString q = QString::fromStdString(t->text);
+            const QString q = kalvix::ui::ToQString(std::string_view(t->text));
             const QRect box(static_cast<int>(t->left), static_cast<int>(t->top), fm.horizontalAdvance(q) + 6, fm.height() + 4);
             painter.setPen(Qt::black);
             painter.setBrush(t->brush->style == bsClear ? QBrush(Qt::NoBrush) : QBrush(kalvix::ui::ToQColor(t->brush->colour)));
@@ -1450,7 +1450,7 @@ void CGraph::DrawLegend(QPainter& painter)
         const int mid = static_cast<int>(y) + rowHeight / 2;
         painter.drawLine(static_cast<int>(xColour), mid, static_cast<int>(xColour) + 15, mid);
         painter.setPen(kalvix::ui::ToQColor(m_legendFont->colour));
-        painter.drawText(static_cast<int>(x), static_cast<int>(y) + fm.ascent(), QString::fromStdString(text));
+        painter.drawText(static_cast<int>(x), static_cast<int>(y) + fm.ascent(), kalvix::ui::ToQString(std::string_view(text)));
     }
 }
 
@@ -1464,7 +1464,7 @@ void CGraph::DrawTitles(QPainter& painter)
         if (t.empty() || !GetTitleVisible(static_cast<long>(line)))
             continue;
         painter.drawText(QRect(m_chartRect.left, y, m_chartRect.Width(), m_titleFont->height + 4), Qt::AlignHCenter | Qt::AlignTop,
-                         QString::fromStdString(t));
+                         kalvix::ui::ToQString(std::string_view(t)));
         y += m_titleFont->height + 4;
     }
 }

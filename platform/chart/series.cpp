@@ -619,7 +619,7 @@ void DrawMarks(QPainter& painter, const ChartSeriesState& s, const ChartAxisMap&
     for (size_t i = first; i < last; ++i) {
         if (i % every != 0 || s.kinds[i] == ChartSeriesState::Null)
             continue;
-        const QString text = QString::fromStdString(handle.GetMarkText(static_cast<long>(i)));
+        const QString text = kalvix::ui::ToQString(std::string_view(handle.GetMarkText(static_cast<long>(i))));
         const int px = SeriesPixel(h.ToPixel(s.x[i]));
         const int py = SeriesPixel(v.ToPixel(s.y[i])) - s.marksArrowLength;
         const int w = painter.fontMetrics().horizontalAdvance(text);

@@ -78,11 +78,17 @@ int CGraphView::PositionLegend(CGraph* chart, long& left, long& top, long& right
     const long height = bottom - top;
     if (chart == nullptr || !HasActiveSeries())
         return 0;
+    // Under the chart's header: the top of the plot (on the first layout,
+    // before there is a plot, the top the chart gives) a line and a half
+    // and 15 pixels lower, no lower than the plot's bottom.
     const long h = QFontMetrics(chart->font()).height();
     const CRect plot = chart->GetPlotRect();
-    const long newTop = plot.top + h / 2 + h + 15;
+    const bool laidOut = plot.Height() > 0;
+    const long axisTop = laidOut ? plot.top : top;
+    const long bottomLimit = laidOut ? plot.bottom : chart->height();
+    const long newTop = axisTop + h / 2 + h + 15;
     top = newTop;
-    bottom = std::min<long>(plot.bottom, newTop + height);
+    bottom = std::max(newTop + h, std::min<long>(bottomLimit, newTop + height));
     m_legendRect = CRect(left, top, right, bottom);
     return 1;
 }
