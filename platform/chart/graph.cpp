@@ -105,6 +105,7 @@ BOOL CGraph::AttachPlugin(CGraphPlugin* plugin)
     if (!accepted) {
         plugin->m_graph = nullptr;
         std::erase(m_plugins, plugin);
+        ++m_detachCount;
         return FALSE;
     }
     Repaint();
@@ -128,6 +129,7 @@ BOOL CGraph::DetachPlugin(CGraphPlugin* plugin)
             m_series.erase(m_series.begin() + i);
     const long index = static_cast<long>(std::find(m_plugins.begin(), m_plugins.end(), plugin) - m_plugins.begin());
     m_plugins.erase(m_plugins.begin() + index);
+    ++m_detachCount;
     plugin->m_graph = nullptr;
     for (long i = index; i < GetNumberOfPlugins(); ++i) {
         try {
@@ -197,9 +199,12 @@ int CGraph::DispatchHook(const std::function<int(CGraphPlugin*)>& hook, bool sto
         if (stopAtTakeOver && result == 2)
             return result;
     }
-    const auto plugins = m_plugins;   // a hook may detach plug-ins
+    // A hook may detach plug-ins: the walk goes over the list as it was and
+    // skips one detached since (looked up only once something was).
+    const auto plugins = m_plugins;
+    const unsigned long detached = m_detachCount;
     for (CGraphPlugin* p : plugins) {
-        if (std::find(m_plugins.begin(), m_plugins.end(), p) == m_plugins.end())
+        if (m_detachCount != detached && std::find(m_plugins.begin(), m_plugins.end(), p) == m_plugins.end())
             continue;
         int answer = 0;
         try {
@@ -1474,6 +1479,7 @@ void CGraph::Render(QPainter& painter, const QRect& rect, BOOL printing)
     if (m_rendering)
         return;
     m_rendering = true;
+    ++m_renderSerial;
     m_printing = printing ? TRUE : FALSE;
     m_rubberDrawn = false;
     painter.save();

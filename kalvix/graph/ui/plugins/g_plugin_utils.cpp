@@ -209,25 +209,43 @@ int CGPluginUtils::FillSeries(CGraphPlugin* plugin, CProbeResult* probe, double 
             const double scale = (window->endPx - window->startPx) / (window->to - window->from);
             const int begin = std::clamp(static_cast<int>(std::floor((window->from - base) / step)) - 1, 0, s.count);
             const int end = std::clamp(static_cast<int>(std::ceil((window->to - base) / step)) + 2, begin, s.count);
+            // The raw readings: a value at or above the marker's range is
+            // not set (the conversion drops it and breaks the line).
+            const double* raw = values.GetValuePointer(s.firstIndex);
+            auto columnOf = [&](int k) { return std::floor(window->startPx + (base + k * step - window->from) * scale + 0.5); };
             int j = begin;
             while (j < end) {
-                const double column = std::floor(window->startPx + (base + j * step - window->from) * scale + 0.5);
+                const double column = columnOf(j);
+                // The first sample of the next column: estimated from the
+                // column's right edge, then put right by a step or two.
+                const double edge = window->from + (column + 0.5 - window->startPx) / scale;
+                int next = static_cast<int>(std::clamp(std::ceil((edge - base) / step), static_cast<double>(j + 1),
+                                                       static_cast<double>(end)));
+                while (next > j + 1 && columnOf(next - 1) != column)
+                    --next;
+                while (next < end && columnOf(next) == column)
+                    ++next;
                 const int first = j;
-                int lowest = j;
-                int highest = j;
+                const int last = next - 1;
+                int lowest = -1;
+                int highest = -1;
                 bool unset = false;
-                while (j < end && std::floor(window->startPx + (base + j * step - window->from) * scale + 0.5) == column) {
-                    const double v = values.GetValue(s.firstIndex + j);
-                    if (!IsValidValue(v))
-                        unset = true;
-                    else if (!IsValidValue(values.GetValue(s.firstIndex + lowest)) || v < values.GetValue(s.firstIndex + lowest))
-                        lowest = j;
-                    if (IsValidValue(v) && (!IsValidValue(values.GetValue(s.firstIndex + highest)) || v > values.GetValue(s.firstIndex + highest)))
-                        highest = j;
-                    ++j;
-                }
-                const int last = j - 1;
-                if (unset) {
+                auto scan = [&](int from, int to) {
+                    for (int k = from; k < to; ++k) {
+                        const double v = raw[k];
+                        if (!IsValidValue(v)) {
+                            unset = true;
+                            continue;
+                        }
+                        if (lowest < 0 || v < raw[lowest])
+                            lowest = k;
+                        if (highest < 0 || v > raw[highest])
+                            highest = k;
+                    }
+                };
+                scan(first, last + 1);
+                j = next;
+                if (unset || lowest < 0) {
                     for (int k = first; k <= last; ++k)
                         addSample(s, k);
                     continue;

@@ -7,6 +7,8 @@
 #include "kalvix/model/run/vekfile.h"
 #include "platform/chart/graph.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -218,9 +220,8 @@ bool CGProbeResult::CurrentWindow(CGPluginUtils::SFillWindow& window) const
     CGraph* chart = GetAttachedGraph();
     if (chart == nullptr || chart->GetPlotRect().Width() <= 0)
         return false;
-    CTSeries series;
-    const long axis = GetSeries(series) ? series.GetHorizontalAxis() : atBottom;
-    const ChartAxisMap map = chart->GetAxis(axis).GetMap();
+    // A trace is drawn against the bottom axis.
+    const ChartAxisMap map = chart->GetAxis(atBottom).GetMap();
     if (map.inverted || !(map.maximum > map.minimum) || !(map.endPx > map.startPx))
         return false;
     window = {map.minimum, map.maximum, map.startPx, map.endPx};
@@ -231,13 +232,23 @@ void CGProbeResult::FillWindowedTraces(CGraph* chart)
 {
     if (chart == nullptr)
         return;
+    // Once a render: every trace hears the hook, the first looks at all.
+    const long render = chart->GetRenderSerial();
     std::vector<CGProbeResult*> stale;
     for (long i = 0; i < chart->GetNumberOfPlugins(); ++i) {
         auto* trace = dynamic_cast<CGProbeResult*>(chart->GetPlugin(i));
+        if (trace == nullptr || trace->m_windowsCheckedAt == render)
+            continue;
+        trace->m_windowsCheckedAt = render;
         CGPluginUtils::SFillWindow window;
-        if (trace != nullptr && trace->IsValid() && trace->UsesWindow() && trace->CurrentWindow(window)
-            && (window.from != trace->m_window.from || window.to != trace->m_window.to
-                || window.startPx != trace->m_window.startPx || window.endPx != trace->m_window.endPx))
+        if (!trace->m_windowed || !trace->IsValid() || !trace->UsesWindow() || !trace->CurrentWindow(window))
+            continue;
+        // A window that moved by less than a millionth of a pixel holds the
+        // same points.
+        const CGPluginUtils::SFillWindow& held = trace->m_window;
+        const double tolerance = (window.to - window.from) / std::max(1.0, window.endPx - window.startPx) * 1e-6;
+        if (std::fabs(window.from - held.from) > tolerance || std::fabs(window.to - held.to) > tolerance
+            || window.startPx != held.startPx || window.endPx != held.endPx)
             stale.push_back(trace);
     }
     // Each trace fills its own series from its own probe.

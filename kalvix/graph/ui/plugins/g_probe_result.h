@@ -124,6 +124,9 @@ private:
     // The window last filled; none (endPx not above startPx) while the
     // trace holds nothing yet.
     CGPluginUtils::SFillWindow m_window;
+    // The render of the chart whose windows were last looked at (one trace
+    // looks at them all).
+    long m_windowsCheckedAt = -1;
 };
 
 // The index of the series point whose pixel position is nearest to x.
