@@ -2,12 +2,15 @@
 // family, its reaction to the document's hints, the probe traces, the
 // callbacks, the context menu, the zooms, the right axis, the layout and
 // the picture of a run.
+#include "kalvix/dialogs/ui/three_d_graph_window.h"
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/graph/graph_options.h"
+#include "kalvix/graph/ui/editors/g_tolerance_curve.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
 #include "kalvix/graph/ui/plugins/g_floating_bar.h"
 #include "kalvix/graph/ui/plugins/g_legend.h"
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
+#include "kalvix/graph/ui/plugins/g_view_data_cursor.h"
 #include "kalvix/graph/ui/tests/graph_view_fixture.h"
 #include "kalvix/graph/ui/views/simple_graph_view.h"
 #include "kalvix/logger/measurements.h"
@@ -15,6 +18,7 @@
 #include "kalvix/model/process/oven.h"
 #include "platform/chart/graph.h"
 #include "platform/chart/graph_plugin.h"
+#include "platform/ui/registered_message.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -135,6 +139,13 @@ TEST(GraphViewCreation, ThreeDWindowSharedObjectsAndMargins)
     ASSERT_EQ(handed.size(), 3u);
     EXPECT_EQ(handed[0].times.size(), 300u);
     EXPECT_EQ(handed[0].name, "#1");
+    // Without a sink the view's own window gets the lines.
+    CGraphView& own = s.Make();
+    own.SetDisplayMode(1);
+    own.OnUpdate(kHintRedraw, DWORD(0));
+    ASSERT_NE(own.GetLines3DWindow(), nullptr);
+    EXPECT_EQ(own.GetLines3DWindow()->GetLines().size(), 3u);
+    EXPECT_FALSE(own.GetLines3DWindow()->isHidden());
 
     CViewSetUp bare(kFamilyOven);
     CGraphView lonely;
@@ -457,6 +468,76 @@ TEST(GraphViewLayout, DeviationGraphAndTopMargin)
     view.SetTopMargin(20);
     EXPECT_EQ(view.GetProfileChart()->geometry().top(), 20);
     EXPECT_EQ(view.GetProfileChart()->geometry().height(), 480);
+}
+
+} // namespace graph_view_test
+
+namespace graph_view_test {
+
+// The threshold lines fill the slots up to 19, never below 2.
+TEST(GraphViewLimits, ThresholdSlots)
+{
+    struct Case {
+        int levels;
+        bool ovenStart;
+        int first;
+    };
+    for (const Case& c : std::vector<Case>{{3, false, 17}, {3, true, 16}, {25, false, 2}, {25, true, 2}, {0, false, 20}}) {
+        SCOPED_TRACE(c.levels);
+        EXPECT_EQ(CGraphView::FirstThresholdSlot(c.levels, c.ovenStart), c.first);
+    }
+}
+
+} // namespace graph_view_test
+
+namespace graph_view_test {
+
+// The options reach the recipe's curves 1 to 4 by the last digit of their
+// name; a tenth curve keeps its looks.
+TEST(GraphViewLimits, CurveOptionsByName)
+{
+    CViewSetUp s(kFamilyOven);
+    s.SetRun(1, 50);
+    CGraphView& view = s.Make();
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    CGraph* chart = view.GetProfileChart();
+    CGToleranceCurve first;
+    first.SetName("GraphProbe 1");
+    first.SetInnerColour(RGB(1, 2, 3));
+    CGToleranceCurve tenth;
+    tenth.SetName("GraphProbe 10");
+    tenth.SetInnerColour(RGB(1, 2, 3));
+    ASSERT_TRUE(chart->AttachPlugin(&first));
+    ASSERT_TRUE(chart->AttachPlugin(&tenth));
+    s.options->GetGraphOptions().SetToleranceInnerColour(0, RGB(9, 8, 7));
+    view.ApplyOptionsToProfileChart(chart);
+    EXPECT_EQ(first.GetInnerColour(), RGB(9, 8, 7));
+    EXPECT_EQ(tenth.GetInnerColour(), RGB(1, 2, 3));
+    chart->DetachPlugin(&tenth);
+    chart->DetachPlugin(&first);
+}
+
+// The analysis view's table and the view-data cursor move together, and the
+// probe windows hear of it.
+TEST(GraphViewMessages, TopRowMovesTheCursorAndTheProbeWindows)
+{
+    CViewSetUp s(kFamilyOven);
+    s.SetRun(2, 100);
+    CGraphView& view = s.Make();
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    SendMessage(&view, RegisterWindowMessage("Analysis View: View Data Visible"), 0, 1);
+    auto* cursor = dynamic_cast<CGViewDataCursor*>(CGraphView::FindPluginByType(view.GetProfileChart(), "CGViewDataCursor"));
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_TRUE(cursor->IsVisible());
+    std::vector<long long> heard;
+    view.SetProbeWindowCursorCallback(0, [&heard](const CMilliseconds& time) { heard.push_back(time.GetMilliseconds()); });
+    CMilliseconds time(42000);
+    SendMessage(&view, RegisterWindowMessage("Analysis View: Top Row Changed"), 1, reinterpret_cast<LPARAM>(&time));
+    EXPECT_EQ(s.run->GetCursorTime().GetMilliseconds(), 42000);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0], 42000);
+    SendMessage(&view, RegisterWindowMessage("Analysis View: View Data Visible"), 0, 0);
+    EXPECT_FALSE(cursor->IsVisible());
 }
 
 } // namespace graph_view_test

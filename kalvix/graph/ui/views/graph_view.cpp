@@ -1,6 +1,7 @@
 #include "kalvix/graph/ui/views/graph_view.h"
 
 #include "kalvix/controls/probe_colors.h"
+#include "kalvix/dialogs/ui/three_d_graph_window.h"
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
@@ -34,6 +35,7 @@
 
 #include <QPainter>
 #include <QStyle>
+#include <QVariant>
 
 #include <algorithm>
 #include <cmath>
@@ -466,6 +468,7 @@ BOOL CGraphView::Create(const CString& namePrefix)
     m_telemetryCentreInYAxis = graphOptions->TelemetryCenterInYAxis;
     m_telemetryYAxisRange = graphOptions->TelemetryYAxisRange.GetCelsius();
     m_rightAxis.Attach(m_profileChart, m_profileAxes, options, formatter);
+    RegisterMessageHandlers();
     LayoutCharts();
     return TRUE;
 }
@@ -608,6 +611,8 @@ void CGraphView::LayoutCharts()
     for (CGraph* chart : {m_profileChart, m_chart3D, m_thermoChart, m_trendChart})
         if (chart != nullptr && chart->geometry() != QRect(0, band, width, chartHeight))
             chart->setGeometry(0, band, width, chartHeight);
+    if (m_lines3DWindow != nullptr)
+        m_lines3DWindow->setGeometry(0, band, width, chartHeight);
     LayOutBars();
 }
 
@@ -622,6 +627,8 @@ void CGraphView::LayOutBars()
 
 void CGraphView::HideChartsExcept(QWidget* shown)
 {
+    if (m_lines3DWindow != nullptr && (shown != nullptr || m_displayMode != 1))
+        m_lines3DWindow->hide();
     for (CGraph* chart : {m_profileChart, m_chart3D, m_thermoChart, m_trendChart})
         if (chart != nullptr && chart != shown && !chart->isHidden())
             chart->SetChartVisible(FALSE);
@@ -697,10 +704,12 @@ void CGraphView::UpdateDisplay()
         ShowProfileChart();
         break;
     case 1:
+        HideChartsExcept(m_chart3D);
         if (!m_chart3DBuilt)
             Build3DChart();
-        HideChartsExcept(m_chart3D);
         Show3DChart();
+        if (m_lines3DWindow != nullptr && m_chart3D == nullptr)
+            m_lines3DWindow->show();
         break;
     case 6:
         if (!m_thermoBuilt)

@@ -50,9 +50,12 @@ class CGQIBand;
 class CGRanges;
 class CGSlopeMarkers;
 class CGThermoGraph;
+class CGToleranceCurve;
 class CGTrend;
 class CGViewDataCursor;
 class CGZones;
+class C3DGraphWindow;
+struct C3DGraphLine;
 class CGlobalOptions;
 class CGraph;
 class CGraphOptions;
@@ -126,16 +129,6 @@ enum EGraphDocumentState
     kDocumentLiveRun = 1,        // the document shows a live run
     kDocumentRangeEditing = 2,   // one of the range-editing states
     kDocumentAdjusting = 4,      // adjusting the oven start or zone lengths, or an edit state
-};
-
-// One probe line handed to the 3-D window: times (ms from the probe's
-// start) and values (display unit), its name and colour.
-struct C3DGraphLine
-{
-    std::vector<float> times;
-    std::vector<float> values;
-    std::string name;
-    COLORREF colour = 0;
 };
 
 // One zoom with its kind (0 full, 1 automatic, 2 saved, 3 user) and the
@@ -263,6 +256,12 @@ public:
     int PlaceLegendItem(long symbolWidth, long& textLeft, long itemTop, long& symbolLeft, long textHeight) const;
     BOOL HasActiveSeries() const;
     void FillLimitLines(CVekfile* run);
+    // The first slot of the threshold lines: the levels fill the slots up
+    // to 19, never below slot 2 (slots 0 and 1 are the liquidus and the
+    // animation's time), one less when the oven-start line is wanted.
+    static int FirstThresholdSlot(int levels, bool ovenStartLine);
+    int GetOvenStartLineIndex() const { return m_ovenStartLineIndex; }
+    void AddToleranceCurves(CVekfile* run);
     int BuildThermoGraphChart();
     int BuildTrendChart();
     int Build3DChart();
@@ -310,12 +309,16 @@ public:
     void PrepareContextMenu(SGraphMenu& menu, bool remove);
     UINT GetContextMenuResource() const;
     void ShowContextMenu(CGraph* chart, const QPoint& point);
+    // The registered messages the view handles: the analysis view's top
+    // row and view-data state, the deviation graph's height.
+    void RegisterMessageHandlers();
     int GetTrendPointIndex() const { return m_trendPointIndex; }
     // Where the probe lines of the 3-D window go (the window, or a test),
     // with the window's title.
     using LinesSink = std::function<void(const std::vector<C3DGraphLine>&, const std::string& title)>;
     void SetLinesWindowSink(LinesSink sink) { m_linesWindowSink = std::move(sink); }
-    const std::vector<C3DGraphLine>& Get3DLines() const { return m_lines3D; }
+    const std::vector<C3DGraphLine>& Get3DLines() const;
+    C3DGraphWindow* GetLines3DWindow() const { return m_lines3DWindow; }
     BOOL IsNo3DChart() const { return m_no3DChart; }
     BOOL SurfaceHasData() const { return m_surfaceHasData; }
     int OnChartMouseDown(CGraph* chart, long button, long shift, long x, long y);
@@ -373,6 +376,7 @@ private:
     CGProbeResult* MakeTrace(CVekfile* run, int paletteIndex, int overlay, const std::string& name,
                              const std::string& title, int measurementType);
     void SetTraceValueCallback(CGProbeResult* trace, int measurementType);
+    void ApplyOptionsToCurve(CGToleranceCurve& curve, const CGraphOptions& options, int runType);
     void DestroyCharts();
 
     SGraphViewContext m_context;
@@ -452,6 +456,8 @@ private:
     std::function<void(CGraph*)> m_chartEditorRunner;
     LinesSink m_linesWindowSink;
     std::vector<C3DGraphLine> m_lines3D;
+    // The probe-lines window of the 3-D display without a 3-D chart.
+    C3DGraphWindow* m_lines3DWindow = nullptr;
     BOOL m_surfaceHasData = FALSE;
     long m_surfaceRotation = 345;
     long m_surfaceElevation = 350;
@@ -465,6 +471,7 @@ private:
     int m_loggerSampleCount = 0;
     CMilliseconds m_loggerRunDuration;
     int m_topMargin = 0;
+    int m_ovenStartLineIndex = -1;
     long m_repaintCount = 0;
 
     std::vector<std::unique_ptr<SGraphZooms>> m_zoomLists;

@@ -3,6 +3,7 @@
 #include "kalvix/graph/ui/views/graph_view.h"
 
 #include "kalvix/controls/probe_colors.h"
+#include "kalvix/dialogs/ui/three_d_graph_window.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -103,8 +104,19 @@ int CGraphView::Build3DChart()
         for (int k = 0; k < run->GetOverlayCount(); ++k)
             if (CVekfile* overlay = run->GetOverlay(k); overlay != nullptr && run->IsOverlayVisible(k) && overlay->IsMultiLoggerRun())
                 addRun(overlay, k - 1);
-        if (m_linesWindowSink)
-            m_linesWindowSink(m_lines3D, WithText(2643, RunTitle(*run)));
+        const std::string title = WithText(2643, RunTitle(*run));
+        if (m_linesWindowSink) {
+            m_linesWindowSink(m_lines3D, title);
+        } else {
+            if (m_lines3DWindow == nullptr) {
+                m_lines3DWindow = new C3DGraphWindow(this);
+                m_lines3DWindow->setObjectName(QString::fromStdString(m_namePrefix + "Lines3DWindow"));
+            }
+            m_lines3DWindow->SetTitle(title);
+            m_lines3DWindow->SetLines(m_lines3D);
+            LayoutCharts();
+            m_lines3DWindow->show();
+        }
         m_chart3DBuilt = TRUE;
         return 1;
     }
@@ -135,6 +147,11 @@ int CGraphView::Build3DChart()
     m_chart3D->Repaint();
     m_chart3DBuilt = TRUE;
     return 1;
+}
+
+const std::vector<C3DGraphLine>& CGraphView::Get3DLines() const
+{
+    return m_lines3D;
 }
 
 int CGraphView::BuildThermoGraphChart()

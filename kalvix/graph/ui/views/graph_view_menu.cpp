@@ -3,12 +3,15 @@
 // tracked at the mouse; the chosen command goes to the document.
 #include "kalvix/graph/ui/views/graph_view.h"
 
+#include "kalvix/graph/ui/plugins/g_legend.h"
+#include "kalvix/graph/ui/plugins/g_view_data_cursor.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/popup_menu.h"
+#include "platform/ui/registered_message.h"
 
 #include <QAction>
 #include <QMenu>
@@ -266,4 +269,55 @@ void CGraphView::ShowContextMenu(CGraph* chart, const QPoint& point)
     m_menuOpen = FALSE;
     if (chosen != nullptr && m_context.runCommand)
         m_context.runCommand(chosen->data().toUInt());
+}
+
+void CGraphView::RegisterMessageHandlers()
+{
+    using kalvix::ui::OnWindowMessage;
+    static const UINT topRowChanged = RegisterWindowMessage("Analysis View: Top Row Changed");
+    static const UINT viewDataVisible = RegisterWindowMessage("Analysis View: View Data Visible");
+    static const UINT graphHeightChanged = RegisterWindowMessage("Graph View: Graph Height Changed");
+    // The analysis view's table moved: the view-data cursor follows it (the
+    // time lives on the sender's stack) and, asked so, the probe windows.
+    OnWindowMessage(this, topRowChanged, [this](CWindowMessageEvent& event) -> LRESULT {
+        const auto* time = reinterpret_cast<const CMilliseconds*>(event.m_lParam);
+        CVekfile* run = GetRun();
+        if (time == nullptr || run == nullptr || m_viewDataCursor == nullptr)
+            return 0;
+        m_viewDataCursor->SetCursorTime(*time, TRUE, 0);
+        run->SetCursorTime(*time, run->GetCursorValue());
+        if (event.m_wParam == 1)
+            OnDataCursorMoved(*time);
+        return 0;
+    });
+    OnWindowMessage(this, viewDataVisible, [this](CWindowMessageEvent& event) -> LRESULT {
+        CVekfile* run = GetRun();
+        if (run == nullptr)
+            return 0;
+        m_viewDataVisible = event.m_lParam != 0 && !(run->IsSeparateLoggerTabs() && run->GetZoomMode() == 0);
+        if (m_viewDataCursor == nullptr)
+            m_viewDataCursor = dynamic_cast<CGViewDataCursor*>(FindPluginByType(m_profileChart, "CGViewDataCursor"));
+        if (m_viewDataCursor == nullptr) {
+            m_viewDataVisible = FALSE;
+            return 0;
+        }
+        if (m_viewDataVisible && !m_updateLocked) {
+            m_viewDataCursor->SetEnabled(TRUE);
+            m_viewDataCursor->SetRun(run, -1, TRUE);
+        }
+        m_viewDataCursor->SetVisible(m_viewDataVisible);
+        if (m_profileLegend != nullptr) {
+            if (m_viewDataVisible)
+                m_profileLegend->ClearHighlight();
+            m_profileLegend->m_hoverHighlight = !m_viewDataVisible && !run->IsSeparateLoggerTabs();
+        }
+        return 0;
+    });
+    OnWindowMessage(this, graphHeightChanged, [this](CWindowMessageEvent& event) -> LRESULT {
+        if (CGlobalOptions* options = GetGlobalOptions())
+            options->SetDeviationGraphLarge(event.m_lParam != 0 ? 1 : 0);
+        m_deviationGraphHeight = event.m_lParam != 0 ? 0.47 : 0.2;
+        ShowProfileChart();
+        return 0;
+    });
 }

@@ -7,6 +7,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/graph_options.h"
+#include "kalvix/graph/ui/editors/g_tolerance_curve.h"
 #include "kalvix/graph/ui/plugins/g_area_range.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
 #include "kalvix/graph/ui/plugins/g_draggable_cursor.h"
@@ -22,6 +23,7 @@
 #include "kalvix/graph/ui/plugins/g_view_data_cursor.h"
 #include "kalvix/graph/ui/plugins/g_zones.h"
 #include "kalvix/graph/ui/views/simple_graph_view.h"
+#include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/run/vekfile.h"
@@ -148,6 +150,7 @@ int CGraphView::BuildProfileChart()
         m_rightAxis.SetActive(FALSE);
     }
     AddProbeSeries(run);
+    AddToleranceCurves(run);
     FillLimitLines(run);
     AddLegend(run);
 
@@ -254,12 +257,52 @@ void CGraphView::ApplyOptionsToProfileChart(CGraph* chart)
             memos->SetVisible(options->MemosVisible);
         } else if (auto* band = dynamic_cast<CGQIBand*>(plugin)) {
             band->SetVisible(options->QIBandVisible && (!m_context.isAnalysisShown || m_context.isAnalysisShown(9)));
+        } else if (auto* curve = dynamic_cast<CGToleranceCurve*>(plugin)) {
+            ApplyOptionsToCurve(*curve, *options, runType);
         } else if (plugin->IsType("CGAreaUnderCurveRange")) {
             plugin->SetVisible(!m_context.isAnalysisShown || m_context.isAnalysisShown(12));
         }
     }
     (void)global;
     chart->SetBackWallColor(options->GraphBgColour);
+}
+
+void CGraphView::ApplyOptionsToCurve(CGToleranceCurve& curve, const CGraphOptions& options, int runType)
+{
+    const std::string& name = curve.GetName();
+    if (name == m_namePrefix + "PredictionTargetProfile" || name == m_namePrefix + "RecipeTargetProfile") {
+        // A target profile: its initial profile only, black and wide.
+        curve.SetEnabled(FALSE);
+        curve.SetInitialProfileName(LoadStringText(1091));
+        curve.SetVisible(TRUE);
+        curve.SetInitialProfileVisible(TRUE);
+        curve.SetInnerVisible(FALSE);
+        curve.SetOuterVisible(FALSE);
+        curve.SetInitialProfileColour(0);
+        curve.SetLineWidth(5);
+        curve.SetEnabled(TRUE);
+        return;
+    }
+    // The recipe's curves 1 to 4 by the last digit of their name; a name
+    // ending otherwise (a tenth curve) keeps its looks.
+    const char last = name.empty() ? '\0' : name.back();
+    if (last < '1' || last > '4')
+        return;
+    const int n = last - '1';
+    curve.SetEnabled(FALSE);
+    curve.SetVisible(options.ToleranceCurvesVisible);
+    curve.SetInnerVisible(options.GetToleranceInnerBoundaryVisible(n));
+    curve.SetOuterVisible(options.GetToleranceOuterBoundaryVisible(n));
+    const bool initial = options.GetToleranceInitialProfileVisible(n) && !(runType >= 4 && runType <= 7)
+                         && !(curve.GetToleranceCurve() != nullptr && curve.GetToleranceCurve()->GetCurveKind() == 2);
+    curve.SetInitialProfileVisible(initial);
+    curve.SetInnerColour(options.GetToleranceInnerColour(n));
+    curve.SetInnerFillColour(options.GetToleranceInnerColour(n));
+    curve.SetInnerFilled(options.GetToleranceInnerBoundaryShaded(n));
+    curve.SetOuterColour(options.GetToleranceOuterColour(n));
+    curve.SetOuterFillColour(options.GetToleranceOuterColour(n));
+    curve.SetOuterFilled(options.GetToleranceOuterBoundaryShaded(n));
+    curve.SetEnabled(TRUE);
 }
 
 BOOL CGraphView::AreZonesShown() const

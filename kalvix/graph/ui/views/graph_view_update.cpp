@@ -53,7 +53,9 @@ void CGraphView::EmptyView()
 
 void CGraphView::RefreshRunDependent(const CVekfile* /*run*/)
 {
-    OnUpdate(kHintRedraw, DWORD(0));
+    // The document's hint has set what changed; the main view only asks
+    // for the picture again.
+    Repaint();
 }
 
 void CGraphView::OnUpdate(int hint, DWORD flags)
@@ -63,22 +65,22 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
     const bool hasData = run != nullptr || trend != nullptr;
     const bool profileDrawing = m_profileChart != nullptr && m_profileChart->IsRendering();
     bool repaint = true;
-    if (!hasData && !isVisible() && hint != 11)
+    if (!hasData && !isVisible() && hint != kHintClosing)
         return;
     if (trend != nullptr)
         SetDisplayMode(7);
     else if (run != nullptr && m_displayMode == 7)
         SetDisplayMode(0);
     const bool renewList = flags & (0x01 | 0x20);
-    if (run != nullptr && (hint == 1 || hint == 9 || hint == 33) && renewList) {
+    if (run != nullptr && (hint == kHintRedraw || hint == kHintAnalysesChanged || hint == kHintLiveRunChanged) && renewList) {
         RemoveZoomList(run);
         SelectZoomList(run, true);
-    } else if (trend != nullptr && hint == 1 && (flags & 0x20)) {
+    } else if (trend != nullptr && hint == kHintRedraw && (flags & kHintFlagNewResults)) {
         RemoveZoomList(trend);
         SelectZoomList(trend, true);
     }
     if (hasData)
-        SelectZoomList(run != nullptr ? static_cast<const void*>(run) : trend, hint != 11);
+        SelectZoomList(run != nullptr ? static_cast<const void*>(run) : trend, hint != kHintClosing);
     switch (hint) {
     case 1:
         if (hasData) {
@@ -165,7 +167,7 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
         break;
     case 10:
     case 25:
-        if (hint == 10) {
+        if (hint == kHintDownloaded) {
             m_loggerRunDuration = CMilliseconds(0);
         }
         SetDisplayMode(trend != nullptr ? 7 : 0);
@@ -173,7 +175,7 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
         m_liveMode = (flags & kHintFlagSessionReset) != 0;
         if (hasData) {
             m_profileZoomPending = FALSE;
-            m_viewReady = hint == 10;
+            m_viewReady = hint == kHintDownloaded;
             AddZoomListFor(run != nullptr ? static_cast<const void*>(run) : trend);
             EnableReadOuts(run != nullptr, run == nullptr);
         } else {
@@ -334,11 +336,11 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
         m_liveFollow = FALSE;
         m_profileZoomPending = FALSE;
         m_currentZoom = nullptr;
-        SetDisplayMode(hint - 27);
+        SetDisplayMode(hint == kHintLiveDisplayMode3 ? 3 : hint == kHintLiveDisplayMode4 ? 4 : 5);
         m_liveDataShown = FALSE;
         m_liveMode = TRUE;
         EnableReadOuts(FALSE, FALSE);
-        if (hint != 31)
+        if (hint != kHintLiveDisplayMode4)
             ReleaseSeriesData(m_profileChart);
         break;
     case 33:
