@@ -84,6 +84,8 @@ CGProbeResult* CGraphView::MakeTrace(CVekfile* run, int paletteIndex, int overla
     trace->m_penWidth = paletteIndex < looks.GetCount() ? std::max(1, looks.GetLineThickness(paletteIndex)) : 1;
     trace->SetLineStyle(paletteIndex < looks.GetCount() ? looks.GetLineStyle(paletteIndex) : 0);
     trace->SetWindowed(TRUE);
+    // A live run grows: a refresh adds the new readings only.
+    trace->SetIncrementalRefresh(m_liveMode);
     SetTraceValueCallback(trace, type);
     trace->SetTitle(title);
     return trace;
