@@ -4,6 +4,7 @@
 // are the ones every view and window of the program agree on.
 #pragma once
 
+#include "platform/afx/object.h"
 #include "platform/afx/types.h"
 
 // The hint of an update. Views that do not know a hint redraw what they
@@ -60,4 +61,12 @@ enum EHintFlag : DWORD {
     kHintFlagKindElevenOff = 0x800,     // a run of type 11 recalculated with its flag off
     kHintFlagSessionReset = 0x1000,     // kHintDownloaded: a live session started again
     kHintFlagLiveRun = 0x2000,          // the run is a live run
+};
+
+// A refinement of a view hint: one flag word of EHintFlag bits.
+class CHintFlag : public CObject
+{
+public:
+    CHintFlag(DWORD value = 0) : flags(value) {}
+    DWORD flags = 0;
 };

@@ -105,6 +105,7 @@ BOOL CGraph::AttachPlugin(CGraphPlugin* plugin)
     if (!accepted) {
         plugin->m_graph = nullptr;
         std::erase(m_plugins, plugin);
+        ++m_detachCount;
         return FALSE;
     }
     Repaint();
@@ -128,6 +129,7 @@ BOOL CGraph::DetachPlugin(CGraphPlugin* plugin)
             m_series.erase(m_series.begin() + i);
     const long index = static_cast<long>(std::find(m_plugins.begin(), m_plugins.end(), plugin) - m_plugins.begin());
     m_plugins.erase(m_plugins.begin() + index);
+    ++m_detachCount;
     plugin->m_graph = nullptr;
     for (long i = index; i < GetNumberOfPlugins(); ++i) {
         try {
@@ -197,9 +199,12 @@ int CGraph::DispatchHook(const std::function<int(CGraphPlugin*)>& hook, bool sto
         if (stopAtTakeOver && result == 2)
             return result;
     }
-    const auto plugins = m_plugins;   // a hook may detach plug-ins
+    // A hook may detach plug-ins: the walk goes over the list as it was and
+    // skips one detached since (looked up only once something was).
+    const auto plugins = m_plugins;
+    const unsigned long detached = m_detachCount;
     for (CGraphPlugin* p : plugins) {
-        if (std::find(m_plugins.begin(), m_plugins.end(), p) == m_plugins.end())
+        if (m_detachCount != detached && std::find(m_plugins.begin(), m_plugins.end(), p) == m_plugins.end())
             continue;
         int answer = 0;
         try {
@@ -1474,6 +1479,7 @@ void CGraph::Render(QPainter& painter, const QRect& rect, BOOL printing)
     if (m_rendering)
         return;
     m_rendering = true;
+    ++m_renderSerial;
     m_printing = printing ? TRUE : FALSE;
     m_rubberDrawn = false;
     painter.save();
@@ -1495,10 +1501,18 @@ void CGraph::Render(QPainter& painter, const QRect& rect, BOOL printing)
     }
     const QRect plot(m_plot.left, m_plot.top, m_plot.Width(), m_plot.Height());
     painter.fillRect(plot, kalvix::ui::ToQColor(m_wallColour));
-    DispatchHook([this](CGraphPlugin* p) { return p->DoOnBeforeDrawChart(this); });
-    DispatchHook([this](CGraphPlugin* p) { return p->DoOnBeforeDrawAxes(this); });
+    // What a plug-in leaves on the shared painter (a clip to the plot, a
+    // pen, a transform) does not reach the chart's own drawing after it.
+    auto hook = [&](const std::function<int(CGraphPlugin*)>& call) {
+        painter.save();
+        DispatchHook(call);
+        renderDC.Flush();
+        painter.restore();
+    };
+    hook([this](CGraphPlugin* p) { return p->DoOnBeforeDrawChart(this); });
+    hook([this](CGraphPlugin* p) { return p->DoOnBeforeDrawAxes(this); });
     DrawAxes(painter);
-    DispatchHook([this](CGraphPlugin* p) { return p->DoOnBeforeDrawSeries(this); });
+    hook([this](CGraphPlugin* p) { return p->DoOnBeforeDrawSeries(this); });
     DrawSeriesAll(painter);
     DrawTools(painter);
     DrawLegend(painter);

@@ -328,6 +328,9 @@ public:
     void ChartRepaint();
     // How many times the chart has rendered its picture.
     long GetRenderCount() const { return m_renderCount; }
+    // Counts every Render, printing included (plug-ins that work once a
+    // render compare it).
+    long GetRenderSerial() const { return m_renderSerial; }
     // The retained picture, rendered now when it is out of date.
     const QImage& GetPicture();
     // Calls every plug-in's OnRefresh and repaints.
@@ -398,6 +401,7 @@ private:
     std::vector<long> LegendEntries() const;
 
     std::vector<CGraphPlugin*> m_plugins;
+    unsigned long m_detachCount = 0;   // plug-ins detached so far
     CGraphPlugin* m_windowHooks = nullptr;
     std::vector<std::shared_ptr<ChartSeriesState>> m_series;
     std::shared_ptr<ChartAxisState> m_axes[kChartAxisCount];
@@ -409,6 +413,7 @@ private:
     bool m_autoRepaint = true;
     bool m_blockRepaints = false;
     long m_renderCount = 0;
+    long m_renderSerial = 0;
     bool m_rendering = false;
     BOOL m_printing = FALSE;
     CRect m_chartRect;

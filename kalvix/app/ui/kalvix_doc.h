@@ -75,14 +75,6 @@ private:
     bool m_modified = false;
 };
 
-// A refinement of a view hint: one flag word of EHintFlag bits.
-class CHintFlag : public CObject
-{
-public:
-    CHintFlag(DWORD value = 0) : flags(value) {}
-    DWORD flags = 0;
-};
-
 // What the document tells its views.
 class IDocumentView
 {

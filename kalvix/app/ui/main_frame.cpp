@@ -59,7 +59,7 @@ class CGraphViewAdapter : public IDocumentView
 {
 public:
     explicit CGraphViewAdapter(CGraphView* view) : m_view(view) {}
-    void OnUpdate(int hint, const CHintFlag*) override { m_view->OnDocumentUpdate(hint); }
+    void OnUpdate(int hint, const CHintFlag* flag) override { m_view->OnUpdate(hint, flag); }
 
 private:
     CGraphView* m_view;

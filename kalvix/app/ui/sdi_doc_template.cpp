@@ -1,8 +1,67 @@
 #include "kalvix/app/ui/sdi_doc_template.h"
 
 #include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/customizeable_features.h"
+#include "kalvix/app/menu_model.h"
 #include "kalvix/app/ui/kalvix_view.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/views/graph_view.h"
+#include "platform/ui/command.h"
+
+namespace sdi_doc_template {
+
+std::vector<SGraphMenuItem> ToGraphMenu(const std::vector<SMenuItem>& items)
+{
+    std::vector<SGraphMenuItem> made;
+    for (const SMenuItem& item : items) {
+        SGraphMenuItem entry;
+        entry.id = item.id;
+        entry.text = item.text.GetString();
+        entry.popup = item.popup;
+        entry.items = ToGraphMenu(item.items);
+        made.push_back(std::move(entry));
+    }
+    return made;
+}
+
+// What the graph view reads of the document and the application.
+SGraphViewContext GraphViewContext(CKalvixDoc* document)
+{
+    SGraphViewContext context;
+    if (document == nullptr)
+        return context;
+    IAppServices* services = GetAppServices();
+    context.globalOptions = document->GetOptions();
+    context.unitsFormatter = services != nullptr ? services->GetUnitsFormatter() : nullptr;
+    if (context.unitsFormatter == nullptr) {
+        // Without the application: the default units.
+        static CUnitsFormatter defaults;
+        context.unitsFormatter = &defaults;
+    }
+    context.productFamily = document->GetProductFamily();
+    context.run = [document] { return document->GetVekfile(); };
+    context.trend = [document] { return document->GetCurrentTrendAnalysis(); };
+    context.isFeatureShown = [document](int feature) {
+        CCustomizeableFeatures* features = document->GetCustomizeableFeatures();
+        return features == nullptr || features->IsFeatureShown(feature) != 0;
+    };
+    context.isAnalysisShown = [document](int kind) {
+        CCustomizeableFeatures* features = document->GetCustomizeableFeatures();
+        return features == nullptr || features->IsAnalysisShown(0, 0, static_cast<unsigned>(kind)) != 0;
+    };
+    context.updateAllViews = [document](int hint) { document->UpdateAllViews(hint); };
+    context.runCommand = [](UINT command) { CCommandRouter::Instance().Execute(command); };
+    context.loadMenu = [](UINT resource) {
+        const CMenuBar bar = LoadMenuResource(resource, [](UINT id) { return CString(LoadStringText(id).c_str()); });
+        return bar.popups.empty() ? std::vector<SGraphMenuItem>() : ToGraphMenu(bar.popups.front().items);
+    };
+    context.documentState = [document] { return document->IsRealTimeModeActive() ? int(kDocumentLiveRun) : 0; };
+    return context;
+}
+
+} // namespace sdi_doc_template
 
 CSDIDocTemplate::CSDIDocTemplate(UINT resourceId, const QMetaObject* viewClass, ViewFactory createView, int group,
                                  int row, int column)
@@ -66,9 +125,8 @@ void RegisterMainViewTemplates(CDocTemplateList& templates)
         128, &CGraphView::staticMetaObject,
         [](CKalvixDoc* document) -> QWidget* {
             auto* view = new CGraphView;
-            view->SetRunSource([document]() -> const CVekfile* {
-                return document != nullptr ? document->GetVekfile() : nullptr;
-            });
+            view->SetContext(sdi_doc_template::GraphViewContext(document));
+            view->Create("Graph");
             return view;
         },
         0, 0, 0));

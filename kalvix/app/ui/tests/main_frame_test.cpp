@@ -766,6 +766,8 @@ TEST_F(MainFrameTest, SavedZoomsAndTheGraphModeShowInTheWindow)
     run->UpdateFullZoom(0, 0, true, true);
     run->SetUserZoom(run->GetFullZoom());
     run->SetZoomMode(0);
+    // As opening a run file does: the views hear of the run.
+    doc.UpdateAllViews(kHintRedraw);
     frame->resize(640, 480);
     CGraphView* graph = frame->GetGraphView();
     graph->resize(400, 300);

@@ -9,6 +9,7 @@
 #include "platform/chart/graph_plugin.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -134,7 +135,7 @@ int FillPenStyle(int style)
 int CGPluginUtils::FillSeries(CGraphPlugin* plugin, CProbeResult* probe, double origin, CTSeries series,
                               const ValueConverter* xConverter, const ValueConverter* valueConverter, COLORREF colour,
                               int penWidth, CProbeResult* partner, CProbeResult* auxiliary, int penStyle,
-                              COLORREF outlineColour)
+                              COLORREF outlineColour, const SFillWindow* window)
 {
     if (!plugin || !probe || !plugin->IsAttached() || series.IsEmpty())
         return 0;
@@ -156,40 +157,103 @@ int CGPluginUtils::FillSeries(CGraphPlugin* plugin, CProbeResult* probe, double 
         return 0;
     const auto segments = FillSegments(*probe);
     const SFillContext c = MakeFillContext(probe, origin, xConverter, valueConverter, partner, auxiliary, segments);
+    const bool windowed = window != nullptr && window->endPx > window->startPx && window->to > window->from && !c.partner
+                          && !(xConverter && *xConverter);
     std::vector<double> xs, ys;
     std::vector<size_t> breaks;
     size_t total = segments.size();
     for (const auto& s : segments)
         total += static_cast<size_t>(s.count);
+    if (windowed)
+        total = std::min(total, static_cast<size_t>(window->Columns()) * 4 + 16 * segments.size());
     xs.reserve(total);
     ys.reserve(total);
     bool pending = false;
     double lastY = 0;
     long long previousEnd = 0;
     bool havePrevious = false;
+    auto addSample = [&](const SFillSegment& s, int j) {
+        double x, y;
+        const bool kept = FillPoint(c, s.firstIndex + j, s.first + j * s.interval, x, y);
+        if (!kept) {
+            y = lastY;
+            pending = true;
+        }
+        if (pending) {
+            // A break point: the line into it is not drawn.
+            breaks.push_back(xs.size());
+            xs.push_back(x);
+            ys.push_back(y);
+            pending = false;
+        }
+        if (kept) {
+            xs.push_back(x);
+            ys.push_back(y);
+            lastY = y;
+        }
+    };
+    const CMeasurements& values = *m;
     for (size_t i = 0; i < segments.size(); ++i) {
         const SFillSegment& s = segments[i];
         if (i >= 1 && havePrevious && s.first != previousEnd)
             pending = true;
-        long long t = s.first;
-        for (int j = 0; j < s.count; ++j, t += s.interval) {
-            double x, y;
-            const bool kept = FillPoint(c, s.firstIndex + j, t, x, y);
-            if (!kept) {
-                y = lastY;
-                pending = true;
-            }
-            if (pending) {
-                // A break point: the line into it is not drawn.
-                breaks.push_back(xs.size());
-                xs.push_back(x);
-                ys.push_back(y);
-                pending = false;
-            }
-            if (kept) {
-                xs.push_back(x);
-                ys.push_back(y);
-                lastY = y;
+        if (!windowed) {
+            for (int j = 0; j < s.count; ++j)
+                addSample(s, j);
+        } else if (s.count > 0 && s.interval > 0) {
+            // The samples of the window and one either side, column by
+            // column: first, lowest, highest and last of each (all of a
+            // column holding a value that is not set, which breaks the line).
+            const double base = static_cast<double>(s.first) - origin;
+            const double step = static_cast<double>(s.interval);
+            const double scale = (window->endPx - window->startPx) / (window->to - window->from);
+            const int begin = std::clamp(static_cast<int>(std::floor((window->from - base) / step)) - 1, 0, s.count);
+            const int end = std::clamp(static_cast<int>(std::ceil((window->to - base) / step)) + 2, begin, s.count);
+            // The raw readings: a value at or above the marker's range is
+            // not set (the conversion drops it and breaks the line).
+            const double* raw = values.GetValuePointer(s.firstIndex);
+            auto columnOf = [&](int k) { return std::floor(window->startPx + (base + k * step - window->from) * scale + 0.5); };
+            int j = begin;
+            while (j < end) {
+                const double column = columnOf(j);
+                // The first sample of the next column: estimated from the
+                // column's right edge, then put right by a step or two.
+                const double edge = window->from + (column + 0.5 - window->startPx) / scale;
+                int next = static_cast<int>(std::clamp(std::ceil((edge - base) / step), static_cast<double>(j + 1),
+                                                       static_cast<double>(end)));
+                while (next > j + 1 && columnOf(next - 1) != column)
+                    --next;
+                while (next < end && columnOf(next) == column)
+                    ++next;
+                const int first = j;
+                const int last = next - 1;
+                int lowest = -1;
+                int highest = -1;
+                bool unset = false;
+                auto scan = [&](int from, int to) {
+                    for (int k = from; k < to; ++k) {
+                        const double v = raw[k];
+                        if (!IsValidValue(v)) {
+                            unset = true;
+                            continue;
+                        }
+                        if (lowest < 0 || v < raw[lowest])
+                            lowest = k;
+                        if (highest < 0 || v > raw[highest])
+                            highest = k;
+                    }
+                };
+                scan(first, last + 1);
+                j = next;
+                if (unset || lowest < 0) {
+                    for (int k = first; k <= last; ++k)
+                        addSample(s, k);
+                    continue;
+                }
+                int kept[4] = {first, std::min(lowest, highest), std::max(lowest, highest), last};
+                for (int k = 0; k < 4; ++k)
+                    if (k == 0 || kept[k] != kept[k - 1])
+                        addSample(s, kept[k]);
             }
         }
         if (s.count > 0) {
@@ -333,13 +397,13 @@ int CGPluginUtils::FillSeriesByName(CGraphPlugin* plugin, CProbeResult* probe, d
                                     const std::string& prefix, const ValueConverter* xConverter,
                                     const ValueConverter* valueConverter, COLORREF colour, int penWidth,
                                     CProbeResult* partner, CProbeResult* auxiliary, int penStyle,
-                                    const std::string& nameOverride, COLORREF outlineColour)
+                                    const std::string& nameOverride, COLORREF outlineColour, const SFillWindow* window)
 {
     CTSeries series;
     if (!FindNamedSeries(plugin, probe, nameFormat, prefix, nameOverride, series))
         return 0;
     return FillSeries(plugin, probe, origin, series, xConverter, valueConverter, colour, penWidth, partner, auxiliary,
-                      penStyle, outlineColour);
+                      penStyle, outlineColour, window);
 }
 
 int CGPluginUtils::AppendSeriesByName(CGraphPlugin* plugin, CProbeResult* probe, double origin,

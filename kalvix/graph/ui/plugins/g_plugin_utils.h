@@ -60,16 +60,34 @@ public:
     void SetUnitsFormatter(const CUnitsFormatter* formatter) { m_formatter = formatter; }
     const CUnitsFormatter* GetUnitsFormatter() const { return m_formatter; }
 
+    // The part of a long probe a series holds: the samples from `from` to
+    // `to` (x values, ms) reduced to the first, lowest, highest and last
+    // sample of each pixel column, the columns as the chart maps x to pixels
+    // (from at startPx, to at endPx, rounded to the nearest), with one sample
+    // beyond each end. The chart then draws the line through every sample
+    // for any value converter that keeps or reverses the order of values
+    // (not for a probe drawn with partners, nor with a time converter: those
+    // fill every sample).
+    struct SFillWindow
+    {
+        double from = 0.0;
+        double to = 0.0;
+        double startPx = 0.0;
+        double endPx = 0.0;
+        int Columns() const { return static_cast<int>(endPx - startPx) + 1; }
+    };
     // Replaces the series' points by the probe's samples (x: time - origin in
     // ms; a time gap between segments breaks the line at the first sample
     // after it) and sets colour, pen and active state. 1 when points were set.
     static int FillSeries(CGraphPlugin* plugin, CProbeResult* probe, double origin, CTSeries series,
                           const ValueConverter* xConverter, const ValueConverter* valueConverter, COLORREF colour, int penWidth,
-                          CProbeResult* partner, CProbeResult* auxiliary, int penStyle, COLORREF outlineColour);
+                          CProbeResult* partner, CProbeResult* auxiliary, int penStyle, COLORREF outlineColour,
+                          const SFillWindow* window = nullptr);
     static int FillSeriesByName(CGraphPlugin* plugin, CProbeResult* probe, double origin, const char* nameFormat,
                                 const std::string& prefix, const ValueConverter* xConverter, const ValueConverter* valueConverter,
                                 COLORREF colour, int penWidth, CProbeResult* partner, CProbeResult* auxiliary,
-                                int penStyle, const std::string& nameOverride, COLORREF outlineColour);
+                                int penStyle, const std::string& nameOverride, COLORREF outlineColour,
+                                const SFillWindow* window = nullptr);
     // Adds the samples not yet shown to a series filled before.
     static int AppendSeries(CGraphPlugin* plugin, CProbeResult* probe, double origin, CTSeries series,
                             const ValueConverter* xConverter, const ValueConverter* valueConverter, CProbeResult* partner,

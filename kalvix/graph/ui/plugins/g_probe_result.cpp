@@ -1,9 +1,14 @@
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
 
+#include "kalvix/foundation/worker_pool.h"
+
+#include "kalvix/logger/measurements.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
 #include "platform/chart/graph.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -159,9 +164,102 @@ void CGProbeResult::FillSeries()
     double origin;
     GetFillInputs(probe, origin, partner, auxiliary);
     const int width = m_mode == 1 && m_emphasis ? m_penWidth * 2 : m_penWidth;
+    CGPluginUtils::SFillWindow window;
+    const bool windowed = UsesWindow();
+    bool empty = false;
+    if (windowed && !CurrentWindow(window)) {
+        // No plot yet: an empty series in the trace's looks, filled before
+        // the chart first draws it.
+        window = {0.0, 1.0, 0.0, 1.0};
+        empty = true;
+        m_window = {};
+    } else if (windowed) {
+        m_window = window;
+    }
     CGPluginUtils::FillSeriesByName(this, probe, origin, m_nameFormat.c_str(), m_namePrefix, &m_xConverter,
                                     &m_valueConverter, m_colour, width, partner, auxiliary, m_penStyle, m_nameOverride,
-                                    m_outlineColour);
+                                    m_outlineColour, windowed ? &window : nullptr);
+    CTSeries series;
+    if (!GetSeries(series))
+        return;
+    if (empty)
+        series.Clear();
+    if (!m_title.empty())
+        series.SetTitle(m_title);
+}
+
+void CGProbeResult::SetTitle(const std::string& title)
+{
+    m_title = title;
+    CTSeries series;
+    if (!m_title.empty() && GetSeries(series))
+        series.SetTitle(m_title);
+}
+
+void CGProbeResult::SetWindowed(BOOL windowed)
+{
+    if ((windowed != 0) == (m_windowed != 0))
+        return;
+    m_windowed = windowed != 0;
+    m_window = {};
+    if (IsValid())
+        FillSeries();
+}
+
+bool CGProbeResult::UsesWindow() const
+{
+    if (!m_windowed || m_incremental || m_xConverter)
+        return false;
+    const CProbeResult* probe = GetProbe();
+    const CMeasurements* values = probe ? probe->GetMeasurements() : nullptr;
+    return values != nullptr && values->GetCount() > kWindowedAbove && probe->GetMeasurementType() != 3;
+}
+
+bool CGProbeResult::CurrentWindow(CGPluginUtils::SFillWindow& window) const
+{
+    CGraph* chart = GetAttachedGraph();
+    if (chart == nullptr || chart->GetPlotRect().Width() <= 0)
+        return false;
+    // A trace is drawn against the bottom axis.
+    const ChartAxisMap map = chart->GetAxis(atBottom).GetMap();
+    if (map.inverted || !(map.maximum > map.minimum) || !(map.endPx > map.startPx))
+        return false;
+    window = {map.minimum, map.maximum, map.startPx, map.endPx};
+    return true;
+}
+
+void CGProbeResult::FillWindowedTraces(CGraph* chart)
+{
+    if (chart == nullptr)
+        return;
+    // Once a render: every trace hears the hook, the first looks at all.
+    const long render = chart->GetRenderSerial();
+    std::vector<CGProbeResult*> stale;
+    for (long i = 0; i < chart->GetNumberOfPlugins(); ++i) {
+        auto* trace = dynamic_cast<CGProbeResult*>(chart->GetPlugin(i));
+        if (trace == nullptr || trace->m_windowsCheckedAt == render)
+            continue;
+        trace->m_windowsCheckedAt = render;
+        CGPluginUtils::SFillWindow window;
+        if (!trace->m_windowed || !trace->IsValid() || !trace->UsesWindow() || !trace->CurrentWindow(window))
+            continue;
+        // A window that moved by less than a millionth of a pixel holds the
+        // same points.
+        const CGPluginUtils::SFillWindow& held = trace->m_window;
+        const double tolerance = (window.to - window.from) / std::max(1.0, window.endPx - window.startPx) * 1e-6;
+        if (std::fabs(window.from - held.from) > tolerance || std::fabs(window.to - held.to) > tolerance
+            || window.startPx != held.startPx || window.endPx != held.endPx)
+            stale.push_back(trace);
+    }
+    // Each trace fills its own series from its own probe.
+    CWorkerPool::Shared().ForEach(stale.size(), [&](std::size_t i) { stale[i]->FillSeries(); });
+}
+
+int CGProbeResult::DoOnBeforeDrawSeries(CGraph* chart)
+{
+    if (m_windowed)
+        FillWindowedTraces(chart);
+    return 0;
 }
 
 void CGProbeResult::AppendNewSamples()

@@ -24,6 +24,7 @@ public:
     void OnEnableChanged() override;
     void OnVisibleChanged() override;
     void OnRefresh(BOOL redraw, BOOL rescale) override;
+    int DoOnBeforeDrawSeries(CGraph* chart) override;
 
     BOOL IsValid() const;
     void CreateSeries();
@@ -55,8 +56,21 @@ public:
     void SetNameFormat(const std::string& format) { m_nameFormat = format; }
     void SetNamePrefix(const std::string& prefix) { m_namePrefix = prefix; }
     void SetNameOverride(const std::string& name) { m_nameOverride = name; }
+    // The series' title in the legend (empty: the series name).
+    void SetTitle(const std::string& title);
+    const std::string& GetTitle() const { return m_title; }
     // Refreshes add only the new samples while set.
     void SetIncrementalRefresh(BOOL incremental) { m_incremental = incremental; }
+    // While set, a probe of more than kWindowedAbove samples holds only the
+    // part the chart shows, a few points a pixel column, filled before the
+    // chart draws its series whenever the time axis or the plot width
+    // changed (the traces of one chart in parallel); a fill before the
+    // chart has a plot holds nothing.
+    void SetWindowed(BOOL windowed);
+    BOOL IsWindowed() const { return m_windowed; }
+    static constexpr int kWindowedAbove = 20000;
+    // Fills now every windowed trace of the chart whose window changed.
+    static void FillWindowedTraces(CGraph* chart);
 
     CVekfile* GetRun() const { return m_run; }
     CProcessFile* GetProcessFile() const { return m_processFile; }
@@ -99,8 +113,20 @@ private:
     ValueConverter m_valueConverter;
     int m_penStyle = 0;
     std::string m_nameOverride;
+    std::string m_title;
     COLORREF m_outlineColour = static_cast<COLORREF>(-1);
     BOOL m_incremental = FALSE;
+    // The window of a windowed trace: as filled last, and whether the trace
+    // holds the whole probe instead.
+    bool UsesWindow() const;
+    bool CurrentWindow(CGPluginUtils::SFillWindow& window) const;
+    BOOL m_windowed = FALSE;
+    // The window last filled; none (endPx not above startPx) while the
+    // trace holds nothing yet.
+    CGPluginUtils::SFillWindow m_window;
+    // The render of the chart whose windows were last looked at (one trace
+    // looks at them all).
+    long m_windowsCheckedAt = -1;
 };
 
 // The index of the series point whose pixel position is nearest to x.

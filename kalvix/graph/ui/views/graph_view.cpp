@@ -1,24 +1,47 @@
 #include "kalvix/graph/ui/views/graph_view.h"
 
 #include "kalvix/controls/probe_colors.h"
+#include "kalvix/dialogs/ui/three_d_graph_window.h"
 #include "kalvix/foundation/maths/numeric_utils.h"
-#include "kalvix/foundation/milliseconds.h"
-#include "kalvix/foundation/worker_pool.h"
-#include "kalvix/logger/measurements.h"
-#include "kalvix/model/probes/probe_result.h"
-#include "kalvix/model/probes/zoom.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/graph/graph_options.h"
+#include "kalvix/graph/ui/plugins/g_area_range.h"
+#include "kalvix/graph/ui/plugins/g_axes.h"
+#include "kalvix/graph/ui/plugins/g_coloured_line.h"
+#include "kalvix/graph/ui/plugins/g_draggable_cursor.h"
+#include "kalvix/graph/ui/plugins/g_editable_range.h"
+#include "kalvix/graph/ui/plugins/g_floating_bar.h"
+#include "kalvix/graph/ui/plugins/g_graph_limits.h"
+#include "kalvix/graph/ui/plugins/g_legend.h"
+#include "kalvix/graph/ui/plugins/g_memos.h"
+#include "kalvix/graph/ui/plugins/g_plugin_utils.h"
+#include "kalvix/graph/ui/plugins/g_mouse_position.h"
+#include "kalvix/graph/ui/plugins/g_profile_zones.h"
+#include "kalvix/graph/ui/plugins/g_qi_band.h"
+#include "kalvix/graph/ui/plugins/g_ranges.h"
+#include "kalvix/graph/ui/plugins/g_slope_markers.h"
+#include "kalvix/graph/ui/plugins/g_surface.h"
+#include "kalvix/graph/ui/plugins/g_trend.h"
+#include "kalvix/graph/ui/plugins/g_view_data_cursor.h"
+#include "kalvix/graph/ui/plugins/g_zones.h"
+#include "kalvix/graph/ui/views/simple_graph_view.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "platform/chart/graph.h"
+#include "platform/chart/graph_plugin.h"
 #include "platform/ui/qt_convert.h"
 
-#include <QImage>
 #include <QPainter>
-#include <QPainterPath>
+#include <QStyle>
+#include <QVariant>
 
 #include <algorithm>
-#include <iterator>
 #include <cmath>
+#include <iterator>
 
-namespace {
+namespace graph_view {
 
 const CProbeColors& DefaultProbeColors()
 {
@@ -26,7 +49,44 @@ const CProbeColors& DefaultProbeColors()
     return colors;
 }
 
-} // namespace
+// Child ids of the chart windows.
+constexpr int kProfileChartId = 232;
+constexpr int kThermoChartId = 4710;
+constexpr int kTrendChartId = 4711;
+constexpr int kDeviationGraphId = 99999;
+
+// A new chart window of the view: hidden, repaints blocked, title line 1
+// a blank, legend without shadow or frame.
+CGraph* MakeChart(QWidget* parent, const std::string& name, int id, bool leftScroll)
+{
+    auto* chart = new CGraph(parent);
+    chart->setObjectName(QString::fromStdString(name));
+    chart->setProperty("controlId", id);
+    chart->SetBlockRepaints(TRUE);
+    chart->SetTitleText(0, " ");
+    chart->SetLeftMouseScrolling(leftScroll);
+    chart->SetChartVisible(FALSE);
+    chart->SetLegendShadowSize(0);
+    chart->SetLegendFrameVisible(FALSE);
+    return chart;
+}
+
+// Detaches and deletes every element of a chart from the last to the first.
+void DeleteElements(CGraph* chart)
+{
+    if (chart == nullptr)
+        return;
+    chart->SetBlockRepaints(TRUE);
+    for (long i = chart->GetNumberOfPlugins() - 1; i >= 0; --i) {
+        CGraphPlugin* plugin = chart->GetPlugin(i);
+        chart->DetachPlugin(plugin);
+        delete plugin;
+    }
+}
+
+} // namespace graph_view
+
+using graph_view::DefaultProbeColors;
 
 CGraphView::CGraphView(QWidget* parent) : QWidget(parent)
 {
@@ -35,228 +95,675 @@ CGraphView::CGraphView(QWidget* parent) : QWidget(parent)
     background.setColor(QPalette::Window, Qt::white);
     setPalette(background);
     setMinimumSize(200, 120);
+    SetDisplayMode(0);
 }
 
-CGraphView::~CGraphView() = default;
-
-void CGraphView::OnDocumentUpdate(int hint)
+CGraphView::~CGraphView()
 {
-    (void)hint;
-    update();
+    DestroyCharts();
+}
+
+void CGraphView::DestroyCharts()
+{
+    // The view's references go with the elements.
+    for (CGraph* chart : {m_profileChart, m_chart3D, m_thermoChart, m_trendChart})
+        graph_view::DeleteElements(chart);
+    m_profileLegend = nullptr;
+    m_trendLegend = nullptr;
+    m_thermoGraph = nullptr;
+    m_viewDataCursor = nullptr;
+    delete m_profileChart;
+    delete m_chart3D;
+    delete m_thermoChart;
+    delete m_trendChart;
+    delete m_deviationGraph;
+    m_profileChart = m_chart3D = m_thermoChart = m_trendChart = nullptr;
+    m_deviationGraph = nullptr;
+    m_zoomLists.clear();
+    m_currentZoom = nullptr;
+}
+
+void CGraphView::SetContext(SGraphViewContext context)
+{
+    m_context = std::move(context);
+}
+
+void CGraphView::SetRunSource(std::function<const CVekfile*()> source)
+{
+    m_runSource = std::move(source);
+    m_context.run = [this] { return const_cast<CVekfile*>(m_runSource ? m_runSource() : nullptr); };
+}
+
+CGlobalOptions* CGraphView::GetGlobalOptions() const
+{
+    if (m_context.globalOptions != nullptr)
+        return m_context.globalOptions;
+    IAppServices* services = GetAppServices();
+    return services != nullptr ? services->GetGlobalOptions() : nullptr;
+}
+
+CGraphOptions* CGraphView::GetGraphOptions() const
+{
+    CGlobalOptions* options = GetGlobalOptions();
+    return options != nullptr ? &options->GetGraphOptions() : nullptr;
+}
+
+CUnitsFormatter* CGraphView::GetUnitsFormatter() const
+{
+    if (m_context.unitsFormatter != nullptr)
+        return m_context.unitsFormatter;
+    IAppServices* services = GetAppServices();
+    return services != nullptr ? services->GetUnitsFormatter() : nullptr;
+}
+
+CVekfile* CGraphView::GetRun() const
+{
+    return m_context.run ? m_context.run() : nullptr;
+}
+
+CSimpleTrendAnalysis* CGraphView::GetTrend() const
+{
+    return m_context.trend ? m_context.trend() : nullptr;
+}
+
+int CGraphView::GetProductFamily() const
+{
+    if (m_context.productFamily != 0)
+        return m_context.productFamily;
+    const CGlobalOptions* options = GetGlobalOptions();
+    return options != nullptr ? options->GetProductFamily() : kFamilyOven;
+}
+
+bool CGraphView::IsFeatureShown(int feature) const
+{
+    return !m_context.isFeatureShown || m_context.isFeatureShown(feature);
+}
+
+const CProbeColors& CGraphView::GetProbeColors() const
+{
+    if (m_colors != nullptr)
+        return *m_colors;
+    if (const CGraphOptions* options = GetGraphOptions())
+        return options->GetProbeColors();
+    return DefaultProbeColors();
 }
 
 COLORREF CGraphView::GetProbeColour(int probe) const
 {
-    return (m_colors ? *m_colors : DefaultProbeColors()).GetProbeColour(probe, -1);
+    return GetProbeColors().GetProbeColour(probe, -1);
+}
+
+CGraphPlugin* CGraphView::FindPluginByType(const CGraph* chart, const char* typeName)
+{
+    if (chart == nullptr || typeName == nullptr)
+        return nullptr;
+    for (long i = 0; i < chart->GetNumberOfPlugins(); ++i)
+        if (chart->GetPlugin(i)->GetType() == typeName)
+            return chart->GetPlugin(i);
+    return nullptr;
+}
+
+CGraphPlugin* CGraphView::FindPluginByName(const CGraph* chart, const std::string& name)
+{
+    if (chart == nullptr)
+        return nullptr;
+    for (long i = 0; i < chart->GetNumberOfPlugins(); ++i)
+        if (chart->GetPlugin(i)->GetName() == name)
+            return chart->GetPlugin(i);
+    return nullptr;
+}
+
+CGraphPlugin* CGraphView::FindElement(const CGraph* chart, const char* suffix) const
+{
+    return FindPluginByName(chart, m_namePrefix + suffix);
+}
+
+BOOL CGraphView::Create(const CString& namePrefix)
+{
+    using graph_view::MakeChart;
+    if (m_profileChart != nullptr)
+        return TRUE;
+    CGlobalOptions* options = GetGlobalOptions();
+    CUnitsFormatter* formatter = GetUnitsFormatter();
+    CGraphOptions* graphOptions = GetGraphOptions();
+    if (options == nullptr || formatter == nullptr || graphOptions == nullptr || options->GetProbeColors() == nullptr)
+        return FALSE;
+    m_namePrefix = namePrefix.GetString();
+    const std::string& p = m_namePrefix;
+    const int family = GetProductFamily();
+    m_productFamily = family;
+    const bool reflow = family == kFamilyReflow;
+    auto temperature = [this](const SValueConversion& value) { return OnTemperatureValueEvent(value); };
+    auto name = [&p](CGraphPlugin* plugin, const char* suffix) { plugin->SetName(p + suffix); };
+
+    // The profile chart and its elements.
+    m_profileChart = MakeChart(this, p + "2DGraph", graph_view::kProfileChartId, true);
+    m_profileChart->SetOnMouseDown([this](const SChartMouseEvent& e) { return OnChartMouseDown(e.chart, e.button, e.shift, e.x, e.y); });
+    m_profileChart->SetOnMouseUp([this](const SChartMouseEvent& e) { return OnChartMouseUp(e.chart, e.button, e.shift, e.x, e.y); });
+    m_profileChart->SetOnGetLegendText([this](const SChartLegendTextEvent& e) { return OnLegendTextEvent(e.index, e.text); });
+    m_profileChart->SetAxisTitleSize(atLeft, 1);
+    m_profileChart->SetAxisTitleSize(atRight, 1);
+    m_profileChart->SetAxisTitleSize(atBottom, 9);
+
+    m_profileAxes = new CGAxes;
+    name(m_profileAxes, "2DGraphAxes");
+    m_profileAxes->SetUnitsFormatter(formatter);
+    auto axisLabel = [this](const SAxisLabelRequest& request) { return OnAxisLabelEvent(request); };
+    auto barLabel = [this](const SAxisLabelRequest& request) { return OnBarLabelEvent(request); };
+    m_profileAxes->SetAxisLabels(atBottom, TRUE, "###0.0##", axisLabel);
+    m_profileAxes->SetLabellerMinStep(atLeft, 0.1);
+    m_profileAxes->SetLabellerMinLabels(atLeft, 3);
+    m_profileAxes->SetLabellerMaxLabels(atLeft, 25);
+    m_profileAxes->SetLabellerMinStep(atBottom, 10);
+    m_profileAxes->SetLabellerMinLabels(atBottom, 3);
+    m_profileAxes->SetLabellerMaxLabels(atBottom, 20);
+    m_profileAxes->SetZoomCallback([this](const SAxesZoomEvent& e) {
+        CTRect* rect = e.zoomed ? e.rect : nullptr;
+        return OnZoomRectangle(5, e.axes, rect);
+    });
+    m_profileAxes->SetScrollCallback([this](const SAxesScrollEvent& e) { return OnZoomRectangle(5, e.axes, e.rect); });
+    m_profileChart->AttachPlugin(m_profileAxes);
+
+    m_profileMousePosition = new CGMousePosition;
+    name(m_profileMousePosition, "2DMousePosition");
+    m_profileMousePosition->SetReadoutInterval(CMilliseconds(250));
+    m_profileChart->AttachPlugin(m_profileMousePosition);
+
+    if (reflow) {
+        m_wavePreHeatCursor = new CGDraggableCursor;
+        name(m_wavePreHeatCursor, "WavePreHeatCursor");
+        m_profileChart->AttachPlugin(m_wavePreHeatCursor);
+        m_wavePreHeatCursor->SetRequiredShift(4);
+        m_wavePreHeatCursor->ShowLabels(TRUE);
+        m_wavePreHeatCursor->SetVisible(FALSE);
+        m_wavePreHeatCursor->SetEnabled(FALSE);
+    }
+    auto* areaUnderCurve = new CGAreaUnderCurveRange;
+    name(areaUnderCurve, "AreaUnderCurveRange");
+    areaUnderCurve->SetEnabled(FALSE);
+    areaUnderCurve->SetVisible(FALSE);
+    m_profileChart->AttachPlugin(areaUnderCurve);
+    m_areaUnderCurve = areaUnderCurve;
+    if (family == kFamilyKiln) {
+        m_qiBand = new CGQIBand;
+        name(m_qiBand, "QIBand");
+        m_profileChart->AttachPlugin(m_qiBand);
+        m_qiBand->SetEnabled(TRUE);
+        m_qiBand->SetValueCallback(temperature);
+    }
+    if (family == kFamilyFurnace) {
+        m_furnaceRanges = new CGRanges;
+        name(m_furnaceRanges, "FurnaceRanges");
+        m_profileChart->AttachPlugin(m_furnaceRanges);
+        m_furnaceRanges->SetSelectedSetPoint(-1);
+        m_furnaceRanges->SetValueConverter(temperature);
+    }
+    if (family == kFamilySolar) {
+        m_solarRange = new CGEditableRange;
+        name(m_solarRange, "SolarEditableRange");
+        m_profileChart->AttachPlugin(m_solarRange);
+    }
+    if (reflow) {
+        m_eosLimits = new CGGraphLimits;
+        name(m_eosLimits, "GraphLimitsEOS");
+        m_eosLimits->SetValueCallback(temperature);
+        m_profileChart->AttachPlugin(m_eosLimits);
+    }
+    if (family == kFamilyFurnace) {
+        m_furnaceSurveyLimits = new CGGraphLimits;
+        name(m_furnaceSurveyLimits, "GraphLimitsFurnaceSurvey");
+        m_furnaceSurveyLimits->SetValueCallback(temperature);
+        m_profileChart->AttachPlugin(m_furnaceSurveyLimits);
+    }
+    if (reflow) {
+        m_areaRange = new CGAreaRange;
+        name(m_areaRange, "AreaRange");
+        m_profileChart->AttachPlugin(m_areaRange);
+        m_deviationGraph = new CSimpleGraphView;
+        m_deviationGraph->setObjectName(QString::fromStdString(p + "DeviationGraph"));
+        m_deviationGraph->SetLegendVisible(FALSE);
+        m_deviationGraph->Create(this, graph_view::kDeviationGraphId);
+        m_deviationGraph->hide();
+        m_deviationGraphHeight = options->GetDeviationGraphLarge() ? 0.47 : 0.2;
+    }
+    m_legendVisible = graphOptions->ShowProbeKey != 0;
+    SetProfileChartMargins();
+
+    m_zones = new CGZones;
+    name(m_zones, "GraphZones");
+    m_zones->SetValueCallback(temperature);
+    m_zones->SetShowAllZones(FALSE);
+    m_zones->SetUnitsFormatter(formatter);
+    m_profileChart->AttachPlugin(m_zones);
+    if (reflow) {
+        m_profileZones = new CGProfileZones;
+        name(m_profileZones, "ProfileZones");
+        m_profileZones->SetValueCallback(temperature);
+        m_profileChart->AttachPlugin(m_profileZones);
+    }
+    m_ovenBar = family == kFamilyKiln ? new CGKilnBar : new CGOvenBar;
+    name(m_ovenBar, "OvenBar");
+    m_ovenBar->SetLengthUnit(formatter->GetLengthUnit());
+    m_ovenBar->SetScaleLabels(TRUE, "###0.###", barLabel);
+    m_profileChart->AttachPlugin(m_ovenBar);
+    m_ovenBar->SetEditable(TRUE);
+    m_ovenBar->SetShowAllZones(FALSE);
+    if (family == kFamilyOven || family == kFamilyKiln || family == kFamilyFurnace || family == kFamilyFood) {
+        m_mimicBar = new CGMimicBar;
+        name(m_mimicBar, "MimicBar");
+        m_mimicBar->SetCompact(graphOptions->MimicBarHalfHeight != 0);
+        m_mimicBar->SetLengthUnit(formatter->GetLengthUnit());
+        m_mimicBar->SetScaleLabels(TRUE, "###0.###", barLabel);
+        m_profileChart->AttachPlugin(m_mimicBar);
+        m_mimicBar->SetEditable(TRUE);
+        m_mimicBar->SetShowAllZones(FALSE);
+    }
+    m_limitLines = new CGColouredLine;
+    name(m_limitLines, "ColouredLines");
+    m_profileChart->AttachPlugin(m_limitLines);
+    m_limitLines->SetVisible(FALSE);
+    m_memos = new CGMemos;
+    name(m_memos, "2DMemos");
+    m_memos->SetEnabled(TRUE);
+    m_memos->SetValueCallback(temperature);
+    m_profileChart->AttachPlugin(m_memos);
+    m_memos->SetEditable(TRUE);
+    m_slopeMarkers = new CGSlopeMarkers;
+    name(m_slopeMarkers, "SlopeMarkers");
+    m_slopeMarkers->SetEnabled(TRUE);
+    m_slopeMarkers->SetEditable(TRUE);
+    m_slopeMarkers->SetValueCallback(temperature);
+    m_profileChart->AttachPlugin(m_slopeMarkers);
+
+    // The 3-D chart, unless the probe-lines window takes its place.
+    m_no3DChart = options->GetUseNew3DGraph() != 0;
+    if (!m_no3DChart) {
+        m_chart3D = MakeChart(this, p + "3DGraph", graph_view::kProfileChartId, false);
+        m_chart3D->SetZoomEnabled(FALSE);
+        m_chart3D->SetBackWallColor(RGB(192, 192, 192));
+        m_chart3D->SetOnMouseDown(
+            [this](const SChartMouseEvent& e) { return OnChartMouseDown(e.chart, e.button, e.shift, e.x, e.y); });
+        m_chart3D->SetOnMouseUp([this](const SChartMouseEvent& e) { return OnChartMouseUp(e.chart, e.button, e.shift, e.x, e.y); });
+        m_axes3D = new CGAxes;
+        name(m_axes3D, "3DGraphAxes");
+        m_axes3D->SetUnitsFormatter(formatter);
+        m_axes3D->SetLabellerMinStep(atLeft, 0.2);
+        m_chart3D->AttachPlugin(m_axes3D);
+        auto* mouse = new CGMouseControl;
+        name(mouse, "3DGraphMouseControl");
+        mouse->SetEnabled(TRUE);
+        m_chart3D->AttachPlugin(mouse);
+    }
+
+    // The thermo graph.
+    m_thermoChart = MakeChart(this, p + "ThermoGraph", graph_view::kThermoChartId, true);
+    m_thermoChart->SetAxisTitleSize(atBottom, 1);
+    m_thermoAxes = new CGAxes;
+    name(m_thermoAxes, "ThermoGraphAxes");
+    m_thermoAxes->SetUnitsFormatter(formatter);
+    m_thermoAxes->SetAxisLabels(atBottom, TRUE, "###0.0##", axisLabel);
+    m_thermoAxes->SetAxisLabels(atTop, TRUE, "###0.0##", axisLabel);
+    m_thermoAxes->SetAxisLengthUnit(atTop, formatter->GetLengthUnit());
+    m_thermoAxes->SetLabellerMinStep(atTop, ThermoTopAxisMinimumStep(formatter->GetLengthUnit()));
+    m_thermoAxes->SetLabellerMinLabels(atTop, 1);
+    m_thermoAxes->SetLabellerMinStep(atBottom, 10);
+    m_thermoAxes->SetLabellerMinLabels(atBottom, 1);
+    m_thermoAxes->SetLabellerMaxLabels(atLeft, 10);
+    m_thermoAxes->SetLabellerMaxLabels(atBottom, 10);
+    m_thermoAxes->SetZoomCallback([this](const SAxesZoomEvent& e) { return OnZoomRectangle(5, e.axes, e.zoomed ? e.rect : nullptr); });
+    m_thermoChart->AttachPlugin(m_thermoAxes);
+    m_thermoZones = new CGZones;
+    name(m_thermoZones, "ThermoGraphZones");
+    m_thermoZones->SetValueCallback(temperature);
+    m_thermoZones->SetShowAllZones(FALSE);
+    m_thermoZones->SetDisplayMode(1);
+    m_thermoZones->SetUnitsFormatter(formatter);
+    m_thermoChart->AttachPlugin(m_thermoZones);
+    m_thermoMousePosition = new CGMousePosition;
+    name(m_thermoMousePosition, "ThermoMousePosition");
+    m_thermoMousePosition->SetReadoutInterval(CMilliseconds(250));
+    m_thermoChart->AttachPlugin(m_thermoMousePosition);
+    m_thermoOvenBar = new CGOvenBar;
+    name(m_thermoOvenBar, "ThermoOvenBar");
+    m_thermoChart->AttachPlugin(m_thermoOvenBar);
+
+    // The trend chart.
+    m_trendChart = MakeChart(this, p + "TChartTrendGraph", graph_view::kTrendChartId, true);
+    m_trendChart->SetOnMouseDown([this](const SChartMouseEvent& e) { return OnChartMouseDown(e.chart, e.button, e.shift, e.x, e.y); });
+    m_trendChart->SetOnMouseUp([this](const SChartMouseEvent& e) { return OnChartMouseUp(e.chart, e.button, e.shift, e.x, e.y); });
+    m_trendChart->SetLegendVisible(TRUE);
+    m_trendChart->SetLegendSymbolWidth(25);
+    m_trendChart->SetAxisTitleSize(atLeft, 1);
+    m_trendChart->SetAxisTitleSize(atBottom, 9);
+    SetTrendChartMargins();
+    m_trendAxes = new CGAxes;
+    name(m_trendAxes, "TrendGraphAxes");
+    m_trendAxes->SetUnitsFormatter(formatter);
+    m_trendAxes->SetAxisLabels(atBottom, TRUE, "####0.0##", nullptr);
+    m_trendAxes->SetAxisLabels(atLeft, TRUE, "####0.0##", nullptr);
+    m_trendAxes->SetLabellerMinStep(atLeft, 0.01);
+    m_trendAxes->SetLabellerMinLabels(atLeft, 3);
+    m_trendAxes->SetLabellerMaxLabels(atLeft, 8);
+    m_trendAxes->SetLabellerMinStep(atBottom, 1);
+    m_trendAxes->SetLabellerMinLabels(atBottom, 3);
+    m_trendAxes->SetLabellerMaxLabels(atBottom, 8);
+    m_trendAxes->SetZoomCallback([this](const SAxesZoomEvent& e) { return OnZoomRectangle(5, e.axes, e.zoomed ? e.rect : nullptr); });
+    m_trendChart->AttachPlugin(m_trendAxes);
+    m_trendMousePosition = new CGMousePosition;
+    name(m_trendMousePosition, "TrendMousePosition");
+    m_trendMousePosition->SetReadoutInterval(CMilliseconds(250));
+    m_trendChart->AttachPlugin(m_trendMousePosition);
+    m_trend = new CGZentrioTrend;
+    name(m_trend, "TrendPlugin");
+    m_trendChart->AttachPlugin(m_trend);
+
+    SetDisplayMode(0);
+    ClearBuiltFlags();
+    m_trendLimitLines = new CGColouredLine;
+    name(m_trendLimitLines, "TrendColouredLines");
+    m_trendChart->AttachPlugin(m_trendLimitLines);
+    m_trendLimitLines->SetVisible(FALSE);
+
+    m_telemetryViewPeriod = graphOptions->TelemetryViewPeriod;
+    m_telemetryCentreInYAxis = graphOptions->TelemetryCenterInYAxis;
+    m_telemetryYAxisRange = graphOptions->TelemetryYAxisRange.GetCelsius();
+    m_rightAxis.Attach(m_profileChart, m_profileAxes, options, formatter);
+    RegisterMessageHandlers();
+    LayoutCharts();
+    return TRUE;
+}
+
+double CGraphView::ThermoTopAxisMinimumStep(int lengthUnit)
+{
+    switch (lengthUnit) {
+    case 0: return 1.0;    // millimetres
+    case 1: return 0.1;    // centimetres
+    case 2: return 0.01;   // metres
+    case 3: return 0.05;   // inches
+    case 4: return 0.01;   // feet
+    default: return 1.0;
+    }
+}
+
+void CGraphView::SetProfileChartMargins()
+{
+    if (m_profileChart == nullptr || GetGraphOptions() == nullptr)
+        return;
+    const long right = m_legendVisible && m_profileChart->GetSeriesCount() > 0 ? 1 : 3;
+    m_profileChart->SetPanelMargin(3, 1, right, 2);
+    m_bottomMargin = 2;
+    if (m_deviationGraph != nullptr)
+        m_deviationGraph->SetPanelMargins(3, 4, right, 6);
+}
+
+void CGraphView::SetTrendChartMargins()
+{
+    if (m_trendChart != nullptr)
+        m_trendChart->SetPanelMargin(2, 1, m_legendVisible ? 1 : 2, 2);
+}
+
+int CGraphView::SetDisplayMode(int mode)
+{
+    m_previousDisplayMode = m_displayMode;
+    m_displayMode = mode;
+    return m_displayMode;
+}
+
+void CGraphView::ClearBuiltFlags()
+{
+    m_profileBuilt = m_chart3DBuilt = m_trendBuilt = m_thermoBuilt = FALSE;
+}
+
+CGraph* CGraphView::GetDeviationGraphChart() const
+{
+    return m_deviationGraph;
+}
+
+BOOL CGraphView::IsProfileChartVisible() const
+{
+    return m_profileChart != nullptr && m_profileChart->GetChartVisible();
+}
+
+BOOL CGraphView::Is3DChartVisible() const
+{
+    return m_chart3D != nullptr && m_chart3D->GetChartVisible();
+}
+
+BOOL CGraphView::IsThermoChartVisible() const
+{
+    return m_thermoChart != nullptr && m_thermoChart->isVisible();
+}
+
+BOOL CGraphView::IsTrendChartVisible() const
+{
+    return m_trendChart != nullptr && m_trendChart->GetChartVisible();
+}
+
+BOOL CGraphView::GetVisibleChartKind(int& kind) const
+{
+    if (IsProfileChartVisible())
+        kind = 0;
+    else if (Is3DChartVisible())
+        kind = 1;
+    else if (IsThermoChartVisible())
+        kind = 3;
+    else if (IsTrendChartVisible())
+        kind = 4;
+    else
+        return FALSE;
+    return TRUE;
+}
+
+CGraph* CGraphView::GetVisibleChart() const
+{
+    if (IsProfileChartVisible())
+        return m_profileChart;
+    if (Is3DChartVisible())
+        return m_chart3D;
+    if (IsThermoChartVisible())
+        return m_thermoChart;
+    if (IsTrendChartVisible())
+        return m_trendChart;
+    return nullptr;
 }
 
 void CGraphView::SetTopMargin(int pixels)
 {
     m_topMargin = std::max(0, pixels);
+    LayoutCharts();
     update();
 }
 
 QRect CGraphView::PlotRect() const
 {
-    return rect().adjusted(48, m_topMargin + 12, -16, -28);
+    if (m_profileChart == nullptr)
+        return rect().adjusted(48, m_topMargin + 12, -16, -28);
+    const CRect plot = m_profileChart->GetPlotRect();
+    return QRect(plot.left, plot.top, plot.Width(), plot.Height()).translated(m_profileChart->pos());
+}
+
+void CGraphView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    LayoutCharts();
+}
+
+void CGraphView::LayoutCharts()
+{
+    // The band at the top (the run tab strip), the animation window at the
+    // right, the deviation graph along the bottom.
+    const int band = m_topMargin;
+    int width = this->width();
+    if (m_animationShown && m_animationWindow != nullptr) {
+        width -= m_animationWindow->width();
+        m_animationWindow->setGeometry(width + 10, band, m_animationWindow->width(), height() - band);
+    }
+    int height = this->height();
+    if (m_deviationGraph != nullptr && m_deviationGraphShown) {
+        const int deviation = static_cast<int>((height - band) * m_deviationGraphHeight);
+        m_deviationGraph->setGeometry(0, height - deviation, width, deviation);
+        m_deviationGraph->show();
+        height -= deviation;
+    }
+    const int chartHeight = height - band;
+    if (chartHeight <= 0)
+        return;
+    for (CGraph* chart : {m_profileChart, m_chart3D, m_thermoChart, m_trendChart})
+        if (chart != nullptr && chart->geometry() != QRect(0, band, width, chartHeight))
+            chart->setGeometry(0, band, width, chartHeight);
+    if (m_lines3DWindow != nullptr)
+        m_lines3DWindow->setGeometry(0, band, width, chartHeight);
+    LayOutBars();
+}
+
+void CGraphView::LayOutBars()
+{
+    for (CGFloatingBar* bar : {static_cast<CGFloatingBar*>(m_ovenBar), static_cast<CGFloatingBar*>(m_mimicBar)})
+        if (bar != nullptr && bar->IsAttached()) {
+            bar->CalculateBarRect();
+            bar->AdjustPanelMargin();
+        }
+}
+
+void CGraphView::HideChartsExcept(QWidget* shown)
+{
+    if (m_lines3DWindow != nullptr && (shown != nullptr || m_displayMode != 1))
+        m_lines3DWindow->hide();
+    for (CGraph* chart : {m_profileChart, m_chart3D, m_thermoChart, m_trendChart})
+        if (chart != nullptr && chart != shown && !chart->isHidden())
+            chart->SetChartVisible(FALSE);
+    if (m_deviationGraph != nullptr && (shown != m_profileChart || !m_deviationGraphShown))
+        m_deviationGraph->hide();
+}
+
+void CGraphView::ShowProfileChart()
+{
+    if (m_profileChart == nullptr)
+        return;
+    LayoutCharts();
+    if (m_profileChart->isHidden())
+        m_profileChart->SetChartVisible(TRUE);
+}
+
+void CGraphView::Show3DChart()
+{
+    if (m_chart3D == nullptr)
+        return;
+    LayoutCharts();
+    if (m_chart3D->isHidden())
+        m_chart3D->SetChartVisible(TRUE);
+}
+
+void CGraphView::ShowThermoGraphChart()
+{
+    if (m_thermoChart == nullptr)
+        return;
+    LayoutCharts();
+    if (m_thermoChart->isHidden())
+        m_thermoChart->SetChartVisible(TRUE);
+}
+
+void CGraphView::ShowTrendChart()
+{
+    if (m_trendChart == nullptr)
+        return;
+    LayoutCharts();
+    if (m_trendChart->isHidden())
+        m_trendChart->SetChartVisible(TRUE);
+}
+
+void CGraphView::Repaint()
+{
+    ++m_repaintCount;
+    UpdateDisplay();
+    update();
 }
 
 void CGraphView::paintEvent(QPaintEvent* event)
 {
     QWidget::paintEvent(event);
     QPainter painter(this);
-    const QRect plot = PlotRect();
-    if (plot.width() < 10 || plot.height() < 10)
-        return;
-    painter.setPen(QColor(160, 160, 160));
-    painter.drawRect(plot.adjusted(0, 0, -1, -1));
-    const CVekfile* run = m_runSource ? m_runSource() : nullptr;
-    if (run == nullptr)
-        return;
-
-    // The user's zoom (a saved zoom, a tool's) gives the time span and the
-    // scale; the whole run shows the full zoom scaled to its values.
-    const CZoom& user = run->GetUserZoom();
-    const bool zoomed = run->GetZoomMode() != 0 && user.GetEndTime().GetMilliseconds() > user.GetStartTime().GetMilliseconds()
-                        && user.GetHighValue() > user.GetLowValue();
-    const CZoom& zoom = zoomed ? user : run->GetFullZoom();
-    double t0 = static_cast<double>(zoom.GetStartTime().GetMilliseconds());
-    double t1 = static_cast<double>(zoom.GetEndTime().GetMilliseconds());
-    const int probes = run->GetProbeCount();
-    double longest = 0.0;
-    std::vector<SProbeLine> lines(static_cast<std::size_t>(std::max(probes, 0)));
-    for (int p = 0; p < probes; ++p) {
-        const CProbeResult* probe = run->GetProbeResult(p);
-        const CMeasurements* values = probe ? probe->GetMeasurements() : nullptr;
-        if (values == nullptr || values->GetCount() == 0)
-            continue;
-        SProbeLine& line = lines[static_cast<std::size_t>(p)];
-        line.values = values->GetValuePointer(0);
-        line.count = values->GetCount();
-        CMilliseconds interval;
-        probe->GetSampleInterval(0, interval);
-        line.step = static_cast<double>(interval.GetMilliseconds());
-        longest = std::max(longest, line.step * (line.count - 1));
-    }
-    if (!(t1 > t0)) {
-        t0 = 0.0;
-        t1 = std::max(longest, 1.0);
-    }
-    // One pass over each probe's readings, the probes side by side: the
-    // value range and the line's points.
-    CWorkerPool::Shared().ForEach(lines.size(), [&](std::size_t p) {
-        if (lines[p].values != nullptr)
-            BuildProbeLine(lines[p], plot, t0, t1);
-    });
-    double low = 1e300;
-    double high = -1e300;
-    for (const SProbeLine& line : lines)
-        if (line.values != nullptr) {
-            low = std::min(low, line.low);
-            high = std::max(high, line.high);
-        }
-    if (low > high)
-        return;
-    if (high - low < 1e-9) {
-        low -= 1.0;
-        high += 1.0;
-    }
-    const double margin = (high - low) * 0.05;
-    low -= margin;
-    high += margin;
-    if (zoomed) {
-        low = user.GetLowValue();
-        high = user.GetHighValue();
-    }
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.drawText(QRect(0, plot.top() - 6, plot.left() - 4, 14), Qt::AlignRight | Qt::AlignVCenter,
-                     QString::number(high, 'f', 0));
-    painter.drawText(QRect(0, plot.bottom() - 6, plot.left() - 4, 14), Qt::AlignRight | Qt::AlignVCenter,
-                     QString::number(low, 'f', 0));
-    const QRect clip = plot.adjusted(1, 1, -1, -1);
-    painter.setClipRect(clip);
-    std::vector<QColor> colours;
-    std::vector<int> drawn;
-    for (int p = 0; p < probes; ++p)
-        if (lines[static_cast<std::size_t>(p)].values != nullptr) {
-            drawn.push_back(p);
-            colours.push_back(kalvix::ui::ToQColor(GetProbeColour(p)));
-        }
-    // Draws the probes drawn[first..end) in order, the painter clipped to
-    // the plot, moved by offset.
-    auto drawLines = [&](QPainter& on, std::size_t first, std::size_t end, const QPointF& offset) {
-        for (std::size_t d = first; d < end; ++d) {
-            const SProbeLine& line = lines[static_cast<std::size_t>(drawn[d])];
-            QPolygonF polygon;
-            polygon.reserve(static_cast<int>(line.points.size()));
-            for (const SLinePoint& point : line.points)
-                polygon << QPointF(point.x, plot.bottom() - (point.value - low) / (high - low) * plot.height()) + offset;
-            QPen pen(colours[d]);
-            pen.setWidth(2);
-            on.setPen(pen);
-            on.drawPolyline(polygon);
-        }
-    };
-    // The probes in consecutive groups, each group drawn side by side on a
-    // clear picture of its own and the pictures laid on the plot in order:
-    // the lines are not smoothed, so a later probe covers an earlier one
-    // pixel for pixel as drawn on the view.
-    const std::size_t groups = std::min<std::size_t>(
-        drawn.size(), static_cast<std::size_t>(CWorkerPool::Shared().GetThreadsFor(drawn.size())));
-    if (groups <= 1 || clip.isEmpty()) {
-        drawLines(painter, 0, drawn.size(), QPointF());
-        return;
-    }
-    std::vector<QImage> pictures(groups);
-    CWorkerPool::Shared().ForEach(groups, [&](std::size_t g) {
-        QImage& picture = pictures[g];
-        picture = QImage(clip.size(), QImage::Format_ARGB32_Premultiplied);
-        picture.fill(Qt::transparent);
-        QPainter on(&picture);
-        on.setRenderHint(QPainter::Antialiasing, false);
-        drawLines(on, drawn.size() * g / groups, drawn.size() * (g + 1) / groups, -QPointF(clip.topLeft()));
-    });
-    for (const QImage& picture : pictures)
-        painter.drawImage(clip.topLeft(), picture);
+    OnDraw(painter);
 }
 
-void CGraphView::BuildProbeLine(SProbeLine& line, const QRect& plot, double t0, double t1)
+void CGraphView::UpdateDisplay()
 {
-    // Every sample counts towards the value range. Of the samples falling in
-    // one pixel column the line keeps the first, the last, the lowest and
-    // the highest, and the samples either side of an extreme inside the
-    // column, in the order they come: the line climbs to and falls from
-    // each extreme as the line through every sample does. Left of the plot
-    // only the last sample stays, right of it only the first.
-    const double* v = line.values;
-    const int n = line.count;
-    double low = v[0];
-    double high = v[0];
-    WidenRange(n, v, false, low, high);
-    line.low = low;
-    line.high = high;
-
-    std::vector<SLinePoint>& points = line.points;
-    points.clear();
-    const double span = t1 - t0;
-    auto xOf = [&](long long i) { return plot.left() + (static_cast<double>(i) * line.step - t0) / span * plot.width(); };
-    int kept = -1;
-    auto keep = [&](int i) {
-        if (i <= kept || i < 0 || i >= n)
-            return;
-        points.push_back({xOf(i), v[i], i});
-        kept = i;
-    };
-    if (!(line.step > 0.0) || !(span > 0.0)) {
-        for (int i = 0; i < n; ++i)
-            keep(i);
+    // The chart of the display mode, built for the current data when it is
+    // not yet; the other charts hidden.
+    if (!m_viewReady || m_profileChart == nullptr) {
+        HideChartsExcept(nullptr);
         return;
     }
-    // The first sample from `from` on drawn at or right of x (the samples
-    // go left to right), or n.
-    auto firstFrom = [&](double x, int from) {
-        const double guess = std::floor(((x - plot.left()) / plot.width() * span + t0) / line.step);
-        long long i = guess < from ? from : (guess > n ? n : static_cast<long long>(guess));
-        while (i < n && xOf(i) < x)
-            ++i;
-        while (i > from && xOf(i - 1) >= x)
-            --i;
-        return static_cast<int>(i);
-    };
-    points.reserve(static_cast<std::size_t>(std::min(n, 8 * (plot.width() + 6))));
-    const double right = plot.right() + 3.0;
-    int i = firstFrom(plot.left() - 2.0, 0);
-    keep(i - 1);
-    while (i < n) {
-        const double x = xOf(i);
-        if (x > right) {
-            keep(i);
-            break;
-        }
-        const int next = std::max(firstFrom(std::floor(x) + 1.0, i + 1), i + 1);
-        const int last = next - 1;
-        int lowest = i;
-        int highest = i;
-        for (int k = i + 1; k <= last; ++k) {
-            if (v[k] < v[lowest])
-                lowest = k;
-            if (v[k] > v[highest])
-                highest = k;
-        }
-        int column[8] = {i, lowest, highest, last, -1, -1, -1, -1};
-        if (lowest != i && lowest != last) {
-            column[4] = lowest - 1;
-            column[5] = lowest + 1;
-        }
-        if (highest != i && highest != last) {
-            column[6] = highest - 1;
-            column[7] = highest + 1;
-        }
-        std::sort(std::begin(column), std::end(column));
-        for (const int k : column)
-            keep(k);
-        i = next;
+    switch (m_displayMode) {
+    case 0:
+        if (m_profileBuilt)
+            ReapplyCurrentZoom();
+        else
+            BuildProfileChart();
+        HideChartsExcept(m_profileChart);
+        ShowProfileChart();
+        break;
+    case 1:
+        HideChartsExcept(m_chart3D);
+        if (!m_chart3DBuilt)
+            Build3DChart();
+        Show3DChart();
+        if (m_lines3DWindow != nullptr && m_chart3D == nullptr)
+            m_lines3DWindow->show();
+        break;
+    case 6:
+        if (!m_thermoBuilt)
+            BuildThermoGraphChart();
+        HideChartsExcept(m_thermoChart);
+        ShowThermoGraphChart();
+        break;
+    case 7:
+        if (!m_trendBuilt)
+            BuildTrendChart();
+        HideChartsExcept(m_trendChart);
+        ShowTrendChart();
+        break;
+    default:
+        HideChartsExcept(nullptr);
+        break;
     }
+}
+
+void CGraphView::OnDraw(QPainter& painter)
+{
+    if (!m_viewReady || m_profileChart == nullptr) {
+        const int variant = m_displayMode == 3 ? 0 : m_displayMode == 5 ? 1 : m_displayMode == 4 ? 2 : 3;
+        PaintEmptyView(painter, variant);
+        return;
+    }
+    if (m_displayMode != 0 && m_displayMode != 1 && m_displayMode != 6 && m_displayMode != 7)
+        PaintEmptyView(painter, m_displayMode == 3 ? 0 : m_displayMode == 4 ? 2 : 1);
+    if (m_animationShown && m_animationWindow != nullptr) {
+        // The separator left of the animation window.
+        const int x = width() - m_animationWindow->width() - 10;
+        const int top = m_topMargin + 1;
+        painter.fillRect(QRect(x, top, 10, height() - top), QColor(0, 0, 128));
+        painter.drawLine(x + 9, top, x + 9, height());
+    }
+}
+
+void CGraphView::PaintEmptyView(QPainter& painter, int variant)
+{
+    // The empty view: white with the text of the display (live modes wait
+    // for data; otherwise nothing is open).
+    painter.fillRect(rect().adjusted(0, m_topMargin, 0, 0), Qt::white);
+    static const UINT texts[4] = {0, 0, 0, 0};
+    const std::string text = texts[variant & 3] != 0 ? LoadStringText(texts[variant & 3]) : std::string();
+    if (!text.empty()) {
+        painter.setPen(QColor(0, 0, 128));
+        painter.drawText(rect().adjusted(0, m_topMargin, 0, 0), Qt::AlignCenter, QString::fromStdString(text));
+    }
+}
+
+void CGraphView::SetLoggerAttributes(int sampleCount, const CMilliseconds& duration)
+{
+    m_loggerSampleCount = sampleCount;
+    m_loggerRunDuration = duration;
 }
 
 void CGraphView::SetProbeWindowCursorCallback(int window, DataCursorCallback callback)

@@ -1,19 +1,154 @@
-// The main temperature-against-time view. This view draws each probe of the
-// current run as a line in its probe colour over the run's full zoom; the
-// chart of the graph library takes its place when it lands. A zoom of the
-// user (zoom mode other than 0) narrows the time span and sets the scale.
+// The main chart view: the document's current run as a profile chart
+// (temperatures against time, every probe and overlay with the oven zones,
+// bars, cursors, memos, legend and the deviation graph below), as a 3-D
+// chart or a thermo graph, and the current trend analysis as a trend chart.
+// Each display is a chart window of its own, made once with its elements;
+// the view only shows, hides, fills and empties them. The document drives
+// the view with update hints; the charts are (re)built lazily at the next
+// paint. The view owns no model data: it reads the run, the trend analysis
+// and the options through its context.
+//
+// The work is split by topic: graph_view.cpp (creation, layout, drawing),
+// graph_view_update.cpp (the hints), graph_view_profile.cpp (the profile
+// chart), graph_view_traces.cpp (probe traces), graph_view_legend.cpp,
+// graph_view_limits.cpp (limit lines, curves), graph_view_zoom.cpp,
+// graph_view_callbacks.cpp (chart callbacks), graph_view_menu.cpp (mouse
+// and context menu), graph_view_charts.cpp (3-D, thermo and trend charts).
 #pragma once
 
+#include "kalvix/foundation/milliseconds.h"
+#include "kalvix/graph/ui/views/graph_right_axis_controller.h"
+#include "kalvix/model/probes/zoom.h"
+#include "platform/afx/afxstring.h"
+#include "platform/afx/geometry.h"
 #include "platform/afx/types.h"
 
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
-class CVekfile;
+class CTRect;
+class QFontMetrics;
+class QPoint;
+class CGAreaRange;
+class CGAxes;
+class CGColouredLine;
+class CGDraggableCursor;
+class CGEditableRange;
+class CGGraphLimits;
+class CGLegend;
+class CGMemos;
+class CGMimicBar;
+class CGMousePosition;
+class CGOvenBar;
+class CGProbeResult;
+class CGProfileZones;
+class CGQIBand;
+class CGRanges;
+class CGSlopeMarkers;
+class CGThermoGraph;
+class CGToleranceCurve;
+class CGTrend;
+class CGViewDataCursor;
+class CGZones;
+class C3DGraphWindow;
+struct C3DGraphLine;
+class CGlobalOptions;
+class CGraph;
+class CGraphOptions;
+class CGraphPlugin;
+class CHintFlag;
 class CProbeColors;
-class CMilliseconds;
+class CSimpleGraphView;
+class CSimpleTrendAnalysis;
+class CUnitsFormatter;
+class CVekfile;
+struct SAxesZoomEvent;
+struct SAxisLabelRequest;
+struct SValueConversion;
+
+// A context-menu item: a command (id), a separator (id 0, no items) or a
+// popup (its items).
+struct SGraphMenuItem
+{
+    UINT id = 0;
+    std::string text;
+    bool enabled = true;
+    bool checked = false;
+    bool popup = false;
+    std::vector<SGraphMenuItem> items;
+    bool IsPopup() const { return popup || !items.empty(); }
+};
+
+// The items of a context menu while the view prepares it.
+struct SGraphMenu
+{
+    std::vector<SGraphMenuItem> items;
+    void Grey(UINT id);
+    void Check(UINT id, bool checked);
+    void Remove(UINT id);
+    const SGraphMenuItem* Find(UINT id) const;
+};
+
+// What the view reads of the application and the document. The document
+// template fills it; a missing shared object is taken from the application's
+// services.
+struct SGraphViewContext
+{
+    CGlobalOptions* globalOptions = nullptr;
+    CUnitsFormatter* unitsFormatter = nullptr;
+    // The document's current run and trend analysis (null: none).
+    std::function<CVekfile*()> run;
+    std::function<CSimpleTrendAnalysis*()> trend;
+    // The installation's product family (EProductFamily); 0: the global
+    // options' own.
+    int productFamily = 0;
+    // Whether the user's feature (by number) is shown; all are without it.
+    std::function<bool(int)> isFeatureShown;
+    // Whether the user shows an analysis kind; all are without it.
+    std::function<bool(int)> isAnalysisShown;
+    // Whether the document lets the user edit the run's points.
+    std::function<bool()> isRunEditable;
+    // The document updates every view with a hint (the view's own zoom and
+    // cursor writes), and the commands of the view's context menu.
+    std::function<void(int hint)> updateAllViews;
+    std::function<void(UINT command)> runCommand;
+    // The first popup of a menu resource; empty when there is none.
+    std::function<std::vector<SGraphMenuItem>(UINT resource)> loadMenu;
+    // The application's filter of every menu it shows.
+    std::function<void(SGraphMenu&)> filterMenu;
+    // The document's states the menu looks at (EGraphDocumentState bits).
+    std::function<int()> documentState;
+};
+
+enum EGraphDocumentState
+{
+    kDocumentLiveRun = 1,        // the document shows a live run
+    kDocumentRangeEditing = 2,   // one of the range-editing states
+    kDocumentAdjusting = 4,      // adjusting the oven start or zone lengths, or an edit state
+};
+
+// One zoom with its kind (0 full, 1 automatic, 2 saved, 3 user) and the
+// saved zoom's index (-1 for the other kinds).
+struct SGraphZoomState
+{
+    CZoom zoom;
+    int kind = 0;
+    int index = -1;
+};
+
+// The zooms the view keeps for one run or trend analysis.
+struct SGraphZooms
+{
+    const void* owner = nullptr;
+    CZoom full;
+    SGraphZoomState previous;
+    SGraphZoomState current;
+    BOOL userZoomFlag = FALSE;
+};
 
 class CGraphView : public QWidget
 {
@@ -22,25 +157,178 @@ public:
     explicit CGraphView(QWidget* parent = nullptr);
     ~CGraphView() override;
 
+    // --- creation --------------------------------------------------------
+    void SetContext(SGraphViewContext context);
     // Where the view finds the run to draw (the document's current run).
-    void SetRunSource(std::function<const CVekfile*()> source) { m_runSource = std::move(source); }
-    // A document hint: every hint redraws the view.
-    void OnDocumentUpdate(int hint);
-    // The probe colours (the options' palette when given, else the default).
-    void SetProbeColors(const CProbeColors* colors) { m_colors = colors; }
-    COLORREF GetProbeColour(int probe) const;
-    // The plot area inside the widget (the strip of run tabs is above it).
-    QRect PlotRect() const;
-    void SetTopMargin(int pixels);
-    // The display mode: 0 normal, 1 the 3-D surface, 2, 6 and 7 the other
-    // graphs, 3 to 5 the live modes.
-    int GetDisplayMode() const { return m_nDisplayMode; }
-    void SetDisplayMode(int mode) { m_nDisplayMode = mode; }
-    // The part of the view that depends on the run drawn again for it.
-    void RefreshRunDependent(const CVekfile* /*run*/) { update(); }
+    void SetRunSource(std::function<const CVekfile*()> source);
+    // Makes the chart windows and their elements, named prefix + suffix.
+    // FALSE, with no chart or element made, when a shared object (global
+    // options, units formatter, probe palette) is missing.
+    BOOL Create(const CString& namePrefix = "Graph");
+    BOOL IsCreated() const { return m_profileChart != nullptr; }
+    const std::string& GetNamePrefix() const { return m_namePrefix; }
 
-    // The data cursor's callbacks of the two probe windows (window 0 or 1):
-    // each hears the time under the cursor while it is set.
+    // --- the document's hints ------------------------------------------
+    void OnUpdate(int hint, const CHintFlag* flag);
+    void OnUpdate(int hint, DWORD flags);
+    void OnDocumentUpdate(int hint) { OnUpdate(hint, DWORD(0)); }
+    // The part of the view that depends on the run drawn again for it.
+    void RefreshRunDependent(const CVekfile* run);
+
+    // --- charts -----------------------------------------------------------
+    CGraph* GetProfileChart() const { return m_profileChart; }
+    CGraph* Get3DChart() const { return m_chart3D; }
+    CGraph* GetThermoChart() const { return m_thermoChart; }
+    CGraph* GetTrendChart() const { return m_trendChart; }
+    CSimpleGraphView* GetDeviationGraph() const { return m_deviationGraph; }
+    CGraph* GetDeviationGraphChart() const;
+    BOOL IsProfileChartVisible() const;
+    BOOL Is3DChartVisible() const;
+    BOOL IsThermoChartVisible() const;
+    BOOL IsTrendChartVisible() const;
+    BOOL GetVisibleChartKind(int& kind) const;
+    CGraph* GetVisibleChart() const;
+    static CGraphPlugin* FindPluginByType(const CGraph* chart, const char* typeName);
+    static CGraphPlugin* FindPluginByName(const CGraph* chart, const std::string& name);
+    // An element of a chart by its name suffix (the prefix added).
+    CGraphPlugin* FindElement(const CGraph* chart, const char* suffix) const;
+    CGraphRightAxisController& GetRightAxis() { return m_rightAxis; }
+    CGLegend* GetProfileLegend() const { return m_profileLegend; }
+
+    // The thermo graph's top axis: the smallest label step by length unit.
+    static double ThermoTopAxisMinimumStep(int lengthUnit);
+
+    // --- display mode -----------------------------------------------------
+    // 0 profile, 1 3-D, 3 to 5 the empty live displays, 6 thermo graph, 7
+    // trend chart. Returns the mode set.
+    int SetDisplayMode(int mode);
+    int GetDisplayMode() const { return m_displayMode; }
+    int GetPreviousDisplayMode() const { return m_previousDisplayMode; }
+    static BOOL IsEmptyDisplayMode(int mode) { return mode >= 3 && mode <= 5; }
+
+    // --- state read by the document and the tests -----------------------
+    BOOL IsViewReady() const { return m_viewReady; }
+    BOOL IsProfileBuilt() const { return m_profileBuilt; }
+    BOOL IsProfileZoomPending() const { return m_profileZoomPending; }
+    BOOL IsLiveMode() const { return m_liveMode; }
+    BOOL IsUpdateLocked() const { return m_updateLocked; }
+    BOOL IsDeviationGraphShown() const { return m_deviationGraphShown; }
+    double GetDeviationGraphHeight() const { return m_deviationGraphHeight; }
+    BOOL IsAnimationShown() const { return m_animationShown; }
+    void SetAnimationWindow(QWidget* window) { m_animationWindow = window; }
+    void SetViewDataVisible(BOOL visible) { m_viewDataVisible = visible; }
+    void SetLoggerAttributes(int sampleCount, const CMilliseconds& duration);
+    // How many times the view repainted after a hint (tests).
+    long GetRepaintCount() const { return m_repaintCount; }
+
+    // --- layout -----------------------------------------------------------
+    // The run tab strip sits over the top of the view.
+    void SetTopMargin(int pixels);
+    int GetTopMargin() const { return m_topMargin; }
+    // The plot area of the profile chart in view coordinates.
+    QRect PlotRect() const;
+    void SetProfileChartMargins();
+    void SetTrendChartMargins();
+    void ShowProfileChart();
+    void Show3DChart();
+    void ShowThermoGraphChart();
+    void ShowTrendChart();
+    // Paints the empty view (variant 0 to 3) into the painter.
+    void PaintEmptyView(QPainter& painter, int variant);
+
+    // --- chart building ---------------------------------------------------
+    int BuildProfileChart();
+    void ApplyOptionsToProfileChart(CGraph* chart);
+    BOOL AreZonesShown() const;
+    void AddProbeSeries(CVekfile* run);
+    void RemoveProbeSeries(CGraph* chart);
+    void ReleaseSeriesData(CGraph* chart);
+    BOOL IsProbeSeriesVisible(int probeIndex, const CVekfile* run) const;
+    BOOL HasProbeSeries() const;
+    BOOL HasAllProbeSeries() const;
+    void SetProbeSeriesEditable(BOOL editable);
+    void AddLegend(CVekfile* run);
+    // The chart asks where its legend goes: under the header, as high as
+    // given; 0 when nothing is plotted.
+    int PositionLegend(CGraph* chart, long& left, long& top, long& right, long& bottom);
+    // Where a legend row's symbol and text start; a row within a text
+    // height of the legend's bottom goes off the chart (10000).
+    int PlaceLegendItem(long symbolWidth, long& textLeft, long itemTop, long& symbolLeft, long textHeight) const;
+    BOOL HasActiveSeries() const;
+    void FillLimitLines(CVekfile* run);
+    // The first slot of the threshold lines: the levels fill the slots up
+    // to 19, never below slot 2 (slots 0 and 1 are the liquidus and the
+    // animation's time), one less when the oven-start line is wanted.
+    static int FirstThresholdSlot(int levels, bool ovenStartLine);
+    int GetOvenStartLineIndex() const { return m_ovenStartLineIndex; }
+    void AddToleranceCurves(CVekfile* run);
+    int BuildThermoGraphChart();
+    int BuildTrendChart();
+    int Build3DChart();
+    void EmptyView();
+    // The chart's title line 1 (an empty text leaves it).
+    static void SetGraphTitle(CGraph* chart, const std::string& title);
+
+    // --- zooms ------------------------------------------------------------
+    SGraphZooms* GetCurrentZoomEntry() const { return m_currentZoom; }
+    SGraphZooms* SelectZoomList(const void* owner, bool create);
+    void RemoveZoomList(const void* owner);
+    void ApplyZoom(int kind, const CZoom* zoom, int index);
+    void ApplyZoomEntry(const SGraphZoomState& state) { ApplyZoom(state.kind, &state.zoom, state.index); }
+    void ReapplyCurrentZoom();
+    void ApplyInitialRunZoom();
+    int SetAxesToZoom(const CZoom& zoom, BOOL withMargins, BOOL setLimits, BOOL set3D, const CVekfile* run);
+    void UpdateZoomTitle(CGraph* chart, int kind, int index);
+    static int FindSavedZoom(const CVekfile* run, const CZoom* zoom);
+    static void AddZoomMargins(CZoom& zoom);
+    static void IntersectZooms(CZoom& zoom, const CZoom& other);
+    int OnZoomRectangle(int event, CGAxes* axes, const CTRect* rect);
+    // The live window of a live run: the last telemetry period, its values
+    // from the probes in it with margins; FALSE without data.
+    BOOL ComputeLiveZoom(const CVekfile* run, CZoom& zoom) const;
+
+    // --- chart callbacks --------------------------------------------------
+    int OnTemperatureValueEvent(const SValueConversion& value) const;
+    int OnTemperatureDifferenceValueEvent(const SValueConversion& value) const;
+    int OnHumidityValueEvent(const SValueConversion& value) const;
+    int OnCustomUnitsValueEvent(const SValueConversion& value) const;
+    int AcceptValueEvent(const SValueConversion& value) const;
+    int OnLegendTextEvent(long index, std::string* text);
+    // Labels of the time axes (the time in the user's time unit) and of the
+    // thermo graph's distance axis; 2 when a text was made.
+    int OnAxisLabelEvent(const SAxisLabelRequest& request) const;
+    int OnBarLabelEvent(const SAxisLabelRequest& request) const;
+    // A legend text shortened to a quarter of the chart's width (85 %).
+    static std::string FitLegendText(const QFontMetrics& metrics, int chartWidth, const std::string& text);
+    bool IsCelsiusDisplay() const;
+    // Alt and the right button open the chart's editor through this (tests).
+    void SetChartEditorRunner(std::function<void(CGraph*)> runner) { m_chartEditorRunner = std::move(runner); }
+    // The context menu: built for the display and the run, shown at the
+    // point of the chart; false when no menu shows.
+    bool BuildContextMenu(SGraphMenu& menu);
+    void PrepareContextMenu(SGraphMenu& menu, bool remove);
+    UINT GetContextMenuResource() const;
+    void ShowContextMenu(CGraph* chart, const QPoint& point);
+    // The registered messages the view handles: the analysis view's top
+    // row and view-data state, the deviation graph's height.
+    void RegisterMessageHandlers();
+    int GetTrendPointIndex() const { return m_trendPointIndex; }
+    // Where the probe lines of the 3-D window go (the window, or a test),
+    // with the window's title.
+    using LinesSink = std::function<void(const std::vector<C3DGraphLine>&, const std::string& title)>;
+    void SetLinesWindowSink(LinesSink sink) { m_linesWindowSink = std::move(sink); }
+    const std::vector<C3DGraphLine>& Get3DLines() const;
+    C3DGraphWindow* GetLines3DWindow() const { return m_lines3DWindow; }
+    BOOL IsNo3DChart() const { return m_no3DChart; }
+    BOOL SurfaceHasData() const { return m_surfaceHasData; }
+    int OnChartMouseDown(CGraph* chart, long button, long shift, long x, long y);
+    int OnChartMouseUp(CGraph* chart, long button, long shift, long x, long y);
+    // The last right-button press on the profile chart: time (ms) and
+    // temperature (degrees C).
+    double GetClickTime() const { return m_clickTime; }
+    double GetClickTemperature() const { return m_clickTemperature; }
+
+    // --- the probe windows' data cursor ------------------------------------
     using DataCursorCallback = std::function<void(const CMilliseconds& time)>;
     void SetProbeWindowCursorCallback(int window, DataCursorCallback callback);
     void ClearProbeWindowCursorCallback(int window);
@@ -48,36 +336,147 @@ public:
     // The data cursor moved to the time: the probe windows hear of it.
     void OnDataCursorMoved(const CMilliseconds& time);
 
-    // A point of a probe's line: where it is drawn across, its value and its
-    // sample.
-    struct SLinePoint {
-        double x = 0.0;
-        double value = 0.0;
-        int index = 0;
-    };
-    // A probe's readings and what one pass over them gives: the value range
-    // and the points of its line.
-    struct SProbeLine {
-        const double* values = nullptr;
-        int count = 0;
-        double step = 0.0;
-        double low = 0.0;
-        double high = 0.0;
-        std::vector<SLinePoint> points;
-    };
-    // The range over every reading, and the line over the plot from t0 to t1
-    // with at most four points a pixel column (the first, lowest, highest and
-    // last sample of the column): it covers the pixels of the line through
-    // every sample.
-    static void BuildProbeLine(SProbeLine& line, const QRect& plot, double t0, double t1);
+    // --- probe colours ------------------------------------------------------
+    // The probe colours (the options' palette when given, else the default).
+    void SetProbeColors(const CProbeColors* colors) { m_colors = colors; }
+    const CProbeColors& GetProbeColors() const;
+    COLORREF GetProbeColour(int probe) const;
+
+
+    // --- shared objects -----------------------------------------------------
+    CGlobalOptions* GetGlobalOptions() const;
+    CGraphOptions* GetGraphOptions() const;
+    CUnitsFormatter* GetUnitsFormatter() const;
+    CVekfile* GetRun() const;
+    CSimpleTrendAnalysis* GetTrend() const;
+    int GetProductFamily() const;
+    bool IsFeatureShown(int feature) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void OnDraw(QPainter& painter);
+    // Builds and shows the chart of the display mode (the step of drawing
+    // that changes windows, done when the view repaints after a hint).
+    void UpdateDisplay();
+    // The oven and mimic bars take their room under the profile chart.
+    void LayOutBars();
+    void LayoutCharts();
+    void HideChartsExcept(QWidget* shown);
+    void Repaint();
+    void ClearBuiltFlags();
+    void EnableReadOuts(BOOL profile, BOOL trend);
+    void AddZoomListFor(const void* owner);
+    void SetProfileTitle(CVekfile* run);
+    void UpdateDeviationGraph(CVekfile* run);
+    void ApplyValueRangeToRightAxis(const CZoom& zoom, double low, double high);
+    // A trace of a probe with the view's looks on the profile chart.
+    CGProbeResult* MakeTrace(CVekfile* run, int paletteIndex, int overlay, const std::string& name,
+                             const std::string& title, int measurementType);
+    void SetTraceValueCallback(CGProbeResult* trace, int measurementType);
+    void ApplyOptionsToCurve(CGToleranceCurve& curve, const CGraphOptions& options, int runType);
+    void DestroyCharts();
+
+    SGraphViewContext m_context;
     std::function<const CVekfile*()> m_runSource;
     const CProbeColors* m_colors = nullptr;
+    std::string m_namePrefix;
+    int m_productFamily = 0;
+
+    // Chart windows.
+    CGraph* m_profileChart = nullptr;
+    CGraph* m_chart3D = nullptr;
+    CGraph* m_thermoChart = nullptr;
+    CGraph* m_trendChart = nullptr;
+    CSimpleGraphView* m_deviationGraph = nullptr;
+    QWidget* m_animationWindow = nullptr;
+
+    // Elements (owned by their charts).
+    CGAxes* m_profileAxes = nullptr;
+    CGMousePosition* m_profileMousePosition = nullptr;
+    CGDraggableCursor* m_wavePreHeatCursor = nullptr;
+    CGraphPlugin* m_areaUnderCurve = nullptr;
+    CGQIBand* m_qiBand = nullptr;
+    CGRanges* m_furnaceRanges = nullptr;
+    CGEditableRange* m_solarRange = nullptr;
+    CGGraphLimits* m_eosLimits = nullptr;
+    CGGraphLimits* m_furnaceSurveyLimits = nullptr;
+    CGAreaRange* m_areaRange = nullptr;
+    CGZones* m_zones = nullptr;
+    CGProfileZones* m_profileZones = nullptr;
+    CGOvenBar* m_ovenBar = nullptr;
+    CGMimicBar* m_mimicBar = nullptr;
+    CGColouredLine* m_limitLines = nullptr;
+    CGMemos* m_memos = nullptr;
+    CGSlopeMarkers* m_slopeMarkers = nullptr;
+    CGAxes* m_axes3D = nullptr;
+    CGAxes* m_thermoAxes = nullptr;
+    CGZones* m_thermoZones = nullptr;
+    CGMousePosition* m_thermoMousePosition = nullptr;
+    CGOvenBar* m_thermoOvenBar = nullptr;
+    CGAxes* m_trendAxes = nullptr;
+    CGMousePosition* m_trendMousePosition = nullptr;
+    CGTrend* m_trend = nullptr;
+    CGColouredLine* m_trendLimitLines = nullptr;
+    CGLegend* m_profileLegend = nullptr;
+    CGLegend* m_trendLegend = nullptr;
+    CGThermoGraph* m_thermoGraph = nullptr;
+    CGViewDataCursor* m_viewDataCursor = nullptr;
+
+    // View state.
+    int m_displayMode = 0;
+    int m_previousDisplayMode = 0;
+    BOOL m_viewReady = FALSE;
+    BOOL m_profileZoomPending = FALSE;
+    BOOL m_profileBuilt = FALSE;
+    BOOL m_chart3DBuilt = FALSE;
+    BOOL m_trendBuilt = FALSE;
+    BOOL m_thermoBuilt = FALSE;
+    BOOL m_rubberBandActive = FALSE;
+    BOOL m_animationShown = FALSE;
+    BOOL m_viewDataVisible = FALSE;
+    BOOL m_predictionShown = FALSE;
+    BOOL m_updateLocked = FALSE;
+    BOOL m_liveMode = FALSE;
+    BOOL m_liveDataShown = FALSE;
+    BOOL m_liveFollow = FALSE;
+    BOOL m_forceAxisReset = FALSE;
+    BOOL m_deviationGraphShown = FALSE;
+    double m_deviationGraphHeight = 0.2;
+    BOOL m_no3DChart = FALSE;
+    BOOL m_legendVisible = TRUE;
+    long m_bottomMargin = 2;
+    int m_legendWidth = 100;
+    CRect m_legendRect;
+    BOOL m_mouseDown = FALSE;
+    BOOL m_menuOpen = FALSE;
+    int m_trendPointIndex = -1;
+    std::function<void(CGraph*)> m_chartEditorRunner;
+    LinesSink m_linesWindowSink;
+    std::vector<C3DGraphLine> m_lines3D;
+    // The probe-lines window of the 3-D display without a 3-D chart.
+    C3DGraphWindow* m_lines3DWindow = nullptr;
+    BOOL m_surfaceHasData = FALSE;
+    long m_surfaceRotation = 345;
+    long m_surfaceElevation = 350;
+    double m_clickTime = 0.0;
+    double m_clickTemperature = 0.0;
+    CMilliseconds m_telemetryViewPeriod = CMilliseconds(180000);
+    double m_telemetryYAxisRange = 100.0;
+    BOOL m_telemetryCentreInYAxis = FALSE;
+    double m_liveMarginAbove = 20.0;
+    double m_liveMarginBelow = 5.0;
+    int m_loggerSampleCount = 0;
+    CMilliseconds m_loggerRunDuration;
     int m_topMargin = 0;
+    int m_ovenStartLineIndex = -1;
+    long m_repaintCount = 0;
+
+    std::vector<std::unique_ptr<SGraphZooms>> m_zoomLists;
+    SGraphZooms* m_currentZoom = nullptr;
+
+    CGraphRightAxisController m_rightAxis;
     DataCursorCallback m_probeWindowCursor[2];
-    int m_nDisplayMode = 0;
 };

@@ -1,0 +1,71 @@
+// The graph view over a test run: its own global options (a product family
+// per test), the default units, the run and overlays it shows, and the
+// hints and commands it sends back.
+#pragma once
+
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/graph/ui/views/graph_view.h"
+#include "kalvix/model/run/sample_run.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <memory>
+#include <vector>
+
+namespace graph_view_fixture {
+
+struct CViewSetUp
+{
+    std::unique_ptr<CGlobalOptions> options;
+    CUnitsFormatter formatter;
+    std::unique_ptr<CVekfile> run;
+    CSimpleTrendAnalysis* trend = nullptr;
+    std::vector<int> hintsSent;
+    std::vector<UINT> commands;
+    int documentState = 0;
+    std::unique_ptr<CGraphView> view;
+
+    explicit CViewSetUp(int family = kFamilyOven)
+        : options(std::make_unique<CGlobalOptions>(family))
+    {
+        kalvix::ui::test::App();
+    }
+
+    SGraphViewContext Context()
+    {
+        SGraphViewContext context;
+        context.globalOptions = options.get();
+        context.unitsFormatter = &formatter;
+        context.run = [this] { return run.get(); };
+        context.trend = [this] { return trend; };
+        context.updateAllViews = [this](int hint) { hintsSent.push_back(hint); };
+        context.runCommand = [this](UINT command) { commands.push_back(command); };
+        context.documentState = [this] { return documentState; };
+        return context;
+    }
+
+    // Makes the view (created unless asked not to) at a size.
+    CGraphView& Make(int width = 900, int height = 600, bool create = true)
+    {
+        view = std::make_unique<CGraphView>();
+        view->SetContext(Context());
+        if (create)
+            view->Create("Graph");
+        view->resize(width, height);
+        return *view;
+    }
+
+    // A run of probes that rise each at its own pace.
+    CVekfile* SetRun(int probes, int samples, bool withOven = true)
+    {
+        run = MakeSampleRun(probes, samples, [samples](int p, int i) { return SampleOvenReading(p, i, samples); }, withOven);
+        run->UpdateFullZoom(0, 0, true, true);
+        run->SetUserZoom(run->GetFullZoom());
+        run->SetZoomMode(0);
+        return run.get();
+    }
+};
+
+} // namespace graph_view_fixture

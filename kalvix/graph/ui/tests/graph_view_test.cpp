@@ -1,0 +1,543 @@
+// The main graph view offscreen: its charts and elements per product
+// family, its reaction to the document's hints, the probe traces, the
+// callbacks, the context menu, the zooms, the right axis, the layout and
+// the picture of a run.
+#include "kalvix/dialogs/ui/three_d_graph_window.h"
+#include "kalvix/foundation/view_hints.h"
+#include "kalvix/graph/graph_options.h"
+#include "kalvix/graph/ui/editors/g_tolerance_curve.h"
+#include "kalvix/graph/ui/plugins/g_axes.h"
+#include "kalvix/graph/ui/plugins/g_floating_bar.h"
+#include "kalvix/graph/ui/plugins/g_legend.h"
+#include "kalvix/graph/ui/plugins/g_probe_result.h"
+#include "kalvix/graph/ui/plugins/g_view_data_cursor.h"
+#include "kalvix/graph/ui/tests/graph_view_fixture.h"
+#include "kalvix/graph/ui/views/simple_graph_view.h"
+#include "kalvix/logger/measurements.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/oven.h"
+#include "platform/chart/graph.h"
+#include "platform/chart/graph_plugin.h"
+#include "platform/ui/registered_message.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <cstdio>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace graph_view_test {
+
+using graph_view_fixture::CViewSetUp;
+
+// True when a pixel within two of (x, y) has the colour.
+bool ColourNear(const QImage& image, int x, int y, COLORREF colour)
+{
+    const QRgb wanted = qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+            if (image.rect().contains(x + dx, y + dy) && image.pixel(x + dx, y + dy) == wanted)
+                return true;
+    return false;
+}
+
+// The sample run at full zoom: each probe's colour where its trace passes
+// at a known time; the chart shows once the redraw hint came.
+TEST(GraphViewPicture, EveryProbeIsDrawnWhereItsReadingIs)
+{
+    CViewSetUp s(kFamilyOven);
+    const int samples = 1200;
+    s.SetRun(6, samples);
+    CGraphView& view = s.Make(1000, 600);
+    EXPECT_FALSE(view.IsProfileChartVisible()) << "nothing shown before the document's hint";
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    ASSERT_TRUE(view.IsProfileBuilt());
+    ASSERT_TRUE(view.IsProfileChartVisible());
+    CGraph* chart = view.GetProfileChart();
+    const QImage image = chart->GetPicture();
+    if (const char* path = std::getenv("GRAPH_VIEW_DUMP"))
+        view.grab().toImage().save(path);
+    const ChartAxisMap h = chart->GetAxis(atBottom).GetMap();
+    const ChartAxisMap v = chart->GetAxis(atLeft).GetMap();
+    for (int probe = 0; probe < 6; ++probe) {
+        SCOPED_TRACE(probe);
+        const int sample = 400;
+        const double value = SampleOvenReading(probe, sample, samples);
+        const int x = static_cast<int>(std::lround(h.ToPixel(sample * 1000.0)));
+        const int y = static_cast<int>(std::lround(v.ToPixel(value)));
+        EXPECT_TRUE(ColourNear(image, x, y, view.GetProbeColour(probe)));
+    }
+}
+
+} // namespace graph_view_test
+
+namespace graph_view_test {
+
+CGraphPlugin* Element(const CGraphView& view, const CGraph* chart, const char* suffix)
+{
+    return view.FindElement(chart, suffix);
+}
+
+// Which elements the profile chart has, by product family.
+TEST(GraphViewCreation, ElementsByProductFamily)
+{
+    struct Case {
+        int family;
+        std::vector<const char*> present;
+        std::vector<const char*> absent;
+        bool deviation;
+    };
+    const std::vector<Case> cases = {
+        {kFamilyReflow, {"WavePreHeatCursor", "GraphLimitsEOS", "ProfileZones", "AreaRange", "OvenBar"},
+         {"QIBand", "FurnaceRanges", "SolarEditableRange", "GraphLimitsFurnaceSurvey", "MimicBar"}, true},
+        {kFamilyKiln, {"OvenBar", "QIBand", "MimicBar"}, {"WavePreHeatCursor", "GraphLimitsEOS", "FurnaceRanges"}, false},
+        {kFamilyFood, {"MimicBar", "OvenBar"},
+         {"QIBand", "FurnaceRanges", "SolarEditableRange", "GraphLimitsEOS", "GraphLimitsFurnaceSurvey",
+          "WavePreHeatCursor", "ProfileZones", "AreaRange"}, false},
+        {kFamilyFurnace, {"FurnaceRanges", "GraphLimitsFurnaceSurvey", "MimicBar"}, {"QIBand", "SolarEditableRange"}, false},
+        {kFamilySolar, {"SolarEditableRange"}, {"MimicBar", "QIBand", "FurnaceRanges"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.family);
+        CViewSetUp s(c.family);
+        CGraphView& view = s.Make();
+        CGraph* profile = view.GetProfileChart();
+        ASSERT_NE(profile, nullptr);
+        for (const char* suffix : c.present)
+            EXPECT_NE(Element(view, profile, suffix), nullptr) << suffix;
+        for (const char* suffix : c.absent)
+            EXPECT_EQ(Element(view, profile, suffix), nullptr) << suffix;
+        EXPECT_EQ(view.GetDeviationGraph() != nullptr, c.deviation);
+        for (const char* suffix : {"2DGraphAxes", "2DMousePosition", "AreaUnderCurveRange", "GraphZones", "ColouredLines",
+                                   "2DMemos", "SlopeMarkers"})
+            EXPECT_NE(Element(view, profile, suffix), nullptr) << suffix;
+        EXPECT_NE(Element(view, view.GetThermoChart(), "ThermoGraphAxes"), nullptr);
+        EXPECT_NE(Element(view, view.GetTrendChart(), "TrendPlugin"), nullptr);
+        const bool kilnBar = dynamic_cast<CGKilnBar*>(Element(view, profile, "OvenBar")) != nullptr;
+        EXPECT_EQ(kilnBar, c.family == kFamilyKiln);
+    }
+}
+
+// The probe-lines window instead of the 3-D chart; no shared objects, no
+// charts; the thermo graph's distance steps; the right margin.
+TEST(GraphViewCreation, ThreeDWindowSharedObjectsAndMargins)
+{
+    CViewSetUp s(kFamilyOven);
+    s.options->SetUseNew3DGraph(1);
+    s.SetRun(3, 300);
+    CGraphView& view = s.Make();
+    EXPECT_EQ(view.Get3DChart(), nullptr);
+    std::vector<C3DGraphLine> handed;
+    view.SetLinesWindowSink([&handed](const std::vector<C3DGraphLine>& lines, const std::string&) { handed = lines; });
+    view.SetDisplayMode(1);
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    ASSERT_EQ(handed.size(), 3u);
+    EXPECT_EQ(handed[0].times.size(), 300u);
+    EXPECT_EQ(handed[0].name, "#1");
+    // Without a sink the view's own window gets the lines.
+    CGraphView& own = s.Make();
+    own.SetDisplayMode(1);
+    own.OnUpdate(kHintRedraw, DWORD(0));
+    ASSERT_NE(own.GetLines3DWindow(), nullptr);
+    EXPECT_EQ(own.GetLines3DWindow()->GetLines().size(), 3u);
+    EXPECT_FALSE(own.GetLines3DWindow()->isHidden());
+
+    CViewSetUp bare(kFamilyOven);
+    CGraphView lonely;
+    SGraphViewContext context;
+    lonely.SetContext(context);
+    EXPECT_FALSE(lonely.Create("Graph"));
+    EXPECT_EQ(lonely.GetProfileChart(), nullptr);
+    EXPECT_EQ(lonely.GetTrendChart(), nullptr);
+
+    EXPECT_DOUBLE_EQ(CGraphView::ThermoTopAxisMinimumStep(3), 0.05) << "inch";
+    EXPECT_DOUBLE_EQ(CGraphView::ThermoTopAxisMinimumStep(0), 1.0) << "millimetre";
+
+    CViewSetUp m(kFamilyOven);
+    CGraphView& margins = m.Make();
+    long left = 0, top = 0, right = 0, bottom = 0;
+    margins.GetProfileChart()->GetPanelMargin(left, top, right, bottom);
+    EXPECT_EQ(right, 3) << "no series yet";
+    m.SetRun(2, 100);
+    margins.OnUpdate(kHintRedraw, DWORD(0));
+    margins.GetProfileChart()->GetPanelMargin(left, top, right, bottom);
+    EXPECT_EQ(right, 1) << "series with the probe key shown";
+}
+
+// What the hints do to the view's state and whether they repaint.
+TEST(GraphViewHints, StateAndRepaints)
+{
+    CViewSetUp s(kFamilyOven);
+    s.SetRun(3, 300);
+    CGraphView& view = s.Make();
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    ASSERT_TRUE(view.IsViewReady());
+    ASSERT_TRUE(view.IsProfileBuilt());
+    struct Case {
+        int hint;
+        DWORD flags;
+        bool repaints;
+    };
+    for (const Case& c : std::vector<Case>{{21, 0, false}, {28, 0, false}, {13, 0, false}, {18, 0x2000, false},
+                                           {18, 0, true}, {0, 0, true}}) {
+        SCOPED_TRACE(c.hint);
+        const long before = view.GetRepaintCount();
+        view.OnUpdate(c.hint, c.flags);
+        EXPECT_EQ(view.GetRepaintCount() != before, c.repaints);
+    }
+    view.OnUpdate(18, DWORD(0x2000));
+    EXPECT_FALSE(view.IsProfileBuilt()) << "the state changes without a repaint";
+
+    // A sheet opening disables the traces, its closing brings them back.
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    CGraph* chart = view.GetProfileChart();
+    auto tracesEnabled = [chart] {
+        int enabled = 0;
+        for (long i = 0; i < chart->GetNumberOfPlugins(); ++i)
+            if (chart->GetPlugin(i)->IsType("CGProbeResult"))
+                enabled += chart->GetPlugin(i)->IsEnabled() ? 1 : 0;
+        return enabled;
+    };
+    EXPECT_EQ(tracesEnabled(), 3);
+    view.OnUpdate(kHintSheetOpening, DWORD(0));
+    EXPECT_TRUE(view.IsUpdateLocked());
+    EXPECT_EQ(tracesEnabled(), 0);
+    view.OnUpdate(kHintSheetClosed, DWORD(0));
+    EXPECT_FALSE(view.IsUpdateLocked());
+    EXPECT_EQ(tracesEnabled(), 3);
+
+    // Closing with flags while a run stays current keeps the view ready;
+    // without flags and without data it empties.
+    view.OnUpdate(kHintClosing, DWORD(1));
+    EXPECT_TRUE(view.IsViewReady());
+    s.run.reset();
+    view.OnUpdate(kHintClosing, DWORD(0));
+    EXPECT_FALSE(view.IsViewReady());
+}
+
+// The first zoom of a logger's live run: nothing without a length, then
+// 0 to 300 degrees, 0 to 1000 for solar.
+TEST(GraphViewHints, InitialRunZoom)
+{
+    for (int family : {kFamilyOven, kFamilySolar}) {
+        SCOPED_TRACE(family);
+        CViewSetUp s(family);
+        s.SetRun(2, 50);
+        CGraphView& view = s.Make();
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        CGAxes* axes = dynamic_cast<CGAxes*>(view.FindElement(view.GetProfileChart(), "2DGraphAxes"));
+        ASSERT_NE(axes, nullptr);
+        double low = 0, high = 0;
+        axes->GetAxisRange(atLeft, low, high);
+        view.SetLoggerAttributes(0, CMilliseconds(0));
+        view.ApplyInitialRunZoom();
+        double low2 = 0, high2 = 0;
+        axes->GetAxisRange(atLeft, low2, high2);
+        EXPECT_DOUBLE_EQ(high2, high) << "no length, no zoom";
+        view.SetLoggerAttributes(0, CMilliseconds(60000));
+        view.ApplyInitialRunZoom();
+        axes->GetAxisRange(atLeft, low2, high2);
+        const double top = family == kFamilySolar ? 1000.0 : 300.0;
+        EXPECT_NEAR(high2, top * 1.05, 1e-6);
+        EXPECT_NEAR(low2, -top * 0.05, 1e-6);
+    }
+}
+
+// Which probes get a trace, what they are named and titled.
+TEST(GraphViewTraces, NamesTitlesAndSkippedProbes)
+{
+    CScopedStringTable texts({{156, "Probe %ld"}, {1569, "Run"}});
+    CViewSetUp s(kFamilyOven);
+    CVekfile* run = s.SetRun(3, 100);
+    // Probe 2 of a secondary type the right axis does not show, probe 3 a
+    // humidity probe: the right axis shows humidity, so type 5 goes.
+    run->GetProbeResult(1)->SetMeasurementType(5);
+    run->GetProbeResult(2)->SetMeasurementType(3);
+    for (int k = 0; k < 3; ++k)
+        run->AddOverlay(MakeSampleRun(1, 100, [](int, int i) { return 20.0 + i; }, false).release());
+    run->SetOverlayVisible(1, 0);
+    std::unique_ptr<CVekfile> held = std::move(s.run);
+    CGraphView& view = s.Make();
+    EXPECT_TRUE(view.HasAllProbeSeries()) << "true without a run";
+    s.run = std::move(held);
+    s.options->GetGraphOptions().RightAxisSensorType = 3;
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    CGraph* chart = view.GetProfileChart();
+    EXPECT_NE(view.FindElement(chart, "Probe 1"), nullptr);
+    EXPECT_EQ(view.FindElement(chart, "Probe 2"), nullptr) << "type 5 while the right axis shows type 3";
+    EXPECT_NE(view.FindElement(chart, "Probe 3"), nullptr);
+    EXPECT_NE(view.FindElement(chart, "Probe 1_Overlay00"), nullptr);
+    EXPECT_EQ(view.FindElement(chart, "Probe 1_Overlay01"), nullptr) << "hidden overlay";
+    auto* third = dynamic_cast<CGProbeResult*>(view.FindElement(chart, "Probe 1_Overlay02"));
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->GetTitle(), "(Run 3) #1") << "the next overlay keeps its own number";
+    EXPECT_EQ(view.GetRightAxis().GetCurrentType(), 3);
+
+    // Every probe disabled: no trace.
+    for (int p = 0; p < 3; ++p)
+        run->GetProbeResult(p)->SetEnabled(0);
+    for (int k = 0; k < 3; ++k)
+        run->GetOverlay(k)->GetProbeResult(0)->SetEnabled(0);
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    EXPECT_FALSE(view.HasProbeSeries());
+}
+
+// A wave-solder run over a carrier oven shows probes 1 to 3 only.
+TEST(GraphViewTraces, WaveSolderCarrierProbes)
+{
+    CScopedStringTable texts({{156, "Probe %ld"}});
+    CViewSetUp s(kFamilyReflow);
+    CVekfile* run = s.SetRun(5, 100);
+    run->SetRunType(2);
+    ASSERT_NE(run->GetOven(), nullptr);
+    run->GetOven()->SetOvenTypeCode(3);
+    s.options->GetGraphOptions().ShowWaveSolderCarrierProbes = 0;
+    CGraphView& view = s.Make();
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    for (int p = 0; p < 5; ++p) {
+        CGraphPlugin* trace = view.FindElement(view.GetProfileChart(), ("Probe " + std::to_string(p + 1)).c_str());
+        ASSERT_NE(trace, nullptr);
+        EXPECT_EQ(trace->IsVisible() != 0, p < 3) << p;
+    }
+}
+
+// Value callbacks, legend texts and the chart editor on Alt and the right
+// button.
+TEST(GraphViewCallbacks, ValuesLegendTextsAndTheChartEditor)
+{
+    CViewSetUp s(kFamilyOven);
+    CGraphView& view = s.Make();
+    double value = 100.0;
+    view.OnTemperatureValueEvent({1, &value});
+    EXPECT_DOUBLE_EQ(value, 100.0) << "Celsius shown";
+    s.formatter.SetTemperatureUnit(1);
+    view.OnTemperatureValueEvent({1, &value});
+    EXPECT_DOUBLE_EQ(value, 212.0) << "absolute";
+    value = 10.0;
+    view.OnTemperatureDifferenceValueEvent({1, &value});
+    EXPECT_DOUBLE_EQ(value, 18.0) << "a difference";
+
+    QFont font;
+    font.setPixelSize(12);
+    const QFontMetrics metrics(font);
+    EXPECT_EQ(CGraphView::FitLegendText(metrics, 20, "ABCDEFGHI"), "ABC") << "9 characters that do not fit";
+    EXPECT_EQ(CGraphView::FitLegendText(metrics, 2000, "#1 label"), "#1 label");
+
+    int editors = 0;
+    view.SetChartEditorRunner([&editors](CGraph*) { ++editors; });
+    EXPECT_EQ(view.OnChartMouseUp(view.GetProfileChart(), 2, 2, 10, 10), 2);
+    EXPECT_EQ(editors, 1);
+}
+
+// The context menu: none in the empty displays; one command per saved zoom.
+TEST(GraphViewMenu, EmptyDisplaysAndSavedZooms)
+{
+    CViewSetUp s(kFamilyOven);
+    CVekfile* run = s.SetRun(2, 100);
+    CGraphView& view = s.Make();
+    SGraphViewContext context = s.Context();
+    UINT asked = 0;
+    context.loadMenu = [&asked](UINT resource) {
+        asked = resource;
+        SGraphMenuItem saved;
+        saved.text = "Saved zooms";
+        saved.popup = true;
+        for (UINT id = 32845; id <= 32854; ++id)
+            saved.items.push_back({id, "zoom"});
+        std::vector<SGraphMenuItem> items = {{32835, "Options"}, saved, {32856, "More"}, {32871, "Oven"}, {32924, "x"}};
+        return items;
+    };
+    view.SetContext(context);
+    SGraphMenu menu;
+    for (int mode : {3, 4, 5}) {
+        view.SetDisplayMode(mode);
+        EXPECT_FALSE(view.BuildContextMenu(menu)) << mode;
+    }
+    view.SetDisplayMode(0);
+    for (int k = 0; k < 3; ++k)
+        run->AddSavedZoom(CZoom(CMilliseconds(0), CMilliseconds(1000 * (k + 1)), 0, 100));
+    ASSERT_TRUE(view.BuildContextMenu(menu));
+    EXPECT_EQ(asked, 3016u) << "the oven family's menu";
+    for (UINT id = 32845; id <= 32847; ++id)
+        EXPECT_NE(menu.Find(id), nullptr) << id;
+    EXPECT_EQ(menu.Find(32848), nullptr);
+    EXPECT_EQ(menu.Find(32856), nullptr);
+    EXPECT_EQ(menu.Find(32924), nullptr);
+}
+
+// Zoom entries, the zoom kind in the title and the live window.
+TEST(GraphViewZooms, EntriesTitlesAndTheLiveWindow)
+{
+    CScopedStringTable texts({{762, "Full"}, {765, "User"}});
+    CViewSetUp s(kFamilyOven);
+    CVekfile* run = s.SetRun(2, 100);
+    // A saved zoom the run no longer has: the entry falls back to full.
+    run->SetUserZoom(CZoom(CMilliseconds(0), CMilliseconds(5000), 0, 50));
+    run->SetZoomMode(2);
+    CGraphView& view = s.Make();
+    SGraphZooms* entry = view.SelectZoomList(run, true);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->current.kind, 0);
+    EXPECT_EQ(entry->current.index, -1);
+    // A saved zoom past the run's: nothing.
+    run->SetZoomMode(0);
+    const CZoom before = run->GetUserZoom();
+    view.ApplyZoom(2, nullptr, run->GetSavedZoomCount());
+    EXPECT_TRUE(run->GetUserZoom() == before);
+
+    CGraph* chart = view.GetProfileChart();
+    chart->SetTitleText(0, "Run [ Full ]");
+    view.UpdateZoomTitle(chart, 3, -1);
+    EXPECT_EQ(chart->GetTitleText(0), "Run [ User ]\r\n") << "replaced, not appended";
+    chart->SetTitleText(0, "[Lot] Run");
+    view.UpdateZoomTitle(chart, 0, -1);
+    EXPECT_EQ(chart->GetTitleText(0), "[Lot] Run [ Full ]\r\n") << "a bracket at the start stays";
+
+    // The live window of 180 s: from 0 while the data are shorter, then
+    // the last data 1 % before its end.
+    CZoom live;
+    CVekfile* shortRun = s.SetRun(1, 101);
+    ASSERT_TRUE(view.ComputeLiveZoom(shortRun, live));
+    EXPECT_EQ(live.GetStartTime().GetMilliseconds(), 0);
+    EXPECT_EQ(live.GetEndTime().GetMilliseconds(), 180000);
+    CVekfile* longRun = s.SetRun(1, 201);
+    ASSERT_TRUE(view.ComputeLiveZoom(longRun, live));
+    EXPECT_EQ(live.GetStartTime().GetMilliseconds(), 21800);
+    EXPECT_EQ(live.GetEndTime().GetMilliseconds(), 201800);
+}
+
+// The right axis: its type, title and range from the traces registered.
+TEST(GraphViewRightAxis, TypeTitleAndRange)
+{
+    CScopedStringTable texts({{24147, "Difference"}});
+    CViewSetUp s(kFamilyOven);
+    auto make = [](int probes, const std::function<double(int, int)>& reading, int type) {
+        std::unique_ptr<CVekfile> run = MakeSampleRun(probes, 50, reading, false);
+        for (int p = 0; p < probes; ++p)
+            run->GetProbeResult(p)->SetMeasurementType(type);
+        return run;
+    };
+    s.run = make(5, [](int p, int i) { return 4.0 + (i % 17) + p * 0.0; }, 6);
+    s.run->GetProbeResult(0)->GetMeasurements()->SetValue(0, 20.0);
+    s.run->UpdateFullZoom(0, 0, true, true);
+    CGraphView& view = s.Make();
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    CGraphRightAxisController& axis = view.GetRightAxis();
+    ASSERT_TRUE(axis.IsActive());
+    EXPECT_EQ(axis.GetCurrentType(), 6);
+    CGAxes* axes = dynamic_cast<CGAxes*>(view.FindElement(view.GetProfileChart(), "2DGraphAxes"));
+    double low = 0, high = 0;
+    axes->GetAxisRange(CGraphRightAxisController::kRightAxis, low, high);
+    EXPECT_NEAR(low, 3.2, 1e-9);
+    EXPECT_NEAR(high, 20.8, 1e-9);
+    EXPECT_DOUBLE_EQ(axis.GetShownMin(), 4.0);
+    EXPECT_DOUBLE_EQ(axis.GetShownMax(), 20.0);
+    // The same type again changes nothing.
+    axis.SetMeasurementType(6);
+    EXPECT_EQ(axis.GetCurrentType(), 6);
+
+    // A constant humidity trace: a tenth either side.
+    s.run = make(1, [](int, int) { return 50.0; }, 3);
+    s.run->UpdateFullZoom(0, 0, true, true);
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    axes = dynamic_cast<CGAxes*>(view.FindElement(view.GetProfileChart(), "2DGraphAxes"));
+    axes->GetAxisRange(CGraphRightAxisController::kRightAxis, low, high);
+    EXPECT_NEAR(low, 49.9, 1e-9);
+    EXPECT_NEAR(high, 50.1, 1e-9);
+
+    // A type-7 title with the temperature unit.
+    s.run = make(1, [](int, int i) { return 1.0 * i; }, 7);
+    s.run->UpdateFullZoom(0, 0, true, true);
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    const std::string unit = s.formatter.GetTemperatureUnitText();
+    EXPECT_EQ(view.GetProfileChart()->GetAxis(atRight).GetTitle(), unit.empty() ? "Difference" : "Difference (" + unit + ")");
+}
+
+// The deviation graph takes its share of the height under the chart; the
+// run tab strip stays over the chart.
+TEST(GraphViewLayout, DeviationGraphAndTopMargin)
+{
+    CViewSetUp s(kFamilyReflow);
+    CGraphView& view = s.Make(600, 500);
+    EXPECT_DOUBLE_EQ(view.GetDeviationGraphHeight(), 0.2);
+    view.SetTopMargin(20);
+    EXPECT_EQ(view.GetProfileChart()->geometry().top(), 20);
+    EXPECT_EQ(view.GetProfileChart()->geometry().height(), 480);
+}
+
+} // namespace graph_view_test
+
+namespace graph_view_test {
+
+// The threshold lines fill the slots up to 19, never below 2.
+TEST(GraphViewLimits, ThresholdSlots)
+{
+    struct Case {
+        int levels;
+        bool ovenStart;
+        int first;
+    };
+    for (const Case& c : std::vector<Case>{{3, false, 17}, {3, true, 16}, {25, false, 2}, {25, true, 2}, {0, false, 20}}) {
+        SCOPED_TRACE(c.levels);
+        EXPECT_EQ(CGraphView::FirstThresholdSlot(c.levels, c.ovenStart), c.first);
+    }
+}
+
+} // namespace graph_view_test
+
+namespace graph_view_test {
+
+// The options reach the recipe's curves 1 to 4 by the last digit of their
+// name; a tenth curve keeps its looks.
+TEST(GraphViewLimits, CurveOptionsByName)
+{
+    CViewSetUp s(kFamilyOven);
+    s.SetRun(1, 50);
+    CGraphView& view = s.Make();
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    CGraph* chart = view.GetProfileChart();
+    CGToleranceCurve first;
+    first.SetName("GraphProbe 1");
+    first.SetInnerColour(RGB(1, 2, 3));
+    CGToleranceCurve tenth;
+    tenth.SetName("GraphProbe 10");
+    tenth.SetInnerColour(RGB(1, 2, 3));
+    ASSERT_TRUE(chart->AttachPlugin(&first));
+    ASSERT_TRUE(chart->AttachPlugin(&tenth));
+    s.options->GetGraphOptions().SetToleranceInnerColour(0, RGB(9, 8, 7));
+    view.ApplyOptionsToProfileChart(chart);
+    EXPECT_EQ(first.GetInnerColour(), RGB(9, 8, 7));
+    EXPECT_EQ(tenth.GetInnerColour(), RGB(1, 2, 3));
+    chart->DetachPlugin(&tenth);
+    chart->DetachPlugin(&first);
+}
+
+// The analysis view's table and the view-data cursor move together, and the
+// probe windows hear of it.
+TEST(GraphViewMessages, TopRowMovesTheCursorAndTheProbeWindows)
+{
+    CViewSetUp s(kFamilyOven);
+    s.SetRun(2, 100);
+    CGraphView& view = s.Make();
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    SendMessage(&view, RegisterWindowMessage("Analysis View: View Data Visible"), 0, 1);
+    auto* cursor = dynamic_cast<CGViewDataCursor*>(CGraphView::FindPluginByType(view.GetProfileChart(), "CGViewDataCursor"));
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_TRUE(cursor->IsVisible());
+    std::vector<long long> heard;
+    view.SetProbeWindowCursorCallback(0, [&heard](const CMilliseconds& time) { heard.push_back(time.GetMilliseconds()); });
+    CMilliseconds time(42000);
+    SendMessage(&view, RegisterWindowMessage("Analysis View: Top Row Changed"), 1, reinterpret_cast<LPARAM>(&time));
+    EXPECT_EQ(s.run->GetCursorTime().GetMilliseconds(), 42000);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0], 42000);
+    SendMessage(&view, RegisterWindowMessage("Analysis View: View Data Visible"), 0, 0);
+    EXPECT_FALSE(cursor->IsVisible());
+}
+
+} // namespace graph_view_test

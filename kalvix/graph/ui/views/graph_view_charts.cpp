@@ -1,0 +1,240 @@
+// The graph view's other displays: the 3-D chart (a surface, or the probe
+// lines handed to the 3-D window), the thermo graph and the trend chart.
+#include "kalvix/graph/ui/views/graph_view.h"
+
+#include "kalvix/controls/probe_colors.h"
+#include "kalvix/dialogs/ui/three_d_graph_window.h"
+#include "kalvix/foundation/maths/unset.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/graph/graph_options.h"
+#include "kalvix/graph/ui/plugins/g_axes.h"
+#include "kalvix/graph/ui/plugins/g_coloured_line.h"
+#include "kalvix/graph/ui/plugins/g_floating_bar.h"
+#include "kalvix/graph/ui/plugins/g_legend.h"
+#include "kalvix/graph/ui/plugins/g_surface.h"
+#include "kalvix/graph/ui/plugins/g_thermo_graph.h"
+#include "kalvix/graph/ui/plugins/g_trend.h"
+#include "kalvix/graph/ui/plugins/g_zones.h"
+#include "kalvix/logger/measurements.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/spc/simple_trend_analysis.h"
+#include "platform/chart/graph.h"
+
+#include <cstdio>
+
+namespace graph_view_charts {
+
+std::string RunTitle(const CVekfile& run)
+{
+    std::string name = run.GetFilename().GetString();
+    const size_t slash = name.find_last_of("/\\");
+    if (slash != std::string::npos)
+        name.erase(0, slash + 1);
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0)
+        name.erase(dot);
+    return name.empty() ? LoadStringText(149) : name;
+}
+
+std::string WithText(UINT id, const std::string& text)
+{
+    char out[512];
+    std::snprintf(out, sizeof out, LoadStringText(id).c_str(), text.c_str());
+    return out;
+}
+
+// Detaches and deletes every element of a type, last to first.
+void DeleteOfType(CGraph* chart, const char* type)
+{
+    for (long i = chart->GetNumberOfPlugins() - 1; i >= 0; --i)
+        if (CGraphPlugin* plugin = chart->GetPlugin(i); plugin->IsType(type)) {
+            chart->DetachPlugin(plugin);
+            delete plugin;
+        }
+}
+
+} // namespace graph_view_charts
+
+using graph_view_charts::DeleteOfType;
+using graph_view_charts::RunTitle;
+using graph_view_charts::WithText;
+
+int CGraphView::Build3DChart()
+{
+    CVekfile* run = GetRun();
+    const CGraphOptions* options = GetGraphOptions();
+    const CUnitsFormatter* formatter = GetUnitsFormatter();
+    if (run == nullptr || options == nullptr || formatter == nullptr)
+        return 0;
+    m_legendVisible = options->ShowProbeKey != 0;
+    if (m_chart3D == nullptr) {
+        // The probe lines for the 3-D window: every enabled temperature
+        // probe of the run and of the visible overlays of its logger set.
+        m_lines3D.clear();
+        const CProbeColors& colours = GetProbeColors();
+        auto addRun = [&](CVekfile* source, int overlay) {
+            for (int p = 0; p < source->GetProbeCount(); ++p) {
+                const CProbeResult* probe = source->GetProbeResult(p);
+                const CMeasurements* values = probe != nullptr ? probe->GetMeasurements() : nullptr;
+                if (values == nullptr || !probe->IsEnabled() || probe->GetMeasurementType() != 0)
+                    continue;
+                C3DGraphLine line;
+                char name[64];
+                std::snprintf(name, sizeof name, "#%d", probe->GetProbeNumber());
+                line.name = name;
+                const std::string label = probe->GetLabel().GetString();
+                if (!label.empty())
+                    line.name += " " + label;
+                line.colour = colours.GetProbeColour(probe->GetProbeNumber() - 1, overlay);
+                CMilliseconds interval;
+                probe->GetSampleInterval(0, interval);
+                for (int i = 0; i < values->GetCount(); ++i) {
+                    const double v = values->GetValue(i);
+                    if (!IsValidValue(v))
+                        continue;
+                    line.times.push_back(static_cast<float>(interval.GetMilliseconds() * static_cast<double>(i)));
+                    line.values.push_back(static_cast<float>(formatter->ConvertTemperatureForDisplay(v)));
+                }
+                m_lines3D.push_back(std::move(line));
+            }
+        };
+        addRun(run, -1);
+        for (int k = 0; k < run->GetOverlayCount(); ++k)
+            if (CVekfile* overlay = run->GetOverlay(k); overlay != nullptr && run->IsOverlayVisible(k) && overlay->IsMultiLoggerRun())
+                addRun(overlay, k - 1);
+        const std::string title = WithText(2643, RunTitle(*run));
+        if (m_linesWindowSink) {
+            m_linesWindowSink(m_lines3D, title);
+        } else {
+            if (m_lines3DWindow == nullptr) {
+                m_lines3DWindow = new C3DGraphWindow(this);
+                m_lines3DWindow->setObjectName(QString::fromStdString(m_namePrefix + "Lines3DWindow"));
+            }
+            m_lines3DWindow->SetTitle(title);
+            m_lines3DWindow->SetLines(m_lines3D);
+            LayoutCharts();
+            m_lines3DWindow->show();
+        }
+        m_chart3DBuilt = TRUE;
+        return 1;
+    }
+    m_chart3D->SetChartAutoRepaint(FALSE);
+    m_chart3D->SetBlockRepaints(TRUE);
+    SetGraphTitle(m_chart3D, RunTitle(*run));
+    DeleteOfType(m_chart3D, "CGSurface");
+    if (m_axes3D != nullptr) {
+        m_axes3D->SetRun(run);
+        m_axes3D->SetAxisTitle(atLeft, WithText(150, formatter->GetTemperatureUnitText()));
+        m_axes3D->SetAxisTitle(atBottom, WithText(152, formatter->GetTimeUnitText(true, false, 1)));
+    }
+    auto* surface = new CGSurface;
+    surface->SetName(m_namePrefix + "3D Surface");
+    surface->SetValueConverter([this](const SValueConversion& v) { return OnTemperatureValueEvent(v); });
+    m_chart3D->AttachPlugin(surface);
+    surface->SetRotation(m_surfaceRotation);
+    surface->SetElevation(m_surfaceElevation);
+    surface->SetVekfile(run, TRUE);
+    m_surfaceHasData = !surface->IsEmpty();
+    surface->SetZoom(85);
+    surface->SetVisible(TRUE);
+    m_chart3D->SetBackWallColor(0xD0D0D0);
+    m_chart3D->SetLegendVisible(m_surfaceHasData && m_legendVisible);
+    m_chart3D->SetChartAutoRepaint(TRUE);
+    ReapplyCurrentZoom();
+    m_chart3D->SetBlockRepaints(FALSE);
+    m_chart3D->Repaint();
+    m_chart3DBuilt = TRUE;
+    return 1;
+}
+
+const std::vector<C3DGraphLine>& CGraphView::Get3DLines() const
+{
+    return m_lines3D;
+}
+
+int CGraphView::BuildThermoGraphChart()
+{
+    CVekfile* run = GetRun();
+    const CGraphOptions* options = GetGraphOptions();
+    CUnitsFormatter* formatter = GetUnitsFormatter();
+    if (m_thermoChart == nullptr || run == nullptr || options == nullptr || formatter == nullptr)
+        return 0;
+    m_legendVisible = options->ShowProbeKey != 0;
+    m_thermoChart->SetChartAutoRepaint(FALSE);
+    m_thermoChart->SetBlockRepaints(TRUE);
+    SetGraphTitle(m_thermoChart, RunTitle(*run));
+    if (m_thermoGraph != nullptr) {
+        m_thermoChart->DetachPlugin(m_thermoGraph);
+        delete m_thermoGraph;
+        m_thermoGraph = nullptr;
+    }
+    if (m_thermoAxes != nullptr) {
+        m_thermoAxes->SetRun(run);
+        m_thermoAxes->SetAxisTitle(atTop, WithText(130, formatter->GetLengthUnitText()));
+        m_thermoAxes->SetLabellerMinStep(atTop, ThermoTopAxisMinimumStep(formatter->GetLengthUnit()));
+        m_thermoAxes->SetAxisTitle(atBottom, WithText(152, formatter->GetTimeUnitText(true, false, 1)));
+    }
+    m_thermoGraph = new CGThermoGraph(run);
+    m_thermoGraph->SetUnitsFormatter(formatter);
+    m_thermoGraph->SetName(m_namePrefix + "ThermoGraph");
+    m_thermoGraph->SetValueCallback([this](const SValueConversion& v) { return OnTemperatureValueEvent(v); });
+    m_thermoChart->AttachPlugin(m_thermoGraph);
+    m_thermoGraph->SetLegendShown(m_legendVisible);
+    m_thermoGraph->SetVisible(TRUE);
+    if (m_thermoZones != nullptr) {
+        m_thermoZones->SetVekfile(run);
+        m_thermoZones->SetVisible(TRUE);
+    }
+    if (m_thermoOvenBar != nullptr) {
+        m_thermoOvenBar->SetEditable(FALSE);
+        m_thermoOvenBar->SetVekfile(run);
+        m_thermoOvenBar->SetCaption(formatter->GetLengthUnitText());
+        m_thermoOvenBar->SetLengthUnit(formatter->GetLengthUnit());
+        m_thermoOvenBar->SetScaleLabels(TRUE, "###0.###", nullptr);
+    }
+    m_thermoChart->SetBackWallColor(0xD0D0D0);
+    if (m_thermoAxes != nullptr)
+        m_thermoAxes->SetAxisVisible(atTop, options->ThermoTopAxisVisible);
+    m_thermoChart->SetChartAutoRepaint(TRUE);
+    ReapplyCurrentZoom();
+    m_thermoChart->SetBlockRepaints(FALSE);
+    m_thermoChart->Repaint();
+    m_thermoBuilt = TRUE;
+    return 1;
+}
+
+int CGraphView::BuildTrendChart()
+{
+    CSimpleTrendAnalysis* trend = GetTrend();
+    const CGraphOptions* options = GetGraphOptions();
+    if (m_trendChart == nullptr || trend == nullptr || options == nullptr)
+        return 0;
+    m_legendVisible = options->ShowProbeKey != 0;
+    m_trendChart->SetChartAutoRepaint(FALSE);
+    m_trendChart->SetBlockRepaints(TRUE);
+    if (m_trendLegend != nullptr) {
+        m_trendChart->DetachPlugin(m_trendLegend);
+        delete m_trendLegend;
+        m_trendLegend = nullptr;
+    }
+    if (m_trend != nullptr) {
+        m_trend->SetTrendAnalysis(trend);
+        m_trend->SetParameterIndex(trend->GetSelectedParameters());
+    }
+    SetGraphTitle(m_trendChart, LoadStringText(2705) + ": " + std::string(trend->GetName().GetString()));
+    AddLegend(nullptr);
+    m_trendChart->SetBackWallColor(options->GraphBgColour);
+    if (m_trendLimitLines != nullptr) {
+        const CTrendAnalysisParameters* parameters = trend->GetParameters(trend->GetSelectedParameters());
+        m_trendLimitLines->SetVisible(parameters != nullptr);
+    }
+    m_updateLocked = FALSE;
+    ReapplyCurrentZoom();
+    m_trendChart->SetChartAutoRepaint(TRUE);
+    m_trendChart->SetBlockRepaints(FALSE);
+    m_trendChart->Repaint();
+    m_trendBuilt = TRUE;
+    return 1;
+}

@@ -1,0 +1,151 @@
+// The limit lines of the profile chart (threshold levels of the recipe's
+// time-at-measurement analyses, the liquidus line) and the recipe's
+// tolerance curves and target profile.
+#include "kalvix/graph/ui/views/graph_view.h"
+
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/graph/graph_options.h"
+#include "kalvix/graph/ui/editors/g_tolerance_curve.h"
+#include "kalvix/graph/ui/plugins/g_coloured_line.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "platform/chart/graph.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace graph_view_limits {
+
+constexpr int kSlots = 20;
+
+std::string Formatted(UINT id, int number)
+{
+    char text[256];
+    std::snprintf(text, sizeof text, LoadStringText(id).c_str(), number);
+    return text;
+}
+
+} // namespace graph_view_limits
+
+int CGraphView::FirstThresholdSlot(int levels, bool ovenStartLine)
+{
+    return std::max(graph_view_limits::kSlots - levels - (ovenStartLine ? 1 : 0), 2);
+}
+
+void CGraphView::FillLimitLines(CVekfile* run)
+{
+    using graph_view_limits::kSlots;
+    const CProcessFile* process = run != nullptr ? run->GetProcessFile() : nullptr;
+    CRecipe* recipe = run != nullptr ? run->GetRecipe() : nullptr;
+    const CGraphOptions* options = GetGraphOptions();
+    const CUnitsFormatter* formatter = GetUnitsFormatter();
+    if (m_limitLines == nullptr || process == nullptr || recipe == nullptr || options == nullptr || formatter == nullptr)
+        return;
+    for (int slot = 0; slot < kSlots; ++slot)
+        m_limitLines->SetActive(slot, FALSE);
+    m_ovenStartLineIndex = -1;
+    int temperatureProbes = 0;
+    int humidityProbes = 0;
+    for (int p = 0; p < run->GetProbeCount(); ++p)
+        if (const CProbeResult* probe = run->GetProbeResult(p); probe != nullptr && probe->IsEnabled()) {
+            temperatureProbes += probe->GetMeasurementType() == 0;
+            humidityProbes += probe->GetMeasurementType() == 3;
+        }
+    const COven* oven = process->GetOven();
+    const bool ovenStartLine = GetProductFamily() == kFamilyKiln && oven != nullptr && oven->GetZoneCount() == 0;
+    // The levels of the time-at-measurement analyses: temperatures
+    // (instance 0) and humidity (instance 3).
+    struct SLevel {
+        double value;
+        bool humidity;
+    };
+    std::vector<SLevel> levels;
+    for (int i = 0; i < recipe->GetAnalysisParametersCount(); ++i) {
+        auto* parameters = dynamic_cast<CTimeAtMeasurementAnalysisParameters*>(recipe->GetAnalysisParameters(i));
+        if (parameters == nullptr || (parameters->GetType() != 3 && parameters->GetType() != 21))
+            continue;
+        const int instance = parameters->GetInstance();
+        if ((instance == 0 && temperatureProbes > 0) || (instance == 3 && humidityProbes > 0))
+            for (int l = 0; l < parameters->GetLevelCount(); ++l)
+                levels.push_back({parameters->GetLevel(l), instance == 3});
+        if (GetProductFamily() == kFamilyFurnace)
+            break;
+    }
+    const bool thresholds = options->ThresholdLinesVisible != 0;
+    auto shown = [this](int kind) { return !m_context.isAnalysisShown || m_context.isAnalysisShown(kind); };
+    int slot = FirstThresholdSlot(static_cast<int>(levels.size()), ovenStartLine);
+    for (const SLevel& level : levels) {
+        if (slot >= kSlots)
+            break;
+        m_limitLines->SetPen(slot, RGB(0, 0, 0), 0, 1);
+        if (!level.humidity) {
+            m_limitLines->SetAxis(slot, 0);
+            m_limitLines->SetLabelPosition(slot, 0);
+            m_limitLines->SetLabel(slot, formatter->FormatTemperature(level.value) + " " + formatter->GetTemperatureUnitText());
+            m_limitLines->SetValue(slot, formatter->ConvertTemperatureForDisplay(level.value));
+            m_limitLines->SetActive(slot, thresholds && shown(3));
+        } else {
+            m_limitLines->SetAxis(slot, 2);
+            m_limitLines->SetLabelPosition(slot, 2);
+            char text[64];
+            std::snprintf(text, sizeof text, "%.*f", formatter->GetHumidityDecimals(false, 0), level.value);
+            m_limitLines->SetLabel(slot, std::string(text) + " " + formatter->GetHumidityUnitText());
+            m_limitLines->SetValue(slot, level.value);
+            m_limitLines->SetActive(slot, thresholds && shown(19));
+        }
+        ++slot;
+    }
+    // The liquidus line of a reflow recipe.
+    if (const auto* reflow = dynamic_cast<const CReflowRecipe*>(recipe)) {
+        const double liquidus = reflow->GetReflowTemperature().GetCelsius();
+        m_limitLines->SetPen(0, RGB(0, 0, 0), 0, 1);
+        m_limitLines->SetAxis(0, 0);
+        m_limitLines->SetLabelPosition(0, 2);
+        m_limitLines->SetLabel(0, formatter->FormatTemperature(liquidus) + " " + formatter->GetTemperatureUnitText());
+        m_limitLines->SetValue(0, formatter->ConvertTemperatureForDisplay(liquidus));
+        m_limitLines->SetActive(0, options->LiquidusLineVisible && run->GetRunType() != 2 && run->GetRunType() != 8);
+    }
+    m_limitLines->SetVisible(TRUE);
+}
+
+void CGraphView::AddToleranceCurves(CVekfile* run)
+{
+    CRecipe* recipe = run != nullptr ? run->GetRecipe() : nullptr;
+    if (recipe == nullptr || m_profileChart == nullptr)
+        return;
+    std::string nameFormat = LoadStringText(156);
+    if (nameFormat.empty())
+        nameFormat = "Probe %ld";
+    const bool editable = m_context.isRunEditable && m_context.isRunEditable();
+    const int runType = run->GetRunType();
+    auto temperature = [this](const SValueConversion& value) { return OnTemperatureValueEvent(value); };
+    for (int i = 1; i <= recipe->GetToleranceCurveCount(); ++i) {
+        CToleranceCurve* curve = recipe->GetToleranceCurve(i - 1);
+        if (curve == nullptr || !recipe->IsToleranceCurveSelected(i - 1))
+            continue;
+        auto* element = new CGToleranceCurve(curve);
+        element->SetInitialProfileName(graph_view_limits::Formatted(1313, i));
+        element->SetOuterName(graph_view_limits::Formatted(1314, i));
+        element->SetInnerName(graph_view_limits::Formatted(1315, i));
+        element->m_editableMark = runType != 6 && runType != 7;
+        char name[256];
+        std::snprintf(name, sizeof name, nameFormat.c_str(), static_cast<long>(i));
+        element->SetName(m_namePrefix + name);
+        element->SetValueConverter(temperature);
+        m_profileChart->AttachPlugin(element);
+        element->SetEditable(element->m_editableMark && editable);
+        element->SetPointsVisible(element->m_editableMark && editable);
+    }
+    if (recipe->GetTargetProfile() != nullptr && recipe->GetShowTargetProfile()) {
+        auto* target = new CGToleranceCurve(recipe->GetTargetProfile());
+        target->SetName(m_namePrefix + "RecipeTargetProfile");
+        target->SetValueConverter(temperature);
+        m_profileChart->AttachPlugin(target);
+    }
+}

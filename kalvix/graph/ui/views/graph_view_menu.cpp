@@ -1,0 +1,323 @@
+// The graph view's context menu: the menu of the product family (or of the
+// trend chart), its commands greyed, removed or checked for the run shown,
+// tracked at the mouse; the chosen command goes to the document.
+#include "kalvix/graph/ui/views/graph_view.h"
+
+#include "kalvix/graph/ui/plugins/g_legend.h"
+#include "kalvix/graph/ui/plugins/g_view_data_cursor.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "platform/chart/graph.h"
+#include "platform/ui/popup_menu.h"
+#include "platform/ui/registered_message.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include <algorithm>
+
+namespace graph_view_menu {
+
+SGraphMenuItem* Find(std::vector<SGraphMenuItem>& items, UINT id)
+{
+    for (SGraphMenuItem& item : items) {
+        if (item.id == id && !item.IsPopup())
+            return &item;
+        if (SGraphMenuItem* inner = Find(item.items, id))
+            return inner;
+    }
+    return nullptr;
+}
+
+bool Remove(std::vector<SGraphMenuItem>& items, UINT id)
+{
+    for (auto it = items.begin(); it != items.end(); ++it) {
+        if (it->id == id && !it->IsPopup()) {
+            items.erase(it);
+            return true;
+        }
+        if (Remove(it->items, id))
+            return true;
+    }
+    return false;
+}
+
+void Fill(QMenu& menu, const std::vector<SGraphMenuItem>& items)
+{
+    for (const SGraphMenuItem& item : items) {
+        if (item.IsPopup()) {
+            QMenu* sub = menu.addMenu(QString::fromStdString(item.text));
+            sub->setEnabled(item.enabled);
+            Fill(*sub, item.items);
+        } else if (item.id == 0) {
+            menu.addSeparator();
+        } else {
+            QAction* action = menu.addAction(QString::fromStdString(item.text));
+            action->setData(static_cast<uint>(item.id));
+            action->setEnabled(item.enabled);
+            action->setCheckable(item.checked);
+            action->setChecked(item.checked);
+        }
+    }
+}
+
+} // namespace graph_view_menu
+
+void SGraphMenu::Grey(UINT id)
+{
+    if (SGraphMenuItem* item = graph_view_menu::Find(items, id))
+        item->enabled = false;
+}
+
+void SGraphMenu::Check(UINT id, bool checked)
+{
+    if (SGraphMenuItem* item = graph_view_menu::Find(items, id))
+        item->checked = checked;
+}
+
+void SGraphMenu::Remove(UINT id)
+{
+    graph_view_menu::Remove(items, id);
+}
+
+const SGraphMenuItem* SGraphMenu::Find(UINT id) const
+{
+    return graph_view_menu::Find(const_cast<std::vector<SGraphMenuItem>&>(items), id);
+}
+
+UINT CGraphView::GetContextMenuResource() const
+{
+    const int family = GetProductFamily();
+    if (GetRun() == nullptr && GetTrend() != nullptr)
+        return family == kFamilyFurnace ? 3142 : 3020;
+    switch (family) {
+    case kFamilyFurnace: return 3022;
+    case kFamilyFood: return 3016;
+    case kFamilyKiln: return 3018;
+    case kFamilySolar: return 3264;
+    case kFamilyReflow: return 254;
+    default: return 3016;
+    }
+}
+
+void CGraphView::PrepareContextMenu(SGraphMenu& menu, bool remove)
+{
+    menu.Grey(32840);
+    if (remove) {
+        menu.Remove(32840);
+        menu.Remove(32842);
+    }
+    // The saved zooms' popup: the first popup whose first command is the
+    // first saved zoom.
+    for (auto it = menu.items.begin(); it != menu.items.end(); ++it)
+        if (it->IsPopup() && !it->items.empty() && it->items.front().id == 32845) {
+            if (remove)
+                menu.items.erase(it);
+            else
+                it->enabled = false;
+            break;
+        }
+}
+
+bool CGraphView::BuildContextMenu(SGraphMenu& menu)
+{
+    if (m_displayMode != 0 && m_displayMode != 1 && m_displayMode != 2 && m_displayMode != 6 && m_displayMode != 7)
+        return false;
+    if (!m_context.loadMenu)
+        return false;
+    menu.items = m_context.loadMenu(GetContextMenuResource());
+    if (menu.items.empty())
+        return false;
+    const int family = GetProductFamily();
+    const bool thermoFamily = family == kFamilyOven || family == kFamilyFood || family == kFamilyFurnace;
+    CVekfile* run = GetRun();
+    CSimpleTrendAnalysis* trend = run == nullptr ? GetTrend() : nullptr;
+    const int runType = run != nullptr ? run->GetRunType() : 0;
+    const bool typeA = runType == 4 || runType == 5;
+    const bool typeB = runType == 6 || runType == 7;
+    const int overlays = run != nullptr ? run->GetOverlayCount() : 0;
+    const CRecipe* recipe = run != nullptr ? run->GetRecipe() : nullptr;
+    const int curves = recipe != nullptr ? recipe->GetToleranceCurveCount(1) : 0;
+    const bool separateTabs = run != nullptr && run->IsSeparateLoggerTabs();
+    const int state = m_context.documentState ? m_context.documentState() : 0;
+    auto grey = [&menu](std::initializer_list<UINT> ids) {
+        for (UINT id : ids)
+            menu.Grey(id);
+    };
+    if (family == kFamilyFood)
+        menu.Remove(32996);
+    if ((state & kDocumentLiveRun) && separateTabs) {
+        grey({32871, 32873});
+        if (overlays == 0 && curves == 0)
+            grey({32992});
+        grey({32891, 32920, 32806});
+        if (thermoFamily) {
+            grey({32936});
+            menu.Check(32935, true);
+        }
+        grey({32837, 32842});
+        PrepareContextMenu(menu, true);
+        grey({32877, 32969, 32996});
+    } else if (run == nullptr && trend == nullptr) {
+        grey({32835, 32836, 32859, 32871, 32873, 32992, 32891, 32920, 32806});
+        if (thermoFamily)
+            grey({32936, 32935});
+        grey({32837, 32877, 32838, 32839, 32842});
+        PrepareContextMenu(menu, false);
+        menu.Remove(32924);
+        grey({32799, 32969, 32996});
+    } else if (state & kDocumentRangeEditing) {
+        grey({32836, 32859, 32871, 32873, 32992, 32891, 32920, 32806});
+        if (thermoFamily)
+            grey({32936});
+        grey({32837, 32877});
+        PrepareContextMenu(menu, false);
+        menu.Remove(32924);
+        grey({32842, 32816, 32799, 32969});
+    } else if (state & kDocumentAdjusting) {
+        grey({32859, 32871, 32873, 32992, 32891, 32806});
+        if (thermoFamily) {
+            grey({32936});
+            menu.Check(32935, true);
+        }
+        grey({32816});
+    } else if (trend != nullptr) {
+        m_trendPointIndex = -1;
+        grey({32959});
+    } else {
+        const int mode = m_displayMode;
+        if (thermoFamily) {
+            menu.Check(32806, mode == 1);
+            menu.Check(32935, mode == 0);
+            menu.Check(32936, mode == 6);
+        } else {
+            menu.Check(32806, mode == 1);
+        }
+        const int saved = run->GetSavedZoomCount();
+        if (saved == 0 || mode == 1)
+            PrepareContextMenu(menu, false);
+        menu.Remove(32924);
+        if (saved <= 10)
+            menu.Remove(32856);
+        if (saved >= 1 && saved <= 9)
+            for (UINT id = 32845 + saved; id <= 32854; ++id)
+                menu.Remove(id);
+        const COven* oven = run->GetOven();
+        if (oven == nullptr || oven->GetZoneCount() == 0)
+            grey({32871});
+        const bool specialRun = runType == 11;
+        const CGlobalOptions* options = GetGlobalOptions();
+        const bool alignProbes = options != nullptr && options->GetAlwaysAllowAdjustProbeAlignment();
+        const bool alignOverlays = options != nullptr && options->GetAlwaysAllowAdjustOverlayAlignment();
+        if (m_predictionShown)
+            grey({32996, 32920});
+        if (specialRun)
+            grey({32996, 32969});
+        if (m_predictionShown || typeA || specialRun) {
+            grey({32871, 32859});
+            if (!alignProbes)
+                grey({32873});
+            if (!alignOverlays)
+                grey({32992});
+        }
+        if (saved > 0 && run->GetZoomMode() == 2) {
+            const int index = FindSavedZoom(run, &run->GetUserZoom());
+            if (index >= 0)
+                menu.Check(32845 + static_cast<UINT>(index), true);
+        }
+        if (mode == 1)
+            grey({32838, 32839, 32842});
+        if (mode == 1 || mode == 6)
+            grey({32920, 32859, 32891, 32996});
+        if (typeA)
+            grey({32920});
+        if (typeB) {
+            const CProcessFile* process = run->GetProcessFile();
+            if (process == nullptr || oven == nullptr || recipe == nullptr)
+                grey({32871, 32839});
+            if (!alignProbes)
+                grey({32873});
+        }
+        if (overlays > 0) {
+            if (curves == 0 || typeA || typeB)
+                grey({32891});
+        } else if (curves == 0) {
+            grey({32992, 32891});
+        } else if (typeA || typeB) {
+            grey({32891});
+        }
+    }
+    if (m_context.filterMenu)
+        m_context.filterMenu(menu);
+    return true;
+}
+
+void CGraphView::ShowContextMenu(CGraph* chart, const QPoint& point)
+{
+    if (m_menuOpen)
+        return;
+    SGraphMenu menu;
+    if (!BuildContextMenu(menu))
+        return;
+    m_menuOpen = TRUE;
+    QMenu popup(this);
+    graph_view_menu::Fill(popup, menu.items);
+    const QPoint global = (chart != nullptr ? static_cast<QWidget*>(chart) : this)->mapToGlobal(point + QPoint(0, 15));
+    QAction* chosen = kalvix::ui::TrackPopupMenu(popup, global);
+    m_menuOpen = FALSE;
+    if (chosen != nullptr && m_context.runCommand)
+        m_context.runCommand(chosen->data().toUInt());
+}
+
+void CGraphView::RegisterMessageHandlers()
+{
+    using kalvix::ui::OnWindowMessage;
+    static const UINT topRowChanged = RegisterWindowMessage("Analysis View: Top Row Changed");
+    static const UINT viewDataVisible = RegisterWindowMessage("Analysis View: View Data Visible");
+    static const UINT graphHeightChanged = RegisterWindowMessage("Graph View: Graph Height Changed");
+    // The analysis view's table moved: the view-data cursor follows it (the
+    // time lives on the sender's stack) and, asked so, the probe windows.
+    OnWindowMessage(this, topRowChanged, [this](CWindowMessageEvent& event) -> LRESULT {
+        const auto* time = reinterpret_cast<const CMilliseconds*>(event.m_lParam);
+        CVekfile* run = GetRun();
+        if (time == nullptr || run == nullptr || m_viewDataCursor == nullptr)
+            return 0;
+        m_viewDataCursor->SetCursorTime(*time, TRUE, 0);
+        run->SetCursorTime(*time, run->GetCursorValue());
+        if (event.m_wParam == 1)
+            OnDataCursorMoved(*time);
+        return 0;
+    });
+    OnWindowMessage(this, viewDataVisible, [this](CWindowMessageEvent& event) -> LRESULT {
+        CVekfile* run = GetRun();
+        if (run == nullptr)
+            return 0;
+        m_viewDataVisible = event.m_lParam != 0 && !(run->IsSeparateLoggerTabs() && run->GetZoomMode() == 0);
+        if (m_viewDataCursor == nullptr)
+            m_viewDataCursor = dynamic_cast<CGViewDataCursor*>(FindPluginByType(m_profileChart, "CGViewDataCursor"));
+        if (m_viewDataCursor == nullptr) {
+            m_viewDataVisible = FALSE;
+            return 0;
+        }
+        if (m_viewDataVisible && !m_updateLocked) {
+            m_viewDataCursor->SetEnabled(TRUE);
+            m_viewDataCursor->SetRun(run, -1, TRUE);
+        }
+        m_viewDataCursor->SetVisible(m_viewDataVisible);
+        if (m_profileLegend != nullptr) {
+            if (m_viewDataVisible)
+                m_profileLegend->ClearHighlight();
+            m_profileLegend->m_hoverHighlight = !m_viewDataVisible && !run->IsSeparateLoggerTabs();
+        }
+        return 0;
+    });
+    OnWindowMessage(this, graphHeightChanged, [this](CWindowMessageEvent& event) -> LRESULT {
+        if (CGlobalOptions* options = GetGlobalOptions())
+            options->SetDeviationGraphLarge(event.m_lParam != 0 ? 1 : 0);
+        m_deviationGraphHeight = event.m_lParam != 0 ? 0.47 : 0.2;
+        ShowProfileChart();
+        return 0;
+    });
+}

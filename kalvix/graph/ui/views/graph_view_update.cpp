@@ -1,0 +1,415 @@
+// The graph view's reaction to the document's update hints: each hint sets
+// flags and lists; the charts are rebuilt by the next paint, which the
+// repaint at the end of most hints causes.
+#include "kalvix/graph/ui/views/graph_view.h"
+
+#include "kalvix/foundation/view_hints.h"
+#include "kalvix/graph/graph_options.h"
+#include "kalvix/graph/ui/plugins/g_coloured_line.h"
+#include "kalvix/graph/ui/plugins/g_editable_range.h"
+#include "kalvix/graph/ui/plugins/g_floating_bar.h"
+#include "kalvix/graph/ui/plugins/g_legend.h"
+#include "kalvix/graph/ui/plugins/g_memos.h"
+#include "kalvix/graph/ui/plugins/g_mouse_position.h"
+#include "kalvix/graph/ui/plugins/g_probe_result.h"
+#include "kalvix/graph/ui/plugins/g_profile_zones.h"
+#include "kalvix/graph/ui/plugins/g_qi_band.h"
+#include "kalvix/graph/ui/plugins/g_ranges.h"
+#include "kalvix/graph/ui/plugins/g_slope_markers.h"
+#include "kalvix/graph/ui/plugins/g_thermo_graph.h"
+#include "kalvix/graph/ui/plugins/g_trend.h"
+#include "kalvix/graph/ui/plugins/g_view_data_cursor.h"
+#include "kalvix/graph/ui/plugins/g_zones.h"
+#include "kalvix/graph/ui/views/simple_graph_view.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "platform/chart/graph.h"
+
+void CGraphView::OnUpdate(int hint, const CHintFlag* flag)
+{
+    OnUpdate(hint, flag != nullptr ? flag->flags : DWORD(0));
+}
+
+void CGraphView::EnableReadOuts(BOOL profile, BOOL trend)
+{
+    if (m_profileMousePosition != nullptr)
+        m_profileMousePosition->SetEnabled(profile);
+    if (m_trendMousePosition != nullptr)
+        m_trendMousePosition->SetEnabled(trend);
+}
+
+void CGraphView::AddZoomListFor(const void* owner)
+{
+    if (owner != nullptr)
+        SelectZoomList(owner, true);
+}
+
+void CGraphView::EmptyView()
+{
+    m_viewReady = FALSE;
+    ClearBuiltFlags();
+}
+
+void CGraphView::RefreshRunDependent(const CVekfile* /*run*/)
+{
+    // The document's hint has set what changed; the main view only asks
+    // for the picture again.
+    Repaint();
+}
+
+void CGraphView::OnUpdate(int hint, DWORD flags)
+{
+    CVekfile* run = GetRun();
+    CSimpleTrendAnalysis* trend = run == nullptr ? GetTrend() : nullptr;
+    const bool hasData = run != nullptr || trend != nullptr;
+    const bool profileDrawing = m_profileChart != nullptr && m_profileChart->IsRendering();
+    bool repaint = true;
+    if (!hasData && !isVisible() && hint != kHintClosing)
+        return;
+    if (trend != nullptr)
+        SetDisplayMode(7);
+    else if (run != nullptr && m_displayMode == 7)
+        SetDisplayMode(0);
+    const bool renewList = flags & (0x01 | 0x20);
+    if (run != nullptr && (hint == kHintRedraw || hint == kHintAnalysesChanged || hint == kHintLiveRunChanged) && renewList) {
+        RemoveZoomList(run);
+        SelectZoomList(run, true);
+    } else if (trend != nullptr && hint == kHintRedraw && (flags & kHintFlagNewResults)) {
+        RemoveZoomList(trend);
+        SelectZoomList(trend, true);
+    }
+    if (hasData)
+        SelectZoomList(run != nullptr ? static_cast<const void*>(run) : trend, hint != kHintClosing);
+    switch (hint) {
+    case 1:
+        if (hasData) {
+            if (m_animationShown) {
+                m_animationShown = FALSE;
+                if (m_limitLines != nullptr)
+                    m_limitLines->SetActive(1, FALSE);
+            }
+            ClearBuiltFlags();
+            m_viewReady = TRUE;
+            m_profileZoomPending = TRUE;
+            EnableReadOuts(run != nullptr, run == nullptr);
+        } else {
+            EmptyView();
+            EnableReadOuts(FALSE, FALSE);
+        }
+        break;
+    case 2:
+        if (run != nullptr) {
+            SGraphZooms* entry = SelectZoomList(run, true);
+            entry->full = run->GetFullZoom();
+            entry->current.zoom = run->GetUserZoom();
+            entry->current.kind = run->GetZoomMode();
+            entry->current.index = entry->current.kind == 2 ? FindSavedZoom(run, &entry->current.zoom) : -1;
+            if (m_liveMode) {
+                m_liveFollow = FALSE;
+            }
+            if (entry->current.kind != 3)
+                entry->previous = entry->current;
+            if (m_liveMode && entry->current.kind == 0) {
+                CZoom live;
+                if (ComputeLiveZoom(run, live)) {
+                    entry->full = live;
+                    entry->current = {live, 0, -1};
+                    entry->previous = entry->current;
+                }
+            }
+            if (m_deviationGraph != nullptr && m_deviationGraphShown)
+                m_deviationGraph->SetZooms(&entry->previous.zoom, entry->previous.kind, &entry->current.zoom,
+                                           entry->current.kind);
+        } else if (trend != nullptr) {
+            SelectZoomList(trend, true);
+        }
+        break;
+    case 3:
+        if (run != nullptr && !profileDrawing) {
+            if (m_currentZoom != nullptr && m_currentZoom->current.zoom.GetDuration().GetMilliseconds() > 0
+                && HasAllProbeSeries())
+                m_profileChart->RefreshAllPlugins("CGProbeResult", 0, 1);
+            else if (run->GetProbeCount() > 0) {
+                BuildProfileChart();
+                ApplyInitialRunZoom();
+            }
+        }
+        break;
+    case 4:
+        if (run != nullptr) {
+            ClearBuiltFlags();
+            m_profileZoomPending = TRUE;
+            m_liveMode = FALSE;
+            AddZoomListFor(run);
+            EnableReadOuts(TRUE, m_trendMousePosition != nullptr && m_trendMousePosition->IsEnabled());
+        } else {
+            m_viewReady = FALSE;
+            m_profileZoomPending = FALSE;
+            EnableReadOuts(FALSE, m_trendMousePosition != nullptr && m_trendMousePosition->IsEnabled());
+        }
+        break;
+    case 5:
+    case 9:
+        if (const CGraphOptions* options = GetGraphOptions()) {
+            m_telemetryViewPeriod = options->TelemetryViewPeriod;
+            m_telemetryCentreInYAxis = options->TelemetryCenterInYAxis;
+            m_telemetryYAxisRange = options->TelemetryYAxisRange.GetCelsius();
+            m_legendVisible = options->ShowProbeKey != 0;
+        }
+        if (!(flags & kHintFlagKindElevenOff))
+            ClearBuiltFlags();
+        break;
+    case 6:
+        EnableReadOuts(m_previousDisplayMode == 0, m_previousDisplayMode == 7);
+        if (m_no3DChart)
+            m_chart3DBuilt = FALSE;
+        break;
+    case 10:
+    case 25:
+        if (hint == kHintDownloaded) {
+            m_loggerRunDuration = CMilliseconds(0);
+        }
+        SetDisplayMode(trend != nullptr ? 7 : 0);
+        ClearBuiltFlags();
+        m_liveMode = (flags & kHintFlagSessionReset) != 0;
+        if (hasData) {
+            m_profileZoomPending = FALSE;
+            m_viewReady = hint == kHintDownloaded;
+            AddZoomListFor(run != nullptr ? static_cast<const void*>(run) : trend);
+            EnableReadOuts(run != nullptr, run == nullptr);
+        } else {
+            EmptyView();
+            EnableReadOuts(FALSE, FALSE);
+        }
+        if (m_animationShown)
+            m_animationShown = FALSE;
+        break;
+    case 11: {
+        for (CGraph* chart : {m_profileChart, m_chart3D, m_trendChart, m_thermoChart})
+            if (chart != nullptr) {
+                chart->SetChartAutoRepaint(FALSE);
+                chart->SetBlockRepaints(TRUE);
+            }
+        // The zoom lists of the run and trend closing go; the others stay.
+        if (m_currentZoom != nullptr)
+            RemoveZoomList(m_currentZoom->owner);
+        m_currentZoom = nullptr;
+        if (m_viewDataCursor != nullptr) {
+            m_viewDataCursor->SetRun(nullptr, -1, FALSE);
+            m_viewDataCursor->SetVisible(FALSE);
+        }
+        if (m_thermoGraph != nullptr)
+            m_thermoGraph->SetRunFile(nullptr);
+        if (m_thermoZones != nullptr)
+            m_thermoZones->SetVekfile(nullptr);
+        if (m_profileZones != nullptr)
+            m_profileZones->SetVekfile(nullptr);
+        if (m_zones != nullptr)
+            m_zones->SetVekfile(nullptr);
+        if (m_memos != nullptr)
+            m_memos->SetRunFile(nullptr);
+        if (m_slopeMarkers != nullptr)
+            m_slopeMarkers->SetRun(nullptr);
+        if (m_qiBand != nullptr)
+            m_qiBand->SetRunFile(nullptr);
+        for (CGFloatingBar* bar : {static_cast<CGFloatingBar*>(m_thermoOvenBar), static_cast<CGFloatingBar*>(m_ovenBar),
+                                   static_cast<CGFloatingBar*>(m_mimicBar)})
+            if (bar != nullptr) {
+                bar->SetVekfile(nullptr);
+                bar->SetVisible(FALSE);
+            }
+        if (m_thermoMousePosition != nullptr)
+            m_thermoMousePosition->SetEnabled(FALSE);
+        if (m_profileLegend != nullptr)
+            m_profileLegend->m_run = nullptr;
+        if (m_trend != nullptr)
+            m_trend->SetTrendAnalysis(nullptr);
+        if (auto* area = dynamic_cast<CGAreaUnderCurveRange*>(m_areaUnderCurve)) {
+            area->SetRun(nullptr);
+            area->SetEnabled(FALSE);
+        }
+        m_viewReady = flags != 0 && hasData;
+        if (flags == 0 && !hasData && IsEmptyDisplayMode(m_displayMode))
+            SetDisplayMode(0);
+        m_liveMode = FALSE;
+        EnableReadOuts(FALSE, FALSE);
+        ReleaseSeriesData(m_profileChart);
+        if (m_deviationGraph != nullptr)
+            m_deviationGraph->SetVekfile(nullptr);
+        ClearBuiltFlags();
+        break;
+    }
+    case 13:
+        if (!m_animationShown)
+            return;
+        m_animationShown = FALSE;
+        [[fallthrough]];
+    case 19:
+        if (hasData) {
+            ClearBuiltFlags();
+            m_viewReady = TRUE;
+            m_profileZoomPending = TRUE;
+        } else {
+            EmptyView();
+        }
+        break;
+    case 16:
+        if (!m_animationShown) {
+            m_animationShown = TRUE;
+            if (m_displayMode == 0)
+                ShowProfileChart();
+            else
+                Show3DChart();
+        } else {
+            m_animationShown = FALSE;
+            if (hasData) {
+                ClearBuiltFlags();
+                m_viewReady = TRUE;
+                m_profileZoomPending = TRUE;
+            }
+        }
+        LayoutCharts();
+        break;
+    case 17:
+    case 37:
+        if (run != nullptr)
+            m_profileBuilt = m_chart3DBuilt = m_thermoBuilt = FALSE;
+        break;
+    case 18:
+        ClearBuiltFlags();
+        break;
+    case 21:
+    case 28:
+        return;
+    case 24:
+        if (run != nullptr && !profileDrawing) {
+            if (HasProbeSeries()) {
+                for (const char* type : {"CGZones", "CGOvenBar", "CGMimicBar"})
+                    m_profileChart->RefreshAllPlugins(type, 0, 0);
+            } else {
+                BuildProfileChart();
+                ApplyInitialRunZoom();
+            }
+        }
+        break;
+    case 26:
+        if (!m_updateLocked && m_profileChart != nullptr) {
+            m_profileChart->SetChartAutoRepaint(FALSE);
+            for (long i = m_profileChart->GetNumberOfPlugins() - 1; i >= 0; --i) {
+                CGraphPlugin* plugin = m_profileChart->GetPlugin(i);
+                if (plugin->IsType("CGProbeResult") || plugin->IsType("CGToleranceCurve"))
+                    plugin->SetEnabled(FALSE);
+                else if (plugin->IsType("CGViewDataCursor"))
+                    plugin->SetVisible(FALSE);
+            }
+            m_updateLocked = TRUE;
+        }
+        break;
+    case 27:
+        if (m_updateLocked && m_profileChart != nullptr) {
+            for (long i = m_profileChart->GetNumberOfPlugins() - 1; i >= 0; --i) {
+                CGraphPlugin* plugin = m_profileChart->GetPlugin(i);
+                if (plugin->IsType("CGProbeResult") || plugin->IsType("CGToleranceCurve"))
+                    plugin->SetEnabled(TRUE);
+                else if (plugin == m_viewDataCursor && m_viewDataVisible && run != nullptr) {
+                    m_viewDataCursor->SetRun(run, -1, FALSE);
+                    m_viewDataCursor->SetVisible(TRUE);
+                }
+            }
+            m_updateLocked = FALSE;
+            m_profileChart->SetChartAutoRepaint(TRUE);
+        }
+        break;
+    case 29:
+        if (trend != nullptr) {
+            if (m_displayMode != 7)
+                SetDisplayMode(7);
+        } else if (m_displayMode != 0) {
+            SetDisplayMode(0);
+        }
+        break;
+    case 30:
+    case 31:
+    case 32:
+        ClearBuiltFlags();
+        m_liveFollow = FALSE;
+        m_profileZoomPending = FALSE;
+        m_currentZoom = nullptr;
+        SetDisplayMode(hint == kHintLiveDisplayMode3 ? 3 : hint == kHintLiveDisplayMode4 ? 4 : 5);
+        m_liveDataShown = FALSE;
+        m_liveMode = TRUE;
+        EnableReadOuts(FALSE, FALSE);
+        if (hint != kHintLiveDisplayMode4)
+            ReleaseSeriesData(m_profileChart);
+        break;
+    case 33:
+        if (run == nullptr)
+            break;
+        m_liveMode = TRUE;
+        if (!profileDrawing && m_profileChart != nullptr) {
+            if (HasProbeSeries())
+                m_profileChart->RefreshAllPlugins("CGProbeResult", 0, (flags & 0x01) ? 0 : 1);
+            else
+                BuildProfileChart();
+            if (run->GetProbeCount() > 0 && m_currentZoom != nullptr) {
+                CZoom live;
+                if (m_currentZoom->current.kind == 0 && ComputeLiveZoom(run, live)) {
+                    m_currentZoom->full = live;
+                    m_currentZoom->current = {live, 0, -1};
+                }
+            }
+        }
+        m_liveDataShown = TRUE;
+        break;
+    case 34:
+        if (run == nullptr && trend != nullptr) {
+            SelectZoomList(trend, true);
+            ClearBuiltFlags();
+            m_liveMode = FALSE;
+            m_viewReady = TRUE;
+            m_profileZoomPending = FALSE;
+            EnableReadOuts(FALSE, TRUE);
+        }
+        break;
+    case 35:
+        if (hasData && !profileDrawing && !IsEmptyDisplayMode(m_displayMode) && m_profileChart != nullptr)
+            m_profileChart->RefreshAllPlugins(nullptr, 1, 1);
+        break;
+    case 38:
+        break;
+    case 39:
+        SetProbeSeriesEditable(m_context.isRunEditable && m_context.isRunEditable());
+        break;
+    default:
+        break;
+    }
+    if (run != nullptr && m_furnaceRanges != nullptr)
+        m_furnaceRanges->SetVisible(!run->IsSeparateLoggerTabs());
+    if (repaint && !(flags & kHintFlagLiveRun))
+        Repaint();
+}
+
+void CGraphView::ApplyInitialRunZoom()
+{
+    CVekfile* run = GetRun();
+    if (run == nullptr || run->GetProbeCount() == 0)
+        return;
+    long long window = m_loggerRunDuration.GetMilliseconds();
+    if (window <= 0) {
+        CMilliseconds interval;
+        const CProbeResult* probe = run->GetProbeResult(0);
+        if (probe != nullptr)
+            probe->GetSampleInterval(0, interval);
+        window = interval.GetMilliseconds() * m_loggerSampleCount;
+    }
+    if (window < 1)
+        return;
+    CZoom zoom = run->GetUserZoom();
+    zoom.Set(CMilliseconds(0), CMilliseconds(window), 0.0, GetProductFamily() == kFamilySolar ? 1000.0 : 300.0);
+    SetAxesToZoom(zoom, TRUE, TRUE, FALSE, run);
+    if (SGraphZooms* entry = SelectZoomList(run, true)) {
+        entry->previous = {zoom, 0, -1};
+        entry->current = entry->previous;
+    }
+}

@@ -1,0 +1,424 @@
+// The zooms of the graph view: one zoom list per run or trend analysis
+// shown, the application of a zoom to the chart of the current display,
+// the zoom kind in the chart title, the rubber band and the live window.
+#include "kalvix/graph/ui/views/graph_view.h"
+
+#include "kalvix/foundation/maths/unset.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/foundation/view_hints.h"
+#include "kalvix/graph/ui/plugins/g_axes.h"
+#include "kalvix/graph/ui/plugins/g_surface.h"
+#include "kalvix/graph/ui/plugins/g_thermo_graph.h"
+#include "kalvix/logger/measurements.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/spc/simple_trend_analysis.h"
+#include "platform/chart/graph.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace graph_view_zoom {
+
+bool Differs(double a, double b)
+{
+    return std::fabs(a - b) > 1e-9 * std::max(1.0, std::max(std::fabs(a), std::fabs(b)));
+}
+
+bool IsValidZoom(const CZoom& zoom)
+{
+    return zoom.GetEndTime().GetMilliseconds() > zoom.GetStartTime().GetMilliseconds()
+           && zoom.GetHighValue() > zoom.GetLowValue();
+}
+
+// Sets the limits (when asked) and the displayed range of an axis where
+// they differ from the range (or always when forced); TRUE when set.
+bool SetAxis(CGAxes* axes, int axis, double low, double high, bool setLimits, bool force)
+{
+    bool changed = false;
+    double a = 0.0;
+    double b = 0.0;
+    if (setLimits && (force || !axes->GetAxisLimits(axis, a, b) || Differs(a, low) || Differs(b, high))) {
+        axes->SetAxisLimits(axis, low, high);
+        changed = true;
+    }
+    if (force || !axes->GetAxisRange(axis, a, b) || Differs(a, low) || Differs(b, high)) {
+        axes->SetAxisRange(axis, low, high);
+        changed = true;
+    }
+    return changed;
+}
+
+} // namespace graph_view_zoom
+
+using graph_view_zoom::Differs;
+using graph_view_zoom::IsValidZoom;
+
+SGraphZooms* CGraphView::SelectZoomList(const void* owner, bool create)
+{
+    if (owner == nullptr)
+        return nullptr;
+    if (m_currentZoom != nullptr && m_currentZoom->owner == owner)
+        return m_currentZoom;
+    m_currentZoom = nullptr;
+    for (const auto& list : m_zoomLists)
+        if (list->owner == owner)
+            return m_currentZoom = list.get();
+    if (!create)
+        return nullptr;
+    auto entry = std::make_unique<SGraphZooms>();
+    entry->owner = owner;
+    if (CVekfile* run = GetRun(); run == owner) {
+        // The run's zooms as it was last shown; a saved zoom it no longer
+        // has falls back to the full zoom.
+        entry->full = run->GetFullZoom();
+        entry->current = {run->GetUserZoom(), run->GetZoomMode(), -1};
+        if (entry->current.kind == 2) {
+            entry->current.index = FindSavedZoom(run, &entry->current.zoom);
+            if (entry->current.index < 0)
+                entry->current = {entry->full, 0, -1};
+        }
+        if (entry->current.kind == 0)
+            entry->current.zoom = entry->full;
+        entry->previous = entry->current.kind == 1 || entry->current.kind == 2 ? entry->current
+                                                                               : SGraphZoomState{entry->full, 0, -1};
+    }
+    m_zoomLists.push_back(std::move(entry));
+    return m_currentZoom = m_zoomLists.back().get();
+}
+
+void CGraphView::RemoveZoomList(const void* owner)
+{
+    if (owner == nullptr)
+        return;
+    for (auto it = m_zoomLists.begin(); it != m_zoomLists.end(); ++it)
+        if ((*it)->owner == owner) {
+            if (m_currentZoom == it->get())
+                m_currentZoom = nullptr;
+            m_zoomLists.erase(it);
+            return;
+        }
+}
+
+void CGraphView::AddZoomMargins(CZoom& zoom)
+{
+    const long long t = (zoom.GetEndTime().GetMilliseconds() - zoom.GetStartTime().GetMilliseconds()) * 3 / 100;
+    const double v = (zoom.GetHighValue() - zoom.GetLowValue()) * 5 / 100;
+    zoom.Set(CMilliseconds(zoom.GetStartTime().GetMilliseconds() - t), CMilliseconds(zoom.GetEndTime().GetMilliseconds() + t),
+             zoom.GetLowValue() - v, zoom.GetHighValue() + v);
+}
+
+void CGraphView::IntersectZooms(CZoom& zoom, const CZoom& other)
+{
+    zoom.Set(std::max(zoom.GetStartTime(), other.GetStartTime()), std::min(zoom.GetEndTime(), other.GetEndTime()),
+             std::max(zoom.GetLowValue(), other.GetLowValue()), std::min(zoom.GetHighValue(), other.GetHighValue()));
+}
+
+int CGraphView::FindSavedZoom(const CVekfile* run, const CZoom* zoom)
+{
+    if (run == nullptr || zoom == nullptr)
+        return -1;
+    for (int i = 0; i < run->GetSavedZoomCount(); ++i)
+        if (const CZoom* saved = run->GetSavedZoom(i); saved != nullptr && *saved == *zoom)
+            return i;
+    return -1;
+}
+
+void CGraphView::ApplyZoom(int kind, const CZoom* zoom, int index)
+{
+    if (m_currentZoom == nullptr)
+        return;
+    if (CVekfile* run = GetRun()) {
+        SGraphZooms* entry = SelectZoomList(run, true);
+        const CZoom* used = nullptr;
+        switch (kind) {
+        case 0: used = &entry->full; break;
+        case 1: used = run->GetZoomForMode(true, 1); break;
+        case 2: used = index >= 0 && index < run->GetSavedZoomCount() ? run->GetSavedZoom(index) : nullptr; break;
+        case 3: used = zoom; break;
+        default: break;
+        }
+        if (used == nullptr || !IsValidZoom(*used))
+            return;
+        const CZoom applied = *used;
+        const BOOL margins = kind == 0 && !m_liveMode;
+        SetAxesToZoom(applied, margins, TRUE, margins, run);
+        run->SetUserZoom(applied);
+        run->SetZoomMode(kind);
+        entry->current = {applied, kind, kind == 2 ? index : -1};
+        entry->userZoomFlag = kind == 3;
+        UpdateZoomTitle(m_profileChart, kind, index);
+        UpdateZoomTitle(m_chart3D, 0, index);
+        UpdateZoomTitle(m_thermoChart, kind, index);
+        return;
+    }
+    if (CSimpleTrendAnalysis* trend = GetTrend()) {
+        SGraphZooms* entry = SelectZoomList(trend, true);
+        const CZoom* used = kind == 0 ? &entry->full : kind == 3 ? zoom : nullptr;
+        if (used == nullptr || !IsValidZoom(*used))
+            return;
+        const CZoom applied = *used;
+        SetAxesToZoom(applied, kind == 0, TRUE, kind == 0, nullptr);
+        entry->current = {applied, kind, -1};
+        entry->userZoomFlag = kind == 3;
+        UpdateZoomTitle(m_trendChart, kind, index);
+    }
+}
+
+void CGraphView::ReapplyCurrentZoom()
+{
+    if (m_currentZoom == nullptr)
+        return;
+    const SGraphZoomState state = m_currentZoom->current;
+    ApplyZoomEntry(state);
+}
+
+int CGraphView::SetAxesToZoom(const CZoom& zoom, BOOL withMargins, BOOL setLimits, BOOL set3D, const CVekfile* run)
+{
+    using graph_view_zoom::SetAxis;
+    const CUnitsFormatter* formatter = GetUnitsFormatter();
+    if (run != nullptr) {
+        CZoom shown = zoom;
+        if (withMargins)
+            AddZoomMargins(shown);
+        double low = shown.GetLowValue();
+        double high = shown.GetHighValue();
+        if (formatter != nullptr) {
+            low = formatter->ConvertTemperatureForDisplay(low);
+            high = formatter->ConvertTemperatureForDisplay(high);
+        }
+        const double start = static_cast<double>(shown.GetStartTime().GetMilliseconds());
+        const double end = static_cast<double>(shown.GetEndTime().GetMilliseconds());
+        if (m_displayMode == 0 && m_profileAxes != nullptr) {
+            SetAxis(m_profileAxes, atLeft, low, high, setLimits, m_forceAxisReset);
+            SetAxis(m_profileAxes, atBottom, start, end, setLimits, m_forceAxisReset);
+            m_forceAxisReset = FALSE;
+            if (m_currentZoom != nullptr) {
+                CZoom reference = m_currentZoom->full;
+                if (run->IsSeparateLoggerTabs())
+                    reference = m_currentZoom->previous.zoom;
+                else
+                    AddZoomMargins(reference);
+                m_rightAxis.UpdateRange(reference, low, high, m_currentZoom->current.kind, run);
+            }
+        } else if (m_displayMode == 1 && set3D && m_chart3D != nullptr) {
+            if (auto* surface = dynamic_cast<CGSurface*>(FindPluginByType(m_chart3D, "CGSurface"))) {
+                (void)surface;
+                if (m_axes3D != nullptr) {
+                    SetAxis(m_axes3D, atLeft, low, high, setLimits, false);
+                    SetAxis(m_axes3D, atBottom, start, end, setLimits, false);
+                }
+            }
+        } else if (m_displayMode == 6 && m_thermoAxes != nullptr && m_thermoGraph != nullptr) {
+            const double rawStart = static_cast<double>(zoom.GetStartTime().GetMilliseconds());
+            const double rawEnd = static_cast<double>(zoom.GetEndTime().GetMilliseconds());
+            SetAxis(m_thermoAxes, atBottom, rawStart, rawEnd, setLimits, false);
+            const double from = m_thermoGraph->TimeToDistance(rawStart);
+            const double to = m_thermoGraph->TimeToDistance(rawEnd);
+            if (to > from)
+                SetAxis(m_thermoAxes, atTop, from, to, setLimits, false);
+        }
+        return 1;
+    }
+    if (m_displayMode == 7 && m_trendAxes != nullptr) {
+        double low = zoom.GetLowValue();
+        double high = zoom.GetHighValue();
+        double start = zoom.GetStartTime().GetMilliseconds() / 86400000.0;
+        double end = zoom.GetEndTime().GetMilliseconds() / 86400000.0;
+        if (withMargins) {
+            const double t = (end - start) * 0.03;
+            const double v = (high - low) * 0.05;
+            start -= t;
+            end += t;
+            low -= v;
+            high += v;
+        }
+        SetAxis(m_trendAxes, atLeft, low, high, setLimits, false);
+        SetAxis(m_trendAxes, atBottom, start, end, false, false);
+        return 1;
+    }
+    return 0;
+}
+
+void CGraphView::UpdateZoomTitle(CGraph* chart, int kind, int index)
+{
+    if (chart == nullptr)
+        return;
+    std::string title = chart->GetTitleText(0);
+    const std::string before = title;
+    // A bracketed kind after the first character is replaced.
+    const size_t bracket = title.find('[', 1);
+    if (bracket != std::string::npos)
+        title.erase(bracket - 1);
+    std::string kindText;
+    switch (kind) {
+    case 0: kindText = LoadStringText(m_liveMode ? 1563 : 762); break;
+    case 1: kindText = LoadStringText(763); break;
+    case 2:
+        if (index >= 0) {
+            char text[256];
+            std::snprintf(text, sizeof text, LoadStringText(768).c_str(), index + 1);
+            kindText = text;
+        } else {
+            kindText = LoadStringText(770);
+        }
+        break;
+    case 3: kindText = LoadStringText(765); break;
+    default: kindText = LoadStringText(770); break;
+    }
+    title += " [ " + kindText + " ]";
+    if (chart == m_profileChart)
+        title += "\r\n";
+    auto plain = [](std::string text) {
+        text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+        text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
+        return text;
+    };
+    if (plain(title) != plain(before))
+        chart->SetTitleText(0, title);
+}
+
+int CGraphView::OnZoomRectangle(int event, CGAxes* axes, const CTRect* rect)
+{
+    if (m_currentZoom == nullptr || axes == nullptr || !axes->IsAttached())
+        return 0;
+    CVekfile* run = GetRun();
+    CSimpleTrendAnalysis* trend = run == nullptr ? GetTrend() : nullptr;
+    SGraphZooms* entry = m_currentZoom;
+    if (event == 5 && rect == nullptr) {
+        // The zoom undone: back to the zoom before the user's.
+        if (entry->userZoomFlag) {
+            if (m_liveMode && run != nullptr) {
+                m_liveFollow = FALSE;
+                CZoom live;
+                if (ComputeLiveZoom(run, live)) {
+                    entry->full = live;
+                    entry->current = {live, 0, -1};
+                    entry->previous = entry->current;
+                    entry->userZoomFlag = FALSE;
+                }
+            }
+            const SGraphZoomState previous = entry->previous;
+            ApplyZoomEntry(previous);
+        }
+        m_forceAxisReset = TRUE;
+        if (m_context.updateAllViews)
+            m_context.updateAllViews(kHintZoomChanged);
+        return 1;
+    }
+    if (event == 5)
+        entry->userZoomFlag = TRUE;
+    if (event == 4 && !m_rubberBandActive) {
+        m_rubberBandActive = TRUE;
+        entry->userZoomFlag = TRUE;
+    }
+    if (rect == nullptr || (axes != m_profileAxes && axes != m_thermoAxes && axes != m_trendAxes))
+        return 1;
+    const double start = rect->GetLeft();
+    const double end = rect->GetRight();
+    double low = rect->GetBottom();
+    double high = rect->GetTop();
+    if (axes == m_thermoAxes) {
+        low = entry->current.zoom.GetLowValue();
+        high = entry->current.zoom.GetHighValue();
+    } else if (run != nullptr) {
+        if (const CUnitsFormatter* formatter = GetUnitsFormatter()) {
+            low = formatter->ConvertTemperatureFromDisplay(low);
+            high = formatter->ConvertTemperatureFromDisplay(high);
+        }
+    }
+    if (low > high)
+        std::swap(low, high);
+    if (run != nullptr) {
+        const CZoom zoom(CMilliseconds(static_cast<long long>(std::llround(start))),
+                         CMilliseconds(static_cast<long long>(std::llround(end))), low, high);
+        if (zoom != run->GetUserZoom()) {
+            run->SetUserZoom(zoom);
+            entry->current = {zoom, 3, -1};
+            if (event == 5) {
+                m_rubberBandActive = FALSE;
+                if (m_context.updateAllViews)
+                    m_context.updateAllViews(kHintZoomChanged);
+            }
+        }
+    } else if (trend != nullptr) {
+        const CZoom zoom(CMilliseconds(static_cast<long long>(std::llround(start * 86400000.0))),
+                         CMilliseconds(static_cast<long long>(std::llround(end * 86400000.0))), low, high);
+        if (zoom != entry->current.zoom) {
+            entry->current = {zoom, 3, -1};
+            if (event == 5 && m_context.updateAllViews)
+                m_context.updateAllViews(kHintZoomChanged);
+        }
+    }
+    if (event == 5)
+        m_rubberBandActive = FALSE;
+    return 1;
+}
+
+BOOL CGraphView::ComputeLiveZoom(const CVekfile* run, CZoom& zoom) const
+{
+    if (run == nullptr)
+        return FALSE;
+    // The data's first and last times and value range over every probe.
+    long long first = 0;
+    long long last = 0;
+    double minimum = 0.0;
+    double maximum = 0.0;
+    bool any = false;
+    bool anyValue = false;
+    for (int p = 0; p < run->GetProbeCount(); ++p) {
+        const CProbeResult* probe = run->GetProbeResult(p);
+        const CMeasurements* values = probe != nullptr ? probe->GetMeasurements() : nullptr;
+        if (values == nullptr || values->GetCount() == 0)
+            continue;
+        CMilliseconds interval;
+        probe->GetSampleInterval(0, interval);
+        const long long end = interval.GetMilliseconds() * (values->GetCount() - 1);
+        last = any ? std::max(last, end) : end;
+        any = true;
+        for (int i = 0; i < values->GetCount(); ++i) {
+            const double v = values->GetValue(i);
+            if (!IsValidValue(v))
+                continue;
+            minimum = anyValue ? std::min(minimum, v) : v;
+            maximum = anyValue ? std::max(maximum, v) : v;
+            anyValue = true;
+        }
+    }
+    if (!any || !anyValue)
+        return FALSE;
+    const long long window = m_telemetryViewPeriod.GetMilliseconds();
+    double low = minimum;
+    double high = maximum;
+    if (m_telemetryCentreInYAxis) {
+        const double centre = (minimum + maximum) / 2;
+        low = centre - m_telemetryYAxisRange / 2;
+        high = centre + m_telemetryYAxisRange / 2;
+        if (minimum < low)
+            low = minimum - m_liveMarginBelow;
+        if (maximum > high)
+            high = maximum + m_liveMarginAbove;
+    } else {
+        low -= m_liveMarginBelow;
+        high += m_liveMarginAbove;
+    }
+    if (!(high > low))
+        return FALSE;
+    // The window keeps its length; once the data fill it, the last data
+    // stay 1 % of the window before its end.
+    const long long p = window / 100;
+    long long start = 0;
+    long long end = window;
+    if (last - first >= window - p) {
+        end = last + p;
+        start = end - window;
+        if (start < 0) {
+            start = 0;
+            end = window;
+        }
+    }
+    zoom.Set(CMilliseconds(start), CMilliseconds(end), low, high);
+    return TRUE;
+}
