@@ -4,6 +4,7 @@
 #include "kalvix/analysisui/ui/analysis_view_options.h"
 #include "kalvix/analysisui/ui/analysis_view_page_item.h"
 #include "kalvix/analysisui/ui/pages/analysis_view_page.h"
+#include "kalvix/analysisui/ui/result_grids/analysis_grid.h"
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/app/ui/kalvix_doc.h"

@@ -1,0 +1,451 @@
+// The analysis settings sheet over a real run shown in an analysis view:
+// which pages it builds, the help topic, the auto-cancel, the general and
+// colour pages, and the maximum/minimum page's exchange, OK and Cancel on
+// the recipe of the run's process file, locked by a password or not.
+#include "kalvix/analysisui/ui/settings/analysis_property_sheet.h"
+
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/analysisui/ui/alarm_grids/max_min_alarm_grid.h"
+#include "kalvix/analysisui/ui/analysis_view_options.h"
+#include "kalvix/analysisui/ui/pages/analysis_view_page.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_color.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_general.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_maximum_minimum.h"
+#include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
+#include "kalvix/controls/ui/color_bank_ctrl.h"
+#include "kalvix/controls/ui/color_button.h"
+#include "kalvix/graph/ui/tools/timer.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/zone_calculation.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "platform/afx/archive.h"
+#include "platform/afx/file.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/modal_loop.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+namespace analysis_property_sheet_test {
+
+using result_grid_fixture::CResultGridTest;
+using result_grid_fixture::SRunShape;
+using Page = CAnalysisPropertyPageMaximumMinimum;
+using Bytes = std::vector<BYTE>;
+
+class AnalysisPropertySheetTest : public CResultGridTest
+{
+protected:
+    // One max/min analysis in a set shown on the view's first tab; every
+    // sheet page shown.
+    void ShowMaxMin(const SRunShape& shape = {}, int zoneType = 1)
+    {
+        auto* analysis = new CMaximumMinimumAnalysis;
+        analysis->SetDisplayOptions(new CMaximumMinimumAnalysisDisplayOptions);
+        auto* parameters = new CMaximumMinimumAnalysisParameters;
+        parameters->GetZoneCalculation().SetCalculationType(zoneType);
+        Build(shape, analysis, parameters);
+        page = view.GetPage(0);
+        ASSERT_NE(page, nullptr);
+        page->GetResultsSet()->SetName("Set");
+        for (int i = 0; i < 3; ++i)
+            page->SetSheetPageShown(i, 1);
+    }
+    CMaximumMinimumAnalysisParameters* Parameters() const
+    {
+        return dynamic_cast<CMaximumMinimumAnalysisParameters*>(
+            run->GetRecipe()->FindAnalysisParameters(CMaximumMinimumAnalysisParameters::kTypeCode, 0));
+    }
+    Bytes RecipeBytes() const
+    {
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            // The recipe record and every analysis's parameters as stored.
+            CRecipe* stored = run->GetRecipe();
+            stored->Serialize(ar);
+            for (int i = 0; i < stored->GetAnalysisParametersCount(); ++i)
+                stored->GetAnalysisParameters(i)->Serialize(ar);
+            ar.Close();
+        }
+        Bytes bytes(static_cast<size_t>(file.GetLength()));
+        file.SeekToBegin();
+        if (!bytes.empty())
+            file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+        return bytes;
+    }
+    void Lock()
+    {
+        run->GetProcessFile()->SetPassword("secret");
+        run->GetProcessFile()->SetUnlocked(0);
+    }
+    std::unique_ptr<CAnalysisPropertySheet> MakeSheet(CResultsSet* set, int autoCancel = 0)
+    {
+        auto sheet = std::make_unique<CAnalysisPropertySheet>(IDS_ANALYSIS_SETTINGS_CAPTION, page, 0, nullptr,
+                                                              autoCancel);
+        sheet->SetResultsSet(set);
+        return sheet;
+    }
+    // Runs the sheet: the body works the pages, then OK (or Cancel).
+    INT_PTR Run(CAnalysisPropertySheet& sheet, const std::function<void(CAnalysisPropertySheet&)>& body, bool ok)
+    {
+        kalvix::ui::CScopedModalLoopHandler handler([&](QDialog& shown) {
+            auto& running = dynamic_cast<CAnalysisPropertySheet&>(shown);
+            if (body)
+                body(running);
+            if (ok)
+                running.PressButton(PSBTN_OK);
+            else
+                running.PressButton(PSBTN_CANCEL);
+            return running.GetEndCode();
+        });
+        return sheet.DoModal();
+    }
+    static Page* MaxMinPage(CAnalysisPropertySheet& sheet)
+    {
+        for (int i = 0; i < sheet.GetPageCount(); ++i)
+            if (auto* found = dynamic_cast<Page*>(sheet.GetPage(i))) {
+                sheet.SetActivePage(i);
+                return found;
+            }
+        return nullptr;
+    }
+    template <class T>
+    static T* Item(Page* p, int id)
+    {
+        return p->GetDlgItemAs<T>(id);
+    }
+
+    CAnalysisViewPage* page = nullptr;
+};
+
+// --- which pages the sheet builds
+
+TEST_F(AnalysisPropertySheetTest, PagesFollowTheSetKindAndTheOwnerPageHiddenFlags)
+{
+    ShowMaxMin();
+    CResultsSet* set = page->GetResultsSet();
+    {
+        auto sheet = MakeSheet(set);
+        ASSERT_EQ(sheet->BuildPages(), 1);
+        ASSERT_EQ(sheet->GetPageCount(), 3);
+        EXPECT_NE(dynamic_cast<CAnalysisPropertyPageGeneral*>(sheet->GetPage(0)), nullptr);
+        EXPECT_NE(dynamic_cast<Page*>(sheet->GetPage(1)), nullptr);
+        EXPECT_NE(dynamic_cast<CAnalysisPropertyPageColor*>(sheet->GetPage(2)), nullptr);
+        EXPECT_EQ(sheet->GetAnalysisPageCount(), 1);
+        EXPECT_EQ(sheet->GetHelpTopic(), 24051u);
+        // A second build replaces the pages.
+        ASSERT_EQ(sheet->BuildPages(), 1);
+        EXPECT_EQ(sheet->GetPageCount(), 3);
+    }
+    page->SetSheetPageShown(0, 0);
+    page->SetSheetPageShown(2, 0);
+    {
+        auto sheet = MakeSheet(set);
+        ASSERT_EQ(sheet->BuildPages(), 1);
+        ASSERT_EQ(sheet->GetPageCount(), 1);
+        EXPECT_NE(dynamic_cast<Page*>(sheet->GetPage(0)), nullptr);
+    }
+    page->SetSheetPageShown(0, 1);
+    page->SetSheetPageShown(1, 1);
+    {
+        CResultsSet combined;
+        combined.SetKind(1);
+        combined.SetCategory(2);
+        auto sheet = MakeSheet(&combined);
+        ASSERT_EQ(sheet->BuildPages(), 1);
+        ASSERT_EQ(sheet->GetPageCount(), 2);
+        EXPECT_NE(dynamic_cast<CAnalysisPropertyPageGeneral*>(sheet->GetPage(0)), nullptr);
+        EXPECT_NE(dynamic_cast<CAnalysisPropertyPageColor*>(sheet->GetPage(1)), nullptr);
+        EXPECT_EQ(sheet->GetHelpTopic(), 0u);
+    }
+    // Without an owner page nothing is built.
+    CAnalysisPropertySheet orphan(IDS_ANALYSIS_SETTINGS_CAPTION, nullptr, 0, nullptr, 0);
+    orphan.SetResultsSet(set);
+    EXPECT_EQ(orphan.BuildPages(), 0);
+}
+
+TEST_F(AnalysisPropertySheetTest, HelpTopicsAndThePeakDifferenceModifiedFlag)
+{
+    ShowMaxMin();
+    struct Row
+    {
+        short type;
+        UINT topic;
+    };
+    constexpr short kSolarType = 28;
+    for (const Row& row : {Row{kSolarType, 24141}, Row{CPeakDifferenceAnalysis::kType, 24055}, Row{99, 24058}}) {
+        CResultsSet set;
+        set.SetName("Set");
+        CAnalysis* analysis = new CPeakDifferenceAnalysis;
+        analysis->SetType(row.type);
+        set.AddAnalysis(analysis);
+        delete analysis;
+        auto sheet = MakeSheet(&set);
+        ASSERT_EQ(sheet->BuildPages(), 1);
+        // A solar analysis without a run (so without an oven) takes the
+        // topic of oven type 7.
+        EXPECT_EQ(sheet->GetHelpTopic(), row.topic) << row.type;
+        if (row.type == CPeakDifferenceAnalysis::kType) {
+            EXPECT_EQ(Run(*sheet, {}, true), IDOK);
+            EXPECT_TRUE(sheet->IsModified());
+        }
+    }
+    auto sheet = MakeSheet(nullptr);
+    EXPECT_EQ(sheet->GetHelpTopic(), 24058u);
+}
+
+TEST_F(AnalysisPropertySheetTest, ALiveRunSheetCancelsItselfAfterTwoMinutes)
+{
+    ShowMaxMin();
+    const Bytes before = RecipeBytes();
+    auto sheet = MakeSheet(page->GetResultsSet(), 1);
+    ASSERT_EQ(sheet->BuildPages(), 1);
+    ASSERT_NE(sheet->GetAutoCancelTimer(), nullptr);
+    EXPECT_EQ(sheet->GetAutoCancelTimer()->GetInterval(), kAnalysisSheetAutoCancelMs);
+    EXPECT_TRUE(sheet->GetAutoCancelTimer()->IsRunning());
+    kalvix::ui::CScopedModalLoopHandler handler([&](QDialog& shown) {
+        auto& running = dynamic_cast<CAnalysisPropertySheet&>(shown);
+        Page* p = MaxMinPage(running);
+        Item<QLineEdit>(p, Page::IDC_TEMPERATURE)->setText("123");
+        running.OnAutoCancel();
+        return running.GetEndCode();
+    });
+    EXPECT_EQ(sheet->DoModal(), IDCANCEL);
+    EXPECT_FALSE(sheet->GetAutoCancelTimer()->IsRunning());
+    EXPECT_EQ(RecipeBytes(), before);
+    EXPECT_EQ(MakeSheet(page->GetResultsSet(), 0)->GetAutoCancelTimer(), nullptr);
+}
+
+// --- general and colour pages
+
+TEST_F(AnalysisPropertySheetTest, GeneralPageRenamesTheSetAndRefusesAnEmptyName)
+{
+    ShowMaxMin();
+    CResultsSet* set = page->GetResultsSet();
+    set->SetName("Oven A");
+    int messages = 0;
+    kalvix::ui::CScopedMessageBoxHandler boxes([&](const kalvix::ui::SMessageBoxRequest&) {
+        ++messages;
+        return IDOK;
+    });
+    struct Row
+    {
+        const char* typed;
+        const char* stored;
+        int messages;
+    };
+    for (const Row& row : {Row{"", "Oven A", 1}, Row{"oven a", "oven a", 0}, Row{"oven a", "oven a", 0}}) {
+        messages = 0;
+        auto sheet = MakeSheet(set);
+        ASSERT_EQ(sheet->BuildPages(), 1);
+        EXPECT_EQ(Run(*sheet, [&](CAnalysisPropertySheet& s) {
+                      s.SetActivePage(0);
+                      s.GetGeneralPage()->GetDlgItemAs<QLineEdit>(IDC_ANALYSIS_SET_NAME)->setText(row.typed);
+                  }, true),
+                  IDOK);
+        EXPECT_EQ(set->GetName(), CString(row.stored)) << row.typed;
+        EXPECT_EQ(messages, row.messages) << row.typed;
+    }
+}
+
+TEST_F(AnalysisPropertySheetTest, ColourPagePicksFromThePaletteAndStoresOnlyOnOk)
+{
+    ShowMaxMin();
+    CAnalysisViewOptions* options = view.GetViewOptions();
+    const COLORREF passBefore = options->GetPassColour();
+    for (bool ok : {false, true}) {
+        auto sheet = MakeSheet(page->GetResultsSet());
+        ASSERT_EQ(sheet->BuildPages(), 1);
+        const INT_PTR result = Run(*sheet, [&](CAnalysisPropertySheet& s) {
+            CAnalysisPropertyPageColor* colours = s.GetColourPage();
+            s.SetActivePage(colours);
+            CColorButton* pass = colours->GetColourButton(IDC_PASS_COLOUR);
+            colours->OpenPalette(pass);
+            ASSERT_NE(colours->GetPalettePopup(), nullptr);
+            // A second click on the same button closes the palette.
+            colours->OpenPalette(pass);
+            EXPECT_EQ(colours->GetPalettePopup(), nullptr);
+            colours->OpenPalette(pass);
+            colours->GetPalettePopup()->m_nSelectedIndex = 3;
+            colours->OnColourSelected();
+            EXPECT_EQ(colours->GetPalettePopup(), nullptr);
+            EXPECT_EQ(pass->m_colour, probeColours.GetPaletteColour(3));
+        }, ok);
+        if (result == IDOK)
+            sheet->StoreColours();
+        EXPECT_EQ(options->GetPassColour(), ok ? probeColours.GetPaletteColour(3) : passBefore) << ok;
+    }
+}
+
+// --- the maximum/minimum page
+
+TEST_F(AnalysisPropertySheetTest, MaxMinOkWritesTheWorkingCopyBackAndCancelChangesNothing)
+{
+    struct Row
+    {
+        bool locked;
+        bool ok;
+        bool parametersChange;
+    };
+    for (const Row& row : {Row{false, false, false}, Row{false, true, true}, Row{true, true, false},
+                           Row{true, false, false}}) {
+        ShowMaxMin({}, 0);
+        if (row.locked)
+            Lock();
+        auto* options = dynamic_cast<CMaximumMinimumAnalysisDisplayOptions*>(Analysis()->GetDisplayOptions());
+        ASSERT_NE(options, nullptr);
+        options->SetShowMean(1);
+        const Bytes before = RecipeBytes();
+        auto sheet = MakeSheet(page->GetResultsSet());
+        ASSERT_EQ(sheet->BuildPages(), 1);
+        Run(*sheet, [&](CAnalysisPropertySheet& s) {
+            Page* p = MaxMinPage(s);
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(p->IsEditable(), !row.locked);
+            EXPECT_EQ(Item<QWidget>(p, Page::IDC_READ_ONLY)->isHidden(), !row.locked);
+            EXPECT_EQ(Item<QWidget>(p, Page::IDC_TEMPERATURE)->isEnabled(), !row.locked);
+            EXPECT_EQ(Item<QWidget>(p, Page::IDC_EACH_ZONE)->isEnabled(), !row.locked);
+            EXPECT_EQ(Item<QWidget>(p, Page::IDC_ADVANCED_ALARMS)->isEnabled(), !row.locked);
+            // The calculation switched to the whole run, a new reference,
+            // the mean column hidden and custom alarms with a new alarm.
+            Item<QRadioButton>(p, Page::IDC_WHOLE_RUN)->click();
+            Item<QLineEdit>(p, Page::IDC_TEMPERATURE)->setText("150");
+            Item<QCheckBox>(p, Page::IDC_SHOW_MEAN)->click();
+            p->OnAdvancedAlarms();
+            p->OnAddAlarm();
+        }, row.ok);
+        EXPECT_EQ(RecipeBytes() != before, row.parametersChange) << row.locked << row.ok;
+        // Display options follow OK, locked or not.
+        EXPECT_EQ(options->GetShowMean(), row.ok ? 0 : 1) << row.locked << row.ok;
+        if (row.parametersChange) {
+            EXPECT_DOUBLE_EQ(Parameters()->m_dNominal, 150.0);
+            EXPECT_EQ(Parameters()->GetZoneCalculation().GetCalculationType(), 1);
+            EXPECT_EQ(Parameters()->m_bAlarmsPerZone, 1);
+            EXPECT_EQ(Parameters()->GetAlarmParametersCount(), 6);
+            EXPECT_TRUE(sheet->IsModified());
+        } else {
+            EXPECT_FALSE(sheet->IsModified());
+        }
+    }
+}
+
+TEST_F(AnalysisPropertySheetTest, MaxMinLockedFileKeepsItsZoneCalculationWithoutHeatedZones)
+{
+    // Without heated zones only the whole run is offered; a locked recipe
+    // keeps its per-zone calculation all the same.
+    SRunShape shape;
+    shape.heatedZones = 0;
+    ShowMaxMin(shape, 0);
+    Lock();
+    const Bytes before = RecipeBytes();
+    auto sheet = MakeSheet(page->GetResultsSet());
+    ASSERT_EQ(sheet->BuildPages(), 1);
+    EXPECT_EQ(Run(*sheet, [&](CAnalysisPropertySheet& s) {
+                  Page* p = MaxMinPage(s);
+                  EXPECT_TRUE(Item<QRadioButton>(p, Page::IDC_WHOLE_RUN)->isChecked());
+                  EXPECT_FALSE(Item<QWidget>(p, Page::IDC_EACH_ZONE)->isEnabled());
+              }, true),
+              IDOK);
+    EXPECT_EQ(RecipeBytes(), before);
+    EXPECT_EQ(Parameters()->GetZoneCalculation().GetCalculationType(), 0);
+    // Unlocked, the same OK stores the whole run.
+    run->GetProcessFile()->SetUnlocked(1);
+    auto again = MakeSheet(page->GetResultsSet());
+    ASSERT_EQ(again->BuildPages(), 1);
+    EXPECT_EQ(Run(*again, [](CAnalysisPropertySheet& s) { EXPECT_TRUE(MaxMinPage(s)->IsEditable()); }, true), IDOK);
+    EXPECT_EQ(Parameters()->GetZoneCalculation().GetCalculationType(), 1);
+}
+
+TEST_F(AnalysisPropertySheetTest, MaxMinZoneRangesAndResultBoxes)
+{
+    struct Row
+    {
+        int multiRange;
+        const char* text;
+        std::vector<std::pair<int, int>> stored;
+    };
+    for (const Row& row : {Row{0, "2-4", {{1, 3}}}, Row{1, "2-4,1", {{1, 3}, {0, 0}}}, Row{0, "2-4,1", {{1, 3}}}}) {
+        ShowMaxMin({}, 1);
+        view.GetViewOptions()->m_bEnableAlarmsByZone = row.multiRange;
+        auto sheet = MakeSheet(page->GetResultsSet());
+        ASSERT_EQ(sheet->BuildPages(), 1);
+        EXPECT_EQ(Run(*sheet, [&](CAnalysisPropertySheet& s) {
+                      Page* p = MaxMinPage(s);
+                      Item<QRadioButton>(p, Page::IDC_ZONE_RANGES)->click();
+                      EXPECT_TRUE(Item<QWidget>(p, Page::IDC_ZONE_RANGE_EDIT)->isEnabled());
+                      Item<QLineEdit>(p, Page::IDC_ZONE_RANGE_EDIT)->setText(row.text);
+                  }, true),
+                  IDOK)
+            << row.text;
+        const CZoneCalculation& zones = Parameters()->GetZoneCalculation();
+        EXPECT_EQ(zones.GetCalculationType(), 2);
+        ASSERT_EQ(zones.GetRangeCount(), static_cast<int>(row.stored.size())) << row.text << row.multiRange;
+        for (int i = 0; i < zones.GetRangeCount(); ++i) {
+            int first = 0, last = 0;
+            zones.GetRange(first, last, i);
+            EXPECT_EQ(std::make_pair(first, last), row.stored[static_cast<size_t>(i)]) << row.text;
+        }
+    }
+    // The last checked result box stays checked; "show all" checks them all.
+    auto sheet = MakeSheet(page->GetResultsSet());
+    ASSERT_EQ(sheet->BuildPages(), 1);
+    Run(*sheet, [&](CAnalysisPropertySheet& s) {
+        Page* p = MaxMinPage(s);
+        const int ids[] = {Page::IDC_SHOW_MAXIMUM, Page::IDC_SHOW_TIME_MAXIMUM, Page::IDC_SHOW_MINIMUM,
+                           Page::IDC_SHOW_TIME_MINIMUM, Page::IDC_SHOW_DEVIATION, Page::IDC_SHOW_STANDARD_DEVIATION,
+                           Page::IDC_SHOW_MEAN, Page::IDC_SHOW_DELTA_T};
+        for (int id : ids)
+            if (Item<QCheckBox>(p, id)->isChecked())
+                Item<QCheckBox>(p, id)->click();
+        int checked = 0;
+        for (int id : ids)
+            checked += Item<QCheckBox>(p, id)->isChecked() ? 1 : 0;
+        EXPECT_EQ(checked, 1);
+        EXPECT_TRUE(Item<QCheckBox>(p, Page::IDC_SHOW_DELTA_T)->isChecked());
+        p->OnCheckAll();
+        for (int id : ids)
+            EXPECT_TRUE(Item<QCheckBox>(p, id)->isChecked());
+    }, false);
+}
+
+TEST_F(AnalysisPropertySheetTest, MaxMinRefusesAZoneOutsideTheOvenAndATemperatureOutsideTheLimits)
+{
+    ShowMaxMin({}, 1);
+    int messages = 0;
+    kalvix::ui::CScopedMessageBoxHandler boxes([&](const kalvix::ui::SMessageBoxRequest&) {
+        ++messages;
+        return IDOK;
+    });
+    const Bytes before = RecipeBytes();
+    for (const char* field : {"zone", "temperature"}) {
+        messages = 0;
+        auto sheet = MakeSheet(page->GetResultsSet());
+        ASSERT_EQ(sheet->BuildPages(), 1);
+        kalvix::ui::CScopedModalLoopHandler handler([&](QDialog& shown) {
+            auto& running = dynamic_cast<CAnalysisPropertySheet&>(shown);
+            Page* p = MaxMinPage(running);
+            if (CString(field) == "zone") {
+                Item<QRadioButton>(p, Page::IDC_ZONE_RANGES)->click();
+                Item<QLineEdit>(p, Page::IDC_ZONE_RANGE_EDIT)->setText("5");
+            } else {
+                Item<QLineEdit>(p, Page::IDC_TEMPERATURE)->setText("100000");
+            }
+            running.PressButton(PSBTN_OK);
+            EXPECT_EQ(running.GetEndCode(), 0) << field;
+            running.PressButton(PSBTN_CANCEL);
+            return running.GetEndCode();
+        });
+        EXPECT_EQ(sheet->DoModal(), IDCANCEL);
+        EXPECT_EQ(messages, 1) << field;
+    }
+    EXPECT_EQ(RecipeBytes(), before);
+}
+
+} // namespace analysis_property_sheet_test
