@@ -12,18 +12,22 @@
 #include "kalvix/analysisui/ui/settings/analysis_property_page_color.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_general.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_maximum_minimum.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_slope.h"
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
 #include "kalvix/controls/ui/color_bank_ctrl.h"
 #include "kalvix/controls/ui/color_button.h"
 #include "kalvix/graph/ui/tools/timer.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "kalvix/model/parameters/slope_analysis_parameters.h"
+#include "kalvix/foundation/milliseconds.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/zone_calculation.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/file.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/kit_text.h"
 #include "platform/ui/modal_loop.h"
 
 #include <QCheckBox>
@@ -57,6 +61,27 @@ protected:
         for (int i = 0; i < 3; ++i)
             page->SetSheetPageShown(i, 1);
     }
+    // One slope analysis (second interval as given) shown the same way.
+    void ShowSlope(int secondInterval)
+    {
+        auto* analysis = new CSlopeAnalysis;
+        analysis->SetDisplayOptions(new CSlopeAnalysisDisplayOptions);
+        auto* parameters = new CSlopeAnalysisParameters;
+        parameters->SetSeparateNegativePeriod(secondInterval);
+        parameters->SetNegativeSlopePeriod(CMilliseconds(20000));
+        Build({}, analysis, parameters);
+        page = view.GetPage(0);
+        ASSERT_NE(page, nullptr);
+        page->GetResultsSet()->SetName("Set");
+        for (int i = 0; i < 3; ++i)
+            page->SetSheetPageShown(i, 1);
+    }
+    CSlopeAnalysisParameters* SlopeParameters() const
+    {
+        return dynamic_cast<CSlopeAnalysisParameters*>(
+            run->GetRecipe()->FindAnalysisParameters(CSlopeAnalysisParameters::kTypeCode, 0));
+    }
+    CString TimeText(std::int64_t ms) const { return CString(units.FormatTime(ms).c_str()); }
     CMaximumMinimumAnalysisParameters* Parameters() const
     {
         return dynamic_cast<CMaximumMinimumAnalysisParameters*>(
@@ -446,6 +471,90 @@ TEST_F(AnalysisPropertySheetTest, MaxMinRefusesAZoneOutsideTheOvenAndATemperatur
         EXPECT_EQ(messages, 1) << field;
     }
     EXPECT_EQ(RecipeBytes(), before);
+}
+
+// --- the slope page
+
+TEST_F(AnalysisPropertySheetTest, SlopeIntervalEntries)
+{
+    struct Row
+    {
+        std::int64_t typed;
+        bool accepted;
+    };
+    for (const Row& row : {Row{49, false}, Row{50, true}, Row{604800000, true}, Row{604801000, false}}) {
+        ShowSlope(0);
+        int messages = 0;
+        kalvix::ui::CScopedMessageBoxHandler boxes([&](const kalvix::ui::SMessageBoxRequest&) {
+            ++messages;
+            return IDOK;
+        });
+        const Bytes before = RecipeBytes();
+        auto sheet = MakeSheet(page->GetResultsSet());
+        ASSERT_EQ(sheet->BuildPages(), 1);
+        kalvix::ui::CScopedModalLoopHandler handler([&](QDialog& shown) {
+            auto& running = dynamic_cast<CAnalysisPropertySheet&>(shown);
+            auto* slope = dynamic_cast<CAnalysisPropertyPageSlope*>(running.GetAnalysisPage(0));
+            running.SetActivePage(slope);
+            slope->GetDlgItemAs<QLineEdit>(CAnalysisPropertyPageSlope::IDC_FIRST_INTERVAL)
+                ->setText(QString::fromLatin1(TimeText(row.typed).GetString()));
+            running.PressButton(PSBTN_OK);
+            if (running.GetEndCode() == 0)
+                running.PressButton(PSBTN_CANCEL);
+            return running.GetEndCode();
+        });
+        EXPECT_EQ(sheet->DoModal(), row.accepted ? IDOK : IDCANCEL) << row.typed;
+        EXPECT_EQ(messages, row.accepted ? 0 : 1) << row.typed;
+        if (row.accepted)
+            EXPECT_EQ(SlopeParameters()->GetSlopePeriod().GetMilliseconds(), row.typed);
+        else
+            EXPECT_EQ(RecipeBytes(), before) << row.typed;
+    }
+}
+
+TEST_F(AnalysisPropertySheetTest, SlopePageColumnsSecondIntervalAndAlarmModes)
+{
+    for (int second : {0, 1}) {
+        ShowSlope(second);
+        SlopeParameters()->SetPerZoneAlarms(1);
+        int messages = 0;
+        kalvix::ui::CScopedMessageBoxHandler boxes([&](const kalvix::ui::SMessageBoxRequest& request) {
+            messages += kalvix::ui::LoadKitString(IDS_LAST_RESULT_COLUMN) == CString(request.text) ? 1 : 0;
+            return IDOK;
+        });
+        auto sheet = MakeSheet(page->GetResultsSet());
+        ASSERT_EQ(sheet->BuildPages(), 1);
+        EXPECT_EQ(sheet->GetHelpTopic(), 24054u);
+        EXPECT_EQ(Run(*sheet, [&](CAnalysisPropertySheet& s) {
+                      auto* slope = dynamic_cast<CAnalysisPropertyPageSlope*>(s.GetAnalysisPage(0));
+                      ASSERT_NE(slope, nullptr);
+                      s.SetActivePage(slope);
+                      EXPECT_EQ(slope->GetDlgItem(CAnalysisPropertyPageSlope::IDC_SECOND_INTERVAL)->isHidden(),
+                                second == 0);
+                      // Clearing every column leaves the last one, with the message.
+                      for (int id = CAnalysisPropertyPageSlope::IDC_SHOW_POSITIVE;
+                           id <= CAnalysisPropertyPageSlope::IDC_SHOW_MEAN; ++id)
+                          if (slope->GetDlgItemAs<QCheckBox>(id)->isChecked())
+                              slope->GetDlgItemAs<QCheckBox>(id)->click();
+                      EXPECT_EQ(messages, 1);
+                      EXPECT_TRUE(slope->GetDlgItemAs<QCheckBox>(CAnalysisPropertyPageSlope::IDC_SHOW_MEAN)->isChecked());
+                      // Leaving the custom alarm list leaves no alarm.
+                      slope->OnAddAlarm();
+                      slope->OnAdvancedAlarms();
+                      EXPECT_EQ(slope->GetWorkingCopy()->GetAlarmParametersCount(), 0);
+                      if (second)
+                          slope->GetDlgItemAs<QLineEdit>(CAnalysisPropertyPageSlope::IDC_SECOND_INTERVAL)
+                              ->setText(QString::fromLatin1(TimeText(30000).GetString()));
+                  }, true),
+                  IDOK);
+        // Without the second interval its value stays as it was.
+        EXPECT_EQ(SlopeParameters()->GetNegativeSlopePeriod().GetMilliseconds(), second ? 30000 : 20000);
+        EXPECT_EQ(SlopeParameters()->GetPerZoneAlarms(), 0);
+        EXPECT_EQ(SlopeParameters()->GetAlarmParametersCount(), 0);
+        auto* options = Analysis()->GetDisplayOptions();
+        EXPECT_EQ(options->GetSwitch(CSlopeAnalysisDisplayOptions::kShowPositiveSlope), 0);
+        EXPECT_EQ(options->GetSwitch(CSlopeAnalysisDisplayOptions::kShowMeanSlope), 1);
+    }
 }
 
 } // namespace analysis_property_sheet_test
