@@ -5,8 +5,7 @@
 #include "kalvix/analysisui/ui/alarm_grids/exchange_formatter_scope.h"
 #include "kalvix/analysisui/ui/alarm_grids/max_min_alarm_grid.h"
 #include "kalvix/analysisui/ui/analysis_view_options.h"
-#include "kalvix/foundation/degrees_c.h"
-#include "kalvix/foundation/product_limits.h"
+#include "kalvix/analysisui/ui/settings/settings_page_controls.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "platform/ui/data_exchange.h"
@@ -186,9 +185,7 @@ void CAnalysisPropertyPageMaximumMinimum::DoDataExchange(CDataExchange* pDX)
         return;
     CExchangeFormatterScope scope(m_pFormatter);
     CUnitsExchange::DDX_Temperature(pDX, IDC_TEMPERATURE, m_dTemperature);
-    if (const CProductLimits* limits = m_pFormatter->GetProductLimits())
-        CUnitsExchange::DDV_Temperature(pDX, m_dTemperature, CDegreesC(limits->GetMinimumTemperature(), 0),
-                                        CDegreesC(limits->GetMaximumTemperature(), 0));
+    kalvix::settings::ValidateProductTemperature(pDX, m_pFormatter, m_dTemperature);
     ExchangeZoneRanges(pDX);
 }
 

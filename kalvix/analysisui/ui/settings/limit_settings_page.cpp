@@ -8,6 +8,7 @@
 #include "kalvix/analysisui/ui/analysis_view_options.h"
 #include "kalvix/analysisui/ui/result_grids/grid_formatting.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_sheet.h"
+#include "kalvix/analysisui/ui/settings/settings_page_controls.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
 #include "kalvix/model/process/oven.h"
@@ -18,7 +19,6 @@
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/kit_text.h"
 
-#include <QAbstractButton>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -50,31 +50,22 @@ CLimitSettingsPage::~CLimitSettingsPage() = default;
 
 bool CLimitSettingsPage::IsChecked(int id) const
 {
-    const auto* button = GetDlgItemAs<QAbstractButton>(id);
-    return button != nullptr && button->isChecked();
+    return kalvix::settings::IsItemChecked(this, id);
 }
 
 void CLimitSettingsPage::SetChecked(int id, bool on) const
 {
-    if (auto* button = GetDlgItemAs<QAbstractButton>(id)) {
-        // Radios of one group are unchecked one by one.
-        const bool exclusive = button->autoExclusive();
-        button->setAutoExclusive(false);
-        button->setChecked(on);
-        button->setAutoExclusive(exclusive);
-    }
+    kalvix::settings::SetItemChecked(this, id, on);
 }
 
 void CLimitSettingsPage::EnableItem(int id, bool on) const
 {
-    if (QWidget* item = GetDlgItem(id))
-        item->setEnabled(on);
+    kalvix::settings::EnableItem(this, id, on);
 }
 
 void CLimitSettingsPage::ShowItem(int id, bool on) const
 {
-    if (QWidget* item = GetDlgItem(id))
-        item->setVisible(on);
+    kalvix::settings::ShowItem(this, id, on);
 }
 
 QGroupBox* CLimitSettingsPage::MakeSortGroup()

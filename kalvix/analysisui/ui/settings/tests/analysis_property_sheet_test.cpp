@@ -12,6 +12,8 @@
 #include "kalvix/analysisui/ui/settings/analysis_property_page_color.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_general.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_maximum_minimum.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_ramp_up.h"
+#include "kalvix/analysisui/ui/alarm_grids/ramp_rate_alarm_grid.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_slope.h"
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
 #include "kalvix/controls/ui/color_bank_ctrl.h"
@@ -20,6 +22,7 @@
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/model/parameters/slope_analysis_parameters.h"
+#include "kalvix/model/parameters/ramp_up_analysis_parameters.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/zone_calculation.h"
@@ -554,6 +557,66 @@ TEST_F(AnalysisPropertySheetTest, SlopePageColumnsSecondIntervalAndAlarmModes)
         auto* options = Analysis()->GetDisplayOptions();
         EXPECT_EQ(options->GetSwitch(CSlopeAnalysisDisplayOptions::kShowPositiveSlope), 0);
         EXPECT_EQ(options->GetSwitch(CSlopeAnalysisDisplayOptions::kShowMeanSlope), 1);
+    }
+}
+
+// --- the ramp-up page
+
+TEST_F(AnalysisPropertySheetTest, RampUpOkWritesRateAlarmsFirstAndALockedFileOnlyItsDisplay)
+{
+    using RampPage = CAnalysisPropertyPageRampUp;
+    for (bool locked : {false, true}) {
+        auto* analysis = new CRampUpAnalysis;
+        analysis->SetDisplayOptions(new CRampUpAnalysisDisplayOptions);
+        Build({}, analysis, new CRampUpAnalysisParameters);
+        page = view.GetPage(0);
+        ASSERT_NE(page, nullptr);
+        page->GetResultsSet()->SetName("Set");
+        auto* target = dynamic_cast<CRampUpAnalysisParameters*>(run->GetRecipe()->FindAnalysisParameters(26, 0));
+        ASSERT_NE(target, nullptr);
+        ASSERT_EQ(target->GetAlarmParametersCount(), 1);
+        EXPECT_EQ(target->GetTimePeriodCount(), 0);
+        if (locked)
+            Lock();
+        const Bytes before = RecipeBytes();
+        auto sheet = MakeSheet(page->GetResultsSet());
+        ASSERT_EQ(sheet->BuildPages(), 1);
+        EXPECT_EQ(sheet->GetHelpTopic(), 24137u);
+        EXPECT_EQ(Run(*sheet, [&](CAnalysisPropertySheet& s) {
+                      auto* ramp = dynamic_cast<RampPage*>(s.GetAnalysisPage(0));
+                      ASSERT_NE(ramp, nullptr);
+                      s.SetActivePage(ramp);
+                      EXPECT_EQ(ramp->GetDlgItem(RampPage::IDC_READ_ONLY)->isHidden(), !locked);
+                      EXPECT_EQ(ramp->GetDlgItem(RampPage::IDC_START_TEMPERATURE)->isEnabled(), !locked);
+                      EXPECT_EQ(ramp->GetDlgItem(RampPage::IDC_ADD_PERIOD)->isEnabled(), !locked);
+                      // A new analysis: the rate grid shows its placeholder.
+                      EXPECT_TRUE(ramp->GetRateGrid()->IsPlaceholderShown());
+                      EXPECT_FALSE(ramp->GetDlgItem(RampPage::IDC_DELETE_PERIOD)->isEnabled());
+                      ramp->OnAddPeriod();
+                      ramp->OnAddPeriod();
+                      // The only checked result group stays checked.
+                      auto* rates = ramp->GetDlgItemAs<QCheckBox>(RampPage::IDC_SHOW_RAMP_RATE);
+                      ramp->GetDlgItemAs<QCheckBox>(RampPage::IDC_SHOW_NOMINAL_CURE)->click();
+                      rates->click();
+                      EXPECT_TRUE(rates->isChecked());
+                      ramp->GetDlgItemAs<QLineEdit>(RampPage::IDC_START_TEMPERATURE)->setText("60");
+                  }, true),
+                  IDOK);
+        auto* options = Analysis()->GetDisplayOptions();
+        EXPECT_EQ(options->GetSwitch(CRampUpAnalysisDisplayOptions::kShowNominalCure), 0);
+        EXPECT_EQ(options->GetSwitch(CRampUpAnalysisDisplayOptions::kShowRampRate), 1);
+        if (locked) {
+            EXPECT_EQ(RecipeBytes(), before);
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(target->GetRampStartTemperature().GetCelsius(), 60.0);
+        ASSERT_EQ(target->GetTimePeriodCount(), 2);
+        ASSERT_EQ(target->GetAlarmParametersCount(), 3);
+        EXPECT_EQ(target->GetAlarmParameters(0)->GetAlarmType(), 1);
+        EXPECT_EQ(target->GetAlarmParameters(0)->GetLevelIndex(), 0);
+        EXPECT_EQ(target->GetAlarmParameters(1)->GetAlarmType(), 1);
+        EXPECT_EQ(target->GetAlarmParameters(1)->GetLevelIndex(), 1);
+        EXPECT_EQ(target->GetAlarmParameters(2)->GetAlarmType(), 2);
     }
 }
 
