@@ -10,6 +10,7 @@
 #include "kalvix/analysisui/ui/settings/analysis_property_page_maximum_minimum.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_ramp_up.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_slope.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_temperature_difference.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/graph/ui/tools/timer.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
@@ -27,6 +28,7 @@ namespace analysis_property_sheet {
 constexpr int kMaxMinType = 2;
 constexpr int kSlopeType = 5;
 constexpr int kRampUpType = 26;
+constexpr int kTemperatureDifferenceAnalysisType = 25;
 constexpr int kPeakDifferenceType = 6;
 constexpr int kHumidityType = 19;
 constexpr int kSolarType = 28;
@@ -239,6 +241,8 @@ CPropertyPage* CAnalysisPropertySheet::MakeAnalysisPage(int index, bool& noColou
         return new CAnalysisPropertyPageSlope(analysis);
     case kRampUpType:
         return new CAnalysisPropertyPageRampUp(analysis);
+    case kTemperatureDifferenceAnalysisType:
+        return new CAnalysisPropertyPageTemperatureDifference(analysis);
     case 11: case 20: case 21: case 22:
         // These kinds show their own colours.
         noColourPage = true;

@@ -15,6 +15,8 @@
 #include "kalvix/analysisui/ui/settings/analysis_property_page_ramp_up.h"
 #include "kalvix/analysisui/ui/alarm_grids/ramp_rate_alarm_grid.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_slope.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_temperature_difference.h"
+#include "kalvix/controls/ui/probe_combo_box.h"
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
 #include "kalvix/controls/ui/color_bank_ctrl.h"
 #include "kalvix/controls/ui/color_button.h"
@@ -22,6 +24,7 @@
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/model/parameters/slope_analysis_parameters.h"
+#include "kalvix/model/parameters/temperature_difference_analysis_parameters.h"
 #include "kalvix/model/parameters/ramp_up_analysis_parameters.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/model/process/process_file.h"
@@ -617,6 +620,51 @@ TEST_F(AnalysisPropertySheetTest, RampUpOkWritesRateAlarmsFirstAndALockedFileOnl
         EXPECT_EQ(target->GetAlarmParameters(1)->GetAlarmType(), 1);
         EXPECT_EQ(target->GetAlarmParameters(1)->GetLevelIndex(), 1);
         EXPECT_EQ(target->GetAlarmParameters(2)->GetAlarmType(), 2);
+    }
+}
+
+// --- the temperature-difference page
+
+TEST_F(AnalysisPropertySheetTest, TemperatureDifferenceProbesOfTheRunAndTheRetiredAlarm)
+{
+    using DifferencePage = CAnalysisPropertyPageTemperatureDifference;
+    for (bool locked : {false, true}) {
+        auto* analysis = new CTemperatureDifferenceAnalysis;
+        auto* parameters = new CTemperatureDifferenceAnalysisParameters;
+        parameters->AddAlarmParameters(new CAlarmParametersDouble(2, 5.0, 0, -1, 0));
+        Build({}, analysis, parameters);
+        page = view.GetPage(0);
+        ASSERT_NE(page, nullptr);
+        page->GetResultsSet()->SetName("Set");
+        auto* target = dynamic_cast<CTemperatureDifferenceAnalysisParameters*>(
+            run->GetRecipe()->FindAnalysisParameters(25, 0));
+        ASSERT_NE(target, nullptr);
+        if (locked)
+            Lock();
+        const Bytes before = RecipeBytes();
+        auto sheet = MakeSheet(page->GetResultsSet());
+        ASSERT_EQ(sheet->BuildPages(), 1);
+        EXPECT_EQ(sheet->GetHelpTopic(), 24132u);
+        EXPECT_EQ(Run(*sheet, [&](CAnalysisPropertySheet& s) {
+                      auto* difference = dynamic_cast<DifferencePage*>(s.GetAnalysisPage(0));
+                      ASSERT_NE(difference, nullptr);
+                      s.SetActivePage(difference);
+                      CProbeColourComboBox* second = difference->GetProbeCombo(1);
+                      // The run's temperature probes, no humidity probe.
+                      EXPECT_EQ(second->count(), 6);
+                      EXPECT_EQ(second->isEnabled(), !locked);
+                      EXPECT_EQ(difference->GetDlgItem(DifferencePage::IDC_READ_ONLY)->isHidden(), !locked);
+                      second->setCurrentIndex(2);
+                  }, true),
+                  IDOK);
+        if (locked) {
+            EXPECT_EQ(RecipeBytes(), before);
+            continue;
+        }
+        EXPECT_EQ(target->GetProbeB(), 2);
+        EXPECT_EQ(target->GetRunB(), -1);
+        for (int i = 0; i < target->GetAlarmParametersCount(); ++i)
+            EXPECT_NE(target->GetAlarmParameters(i)->GetAlarmType(), 2);
     }
 }
 
