@@ -33,6 +33,7 @@
 #include "platform/afx/archive.h"
 #include "platform/afx/file.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/data_exchange.h"
 #include "platform/ui/kit_text.h"
 #include "platform/ui/modal_loop.h"
 
@@ -155,6 +156,29 @@ protected:
 
     CAnalysisViewPage* page = nullptr;
 };
+
+// --- the settings button of a results tab
+
+TEST_F(AnalysisPropertySheetTest, TheSettingsButtonOpensTheSheetThroughTheRegisteredOpener)
+{
+    ShowMaxMin({}, 0);
+    CAnalysisView::SetAnalysisSettingsOpener(OpenAnalysisPropertySheet);
+    CString caption;
+    kalvix::ui::CScopedModalLoopHandler handler([&](QDialog& shown) {
+        auto& running = dynamic_cast<CAnalysisPropertySheet&>(shown);
+        caption = kalvix::ui::GetControlText(&running);
+        Page* p = MaxMinPage(running);
+        p->OnAdvancedAlarms();
+        p->OnAddAlarm();
+        running.PressButton(PSBTN_OK);
+        return running.GetEndCode();
+    });
+    EXPECT_EQ(page->EditAnalysisSettings(), 1);
+    CAnalysisView::SetAnalysisSettingsOpener({});
+    EXPECT_FALSE(caption.IsEmpty());
+    EXPECT_EQ(Parameters()->m_bAlarmsPerZone, 1);
+    EXPECT_EQ(Parameters()->GetAlarmParametersCount(), 6);
+}
 
 // --- which pages the sheet builds
 
