@@ -4,6 +4,7 @@
 
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/analysisui/ui/analysis_view_options.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_sheet.h"
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_app.h"
@@ -220,6 +221,7 @@ int CKalvixView::OnCreate()
             m_pAnalysisView->SetStatusBar(mainWindow->statusBar());
         m_pAnalysisView->Create(this, rect(), kAnalysisViewId);
         m_pAnalysisView->CreateTabStrip();
+        CAnalysisView::SetAnalysisSettingsOpener(OpenAnalysisPropertySheet);
     }
     RegisterPageCallbacks();
 
