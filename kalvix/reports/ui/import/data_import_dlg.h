@@ -4,6 +4,7 @@
 // page can be printed from here.
 #pragma once
 
+#include "platform/afx/afxstring.h"
 #include "platform/ui/dialog.h"
 
 #include <memory>
