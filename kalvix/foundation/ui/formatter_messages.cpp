@@ -1,6 +1,7 @@
 #include "kalvix/foundation/ui/formatter_messages.h"
 
 #include "kalvix/foundation/units/locale_formatter.h"
+#include "platform/afx/afxstring.h"
 #include "platform/ui/message_box.h"
 
 void InstallFormatterMessageBox()

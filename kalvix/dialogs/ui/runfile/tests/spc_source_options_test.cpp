@@ -43,8 +43,7 @@ protected:
     void Open(Dlg& dialog)
     {
         dialog.m_pFileSearch = &search;
-        dialog.show();
-        dialog.OnInitDialog();
+        dialog.show();  // initialises the dialog
         QApplication::processEvents();
     }
     static bool Checked(const Dlg& dialog, int id) { return dialog.GetDlgItemAs<QRadioButton>(id)->isChecked(); }
