@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -29,6 +30,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
 
 namespace vekfile_properties_dlg {
 
@@ -145,7 +149,30 @@ void CVekfilePropertiesDlg::FillGrid()
     }
     m_grid->EnableCellSelection(FALSE);
     m_grid->SetReadOnly(TRUE);
+    // Columns as wide as their texts; a single run's two at least 120 pixels.
+    const QFontMetrics metrics(m_grid->font());
+    std::vector<int> widths(static_cast<std::size_t>(runs + 1), runs > 1 ? 0 : 120);
+    auto fit = [&](std::size_t column, const CString& text) {
+        widths[column] = std::max(widths[column], metrics.horizontalAdvance(kalvix::ui::ToQString(text)) + 12);
+    };
+    for (const SPropertyRow& row : rows) {
+        if (row.kind == SPropertyRow::spanning)
+            continue;
+        fit(0, row.label);
+        if (row.kind == SPropertyRow::covered) {
+            if (runs == 1)
+                fit(1, row.values[0]);
+            continue;
+        }
+        for (int i = 0; i < runs; ++i)
+            fit(static_cast<std::size_t>(i + 1), row.values[static_cast<std::size_t>(i)]);
+    }
+    for (std::size_t c = 0; c < widths.size(); ++c)
+        m_grid->SetColWidth(static_cast<ROWCOL>(c + 1), static_cast<ROWCOL>(c + 1), widths[c]);
     m_grid->ResizeToFit(static_cast<DWORD>(rows.size()), static_cast<DWORD>(std::min(runs + 1, 7)));
+    // The dialog grows around the fitted grid.
+    m_grid->setMinimumSize(m_grid->size());
+    adjustSize();
 }
 
 CString CVekfilePropertiesDlg::GetProcessFileNameText() const
