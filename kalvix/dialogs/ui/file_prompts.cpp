@@ -230,3 +230,13 @@ int PromptBakeChartToleranceCurveFile(CString* path, int open, FilePromptValidat
     return PromptBakeChartKindFile(true, path, open, std::move(validator), closeAfterTimeOut, timeOut, timedOut,
                                    parent, options);
 }
+
+CString PromptPictureFile(const CString& startFolder, QWidget* parent)
+{
+    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_EXPLORER | OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
+                       "Pictures (*.bmp;*.png;*.jpg;*.jpeg)|*.bmp;*.png;*.jpg;*.jpeg|All Files (*.*)|*.*||", parent);
+    dialog.SetInitialFolder(startFolder);
+    if (dialog.DoModal() != IDOK)
+        return CString();
+    return dialog.GetPathName();
+}

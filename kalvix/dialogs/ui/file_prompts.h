@@ -70,3 +70,7 @@ int PromptBakeChartFile(CString* path, int open, FilePromptValidator validator, 
 int PromptBakeChartToleranceCurveFile(CString* path, int open, FilePromptValidator validator, int closeAfterTimeOut,
                                       const CMilliseconds& timeOut, int* timedOut, QWidget* parent = nullptr,
                                       CGlobalOptions* options = nullptr);
+
+// A picture file to open (bitmap, PNG or JPEG), starting in the folder
+// given; the chosen path, empty on cancel.
+CString PromptPictureFile(const CString& startFolder, QWidget* parent = nullptr);

@@ -1,9 +1,12 @@
 #include "kalvix/dialogs/ui/runfile/vekfile_properties_dlg.h"
 
 #include "grid/grid.h"
+#include "kalvix/comms/ui/logger_statistics_dlg.h"
+#include "kalvix/comms/ui/view_bytes_dlg.h"
 #include "kalvix/dialogs/runfile/run_properties_rows.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/dialogs/ui/runfile/audit_trail_dlg.h"
+#include "kalvix/dialogs/ui/runfile/vekfile_properties_advanced_dlg.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
@@ -19,6 +22,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -26,6 +30,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
 
 namespace vekfile_properties_dlg {
 
@@ -51,6 +58,7 @@ CVekfilePropertiesDlg::CVekfilePropertiesDlg(CVekfile* run, QWidget* parent) : C
     AddControl(m_grid, IDC_GRID);
     layout->addWidget(m_grid, 1);
     auto* row = new QHBoxLayout;
+    m_advanced = AddButton(this, row, IDC_ADVANCED, 5229, "Advanced...");
     m_auditTrail = AddButton(this, row, IDC_AUDIT_TRAIL, 3610, "Audit trail");
     row->addStretch();
     layout->addLayout(row);
@@ -74,6 +82,8 @@ CVekfilePropertiesDlg::CVekfilePropertiesDlg(CVekfile* run, QWidget* parent) : C
     });
     connect(m_change, &QPushButton::clicked, this, [this] { OnChangeProcessFile(); });
     connect(m_auditTrail, &QPushButton::clicked, this, [this] { OnAuditTrail(); });
+    connect(m_advanced, &QPushButton::clicked, this, [this] { OnAdvanced(); });
+    m_runAdvanced = [](CVekfilePropertiesAdvancedDlg& dialog) { return static_cast<int>(dialog.DoModal()); };
 }
 
 CVekfilePropertiesDlg::~CVekfilePropertiesDlg() = default;
@@ -86,6 +96,14 @@ BOOL CVekfilePropertiesDlg::OnInitDialog()
         EndDialog(IDCANCEL);
         return TRUE;
     }
+    // The built-in sensors: present when the full probe list (hidden probes
+    // too) holds one, shown when the run's probes hold one.
+    m_hasProbe7 = m_run->GetNthProbeOfProbeType(1, 7, false) != nullptr;
+    m_hasProbe17 = m_run->GetNthProbeOfProbeType(1, 17, false) != nullptr;
+    m_shown7 = m_editedShown7 = m_run->FindNthProbeOfProbeType(1, 7, true) >= 0 ? 1 : 0;
+    m_shown17 = m_editedShown17 = m_run->FindNthProbeOfProbeType(1, 17, true) >= 0 ? 1 : 0;
+    const int runType = m_run->GetRunType();
+    m_advanced->setVisible((runType < 4 || runType > 7) && (m_hasProbe7 || m_hasProbe17));
     if (m_run->GetProcessFile())
         m_processFile = std::make_unique<CProcessFile>(*m_run->GetProcessFile());
     const bool locked = m_processFile && m_processFile->IsPasswordProtected() && !m_processFile->IsUnlocked();
@@ -131,7 +149,30 @@ void CVekfilePropertiesDlg::FillGrid()
     }
     m_grid->EnableCellSelection(FALSE);
     m_grid->SetReadOnly(TRUE);
+    // Columns as wide as their texts; a single run's two at least 120 pixels.
+    const QFontMetrics metrics(m_grid->font());
+    std::vector<int> widths(static_cast<std::size_t>(runs + 1), runs > 1 ? 0 : 120);
+    auto fit = [&](std::size_t column, const CString& text) {
+        widths[column] = std::max(widths[column], metrics.horizontalAdvance(kalvix::ui::ToQString(text)) + 12);
+    };
+    for (const SPropertyRow& row : rows) {
+        if (row.kind == SPropertyRow::spanning)
+            continue;
+        fit(0, row.label);
+        if (row.kind == SPropertyRow::covered) {
+            if (runs == 1)
+                fit(1, row.values[0]);
+            continue;
+        }
+        for (int i = 0; i < runs; ++i)
+            fit(static_cast<std::size_t>(i + 1), row.values[static_cast<std::size_t>(i)]);
+    }
+    for (std::size_t c = 0; c < widths.size(); ++c)
+        m_grid->SetColWidth(static_cast<ROWCOL>(c + 1), static_cast<ROWCOL>(c + 1), widths[c]);
     m_grid->ResizeToFit(static_cast<DWORD>(rows.size()), static_cast<DWORD>(std::min(runs + 1, 7)));
+    // The dialog grows around the fitted grid.
+    m_grid->setMinimumSize(m_grid->size());
+    adjustSize();
 }
 
 CString CVekfilePropertiesDlg::GetProcessFileNameText() const
@@ -187,12 +228,37 @@ void CVekfilePropertiesDlg::OnAuditTrail()
     dialog.DoModal();
 }
 
+void CVekfilePropertiesDlg::OnAdvanced()
+{
+    CVekfilePropertiesAdvancedDlg dialog(this);
+    dialog.m_bShowProbe7 = m_editedShown7;
+    dialog.m_bShowProbe17 = m_editedShown17;
+    dialog.m_bHasProbe7 = m_hasProbe7;
+    dialog.m_bHasProbe17 = m_hasProbe17;
+    if (m_runAdvanced(dialog) != IDOK)
+        return;
+    m_editedShown7 = dialog.m_bShowProbe7;
+    m_editedShown17 = dialog.m_bShowProbe17;
+}
+
 void CVekfilePropertiesDlg::OnOK()
 {
     if (m_processFileChanged && m_processFile) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         m_run->SetProcessFile(m_processFile.release(), true);
         QApplication::restoreOverrideCursor();
+    }
+    // Only a sensor whose choice differs from the run's is switched, so
+    // toggling it there and back costs no recalculation.
+    const bool change7 = m_hasProbe7 && m_editedShown7 != m_shown7;
+    const bool change17 = m_hasProbe17 && m_editedShown17 != m_shown17;
+    if (change7)
+        m_run->ToggleExtraProbe(m_editedShown7 != 0, 7);
+    if (change17)
+        m_run->ToggleExtraProbe(m_editedShown17 != 0, 17);
+    if (change7 || change17) {
+        m_run->SyncProbeMap();
+        m_builtInProbesChanged = true;
     }
     CDialog::OnOK();
 }
@@ -227,9 +293,24 @@ EDiagnosticView CVekfilePropertiesDlg::OnServiceDoubleClick(int x, int y, const 
             QGuiApplication::clipboard()->setText(kalvix::ui::ToQString(CString(DebugLogClipboardText(log) + "\r\n")));
         break;
     }
+    case EDiagnosticView::configurationBytes: {
+        CViewBytesDlg bytes("Vek21Config", m_run->GetConfigBytes().m_bytes, this);
+        bytes.DoModal();
+        break;
+    }
+    case EDiagnosticView::debugLogBytes: {
+        CViewBytesDlg bytes("DebugLog", m_run->GetDebugLogBytes().m_bytes, this);
+        bytes.SetTextMode(true);
+        bytes.DoModal();
+        break;
+    }
     case EDiagnosticView::loggerStatistics:
-        if (!m_run->GetLoggerStatistics())
+        if (const CLoggerStatistics* statistics = m_run->GetLoggerStatistics()) {
+            CLoggerStatisticsDlg dialog(*statistics, units, this);
+            dialog.DoModal();
+        } else {
             AfxMessageBox("No Logger Statistics present!", MB_OK);
+        }
         break;
     default:
         break;
@@ -237,8 +318,23 @@ EDiagnosticView CVekfilePropertiesDlg::OnServiceDoubleClick(int x, int y, const 
     return view;
 }
 
+bool CVekfilePropertiesDlg::OnServiceRightDoubleClick(int x, int y, bool control)
+{
+    if (!m_run || !control || !IsInCornerZone(x, y, height()))
+        return false;
+    if (!m_advanced->isHidden() || (!m_hasProbe7 && !m_hasProbe17))
+        return false;
+    OnAdvanced();
+    return true;
+}
+
 void CVekfilePropertiesDlg::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::RightButton) {
+        OnServiceRightDoubleClick(event->pos().x(), event->pos().y(),
+                                  (event->modifiers() & Qt::ControlModifier) != 0);
+        return;
+    }
     if (event->button() == Qt::LeftButton) {
         SGestureKeys keys;
         keys.shift = (event->modifiers() & Qt::ShiftModifier) != 0;
@@ -252,8 +348,11 @@ void CVekfilePropertiesDlg::mouseDoubleClickEvent(QMouseEvent* event)
     CDialog::mouseDoubleClickEvent(event);
 }
 
-int RunVekfileProperties(CVekfile* run, QWidget* parent)
+int RunVekfileProperties(CVekfile* run, QWidget* parent, bool* builtInProbesChanged)
 {
     CVekfilePropertiesDlg dialog(run, parent);
-    return static_cast<int>(dialog.DoModal());
+    const int result = static_cast<int>(dialog.DoModal());
+    if (builtInProbesChanged)
+        *builtInProbesChanged = dialog.AreBuiltInProbesChanged();
+    return result;
 }

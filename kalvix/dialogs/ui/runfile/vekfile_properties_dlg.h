@@ -1,18 +1,21 @@
 #pragma once
 // What is known about the current run: a read-only grid of its properties
 // (one column per logger run of a set), the name of its process file with a
-// button to replace it, and the audit trail. Hidden service gestures (a
-// double-click in the lower-left corner with Shift or Ctrl) show the
-// logger's stop-reason summary or statistics. Nothing reaches the run
-// before OK.
+// button to replace it, the audit trail and an Advanced dialog that shows
+// or hides the logger's built-in sensors as probes. Hidden service gestures
+// (double-clicks in the lower-left corner with modifier keys) show the
+// logger's stop-reason summary, statistics, configuration block or debug
+// log. Nothing reaches the run before OK.
 
 #include "kalvix/dialogs/runfile/run_diagnostics.h"
 #include "platform/ui/dialog.h"
 
+#include <functional>
 #include <memory>
 
 class CGXGrid;
 class CProcessFile;
+class CVekfilePropertiesAdvancedDlg;
 class CVekfile;
 class QLabel;
 class QPushButton;
@@ -38,6 +41,21 @@ public:
     // The left double-click of the service gestures at a point of the
     // client area with the keys given; what it opened.
     run_diagnostics::EDiagnosticView OnServiceDoubleClick(int x, int y, const run_diagnostics::SGestureKeys& keys);
+    // The right double-click: with Ctrl in the corner zone it runs the
+    // hidden Advanced button. True when it did.
+    bool OnServiceRightDoubleClick(int x, int y, bool control);
+
+    // The Advanced button: shows or hides the built-in sensors (probe types
+    // 7 and 17) the run carries; the choice reaches the run on OK.
+    void OnAdvanced();
+    bool HasBuiltInProbe(int probeType) const { return probeType == 17 ? m_hasProbe17 : m_hasProbe7; }
+    int GetEditedBuiltInProbeShown(int probeType) const { return probeType == 17 ? m_editedShown17 : m_editedShown7; }
+    // True after OK changed which built-in sensors the run shows: the owner
+    // recalculates the run and refreshes its views.
+    bool AreBuiltInProbesChanged() const { return m_builtInProbesChanged; }
+    // How the Advanced dialog runs (its DoModal unless a test scripts it).
+    using AdvancedRunner = std::function<int(CVekfilePropertiesAdvancedDlg&)>;
+    void SetAdvancedRunner(AdvancedRunner runner) { m_runAdvanced = std::move(runner); }
 
     BOOL OnInitDialog() override;
     void OnOK() override;
@@ -60,10 +78,21 @@ private:
     QLabel* m_processName = nullptr;
     QPushButton* m_change = nullptr;
     QPushButton* m_auditTrail = nullptr;
+    QPushButton* m_advanced = nullptr;
+    // The built-in sensors: present in the run, shown now, shown after OK.
+    bool m_hasProbe7 = false;
+    bool m_hasProbe17 = false;
+    int m_shown7 = 0;
+    int m_shown17 = 0;
+    int m_editedShown7 = 0;
+    int m_editedShown17 = 0;
+    bool m_builtInProbesChanged = false;
+    AdvancedRunner m_runAdvanced;
     // Keys pressed and released since the last gesture.
     bool m_altTapped = false;
     bool m_downTapped = false;
 };
 
-// The properties of the run (IDOK or IDCANCEL).
-int RunVekfileProperties(CVekfile* run, QWidget* parent);
+// The properties of the run (IDOK or IDCANCEL); builtInProbesChanged tells
+// whether the run must be recalculated.
+int RunVekfileProperties(CVekfile* run, QWidget* parent, bool* builtInProbesChanged = nullptr);

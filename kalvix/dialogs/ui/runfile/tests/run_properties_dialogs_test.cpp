@@ -1,7 +1,9 @@
 // The run's properties dialog and its audit trail: the process file that
 // changes only on OK, the locked process file, the sections a run type
 // hides, the service gestures' corner, and the audit trail's rows.
+#include "kalvix/comms/ui/view_bytes_dlg.h"
 #include "kalvix/dialogs/ui/runfile/audit_trail_dlg.h"
+#include "kalvix/dialogs/ui/runfile/vekfile_properties_advanced_dlg.h"
 #include "kalvix/dialogs/ui/runfile/vekfile_properties_dlg.h"
 
 #include "grid/grid.h"
@@ -18,6 +20,7 @@
 #include "platform/ui/tests/test_app.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -140,6 +143,92 @@ TEST_F(RunPropertiesDialogs, ServiceGesturesOnlyInTheCorner)
     keys.shift = false;
     EXPECT_EQ(dialog.OnServiceDoubleClick(20, bottom - 10, keys), EDiagnosticView::loggerStatistics);
     EXPECT_EQ(messages.back(), "No Logger Statistics present!");
+}
+
+// The Advanced dialog answers as a user who ticks the built-in sensor boxes
+// given (and counts how often it was opened).
+CVekfilePropertiesDlg::AdvancedRunner Ticking(int shown7, int shown17, int* opened)
+{
+    return [=](CVekfilePropertiesAdvancedDlg& dialog) {
+        ++*opened;
+        dialog.OnInitDialog();
+        dialog.GetDlgItemAs<QCheckBox>(CVekfilePropertiesAdvancedDlg::IDC_SHOW_PROBE_7)->setChecked(shown7 != 0);
+        dialog.GetDlgItemAs<QCheckBox>(CVekfilePropertiesAdvancedDlg::IDC_SHOW_PROBE_17)->setChecked(shown17 != 0);
+        dialog.OnOK();
+        return IDOK;
+    };
+}
+
+TEST_F(RunPropertiesDialogs, AdvancedShowsTheBuiltInSensorsOnlyWhenTheRunHasThem)
+{
+    int opened = 0;
+    {
+        CVekfilePropertiesDlg dialog(m_run.get());
+        Open(dialog);
+        EXPECT_FALSE(dialog.GetDlgItem(CVekfilePropertiesDlg::IDC_ADVANCED)->isVisible());
+        // The hidden right double-click does nothing without a sensor.
+        dialog.SetAdvancedRunner(Ticking(1, 0, &opened));
+        EXPECT_FALSE(dialog.OnServiceRightDoubleClick(20, dialog.height() - 10, true));
+        EXPECT_EQ(opened, 0);
+    }
+    m_run->AddExtraProbe(5, 7);
+    const int probes = m_run->GetProbeCount();
+    for (int type : {4, 5, 6, 7}) {
+        m_run->SetRunType(type);
+        CVekfilePropertiesDlg dialog(m_run.get());
+        Open(dialog);
+        EXPECT_FALSE(dialog.GetDlgItem(CVekfilePropertiesDlg::IDC_ADVANCED)->isVisible()) << type;
+    }
+    // Hidden by the run type, the right double-click with Ctrl in the corner
+    // opens it; without Ctrl or outside the corner it does not.
+    {
+        CVekfilePropertiesDlg dialog(m_run.get());
+        Open(dialog);
+        dialog.SetAdvancedRunner(Ticking(1, 0, &opened));
+        EXPECT_FALSE(dialog.OnServiceRightDoubleClick(20, dialog.height() - 10, false));
+        EXPECT_FALSE(dialog.OnServiceRightDoubleClick(40, dialog.height() - 10, true));
+        EXPECT_TRUE(dialog.OnServiceRightDoubleClick(20, dialog.height() - 10, true));
+        EXPECT_EQ(opened, 1);
+        dialog.OnCancel();
+    }
+    EXPECT_EQ(m_run->GetProbeCount(), probes);
+    m_run->SetRunType(0);
+    {
+        // Ticked and unticked again: nothing changes, nothing to recalculate.
+        CVekfilePropertiesDlg dialog(m_run.get());
+        Open(dialog);
+        EXPECT_TRUE(dialog.GetDlgItem(CVekfilePropertiesDlg::IDC_ADVANCED)->isVisible());
+        EXPECT_FALSE(dialog.OnServiceRightDoubleClick(20, dialog.height() - 10, true));
+        dialog.SetAdvancedRunner(Ticking(1, 0, &opened));
+        dialog.OnAdvanced();
+        EXPECT_EQ(dialog.GetEditedBuiltInProbeShown(7), 1);
+        dialog.SetAdvancedRunner(Ticking(0, 0, &opened));
+        dialog.OnAdvanced();
+        dialog.OnOK();
+        EXPECT_FALSE(dialog.AreBuiltInProbesChanged());
+    }
+    EXPECT_EQ(m_run->GetProbeCount(), probes);
+    {
+        CVekfilePropertiesDlg dialog(m_run.get());
+        Open(dialog);
+        dialog.SetAdvancedRunner(Ticking(1, 1, &opened));
+        dialog.OnAdvanced();
+        // The run has no humidity sensor: its choice is ignored.
+        dialog.OnOK();
+        EXPECT_TRUE(dialog.AreBuiltInProbesChanged());
+    }
+    EXPECT_EQ(m_run->GetProbeCount(), probes + 1);
+    EXPECT_GE(m_run->FindNthProbeOfProbeType(1, 7, true), 0);
+    EXPECT_LT(m_run->FindNthProbeOfProbeType(1, 17, true), 0);
+}
+
+TEST(ViewBytes, HexDumpAndTextMode)
+{
+    const std::vector<unsigned char> bytes{'a', 0, 'b', '\n', 'c', '\r', '\n', 0x7F};
+    EXPECT_EQ(CViewBytesDlg::FormatBytes(bytes, true), "a?b\nc\n\x7F");
+    EXPECT_EQ(CViewBytesDlg::FormatBytes(bytes, false),
+              "00000000  61 00 62 0A 63 0D 0A 7F" + std::string(8 * 3 + 2, ' ') + "a.b.c...\n");
+    EXPECT_EQ(CViewBytesDlg::FormatBytes({}, false), "");
 }
 
 TEST_F(RunPropertiesDialogs, AuditTrailRows)
