@@ -111,10 +111,12 @@ struct SRunNotesRequest
     CVekfile* run = nullptr;
     bool prediction = false;
 };
-// The run's properties (nothing is read back).
+// The run's properties; read back whether its built-in sensors were shown
+// or hidden (the run then needs recalculating and redrawing).
 struct SRunPropertiesRequest
 {
     CVekfile* run = nullptr;
+    bool builtInProbesChanged = false;
 };
 // The merge wizard; on IDOK the path of the merged run it saved (empty when
 // it saved none).

@@ -45,7 +45,9 @@ void RegisterCommandRunners(QWidget* mainWindow)
         return RunClipboardImportWizard(request.current, request.newRun, mainWindow);
     });
     CCommandRunners::Register<SRunPropertiesRequest>(
-        [mainWindow](SRunPropertiesRequest& request) { return RunVekfileProperties(request.run, mainWindow); });
+        [mainWindow](SRunPropertiesRequest& request) {
+            return RunVekfileProperties(request.run, mainWindow, &request.builtInProbesChanged);
+        });
     // Prediction tools.
     CCommandRunners::Register<STestProfileWizardRequest>([mainWindow](STestProfileWizardRequest& request) {
         CTestProfileWizard wizard(mainWindow, request.recipe, request.oven, nullptr);

@@ -98,6 +98,9 @@ void CKalvixDoc::RegisterRunEditingCommands()
     OnCommand(ID_RUN_PROPERTIES, [this] {
         SRunPropertiesRequest request{GetVekfile()};
         CCommandRunners::Run(request);
+        if (request.builtInProbesChanged && request.run != nullptr) {
+            OnVekfilePropertiesChanged(request.run, TRUE);
+        }
     });
     OnCommand(ID_RUN_NOTES, [this] {
         SRunNotesRequest request{GetVekfile(), IsCurrentPrediction()};

@@ -159,6 +159,29 @@ TEST_F(RunEditingTest, RestoringWithoutRecordedCopiesChangesNothing)
     EXPECT_EQ(view.hints, std::vector<int>{kHintRunRecalculated});
 }
 
+TEST_F(RunEditingTest, RunPropertiesRecalculateOnlyWhenBuiltInSensorsWereSwitched)
+{
+    CVekfile* run = AddRun();
+    bool switched = false;
+    CScopedCommandRunner<SRunPropertiesRequest> dialog([&switched](SRunPropertiesRequest& request) {
+        request.builtInProbesChanged = switched;
+        return IDOK;
+    });
+    const int recalculations = doc.GetRecalculationCount();
+    view.Clear();
+    Run(ID_RUN_PROPERTIES);
+    EXPECT_EQ(doc.GetRecalculationCount(), recalculations);
+    EXPECT_TRUE(view.hints.empty());
+    EXPECT_FALSE(doc.IsEntryModified(0));
+    // A sensor shown or hidden: the run is recalculated, redrawn and marked.
+    switched = true;
+    Run(ID_RUN_PROPERTIES);
+    EXPECT_GT(doc.GetRecalculationCount(), recalculations);
+    EXPECT_FALSE(view.hints.empty());
+    EXPECT_TRUE(doc.IsEntryModified(0));
+    (void)run;
+}
+
 class CountingTool : public IRunEditTool
 {
 public:
