@@ -76,10 +76,12 @@ void CKalvixDoc::RegisterReportCommands()
         }
     });
     auto reportWindow = [this](SReportWindowRequest::EKind kind) {
-        if (m_bReportWizardOpen)
+        if (IsReportWizardOpen())
             return;
         SReportWindowRequest request{kind};
         CCommandRunners::Run(request);
+        if (request.wizard)
+            SetReportWizard(std::move(request.wizard));
     };
     OnCommand(ID_NEW_REPORT_TEMPLATE, [reportWindow] { reportWindow(SReportWindowRequest::NewTemplate); });
     OnCommand(ID_EDIT_REPORT_TEMPLATE, [reportWindow] { reportWindow(SReportWindowRequest::TemplateFile); });
@@ -99,7 +101,7 @@ void CKalvixDoc::PrintCurrentEntry(int output)
         return;
     SPrintRequest request;
     request.output = static_cast<SPrintRequest::EOutput>(output);
-    request.reportWindowOptions = m_bReportWizardOpen;
+    request.reportWindowOptions = IsReportWizardOpen();
     CCommandRunners::Run(request);
 }
 
@@ -118,7 +120,7 @@ void CKalvixDoc::PrintCurrentEntryToPdf()
     if (result != kPdfWrite && result != kPdfWriteAlso && result != kPdfWriteAndMail)
         return;
     const CString path = request.folder + request.fileName;
-    SPrintRequest print{SPrintRequest::Pdf, path, m_bReportWizardOpen};
+    SPrintRequest print{SPrintRequest::Pdf, path, IsReportWizardOpen()};
     CCommandRunners::Run(print);
     // Only a PDF that was written is sent.
     if (result == kPdfWriteAndMail && kalvix::afx::IsFilePath(path))
@@ -181,4 +183,25 @@ void CKalvixDoc::SendFileByEmail(const CString& path, const CString& fileName, c
     const SMailMessage mail = SMailMessage::Make(path, fileName, message, address, subject);
     if (!m_startProgram("xdg-email", mail.XdgEmailArguments()))
         AfxMessageBox(kMailFailedMessage, MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CKalvixDoc::SetReportWizard(std::unique_ptr<IReportWizardWindow> wizard)
+{
+    m_pReportWizard = std::move(wizard);
+}
+
+void CKalvixDoc::CloseReportWizard()
+{
+    if (!m_pReportWizard)
+        return;
+    // The wizard goes whatever happens below.
+    const std::unique_ptr<IReportWizardWindow> wizard = std::move(m_pReportWizard);
+    if (wizard->IsFurnaceSurveyReport() && wizard->WasFinished()) {
+        if (m_refreshProbeWindow) {
+            m_refreshProbeWindow(0);
+            m_refreshProbeWindow(1);
+        }
+        UpdateEntryTitle(TRUE, m_nCurrent);
+        UpdateAllViews(kHintRedraw);
+    }
 }
