@@ -341,6 +341,8 @@ public:
     void PrintCurrentEntryToPdf();
     // The current file, saved first when the user agrees, sent by e-mail.
     void SendCurrentFile();
+    // The full path of a recent file with this file name; empty when none.
+    CString FindRecentFilePath(const CString& fileName) const;
     // One e-mail with the file attached (none without path or name): through
     // the installation's mail sender with "Use64BitEmailProgram", else
     // through the desktop's mail client.

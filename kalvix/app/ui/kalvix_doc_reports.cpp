@@ -155,13 +155,30 @@ void CKalvixDoc::SendCurrentFile()
             return;
         UpdateAllViews(kHintRedraw);
     }
-    const CString path = entry->GetPath();
+    CString path = entry->GetPath();
     if (path.IsEmpty())
         return;
+    // A run opened from a bare file name is found through the recent files.
+    if (path.FindOneOf("/\\") < 0) {
+        path = FindRecentFilePath(path);
+        if (path.IsEmpty())
+            return;
+    }
     CString message;
     if (run != nullptr && !prediction && !(run->GetRunType() >= 4 && run->GetRunType() <= 7))
         message = CString(LoadStringText(1391).c_str()) + CString(LoadStringText(5668).c_str());
     SendFileByEmail(path, GetFileNameFromPath(path), message, CString(), CString());
+}
+
+CString CKalvixDoc::FindRecentFilePath(const CString& fileName) const
+{
+    if (m_options == nullptr)
+        return CString();
+    const std::vector<CString>& paths = m_options->GetRecentFilePaths();
+    for (const CString& recent : paths)
+        if (recent.FindOneOf("/\\") >= 0 && GetFileNameFromPath(recent).CompareNoCase(fileName) == 0)
+            return recent;
+    return CString();
 }
 
 void CKalvixDoc::SendFileByEmail(const CString& path, const CString& fileName, const CString& message,
