@@ -12,12 +12,14 @@
 #include <memory>
 #include <vector>
 
+class CAnalysisDisplayOptions;
 class CCustomizeableFeatures;
 class CPredictor;
 class CGlobalOptions;
 class CSimpleTrendAnalysis;
 class CVekfile;
 class CWaveSolderAnalysisParameters;
+class IReportWizardWindow;
 class IRunEditTool;
 
 // --- options and display
@@ -190,12 +192,14 @@ struct SCalibrationCertificateRequest
     CString pdfPath;          // output
 };
 // The modeless report windows: a new template, a template file, the
-// furnace-survey report.
+// furnace-survey report. The wizard made, when one is, goes to the
+// document, which ends it.
 struct SReportWindowRequest
 {
     enum EKind { NewTemplate, TemplateFile, FurnaceSurveyReport };
     EKind kind = NewTemplate;
     CString templatePath;
+    std::unique_ptr<IReportWizardWindow> wizard;   // output
 };
 // The customer CSV export of a run.
 struct SCustomerCsvExportRequest
@@ -550,4 +554,13 @@ struct SBakeChartSetupWizardRequest
 };
 struct SCureValueWizardRequest
 {
+};
+// The process sheet on a bake-chart definition: one bake-chart page on the
+// recipe of a temporary process file, saving as a bake-chart definition;
+// the display options of the catalogue's bake-chart analysis when there is
+// one.
+struct SBakeChartDefinitionSheetRequest
+{
+    CProcessFile* processFile = nullptr;
+    CAnalysisDisplayOptions* displayOptions = nullptr;
 };

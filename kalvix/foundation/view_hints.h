@@ -43,7 +43,7 @@ enum EViewHint : int {
     kHintMemosChanged = 35,         // memos or slope markers changed
     kHintOverlaySelected = 36,      // the analysis view selected an overlay run
     kHintRunDisplayChanged = 37,    // the run is shown again without a recalculation
-    kHintCurveEditingEnded = 38,    // the tolerance-curve editor closed
+    kHintCurveEditingToggled = 38,  // the tolerance-curve editor opened or closed: curve editing on or off
     kHintKindElevenFlag = 39,       // the prediction flag of a run of type 11 changed
 };
 

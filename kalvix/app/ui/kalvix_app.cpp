@@ -653,6 +653,8 @@ BOOL CKalvixApp::CreateMainWindow(const CString& handOver)
     CKalvixDoc::SApplicationHooks& hooks = m_document->GetApplicationHooks();
     hooks.applyDisplayUnits = [this] { ApplyUnitsToFormatter(); };
     hooks.reloadMainMenu = [this] { LoadMainMenu(GetMainMenuId()); };
+    hooks.rebuildToolBars = [this] { m_frame->BuildMainToolbar(FALSE); };
+    hooks.toolBarsLarge = [this] { return m_frame->HasLargeToolbarButtons() != FALSE; };
     hooks.languages = [this](std::vector<int>& languages, int& current) {
         std::vector<CString> packs;
         for (const QString& pack :

@@ -2053,7 +2053,7 @@ void CKalvixDoc::CloseEditTools(BOOL discard, int mode)
         if (changed && discard)
             tool->Restore();
         if (!changed)
-            UpdateAllViews(kHintCurveEditingEnded);
+            UpdateAllViews(kHintCurveEditingToggled);
         break;
     case kToolZoneLengths:
         // The results follow the zone lengths the run is left with; kept

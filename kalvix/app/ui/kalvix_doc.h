@@ -76,6 +76,17 @@ private:
 };
 
 // What the document tells its views.
+// The modeless report wizard as the document sees it; the report windows
+// make it and the document ends it (CloseReportWizard).
+class IReportWizardWindow
+{
+public:
+    virtual ~IReportWizardWindow() = default;
+    // The furnace-survey report wizard, whose Finish changes the run.
+    virtual bool IsFurnaceSurveyReport() const = 0;
+    virtual bool WasFinished() const = 0;
+};
+
 class IDocumentView
 {
 public:
@@ -230,8 +241,15 @@ public:
     // live-logger entries, the live windows); without it the rules see no
     // session beyond the document's own flags.
     void SetLiveCommandState(std::function<void(SCommandState&)> fill) { m_liveCommandState = std::move(fill); }
-    void SetReportWizardOpen(bool open) { m_bReportWizardOpen = open; }
-    bool IsReportWizardOpen() const { return m_bReportWizardOpen; }
+    // The open report wizard; the document owns it until CloseReportWizard.
+    void SetReportWizard(std::unique_ptr<IReportWizardWindow> wizard);
+    bool IsReportWizardOpen() const { return m_pReportWizard != nullptr; }
+    // Ends the report wizard (when it ends itself, and before a logger
+    // session): a finished furnace-survey report changed the current run.
+    void CloseReportWizard();
+    // The main view's probe windows (0 the first, 1 the second) read the
+    // run again; set by the main view.
+    std::function<void(int window)> m_refreshProbeWindow;
     void SetRealTimeStopping(bool stopping) { m_bStoppingRealTime = stopping; }
     // The predictor's state (2 and 3: a search runs, the prediction commands
     // wait); the prediction commands set it.
@@ -244,6 +262,7 @@ public:
         std::function<void()> applyDisplayUnits;   // the options' units into the formatter
         std::function<void()> reloadMainMenu;
         std::function<void()> rebuildToolBars;     // when the button size or the features changed
+        std::function<bool()> toolBarsLarge;       // whether the tool bars have large buttons now
         std::function<void()> startOpcServer;
         // A live logger's telemetry packet with readings, for its OPC items.
         std::function<void(int transmitter, const CPacketData& packet)> publishOpcReadings;
@@ -315,6 +334,8 @@ public:
     void PrintCurrentEntryToPdf();
     // The current file, saved first when the user agrees, sent by e-mail.
     void SendCurrentFile();
+    // The full path of a recent file with this file name; empty when none.
+    CString FindRecentFilePath(const CString& fileName) const;
     // One e-mail with the file attached (none without path or name): through
     // the installation's mail sender with "Use64BitEmailProgram", else
     // through the desktop's mail client.
@@ -400,6 +421,8 @@ public:
     // message naming the file.
     static bool ValidateToleranceCurveFile(const CString& path);
     static bool ValidateBakeChartToleranceCurveFile(const CString& path);
+    // A bake-chart definition file, compound or keyed text.
+    static bool ValidateBakeChartFile(const CString& path);
     // A new curve of the product kind's class.
     std::unique_ptr<CToleranceCurve> CreateToleranceCurveForProductKind() const;
     // The current run's bake-chart set takes the calculation and cure
@@ -407,6 +430,10 @@ public:
     // changed); the export writes the set to a definition file.
     void ImportBakeChartDefinition();
     void ExportBakeChartDefinition();
+    // The process sheet on a bake-chart definition file the user picks.
+    void EditBakeChartDefinitionFile();
+    // The modeless tolerance-curve editor on the current run.
+    void OpenToleranceCurveEditor();
 
     // --- prediction commands (kalvix_doc_prediction.cpp)
     // Starts a prediction through the prediction wizard; non-zero when one
@@ -1062,7 +1089,7 @@ private:
     int m_nZoomZone = 0;   // the oven zone the last zoom to the next zone showed
     std::function<void(SCommandState&)> m_liveCommandState;
     SApplicationHooks m_appHooks;
-    bool m_bReportWizardOpen = false;
+    std::unique_ptr<IReportWizardWindow> m_pReportWizard;
     bool m_bStoppingRealTime = false;
     int m_predictorState = 0;
     // Run-model operations of the set-up, in one place.

@@ -37,7 +37,7 @@ SCommandState CKalvixDoc::GetCommandState() const
     s.toolWindowOpen = IsAnyAnalysisToolOpen();
     s.ovenStartOpen = IsOvenStartToolOpen() || IsEditToolOpen(kToolOvenStart);
     s.editingWindowOpen = IsEditToolOpen() != FALSE;
-    s.reportWizardOpen = m_bReportWizardOpen;
+    s.reportWizardOpen = IsReportWizardOpen();
     s.items = !m_files.empty();
     s.prediction = IsCurrentPrediction();
     s.trend = IsCurrentTrendAnalysis();

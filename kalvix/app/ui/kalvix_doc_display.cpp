@@ -78,6 +78,95 @@ bool ClearHumidityLevels(CRecipe* recipe, int humidityUnit)
     return changed;
 }
 
+// The options that change what the analyses calculate or how they are
+// labelled; a setting that did not change is left alone.
+struct SAnalysisSettingChanges
+{
+    bool repeatChanged = false;
+    int repeatLastValidTemp = 0;
+    bool puChanged = false;
+    int showPuForFo = 0;
+    bool cookChanged = false;
+    int showF0CookValue = 0;
+
+    bool Any() const { return repeatChanged || puChanged || cookChanged; }
+};
+
+constexpr int kF0ResultsSetCaption = 2637;
+constexpr int kPuResultsSetCaption = 565;
+constexpr int kF0AnalysisLabel = 2638;
+constexpr int kPuAnalysisLabel = 567;
+
+// Applies the changed settings to the analyses of one results set: the
+// time-above flags of the time-at (32), product value (1) and humidity (4)
+// kinds, the F0 labels and the cook value's display. True when anything was
+// applied.
+bool ApplyAnalysisSettings(CResultsSet& set, const SAnalysisSettingChanges& c)
+{
+    bool applied = false;
+    for (int a = 0; a < set.GetAnalysisCount(); ++a) {
+        CAnalysis* analysis = set.GetAnalysis(a);
+        if (analysis == nullptr)
+            continue;
+        const short type = analysis->GetType();
+        if (c.repeatChanged && (type == 3 || type == 7 || type == 19)) {
+            analysis->SetFlag(type == 3 ? 32u : type == 7 ? 1u : 4u, c.repeatLastValidTemp);
+            applied = true;
+        } else if (c.puChanged && type == 10) {
+            if (auto* display = dynamic_cast<CF0AnalysisDisplayOptions*>(analysis->GetDisplayOptions());
+                display != nullptr && display->GetSwitch(CF0AnalysisDisplayOptions::kShowPu) != c.showPuForFo)
+                display->SetSwitch(CF0AnalysisDisplayOptions::kShowPu, c.showPuForFo);
+            set.SetNameId(c.showPuForFo ? kPuResultsSetCaption : kF0ResultsSetCaption);
+            analysis->SetNameId(c.showPuForFo ? kPuAnalysisLabel : kF0AnalysisLabel);
+            applied = true;
+        } else if (c.cookChanged && type == 24) {
+            if (auto* display = dynamic_cast<CF0AnalysisDisplayOptions*>(analysis->GetDisplayOptions());
+                display != nullptr && display->GetExtraSwitch() != c.showF0CookValue)
+                display->SetExtraSwitch(c.showF0CookValue);
+            analysis->SetFlag(1u, c.showF0CookValue);
+            applied = true;
+        }
+    }
+    return applied;
+}
+
+// The customisation names the F0 analysis and its entry after the labelling
+// in use (PU or F0).
+void RelabelF0Entries(CCustomizeableFeatures& features, int showPuForFo)
+{
+    if (CCustomizeableAnalysis* f0 = features.FindAnalysis(0, 0, 10))
+        f0->m_nLabelId = showPuForFo ? kPuResultsSetCaption : kF0ResultsSetCaption;
+    CCustomizeableFeature* entry = nullptr;
+    for (int label : {kSubEntryF0, kSubEntryPuForFo}) {
+        entry = features.FindFeature(label, true);
+        if (entry == nullptr)
+            entry = features.FindAnalysisEntry(label, true);
+        if (entry != nullptr)
+            break;
+    }
+    if (entry != nullptr)
+        entry->m_nLabelId = showPuForFo ? kSubEntryPuForFo : kSubEntryF0;
+}
+
+// The run and its visible overlays take the changed settings; true when any
+// of them changed.
+bool ApplyAnalysisSettingsToRun(CVekfile& run, const SAnalysisSettingChanges& c)
+{
+    bool applied = false;
+    for (int s = 0; s < run.GetResultsSetCount(); ++s)
+        if (CResultsSet* set = run.GetResultsSet(s))
+            applied = ApplyAnalysisSettings(*set, c) || applied;
+    for (int o = 0; o < run.GetOverlayCount(); ++o) {
+        CVekfile* overlay = run.GetOverlay(o);
+        if (overlay == nullptr || !run.IsOverlayVisible(o))
+            continue;
+        for (int s = 0; s < overlay->GetResultsSetCount(); ++s)
+            if (CResultsSet* set = overlay->GetResultsSet(s))
+                applied = ApplyAnalysisSettings(*set, c) || applied;
+    }
+    return applied;
+}
+
 } // namespace
 
 void CKalvixDoc::RegisterDisplayCommands()
@@ -166,6 +255,9 @@ void CKalvixDoc::OnGlobalOptions()
     const bool correctionShown = m_features == nullptr || m_features->IsFeatureShown(kFeatureMeasurementCorrection);
     const int enableOpc = o.GetEnableOPC();
     const int extrapolate = o.GetExtrapolateSPCResults();
+    const int repeatLastValid = o.GetRepeatLastValidTempForTimeAboveCalcs();
+    const int showPuForFo = o.GetShowPuForFo();
+    const int showCookValue = o.GetShowF0CookValue();
     SOptionsSheetRequest sheet{&o, realTime};
     const int result = CCommandRunners::Run(sheet).value_or(IDCANCEL);
     if (result != IDOK) {
@@ -179,12 +271,29 @@ void CKalvixDoc::OnGlobalOptions()
     o.Save();
     if (o.GetTemperatureUnit() != temperatureUnit)
         ApplyCorrectionSetting();
-    if (o.GetHumidityUnit() != humidityUnit) {
-        for (int i = 0; i < GetEntryCount(); ++i) {
-            CVekfile* run = GetEntryRun(i);
-            if (run != nullptr && ClearHumidityLevels(run->GetRecipe(), o.GetHumidityUnit()))
-                RecalculateVekfile(run, {.calculateResults = true});
-        }
+    SAnalysisSettingChanges changes;
+    changes.repeatLastValidTemp = o.GetRepeatLastValidTempForTimeAboveCalcs() ? 1 : 0;
+    changes.repeatChanged = (repeatLastValid != 0) != (changes.repeatLastValidTemp != 0);
+    changes.showPuForFo = o.GetShowPuForFo() ? 1 : 0;
+    changes.puChanged = (showPuForFo != 0) != (changes.showPuForFo != 0);
+    changes.showF0CookValue = o.GetShowF0CookValue() ? 1 : 0;
+    changes.cookChanged = (showCookValue != 0) != (changes.showF0CookValue != 0);
+    if (m_features != nullptr)
+        RelabelF0Entries(*m_features, changes.showPuForFo);
+    if (m_catalogue && changes.Any())
+        for (int i = 0; i < m_catalogue->GetCount(); ++i)
+            if (CResultsSet* set = m_catalogue->GetSet(i))
+                ApplyAnalysisSettings(*set, changes);
+    const bool humidityChanged = o.GetHumidityUnit() != humidityUnit;
+    for (int i = 0; i < GetEntryCount(); ++i) {
+        CVekfile* run = GetEntryRun(i);
+        if (run == nullptr)
+            continue;
+        bool changed = humidityChanged && ClearHumidityLevels(run->GetRecipe(), o.GetHumidityUnit());
+        if (changes.Any())
+            changed = ApplyAnalysisSettingsToRun(*run, changes) || changed;
+        if (changed)
+            RecalculateVekfile(run, {.calculateResults = true});
     }
     if (o.GetExtrapolateSPCResults() != extrapolate)
         ApplyExtrapolateToTrends(o.GetExtrapolateSPCResults());
@@ -194,7 +303,10 @@ void CKalvixDoc::OnGlobalOptions()
         check->SetCheckInvalidResults(o.GetCheckInvalidResults());
     }
     SetAssistantMessageBoxes(o.GetUseTuvelar());
-    if (m_appHooks.rebuildToolBars)
+    // The tool bars are rebuilt only when their button size no longer
+    // matches the option.
+    if (m_appHooks.rebuildToolBars
+        && (!m_appHooks.toolBarsLarge || m_appHooks.toolBarsLarge() != (o.GetLargeToolbarButtons() != 0)))
         m_appHooks.rebuildToolBars();
     if (m_features != nullptr && (m_features->IsFeatureShown(kFeatureMeasurementCorrection) != 0) != correctionShown
         && m_appHooks.reloadMainMenu)

@@ -76,10 +76,12 @@ void CKalvixDoc::RegisterReportCommands()
         }
     });
     auto reportWindow = [this](SReportWindowRequest::EKind kind) {
-        if (m_bReportWizardOpen)
+        if (IsReportWizardOpen())
             return;
         SReportWindowRequest request{kind};
         CCommandRunners::Run(request);
+        if (request.wizard)
+            SetReportWizard(std::move(request.wizard));
     };
     OnCommand(ID_NEW_REPORT_TEMPLATE, [reportWindow] { reportWindow(SReportWindowRequest::NewTemplate); });
     OnCommand(ID_EDIT_REPORT_TEMPLATE, [reportWindow] { reportWindow(SReportWindowRequest::TemplateFile); });
@@ -99,7 +101,7 @@ void CKalvixDoc::PrintCurrentEntry(int output)
         return;
     SPrintRequest request;
     request.output = static_cast<SPrintRequest::EOutput>(output);
-    request.reportWindowOptions = m_bReportWizardOpen;
+    request.reportWindowOptions = IsReportWizardOpen();
     CCommandRunners::Run(request);
 }
 
@@ -118,7 +120,7 @@ void CKalvixDoc::PrintCurrentEntryToPdf()
     if (result != kPdfWrite && result != kPdfWriteAlso && result != kPdfWriteAndMail)
         return;
     const CString path = request.folder + request.fileName;
-    SPrintRequest print{SPrintRequest::Pdf, path, m_bReportWizardOpen};
+    SPrintRequest print{SPrintRequest::Pdf, path, IsReportWizardOpen()};
     CCommandRunners::Run(print);
     // Only a PDF that was written is sent.
     if (result == kPdfWriteAndMail && kalvix::afx::IsFilePath(path))
@@ -153,13 +155,30 @@ void CKalvixDoc::SendCurrentFile()
             return;
         UpdateAllViews(kHintRedraw);
     }
-    const CString path = entry->GetPath();
+    CString path = entry->GetPath();
     if (path.IsEmpty())
         return;
+    // A run opened from a bare file name is found through the recent files.
+    if (path.FindOneOf("/\\") < 0) {
+        path = FindRecentFilePath(path);
+        if (path.IsEmpty())
+            return;
+    }
     CString message;
     if (run != nullptr && !prediction && !(run->GetRunType() >= 4 && run->GetRunType() <= 7))
         message = CString(LoadStringText(1391).c_str()) + CString(LoadStringText(5668).c_str());
     SendFileByEmail(path, GetFileNameFromPath(path), message, CString(), CString());
+}
+
+CString CKalvixDoc::FindRecentFilePath(const CString& fileName) const
+{
+    if (m_options == nullptr)
+        return CString();
+    const std::vector<CString>& paths = m_options->GetRecentFilePaths();
+    for (const CString& recent : paths)
+        if (recent.FindOneOf("/\\") >= 0 && GetFileNameFromPath(recent).CompareNoCase(fileName) == 0)
+            return recent;
+    return CString();
 }
 
 void CKalvixDoc::SendFileByEmail(const CString& path, const CString& fileName, const CString& message,
@@ -181,4 +200,25 @@ void CKalvixDoc::SendFileByEmail(const CString& path, const CString& fileName, c
     const SMailMessage mail = SMailMessage::Make(path, fileName, message, address, subject);
     if (!m_startProgram("xdg-email", mail.XdgEmailArguments()))
         AfxMessageBox(kMailFailedMessage, MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CKalvixDoc::SetReportWizard(std::unique_ptr<IReportWizardWindow> wizard)
+{
+    m_pReportWizard = std::move(wizard);
+}
+
+void CKalvixDoc::CloseReportWizard()
+{
+    if (!m_pReportWizard)
+        return;
+    // The wizard goes whatever happens below.
+    const std::unique_ptr<IReportWizardWindow> wizard = std::move(m_pReportWizard);
+    if (wizard->IsFurnaceSurveyReport() && wizard->WasFinished()) {
+        if (m_refreshProbeWindow) {
+            m_refreshProbeWindow(0);
+            m_refreshProbeWindow(1);
+        }
+        UpdateEntryTitle(TRUE, m_nCurrent);
+        UpdateAllViews(kHintRedraw);
+    }
 }

@@ -15,6 +15,7 @@
 #include "kalvix/model/curves/tolerance_curve_kinds.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
+#include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "platform/ui/data_exchange.h"
@@ -41,6 +42,12 @@ bool CurveFileOfKind(const CString& path, bool bakeChart)
         ShowMessageBoxText(text, MB_ICONEXCLAMATION);
     }
     return accepted;
+}
+
+// A bake-chart definition: a compound file, else a keyed text file.
+bool LoadBakeChartDefinition(CBakeChartAnalysisParameters* parameters, const CString& path)
+{
+    return LoadBakeChartAnalysisParameters(parameters, path, 0, 1) || CBKEImport().Import(parameters, path);
 }
 } // namespace kalvix_doc_tolerance_curves
 
@@ -91,6 +98,55 @@ void CKalvixDoc::RegisterToleranceCurveCommands()
     OnCommand(ID_CURE_VALUE_WIZARD, [this] { RunVantrelValueWizard(); });
     OnCommand(ID_IMPORT_BAKE_CHART_DEFINITION, [this] { ImportBakeChartDefinition(); });
     OnCommand(ID_EXPORT_BAKE_CHART_DEFINITION, [this] { ExportBakeChartDefinition(); });
+    OnCommand(ID_EDIT_BAKE_CHART_DEFINITION, [this] { EditBakeChartDefinitionFile(); });
+    OnCommand(ID_EDIT_TOLERANCE_CURVES, [this] { OpenToleranceCurveEditor(); });
+}
+
+void CKalvixDoc::EditBakeChartDefinitionFile()
+{
+    CloseEditTools(TRUE, -1);
+    CString path;
+    if (!PromptBakeChartFile(&path, 1, &CKalvixDoc::ValidateBakeChartFile, 0,
+                             CMilliseconds(kalvix_doc_tolerance_curves::kBakeChartPromptTime), nullptr, nullptr,
+                             m_options)
+        || path.IsEmpty())
+        return;
+    auto loaded = std::make_unique<CBakeChartAnalysisParameters>();
+    if (!kalvix_doc_tolerance_curves::LoadBakeChartDefinition(loaded.get(), path))
+        return;
+    CProcessFile file;
+    CRecipe* recipe = CreateDefaultRecipe();
+    if (recipe != nullptr) {
+        recipe->CreateDefaultAnalyses();
+        recipe->ApplyTypeDefaults(1);
+        if (auto* set = dynamic_cast<CBakeChartAnalysisParameters*>(recipe->FindAnalysisParameters(11, 0)))
+            *set = *loaded;
+        else
+            recipe->AddAnalysisParameters(loaded.release());
+        file.SetRecipe(recipe, 1);
+    }
+    SBakeChartDefinitionSheetRequest request{&file, FindCatalogueDisplayOptions(11, 0)};
+    CCommandRunners::Run(request);
+}
+
+void CKalvixDoc::OpenToleranceCurveEditor()
+{
+    CVekfile* run = GetVekfile();
+    if (IsToleranceCurveEditorOpen() || run == nullptr || run->GetProcessFile() == nullptr || m_frame == nullptr)
+        return;
+    // The window (dialog 5251) is placed at the lower right of the main
+    // window by its runner; the run tabs are off while it is open.
+    SEditToolRequest request;
+    request.kind = kToolToleranceCurves;
+    request.dialogTemplate = 5251;
+    request.run = run;
+    if (!CCommandRunners::Run(request).has_value() || !request.tool
+        || !OpenEditTool(kToolToleranceCurves, std::move(request.tool)))
+        return;
+    // A locked process file gets the window, but its curves stay fixed.
+    const CProcessFile* file = run->GetProcessFile();
+    if (!file->IsPasswordProtected() || file->IsUnlocked())
+        UpdateAllViews(kHintCurveEditingToggled);
 }
 
 void CKalvixDoc::ImportBakeChartDefinition()
@@ -179,4 +235,10 @@ bool CKalvixDoc::ValidateToleranceCurveFile(const CString& path)
 bool CKalvixDoc::ValidateBakeChartToleranceCurveFile(const CString& path)
 {
     return kalvix_doc_tolerance_curves::CurveFileOfKind(path, true);
+}
+
+bool CKalvixDoc::ValidateBakeChartFile(const CString& path)
+{
+    CBakeChartAnalysisParameters parameters;
+    return kalvix_doc_tolerance_curves::LoadBakeChartDefinition(&parameters, path);
 }

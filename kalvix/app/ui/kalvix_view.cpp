@@ -122,8 +122,10 @@ CKalvixView::CKalvixView(CKalvixDoc* document, QWidget* parent)
     m_pOptions = m_pApp != nullptr && m_pApp->GetGlobalOptions() != nullptr ? m_pApp->GetGlobalOptions()
                  : m_document != nullptr                                    ? m_document->GetOptions()
                                                                             : nullptr;
-    if (m_document)
+    if (m_document) {
         m_document->AddView(this);
+        m_document->m_refreshProbeWindow = [this](int window) { RefreshProbeWindow(window); };
+    }
     m_copyBakeChart = [](QWidget* graph) { QApplication::clipboard()->setPixmap(graph->grab()); };
     for (int i = 0; i < kViewMsgCount; ++i) {
         const UINT message = i == kViewMsgBakeChartCopy ? BakeChartCopyMessage()
@@ -137,8 +139,10 @@ CKalvixView::CKalvixView(CKalvixDoc* document, QWidget* parent)
 CKalvixView::~CKalvixView()
 {
     OnDestroy();
-    if (m_document)
+    if (m_document) {
         m_document->RemoveView(this);
+        m_document->m_refreshProbeWindow = nullptr;
+    }
     delete m_pAnalysisView;
     m_pAnalysisView = nullptr;
 }

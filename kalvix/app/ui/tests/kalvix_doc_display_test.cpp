@@ -139,6 +139,113 @@ TEST_F(DisplayCommandsTest, OptionsSheetAftermath)
     doc.SetCustomizeableFeatures(nullptr);
 }
 
+// The labelling and calculation options reach the catalogue, the
+// customisation and every open run; the tool bars are rebuilt only when
+// their button size no longer matches.
+TEST_F(DisplayCommandsTest, OptionsSheetRelabelsAndRecalculatesAnalyses)
+{
+    doc.SetProductFamily(kProductFood);
+    options.SetShowPuForFo(0);
+    options.SetShowF0CookValue(0);
+    options.SetRepeatLastValidTempForTimeAboveCalcs(0);
+    doc.BuildAnalysisCatalogue();
+    CCustomizeableFeatures features(kProductFood, false);
+    features.BuildDefaults();
+    doc.SetCustomizeableFeatures(&features);
+    const CAnalysisCatalogue& catalogue = *doc.GetCatalogue();
+    auto find = [](auto count, auto get, short type) -> std::pair<CResultsSet*, CAnalysis*> {
+        for (int s = 0; s < count; ++s)
+            for (int a = 0; CResultsSet* set = get(s); ++a) {
+                if (a >= set->GetAnalysisCount())
+                    break;
+                if (set->GetAnalysis(a)->GetType() == type)
+                    return {set, set->GetAnalysis(a)};
+            }
+        return {nullptr, nullptr};
+    };
+    auto inCatalogue = [&](short type) {
+        return find(catalogue.GetCount(), [&](int s) { return catalogue.GetSet(s); }, type);
+    };
+    auto [f0Set, f0] = inCatalogue(10);
+    auto [cookSet, cook] = inCatalogue(24);
+    auto [timeAtSet, timeAt] = inCatalogue(3);
+    ASSERT_NE(f0, nullptr);
+    ASSERT_NE(cook, nullptr);
+    ASSERT_NE(timeAt, nullptr);
+    CVekfile* run = AddRun();
+    run->AddResultsSet(*f0Set);
+    run->AddResultsSet(*timeAtSet);
+    auto inRun = [&](short type) {
+        return find(run->GetResultsSetCount(), [&](int s) { return run->GetResultsSet(s); }, type);
+    };
+    ASSERT_NE(inRun(10).second, nullptr);
+
+    int rebuilds = 0;
+    bool large = false;
+    doc.GetApplicationHooks().rebuildToolBars = [&rebuilds] { ++rebuilds; };
+    doc.GetApplicationHooks().toolBarsLarge = [&large] { return large; };
+    std::function<void(CGlobalOptions&)> change;
+    CScopedCommandRunner<SOptionsSheetRequest> sheet([&](SOptionsSheetRequest& request) {
+        change(*request.options);
+        return IDOK;
+    });
+
+    // Nothing that matters changed: no run recalculated, no tool bars rebuilt.
+    const int recalculations = doc.GetRecalculationCount();
+    change = [](CGlobalOptions&) {};
+    Run(ID_GLOBAL_OPTIONS);
+    EXPECT_EQ(doc.GetRecalculationCount(), recalculations);
+    EXPECT_EQ(rebuilds, 0);
+
+    // PU instead of F0: captions, labels, display switch and customisation.
+    change = [](CGlobalOptions& o) { o.SetShowPuForFo(1); };
+    Run(ID_GLOBAL_OPTIONS);
+    EXPECT_EQ(f0Set->GetNameId(), 565);
+    EXPECT_EQ(f0->GetNameId(), 567);
+    EXPECT_EQ(f0->GetDisplayOptions()->GetSwitch(CF0AnalysisDisplayOptions::kShowPu), 1);
+    EXPECT_EQ(inRun(10).first->GetNameId(), 565);
+    EXPECT_EQ(inRun(10).second->GetNameId(), 567);
+    EXPECT_GT(doc.GetRecalculationCount(), recalculations);
+    ASSERT_NE(features.FindAnalysis(0, 0, 10), nullptr);
+    EXPECT_EQ(features.FindAnalysis(0, 0, 10)->m_nLabelId, 565);
+    EXPECT_NE(features.FindAnalysisEntry(kSubEntryPuForFo, true), nullptr);
+    EXPECT_EQ(features.FindAnalysisEntry(kSubEntryF0, true), nullptr);
+    // And back to F0.
+    change = [](CGlobalOptions& o) { o.SetShowPuForFo(0); };
+    Run(ID_GLOBAL_OPTIONS);
+    EXPECT_EQ(f0Set->GetNameId(), 2637);
+    EXPECT_EQ(inRun(10).second->GetNameId(), 2638);
+    EXPECT_EQ(features.FindAnalysis(0, 0, 10)->m_nLabelId, 2637);
+    EXPECT_NE(features.FindAnalysisEntry(kSubEntryF0, true), nullptr);
+
+    // The cook value and the repeated last valid temperature.
+    change = [](CGlobalOptions& o) {
+        o.SetShowF0CookValue(1);
+        o.SetRepeatLastValidTempForTimeAboveCalcs(1);
+    };
+    const int before = doc.GetRecalculationCount();
+    Run(ID_GLOBAL_OPTIONS);
+    EXPECT_EQ(static_cast<CF0AnalysisDisplayOptions*>(cook->GetDisplayOptions())->GetExtraSwitch(), 1);
+    EXPECT_NE(cook->GetFlags() & 1u, 0u);
+    EXPECT_NE(timeAt->GetFlags() & 32u, 0u);
+    EXPECT_NE(inRun(3).second->GetFlags() & 32u, 0u);
+    EXPECT_GT(doc.GetRecalculationCount(), before);
+    change = [](CGlobalOptions& o) { o.SetRepeatLastValidTempForTimeAboveCalcs(0); };
+    Run(ID_GLOBAL_OPTIONS);
+    EXPECT_EQ(timeAt->GetFlags() & 32u, 0u);
+    EXPECT_EQ(inRun(3).second->GetFlags() & 32u, 0u);
+
+    // Large buttons asked for while the bars are small: rebuilt once; the
+    // next OK, with the bars now matching, rebuilds nothing.
+    change = [](CGlobalOptions& o) { o.SetLargeToolbarButtons(1); };
+    Run(ID_GLOBAL_OPTIONS);
+    EXPECT_EQ(rebuilds, 1);
+    large = true;
+    Run(ID_GLOBAL_OPTIONS);
+    EXPECT_EQ(rebuilds, 1);
+    doc.SetCustomizeableFeatures(nullptr);
+}
+
 // During a live session a stored password is asked once.
 TEST_F(DisplayCommandsTest, OptionsPasswordInALiveSession)
 {

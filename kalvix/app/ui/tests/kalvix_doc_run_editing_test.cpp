@@ -18,6 +18,7 @@
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace kalvix_doc_run_editing_test {
@@ -285,6 +286,34 @@ TEST_F(RunEditingTest, MailAndPdf)
     answer = IDCANCEL;
     Run(ID_PRINT_TO_PDF);
     EXPECT_EQ(prints.size(), 2u);
+}
+
+// A run opened from a bare file name is sent with the full path the recent
+// files know; without one nothing is sent.
+TEST_F(RunEditingTest, SendingARunOpenedByItsBareName)
+{
+    std::vector<std::vector<std::string>> sent;
+    doc.SetProgramStarter([&sent](const std::string&, const std::vector<std::string>& arguments) {
+        sent.push_back(arguments);
+        return true;
+    });
+    options.SetUse64BitEmailProgram(0);
+    std::unique_ptr<CVekfile> run = MakeRun(2, 20);
+    doc.SetUpProcessFileDefaults(run.get());
+    doc.AppendEntry("bare.vek", run.release());
+    frame.AddRunTab("bare", "", TRUE, FALSE, -1);
+    doc.SetCurrentEntry(doc.GetEntryCount() - 1);
+    ASSERT_FALSE(doc.IsEntryModified(doc.GetEntryCount() - 1));
+    doc.SendCurrentFile();
+    EXPECT_TRUE(sent.empty());
+    const std::string full = folder.Path("BARE.vek");
+    std::ofstream(full) << "run";
+    std::ofstream(folder.Path("other.vek")) << "run";
+    options.AddRecentFile(folder.Path("other.vek").c_str(), "other");
+    options.AddRecentFile(full.c_str(), "bare");
+    doc.SendCurrentFile();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NE(std::find(sent[0].begin(), sent[0].end(), full), sent[0].end());
 }
 
 } // namespace kalvix_doc_run_editing_test

@@ -4,7 +4,9 @@
 #include "kalvix/analysis/checks/furnace_run_check.h"
 #include "kalvix/analysis/checks/oven_run_checks.h"
 #include "kalvix/analysis/results_set.h"
+#include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_rules.h"
+#include "kalvix/app/command_runners.h"
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_doc.h"
@@ -113,6 +115,58 @@ protected:
     RecordingView view;
     CKalvixDoc doc;
 };
+
+// The report window's wizard goes to the document; ending a finished
+// furnace-survey report marks the run changed, any other end only closes it.
+TEST_F(DocumentTest, EndingTheReportWizard)
+{
+    class Wizard : public IReportWizardWindow
+    {
+    public:
+        Wizard(bool survey, bool finished, int* gone) : m_survey(survey), m_finished(finished), m_gone(gone) {}
+        ~Wizard() override { ++*m_gone; }
+        bool IsFurnaceSurveyReport() const override { return m_survey; }
+        bool WasFinished() const override { return m_finished; }
+
+    private:
+        bool m_survey, m_finished;
+        int* m_gone;
+    };
+    AddRuns(1);
+    doc.SetCurrentEntry(0);
+    std::vector<int> refreshed;
+    doc.m_refreshProbeWindow = [&refreshed](int window) { refreshed.push_back(window); };
+    struct Case
+    {
+        bool survey, finished, changesRun;
+    };
+    int gone = 0;
+    for (const Case& c : {Case{false, true, false}, Case{true, false, false}, Case{true, true, true}}) {
+        bool survey = c.survey, finished = c.finished;
+        CScopedCommandRunner<SReportWindowRequest> window([&](SReportWindowRequest& request) {
+            request.wizard = std::make_unique<Wizard>(survey, finished, &gone);
+            return IDOK;
+        });
+        doc.UpdateEntryTitle(FALSE, 0);
+        refreshed.clear();
+        view.Clear();
+        const int before = gone;
+        doc.OnCmdMsg(ID_FURNACE_SURVEY_REPORT, nullptr);
+        ASSERT_TRUE(doc.IsReportWizardOpen());
+        // A second report window waits for the first to end.
+        doc.OnCmdMsg(ID_NEW_REPORT_TEMPLATE, nullptr);
+        EXPECT_EQ(gone, before);
+        doc.CloseReportWizard();
+        EXPECT_FALSE(doc.IsReportWizardOpen());
+        EXPECT_EQ(gone, before + 1);
+        EXPECT_EQ(doc.IsEntryModified(0) != 0, c.changesRun);
+        EXPECT_EQ(refreshed, (c.changesRun ? std::vector<int>{0, 1} : std::vector<int>{}));
+        EXPECT_EQ(view.Count(kHintRedraw), c.changesRun ? 1 : 0);
+    }
+    doc.CloseReportWizard();   // nothing open: nothing happens
+    EXPECT_EQ(gone, 3);
+    doc.m_refreshProbeWindow = nullptr;
+}
 
 TEST_F(DocumentTest, GetVekfileRules)
 {
@@ -1419,7 +1473,7 @@ TEST_F(DocumentTest, ClosingTheEditTools)
     const int before = doc.GetRecalculationCount();
     doc.OpenEditTool(kToolToleranceCurves, std::make_unique<FakeTool>(false));
     doc.CloseEditTools(TRUE);
-    EXPECT_TRUE(hints.Saw(kHintCurveEditingEnded, 0));
+    EXPECT_TRUE(hints.Saw(kHintCurveEditingToggled, 0));
     EXPECT_EQ(doc.GetRecalculationCount(), before);
     // Changed and cancelled: put back and recalculated, not marked.
     auto curves = std::make_unique<FakeTool>(true);

@@ -1,5 +1,6 @@
 // Tolerance-curve files of the wrong kind stay out of the wizards.
 #include "kalvix/analysis/curves/bake_chart_tolerance_curve.h"
+#include "kalvix/analysisui/bke_import.h"
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/installation_profile.h"
@@ -10,12 +11,14 @@
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
+#include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 
 #include <filesystem>
+#include <fstream>
 
 namespace kalvix_doc_tolerance_curves_test {
 
@@ -121,6 +124,127 @@ TEST(BakeChartDefinitions, ExportedDefinitionImportsIntoTheRunsSet)
     doc.OnCmdMsg(ID_IMPORT_BAKE_CHART_DEFINITION, nullptr);
     EXPECT_NEAR(set->GetCalculationParameters().GetMaximumTemperature().GetCelsius(), exported.GetCelsius(), 0.01);
     EXPECT_TRUE(doc.IsEntryModified(0));
+    doc.SetFrame(nullptr);
+}
+
+// A definition file, compound or keyed text, opens in the process sheet on
+// a new recipe of the installation; anything else is refused by the check.
+TEST(BakeChartDefinitions, DefinitionFileOpensInTheProcessSheet)
+{
+    ScratchFolder folder;
+    CGlobalOptions options{kProductOven};
+    options.SetIniFile(folder.Path("Vantrel.ini"));
+    CKalvixDoc doc;
+    doc.SetOptions(&options);
+    doc.SetProductFamily(kProductOven);
+    CBakeChartAnalysisParameters written;
+    written.GetCalculationParameters().SetMaximumTemperature(CDegreesC(175.0, 1));
+    const CString compound = folder.Path("compound.bcp").c_str();
+    const CString text = folder.Path("text.bke").c_str();
+    const CString garbage = folder.Path("garbage.bke").c_str();
+    ASSERT_TRUE(SaveBakeChartAnalysisParameters(&written, compound));
+    ASSERT_TRUE(CBKEImport().Export(&written, text));
+    {
+        std::ofstream out(garbage.GetString());
+        out << "not a definition";
+    }
+    kalvix::ui::CScopedMessageBoxHandler box([](const kalvix::ui::SMessageBoxRequest&) { return IDOK; });
+    EXPECT_TRUE(CKalvixDoc::ValidateBakeChartFile(compound));
+    EXPECT_TRUE(CKalvixDoc::ValidateBakeChartFile(text));
+    EXPECT_FALSE(CKalvixDoc::ValidateBakeChartFile(garbage));
+
+    CString chosen;
+    kalvix::ui::CScopedFileChooserHandler chooser(
+        [&](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+            if (chosen.IsEmpty())
+                return false;
+            paths = {chosen};
+            return true;
+        });
+    int sheets = 0;
+    double shown = 0.0;
+    CScopedCommandRunner<SBakeChartDefinitionSheetRequest> sheet([&](SBakeChartDefinitionSheetRequest& request) {
+        ++sheets;
+        CRecipe* recipe = request.processFile != nullptr ? request.processFile->GetRecipe() : nullptr;
+        auto* set = recipe != nullptr
+                        ? dynamic_cast<CBakeChartAnalysisParameters*>(recipe->FindAnalysisParameters(11, 0))
+                        : nullptr;
+        shown = set != nullptr ? set->GetCalculationParameters().GetMaximumTemperature().GetCelsius() : 0.0;
+        return IDOK;
+    });
+    doc.OnCmdMsg(ID_EDIT_BAKE_CHART_DEFINITION, nullptr);
+    EXPECT_EQ(sheets, 0);
+    for (const CString& path : {compound, text}) {
+        chosen = path;
+        shown = 0.0;
+        doc.OnCmdMsg(ID_EDIT_BAKE_CHART_DEFINITION, nullptr);
+        EXPECT_NEAR(shown, 175.0, 0.01) << path.GetString();
+    }
+    EXPECT_EQ(sheets, 2);
+}
+
+namespace {
+class CurveEditor : public IRunEditTool
+{
+public:
+    bool IsChanged() const override { return false; }
+    void Restore() override {}
+};
+} // namespace
+
+// The editor opens once on a run with a process file; a locked process file
+// keeps its curves fixed (no editing hint).
+TEST(ToleranceCurveEditor, OpensOnceAndOnlyUnlockedCurvesBecomeEditable)
+{
+    ScratchFolder folder;
+    CGlobalOptions options{kProductOven};
+    options.SetIniFile(folder.Path("Vantrel.ini"));
+    FakeFrame frame;
+    RecordingView view;
+    CKalvixDoc doc;
+    doc.SetOptions(&options);
+    doc.SetProductFamily(kProductOven);
+    doc.AddView(&view);
+    int opened = 0;
+    CScopedCommandRunner<SEditToolRequest> editor([&](SEditToolRequest& request) {
+        ++opened;
+        EXPECT_EQ(request.kind, kToolToleranceCurves);
+        EXPECT_EQ(request.dialogTemplate, 5251);
+        request.tool = std::make_unique<CurveEditor>();
+        return IDOK;
+    });
+    // Without a run nothing opens.
+    doc.SetFrame(&frame);
+    doc.OpenToleranceCurveEditor();
+    EXPECT_EQ(opened, 0);
+    std::unique_ptr<CVekfile> made = MakeRun(2, 40);
+    doc.SetUpProcessFileDefaults(made.get());
+    CVekfile* run = made.get();
+    doc.AppendEntry("", made.release());
+    frame.AddRunTab("x", "", TRUE, FALSE, -1);
+    doc.SetCurrentEntry(0);
+    ASSERT_EQ(doc.GetVekfile(), run);
+    ASSERT_NE(run->GetProcessFile(), nullptr);
+
+    struct Case
+    {
+        bool password, unlocked, editable;
+    };
+    for (const Case& c : {Case{false, false, true}, Case{true, false, false}, Case{true, true, true}}) {
+        run->GetProcessFile()->SetPassword(c.password ? "secret" : "");
+        run->GetProcessFile()->SetUnlocked(c.unlocked ? 1 : 0);
+        view.Clear();
+        const int before = opened;
+        doc.OpenToleranceCurveEditor();
+        EXPECT_EQ(opened, before + 1);
+        EXPECT_TRUE(doc.IsToleranceCurveEditorOpen());
+        EXPECT_EQ(view.Count(kHintCurveEditingToggled), c.editable ? 1 : 0);
+        // A second command while it is open does nothing.
+        doc.OpenToleranceCurveEditor();
+        EXPECT_EQ(opened, before + 1);
+        doc.CloseEditTools(TRUE, -1);
+        EXPECT_FALSE(doc.IsToleranceCurveEditorOpen());
+    }
     doc.SetFrame(nullptr);
 }
 
