@@ -123,3 +123,14 @@ bool CClipboardTextExport::Finish()
         return false;
     return g_clipboard->SetText(m_clipboardFormat == kTextFormat ? std::string() : std::string("CSV"), text);
 }
+
+int CClipboardTextExport::WriteAndFinish(const std::function<void()>& write)
+{
+    try {
+        write();
+        return Finish() ? 1 : 0;
+    } catch (CException* e) {
+        e->Delete();
+        return 0;
+    }
+}

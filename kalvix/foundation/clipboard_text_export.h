@@ -10,6 +10,7 @@
 // registers; a file export never touches the clipboard.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -62,6 +63,10 @@ public:
     // A file that cannot be written raises CFileException*; the file that was
     // there is left as it was.
     bool Finish();
+    // Writes the text through write, then delivers it: 1 when it was
+    // delivered, 0 when it was not or writing or delivering raised (the
+    // file that was there is left as it was).
+    int WriteAndFinish(const std::function<void()>& write);
 
     // Non-zero: Finish writes the file named by the base plus ".txt" or ".csv".
     int m_bFile = 0;

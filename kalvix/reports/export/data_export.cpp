@@ -168,16 +168,12 @@ void CDataExport::SetRun(CVekfile* run)
 
 int CDataExport::Export()
 {
-    try {
+    return WriteAndFinish([this] {
         if (m_bProbeHeader)
             WriteProbeHeader();
         WriteHeader();
         WriteRows();
-        return Finish() ? 1 : 0;
-    } catch (CException* e) {
-        e->Delete();
-        return 0;
-    }
+    });
 }
 
 void CDataExport::WriteProbeHeader()

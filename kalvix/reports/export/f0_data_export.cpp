@@ -74,16 +74,12 @@ const CF0AnalysisResults* CF0DataExport::GetF0Results(int runIndex) const
 
 int CF0DataExport::Export()
 {
-    try {
+    return WriteAndFinish([this] {
         if (m_bProbeHeader)
             WriteProbeHeader();
         WriteHeader();
         WriteRows();
-        return Finish() ? 1 : 0;
-    } catch (CException* e) {
-        e->Delete();
-        return 0;
-    }
+    });
 }
 
 void CF0DataExport::WriteProbeHeader()
