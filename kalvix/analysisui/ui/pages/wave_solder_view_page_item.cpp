@@ -146,7 +146,7 @@ void CAnalysisWaveSolderViewPageItem::FillContactTimes(CWaveSolderGraphicWnd* pi
     // marks one channel; the other kind shows every probe.
     const bool withoutPallet = oven->GetOvenTypeCode() == kOvenWithoutPallet;
     const int first = withoutPallet ? 0 : kFixtureProbes;
-    const int marked = withoutPallet ? -1 : kMarkedChannel;
+    const int marked = withoutPallet ? -1 : m_pVekfile->GetWaveMarkerProbe(1);
     picture->m_arrRecords.RemoveAll();
     for (int i = first; i < count; ++i) {
         const CWaveSolderResult* entry = results->GetEntry(i, chip ? 1 : 0);

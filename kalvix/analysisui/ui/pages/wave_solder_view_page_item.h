@@ -16,9 +16,6 @@ class CAnalysisWaveSolderViewPageItem : public CAnalysisKindViewPageItem
 {
     Q_OBJECT
 public:
-    // The probe of a wave machine with contact sensors that the picture marks.
-    static constexpr int kMarkedChannel = 4;
-
     CAnalysisWaveSolderViewPageItem(CAnalysisViewPage* page, CResultsSet* set, CAnalysis* analysis = nullptr);
     ~CAnalysisWaveSolderViewPageItem() override;
 
