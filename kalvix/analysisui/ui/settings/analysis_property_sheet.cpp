@@ -11,6 +11,7 @@
 #include "kalvix/analysisui/ui/settings/analysis_property_page_ramp_up.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_slope.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_temperature_difference.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_time_at_measurement.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/graph/ui/tools/timer.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
@@ -239,6 +240,8 @@ CPropertyPage* CAnalysisPropertySheet::MakeAnalysisPage(int index, bool& noColou
         return new CAnalysisPropertyPageMaximumMinimum(analysis);
     case kSlopeType:
         return new CAnalysisPropertyPageSlope(analysis);
+    case kTimeAtType:
+        return new CAnalysisPropertyPageTimeAtMeasurement(analysis);
     case kRampUpType:
         return new CAnalysisPropertyPageRampUp(analysis);
     case kTemperatureDifferenceAnalysisType:

@@ -53,7 +53,7 @@ public:
 
     void UpdateZoneControls(BOOL refresh);
     void ApplyZoneRangeText(BOOL keepChoices);
-    void UpdateAlarmControls();
+    virtual void UpdateAlarmControls();
     void OnAdvancedAlarms();
     void OnAddAlarm();
     void OnDeleteAlarm();

@@ -16,6 +16,9 @@
 #include "kalvix/analysisui/ui/alarm_grids/ramp_rate_alarm_grid.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_slope.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_temperature_difference.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_time_at_measurement.h"
+#include "kalvix/analysisui/ui/alarm_grids/threshold_grid.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/controls/ui/probe_combo_box.h"
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
 #include "kalvix/controls/ui/color_bank_ctrl.h"
@@ -38,6 +41,7 @@
 #include "platform/ui/modal_loop.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -689,6 +693,86 @@ TEST_F(AnalysisPropertySheetTest, TemperatureDifferenceProbesOfTheRunAndTheRetir
         EXPECT_EQ(target->GetRunB(), -1);
         for (int i = 0; i < target->GetAlarmParametersCount(); ++i)
             EXPECT_NE(target->GetAlarmParameters(i)->GetAlarmType(), 2);
+    }
+}
+
+// --- time at level
+TEST_F(AnalysisPropertySheetTest, TimeAtLevelsAlarmModesAndTheLockedRecipe)
+{
+    using TimeAtPage = CAnalysisPropertyPageTimeAtMeasurement;
+    struct Row
+    {
+        int levels;
+        bool locked;
+        bool ok;
+        bool advanced;
+    };
+    for (const Row& row : {Row{2, false, true, false}, Row{2, false, true, true}, Row{2, false, false, true},
+                           Row{2, true, true, true}, Row{0, false, true, false}}) {
+        auto* analysis = new CTimeAtMeasurementAnalysis;
+        analysis->SetDisplayOptions(new CTimeAtMeasurementAnalysisDisplayOptions);
+        auto* parameters = new CTimeAtMeasurementAnalysisParameters;
+        for (int i = 0; i < row.levels; ++i)
+            parameters->AddLevel(100.0 + 50.0 * i, 1, -1);
+        parameters->SetSelectedLevel(row.levels > 0 ? 1 : 0);
+        parameters->GetZoneCalculation().SetCalculationType(0);
+        Build({}, analysis, parameters);
+        page = view.GetPage(0);
+        ASSERT_NE(page, nullptr);
+        page->GetResultsSet()->SetName("Set");
+        auto* target = dynamic_cast<CTimeAtMeasurementAnalysisParameters*>(
+            run->GetRecipe()->FindAnalysisParameters(CTimeAtMeasurementAnalysisParameters::kTypeCode, 0));
+        ASSERT_NE(target, nullptr);
+        if (row.locked)
+            Lock();
+        const Bytes before = RecipeBytes();
+        auto sheet = MakeSheet(page->GetResultsSet());
+        ASSERT_EQ(sheet->BuildPages(), 1);
+        EXPECT_EQ(sheet->GetHelpTopic(), 24052u);
+        Run(*sheet, [&](CAnalysisPropertySheet& s) {
+            auto* p = dynamic_cast<TimeAtPage*>(s.GetAnalysisPage(0));
+            ASSERT_NE(p, nullptr);
+            s.SetActivePage(p);
+            auto* combo = p->GetDlgItemAs<QComboBox>(TimeAtPage::IDC_ALARM_LEVEL);
+            EXPECT_EQ(p->GetDlgItem(IDC_LIMIT_READ_ONLY)->isHidden(), !row.locked);
+            EXPECT_EQ(p->GetDlgItem(TimeAtPage::IDC_ADD_THRESHOLD)->isEnabled(), !row.locked);
+            if (row.levels == 0) {
+                // Without levels the alarms have nothing to refer to.
+                EXPECT_EQ(combo->count(), 0);
+                EXPECT_FALSE(combo->isEnabled());
+                EXPECT_FALSE(p->GetDlgItem(TimeAtPage::IDC_DELETE_THRESHOLD)->isEnabled());
+                return;
+            }
+            EXPECT_EQ(combo->count(), 2);
+            EXPECT_EQ(combo->currentIndex(), 1);
+            EXPECT_EQ(combo->isEnabled(), !row.locked);
+            // A new level refills the list and selects its first entry.
+            p->OnAddThreshold();
+            if (!row.locked) {
+                EXPECT_EQ(combo->count(), 3);
+                EXPECT_EQ(combo->currentIndex(), 0);
+                combo->setCurrentIndex(2);
+            }
+            p->GetDlgItemAs<QRadioButton>(TimeAtPage::IDC_WHOLE_RUN)->click();
+            if (row.advanced) {
+                p->OnAdvancedAlarms();
+                if (!row.locked)
+                    EXPECT_FALSE(combo->isEnabled());
+            }
+        }, row.ok);
+        if (row.locked || !row.ok) {
+            EXPECT_EQ(RecipeBytes(), before) << row.locked << row.ok;
+            continue;
+        }
+        if (row.levels == 0) {
+            EXPECT_EQ(target->GetSelectedLevel(), 0);
+            EXPECT_EQ(target->GetLevelCount(), 0);
+            continue;
+        }
+        EXPECT_EQ(target->GetLevelCount(), 3);
+        EXPECT_EQ(target->GetZoneCalculation().GetCalculationType(), 1);
+        EXPECT_EQ(target->GetAlarmsPerLevel(), row.advanced ? 1 : 0);
+        EXPECT_EQ(target->GetSelectedLevel(), row.advanced ? -1 : 2);
     }
 }
 
