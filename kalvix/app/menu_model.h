@@ -76,8 +76,9 @@ struct SMenuTailoring
 };
 void TailorMainMenu(CMenuBar* bar, const SMenuTailoring& tailoring);
 
-// The menu resources by id (every main menu id, the developer menu 743 and
-// the real-time menu 3005). An unknown id gives an empty bar.
+// The menu resources by id (every main menu id, the developer menu 743, the
+// real-time menu 3005 and the graph view's context menus: 254, 3016, 3018,
+// 3022 and 3264 by product family, 3020 and 3142 over a trend chart). An unknown id gives an empty bar.
 CMenuBar LoadMenuResource(UINT id, const std::function<CString(UINT)>& textOf);
 // Whether a menu id is one of the menus LoadMenuResource knows.
 bool IsMenuResource(UINT id);

@@ -5,7 +5,9 @@
 // ids 32768 to 32999), else the English text given here.
 #include "kalvix/app/menu_model.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
 
 namespace {
 
@@ -197,11 +199,81 @@ CMenuBar RealTimeMenu(const CMenuMaker& m)
     return bar;
 }
 
+// The context menus of the graph view, one per product family; their
+// first popup is what the view shows. The thermo families (oven, food,
+// furnace) switch between the 2-D graph, the 3-D surface and the thermo
+// graph; the others have the 3-D surface only. The view greys, checks and
+// removes items for the run shown.
+constexpr std::array<UINT, 5> kProfileContextMenuIds{254, 3016, 3018, 3022, 3264};
+constexpr std::array<UINT, 2> kTrendContextMenuIds{3020, 3142};
+
+bool IsThermoContextMenu(UINT id)
+{
+    return id == 3016 || id == 3022;
+}
+
+CMenuBar ProfileContextMenu(const CMenuMaker& m, UINT id)
+{
+    using M = CMenuMaker;
+    std::vector<SMenuItem> graphs;
+    if (IsThermoContextMenu(id))
+        graphs = {m.C(ID_GRAPH_OVERVIEW, "&2-D Graph"), m.C(ID_GRAPH_TEMPERATURE, "&3-D Surface"),
+                  m.C(ID_GRAPH_TABLE, "T&hermo Graph")};
+    else
+        graphs = {m.C(ID_GRAPH_TEMPERATURE, "&3-D Surface")};
+    std::vector<SMenuItem> savedZooms;
+    for (UINT zoom = ID_SAVED_ZOOM_FIRST; zoom < ID_SAVED_ZOOM_FIRST + 10; ++zoom)
+        savedZooms.push_back(SMenuItem::Command(zoom, CString("Zoom ") + CString(std::to_string(zoom - ID_SAVED_ZOOM_FIRST + 1).c_str())));
+    savedZooms.push_back(m.C(ID_MORE_SAVED_ZOOMS, "&More Zooms..."));
+    std::vector<SMenuItem> items = {m.C(ID_GRAPH_OPTIONS, "&Graph Options..."), m.C(ID_OVERLAYS, "&Overlays..."),
+                                    M::S()};
+    items.insert(items.end(), graphs.begin(), graphs.end());
+    const std::vector<SMenuItem> rest = {
+        M::S(), m.C(ID_ZOOM_FULL, "Zoom to &Full"), m.C(ID_ZOOM_PROCESS, "Zoom to &Process"),
+        m.C(ID_ZOOM_LIVE_FULL, "Zoom to the &Live Run"), M::P("Saved &Zooms", savedZooms),
+        m.C(ID_SAVED_ZOOMS, "Saved Zoo&ms..."), m.C(ID_STORE_ZOOM, "S&tore Zoom"), M::S(),
+        m.C(ID_ADD_MEMO, "Add &Memo"), m.C(ID_ADD_SLOPE_MARKER, "Add S&lope Marker"), M::S(),
+        m.C(ID_ADJUST_OVEN_START_TOOL, "Adjust Oven &Start"), m.C(ID_ZONE_LENGTHS, "Adjust &Zone Lengths..."),
+        m.C(ID_ADJUST_PROBE_ALIGNMENT, "Adjust Probe &Alignment..."),
+        m.C(ID_ADJUST_OVERLAY_ALIGNMENT, "Adjust O&verlay Alignment..."),
+        m.C(ID_EDIT_TOLERANCE_CURVES, "Edit &Tolerance Curves..."), M::S(),
+        m.C(ID_RUN_PROPERTIES, "Run &Properties..."), m.C(ID_VIRTUAL_PROBES, "&Virtual Probes..."),
+        m.C(ID_ATTACH_PROBE_CALIBRATION, "Attach Probe &Calibration..."),
+        m.C(ID_RESULTS_EXPORT, "&Export Results..."), m.C(ID_STARTUP_WIZARDS, "Start-up &Wizards...")};
+    items.insert(items.end(), rest.begin(), rest.end());
+    CMenuBar bar;
+    bar.popups.push_back(M::P("Graph", std::move(items)));
+    return bar;
+}
+
+CMenuBar TrendContextMenu(const CMenuMaker& m, UINT id)
+{
+    using M = CMenuMaker;
+    std::vector<SMenuItem> items = {m.C(ID_GRAPH_OPTIONS, "&Graph Options..."), M::S(),
+                                    m.C(ID_OPEN_TREND_POINT_RUN, "&Open the Run of this Point"),
+                                    m.C(ID_REMOVE_TREND_FILE, "&Remove the Run of this Point"),
+                                    m.C(ID_ADD_PENDING_TREND_FILE, "&Add Runs Waiting..."), M::S(),
+                                    m.C(ID_EDIT_TREND_ANALYSIS, "&Edit Trend Analysis...")};
+    if (id == 3142)
+        items.push_back(m.C(ID_EDIT_TREND_ANALYSIS_PAGE, "Edit Trend &Limits..."));
+    items.push_back(m.C(ID_EDIT_TREND_ANALYSIS_DATA, "Edit Trend &Data..."));
+    CMenuBar bar;
+    bar.popups.push_back(M::P("Trend", std::move(items)));
+    return bar;
+}
+
+template <std::size_t N>
+bool IsOneOf(const std::array<UINT, N>& ids, UINT id)
+{
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
 } // namespace
 
 bool IsMenuResource(UINT id)
 {
-    return id == 743 || id == 3005 || std::find(kMainMenuIds.begin(), kMainMenuIds.end(), id) != kMainMenuIds.end();
+    return id == 743 || id == 3005 || IsOneOf(kMainMenuIds, id) || IsOneOf(kProfileContextMenuIds, id) ||
+           IsOneOf(kTrendContextMenuIds, id);
 }
 
 CMenuBar LoadMenuResource(UINT id, const std::function<CString(UINT)>& textOf)
@@ -211,6 +283,10 @@ CMenuBar LoadMenuResource(UINT id, const std::function<CString(UINT)>& textOf)
         return DeveloperMenu(maker);
     if (id == 3005)
         return RealTimeMenu(maker);
+    if (IsOneOf(kProfileContextMenuIds, id))
+        return ProfileContextMenu(maker, id);
+    if (IsOneOf(kTrendContextMenuIds, id))
+        return TrendContextMenu(maker, id);
     if (IsMenuResource(id))
         return MainMenu(maker);
     return CMenuBar();

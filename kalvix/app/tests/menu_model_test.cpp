@@ -2,6 +2,7 @@
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/menu_model.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
@@ -76,6 +77,43 @@ TEST(MenuModel, EveryMainMenuHoldsTheTailoredCommands)
     }
     EXPECT_TRUE(LoadMenuResource(1, TextOf).popups.empty());
     EXPECT_FALSE(LoadMenuResource(743, TextOf).popups.empty());
+}
+
+// The graph view's context menus: one popup holding every command the view
+// greys, checks or removes; only the thermo families switch to the thermo
+// graph, only the furnace trend menu edits the trend limits.
+TEST(MenuModel, GraphContextMenusHoldTheViewsCommands)
+{
+    const std::vector<UINT> profile = {32835, 32836, 32806, 32838, 32839, 32924, 32840, 32842, 32845, 32854,
+                                       32856, 32920, 32996, 32859, 32871, 32873, 32992, 32891, 32799, 32969,
+                                       32877, 32837, 32816};
+    struct Row
+    {
+        UINT id;
+        bool thermo;
+    };
+    for (const Row& row : {Row{254, false}, Row{3016, true}, Row{3018, false}, Row{3022, true}, Row{3264, false}}) {
+        EXPECT_TRUE(IsMenuResource(row.id)) << row.id;
+        const CMenuBar bar = LoadMenuResource(row.id, TextOf);
+        ASSERT_EQ(bar.popups.size(), 1u) << row.id;
+        for (UINT command : profile)
+            EXPECT_TRUE(Has(bar, command)) << row.id << ": " << command;
+        EXPECT_EQ(Has(bar, 32935), row.thermo) << row.id;
+        EXPECT_EQ(Has(bar, 32936), row.thermo) << row.id;
+        // The saved zooms sit in a nested popup whose first command is the first zoom.
+        const auto saved = std::find_if(bar.popups[0].items.begin(), bar.popups[0].items.end(),
+                                        [](const SMenuItem& item) { return item.popup; });
+        ASSERT_NE(saved, bar.popups[0].items.end());
+        EXPECT_EQ(saved->items.front().id, 32845u);
+    }
+    for (UINT id : {3020u, 3142u}) {
+        EXPECT_TRUE(IsMenuResource(id));
+        const CMenuBar bar = LoadMenuResource(id, TextOf);
+        ASSERT_EQ(bar.popups.size(), 1u) << id;
+        for (UINT command : {32835u, 32959u, 32949u, 32929u, 32947u, 32948u})
+            EXPECT_TRUE(Has(bar, command)) << id << ": " << command;
+        EXPECT_EQ(Has(bar, 32958), id == 3142) << id;
+    }
 }
 
 TEST(MenuModel, TailoringByFamilyAndStartupState)

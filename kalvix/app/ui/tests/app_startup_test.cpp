@@ -27,6 +27,7 @@
 #include "kalvix/graph/ui/views/graph_view.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/popup_menu.h"
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/afx/system_path.h"
@@ -35,9 +36,12 @@
 #include <QTreeWidget>
 #include <QImage>
 #include <QTimer>
+#include <QMenu>
 #include <QMenuBar>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <fstream>
@@ -887,6 +891,44 @@ TEST_F(StartupTest, OpcCloseCheckAsksWhileClientsAreConnected)
     EXPECT_EQ(disconnects(), 1);
     ::dlclose(kit);
     ::unsetenv("KALVIX_OPC_REGISTRATION_FILE");
+}
+
+// A right click on the chart of an opened run shows the family's context
+// menu, and the command chosen in it reaches the document.
+TEST_F(StartupTest, GraphContextMenuReachesTheDocument)
+{
+    const std::string a = WriteRunFile(folder.Path("menu.vek"), 2, 20);
+    FakeApp app(folder.Folder());
+    ASSERT_TRUE(app.InitInstance({CString(a.c_str())}));
+    CGraphView* view = app.GetMainFrame()->GetGraphView();
+    ASSERT_NE(view, nullptr);
+    CVekfile* run = app.GetDocument()->GetVekfile();
+    ASSERT_NE(run, nullptr);
+    view->SetDisplayMode(0);
+    run->SetZoomMode(2);
+    std::vector<UINT> shown;
+    {
+        kalvix::ui::CScopedPopupMenuHandler handler([&shown](QMenu& menu, const QPoint&) -> QAction* {
+            QAction* zoomFull = nullptr;
+            std::function<void(QMenu&)> walk = [&](QMenu& m) {
+                for (QAction* action : m.actions()) {
+                    if (action->menu() != nullptr)
+                        walk(*action->menu());
+                    else if (!action->isSeparator())
+                        shown.push_back(action->data().toUInt());
+                    if (action->data().toUInt() == 32838 && action->isEnabled())
+                        zoomFull = action;
+                }
+            };
+            walk(menu);
+            return zoomFull;
+        });
+        view->ShowContextMenu(view->GetProfileChart(), QPoint(10, 10));
+    }
+    for (UINT command : {32835u, 32836u, 32838u, 32839u, 32920u})
+        EXPECT_NE(std::find(shown.begin(), shown.end(), command), shown.end()) << command;
+    EXPECT_EQ(run->GetZoomMode(), 0) << "the chosen zoom reached the document";
+    app.ExitInstance();
 }
 
 }  // namespace app_startup_test
