@@ -4,6 +4,7 @@
 #include "kalvix/model/run/vekfile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -68,6 +69,19 @@ QRect DataGraphRect(int clientRight, int clientBottom, int split, int top)
     const int height = std::max(below, 120);
     const int width = std::max(std::min(clientRight - split - 3, static_cast<int>(2.5 * below)), 390);
     return QRect(split, top, width, height);
+}
+
+bool SeriesValueAt(const std::vector<double>& series, int64_t sampleIndex, double& value)
+{
+    if (sampleIndex < 0 || sampleIndex >= static_cast<int64_t>(series.size()))
+        return false;
+    value = series[static_cast<size_t>(sampleIndex)];
+    return value != kUnsetValue;
+}
+
+bool IsTemperatureDifferenceAlarm(bool alarmOn, double limit, double difference)
+{
+    return alarmOn && std::fabs(difference) > limit;
 }
 
 } // namespace data_page_values

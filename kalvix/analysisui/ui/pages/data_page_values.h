@@ -4,6 +4,9 @@
 // where the chart sits beside the grid.
 #include <QRect>
 
+#include <cstdint>
+#include <vector>
+
 class CVekfile;
 
 namespace data_page_values {
@@ -34,5 +37,14 @@ double VnvDataValue(double value);
 // 390 x 120, and no wider than 2.5 times the height below the top (less 4)
 // unless the 390 minimum says otherwise.
 QRect DataGraphRect(int clientRight, int clientBottom, int split, int top);
+
+// The value a data grid cell shows from a derived series at a sample index:
+// false when the index lies outside the series (the cell is left without a
+// value rather than reading past it) or the value is not set.
+bool SeriesValueAt(const std::vector<double>& series, int64_t sampleIndex, double& value);
+
+// A temperature difference raises its alarm only above the limit, by its
+// absolute value; a difference equal to the limit is no alarm.
+bool IsTemperatureDifferenceAlarm(bool alarmOn, double limit, double difference);
 
 } // namespace data_page_values
