@@ -1,0 +1,87 @@
+#include "kalvix/analysisui/ui/pages/data_page_values.h"
+
+#include "kalvix/foundation/maths/unset.h"
+#include "kalvix/model/run/vekfile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace data_page_values {
+
+namespace {
+
+// The value as it reads back after printing with `decimals` decimals, so the
+// grid, the chart and the exports agree on one rounding.
+double RoundAsPrinted(double value, int decimals)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return std::strtod(text, nullptr);
+}
+
+double KeepInRange(double value, double limit, int decimals)
+{
+    if (value == kUnsetValue)
+        return value;
+    if (value < 0.0 || value > limit)
+        return kUnsetValue;
+    return RoundAsPrinted(value, decimals);
+}
+
+} // namespace
+
+int NextEnabledProbe(int globalIndex, const CVekfile* run, int measurementType)
+{
+    if (run == nullptr || run->IsProbeEnabled(globalIndex, true, true))
+        return globalIndex;
+    const int count = run->GetProbeCount(false, true);
+    if (count <= 0)
+        return 0;
+    // From the probe after the index to the end, then once from 0 up to it.
+    const int first = std::clamp(globalIndex + 1, 0, count);
+    for (int step = 0; step < count; ++step) {
+        const int g = (first + step) % count;
+        if (run->IsProbeEnabled(g, true, true) && run->GetProbeMeasurementType(g, true, true) == measurementType)
+            return g;
+    }
+    return 0;
+}
+
+double F0DataValue(double value, bool timeSeries)
+{
+    if (value == kUnsetValue)
+        return value;
+    if (timeSeries)
+        value /= 60000.0;
+    return KeepInRange(value, kMaxF0DataValue, 2);
+}
+
+double VnvDataValue(double value)
+{
+    return KeepInRange(value, kMaxVnvDataValue, 0);
+}
+
+QRect DataGraphRect(int clientRight, int clientBottom, int split, int top)
+{
+    const int below = clientBottom - top - 4;
+    const int height = std::max(below, 120);
+    const int width = std::max(std::min(clientRight - split - 3, static_cast<int>(2.5 * below)), 390);
+    return QRect(split, top, width, height);
+}
+
+bool SeriesValueAt(const std::vector<double>& series, int64_t sampleIndex, double& value)
+{
+    if (sampleIndex < 0 || sampleIndex >= static_cast<int64_t>(series.size()))
+        return false;
+    value = series[static_cast<size_t>(sampleIndex)];
+    return value != kUnsetValue;
+}
+
+bool IsTemperatureDifferenceAlarm(bool alarmOn, double limit, double difference)
+{
+    return alarmOn && std::fabs(difference) > limit;
+}
+
+} // namespace data_page_values
