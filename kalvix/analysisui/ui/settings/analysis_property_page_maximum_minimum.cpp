@@ -25,13 +25,7 @@ using Page = CAnalysisPropertyPageMaximumMinimum;
 
 // The result boxes, the analysis flag that enables each and the display
 // switch each edits.
-struct SResultBox
-{
-    int id;
-    const char* text;
-    unsigned flag;
-    int option;
-};
+using SResultBox = CLimitSettingsPage::SResultBox;
 constexpr SResultBox kResultBoxes[] = {
     {Page::IDC_SHOW_MAXIMUM, "Maximum", 0x01, CMaximumMinimumAnalysisDisplayOptions::kShowMaximumMeasurement},
     {Page::IDC_SHOW_TIME_MAXIMUM, "Time maximum reached", 0x01,
@@ -48,11 +42,6 @@ constexpr SResultBox kResultBoxes[] = {
 constexpr unsigned kDeltaTFlag = 0x40;
 constexpr UINT kWindowSpreadType = 512;
 
-bool FlagAllows(unsigned flags, unsigned bit)
-{
-    return flags == static_cast<unsigned>(-1) || (flags & bit) != 0;
-}
-
 } // namespace analysis_property_page_maximum_minimum
 
 using namespace analysis_property_page_maximum_minimum;
@@ -65,22 +54,11 @@ CAnalysisPropertyPageMaximumMinimum::CAnalysisPropertyPageMaximumMinimum(CAnalys
     SetCaption("Maximum/Minimum");
     auto* layout = new QVBoxLayout(this);
 
-    auto* results = new QGroupBox(QStringLiteral("Results shown"));
-    auto* resultGrid = new QGridLayout(results);
-    int cell = 0;
-    for (const SResultBox& box : kResultBoxes) {
-        auto* check = new QCheckBox(QString::fromLatin1(box.text));
-        AddControl(check, box.id);
-        resultGrid->addWidget(check, cell / 2, cell % 2);
-        const int id = box.id;
-        connect(check, &QCheckBox::clicked, this, [this, id] { OnResultBoxClicked(id); });
-        ++cell;
-    }
-    auto* checkAll = new QPushButton(QStringLiteral("Show all"));
-    resultGrid->addWidget(AddControl(checkAll, IDC_CHECK_ALL), cell / 2 + 1, 0);
-    connect(checkAll, &QPushButton::clicked, this, [this] { OnCheckAll(); });
+    QGridLayout* resultGrid = nullptr;
+    int buttonRow = 0;
+    QGroupBox* results = MakeResultGroup(kResultBoxes, IDC_CHECK_ALL, &resultGrid, &buttonRow);
     resultGrid->addWidget(AddControl(new QLabel(QStringLiteral("Delta T over the zone")), IDC_DELTA_T_LABEL),
-                          cell / 2 + 1, 1);
+                          buttonRow, 1);
     AddControl(new QLabel, IDC_DELTA_T_NOTE)->hide();
     layout->addWidget(results);
 
@@ -129,7 +107,7 @@ void CAnalysisPropertyPageMaximumMinimum::SetGridZoneChoices(const CString& list
 void CAnalysisPropertyPageMaximumMinimum::ResetFixedAlarms()
 {
     m_pWorkingCopy->ResetAlarmParameters(0);
-    if (FlagAllows(m_pAnalysis->GetFlags(), kDeltaTFlag))
+    if (AnalysisOffers(m_pAnalysis->GetFlags(), kDeltaTFlag))
         m_pWorkingCopy->AddDefaultAlarmParameters(CMaximumMinimumAnalysisParameters::alarmWindowSpread);
 }
 
@@ -154,17 +132,14 @@ BOOL CAnalysisPropertyPageMaximumMinimum::OnInitDialog()
     CPropertyPage::OnInitDialog();
 
     const unsigned flags = m_pAnalysis->GetFlags();
-    for (const SResultBox& box : kResultBoxes) {
-        EnableItem(box.id, FlagAllows(flags, box.flag));
-        SetChecked(box.id, m_pDisplayOptions->GetSwitch(box.option) != 0);
-    }
-    ShowItem(IDC_SHOW_DELTA_T, FlagAllows(flags, kDeltaTFlag));
-    const bool deltaTExtras = m_pViewOptions->m_bDeltaTExtras && FlagAllows(flags, kDeltaTFlag);
+    LoadResultBoxes();
+    ShowItem(IDC_SHOW_DELTA_T, AnalysisOffers(flags, kDeltaTFlag));
+    const bool deltaTExtras = m_pViewOptions->m_bDeltaTExtras && AnalysisOffers(flags, kDeltaTFlag);
     ShowItem(IDC_DELTA_T_LABEL, deltaTExtras);
     ShowItem(IDC_DELTA_T_NOTE, deltaTExtras);
 
     auto grid = std::make_unique<CMaxMinAlarmGrid>();
-    if (FlagAllows(flags, kDeltaTFlag))
+    if (AnalysisOffers(flags, kDeltaTFlag))
         grid->m_nOfferedTypeMask |= kWindowSpreadType;
     grid->m_bCustomAlarms = m_pWorkingCopy->m_bAlarmsPerZone;
     SetUpLimitControls(m_pRecipeParameters, std::move(grid), m_pWorkingCopy.get(), 0);
@@ -189,18 +164,9 @@ void CAnalysisPropertyPageMaximumMinimum::DoDataExchange(CDataExchange* pDX)
     ExchangeZoneRanges(pDX);
 }
 
-void CAnalysisPropertyPageMaximumMinimum::OnResultBoxClicked(int id)
-{
-    for (const SResultBox& box : kResultBoxes)
-        if (IsChecked(box.id))
-            return;
-    SetChecked(id, true);
-}
-
 void CAnalysisPropertyPageMaximumMinimum::OnCheckAll()
 {
-    for (const SResultBox& box : kResultBoxes)
-        SetChecked(box.id, true);
+    CheckAllResultBoxes();
 }
 
 void CAnalysisPropertyPageMaximumMinimum::OnOK()
@@ -213,8 +179,7 @@ void CAnalysisPropertyPageMaximumMinimum::OnOK()
         m_pAlarmGrid->StoreGrid();
         custom = IsCustomList();
     }
-    for (const SResultBox& box : kResultBoxes)
-        m_pDisplayOptions->SetSwitch(box.option, IsChecked(box.id) ? 1 : 0);
+    StoreResultBoxes();
     StoreSortOrder();
     // A process file locked by a password keeps its parameters, the zone
     // calculation included.

@@ -62,7 +62,6 @@ protected:
     void GetGridColumns(int& check, int& type, int& probe) const override;
 
 private:
-    void OnResultBoxClicked(int id);
     CMaxMinAlarmGrid* Grid() const;
 
     double m_dTemperature = 0.0;

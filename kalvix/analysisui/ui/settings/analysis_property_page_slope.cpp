@@ -23,14 +23,7 @@ namespace analysis_property_page_slope {
 
 using Page = CAnalysisPropertyPageSlope;
 
-struct SSlopeBox
-{
-    int id;
-    const char* text;
-    unsigned flag;
-    int option;
-};
-constexpr SSlopeBox kSlopeBoxes[] = {
+constexpr CLimitSettingsPage::SResultBox kSlopeBoxes[] = {
     {Page::IDC_SHOW_POSITIVE, "Positive slope", 0x01, CSlopeAnalysisDisplayOptions::kShowPositiveSlope},
     {Page::IDC_SHOW_TIME_POSITIVE, "Time positive slope reached", 0x01,
      CSlopeAnalysisDisplayOptions::kShowTimeReachedPositive},
@@ -43,11 +36,6 @@ constexpr SSlopeBox kSlopeBoxes[] = {
 constexpr long long kShortestIntervalMs = 50;
 constexpr long long kLongestIntervalMs = 604800000;
 
-bool SlopeFlagAllows(unsigned flags, unsigned bit)
-{
-    return flags == static_cast<unsigned>(-1) || (flags & bit) != 0;
-}
-
 } // namespace analysis_property_page_slope
 
 using namespace analysis_property_page_slope;
@@ -59,20 +47,7 @@ CAnalysisPropertyPageSlope::CAnalysisPropertyPageSlope(CAnalysis* analysis)
 {
     SetCaption("Slope");
     auto* layout = new QVBoxLayout(this);
-    auto* results = new QGroupBox(QStringLiteral("Results shown"));
-    auto* resultGrid = new QGridLayout(results);
-    int cell = 0;
-    for (const SSlopeBox& box : kSlopeBoxes) {
-        auto* check = new QCheckBox(QString::fromLatin1(box.text));
-        AddControl(check, box.id);
-        resultGrid->addWidget(check, cell / 2, cell % 2);
-        const int id = box.id;
-        connect(check, &QCheckBox::clicked, this, [this, id] { OnResultBoxClicked(id); });
-        ++cell;
-    }
-    auto* all = new QPushButton(QStringLiteral("Show all"));
-    resultGrid->addWidget(AddControl(all, IDC_SELECT_ALL), cell / 2 + 1, 0);
-    connect(all, &QPushButton::clicked, this, [this] { OnSelectAll(); });
+    QGroupBox* results = MakeResultGroup(kSlopeBoxes, IDC_SELECT_ALL);
     layout->addWidget(results);
 
     auto* middle = new QHBoxLayout;
@@ -146,11 +121,7 @@ BOOL CAnalysisPropertyPageSlope::OnInitDialog()
     m_bSecondInterval = m_pRecipeParameters->GetSeparateNegativePeriod();
     CPropertyPage::OnInitDialog();
 
-    const unsigned flags = m_pAnalysis->GetFlags();
-    for (const SSlopeBox& box : kSlopeBoxes) {
-        EnableItem(box.id, SlopeFlagAllows(flags, box.flag));
-        SetChecked(box.id, m_pDisplayOptions->GetSwitch(box.option) != 0);
-    }
+    LoadResultBoxes();
     auto grid = std::make_unique<CSlopeAlarmGrid>();
     grid->m_bCustomAlarms = m_pWorkingCopy->GetPerZoneAlarms();
     SetUpLimitControls(m_pRecipeParameters, std::move(grid), m_pWorkingCopy.get(), 6);
@@ -191,17 +162,13 @@ void CAnalysisPropertyPageSlope::DoDataExchange(CDataExchange* pDX)
 
 void CAnalysisPropertyPageSlope::OnResultBoxClicked(int id)
 {
-    for (const SSlopeBox& box : kSlopeBoxes)
-        if (IsChecked(box.id))
-            return;
-    SetChecked(id, true);
-    AfxMessageBox(IDS_LAST_RESULT_COLUMN, MB_ICONEXCLAMATION);
+    if (KeepOneResultBoxChecked(id))
+        AfxMessageBox(IDS_LAST_RESULT_COLUMN, MB_ICONEXCLAMATION);
 }
 
 void CAnalysisPropertyPageSlope::OnSelectAll()
 {
-    for (const SSlopeBox& box : kSlopeBoxes)
-        SetChecked(box.id, true);
+    CheckAllResultBoxes();
 }
 
 void CAnalysisPropertyPageSlope::OnOK()
@@ -214,8 +181,7 @@ void CAnalysisPropertyPageSlope::OnOK()
         m_pAlarmGrid->StoreGrid();
         custom = IsCustomList();
     }
-    for (const SSlopeBox& box : kSlopeBoxes)
-        m_pDisplayOptions->SetSwitch(box.option, IsChecked(box.id) ? 1 : 0);
+    StoreResultBoxes();
     StoreSortOrder();
     if (!m_bEditable)
         return;

@@ -56,8 +56,10 @@ protected:
     void ResetFixedAlarms() override;
     void GetGridColumns(int& check, int& type, int& probe) const override;
 
+protected:
+    void OnResultBoxClicked(int id) override;
+
 private:
-    void OnResultBoxClicked(int id);
     CSlopeAlarmGrid* Grid() const;
 
     std::int64_t m_firstIntervalMs = 0;

@@ -19,6 +19,7 @@
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/kit_text.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -47,6 +48,61 @@ CLimitSettingsPage::CLimitSettingsPage(UINT templateId, CAnalysis* analysis, con
 }
 
 CLimitSettingsPage::~CLimitSettingsPage() = default;
+
+QGroupBox* CLimitSettingsPage::MakeResultGroup(std::span<const SResultBox> boxes, int allId, QGridLayout** layout,
+                                               int* row)
+{
+    m_resultBoxes = boxes;
+    auto* group = new QGroupBox(QStringLiteral("Results shown"));
+    auto* grid = new QGridLayout(group);
+    int cell = 0;
+    for (const SResultBox& box : boxes) {
+        auto* check = new QCheckBox(QString::fromLatin1(box.text));
+        AddControl(check, box.id);
+        grid->addWidget(check, cell / 2, cell % 2);
+        const int id = box.id;
+        connect(check, &QCheckBox::clicked, this, [this, id] { OnResultBoxClicked(id); });
+        ++cell;
+    }
+    auto* all = new QPushButton(QStringLiteral("Show all"));
+    grid->addWidget(AddControl(all, allId), cell / 2 + 1, 0);
+    connect(all, &QPushButton::clicked, this, [this] { CheckAllResultBoxes(); });
+    if (layout)
+        *layout = grid;
+    if (row)
+        *row = cell / 2 + 1;
+    return group;
+}
+
+void CLimitSettingsPage::LoadResultBoxes()
+{
+    const unsigned flags = m_pAnalysis->GetFlags();
+    for (const SResultBox& box : m_resultBoxes) {
+        EnableItem(box.id, AnalysisOffers(flags, box.flag));
+        SetChecked(box.id, m_pDisplayOptions->GetSwitch(box.option) != 0);
+    }
+}
+
+bool CLimitSettingsPage::KeepOneResultBoxChecked(int id) const
+{
+    for (const SResultBox& box : m_resultBoxes)
+        if (IsChecked(box.id))
+            return false;
+    SetChecked(id, true);
+    return true;
+}
+
+void CLimitSettingsPage::CheckAllResultBoxes() const
+{
+    for (const SResultBox& box : m_resultBoxes)
+        SetChecked(box.id, true);
+}
+
+void CLimitSettingsPage::StoreResultBoxes() const
+{
+    for (const SResultBox& box : m_resultBoxes)
+        m_pDisplayOptions->SetSwitch(box.option, IsChecked(box.id) ? 1 : 0);
+}
 
 bool CLimitSettingsPage::IsChecked(int id) const
 {

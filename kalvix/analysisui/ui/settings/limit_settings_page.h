@@ -11,6 +11,7 @@
 #include "platform/ui/property_sheet.h"
 
 #include <memory>
+#include <span>
 #include <vector>
 
 class CAlarmGrid;
@@ -24,6 +25,7 @@ class COven;
 class COvenZoneGroup;
 class CUnitsFormatter;
 class CVekfile;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 
@@ -49,6 +51,16 @@ class CLimitSettingsPage : public CPropertyPage
 {
     Q_OBJECT
 public:
+    // One "Results shown" check box: its control, caption, the analysis
+    // flag that offers it and the display option it switches.
+    struct SResultBox
+    {
+        int id;
+        const char* text;
+        unsigned flag;
+        int option;
+    };
+
     ~CLimitSettingsPage() override;
 
     void UpdateZoneControls(BOOL refresh);
@@ -66,6 +78,11 @@ protected:
     CLimitSettingsPage(UINT templateId, CAnalysis* analysis, const SLimitPageIds& ids);
 
     // Controls, made by the constructors.
+    // The "Results shown" group: the boxes two by two and a Show all button
+    // (allId) below them; row gets the row of that button, for controls
+    // beside it.
+    QGroupBox* MakeResultGroup(std::span<const SResultBox> boxes, int allId, QGridLayout** layout = nullptr,
+                               int* row = nullptr);
     QGroupBox* MakeSortGroup();
     QGroupBox* MakeZoneGroup();
     QGroupBox* MakeAlarmGroup();
@@ -85,6 +102,22 @@ protected:
     void StoreZoneCalculation(CAnalysisParameters* parameters) const;
     void StoreSortOrder() const;
 
+    // Whether the analysis's flags (all bits set: every result) offer a
+    // result.
+    static bool AnalysisOffers(unsigned flags, unsigned bit)
+    {
+        return flags == static_cast<unsigned>(-1) || (flags & bit) != 0;
+    }
+    // The boxes after the dialog initialisation: offered by the analysis's
+    // flags, checked by the display options.
+    void LoadResultBoxes();
+    // The last box unchecked is checked again (true then).
+    bool KeepOneResultBoxChecked(int id) const;
+    void CheckAllResultBoxes() const;
+    void StoreResultBoxes() const;
+    // A click on a result box.
+    virtual void OnResultBoxClicked(int id) { KeepOneResultBoxChecked(id); }
+
     bool IsChecked(int id) const;
     void SetChecked(int id, bool on) const;
     void EnableItem(int id, bool on) const;
@@ -101,6 +134,7 @@ protected:
     virtual void GetGridColumns(int& check, int& type, int& probe) const = 0;
 
     const SLimitPageIds m_ids;
+    std::span<const SResultBox> m_resultBoxes;
     std::vector<int> m_rangeStarts;
     std::vector<int> m_rangeEnds;
     std::vector<COvenZoneGroup> m_zoneGroups;
