@@ -61,7 +61,7 @@ int MimicIndexOfPlacement(int placement)
 CMimicGrid::CMimicGrid(QWidget* parent) : CGXGrid(parent)
 {
     connect(this, &CGXGrid::styleChangeNotification, this, [this](UINT, WPARAM, GX_STYLECHANGE* change, LRESULT*) {
-        if (change != nullptr && change->nRow > 0)
+        if (change != nullptr && change->nRow > 0 && !m_bFilling)
             OnCellStored(static_cast<int>(change->nRow), static_cast<int>(change->nCol));
     });
 }
@@ -159,8 +159,10 @@ void CMimicGrid::Refresh(int index)
 {
     if (m_oven == nullptr)
         return;
+    m_bFilling = true;
     if (index >= 0) {
         ShowRow(index + 1);
+        m_bFilling = false;
         return;
     }
     const int count = m_oven->GetMimicCount();
@@ -168,13 +170,14 @@ void CMimicGrid::Refresh(int index)
     SetRowCount(0);
     if (count == 0) {
         ShowPlaceholder();
-        return;
+    } else {
+        SetRowCount(static_cast<ROWCOL>(count));
+        for (int row = 1; row <= count; ++row) {
+            MakeRowCells(row);
+            ShowRow(row);
+        }
     }
-    SetRowCount(static_cast<ROWCOL>(count));
-    for (int row = 1; row <= count; ++row) {
-        MakeRowCells(row);
-        ShowRow(row);
-    }
+    m_bFilling = false;
 }
 
 void CMimicGrid::Changed(int index)

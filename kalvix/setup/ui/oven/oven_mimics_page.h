@@ -69,6 +69,7 @@ private:
     const CUnitsFormatter* m_formatter = nullptr;
     std::function<void(int)> m_changed;
     bool m_bPlaceholder = false;
+    bool m_bFilling = false;   // the grid writes its own cells
 };
 
 class CMimicList : public QListWidget

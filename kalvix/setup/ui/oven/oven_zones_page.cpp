@@ -103,11 +103,11 @@ COvenSetupWizardZonesDlg::COvenSetupWizardZonesDlg(CWizard* wizard, COven* oven,
     note->hide();
 
     connect(m_pGrid, &CGXGrid::styleChangeNotification, this, [this](UINT, WPARAM, GX_STYLECHANGE* change, LRESULT*) {
-        if (change != nullptr && change->nRow > 0)
+        if (change != nullptr && change->nRow > 0 && !m_bFilling)
             OnCellChanged(static_cast<int>(change->nRow), static_cast<int>(change->nCol));
     });
     connect(m_pGrid, &CGXGrid::buttonNotification, this, [this](UINT, WPARAM, GX_BUTTON* button, LRESULT*) {
-        if (button != nullptr && button->nRow > 0 && static_cast<int>(button->nCol) == kTimedColumn)
+        if (button != nullptr && button->nRow > 0 && static_cast<int>(button->nCol) == kTimedColumn && !m_bFilling)
             OnTimedClicked(static_cast<int>(button->nRow),
                            m_pGrid->GetCellCStringValue(button->nRow, button->nCol) == "1" ? TRUE : FALSE);
     });
@@ -232,7 +232,7 @@ void COvenSetupWizardZonesDlg::OnActivatePage(BOOL show, BOOL forward)
     m_bForward = forward != FALSE;
     if (!m_process) {
         m_process = std::make_unique<CProcessFile>();
-        delete m_process->CreateDefaultParts();
+        m_process->CreateDefaultParts();
     }
     COven* working = m_process->GetOven();
     if (working == nullptr) {
@@ -287,6 +287,7 @@ void COvenSetupWizardZonesDlg::RebuildZoneGrid(BOOL headers)
     if (oven == nullptr || !m_bGridReady || m_formatter == nullptr)
         return;
     CGXGrid* grid = m_pGrid;
+    m_bFilling = true;
     const bool timedColumn = HasTimedColumn();
     const bool timedType = TimedType();
     const int columns = timedColumn ? 5 : 4;
@@ -356,8 +357,6 @@ void COvenSetupWizardZonesDlg::RebuildZoneGrid(BOOL headers)
                 grid->SetValueRange(CGXRange(row, kTimedColumn), zone->IsTimedZone() ? "1" : "0");
             }
         }
-        if (!m_bEditable)
-            continue;
     }
     if (inside >= 1)
         grid->SetStyleRange(CGXRange(1, kStartColumn), CGXStyle().SetEnabled(FALSE).SetReadOnly(TRUE));
@@ -366,6 +365,7 @@ void COvenSetupWizardZonesDlg::RebuildZoneGrid(BOOL headers)
     if (!m_bEditable && inside > 0)
         grid->EnableCells(DWORD{1}, DWORD{1}, static_cast<DWORD>(inside), static_cast<DWORD>(columns), FALSE);
     grid->EnableCellSelection(FALSE);
+    m_bFilling = false;
 }
 
 void COvenSetupWizardZonesDlg::AfterChange()

@@ -102,4 +102,6 @@ private:
     bool m_bKiln = false;
     bool m_bMarkers = false;
     bool m_bGridReady = false;
+    // Set while the page writes the grid itself: its notifications are not edits.
+    bool m_bFilling = false;
 };
