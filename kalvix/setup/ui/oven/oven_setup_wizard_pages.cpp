@@ -541,6 +541,9 @@ int COvenSetupWizardSaveOvenDlg::IsPageComplete(BOOL isCurrent)
     // A locked oven goes through unchanged.
     if (!IsEditable())
         return 1;
+    // Finish on an earlier page saves only a file the user has named here.
+    if (!isCurrent && m_strFileName.IsEmpty())
+        return 0;
     if (!UpdateData(TRUE))
         return 0;
     const CString extension = LoadWizardString(IDS_OVEN_EXTENSION);

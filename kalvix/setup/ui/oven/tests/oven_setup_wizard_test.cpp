@@ -122,6 +122,9 @@ TEST_F(OvenWizardTest, NewOvenStartsOnTheInstructionsPageAndSavesANewFile)
 
     COvenSetupWizardSaveOvenDlg* save = SavePage(wizard);
     ASSERT_NE(save, nullptr);
+    // Finish before the save page was reached writes nothing.
+    EXPECT_EQ(save->IsPageComplete(FALSE), 0);
+    EXPECT_FALSE(Exists(Path("Oven.ovn")));
     save->EnsureInitialised();
     save->OnActivatePage(TRUE, TRUE);
     Type(save, COvenSetupWizardSaveOvenDlg::IDC_TITLE, "line1.txt");
