@@ -17,6 +17,7 @@
 #include "kalvix/graph/ui/views/saved_zooms_dlg.h"
 #include "kalvix/graph/ui/views/smoothing_dlg.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/setup/ui/oven/oven_setup_wizard.h"
 #include "kalvix/setup/ui/process_file_password_dlg.h"
 #include "kalvix/wizard/ui/test_profile_wizard.h"
 #include "kalvix/wizard/ui/wave_solder_wizard.h"
@@ -27,6 +28,9 @@ void RegisterCommandRunners(QWidget* mainWindow)
         CProcessFilePasswordDlg dialog(CString(), request.promptKind, request.autoCancel ? TRUE : FALSE, mainWindow);
         dialog.SetPasswordCheck(request.check);
         return dialog.DoModal();
+    });
+    CCommandRunners::Register<SOvenSetupWizardRequest>([mainWindow](SOvenSetupWizardRequest& request) {
+        return RunOvenSetupWizard(request.oven, request.path, mainWindow);
     });
     CCommandRunners::Register<SCustomiseRequest>([mainWindow](SCustomiseRequest& request) {
         return request.features != nullptr ? RunCustomizeSheet(*request.features, mainWindow) : IDCANCEL;

@@ -59,6 +59,8 @@ public:
     void SetPlacement(int placement) { m_nPlacement = placement; }
     CString GetName() const { return m_picture.GetName(); }
     void SetName(const CString& name) { m_picture.SetName(name); }
+    const CMimicFile& GetPicture() const { return m_picture; }
+    void SetPicture(const CMimicFile& picture) { m_picture = picture; }
     CString GetSource() const { return m_picture.GetSource(); }
     void SetSource(const CString& source) { m_picture.SetSource(source); }
     // Pictures converted from legacy run files carry a source text that

@@ -55,6 +55,37 @@ bool IsLengthOvenType(int type)
     return !IsTimedOvenType(type);
 }
 
+unsigned OvenTypeNameId(int type, int productFamily)
+{
+    constexpr int kReflow = 3;
+    constexpr int kKiln = 4;
+    switch (type) {
+    case 0:
+        return productFamily == kReflow ? 392u : productFamily == kKiln ? 405u : 244u;
+    case 1:
+        return productFamily == kKiln ? 407u : 246u;
+    case 2:
+        return 248;
+    case 3:
+        return 1362;
+    case 4:
+        return 398;
+    case 5:
+        return 187;
+    default:
+        return type >= 6 && type <= 10 ? 1705u + static_cast<unsigned>(type - 6) : 0u;
+    }
+}
+
+int GetZoneCountForDisplay(const COven* oven, int productFamily)
+{
+    if (oven == nullptr)
+        return 0;
+    if (productFamily == 3)
+        return oven->GetHeatedZoneCount();
+    return oven->GetZoneCount(0, IsTimedOvenType(oven->GetOvenTypeCode()) ? 1 : 0);
+}
+
 bool IsOvenTypeThreeOrFive(int type)
 {
     return type == 3 || type == 5;

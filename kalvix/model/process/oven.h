@@ -76,8 +76,17 @@ public:
 bool IsTimedOvenType(int type);
 bool IsLengthOvenType(int type);
 bool IsOvenTypeThreeOrFive(int type);
+// The string id of an oven type's name for an installation's product family
+// (3 reflow, 4 kiln name types 0 and 1 their own way); 0 for an unknown code.
+unsigned OvenTypeNameId(int type, int productFamily);
 int FindZoneGroupName(const std::vector<COvenZoneGroup>* groups, int first, int last, CString& name);
 int FindZoneGroupRange(const std::vector<COvenZoneGroup>* groups, const CString& name, int& first, int& last);
+
+class COven;
+// The zone count an oven shows its user: the heated zones inside the oven
+// for the reflow family (3), else the zones inside the oven, timed ones only
+// for a timed oven type; 0 without an oven.
+int GetZoneCountForDisplay(const COven* oven, int productFamily);
 
 class COven : public CObject
 {

@@ -1,0 +1,162 @@
+// The mimics of an oven: pictures placed along the oven and drawn with it on
+// charts. CMimicGrid lists an oven's mimics (picture, position, placement),
+// CMimicList the pictures that can be dragged onto the oven chart, and
+// COvenSetupWizardMimicsDlg is the oven set-up page that joins them with the
+// chart. A drag carries a token of the drag registry, never an address.
+#pragma once
+
+#include "grid/grid.h"
+#include "kalvix/wizard/ui/wizard_dlg_base.h"
+
+#include <QListWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CGMimicOvenEditor;
+class CGraph;
+class CMimicEditPlugin;
+class CMimicFile;
+class COven;
+class CProcessFile;
+class CUnitsFormatter;
+
+using MimicFiles = std::vector<CMimicFile>;
+
+// Placement codes by drop-down index: above (2), on (0), below (3) the oven.
+int MimicPlacementOfIndex(int index);
+int MimicIndexOfPlacement(int placement);
+
+class CMimicGrid : public CGXGrid
+{
+    Q_OBJECT
+
+public:
+    enum { kPictureColumn = 1, kPositionColumn = 2, kPlacementColumn = 3 };
+
+    explicit CMimicGrid(QWidget* parent = nullptr);
+    ~CMimicGrid() override;
+
+    void SetUnitsFormatter(const CUnitsFormatter* formatter) { m_formatter = formatter; }
+    void SetOven(COven* oven);
+    COven* GetOven() const { return m_oven; }
+    void SetMimicFiles(const MimicFiles* files);
+    // Called with the index of the changed mimic, -1 when any may have.
+    void SetChangeHandler(std::function<void(int)> handler) { m_changed = std::move(handler); }
+    void SetupColumns();
+    void Refresh(int index);
+    void AddMimic();
+    void InsertMimic();
+    void RemoveMimic();
+    void StoreRow(int row, int column);
+    void StoreAllRows();
+    bool IsPlaceholderShown() const { return m_bPlaceholder; }
+    // A cell's value was stored: the row's mimic follows it (a moved
+    // position re-sorts the mimics).
+    void OnCellStored(int row, int column);
+
+private:
+    void ShowRow(int row);
+    void MakeRowCells(int row);
+    void ShowPlaceholder();
+    void Changed(int index);
+    CString PictureChoices() const;
+
+    COven* m_oven = nullptr;
+    bool m_bTimed = false;
+    const MimicFiles* m_files = nullptr;
+    const CUnitsFormatter* m_formatter = nullptr;
+    std::function<void(int)> m_changed;
+    bool m_bPlaceholder = false;
+    bool m_bFilling = false;   // the grid writes its own cells
+};
+
+class CMimicList : public QListWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CMimicList(QWidget* parent = nullptr);
+    ~CMimicList() override;
+
+    void SetMimicFiles(const MimicFiles* files);
+    void SetClipboardFormat(UINT format) { m_format = format; }
+    // The drag data of an item: the registered token of its picture; null
+    // without a format or out of range.
+    class QMimeData* MakeDragData(int item);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void RevokeTokens();
+
+    const MimicFiles* m_files = nullptr;
+    UINT m_format = 0;
+};
+
+class COvenSetupWizardMimicsDlg : public CWizardDlgBase
+{
+    Q_OBJECT
+
+public:
+    enum {
+        IDD = 3075,
+        IDC_LIST = 4768,
+        IDC_CHART = 1979,
+        IDC_GRID = 1894,
+        IDC_ADD = 96,
+        IDC_INSERT = 33515,
+        IDC_REMOVE = 97,
+        IDC_USER_PICTURE = 1651,
+        IDC_ADD_MIMICS = 1765,
+        IDC_ZOOM_IN = 4769,
+        IDC_ZOOM_OVEN = 4770,
+        IDC_LOCKED_NOTE = 2690,
+        IDC_DRAG_PLACEMENT = 4779,
+        IDC_DRAG_POSITION = 4778,
+        IDC_LABEL = 5180,
+    };
+
+    COvenSetupWizardMimicsDlg(CWizard* wizard, COven* oven, const CUnitsFormatter* formatter);
+    ~COvenSetupWizardMimicsDlg() override;
+
+    CString GetPageTitle() override;
+    int HideFinish() override { return 1; }
+    int OnHelp() override;
+    void OnActivatePage(BOOL show, BOOL forward) override;
+
+    void UpdateButtons();
+    // Loads the pictures of the mimic folder and those of the oven's mimics
+    // that the folder lacks.
+    void LoadPictures();
+    const MimicFiles& GetPictures() const { return *m_files; }
+    CMimicGrid* GetGrid() const { return m_grid; }
+    CMimicList* GetList() const { return m_list; }
+    CMimicEditPlugin* GetEditPlugin() const { return m_plugin.get(); }
+    bool IsEditable() const { return m_bEditable; }
+    UINT GetClipboardFormat() const { return m_format; }
+
+protected:
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    void RebuildChart();
+    void ZoomIn();
+    void ZoomToOven();
+
+    COven* m_pOven;
+    const CUnitsFormatter* m_formatter;
+    UINT m_format = 0;
+    CString m_strMimicFolder;
+    std::unique_ptr<MimicFiles> m_files;
+    std::unique_ptr<CProcessFile> m_process;
+    CGraph* m_chart = nullptr;
+    std::unique_ptr<CGMimicOvenEditor> m_editor;
+    std::unique_ptr<CMimicEditPlugin> m_plugin;
+    CMimicGrid* m_grid = nullptr;
+    CMimicList* m_list = nullptr;
+    bool m_bEditable = true;
+};

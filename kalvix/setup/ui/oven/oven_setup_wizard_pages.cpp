@@ -1,0 +1,594 @@
+#include "kalvix/setup/ui/oven/oven_setup_wizard_pages.h"
+
+#include "kalvix/controls/ui/file_list_box.h"
+#include "kalvix/dialogs/ui/file_prompts.h"
+#include "kalvix/foundation/industry_customizer.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/graph/ui/editors/g_oven_preview.h"
+#include "kalvix/graph/ui/editors/oven_editor_factory.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/setup/ui/oven/oven_setup_wizard.h"
+#include "kalvix/storage/path_functions.h"
+#include "kalvix/storage/ui/path_window.h"
+#include "platform/afx/system_path.h"
+#include "platform/ui/data_exchange.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/qt_convert.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace oven_setup_wizard_pages {
+
+constexpr UINT IDS_PASSWORD_TITLE = 785;
+constexpr UINT IDS_PASSWORD_PROMPT = 800;
+constexpr UINT IDS_WRONG_PASSWORD = 791;
+constexpr UINT IDS_INSTRUCTIONS_TITLE = 1142;
+constexpr UINT IDS_INSTRUCTIONS_HEADER = 2251;
+constexpr UINT IDS_INSTRUCTIONS_TEXT1 = 2254;
+constexpr UINT IDS_INSTRUCTIONS_TEXT2 = 2257;
+constexpr UINT IDS_SAVE_TITLE = 484;
+constexpr UINT IDS_SAVE_HEADER = 2149;
+constexpr UINT IDS_SAVE_TEXT1 = 2152;
+constexpr UINT IDS_SAVE_TEXT2 = 2155;
+constexpr UINT IDS_SAVE_TEXT3 = 2158;
+constexpr UINT IDS_BLANK_TITLE = 488;
+constexpr UINT IDS_INVALID_TITLE = 1182;
+constexpr UINT IDS_CONFIRMATION_MISSING = 774;
+constexpr UINT IDS_CONFIRMATION_DIFFERS = 776;
+constexpr UINT IDS_REPLACE_FILE = 490;
+constexpr UINT IDS_OVEN_EXTENSION = 489;
+constexpr UINT IDS_OVEN_FILTER = 361;
+constexpr UINT IDS_OVEN_PATTERN = 362;
+constexpr UINT IDS_OVEN_KIND = 1283;
+constexpr UINT IDS_DEFAULT_TITLE = 917;
+constexpr int IDC_INSTRUCTIONS_TEXT1 = 2985;
+constexpr int IDC_INSTRUCTIONS_TEXT2 = 1931;
+constexpr int IDC_SAVE_TEXT1 = 2166;
+constexpr int IDC_SAVE_TEXT3 = 2167;
+
+CString IndustryText(UINT id)
+{
+    return LoadWizardString(static_cast<UINT>(GetIndustryResourceId(static_cast<int>(id), kIndustryResourceText)));
+}
+
+int IndustryMessage(UINT id, UINT style, QWidget* parent)
+{
+    return ShowMessageBox(static_cast<UINT>(GetIndustryResourceId(static_cast<int>(id), kIndustryResourceText)),
+                          style, FALSE, 0, 0, parent);
+}
+
+int ProductFamily()
+{
+    const IAppServices* app = GetAppServices();
+    return app && app->GetGlobalOptions() ? app->GetGlobalOptions()->GetProductFamily() : 0;
+}
+
+BOOL ShowTemplateHelp(UINT templateId)
+{
+    IAppServices* app = GetAppServices();
+    return app ? app->ShowDialogHelp(templateId) : 0;
+}
+
+QLineEdit* MakeEdit(int maxLength, bool password)
+{
+    auto* edit = new QLineEdit;
+    edit->setMaxLength(maxLength);
+    if (password)
+        edit->setEchoMode(QLineEdit::Password);
+    return edit;
+}
+
+void SelectAllAndFocus(QLineEdit* edit)
+{
+    if (edit == nullptr)
+        return;
+    edit->selectAll();
+    edit->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace oven_setup_wizard_pages
+
+// ---------------------------------------------------------------------------
+// COvenSetupWizardPasswordDlg
+
+COvenSetupWizardPasswordDlg::COvenSetupWizardPasswordDlg(CWizard* wizard, COven* oven)
+    : CWizardDlgBase(IDD, wizard), m_pOven(oven)
+{
+    m_nHelpId = IDD;
+    auto* layout = new QVBoxLayout(this);
+    auto* prompt = new QLabel;
+    prompt->setWordWrap(true);
+    layout->addWidget(AddControl(prompt, IDC_PROMPT));
+    m_edit = oven_setup_wizard_pages::MakeEdit(kMaxPasswordLength, true);
+    layout->addWidget(AddControl(m_edit, IDC_PASSWORD));
+    layout->addStretch(1);
+}
+
+CString COvenSetupWizardPasswordDlg::GetPageTitle()
+{
+    return LoadWizardString(oven_setup_wizard_pages::IDS_PASSWORD_TITLE);
+}
+
+int COvenSetupWizardPasswordDlg::OnHelp()
+{
+    return oven_setup_wizard_pages::ShowTemplateHelp(IDD);
+}
+
+BOOL COvenSetupWizardPasswordDlg::OnInitDialog()
+{
+    CWizardDlgBase::OnInitDialog();
+    SetDlgItemText(IDC_PROMPT, oven_setup_wizard_pages::IndustryText(oven_setup_wizard_pages::IDS_PASSWORD_PROMPT));
+    m_edit->setFocus(Qt::OtherFocusReason);
+    return FALSE;
+}
+
+void COvenSetupWizardPasswordDlg::OnActivatePage(BOOL show, BOOL forward)
+{
+    if (show && forward)
+        m_edit->clear();
+    const bool unlocked = m_pOven && m_pOven->IsUnlocked();
+    m_edit->setEnabled(!unlocked);
+    if (!unlocked)
+        m_edit->setFocus(Qt::OtherFocusReason);
+}
+
+void COvenSetupWizardPasswordDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CWizardDlgBase::DoDataExchange(pDX);
+    if (!pDX->m_bSaveAndValidate || m_pOven == nullptr)
+        return;
+    CString typed;
+    DDX_Text(pDX, IDC_PASSWORD, typed);
+    if (m_pOven->IsUnlocked())
+        return;
+    if (!typed.IsEmpty() && m_pOven->CheckPassword(typed)) {
+        m_pOven->SetUnlocked(1);
+        return;
+    }
+    // Yes tries again; No goes on with the oven locked.
+    if (ShowMessageBox(oven_setup_wizard_pages::IDS_WRONG_PASSWORD, MB_YESNO | MB_ICONQUESTION, FALSE, 0, 0, this) ==
+        IDYES) {
+        oven_setup_wizard_pages::SelectAllAndFocus(m_edit);
+        pDX->PrepareEditCtrl(IDC_PASSWORD);
+        pDX->Fail();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// COvenSetupWizardInstructionsDlg
+
+COvenSetupWizardInstructionsDlg::COvenSetupWizardInstructionsDlg(CWizard* wizard, int fixedType, int fixedTypeCode)
+    : CWizardDlgBase(IDD, wizard), m_bFixedType(fixedType), m_nFixedType(fixedTypeCode)
+{
+    m_nHelpId = IDD;
+    auto* layout = new QVBoxLayout(this);
+    auto* text1 = new QLabel;
+    text1->setWordWrap(true);
+    layout->addWidget(AddControl(text1, oven_setup_wizard_pages::IDC_INSTRUCTIONS_TEXT1));
+    for (int i = 0; i < 4; ++i) {
+        m_radios[i] = new QRadioButton;
+        layout->addWidget(AddControl(m_radios[i], kRadioIds[i]));
+        connect(m_radios[i], &QRadioButton::clicked, this, [this] { OnRadioClicked(); });
+    }
+    m_combo = new QComboBox;
+    layout->addWidget(AddControl(m_combo, IDC_TYPE_COMBO));
+    connect(m_combo, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
+        if (index >= 0)
+            ShowOvenPreview(m_combo->itemData(index).toInt());
+    });
+    m_previewPlace = new QLabel;
+    m_previewPlace->setMinimumSize(300, 130);
+    layout->addWidget(AddControl(m_previewPlace, IDC_PREVIEW), 1);
+    auto* text2 = new QLabel;
+    text2->setWordWrap(true);
+    layout->addWidget(AddControl(text2, oven_setup_wizard_pages::IDC_INSTRUCTIONS_TEXT2));
+}
+
+COvenSetupWizardInstructionsDlg::~COvenSetupWizardInstructionsDlg() = default;
+
+CString COvenSetupWizardInstructionsDlg::GetPageTitle()
+{
+    return LoadWizardString(oven_setup_wizard_pages::IDS_INSTRUCTIONS_TITLE);
+}
+
+int COvenSetupWizardInstructionsDlg::OnHelp()
+{
+    return oven_setup_wizard_pages::ShowTemplateHelp(IDD);
+}
+
+std::vector<int> COvenSetupWizardInstructionsDlg::RadioTypes(int productFamily)
+{
+    switch (productFamily) {
+    case kFamilySolar:
+        return {};
+    case kFamilyReflow:
+        return {0, 5, 3, 1};
+    case kFamilyKiln:
+        return {4, 0, 1};
+    case kFamilyFood:
+        return {0, 1, 2};
+    case kFamilyOven:
+    case kFamilyFurnace:
+        return {0, 1};
+    default:
+        return {0, 0, 0, 0};
+    }
+}
+
+std::vector<int> COvenSetupWizardInstructionsDlg::ComboTypes(int productFamily)
+{
+    if (productFamily == kFamilySolar)
+        return {0, 6, 7, 8, 9, 10};
+    return {};
+}
+
+BOOL COvenSetupWizardInstructionsDlg::OnInitDialog()
+{
+    using namespace oven_setup_wizard_pages;
+    CWizardDlgBase::OnInitDialog();
+    SetHeaderText(IndustryText(IDS_INSTRUCTIONS_HEADER), FALSE);
+    SetDlgItemText(IDC_INSTRUCTIONS_TEXT1, IndustryText(IDS_INSTRUCTIONS_TEXT1));
+    SetDlgItemText(IDC_INSTRUCTIONS_TEXT2, IndustryText(IDS_INSTRUCTIONS_TEXT2));
+    const int family = ProductFamily();
+    auto typeName = [family](int code) {
+        return kalvix::ui::ToQString(CString(LoadStringText(OvenTypeNameId(code, family)).c_str()));
+    };
+
+    const std::vector<int> combo = ComboTypes(family);
+    m_bCombo = !combo.empty();
+    if (m_bCombo) {
+        for (QRadioButton* radio : m_radios)
+            radio->hide();
+        m_combo->blockSignals(true);
+        for (int code : combo)
+            m_combo->addItem(typeName(code), code);
+        m_combo->setCurrentIndex(0);
+        m_combo->blockSignals(false);
+        ShowOvenPreview(combo.front());
+        return FALSE;
+    }
+    m_combo->hide();
+    const std::vector<int> radios = RadioTypes(family);
+    const bool named = family == kFamilyReflow || family == kFamilyKiln || family == kFamilyFood ||
+                       family == kFamilyOven || family == kFamilyFurnace;
+    for (int i = 0; i < 4; ++i) {
+        const bool used = i < static_cast<int>(radios.size());
+        m_radios[i]->setVisible(used);
+        if (!used)
+            continue;
+        m_types[i] = radios[static_cast<std::size_t>(i)];
+        m_radios[i]->setText(named ? typeName(m_types[i]) : QString::number(i + 1));
+    }
+
+    // A fixed type leaves only its button enabled.
+    int selected = 0;
+    bool fixed = false;
+    if (m_bFixedType) {
+        for (int i = 0; i < static_cast<int>(radios.size()); ++i)
+            if (m_types[i] == m_nFixedType) {
+                selected = i;
+                fixed = true;
+                break;
+            }
+        if (!fixed)
+            m_bFixedType = 0;
+    }
+    for (int i = 0; i < static_cast<int>(radios.size()); ++i) {
+        m_radios[i]->setAutoExclusive(false);
+        m_radios[i]->setChecked(i == selected);
+        m_radios[i]->setAutoExclusive(true);
+        m_radios[i]->setEnabled(!fixed || i == selected);
+    }
+    ShowOvenPreview(m_types[selected]);
+    return FALSE;
+}
+
+void COvenSetupWizardInstructionsDlg::OnRadioClicked()
+{
+    for (int i = 0; i < 4; ++i)
+        if (m_radios[i]->isVisible() || !m_radios[i]->isHidden())
+            if (m_radios[i]->isChecked()) {
+                ShowOvenPreview(m_types[i]);
+                return;
+            }
+}
+
+void COvenSetupWizardInstructionsDlg::ShowOvenPreview(int typeCode)
+{
+    if (m_preview) {
+        m_preview->hide();
+        m_preview.reset();
+    }
+    m_preview = CreateOvenPreview(typeCode);
+    m_nPreviewType = typeCode;
+    if (!m_preview)
+        return;
+    m_preview->Create(m_previewPlace, CRect(0, 0, m_previewPlace->width(), m_previewPlace->height()));
+    m_preview->setGeometry(m_previewPlace->rect());
+    m_preview->show();
+}
+
+int COvenSetupWizardInstructionsDlg::GetChosenType() const
+{
+    if (m_bCombo) {
+        const int index = m_combo->currentIndex();
+        return index >= 0 ? m_combo->itemData(index).toInt() : 0;
+    }
+    for (int i = 0; i < 4; ++i)
+        if (!m_radios[i]->isHidden() && m_radios[i]->isChecked())
+            return m_types[i];
+    return 0;
+}
+
+void COvenSetupWizardInstructionsDlg::OnActivatePage(BOOL show, BOOL forward)
+{
+    if (show) {
+        UpdateData(FALSE);
+        return;
+    }
+    if (!forward)
+        return;
+    if (auto* wizard = qobject_cast<COvenSetupWizardDlg*>(GetWizard()); wizard && wizard->GetOven())
+        wizard->GetOven()->SetOvenTypeCode(GetChosenType());
+}
+
+// ---------------------------------------------------------------------------
+// COvenSetupWizardSaveOvenDlg
+
+COvenSetupWizardSaveOvenDlg::COvenSetupWizardSaveOvenDlg(CWizard* wizard, COven* oven, const CString& fileName,
+                                                         const CString& folder, int existingFile, int hideFinish)
+    : CWizardDlgBase(IDD, wizard), m_pOven(oven), m_strFileName(fileName), m_strFolder(folder),
+      m_bExistingFile(existingFile), m_bHideFinish(hideFinish)
+{
+    using namespace oven_setup_wizard_pages;
+    m_nHelpId = IDD;
+    AppendBackslash(m_strFolder);
+    auto* layout = new QGridLayout(this);
+    int row = 0;
+    auto* text1 = new QLabel;
+    text1->setWordWrap(true);
+    layout->addWidget(AddControl(text1, IDC_SAVE_TEXT1), row++, 0, 1, 3);
+    auto* folderLabel = new QLabel;
+    layout->addWidget(AddControl(folderLabel, IDC_FOLDER), row, 0, 1, 2);
+    auto* browse = new QPushButton(QStringLiteral("Browse..."));
+    layout->addWidget(AddControl(browse, IDC_BROWSE), row++, 2);
+    connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
+    m_list = new CFileListBox;
+    layout->addWidget(AddControl(m_list, IDC_FILE_LIST), row++, 0, 1, 3);
+    connect(m_list, &QListWidget::currentRowChanged, this, [this](int) { OnListSelectionChanged(); });
+    layout->addWidget(AddControl(new QLabel, IDC_LIST_LABEL), row++, 0, 1, 3);
+    auto* title = MakeEdit(kMaxTitleLength, false);
+    layout->addWidget(AddControl(title, IDC_TITLE), row++, 0, 1, 3);
+    layout->addWidget(AddControl(new QLabel, IDC_COMMENTS_LABEL), row++, 0, 1, 3);
+    auto* comments = MakeEdit(kMaxCommentsLength, false);
+    layout->addWidget(AddControl(comments, IDC_COMMENTS), row++, 0, 1, 3);
+    auto* text3 = new QLabel;
+    text3->setWordWrap(true);
+    layout->addWidget(AddControl(text3, IDC_SAVE_TEXT3), row++, 0, 1, 3);
+    layout->addWidget(AddControl(MakeEdit(kMaxPasswordLength, true), IDC_PASSWORD), row, 0);
+    layout->addWidget(AddControl(MakeEdit(kMaxPasswordLength, true), IDC_CONFIRMATION), row++, 1);
+    auto* note = new QLabel;
+    note->setWordWrap(true);
+    layout->addWidget(AddControl(note, IDC_LOCKED_NOTE), row++, 0, 1, 3);
+    note->hide();
+    layout->setRowStretch(row, 1);
+}
+
+COvenSetupWizardSaveOvenDlg::~COvenSetupWizardSaveOvenDlg() = default;
+
+CString COvenSetupWizardSaveOvenDlg::GetPageTitle()
+{
+    return oven_setup_wizard_pages::IndustryText(oven_setup_wizard_pages::IDS_SAVE_TITLE);
+}
+
+int COvenSetupWizardSaveOvenDlg::OnHelp()
+{
+    return oven_setup_wizard_pages::ShowTemplateHelp(IDD);
+}
+
+BOOL COvenSetupWizardSaveOvenDlg::OnInitDialog()
+{
+    using namespace oven_setup_wizard_pages;
+    CWizardDlgBase::OnInitDialog();
+    SetHeaderText(IndustryText(IDS_SAVE_HEADER), FALSE);
+    SetDlgItemText(IDC_SAVE_TEXT1, IndustryText(IDS_SAVE_TEXT1));
+    SetDlgItemText(IDC_FOLDER, IndustryText(IDS_SAVE_TEXT2));
+    SetDlgItemText(IDC_SAVE_TEXT3, IndustryText(IDS_SAVE_TEXT3));
+    SetDlgItemText(IDC_LOCKED_NOTE, LoadWizardString(IDS_OVEN_LOCKED_NOTE));
+    const IAppServices* app = GetAppServices();
+    const CGlobalOptions* options = app ? app->GetGlobalOptions() : nullptr;
+    if (options && options->GetFixOvenDir()) {
+        // Only the oven folder: its files stand in for the browse button.
+        GetDlgItem(IDC_BROWSE)->hide();
+        m_list->show();
+        m_list->blockSignals(true);
+        m_list->Fill(options->GetOvenDir().GetString(), LoadWizardString(IDS_OVEN_PATTERN).GetString(),
+                     options->GetSearchSubOvenDir() ? 1 : 0, true);
+        m_list->setCurrentRow(-1);
+        m_list->blockSignals(false);
+    } else {
+        GetDlgItem(IDC_BROWSE)->show();
+        m_list->hide();
+        GetDlgItem(IDC_LIST_LABEL)->hide();
+    }
+    GetDlgItem(IDC_TITLE)->setFocus(Qt::OtherFocusReason);
+    return FALSE;
+}
+
+void COvenSetupWizardSaveOvenDlg::SetFolder(const CString& folder)
+{
+    m_strFolder = folder;
+    AppendBackslash(m_strFolder);
+}
+
+void COvenSetupWizardSaveOvenDlg::ShowFolder()
+{
+    QWidget* label = GetDlgItem(IDC_FOLDER);
+    if (label == nullptr)
+        return;
+    SetDlgItemText(IDC_FOLDER, FitPathToWindow(m_strFolder, label));
+    label->setToolTip(kalvix::ui::ToQString(m_strFolder));
+}
+
+void COvenSetupWizardSaveOvenDlg::OnListSelectionChanged()
+{
+    const CString path = m_list->GetSelectedFileName();
+    if (path.IsEmpty())
+        return;
+    SetDlgItemText(IDC_TITLE, RemoveFileExtension(GetFileNameFromPath(path).GetString()));
+    SetFolder(GetDirectoryFromPath(path));
+    ShowFolder();
+}
+
+void COvenSetupWizardSaveOvenDlg::OnBrowse()
+{
+    using namespace oven_setup_wizard_pages;
+    const IAppServices* app = GetAppServices();
+    CGlobalOptions* options = app ? app->GetGlobalOptions() : nullptr;
+    CString folder = options ? options->GetOvenDir() : CString();
+    if (folder.IsEmpty() && app)
+        folder = app->GetProgramFolder();
+    CString path = folder;
+    SFilePromptRequest prompt{
+        .filterId = static_cast<UINT>(GetIndustryResourceId(IDS_OVEN_FILTER, kIndustryResourceText)),
+        .defaultExtensionId = IDS_OVEN_EXTENSION, .path = &path, .open = 0, .preview = 0,
+        .fileName = GetDlgItemText(IDC_TITLE), .overwritePrompt = 0,
+        .kindNameId = static_cast<UINT>(GetIndustryResourceId(IDS_OVEN_KIND, kIndustryResourceText)),
+        .folderKind = kFolderOvens, .parent = this, .options = options};
+    if (!PromptFileName(prompt) || path.IsEmpty())
+        return;
+    SetDlgItemText(IDC_TITLE, RemoveFileExtension(GetFileNameFromPath(path).GetString()));
+    SetFolder(GetDirectoryFromPath(path));
+    ShowFolder();
+}
+
+void COvenSetupWizardSaveOvenDlg::DoDataExchange(CDataExchange* pDX)
+{
+    using namespace oven_setup_wizard_pages;
+    CWizardDlgBase::DoDataExchange(pDX);
+    if (m_pOven == nullptr)
+        return;
+    if (!pDX->m_bSaveAndValidate) {
+        m_strComments = m_pOven->GetComments();
+        m_strTitle = RemoveFileExtension(m_strFileName.GetString());
+        if (m_strTitle.IsEmpty()) {
+            if (ProductFamily() == kFamilyReflow) {
+                UINT id = 0;
+                switch (m_pOven->GetOvenTypeCode()) {
+                case 3: id = 1362; break;
+                case 5: id = 187; break;
+                case 0: id = 392; break;
+                case 1: id = 246; break;
+                default: break;
+                }
+                if (id != 0)
+                    m_strTitle = LoadWizardString(id);
+            } else {
+                m_strTitle = IndustryText(IDS_DEFAULT_TITLE);
+            }
+        }
+        m_strPassword.Empty();
+        m_strConfirmation.Empty();
+    }
+    DDX_Text(pDX, IDC_COMMENTS, m_strComments);
+    DDX_Text(pDX, IDC_TITLE, m_strTitle);
+    DDX_Text(pDX, IDC_PASSWORD, m_strPassword);
+    DDX_Text(pDX, IDC_CONFIRMATION, m_strConfirmation);
+    if (pDX->m_bSaveAndValidate) {
+        m_pOven->SetComments(m_strComments);
+        m_strFileName = RemoveFileExtension(m_strTitle.GetString()) + LoadWizardString(IDS_OVEN_EXTENSION);
+    }
+}
+
+bool COvenSetupWizardSaveOvenDlg::IsEditable() const
+{
+    return m_pOven == nullptr || !m_pOven->IsPasswordProtected() || m_pOven->IsUnlocked();
+}
+
+void COvenSetupWizardSaveOvenDlg::OnActivatePage(BOOL show, BOOL /*forward*/)
+{
+    if (show) {
+        UpdateData(FALSE);
+        oven_setup_wizard_pages::SelectAllAndFocus(qobject_cast<QLineEdit*>(GetDlgItem(IDC_TITLE)));
+        ShowFolder();
+    }
+    const BOOL editable = IsEditable() ? TRUE : FALSE;
+    for (int id : {IDC_PASSWORD, IDC_CONFIRMATION, IDC_TITLE, IDC_FILE_LIST, IDC_BROWSE})
+        EnableDlgItem(id, editable);
+    if (QWidget* note = GetDlgItem(IDC_LOCKED_NOTE))
+        note->setVisible(!editable);
+    if (QWidget* title = GetDlgItem(IDC_TITLE))
+        title->setFocus(Qt::OtherFocusReason);
+}
+
+int COvenSetupWizardSaveOvenDlg::IsPageComplete(BOOL isCurrent)
+{
+    using namespace oven_setup_wizard_pages;
+    if (m_pOven == nullptr)
+        return 0;
+    // A locked oven goes through unchanged.
+    if (!IsEditable())
+        return 1;
+    // Finish on an earlier page saves only a file the user has named here.
+    if (!isCurrent && m_strFileName.IsEmpty())
+        return 0;
+    if (!UpdateData(TRUE))
+        return 0;
+    const CString extension = LoadWizardString(IDS_OVEN_EXTENSION);
+    CString fileName;
+    if (isCurrent) {
+        const CString title = RemoveFileExtension(m_strTitle.GetString());
+        CString bare = title;
+        bare.Remove(' ');
+        auto* titleEdit = qobject_cast<QLineEdit*>(GetDlgItem(IDC_TITLE));
+        if (bare.IsEmpty()) {
+            IndustryMessage(IDS_BLANK_TITLE, MB_ICONEXCLAMATION, this);
+            SelectAllAndFocus(titleEdit);
+            return 0;
+        }
+        if (!IsValidFileTitle(title.GetString())) {
+            ShowMessageBox(IDS_INVALID_TITLE, MB_ICONEXCLAMATION, FALSE, 0, 0, this);
+            SelectAllAndFocus(titleEdit);
+            return 0;
+        }
+        fileName = title + extension;
+        m_strFileName = fileName;
+        if (!m_strPassword.IsEmpty()) {
+            auto* confirmation = qobject_cast<QLineEdit*>(GetDlgItem(IDC_CONFIRMATION));
+            if (m_strConfirmation.IsEmpty() || m_strConfirmation != m_strPassword) {
+                ShowMessageBox(m_strConfirmation.IsEmpty() ? IDS_CONFIRMATION_MISSING : IDS_CONFIRMATION_DIFFERS,
+                               MB_ICONEXCLAMATION, FALSE, 0, 0, this);
+                SelectAllAndFocus(confirmation);
+                return 0;
+            }
+            m_pOven->SetPassword(m_strPassword);
+        }
+    } else {
+        if (m_strFileName.IsEmpty())
+            return 0;
+        fileName = RemoveFileExtension(m_strFileName.GetString()) + extension;
+    }
+
+    const CString path = m_strFolder + fileName;
+    if (kalvix::afx::PathExists(path.GetString())) {
+        const bool ownFile = m_bExistingFile && path == m_pOven->GetFilePath();
+        if (!ownFile && IndustryMessage(IDS_REPLACE_FILE, MB_YESNO | MB_ICONQUESTION, this) != IDYES)
+            return 0;
+    }
+    m_pOven->SetFilePath(path);
+    if (m_pOven->GetManufacturer().IsEmpty())
+        m_pOven->SetManufacturer(RemoveFileExtension(fileName.GetString()));
+    return SaveOven(m_pOven, path);
+}

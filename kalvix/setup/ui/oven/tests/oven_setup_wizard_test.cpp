@@ -1,0 +1,523 @@
+// The oven set-up wizard: where it starts, how the save page names, protects
+// and writes the oven file, the types each family offers, and the zones and
+// mimics pages' edits of the oven.
+#include "grid/grid.h"
+#include "kalvix/controls/ui/file_list_box.h"
+#include "kalvix/controls/ui/ole_drag_drop.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/graph/ui/plugins/mimic_edit_plugin.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/process/mimic.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/options/program_options.h"
+#include "kalvix/setup/ui/oven/oven_mimics_page.h"
+#include "kalvix/setup/ui/oven/oven_setup_wizard.h"
+#include "kalvix/setup/ui/oven/oven_setup_wizard_pages.h"
+#include "kalvix/setup/ui/oven/oven_zones_page.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <deque>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace oven_setup_wizard_test {
+
+namespace {
+
+using kalvix::ui::CScopedMessageBoxHandler;
+using kalvix::ui::SMessageBoxRequest;
+
+CStringTable::Texts WizardTexts()
+{
+    return {{488, "m488"}, {1182, "m1182"}, {774, "m774"}, {776, "m776"}, {490, "m490"}, {791, "m791"},
+            {1624, "m1624"}, {251, "m251"}, {489, ".ovn"}, {362, "*.ovn"}, {364, "Zone %d"},
+            {1105, "Entry"}, {1106, "Exit"}, {917, "Oven"}, {2684, "Above\nOn\nBelow"}, {2701, "none"}};
+}
+
+class OvenWizardTest : public ::testing::Test
+{
+protected:
+    OvenWizardTest()
+    {
+        kalvix::ui::test::App();
+        GXInitialize();
+        app.unitsFormatter = &formatter;
+        UseFamily(kFamilyOven);
+        m_assistant = GetAssistantMessageBoxes();
+        SetAssistantMessageBoxes(0);
+    }
+    ~OvenWizardTest() override { SetAssistantMessageBoxes(m_assistant); }
+
+    // The installation's options for a product family, the oven folder the
+    // test's own.
+    void UseFamily(int family)
+    {
+        options = std::make_unique<CGlobalOptions>(family);
+        options->SetOvenDir(CString(dir.path().toUtf8().constData()));
+        app.options = options.get();
+        SetProgramOptions(options.get());
+    }
+
+    std::string Path(const char* name) const { return (dir.path() + "/" + name).toStdString(); }
+    static bool Exists(const std::string& path) { return std::ifstream(path).good(); }
+    // The save page of a wizard that has been shown.
+    static COvenSetupWizardSaveOvenDlg* SavePage(COvenSetupWizardDlg& wizard)
+    {
+        for (int i = 0; i < wizard.GetPageCapacity(); ++i)
+            if (auto* page = qobject_cast<COvenSetupWizardSaveOvenDlg*>(wizard.GetPage(i)))
+                return page;
+        return nullptr;
+    }
+    static void Start(COvenSetupWizardDlg& wizard)
+    {
+        wizard.EnsureInitialised();
+        wizard.show();
+        QApplication::processEvents();
+    }
+    static void Type(QWidget* page, int id, const char* text)
+    {
+        qobject_cast<QLineEdit*>(static_cast<CDialog*>(page)->GetDlgItem(id))->setText(QString::fromLatin1(text));
+    }
+
+    QTemporaryDir dir;
+    CScopedProgramOptions programOptions{nullptr};
+    std::unique_ptr<CGlobalOptions> options;
+    CUnitsFormatter formatter;
+    CFakeAppServices app;
+    CScopedStringTable texts{WizardTexts()};
+    std::vector<std::string> messages;
+    std::deque<int> answers;
+    CScopedMessageBoxHandler boxes{[this](const SMessageBoxRequest& request) {
+        messages.push_back(request.text);
+        if (answers.empty())
+            return IDOK;
+        const int answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }};
+    int m_assistant = 0;
+};
+
+TEST_F(OvenWizardTest, NewOvenStartsOnTheInstructionsPageAndSavesANewFile)
+{
+    COvenSetupWizardDlg wizard(nullptr, nullptr, CString(), 0, 11);
+    Start(wizard);
+    EXPECT_EQ(wizard.GetPageNumber(wizard.GetShownPage()), COvenSetupWizardDlg::kInstructionsPage);
+    EXPECT_EQ(wizard.FindNode(wizard.GetPage(0)), nullptr);   // the password page is never reached
+    EXPECT_TRUE(wizard.GetOvenFolder().Right(1) == "/" || wizard.GetOvenFolder().Right(1) == "\\");
+
+    COvenSetupWizardSaveOvenDlg* save = SavePage(wizard);
+    ASSERT_NE(save, nullptr);
+    // Finish before the save page was reached writes nothing.
+    EXPECT_EQ(save->IsPageComplete(FALSE), 0);
+    EXPECT_FALSE(Exists(Path("Oven.ovn")));
+    save->EnsureInitialised();
+    save->OnActivatePage(TRUE, TRUE);
+    Type(save, COvenSetupWizardSaveOvenDlg::IDC_TITLE, "line1.txt");
+    EXPECT_EQ(save->IsPageComplete(TRUE), 1);
+    // The typed extension gives way to the oven file's.
+    EXPECT_EQ(save->GetStoredFileName(), CString("line1.ovn"));
+    EXPECT_TRUE(Exists(Path("line1.ovn")));
+    COven loaded;
+    ASSERT_EQ(LoadOven(&loaded, CString(Path("line1.ovn").c_str()), 0, 0), 1);
+    EXPECT_EQ(loaded.GetManufacturer(), CString("line1"));
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(OvenWizardTest, SavePageRefusesBadTitlesAndUnconfirmedPasswords)
+{
+    struct Case {
+        const char* title;
+        const char* password;
+        const char* confirmation;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"   ", "", "", "m488"},
+        {"a|b", "", "", "m1182"},
+        {"good", "secret", "", "m774"},
+        {"good", "secret", "Secret", "m776"},
+    };
+    for (const Case& c : cases) {
+        COvenSetupWizardDlg wizard(nullptr, nullptr, CString(), 0, 11);
+        Start(wizard);
+        COvenSetupWizardSaveOvenDlg* save = SavePage(wizard);
+        save->EnsureInitialised();
+        save->OnActivatePage(TRUE, TRUE);
+        Type(save, COvenSetupWizardSaveOvenDlg::IDC_TITLE, c.title);
+        Type(save, COvenSetupWizardSaveOvenDlg::IDC_PASSWORD, c.password);
+        Type(save, COvenSetupWizardSaveOvenDlg::IDC_CONFIRMATION, c.confirmation);
+        messages.clear();
+        EXPECT_EQ(save->IsPageComplete(TRUE), 0) << c.title;
+        ASSERT_EQ(messages.size(), 1u) << c.title;
+        EXPECT_EQ(messages[0], c.message);
+        EXPECT_FALSE(Exists(Path("good.ovn")));
+    }
+}
+
+TEST_F(OvenWizardTest, ExistingFilesAskUnlessItIsTheOvensOwn)
+{
+    // A file of another oven asks before it is replaced.
+    COven other;
+    ASSERT_EQ(SaveOven(&other, CString(Path("taken.ovn").c_str())), 1);
+    {
+        COvenSetupWizardDlg wizard(nullptr, nullptr, CString(), 0, 11);
+        Start(wizard);
+        COvenSetupWizardSaveOvenDlg* save = SavePage(wizard);
+        save->EnsureInitialised();
+        save->OnActivatePage(TRUE, TRUE);
+        Type(save, COvenSetupWizardSaveOvenDlg::IDC_TITLE, "taken");
+        answers = {IDNO};
+        EXPECT_EQ(save->IsPageComplete(TRUE), 0);
+        EXPECT_EQ(messages, std::vector<std::string>{"m490"});
+    }
+    // The oven's own file is written over without a question, and an empty
+    // password field keeps the password it had.
+    auto own = std::make_unique<COven>();
+    own->SetPassword("pw");
+    own->SetUnlocked(1);
+    own->SetFilePath(CString(Path("taken.ovn").c_str()));
+    messages.clear();
+    COvenSetupWizardDlg wizard(nullptr, std::move(own), CString(Path("taken.ovn").c_str()), 0, 11);
+    Start(wizard);
+    COvenSetupWizardSaveOvenDlg* save = SavePage(wizard);
+    save->EnsureInitialised();
+    save->OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(save->IsPageComplete(TRUE), 1);
+    EXPECT_TRUE(messages.empty());
+    COven loaded;
+    ASSERT_EQ(LoadOven(&loaded, CString(Path("taken.ovn").c_str()), 0, 0), 1);
+    EXPECT_EQ(loaded.CheckPassword("pw"), 1);
+}
+
+TEST_F(OvenWizardTest, ProtectedFileStartsOnThePasswordPageAndStaysLockedAfterNo)
+{
+    auto oven = std::make_unique<COven>();
+    oven->SetPassword("pw");
+    const std::string path = Path("locked.ovn");
+    oven->SetFilePath(CString(path.c_str()));
+    COvenSetupWizardDlg wizard(nullptr, std::move(oven), CString(path.c_str()), 0, 11);
+    Start(wizard);
+    EXPECT_EQ(wizard.GetPageNumber(wizard.GetShownPage()), COvenSetupWizardDlg::kPasswordPage);
+    CWizardDlgBase* password = wizard.GetShownPage();
+    Type(password, COvenSetupWizardPasswordDlg::IDC_PASSWORD, "wrong");
+    answers = {IDNO};
+    EXPECT_TRUE(password->UpdateData(TRUE));
+    EXPECT_EQ(messages, std::vector<std::string>{"m791"});
+    EXPECT_FALSE(wizard.GetOven()->IsUnlocked());
+
+    // The save page shows the note, disables its fields and writes nothing.
+    COvenSetupWizardSaveOvenDlg* save = SavePage(wizard);
+    save->EnsureInitialised();
+    save->OnActivatePage(TRUE, TRUE);
+    EXPECT_FALSE(save->GetDlgItem(COvenSetupWizardSaveOvenDlg::IDC_TITLE)->isEnabled());
+    EXPECT_FALSE(save->GetDlgItem(COvenSetupWizardSaveOvenDlg::IDC_LOCKED_NOTE)->isHidden());
+    EXPECT_EQ(save->IsPageComplete(TRUE), 1);
+    EXPECT_FALSE(Exists(path));
+
+    // Yes to the question keeps the page; the right password unlocks.
+    answers = {IDYES};
+    Type(password, COvenSetupWizardPasswordDlg::IDC_PASSWORD, "wrong");
+    EXPECT_FALSE(password->UpdateData(TRUE));
+    Type(password, COvenSetupWizardPasswordDlg::IDC_PASSWORD, "pw");
+    EXPECT_TRUE(password->UpdateData(TRUE));
+    EXPECT_TRUE(wizard.GetOven()->IsUnlocked());
+}
+
+TEST_F(OvenWizardTest, TypesOfferedByFamily)
+{
+    struct Case {
+        int family;
+        std::vector<int> radios;
+        std::vector<int> combo;
+    };
+    const Case cases[] = {
+        {kFamilySolar, {}, {0, 6, 7, 8, 9, 10}}, {kFamilyReflow, {0, 5, 3, 1}, {}}, {kFamilyKiln, {4, 0, 1}, {}},
+        {kFamilyFood, {0, 1, 2}, {}},            {kFamilyOven, {0, 1}, {}},         {kFamilyFurnace, {0, 1}, {}},
+        {kFamilyAmbrel, {0, 0, 0, 0}, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(COvenSetupWizardInstructionsDlg::RadioTypes(c.family), c.radios) << c.family;
+        EXPECT_EQ(COvenSetupWizardInstructionsDlg::ComboTypes(c.family), c.combo) << c.family;
+    }
+    // A fixed type leaves only its own button to choose; leaving the page
+    // forward gives the oven that type.
+    UseFamily(kFamilyReflow);
+    COvenSetupWizardDlg wizard(nullptr, nullptr, CString(), 1, 3);
+    Start(wizard);
+    auto* page = qobject_cast<COvenSetupWizardInstructionsDlg*>(wizard.GetShownPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetChosenType(), 3);
+    EXPECT_FALSE(page->GetDlgItem(COvenSetupWizardInstructionsDlg::IDC_TYPE1)->isEnabled());
+    EXPECT_TRUE(page->GetDlgItem(COvenSetupWizardInstructionsDlg::IDC_TYPE3)->isEnabled());
+    page->OnActivatePage(FALSE, TRUE);
+    EXPECT_EQ(wizard.GetOven()->GetOvenTypeCode(), 3);
+}
+
+TEST_F(OvenWizardTest, FixedOvenFolderListsItsFilesInsteadOfBrowsing)
+{
+    COven other;
+    ASSERT_EQ(SaveOven(&other, CString(Path("listed.ovn").c_str())), 1);
+    options->SetFixOvenDir(1);
+    COvenSetupWizardDlg wizard(nullptr, nullptr, CString(), 0, 11);
+    Start(wizard);
+    COvenSetupWizardSaveOvenDlg* save = SavePage(wizard);
+    save->EnsureInitialised();
+    EXPECT_TRUE(save->GetDlgItem(COvenSetupWizardSaveOvenDlg::IDC_BROWSE)->isHidden());
+    ASSERT_EQ(save->GetFileList()->count(), 1);
+    save->GetFileList()->setCurrentRow(0);
+    EXPECT_EQ(save->GetDlgItemText(COvenSetupWizardSaveOvenDlg::IDC_TITLE), CString("listed"));
+}
+
+// --- zones page ---
+
+class ZonesPageTest : public OvenWizardTest
+{
+protected:
+    // A zones page on the oven, shown going forward.
+    std::unique_ptr<COvenSetupWizardZonesDlg> Page(COven* oven)
+    {
+        auto page = std::make_unique<COvenSetupWizardZonesDlg>(nullptr, oven, 0);
+        page->resize(600, 500);
+        page->EnsureInitialised();
+        page->OnActivatePage(TRUE, TRUE);
+        return page;
+    }
+    bool Enabled(COvenSetupWizardZonesDlg& page, int id) { return page.GetDlgItem(id)->isEnabled(); }
+};
+
+TEST_F(ZonesPageTest, NewOvenShowsOneDefaultZoneAndLimitsTheButtons)
+{
+    COven oven;
+    auto page = Page(&oven);
+    COven* working = page->GetWorkingOven();
+    ASSERT_EQ(working->GetZoneCount(), 3);   // entry, zone 1, exit
+    EXPECT_EQ(working->GetZoneCount(0, 1), 1);
+    EXPECT_EQ(working->GetZone(1)->GetName(), CString("Zone 1"));
+    EXPECT_DOUBLE_EQ(working->GetZone(1)->GetLength().GetMillimeters(), 1000);
+    EXPECT_EQ(page->GetGrid()->GetRowCount(), 1u);
+    EXPECT_FALSE(Enabled(*page, COvenSetupWizardZonesDlg::IDC_REMOVE));
+    EXPECT_TRUE(Enabled(*page, COvenSetupWizardZonesDlg::IDC_ADD));
+    page->OnAddZone();
+    EXPECT_EQ(working->GetZone(2)->GetName(), CString("Zone 2"));
+    EXPECT_TRUE(Enabled(*page, COvenSetupWizardZonesDlg::IDC_REMOVE));
+    // Zone 1 is never timed.
+    page->OnTimedClicked(1, TRUE);
+    EXPECT_EQ(working->GetZone(1)->IsTimedZone(), 0);
+    page->OnTimedClicked(2, TRUE);
+    EXPECT_EQ(working->GetZone(2)->IsTimedZone(), 1);
+
+    // 200 zones: no more can be added.
+    while (working->GetZoneCount(0, 1) < COvenSetupWizardZonesDlg::kMaxZones)
+        page->OnAddZone();
+    EXPECT_FALSE(Enabled(*page, COvenSetupWizardZonesDlg::IDC_ADD));
+    EXPECT_FALSE(Enabled(*page, COvenSetupWizardZonesDlg::IDC_INSERT));
+}
+
+TEST_F(ZonesPageTest, FixedZoneFamiliesNeverAddZones)
+{
+    for (int family : {kFamilyAmbrel, kFamilyLite, kFamilyReflowLite}) {
+        UseFamily(family);
+        COven oven;
+        auto page = Page(&oven);
+        EXPECT_FALSE(Enabled(*page, COvenSetupWizardZonesDlg::IDC_ADD)) << family;
+        EXPECT_FALSE(Enabled(*page, COvenSetupWizardZonesDlg::IDC_INSERT)) << family;
+    }
+}
+
+TEST_F(ZonesPageTest, DraggedBoundaryKeepsTheShortestZoneAndLeavingCopiesBack)
+{
+    COven oven;
+    auto page = Page(&oven);
+    page->OnAddZone();
+    COven* working = page->GetWorkingOven();
+    const double start = working->GetZone(1)->GetStartPosition().GetMillimeters();
+    page->OnBoundaryMoved(1, start + 2);
+    EXPECT_DOUBLE_EQ(working->GetZone(1)->GetLength().GetMillimeters(), 5);
+    EXPECT_DOUBLE_EQ(working->GetZone(2)->GetStartPosition().GetMillimeters(), start + 5);
+    page->OnBoundaryMoved(1, start + 750);
+    EXPECT_DOUBLE_EQ(working->GetZone(1)->GetLength().GetMillimeters(), 750);
+    // The oven changes only when the page is left.
+    EXPECT_EQ(oven.GetZoneCount(), 0);
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_EQ(oven.GetZoneCount(0, 1), 2);
+    EXPECT_DOUBLE_EQ(oven.GetZone(1)->GetLength().GetMillimeters(), 750);
+}
+
+TEST_F(ZonesPageTest, ReflowHeatedZonesStayOneBlock)
+{
+    UseFamily(kFamilyReflow);
+    COven oven;
+    auto page = Page(&oven);
+    page->OnAddZone();
+    page->OnAddZone();
+    COven* working = page->GetWorkingOven();
+    ASSERT_EQ(working->GetHeatedZoneCount(), 3);
+    // heated, unheated, heated would break the block.
+    page->OnMarkerClicked(2);
+    EXPECT_EQ(working->IsZoneHeated(2), 1);
+    page->OnMarkerClicked(3);
+    page->OnMarkerClicked(2);
+    EXPECT_EQ(working->GetHeatedZoneCount(), 1);
+    // The only heated zone cannot be switched off or removed.
+    page->OnMarkerClicked(1);
+    EXPECT_EQ(working->IsZoneHeated(1), 1);
+    page->GetGrid()->SetCurrentCell(1, 2);
+    page->OnRemoveZone();
+    EXPECT_EQ(messages, std::vector<std::string>{"m1624"});
+    EXPECT_EQ(working->GetZoneCount(0, 1), 3);
+}
+
+TEST_F(ZonesPageTest, LockedOvenIsReadOnly)
+{
+    COven oven;
+    oven.CreateZones(4);
+    oven.SetPassword("pw");
+    auto page = Page(&oven);
+    EXPECT_FALSE(page->IsEditable());
+    for (int id : {COvenSetupWizardZonesDlg::IDC_ADD, COvenSetupWizardZonesDlg::IDC_INSERT,
+                   COvenSetupWizardZonesDlg::IDC_REMOVE})
+        EXPECT_FALSE(Enabled(*page, id));
+    EXPECT_FALSE(page->GetDlgItem(COvenSetupWizardZonesDlg::IDC_LOCKED_NOTE)->isHidden());
+    EXPECT_FALSE(page->GetGrid()->IsCellEnabled(1, 2));
+    page->OnAddZone();
+    page->OnBoundaryMoved(1, 10);
+    EXPECT_EQ(page->GetWorkingOven()->GetZoneCount(0, 1), 2);
+    EXPECT_DOUBLE_EQ(page->GetWorkingOven()->GetZone(1)->GetLength().GetMillimeters(), 1000);
+}
+
+TEST_F(ZonesPageTest, EveryZoneTimedIsRefused)
+{
+    UseFamily(kFamilyOven);
+    COven oven;
+    oven.CreateZones(3);
+    oven.GetZone(1)->SetTimedZone(1);   // zone 1 is made untimed by the grid
+    auto page = Page(&oven);
+    EXPECT_TRUE(page->UpdateData(TRUE));
+    page->GetWorkingOven()->GetZone(1)->SetTimedZone(1);
+    messages.clear();
+    EXPECT_FALSE(page->UpdateData(TRUE));
+    EXPECT_EQ(messages, std::vector<std::string>{"m251"});
+}
+
+// --- mimics page ---
+
+class MimicsPageTest : public OvenWizardTest
+{
+protected:
+    std::unique_ptr<COvenSetupWizardMimicsDlg> Page(COven* oven)
+    {
+        auto page = std::make_unique<COvenSetupWizardMimicsDlg>(nullptr, oven, &formatter);
+        page->resize(600, 500);
+        page->EnsureInitialised();
+        page->OnActivatePage(TRUE, TRUE);
+        return page;
+    }
+    static CMimic MimicAt(double mm, const char* name)
+    {
+        CMimic mimic;
+        mimic.SetPosition(CMillimeters(mm, kLengthMillimeters));
+        mimic.SetName(name);
+        return mimic;
+    }
+};
+
+TEST_F(MimicsPageTest, ReadOnlyForTypeTwoEmptyOrLockedOvens)
+{
+    COven typeTwo;
+    typeTwo.CreateZones(3);
+    typeTwo.SetOvenTypeCode(2);
+    COven empty;
+    COven locked;
+    locked.CreateZones(3);
+    locked.SetPassword("pw");
+    for (COven* oven : {&typeTwo, &empty, &locked}) {
+        auto page = Page(oven);
+        EXPECT_FALSE(page->IsEditable());
+        EXPECT_FALSE(page->GetGrid()->isEnabled());
+    }
+    COven open;
+    open.CreateZones(3);
+    EXPECT_TRUE(Page(&open)->IsEditable());
+}
+
+TEST_F(MimicsPageTest, PicturesMovesAndTheLastRemoval)
+{
+    COven oven;
+    oven.CreateZones(4);
+    oven.AddMimic(MimicAt(100, "fan"));
+    oven.AddMimic(MimicAt(900, "lamp"));
+    auto page = Page(&oven);
+    // Pictures outside the mimic folder join the list.
+    ASSERT_EQ(page->GetPictures().size(), 2u);
+    EXPECT_EQ(page->GetList()->count(), 2);
+    CMimicGrid* grid = page->GetGrid();
+    ASSERT_EQ(grid->GetRowCount(), 2u);
+
+    // A moved position re-sorts the mimics and the rows.
+    grid->SetCellValue(1, CMimicGrid::kPositionColumn, 2000.0, 1, -1e9, 1e9);
+    grid->OnCellStored(1, CMimicGrid::kPositionColumn);
+    EXPECT_EQ(oven.GetMimic(0)->GetName(), CString("lamp"));
+    EXPECT_EQ(oven.GetMimic(1)->GetName(), CString("fan"));
+
+    // Inserting at row 1 gives placement 0 and the first picture.
+    grid->SetCurrentCell(1, 2);
+    grid->InsertMimic();
+    ASSERT_EQ(oven.GetMimicCount(), 3);
+    EXPECT_EQ(oven.GetMimic(0)->GetPlacement(), 0);
+    EXPECT_EQ(oven.GetMimic(0)->GetName(), page->GetPictures().front().GetName());
+
+    while (oven.GetMimicCount() > 0) {
+        grid->SetCurrentCell(1, 2);
+        grid->RemoveMimic();
+    }
+    EXPECT_TRUE(grid->IsPlaceholderShown());
+    EXPECT_EQ(grid->GetRowCount(), 1u);
+}
+
+TEST_F(MimicsPageTest, DragsCarryTokensAndUnknownOnesAreRefused)
+{
+    COven oven;
+    oven.CreateZones(4);
+    oven.AddMimic(MimicAt(100, "fan"));
+    auto page = Page(&oven);
+    std::unique_ptr<QMimeData> data(page->GetList()->MakeDragData(0));
+    ASSERT_NE(data, nullptr);
+    const QByteArray bytes = data->data(ClipboardFormatMimeType(page->GetClipboardFormat()));
+    // The drag names its picture by a token of this process, not by address.
+    EXPECT_EQ(CDragTokenRegistry::Instance().Decode(bytes), &page->GetPictures().front());
+    const void* address = &page->GetPictures().front();
+    EXPECT_EQ(bytes.indexOf(QByteArray(reinterpret_cast<const char*>(&address), sizeof(address))), -1);
+
+    // A token that is not registered resolves to nothing: the drop adds no mimic.
+    QByteArray forged = CDragTokenRegistry::Encode(0x7fffff00u);
+    EXPECT_EQ(CDragTokenRegistry::Instance().Decode(forged), nullptr);
+    ASSERT_NE(page->GetEditPlugin(), nullptr);
+    SDropEvent drop;
+    drop.format = page->GetClipboardFormat();
+    drop.item = CDragTokenRegistry::Instance().Decode(forged);
+    page->GetEditPlugin()->OnDrop(drop);
+    EXPECT_EQ(oven.GetMimicCount(), 1);
+
+    // The list's pictures give up their tokens with the page.
+    page.reset();
+    EXPECT_EQ(CDragTokenRegistry::Instance().Decode(bytes), nullptr);
+}
+
+} // namespace
+
+} // namespace oven_setup_wizard_test
