@@ -6,6 +6,7 @@
 #include "kalvix/analysisui/ui/analysis_view_options.h"
 #include "kalvix/analysisui/ui/analysis_view_page_item.h"
 #include "kalvix/analysisui/ui/pages/alarms_analysis_view_page.h"
+#include "kalvix/analysisui/ui/pages/data_pages.h"
 #include "kalvix/analysisui/ui/pages/solar_uniformity_page.h"
 #include "kalvix/analysisui/ui/pages/view_data_analysis_view_page.h"
 #include "kalvix/analysisui/ui/pages/view_data_grid.h"
@@ -306,6 +307,27 @@ CAnalysisViewPage* CAnalysisView::AddResultsSetPage(CAnalysisViewPage* page, int
     return page;
 }
 
+int CAnalysisView::AddDataPage(CAnalysisDataPage* page, int setIndex, CResultsSet* set, const CString& caption,
+                               COLORREF colour, bool hasColour)
+{
+    const int n = GetTabCount();
+    if (!page->Create(this, PageRect(), kAnalysisPageFirstId + static_cast<UINT>(n))) {
+        delete page;
+        return -1;
+    }
+    page->SetViewDataParameters(m_pViewDataParameters);
+    page->SetResultsSetIndex(setIndex);
+    page->SetResultsSet(set);
+    page->SetVekfile(m_run);
+    page->SetSheetPageShown(0, 0);
+    if (m_tabs != nullptr)
+        m_tabs->m_bDotStyle = hasColour ? 1 : 0;
+    AddTab(caption, colour);
+    page->hide();
+    m_pages.push_back(page);
+    return GetPageCount() - 1;
+}
+
 void CAnalysisView::BuildRunPages(int tab)
 {
     m_nHighestProbeNumber = m_run->GetProbeCount(false, true) > 0 ? m_run->GetLargestProbeNumber(true) : -1;
@@ -327,7 +349,31 @@ void CAnalysisView::BuildRunPages(int tab)
             colour = kNoTabColour;
         const CString name = SetName(set);
         const CAnalysis* first = set->GetAnalysisCount() > 0 ? set->GetAnalysis(0) : nullptr;
+        // The colour the set keeps for its second tab (a data page).
+        unsigned dataColour = colour;
+        set->GetTabColour(1, dataColour);
         switch (FirstAnalysisType(set)) {
+        case 7:
+        case 10: {
+            const bool f0 = FirstAnalysisType(set) == 10;
+            AddResultsSetPage(new CAnalysisViewPage(this, nullptr), i, set, name, colour, hasColour);
+            if (m_options && (f0 ? m_options->m_bF0DataPage : m_options->m_bVNVDataPage)) {
+                CAnalysisDataPage* page = f0 ? static_cast<CAnalysisDataPage*>(
+                                                   new CAnalysisF0DataPage(this, m_probeColours, m_loggerColours))
+                                             : new CAnalysisVNVDataPage(this, m_probeColours, m_loggerColours);
+                page->SetTitle(f0 ? CString() : CString("VNV Data"));
+                const UINT caption = !f0 ? IDS_VNV_DATA_PAGE : m_options->m_bShowPuForFo ? IDS_PU_DATA_PAGE
+                                                                                          : IDS_F0_DATA_PAGE;
+                const int index = AddDataPage(page, i, set, kalvix::ui::LoadKitString(caption), dataColour, hasColour);
+                (f0 ? m_nF0DataPage : m_nVNVDataPage) = index;
+            }
+            continue;
+        }
+        case 25:
+            m_nTemperatureDifferencePage =
+                AddDataPage(new CAnalysisTemperatureDifferenceDataPage(this, m_probeColours, m_loggerColours), i, set,
+                            name, colour, hasColour);
+            continue;
         case 11:
             // A bake chart shows only when its flags ask for a page; its data
             // page follows the graph page when the options ask for it.
@@ -339,8 +385,6 @@ void CAnalysisView::BuildRunPages(int tab)
                 (void)graph;
             }
             if (m_options && m_options->m_bBakeChartDataPage) {
-                unsigned dataColour = colour;
-                set->GetTabColour(1, dataColour);
                 if (AddResultsSetPage(new CAnalysisViewPage(this, nullptr), i, set,
                                       kalvix::ui::LoadKitString(IDS_BAKE_CHART_DATA_PAGE), dataColour, hasColour))
                     m_nBakeChartDataPage = GetPageCount() - 1;

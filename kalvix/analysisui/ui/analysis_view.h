@@ -20,6 +20,7 @@
 #include <vector>
 
 class CAlarmsAnalysisViewPage;
+class CAnalysisDataPage;
 class CAnalysisCatalogue;
 class CAnalysisViewOptions;
 class CAnalysisViewPage;
@@ -66,6 +67,9 @@ inline constexpr UINT IDS_ALARMS_PAGE = 33648;
 inline constexpr UINT IDS_TREND_ANALYSIS_PAGE = 33453;
 inline constexpr UINT IDS_TREND_SUMMARY_PAGE = 33454;
 inline constexpr UINT IDS_BAKE_CHART_DATA_PAGE = 33918;
+inline constexpr UINT IDS_VNV_DATA_PAGE = 33635;
+inline constexpr UINT IDS_F0_DATA_PAGE = 33996;
+inline constexpr UINT IDS_PU_DATA_PAGE = 33902;
 
 class CAnalysisView : public QWidget
 {
@@ -141,6 +145,7 @@ public:
     CAnalysisViewPage* GetBakeChartGraphPage() const { return PageAt(m_nBakeChartGraphPage); }
     CAnalysisViewPage* GetF0DataPage() const { return PageAt(m_nF0DataPage); }
     CAnalysisViewPage* GetTemperatureDifferenceDataPage() const { return PageAt(m_nTemperatureDifferencePage); }
+    CAnalysisViewPage* GetVNVDataPage() const { return PageAt(m_nVNVDataPage); }
     bool HasAlarmsPage() const { return m_pAlarmsPage != nullptr; }
     bool IsAlarmsPageSelected() const { return IsSelected(m_nAlarmsPage); }
     bool IsBakeChartPageSelected() const { return IsSelected(m_nBakeChartGraphPage) || IsSelected(m_nBakeChartDataPage); }
@@ -221,6 +226,10 @@ private:
     CAnalysisViewPage* AddResultsSetPage(CAnalysisViewPage* page, int setIndex, CResultsSet* set, const CString& title,
                                          COLORREF colour, bool hasColour, bool horizontal = false);
     int AddTab(const CString& caption, COLORREF colour);
+    // A data page for the set at tab n: given the set, then the run (which
+    // builds its controls); its tab index, -1 when it could not be made.
+    int AddDataPage(CAnalysisDataPage* page, int setIndex, CResultsSet* set, const CString& caption, COLORREF colour,
+                    bool hasColour);
     void SaveLeavingPageState();
     void SavePageState(int index);
     LRESULT OnTabClicked(WPARAM wParam, LPARAM lParam);
