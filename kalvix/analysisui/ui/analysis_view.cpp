@@ -7,6 +7,7 @@
 #include "kalvix/analysisui/ui/analysis_view_page_item.h"
 #include "kalvix/analysisui/ui/pages/alarms_analysis_view_page.h"
 #include "kalvix/analysisui/ui/pages/data_pages.h"
+#include "kalvix/analysisui/ui/pages/furnace_survey_page.h"
 #include "kalvix/analysisui/ui/pages/solar_uniformity_page.h"
 #include "kalvix/analysisui/ui/pages/view_data_analysis_view_page.h"
 #include "kalvix/analysisui/ui/pages/view_data_grid.h"
@@ -391,6 +392,9 @@ void CAnalysisView::BuildRunPages(int tab)
             }
             continue;
         case 24:
+            continue;
+        case 18:
+            AddResultsSetPage(new CAnalysisFurnaceSurveyPage(this), i, set, name, colour, hasColour);
             continue;
         case 19: {
             const int humidityProbes = m_run->CountProbesOfType(kViewHumidityType, false, true);
