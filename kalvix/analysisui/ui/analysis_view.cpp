@@ -9,6 +9,7 @@
 #include "kalvix/analysisui/ui/pages/data_pages.h"
 #include "kalvix/analysisui/ui/pages/furnace_survey_page.h"
 #include "kalvix/analysisui/ui/pages/solar_uniformity_page.h"
+#include "kalvix/analysisui/ui/pages/three_d_graph_view.h"
 #include "kalvix/analysisui/ui/pages/view_data_analysis_view_page.h"
 #include "kalvix/analysisui/ui/pages/view_data_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_grid.h"
@@ -19,6 +20,8 @@
 #include "kalvix/setup/ui/grid_top_left.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/line_speed.h"
+#include "kalvix/model/parameters/solar_analysis_parameters.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/run/vekfile_overlay_parameters.h"
 #include "kalvix/spc/simple_trend_analysis.h"
@@ -194,6 +197,44 @@ int CAnalysisView::Rebuild(int reselect)
     return 1;
 }
 
+void CAnalysisView::Prepare3DView()
+{
+    if (!m_p3DView) {
+        m_p3DView = std::make_unique<C3DGraphView>();
+        m_p3DView->Create("AnalysisView3DGraph", QRect(), this, k3DGraphViewId);
+        m_p3DView->m_pOptions = m_options.get();
+        CString noData = kalvix::ui::LoadKitString(IDS_3D_NO_DATA);
+        m_p3DView->m_strNoData = noData.IsEmpty() ? "Not enough data" : noData.GetString();
+    }
+    m_p3DView->hide();
+    m_p3DView->SetUnitsFormatter(m_formatter);
+    Set3DWindowFromRun();
+    m_b3DNeedsRun = 1;
+}
+
+void CAnalysisView::Set3DWindowFromRun()
+{
+    const CRecipe* recipe = m_run != nullptr ? m_run->GetRecipe() : nullptr;
+    const auto* solar = recipe != nullptr ? dynamic_cast<const CSolarAnalysisParameters*>(
+                                                recipe->FindAnalysisParameters(CSolarAnalysisParameters::kTypeCode, 0))
+                                          : nullptr;
+    m_p3DView->m_bFixedWindow = 0;
+    if (solar != nullptr) {
+        CZoom window;
+        solar->GetCalculationWindow(m_run, window);
+        m_p3DView->m_bFixedWindow = 1;
+        m_p3DView->m_windowStart = window.GetStartTime();
+        m_p3DView->m_windowEnd = window.GetEndTime();
+    }
+}
+
+QRect CAnalysisView::Get3DViewRect(int gridWidth) const
+{
+    const QRect work = PageRect();
+    const int right = std::max(std::min(work.width() - gridWidth - 23, static_cast<int>((work.height() - 16) * 2.5)), 390) + 8;
+    return QRect(QPoint(8, 8), QPoint(right - 1, work.height() - 8 - 1));
+}
+
 int CAnalysisView::RefreshInPlace()
 {
     if (m_run != nullptr && m_run->GetProbeCount() != static_cast<int>(m_temperatureProbes.size()))
@@ -205,6 +246,10 @@ int CAnalysisView::RefreshInPlace()
         m_pAlarmsPage->FillGrid();
     else if (IsViewDataPageSelected() && m_pViewDataPage != nullptr)
         m_pViewDataPage->RefreshContents();
+    if (m_p3DView && selected == m_nSolarPage && m_nSolarPage >= 0) {
+        Set3DWindowFromRun();
+        m_p3DView->SetRun(m_run);
+    }
     UpdateTabAlarmStates();
     return GetPageCount() > 0 || m_pViewDataPage != nullptr ? 1 : 0;
 }
@@ -260,6 +305,8 @@ int CAnalysisView::DestroyPages()
     }
     delete m_pAlarmsPage;
     m_pAlarmsPage = nullptr;
+    if (m_p3DView)
+        m_p3DView->hide();
     m_productPicture.reset();
     return 1;
 }
@@ -411,6 +458,7 @@ void CAnalysisView::BuildRunPages(int tab)
         case 27:
             if (AddResultsSetPage(new CAnalysisSolarUniformityPage(this, nullptr), i, set, name, colour, hasColour))
                 m_nSolarPage = GetPageCount() - 1;
+            Prepare3DView();
             continue;
         default:
             break;
@@ -641,6 +689,8 @@ int CAnalysisView::ShowPage(int index, int reason)
         m_pViewDataPage->hide();
     if (m_pAlarmsPage != nullptr)
         m_pAlarmsPage->hide();
+    if (m_p3DView)
+        m_p3DView->hide();
     auto tellGraph = [this](int value) {
         m_nLastViewDataVisible = value;
         if (m_graphView != nullptr)
@@ -673,6 +723,18 @@ int CAnalysisView::ShowPage(int index, int reason)
                 left = 0;
             grid->SetTopRow(static_cast<ROWCOL>(std::max(top, 1)), 0);
             grid->SetLeftCol(static_cast<ROWCOL>(std::max(left, 1)), 0);
+        }
+        if (m_p3DView && m_run != nullptr && index == m_nSolarPage) {
+            // The 3-D view at the left, the page with its grid beside it.
+            const QRect view3D = Get3DViewRect(item != nullptr && item->GetGrid() != nullptr ? item->GetGrid()->width() : 0);
+            m_p3DView->setGeometry(view3D);
+            page->setGeometry(view3D.right() + 1 + 15, 0, work.width(), work.height());
+            if (m_b3DNeedsRun) {
+                m_b3DNeedsRun = 0;
+                m_p3DView->ShowRun(m_run);
+            }
+            m_p3DView->show();
+            m_p3DView->raise();
         }
         page->show();
         page->update();
