@@ -6,6 +6,7 @@
 #include "kalvix/analysisui/ui/analysis_view_options.h"
 #include "kalvix/analysisui/ui/analysis_view_page_item.h"
 #include "kalvix/analysisui/ui/pages/alarms_analysis_view_page.h"
+#include "kalvix/analysisui/ui/pages/bake_chart_graph_page.h"
 #include "kalvix/analysisui/ui/pages/data_pages.h"
 #include "kalvix/analysisui/ui/pages/furnace_survey_page.h"
 #include "kalvix/analysisui/ui/pages/solar_uniformity_page.h"
@@ -427,11 +428,8 @@ void CAnalysisView::BuildRunPages(int tab)
             // page follows the graph page when the options ask for it.
             if ((first->GetFlags() & 1) == 0)
                 continue;
-            if (CAnalysisViewPage* graph = AddResultsSetPage(new CAnalysisViewPage(this, nullptr), i, set, name,
-                                                             colour, hasColour)) {
+            if (AddResultsSetPage(new CAnalysisBakeChartGraphPage(this, 0), i, set, name, colour, hasColour))
                 m_nBakeChartGraphPage = GetPageCount() - 1;
-                (void)graph;
-            }
             if (m_options && m_options->m_bBakeChartDataPage) {
                 if (AddResultsSetPage(new CAnalysisViewPage(this, nullptr), i, set,
                                       kalvix::ui::LoadKitString(IDS_BAKE_CHART_DATA_PAGE), dataColour, hasColour))
