@@ -6,7 +6,11 @@
 #include "kalvix/analysisui/ui/analysis_view_options.h"
 #include "kalvix/analysisui/ui/analysis_view_page_item.h"
 #include "kalvix/analysisui/ui/pages/alarms_analysis_view_page.h"
+#include "kalvix/analysisui/ui/pages/bake_chart_graph_page.h"
+#include "kalvix/analysisui/ui/pages/data_pages.h"
+#include "kalvix/analysisui/ui/pages/furnace_survey_page.h"
 #include "kalvix/analysisui/ui/pages/solar_uniformity_page.h"
+#include "kalvix/analysisui/ui/pages/three_d_graph_view.h"
 #include "kalvix/analysisui/ui/pages/view_data_analysis_view_page.h"
 #include "kalvix/analysisui/ui/pages/view_data_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_grid.h"
@@ -17,6 +21,8 @@
 #include "kalvix/setup/ui/grid_top_left.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/line_speed.h"
+#include "kalvix/model/parameters/solar_analysis_parameters.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/run/vekfile_overlay_parameters.h"
 #include "kalvix/spc/simple_trend_analysis.h"
@@ -192,6 +198,44 @@ int CAnalysisView::Rebuild(int reselect)
     return 1;
 }
 
+void CAnalysisView::Prepare3DView()
+{
+    if (!m_p3DView) {
+        m_p3DView = std::make_unique<C3DGraphView>();
+        m_p3DView->Create("AnalysisView3DGraph", QRect(), this, k3DGraphViewId);
+        m_p3DView->m_pOptions = m_options.get();
+        CString noData = kalvix::ui::LoadKitString(IDS_3D_NO_DATA);
+        m_p3DView->m_strNoData = noData.IsEmpty() ? "Not enough data" : noData.GetString();
+    }
+    m_p3DView->hide();
+    m_p3DView->SetUnitsFormatter(m_formatter);
+    Set3DWindowFromRun();
+    m_b3DNeedsRun = 1;
+}
+
+void CAnalysisView::Set3DWindowFromRun()
+{
+    const CRecipe* recipe = m_run != nullptr ? m_run->GetRecipe() : nullptr;
+    const auto* solar = recipe != nullptr ? dynamic_cast<const CSolarAnalysisParameters*>(
+                                                recipe->FindAnalysisParameters(CSolarAnalysisParameters::kTypeCode, 0))
+                                          : nullptr;
+    m_p3DView->m_bFixedWindow = 0;
+    if (solar != nullptr) {
+        CZoom window;
+        solar->GetCalculationWindow(m_run, window);
+        m_p3DView->m_bFixedWindow = 1;
+        m_p3DView->m_windowStart = window.GetStartTime();
+        m_p3DView->m_windowEnd = window.GetEndTime();
+    }
+}
+
+QRect CAnalysisView::Get3DViewRect(int gridWidth) const
+{
+    const QRect work = PageRect();
+    const int right = std::max(std::min(work.width() - gridWidth - 23, static_cast<int>((work.height() - 16) * 2.5)), 390) + 8;
+    return QRect(QPoint(8, 8), QPoint(right - 1, work.height() - 8 - 1));
+}
+
 int CAnalysisView::RefreshInPlace()
 {
     if (m_run != nullptr && m_run->GetProbeCount() != static_cast<int>(m_temperatureProbes.size()))
@@ -203,6 +247,10 @@ int CAnalysisView::RefreshInPlace()
         m_pAlarmsPage->FillGrid();
     else if (IsViewDataPageSelected() && m_pViewDataPage != nullptr)
         m_pViewDataPage->RefreshContents();
+    if (m_p3DView && selected == m_nSolarPage && m_nSolarPage >= 0) {
+        Set3DWindowFromRun();
+        m_p3DView->SetRun(m_run);
+    }
     UpdateTabAlarmStates();
     return GetPageCount() > 0 || m_pViewDataPage != nullptr ? 1 : 0;
 }
@@ -258,6 +306,8 @@ int CAnalysisView::DestroyPages()
     }
     delete m_pAlarmsPage;
     m_pAlarmsPage = nullptr;
+    if (m_p3DView)
+        m_p3DView->hide();
     m_productPicture.reset();
     return 1;
 }
@@ -306,6 +356,27 @@ CAnalysisViewPage* CAnalysisView::AddResultsSetPage(CAnalysisViewPage* page, int
     return page;
 }
 
+int CAnalysisView::AddDataPage(CAnalysisDataPage* page, int setIndex, CResultsSet* set, const CString& caption,
+                               COLORREF colour, bool hasColour)
+{
+    const int n = GetTabCount();
+    if (!page->Create(this, PageRect(), kAnalysisPageFirstId + static_cast<UINT>(n))) {
+        delete page;
+        return -1;
+    }
+    page->SetViewDataParameters(m_pViewDataParameters);
+    page->SetResultsSetIndex(setIndex);
+    page->SetResultsSet(set);
+    page->SetVekfile(m_run);
+    page->SetSheetPageShown(0, 0);
+    if (m_tabs != nullptr)
+        m_tabs->m_bDotStyle = hasColour ? 1 : 0;
+    AddTab(caption, colour);
+    page->hide();
+    m_pages.push_back(page);
+    return GetPageCount() - 1;
+}
+
 void CAnalysisView::BuildRunPages(int tab)
 {
     m_nHighestProbeNumber = m_run->GetProbeCount(false, true) > 0 ? m_run->GetLargestProbeNumber(true) : -1;
@@ -327,26 +398,48 @@ void CAnalysisView::BuildRunPages(int tab)
             colour = kNoTabColour;
         const CString name = SetName(set);
         const CAnalysis* first = set->GetAnalysisCount() > 0 ? set->GetAnalysis(0) : nullptr;
+        // The colour the set keeps for its second tab (a data page).
+        unsigned dataColour = colour;
+        set->GetTabColour(1, dataColour);
         switch (FirstAnalysisType(set)) {
+        case 7:
+        case 10: {
+            const bool f0 = FirstAnalysisType(set) == 10;
+            AddResultsSetPage(new CAnalysisViewPage(this, nullptr), i, set, name, colour, hasColour);
+            if (m_options && (f0 ? m_options->m_bF0DataPage : m_options->m_bVNVDataPage)) {
+                CAnalysisDataPage* page = f0 ? static_cast<CAnalysisDataPage*>(
+                                                   new CAnalysisF0DataPage(this, m_probeColours, m_loggerColours))
+                                             : new CAnalysisVNVDataPage(this, m_probeColours, m_loggerColours);
+                page->SetTitle(f0 ? CString() : CString("VNV Data"));
+                const UINT caption = !f0 ? IDS_VNV_DATA_PAGE : m_options->m_bShowPuForFo ? IDS_PU_DATA_PAGE
+                                                                                          : IDS_F0_DATA_PAGE;
+                const int index = AddDataPage(page, i, set, kalvix::ui::LoadKitString(caption), dataColour, hasColour);
+                (f0 ? m_nF0DataPage : m_nVNVDataPage) = index;
+            }
+            continue;
+        }
+        case 25:
+            m_nTemperatureDifferencePage =
+                AddDataPage(new CAnalysisTemperatureDifferenceDataPage(this, m_probeColours, m_loggerColours), i, set,
+                            name, colour, hasColour);
+            continue;
         case 11:
             // A bake chart shows only when its flags ask for a page; its data
             // page follows the graph page when the options ask for it.
             if ((first->GetFlags() & 1) == 0)
                 continue;
-            if (CAnalysisViewPage* graph = AddResultsSetPage(new CAnalysisViewPage(this, nullptr), i, set, name,
-                                                             colour, hasColour)) {
+            if (AddResultsSetPage(new CAnalysisBakeChartGraphPage(this, 0), i, set, name, colour, hasColour))
                 m_nBakeChartGraphPage = GetPageCount() - 1;
-                (void)graph;
-            }
             if (m_options && m_options->m_bBakeChartDataPage) {
-                unsigned dataColour = colour;
-                set->GetTabColour(1, dataColour);
                 if (AddResultsSetPage(new CAnalysisViewPage(this, nullptr), i, set,
                                       kalvix::ui::LoadKitString(IDS_BAKE_CHART_DATA_PAGE), dataColour, hasColour))
                     m_nBakeChartDataPage = GetPageCount() - 1;
             }
             continue;
         case 24:
+            continue;
+        case 18:
+            AddResultsSetPage(new CAnalysisFurnaceSurveyPage(this), i, set, name, colour, hasColour);
             continue;
         case 19: {
             const int humidityProbes = m_run->CountProbesOfType(kViewHumidityType, false, true);
@@ -363,6 +456,7 @@ void CAnalysisView::BuildRunPages(int tab)
         case 27:
             if (AddResultsSetPage(new CAnalysisSolarUniformityPage(this, nullptr), i, set, name, colour, hasColour))
                 m_nSolarPage = GetPageCount() - 1;
+            Prepare3DView();
             continue;
         default:
             break;
@@ -593,6 +687,8 @@ int CAnalysisView::ShowPage(int index, int reason)
         m_pViewDataPage->hide();
     if (m_pAlarmsPage != nullptr)
         m_pAlarmsPage->hide();
+    if (m_p3DView)
+        m_p3DView->hide();
     auto tellGraph = [this](int value) {
         m_nLastViewDataVisible = value;
         if (m_graphView != nullptr)
@@ -625,6 +721,18 @@ int CAnalysisView::ShowPage(int index, int reason)
                 left = 0;
             grid->SetTopRow(static_cast<ROWCOL>(std::max(top, 1)), 0);
             grid->SetLeftCol(static_cast<ROWCOL>(std::max(left, 1)), 0);
+        }
+        if (m_p3DView && m_run != nullptr && index == m_nSolarPage) {
+            // The 3-D view at the left, the page with its grid beside it.
+            const QRect view3D = Get3DViewRect(item != nullptr && item->GetGrid() != nullptr ? item->GetGrid()->width() : 0);
+            m_p3DView->setGeometry(view3D);
+            page->setGeometry(view3D.right() + 1 + 15, 0, work.width(), work.height());
+            if (m_b3DNeedsRun) {
+                m_b3DNeedsRun = 0;
+                m_p3DView->ShowRun(m_run);
+            }
+            m_p3DView->show();
+            m_p3DView->raise();
         }
         page->show();
         page->update();

@@ -19,7 +19,9 @@
 #include <memory>
 #include <vector>
 
+class C3DGraphView;
 class CAlarmsAnalysisViewPage;
+class CAnalysisDataPage;
 class CAnalysisCatalogue;
 class CAnalysisViewOptions;
 class CAnalysisViewPage;
@@ -66,6 +68,10 @@ inline constexpr UINT IDS_ALARMS_PAGE = 33648;
 inline constexpr UINT IDS_TREND_ANALYSIS_PAGE = 33453;
 inline constexpr UINT IDS_TREND_SUMMARY_PAGE = 33454;
 inline constexpr UINT IDS_BAKE_CHART_DATA_PAGE = 33918;
+inline constexpr UINT IDS_VNV_DATA_PAGE = 33635;
+inline constexpr UINT IDS_3D_NO_DATA = 24164;
+inline constexpr UINT IDS_F0_DATA_PAGE = 33996;
+inline constexpr UINT IDS_PU_DATA_PAGE = 33902;
 
 class CAnalysisView : public QWidget
 {
@@ -141,6 +147,13 @@ public:
     CAnalysisViewPage* GetBakeChartGraphPage() const { return PageAt(m_nBakeChartGraphPage); }
     CAnalysisViewPage* GetF0DataPage() const { return PageAt(m_nF0DataPage); }
     CAnalysisViewPage* GetTemperatureDifferenceDataPage() const { return PageAt(m_nTemperatureDifferencePage); }
+    CAnalysisViewPage* GetVNVDataPage() const { return PageAt(m_nVNVDataPage); }
+    // The 3-D view the solar pages share (made with the first of them).
+    C3DGraphView* Get3DView() const { return m_p3DView.get(); }
+    // Where the 3-D view stands beside a grid of the width: never narrower
+    // than 390 pixels from its left edge at 8.
+    QRect Get3DViewRect(int gridWidth) const;
+    int GetSolarPageIndex() const { return m_nSolarPage; }
     bool HasAlarmsPage() const { return m_pAlarmsPage != nullptr; }
     bool IsAlarmsPageSelected() const { return IsSelected(m_nAlarmsPage); }
     bool IsBakeChartPageSelected() const { return IsSelected(m_nBakeChartGraphPage) || IsSelected(m_nBakeChartDataPage); }
@@ -221,6 +234,12 @@ private:
     CAnalysisViewPage* AddResultsSetPage(CAnalysisViewPage* page, int setIndex, CResultsSet* set, const CString& title,
                                          COLORREF colour, bool hasColour, bool horizontal = false);
     int AddTab(const CString& caption, COLORREF colour);
+    void Prepare3DView();
+    void Set3DWindowFromRun();
+    // A data page for the set at tab n: given the set, then the run (which
+    // builds its controls); its tab index, -1 when it could not be made.
+    int AddDataPage(CAnalysisDataPage* page, int setIndex, CResultsSet* set, const CString& caption, COLORREF colour,
+                    bool hasColour);
     void SaveLeavingPageState();
     void SavePageState(int index);
     LRESULT OnTabClicked(WPARAM wParam, LPARAM lParam);
@@ -266,6 +285,8 @@ private:
     int m_nSelectedTrendPage = 0;
     int m_nSolarPage = -1;
     std::unique_ptr<QPixmap> m_productPicture;
+    std::unique_ptr<C3DGraphView> m_p3DView;
+    int m_b3DNeedsRun = 1;
     bool m_bCreated = false;
     SAnalysisPageHandlers m_pageHandlers;
 };

@@ -1,5 +1,7 @@
 #include "kalvix/analysisui/ui/pages/data_page_values.h"
 
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/results_set.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/model/run/vekfile.h"
 
@@ -82,6 +84,19 @@ bool SeriesValueAt(const std::vector<double>& series, int64_t sampleIndex, doubl
 bool IsTemperatureDifferenceAlarm(bool alarmOn, double limit, double difference)
 {
     return alarmOn && std::fabs(difference) > limit;
+}
+
+const CAnalysisResults* FindResultsOfType(const CVekfile* run, int analysisType)
+{
+    if (run == nullptr)
+        return nullptr;
+    for (int s = 0; s < run->GetResultsSetCount(); ++s) {
+        const CResultsSet* set = run->GetResultsSet(s);
+        for (int a = 0; set != nullptr && a < set->GetAnalysisCount(); ++a)
+            if (const CAnalysis* analysis = set->GetAnalysis(a); analysis != nullptr && analysis->GetType() == analysisType)
+                return analysis->GetResults();
+    }
+    return nullptr;
 }
 
 } // namespace data_page_values

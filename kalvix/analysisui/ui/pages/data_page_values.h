@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+class CAnalysisResults;
 class CVekfile;
 
 namespace data_page_values {
@@ -46,5 +47,9 @@ bool SeriesValueAt(const std::vector<double>& series, int64_t sampleIndex, doubl
 // A temperature difference raises its alarm only above the limit, by its
 // absolute value; a difference equal to the limit is no alarm.
 bool IsTemperatureDifferenceAlarm(bool alarmOn, double limit, double difference);
+
+// The results of the first analysis of the type among the run's results
+// sets; null without one.
+const CAnalysisResults* FindResultsOfType(const CVekfile* run, int analysisType);
 
 } // namespace data_page_values

@@ -556,12 +556,16 @@ CString CViewDataGrid::PositionText(const CMilliseconds& time) const
     return CString(m_formatter->FormatLength(position).c_str());
 }
 
+COLORREF CViewDataGrid::GetRowColour(std::int64_t row) const
+{
+    return (row % 2 == 1 && m_cellColour == m_windowColour && m_alternateColour != m_cellColour) ? m_alternateColour
+                                                                                                  : m_cellColour;
+}
+
 void CViewDataGrid::CellContent(std::int64_t row, int column, int marker, CString& text, COLORREF& colour) const
 {
     text.Empty();
-    const COLORREF rowColour =
-        (row % 2 == 1 && m_cellColour == m_windowColour && m_alternateColour != m_cellColour) ? m_alternateColour
-                                                                                                : m_cellColour;
+    const COLORREF rowColour = GetRowColour(row);
     CMilliseconds time;
     if (m_run == nullptr || row < 0 || row >= m_nRowCount || !GetRowTime(row, time)) {
         colour = kViewDataNoDataColour;
@@ -677,7 +681,7 @@ int CViewDataGrid::GetColumnsOnPage() const
 
 bool CViewDataGrid::NeedsHorizontalBar() const
 {
-    return GetColumnsOnPage() < ShownColumnCount();
+    return m_bReserveHorizontalBar && GetColumnsOnPage() < ShownColumnCount();
 }
 
 int CViewDataGrid::GetRowsOnPage() const

@@ -88,7 +88,7 @@ public:
     int AttachRun(CVekfile* run, int overlaysShown, int rebuildColumns);
     CVekfile* GetRun() const { return m_run; }
     // The rows shown: from start to end in steps; false without run or step.
-    bool GetTimeRange(CMilliseconds& start, CMilliseconds& end, CMilliseconds& step) const;
+    virtual bool GetTimeRange(CMilliseconds& start, CMilliseconds& end, CMilliseconds& step) const;
     std::int64_t GetRowCount() const { return m_nRowCount; }
     // The row's time; false only when the step is 0 and the row is not 0.
     bool GetRowTime(std::int64_t row, CMilliseconds& time) const;
@@ -134,10 +134,10 @@ public:
     int SetTopRow(int row, bool notify);
     void ScrollToTime(const CMilliseconds& time, bool notify);
     // The graph's view-data cursor moved: follow it once, and tell the graphs.
-    int OnCursorMoved(const CMilliseconds& time);
+    virtual int OnCursorMoved(const CMilliseconds& time);
     // The scroll bar's codes: 0 line up, 1 line down, 2 page up, 3 page down,
     // 5 thumb, 6 top, 7 bottom. A user's scroll tells the graphs (wParam 1).
-    void OnVScroll(int code, int position);
+    virtual void OnVScroll(int code, int position);
     int GetRowsOnPage() const;
     int GetFirstScrolledColumn() const { return m_nFirstScrolledColumn; }
     // Sideways, in whole probe columns: 0 line left, 1 line right, 2 page
@@ -165,12 +165,20 @@ public:
     void UnhookCursor();
     bool IsCursorHooked() const { return m_bCursorHooked; }
     // Follows the cursor's time (telling the graphs).
-    int SyncToCursor();
+    virtual int SyncToCursor();
 
     // --- clicks on the probe headers
     bool HitTest(const QPoint& point, int& row, int& column) const;
-    void OnHeaderLeftClick(const QPoint& point);
-    void OnHeaderRightClick(const QPoint& point);
+    virtual void OnHeaderLeftClick(const QPoint& point);
+    virtual void OnHeaderRightClick(const QPoint& point);
+    // Cleared by grids that never scroll sideways: no horizontal bar, and
+    // no room kept for one.
+    void SetReserveHorizontalBar(bool on) { m_bReserveHorizontalBar = on; }
+    int GetScrollBarExtent() const { return m_nBarExtent; }
+    const CUnitsFormatter* GetUnitsFormatter() const { return m_formatter; }
+    // The background of a data row: the alternate colour on odd rows while
+    // the grid theme shades them.
+    COLORREF GetRowColour(std::int64_t row) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -179,7 +187,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
-private:
+protected:
     const CProbeResult* ColumnProbe(int column, const CVekfile** owner, int* local) const;
     // A cell's text and background, the row's zone marker given.
     void CellContent(std::int64_t row, int column, int marker, CString& text, COLORREF& colour) const;
@@ -248,4 +256,5 @@ private:
     std::vector<CAxisCustomUnits> m_customUnits;
     QPointer<CGraph> m_graph;
     bool m_bCursorHooked = false;
+    bool m_bReserveHorizontalBar = true;
 };

@@ -181,12 +181,19 @@ protected:
         view.SetRun(run.get(), 0);
     }
 
+    // The first page item with a result grid (a bake chart's grid is on
+    // its second tab), else the first item.
     CAnalysisViewPageItem* Item() const
     {
+        CAnalysisViewPageItem* first = nullptr;
         for (int i = 0; i < view.GetPageCount(); ++i)
-            if (CAnalysisViewPage* page = view.GetPage(i); page != nullptr && page->GetItem(0) != nullptr)
-                return page->GetItem(0);
-        return nullptr;
+            if (CAnalysisViewPage* page = view.GetPage(i); page != nullptr && page->GetItem(0) != nullptr) {
+                if (page->GetItem(0)->GetGrid() != nullptr)
+                    return page->GetItem(0);
+                if (first == nullptr)
+                    first = page->GetItem(0);
+            }
+        return first;
     }
     CAnalysisGrid* Grid() const { return Item() != nullptr ? Item()->GetGrid() : nullptr; }
     CAnalysis* Analysis() const { return run->GetResultsSet(0)->GetAnalysis(0); }

@@ -4,6 +4,7 @@
 // delta-T cell of each run.
 #include "kalvix/analysisui/ui/result_grids/analysis_reflow_results_set_grid.h"
 
+#include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 #include "kalvix/analysis/results/slope_analysis_results.h"
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"

@@ -1,0 +1,292 @@
+#include "kalvix/analysisui/ui/pages/bake_chart_graph_page.h"
+
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/analysisui/ui/analysis_view.h"
+#include "kalvix/analysisui/ui/analysis_view_options.h"
+#include "kalvix/controls/ui/enhanced_button.h"
+#include "kalvix/foundation/ui/drawing_helpers.h"
+#include "kalvix/graph/ui/views/bake_chart_graph.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/run/vekfile.h"
+#include "platform/chart/graph.h"
+#include "platform/ui/kit_text.h"
+#include "platform/ui/qt_convert.h"
+#include "platform/ui/registered_message.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QStatusBar>
+
+#include <algorithm>
+
+namespace bake_chart_page_local {
+
+constexpr int kItemTop = 38;
+constexpr int kButtonSize = 35;
+
+struct SMenuEntry
+{
+    UINT command;
+    const char* text;
+};
+// The chart's menu, in its order.
+constexpr SMenuEntry kMenu[] = {
+    {ID_BAKE_CHART_ADD_MEMO, "Add Memo..."},
+    {ID_BAKE_CHART_MEMOS, "Manage Memos..."},
+    {ID_BAKE_CHART_OVERLAY_SETTINGS, "Overlay and Tolerance Settings..."},
+    {ID_BAKE_CHART_COPY, "Copy Chart"},
+    {ID_BAKE_CHART_CHOOSE_CURE_SCHEDULE, "Choose Cure Schedule..."},
+    {ID_BAKE_CHART_SHOW_CURE_SCHEDULE, "Show Cure Schedule"},
+    {ID_BAKE_CHART_ISO_CURE_AT_POINT, "Iso-Cure Line Through This Point"},
+    {ID_BAKE_CHART_SCHEDULE_TO_VALUE, "Use Cure Schedule in Value Analysis"},
+    {ID_BAKE_CHART_STOP_CURE_SCHEDULE, "Stop Using Cure Schedule"},
+    {ID_BAKE_CHART_NEW_CURE_TOLERANCE, "New Cure Tolerance..."},
+};
+
+} // namespace bake_chart_page_local
+
+// --- the item ---------------------------------------------------------------------------------
+
+CAnalysisBakeChartGraphPageItem::CAnalysisBakeChartGraphPageItem(CAnalysisViewPage* page)
+    : CAnalysisViewPageItem(page, nullptr, nullptr)
+{
+}
+
+CAnalysisBakeChartGraphPageItem::~CAnalysisBakeChartGraphPageItem() = default;
+
+bool CAnalysisBakeChartGraphPageItem::IsEditable() const
+{
+    const CProcessFile* file = m_pVekfile != nullptr ? m_pVekfile->GetProcessFile() : nullptr;
+    return file != nullptr && (!file->IsPasswordProtected() || file->IsUnlocked());
+}
+
+BOOL CAnalysisBakeChartGraphPageItem::CreateContents()
+{
+    CAnalysisView* view = GetAnalysisView();
+    if (m_pVekfile == nullptr || m_page == nullptr || view == nullptr || m_pVekfile->GetProcessFile() == nullptr)
+        return FALSE;
+    if (m_pGraph)
+        return TRUE;
+    m_pGraph = std::make_unique<CBakeChartGraph>();
+    m_pGraph->SetUnitsFormatter(view->GetUnitsFormatter());
+    m_pGraph->SetStatusTextHandler([this](int event, const std::string& text) {
+        CAnalysisView* owner = GetAnalysisView();
+        if (event == 2 && isVisible() && owner != nullptr && owner->GetStatusBar() != nullptr)
+            owner->GetStatusBar()->showMessage(QString::fromStdString(text));
+        return 1;
+    });
+    m_pGraph->SetRightClickHandler([this](int event, const QPoint& point) { return OnGraphRightClick(event, point); });
+    m_pGraph->SetChangeHandler([this]() {
+        PostToViewParent("Analysis View: Edit Graph Plugins", 0, 0);
+        return 0;
+    });
+    m_pGraph->m_bEditable = IsEditable() ? TRUE : FALSE;
+    m_pGraph->m_bCureWindowsEditable = FALSE;
+    if (const CAnalysisViewOptions* options = view->GetViewOptions()) {
+        m_pGraph->m_backgroundColour = options->GetGraphBackgroundColour();
+        m_pGraph->m_toleranceInner = options->GetToleranceInnerColour(0);
+        m_pGraph->m_toleranceOuter = options->GetToleranceOuterColour(0);
+        for (int t = 0; t < 3; ++t)
+            m_pGraph->m_toleranceTexts[t] = options->GetToleranceText(0, t).GetString();
+    }
+    m_pGraph->m_pProbeColours = view->GetProbeColours();
+    m_pGraph->m_pLoggerColours = view->GetLoggerColours();
+    m_pGraph->Create(this, QRect(0, 1, width() + 1, std::max(height() - 1, 0)), kBakeChartGraphId);
+    m_pGraph->GetChart()->raise();
+    m_pGraph->SetRun(m_pVekfile);
+    m_pGraph->BuildPlugins();
+    m_pGraph->Redraw(false);
+    return TRUE;
+}
+
+BOOL CAnalysisBakeChartGraphPageItem::RefreshContents()
+{
+    if (m_pVekfile == nullptr)
+        return FALSE;
+    if (m_pGraph && height() > 19) {
+        m_pGraph->BuildPlugins();
+        m_pGraph->Redraw(true);
+    }
+    return TRUE;
+}
+
+void CAnalysisBakeChartGraphPageItem::resizeEvent(QResizeEvent* event)
+{
+    CAnalysisViewPageItem::resizeEvent(event);
+    if (m_pGraph && m_pGraph->GetChart() != nullptr) {
+        m_pGraph->GetChart()->setGeometry(0, 1, width() + 1, std::max(height() - 1, 0));
+        m_pGraph->GetChart()->raise();
+    }
+}
+
+std::unique_ptr<QMenu> CAnalysisBakeChartGraphPageItem::BuildContextMenu()
+{
+    auto menu = std::make_unique<QMenu>(this);
+    const bool live = m_pVekfile != nullptr && m_pVekfile->IsRealTime();
+    const bool editable = IsEditable();
+    // The bake chart parameters keep no cure schedule of their own yet:
+    // the schedule's entries stay greyed.
+    const bool scheduleInUse = false;
+    const bool scheduleWindowOpen = false;
+    auto greyed = [&](UINT command) {
+        switch (command) {
+        case ID_BAKE_CHART_SHOW_CURE_SCHEDULE:
+        case ID_BAKE_CHART_ISO_CURE_AT_POINT:
+        case ID_BAKE_CHART_SCHEDULE_TO_VALUE:
+        case ID_BAKE_CHART_STOP_CURE_SCHEDULE:
+            return !scheduleInUse || live || !editable || scheduleWindowOpen;
+        case ID_BAKE_CHART_CHOOSE_CURE_SCHEDULE:
+            return live || !editable || scheduleWindowOpen;
+        case ID_BAKE_CHART_COPY:
+        case ID_BAKE_CHART_NEW_CURE_TOLERANCE:
+            return live;
+        case ID_BAKE_CHART_ADD_MEMO:
+            return !editable;
+        default:
+            return false;
+        }
+    };
+    for (const auto& entry : bake_chart_page_local::kMenu) {
+        QAction* action = menu->addAction(QString::fromLatin1(entry.text));
+        action->setData(entry.command);
+        action->setEnabled(!greyed(entry.command));
+        const UINT command = entry.command;
+        connect(action, &QAction::triggered, this, [this, command]() { OnCommand(command); });
+    }
+    return menu;
+}
+
+int CAnalysisBakeChartGraphPageItem::OnGraphRightClick(int event, const QPoint& point)
+{
+    if (event != 2 || m_pVekfile == nullptr || !m_pGraph)
+        return 0;
+    m_nClickX = point.x();
+    m_nClickY = point.y();
+    std::unique_ptr<QMenu> menu = BuildContextMenu();
+    const QPoint global = m_pGraph->GetChart() != nullptr ? m_pGraph->GetChart()->mapToGlobal(point) : point;
+    if (m_menuRunner)
+        m_menuRunner(menu.get(), global);
+    else
+        menu->exec(global);
+    return 0;
+}
+
+void CAnalysisBakeChartGraphPageItem::PostToViewParent(const char* message, WPARAM wParam, LPARAM lParam) const
+{
+    CAnalysisView* view = GetAnalysisView();
+    if (view != nullptr && view->parentWidget() != nullptr)
+        PostMessage(view->parentWidget(), RegisterWindowMessage(message), wParam, lParam);
+}
+
+void CAnalysisBakeChartGraphPageItem::OnCommand(UINT command)
+{
+    CAnalysisView* view = GetAnalysisView();
+    switch (command) {
+    case ID_BAKE_CHART_COPY:
+        if (view != nullptr && view->parentWidget() != nullptr && m_pGraph && m_pGraph->GetChart() != nullptr)
+            PostBakeChartCopy(view->parentWidget(), m_pGraph->GetChart());
+        break;
+    case ID_BAKE_CHART_NEW_CURE_TOLERANCE:
+        if (m_pVekfile != nullptr)
+            PostToViewParent("Analysis View: New Cure Tolerance", 0, 0);
+        break;
+    default:
+        // The memo, overlay and cure schedule windows are the bake chart
+        // tools' own; without them the command does nothing.
+        break;
+    }
+}
+
+// --- the page ---------------------------------------------------------------------------------
+
+CAnalysisBakeChartGraphPage::CAnalysisBakeChartGraphPage(CAnalysisView* view, int) : CAnalysisViewPage(view, nullptr) {}
+
+CAnalysisBakeChartGraphPageItem* CAnalysisBakeChartGraphPage::GetBakeChartItem() const
+{
+    return dynamic_cast<CAnalysisBakeChartGraphPageItem*>(GetItem(0));
+}
+
+int CAnalysisBakeChartGraphPage::CreateItems()
+{
+    if (m_pVekfile == nullptr || m_pResultsSet == nullptr)
+        return 0;
+    m_nTopMargin = bake_chart_page_local::kItemTop;
+    auto* item = new CAnalysisBakeChartGraphPageItem(this);
+    item->setParent(this);
+    item->setObjectName(QStringLiteral("33901"));
+    item->setGeometry(0, bake_chart_page_local::kItemTop, width(), std::max(height() - 36, 0));
+    item->SetVekfile(m_pVekfile);
+    CResultsSet* set = m_pVekfile->GetResultsSet(m_nResultsSetIndex);
+    if (set == nullptr)
+        set = m_pResultsSet;
+    if (CAnalysis* first = set->GetAnalysisCount() > 0 ? set->GetAnalysis(0) : nullptr)
+        item->SetAnalysis(first);
+    item->CreateContents();
+    item->show();
+    m_items.push_back(item);
+    m_sheetPages.assign(3, 1);
+    return 1;
+}
+
+int CAnalysisBakeChartGraphPage::CreateButtons(int flags)
+{
+    if (m_pView == nullptr || m_pOptions == nullptr)
+        return 0;
+    int x = 9;
+    if (flags & kPageButtonSettings) {
+        m_pSettingsButton = CreateAnalysisButton(CRect(x, 2, x + bake_chart_page_local::kButtonSize, 37), 33764, 24070,
+                                                 24068, kSettingsButtonPair, this, false);
+        x += bake_chart_page_local::kButtonSize;
+    }
+    if ((flags & kPageButtonProbeLabels) && m_pOptions->m_bProbeLabelEditing)
+        m_pProbeLabelsButton = CreateAnalysisButton(CRect(x, 2, x + bake_chart_page_local::kButtonSize, 37), 33813,
+                                                    24075, 24076, kProbeLabelsButtonPair, this, false);
+    const int titleX = m_pSettingsButton != nullptr ? 89 : 54;
+    if (m_pTitleStatic == nullptr) {
+        m_pTitleStatic = new QLabel(this);
+        m_pTitleStatic->setFont(m_pView->CreateItemFont(kItemFontFace, 700));
+        m_pTitleStatic->setText(kalvix::ui::ToQString(m_strTitle));
+        const QFontMetrics metrics(m_pTitleStatic->font());
+        m_pTitleStatic->setGeometry(titleX, 13, metrics.horizontalAdvance(m_pTitleStatic->text()) + 4, metrics.height() + 2);
+        m_pTitleStatic->show();
+    }
+    if (m_pNote == nullptr) {
+        const int noteX = titleX + m_pTitleStatic->width() + 20;
+        m_pNote = new QLabel(this);
+        m_pNote->setFont(m_pView->CreateItemFont(kItemFontFace, 400));
+        m_pNote->setText(QStringLiteral(" ") + kalvix::ui::ToQString(kalvix::ui::LoadKitString(IDS_ITEM_NOTE_LINE_SPEED)));
+        m_pNote->setGeometry(noteX + 20, 13, 530, 15);
+        m_pNoteIcon = new QLabel(this);
+        CBitmap icon;
+        if (LoadMappedBitmap(&icon, IDB_ITEM_NOTE_ICON))
+            m_pNoteIcon->setPixmap(QPixmap::fromImage(icon.Image()));
+        m_pNoteIcon->setGeometry(noteX, 13, 18, 16);
+    }
+    UpdateBakeChartTitle();
+    return 1;
+}
+
+void CAnalysisBakeChartGraphPage::UpdateBakeChartTitle()
+{
+    if (m_pView == nullptr || m_pVekfile == nullptr)
+        return;
+    // Without a cure schedule in use the title is the page's own and the
+    // note tells of overlays at another line speed.
+    const bool note = m_pView->HasLineSpeedMismatch() != 0;
+    if (m_pNote != nullptr) {
+        m_pNote->setVisible(note);
+        m_pNoteIcon->setVisible(note);
+    }
+    if (m_pTitleStatic != nullptr) {
+        m_pTitleStatic->setText(kalvix::ui::ToQString(m_strTitle));
+        m_pTitleStatic->adjustSize();
+    }
+}
+
+void CAnalysisBakeChartGraphPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (CAnalysisViewPageItem* item = GetItem(0))
+        item->resize(width(), std::max(height() - 36, 0));
+}

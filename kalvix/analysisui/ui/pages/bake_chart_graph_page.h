@@ -1,0 +1,79 @@
+// The bake chart tab: the bake chart filling the page below a band with the
+// settings and probe-label buttons and the title, and a right-click menu of
+// the bake chart's commands on the chart. The commands whose windows belong
+// to the bake chart's own tools post their requests to the main view.
+#pragma once
+
+#include "kalvix/analysisui/ui/analysis_view_page_item.h"
+#include "kalvix/analysisui/ui/pages/analysis_view_page.h"
+
+#include <memory>
+
+class CBakeChartGraph;
+class QMenu;
+
+// The commands of the chart's menu.
+inline constexpr UINT ID_BAKE_CHART_ADD_MEMO = 33975;
+inline constexpr UINT ID_BAKE_CHART_OVERLAY_SETTINGS = 33976;
+inline constexpr UINT ID_BAKE_CHART_COPY = 33977;
+inline constexpr UINT ID_BAKE_CHART_CHOOSE_CURE_SCHEDULE = 33978;
+inline constexpr UINT ID_BAKE_CHART_ISO_CURE_AT_POINT = 33979;
+inline constexpr UINT ID_BAKE_CHART_SCHEDULE_TO_VALUE = 33980;
+inline constexpr UINT ID_BAKE_CHART_STOP_CURE_SCHEDULE = 33981;
+inline constexpr UINT ID_BAKE_CHART_MEMOS = 33982;
+inline constexpr UINT ID_BAKE_CHART_SHOW_CURE_SCHEDULE = 33983;
+inline constexpr UINT ID_BAKE_CHART_NEW_CURE_TOLERANCE = 33984;
+inline constexpr UINT kBakeChartGraphId = 33897;
+
+class CAnalysisBakeChartGraphPageItem : public CAnalysisViewPageItem
+{
+    Q_OBJECT
+public:
+    explicit CAnalysisBakeChartGraphPageItem(CAnalysisViewPage* page);
+    ~CAnalysisBakeChartGraphPageItem() override;
+
+    int CanToggleOrientation() const override { return 0; }
+    BOOL RefreshContents() override;
+    BOOL CreateContents() override;
+    CBakeChartGraph* GetBakeChart() const { return m_pGraph.get(); }
+    // Editing needs a process file that is not locked by its password.
+    bool IsEditable() const;
+    // The chart's menu with the entries greyed that cannot run now.
+    std::unique_ptr<QMenu> BuildContextMenu();
+    void OnCommand(UINT command);
+    QPoint GetClickPoint() const { return QPoint(m_nClickX, m_nClickY); }
+    // Shows the menu at a global position (a test hands a runner).
+    void SetMenuRunner(std::function<void(QMenu*, const QPoint&)> runner) { m_menuRunner = std::move(runner); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    int OnGraphRightClick(int event, const QPoint& point);
+    void PostToViewParent(const char* message, WPARAM wParam, LPARAM lParam) const;
+
+    std::unique_ptr<CBakeChartGraph> m_pGraph;
+    int m_nClickX = 0;
+    int m_nClickY = 0;
+    std::function<void(QMenu*, const QPoint&)> m_menuRunner;
+};
+
+class CAnalysisBakeChartGraphPage : public CAnalysisViewPage
+{
+    Q_OBJECT
+public:
+    CAnalysisBakeChartGraphPage(CAnalysisView* view, int value);
+    int CreateItems() override;
+    int CreateButtons(int flags) override;
+    // The title (and the line-speed note) from the current parameters.
+    void UpdateBakeChartTitle();
+    CAnalysisBakeChartGraphPageItem* GetBakeChartItem() const;
+    QLabel* GetNoteStatic() const { return m_pNote; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QLabel* m_pNote = nullptr;
+    QLabel* m_pNoteIcon = nullptr;
+};

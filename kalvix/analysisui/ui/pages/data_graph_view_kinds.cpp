@@ -1,0 +1,459 @@
+#include "kalvix/analysisui/ui/pages/data_graph_view_kinds.h"
+
+#include "kalvix/analysis/results/f0_analysis_results.h"
+#include "kalvix/analysis/results/temperature_difference_analysis_results.h"
+#include "kalvix/analysis/results/vantrel_value_analysis_results.h"
+#include "kalvix/analysisui/ui/analysis_view_options.h"
+#include "kalvix/analysisui/ui/pages/data_page_values.h"
+#include "kalvix/foundation/maths/unset.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/graph/ui/plugins/g_area_range.h"
+#include "kalvix/graph/ui/plugins/g_axes.h"
+#include "kalvix/graph/ui/plugins/g_coloured_line.h"
+#include "kalvix/graph/ui/plugins/g_plugin_utils.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/f0_analysis_parameters.h"
+#include "kalvix/model/parameters/temperature_difference_analysis_parameters.h"
+#include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/vekfile.h"
+#include "platform/chart/axis.h"
+#include "platform/chart/graph.h"
+#include "platform/ui/kit_text.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace dgvk_local {
+
+constexpr UINT IDS_MINUTES = 33124;
+constexpr UINT IDS_DIFFERENCE_TITLE = 24147;
+constexpr UINT IDS_F0_AXIS = 33505;
+constexpr UINT IDS_PU_AXIS = 33904;
+constexpr UINT IDS_F0_NUMBER_AXIS = 33506;
+constexpr UINT IDS_VNV_AXIS = 33748;
+constexpr UINT IDS_F0_NUMBER_UNIT = 33997;
+constexpr UINT IDS_VNV_UNIT = 33848;
+constexpr UINT IDS_F0_LIMIT = 24146;
+constexpr UINT IDS_PU_LIMIT = 24148;
+constexpr UINT IDS_F0_NUMBER_LIMIT = 24145;
+constexpr UINT IDS_VNV_LIMIT_ABOVE = 33910;
+constexpr UINT IDS_VNV_LIMIT_BELOW = 33911;
+constexpr UINT IDS_VNV_LIMIT_PEAK = 33912;
+
+std::string Kit(UINT id)
+{
+    return kalvix::ui::LoadKitString(id).GetString();
+}
+
+// A text with its "%s" (or "%1") replaced.
+std::string Fill(UINT id, const std::string& argument)
+{
+    CString text = kalvix::ui::LoadKitString(id);
+    if (text.Find("%1") >= 0)
+        text.Replace("%1", argument.c_str());
+    else
+        text.Replace("%s", argument.c_str());
+    return text.GetString();
+}
+
+std::string FormatDecimals(double value, int decimals)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+const CRecipe* RecipeOf(const CVekfile* run)
+{
+    return run != nullptr ? run->GetRecipe() : nullptr;
+}
+
+// The run time of a time (milliseconds) on the run's clock.
+std::string RunTime(const CUnitsFormatter* formatter, const CVekfile* run, double time)
+{
+    if (formatter == nullptr)
+        return std::string();
+    if (run == nullptr)
+        return formatter->FormatTime(static_cast<std::int64_t>(time));
+    return formatter->FormatRunTime(run->GetStartDateTime(), run->GetFirstStartTime().GetMilliseconds(),
+                                    run->GetRunDuration().GetMilliseconds(), static_cast<std::int64_t>(time), false, 0);
+}
+
+// Copies the timing of the document's probe into the private one and
+// appends the derived values it does not hold yet, stored as the kind keeps
+// them.
+template <typename Store>
+void AppendNewValues(const CProbeResult& document, const CProbeResult& series, CProbeResult& target, Store store)
+{
+    const int held = target.GetSampleCount();
+    const int count = series.GetSampleCount();
+    if (count > held) {
+        std::vector<double> values(static_cast<size_t>(count - held));
+        for (int i = held; i < count; ++i) {
+            const double value = series.GetValue(static_cast<unsigned>(i));
+            values[static_cast<size_t>(i - held)] = IsUnsetValue(value) ? kUnsetValue : store(value);
+        }
+        target.AppendRawValues(values.data(), count - held, 1);
+    }
+    target.CopySegments(&document);
+    target.SetAlignmentOffset(document.GetAlignmentOffset());
+    target.SetStartTime(document.GetStartTime());
+    target.InvalidateCache();
+}
+
+} // namespace dgvk_local
+
+// --- temperature difference -------------------------------------------------------------------
+
+CTemperatureDifferenceDataGraphView::CTemperatureDifferenceDataGraphView()
+{
+    m_strNamePrefix = "TemperatureDifferenceDataGraphView";
+    m_bShowProbeLabels = 0;
+    m_bValuesAreTemperatures = 1;
+    m_bValuesAreDifferences = 1;
+    m_bHighlightSelected = 0;
+}
+
+CProbeResult* CTemperatureDifferenceDataGraphView::GetDifferenceProbe() const
+{
+    return m_pRun && m_pRun->GetProbeCount() > 0 ? m_pRun->GetProbeResult(0) : nullptr;
+}
+
+std::string CTemperatureDifferenceDataGraphView::ValueAxisTitle() const
+{
+    return dgvk_local::Kit(dgvk_local::IDS_DIFFERENCE_TITLE) + " ("
+           + (m_pFormatter != nullptr ? m_pFormatter->GetTemperatureUnitText() : std::string()) + ")";
+}
+
+void CTemperatureDifferenceDataGraphView::SetRun(CVekfile* run)
+{
+    if (m_pGraph == nullptr) {
+        delete run;
+        return;
+    }
+    BeginSetRun(run);
+    if (run != nullptr) {
+        ApplyValueAxis(ValueAxisTitle(), "###0.0#");
+        AddProbeTraces(run, -1);
+        if (run->CountProbesOfType(0, true, true) > 0 && m_pProbeColours != nullptr && m_pOptions != nullptr
+            && m_pFormatter != nullptr) {
+            MakeAreaRange();
+            MakeZones();
+            MakeMouseReadout();
+            if (!run->IsRealTime() && !m_pCursor)
+                MakeCursor(m_pFormatter->GetTemperatureUnitText(), false);
+            else if (m_pCursor)
+                m_pCursor->SetRun(run, 0, FALSE);
+        }
+    }
+    FinishSetRun();
+    // The alarm levels the area range would draw; it stays hidden here.
+    const auto* parameters =
+        dynamic_cast<const CTemperatureDifferenceAnalysisParameters*>(dgvk_local::RecipeOf(run) != nullptr
+                                                                          ? dgvk_local::RecipeOf(run)->FindAnalysisParameters(25, 0)
+                                                                          : nullptr);
+    if (m_pAreaRange && parameters != nullptr) {
+        const auto* first = dynamic_cast<const CAlarmParametersDouble*>(parameters->FindAlarmParameters(1));
+        const auto* second = dynamic_cast<const CAlarmParametersDouble*>(parameters->FindAlarmParameters(2));
+        m_pAreaRange->SetAlarmLimit(first != nullptr ? first->GetLimit() : 0.0);
+        m_pAreaRange->SetWarningLimit(second != nullptr ? second->GetLimit() : 0.0);
+    }
+}
+
+void CTemperatureDifferenceDataGraphView::UpdateFromRun(CVekfile* documentRun)
+{
+    if (!m_pRun || documentRun == nullptr)
+        return;
+    if (dgvk_local::RecipeOf(m_pRun.get()) == nullptr || dgvk_local::RecipeOf(m_pRun.get())->FindAnalysisParameters(25, 0) == nullptr)
+        return;
+    CProbeResult* target = GetDifferenceProbe();
+    int position = -1, swapped = 0;
+    const CProbeResult* source =
+        CTemperatureDifferenceAnalysisResults::FindDifferenceTrace(documentRun, position, swapped);
+    if (source == nullptr || target == nullptr)
+        return;
+    if (m_pGraph != nullptr)
+        m_pGraph->SetBlockRepaints(TRUE);
+    // Another run took the difference over: everything again.
+    if (position != m_nDifferenceRun) {
+        std::vector<double> none;
+        target->SetData(none.data(), 0, CMilliseconds(1000), 0);
+        m_nDifferenceRun = position;
+    }
+    dgvk_local::AppendNewValues(*source, *source, *target, [](double value) { return value; });
+    m_pRun->SetOvenStartOffset(source->GetStartTime());
+    RefreshAfterUpdate(documentRun);
+}
+
+std::string CTemperatureDifferenceDataGraphView::FormatReadout(double time, double value) const
+{
+    if (m_pFormatter == nullptr)
+        return std::string();
+    return dgvk_local::RunTime(m_pFormatter, m_pRun.get(), time) + " "
+           + m_pFormatter->FormatValue(value, m_pFormatter->GetTemperatureDecimals()) + " "
+           + m_pFormatter->GetTemperatureUnitText();
+}
+
+int CTemperatureDifferenceDataGraphView::GetAxisLabelText(const SAxisLabelRequest& request)
+{
+    if (m_pFormatter == nullptr || request.text == nullptr || !m_pAxes || !m_pAxes->IsAttached())
+        return 0;
+    if (request.axis == atBottom)
+        *request.text = dgvk_local::RunTime(m_pFormatter, m_pRun.get(), request.value);
+    else if (request.axis == atLeft)
+        *request.text = dgvk_local::FormatDecimals(request.value, 1);
+    else
+        request.text->clear();
+    return 2;
+}
+
+// --- the series kinds ------------------------------------------------------------------------
+
+void CSeriesDataGraphView::SetRun(CVekfile* run)
+{
+    if (m_pGraph == nullptr || m_pOptions == nullptr) {
+        delete run;
+        return;
+    }
+    BeginSetRun(run);
+    if (run != nullptr) {
+        ApplyValueAxis(ValueAxisTitle(), GetAnalysisType() == 7 ? "0.0#" : "0.0000#");
+        AddProbeTraces(run, -1);
+        for (int o = 0; o < run->GetOverlayCount(); ++o)
+            AddProbeTraces(run->GetOverlay(o), o);
+        if (run->CountProbesOfType(0, true, true) > 0 && m_pProbeColours != nullptr && m_pFormatter != nullptr) {
+            MakeZones();
+            MakeMouseReadout();
+            if (!run->IsRealTime())
+                MakeCursor(CursorUnitText(), true);
+            else if (m_pCursor) {
+                m_pGraph->DetachPlugin(m_pCursor.get());
+                m_pCursor.reset();
+            }
+        }
+    }
+    FinishSetRun();
+    ApplyLimitLines();
+}
+
+void CSeriesDataGraphView::ApplyLimitLines()
+{
+    if (!m_pRun || m_pGraph == nullptr || m_pRun->CountProbesOfType(0, true, true) == 0)
+        return;
+    const CRecipe* recipe = dgvk_local::RecipeOf(m_pRun.get());
+    const CAnalysisParameters* parameters =
+        recipe != nullptr ? recipe->FindAnalysisParameters(GetAnalysisType(), 0) : nullptr;
+    if (parameters == nullptr || parameters->GetAlarmParametersCount() == 0)
+        return;
+    if (!m_pLimitLines) {
+        m_pLimitLines = std::make_unique<CGColouredLine>();
+        m_pLimitLines->SetName(m_strTitle + "ColouredLines");
+        m_pGraph->AttachPlugin(m_pLimitLines.get());
+    }
+    m_pLimitLines->SetVisible(FALSE);
+    for (int line = 0; line < data_graph_view::kLimitLineCount; ++line)
+        m_pLimitLines->SetActive(line, FALSE);
+    // The alarms of the plotted set: one list kept for the selected set, or
+    // entries per set (-1 for every set).
+    int perSet = 0, selected = 0;
+    if (const auto* f0 = dynamic_cast<const CF0AnalysisParameters*>(parameters)) {
+        perSet = f0->GetAlarmsPerSet();
+        selected = f0->GetSelectedSet();
+    } else if (const auto* vnv = dynamic_cast<const CVantrelValueAnalysisParameters*>(parameters)) {
+        selected = vnv->GetSelectedCureSchedule();
+    }
+    if (!perSet && selected != m_nCalculation)
+        return;
+    int line = 1;
+    for (int a = 0; a < parameters->GetAlarmParametersCount() && line < data_graph_view::kLimitLineCount; ++a) {
+        const CAlarmParameters* alarm = parameters->GetAlarmParameters(a);
+        if (alarm == nullptr || !alarm->IsEnabled())
+            continue;
+        if (perSet && alarm->GetItemIndex() != m_nCalculation && alarm->GetItemIndex() != -1)
+            continue;
+        double value = 0.0;
+        std::string label;
+        if (!LimitLine(*alarm, value, label))
+            continue;
+        m_pLimitLines->SetPen(line, 0, 0, 1);
+        m_pLimitLines->SetAxis(line, atLeft);
+        m_pLimitLines->SetAllowDrag(line, FALSE);
+        m_pLimitLines->SetLabel(line, label);
+        m_pLimitLines->SetValue(line, value);
+        m_pLimitLines->SetActive(line, TRUE);
+        ++line;
+    }
+    m_pLimitLines->SetVisible(TRUE);
+}
+
+void CSeriesDataGraphView::UpdateFromRun(CVekfile* documentRun)
+{
+    if (!m_pRun || documentRun == nullptr)
+        return;
+    if (m_pGraph != nullptr)
+        m_pGraph->SetBlockRepaints(TRUE);
+    const int runs = documentRun->GetRunCount(false);
+    for (int position = 0; position < runs; ++position) {
+        CVekfile* document = position == 0 ? documentRun : documentRun->GetOverlay(position - 1);
+        CVekfile* target = position == 0 ? m_pRun.get() : m_pRun->GetOverlay(position - 1);
+        if (document == nullptr || target == nullptr)
+            continue;
+        if ((position == 0 && !documentRun->IsBaseRunShown())
+            || (position > 0 && !documentRun->IsOverlayVisible(position - 1)))
+            continue;
+        if (data_page_values::FindResultsOfType(document, GetAnalysisType()) == nullptr)
+            continue;
+        // The private run holds the temperature probes of the document run,
+        // in order: the d-th of them is private probe d and series d.
+        int d = 0;
+        for (int p = 0; p < document->GetProbeCount() && d < target->GetProbeCount(); ++p) {
+            const CProbeResult* probe = document->GetProbeResult(p);
+            if (probe == nullptr || probe->GetMeasurementType() != 0)
+                continue;
+            const CProbeResult* series = DerivedSeries(document, d);
+            CProbeResult* held = target->GetProbeResult(d);
+            ++d;
+            if (series == nullptr || held == nullptr)
+                continue;
+            dgvk_local::AppendNewValues(*probe, *series, *held, [this](double value) { return StoredValue(value); });
+        }
+    }
+    RefreshAfterUpdate(documentRun);
+    if (m_pAxes && m_pFormatter != nullptr)
+        ApplyValueAxis(ValueAxisTitle(), GetAnalysisType() == 7 ? "0.0#" : "0.0000#");
+}
+
+// --- F0 ----------------------------------------------------------------------------------------
+
+CF0DataGraphView::CF0DataGraphView() = default;
+
+const CProbeResult* CF0DataGraphView::DerivedSeries(const CVekfile* documentRun, int probe) const
+{
+    const auto* results =
+        dynamic_cast<const CF0AnalysisResults*>(data_page_values::FindResultsOfType(documentRun, 10));
+    if (results == nullptr)
+        return nullptr;
+    return m_nSeriesKind == 1 ? results->GetFTrace(probe, m_nCalculation)
+                              : results->GetDecimalReductionTrace(probe, m_nCalculation);
+}
+
+double CF0DataGraphView::StoredValue(double value) const
+{
+    return data_page_values::F0DataValue(value, m_nSeriesKind == 1);
+}
+
+std::string CF0DataGraphView::ValueAxisTitle() const
+{
+    if (m_nSeriesKind == 0)
+        return dgvk_local::Kit(dgvk_local::IDS_F0_NUMBER_AXIS);
+    const bool pu = m_pOptions != nullptr && m_pOptions->m_bShowPuForFo;
+    return dgvk_local::Fill(pu ? dgvk_local::IDS_PU_AXIS : dgvk_local::IDS_F0_AXIS, dgvk_local::Kit(dgvk_local::IDS_MINUTES));
+}
+
+std::string CF0DataGraphView::CursorUnitText() const
+{
+    return " " + dgvk_local::Kit(m_nSeriesKind == 1 ? dgvk_local::IDS_MINUTES : dgvk_local::IDS_F0_NUMBER_UNIT);
+}
+
+bool CF0DataGraphView::LimitLine(const CAlarmParameters& alarm, double& value, std::string& label) const
+{
+    if (m_nSeriesKind == 1) {
+        const auto* time = dynamic_cast<const CAlarmParametersTime*>(&alarm);
+        if (alarm.GetAlarmId() != 2 || time == nullptr)
+            return false;
+        value = static_cast<double>(time->GetLimit().GetMilliseconds()) / 60000.0;
+        const bool pu = m_pOptions != nullptr && m_pOptions->m_bShowPuForFo;
+        label = dgvk_local::Fill(pu ? dgvk_local::IDS_PU_LIMIT : dgvk_local::IDS_F0_LIMIT, dgvk_local::FormatDecimals(value, 2) + " " + dgvk_local::Kit(dgvk_local::IDS_MINUTES));
+        return true;
+    }
+    const auto* number = dynamic_cast<const CAlarmParametersDouble*>(&alarm);
+    if (alarm.GetAlarmId() != 8 || number == nullptr)
+        return false;
+    value = number->GetLimit();
+    label = dgvk_local::Fill(dgvk_local::IDS_F0_NUMBER_LIMIT, dgvk_local::FormatDecimals(value, 2));
+    return true;
+}
+
+std::string CF0DataGraphView::FormatReadout(double time, double value) const
+{
+    if (m_pFormatter == nullptr)
+        return std::string();
+    return dgvk_local::RunTime(m_pFormatter, m_pRun.get(), time) + " " + m_pFormatter->FormatValue(value, 2) + " "
+           + dgvk_local::Kit(m_nSeriesKind == 1 ? dgvk_local::IDS_MINUTES : dgvk_local::IDS_F0_NUMBER_UNIT);
+}
+
+int CF0DataGraphView::GetAxisLabelText(const SAxisLabelRequest& request)
+{
+    if (m_pFormatter == nullptr || request.text == nullptr || !m_pAxes || !m_pAxes->IsAttached())
+        return 0;
+    if (request.axis == atBottom)
+        *request.text = dgvk_local::RunTime(m_pFormatter, m_pRun.get(), request.value);
+    else if (request.axis == atLeft)
+        *request.text = dgvk_local::FormatDecimals(request.value, 2);
+    else
+        request.text->clear();
+    return 2;
+}
+
+// --- product value -----------------------------------------------------------------------------
+
+const CProbeResult* CVNVDataGraphView::DerivedSeries(const CVekfile* documentRun, int probe) const
+{
+    const auto* results =
+        dynamic_cast<const CVantrelValueAnalysisResults*>(data_page_values::FindResultsOfType(documentRun, 7));
+    return results != nullptr ? results->GetValueTrace(probe, m_nCalculation) : nullptr;
+}
+
+double CVNVDataGraphView::StoredValue(double value) const
+{
+    return data_page_values::VnvDataValue(value);
+}
+
+std::string CVNVDataGraphView::ValueAxisTitle() const
+{
+    return dgvk_local::Kit(dgvk_local::IDS_VNV_AXIS);
+}
+
+std::string CVNVDataGraphView::CursorUnitText() const
+{
+    return " " + dgvk_local::Kit(dgvk_local::IDS_VNV_UNIT);
+}
+
+bool CVNVDataGraphView::LimitLine(const CAlarmParameters& alarm, double& value, std::string& label) const
+{
+    const auto* number = dynamic_cast<const CAlarmParametersDouble*>(&alarm);
+    const int id = alarm.GetAlarmId();
+    if (number == nullptr || (id != 1 && id != 2 && id != 8))
+        return false;
+    value = number->GetLimit();
+    label = dgvk_local::Kit(id == 1 ? dgvk_local::IDS_VNV_LIMIT_ABOVE : id == 8 ? dgvk_local::IDS_VNV_LIMIT_PEAK : dgvk_local::IDS_VNV_LIMIT_BELOW);
+    return true;
+}
+
+std::string CVNVDataGraphView::FormatReadout(double time, double value) const
+{
+    if (m_pFormatter == nullptr)
+        return std::string();
+    return dgvk_local::RunTime(m_pFormatter, m_pRun.get(), time) + " " + m_pFormatter->FormatValue(value, 0) + " "
+           + dgvk_local::Kit(dgvk_local::IDS_VNV_UNIT);
+}
+
+int CVNVDataGraphView::GetAxisLabelText(const SAxisLabelRequest& request)
+{
+    if (m_pFormatter == nullptr || request.text == nullptr || !m_pAxes || !m_pAxes->IsAttached())
+        return 0;
+    if (request.axis == atBottom)
+        *request.text = dgvk_local::RunTime(m_pFormatter, m_pRun.get(), request.value);
+    else if (request.axis == atLeft)
+    {
+        double proposed = request.value;
+        m_pFormatter->ParseDouble(*request.text, proposed);
+        *request.text = dgvk_local::FormatDecimals(proposed, 0);
+    }
+    else
+        request.text->clear();
+    return 2;
+}

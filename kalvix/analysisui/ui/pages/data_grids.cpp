@@ -1,0 +1,582 @@
+#include "kalvix/analysisui/ui/pages/data_grids.h"
+
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/results/f0_analysis_results.h"
+#include "kalvix/analysis/results/temperature_difference_analysis_results.h"
+#include "kalvix/analysis/results/vantrel_value_analysis_results.h"
+#include "kalvix/analysisui/ui/pages/data_graph_view_kinds.h"
+#include "kalvix/analysisui/ui/pages/data_page_values.h"
+#include "kalvix/foundation/maths/unset.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/graph/ui/plugins/g_draggable_cursor.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/f0_analysis_parameters.h"
+#include "kalvix/model/parameters/temperature_difference_analysis_parameters.h"
+#include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/vekfile.h"
+#include "platform/chart/graph.h"
+#include "platform/ui/kit_text.h"
+#include "platform/ui/qt_convert.h"
+#include "platform/ui/registered_message.h"
+#include "platform/ui/sys_colors.h"
+
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+
+namespace data_grids_local {
+
+constexpr UINT IDS_INVALID = 33100;
+constexpr UINT IDS_MINUTES = 33124;
+constexpr UINT IDS_TIME_HEADING = 33649;
+constexpr UINT IDS_TEMPERATURE_HEADING = 33645;
+constexpr UINT IDS_F0_HEADING = 33501;
+constexpr UINT IDS_PU_HEADING = 33903;
+constexpr UINT IDS_F0_NUMBER_HEADING = 33502;
+constexpr UINT IDS_VNV_HEADING = 33975;
+constexpr UINT IDS_DIFFERENCE_HEADING = 24149;
+constexpr UINT IDS_TIME_WIDTHS = 33949;
+constexpr UINT IDS_TEMPERATURE_WIDTHS = 33587;
+constexpr UINT IDS_F0_WIDTHS = 33503;
+constexpr UINT IDS_VNV_WIDTHS = 33976;
+constexpr UINT IDS_DIFFERENCE_WIDTHS = 24144;
+constexpr int kDefaultWidth = 90;
+
+int LayoutWidth(int index, UINT id)
+{
+    int value = 0;
+    return GetResourceListInt(index, id, &value) && value > 0 ? value : kDefaultWidth;
+}
+
+CString Fill(UINT id, const std::string& argument, const char* fallback = nullptr)
+{
+    CString text = kalvix::ui::LoadKitString(id);
+    if (text.IsEmpty() && fallback != nullptr)
+        text = fallback;
+    if (text.Find("%1") >= 0)
+        text.Replace("%1", argument.c_str());
+    else
+        text.Replace("%s", argument.c_str());
+    return text;
+}
+
+UINT TopRowChangedMessage()
+{
+    static const UINT message = RegisterWindowMessage("Analysis View: Top Row Changed");
+    return message;
+}
+
+} // namespace data_grids_local
+
+CAnalysisDataGrid::CAnalysisDataGrid(QWidget* owner, CAnalysis* analysis) : CViewDataGrid(owner), m_pAnalysis(analysis)
+{
+    SetReserveHorizontalBar(false);
+    SetPositionColumn(false);
+}
+
+CAnalysisDataGrid::~CAnalysisDataGrid()
+{
+    ClearHooks();
+}
+
+void CAnalysisDataGrid::SetMainGraph(QObject* window, CGraph* chart)
+{
+    if (chart != m_pMainGraph.data())
+        ClearHooks();
+    m_pMainWindow = window;
+    m_pMainGraph = chart;
+}
+
+void CAnalysisDataGrid::ClearHooks()
+{
+    if (m_bMainCursorHooked)
+        if (auto* cursor = dynamic_cast<CGDraggableCursor*>(FindGraphPlugin(m_pMainGraph.data(), "CGViewDataCursor")))
+            cursor->SetObserver2({});
+    m_bMainCursorHooked = false;
+    UnhookCursor();
+}
+
+bool CAnalysisDataGrid::HookMainGraphCursor()
+{
+    if (m_bMainCursorHooked)
+        return true;
+    auto* cursor = dynamic_cast<CGDraggableCursor*>(FindGraphPlugin(m_pMainGraph.data(), "CGViewDataCursor"));
+    if (cursor == nullptr)
+        return false;
+    const QPointer<CAnalysisDataGrid> self(this);
+    cursor->SetObserver2([self](const SCursorMovedEvent& event) {
+        if (self.isNull() || event.time == nullptr || !self->isVisible())
+            return 0;
+        self->OnCursorMoved(*event.time);
+        return 0;
+    });
+    m_bMainCursorHooked = true;
+    return true;
+}
+
+int CAnalysisDataGrid::SetRun(CVekfile* run, int overlaysShown, int probe, int rebuildColumns)
+{
+    if (run == nullptr)
+        return 0;
+    m_pDocumentRun = run;
+    CVekfile* shown = m_run != nullptr && probe == -1 ? m_run : run;
+    if (probe != -1) {
+        if (m_bLocate) {
+            int local = probe, runIndex = -1;
+            if (run->LocateProbe(local, runIndex, probe, true)) {
+                shown = runIndex >= 0 && run->GetOverlay(runIndex) != nullptr ? run->GetOverlay(runIndex) : run;
+                m_nSelectedProbe = local;
+                // The index among the temperature probes of its run.
+                int temperature = 0;
+                for (int p = 0; p < local; ++p)
+                    if (const CProbeResult* each = shown->GetProbeResult(p); each && each->GetMeasurementType() == 0)
+                        ++temperature;
+                m_nTemperatureIndex = temperature;
+            }
+        } else {
+            m_nSelectedProbe = probe;
+            shown = run;
+        }
+    }
+    (void)overlaysShown;
+    AttachRun(shown, 0, 1);
+    if (m_widths.empty() || rebuildColumns)
+        SetupColumns();
+    const COven* oven = shown->GetOven();
+    if (oven == nullptr || oven->GetZoneCount(0, 1) == 0)
+        SetShowZoneMarkers(false);
+    if (m_vertical != nullptr)
+        m_vertical->setGeometry(GetColumnsWidth() + 1, 1, m_nBarExtent,
+                                std::max(kViewDataHeaderHeight + GetRowsOnPage() * kViewDataRowHeight - 1, 0));
+    update();
+    return 1;
+}
+
+int CAnalysisDataGrid::GetDataColumnWidth(int column) const
+{
+    return column >= 0 && column < static_cast<int>(m_widths.size()) ? m_widths[static_cast<size_t>(column)] : 0;
+}
+
+bool CAnalysisDataGrid::IsDataColumnShown(int column) const
+{
+    return column >= 0 && column < static_cast<int>(m_shown.size()) && m_shown[static_cast<size_t>(column)] != 0;
+}
+
+int CAnalysisDataGrid::GetColumnsWidth() const
+{
+    int width = 0;
+    for (int c = 0; c <= m_nLastColumn; ++c)
+        if (IsDataColumnShown(c))
+            width += GetDataColumnWidth(c);
+    return width;
+}
+
+QSize CAnalysisDataGrid::FitToRoom(const QSize& room) const
+{
+    const int rows = std::max((room.height() - kViewDataHeaderHeight) / kViewDataRowHeight, 0);
+    return QSize(std::min(room.width(), GetColumnsWidth() + m_nBarExtent + 3),
+                 std::max(kViewDataHeaderHeight + rows * kViewDataRowHeight + 2, 10));
+}
+
+CString CAnalysisDataGrid::InvalidText() const
+{
+    return kalvix::ui::LoadKitString(data_grids_local::IDS_INVALID);
+}
+
+const CAnalysisParameters* CAnalysisDataGrid::RunParameters(int type) const
+{
+    const CVekfile* run = m_pDocumentRun != nullptr ? m_pDocumentRun : m_run;
+    const CRecipe* recipe = run != nullptr ? run->GetRecipe() : nullptr;
+    return recipe != nullptr ? recipe->FindAnalysisParameters(type, 0) : nullptr;
+}
+
+const CProbeResult* CAnalysisDataGrid::CellProbe(const CVekfile** owner, int* local) const
+{
+    if (m_run == nullptr)
+        return nullptr;
+    *owner = m_run;
+    *local = m_nSelectedProbe;
+    return m_run->GetProbeResult(m_nSelectedProbe);
+}
+
+bool CAnalysisDataGrid::ProbeValueAtRow(std::int64_t row, const CVekfile* owner, int local, double& value,
+                                        int& sample) const
+{
+    CMilliseconds time;
+    if (owner == nullptr || row < 0 || row >= m_nRowCount || !GetRowTime(row, time))
+        return false;
+    int isSample = 0;
+    return owner->GetProbeValueAtTime(local, time, value, sample, isSample, false, true) && isSample;
+}
+
+void CAnalysisDataGrid::GetDataCell(std::int64_t row, int column, CString& text, COLORREF& colour) const
+{
+    text.Empty();
+    CMilliseconds time;
+    if (m_run == nullptr || row < 0 || row >= m_nRowCount || !GetRowTime(row, time)) {
+        colour = kViewDataNoDataColour;
+        return;
+    }
+    const bool marker = GetZoneMarker(row) != 0;
+    const COLORREF rowColour = marker ? kViewDataZoneRowColour : GetRowColour(row);
+    if (column == 0) {
+        colour = rowColour;
+        text = GetCellText(row, 0);
+        return;
+    }
+    const CVekfile* owner = nullptr;
+    int local = 0;
+    const CProbeResult* probe = column == 1 ? CViewDataGrid::m_run->GetProbeResult(m_nSelectedProbe) : nullptr;
+    if (column == 1) {
+        owner = m_run;
+        local = m_nSelectedProbe;
+        if (!m_bLocate) {
+            // The temperature-difference grid shows its probe A or B.
+            probe = CellProbe(&owner, &local);
+        }
+    } else {
+        probe = CellProbe(&owner, &local);
+    }
+    if (probe == nullptr || !probe->IsEnabled()) {
+        colour = marker ? kViewDataZoneRowColour : kViewDataNoDataColour;
+        return;
+    }
+    colour = rowColour;
+    double value = 0.0;
+    int sample = 0;
+    if (!ProbeValueAtRow(row, owner, local, value, sample)) {
+        if (column >= 2)
+            text = InvalidText();
+        return;
+    }
+    if (column == 1) {
+        if (!IsValidFiniteValue(value) && m_bShowAlarms)
+            colour = m_alarmColour;
+        if (m_formatter != nullptr)
+            text = m_formatter->FormatTemperature(value, true).c_str();
+        return;
+    }
+    bool alarm = false;
+    if (!DerivedCell(column, sample, value, text, alarm)) {
+        text = InvalidText();
+        return;
+    }
+    if (alarm && m_bShowAlarms && !marker)
+        colour = m_alarmColour;
+}
+
+void CAnalysisDataGrid::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QColor face = kalvix::ui::ToQColor(GetSysColor(COLOR_BTNFACE));
+    painter.fillRect(rect(), face);
+    if (m_run == nullptr || m_formatter == nullptr)
+        return;
+    const QColor line = kalvix::ui::ToQColor(m_lineColour);
+    QFont normal = font();
+    QFont bold = normal;
+    bold.setBold(true);
+    const int rows = GetRowsOnPage();
+    int x = 1;
+    for (int column = 0; column <= m_nLastColumn; ++column) {
+        if (!IsDataColumnShown(column))
+            continue;
+        const int width = GetDataColumnWidth(column);
+        const QRect head(x, 0, width, kViewDataHeaderHeight);
+        painter.fillRect(head, face);
+        painter.setPen(line);
+        painter.drawRect(head.adjusted(0, 0, -1, -1));
+        painter.setFont(bold);
+        painter.setPen(Qt::black);
+        painter.drawText(head, Qt::AlignCenter | Qt::TextWordWrap, kalvix::ui::ToQString(GetColumnHeading(column)));
+        for (int r = 0; r < rows; ++r) {
+            const std::int64_t row = static_cast<std::int64_t>(m_nTopRow) + r;
+            const QRect cell(x, kViewDataHeaderHeight + r * kViewDataRowHeight, width, kViewDataRowHeight);
+            CString text;
+            COLORREF colour = kViewDataNoDataColour;
+            GetDataCell(row, column, text, colour);
+            const bool marker = row < m_nRowCount && GetZoneMarker(row) != 0;
+            painter.fillRect(cell, column == 0 ? face : kalvix::ui::ToQColor(colour));
+            painter.setPen(line);
+            painter.drawRect(cell.adjusted(0, 0, -1, -1));
+            painter.setFont(marker ? bold : normal);
+            painter.setPen(Qt::black);
+            painter.drawText(cell.adjusted(2, 0, -2, 0), (column == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignBottom,
+                             kalvix::ui::ToQString(text));
+        }
+        x += width;
+    }
+    if (m_horizontal != nullptr)
+        m_horizontal->hide();
+    if (m_vertical != nullptr) {
+        m_vertical->setGeometry(x, 1, m_nBarExtent, std::max(kViewDataHeaderHeight + rows * kViewDataRowHeight - 1, 0));
+        m_vertical->setVisible(m_nRowCount > 0 && rows > 0);
+    }
+    painter.setPen(Qt::black);
+    painter.drawRect(QRect(0, 0, x + m_nBarExtent, kViewDataHeaderHeight + rows * kViewDataRowHeight).adjusted(0, 0, -1, 0));
+}
+
+void CAnalysisDataGrid::SendToMainGraph()
+{
+    if (m_pMainWindow == nullptr)
+        return;
+    CMilliseconds time;
+    GetRowTime(m_nTopRow, time);
+    // Sent, not posted: the time lives on this stack.
+    SendMessage(m_pMainWindow, data_grids_local::TopRowChangedMessage(), 0, reinterpret_cast<LPARAM>(&time));
+}
+
+void CAnalysisDataGrid::OnVScroll(int code, int position)
+{
+    CViewDataGrid::OnVScroll(code, position);
+    SendToMainGraph();
+}
+
+int CAnalysisDataGrid::OnCursorMoved(const CMilliseconds& time)
+{
+    if (!CViewDataGrid::OnCursorMoved(time))
+        return 0;
+    SendToMainGraph();
+    return 0;
+}
+
+int CAnalysisDataGrid::SyncToCursor()
+{
+    CViewDataGrid::SyncToCursor();
+    SendToMainGraph();
+    return 1;
+}
+
+void CAnalysisDataGrid::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    setUpdatesEnabled(false);
+    UnhookCursor();
+    if (HookCursor() && m_run != nullptr)
+        if (auto* cursor = dynamic_cast<CGDraggableCursor*>(FindGraphPlugin(GetGraph(), "CGViewDataCursor"))) {
+            CVekfile* run = m_pDocumentRun != nullptr ? m_pDocumentRun : m_run;
+            cursor->SetCursorTime(run->GetCursorTime(), FALSE, 0);
+            run->SetCursorTime(cursor->GetCursorTime(0), run->GetCursorValue());
+            SyncToCursor();
+        }
+    // The shown page takes the main graph's cursor over from the others.
+    if (m_bMainCursorHooked) {
+        m_bMainCursorHooked = false;
+    }
+    HookMainGraphCursor();
+    setUpdatesEnabled(true);
+    update();
+}
+
+// --- F0 ------------------------------------------------------------------------------------------
+
+void CAnalysisF0DataGrid::SetupColumns()
+{
+    m_nLastColumn = 3;
+    const bool timeOfDay = m_formatter != nullptr && m_formatter->IsTimeOfDayFormat();
+    m_widths = {data_grids_local::LayoutWidth(timeOfDay ? 5 : 0, data_grids_local::IDS_TIME_WIDTHS), data_grids_local::LayoutWidth(1, data_grids_local::IDS_TEMPERATURE_WIDTHS),
+                data_grids_local::LayoutWidth(1, data_grids_local::IDS_F0_WIDTHS), data_grids_local::LayoutWidth(2, data_grids_local::IDS_F0_WIDTHS)};
+    m_shown = {1, static_cast<char>(m_bTemperatureColumn ? 1 : 0), 1, static_cast<char>(m_bNumberColumn ? 1 : 0)};
+}
+
+CString CAnalysisF0DataGrid::GetColumnHeading(int column) const
+{
+    if (m_formatter == nullptr)
+        return CString();
+    switch (column) {
+    case 0:
+        return data_grids_local::Fill(data_grids_local::IDS_TIME_HEADING, m_formatter->GetTimeUnitText());
+    case 1:
+        return data_grids_local::Fill(data_grids_local::IDS_TEMPERATURE_HEADING, m_formatter->GetTemperatureUnitText());
+    case 2: {
+        const bool pu = m_bPuForF0;
+        return data_grids_local::Fill(pu ? data_grids_local::IDS_PU_HEADING : data_grids_local::IDS_F0_HEADING, kalvix::ui::LoadKitString(data_grids_local::IDS_MINUTES).GetString());
+    }
+    case 3:
+        return kalvix::ui::LoadKitString(data_grids_local::IDS_F0_NUMBER_HEADING);
+    default:
+        return CString();
+    }
+}
+
+bool CAnalysisF0DataGrid::DerivedCell(int column, int sample, double, CString& text, bool& alarm) const
+{
+    const auto* results = dynamic_cast<const CF0AnalysisResults*>(data_page_values::FindResultsOfType(m_run, 10));
+    if (results == nullptr || m_formatter == nullptr)
+        return false;
+    const CProbeResult* trace = column == 2 ? results->GetFTrace(m_nTemperatureIndex, m_nCalculation)
+                                            : results->GetDecimalReductionTrace(m_nTemperatureIndex, m_nCalculation);
+    if (trace == nullptr || sample < 0 || sample >= trace->GetSampleCount())
+        return false;
+    const double raw = trace->GetValue(static_cast<unsigned>(sample));
+    if (IsUnsetValue(raw))
+        return false;
+    const double shown = column == 2 ? raw / 60000.0 : raw;
+    if (shown < 0.0 || shown > data_page_values::kMaxF0DataValue)
+        return false;
+    text = m_formatter->FormatValue(shown, 2).c_str();
+    const auto* parameters = dynamic_cast<const CF0AnalysisParameters*>(RunParameters(10));
+    alarm = parameters != nullptr
+            && IsF0OutOfLimits(m_run, parameters, column == 2 ? 1u : 2u, raw, m_nTemperatureIndex, m_nCalculation) != 0;
+    return true;
+}
+
+// --- product value ---------------------------------------------------------------------------
+
+void CAnalysisVNVDataGrid::SetupColumns()
+{
+    m_nLastColumn = 2;
+    const bool timeOfDay = m_formatter != nullptr && m_formatter->IsTimeOfDayFormat();
+    m_widths = {data_grids_local::LayoutWidth(timeOfDay ? 5 : 0, data_grids_local::IDS_TIME_WIDTHS), data_grids_local::LayoutWidth(1, data_grids_local::IDS_TEMPERATURE_WIDTHS),
+                data_grids_local::LayoutWidth(1, data_grids_local::IDS_VNV_WIDTHS)};
+    m_shown = {1, static_cast<char>(m_bTemperatureColumn ? 1 : 0), 1};
+}
+
+CString CAnalysisVNVDataGrid::GetColumnHeading(int column) const
+{
+    if (m_formatter == nullptr)
+        return CString();
+    switch (column) {
+    case 0:
+        return data_grids_local::Fill(data_grids_local::IDS_TIME_HEADING, m_formatter->GetTimeUnitText());
+    case 1:
+        return data_grids_local::Fill(data_grids_local::IDS_TEMPERATURE_HEADING, m_formatter->GetTemperatureUnitText());
+    case 2:
+        return kalvix::ui::LoadKitString(data_grids_local::IDS_VNV_HEADING);
+    default:
+        return CString();
+    }
+}
+
+bool CAnalysisVNVDataGrid::DerivedCell(int, int sample, double temperature, CString& text, bool& alarm) const
+{
+    const auto* results =
+        dynamic_cast<const CVantrelValueAnalysisResults*>(data_page_values::FindResultsOfType(m_run, 7));
+    if (results == nullptr || m_formatter == nullptr)
+        return false;
+    const CProbeResult* trace = results->GetValueTrace(m_nTemperatureIndex, m_nCalculation);
+    if (trace == nullptr || sample < 0 || sample >= trace->GetSampleCount())
+        return false;
+    const double value = trace->GetValue(static_cast<unsigned>(sample));
+    if (IsUnsetValue(value) || value < 0.0 || value > data_page_values::kMaxVnvDataValue)
+        return false;
+    text = m_formatter->FormatValue(value, 0).c_str();
+    const auto* parameters = dynamic_cast<const CVantrelValueAnalysisParameters*>(RunParameters(7));
+    alarm = parameters != nullptr
+            && IsVantrelValueOutOfLimits(m_run, parameters, temperature, value, m_nTemperatureIndex, m_nCalculation) != 0;
+    return true;
+}
+
+// --- temperature difference ------------------------------------------------------------------
+
+CAnalysisTemperatureDifferenceDataGrid::CAnalysisTemperatureDifferenceDataGrid(QWidget* owner, CAnalysis* analysis)
+    : CAnalysisDataGrid(owner, analysis)
+{
+    m_bLocate = false;
+    m_bTemperatureColumn = false;
+}
+
+int CAnalysisTemperatureDifferenceDataGrid::SetRun(CVekfile* run, int overlaysShown, int probe, int rebuildColumns)
+{
+    m_bAlarmOn = 0;
+    m_dAlarmLimit = 0.0;
+    m_nProbeOrder = 0;
+    const CRecipe* recipe = run != nullptr ? run->GetRecipe() : nullptr;
+    const auto* parameters = dynamic_cast<const CTemperatureDifferenceAnalysisParameters*>(
+        recipe != nullptr ? recipe->FindAnalysisParameters(25, 0) : nullptr);
+    const auto* alarm =
+        parameters != nullptr ? dynamic_cast<const CAlarmParametersDouble*>(parameters->FindAlarmParameters(1)) : nullptr;
+    if (alarm == nullptr)
+        return 0;
+    m_bAlarmOn = alarm->IsEnabled() ? 1 : 0;
+    m_dAlarmLimit = alarm->GetLimit();
+    m_nRunA = parameters->GetRunA();
+    m_nProbeA = parameters->GetProbeA();
+    m_nRunB = parameters->GetRunB();
+    m_nProbeB = parameters->GetProbeB();
+    int position = -1, swapped = 0;
+    CTemperatureDifferenceAnalysisResults::FindDifferenceTrace(run, position, swapped);
+    m_nProbeOrder = swapped;
+    return CAnalysisDataGrid::SetRun(run, overlaysShown, probe, rebuildColumns);
+}
+
+const CProbeResult* CAnalysisTemperatureDifferenceDataGrid::CellProbe(const CVekfile** owner, int* local) const
+{
+    const CVekfile* base = m_pDocumentRun != nullptr ? m_pDocumentRun : m_run;
+    if (base == nullptr)
+        return nullptr;
+    const int runIndex = m_nProbeOrder == 0 ? m_nRunA : m_nRunB;
+    const CVekfile* run = runIndex < 0 ? base : base->GetOverlay(runIndex);
+    if (run == nullptr)
+        return nullptr;
+    *owner = run;
+    *local = m_nProbeOrder == 0 ? m_nProbeA : m_nProbeB;
+    return run->GetProbeResult(*local);
+}
+
+bool CAnalysisTemperatureDifferenceDataGrid::GetTimeRange(CMilliseconds& start, CMilliseconds& end,
+                                                         CMilliseconds& step) const
+{
+    int position = -1, swapped = 0;
+    const CProbeResult* trace =
+        CTemperatureDifferenceAnalysisResults::FindDifferenceTrace(m_pDocumentRun != nullptr ? m_pDocumentRun : m_run,
+                                                                   position, swapped);
+    if (trace == nullptr || trace->GetSampleCount() <= 0)
+        return CViewDataGrid::GetTimeRange(start, end, step);
+    CMilliseconds interval;
+    trace->GetSampleInterval(0, interval);
+    CMilliseconds last;
+    trace->GetSampleTime(trace->GetSampleCount() - 1, last);
+    CMilliseconds first;
+    trace->GetSampleTime(0, first);
+    start = CMilliseconds(first.GetMilliseconds() + trace->GetStartTime().GetMilliseconds());
+    end = CMilliseconds(last.GetMilliseconds() + trace->GetStartTime().GetMilliseconds());
+    if (interval.GetMilliseconds() > 0)
+        step = interval;
+    return step.GetMilliseconds() != 0;
+}
+
+void CAnalysisTemperatureDifferenceDataGrid::SetupColumns()
+{
+    m_nLastColumn = 2;
+    const bool timeOfDay = m_formatter != nullptr && m_formatter->IsTimeOfDayFormat();
+    m_widths = {data_grids_local::LayoutWidth(timeOfDay ? 5 : 0, data_grids_local::IDS_TIME_WIDTHS), data_grids_local::LayoutWidth(1, data_grids_local::IDS_TEMPERATURE_WIDTHS),
+                data_grids_local::LayoutWidth(1, data_grids_local::IDS_DIFFERENCE_WIDTHS)};
+    m_shown = {1, static_cast<char>(m_bTemperatureColumn ? 1 : 0), 1};
+}
+
+CString CAnalysisTemperatureDifferenceDataGrid::GetColumnHeading(int column) const
+{
+    if (m_formatter == nullptr)
+        return CString();
+    switch (column) {
+    case 0:
+        return data_grids_local::Fill(data_grids_local::IDS_TIME_HEADING, m_formatter->GetTimeUnitText());
+    case 1:
+        return data_grids_local::Fill(data_grids_local::IDS_TEMPERATURE_HEADING, m_formatter->GetTemperatureUnitText());
+    case 2:
+        return data_grids_local::Fill(data_grids_local::IDS_DIFFERENCE_HEADING, m_formatter->GetTemperatureUnitText(), "Temperature\nDifference (%s)");
+    default:
+        return CString();
+    }
+}
+
+bool CAnalysisTemperatureDifferenceDataGrid::DerivedCell(int, int sample, double, CString& text, bool& alarm) const
+{
+    const CProbeResult* difference = m_pGraphView != nullptr ? m_pGraphView->GetDifferenceProbe() : nullptr;
+    if (difference == nullptr || m_formatter == nullptr || sample < 0 || sample >= difference->GetSampleCount())
+        return false;
+    const double value = difference->GetValue(static_cast<unsigned>(sample));
+    if (!IsValidFiniteValue(value))
+        return false;
+    std::string out;
+    text = m_formatter->FormatTemperatureDifferenceEx(out, value).c_str();
+    alarm = data_page_values::IsTemperatureDifferenceAlarm(m_bAlarmOn != 0, m_dAlarmLimit, value);
+    return true;
+}

@@ -1,0 +1,485 @@
+#include "kalvix/analysisui/ui/pages/data_page_items.h"
+
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/analysis/results/f0_analysis_results.h"
+#include "kalvix/analysis/results/temperature_difference_analysis_results.h"
+#include "kalvix/analysis/results/vantrel_value_analysis_results.h"
+#include "kalvix/analysisui/ui/analysis_view.h"
+#include "kalvix/analysisui/ui/analysis_view_options.h"
+#include "kalvix/analysisui/ui/pages/analysis_view_page.h"
+#include "kalvix/analysisui/ui/pages/data_graph_view_kinds.h"
+#include "kalvix/analysisui/ui/pages/data_grids.h"
+#include "kalvix/analysisui/ui/pages/data_page_values.h"
+#include "kalvix/analysisui/ui/pages/data_pages.h"
+#include "kalvix/foundation/maths/unset.h"
+#include "kalvix/model/parameters/temperature_difference_analysis_parameters.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/vekfile.h"
+#include "platform/chart/graph.h"
+#include "platform/ui/kit_text.h"
+
+#include <QStatusBar>
+
+#include <algorithm>
+
+namespace data_items_local {
+
+constexpr UINT IDS_DIFFERENCE_TITLE = 24147;
+constexpr UINT IDS_OVERLAY_RUN = 33887;
+
+CString FormatProbe(int number)
+{
+    CString text;
+    text.Format("#%d", number);
+    return text;
+}
+
+} // namespace data_items_local
+
+CAnalysisDataPageItem::CAnalysisDataPageItem(CAnalysisViewPage* page) : CAnalysisViewPageItem(page, nullptr, nullptr) {}
+
+CAnalysisDataPageItem::~CAnalysisDataPageItem()
+{
+    delete m_pGraph;
+    m_pGraph = nullptr;
+    delete m_pGrid;
+    m_pGrid = nullptr;
+}
+
+void CAnalysisDataPageItem::ApplyViewOptions()
+{
+    CAnalysisView* view = GetAnalysisView();
+    if (m_pGrid == nullptr || view == nullptr || view->GetViewOptions() == nullptr)
+        return;
+    m_pGrid->SetColours(view->GetViewOptions()->GetValidResultColour(), view->GetViewOptions()->GetAlarmColour());
+    m_pGrid->SetPalettes(view->GetProbeColours(), view->GetLoggerColours());
+}
+
+BOOL CAnalysisDataPageItem::BuildGridAndGraph(CAnalysisDataGrid* grid, CDataGraphView* graph, unsigned graphId)
+{
+    std::unique_ptr<CAnalysisDataGrid> ownedGrid(grid);
+    std::unique_ptr<CDataGraphView> ownedGraph(graph);
+    CAnalysisView* view = GetAnalysisView();
+    CAnalysisViewOptions* options = view != nullptr ? view->GetViewOptions() : nullptr;
+    if (m_page == nullptr || options == nullptr || view->GetUnitsFormatter() == nullptr
+        || view->GetProbeColours() == nullptr || m_pParameters == nullptr || m_pVekfile == nullptr)
+        return FALSE;
+    if (m_pGrid != nullptr)
+        return TRUE;
+    m_pGrid = ownedGrid.release();
+    m_pGrid->setParent(this);
+    m_pGrid->setObjectName(QString::number(kDataGridId));
+    m_pGrid->setUpdatesEnabled(false);
+    m_pGrid->SetUnitsFormatter(view->GetUnitsFormatter());
+    m_pGrid->setFont(view->CreateItemFont(kItemFontFace, 400));
+    m_pGrid->SetShowAlarms(m_pParameters->GetShowAlarms() != 0);
+    m_pGrid->SetShowZoneMarkers(m_pParameters->GetShowZones() != 0);
+    m_pGrid->SetOnlyProbesWithData(false);
+    if (m_pParameters->HasGridTheme())
+        m_pGrid->SetGridTheme(true, m_pParameters->GetShadedColour(), m_pParameters->GetLineColour());
+    ConfigureGrid();
+    ApplyViewOptions();
+    m_pGrid->SetCalculation(options->m_nDataPageComboIndex);
+    m_pGrid->SetRun(m_pVekfile, 1, options->GetCurrentDataPage(), 1);
+    m_nSplit = m_pGrid->GetColumnsWidth() + 40;
+    PlaceGrid();
+    m_pGrid->setUpdatesEnabled(true);
+    m_pGrid->show();
+    m_pGraph = ownedGraph.release();
+    m_pGraph->setParent(this);
+    const QRect rect = data_page_values::DataGraphRect(width(), height(), m_nSplit, m_nTop);
+    m_pGraph->Create("DataPageItem", QRect(0, 0, rect.width(), rect.height()), this, graphId);
+    m_pGraph->SetUnitsFormatter(view->GetUnitsFormatter());
+    m_pGraph->SetTitleVisible(0);
+    m_pGraph->SetLegendVisible(0);
+    m_pGraph->SetZoomEnable(1);
+    m_pGraph->SetScrollEnable(1);
+    m_pGraph->SetViewOptions(options);
+    m_pGraph->SetProbeColours(view->GetProbeColours());
+    ConfigureGraph();
+    PlaceGraph();
+    return TRUE;
+}
+
+void CAnalysisDataPageItem::PlaceGrid()
+{
+    if (m_pGrid == nullptr)
+        return;
+    const QSize room(std::max(m_nSplit - 20, 0), std::max(height() - m_nTop, 10));
+    const QSize fitted = m_pGrid->FitToRoom(room);
+    m_pGrid->setGeometry(0, m_nTop, fitted.width(), fitted.height());
+}
+
+void CAnalysisDataPageItem::PlaceGraph()
+{
+    if (m_pGraph == nullptr)
+        return;
+    m_pGraph->setGeometry(data_page_values::DataGraphRect(width(), height(), m_nSplit, m_nTop));
+    m_pGraph->raise();
+}
+
+void CAnalysisDataPageItem::resizeEvent(QResizeEvent* event)
+{
+    CAnalysisViewPageItem::resizeEvent(event);
+    PlaceGrid();
+    PlaceGraph();
+}
+
+CProbeResult* CAnalysisDataPageItem::DerivedProbe(const CProbeResult& source, const std::vector<double>& values)
+{
+    auto* probe = new CProbeResult(source.GetProbeNumber());
+    probe->SetData(values.data(), static_cast<int>(values.size()), CMilliseconds(1000), 0);
+    probe->CopySegments(&source);
+    probe->SetAlignmentOffset(source.GetAlignmentOffset());
+    probe->SetStartTime(source.GetStartTime());
+    probe->SetEnabled(source.IsEnabled());
+    probe->SetMeasurementType(0);
+    probe->SetProbeType(source.GetProbeType());
+    return probe;
+}
+
+void CAnalysisDataPageItem::CopySetup(const CVekfile& source, CVekfile& target)
+{
+    if (const CProcessFile* file = source.GetProcessFile()) {
+        auto* copy = new CProcessFile(*file);
+        if (CRecipe* recipe = copy->GetRecipe())
+            recipe->RemoveAllToleranceCurves();
+        target.SetProcessFile(copy);
+    }
+}
+
+CVekfile* CAnalysisDataPageItem::BuildDataRun(CVekfile* source, int analysisType)
+{
+    auto* target = new CVekfile(0);
+    if (source == nullptr)
+        return target;
+    target->SetRealTime(source->IsRealTime() ? 1 : 0, false);
+    target->SetCursorTime(source->GetCursorTime(), source->GetCursorValue());
+    target->SetStartDateTime(source->GetStartDateTime());
+    target->m_bShowBaseRun = source->IsBaseRunShown() ? 1 : 0;
+    target->SetSourceType(source->GetSourceType());
+    target->SetRunType(source->GetRunType());
+    FillDataRun(source, target);
+    if (m_bIncludeOverlays)
+        for (int o = 0; o < source->GetOverlayCount(); ++o) {
+            CVekfile* overlay = source->GetOverlay(o);
+            if (overlay == nullptr)
+                continue;
+            auto* derived = new CVekfile(0);
+            derived->SetStartDateTime(overlay->GetStartDateTime());
+            FillDataRun(overlay, derived);
+            // The run model takes at most ten overlays.
+            if (!target->AddOverlay(derived)) {
+                delete derived;
+                break;
+            }
+            target->SetOverlayVisible(target->GetOverlayCount() - 1, source->IsOverlayVisible(o));
+        }
+    // The window: the source's user zoom when it has one, else the whole
+    // derived run.
+    target->UpdateFullZoom();
+    for (int o = 0; o < target->GetOverlayCount(); ++o)
+        if (CVekfile* overlay = target->GetOverlay(o))
+            overlay->UpdateFullZoom();
+    (void)analysisType;
+    if (source->GetZoomMode() != 0) {
+        CZoom full = target->GetFullZoom();
+        full.SetStartTime(source->GetUserZoom().GetStartTime());
+        if (!source->IsRealTime())
+            full.SetEndTime(source->GetUserZoom().GetEndTime());
+        target->SetFullZoom(full);
+    }
+    return target;
+}
+
+void CAnalysisDataPageItem::MarkSelectedProbe()
+{
+    CAnalysisView* view = GetAnalysisView();
+    CAnalysisViewOptions* options = view != nullptr ? view->GetViewOptions() : nullptr;
+    if (m_pGraph == nullptr || options == nullptr || m_pVekfile == nullptr)
+        return;
+    const int global = options->GetCurrentDataPage();
+    int local = global, runIndex = -1;
+    if (!m_pVekfile->LocateProbe(local, runIndex, global, true))
+        return;
+    int temperature = 0;
+    view->GetTemperatureProbeIndex(global, temperature);
+    m_pGraph->SelectProbe(std::max(temperature, 0), runIndex, global);
+    m_pGraph->update();
+}
+
+void CAnalysisDataPageItem::BuildAndShow(int analysisType)
+{
+    CAnalysisView* view = GetAnalysisView();
+    if (m_page == nullptr || view == nullptr || view->GetViewOptions() == nullptr || m_pVekfile == nullptr
+        || m_pGrid == nullptr || m_pGraph == nullptr)
+        return;
+    m_pGrid->SetNotifyWindow(m_pGraph);
+    m_pGrid->SetGraph(m_pGraph->GetGraph());
+    m_pGrid->SetMainGraph(view->GetGraphViewWindow(), view->GetGraphViewChart());
+    m_pGraph->SetRun(BuildDataRun(m_pVekfile, analysisType));
+    m_pGrid->setUpdatesEnabled(false);
+    m_pGrid->ClearHooks();
+    m_pGrid->HookMainGraphCursor();
+    m_pGrid->HookDataGraphCursor();
+    MarkSelectedProbe();
+    m_pGrid->setUpdatesEnabled(true);
+    m_pGrid->update();
+}
+
+void CAnalysisDataPageItem::OnProbeSelected(int probe)
+{
+    if (m_pGrid == nullptr || m_page == nullptr || GetAnalysisView() == nullptr || m_pVekfile == nullptr)
+        return;
+    m_pGrid->setUpdatesEnabled(false);
+    m_pGrid->SetRun(m_pVekfile, 1, probe, 1);
+    PlaceGrid();
+    m_pGrid->setUpdatesEnabled(true);
+    if (CAnalysisViewOptions* options = GetAnalysisView()->GetViewOptions())
+        options->SetCurrentDataPage(probe);
+    MarkSelectedProbe();
+    m_pGrid->update();
+}
+
+BOOL CAnalysisDataPageItem::RefreshContents()
+{
+    // A live run grows: the derived run takes the new samples only.
+    if (m_pVekfile == nullptr)
+        return FALSE;
+    if (m_pGraph != nullptr)
+        m_pGraph->UpdateFromRun(m_pVekfile);
+    if (m_pGrid != nullptr) {
+        m_pGrid->SetRun(m_pVekfile, 1, -1, 0);
+        ApplyViewOptions();
+        PlaceGrid();
+        m_pGrid->update();
+    }
+    return TRUE;
+}
+
+void CAnalysisDataPageItem::ForwardGridCommand()
+{
+    if (m_pGrid != nullptr)
+        m_pGrid->SyncToCursor();
+}
+
+void CAnalysisDataPageItem::SelectProbeOnPage(int entry)
+{
+    if (m_pVekfile == nullptr)
+        return;
+    if (auto* page = dynamic_cast<CAnalysisDataPage*>(m_page))
+        page->SelectProbe(entry);
+}
+
+void CAnalysisDataPageItem::SetStatusText(const std::string& text)
+{
+    CAnalysisView* view = GetAnalysisView();
+    if (view != nullptr && view->GetStatusBar() != nullptr)
+        view->GetStatusBar()->showMessage(QString::fromStdString(text));
+}
+
+// --- F0 ------------------------------------------------------------------------------------------
+
+void CAnalysisF0DataPageItem::ConfigureGrid()
+{
+    auto* grid = static_cast<CAnalysisF0DataGrid*>(m_pGrid);
+    const auto* display =
+        m_pAnalysis != nullptr ? dynamic_cast<const CF0AnalysisDisplayOptions*>(m_pAnalysis->GetDisplayOptions()) : nullptr;
+    grid->SetNumberColumnShown(display == nullptr || display->GetDecimalReductionShown() != 0);
+    grid->SetTemperatureColumnShown(display == nullptr || display->GetTemperatureValueShown() != 0);
+    m_bTimeSeries = display == nullptr || display->GetF0OnGraphShown() != 0 ? 1 : 0;
+    if (CAnalysisView* view = GetAnalysisView(); view != nullptr && view->GetViewOptions() != nullptr)
+        grid->SetPuForF0(view->GetViewOptions()->m_bShowPuForFo != 0);
+}
+
+void CAnalysisF0DataPageItem::ConfigureGraph()
+{
+    auto* graph = static_cast<CF0DataGraphView*>(m_pGraph);
+    graph->SetSeriesKind(m_bTimeSeries);
+    if (CAnalysisView* view = GetAnalysisView(); view != nullptr && view->GetViewOptions() != nullptr)
+        graph->SetCalculation(view->GetViewOptions()->m_nDataPageComboIndex);
+}
+
+BOOL CAnalysisF0DataPageItem::CreateContents()
+{
+    if (m_pGrid != nullptr)
+        return TRUE;
+    if (!BuildGridAndGraph(new CAnalysisF0DataGrid(this, m_pAnalysis), new CF0DataGraphView, kF0DataGraphId))
+        return FALSE;
+    ShowCalculation();
+    return TRUE;
+}
+
+BOOL CAnalysisF0DataPageItem::RefreshContents()
+{
+    if (auto* graph = dynamic_cast<CF0DataGraphView*>(m_pGraph))
+        graph->SetSeriesKind(m_bTimeSeries);
+    return CAnalysisDataPageItem::RefreshContents();
+}
+
+void CAnalysisF0DataPageItem::ShowCalculation()
+{
+    CAnalysisView* view = GetAnalysisView();
+    if (m_pGrid == nullptr || m_pGraph == nullptr || view == nullptr || view->GetViewOptions() == nullptr)
+        return;
+    const int calculation = view->GetViewOptions()->m_nDataPageComboIndex;
+    m_pGrid->SetCalculation(calculation);
+    static_cast<CF0DataGraphView*>(m_pGraph)->SetCalculation(calculation);
+    BuildAndShow(10);
+}
+
+void CAnalysisF0DataPageItem::FillDataRun(CVekfile* source, CVekfile* target)
+{
+    const auto* results = dynamic_cast<const CF0AnalysisResults*>(data_page_values::FindResultsOfType(source, 10));
+    CAnalysisView* view = GetAnalysisView();
+    const int set = view != nullptr && view->GetViewOptions() != nullptr ? view->GetViewOptions()->m_nDataPageComboIndex
+                                                                         : 0;
+    if (results != nullptr) {
+        int temperature = 0;
+        for (int p = 0; p < source->GetProbeCount(); ++p) {
+            const CProbeResult* probe = source->GetProbeResult(p);
+            if (probe == nullptr || probe->GetMeasurementType() != 0)
+                continue;
+            const int index = temperature++;
+            const CProbeResult* series = m_bTimeSeries ? results->GetFTrace(index, set)
+                                                       : results->GetDecimalReductionTrace(index, set);
+            if (series == nullptr)
+                continue;
+            std::vector<double> values(static_cast<size_t>(series->GetSampleCount()));
+            for (size_t i = 0; i < values.size(); ++i)
+                values[i] = data_page_values::F0DataValue(series->GetValue(static_cast<unsigned>(i)), m_bTimeSeries != 0);
+            target->AddProbeResult(DerivedProbe(*probe, values));
+        }
+    }
+    CopySetup(*source, *target);
+}
+
+// --- product value ---------------------------------------------------------------------------
+
+void CAnalysisVNVDataPageItem::ConfigureGraph()
+{
+    if (CAnalysisView* view = GetAnalysisView(); view != nullptr && view->GetViewOptions() != nullptr)
+        static_cast<CVNVDataGraphView*>(m_pGraph)->SetCalculation(view->GetViewOptions()->m_nDataPageComboIndex);
+}
+
+BOOL CAnalysisVNVDataPageItem::CreateContents()
+{
+    if (m_pGrid != nullptr)
+        return TRUE;
+    if (!BuildGridAndGraph(new CAnalysisVNVDataGrid(this, m_pAnalysis), new CVNVDataGraphView, kVnvDataGraphId))
+        return FALSE;
+    ShowCalculation();
+    return TRUE;
+}
+
+void CAnalysisVNVDataPageItem::ShowCalculation()
+{
+    CAnalysisView* view = GetAnalysisView();
+    if (m_pGrid == nullptr || m_pGraph == nullptr || view == nullptr || view->GetViewOptions() == nullptr)
+        return;
+    const int calculation = view->GetViewOptions()->m_nDataPageComboIndex;
+    m_pGrid->SetCalculation(calculation);
+    static_cast<CVNVDataGraphView*>(m_pGraph)->SetCalculation(calculation);
+    BuildAndShow(7);
+}
+
+void CAnalysisVNVDataPageItem::FillDataRun(CVekfile* source, CVekfile* target)
+{
+    const auto* results =
+        dynamic_cast<const CVantrelValueAnalysisResults*>(data_page_values::FindResultsOfType(source, 7));
+    CAnalysisView* view = GetAnalysisView();
+    const int schedule = view != nullptr && view->GetViewOptions() != nullptr
+                             ? view->GetViewOptions()->m_nDataPageComboIndex
+                             : 0;
+    if (results != nullptr) {
+        int temperature = 0;
+        for (int p = 0; p < source->GetProbeCount(); ++p) {
+            const CProbeResult* probe = source->GetProbeResult(p);
+            if (probe == nullptr || probe->GetMeasurementType() != 0)
+                continue;
+            const CProbeResult* series = results->GetValueTrace(temperature++, schedule);
+            if (series == nullptr)
+                continue;
+            std::vector<double> values(static_cast<size_t>(series->GetSampleCount()));
+            for (size_t i = 0; i < values.size(); ++i)
+                values[i] = data_page_values::VnvDataValue(series->GetValue(static_cast<unsigned>(i)));
+            target->AddProbeResult(DerivedProbe(*probe, values));
+        }
+    }
+    CopySetup(*source, *target);
+}
+
+// --- temperature difference ------------------------------------------------------------------
+
+CAnalysisTemperatureDifferenceDataPageItem::CAnalysisTemperatureDifferenceDataPageItem(CAnalysisViewPage* page)
+    : CAnalysisDataPageItem(page)
+{
+    m_bIncludeOverlays = 0;
+    m_nTop = kItemTitleBand;
+}
+
+CString CAnalysisTemperatureDifferenceDataPageItem::GetTemperatureDifferenceCaption(const CVekfile* run)
+{
+    const CRecipe* recipe = run != nullptr ? run->GetRecipe() : nullptr;
+    const auto* parameters = dynamic_cast<const CTemperatureDifferenceAnalysisParameters*>(
+        recipe != nullptr ? recipe->FindAnalysisParameters(25, 0) : nullptr);
+    if (parameters == nullptr)
+        return CString();
+    CString sides[2];
+    const int runs[2] = {parameters->GetRunA(), parameters->GetRunB()};
+    const int probes[2] = {parameters->GetProbeA(), parameters->GetProbeB()};
+    for (int s = 0; s < 2; ++s) {
+        const CVekfile* owner = runs[s] < 0 ? run : run->GetOverlay(runs[s]);
+        const CProbeResult* probe = owner != nullptr ? owner->GetProbeResult(probes[s]) : nullptr;
+        if (probe == nullptr)
+            return CString();
+        CString side = data_items_local::FormatProbe(probe->GetProbeNumber());
+        if (runs[s] >= 0) {
+            CString prefix;
+            if (run->IsMultiLoggerRun() && owner->IsMultiLoggerRun())
+                prefix.Format("[%d] ", runs[s] + 2);
+            else {
+                CString name = kalvix::ui::LoadKitString(data_items_local::IDS_OVERLAY_RUN);
+                prefix.Format("%s %ld ", name.GetString(), static_cast<long>(runs[s] + 1));
+            }
+            side = prefix + side;
+        }
+        sides[s] = side;
+    }
+    CString caption;
+    caption.Format("%s - %s", sides[0].GetString(), sides[1].GetString());
+    return caption;
+}
+
+BOOL CAnalysisTemperatureDifferenceDataPageItem::CreateContents()
+{
+    if (m_pGrid != nullptr)
+        return TRUE;
+    if (m_pParameters == nullptr || m_pVekfile == nullptr)
+        return FALSE;
+    SetTitle(kalvix::ui::LoadKitString(data_items_local::IDS_DIFFERENCE_TITLE) + " " + GetTemperatureDifferenceCaption(m_pVekfile));
+    CreateTitle();
+    auto* grid = new CAnalysisTemperatureDifferenceDataGrid(this, m_pAnalysis);
+    auto* graph = new CTemperatureDifferenceDataGraphView;
+    if (!BuildGridAndGraph(grid, graph, kTemperatureDifferenceDataGraphId))
+        return FALSE;
+    grid->SetDataGraphView(graph);
+    BuildAndShow(25);
+    return TRUE;
+}
+
+void CAnalysisTemperatureDifferenceDataPageItem::FillDataRun(CVekfile* source, CVekfile* target)
+{
+    int position = -1, swapped = 0;
+    if (const CProbeResult* trace = CTemperatureDifferenceAnalysisResults::FindDifferenceTrace(source, position, swapped)) {
+        std::vector<double> values(static_cast<size_t>(trace->GetSampleCount()));
+        for (size_t i = 0; i < values.size(); ++i)
+            values[i] = trace->GetValue(static_cast<unsigned>(i));
+        target->AddProbeResult(DerivedProbe(*trace, values));
+    }
+    CopySetup(*source, *target);
+    target->m_bShowBaseRun = 1;
+}

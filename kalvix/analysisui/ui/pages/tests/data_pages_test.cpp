@@ -1,0 +1,424 @@
+// The data pages over real runs with calculated F0, product-value and
+// temperature-difference analyses: the tabs a rebuild makes, the probe and
+// calculation a page opens on, the grid's cells and its step with the two
+// charts, the derived run and its refresh, and the chart's axes, legend,
+// hint and limit lines.
+#include "kalvix/analysisui/ui/pages/data_pages.h"
+
+#include "kalvix/analysis/results/f0_analysis_results.h"
+#include "kalvix/analysis/results/temperature_difference_analysis_results.h"
+#include "kalvix/analysis/results/vantrel_value_analysis_results.h"
+#include "kalvix/analysisui/ui/pages/data_graph_view_kinds.h"
+#include "kalvix/analysisui/ui/pages/data_grids.h"
+#include "kalvix/analysisui/ui/pages/data_page_items.h"
+#include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
+#include "kalvix/controls/ui/probe_combo_box.h"
+#include "kalvix/controls/ui/vantrel_tab_control.h"
+#include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/maths/unset.h"
+#include "kalvix/graph/ui/plugins/g_coloured_line.h"
+#include "kalvix/graph/ui/plugins/g_view_data_cursor.h"
+#include "kalvix/model/curves/cure_schedule.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/f0_analysis_parameters.h"
+#include "kalvix/model/parameters/temperature_difference_analysis_parameters.h"
+#include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
+#include "kalvix/model/probes/zoom.h"
+#include "platform/ui/registered_message.h"
+
+#include <QComboBox>
+
+#include <gtest/gtest.h>
+
+namespace data_pages_test {
+
+using result_grid_fixture::CResultGridTest;
+
+class DataPagesTest : public CResultGridTest
+{
+protected:
+    void BuildF0(int sets = 1, const std::function<void(CF0AnalysisParameters&)>& adjust = {})
+    {
+        auto* analysis = new CF0Analysis;
+        analysis->SetDisplayOptions(new CF0AnalysisDisplayOptions);
+        auto* parameters = new CF0AnalysisParameters;
+        parameters->SetDefaultLethalityParameters(1, 10);
+        for (int s = 1; s < sets; ++s)
+            parameters->AddLethalityParameters(new CLethalityParameters(*parameters->GetLethalityParameters(0)));
+        if (adjust)
+            adjust(*parameters);
+        Build({}, analysis, parameters);
+    }
+    void BuildValue()
+    {
+        auto* analysis = new CVantrelValueAnalysis;
+        analysis->SetDisplayOptions(new CVantrelValueAnalysisDisplayOptions);
+        auto* parameters = new CVantrelValueAnalysisParameters;
+        CCureSchedule schedule(1);
+        schedule.SetTemperature1(CDegreesC(180.0, kUnitCelsius));
+        schedule.SetTemperature2(CDegreesC(160.0, kUnitCelsius));
+        schedule.SetTemperature3(CDegreesC(140.0, kUnitCelsius));
+        parameters->AddCureSchedule(schedule);
+        parameters->GetZoneCalculation().SetCalculationType(1);
+        Build({}, analysis, parameters);
+    }
+    void BuildDifference(double limit, int enabled)
+    {
+        auto* analysis = new CTemperatureDifferenceAnalysis;
+        analysis->SetDisplayOptions(new CTemperatureDifferenceAnalysisDisplayOptions);
+        analysis->SetFlags(CTemperatureDifferenceAnalysisResults::kTrackFlag);
+        auto* parameters = new CTemperatureDifferenceAnalysisParameters;
+        parameters->SetProbeA(0);
+        parameters->SetProbeB(1);
+        if (auto* alarm = dynamic_cast<CAlarmParametersDouble*>(parameters->FindAlarmParameters(1))) {
+            alarm->SetValue(limit);
+            alarm->SetEnabled(enabled);
+        }
+        Build({}, analysis, parameters);
+    }
+    CAnalysisDataPage* DataPage(int index) const { return dynamic_cast<CAnalysisDataPage*>(view.GetPage(index)); }
+    CAnalysisDataPageItem* DataItem(int index) const
+    {
+        return DataPage(index) != nullptr ? DataPage(index)->GetDataItem() : nullptr;
+    }
+    // The first row whose derived cell reads a value.
+    std::int64_t RowWithSample(CAnalysisDataGrid* grid) const
+    {
+        for (std::int64_t row = 0; row < grid->GetRowCount(); ++row) {
+            CString text;
+            COLORREF colour = 0;
+            grid->GetDataCell(row, 1, text, colour);
+            if (!text.IsEmpty())
+                return row;
+        }
+        return -1;
+    }
+    // The sample the row of the grid's probe reads.
+    static int SampleOfRow(CAnalysisDataGrid* grid, std::int64_t row)
+    {
+        CMilliseconds time;
+        grid->GetRowTime(row, time);
+        double value = 0.0;
+        int sample = 0, isSample = 0;
+        grid->GetRun()->GetProbeValueAtTime(grid->GetSelectedProbe(), time, value, sample, isSample, false, true);
+        return sample;
+    }
+    static CString Cell(CAnalysisDataGrid* grid, std::int64_t row, int column, COLORREF* colour = nullptr)
+    {
+        CString text;
+        COLORREF c = 0;
+        grid->GetDataCell(row, column, text, c);
+        if (colour != nullptr)
+            *colour = c;
+        return text;
+    }
+};
+
+// --- the tabs a rebuild makes
+
+TEST_F(DataPagesTest, AnF0SetGetsItsResultsPageAndAnF0DataPage)
+{
+    struct Case
+    {
+        int pu;
+        UINT caption;
+    };
+    for (const Case& c : {Case{0, IDS_F0_DATA_PAGE}, Case{1, IDS_PU_DATA_PAGE}}) {
+        view.GetViewOptions()->m_bShowPuForFo = c.pu;
+        BuildF0();
+        ASSERT_EQ(view.GetPageCount(), 2);
+        EXPECT_EQ(dynamic_cast<CAnalysisDataPage*>(view.GetPage(0)), nullptr);
+        ASSERT_NE(DataPage(1), nullptr);
+        EXPECT_EQ(view.GetF0DataPage(), view.GetPage(1));
+        EXPECT_EQ(view.GetTabStrip()->GetTabText(1), kalvix::ui::LoadKitString(c.caption));
+        EXPECT_EQ(DataPage(1)->GetViewDataVisibleValue(), 1);
+        // The controls, one item with its grid and chart, the two buttons.
+        ASSERT_NE(DataItem(1), nullptr);
+        EXPECT_NE(DataPage(1)->GetSettingsButton(), nullptr);
+        EXPECT_NE(DataPage(1)->GetProbeLabelsButton(), nullptr);
+        EXPECT_EQ(DataPage(1)->GetProbeSelector()->count(), 6);
+        EXPECT_EQ(DataPage(1)->GetCalculationSelector()->count(), 1);
+        ASSERT_NE(DataItem(1)->GetDataGrid(), nullptr);
+        ASSERT_NE(DataItem(1)->GetDataGraph(), nullptr);
+        // The derived run: one trace per temperature probe of the run.
+        ASSERT_NE(DataItem(1)->GetDataGraph()->GetRun(), nullptr);
+        EXPECT_EQ(DataItem(1)->GetDataGraph()->GetRun()->GetProbeCount(), 6);
+        EXPECT_GT(DataItem(1)->GetDataGrid()->GetRowCount(), 0);
+        // A second run is refused.
+        EXPECT_EQ(DataPage(1)->SetVekfile(run.get()), 0);
+    }
+    view.GetViewOptions()->m_bF0DataPage = 0;
+    BuildF0();
+    EXPECT_EQ(view.GetPageCount(), 1);
+    EXPECT_EQ(view.GetF0DataPage(), nullptr);
+}
+
+TEST_F(DataPagesTest, ProductValueAndTemperatureDifferenceSetsGetTheirDataPages)
+{
+    BuildValue();
+    ASSERT_EQ(view.GetPageCount(), 2);
+    ASSERT_NE(DataPage(1), nullptr);
+    EXPECT_EQ(view.GetVNVDataPage(), view.GetPage(1));
+    EXPECT_EQ(view.GetTabStrip()->GetTabText(1), kalvix::ui::LoadKitString(IDS_VNV_DATA_PAGE));
+    EXPECT_EQ(DataPage(1)->GetCalculationSelector()->count(), 1);
+    ASSERT_NE(DataItem(1), nullptr);
+    EXPECT_NE(dynamic_cast<CVNVDataGraphView*>(DataItem(1)->GetDataGraph()), nullptr);
+
+    BuildDifference(4.0, 1);
+    // Only the data page, captioned with the set's name; no selectors.
+    ASSERT_EQ(view.GetPageCount(), 1);
+    ASSERT_NE(DataPage(0), nullptr);
+    EXPECT_EQ(view.GetTemperatureDifferenceDataPage(), view.GetPage(0));
+    EXPECT_EQ(DataPage(0)->GetProbeSelector(), nullptr);
+    ASSERT_NE(DataItem(0), nullptr);
+    auto* graph = dynamic_cast<CTemperatureDifferenceDataGraphView*>(DataItem(0)->GetDataGraph());
+    ASSERT_NE(graph, nullptr);
+    ASSERT_NE(graph->GetDifferenceProbe(), nullptr);
+    EXPECT_EQ(DataItem(0)->IncludesOverlays(), 0);
+    EXPECT_TRUE(DataItem(0)->GetTitleText().Find("#1 - #2") >= 0) << DataItem(0)->GetTitleText().GetString();
+}
+
+// --- the probe and calculation a page opens on
+
+TEST_F(DataPagesTest, StoredProbeAndCalculationAreCorrected)
+{
+    // Probe 5 (index 4) is switched off: the next enabled temperature probe.
+    view.GetViewOptions()->SetCurrentDataPage(4);
+    view.GetViewOptions()->m_nDataPageComboIndex = 5;
+    BuildF0(3);
+    EXPECT_EQ(view.GetViewOptions()->GetCurrentDataPage(), 5);
+    EXPECT_EQ(view.GetViewOptions()->m_nDataPageComboIndex, 0);
+    ASSERT_NE(DataPage(1), nullptr);
+    EXPECT_EQ(DataPage(1)->GetCalculationSelector()->count(), 3);
+    EXPECT_EQ(DataPage(1)->GetCalculationSelector()->currentIndex(), 0);
+    EXPECT_EQ(DataPage(1)->GetProbeSelector()->itemData(DataPage(1)->GetProbeSelector()->currentIndex()).toInt(), 5);
+    EXPECT_EQ(DataItem(1)->GetDataGrid()->GetSelectedProbe(), 5);
+    // Choosing another probe on the page moves the grid and the options.
+    DataPage(1)->SelectProbe(1);
+    EXPECT_EQ(view.GetViewOptions()->GetCurrentDataPage(), 1);
+    EXPECT_EQ(DataItem(1)->GetDataGrid()->GetSelectedProbe(), 1);
+    EXPECT_EQ(DataItem(1)->GetDataGraph()->GetSelectedGlobalProbe(), 1);
+    // An entry past the end changes nothing.
+    DataPage(1)->SelectProbe(99);
+    EXPECT_EQ(view.GetViewOptions()->GetCurrentDataPage(), 1);
+}
+
+// --- the grid's cells
+
+TEST_F(DataPagesTest, F0CellsShowTwoDecimalsUpToOneMillionMinutes)
+{
+    BuildF0();
+    ASSERT_NE(DataItem(1), nullptr);
+    CAnalysisDataGrid* grid = DataItem(1)->GetDataGrid();
+    const std::int64_t row = RowWithSample(grid);
+    ASSERT_GE(row, 0);
+    const int sample = SampleOfRow(grid, row);
+    auto* results = dynamic_cast<CF0AnalysisResults*>(Analysis()->GetResults());
+    ASSERT_NE(results, nullptr);
+    CProbeResult* trace = results->GetFTrace(grid->GetTemperatureIndex(), 0);
+    ASSERT_NE(trace, nullptr);
+    const CString invalid = kalvix::ui::LoadKitString(33100);
+    struct Case
+    {
+        double minutes;
+        const char* text;
+    };
+    for (const Case& c : {Case{3.456, "3.46"}, Case{1000000.0, "1000000.00"}, Case{1000000.5, nullptr},
+                          Case{-0.1, nullptr}}) {
+        trace->SetValueAt(sample, c.minutes * 60000.0);
+        EXPECT_EQ(Cell(grid, row, 2), c.text != nullptr ? CString(c.text) : invalid) << c.minutes;
+    }
+    // A sample past the end of the series shows the invalid text rather
+    // than reading past it.
+    std::vector<double> none;
+    trace->SetData(none.data(), 0, CMilliseconds(1000), 0);
+    EXPECT_EQ(Cell(grid, row, 2), invalid);
+}
+
+TEST_F(DataPagesTest, ProductValueCellsAreWholeNumbersUpTo9999)
+{
+    BuildValue();
+    ASSERT_NE(DataItem(1), nullptr);
+    CAnalysisDataGrid* grid = DataItem(1)->GetDataGrid();
+    const std::int64_t row = RowWithSample(grid);
+    ASSERT_GE(row, 0);
+    const int sample = SampleOfRow(grid, row);
+    auto* results = dynamic_cast<CVantrelValueAnalysisResults*>(Analysis()->GetResults());
+    ASSERT_NE(results, nullptr);
+    CProbeResult* trace = results->GetValueTrace(grid->GetTemperatureIndex(), 0);
+    ASSERT_NE(trace, nullptr);
+    const CString invalid = kalvix::ui::LoadKitString(33100);
+    struct Case
+    {
+        double value;
+        const char* text;
+    };
+    for (const Case& c : {Case{12.4, "12"}, Case{9999.0, "9999"}, Case{10000.0, nullptr}, Case{-0.1, nullptr}}) {
+        trace->SetValueAt(sample, c.value);
+        EXPECT_EQ(Cell(grid, row, 2), c.text != nullptr ? CString(c.text) : invalid) << c.value;
+    }
+}
+
+TEST_F(DataPagesTest, TemperatureDifferenceAlarmOnlyAboveItsLimit)
+{
+    BuildDifference(4.0, 1);
+    ASSERT_NE(DataItem(0), nullptr);
+    auto* grid = dynamic_cast<CAnalysisTemperatureDifferenceDataGrid*>(DataItem(0)->GetDataGrid());
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->IsAlarmOn(), 1);
+    EXPECT_DOUBLE_EQ(grid->GetAlarmLimit(), 4.0);
+    auto* graph = dynamic_cast<CTemperatureDifferenceDataGraphView*>(DataItem(0)->GetDataGraph());
+    CProbeResult* difference = graph->GetDifferenceProbe();
+    ASSERT_NE(difference, nullptr);
+    const std::int64_t row = RowWithSample(grid);
+    ASSERT_GE(row, 0);
+    const int sample = SampleOfRow(grid, row);
+    const COLORREF alarm = view.GetViewOptions()->GetAlarmColour();
+    for (const double value : {4.0, -4.0, 4.01, -4.01}) {
+        difference->SetValueAt(sample, value);
+        COLORREF colour = 0;
+        EXPECT_FALSE(Cell(grid, row, 2, &colour).IsEmpty());
+        EXPECT_EQ(colour == alarm, std::fabs(value) > 4.0) << value;
+    }
+    // Without an alarm of its kind the grid keeps its previous run.
+    auto* parameters = dynamic_cast<CTemperatureDifferenceAnalysisParameters*>(
+        run->GetRecipe()->FindAnalysisParameters(25, 0));
+    parameters->ClearAlarmParameters();
+    EXPECT_EQ(grid->SetRun(run.get(), 1, -1, 0), 0);
+    EXPECT_EQ(grid->GetRun(), run.get());
+}
+
+// --- the grid in step with the charts
+
+TEST_F(DataPagesTest, OneLineOfScrollingTellsBothCharts)
+{
+    QWidget mainGraph;
+    view.SetGraphViewWindow(&mainGraph);
+    BuildF0();
+    ASSERT_NE(DataItem(1), nullptr);
+    CAnalysisDataGrid* grid = DataItem(1)->GetDataGrid();
+    const UINT message = RegisterWindowMessage("Analysis View: Top Row Changed");
+    std::vector<WPARAM> toMain, toChart;
+    kalvix::ui::OnWindowMessage(&mainGraph, message, [&](CWindowMessageEvent& e) -> LRESULT {
+        toMain.push_back(e.m_wParam);
+        return 0;
+    });
+    kalvix::ui::OnWindowMessage(DataItem(1)->GetDataGraph(), message, [&](CWindowMessageEvent& e) -> LRESULT {
+        toChart.push_back(e.m_wParam);
+        return 0;
+    });
+    grid->OnVScroll(1, 0);
+    EXPECT_EQ(toChart, std::vector<WPARAM>{1});
+    EXPECT_EQ(toMain, std::vector<WPARAM>{0});
+    EXPECT_EQ(grid->GetTopRow(), 1);
+}
+
+TEST_F(DataPagesTest, TheChartsCursorFollowsTheGridsTopRow)
+{
+    BuildF0();
+    ASSERT_NE(DataItem(1), nullptr);
+    CDataGraphView* graph = DataItem(1)->GetDataGraph();
+    ASSERT_NE(graph->GetCursor(), nullptr);
+    CAnalysisDataGrid* grid = DataItem(1)->GetDataGrid();
+    grid->OnVScroll(1, 0);
+    grid->OnVScroll(1, 0);
+    CMilliseconds time;
+    grid->GetRowTime(2, time);
+    EXPECT_EQ(graph->GetCursor()->GetCursorTime(0).GetMilliseconds(), time.GetMilliseconds());
+    EXPECT_EQ(graph->GetRun()->GetCursorTime().GetMilliseconds(), time.GetMilliseconds());
+}
+
+// --- the derived run
+
+TEST_F(DataPagesTest, UpdateFromRunCopiesOnlyNewSamples)
+{
+    BuildF0();
+    ASSERT_NE(DataItem(1), nullptr);
+    CDataGraphView* graph = DataItem(1)->GetDataGraph();
+    CProbeResult* held = graph->GetRun()->GetProbeResult(0);
+    ASSERT_NE(held, nullptr);
+    const int before = held->GetSampleCount();
+    ASSERT_GT(before, 2);
+    const double first = held->GetValue(1);
+    // Nothing new: nothing copied.
+    graph->UpdateFromRun(run.get());
+    EXPECT_EQ(held->GetSampleCount(), before);
+    // An earlier value changed in the results is not copied again; three
+    // new ones are, as minutes.
+    auto* results = dynamic_cast<CF0AnalysisResults*>(Analysis()->GetResults());
+    CProbeResult* trace = results->GetFTrace(0, 0);
+    trace->SetValueAt(1, 123.0 * 60000.0);
+    const double added[3] = {60000.0, 120000.0, kUnsetValue};
+    trace->AppendRawValues(added, 3, 1);
+    graph->UpdateFromRun(run.get());
+    EXPECT_EQ(held->GetSampleCount(), before + 3);
+    EXPECT_DOUBLE_EQ(held->GetValue(1), first);
+    EXPECT_DOUBLE_EQ(held->GetValue(static_cast<unsigned>(before)), 1.0);
+    EXPECT_DOUBLE_EQ(held->GetValue(static_cast<unsigned>(before + 1)), 2.0);
+    EXPECT_TRUE(IsUnsetValue(held->GetValue(static_cast<unsigned>(before + 2))));
+}
+
+TEST_F(DataPagesTest, AtMostNineteenLimitLines)
+{
+    BuildF0(1, [](CF0AnalysisParameters& parameters) {
+        parameters.ClearAlarmParameters();
+        for (int a = 0; a < 25; ++a)
+            parameters.AddAlarmParameters(new CAlarmParametersTime(2, CMilliseconds(60000LL * (a + 1)), 1, -1, 0));
+        // Not a limit of the F time chart.
+        parameters.AddAlarmParameters(new CAlarmParametersDouble(8, 3.0, 1, -1, 0));
+    });
+    ASSERT_NE(DataItem(1), nullptr);
+    auto* graph = dynamic_cast<CF0DataGraphView*>(DataItem(1)->GetDataGraph());
+    ASSERT_NE(graph, nullptr);
+    ASSERT_EQ(graph->GetSeriesKind(), 1);
+    CGColouredLine* lines = graph->GetLimitLines();
+    ASSERT_NE(lines, nullptr);
+    BOOL active = TRUE;
+    lines->GetActive(0, active);
+    EXPECT_FALSE(active);
+    for (int line = 1; line < data_graph_view::kLimitLineCount; ++line) {
+        ASSERT_TRUE(lines->GetActive(line, active));
+        EXPECT_TRUE(active) << line;
+        double value = 0.0;
+        lines->GetValue(line, value);
+        EXPECT_DOUBLE_EQ(value, line) << line;
+    }
+}
+
+// --- the chart's rules
+
+TEST(DataGraphViewRulesTest, AxisRangesOfEmptyAndFlatExtents)
+{
+    // No data: the time axis runs 0..100 with 3 % margins.
+    const data_graph_view::SAxisRanges empty =
+        data_graph_view::FitRanges(CZoom(CMilliseconds(2147483647), CMilliseconds(-2147483648LL), 5.0, 5.0), false, false);
+    EXPECT_DOUBLE_EQ(empty.start, -3.0);
+    EXPECT_DOUBLE_EQ(empty.end, 103.0);
+    // A value span of 0 at v: widened to 4, then 5 % margins.
+    EXPECT_DOUBLE_EQ(empty.low, 5.0 - 2.2);
+    EXPECT_DOUBLE_EQ(empty.high, 5.0 + 2.2);
+    // A difference converts to degrees F without the offset.
+    const data_graph_view::SAxisRanges f =
+        data_graph_view::FitRanges(CZoom(CMilliseconds(0), CMilliseconds(100000), 0.0, 10.0), true, true);
+    EXPECT_DOUBLE_EQ(f.low, -0.9);
+    EXPECT_DOUBLE_EQ(f.high, 18.9);
+}
+
+TEST(DataGraphViewRulesTest, LabelFormatLegendAndHint)
+{
+    struct Case
+    {
+        double highest;
+        const char* format;
+    };
+    for (const Case& c : {Case{10.0, "###0.0#"}, Case{100.0, "####0.0#"}, Case{1000.0, "#####0.0#"},
+                          Case{5000.0, "######0.0#"}, Case{-3.0, "###0.0#"}})
+        EXPECT_EQ(data_graph_view::ValueAxisFormat("###0.0#", c.highest), c.format) << c.highest;
+    EXPECT_EQ(data_graph_view::LegendText("Overlay 1", "#3", "", "Top"), "Overlay 1 #3 Top");
+    EXPECT_EQ(data_graph_view::LegendText("", "#3", "Base", ""), "#3 (Base)");
+    EXPECT_TRUE(data_graph_view::IsNearEnoughForHint(13.0, 10.0, 100.0));
+    EXPECT_FALSE(data_graph_view::IsNearEnoughForHint(13.01, 10.0, 100.0));
+    EXPECT_FALSE(data_graph_view::IsNearEnoughForHint(10.0, 10.0, 0.0));
+}
+
+} // namespace data_pages_test

@@ -1,0 +1,117 @@
+// The furnace survey tab over a real survey: the set point band, deleting
+// the selected set point, the lock the graph's range editing puts on the
+// band, and the line shown when the survey cannot be shown.
+#include "kalvix/analysisui/ui/pages/furnace_survey_page.h"
+
+#include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
+#include "kalvix/foundation/degrees_c.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/model/survey/furnace_survey_set_point.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/qt_convert.h"
+#include "platform/ui/registered_message.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace furnace_survey_page_test {
+
+using result_grid_fixture::CResultGridTest;
+
+class FurnaceSurveyPageTest : public CResultGridTest
+{
+protected:
+    // A survey of the set points (235, 250, 265 °C, ten seconds each);
+    // flags 0 switches the analysis off.
+    void BuildSurvey(int setPoints, unsigned flags = 0xFFFFFFFFu)
+    {
+        auto* analysis = new CFurnaceSurveyAnalysis;
+        analysis->SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
+        auto* parameters = new CFurnaceSurveyAnalysisParameters;
+        for (int s = 0; s < setPoints; ++s) {
+            CFurnaceSurveyAnalysisSetPoint point;
+            point.SetSetPointTemperature(CDegreesC(235.0 + 15.0 * s, kUnitCelsius));
+            point.SetStartTime(CMilliseconds(10000LL + 20000LL * s));
+            point.SetEndTime(CMilliseconds(20000LL + 20000LL * s));
+            parameters->AddSetPoint(point);
+        }
+        parameters->SetSelectedSetPoint(setPoints - 1);
+        Build({}, analysis, parameters, [flags](CVekfile& each) {
+            each.GetResultsSet(0)->GetAnalysis(0)->SetFlags(flags);
+        });
+    }
+    CAnalysisFurnaceSurveyPage* SurveyPage() const { return dynamic_cast<CAnalysisFurnaceSurveyPage*>(view.GetPage(0)); }
+    CFurnaceSurveyAnalysisParameters* Parameters() const
+    {
+        return dynamic_cast<CFurnaceSurveyAnalysisParameters*>(run->GetRecipe()->FindAnalysisParameters(18, 0));
+    }
+};
+
+TEST_F(FurnaceSurveyPageTest, TheBandListsTheSetPointsAndTheSelectedWindow)
+{
+    BuildSurvey(3);
+    ASSERT_NE(SurveyPage(), nullptr);
+    EXPECT_EQ(SurveyPage()->GetMessageStatic(), nullptr);
+    ASSERT_NE(SurveyPage()->GetSetPointSelector(), nullptr);
+    EXPECT_EQ(SurveyPage()->GetSetPointSelector()->count(), 3);
+    EXPECT_EQ(SurveyPage()->GetSetPointSelector()->currentIndex(), 2);
+    EXPECT_TRUE(SurveyPage()->GetWindowValue()->text().contains("10")) << SurveyPage()->GetWindowValue()->text().toStdString();
+    ASSERT_EQ(SurveyPage()->GetItemCount(), 1);
+    EXPECT_NE(SurveyPage()->GetSettingsButton(), nullptr);
+    // A second run is refused.
+    EXPECT_EQ(SurveyPage()->SetVekfile(run.get()), 0);
+}
+
+TEST_F(FurnaceSurveyPageTest, DeletingTheLastOfThreeSelectsTheNewLast)
+{
+    BuildSurvey(3);
+    ASSERT_NE(SurveyPage(), nullptr);
+    for (const int answer : {IDNO, IDYES}) {
+        kalvix::ui::CScopedMessageBoxHandler box([answer](const kalvix::ui::SMessageBoxRequest&) { return answer; });
+        SurveyPage()->OnDeleteSetPoint();
+        EXPECT_EQ(Parameters()->GetSetPointCount(), answer == IDYES ? 2 : 3);
+    }
+    EXPECT_EQ(Parameters()->GetSelectedSetPoint(), 1);
+    EXPECT_EQ(SurveyPage()->GetSetPointSelector()->count(), 2);
+}
+
+TEST_F(FurnaceSurveyPageTest, EditingTheRangesLocksTheBandAcrossRebuilds)
+{
+    BuildSurvey(2);
+    ASSERT_NE(SurveyPage(), nullptr);
+    const UINT message = RegisterWindowMessage("Analysis View: Edit Furnace Ranges");
+    EXPECT_EQ(SendMessage(SurveyPage(), message, 0, 1), 1);
+    EXPECT_FALSE(SurveyPage()->GetSetPointSelector()->isEnabled());
+    EXPECT_FALSE(SurveyPage()->GetDeleteButton()->isEnabled());
+    view.Rebuild(1);
+    ASSERT_NE(SurveyPage(), nullptr);
+    EXPECT_FALSE(SurveyPage()->GetSetPointSelector()->isEnabled());
+    EXPECT_FALSE(SurveyPage()->GetEditButton()->isEnabled());
+    SendMessage(SurveyPage(), message, 0, 0);
+    EXPECT_TRUE(SurveyPage()->GetSetPointSelector()->isEnabled());
+    EXPECT_TRUE(SurveyPage()->GetEditButton()->isEnabled());
+}
+
+TEST_F(FurnaceSurveyPageTest, ASurveyThatCannotBeShownExplainsWhy)
+{
+    struct Case
+    {
+        int setPoints;
+        unsigned flags;
+        UINT text;
+    };
+    for (const Case& c : {Case{0, 0xFFFFFFFFu, IDS_SURVEY_NO_SET_POINTS}, Case{2, 0u, IDS_SURVEY_SWITCHED_OFF}}) {
+        BuildSurvey(c.setPoints, c.flags);
+        ASSERT_NE(SurveyPage(), nullptr);
+        ASSERT_NE(SurveyPage()->GetMessageStatic(), nullptr);
+        EXPECT_EQ(SurveyPage()->GetMessageStatic()->text(), kalvix::ui::ToQString(kalvix::ui::LoadKitString(c.text)));
+        EXPECT_EQ(SurveyPage()->GetSetPointSelector(), nullptr);
+        EXPECT_EQ(SurveyPage()->GetItemCount(), 0);
+        EXPECT_NE(SurveyPage()->GetSettingsButton(), nullptr);
+    }
+}
+
+} // namespace furnace_survey_page_test

@@ -1,0 +1,100 @@
+// The solar uniformity tab and the 3-D view beside it over a real run: the
+// sort button only with more than one run, where the 3-D view stands, its
+// title and the rotation it keeps in the options.
+#include "kalvix/analysisui/ui/pages/solar_uniformity_page.h"
+
+#include "kalvix/analysisui/ui/pages/three_d_graph_view.h"
+#include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
+#include "kalvix/controls/ui/enhanced_button.h"
+#include "kalvix/graph/ui/plugins/g_surface.h"
+#include "kalvix/model/parameters/solar_analysis_parameters.h"
+#include "kalvix/model/process/zone_calculation.h"
+#include "platform/chart/graph.h"
+#include "platform/ui/registered_message.h"
+
+#include <gtest/gtest.h>
+
+namespace solar_page_test {
+
+using result_grid_fixture::CResultGridTest;
+using result_grid_fixture::SRunShape;
+
+class SolarPageTest : public CResultGridTest
+{
+protected:
+    void BuildSolar(const SRunShape& shape)
+    {
+        auto* analysis = new CSolarAnalysis;
+        analysis->SetDisplayOptions(new CSolarAnalysisDisplayOptions);
+        analysis->SetFlags(0x1FF);
+        auto* parameters = new CSolarAnalysisParameters;
+        CZoneCalculation zones;
+        zones.SetCalculationType(1);
+        parameters->GetZoneCalculation() = zones;
+        Build(shape, analysis, parameters);
+    }
+    CAnalysisSolarUniformityPage* SolarPage() const
+    {
+        return dynamic_cast<CAnalysisSolarUniformityPage*>(view.GetPage(0));
+    }
+};
+
+TEST_F(SolarPageTest, TheSortButtonOnlyWithMoreThanOneRun)
+{
+    BuildSolar({});
+    ASSERT_NE(SolarPage(), nullptr);
+    EXPECT_TRUE(SolarPage()->GetItemButtons().empty());
+    BuildSolar({.overlays = {3}});
+    ASSERT_NE(SolarPage(), nullptr);
+    ASSERT_EQ(SolarPage()->GetItemButtons().size(), 1u);
+    CAnalysisDisplayOptions* options = Analysis()->GetDisplayOptions();
+    const int before = options->GetSortBy();
+    for (int press = 1; press <= 2; ++press) {
+        SendMessage(SolarPage(), kPageButtonMessage, 0, reinterpret_cast<LPARAM>(SolarPage()->GetItemButtons()[0]));
+        EXPECT_EQ(Analysis()->GetDisplayOptions()->GetSortBy(), press % 2 == 1 ? (before == 1 ? 0 : 1) : before);
+    }
+}
+
+TEST_F(SolarPageTest, TheThreeDViewStandsBesideTheGridAndKeepsItsWidth)
+{
+    BuildSolar({});
+    ASSERT_EQ(view.GetSolarPageIndex(), 0);
+    C3DGraphView* view3D = view.Get3DView();
+    ASSERT_NE(view3D, nullptr);
+    view.ShowPage(0, 0);
+    EXPECT_TRUE(view3D->isVisibleTo(&view));
+    EXPECT_EQ(view3D->geometry().left(), 8);
+    EXPECT_GE(SolarPage()->geometry().left(), view3D->geometry().right() + 15);
+    // However narrow the pane, the 3-D window reaches 398 pixels.
+    for (const int width : {200, 600, 2000})
+        EXPECT_GE(view.Get3DViewRect(width).right() + 1, 398) << width;
+    // Another tab hides it.
+    view.ShowPage(view.GetViewDataPageIndex(), 0);
+    EXPECT_FALSE(view3D->isVisibleTo(&view));
+}
+
+TEST_F(SolarPageTest, TheThreeDViewTitleAndRotation)
+{
+    BuildSolar({});
+    view.ShowPage(0, 0);
+    C3DGraphView* view3D = view.Get3DView();
+    ASSERT_NE(view3D, nullptr);
+    ASSERT_NE(view3D->GetGraph(), nullptr);
+    // A run without a file name.
+    const CString untitled = kalvix::ui::LoadKitString(33496);
+    EXPECT_EQ(view3D->GetGraph()->GetTitleText(0), untitled.IsEmpty() ? std::string("Untitled") : untitled.GetString());
+    ASSERT_NE(view3D->GetSurface(), nullptr);
+    // The user turns the surface: the options keep it for the next showing.
+    view3D->GetSurface()->SetRotation(300);
+    view3D->GetSurface()->SetElevation(320);
+    view3D->KeepRotation();
+    EXPECT_EQ(view.GetViewOptions()->m_n3DRotation, 300);
+    EXPECT_EQ(view.GetViewOptions()->m_n3DElevation, 320);
+    view.Rebuild(1);
+    view.ShowPage(0, 0);
+    ASSERT_EQ(view.Get3DView(), view3D);
+    EXPECT_EQ(view3D->GetSurface()->GetRotation(), 300);
+    EXPECT_EQ(view3D->GetSurface()->GetElevation(), 320);
+}
+
+} // namespace solar_page_test
