@@ -401,6 +401,8 @@ BOOL CKalvixCommsDlg::OnInitDialog()
             font.setStyleHint(QFont::Monospace);
             font.setPixelSize(14);
             output->setFont(font);
+            // The dumps keep their columns.
+            output->setLineWrapMode(QPlainTextEdit::NoWrap);
         }
     }
     if (m_templateId == 3413)
