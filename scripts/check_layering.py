@@ -77,6 +77,8 @@ LAYERS = {
     # The installation tools: the helper library on the foundation's string
     # tables and the drive-type look-up.
     "install/setaid32": ["kalvix/foundation", "platform/win"],
+    # The USB set-up helper stands alone.
+    "install/pordaxhelper": [],
 }
 
 # The layers of the window code, from the bottom. A window file (platform/ui,
