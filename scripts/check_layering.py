@@ -79,6 +79,9 @@ LAYERS = {
     "install/setaid32": ["kalvix/foundation", "platform/win"],
     # The USB set-up helper stands alone.
     "install/pordaxhelper": [],
+    # The OPC server registration: the kit's entry points as the main
+    # program binds them, the window kit's message box.
+    "install/mivex": ["kalvix/app", "platform/ui"],
 }
 
 # The layers of the window code, from the bottom. A window file (platform/ui,
@@ -130,7 +133,7 @@ TARGETS = {
 }
 
 QT_UNITS = {"platform/ui", "platform/gridkit", "platform/chart", "grid", "kalvix/ui", "kalvixcomms/ui",
-            "devicemanager", "postrel"}
+            "devicemanager", "postrel", "install/mivex"}
 TEST_HELPERS = "kalvix/testing"
 
 # The one home of the "no value" markers and their checks: everywhere else
