@@ -82,6 +82,8 @@ LAYERS = {
     # The OPC server registration: the kit's entry points as the main
     # program binds them, the window kit's message box.
     "install/mivex": ["kalvix/app", "platform/ui"],
+    # The language launcher: a window of the window kit.
+    "install/launcher": ["platform/ui"],
 }
 
 # The layers of the window code, from the bottom. A window file (platform/ui,
@@ -133,7 +135,7 @@ TARGETS = {
 }
 
 QT_UNITS = {"platform/ui", "platform/gridkit", "platform/chart", "grid", "kalvix/ui", "kalvixcomms/ui",
-            "devicemanager", "postrel", "install/mivex"}
+            "devicemanager", "postrel", "install/mivex", "install/launcher"}
 TEST_HELPERS = "kalvix/testing"
 
 # The one home of the "no value" markers and their checks: everywhere else
