@@ -149,6 +149,7 @@ bool CPordaxHelper::Parse(const std::vector<std::string>& arguments, SCommandLin
                     Error("ERROR: Option 'l' without log file name.\n");
                     return false;
                 }
+                m_logFile = argument.substr(2, 259);
                 break;
             default:
                 Error("ERROR: Unrecognized option '%s'.\n", argument.c_str());
@@ -409,6 +410,19 @@ int CPordaxHelper::ReloadUdev()
 }
 
 int CPordaxHelper::Run(const std::vector<std::string>& arguments)
+{
+    const int result = RunCommand(arguments);
+    if (!m_logFile.empty()) {
+        // The log grows to 500000 bytes, then starts again beside a copy.
+        std::error_code error;
+        if (fs::exists(m_logFile, error) && fs::file_size(m_logFile, error) > 500000)
+            fs::rename(m_logFile, m_logFile + ".bak", error);
+        std::ofstream(m_logFile, std::ios::app) << m_out << m_err;
+    }
+    return result;
+}
+
+int CPordaxHelper::RunCommand(const std::vector<std::string>& arguments)
 {
     SCommandLine line;
     if (!Parse(arguments, line)) {

@@ -43,6 +43,7 @@ public:
 
 private:
     struct SCommandLine;
+    int RunCommand(const std::vector<std::string>& arguments);
     bool Parse(const std::vector<std::string>& arguments, SCommandLine& line);
     bool ReadInf(const std::string& path);
     int CheckRoot();
@@ -58,6 +59,7 @@ private:
 
     SSystem m_system;
     bool m_quiet = false;
+    std::string m_logFile;
     std::string m_out;
     std::string m_err;
     std::string m_serviceName;

@@ -136,6 +136,17 @@ TEST_F(PordaxHelper, VersionsWithoutAnInfAndTheCommandsWithNothingToDo)
     EXPECT_FALSE(fs::exists(root + "/etc"));
 }
 
+TEST_F(PordaxHelper, TheLogFileGetsTheMessagesAndStartsAgainPastItsLimit)
+{
+    const std::string log = root + "/helper.log";
+    std::ofstream(log) << std::string(500001, 'x');
+    EXPECT_EQ(Run({"reboot", "-l" + log}), 0);
+    EXPECT_EQ(fs::file_size(log + ".bak"), 500001U);
+    EXPECT_NE(Read(log).find("Nothing to do"), std::string::npos);
+    EXPECT_EQ(Run({"reboot", "-l" + log}), 0);
+    EXPECT_EQ(fs::file_size(log + ".bak"), 500001U);
+}
+
 TEST_F(PordaxHelper, DelinfPassesOverAnUnknownIdAmongSeveral)
 {
     ASSERT_EQ(Run({"install"}), 0);
