@@ -8,6 +8,7 @@
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/device_monitor.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/minimised_icon.h"
 #include "platform/ui/message_port.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
@@ -334,12 +335,6 @@ void CVtlDeviceManagerDlg::closeEvent(QCloseEvent* event)
 
 void CVtlDeviceManagerDlg::paintEvent(QPaintEvent* event)
 {
-    if (!isMinimized()) {
+    if (!kalvix::ui::PaintMinimisedIcon(*this, m_icon))
         CDialog::paintEvent(event);
-        return;
-    }
-    QPainter painter(this);
-    painter.fillRect(rect(), palette().color(QPalette::Button));
-    const QPixmap icon = m_icon.pixmap(32, 32);
-    painter.drawPixmap((width() - icon.width() + 1) / 2, (height() - icon.height() + 1) / 2, icon);
 }

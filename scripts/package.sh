@@ -14,7 +14,7 @@ rm -rf "$BUILD_DIR/package"
 deb=$(ls "$BUILD_DIR"/package/kalvix_*_amd64.deb)
 echo "package: $deb"
 
-contents=$(dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|')
+contents=$(dpkg-deb -c "$deb" | sed -E 's/^([^ ]+ +){5}//; s| -> .*$||; s|^\./|/|')
 missing=0
 for path in \
     /usr/bin/kalvix /usr/lib/kalvix/Kalvix /usr/lib/kalvix/KalvixComms /usr/lib/kalvix/VtlDeviceManager \

@@ -104,26 +104,33 @@ std::string CPordaxHelper::Usage()
            "  PordaxHelper delinf \"USB\\VID_FFF0&PID_FF01\" -o\n";
 }
 
+namespace {
+
+void AppendFormatted(std::string& to, const char* format, va_list arguments)
+{
+    char text[2048];
+    std::vsnprintf(text, sizeof text, format, arguments);
+    to += text;
+}
+
+}  // namespace
+
 void CPordaxHelper::Print(const char* format, ...)
 {
     if (m_quiet)
         return;
-    char text[2048];
     va_list arguments;
     va_start(arguments, format);
-    std::vsnprintf(text, sizeof text, format, arguments);
+    AppendFormatted(m_out, format, arguments);
     va_end(arguments);
-    m_out += text;
 }
 
 void CPordaxHelper::Error(const char* format, ...)
 {
-    char text[2048];
     va_list arguments;
     va_start(arguments, format);
-    std::vsnprintf(text, sizeof text, format, arguments);
+    AppendFormatted(m_err, format, arguments);
     va_end(arguments);
-    m_err += text;
 }
 
 bool CPordaxHelper::Parse(const std::vector<std::string>& arguments, SCommandLine& line)

@@ -17,6 +17,7 @@
 #include "kalvixcomms/ui/kalvix_comms_app.h"
 #include "platform/ui/kalvix_interface.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/minimised_icon.h"
 
 #include <QAction>
 #include <QApplication>
@@ -492,15 +493,8 @@ void CKalvixCommsDlg::ShowAboutBox()
 
 void CKalvixCommsDlg::paintEvent(QPaintEvent* event)
 {
-    if (!isMinimized()) {
+    if (!kalvix::ui::PaintMinimisedIcon(*this, ProgramIcon()))
         CDialog::paintEvent(event);
-        return;
-    }
-    // Minimised: the icon centred on the button face.
-    QPainter painter(this);
-    painter.fillRect(rect(), palette().color(QPalette::Button));
-    const QPixmap icon = ProgramIcon().pixmap(32, 32);
-    painter.drawPixmap((width() - icon.width() + 1) / 2, (height() - icon.height() + 1) / 2, icon);
 }
 
 // ---------------------------------------------------------------- the host
