@@ -61,7 +61,12 @@ bool TableNumberOf(const std::string& name, int* number)
 
 double CCommsManager::VersionFromFileName(const CString& name)
 {
+    // Only the file's own name counts: a folder such as "/home/tech/my_vault"
+    // must not lend it a version.
     std::string lower = name.GetString();
+    const size_t slash = lower.find_last_of('/');
+    if (slash != std::string::npos)
+        lower.erase(0, slash + 1);
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     const size_t at = lower.find("_v");

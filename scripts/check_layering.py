@@ -68,6 +68,22 @@ LAYERS = {
     # the program (kalvixcomms/ui) on them and the window kit.
     "kalvixcomms": ["kalvix/comms", "platform/win"],
     "kalvixcomms/ui": ["kalvixcomms", "platform/ui"],
+    # The device manager: a tray program on the USB look-up of kalvix/comms,
+    # the window kit and the tray icon of the main program's controls.
+    "devicemanager": ["kalvix/comms", "kalvix/ui", "platform/ui"],
+    # The mail sender: the parameter string of the foundation's mail
+    # message, the window kit's message boxes.
+    "postrel": ["kalvix/foundation", "platform/ui"],
+    # The installation tools: the helper library on the foundation's string
+    # tables and the drive-type look-up.
+    "install/setaid32": ["kalvix/foundation", "platform/win"],
+    # The USB set-up helper stands alone.
+    "install/pordaxhelper": [],
+    # The OPC server registration: the kit's entry points as the main
+    # program binds them, the window kit's message box.
+    "install/mivex": ["kalvix/app", "platform/ui"],
+    # The language launcher: a window of the window kit.
+    "install/launcher": ["platform/ui"],
 }
 
 # The layers of the window code, from the bottom. A window file (platform/ui,
@@ -118,7 +134,8 @@ TARGETS = {
     "grid": "kalvix_grid",
 }
 
-QT_UNITS = {"platform/ui", "platform/gridkit", "platform/chart", "grid", "kalvix/ui", "kalvixcomms/ui"}
+QT_UNITS = {"platform/ui", "platform/gridkit", "platform/chart", "grid", "kalvix/ui", "kalvixcomms/ui",
+            "devicemanager", "postrel", "install/mivex", "install/launcher"}
 TEST_HELPERS = "kalvix/testing"
 
 # The one home of the "no value" markers and their checks: everywhere else
@@ -166,7 +183,7 @@ def unit_of(path):
 
 
 def source_files(root):
-    for top in ("platform", "kalvix", "grid", "kalvixcomms"):
+    for top in ("platform", "kalvix", "grid", "kalvixcomms", "devicemanager", "install", "postrel"):
         for folder, dirs, files in os.walk(os.path.join(root, top)):
             dirs[:] = sorted(d for d in dirs if not d.startswith("."))
             for name in sorted(files):
@@ -192,7 +209,7 @@ def check_includes(root, allowed):
                     if QT_HEADER.match(target) and unit not in QT_UNITS:
                         problems.append(f"{where}: Qt header <{target}> outside window code")
                     continue
-                if not target.startswith(("kalvix/", "platform/", "grid/", "kalvixcomms/")):
+                if not target.startswith(("kalvix/", "platform/", "grid/", "kalvixcomms/", "devicemanager/", "install/", "postrel/")):
                     continue   # beside the file
                 target_unit, target_is_test = unit_of(target)
                 if target_unit is None:

@@ -20,6 +20,8 @@ PACKAGES=(
   qtconnectivity5-dev libqt5bluetooth5-bin libbluetooth-dev
   python3-dbusmock dbus-daemon
   mdbtools-dev
+  xdg-utils file
+  umockdev libumockdev-dev desktop-file-utils
 )
 
 # The OPC UA interop test runs a Node.js client: Debian's nodejs and npm when

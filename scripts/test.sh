@@ -66,6 +66,8 @@ ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --timeout 300 "${SE
 # screenshot stays in $BUILD_DIR/artifacts.
 if [ "$BUILD_DIR" = build ]; then
   scripts/xvfb_check.sh "$BUILD_DIR" || status=$?
+  # The Debian package of the tested tree, and its contents checked.
+  scripts/package.sh "$BUILD_DIR" || status=$?
 fi
 t2=$(date +%s)
 

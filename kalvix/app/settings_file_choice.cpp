@@ -58,6 +58,14 @@ SSettingsFileSystem SSettingsFileSystem::Real()
         return fs::copy_file(kalvix::afx::ToFsPath(from), target, fs::copy_options::overwrite_existing, ec) && !ec;
     };
     real.preparePerUserFile = [](const std::string&) {};
+    real.isWritableFolder = [](const std::string& folder) { return kalvix::afx::AccessPath(folder.c_str(), W_OK) == 0; };
+    real.userConfigFolder = [] {
+        const char* config = std::getenv("XDG_CONFIG_HOME");
+        if (config != nullptr && *config == '/')
+            return std::string(config) + "/kalvix";
+        const char* home = std::getenv("HOME");
+        return std::string(home != nullptr ? home : "") + "/.config/kalvix";
+    };
     return real;
 }
 
@@ -92,6 +100,17 @@ SSettingsFileChoice ChooseSettingsFile(const std::string& programFolder, const S
             choice.copiedTemplate = true;
             if (fs.preparePerUserFile)
                 fs.preparePerUserFile(choice.path);
+        }
+    } else if (fs.isWritableFolder && fs.userConfigFolder && !fs.isWritableFolder(folder)) {
+        // Installed: the user's own options, first a copy of the shipped ones.
+        choice.perUser = true;
+        choice.path = fs.userConfigFolder() + "/" + kMainOptionsFile;
+        if (!fs.exists(choice.path)) {
+            if (!fs.copy(folder + kMainOptionsFile, choice.path)) {
+                choice.errorId = 2593;
+                return choice;
+            }
+            choice.copiedTemplate = true;
         }
     } else {
         choice.path = folder + kMainOptionsFile;

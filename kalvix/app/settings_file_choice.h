@@ -1,6 +1,9 @@
 // Which options file the program uses: the main options file in the program
 // folder, or on a network installation the user's own file in the Users
 // folder, made from the network template when it is missing or unusable.
+// An installed program's folder is read-only: the options file is then the
+// user's own in the configuration folder, first copied from the one the
+// installation ships.
 #pragma once
 
 #include <functional>
@@ -15,6 +18,10 @@ struct SSettingsFileSystem
     std::function<bool(const std::string& from, const std::string& to)> rename;
     std::function<bool(const std::string& from, const std::string& to)> copy;   // overwrites
     std::function<void(const std::string& path)> preparePerUserFile;
+    // Whether the program may write into a folder; where the user's own
+    // settings live ($XDG_CONFIG_HOME/kalvix, with no trailing separator).
+    std::function<bool(const std::string& folder)> isWritableFolder;
+    std::function<std::string()> userConfigFolder;
 
     // The real file system.
     static SSettingsFileSystem Real();

@@ -202,6 +202,9 @@ TEST(FirmwareNames, VersionsFromFileNamesAndRounding)
     EXPECT_DOUBLE_EQ(CCommsManager::VersionFromFileName("Korb3_V2.05.elf"), 2.05);
     EXPECT_DOUBLE_EQ(CCommsManager::VersionFromFileName("main_v1.38.elf"), 1.38);
     EXPECT_DOUBLE_EQ(CCommsManager::VersionFromFileName("main.elf"), 0.0);
+    // A folder's name lends the file no version.
+    EXPECT_DOUBLE_EQ(CCommsManager::VersionFromFileName("/home/tech/fw_v9/main_v1.38.elf"), 1.38);
+    EXPECT_DOUBLE_EQ(CCommsManager::VersionFromFileName("/home/tech/fw_v9/main.elf"), 0.0);
     const double version = CCommsManager::VersionFromFileName("x_V2.05");
     EXPECT_EQ(static_cast<int>(version), 2);
     EXPECT_DOUBLE_EQ(CCommsManager::RoundToWhole((version - 2) * 100), 5.0);

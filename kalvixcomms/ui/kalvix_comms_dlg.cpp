@@ -17,7 +17,9 @@
 #include "kalvixcomms/ui/kalvix_comms_app.h"
 #include "platform/ui/kalvix_interface.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/minimised_icon.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,6 +28,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -145,6 +149,42 @@ private:
 
 CQtCommsPump g_commsPump;
 
+// The pictures of the program, drawn here: its icon (a logger with its
+// probe lead), the pass tick and the fail cross. The background is the
+// button face, as a check's result shows on the dialog.
+QPixmap DrawIcon(int size)
+{
+    QPixmap picture(size, size);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 32.0, size / 32.0);
+    painter.setPen(QPen(QColor(0x20, 0x30, 0x50), 1.5));
+    painter.setBrush(QColor(0x30, 0x70, 0xC0));
+    painter.drawRoundedRect(QRectF(3, 8, 18, 14), 2, 2);
+    painter.setBrush(QColor(0xF0, 0xC0, 0x20));
+    painter.drawRect(QRectF(6, 11, 7, 4));
+    painter.setPen(QPen(QColor(0xC0, 0x20, 0x20), 2));
+    painter.drawPolyline(QPolygonF({QPointF(21, 15), QPointF(25, 15), QPointF(27, 24), QPointF(30, 28)}));
+    return picture;
+}
+
+QPixmap DrawVerdict(bool pass, const QColor& face)
+{
+    QPixmap picture(48, 48);
+    picture.fill(face);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(pass ? QColor(0x10, 0x90, 0x20) : QColor(0xD0, 0x10, 0x10), 7, Qt::SolidLine, Qt::RoundCap));
+    if (pass) {
+        painter.drawPolyline(QPolygonF({QPointF(8, 26), QPointF(19, 37), QPointF(40, 11)}));
+    } else {
+        painter.drawLine(QPointF(10, 10), QPointF(38, 38));
+        painter.drawLine(QPointF(38, 10), QPointF(10, 38));
+    }
+    return picture;
+}
+
 // Marks the dialog busy for one tool run and restores the buttons.
 class CToolRun
 {
@@ -196,8 +236,13 @@ void CKalvixCommsDlg::BuildTemplate()
     auto* layout = new QVBoxLayout(this);
     if (spec == nullptr)
         return;
+    // Pictures that follow each other share one place: only one of them
+    // shows at a time.
+    QGridLayout* pictureCell = nullptr;
     for (const SControlSpec& control : spec->controls) {
         QWidget* widget = nullptr;
+        if (control.kind != EControl::kBitmap)
+            pictureCell = nullptr;
         const QString caption = QString::fromUtf8(control.caption);
         switch (control.kind) {
         case EControl::kButton: {
@@ -207,8 +252,10 @@ void CKalvixCommsDlg::BuildTemplate()
             break;
         }
         case EControl::kText:
-        case EControl::kBitmap:
             widget = new QLabel(caption, this);
+            break;
+        case EControl::kBitmap:
+            widget = new QLabel(this);
             break;
         case EControl::kEdit:
             widget = new QLineEdit(caption, this);
@@ -233,7 +280,17 @@ void CKalvixCommsDlg::BuildTemplate()
             widget = new QListWidget(this);
             break;
         }
-        layout->addWidget(widget);
+        if (control.kind == EControl::kBitmap) {
+            if (pictureCell == nullptr) {
+                auto* cell = new QWidget(this);
+                pictureCell = new QGridLayout(cell);
+                pictureCell->setContentsMargins(0, 0, 0, 0);
+                layout->addWidget(cell, 0, Qt::AlignHCenter);
+            }
+            pictureCell->addWidget(widget, 0, 0, Qt::AlignCenter);
+        } else {
+            layout->addWidget(widget);
+        }
         if (control.id != 0)
             AddControl(widget, control.id);
         widget->setVisible(!control.hidden);
@@ -284,9 +341,35 @@ void CKalvixCommsDlg::BuildTemplate()
         connect(button, &QPushButton::clicked, this, [this] { OnUpdateFirmware(); });
 }
 
+QIcon CKalvixCommsDlg::ProgramIcon()
+{
+    static const QIcon icon = [] {
+        QIcon drawn;
+        for (const int size : {16, 32, 48})
+            drawn.addPixmap(DrawIcon(size));
+        return drawn;
+    }();
+    return icon;
+}
+
+QIcon CKalvixCommsDlg::OnQueryDragIcon() const
+{
+    return ProgramIcon();
+}
+
 BOOL CKalvixCommsDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    // The window menu: on this desktop the dialog's own context menu.
+    auto* separator = new QAction(this);
+    separator->setSeparator(true);
+    auto* about = new QAction(QStringLiteral("&About KalvixComms..."), this);
+    about->setData(kAboutCommand);
+    connect(about, &QAction::triggered, this, [this] { OnSysCommand(kAboutCommand); });
+    addAction(separator);
+    addAction(about);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    setWindowIcon(ProgramIcon());
     // The big-button font of each template's main controls.
     static const std::pair<int, std::vector<int>> kBigControls[] = {
         {102, {1000, 1002}},         {130, {1008}},
@@ -319,6 +402,8 @@ BOOL CKalvixCommsDlg::OnInitDialog()
             font.setStyleHint(QFont::Monospace);
             font.setPixelSize(14);
             output->setFont(font);
+            // The dumps keep their columns.
+            output->setLineWrapMode(QPlainTextEdit::NoWrap);
         }
     }
     if (m_templateId == 3413)
@@ -354,10 +439,14 @@ BOOL CKalvixCommsDlg::OnInitDialog()
     if (m_templateId == 3420)
         SetDlgItemText(1046, "Important! Please ensure that all the Thermocouples have been removed from the "
                              "logger.\r\nN.B. This will take some time.");
-    if (m_templateId == 135)
-        for (const int id : {1023, 1024, 1025})
-            if (QWidget* control = GetDlgItem(id))
-                control->hide();
+    if (m_templateId == 3411 || m_templateId == 135) {
+        const QColor face = palette().color(QPalette::Button);
+        if (auto* pass = GetDlgItemAs<QLabel>(1023))
+            pass->setPixmap(DrawVerdict(true, face));
+        if (auto* fail = GetDlgItemAs<QLabel>(1024))
+            fail->setPixmap(DrawVerdict(false, face));
+        HideVerdict();
+    }
     if (m_autoFlag) {
         show();
         QMetaObject::invokeMethod(this, [this] { OnAutoStartProgram(); }, Qt::QueuedConnection);
@@ -365,6 +454,47 @@ BOOL CKalvixCommsDlg::OnInitDialog()
     if (m_templateId == CKalvixCommsApp::kCloseServerTemplate)
         QMetaObject::invokeMethod(this, [this] { OnAutoKillBtServer(); }, Qt::QueuedConnection);
     return FALSE;
+}
+
+void CKalvixCommsDlg::HideVerdict()
+{
+    for (const int id : {1023, 1024, 1025})
+        if (QWidget* control = GetDlgItem(id))
+            control->hide();
+}
+
+void CKalvixCommsDlg::OnSysCommand(int id)
+{
+    if (id == kAboutCommand)
+        ShowAboutBox();
+}
+
+void CKalvixCommsDlg::ShowAboutBox()
+{
+    const STemplateSpec* spec = FindTemplate(100);
+    CDialog about(100, this);
+    about.setWindowTitle(QString::fromUtf8(spec->caption));
+    about.setWindowIcon(ProgramIcon());
+    auto* layout = new QGridLayout(&about);
+    auto* icon = new QLabel(&about);
+    icon->setPixmap(DrawIcon(32));
+    layout->addWidget(icon, 0, 0, 2, 1, Qt::AlignTop);
+    auto* name = new QLabel(QString::fromUtf8(spec->controls.front().caption), &about);
+    name->setObjectName(QStringLiteral("AboutText"));
+    layout->addWidget(name, 0, 1);
+    layout->addWidget(new QLabel(QStringLiteral("The technicians' service program for Kalvix loggers."), &about), 1, 1);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &about);
+    ok->setDefault(true);
+    about.AddControl(ok, IDOK);
+    connect(ok, &QPushButton::clicked, &about, [&about] { about.OnOK(); });
+    layout->addWidget(ok, 2, 1, Qt::AlignRight);
+    about.DoModal();
+}
+
+void CKalvixCommsDlg::paintEvent(QPaintEvent* event)
+{
+    if (!kalvix::ui::PaintMinimisedIcon(*this, ProgramIcon()))
+        CDialog::paintEvent(event);
 }
 
 // ---------------------------------------------------------------- the host
@@ -609,9 +739,7 @@ void CKalvixCommsDlg::OnCheckFileSystem()
     if (m_abort)
         return;
     RunTool({1048, 1049}, [this](CCommsManager& manager) {
-        for (const int id : {1023, 1024, 1025})
-            if (QWidget* control = GetDlgItem(id))
-                control->hide();
+        HideVerdict();
         const EVerdict verdict = CheckFileSystem(manager, *this);
         if (verdict == EVerdict::kNone)
             return;
@@ -627,7 +755,10 @@ void CKalvixCommsDlg::OnRepairFileSystem()
 {
     if (m_abort)
         return;
-    RunTool({1048, 1049}, [this](CCommsManager& manager) { RepairFileSystem(manager, *this); });
+    RunTool({1048, 1049}, [this](CCommsManager& manager) {
+        HideVerdict();
+        RepairFileSystem(manager, *this);
+    });
 }
 
 void CKalvixCommsDlg::OnConfigureBluetooth()

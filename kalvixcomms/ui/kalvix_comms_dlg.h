@@ -12,6 +12,7 @@
 
 class CBluetoothManager;
 class CRax21;
+class QIcon;
 class QPlainTextEdit;
 class QTimer;
 
@@ -75,6 +76,14 @@ public:
     // Replaces the Bluetooth client of the device removal (tests).
     void SetBluetoothClient(CBluetoothManager* client) { m_bluetoothClient = client; }
 
+    // ---- the window menu and the icon
+    // The window menu's commands: 16 shows the About box.
+    static constexpr int kAboutCommand = 16;
+    void OnSysCommand(int id);
+    QIcon OnQueryDragIcon() const;
+    // The program's icon, drawn once.
+    static QIcon ProgramIcon();
+
     // ---- the posted messages
     void OnAutoStartProgram();
     void OnAutoKillBtServer();
@@ -90,8 +99,14 @@ public:
     // The caption of a template, empty for an unknown one.
     static QString TemplateCaption(int templateId);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void BuildTemplate();
+    void ShowAboutBox();
+    // Hides the pass and fail pictures and the result text of a check.
+    void HideVerdict();
     void CheckConfiguration(bool defaults);
     void ResetOrDownload(bool download);
     // Enables or disables the tool's buttons.

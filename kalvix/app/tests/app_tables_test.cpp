@@ -223,6 +223,7 @@ struct FakeFiles
     std::set<std::string> readOnly;
     bool renameFails = false;
     std::vector<std::string> prepared;
+    bool installed = false;
     SSettingsFileSystem System()
     {
         SSettingsFileSystem fs;
@@ -244,6 +245,8 @@ struct FakeFiles
             return true;
         };
         fs.preparePerUserFile = [this](const std::string& p) { prepared.push_back(p); };
+        fs.isWritableFolder = [this](const std::string&) { return !installed; };
+        fs.userConfigFolder = [] { return std::string("/home/jdoe/.config/kalvix"); };
         return fs;
     }
 };
@@ -297,6 +300,28 @@ TEST(SettingsFileChoice, LocalNetworkAndFailures)
     noTemplate.drive = 'N';
     choice = ChooseSettingsFile("/net/k", noTemplate.System());
     EXPECT_EQ(choice.errorId, 2593u);
+}
+
+TEST(SettingsFileChoice, AnInstalledProgramKeepsTheUsersSettingsInTheConfigFolder)
+{
+    FakeFiles installed;
+    installed.installed = true;
+    installed.files["/usr/lib/kalvix/Vantrel.ini"] = "shipped";
+    SSettingsFileChoice choice = ChooseSettingsFile("/usr/lib/kalvix", installed.System());
+    EXPECT_TRUE(choice.ok);
+    EXPECT_EQ(choice.path, "/home/jdoe/.config/kalvix/Vantrel.ini");
+    EXPECT_EQ(choice.usersFile, "/home/jdoe/.config/kalvix/Users.ini");
+    EXPECT_TRUE(choice.copiedTemplate);
+    EXPECT_EQ(installed.files[choice.path], "shipped");
+    // Later starts keep the user's file.
+    installed.files[choice.path] = "mine";
+    choice = ChooseSettingsFile("/usr/lib/kalvix", installed.System());
+    EXPECT_FALSE(choice.copiedTemplate);
+    EXPECT_EQ(installed.files[choice.path], "mine");
+
+    FakeFiles nothingShipped;
+    nothingShipped.installed = true;
+    EXPECT_EQ(ChooseSettingsFile("/usr/lib/kalvix", nothingShipped.System()).errorId, 2593u);
 }
 
 TEST(DriveType, FileSystemsAndFailure)

@@ -6,6 +6,7 @@
 #include "kalvix/comms/transport/serial_port.h"
 #include "kalvixcomms/config_check.h"
 #include "kalvixcomms/service_utilities.h"
+#include "kalvixcomms/tests/support/details_text.h"
 #include "kalvixcomms/tests/support/server_stub.h"
 #include "kalvixcomms/ui/kalvix_comms_app.h"
 #include "kalvixcomms/ui/kalvix_comms_dlg.h"
@@ -15,10 +16,13 @@
 #include "kalvix/logger/rax21.h"
 #include "scripts/loggersim/bluetooth_server_simulator.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include "platform/ui/message_box.h"
+#include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
@@ -432,6 +436,118 @@ TEST_F(Windows, TheBatteryTestReadsUntilTheTechnicianStopsIt)
     EXPECT_FALSE(dialog.IsBusy());
     EXPECT_TRUE(dialog.OutputText().endsWith(QStringLiteral("\nTest End.\n\n")));
     EXPECT_STREQ(dialog.GetDlgItemText(1043).GetString(), "Check Logger's Battery Voltage");
+}
+
+TEST_F(Windows, AStopDuringTheStartUpEndsItWithoutTheRetryQuestion)
+{
+    CKalvixCommsDlg dialog(3417, 0, 1, &app);
+    // The stop click arrives while the start-up looks for a logger; the
+    // start-up still reaches one.
+    app.GetCommsManager()->SetUsbPresence([&dialog] {
+        if (dialog.IsBusy() && !dialog.IsCloseRequested())
+            dialog.OnCheckBatteryVoltage();
+        return true;
+    });
+    app.GetCommsManager()->SetTransportFactory([](int) { return new CSimulatedTransport(kTransportUsb); });
+    dialog.EnsureInitialised();
+    answer = IDYES;
+    dialog.OnCheckBatteryVoltage();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(dialog.IsBusy());
+    EXPECT_FALSE(dialog.OutputText().contains(QStringLiteral("Test Begin.")));
+    EXPECT_STREQ(dialog.GetDlgItemText(1043).GetString(), "Check Logger's Battery Voltage");
+    // No reading follows.
+    dialog.OnBatteryTimer();
+    EXPECT_TRUE(dialog.OutputText().isEmpty());
+}
+
+TEST_F(Windows, TheWindowMenuShowsTheAboutBoxAndAMinimisedWindowItsIcon)
+{
+    CKalvixCommsDlg dialog(136, 0, 1, &app);
+    dialog.EnsureInitialised();
+    QAction* about = nullptr;
+    for (QAction* action : dialog.actions())
+        if (action->data().toInt() == CKalvixCommsDlg::kAboutCommand)
+            about = action;
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->text(), QStringLiteral("&About KalvixComms..."));
+    QString title;
+    QString text;
+    {
+        kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& box) {
+            title = box.windowTitle();
+            if (auto* label = box.findChild<QLabel*>(QStringLiteral("AboutText")))
+                text = label->text();
+            return IDOK;
+        });
+        about->trigger();
+    }
+    EXPECT_EQ(title, QStringLiteral("About KalvixComms"));
+    EXPECT_EQ(text, QStringLiteral("KalvixComms Version 1.0"));
+    EXPECT_FALSE(dialog.windowIcon().isNull());
+
+    dialog.resize(200, 120);
+    dialog.showMinimized();
+    // The window itself, as the desktop would show it without its controls.
+    QImage painted(dialog.size(), QImage::Format_ARGB32);
+    dialog.render(&painted, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    const QImage icon = CKalvixCommsDlg::ProgramIcon().pixmap(32, 32).toImage();
+    const int left = (painted.width() - 32 + 1) / 2;
+    const int top = (painted.height() - 32 + 1) / 2;
+    EXPECT_EQ(painted.pixelColor(left + 10, top + 18), icon.pixelColor(10, 18));
+    EXPECT_EQ(painted.pixelColor(2, 2), dialog.palette().color(QPalette::Button));
+}
+
+TEST_F(Windows, TheFileSystemCheckShowsItsVerdictAsAPictureInOnePlace)
+{
+    bool whole = true;
+    app.GetCommsManager()->SetUsbPresence([] { return true; });
+    app.GetCommsManager()->SetTransportFactory([&whole](int) {
+        auto* transport = new CSimulatedTransport(kTransportUsb);
+        loggersim::LoggerSimulator& logger = transport->Logger();
+        SDetailsText details;
+        details.type = 23;
+        logger.SetAnswer("LDET", details.Text());
+        logger.SetCommandLineAnswer("flashInfo -i", {"NAND flash device information"});
+        logger.SetCommandLineAnswer("flashInfo -s", {"ok"});
+        logger.SetCommandLineAnswer("dir /Logger", {"Events", "RunStates", "Stats", "Config", "State"});
+        logger.SetCommandLineAnswer("dir ", {"Logger"});
+        for (const char* name : {"Events", "RunStates", "Stats", "Config", "State"})
+            if (whole)
+                logger.Service().Files()[std::string("/Logger/") + name] = "data";
+        return transport;
+    });
+    char folder[] = "/tmp/kalvixcomms_verdict_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    app.GetCommsManager()->SetReportFile((std::string(folder) + "/OutputFile.txt").c_str());
+    CKalvixCommsDlg dialog(135, 0, 1, &app);
+    dialog.EnsureInitialised();
+    dialog.show();
+    auto* pass = dialog.GetDlgItemAs<QLabel>(1023);
+    auto* fail = dialog.GetDlgItemAs<QLabel>(1024);
+    ASSERT_TRUE(pass != nullptr && fail != nullptr);
+    EXPECT_FALSE(pass->pixmap(Qt::ReturnByValue).isNull());
+    EXPECT_FALSE(fail->pixmap(Qt::ReturnByValue).isNull());
+    for (const int id : {1023, 1024, 1025})
+        EXPECT_TRUE(dialog.GetDlgItem(id)->isHidden()) << id;
+
+    dialog.OnCheckFileSystem();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(pass->isHidden());
+    EXPECT_TRUE(fail->isHidden());
+    EXPECT_STREQ(dialog.GetDlgItemText(1025).GetString(), "PASS");
+    const QRect passPlace = pass->geometry();
+
+    whole = false;
+    dialog.OnCheckFileSystem();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(pass->isHidden());
+    EXPECT_FALSE(fail->isHidden());
+    EXPECT_STREQ(dialog.GetDlgItemText(1025).GetString(), "FAIL");
+    EXPECT_EQ(fail->geometry(), passPlace);
+    dialog.OnRepairFileSystem();
+    EXPECT_TRUE(fail->isHidden());
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace program_test

@@ -1,4 +1,4 @@
-#include "kalvix/app/mail_message.h"
+#include "kalvix/foundation/mail_message.h"
 
 namespace mail_message_test {
 
@@ -35,6 +35,46 @@ TEST(MailMessage, SenderParametersKeepTheirFields)
               CString("Path=\"C:\\runs\",Filename=\"a.vek\",Message=\"msg\",Email=\"a@b.c\",Subject=\"subj\","));
     EXPECT_EQ(MailSenderParameters("p", "f", "say \"hi\",Email=\"evil\"", "", ""),
               CString("Path=\"p\",Filename=\"f\",Message=\"say \"\"hi\"\",Email=\"\"evil\"\"\",Email=\"\",Subject=\"\","));
+}
+
+// The mail sender reads what the builder wrote, whatever the values hold.
+TEST(MailMessage, SenderParametersReadBackWhatTheBuilderWrote)
+{
+    const SMailSenderFields cases[] = {
+        {"/runs/a.vek", "a.vek", "msg", "a@b.c", "subj"},
+        {"/runs/it's \"mine\", really.vek", "x, y.vek", "say \"hi\",Email=\"evil\",Subject=x", "", ""},
+        {"", "", "", "", ""},
+        {"p", "f", "line one\r\nline two", "service@example.com", "Subject=\"\","},
+    };
+    for (const SMailSenderFields& c : cases) {
+        SMailSenderFields read;
+        ASSERT_TRUE(ParseMailSenderParameters(MailSenderParameters(c.path, c.fileName, c.message, c.address, c.subject),
+                                              read))
+            << c.message.GetString();
+        EXPECT_EQ(read.path, c.path);
+        EXPECT_EQ(read.fileName, c.fileName);
+        EXPECT_EQ(read.message, c.message) << c.message.GetString();
+        EXPECT_EQ(read.address, c.address);
+        EXPECT_EQ(read.subject, c.subject);
+    }
+}
+
+TEST(MailMessage, SenderParametersWithoutQuotesEndAtTheNextKey)
+{
+    SMailSenderFields read;
+    ASSERT_TRUE(ParseMailSenderParameters("Path=/r/a.vek,Filename=a.vek,Message=m,Email=a@b.c,Subject=s,", read));
+    EXPECT_EQ(read.path, CString("/r/a.vek"));
+    EXPECT_EQ(read.fileName, CString("a.vek"));
+    EXPECT_EQ(read.message, CString("m"));
+    EXPECT_EQ(read.address, CString("a@b.c"));
+    EXPECT_EQ(read.subject, CString("s"));
+    // Unquoted, a message holding a later key ends there.
+    ASSERT_TRUE(ParseMailSenderParameters("Path=p,Filename=f,Message=see Email=x,Email=a@b.c,Subject=s,", read));
+    EXPECT_EQ(read.message, CString("see"));
+    for (const char* bad : {"Path=p,Filename=f,Message=m,Subject=s,", "Filename=f", "",
+                            "Path=\"p,Filename=\"f\",Message=\"m\",Email=\"e\",Subject=\"s\","}) {
+        EXPECT_FALSE(ParseMailSenderParameters(bad, read)) << bad;
+    }
 }
 
 } // namespace mail_message_test

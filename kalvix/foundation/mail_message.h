@@ -1,7 +1,8 @@
 // One e-mail with at most one attachment, as the program hands it to the
 // mail client: the limits of the fields, and the command lines of the two
 // senders (the desktop's xdg-email, or the mail sender program of the
-// installation with its one parameter string).
+// installation with its one parameter string, built here by the main
+// program and read here by the mail sender).
 #pragma once
 
 #include "platform/afx/afxstring.h"
@@ -37,3 +38,19 @@ struct SMailMessage
 // quote inside a value doubled, so that no value can end its field early.
 CString MailSenderParameters(const CString& path, const CString& fileName, const CString& message,
                              const CString& address, const CString& subject);
+
+// The five values of a mail sender parameter string.
+struct SMailSenderFields
+{
+    CString path;
+    CString fileName;
+    CString message;
+    CString address;
+    CString subject;
+};
+
+// Reads a parameter string. A value that begins with a quote ends at its
+// closing quote (a doubled quote inside stands for one), so it may hold the
+// text of a later key; a value without quotes ends at the next key. False
+// when a key is missing or a quoted value is not closed.
+bool ParseMailSenderParameters(const CString& text, SMailSenderFields& fields);

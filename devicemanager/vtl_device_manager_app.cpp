@@ -1,0 +1,125 @@
+#include "devicemanager/vtl_device_manager_app.h"
+
+#include "devicemanager/vtl_device_manager_dlg.h"
+#include "kalvix/foundation/string_table.h"
+#include "platform/ui/kalvix_interface.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/message_port.h"
+#include "platform/ui/registered_message.h"
+
+#include <QFile>
+#include <QMenu>
+#include <QThread>
+
+#include "kalvix/controls/ui/system_tray.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* kNoLanguagePack =
+    "The resource DLL could not be loaded.  Please reinstall the software.  If this problem persists, contact "
+    "Vantrel.";
+
+}  // namespace
+
+CVtlDeviceManagerApp::CVtlDeviceManagerApp(QString programFolder, QString language)
+    : m_programFolder(std::move(programFolder)), m_language(std::move(language))
+{
+}
+
+CVtlDeviceManagerApp::~CVtlDeviceManagerApp()
+{
+    m_window.reset();
+    if (m_markFd >= 0)
+        close(m_markFd);
+}
+
+QString CVtlDeviceManagerApp::MarkPath()
+{
+    return CKalvixInterface::RuntimeFolder() + QLatin1Char('/') + QLatin1String(kMarkName) + QLatin1String(".lock");
+}
+
+QString CVtlDeviceManagerApp::WindowPortName()
+{
+    return CKalvixInterface::RuntimeFolder() + QLatin1Char('/') + QLatin1String(kMarkName) + QLatin1String(".sock");
+}
+
+// Every device manager holds a shared lock on the mark for its whole life;
+// one that cannot take the lock exclusively for a moment knows another
+// runs.
+bool CVtlDeviceManagerApp::TakeMark()
+{
+    m_markFd = open(QFile::encodeName(MarkPath()).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (m_markFd < 0)
+        return false;
+    const bool another = flock(m_markFd, LOCK_EX | LOCK_NB) != 0;
+    flock(m_markFd, LOCK_SH);
+    return another;
+}
+
+bool CVtlDeviceManagerApp::CloseOtherDeviceManager()
+{
+    const QString port = WindowPortName();
+    const UINT instanceCheck = RegisterWindowMessage(CVtlDeviceManagerDlg::kInstanceCheckMessage);
+    LRESULT answer = 0;
+    if (!kalvix::ui::SendMessageTimeout(port, instanceCheck, 0, 0, CKalvixInterface::kAnswerTimeoutMs, &answer) ||
+        answer != static_cast<LRESULT>(instanceCheck))
+        return false;
+    kalvix::ui::SendMessageTimeout(port, RegisterWindowMessage(CVtlDeviceManagerDlg::kCloseMessage), 0, 0,
+                                   CKalvixInterface::kAnswerTimeoutMs, &answer);
+    // The other one lets its window go: wait until nobody answers there.
+    for (int waited = 0; waited < 2000 && kalvix::ui::IsPortAlive(port, 100); waited += 50)
+        QThread::msleep(50);
+    return true;
+}
+
+bool CVtlDeviceManagerApp::InitInstance(const std::vector<std::string>& arguments)
+{
+    // The texts, the menu's words and the window's come from the language
+    // pack; without them the program cannot show anything.
+    QFile table(m_programFolder + QStringLiteral("Langpack/") + m_language + QStringLiteral("/VtlDeviceManager.tsv"));
+    CStringTable::Texts texts;
+    if (!table.open(QIODevice::ReadOnly) || !CStringTable::ParseTsv(table.readAll().toStdString(), texts)) {
+        AfxMessageBox(kNoLanguagePack, MB_OK | MB_ICONSTOP);
+        return false;
+    }
+    const bool another = TakeMark();
+    bool stop = false;
+    for (const std::string& argument : arguments)
+        if (!argument.empty() && argument[0] != '-' && argument[0] != '/') {
+            stop = argument == "STOP";
+            break;
+        }
+    if (m_options.GetFilePath().empty())
+        m_options.SetFilePath(CDeviceManagerOptions::DefaultFilePath());
+    m_options.Load();
+    const std::string open = texts.count(16) != 0 ? texts[16] : "&Open";
+    const std::string exit = texts.count(17) != 0 ? texts[17] : "E&xit";
+    CSystemTray::SetMenuSource([open, exit](UINT id, QMenu& menu) {
+        if (id != CVtlDeviceManagerDlg::kTrayMenu)
+            return false;
+        menu.addAction(QString::fromStdString(open))->setData(CVtlDeviceManagerDlg::kOpenCommand);
+        menu.addAction(QString::fromStdString(exit))->setData(CVtlDeviceManagerDlg::kExitCommand);
+        return true;
+    });
+    m_window = std::make_unique<CVtlDeviceManagerDlg>(m_options, std::move(texts), m_programFolder);
+    if (another)
+        CloseOtherDeviceManager();
+    if (stop) {
+        m_window.reset();
+        return false;
+    }
+    m_window->EnsureInitialised();
+    m_window->Listen(WindowPortName());
+    m_window->StartMonitor();
+    return true;
+}
+
+int CVtlDeviceManagerApp::ExitInstance()
+{
+    m_options.Save();
+    return 0;
+}

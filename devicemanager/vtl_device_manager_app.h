@@ -1,0 +1,48 @@
+#pragma once
+// CVtlDeviceManagerApp: the device manager program. It loads its texts
+// from the language pack, marks itself running (a newer device manager
+// replaces an older one), reads its options and keeps its window in the
+// tray; "STOP" closes a running device manager and ends.
+
+#include "devicemanager/device_manager_options.h"
+
+#include <QString>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CVtlDeviceManagerDlg;
+
+class CVtlDeviceManagerApp
+{
+public:
+    static constexpr const char* kMarkName = "VTL-Dev-Mgr-014660A5-8847-489f-9AF3-DB92E7A90BAB";
+
+    // programFolder ends with '/'; the language pack lies under it.
+    explicit CVtlDeviceManagerApp(QString programFolder, QString language = QStringLiteral("en"));
+    ~CVtlDeviceManagerApp();
+
+    // True to run the message loop, false to end at once.
+    bool InitInstance(const std::vector<std::string>& arguments);
+    int ExitInstance();
+
+    CVtlDeviceManagerDlg* GetMainWindow() const { return m_window.get(); }
+    CDeviceManagerOptions& Options() { return m_options; }
+
+    // The device manager's mark and window in the runtime folder.
+    static QString MarkPath();
+    static QString WindowPortName();
+    // Closes the device manager that answers on the window port; true when
+    // one answered.
+    static bool CloseOtherDeviceManager();
+
+private:
+    bool TakeMark();
+
+    QString m_programFolder;
+    QString m_language;
+    CDeviceManagerOptions m_options;
+    std::unique_ptr<CVtlDeviceManagerDlg> m_window;
+    int m_markFd = -1;
+};

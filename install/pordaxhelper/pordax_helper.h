@@ -1,0 +1,67 @@
+#pragma once
+// PordaxHelper: the installer's USB set-up helper. On this system the
+// loggers need no driver: "installing" one gives the logged-in user access
+// to the loggers named by the driver package's INF through a udev rules
+// file, and "removing" it takes the rules away. Command words, options,
+// messages and exit codes are those installation scripts know; the
+// commands that have nothing to do here say so and succeed.
+
+#include <string>
+#include <vector>
+
+class CPordaxHelper
+{
+public:
+    static constexpr int kBadCommandLine = 87;
+    static constexpr int kNotAdministrator = 5;
+    static constexpr int kDriversInUse = 2404;
+    static constexpr int kNoSuchDevice = static_cast<int>(0xE000020B);
+    static constexpr const char* kRulesFile = "etc/udev/rules.d/60-kalvix-loggers.rules";
+
+    // What the helper reaches of the system; tests point it elsewhere.
+    struct SSystem {
+        std::string root = "/";            // where etc/udev and sys/bus/usb lie
+        std::string packageFolder = ".";   // holds V2/ and V3/
+        unsigned effectiveUser = 0;
+        std::string udevadm = "udevadm";   // looked up on PATH
+    };
+
+    explicit CPordaxHelper(SSystem system) : m_system(std::move(system)) {}
+
+    // Runs one command line (without the program name); the exit code.
+    int Run(const std::vector<std::string>& arguments);
+
+    const std::string& Output() const { return m_out; }
+    const std::string& Errors() const { return m_err; }
+
+    // The USB ids of an INF hardware ID ("USB\VID_xxxx&PID_yyyy"); false
+    // when it is not one.
+    static bool ParseHardwareId(const std::string& id, unsigned* vendor, unsigned* product);
+    // One rules line for a hardware ID.
+    static std::string RuleLine(unsigned vendor, unsigned product);
+    static std::string Usage();
+
+private:
+    struct SCommandLine;
+    int RunCommand(const std::vector<std::string>& arguments);
+    bool Parse(const std::vector<std::string>& arguments, SCommandLine& line);
+    bool ReadInf(const std::string& path);
+    int CheckRoot();
+    int WriteRules();
+    int RemoveRules();
+    int RemoveRulesOf(const std::string& hardwareId);
+    int ReloadUdev();
+    // Present loggers of the INF's ids, and how many of them the installed
+    // rules cover.
+    void CountDevices(int* present, int* configured);
+    void Print(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void Error(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+    SSystem m_system;
+    bool m_quiet = false;
+    std::string m_logFile;
+    std::string m_out;
+    std::string m_err;
+    std::string m_serviceName;
+    std::vector<std::string> m_hardwareIds;
+};

@@ -1,0 +1,41 @@
+#pragma once
+// CPostrelApp: the mail sender. It reads the one parameter string the main
+// program gives it (attachment path and name, message, address, subject)
+// and hands the message to the desktop's mail client through xdg-email,
+// started with an argument list (no shell). xdg-email cannot rename an
+// attachment, so a copy under the name the recipient should see is made in
+// a private folder and left for the mail client, which reads it after the
+// sender has ended; copies older than a day go at the next start.
+
+#include "kalvix/foundation/mail_message.h"
+
+#include <string>
+#include <vector>
+
+class CPostrelApp
+{
+public:
+    static constexpr const char* kNoMailSystem = "Unable to load mail system support.";
+    static constexpr const char* kSendFailed = "Send Mail failed to send message.";
+
+    // Reads the first plain argument and sends when all five values were
+    // found and pass the checks; false always (the program ends, status 0).
+    bool InitInstance(const std::vector<std::string>& arguments);
+
+    // What InitInstance found (tests).
+    const SMailSenderFields& Fields() const { return m_fields; }
+
+    // Whether the values may go to the mail client: no value that the
+    // mail client would take for an option, the address a plain one.
+    static bool AreSafe(const SMailSenderFields& fields, std::string* reason = nullptr);
+    static bool IsPlainAddress(const CString& address);
+    // The private folder of the copies ($XDG_CACHE_HOME/kalvix/postrel).
+    static std::string CopiesFolder();
+    // Removes the copies older than a day.
+    static void RemoveOldCopies(const std::string& folder);
+
+private:
+    bool SendThroughMailClient();
+
+    SMailSenderFields m_fields;
+};
