@@ -28,9 +28,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace program_test {
 
@@ -173,10 +176,16 @@ TEST(CloseServer, TheProgramWithoutAToolEndsTheServerAndExitsWithOne)
     pid_t program = -1;
     char name[] = KALVIXCOMMS_PROGRAM;
     char* argv[] = {name, nullptr};
+    // A runtime folder of the test's own: a main program started by another
+    // test (or by the person running them) must not count as running here.
+    char runtime[] = "/tmp/kalvixcomms-runtime-XXXXXX";
+    ASSERT_NE(mkdtemp(runtime), nullptr);
     std::vector<std::string> environment;
     for (char** entry = environ; *entry != nullptr; ++entry)
-        environment.emplace_back(*entry);
+        if (std::strncmp(*entry, "KALVIX_RUNTIME_DIR=", 19) != 0)
+            environment.emplace_back(*entry);
     environment.push_back("QT_QPA_PLATFORM=offscreen");
+    environment.push_back(std::string("KALVIX_RUNTIME_DIR=") + runtime);
     environment.push_back("KALVIXCOMMS_SERVER_PORT=" + std::to_string(server.Port()));
     environment.push_back("KALVIXCOMMS_SERVER_EXE=" + server.Name());
     std::vector<char*> envp;
@@ -191,6 +200,7 @@ TEST(CloseServer, TheProgramWithoutAToolEndsTheServerAndExitsWithOne)
         server.Running();
         usleep(10000);
     }
+    rmdir(runtime);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_FALSE(server.Running());
