@@ -274,6 +274,14 @@ TEST_F(DeviceManager, WithoutTheMainProgramItTellsSoAndClosesAsOnOk)
     std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("DontDisplayDialogWhenLoggerDetected=1"), std::string::npos) << text;
     EXPECT_NE(text.find("LastLoggerDetected=23"), std::string::npos) << text;
+
+    // A main program that cannot be started: its error number is shown.
+    std::ofstream(ProgramFolder() + "Kalvix") << "not a program";
+    boxes.clear();
+    window->show();
+    window->OnDownload();
+    EXPECT_EQ(boxes, std::vector<std::string>{"Kalvix could not be started (error 5)."});
+    EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(DeviceManager, ClosingTheWindowEndsTheDeviceManagerAndKeepsItsOptions)
