@@ -328,9 +328,11 @@ void CVtlDeviceManagerDlg::OnCloseWindow()
 
 void CVtlDeviceManagerDlg::closeEvent(QCloseEvent* event)
 {
-    // Closing the window keeps the device manager in the tray, as OK does.
+    // Closing the window ends the device manager, as its tray menu's Exit
+    // does (it starts again at the next log-in).
     event->ignore();
-    OnOK();
+    if (!m_closed)
+        OnCloseWindow();
 }
 
 void CVtlDeviceManagerDlg::paintEvent(QPaintEvent* event)

@@ -43,6 +43,10 @@ if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$root/usr/share/applications/kalvix.desktop" \
         "$root/etc/xdg/autostart/kalvix-device-manager.desktop" || missing=1
 fi
+if ! grep -qx "VekfileDir=/usr/lib/kalvix/Samples" "$root/usr/lib/kalvix/Vantrel.ini"; then
+    echo "package: the shipped Vantrel.ini does not name the installed folders" >&2
+    missing=1
+fi
 version=$(QT_QPA_PLATFORM=offscreen HOME="$root/home" "$root/usr/lib/kalvix/Kalvix" --version)
 expected=$(dpkg-deb -f "$deb" Version)
 if ! grep -qF "$expected" <<<"$version"; then

@@ -274,6 +274,32 @@ TEST_F(DeviceManager, WithoutTheMainProgramItTellsSoAndClosesAsOnOk)
     std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("DontDisplayDialogWhenLoggerDetected=1"), std::string::npos) << text;
     EXPECT_NE(text.find("LastLoggerDetected=23"), std::string::npos) << text;
+
+    // A main program that cannot be started: its error number is shown.
+    std::ofstream(ProgramFolder() + "Kalvix") << "not a program";
+    boxes.clear();
+    window->show();
+    window->OnDownload();
+    EXPECT_EQ(boxes, std::vector<std::string>{"Kalvix could not be started (error 5)."});
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(DeviceManager, ClosingTheWindowEndsTheDeviceManagerAndKeepsItsOptions)
+{
+    app = Start();
+    CVtlDeviceManagerDlg* window = app->GetMainWindow();
+    bool ended = false;
+    QObject::connect(window, &QDialog::finished, [&ended] { ended = true; });
+    window->OnTrayCommand(CVtlDeviceManagerDlg::kOpenCommand);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->GetDlgItem(1009)->isHidden());
+    window->CheckDlgButton(1005, 1);
+    window->close();
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(window->IsClosed());
+    std::ifstream saved(OptionsFile());
+    std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("DontDisplayDialogWhenLoggerDetected=1"), std::string::npos) << text;
 }
 
 TEST_F(DeviceManager, TheMainProgramIsStartedWithTheWordOfTheHandOver)

@@ -6,7 +6,16 @@
 set(KALVIX_PACKAGE_DIR ${CMAKE_CURRENT_LIST_DIR})
 install(DIRECTORY ${PROJECT_BINARY_DIR}/program/ DESTINATION lib/kalvix USE_SOURCE_PERMISSIONS
   PATTERN "*.registration" EXCLUDE PATTERN "*.log" EXCLUDE PATTERN "logFile*.txt" EXCLUDE
-  PATTERN "OutputFile.txt" EXCLUDE)
+  PATTERN "OutputFile.txt" EXCLUDE PATTERN "Vantrel.ini" EXCLUDE PATTERN "NetVantrel.ini" EXCLUDE)
+# The shipped options name the installed folders (the build tree's copy
+# names the build's and may hold a developer's settings).
+set(KALVIX_PROGRAM_DIR /usr/lib/kalvix)
+configure_file(${PROJECT_SOURCE_DIR}/kalvix/app/program/Vantrel.ini.in ${PROJECT_BINARY_DIR}/packaging/Vantrel.ini @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/kalvix/app/program/Vantrel.ini.in ${PROJECT_BINARY_DIR}/packaging/NetVantrel.ini
+  @ONLY)
+unset(KALVIX_PROGRAM_DIR)
+install(FILES ${PROJECT_BINARY_DIR}/packaging/Vantrel.ini ${PROJECT_BINARY_DIR}/packaging/NetVantrel.ini
+  DESTINATION lib/kalvix)
 install(PROGRAMS ${KALVIX_PACKAGE_DIR}/kalvix.sh DESTINATION bin RENAME kalvix)
 install(FILES ${KALVIX_PACKAGE_DIR}/kalvix.desktop DESTINATION share/applications)
 install(FILES ${KALVIX_PACKAGE_DIR}/kalvix-device-manager.desktop DESTINATION /etc/xdg/autostart)

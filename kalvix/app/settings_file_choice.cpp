@@ -2,6 +2,7 @@
 
 #include "platform/win/drive_type.h"
 #include "platform/afx/system_path.h"
+#include "platform/win/private_profile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -59,6 +60,22 @@ SSettingsFileSystem SSettingsFileSystem::Real()
     };
     real.preparePerUserFile = [](const std::string&) {};
     real.isWritableFolder = [](const std::string& folder) { return kalvix::afx::AccessPath(folder.c_str(), W_OK) == 0; };
+    real.prepareInstalledUserFile = [](const std::string& programFolder, const std::string& path) {
+        const char* data = std::getenv("XDG_DATA_HOME");
+        const char* home = std::getenv("HOME");
+        const std::string runs = (data != nullptr && *data == '/' ? std::string(data)
+                                                                  : std::string(home != nullptr ? home : "") +
+                                                                        "/.local/share") +
+                                 "/kalvix/Runs";
+        std::error_code ec;
+        fs::create_directories(kalvix::afx::ToFsPath(runs), ec);
+        for (const fs::directory_entry& sample :
+             fs::directory_iterator(kalvix::afx::ToFsPath(programFolder + "/Samples"), ec))
+            if (sample.is_regular_file(ec))
+                fs::copy_file(sample.path(), kalvix::afx::ToFsPath(runs) / sample.path().filename(),
+                              fs::copy_options::skip_existing, ec);
+        kalvix::win::WritePrivateProfileString("DIRECTORIES", "VekfileDir", runs.c_str(), path.c_str());
+    };
     real.userConfigFolder = [] {
         const char* config = std::getenv("XDG_CONFIG_HOME");
         if (config != nullptr && *config == '/')
@@ -111,6 +128,8 @@ SSettingsFileChoice ChooseSettingsFile(const std::string& programFolder, const S
                 return choice;
             }
             choice.copiedTemplate = true;
+            if (fs.prepareInstalledUserFile)
+                fs.prepareInstalledUserFile(programFolder, choice.path);
         }
     } else {
         choice.path = folder + kMainOptionsFile;

@@ -3,7 +3,8 @@
 // folder, made from the network template when it is missing or unusable.
 // An installed program's folder is read-only: the options file is then the
 // user's own in the configuration folder, first copied from the one the
-// installation ships.
+// installation ships, with the run files in the user's data folder
+// ($XDG_DATA_HOME/kalvix/Runs).
 #pragma once
 
 #include <functional>
@@ -22,6 +23,9 @@ struct SSettingsFileSystem
     // settings live ($XDG_CONFIG_HOME/kalvix, with no trailing separator).
     std::function<bool(const std::string& folder)> isWritableFolder;
     std::function<std::string()> userConfigFolder;
+    // Makes a first copy of the shipped options the user's: run files go to
+    // the user's data folder, the shipped samples copied there.
+    std::function<void(const std::string& programFolder, const std::string& path)> prepareInstalledUserFile;
 
     // The real file system.
     static SSettingsFileSystem Real();
