@@ -22,6 +22,7 @@
 #include "platform/win/clock.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -37,6 +38,15 @@ constexpr int kProgressEvery = 50;
 constexpr int kCornerRightGap = 45;
 constexpr int kCornerBottomGap = 60;
 constexpr int kCertificateBytes = 1660;
+// The retry panel: its size as made, the room it is laid out in beside the
+// progress controls, and the large layout's place near the top.
+constexpr int kRetryPanelWidth = 360;
+constexpr int kRetryPanelHeight = 240;
+constexpr int kRetryLayoutExtra = 500;
+constexpr int kRetryLargeMargin = 5;
+constexpr int kRetryLargeTop = 10;
+constexpr int kRetryLargeShrink = 105;
+constexpr int kRetryLargeBottom = 17;
 
 constexpr UINT kTitleString = 339;
 constexpr UINT kPercentString = 144;
@@ -187,14 +197,18 @@ BOOL CDownloadLoggerProgressDlg::OnInitDialog()
     m_nStatusLevel = 3;
     SetProgress(0);
     m_pRetry = new CRetryDlg(this, this);
-    m_pRetry->SetPicture(kRetryPicture);
+    // The picture line takes the failure; the advice follows it.
+    m_pRetry->AddLine(0, 0, kRetryPicture);
     CLogger* logger = Manager() != nullptr ? Manager()->GetLogger() : nullptr;
     const bool bluetooth = logger != nullptr && logger->GetTransportType() == 1;
     for (const UINT line : bluetooth ? std::vector<UINT>{126, 1962} : std::vector<UINT>{126, 127, 133})
         m_pRetry->AddLine(line, 0);
     m_pRetry->SetCompactLayout(TRUE);
     m_pRetry->SetShowCancel(1);
+    m_pRetry->resize(kRetryPanelWidth, kRetryPanelHeight);
+    m_pRetry->RefreshLines();
     m_pRetry->hide();
+    m_retryInitialSize = m_pRetry->size();
     m_strResultTemplate = kalvix::ui::ToCString(m_pResult->text());
     kalvix::ui::OnWindowMessage(this, WM_USER + kStartOffset, [this](CWindowMessageEvent&) {
         RunDownload();
@@ -518,11 +532,11 @@ void CDownloadLoggerProgressDlg::OnCommsError(int code)
         m_pStatusBar->hide();
         m_pPercent->hide();
     }
-    const bool large = code == 14 || code == 15;
-    ShowRetryPanel(large ? 0 : 1);
+    const int large = code == 14 || code == 15 ? 1 : 0;
+    ShowRetryPanel(large, large ? 0 : 1);
 }
 
-void CDownloadLoggerProgressDlg::ShowRetryPanel(int allLines)
+void CDownloadLoggerProgressDlg::ShowRetryPanel(int large, int allLines)
 {
     m_bBusy = 0;
     if (m_pStatus != nullptr) {
@@ -531,10 +545,48 @@ void CDownloadLoggerProgressDlg::ShowRetryPanel(int allLines)
     }
     if (m_pRetry == nullptr)
         return;
-    m_pRetry->resize(std::max(width(), 300), m_pRetry->height());
-    m_pRetry->LayoutPrompt(allLines);
+    const QSize initial = m_retryInitialSize.isEmpty() ? QSize(kRetryPanelWidth, kRetryPanelHeight)
+                                                       : m_retryInitialSize;
+    if (!m_bStandAlone) {
+        // The page's whole area.
+        m_pRetry->SetShowRetry(m_bShowRetryInPage || !large ? 1 : 0);
+        m_pRetry->SetFillOwner(1);
+        m_pRetry->setGeometry(rect());
+        m_pRetry->ShowPrompt(1, allLines);
+        m_pRetry->raise();
+        return;
+    }
+    if (!large) {
+        // Where the animation was, laid out in room enough, the dialog
+        // fitted round it.
+        const QWidget* placeholder = GetDlgItem(IDC_DOWNLOAD_PLACEHOLDER);
+        const QPoint at = placeholder != nullptr ? placeholder->pos() : QPoint(0, 0);
+        m_pRetry->setGeometry(at.x(), at.y(), initial.width(), initial.height() + kRetryLayoutExtra);
+        m_pRetry->LayoutPrompt(allLines);
+        FitToRetryPanel(m_pRetry->x() + m_pRetry->width() + at.x(), m_pRetry->y() + m_pRetry->height());
+    } else {
+        // The message alone, centred near the top.
+        const int x = initial.width() > width() ? kRetryLargeMargin : (width() - initial.width()) / 2;
+        m_pRetry->setGeometry(x, kRetryLargeTop, initial.width(), std::max(initial.height() - kRetryLargeShrink, 40));
+        m_pRetry->LayoutPrompt(allLines);
+        const QPushButton* retry = m_pRetry->GetRetryButton();
+        FitToRetryPanel(std::max(width(), m_pRetry->x() + m_pRetry->width()),
+                        m_pRetry->y() + retry->y() + retry->height() + kRetryLargeBottom);
+    }
     m_pRetry->ShowPrompt(1, allLines);
     m_pRetry->raise();
+    if (QWidget* main = parentWidget() != nullptr ? parentWidget()->window() : nullptr)
+        main->update();
+}
+
+void CDownloadLoggerProgressDlg::FitToRetryPanel(int clientWidth, int clientHeight)
+{
+    // The layout of the progress controls must not hold the dialog larger
+    // than the panel needs.
+    if (QLayout* controls = layout())
+        controls->setSizeConstraint(QLayout::SetNoConstraint);
+    setMinimumSize(0, 0);
+    resize(clientWidth, clientHeight);
 }
 
 int CDownloadLoggerProgressDlg::OnProgressEvent(const SCommsManagerEvent& event)

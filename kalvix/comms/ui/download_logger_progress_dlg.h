@@ -12,6 +12,8 @@
 #include "kalvix/comms/ui/logger_programming_pages.h"
 #include "platform/ui/timer_host.h"
 
+#include <QSize>
+
 #include <vector>
 
 class CCommsAnimation;
@@ -101,6 +103,8 @@ public:
     std::vector<CString>* m_pDeviceAddresses = nullptr;
     int m_nHostKind = 16;
     int m_bFinishControl = 0;
+    // A page shows Retry in its panel (else only for the small layout).
+    int m_bShowRetryInPage = 1;
     // An active set of more than one logger.
     bool IsMultiLoggerSet() const;
     // All loggers of an active set downloaded (or no set at all).
@@ -134,7 +138,11 @@ private:
     void SetProgress(int percent);
     void ShowStatus(UINT stringId, bool icon);
     void ShowStatusText(const CString& text, bool icon);
-    void ShowRetryPanel(int allLines);
+    // large: the message alone near the top (a port that is missing or
+    // busy); else all lines where the animation was. The dialog is fitted
+    // round the panel; a page gives it its whole area.
+    void ShowRetryPanel(int large, int allLines);
+    void FitToRetryPanel(int clientWidth, int clientHeight);
     void ApplyDownloadOptions(CLogger* logger);
     void UpdateOptionsAfterDownload(CLogger* logger);
     int OnErrorEvent(const SCommsManagerEvent& event);
@@ -167,6 +175,7 @@ private:
     int m_nTransport = 2;
     std::uint64_t m_expectedExtraBytes = 0;
     CString m_strResultTemplate;
+    QSize m_retryInitialSize;
 
     QProgressBar* m_pProgress = nullptr;
     CHorzStatus* m_pStatusBar = nullptr;
