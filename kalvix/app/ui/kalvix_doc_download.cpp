@@ -146,7 +146,7 @@ int CKalvixDoc::OnCommsEvent(int handler, const SCommsManagerEvent& event)
 {
     // Outside a live session the events fill the current run; a live
     // session's runs are filled by the session.
-    CVekfile* run = IsRealTimeModeActive() ? nullptr : FindTelemetryRun(0, nullptr, nullptr);
+    CVekfile* run = IsRealTimeModeActive() ? nullptr : FindTelemetryRun(m_wDownloadLogger, nullptr, nullptr);
     switch (kalvix_doc_download::kHandlerMasks[handler]) {
     case kCommsEventDataRecord: {
         if (event.count != 5)
@@ -182,6 +182,7 @@ bool CKalvixDoc::SetUpRunFile(CVekfile* run, CProcessFile* file, const CString& 
 
 CVekfile* CKalvixDoc::CreateDownloadVekfile(int multiRun)
 {
+    m_wDownloadLogger = 0;
     CVekfile* run = AddVekfile(nullptr);
     if (run == nullptr)
         return nullptr;

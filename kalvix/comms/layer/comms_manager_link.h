@@ -19,6 +19,7 @@ public:
 
     ILoggerLink* GetLogger() override;
     CLogger* GetLoggerObject() override;
+    CCommsManager* GetCommsManager() override { return m_pManager; }
     int RegisterEventHandler(EventHandler handler, int eventMask) override;
     int RegisterPayloadHandler(PayloadHandler handler, int eventMask) override;
     void UnregisterEventHandler(int index) override;

@@ -87,11 +87,13 @@ CGlobalOptions* DownloadOptions()
 } // namespace
 
 CDownloadLoggerProgressDlg::CDownloadLoggerProgressDlg(CWizard* wizard, ICommsLink* comms, int firstFlag,
-                                                       int secondFlag, int* downloadFlag, int /*reserved*/,
+                                                       int secondFlag, int* downloadFlag, int nextAfterFailure,
                                                        int pictureId, QWidget* /*owner*/)
     : CLoggerOperationPage(IDD_DOWNLOAD_PROGRESS, wizard, comms, pictureId), m_bFirstFlag(firstFlag),
-      m_bSecondFlag(secondFlag), m_pDownloadFlag(downloadFlag)
+      m_bSecondFlag(secondFlag), m_pDownloadFlag(downloadFlag), m_bNextAfterFailure(nextAfterFailure)
 {
+    if (m_pDownloadFlag != nullptr)
+        *m_pDownloadFlag = 0;
 }
 
 CDownloadLoggerProgressDlg::CDownloadLoggerProgressDlg(QWidget* parent, CCommsManager* manager)
@@ -116,6 +118,61 @@ void CDownloadLoggerProgressDlg::RemoveHandlers()
     }
 }
 
+int CDownloadLoggerProgressDlg::OnEnterPage(BOOL forward)
+{
+    if (forward && !m_bStandAlone) {
+        if (m_pRetry != nullptr)
+            m_pRetry->ShowPrompt(0, 1);
+        if (m_bSecondFlag)
+            PrepareRunFile();
+    }
+    return CLoggerOperationPage::OnEnterPage(forward);
+}
+
+void CDownloadLoggerProgressDlg::PrepareRunFile()
+{
+    IDownloadRunFiles* files = GetDownloadRunFiles();
+    if (files == nullptr)
+        return;
+    if (m_bRunFileMade && IsMultiLoggerSet()) {
+        // A further logger: a member of the file made for the first.
+        CVekfile* base = files->GetCurrentRun();
+        if (base == nullptr)
+            return;
+        auto* member = new CVekfile;
+        const int number = base->GetRunCount(false) + 1;
+        member->SetLoggerNumber(static_cast<WORD>(number));
+        member->m_bMultiLogger = 1;
+        member->SetRunType(base->GetRunType());
+        if (base->AddOverlay(member) < 0) {
+            delete member;
+            return;
+        }
+        base->SetOverlayVisible(base->GetRunCount(false) - 2, 1);
+        base->SyncOverlays();
+        files->AddDefaultAnalyses(base);
+        m_nLoggerNumber = number;
+        m_pPageRun = member;
+        files->BeginLoggerDownload(number);
+        return;
+    }
+    CVekfile* run = files->CreateDownloadRun(m_bMultiRun && m_nRunCount > 1 ? 1 : 0);
+    if (run == nullptr)
+        return;
+    if (m_pDownloadFlag != nullptr)
+        *m_pDownloadFlag = 1;
+    m_bRunFileMade = 1;
+    m_nLoggerNumber = 0;
+    if (IsMultiLoggerSet()) {
+        // The first logger of a multi-logger file.
+        run->SetLoggerNumber(1);
+        run->m_bMultiLogger = 1;
+        m_nLoggerNumber = 1;
+    }
+    m_pPageRun = run;
+    files->BeginLoggerDownload(m_nLoggerNumber);
+}
+
 int CDownloadLoggerProgressDlg::RunOperation()
 {
     CLogger* logger = m_pComms ? m_pComms->GetLoggerObject() : nullptr;
@@ -130,17 +187,89 @@ int CDownloadLoggerProgressDlg::RunOperation()
         *m_pCurrentLogger < static_cast<int>(m_pDeviceAddresses->size()))
         address = (*m_pDeviceAddresses)[static_cast<size_t>(*m_pCurrentLogger)];
     // The run the logger recorded last; the logger's events fill the
-    // output run through the handlers of the wizard.
+    // output run through the handlers of the wizard or the document.
+    // The failure's code, and the warning of a logger that did not trigger.
+    int failure = 0;
+    const int watch = m_pComms->RegisterEventHandler(
+        [this, &failure](int event, int code) {
+            if (event != kCommsEventError || code <= 0)
+                return -1;
+            if (code == kNotTriggeredCode) {
+                CVekfile* run = m_pOutputRun != nullptr ? m_pOutputRun : m_pPageRun;
+                if (run != nullptr)
+                    run->SetRunFlag(kRunFlagNotTriggered, true);
+            } else if (failure == 0) {
+                failure = code;
+            }
+            return 0;
+        },
+        kCommsEventError);
     const int result = logger->Download(1, address, 1);
-    if (result && m_pDownloadFlag)
+    m_pComms->UnregisterEventHandler(watch);
+    if (!result) {
+        // The failure's text, else that the logger did not answer.
+        if (m_pRetry == nullptr) {
+            m_pRetry = new CRetryDlg(this, this);
+            m_pRetry->AddLine(0, 0, kRetryPicture);
+            for (const UINT line : m_pComms->GetTransportType() == 1 ? std::vector<UINT>{126, 1962}
+                                                                     : std::vector<UINT>{126, 127, 133})
+                m_pRetry->AddLine(line, 0);
+            m_pRetry->SetCompactLayout(TRUE);
+            // Again into the same run file.
+            m_pRetry->SetRetryHandler([this] {
+                m_pRetry->ShowPrompt(0, 1);
+                CLoggerOperationPage::OnEnterPage(TRUE);
+            });
+        }
+        const int code = failure > 0 ? failure : 1;
+        m_nLastError = code;
+        m_pRetry->SetMessage(CString(GetCommsErrorText(code).c_str()));
+        ShowRetryPanel(code == 14 || code == 15 ? 1 : 0, 1);
+        return 0;
+    }
+    if (m_pDownloadFlag)
         *m_pDownloadFlag = 1;
-    if (result && m_pCurrentLogger != nullptr && IsMultiLoggerSet())
+    const CString warning = FinishPageRun(logger);
+    if (!warning.IsEmpty())
+        SetDlgItemText(IDC_DOWNLOAD_STATUS, warning);
+    if (m_pCurrentLogger != nullptr && IsMultiLoggerSet())
         ++*m_pCurrentLogger;
+    // The set is complete: one run of every logger.
+    if (m_bRunFileMade && IsMultiLoggerSet() && m_pMergeArgument != nullptr && m_pOutputRun == nullptr &&
+        AreAllLoggersDone())
+        if (IDownloadRunFiles* files = GetDownloadRunFiles())
+            if (CVekfile* base = files->GetCurrentRun()) {
+                base->MergeMultiLoggerSet(*m_pMergeArgument);
+                files->AddDefaultAnalyses(base);
+                files->RecalculateMergedRun(base);
+            }
     return result;
+}
+
+CString CDownloadLoggerProgressDlg::FinishPageRun(CLogger* logger)
+{
+    CVekfile* run = m_pOutputRun != nullptr ? m_pOutputRun : m_pPageRun;
+    CCommsManager* manager = m_pComms != nullptr ? m_pComms->GetCommsManager() : nullptr;
+    const DownloadExtrasCopier& copier = GetDownloadExtrasCopier();
+    if (run == nullptr || manager == nullptr || !copier)
+        return CString();
+    const CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
+    SDownloadedRun downloaded;
+    downloaded.manager = manager;
+    downloaded.run = run;
+    downloaded.loggerType = attributes->GetLoggerType();
+    downloaded.readExtras = m_bReadExtras;
+    downloaded.firmwareMajor = attributes->GetFirmwareMajor();
+    downloaded.firmwareMinor = attributes->GetFirmwareMinor();
+    if (m_bReadExtras && (downloaded.loggerType == 19 || DownloadGroupB(downloaded.loggerType)))
+        logger->GetNumberOfTIs(&downloaded.numberOfTIs);
+    return copier(downloaded);
 }
 
 CCommsManager* CDownloadLoggerProgressDlg::Manager()
 {
+    if (m_pManager == nullptr && m_pComms != nullptr)
+        m_pManager = m_pComms->GetCommsManager();
     return m_pManager;
 }
 

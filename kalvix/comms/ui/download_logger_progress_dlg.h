@@ -50,6 +50,10 @@ public:
     // The page: downloads the logger's last run; sets the download flag on
     // success.
     int RunOperation() override;
+    // Going forward a page that makes its run files makes one (or, for a
+    // further logger of a multi-logger set, a member of the one it made)
+    // before it downloads.
+    int OnEnterPage(BOOL forward) override;
     void SetOutputRun(CVekfile* run) { m_pOutputRun = run; }
     CVekfile* GetOutputRun() const { return m_pOutputRun; }
 
@@ -77,10 +81,18 @@ public:
     int GetDownloadState() const { return m_nDownloadState; }
     int GetLastError() const { return m_nLastError; }
 
+    // The page's flags: the page mode (1), making its run files, and
+    // enabling the wizard's Next after a failed download; the int set when
+    // the page made a run file or downloaded.
     int m_bFirstFlag = 0;
     int m_bSecondFlag = 0;
     int* m_pDownloadFlag = nullptr;
+    int m_bNextAfterFailure = 0;
     int m_nMode = 0;
+    // The logger of the run file the page fills (0 the run itself).
+    int GetLoggerNumber() const { return m_nLoggerNumber; }
+    // The run the page made (or the member it added) last; null before.
+    CVekfile* GetPageRun() const { return m_pPageRun; }
 
     // Multi-run download: the position's run of the logger, the count and
     // the run map (position to logger run); the next position afterwards
@@ -144,6 +156,10 @@ private:
     void ShowRetryPanel(int large, int allLines);
     void FitToRetryPanel(int clientWidth, int clientHeight);
     void ApplyDownloadOptions(CLogger* logger);
+    void PrepareRunFile();
+    // The page's run after a download: the logger's extra records copied
+    // in and, once every logger of a set is read, the set merged.
+    CString FinishPageRun(CLogger* logger);
     void UpdateOptionsAfterDownload(CLogger* logger);
     int OnErrorEvent(const SCommsManagerEvent& event);
     int OnProgressEvent(const SCommsManagerEvent& event);
@@ -155,6 +171,9 @@ private:
 
     CCommsManager* m_pManager = nullptr;
     bool m_bStandAlone = false;
+    int m_bRunFileMade = 0;
+    int m_nLoggerNumber = 0;
+    CVekfile* m_pPageRun = nullptr;
     CVekfile* m_pOutputRun = nullptr;
     int m_handlerIds[4] = {-1, -1, -1, -1};
     int m_nProgressCounter = 0;
