@@ -48,6 +48,7 @@ class CAreaUnderCurveAnalysisOptionsDlg;
 class CAnalysisPropertyPageSolarUniformity;
 class CCommsManager;
 class CLogger;
+class CLoggerCapabilities;
 struct SCommandState;
 struct SCommsManagerEvent;
 
@@ -901,6 +902,9 @@ public:
     // The Bluetooth logger a download talks to (IDCANCEL ends the command);
     // by default the known loggers of the options, offered when several.
     std::function<int(CString& device, int& number)> m_bluetoothLoggerChoice;
+    // Waits for a Bluetooth logger and reads its capabilities: -1 when the
+    // user gave up, else whether they were read; by default the wait dialog.
+    std::function<int(CLogger* logger, CLoggerCapabilities* capabilities, const CString& address)> m_bluetoothWait;
 
     // --- busy and live state
     bool IsBusy() const { return m_bBusy; }
