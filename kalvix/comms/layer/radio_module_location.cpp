@@ -25,13 +25,6 @@ constexpr unsigned char kOtherGroupsFlag = 0x10;
 constexpr unsigned char kNarrowBandGroupBit = 8;
 constexpr int kRadioModuleKind = 2;
 
-CVek21Protocol* Vek21Of(CLogger* logger)
-{
-    return logger != nullptr ? dynamic_cast<CVek21Protocol*>(logger->GetProtocol()) : nullptr;
-}
-
-void Pause() { Sleep(kRadioModuleDelayMs); }
-
 void Put32(unsigned char* at, std::uint32_t value)
 {
     for (int i = 0; i < 4; ++i)
@@ -47,6 +40,13 @@ void Put16(unsigned char* at, std::uint16_t value)
 bool IsNarrowBandChannel(unsigned char channel) { return channel >= 30 && channel <= 39; }
 
 } // namespace
+
+CVek21Protocol* RadioModuleProtocol(CLogger* logger)
+{
+    return logger != nullptr ? dynamic_cast<CVek21Protocol*>(logger->GetProtocol()) : nullptr;
+}
+
+void PauseBetweenModuleExchanges() { Sleep(kRadioModuleDelayMs); }
 
 void BuildRadioFrequencyBlock(double baseMegahertz, double offsetMegahertz, unsigned char block[16])
 {
@@ -64,7 +64,7 @@ int ReadTransmitterRadioModule(CRax21** module, CLogger* logger)
 {
     if (module == nullptr || logger == nullptr || logger->GetCommsLayer() == nullptr)
         return 0;
-    CVek21Protocol* protocol = Vek21Of(logger);
+    CVek21Protocol* protocol = RadioModuleProtocol(logger);
     if (protocol == nullptr)
         return 0;
     CLoggerCapabilities capabilities;
@@ -78,19 +78,19 @@ int ReadTransmitterRadioModule(CRax21** module, CLogger* logger)
         *module = new CRax21;
     CRax21& rax = **module;
     rax.m_nChannel = value;
-    Pause();
+    PauseBetweenModuleExchanges();
     const int countRead =
         protocol->ReadRax21EEPROMByteVerified(kChannelCountByte, &value, kTransmitterModuleAddress, kRadioModuleDelayMs);
     rax.SetChannelCount(countRead ? value : 0);
     if (!countRead)
         return 0;
-    Pause();
+    PauseBetweenModuleExchanges();
     const int maskRead =
         protocol->ReadRax21EEPROMByteVerified(kNarrowBandByte, &value, kTransmitterModuleAddress, kRadioModuleDelayMs);
     rax.m_nBandMask = maskRead ? value : 0;
     if (!maskRead)
         return 0;
-    Pause();
+    PauseBetweenModuleExchanges();
     double base = 0;
     double offset = 0;
     const int result = protocol->GetRax21ROWFrequency(&base, &offset, nullptr, 1, kRadioModuleDelayMs);
@@ -103,18 +103,18 @@ int WriteRadioModuleLocation(CRax21** module, CLogger* logger, unsigned char add
 {
     if (module == nullptr || *module == nullptr || logger == nullptr)
         return 0;
-    CVek21Protocol* protocol = Vek21Of(logger);
+    CVek21Protocol* protocol = RadioModuleProtocol(logger);
     if (protocol == nullptr)
         return 0;
     const CRax21& rax = **module;
     const unsigned char channel = rax.m_nChannel;
     if (!protocol->WriteRax21EEPROMSingleByte(kChannelByte, 0, address))
         return 0;
-    Pause();
+    PauseBetweenModuleExchanges();
     if (!protocol->WriteRax21EEPROMSingleByte(kChannelByte, channel, address))
         return 0;
     if (address == kTransmitterModuleAddress) {
-        Pause();
+        PauseBetweenModuleExchanges();
         unsigned char flags = 0;
         if (!protocol->ReadRax21EEPROMByteVerified(kFlagsByte, &flags, address, kRadioModuleDelayMs))
             return 0;
@@ -122,20 +122,20 @@ int WriteRadioModuleLocation(CRax21** module, CLogger* logger, unsigned char add
             flags |= kOtherGroupsFlag;
         else
             flags &= static_cast<unsigned char>(~kOtherGroupsFlag);
-        Pause();
+        PauseBetweenModuleExchanges();
         if (!protocol->WriteRax21EEPROMSingleByte(kFlagsByte, flags, address))
             return 0;
     }
-    Pause();
+    PauseBetweenModuleExchanges();
     if (!protocol->WriteRax21EEPROMSingleByte(kChannelCountByte, rax.m_nChannelCount, address))
         return 0;
     if (!IsNarrowBandChannel(channel))
         return 1;
     const bool narrow = (rax.m_nBandMask & kNarrowBandGroupBit) != 0;
-    Pause();
+    PauseBetweenModuleExchanges();
     if (!protocol->WriteRax21EEPROMSingleByte(kGroupModeByte, narrow ? 31 : 21, address))
         return 0;
-    Pause();
+    PauseBetweenModuleExchanges();
     unsigned char mask = 0;
     if (!protocol->ReadRax21EEPROMByteVerified(kNarrowBandByte, &mask, address, kRadioModuleDelayMs))
         return 0;
@@ -143,7 +143,7 @@ int WriteRadioModuleLocation(CRax21** module, CLogger* logger, unsigned char add
         mask |= kNarrowBandGroupBit;
     else
         mask &= static_cast<unsigned char>(~kNarrowBandGroupBit);
-    Pause();
+    PauseBetweenModuleExchanges();
     if (!protocol->WriteRax21EEPROMSingleByte(kNarrowBandByte, mask, address))
         return 0;
     const double base = RoundToDecimals(rax.m_dBaseFrequency, 4);
@@ -152,7 +152,7 @@ int WriteRadioModuleLocation(CRax21** module, CLogger* logger, unsigned char add
         return 1;
     unsigned char block[16];
     BuildRadioFrequencyBlock(base, offset, block);
-    Pause();
+    PauseBetweenModuleExchanges();
     return protocol->WriteRax21EEPROMBlock(kFrequencyBlock, block, 16, address, kRadioModuleDelayMs);
 }
 

@@ -12,11 +12,18 @@ class CCommsManager;
 class CLogger;
 class CRadioReceiver;
 class CRax21;
+class CVek21Protocol;
 
 // The device address of the logger's own module; a receiver is addressed by
 // its index byte.
 inline constexpr unsigned char kTransmitterModuleAddress = 255;
 inline constexpr int kRadioModuleDelayMs = 20;
+
+// The logger's 21-series protocol, through which module memory is reached;
+// null for another protocol or none.
+CVek21Protocol* RadioModuleProtocol(CLogger* logger);
+// The wait between two module exchanges.
+void PauseBetweenModuleExchanges();
 
 // The 16 bytes the programmable group's frequencies take in module memory
 // (addresses 240 to 255), from the base frequency and offset in MHz.
