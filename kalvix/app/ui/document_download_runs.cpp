@@ -30,7 +30,7 @@ void CDocumentDownloadRuns::RecalculateMergedRun(CVekfile* run)
     CKalvixDoc* document = Document();
     if (document == nullptr || run == nullptr)
         return;
-    document->RecalculateVekfile(run, TRUE, FALSE, 1, 0, 99, TRUE, FALSE, FALSE);
+    document->RecalculateVekfile(run, {.renewZooms = true, .calculateResults = true});
     CHintFlag flag{kHintFlagNewResults};
     document->UpdateAllViews(kHintRedraw, &flag);
 }
