@@ -10,11 +10,11 @@
 
 namespace {
 
-constexpr UINT kWorkingString = 685;
-constexpr UINT kSoundString = 980;
-constexpr UINT kErrorsString = 982;
-constexpr UINT kNoAnswerString = 196;
-constexpr UINT kFixedString = 5667;
+constexpr UINT kFsWorkingString = 685;
+constexpr UINT kFsSoundString = 980;
+constexpr UINT kFsErrorsString = 982;
+constexpr UINT kFsNoAnswerString = 196;
+constexpr UINT kFsFixedString = 5667;
 
 CString Text(UINT id)
 {
@@ -80,15 +80,15 @@ void CCheckFileSystemDlg::OnCheck()
         return;
     const CString path = ReportPath();
     StartFileSystemReportOfToday(path);
-    SetDlgItemText(IDC_CHECK_FILE_SYSTEM_STATUS, Text(kWorkingString));
+    SetDlgItemText(IDC_CHECK_FILE_SYSTEM_STATUS, Text(kFsWorkingString));
     SetBusy(true);
     int verdict = kFileSystemHasErrors;
     const int ran = CheckLoggerFileSystem(m_pLogger, 1, path, &verdict);
-    UINT shown = kNoAnswerString;
+    UINT shown = kFsNoAnswerString;
     if (ran && verdict == kFileSystemSound)
-        shown = kSoundString;
+        shown = kFsSoundString;
     else if (ran && verdict == kFileSystemHasErrors)
-        shown = kErrorsString;
+        shown = kFsErrorsString;
     SetDlgItemText(IDC_CHECK_FILE_SYSTEM_STATUS, Text(shown));
     SetBusy(false);
 }
@@ -99,11 +99,11 @@ void CCheckFileSystemDlg::OnFix()
         return;
     const CString path = ReportPath();
     StartFileSystemReportOfToday(path);
-    SetDlgItemText(IDC_FIX_FILE_SYSTEM_STATUS, Text(kWorkingString));
+    SetDlgItemText(IDC_FIX_FILE_SYSTEM_STATUS, Text(kFsWorkingString));
     SetBusy(true);
     int confirmed = 0;
     const int ran = FixLoggerFileSystem(m_pLogger, 1, path, &confirmed);
-    SetDlgItemText(IDC_FIX_FILE_SYSTEM_STATUS, Text(ran && confirmed ? kFixedString : kNoAnswerString));
+    SetDlgItemText(IDC_FIX_FILE_SYSTEM_STATUS, Text(ran && confirmed ? kFsFixedString : kFsNoAnswerString));
     SetBusy(false);
 }
 
