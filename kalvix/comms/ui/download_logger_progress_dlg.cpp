@@ -290,7 +290,8 @@ void CDownloadLoggerProgressDlg::BuildStandAloneControls()
     m_pStatusBar->SetBandColours(RGB(140, 175, 255), RGB(90, 110, 255), RGB(65, 70, 255), RGB(30, 45, 255));
     m_pPercent = new QLabel(this);
     AddControl(m_pPercent, IDC_DOWNLOAD_PERCENT);
-    m_pResult = new QLabel(this);
+    // The result message as the dialog's layout gives it.
+    m_pResult = new QLabel(QStringLiteral("The run has been read from the logger."), this);
     m_pResult->setWordWrap(true);
     AddControl(m_pResult, IDC_DOWNLOAD_RESULT);
     m_pCancel = new QPushButton(QStringLiteral("Cancel"), this);
@@ -605,6 +606,7 @@ void CDownloadLoggerProgressDlg::RunDownload()
             m_pResult->setText(kalvix::ui::ToQString(text));
             m_pResult->show();
             m_pStatusBar->hide();
+            m_pPercent->hide();
         }
         // A record that could not be read leaves the run as it is read,
         // with the user told what is missing.
@@ -832,6 +834,7 @@ void CDownloadLoggerProgressDlg::CancelDownload()
             m_pResult->setText(kalvix::ui::ToQString(DownloadText(kWaitCloseString)));
             m_pResult->show();
             m_pStatusBar->hide();
+            m_pPercent->hide();
         }
         SetTimer(kCloseWaitTimer, kCloseWaitMs);
         return;

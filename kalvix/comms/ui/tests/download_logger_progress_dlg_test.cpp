@@ -234,6 +234,7 @@ TEST_F(DownloadDialog, AMissingRecordIsShownAsAWarning)
     });
     EXPECT_EQ(result, IDOK) << "Close after a finished download";
     EXPECT_EQ(dialog.GetStatusText(), copierWarning);
+    EXPECT_EQ(dialog.GetResultText(), CString("The run has been read from the logger."));
 }
 
 
