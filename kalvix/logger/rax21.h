@@ -41,6 +41,9 @@ public:
     void SetFollow(int follow) { m_nMode = follow ? 2 : 0; }
     // At most 10.
     void SetChannelCount(int count);
+    // The group of ten a channel code belongs to (0 to 3); -1 for codes of
+    // 40 and up.
+    static int GetGroupOfChannel(unsigned char channel) { return channel < 40 ? channel / 10 : -1; }
     bool IsBandUnmasked(unsigned char code) const;
     bool IsChannelUnmasked() const { return IsBandUnmasked(m_nChannel); }
     // The shortest sample interval the module can transmit at, in ms.

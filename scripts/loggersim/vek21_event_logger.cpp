@@ -147,10 +147,21 @@ std::vector<std::uint16_t> Vek21EventLogger::StoredValues(int event, int extras)
     return stored;
 }
 
+namespace {
+
+std::string CapabilitiesHex(unsigned bits)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%04X", bits & 0xFFFF);
+    return text;
+}
+
+} // namespace
+
 std::string Vek21EventLogger::DetailsText() const
 {
     std::string text = Fixed(m_type, 5) + "123456" + Fixed(m_protocolMajor, 2) + "." + Fixed(m_protocolMinor, 2) +
-                       "01.22" + "01.0002.0003.0000.0000.00" + "1FFD" + "2" + "001" + "002002000000" + "04040000" +
+                       "01.22" + "01.0002.0003.0000.0000.00" + CapabilitiesHex(m_capabilities) + "2" + "001" + "002002000000" + "04040000" +
                        "20" + "03000" + "NT" + "MR" + Fixed(static_cast<long>(m_events.size()), 1) + "0040" + "1" +
                        "0524288" + "0";
     if (m_detailsLengthChange > 0)

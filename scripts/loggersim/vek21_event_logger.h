@@ -52,6 +52,9 @@ public:
     // The "LDET" answer; its length can be spoilt for tests.
     std::string DetailsText() const;
     void SetDetailsLengthChange(int change) { m_detailsLengthChange = change; }
+    // The capability bits the details report (0x4000: a radio module of
+    // the logger's own).
+    void SetCapabilities(unsigned bits) { m_capabilities = bits & 0xFFFF; }
     // The fast download result ("006": cannot stream) and the blocks a
     // stream leaves out.
     void SetFastResult(int result) { m_fastResult = result; }
@@ -89,6 +92,7 @@ private:
     int m_protocolMinor = 3;
     std::vector<SimulatedEvent> m_events;
     int m_detailsLengthChange = 0;
+    unsigned m_capabilities = 0x1FFD;
     int m_fastResult = 0;
     std::set<int> m_streamGaps;
     bool m_refuseClock = false;

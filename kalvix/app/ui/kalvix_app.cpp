@@ -17,6 +17,8 @@
 #include "kalvix/app/ui/about_dlg.h"
 #include "kalvix/app/ui/global_debug_options_sheet.h"
 #include "kalvix/app/ui/kalvix_app_services.h"
+#include "kalvix/app/ui/document_download_runs.h"
+#include "kalvix/comms/layer/radio_module_config.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/main_frame.h"
 #include "kalvix/app/ui/kalvix_view.h"
@@ -118,6 +120,10 @@ CKalvixApp::~CKalvixApp()
     m_document.reset();
     m_commsManager.reset();
     SetDownloadExtrasCopier(nullptr);
+    SetRadioModuleMessageSink(nullptr);
+    if (GetDownloadRunFiles() == m_downloadRuns.get())
+        SetDownloadRunFiles(nullptr);
+    m_downloadRuns.reset();
     if (GetCommsManagerHost() == m_commsHost.get())
         SetCommsManagerHost(nullptr);
     m_commsHost.reset();
@@ -226,6 +232,11 @@ bool CKalvixApp::CreateCommsManager()
         SetCommsManagerHost(m_commsHost.get());
     }
     m_commsManager = std::make_unique<CCommsManager>(1, m_commsHost.get());
+    // What the radio module utilities tell the user.
+    SetRadioModuleMessageSink([](UINT id) { AfxMessageBox(id, MB_ICONEXCLAMATION); });
+    // The run files of the download pages that make their own.
+    m_downloadRuns = std::make_unique<CDocumentDownloadRuns>([this] { return GetDocument(); });
+    SetDownloadRunFiles(m_downloadRuns.get());
     // What a download copies into its run besides the readings.
     SetDownloadExtrasCopier([this](const SDownloadedRun& downloaded) {
         SDownloadExtrasRequest request;

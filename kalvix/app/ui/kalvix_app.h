@@ -19,6 +19,7 @@
 class CCommsManager;
 class CCustomizeableFeatures;
 class CDocTemplateList;
+class CDocumentDownloadRuns;
 class CGlobalDebugOptions;
 class CGlobalOptions;
 class IAppServices;
@@ -276,6 +277,7 @@ private:
     std::unique_ptr<CUsersManager> m_users;
     std::unique_ptr<CKalvixCommsHost> m_commsHost;
     std::unique_ptr<CCommsManager> m_commsManager;
+    std::unique_ptr<CDocumentDownloadRuns> m_downloadRuns;
     std::unique_ptr<CHelpUtility> m_help;
     std::unique_ptr<CDocTemplateList> m_templates;
     std::unique_ptr<CKalvixDoc> m_document;

@@ -48,6 +48,7 @@ class CAreaUnderCurveAnalysisOptionsDlg;
 class CAnalysisPropertyPageSolarUniformity;
 class CCommsManager;
 class CLogger;
+class CLoggerCapabilities;
 struct SCommandState;
 struct SCommsManagerEvent;
 
@@ -559,6 +560,7 @@ public:
     // process file it takes, set-up name, correction file).
     std::function<void(int, CProcessFile*, const CString&, const CString&)> m_startLiveSessionAfterReset;
     int m_nNextDownloadNumber = 1;
+    WORD m_wDownloadLogger = 0;
     // The load-profile wizard's kept state.
     int m_nSurveySelection = 0;
     int m_nSurveySelection2 = 0;
@@ -849,6 +851,10 @@ public:
     // The run the logger's events concern: outside a live session the run
     // of that logger number in the current entry.
     CVekfile* FindTelemetryRun(WORD transmitter, int* runIndex, int* recordIndex) const;
+    // The logger of the current run file that a download's events fill (0
+    // the run itself; a member of a multi-logger file by its number).
+    void SetDownloadLogger(WORD logger) { m_wDownloadLogger = logger; }
+    WORD GetDownloadLogger() const { return m_wDownloadLogger; }
     // The download command: every run the logger holds into a run file of
     // its own, set up, analysed and named; the user saves it.
     void DownloadLogger();
@@ -896,6 +902,9 @@ public:
     // The Bluetooth logger a download talks to (IDCANCEL ends the command);
     // by default the known loggers of the options, offered when several.
     std::function<int(CString& device, int& number)> m_bluetoothLoggerChoice;
+    // Waits for a Bluetooth logger and reads its capabilities: -1 when the
+    // user gave up, else whether they were read; by default the wait dialog.
+    std::function<int(CLogger* logger, CLoggerCapabilities* capabilities, const CString& address)> m_bluetoothWait;
 
     // --- busy and live state
     bool IsBusy() const { return m_bBusy; }

@@ -10,6 +10,7 @@
 #include "kalvix/app/ui/sampled_download_progress_dlg.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/ui/comms_wait_dlg.h"
 #include "kalvix/comms/ui/download_logger_progress_dlg.h"
 #include "kalvix/comms/ui/download_wizard.h"
 #include "kalvix/comms/ui/logger_run_events.h"
@@ -146,7 +147,7 @@ int CKalvixDoc::OnCommsEvent(int handler, const SCommsManagerEvent& event)
 {
     // Outside a live session the events fill the current run; a live
     // session's runs are filled by the session.
-    CVekfile* run = IsRealTimeModeActive() ? nullptr : FindTelemetryRun(0, nullptr, nullptr);
+    CVekfile* run = IsRealTimeModeActive() ? nullptr : FindTelemetryRun(m_wDownloadLogger, nullptr, nullptr);
     switch (kalvix_doc_download::kHandlerMasks[handler]) {
     case kCommsEventDataRecord: {
         if (event.count != 5)
@@ -182,6 +183,7 @@ bool CKalvixDoc::SetUpRunFile(CVekfile* run, CProcessFile* file, const CString& 
 
 CVekfile* CKalvixDoc::CreateDownloadVekfile(int multiRun)
 {
+    m_wDownloadLogger = 0;
     CVekfile* run = AddVekfile(nullptr);
     if (run == nullptr)
         return nullptr;
@@ -377,7 +379,28 @@ CLogger* CKalvixDoc::ReachLoggerForDownload(CCommsManager* manager, bool chooseB
                 manager->SetDeviceName(device);
             }
         }
-        if (logger->ReadAttributes(logger->GetCapabilities(), CString())) {
+        // Over Bluetooth the server must reach the logger first: the wait
+        // dialog asks until it does (or the user gives up) and reads the
+        // logger's capabilities.
+        int read = 0;
+        if (transport == kalvix_doc_download::kBluetoothTransport) {
+            const CString address = logger->GetDeviceName();
+            if (m_bluetoothWait) {
+                read = m_bluetoothWait(logger, logger->GetCapabilities(), address);
+            } else {
+                CCommsWaitDlg wait(m_frame != nullptr ? m_frame->GetWindow() : nullptr, logger);
+                wait.SetDeviceAddress(address);
+                wait.m_pCapabilities = logger->GetCapabilities();
+                read = wait.DoModal() == IDCANCEL ? -1 : wait.m_nResult;
+            }
+            if (read < 0) {
+                logger->Disconnect();
+                return nullptr;
+            }
+        } else {
+            read = logger->ReadAttributes(logger->GetCapabilities(), CString());
+        }
+        if (read) {
             // The download dialog connects afresh for the run (a CM logger
             // wakes up for each exchange).
             logger->Disconnect();

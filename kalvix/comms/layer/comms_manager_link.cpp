@@ -1,6 +1,10 @@
 #include "kalvix/comms/layer/comms_manager_link.h"
 
 #include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/layer/radio_module_config.h"
+#include "kalvix/logger/rax21.h"
+
+#include <memory>
 
 namespace {
 
@@ -98,3 +102,29 @@ void CCommsManagerLink::CreateLogger()
 void CCommsManagerLink::ConfigurePort() { m_pManager->ConfigurePort(); }
 
 int CCommsManagerLink::ChooseTransport(int flag, int option) { return m_pManager->ChooseTransport(flag, option); }
+
+bool CCommsManagerLink::ReadRadioReceiverSettings(CRax21& module)
+{
+    const std::unique_ptr<CRax21> receiver(::ReadRadioReceiverSettings());
+    if (receiver == nullptr || receiver->m_nChannel >= 40)
+        return false;
+    module.m_nChannel = receiver->m_nChannel;
+    module.m_dBaseFrequency = receiver->m_dBaseFrequency;
+    module.m_dChannelSpacing = receiver->m_dChannelSpacing;
+    module.m_nBandMask = receiver->m_nBandMask;
+    module.SetChannelCount(receiver->m_nChannelCount);
+    // What the receiver listens on is what the logger's module should use.
+    module.m_nSecondChannel = receiver->m_nChannel;
+    module.m_dSecondBaseFrequency = receiver->m_dBaseFrequency;
+    module.m_dSecondChannelSpacing = receiver->m_dChannelSpacing;
+    module.m_nSecondBandMask = receiver->m_nBandMask;
+    module.m_nSecondChannelCount = receiver->m_nChannelCount;
+    return true;
+}
+
+bool CCommsManagerLink::ReadLoggerRax21Settings(CRax21& module, ILoggerLink* /*logger*/, bool reportErrors,
+                                                int initialInterleaves)
+{
+    CLogger* logger = m_pManager != nullptr ? m_pManager->GetLogger() : nullptr;
+    return logger != nullptr && ReadRadioModule(&module, logger, reportErrors ? 1 : 0, initialInterleaves) == 0;
+}

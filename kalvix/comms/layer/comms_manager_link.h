@@ -19,6 +19,7 @@ public:
 
     ILoggerLink* GetLogger() override;
     CLogger* GetLoggerObject() override;
+    CCommsManager* GetCommsManager() override { return m_pManager; }
     int RegisterEventHandler(EventHandler handler, int eventMask) override;
     int RegisterPayloadHandler(PayloadHandler handler, int eventMask) override;
     void UnregisterEventHandler(int index) override;
@@ -26,6 +27,11 @@ public:
     void CreateLogger() override;
     void ConfigurePort() override;
     int ChooseTransport(int flag, int option) override;
+    // Through a receiver link of their own, and the logger's module
+    // against the wanted settings.
+    bool ReadRadioReceiverSettings(CRax21& module) override;
+    bool ReadLoggerRax21Settings(CRax21& module, ILoggerLink* logger, bool reportErrors,
+                                 int initialInterleaves) override;
 
     // The manager's mask of the link's event bits, and the link's bit of a
     // manager event.

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 
+class CCommsManager;
 class CLogger;
 class CRax21;
 
@@ -149,6 +150,9 @@ public:
     // The logger object itself, for what the link does not carry; null when
     // there is none (an in-process logger of the tests).
     virtual CLogger* GetLoggerObject() { return nullptr; }
+    // The communications manager behind the link (its pass-throughs to the
+    // logger's memory and files); null when the link has none.
+    virtual CCommsManager* GetCommsManager() { return nullptr; }
     // The radio receiver attached to the computer: false when none answers
     // with a valid channel; else the module takes its channel and settings.
     virtual bool ReadRadioReceiverSettings(CRax21& /*module*/) { return false; }

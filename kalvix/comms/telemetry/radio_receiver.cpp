@@ -20,6 +20,7 @@ CRadioReceiver& CRadioReceiver::operator=(const CRadioReceiver& other)
     m_byConfig11 = other.m_byConfig11;
     m_bConfigured = other.m_bConfigured;
     m_bMaster = other.m_bMaster;
+    m_bOnline = other.m_bOnline;
     m_Module = other.m_Module;
     return *this;
 }

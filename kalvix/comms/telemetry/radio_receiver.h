@@ -57,5 +57,8 @@ public:
     unsigned char m_byConfig11 = 0;
     int m_bConfigured = 0;
     int m_bMaster = 0;
+    // Answered a detection or relayed a telemetry packet since the program
+    // started (never stored).
+    int m_bOnline = 0;
     CRax21 m_Module;
 };

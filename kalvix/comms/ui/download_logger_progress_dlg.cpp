@@ -22,6 +22,7 @@
 #include "platform/win/clock.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -37,6 +38,15 @@ constexpr int kProgressEvery = 50;
 constexpr int kCornerRightGap = 45;
 constexpr int kCornerBottomGap = 60;
 constexpr int kCertificateBytes = 1660;
+// The retry panel: its size as made, the room it is laid out in beside the
+// progress controls, and the large layout's place near the top.
+constexpr int kRetryPanelWidth = 360;
+constexpr int kRetryPanelHeight = 240;
+constexpr int kRetryLayoutExtra = 500;
+constexpr int kRetryLargeMargin = 5;
+constexpr int kRetryLargeTop = 10;
+constexpr int kRetryLargeShrink = 105;
+constexpr int kRetryLargeBottom = 17;
 
 constexpr UINT kTitleString = 339;
 constexpr UINT kPercentString = 144;
@@ -77,11 +87,13 @@ CGlobalOptions* DownloadOptions()
 } // namespace
 
 CDownloadLoggerProgressDlg::CDownloadLoggerProgressDlg(CWizard* wizard, ICommsLink* comms, int firstFlag,
-                                                       int secondFlag, int* downloadFlag, int /*reserved*/,
+                                                       int secondFlag, int* downloadFlag, int nextAfterFailure,
                                                        int pictureId, QWidget* /*owner*/)
     : CLoggerOperationPage(IDD_DOWNLOAD_PROGRESS, wizard, comms, pictureId), m_bFirstFlag(firstFlag),
-      m_bSecondFlag(secondFlag), m_pDownloadFlag(downloadFlag)
+      m_bSecondFlag(secondFlag), m_pDownloadFlag(downloadFlag), m_bNextAfterFailure(nextAfterFailure)
 {
+    if (m_pDownloadFlag != nullptr)
+        *m_pDownloadFlag = 0;
 }
 
 CDownloadLoggerProgressDlg::CDownloadLoggerProgressDlg(QWidget* parent, CCommsManager* manager)
@@ -106,6 +118,61 @@ void CDownloadLoggerProgressDlg::RemoveHandlers()
     }
 }
 
+int CDownloadLoggerProgressDlg::OnEnterPage(BOOL forward)
+{
+    if (forward && !m_bStandAlone) {
+        if (m_pRetry != nullptr)
+            m_pRetry->ShowPrompt(0, 1);
+        if (m_bSecondFlag)
+            PrepareRunFile();
+    }
+    return CLoggerOperationPage::OnEnterPage(forward);
+}
+
+void CDownloadLoggerProgressDlg::PrepareRunFile()
+{
+    IDownloadRunFiles* files = GetDownloadRunFiles();
+    if (files == nullptr)
+        return;
+    if (m_bRunFileMade && IsMultiLoggerSet()) {
+        // A further logger: a member of the file made for the first.
+        CVekfile* base = files->GetCurrentRun();
+        if (base == nullptr)
+            return;
+        auto* member = new CVekfile;
+        const int number = base->GetRunCount(false) + 1;
+        member->SetLoggerNumber(static_cast<WORD>(number));
+        member->m_bMultiLogger = 1;
+        member->SetRunType(base->GetRunType());
+        if (base->AddOverlay(member) < 0) {
+            delete member;
+            return;
+        }
+        base->SetOverlayVisible(base->GetRunCount(false) - 2, 1);
+        base->SyncOverlays();
+        files->AddDefaultAnalyses(base);
+        m_nLoggerNumber = number;
+        m_pPageRun = member;
+        files->BeginLoggerDownload(number);
+        return;
+    }
+    CVekfile* run = files->CreateDownloadRun(m_bMultiRun && m_nRunCount > 1 ? 1 : 0);
+    if (run == nullptr)
+        return;
+    if (m_pDownloadFlag != nullptr)
+        *m_pDownloadFlag = 1;
+    m_bRunFileMade = 1;
+    m_nLoggerNumber = 0;
+    if (IsMultiLoggerSet()) {
+        // The first logger of a multi-logger file.
+        run->SetLoggerNumber(1);
+        run->m_bMultiLogger = 1;
+        m_nLoggerNumber = 1;
+    }
+    m_pPageRun = run;
+    files->BeginLoggerDownload(m_nLoggerNumber);
+}
+
 int CDownloadLoggerProgressDlg::RunOperation()
 {
     CLogger* logger = m_pComms ? m_pComms->GetLoggerObject() : nullptr;
@@ -120,17 +187,89 @@ int CDownloadLoggerProgressDlg::RunOperation()
         *m_pCurrentLogger < static_cast<int>(m_pDeviceAddresses->size()))
         address = (*m_pDeviceAddresses)[static_cast<size_t>(*m_pCurrentLogger)];
     // The run the logger recorded last; the logger's events fill the
-    // output run through the handlers of the wizard.
+    // output run through the handlers of the wizard or the document.
+    // The failure's code, and the warning of a logger that did not trigger.
+    int failure = 0;
+    const int watch = m_pComms->RegisterEventHandler(
+        [this, &failure](int event, int code) {
+            if (event != kCommsEventError || code <= 0)
+                return -1;
+            if (code == kNotTriggeredCode) {
+                CVekfile* run = m_pOutputRun != nullptr ? m_pOutputRun : m_pPageRun;
+                if (run != nullptr)
+                    run->SetRunFlag(kRunFlagNotTriggered, true);
+            } else if (failure == 0) {
+                failure = code;
+            }
+            return 0;
+        },
+        kCommsEventError);
     const int result = logger->Download(1, address, 1);
-    if (result && m_pDownloadFlag)
+    m_pComms->UnregisterEventHandler(watch);
+    if (!result) {
+        // The failure's text, else that the logger did not answer.
+        if (m_pRetry == nullptr) {
+            m_pRetry = new CRetryDlg(this, this);
+            m_pRetry->AddLine(0, 0, kRetryPicture);
+            for (const UINT line : m_pComms->GetTransportType() == 1 ? std::vector<UINT>{126, 1962}
+                                                                     : std::vector<UINT>{126, 127, 133})
+                m_pRetry->AddLine(line, 0);
+            m_pRetry->SetCompactLayout(TRUE);
+            // Again into the same run file.
+            m_pRetry->SetRetryHandler([this] {
+                m_pRetry->ShowPrompt(0, 1);
+                CLoggerOperationPage::OnEnterPage(TRUE);
+            });
+        }
+        const int code = failure > 0 ? failure : 1;
+        m_nLastError = code;
+        m_pRetry->SetMessage(CString(GetCommsErrorText(code).c_str()));
+        ShowRetryPanel(code == 14 || code == 15 ? 1 : 0, 1);
+        return 0;
+    }
+    if (m_pDownloadFlag)
         *m_pDownloadFlag = 1;
-    if (result && m_pCurrentLogger != nullptr && IsMultiLoggerSet())
+    const CString warning = FinishPageRun(logger);
+    if (!warning.IsEmpty())
+        SetDlgItemText(IDC_DOWNLOAD_STATUS, warning);
+    if (m_pCurrentLogger != nullptr && IsMultiLoggerSet())
         ++*m_pCurrentLogger;
+    // The set is complete: one run of every logger.
+    if (m_bRunFileMade && IsMultiLoggerSet() && m_pMergeArgument != nullptr && m_pOutputRun == nullptr &&
+        AreAllLoggersDone())
+        if (IDownloadRunFiles* files = GetDownloadRunFiles())
+            if (CVekfile* base = files->GetCurrentRun()) {
+                base->MergeMultiLoggerSet(*m_pMergeArgument);
+                files->AddDefaultAnalyses(base);
+                files->RecalculateMergedRun(base);
+            }
     return result;
+}
+
+CString CDownloadLoggerProgressDlg::FinishPageRun(CLogger* logger)
+{
+    CVekfile* run = m_pOutputRun != nullptr ? m_pOutputRun : m_pPageRun;
+    CCommsManager* manager = m_pComms != nullptr ? m_pComms->GetCommsManager() : nullptr;
+    const DownloadExtrasCopier& copier = GetDownloadExtrasCopier();
+    if (run == nullptr || manager == nullptr || !copier)
+        return CString();
+    const CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
+    SDownloadedRun downloaded;
+    downloaded.manager = manager;
+    downloaded.run = run;
+    downloaded.loggerType = attributes->GetLoggerType();
+    downloaded.readExtras = m_bReadExtras;
+    downloaded.firmwareMajor = attributes->GetFirmwareMajor();
+    downloaded.firmwareMinor = attributes->GetFirmwareMinor();
+    if (m_bReadExtras && (downloaded.loggerType == 19 || DownloadGroupB(downloaded.loggerType)))
+        logger->GetNumberOfTIs(&downloaded.numberOfTIs);
+    return copier(downloaded);
 }
 
 CCommsManager* CDownloadLoggerProgressDlg::Manager()
 {
+    if (m_pManager == nullptr && m_pComms != nullptr)
+        m_pManager = m_pComms->GetCommsManager();
     return m_pManager;
 }
 
@@ -151,7 +290,8 @@ void CDownloadLoggerProgressDlg::BuildStandAloneControls()
     m_pStatusBar->SetBandColours(RGB(140, 175, 255), RGB(90, 110, 255), RGB(65, 70, 255), RGB(30, 45, 255));
     m_pPercent = new QLabel(this);
     AddControl(m_pPercent, IDC_DOWNLOAD_PERCENT);
-    m_pResult = new QLabel(this);
+    // The result message as the dialog's layout gives it.
+    m_pResult = new QLabel(QStringLiteral("The run has been read from the logger."), this);
     m_pResult->setWordWrap(true);
     AddControl(m_pResult, IDC_DOWNLOAD_RESULT);
     m_pCancel = new QPushButton(QStringLiteral("Cancel"), this);
@@ -187,14 +327,18 @@ BOOL CDownloadLoggerProgressDlg::OnInitDialog()
     m_nStatusLevel = 3;
     SetProgress(0);
     m_pRetry = new CRetryDlg(this, this);
-    m_pRetry->SetPicture(kRetryPicture);
+    // The picture line takes the failure; the advice follows it.
+    m_pRetry->AddLine(0, 0, kRetryPicture);
     CLogger* logger = Manager() != nullptr ? Manager()->GetLogger() : nullptr;
     const bool bluetooth = logger != nullptr && logger->GetTransportType() == 1;
     for (const UINT line : bluetooth ? std::vector<UINT>{126, 1962} : std::vector<UINT>{126, 127, 133})
         m_pRetry->AddLine(line, 0);
     m_pRetry->SetCompactLayout(TRUE);
     m_pRetry->SetShowCancel(1);
+    m_pRetry->resize(kRetryPanelWidth, kRetryPanelHeight);
+    m_pRetry->RefreshLines();
     m_pRetry->hide();
+    m_retryInitialSize = m_pRetry->size();
     m_strResultTemplate = kalvix::ui::ToCString(m_pResult->text());
     kalvix::ui::OnWindowMessage(this, WM_USER + kStartOffset, [this](CWindowMessageEvent&) {
         RunDownload();
@@ -462,6 +606,7 @@ void CDownloadLoggerProgressDlg::RunDownload()
             m_pResult->setText(kalvix::ui::ToQString(text));
             m_pResult->show();
             m_pStatusBar->hide();
+            m_pPercent->hide();
         }
         // A record that could not be read leaves the run as it is read,
         // with the user told what is missing.
@@ -518,11 +663,11 @@ void CDownloadLoggerProgressDlg::OnCommsError(int code)
         m_pStatusBar->hide();
         m_pPercent->hide();
     }
-    const bool large = code == 14 || code == 15;
-    ShowRetryPanel(large ? 0 : 1);
+    const int large = code == 14 || code == 15 ? 1 : 0;
+    ShowRetryPanel(large, large ? 0 : 1);
 }
 
-void CDownloadLoggerProgressDlg::ShowRetryPanel(int allLines)
+void CDownloadLoggerProgressDlg::ShowRetryPanel(int large, int allLines)
 {
     m_bBusy = 0;
     if (m_pStatus != nullptr) {
@@ -531,10 +676,48 @@ void CDownloadLoggerProgressDlg::ShowRetryPanel(int allLines)
     }
     if (m_pRetry == nullptr)
         return;
-    m_pRetry->resize(std::max(width(), 300), m_pRetry->height());
-    m_pRetry->LayoutPrompt(allLines);
+    const QSize initial = m_retryInitialSize.isEmpty() ? QSize(kRetryPanelWidth, kRetryPanelHeight)
+                                                       : m_retryInitialSize;
+    if (!m_bStandAlone) {
+        // The page's whole area.
+        m_pRetry->SetShowRetry(m_bShowRetryInPage || !large ? 1 : 0);
+        m_pRetry->SetFillOwner(1);
+        m_pRetry->setGeometry(rect());
+        m_pRetry->ShowPrompt(1, allLines);
+        m_pRetry->raise();
+        return;
+    }
+    if (!large) {
+        // Where the animation was, laid out in room enough, the dialog
+        // fitted round it.
+        const QWidget* placeholder = GetDlgItem(IDC_DOWNLOAD_PLACEHOLDER);
+        const QPoint at = placeholder != nullptr ? placeholder->pos() : QPoint(0, 0);
+        m_pRetry->setGeometry(at.x(), at.y(), initial.width(), initial.height() + kRetryLayoutExtra);
+        m_pRetry->LayoutPrompt(allLines);
+        FitToRetryPanel(m_pRetry->x() + m_pRetry->width() + at.x(), m_pRetry->y() + m_pRetry->height());
+    } else {
+        // The message alone, centred near the top.
+        const int x = initial.width() > width() ? kRetryLargeMargin : (width() - initial.width()) / 2;
+        m_pRetry->setGeometry(x, kRetryLargeTop, initial.width(), std::max(initial.height() - kRetryLargeShrink, 40));
+        m_pRetry->LayoutPrompt(allLines);
+        const QPushButton* retry = m_pRetry->GetRetryButton();
+        FitToRetryPanel(std::max(width(), m_pRetry->x() + m_pRetry->width()),
+                        m_pRetry->y() + retry->y() + retry->height() + kRetryLargeBottom);
+    }
     m_pRetry->ShowPrompt(1, allLines);
     m_pRetry->raise();
+    if (QWidget* main = parentWidget() != nullptr ? parentWidget()->window() : nullptr)
+        main->update();
+}
+
+void CDownloadLoggerProgressDlg::FitToRetryPanel(int clientWidth, int clientHeight)
+{
+    // The layout of the progress controls must not hold the dialog larger
+    // than the panel needs.
+    if (QLayout* controls = layout())
+        controls->setSizeConstraint(QLayout::SetNoConstraint);
+    setMinimumSize(0, 0);
+    resize(clientWidth, clientHeight);
 }
 
 int CDownloadLoggerProgressDlg::OnProgressEvent(const SCommsManagerEvent& event)
@@ -651,6 +834,7 @@ void CDownloadLoggerProgressDlg::CancelDownload()
             m_pResult->setText(kalvix::ui::ToQString(DownloadText(kWaitCloseString)));
             m_pResult->show();
             m_pStatusBar->hide();
+            m_pPercent->hide();
         }
         SetTimer(kCloseWaitTimer, kCloseWaitMs);
         return;

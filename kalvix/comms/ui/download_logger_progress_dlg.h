@@ -12,6 +12,8 @@
 #include "kalvix/comms/ui/logger_programming_pages.h"
 #include "platform/ui/timer_host.h"
 
+#include <QSize>
+
 #include <vector>
 
 class CCommsAnimation;
@@ -48,6 +50,10 @@ public:
     // The page: downloads the logger's last run; sets the download flag on
     // success.
     int RunOperation() override;
+    // Going forward a page that makes its run files makes one (or, for a
+    // further logger of a multi-logger set, a member of the one it made)
+    // before it downloads.
+    int OnEnterPage(BOOL forward) override;
     void SetOutputRun(CVekfile* run) { m_pOutputRun = run; }
     CVekfile* GetOutputRun() const { return m_pOutputRun; }
 
@@ -75,10 +81,18 @@ public:
     int GetDownloadState() const { return m_nDownloadState; }
     int GetLastError() const { return m_nLastError; }
 
+    // The page's flags: the page mode (1), making its run files, and
+    // enabling the wizard's Next after a failed download; the int set when
+    // the page made a run file or downloaded.
     int m_bFirstFlag = 0;
     int m_bSecondFlag = 0;
     int* m_pDownloadFlag = nullptr;
+    int m_bNextAfterFailure = 0;
     int m_nMode = 0;
+    // The logger of the run file the page fills (0 the run itself).
+    int GetLoggerNumber() const { return m_nLoggerNumber; }
+    // The run the page made (or the member it added) last; null before.
+    CVekfile* GetPageRun() const { return m_pPageRun; }
 
     // Multi-run download: the position's run of the logger, the count and
     // the run map (position to logger run); the next position afterwards
@@ -101,6 +115,8 @@ public:
     std::vector<CString>* m_pDeviceAddresses = nullptr;
     int m_nHostKind = 16;
     int m_bFinishControl = 0;
+    // A page shows Retry in its panel (else only for the small layout).
+    int m_bShowRetryInPage = 1;
     // An active set of more than one logger.
     bool IsMultiLoggerSet() const;
     // All loggers of an active set downloaded (or no set at all).
@@ -134,8 +150,16 @@ private:
     void SetProgress(int percent);
     void ShowStatus(UINT stringId, bool icon);
     void ShowStatusText(const CString& text, bool icon);
-    void ShowRetryPanel(int allLines);
+    // large: the message alone near the top (a port that is missing or
+    // busy); else all lines where the animation was. The dialog is fitted
+    // round the panel; a page gives it its whole area.
+    void ShowRetryPanel(int large, int allLines);
+    void FitToRetryPanel(int clientWidth, int clientHeight);
     void ApplyDownloadOptions(CLogger* logger);
+    void PrepareRunFile();
+    // The page's run after a download: the logger's extra records copied
+    // in and, once every logger of a set is read, the set merged.
+    CString FinishPageRun(CLogger* logger);
     void UpdateOptionsAfterDownload(CLogger* logger);
     int OnErrorEvent(const SCommsManagerEvent& event);
     int OnProgressEvent(const SCommsManagerEvent& event);
@@ -147,6 +171,9 @@ private:
 
     CCommsManager* m_pManager = nullptr;
     bool m_bStandAlone = false;
+    int m_bRunFileMade = 0;
+    int m_nLoggerNumber = 0;
+    CVekfile* m_pPageRun = nullptr;
     CVekfile* m_pOutputRun = nullptr;
     int m_handlerIds[4] = {-1, -1, -1, -1};
     int m_nProgressCounter = 0;
@@ -167,6 +194,7 @@ private:
     int m_nTransport = 2;
     std::uint64_t m_expectedExtraBytes = 0;
     CString m_strResultTemplate;
+    QSize m_retryInitialSize;
 
     QProgressBar* m_pProgress = nullptr;
     CHorzStatus* m_pStatusBar = nullptr;

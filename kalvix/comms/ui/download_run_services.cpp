@@ -13,3 +13,17 @@ DownloadExtrasCopier& Copier()
 void SetDownloadExtrasCopier(DownloadExtrasCopier copier) { Copier() = std::move(copier); }
 
 const DownloadExtrasCopier& GetDownloadExtrasCopier() { return Copier(); }
+
+namespace {
+
+IDownloadRunFiles*& RunFiles()
+{
+    static IDownloadRunFiles* files = nullptr;
+    return files;
+}
+
+} // namespace
+
+void SetDownloadRunFiles(IDownloadRunFiles* files) { RunFiles() = files; }
+
+IDownloadRunFiles* GetDownloadRunFiles() { return RunFiles(); }

@@ -1,9 +1,10 @@
 #pragma once
-// What the download progress dialog asks of the program around it once a
-// run has been read: the extra records of the logger copied into the run
-// (the application installs the copier at start-up; a test installs its
-// own). The copier answers the warning to show when some record could not
-// be read, empty when all were.
+// What the download progress dialog asks of the program around it: the
+// extra records of the logger copied into a run once it has been read (the
+// copier answers the warning to show when some record could not be read,
+// empty when all were), and, for a download page that makes its own run
+// files, the document's run files. The application installs both at
+// start-up; a test installs its own.
 
 #include "platform/afx/afxstring.h"
 
@@ -30,3 +31,27 @@ using DownloadExtrasCopier = std::function<CString(const SDownloadedRun& downloa
 // An empty function removes the copier.
 void SetDownloadExtrasCopier(DownloadExtrasCopier copier);
 const DownloadExtrasCopier& GetDownloadExtrasCopier();
+
+// The document's side of a download page that makes the run files it fills.
+class IDownloadRunFiles
+{
+public:
+    virtual ~IDownloadRunFiles() = default;
+    // A new current run file for a download (titled for a run of several
+    // when multiRun), set up with its analyses; null when none could be made.
+    virtual CVekfile* CreateDownloadRun(int multiRun) = 0;
+    // The current run file, null when there is none.
+    virtual CVekfile* GetCurrentRun() = 0;
+    // The logger of the current run file the logger's events fill (0 the
+    // run itself; a member of a multi-logger file by its number), with the
+    // per-download bookkeeping begun afresh.
+    virtual void BeginLoggerDownload(int loggerNumber) = 0;
+    virtual void AddDefaultAnalyses(CVekfile* run) = 0;
+    // After a set of loggers was merged into the run: its results
+    // recalculated and every view redrawn.
+    virtual void RecalculateMergedRun(CVekfile* run) = 0;
+};
+
+// Null removes them; the caller keeps ownership.
+void SetDownloadRunFiles(IDownloadRunFiles* files);
+IDownloadRunFiles* GetDownloadRunFiles();

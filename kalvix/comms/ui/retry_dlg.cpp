@@ -1,6 +1,9 @@
 #include "kalvix/comms/ui/retry_dlg.h"
 
-#include "kalvix/controls/ui/static_displays.h"
+#include "kalvix/controls/ui/bullet_point_list.h"
+#include "kalvix/foundation/ui/drawing_helpers.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/gdi_objects.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
 
@@ -8,6 +11,8 @@
 #include <QLabel>
 #include <QMetaObject>
 #include <QPushButton>
+
+#include <memory>
 
 namespace {
 
@@ -19,15 +24,22 @@ constexpr int kBottomMargin = 10;
 
 CRetryDlg::CRetryDlg(QWidget* parent, QObject* owner) : QWidget(parent), m_pOwner(owner != nullptr ? owner : parent)
 {
-    m_pPicture = new CStaticBitmap(this);
+    m_pList = new CBulletPointList(this);
+    kalvix::ui::SetControlId(m_pList, IDC_RETRY_LIST);
+    // The lines keep their spacing; the prompt fits its height to them.
+    m_pList->m_bSpread = 0;
     m_pNote = new QLabel(this);
     m_pNote->setWordWrap(true);
+    kalvix::ui::SetControlId(m_pNote, IDC_RETRY_NOTE);
     m_pNote->hide();
     m_pRetry = new QPushButton(QStringLiteral("Retry"), this);
+    kalvix::ui::SetControlId(m_pRetry, IDC_RETRY_BUTTON);
     m_pCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    kalvix::ui::SetControlId(m_pCancel, IDCANCEL);
     m_pCancel->hide();
     connect(m_pRetry, &QPushButton::clicked, this, [this] { OnRetry(); });
     connect(m_pCancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+    SetCompactLayout(FALSE);
 }
 
 CRetryDlg::~CRetryDlg() = default;
@@ -57,57 +69,81 @@ void CRetryDlg::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-void CRetryDlg::SetPicture(UINT bitmapId)
-{
-    m_pPicture->SetBitmap(bitmapId);
-}
-
 void CRetryDlg::AddLine(const CString& text)
 {
-    auto* line = new QLabel(kalvix::ui::ToQString(text), this);
-    line->setWordWrap(true);
-    m_lines.push_back(line);
-    m_colours.push_back(0);
-    m_shown.push_back(true);
+    auto* item = new SBulletPointItem;
+    item->kind = 0;
+    item->text = text;
+    m_pList->AddItem(item);
 }
 
 void CRetryDlg::AddLine(UINT stringId, COLORREF colour, UINT bitmapId)
 {
-    if (bitmapId != 0)
-        SetPicture(bitmapId);
-    CString text;
+    auto* item = new SBulletPointItem;
     if (stringId > 0)
-        text.LoadString(stringId);
-    AddLine(text);
-    SetLineText(GetLineCount() - 1, text, colour);
+        item->text.LoadString(stringId);
+    item->textColour = colour;
+    if (bitmapId != 0) {
+        auto picture = std::make_unique<CBitmap>();
+        if (LoadMappedBitmap(picture.get(), bitmapId)) {
+            item->kind = 1;
+            item->picture = picture.release();
+        } else {
+            // No picture to show: a plain line without a bullet.
+            item->kind = 2;
+        }
+    }
+    m_pList->AddItem(item);
+}
+
+int CRetryDlg::GetLineCount() const
+{
+    int count = 0;
+    while (m_pList->GetItem(count) != nullptr)
+        ++count;
+    return count;
+}
+
+bool CRetryDlg::IsPictureLine(int index) const
+{
+    const SBulletPointItem* item = m_pList->GetItem(index);
+    return item != nullptr && item->kind != 0;
 }
 
 void CRetryDlg::SetLineText(int index, const CString& text, COLORREF colour)
 {
-    if (index < 0 || index >= GetLineCount())
+    SBulletPointItem* item = m_pList->GetItem(index);
+    if (item == nullptr)
         return;
-    QLabel* line = m_lines[static_cast<size_t>(index)];
-    line->setText(kalvix::ui::ToQString(text));
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::WindowText, kalvix::ui::ToQColor(colour));
-    line->setPalette(palette);
-    m_colours[static_cast<size_t>(index)] = colour;
+    item->text = text;
+    item->textColour = colour;
+    if (item->textWindow != nullptr) {
+        item->textWindow->setText(kalvix::ui::ToQString(text));
+        QPalette palette = item->textWindow->palette();
+        palette.setColor(QPalette::WindowText, kalvix::ui::ToQColor(colour));
+        item->textWindow->setPalette(palette);
+    }
 }
 
 CString CRetryDlg::GetLineText(int index) const
 {
-    return index >= 0 && index < GetLineCount() ? kalvix::ui::ToCString(m_lines[static_cast<size_t>(index)]->text())
-                                                : CString();
+    const SBulletPointItem* item = m_pList->GetItem(index);
+    if (item == nullptr)
+        return CString();
+    // The list lays an empty line out as one blank.
+    return item->text == " " ? CString() : item->text;
 }
 
 COLORREF CRetryDlg::GetLineColour(int index) const
 {
-    return index >= 0 && index < GetLineCount() ? m_colours[static_cast<size_t>(index)] : 0;
+    const SBulletPointItem* item = m_pList->GetItem(index);
+    return item != nullptr ? item->textColour : 0;
 }
 
 bool CRetryDlg::IsLineShown(int index) const
 {
-    return index >= 0 && index < GetLineCount() && m_shown[static_cast<size_t>(index)];
+    const SBulletPointItem* item = m_pList->GetItem(index);
+    return item != nullptr && item->visible != 0;
 }
 
 void CRetryDlg::SetMessage(const CString& text)
@@ -121,45 +157,35 @@ void CRetryDlg::SetNote(const CString& text)
     m_pNote->setText(kalvix::ui::ToQString(text));
 }
 
+void CRetryDlg::SetCompactLayout(BOOL compact)
+{
+    m_bCompact = compact;
+    if (compact) {
+        m_pList->m_bUseRowGaps = 0;
+        m_pList->m_nRowGap = 3;
+        m_pList->m_nMaxRowGap = 10;
+        m_pList->m_nPictureIndent = 0;
+        m_pList->m_nGapAfterPicture = 5;
+        m_pList->m_nBulletIndent = 14;
+        m_pList->m_nGapAfterBullet = 18;
+        m_pList->m_nRightMargin = 10;
+    } else {
+        m_pList->m_bUseRowGaps = 1;
+        m_pList->m_nRowGap = 10;
+    }
+}
+
 void CRetryDlg::MarkLines(int show, int allLines)
 {
-    for (size_t i = 0; i < m_lines.size(); ++i) {
-        m_shown[i] = i == 0 ? show != 0 : (show != 0 && allLines != 0);
-        m_lines[i]->setVisible(m_shown[i]);
-    }
+    for (int i = 0; SBulletPointItem* item = m_pList->GetItem(i); ++i)
+        item->visible = i == 0 ? show != 0 : (show != 0 && allLines != 0);
 }
 
-int CRetryDlg::LayOutLines(int width)
+void CRetryDlg::RefreshLines()
 {
-    const int spacing = m_bCompact ? 3 : 10;
-    int y = 0;
-    if (m_pPicture->GetBitmapWidth() > 0) {
-        const QSize picture = m_pPicture->sizeHint();
-        m_pPicture->setGeometry(0, 0, picture.width(), picture.height());
-        y = picture.height() + spacing;
-    }
-    const int indent = m_bCompact ? 14 : 18;
-    const int lineWidth = std::max(10, width - indent - (m_bCompact ? 10 : 0));
-    for (size_t i = 0; i < m_lines.size(); ++i) {
-        if (!m_shown[i])
-            continue;
-        QLabel* line = m_lines[i];
-        const int height = line->heightForWidth(lineWidth) > 0 ? line->heightForWidth(lineWidth)
-                                                                : line->sizeHint().height();
-        line->setGeometry(indent, y, lineWidth, height);
-        y += height + spacing;
-    }
-    return y;
-}
-
-void CRetryDlg::Layout()
-{
-    const int width = std::max(this->width(), 200);
-    int y = LayOutLines(width);
-    const QSize retry = m_pRetry->sizeHint();
-    m_pRetry->setGeometry(width / 2 - retry.width() / 2, y, retry.width(), retry.height());
-    if (m_bFillOwner)
-        PlaceFillButtons();
+    if (m_pList->width() <= 0 || m_pList->height() <= 0)
+        m_pList->setGeometry(0, 0, std::max(width(), 200), std::max(height(), 100));
+    m_pList->Layout();
 }
 
 void CRetryDlg::ShowPrompt(int show, int allLines)
@@ -180,8 +206,11 @@ void CRetryDlg::ShowPrompt(int show, int allLines)
 void CRetryDlg::LayoutPrompt(int allLines)
 {
     const int w = width();
+    m_pList->setGeometry(0, 0, w, std::max(height(), 1));
     MarkLines(1, allLines);
-    const int h = LayOutLines(w);
+    m_pList->Layout();
+    const int h = m_pList->GetContentBottom();
+    m_pList->setGeometry(0, 0, w, h + 4);
     const int noteHeight = m_pNote->text().isEmpty() ? 0 : std::max(m_pNote->heightForWidth(w - 10), 0);
     m_pNote->setGeometry(5, h + 8, w - 10, noteHeight);
     m_pNote->setVisible(noteHeight > 0);
@@ -206,13 +235,20 @@ void CRetryDlg::PlaceFillButtons()
 {
     const int cx = width();
     const int cy = height();
+    int lowestTop = -1;
     if (m_bShowRetry) {
         const QSize size = m_pRetry->size().isEmpty() ? m_pRetry->sizeHint() : m_pRetry->size();
         const int x = m_bShowCancel ? m_pRetry->x() : cx / 2 - size.width() / 2;
         m_pRetry->setGeometry(x, cy - kBottomMargin - size.height(), size.width(), size.height());
+        lowestTop = m_pRetry->y();
     }
     if (m_bShowCancel) {
         const QSize size = m_pCancel->size().isEmpty() ? m_pCancel->sizeHint() : m_pCancel->size();
         m_pCancel->setGeometry(m_pCancel->x(), cy - kBottomMargin - size.height(), size.width(), size.height());
+        lowestTop = lowestTop < 0 ? m_pCancel->y() : std::min(lowestTop, m_pCancel->y());
     }
+    const int top = m_pList->y();
+    const int bottom = lowestTop >= 0 ? lowestTop - kBottomMargin : cy;
+    m_pList->setGeometry(0, top, cx, std::max(bottom - top, 0));
+    m_pList->Layout();
 }

@@ -1,6 +1,7 @@
 // The retry prompt a progress dialog or a logger page shows inside itself
-// when talking to the logger failed: a picture, lines of advice (the first
-// may carry the failure, in red), a note, and a Retry button and, where the
+// when talking to the logger failed: a list of bulleted lines (the owners
+// put a picture line first, which carries the failure in red, then their
+// advice), a note, and a Retry button and, where the
 // owner allows it, a Cancel button. The prompt only displays and reports:
 // Retry posts WM_USER + 0x80 to the owner (and calls the retry handler after
 // the click has been handled); Cancel and Escape send WM_USER + 0x81. It
@@ -13,9 +14,8 @@
 #include <QWidget>
 
 #include <functional>
-#include <vector>
 
-class CStaticBitmap;
+class CBulletPointList;
 class QLabel;
 class QPushButton;
 
@@ -36,13 +36,13 @@ public:
     explicit CRetryDlg(QWidget* parent = nullptr, QObject* owner = nullptr);
     ~CRetryDlg() override;
 
-    void SetPicture(UINT bitmapId);
     // A text line, black.
     void AddLine(const CString& text);
-    // A line of the string (when id is above 0) in the colour; a bitmap
-    // given becomes the prompt's picture.
+    // A line of the string (when id is above 0) in the colour; with a
+    // bitmap the line shows that picture before its text.
     void AddLine(UINT stringId, COLORREF colour, UINT bitmapId = 0);
-    int GetLineCount() const { return static_cast<int>(m_lines.size()); }
+    int GetLineCount() const;
+    bool IsPictureLine(int index) const;
     void SetLineText(int index, const CString& text, COLORREF colour);
     CString GetLineText(int index) const;
     COLORREF GetLineColour(int index) const;
@@ -51,8 +51,10 @@ public:
     void SetMessage(const CString& text);
     void SetNote(const CString& text);
 
-    void SetCompact(BOOL compact) { m_bCompact = compact; }
-    void SetCompactLayout(BOOL compact) { m_bCompact = compact; }
+    // Compact: 3 pixels between lines, pictures flush left 5 pixels before
+    // their text, bulleted text indented 14 and 18 after the bullet, a right
+    // margin of 10; else the list's own spacing of 10.
+    void SetCompactLayout(BOOL compact);
     BOOL IsCompact() const { return m_bCompact; }
     void SetShowCancel(int show) { m_bShowCancel = show; }
     void SetShowRetry(int show) { m_bShowRetry = show; }
@@ -60,9 +62,8 @@ public:
     // resizing then keeps the buttons at the bottom.
     void SetFillOwner(int fill) { m_bFillOwner = fill; }
 
-    // Stacks the picture, the lines, the note and the buttons.
-    void Layout();
-    void RefreshLines() { Layout(); }
+    // Lays the shown lines out again in the list's size.
+    void RefreshLines();
     // Shows or hides the prompt: the first line by show, the others only
     // with all; the buttons the prompt offers.
     void ShowPrompt(int show, int allLines);
@@ -75,6 +76,7 @@ public:
     QPushButton* GetRetryButton() const { return m_pRetry; }
     QPushButton* GetCancelButton() const { return m_pCancel; }
     QLabel* GetNote() const { return m_pNote; }
+    CBulletPointList* GetList() const { return m_pList; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -87,14 +89,9 @@ private:
     // Fill mode: the buttons 10 pixels above the bottom, a lone Retry
     // centred.
     void PlaceFillButtons();
-    // The bottom of the picture and the shown lines laid out in width.
-    int LayOutLines(int width);
 
     QObject* m_pOwner;
-    CStaticBitmap* m_pPicture = nullptr;
-    std::vector<QLabel*> m_lines;
-    std::vector<COLORREF> m_colours;
-    std::vector<bool> m_shown;
+    CBulletPointList* m_pList = nullptr;
     QLabel* m_pNote = nullptr;
     QPushButton* m_pRetry = nullptr;
     QPushButton* m_pCancel = nullptr;

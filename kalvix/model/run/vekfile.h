@@ -1076,6 +1076,13 @@ public:
     // multi-logger overlay (the visible ones only when asked), each
     // correction following its run's numbers.
     static void OffsetAllProbeNumbers(CVekfile* run, bool visibleOnly);
+    // After a download of several loggers into this run (the first logger)
+    // and its multi-logger overlays (one per further logger): the run and
+    // every member form one set, numbered 1, 2, … where a member has no
+    // number yet, all shown, sharing the run's settings; with numberAcross
+    // each logger's probes are numbered after those of the loggers before
+    // it. The number of loggers in the set; 0 without a member.
+    int MergeMultiLoggerSet(int numberAcross);
     // Appends copies of the source's probes to the target, numbered after
     // the target's (renumbered from 1), with their probe-map entries and
     // corrections; the target becomes a merged run. With pad the probes are

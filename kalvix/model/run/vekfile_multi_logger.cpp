@@ -94,6 +94,29 @@ void CVekfile::OffsetLoggerProbeNumbers(CVekfile* run)
     }
 }
 
+int CVekfile::MergeMultiLoggerSet(int numberAcross)
+{
+    int loggers = 1;
+    for (int i = 0; i < static_cast<int>(m_aOverlays.size()); ++i) {
+        CVekfile* member = GetOverlay(i);
+        if (!member || !member->m_bMultiLogger)
+            continue;
+        ++loggers;
+        if (member->GetLoggerNumber() == 0)
+            member->SetLoggerNumber(static_cast<WORD>(loggers));
+        SetOverlayVisible(i, 1);
+    }
+    if (loggers == 1)
+        return 0;
+    m_bMultiLogger = 1;
+    if (GetLoggerNumber() == 0)
+        SetLoggerNumber(1);
+    SyncOverlays();
+    if (numberAcross)
+        OffsetAllProbeNumbers(this, false);
+    return loggers;
+}
+
 void CVekfile::OffsetAllProbeNumbers(CVekfile* run, bool visibleOnly)
 {
     if (!run)

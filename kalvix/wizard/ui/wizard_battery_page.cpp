@@ -136,7 +136,8 @@ BOOL CWizardDisplayBatteryCharge::OnInitDialog()
         return FALSE;
     GetDlgItemAs<CStaticBitmap>(IDC_BATTERY_PICTURE)->SetBitmap(IDB_BATTERY_PICTURE);
     m_pRetry = new CRetryDlg(this);
-    m_pRetry->SetPicture(IDB_RETRY_PICTURE);
+    // The picture line takes the failure; the advice follows it.
+    m_pRetry->AddLine(0, 0, IDB_RETRY_PICTURE);
     m_pRetry->AddLine(LoadWizardString(126));
     if (m_pComms->GetTransportType() == 1) {
         m_pRetry->AddLine(LoadWizardString(1962));
@@ -144,9 +145,9 @@ BOOL CWizardDisplayBatteryCharge::OnInitDialog()
         m_pRetry->AddLine(LoadWizardString(127));
         m_pRetry->AddLine(LoadWizardString(133));
     }
-    m_pRetry->SetCompact(TRUE);
-    m_pRetry->Layout();
+    m_pRetry->SetCompactLayout(TRUE);
     m_pRetry->setGeometry(rect());
+    m_pRetry->RefreshLines();
     m_pRetry->hide();
     m_pRetry->SetRetryHandler([this] { OnRetry(); });
     SetDlgItemText(IDC_BATTERY_STATUS, CString());
@@ -286,8 +287,8 @@ int CWizardDisplayBatteryCharge::OnCommsEvent(int event, int data)
         return -1;
     UnregisterEventHandler();
     if (m_pRetry) {
-        m_pRetry->SetLineText(0, CString(GetCommsErrorText(data)), RGB(255, 0, 0));
-        m_pRetry->show();
+        m_pRetry->SetMessage(CString(GetCommsErrorText(data)));
+        m_pRetry->ShowPrompt(1, 1);
         m_pRetry->raise();
     }
     return 0;

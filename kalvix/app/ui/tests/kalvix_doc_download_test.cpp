@@ -118,5 +118,70 @@ TEST_F(DocumentEvents, WizardsWithHandlersOfTheirOwnRunWithoutTheDocuments)
     EXPECT_EQ(Registered(), CKalvixDoc::kCommsHandlerCount);
 }
 
+// A download of several loggers into one file: the events fill the member
+// of the logger being read.
+TEST_F(DocumentEvents, TheLoggerOfAMultiLoggerFileBeingReadTakesTheEvents)
+{
+    doc.RegisterCommsEventHandlers(&manager);
+    CVekfile* run = doc.AddVekfile(nullptr);
+    ASSERT_NE(run, nullptr);
+    run->SetLoggerNumber(1);
+    auto* member = new CVekfile;
+    member->SetLoggerNumber(2);
+    member->m_bMultiLogger = 1;
+    run->AddOverlay(member);
+    doc.SetDownloadLogger(2);
+    Raise(kCommsEventFirstStatusWord, 4, nullptr, nullptr, 0x44);
+    EXPECT_EQ(member->GetStatusWord(), 0x44);
+    EXPECT_NE(run->GetStatusWord(), 0x44);
+    doc.SetDownloadLogger(0);
+    Raise(kCommsEventFirstStatusWord, 4, nullptr, nullptr, 0x55);
+    EXPECT_EQ(run->GetStatusWord(), 0x55);
+    doc.SetDownloadLogger(2);
+    doc.CreateDownloadVekfile(0);
+    EXPECT_EQ(doc.GetDownloadLogger(), 0) << "a new download run is filled itself";
+}
+
+// Over Bluetooth the download waits for the server to reach the logger
+// with the chosen address; giving up there ends the command without the
+// not-ready prompt.
+TEST_F(DocumentEvents, ABluetoothDownloadWaitsForTheLogger)
+{
+    host.settings.enableBluetooth = 1;
+    host.settings.connectionMethod = 1;
+    host.settings.bluetoothAddress = "00:11:22:33:44:55";
+    host.settings.alwaysOverrideWithUsb = 0;
+    int prompts = 0;
+    doc.m_loggerNotReadyPrompt = [&] {
+        ++prompts;
+        return IDCANCEL;
+    };
+    doc.m_bluetoothLoggerChoice = [](CString& device, int& number) {
+        device = "66:77:88:99:AA:BB";
+        number = 7;
+        return IDOK;
+    };
+    std::vector<CString> waitedFor;
+    int answer = -1;
+    doc.m_bluetoothWait = [&](CLogger* logger, CLoggerCapabilities* capabilities, const CString& address) {
+        EXPECT_EQ(logger, manager.GetLogger());
+        EXPECT_EQ(capabilities, logger->GetCapabilities());
+        waitedFor.push_back(address);
+        return answer;
+    };
+    EXPECT_EQ(doc.ReachLoggerForDownload(&manager, true), nullptr);
+    EXPECT_EQ(waitedFor, (std::vector<CString>{CString("66:77:88:99:AA:BB")}));
+    EXPECT_EQ(prompts, 0) << "the user gave up in the wait";
+
+    answer = 1;
+    EXPECT_EQ(doc.ReachLoggerForDownload(&manager, false), manager.GetLogger());
+    EXPECT_EQ(waitedFor.back(), CString("00:11:22:33:44:55"));
+
+    // Reached but its capabilities unread: the not-ready prompt.
+    answer = 0;
+    EXPECT_EQ(doc.ReachLoggerForDownload(&manager, false), nullptr);
+    EXPECT_EQ(prompts, 1);
+}
+
 } // namespace
 } // namespace kalvix_doc_download_test

@@ -11,6 +11,7 @@
 #include "kalvix/options/global_options.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
+#include "platform/ui/registered_message.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +148,56 @@ TEST_F(DownloadDialog, AnotherCodeShowsItsTextFirstAndRetryStartsAfresh)
     EXPECT_EQ(copied.size(), 1u);
 }
 
+// A missing or busy port (codes 14 and 15) shows the message alone near the
+// top; another failure shows the message with the advice where the
+// animation was. Either way the dialog is fitted round the panel.
+TEST_F(DownloadDialog, TheRetryPanelsTwoLayouts)
+{
+    struct SCase
+    {
+        int code;
+        bool large;
+    };
+    for (const SCase& c : {SCase{3, false}, SCase{14, true}, SCase{15, true}}) {
+        SCOPED_TRACE(c.code);
+        CCommsSession fresh;
+        ASSERT_TRUE(fresh.Connect(nullptr));
+        CDownloadLoggerProgressDlg dialog(nullptr, &fresh.manager);
+        bool raised = false;
+        fresh.manager.RegisterEventHandler(kCommsEventDataRecord, [&](const SCommsManagerEvent& e) {
+            if (!raised) {
+                raised = true;
+                e.logger->ReportCommsError(c.code);
+            }
+            return 1;
+        });
+        dialog.SetOutputVekfile(&run);
+        bool checked = false;
+        Run(dialog, [&] {
+            CRetryDlg* panel = dialog.GetRetryPanel();
+            if (checked || panel == nullptr || !panel->isVisibleTo(&dialog) || dialog.GetDownloadState() != 2)
+                return;
+            checked = true;
+            EXPECT_TRUE(panel->IsLineShown(0));
+            EXPECT_EQ(panel->IsLineShown(1), !c.large) << "the advice only in the small layout";
+            EXPECT_EQ(panel->GetLineText(1), CString()) << "advice texts come from the string table";
+            const QPushButton* retry = panel->GetRetryButton();
+            EXPECT_TRUE(retry->isVisibleTo(panel));
+            if (c.large) {
+                EXPECT_EQ(panel->y(), 10);
+                EXPECT_EQ(dialog.height(), panel->y() + retry->y() + retry->height() + 17);
+            } else {
+                EXPECT_GE(dialog.height(), panel->y() + panel->height());
+                EXPECT_LT(panel->height(), 240 + 500) << "laid out to its lines";
+            }
+            EXPECT_FALSE(dialog.GetCancelButton()->isVisibleTo(&dialog)) << "the panel's Cancel gives up";
+            SendMessage(&dialog, WM_USER + kRetryPromptCancelOffset, 0, 0);
+        });
+        EXPECT_TRUE(checked);
+        EXPECT_EQ(dialog.GetEndCode(), IDCANCEL);
+    }
+}
+
 TEST_F(DownloadDialog, KeepingAPartialDownloadNotesThePercentInTheRun)
 {
     ASSERT_TRUE(session.Connect(nullptr));
@@ -183,6 +234,7 @@ TEST_F(DownloadDialog, AMissingRecordIsShownAsAWarning)
     });
     EXPECT_EQ(result, IDOK) << "Close after a finished download";
     EXPECT_EQ(dialog.GetStatusText(), copierWarning);
+    EXPECT_EQ(dialog.GetResultText(), CString("The run has been read from the logger."));
 }
 
 

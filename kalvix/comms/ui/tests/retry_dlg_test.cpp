@@ -1,4 +1,5 @@
 #include "kalvix/comms/ui/retry_dlg.h"
+#include "kalvix/controls/ui/bullet_point_list.h"
 #include "platform/ui/registered_message.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -108,6 +109,37 @@ TEST_F(RetryPrompt, LayoutPromptCentresThePairUnderTheNote)
     EXPECT_GT(retry->y(), prompt->GetNote()->y() + prompt->GetNote()->height());
     EXPECT_EQ(prompt->height(), retry->y() + cancel->height() + 4);
     EXPECT_EQ(prompt->width(), 320);
+}
+
+TEST(RetryPromptLines, ThePictureLineTakesTheFailureAndTheAdviceStays)
+{
+    kalvix::ui::test::App();
+    QWidget owner;
+    owner.resize(400, 300);
+    CRetryDlg prompt(&owner);
+    prompt.AddLine(0, 0, 178);
+    prompt.AddLine(CString("Check the cable."));
+    prompt.AddLine(CString("Press Retry."));
+    prompt.SetCompactLayout(TRUE);
+    const CBulletPointList* list = prompt.GetList();
+    EXPECT_EQ(list->m_nRowGap, 3);
+    EXPECT_EQ(list->m_nBulletIndent, 14);
+    EXPECT_EQ(list->m_nGapAfterBullet, 18);
+    EXPECT_EQ(list->m_nGapAfterPicture, 5);
+    EXPECT_EQ(list->m_nRightMargin, 10);
+    EXPECT_TRUE(prompt.IsPictureLine(0));
+    EXPECT_FALSE(prompt.IsPictureLine(1));
+
+    prompt.SetMessage(CString("The logger did not answer."));
+    prompt.resize(360, 10);
+    prompt.LayoutPrompt(1);
+    prompt.ShowPrompt(1, 1);
+    EXPECT_EQ(prompt.GetLineText(0), CString("The logger did not answer."));
+    EXPECT_EQ(prompt.GetLineColour(0), COLORREF(255));
+    EXPECT_EQ(prompt.GetLineText(1), CString("Check the cable."));
+    EXPECT_EQ(prompt.GetLineColour(1), COLORREF(0));
+    EXPECT_TRUE(prompt.IsLineShown(2));
+    EXPECT_GT(prompt.GetRetryButton()->y(), list->GetContentBottom()) << "the buttons sit under the lines";
 }
 
 } // namespace

@@ -122,6 +122,40 @@ TEST(MultiLoggerRun, EachLoggerFollowsThePreviousOne)
     EXPECT_EQ(Numbers(*third), (std::vector<int>{6, 7, 8, 9}));
 }
 
+// A download of three loggers: the first into the run, the others as
+// members; the merge numbers the loggers, shows them all and, when the host
+// asks, numbers the probes across the loggers.
+TEST(MultiLoggerRun, TheDownloadedSetIsMergedIntoTheRun)
+{
+    for (const int across : {0, 1}) {
+        SCOPED_TRACE(across);
+        std::unique_ptr<CVekfile> base(MakeRunWithProbes({1, 2}));
+        base->m_nOrdinaryChannels = 2;
+        CVekfile* second = Member({1, 2, 3}, 3);
+        CVekfile* other = MakeRunWithProbes({1});   // an overlay of another run
+        CVekfile* third = Member({1}, 1);
+        third->SetLoggerNumber(3);
+        base->AddOverlay(second);
+        base->AddOverlay(other);
+        base->AddOverlay(third);
+        for (int i = 0; i < base->GetOverlayCount(); ++i)
+            base->SetOverlayVisible(i, 0);
+        EXPECT_EQ(base->MergeMultiLoggerSet(across), 3);
+        EXPECT_TRUE(base->IsMultiLoggerRun());
+        EXPECT_EQ(base->GetLoggerNumber(), 1);
+        EXPECT_EQ(second->GetLoggerNumber(), 2);
+        EXPECT_EQ(third->GetLoggerNumber(), 3);
+        for (int i = 0; i < base->GetOverlayCount(); ++i)
+            EXPECT_EQ(base->IsOverlayVisible(i) != 0, base->GetOverlay(i) != other) << i;
+        EXPECT_EQ(Numbers(*second), across ? (std::vector<int>{3, 4, 5}) : (std::vector<int>{1, 2, 3}));
+        EXPECT_EQ(Numbers(*third), across ? (std::vector<int>{6}) : (std::vector<int>{1}));
+        EXPECT_EQ(Numbers(*other), (std::vector<int>{1}));
+    }
+    std::unique_ptr<CVekfile> alone(MakeRunWithProbes({1, 2}));
+    EXPECT_EQ(alone->MergeMultiLoggerSet(1), 0) << "no member, no set";
+    EXPECT_FALSE(alone->IsMultiLoggerRun());
+}
+
 TEST(MultiLoggerRun, LoggerTextsComparedWithoutZerosOrTheNumberWord)
 {
     const std::string word = LoadStringText(33065);

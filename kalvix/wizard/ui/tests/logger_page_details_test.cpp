@@ -1,6 +1,7 @@
 // The battery page's noise-rejection check, retry panel, reset screen,
 // radio module and logger labels, and the reset summary's texts.
 #include "grid/grid.h"
+#include "kalvix/foundation/code_texts.h"
 #include "kalvix/comms/ui/retry_dlg.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/bullet_point_list.h"
@@ -159,8 +160,12 @@ TEST_F(BatteryDetails, ErrorShowsTheRetryPanelAndRetryReadsAgain)
     CRetryDlg* panel = page.GetRetryPanel();
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->isHidden());
-    ASSERT_EQ(panel->GetLineCount(), 3);
-    EXPECT_EQ(panel->GetLineText(2), CString("Press Retry."));
+    // The picture line that takes the failure, then the advice.
+    ASSERT_EQ(panel->GetLineCount(), 4);
+    EXPECT_TRUE(panel->IsPictureLine(0));
+    EXPECT_EQ(panel->GetLineText(0), CString());
+    EXPECT_EQ(panel->GetLineText(1), CString("Check the cable."));
+    EXPECT_EQ(panel->GetLineText(3), CString("Press Retry."));
     ASSERT_EQ(m_comms.registered, 1);
     const int reads = m_logger.reads;
 
@@ -168,7 +173,9 @@ TEST_F(BatteryDetails, ErrorShowsTheRetryPanelAndRetryReadsAgain)
     EXPECT_EQ(m_comms.registered, 0) << "the error ends the registration";
     EXPECT_FALSE(panel->isHidden());
     EXPECT_EQ(panel->GetLineColour(0), RGB(255, 0, 0));
-    EXPECT_NE(panel->GetLineText(0), CString("Check the cable."));
+    EXPECT_EQ(panel->GetLineText(0), CString(GetCommsErrorText(5)));
+    EXPECT_EQ(panel->GetLineText(1), CString("Check the cable.")) << "the failure keeps the advice";
+    EXPECT_TRUE(panel->IsLineShown(3));
 
     panel->GetRetryButton()->click();
     EXPECT_EQ(m_comms.loggersCreated, 0) << "the retry runs after the click";
@@ -182,8 +189,8 @@ TEST_F(BatteryDetails, ErrorShowsTheRetryPanelAndRetryReadsAgain)
     m_comms.transport = 1;
     CWizardDisplayBatteryCharge bluetooth(nullptr, &m_comms, 3);
     bluetooth.EnsureInitialised();
-    ASSERT_EQ(bluetooth.GetRetryPanel()->GetLineCount(), 2);
-    EXPECT_EQ(bluetooth.GetRetryPanel()->GetLineText(1), CString("Check the Bluetooth link."));
+    ASSERT_EQ(bluetooth.GetRetryPanel()->GetLineCount(), 3);
+    EXPECT_EQ(bluetooth.GetRetryPanel()->GetLineText(2), CString("Check the Bluetooth link."));
 }
 
 TEST_F(BatteryDetails, ResetScreenNumbersOnInAContinuousRun)

@@ -1,0 +1,204 @@
+// The download page of the run wizards against the simulator program on a
+// pseudo-terminal: the page makes the run file it fills, a second logger of
+// a multi-logger set goes into a member of that file, and once every logger
+// is read the set is merged into the run; a failed download shows the
+// retry panel, and Retry reads into the same run file.
+#include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/layer/logger_link.h"
+#include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/comms/tests/support/simulator_process.h"
+#include "kalvix/comms/transport/serial_port.h"
+#include "kalvix/comms/ui/download_logger_progress_dlg.h"
+#include "kalvix/comms/ui/download_run_services.h"
+#include "kalvix/comms/ui/logger_run_events.h"
+#include "kalvix/comms/ui/retry_dlg.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+
+#include <memory>
+#include <vector>
+
+namespace download_page_pty_test {
+namespace {
+
+constexpr int kPort = 62;
+
+// The document's side: the run files made, the logger the events fill, and
+// what was asked of it.
+class CFakeRunFiles : public IDownloadRunFiles
+{
+public:
+    CVekfile* CreateDownloadRun(int multiRun) override
+    {
+        runs.push_back(std::make_unique<CVekfile>(0));
+        multiRuns.push_back(multiRun);
+        return runs.back().get();
+    }
+    CVekfile* GetCurrentRun() override { return runs.empty() ? nullptr : runs.back().get(); }
+    void BeginLoggerDownload(int loggerNumber) override { logger = loggerNumber; }
+    void AddDefaultAnalyses(CVekfile*) override { ++analyses; }
+    void RecalculateMergedRun(CVekfile* run) override { recalculated.push_back(run); }
+
+    // The run the logger's events fill, as the document finds it.
+    CVekfile* Target()
+    {
+        CVekfile* run = GetCurrentRun();
+        if (run == nullptr || logger == 0 || run->GetLoggerNumber() == logger)
+            return run;
+        for (int i = 0; i < run->GetOverlayCount(); ++i)
+            if (run->GetOverlay(i) != nullptr && run->GetOverlay(i)->GetLoggerNumber() == logger)
+                return run->GetOverlay(i);
+        return nullptr;
+    }
+
+    std::vector<std::unique_ptr<CVekfile>> runs;
+    std::vector<int> multiRuns;
+    int logger = -1;
+    int analyses = 0;
+    std::vector<CVekfile*> recalculated;
+};
+
+class DownloadPageOnPty : public ::testing::Test
+{
+protected:
+    DownloadPageOnPty()
+    {
+        kalvix::ui::test::App();
+        services.options = &options;
+        host.settings.port = kPort;
+        host.settings.binary = 0;
+        host.settings.lookForVek21First = 1;
+        SetDownloadRunFiles(&files);
+        SetDownloadExtrasCopier([this](const SDownloadedRun& downloaded) {
+            copiedInto.push_back(downloaded.run);
+            return CString();
+        });
+    }
+    ~DownloadPageOnPty() override
+    {
+        SetDownloadExtrasCopier(nullptr);
+        SetDownloadRunFiles(nullptr);
+        SetSerialDevicePath(kPort, "");
+    }
+
+    // The document's handlers: the probes and readings into the run the
+    // events concern.
+    void FillRunsFromEvents(CCommsManager& manager)
+    {
+        manager.RegisterEventHandler(kCommsEventProfiles, [this](const SCommsManagerEvent& event) {
+            return ApplyRunProfiles(files.Target(), event);
+        });
+        manager.RegisterEventHandler(kCommsEventDataRecord, [this](const SCommsManagerEvent& event) {
+            return AddRunDataRecord(files.Target(), event, 1);
+        });
+    }
+
+    CGlobalOptions options;
+    CFakeAppServices services;
+    CFakeCommsHost host;
+    CFakeRunFiles files;
+    std::vector<CVekfile*> copiedInto;
+};
+
+TEST_F(DownloadPageOnPty, TwoLoggersGoIntoOneRunFileMergedAtTheEnd)
+{
+    SSimulatorLog log;
+    SimulatorProcess simulator({"--persona", "vek21-16", "--log", log.path});
+    ASSERT_FALSE(simulator.SlavePath().empty());
+    SetSerialDevicePath(kPort, simulator.SlavePath());
+    CCommsManager manager(0, &host);
+    manager.ConfigurePort();
+    FillRunsFromEvents(manager);
+
+    int made = -1;
+    int multiLogger = 1;
+    std::vector<CString> names{CString("Logger 1"), CString("Logger 2")};
+    int current = 0;
+    int merge = 1;
+    CDownloadLoggerProgressDlg page(nullptr, manager.GetCommsLink(), 1, 1, &made, 0, -1, nullptr);
+    EXPECT_EQ(made, 0) << "cleared at construction";
+    page.m_pMultiLogger = &multiLogger;
+    page.m_pLoggerNames = &names;
+    page.m_pCurrentLogger = &current;
+    page.m_pMergeArgument = &merge;
+    page.m_nHostKind = 15;
+
+    page.OnEnterPage(TRUE);
+    ASSERT_EQ(files.runs.size(), 1u);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(page.m_nResult, 1);
+    CVekfile* base = files.runs[0].get();
+    EXPECT_EQ(base->GetLoggerNumber(), 1);
+    EXPECT_EQ(files.logger, 1);
+    const int baseProbes = base->GetProbeCount();
+    EXPECT_GT(baseProbes, 0);
+    EXPECT_GT(base->GetProbeResult(0)->GetSampleCount(), 0) << "the readings went into the page's run";
+    EXPECT_EQ(current, 1);
+    EXPECT_EQ(page.GetNextChoice(), 0) << "one logger still to read";
+    EXPECT_TRUE(files.recalculated.empty());
+
+    page.OnEnterPage(TRUE);
+    ASSERT_EQ(files.runs.size(), 1u) << "the second logger joins the first one's file";
+    EXPECT_EQ(page.m_nResult, 1);
+    ASSERT_EQ(base->GetOverlayCount(), 1);
+    CVekfile* member = base->GetOverlay(0);
+    EXPECT_EQ(member->GetLoggerNumber(), 2);
+    EXPECT_EQ(files.logger, 2);
+    EXPECT_EQ(page.GetPageRun(), member);
+    ASSERT_GT(member->GetProbeCount(), 0);
+    EXPECT_GT(member->GetProbeResult(0)->GetSampleCount(), 0);
+    EXPECT_EQ(current, 2);
+    EXPECT_EQ(page.GetNextChoice(), 1) << "all loggers read";
+    EXPECT_TRUE(base->IsMultiLoggerRun());
+    EXPECT_TRUE(base->IsOverlayVisible(0));
+    EXPECT_EQ(member->GetProbeResult(0)->GetProbeNumber(), baseProbes + 1) << "numbered across the loggers";
+    ASSERT_EQ(files.recalculated.size(), 1u);
+    EXPECT_EQ(files.recalculated[0], base);
+    EXPECT_EQ(copiedInto, (std::vector<CVekfile*>{base, member}));
+}
+
+TEST_F(DownloadPageOnPty, AFailedDownloadOffersRetryIntoTheSameRunFile)
+{
+    // Nothing on the port at first.
+    CCommsManager manager(0, &host);
+    manager.ConfigurePort();
+    FillRunsFromEvents(manager);
+    int made = 0;
+    CDownloadLoggerProgressDlg page(nullptr, manager.GetCommsLink(), 1, 1, &made, 0, -1, nullptr);
+    page.resize(400, 300);
+    page.OnEnterPage(TRUE);
+    EXPECT_EQ(page.m_nResult, 0);
+    ASSERT_EQ(files.runs.size(), 1u);
+    CRetryDlg* panel = page.GetRetryPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->isHidden());
+    EXPECT_EQ(panel->GetLineColour(0), COLORREF(255));
+    EXPECT_EQ(panel->geometry(), page.rect()) << "the panel takes the page's area";
+    EXPECT_TRUE(copiedInto.empty());
+
+    SSimulatorLog log;
+    SimulatorProcess simulator({"--persona", "vek21-16", "--log", log.path});
+    ASSERT_FALSE(simulator.SlavePath().empty());
+    SetSerialDevicePath(kPort, simulator.SlavePath());
+    manager.CreateLogger();
+    manager.ConfigurePort();
+    panel->GetRetryButton()->click();
+    for (int i = 0; i < 200 && page.m_nResult != 1; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(page.m_nResult, 1);
+    EXPECT_TRUE(panel->isHidden());
+    EXPECT_EQ(files.runs.size(), 1u) << "no second run file";
+    EXPECT_GT(files.runs[0]->GetProbeCount(), 0);
+    EXPECT_EQ(copiedInto, (std::vector<CVekfile*>{files.runs[0].get()}));
+}
+
+} // namespace
+} // namespace download_page_pty_test
