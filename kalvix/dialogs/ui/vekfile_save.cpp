@@ -1,6 +1,7 @@
 #include "kalvix/dialogs/ui/vekfile_save.h"
 
 #include "kalvix/dialogs/run_file_names.h"
+#include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/file_version_info.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/run/records/audit_trail_extra.h"
@@ -66,15 +67,36 @@ void SetVekfileSaveOptions(CGlobalOptions* options)
 
 int PromptSaveVekfileName(CString& path, int runType, QWidget* parent)
 {
-    (void)runType;
-    const CString initial = path.IsEmpty() ? kalvix::ui::LoadKitString(149) : path;
-    CFileDialog dialog(FALSE, "vek", initial, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                       "Run files (*.vek)|*.vek|All files (*.*)|*.*||", parent);
-    if (g_saveOptions != nullptr && FolderOfPath(initial).IsEmpty())
-        dialog.SetInitialFolder(g_saveOptions->GetVekfileDir());
-    if (dialog.DoModal() != IDOK)
+    if (g_saveOptions == nullptr)
         return 0;
-    path = dialog.GetPathName();
+    // Baseline-survey runs, runs measured against a baseline and converted
+    // runs have dialogs (and folders) of their own.
+    UINT kindName = 2583, extension = 1062, filter = 1063;
+    int folderKind = kFolderRunFiles;
+    if (runType == 4 || runType == 6) {
+        kindName = 2723, extension = 747, filter = 1153, folderKind = 12;
+    } else if (runType == 5 || runType == 7) {
+        kindName = 2724, extension = 749, filter = 1154, folderKind = 13;
+    } else if (runType == 11) {
+        kindName = 1898, extension = 1906, filter = 1905;
+    }
+    CString folder = g_saveOptions->GetVekfileDir();
+    SFilePromptRequest request;
+    request.filterId = filter;
+    request.defaultExtensionId = extension;
+    request.path = &folder;
+    request.open = 0;
+    request.fileName = path.IsEmpty() ? kalvix::ui::LoadKitString(149) : path;
+    request.fixedFolder = g_saveOptions->GetFixVekfileDir();
+    request.searchSubFolders = g_saveOptions->GetSearchSubVekfileDir();
+    request.overwritePrompt = 1;
+    request.kindNameId = kindName;
+    request.folderKind = folderKind;
+    request.parent = parent;
+    request.options = g_saveOptions;
+    if (!PromptFileName(request))
+        return 0;
+    path = folder;
     return 1;
 }
 
@@ -91,12 +113,20 @@ int SaveVekfile(CVekfile* run, int forcePrompt, int showErrors, int saveType, QW
     CString path = run->GetFilename();
     const int type = saveType < 12 ? saveType : run->GetRunType();
     const bool ask = FolderOfPath(path).IsEmpty() || path.IsEmpty() || path == kalvix::ui::LoadKitString(149)
-                     || forcePrompt != 0;
+                     || forcePrompt != 0 || run->GetKeepFilenameOnLoad() != 0;
     if (ask && !PromptSaveVekfileName(path, type, parent))
         return 0;
+    // Names without an extension, or with one of the older run extensions,
+    // are saved with the run-file extension; any other extension stays.
     const CString extension = ExtensionOf(path);
-    if (extension.IsEmpty() || extension.CompareNoCase(".vek") == 0)
-        path = WithoutExtension(path) + ".vek";
+    const CString runExtension = kalvix::ui::LoadKitString(761).IsEmpty() ? CString(".vek") : kalvix::ui::LoadKitString(761);
+    bool replace = extension.IsEmpty();
+    for (UINT id : {755u, 751u, 1402u}) {
+        const CString older = kalvix::ui::LoadKitString(id);
+        replace = replace || (!older.IsEmpty() && extension.CompareNoCase(older) == 0);
+    }
+    if (replace)
+        path = WithoutExtension(path) + runExtension;
     const CString folder = FolderOfPath(path);
     if (!folder.IsEmpty() && !kalvix::afx::PathExists(folder) && kalvix::afx::MakeFolder(folder) != 0)
         return 0;
