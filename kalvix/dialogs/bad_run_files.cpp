@@ -57,9 +57,10 @@ bool IsCurrentFormatStore(const char* path)
         CVekStore store;
         if (!store.Open(FALSE, path))
             return false;
-        const int version = store.ReadVersion();
+        // Opening reads the version; legacy files report 4.
+        const double version = store.GetVersion() > 0 || store.ReadVersion() ? store.GetVersion() : 0.0;
         store.Close();
-        return version >= 5;
+        return version >= 5.0;
     } catch (...) {
         return false;
     }

@@ -63,7 +63,7 @@ CFixedFileDialog::CFixedFileDialog(BOOL open, const CString& initialFileName, co
     m_folderStatic = new QLabel;
     layout->addWidget(AddControl(m_folderStatic, IDC_FOLDER), 0, 0, 1, 2);
     m_list = new CFileListBox;
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setSelectionMode(QAbstractItemView::MultiSelection);
     m_list->setMinimumSize(360, 220);
     layout->addWidget(AddControl(m_list, IDC_FILE_LIST), 1, 0, 1, 2);
     m_nameLabel = new QLabel;
