@@ -3,6 +3,7 @@
 #include "kalvix/dialogs/run_file_names.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/file_version_info.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/run/records/audit_trail_extra.h"
 #include "kalvix/model/run/vekfile.h"
@@ -18,6 +19,11 @@
 namespace {
 
 CGlobalOptions* g_saveOptions = nullptr;
+
+CString RunSaveText(UINT id)
+{
+    return CString(LoadStringText(id).c_str());
+}
 
 CString FolderOfPath(const CString& path)
 {
@@ -86,7 +92,7 @@ int PromptSaveVekfileName(CString& path, int runType, QWidget* parent)
     request.defaultExtensionId = extension;
     request.path = &folder;
     request.open = 0;
-    request.fileName = path.IsEmpty() ? kalvix::ui::LoadKitString(149) : path;
+    request.fileName = path.IsEmpty() ? (RunSaveText(149).IsEmpty() ? CString("Untitled") : RunSaveText(149)) : path;
     request.fixedFolder = g_saveOptions->GetFixVekfileDir();
     request.searchSubFolders = g_saveOptions->GetSearchSubVekfileDir();
     request.overwritePrompt = 1;
@@ -112,17 +118,17 @@ int SaveVekfile(CVekfile* run, int forcePrompt, int showErrors, int saveType, QW
         return 0;
     CString path = run->GetFilename();
     const int type = saveType < 12 ? saveType : run->GetRunType();
-    const bool ask = FolderOfPath(path).IsEmpty() || path.IsEmpty() || path == kalvix::ui::LoadKitString(149)
+    const bool ask = FolderOfPath(path).IsEmpty() || path.IsEmpty() || path == RunSaveText(149)
                      || forcePrompt != 0 || run->GetKeepFilenameOnLoad() != 0;
     if (ask && !PromptSaveVekfileName(path, type, parent))
         return 0;
     // Names without an extension, or with one of the older run extensions,
     // are saved with the run-file extension; any other extension stays.
     const CString extension = ExtensionOf(path);
-    const CString runExtension = kalvix::ui::LoadKitString(761).IsEmpty() ? CString(".vek") : kalvix::ui::LoadKitString(761);
+    const CString runExtension = RunSaveText(761).IsEmpty() ? CString(".vek") : RunSaveText(761);
     bool replace = extension.IsEmpty();
     for (UINT id : {755u, 751u, 1402u}) {
-        const CString older = kalvix::ui::LoadKitString(id);
+        const CString older = RunSaveText(id);
         replace = replace || (!older.IsEmpty() && extension.CompareNoCase(older) == 0);
     }
     if (replace)
@@ -165,7 +171,7 @@ int SaveVekfileVerified(CVekfile* run, int forcePrompt, int showErrors, int save
         if (VerifySavedRun(run->GetFilename()))
             return 1;
         CString text;
-        text.Format(static_cast<const char*>(kalvix::ui::LoadKitString(2033)),
+        text.Format(static_cast<const char*>(RunSaveText(2033)),
                     static_cast<const char*>(run->GetFilename()));
         if (AfxMessageBox(text, MB_YESNOCANCEL | MB_ICONEXCLAMATION) != IDYES)
             return 0;
@@ -192,13 +198,15 @@ bool LoadVekfile(CVekfile* run, const CString& path, int showErrors, CString* er
     return true;
 }
 
-CVekfile* OpenVekfile(const CString& path, int showErrors)
+CVekfile* OpenVekfile(const CString& path, int showErrors, int loadMask, int loadMask2)
 {
     auto* run = new CVekfile(0);
+    run->SetLoadMask(static_cast<unsigned>(loadMask));
+    run->SetLoadMask2(static_cast<unsigned>(loadMask2));
     CString error;
-    if (!LoadVekfile(run, path, showErrors, &error)) {
-        if (showErrors && !error.IsEmpty())
-            AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
+    // The loader tells the user why a file does not open (another class,
+    // an unreadable store) when asked to.
+    if (!::LoadVekfile(run, path, error, showErrors)) {
         delete run;
         return nullptr;
     }

@@ -25,7 +25,8 @@ int SaveVekfile(CVekfile* run, int forcePrompt, int showErrors, int saveType, QW
 // SaveVekfile, then, when asked and the options' "VerifySavingOfVekfiles" is
 // on, reads the file back; a failed check asks whether to save again.
 int SaveVekfileVerified(CVekfile* run, int forcePrompt, int showErrors, int saveType, QWidget* parent, int verify);
-// A new run loaded from the path (owned by the caller), or null.
-CVekfile* OpenVekfile(const CString& path, int showErrors);
+// A new run loaded from the path (owned by the caller), or null; the load
+// masks choose the stored sections read (-1: all).
+CVekfile* OpenVekfile(const CString& path, int showErrors, int loadMask = -1, int loadMask2 = -1);
 // Loads a run file into run; error gets the reason on failure.
 bool LoadVekfile(CVekfile* run, const CString& path, int showErrors, CString* error);
