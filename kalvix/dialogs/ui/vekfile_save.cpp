@@ -6,7 +6,13 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/run/records/audit_trail_extra.h"
+#include "kalvix/model/curves/ideal_curve.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/prediction/product/noded_pcb.h"
+#include "platform/afx/exceptions.h"
+#include "kalvix/storage/stored_class.h"
+#include "kalvix/storage/vek_store.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/storage/path_functions.h"
 #include "platform/ui/file_dialog.h"
@@ -15,6 +21,7 @@
 #include "platform/afx/system_path.h"
 
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -211,4 +218,57 @@ CVekfile* OpenVekfile(const CString& path, int showErrors, int loadMask, int loa
         return nullptr;
     }
     return run;
+}
+
+int LoadIdealCurve(CIdealCurve* curve, const CString& path)
+{
+    if (curve == nullptr)
+        return 0;
+    try {
+        CVekStore store;
+        if (!store.Open(FALSE, path)) {
+            AfxMessageBox(FormatStoreErrorMessage(store.GetLastError(), path), MB_OK | MB_ICONEXCLAMATION);
+            return 0;
+        }
+        if (!IsStoredClass(&store, "CIdealCurve", kVekfileStoragePath)) {
+            AfxMessageBox(CString(FormatMessageText(LoadStringText(576), {store.GetPath().GetString()}).c_str()),
+                          MB_OK | MB_ICONEXCLAMATION);
+            return 0;
+        }
+        if (!store.ReadObject(curve, "ClassData", kVekfileStoragePath))
+            return 0;
+    } catch (CException* e) {
+        e->Delete();
+        AfxMessageBox(RunSaveText(366), MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    } catch (...) {
+        AfxMessageBox(RunSaveText(366), MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
+    if (!curve->GetKeepFilenameOnLoad())
+        curve->SetFilename(path);
+    return 1;
+}
+
+CVekfile* LoadBoardProfile(int* found, const CString& path, CString* errorText)
+{
+    if (found)
+        *found = 0;
+    auto board = std::make_unique<CNodedPcb>();
+    if (!LoadProduct(board.get(), path, 1, 0)) {
+        if (errorText)
+            *errorText = RunSaveText(1308);
+        return nullptr;
+    }
+    const CVekfile* profile = board->GetFitProfile();
+    if (profile == nullptr) {
+        if (errorText)
+            *errorText = RunSaveText(1307);
+        return nullptr;
+    }
+    auto* copy = new CVekfile(0);
+    *copy = *profile;
+    if (found)
+        *found = 1;
+    return copy;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/afx/afxstring.h"
 
+class CIdealCurve;
 class CVekfile;
 class CGlobalOptions;
 class QWidget;
@@ -30,3 +31,9 @@ int SaveVekfileVerified(CVekfile* run, int forcePrompt, int showErrors, int save
 CVekfile* OpenVekfile(const CString& path, int showErrors, int loadMask = -1, int loadMask2 = -1);
 // Loads a run file into run; error gets the reason on failure.
 bool LoadVekfile(CVekfile* run, const CString& path, int showErrors, CString* error);
+// Reads an ideal curve (stored like a run); 1 when read. The user is told
+// when the file does not open or holds something else.
+int LoadIdealCurve(CIdealCurve* curve, const CString& path);
+// A copy of the profile run a board product file keeps (owned by the
+// caller, *found 1), or null with the reason in *errorText.
+CVekfile* LoadBoardProfile(int* found, const CString& path, CString* errorText);

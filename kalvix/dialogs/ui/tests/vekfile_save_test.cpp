@@ -2,7 +2,9 @@
 #include "kalvix/foundation/file_version_info.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/curves/ideal_curve.h"
 #include "kalvix/model/run/sample_run.h"
+#include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/model/survey/furnace_class_specification.h"
 #include "platform/afx/exceptions.h"
 #include "platform/ui/file_dialog.h"
@@ -255,6 +257,47 @@ TEST_F(VekfileSaveTest, OpeningAFileOfAnotherClassTellsTheUserAndGivesNothing)
     EXPECT_EQ(OpenVekfile(path.c_str(), 0), nullptr);
     EXPECT_EQ(shown, 1);
     SetDocumentMessageHandler({});
+}
+
+TEST_F(VekfileSaveTest, IdealCurvesAndBoardProfilesLoadFromTheirOwnFiles)
+{
+    CScopedStringTable texts{{{576, "%1 holds no ideal curve."}, {1307, "no profile"}, {1308, "not loaded"}}};
+    std::vector<std::string> shown;
+    CScopedMessageBoxHandler boxes([&](const SMessageBoxRequest& box) {
+        shown.emplace_back(box.text);
+        return IDOK;
+    });
+    const std::string curvePath = (folder / "ideal.vek").string();
+    CIdealCurve stored;
+    ASSERT_TRUE(SaveStoredObject(&stored, curvePath.c_str(), ".vek", "Vekfiles\\Vekfile0"));
+    CIdealCurve curve;
+    EXPECT_EQ(LoadIdealCurve(&curve, curvePath.c_str()), 1);
+    EXPECT_EQ(curve.GetFilename(), CString(curvePath.c_str()));
+    EXPECT_TRUE(shown.empty());
+    // A plain run is no ideal curve.
+    CVekfile run;
+    const std::string runPath = (folder / "run.vek").string();
+    ASSERT_TRUE(SaveStoredObject(&run, runPath.c_str(), ".vek", "Vekfiles\\Vekfile0"));
+    EXPECT_EQ(LoadIdealCurve(&curve, runPath.c_str()), 0);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], runPath + " holds no ideal curve.");
+
+    // A board without a stored profile gives none and says why.
+    CNodedPcb board;
+    const std::string boardPath = (folder / "board.prd").string();
+    ASSERT_TRUE(SaveProduct(&board, boardPath.c_str()));
+    int found = -1;
+    CString error;
+    EXPECT_EQ(LoadBoardProfile(&found, boardPath.c_str(), &error), nullptr);
+    EXPECT_EQ(found, 0);
+    EXPECT_EQ(error, CString("no profile"));
+    auto profile = MakeSampleRun(2, 10, [](int, int s) { return 20.0 + s; }, false);
+    board.SetFitProfile(profile.get());
+    ASSERT_TRUE(SaveProduct(&board, boardPath.c_str()));
+    std::unique_ptr<CVekfile> loaded(LoadBoardProfile(&found, boardPath.c_str(), &error));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(loaded->GetProbeCount(true), 2);
 }
 
 } // namespace vekfile_save_test
