@@ -1,4 +1,5 @@
 #include "kalvix/app/ui/kalvix_app.h"
+#include "kalvix/model/process/family_choices.h"
 #include "kalvix/foundation/ui/clipboard_service.h"
 #include "kalvix/foundation/ui/formatter_messages.h"
 #include "kalvix/app/ui/command_runner_registrations.h"
@@ -111,6 +112,7 @@ CKalvixApp::CKalvixApp(const std::string& programFolder) : m_programFolder(progr
 
 CKalvixApp::~CKalvixApp()
 {
+    SetProductFamilyHook(nullptr);
     // The frame and the document go first: they refer to the services.
     if (m_frame)
         UnregisterCommandRunners();
@@ -540,6 +542,8 @@ void CKalvixApp::ApplySettings(const SSettingsFileChoice& choice)
     // message boxes, and the legacy run files' folder index.
     SetAssistantMessageBoxes(m_options->GetUseTuvelar());
     SetV4IndexEnabled(m_options->GetRenameV4FilesInfileDlg());
+    // The model's family choices (tolerance curves, shown zone counts).
+    SetProductFamilyHook([options = m_options.get()] { return options->GetProductFamily(); });
 }
 
 // The communications manager, the grids' look and the users.

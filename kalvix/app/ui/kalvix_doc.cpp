@@ -1,6 +1,5 @@
 #include "kalvix/app/ui/kalvix_doc.h"
 
-#include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/reports/import/csv_import.h"
 
 #include "kalvix/app/ui/background_run_calculation.h"
@@ -34,6 +33,8 @@
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/app/menu_model.h"
 #include "kalvix/dialogs/prediction_file.h"
+#include "kalvix/dialogs/ui/file_prompts.h"
+#include "kalvix/dialogs/ui/runfile/archive_manager.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/logger/ui/live_measurements_dlg.h"
 #include "kalvix/model/documents/creation_hooks.h"
