@@ -184,6 +184,8 @@ INT_PTR CEnhancedFileDialog::DoModal()
         if (!m_initialFileName.IsEmpty() && !m_open)
             selectFile(ToQString(m_initialFileName));
         OnFolderChange();
+        // Room for the preview beside the list.
+        resize(std::max(width(), 780), std::max(height(), 420));
         return kalvix::ui::RunModalLoop(*this) == QDialog::Accepted && !m_accepted.empty() ? IDOK : IDCANCEL;
     }
     // A handler answers in place of the window; its answer passes OK's
@@ -339,10 +341,10 @@ void CEnhancedFileDialog::OnFolderChange()
 void CEnhancedFileDialog::OnFileNameChange()
 {
     CV4FileDialog::OnFileNameChange();
-    const QStringList selected = selectedFiles();
-    if (selected.isEmpty())
+    const std::vector<CString> selected = GetSelectedNames();
+    if (selected.empty())
         return;
-    CString path = ToCString(selected.front());
+    CString path = JoinLocalPath(GetFolderPath(), selected.front());
     const std::vector<CString> names = GetFieldNames();
     if (m_multiple && names.size() > 1) {
         CString first = names.front();
@@ -408,8 +410,19 @@ void CEnhancedFileDialog::ShowPreviewWindow(QWidget* window)
     }
     if (m_current && m_current != window)
         m_current->hide();
-    if (window->parentWidget() != m_frame)
-        window->setParent(m_frame);
+    const CRect client(0, 0, m_frame->width(), m_frame->height());
+    if (window->parentWidget() != m_frame) {
+        // A chart window is made once, as a child filling the frame.
+        if (window == m_runPreview)
+            m_runPreview->Create(m_frame, client);
+        else if (window == m_tolerancePreview)
+            m_tolerancePreview->Create(m_frame, client);
+        else if (window == m_ovenPreview || window == m_waveSolderPreview || window == m_timedPreview ||
+                 window == m_type4Preview)
+            static_cast<CGOvenPreview*>(window)->Create(m_frame, client);
+        else
+            window->setParent(m_frame);
+    }
     window->setGeometry(0, 0, m_frame->width(), m_frame->height());
     window->show();
     m_frame->show();

@@ -149,12 +149,13 @@ struct SFilePromptPreviews
     std::unique_ptr<CGOvenPreview> type4;
     std::unique_ptr<CGTolerancePreview> tolerance;
 
-    SFilePromptPreviews()
+    explicit SFilePromptPreviews(CGlobalOptions* options)
     {
         IAppServices* app = GetAppServices();
         CUnitsFormatter* formatter = app ? app->GetUnitsFormatter() : nullptr;
         run = std::make_unique<CGProbeResultPreview>();
         run->SetUnitsFormatter(formatter);
+        run->SetProbeColours(options->GetProbeColors());
         oven = CreateOvenPreview(0);
         if (!oven)
             oven = MakeOvenPreviewForFamily(0, 0);
@@ -237,7 +238,7 @@ int PromptFileName(const SFilePromptRequest& request)
         const CString proposed =
             request.open || fileName.IsEmpty() ? CString() : JoinLocalPath(folder, GetFileNameFromPath(fileName));
         IAppServices* app = GetAppServices();
-        SFilePromptPreviews previews;
+        SFilePromptPreviews previews(options);
         CEnhancedFileDialog dialog(request.open, extension.IsEmpty() ? nullptr : extension.GetString(), proposed, flags,
                                    filter, request.parent, app ? app->GetUnitsFormatter() : nullptr, request.className,
                                    request.rootPath, previews.run.get(), previews.oven.get(),

@@ -10,6 +10,7 @@
 #include <QIdentityProxyModel>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <map>
 
 using kalvix::ui::ToCString;
@@ -24,7 +25,8 @@ public:
 
     void Relabel(const CString& folder)
     {
-        beginResetModel();
+        // Only the shown texts change: the items and the selection stay.
+        emit layoutAboutToBeChanged();
         m_labels.clear();
         m_index = CV4VekIndex();
         m_folder = folder;
@@ -37,7 +39,7 @@ public:
                     CV4VekIndex::GetKindLabel(m_index.GetKind(i)) + " " + m_index.GetDescription(i);
             }
         }
-        endResetModel();
+        emit layoutChanged();
     }
 
     const CV4VekIndex& Index() const { return m_index; }
@@ -103,7 +105,12 @@ CV4FileDialog::CV4FileDialog(BOOL open, const char* defaultExtension, const char
     m_proxy = new CV4FileListProxy(this);
     setProxyModel(m_proxy);
     connect(this, &QFileDialog::directoryEntered, this, [this] { OnFolderChange(); });
-    connect(this, &QFileDialog::currentChanged, this, [this] { OnFileNameChange(); });
+    // The list's current item comes with the signal: the field and the
+    // selection follow it only afterwards.
+    connect(this, &QFileDialog::currentChanged, this, [this](const QString& path) {
+        m_currentPath = ToCString(path);
+        OnFileNameChange();
+    });
 }
 
 CV4FileDialog::~CV4FileDialog() = default;
@@ -162,6 +169,13 @@ std::vector<CString> CV4FileDialog::GetSelectedNames() const
         const QFileInfo info(file);
         if (info.exists() && !info.isDir())
             names.push_back(ToCString(info.fileName()));
+    }
+    // The current item leads (a multiple selection previews it first).
+    const QFileInfo current(ToQString(m_currentPath));
+    if (!m_currentPath.IsEmpty() && current.exists() && !current.isDir()) {
+        const CString name = ToCString(current.fileName());
+        names.erase(std::remove(names.begin(), names.end(), name), names.end());
+        names.insert(names.begin(), name);
     }
     return names;
 }

@@ -54,5 +54,6 @@ protected:
     CString m_filter;
     CString m_defaultExtension;
     CString m_initialFileName;
+    CString m_currentPath;
     CV4FileListProxy* m_proxy = nullptr;
 };

@@ -28,7 +28,10 @@
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QListView>
+#include "kalvix/model/legacy/v4_vek_index.h"
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -384,6 +387,39 @@ TEST_F(FileDialogsTest, TheExtractDialogAsksBeforeReplacingAFile)
     d.OnOK();
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(d.GetEndCode(), 0);
+}
+
+} // namespace enhanced_file_dialog_test
+
+namespace enhanced_file_dialog_test {
+
+TEST_F(FileDialogsTest, SelectingAFileInTheShownDialogPreviewsIt)
+{
+    const std::string run = RunFile("line.vek");
+    // With the run-file index on, as the program starts by default.
+    SetV4IndexEnabled(1);
+    CEnhancedFileDialog* d = Dialog();
+    CScopedModalLoopHandler loop([&](QDialog& shown) {
+        shown.show();
+        QApplication::processEvents();
+        auto* view = d->findChild<QListView*>(QStringLiteral("listView"));
+        EXPECT_NE(view, nullptr);
+        for (int i = 0; i < 50 && view && view->model()->rowCount(view->rootIndex()) == 0; ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (view && view->model()->rowCount(view->rootIndex()) > 0)
+            view->selectionModel()->setCurrentIndex(view->model()->index(0, 0, view->rootIndex()),
+                                                    QItemSelectionModel::ClearAndSelect);
+        QApplication::processEvents();
+        EXPECT_FALSE(d->GetPreviewFrame()->isHidden());
+        EXPECT_EQ(d->GetCurrentPreview(), &runPreview);
+        const QRect frame = d->GetPreviewFrame()->geometry();
+        EXPECT_GT(frame.width(), 100);
+        EXPECT_TRUE(d->rect().contains(frame)) << frame.x() << "," << frame.y() << " in " << d->width();
+        shown.reject();
+        return QDialog::Rejected;
+    });
+    d->DoModal();
+    SetV4IndexEnabled(0);
 }
 
 } // namespace enhanced_file_dialog_test
