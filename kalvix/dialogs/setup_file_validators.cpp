@@ -1,5 +1,7 @@
 #include "kalvix/dialogs/setup_file_validators.h"
 
+#include "kalvix/dialogs/zone_error_text.h"
+
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/documents/document_files.h"
@@ -72,6 +74,34 @@ int ValidatePlainOvenFile(CString path)
         return 1;
     Tell(1169);
     return 0;
+}
+
+int ValidateRecipeForOven(CString path, int zoneCount, CCharacterizedOven* oven, int checkFlag)
+{
+    using namespace setup_file_validators;
+    path = InCurrentFolder(path);
+    if (!IsRecipeFile(path, 0)) {
+        Tell(1171);
+        return 0;
+    }
+    auto recipe = std::make_unique<CReflowRecipe>();
+    if (!LoadRecipe(recipe.get(), path, 0, 0) || recipe->GetOvenSettings().GetZoneCount() == 0)
+        return 0;
+    const int zones = recipe->GetOvenSettings().GetZoneCount();
+    if (zones != zoneCount) {
+        if (zones < zoneCount)
+            Tell(1135, true, kExclamation);
+        else
+            Tell(1136, true, kNoIcon);
+        return 0;
+    }
+    if (oven && !oven->ValidateRecipe(recipe.get(), checkFlag ? TRUE : FALSE)) {
+        const CString text = OvenCheckErrorText(oven);
+        if (!text.IsEmpty())
+            ShowDocumentMessage(text, kExclamation);
+        return 0;
+    }
+    return 1;
 }
 
 int ValidateRecipeFile(CString path, int checkZoneCount, int zoneCount, int checkType, int recipeType)

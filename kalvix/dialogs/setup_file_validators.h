@@ -12,6 +12,12 @@
 int ValidateCharacterisedOvenFile(CString path);
 int ValidateUncharacterisedOvenFile(CString path);
 int ValidatePlainOvenFile(CString path);
+// A recipe whose oven settings have zoneCount zones and, with an oven,
+// pass that oven's recipe check (its limits, with the set-temperature
+// margin when checkFlag is set); a recipe that cannot be read, or has no
+// oven settings, is refused without a message.
+class CCharacterizedOven;
+int ValidateRecipeForOven(CString path, int zoneCount, CCharacterizedOven* oven, int checkFlag);
 // With neither check asked any recipe file is accepted without reading it;
 // a recipe file that cannot be read is accepted too.
 int ValidateRecipeFile(CString path, int checkZoneCount, int zoneCount, int checkType, int recipeType);

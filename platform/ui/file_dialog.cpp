@@ -97,6 +97,11 @@ bool ShowFileChooser(const SFileChooserRequest& request, std::vector<CString>& p
 
 } // namespace
 
+const FileChooserHandler& GetFileChooserHandler()
+{
+    return Handler();
+}
+
 FileChooserHandler SetFileChooserHandler(FileChooserHandler handler)
 {
     return std::exchange(Handler(), std::move(handler));

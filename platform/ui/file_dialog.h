@@ -54,6 +54,9 @@ using FileChooserHandler =
     std::function<bool(const SFileChooserRequest& request, std::vector<CString>& paths, int& filterIndex)>;
 
 FileChooserHandler SetFileChooserHandler(FileChooserHandler handler);
+// The handler in place (empty when the real chooser answers): the
+// program's own dialogs answer through it too.
+const FileChooserHandler& GetFileChooserHandler();
 
 class CScopedFileChooserHandler
 {

@@ -1,4 +1,6 @@
 #include "kalvix/app/ui/kalvix_app.h"
+#include "kalvix/dialogs/ui/file_prompts.h"
+#include "kalvix/model/process/family_choices.h"
 #include "kalvix/foundation/ui/clipboard_service.h"
 #include "kalvix/foundation/ui/formatter_messages.h"
 #include "kalvix/app/ui/command_runner_registrations.h"
@@ -113,6 +115,7 @@ CKalvixApp::CKalvixApp(const std::string& programFolder) : m_programFolder(progr
 
 CKalvixApp::~CKalvixApp()
 {
+    SetProductFamilyHook(nullptr);
     // The frame and the document go first: they refer to the services.
     if (m_frame)
         UnregisterCommandRunners();
@@ -551,6 +554,8 @@ void CKalvixApp::ApplySettings(const SSettingsFileChoice& choice)
     // message boxes, and the legacy run files' folder index.
     SetAssistantMessageBoxes(m_options->GetUseTuvelar());
     SetV4IndexEnabled(m_options->GetRenameV4FilesInfileDlg());
+    // The model's family choices (tolerance curves, shown zone counts).
+    SetProductFamilyHook([options = m_options.get()] { return options->GetProductFamily(); });
 }
 
 // The communications manager, the grids' look and the users.
@@ -584,16 +589,26 @@ void CKalvixApp::CreateDocument()
     // The logger's events fill the document's runs.
     m_document->RegisterCommsEventHandlers(m_commsManager.get());
     m_document->GetSetUpHooks().promptProcessFileName = [this](bool open, const CString& proposed) {
-        CString filter = Text(485);
-        if (filter.IsEmpty())
-            filter = "Process files (*.pro)|*.pro|All files (*.*)|*.*||";
-        CFileDialog dialog(open ? TRUE : FALSE, "pro", proposed.IsEmpty() ? nullptr : static_cast<const char*>(proposed),
-                           open ? OFN_HIDEREADONLY | OFN_FILEMUSTEXIST : OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                           filter, m_frame ? m_frame->GetWindow() : nullptr);
-        if (m_options)
-            dialog.SetInitialFolder(m_options->GetLastProcessDir().IsEmpty() ? m_options->GetProcessDir()
-                                                                            : m_options->GetLastProcessDir());
-        return dialog.DoModal() == IDOK ? dialog.GetPathName() : CString();
+        CString path = m_options ? m_options->GetProcessDir() : CString();
+        SFilePromptRequest prompt;
+        prompt.filterText = Text(485);
+        if (prompt.filterText.IsEmpty())
+            prompt.filterText = "Process files (*.pro)|*.pro|All files (*.*)|*.*||";
+        prompt.defaultExtensionText = "pro";
+        prompt.path = &path;
+        prompt.open = open ? 1 : 0;
+        if (open) {
+            prompt.className = "CProcessFile";
+            prompt.rootPath = "ProcessFile";
+        }
+        prompt.fileName = proposed;
+        prompt.fixedFolder = m_options ? m_options->GetFixProcessDir() : 0;
+        prompt.searchSubFolders = m_options ? m_options->GetSearchSubProcessDir() : 0;
+        prompt.overwritePrompt = open ? 0 : 1;
+        prompt.folderKind = kFolderProcessFiles;
+        prompt.parent = m_frame ? m_frame->GetWindow() : nullptr;
+        prompt.options = m_options.get();
+        return PromptFileName(prompt) ? path : CString();
     };
 }
 

@@ -1,4 +1,5 @@
 #include "kalvix/app/ui/kalvix_doc.h"
+
 #include "kalvix/reports/import/csv_import.h"
 
 #include "kalvix/app/ui/background_run_calculation.h"
@@ -32,6 +33,8 @@
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/app/menu_model.h"
 #include "kalvix/dialogs/prediction_file.h"
+#include "kalvix/dialogs/ui/file_prompts.h"
+#include "kalvix/dialogs/ui/runfile/archive_manager.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/logger/ui/live_measurements_dlg.h"
 #include "kalvix/model/documents/creation_hooks.h"
@@ -1673,15 +1676,11 @@ BOOL CKalvixDoc::OpenFromOutside(const CString& path)
 
 std::vector<CString> CKalvixDoc::ChooseRunFiles(int kind) const
 {
-    (void)kind;
-    CFileDialog dialog(TRUE, "vek", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT,
-                       "Run files (*.vek)|*.vek|All files (*.*)|*.*||", m_frame ? m_frame->GetWindow() : nullptr);
-    if (m_options != nullptr)
-        dialog.SetInitialFolder(m_options->GetLastVekfileDir().IsEmpty() ? m_options->GetVekfileDir()
-                                                                          : m_options->GetLastVekfileDir());
-    if (dialog.DoModal() != IDOK)
+    std::vector<CString> paths;
+    if (!PromptFileNames(&paths, 1, 1, 0, 0, kind, nullptr, nullptr, m_frame ? m_frame->GetWindow() : nullptr,
+                         m_options))
         return {};
-    return dialog.GetPathNames();
+    return paths;
 }
 
 void CKalvixDoc::OpenOverlayOfFirstEntry()

@@ -56,6 +56,9 @@ struct SCommsManagerEvent;
 // document owns, when it was added, and whether it was changed.
 class CBackgroundRunCalculation;
 
+class CArchiveManager;
+class IArchiveDocument;
+
 class CFileManager
 {
 public:
@@ -910,6 +913,14 @@ public:
     bool IsBusy() const { return m_bBusy; }
     void SetBusy(bool busy) { m_bBusy = busy; }
     bool IsRealTimeModeActive() const { return m_bRealTime || m_bMonitoringSession; }
+    // The live recordings of real-time mode and what the archive of live
+    // runs reads of them (kalvix_doc_archive.cpp). None are kept yet.
+    int GetLiveRecordingCount() const { return 0; }
+    int GetLiveRecordingRunIndex(int) const { return -1; }
+    bool IsUniformitySurveyRunning() const { return false; }
+    // Saves the live recordings at the options' period while real-time mode
+    // runs; made on first use.
+    CArchiveManager& GetArchiveManager();
     bool IsLoggerBusy() const { return m_bBusy || IsRealTimeModeActive(); }
     bool IsAnyAnalysisToolOpen() const { return m_bSetPointSelectionOpen || m_bAnalysisToolOpen1 || m_bAnalysisToolOpen2; }
     bool IsOvenStartToolOpen() const { return m_bOvenStartToolOpen; }
@@ -1144,6 +1155,8 @@ private:
     std::unique_ptr<CTrendAnalysisDisplayOptions> m_trendDisplay;
     STrendFiles m_trendFiles;
     std::vector<std::unique_ptr<CRunCheck>> m_runChecks;
+    std::unique_ptr<IArchiveDocument> m_archiveDocument;
+    std::unique_ptr<CArchiveManager> m_archiveManager;
 
     std::vector<CFileManager> m_files;
     int m_nCurrent = -1;

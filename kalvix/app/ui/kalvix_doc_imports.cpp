@@ -1,6 +1,7 @@
 // The import commands: a line-scan camera's scanner file, a text or CSV
 // data file and measurements from the clipboard.
 #include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/dialogs/ui/file_prompts.h"
 
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
@@ -29,11 +30,15 @@ constexpr UINT kTextImportFailed = 2561;
 void CKalvixDoc::RegisterImportCommands()
 {
     OnCommand(ID_IMPORT_SCANNER_FILE, [this] {
-        CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST,
-                           "Scanner files (*.txt)|*.txt|All Files (*.*)|*.*||",
-                           m_frame != nullptr ? m_frame->GetWindow() : nullptr);
-        if (dialog.DoModal() == IDOK)
-            ImportScannerFile(dialog.GetPathName());
+        CString path;
+        SFilePromptRequest prompt;
+        prompt.filterText = "Scanner files (*.txt)|*.txt|All Files (*.*)|*.*||";
+        prompt.path = &path;
+        prompt.folderKind = kFolderNone;
+        prompt.parent = m_frame != nullptr ? m_frame->GetWindow() : nullptr;
+        prompt.options = m_options;
+        if (PromptFileName(prompt))
+            ImportScannerFile(path);
     });
     OnCommand(ID_IMPORT_DATA_FILE, [this] {
         CloseEditTools();

@@ -2,6 +2,7 @@
 // recipe's oven start, bringing a process file into the state the product
 // kind needs, and carrying a run over to a new process file or recipe.
 #include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/model/process/family_choices.h"
 #include "kalvix/foundation/maths/unset.h"
 
 #include "kalvix/analysis/analysis.h"
@@ -497,17 +498,15 @@ void CKalvixDoc::DetectOvenStartFromTrigger(int direction, CVekfile* run, bool n
 
 void CKalvixDoc::GetOvenStartDetectionParameters(double& outer, double& inner, int& count, int& divisor) const
 {
-    const bool solar = m_productFamily == kProductSolar;
-    outer = solar ? 0.03 : 0.1;
-    inner = solar ? 0.01 : 0.05;
-    count = 3;
-    divisor = 3;
-    if (m_debugOptions != nullptr && m_debugOptions->GetAutoOvenStartOverride()) {
-        outer = m_debugOptions->GetOvenStartOuterGradient();
-        inner = m_debugOptions->GetOvenStartInnerGradient();
-        count = m_debugOptions->GetOvenStartNumberGradients();
-        divisor = m_debugOptions->GetOvenStartDivisor();
+    SOvenStartOverride debug;
+    const bool overridden = m_debugOptions != nullptr && m_debugOptions->GetAutoOvenStartOverride();
+    if (overridden) {
+        debug.outerGradient = m_debugOptions->GetOvenStartOuterGradient();
+        debug.innerGradient = m_debugOptions->GetOvenStartInnerGradient();
+        debug.gradientCount = m_debugOptions->GetOvenStartNumberGradients();
+        debug.divisor = m_debugOptions->GetOvenStartDivisor();
     }
+    GetAutoOvenStartParameters(m_productFamily, overridden ? &debug : nullptr, outer, inner, count, divisor);
 }
 
 void CKalvixDoc::DetectOvenStartAutomatically(int direction, CVekfile* run, bool notifyViews, bool recalculate)

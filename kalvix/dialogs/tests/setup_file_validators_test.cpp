@@ -118,3 +118,42 @@ TEST_F(SetupFileValidatorsTest, OvenFilesAreTakenOnlyOfTheAskedKind)
 }
 
 } // namespace setup_file_validators_test
+
+namespace setup_file_validators_test {
+
+TEST_F(SetupFileValidatorsTest, ARecipeForAnOvenNeedsItsZoneCountAndPassesTheOvensCheck)
+{
+    const std::string four = Recipe("four.rcx", 4);
+    struct Case
+    {
+        int zones;
+        int accepted;
+        const char* message;
+        unsigned style;
+    };
+    for (const Case& c : std::vector<Case>{{5, 0, "too few", 0x30}, {3, 0, "too many", 0}, {4, 1, nullptr, 0}}) {
+        messages.clear();
+        EXPECT_EQ(ValidateRecipeForOven(four.c_str(), c.zones, nullptr, 0), c.accepted) << c.zones;
+        ASSERT_EQ(messages.size(), c.message ? 1u : 0u) << c.zones;
+        if (c.message) {
+            EXPECT_EQ(messages[0].first, c.message);
+            EXPECT_EQ(messages[0].second, c.style);
+        }
+    }
+    // An oven whose zone count the recipe does not have refuses it with the
+    // text of its check's error.
+    CScopedStringTable more{{{1082, "zone count does not suit"}, {1171, "no recipe"}}};
+    CCharacterizedOven oven;
+    messages.clear();
+    EXPECT_EQ(ValidateRecipeForOven(four.c_str(), 4, &oven, 1), 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].first, "zone count does not suit");
+    // Only recipe files are looked at.
+    const std::string ovenPath = Oven("line.ovn", oven);
+    messages.clear();
+    EXPECT_EQ(ValidateRecipeForOven(ovenPath.c_str(), 4, nullptr, 0), 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].first, "no recipe");
+}
+
+} // namespace setup_file_validators_test

@@ -1,5 +1,12 @@
 #include "kalvix/dialogs/ui/file_prompts.h"
 
+#include "kalvix/dialogs/ui/enhanced_file_dialog.h"
+#include "kalvix/dialogs/ui/fixed_file_dialog.h"
+#include "kalvix/graph/ui/editors/g_oven_preview.h"
+#include "kalvix/graph/ui/editors/g_probe_result_preview.h"
+#include "kalvix/graph/ui/editors/g_tolerance_preview.h"
+#include "kalvix/graph/ui/editors/oven_editor_factory.h"
+
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -10,6 +17,7 @@
 #include "platform/afx/system_path.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -37,34 +45,6 @@ CString FilePromptFolder(CString folder)
     if (n > 1 && (folder[n - 1] == '/' || folder[n - 1] == '\\'))
         folder.Truncate(n - 1);
     return folder;
-}
-
-// The filter text cut to its first entry (the fixed-folder dialog offers
-// only that one); with fewer than two '|' the default extension alone.
-CString FilePromptFixedFilter(const CString& filter, const CString& extension)
-{
-    const int first = filter.Find('|');
-    const int second = first < 0 ? -1 : filter.Find('|', first + 1);
-    if (second < 0) {
-        const CString pattern = "*." + extension;
-        return pattern + "|" + pattern + "||";
-    }
-    return filter.Left(second) + "||";
-}
-
-// Whether the path lies in the folder (or, with sub-folders, below it).
-bool FilePromptIsInFolder(const CString& path, const CString& folder, int searchSubFolders)
-{
-    std::error_code ec;
-    const std::filesystem::path base = std::filesystem::weakly_canonical(kalvix::afx::ToFsPath(folder.str()), ec);
-    const std::filesystem::path parent =
-        std::filesystem::weakly_canonical(kalvix::afx::ToFsPath(path.str()).parent_path(), ec);
-    if (parent == base)
-        return true;
-    if (!searchSubFolders)
-        return false;
-    const std::string b = base.string() + "/";
-    return parent.string().rfind(b, 0) == 0;
 }
 
 }  // namespace
@@ -112,6 +92,84 @@ void SetLastFolderForKind(CGlobalOptions* options, const CString& folder, int ki
     }
 }
 
+namespace {
+
+// The patterns of the filter's first entry, split at ';'; with fewer than
+// two '|' the default extension alone.
+std::vector<CString> FilePromptFixedPatterns(const CString& filter, const CString& extension)
+{
+    const int first = filter.Find('|');
+    const int second = first < 0 ? -1 : filter.Find('|', first + 1);
+    std::vector<CString> patterns;
+    if (second < 0) {
+        if (!extension.IsEmpty())
+            patterns.push_back(extension.Find('.') >= 0 ? extension : "*." + extension);
+        return patterns;
+    }
+    const CString list = filter.Mid(first + 1, second - first - 1);
+    int at = 0;
+    while (at <= list.GetLength()) {
+        int end = list.Find(';', at);
+        if (end < 0)
+            end = list.GetLength();
+        CString pattern = list.Mid(at, end - at);
+        pattern.Trim();
+        if (!pattern.IsEmpty())
+            patterns.push_back(pattern);
+        at = end + 1;
+    }
+    return patterns;
+}
+
+// A default extension from its text: ".vek", "*.vek" or a filter whose
+// first pattern names it.
+CString FilePromptExtension(CString text)
+{
+    const int bar = text.Find('|');
+    if (bar >= 0) {
+        const int next = text.Find('|', bar + 1);
+        text = text.Mid(bar + 1, next < 0 ? -1 : next - bar - 1);
+        const int semicolon = text.Find(';');
+        if (semicolon >= 0)
+            text = text.Left(semicolon);
+    }
+    const int dot = text.Find('.');
+    if (dot >= 0)
+        text = text.Mid(dot + 1);
+    return text == "*" ? CString() : text;
+}
+
+// The preview windows of one dialog, deleted with it.
+struct SFilePromptPreviews
+{
+    std::unique_ptr<CGProbeResultPreview> run;
+    std::unique_ptr<CGOvenPreview> oven;
+    std::unique_ptr<CGOvenPreview> waveSolder;
+    std::unique_ptr<CGOvenPreview> timed;
+    std::unique_ptr<CGOvenPreview> type4;
+    std::unique_ptr<CGTolerancePreview> tolerance;
+
+    explicit SFilePromptPreviews(CGlobalOptions* options)
+    {
+        IAppServices* app = GetAppServices();
+        CUnitsFormatter* formatter = app ? app->GetUnitsFormatter() : nullptr;
+        run = std::make_unique<CGProbeResultPreview>();
+        run->SetUnitsFormatter(formatter);
+        run->SetProbeColours(options->GetProbeColors());
+        oven = CreateOvenPreview(0);
+        if (!oven)
+            oven = MakeOvenPreviewForFamily(0, 0);
+        oven->SetUnitsFormatter(formatter);
+        waveSolder = CreateOvenPreview(3);
+        timed = CreateOvenPreview(1);
+        type4 = CreateOvenPreview(4);
+        tolerance = std::make_unique<CGTolerancePreview>();
+        tolerance->SetUnitsFormatter(formatter);
+    }
+};
+
+}  // namespace
+
 int PromptFileName(const SFilePromptRequest& request)
 {
     CGlobalOptions* options = FilePromptOptions(request.options);
@@ -135,44 +193,83 @@ int PromptFileName(const SFilePromptRequest& request)
     }
     folder = FilePromptFolder(folder);
 
-    const CString filter = FilePromptText(request.filterId);
-    CString extension = FilePromptText(request.defaultExtensionId);
-    if (!extension.IsEmpty() && extension[0] == '.')
-        extension = extension.Mid(1);
-    const std::string kind = LoadStringText(request.kindNameId);
+    const CString filter = request.filterText.IsEmpty() ? FilePromptText(request.filterId) : request.filterText;
+    const CString extension = FilePromptExtension(
+        request.defaultExtensionText.IsEmpty() ? FilePromptText(request.defaultExtensionId) : request.defaultExtensionText);
+    const std::string kind = request.kindNameText.IsEmpty() ? LoadStringText(request.kindNameId)
+                                                           : std::string(request.kindNameText.GetString());
     const CString title(FormatMessageText(LoadStringText(request.open ? kFilePromptOpenTitle : kFilePromptSaveTitle), {kind}));
 
-    DWORD flags = OFN_EXPLORER | OFN_HIDEREADONLY;
-    if (request.open)
-        flags |= OFN_FILEMUSTEXIST;
-    if (request.overwritePrompt)
-        flags |= OFN_OVERWRITEPROMPT;
-    // A save dialog proposes the name in the folder; an open one no name.
-    const CString proposed =
-        request.open || fileName.IsEmpty() ? CString() : JoinLocalPath(folder, GetFileNameFromPath(fileName));
-    const CString dialogFilter = request.fixedFolder ? FilePromptFixedFilter(filter, extension) : filter;
-
-    // A refused file leaves the dialog open for another choice.
-    for (;;) {
-        CFileDialog dialog(request.open ? TRUE : FALSE, extension.IsEmpty() ? nullptr : extension.GetString(),
-                           proposed, flags, dialogFilter, request.parent);
-        dialog.SetTitle(title);
+    CString chosen;
+    if (request.fixedFolder) {
+        // The program's own dialog: the folder cannot be left.
+        for (;;) {
+            CFixedFileDialog dialog(request.open, fileName, folder, CString(kind.c_str()), request.searchSubFolders,
+                                    FilePromptFixedPatterns(filter, extension), request.multipleSelection ? TRUE : FALSE,
+                                    request.closeAfterTimeOut,
+                                    request.timeOut, request.parent);
+            if (request.open && request.validator) {
+                const FilePromptValidator validator = request.validator;
+                CFixedFileDialog::SetAcceptCallback([validator](int, const CString& path) { return validator(path) ? 1 : 0; });
+            }
+            const INT_PTR answer = dialog.DoModal();
+            if (request.timedOut)
+                *request.timedOut = dialog.IsTimedOut();
+            if (answer != IDOK || dialog.GetFileCount() == 0)
+                return 0;
+            chosen = dialog.GetFile(0);
+            if (request.chosenFiles) {
+                request.chosenFiles->clear();
+                for (int i = 0; i < dialog.GetFileCount(); ++i)
+                    request.chosenFiles->push_back(dialog.GetFile(i));
+            }
+            if (request.open || !request.validator || request.validator(chosen))
+                break;
+        }
+    } else {
+        DWORD flags = OFN_EXPLORER | OFN_HIDEREADONLY | (request.open ? 0 : OFN_FILEMUSTEXIST);
+        if (request.open)
+            flags |= OFN_FILEMUSTEXIST;
+        if (request.overwritePrompt)
+            flags |= OFN_OVERWRITEPROMPT;
+        if (request.multipleSelection)
+            flags |= OFN_ALLOWMULTISELECT;
+        // A save dialog proposes the name in the folder; an open one no name.
+        const CString proposed =
+            request.open || fileName.IsEmpty() ? CString() : JoinLocalPath(folder, GetFileNameFromPath(fileName));
+        IAppServices* app = GetAppServices();
+        SFilePromptPreviews previews(options);
+        CEnhancedFileDialog dialog(request.open, extension.IsEmpty() ? nullptr : extension.GetString(), proposed, flags,
+                                   filter, request.parent, app ? app->GetUnitsFormatter() : nullptr, request.className,
+                                   request.rootPath, previews.run.get(), previews.oven.get(),
+                                   previews.tolerance.get(), request.closeAfterTimeOut, request.timeOut);
+        dialog.SetOvenPreviews(previews.waveSolder.get(), previews.timed.get(), previews.type4.get());
+        dialog.SetFirstTemperatureFlag(options->GetProductFamily() == 2 ? options->GetOvenZonesHaveLowerAndUpperHeaters() : 1);
+        dialog.SetTitleText(title);
         dialog.SetInitialFolder(folder);
-        if (dialog.DoModal() != IDOK)
+        if (request.validator) {
+            const FilePromptValidator validator = request.validator;
+            CEnhancedFileDialog::SetAcceptCallback([validator](int, const CString& path) { return validator(path) ? 1 : 0; });
+        }
+        const INT_PTR answer = dialog.DoModal();
+        if (request.timedOut)
+            *request.timedOut = dialog.IsTimedOut();
+        if (answer != IDOK || dialog.GetSelectedFileCount() == 0)
             return 0;
-        const CString chosen = dialog.GetPathName();
-        if (chosen.IsEmpty())
-            return 0;
-        if (request.fixedFolder && !FilePromptIsInFolder(chosen, folder, request.searchSubFolders))
-            continue;
-        if (request.validator && !request.validator(chosen))
-            continue;
-        *request.path = chosen;
+        chosen = dialog.GetSelectedFile(0);
+        if (request.chosenFiles)
+            for (int i = 0; i < dialog.GetSelectedFileCount(); ++i)
+                request.chosenFiles->push_back(dialog.GetSelectedFile(i));
         if (request.secondFileType)
             *request.secondFileType = filter.Left(3) == "PCB" && dialog.GetFilterIndex() == 2 ? 1 : 0;
-        SetLastFolderForKind(options, GetDirectoryFromPath(chosen), request.folderKind);
-        return 1;
     }
+    if (chosen.IsEmpty())
+        return 0;
+    *request.path = chosen;
+    if (request.chosenFiles && request.chosenFiles->empty())
+        request.chosenFiles->push_back(chosen);
+    SetLastFolderForKind(options, GetDirectoryFromPath(chosen), request.folderKind);
+    return 1;
 }
 
 namespace {
@@ -239,4 +336,134 @@ CString PromptPictureFile(const CString& startFolder, QWidget* parent)
     if (dialog.DoModal() != IDOK)
         return CString();
     return dialog.GetPathName();
+}
+
+CString GetOvenFolder(CGlobalOptions* options)
+{
+    CGlobalOptions* own = FilePromptOptions(options);
+    const CString folder = own ? own->GetOvenDir() : CString();
+    if (!folder.IsEmpty())
+        return folder;
+    IAppServices* app = GetAppServices();
+    return app ? app->GetProgramFolder() : CString();
+}
+
+namespace {
+
+// What a run-file dialog offers for a kind of run: the filter, the
+// patterns (the last is the default extension), the kind's name and the
+// class the preview expects.
+struct SRunPromptKind
+{
+    UINT filter = 0;
+    std::vector<UINT> patterns;
+    UINT kindName = 0;
+    const char* className = "";
+    const char* rootPath = "";
+};
+
+bool IsRunFolderKind(int kind)
+{
+    return kind == 0 || kind == 11 || kind == 12 || kind == 13 || kind == 14 || kind == 17;
+}
+
+SRunPromptKind RunPromptKind(int allRunKinds, int kind, int productFamily)
+{
+    SRunPromptKind shown;
+    if (allRunKinds) {
+        shown.filter = 1148;
+        shown.patterns = {1062, 1906};
+        if (productFamily == 3)
+            shown.patterns.insert(shown.patterns.end(), {747, 749});
+        shown.kindName = 1119;
+        return shown;
+    }
+    switch (kind) {
+    case 0: shown = {1063, {1062}, 2583}; break;
+    case 11: shown = {1150, {1151}, 2705}; break;
+    case 12: shown = {1153, {747}, 2723}; break;
+    case 13: shown = {1154, {749}, 2724}; break;
+    case 14: shown = {1439, {1062, 747, 749}, 2583}; break;
+    case 17: shown = {1905, {1906}, 1898}; break;
+    default: break;
+    }
+    if (kind == 11) {
+        shown.className = "CTrendAnalysis";
+        shown.rootPath = "TrendAnalysis";
+    } else if (IsRunFolderKind(kind)) {
+        shown.className = "CVekfile";
+        shown.rootPath = "Vekfiles\\Vekfile0";
+    }
+    return shown;
+}
+
+} // namespace
+
+int PromptFileNames(std::vector<CString>* names, int multiSelect, int open, int overwritePrompt, int allRunKinds,
+                    int kind, FilePromptValidator validator, const char* initialName, QWidget* parent,
+                    CGlobalOptions* options)
+{
+    CGlobalOptions* own = FilePromptOptions(options);
+    if (!names || !own)
+        return 0;
+    names->clear();
+    const SRunPromptKind shown = RunPromptKind(allRunKinds, kind, own->GetProductFamily());
+    CString folder = IsRunFolderKind(kind) ? own->GetVekfileDir() : CString();
+    const bool fixed = IsRunFolderKind(kind) && own->GetFixVekfileDir();
+    SFilePromptRequest request;
+    request.filterId = shown.filter;
+    // The kind's patterns make the filter when it has no text of its own.
+    request.filterText = FilePromptText(shown.filter);
+    if (request.filterText.IsEmpty() || fixed) {
+        CString patterns;
+        for (UINT id : shown.patterns) {
+            const CString extension = FilePromptExtension(FilePromptText(id));
+            if (extension.IsEmpty())
+                continue;
+            patterns += (patterns.IsEmpty() ? "" : ";") + CString("*.") + extension;
+        }
+        if (!patterns.IsEmpty() && request.filterText.IsEmpty())
+            request.filterText = CString(LoadStringText(shown.kindName).c_str()) + " (" + patterns + ")|" + patterns + "||";
+        else if (!patterns.IsEmpty())
+            request.filterText = "|" + patterns + "||";
+    }
+    if (!shown.patterns.empty())
+        request.defaultExtensionText = FilePromptExtension(FilePromptText(shown.patterns.back()));
+    request.kindNameId = shown.kindName;
+    request.path = &folder;
+    request.open = open;
+    if (!allRunKinds) {
+        request.className = shown.className;
+        request.rootPath = shown.rootPath;
+    }
+    request.fileName = fixed || !initialName ? CString() : CString(initialName);
+    request.fixedFolder = fixed ? 1 : 0;
+    request.searchSubFolders = own->GetSearchSubVekfileDir();
+    request.validator = std::move(validator);
+    request.overwritePrompt = overwritePrompt;
+    request.multipleSelection = multiSelect;
+    request.chosenFiles = names;
+    request.folderKind = kind;
+    request.parent = parent;
+    request.options = own;
+    if (!PromptFileName(request)) {
+        names->clear();
+        return 0;
+    }
+    if (!names->empty())
+        SetLastFolderForKind(own, GetDirectoryFromPath(names->front()), kind);
+    return 1;
+}
+
+int PromptFirstFileName(CString& path, int open, int overwritePrompt, int allRunKinds, int kind,
+                        FilePromptValidator validator, const char* initialName, QWidget* parent,
+                        CGlobalOptions* options)
+{
+    std::vector<CString> names;
+    if (!PromptFileNames(&names, 0, open, overwritePrompt, allRunKinds, kind, std::move(validator), initialName,
+                         parent, options) ||
+        names.empty())
+        return 0;
+    path = names.front();
+    return 1;
 }

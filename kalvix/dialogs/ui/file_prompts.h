@@ -8,6 +8,7 @@
 #include "platform/afx/types.h"
 
 #include <functional>
+#include <vector>
 
 class CGlobalOptions;
 class QWidget;
@@ -51,6 +52,13 @@ struct SFilePromptRequest
     QWidget* parent = nullptr;
     // Null: the application's options. Without options nothing is asked.
     CGlobalOptions* options = nullptr;
+    // Texts in place of the ids when not empty.
+    CString filterText;
+    CString defaultExtensionText;
+    CString kindNameText;
+    // Several files may be chosen; every chosen path is appended here.
+    int multipleSelection = 0;
+    std::vector<CString>* chosenFiles = nullptr;
 };
 
 // 1 when the user chose a file (in *request.path), 0 on cancel.
@@ -60,6 +68,19 @@ int PromptFileName(const SFilePromptRequest& request);
 // fixed or the kind has none.
 CString GetLastFolderForKind(CGlobalOptions* options, int kind);
 void SetLastFolderForKind(CGlobalOptions* options, const CString& folder, int kind);
+
+// The run-file and trend-analysis dialog: the chosen paths replace names.
+// Run kinds 0, 11, 12, 13, 14 and 17 use the fixed-folder dialog while the
+// options fix the run-file folder; allRunKinds offers every kind of run.
+int PromptFileNames(std::vector<CString>* names, int multiSelect, int open, int overwritePrompt, int allRunKinds,
+                    int kind, FilePromptValidator validator, const char* initialName, QWidget* parent,
+                    CGlobalOptions* options = nullptr);
+// PromptFileNames for one file: path is the first chosen.
+int PromptFirstFileName(CString& path, int open, int overwritePrompt, int allRunKinds, int kind,
+                        FilePromptValidator validator, const char* initialName, QWidget* parent,
+                        CGlobalOptions* options = nullptr);
+// The options' oven folder, or the program folder without one.
+CString GetOvenFolder(CGlobalOptions* options = nullptr);
 
 // A bake-chart file (folder kind 10): in *path the proposed name, out the
 // chosen path.

@@ -4,6 +4,7 @@
 
 #include "platform/afx/afxstring.h"
 
+class CIdealCurve;
 class CVekfile;
 class CGlobalOptions;
 class QWidget;
@@ -25,7 +26,14 @@ int SaveVekfile(CVekfile* run, int forcePrompt, int showErrors, int saveType, QW
 // SaveVekfile, then, when asked and the options' "VerifySavingOfVekfiles" is
 // on, reads the file back; a failed check asks whether to save again.
 int SaveVekfileVerified(CVekfile* run, int forcePrompt, int showErrors, int saveType, QWidget* parent, int verify);
-// A new run loaded from the path (owned by the caller), or null.
-CVekfile* OpenVekfile(const CString& path, int showErrors);
+// A new run loaded from the path (owned by the caller), or null; the load
+// masks choose the stored sections read (-1: all).
+CVekfile* OpenVekfile(const CString& path, int showErrors, int loadMask = -1, int loadMask2 = -1);
 // Loads a run file into run; error gets the reason on failure.
 bool LoadVekfile(CVekfile* run, const CString& path, int showErrors, CString* error);
+// Reads an ideal curve (stored like a run); 1 when read. The user is told
+// when the file does not open or holds something else.
+int LoadIdealCurve(CIdealCurve* curve, const CString& path);
+// A copy of the profile run a board product file keeps (owned by the
+// caller, *found 1), or null with the reason in *errorText.
+CVekfile* LoadBoardProfile(int* found, const CString& path, CString* errorText);

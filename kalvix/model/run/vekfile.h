@@ -645,6 +645,8 @@ public:
     bool IsRealTimeRun() const { return IsRealTime(); }
     // True for a member of a set of runs recorded together by several loggers.
     bool IsMultiLoggerRun() const { return m_bMultiLogger != 0; }
+    // The logger number of a run of a multiple-logger recording (-1: none).
+    int GetMultipleLoggerNumber() const { return m_nMultiLoggerNumber; }
     // The document's "show multiple loggers on separate tabs" setting; the
     // analyses then continue from their results window by window instead of
     // recalculating the whole run. With propagate the overlays take it too.

@@ -31,6 +31,20 @@ EOvenFraming OvenFramingFor(int productFamily, int code)
     }
 }
 
+// The previews differ from the editors for reflow (only type 1 is framed
+// as a batch oven) and for the Ambrel family (the paint oven's preview).
+EOvenFraming PreviewFramingFor(int productFamily, int code)
+{
+    switch (productFamily) {
+    case kFamilyReflow:
+        return code == 1 ? EOvenFraming::Batch : code == 3 || code == 5 ? EOvenFraming::WaveSolder : EOvenFraming::Plain;
+    case kFamilyAmbrel:
+        return code == 0 ? EOvenFraming::Paint : EOvenFraming::Batch;
+    default:
+        return OvenFramingFor(productFamily, code);
+    }
+}
+
 } // namespace
 
 std::unique_ptr<CGOvenEditor> MakeOvenEditorForFamily(int productFamily, int ovenTypeCode)
@@ -47,7 +61,7 @@ std::unique_ptr<CGOvenEditor> MakeOvenEditorForFamily(int productFamily, int ove
 
 std::unique_ptr<CGOvenPreview> MakeOvenPreviewForFamily(int productFamily, int ovenTypeCode)
 {
-    switch (OvenFramingFor(productFamily, ovenTypeCode)) {
+    switch (PreviewFramingFor(productFamily, ovenTypeCode)) {
     case EOvenFraming::WaveSolder: return std::make_unique<CGWaveSolderOvenPreview>();
     case EOvenFraming::Batch: return std::make_unique<CGBatchOvenPreview>();
     case EOvenFraming::Furnace: return std::make_unique<CGFurnacePreview>();

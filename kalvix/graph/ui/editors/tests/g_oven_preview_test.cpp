@@ -174,7 +174,10 @@ TEST_F(OvenPreviewTest, FactoryPicksThePreviewOfTheFamilyAndType)
     struct Case { int family, code; const std::type_info& type; };
     const Case cases[] = {
         {kFamilyReflow, 0, typeid(CGOvenPreview)},        {kFamilyReflow, 5, typeid(CGWaveSolderOvenPreview)},
-        {kFamilyReflow, 2, typeid(CGBatchOvenPreview)},   {kFamilyFurnace, 0, typeid(CGFurnacePreview)},
+        // Reflow frames only type 1 as a batch oven in a preview; the Ambrel
+        // family previews the paint oven its editor does not show.
+        {kFamilyReflow, 2, typeid(CGOvenPreview)},        {kFamilyReflow, 1, typeid(CGBatchOvenPreview)},
+        {kFamilyAmbrel, 0, typeid(CGPaintOvenPreview)},   {kFamilyFurnace, 0, typeid(CGFurnacePreview)},
         {kFamilyOven, 0, typeid(CGPaintOvenPreview)},     {kFamilyKiln, 4, typeid(CGKilnTunnelOvenPreview)},
         {kFamilyKiln, 1, typeid(CGBatchOvenPreview)},     {kFamilySolar, 2, typeid(CGBatchOvenPreview)},
     };

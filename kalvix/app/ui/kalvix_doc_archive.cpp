@@ -1,0 +1,63 @@
+// The document as the archive of live runs sees it: its live recordings,
+// whether it can be archived now, and the fresh run taking a recording's
+// place.
+#include "kalvix/app/ui/kalvix_doc.h"
+
+#include "kalvix/app/ui/main_frame.h"
+#include "kalvix/dialogs/ui/runfile/archive_manager.h"
+#include "kalvix/dialogs/ui/vekfile_save.h"
+#include "kalvix/model/run/vekfile.h"
+
+#include <QApplication>
+
+namespace {
+
+class CKalvixDocArchive : public IArchiveDocument
+{
+public:
+    explicit CKalvixDocArchive(CKalvixDoc& document) : m_document(document) {}
+
+    bool IsReadyForArchive() const override { return m_document.IsRealTimeModeActive(); }
+    bool IsUniformitySurveyRunning() const override { return m_document.IsUniformitySurveyRunning(); }
+    // A modal dialog of the program (or another window) has the focus.
+    bool IsForeignWindowInFront() const override { return QApplication::activeModalWidget() != nullptr; }
+    void CloseEditingStates() override { m_document.CloseEditTools(); }
+    int GetLiveRecordingCount() const override { return m_document.GetLiveRecordingCount(); }
+    int GetLiveRecordingRunIndex(int recording) const override
+    {
+        return m_document.GetLiveRecordingRunIndex(recording);
+    }
+    CVekfile* GetRun(int runIndex) const override { return m_document.GetVekfile(runIndex, 0); }
+    bool IsMultipleLoggerMode() const override { return false; }
+    void FinishRecordedRun(CVekfile* run) override { run->SetSourceType(0); }
+    void PrepareLiveRun(CVekfile*) override {}
+    void ReplaceRun(int runIndex, CVekfile* fresh) override
+    {
+        CFileManager* entry = m_document.GetEntry(runIndex);
+        if (entry == nullptr) {
+            delete fresh;
+            return;
+        }
+        CObject* old = entry->GetObject();
+        entry->SetObject(fresh);
+        entry->SetModified(true);
+        delete old;
+        m_document.UpdateAllViews(kHintRedraw);
+    }
+    int SaveArchivedRun(CVekfile* run) override { return SaveVekfileVerified(run, 0, 1, 12, nullptr, 0); }
+    void AddRecentFile(const CString&) override {}
+
+private:
+    CKalvixDoc& m_document;
+};
+
+} // namespace
+
+CArchiveManager& CKalvixDoc::GetArchiveManager()
+{
+    if (!m_archiveManager) {
+        m_archiveDocument = std::make_unique<CKalvixDocArchive>(*this);
+        m_archiveManager = std::make_unique<CArchiveManager>(m_archiveDocument.get(), m_options);
+    }
+    return *m_archiveManager;
+}

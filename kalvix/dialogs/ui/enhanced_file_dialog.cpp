@@ -1,0 +1,595 @@
+#include "kalvix/dialogs/ui/enhanced_file_dialog.h"
+
+#include "kalvix/controls/ui/text_displays.h"
+#include "kalvix/foundation/industry_customizer.h"
+#include "kalvix/foundation/pictures/dib.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/dib_bitmap.h"
+#include "kalvix/foundation/ui/grid_helpers.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/graph/ui/editors/g_oven_preview.h"
+#include "kalvix/graph/ui/editors/g_probe_result_preview.h"
+#include "kalvix/graph/ui/editors/g_tolerance_preview.h"
+#include "kalvix/graph/ui/tools/timer.h"
+#include "kalvix/model/curves/tolerance_curve.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/process/line_speed.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/oven_settings.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/recipes/kiln_recipe.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/survey/furnace_class_specification.h"
+#include "kalvix/storage/path_functions.h"
+#include "kalvix/storage/stored_class.h"
+#include "kalvix/storage/vek_store.h"
+#include "grid/grid.h"
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/gdi_objects.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/modal_loop.h"
+#include "platform/ui/qt_convert.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+
+#include <algorithm>
+
+using kalvix::ui::ToCString;
+using kalvix::ui::ToQString;
+
+namespace {
+
+constexpr int kPreviewWidth = 206;
+constexpr int kPreviewHeight = 118;
+constexpr unsigned kReadErrorId = 24305;
+constexpr unsigned kWrongKindId = 24399;
+constexpr unsigned kNoPreviewId = 24432;
+
+CEnhancedFileDialog::AcceptCallback& ClassAcceptCallback()
+{
+    static CEnhancedFileDialog::AcceptCallback callback;
+    return callback;
+}
+
+// The wait cursor while a preview loads.
+struct SPreviewWaitCursor
+{
+    SPreviewWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~SPreviewWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+};
+
+CString Text(unsigned id)
+{
+    return CString(LoadStringText(id).c_str());
+}
+
+CString TextOr(unsigned id, const char* fallback)
+{
+    const CString text = Text(id);
+    return text.IsEmpty() ? CString(fallback) : text;
+}
+
+int ResourceNumber(unsigned id, int index)
+{
+    int value = 0;
+    return GetResourceListInt(index, id, &value) ? value : 0;
+}
+
+} // namespace
+
+CEnhancedFileDialog::CEnhancedFileDialog(BOOL open, const char* defaultExtension, const char* fileName, DWORD flags,
+                                         const char* filter, QWidget* parent, const CUnitsFormatter* formatter,
+                                         const CString& expectedClass, const CString& rootPath,
+                                         CGProbeResultPreview* runPreview, CGOvenPreview* ovenPreview,
+                                         CGTolerancePreview* tolerancePreview, int closeTimer,
+                                         const CMilliseconds& timeOut)
+    : CV4FileDialog(open, defaultExtension, fileName,
+                    flags | (open ? 0 : OFN_NOREADONLYRETURN), filter, parent),
+      m_formatter(formatter), m_runPreview(runPreview), m_ovenPreview(ovenPreview),
+      m_tolerancePreview(tolerancePreview)
+{
+    if (open) {
+        m_expectedClass = expectedClass;
+        m_rootPath = rootPath;
+    }
+    m_multiple = (flags & OFN_ALLOWMULTISELECT) ? TRUE : FALSE;
+    m_boardFilterMode = m_filter.GetLength() >= 3 && m_filter.Left(3) == "PCB";
+    ClassAcceptCallback() = nullptr;
+
+    // The preview frame stands beside the file list.
+    m_frame = new QFrame(this);
+    m_frame->setObjectName(QStringLiteral("previewFrame"));
+    m_frame->setFixedSize(std::max(ResourceNumber(24460, 0), kPreviewWidth), kPreviewHeight);
+    m_frame->setFrameShape(QFrame::NoFrame);
+    m_frame->hide();
+    if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+        grid->addWidget(m_frame, 1, grid->columnCount(), 1, 1, Qt::AlignTop);
+    connect(this, &QFileDialog::filterSelected, this, [this](const QString& chosen) {
+        OnTypeChangeNotify(static_cast<int>(nameFilters().indexOf(chosen)) + 1);
+    });
+
+    if (closeTimer) {
+        m_closeTimer = std::make_unique<CTimer>();
+        m_closeTimer->CreateTimerWindow(this);
+        m_closeTimer->SetCallback([this](const STimerTick&) {
+            OnCloseTimer();
+            return 1;
+        });
+        m_closeTimer->SetInterval(static_cast<UINT>(std::max<long long>(timeOut.GetMilliseconds(), 1)));
+        m_closeTimer->Enable(TRUE);
+    }
+}
+
+CEnhancedFileDialog::~CEnhancedFileDialog()
+{
+    ClassAcceptCallback() = nullptr;
+    // The creator's preview windows stay with the creator.
+    for (QWidget* given : std::initializer_list<QWidget*>{m_runPreview, m_ovenPreview, m_waveSolderPreview,
+                                                          m_timedPreview, m_type4Preview, m_tolerancePreview}) {
+        if (given && given->parentWidget() == m_frame) {
+            given->hide();
+            given->setParent(nullptr);
+        }
+    }
+    if (m_runPreview)
+        m_runPreview->SetRun(nullptr);
+    if (m_tolerancePreview)
+        m_tolerancePreview->SetToleranceCurve(nullptr);
+    for (CGOvenPreview* oven : {m_ovenPreview, m_waveSolderPreview, m_timedPreview, m_type4Preview})
+        if (oven)
+            oven->SetProcessFile(nullptr);
+}
+
+void CEnhancedFileDialog::SetOvenPreviews(CGOvenPreview* waveSolder, CGOvenPreview* timed, CGOvenPreview* type4)
+{
+    m_waveSolderPreview = waveSolder;
+    m_timedPreview = timed;
+    m_type4Preview = type4;
+}
+
+void CEnhancedFileDialog::SetTitleText(const CString& title)
+{
+    m_title = title;
+    setWindowTitle(ToQString(title));
+}
+
+void CEnhancedFileDialog::SetInitialFolder(const CString& folder)
+{
+    m_initialFolder = folder;
+    setDirectory(ToQString(folder));
+}
+
+void CEnhancedFileDialog::SetAcceptCallback(AcceptCallback callback)
+{
+    ClassAcceptCallback() = std::move(callback);
+}
+
+CString CEnhancedFileDialog::GetSelectedFile(int index) const
+{
+    return index >= 0 && index < GetSelectedFileCount() ? m_accepted[static_cast<size_t>(index)] : CString();
+}
+
+INT_PTR CEnhancedFileDialog::DoModal()
+{
+    m_accepted.clear();
+    const kalvix::ui::FileChooserHandler& handler = kalvix::ui::GetFileChooserHandler();
+    if (!handler) {
+        if (!m_initialFileName.IsEmpty() && !m_open)
+            selectFile(ToQString(m_initialFileName));
+        OnFolderChange();
+        // Room for the preview beside the list.
+        resize(std::max(width(), 780), std::max(height(), 420));
+        return kalvix::ui::RunModalLoop(*this) == QDialog::Accepted && !m_accepted.empty() ? IDOK : IDCANCEL;
+    }
+    // A handler answers in place of the window; its answer passes OK's
+    // checks, and a refused answer is asked for again.
+    kalvix::ui::SFileChooserRequest request;
+    request.parent = parentWidget();
+    request.open = m_open;
+    request.title = m_title;
+    request.initialFolder = m_initialFolder;
+    request.fileName = m_open ? CString() : m_initialFileName;
+    request.defaultExtension = m_defaultExtension;
+    request.flags = m_flags;
+    request.filters = kalvix::ui::ParseFileFilter(m_filter);
+    while (!m_timedOut) {
+        std::vector<CString> paths;
+        int index = 1;
+        if (!handler(request, paths, index) || paths.empty())
+            return IDCANCEL;
+        m_filterIndex = index;
+        m_boardFilterChosen = m_boardFilterMode && index == 2;
+        if (!m_open && !m_defaultExtension.IsEmpty() && GetFileExtension(paths.front()).IsEmpty())
+            paths.front() += "." + m_defaultExtension;
+        std::vector<CString> names;
+        for (const CString& path : paths)
+            names.push_back(GetFileNameFromPath(path));
+        if (CheckChosenNames(GetDirectoryFromPath(paths.front()), names) == 0)
+            return IDOK;
+    }
+    return IDCANCEL;
+}
+
+int CEnhancedFileDialog::CheckChosenNames(const CString& folderGiven, const std::vector<CString>& names)
+{
+    m_accepted.clear();
+    if (names.empty())
+        return 1;
+    CString folder = folderGiven.IsEmpty() ? GetFolderPath() : folderGiven;
+    if (folder.Right(1) != "/" && folder.Right(1) != "\\")
+        folder += "/";
+    if (ClassAcceptCallback() && ClassAcceptCallback()(1, folder + names.front()) == 0)
+        return 1;
+    for (const CString& name : names) {
+        const CString path = folder + name;
+        m_accepted.push_back(path);
+        if (m_expectedClass.IsEmpty())
+            continue;
+        try {
+            CVekStore store;
+            if (!store.Open(FALSE, path) || !IsStoredClass(&store, m_expectedClass, m_rootPath)) {
+                CString message(FormatMessageText(LoadStringText(kWrongKindId), {GetDisplayName(name).GetString()}).c_str());
+                const CString kind = GetExpectedKindText();
+                if (!kind.IsEmpty())
+                    message += "\r\n" + kind;
+                AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+                m_accepted.clear();
+                return 1;
+            }
+        } catch (...) {
+            AfxMessageBox(Text(kReadErrorId), MB_OK | MB_ICONEXCLAMATION);
+            m_accepted.clear();
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int CEnhancedFileDialog::OnFileNameOK()
+{
+    std::vector<CString> names = GetFieldNames();
+    for (CString& name : names) {
+        CString fileName;
+        if (DisplayTextToFileName(name, fileName))
+            name = fileName;
+        // A typed name may hold its own folder.
+        if (name.Find('/') >= 0)
+            name = GetFileNameFromPath(name);
+    }
+    return CheckChosenNames(GetFolderPath(), names);
+}
+
+void CEnhancedFileDialog::accept()
+{
+    std::vector<CString> names = GetFieldNames();
+    // A folder typed or chosen is opened, not taken.
+    if (names.size() == 1) {
+        const QFileInfo info(QDir(directory()).filePath(ToQString(names.front())));
+        if (info.isDir()) {
+            setDirectory(info.absoluteFilePath());
+            SetFileNameFieldText(CString());
+            return;
+        }
+    }
+    if (OnFileNameOK() != 0)
+        return;
+    if (m_open) {
+        for (const CString& path : m_accepted)
+            if (!QFileInfo::exists(ToQString(path))) {
+                m_accepted.clear();
+                return;
+            }
+    } else {
+        CString& path = m_accepted.front();
+        if (!m_defaultExtension.IsEmpty() && GetFileExtension(path).IsEmpty())
+            path += "." + m_defaultExtension;
+        if ((m_flags & OFN_OVERWRITEPROMPT) && QFileInfo::exists(ToQString(path))) {
+            CString question;
+            question.Format("%s already exists.\nDo you want to replace it?", path.GetString());
+            if (AfxMessageBox(question, MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
+                m_accepted.clear();
+                return;
+            }
+        }
+    }
+    m_filterIndex = static_cast<int>(nameFilters().indexOf(selectedNameFilter())) + 1;
+    QDialog::done(QDialog::Accepted);
+}
+
+void CEnhancedFileDialog::done(int result)
+{
+    if (result != QDialog::Accepted)
+        m_accepted.clear();
+    if (m_closeTimer)
+        m_closeTimer->Stop();
+    QDialog::done(result);
+}
+
+void CEnhancedFileDialog::OnCloseTimer()
+{
+    if (m_closeTimer)
+        m_closeTimer->Stop();
+    m_timedOut = TRUE;
+    done(QDialog::Rejected);
+}
+
+void CEnhancedFileDialog::OnTypeChangeNotify(int filterIndex)
+{
+    m_filterIndex = filterIndex;
+    if (!m_boardFilterMode || m_defaultExtension != "*.prd")
+        return;
+    m_boardFilterChosen = filterIndex == 2;
+    OnFolderChange();
+}
+
+void CEnhancedFileDialog::OnFolderChange()
+{
+    CV4FileDialog::OnFolderChange();
+    if (!m_open)
+        return;
+    m_previewed.Empty();
+    HidePreview();
+}
+
+void CEnhancedFileDialog::OnFileNameChange()
+{
+    CV4FileDialog::OnFileNameChange();
+    const std::vector<CString> selected = GetSelectedNames();
+    if (selected.empty())
+        return;
+    CString path = JoinLocalPath(GetFolderPath(), selected.front());
+    const std::vector<CString> names = GetFieldNames();
+    if (m_multiple && names.size() > 1) {
+        CString first = names.front();
+        CString fileName;
+        if (DisplayTextToFileName(first, fileName))
+            first = fileName;
+        path = JoinLocalPath(GetFolderPath(), first);
+    }
+    if (QFileInfo(ToQString(path)).isDir())
+        return;
+    PreviewFile(path);
+}
+
+void CEnhancedFileDialog::PreviewFile(const CString& path)
+{
+    if (path.IsEmpty()) {
+        HidePreview();
+        return;
+    }
+    if (path == m_previewed)
+        return;
+    m_previewed = path;
+    SPreviewWaitCursor wait;
+    EDocumentKind kind = EDocumentKind::None;
+    try {
+        kind = FindDocumentKindOfFile(path);
+    } catch (...) {
+        AfxMessageBox(Text(kReadErrorId), MB_OK | MB_ICONEXCLAMATION);
+        kind = EDocumentKind::None;
+    }
+    m_previewedKind = kind;
+    switch (kind) {
+    case EDocumentKind::Run: ShowRunPreview(path); return;
+    case EDocumentKind::ProcessFile: ShowProcessFilePreview(path); return;
+    case EDocumentKind::Oven: ShowOvenPreview(path); return;
+    case EDocumentKind::KilnRecipe: ShowRecipePreview(path, 5); return;
+    case EDocumentKind::Recipe: ShowRecipePreview(path, 0); return;
+    case EDocumentKind::Board:
+    case EDocumentKind::Product:
+        // Products and boards show only a notice in the board type of a
+        // board dialog; their pictures are not previewed here.
+        if (IsBoardFilterSelected())
+            ShowNoPreviewNotice();
+        else
+            HidePreview();
+        return;
+    case EDocumentKind::ToleranceCurve: ShowToleranceCurvePreview(path); return;
+    case EDocumentKind::FurnaceClasses: ShowFurnaceClassPreview(path); return;
+    default: break;
+    }
+    m_previewedKind = EDocumentKind::None;
+    if (!ShowPicturePreview(path))
+        HidePreview();
+}
+
+// --- the preview windows ---------------------------------------------------
+
+void CEnhancedFileDialog::ShowPreviewWindow(QWidget* window)
+{
+    if (!window) {
+        HidePreview();
+        return;
+    }
+    if (m_current && m_current != window)
+        m_current->hide();
+    const CRect client(0, 0, m_frame->width(), m_frame->height());
+    if (window->parentWidget() != m_frame) {
+        // A chart window is made once, as a child filling the frame.
+        if (window == m_runPreview)
+            m_runPreview->Create(m_frame, client);
+        else if (window == m_tolerancePreview)
+            m_tolerancePreview->Create(m_frame, client);
+        else if (window == m_ovenPreview || window == m_waveSolderPreview || window == m_timedPreview ||
+                 window == m_type4Preview)
+            static_cast<CGOvenPreview*>(window)->Create(m_frame, client);
+        else
+            window->setParent(m_frame);
+    }
+    window->setGeometry(0, 0, m_frame->width(), m_frame->height());
+    window->show();
+    m_frame->show();
+    m_current = window;
+}
+
+void CEnhancedFileDialog::HidePreview()
+{
+    m_frame->hide();
+}
+
+bool CEnhancedFileDialog::PrepareSetupObjects(int recipeKind)
+{
+    if (m_runPreview)
+        m_runPreview->SetRun(nullptr);
+    for (CGOvenPreview* oven : {m_ovenPreview, m_waveSolderPreview, m_timedPreview, m_type4Preview})
+        if (oven)
+            oven->SetProcessFile(nullptr);
+    m_run.reset();
+    auto* process = new CProcessFile;
+    process->SetOven(new COven, 1);
+    process->SetRecipe(recipeKind == 5 ? new CKilnRecipe : new CRecipe, 1);
+    process->SetProduct(new CProduct);
+    m_run = std::make_unique<CVekfile>(0);
+    m_run->SetProcessFile(process);
+    return true;
+}
+
+void CEnhancedFileDialog::ShowRunPreview(const CString& path)
+{
+    PrepareSetupObjects(0);
+    CString error;
+    ++m_loads;
+    if (!LoadVekfile(m_run.get(), path, error, 1) || !m_runPreview) {
+        HidePreview();
+        return;
+    }
+    m_runPreview->SetShowAxes(0);
+    m_runPreview->SetBackColour(m_backgroundColour);
+    m_runPreview->SetRun(m_run.get());
+    ShowPreviewWindow(m_runPreview);
+}
+
+void CEnhancedFileDialog::ShowProcessFilePreview(const CString& path)
+{
+    PrepareSetupObjects(0);
+    ++m_loads;
+    if (!LoadProcessFile(m_run->GetProcessFile(), path, 0, 0)) {
+        HidePreview();
+        return;
+    }
+    FillProcessFileGrid();
+}
+
+void CEnhancedFileDialog::ShowOvenPreview(const CString& path)
+{
+    PrepareSetupObjects(0);
+    CProcessFile* process = m_run->GetProcessFile();
+    ++m_loads;
+    if (!LoadOven(process->GetOven(), path, 0, 0)) {
+        HidePreview();
+        return;
+    }
+    const int type = process->GetOven()->GetOvenTypeCode();
+    CGOvenPreview* preview = nullptr;
+    if ((type == 3 || type == 5) && m_waveSolderPreview)
+        preview = m_waveSolderPreview;
+    else if (IsTimedOvenType(type) && m_timedPreview)
+        preview = m_timedPreview;
+    else if (type == 4 && m_type4Preview)
+        preview = m_type4Preview;
+    else
+        preview = m_ovenPreview;
+    if (!preview) {
+        HidePreview();
+        return;
+    }
+    preview->SetBackColour(m_backgroundColour);
+    preview->SetProcessFile(process);
+    ShowPreviewWindow(preview);
+}
+
+void CEnhancedFileDialog::ShowRecipePreview(const CString& path, int recipeKind)
+{
+    PrepareSetupObjects(recipeKind);
+    ++m_loads;
+    if (!LoadRecipe(m_run->GetProcessFile()->GetRecipe(), path, 0, 0)) {
+        HidePreview();
+        return;
+    }
+    FillRecipeGrid();
+}
+
+void CEnhancedFileDialog::ShowNoPreviewNotice()
+{
+    if (!m_notice) {
+        m_notice = std::make_unique<QLabel>(ToQString(TextOr(kNoPreviewId, "No preview")), m_frame);
+        m_notice->setAlignment(Qt::AlignCenter);
+        m_notice->setWordWrap(true);
+        m_notice->setFrameShape(QFrame::Box);
+        m_notice->setObjectName(QStringLiteral("noPreviewNotice"));
+    }
+    ShowPreviewWindow(m_notice.get());
+}
+
+void CEnhancedFileDialog::ShowToleranceCurvePreview(const CString& path)
+{
+    if (m_tolerancePreview)
+        m_tolerancePreview->SetToleranceCurve(nullptr);
+    m_curve = std::make_unique<CToleranceCurve>();
+    ++m_loads;
+    if (!LoadToleranceCurve(m_curve.get(), path, 0) || !m_tolerancePreview) {
+        HidePreview();
+        return;
+    }
+    m_tolerancePreview->SetShowAxes(0);
+    m_tolerancePreview->SetBackColour(m_backgroundColour);
+    m_tolerancePreview->SetInnerVisible(1);
+    m_tolerancePreview->SetInnerColour(m_innerColour);
+    m_tolerancePreview->SetInnerFilled(1);
+    m_tolerancePreview->SetInnerFillColour(m_innerColour);
+    m_tolerancePreview->SetOuterVisible(1);
+    m_tolerancePreview->SetOuterColour(m_outerColour);
+    m_tolerancePreview->SetOuterFilled(1);
+    m_tolerancePreview->SetOuterFillColour(m_outerColour);
+    m_tolerancePreview->SetToleranceCurve(m_curve.get());
+    ShowPreviewWindow(m_tolerancePreview);
+}
+
+void CEnhancedFileDialog::ShowFurnaceClassPreview(const CString& path)
+{
+    m_furnaceClasses = std::make_unique<CFurnaceClassSpecification>();
+    ++m_loads;
+    if (!LoadFurnaceClassSpecification(m_furnaceClasses.get(), path, 0)) {
+        HidePreview();
+        return;
+    }
+    FillFurnaceClassGrid();
+}
+
+bool CEnhancedFileDialog::ShowPicturePreview(const CString& path)
+{
+    if (path.IsEmpty())
+        return false;
+    HDIB dib = LoadDibFromFile(path, nullptr);
+    if (!dib)
+        return false;
+    QImage image;
+    const bool read = DibToImage(dib, image);
+    DibFree(dib);
+    if (!read || image.isNull())
+        return false;
+    if (!m_picture) {
+        m_picture = std::make_unique<CStaticBitmapDisplay>(m_frame);
+        m_picture->setObjectName(QStringLiteral("picturePreview"));
+    }
+    ShowPreviewWindow(m_picture.get());
+    m_picture->SetPicture(nullptr);
+    m_bitmap = std::make_unique<CBitmap>();
+    m_bitmap->CreateFromImage(image);
+    m_picture->SetPicture(m_bitmap.get());
+    m_picture->update();
+    return true;
+}
+
+CString CEnhancedFileDialog::GetExpectedKindText() const
+{
+    const unsigned id = GetExpectedKindStringId(m_expectedClass);
+    return id ? Text(id) : CString();
+}

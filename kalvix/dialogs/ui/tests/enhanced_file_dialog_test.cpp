@@ -1,0 +1,425 @@
+// The open and save dialogs: the preview follows the selected file's kind,
+// OK insists on the expected kind and asks the caller's callback, the
+// time-out cancels, the summary grids show what the recipe holds, and the
+// fixed-folder dialog keeps to its folder.
+#include "kalvix/dialogs/ui/enhanced_file_dialog.h"
+#include "kalvix/dialogs/ui/file_prompts.h"
+#include "kalvix/dialogs/ui/fixed_file_dialog.h"
+#include "kalvix/dialogs/ui/runfile/vekfile_extract_dlg.h"
+#include "kalvix/controls/ui/file_list_box.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/graph/ui/editors/g_oven_preview.h"
+#include "kalvix/graph/ui/editors/g_probe_result_preview.h"
+#include "kalvix/graph/ui/editors/g_tolerance_preview.h"
+#include "kalvix/graph/ui/tools/timer.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/oven_settings.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/sample_run.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/testing/model_a_fixture.h"
+#include "grid/grid.h"
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/modal_loop.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QListView>
+#include "kalvix/model/legacy/v4_vek_index.h"
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace enhanced_file_dialog_test {
+
+using kalvix::ui::CScopedFileChooserHandler;
+using kalvix::ui::CScopedMessageBoxHandler;
+using kalvix::ui::CScopedModalLoopHandler;
+using kalvix::ui::SFileChooserRequest;
+using kalvix::ui::SMessageBoxRequest;
+
+class FileDialogsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        kalvix::ui::test::App();
+        app.options = &options;
+        app.unitsFormatter = &formatter;
+    }
+
+    std::string RunFile(const char* name)
+    {
+        auto run = MakeSampleRun(3, 50, [](int p, int s) { return SampleOvenReading(p, s, 50); }, true);
+        const std::string path = dir.File(name);
+        EXPECT_TRUE(SaveStoredObject(run.get(), path.c_str(), ".vek", "Vekfiles\\Vekfile0"));
+        return path;
+    }
+    std::string OvenFile(const char* name, int type = 0)
+    {
+        COven oven;
+        oven.SetOvenTypeCode(type);
+        const std::string path = dir.File(name);
+        EXPECT_TRUE(SaveOven(&oven, path.c_str()));
+        return path;
+    }
+    // A recipe with zones of these first and second temperatures between
+    // the entrance and the exit (no zones: none at all).
+    std::string RecipeFile(const char* name, const std::vector<std::pair<double, double>>& zones)
+    {
+        CRecipe recipe;
+        COvenSettings& settings = recipe.GetOvenSettings();
+        if (!zones.empty())
+            settings.AddZone(CDegreesC(20.0, kUnitCelsius), CDegreesC(20.0, kUnitCelsius));
+        for (const auto& [first, second] : zones)
+            settings.AddZone(CDegreesC(first, kUnitCelsius), CDegreesC(second, kUnitCelsius));
+        if (!zones.empty())
+            settings.AddZone(CDegreesC(20.0, kUnitCelsius), CDegreesC(20.0, kUnitCelsius));
+        const std::string path = dir.File(name);
+        EXPECT_TRUE(SaveRecipe(&recipe, path.c_str()));
+        return path;
+    }
+
+    CEnhancedFileDialog* Dialog(const char* expectedClass = "", const char* root = "", DWORD flags = 0,
+                                const char* filter = "Files (*.*)|*.*||", int closeTimer = 0, long long ms = 0)
+    {
+        dialog = std::make_unique<CEnhancedFileDialog>(TRUE, "vek", "", flags, filter, nullptr, &formatter,
+                                                       expectedClass, root, &runPreview, &ovenPreview,
+                                                       &tolerancePreview, closeTimer, CMilliseconds(ms));
+        dialog->SetInitialFolder(dir.File("").c_str());
+        return dialog.get();
+    }
+
+    model_a::ScratchDir dir;
+    CGlobalOptions options;
+    CUnitsFormatter formatter;
+    CFakeAppServices app;
+    CGProbeResultPreview runPreview;
+    CGOvenPreview ovenPreview;
+    CGTolerancePreview tolerancePreview;
+    std::unique_ptr<CEnhancedFileDialog> dialog;
+    CScopedStringTable texts{{{24399, "%1 is not expected."}, {24402, "Choose a process file."}, {24340, "No zones"},
+                              {24338, "Highest"}, {24339, "Lowest"}, {24386, "(none)"}, {24417, "bad name"},
+                              {24422, "replace?"}, {761, ".vek"}, {2533, "enter a name"}, {1182, "cannot be used"},
+                              {2532, "overwrite?"}, {149, "Untitled"},
+                              {1062, "Run Files (*.vek)|*.vek|All Files (*.*)|*.*||"},
+                              {1063, "Run Files (*.vek)|*.vek|All Files (*.*)|*.*||"}}};
+};
+
+TEST_F(FileDialogsTest, ThePreviewFollowsTheKindAndEachWindowIsReused)
+{
+    const std::string run = RunFile("line.vek");
+    const std::string oven = OvenFile("line.ovn");
+    CEnhancedFileDialog* d = Dialog();
+    d->PreviewFile(run.c_str());
+    d->PreviewFile(run.c_str());
+    EXPECT_EQ(d->GetLoadCount(), 1);
+    EXPECT_EQ(d->GetCurrentPreview(), &runPreview);
+    EXPECT_FALSE(d->GetPreviewFrame()->isHidden());
+    d->PreviewFile(oven.c_str());
+    EXPECT_EQ(d->GetCurrentPreview(), &ovenPreview);
+    EXPECT_TRUE(runPreview.isHidden());
+    d->PreviewFile(run.c_str());
+    d->PreviewFile(oven.c_str());
+    EXPECT_EQ(d->GetCurrentPreview(), &ovenPreview);
+    EXPECT_EQ(d->GetLoadCount(), 4);
+    // A file that is neither a document nor a picture hides the preview.
+    std::ofstream(dir.File("notes.txt")) << "text";
+    d->PreviewFile(dir.File("notes.txt").c_str());
+    EXPECT_TRUE(d->GetPreviewFrame()->isHidden());
+    // The frame stands beside the list at the size the preview needs.
+    EXPECT_EQ(d->GetPreviewFrame()->width(), 206);
+    EXPECT_EQ(d->GetPreviewFrame()->height(), 118);
+}
+
+TEST_F(FileDialogsTest, OkInsistsOnTheExpectedKindAndAsksTheCallback)
+{
+    const std::string oven = OvenFile("line.ovn");
+    const std::string run = RunFile("line.vek");
+    std::vector<std::string> shown;
+    CScopedMessageBoxHandler boxes([&](const SMessageBoxRequest& box) {
+        shown.emplace_back(box.text);
+        EXPECT_EQ(box.type & MB_ICONMASK, MB_ICONEXCLAMATION);
+        return IDOK;
+    });
+    std::vector<CString> answers{oven.c_str()};
+    int asked = 0;
+    CScopedFileChooserHandler chooser([&](const SFileChooserRequest&, std::vector<CString>& paths, int&) {
+        if (asked++ >= static_cast<int>(answers.size()))
+            return false;
+        paths.push_back(answers[static_cast<size_t>(asked - 1)]);
+        return true;
+    });
+    CEnhancedFileDialog* d = Dialog("CProcessFile", "ProcessFile");
+    EXPECT_EQ(d->DoModal(), IDCANCEL);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "line.ovn is not expected.\r\nChoose a process file.");
+
+    // A callback that answers 0 keeps the dialog open without a message.
+    shown.clear();
+    asked = 0;
+    answers = {run.c_str(), run.c_str()};
+    int calls = 0;
+    d = Dialog();
+    CEnhancedFileDialog::SetAcceptCallback([&](int, const CString& path) {
+        EXPECT_EQ(path, CString(run.c_str()));
+        return ++calls == 2 ? 1 : 0;
+    });
+    EXPECT_EQ(d->DoModal(), IDOK);
+    EXPECT_EQ(calls, 2);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(d->GetSelectedFile(0), CString(run.c_str()));
+    EXPECT_TRUE(d->GetSelectedFile(1).IsEmpty());
+}
+
+TEST_F(FileDialogsTest, TheTimeOutCancelsTheDialog)
+{
+    CEnhancedFileDialog* d = Dialog("", "", 0, "Files (*.*)|*.*||", 1, 5000);
+    ASSERT_NE(d->GetCloseTimer(), nullptr);
+    EXPECT_EQ(d->GetCloseTimer()->GetInterval(), 5000u);
+    EXPECT_TRUE(d->GetCloseTimer()->IsRunning());
+    CScopedModalLoopHandler loop([&](QDialog& shown) {
+        // The timer's tick arrives while the dialog is up.
+        d->GetCloseTimer()->OnTimer(1);
+        d->OnCloseTimer();
+        return shown.result();
+    });
+    EXPECT_EQ(d->DoModal(), IDCANCEL);
+    EXPECT_TRUE(d->IsTimedOut());
+    EXPECT_FALSE(d->GetCloseTimer()->IsRunning());
+}
+
+TEST_F(FileDialogsTest, TheRecipeGridShowsTheZoneTemperatures)
+{
+    struct Case
+    {
+        std::vector<std::pair<double, double>> zones;
+        int firstTemperature;
+        const char* highest;
+        const char* lowest;
+    };
+    for (const Case& c : std::vector<Case>{{{{300, 250}}, 0, "250", "250"},
+                                           {{{300, 250}}, 1, "300", "250"},
+                                           {{{300, 250}, {180, 220}}, 1, "300", "180"}}) {
+        CEnhancedFileDialog* d = Dialog();
+        d->SetFirstTemperatureFlag(c.firstTemperature);
+        d->PreviewFile(RecipeFile("r.rcx", c.zones).c_str());
+        EXPECT_EQ(d->GetPreviewedKind(), EDocumentKind::Recipe);
+        CGXGrid* grid = d->GetGrid();
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(d->GetCurrentPreview(), grid);
+        EXPECT_EQ(grid->GetRowCount(), 5u);
+        EXPECT_EQ(grid->GetValueRowCol(3, 0), CString("Highest"));
+        EXPECT_EQ(grid->GetValueRowCol(3, 1).Left(3), CString(c.highest)) << c.firstTemperature;
+        EXPECT_EQ(grid->GetValueRowCol(4, 1).Left(3), CString(c.lowest)) << c.firstTemperature;
+        EXPECT_EQ(grid->GetValueRowCol(1, 1), CString("(none)"));
+    }
+    // Without zones: one grey row says so.
+    CEnhancedFileDialog* d = Dialog();
+    d->PreviewFile(RecipeFile("empty.rcx", {}).c_str());
+    CGXGrid* grid = d->GetGrid();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->GetRowCount(), 3u);
+    EXPECT_EQ(grid->GetValueRowCol(3, 0), CString("No zones"));
+}
+
+TEST_F(FileDialogsTest, TheFixedFolderDialogListsItsFolderAndNamesWhatIsSaved)
+{
+    RunFile("Line 1.vek");
+    RunFile("Line 2.vek");
+    {
+        CFixedFileDialog one(TRUE, "", dir.File("").c_str(), "Run", 0, {"*.vek"}, FALSE, 0, CMilliseconds(0), nullptr);
+        one.OnInitDialog();
+        EXPECT_TRUE(one.GetFilterBox()->isHidden());
+        EXPECT_EQ(one.GetFileList()->count(), 2);
+    }
+    CFixedFileDialog two(FALSE, "", dir.File("").c_str(), "Run", 0, {"*.vek", "*.pro"}, FALSE, 0, CMilliseconds(0),
+                         nullptr);
+    two.OnInitDialog();
+    ASSERT_EQ(two.GetFilterBox()->count(), 2);
+    EXPECT_EQ(two.GetFilterBox()->itemText(0), QStringLiteral("vek"));
+    EXPECT_EQ(two.GetFilterBox()->itemText(1), QStringLiteral("pro"));
+
+    std::vector<std::string> shown;
+    int answer = IDNO;
+    CScopedMessageBoxHandler boxes([&](const SMessageBoxRequest& box) {
+        shown.emplace_back(box.text);
+        return answer;
+    });
+    two.GetNameEdit()->setText(QStringLiteral("Run.1"));
+    two.OnOK();
+    EXPECT_EQ(two.GetEndCode(), 0);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "bad name");
+    // A listed name asks first.
+    shown.clear();
+    two.GetNameEdit()->setText(QStringLiteral("Line 1"));
+    two.OnOK();
+    EXPECT_EQ(two.GetEndCode(), 0);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "replace?");
+    two.GetNameEdit()->setText(QStringLiteral("Line 3"));
+    two.OnOK();
+    EXPECT_EQ(two.GetEndCode(), IDOK);
+    EXPECT_EQ(two.GetPathName(), CString(dir.File("Line 3.vek").c_str()));
+}
+
+TEST_F(FileDialogsTest, CtrlClicksListTheNewestFirst)
+{
+    RunFile("a.vek");
+    RunFile("b.vek");
+    RunFile("c.vek");
+    CFixedFileDialog d(TRUE, "", dir.File("").c_str(), "Run", 0, {"*.vek"}, TRUE, 0, CMilliseconds(0), nullptr);
+    d.OnInitDialog();
+    CFileListBox* list = d.GetFileList();
+    ASSERT_EQ(list->count(), 3);
+    list->setCurrentRow(0);
+    d.OnSelChangeFileList(false);
+    list->setCurrentRow(2);
+    d.OnSelChangeFileList(true);
+    const QString first = list->item(0)->text();
+    const QString last = list->item(2)->text();
+    EXPECT_EQ(d.GetNameEdit()->text(), QStringLiteral("\"%1\"\"%2\"").arg(last, first));
+    d.OnOK();
+    EXPECT_EQ(d.GetFileCount(), 2);
+    // A single click selects only its item again.
+    list->setCurrentRow(1);
+    d.OnSelChangeFileList(false);
+    EXPECT_EQ(list->selectedItems().size(), 1);
+}
+
+TEST_F(FileDialogsTest, RunDialogsUseTheFixedFolderDialogOnlyForRunKinds)
+{
+    options.SetFixVekfileDir(1);
+    options.SetVekfileDir(dir.File("").c_str());
+    const std::string run = RunFile("a.vek");
+    std::vector<SFileChooserRequest> asked;
+    CScopedFileChooserHandler chooser([&](const SFileChooserRequest& request, std::vector<CString>& paths, int&) {
+        asked.push_back(request);
+        paths.push_back(run.c_str());
+        return true;
+    });
+    std::vector<CString> names;
+    ASSERT_EQ(PromptFileNames(&names, 1, 1, 0, 0, 0, nullptr, nullptr, nullptr, &options), 1);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0], CString(run.c_str()));
+    // The fixed-folder dialog offers the run pattern only.
+    ASSERT_EQ(asked.size(), 1u);
+    ASSERT_EQ(asked[0].filters.size(), 1u);
+    EXPECT_EQ(asked[0].filters[0].second, CString("*.vek"));
+    // Kind 5 is no run kind: the preview dialog, with its own filters.
+    asked.clear();
+    ASSERT_EQ(PromptFileNames(&names, 1, 1, 0, 0, 5, nullptr, nullptr, nullptr, &options), 1);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].flags & OFN_ALLOWMULTISELECT);
+    // A fixed folder is not left: an answer elsewhere is asked again.
+    asked.clear();
+    int calls = 0;
+    CScopedFileChooserHandler outside([&](const SFileChooserRequest&, std::vector<CString>& paths, int&) {
+        if (++calls > 1)
+            return false;
+        paths.push_back("/tmp/elsewhere/a.vek");
+        return true;
+    });
+    EXPECT_EQ(PromptFileNames(&names, 0, 1, 0, 0, 0, nullptr, nullptr, nullptr, &options), 0);
+    EXPECT_EQ(calls, 2);
+}
+
+TEST_F(FileDialogsTest, TheExtractDialogChecksTheNameAndAddsTheRunExtension)
+{
+    options.SetVekfileDir(dir.File("runs").c_str());
+    std::vector<std::string> shown;
+    int answer = IDNO;
+    CScopedMessageBoxHandler boxes([&](const SMessageBoxRequest& box) {
+        shown.emplace_back(box.text);
+        return answer;
+    });
+    CVekfileExtractDlg d(nullptr, &options);
+    d.OnInitDialog();
+    // The folder is shown and used with a trailing separator.
+    EXPECT_EQ(d.GetFolder(), CString(dir.File("runs/").c_str()));
+    EXPECT_EQ(d.GetNameEdit()->text(), QStringLiteral("Untitled"));
+    struct Case
+    {
+        const char* typed;
+        const char* message;
+    };
+    for (const Case& c : std::vector<Case>{{"   ", "enter a name"}, {"a:b", "cannot be used"}}) {
+        shown.clear();
+        d.GetNameEdit()->setText(QString::fromLatin1(c.typed));
+        d.OnOK();
+        EXPECT_EQ(d.GetEndCode(), 0) << c.typed;
+        ASSERT_EQ(shown.size(), 1u) << c.typed;
+        EXPECT_EQ(shown[0], c.message);
+    }
+    shown.clear();
+    d.GetNameEdit()->setText(QStringLiteral("a.b"));
+    d.OnOK();
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(d.GetEndCode(), IDOK);
+    EXPECT_EQ(d.GetFileName(), CString("a.vek"));
+}
+
+TEST_F(FileDialogsTest, TheExtractDialogAsksBeforeReplacingAFile)
+{
+    options.SetVekfileDir(dir.File("").c_str());
+    RunFile("a.vek");
+    int asked = 0;
+    CScopedMessageBoxHandler boxes([&](const SMessageBoxRequest&) {
+        ++asked;
+        return IDNO;
+    });
+    CVekfileExtractDlg d(nullptr, &options);
+    d.OnInitDialog();
+    d.GetNameEdit()->setText(QStringLiteral("a"));
+    d.OnOK();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(d.GetEndCode(), 0);
+}
+
+} // namespace enhanced_file_dialog_test
+
+namespace enhanced_file_dialog_test {
+
+TEST_F(FileDialogsTest, SelectingAFileInTheShownDialogPreviewsIt)
+{
+    const std::string run = RunFile("line.vek");
+    // With the run-file index on, as the program starts by default.
+    SetV4IndexEnabled(1);
+    CEnhancedFileDialog* d = Dialog();
+    CScopedModalLoopHandler loop([&](QDialog& shown) {
+        shown.show();
+        QApplication::processEvents();
+        auto* view = d->findChild<QListView*>(QStringLiteral("listView"));
+        EXPECT_NE(view, nullptr);
+        for (int i = 0; i < 50 && view && view->model()->rowCount(view->rootIndex()) == 0; ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (view && view->model()->rowCount(view->rootIndex()) > 0)
+            view->selectionModel()->setCurrentIndex(view->model()->index(0, 0, view->rootIndex()),
+                                                    QItemSelectionModel::ClearAndSelect);
+        QApplication::processEvents();
+        EXPECT_FALSE(d->GetPreviewFrame()->isHidden());
+        EXPECT_EQ(d->GetCurrentPreview(), &runPreview);
+        const QRect frame = d->GetPreviewFrame()->geometry();
+        EXPECT_GT(frame.width(), 100);
+        EXPECT_TRUE(d->rect().contains(frame)) << frame.x() << "," << frame.y() << " in " << d->width();
+        shown.reject();
+        return QDialog::Rejected;
+    });
+    d->DoModal();
+    SetV4IndexEnabled(0);
+}
+
+} // namespace enhanced_file_dialog_test
