@@ -276,7 +276,8 @@ int CTrendAnalysisResult::Calculate(const std::vector<unsigned>& offsets, int wi
         std::vector<double> x(static_cast<size_t>(m));
         for (int i = 0; i < m; ++i)
             x[static_cast<size_t>(i)] = static_cast<double>(offsets[static_cast<size_t>(i)]);
-        constexpr double kUndefined = 8999999999999899.0;
+        // The fit's undefined coefficient (a vertical line).
+        constexpr double kUndefined = kUnboundedValue;
         if (m_fitKind == 0 && n > 2) {
             double a = 0, b = 0, c = 0;
             if (QuadraticFit(m, x.data(), m_values.data(), &a, &b, &c) == kMathOk && a != kUndefined

@@ -135,7 +135,8 @@ public:
 private:
     std::unique_ptr<CAnalysis> m_analysis;
     std::unique_ptr<CAnalysisParameters> m_analysisParameters;
-    unsigned m_resultItem = 0;
+    // The first result of every analysis until a result is chosen.
+    unsigned m_resultItem = 1;
     CProbeUsage m_probeUsage;
     CString m_name;
     int m_orderLimits = 0;

@@ -318,6 +318,8 @@ int CTrendAnalysis::Calculate(int reload, int setRunOption, int optionValue)
     if (m_nTrendKind == 1)
         m_bForecast = 1;
     if (reload) {
+        if (!m_fileList)
+            m_fileList = std::make_unique<CFileList>();
         const int items = GetParameterSetCount();
         m_failedRuns = 0;
         m_probeMismatch = 0;

@@ -1,4 +1,6 @@
 #include "kalvix/app/ui/kalvix_app.h"
+#include "kalvix/spc/simple_trend_analysis.h"
+#include "kalvix/spc/trend_storage.h"
 #include "kalvix/foundation/ui/clipboard_service.h"
 #include "kalvix/foundation/ui/formatter_messages.h"
 #include "kalvix/app/ui/command_runner_registrations.h"
@@ -583,6 +585,23 @@ void CKalvixApp::CreateDocument()
             dialog.SetInitialFolder(m_options->GetLastProcessDir().IsEmpty() ? m_options->GetProcessDir()
                                                                             : m_options->GetLastProcessDir());
         return dialog.DoModal() == IDOK ? dialog.GetPathName() : CString();
+    };
+    // Trend files: read whole or not at all; saved under their own path
+    // unless the user names another.
+    m_document->GetTrendFiles().load = [](CSimpleTrendAnalysis* trend, const CString& path) {
+        return LoadTrendAnalysis(trend, path);
+    };
+    m_document->GetTrendFiles().save = [this](CSimpleTrendAnalysis* trend, BOOL saveAs) {
+        CString path = trend->GetPathName();
+        if (saveAs || path.IsEmpty()) {
+            CFileDialog dialog(FALSE, "spc", path.IsEmpty() ? nullptr : static_cast<const char*>(path),
+                               OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                               "Trend files (*.spc)|*.spc|All files (*.*)|*.*||", m_frame ? m_frame->GetWindow() : nullptr);
+            if (dialog.DoModal() != IDOK)
+                return 0;
+            path = dialog.GetPathName();
+        }
+        return SaveTrendAnalysis(trend, path);
     };
 }
 
