@@ -7,6 +7,8 @@
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/spc/simple_trend_analysis.h"
+#include "kalvix/spc/spc_file_search.h"
+#include "kalvix/spc/spc_selections.h"
 #include "kalvix/spc/trend_storage.h"
 #include "kalvix/spc/vekfile_analysis_results.h"
 #include "kalvix/storage/file_list.h"
@@ -378,3 +380,90 @@ TEST(TrendStorage, ATrendFileReadsBackBitForBitAndAnotherClassIsRefused)
 }
 
 } // namespace trend_calculation_test
+
+namespace spc_selections_test {
+
+TEST(SpcSelections, TheCatalogueAnswersBothWays)
+{
+    EXPECT_EQ(GetSelectionAnalysisType(33439), 2);
+    EXPECT_EQ(GetSelectionAnalysisType(0x10000 | 33465), 0x10000 | 3);
+    EXPECT_EQ(GetSelectionAnalysisType(12345), 0);
+    EXPECT_TRUE(IsWaveSolderRunSelection(33452));
+    EXPECT_FALSE(IsWaveSolderRunSelection(33439));
+    EXPECT_EQ(GetSelectionResultItem(33442, true), 33);
+    EXPECT_EQ(GetSelectionResultItem(33449, true), 1);
+    EXPECT_EQ(GetTrendSelectionId(nullptr), -1);
+    EXPECT_EQ(GetTrendAnalysisType(nullptr), 99);
+    struct Case
+    {
+        int type, item, id;
+    };
+    for (const Case& c : {Case{2, 3, 33439}, Case{3, 5, 33465}, Case{10, 3, 0}, Case{23, 1025, 24132}, Case{6, 0, 33448}}) {
+        CSimpleTrendAnalysis trend;
+        trend.AddAnalysis(c.type, c.item, nullptr, 0, 0, true, nullptr);
+        EXPECT_EQ(GetTrendSelectionId(&trend), c.id) << c.type << "/" << c.item;
+        EXPECT_EQ(GetTrendAnalysisType(&trend), c.type);
+    }
+}
+
+} // namespace spc_selections_test
+
+namespace spc_file_search_test {
+
+namespace fs = std::filesystem;
+
+TEST(SpcFileSearch, PeriodsStartOnTheirFirstDay)
+{
+    const COleDateTime now(2026, 3, 15, 14, 30, 0);
+    struct Case
+    {
+        int count, unit;
+        COleDateTime start;
+    };
+    const Case cases[] = {
+        {1, CSPCFileSearch::kDays, COleDateTime(2026, 3, 14, 0, 0, 0)},
+        {1, CSPCFileSearch::kWeeks, COleDateTime(2026, 3, 8, 0, 0, 0)},
+        {1, CSPCFileSearch::kMonths, COleDateTime(2026, 2, 12, 0, 0, 0)},
+        {1, CSPCFileSearch::kYears, COleDateTime(2025, 3, 15, 0, 0, 0)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CSPCFileSearch::PeriodStart(now, c.count, c.unit), c.start) << c.unit;
+    for (int count : {0, 366})
+        EXPECT_NE(CSPCFileSearch::PeriodStart(now, count, CSPCFileSearch::kDays).GetStatus(), COleDateTime::valid);
+    // From 29 February a year back starts on 28 February.
+    EXPECT_EQ(CSPCFileSearch::PeriodStart(COleDateTime(2028, 2, 29, 9, 0, 0), 1, CSPCFileSearch::kYears),
+              COleDateTime(2027, 2, 28, 0, 0, 0));
+}
+
+TEST(SpcFileSearch, TheTemporaryRunIsNeverFoundAndACopyTakesTheCriteria)
+{
+    const fs::path dir = fs::temp_directory_path() / ("kalvix-spc-search-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "sub");
+    for (const char* name : {"a.vek", "TEMPFILE.VEK", "sub/b.VEK", "notes.txt"})
+        std::ofstream(dir / name) << "x";
+    CSPCFileSearch search;
+    search.m_strFolder = dir.string().c_str();
+    std::vector<SFileObject> runs = search.FindRuns(COleDateTime::GetCurrentTime());
+    EXPECT_EQ(runs.size(), 2u);
+    for (const SFileObject& run : runs)
+        EXPECT_EQ(CString(fs::path(run.m_strPath.GetString()).filename().c_str()).CompareNoCase("TEMPFILE.VEK") != 0, true);
+    search.m_bIncludeSubFolders = 0;
+    EXPECT_EQ(search.FindRuns(COleDateTime::GetCurrentTime()).size(), 1u);
+    search.m_nDateRestriction = CSPCFileSearch::kLastPeriod;
+    search.m_nPeriodCount = 1;
+    search.m_nPeriodUnit = CSPCFileSearch::kDays;
+    EXPECT_EQ(search.FindRuns(COleDateTime::GetCurrentTime()).size(), 1u);
+    EXPECT_EQ(search.FindRuns(COleDateTime::GetCurrentTime() - COleDateTimeSpan(10, 0, 0, 0)).size(), 0u);
+    search.SetRestriction(CSPCFileSearch::kProduct);
+    search.SetProductName("Board");
+    CSPCFileSearch copy;
+    copy = search;
+    EXPECT_EQ(copy.m_strFolder, search.m_strFolder);
+    EXPECT_EQ(copy.GetProductName(), CString("Board"));
+    EXPECT_EQ(copy.m_nPeriodUnit, CSPCFileSearch::kDays);
+    EXPECT_EQ(copy.GetExcludedName(), CString("TEMPFILE.VEK"));
+    fs::remove_all(dir);
+}
+
+} // namespace spc_file_search_test
