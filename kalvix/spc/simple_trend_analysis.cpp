@@ -3,14 +3,13 @@
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
+#include "kalvix/spc/spc_files.h"
 #include "kalvix/storage/file_list.h"
 #include "kalvix/storage/vek_store.h"
 #include "platform/afx/system_path.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 bool TrendFileNameFitsMask(const CString& name, const CString& mask)
 {
@@ -81,30 +80,10 @@ std::vector<CString> CSimpleTrendAnalysis::RunFileSearch()
     m_searchDone = true;
     if (!HasFileSearch())
         return found;
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path folder = kalvix::afx::ToFsPath(m_searchFolder.str());
-    auto take = [&](const fs::directory_entry& entry) {
-        std::error_code fileError;
-        if (!entry.is_regular_file(fileError))
-            return;
-        // A file whose name the program cannot hold cannot be opened by it.
-        CString name, path;
-        if (!kalvix::afx::FromFsPath(entry.path().filename(), name) || !kalvix::afx::FromFsPath(entry.path(), path))
-            return;
-        if (TrendFileNameFitsMask(name, m_searchMask)
-            && FindFile(path) < 0)
+    ForEachFileInFolder(m_searchFolder, m_searchSubFolders, [&](const CString& name, const CString& path) {
+        if (TrendFileNameFitsMask(name, m_searchMask) && FindFile(path) < 0)
             found.push_back(path);
-    };
-    // An unreadable folder or sub-folder finds nothing there.
-    if (m_searchSubFolders) {
-        for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
-             !ec && it != end; it.increment(ec))
-            take(*it);
-    } else {
-        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-            take(*it);
-    }
+    });
     std::sort(found.begin(), found.end());
     return found;
 }

@@ -1,12 +1,11 @@
 #include "kalvix/spc/spc_file_search.h"
 
+#include "kalvix/spc/spc_files.h"
 #include "kalvix/storage/vek_store.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/system_path.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 IMPLEMENT_SERIAL(CSPCFileSearch, CFileSearch, VERSIONABLE_SCHEMA | 1)
 
@@ -17,21 +16,6 @@ COleDateTime InvalidDate()
 {
     COleDateTime date;
     date.SetStatus(COleDateTime::invalid);
-    return date;
-}
-
-void StoreDate(CArchive& ar, const COleDateTime& date)
-{
-    ar << static_cast<int>(date.GetStatus()) << static_cast<double>(date);
-}
-
-COleDateTime LoadDate(CArchive& ar)
-{
-    int status = 0;
-    double value = 0;
-    ar >> status >> value;
-    COleDateTime date(value);
-    date.SetStatus(static_cast<COleDateTime::DateTimeStatus>(status));
     return date;
 }
 
@@ -100,10 +84,7 @@ COleDateTime CSPCFileSearch::PeriodStart(const COleDateTime& now, int count, int
 
 std::vector<SFileObject> CSPCFileSearch::FindRuns(const COleDateTime& now) const
 {
-    namespace fs = std::filesystem;
     std::vector<SFileObject> runs;
-    std::error_code ec;
-    const fs::path folder = kalvix::afx::ToFsPath(m_strFolder.str());
     COleDateTime from, to;
     bool bounded = false;
     if (m_nDateRestriction == kBetweenDates) {
@@ -115,13 +96,7 @@ std::vector<SFileObject> CSPCFileSearch::FindRuns(const COleDateTime& now) const
         to = now;
         bounded = true;
     }
-    auto take = [&](const fs::directory_entry& entry) {
-        std::error_code fileError;
-        if (!entry.is_regular_file(fileError))
-            return;
-        CString name, path;
-        if (!kalvix::afx::FromFsPath(entry.path().filename(), name) || !kalvix::afx::FromFsPath(entry.path(), path))
-            return;
+    ForEachFileInFolder(m_strFolder, m_bIncludeSubFolders != 0, [&](const CString& name, const CString& path) {
         if (!MatchesPattern(name, "*.vek") || name.CompareNoCase(GetExcludedName()) == 0)
             return;
         CVekStoreInfo info;
@@ -141,15 +116,7 @@ std::vector<SFileObject> CSPCFileSearch::FindRuns(const COleDateTime& now) const
                 return;
         }
         runs.push_back(run);
-    };
-    if (m_bIncludeSubFolders) {
-        for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
-             !ec && it != end; it.increment(ec))
-            take(*it);
-    } else {
-        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-            take(*it);
-    }
+    });
     std::stable_sort(runs.begin(), runs.end(), [](const SFileObject& a, const SFileObject& b) {
         return static_cast<double>(a.m_date) < static_cast<double>(b.m_date);
     });
@@ -165,15 +132,15 @@ void CSPCFileSearch::Serialize(CArchive& ar)
     if (ar.IsStoring()) {
         ar.WriteClass(RUNTIME_CLASS(CSPCFileSearch));
         ar << m_bManualSelection << m_strFolder << m_bIncludeSubFolders << m_nDateRestriction;
-        StoreDate(ar, m_fromDate);
-        StoreDate(ar, m_toDate);
+        StoreTrendDate(ar, m_fromDate);
+        StoreTrendDate(ar, m_toDate);
         ar << m_nPeriodCount << m_nPeriodUnit << m_sourceFilter << m_processFilter << m_productFilter;
         return;
     }
     UINT schema = 1;
     ar.ReadClass(RUNTIME_CLASS(CSPCFileSearch), &schema);
     ar >> m_bManualSelection >> m_strFolder >> m_bIncludeSubFolders >> m_nDateRestriction;
-    m_fromDate = LoadDate(ar);
-    m_toDate = LoadDate(ar);
+    m_fromDate = LoadTrendDate(ar);
+    m_toDate = LoadTrendDate(ar);
     ar >> m_nPeriodCount >> m_nPeriodUnit >> m_sourceFilter >> m_processFilter >> m_productFilter;
 }

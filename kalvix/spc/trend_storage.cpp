@@ -11,6 +11,7 @@
 #include "kalvix/model/parameters/analysis_parameters.h"
 #include "kalvix/model/probes/zoom.h"
 #include "kalvix/spc/simple_trend_analysis.h"
+#include "kalvix/spc/spc_files.h"
 #include "kalvix/spc/vekfile_analysis_results.h"
 #include "kalvix/storage/file_list.h"
 #include "kalvix/storage/path_functions.h"
@@ -55,21 +56,6 @@ int ReadCount(CArchive& ar, int limit)
     if (count < 0 || count > limit)
         AfxThrowArchiveException(CArchiveException::badIndex);
     return count;
-}
-
-void StoreDate(CArchive& ar, const COleDateTime& date)
-{
-    ar << static_cast<int>(date.GetStatus()) << static_cast<double>(date);
-}
-
-COleDateTime LoadDate(CArchive& ar)
-{
-    int status = 0;
-    double value = 0;
-    ar >> status >> value;
-    COleDateTime date(value);
-    date.SetStatus(static_cast<COleDateTime::DateTimeStatus>(status));
-    return date;
 }
 
 CStructuredStorage* StorageOf(CArchive& ar)
@@ -238,7 +224,7 @@ void CTrendAnalysis::Serialize(CArchive& ar)
         ar << static_cast<int>(m_offsets.size());
         for (unsigned offset : m_offsets)
             ar << offset;
-        StoreDate(ar, m_startTime);
+        StoreTrendDate(ar, m_startTime);
         ar << GetParameterSetCount();
         {
             auto items = CModelStorage::OpenSub(storage, "TrendAnalysisParameters");
@@ -295,7 +281,7 @@ void CTrendAnalysis::Serialize(CArchive& ar)
     m_offsets.assign(static_cast<size_t>(offsets), 0);
     for (unsigned& offset : m_offsets)
         ar >> offset;
-    m_startTime = LoadDate(ar);
+    m_startTime = LoadTrendDate(ar);
 
     const int items = ReadCount(ar, kMaxItems);
     m_sets.clear();

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 namespace spc_wizard_test {
@@ -81,6 +82,27 @@ TEST(SpcWizard, TheEarliestRunIsTheSampleAndFinishingFillsTheTrend)
     EXPECT_EQ(trend.GetFileCount(), 2);
     EXPECT_TRUE(trend.Compute(0));
     EXPECT_EQ(trend.GetRunCount(), 2);
+    fs::remove_all(dir);
+}
+
+} // namespace spc_wizard_test
+
+namespace spc_wizard_test {
+
+TEST(SpcWizard, TheRunPageListsTheRunsItFinds)
+{
+    kalvix::ui::test::App();
+    const fs::path dir = fs::temp_directory_path() / ("kalvix-spc-runpage-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const char* name : {"a.vek", "b.vek", "TEMPFILE.VEK"})
+        std::ofstream(dir / name) << "x";
+    CSimpleTrendAnalysis trend;
+    CSPCWizard wizard(nullptr, &trend, 1, nullptr);
+    wizard.GetSearch().m_strFolder = dir.string().c_str();
+    CSPCWizFileSelectionDlg page(&wizard);
+    EXPECT_EQ(page.Search(), 2);
+    EXPECT_EQ(wizard.GetRunCount(), 2);
     fs::remove_all(dir);
 }
 
