@@ -21,6 +21,9 @@
 #include <fstream>
 #include <memory>
 #include <unistd.h>
+#include <set>
+#include <sys/wait.h>
+#include <cstdlib>
 
 namespace trend_calculation_test {
 
@@ -467,3 +470,50 @@ TEST(SpcFileSearch, TheTemporaryRunIsNeverFoundAndACopyTakesTheCriteria)
 }
 
 } // namespace spc_file_search_test
+
+namespace trend_storage_layout_test {
+
+namespace fs = std::filesystem;
+
+TEST(TrendStorage, TheFileHoldsAStoragePerItemRunAndResult)
+{
+    const char* python = "/usr/bin/python3";
+    if (!fs::exists(python))
+        GTEST_SKIP() << "no python3";
+    trend_calculation_test::SRunFolder folder;
+    std::vector<std::string> files;
+    for (int day = 1; day <= 3; ++day)
+        files.push_back(folder.Write("r" + std::to_string(day) + ".vek", 170 + day, COleDateTime(2026, 3, day, 10, 0, 0),
+                                     {1, 2, 3, 4}));
+    auto trend = trend_calculation_test::MaximumTrend(files);
+    trend->AddAnalysis(2, 0x2, nullptr, 0, 300, false, nullptr);
+    ASSERT_TRUE(trend->Compute(0));
+    const std::string path = (folder.dir / "layout.spc").string();
+    ASSERT_TRUE(SaveTrendAnalysis(trend.get(), path.c_str()));
+    const std::string list = (folder.dir / "layout.txt").string();
+    const std::string command = std::string(python) + " " + KALVIX_SOURCE_DIR + "/kalvix/spc/tests/list_trend_storages.py "
+                                + path + " > " + list;
+    const int status = std::system(command.c_str());
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 3)
+        GTEST_SKIP() << "python3-olefile is missing";
+    ASSERT_EQ(status, 0);
+    std::ifstream in(list);
+    std::set<std::string> entries;
+    for (std::string line; std::getline(in, line);)
+        entries.insert(line);
+    std::vector<std::string> expected = {"TrendAnalysis/ClassData", "TrendAnalysis/Files/ClassData"};
+    for (int i = 0; i < 2; ++i) {
+        expected.push_back("TrendAnalysis/TrendAnalysisParameters/Param" + std::to_string(i) + "/ProbeUsage/ClassData");
+        expected.push_back("TrendAnalysis/OverallTrendAnalysisResults/Result" + std::to_string(i) + "_0/ClassData");
+        for (int p = 0; p < 4; ++p)
+            expected.push_back("TrendAnalysis/TrendAnalysisResults/Result" + std::to_string(i) + "_" + std::to_string(p)
+                               + "/ClassData");
+    }
+    for (int run = 0; run < 3; ++run)
+        expected.push_back("TrendAnalysis/VekfileAnalysisResults/Result" + std::to_string(run) + "/ClassData");
+    for (const std::string& name : expected)
+        EXPECT_EQ(entries.count(name), 1u) << name;
+    EXPECT_EQ(entries.count("TrendAnalysis/TrendAnalysisResults/Result0_4/ClassData"), 0u);
+}
+
+} // namespace trend_storage_layout_test
