@@ -131,3 +131,49 @@ TEST(SpcResultsExport, NothingIsWrittenWithoutResultsOrFiles)
 }
 
 } // namespace spc_results_export_test
+
+#include "kalvix/spc/ui/spc_results_export_dlg.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <QLineEdit>
+
+namespace spc_results_export_test {
+
+TEST(SpcResultsExportDialog, ChoicesEnableTheirControlsAndAMissingFolderKeepsItOpen)
+{
+    kalvix::ui::test::App();
+    STrendFixture f;
+    CUnitsFormatter units;
+    CGlobalOptions options{0};
+    int graphs = 0;
+    CSPCResultsExportDlg::SOutlets outlets;
+    outlets.copyGraph = [&] { ++graphs; };
+    CSPCResultsExportDlg dialog(nullptr, &f.trend, &units, &options, outlets);
+    dialog.OnInitDialog();
+    EXPECT_TRUE(dialog.IsDlgButtonChecked(IDC_SPC_EXPORT_VALUES));
+    EXPECT_TRUE(dialog.IsDlgButtonChecked(IDC_SPC_EXPORT_CSV));
+    EXPECT_FALSE(dialog.GetDlgItem(IDC_SPC_EXPORT_PICTURE)->isEnabled());
+    EXPECT_FALSE(dialog.GetDlgItem(IDC_SPC_EXPORT_FILE_NAME)->isEnabled());
+    dialog.CheckDlgButton(IDC_SPC_EXPORT_TO_FILE, 1);
+    dialog.UpdateControls();
+    EXPECT_TRUE(dialog.GetDlgItem(IDC_SPC_EXPORT_FILE_NAME)->isEnabled());
+
+    // A folder that is not there: told, and the dialog stays.
+    int told = 0;
+    kalvix::ui::CScopedMessageBoxHandler box([&](const kalvix::ui::SMessageBoxRequest&) { return ++told, IDOK; });
+    dynamic_cast<QLineEdit*>(dialog.GetDlgItem(IDC_SPC_EXPORT_FILE_NAME))->setText("/no/such/folder/values.csv");
+    dialog.OnOK();
+    EXPECT_EQ(told, 1);
+    EXPECT_FALSE(dialog.m_bWroteSomething);
+
+    dialog.CheckDlgButton(IDC_SPC_EXPORT_VALUES, 0);
+    dialog.CheckDlgButton(IDC_SPC_EXPORT_GRAPH, 1);
+    dialog.UpdateControls();
+    EXPECT_FALSE(dialog.GetDlgItem(IDC_SPC_EXPORT_TO_FILE)->isEnabled());
+    dialog.OnOK();
+    EXPECT_EQ(graphs, 1);
+    EXPECT_EQ(told, 1);
+}
+
+} // namespace spc_results_export_test
