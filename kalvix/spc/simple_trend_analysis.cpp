@@ -1,11 +1,15 @@
 #include "kalvix/spc/simple_trend_analysis.h"
 
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/spc/spc_files.h"
 #include "kalvix/storage/file_list.h"
+#include "kalvix/storage/vek_store.h"
 #include "platform/afx/system_path.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
+#include <cstdio>
 
 bool TrendFileNameFitsMask(const CString& name, const CString& mask)
 {
@@ -17,16 +21,11 @@ void CSimpleTrendAnalysis::CopyFrom(const CSimpleTrendAnalysis& other)
 {
     if (&other == this)
         return;
-    SetItemCount(other.GetItemCount());
-    SetStartDate(other.GetStartDate());
-    SetOffsetInDays(other.IsOffsetInDays());
-    SetFilePath(other.GetFilePath());
+    Copy(other);
     m_modified = other.m_modified;
     m_name = other.m_name;
-    m_trendType = other.m_trendType;
     m_extrapolate = other.m_extrapolate;
     m_pendingPath = other.m_pendingPath;
-    m_files = other.m_files;
     m_removedFile = other.m_removedFile;
     m_searchFolder = other.m_searchFolder;
     m_searchMask = other.m_searchMask;
@@ -37,25 +36,33 @@ void CSimpleTrendAnalysis::CopyFrom(const CSimpleTrendAnalysis& other)
     m_display = other.m_display;
 }
 
-CString CSimpleTrendAnalysis::GetFileName(int index) const
-{
-    return index >= 0 && index < GetFileCount() ? m_files[static_cast<size_t>(index)] : CString();
-}
-
 bool CSimpleTrendAnalysis::AddFile(const CString& path)
 {
-    if (path.IsEmpty() || std::find(m_files.begin(), m_files.end(), path) != m_files.end())
+    if (path.IsEmpty() || FindFile(path) >= 0)
         return false;
-    m_files.push_back(path);
-    return true;
+    // The entry's first stamp is the file's creation time until a
+    // calculation puts the run's date there; a file that is not there yet
+    // is listed all the same and fails at the calculation.
+    CFileStatus status;
+    if (!CFile::GetStatus(path, status))
+        status = CFileStatus();
+    std::snprintf(status.m_szFullName, sizeof status.m_szFullName, "%s", path.GetString());
+    CVekStoreInfo info;
+    info.m_strPath = path;
+    if (const CTime created = info.GetCreationTime(); created.GetTime() != 0)
+        status.m_ctime = created;
+    if (!m_fileList)
+        m_fileList = std::make_unique<CFileList>();
+    return m_fileList->Add(status, 1) != 0;
 }
 
 bool CSimpleTrendAnalysis::RemoveFile(int index)
 {
     if (!CanRemoveFile() || index < 0 || index >= GetFileCount())
         return false;
-    m_files.erase(m_files.begin() + index);
-    return true;
+    if (GetRunResultCount() == GetFileCount())
+        return RemoveRun(index) != 0;
+    return m_fileList->RemoveAt(index) != 0;
 }
 
 void CSimpleTrendAnalysis::SetFileSearch(const CString& folder, const CString& mask, bool subFolders, bool automatic)
@@ -73,43 +80,79 @@ std::vector<CString> CSimpleTrendAnalysis::RunFileSearch()
     m_searchDone = true;
     if (!HasFileSearch())
         return found;
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path folder = kalvix::afx::ToFsPath(m_searchFolder.str());
-    auto take = [&](const fs::directory_entry& entry) {
-        std::error_code fileError;
-        if (!entry.is_regular_file(fileError))
-            return;
-        // A file whose name the program cannot hold cannot be opened by it.
-        CString name, path;
-        if (!kalvix::afx::FromFsPath(entry.path().filename(), name) || !kalvix::afx::FromFsPath(entry.path(), path))
-            return;
-        if (TrendFileNameFitsMask(name, m_searchMask)
-            && std::find(m_files.begin(), m_files.end(), path) == m_files.end())
+    ForEachFileInFolder(m_searchFolder, m_searchSubFolders, [&](const CString& name, const CString& path) {
+        if (TrendFileNameFitsMask(name, m_searchMask) && FindFile(path) < 0)
             found.push_back(path);
-    };
-    // An unreadable folder or sub-folder finds nothing there.
-    if (m_searchSubFolders) {
-        for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
-             !ec && it != end; it.increment(ec))
-            take(*it);
-    } else {
-        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-            take(*it);
-    }
+    });
     std::sort(found.begin(), found.end());
     return found;
 }
 
-int CSimpleTrendAnalysis::Compute(int /*checked*/)
+int CSimpleTrendAnalysis::Compute(int checked)
 {
-    return 1;
+    return Calculate(1, checked, checked ? 0 : 1);
 }
 
-int CSimpleTrendAnalysis::FindFile(const CString& path) const
+void CSimpleTrendAnalysis::AddAnalysis(int analysisType, int resultItem, const CAnalysisParameters* parameters,
+                                       double lower, double upper, bool clearFirst, const CProcessFile* processFile)
 {
-    for (size_t i = 0; i < m_files.size(); ++i)
-        if (m_files[i] == path)
-            return static_cast<int>(i);
-    return -1;
+    if (clearFirst)
+        RemoveAll();
+    const COven* oven = processFile != nullptr ? processFile->GetOven() : nullptr;
+    const int ovenType = oven != nullptr ? oven->GetOvenTypeCode() : 11;
+    CProbeUsage usage;
+    usage.SetMode(CProbeUsage::kEnabledProbes);
+    usage.SetCombine(CProbeUsage::kPerProbe);
+    auto singleProbe = [&usage] {
+        usage.SetMode(CProbeUsage::kProbeRange);
+        usage.SetProbeRange(1, 1);
+        usage.SetPerProbe(0);
+    };
+    auto probeRange = [&usage](int first, int last) {
+        usage.SetMode(CProbeUsage::kProbeRange);
+        usage.SetProbeRange(first, last);
+    };
+    int orderLimits = 0;
+    const unsigned item = static_cast<unsigned>(resultItem);
+    switch (analysisType) {
+    case 2:
+        if (item == 64)
+            singleProbe();
+        break;
+    case 4:
+        orderLimits = ((item & 0x01) && (item & 0x20)) || ((item & 0x02) && (item & 0x40)) ? 1 : 0;
+        break;
+    case 5:
+    case 9: orderLimits = 1; break;
+    case 6: singleProbe(); break;
+    case 23:
+        if (ovenType == 11 || ovenType == 3) {
+            if (item == 1 || item == 2 || item == 4 || item == 8 || item == 16 || item == 1024)
+                probeRange(1, 3);
+            else if (item == 32 || item == 256)
+                probeRange(4, 12);
+            else if (item == 64 || item == 128)
+                singleProbe();
+        }
+        break;
+    case 28:
+        orderLimits = item == 64 || item == 128 ? 1 : 0;
+        if (item == 16)
+            singleProbe();
+        break;
+    default: break;
+    }
+    CTrendAnalysisParameters parameter;
+    std::unique_ptr<CAnalysis> analysis(CTrendAnalysisParameters::CreateAnalysis(analysisType));
+    parameter.SetAnalysis(analysis.get());
+    if (parameters != nullptr)
+        parameter.SetAnalysisParameters(parameters);
+    parameter.SetResultItem(resultItem);
+    parameter.SetOrderLimits(orderLimits);
+    parameter.SetProbeUsage(usage);
+    parameter.SetLimit(0, 0, lower);
+    parameter.SetLimit(1, 0, upper);
+    parameter.m_bCheckLimits = 1;
+    AddParameters(parameter);
+    SetTimeUnit(0);
 }

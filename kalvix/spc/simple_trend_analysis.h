@@ -7,6 +7,7 @@
 
 #include <vector>
 
+class CProcessFile;
 class CTrendAnalysisDisplayOptions;
 
 class CSimpleTrendAnalysis : public CTrendAnalysis
@@ -14,9 +15,14 @@ class CSimpleTrendAnalysis : public CTrendAnalysis
 public:
     CSimpleTrendAnalysis() = default;
 
-    // Takes over everything but the parameter sets and their results, which
-    // the computation builds again from the file list.
+    // A deep copy: the trend and everything below.
     void CopyFrom(const CSimpleTrendAnalysis& other);
+
+    // Appends an item following the result item of an analysis type, with
+    // the probes that type takes (the process file's oven decides for wave
+    // solder) and the limit pair; clear first removes every item first.
+    void AddAnalysis(int analysisType, int resultItem, const CAnalysisParameters* parameters, double lower,
+                     double upper, bool clearFirst, const CProcessFile* processFile);
 
     // The modified mark (a 32-bit field; non-zero when changed).
     int GetModifiedFlag() const { return m_modified; }
@@ -25,8 +31,8 @@ public:
     CString GetName() const { return m_name; }
     void SetName(const CString& name) { m_name = name; }
     // 0, 1 or 2.
-    int GetTrendType() const { return m_trendType; }
-    void SetTrendType(int type) { m_trendType = type; }
+    int GetTrendType() const { return m_nTrendKind; }
+    void SetTrendType(int type) { m_nTrendKind = type; }
     int GetExtrapolate() const { return m_extrapolate; }
     void SetExtrapolate(int extrapolate) { m_extrapolate = extrapolate; }
     // A run file the live side wants added (empty when none).
@@ -34,15 +40,14 @@ public:
     void SetPendingPath(const CString& path) { m_pendingPath = path; }
 
     // --- the run files, each with its full path
-    int GetFileCount() const { return static_cast<int>(m_files.size()); }
     // Empty outside the list.
-    CString GetFileName(int index) const;
-    // The index of the path in the list, -1 when it is not listed.
-    int FindFile(const CString& path) const;
+    CString GetFileName(int index) const { return GetFilePathAt(index); }
     // False for an empty path or one already listed.
     bool AddFile(const CString& path);
-    // A file may go while more than one is listed.
-    bool CanRemoveFile() const { return m_files.size() > 1; }
+    // A file may go while more than one is listed (and, once calculated,
+    // while the runs allow it).
+    bool CanRemoveFile() const { return GetFileCount() > 1 && (GetRunResultCount() == 0 || CanRemoveRun()); }
+    // Calculated: the run goes and the trend is calculated again.
     bool RemoveFile(int index);
     CString GetRemovedFileName() const { return m_removedFile; }
     void SetRemovedFileName(const CString& name) { m_removedFile = name; }
@@ -64,18 +69,15 @@ public:
     CTrendAnalysisDisplayOptions* GetDisplayOptions() const { return m_display; }
     void SetDisplayOptions(CTrendAnalysisDisplayOptions* options) { m_display = options; }
 
-    // Computes the parameter sets' results from the files; non-zero on
-    // success. The statistics plug in by deriving; this form has nothing to
-    // compute and succeeds.
+    // The full calculation from the files; non-zero on success. checked
+    // sets the run option every loaded run is calculated with.
     virtual int Compute(int checked);
 
 private:
     int m_modified = 0;
     CString m_name;
-    int m_trendType = 0;
     int m_extrapolate = 0;
     CString m_pendingPath;
-    std::vector<CString> m_files;
     CString m_removedFile;
     CString m_searchFolder;
     CString m_searchMask;

@@ -1,24 +1,55 @@
 #pragma once
-// Which run files statistical process control searches: all of them, only
-// runs made with one process file, or only runs of one product (matched by
-// name).
+// What an SPC searches: a folder (with its sub-folders), a period (all
+// dates, between two days, or the last N days, weeks, months, years or runs)
+// and the runs of one process file or one product (matched by name). The
+// program's temporary run file is never found.
 
-#include "platform/afx/afxstring.h"
+#include "kalvix/spc/file_object.h"
+#include "kalvix/storage/file_list.h"
+#include "platform/afx/datetime.h"
 
-class CSPCFileSearch
+#include <vector>
+
+class CSPCFileSearch : public CFileSearch
 {
+    DECLARE_SERIAL(CSPCFileSearch)
 public:
+    // The source filter.
     enum ERestriction { kAllRuns = 0, kProcessFile = 1, kProduct = 2 };
+    enum EDateRestriction { kAllDates = 0, kBetweenDates = 1, kLastPeriod = 2 };
+    enum EPeriodUnit { kDays = 0, kWeeks = 1, kMonths = 2, kYears = 3, kRuns = 4 };
 
-    int GetRestriction() const { return m_restriction; }
-    void SetRestriction(int restriction) { m_restriction = restriction; }
-    CString GetProcessFileName() const { return m_processFileName; }
-    void SetProcessFileName(const CString& name) { m_processFileName = name; }
-    CString GetProductName() const { return m_productName; }
-    void SetProductName(const CString& name) { m_productName = name; }
+    CSPCFileSearch();
+    CSPCFileSearch(const CSPCFileSearch& other);
+    CSPCFileSearch& operator=(const CSPCFileSearch& other);
+
+    int GetRestriction() const { return m_sourceFilter; }
+    void SetRestriction(int restriction) { m_sourceFilter = restriction; }
+    CString GetProcessFileName() const { return m_processFilter; }
+    void SetProcessFileName(const CString& name) { m_processFilter = name; }
+    CString GetProductName() const { return m_productFilter; }
+    void SetProductName(const CString& name) { m_productFilter = name; }
+
+    int m_bManualSelection = 0;
+    CString m_strFolder;
+    int m_bIncludeSubFolders = 1;
+    int m_nDateRestriction = kAllDates;
+    COleDateTime m_fromDate;
+    COleDateTime m_toDate;
+    int m_nPeriodCount = 0;
+    int m_nPeriodUnit = kDays;
+
+    // The first day of "the last count units" before now (midnight); runs
+    // have no start. Invalid for a count outside 1 to 365.
+    static COleDateTime PeriodStart(const COleDateTime& now, int count, int unit);
+    // The run files (".vek") of the folder that the period takes, oldest
+    // first, each dated by its file's creation time.
+    std::vector<SFileObject> FindRuns(const COleDateTime& now) const;
+
+    void Serialize(CArchive& ar) override;
 
 private:
-    int m_restriction = kAllRuns;
-    CString m_processFileName;
-    CString m_productName;
+    int m_sourceFilter = kAllRuns;
+    CString m_processFilter;
+    CString m_productFilter;
 };

@@ -19,6 +19,7 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/setup/ui/oven/oven_setup_wizard.h"
 #include "kalvix/setup/ui/process_file_password_dlg.h"
+#include "kalvix/spc/ui/spc_wizard.h"
 #include "kalvix/wizard/ui/test_profile_wizard.h"
 #include "kalvix/wizard/ui/wave_solder_wizard.h"
 
@@ -42,6 +43,7 @@ void RegisterCommandRunners(QWidget* mainWindow)
         return static_cast<int>(dialog.DoModal());
     });
     CCommandRunners::Register<SResultsExportRequest>([mainWindow](SResultsExportRequest& r) { return RunResultsExport(r, mainWindow); });
+    CCommandRunners::Register<SSpcWizardRequest>([mainWindow](SSpcWizardRequest& r) { return RunSpcWizard(mainWindow, r.trend, r.mode); });
     CCommandRunners::Register<SDataImportRequest>([mainWindow](SDataImportRequest& r) { return RunDataImport(r, mainWindow); });
     CCommandRunners::Register<SCustomerCsvExportRequest>(
         [](SCustomerCsvExportRequest& request) { return RunCustomerCsvExport(request.run); });
@@ -93,6 +95,7 @@ void UnregisterCommandRunners()
     CCommandRunners::Unregister<SCustomiseRequest>();
     CCommandRunners::Unregister<SLanguageChoiceRequest>();
     CCommandRunners::Unregister<SResultsExportRequest>();
+    CCommandRunners::Unregister<SSpcWizardRequest>();
     CCommandRunners::Unregister<SDataImportRequest>();
     CCommandRunners::Unregister<SCustomerCsvExportRequest>();
     CCommandRunners::Unregister<SClipboardImportRequest>();

@@ -16,6 +16,7 @@
 #include "kalvix/reports/ui/export/results_export_dlg.h"
 #include "kalvix/reports/ui/import/data_import_dlg.h"
 #include "kalvix/spc/simple_trend_analysis.h"
+#include "kalvix/spc/ui/spc_results_export_dlg.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -93,13 +94,32 @@ int RunResultsExport(SResultsExportRequest& request, QWidget* mainWindow)
     if (!app)
         return IDCANCEL;
     if (!request.run) {
-        // No run but a trend analysis: the grid of the trend page shown goes
-        // to the clipboard as text.
+        // No run but a trend analysis: its values, the grid of the trend
+        // page shown (or a picture of the view) or the trend graph.
         if (!request.trend || !app->GetUnitsFormatter() || !app->GetGlobalOptions())
             return IDCANCEL;
-        CAnalysisResultsExport exporter(mainWindow, app->GetUnitsFormatter(), 0, app->GetGlobalOptions(), PaneGrids());
-        request.wroteSomething = exporter.ExportTrendResults(request.trend) && exporter.Finish();
-        return IDOK;
+        CSPCResultsExportDlg::SOutlets outlets;
+        outlets.exportGrid = [&](bool csv, bool toFile, const CString& fileName) {
+            CAnalysisResultsExport exporter(mainWindow, app->GetUnitsFormatter(), csv ? 1 : 0, app->GetGlobalOptions(),
+                                            PaneGrids());
+            if (toFile) {
+                exporter.m_bFile = 1;
+                exporter.SetFileName(fileName.GetString());
+            }
+            return exporter.ExportTrendResults(request.trend) && exporter.Finish();
+        };
+        outlets.copyGraph = [] {
+            CKalvixApp* application = CKalvixApp::GetApp();
+            CMainFrame* frame = application ? application->GetMainFrame() : nullptr;
+            CopyWindowPicture(frame ? frame->GetGraphView() : nullptr);
+        };
+        CSPCResultsExportDlg dialog(mainWindow, request.trend, app->GetUnitsFormatter(), app->GetGlobalOptions(),
+                                    std::move(outlets));
+        const int result = static_cast<int>(dialog.DoModal());
+        if (dialog.m_bPicture)
+            CopyWindowPicture(MainAnalysisPane());
+        request.wroteSomething = dialog.m_bWroteSomething || dialog.m_bPicture != 0;
+        return result;
     }
     CKalvixDoc* document = app->GetDocument();
     SResultsExportContext context;

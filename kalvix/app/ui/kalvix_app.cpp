@@ -1,6 +1,8 @@
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/model/process/family_choices.h"
+#include "kalvix/spc/simple_trend_analysis.h"
+#include "kalvix/spc/trend_storage.h"
 #include "kalvix/foundation/ui/clipboard_service.h"
 #include "kalvix/foundation/ui/formatter_messages.h"
 #include "kalvix/app/ui/command_runner_registrations.h"
@@ -609,6 +611,23 @@ void CKalvixApp::CreateDocument()
         prompt.parent = m_frame ? m_frame->GetWindow() : nullptr;
         prompt.options = m_options.get();
         return PromptFileName(prompt) ? path : CString();
+    };
+    // Trend files: read whole or not at all; saved under their own path
+    // unless the user names another.
+    m_document->GetTrendFiles().load = [](CSimpleTrendAnalysis* trend, const CString& path) {
+        return LoadTrendAnalysis(trend, path);
+    };
+    m_document->GetTrendFiles().save = [this](CSimpleTrendAnalysis* trend, BOOL saveAs) {
+        CString path = trend->GetPathName();
+        if (saveAs || path.IsEmpty()) {
+            CFileDialog dialog(FALSE, "spc", path.IsEmpty() ? nullptr : static_cast<const char*>(path),
+                               OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                               "Trend files (*.spc)|*.spc|All files (*.*)|*.*||", m_frame ? m_frame->GetWindow() : nullptr);
+            if (dialog.DoModal() != IDOK)
+                return 0;
+            path = dialog.GetPathName();
+        }
+        return SaveTrendAnalysis(trend, path);
     };
 }
 

@@ -710,6 +710,9 @@ public:
         // (analysis, saveAs) → non-zero when written; the analysis' file
         // path is then the written file.
         std::function<int(CSimpleTrendAnalysis*, BOOL)> save;
+        // (analysis, run option) → non-zero when calculated; without it the
+        // analysis loads and calculates its runs itself.
+        std::function<int(CSimpleTrendAnalysis*, int)> calculate;
     };
     STrendFiles& GetTrendFiles() { return m_trendFiles; }
 

@@ -72,7 +72,10 @@ int CKalvixDoc::SpcWizardMode(UINT command, int trendType)
 int CKalvixDoc::ComputeTrendAnalysis(CSimpleTrendAnalysis* trend, BOOL first)
 {
     (void)first;
-    return trend != nullptr ? trend->Compute(IsDeveloperOptionSet() ? 1 : 0) : 0;
+    if (trend == nullptr)
+        return 0;
+    const int option = IsDeveloperOptionSet() ? 1 : 0;
+    return m_trendFiles.calculate ? m_trendFiles.calculate(trend, option) : trend->Compute(option);
 }
 
 void CKalvixDoc::ApplyDisplayOptionsToTrend(CSimpleTrendAnalysis* trend)

@@ -76,7 +76,7 @@ int CKalvixDoc::OpenTrendAnalysis(const CString& path)
         if (added) {
             if (m_options != nullptr)
                 trend->SetExtrapolate(m_options->GetExtrapolateSPCResults());
-            trend->Compute(IsDeveloperOptionSet() ? 1 : 0);
+            ComputeTrendAnalysis(trend, TRUE);
             UpdateEntryTitle(TRUE, m_nCurrent);
         }
     }

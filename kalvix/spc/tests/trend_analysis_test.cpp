@@ -57,6 +57,7 @@ TEST(TrendAnalysis, IncludingAProbeReachesEverySetAndTheCountsFollow)
     for (int set = 0; set < 2; ++set) {
         trend.GetResult(set, 0)->SetFlags(CTrendAnalysisResult::kHasValues | CTrendAnalysisResult::kShown);
         trend.GetResult(set, 1)->SetFlags(CTrendAnalysisResult::kHasValues);
+        trend.GetResult(set, 2)->SetFlags(0);
     }
     EXPECT_EQ(trend.GetPresentProbeCount(false), 2);
     EXPECT_EQ(trend.GetPresentProbeCount(true), 1);

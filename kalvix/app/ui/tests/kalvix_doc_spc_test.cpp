@@ -28,6 +28,8 @@ protected:
             trend->SetFilePath(path);
             return 1;
         };
+        // The trends here have no runs on disk: their calculation succeeds.
+        doc.GetTrendFiles().calculate = [](CSimpleTrendAnalysis*, int) { return 1; };
     }
     ~SpcCommandsTest() override { doc.SetFrame(nullptr); }
     void Run(UINT id) { doc.OnCmdMsg(id, nullptr); }

@@ -962,6 +962,8 @@ TEST_F(DocumentTest, OpeningATrendAnalysisFile)
             trend->SetFixedFileList(row.fixed);
             return row.readable ? 1 : 0;
         };
+        // The files found are no runs: the calculation is left out here.
+        document.GetTrendFiles().calculate = [](CSimpleTrendAnalysis*, int) { return 1; };
         const int opened = document.OpenTrendAnalysis(path.c_str());
         EXPECT_EQ(loadedFrom, CString(path.c_str()));
         if (!row.readable) {

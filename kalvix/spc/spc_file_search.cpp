@@ -1,0 +1,146 @@
+#include "kalvix/spc/spc_file_search.h"
+
+#include "kalvix/spc/spc_files.h"
+#include "kalvix/storage/vek_store.h"
+#include "platform/afx/archive.h"
+#include "platform/afx/system_path.h"
+
+#include <algorithm>
+
+IMPLEMENT_SERIAL(CSPCFileSearch, CFileSearch, VERSIONABLE_SCHEMA | 1)
+
+namespace spc_file_search {
+constexpr const char* kTemporaryRun = "TEMPFILE.VEK";
+
+COleDateTime InvalidDate()
+{
+    COleDateTime date;
+    date.SetStatus(COleDateTime::invalid);
+    return date;
+}
+
+COleDateTime Midnight(const COleDateTime& date)
+{
+    COleDateTime day;
+    day.SetDate(date.GetYear(), date.GetMonth(), date.GetDay());
+    return day;
+}
+} // namespace spc_file_search
+
+CSPCFileSearch::CSPCFileSearch()
+    : m_fromDate(spc_file_search::InvalidDate()), m_toDate(spc_file_search::InvalidDate())
+{
+    SetExcludedName(spc_file_search::kTemporaryRun);
+}
+
+CSPCFileSearch::CSPCFileSearch(const CSPCFileSearch& other) : CSPCFileSearch()
+{
+    *this = other;
+}
+
+CSPCFileSearch& CSPCFileSearch::operator=(const CSPCFileSearch& other)
+{
+    if (&other == this)
+        return *this;
+    m_bManualSelection = other.m_bManualSelection;
+    m_strFolder = other.m_strFolder;
+    m_bIncludeSubFolders = other.m_bIncludeSubFolders;
+    m_nDateRestriction = other.m_nDateRestriction;
+    m_fromDate = other.m_fromDate;
+    m_toDate = other.m_toDate;
+    m_nPeriodCount = other.m_nPeriodCount;
+    m_nPeriodUnit = other.m_nPeriodUnit;
+    m_sourceFilter = other.m_sourceFilter;
+    m_processFilter = other.m_processFilter;
+    m_productFilter = other.m_productFilter;
+    return *this;
+}
+
+COleDateTime CSPCFileSearch::PeriodStart(const COleDateTime& now, int count, int unit)
+{
+    using namespace spc_file_search;
+    if (count < 1 || count > 365 || now.GetStatus() != COleDateTime::valid)
+        return InvalidDate();
+    const COleDateTime today = Midnight(now);
+    switch (unit) {
+    case kDays: return today - COleDateTimeSpan(count, 0, 0, 0);
+    case kWeeks: return today - COleDateTimeSpan(7 * count, 0, 0, 0);
+    case kMonths: return today - COleDateTimeSpan(31 * count, 0, 0, 0);
+    case kYears: {
+        // From 29 February the day a leap year later need not exist: the
+        // 28th stands in.
+        const int year = today.GetYear() - count;
+        int day = today.GetDay();
+        const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+        if (today.GetMonth() == 2 && day == 29 && !leap)
+            day = 28;
+        COleDateTime start;
+        start.SetDate(year, today.GetMonth(), day);
+        return start;
+    }
+    default: return InvalidDate();
+    }
+}
+
+std::vector<SFileObject> CSPCFileSearch::FindRuns(const COleDateTime& now) const
+{
+    std::vector<SFileObject> runs;
+    COleDateTime from, to;
+    bool bounded = false;
+    if (m_nDateRestriction == kBetweenDates) {
+        from = m_fromDate;
+        to = m_toDate;
+        bounded = true;
+    } else if (m_nDateRestriction == kLastPeriod && m_nPeriodUnit != kRuns) {
+        from = PeriodStart(now, m_nPeriodCount, m_nPeriodUnit);
+        to = now;
+        bounded = true;
+    }
+    ForEachFileInFolder(m_strFolder, m_bIncludeSubFolders != 0, [&](const CString& name, const CString& path) {
+        if (!MatchesPattern(name, "*.vek") || name.CompareNoCase(GetExcludedName()) == 0)
+            return;
+        CVekStoreInfo info;
+        info.m_strPath = path;
+        SFileObject run;
+        run.m_strPath = path;
+        run.m_date = COleDateTime(static_cast<long long>(info.GetCreationTime().GetTime()));
+        if (bounded) {
+            if (from.GetStatus() != COleDateTime::valid || to.GetStatus() != COleDateTime::valid)
+                return;
+            // The to day counts whole.
+            const double at = static_cast<double>(run.m_date);
+            const bool after = m_nDateRestriction == kBetweenDates
+                                   ? at >= static_cast<double>(spc_file_search::Midnight(to)) + 1.0
+                                   : at > static_cast<double>(to) + 1.0 / 86400.0;
+            if (at < static_cast<double>(from) || after)
+                return;
+        }
+        runs.push_back(run);
+    });
+    std::stable_sort(runs.begin(), runs.end(), [](const SFileObject& a, const SFileObject& b) {
+        return static_cast<double>(a.m_date) < static_cast<double>(b.m_date);
+    });
+    if (m_nDateRestriction == kLastPeriod && m_nPeriodUnit == kRuns && m_nPeriodCount >= 0
+        && static_cast<int>(runs.size()) > m_nPeriodCount)
+        runs.erase(runs.begin(), runs.end() - m_nPeriodCount);
+    return runs;
+}
+
+void CSPCFileSearch::Serialize(CArchive& ar)
+{
+    using namespace spc_file_search;
+    if (ar.IsStoring()) {
+        ar.WriteClass(RUNTIME_CLASS(CSPCFileSearch));
+        ar << m_bManualSelection << m_strFolder << m_bIncludeSubFolders << m_nDateRestriction;
+        StoreTrendDate(ar, m_fromDate);
+        StoreTrendDate(ar, m_toDate);
+        ar << m_nPeriodCount << m_nPeriodUnit << m_sourceFilter << m_processFilter << m_productFilter;
+        return;
+    }
+    UINT schema = 1;
+    ar.ReadClass(RUNTIME_CLASS(CSPCFileSearch), &schema);
+    ar >> m_bManualSelection >> m_strFolder >> m_bIncludeSubFolders >> m_nDateRestriction;
+    m_fromDate = LoadTrendDate(ar);
+    m_toDate = LoadTrendDate(ar);
+    ar >> m_nPeriodCount >> m_nPeriodUnit >> m_sourceFilter >> m_processFilter >> m_productFilter;
+}

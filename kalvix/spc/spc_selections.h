@@ -1,0 +1,32 @@
+// The results an SPC can follow. Each is named by a selection id, which is
+// also the string id of its name and, through the name, the key prefix of
+// its remembered limits; it stands for an analysis type and a result item.
+#pragma once
+
+class CTrendAnalysis;
+
+struct SSpcSelection
+{
+    int id;
+    const char* limitsPrefix;
+    int analysisType;
+    int resultItem;
+    bool waveSolderRunsOnly;
+};
+
+// The catalogue entry of the id, none for an id outside it.
+const SSpcSelection* FindSpcSelection(int selectionId);
+// Every entry, in id order; count gives their number.
+const SSpcSelection* GetSpcSelections(int& count);
+// The analysis type in the low 16 bits (0 for an id outside the catalogue);
+// the high 16 bits of the argument stay.
+int GetSelectionAnalysisType(int selectionId);
+// The result item of the selection (0 outside); with repeat, the time at
+// level selections add 32 and the product value takes 1.
+int GetSelectionResultItem(int selectionId, bool repeatLastValidTemperature);
+bool IsWaveSolderRunSelection(int selectionId);
+// The selection of the trend's current item: -1 without trend, item or
+// analysis, 0 when no selection fits.
+int GetTrendSelectionId(const CTrendAnalysis* trend);
+// The analysis type of the current item; 99 without one.
+int GetTrendAnalysisType(const CTrendAnalysis* trend);

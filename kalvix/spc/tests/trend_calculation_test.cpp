@@ -1,0 +1,519 @@
+// Trended items, the run list with its offsets, and the calculation over run
+// files made for the test.
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/sample_run.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/spc/simple_trend_analysis.h"
+#include "kalvix/spc/spc_file_search.h"
+#include "kalvix/spc/spc_selections.h"
+#include "kalvix/spc/trend_storage.h"
+#include "kalvix/spc/vekfile_analysis_results.h"
+#include "kalvix/storage/file_list.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <unistd.h>
+#include <set>
+#include <sys/wait.h>
+#include <cstdlib>
+
+namespace trend_calculation_test {
+
+namespace fs = std::filesystem;
+
+long long LocalStamp(int year, int month, int day, int hour, int minute)
+{
+    struct tm parts {};
+    parts.tm_year = year - 1900;
+    parts.tm_mon = month - 1;
+    parts.tm_mday = day;
+    parts.tm_hour = hour;
+    parts.tm_min = minute;
+    parts.tm_isdst = -1;
+    return static_cast<long long>(mktime(&parts));
+}
+
+TEST(TrendItems, ANewItemAndItsProbeUsage)
+{
+    CTrendAnalysisParameters item;
+    int rows = 0, columns = 0;
+    item.GetLimitDimensions(rows, columns);
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(columns, 2);
+    EXPECT_EQ(item.GetProbeUsage().GetMode(), 0);
+    EXPECT_EQ(item.GetProbeUsage().GetPerProbe(), 1);
+    EXPECT_EQ(item.GetAnalysis(), nullptr);
+    item.SetLimitDimensions(1, 4, true);
+    item.SetLimit(1, 0, 8);
+    item.SetLimit(2, 0, 0);
+    item.SetLimit(3, 0, 10);
+    double lower = -1, upper = -1;
+    item.GetLimits(lower, upper, 0);
+    EXPECT_EQ(lower, 0);
+    EXPECT_EQ(upper, 10);
+    item.SetLimitDimensions(1, 2, true);
+    item.SetLimit(2, 0, 5);
+    EXPECT_EQ(item.GetLimit(2, 0), 0);
+
+    CProbeUsage usage;
+    usage.SetProbeRange(1, 5);
+    usage.SetMode(CProbeUsage::kEnabledProbes);
+    EXPECT_FALSE(usage.IsInRange(3));
+    usage.SetMode(CProbeUsage::kProbeRange);
+    EXPECT_TRUE(usage.IsInRange(3));
+    EXPECT_FALSE(usage.IsInRange(6));
+}
+
+TEST(TrendItems, AnalysesByTypeAndCopiesOwnTheirOwn)
+{
+    for (int type : {11, 18, 99})
+        EXPECT_EQ(std::unique_ptr<CAnalysis>(CTrendAnalysisParameters::CreateAnalysis(type)), nullptr) << type;
+    std::unique_ptr<CAnalysis> solar(CTrendAnalysisParameters::CreateAnalysis(28));
+    ASSERT_NE(solar, nullptr);
+    EXPECT_EQ(solar->GetType(), 28);
+    auto source = std::make_unique<CTrendAnalysisParameters>();
+    source->SetAnalysis(solar.get());
+    CTrendAnalysisParameters copy(*source);
+    copy = copy;
+    source.reset();
+    ASSERT_NE(copy.GetAnalysis(), nullptr);
+    EXPECT_EQ(copy.GetAnalysis()->GetType(), 28);
+}
+
+TEST(TrendItems, AddAnalysisTakesTheProbesOfTheType)
+{
+    CSimpleTrendAnalysis trend;
+    trend.AddAnalysis(23, 32, nullptr, 0, 10, true, nullptr);
+    int first = 0, last = 0;
+    trend.GetParameters(0)->GetProbeUsage().GetProbeRange(first, last);
+    EXPECT_EQ(trend.GetParameters(0)->GetProbeUsage().GetMode(), CProbeUsage::kProbeRange);
+    EXPECT_EQ(first, 4);
+    EXPECT_EQ(last, 12);
+    EXPECT_EQ(trend.GetTimeUnit(), 0);
+    CProcessFile process;
+    auto* oven = new COven;
+    oven->SetOvenTypeCode(5);
+    process.SetOven(oven, 0);
+    trend.AddAnalysis(23, 32, nullptr, 0, 10, true, &process);
+    EXPECT_EQ(trend.GetParametersCount(), 1);
+    EXPECT_EQ(trend.GetParameters(0)->GetProbeUsage().GetMode(), CProbeUsage::kEnabledProbes);
+    trend.AddAnalysis(4, 0x21, nullptr, 0, 10, true, nullptr);
+    EXPECT_EQ(trend.GetParameters(0)->GetOrderLimits(), 1);
+    trend.AddAnalysis(4, 0x20, nullptr, 0, 10, true, nullptr);
+    EXPECT_EQ(trend.GetParameters(0)->GetOrderLimits(), 0);
+    EXPECT_EQ(trend.GetParameters(0)->GetLimit(1, 0), 10);
+    EXPECT_EQ(trend.GetParameters(0)->m_bCheckLimits, 1);
+}
+
+TEST(TrendItems, FileStampsGiveOffsetsAndAStampThatDoesNotConvertLeaves)
+{
+    auto entry = [](const char* path, long long stamp) {
+        CFileStatus status;
+        std::snprintf(status.m_szFullName, sizeof status.m_szFullName, "%s", path);
+        status.m_ctime = CTime(stamp);
+        return status;
+    };
+    CFileList files;
+    files.Add(entry("/r/c.vek", LocalStamp(2026, 3, 2, 9, 15)), 1);
+    files.Add(entry("/r/a.vek", LocalStamp(2026, 3, 1, 10, 40)), 1);
+    files.Add(entry("/r/b.vek", LocalStamp(2026, 3, 1, 13, 5)), 1);
+    for (int unit : {0, 1}) {
+        CTrendAnalysis trend;
+        trend.SetTimeUnit(unit);
+        ASSERT_TRUE(trend.SetFileList(files, true));
+        ASSERT_EQ(trend.GetRunCount(), 3);
+        const std::vector<unsigned> expected = unit == 0 ? std::vector<unsigned>{0, 3, 23} : std::vector<unsigned>{0, 0, 1};
+        EXPECT_EQ(trend.GetRunOffsets(), expected) << "unit " << unit;
+        EXPECT_EQ(trend.GetFilePathAt(0), CString("/r/a.vek"));
+    }
+    CFileList broken;
+    broken.Add(entry("/r/never.vek", 0), 1);
+    broken.Add(entry("/r/a.vek", LocalStamp(2026, 3, 1, 10, 40)), 1);
+    broken.Add(entry("/r/b.vek", LocalStamp(2026, 3, 1, 13, 5)), 1);
+    CTrendAnalysis trend;
+    trend.SetTimeUnit(0);
+    trend.SetFileList(broken, true);
+    EXPECT_EQ(trend.GetFileCount(), 2);
+    EXPECT_EQ(trend.GetRunCount(), 2);
+    EXPECT_EQ(trend.GetFailedRunCount(), 1);
+    EXPECT_EQ(trend.GetRunOffset(1), 3u);
+    EXPECT_EQ(trend.FindFile("/r/b.vek"), 1);
+    EXPECT_EQ(trend.FindFile("/r/none.vek"), -1);
+}
+
+TEST(TrendItems, NearestRunAndTheSelectedItem)
+{
+    CTrendAnalysis trend;
+    EXPECT_EQ(trend.GetFileCount(), 0);
+    EXPECT_FALSE(trend.AreAllFilesReadable());
+    EXPECT_EQ(trend.GetAlarmState(), 2);
+    trend.AddParameterSet();
+    trend.SetItemCount(1);
+    trend.GetResult(0, 0)->SetValues({1, 2, 3});
+    trend.SetStartDate(46000);
+    for (int unit : {1, 0}) {
+        trend.SetTimeUnit(unit);
+        trend.SetRunOffsets(unit == 1 ? std::vector<unsigned>{0, 1, 2} : std::vector<unsigned>{0, 24, 48});
+        EXPECT_EQ(trend.FindNearestRun(0, 46001.4), 1) << unit;
+    }
+    EXPECT_EQ(trend.FindNearestRun(3, 46001.4), -1);
+    trend.AddParameterSet();
+    trend.SetCurrentParameters(2);
+    EXPECT_EQ(trend.GetSelectedParameters(), 0);
+    trend.SetCurrentParameters(1);
+    EXPECT_EQ(trend.GetSelectedParameters(), 1);
+    // Active without statistics counts as an alarm; inactive results do not count.
+    trend.GetResult(0, 0)->SetSpecificationState(1);
+    EXPECT_EQ(trend.GetAlarmState(), 0);
+    trend.EnableProbe(0, false);
+    trend.EnableProbe(5, true);
+    EXPECT_EQ(trend.GetAlarmState(), 2);
+}
+
+// Run files in a folder of their own: probe p of run r reads base(r) + p
+// throughout, dated by the day of March 2026 the test gives.
+struct SRunFolder
+{
+    fs::path dir = fs::temp_directory_path() / ("kalvix-trend-calc-" + std::to_string(getpid()));
+    SRunFolder()
+    {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    ~SRunFolder() { fs::remove_all(dir); }
+    std::string Write(const std::string& name, double base, const COleDateTime& start,
+                      const std::vector<int>& numbers = {1, 2, 3})
+    {
+        auto run = MakeSampleRun(static_cast<int>(numbers.size()), 30,
+                                 [base](int probe, int) { return base + probe; }, true);
+        for (size_t i = 0; i < numbers.size(); ++i)
+            run->GetProbeResult(static_cast<int>(i))->SetProbeNumber(numbers[i]);
+        run->SetStartDateTime(start);
+        const std::string path = (dir / name).string();
+        EXPECT_TRUE(WriteSampleRun(run.get(), path.c_str()));
+        return path;
+    }
+};
+
+// A maximum-temperature trend over the files, limits 0 to 300.
+std::unique_ptr<CSimpleTrendAnalysis> MaximumTrend(const std::vector<std::string>& files)
+{
+    auto trend = std::make_unique<CSimpleTrendAnalysis>();
+    trend->AddAnalysis(2, 0x1, nullptr, 0, 300, true, nullptr);
+    for (const std::string& file : files)
+        trend->AddFile(file.c_str());
+    return trend;
+}
+
+std::vector<double> ValuesOf(const CTrendAnalysis& trend, int probe)
+{
+    return trend.GetResult(0, probe) != nullptr ? trend.GetResult(0, probe)->GetValues() : std::vector<double>{};
+}
+
+TEST(TrendCalculation, RunsAreLoadedOrderedByDateAndAnUnreadableOneIsDropped)
+{
+    SRunFolder folder;
+    const std::string newest = folder.Write("c.vek", 190, COleDateTime(2026, 3, 3, 10, 0, 0));
+    const std::string middle = folder.Write("b.vek", 180, COleDateTime(2026, 3, 2, 10, 0, 0));
+    const std::string oldest = folder.Write("a.vek", 170, COleDateTime(2026, 3, 1, 10, 0, 0));
+    std::ofstream((folder.dir / "bad.vek").string()) << "not a run";
+    auto trend = MaximumTrend({newest, (folder.dir / "bad.vek").string(), middle, oldest});
+    ASSERT_TRUE(trend->Compute(0));
+    EXPECT_EQ(trend->GetFailedRunCount(), 1);
+    ASSERT_EQ(trend->GetFileCount(), 3);
+    EXPECT_EQ(trend->GetRunCount(), 3);
+    EXPECT_EQ(trend->GetFileName(0), CString(oldest.c_str()));
+    EXPECT_EQ(trend->GetRunOffsets(), (std::vector<unsigned>{0, 24, 48}));
+    ASSERT_EQ(trend->GetProbeCount(), 3);
+    EXPECT_EQ(ValuesOf(*trend, 0), (std::vector<double>{170, 180, 190}));
+    EXPECT_EQ(ValuesOf(*trend, 2), (std::vector<double>{172, 182, 192}));
+    EXPECT_DOUBLE_EQ(trend->GetResult(0, 1)->GetMean(), 181);
+    EXPECT_NE(trend->GetOverallResult(0), nullptr);
+    EXPECT_TRUE(trend->GetOverallResult(0)->HasCapability());
+    EXPECT_EQ(trend->GetAlarmState(), 2);
+}
+
+TEST(TrendCalculation, AStrictLoadingDropsTheFilesItDidNotReach)
+{
+    SRunFolder folder;
+    const std::string a = folder.Write("a.vek", 170, COleDateTime(2026, 3, 1, 10, 0, 0));
+    const std::string b = folder.Write("b.vek", 180, COleDateTime(2026, 3, 2, 10, 0, 0));
+    const std::string d = folder.Write("d.vek", 200, COleDateTime(2026, 3, 4, 10, 0, 0));
+    auto trend = MaximumTrend({a, b, (folder.dir / "missing.vek").string(), d});
+    trend->m_bStrict = 1;
+    ASSERT_TRUE(trend->Compute(0));
+    EXPECT_EQ(trend->GetFailedRunCount(), 2);
+    EXPECT_EQ(trend->GetFileCount(), 2);
+    EXPECT_EQ(trend->GetRunResultCount(), 2);
+    EXPECT_EQ(ValuesOf(*trend, 0), (std::vector<double>{170, 180}));
+}
+
+TEST(TrendCalculation, AnOldOrInvalidRunDateTakesTheFileStamp)
+{
+    SRunFolder folder;
+    const std::string a = folder.Write("a.vek", 170, COleDateTime(1975, 6, 1, 10, 0, 0));
+    COleDateTime invalid;
+    invalid.SetStatus(COleDateTime::invalid);
+    const std::string b = folder.Write("b.vek", 180, invalid);
+    auto trend = MaximumTrend({a, b});
+    ASSERT_TRUE(trend->Compute(0));
+    ASSERT_EQ(trend->GetRunResultCount(), 2);
+    const time_t now = time(nullptr);
+    for (int run = 0; run < 2; ++run) {
+        const COleDateTime date(trend->GetRunResult(run)->m_date);
+        EXPECT_EQ(trend->GetRunResult(run)->m_dateStatus, 0);
+        struct tm today {};
+        localtime_r(&now, &today);
+        EXPECT_EQ(date.GetYear(), today.tm_year + 1900) << run;
+    }
+}
+
+TEST(TrendCalculation, ProbeNumbersPlaceTheColumnsAndCombiningTakesOneValue)
+{
+    SRunFolder folder;
+    const std::string a = folder.Write("a.vek", 180, COleDateTime(2026, 3, 1, 10, 0, 0), {1, 2, 5});
+    const std::string b = folder.Write("b.vek", 170, COleDateTime(2026, 3, 2, 10, 0, 0), {1, 2, 5});
+    auto trend = MaximumTrend({a, b});
+    ASSERT_TRUE(trend->Compute(0));
+    ASSERT_EQ(trend->GetProbeCount(), 5);
+    EXPECT_EQ(ValuesOf(*trend, 0), (std::vector<double>{180, 170}));
+    EXPECT_EQ(ValuesOf(*trend, 4), (std::vector<double>{182, 172}));
+    EXPECT_FALSE(trend->GetResult(0, 2)->IsUsed());
+    EXPECT_FALSE(trend->GetResult(0, 3)->IsUsed());
+
+    CProbeUsage usage = trend->GetParameters(0)->GetProbeUsage();
+    usage.SetCombine(CProbeUsage::kMaximum);
+    trend->GetParameters(0)->SetProbeUsage(usage);
+    ASSERT_TRUE(trend->Compute(0));
+    EXPECT_EQ(ValuesOf(*trend, 0), (std::vector<double>{182, 172}));
+}
+
+TEST(TrendCalculation, FewRunsClearTheForecastAndTheHorizonFollowsTheLastRun)
+{
+    SRunFolder folder;
+    std::vector<std::string> files;
+    for (int day = 1; day <= 4; ++day)
+        files.push_back(folder.Write("r" + std::to_string(day) + ".vek", 170 + day, COleDateTime(2026, 3, day, 10, 0, 0)));
+    auto trend = MaximumTrend(files);
+    trend->m_bForecast = 1;
+    ASSERT_TRUE(trend->Compute(0));
+    EXPECT_EQ(trend->m_bForecast, 0);
+    files.push_back(folder.Write("r5.vek", 175, COleDateTime(2026, 3, 5, 10, 0, 0)));
+    files.push_back(folder.Write("r6.vek", 176, COleDateTime(2026, 3, 6, 10, 0, 0)));
+    trend = MaximumTrend(files);
+    trend->m_bForecast = 1;
+    trend->Compute(0);
+    EXPECT_EQ(trend->m_bForecast, 1);
+    EXPECT_EQ(trend->GetForecastHorizon(), 240);
+}
+
+TEST(TrendCalculation, RemovingARunEqualsAFreshCalculationWithoutOpeningAFile)
+{
+    SRunFolder folder;
+    std::vector<std::string> files;
+    for (int day = 1; day <= 4; ++day)
+        files.push_back(folder.Write("r" + std::to_string(day) + ".vek", 170 + 3 * day % 7, COleDateTime(2026, 3, day, 10, 0, 0)));
+    auto fresh = MaximumTrend({files[0], files[2], files[3]});
+    ASSERT_TRUE(fresh->Compute(0));
+    auto trend = MaximumTrend(files);
+    ASSERT_TRUE(trend->Compute(0));
+    // Without the files: a removal that opened one would fail.
+    fs::remove_all(folder.dir);
+    ASSERT_TRUE(trend->RemoveFile(1));
+    ASSERT_EQ(trend->GetFileCount(), 3);
+    EXPECT_EQ(trend->GetRunOffsets(), fresh->GetRunOffsets());
+    for (int p = 0; p < fresh->GetProbeCount(); ++p)
+        EXPECT_TRUE(*trend->GetResult(0, p) == *fresh->GetResult(0, p)) << p;
+    EXPECT_TRUE(*trend->GetOverallResult(0) == *fresh->GetOverallResult(0));
+    // Re-evaluating gives the same again.
+    ASSERT_TRUE(trend->Calculate(0, 0, 0));
+    EXPECT_TRUE(*trend->GetResult(0, 1) == *fresh->GetResult(0, 1));
+}
+
+TEST(TrendStorage, ATrendFileReadsBackBitForBitAndAnotherClassIsRefused)
+{
+    SRunFolder folder;
+    std::vector<std::string> files;
+    for (int day = 1; day <= 3; ++day)
+        files.push_back(folder.Write("r" + std::to_string(day) + ".vek", 170 + day * 1.37, COleDateTime(2026, 3, day, 10, 0, 0)));
+    auto trend = MaximumTrend(files);
+    trend->AddAnalysis(2, 0x2, nullptr, 0, 300, false, nullptr);
+    trend->GetParameters(1)->SetLimitDimensions(1, 4, true);
+    trend->GetParameters(1)->SetName("Minimum");
+    ASSERT_TRUE(trend->Compute(0));
+    trend->SetSearchStringCount(2);
+    trend->SetSearchString(0, "Line 1");
+    const std::string path = (folder.dir / "line.spc").string();
+    ASSERT_TRUE(SaveTrendAnalysis(trend.get(), path.c_str()));
+
+    CSimpleTrendAnalysis loaded;
+    ASSERT_TRUE(LoadTrendAnalysis(&loaded, path.c_str()));
+    EXPECT_EQ(loaded.GetPathName(), CString(path.c_str()));
+    ASSERT_EQ(loaded.GetParametersCount(), 2);
+    EXPECT_TRUE(*loaded.GetParameters(1) == *trend->GetParameters(1));
+    ASSERT_EQ(loaded.GetProbeCount(), trend->GetProbeCount());
+    for (int item = 0; item < 2; ++item) {
+        for (int p = 0; p < trend->GetProbeCount(); ++p)
+            EXPECT_TRUE(*loaded.GetResult(item, p) == *trend->GetResult(item, p)) << item << "/" << p;
+        EXPECT_TRUE(*loaded.GetOverallResult(item) == *trend->GetOverallResult(item));
+    }
+    ASSERT_EQ(loaded.GetRunResultCount(), 3);
+    for (int run = 0; run < 3; ++run)
+        EXPECT_TRUE(*loaded.GetRunResult(run) == *trend->GetRunResult(run));
+    EXPECT_EQ(loaded.GetRunOffsets(), trend->GetRunOffsets());
+    EXPECT_EQ(loaded.GetFileCount(), 3);
+    EXPECT_EQ(loaded.GetSearchString(0), CString("Line 1"));
+    EXPECT_EQ(loaded.GetStartDate(), trend->GetStartDate());
+
+    // A run file holds no trend: the trend stays as it was.
+    EXPECT_FALSE(LoadTrendAnalysis(&loaded, files[0].c_str()));
+    EXPECT_EQ(loaded.GetParametersCount(), 2);
+    // A damaged file neither.
+    std::ofstream((folder.dir / "broken.spc").string()) << "garbage";
+    EXPECT_FALSE(LoadTrendAnalysis(&loaded, (folder.dir / "broken.spc").string().c_str()));
+    EXPECT_EQ(loaded.GetRunResultCount(), 3);
+}
+
+} // namespace trend_calculation_test
+
+namespace spc_selections_test {
+
+TEST(SpcSelections, TheCatalogueAnswersBothWays)
+{
+    EXPECT_EQ(GetSelectionAnalysisType(33439), 2);
+    EXPECT_EQ(GetSelectionAnalysisType(0x10000 | 33465), 0x10000 | 3);
+    EXPECT_EQ(GetSelectionAnalysisType(12345), 0);
+    EXPECT_TRUE(IsWaveSolderRunSelection(33452));
+    EXPECT_FALSE(IsWaveSolderRunSelection(33439));
+    EXPECT_EQ(GetSelectionResultItem(33442, true), 33);
+    EXPECT_EQ(GetSelectionResultItem(33449, true), 1);
+    EXPECT_EQ(GetTrendSelectionId(nullptr), -1);
+    EXPECT_EQ(GetTrendAnalysisType(nullptr), 99);
+    struct Case
+    {
+        int type, item, id;
+    };
+    for (const Case& c : {Case{2, 3, 33439}, Case{3, 5, 33465}, Case{10, 3, 0}, Case{23, 1025, 24132}, Case{6, 0, 33448}}) {
+        CSimpleTrendAnalysis trend;
+        trend.AddAnalysis(c.type, c.item, nullptr, 0, 0, true, nullptr);
+        EXPECT_EQ(GetTrendSelectionId(&trend), c.id) << c.type << "/" << c.item;
+        EXPECT_EQ(GetTrendAnalysisType(&trend), c.type);
+    }
+}
+
+} // namespace spc_selections_test
+
+namespace spc_file_search_test {
+
+namespace fs = std::filesystem;
+
+TEST(SpcFileSearch, PeriodsStartOnTheirFirstDay)
+{
+    const COleDateTime now(2026, 3, 15, 14, 30, 0);
+    struct Case
+    {
+        int count, unit;
+        COleDateTime start;
+    };
+    const Case cases[] = {
+        {1, CSPCFileSearch::kDays, COleDateTime(2026, 3, 14, 0, 0, 0)},
+        {1, CSPCFileSearch::kWeeks, COleDateTime(2026, 3, 8, 0, 0, 0)},
+        {1, CSPCFileSearch::kMonths, COleDateTime(2026, 2, 12, 0, 0, 0)},
+        {1, CSPCFileSearch::kYears, COleDateTime(2025, 3, 15, 0, 0, 0)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CSPCFileSearch::PeriodStart(now, c.count, c.unit), c.start) << c.unit;
+    for (int count : {0, 366})
+        EXPECT_NE(CSPCFileSearch::PeriodStart(now, count, CSPCFileSearch::kDays).GetStatus(), COleDateTime::valid);
+    // From 29 February a year back starts on 28 February.
+    EXPECT_EQ(CSPCFileSearch::PeriodStart(COleDateTime(2028, 2, 29, 9, 0, 0), 1, CSPCFileSearch::kYears),
+              COleDateTime(2027, 2, 28, 0, 0, 0));
+}
+
+TEST(SpcFileSearch, TheTemporaryRunIsNeverFoundAndACopyTakesTheCriteria)
+{
+    const fs::path dir = fs::temp_directory_path() / ("kalvix-spc-search-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "sub");
+    for (const char* name : {"a.vek", "TEMPFILE.VEK", "sub/b.VEK", "notes.txt"})
+        std::ofstream(dir / name) << "x";
+    CSPCFileSearch search;
+    search.m_strFolder = dir.string().c_str();
+    std::vector<SFileObject> runs = search.FindRuns(COleDateTime::GetCurrentTime());
+    EXPECT_EQ(runs.size(), 2u);
+    for (const SFileObject& run : runs)
+        EXPECT_EQ(CString(fs::path(run.m_strPath.GetString()).filename().c_str()).CompareNoCase("TEMPFILE.VEK") != 0, true);
+    search.m_bIncludeSubFolders = 0;
+    EXPECT_EQ(search.FindRuns(COleDateTime::GetCurrentTime()).size(), 1u);
+    search.m_nDateRestriction = CSPCFileSearch::kLastPeriod;
+    search.m_nPeriodCount = 1;
+    search.m_nPeriodUnit = CSPCFileSearch::kDays;
+    EXPECT_EQ(search.FindRuns(COleDateTime::GetCurrentTime()).size(), 1u);
+    EXPECT_EQ(search.FindRuns(COleDateTime::GetCurrentTime() - COleDateTimeSpan(10, 0, 0, 0)).size(), 0u);
+    search.SetRestriction(CSPCFileSearch::kProduct);
+    search.SetProductName("Board");
+    CSPCFileSearch copy;
+    copy = search;
+    EXPECT_EQ(copy.m_strFolder, search.m_strFolder);
+    EXPECT_EQ(copy.GetProductName(), CString("Board"));
+    EXPECT_EQ(copy.m_nPeriodUnit, CSPCFileSearch::kDays);
+    EXPECT_EQ(copy.GetExcludedName(), CString("TEMPFILE.VEK"));
+    fs::remove_all(dir);
+}
+
+} // namespace spc_file_search_test
+
+namespace trend_storage_layout_test {
+
+namespace fs = std::filesystem;
+
+TEST(TrendStorage, TheFileHoldsAStoragePerItemRunAndResult)
+{
+    const char* python = "/usr/bin/python3";
+    if (!fs::exists(python))
+        GTEST_SKIP() << "no python3";
+    trend_calculation_test::SRunFolder folder;
+    std::vector<std::string> files;
+    for (int day = 1; day <= 3; ++day)
+        files.push_back(folder.Write("r" + std::to_string(day) + ".vek", 170 + day, COleDateTime(2026, 3, day, 10, 0, 0),
+                                     {1, 2, 3, 4}));
+    auto trend = trend_calculation_test::MaximumTrend(files);
+    trend->AddAnalysis(2, 0x2, nullptr, 0, 300, false, nullptr);
+    ASSERT_TRUE(trend->Compute(0));
+    const std::string path = (folder.dir / "layout.spc").string();
+    ASSERT_TRUE(SaveTrendAnalysis(trend.get(), path.c_str()));
+    const std::string list = (folder.dir / "layout.txt").string();
+    const std::string command = std::string(python) + " " + KALVIX_SOURCE_DIR + "/kalvix/spc/tests/list_trend_storages.py "
+                                + path + " > " + list;
+    const int status = std::system(command.c_str());
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 3)
+        GTEST_SKIP() << "python3-olefile is missing";
+    ASSERT_EQ(status, 0);
+    std::ifstream in(list);
+    std::set<std::string> entries;
+    for (std::string line; std::getline(in, line);)
+        entries.insert(line);
+    std::vector<std::string> expected = {"TrendAnalysis/ClassData", "TrendAnalysis/Files/ClassData"};
+    for (int i = 0; i < 2; ++i) {
+        expected.push_back("TrendAnalysis/TrendAnalysisParameters/Param" + std::to_string(i) + "/ProbeUsage/ClassData");
+        expected.push_back("TrendAnalysis/OverallTrendAnalysisResults/Result" + std::to_string(i) + "_0/ClassData");
+        for (int p = 0; p < 4; ++p)
+            expected.push_back("TrendAnalysis/TrendAnalysisResults/Result" + std::to_string(i) + "_" + std::to_string(p)
+                               + "/ClassData");
+    }
+    for (int run = 0; run < 3; ++run)
+        expected.push_back("TrendAnalysis/VekfileAnalysisResults/Result" + std::to_string(run) + "/ClassData");
+    for (const std::string& name : expected)
+        EXPECT_EQ(entries.count(name), 1u) << name;
+    EXPECT_EQ(entries.count("TrendAnalysis/TrendAnalysisResults/Result0_4/ClassData"), 0u);
+}
+
+} // namespace trend_storage_layout_test

@@ -1,0 +1,73 @@
+// The SPC wizard: creates an SPC (runs, the result followed, its limits) or
+// changes one part of one, and browses runs. Its mode chooses the pages; the
+// pages write into the wizard, and the wizard into the trend analysis it was
+// given.
+#pragma once
+
+#include "kalvix/spc/file_object.h"
+#include "kalvix/spc/spc_file_search.h"
+#include "kalvix/wizard/ui/wizard.h"
+
+#include <memory>
+#include <vector>
+
+class CGlobalOptions;
+class CSimpleTrendAnalysis;
+class CVekfile;
+
+inline constexpr UINT IDD_SPC_WIZARD = 309;
+inline constexpr UINT IDD_SPC_RUN_PAGE = 3105;
+inline constexpr UINT IDD_SPC_ANALYSIS_PAGE = 3106;
+inline constexpr UINT IDD_SPC_LIMITS_PAGE = 3107;
+inline constexpr UINT IDS_SPC_WIZARD_TITLE = 655;
+
+class CSPCWizard : public CWizard
+{
+    Q_OBJECT
+
+public:
+    CSPCWizard(QWidget* parent, CSimpleTrendAnalysis* trend, int mode, CGlobalOptions* options);
+    ~CSPCWizard() override;
+
+    int CreatePages() override;
+    int DefineSequence() override;
+
+    // The pages of a mode by template id, in order (empty: none).
+    static std::vector<UINT> PagesOfMode(int mode);
+
+    void AddRun(const SFileObject& run) { m_runs.push_back(run); }
+    void ClearRuns() { m_runs.clear(); }
+    int GetRunCount() const { return static_cast<int>(m_runs.size()); }
+    const std::vector<SFileObject>& GetRuns() const { return m_runs; }
+    // The run of the list with the earliest valid date (the first without
+    // one) becomes the sample run and the trend's template run; false when
+    // none loads.
+    bool LoadSampleRun();
+    CVekfile* GetSampleRun() const { return m_sampleRun.get(); }
+    // Writes the runs, the selection and the limits into the trend.
+    void ApplyToTrendAnalysis();
+
+    int GetMode() const { return m_nMode; }
+    CSimpleTrendAnalysis* GetTrendAnalysis() const { return m_pTrend; }
+    CGlobalOptions* GetOptions() const { return m_pOptions; }
+    CSPCFileSearch& GetSearch() { return m_search; }
+
+    int m_nSelectionId = 33439;
+    // The limits the limits page settled: outer upper, inner upper, target,
+    // inner lower, outer lower; one set (two columns) or two.
+    double m_limits[5] = {0, 0, 0, 0, 0};
+    int m_bOneLimitSet = 0;
+    int m_bLimitsChosen = 0;
+
+private:
+    CSimpleTrendAnalysis* m_pTrend;
+    int m_nMode;
+    CGlobalOptions* m_pOptions;
+    std::vector<SFileObject> m_runs;
+    std::unique_ptr<CVekfile> m_sampleRun;
+    CSPCFileSearch m_search;
+};
+
+// Runs the wizard modally over the trend (none in mode 9) with the
+// application's options; IDOK when the user finished it.
+int RunSpcWizard(QWidget* parent, CSimpleTrendAnalysis* trend, int mode);
