@@ -8,7 +8,9 @@
 #include "kalvix/analysisui/ui/settings/analysis_property_page_color.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_general.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_maximum_minimum.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_peak_difference.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_ramp_up.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_rise_fall.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_slope.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_temperature_difference.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_time_at_measurement.h"
@@ -28,6 +30,7 @@ namespace analysis_property_sheet {
 
 constexpr int kMaxMinType = 2;
 constexpr int kSlopeType = 5;
+constexpr int kRiseFallType = 4;
 constexpr int kRampUpType = 26;
 constexpr int kTemperatureDifferenceAnalysisType = 25;
 constexpr int kPeakDifferenceType = 6;
@@ -240,6 +243,8 @@ CPropertyPage* CAnalysisPropertySheet::MakeAnalysisPage(int index, bool& noColou
         return new CAnalysisPropertyPageMaximumMinimum(analysis);
     case kSlopeType:
         return new CAnalysisPropertyPageSlope(analysis);
+    case kRiseFallType:
+        return new CAnalysisPropertyPageRiseFall(analysis);
     case kTimeAtType:
         return new CAnalysisPropertyPageTimeAtMeasurement(analysis);
     case kRampUpType:
@@ -252,7 +257,7 @@ CPropertyPage* CAnalysisPropertySheet::MakeAnalysisPage(int index, bool& noColou
         return nullptr;
     case kPeakDifferenceType:
         m_bPeakDifferenceShown = 1;
-        return nullptr;
+        return new CAnalysisPropertyPagePeakDifference(analysis);
     default:
         return nullptr;
     }

@@ -385,6 +385,13 @@ void CLimitSettingsPage::StoreSortOrder() const
         m_pDisplayOptions->SetSortBy(IsChecked(m_ids.sortByProbe) ? 0 : 1);
 }
 
+void CLimitSettingsPage::CommitWorkingCopy(CAnalysisParameters* target, const CAnalysisParameters* copy,
+                                           std::initializer_list<kalvix::settings::SAlarmCheckKind> kinds) const
+{
+    kalvix::settings::TellLiveAlarmChecks(m_pView, m_pRun, target, copy, kinds);
+    target->CopyFrom(copy);
+}
+
 void CLimitSettingsPage::UpdateZoneControls(BOOL refresh)
 {
     const int mode = ZoneMode();

@@ -8,6 +8,7 @@
 
 #include "platform/afx/afxstring.h"
 #include "platform/afx/types.h"
+#include "kalvix/analysisui/ui/settings/settings_page_controls.h"
 #include "platform/ui/property_sheet.h"
 
 #include <memory>
@@ -101,6 +102,10 @@ protected:
     // The radios' calculation into the parameters (ranges 0-based).
     void StoreZoneCalculation(CAnalysisParameters* parameters) const;
     void StoreSortOrder() const;
+    // OK's last step on an editable page: a live run's check learns which
+    // alarms of the kinds changed, then the target takes the copy.
+    void CommitWorkingCopy(CAnalysisParameters* target, const CAnalysisParameters* copy,
+                           std::initializer_list<kalvix::settings::SAlarmCheckKind> kinds) const;
 
     // Whether the analysis's flags (all bits set: every result) offer a
     // result.

@@ -1,12 +1,22 @@
 #include "kalvix/analysisui/ui/settings/settings_page_controls.h"
 
+#include "kalvix/analysisui/ui/analysis_page_requests.h"
+#include "kalvix/analysisui/ui/alarm_grids/probe_list_dlg.h"
+#include "kalvix/analysisui/ui/analysis_view.h"
+#include "kalvix/controls/ui/probe_button.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/vekfile.h"
+#include "platform/ui/kit_text.h"
 #include "platform/ui/property_sheet.h"
 
 #include <QAbstractButton>
+#include <QLayout>
+
+#include <algorithm>
 
 namespace kalvix::settings {
 
@@ -43,6 +53,106 @@ void ValidateProductTemperature(CDataExchange* pDX, const CUnitsFormatter* forma
     if (const CProductLimits* limits = formatter != nullptr ? formatter->GetProductLimits() : nullptr)
         CUnitsExchange::DDV_Temperature(pDX, celsius, CDegreesC(limits->GetMinimumTemperature(), kUnitCelsius),
                                         CDegreesC(limits->GetMaximumTemperature(), kUnitCelsius));
+}
+
+void TellLiveAlarmChecks(const CAnalysisView* view, const CVekfile* run, const CAnalysisParameters* target,
+                         const CAnalysisParameters* copy, std::initializer_list<SAlarmCheckKind> kinds)
+{
+    if (view == nullptr || run == nullptr || !run->IsRealTime())
+        return;
+    for (const SAlarmCheckKind& kind : kinds) {
+        SLiveAlarmChecksRequest request;
+        request.run = run;
+        request.oldParameters = target;
+        request.newParameters = copy;
+        request.alarmId = kind.alarmId;
+        request.checkType = kind.checkType;
+        view->PageHandlers().Ask(kLiveAlarmChecksCode, &request);
+    }
+}
+
+namespace settings_page_controls {
+
+constexpr int kProbeButtonSize = 30;
+constexpr int kProbeButtonsPerRow = 12;
+constexpr UINT IDS_PROBE_BUTTON_PREFIX = 33658;
+constexpr UINT IDS_PROBE_TYPE_SEVEN_BUTTON = 33995;
+
+const CProbeResult* BankProbe(const CVekfile* run, int index)
+{
+    CVekfile::SProbeLookup how;
+    how.ignoreShown = true;
+    return run->GetProbeResultGlobal(index, how);
+}
+
+} // namespace settings_page_controls
+
+using namespace settings_page_controls;
+
+CProbeButtonBank* MakeProbeButtonBank(CPropertyPage* page, int bankId, int placeholderId, const CVekfile* run,
+                                      const CProbeColors* colours, int firstId, int maxButtons)
+{
+    QWidget* place = page->GetDlgItem(placeholderId);
+    auto* bank = new CProbeButtonBank(place != nullptr ? place->parentWidget() : page);
+    page->AddControl(bank, bankId);
+    bank->SetLatchLimit(-1);
+    bank->SetSingleLatch(0);
+    const int count = run != nullptr ? std::min(run->GetProbeCount(false, true, true), maxButtons) : 0;
+    bank->SetRowCount(count > kProbeButtonsPerRow ? 2 : 1);
+    bank->SetButtonsPerRow(kProbeButtonsPerRow);
+    for (int i = 0; i < count; ++i) {
+        const CProbeResult* probe = BankProbe(run, i);
+        CString caption;
+        if (probe != nullptr && probe->IsProbeTypeCode7())
+            caption = kalvix::ui::LoadKitString(IDS_PROBE_TYPE_SEVEN_BUTTON);
+        else
+            caption.Format("%s%d", static_cast<const char*>(kalvix::ui::LoadKitString(IDS_PROBE_BUTTON_PREFIX)),
+                           run->GetProbeNumber(i, true));
+        auto* button = new CProbeButton;
+        button->SetPushOnPushOff(1);
+        button->resize(kProbeButtonSize, kProbeButtonSize);
+        button->SaveClientRect();
+        button->SetCaption(caption);
+        button->SetTextColour(GetProbeButtonColour(i, run, colours, TRUE));
+        bank->AddButton(button);
+        page->AddControl(button, firstId + i);
+    }
+    bank->ArrangeButtons();
+    if (place != nullptr) {
+        if (QLayout* layout = place->parentWidget() != nullptr ? place->parentWidget()->layout() : nullptr)
+            layout->replaceWidget(place, bank);
+        bank->setMinimumSize(bank->GetWidth(), bank->GetHeight());
+        place->hide();
+    }
+    bank->show();
+    return bank;
+}
+
+void SetProbeButtonStates(CProbeButtonBank* bank, const CVekfile* run, const std::function<bool(int)>& selected,
+                          bool editable)
+{
+    if (bank == nullptr || run == nullptr)
+        return;
+    for (int i = 0; i < bank->GetButtonCount(); ++i) {
+        CEnhancedButton* button = bank->GetButton(i);
+        const CProbeResult* probe = BankProbe(run, i);
+        const bool temperature = run->GetProbeMeasurementType(i, true) == 0;
+        if (probe == nullptr || probe->IsProbeTypeCode7() || !temperature) {
+            button->SetState(CEnhancedButton::StateDisabled);
+            button->setEnabled(false);
+            continue;
+        }
+        const bool on = probe->IsEnabled() != 0;
+        button->SetState(on && selected(i) ? CEnhancedButton::StateNormal : CEnhancedButton::StateLatched);
+        button->setEnabled(on && editable);
+    }
+    bank->ArrangeButtons();
+}
+
+bool IsProbeButtonUp(const CProbeButtonBank* bank, int index)
+{
+    const CEnhancedButton* button = bank != nullptr ? bank->GetButton(index) : nullptr;
+    return button != nullptr && button->GetState() == CEnhancedButton::StateNormal;
 }
 
 } // namespace kalvix::settings

@@ -3,9 +3,17 @@
 // product-limit check of a temperature.
 #pragma once
 
+#include <functional>
+#include <initializer_list>
+
+class CAnalysisParameters;
+class CAnalysisView;
 class CDataExchange;
+class CProbeButtonBank;
+class CProbeColors;
 class CPropertyPage;
 class CUnitsFormatter;
+class CVekfile;
 
 namespace kalvix::settings {
 
@@ -17,5 +25,33 @@ void ShowItem(const CPropertyPage* page, int id, bool on);
 // Saving, a temperature (Celsius) outside the product limits of the
 // formatter fails the exchange with the range message.
 void ValidateProductTemperature(CDataExchange* pDX, const CUnitsFormatter* formatter, double celsius);
+
+// One alarm kind a page's OK tells the run check of a live run about, with
+// the check type it is checked under.
+struct SAlarmCheckKind
+{
+    int alarmId;
+    int checkType;
+};
+// Before OK writes the copy back: on a live run the run's check learns,
+// kind by kind, which alarms changed from target to copy. Nothing for a
+// finished run.
+void TellLiveAlarmChecks(const CAnalysisView* view, const CVekfile* run, const CAnalysisParameters* target,
+                         const CAnalysisParameters* copy, std::initializer_list<SAlarmCheckKind> kinds);
+
+// The probe buttons of a page: one per probe of the run and its overlays, at
+// most maxButtons, 12 a row, placed over the placeholder (which is hidden);
+// button i has the id firstId + i. The run's own probes count even while
+// the base run is hidden.
+CProbeButtonBank* MakeProbeButtonBank(CPropertyPage* page, int bankId, int placeholderId, const CVekfile* run,
+                                      const CProbeColors* colours, int firstId, int maxButtons);
+// The buttons' states: a probe that is not a temperature probe, or of probe
+// type 7, is disabled; a probe switched on in the run is up (taking part)
+// when selected, latched down when not; one switched off is latched down
+// and disabled. Not editable: every button disabled.
+void SetProbeButtonStates(CProbeButtonBank* bank, const CVekfile* run, const std::function<bool(int)>& selected,
+                          bool editable);
+// Whether button i of the bank is up (its probe takes part).
+bool IsProbeButtonUp(const CProbeButtonBank* bank, int index);
 
 } // namespace kalvix::settings
