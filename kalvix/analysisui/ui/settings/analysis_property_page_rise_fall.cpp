@@ -5,7 +5,6 @@
 #include "kalvix/analysisui/ui/alarm_grids/range_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/rise_fall_alarm_grid.h"
 #include "kalvix/analysisui/ui/analysis_view_options.h"
-#include "kalvix/analysisui/ui/result_grids/grid_formatting.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
 #include "platform/ui/data_exchange.h"
 
@@ -36,11 +35,7 @@ CAnalysisPropertyPageRiseFall::CAnalysisPropertyPageRiseFall(CAnalysis* analysis
 
     auto* ranges = new QGroupBox(QStringLiteral("Temperature ranges"));
     auto* rangeLayout = new QVBoxLayout(ranges);
-    auto* place = new QWidget;
-    place->setObjectName(QStringLiteral("rangeGridPlace"));
-    place->setMinimumHeight(110);
-    (new QVBoxLayout(place))->setContentsMargins(0, 0, 0, 0);
-    rangeLayout->addWidget(place, 1);
+    rangeLayout->addWidget(kalvix::settings::MakeGridPlace("rangeGridPlace", 110), 1);
     auto* rangeButtons = new QHBoxLayout;
     auto* add = new QPushButton(QStringLiteral("Add range"));
     auto* remove = new QPushButton(QStringLiteral("Delete range"));
@@ -112,13 +107,8 @@ BOOL CAnalysisPropertyPageRiseFall::OnInitDialog()
     if (flags & kFallTimesFlag)
         grid->m_nAlarmTypeMask |= 3072;
 
-    auto* place = findChild<QWidget*>(QStringLiteral("rangeGridPlace"));
     m_pRangeGrid = std::make_unique<CRangeGrid>();
-    m_pRangeGrid->Create(0, CRect(0, 0, 400, 110), place != nullptr ? place : this, IDC_RANGE_GRID);
-    if (place != nullptr)
-        place->layout()->addWidget(m_pRangeGrid.get());
-    m_pRangeGrid->Initialize();
-    ApplyPageGridFont(m_pRangeGrid.get(), m_pView);
+    kalvix::settings::CreateGridInPlace(this, m_pRangeGrid.get(), "rangeGridPlace", IDC_RANGE_GRID, m_pView);
     connect(m_pRangeGrid.get(), &CGXGrid::styleChangeNotification, this,
             [this](UINT, WPARAM, GX_STYLECHANGE* change, LRESULT* result) {
                 if (change == nullptr || change->nRow == 0)

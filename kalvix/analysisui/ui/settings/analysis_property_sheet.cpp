@@ -14,6 +14,7 @@
 #include "kalvix/analysisui/ui/settings/analysis_property_page_slope.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_temperature_difference.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_time_at_measurement.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_vantrel_value.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/graph/ui/tools/timer.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
@@ -21,6 +22,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
+#include "platform/ui/kit_text.h"
 
 #include <QDialogButtonBox>
 #include <QShortcut>
@@ -31,6 +33,7 @@ namespace analysis_property_sheet {
 constexpr int kMaxMinType = 2;
 constexpr int kSlopeType = 5;
 constexpr int kRiseFallType = 4;
+constexpr int kVantrelValueType = 7;
 constexpr int kRampUpType = 26;
 constexpr int kTemperatureDifferenceAnalysisType = 25;
 constexpr int kPeakDifferenceType = 6;
@@ -243,6 +246,8 @@ CPropertyPage* CAnalysisPropertySheet::MakeAnalysisPage(int index, bool& noColou
         return new CAnalysisPropertyPageMaximumMinimum(analysis);
     case kSlopeType:
         return new CAnalysisPropertyPageSlope(analysis);
+    case kVantrelValueType:
+        return new CAnalysisPropertyPageVantrelValue(analysis);
     case kRiseFallType:
         return new CAnalysisPropertyPageRiseFall(analysis);
     case kTimeAtType:

@@ -6,7 +6,6 @@
 #include "kalvix/analysisui/ui/alarm_grids/zone_ranges.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/analysisui/ui/analysis_view_options.h"
-#include "kalvix/analysisui/ui/result_grids/grid_formatting.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_sheet.h"
 #include "kalvix/analysisui/ui/settings/settings_page_controls.h"
 #include "kalvix/controls/probe_colors.h"
@@ -169,12 +168,7 @@ QGroupBox* CLimitSettingsPage::MakeAlarmGroup()
     connect(add, &QPushButton::clicked, this, [this] { OnAddAlarm(); });
     connect(remove, &QPushButton::clicked, this, [this] { OnDeleteAlarm(); });
     layout->addLayout(buttons);
-    auto* place = new QWidget;
-    place->setObjectName(QString::fromLatin1(kGridPlaceName));
-    place->setMinimumHeight(140);
-    auto* placeLayout = new QVBoxLayout(place);
-    placeLayout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(place, 1);
+    layout->addWidget(kalvix::settings::MakeGridPlace(kGridPlaceName, 140), 1);
     return alarms;
 }
 
@@ -262,22 +256,17 @@ CString CLimitSettingsPage::BuildCustomZoneChoices(int& count) const
 void CLimitSettingsPage::SetUpLimitControls(const CAnalysisParameters* recipe, std::unique_ptr<CAlarmGrid> grid,
                                             CAnalysisParameters* workingCopy, int visibleRows)
 {
-    if (m_pViewOptions->m_bEnableAlarmsByZone) {
+    if (m_pViewOptions->m_bEnableAlarmsByZone && !m_bSingleZone) {
         kalvix::ui::SetControlText(GetDlgItem(m_ids.zoneRanges), kalvix::ui::LoadKitString(IDS_ZONE_RANGES_RADIO));
         kalvix::ui::SetControlText(GetDlgItem(IDC_LIMIT_ZONE_RANGE_LABEL),
                                    kalvix::ui::LoadKitString(IDS_ZONE_RANGES_LABEL));
         if (QWidget* edit = GetDlgItem(m_ids.zoneRangeEdit))
             edit->setFixedWidth(140);
     }
-    auto* place = findChild<QWidget*>(QString::fromLatin1(kGridPlaceName));
     m_pAlarmGrid = std::move(grid);
-    m_pAlarmGrid->Create(0, CRect(0, 0, 400, 140), place != nullptr ? place : this, m_ids.alarmGrid);
-    if (place != nullptr)
-        place->layout()->addWidget(m_pAlarmGrid.get());
-    m_pAlarmGrid->Initialize();
+    kalvix::settings::CreateGridInPlace(this, m_pAlarmGrid.get(), kGridPlaceName, m_ids.alarmGrid, m_pView);
     m_pAlarmGrid->m_nZoneCount = m_nHeatedZoneCount;
     m_pAlarmGrid->m_bOption1 = ZonesOffered() ? 1 : 0;
-    ApplyPageGridFont(m_pAlarmGrid.get(), m_pView);
     ConnectGridNotifications();
 
     const int sortBy = m_pDisplayOptions->GetSortBy();
@@ -309,14 +298,8 @@ void CLimitSettingsPage::SetUpLimitControls(const CAnalysisParameters* recipe, s
 
     m_pAlarmGrid->m_pZoneGroups = m_pZoneGroups;
     m_pAlarmGrid->SetZoneChoiceList(choices, choiceCount);
-    m_pAlarmGrid->m_pUnitsFormatter = const_cast<CUnitsFormatter*>(m_pFormatter);
-    m_pAlarmGrid->m_nProbeCount = m_pRun->GetProbeCount(false, true);
-    m_pAlarmGrid->m_pProbeColours = const_cast<CProbeColors*>(m_pSheet->GetProbeColours());
-    m_pAlarmGrid->m_pAnalysisParameters = workingCopy;
-    m_pAlarmGrid->SetVekfile(m_pRun);
-    m_pAlarmGrid->m_pHelpUtility = m_pSheet->GetHelpUtility();
-    m_pAlarmGrid->m_bEditable = m_bEditable;
-    m_pAlarmGrid->m_nMaxVisibleRows = visibleRows;
+    kalvix::settings::SetAlarmGridContext(m_pAlarmGrid.get(), m_pView, m_pSheet, m_pRun, workingCopy, m_bEditable,
+                                          visibleRows);
     m_pAlarmGrid->FillGrid();
     UpdateAlarmControls();
 }
@@ -415,7 +398,7 @@ void CLimitSettingsPage::UpdateZoneControls(BOOL refresh)
 
 void CLimitSettingsPage::ApplyZoneRangeText(BOOL keepChoices)
 {
-    if (!m_pAlarmGrid || m_pViewOptions == nullptr || !m_pViewOptions->m_bEnableAlarmsByZone)
+    if (!m_pAlarmGrid || m_pViewOptions == nullptr || !m_pViewOptions->m_bEnableAlarmsByZone || m_bSingleZone)
         return;
     CString list;
     const int count = BuildZoneRangeChoiceList(this, m_ids.zoneRangeEdit, m_nHeatedZoneCount, list, m_bZoneGroups);

@@ -156,6 +156,9 @@ protected:
     int m_nHeatedZoneCount = 0;
     int m_bZoneGroups = 0;
     int m_bEditable = 0;
+    // The third zone radio picks one zone by its number rather than typed
+    // ranges.
+    int m_bSingleZone = 0;
 
 private:
     bool ZonesOffered() const;

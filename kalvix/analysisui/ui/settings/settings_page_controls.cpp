@@ -1,8 +1,11 @@
 #include "kalvix/analysisui/ui/settings/settings_page_controls.h"
 
 #include "kalvix/analysisui/ui/analysis_page_requests.h"
+#include "kalvix/analysisui/ui/alarm_grids/alarm_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/probe_list_dlg.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
+#include "kalvix/analysisui/ui/result_grids/grid_formatting.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_sheet.h"
 #include "kalvix/controls/ui/probe_button.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/product_limits.h"
@@ -15,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QLayout>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -53,6 +57,39 @@ void ValidateProductTemperature(CDataExchange* pDX, const CUnitsFormatter* forma
     if (const CProductLimits* limits = formatter != nullptr ? formatter->GetProductLimits() : nullptr)
         CUnitsExchange::DDV_Temperature(pDX, celsius, CDegreesC(limits->GetMinimumTemperature(), kUnitCelsius),
                                         CDegreesC(limits->GetMaximumTemperature(), kUnitCelsius));
+}
+
+QWidget* MakeGridPlace(const char* name, int minimumHeight)
+{
+    auto* place = new QWidget;
+    place->setObjectName(QString::fromLatin1(name));
+    place->setMinimumHeight(minimumHeight);
+    (new QVBoxLayout(place))->setContentsMargins(0, 0, 0, 0);
+    return place;
+}
+
+void CreateGridInPlace(CPropertyPage* page, CGXGrid* grid, const char* placeName, int id, const CAnalysisView* view)
+{
+    auto* place = page->findChild<QWidget*>(QString::fromLatin1(placeName));
+    const int height = place != nullptr ? std::max(place->minimumHeight(), 40) : 140;
+    grid->Create(0, CRect(0, 0, 400, height), place != nullptr ? place : page, static_cast<UINT>(id));
+    if (place != nullptr && place->layout() != nullptr)
+        place->layout()->addWidget(grid);
+    grid->Initialize();
+    ApplyPageGridFont(grid, view);
+}
+
+void SetAlarmGridContext(CAlarmGrid* grid, const CAnalysisView* view, const CAnalysisPropertySheet* sheet,
+                         CVekfile* run, CAnalysisParameters* copy, int editable, int visibleRows)
+{
+    grid->m_pUnitsFormatter = const_cast<CUnitsFormatter*>(view->GetUnitsFormatter());
+    grid->m_nProbeCount = run->GetProbeCount(false, true);
+    grid->m_pProbeColours = const_cast<CProbeColors*>(sheet->GetProbeColours());
+    grid->m_pAnalysisParameters = copy;
+    grid->SetVekfile(run);
+    grid->m_pHelpUtility = sheet->GetHelpUtility();
+    grid->m_bEditable = editable;
+    grid->m_nMaxVisibleRows = visibleRows;
 }
 
 void TellLiveAlarmChecks(const CAnalysisView* view, const CVekfile* run, const CAnalysisParameters* target,

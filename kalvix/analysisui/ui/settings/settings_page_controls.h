@@ -6,8 +6,12 @@
 #include <functional>
 #include <initializer_list>
 
+class CAlarmGrid;
 class CAnalysisParameters;
+class CAnalysisPropertySheet;
 class CAnalysisView;
+class CGXGrid;
+class QWidget;
 class CDataExchange;
 class CProbeButtonBank;
 class CProbeColors;
@@ -25,6 +29,18 @@ void ShowItem(const CPropertyPage* page, int id, bool on);
 // Saving, a temperature (Celsius) outside the product limits of the
 // formatter fails the exchange with the range message.
 void ValidateProductTemperature(CDataExchange* pDX, const CUnitsFormatter* formatter, double celsius);
+
+// A place for a grid on a page, found again by its object name.
+QWidget* MakeGridPlace(const char* name, int minimumHeight);
+// The grid made over the page's place of that name (the page itself when
+// there is none) with the control id, initialised and given the view's
+// grid font.
+void CreateGridInPlace(CPropertyPage* page, CGXGrid* grid, const char* placeName, int id, const CAnalysisView* view);
+// An alarm grid's context from its page: the formatter and the probe
+// colours of the view and sheet, the run and its probe count, the working
+// copy, the help, the editable flag and the rows it shows.
+void SetAlarmGridContext(CAlarmGrid* grid, const CAnalysisView* view, const CAnalysisPropertySheet* sheet,
+                         CVekfile* run, CAnalysisParameters* copy, int editable, int visibleRows);
 
 // One alarm kind a page's OK tells the run check of a live run about, with
 // the check type it is checked under.

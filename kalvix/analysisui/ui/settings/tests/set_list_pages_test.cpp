@@ -1,0 +1,190 @@
+// The product value settings page over the result-grid tests' run: its
+// cure schedules and the schedule in use, the fixed and custom alarm lists,
+// the one-zone choice, parameter files loaded through the analysis view,
+// and telling a live run's check which alarms changed.
+#include "kalvix/analysisui/ui/settings/analysis_property_page_vantrel_value.h"
+#include "kalvix/analysisui/ui/settings/tests/settings_sheet_fixture.h"
+
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/analysisui/ui/alarm_grids/cure_schedule_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/vantrel_value_alarm_grid.h"
+#include "kalvix/analysisui/ui/analysis_page_requests.h"
+#include "kalvix/model/curves/cure_schedule.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
+#include "kalvix/model/process/zone_calculation.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+namespace set_list_pages_test {
+
+using settings_sheet_fixture::Bytes;
+using ValuePage = CAnalysisPropertyPageVantrelValue;
+
+class SetListPagesTest : public settings_sheet_fixture::CSettingsSheetTest
+{
+protected:
+    void ShowValue(int schedules, int zoneType = 1)
+    {
+        auto* analysis = new CVantrelValueAnalysis;
+        analysis->SetDisplayOptions(new CVantrelValueAnalysisDisplayOptions);
+        auto* parameters = new CVantrelValueAnalysisParameters;
+        parameters->RemoveAllCureSchedules();
+        for (int i = 0; i < schedules; ++i)
+            parameters->AddCureSchedule(CCureSchedule(1));
+        parameters->GetZoneCalculation().SetCalculationType(zoneType);
+        Show(analysis, parameters);
+    }
+    CVantrelValueAnalysisParameters* Value() const
+    {
+        return dynamic_cast<CVantrelValueAnalysisParameters*>(RecipeParameters(7));
+    }
+    static std::vector<int> AlarmTypes(const CAnalysisParameters* parameters)
+    {
+        std::vector<int> types;
+        for (int i = 0; i < parameters->GetAlarmParametersCount(); ++i)
+            types.push_back(parameters->GetAlarmParameters(i)->GetAlarmType());
+        return types;
+    }
+};
+
+TEST_F(SetListPagesTest, ProductValueWithoutSchedulesStartsWithOneAndOkStoresTheZone)
+{
+    ShowValue(0);
+    EXPECT_EQ(RunPage<ValuePage>([](ValuePage& p) {
+                  EXPECT_EQ(p.GetWorkingCopy()->GetCureScheduleCount(), 1);
+                  auto* list = p.GetDlgItemAs<QComboBox>(ValuePage::IDC_SET_LIST);
+                  EXPECT_EQ(list->count(), 1);
+                  EXPECT_EQ(list->currentIndex(), 0);
+                  // One schedule cannot be deleted.
+                  EXPECT_FALSE(p.GetDlgItem(ValuePage::IDC_DELETE_SET)->isEnabled());
+                  EXPECT_TRUE(p.GetDlgItem(ValuePage::IDC_ADD_SET)->isEnabled());
+                  p.OnAddSet();
+                  EXPECT_EQ(list->count(), 2);
+                  EXPECT_TRUE(p.GetDlgItem(ValuePage::IDC_DELETE_SET)->isEnabled());
+                  list->setCurrentIndex(1);
+                  p.GetDlgItemAs<QRadioButton>(ValuePage::IDC_ONE_ZONE)->click();
+                  EXPECT_TRUE(p.GetDlgItem(ValuePage::IDC_ZONE_NUMBER)->isEnabled());
+                  p.GetDlgItemAs<QLineEdit>(ValuePage::IDC_ZONE_NUMBER)->setText("3");
+              }, true),
+              IDOK);
+    EXPECT_EQ(Value()->GetCureScheduleCount(), 2);
+    EXPECT_EQ(Value()->GetSelectedCureSchedule(), 1);
+    const CZoneCalculation& zones = Value()->GetZoneCalculation();
+    EXPECT_EQ(zones.GetCalculationType(), 2);
+    ASSERT_EQ(zones.GetRangeCount(), 1);
+    int first = 0, last = 0;
+    zones.GetRange(first, last, 0);
+    EXPECT_EQ(std::make_pair(first, last), std::make_pair(2, 2));
+}
+
+TEST_F(SetListPagesTest, ProductValueZoneNumberOutsideTheOvenIsRefused)
+{
+    ShowValue(1);
+    const Bytes before = RecipeBytes();
+    settings_sheet_fixture::SMessageCounter messages;
+    EXPECT_EQ(RunPage<ValuePage>([](ValuePage& p) {
+                  p.GetDlgItemAs<QRadioButton>(ValuePage::IDC_ONE_ZONE)->click();
+                  p.GetDlgItemAs<QLineEdit>(ValuePage::IDC_ZONE_NUMBER)->setText("5");
+              }, true),
+              IDCANCEL);
+    EXPECT_EQ(messages.count, 1);
+    EXPECT_EQ(RecipeBytes(), before);
+}
+
+TEST_F(SetListPagesTest, ProductValueLeavingTheCustomListRestoresTheFourDefaultAlarms)
+{
+    ShowValue(2);
+    Value()->SetAlarmsPerSchedule(1);
+    Value()->DeleteAlarmParameters();
+    EXPECT_EQ(RunPage<ValuePage>([](ValuePage& p) {
+                  EXPECT_FALSE(p.GetDlgItem(IDC_LIMIT_ADD_ALARM)->isHidden());
+                  // The schedule is chosen per alarm while the custom list is shown.
+                  EXPECT_FALSE(p.GetDlgItem(ValuePage::IDC_SET_LIST)->isEnabled());
+                  p.OnAddAlarm();
+                  p.OnAdvancedAlarms();
+                  EXPECT_TRUE(p.GetDlgItem(IDC_LIMIT_ADD_ALARM)->isHidden());
+                  EXPECT_EQ(p.GetDlgItemAs<QComboBox>(ValuePage::IDC_SET_LIST)->count(), 2);
+              }, true),
+              IDOK);
+    EXPECT_EQ(Value()->GetAlarmsPerSchedule(), 0);
+    EXPECT_EQ(AlarmTypes(Value()), (std::vector<int>{1, 8, 2, 4}));
+}
+
+TEST_F(SetListPagesTest, ProductValueLoadKeepsTwoHundredSchedulesAndAtTheLimitAddIsDisabled)
+{
+    ShowValue(1);
+    CString asked;
+    view.PageHandlers().analysisParametersFile = [&](int code, SAnalysisParametersFileRequest* request) {
+        EXPECT_EQ(code, kAnalysisParametersFileCode);
+        if (!request->open) {
+            asked = *request->fileName;
+            *request->fileName = "/runs/Saved cure.vvp";
+            return 1;
+        }
+        auto* parameters = dynamic_cast<CVantrelValueAnalysisParameters*>(request->parameters);
+        parameters->RemoveAllCureSchedules();
+        for (int i = 0; i < 250; ++i)
+            parameters->AddCureSchedule(CCureSchedule(1));
+        parameters->SetSelectedCureSchedule(200);
+        *request->fileName = "/recipes/Paint line.vvp";
+        return 1;
+    };
+    EXPECT_EQ(RunPage<ValuePage>([&](ValuePage& p) {
+                  ASSERT_EQ(p.OnLoadParameters(), 1);
+                  EXPECT_EQ(p.GetWorkingCopy()->GetCureScheduleCount(), ValuePage::kMaxCureSchedules);
+                  EXPECT_EQ(p.GetWorkingCopy()->GetSelectedCureSchedule(), 0);
+                  EXPECT_EQ(p.GetDlgItemAs<QComboBox>(ValuePage::IDC_SET_LIST)->currentIndex(), 0);
+                  EXPECT_FALSE(p.GetDlgItem(ValuePage::IDC_ADD_SET)->isEnabled());
+                  EXPECT_EQ(kalvix::ui::GetControlText(p.GetDlgItem(ValuePage::IDC_PARAMETERS_FILE)),
+                            CString("Paint line"));
+                  ASSERT_EQ(p.OnSaveParameters(), 1);
+                  EXPECT_EQ(asked, CString("Paint line"));
+                  EXPECT_EQ(kalvix::ui::GetControlText(p.GetDlgItem(ValuePage::IDC_PARAMETERS_FILE)),
+                            CString("Saved cure"));
+              }, true),
+              IDOK);
+    EXPECT_EQ(Value()->GetCureScheduleCount(), ValuePage::kMaxCureSchedules);
+    // A load the user cancels changes nothing.
+    view.PageHandlers().analysisParametersFile = [](int, SAnalysisParametersFileRequest*) { return 0; };
+    const Bytes before = RecipeBytes();
+    EXPECT_EQ(RunPage<ValuePage>([](ValuePage& p) { EXPECT_EQ(p.OnLoadParameters(), 0); }, true), IDOK);
+    EXPECT_EQ(RecipeBytes(), before);
+}
+
+TEST_F(SetListPagesTest, ALiveRunsCheckLearnsOfTheChangedAlarmKinds)
+{
+    struct Row
+    {
+        bool live;
+        bool locked;
+        std::vector<std::pair<int, int>> told;
+    };
+    for (const Row& row : {Row{true, false, {{1, 8}, {8, 14}, {2, 15}, {4, 16}}}, Row{false, false, {}},
+                           Row{true, true, {}}}) {
+        ShowValue(1);
+        if (row.locked)
+            Lock();
+        run->SetRealTime(row.live ? 1 : 0, false);
+        std::vector<std::pair<int, int>> told;
+        const CAnalysisParameters* target = Value();
+        view.PageHandlers().liveAlarmChecks = [&](int code, SLiveAlarmChecksRequest* request) {
+            EXPECT_EQ(code, kLiveAlarmChecksCode);
+            EXPECT_EQ(request->run, run.get());
+            EXPECT_EQ(request->oldParameters, target);
+            EXPECT_NE(request->newParameters, target);
+            told.emplace_back(request->alarmId, request->checkType);
+            return 1;
+        };
+        EXPECT_EQ(RunPage<ValuePage>({}, true), IDOK);
+        EXPECT_EQ(told, row.told) << row.live << row.locked;
+    }
+}
+
+} // namespace set_list_pages_test
