@@ -4,12 +4,15 @@
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysisui/ui/alarm_grids/cure_schedule_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/vantrel_value_alarm_grid.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_sheet.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/curves/cure_schedule.h"
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
 #include "platform/ui/data_exchange.h"
 
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace analysis_property_page_vantrel_value {

@@ -6,6 +6,7 @@
 #include "kalvix/analysisui/ui/analysis_view_options.h"
 #include "kalvix/analysisui/ui/pages/analysis_view_page.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_color.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_f0.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_general.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_maximum_minimum.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_peak_difference.h"
@@ -34,6 +35,8 @@ constexpr int kMaxMinType = 2;
 constexpr int kSlopeType = 5;
 constexpr int kRiseFallType = 4;
 constexpr int kVantrelValueType = 7;
+constexpr int kF0Type = 10;
+constexpr int kCookValueType = 24;
 constexpr int kRampUpType = 26;
 constexpr int kTemperatureDifferenceAnalysisType = 25;
 constexpr int kPeakDifferenceType = 6;
@@ -246,6 +249,14 @@ CPropertyPage* CAnalysisPropertySheet::MakeAnalysisPage(int index, bool& noColou
         return new CAnalysisPropertyPageMaximumMinimum(analysis);
     case kSlopeType:
         return new CAnalysisPropertyPageSlope(analysis);
+    case kF0Type: {
+        const CAnalysisViewOptions* options = GetViewOptions();
+        return new CAnalysisPropertyPageF0(analysis, options != nullptr && options->m_bShowPuForFo
+                                                         ? IDS_PU_PAGE_CAPTION
+                                                         : IDS_F0_PAGE_CAPTION);
+    }
+    case kCookValueType:
+        return new CAnalysisPropertyPageF0Cook(analysis);
     case kVantrelValueType:
         return new CAnalysisPropertyPageVantrelValue(analysis);
     case kRiseFallType:

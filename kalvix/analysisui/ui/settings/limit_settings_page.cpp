@@ -306,36 +306,14 @@ void CLimitSettingsPage::SetUpLimitControls(const CAnalysisParameters* recipe, s
 
 void CLimitSettingsPage::ConnectGridNotifications()
 {
-    CAlarmGrid* grid = m_pAlarmGrid.get();
-    connect(grid, &CGXGrid::mouseNotification, this, [this, grid](UINT msg, WPARAM, GX_MOUSE* mouse, LRESULT* result) {
-        int check = 0, type = 0, probe = 0;
-        GetGridColumns(check, type, probe);
-        if (msg != GXN_LBUTTONCLICKED || mouse == nullptr || mouse->nRow == 0 || !grid->m_bEditable
-            || static_cast<int>(mouse->nCol) != probe)
-            return;
-        grid->EditAlarmProbes(static_cast<int>(mouse->nRow), check, probe);
-        if (result != nullptr)
-            *result = 1;
-    });
-    connect(grid, &CGXGrid::buttonNotification, this, [this, grid](UINT, WPARAM, GX_BUTTON* button, LRESULT* result) {
-        int check = 0, type = 0, probe = 0;
-        GetGridColumns(check, type, probe);
-        if (button == nullptr || button->nRow == 0 || static_cast<int>(button->nCol) != check)
-            return;
-        grid->OnAlarmCheckChanged(static_cast<int>(button->nRow), check, probe);
-        if (result != nullptr)
-            *result = 1;
-    });
-    connect(grid, &CGXGrid::styleChangeNotification, this,
-            [this, grid](UINT, WPARAM, GX_STYLECHANGE* change, LRESULT* result) {
-                int check = 0, type = 0, probe = 0;
-                GetGridColumns(check, type, probe);
-                if (change == nullptr || change->nRow == 0 || !IsCustomList() || static_cast<int>(change->nCol) != type)
-                    return;
-                grid->OnAlarmTypeChanged();
-                if (result != nullptr)
-                    *result = 1;
-            });
+    kalvix::settings::ForwardAlarmGridNotifications(
+        this, m_pAlarmGrid.get(),
+        [this] {
+            kalvix::settings::SAlarmGridColumns columns{};
+            GetGridColumns(columns.check, columns.type, columns.probe);
+            return columns;
+        },
+        [this] { return IsCustomList() != 0; });
 }
 
 void CLimitSettingsPage::ExchangeZoneRanges(CDataExchange* pDX)

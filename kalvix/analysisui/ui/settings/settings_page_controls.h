@@ -11,6 +11,7 @@ class CAnalysisParameters;
 class CAnalysisPropertySheet;
 class CAnalysisView;
 class CGXGrid;
+class QObject;
 class QWidget;
 class CDataExchange;
 class CProbeButtonBank;
@@ -41,6 +42,20 @@ void CreateGridInPlace(CPropertyPage* page, CGXGrid* grid, const char* placeName
 // copy, the help, the editable flag and the rows it shows.
 void SetAlarmGridContext(CAlarmGrid* grid, const CAnalysisView* view, const CAnalysisPropertySheet* sheet,
                          CVekfile* run, CAnalysisParameters* copy, int editable, int visibleRows);
+
+// The columns a page's alarm grid forwards its notifications on.
+struct SAlarmGridColumns
+{
+    int check;
+    int type;
+    int probe;
+};
+// The alarm grid's notifications handed back to it: a click on the check
+// box of a row, a click on an editable probe cell, a type chosen while the
+// custom list is shown (the page answers the columns and the list mode at
+// the time of the notification).
+void ForwardAlarmGridNotifications(QObject* receiver, CAlarmGrid* grid,
+                                   std::function<SAlarmGridColumns()> columns, std::function<bool()> customList);
 
 // One alarm kind a page's OK tells the run check of a live run about, with
 // the check type it is checked under.

@@ -2,6 +2,7 @@
 // cure schedules and the schedule in use, the fixed and custom alarm lists,
 // the one-zone choice, parameter files loaded through the analysis view,
 // and telling a live run's check which alarms changed.
+#include "kalvix/analysisui/ui/settings/analysis_property_page_f0.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_vantrel_value.h"
 #include "kalvix/analysisui/ui/settings/tests/settings_sheet_fixture.h"
 
@@ -12,9 +13,11 @@
 #include "kalvix/analysisui/ui/analysis_page_requests.h"
 #include "kalvix/model/curves/cure_schedule.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
 #include "kalvix/model/process/zone_calculation.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -184,6 +187,153 @@ TEST_F(SetListPagesTest, ALiveRunsCheckLearnsOfTheChangedAlarmKinds)
         };
         EXPECT_EQ(RunPage<ValuePage>({}, true), IDOK);
         EXPECT_EQ(told, row.told) << row.live << row.locked;
+    }
+}
+
+} // namespace set_list_pages_test
+
+// --- F0 and cook value
+
+namespace set_list_pages_test {
+
+using F0Page = CAnalysisPropertyPageF0;
+using CookPage = CAnalysisPropertyPageF0Cook;
+
+class LethalityPagesTest : public SetListPagesTest
+{
+protected:
+    // The run goes before the cook value's display options it points at.
+    ~LethalityPagesTest() override
+    {
+        view.DestroyPages();
+        view.SetRun(nullptr, 0);
+        run.reset();
+    }
+    // An F0 analysis (type 10 or the cook value, 24) with its parameters
+    // of sets lethality sets; the other kind's parameters in the recipe too.
+    void ShowLethality(short type, int sets)
+    {
+        // The F0 analysis first, the cook value beside it.
+        auto* analysis = new CF0Analysis;
+        analysis->SetDisplayOptions(new CF0AnalysisDisplayOptions);
+        Show(analysis, MakeParameters(10, type == 10 ? sets : 1));
+        // The earlier run is gone: its cook value's options may go.
+        auto* cookOptions = new CF0AnalysisDisplayOptions;
+        m_cookOptions.reset(cookOptions);
+        recipe->AddAnalysisParameters(MakeParameters(24, type == 24 ? sets : 1));
+        // Added after the calculation: the sheet reads the set, not results.
+        CF0Analysis cook;
+        cook.SetType(24);
+        cook.SetDisplayOptions(cookOptions);
+        cook.SetOwnsDisplayOptions(0);
+        page->GetResultsSet()->AddAnalysis(&cook);
+        page->GetResultsSet()->GetAnalysis(1)->SetVekfile(run.get());
+    }
+    static CF0AnalysisParameters* MakeParameters(short type, int sets)
+    {
+        auto* parameters = new CF0AnalysisParameters;
+        parameters->SetType(type);
+        parameters->RemoveAllLethalityParameters();
+        for (int i = 0; i < sets; ++i)
+            parameters->AddLethalityParameters(new CLethalityParameters(CDegreesC(121.1, kUnitCelsius),
+                                                                        CDegreesC(10.0, kUnitCelsius),
+                                                                        CMilliseconds(72000), "Set"));
+        return parameters;
+    }
+    CF0AnalysisParameters* Lethality(short type) const
+    {
+        return dynamic_cast<CF0AnalysisParameters*>(RecipeParameters(type));
+    }
+    std::unique_ptr<CF0AnalysisDisplayOptions> m_cookOptions;
+};
+
+TEST_F(LethalityPagesTest, F0LoadKeepsTwentySetsAndTheLastOneSelected)
+{
+    ShowLethality(10, 1);
+    view.PageHandlers().analysisParametersFile = [](int, SAnalysisParametersFileRequest* request) {
+        auto* parameters = dynamic_cast<CF0AnalysisParameters*>(request->parameters);
+        parameters->RemoveAllLethalityParameters();
+        for (int i = 0; i < 25; ++i)
+            parameters->AddLethalityParameters(new CLethalityParameters(
+                CDegreesC(121.1, kUnitCelsius), CDegreesC(10.0, kUnitCelsius), CMilliseconds(72000), "Set"));
+        parameters->SetSelectedSet(21);
+        *request->fileName = "/recipes/Retort.f0p";
+        return 1;
+    };
+    EXPECT_EQ(RunPage<F0Page>([](F0Page& p) {
+                  // One set cannot be deleted.
+                  EXPECT_FALSE(p.GetDlgItem(F0Page::IDC_DELETE_SET)->isEnabled());
+                  ASSERT_EQ(p.OnLoadParameters(), 1);
+                  EXPECT_EQ(p.GetWorkingCopy()->GetLethalityParametersCount(), F0Page::kMaxLethalitySets);
+                  EXPECT_EQ(p.GetDlgItemAs<QComboBox>(F0Page::IDC_SET_LIST)->currentIndex(), 19);
+                  EXPECT_FALSE(p.GetDlgItem(F0Page::IDC_ADD_SET)->isEnabled());
+                  EXPECT_TRUE(p.GetDlgItem(F0Page::IDC_DELETE_SET)->isEnabled());
+              }, true),
+              IDOK);
+    EXPECT_EQ(Lethality(10)->GetLethalityParametersCount(), 20);
+    EXPECT_EQ(Lethality(10)->GetSelectedSet(), 19);
+}
+
+TEST_F(LethalityPagesTest, F0ZoneChoiceAlsoReachesTheCookValueAndALockedFileKeepsBoth)
+{
+    for (bool locked : {false, true}) {
+        ShowLethality(10, 2);
+        if (locked)
+            Lock();
+        auto* options = dynamic_cast<CF0AnalysisDisplayOptions*>(Analysis()->GetDisplayOptions());
+        options->SetDecimalReductionShown(1);
+        const Bytes before = RecipeBytes();
+        EXPECT_EQ(RunPage<F0Page>([&](F0Page& p) {
+                      EXPECT_EQ(p.GetDlgItem(IDC_LIMIT_READ_ONLY)->isHidden(), !locked);
+                      EXPECT_EQ(p.GetDlgItem(F0Page::IDC_SET_LIST)->isEnabled(), !locked);
+                      p.GetDlgItemAs<QCheckBox>(F0Page::IDC_SHOW_DECIMAL_REDUCTION)->click();
+                      p.GetDlgItemAs<QRadioButton>(F0Page::IDC_ONE_ZONE)->click();
+                      p.GetDlgItemAs<QLineEdit>(F0Page::IDC_ZONE_NUMBER)->setText("2");
+                  }, true),
+                  IDOK);
+        EXPECT_EQ(options->GetDecimalReductionShown(), 0) << locked;
+        if (locked) {
+            EXPECT_EQ(RecipeBytes(), before);
+            continue;
+        }
+        for (short type : {short(10), short(24)}) {
+            const CZoneCalculation& zones = Lethality(type)->GetZoneCalculation();
+            EXPECT_EQ(zones.GetCalculationType(), 2) << type;
+            int first = 0, last = 0;
+            zones.GetRange(first, last, 0);
+            EXPECT_EQ(first, 1) << type;
+        }
+    }
+}
+
+TEST_F(LethalityPagesTest, CookValueEntries)
+{
+    struct Row
+    {
+        const char* reference;
+        const char* z;
+        bool accepted;
+    };
+    for (const Row& row : {Row{"-200", "10", true}, Row{"1370", "10", true}, Row{"-200.01", "10", false},
+                           Row{"121.1", "0", false}, Row{"121.1", "0.1", true}}) {
+        ShowLethality(24, 1);
+        const Bytes before = RecipeBytes();
+        settings_sheet_fixture::SMessageCounter messages;
+        const INT_PTR result = RunPage<CookPage>([&](CookPage& p) {
+            EXPECT_TRUE(p.IsEditable());
+            p.GetDlgItemAs<QLineEdit>(CookPage::IDC_REFERENCE)->setText(row.reference);
+            p.GetDlgItemAs<QLineEdit>(CookPage::IDC_Z_VALUE)->setText(row.z);
+            p.GetDlgItemAs<QLineEdit>(CookPage::IDC_SET_NAME)->setText("Cook");
+        }, true);
+        EXPECT_EQ(result, row.accepted ? IDOK : IDCANCEL) << row.reference << " " << row.z;
+        EXPECT_EQ(messages.count, row.accepted ? 0 : 1) << row.reference << " " << row.z;
+        if (!row.accepted) {
+            EXPECT_EQ(RecipeBytes(), before);
+            continue;
+        }
+        EXPECT_NEAR(Lethality(24)->GetReferenceTemperature(0).GetCelsius(), std::atof(row.reference), 1e-9);
+        EXPECT_NEAR(Lethality(24)->GetZValue(0).GetCelsius(), std::atof(row.z), 1e-9);
+        EXPECT_EQ(Lethality(24)->GetLethalityName(0), CString("Cook"));
     }
 }
 

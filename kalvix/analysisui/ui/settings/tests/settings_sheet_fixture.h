@@ -28,11 +28,13 @@ class CSettingsSheetTest : public result_grid_fixture::CResultGridTest
 protected:
     // The analysis (with its display options set) and its parameters shown
     // on the first tab, every sheet page shown.
-    void Show(CAnalysis* analysis, CAnalysisParameters* parameters, const result_grid_fixture::SRunShape& shape = {})
+    void Show(CAnalysis* analysis, CAnalysisParameters* parameters, const result_grid_fixture::SRunShape& shape = {},
+              const std::function<void(CVekfile&)>& adjust = {})
     {
-        Build(shape, analysis, parameters);
+        Build(shape, analysis, parameters, adjust);
         page = view.GetPage(0);
         ASSERT_NE(page, nullptr);
+        ASSERT_NE(page->GetResultsSet(), nullptr);
         page->GetResultsSet()->SetName("Set");
         for (int i = 0; i < 3; ++i)
             page->SetSheetPageShown(i, 1);
