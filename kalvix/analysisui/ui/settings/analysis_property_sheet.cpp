@@ -6,6 +6,7 @@
 #include "kalvix/analysisui/ui/analysis_view_options.h"
 #include "kalvix/analysisui/ui/pages/analysis_view_page.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_color.h"
+#include "kalvix/analysisui/ui/settings/f0_analysis_property_sheet.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_f0.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_general.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_maximum_minimum.h"
@@ -358,11 +359,12 @@ void CAnalysisPropertySheet::CompareParameterCopies()
 
 INT_PTR CAnalysisPropertySheet::DoModal()
 {
-    TakeParameterCopies();
+    if (m_bTrackParameters)
+        TakeParameterCopies();
     const INT_PTR result = CResizingPropertySheet::DoModal();
     if (m_pAutoCancel)
         m_pAutoCancel->Stop();
-    if (result != IDOK || m_pResultsSet == nullptr || m_pResultsSet->GetKind() != 0)
+    if (!m_bTrackParameters || result != IDOK || m_pResultsSet == nullptr || m_pResultsSet->GetKind() != 0)
         return result;
     CompareParameterCopies();
     return result;
@@ -438,15 +440,20 @@ int OpenAnalysisPropertySheet(const SAnalysisSettingsRequest& request)
     CAnalysisView* view = page != nullptr ? page->GetAnalysisView() : nullptr;
     if (view == nullptr)
         return 0;
-    CAnalysisPropertySheet sheet(request.caption.IsEmpty() ? kalvix::ui::LoadKitString(IDS_ANALYSIS_SETTINGS_CAPTION)
-                                                           : request.caption,
-                                 page, 0, view->GetHelp(), request.autoCancel ? 1 : 0);
-    sheet.SetResultsSet(request.set);
-    sheet.SetTrendAnalysis(request.trend);
-    if (!sheet.BuildPages())
+    const CString caption =
+        request.caption.IsEmpty() ? kalvix::ui::LoadKitString(IDS_ANALYSIS_SETTINGS_CAPTION) : request.caption;
+    const int autoCancel = request.autoCancel ? 1 : 0;
+    std::unique_ptr<CAnalysisPropertySheet> sheet;
+    if (request.f0Data)
+        sheet = std::make_unique<CF0AnalysisPropertySheet>(caption, page, 0, view->GetHelp(), autoCancel);
+    else
+        sheet = std::make_unique<CAnalysisPropertySheet>(caption, page, 0, view->GetHelp(), autoCancel);
+    sheet->SetResultsSet(request.set);
+    sheet->SetTrendAnalysis(request.trend);
+    if (!sheet->BuildPages())
         return 0;
-    if (sheet.DoModal() != IDOK)
+    if (sheet->DoModal() != IDOK)
         return 0;
-    sheet.StoreColours();
+    sheet->StoreColours();
     return 1;
 }

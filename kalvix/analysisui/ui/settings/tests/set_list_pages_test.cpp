@@ -4,6 +4,7 @@
 // and telling a live run's check which alarms changed.
 #include "kalvix/analysisui/ui/settings/analysis_property_page_f0.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_vantrel_value.h"
+#include "kalvix/analysisui/ui/settings/f0_analysis_property_sheet.h"
 #include "kalvix/analysisui/ui/settings/tests/settings_sheet_fixture.h"
 
 #include "kalvix/analysis/analysis_kinds.h"
@@ -335,6 +336,51 @@ TEST_F(LethalityPagesTest, CookValueEntries)
         EXPECT_NEAR(Lethality(24)->GetZValue(0).GetCelsius(), std::atof(row.z), 1e-9);
         EXPECT_EQ(Lethality(24)->GetLethalityName(0), CString("Cook"));
     }
+}
+
+// --- the F0 data sheet
+
+TEST_F(LethalityPagesTest, F0DataSheetEditsTheDisplayOptionsOnlyOnOk)
+{
+    ShowLethality(10, 1);
+    auto* options = dynamic_cast<CF0AnalysisDisplayOptions*>(Analysis()->GetDisplayOptions());
+    options->SetF0OnGraphShown(1);
+    options->SetTemperatureValueShown(1);
+    const Bytes before = RecipeBytes();
+    for (bool ok : {false, true}) {
+        view.GetViewOptions()->m_bShowPuForFo = ok ? 1 : 0;
+        CF0AnalysisPropertySheet sheet(IDS_ANALYSIS_SETTINGS_CAPTION, page, 0, nullptr, 0);
+        sheet.SetResultsSet(page->GetResultsSet());
+        ASSERT_EQ(sheet.BuildPages(), 1);
+        ASSERT_EQ(sheet.GetPageCount(), 3);
+        EXPECT_EQ(sheet.GetHelpTopic(), kF0DataHelpTopic);
+        Run(sheet, [&](CAnalysisPropertySheet& s) {
+            auto* data = FindPage<CAnalysisF0DataPropertyPage>(s);
+            ASSERT_NE(data, nullptr);
+            EXPECT_EQ(data->GetCaption(), kalvix::ui::LoadKitString(ok ? IDS_PU_DATA_PAGE_CAPTION
+                                                                       : IDS_F0_DATA_PAGE_CAPTION));
+            auto* f0 = data->GetDlgItemAs<QRadioButton>(CAnalysisF0DataPropertyPage::IDC_F0_ON_GRAPH);
+            EXPECT_TRUE(f0->isChecked());
+            if (ok)
+                EXPECT_EQ(kalvix::ui::GetControlText(f0),
+                          kalvix::ui::LoadKitString(CAnalysisF0DataPropertyPage::IDS_PU_ON_GRAPH));
+            data->GetDlgItemAs<QRadioButton>(CAnalysisF0DataPropertyPage::IDC_TEMPERATURE_ON_GRAPH)->click();
+            data->GetDlgItemAs<QCheckBox>(CAnalysisF0DataPropertyPage::IDC_SHOW_TEMPERATURE)->click();
+        }, ok);
+        EXPECT_EQ(options->GetF0OnGraphShown(), ok ? 0 : 1);
+        EXPECT_EQ(options->GetTemperatureValueShown(), ok ? 0 : 1);
+        EXPECT_FALSE(sheet.IsModified());
+    }
+    EXPECT_EQ(RecipeBytes(), before);
+    // A set without analyses: a page without options that writes nothing.
+    CResultsSet empty;
+    empty.SetName("Empty");
+    CF0AnalysisPropertySheet sheet(IDS_ANALYSIS_SETTINGS_CAPTION, page, 0, nullptr, 0);
+    sheet.SetResultsSet(&empty);
+    ASSERT_EQ(sheet.BuildPages(), 1);
+    ASSERT_NE(sheet.GetF0DataPage(), nullptr);
+    EXPECT_EQ(sheet.GetF0DataPage()->GetDisplayOptions(), nullptr);
+    EXPECT_EQ(Run(sheet, {}, true), IDOK);
 }
 
 } // namespace set_list_pages_test
