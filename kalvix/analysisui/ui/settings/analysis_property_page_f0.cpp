@@ -53,10 +53,9 @@ CAnalysisPropertyPageF0::CAnalysisPropertyPageF0(CAnalysis* analysis, UINT capti
 {
     SetCaption(CaptionOf(captionId, "F0"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(AddControl(new QCheckBox(QStringLiteral("Show decimal reductions")),
-                                 IDC_SHOW_DECIMAL_REDUCTION));
-    connect(GetDlgItemAs<QCheckBox>(IDC_SHOW_DECIMAL_REDUCTION), &QCheckBox::clicked, this,
-            [this] { OnDecimalReduction(); });
+    auto* reductions = new QCheckBox(QStringLiteral("Show decimal reductions"));
+    layout->addWidget(AddControl(reductions, IDC_SHOW_DECIMAL_REDUCTION));
+    connect(reductions, &QCheckBox::clicked, this, [this] { OnDecimalReduction(); });
     auto* top = new QHBoxLayout;
     top->addWidget(MakeSortGroup());
     top->addWidget(MakeZoneGroup());

@@ -43,9 +43,8 @@ CAnalysisPropertyPagePeakDifference::CAnalysisPropertyPagePeakDifference(CAnalys
     static_cast<QGridLayout*>(zones->layout())->addWidget(AddControl(option, IDC_WHOLE_RUN_OPTION), 4, 0, 1, 2);
     middle->addWidget(zones);
     layout->addLayout(middle);
-    for (int id : {IDC_WHOLE_RUN, IDC_EACH_ZONE, IDC_ZONE_RANGES})
-        if (auto* radio = GetDlgItemAs<QRadioButton>(id))
-            connect(radio, &QRadioButton::clicked, this, [this] { UpdateOptionBox(); });
+    for (auto* radio : zones->findChildren<QRadioButton*>())
+        connect(radio, &QRadioButton::clicked, this, [this] { UpdateOptionBox(); });
 
     auto* probes = new QGroupBox(QStringLiteral("Probes compared"));
     auto* probeLayout = new QHBoxLayout(probes);

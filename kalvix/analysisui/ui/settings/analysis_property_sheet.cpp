@@ -9,6 +9,7 @@
 #include "kalvix/analysisui/ui/settings/f0_analysis_property_sheet.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_f0.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_general.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_humidity.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_maximum_minimum.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_peak_difference.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_ramp_up.h"
@@ -260,6 +261,8 @@ CPropertyPage* CAnalysisPropertySheet::MakeAnalysisPage(int index, bool& noColou
         return new CAnalysisPropertyPageF0Cook(analysis);
     case kVantrelValueType:
         return new CAnalysisPropertyPageVantrelValue(analysis);
+    case kHumidityType:
+        return new CAnalysisPropertyPageHumidityMaxMin(analysis);
     case kRiseFallType:
         return new CAnalysisPropertyPageRiseFall(analysis);
     case kTimeAtType:

@@ -63,9 +63,11 @@ QGroupBox* CLimitSettingsPage::MakeResultGroup(std::span<const SResultBox> boxes
         connect(check, &QCheckBox::clicked, this, [this, id] { OnResultBoxClicked(id); });
         ++cell;
     }
-    auto* all = new QPushButton(QStringLiteral("Show all"));
-    grid->addWidget(AddControl(all, allId), cell / 2 + 1, 0);
-    connect(all, &QPushButton::clicked, this, [this] { CheckAllResultBoxes(); });
+    if (allId > 0) {
+        auto* all = new QPushButton(QStringLiteral("Show all"));
+        grid->addWidget(AddControl(all, allId), cell / 2 + 1, 0);
+        connect(all, &QPushButton::clicked, this, [this] { CheckAllResultBoxes(); });
+    }
     if (layout)
         *layout = grid;
     if (row)
@@ -180,7 +182,7 @@ QLabel* CLimitSettingsPage::MakeReadOnlyNote()
     return note;
 }
 
-CAnalysisParameters* CLimitSettingsPage::FindContext(short type)
+CAnalysisParameters* CLimitSettingsPage::FindContext(short type, int instance)
 {
     m_pSheet = dynamic_cast<CAnalysisPropertySheet*>(GetSheet());
     m_pView = m_pSheet != nullptr ? m_pSheet->GetAnalysisView() : nullptr;
@@ -195,7 +197,8 @@ CAnalysisParameters* CLimitSettingsPage::FindContext(short type)
         || m_pDisplayOptions == nullptr || m_pOven == nullptr || recipe == nullptr
         || m_pSheet->GetProbeColours() == nullptr)
         return nullptr;
-    CAnalysisParameters* parameters = recipe->FindAnalysisParameters(type, m_pAnalysis->GetInstance());
+    CAnalysisParameters* parameters =
+        recipe->FindAnalysisParameters(type, instance >= 0 ? instance : m_pAnalysis->GetInstance());
     if (parameters == nullptr)
         return nullptr;
     m_nHeatedZoneCount = m_pOven->GetHeatedZoneCount();
@@ -313,7 +316,12 @@ void CLimitSettingsPage::ConnectGridNotifications()
             GetGridColumns(columns.check, columns.type, columns.probe);
             return columns;
         },
-        [this] { return IsCustomList() != 0; });
+        [this] { return IsCustomList() != 0; }, [this] { OnGridTypeChanged(); });
+}
+
+void CLimitSettingsPage::OnGridTypeChanged()
+{
+    m_pAlarmGrid->OnAlarmTypeChanged();
 }
 
 void CLimitSettingsPage::ExchangeZoneRanges(CDataExchange* pDX)

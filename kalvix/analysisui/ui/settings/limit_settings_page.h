@@ -80,7 +80,7 @@ protected:
 
     // Controls, made by the constructors.
     // The "Results shown" group: the boxes two by two and a Show all button
-    // (allId) below them; row gets the row of that button, for controls
+    // (allId, none for 0) below them; row gets the row of that button, for controls
     // beside it.
     QGroupBox* MakeResultGroup(std::span<const SResultBox> boxes, int allId, QGridLayout** layout = nullptr,
                                int* row = nullptr);
@@ -90,9 +90,9 @@ protected:
     QLabel* MakeReadOnlyNote();
 
     // The context through the sheet, the owner page and the analysis view,
-    // and the recipe's parameters of the type for the analysis; null when
-    // a link is missing.
-    CAnalysisParameters* FindContext(short type);
+    // and the recipe's parameters of the type for the analysis (or of the
+    // instance given); null when a link is missing.
+    CAnalysisParameters* FindContext(short type, int instance = -1);
     // After the dialog initialisation: sort and zone radios with their
     // rules, the custom ranges and the grid (made by the page, given its
     // working copy and visible rows), filled, and the alarm buttons.
@@ -137,6 +137,8 @@ protected:
     virtual void ResetFixedAlarms() = 0;
     // The grid's check-box, type and probe columns.
     virtual void GetGridColumns(int& check, int& type, int& probe) const = 0;
+    // A type chosen in a custom list row.
+    virtual void OnGridTypeChanged();
 
     const SLimitPageIds m_ids;
     std::span<const SResultBox> m_resultBoxes;

@@ -21,10 +21,11 @@ const char* const kSetGridPlaceName = "setGridPlace";
 
 } // namespace set_list_settings_page
 
-CSetListSettingsPage::CSetListSettingsPage(UINT templateId, CAnalysis* analysis)
+CSetListSettingsPage::CSetListSettingsPage(UINT templateId, CAnalysis* analysis, const SSetListIds& ids)
     : CLimitSettingsPage(templateId, analysis,
                          {IDC_SORT_BY_PROBE, IDC_SORT_BY_RUN, IDC_WHOLE_RUN, IDC_EACH_ZONE, IDC_ONE_ZONE,
-                          IDC_ZONE_NUMBER, IDC_ALARM_GRID})
+                          IDC_ZONE_NUMBER, ids.alarmGrid}),
+      m_setIds(ids)
 {
     m_bSingleZone = 1;
 }
@@ -39,11 +40,11 @@ QGroupBox* CSetListSettingsPage::MakeSetGroup(const char* title, const char* lis
     auto* row = new QHBoxLayout;
     auto* add = new QPushButton(QStringLiteral("Add"));
     auto* remove = new QPushButton(QStringLiteral("Delete"));
-    row->addWidget(AddControl(add, IDC_ADD_SET));
-    row->addWidget(AddControl(remove, IDC_DELETE_SET));
+    row->addWidget(AddControl(add, m_setIds.addSet));
+    row->addWidget(AddControl(remove, m_setIds.deleteSet));
     row->addStretch(1);
     row->addWidget(new QLabel(QString::fromLatin1(listLabel)));
-    row->addWidget(AddControl(new QComboBox, IDC_SET_LIST));
+    row->addWidget(AddControl(new QComboBox, m_setIds.setList));
     layout->addLayout(row);
     connect(add, &QPushButton::clicked, this, [this] { OnAddSet(); });
     connect(remove, &QPushButton::clicked, this, [this] { OnDeleteSet(); });
@@ -87,19 +88,19 @@ void CSetListSettingsPage::ShowFileName(const CString& path)
 
 int CSetListSettingsPage::SelectedSet() const
 {
-    const auto* list = GetDlgItemAs<QComboBox>(IDC_SET_LIST);
+    const auto* list = GetDlgItemAs<QComboBox>(m_setIds.setList);
     return list != nullptr ? list->currentIndex() : -1;
 }
 
 void CSetListSettingsPage::SelectSet(int index)
 {
-    if (auto* list = GetDlgItemAs<QComboBox>(IDC_SET_LIST); list != nullptr && list->count() > 0)
+    if (auto* list = GetDlgItemAs<QComboBox>(m_setIds.setList); list != nullptr && list->count() > 0)
         list->setCurrentIndex(std::clamp(index, 0, list->count() - 1));
 }
 
 void CSetListSettingsPage::FillSetList()
 {
-    auto* list = GetDlgItemAs<QComboBox>(IDC_SET_LIST);
+    auto* list = GetDlgItemAs<QComboBox>(m_setIds.setList);
     if (list == nullptr || !m_pSetGrid)
         return;
     const int previous = list->currentIndex();
@@ -126,16 +127,16 @@ void CSetListSettingsPage::UpdateAlarmControls()
     const int count = SetRowCount();
     EnableSetGrid(editing);
     EnableItem(IDC_LIMIT_ADVANCED_ALARMS, editing);
-    EnableItem(IDC_ADD_SET, editing && count < MaxSetCount());
+    EnableItem(m_setIds.addSet, editing && count < MaxSetCount());
     if (IsSetPlaceholderShown()) {
-        for (int id : {int(IDC_SET_LIST), int(IDC_DELETE_SET), IDC_LIMIT_ADD_ALARM, IDC_LIMIT_DELETE_ALARM})
+        for (int id : {m_setIds.setList, m_setIds.deleteSet, IDC_LIMIT_ADD_ALARM, IDC_LIMIT_DELETE_ALARM})
             EnableItem(id, false);
         if (custom)
             EnableAlarmCells(false);
         return;
     }
-    EnableItem(IDC_SET_LIST, editing && !custom);
-    EnableItem(IDC_DELETE_SET, editing && count >= 2);
+    EnableItem(m_setIds.setList, editing && !custom);
+    EnableItem(m_setIds.deleteSet, editing && count >= 2);
     EnableItem(IDC_LIMIT_ADD_ALARM, editing);
     EnableItem(IDC_LIMIT_DELETE_ALARM, editing && !m_pAlarmGrid->IsPlaceholderShown());
     EnableAlarmCells(editing);

@@ -13,6 +13,17 @@ class CGXGrid;
 
 inline constexpr UINT IDS_PARAMETER_FILE_LABEL = 33437;
 
+// The controls of the sets: add, delete, the list of the set in use, the
+// sets grid and the alarm grid.
+struct SSetListIds
+{
+    int addSet;
+    int deleteSet;
+    int setList;
+    int setGrid;
+    int alarmGrid;
+};
+
 class CSetListSettingsPage : public CLimitSettingsPage
 {
     Q_OBJECT
@@ -50,7 +61,9 @@ public:
     CGXGrid* GetSetGrid() const { return m_pSetGrid.get(); }
 
 protected:
-    CSetListSettingsPage(UINT templateId, CAnalysis* analysis);
+    CSetListSettingsPage(UINT templateId, CAnalysis* analysis,
+                         const SSetListIds& ids = {IDC_ADD_SET, IDC_DELETE_SET, IDC_SET_LIST, IDC_SET_GRID,
+                                                   IDC_ALARM_GRID});
 
     // Controls, made by the constructors.
     QGroupBox* MakeSetGroup(const char* title, const char* listLabel);
@@ -84,6 +97,7 @@ protected:
     // and both grids refilled from it.
     virtual void OnParametersLoaded() = 0;
 
+    const SSetListIds m_setIds;
     std::unique_ptr<CGXGrid> m_pSetGrid;
     int m_nZoneNumber = 1;
 

@@ -93,8 +93,11 @@ void SetAlarmGridContext(CAlarmGrid* grid, const CAnalysisView* view, const CAna
 }
 
 void ForwardAlarmGridNotifications(QObject* receiver, CAlarmGrid* grid,
-                                   std::function<SAlarmGridColumns()> columns, std::function<bool()> customList)
+                                   std::function<SAlarmGridColumns()> columns, std::function<bool()> customList,
+                                   std::function<void()> typeChanged)
 {
+    if (!typeChanged)
+        typeChanged = [grid] { grid->OnAlarmTypeChanged(); };
     QObject::connect(grid, &CGXGrid::mouseNotification, receiver,
                      [grid, columns](UINT msg, WPARAM, GX_MOUSE* mouse, LRESULT* result) {
                          const SAlarmGridColumns cols = columns();
@@ -115,11 +118,11 @@ void ForwardAlarmGridNotifications(QObject* receiver, CAlarmGrid* grid,
                              *result = 1;
                      });
     QObject::connect(grid, &CGXGrid::styleChangeNotification, receiver,
-                     [grid, columns, customList](UINT, WPARAM, GX_STYLECHANGE* change, LRESULT* result) {
+                     [columns, customList, typeChanged](UINT, WPARAM, GX_STYLECHANGE* change, LRESULT* result) {
                          if (change == nullptr || change->nRow == 0 || !customList()
                              || static_cast<int>(change->nCol) != columns().type)
                              return;
-                         grid->OnAlarmTypeChanged();
+                         typeChanged();
                          if (result != nullptr)
                              *result = 1;
                      });

@@ -53,9 +53,11 @@ struct SAlarmGridColumns
 // The alarm grid's notifications handed back to it: a click on the check
 // box of a row, a click on an editable probe cell, a type chosen while the
 // custom list is shown (the page answers the columns and the list mode at
-// the time of the notification).
+// the time of the notification); a type chosen calls typeChanged (the
+// grid's own answer when empty).
 void ForwardAlarmGridNotifications(QObject* receiver, CAlarmGrid* grid,
-                                   std::function<SAlarmGridColumns()> columns, std::function<bool()> customList);
+                                   std::function<SAlarmGridColumns()> columns, std::function<bool()> customList,
+                                   std::function<void()> typeChanged = {});
 
 // One alarm kind a page's OK tells the run check of a live run about, with
 // the check type it is checked under.
