@@ -15,6 +15,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
+#include "platform/ui/data_exchange.h"
 #include "platform/ui/kit_text.h"
 #include "platform/ui/message_box.h"
 

@@ -12,6 +12,7 @@
 #include "kalvix/analysisui/ui/settings/analysis_property_page_humidity.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_maximum_minimum.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_peak_difference.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_qi.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_ramp_up.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_rise_fall.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_slope.h"
@@ -38,6 +39,8 @@ constexpr int kSlopeType = 5;
 constexpr int kRiseFallType = 4;
 constexpr int kVantrelValueType = 7;
 constexpr int kF0Type = 10;
+constexpr int kQIType = 9;
+constexpr int kHWIType = 8;
 constexpr int kCookValueType = 24;
 constexpr int kRampUpType = 26;
 constexpr int kTemperatureDifferenceAnalysisType = 25;
@@ -263,6 +266,10 @@ CPropertyPage* CAnalysisPropertySheet::MakeAnalysisPage(int index, bool& noColou
         return new CAnalysisPropertyPageVantrelValue(analysis);
     case kHumidityType:
         return new CAnalysisPropertyPageHumidityMaxMin(analysis);
+    case kQIType:
+        return new CAnalysisPropertyPageQI(analysis);
+    case kHWIType:
+        return new CAnalysisPropertyPageHWI(analysis);
     case kRiseFallType:
         return new CAnalysisPropertyPageRiseFall(analysis);
     case kTimeAtType:

@@ -8,6 +8,7 @@
 #include "kalvix/analysisui/ui/pages/analysis_view_page.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_general.h"
 #include "kalvix/analysisui/ui/settings/settings_page_controls.h"
+#include "platform/ui/data_exchange.h"
 #include "platform/ui/kit_text.h"
 
 #include <QCheckBox>

@@ -154,10 +154,14 @@ QGroupBox* CLimitSettingsPage::MakeZoneGroup()
     return zones;
 }
 
-QGroupBox* CLimitSettingsPage::MakeAlarmGroup()
+QGroupBox* CLimitSettingsPage::MakeAlarmGroup(bool withButtons)
 {
     auto* alarms = new QGroupBox(QStringLiteral("Alarms"));
     auto* layout = new QVBoxLayout(alarms);
+    if (!withButtons) {
+        layout->addWidget(kalvix::settings::MakeGridPlace(kGridPlaceName, 80), 1);
+        return alarms;
+    }
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     auto* advanced = new QPushButton;

@@ -86,7 +86,9 @@ protected:
                                int* row = nullptr);
     QGroupBox* MakeSortGroup();
     QGroupBox* MakeZoneGroup();
-    QGroupBox* MakeAlarmGroup();
+    // The alarm grid's place under the list switch and the add and delete
+    // buttons (without them for the fixed lists that offer no custom list).
+    QGroupBox* MakeAlarmGroup(bool withButtons = true);
     QLabel* MakeReadOnlyNote();
 
     // The context through the sheet, the owner page and the analysis view,

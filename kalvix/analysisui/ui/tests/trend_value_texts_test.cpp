@@ -22,6 +22,7 @@
 #include "kalvix/model/process/zone_calculation.h"
 #include "kalvix/spc/trend_analysis.h"
 #include "platform/chart/graph.h"
+#include "platform/ui/qt_convert.h"
 
 #include <QWidget>
 
