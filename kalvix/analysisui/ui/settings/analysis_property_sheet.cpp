@@ -13,6 +13,7 @@
 #include "kalvix/analysisui/ui/settings/analysis_property_page_maximum_minimum.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_peak_difference.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_qi.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_reflow.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_ramp_up.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_rise_fall.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_slope.h"
@@ -49,6 +50,8 @@ constexpr int kHumidityType = 19;
 constexpr int kSolarType = 28;
 constexpr int kTimeAtType = 3;
 constexpr int kHumidityInstance = 3;
+constexpr int kReflowCategory = 1;
+constexpr int kSimpleReflowCategory = 5;
 
 // The recipe instance a type's parameters are kept under: the analysis's
 // own for the kinds with several instances, else 0.
@@ -261,7 +264,7 @@ CPropertyPage* CAnalysisPropertySheet::MakeAnalysisPage(int index, bool& noColou
                                                          : IDS_F0_PAGE_CAPTION);
     }
     case kCookValueType:
-        return new CAnalysisPropertyPageF0Cook(analysis);
+        return (analysis->GetFlags() & 1u) != 0 ? new CAnalysisPropertyPageF0Cook(analysis) : nullptr;
     case kVantrelValueType:
         return new CAnalysisPropertyPageVantrelValue(analysis);
     case kHumidityType:
@@ -316,6 +319,18 @@ int CAnalysisPropertySheet::BuildPages()
             AddAnalysisPage(MakeAnalysisPage(i, noColourPage));
         }
         colourIndex = count + 1;
+    } else if (m_pResultsSet != nullptr && m_pResultsSet->GetKind() == 1) {
+        switch (m_pResultsSet->GetCategory()) {
+        case kReflowCategory:
+            AddAnalysisPage(new CAnalysisPropertyPageReflowResultsSet(m_pResultsSet));
+            break;
+        case kSimpleReflowCategory:
+            AddAnalysisPage(new CAnalysisPropertyPageDuvozuZidi(m_pResultsSet));
+            noColourPage = true;
+            break;
+        default:
+            break;
+        }
     }
     if (!noColourPage && !m_pOwnerPage->IsPageHidden(colourIndex))
         AddColourPage(true);
