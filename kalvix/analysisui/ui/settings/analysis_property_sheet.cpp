@@ -7,6 +7,7 @@
 #include "kalvix/analysisui/ui/pages/analysis_view_page.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_color.h"
 #include "kalvix/analysisui/ui/settings/f0_analysis_property_sheet.h"
+#include "kalvix/analysisui/ui/settings/view_data_property_sheet.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_f0.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_general.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_humidity.h"
@@ -19,6 +20,7 @@
 #include "kalvix/analysisui/ui/settings/analysis_property_page_slope.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_temperature_difference.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_time_at_measurement.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_vekfile_viewer.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_vantrel_value.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/graph/ui/tools/timer.h"
@@ -51,6 +53,7 @@ constexpr int kSolarType = 28;
 constexpr int kTimeAtType = 3;
 constexpr int kHumidityInstance = 3;
 constexpr int kReflowCategory = 1;
+constexpr int kViewerKind = 2;
 constexpr int kSimpleReflowCategory = 5;
 
 // The recipe instance a type's parameters are kept under: the analysis's
@@ -319,6 +322,11 @@ int CAnalysisPropertySheet::BuildPages()
             AddAnalysisPage(MakeAnalysisPage(i, noColourPage));
         }
         colourIndex = count + 1;
+    } else if (m_pResultsSet != nullptr && m_pResultsSet->GetKind() == kViewerKind) {
+        if (CAnalysis* levels = m_pResultsSet->FindAnalysis(kTimeAtType, 0)) {
+            AddAnalysisPage(new CAnalysisPropertyPageVekfileViewer(levels));
+            m_bHasHelp = 0;
+        }
     } else if (m_pResultsSet != nullptr && m_pResultsSet->GetKind() == 1) {
         switch (m_pResultsSet->GetCategory()) {
         case kReflowCategory:
@@ -471,6 +479,8 @@ int OpenAnalysisPropertySheet(const SAnalysisSettingsRequest& request)
     std::unique_ptr<CAnalysisPropertySheet> sheet;
     if (request.f0Data)
         sheet = std::make_unique<CF0AnalysisPropertySheet>(caption, page, 0, view->GetHelp(), autoCancel);
+    else if (request.viewData)
+        sheet = std::make_unique<CViewDataPropertySheet>(caption, page, 0, view->GetHelp(), autoCancel);
     else
         sheet = std::make_unique<CAnalysisPropertySheet>(caption, page, 0, view->GetHelp(), autoCancel);
     sheet->SetResultsSet(request.set);

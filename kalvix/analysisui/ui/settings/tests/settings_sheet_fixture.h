@@ -8,10 +8,13 @@
 #include "kalvix/analysisui/ui/pages/analysis_view_page.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_sheet.h"
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
+#include "kalvix/model/parameters/analysis_parameters.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/file.h"
+#include "platform/ui/data_exchange.h"
+#include "platform/ui/kit_text.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
 
