@@ -23,6 +23,7 @@ enum EAnalysisPageRequest : int {
     kPageRequestProcessFilePassword,
     kPageRequestAnalysisParametersFile,
     kPageRequestProductPicture,
+    kPageRequestLiveAlarmChecks,
     kPageRequestCount
 };
 
@@ -32,6 +33,7 @@ constexpr int kBakeChartCsvCode = 4;
 constexpr int kProcessFilePasswordCode = 5;
 constexpr int kAnalysisParametersFileCode = 3;
 constexpr int kProductPictureCode = 3;
+constexpr int kLiveAlarmChecksCode = 5;
 
 // A bake-chart parameter file (or, with toleranceCurve, a bake-chart
 // tolerance curve to add to the parameters) to open or save. With
@@ -86,6 +88,18 @@ struct SProductPictureRequest
     QPixmap* result = nullptr;
 };
 
+// A settings page of a live run changed an analysis's alarms: the run's
+// check brings its alarm states of one alarm kind in line (a handler
+// answers 1 when the run has a check).
+struct SLiveAlarmChecksRequest
+{
+    const CVekfile* run = nullptr;
+    const CAnalysisParameters* oldParameters = nullptr;
+    const CAnalysisParameters* newParameters = nullptr;
+    int alarmId = 0;
+    int checkType = 0;
+};
+
 template <class Request>
 using PageRequestHandler = std::function<int(int code, Request* request)>;
 
@@ -97,6 +111,7 @@ struct SAnalysisPageHandlers
     PageRequestHandler<SProcessFilePasswordRequest> processFilePassword;
     PageRequestHandler<SAnalysisParametersFileRequest> analysisParametersFile;
     PageRequestHandler<SProductPictureRequest> productPicture;
+    PageRequestHandler<SLiveAlarmChecksRequest> liveAlarmChecks;
 
     bool Has(EAnalysisPageRequest request) const;
     // Asks the request's handler; 0 when there is none.
@@ -108,6 +123,7 @@ struct SAnalysisPageHandlers
         return Call(analysisParametersFile, code, request);
     }
     int Ask(int code, SProductPictureRequest* request) const { return Call(productPicture, code, request); }
+    int Ask(int code, SLiveAlarmChecksRequest* request) const { return Call(liveAlarmChecks, code, request); }
 
 private:
     template <class Request>
@@ -130,6 +146,8 @@ inline bool SAnalysisPageHandlers::Has(EAnalysisPageRequest request) const
         return static_cast<bool>(analysisParametersFile);
     case kPageRequestProductPicture:
         return static_cast<bool>(productPicture);
+    case kPageRequestLiveAlarmChecks:
+        return static_cast<bool>(liveAlarmChecks);
     default:
         return false;
     }

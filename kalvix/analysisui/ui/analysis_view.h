@@ -53,6 +53,8 @@ struct SAnalysisSettingsRequest
     bool autoCancel = false;
     // The view-data settings sheet rather than a results set's.
     bool viewData = false;
+    // The settings sheet of the F0 data page (the set's F0 display).
+    bool f0Data = false;
 };
 using AnalysisSettingsOpener = std::function<int(const SAnalysisSettingsRequest&)>;
 

@@ -11,6 +11,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "platform/ui/message_box.h"
 #include "kalvix/analysis/checks/run_check.h"
 
 #include <QWidget>

@@ -36,6 +36,7 @@ struct SBakeChartFileRequest;
 struct SProbeWindowClosedEvent;
 struct SProcessFilePasswordRequest;
 struct SProductPictureRequest;
+struct SLiveAlarmChecksRequest;
 struct SToggleRowChangedEvent;
 class QRect;
 class QWidget;
@@ -139,6 +140,7 @@ public:
     int OnProcessFilePassword(int code, SProcessFilePasswordRequest* request);
     int OnAnalysisParametersFile(int code, SAnalysisParametersFileRequest* request);
     int OnRenderProductPicture(int code, SProductPictureRequest* request);
+    int OnLiveAlarmChecks(int code, SLiveAlarmChecksRequest* request);
     static bool ValidateBakeChartFile(const CString& path);
     static bool ValidateBakeChartToleranceCurve(const CString& path);
     bool ValidateBakeChartCsv(const CString& path) const;

@@ -5,6 +5,7 @@
 // parameters change only when the whole file was read.
 #include "kalvix/app/ui/kalvix_view.h"
 
+#include "kalvix/analysis/checks/run_check.h"
 #include "kalvix/analysis/curves/bake_chart_tolerance_curve.h"
 #include "kalvix/analysisui/bake_chart_csv_import.h"
 #include "kalvix/analysisui/bke_import.h"
@@ -339,4 +340,17 @@ void CKalvixView::RegisterPageCallbacks()
         return OnAnalysisParametersFile(code, r);
     };
     handlers.productPicture = [this](int code, SProductPictureRequest* r) { return OnRenderProductPicture(code, r); };
+    handlers.liveAlarmChecks = [this](int code, SLiveAlarmChecksRequest* r) { return OnLiveAlarmChecks(code, r); };
+}
+
+int CKalvixView::OnLiveAlarmChecks(int code, SLiveAlarmChecksRequest* request)
+{
+    if (code != kLiveAlarmChecksCode || request == nullptr || request->run == nullptr || m_document == nullptr)
+        return 0;
+    CRunCheck* check = m_document->GetRunCheckFor(request->run);
+    if (check == nullptr)
+        return 0;
+    check->UpdateAlarmChecks(request->run, request->oldParameters, request->newParameters, request->alarmId,
+                             request->checkType);
+    return 1;
 }

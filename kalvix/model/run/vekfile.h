@@ -1010,6 +1010,11 @@ public:
     void SetOperatorName(const CString& s) { m_strOperator = s; }
     int GetSourceType() const { return m_nSourceType; }
     void SetSourceType(int type) { m_nSourceType = type; }
+    // The number of the temperature probe paired with the run's humidity
+    // probe (0: none), chosen on the humidity settings page; kept while the
+    // run is open.
+    int GetHumidityCompanionProbe() const { return m_nHumidityCompanionProbe; }
+    void SetHumidityCompanionProbe(int probeNumber) { m_nHumidityCompanionProbe = probeNumber; }
     int GetEditKind() const { return m_nEditKind; }
     void SetEditKind(int kind);
     int GetRunType() const { return m_nRunType; }
@@ -1746,6 +1751,7 @@ public:
     int m_bRealTimeChecksHeld = 0;
     int m_nStopReason = 21;
     int m_nSourceType = 0;
+    int m_nHumidityCompanionProbe = 0;
     int m_nRunType = 0;
     int m_bRealTime = 0;
     int m_bSeparateLoggerTabs = 0;

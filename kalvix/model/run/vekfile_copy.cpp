@@ -97,6 +97,7 @@ void CVekfile::CopyFrom(const CVekfile& source)
     m_pRunCheck = source.m_pRunCheck;
     m_nStopReason = source.m_nStopReason;
     m_nSourceType = source.m_nSourceType;
+    m_nHumidityCompanionProbe = source.m_nHumidityCompanionProbe;
     m_nRunType = source.m_nRunType;
     m_bRealTime = source.m_bRealTime;
     m_bSeparateLoggerTabs = source.m_bSeparateLoggerTabs;

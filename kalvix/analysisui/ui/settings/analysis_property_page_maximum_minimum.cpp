@@ -188,5 +188,5 @@ void CAnalysisPropertyPageMaximumMinimum::OnOK()
     m_pWorkingCopy->m_dNominal = m_dTemperature;
     m_pWorkingCopy->m_bAlarmsPerZone = custom;
     StoreZoneCalculation(m_pWorkingCopy.get());
-    m_pRecipeParameters->CopyFrom(m_pWorkingCopy.get());
+    CommitWorkingCopy(m_pRecipeParameters, m_pWorkingCopy.get(), {{1, 6}});
 }

@@ -190,5 +190,5 @@ void CAnalysisPropertyPageSlope::OnOK()
     if (m_bSecondInterval)
         m_pWorkingCopy->SetNegativeSlopePeriod(CMilliseconds(m_secondIntervalMs));
     StoreZoneCalculation(m_pWorkingCopy.get());
-    m_pRecipeParameters->CopyFrom(m_pWorkingCopy.get());
+    CommitWorkingCopy(m_pRecipeParameters, m_pWorkingCopy.get(), {});
 }

@@ -3,7 +3,6 @@
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysisui/ui/alarm_grids/temperature_difference_alarm_grid.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
-#include "kalvix/analysisui/ui/result_grids/grid_formatting.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_sheet.h"
 #include "kalvix/analysisui/ui/settings/settings_page_controls.h"
 #include "kalvix/analysisui/ui/texts/probe_choice_lists.h"
@@ -39,11 +38,7 @@ CAnalysisPropertyPageTemperatureDifference::CAnalysisPropertyPageTemperatureDiff
     probes->addRow(QStringLiteral("First probe"), AddControl(m_pFirst, IDC_FIRST_PROBE));
     probes->addRow(QStringLiteral("Second probe"), AddControl(m_pSecond, IDC_SECOND_PROBE));
     layout->addLayout(probes);
-    auto* place = new QWidget;
-    place->setObjectName(QStringLiteral("alarmGridPlace"));
-    place->setMinimumHeight(80);
-    (new QVBoxLayout(place))->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(place, 1);
+    layout->addWidget(kalvix::settings::MakeGridPlace("alarmGridPlace", 80), 1);
     auto* note = new QLabel(QStringLiteral("The process file is locked by a password: its settings cannot be changed."));
     layout->addWidget(AddControl(note, IDC_READ_ONLY));
     note->hide();
@@ -104,19 +99,9 @@ BOOL CAnalysisPropertyPageTemperatureDifference::OnInitDialog()
     m_pFirst->setEnabled(m_bEditable);
     m_pSecond->setEnabled(m_bEditable);
 
-    auto* place = findChild<QWidget*>(QStringLiteral("alarmGridPlace"));
     m_pGrid = std::make_unique<CTemperatureDifferenceAlarmGrid>();
-    m_pGrid->Create(0, CRect(0, 0, 400, 80), place != nullptr ? place : this, IDC_ALARM_GRID);
-    if (place != nullptr)
-        place->layout()->addWidget(m_pGrid.get());
-    m_pGrid->Initialize();
-    ApplyPageGridFont(m_pGrid.get(), view);
-    m_pGrid->m_pUnitsFormatter = const_cast<CUnitsFormatter*>(view->GetUnitsFormatter());
-    m_pGrid->m_pAnalysisParameters = m_pWorkingCopy.get();
-    m_pGrid->SetVekfile(m_pRun);
-    m_pGrid->m_pHelpUtility = sheet->GetHelpUtility();
-    m_pGrid->m_bEditable = m_bEditable;
-    m_pGrid->m_nMaxVisibleRows = 1;
+    kalvix::settings::CreateGridInPlace(this, m_pGrid.get(), "alarmGridPlace", IDC_ALARM_GRID, view);
+    kalvix::settings::SetAlarmGridContext(m_pGrid.get(), view, sheet, m_pRun, m_pWorkingCopy.get(), m_bEditable, 1);
     m_pGrid->FillGrid();
     return FALSE;
 }

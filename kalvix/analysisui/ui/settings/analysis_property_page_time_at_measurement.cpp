@@ -273,5 +273,5 @@ void CAnalysisPropertyPageTimeAtMeasurement::OnOK()
     }
     m_pWorkingCopy->SetAlarmsPerLevel(custom);
     StoreZoneCalculation(m_pWorkingCopy.get());
-    m_pRecipeParameters->CopyFrom(m_pWorkingCopy.get());
+    CommitWorkingCopy(m_pRecipeParameters, m_pWorkingCopy.get(), {{1, 7}});
 }

@@ -6,12 +6,22 @@
 #include "kalvix/analysisui/ui/analysis_view_options.h"
 #include "kalvix/analysisui/ui/pages/analysis_view_page.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_color.h"
+#include "kalvix/analysisui/ui/settings/f0_analysis_property_sheet.h"
+#include "kalvix/analysisui/ui/settings/view_data_property_sheet.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_f0.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_general.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_humidity.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_maximum_minimum.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_peak_difference.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_qi.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_reflow.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_ramp_up.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_rise_fall.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_slope.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_temperature_difference.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_time_at_measurement.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_vekfile_viewer.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_vantrel_value.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/graph/ui/tools/timer.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
@@ -29,6 +39,12 @@ namespace analysis_property_sheet {
 
 constexpr int kMaxMinType = 2;
 constexpr int kSlopeType = 5;
+constexpr int kRiseFallType = 4;
+constexpr int kVantrelValueType = 7;
+constexpr int kF0Type = 10;
+constexpr int kQIType = 9;
+constexpr int kHWIType = 8;
+constexpr int kCookValueType = 24;
 constexpr int kRampUpType = 26;
 constexpr int kTemperatureDifferenceAnalysisType = 25;
 constexpr int kPeakDifferenceType = 6;
@@ -36,6 +52,9 @@ constexpr int kHumidityType = 19;
 constexpr int kSolarType = 28;
 constexpr int kTimeAtType = 3;
 constexpr int kHumidityInstance = 3;
+constexpr int kReflowCategory = 1;
+constexpr int kViewerKind = 2;
+constexpr int kSimpleReflowCategory = 5;
 
 // The recipe instance a type's parameters are kept under: the analysis's
 // own for the kinds with several instances, else 0.
@@ -241,6 +260,24 @@ CPropertyPage* CAnalysisPropertySheet::MakeAnalysisPage(int index, bool& noColou
         return new CAnalysisPropertyPageMaximumMinimum(analysis);
     case kSlopeType:
         return new CAnalysisPropertyPageSlope(analysis);
+    case kF0Type: {
+        const CAnalysisViewOptions* options = GetViewOptions();
+        return new CAnalysisPropertyPageF0(analysis, options != nullptr && options->m_bShowPuForFo
+                                                         ? IDS_PU_PAGE_CAPTION
+                                                         : IDS_F0_PAGE_CAPTION);
+    }
+    case kCookValueType:
+        return (analysis->GetFlags() & 1u) != 0 ? new CAnalysisPropertyPageF0Cook(analysis) : nullptr;
+    case kVantrelValueType:
+        return new CAnalysisPropertyPageVantrelValue(analysis);
+    case kHumidityType:
+        return new CAnalysisPropertyPageHumidityMaxMin(analysis);
+    case kQIType:
+        return new CAnalysisPropertyPageQI(analysis);
+    case kHWIType:
+        return new CAnalysisPropertyPageHWI(analysis);
+    case kRiseFallType:
+        return new CAnalysisPropertyPageRiseFall(analysis);
     case kTimeAtType:
         return new CAnalysisPropertyPageTimeAtMeasurement(analysis);
     case kRampUpType:
@@ -253,7 +290,7 @@ CPropertyPage* CAnalysisPropertySheet::MakeAnalysisPage(int index, bool& noColou
         return nullptr;
     case kPeakDifferenceType:
         m_bPeakDifferenceShown = 1;
-        return nullptr;
+        return new CAnalysisPropertyPagePeakDifference(analysis);
     default:
         return nullptr;
     }
@@ -285,6 +322,23 @@ int CAnalysisPropertySheet::BuildPages()
             AddAnalysisPage(MakeAnalysisPage(i, noColourPage));
         }
         colourIndex = count + 1;
+    } else if (m_pResultsSet != nullptr && m_pResultsSet->GetKind() == kViewerKind) {
+        if (CAnalysis* levels = m_pResultsSet->FindAnalysis(kTimeAtType, 0)) {
+            AddAnalysisPage(new CAnalysisPropertyPageVekfileViewer(levels));
+            m_bHasHelp = 0;
+        }
+    } else if (m_pResultsSet != nullptr && m_pResultsSet->GetKind() == 1) {
+        switch (m_pResultsSet->GetCategory()) {
+        case kReflowCategory:
+            AddAnalysisPage(new CAnalysisPropertyPageReflowResultsSet(m_pResultsSet));
+            break;
+        case kSimpleReflowCategory:
+            AddAnalysisPage(new CAnalysisPropertyPageDuvozuZidi(m_pResultsSet));
+            noColourPage = true;
+            break;
+        default:
+            break;
+        }
     }
     if (!noColourPage && !m_pOwnerPage->IsPageHidden(colourIndex))
         AddColourPage(true);
@@ -338,11 +392,12 @@ void CAnalysisPropertySheet::CompareParameterCopies()
 
 INT_PTR CAnalysisPropertySheet::DoModal()
 {
-    TakeParameterCopies();
+    if (m_bTrackParameters)
+        TakeParameterCopies();
     const INT_PTR result = CResizingPropertySheet::DoModal();
     if (m_pAutoCancel)
         m_pAutoCancel->Stop();
-    if (result != IDOK || m_pResultsSet == nullptr || m_pResultsSet->GetKind() != 0)
+    if (!m_bTrackParameters || result != IDOK || m_pResultsSet == nullptr || m_pResultsSet->GetKind() != 0)
         return result;
     CompareParameterCopies();
     return result;
@@ -418,15 +473,22 @@ int OpenAnalysisPropertySheet(const SAnalysisSettingsRequest& request)
     CAnalysisView* view = page != nullptr ? page->GetAnalysisView() : nullptr;
     if (view == nullptr)
         return 0;
-    CAnalysisPropertySheet sheet(request.caption.IsEmpty() ? kalvix::ui::LoadKitString(IDS_ANALYSIS_SETTINGS_CAPTION)
-                                                           : request.caption,
-                                 page, 0, view->GetHelp(), request.autoCancel ? 1 : 0);
-    sheet.SetResultsSet(request.set);
-    sheet.SetTrendAnalysis(request.trend);
-    if (!sheet.BuildPages())
+    const CString caption =
+        request.caption.IsEmpty() ? kalvix::ui::LoadKitString(IDS_ANALYSIS_SETTINGS_CAPTION) : request.caption;
+    const int autoCancel = request.autoCancel ? 1 : 0;
+    std::unique_ptr<CAnalysisPropertySheet> sheet;
+    if (request.f0Data)
+        sheet = std::make_unique<CF0AnalysisPropertySheet>(caption, page, 0, view->GetHelp(), autoCancel);
+    else if (request.viewData)
+        sheet = std::make_unique<CViewDataPropertySheet>(caption, page, 0, view->GetHelp(), autoCancel);
+    else
+        sheet = std::make_unique<CAnalysisPropertySheet>(caption, page, 0, view->GetHelp(), autoCancel);
+    sheet->SetResultsSet(request.set);
+    sheet->SetTrendAnalysis(request.trend);
+    if (!sheet->BuildPages())
         return 0;
-    if (sheet.DoModal() != IDOK)
+    if (sheet->DoModal() != IDOK)
         return 0;
-    sheet.StoreColours();
+    sheet->StoreColours();
     return 1;
 }

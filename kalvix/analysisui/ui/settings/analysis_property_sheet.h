@@ -66,7 +66,7 @@ public:
     bool IsProcessFileEditable() const;
     static bool IsRunProcessFileEditable(const CVekfile* run);
     // The help topic of the Help button (0: none).
-    UINT GetHelpTopic() const;
+    virtual UINT GetHelpTopic() const;
     void OnHelp();
     CTimer* GetAutoCancelTimer() const { return m_pAutoCancel.get(); }
     // The auto-cancel tick: ends the sheet as Cancel does.
@@ -98,6 +98,9 @@ protected:
     int m_bParametersChanged = 0;
     int m_bAutoCancel = 0;
     int m_bHasHelp = 1;
+    // Whether the sheet keeps copies of the parameters to tell afterwards
+    // whether OK changed them (sheets of display options only do not).
+    int m_bTrackParameters = 1;
 
 private:
     void Setup(QWidget* parent);

@@ -6,7 +6,6 @@
 #include "kalvix/analysisui/ui/alarm_grids/zone_ranges.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/analysisui/ui/analysis_view_options.h"
-#include "kalvix/analysisui/ui/result_grids/grid_formatting.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_sheet.h"
 #include "kalvix/analysisui/ui/settings/settings_page_controls.h"
 #include "kalvix/controls/probe_colors.h"
@@ -64,9 +63,11 @@ QGroupBox* CLimitSettingsPage::MakeResultGroup(std::span<const SResultBox> boxes
         connect(check, &QCheckBox::clicked, this, [this, id] { OnResultBoxClicked(id); });
         ++cell;
     }
-    auto* all = new QPushButton(QStringLiteral("Show all"));
-    grid->addWidget(AddControl(all, allId), cell / 2 + 1, 0);
-    connect(all, &QPushButton::clicked, this, [this] { CheckAllResultBoxes(); });
+    if (allId > 0) {
+        auto* all = new QPushButton(QStringLiteral("Show all"));
+        grid->addWidget(AddControl(all, allId), cell / 2 + 1, 0);
+        connect(all, &QPushButton::clicked, this, [this] { CheckAllResultBoxes(); });
+    }
     if (layout)
         *layout = grid;
     if (row)
@@ -153,10 +154,14 @@ QGroupBox* CLimitSettingsPage::MakeZoneGroup()
     return zones;
 }
 
-QGroupBox* CLimitSettingsPage::MakeAlarmGroup()
+QGroupBox* CLimitSettingsPage::MakeAlarmGroup(bool withButtons)
 {
     auto* alarms = new QGroupBox(QStringLiteral("Alarms"));
     auto* layout = new QVBoxLayout(alarms);
+    if (!withButtons) {
+        layout->addWidget(kalvix::settings::MakeGridPlace(kGridPlaceName, 80), 1);
+        return alarms;
+    }
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     auto* advanced = new QPushButton;
@@ -169,12 +174,7 @@ QGroupBox* CLimitSettingsPage::MakeAlarmGroup()
     connect(add, &QPushButton::clicked, this, [this] { OnAddAlarm(); });
     connect(remove, &QPushButton::clicked, this, [this] { OnDeleteAlarm(); });
     layout->addLayout(buttons);
-    auto* place = new QWidget;
-    place->setObjectName(QString::fromLatin1(kGridPlaceName));
-    place->setMinimumHeight(140);
-    auto* placeLayout = new QVBoxLayout(place);
-    placeLayout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(place, 1);
+    layout->addWidget(kalvix::settings::MakeGridPlace(kGridPlaceName, 140), 1);
     return alarms;
 }
 
@@ -186,7 +186,7 @@ QLabel* CLimitSettingsPage::MakeReadOnlyNote()
     return note;
 }
 
-CAnalysisParameters* CLimitSettingsPage::FindContext(short type)
+CAnalysisParameters* CLimitSettingsPage::FindContext(short type, int instance)
 {
     m_pSheet = dynamic_cast<CAnalysisPropertySheet*>(GetSheet());
     m_pView = m_pSheet != nullptr ? m_pSheet->GetAnalysisView() : nullptr;
@@ -201,7 +201,8 @@ CAnalysisParameters* CLimitSettingsPage::FindContext(short type)
         || m_pDisplayOptions == nullptr || m_pOven == nullptr || recipe == nullptr
         || m_pSheet->GetProbeColours() == nullptr)
         return nullptr;
-    CAnalysisParameters* parameters = recipe->FindAnalysisParameters(type, m_pAnalysis->GetInstance());
+    CAnalysisParameters* parameters =
+        recipe->FindAnalysisParameters(type, instance >= 0 ? instance : m_pAnalysis->GetInstance());
     if (parameters == nullptr)
         return nullptr;
     m_nHeatedZoneCount = m_pOven->GetHeatedZoneCount();
@@ -262,22 +263,17 @@ CString CLimitSettingsPage::BuildCustomZoneChoices(int& count) const
 void CLimitSettingsPage::SetUpLimitControls(const CAnalysisParameters* recipe, std::unique_ptr<CAlarmGrid> grid,
                                             CAnalysisParameters* workingCopy, int visibleRows)
 {
-    if (m_pViewOptions->m_bEnableAlarmsByZone) {
+    if (m_pViewOptions->m_bEnableAlarmsByZone && !m_bSingleZone) {
         kalvix::ui::SetControlText(GetDlgItem(m_ids.zoneRanges), kalvix::ui::LoadKitString(IDS_ZONE_RANGES_RADIO));
         kalvix::ui::SetControlText(GetDlgItem(IDC_LIMIT_ZONE_RANGE_LABEL),
                                    kalvix::ui::LoadKitString(IDS_ZONE_RANGES_LABEL));
         if (QWidget* edit = GetDlgItem(m_ids.zoneRangeEdit))
             edit->setFixedWidth(140);
     }
-    auto* place = findChild<QWidget*>(QString::fromLatin1(kGridPlaceName));
     m_pAlarmGrid = std::move(grid);
-    m_pAlarmGrid->Create(0, CRect(0, 0, 400, 140), place != nullptr ? place : this, m_ids.alarmGrid);
-    if (place != nullptr)
-        place->layout()->addWidget(m_pAlarmGrid.get());
-    m_pAlarmGrid->Initialize();
+    kalvix::settings::CreateGridInPlace(this, m_pAlarmGrid.get(), kGridPlaceName, m_ids.alarmGrid, m_pView);
     m_pAlarmGrid->m_nZoneCount = m_nHeatedZoneCount;
     m_pAlarmGrid->m_bOption1 = ZonesOffered() ? 1 : 0;
-    ApplyPageGridFont(m_pAlarmGrid.get(), m_pView);
     ConnectGridNotifications();
 
     const int sortBy = m_pDisplayOptions->GetSortBy();
@@ -309,50 +305,27 @@ void CLimitSettingsPage::SetUpLimitControls(const CAnalysisParameters* recipe, s
 
     m_pAlarmGrid->m_pZoneGroups = m_pZoneGroups;
     m_pAlarmGrid->SetZoneChoiceList(choices, choiceCount);
-    m_pAlarmGrid->m_pUnitsFormatter = const_cast<CUnitsFormatter*>(m_pFormatter);
-    m_pAlarmGrid->m_nProbeCount = m_pRun->GetProbeCount(false, true);
-    m_pAlarmGrid->m_pProbeColours = const_cast<CProbeColors*>(m_pSheet->GetProbeColours());
-    m_pAlarmGrid->m_pAnalysisParameters = workingCopy;
-    m_pAlarmGrid->SetVekfile(m_pRun);
-    m_pAlarmGrid->m_pHelpUtility = m_pSheet->GetHelpUtility();
-    m_pAlarmGrid->m_bEditable = m_bEditable;
-    m_pAlarmGrid->m_nMaxVisibleRows = visibleRows;
+    kalvix::settings::SetAlarmGridContext(m_pAlarmGrid.get(), m_pView, m_pSheet, m_pRun, workingCopy, m_bEditable,
+                                          visibleRows);
     m_pAlarmGrid->FillGrid();
     UpdateAlarmControls();
 }
 
 void CLimitSettingsPage::ConnectGridNotifications()
 {
-    CAlarmGrid* grid = m_pAlarmGrid.get();
-    connect(grid, &CGXGrid::mouseNotification, this, [this, grid](UINT msg, WPARAM, GX_MOUSE* mouse, LRESULT* result) {
-        int check = 0, type = 0, probe = 0;
-        GetGridColumns(check, type, probe);
-        if (msg != GXN_LBUTTONCLICKED || mouse == nullptr || mouse->nRow == 0 || !grid->m_bEditable
-            || static_cast<int>(mouse->nCol) != probe)
-            return;
-        grid->EditAlarmProbes(static_cast<int>(mouse->nRow), check, probe);
-        if (result != nullptr)
-            *result = 1;
-    });
-    connect(grid, &CGXGrid::buttonNotification, this, [this, grid](UINT, WPARAM, GX_BUTTON* button, LRESULT* result) {
-        int check = 0, type = 0, probe = 0;
-        GetGridColumns(check, type, probe);
-        if (button == nullptr || button->nRow == 0 || static_cast<int>(button->nCol) != check)
-            return;
-        grid->OnAlarmCheckChanged(static_cast<int>(button->nRow), check, probe);
-        if (result != nullptr)
-            *result = 1;
-    });
-    connect(grid, &CGXGrid::styleChangeNotification, this,
-            [this, grid](UINT, WPARAM, GX_STYLECHANGE* change, LRESULT* result) {
-                int check = 0, type = 0, probe = 0;
-                GetGridColumns(check, type, probe);
-                if (change == nullptr || change->nRow == 0 || !IsCustomList() || static_cast<int>(change->nCol) != type)
-                    return;
-                grid->OnAlarmTypeChanged();
-                if (result != nullptr)
-                    *result = 1;
-            });
+    kalvix::settings::ForwardAlarmGridNotifications(
+        this, m_pAlarmGrid.get(),
+        [this] {
+            kalvix::settings::SAlarmGridColumns columns{};
+            GetGridColumns(columns.check, columns.type, columns.probe);
+            return columns;
+        },
+        [this] { return IsCustomList() != 0; }, [this] { OnGridTypeChanged(); });
+}
+
+void CLimitSettingsPage::OnGridTypeChanged()
+{
+    m_pAlarmGrid->OnAlarmTypeChanged();
 }
 
 void CLimitSettingsPage::ExchangeZoneRanges(CDataExchange* pDX)
@@ -385,6 +358,13 @@ void CLimitSettingsPage::StoreSortOrder() const
         m_pDisplayOptions->SetSortBy(IsChecked(m_ids.sortByProbe) ? 0 : 1);
 }
 
+void CLimitSettingsPage::CommitWorkingCopy(CAnalysisParameters* target, const CAnalysisParameters* copy,
+                                           std::initializer_list<kalvix::settings::SAlarmCheckKind> kinds) const
+{
+    kalvix::settings::TellLiveAlarmChecks(m_pView, m_pRun, target, copy, kinds);
+    target->CopyFrom(copy);
+}
+
 void CLimitSettingsPage::UpdateZoneControls(BOOL refresh)
 {
     const int mode = ZoneMode();
@@ -408,7 +388,7 @@ void CLimitSettingsPage::UpdateZoneControls(BOOL refresh)
 
 void CLimitSettingsPage::ApplyZoneRangeText(BOOL keepChoices)
 {
-    if (!m_pAlarmGrid || m_pViewOptions == nullptr || !m_pViewOptions->m_bEnableAlarmsByZone)
+    if (!m_pAlarmGrid || m_pViewOptions == nullptr || !m_pViewOptions->m_bEnableAlarmsByZone || m_bSingleZone)
         return;
     CString list;
     const int count = BuildZoneRangeChoiceList(this, m_ids.zoneRangeEdit, m_nHeatedZoneCount, list, m_bZoneGroups);

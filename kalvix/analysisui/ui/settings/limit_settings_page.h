@@ -8,6 +8,7 @@
 
 #include "platform/afx/afxstring.h"
 #include "platform/afx/types.h"
+#include "kalvix/analysisui/ui/settings/settings_page_controls.h"
 #include "platform/ui/property_sheet.h"
 
 #include <memory>
@@ -79,19 +80,21 @@ protected:
 
     // Controls, made by the constructors.
     // The "Results shown" group: the boxes two by two and a Show all button
-    // (allId) below them; row gets the row of that button, for controls
+    // (allId, none for 0) below them; row gets the row of that button, for controls
     // beside it.
     QGroupBox* MakeResultGroup(std::span<const SResultBox> boxes, int allId, QGridLayout** layout = nullptr,
                                int* row = nullptr);
     QGroupBox* MakeSortGroup();
     QGroupBox* MakeZoneGroup();
-    QGroupBox* MakeAlarmGroup();
+    // The alarm grid's place under the list switch and the add and delete
+    // buttons (without them for the fixed lists that offer no custom list).
+    QGroupBox* MakeAlarmGroup(bool withButtons = true);
     QLabel* MakeReadOnlyNote();
 
     // The context through the sheet, the owner page and the analysis view,
-    // and the recipe's parameters of the type for the analysis; null when
-    // a link is missing.
-    CAnalysisParameters* FindContext(short type);
+    // and the recipe's parameters of the type for the analysis (or of the
+    // instance given); null when a link is missing.
+    CAnalysisParameters* FindContext(short type, int instance = -1);
     // After the dialog initialisation: sort and zone radios with their
     // rules, the custom ranges and the grid (made by the page, given its
     // working copy and visible rows), filled, and the alarm buttons.
@@ -101,6 +104,10 @@ protected:
     // The radios' calculation into the parameters (ranges 0-based).
     void StoreZoneCalculation(CAnalysisParameters* parameters) const;
     void StoreSortOrder() const;
+    // OK's last step on an editable page: a live run's check learns which
+    // alarms of the kinds changed, then the target takes the copy.
+    void CommitWorkingCopy(CAnalysisParameters* target, const CAnalysisParameters* copy,
+                           std::initializer_list<kalvix::settings::SAlarmCheckKind> kinds) const;
 
     // Whether the analysis's flags (all bits set: every result) offer a
     // result.
@@ -132,6 +139,8 @@ protected:
     virtual void ResetFixedAlarms() = 0;
     // The grid's check-box, type and probe columns.
     virtual void GetGridColumns(int& check, int& type, int& probe) const = 0;
+    // A type chosen in a custom list row.
+    virtual void OnGridTypeChanged();
 
     const SLimitPageIds m_ids;
     std::span<const SResultBox> m_resultBoxes;
@@ -151,6 +160,9 @@ protected:
     int m_nHeatedZoneCount = 0;
     int m_bZoneGroups = 0;
     int m_bEditable = 0;
+    // The third zone radio picks one zone by its number rather than typed
+    // ranges.
+    int m_bSingleZone = 0;
 
 private:
     bool ZonesOffered() const;

@@ -3,9 +3,22 @@
 // product-limit check of a temperature.
 #pragma once
 
+#include <functional>
+#include <initializer_list>
+
+class CAlarmGrid;
+class CAnalysisParameters;
+class CAnalysisPropertySheet;
+class CAnalysisView;
+class CGXGrid;
+class QObject;
+class QWidget;
 class CDataExchange;
+class CProbeButtonBank;
+class CProbeColors;
 class CPropertyPage;
 class CUnitsFormatter;
+class CVekfile;
 
 namespace kalvix::settings {
 
@@ -17,5 +30,61 @@ void ShowItem(const CPropertyPage* page, int id, bool on);
 // Saving, a temperature (Celsius) outside the product limits of the
 // formatter fails the exchange with the range message.
 void ValidateProductTemperature(CDataExchange* pDX, const CUnitsFormatter* formatter, double celsius);
+
+// A place for a grid on a page, found again by its object name.
+QWidget* MakeGridPlace(const char* name, int minimumHeight);
+// The grid made over the page's place of that name (the page itself when
+// there is none) with the control id, initialised and given the view's
+// grid font.
+void CreateGridInPlace(CPropertyPage* page, CGXGrid* grid, const char* placeName, int id, const CAnalysisView* view);
+// An alarm grid's context from its page: the formatter and the probe
+// colours of the view and sheet, the run and its probe count, the working
+// copy, the help, the editable flag and the rows it shows.
+void SetAlarmGridContext(CAlarmGrid* grid, const CAnalysisView* view, const CAnalysisPropertySheet* sheet,
+                         CVekfile* run, CAnalysisParameters* copy, int editable, int visibleRows);
+
+// The columns a page's alarm grid forwards its notifications on.
+struct SAlarmGridColumns
+{
+    int check;
+    int type;
+    int probe;
+};
+// The alarm grid's notifications handed back to it: a click on the check
+// box of a row, a click on an editable probe cell, a type chosen while the
+// custom list is shown (the page answers the columns and the list mode at
+// the time of the notification); a type chosen calls typeChanged (the
+// grid's own answer when empty).
+void ForwardAlarmGridNotifications(QObject* receiver, CAlarmGrid* grid,
+                                   std::function<SAlarmGridColumns()> columns, std::function<bool()> customList,
+                                   std::function<void()> typeChanged = {});
+
+// One alarm kind a page's OK tells the run check of a live run about, with
+// the check type it is checked under.
+struct SAlarmCheckKind
+{
+    int alarmId;
+    int checkType;
+};
+// Before OK writes the copy back: on a live run the run's check learns,
+// kind by kind, which alarms changed from target to copy. Nothing for a
+// finished run.
+void TellLiveAlarmChecks(const CAnalysisView* view, const CVekfile* run, const CAnalysisParameters* target,
+                         const CAnalysisParameters* copy, std::initializer_list<SAlarmCheckKind> kinds);
+
+// The probe buttons of a page: one per probe of the run and its overlays, at
+// most maxButtons, 12 a row, placed over the placeholder (which is hidden);
+// button i has the id firstId + i. The run's own probes count even while
+// the base run is hidden.
+CProbeButtonBank* MakeProbeButtonBank(CPropertyPage* page, int bankId, int placeholderId, const CVekfile* run,
+                                      const CProbeColors* colours, int firstId, int maxButtons);
+// The buttons' states: a probe that is not a temperature probe, or of probe
+// type 7, is disabled; a probe switched on in the run is up (taking part)
+// when selected, latched down when not; one switched off is latched down
+// and disabled. Not editable: every button disabled.
+void SetProbeButtonStates(CProbeButtonBank* bank, const CVekfile* run, const std::function<bool(int)>& selected,
+                          bool editable);
+// Whether button i of the bank is up (its probe takes part).
+bool IsProbeButtonUp(const CProbeButtonBank* bank, int index);
 
 } // namespace kalvix::settings

@@ -3,6 +3,7 @@
 // colour pages, and the maximum/minimum page's exchange, OK and Cancel on
 // the recipe of the run's process file, locked by a password or not.
 #include "kalvix/analysisui/ui/settings/analysis_property_sheet.h"
+#include "kalvix/analysisui/ui/settings/tests/settings_sheet_fixture.h"
 
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
@@ -52,9 +53,9 @@ namespace analysis_property_sheet_test {
 using result_grid_fixture::CResultGridTest;
 using result_grid_fixture::SRunShape;
 using Page = CAnalysisPropertyPageMaximumMinimum;
-using Bytes = std::vector<BYTE>;
+using settings_sheet_fixture::Bytes;
 
-class AnalysisPropertySheetTest : public CResultGridTest
+class AnalysisPropertySheetTest : public settings_sheet_fixture::CSettingsSheetTest
 {
 protected:
     // One max/min analysis in a set shown on the view's first tab; every
@@ -65,12 +66,7 @@ protected:
         analysis->SetDisplayOptions(new CMaximumMinimumAnalysisDisplayOptions);
         auto* parameters = new CMaximumMinimumAnalysisParameters;
         parameters->GetZoneCalculation().SetCalculationType(zoneType);
-        Build(shape, analysis, parameters);
-        page = view.GetPage(0);
-        ASSERT_NE(page, nullptr);
-        page->GetResultsSet()->SetName("Set");
-        for (int i = 0; i < 3; ++i)
-            page->SetSheetPageShown(i, 1);
+        Show(analysis, parameters, shape);
     }
     // One slope analysis (second interval as given) shown the same way.
     void ShowSlope(int secondInterval)
@@ -80,12 +76,7 @@ protected:
         auto* parameters = new CSlopeAnalysisParameters;
         parameters->SetSeparateNegativePeriod(secondInterval);
         parameters->SetNegativeSlopePeriod(CMilliseconds(20000));
-        Build({}, analysis, parameters);
-        page = view.GetPage(0);
-        ASSERT_NE(page, nullptr);
-        page->GetResultsSet()->SetName("Set");
-        for (int i = 0; i < 3; ++i)
-            page->SetSheetPageShown(i, 1);
+        Show(analysis, parameters);
     }
     CSlopeAnalysisParameters* SlopeParameters() const
     {
@@ -97,51 +88,6 @@ protected:
     {
         return dynamic_cast<CMaximumMinimumAnalysisParameters*>(
             run->GetRecipe()->FindAnalysisParameters(CMaximumMinimumAnalysisParameters::kTypeCode, 0));
-    }
-    Bytes RecipeBytes() const
-    {
-        CMemFile file;
-        {
-            CArchive ar(&file, CArchive::store);
-            // The recipe record and every analysis's parameters as stored.
-            CRecipe* stored = run->GetRecipe();
-            stored->Serialize(ar);
-            for (int i = 0; i < stored->GetAnalysisParametersCount(); ++i)
-                stored->GetAnalysisParameters(i)->Serialize(ar);
-            ar.Close();
-        }
-        Bytes bytes(static_cast<size_t>(file.GetLength()));
-        file.SeekToBegin();
-        if (!bytes.empty())
-            file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
-        return bytes;
-    }
-    void Lock()
-    {
-        run->GetProcessFile()->SetPassword("secret");
-        run->GetProcessFile()->SetUnlocked(0);
-    }
-    std::unique_ptr<CAnalysisPropertySheet> MakeSheet(CResultsSet* set, int autoCancel = 0)
-    {
-        auto sheet = std::make_unique<CAnalysisPropertySheet>(IDS_ANALYSIS_SETTINGS_CAPTION, page, 0, nullptr,
-                                                              autoCancel);
-        sheet->SetResultsSet(set);
-        return sheet;
-    }
-    // Runs the sheet: the body works the pages, then OK (or Cancel).
-    INT_PTR Run(CAnalysisPropertySheet& sheet, const std::function<void(CAnalysisPropertySheet&)>& body, bool ok)
-    {
-        kalvix::ui::CScopedModalLoopHandler handler([&](QDialog& shown) {
-            auto& running = dynamic_cast<CAnalysisPropertySheet&>(shown);
-            if (body)
-                body(running);
-            if (ok)
-                running.PressButton(PSBTN_OK);
-            else
-                running.PressButton(PSBTN_CANCEL);
-            return running.GetEndCode();
-        });
-        return sheet.DoModal();
     }
     static Page* MaxMinPage(CAnalysisPropertySheet& sheet)
     {
@@ -157,8 +103,6 @@ protected:
     {
         return p->GetDlgItemAs<T>(id);
     }
-
-    CAnalysisViewPage* page = nullptr;
 };
 
 // --- the settings button of a results tab

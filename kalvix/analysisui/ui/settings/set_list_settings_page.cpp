@@ -1,0 +1,210 @@
+#include "kalvix/analysisui/ui/settings/set_list_settings_page.h"
+
+#include "kalvix/analysisui/ui/alarm_grids/alarm_grid.h"
+#include "kalvix/analysisui/ui/analysis_page_requests.h"
+#include "kalvix/analysisui/ui/analysis_view.h"
+#include "kalvix/model/parameters/analysis_parameters.h"
+#include "platform/ui/data_exchange.h"
+#include "platform/ui/kit_text.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace set_list_settings_page {
+
+const char* const kSetGridPlaceName = "setGridPlace";
+
+} // namespace set_list_settings_page
+
+CSetListSettingsPage::CSetListSettingsPage(UINT templateId, CAnalysis* analysis, const SSetListIds& ids)
+    : CLimitSettingsPage(templateId, analysis,
+                         {IDC_SORT_BY_PROBE, IDC_SORT_BY_RUN, IDC_WHOLE_RUN, IDC_EACH_ZONE, IDC_ONE_ZONE,
+                          IDC_ZONE_NUMBER, ids.alarmGrid}),
+      m_setIds(ids)
+{
+    m_bSingleZone = 1;
+}
+
+CSetListSettingsPage::~CSetListSettingsPage() = default;
+
+QGroupBox* CSetListSettingsPage::MakeSetGroup(const char* title, const char* listLabel)
+{
+    auto* group = new QGroupBox(QString::fromLatin1(title));
+    auto* layout = new QVBoxLayout(group);
+    layout->addWidget(kalvix::settings::MakeGridPlace(set_list_settings_page::kSetGridPlaceName, 100), 1);
+    auto* row = new QHBoxLayout;
+    auto* add = new QPushButton(QStringLiteral("Add"));
+    auto* remove = new QPushButton(QStringLiteral("Delete"));
+    row->addWidget(AddControl(add, m_setIds.addSet));
+    row->addWidget(AddControl(remove, m_setIds.deleteSet));
+    row->addStretch(1);
+    row->addWidget(new QLabel(QString::fromLatin1(listLabel)));
+    row->addWidget(AddControl(new QComboBox, m_setIds.setList));
+    layout->addLayout(row);
+    connect(add, &QPushButton::clicked, this, [this] { OnAddSet(); });
+    connect(remove, &QPushButton::clicked, this, [this] { OnDeleteSet(); });
+    return group;
+}
+
+QGroupBox* CSetListSettingsPage::MakeFileGroup()
+{
+    auto* group = new QGroupBox(QStringLiteral("Parameter file"));
+    auto* layout = new QHBoxLayout(group);
+    layout->addWidget(AddControl(new QLabel, IDC_PARAMETERS_FILE), 1);
+    auto* load = new QPushButton(QStringLiteral("Load..."));
+    auto* save = new QPushButton(QStringLiteral("Save as..."));
+    layout->addWidget(AddControl(load, IDC_LOAD_PARAMETERS));
+    layout->addWidget(AddControl(save, IDC_SAVE_PARAMETERS));
+    connect(load, &QPushButton::clicked, this, [this] { OnLoadParameters(); });
+    connect(save, &QPushButton::clicked, this, [this] { OnSaveParameters(); });
+    return group;
+}
+
+void CSetListSettingsPage::SetUpSetControls(const CAnalysisParameters* recipe, std::unique_ptr<CGXGrid> setGrid,
+                                            std::unique_ptr<CAlarmGrid> alarmGrid, CAnalysisParameters* copy,
+                                            int selected)
+{
+    m_pSetGrid = std::move(setGrid);
+    const CZoneCalculation& zones = recipe->GetZoneCalculation();
+    m_nZoneNumber = zones.GetRangeCount() > 0 && !m_rangeStarts.empty() ? m_rangeStarts.front() : 1;
+    SetUpLimitControls(recipe, std::move(alarmGrid), copy, 0);
+    FillSetList();
+    SelectSet(selected < 0 ? 0 : selected);
+    UpdateAlarmControls();
+    for (int id : {int(IDC_LOAD_PARAMETERS), int(IDC_SAVE_PARAMETERS)})
+        EnableItem(id, CanEditSets());
+}
+
+void CSetListSettingsPage::ShowFileName(const CString& path)
+{
+    kalvix::ui::SetControlText(GetDlgItem(IDC_PARAMETERS_FILE),
+                               CString(QFileInfo(QString::fromLocal8Bit(path.GetString())).completeBaseName().toLocal8Bit().constData()));
+}
+
+int CSetListSettingsPage::SelectedSet() const
+{
+    const auto* list = GetDlgItemAs<QComboBox>(m_setIds.setList);
+    return list != nullptr ? list->currentIndex() : -1;
+}
+
+void CSetListSettingsPage::SelectSet(int index)
+{
+    if (auto* list = GetDlgItemAs<QComboBox>(m_setIds.setList); list != nullptr && list->count() > 0)
+        list->setCurrentIndex(std::clamp(index, 0, list->count() - 1));
+}
+
+void CSetListSettingsPage::FillSetList()
+{
+    auto* list = GetDlgItemAs<QComboBox>(m_setIds.setList);
+    if (list == nullptr || !m_pSetGrid)
+        return;
+    const int previous = list->currentIndex();
+    list->clear();
+    const int count = IsSetPlaceholderShown() ? 0 : SetRowCount();
+    if (IsCustomList()) {
+        SetAlarmSetChoices(count);
+        return;
+    }
+    for (int i = 1; i <= count; ++i)
+        list->addItem(QString::number(i));
+    if (count > 0)
+        list->setCurrentIndex(previous < 0 ? 0 : std::min(previous, count - 1));
+}
+
+void CSetListSettingsPage::UpdateAlarmControls()
+{
+    if (!m_pAlarmGrid || !m_pSetGrid)
+        return;
+    FillSetList();
+    CLimitSettingsPage::UpdateAlarmControls();
+    const bool editing = CanEditSets();
+    const bool custom = IsCustomList() != 0;
+    const int count = SetRowCount();
+    EnableSetGrid(editing);
+    EnableItem(IDC_LIMIT_ADVANCED_ALARMS, editing);
+    EnableItem(m_setIds.addSet, editing && count < MaxSetCount());
+    if (IsSetPlaceholderShown()) {
+        for (int id : {m_setIds.setList, m_setIds.deleteSet, IDC_LIMIT_ADD_ALARM, IDC_LIMIT_DELETE_ALARM})
+            EnableItem(id, false);
+        if (custom)
+            EnableAlarmCells(false);
+        return;
+    }
+    EnableItem(m_setIds.setList, editing && !custom);
+    EnableItem(m_setIds.deleteSet, editing && count >= 2);
+    EnableItem(IDC_LIMIT_ADD_ALARM, editing);
+    EnableItem(IDC_LIMIT_DELETE_ALARM, editing && !m_pAlarmGrid->IsPlaceholderShown());
+    EnableAlarmCells(editing);
+}
+
+void CSetListSettingsPage::OnAddSet()
+{
+    if (!m_pSetGrid || !CanEditSets())
+        return;
+    AddSetRow();
+    UpdateAlarmControls();
+}
+
+void CSetListSettingsPage::OnDeleteSet()
+{
+    if (!m_pSetGrid || !CanEditSets())
+        return;
+    if (DeleteSetRow())
+        UpdateAlarmControls();
+}
+
+int CSetListSettingsPage::OnLoadParameters()
+{
+    CAnalysisParameters* copy = WorkingCopy();
+    if (copy == nullptr || m_pView == nullptr || !CanEditSets())
+        return 0;
+    CString path;
+    SAnalysisParametersFileRequest request;
+    request.open = 1;
+    request.parameters = copy;
+    request.fileName = &path;
+    if (!m_pView->PageHandlers().Ask(kAnalysisParametersFileCode, &request))
+        return 0;
+    ShowFileName(path);
+    OnParametersLoaded();
+    UpdateAlarmControls();
+    UpdateData(FALSE);
+    return 1;
+}
+
+int CSetListSettingsPage::OnSaveParameters()
+{
+    CAnalysisParameters* copy = WorkingCopy();
+    if (copy == nullptr || m_pView == nullptr || !UpdateData(TRUE))
+        return 0;
+    CString path = kalvix::ui::GetControlText(GetDlgItem(IDC_PARAMETERS_FILE));
+    SAnalysisParametersFileRequest request;
+    request.open = 0;
+    request.parameters = copy;
+    request.fileName = &path;
+    if (!m_pView->PageHandlers().Ask(kAnalysisParametersFileCode, &request))
+        return 0;
+    ShowFileName(path);
+    return 1;
+}
+
+void CSetListSettingsPage::ExchangeZoneNumber(CDataExchange* pDX)
+{
+    if (pDX->m_bSaveAndValidate && !IsChecked(IDC_ONE_ZONE))
+        return;
+    DDX_Text(pDX, IDC_ZONE_NUMBER, m_nZoneNumber);
+    if (pDX->m_bSaveAndValidate)
+        DDV_MinMaxInt(pDX, m_nZoneNumber, 1, std::max(m_nHeatedZoneCount, 1));
+}
+
+void CSetListSettingsPage::StoreZoneChoice(CAnalysisParameters* parameters)
+{
+    m_rangeStarts.assign(1, m_nZoneNumber);
+    m_rangeEnds.assign(1, m_nZoneNumber);
+    StoreZoneCalculation(parameters);
+}

@@ -1,0 +1,160 @@
+// The humidity settings page over the result-grid tests' run: the value and
+// time alarms of its two recipe objects in one grid, the temperature probe
+// paired with the humidity probe, the result columns, and what OK, Cancel
+// and a locked process file leave.
+#include "kalvix/analysisui/ui/settings/analysis_property_page_humidity.h"
+#include "kalvix/analysisui/ui/settings/tests/settings_sheet_fixture.h"
+
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/analysisui/ui/alarm_grids/humidity_alarm_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/threshold_grid.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/humidity_analysis_parameters.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+
+#include <gtest/gtest.h>
+
+namespace humidity_page_test {
+
+using settings_sheet_fixture::Bytes;
+using HumidityPage = CAnalysisPropertyPageHumidityMaxMin;
+constexpr int kInstance = HumidityPage::kHumidityInstance;
+
+class HumidityPageTest : public settings_sheet_fixture::CSettingsSheetTest
+{
+protected:
+    void ShowHumidity(int levels)
+    {
+        auto* analysis = new CHumidityAnalysis;
+        analysis->SetDisplayOptions(new CHumidityAnalysisDisplayOptions);
+        auto* humidity = new CHumidityAnalysisParameters;
+        humidity->SetInstance(kInstance);
+        Show(analysis, humidity, {}, [&](CVekfile&) {
+            auto* values = new CMaximumMinimumAnalysisParameters;
+            values->SetInstance(kInstance);
+            values->DeleteAlarmParameters();
+            values->AddAlarmParameters(new CAlarmParametersDouble(1, 80.0));
+            values->AddAlarmParameters(new CAlarmParametersDouble(2, 20.0));
+            auto* times = new CTimeAtMeasurementAnalysisParameters;
+            times->SetInstance(kInstance);
+            times->DeleteAlarmParameters();
+            for (int i = 0; i < levels; ++i)
+                times->AddLevel(50.0 + i * 0.1, 1, -1);
+            for (int i = 0; i < 3; ++i)
+                times->AddAlarmParameters(new CAlarmParametersTime(1, CMilliseconds(60000 * (i + 1))));
+            recipe->AddAnalysisParameters(values);
+            recipe->AddAnalysisParameters(times);
+        });
+    }
+    CMaximumMinimumAnalysisParameters* Values() const
+    {
+        return dynamic_cast<CMaximumMinimumAnalysisParameters*>(RecipeParameters(2, kInstance));
+    }
+    CTimeAtMeasurementAnalysisParameters* Times() const
+    {
+        return dynamic_cast<CTimeAtMeasurementAnalysisParameters*>(RecipeParameters(3, kInstance));
+    }
+    static int CountOfKind(const CAnalysisParameters* parameters, const CRuntimeClass* kind)
+    {
+        int count = 0;
+        for (int i = 0; i < parameters->GetAlarmParametersCount(); ++i)
+            count += parameters->GetAlarmParameters(i)->IsKindOf(kind) ? 1 : 0;
+        return count;
+    }
+};
+
+TEST_F(HumidityPageTest, ValueAndTimeAlarmsShowAsOneListAndGoBackToTheirOwnObjects)
+{
+    ShowHumidity(2);
+    EXPECT_EQ(RunPage<HumidityPage>([](HumidityPage& p) {
+                  const CTimeAtMeasurementAnalysisParameters* copy = p.GetWorkingCopy();
+                  ASSERT_EQ(copy->GetAlarmParametersCount(), 5);
+                  EXPECT_TRUE(copy->GetAlarmParameters(0)->IsKindOf(RUNTIME_CLASS(CAlarmParametersDouble)));
+                  EXPECT_TRUE(copy->GetAlarmParameters(1)->IsKindOf(RUNTIME_CLASS(CAlarmParametersDouble)));
+                  EXPECT_TRUE(copy->GetAlarmParameters(2)->IsKindOf(RUNTIME_CLASS(CAlarmParametersTime)));
+                  EXPECT_EQ(p.GetAlarmGrid()->GetRowCount(), 5u);
+                  EXPECT_EQ(p.GetDlgItemAs<QComboBox>(HumidityPage::IDC_LEVEL_LIST)->count(), 2);
+              }, true),
+              IDOK);
+    EXPECT_EQ(Values()->GetAlarmParametersCount(), 2);
+    EXPECT_EQ(CountOfKind(Values(), RUNTIME_CLASS(CAlarmParametersDouble)), 2);
+    EXPECT_EQ(Times()->GetAlarmParametersCount(), 3);
+    EXPECT_EQ(CountOfKind(Times(), RUNTIME_CLASS(CAlarmParametersTime)), 3);
+    EXPECT_EQ(Times()->GetLevelCount(), 2);
+}
+
+TEST_F(HumidityPageTest, ThePairedProbeIsWrittenOnOkOnlyAndALockedFileKeepsEverything)
+{
+    struct Row
+    {
+        bool locked;
+        bool ok;
+        int stored;
+    };
+    for (const Row& row : {Row{false, false, 0}, Row{false, true, 2}, Row{true, true, 0}}) {
+        ShowHumidity(1);
+        if (row.locked)
+            Lock();
+        const Bytes before = RecipeBytes();
+        auto sheet = MakeSheet(page->GetResultsSet());
+        ASSERT_EQ(sheet->BuildPages(), 1);
+        Run(*sheet, [&](CAnalysisPropertySheet& s) {
+            HumidityPage* p = FindPage<HumidityPage>(s);
+            auto* pair = p->GetDlgItemAs<QCheckBox>(HumidityPage::IDC_PAIR_PROBE);
+            auto* paired = p->GetDlgItemAs<QComboBox>(HumidityPage::IDC_PAIRED_PROBE);
+            EXPECT_TRUE(pair->isEnabled());
+            EXPECT_FALSE(paired->isEnabled());
+            pair->click();
+            EXPECT_TRUE(paired->isEnabled());
+            // The temperature probes without the one of probe type 7.
+            ASSERT_EQ(paired->count(), 5);
+            paired->setCurrentIndex(1);
+            EXPECT_EQ(paired->currentData().toInt(), 2);
+            EXPECT_EQ(p->GetDlgItem(IDC_LIMIT_READ_ONLY)->isHidden(), !row.locked);
+            // A page switch exchanges the page's data; nothing is written yet.
+            s.SetActivePage(0);
+            EXPECT_EQ(run->GetHumidityCompanionProbe(), 0);
+            s.SetActivePage(p);
+        }, row.ok);
+        EXPECT_EQ(run->GetHumidityCompanionProbe(), row.stored) << row.locked << row.ok;
+        if (row.locked || !row.ok)
+            EXPECT_EQ(RecipeBytes(), before);
+    }
+}
+
+TEST_F(HumidityPageTest, TheLastResultColumnStaysWithTheMessage)
+{
+    ShowHumidity(1);
+    settings_sheet_fixture::SMessageCounter messages;
+    EXPECT_EQ(RunPage<HumidityPage>([](HumidityPage& p) {
+                  for (int id : {int(HumidityPage::IDC_SHOW_MAXIMUM), int(HumidityPage::IDC_SHOW_MINIMUM),
+                                 int(HumidityPage::IDC_SHOW_MEAN)})
+                      p.GetDlgItemAs<QCheckBox>(id)->click();
+                  EXPECT_TRUE(p.GetDlgItemAs<QCheckBox>(HumidityPage::IDC_SHOW_MEAN)->isChecked());
+              }, true),
+              IDOK);
+    EXPECT_EQ(messages.count, 1);
+    EXPECT_EQ(messages.last, kalvix::ui::LoadKitString(33598));
+    auto* options = dynamic_cast<CHumidityAnalysisDisplayOptions*>(Analysis()->GetDisplayOptions());
+    EXPECT_EQ(options->GetShowMaximum(), 0);
+    EXPECT_EQ(options->GetShowMean(), 1);
+}
+
+TEST_F(HumidityPageTest, LevelLimitAndNoLevels)
+{
+    for (int levels : {0, 200}) {
+        ShowHumidity(levels);
+        RunPage<HumidityPage>([&](HumidityPage& p) {
+            EXPECT_EQ(p.GetDlgItem(HumidityPage::IDC_ADD_LEVEL)->isEnabled(), levels < 200) << levels;
+            EXPECT_EQ(p.GetDlgItem(HumidityPage::IDC_LEVEL_LIST)->isEnabled(), levels > 0) << levels;
+            EXPECT_EQ(p.GetDlgItem(HumidityPage::IDC_DELETE_LEVEL)->isEnabled(), levels > 1) << levels;
+        }, false);
+    }
+}
+
+} // namespace humidity_page_test

@@ -1,0 +1,237 @@
+// The peak-difference and rise/fall settings pages over the result-grid
+// tests' run: probe buttons and the zone choice, ranges and their alarm
+// choice, and what OK, Cancel and a locked process file leave in the
+// recipe.
+#include "kalvix/analysisui/ui/settings/analysis_property_page_peak_difference.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_rise_fall.h"
+#include "kalvix/analysisui/ui/settings/tests/settings_sheet_fixture.h"
+
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/analysisui/ui/alarm_grids/range_grid.h"
+#include "kalvix/analysisui/ui/analysis_view_options.h"
+#include "kalvix/controls/ui/probe_button.h"
+#include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
+#include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
+#include "kalvix/model/parameters/rise_fall_range.h"
+#include "kalvix/model/process/zone_calculation.h"
+
+#include <QComboBox>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+namespace limit_pages_test {
+
+using settings_sheet_fixture::Bytes;
+using result_grid_fixture::SRunShape;
+using PeakPage = CAnalysisPropertyPagePeakDifference;
+using RisePage = CAnalysisPropertyPageRiseFall;
+
+class LimitPagesTest : public settings_sheet_fixture::CSettingsSheetTest
+{
+protected:
+    void ShowPeak(const SRunShape& shape = {}, int zoneType = 1)
+    {
+        auto* analysis = new CPeakDifferenceAnalysis;
+        analysis->SetDisplayOptions(new CPeakDifferenceAnalysisDisplayOptions);
+        auto* parameters = new CPeakDifferenceAnalysisParameters;
+        parameters->GetZoneCalculation().SetCalculationType(zoneType);
+        Show(analysis, parameters, shape);
+    }
+    CPeakDifferenceAnalysisParameters* Peak() const
+    {
+        return dynamic_cast<CPeakDifferenceAnalysisParameters*>(RecipeParameters(6));
+    }
+    void ShowRiseFall(int ranges)
+    {
+        auto* analysis = new CRiseFallAnalysis;
+        analysis->SetDisplayOptions(new CRiseFallAnalysisDisplayOptions);
+        auto* parameters = new CRiseFallAnalysisParameters;
+        parameters->ClearRanges();
+        for (int i = 0; i < ranges; ++i) {
+            CRiseFallRange range;
+            range.SetLow(50.0 + i);
+            range.SetHigh(150.0 + i);
+            parameters->AddRange(range);
+        }
+        Show(analysis, parameters);
+    }
+    CRiseFallAnalysisParameters* RiseFall() const
+    {
+        return dynamic_cast<CRiseFallAnalysisParameters*>(RecipeParameters(4));
+    }
+    static int ButtonState(PeakPage& p, int i) { return p.GetProbeBank()->GetButton(i)->GetState(); }
+};
+
+// --- peak difference
+
+TEST_F(LimitPagesTest, PeakDifferenceButtonsFollowTheProbesAndOkStoresTheSelection)
+{
+    ShowPeak();
+    EXPECT_EQ(RunPage<PeakPage>([&](PeakPage& p) {
+                  // Six temperature probes (the third of probe type 7, the
+                  // fifth switched off) and a humidity probe.
+                  ASSERT_EQ(p.GetProbeBank()->GetButtonCount(), 7);
+                  EXPECT_TRUE(p.GetDlgItem(PeakPage::IDC_PROBE_LIST)->isHidden());
+                  EXPECT_EQ(ButtonState(p, 0), CEnhancedButton::StateNormal);
+                  EXPECT_EQ(ButtonState(p, 2), CEnhancedButton::StateDisabled);
+                  EXPECT_EQ(ButtonState(p, 4), CEnhancedButton::StateLatched);
+                  EXPECT_FALSE(p.GetProbeBank()->GetButton(4)->isEnabled());
+                  EXPECT_EQ(ButtonState(p, 6), CEnhancedButton::StateDisabled);
+                  // Without overlays the sort radios are disabled.
+                  EXPECT_FALSE(p.GetDlgItem(PeakPage::IDC_SORT_BY_RUN)->isEnabled());
+                  p.GetProbeBank()->GetButton(1)->SetState(CEnhancedButton::StateLatched);
+                  p.GetDlgItemAs<QRadioButton>(PeakPage::IDC_EACH_ZONE)->click();
+                  EXPECT_FALSE(p.GetDlgItem(PeakPage::IDC_WHOLE_RUN_OPTION)->isEnabled());
+              }, true),
+              IDOK);
+    const std::vector<int> expected = {1, 0, 0, 1, 0, 1, 0};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(Peak()->IsProbeIncluded(i), expected[static_cast<size_t>(i)]) << i;
+    EXPECT_EQ(Peak()->GetZoneCalculation().GetCalculationType(), 0);
+}
+
+TEST_F(LimitPagesTest, PeakDifferenceLockedOrCancelledLeavesTheRecipeAndOkMarksTheSheetModified)
+{
+    struct Row
+    {
+        bool locked;
+        bool ok;
+    };
+    for (const Row& row : {Row{true, true}, Row{false, false}, Row{false, true}}) {
+        ShowPeak({}, 0);
+        if (row.locked)
+            Lock();
+        Analysis()->GetDisplayOptions()->SetSortBy(0);
+        const Bytes before = RecipeBytes();
+        auto sheet = MakeSheet(page->GetResultsSet());
+        ASSERT_EQ(sheet->BuildPages(), 1);
+        Run(*sheet, [&](CAnalysisPropertySheet& s) {
+            PeakPage* p = FindPage<PeakPage>(s);
+            EXPECT_EQ(p->IsEditable(), !row.locked);
+            EXPECT_EQ(p->GetDlgItem(IDC_LIMIT_READ_ONLY)->isHidden(), !row.locked);
+            EXPECT_EQ(p->GetProbeBank()->GetButton(0)->isEnabled(), !row.locked);
+            p->GetDlgItemAs<QRadioButton>(PeakPage::IDC_WHOLE_RUN)->click();
+            p->GetProbeBank()->GetButton(0)->SetState(CEnhancedButton::StateLatched);
+            p->GetDlgItemAs<QRadioButton>(PeakPage::IDC_SORT_BY_RUN)->setChecked(true);
+        }, row.ok);
+        EXPECT_TRUE(sheet->IsModified());
+        const bool changes = row.ok && !row.locked;
+        EXPECT_EQ(RecipeBytes() != before, changes) << row.locked << row.ok;
+        EXPECT_EQ(Peak()->GetZoneCalculation().GetCalculationType(), changes ? 1 : 0);
+        // The sort order is a display option: stored on OK, locked or not.
+        EXPECT_EQ(Analysis()->GetDisplayOptions()->GetSortBy(), row.ok ? 1 : 0);
+    }
+}
+
+TEST_F(LimitPagesTest, PeakDifferenceWithoutHeatedZonesOffersOnlyTheWholeRun)
+{
+    SRunShape shape;
+    shape.heatedZones = 0;
+    ShowPeak(shape, 0);
+    EXPECT_EQ(RunPage<PeakPage>([](PeakPage& p) {
+                  EXPECT_TRUE(p.GetDlgItemAs<QRadioButton>(PeakPage::IDC_WHOLE_RUN)->isChecked());
+                  EXPECT_FALSE(p.GetDlgItem(PeakPage::IDC_EACH_ZONE)->isEnabled());
+                  EXPECT_FALSE(p.GetDlgItem(PeakPage::IDC_ZONE_RANGES)->isEnabled());
+                  EXPECT_TRUE(p.GetDlgItem(PeakPage::IDC_WHOLE_RUN_OPTION)->isEnabled());
+                  p.GetDlgItemAs<QCheckBox>(PeakPage::IDC_WHOLE_RUN_OPTION)->setChecked(true);
+              }, true),
+              IDOK);
+    EXPECT_EQ(Peak()->GetZoneCalculation().GetCalculationType(), 1);
+    EXPECT_EQ(Peak()->GetZoneCalculation().GetLiveRunOption(), 1);
+}
+
+TEST_F(LimitPagesTest, PeakDifferenceManyProbesShowTwoRowsOfButtonsAndTheProbeList)
+{
+    SRunShape shape;
+    shape.overlays = {24};
+    ShowPeak(shape);
+    Peak()->SetProbeFlagCount(31, 1);
+    Peak()->SetProbeIncluded(28, 0);
+    EXPECT_EQ(RunPage<PeakPage>([](PeakPage& p) {
+                  EXPECT_EQ(p.GetProbeBank()->GetButtonCount(), PeakPage::kMaxProbeButtons);
+                  EXPECT_EQ(p.GetProbeBank()->GetRowCount(), 2);
+                  EXPECT_FALSE(p.GetDlgItem(PeakPage::IDC_PROBE_LIST)->isHidden());
+              }, true),
+              IDOK);
+    // The probes past the buttons keep their selection.
+    EXPECT_EQ(Peak()->IsProbeIncluded(28), 0);
+    EXPECT_EQ(Peak()->IsProbeIncluded(29), 1);
+}
+
+// --- rise/fall
+
+TEST_F(LimitPagesTest, RiseFallRangesChooseTheSimpleAlarmRangeAndOkStoresThem)
+{
+    ShowRiseFall(1);
+    const Bytes before = RecipeBytes();
+    EXPECT_EQ(RunPage<RisePage>([](RisePage& p) { p.OnAddRange(); }, false), IDCANCEL);
+    EXPECT_EQ(RecipeBytes(), before);
+
+    EXPECT_EQ(RunPage<RisePage>([](RisePage& p) {
+                  auto* list = p.GetDlgItemAs<QComboBox>(RisePage::IDC_ALARM_RANGE);
+                  ASSERT_EQ(list->count(), 1);
+                  p.OnAddRange();
+                  ASSERT_EQ(list->count(), 2);
+                  list->setCurrentIndex(1);
+                  // The advanced list takes its range per alarm.
+                  p.OnAdvancedAlarms();
+                  EXPECT_EQ(list->count(), 0);
+                  EXPECT_FALSE(list->isEnabled());
+                  p.OnAdvancedAlarms();
+                  EXPECT_EQ(list->count(), 2);
+                  list->setCurrentIndex(1);
+              }, true),
+              IDOK);
+    ASSERT_EQ(RiseFall()->GetRangeCount(), 2);
+    EXPECT_EQ(RiseFall()->GetAlarmRange(), 1);
+    EXPECT_EQ(RiseFall()->GetPerRangeAlarms(), 0);
+}
+
+TEST_F(LimitPagesTest, RiseFallButtonsFollowTheRangeCountAndTheLock)
+{
+    struct Row
+    {
+        int ranges;
+        bool locked;
+        bool addEnabled, deleteEnabled, listEnabled;
+    };
+    for (const Row& row : {Row{0, false, true, false, false}, Row{200, false, false, true, true},
+                           Row{2, true, false, false, false}}) {
+        ShowRiseFall(row.ranges);
+        if (row.locked)
+            Lock();
+        const Bytes before = RecipeBytes();
+        RunPage<RisePage>([&](RisePage& p) {
+            EXPECT_EQ(p.GetDlgItem(RisePage::IDC_ADD_RANGE)->isEnabled(), row.addEnabled) << row.ranges;
+            EXPECT_EQ(p.GetDlgItem(RisePage::IDC_DELETE_RANGE)->isEnabled(), row.deleteEnabled) << row.ranges;
+            EXPECT_EQ(p.GetDlgItem(RisePage::IDC_ALARM_RANGE)->isEnabled(), row.listEnabled) << row.ranges;
+            if (row.ranges == 200) {
+                p.GetRangeGrid()->SetCurrentCell(1, 1);
+                p.OnDeleteRange();
+                EXPECT_TRUE(p.GetDlgItem(RisePage::IDC_ADD_RANGE)->isEnabled());
+            }
+        }, true);
+        if (row.locked)
+            EXPECT_EQ(RecipeBytes(), before);
+    }
+}
+
+TEST_F(LimitPagesTest, RiseFallLeavingTheAdvancedListDropsItsAlarms)
+{
+    ShowRiseFall(2);
+    RiseFall()->SetPerRangeAlarms(1);
+    EXPECT_EQ(RunPage<RisePage>([](RisePage& p) {
+                  p.OnAddAlarm();
+                  p.OnAddAlarm();
+                  p.OnAdvancedAlarms();
+              }, true),
+              IDOK);
+    EXPECT_EQ(RiseFall()->GetPerRangeAlarms(), 0);
+    CRiseFallAnalysisParameters defaults;
+    defaults.ResetAlarmParameters(0);
+    EXPECT_EQ(RiseFall()->GetAlarmParametersCount(), defaults.GetAlarmParametersCount());
+}
+
+} // namespace limit_pages_test

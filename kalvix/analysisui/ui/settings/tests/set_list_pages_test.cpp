@@ -1,0 +1,386 @@
+// The product value settings page over the result-grid tests' run: its
+// cure schedules and the schedule in use, the fixed and custom alarm lists,
+// the one-zone choice, parameter files loaded through the analysis view,
+// and telling a live run's check which alarms changed.
+#include "kalvix/analysisui/ui/settings/analysis_property_page_f0.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_vantrel_value.h"
+#include "kalvix/analysisui/ui/settings/f0_analysis_property_sheet.h"
+#include "kalvix/analysisui/ui/settings/tests/settings_sheet_fixture.h"
+
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/analysisui/ui/alarm_grids/cure_schedule_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/vantrel_value_alarm_grid.h"
+#include "kalvix/analysisui/ui/analysis_page_requests.h"
+#include "kalvix/model/curves/cure_schedule.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/f0_analysis_parameters.h"
+#include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
+#include "kalvix/model/process/zone_calculation.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+namespace set_list_pages_test {
+
+using settings_sheet_fixture::Bytes;
+using ValuePage = CAnalysisPropertyPageVantrelValue;
+
+class SetListPagesTest : public settings_sheet_fixture::CSettingsSheetTest
+{
+protected:
+    void ShowValue(int schedules, int zoneType = 1)
+    {
+        auto* analysis = new CVantrelValueAnalysis;
+        analysis->SetDisplayOptions(new CVantrelValueAnalysisDisplayOptions);
+        auto* parameters = new CVantrelValueAnalysisParameters;
+        parameters->RemoveAllCureSchedules();
+        for (int i = 0; i < schedules; ++i)
+            parameters->AddCureSchedule(CCureSchedule(1));
+        parameters->GetZoneCalculation().SetCalculationType(zoneType);
+        Show(analysis, parameters);
+    }
+    CVantrelValueAnalysisParameters* Value() const
+    {
+        return dynamic_cast<CVantrelValueAnalysisParameters*>(RecipeParameters(7));
+    }
+    static std::vector<int> AlarmTypes(const CAnalysisParameters* parameters)
+    {
+        std::vector<int> types;
+        for (int i = 0; i < parameters->GetAlarmParametersCount(); ++i)
+            types.push_back(parameters->GetAlarmParameters(i)->GetAlarmType());
+        return types;
+    }
+};
+
+TEST_F(SetListPagesTest, ProductValueWithoutSchedulesStartsWithOneAndOkStoresTheZone)
+{
+    ShowValue(0);
+    EXPECT_EQ(RunPage<ValuePage>([](ValuePage& p) {
+                  EXPECT_EQ(p.GetWorkingCopy()->GetCureScheduleCount(), 1);
+                  auto* list = p.GetDlgItemAs<QComboBox>(ValuePage::IDC_SET_LIST);
+                  EXPECT_EQ(list->count(), 1);
+                  EXPECT_EQ(list->currentIndex(), 0);
+                  // One schedule cannot be deleted.
+                  EXPECT_FALSE(p.GetDlgItem(ValuePage::IDC_DELETE_SET)->isEnabled());
+                  EXPECT_TRUE(p.GetDlgItem(ValuePage::IDC_ADD_SET)->isEnabled());
+                  p.OnAddSet();
+                  EXPECT_EQ(list->count(), 2);
+                  EXPECT_TRUE(p.GetDlgItem(ValuePage::IDC_DELETE_SET)->isEnabled());
+                  list->setCurrentIndex(1);
+                  p.GetDlgItemAs<QRadioButton>(ValuePage::IDC_ONE_ZONE)->click();
+                  EXPECT_TRUE(p.GetDlgItem(ValuePage::IDC_ZONE_NUMBER)->isEnabled());
+                  p.GetDlgItemAs<QLineEdit>(ValuePage::IDC_ZONE_NUMBER)->setText("3");
+              }, true),
+              IDOK);
+    EXPECT_EQ(Value()->GetCureScheduleCount(), 2);
+    EXPECT_EQ(Value()->GetSelectedCureSchedule(), 1);
+    const CZoneCalculation& zones = Value()->GetZoneCalculation();
+    EXPECT_EQ(zones.GetCalculationType(), 2);
+    ASSERT_EQ(zones.GetRangeCount(), 1);
+    int first = 0, last = 0;
+    zones.GetRange(first, last, 0);
+    EXPECT_EQ(std::make_pair(first, last), std::make_pair(2, 2));
+}
+
+TEST_F(SetListPagesTest, ProductValueZoneNumberOutsideTheOvenIsRefused)
+{
+    ShowValue(1);
+    const Bytes before = RecipeBytes();
+    settings_sheet_fixture::SMessageCounter messages;
+    EXPECT_EQ(RunPage<ValuePage>([](ValuePage& p) {
+                  p.GetDlgItemAs<QRadioButton>(ValuePage::IDC_ONE_ZONE)->click();
+                  p.GetDlgItemAs<QLineEdit>(ValuePage::IDC_ZONE_NUMBER)->setText("5");
+              }, true),
+              IDCANCEL);
+    EXPECT_EQ(messages.count, 1);
+    EXPECT_EQ(RecipeBytes(), before);
+}
+
+TEST_F(SetListPagesTest, ProductValueLeavingTheCustomListRestoresTheFourDefaultAlarms)
+{
+    ShowValue(2);
+    Value()->SetAlarmsPerSchedule(1);
+    Value()->DeleteAlarmParameters();
+    EXPECT_EQ(RunPage<ValuePage>([](ValuePage& p) {
+                  EXPECT_FALSE(p.GetDlgItem(IDC_LIMIT_ADD_ALARM)->isHidden());
+                  // The schedule is chosen per alarm while the custom list is shown.
+                  EXPECT_FALSE(p.GetDlgItem(ValuePage::IDC_SET_LIST)->isEnabled());
+                  p.OnAddAlarm();
+                  p.OnAdvancedAlarms();
+                  EXPECT_TRUE(p.GetDlgItem(IDC_LIMIT_ADD_ALARM)->isHidden());
+                  EXPECT_EQ(p.GetDlgItemAs<QComboBox>(ValuePage::IDC_SET_LIST)->count(), 2);
+              }, true),
+              IDOK);
+    EXPECT_EQ(Value()->GetAlarmsPerSchedule(), 0);
+    EXPECT_EQ(AlarmTypes(Value()), (std::vector<int>{1, 8, 2, 4}));
+}
+
+TEST_F(SetListPagesTest, ProductValueLoadKeepsTwoHundredSchedulesAndAtTheLimitAddIsDisabled)
+{
+    ShowValue(1);
+    CString asked;
+    view.PageHandlers().analysisParametersFile = [&](int code, SAnalysisParametersFileRequest* request) {
+        EXPECT_EQ(code, kAnalysisParametersFileCode);
+        if (!request->open) {
+            asked = *request->fileName;
+            *request->fileName = "/runs/Saved cure.vvp";
+            return 1;
+        }
+        auto* parameters = dynamic_cast<CVantrelValueAnalysisParameters*>(request->parameters);
+        parameters->RemoveAllCureSchedules();
+        for (int i = 0; i < 250; ++i)
+            parameters->AddCureSchedule(CCureSchedule(1));
+        parameters->SetSelectedCureSchedule(200);
+        *request->fileName = "/recipes/Paint line.vvp";
+        return 1;
+    };
+    EXPECT_EQ(RunPage<ValuePage>([&](ValuePage& p) {
+                  ASSERT_EQ(p.OnLoadParameters(), 1);
+                  EXPECT_EQ(p.GetWorkingCopy()->GetCureScheduleCount(), ValuePage::kMaxCureSchedules);
+                  EXPECT_EQ(p.GetWorkingCopy()->GetSelectedCureSchedule(), 0);
+                  EXPECT_EQ(p.GetDlgItemAs<QComboBox>(ValuePage::IDC_SET_LIST)->currentIndex(), 0);
+                  EXPECT_FALSE(p.GetDlgItem(ValuePage::IDC_ADD_SET)->isEnabled());
+                  EXPECT_EQ(kalvix::ui::GetControlText(p.GetDlgItem(ValuePage::IDC_PARAMETERS_FILE)),
+                            CString("Paint line"));
+                  ASSERT_EQ(p.OnSaveParameters(), 1);
+                  EXPECT_EQ(asked, CString("Paint line"));
+                  EXPECT_EQ(kalvix::ui::GetControlText(p.GetDlgItem(ValuePage::IDC_PARAMETERS_FILE)),
+                            CString("Saved cure"));
+              }, true),
+              IDOK);
+    EXPECT_EQ(Value()->GetCureScheduleCount(), ValuePage::kMaxCureSchedules);
+    // A load the user cancels changes nothing.
+    view.PageHandlers().analysisParametersFile = [](int, SAnalysisParametersFileRequest*) { return 0; };
+    const Bytes before = RecipeBytes();
+    EXPECT_EQ(RunPage<ValuePage>([](ValuePage& p) { EXPECT_EQ(p.OnLoadParameters(), 0); }, true), IDOK);
+    EXPECT_EQ(RecipeBytes(), before);
+}
+
+TEST_F(SetListPagesTest, ALiveRunsCheckLearnsOfTheChangedAlarmKinds)
+{
+    struct Row
+    {
+        bool live;
+        bool locked;
+        std::vector<std::pair<int, int>> told;
+    };
+    for (const Row& row : {Row{true, false, {{1, 8}, {8, 14}, {2, 15}, {4, 16}}}, Row{false, false, {}},
+                           Row{true, true, {}}}) {
+        ShowValue(1);
+        if (row.locked)
+            Lock();
+        run->SetRealTime(row.live ? 1 : 0, false);
+        std::vector<std::pair<int, int>> told;
+        const CAnalysisParameters* target = Value();
+        view.PageHandlers().liveAlarmChecks = [&](int code, SLiveAlarmChecksRequest* request) {
+            EXPECT_EQ(code, kLiveAlarmChecksCode);
+            EXPECT_EQ(request->run, run.get());
+            EXPECT_EQ(request->oldParameters, target);
+            EXPECT_NE(request->newParameters, target);
+            told.emplace_back(request->alarmId, request->checkType);
+            return 1;
+        };
+        EXPECT_EQ(RunPage<ValuePage>({}, true), IDOK);
+        EXPECT_EQ(told, row.told) << row.live << row.locked;
+    }
+}
+
+} // namespace set_list_pages_test
+
+// --- F0 and cook value
+
+namespace set_list_pages_test {
+
+using F0Page = CAnalysisPropertyPageF0;
+using CookPage = CAnalysisPropertyPageF0Cook;
+
+class LethalityPagesTest : public SetListPagesTest
+{
+protected:
+    // The run goes before the cook value's display options it points at.
+    ~LethalityPagesTest() override
+    {
+        view.DestroyPages();
+        view.SetRun(nullptr, 0);
+        run.reset();
+    }
+    // An F0 analysis (type 10 or the cook value, 24) with its parameters
+    // of sets lethality sets; the other kind's parameters in the recipe too.
+    void ShowLethality(short type, int sets)
+    {
+        // The F0 analysis first, the cook value beside it.
+        auto* analysis = new CF0Analysis;
+        analysis->SetDisplayOptions(new CF0AnalysisDisplayOptions);
+        Show(analysis, MakeParameters(10, type == 10 ? sets : 1));
+        // The earlier run is gone: its cook value's options may go.
+        auto* cookOptions = new CF0AnalysisDisplayOptions;
+        m_cookOptions.reset(cookOptions);
+        recipe->AddAnalysisParameters(MakeParameters(24, type == 24 ? sets : 1));
+        // Added after the calculation: the sheet reads the set, not results.
+        CF0Analysis cook;
+        cook.SetType(24);
+        cook.SetDisplayOptions(cookOptions);
+        cook.SetOwnsDisplayOptions(0);
+        page->GetResultsSet()->AddAnalysis(&cook);
+        page->GetResultsSet()->GetAnalysis(1)->SetVekfile(run.get());
+    }
+    static CF0AnalysisParameters* MakeParameters(short type, int sets)
+    {
+        auto* parameters = new CF0AnalysisParameters;
+        parameters->SetType(type);
+        parameters->RemoveAllLethalityParameters();
+        for (int i = 0; i < sets; ++i)
+            parameters->AddLethalityParameters(new CLethalityParameters(CDegreesC(121.1, kUnitCelsius),
+                                                                        CDegreesC(10.0, kUnitCelsius),
+                                                                        CMilliseconds(72000), "Set"));
+        return parameters;
+    }
+    CF0AnalysisParameters* Lethality(short type) const
+    {
+        return dynamic_cast<CF0AnalysisParameters*>(RecipeParameters(type));
+    }
+    std::unique_ptr<CF0AnalysisDisplayOptions> m_cookOptions;
+};
+
+TEST_F(LethalityPagesTest, F0LoadKeepsTwentySetsAndTheLastOneSelected)
+{
+    ShowLethality(10, 1);
+    view.PageHandlers().analysisParametersFile = [](int, SAnalysisParametersFileRequest* request) {
+        auto* parameters = dynamic_cast<CF0AnalysisParameters*>(request->parameters);
+        parameters->RemoveAllLethalityParameters();
+        for (int i = 0; i < 25; ++i)
+            parameters->AddLethalityParameters(new CLethalityParameters(
+                CDegreesC(121.1, kUnitCelsius), CDegreesC(10.0, kUnitCelsius), CMilliseconds(72000), "Set"));
+        parameters->SetSelectedSet(21);
+        *request->fileName = "/recipes/Retort.f0p";
+        return 1;
+    };
+    EXPECT_EQ(RunPage<F0Page>([](F0Page& p) {
+                  // One set cannot be deleted.
+                  EXPECT_FALSE(p.GetDlgItem(F0Page::IDC_DELETE_SET)->isEnabled());
+                  ASSERT_EQ(p.OnLoadParameters(), 1);
+                  EXPECT_EQ(p.GetWorkingCopy()->GetLethalityParametersCount(), F0Page::kMaxLethalitySets);
+                  EXPECT_EQ(p.GetDlgItemAs<QComboBox>(F0Page::IDC_SET_LIST)->currentIndex(), 19);
+                  EXPECT_FALSE(p.GetDlgItem(F0Page::IDC_ADD_SET)->isEnabled());
+                  EXPECT_TRUE(p.GetDlgItem(F0Page::IDC_DELETE_SET)->isEnabled());
+              }, true),
+              IDOK);
+    EXPECT_EQ(Lethality(10)->GetLethalityParametersCount(), 20);
+    EXPECT_EQ(Lethality(10)->GetSelectedSet(), 19);
+}
+
+TEST_F(LethalityPagesTest, F0ZoneChoiceAlsoReachesTheCookValueAndALockedFileKeepsBoth)
+{
+    for (bool locked : {false, true}) {
+        ShowLethality(10, 2);
+        if (locked)
+            Lock();
+        auto* options = dynamic_cast<CF0AnalysisDisplayOptions*>(Analysis()->GetDisplayOptions());
+        options->SetDecimalReductionShown(1);
+        const Bytes before = RecipeBytes();
+        EXPECT_EQ(RunPage<F0Page>([&](F0Page& p) {
+                      EXPECT_EQ(p.GetDlgItem(IDC_LIMIT_READ_ONLY)->isHidden(), !locked);
+                      EXPECT_EQ(p.GetDlgItem(F0Page::IDC_SET_LIST)->isEnabled(), !locked);
+                      p.GetDlgItemAs<QCheckBox>(F0Page::IDC_SHOW_DECIMAL_REDUCTION)->click();
+                      p.GetDlgItemAs<QRadioButton>(F0Page::IDC_ONE_ZONE)->click();
+                      p.GetDlgItemAs<QLineEdit>(F0Page::IDC_ZONE_NUMBER)->setText("2");
+                  }, true),
+                  IDOK);
+        EXPECT_EQ(options->GetDecimalReductionShown(), 0) << locked;
+        if (locked) {
+            EXPECT_EQ(RecipeBytes(), before);
+            continue;
+        }
+        for (short type : {short(10), short(24)}) {
+            const CZoneCalculation& zones = Lethality(type)->GetZoneCalculation();
+            EXPECT_EQ(zones.GetCalculationType(), 2) << type;
+            int first = 0, last = 0;
+            zones.GetRange(first, last, 0);
+            EXPECT_EQ(first, 1) << type;
+        }
+    }
+}
+
+TEST_F(LethalityPagesTest, CookValueEntries)
+{
+    struct Row
+    {
+        const char* reference;
+        const char* z;
+        bool accepted;
+    };
+    for (const Row& row : {Row{"-200", "10", true}, Row{"1370", "10", true}, Row{"-200.01", "10", false},
+                           Row{"121.1", "0", false}, Row{"121.1", "0.1", true}}) {
+        ShowLethality(24, 1);
+        const Bytes before = RecipeBytes();
+        settings_sheet_fixture::SMessageCounter messages;
+        const INT_PTR result = RunPage<CookPage>([&](CookPage& p) {
+            EXPECT_TRUE(p.IsEditable());
+            p.GetDlgItemAs<QLineEdit>(CookPage::IDC_REFERENCE)->setText(row.reference);
+            p.GetDlgItemAs<QLineEdit>(CookPage::IDC_Z_VALUE)->setText(row.z);
+            p.GetDlgItemAs<QLineEdit>(CookPage::IDC_SET_NAME)->setText("Cook");
+        }, true);
+        EXPECT_EQ(result, row.accepted ? IDOK : IDCANCEL) << row.reference << " " << row.z;
+        EXPECT_EQ(messages.count, row.accepted ? 0 : 1) << row.reference << " " << row.z;
+        if (!row.accepted) {
+            EXPECT_EQ(RecipeBytes(), before);
+            continue;
+        }
+        EXPECT_NEAR(Lethality(24)->GetReferenceTemperature(0).GetCelsius(), std::atof(row.reference), 1e-9);
+        EXPECT_NEAR(Lethality(24)->GetZValue(0).GetCelsius(), std::atof(row.z), 1e-9);
+        EXPECT_EQ(Lethality(24)->GetLethalityName(0), CString("Cook"));
+    }
+}
+
+// --- the F0 data sheet
+
+TEST_F(LethalityPagesTest, F0DataSheetEditsTheDisplayOptionsOnlyOnOk)
+{
+    ShowLethality(10, 1);
+    auto* options = dynamic_cast<CF0AnalysisDisplayOptions*>(Analysis()->GetDisplayOptions());
+    options->SetF0OnGraphShown(1);
+    options->SetTemperatureValueShown(1);
+    const Bytes before = RecipeBytes();
+    for (bool ok : {false, true}) {
+        view.GetViewOptions()->m_bShowPuForFo = ok ? 1 : 0;
+        CF0AnalysisPropertySheet sheet(IDS_ANALYSIS_SETTINGS_CAPTION, page, 0, nullptr, 0);
+        sheet.SetResultsSet(page->GetResultsSet());
+        ASSERT_EQ(sheet.BuildPages(), 1);
+        ASSERT_EQ(sheet.GetPageCount(), 3);
+        EXPECT_EQ(sheet.GetHelpTopic(), kF0DataHelpTopic);
+        Run(sheet, [&](CAnalysisPropertySheet& s) {
+            auto* data = FindPage<CAnalysisF0DataPropertyPage>(s);
+            ASSERT_NE(data, nullptr);
+            EXPECT_EQ(data->GetCaption(), kalvix::ui::LoadKitString(ok ? IDS_PU_DATA_PAGE_CAPTION
+                                                                       : IDS_F0_DATA_PAGE_CAPTION));
+            auto* f0 = data->GetDlgItemAs<QRadioButton>(CAnalysisF0DataPropertyPage::IDC_F0_ON_GRAPH);
+            EXPECT_TRUE(f0->isChecked());
+            if (ok)
+                EXPECT_EQ(kalvix::ui::GetControlText(f0),
+                          kalvix::ui::LoadKitString(CAnalysisF0DataPropertyPage::IDS_PU_ON_GRAPH));
+            data->GetDlgItemAs<QRadioButton>(CAnalysisF0DataPropertyPage::IDC_TEMPERATURE_ON_GRAPH)->click();
+            data->GetDlgItemAs<QCheckBox>(CAnalysisF0DataPropertyPage::IDC_SHOW_TEMPERATURE)->click();
+        }, ok);
+        EXPECT_EQ(options->GetF0OnGraphShown(), ok ? 0 : 1);
+        EXPECT_EQ(options->GetTemperatureValueShown(), ok ? 0 : 1);
+        EXPECT_FALSE(sheet.IsModified());
+    }
+    EXPECT_EQ(RecipeBytes(), before);
+    // A set without analyses: a page without options that writes nothing.
+    CResultsSet empty;
+    empty.SetName("Empty");
+    CF0AnalysisPropertySheet sheet(IDS_ANALYSIS_SETTINGS_CAPTION, page, 0, nullptr, 0);
+    sheet.SetResultsSet(&empty);
+    ASSERT_EQ(sheet.BuildPages(), 1);
+    ASSERT_NE(sheet.GetF0DataPage(), nullptr);
+    EXPECT_EQ(sheet.GetF0DataPage()->GetDisplayOptions(), nullptr);
+    EXPECT_EQ(Run(sheet, {}, true), IDOK);
+}
+
+} // namespace set_list_pages_test
