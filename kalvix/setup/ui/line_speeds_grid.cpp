@@ -7,28 +7,28 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/process/line_speed.h"
 #include "kalvix/model/process/oven.h"
+#include "kalvix/setup/ui/oven_setup_grid.h"
 #include "platform/ui/sys_colors.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int kNumberColumn = 0;
-constexpr int kNameColumn = 1;
-constexpr int kSpeedColumn = 2;
-constexpr COLORREF kPlaceholderColour = 0xE1E1E1;
+constexpr int kSpeedGridNumberColumn = 0;
+constexpr int kSpeedGridNameColumn = 1;
+constexpr int kSpeedGridSpeedColumn = 2;
 // Without product limits: 1 mm/min to about 10 m/min, in mm per ms.
 constexpr double kDefaultMinimumSpeed = 0.0000166667;
 constexpr double kDefaultMaximumSpeed = 0.166;
 
-int ColumnWidth(int index, int fallback)
+int SpeedGridColumnWidth(int index, int fallback)
 {
     int value = fallback;
     GetResourceListInt(index, CLinespeedsGrid::IDS_COLUMN_WIDTHS, &value);
     return value > 0 ? value : fallback;
 }
 
-CString Text(UINT id)
+CString SpeedGridText(UINT id)
 {
     return CString(LoadStringText(id).c_str());
 }
@@ -44,12 +44,12 @@ void CLinespeedsGrid::Fill(const COven* oven, const CLineSpeed* speeds, int visi
     setUpdatesEnabled(false);
     SetRowCount(0);
     SetColCount(2);
-    CString speedHeader = Text(IDS_SPEED_HEADER);
+    CString speedHeader = SpeedGridText(IDS_SPEED_HEADER);
     if (showUnit)
         speedHeader += CString(" (") + m_formatter->GetSpeedUnitText().c_str() + ")";
-    SetValueRange(CGXRange(0, kNumberColumn), Text(IDS_ZONE_HEADER));
-    SetValueRange(CGXRange(0, kNameColumn), Text(IDS_NAME_HEADER));
-    SetValueRange(CGXRange(0, kSpeedColumn), speedHeader);
+    SetValueRange(CGXRange(0, kSpeedGridNumberColumn), SpeedGridText(IDS_ZONE_HEADER));
+    SetValueRange(CGXRange(0, kSpeedGridNameColumn), SpeedGridText(IDS_NAME_HEADER));
+    SetValueRange(CGXRange(0, kSpeedGridSpeedColumn), speedHeader);
 
     double minimum = kDefaultMinimumSpeed;
     double maximum = kDefaultMaximumSpeed;
@@ -67,27 +67,23 @@ void CLinespeedsGrid::Fill(const COven* oven, const CLineSpeed* speeds, int visi
                 continue;
             const DWORD row = static_cast<DWORD>(++m_zoneRows);
             SetRowCount(row);
-            SetCellValue(row, kNumberColumn, m_zoneRows);
-            SetStyleRange(CGXRange(row, kNumberColumn), CGXStyle().SetHorizontalAlignment(GX_CENTER));
-            SetValueRange(CGXRange(row, kNameColumn), zone->GetName());
-            MakeCellANumberEdit(row, kSpeedColumn, GX_NUMBER_RANGE_CHECK | GX_NUMBER_DECIMAL_PLACES,
+            SetCellValue(row, kSpeedGridNumberColumn, m_zoneRows);
+            SetStyleRange(CGXRange(row, kSpeedGridNumberColumn), CGXStyle().SetHorizontalAlignment(GX_CENTER));
+            SetValueRange(CGXRange(row, kSpeedGridNameColumn), zone->GetName());
+            MakeCellANumberEdit(row, kSpeedGridSpeedColumn, GX_NUMBER_RANGE_CHECK | GX_NUMBER_DECIMAL_PLACES,
                                 GX_NUMBER_DOUBLE);
-            SetCellValue(row, kSpeedColumn,
+            SetCellValue(row, kSpeedGridSpeedColumn,
                          m_formatter->ConvertLineSpeedForDisplay(speeds->GetSpeed(m_zoneRows - 1), false, 0),
                          decimals, minimum, maximum);
         }
     }
     if (GetRowCount() > 0)
         EnableCells(1, 0, static_cast<int>(GetRowCount()), 2, FALSE);
-    if (m_zoneRows == 0) {
-        SetRowCount(1);
-        SetCoveredCellsRowCol(1, 0, 1, 2);
-        SetValueRange(CGXRange(1, 0), Text(IDS_NO_ZONES));
-        SetStyleRange(CGXRange(1, 0, 1, 2), CGXStyle().SetInterior(kPlaceholderColour).SetEnabled(FALSE));
-    }
-    SetColWidth(0, 0, ColumnWidth(0, 50));
-    SetColWidth(1, 1, ColumnWidth(1, 100));
-    SetColWidth(2, 2, ColumnWidth(showUnit ? 3 : 2, 120));
+    if (m_zoneRows == 0)
+        ShowSetupGridPlaceholder(this, kSpeedGridSpeedColumn);
+    SetColWidth(0, 0, SpeedGridColumnWidth(0, 50));
+    SetColWidth(1, 1, SpeedGridColumnWidth(1, 100));
+    SetColWidth(2, 2, SpeedGridColumnWidth(showUnit ? 3 : 2, 120));
 
     // As tall as the rows, up to the visible limit; the rest scrolls.
     const int rows = std::min(static_cast<int>(GetRowCount()), std::max(1, visibleRows));
@@ -115,7 +111,7 @@ void CLinespeedsGrid::SetEditable(bool editable, const COven* oven)
                 continue;
             ++row;
             if (!zone->IsTimedZone())
-                EnableCells(row, kSpeedColumn, row, kSpeedColumn, TRUE);
+                EnableCells(row, kSpeedGridSpeedColumn, row, kSpeedGridSpeedColumn, TRUE);
         }
     }
     SetTextColor(editable ? RGB(0, 0, 0) : GetSysColor(COLOR_GRAYTEXT), TRUE);
@@ -127,7 +123,7 @@ void CLinespeedsGrid::StoreSpeeds(CLineSpeed& speeds, int count, int first)
         return;
     for (int i = std::max(0, first); i < count && i < m_zoneRows; ++i) {
         int error = 0;
-        const double shown = GetCellDoubleValue(static_cast<DWORD>(i + 1), kSpeedColumn, error);
+        const double shown = GetCellDoubleValue(static_cast<DWORD>(i + 1), kSpeedGridSpeedColumn, error);
         speeds.SetSpeed(i, m_formatter->ConvertLineSpeedFromDisplay(shown, false, 0));
     }
 }

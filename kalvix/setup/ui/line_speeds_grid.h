@@ -17,7 +17,6 @@ public:
     static constexpr UINT IDS_ZONE_HEADER = 354;
     static constexpr UINT IDS_NAME_HEADER = 355;
     static constexpr UINT IDS_SPEED_HEADER = 527;
-    static constexpr UINT IDS_NO_ZONES = 508;
     static constexpr UINT IDS_COLUMN_WIDTHS = 261;
 
     explicit CLinespeedsGrid(QWidget* parent = nullptr);
