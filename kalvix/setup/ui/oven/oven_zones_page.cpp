@@ -18,6 +18,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/wizard/ui/oven_setup_marker_grid.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/message_box.h"
@@ -326,9 +327,16 @@ void COvenSetupWizardZonesDlg::RebuildZoneGrid(BOOL headers)
         if (zone == nullptr)
             continue;
         const DWORD row = static_cast<DWORD>(r);
-        if (m_bMarkers)
-            grid->MakeCellAHeader(row, kNumberColumn, zone->IsHeated() ? std::to_string(++heatedNumber).c_str() : "");
-        else
+        if (m_bMarkers) {
+            // A filled marker numbers the heated zones; an unheated zone's
+            // marker stays blank.
+            COvenSetupMarkerGrid markers(grid);
+            SMarkerCellStyle style;
+            InitGridCellStyle(style, 4, 1);
+            const CString label = zone->IsHeated() ? CString(std::to_string(++heatedNumber).c_str()) : CString();
+            SetGridCellMarker(style, &markers, label, zone->IsHeated() ? TRUE : FALSE, r, kNumberColumn);
+            grid->SetStyleRange(CGXRange(row, kNumberColumn), CGXStyle().SetReadOnly(TRUE));
+        } else
             grid->MakeCellAHeader(row, kNumberColumn, std::to_string(r).c_str());
         grid->SetValueRange(CGXRange(row, kNameColumn), zone->GetName());
         if (zone->IsTimedZone() || timedType) {

@@ -6,6 +6,7 @@
 #include "kalvix/controls/ui/ole_drag_drop.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/plugins/mimic_edit_plugin.h"
@@ -373,6 +374,14 @@ TEST_F(ZonesPageTest, ReflowHeatedZonesStayOneBlock)
     page->OnMarkerClicked(3);
     page->OnMarkerClicked(2);
     EXPECT_EQ(working->GetHeatedZoneCount(), 1);
+    // Zone markers: the heated zone numbered, the others blank.
+    for (ROWCOL row : {1u, 2u, 3u}) {
+        CGXStyle style;
+        page->GetGrid()->ComposeStyleRowCol(row, COvenSetupWizardZonesDlg::kNumberColumn, &style);
+        EXPECT_EQ(style.GetControl(), kMarkerControlId);
+    }
+    EXPECT_EQ(page->GetGrid()->GetValueRowCol(1, COvenSetupWizardZonesDlg::kNumberColumn), CString("1"));
+    EXPECT_TRUE(page->GetGrid()->GetValueRowCol(2, COvenSetupWizardZonesDlg::kNumberColumn).IsEmpty());
     // The only heated zone cannot be switched off or removed.
     page->OnMarkerClicked(1);
     EXPECT_EQ(working->IsZoneHeated(1), 1);
