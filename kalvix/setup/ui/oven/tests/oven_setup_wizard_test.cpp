@@ -423,6 +423,31 @@ TEST_F(ZonesPageTest, EveryZoneTimedIsRefused)
     EXPECT_EQ(messages, std::vector<std::string>{"m251"});
 }
 
+TEST_F(ZonesPageTest, KilnScaleAndCountAreRangeCheckedAndStored)
+{
+    UseFamily(kFamilyKiln);
+    COven oven;
+    oven.SetOvenTypeCode(4);
+    auto page = Page(&oven);
+    auto set = [&](int id, const char* text) { page->GetDlgItemAs<QLineEdit>(id)->setText(text); };
+    struct Case {
+        const char* scale;
+        const char* count;
+        bool accepted;
+    };
+    for (const Case& c : {Case{"0.5", "5", false}, Case{"600", "5", false}, Case{"2.5", "0", false},
+                          Case{"2.5", "21", false}, Case{"2.5", "12", true}}) {
+        SCOPED_TRACE(std::string(c.scale) + " " + c.count);
+        set(COvenSetupWizardZonesDlg::IDC_KILN_SCALE, c.scale);
+        set(COvenSetupWizardZonesDlg::IDC_KILN_COUNT, c.count);
+        messages.clear();
+        EXPECT_EQ(page->UpdateData(TRUE) != FALSE, c.accepted);
+        EXPECT_EQ(messages.empty(), c.accepted);
+    }
+    EXPECT_DOUBLE_EQ(page->GetWorkingOven()->GetScale(), 2.5);
+    EXPECT_EQ(page->GetWorkingOven()->GetCount(), 12);
+}
+
 // --- mimics page ---
 
 class MimicsPageTest : public OvenWizardTest
