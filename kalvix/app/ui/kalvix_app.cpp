@@ -48,6 +48,7 @@
 #include "kalvix/options/users_manager.h"
 #include "kalvix/prediction/ui/large_preview_pcb_content.h"
 #include "kalvix/setup/ui/large_preview_probe_map_content.h"
+#include "kalvix/setup/ui/process_select_dlg.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/kalvix_interface.h"
@@ -590,6 +591,22 @@ void CKalvixApp::CreateDocument()
     PrepareDocument(*m_document);
     // The logger's events fill the document's runs.
     m_document->RegisterCommsEventHandlers(m_commsManager.get());
+    // The run's process file picked from the process folder; a line oven
+    // only when the logger asks for one.
+    m_document->GetSetUpHooks().selectProcessFile = [this](SProcessChoice& choice) {
+        CProcessSelectDlg dialog(m_frame ? m_frame->GetWindow() : nullptr);
+        if (choice.lineOvensOnly) {
+            dialog.m_bFilterByOvenType = 1;
+            dialog.m_allowedOvenTypes.RemoveAll();
+            dialog.m_allowedOvenTypes.Add(0);
+            dialog.m_allowedOvenTypes.Add(1);
+        }
+        dialog.SetCaptionSuffix(choice.loggerName);
+        if (dialog.DoModal() != IDOK)
+            return IDCANCEL;
+        choice.path = dialog.GetSelectedPath();
+        return IDOK;
+    };
     m_document->GetSetUpHooks().promptProcessFileName = [this](bool open, const CString& proposed) {
         CString path = m_options ? m_options->GetProcessDir() : CString();
         SFilePromptRequest prompt;

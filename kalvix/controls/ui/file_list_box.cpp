@@ -72,6 +72,37 @@ void CFileListBox::Fill(const char* folder, const char* pattern, int searchOptio
         setCurrentRow(0);
 }
 
+void CFileListBox::BeginFill(const char* folder, const char* pattern, int searchOption, bool clearList)
+{
+    m_search.Search(folder, pattern, searchOption, 1, 1);
+    if (!clearList)
+        return;
+    clear();
+    if (m_bSpecialFirstItem) {
+        auto* item = new QListWidgetItem(ToQString(LoadStringText(kDefaultSpecialItemText).c_str()), this);
+        item->setData(kFileListEntryRole, -1);
+    }
+}
+
+CString CFileListBox::GetFoundPath(int entry) const
+{
+    const CFileStatus* status = m_search.GetAt(entry);
+    return status ? CString(status->m_szFullName) : CString();
+}
+
+void CFileListBox::AddFoundFile(int entry, bool removeExtension)
+{
+    const CString name = GetFileNameFromPath(GetFoundPath(entry));
+    if (!name.IsEmpty())
+        AddEntryItem(entry, removeExtension ? RemoveFileExtension(name) : name);
+}
+
+void CFileListBox::EndFill()
+{
+    if (count() > 0)
+        setCurrentRow(0);
+}
+
 void CFileListBox::AddFile(const char* path, bool select)
 {
     if (m_search.AddFile(path, 1)) {

@@ -56,6 +56,17 @@ public:
     int GetShowDates() const { return m_bShowDates; }
     const CFileSearch& GetSearch() const { return m_search; }
 
+protected:
+    // The steps of a fill that tests each file: the search (the list emptied
+    // when asked, the special first item added then), the found files one by
+    // one, and the selection of the first item.
+    void BeginFill(const char* folder, const char* pattern, int searchOption, bool clearList = true);
+    int GetFoundCount() const { return m_search.GetCount(); }
+    CString GetFoundPath(int entry) const;
+    // Lists the found file by its file name (without extension when asked).
+    void AddFoundFile(int entry, bool removeExtension);
+    void EndFill();
+
 private:
     void AddEntryItem(int entry, const CString& name);
     int EntryOfItem(int item) const;

@@ -127,6 +127,11 @@ public:
     void SetLoadHeaderOnly(int value) { m_loadHeaderOnly = value; }
     CString GetDescription() const { return m_description; }
     void SetDescription(const CString& text) { m_description = text; }
+    // Whether the recipe's zone temperatures fit this oven: one setting per
+    // zone of the oven, entry and exit included. A recipe that does not fit
+    // sets error 1 (zone count); the argument is kept for callers that pass
+    // the check mode.
+    int CheckRecipe(const CRecipe& recipe, int argument);
     LONG GetErrorCode() const { return m_error.GetCode(); }
     // The detail of the error code (0 = none).
     int GetErrorDetail() const { return static_cast<int>(m_error.GetCode() & 0xFFFF); }

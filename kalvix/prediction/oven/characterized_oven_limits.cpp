@@ -24,6 +24,16 @@ BOOL CCharacterizedOven::CreateSensor()
     return TRUE;
 }
 
+int CCharacterizedOven::CheckRecipe(const CRecipe& recipe, int /*argument*/)
+{
+    m_error.Clear();
+    if (recipe.GetOvenSettings().GetZoneCount() != InnerZoneCount() + 2) {
+        SetError(1);
+        return 0;
+    }
+    return 1;
+}
+
 BOOL CCharacterizedOven::ValidateRecipe(CRecipe* recipe, BOOL margin)
 {
     if (!recipe)

@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QLayout>
 #include <QScreen>
 #include <QShowEvent>
 
@@ -833,6 +834,18 @@ void CWizard::LayoutPage(CWizardDlgBase* page, BOOL sizeChanged)
     }
 
     page->OnPrepareLayout(!m_bGoingBack);
+    // A page whose controls stand in a layout takes the size the largest such
+    // page asks for, so its controls are not squeezed into the template size
+    // and the frame keeps one size across those pages. Pages placed by hand
+    // keep the size they were given.
+    if (page->layout()) {
+        QSize size = page->size();
+        for (CWizardDlgBase* other : m_pages)
+            if (other && other->layout())
+                size = size.expandedTo(other->layout()->totalSizeHint());
+        if (size != page->size())
+            page->resize(size);
+    }
     const int pageWidth = page->width();
     const int pageHeight = page->height();
 

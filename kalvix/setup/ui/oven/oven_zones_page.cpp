@@ -9,6 +9,7 @@
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/editors/g_oven_editor.h"
 #include "kalvix/graph/ui/editors/large_previewer_dlg.h"
@@ -18,6 +19,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/wizard/ui/oven_setup_marker_grid.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/message_box.h"
@@ -52,6 +54,11 @@ constexpr UINT IDS_WIDTHS = 353;
 constexpr COLORREF kFirstTimedCellColour = 0xF0FBFF;
 constexpr double kDefaultZoneLengthMm = 1000;
 constexpr long long kDefaultZoneDurationMs = 60000;
+// A tunnel kiln's scale and car count.
+constexpr double kKilnScaleMinimum = 1;
+constexpr double kKilnScaleMaximum = 500;
+constexpr int kKilnCountMinimum = 1;
+constexpr int kKilnCountMaximum = 20;
 
 CString Format1(UINT id, const std::string& insert)
 {
@@ -326,9 +333,16 @@ void COvenSetupWizardZonesDlg::RebuildZoneGrid(BOOL headers)
         if (zone == nullptr)
             continue;
         const DWORD row = static_cast<DWORD>(r);
-        if (m_bMarkers)
-            grid->MakeCellAHeader(row, kNumberColumn, zone->IsHeated() ? std::to_string(++heatedNumber).c_str() : "");
-        else
+        if (m_bMarkers) {
+            // A filled marker numbers the heated zones; an unheated zone's
+            // marker stays blank.
+            COvenSetupMarkerGrid markers(grid);
+            SMarkerCellStyle style;
+            InitGridCellStyle(style, 4, 1);
+            const CString label = zone->IsHeated() ? CString(std::to_string(++heatedNumber).c_str()) : CString();
+            SetGridCellMarker(style, &markers, label, zone->IsHeated() ? TRUE : FALSE, r, kNumberColumn);
+            grid->SetStyleRange(CGXRange(row, kNumberColumn), CGXStyle().SetReadOnly(TRUE));
+        } else
             grid->MakeCellAHeader(row, kNumberColumn, std::to_string(r).c_str());
         grid->SetValueRange(CGXRange(row, kNameColumn), zone->GetName());
         if (zone->IsTimedZone() || timedType) {
@@ -563,19 +577,16 @@ void COvenSetupWizardZonesDlg::DoDataExchange(CDataExchange* pDX)
     if (m_bKiln && oven->GetOvenTypeCode() == 4) {
         double scale = oven->GetScale();
         int count = oven->GetCount();
-        DDX_Text(pDX, IDC_KILN_SCALE, scale);
+        // Out of range: the units formatter's range message, focus on the edit.
+        CUnitsExchange::DDX_Double(pDX, IDC_KILN_SCALE, scale, 1);
+        if (pDX->m_bSaveAndValidate)
+            CUnitsExchange::DDV_Double(pDX, scale, oven_zones_page::kKilnScaleMinimum,
+                                       oven_zones_page::kKilnScaleMaximum, true, 1);
         DDX_Text(pDX, IDC_KILN_COUNT, count);
+        if (pDX->m_bSaveAndValidate)
+            CUnitsExchange::DDV_Int(pDX, count, oven_zones_page::kKilnCountMinimum,
+                                    oven_zones_page::kKilnCountMaximum);
         if (pDX->m_bSaveAndValidate) {
-            if (scale < 1 || scale > 500) {
-                pDX->PrepareEditCtrl(IDC_KILN_SCALE);
-                ShowMessageBoxText(CString("1 - 500"), MB_ICONEXCLAMATION, FALSE, 0, 0, this);
-                pDX->Fail();
-            }
-            if (count < 1 || count > 20) {
-                pDX->PrepareEditCtrl(IDC_KILN_COUNT);
-                ShowMessageBoxText(CString("1 - 20"), MB_ICONEXCLAMATION, FALSE, 0, 0, this);
-                pDX->Fail();
-            }
             oven->SetScale(scale);
             oven->SetCount(count);
         }

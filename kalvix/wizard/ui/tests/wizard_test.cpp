@@ -11,6 +11,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QVBoxLayout>
 
 #include <cstdlib>
 
@@ -639,6 +640,57 @@ TEST_F(WizardLayout, TheBodyDragsTheWizardWithTheLeftButtonAlone)
     send(QEvent::MouseButtonRelease, QPoint(53, 43), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     send(QEvent::MouseMove, QPoint(80, 80), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     EXPECT_EQ(w.pos(), start + QPoint(30, 20));
+}
+
+// Pages 1 and 2 lay their controls out (page 1 asks for more room than the
+// template size, page 2 for less); page 3 is placed by hand.
+class CLaidOutWizard : public CListWizard
+{
+public:
+    CLaidOutWizard()
+        : CListWizard({200, 200, 200}, [](CListWizard& w) {
+              w.SetNextPage(1, 2);
+              w.SetNextPage(2, 3);
+              w.SetNextPage(3, -1);
+          })
+    {
+    }
+    int CreatePages() override
+    {
+        for (QSize wanted : {QSize(480, 330), QSize(100, 60), QSize()}) {
+            auto* page = new CScriptedPage(this);
+            if (wanted.isValid()) {
+                auto* layout = new QVBoxLayout(page);
+                auto* body = new QWidget(page);
+                body->setMinimumSize(wanted);
+                layout->addWidget(body);
+            }
+            pages.push_back(page);
+            AddPage(page, 5000 + static_cast<UINT>(pages.size()));
+        }
+        return 1;
+    }
+};
+
+TEST_F(WizardLayout, LaidOutPagesTakeTheLargestPagesSizeAndTheFrameFitsThem)
+{
+    CLaidOutWizard w;
+    w.Start();
+    const QSize largest = w.Page(1)->size();
+    EXPECT_GE(largest.width(), 480);
+    EXPECT_GE(largest.height(), 330);
+    EXPECT_EQ(w.width(), 7 + largest.width() + 7);
+    EXPECT_EQ(w.GetButtonRowTop(), 7 + largest.height() + 7);
+
+    // The smaller laid-out page gets the same room: the frame does not jump.
+    w.OnNext();
+    EXPECT_EQ(w.Page(2)->size(), largest);
+    EXPECT_EQ(w.width(), 7 + largest.width() + 7);
+
+    // A page placed by hand keeps its template size.
+    w.OnNext();
+    EXPECT_EQ(w.Page(3)->size(), QSize(kWizardPageWidth, 200));
+    EXPECT_EQ(w.width(), 7 + kWizardPageWidth + 7);
 }
 
 } // namespace wizard_test

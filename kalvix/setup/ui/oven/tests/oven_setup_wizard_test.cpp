@@ -6,6 +6,7 @@
 #include "kalvix/controls/ui/ole_drag_drop.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/plugins/mimic_edit_plugin.h"
@@ -373,6 +374,14 @@ TEST_F(ZonesPageTest, ReflowHeatedZonesStayOneBlock)
     page->OnMarkerClicked(3);
     page->OnMarkerClicked(2);
     EXPECT_EQ(working->GetHeatedZoneCount(), 1);
+    // Zone markers: the heated zone numbered, the others blank.
+    for (ROWCOL row : {1u, 2u, 3u}) {
+        CGXStyle style;
+        page->GetGrid()->ComposeStyleRowCol(row, COvenSetupWizardZonesDlg::kNumberColumn, &style);
+        EXPECT_EQ(style.GetControl(), kMarkerControlId);
+    }
+    EXPECT_EQ(page->GetGrid()->GetValueRowCol(1, COvenSetupWizardZonesDlg::kNumberColumn), CString("1"));
+    EXPECT_TRUE(page->GetGrid()->GetValueRowCol(2, COvenSetupWizardZonesDlg::kNumberColumn).IsEmpty());
     // The only heated zone cannot be switched off or removed.
     page->OnMarkerClicked(1);
     EXPECT_EQ(working->IsZoneHeated(1), 1);
@@ -412,6 +421,31 @@ TEST_F(ZonesPageTest, EveryZoneTimedIsRefused)
     messages.clear();
     EXPECT_FALSE(page->UpdateData(TRUE));
     EXPECT_EQ(messages, std::vector<std::string>{"m251"});
+}
+
+TEST_F(ZonesPageTest, KilnScaleAndCountAreRangeCheckedAndStored)
+{
+    UseFamily(kFamilyKiln);
+    COven oven;
+    oven.SetOvenTypeCode(4);
+    auto page = Page(&oven);
+    auto set = [&](int id, const char* text) { page->GetDlgItemAs<QLineEdit>(id)->setText(text); };
+    struct Case {
+        const char* scale;
+        const char* count;
+        bool accepted;
+    };
+    for (const Case& c : {Case{"0.5", "5", false}, Case{"600", "5", false}, Case{"2.5", "0", false},
+                          Case{"2.5", "21", false}, Case{"2.5", "12", true}}) {
+        SCOPED_TRACE(std::string(c.scale) + " " + c.count);
+        set(COvenSetupWizardZonesDlg::IDC_KILN_SCALE, c.scale);
+        set(COvenSetupWizardZonesDlg::IDC_KILN_COUNT, c.count);
+        messages.clear();
+        EXPECT_EQ(page->UpdateData(TRUE) != FALSE, c.accepted);
+        EXPECT_EQ(messages.empty(), c.accepted);
+    }
+    EXPECT_DOUBLE_EQ(page->GetWorkingOven()->GetScale(), 2.5);
+    EXPECT_EQ(page->GetWorkingOven()->GetCount(), 12);
 }
 
 // --- mimics page ---

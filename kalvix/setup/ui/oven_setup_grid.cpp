@@ -1,0 +1,192 @@
+#include "kalvix/setup/ui/oven_setup_grid.h"
+
+#include "grid/number_edit_control.h"
+#include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/product_limits.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/oven_settings.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/recipe.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr UINT kSetupNoZonesText = 508;
+constexpr UINT kOvenGridZoneHeader = 354;
+constexpr UINT kOvenGridNameHeader = 355;
+constexpr COLORREF kSetupPlaceholderColour = 0xE1E1E1;
+constexpr int kOvenGridNameColumn = 1;
+constexpr int kOvenGridFirstColumn = 2;
+constexpr int kOvenGridSecondColumn = 3;
+
+CString OvenGridText(UINT id)
+{
+    return CString(LoadStringText(id).c_str());
+}
+
+}  // namespace
+
+void ShowSetupGridPlaceholder(CGXGrid* grid, int lastColumn)
+{
+    grid->SetRowCount(0);
+    grid->SetRowCount(1);
+    grid->SetCoveredCellsRowCol(1, 0, 1, static_cast<ROWCOL>(lastColumn));
+    grid->SetValueRange(CGXRange(1, 0), OvenGridText(kSetupNoZonesText));
+    grid->SetStyleRange(CGXRange(1, 0, 1, static_cast<ROWCOL>(lastColumn)),
+                        CGXStyle().SetInterior(kSetupPlaceholderColour).SetEnabled(FALSE));
+}
+
+COvenSetupGrid::COvenSetupGrid(QWidget* parent) : CGXGrid(parent)
+{
+    connect(this, &CGXGrid::styleChangeNotification, this, [this](UINT, WPARAM, GX_STYLECHANGE* change, LRESULT*) {
+        if (change != nullptr && change->nRow > 0 && !m_bFilling)
+            OnCellChanged(static_cast<int>(change->nRow), static_cast<int>(change->nCol));
+    });
+}
+
+void COvenSetupGrid::Setup()
+{
+    if (!m_formatter)
+        return;
+    SetRowCount(1);
+    SetColCount(3);
+    const CString unit = m_formatter->GetTemperatureUnitText().c_str();
+    CString first;
+    CString second;
+    first.Format(OvenGridText(IDS_FIRST_HEADER), unit.GetString());
+    second.Format(OvenGridText(IDS_SECOND_HEADER), unit.GetString());
+    SetValueRange(CGXRange(0, 0), OvenGridText(kOvenGridZoneHeader));
+    SetValueRange(CGXRange(0, kOvenGridNameColumn), OvenGridText(kOvenGridNameHeader));
+    SetValueRange(CGXRange(0, kOvenGridFirstColumn), first);
+    SetValueRange(CGXRange(0, kOvenGridSecondColumn), second);
+    for (int c = 0; c <= kOvenGridSecondColumn; ++c) {
+        int width = c == 0 ? 45 : 100;
+        GetResourceListInt(c, IDS_COLUMN_WIDTHS, &width);
+        SetColWidth(static_cast<ROWCOL>(c), static_cast<ROWCOL>(c), width);
+    }
+    ShowPlaceholder();
+}
+
+void COvenSetupGrid::ShowPlaceholder()
+{
+    m_bFilling = true;
+    ShowSetupGridPlaceholder(this, kOvenGridSecondColumn);
+    m_bFilling = false;
+    m_bPlaceholder = 1;
+}
+
+void COvenSetupGrid::ClearPlaceholder()
+{
+    if (GetRowCount() >= 1)
+        RemoveRows(1, 1);
+    m_bPlaceholder = 0;
+}
+
+int COvenSetupGrid::ZoneOfRow(int row) const
+{
+    const COven* oven = m_processFile ? m_processFile->m_pOven : nullptr;
+    if (!oven || row < 1)
+        return -1;
+    int seen = 0;
+    for (int i = 0; i < oven->GetZoneCount(); ++i)
+        if (oven->GetZone(i)->IsInsideOven() && ++seen == row)
+            return i;
+    return -1;
+}
+
+void COvenSetupGrid::Fill()
+{
+    if (!m_formatter || !m_processFile || !m_processFile->m_pOven || !m_processFile->m_pRecipe)
+        return;
+    const COven& oven = *m_processFile->m_pOven;
+    const COvenSettings& settings = m_processFile->m_pRecipe->GetOvenSettings();
+    double minimum = -273.0;
+    double maximum = 2000.0;
+    if (const CProductLimits* limits = m_formatter->GetProductLimits()) {
+        minimum = m_formatter->ConvertTemperatureForDisplay(limits->GetMinimumTemperature());
+        maximum = m_formatter->ConvertTemperatureForDisplay(limits->GetMaximumTemperature());
+    }
+    const WORD decimals = static_cast<WORD>(std::max(0, m_formatter->GetTemperatureDecimals()));
+    m_bFilling = true;
+    SetRowCount(0);
+    m_bPlaceholder = 0;
+    int row = 0;
+    for (int i = 0; i < oven.GetZoneCount(); ++i) {
+        const CZone* zone = oven.GetZone(i);
+        if (!zone->IsInsideOven())
+            continue;
+        SetRowCount(static_cast<ROWCOL>(++row));
+        CString number;
+        number.Format("%d", row);
+        SetValueRange(CGXRange(static_cast<ROWCOL>(row), 0), number);
+        SetValueRange(CGXRange(static_cast<ROWCOL>(row), kOvenGridNameColumn), zone->GetName());
+        CDegreesC first;
+        CDegreesC second;
+        int timed = 0;
+        const bool known = settings.GetZoneCount() > 0 && settings.GetZoneSettings(i, first, second, timed);
+        for (int c : {kOvenGridFirstColumn, kOvenGridSecondColumn}) {
+            MakeCellANumberEdit(static_cast<DWORD>(row), static_cast<DWORD>(c),
+                                GX_NUMBER_RANGE_CHECK | GX_NUMBER_DECIMAL_PLACES, GX_NUMBER_DOUBLE);
+            const double celsius = known ? (c == kOvenGridFirstColumn ? first : second).GetCelsius() : 0.0;
+            SetCellValue(static_cast<DWORD>(row), static_cast<DWORD>(c),
+                         known ? m_formatter->ConvertTemperatureForDisplay(celsius) : 0.0, decimals, minimum,
+                         maximum);
+        }
+    }
+    m_bFilling = false;
+    if (row == 0)
+        ShowPlaceholder();
+    setFocus(Qt::OtherFocusReason);
+}
+
+void COvenSetupGrid::OnCellChanged(int row, int column)
+{
+    if (m_bPlaceholder || !m_formatter || !m_processFile || !m_processFile->m_pRecipe)
+        return;
+    const int zoneIndex = ZoneOfRow(row);
+    if (zoneIndex < 0)
+        return;
+    if (column == kOvenGridNameColumn) {
+        m_processFile->m_pOven->GetZone(zoneIndex)->SetName(GetCellCStringValue(static_cast<DWORD>(row), kOvenGridNameColumn));
+        return;
+    }
+    if (column != kOvenGridFirstColumn && column != kOvenGridSecondColumn)
+        return;
+    if (column == kOvenGridFirstColumn) {
+        m_bFilling = true;
+        SetValueRange(CGXRange(static_cast<ROWCOL>(row), kOvenGridSecondColumn),
+                      GetCellCStringValue(static_cast<DWORD>(row), kOvenGridFirstColumn));
+        m_bFilling = false;
+    }
+    int error = 0;
+    const double first = GetCellDoubleValue(static_cast<DWORD>(row), kOvenGridFirstColumn, error);
+    const double second = GetCellDoubleValue(static_cast<DWORD>(row), kOvenGridSecondColumn, error);
+    m_processFile->m_pRecipe->GetOvenSettings().SetZoneTemperatures(
+        zoneIndex, CDegreesC(m_formatter->ConvertTemperatureFromDisplay(first), kUnitCelsius),
+        CDegreesC(m_formatter->ConvertTemperatureFromDisplay(second), kUnitCelsius));
+}
+
+void COvenSetupGrid::RemoveZone()
+{
+    if (m_bPlaceholder || !m_processFile || !m_processFile->m_pOven || !m_processFile->m_pRecipe)
+        return;
+    COven& oven = *m_processFile->m_pOven;
+    const int inside = oven.GetZoneCount(0, 1);
+    if (inside == 0)
+        return;
+    ROWCOL row = 0;
+    ROWCOL col = 0;
+    int current = GetCurrentCell(row, col) ? static_cast<int>(row) : 0;
+    if (current < 1 || current > inside)
+        current = inside;
+    oven.RemoveZone(ZoneOfRow(current));
+    oven.RecalculateZonePositions();
+    m_processFile->m_pRecipe->AdaptToOven(oven);
+    Fill();
+    if (!m_bPlaceholder)
+        SetCurrentCell(static_cast<ROWCOL>(std::min(current, static_cast<int>(GetRowCount()))), kOvenGridNameColumn);
+}

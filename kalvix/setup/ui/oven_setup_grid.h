@@ -1,0 +1,49 @@
+// The zones of a process file's oven with the two set temperatures of each
+// from its recipe (the survey set-up pages show it). Typing a first
+// temperature gives the second the same value; a typed name renames the
+// zone. An oven without inside zones shows one grey placeholder row.
+#pragma once
+
+#include "grid/grid.h"
+
+class CProcessFile;
+class CUnitsFormatter;
+
+// Replaces the grid's rows by one grey row of the columns 0..lastColumn
+// joined, with the text of the "no zones" string.
+void ShowSetupGridPlaceholder(CGXGrid* grid, int lastColumn);
+
+class COvenSetupGrid : public CGXGrid
+{
+    Q_OBJECT
+
+public:
+    static constexpr UINT IDS_FIRST_HEADER = 382;
+    static constexpr UINT IDS_SECOND_HEADER = 381;
+    static constexpr UINT IDS_COLUMN_WIDTHS = 827;
+
+    explicit COvenSetupGrid(QWidget* parent = nullptr);
+
+    void SetUnitsFormatter(const CUnitsFormatter* formatter) { m_formatter = formatter; }
+    void SetProcessFile(CProcessFile* file) { m_processFile = file; }
+    // The four columns and the placeholder row.
+    void Setup();
+    // One row per zone inside the oven; the placeholder without zones.
+    void Fill();
+    void ShowPlaceholder();
+    void ClearPlaceholder();
+    int HasPlaceholder() const { return m_bPlaceholder; }
+    // Removes the zone of the current row (the last inside zone without
+    // one) and fits the recipe to the oven.
+    void RemoveZone();
+    void OnCellChanged(int row, int column);
+
+private:
+    // The oven zone index of a grid row, -1 when none.
+    int ZoneOfRow(int row) const;
+
+    const CUnitsFormatter* m_formatter = nullptr;
+    CProcessFile* m_processFile = nullptr;
+    int m_bPlaceholder = 0;
+    bool m_bFilling = false;
+};

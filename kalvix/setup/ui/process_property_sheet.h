@@ -1,0 +1,98 @@
+// The property sheet in which a process file, or one part of it (oven,
+// recipe, product, bake-chart parameters), is edited page by page. It holds
+// what the pages share: the file, the edit mode, copies of the objects as
+// they were when the sheet opened, and the flags that decide whether closing
+// asks to save. In run mode (0) OK accepts the edited copy for the run; in
+// the file modes closing asks to save what changed.
+#pragma once
+
+#include "kalvix/controls/ui/resizing_property_sheet.h"
+
+#include <functional>
+#include <memory>
+
+class CBakeChartAnalysisParameters;
+class COven;
+class CProcessFile;
+class CProduct;
+class CRecipe;
+
+class CPSheetProcess : public CResizingPropertySheet
+{
+    Q_OBJECT
+
+public:
+    enum EEditMode { kModeRun = 0, kModeProcessFile, kModeOven, kModeRecipe, kModeProduct, kModeBakeChart };
+    static constexpr UINT IDS_CAPTION_PROCESS = 1286;
+    static constexpr UINT IDS_CAPTION_OVEN = 1283;
+    static constexpr UINT IDS_CAPTION_RECIPE = 1285;
+    static constexpr UINT IDS_CAPTION_PRODUCT = 1284;
+    static constexpr UINT IDS_CAPTION_BAKE_CHART = 605;
+
+    CPSheetProcess(UINT captionId, QWidget* parent = nullptr, UINT firstPage = 0);
+    ~CPSheetProcess() override;
+
+    void SetProcessFile(CProcessFile* file) { m_processFile = file; }
+    CProcessFile* GetProcessFile() const { return m_processFile; }
+    void SetEditMode(int mode) { m_nEditMode = mode; }
+    int GetEditMode() const { return m_nEditMode; }
+    void SetRestrictedEdit(int on) { m_bRestrictedEdit = on; }
+    int IsRestrictedEdit() const { return m_bRestrictedEdit; }
+    void SetRunMode(int on) { m_bRunMode = on; }
+    int IsRunMode() const { return m_bRunMode; }
+    void SetProductChanged(int on) { m_bProductChanged = on; }
+    int IsProductChanged() const { return m_bProductChanged; }
+    void SetCharacterizedOven(int on) { m_bCharacterizedOven = on; }
+    int IsCharacterizedOven() const { return m_bCharacterizedOven; }
+    void SetModified(int on) { m_bModified = on; }
+    // The baselines: the sheet takes ownership.
+    void SetBaselineProcessFile(CProcessFile* file);
+    CProcessFile* GetBaselineProcessFile() const { return m_baselineProcessFile.get(); }
+    void SetBaselineOven(COven* oven);
+    COven* GetBaselineOven() const { return m_baselineOven.get(); }
+    void SetBaselineRecipe(CRecipe* recipe);
+    CRecipe* GetBaselineRecipe() const { return m_baselineRecipe.get(); }
+    void SetBaselineProduct(CProduct* product);
+    CProduct* GetBaselineProduct() const { return m_baselineProduct.get(); }
+    void SetBaselineBakeChartParameters(CBakeChartAnalysisParameters* parameters);
+    CBakeChartAnalysisParameters* GetBaselineBakeChartParameters() const { return m_baselineBakeChart.get(); }
+
+    // 1 to go on (the recipe now fits the oven, *adapted set when it was
+    // changed), 0 when the user refused the change.
+    int FitRecipeToOven(int* adapted);
+    // 1 when recipe and product suit the oven type, 0 when the user refused.
+    int MatchRecipeAndProductToOven();
+    // 1 lets the sheet close, 0 keeps it open.
+    int QuerySaveChanges();
+    // OK in run mode: the active page's data, the recipe fitted, then the
+    // sheet closes accepted.
+    void OnRunModeOk();
+
+    // Asks for the path of a process file that has none yet (empty when the
+    // user gave none); by default the program's save dialog.
+    std::function<CString()> m_promptProcessFileName;
+
+    int m_nContextCode = 0;
+    int m_bAccepted = 0;
+    int m_bRunType4Or5 = 0;
+    int m_bRunType6Or7 = 0;
+    int m_bRunType11 = 0;
+
+private:
+    // Whether the active page's data could be taken.
+    bool TakeActivePageData();
+    int SaveProcessFileOnYes();
+
+    CProcessFile* m_processFile = nullptr;
+    int m_nEditMode = kModeRun;
+    int m_bRestrictedEdit = 0;
+    int m_bRunMode = 0;
+    int m_bProductChanged = 0;
+    int m_bModified = 0;
+    int m_bCharacterizedOven = 0;
+    std::unique_ptr<CProcessFile> m_baselineProcessFile;
+    std::unique_ptr<COven> m_baselineOven;
+    std::unique_ptr<CRecipe> m_baselineRecipe;
+    std::unique_ptr<CProduct> m_baselineProduct;
+    std::unique_ptr<CBakeChartAnalysisParameters> m_baselineBakeChart;
+};
