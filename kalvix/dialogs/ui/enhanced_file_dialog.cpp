@@ -65,14 +65,14 @@ struct SPreviewWaitCursor
     ~SPreviewWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
 };
 
-CString Text(unsigned id)
+CString FileDialogText(unsigned id)
 {
     return CString(LoadStringText(id).c_str());
 }
 
 CString TextOr(unsigned id, const char* fallback)
 {
-    const CString text = Text(id);
+    const CString text = FileDialogText(id);
     return text.IsEmpty() ? CString(fallback) : text;
 }
 
@@ -244,7 +244,7 @@ int CEnhancedFileDialog::CheckChosenNames(const CString& folderGiven, const std:
                 return 1;
             }
         } catch (...) {
-            AfxMessageBox(Text(kReadErrorId), MB_OK | MB_ICONEXCLAMATION);
+            AfxMessageBox(FileDialogText(kReadErrorId), MB_OK | MB_ICONEXCLAMATION);
             m_accepted.clear();
             return 1;
         }
@@ -372,7 +372,7 @@ void CEnhancedFileDialog::PreviewFile(const CString& path)
     try {
         kind = FindDocumentKindOfFile(path);
     } catch (...) {
-        AfxMessageBox(Text(kReadErrorId), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(FileDialogText(kReadErrorId), MB_OK | MB_ICONEXCLAMATION);
         kind = EDocumentKind::None;
     }
     m_previewedKind = kind;
@@ -591,5 +591,5 @@ bool CEnhancedFileDialog::ShowPicturePreview(const CString& path)
 CString CEnhancedFileDialog::GetExpectedKindText() const
 {
     const unsigned id = GetExpectedKindStringId(m_expectedClass);
-    return id ? Text(id) : CString();
+    return id ? FileDialogText(id) : CString();
 }
