@@ -1,4 +1,4 @@
-#include "kalvix/options/ui/industry_text.h"
+#include "kalvix/foundation/ui/industry_text.h"
 
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/string_table.h"
