@@ -160,15 +160,30 @@ std::vector<std::string> Vek21TelemetryStream::NextTick()
 bool Vek21TelemetryStream::Answer(const std::string& name, char access, const std::string& data, char* status,
                                   std::string* reply) const
 {
+    if (name == "RXCF" && access == 'W' && data.size() >= 3) {
+        const int number = static_cast<unsigned char>(data[0]) & 0x7F;
+        m_receiverChannels[number] = static_cast<unsigned char>(data[1]);
+        m_channelWrites.emplace_back(number, static_cast<unsigned char>(data[1]));
+        *status = 'A';
+        *reply = data.substr(0, 3) + std::string(1, '\0');
+        return true;
+    }
     if (access != 'R')
         return false;
     *status = 'A';
     if (name == "RXQY") {
-        // Receiver 1 (id 1234) present; slot 2 marked but without an id.
         std::string slots(30, '\0');
-        slots[0] = static_cast<char>(0x81);
-        PutLe(slots, 1, 1234, 2);
-        slots[3] = static_cast<char>(0x82);
+        if (m_receiverIds.empty()) {
+            // Receiver 1 (id 1234) present; slot 2 marked but without an id.
+            slots[0] = static_cast<char>(0x81);
+            PutLe(slots, 1, 1234, 2);
+            slots[3] = static_cast<char>(0x82);
+        } else {
+            for (size_t i = 0; i < m_receiverIds.size() && i < 10; ++i) {
+                slots[3 * i] = static_cast<char>(0x80 | (i + 1));
+                PutLe(slots, 3 * i + 1, m_receiverIds[i], 2);
+            }
+        }
         *reply = slots;
         return true;
     }
@@ -176,8 +191,11 @@ bool Vek21TelemetryStream::Answer(const std::string& name, char access, const st
         const int number = data.empty() ? 1 : static_cast<unsigned char>(data[0]) & 0x7F;
         std::string config(12, '\0');
         config[0] = static_cast<char>(number);
-        PutLe(config, 1, number == 1 ? 1234 : 0, 2);
-        config[3] = 5;
+        int id = number == 1 ? 1234 : 0;
+        if (!m_receiverIds.empty())
+            id = number >= 1 && number <= static_cast<int>(m_receiverIds.size()) ? m_receiverIds[static_cast<size_t>(number - 1)] : 0;
+        PutLe(config, 1, id, 2);
+        config[3] = static_cast<char>(ReceiverChannel(number) >= 0 ? ReceiverChannel(number) : 5);
         config[4] = 1;
         config[5] = 2;
         config[8] = 3;
@@ -187,7 +205,10 @@ bool Vek21TelemetryStream::Answer(const std::string& name, char access, const st
         return true;
     }
     if (name == "RXSS") {
-        *reply = std::string{data.empty() ? '\1' : data[0], static_cast<char>(m_settings.signal)};
+        const int number = data.empty() ? 1 : static_cast<unsigned char>(data[0]) & 0x7F;
+        const auto heard = m_channelSignals.find(ReceiverChannel(number));
+        const int signal = heard != m_channelSignals.end() ? heard->second : m_settings.signal;
+        *reply = std::string{data.empty() ? '\1' : data[0], static_cast<char>(signal)};
         return true;
     }
     if (name == "RAST") {
@@ -204,6 +225,12 @@ bool Vek21TelemetryStream::Answer(const std::string& name, char access, const st
         return true;
     }
     return false;
+}
+
+int Vek21TelemetryStream::ReceiverChannel(int number) const
+{
+    const auto found = m_receiverChannels.find(number);
+    return found != m_receiverChannels.end() ? found->second : -1;
 }
 
 }  // namespace loggersim

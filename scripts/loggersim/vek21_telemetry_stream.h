@@ -15,7 +15,9 @@
 // little-endian reading per mask bit.
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace loggersim {
@@ -65,11 +67,25 @@ public:
     bool Stopped() const { return m_stopped; }
     long NextSequence() const { return m_next; }
 
-    // A receiver's answers; false for other commands.
+    // A receiver's answers; false for other commands. A receiver keeps the
+    // channel written to it ("RXCF" 'W') and reads it back.
     bool Answer(const std::string& name, char access, const std::string& data, char* status, std::string* reply) const;
+    // The receivers present by id (receiver numbers 1, 2, ... in order); by
+    // default receiver 1 (id 1234) and a second slot marked without an id.
+    void SetReceivers(const std::vector<int>& ids) { m_receiverIds = ids; }
+    // The signal byte receivers hear on a channel (else the settings').
+    void SetChannelSignal(int channel, int signal) { m_channelSignals[channel] = signal; }
+    // A receiver's channel as last written; -1 before any write.
+    int ReceiverChannel(int number) const;
+    // The channel writes in order, as (receiver number, channel).
+    const std::vector<std::pair<int, int>>& ChannelWrites() const { return m_channelWrites; }
 
 private:
     TelemetrySettings m_settings;
+    std::vector<int> m_receiverIds;
+    std::map<int, int> m_channelSignals;
+    mutable std::map<int, int> m_receiverChannels;
+    mutable std::vector<std::pair<int, int>> m_channelWrites;
     long m_next = 1;
     unsigned char m_counter = 1;
     bool m_running = false;

@@ -5,6 +5,7 @@
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/layer/radio_module_location.h"
 #include "kalvix/comms/protocol/protocol_supervisor.h"
+#include "kalvix/comms/transport/low_level_comms.h"
 #include "kalvix/comms/telemetry/radio_receiver.h"
 #include "kalvix/comms/vek21/vek21_protocol.h"
 #include "kalvix/logger/rax21.h"
@@ -34,12 +35,16 @@ void Tell(UINT id)
 
 bool IsNarrowBand(int channel) { return channel >= 30 && channel <= 39; }
 
-// A link of its own to the receivers, opened; null when none answers.
+// A link of its own to the USB receiver, opened; null when none is
+// attached or it does not answer. (Never the serial port: the logger being
+// programmed may be on it.)
 std::unique_ptr<CCommsManager> OpenReceiverLink()
 {
     std::unique_ptr<CCommsManager> manager(CreateReceiverCommsManager());
     CLogger* logger = manager != nullptr ? manager->GetLogger() : nullptr;
-    if (logger == nullptr || !logger->OpenReceiver()) {
+    if (logger == nullptr || manager->GetTransportType() != kTransportUsb)
+        return nullptr;
+    if (!logger->OpenReceiver()) {
         if (logger != nullptr)
             logger->Disconnect();
         return nullptr;

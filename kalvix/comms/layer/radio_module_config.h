@@ -34,7 +34,8 @@ inline constexpr unsigned kConfigEventMarkerBit = 0x20000000;
 void AppendTextToFile(const CString& path, const CString& text, int deleteFirst);
 
 // The USB receiver's module (channel, base frequency and offset, band mask
-// and channel count); null when none answers. The caller owns it.
+// and channel count); null when no USB receiver is attached or it does not
+// answer. The caller owns it.
 CRax21* ReadRadioReceiverSettings();
 // The channel on every receiver; 0 when none answers.
 int SetReceiverChannel(int channel);

@@ -3,6 +3,8 @@
 // measurement repeated, and Stop (deferred during a measurement) and Cancel
 // both tuning the receivers back.
 #include "kalvix/comms/telemetry/frequency_scan.h"
+#include "kalvix/comms/telemetry/radio_receiver.h"
+#include "kalvix/comms/tests/support/logger_session.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +123,42 @@ TEST(FrequencyScan, StopAndCancelTuneTheReceiversBack)
         EXPECT_FALSE(scan.IsScanning());
         EXPECT_EQ(restored, (std::vector<int>{23, 25})) << "giving up leaves no receiver on a measured channel";
     }
+}
+
+// Against the simulated receivers: three receivers tuned channel by
+// channel, each channel rated by what they hear, and all of them back on
+// the starting channel after Stop.
+TEST(FrequencyScanOnReceivers, TheReceiversAreTunedRatedAndSetBack)
+{
+    CSessionTransport::s_setup = [](loggersim::LoggerSimulator& logger) {
+        logger.Telemetry().SetReceivers({11, 12, 13});
+        logger.Telemetry().SetChannelSignal(20, 52);
+        logger.Telemetry().SetChannelSignal(21, 20);
+        logger.Telemetry().SetChannelSignal(22, 36);
+    };
+    CLoggerSession session{"vek21-16"};
+    ASSERT_EQ(session.logger.ReadAttributes(session.logger.GetCapabilities(), CString()), 1);
+    std::vector<CRadioReceiver> receivers;
+    ASSERT_EQ(session.logger.GetReceivers(&receivers, 1, 0, 20), 1);
+    ASSERT_EQ(receivers.size(), 3u);
+    CFrequencyScan scan(Channels(20, 3), 23);
+    scan.Start();
+    const auto measure = [&](int channel, int* mean) {
+        return MeasureReceiverChannel(&session.logger, &receivers, channel, mean);
+    };
+    const auto restore = [&](int channel) { RestoreReceiverChannel(&session.logger, &receivers, channel); };
+    for (int i = 0; i < 3; ++i)
+        scan.Step(measure, restore);
+    EXPECT_EQ(scan.GetRatings()[0].rating, 1);
+    EXPECT_EQ(scan.GetRatings()[1].rating, 5);
+    EXPECT_EQ(scan.GetRatings()[2].rating, 3);
+    loggersim::Vek21TelemetryStream& simulated = session.Transport()->Logger().Telemetry();
+    for (int number : {1, 2, 3})
+        EXPECT_EQ(simulated.ReceiverChannel(number), 22) << number;
+    scan.Stop(restore);
+    for (int number : {1, 2, 3})
+        EXPECT_EQ(simulated.ReceiverChannel(number), 23) << "set back: " << number;
+    EXPECT_EQ(simulated.ChannelWrites().size(), 12u);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/comms/layer/radio_module_config.h"
 #include "kalvix/comms/tests/support/comms_session.h"
+#include "kalvix/comms/transport/low_level_comms.h"
 #include "kalvix/comms/tests/support/logger_session.h"
 #include "kalvix/logger/rax21.h"
 
@@ -101,7 +102,17 @@ TEST(RadioModuleSeams, TheManagersLinkReadsTheReceiverAndTheModule)
     ASSERT_TRUE(session.Connect(nullptr));
     ICommsLink* link = session.manager.GetCommsLink();
     CRax21 module;
-    ASSERT_TRUE(link->ReadRadioReceiverSettings(module));
+    // The receiver's link of its own needs a USB receiver, never the
+    // logger's serial port.
+    CFakeCommsHost receiverHost;
+    SetCommsManagerHost(&receiverHost);
+    EXPECT_FALSE(link->ReadRadioReceiverSettings(module));
+    receiverHost.usbOther = true;
+    SetTransportMaker(kTransportUsb, &CSessionTransport::Make);
+    const bool read = link->ReadRadioReceiverSettings(module);
+    SetTransportMaker(kTransportUsb, nullptr);
+    SetCommsManagerHost(nullptr);
+    ASSERT_TRUE(read);
     EXPECT_LT(module.m_nChannel, 40);
     EXPECT_EQ(module.m_nSecondChannel, module.m_nChannel) << "the receiver's channel is the one wanted";
     EXPECT_TRUE(link->ReadLoggerRax21Settings(module, link->GetLogger(), false, 0));
