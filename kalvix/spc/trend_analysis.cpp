@@ -600,9 +600,7 @@ void CTrendAnalysis::SetCurrentParameters(int index)
 
 unsigned CTrendAnalysis::GetAnalysisFlags(int analysisIndex) const
 {
-    const CTrendAnalysisParameters* parameters = GetParameters(analysisIndex);
-    const CAnalysis* analysis = parameters != nullptr ? parameters->GetAnalysis() : nullptr;
-    return analysis != nullptr ? analysis->GetFlags() : 0;
+    return static_cast<unsigned>(GetZoneWarning(analysisIndex));
 }
 
 int CTrendAnalysis::SetFileList(const CFileList& files, bool computeOffsets)

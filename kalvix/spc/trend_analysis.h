@@ -294,6 +294,8 @@ public:
     int GetSelectedParameters() const { return m_currentItem; }
     void SetSelectedParameters(int index) { SetCurrentParameters(index); }
     void SetCurrentParameters(int index);
+    // What the runs noted of the item: bit 0, some runs' ovens have fewer
+    // heated zones than its zone range (those runs have no value).
     unsigned GetAnalysisFlags(int analysisIndex) const;
     int GetAlternativeHeading() const { return m_alternativeHeading; }
     void SetAlternativeHeading(int alternative) { m_alternativeHeading = alternative; }
