@@ -600,7 +600,9 @@ void CTrendAnalysis::SetCurrentParameters(int index)
 
 unsigned CTrendAnalysis::GetAnalysisFlags(int analysisIndex) const
 {
-    return static_cast<unsigned>(GetZoneWarning(analysisIndex));
+    const CTrendAnalysisParameters* parameters = GetParameters(analysisIndex);
+    const CAnalysis* analysis = parameters != nullptr ? parameters->GetAnalysis() : nullptr;
+    return analysis != nullptr ? analysis->GetFlags() : 0;
 }
 
 int CTrendAnalysis::SetFileList(const CFileList& files, bool computeOffsets)

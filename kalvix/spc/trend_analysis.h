@@ -294,8 +294,7 @@ public:
     int GetSelectedParameters() const { return m_currentItem; }
     void SetSelectedParameters(int index) { SetCurrentParameters(index); }
     void SetCurrentParameters(int index);
-    // What the runs noted of the item: bit 0, some runs' ovens have fewer
-    // heated zones than its zone range (those runs have no value).
+    // The flags of the item's analysis (0 without one).
     unsigned GetAnalysisFlags(int analysisIndex) const;
     int GetAlternativeHeading() const { return m_alternativeHeading; }
     void SetAlternativeHeading(int alternative) { m_alternativeHeading = alternative; }
