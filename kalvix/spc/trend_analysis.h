@@ -294,6 +294,7 @@ public:
     int GetSelectedParameters() const { return m_currentItem; }
     void SetSelectedParameters(int index) { SetCurrentParameters(index); }
     void SetCurrentParameters(int index);
+    // The flags of the item's analysis (0 without one).
     unsigned GetAnalysisFlags(int analysisIndex) const;
     int GetAlternativeHeading() const { return m_alternativeHeading; }
     void SetAlternativeHeading(int alternative) { m_alternativeHeading = alternative; }

@@ -142,7 +142,5 @@ int RunSpcWizard(QWidget* parent, CSimpleTrendAnalysis* trend, int mode)
 {
     IAppServices* services = GetAppServices();
     CSPCWizard wizard(parent, trend, mode, services != nullptr ? services->GetGlobalOptions() : nullptr);
-    // Room for the run list and the five limits.
-    wizard.setMinimumSize(640, 480);
     return static_cast<int>(wizard.DoModal());
 }

@@ -253,9 +253,17 @@ void CSPCWizSelectLimits::OnActivatePage(BOOL activate, BOOL forward)
                 if (const CTrendAnalysisResult* result = probe.GetResult(0, p); result != nullptr && result->IsActive())
                     values.insert(values.end(), result->GetValues().begin(), result->GetValues().end());
         double limits[5] = {0, 0, 0, 0, 0};
-        if (ProposeLimits(values, limits))
+        // The limits the user kept for this result come first.
+        CGlobalOptions* options = wizard->GetOptions();
+        int oneSet = 0;
+        const bool remembered = options != nullptr && options->GetRememberSPCLimits()
+                                && options->LoadSPCLimits(wizard->m_nSelectionId, oneSet, limits[0], limits[1], limits[2],
+                                                          limits[3], limits[4]);
+        if (remembered)
+            CheckDlgButton(IDC_SPC_ONE_SET, oneSet ? 1 : 0);
+        if (remembered || ProposeLimits(values, limits))
             for (int i = 0; i < 5; ++i)
-                m_edits[i]->setText(QString::number(Rounded(limits[i]), 'g', 6));
+                m_edits[i]->setText(QString::number(remembered ? limits[i] : Rounded(limits[i]), 'g', 6));
         return;
     }
     if (!activate && forward) {
@@ -263,6 +271,9 @@ void CSPCWizSelectLimits::OnActivatePage(BOOL activate, BOOL forward)
             m_pSpc->m_limits[i] = m_edits[i]->text().toDouble();
         m_pSpc->m_bOneLimitSet = IsDlgButtonChecked(IDC_SPC_ONE_SET) ? 1 : 0;
         m_pSpc->m_bLimitsChosen = 1;
+        if (CGlobalOptions* options = m_pSpc->GetOptions(); options != nullptr && options->GetRememberSPCLimits())
+            options->SaveSPCLimits(m_pSpc->m_nSelectionId, m_pSpc->m_bOneLimitSet, m_pSpc->m_limits[0], m_pSpc->m_limits[1],
+                                   m_pSpc->m_limits[2], m_pSpc->m_limits[3], m_pSpc->m_limits[4]);
         m_pSpc->ApplyToTrendAnalysis();
     }
 }

@@ -107,3 +107,36 @@ TEST(SpcWizard, TheRunPageListsTheRunsItFinds)
 }
 
 } // namespace spc_wizard_test
+
+#include "kalvix/options/global_options.h"
+
+#include <QLineEdit>
+
+namespace spc_wizard_test {
+
+TEST(SpcWizard, RememberedLimitsComeBackForTheirResult)
+{
+    kalvix::ui::test::App();
+    const fs::path ini = fs::temp_directory_path() / ("kalvix-spc-limits-" + std::to_string(getpid()) + ".ini");
+    CGlobalOptions options;
+    options.SetIniFile(ini.string().c_str());
+    options.SetRememberSPCLimits(1);
+    CSimpleTrendAnalysis trend;
+    CSPCWizard wizard(nullptr, &trend, 2, &options);
+    wizard.m_nSelectionId = 33439;
+    {
+        CSPCWizSelectLimits page(&wizard);
+        const char* typed[5] = {"240", "230", "220", "210", "200"};
+        for (int i = 0; i < 5; ++i)
+            dynamic_cast<QLineEdit*>(page.GetDlgItem(IDC_SPC_LIMIT_FIRST + i))->setText(typed[i]);
+        page.OnActivatePage(FALSE, TRUE);
+    }
+    EXPECT_EQ(wizard.m_limits[2], 220);
+    CSPCWizSelectLimits again(&wizard);
+    again.OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(dynamic_cast<QLineEdit*>(again.GetDlgItem(IDC_SPC_LIMIT_FIRST))->text(), QStringLiteral("240"));
+    EXPECT_EQ(dynamic_cast<QLineEdit*>(again.GetDlgItem(IDC_SPC_LIMIT_FIRST + 4))->text(), QStringLiteral("200"));
+    fs::remove(ini);
+}
+
+} // namespace spc_wizard_test
