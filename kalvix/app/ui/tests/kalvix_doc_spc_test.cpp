@@ -8,6 +8,8 @@
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/spc/simple_trend_analysis.h"
+#include "kalvix/spc/trend_analysis.h"
+#include "kalvix/spc/trend_storage.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 
@@ -107,7 +109,14 @@ TEST_F(SpcCommandsTest, EditingWorksOnACopy)
 TEST_F(SpcCommandsTest, OpeningAnOpenTrendFileSwitchesToIt)
 {
     const std::string path = folder.Path("line.spc");
-    std::ofstream(path) << "x";
+    // A real trend file: the open dialog refuses a file of another kind.
+    CTrendAnalysis stored;
+    ASSERT_EQ(SaveTrendAnalysis(&stored, CString(path.c_str())), 1);
+    std::vector<std::string> boxes;
+    kalvix::ui::CScopedMessageBoxHandler noBoxes([&](const kalvix::ui::SMessageBoxRequest& request) {
+        boxes.emplace_back(request.text);
+        return IDOK;
+    });
     kalvix::ui::CScopedFileChooserHandler chooser(
         [&](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
             paths = {CString(path.c_str())};
@@ -121,6 +130,7 @@ TEST_F(SpcCommandsTest, OpeningAnOpenTrendFileSwitchesToIt)
     Run(ID_OPEN_TREND_ANALYSIS);
     EXPECT_EQ(doc.GetEntryCount(), 2);
     EXPECT_EQ(doc.GetTrendAnalysis(-1), doc.GetTrendAnalysis(0));
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
 TEST_F(SpcCommandsTest, UnsavedAnalysisAlwaysAsksForAName)
