@@ -11,6 +11,7 @@
 #include "kalvix/analysisui/ui/settings/analysis_property_page_f0.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_general.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_humidity.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_lite.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_maximum_minimum.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_peak_difference.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_qi.h"
@@ -54,6 +55,9 @@ constexpr int kTimeAtType = 3;
 constexpr int kHumidityInstance = 3;
 constexpr int kReflowCategory = 1;
 constexpr int kViewerKind = 2;
+constexpr int kMaxMinLiteType = 20;
+constexpr int kTimeAtLiteType = 21;
+constexpr int kVantrelValueLiteType = 22;
 constexpr int kSimpleReflowCategory = 5;
 
 // The recipe instance a type's parameters are kept under: the analysis's
@@ -284,8 +288,17 @@ CPropertyPage* CAnalysisPropertySheet::MakeAnalysisPage(int index, bool& noColou
         return new CAnalysisPropertyPageRampUp(analysis);
     case kTemperatureDifferenceAnalysisType:
         return new CAnalysisPropertyPageTemperatureDifference(analysis);
-    case 11: case 20: case 21: case 22:
-        // These kinds show their own colours.
+    case kMaxMinLiteType:
+        noColourPage = true;
+        return new CAnalysisPropertyPageMaximumMinimumLite(analysis);
+    case kTimeAtLiteType:
+        noColourPage = true;
+        return new CAnalysisPropertyPageTimeAtMeasurementLite(analysis);
+    case kVantrelValueLiteType:
+        noColourPage = true;
+        return new CAnalysisPropertyPageVantrelValueLite(analysis);
+    case 11:
+        // The bake chart shows its own colours.
         noColourPage = true;
         return nullptr;
     case kPeakDifferenceType:

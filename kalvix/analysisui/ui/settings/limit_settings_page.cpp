@@ -445,3 +445,15 @@ void CLimitSettingsPage::OnDeleteAlarm()
     m_pAlarmGrid->DeleteCurrentAlarm(FALSE);
     UpdateAlarmControls();
 }
+
+CFixedAlarmSettingsPage::CFixedAlarmSettingsPage(UINT templateId, CAnalysis* analysis)
+    : CLimitSettingsPage(templateId, analysis, {IDC_SORT_BY_PROBE, IDC_SORT_BY_RUN, 0, 0, 0, 0, IDC_ALARM_GRID})
+{
+}
+
+void CFixedAlarmSettingsPage::GetGridColumns(int& check, int& type, int& probe) const
+{
+    check = 1;
+    type = 2;
+    probe = 3;
+}
