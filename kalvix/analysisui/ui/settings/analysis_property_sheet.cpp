@@ -59,6 +59,7 @@ constexpr int kMaxMinLiteType = 20;
 constexpr int kTimeAtLiteType = 21;
 constexpr int kVantrelValueLiteType = 22;
 constexpr int kSimpleReflowCategory = 5;
+constexpr int kChillCategory = 3;
 
 // The recipe instance a type's parameters are kept under: the analysis's
 // own for the kinds with several instances, else 0.
@@ -349,6 +350,13 @@ int CAnalysisPropertySheet::BuildPages()
             AddAnalysisPage(new CAnalysisPropertyPageDuvozuZidi(m_pResultsSet));
             noColourPage = true;
             break;
+        case kChillCategory: {
+            CAnalysis* riseFall = m_pResultsSet->FindAnalysis(kRiseFallType, 0);
+            CAnalysisDisplayOptions* options = m_pResultsSet->GetDisplayOptions(-1);
+            if (riseFall != nullptr && options != nullptr)
+                AddAnalysisPage(new CAnalysisPropertyPageRiseFallChill(riseFall, options));
+            break;
+        }
         default:
             break;
         }
