@@ -21,6 +21,7 @@
 #include "kalvix/analysisui/ui/settings/analysis_property_page_slope.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_temperature_difference.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_time_at_measurement.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_trend_analysis.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_vekfile_viewer.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_vantrel_value.h"
 #include "kalvix/foundation/ui/app_services.h"
@@ -30,6 +31,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/spc/simple_trend_analysis.h"
 #include "platform/ui/kit_text.h"
 
 #include <QDialogButtonBox>
@@ -361,6 +363,8 @@ int CAnalysisPropertySheet::BuildPages()
             break;
         }
     }
+    if (m_pTrendAnalysis != nullptr && m_pTrendAnalysis->GetDisplayOptions() != nullptr)
+        AddAnalysisPage(new CAnalysisPropertyPageTrendAnalysis(m_pTrendAnalysis));
     if (!noColourPage && !m_pOwnerPage->IsPageHidden(colourIndex))
         AddColourPage(true);
     return 1;

@@ -77,7 +77,7 @@ QGroupBox* CLimitSettingsPage::MakeResultGroup(std::span<const SResultBox> boxes
 
 void CLimitSettingsPage::LoadResultBoxes()
 {
-    const unsigned flags = m_pAnalysis->GetFlags();
+    const unsigned flags = m_pAnalysis != nullptr ? m_pAnalysis->GetFlags() : ~0u;
     for (const SResultBox& box : m_resultBoxes) {
         EnableItem(box.id, AnalysisOffers(flags, box.flag));
         SetChecked(box.id, m_pDisplayOptions->GetSwitch(box.option) != 0);
