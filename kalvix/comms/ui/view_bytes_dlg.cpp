@@ -1,5 +1,7 @@
 #include "kalvix/comms/ui/view_bytes_dlg.h"
 
+#include "platform/afx/afxstring.h"
+
 #include "platform/ui/qt_convert.h"
 
 #include <QDialogButtonBox>

@@ -52,20 +52,6 @@ QHBoxLayout* EditWithUnit(CPropertyPage* page, int editId, int unitId)
 
 using namespace analysis_property_page_qi;
 
-// --- shared
-
-CFixedAlarmSettingsPage::CFixedAlarmSettingsPage(UINT templateId, CAnalysis* analysis)
-    : CLimitSettingsPage(templateId, analysis, {IDC_SORT_BY_PROBE, IDC_SORT_BY_RUN, 0, 0, 0, 0, IDC_ALARM_GRID})
-{
-}
-
-void CFixedAlarmSettingsPage::GetGridColumns(int& check, int& type, int& probe) const
-{
-    check = 1;
-    type = 2;
-    probe = 3;
-}
-
 // --- QI
 
 CAnalysisPropertyPageQI::CAnalysisPropertyPageQI(CAnalysis* analysis) : CFixedAlarmSettingsPage(IDD_QI_PAGE, analysis)

@@ -17,24 +17,6 @@ inline constexpr UINT IDD_HWI_PAGE = 24097;
 inline constexpr UINT IDD_QI_PAGE = 24096;
 inline constexpr double kQuartzInversionCelsius = 573.0;
 
-// What the two pages share: no zones, a fixed alarm list, the sort order.
-class CFixedAlarmSettingsPage : public CLimitSettingsPage
-{
-    Q_OBJECT
-public:
-    enum { IDC_SORT_BY_PROBE = 33531, IDC_SORT_BY_RUN = 33532, IDC_ALARM_GRID = 33955 };
-
-protected:
-    CFixedAlarmSettingsPage(UINT templateId, CAnalysis* analysis);
-
-    int IsCustomList() const override { return 0; }
-    void SetCustomList(int) override {}
-    void SetGridZoneColumn(BOOL) override {}
-    void SetGridZoneChoices(const CString&, int, BOOL, BOOL) override {}
-    void ResetFixedAlarms() override {}
-    void GetGridColumns(int& check, int& type, int& probe) const override;
-};
-
 class CAnalysisPropertyPageQI : public CFixedAlarmSettingsPage
 {
     Q_OBJECT

@@ -6,6 +6,9 @@
 #include "kalvix/analysisui/ui/alarm_grids/rise_fall_alarm_grid.h"
 #include "kalvix/analysisui/ui/analysis_view_options.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/food_recipe.h"
+#include "kalvix/model/run/vekfile.h"
 #include "platform/ui/data_exchange.h"
 
 #include <QComboBox>
@@ -15,19 +18,28 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace analysis_property_page_rise_fall {
 
 constexpr short kRiseFallPageType = 4;
 constexpr unsigned kRiseTimesFlag = 0x20;
 constexpr unsigned kFallTimesFlag = 0x40;
 constexpr int kRangeLimitIndex = 2;
+constexpr int kChillAlarmType = 64;
+constexpr int kChillCheckType = 9;
 
 } // namespace analysis_property_page_rise_fall
 
 using namespace analysis_property_page_rise_fall;
 
 CAnalysisPropertyPageRiseFall::CAnalysisPropertyPageRiseFall(CAnalysis* analysis)
-    : CLimitSettingsPage(IDD_RISE_FALL_PAGE, analysis, {IDC_SORT_BY_PROBE, IDC_SORT_BY_RUN, 0, 0, 0, 0, IDC_ALARM_GRID})
+    : CAnalysisPropertyPageRiseFall(IDD_RISE_FALL_PAGE, analysis)
+{
+}
+
+CAnalysisPropertyPageRiseFall::CAnalysisPropertyPageRiseFall(UINT templateId, CAnalysis* analysis)
+    : CLimitSettingsPage(templateId, analysis, {IDC_SORT_BY_PROBE, IDC_SORT_BY_RUN, 0, 0, 0, 0, IDC_ALARM_GRID})
 {
     SetCaption("Rise/Fall");
     auto* layout = new QVBoxLayout(this);
@@ -87,10 +99,35 @@ int CAnalysisPropertyPageRiseFall::RangeCount() const
     return m_pRangeGrid && !m_pRangeGrid->m_bPlaceholderShown ? static_cast<int>(m_pRangeGrid->GetRowCount()) : 0;
 }
 
+CRiseFallAnalysisParameters* CAnalysisPropertyPageRiseFall::FindTarget()
+{
+    return dynamic_cast<CRiseFallAnalysisParameters*>(FindContext(kRiseFallPageType));
+}
+
+void CAnalysisPropertyPageRiseFall::ConfigureGrids(CRiseFallAlarmGrid& alarms, CRangeGrid& ranges) const
+{
+    const unsigned flags = m_pAnalysis->GetFlags();
+    alarms.m_nAlarmTypeMask = 255;
+    if (flags & kRiseTimesFlag)
+        alarms.m_nAlarmTypeMask = 1023;
+    if (flags & kFallTimesFlag)
+        alarms.m_nAlarmTypeMask |= 3072;
+    ranges.m_bShowDisplayColumns = 1;
+    ranges.m_pDisplayOptions = dynamic_cast<CRiseFallAnalysisDisplayOptions*>(m_pDisplayOptions);
+    ranges.m_nMaxVisibleRows = 5;
+    ranges.m_bShowColumn6 = (flags & kRiseTimesFlag) ? 1 : 0;
+    ranges.m_bShowColumn9 = (flags & kFallTimesFlag) ? 1 : 0;
+}
+
+int CAnalysisPropertyPageRiseFall::RangeLimit() const
+{
+    return m_pViewOptions->m_limits[kRangeLimitIndex];
+}
+
 BOOL CAnalysisPropertyPageRiseFall::OnInitDialog()
 {
-    m_pRecipeParameters = dynamic_cast<CRiseFallAnalysisParameters*>(FindContext(kRiseFallPageType));
-    if (m_pRecipeParameters == nullptr) {
+    m_pRecipeParameters = FindTarget();
+    if (m_pRecipeParameters == nullptr || m_pSheet == nullptr || m_pDisplayOptions == nullptr) {
         CPropertyPage::OnInitDialog();
         return TRUE;
     }
@@ -98,14 +135,8 @@ BOOL CAnalysisPropertyPageRiseFall::OnInitDialog()
     m_pWorkingCopy->CopyFrom(m_pRecipeParameters);
     CPropertyPage::OnInitDialog();
 
-    const unsigned flags = m_pAnalysis->GetFlags();
     auto grid = std::make_unique<CRiseFallAlarmGrid>();
     grid->m_bCustomAlarms = m_pWorkingCopy->GetPerRangeAlarms();
-    grid->m_nAlarmTypeMask = 255;
-    if (flags & kRiseTimesFlag)
-        grid->m_nAlarmTypeMask = 1023;
-    if (flags & kFallTimesFlag)
-        grid->m_nAlarmTypeMask |= 3072;
 
     m_pRangeGrid = std::make_unique<CRangeGrid>();
     kalvix::settings::CreateGridInPlace(this, m_pRangeGrid.get(), "rangeGridPlace", IDC_RANGE_GRID, m_pView);
@@ -127,16 +158,11 @@ BOOL CAnalysisPropertyPageRiseFall::OnInitDialog()
                     *result = 1;
             });
 
+    ConfigureGrids(*grid, *m_pRangeGrid);
     SetUpLimitControls(m_pRecipeParameters, std::move(grid), m_pWorkingCopy.get(), 8);
-
-    m_pRangeGrid->m_bShowDisplayColumns = 1;
-    m_pRangeGrid->m_pDisplayOptions = dynamic_cast<CRiseFallAnalysisDisplayOptions*>(m_pDisplayOptions);
     m_pRangeGrid->m_pUnitsFormatter = const_cast<CUnitsFormatter*>(m_pFormatter);
     m_pRangeGrid->m_pRiseFallParameters = m_pWorkingCopy.get();
-    m_pRangeGrid->m_nMaxVisibleRows = 5;
     m_pRangeGrid->m_bEditable = m_bEditable;
-    m_pRangeGrid->m_bShowColumn6 = (flags & kRiseTimesFlag) ? 1 : 0;
-    m_pRangeGrid->m_bShowColumn9 = (flags & kFallTimesFlag) ? 1 : 0;
     m_pRangeGrid->FillGrid();
 
     FillRangeList();
@@ -178,7 +204,7 @@ void CAnalysisPropertyPageRiseFall::UpdateAlarmControls()
     CLimitSettingsPage::UpdateAlarmControls();
     const int ranges = RangeCount();
     const bool custom = IsCustomList() != 0;
-    EnableItem(IDC_ADD_RANGE, m_bEditable && ranges < m_pViewOptions->m_limits[kRangeLimitIndex]);
+    EnableItem(IDC_ADD_RANGE, m_bEditable && ranges < RangeLimit());
     if (ranges == 0) {
         for (int id : {int(IDC_ALARM_RANGE), int(IDC_DELETE_RANGE), IDC_LIMIT_ADD_ALARM, IDC_LIMIT_DELETE_ALARM})
             EnableItem(id, false);
@@ -231,5 +257,57 @@ void CAnalysisPropertyPageRiseFall::OnOK()
     const auto* list = GetDlgItemAs<QComboBox>(IDC_ALARM_RANGE);
     m_pWorkingCopy->SetAlarmRange(IsCustomList() ? -1 : (list != nullptr ? std::max(list->currentIndex(), 0) : 0));
     m_pWorkingCopy->SetPerRangeAlarms(IsCustomList());
+    WriteBack();
+}
+
+void CAnalysisPropertyPageRiseFall::WriteBack()
+{
     CommitWorkingCopy(m_pRecipeParameters, m_pWorkingCopy.get(), {});
+}
+
+// --- chill
+
+CAnalysisPropertyPageRiseFallChill::CAnalysisPropertyPageRiseFallChill(CAnalysis* analysis,
+                                                                       CAnalysisDisplayOptions* setOptions)
+    : CAnalysisPropertyPageRiseFall(IDD_RISE_FALL_CHILL_PAGE, analysis), m_pSetOptions(setOptions)
+{
+    SetCaption("Chill");
+}
+
+CRiseFallAnalysisParameters* CAnalysisPropertyPageRiseFallChill::FindTarget()
+{
+    // The context through the sheet; the parameters are the analysis's own.
+    FindContext(kRiseFallPageType);
+    if (m_pSetOptions != nullptr)
+        m_pDisplayOptions = m_pSetOptions;
+    return m_pAnalysis != nullptr ? dynamic_cast<CRiseFallAnalysisParameters*>(m_pAnalysis->GetParameters()) : nullptr;
+}
+
+void CAnalysisPropertyPageRiseFallChill::ConfigureGrids(CRiseFallAlarmGrid& alarms, CRangeGrid& ranges) const
+{
+    alarms.m_bChill = 1;
+    alarms.m_nAlarmTypeMask = kChillAlarmType;
+    ranges.m_nMaxVisibleRows = 4;
+    ranges.m_bUpperFirst = 1;
+}
+
+int CAnalysisPropertyPageRiseFallChill::RangeLimit() const
+{
+    return std::numeric_limits<int>::max();
+}
+
+void CAnalysisPropertyPageRiseFallChill::WriteBack()
+{
+    CommitWorkingCopy(m_pRecipeParameters, m_pWorkingCopy.get(), {{kChillAlarmType, kChillCheckType}});
+}
+
+void CAnalysisPropertyPageRiseFallChill::OnOK()
+{
+    CAnalysisPropertyPageRiseFall::OnOK();
+    // The food recipe's chill parameters follow the analysis's, locked or
+    // not: the run's own analysis is what was shown.
+    const CProcessFile* file = m_pRun != nullptr ? m_pRun->GetProcessFile() : nullptr;
+    auto* food = file != nullptr ? dynamic_cast<CFoodRecipe*>(file->GetRecipe()) : nullptr;
+    if (food != nullptr && food->GetRiseFallParameters() != nullptr && m_pRecipeParameters != nullptr)
+        food->GetRiseFallParameters()->CopyFrom(m_pRecipeParameters);
 }

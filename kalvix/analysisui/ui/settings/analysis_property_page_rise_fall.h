@@ -12,6 +12,7 @@ class CRiseFallAlarmGrid;
 class CRiseFallAnalysisParameters;
 
 inline constexpr UINT IDD_RISE_FALL_PAGE = 24053;
+inline constexpr UINT IDD_RISE_FALL_CHILL_PAGE = 24093;
 
 class CAnalysisPropertyPageRiseFall : public CLimitSettingsPage
 {
@@ -43,6 +44,16 @@ public:
     CRangeGrid* GetRangeGrid() const { return m_pRangeGrid.get(); }
 
 protected:
+    CAnalysisPropertyPageRiseFall(UINT templateId, CAnalysis* analysis);
+
+    // The parameters the page edits: the recipe's of the analysis.
+    virtual CRiseFallAnalysisParameters* FindTarget();
+    // The alarm kinds the grid offers and the range grid's columns.
+    virtual void ConfigureGrids(CRiseFallAlarmGrid& alarms, CRangeGrid& ranges) const;
+    virtual int RangeLimit() const;
+    // OK's last step: the working copy into the target.
+    virtual void WriteBack();
+
     void DoDataExchange(CDataExchange* pDX) override;
     int IsCustomList() const override;
     void SetCustomList(int custom) override;
@@ -51,12 +62,36 @@ protected:
     void ResetFixedAlarms() override;
     void GetGridColumns(int& check, int& type, int& probe) const override;
 
-private:
     CRiseFallAlarmGrid* Grid() const;
+
+private:
     int RangeCount() const;
     void FillRangeList();
 
+protected:
     CRiseFallAnalysisParameters* m_pRecipeParameters = nullptr;
     std::unique_ptr<CRiseFallAnalysisParameters> m_pWorkingCopy;
     std::unique_ptr<CRangeGrid> m_pRangeGrid;
+};
+
+// The page of a food run's chill set: the rise/fall analysis's own ranges
+// and chill alarms (time alarms of one kind), kept in step with the chill
+// parameters of the run's food recipe.
+class CAnalysisPropertyPageRiseFallChill : public CAnalysisPropertyPageRiseFall
+{
+    Q_OBJECT
+public:
+    // The set's display options hold the probe order of its result grid.
+    explicit CAnalysisPropertyPageRiseFallChill(CAnalysis* analysis = nullptr,
+                                                CAnalysisDisplayOptions* setOptions = nullptr);
+    void OnOK() override;
+
+protected:
+    CRiseFallAnalysisParameters* FindTarget() override;
+    void ConfigureGrids(CRiseFallAlarmGrid& alarms, CRangeGrid& ranges) const override;
+    int RangeLimit() const override;
+    void WriteBack() override;
+
+private:
+    CAnalysisDisplayOptions* m_pSetOptions = nullptr;
 };

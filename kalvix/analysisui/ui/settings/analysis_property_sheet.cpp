@@ -11,6 +11,7 @@
 #include "kalvix/analysisui/ui/settings/analysis_property_page_f0.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_general.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_humidity.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_lite.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_maximum_minimum.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_peak_difference.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_qi.h"
@@ -20,6 +21,7 @@
 #include "kalvix/analysisui/ui/settings/analysis_property_page_slope.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_temperature_difference.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_time_at_measurement.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_trend_analysis.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_vekfile_viewer.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_vantrel_value.h"
 #include "kalvix/foundation/ui/app_services.h"
@@ -29,6 +31,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/spc/simple_trend_analysis.h"
 #include "platform/ui/kit_text.h"
 
 #include <QDialogButtonBox>
@@ -54,7 +57,11 @@ constexpr int kTimeAtType = 3;
 constexpr int kHumidityInstance = 3;
 constexpr int kReflowCategory = 1;
 constexpr int kViewerKind = 2;
+constexpr int kMaxMinLiteType = 20;
+constexpr int kTimeAtLiteType = 21;
+constexpr int kVantrelValueLiteType = 22;
 constexpr int kSimpleReflowCategory = 5;
+constexpr int kChillCategory = 3;
 
 // The recipe instance a type's parameters are kept under: the analysis's
 // own for the kinds with several instances, else 0.
@@ -284,8 +291,17 @@ CPropertyPage* CAnalysisPropertySheet::MakeAnalysisPage(int index, bool& noColou
         return new CAnalysisPropertyPageRampUp(analysis);
     case kTemperatureDifferenceAnalysisType:
         return new CAnalysisPropertyPageTemperatureDifference(analysis);
-    case 11: case 20: case 21: case 22:
-        // These kinds show their own colours.
+    case kMaxMinLiteType:
+        noColourPage = true;
+        return new CAnalysisPropertyPageMaximumMinimumLite(analysis);
+    case kTimeAtLiteType:
+        noColourPage = true;
+        return new CAnalysisPropertyPageTimeAtMeasurementLite(analysis);
+    case kVantrelValueLiteType:
+        noColourPage = true;
+        return new CAnalysisPropertyPageVantrelValueLite(analysis);
+    case 11:
+        // The bake chart shows its own colours.
         noColourPage = true;
         return nullptr;
     case kPeakDifferenceType:
@@ -336,10 +352,19 @@ int CAnalysisPropertySheet::BuildPages()
             AddAnalysisPage(new CAnalysisPropertyPageDuvozuZidi(m_pResultsSet));
             noColourPage = true;
             break;
+        case kChillCategory: {
+            CAnalysis* riseFall = m_pResultsSet->FindAnalysis(kRiseFallType, 0);
+            CAnalysisDisplayOptions* options = m_pResultsSet->GetDisplayOptions(-1);
+            if (riseFall != nullptr && options != nullptr)
+                AddAnalysisPage(new CAnalysisPropertyPageRiseFallChill(riseFall, options));
+            break;
+        }
         default:
             break;
         }
     }
+    if (m_pTrendAnalysis != nullptr && m_pTrendAnalysis->GetDisplayOptions() != nullptr)
+        AddAnalysisPage(new CAnalysisPropertyPageTrendAnalysis(m_pTrendAnalysis));
     if (!noColourPage && !m_pOwnerPage->IsPageHidden(colourIndex))
         AddColourPage(true);
     return 1;

@@ -77,7 +77,7 @@ QGroupBox* CLimitSettingsPage::MakeResultGroup(std::span<const SResultBox> boxes
 
 void CLimitSettingsPage::LoadResultBoxes()
 {
-    const unsigned flags = m_pAnalysis->GetFlags();
+    const unsigned flags = m_pAnalysis != nullptr ? m_pAnalysis->GetFlags() : ~0u;
     for (const SResultBox& box : m_resultBoxes) {
         EnableItem(box.id, AnalysisOffers(flags, box.flag));
         SetChecked(box.id, m_pDisplayOptions->GetSwitch(box.option) != 0);
@@ -444,4 +444,16 @@ void CLimitSettingsPage::OnDeleteAlarm()
         return;
     m_pAlarmGrid->DeleteCurrentAlarm(FALSE);
     UpdateAlarmControls();
+}
+
+CFixedAlarmSettingsPage::CFixedAlarmSettingsPage(UINT templateId, CAnalysis* analysis)
+    : CLimitSettingsPage(templateId, analysis, {IDC_SORT_BY_PROBE, IDC_SORT_BY_RUN, 0, 0, 0, 0, IDC_ALARM_GRID})
+{
+}
+
+void CFixedAlarmSettingsPage::GetGridColumns(int& check, int& type, int& probe) const
+{
+    check = 1;
+    type = 2;
+    probe = 3;
 }

@@ -169,3 +169,22 @@ private:
     CString BuildCustomZoneChoices(int& count) const;
     void ConnectGridNotifications();
 };
+
+// A limit page without zones and without a custom alarm list (its grid, when
+// it has one, keeps the analysis's fixed alarms), with the sort order.
+class CFixedAlarmSettingsPage : public CLimitSettingsPage
+{
+    Q_OBJECT
+public:
+    enum { IDC_SORT_BY_PROBE = 33531, IDC_SORT_BY_RUN = 33532, IDC_ALARM_GRID = 33955 };
+
+protected:
+    CFixedAlarmSettingsPage(UINT templateId, CAnalysis* analysis);
+
+    int IsCustomList() const override { return 0; }
+    void SetCustomList(int) override {}
+    void SetGridZoneColumn(BOOL) override {}
+    void SetGridZoneChoices(const CString&, int, BOOL, BOOL) override {}
+    void ResetFixedAlarms() override {}
+    void GetGridColumns(int& check, int& type, int& probe) const override;
+};

@@ -14,7 +14,9 @@
 #include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_range.h"
+#include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/zone_calculation.h"
+#include "kalvix/model/recipes/food_recipe.h"
 
 #include <QComboBox>
 #include <QRadioButton>
@@ -232,6 +234,68 @@ TEST_F(LimitPagesTest, RiseFallLeavingTheAdvancedListDropsItsAlarms)
     CRiseFallAnalysisParameters defaults;
     defaults.ResetAlarmParameters(0);
     EXPECT_EQ(RiseFall()->GetAlarmParametersCount(), defaults.GetAlarmParametersCount());
+}
+
+// --- rise/fall chill
+
+TEST_F(LimitPagesTest, ChillPageEditsTheAnalysisOwnRangesAndKeepsTheFoodRecipeInStep)
+{
+    for (int ranges : {0, 1}) {
+        MakeRun({});
+        // A food run: its recipe keeps the chill parameters.
+        auto* food = new CFoodRecipe;
+        run->GetProcessFile()->SetRecipe(food, 1);
+        prototypeSet = std::make_unique<CResultsSet>();
+        prototypeSet->SetCategory(3);
+        prototypeSet->SetName("Chill");
+        prototypeSet->SetDisplayOptions(new CChillAnalysisDisplayOptions, 1);
+        CRiseFallAnalysis riseFall;
+        auto* own = new CRiseFallAnalysisParameters;
+        own->ClearRanges();
+        for (int i = 0; i < ranges; ++i) {
+            CRiseFallRange range;
+            range.SetLow(5.0);
+            range.SetHigh(60.0);
+            own->AddRange(range);
+        }
+        own->SetPerRangeAlarms(1);
+        own->DeleteAlarmParameters();
+        riseFall.SetParameters(own);
+        prototypeSet->AddAnalysis(&riseFall);
+        ShowWithSet();
+        page = view.GetPage(0);
+        ASSERT_NE(page, nullptr);
+        ASSERT_NE(page->GetResultsSet(), nullptr);
+        for (int i = 0; i < 3; ++i)
+            page->SetSheetPageShown(i, 1);
+        auto sheet = MakeSheet(page->GetResultsSet());
+        ASSERT_EQ(sheet->BuildPages(), 1);
+        EXPECT_EQ(sheet->GetHelpTopic(), 24093u);
+        EXPECT_EQ(Run(*sheet, [&](CAnalysisPropertySheet& s) {
+                      auto* chill = FindPage<CAnalysisPropertyPageRiseFallChill>(s);
+                      ASSERT_NE(chill, nullptr);
+                      if (ranges == 0) {
+                          for (int id : {int(RisePage::IDC_ALARM_RANGE), int(RisePage::IDC_DELETE_RANGE),
+                                         IDC_LIMIT_ADD_ALARM, IDC_LIMIT_DELETE_ALARM})
+                              EXPECT_FALSE(chill->GetDlgItem(id)->isEnabled()) << id;
+                          return;
+                      }
+                      // No limit on the ranges here.
+                      EXPECT_TRUE(chill->GetDlgItem(RisePage::IDC_ADD_RANGE)->isEnabled());
+                      chill->OnAdvancedAlarms();
+                      EXPECT_EQ(chill->GetWorkingCopy()->GetAlarmParametersCount(), 12);
+                  }, true),
+                  IDOK);
+        const auto* stored =
+            dynamic_cast<const CRiseFallAnalysisParameters*>(page->GetResultsSet()->FindAnalysis(4, 0)->GetParameters());
+        ASSERT_NE(stored, nullptr);
+        if (ranges == 1) {
+            EXPECT_EQ(stored->GetPerRangeAlarms(), 0);
+            EXPECT_EQ(stored->GetAlarmParametersCount(), 12);
+        }
+        // The food recipe's chill parameters equal the analysis's.
+        EXPECT_FALSE(food->GetRiseFallParameters()->IsDifferent(stored)) << ranges;
+    }
 }
 
 } // namespace limit_pages_test

@@ -157,3 +157,26 @@ TEST_F(SettingsConventionsTest, OkWritesBackCancelAndALockedFileLeaveTheRecipe)
 }
 
 } // namespace settings_conventions_test
+
+namespace settings_conventions_test {
+
+// Without heated zones only the whole run is offered; a locked recipe keeps
+// its per-zone calculation all the same, on every page.
+TEST_F(SettingsConventionsTest, ALockedRecipeKeepsItsZoneCalculationWhenOnlyTheWholeRunIsOffered)
+{
+    for (const SPageKind& kind : PageKinds()) {
+        SCOPED_TRACE(kind.name);
+        result_grid_fixture::SRunShape shape;
+        shape.heatedZones = 0;
+        CAnalysisParameters* parameters = kind.parameters();
+        parameters->GetZoneCalculation().SetCalculationType(0);
+        Show(kind.analysis(), parameters, shape);
+        Lock();
+        const Bytes before = RecipeBytes();
+        EXPECT_EQ(RunFirstPage([](CPropertyPage&) {}, true), IDOK);
+        EXPECT_EQ(RecipeBytes(), before);
+        EXPECT_EQ(parameters->GetZoneCalculation().GetCalculationType(), 0);
+    }
+}
+
+} // namespace settings_conventions_test
