@@ -16,7 +16,7 @@ constexpr UINT kFsErrorsString = 982;
 constexpr UINT kFsNoAnswerString = 196;
 constexpr UINT kFsFixedString = 5667;
 
-CString Text(UINT id)
+CString FileSystemCheckText(UINT id)
 {
     CString text;
     text.LoadString(id);
@@ -80,7 +80,7 @@ void CCheckFileSystemDlg::OnCheck()
         return;
     const CString path = ReportPath();
     StartFileSystemReportOfToday(path);
-    SetDlgItemText(IDC_CHECK_FILE_SYSTEM_STATUS, Text(kFsWorkingString));
+    SetDlgItemText(IDC_CHECK_FILE_SYSTEM_STATUS, FileSystemCheckText(kFsWorkingString));
     SetBusy(true);
     int verdict = kFileSystemHasErrors;
     const int ran = CheckLoggerFileSystem(m_pLogger, 1, path, &verdict);
@@ -89,7 +89,7 @@ void CCheckFileSystemDlg::OnCheck()
         shown = kFsSoundString;
     else if (ran && verdict == kFileSystemHasErrors)
         shown = kFsErrorsString;
-    SetDlgItemText(IDC_CHECK_FILE_SYSTEM_STATUS, Text(shown));
+    SetDlgItemText(IDC_CHECK_FILE_SYSTEM_STATUS, FileSystemCheckText(shown));
     SetBusy(false);
 }
 
@@ -99,11 +99,11 @@ void CCheckFileSystemDlg::OnFix()
         return;
     const CString path = ReportPath();
     StartFileSystemReportOfToday(path);
-    SetDlgItemText(IDC_FIX_FILE_SYSTEM_STATUS, Text(kFsWorkingString));
+    SetDlgItemText(IDC_FIX_FILE_SYSTEM_STATUS, FileSystemCheckText(kFsWorkingString));
     SetBusy(true);
     int confirmed = 0;
     const int ran = FixLoggerFileSystem(m_pLogger, 1, path, &confirmed);
-    SetDlgItemText(IDC_FIX_FILE_SYSTEM_STATUS, Text(ran && confirmed ? kFsFixedString : kFsNoAnswerString));
+    SetDlgItemText(IDC_FIX_FILE_SYSTEM_STATUS, FileSystemCheckText(ran && confirmed ? kFsFixedString : kFsNoAnswerString));
     SetBusy(false);
 }
 

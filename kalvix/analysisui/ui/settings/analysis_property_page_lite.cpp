@@ -25,9 +25,9 @@ namespace analysis_property_page_lite {
 
 using MaxMinLite = CAnalysisPropertyPageMaximumMinimumLite;
 
-constexpr short kMaxMinLiteType = 20;
-constexpr short kTimeAtLiteType = 21;
-constexpr short kVantrelValueLiteType = 22;
+constexpr short kLitePageMaxMinType = 20;
+constexpr short kLitePageTimeAtType = 21;
+constexpr short kLitePageValueType = 22;
 constexpr int kLiteMaxCureSchedules = 200;
 constexpr UINT IDS_LITE_LAST_RESULT = 33598;
 constexpr CLimitSettingsPage::SResultBox kLiteBoxes[] = {
@@ -56,7 +56,7 @@ CAnalysisPropertyPageMaximumMinimumLite::CAnalysisPropertyPageMaximumMinimumLite
 
 BOOL CAnalysisPropertyPageMaximumMinimumLite::OnInitDialog()
 {
-    FindContext(kMaxMinLiteType);
+    FindContext(kLitePageMaxMinType);
     CPropertyPage::OnInitDialog();
     if (m_pAnalysis == nullptr || m_pDisplayOptions == nullptr)
         return TRUE;
@@ -109,7 +109,7 @@ int CAnalysisPropertyPageTimeAtMeasurementLite::GetLevelCount() const
 
 BOOL CAnalysisPropertyPageTimeAtMeasurementLite::OnInitDialog()
 {
-    m_pTarget = dynamic_cast<CTimeAtMeasurementAnalysisParameters*>(FindContext(kTimeAtLiteType));
+    m_pTarget = dynamic_cast<CTimeAtMeasurementAnalysisParameters*>(FindContext(kLitePageTimeAtType));
     CPropertyPage::OnInitDialog();
     if (m_pTarget == nullptr)
         return TRUE;
@@ -188,7 +188,7 @@ CAnalysisPropertyPageVantrelValueLite::~CAnalysisPropertyPageVantrelValueLite() 
 
 BOOL CAnalysisPropertyPageVantrelValueLite::OnInitDialog()
 {
-    m_pTarget = dynamic_cast<CVantrelValueAnalysisParameters*>(FindContext(kVantrelValueLiteType));
+    m_pTarget = dynamic_cast<CVantrelValueAnalysisParameters*>(FindContext(kLitePageValueType));
     CPropertyPage::OnInitDialog();
     if (m_pTarget == nullptr)
         return TRUE;
