@@ -354,6 +354,8 @@ void CDataGraphView::AddProbeTraces(CVekfile* run, int runIndex)
             trace->SetTitle(legend);
         }
         trace->SetValueConverter([this](const SValueConversion& c) { return OnConvertValue(c); });
+        // A long trace holds only what the chart shows.
+        trace->SetWindowed(TRUE);
         trace->SetProbeIndex(i);
         if (m_pGraph->AttachPlugin(trace.get())) {
             m_traces.push_back(std::move(trace));

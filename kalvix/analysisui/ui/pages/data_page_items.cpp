@@ -13,6 +13,8 @@
 #include "kalvix/analysisui/ui/pages/data_page_values.h"
 #include "kalvix/analysisui/ui/pages/data_pages.h"
 #include "kalvix/foundation/maths/unset.h"
+#include "kalvix/foundation/worker_pool.h"
+#include "kalvix/logger/measurements.h"
 #include "kalvix/model/parameters/temperature_difference_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/process_file.h"
@@ -35,6 +37,27 @@ CString FormatProbe(int number)
     CString text;
     text.Format("#%d", number);
     return text;
+}
+
+// The derived probes of (source probe, series) pairs, the series' values
+// stored as `store` keeps them; the probes are worked out side by side and
+// added in order.
+template <typename Store>
+void AddDerivedProbes(CVekfile& target, const std::vector<std::pair<const CProbeResult*, const CProbeResult*>>& pairs,
+                      Store store, CProbeResult* (*derive)(const CProbeResult&, const std::vector<double>&))
+{
+    std::vector<CProbeResult*> made(pairs.size(), nullptr);
+    CWorkerPool::Shared().ForEach(pairs.size(), [&](std::size_t i) {
+        const CMeasurements* series = pairs[i].second->GetMeasurements();
+        const int count = series != nullptr ? series->GetCount() : 0;
+        std::vector<double> values(static_cast<size_t>(count));
+        const double* from = count > 0 ? series->GetValuePointer(0) : nullptr;
+        for (int v = 0; v < count; ++v)
+            values[static_cast<size_t>(v)] = store(from[v]);
+        made[i] = derive(*pairs[i].first, values);
+    });
+    for (CProbeResult* probe : made)
+        target.AddProbeResult(probe);
 }
 
 } // namespace data_items_local
@@ -171,12 +194,13 @@ CVekfile* CAnalysisDataPageItem::BuildDataRun(CVekfile* source, int analysisType
             auto* derived = new CVekfile(0);
             derived->SetStartDateTime(overlay->GetStartDateTime());
             FillDataRun(overlay, derived);
-            // The run model takes at most ten overlays.
-            if (!target->AddOverlay(derived)) {
+            // The run model takes at most ten overlays (-1: the run stays ours).
+            const int index = target->AddOverlay(derived);
+            if (index < 0) {
                 delete derived;
                 break;
             }
-            target->SetOverlayVisible(target->GetOverlayCount() - 1, source->IsOverlayVisible(o));
+            target->SetOverlayVisible(index, source->IsOverlayVisible(o));
         }
     // The window: the source's user zoom when it has one, else the whole
     // derived run.
@@ -338,6 +362,9 @@ void CAnalysisF0DataPageItem::FillDataRun(CVekfile* source, CVekfile* target)
     const int set = view != nullptr && view->GetViewOptions() != nullptr ? view->GetViewOptions()->m_nDataPageComboIndex
                                                                          : 0;
     if (results != nullptr) {
+        // The series are asked for here, one after the other: a finished
+        // run's results work them out when first asked.
+        std::vector<std::pair<const CProbeResult*, const CProbeResult*>> pairs;
         int temperature = 0;
         for (int p = 0; p < source->GetProbeCount(); ++p) {
             const CProbeResult* probe = source->GetProbeResult(p);
@@ -346,13 +373,13 @@ void CAnalysisF0DataPageItem::FillDataRun(CVekfile* source, CVekfile* target)
             const int index = temperature++;
             const CProbeResult* series = m_bTimeSeries ? results->GetFTrace(index, set)
                                                        : results->GetDecimalReductionTrace(index, set);
-            if (series == nullptr)
-                continue;
-            std::vector<double> values(static_cast<size_t>(series->GetSampleCount()));
-            for (size_t i = 0; i < values.size(); ++i)
-                values[i] = data_page_values::F0DataValue(series->GetValue(static_cast<unsigned>(i)), m_bTimeSeries != 0);
-            target->AddProbeResult(DerivedProbe(*probe, values));
+            if (series != nullptr)
+                pairs.emplace_back(probe, series);
         }
+        const bool timeSeries = m_bTimeSeries != 0;
+        data_items_local::AddDerivedProbes(
+            *target, pairs, [timeSeries](double value) { return data_page_values::F0DataValue(value, timeSeries); },
+            &CAnalysisDataPageItem::DerivedProbe);
     }
     CopySetup(*source, *target);
 }
@@ -395,19 +422,18 @@ void CAnalysisVNVDataPageItem::FillDataRun(CVekfile* source, CVekfile* target)
                              ? view->GetViewOptions()->m_nDataPageComboIndex
                              : 0;
     if (results != nullptr) {
+        std::vector<std::pair<const CProbeResult*, const CProbeResult*>> pairs;
         int temperature = 0;
         for (int p = 0; p < source->GetProbeCount(); ++p) {
             const CProbeResult* probe = source->GetProbeResult(p);
             if (probe == nullptr || probe->GetMeasurementType() != 0)
                 continue;
-            const CProbeResult* series = results->GetValueTrace(temperature++, schedule);
-            if (series == nullptr)
-                continue;
-            std::vector<double> values(static_cast<size_t>(series->GetSampleCount()));
-            for (size_t i = 0; i < values.size(); ++i)
-                values[i] = data_page_values::VnvDataValue(series->GetValue(static_cast<unsigned>(i)));
-            target->AddProbeResult(DerivedProbe(*probe, values));
+            if (const CProbeResult* series = results->GetValueTrace(temperature++, schedule))
+                pairs.emplace_back(probe, series);
         }
+        data_items_local::AddDerivedProbes(
+            *target, pairs, [](double value) { return data_page_values::VnvDataValue(value); },
+            &CAnalysisDataPageItem::DerivedProbe);
     }
     CopySetup(*source, *target);
 }

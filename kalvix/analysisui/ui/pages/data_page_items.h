@@ -9,7 +9,10 @@
 #include "kalvix/analysisui/ui/analysis_view_page_item.h"
 #include "kalvix/analysisui/ui/pages/data_graph_view.h"
 
+#include <vector>
+
 class CAnalysisDataGrid;
+class CProbeResult;
 class CDataGraphView;
 struct CViewDataAnalysisParameters;
 

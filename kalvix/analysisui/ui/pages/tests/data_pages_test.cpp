@@ -33,11 +33,13 @@
 namespace data_pages_test {
 
 using result_grid_fixture::CResultGridTest;
+using result_grid_fixture::SRunShape;
 
 class DataPagesTest : public CResultGridTest
 {
 protected:
-    void BuildF0(int sets = 1, const std::function<void(CF0AnalysisParameters&)>& adjust = {})
+    void BuildF0(int sets = 1, const std::function<void(CF0AnalysisParameters&)>& adjust = {},
+                 const SRunShape& shape = {})
     {
         auto* analysis = new CF0Analysis;
         analysis->SetDisplayOptions(new CF0AnalysisDisplayOptions);
@@ -47,7 +49,7 @@ protected:
             parameters->AddLethalityParameters(new CLethalityParameters(*parameters->GetLethalityParameters(0)));
         if (adjust)
             adjust(*parameters);
-        Build({}, analysis, parameters);
+        Build(shape, analysis, parameters);
     }
     void BuildValue()
     {
@@ -356,6 +358,22 @@ TEST_F(DataPagesTest, UpdateFromRunCopiesOnlyNewSamples)
     EXPECT_DOUBLE_EQ(held->GetValue(static_cast<unsigned>(before)), 1.0);
     EXPECT_DOUBLE_EQ(held->GetValue(static_cast<unsigned>(before + 1)), 2.0);
     EXPECT_TRUE(IsUnsetValue(held->GetValue(static_cast<unsigned>(before + 2))));
+}
+
+TEST_F(DataPagesTest, TheDerivedRunHasADerivedOverlayPerOverlay)
+{
+    BuildF0(1, {}, {.overlays = {3, 2}});
+    ASSERT_NE(DataItem(1), nullptr);
+    CVekfile* derived = DataItem(1)->GetDataGraph()->GetRun();
+    ASSERT_NE(derived, nullptr);
+    ASSERT_EQ(derived->GetOverlayCount(), 2);
+    EXPECT_EQ(derived->GetOverlay(0)->GetProbeCount(), 3);
+    EXPECT_EQ(derived->GetOverlay(1)->GetProbeCount(), 2);
+    // One trace per probe of the run and of each overlay.
+    EXPECT_EQ(DataItem(1)->GetDataGraph()->GetTraceCount(), 6 + 3 + 2);
+    // A build of its own is the caller's, whole.
+    std::unique_ptr<CVekfile> again(DataItem(1)->BuildDataRun(run.get(), 10));
+    EXPECT_EQ(again->GetOverlayCount(), 2);
 }
 
 TEST_F(DataPagesTest, AtMostNineteenLimitLines)
