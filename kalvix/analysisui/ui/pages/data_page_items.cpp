@@ -268,6 +268,44 @@ void CAnalysisDataPageItem::OnProbeSelected(int probe)
     m_pGrid->update();
 }
 
+void CAnalysisDataPageItem::ShowCalculation()
+{
+    CAnalysisView* view = GetAnalysisView();
+    if (m_pGrid == nullptr || m_pGraph == nullptr || view == nullptr || view->GetViewOptions() == nullptr)
+        return;
+    const int calculation = view->GetViewOptions()->m_nDataPageComboIndex;
+    m_pGrid->SetCalculation(calculation);
+    if (auto* series = dynamic_cast<CSeriesDataGraphView*>(m_pGraph))
+        series->SetCalculation(calculation);
+    BuildAndShow(m_pGraph->GetAnalysisType());
+}
+
+int CAnalysisDataPageItem::SelectedCalculation() const
+{
+    const CAnalysisView* view = GetAnalysisView();
+    return view != nullptr && view->GetViewOptions() != nullptr ? view->GetViewOptions()->m_nDataPageComboIndex : 0;
+}
+
+void CAnalysisDataPageItem::FillSeriesDataRun(CVekfile* source, CVekfile* target,
+                                              const std::function<const CProbeResult*(int)>& seriesOf,
+                                              double (*store)(double, bool), bool flag)
+{
+    // The series are asked for here, one after the other: a finished run's
+    // results work them out when first asked.
+    std::vector<std::pair<const CProbeResult*, const CProbeResult*>> pairs;
+    int temperature = 0;
+    for (int p = 0; p < source->GetProbeCount(); ++p) {
+        const CProbeResult* probe = source->GetProbeResult(p);
+        if (probe == nullptr || probe->GetMeasurementType() != 0)
+            continue;
+        if (const CProbeResult* series = seriesOf(temperature++))
+            pairs.emplace_back(probe, series);
+    }
+    data_items_local::AddDerivedProbes(*target, pairs, [store, flag](double value) { return store(value, flag); },
+                                       &CAnalysisDataPageItem::DerivedProbe);
+    CopySetup(*source, *target);
+}
+
 BOOL CAnalysisDataPageItem::RefreshContents()
 {
     // A live run grows: the derived run takes the new samples only.
@@ -321,10 +359,8 @@ void CAnalysisF0DataPageItem::ConfigureGrid()
 
 void CAnalysisF0DataPageItem::ConfigureGraph()
 {
-    auto* graph = static_cast<CF0DataGraphView*>(m_pGraph);
-    graph->SetSeriesKind(m_bTimeSeries);
-    if (CAnalysisView* view = GetAnalysisView(); view != nullptr && view->GetViewOptions() != nullptr)
-        graph->SetCalculation(view->GetViewOptions()->m_nDataPageComboIndex);
+    static_cast<CF0DataGraphView*>(m_pGraph)->SetSeriesKind(m_bTimeSeries);
+    static_cast<CF0DataGraphView*>(m_pGraph)->SetCalculation(SelectedCalculation());
 }
 
 BOOL CAnalysisF0DataPageItem::CreateContents()
@@ -344,52 +380,26 @@ BOOL CAnalysisF0DataPageItem::RefreshContents()
     return CAnalysisDataPageItem::RefreshContents();
 }
 
-void CAnalysisF0DataPageItem::ShowCalculation()
-{
-    CAnalysisView* view = GetAnalysisView();
-    if (m_pGrid == nullptr || m_pGraph == nullptr || view == nullptr || view->GetViewOptions() == nullptr)
-        return;
-    const int calculation = view->GetViewOptions()->m_nDataPageComboIndex;
-    m_pGrid->SetCalculation(calculation);
-    static_cast<CF0DataGraphView*>(m_pGraph)->SetCalculation(calculation);
-    BuildAndShow(10);
-}
-
 void CAnalysisF0DataPageItem::FillDataRun(CVekfile* source, CVekfile* target)
 {
     const auto* results = dynamic_cast<const CF0AnalysisResults*>(data_page_values::FindResultsOfType(source, 10));
-    CAnalysisView* view = GetAnalysisView();
-    const int set = view != nullptr && view->GetViewOptions() != nullptr ? view->GetViewOptions()->m_nDataPageComboIndex
-                                                                         : 0;
-    if (results != nullptr) {
-        // The series are asked for here, one after the other: a finished
-        // run's results work them out when first asked.
-        std::vector<std::pair<const CProbeResult*, const CProbeResult*>> pairs;
-        int temperature = 0;
-        for (int p = 0; p < source->GetProbeCount(); ++p) {
-            const CProbeResult* probe = source->GetProbeResult(p);
-            if (probe == nullptr || probe->GetMeasurementType() != 0)
-                continue;
-            const int index = temperature++;
-            const CProbeResult* series = m_bTimeSeries ? results->GetFTrace(index, set)
-                                                       : results->GetDecimalReductionTrace(index, set);
-            if (series != nullptr)
-                pairs.emplace_back(probe, series);
-        }
-        const bool timeSeries = m_bTimeSeries != 0;
-        data_items_local::AddDerivedProbes(
-            *target, pairs, [timeSeries](double value) { return data_page_values::F0DataValue(value, timeSeries); },
-            &CAnalysisDataPageItem::DerivedProbe);
-    }
-    CopySetup(*source, *target);
+    const int set = SelectedCalculation();
+    const bool timeSeries = m_bTimeSeries != 0;
+    FillSeriesDataRun(
+        source, target,
+        [results, set, timeSeries](int probe) -> const CProbeResult* {
+            if (results == nullptr)
+                return nullptr;
+            return timeSeries ? results->GetFTrace(probe, set) : results->GetDecimalReductionTrace(probe, set);
+        },
+        &data_page_values::F0DataValue, timeSeries);
 }
 
 // --- product value ---------------------------------------------------------------------------
 
 void CAnalysisVNVDataPageItem::ConfigureGraph()
 {
-    if (CAnalysisView* view = GetAnalysisView(); view != nullptr && view->GetViewOptions() != nullptr)
-        static_cast<CVNVDataGraphView*>(m_pGraph)->SetCalculation(view->GetViewOptions()->m_nDataPageComboIndex);
+    static_cast<CVNVDataGraphView*>(m_pGraph)->SetCalculation(SelectedCalculation());
 }
 
 BOOL CAnalysisVNVDataPageItem::CreateContents()
@@ -402,40 +412,15 @@ BOOL CAnalysisVNVDataPageItem::CreateContents()
     return TRUE;
 }
 
-void CAnalysisVNVDataPageItem::ShowCalculation()
-{
-    CAnalysisView* view = GetAnalysisView();
-    if (m_pGrid == nullptr || m_pGraph == nullptr || view == nullptr || view->GetViewOptions() == nullptr)
-        return;
-    const int calculation = view->GetViewOptions()->m_nDataPageComboIndex;
-    m_pGrid->SetCalculation(calculation);
-    static_cast<CVNVDataGraphView*>(m_pGraph)->SetCalculation(calculation);
-    BuildAndShow(7);
-}
-
 void CAnalysisVNVDataPageItem::FillDataRun(CVekfile* source, CVekfile* target)
 {
     const auto* results =
         dynamic_cast<const CVantrelValueAnalysisResults*>(data_page_values::FindResultsOfType(source, 7));
-    CAnalysisView* view = GetAnalysisView();
-    const int schedule = view != nullptr && view->GetViewOptions() != nullptr
-                             ? view->GetViewOptions()->m_nDataPageComboIndex
-                             : 0;
-    if (results != nullptr) {
-        std::vector<std::pair<const CProbeResult*, const CProbeResult*>> pairs;
-        int temperature = 0;
-        for (int p = 0; p < source->GetProbeCount(); ++p) {
-            const CProbeResult* probe = source->GetProbeResult(p);
-            if (probe == nullptr || probe->GetMeasurementType() != 0)
-                continue;
-            if (const CProbeResult* series = results->GetValueTrace(temperature++, schedule))
-                pairs.emplace_back(probe, series);
-        }
-        data_items_local::AddDerivedProbes(
-            *target, pairs, [](double value) { return data_page_values::VnvDataValue(value); },
-            &CAnalysisDataPageItem::DerivedProbe);
-    }
-    CopySetup(*source, *target);
+    const int schedule = SelectedCalculation();
+    FillSeriesDataRun(
+        source, target,
+        [results, schedule](int probe) { return results != nullptr ? results->GetValueTrace(probe, schedule) : nullptr; },
+        [](double value, bool) { return data_page_values::VnvDataValue(value); }, false);
 }
 
 // --- temperature difference ------------------------------------------------------------------

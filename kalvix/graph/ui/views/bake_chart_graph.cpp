@@ -16,6 +16,7 @@
 #include <QRect>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace bake_chart_graph_local {
@@ -102,6 +103,9 @@ void CBakeChartGraph::BuildPlugins()
     }
     if (m_pRun != nullptr)
         m_pChart->SetTitleText(0, m_pRun->GetFilename().GetString());
+    // The axes span the curves: bake time from 0, the levels' temperatures.
+    double longest = 0.0, lowest = 0.0, highest = 0.0;
+    bool any = false;
     for (int row = 0; results != nullptr && row < results->GetProbeNumberCount(); ++row) {
         const CBakeChartResult* result = results->GetResult(row, 0);
         if (result == nullptr)
@@ -112,8 +116,13 @@ void CBakeChartGraph::BuildPlugins()
             if (time <= 0)
                 continue;
             const double celsius = results->GetLevelTemperature(level).GetCelsius();
+            const double shown = fahrenheit ? CelsiusToFahrenheit(celsius, 1) : celsius;
             times.push_back(static_cast<double>(time));
-            temperatures.push_back(fahrenheit ? CelsiusToFahrenheit(celsius, 1) : celsius);
+            temperatures.push_back(shown);
+            longest = std::max(longest, static_cast<double>(time));
+            lowest = any ? std::min(lowest, shown) : shown;
+            highest = any ? std::max(highest, shown) : shown;
+            any = true;
         }
         auto curve = std::make_unique<CGSimpleLine>();
         const unsigned number = results->GetProbeNumber(row);
@@ -128,6 +137,13 @@ void CBakeChartGraph::BuildPlugins()
             curve->SetPoints(static_cast<int>(times.size()), times.data(), temperatures.data());
             m_curves.push_back(std::move(curve));
         }
+    }
+    if (any && m_pAxes) {
+        const double margin = std::max((highest - lowest) * 0.05, 1.0);
+        m_pAxes->SetAxisLimits(atBottom, 0.0, longest * 1.03 + 1.0);
+        m_pAxes->SetAxisRange(atBottom, 0.0, longest * 1.03 + 1.0);
+        m_pAxes->SetAxisLimits(atLeft, lowest - margin, highest + margin);
+        m_pAxes->SetAxisRange(atLeft, lowest - margin, highest + margin);
     }
     m_pChart->SetBlockRepaints(FALSE);
 }
