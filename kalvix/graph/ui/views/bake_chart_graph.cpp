@@ -7,6 +7,7 @@
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
+#include "kalvix/graph/ui/plugins/g_plugin_utils.h"
 #include "kalvix/graph/ui/plugins/g_simple_line.h"
 #include "kalvix/model/run/vekfile.h"
 #include "platform/chart/axis.h"
@@ -67,6 +68,13 @@ bool CBakeChartGraph::Create(QWidget* parent, const QRect& rect, unsigned id)
     m_pChart->SetBackWallColor(m_backgroundColour);
     m_pAxes = std::make_unique<CGAxes>();
     m_pAxes->SetName("BakeChartAxes");
+    // Bake times read as times of the user's format.
+    m_pAxes->SetAxisLabels(atBottom, TRUE, "###0", [this](const SAxisLabelRequest& request) {
+        if (m_pFormatter == nullptr || request.text == nullptr)
+            return 0;
+        *request.text = m_pFormatter->FormatTime(static_cast<std::int64_t>(request.value));
+        return 2;
+    });
     m_pChart->AttachPlugin(m_pAxes.get());
     m_pChart->SetOnMouseUp([this](const SChartMouseEvent& event) {
         if (event.button == 2 && m_rightClick)
@@ -131,6 +139,7 @@ void CBakeChartGraph::BuildPlugins()
         curve->SetName(std::string("BakeChartCurve") + name);
         curve->SetTitle(name);
         curve->SetLineMode(1);
+        curve->SetMarkersVisible(0);
         if (m_pProbeColours != nullptr)
             curve->SetColour(m_pProbeColours->GetProbeColour(static_cast<int>(number) - 1, -1));
         if (m_pChart->AttachPlugin(curve.get())) {
