@@ -360,6 +360,26 @@ TEST_F(DataPagesTest, UpdateFromRunCopiesOnlyNewSamples)
     EXPECT_TRUE(IsUnsetValue(held->GetValue(static_cast<unsigned>(before + 2))));
 }
 
+// The derived run holds the temperature probes only: a refresh pairs the
+// d-th temperature probe of the run with derived probe d and series d, even
+// when another kind of probe stands before them.
+TEST_F(DataPagesTest, UpdateFromRunPairsTheTemperatureProbes)
+{
+    auto* analysis = new CF0Analysis;
+    analysis->SetDisplayOptions(new CF0AnalysisDisplayOptions);
+    auto* parameters = new CF0AnalysisParameters;
+    parameters->SetDefaultLethalityParameters(1, 10);
+    Build({}, analysis, parameters, [](CVekfile& each) { each.GetProbeResult(0)->SetMeasurementType(3); });
+    ASSERT_NE(DataItem(1), nullptr);
+    CDataGraphView* graph = DataItem(1)->GetDataGraph();
+    ASSERT_EQ(graph->GetRun()->GetProbeCount(), 5);
+    // The first temperature probe (run index 1) starts later.
+    run->GetProbeResult(1)->SetStartTime(CMilliseconds(5000));
+    graph->UpdateFromRun(run.get());
+    EXPECT_EQ(graph->GetRun()->GetProbeResult(0)->GetStartTime().GetMilliseconds(), 5000);
+    EXPECT_EQ(graph->GetRun()->GetProbeResult(0)->GetProbeNumber(), 2);
+}
+
 TEST_F(DataPagesTest, TheDerivedRunHasADerivedOverlayPerOverlay)
 {
     BuildF0(1, {}, {.overlays = {3, 2}});
