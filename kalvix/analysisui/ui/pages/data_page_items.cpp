@@ -55,6 +55,9 @@ void AddDerivedProbes(CVekfile& target, const std::vector<std::pair<const CProbe
         for (int v = 0; v < count; ++v)
             values[static_cast<size_t>(v)] = store(from[v]);
         made[i] = derive(*pairs[i].first, values);
+        // The extents and the chart read the probe's caches: made here, side
+        // by side, rather than one probe after the other later.
+        made[i]->PrepareCaches();
     });
     for (CProbeResult* probe : made)
         target.AddProbeResult(probe);
@@ -204,10 +207,11 @@ CVekfile* CAnalysisDataPageItem::BuildDataRun(CVekfile* source, int analysisType
         }
     // The window: the source's user zoom when it has one, else the whole
     // derived run.
-    target->UpdateFullZoom();
-    for (int o = 0; o < target->GetOverlayCount(); ++o)
-        if (CVekfile* overlay = target->GetOverlay(o))
-            overlay->UpdateFullZoom();
+    // Each run's extent is its own: worked out side by side.
+    CWorkerPool::Shared().ForEach(static_cast<std::size_t>(target->GetOverlayCount()) + 1, [target](std::size_t i) {
+        if (CVekfile* each = i == 0 ? target : target->GetOverlay(static_cast<int>(i) - 1))
+            each->UpdateFullZoom();
+    });
     (void)analysisType;
     if (source->GetZoomMode() != 0) {
         CZoom full = target->GetFullZoom();
