@@ -423,6 +423,23 @@ TEST_F(DataPagesTest, AtMostNineteenLimitLines)
     }
 }
 
+TEST_F(DataPagesTest, TheStatusReadOutNamesTimeValueAndUnit)
+{
+    BuildF0();
+    ASSERT_NE(DataItem(1), nullptr);
+    auto* f0 = dynamic_cast<CF0DataGraphView*>(DataItem(1)->GetDataGraph());
+    ASSERT_NE(f0, nullptr);
+    const std::string time = f0->FormatReadout(60000.0, 1.234);
+    EXPECT_NE(time.find("1.23 " + std::string(kalvix::ui::LoadKitString(33124).GetString())), std::string::npos) << time;
+    f0->SetSeriesKind(0);
+    EXPECT_NE(f0->FormatReadout(60000.0, 1.234).find("1.23 " + std::string(kalvix::ui::LoadKitString(33997).GetString())),
+              std::string::npos);
+    BuildValue();
+    ASSERT_NE(DataItem(1), nullptr);
+    const std::string value = DataItem(1)->GetDataGraph()->FormatReadout(60000.0, 12.4);
+    EXPECT_NE(value.find(" 12 " + std::string(kalvix::ui::LoadKitString(33848).GetString())), std::string::npos) << value;
+}
+
 // --- the chart's rules
 
 TEST(DataGraphViewRulesTest, AxisRangesOfEmptyAndFlatExtents)
