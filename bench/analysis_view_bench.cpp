@@ -5,7 +5,11 @@
 //   - analysis_view_rebuild: Rebuild of every tab (the results-set page with
 //     its items and grids, the view-data tab), median, under 1 s;
 //   - analysis_view_data_scroll: one page of the view-data grid scrolled and
-//     repainted, 95th percentile, under 16 ms.
+//     repainted, 95th percentile, under 16 ms;
+//   - analysis_view_f0_data_run: the F0 data page's item building its
+//     derived run (an F0 series per probe of the run and of every overlay),
+//     median, under 500 ms. The F0 set is a second results set, so Rebuild
+//     makes its results page and its data page too.
 //
 //   analysis_view_bench [--probes N] [--samples N] [--overlays N] [--repeat N]
 // Prints one bench= line per figure and exits 1 when a limit is missed.
@@ -13,11 +17,14 @@
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
+#include "kalvix/analysisui/ui/pages/data_page_items.h"
+#include "kalvix/analysisui/ui/pages/data_pages.h"
 #include "kalvix/analysisui/ui/pages/view_data_analysis_view_page.h"
 #include "kalvix/analysisui/ui/pages/view_data_grid.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/foundation/memory_policy.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
 #include "kalvix/model/parameters/slope_analysis_parameters.h"
@@ -101,6 +108,9 @@ std::unique_ptr<CVekfile> MakeRun(int probes, int samples, int overlays)
     recipe->AddAnalysisParameters(new CSlopeAnalysisParameters);
     recipe->AddAnalysisParameters(new CTimeAtMeasurementAnalysisParameters);
     recipe->AddAnalysisParameters(new CRiseFallAnalysisParameters);
+    auto* f0 = new CF0AnalysisParameters;
+    f0->SetDefaultLethalityParameters(1, 10);
+    recipe->AddAnalysisParameters(f0);
     const CZoom whole(CMilliseconds(0), CMilliseconds(samples * 1000LL), -1000.0, 1000.0);
     run->SetFullZoom(whole);
     run->SetUserZoom(whole);
@@ -166,6 +176,12 @@ int main(int argc, char** argv)
     for (CAnalysis* analysis : std::initializer_list<CAnalysis*>{&maxMin, &timeAt, &slope, &riseFall})
         set.AddAnalysis(analysis);
     run->AddResultsSet(set);
+    CF0Analysis f0;
+    f0.SetDisplayOptions(new CF0AnalysisDisplayOptions);
+    CResultsSet f0Set;
+    f0Set.SetName("F0");
+    f0Set.AddAnalysis(&f0);
+    run->AddResultsSet(f0Set);
     run->CopyResultsSetsToOverlays();
     run->ResetResultsSets(false, false, 99);
     run->CalculateRun(true, false, 99);
@@ -205,6 +221,26 @@ int main(int argc, char** argv)
         failed = true;
     } else {
         report("analysis_view_data_scroll", Percentile(paints, 0.95), 16.0, "p95_ms");
+    }
+    // The F0 data page's item builds its derived run again.
+    CAnalysisDataPageItem* item = nullptr;
+    if (auto* page = dynamic_cast<CAnalysisDataPage*>(view.GetF0DataPage()))
+        item = page->GetDataItem();
+    std::vector<double> builds;
+    for (int i = 0; item != nullptr && i < repeat; ++i) {
+        const Clock::time_point start = Clock::now();
+        std::unique_ptr<CVekfile> derived(item->BuildDataRun(run.get(), 10));
+        builds.push_back(MsSince(start));
+        if (derived->GetProbeCount() != probes) {
+            std::printf("bench=analysis_view_f0_data_run result=fail reason=probes_%d\n", derived->GetProbeCount());
+            failed = true;
+        }
+    }
+    if (builds.empty()) {
+        std::printf("bench=analysis_view_f0_data_run result=fail reason=no_f0_data_page\n");
+        failed = true;
+    } else {
+        report("analysis_view_f0_data_run", Percentile(builds, 0.5), 500.0, "median_ms");
     }
     view.DestroyPages();
     view.SetRun(nullptr, 0);

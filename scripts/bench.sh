@@ -9,7 +9,8 @@
 #     FillGrid median under 300 ms, UpdateValues under 60 ms);
 #   - the analysis view on 40 probes x 200,000 readings with 9 overlays
 #     (analysis_view_bench: Rebuild of every tab under 1 s, a view-data
-#     page scroll repainted under 16 ms at the 95th percentile);
+#     page scroll repainted under 16 ms at the 95th percentile, the F0 data
+#     item building its derived run under 500 ms);
 #   - the peak memory of opening a run file and running every analysis;
 #   - the run's calculation (calculate_run) and the recalculation of one
 #     edited analysis (recalculate_one_analysis) on one core and on every

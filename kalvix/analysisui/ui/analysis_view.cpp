@@ -725,7 +725,7 @@ int CAnalysisView::ShowPage(int index, int reason)
         if (m_p3DView && m_run != nullptr && index == m_nSolarPage) {
             // The 3-D view at the left, the page with its grid beside it.
             const QRect view3D = Get3DViewRect(item != nullptr && item->GetGrid() != nullptr ? item->GetGrid()->width() : 0);
-            m_p3DView->setGeometry(view3D);
+            m_p3DView->Place(view3D);
             page->setGeometry(view3D.right() + 1 + 15, 0, work.width(), work.height());
             if (m_b3DNeedsRun) {
                 m_b3DNeedsRun = 0;

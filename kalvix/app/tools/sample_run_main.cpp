@@ -1,7 +1,16 @@
 // Writes the sample run of the build's program folder: six probes through an
-// oven of four heated zones, twenty minutes at one reading a second.
+// oven of four heated zones, twenty minutes at one reading a second. With
+// "data" after the size the run also carries an F0 and a temperature
+// difference results set (probes 1 and 2), whose data pages the analysis
+// view shows.
 //
-//   kalvix_sample_run OUTPUT.vek [PROBES [SECONDS]]
+//   kalvix_sample_run OUTPUT.vek [PROBES [SECONDS [data]]]
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/model/parameters/f0_analysis_parameters.h"
+#include "kalvix/model/parameters/temperature_difference_analysis_parameters.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/registry/stored_classes.h"
@@ -9,6 +18,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 int main(int argc, char** argv)
 {
@@ -23,10 +33,36 @@ int main(int argc, char** argv)
         return 2;
     }
     RegisterStoredClasses();
+    // The run's analyses share the display options these own: they outlive
+    // the run.
+    CF0Analysis f0Analysis;
+    CTemperatureDifferenceAnalysis differenceAnalysis;
     std::unique_ptr<CVekfile> run = MakeSampleRun(
         probes, samples, [samples](int p, int i) { return SampleOvenReading(p, i, samples); }, true);
     run->SetStartDateTime(COleDateTime(2026, 1, 12, 9, 30, 0));
     run->SetLoggerName("Sample logger");
+    if (argc > 4 && std::strcmp(argv[4], "data") == 0 && run->GetRecipe() != nullptr) {
+        auto* f0 = new CF0AnalysisParameters;
+        f0->SetDefaultLethalityParameters(1, 10);
+        run->GetRecipe()->AddAnalysisParameters(f0);
+        auto* difference = new CTemperatureDifferenceAnalysisParameters;
+        difference->SetProbeA(0);
+        difference->SetProbeB(probes > 1 ? 1 : 0);
+        run->GetRecipe()->AddAnalysisParameters(difference);
+        f0Analysis.SetDisplayOptions(new CF0AnalysisDisplayOptions);
+        CResultsSet f0Set;
+        f0Set.SetName("F0");
+        f0Set.AddAnalysis(&f0Analysis);
+        run->AddResultsSet(f0Set);
+        differenceAnalysis.SetDisplayOptions(new CTemperatureDifferenceAnalysisDisplayOptions);
+        differenceAnalysis.SetFlags(1);
+        CResultsSet differenceSet;
+        differenceSet.SetName("Temperature difference");
+        differenceSet.AddAnalysis(&differenceAnalysis);
+        run->AddResultsSet(differenceSet);
+        run->ResetResultsSets(false, false, 99);
+        run->CalculateRun(true, false, 99);
+    }
     if (!WriteSampleRun(run.get(), argv[1])) {
         std::fprintf(stderr, "cannot write %s\n", argv[1]);
         return 1;

@@ -245,6 +245,20 @@ void CAnalysisViewPage::AddItem(CAnalysisViewPageItem* item, int controlId, int 
     m_items.push_back(item);
 }
 
+void CAnalysisViewPage::AddBandItem(CAnalysisViewPageItem* item, const CResultsSet* set, int top, int heightLess)
+{
+    m_nTopMargin = top;
+    item->setObjectName(QStringLiteral("33901"));
+    item->setGeometry(0, top, width(), std::max(height() - heightLess, 0));
+    item->SetVekfile(m_pVekfile);
+    if (CAnalysis* first = set != nullptr && set->GetAnalysisCount() > 0 ? set->GetAnalysis(0) : nullptr)
+        item->SetAnalysis(first);
+    item->CreateContents();
+    item->show();
+    m_items.push_back(item);
+    m_sheetPages.assign(3, 1);
+}
+
 int CAnalysisViewPage::CreateItems()
 {
     CResultsSet* set = m_pResultsSet;

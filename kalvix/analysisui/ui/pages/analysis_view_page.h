@@ -151,6 +151,11 @@ protected:
     // at the top margin with the work size, given the run, index and analysis.
     void AddItem(CAnalysisViewPageItem* item, int controlId, int analysisIndex, CAnalysis* analysis);
     void DeleteItems();
+    // The one item of a page with a band above it (bake chart, solar): id
+    // 33901 at (0, top) over the width and the height less heightLess, given
+    // the run and the first analysis of the set, made and shown; the
+    // settings sheet shows its three pages.
+    void AddBandItem(CAnalysisViewPageItem* item, const CResultsSet* set, int top, int heightLess);
     void SetDisabledProbesButtonLook(bool hidden);
 
     int m_nResultsSetIndex = -1;

@@ -211,21 +211,9 @@ int CAnalysisBakeChartGraphPage::CreateItems()
 {
     if (m_pVekfile == nullptr || m_pResultsSet == nullptr)
         return 0;
-    m_nTopMargin = bake_chart_page_local::kItemTop;
-    auto* item = new CAnalysisBakeChartGraphPageItem(this);
-    item->setParent(this);
-    item->setObjectName(QStringLiteral("33901"));
-    item->setGeometry(0, bake_chart_page_local::kItemTop, width(), std::max(height() - 36, 0));
-    item->SetVekfile(m_pVekfile);
-    CResultsSet* set = m_pVekfile->GetResultsSet(m_nResultsSetIndex);
-    if (set == nullptr)
-        set = m_pResultsSet;
-    if (CAnalysis* first = set->GetAnalysisCount() > 0 ? set->GetAnalysis(0) : nullptr)
-        item->SetAnalysis(first);
-    item->CreateContents();
-    item->show();
-    m_items.push_back(item);
-    m_sheetPages.assign(3, 1);
+    const CResultsSet* set = m_pVekfile->GetResultsSet(m_nResultsSetIndex);
+    AddBandItem(new CAnalysisBakeChartGraphPageItem(this), set != nullptr ? set : m_pResultsSet,
+                bake_chart_page_local::kItemTop, 36);
     return 1;
 }
 

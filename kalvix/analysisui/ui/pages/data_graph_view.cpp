@@ -9,6 +9,7 @@
 #include "kalvix/graph/ui/plugins/g_axes.h"
 #include "kalvix/graph/ui/plugins/g_coloured_line.h"
 #include "kalvix/graph/ui/plugins/g_mouse_position.h"
+#include "kalvix/graph/ui/plugins/g_plugin_utils.h"
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
 #include "kalvix/graph/ui/plugins/g_view_data_cursor.h"
 #include "kalvix/graph/ui/plugins/g_zones.h"
@@ -354,6 +355,8 @@ void CDataGraphView::AddProbeTraces(CVekfile* run, int runIndex)
             trace->SetTitle(legend);
         }
         trace->SetValueConverter([this](const SValueConversion& c) { return OnConvertValue(c); });
+        // A long trace holds only what the chart shows.
+        trace->SetWindowed(TRUE);
         trace->SetProbeIndex(i);
         if (m_pGraph->AttachPlugin(trace.get())) {
             m_traces.push_back(std::move(trace));
@@ -678,6 +681,30 @@ void CDataGraphView::RefreshAfterUpdate(const CVekfile* documentRun)
     }
     if (m_bFullExtent)
         FitAxesToRun();
+}
+
+std::string CDataGraphView::RunTimeText(double time) const
+{
+    if (m_pFormatter == nullptr)
+        return std::string();
+    if (!m_pRun)
+        return m_pFormatter->FormatTime(static_cast<std::int64_t>(time));
+    return m_pFormatter->FormatRunTime(m_pRun->GetStartDateTime(), m_pRun->GetFirstStartTime().GetMilliseconds(),
+                                       m_pRun->GetRunDuration().GetMilliseconds(), static_cast<std::int64_t>(time),
+                                       false, 0);
+}
+
+int CDataGraphView::GetAxisLabelText(const SAxisLabelRequest& request)
+{
+    if (m_pFormatter == nullptr || request.text == nullptr || !m_pAxes || !m_pAxes->IsAttached())
+        return 0;
+    if (request.axis == atBottom)
+        *request.text = RunTimeText(request.value);
+    else if (request.axis == atLeft)
+        *request.text = ValueLabelText(request.value, *request.text);
+    else
+        request.text->clear();
+    return 2;
 }
 
 void CDataGraphView::resizeEvent(QResizeEvent* event)

@@ -113,8 +113,11 @@ public:
     virtual void UpdateFromRun(CVekfile* documentRun) = 0;
     // The status-bar text of the pointer at (time, value); empty outside.
     virtual std::string FormatReadout(double time, double value) const = 0;
-    // The text of one axis label; 0 when the handler declines.
-    virtual int GetAxisLabelText(const SAxisLabelRequest& request) = 0;
+    // The text of one axis label: run time on the time axis, the kind's
+    // value text on the value axis; 0 when the handler declines.
+    int GetAxisLabelText(const SAxisLabelRequest& request);
+    // A value axis label of the kind; proposed is the chart's own text.
+    virtual std::string ValueLabelText(double value, const std::string& proposed) const = 0;
     // The analysis type whose series the view plots.
     virtual int GetAnalysisType() const = 0;
 
@@ -168,6 +171,8 @@ protected:
     // highest value.
     void ApplyValueAxis(const std::string& title, const std::string& baseFormat);
     void RefreshAfterUpdate(const CVekfile* documentRun);
+    // The run time of a time on the private run's clock.
+    std::string RunTimeText(double time) const;
     int OnConvertValue(const SValueConversion& conversion) const;
     void OnCursorEvent(int code, CGProbeResult* trace);
     void ForwardToGrid();

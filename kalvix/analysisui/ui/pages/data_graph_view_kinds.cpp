@@ -71,17 +71,6 @@ const CRecipe* RecipeOf(const CVekfile* run)
     return run != nullptr ? run->GetRecipe() : nullptr;
 }
 
-// The run time of a time (milliseconds) on the run's clock.
-std::string RunTime(const CUnitsFormatter* formatter, const CVekfile* run, double time)
-{
-    if (formatter == nullptr)
-        return std::string();
-    if (run == nullptr)
-        return formatter->FormatTime(static_cast<std::int64_t>(time));
-    return formatter->FormatRunTime(run->GetStartDateTime(), run->GetFirstStartTime().GetMilliseconds(),
-                                    run->GetRunDuration().GetMilliseconds(), static_cast<std::int64_t>(time), false, 0);
-}
-
 // Copies the timing of the document's probe into the private one and
 // appends the derived values it does not hold yet, stored as the kind keeps
 // them.
@@ -192,22 +181,15 @@ std::string CTemperatureDifferenceDataGraphView::FormatReadout(double time, doub
 {
     if (m_pFormatter == nullptr)
         return std::string();
-    return dgvk_local::RunTime(m_pFormatter, m_pRun.get(), time) + " "
+    return RunTimeText(time) + " "
            + m_pFormatter->FormatValue(value, m_pFormatter->GetTemperatureDecimals()) + " "
            + m_pFormatter->GetTemperatureUnitText();
 }
 
-int CTemperatureDifferenceDataGraphView::GetAxisLabelText(const SAxisLabelRequest& request)
+std::string CTemperatureDifferenceDataGraphView::ValueLabelText(double value, const std::string& proposed) const
 {
-    if (m_pFormatter == nullptr || request.text == nullptr || !m_pAxes || !m_pAxes->IsAttached())
-        return 0;
-    if (request.axis == atBottom)
-        *request.text = dgvk_local::RunTime(m_pFormatter, m_pRun.get(), request.value);
-    else if (request.axis == atLeft)
-        *request.text = dgvk_local::FormatDecimals(request.value, 1);
-    else
-        request.text->clear();
-    return 2;
+    (void)proposed;
+    return dgvk_local::FormatDecimals(value, 1);
 }
 
 // --- the series kinds ------------------------------------------------------------------------
@@ -381,21 +363,14 @@ std::string CF0DataGraphView::FormatReadout(double time, double value) const
 {
     if (m_pFormatter == nullptr)
         return std::string();
-    return dgvk_local::RunTime(m_pFormatter, m_pRun.get(), time) + " " + m_pFormatter->FormatValue(value, 2) + " "
+    return RunTimeText(time) + " " + m_pFormatter->FormatValue(value, 2) + " "
            + dgvk_local::Kit(m_nSeriesKind == 1 ? dgvk_local::IDS_MINUTES : dgvk_local::IDS_F0_NUMBER_UNIT);
 }
 
-int CF0DataGraphView::GetAxisLabelText(const SAxisLabelRequest& request)
+std::string CF0DataGraphView::ValueLabelText(double value, const std::string& proposed) const
 {
-    if (m_pFormatter == nullptr || request.text == nullptr || !m_pAxes || !m_pAxes->IsAttached())
-        return 0;
-    if (request.axis == atBottom)
-        *request.text = dgvk_local::RunTime(m_pFormatter, m_pRun.get(), request.value);
-    else if (request.axis == atLeft)
-        *request.text = dgvk_local::FormatDecimals(request.value, 2);
-    else
-        request.text->clear();
-    return 2;
+    (void)proposed;
+    return dgvk_local::FormatDecimals(value, 2);
 }
 
 // --- product value -----------------------------------------------------------------------------
@@ -437,23 +412,14 @@ std::string CVNVDataGraphView::FormatReadout(double time, double value) const
 {
     if (m_pFormatter == nullptr)
         return std::string();
-    return dgvk_local::RunTime(m_pFormatter, m_pRun.get(), time) + " " + m_pFormatter->FormatValue(value, 0) + " "
+    return RunTimeText(time) + " " + m_pFormatter->FormatValue(value, 0) + " "
            + dgvk_local::Kit(dgvk_local::IDS_VNV_UNIT);
 }
 
-int CVNVDataGraphView::GetAxisLabelText(const SAxisLabelRequest& request)
+std::string CVNVDataGraphView::ValueLabelText(double value, const std::string& proposed) const
 {
-    if (m_pFormatter == nullptr || request.text == nullptr || !m_pAxes || !m_pAxes->IsAttached())
-        return 0;
-    if (request.axis == atBottom)
-        *request.text = dgvk_local::RunTime(m_pFormatter, m_pRun.get(), request.value);
-    else if (request.axis == atLeft)
-    {
-        double proposed = request.value;
-        m_pFormatter->ParseDouble(*request.text, proposed);
-        *request.text = dgvk_local::FormatDecimals(proposed, 0);
-    }
-    else
-        request.text->clear();
-    return 2;
+    double shown = value;
+    if (m_pFormatter != nullptr)
+        m_pFormatter->ParseDouble(proposed, shown);
+    return dgvk_local::FormatDecimals(shown, 0);
 }

@@ -17,7 +17,7 @@ public:
     void SetRun(CVekfile* run) override;
     void UpdateFromRun(CVekfile* documentRun) override;
     std::string FormatReadout(double time, double value) const override;
-    int GetAxisLabelText(const SAxisLabelRequest& request) override;
+    std::string ValueLabelText(double value, const std::string& proposed) const override;
     int GetAnalysisType() const override { return 25; }
     // The difference probe of the private run (its first probe); null
     // without run.
@@ -66,7 +66,7 @@ public:
     void SetSeriesKind(int kind) { m_nSeriesKind = kind; }
     int GetSeriesKind() const { return m_nSeriesKind; }
     std::string FormatReadout(double time, double value) const override;
-    int GetAxisLabelText(const SAxisLabelRequest& request) override;
+    std::string ValueLabelText(double value, const std::string& proposed) const override;
     int GetAnalysisType() const override { return 10; }
 
 protected:
@@ -86,7 +86,7 @@ class CVNVDataGraphView : public CSeriesDataGraphView
 public:
     CVNVDataGraphView() = default;
     std::string FormatReadout(double time, double value) const override;
-    int GetAxisLabelText(const SAxisLabelRequest& request) override;
+    std::string ValueLabelText(double value, const std::string& proposed) const override;
     int GetAnalysisType() const override { return 7; }
 
 protected:

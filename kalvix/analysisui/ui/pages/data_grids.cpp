@@ -374,18 +374,7 @@ void CAnalysisDataGrid::showEvent(QShowEvent* event)
     update();
 }
 
-// --- F0 ------------------------------------------------------------------------------------------
-
-void CAnalysisF0DataGrid::SetupColumns()
-{
-    m_nLastColumn = 3;
-    const bool timeOfDay = m_formatter != nullptr && m_formatter->IsTimeOfDayFormat();
-    m_widths = {data_grids_local::LayoutWidth(timeOfDay ? 5 : 0, data_grids_local::IDS_TIME_WIDTHS), data_grids_local::LayoutWidth(1, data_grids_local::IDS_TEMPERATURE_WIDTHS),
-                data_grids_local::LayoutWidth(1, data_grids_local::IDS_F0_WIDTHS), data_grids_local::LayoutWidth(2, data_grids_local::IDS_F0_WIDTHS)};
-    m_shown = {1, static_cast<char>(m_bTemperatureColumn ? 1 : 0), 1, static_cast<char>(m_bNumberColumn ? 1 : 0)};
-}
-
-CString CAnalysisF0DataGrid::GetColumnHeading(int column) const
+CString CAnalysisDataGrid::GetColumnHeading(int column) const
 {
     if (m_formatter == nullptr)
         return CString();
@@ -394,15 +383,38 @@ CString CAnalysisF0DataGrid::GetColumnHeading(int column) const
         return data_grids_local::Fill(data_grids_local::IDS_TIME_HEADING, m_formatter->GetTimeUnitText());
     case 1:
         return data_grids_local::Fill(data_grids_local::IDS_TEMPERATURE_HEADING, m_formatter->GetTemperatureUnitText());
-    case 2: {
-        const bool pu = m_bPuForF0;
-        return data_grids_local::Fill(pu ? data_grids_local::IDS_PU_HEADING : data_grids_local::IDS_F0_HEADING, kalvix::ui::LoadKitString(data_grids_local::IDS_MINUTES).GetString());
-    }
-    case 3:
-        return kalvix::ui::LoadKitString(data_grids_local::IDS_F0_NUMBER_HEADING);
     default:
-        return CString();
+        return GetValueHeading(column);
     }
+}
+
+void CAnalysisDataGrid::SetupTimeAndTemperatureColumns(std::initializer_list<int> valueWidths,
+                                                       std::initializer_list<char> valueShown)
+{
+    const bool timeOfDay = m_formatter != nullptr && m_formatter->IsTimeOfDayFormat();
+    m_widths = {data_grids_local::LayoutWidth(timeOfDay ? 5 : 0, data_grids_local::IDS_TIME_WIDTHS),
+                data_grids_local::LayoutWidth(1, data_grids_local::IDS_TEMPERATURE_WIDTHS)};
+    m_widths.insert(m_widths.end(), valueWidths);
+    m_shown = {1, static_cast<char>(m_bTemperatureColumn ? 1 : 0)};
+    m_shown.insert(m_shown.end(), valueShown);
+    m_nLastColumn = static_cast<int>(m_widths.size()) - 1;
+}
+
+// --- F0 ------------------------------------------------------------------------------------------
+
+void CAnalysisF0DataGrid::SetupColumns()
+{
+    using namespace data_grids_local;
+    SetupTimeAndTemperatureColumns({LayoutWidth(1, IDS_F0_WIDTHS), LayoutWidth(2, IDS_F0_WIDTHS)},
+                                   {1, static_cast<char>(m_bNumberColumn ? 1 : 0)});
+}
+
+CString CAnalysisF0DataGrid::GetValueHeading(int column) const
+{
+    if (column == 2)
+        return data_grids_local::Fill(m_bPuForF0 ? data_grids_local::IDS_PU_HEADING : data_grids_local::IDS_F0_HEADING,
+                                      kalvix::ui::LoadKitString(data_grids_local::IDS_MINUTES).GetString());
+    return column == 3 ? kalvix::ui::LoadKitString(data_grids_local::IDS_F0_NUMBER_HEADING) : CString();
 }
 
 bool CAnalysisF0DataGrid::DerivedCell(int column, int sample, double, CString& text, bool& alarm) const
@@ -431,27 +443,12 @@ bool CAnalysisF0DataGrid::DerivedCell(int column, int sample, double, CString& t
 
 void CAnalysisVNVDataGrid::SetupColumns()
 {
-    m_nLastColumn = 2;
-    const bool timeOfDay = m_formatter != nullptr && m_formatter->IsTimeOfDayFormat();
-    m_widths = {data_grids_local::LayoutWidth(timeOfDay ? 5 : 0, data_grids_local::IDS_TIME_WIDTHS), data_grids_local::LayoutWidth(1, data_grids_local::IDS_TEMPERATURE_WIDTHS),
-                data_grids_local::LayoutWidth(1, data_grids_local::IDS_VNV_WIDTHS)};
-    m_shown = {1, static_cast<char>(m_bTemperatureColumn ? 1 : 0), 1};
+    SetupTimeAndTemperatureColumns({data_grids_local::LayoutWidth(1, data_grids_local::IDS_VNV_WIDTHS)}, {1});
 }
 
-CString CAnalysisVNVDataGrid::GetColumnHeading(int column) const
+CString CAnalysisVNVDataGrid::GetValueHeading(int column) const
 {
-    if (m_formatter == nullptr)
-        return CString();
-    switch (column) {
-    case 0:
-        return data_grids_local::Fill(data_grids_local::IDS_TIME_HEADING, m_formatter->GetTimeUnitText());
-    case 1:
-        return data_grids_local::Fill(data_grids_local::IDS_TEMPERATURE_HEADING, m_formatter->GetTemperatureUnitText());
-    case 2:
-        return kalvix::ui::LoadKitString(data_grids_local::IDS_VNV_HEADING);
-    default:
-        return CString();
-    }
+    return column == 2 ? kalvix::ui::LoadKitString(data_grids_local::IDS_VNV_HEADING) : CString();
 }
 
 bool CAnalysisVNVDataGrid::DerivedCell(int, int sample, double temperature, CString& text, bool& alarm) const
@@ -544,27 +541,15 @@ bool CAnalysisTemperatureDifferenceDataGrid::GetTimeRange(CMilliseconds& start, 
 
 void CAnalysisTemperatureDifferenceDataGrid::SetupColumns()
 {
-    m_nLastColumn = 2;
-    const bool timeOfDay = m_formatter != nullptr && m_formatter->IsTimeOfDayFormat();
-    m_widths = {data_grids_local::LayoutWidth(timeOfDay ? 5 : 0, data_grids_local::IDS_TIME_WIDTHS), data_grids_local::LayoutWidth(1, data_grids_local::IDS_TEMPERATURE_WIDTHS),
-                data_grids_local::LayoutWidth(1, data_grids_local::IDS_DIFFERENCE_WIDTHS)};
-    m_shown = {1, static_cast<char>(m_bTemperatureColumn ? 1 : 0), 1};
+    SetupTimeAndTemperatureColumns({data_grids_local::LayoutWidth(1, data_grids_local::IDS_DIFFERENCE_WIDTHS)}, {1});
 }
 
-CString CAnalysisTemperatureDifferenceDataGrid::GetColumnHeading(int column) const
+CString CAnalysisTemperatureDifferenceDataGrid::GetValueHeading(int column) const
 {
-    if (m_formatter == nullptr)
+    if (column != 2 || m_formatter == nullptr)
         return CString();
-    switch (column) {
-    case 0:
-        return data_grids_local::Fill(data_grids_local::IDS_TIME_HEADING, m_formatter->GetTimeUnitText());
-    case 1:
-        return data_grids_local::Fill(data_grids_local::IDS_TEMPERATURE_HEADING, m_formatter->GetTemperatureUnitText());
-    case 2:
-        return data_grids_local::Fill(data_grids_local::IDS_DIFFERENCE_HEADING, m_formatter->GetTemperatureUnitText(), "Temperature\nDifference (%s)");
-    default:
-        return CString();
-    }
+    return data_grids_local::Fill(data_grids_local::IDS_DIFFERENCE_HEADING, m_formatter->GetTemperatureUnitText(),
+                                  "Temperature\nDifference (%s)");
 }
 
 bool CAnalysisTemperatureDifferenceDataGrid::DerivedCell(int, int sample, double, CString& text, bool& alarm) const

@@ -9,6 +9,8 @@
 
 #include "kalvix/analysisui/ui/pages/view_data_grid.h"
 
+#include <initializer_list>
+
 class CAnalysis;
 class CAnalysisParameters;
 class CTemperatureDifferenceDataGraphView;
@@ -44,7 +46,9 @@ public:
     int GetDataColumnWidth(int column) const;
     bool IsDataColumnShown(int column) const;
     int GetColumnsWidth() const;
-    virtual CString GetColumnHeading(int column) const = 0;
+    // Column 0 the time, 1 the temperature, then the kind's value headings.
+    CString GetColumnHeading(int column) const;
+    virtual CString GetValueHeading(int column) const = 0;
     // A cell's text and background; column 1 the temperature, 2 and 3 the
     // derived values. An empty text where the row has no sample.
     void GetDataCell(std::int64_t row, int column, CString& text, COLORREF& colour) const;
@@ -62,6 +66,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     virtual void SetupColumns() = 0;
+    // Columns 0 and 1 (time, temperature) and the kind's value columns.
+    void SetupTimeAndTemperatureColumns(std::initializer_list<int> valueWidths, std::initializer_list<char> valueShown);
     // The derived value of a column at the probe's sample: false when none.
     virtual bool DerivedCell(int column, int sample, double temperature, CString& text, bool& alarm) const = 0;
     // The probe whose samples the derived cells read: its run and index.
@@ -95,7 +101,7 @@ public:
     void SetNumberColumnShown(bool shown) { m_bNumberColumn = shown; }
     // The heading of the F column names PU (the view options' switch).
     void SetPuForF0(bool pu) { m_bPuForF0 = pu; }
-    CString GetColumnHeading(int column) const override;
+    CString GetValueHeading(int column) const override;
 
 protected:
     void SetupColumns() override;
@@ -111,7 +117,7 @@ class CAnalysisVNVDataGrid : public CAnalysisDataGrid
     Q_OBJECT
 public:
     using CAnalysisDataGrid::CAnalysisDataGrid;
-    CString GetColumnHeading(int column) const override;
+    CString GetValueHeading(int column) const override;
 
 protected:
     void SetupColumns() override;
@@ -124,7 +130,7 @@ class CAnalysisTemperatureDifferenceDataGrid : public CAnalysisDataGrid
 public:
     CAnalysisTemperatureDifferenceDataGrid(QWidget* owner, CAnalysis* analysis);
     int SetRun(CVekfile* run, int overlaysShown, int probe, int rebuildColumns) override;
-    CString GetColumnHeading(int column) const override;
+    CString GetValueHeading(int column) const override;
     void SetDataGraphView(CTemperatureDifferenceDataGraphView* view) { m_pGraphView = view; }
     bool GetTimeRange(CMilliseconds& start, CMilliseconds& end, CMilliseconds& step) const override;
     int IsAlarmOn() const { return m_bAlarmOn; }

@@ -13,6 +13,8 @@
 #include "kalvix/analysisui/ui/pages/data_page_values.h"
 #include "kalvix/analysisui/ui/pages/data_pages.h"
 #include "kalvix/foundation/maths/unset.h"
+#include "kalvix/foundation/worker_pool.h"
+#include "kalvix/logger/measurements.h"
 #include "kalvix/model/parameters/temperature_difference_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/process_file.h"
@@ -35,6 +37,30 @@ CString FormatProbe(int number)
     CString text;
     text.Format("#%d", number);
     return text;
+}
+
+// The derived probes of (source probe, series) pairs, the series' values
+// stored as `store` keeps them; the probes are worked out side by side and
+// added in order.
+template <typename Store>
+void AddDerivedProbes(CVekfile& target, const std::vector<std::pair<const CProbeResult*, const CProbeResult*>>& pairs,
+                      Store store, CProbeResult* (*derive)(const CProbeResult&, const std::vector<double>&))
+{
+    std::vector<CProbeResult*> made(pairs.size(), nullptr);
+    CWorkerPool::Shared().ForEach(pairs.size(), [&](std::size_t i) {
+        const CMeasurements* series = pairs[i].second->GetMeasurements();
+        const int count = series != nullptr ? series->GetCount() : 0;
+        std::vector<double> values(static_cast<size_t>(count));
+        const double* from = count > 0 ? series->GetValuePointer(0) : nullptr;
+        for (int v = 0; v < count; ++v)
+            values[static_cast<size_t>(v)] = store(from[v]);
+        made[i] = derive(*pairs[i].first, values);
+        // The extents and the chart read the probe's caches: made here, side
+        // by side, rather than one probe after the other later.
+        made[i]->PrepareCaches();
+    });
+    for (CProbeResult* probe : made)
+        target.AddProbeResult(probe);
 }
 
 } // namespace data_items_local
@@ -171,19 +197,21 @@ CVekfile* CAnalysisDataPageItem::BuildDataRun(CVekfile* source, int analysisType
             auto* derived = new CVekfile(0);
             derived->SetStartDateTime(overlay->GetStartDateTime());
             FillDataRun(overlay, derived);
-            // The run model takes at most ten overlays.
-            if (!target->AddOverlay(derived)) {
+            // The run model takes at most ten overlays (-1: the run stays ours).
+            const int index = target->AddOverlay(derived);
+            if (index < 0) {
                 delete derived;
                 break;
             }
-            target->SetOverlayVisible(target->GetOverlayCount() - 1, source->IsOverlayVisible(o));
+            target->SetOverlayVisible(index, source->IsOverlayVisible(o));
         }
     // The window: the source's user zoom when it has one, else the whole
     // derived run.
-    target->UpdateFullZoom();
-    for (int o = 0; o < target->GetOverlayCount(); ++o)
-        if (CVekfile* overlay = target->GetOverlay(o))
-            overlay->UpdateFullZoom();
+    // Each run's extent is its own: worked out side by side.
+    CWorkerPool::Shared().ForEach(static_cast<std::size_t>(target->GetOverlayCount()) + 1, [target](std::size_t i) {
+        if (CVekfile* each = i == 0 ? target : target->GetOverlay(static_cast<int>(i) - 1))
+            each->UpdateFullZoom();
+    });
     (void)analysisType;
     if (source->GetZoomMode() != 0) {
         CZoom full = target->GetFullZoom();
@@ -244,6 +272,44 @@ void CAnalysisDataPageItem::OnProbeSelected(int probe)
     m_pGrid->update();
 }
 
+void CAnalysisDataPageItem::ShowCalculation()
+{
+    CAnalysisView* view = GetAnalysisView();
+    if (m_pGrid == nullptr || m_pGraph == nullptr || view == nullptr || view->GetViewOptions() == nullptr)
+        return;
+    const int calculation = view->GetViewOptions()->m_nDataPageComboIndex;
+    m_pGrid->SetCalculation(calculation);
+    if (auto* series = dynamic_cast<CSeriesDataGraphView*>(m_pGraph))
+        series->SetCalculation(calculation);
+    BuildAndShow(m_pGraph->GetAnalysisType());
+}
+
+int CAnalysisDataPageItem::SelectedCalculation() const
+{
+    const CAnalysisView* view = GetAnalysisView();
+    return view != nullptr && view->GetViewOptions() != nullptr ? view->GetViewOptions()->m_nDataPageComboIndex : 0;
+}
+
+void CAnalysisDataPageItem::FillSeriesDataRun(CVekfile* source, CVekfile* target,
+                                              const std::function<const CProbeResult*(int)>& seriesOf,
+                                              double (*store)(double, bool), bool flag)
+{
+    // The series are asked for here, one after the other: a finished run's
+    // results work them out when first asked.
+    std::vector<std::pair<const CProbeResult*, const CProbeResult*>> pairs;
+    int temperature = 0;
+    for (int p = 0; p < source->GetProbeCount(); ++p) {
+        const CProbeResult* probe = source->GetProbeResult(p);
+        if (probe == nullptr || probe->GetMeasurementType() != 0)
+            continue;
+        if (const CProbeResult* series = seriesOf(temperature++))
+            pairs.emplace_back(probe, series);
+    }
+    data_items_local::AddDerivedProbes(*target, pairs, [store, flag](double value) { return store(value, flag); },
+                                       &CAnalysisDataPageItem::DerivedProbe);
+    CopySetup(*source, *target);
+}
+
 BOOL CAnalysisDataPageItem::RefreshContents()
 {
     // A live run grows: the derived run takes the new samples only.
@@ -297,10 +363,8 @@ void CAnalysisF0DataPageItem::ConfigureGrid()
 
 void CAnalysisF0DataPageItem::ConfigureGraph()
 {
-    auto* graph = static_cast<CF0DataGraphView*>(m_pGraph);
-    graph->SetSeriesKind(m_bTimeSeries);
-    if (CAnalysisView* view = GetAnalysisView(); view != nullptr && view->GetViewOptions() != nullptr)
-        graph->SetCalculation(view->GetViewOptions()->m_nDataPageComboIndex);
+    static_cast<CF0DataGraphView*>(m_pGraph)->SetSeriesKind(m_bTimeSeries);
+    static_cast<CF0DataGraphView*>(m_pGraph)->SetCalculation(SelectedCalculation());
 }
 
 BOOL CAnalysisF0DataPageItem::CreateContents()
@@ -320,49 +384,26 @@ BOOL CAnalysisF0DataPageItem::RefreshContents()
     return CAnalysisDataPageItem::RefreshContents();
 }
 
-void CAnalysisF0DataPageItem::ShowCalculation()
-{
-    CAnalysisView* view = GetAnalysisView();
-    if (m_pGrid == nullptr || m_pGraph == nullptr || view == nullptr || view->GetViewOptions() == nullptr)
-        return;
-    const int calculation = view->GetViewOptions()->m_nDataPageComboIndex;
-    m_pGrid->SetCalculation(calculation);
-    static_cast<CF0DataGraphView*>(m_pGraph)->SetCalculation(calculation);
-    BuildAndShow(10);
-}
-
 void CAnalysisF0DataPageItem::FillDataRun(CVekfile* source, CVekfile* target)
 {
     const auto* results = dynamic_cast<const CF0AnalysisResults*>(data_page_values::FindResultsOfType(source, 10));
-    CAnalysisView* view = GetAnalysisView();
-    const int set = view != nullptr && view->GetViewOptions() != nullptr ? view->GetViewOptions()->m_nDataPageComboIndex
-                                                                         : 0;
-    if (results != nullptr) {
-        int temperature = 0;
-        for (int p = 0; p < source->GetProbeCount(); ++p) {
-            const CProbeResult* probe = source->GetProbeResult(p);
-            if (probe == nullptr || probe->GetMeasurementType() != 0)
-                continue;
-            const int index = temperature++;
-            const CProbeResult* series = m_bTimeSeries ? results->GetFTrace(index, set)
-                                                       : results->GetDecimalReductionTrace(index, set);
-            if (series == nullptr)
-                continue;
-            std::vector<double> values(static_cast<size_t>(series->GetSampleCount()));
-            for (size_t i = 0; i < values.size(); ++i)
-                values[i] = data_page_values::F0DataValue(series->GetValue(static_cast<unsigned>(i)), m_bTimeSeries != 0);
-            target->AddProbeResult(DerivedProbe(*probe, values));
-        }
-    }
-    CopySetup(*source, *target);
+    const int set = SelectedCalculation();
+    const bool timeSeries = m_bTimeSeries != 0;
+    FillSeriesDataRun(
+        source, target,
+        [results, set, timeSeries](int probe) -> const CProbeResult* {
+            if (results == nullptr)
+                return nullptr;
+            return timeSeries ? results->GetFTrace(probe, set) : results->GetDecimalReductionTrace(probe, set);
+        },
+        &data_page_values::F0DataValue, timeSeries);
 }
 
 // --- product value ---------------------------------------------------------------------------
 
 void CAnalysisVNVDataPageItem::ConfigureGraph()
 {
-    if (CAnalysisView* view = GetAnalysisView(); view != nullptr && view->GetViewOptions() != nullptr)
-        static_cast<CVNVDataGraphView*>(m_pGraph)->SetCalculation(view->GetViewOptions()->m_nDataPageComboIndex);
+    static_cast<CVNVDataGraphView*>(m_pGraph)->SetCalculation(SelectedCalculation());
 }
 
 BOOL CAnalysisVNVDataPageItem::CreateContents()
@@ -375,41 +416,15 @@ BOOL CAnalysisVNVDataPageItem::CreateContents()
     return TRUE;
 }
 
-void CAnalysisVNVDataPageItem::ShowCalculation()
-{
-    CAnalysisView* view = GetAnalysisView();
-    if (m_pGrid == nullptr || m_pGraph == nullptr || view == nullptr || view->GetViewOptions() == nullptr)
-        return;
-    const int calculation = view->GetViewOptions()->m_nDataPageComboIndex;
-    m_pGrid->SetCalculation(calculation);
-    static_cast<CVNVDataGraphView*>(m_pGraph)->SetCalculation(calculation);
-    BuildAndShow(7);
-}
-
 void CAnalysisVNVDataPageItem::FillDataRun(CVekfile* source, CVekfile* target)
 {
     const auto* results =
         dynamic_cast<const CVantrelValueAnalysisResults*>(data_page_values::FindResultsOfType(source, 7));
-    CAnalysisView* view = GetAnalysisView();
-    const int schedule = view != nullptr && view->GetViewOptions() != nullptr
-                             ? view->GetViewOptions()->m_nDataPageComboIndex
-                             : 0;
-    if (results != nullptr) {
-        int temperature = 0;
-        for (int p = 0; p < source->GetProbeCount(); ++p) {
-            const CProbeResult* probe = source->GetProbeResult(p);
-            if (probe == nullptr || probe->GetMeasurementType() != 0)
-                continue;
-            const CProbeResult* series = results->GetValueTrace(temperature++, schedule);
-            if (series == nullptr)
-                continue;
-            std::vector<double> values(static_cast<size_t>(series->GetSampleCount()));
-            for (size_t i = 0; i < values.size(); ++i)
-                values[i] = data_page_values::VnvDataValue(series->GetValue(static_cast<unsigned>(i)));
-            target->AddProbeResult(DerivedProbe(*probe, values));
-        }
-    }
-    CopySetup(*source, *target);
+    const int schedule = SelectedCalculation();
+    FillSeriesDataRun(
+        source, target,
+        [results, schedule](int probe) { return results != nullptr ? results->GetValueTrace(probe, schedule) : nullptr; },
+        [](double value, bool) { return data_page_values::VnvDataValue(value); }, false);
 }
 
 // --- temperature difference ------------------------------------------------------------------

@@ -9,7 +9,11 @@
 #include "kalvix/analysisui/ui/analysis_view_page_item.h"
 #include "kalvix/analysisui/ui/pages/data_graph_view.h"
 
+#include <functional>
+#include <vector>
+
 class CAnalysisDataGrid;
+class CProbeResult;
 class CDataGraphView;
 struct CViewDataAnalysisParameters;
 
@@ -32,7 +36,9 @@ public:
     CVekfile* BuildDataRun(CVekfile* source, int analysisType);
     void BuildAndShow(int analysisType);
     void OnProbeSelected(int probe);
-    virtual void ShowCalculation() {}
+    // The grid and the chart take the options' calculation; the derived run
+    // is built again (F0 and product value).
+    void ShowCalculation();
     void ApplyViewOptions();
 
     // --- what the chart asks
@@ -57,6 +63,14 @@ protected:
     // A derived probe with the source's timing, number, state and label.
     static CProbeResult* DerivedProbe(const CProbeResult& source, const std::vector<double>& values);
     static void CopySetup(const CVekfile& source, CVekfile& target);
+    // The options' selected calculation (lethality set or cure schedule).
+    int SelectedCalculation() const;
+    // The target gets one derived probe per temperature probe of the source
+    // that has a series (seriesOf: by its index among the temperature
+    // probes), the values stored as store(value, flag) gives them.
+    static void FillSeriesDataRun(CVekfile* source, CVekfile* target,
+                                  const std::function<const CProbeResult*(int)>& seriesOf, double (*store)(double, bool),
+                                  bool flag);
     void MarkSelectedProbe();
 
     CAnalysisDataGrid* m_pGrid = nullptr;
@@ -75,7 +89,6 @@ public:
     BOOL CreateContents() override;
     BOOL RefreshContents() override;
     void FillDataRun(CVekfile* source, CVekfile* target) override;
-    void ShowCalculation() override;
     int IsTimeSeries() const { return m_bTimeSeries; }
 
 protected:
@@ -93,7 +106,6 @@ public:
     explicit CAnalysisVNVDataPageItem(CAnalysisViewPage* page) : CAnalysisDataPageItem(page) {}
     BOOL CreateContents() override;
     void FillDataRun(CVekfile* source, CVekfile* target) override;
-    void ShowCalculation() override;
 
 protected:
     void ConfigureGraph() override;

@@ -15,9 +15,21 @@ namespace data_page_values {
 namespace {
 
 // The value as it reads back after printing with `decimals` decimals, so the
-// grid, the chart and the exports agree on one rounding.
+// grid, the chart and the exports agree on one rounding. A derived run holds
+// millions of values: away from a tie of the last decimal the rounding is
+// worked out directly (the whole number over a power of ten is the double
+// nearest the printed text); only near a tie is the text printed.
 double RoundAsPrinted(double value, int decimals)
 {
+    static constexpr double kScales[] = {1.0, 10.0, 100.0, 1000.0};
+    if (decimals >= 0 && decimals <= 3 && std::fabs(value) < 1e12) {
+        const double scale = kScales[decimals];
+        const double scaled = value * scale;
+        const double whole = std::floor(scaled);
+        const double fraction = scaled - whole;
+        if (std::fabs(fraction - 0.5) > 1e-6)
+            return (fraction > 0.5 ? whole + 1.0 : whole) / scale;
+    }
     char text[64];
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
     return std::strtod(text, nullptr);

@@ -223,7 +223,7 @@ void CAnalysisF0DataPage::FillCalculationList()
     }
 }
 
-void CAnalysisF0DataPage::OnCalculationChanged()
+void CAnalysisDataPage::OnCalculationChanged()
 {
     CAnalysisViewOptions* options = GetViewOptions();
     if (m_pVekfile == nullptr || options == nullptr || m_pCalculationSelector == nullptr
@@ -264,18 +264,6 @@ void CAnalysisVNVDataPage::FillCalculationList()
         recipe != nullptr ? recipe->FindAnalysisParameters(7, 0) : nullptr);
     for (int s = 0; parameters != nullptr && s < parameters->GetCureScheduleCount(); ++s)
         m_pCalculationSelector->addItem(QString::number(s + 1));
-}
-
-void CAnalysisVNVDataPage::OnCalculationChanged()
-{
-    CAnalysisViewOptions* options = GetViewOptions();
-    if (m_pVekfile == nullptr || options == nullptr || m_pCalculationSelector == nullptr
-        || m_pCalculationSelector->currentIndex() < 0)
-        return;
-    options->m_nDataPageComboIndex = m_pCalculationSelector->currentIndex();
-    if (m_pItem != nullptr && m_pItem->GetDataGrid() != nullptr
-        && m_pItem->GetDataGrid()->GetCalculation() != options->m_nDataPageComboIndex)
-        m_pItem->ShowCalculation();
 }
 
 // --- temperature difference ------------------------------------------------------------------

@@ -37,7 +37,8 @@ public:
     // Selects the entry of the probe selector as the user would.
     void SelectProbe(int entry);
     void OnProbeChanged();
-    virtual void OnCalculationChanged() {}
+    // The F0 and product value pages' calculation selector changed.
+    void OnCalculationChanged();
 
     CProbeColourComboBox* GetProbeSelector() const { return m_pProbeSelector; }
     QComboBox* GetCalculationSelector() const { return m_pCalculationSelector; }
@@ -74,7 +75,6 @@ class CAnalysisF0DataPage : public CAnalysisDataPage
 public:
     using CAnalysisDataPage::CAnalysisDataPage;
     int CreateDataControls() override;
-    void OnCalculationChanged() override;
     // One entry "#n. name" per lethality set of the run's F0 parameters.
     void FillCalculationList();
 };
@@ -85,7 +85,6 @@ class CAnalysisVNVDataPage : public CAnalysisDataPage
 public:
     using CAnalysisDataPage::CAnalysisDataPage;
     int CreateDataControls() override;
-    void OnCalculationChanged() override;
     // One entry per cure schedule of the run's product value parameters.
     void FillCalculationList();
 };

@@ -33,17 +33,7 @@ int CAnalysisSolarUniformityPage::CreateItems()
 {
     if (m_pVekfile == nullptr || m_pResultsSet == nullptr)
         return 0;
-    m_nTopMargin = kItemsTop;
-    auto* item = new CAnalysisSolarUniformityViewPageItem(this, m_pResultsSet);
-    item->setObjectName(QStringLiteral("33901"));
-    item->setGeometry(0, kItemsTop, width(), std::max(height() - kItemsTop, 0));
-    item->SetVekfile(m_pVekfile);
-    if (CAnalysis* first = m_pResultsSet->GetAnalysisCount() > 0 ? m_pResultsSet->GetAnalysis(0) : nullptr)
-        item->SetAnalysis(first);
-    item->CreateContents();
-    item->show();
-    m_items.push_back(item);
-    m_sheetPages.assign(3, 1);
+    AddBandItem(new CAnalysisSolarUniformityViewPageItem(this, m_pResultsSet), m_pResultsSet, kItemsTop, kItemsTop);
     return 1;
 }
 

@@ -13,6 +13,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QResizeEvent>
 
 namespace three_d_view_local {
@@ -106,6 +107,19 @@ bool C3DGraphView::Create(const std::string& name, const QRect& rect, QWidget* p
         return 1;
     });
     m_pGraph->AttachPlugin(m_pMouse.get());
+    // A right press offers the copy of the picture.
+    m_pGraph->SetOnMouseDown([this](const SChartMouseEvent& event) {
+        if (event.button != 2)
+            return 0;
+        QMenu menu(this);
+        QAction* copy = menu.addAction(QStringLiteral("Copy"));
+        copy->setData(ID_3D_COPY);
+        const QPoint global = m_pGraph->mapToGlobal(QPoint(static_cast<int>(event.x), static_cast<int>(event.y)));
+        QAction* chosen = m_menuRunner ? m_menuRunner(&menu, global) : menu.exec(global);
+        if (chosen != nullptr && chosen->data().toUInt() == ID_3D_COPY)
+            CopyToClipboard();
+        return 1;
+    });
     return true;
 }
 
@@ -240,6 +254,13 @@ void C3DGraphView::CopyToClipboard()
     // The window as it stands on the screen.
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->setImage(grab().toImage());
+}
+
+void C3DGraphView::Place(const QRect& rect)
+{
+    setGeometry(rect);
+    if (m_pGraph != nullptr && rect.height() > 0)
+        m_pGraph->setGeometry(0, 0, rect.width(), rect.height());
 }
 
 void C3DGraphView::resizeEvent(QResizeEvent* event)

@@ -12,6 +12,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,9 @@ class CGSurface;
 class CGraph;
 class CUnitsFormatter;
 class CVekfile;
+class QAction;
+class QMenu;
+class QPoint;
 
 inline constexpr unsigned k3DGraphViewId = 1000;
 // The copy command of the view's menu.
@@ -37,6 +41,9 @@ public:
     // The window (hidden) and its chart with the axes and mouse control.
     bool Create(const std::string& name, const QRect& rect, QWidget* parent, unsigned id);
     void SetUnitsFormatter(const CUnitsFormatter* formatter);
+    // Moves the view with its chart (a hidden window hears of its size only
+    // when shown).
+    void Place(const QRect& rect);
     // Shows a run, building the surface again.
     void ShowRun(CVekfile* run);
     // A new run for the existing surface.
@@ -45,6 +52,9 @@ public:
     void CopyToClipboard();
     // The chart's rotation and elevation into the options (after a drag).
     void KeepRotation();
+    // Shows the right-click menu and answers the chosen entry (a test hands
+    // a runner that does not block).
+    void SetMenuRunner(std::function<QAction*(QMenu*, const QPoint&)> runner) { m_menuRunner = std::move(runner); }
 
     CAnalysisViewOptions* m_pOptions = nullptr;
     int m_bFixedWindow = 0;
@@ -72,4 +82,5 @@ private:
     const CUnitsFormatter* m_pFormatter = nullptr;
     int m_bFahrenheit = 0;
     std::string m_strPrefix = "3DGraphPlugin";
+    std::function<QAction*(QMenu*, const QPoint&)> m_menuRunner;
 };

@@ -7,6 +7,7 @@
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
+#include "kalvix/graph/ui/plugins/g_plugin_utils.h"
 #include "kalvix/graph/ui/plugins/g_simple_line.h"
 #include "kalvix/model/run/vekfile.h"
 #include "platform/chart/axis.h"
@@ -16,6 +17,7 @@
 #include <QRect>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace bake_chart_graph_local {
@@ -66,6 +68,13 @@ bool CBakeChartGraph::Create(QWidget* parent, const QRect& rect, unsigned id)
     m_pChart->SetBackWallColor(m_backgroundColour);
     m_pAxes = std::make_unique<CGAxes>();
     m_pAxes->SetName("BakeChartAxes");
+    // Bake times read as times of the user's format.
+    m_pAxes->SetAxisLabels(atBottom, TRUE, "###0", [this](const SAxisLabelRequest& request) {
+        if (m_pFormatter == nullptr || request.text == nullptr)
+            return 0;
+        *request.text = m_pFormatter->FormatTime(static_cast<std::int64_t>(request.value));
+        return 2;
+    });
     m_pChart->AttachPlugin(m_pAxes.get());
     m_pChart->SetOnMouseUp([this](const SChartMouseEvent& event) {
         if (event.button == 2 && m_rightClick)
@@ -102,6 +111,9 @@ void CBakeChartGraph::BuildPlugins()
     }
     if (m_pRun != nullptr)
         m_pChart->SetTitleText(0, m_pRun->GetFilename().GetString());
+    // The axes span the curves: bake time from 0, the levels' temperatures.
+    double longest = 0.0, lowest = 0.0, highest = 0.0;
+    bool any = false;
     for (int row = 0; results != nullptr && row < results->GetProbeNumberCount(); ++row) {
         const CBakeChartResult* result = results->GetResult(row, 0);
         if (result == nullptr)
@@ -112,8 +124,13 @@ void CBakeChartGraph::BuildPlugins()
             if (time <= 0)
                 continue;
             const double celsius = results->GetLevelTemperature(level).GetCelsius();
+            const double shown = fahrenheit ? CelsiusToFahrenheit(celsius, 1) : celsius;
             times.push_back(static_cast<double>(time));
-            temperatures.push_back(fahrenheit ? CelsiusToFahrenheit(celsius, 1) : celsius);
+            temperatures.push_back(shown);
+            longest = std::max(longest, static_cast<double>(time));
+            lowest = any ? std::min(lowest, shown) : shown;
+            highest = any ? std::max(highest, shown) : shown;
+            any = true;
         }
         auto curve = std::make_unique<CGSimpleLine>();
         const unsigned number = results->GetProbeNumber(row);
@@ -122,12 +139,20 @@ void CBakeChartGraph::BuildPlugins()
         curve->SetName(std::string("BakeChartCurve") + name);
         curve->SetTitle(name);
         curve->SetLineMode(1);
+        curve->SetMarkersVisible(0);
         if (m_pProbeColours != nullptr)
             curve->SetColour(m_pProbeColours->GetProbeColour(static_cast<int>(number) - 1, -1));
         if (m_pChart->AttachPlugin(curve.get())) {
             curve->SetPoints(static_cast<int>(times.size()), times.data(), temperatures.data());
             m_curves.push_back(std::move(curve));
         }
+    }
+    if (any && m_pAxes) {
+        const double margin = std::max((highest - lowest) * 0.05, 1.0);
+        m_pAxes->SetAxisLimits(atBottom, 0.0, longest * 1.03 + 1.0);
+        m_pAxes->SetAxisRange(atBottom, 0.0, longest * 1.03 + 1.0);
+        m_pAxes->SetAxisLimits(atLeft, lowest - margin, highest + margin);
+        m_pAxes->SetAxisRange(atLeft, lowest - margin, highest + margin);
     }
     m_pChart->SetBlockRepaints(FALSE);
 }

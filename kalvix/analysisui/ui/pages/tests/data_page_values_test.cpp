@@ -7,6 +7,8 @@
 #include "kalvix/foundation/maths/unset.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +87,30 @@ TEST(DataPageValuesTest, ProductValuesAreWholeNumbersUpTo9999)
     };
     for (const auto& [in, out] : cases)
         EXPECT_DOUBLE_EQ(VnvDataValue(in), out) << in;
+}
+
+// The stored value always reads as the value printed with its decimals:
+// ties of the last decimal (whose binary form lies on either side) and a
+// sweep of ordinary values.
+TEST(DataPageValuesTest, StoredValuesEqualTheirPrintedText)
+{
+    auto printed = [](double value, int decimals) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.*f", decimals, value);
+        return std::strtod(text, nullptr);
+    };
+    std::vector<double> values = {0.125, 0.375, 1.005, 2.345, 2.675, 0.5, 1.5, 2.5, 9998.5, 12.5, 1e-9, 999999.995};
+    unsigned seed = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        values.push_back(static_cast<double>(seed % 100000000u) / 1000.0);
+    }
+    for (const double v : values) {
+        if (v <= kMaxF0DataValue)
+            EXPECT_EQ(F0DataValue(v, false), printed(v, 2)) << v;
+        if (v <= kMaxVnvDataValue)
+            EXPECT_EQ(VnvDataValue(v), printed(v, 0)) << v;
+    }
 }
 
 TEST(DataPageValuesTest, GraphRectangleKeepsItsMinimumAndAspect)

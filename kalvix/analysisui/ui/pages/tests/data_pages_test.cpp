@@ -33,11 +33,13 @@
 namespace data_pages_test {
 
 using result_grid_fixture::CResultGridTest;
+using result_grid_fixture::SRunShape;
 
 class DataPagesTest : public CResultGridTest
 {
 protected:
-    void BuildF0(int sets = 1, const std::function<void(CF0AnalysisParameters&)>& adjust = {})
+    void BuildF0(int sets = 1, const std::function<void(CF0AnalysisParameters&)>& adjust = {},
+                 const SRunShape& shape = {})
     {
         auto* analysis = new CF0Analysis;
         analysis->SetDisplayOptions(new CF0AnalysisDisplayOptions);
@@ -47,7 +49,7 @@ protected:
             parameters->AddLethalityParameters(new CLethalityParameters(*parameters->GetLethalityParameters(0)));
         if (adjust)
             adjust(*parameters);
-        Build({}, analysis, parameters);
+        Build(shape, analysis, parameters);
     }
     void BuildValue()
     {
@@ -358,6 +360,42 @@ TEST_F(DataPagesTest, UpdateFromRunCopiesOnlyNewSamples)
     EXPECT_TRUE(IsUnsetValue(held->GetValue(static_cast<unsigned>(before + 2))));
 }
 
+// The derived run holds the temperature probes only: a refresh pairs the
+// d-th temperature probe of the run with derived probe d and series d, even
+// when another kind of probe stands before them.
+TEST_F(DataPagesTest, UpdateFromRunPairsTheTemperatureProbes)
+{
+    auto* analysis = new CF0Analysis;
+    analysis->SetDisplayOptions(new CF0AnalysisDisplayOptions);
+    auto* parameters = new CF0AnalysisParameters;
+    parameters->SetDefaultLethalityParameters(1, 10);
+    Build({}, analysis, parameters, [](CVekfile& each) { each.GetProbeResult(0)->SetMeasurementType(3); });
+    ASSERT_NE(DataItem(1), nullptr);
+    CDataGraphView* graph = DataItem(1)->GetDataGraph();
+    ASSERT_EQ(graph->GetRun()->GetProbeCount(), 5);
+    // The first temperature probe (run index 1) starts later.
+    run->GetProbeResult(1)->SetStartTime(CMilliseconds(5000));
+    graph->UpdateFromRun(run.get());
+    EXPECT_EQ(graph->GetRun()->GetProbeResult(0)->GetStartTime().GetMilliseconds(), 5000);
+    EXPECT_EQ(graph->GetRun()->GetProbeResult(0)->GetProbeNumber(), 2);
+}
+
+TEST_F(DataPagesTest, TheDerivedRunHasADerivedOverlayPerOverlay)
+{
+    BuildF0(1, {}, {.overlays = {3, 2}});
+    ASSERT_NE(DataItem(1), nullptr);
+    CVekfile* derived = DataItem(1)->GetDataGraph()->GetRun();
+    ASSERT_NE(derived, nullptr);
+    ASSERT_EQ(derived->GetOverlayCount(), 2);
+    EXPECT_EQ(derived->GetOverlay(0)->GetProbeCount(), 3);
+    EXPECT_EQ(derived->GetOverlay(1)->GetProbeCount(), 2);
+    // One trace per probe of the run and of each overlay.
+    EXPECT_EQ(DataItem(1)->GetDataGraph()->GetTraceCount(), 6 + 3 + 2);
+    // A build of its own is the caller's, whole.
+    std::unique_ptr<CVekfile> again(DataItem(1)->BuildDataRun(run.get(), 10));
+    EXPECT_EQ(again->GetOverlayCount(), 2);
+}
+
 TEST_F(DataPagesTest, AtMostNineteenLimitLines)
 {
     BuildF0(1, [](CF0AnalysisParameters& parameters) {
@@ -383,6 +421,23 @@ TEST_F(DataPagesTest, AtMostNineteenLimitLines)
         lines->GetValue(line, value);
         EXPECT_DOUBLE_EQ(value, line) << line;
     }
+}
+
+TEST_F(DataPagesTest, TheStatusReadOutNamesTimeValueAndUnit)
+{
+    BuildF0();
+    ASSERT_NE(DataItem(1), nullptr);
+    auto* f0 = dynamic_cast<CF0DataGraphView*>(DataItem(1)->GetDataGraph());
+    ASSERT_NE(f0, nullptr);
+    const std::string time = f0->FormatReadout(60000.0, 1.234);
+    EXPECT_NE(time.find("1.23 " + std::string(kalvix::ui::LoadKitString(33124).GetString())), std::string::npos) << time;
+    f0->SetSeriesKind(0);
+    EXPECT_NE(f0->FormatReadout(60000.0, 1.234).find("1.23 " + std::string(kalvix::ui::LoadKitString(33997).GetString())),
+              std::string::npos);
+    BuildValue();
+    ASSERT_NE(DataItem(1), nullptr);
+    const std::string value = DataItem(1)->GetDataGraph()->FormatReadout(60000.0, 12.4);
+    EXPECT_NE(value.find(" 12 " + std::string(kalvix::ui::LoadKitString(33848).GetString())), std::string::npos) << value;
 }
 
 // --- the chart's rules

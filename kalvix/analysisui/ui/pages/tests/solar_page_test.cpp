@@ -12,6 +12,11 @@
 #include "platform/chart/graph.h"
 #include "platform/ui/registered_message.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QMenu>
+
 #include <gtest/gtest.h>
 
 namespace solar_page_test {
@@ -95,6 +100,25 @@ TEST_F(SolarPageTest, TheThreeDViewTitleAndRotation)
     ASSERT_EQ(view.Get3DView(), view3D);
     EXPECT_EQ(view3D->GetSurface()->GetRotation(), 300);
     EXPECT_EQ(view3D->GetSurface()->GetElevation(), 320);
+}
+
+TEST_F(SolarPageTest, TheRightClickMenuCopiesThePicture)
+{
+    BuildSolar({});
+    view.ShowPage(0, 0);
+    C3DGraphView* view3D = view.Get3DView();
+    ASSERT_NE(view3D, nullptr);
+    view3D->SetMenuRunner([](QMenu* menu, const QPoint&) { return menu->actions().value(0); });
+    for (const int openGL : {0, 1}) {
+        view.GetViewOptions()->m_b3DOpenGL = openGL;
+        QApplication::clipboard()->clear();
+        // The right press on the chart and its only entry.
+        view3D->GetGraph()->ChartMouseDown(2, 0, 20, 20);
+        const QImage copied = QApplication::clipboard()->image();
+        ASSERT_FALSE(copied.isNull()) << openGL;
+        // Either way the picture is the whole view (the chart fills it).
+        EXPECT_EQ(copied.size() / copied.devicePixelRatio(), view3D->size()) << openGL;
+    }
 }
 
 } // namespace solar_page_test
