@@ -333,6 +333,14 @@ public:
     long GetRenderSerial() const { return m_renderSerial; }
     // The retained picture, rendered now when it is out of date.
     const QImage& GetPicture();
+    // Long line series may be drawn side by side: runner(count, part) calls
+    // part(i) for every i in [0, count), possibly on several threads, and
+    // returns when all have returned; threads() tells how many it would use.
+    // Consecutive series are then drawn in groups, each on a picture of its
+    // own, laid on the plot in order: the pixels are those of drawing them
+    // one after the other. Without a runner (the default) they are.
+    using PartsRunner = std::function<void(std::size_t count, const std::function<void(std::size_t)>& part)>;
+    void SetSeriesDrawRunner(PartsRunner runner, std::function<int()> threads);
     // Calls every plug-in's OnRefresh and repaints.
     void RefreshChart();
 
@@ -387,6 +395,9 @@ private:
     // label's pixel (-1: none before).
     void DrawAxisTicks(QPainter& painter, int code, long pos, long previous);
     void DrawSeriesAll(QPainter& painter);
+    // Draws the series [first, last) (line series without pointers or marks)
+    // in groups side by side; false (nothing drawn) when it cannot.
+    bool DrawSeriesBeside(QPainter& painter, long first, long last);
     // A surface series in the 3-D view: quads between neighbouring grid
     // points, projected, from the back row to the front.
     void DrawSurface(QPainter& painter, const ChartSeriesState& s);
@@ -416,6 +427,8 @@ private:
     long m_renderSerial = 0;
     bool m_rendering = false;
     BOOL m_printing = FALSE;
+    PartsRunner m_seriesDrawRunner;
+    std::function<int()> m_seriesDrawThreads;
     CRect m_chartRect;
     CRect m_plot;
     CRect m_legendRect;

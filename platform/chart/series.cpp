@@ -414,11 +414,16 @@ namespace {
 
 constexpr double kPixelLimit = 1 << 24;
 
-int SeriesPixel(double px)
+inline int SeriesPixel(double px)
 {
     if (!std::isfinite(px))
         return 0;
-    return static_cast<int>(std::lround(std::clamp(px, -kPixelLimit, kPixelLimit)));
+    // Rounded half away from zero as lround does, without the library call:
+    // the fraction left after the whole part is exact in this range.
+    const double clamped = std::clamp(px, -kPixelLimit, kPixelLimit);
+    const int whole = static_cast<int>(clamped);
+    const double fraction = clamped - whole;
+    return whole + static_cast<int>(fraction >= 0.5) - static_cast<int>(fraction <= -0.5);
 }
 
 } // namespace
