@@ -1416,7 +1416,7 @@ void CGraph::DrawSeriesAll(QPainter& painter)
 bool CGraph::DrawSeriesBeside(QPainter& painter, long first, long last)
 {
     // Worth it for long series only, on the chart's own kind of picture.
-    constexpr size_t kLeastPoints = 20000;
+    constexpr size_t kLeastPoints = 300000;
     constexpr int kMostGroups = 8;
     if (!m_seriesDrawRunner || !m_seriesDrawThreads || m_printing || last - first < 2)
         return false;
@@ -1436,7 +1436,9 @@ bool CGraph::DrawSeriesBeside(QPainter& painter, long first, long last)
             drawn.push_back(i);
             points += m_series[i]->Count();
         }
-    const int groups = std::min({m_seriesDrawThreads(), kMostGroups, static_cast<int>(drawn.size())});
+    // A group is worth its picture from some points on.
+    const int groups = std::min({m_seriesDrawThreads(), kMostGroups, static_cast<int>(drawn.size()),
+                                 static_cast<int>(points / kLeastPoints)});
     if (groups < 2 || points < kLeastPoints)
         return false;
     // Consecutive series in groups of about as many points each.

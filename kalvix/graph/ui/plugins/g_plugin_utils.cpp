@@ -222,9 +222,7 @@ int CGPluginUtils::FillSeries(CGraphPlugin* plugin, CProbeResult* probe, double 
     double lastY = 0;
     long long previousEnd = 0;
     bool havePrevious = false;
-    auto addSample = [&](const SFillSegment& s, int j) {
-        double x, y;
-        const bool kept = FillPoint(c, s.firstIndex + j, s.first + j * s.interval, x, y);
+    auto addPoint = [&](double x, double y, bool kept) {
         if (!kept) {
             y = lastY;
             pending = true;
@@ -241,6 +239,11 @@ int CGPluginUtils::FillSeries(CGraphPlugin* plugin, CProbeResult* probe, double 
             ys.push_back(y);
             lastY = y;
         }
+    };
+    auto addSample = [&](const SFillSegment& s, int j) {
+        double x, y;
+        const bool kept = FillPoint(c, s.firstIndex + j, s.first + j * s.interval, x, y);
+        addPoint(x, y, kept);
     };
     const CMeasurements& values = *m;
     for (size_t i = 0; i < segments.size(); ++i) {
@@ -262,6 +265,16 @@ int CGPluginUtils::FillSeries(CGraphPlugin* plugin, CProbeResult* probe, double 
             // The raw readings: a value at or above the marker's range is
             // not set (the conversion drops it and breaks the line).
             const double* raw = values.GetValuePointer(s.firstIndex);
+            // A windowed trace has neither partners nor a time converter:
+            // its point is the reading, converted for display.
+            const int channel = probe->GetProbeNumber();
+            auto addReading = [&](int k) {
+                const double x = static_cast<double>(s.first + k * s.interval) - origin;
+                double y = raw[k];
+                if (valueConverter)
+                    ConvertValue(valueConverter, SValueConversion{channel, &y});
+                addPoint(x, y, IsValidValue(y));
+            };
             auto columnOf = [&](int k) { return std::floor(window->startPx + (base + k * step - window->from) * scale + 0.5); };
             int j = begin;
             while (j < end) {
@@ -292,7 +305,7 @@ int CGPluginUtils::FillSeries(CGraphPlugin* plugin, CProbeResult* probe, double 
                     int kept[4] = {first, std::min(lowest, highest), std::max(lowest, highest), last};
                     for (int k = 0; k < 4; ++k)
                         if (k == 0 || kept[k] != kept[k - 1])
-                            addSample(s, kept[k]);
+                            addReading(kept[k]);
                     continue;
                 }
                 auto scan = [&](int from, int to) {
