@@ -1140,7 +1140,8 @@ void CGraph::Layout(QPainter& painter, const QRect& rect)
     left += reserve(atLeft);
     right -= reserve(atRight);
     top += m_axes[atTop]->visible ? reserve(atTop) : textHeight / 2;
-    bottom -= reserve(atBottom);
+    m_bottomAxisRoom = reserve(atBottom);
+    bottom -= m_bottomAxisRoom;
     if (m_aspect.view3D) {
         const int depth = static_cast<int>(std::lround(std::min(right - left, bottom - top) * m_aspect.chart3DPercent / 100.0));
         right -= depth;

@@ -278,6 +278,9 @@ public:
     void SetAxisLabelEvents(BOOL on) { m_axisLabelEvents = on != 0; }
     // The height of the bottom axis' labels at the last layout (pixels).
     long GetBottomLabelsHeight() const { return m_bottomLabelsHeight; }
+    // The room the last layout kept under the plot for the bottom axis'
+    // labels and title (pixels).
+    long GetBottomAxisRoom() const { return m_bottomAxisRoom; }
     // The border the program's graphs draw around the chart.
     void SetDrawBorder(BOOL draw) { m_drawBorder = draw != 0; }
     void SetBorderColor(COLORREF colour) { m_borderColour = colour; }
@@ -436,6 +439,7 @@ private:
     CRect m_panelMargins{0, 0, 0, 0};
     bool m_axisLabelEvents = true;
     long m_bottomLabelsHeight = 0;
+    long m_bottomAxisRoom = 0;
     std::vector<std::string> m_titles;
     std::vector<bool> m_titleHidden;
     long m_axisTitleSizes[kChartAxisCount] = {1, 1, 1, 1, 1, 1};
