@@ -1380,10 +1380,11 @@ void LayLayerRows(uchar* target, qsizetype targetStride, const QImage& layer, co
 
 } // namespace
 
-void CGraph::SetSeriesDrawRunner(PartsRunner runner, std::function<int()> threads)
+void CGraph::SetSeriesDrawRunner(PartsRunner runner, std::function<int()> threads, std::size_t pointsPerGroup)
 {
     m_seriesDrawRunner = std::move(runner);
     m_seriesDrawThreads = std::move(threads);
+    m_pointsPerGroup = std::max<std::size_t>(1, pointsPerGroup);
 }
 
 void CGraph::DrawSeriesAll(QPainter& painter)
@@ -1417,7 +1418,6 @@ void CGraph::DrawSeriesAll(QPainter& painter)
 bool CGraph::DrawSeriesBeside(QPainter& painter, long first, long last)
 {
     // Worth it for long series only, on the chart's own kind of picture.
-    constexpr size_t kLeastPoints = 300000;
     constexpr int kMostGroups = 8;
     if (!m_seriesDrawRunner || !m_seriesDrawThreads || m_printing || last - first < 2)
         return false;
@@ -1439,8 +1439,8 @@ bool CGraph::DrawSeriesBeside(QPainter& painter, long first, long last)
         }
     // A group is worth its picture from some points on.
     const int groups = std::min({m_seriesDrawThreads(), kMostGroups, static_cast<int>(drawn.size()),
-                                 static_cast<int>(points / kLeastPoints)});
-    if (groups < 2 || points < kLeastPoints)
+                                 static_cast<int>(points / m_pointsPerGroup)});
+    if (groups < 2)
         return false;
     // Consecutive series in groups of about as many points each.
     std::vector<size_t> bounds{0};

@@ -341,9 +341,10 @@ public:
     // returns when all have returned; threads() tells how many it would use.
     // Consecutive series are then drawn in groups, each on a picture of its
     // own, laid on the plot in order: the pixels are those of drawing them
-    // one after the other. Without a runner (the default) they are.
+    // one after the other. Without a runner (the default) they are. A group
+    // is made for pointsPerGroup points at least.
     using PartsRunner = std::function<void(std::size_t count, const std::function<void(std::size_t)>& part)>;
-    void SetSeriesDrawRunner(PartsRunner runner, std::function<int()> threads);
+    void SetSeriesDrawRunner(PartsRunner runner, std::function<int()> threads, std::size_t pointsPerGroup = 300000);
     // Calls every plug-in's OnRefresh and repaints.
     void RefreshChart();
 
@@ -432,6 +433,7 @@ private:
     BOOL m_printing = FALSE;
     PartsRunner m_seriesDrawRunner;
     std::function<int()> m_seriesDrawThreads;
+    std::size_t m_pointsPerGroup = 300000;
     CRect m_chartRect;
     CRect m_plot;
     CRect m_legendRect;

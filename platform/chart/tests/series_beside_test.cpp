@@ -81,7 +81,7 @@ QImage Picture(const SCase& c, CThreadRunner* runner)
     Fill(graph, c);
     if (runner != nullptr)
         graph.SetSeriesDrawRunner([runner](std::size_t n, const std::function<void(std::size_t)>& part) { runner->Run(n, part); },
-                                  [] { return 4; });
+                                  [] { return 4; }, 20000);
     return graph.GetPicture().copy();
 }
 
@@ -92,7 +92,7 @@ TEST(SeriesBeside, GroupsGiveThePixelsOfOneAfterTheOther)
     kalvix::ui::test::App();
     const SCase cases[] = {
         {"long, two pixels wide", 12, 20000, 2, psSolid, false, -1, -1, 0.0},
-        {"short, segment by segment", 24, 1500, 1, psSolid, false, -1, -1, 0.0},
+        {"short, segment by segment", 60, 700, 1, psSolid, false, -1, -1, 0.0},
         {"three pixels wide, dashed", 9, 8000, 3, psDash, false, -1, -1, 0.0},
         {"broken lines", 10, 12000, 2, psSolid, true, -1, -1, 0.0},
         {"a series drawn alone between", 10, 9000, 2, psSolid, false, 4, -1, 0.0},
@@ -114,7 +114,8 @@ TEST(SeriesBeside, GroupsGiveThePixelsOfOneAfterTheOther)
     }
 }
 
-// Few points, a single series, or printing: drawn one after the other.
+// Fewer points than a group takes, a single series, or printing: drawn one
+// after the other.
 TEST(SeriesBeside, SmallWorkAndPrintingStayOnOneThread)
 {
     kalvix::ui::test::App();
@@ -129,7 +130,7 @@ TEST(SeriesBeside, SmallWorkAndPrintingStayOnOneThread)
     Fill(graph, {"printed", 8, 20000, 1, psSolid, false, -1, -1, 0.0});
     CThreadRunner runner;
     graph.SetSeriesDrawRunner([&runner](std::size_t n, const std::function<void(std::size_t)>& part) { runner.Run(n, part); },
-                              [] { return 4; });
+                              [] { return 4; }, 20000);
     QImage page(480, 320, QImage::Format_RGB32);
     QPainter painter(&page);
     graph.Render(painter, page.rect(), TRUE);
