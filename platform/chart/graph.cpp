@@ -1391,13 +1391,14 @@ void CGraph::DrawSeriesAll(QPainter& painter)
 {
     const QRect plot(m_plot.left, m_plot.top, m_plot.Width(), m_plot.Height());
     const long count = GetSeriesCount();
+    long alone = 0;   // the series before this are drawn one after the other
     for (long i = 0; i < count; ++i) {
         const auto& s = m_series[i];
         if (!s->active)
             continue;
-        if (IsDrawnBeside(*s)) {
+        if (i >= alone && IsDrawnBeside(*s)) {
             // The run of such series (inactive ones among them) drawn side by
-            // side when long enough.
+            // side when long enough, else one after the other.
             long end = i + 1;
             while (end < count && (!m_series[end]->active || IsDrawnBeside(*m_series[end])))
                 ++end;
@@ -1405,6 +1406,7 @@ void CGraph::DrawSeriesAll(QPainter& painter)
                 i = end - 1;
                 continue;
             }
+            alone = end;
         }
         DispatchHook([&](CGraphPlugin* p) { return p->DoOnSeriesBeforeDrawValues(this, i); });
         if (s->seriesClass == scSurface)
@@ -1468,16 +1470,30 @@ bool CGraph::DrawSeriesBeside(QPainter& painter, long first, long last)
         }
     });
     // The pictures laid in order, in bands of rows side by side (the target's
-    // bits taken here: it is not shared while its painter is active).
+    // bits taken here: it is not shared while its painter is active). A
+    // group whose picture could not be had is drawn on the chart in its turn.
     uchar* bits = target->bits();
     const qsizetype stride = target->bytesPerLine();
-    const int bands = std::max(1, std::min(m_seriesDrawThreads(), area.height() / 16));
-    m_seriesDrawRunner(static_cast<size_t>(bands), [&](size_t b) {
-        const int top = static_cast<int>(area.height() * static_cast<long long>(b) / bands);
-        const int bottom = static_cast<int>(area.height() * static_cast<long long>(b + 1) / bands);
-        for (const QImage& layer : layers)
-            LayLayerRows(bits, stride, layer, area.topLeft(), top, bottom);
-    });
+    if (std::any_of(layers.begin(), layers.end(), [](const QImage& layer) { return layer.isNull(); })) {
+        for (size_t g = 0; g < layerCount; ++g) {
+            if (!layers[g].isNull()) {
+                LayLayerRows(bits, stride, layers[g], area.topLeft(), 0, area.height());
+                continue;
+            }
+            for (size_t k = bounds[g]; k < bounds[g + 1]; ++k) {
+                const ChartSeriesState& s = *m_series[drawn[k]];
+                DrawChartSeries(painter, s, CTAxis(m_axes[s.horizontalAxis]).GetMap(), CTAxis(m_axes[s.verticalAxis]).GetMap(), plot);
+            }
+        }
+    } else {
+        const int bands = std::max(1, std::min(m_seriesDrawThreads(), area.height() / 16));
+        m_seriesDrawRunner(static_cast<size_t>(bands), [&](size_t b) {
+            const int top = static_cast<int>(area.height() * static_cast<long long>(b) / bands);
+            const int bottom = static_cast<int>(area.height() * static_cast<long long>(b + 1) / bands);
+            for (const QImage& layer : layers)
+                LayLayerRows(bits, stride, layer, area.topLeft(), top, bottom);
+        });
+    }
     for (long i : drawn)
         DispatchHook([&](CGraphPlugin* p) { return p->DoOnSeriesAfterDrawValues(this, i); });
     return true;
