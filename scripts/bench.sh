@@ -120,10 +120,16 @@ for program in "$BUILD_DIR"/bench/*_bench; do
   [ "$(basename "$program")" = result_grids_bench ] && continue
   [ "$(basename "$program")" = analysis_view_bench ] && continue
   [ "$(basename "$program")" = main_window_bench ] && continue
+  [ "$(basename "$program")" = graph_view_bench ] && continue
   echo "== $(basename "$program")"
   # The chart benchmark draws offscreen.
   QT_QPA_PLATFORM=offscreen run other "$program"
 done
+
+# The graph view fills and draws its long traces side by side on the pool,
+# as the program does: on every core.
+echo "== graph view, $PROBES probes x $SAMPLES samples with 9 overlays, every core"
+QT_QPA_PLATFORM=offscreen run_all_cores graphview "$BUILD_DIR/bench/graph_view_bench" --probes $PROBES --samples $SAMPLES
 
 # The main window calculates on every core: opening a large run, every
 # result computed and the window drawn, and the program's peak memory.

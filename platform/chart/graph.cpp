@@ -1140,7 +1140,8 @@ void CGraph::Layout(QPainter& painter, const QRect& rect)
     left += reserve(atLeft);
     right -= reserve(atRight);
     top += m_axes[atTop]->visible ? reserve(atTop) : textHeight / 2;
-    bottom -= reserve(atBottom);
+    m_bottomAxisRoom = reserve(atBottom);
+    bottom -= m_bottomAxisRoom;
     if (m_aspect.view3D) {
         const int depth = static_cast<int>(std::lround(std::min(right - left, bottom - top) * m_aspect.chart3DPercent / 100.0));
         right -= depth;
@@ -1339,13 +1340,74 @@ void CGraph::DrawAxes(QPainter& painter)
     }
 }
 
+namespace {
+
+// A line series drawn alone in opaque colours, without pointers or marks:
+// its pixels do not depend on the series under it.
+bool IsDrawnBeside(const ChartSeriesState& s)
+{
+    return s.active && (s.seriesClass == scFastLine || (s.seriesClass == scLine && !s.pointerVisible)) && !s.marksVisible;
+}
+
+// Lays the opaque pixels of the layer (drawn at `at` of the target) over the
+// target, rows [top, bottom) of the layer; a pixel partly covered blends as
+// source over.
+void LayLayerRows(uchar* target, qsizetype targetStride, const QImage& layer, const QPoint& at, int top, int bottom)
+{
+    const int width = layer.width();
+    for (int y = top; y < bottom; ++y) {
+        const auto* from = reinterpret_cast<const quint32*>(layer.constScanLine(y));
+        auto* to = reinterpret_cast<quint32*>(target + (y + at.y()) * targetStride) + at.x();
+        for (int x = 0; x < width; ++x) {
+            const quint32 pixel = from[x];
+            const quint32 alpha = pixel >> 24;
+            if (alpha == 0)
+                continue;
+            if (alpha == 255) {
+                to[x] = pixel;
+                continue;
+            }
+            const quint32 keep = 255 - alpha;
+            const quint32 d = to[x];
+            quint32 rb = (d & 0xff00ff) * keep;
+            rb = ((rb + ((rb >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+            quint32 ag = ((d >> 8) & 0xff00ff) * keep;
+            ag = (ag + ((ag >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+            to[x] = pixel + (rb | ag);
+        }
+    }
+}
+
+} // namespace
+
+void CGraph::SetSeriesDrawRunner(PartsRunner runner, std::function<int()> threads, std::size_t pointsPerGroup)
+{
+    m_seriesDrawRunner = std::move(runner);
+    m_seriesDrawThreads = std::move(threads);
+    m_pointsPerGroup = std::max<std::size_t>(1, pointsPerGroup);
+}
+
 void CGraph::DrawSeriesAll(QPainter& painter)
 {
     const QRect plot(m_plot.left, m_plot.top, m_plot.Width(), m_plot.Height());
-    for (long i = 0; i < GetSeriesCount(); ++i) {
+    const long count = GetSeriesCount();
+    long alone = 0;   // the series before this are drawn one after the other
+    for (long i = 0; i < count; ++i) {
         const auto& s = m_series[i];
         if (!s->active)
             continue;
+        if (i >= alone && IsDrawnBeside(*s)) {
+            // The run of such series (inactive ones among them) drawn side by
+            // side when long enough, else one after the other.
+            long end = i + 1;
+            while (end < count && (!m_series[end]->active || IsDrawnBeside(*m_series[end])))
+                ++end;
+            if (DrawSeriesBeside(painter, i, end)) {
+                i = end - 1;
+                continue;
+            }
+            alone = end;
+        }
         DispatchHook([&](CGraphPlugin* p) { return p->DoOnSeriesBeforeDrawValues(this, i); });
         if (s->seriesClass == scSurface)
             DrawSurface(painter, *s);
@@ -1353,6 +1415,88 @@ void CGraph::DrawSeriesAll(QPainter& painter)
             DrawChartSeries(painter, *s, CTAxis(m_axes[s->horizontalAxis]).GetMap(), CTAxis(m_axes[s->verticalAxis]).GetMap(), plot);
         DispatchHook([&](CGraphPlugin* p) { return p->DoOnSeriesAfterDrawValues(this, i); });
     }
+}
+
+bool CGraph::DrawSeriesBeside(QPainter& painter, long first, long last)
+{
+    // Worth it for long series only, on the chart's own kind of picture.
+    constexpr int kMostGroups = 8;
+    if (!m_seriesDrawRunner || !m_seriesDrawThreads || m_printing || last - first < 2)
+        return false;
+    auto* target = painter.device() && painter.device()->devType() == QInternal::Image ? static_cast<QImage*>(painter.device()) : nullptr;
+    if (target == nullptr || painter.transform().type() != QTransform::TxNone || painter.compositionMode() != QPainter::CompositionMode_SourceOver
+        || painter.opacity() != 1.0 || target->devicePixelRatio() != 1.0
+        || (target->format() != QImage::Format_RGB32 && target->format() != QImage::Format_ARGB32_Premultiplied))
+        return false;
+    const QRect plot(m_plot.left, m_plot.top, m_plot.Width(), m_plot.Height());
+    const QRect area = plot.intersected(target->rect());
+    if (area.isEmpty())
+        return false;
+    std::vector<long> drawn;
+    size_t points = 0;
+    for (long i = first; i < last; ++i)
+        if (m_series[i]->active) {
+            drawn.push_back(i);
+            points += m_series[i]->Count();
+        }
+    // A group is worth its picture from some points on.
+    const int groups = std::min({m_seriesDrawThreads(), kMostGroups, static_cast<int>(drawn.size()),
+                                 static_cast<int>(points / m_pointsPerGroup)});
+    if (groups < 2)
+        return false;
+    // Consecutive series in groups of about as many points each.
+    std::vector<size_t> bounds{0};
+    size_t sum = 0;
+    for (size_t k = 0; k < drawn.size() && static_cast<int>(bounds.size()) < groups; ++k) {
+        sum += m_series[drawn[k]]->Count();
+        if (sum * static_cast<size_t>(groups) >= points * bounds.size())
+            bounds.push_back(k + 1);
+    }
+    if (bounds.back() != drawn.size())
+        bounds.push_back(drawn.size());
+    const size_t layerCount = bounds.size() - 1;
+    for (long i : drawn)
+        DispatchHook([&](CGraphPlugin* p) { return p->DoOnSeriesBeforeDrawValues(this, i); });
+    std::vector<QImage> layers(layerCount);
+    m_seriesDrawRunner(layerCount, [&](size_t g) {
+        QImage& layer = layers[g];
+        layer = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+        layer.fill(Qt::transparent);
+        QPainter on(&layer);
+        on.translate(-area.left(), -area.top());
+        for (size_t k = bounds[g]; k < bounds[g + 1]; ++k) {
+            const ChartSeriesState& s = *m_series[drawn[k]];
+            DrawChartSeries(on, s, CTAxis(m_axes[s.horizontalAxis]).GetMap(), CTAxis(m_axes[s.verticalAxis]).GetMap(), plot);
+        }
+    });
+    // The pictures laid in order, in bands of rows side by side (the target's
+    // bits taken here: it is not shared while its painter is active). A
+    // group whose picture could not be had is drawn on the chart in its turn.
+    uchar* bits = target->bits();
+    const qsizetype stride = target->bytesPerLine();
+    if (std::any_of(layers.begin(), layers.end(), [](const QImage& layer) { return layer.isNull(); })) {
+        for (size_t g = 0; g < layerCount; ++g) {
+            if (!layers[g].isNull()) {
+                LayLayerRows(bits, stride, layers[g], area.topLeft(), 0, area.height());
+                continue;
+            }
+            for (size_t k = bounds[g]; k < bounds[g + 1]; ++k) {
+                const ChartSeriesState& s = *m_series[drawn[k]];
+                DrawChartSeries(painter, s, CTAxis(m_axes[s.horizontalAxis]).GetMap(), CTAxis(m_axes[s.verticalAxis]).GetMap(), plot);
+            }
+        }
+    } else {
+        const int bands = std::max(1, std::min(m_seriesDrawThreads(), area.height() / 16));
+        m_seriesDrawRunner(static_cast<size_t>(bands), [&](size_t b) {
+            const int top = static_cast<int>(area.height() * static_cast<long long>(b) / bands);
+            const int bottom = static_cast<int>(area.height() * static_cast<long long>(b + 1) / bands);
+            for (const QImage& layer : layers)
+                LayLayerRows(bits, stride, layer, area.topLeft(), top, bottom);
+        });
+    }
+    for (long i : drawn)
+        DispatchHook([&](CGraphPlugin* p) { return p->DoOnSeriesAfterDrawValues(this, i); });
+    return true;
 }
 
 void CGraph::DrawSurface(QPainter& painter, const ChartSeriesState& s)

@@ -278,6 +278,9 @@ public:
     void SetAxisLabelEvents(BOOL on) { m_axisLabelEvents = on != 0; }
     // The height of the bottom axis' labels at the last layout (pixels).
     long GetBottomLabelsHeight() const { return m_bottomLabelsHeight; }
+    // The room the last layout kept under the plot for the bottom axis'
+    // labels and title (pixels).
+    long GetBottomAxisRoom() const { return m_bottomAxisRoom; }
     // The border the program's graphs draw around the chart.
     void SetDrawBorder(BOOL draw) { m_drawBorder = draw != 0; }
     void SetBorderColor(COLORREF colour) { m_borderColour = colour; }
@@ -333,6 +336,15 @@ public:
     long GetRenderSerial() const { return m_renderSerial; }
     // The retained picture, rendered now when it is out of date.
     const QImage& GetPicture();
+    // Long line series may be drawn side by side: runner(count, part) calls
+    // part(i) for every i in [0, count), possibly on several threads, and
+    // returns when all have returned; threads() tells how many it would use.
+    // Consecutive series are then drawn in groups, each on a picture of its
+    // own, laid on the plot in order: the pixels are those of drawing them
+    // one after the other. Without a runner (the default) they are. A group
+    // is made for pointsPerGroup points at least.
+    using PartsRunner = std::function<void(std::size_t count, const std::function<void(std::size_t)>& part)>;
+    void SetSeriesDrawRunner(PartsRunner runner, std::function<int()> threads, std::size_t pointsPerGroup = 300000);
     // Calls every plug-in's OnRefresh and repaints.
     void RefreshChart();
 
@@ -387,6 +399,9 @@ private:
     // label's pixel (-1: none before).
     void DrawAxisTicks(QPainter& painter, int code, long pos, long previous);
     void DrawSeriesAll(QPainter& painter);
+    // Draws the series [first, last) (line series without pointers or marks)
+    // in groups side by side; false (nothing drawn) when it cannot.
+    bool DrawSeriesBeside(QPainter& painter, long first, long last);
     // A surface series in the 3-D view: quads between neighbouring grid
     // points, projected, from the back row to the front.
     void DrawSurface(QPainter& painter, const ChartSeriesState& s);
@@ -416,6 +431,9 @@ private:
     long m_renderSerial = 0;
     bool m_rendering = false;
     BOOL m_printing = FALSE;
+    PartsRunner m_seriesDrawRunner;
+    std::function<int()> m_seriesDrawThreads;
+    std::size_t m_pointsPerGroup = 300000;
     CRect m_chartRect;
     CRect m_plot;
     CRect m_legendRect;
@@ -423,6 +441,7 @@ private:
     CRect m_panelMargins{0, 0, 0, 0};
     bool m_axisLabelEvents = true;
     long m_bottomLabelsHeight = 0;
+    long m_bottomAxisRoom = 0;
     std::vector<std::string> m_titles;
     std::vector<bool> m_titleHidden;
     long m_axisTitleSizes[kChartAxisCount] = {1, 1, 1, 1, 1, 1};

@@ -414,11 +414,16 @@ namespace {
 
 constexpr double kPixelLimit = 1 << 24;
 
-int SeriesPixel(double px)
+inline int SeriesPixel(double px)
 {
     if (!std::isfinite(px))
         return 0;
-    return static_cast<int>(std::lround(std::clamp(px, -kPixelLimit, kPixelLimit)));
+    // Rounded half away from zero as lround does, without the library call:
+    // the fraction left after the whole part is exact in this range.
+    const double clamped = std::clamp(px, -kPixelLimit, kPixelLimit);
+    const int whole = static_cast<int>(clamped);
+    const double fraction = clamped - whole;
+    return whole + static_cast<int>(fraction >= 0.5) - static_cast<int>(fraction <= -0.5);
 }
 
 } // namespace
@@ -539,12 +544,26 @@ void DrawLineDecimated(QPainter& painter, const ChartSeriesState& s, const Chart
     std::vector<QLine> lines;
     // Points per column: the data two columns ahead is fetched early, as
     // long series do not fit in the cache.
-    const size_t ahead = 2 * std::max<size_t>(1, (last - first) / static_cast<size_t>(std::max(1.0, std::fabs(h.endPx - h.startPx))));
+    const double columns = std::max(1.0, std::fabs(h.endPx - h.startPx));
+    const size_t ahead = 2 * std::max<size_t>(1, (last - first) / static_cast<size_t>(columns));
+    // With a few points a column (a series already held per column) the
+    // next column starts within a few steps and the data streams in order.
+    const bool few = ahead <= 16;
+    if (few)
+        lines.reserve(2 * static_cast<size_t>(columns) + 16);
     size_t i = first;
     while (i < last) {
         const int column = SeriesPixel(h.ToPixel(s.x[i]));
-        size_t end = AdvanceLowerBound(s.x, i, last, h.ToValue(column + 0.5), ahead / 2);
-        if (end + ahead < last) {
+        size_t end;
+        if (few) {
+            const double edge = h.ToValue(column + 0.5);
+            end = i;
+            while (end < last && s.x[end] < edge)
+                ++end;
+        } else {
+            end = AdvanceLowerBound(s.x, i, last, h.ToValue(column + 0.5), ahead / 2);
+        }
+        if (!few && end + ahead < last) {
             __builtin_prefetch(&s.x[end + ahead]);
             __builtin_prefetch(&s.y[end + ahead]);
             __builtin_prefetch(&s.kinds[end + ahead]);

@@ -190,7 +190,11 @@ void CGFloatingBar::CalculateBarRect()
     const int h = GetBarHeight();
     int top = 0;
     if (IsDocked()) {
-        top = static_cast<int>(graph->GetAxis(atBottom).GetPosAxis() + 2 * graph->GetBottomLabelsHeight() + 2);
+        // Under the labels and the axis title: two label heights, or the
+        // room the chart keeps under its bottom axis when that is more (the
+        // title sits at the bottom of that room).
+        const long room = std::max(2 * graph->GetBottomLabelsHeight(), graph->GetBottomAxisRoom());
+        top = static_cast<int>(graph->GetAxis(atBottom).GetPosAxis() + room + 2);
     } else if (m_positionInPercent) {
         const int boxTop = static_cast<int>(box.GetTop());
         const int boxBottom = static_cast<int>(box.GetBottom());

@@ -9,6 +9,9 @@
 #include "platform/chart/graph_plugin.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -125,6 +128,53 @@ SFillContext MakeFillContext(CProbeResult* probe, double origin, const ValueConv
     return c;
 }
 
+// The lowest and highest of raw[first..last]; false when one of them is not
+// a number or of the invalid magnitude.
+bool PlainRange(const double* raw, int first, int last, double& low, double& high)
+{
+    int k = first;
+#if defined(__SSE2__)
+    __m128d lows = _mm_set1_pd(raw[first]);
+    __m128d highs = lows;
+    // Within the limits only when not a number is none of them either.
+    const __m128d limit = _mm_set1_pd(kUnsetInvalid);
+    const __m128d sign = _mm_set1_pd(-0.0);
+    __m128d inside = _mm_castsi128_pd(_mm_set1_epi32(-1));
+    for (; k + 1 <= last; k += 2) {
+        const __m128d v = _mm_loadu_pd(raw + k);
+        lows = _mm_min_pd(v, lows);
+        highs = _mm_max_pd(v, highs);
+        inside = _mm_and_pd(inside, _mm_cmplt_pd(_mm_andnot_pd(sign, v), limit));
+    }
+    if (_mm_movemask_pd(inside) != 3)
+        return false;
+    double l[2], h[2];
+    _mm_storeu_pd(l, lows);
+    _mm_storeu_pd(h, highs);
+    low = std::min(l[0], l[1]);
+    high = std::max(h[0], h[1]);
+#else
+    low = high = raw[first];
+#endif
+    for (; k <= last; ++k) {
+        const double v = raw[k];
+        if (!(std::fabs(v) < kUnsetInvalid))
+            return false;
+        low = v < low ? v : low;
+        high = v > high ? v : high;
+    }
+    return true;
+}
+
+// The first index of raw[first..last] holding the value (one of them does).
+int FirstEqual(const double* raw, int first, int last, double value)
+{
+    for (int k = first; k < last; ++k)
+        if (raw[k] == value)
+            return k;
+    return last;
+}
+
 int FillPenStyle(int style)
 {
     return style >= psSolid && style <= psDashDotDot ? style : psSolid;
@@ -172,9 +222,7 @@ int CGPluginUtils::FillSeries(CGraphPlugin* plugin, CProbeResult* probe, double 
     double lastY = 0;
     long long previousEnd = 0;
     bool havePrevious = false;
-    auto addSample = [&](const SFillSegment& s, int j) {
-        double x, y;
-        const bool kept = FillPoint(c, s.firstIndex + j, s.first + j * s.interval, x, y);
+    auto addPoint = [&](double x, double y, bool kept) {
         if (!kept) {
             y = lastY;
             pending = true;
@@ -191,6 +239,11 @@ int CGPluginUtils::FillSeries(CGraphPlugin* plugin, CProbeResult* probe, double 
             ys.push_back(y);
             lastY = y;
         }
+    };
+    auto addSample = [&](const SFillSegment& s, int j) {
+        double x, y;
+        const bool kept = FillPoint(c, s.firstIndex + j, s.first + j * s.interval, x, y);
+        addPoint(x, y, kept);
     };
     const CMeasurements& values = *m;
     for (size_t i = 0; i < segments.size(); ++i) {
@@ -212,6 +265,16 @@ int CGPluginUtils::FillSeries(CGraphPlugin* plugin, CProbeResult* probe, double 
             // The raw readings: a value at or above the marker's range is
             // not set (the conversion drops it and breaks the line).
             const double* raw = values.GetValuePointer(s.firstIndex);
+            // A windowed trace has neither partners nor a time converter:
+            // its point is the reading, converted for display.
+            const int channel = probe->GetProbeNumber();
+            auto addReading = [&](int k) {
+                const double x = static_cast<double>(s.first + k * s.interval) - origin;
+                double y = raw[k];
+                if (valueConverter)
+                    ConvertValue(valueConverter, SValueConversion{channel, &y});
+                addPoint(x, y, IsValidValue(y));
+            };
             auto columnOf = [&](int k) { return std::floor(window->startPx + (base + k * step - window->from) * scale + 0.5); };
             int j = begin;
             while (j < end) {
@@ -230,6 +293,21 @@ int CGPluginUtils::FillSeries(CGraphPlugin* plugin, CProbeResult* probe, double 
                 int lowest = -1;
                 int highest = -1;
                 bool unset = false;
+                // Most columns hold plain numbers only: their lowest and
+                // highest come from one pass without a chain of comparisons,
+                // then the first sample of each; any other column takes the
+                // sample-by-sample scan.
+                double low, high;
+                if (PlainRange(raw, first, last, low, high)) {
+                    lowest = FirstEqual(raw, first, last, low);
+                    highest = FirstEqual(raw, first, last, high);
+                    j = next;
+                    int kept[4] = {first, std::min(lowest, highest), std::max(lowest, highest), last};
+                    for (int k = 0; k < 4; ++k)
+                        if (k == 0 || kept[k] != kept[k - 1])
+                            addReading(kept[k]);
+                    continue;
+                }
                 auto scan = [&](int from, int to) {
                     for (int k = from; k < to; ++k) {
                         const double v = raw[k];

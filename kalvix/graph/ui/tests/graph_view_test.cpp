@@ -470,6 +470,31 @@ TEST(GraphViewLayout, DeviationGraphAndTopMargin)
     EXPECT_EQ(view.GetProfileChart()->geometry().height(), 480);
 }
 
+// The docked oven bar sits under the time axis' labels and title, inside
+// the chart, whatever the chart's height.
+TEST(GraphViewLayout, OvenBarUnderTheTimeAxisTitle)
+{
+    CScopedStringTable texts({{150, "Temperature %s"}, {152, "Time %s"}});
+    for (const int height : {420, 600, 900}) {
+        SCOPED_TRACE(height);
+        CViewSetUp s(kFamilyOven);
+        s.SetRun(4, 600);
+        CGraphView& view = s.Make(900, height);
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        CGraph* chart = view.GetProfileChart();
+        chart->GetPicture();
+        auto* bar = dynamic_cast<CGFloatingBar*>(view.FindElement(chart, "OvenBar"));
+        ASSERT_NE(bar, nullptr);
+        ASSERT_TRUE(bar->IsVisible() && bar->IsDocked());
+        EXPECT_FALSE(chart->GetAxis(atBottom).GetTitle().empty());
+        const CRect plot = chart->GetPlotRect();
+        const CRect& rect = bar->GetBarRect();
+        EXPECT_GT(rect.top, plot.bottom + chart->GetBottomAxisRoom());
+        EXPECT_LE(rect.bottom, chart->height());
+        EXPECT_EQ(rect.Height(), 32);
+    }
+}
+
 } // namespace graph_view_test
 
 namespace graph_view_test {

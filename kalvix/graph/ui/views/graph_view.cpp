@@ -4,6 +4,7 @@
 #include "kalvix/dialogs/ui/three_d_graph_window.h"
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/worker_pool.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/graph_options.h"
@@ -68,6 +69,10 @@ CGraph* MakeChart(QWidget* parent, const std::string& name, int id, bool leftScr
     chart->SetChartVisible(FALSE);
     chart->SetLegendShadowSize(0);
     chart->SetLegendFrameVisible(FALSE);
+    // Long probe traces are drawn side by side on the calculations' pool.
+    chart->SetSeriesDrawRunner(
+        [](std::size_t count, const std::function<void(std::size_t)>& part) { CWorkerPool::Shared().ForEach(count, part); },
+        [] { return CWorkerPool::Shared().GetThreadsFor(64); });
     return chart;
 }
 
