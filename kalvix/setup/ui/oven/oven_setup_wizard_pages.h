@@ -5,6 +5,7 @@
 #pragma once
 
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
+#include "platform/afx/afxstring.h"
 
 #include <memory>
 #include <vector>
@@ -17,6 +18,17 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+
+// Helpers the set-up wizards' pages share (the oven's and the product's).
+namespace oven_setup_wizard_pages {
+// A text through the industry's substitution.
+CString IndustryText(UINT id);
+int IndustryMessage(UINT id, UINT style, QWidget* parent);
+int ProductFamily();
+BOOL ShowTemplateHelp(UINT templateId);
+QLineEdit* MakeEdit(int maxLength, bool password);
+void SelectAllAndFocus(QLineEdit* edit);
+} // namespace oven_setup_wizard_pages
 
 // The text of the note a page shows while its oven is locked.
 inline constexpr UINT IDS_OVEN_LOCKED_NOTE = 2702;
