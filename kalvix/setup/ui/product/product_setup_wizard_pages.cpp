@@ -138,6 +138,17 @@ int CProductSetupWizardInstructionsDlg::OnHelp()
     return ShowTemplateHelp(IDD);
 }
 
+BOOL CProductSetupWizardInstructionsDlg::OnInitDialog()
+{
+    const BOOL result = COvenSetupWizardInstructionsDlg::OnInitDialog();
+    // The oven page's texts, told of the product.
+    static constexpr int kIntroText = 2985;
+    static constexpr int kNextText = 1931;
+    SetDlgItemText(kIntroText, CString("Choose the kind of oven the product goes through."));
+    SetDlgItemText(kNextText, CString("Press Next to give the product its picture and size."));
+    return result;
+}
+
 void CProductSetupWizardInstructionsDlg::OnActivatePage(BOOL show, BOOL forward)
 {
     COvenSetupWizardInstructionsDlg::OnActivatePage(show, forward);

@@ -47,6 +47,9 @@ public:
     int OnHelp() override;
     void OnActivatePage(BOOL show, BOOL forward) override;
 
+protected:
+    BOOL OnInitDialog() override;
+
 private:
     CProduct* m_pProduct;
 };
