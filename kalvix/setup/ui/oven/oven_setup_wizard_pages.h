@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class CDialog;
 class CFileListBox;
 class CGOvenPreview;
 class COven;
@@ -28,6 +29,24 @@ int ProductFamily();
 BOOL ShowTemplateHelp(UINT templateId);
 QLineEdit* MakeEdit(int maxLength, bool password);
 void SelectAllAndFocus(QLineEdit* edit);
+
+// The save pages' shared steps, by the ids of their controls.
+struct SSavePageControls
+{
+    int folder;
+    int title;
+    int confirmation;
+};
+// The folder shortened to its static, the whole folder as its tooltip.
+void ShowSaveFolder(CDialog* page, int folderId, const CString& folder);
+// The listed file's name into the title edit; its folder, ending in a
+// separator, into folder. False when nothing is selected.
+bool TakeListedFile(CDialog* page, const CFileListBox* list, int titleId, CString& folder);
+// The typed title must hold more than blanks (blankMessage) and be a valid
+// file title (invalidMessage); a typed password needs an equal confirmation
+// (774 when missing, 776 when different). The edit at fault gets the focus.
+bool CheckSaveEntries(CDialog* page, const SSavePageControls& controls, const CString& title,
+                      const CString& password, const CString& confirmation, int blankMessage, UINT invalidMessage);
 } // namespace oven_setup_wizard_pages
 
 // The text of the note a page shows while its oven is locked.

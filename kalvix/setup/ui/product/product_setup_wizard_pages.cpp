@@ -33,8 +33,6 @@ constexpr UINT IDS_SELECT_PROBES_TITLE = 2613;
 constexpr UINT IDS_SAVE_TITLE = 498;
 constexpr UINT IDS_BLANK_TITLE = 512;
 constexpr UINT IDS_INVALID_TITLE = 1182;
-constexpr UINT IDS_CONFIRMATION_MISSING = 774;
-constexpr UINT IDS_CONFIRMATION_DIFFERS = 776;
 constexpr UINT IDS_REPLACE_FILE = 513;
 constexpr UINT IDS_PRODUCT_EXTENSION = 511;
 constexpr UINT IDS_PRODUCT_PATTERN = 370;
@@ -303,20 +301,13 @@ void CProductSetupWizardSaveProductDlg::SetFolder(const CString& folder)
 
 void CProductSetupWizardSaveProductDlg::ShowFolder()
 {
-    if (QWidget* label = GetDlgItem(IDC_FOLDER)) {
-        SetDlgItemText(IDC_FOLDER, FitPathToWindow(m_strFolder, label));
-        label->setToolTip(kalvix::ui::ToQString(m_strFolder));
-    }
+    ShowSaveFolder(this, IDC_FOLDER, m_strFolder);
 }
 
 void CProductSetupWizardSaveProductDlg::OnListSelectionChanged()
 {
-    const CString path = m_list->GetSelectedFileName();
-    if (path.IsEmpty())
-        return;
-    SetDlgItemText(IDC_TITLE, RemoveFileExtension(GetFileNameFromPath(path).GetString()));
-    SetFolder(GetDirectoryFromPath(path));
-    ShowFolder();
+    if (TakeListedFile(this, m_list, IDC_TITLE, m_strFolder))
+        ShowFolder();
 }
 
 void CProductSetupWizardSaveProductDlg::OnBrowse()
@@ -404,27 +395,14 @@ int CProductSetupWizardSaveProductDlg::IsPageComplete(BOOL isCurrent)
     CString fileName;
     if (isCurrent) {
         const CString title = RemoveFileExtension(m_strTitle.GetString());
-        CString bare = title;
-        bare.Remove(' ');
-        auto* titleEdit = qobject_cast<QLineEdit*>(GetDlgItem(IDC_TITLE));
-        if (bare.IsEmpty() || !IsValidFileTitle(title.GetString())) {
-            ShowMessageBox(bare.IsEmpty() ? IDS_BLANK_TITLE : IDS_INVALID_TITLE, MB_ICONEXCLAMATION, FALSE, 0, 0,
-                           this);
-            SelectAllAndFocus(titleEdit);
+        if (!CheckSaveEntries(this, {IDC_FOLDER, IDC_TITLE, IDC_CONFIRMATION}, title, m_strPassword,
+                              m_strConfirmation, IDS_BLANK_TITLE, IDS_INVALID_TITLE))
             return 0;
-        }
         fileName = title + ProductExtension();
         m_strFileName = fileName;
         // An empty password keeps the product's password.
-        if (!m_strPassword.IsEmpty()) {
-            if (m_strConfirmation != m_strPassword) {
-                ShowMessageBox(m_strConfirmation.IsEmpty() ? IDS_CONFIRMATION_MISSING : IDS_CONFIRMATION_DIFFERS,
-                               MB_ICONEXCLAMATION, FALSE, 0, 0, this);
-                SelectAllAndFocus(qobject_cast<QLineEdit*>(GetDlgItem(IDC_CONFIRMATION)));
-                return 0;
-            }
+        if (!m_strPassword.IsEmpty())
             m_pProduct->SetPassword(m_strPassword);
-        }
     } else {
         fileName = RemoveFileExtension(m_strFileName.GetString()) + ProductExtension();
     }

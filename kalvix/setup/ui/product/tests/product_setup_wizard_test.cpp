@@ -1,6 +1,7 @@
 // The product set-up wizard: a new product's defaults and first page, the
 // probe count and its range, the picture's rotation and removal, and the
 // save page's checks, overwrite question and locked products.
+#include "kalvix/foundation/pictures/dib.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
@@ -225,6 +226,41 @@ TEST_F(ProductWizardTest, SavePageChecksTheNameAndPasswordAndAsksBeforeOverwriti
     EXPECT_EQ(messages, std::vector<std::string>{"m513"});
     ASSERT_EQ(LoadProduct(&loaded, CString(Path("board.prd").c_str()), 0, 0), 1);
     EXPECT_TRUE(loaded.GetComments().IsEmpty());
+}
+
+TEST_F(ProductWizardTest, APictureAndPlacedProbesReloadAsSaved)
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    const std::string picture = Path("shape.png");
+    ASSERT_TRUE(image.save(QString::fromStdString(picture)));
+    CProductSetupWizardDlg wizard(nullptr, nullptr, CString());
+    Start(wizard);
+    auto* picturePage = FindPage<CProductSetupWizardPictureDlg>(wizard);
+    picturePage->OnActivatePage(TRUE, TRUE);
+    ASSERT_TRUE(picturePage->TakePicture(CString(picture.c_str())));
+    CProduct* product = wizard.GetProduct();
+    product->SetProbeCount(6, 1);
+    for (int i = 0; i < 6; ++i) {
+        product->GetProbeMapEntry(i)->SetX(CMillimeters(10.0 * (i + 1), kLengthMillimeters));
+        product->GetProbeMapEntry(i)->SetY(CMillimeters(5.0 * (i + 1), kLengthMillimeters));
+    }
+    auto* save = FindPage<CProductSetupWizardSaveProductDlg>(wizard);
+    save->OnActivatePage(TRUE, TRUE);
+    Type(save, CProductSetupWizardSaveProductDlg::IDC_TITLE, "shaped");
+    ASSERT_EQ(save->IsPageComplete(TRUE), 1);
+
+    CProduct loaded;
+    ASSERT_EQ(LoadProduct(&loaded, CString(Path("shaped.prd").c_str()), 0, 0), 1);
+    ASSERT_NE(loaded.GetImage(), nullptr);
+    EXPECT_EQ(DibWidth(loaded.GetImage()), 40);
+    EXPECT_EQ(DibHeight(loaded.GetImage()), 30);
+    ASSERT_EQ(loaded.GetProbeMapEntryCount(), 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_DOUBLE_EQ(loaded.GetProbeMapEntry(i)->GetX().GetMillimeters(), 10.0 * (i + 1));
+        EXPECT_DOUBLE_EQ(loaded.GetProbeMapEntry(i)->GetY().GetMillimeters(), 5.0 * (i + 1));
+    }
+    EXPECT_TRUE(loaded.IsEqual(*product));
 }
 
 TEST_F(ProductWizardTest, ALockedProductEndsWithoutWriting)
