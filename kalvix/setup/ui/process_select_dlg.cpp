@@ -10,7 +10,6 @@
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/options/global_options.h"
-#include "kalvix/options/ui/industry_text.h"
 #include "kalvix/setup/ui/setup_file_list_boxes.h"
 #include "kalvix/storage/path_functions.h"
 #include "platform/ui/qt_convert.h"
@@ -94,7 +93,7 @@ BOOL CProcessSelectDlg::OnInitDialog()
     if (!options)
         return TRUE;
     m_browse->setVisible(!options->GetFixProcessDir());
-    SetDlgItemTextFromResource(this, IDC_LIST_LABEL, kListLabel);
+    SetDlgItemText(IDC_LIST_LABEL, CString(LoadStringText(kListLabel).c_str()));
     const CString folder = options->GetProcessDir();
     const int recurse = options->GetSearchSubProcessDir() ? 1 : 0;
     if (m_bFilterByOvenType)
