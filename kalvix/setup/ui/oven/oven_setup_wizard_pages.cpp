@@ -107,9 +107,8 @@ void ShowSaveFolder(CDialog* page, int folderId, const CString& folder)
     label->setToolTip(kalvix::ui::ToQString(folder));
 }
 
-bool TakeListedFile(CDialog* page, const CFileListBox* list, int titleId, CString& folder)
+bool TakeChosenFile(CDialog* page, const CString& path, int titleId, CString& folder)
 {
-    const CString path = list->GetSelectedFileName();
     if (path.IsEmpty())
         return false;
     page->SetDlgItemText(titleId, RemoveFileExtension(GetFileNameFromPath(path).GetString()));
@@ -485,7 +484,7 @@ void COvenSetupWizardSaveOvenDlg::ShowFolder()
 
 void COvenSetupWizardSaveOvenDlg::OnListSelectionChanged()
 {
-    if (oven_setup_wizard_pages::TakeListedFile(this, m_list, IDC_TITLE, m_strFolder))
+    if (oven_setup_wizard_pages::TakeChosenFile(this, m_list->GetSelectedFileName(), IDC_TITLE, m_strFolder))
         ShowFolder();
 }
 
@@ -504,11 +503,8 @@ void COvenSetupWizardSaveOvenDlg::OnBrowse()
         .fileName = GetDlgItemText(IDC_TITLE), .overwritePrompt = 0,
         .kindNameId = static_cast<UINT>(GetIndustryResourceId(IDS_OVEN_KIND, kIndustryResourceText)),
         .folderKind = kFolderOvens, .parent = this, .options = options};
-    if (!PromptFileName(prompt) || path.IsEmpty())
-        return;
-    SetDlgItemText(IDC_TITLE, RemoveFileExtension(GetFileNameFromPath(path).GetString()));
-    SetFolder(GetDirectoryFromPath(path));
-    ShowFolder();
+    if (PromptFileName(prompt) && TakeChosenFile(this, path, IDC_TITLE, m_strFolder))
+        ShowFolder();
 }
 
 void COvenSetupWizardSaveOvenDlg::DoDataExchange(CDataExchange* pDX)

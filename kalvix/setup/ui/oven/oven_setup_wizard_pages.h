@@ -39,9 +39,9 @@ struct SSavePageControls
 };
 // The folder shortened to its static, the whole folder as its tooltip.
 void ShowSaveFolder(CDialog* page, int folderId, const CString& folder);
-// The listed file's name into the title edit; its folder, ending in a
-// separator, into folder. False when nothing is selected.
-bool TakeListedFile(CDialog* page, const CFileListBox* list, int titleId, CString& folder);
+// A chosen file's name into the title edit; its folder, ending in a
+// separator, into folder. False (nothing changed) for an empty path.
+bool TakeChosenFile(CDialog* page, const CString& path, int titleId, CString& folder);
 // The typed title must hold more than blanks (blankMessage) and be a valid
 // file title (invalidMessage); a typed password needs an equal confirmation
 // (774 when missing, 776 when different). The edit at fault gets the focus.

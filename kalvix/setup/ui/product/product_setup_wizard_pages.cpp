@@ -306,7 +306,7 @@ void CProductSetupWizardSaveProductDlg::ShowFolder()
 
 void CProductSetupWizardSaveProductDlg::OnListSelectionChanged()
 {
-    if (TakeListedFile(this, m_list, IDC_TITLE, m_strFolder))
+    if (TakeChosenFile(this, m_list->GetSelectedFileName(), IDC_TITLE, m_strFolder))
         ShowFolder();
 }
 
@@ -320,11 +320,8 @@ void CProductSetupWizardSaveProductDlg::OnBrowse()
                               .path = &path, .open = 0, .preview = 0, .fileName = GetDlgItemText(IDC_TITLE),
                               .kindNameId = IDS_PRODUCT_KIND, .folderKind = kFolderProducts, .parent = this,
                               .options = options};
-    if (!PromptFileName(prompt) || path.IsEmpty())
-        return;
-    SetDlgItemText(IDC_TITLE, RemoveFileExtension(GetFileNameFromPath(path).GetString()));
-    SetFolder(GetDirectoryFromPath(path));
-    ShowFolder();
+    if (PromptFileName(prompt) && TakeChosenFile(this, path, IDC_TITLE, m_strFolder))
+        ShowFolder();
 }
 
 void CProductSetupWizardSaveProductDlg::DoDataExchange(CDataExchange* pDX)
