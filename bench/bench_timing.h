@@ -1,5 +1,6 @@
-// The timing of the benchmarks: a warm-up run, then the median, 95th
-// percentile and maximum of the runs, and the one-line report
+// What the benchmark programs share: the median, 95th percentile and
+// maximum of repeated runs of some work (after one warm-up run), and the
+// one line each measurement prints:
 //   bench=<name> <key>=<value>... median_ms=<m> p95_ms=<p> max_ms=<x> limit_ms=<l> result=<pass|fail>
 #pragma once
 
@@ -32,13 +33,14 @@ inline Timing Measure(int runs, const std::function<void()>& work)
     return {ms[ms.size() / 2], ms[p95], ms.back()};
 }
 
+// True when the median is within the limit.
 inline bool Report(const char* name, const std::string& keys, const Timing& t, double limit)
 {
     const bool pass = t.median <= limit;
     std::printf("bench=%s %s median_ms=%.2f p95_ms=%.2f max_ms=%.2f limit_ms=%.1f result=%s\n", name, keys.c_str(),
                 t.median, t.p95, t.max, limit, pass ? "pass" : "fail");
+    std::fflush(stdout);
     return pass;
 }
-
 
 } // namespace bench
