@@ -9,6 +9,7 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/setup/ui/setup_file_list_boxes.h"
 #include "platform/afx/collections.h"
+#include "bench/bench_timing.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -23,36 +24,10 @@
 #include <string>
 #include <vector>
 
-namespace {
 
-struct Timing
-{
-    double median, p95, max;
-};
-
-Timing Measure(int runs, const std::function<void()>& work)
-{
-    std::vector<double> ms;
-    work();   // warm-up
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(ms.begin(), ms.end());
-    const size_t p95 = std::min(ms.size() - 1, static_cast<size_t>(std::ceil(ms.size() * 0.95)) - 1);
-    return {ms[ms.size() / 2], ms[p95], ms.back()};
-}
-
-bool Report(const char* name, const std::string& keys, const Timing& t, double limit)
-{
-    const bool pass = t.median <= limit;
-    std::printf("bench=%s %s median_ms=%.2f p95_ms=%.2f max_ms=%.2f limit_ms=%.1f result=%s\n", name, keys.c_str(),
-                t.median, t.p95, t.max, limit, pass ? "pass" : "fail");
-    return pass;
-}
-
-} // namespace
+using bench::Measure;
+using bench::Report;
+using bench::Timing;
 
 int main(int argc, char** argv)
 {

@@ -20,6 +20,7 @@
 #include "kalvix/setup/ui/oven/oven_setup_wizard.h"
 #include "kalvix/setup/ui/process_file_password_dlg.h"
 #include "kalvix/spc/ui/spc_wizard.h"
+#include "kalvix/setup/ui/product/product_setup_wizard.h"
 #include "kalvix/wizard/ui/test_profile_wizard.h"
 #include "kalvix/wizard/ui/wave_solder_wizard.h"
 
@@ -32,6 +33,9 @@ void RegisterCommandRunners(QWidget* mainWindow)
     });
     CCommandRunners::Register<SOvenSetupWizardRequest>([mainWindow](SOvenSetupWizardRequest& request) {
         return RunOvenSetupWizard(request.oven, request.path, mainWindow);
+    });
+    CCommandRunners::Register<SProductSetupWizardRequest>([mainWindow](SProductSetupWizardRequest& request) {
+        return RunProductSetupWizard(request.product, request.path, mainWindow);
     });
     CCommandRunners::Register<SCustomiseRequest>([mainWindow](SCustomiseRequest& request) {
         return request.features != nullptr ? RunCustomizeSheet(*request.features, mainWindow) : IDCANCEL;

@@ -38,6 +38,7 @@
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/ui_font.h"
+#include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/documents/document_files.h"
@@ -124,6 +125,7 @@ CKalvixApp::~CKalvixApp()
         UnregisterCommandRunners();
     m_frame.reset();
     m_document.reset();
+    CUnitsExchange::SetFormatter(nullptr);
     m_commsManager.reset();
     SetDownloadExtrasCopier(nullptr);
     SetRadioModuleMessageSink(nullptr);
@@ -228,6 +230,8 @@ bool CKalvixApp::LoadLanguagePack(const CString& packName)
 bool CKalvixApp::CreateUnitsFormatter()
 {
     m_formatter = std::make_unique<CUnitsFormatter>();
+    // The dialogs' unit fields read and write in the user's units.
+    CUnitsExchange::SetFormatter(m_formatter.get());
     return m_formatter != nullptr;
 }
 

@@ -212,6 +212,14 @@ void CNodedPcb::GetGridSize(int& rows, int& columns) const
         m_grid->GetGridSize(rows, columns);
 }
 
+BOOL CNodedPcb::IsModelReady() const
+{
+    int rows = 0;
+    int columns = 0;
+    GetGridSize(rows, columns);
+    return m_grid != nullptr && rows > 0 && columns > 0 ? TRUE : FALSE;
+}
+
 CLogicalNode* CNodedPcb::GetNode(int row, int column) const
 {
     return m_grid ? m_grid->GetNode(row, column) : nullptr;

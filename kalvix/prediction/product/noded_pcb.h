@@ -110,6 +110,9 @@ public:
     void MoveProbe(int i, const CMillimeters& x, const CMillimeters& y);
 
     CNodeHolder* GetNodeHolder() const { return m_grid; }
+    // Whether the board has a node model to work with: a node grid of at
+    // least one row and one column.
+    BOOL IsModelReady() const;
     CPcb* GetPcb() const { return m_board; }
     CVekfile* GetFitProfile() const { return m_fitProfile; }
     // Installs a grid or board the noded board does not own (the earlier

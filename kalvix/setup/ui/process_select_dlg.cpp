@@ -30,10 +30,16 @@ constexpr UINT kProcessTitle = 368;
 constexpr UINT kListLabel = 2170;
 constexpr UINT kMsgOvenTypeRefused = 236;
 
+// The process files' search pattern; a bare extension (".pro") stands for
+// every file that has it.
 CString ProcessPattern()
 {
     CString pattern = LoadStringText(kProcessPattern).c_str();
-    return pattern.IsEmpty() ? CString("*.pro") : pattern;
+    if (pattern.IsEmpty())
+        return CString("*.pro");
+    if (pattern[0] == '.')
+        pattern = "*" + pattern;
+    return pattern;
 }
 
 // Whether the file is a process file whose oven reads and has one of the

@@ -7,6 +7,7 @@
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/prediction/oven/characterized_oven.h"
+#include "kalvix/prediction/product/noded_pcb.h"
 #include "platform/afx/collections.h"
 
 namespace {
@@ -100,6 +101,23 @@ void CProductFileListBox::FillListByProductType(const char* folder, const char* 
         product.SetLoadMask(0);
         if (LoadProduct(&product, path, 0, 0) && ListHolds(*types, product.GetProductType()))
             AddFoundFile(i, removeExtension == 1);
+    }
+    EndFill();
+}
+
+void CProductFileListBox::FillListByBoardModel(const char* folder, const char* pattern, int recurse,
+                                               bool removeExtension, int wantBoardModel)
+{
+    BeginFill(folder, pattern, recurse);
+    for (int i = 0; i < GetFoundCount(); ++i) {
+        const CString path = GetFoundPath(i);
+        bool model = false;
+        if (IsNodedPcbFile(path, 0)) {
+            CNodedPcb board;
+            model = LoadProduct(&board, path, 0, 0) && board.GetNodeHolder() != nullptr && board.IsModelReady();
+        }
+        if (model == (wantBoardModel != 0))
+            AddFoundFile(i, removeExtension);
     }
     EndFill();
 }

@@ -51,6 +51,10 @@ public:
     // Names lose their extension only when removeExtension is exactly 1.
     void FillListByProductType(const char* folder, const char* pattern, int recurse, int removeExtension,
                                const CUIntArray* types);
+    // With wantBoardModel the boards that carry a ready node model; without
+    // it every other file, files that hold no product among them.
+    void FillListByBoardModel(const char* folder, const char* pattern, int recurse, bool removeExtension,
+                              int wantBoardModel);
 };
 
 class CRecipeFileListBox : public CFileListBox

@@ -3,6 +3,7 @@
 #include "kalvix/setup/ui/oven/oven_setup_wizard_pages.h"
 
 #include "kalvix/controls/ui/ole_drag_drop.h"
+#include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
@@ -377,10 +378,14 @@ COvenSetupWizardMimicsDlg::COvenSetupWizardMimicsDlg(CWizard* wizard, COven* ove
         auto* button = new QPushButton(QString::fromLatin1(text));
         buttons->addWidget(AddControl(button, id));
     }
-    for (int id : {IDC_USER_PICTURE, IDC_ADD_MIMICS}) {
-        // The picture dialogs of these two buttons are not part of the program yet.
+    auto* userPicture = new QPushButton(QStringLiteral("Own Picture..."));
+    buttons->addWidget(AddControl(userPicture, IDC_USER_PICTURE));
+    connect(userPicture, &QPushButton::clicked, this, [this] { OnUserPicture(); });
+    {
+        // The dialog that places several mimics at once is not part of the
+        // program yet.
         auto* button = new QPushButton;
-        AddControl(button, id);
+        AddControl(button, IDC_ADD_MIMICS);
         button->hide();
     }
     layout->addLayout(buttons, 2, 0, 1, 4);
@@ -560,6 +565,7 @@ void COvenSetupWizardMimicsDlg::OnActivatePage(BOOL show, BOOL forward)
     m_grid->SetupColumns();
     m_grid->Refresh(-1);
     m_list->setEnabled(m_bEditable);
+    EnableDlgItem(IDC_USER_PICTURE, m_bEditable);
     if (m_plugin)
         m_plugin->SetEditable(m_bEditable ? TRUE : FALSE);
     if (m_pOven->GetHeatedZoneCount() > 0) {
@@ -580,6 +586,25 @@ void COvenSetupWizardMimicsDlg::UpdateButtons()
     EnableDlgItem(IDC_ADD_MIMICS, m_bEditable && pictures);
     EnableDlgItem(IDC_INSERT, m_bEditable && pictures && mimics >= 2);
     EnableDlgItem(IDC_REMOVE, m_bEditable && mimics >= 1);
+}
+
+bool COvenSetupWizardMimicsDlg::AddUserPicture(const CString& path)
+{
+    CMimicFile file;
+    if (path.IsEmpty() || !file.LoadFromFile(path.GetString()))
+        return false;
+    if (file.GetSource().IsEmpty())
+        file.SetSource(path);
+    m_files->push_back(file);
+    m_list->SetMimicFiles(m_files.get());
+    m_grid->SetMimicFiles(m_files.get());
+    UpdateButtons();
+    return true;
+}
+
+void COvenSetupWizardMimicsDlg::OnUserPicture()
+{
+    AddUserPicture(PromptPictureFile(m_strMimicFolder, this));
 }
 
 void COvenSetupWizardMimicsDlg::ZoomIn()

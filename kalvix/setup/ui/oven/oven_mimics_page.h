@@ -132,6 +132,10 @@ public:
     // that the folder lacks.
     void LoadPictures();
     const MimicFiles& GetPictures() const { return *m_files; }
+    // A picture file of the user's choice (PNG) joins the pictures, named by
+    // its file title unless it carries a name; false when it cannot be read.
+    bool AddUserPicture(const CString& path);
+    void OnUserPicture();
     CMimicGrid* GetGrid() const { return m_grid; }
     CMimicList* GetList() const { return m_list; }
     CMimicEditPlugin* GetEditPlugin() const { return m_plugin.get(); }

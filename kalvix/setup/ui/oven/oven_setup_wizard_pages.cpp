@@ -98,6 +98,50 @@ void SelectAllAndFocus(QLineEdit* edit)
     edit->setFocus(Qt::OtherFocusReason);
 }
 
+void ShowSaveFolder(CDialog* page, int folderId, const CString& folder)
+{
+    QWidget* label = page->GetDlgItem(folderId);
+    if (label == nullptr)
+        return;
+    page->SetDlgItemText(folderId, FitPathToWindow(folder, label));
+    label->setToolTip(kalvix::ui::ToQString(folder));
+}
+
+bool TakeChosenFile(CDialog* page, const CString& path, int titleId, CString& folder)
+{
+    if (path.IsEmpty())
+        return false;
+    page->SetDlgItemText(titleId, RemoveFileExtension(GetFileNameFromPath(path).GetString()));
+    folder = GetDirectoryFromPath(path);
+    AppendBackslash(folder);
+    return true;
+}
+
+bool CheckSaveEntries(CDialog* page, const SSavePageControls& controls, const CString& title,
+                      const CString& password, const CString& confirmation, int blankMessage, UINT invalidMessage)
+{
+    CString bare = title;
+    bare.Remove(' ');
+    auto* titleEdit = qobject_cast<QLineEdit*>(page->GetDlgItem(controls.title));
+    if (bare.IsEmpty()) {
+        ShowMessageBox(static_cast<UINT>(blankMessage), MB_ICONEXCLAMATION, FALSE, 0, 0, page);
+        SelectAllAndFocus(titleEdit);
+        return false;
+    }
+    if (!IsValidFileTitle(title.GetString())) {
+        ShowMessageBox(invalidMessage, MB_ICONEXCLAMATION, FALSE, 0, 0, page);
+        SelectAllAndFocus(titleEdit);
+        return false;
+    }
+    if (!password.IsEmpty() && confirmation != password) {
+        ShowMessageBox(confirmation.IsEmpty() ? IDS_CONFIRMATION_MISSING : IDS_CONFIRMATION_DIFFERS,
+                       MB_ICONEXCLAMATION, FALSE, 0, 0, page);
+        SelectAllAndFocus(qobject_cast<QLineEdit*>(page->GetDlgItem(controls.confirmation)));
+        return false;
+    }
+    return true;
+}
+
 } // namespace oven_setup_wizard_pages
 
 // ---------------------------------------------------------------------------
@@ -435,21 +479,13 @@ void COvenSetupWizardSaveOvenDlg::SetFolder(const CString& folder)
 
 void COvenSetupWizardSaveOvenDlg::ShowFolder()
 {
-    QWidget* label = GetDlgItem(IDC_FOLDER);
-    if (label == nullptr)
-        return;
-    SetDlgItemText(IDC_FOLDER, FitPathToWindow(m_strFolder, label));
-    label->setToolTip(kalvix::ui::ToQString(m_strFolder));
+    oven_setup_wizard_pages::ShowSaveFolder(this, IDC_FOLDER, m_strFolder);
 }
 
 void COvenSetupWizardSaveOvenDlg::OnListSelectionChanged()
 {
-    const CString path = m_list->GetSelectedFileName();
-    if (path.IsEmpty())
-        return;
-    SetDlgItemText(IDC_TITLE, RemoveFileExtension(GetFileNameFromPath(path).GetString()));
-    SetFolder(GetDirectoryFromPath(path));
-    ShowFolder();
+    if (oven_setup_wizard_pages::TakeChosenFile(this, m_list->GetSelectedFileName(), IDC_TITLE, m_strFolder))
+        ShowFolder();
 }
 
 void COvenSetupWizardSaveOvenDlg::OnBrowse()
@@ -467,11 +503,8 @@ void COvenSetupWizardSaveOvenDlg::OnBrowse()
         .fileName = GetDlgItemText(IDC_TITLE), .overwritePrompt = 0,
         .kindNameId = static_cast<UINT>(GetIndustryResourceId(IDS_OVEN_KIND, kIndustryResourceText)),
         .folderKind = kFolderOvens, .parent = this, .options = options};
-    if (!PromptFileName(prompt) || path.IsEmpty())
-        return;
-    SetDlgItemText(IDC_TITLE, RemoveFileExtension(GetFileNameFromPath(path).GetString()));
-    SetFolder(GetDirectoryFromPath(path));
-    ShowFolder();
+    if (PromptFileName(prompt) && TakeChosenFile(this, path, IDC_TITLE, m_strFolder))
+        ShowFolder();
 }
 
 void COvenSetupWizardSaveOvenDlg::DoDataExchange(CDataExchange* pDX)
@@ -550,31 +583,14 @@ int COvenSetupWizardSaveOvenDlg::IsPageComplete(BOOL isCurrent)
     CString fileName;
     if (isCurrent) {
         const CString title = RemoveFileExtension(m_strTitle.GetString());
-        CString bare = title;
-        bare.Remove(' ');
-        auto* titleEdit = qobject_cast<QLineEdit*>(GetDlgItem(IDC_TITLE));
-        if (bare.IsEmpty()) {
-            IndustryMessage(IDS_BLANK_TITLE, MB_ICONEXCLAMATION, this);
-            SelectAllAndFocus(titleEdit);
+        if (!CheckSaveEntries(this, {IDC_FOLDER, IDC_TITLE, IDC_CONFIRMATION}, title, m_strPassword,
+                              m_strConfirmation, GetIndustryResourceId(IDS_BLANK_TITLE, kIndustryResourceText),
+                              IDS_INVALID_TITLE))
             return 0;
-        }
-        if (!IsValidFileTitle(title.GetString())) {
-            ShowMessageBox(IDS_INVALID_TITLE, MB_ICONEXCLAMATION, FALSE, 0, 0, this);
-            SelectAllAndFocus(titleEdit);
-            return 0;
-        }
         fileName = title + extension;
         m_strFileName = fileName;
-        if (!m_strPassword.IsEmpty()) {
-            auto* confirmation = qobject_cast<QLineEdit*>(GetDlgItem(IDC_CONFIRMATION));
-            if (m_strConfirmation.IsEmpty() || m_strConfirmation != m_strPassword) {
-                ShowMessageBox(m_strConfirmation.IsEmpty() ? IDS_CONFIRMATION_MISSING : IDS_CONFIRMATION_DIFFERS,
-                               MB_ICONEXCLAMATION, FALSE, 0, 0, this);
-                SelectAllAndFocus(confirmation);
-                return 0;
-            }
+        if (!m_strPassword.IsEmpty())
             m_pOven->SetPassword(m_strPassword);
-        }
     } else {
         if (m_strFileName.IsEmpty())
             return 0;

@@ -5,10 +5,12 @@
 #pragma once
 
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
+#include "platform/afx/afxstring.h"
 
 #include <memory>
 #include <vector>
 
+class CDialog;
 class CFileListBox;
 class CGOvenPreview;
 class COven;
@@ -17,6 +19,35 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+
+// Helpers the set-up wizards' pages share (the oven's and the product's).
+namespace oven_setup_wizard_pages {
+// A text through the industry's substitution.
+CString IndustryText(UINT id);
+int IndustryMessage(UINT id, UINT style, QWidget* parent);
+int ProductFamily();
+BOOL ShowTemplateHelp(UINT templateId);
+QLineEdit* MakeEdit(int maxLength, bool password);
+void SelectAllAndFocus(QLineEdit* edit);
+
+// The save pages' shared steps, by the ids of their controls.
+struct SSavePageControls
+{
+    int folder;
+    int title;
+    int confirmation;
+};
+// The folder shortened to its static, the whole folder as its tooltip.
+void ShowSaveFolder(CDialog* page, int folderId, const CString& folder);
+// A chosen file's name into the title edit; its folder, ending in a
+// separator, into folder. False (nothing changed) for an empty path.
+bool TakeChosenFile(CDialog* page, const CString& path, int titleId, CString& folder);
+// The typed title must hold more than blanks (blankMessage) and be a valid
+// file title (invalidMessage); a typed password needs an equal confirmation
+// (774 when missing, 776 when different). The edit at fault gets the focus.
+bool CheckSaveEntries(CDialog* page, const SSavePageControls& controls, const CString& title,
+                      const CString& password, const CString& confirmation, int blankMessage, UINT invalidMessage);
+} // namespace oven_setup_wizard_pages
 
 // The text of the note a page shows while its oven is locked.
 inline constexpr UINT IDS_OVEN_LOCKED_NOTE = 2702;

@@ -76,7 +76,7 @@ protected:
     QTemporaryDir dir;
     CGlobalOptions options{4};
     CFakeAppServices app;
-    CScopedStringTable texts{{{33407, "*.pro"}, {236, "wrong oven type"}}};
+    CScopedStringTable texts{{{33407, ".pro"}, {236, "wrong oven type"}}};
     std::vector<std::string> messages;
     CScopedMessageBoxHandler boxes{[this](const SMessageBoxRequest& request) {
         messages.push_back(request.text);

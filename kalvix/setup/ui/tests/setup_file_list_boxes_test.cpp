@@ -7,6 +7,7 @@
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/prediction/oven/characterized_oven.h"
+#include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/setup/ui/setup_file_list_boxes.h"
 #include "platform/afx/collections.h"
 #include "platform/ui/qt_convert.h"
@@ -229,6 +230,17 @@ TEST_F(FileListsTest, ProductListsByKindAndType)
     const CUIntArray none = Codes({});
     list.FillListByProductType(folder.c_str(), "*", 0, 1, &none);
     EXPECT_EQ(list.count(), 0);
+
+    // A board without a node model counts as having none, as do plain
+    // products and files that hold no product.
+    {
+        CNodedPcb board;
+        ASSERT_TRUE(SaveProduct(&board, Path("prod", "bare.prd").c_str()));
+    }
+    list.FillListByBoardModel(folder.c_str(), "*", 0, true, 1);
+    EXPECT_EQ(list.count(), 0);
+    list.FillListByBoardModel(folder.c_str(), "*", 0, true, 0);
+    EXPECT_EQ(ItemSet(list), (std::set<std::string>{"board", "rack", "junk", "bare"}));
 }
 
 }  // namespace setup_file_list_boxes_test

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -521,6 +522,40 @@ TEST_F(MimicsPageTest, PicturesMovesAndTheLastRemoval)
     }
     EXPECT_TRUE(grid->IsPlaceholderShown());
     EXPECT_EQ(grid->GetRowCount(), 1u);
+}
+
+TEST_F(MimicsPageTest, AnOwnPictureJoinsTheListAndEnablesAdding)
+{
+    COven oven;
+    oven.CreateZones(3);
+    auto page = Page(&oven);
+    ASSERT_TRUE(page->GetPictures().empty());
+    EXPECT_FALSE(page->GetDlgItem(COvenSetupWizardMimicsDlg::IDC_ADD)->isEnabled());
+    EXPECT_TRUE(page->GetDlgItem(COvenSetupWizardMimicsDlg::IDC_USER_PICTURE)->isEnabled());
+
+    EXPECT_FALSE(page->AddUserPicture(CString(Path("missing.png").c_str())));
+    QImage image(24, 16, QImage::Format_ARGB32);
+    image.fill(Qt::green);
+    ASSERT_TRUE(image.save(QString::fromStdString(Path("burner.png"))));
+    ASSERT_TRUE(page->AddUserPicture(CString(Path("burner.png").c_str())));
+    ASSERT_EQ(page->GetPictures().size(), 1u);
+    EXPECT_EQ(page->GetPictures().front().GetName(), CString("burner"));
+    EXPECT_EQ(page->GetList()->count(), 1);
+    EXPECT_TRUE(page->GetDlgItem(COvenSetupWizardMimicsDlg::IDC_ADD)->isEnabled());
+
+    // Two mimics of the picture, saved with the oven.
+    page->GetGrid()->AddMimic();
+    page->GetGrid()->AddMimic();
+    EXPECT_EQ(oven.GetMimicCount(), 2);
+    oven.SetFilePath(CString(Path("mimics.ovn").c_str()));   // as the save page does
+    ASSERT_TRUE(SaveOven(&oven, CString(Path("mimics.ovn").c_str())));
+    COven loaded;
+    ASSERT_EQ(LoadOven(&loaded, CString(Path("mimics.ovn").c_str()), 0, 0), 1);
+    ASSERT_EQ(loaded.GetMimicCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(loaded.GetMimic(i)->GetName(), CString("burner"));
+        EXPECT_TRUE(*loaded.GetMimic(i) == *oven.GetMimic(i));
+    }
 }
 
 TEST_F(MimicsPageTest, DragsCarryTokensAndUnknownOnesAreRefused)

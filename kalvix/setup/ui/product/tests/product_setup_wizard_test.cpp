@@ -1,0 +1,279 @@
+// The product set-up wizard: a new product's defaults and first page, the
+// probe count and its range, the picture's rotation and removal, and the
+// save page's checks, overwrite question and locked products.
+#include "kalvix/foundation/pictures/dib.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/process/probe_map_entry.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/options/program_options.h"
+#include "kalvix/setup/ui/product/product_picture_page.h"
+#include "kalvix/setup/ui/product/product_setup_wizard.h"
+#include "kalvix/setup/ui/product/product_setup_wizard_pages.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <deque>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace product_setup_wizard_test {
+
+namespace {
+
+using kalvix::ui::CScopedMessageBoxHandler;
+using kalvix::ui::SMessageBoxRequest;
+
+class ProductWizardTest : public ::testing::Test
+{
+protected:
+    ProductWizardTest()
+    {
+        kalvix::ui::test::App();
+        app.unitsFormatter = &formatter;
+        UseFamily(kFamilyOven);
+        m_assistant = GetAssistantMessageBoxes();
+        SetAssistantMessageBoxes(0);
+    }
+    ~ProductWizardTest() override { SetAssistantMessageBoxes(m_assistant); }
+
+    void UseFamily(int family)
+    {
+        options = std::make_unique<CGlobalOptions>(family);
+        options->SetProductDir(CString(dir.path().toUtf8().constData()));
+        options->SetDefaultProbeCount(4);
+        app.options = options.get();
+        SetProgramOptions(options.get());
+    }
+    std::string Path(const char* name) const { return (dir.path() + "/" + name).toStdString(); }
+    static bool Exists(const std::string& path) { return std::ifstream(path).good(); }
+    static void Start(CProductSetupWizardDlg& wizard)
+    {
+        wizard.EnsureInitialised();
+        wizard.show();
+        QApplication::processEvents();
+    }
+    template <class Page>
+    static Page* FindPage(CProductSetupWizardDlg& wizard)
+    {
+        for (int i = 0; i < wizard.GetPageCapacity(); ++i)
+            if (auto* page = qobject_cast<Page*>(wizard.GetPage(i)))
+                return page;
+        return nullptr;
+    }
+    static void Type(CDialog* page, int id, const char* text)
+    {
+        page->GetDlgItemAs<QLineEdit>(id)->setText(QString::fromLatin1(text));
+    }
+
+    QTemporaryDir dir;
+    CScopedProgramOptions programOptions{nullptr};
+    std::unique_ptr<CGlobalOptions> options;
+    CUnitsFormatter formatter;
+    CFakeAppServices app;
+    CScopedStringTable texts{{{512, "m512"}, {1182, "m1182"}, {774, "m774"}, {776, "m776"}, {513, "m513"},
+                              {511, ".prd"}, {370, "*.prd"}, {791, "m791"}}};
+    std::vector<std::string> messages;
+    std::deque<int> answers;
+    CScopedMessageBoxHandler boxes{[this](const SMessageBoxRequest& request) {
+        messages.push_back(request.text);
+        if (answers.empty())
+            return IDOK;
+        const int answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }};
+    int m_assistant = 0;
+};
+
+}  // namespace
+
+TEST_F(ProductWizardTest, ANewProductHasTheDefaultProbesAndStartsOnTheInstructions)
+{
+    CProductSetupWizardDlg wizard(nullptr, nullptr, CString());
+    Start(wizard);
+    EXPECT_EQ(wizard.GetPageNumber(wizard.GetShownPage()), CProductSetupWizardDlg::kInstructionsPage);
+    EXPECT_EQ(wizard.FindNode(wizard.GetPage(0)), nullptr);
+    const CProduct* product = wizard.GetProduct();
+    ASSERT_EQ(product->GetProbeMapEntryCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const CProbeMapEntry* entry = product->GetProbeMapEntry(i);
+        EXPECT_EQ(entry->GetProbeNumber(), i + 1);
+        EXPECT_EQ(entry->GetLabel(), CString(std::to_string(i + 1).c_str()));
+        EXPECT_DOUBLE_EQ(entry->GetX().GetMillimeters(), 0.0);
+        EXPECT_DOUBLE_EQ(entry->GetY().GetMillimeters(), 0.0);
+    }
+    EXPECT_DOUBLE_EQ(product->GetLength().GetMillimeters(), 100.0);
+    EXPECT_DOUBLE_EQ(product->GetWidth().GetMillimeters(), 100.0);
+}
+
+TEST_F(ProductWizardTest, AProtectedProductFileAsksItsPasswordFirst)
+{
+    auto product = std::make_unique<CProduct>();
+    product->SetPassword("secret");
+    CProductSetupWizardDlg wizard(nullptr, std::move(product), CString(Path("board.prd").c_str()));
+    Start(wizard);
+    EXPECT_EQ(wizard.GetPageNumber(wizard.GetShownPage()), CProductSetupWizardDlg::kPasswordPage);
+}
+
+TEST_F(ProductWizardTest, TheProbeCountIsLimitedAndGivesFreshEntries)
+{
+    struct Case {
+        int productType;
+        const char* typed;
+        bool accepted;
+    };
+    for (const Case& c : {Case{0, "0", false}, Case{0, "1", true}, Case{0, "100", true}, Case{0, "101", false},
+                          Case{1, "2", false}, Case{1, "3", true}}) {
+        SCOPED_TRACE(c.typed);
+        CProduct product;
+        product.SetProductType(c.productType);
+        CProductSetupWizardSelectProbesDlg page(nullptr, &product);
+        page.EnsureInitialised();
+        Type(&page, CProductSetupWizardSelectProbesDlg::IDC_COUNT, c.typed);
+        EXPECT_EQ(page.UpdateData(TRUE) != FALSE, c.accepted);
+        if (c.accepted)
+            EXPECT_EQ(product.GetProbeMapEntryCount(), std::atoi(c.typed));
+    }
+}
+
+TEST_F(ProductWizardTest, FourRotationsReturnToTheStartAndRemovingEmptiesTheSource)
+{
+    QImage image(30, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const std::string picture = Path("board.png");
+    ASSERT_TRUE(image.save(QString::fromStdString(picture)));
+    CProduct product;
+    CProductSetupWizardPictureDlg page(nullptr, 0, &product);
+    page.EnsureInitialised();
+    page.OnActivatePage(TRUE, TRUE);
+    EXPECT_FALSE(page.TakePicture(CString(Path("missing.png").c_str())));
+    EXPECT_EQ(product.GetImage(), nullptr);
+    ASSERT_TRUE(page.TakePicture(CString(picture.c_str())));
+    EXPECT_NE(product.GetImage(), nullptr);
+    EXPECT_EQ(product.GetPictureSourcePath(), CString(picture.c_str()));
+    for (int turn = 1; turn <= 4; ++turn) {
+        page.OnRotate();
+        EXPECT_EQ(product.GetPictureType(), turn % 4);
+    }
+    page.OnDelete();
+    EXPECT_EQ(product.GetImage(), nullptr);
+    EXPECT_TRUE(product.GetPictureSourcePath().IsEmpty());
+
+    // Length and width between 10 mm and 10000 mm.
+    Type(&page, CProductSetupWizardPictureDlg::IDC_LENGTH, "5");
+    EXPECT_FALSE(page.UpdateData(TRUE));
+    Type(&page, CProductSetupWizardPictureDlg::IDC_LENGTH, "300");
+    Type(&page, CProductSetupWizardPictureDlg::IDC_WIDTH, "200");
+    EXPECT_TRUE(page.UpdateData(TRUE));
+    EXPECT_DOUBLE_EQ(product.GetLength().GetMillimeters(), 300.0);
+}
+
+TEST_F(ProductWizardTest, SavePageChecksTheNameAndPasswordAndAsksBeforeOverwriting)
+{
+    struct Case {
+        const char* title;
+        const char* password;
+        const char* confirmation;
+        const char* message;
+    };
+    for (const Case& c : {Case{"  ", "", "", "m512"}, Case{"a:b", "", "", "m1182"},
+                          Case{"good", "secret", "", "m774"}, Case{"good", "secret", "Secret", "m776"}}) {
+        SCOPED_TRACE(c.title);
+        CProductSetupWizardDlg wizard(nullptr, nullptr, CString());
+        Start(wizard);
+        auto* save = FindPage<CProductSetupWizardSaveProductDlg>(wizard);
+        save->OnActivatePage(TRUE, TRUE);
+        Type(save, CProductSetupWizardSaveProductDlg::IDC_TITLE, c.title);
+        Type(save, CProductSetupWizardSaveProductDlg::IDC_PASSWORD, c.password);
+        Type(save, CProductSetupWizardSaveProductDlg::IDC_CONFIRMATION, c.confirmation);
+        messages.clear();
+        EXPECT_EQ(save->IsPageComplete(TRUE), 0);
+        EXPECT_EQ(messages, std::vector<std::string>{c.message});
+    }
+
+    CProductSetupWizardDlg wizard(nullptr, nullptr, CString());
+    Start(wizard);
+    auto* save = FindPage<CProductSetupWizardSaveProductDlg>(wizard);
+    // Finish before the save page was reached writes nothing.
+    EXPECT_EQ(save->IsPageComplete(FALSE), 0);
+    save->OnActivatePage(TRUE, TRUE);
+    Type(save, CProductSetupWizardSaveProductDlg::IDC_TITLE, "board");
+    messages.clear();
+    EXPECT_EQ(save->IsPageComplete(TRUE), 1);
+    ASSERT_TRUE(Exists(Path("board.prd")));
+    CProduct loaded;
+    ASSERT_EQ(LoadProduct(&loaded, CString(Path("board.prd").c_str()), 0, 0), 1);
+    EXPECT_TRUE(loaded.IsEqual(*wizard.GetProduct()));
+    EXPECT_EQ(loaded.GetProductName(), CString("board"));
+
+    // Saving again asks; No writes nothing and keeps the page.
+    wizard.GetProduct()->SetComments("changed");
+    answers = {IDNO};
+    EXPECT_EQ(save->IsPageComplete(TRUE), 0);
+    EXPECT_EQ(messages, std::vector<std::string>{"m513"});
+    ASSERT_EQ(LoadProduct(&loaded, CString(Path("board.prd").c_str()), 0, 0), 1);
+    EXPECT_TRUE(loaded.GetComments().IsEmpty());
+}
+
+TEST_F(ProductWizardTest, APictureAndPlacedProbesReloadAsSaved)
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    const std::string picture = Path("shape.png");
+    ASSERT_TRUE(image.save(QString::fromStdString(picture)));
+    CProductSetupWizardDlg wizard(nullptr, nullptr, CString());
+    Start(wizard);
+    auto* picturePage = FindPage<CProductSetupWizardPictureDlg>(wizard);
+    picturePage->OnActivatePage(TRUE, TRUE);
+    ASSERT_TRUE(picturePage->TakePicture(CString(picture.c_str())));
+    CProduct* product = wizard.GetProduct();
+    product->SetProbeCount(6, 1);
+    for (int i = 0; i < 6; ++i) {
+        product->GetProbeMapEntry(i)->SetX(CMillimeters(10.0 * (i + 1), kLengthMillimeters));
+        product->GetProbeMapEntry(i)->SetY(CMillimeters(5.0 * (i + 1), kLengthMillimeters));
+    }
+    auto* save = FindPage<CProductSetupWizardSaveProductDlg>(wizard);
+    save->OnActivatePage(TRUE, TRUE);
+    Type(save, CProductSetupWizardSaveProductDlg::IDC_TITLE, "shaped");
+    ASSERT_EQ(save->IsPageComplete(TRUE), 1);
+
+    CProduct loaded;
+    ASSERT_EQ(LoadProduct(&loaded, CString(Path("shaped.prd").c_str()), 0, 0), 1);
+    ASSERT_NE(loaded.GetImage(), nullptr);
+    EXPECT_EQ(DibWidth(loaded.GetImage()), 40);
+    EXPECT_EQ(DibHeight(loaded.GetImage()), 30);
+    ASSERT_EQ(loaded.GetProbeMapEntryCount(), 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_DOUBLE_EQ(loaded.GetProbeMapEntry(i)->GetX().GetMillimeters(), 10.0 * (i + 1));
+        EXPECT_DOUBLE_EQ(loaded.GetProbeMapEntry(i)->GetY().GetMillimeters(), 5.0 * (i + 1));
+    }
+    EXPECT_TRUE(loaded.IsEqual(*product));
+}
+
+TEST_F(ProductWizardTest, ALockedProductEndsWithoutWriting)
+{
+    auto product = std::make_unique<CProduct>();
+    product->SetPassword("secret");
+    CProductSetupWizardDlg wizard(nullptr, std::move(product), CString(Path("locked.prd").c_str()));
+    Start(wizard);
+    auto* save = FindPage<CProductSetupWizardSaveProductDlg>(wizard);
+    save->OnActivatePage(TRUE, TRUE);
+    EXPECT_FALSE(save->GetDlgItem(CProductSetupWizardSaveProductDlg::IDC_TITLE)->isEnabled());
+    EXPECT_EQ(save->IsPageComplete(TRUE), 1);
+    EXPECT_FALSE(Exists(Path("locked.prd")));
+}
+
+}  // namespace product_setup_wizard_test

@@ -1,0 +1,106 @@
+// The probe standard pictures dialog: at most ten pictures, the shrink
+// question from 400 pixels on, deleting and what reaches the product.
+#include "kalvix/controls/ui/bitmap_list_control.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/model/process/probe_bitmap.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/setup/ui/probe_standard_pictures_dlg.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+namespace probe_standard_pictures_dlg_test {
+
+namespace {
+
+using kalvix::ui::CScopedMessageBoxHandler;
+using kalvix::ui::SMessageBoxRequest;
+
+class StandardPicturesTest : public ::testing::Test
+{
+protected:
+    StandardPicturesTest()
+    {
+        kalvix::ui::test::App();
+        m_assistant = GetAssistantMessageBoxes();
+        SetAssistantMessageBoxes(0);
+    }
+    ~StandardPicturesTest() override { SetAssistantMessageBoxes(m_assistant); }
+
+    CString Picture(int width, int height)
+    {
+        const QString path = dir.path() + QString("/p%1x%2.bmp").arg(width).arg(height);
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        EXPECT_TRUE(image.save(path, "BMP"));
+        return CString(path.toUtf8().constData());
+    }
+
+    QTemporaryDir dir;
+    CFakeAppServices app;
+    CScopedStringTable texts{{{1598, "shrink?"}}};
+    std::vector<std::string> messages;
+    CScopedMessageBoxHandler boxes{[this](const SMessageBoxRequest& request) {
+        messages.push_back(request.text);
+        return IDNO;
+    }};
+    int m_assistant = 0;
+};
+
+}  // namespace
+
+TEST_F(StandardPicturesTest, TenPicturesDisableAddAndDeletingKeepsTheFirstSelected)
+{
+    CProduct product;
+    CProbeStandardPicturesDlg dialog(&product);
+    dialog.EnsureInitialised();
+    EXPECT_TRUE(dialog.GetDlgItem(CProbeStandardPicturesDlg::IDC_ADD)->isEnabled());
+    EXPECT_FALSE(dialog.GetDlgItem(CProbeStandardPicturesDlg::IDC_DELETE)->isEnabled());
+    EXPECT_FALSE(dialog.AddPicture(CString((dir.path() + "/missing.bmp").toUtf8().constData())));
+
+    const CString picture = Picture(40, 30);
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(dialog.AddPicture(picture));
+    EXPECT_FALSE(dialog.GetDlgItem(CProbeStandardPicturesDlg::IDC_ADD)->isEnabled());
+    EXPECT_FALSE(dialog.AddPicture(picture));
+    ASSERT_NE(product.GetStandardProbeBitmap(9), nullptr);
+    EXPECT_EQ(product.GetStandardProbeBitmap(10), nullptr);
+    EXPECT_NE(product.GetStandardProbeBitmap(0)->GetPicture(), nullptr);
+
+    dialog.GetList()->SetSelectedIndex(0);
+    dialog.DeleteSelected();
+    EXPECT_EQ(dialog.GetList()->GetItemCount(), 9);
+    EXPECT_EQ(dialog.GetList()->GetSelectedIndex(), 0);
+    EXPECT_EQ(product.GetStandardProbeBitmap(9), nullptr);
+    EXPECT_TRUE(dialog.GetDlgItem(CProbeStandardPicturesDlg::IDC_ADD)->isEnabled());
+    EXPECT_NE(dialog.GetPreviewProduct()->GetImage(), nullptr);
+}
+
+TEST_F(StandardPicturesTest, FourHundredPixelsAskToShrink)
+{
+    struct Case {
+        int width;
+        int height;
+        bool asks;
+    };
+    for (const Case& c : {Case{399, 399, false}, Case{400, 100, true}, Case{100, 400, true}, Case{300, 200, false}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        CProduct product;
+        CProbeStandardPicturesDlg dialog(&product);
+        dialog.EnsureInitialised();
+        messages.clear();
+        ASSERT_TRUE(dialog.AddPicture(Picture(c.width, c.height)));
+        EXPECT_EQ(!messages.empty(), c.asks);
+    }
+}
+
+}  // namespace probe_standard_pictures_dlg_test
