@@ -565,7 +565,9 @@ TEST_F(StartupTest, ARunWithAccentsOpensFromEveryWayIn)
             auto& files = dynamic_cast<QFileDialog&>(dialog);
             files.setDirectory(QString::fromStdString(systemFolder));
             files.selectFile(QString::fromUtf8("Zo\xC3\xAB.vek"));
-            return static_cast<int>(QDialog::Accepted);
+            // OK as the user presses it: the dialog checks the file it takes.
+            static_cast<QDialog&>(files).accept();
+            return files.result();
         });
         app.GetDocument()->OpenFilesFromDialog(0);
         ASSERT_EQ(app.GetDocument()->GetEntryCount(), 2);
