@@ -20,6 +20,7 @@
 #include "kalvix/model/process/product.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/prediction/ui/pcb_setup_wizard.h"
+#include "kalvix/prediction/ui/prediction_wizard.h"
 #include "kalvix/setup/ui/oven/oven_setup_wizard.h"
 #include "kalvix/setup/ui/process_file_password_dlg.h"
 #include "kalvix/wizard/ui/test_profile_wizard.h"
@@ -71,6 +72,22 @@ void RegisterCommandRunners(QWidget* mainWindow)
         wizard.SetRunObject(request.testProfile);
         return static_cast<int>(wizard.DoModal());
     });
+    CCommandRunners::Register<SPredictionWizardRequest>([mainWindow](SPredictionWizardRequest& request) {
+        CPredictionWizard wizard(mainWindow);
+        wizard.m_bCurrentRunEnabled = request.offerFromRun ? 1 : 0;
+        const int result = static_cast<int>(wizard.DoModal());
+        if (result != IDOK)
+            return result;
+        request.number = wizard.GetLineSpeed();
+        request.mode = wizard.m_nPredictionKind;
+        request.inBackground = wizard.GetCalculateRecipe() != 0;
+        request.recipeFolder = wizard.GetRecipeFolder();
+        request.ovenPath = wizard.GetOvenPath();
+        request.boardPath = wizard.GetProductPath();
+        request.targetPath = wizard.GetToleranceCurvePath();
+        request.recipePath = wizard.GetRecipePath();
+        return result;
+    });
     // Guided runs.
     CCommandRunners::Register<SWaveSolderWizardRequest>([mainWindow](SWaveSolderWizardRequest& request) {
         IAppServices* services = GetAppServices();
@@ -112,6 +129,7 @@ void UnregisterCommandRunners()
     CCommandRunners::Unregister<SRunPropertiesRequest>();
     CCommandRunners::Unregister<STestProfileWizardRequest>();
     CCommandRunners::Unregister<SBoardSetupWizardRequest>();
+    CCommandRunners::Unregister<SPredictionWizardRequest>();
     CCommandRunners::Unregister<SWaveSolderWizardRequest>();
     CCommandRunners::Unregister<SDownloadPlusWizardRequest>();
     CCommandRunners::Unregister<SSavedZoomsRequest>();
