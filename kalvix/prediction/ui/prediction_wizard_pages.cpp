@@ -187,7 +187,7 @@ void CPredictionWizardSelectParameters::FillRecipeList()
     if (m_bToleranceMode)
         m_pRecipes->Fill(options->GetToleranceDir(), "*.tol", options->GetSearchSubToleranceDir(), true);
     else
-        m_pRecipes->Fill(options->GetRecipeDir(), "*.rcp", options->GetSearchSubRecipeDir(), true);
+        m_pRecipes->Fill(options->GetRecipeDir(), "*.rcx", options->GetSearchSubRecipeDir(), true);
 }
 
 void CPredictionWizardSelectParameters::OnActivatePage(BOOL activate, BOOL forward)
@@ -384,7 +384,7 @@ void CPredictionWizardSelectRecipeFolder::SetFolder(const CString& folder)
     m_strFolder = folder;
     m_pFolderDisplay->setText(kalvix::ui::ToQString(folder));
     m_pFolderDisplay->setToolTip(kalvix::ui::ToQString(folder));
-    m_pRecipes->Fill(folder, "*.rcp", 0, true);
+    m_pRecipes->Fill(folder, "*.rcx", 0, true);
 }
 
 void CPredictionWizardSelectRecipeFolder::OnActivatePage(BOOL activate, BOOL /*forward*/)
