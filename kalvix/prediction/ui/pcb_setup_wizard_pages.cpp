@@ -425,6 +425,8 @@ void CPcbSetupWizardDefinePcbDlg::OnActivatePage(BOOL activate, BOOL /*forward*/
                                                                                        LengthUnit()),
                                                                'f', GetDecimals())
                                              : QString());
+    // The grid over the components as well, so that the view shows them.
+    m_pPcbWizard->BuildNodeGridFromPcb();
     m_pWindow->ResetView();
     m_pWindow->SetViewFromBelow(0);
     m_pWindow->SetProduct(m_pPcbWizard->GetNodedPcb(), 1, 0);
