@@ -237,6 +237,19 @@ void CPcbSetupWizardDlg::ResetProbeMap()
     m_pProduct->SetWidth(CMillimeters(kNewBoardSideMm, kLengthMillimeters));
 }
 
+int CPcbSetupWizardDlg::PlaceUnplacedProbes()
+{
+    CNodedPcb* board = GetNodedPcb();
+    if (board == nullptr || board->GetNodeHolder() == nullptr || board->GetProbeMapEntryCount() == 0)
+        return 0;
+    for (int i = 0; i < board->GetProbeMapEntryCount(); ++i) {
+        const CProbeMapEntry* entry = board->GetProbeMapEntry(i);
+        if (entry->GetX().GetMillimeters() != 0.0 || entry->GetY().GetMillimeters() != 0.0)
+            return 0;
+    }
+    return board->PlaceProbesAutomatically() ? 1 : 0;
+}
+
 void CPcbSetupWizardDlg::ApplyDefaultProbeCount()
 {
     if (m_pProduct != nullptr)

@@ -75,6 +75,9 @@ public:
     // pitch, with an empty board model; 1.
     int BuildNodeModelFromDimensions();
     void ResetProbeMap();
+    // A board whose probes all lie at the origin (none placed yet) gets
+    // them placed on its heaviest, lightest and widest nodes; 1 when placed.
+    int PlaceUnplacedProbes();
     void ApplyDefaultProbeCount();
     // The heights and types last used for the board's part numbers, from
     // the component list beside the program ("Components.txt").

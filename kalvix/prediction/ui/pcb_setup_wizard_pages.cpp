@@ -641,6 +641,8 @@ int CPcbSetupWizardDefinePcbDlg::IsPageComplete(BOOL isCurrent)
         AfxMessageBox(LoadWizardString(IDS_PCB_MODEL_FAILED), MB_OK | MB_ICONSTOP);
         complete = 0;
     }
+    if (complete && !m_bEditing)
+        m_pPcbWizard->PlaceUnplacedProbes();
     return complete;
 }
 

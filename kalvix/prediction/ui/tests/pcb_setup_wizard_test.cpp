@@ -215,6 +215,9 @@ TEST_F(PcbSetupWizardTest, TheIdfRoadImportsDefinesAndSavesTheBoard)
         }
     }
     EXPECT_TRUE(found);
+    // The probes, all at the origin, were placed apart on the board.
+    EXPECT_EQ(wizard.GetNodedPcb()->GetProbesShareOneNode(), 0);
+    EXPECT_EQ(wizard.PlaceUnplacedProbes(), 0);   // placed once only
     // The proposed name is the IDF file's title.
     EXPECT_EQ(save->GetNameEdit()->text(), QStringLiteral("sample_board"));
 
