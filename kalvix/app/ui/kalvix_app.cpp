@@ -650,6 +650,10 @@ BOOL CKalvixApp::CreateMainWindow(const CString& handOver)
         [this](SPredictionStartRequest& request) { return StartPredictionSearch(*m_document, *m_frame, request); });
     // The device manager's download request runs the download command.
     m_frame->m_onStartDownload = [this] { m_document->DownloadLogger(); };
+    // A prediction chosen in the prediction pane becomes the run shown.
+    m_document->m_predictWithSelectedRecipe = [this](WPARAM index, int, int, LPARAM) {
+        return m_document->ApplyPredictionResult(static_cast<int>(index), TRUE, nullptr, TRUE);
+    };
     m_frame->m_onPredictionEvent = [this](int event) {
         if (event == 0)
             m_document->OnPredictionComplete();
