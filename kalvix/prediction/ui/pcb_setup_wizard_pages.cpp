@@ -369,6 +369,17 @@ CPcbSetupWizardDefinePcbDlg::CPcbSetupWizardDefinePcbDlg(CPcbSetupWizardDlg* wiz
     layout->addLayout(body, 1);
     connect(flip, &QPushButton::clicked, this, [this] { OnFlipView(); });
     connect(farSide, &QPushButton::clicked, this, [this] { OnDeleteFarSide(); });
+    // A click on a row, or the current cell moving to it, highlights the
+    // row's components; Delete in the grid deletes them.
+    m_pGrid->EnableNotification(GXNB_LBUTTONCLICKED | GXNB_CURRENTCELLCHANGED | GXNB_CELLSDELETED, TRUE);
+    connect(m_pGrid, &CGXGrid::mouseNotification, this, [this](UINT msg, WPARAM, GX_MOUSE* record, LRESULT*) {
+        if (msg == GXN_LBUTTONCLICKED && record != nullptr)
+            SelectDefinitionRow(static_cast<int>(record->nRow));
+    });
+    connect(m_pGrid, &CGXGrid::keyNotification, this, [this](UINT msg, WPARAM, GX_KEY*, LRESULT*) {
+        if (msg == GXN_CELLSDELETED)
+            DeleteSelection();
+    });
     connect(m_pGrid, &CGXGrid::currentCellNotification, this,
             [this](UINT, WPARAM, GX_CHANGECELL*, LRESULT*) {
                 ROWCOL row = 0, col = 0;

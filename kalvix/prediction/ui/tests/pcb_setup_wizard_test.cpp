@@ -8,6 +8,7 @@
 #include "kalvix/prediction/nodes/node_holder.h"
 #include "kalvix/prediction/product/idf_board_import.h"
 #include "kalvix/prediction/product/noded_pcb.h"
+#include "kalvix/prediction/ui/g_noded_pcb_window.h"
 #include "kalvix/prediction/ui/pcb_setup_wizard.h"
 #include "kalvix/prediction/ui/pcb_setup_wizard_pages.h"
 #include "kalvix/wizard/ui/tests/wizard_test_support.h"
@@ -180,6 +181,9 @@ TEST_F(PcbSetupWizardTest, TheIdfRoadImportsDefinesAndSavesTheBoard)
     sorted.sort();
     EXPECT_EQ(names, sorted);
 
+    // A row picked highlights its definition on the board.
+    define->SelectDefinitionRow(1);
+    EXPECT_EQ(kalvix::ui::ToQString(define->GetBoardWindow()->GetHighlightedName()), names[0]);
     // Thickness outside 0.1 to 10 mm keeps the page.
     define->GetThicknessEdit()->setText("0.05");
     wizard.GetButton(CWizard::NextButton)->click();
