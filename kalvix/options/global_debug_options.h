@@ -96,6 +96,11 @@ public:
     void SetPredictionFactor(double value) { m_dPredictionFactor = value; }
     double GetThermalNodePitch() const { return m_dThermalNodePitch; }
     void SetThermalNodePitch(double value) { m_dThermalNodePitch = value; }
+    // The node pitch of boards set up by hand or imported (mm); a pitch
+    // below 1 mm would give no cells and counts as 4 mm.
+    double GetNodePitch() const { return m_dThermalNodePitch < 1.0 ? 4.0 : m_dThermalNodePitch; }
+    // The board wizards go from the probe choice straight to the download.
+    BOOL GetSkipLoggerSteps() const { return m_bSkipLoggerReset; }
 
 private:
     BOOL m_bFileDebugOutput = FALSE;

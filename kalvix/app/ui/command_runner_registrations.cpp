@@ -8,6 +8,7 @@
 #include "kalvix/app/ui/change_language_dlg.h"
 #include "kalvix/app/ui/customise/customize_property_sheet.h"
 #include "kalvix/app/ui/downloads/download_plus_wizard.h"
+#include "kalvix/comms/ui/comms_wizard.h"
 #include "kalvix/app/ui/export_import_runners.h"
 #include "kalvix/dialogs/ui/export/customer_export_command.h"
 #include "kalvix/dialogs/ui/import/clipboard_import_wizard.h"
@@ -16,7 +17,10 @@
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/graph/ui/views/saved_zooms_dlg.h"
 #include "kalvix/graph/ui/views/smoothing_dlg.h"
+#include "kalvix/model/process/product.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/prediction/ui/pcb_setup_wizard.h"
+#include "kalvix/prediction/ui/prediction_wizard.h"
 #include "kalvix/setup/ui/oven/oven_setup_wizard.h"
 #include "kalvix/setup/ui/process_file_password_dlg.h"
 #include "kalvix/spc/ui/spc_wizard.h"
@@ -59,10 +63,36 @@ void RegisterCommandRunners(QWidget* mainWindow)
             return RunVekfileProperties(request.run, mainWindow, &request.builtInProbesChanged);
         });
     // Prediction tools.
+    CCommandRunners::Register<SBoardSetupWizardRequest>([mainWindow](SBoardSetupWizardRequest& request) {
+        // The wizard works on a copy of a board it is given.
+        const auto* board = dynamic_cast<const CProduct*>(request.board);
+        CPcbSetupWizardDlg wizard(GetApplicationCommsLink(), board != nullptr ? board->Clone() : nullptr,
+                                  request.path, mainWindow);
+        const int result = static_cast<int>(wizard.DoModal());
+        if (result == IDOK && wizard.GetProduct() != nullptr)
+            request.producedPath = wizard.GetProduct()->GetFilePath();
+        return result;
+    });
     CCommandRunners::Register<STestProfileWizardRequest>([mainWindow](STestProfileWizardRequest& request) {
         CTestProfileWizard wizard(mainWindow, request.recipe, request.oven, nullptr);
         wizard.SetRunObject(request.testProfile);
         return static_cast<int>(wizard.DoModal());
+    });
+    CCommandRunners::Register<SPredictionWizardRequest>([mainWindow](SPredictionWizardRequest& request) {
+        CPredictionWizard wizard(mainWindow);
+        wizard.m_bCurrentRunEnabled = request.offerFromRun ? 1 : 0;
+        const int result = static_cast<int>(wizard.DoModal());
+        if (result != IDOK)
+            return result;
+        request.number = wizard.GetLineSpeed();
+        request.mode = wizard.m_nPredictionKind;
+        request.inBackground = wizard.GetCalculateRecipe() != 0;
+        request.recipeFolder = wizard.GetRecipeFolder();
+        request.ovenPath = wizard.GetOvenPath();
+        request.boardPath = wizard.GetProductPath();
+        request.targetPath = wizard.GetToleranceCurvePath();
+        request.recipePath = wizard.GetRecipePath();
+        return result;
     });
     // Guided runs.
     CCommandRunners::Register<SWaveSolderWizardRequest>([mainWindow](SWaveSolderWizardRequest& request) {
@@ -105,6 +135,8 @@ void UnregisterCommandRunners()
     CCommandRunners::Unregister<SClipboardImportRequest>();
     CCommandRunners::Unregister<SRunPropertiesRequest>();
     CCommandRunners::Unregister<STestProfileWizardRequest>();
+    CCommandRunners::Unregister<SBoardSetupWizardRequest>();
+    CCommandRunners::Unregister<SPredictionWizardRequest>();
     CCommandRunners::Unregister<SWaveSolderWizardRequest>();
     CCommandRunners::Unregister<SDownloadPlusWizardRequest>();
     CCommandRunners::Unregister<SSavedZoomsRequest>();

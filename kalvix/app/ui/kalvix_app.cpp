@@ -6,6 +6,9 @@
 #include "kalvix/foundation/ui/clipboard_service.h"
 #include "kalvix/foundation/ui/formatter_messages.h"
 #include "kalvix/app/ui/command_runner_registrations.h"
+#include "kalvix/app/command_requests.h"
+#include "kalvix/app/command_runners.h"
+#include "kalvix/app/ui/prediction_search_start.h"
 
 #include "kalvix/app/comms/download_extras.h"
 #include "kalvix/app/ui/kalvix_comms_host.h"
@@ -121,8 +124,10 @@ CKalvixApp::~CKalvixApp()
 {
     SetProductFamilyHook(nullptr);
     // The frame and the document go first: they refer to the services.
-    if (m_frame)
+    if (m_frame) {
         UnregisterCommandRunners();
+        CCommandRunners::Unregister<SPredictionStartRequest>();
+    }
     m_frame.reset();
     m_document.reset();
     CUnitsExchange::SetFormatter(nullptr);
@@ -706,8 +711,15 @@ BOOL CKalvixApp::CreateMainWindow(const CString& handOver)
     }
     CCommandRouter::Instance().SetTarget(CCommandRouter::Application, this);
     RegisterCommandRunners(m_frame->GetWindow());
+    // A recipe search the prediction wizard asked for runs on the worker.
+    CCommandRunners::Register<SPredictionStartRequest>(
+        [this](SPredictionStartRequest& request) { return StartPredictionSearch(*m_document, *m_frame, request); });
     // The device manager's download request runs the download command.
     m_frame->m_onStartDownload = [this] { m_document->DownloadLogger(); };
+    // A prediction chosen in the prediction pane becomes the run shown.
+    m_document->m_predictWithSelectedRecipe = [this](WPARAM index, int, int, LPARAM) {
+        return m_document->ApplyPredictionResult(static_cast<int>(index), TRUE, nullptr, TRUE);
+    };
     m_frame->m_onPredictionEvent = [this](int event) {
         if (event == 0)
             m_document->OnPredictionComplete();

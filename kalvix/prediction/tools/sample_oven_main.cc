@@ -1,18 +1,59 @@
-// Writes the sample characterised oven (see sample_oven.h) as an oven file.
+// Writes the sample characterised oven (see sample_oven.h) as an oven file,
+// and, when asked, the recipe it was characterised with and a reflow
+// tolerance curve for it: the profile of the convection disc through the
+// recipe, with bands of 5 and 10 degrees either side.
 //
-//   kalvix_sample_oven <path>
+//   kalvix_sample_oven <oven path> [<recipe path> <tolerance curve path>]
+#include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/vekfile.h"
 #include "kalvix/prediction/oven/characterized_oven.h"
 #include "kalvix/prediction/oven/sample_oven.h"
 
 #include <cstdio>
 #include <memory>
+#include <vector>
+
+namespace
+{
+// The convection disc's profile of the artefact run, its bands around it.
+bool SaveSampleToleranceCurve(const CCharacterizedOven& oven, const char* path)
+{
+    std::unique_ptr<CVekfile> run(sample_oven::CreateSampleArtefactRun(oven));
+    const CProbeResult* disc = run ? run->GetProbeResult(1) : nullptr;
+    if (disc == nullptr)
+        return false;
+    std::vector<double> values;
+    for (int i = 0; i < disc->GetSampleCount(); ++i)
+        values.push_back(disc->GetValue(static_cast<unsigned>(i)));
+    CToleranceCurve curve;
+    curve.SetInterval(CMilliseconds(sample_oven::kSampleInterval));
+    curve.SetPointCount(static_cast<int>(values.size()));
+    curve.SetBandCount(2);
+    // Outer upper, inner upper, ideal, inner lower, outer lower.
+    const struct
+    {
+        int level, upper;
+        double offset;
+    } bands[] = {{2, 1, 10.0}, {1, 1, 5.0}, {0, 0, 0.0}, {1, 0, -5.0}, {2, 0, -10.0}};
+    for (const auto& band : bands)
+    {
+        std::vector<double> shifted;
+        for (double v : values)
+            shifted.push_back(v + band.offset);
+        curve.AddBandTrace(band.level, band.upper, shifted);
+    }
+    return SaveToleranceCurve(&curve, path) != 0;
+}
+}  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2)
+    if (argc < 2 || argc == 3)
     {
-        std::fprintf(stderr, "usage: kalvix_sample_oven <path>\n");
+        std::fprintf(stderr, "usage: kalvix_sample_oven <oven path> [<recipe path> <tolerance curve path>]\n");
         return 2;
     }
     int code = 0;
@@ -23,5 +64,12 @@ int main(int argc, char** argv)
         return 1;
     }
     oven->SetDescription("Sample oven characterised from one artefact run at 0.8 m/min");
-    return SaveOven(oven.get(), argv[1]) ? 0 : 1;
+    if (!SaveOven(oven.get(), argv[1]))
+        return 1;
+    if (argc < 4)
+        return 0;
+    std::unique_ptr<CRecipe> recipe(sample_oven::CreateSampleRecipe());
+    if (!recipe || !SaveRecipe(recipe.get(), argv[2]))
+        return 1;
+    return SaveSampleToleranceCurve(*oven, argv[3]) ? 0 : 1;
 }

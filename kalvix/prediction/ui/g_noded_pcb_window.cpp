@@ -1,5 +1,8 @@
 #include "kalvix/prediction/ui/g_noded_pcb_window.h"
 
+#include "kalvix/prediction/board/component_definition.h"
+#include "kalvix/prediction/board/pcb.h"
+#include "kalvix/prediction/nodes/logical_node.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 #include <QPainter>
 
@@ -114,6 +117,8 @@ void CGNodedPcbWindow::DrawBoard(QPainter& painter, const QRect& room) const
         return;
     const double rowStep = static_cast<double>(board.width()) / rows;
     const double columnStep = static_cast<double>(board.height()) / columns;
+    if (m_showComponents)
+        DrawComponentNodes(painter, board, rows, columns);
     if (m_switches[kSwitchNodeGrid] && m_showGrid && rowStep >= 3.0 && columnStep >= 3.0) {
         painter.setPen(QPen(QColor(0xA5, 0xD6, 0xA7), 1));
         for (int r = 1; r < rows; ++r) {
@@ -141,4 +146,30 @@ void CGNodedPcbWindow::DrawBoard(QPainter& painter, const QRect& room) const
             painter.drawText(cell.bottomRight() + QPointF(2, 0), QString::number(i + 1));
         }
     }
+}
+
+void CGNodedPcbWindow::DrawComponentNodes(QPainter& painter, const QRect& board, int rows, int columns) const
+{
+    // The nodes a component covers on the side seen, the highlighted
+    // definition's in yellow.
+    const CPcb* pcb = m_product->GetPcb();
+    const int side = m_viewFromBelow ? 2 : 1;
+    const double rowStep = static_cast<double>(board.width()) / rows;
+    const double columnStep = static_cast<double>(board.height()) / columns;
+    const CString highlighted = GetHighlightedName();
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            const CLogicalNode* node = m_product->GetNode(r, c);
+            const int count = node != nullptr ? node->GetPlacementCount(side) : 0;
+            if (count <= 0)
+                continue;
+            bool lit = false;
+            for (int i = 0; i < count && !lit && !highlighted.IsEmpty() && pcb != nullptr; ++i) {
+                CString name;
+                const CComponentDefinition* definition = pcb->GetComponentDefinition(node->GetPlacement(side, i));
+                lit = definition != nullptr && definition->GetName(name) && name == highlighted;
+            }
+            painter.fillRect(QRectF(board.left() + r * rowStep, board.top() + c * columnStep, rowStep, columnStep),
+                             lit ? QColor(0xFF, 0xD6, 0x00) : QColor(0x60, 0x60, 0x60));
+        }
 }

@@ -59,6 +59,7 @@ protected:
 
 private:
     void DrawBoard(QPainter& painter, const QRect& room) const;
+    void DrawComponentNodes(QPainter& painter, const QRect& board, int rows, int columns) const;
 
     BOOL m_useOpenGLBuffer;
     const CNodedPcb* m_product = nullptr;

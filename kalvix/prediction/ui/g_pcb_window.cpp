@@ -33,6 +33,12 @@ void CGPcbWindow::UpdateScene(int full)
     update();
 }
 
+void CGPcbWindow::HighlightDefinition(const CString& name)
+{
+    m_highlighted = name;
+    update();
+}
+
 void CGPcbWindow::ResetView()
 {
     m_viewScale = 1.0;

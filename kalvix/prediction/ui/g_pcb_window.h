@@ -6,6 +6,7 @@
 #pragma once
 
 #include "kalvix/foundation/ui/offscreen_picture_window.h"
+#include "platform/afx/afxstring.h"
 
 class CGPcbWindow : public COffscreenPictureWindow
 {
@@ -42,6 +43,9 @@ public:
     // Back to the centred view at its first size.
     void ResetView();
     double GetViewScale() const { return m_viewScale; }
+    // The components of one definition drawn highlighted (empty: none).
+    void HighlightDefinition(const CString& name);
+    CString GetHighlightedName() const { return m_highlighted; }
 
     // The switches as they stand.
     int m_showArrow = 0;
@@ -62,6 +66,7 @@ protected:
 private:
     void Set(int& member, int on);
 
+    CString m_highlighted;
     int m_sceneStyle = 0;
     int m_viewSetting = 0;
     int m_sceneBuilds = 0;

@@ -2,7 +2,9 @@
 
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/prediction/predictor/predictor.h"
 #include "platform/ui/qt_convert.h"
+#include "platform/ui/registered_message.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -27,6 +29,11 @@ BOOL CPredictionSelectDlg::Create(QWidget* parent)
     AddControl(m_list, IDC_PREDICTION_LIST);
     layout->addWidget(m_runLabel);
     layout->addWidget(m_list, 1);
+    // Choosing a prediction tells the view, which shows its profile.
+    connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!m_busy && row >= 0 && m_view != nullptr)
+            SendMessage(m_view, RegisterWindowMessage(kMsgRecipeSelected), static_cast<WPARAM>(row), 0);
+    });
     hide();
     return TRUE;
 }
@@ -66,6 +73,9 @@ void CPredictionSelectDlg::Update()
                 name = QStringLiteral("Prediction %1").arg(number);
             m_list->addItem(name);
         }
+        const int selected = m_predictor->GetSelectedRecipe();
+        if (selected >= 0 && selected < m_list->count())
+            m_list->setCurrentRow(selected);
     }
     m_runLabel->setText(m_run != nullptr ? kalvix::ui::ToQString(m_run->GetFilename()) : QString());
     m_busy = false;

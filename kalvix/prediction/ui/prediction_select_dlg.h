@@ -21,6 +21,9 @@ public:
     enum { IDD = 947 };
     enum : int { IDC_PREDICTION_LIST = 948, IDC_PREDICTION_RUN = 949 };
     static constexpr int kPaneWidth = 220;
+    // The message the view gets when the user chooses a prediction: wParam
+    // its index, lParam 1 when the predictions or their settings changed.
+    static constexpr const char* kMsgRecipeSelected = "Prediction: Recipe Selected";
 
     explicit CPredictionSelectDlg(QWidget* view);
     ~CPredictionSelectDlg() override;

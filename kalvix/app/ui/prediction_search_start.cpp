@@ -1,0 +1,110 @@
+#include "kalvix/app/ui/prediction_search_start.h"
+
+#include "kalvix/app/command_requests.h"
+#include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/ui/main_frame.h"
+#include "kalvix/model/curves/tolerance_curve.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/prediction/oven/characterized_oven.h"
+#include "kalvix/prediction/predictor/prediction_worker.h"
+#include "kalvix/prediction/predictor/predictor.h"
+#include "kalvix/prediction/product/noded_pcb.h"
+#include "kalvix/prediction/ui/cancel_prediction_dlg.h"
+#include "platform/ui/registered_message.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThread>
+
+#include <memory>
+
+namespace {
+
+// The worker's messages as registered window messages of the frame. A sent
+// message is handled on the user-interface thread before the worker goes on.
+class CFramePredictionWindow : public CPredictionWindow, public IPredictionWorker
+{
+public:
+    CFramePredictionWindow(QWidget* frame, CCancelPredictionDlg* cancel) : m_frame(frame), m_cancel(cancel) {}
+
+    void SendPredictionMessage(int message, int wParam) override
+    {
+        const UINT number = RegisterWindowMessage(GetPredictionMessageName(message));
+        auto deliver = [this, number, message, wParam] {
+            ShowOnCancelWindow(message, wParam);
+            if (m_frame)
+                SendMessage(m_frame, number, static_cast<WPARAM>(wParam));
+        };
+        if (QThread::currentThread() == m_frame->thread())
+            deliver();
+        else
+            QMetaObject::invokeMethod(m_frame, deliver, Qt::BlockingQueuedConnection);
+    }
+    void PostPredictionMessage(int message, int wParam) override
+    {
+        const UINT number = RegisterWindowMessage(GetPredictionMessageName(message));
+        QMetaObject::invokeMethod(
+            m_frame,
+            [this, message, wParam] { ShowOnCancelWindow(message, wParam); },
+            Qt::QueuedConnection);
+        PostMessage(m_frame, number, static_cast<WPARAM>(wParam));
+    }
+    void RequestStop() override { AbortPrediction(); }
+    void Join() override { JoinPredictionThread(); }
+
+private:
+    void ShowOnCancelWindow(int message, int wParam)
+    {
+        if (!m_cancel)
+            return;
+        if (message == PredictionStatus)
+            m_cancel->SetStatus(wParam);
+        else if (message == PredictionMatchFound)
+            m_cancel->SetMatches(wParam);
+    }
+
+    QPointer<QWidget> m_frame;
+    QPointer<CCancelPredictionDlg> m_cancel;
+};
+
+} // namespace
+
+int StartPredictionSearch(CKalvixDoc& document, CMainFrame& frame, SPredictionStartRequest& request)
+{
+    const SPredictionWizardRequest& choice = request.choice;
+    if (request.run != nullptr || choice.mode != 0 || IsPredictionThreadRunning())
+        return 0;
+    std::unique_ptr<CCharacterizedOven> oven = document.LoadCharacterizedOven(choice.ovenPath);
+    std::unique_ptr<CNodedPcb> board = oven ? document.LoadPredictionBoard(choice.boardPath) : nullptr;
+    auto curve = std::make_unique<CToleranceCurve>();
+    if (!board || choice.targetPath.IsEmpty() || !LoadToleranceCurve(curve.get(), choice.targetPath, 1))
+        return 0;
+    if (document.AddPredictorEntry(0) != 1)
+        return 0;
+    int index = -1;
+    CPredictor* predictor = document.FindPredictor(&index);
+    if (predictor == nullptr)
+        return 0;
+    predictor->SetOven(oven.release());
+    predictor->SetProduct(board.release());
+    predictor->SetIdealProfile(curve.release());
+    if (choice.number > 0.0)
+        predictor->SetLineSpeed(choice.number);
+    predictor->SetSearchMode(0);
+    // One window for the search: the frame keeps the worker until it ends.
+    static std::unique_ptr<CFramePredictionWindow> window;
+    // The window of an ended search goes once its worker is joined.
+    JoinPredictionThread();
+    auto* cancel = new CCancelPredictionDlg(frame.GetWindow());
+    cancel->setAttribute(Qt::WA_DeleteOnClose, false);
+    window = std::make_unique<CFramePredictionWindow>(frame.GetWindow(), cancel);
+    if (!StartPredictionThread(window.get(), predictor)) {
+        delete cancel;
+        document.UpdateEntryTitle(FALSE, index);
+        document.CloseEntry(index, TRUE, FALSE);
+        return 0;
+    }
+    frame.SetPredictionWorker(window.get());
+    cancel->Watch();
+    return 1;
+}

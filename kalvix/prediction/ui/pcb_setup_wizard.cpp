@@ -1,0 +1,290 @@
+#include "kalvix/prediction/ui/pcb_setup_wizard.h"
+
+#include "kalvix/foundation/millimeters_size.h"
+#include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/model/process/probe_map_entry.h"
+#include "kalvix/options/global_debug_options.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/prediction/board/known_components.h"
+#include "kalvix/prediction/board/pcb.h"
+#include "kalvix/prediction/nodes/node_holder.h"
+#include "kalvix/prediction/product/idf_board_import.h"
+#include "kalvix/prediction/product/noded_pcb.h"
+#include "kalvix/prediction/ui/pcb_setup_wizard_pages.h"
+#include "kalvix/wizard/ui/wizard_dlg_base.h"
+
+#include <cfloat>
+#include <cmath>
+
+namespace {
+
+constexpr int kPcbWizardPageCapacity = 27;
+constexpr double kNewBoardSideMm = 100.0;
+constexpr int kProbesWithoutOptions = 6;
+constexpr const char* kKnownComponentsFile = "Components.txt";
+
+CGlobalOptions* OptionsOr(CGlobalOptions* options)
+{
+    if (options != nullptr)
+        return options;
+    IAppServices* services = GetAppServices();
+    return services != nullptr ? services->GetGlobalOptions() : nullptr;
+}
+
+CGlobalDebugOptions* DebugOr(CGlobalDebugOptions* debug)
+{
+    if (debug != nullptr)
+        return debug;
+    IAppServices* services = GetAppServices();
+    return services != nullptr ? services->GetDebugOptions() : nullptr;
+}
+
+} // namespace
+
+int PcbNodePitchFromOption(double option)
+{
+    if (!(option >= 1.0))
+        option = 4.0;
+    int pitch = static_cast<int>(option);
+    if (pitch % 2 != 0)
+        ++pitch;
+    if (pitch % 4 != 0)
+        pitch += 2;
+    return pitch;
+}
+
+CPcbSetupWizardDlg::CPcbSetupWizardDlg(ICommsLink* comms, CProduct* product, const CString& productPath,
+                                       QWidget* parent, CGlobalOptions* options, CGlobalDebugOptions* debug)
+    : CWizard(IDD_PCB_SETUP_WIZARD, parent, kPcbWizardPageCapacity, -1), m_pComms(comms), m_pProduct(product),
+      m_strProductPath(productPath), m_pOptions(OptionsOr(options)), m_pDebug(DebugOr(debug))
+{
+    SetTitlePrefix(LoadWizardString(IDS_PCB_WIZARD_PREFIX));
+    m_bShowSubHeader = 1;
+}
+
+CPcbSetupWizardDlg::~CPcbSetupWizardDlg()
+{
+    // The pages show the product: they go first.
+    ClearNodes();
+    if (CNodedPcb* board = GetNodedPcb()) {
+        // A grid or board model the wizard made is the wizard's to free.
+        if (board->GetNodeHolder() == m_pNodeHolder.get() && !board->OwnsGrid())
+            board->SetNodeHolder(nullptr);
+        if (board->GetPcb() == m_pPcb.get() && !board->OwnsBoard())
+            board->SetPcb(nullptr);
+    }
+    delete m_pProduct;
+}
+
+BOOL CPcbSetupWizardDlg::OnInitDialog()
+{
+    const BOOL result = CWizard::OnInitDialog();
+    InitProduct();
+    return result;
+}
+
+CNodedPcb* CPcbSetupWizardDlg::GetNodedPcb() const
+{
+    return dynamic_cast<CNodedPcb*>(m_pProduct);
+}
+
+CProduct* CPcbSetupWizardDlg::TakeProduct()
+{
+    CNodedPcb* board = GetNodedPcb();
+    // The caller gets a product that owns what it refers to.
+    if (board != nullptr) {
+        if (board->GetNodeHolder() == m_pNodeHolder.get() && m_pNodeHolder) {
+            m_pNodeHolder.release();
+            board->SetOwnership(1, board->OwnsBoard());
+        }
+        if (board->GetPcb() == m_pPcb.get() && m_pPcb) {
+            m_pPcb.release();
+            board->SetOwnership(board->OwnsGrid(), 1);
+        }
+    }
+    CProduct* product = m_pProduct;
+    m_pProduct = nullptr;
+    return product;
+}
+
+void CPcbSetupWizardDlg::InitProduct()
+{
+    if (m_pProduct == nullptr) {
+        m_pProduct = new CNodedPcb;
+        ApplyDefaultProbeCount();
+        m_pProduct->SetLength(CMillimeters(kNewBoardSideMm, kLengthMillimeters));
+        m_pProduct->SetWidth(CMillimeters(kNewBoardSideMm, kLengthMillimeters));
+    }
+    m_pProduct->SetProbeAlignmentMode(1);
+    m_pProduct->SetProbeAlignmentParameter(0);
+    if (CNodedPcb* board = GetNodedPcb())
+        board->SetNodeModelEnabled(1);
+}
+
+int CPcbSetupWizardDlg::CreatePages()
+{
+    if (m_pComms == nullptr)
+        return 0;
+    m_pUseIdfPage = new CPcbSetupWizardUseIDFDlg(this);
+    AddPage(m_pUseIdfPage, IDD_PCB_USE_IDF);
+    m_pIdfFilePage = new CPcbSetupWizardIDFFilenameDlg(this);
+    AddPage(m_pIdfFilePage, IDD_PCB_IDF_FILE);
+    m_pDefinePage = new CPcbSetupWizardDefinePcbDlg(this, m_strProductPath.IsEmpty() ? 0 : 1);
+    AddPage(m_pDefinePage, IDD_PCB_DEFINE);
+    m_pSavePage = new CPcbSetupWizardSaveDlg(this, m_strProductPath);
+    AddPage(m_pSavePage, IDD_PCB_SAVE);
+    return 1;
+}
+
+int CPcbSetupWizardDlg::DefineSequence()
+{
+    if (m_pUseIdfPage == nullptr)
+        return 0;
+    const int useIdf = GetPageNumber(m_pUseIdfPage);
+    const int idfFile = GetPageNumber(m_pIdfFilePage);
+    const int define = GetPageNumber(m_pDefinePage);
+    const int save = GetPageNumber(m_pSavePage);
+    const CNodedPcb* board = GetNodedPcb();
+    // An edited board that has its board model starts at its definition.
+    if (m_strProductPath.IsEmpty() || board == nullptr || board->GetPcb() == nullptr) {
+        SetNextPage(useIdf, idfFile);
+        SetNextPage(idfFile, define);
+    }
+    SetNextPage(define, save);
+    SetNextPage(save, -1);
+    SetDefaultPicture(IDB_PCB_WIZARD_PICTURE);
+    return 1;
+}
+
+int CPcbSetupWizardDlg::ImportIdfFile(const CString& path)
+{
+    CNodedPcb* board = GetNodedPcb();
+    if (board == nullptr)
+        return 0;
+    CGlobalDebugOptions* debug = m_pDebug;
+    const double pitch = debug != nullptr ? debug->GetNodePitch() : 4.0;
+    const int allHoles = debug != nullptr && debug->GetAllPCBDrilledHoles() ? 1 : 0;
+    const double side = debug != nullptr && debug->GetMaximumOptimizePCBSide() > DBL_MIN
+                            ? debug->GetMaximumOptimizePCBSide()
+                            : 0.0;
+    const int core = debug != nullptr && debug->GetUseCorePCBInfo() ? 1 : 0;
+    const int partFix = debug != nullptr && debug->GetIDFPartNumberFix() ? 1 : 0;
+    // The import replaces the grid and board model: what the wizard made
+    // for the board goes first.
+    if (board->GetNodeHolder() == m_pNodeHolder.get() && !board->OwnsGrid())
+        board->SetNodeHolder(nullptr);
+    if (board->GetPcb() == m_pPcb.get() && !board->OwnsBoard())
+        board->SetPcb(nullptr);
+    m_pNodeHolder.reset();
+    m_pPcb.reset();
+    if (!ImportIdfIntoNodedPcb(board, static_cast<const char*>(path), pitch, allHoles, core, side, partFix))
+        return 0;
+    board->SetOwnership(1, 1);
+    return 1;
+}
+
+int CPcbSetupWizardDlg::BuildNodeGridFromPcb()
+{
+    CNodedPcb* board = GetNodedPcb();
+    if (board == nullptr || board->GetNodeHolder() == nullptr || board->GetPcb() == nullptr)
+        return 0;
+    return board->GetNodeHolder()->Build(board->GetPcb(), 1, 1, 1) ? 1 : 0;
+}
+
+int CPcbSetupWizardDlg::ComputeNodeModel()
+{
+    CNodedPcb* board = GetNodedPcb();
+    return board != nullptr ? board->RebuildNodeModel() : 0;
+}
+
+int CPcbSetupWizardDlg::BuildNodeModelFromDimensions()
+{
+    CNodedPcb* board = GetNodedPcb();
+    if (board == nullptr)
+        return 0;
+    board->SetNodeModelEnabled(0);
+    if (board->GetNodeHolder() == m_pNodeHolder.get() && !board->OwnsGrid())
+        board->SetNodeHolder(nullptr);
+    m_pNodeHolder = std::make_unique<CNodeHolder>(0);
+    const double length = m_pProduct->GetLength().GetMillimeters();
+    const double width = m_pProduct->GetWidth().GetMillimeters();
+    const int pitch = PcbNodePitchFromOption(m_pDebug != nullptr ? m_pDebug->GetNodePitch() : 4.0);
+    const CMillimeters cell(pitch, kLengthMillimeters);
+    m_pNodeHolder->SetCellSize(CMillimetersSize(cell, cell));
+    m_pNodeHolder->SetSubCellSize(CMillimetersSize(cell, cell));
+    m_pNodeHolder->SetGridSize(static_cast<int>(length / pitch) + 1, static_cast<int>(width / pitch) + 1);
+    m_pNodeHolder->CreateNodes();
+    board->SetNodeHolder(m_pNodeHolder.get());
+    if (board->GetPcb() == m_pPcb.get() && !board->OwnsBoard())
+        board->SetPcb(nullptr);
+    m_pPcb = std::make_unique<CPcb>();
+    board->SetPcb(m_pPcb.get());
+    board->SetOwnership(0, 0);
+    return 1;
+}
+
+void CPcbSetupWizardDlg::ResetProbeMap()
+{
+    if (m_pProduct == nullptr)
+        return;
+    for (int i = 0; i < m_pProduct->GetProbeMapEntryCount(); ++i) {
+        CProbeMapEntry* entry = m_pProduct->GetProbeMapEntry(i);
+        entry->SetX(CMillimeters(0.0, kLengthMillimeters));
+        entry->SetY(CMillimeters(0.0, kLengthMillimeters));
+        entry->SetLabel(CString());
+    }
+    m_pProduct->SetLength(CMillimeters(kNewBoardSideMm, kLengthMillimeters));
+    m_pProduct->SetWidth(CMillimeters(kNewBoardSideMm, kLengthMillimeters));
+}
+
+int CPcbSetupWizardDlg::PlaceUnplacedProbes()
+{
+    CNodedPcb* board = GetNodedPcb();
+    if (board == nullptr || board->GetNodeHolder() == nullptr || board->GetProbeMapEntryCount() == 0)
+        return 0;
+    for (int i = 0; i < board->GetProbeMapEntryCount(); ++i) {
+        const CProbeMapEntry* entry = board->GetProbeMapEntry(i);
+        if (entry->GetX().GetMillimeters() != 0.0 || entry->GetY().GetMillimeters() != 0.0)
+            return 0;
+    }
+    return board->PlaceProbesAutomatically() ? 1 : 0;
+}
+
+void CPcbSetupWizardDlg::ApplyDefaultProbeCount()
+{
+    if (m_pProduct != nullptr)
+        m_pProduct->SetProbeCount(m_pOptions != nullptr ? m_pOptions->GetDefaultNumberOfProbes() : kProbesWithoutOptions,
+                                  1);
+}
+
+CString CPcbSetupWizardDlg::GetKnownComponentsPath() const
+{
+    if (!m_strKnownComponentsPath.IsEmpty())
+        return m_strKnownComponentsPath;
+    IAppServices* services = GetAppServices();
+    CString folder = services != nullptr ? services->GetProgramFolder() : CString();
+    if (!folder.IsEmpty() && folder.Right(1) != "/" && folder.Right(1) != "\\")
+        folder += "/";
+    return folder + kKnownComponentsFile;
+}
+
+void CPcbSetupWizardDlg::LoadKnownComponents()
+{
+    CNodedPcb* board = GetNodedPcb();
+    if (board == nullptr || board->GetPcb() == nullptr)
+        return;
+    if (!m_pKnownComponents) {
+        m_pKnownComponents = std::make_unique<CKnownComponents>();
+        m_pKnownComponents->Load(static_cast<const char*>(GetKnownComponentsPath()));
+    }
+    m_pKnownComponents->ApplyTo(board->GetPcb());
+}
+
+void CPcbSetupWizardDlg::SaveKnownComponents()
+{
+    CNodedPcb* board = GetNodedPcb();
+    if (!m_pKnownComponents || board == nullptr || board->GetPcb() == nullptr)
+        return;
+    m_pKnownComponents->LearnFrom(board->GetPcb());
+    m_pKnownComponents->Save(static_cast<const char*>(GetKnownComponentsPath()));
+}

@@ -1,0 +1,114 @@
+// The board set-up wizard: makes or edits a board product for the reflow
+// prediction. The board comes from an IDF file pair (outline, holes,
+// components); the user gives the component definitions heights and types on
+// the board definition page and names the product file on the save page.
+// The wizard hands back the product (its file path is the result).
+//
+// The pages find the wizard as their parent and call its operations; the
+// wizard owns the product (the caller's or a new one), the node grid and the
+// board model it made, and the library of known components.
+#pragma once
+
+#include "kalvix/wizard/ui/wizard.h"
+
+#include <memory>
+
+class CGlobalDebugOptions;
+class CGlobalOptions;
+class CKnownComponents;
+class CNodeHolder;
+class CNodedPcb;
+class CPcb;
+class CProduct;
+class ICommsLink;
+class CPcbSetupWizardUseIDFDlg;
+class CPcbSetupWizardIDFFilenameDlg;
+class CPcbSetupWizardDefinePcbDlg;
+class CPcbSetupWizardSaveDlg;
+
+inline constexpr UINT IDD_PCB_SETUP_WIZARD = 309;
+inline constexpr UINT IDS_PCB_WIZARD_PREFIX = 810;
+inline constexpr UINT IDB_PCB_WIZARD_PICTURE = 1583;
+
+// The node pitch (whole millimetres, a multiple of 4) a developer pitch
+// option gives: 1 to 4 give 4, 5 to 8 give 8; below 1 mm counts as 4 mm.
+int PcbNodePitchFromOption(double option);
+
+class CPcbSetupWizardDlg : public CWizard
+{
+    Q_OBJECT
+
+public:
+    // product null: a new board is made at dialog initialisation. The wizard
+    // owns the product from here on (TakeProduct hands it back).
+    CPcbSetupWizardDlg(ICommsLink* comms, CProduct* product, const CString& productPath, QWidget* parent = nullptr,
+                       CGlobalOptions* options = nullptr, CGlobalDebugOptions* debug = nullptr);
+    ~CPcbSetupWizardDlg() override;
+
+    int CreatePages() override;
+    int DefineSequence() override;
+
+    CProduct* GetProduct() const { return m_pProduct; }
+    CNodedPcb* GetNodedPcb() const;
+    // The product, now the caller's.
+    CProduct* TakeProduct();
+    const CString& GetProductPath() const { return m_strProductPath; }
+    CGlobalOptions* GetOptions() const { return m_pOptions; }
+    CGlobalDebugOptions* GetDebugOptions() const { return m_pDebug; }
+
+    int IsUsingIdf() const { return m_bUsingIdf; }
+    void SetUsingIdf(int flag) { m_bUsingIdf = flag; }
+    int IsUsingExistingProfile() const { return m_bExistingProfile; }
+    void SetUsingExistingProfile(int flag) { m_bExistingProfile = flag; }
+
+    // The new board's defaults (a new product when none was given): probe
+    // count, 100 x 100 mm; then probe alignment and node model on.
+    void InitProduct();
+    // 1 when the file pair was read into the product (the product owning
+    // its board model and node grid from then on).
+    int ImportIdfFile(const CString& path);
+    // The node grid built over the board model; 0 without product, grid or
+    // board model.
+    int BuildNodeGridFromPcb();
+    int ComputeNodeModel();
+    // A node grid from the product's length and width at the developer
+    // pitch, with an empty board model; 1.
+    int BuildNodeModelFromDimensions();
+    void ResetProbeMap();
+    // A board whose probes all lie at the origin (none placed yet) gets
+    // them placed on its heaviest, lightest and widest nodes; 1 when placed.
+    int PlaceUnplacedProbes();
+    void ApplyDefaultProbeCount();
+    // The heights and types last used for the board's part numbers, from
+    // the component list beside the program ("Components.txt").
+    void LoadKnownComponents();
+    void SaveKnownComponents();
+    // Where the component list lies (tests point it elsewhere).
+    void SetKnownComponentsPath(const CString& path) { m_strKnownComponentsPath = path; }
+    CString GetKnownComponentsPath() const;
+
+    CPcbSetupWizardUseIDFDlg* GetUseIdfPage() const { return m_pUseIdfPage; }
+    CPcbSetupWizardIDFFilenameDlg* GetIdfFilePage() const { return m_pIdfFilePage; }
+    CPcbSetupWizardDefinePcbDlg* GetDefinePage() const { return m_pDefinePage; }
+    CPcbSetupWizardSaveDlg* GetSavePage() const { return m_pSavePage; }
+
+protected:
+    BOOL OnInitDialog() override;
+
+private:
+    ICommsLink* m_pComms;
+    CProduct* m_pProduct;   // owned
+    std::unique_ptr<CNodeHolder> m_pNodeHolder;
+    std::unique_ptr<CPcb> m_pPcb;
+    std::unique_ptr<CKnownComponents> m_pKnownComponents;
+    CString m_strProductPath;
+    CString m_strKnownComponentsPath;
+    int m_bExistingProfile = 0;
+    int m_bUsingIdf = 1;
+    CGlobalOptions* m_pOptions;
+    CGlobalDebugOptions* m_pDebug;
+    CPcbSetupWizardUseIDFDlg* m_pUseIdfPage = nullptr;
+    CPcbSetupWizardIDFFilenameDlg* m_pIdfFilePage = nullptr;
+    CPcbSetupWizardDefinePcbDlg* m_pDefinePage = nullptr;
+    CPcbSetupWizardSaveDlg* m_pSavePage = nullptr;
+};

@@ -1,0 +1,490 @@
+#include "kalvix/prediction/ui/prediction_wizard_pages.h"
+
+#include "kalvix/controls/ui/file_list_box.h"
+#include "kalvix/dialogs/ui/file_prompts.h"
+#include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/prediction/product/idf_board_import.h"
+#include "kalvix/prediction/product/noded_pcb.h"
+#include "kalvix/prediction/ui/g_noded_pcb_window.h"
+#include "kalvix/prediction/ui/prediction_wizard.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/qt_convert.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+constexpr UINT IDS_KIND_TITLE = 929;
+constexpr UINT IDS_PARAMETERS_TITLE = 931;
+constexpr UINT IDS_SPEED_TITLE = 957;
+constexpr UINT IDS_SEARCH_TITLE = 959;
+constexpr UINT IDS_FOLDER_TITLE = 1174;
+constexpr UINT IDS_HEADING_TOLERANCE = 948;
+constexpr UINT IDS_HEADING_RECIPE = 921;
+constexpr UINT IDS_NOTHING_CHOSEN = 955;
+constexpr UINT IDS_BOARD_WITHOUT_MODEL = 1210;
+constexpr UINT IDS_BOARD_WITHOUT_PROBES = 1211;
+constexpr UINT IDS_SPEED_WARNING = 1345;
+constexpr UINT IDS_SPEED_MINIMUM = 1078;
+constexpr UINT IDS_SPEED_MAXIMUM = 1079;
+constexpr UINT IDS_SPEED_VALUE = 1080;
+constexpr UINT IDS_SPEED_UNREADABLE = 33130;
+constexpr UINT IDS_KIND_SEARCH = 2745;
+constexpr UINT IDS_KIND_RECIPE = 2746;
+constexpr UINT IDS_KIND_RUN = 2747;
+constexpr UINT IDS_SEARCH_FOLDER = 2748;
+constexpr UINT IDS_SEARCH_CALCULATE = 2749;
+constexpr UINT IDS_OVEN_HEADING = 2750;
+constexpr UINT IDS_BOARD_HEADING = 2751;
+constexpr UINT IDS_BROWSE = 2744;
+constexpr UINT IDS_OVEN_FILTER = 361;
+constexpr UINT IDS_PRODUCT_FILTER = 370;
+constexpr UINT IDS_RECIPE_FILTER = 2752;
+constexpr UINT IDS_TOLERANCE_FILTER = 2753;
+
+constexpr int kPageWidth = 640;
+constexpr int kPageHeight = 400;
+
+enum EBrowse : int { kBrowseOven = 0, kBrowseProduct = 1, kBrowseRecipe = 2 };
+
+QString PageText(UINT id)
+{
+    return kalvix::ui::ToQString(LoadWizardString(id));
+}
+
+CUnitsFormatter* SpeedUnits()
+{
+    IAppServices* services = GetAppServices();
+    return services != nullptr ? services->GetUnitsFormatter() : nullptr;
+}
+
+void Warn(UINT id)
+{
+    AfxMessageBox(LoadWizardString(id), MB_OK | MB_ICONEXCLAMATION);
+}
+
+} // namespace
+
+// --- kind ---------------------------------------------------------------------
+
+CPredictionWizardSelectPrediction::CPredictionWizardSelectPrediction(CPredictionWizard* wizard)
+    : CWizardDlgBase(IDD_PREDICTION_KIND, wizard), m_pPrediction(wizard)
+{
+    m_nHelpId = IDD_PREDICTION_KIND;
+    resize(kPageWidth, kPageHeight / 2);
+    auto* layout = new QVBoxLayout(this);
+    const UINT ids[3] = {2768, 2770, 2771};
+    const UINT texts[3] = {IDS_KIND_SEARCH, IDS_KIND_RECIPE, IDS_KIND_RUN};
+    for (int i = 0; i < 3; ++i) {
+        m_pKinds[i] = new QRadioButton(PageText(texts[i]), this);
+        AddControl(m_pKinds[i], static_cast<int>(ids[i]));
+        layout->addWidget(m_pKinds[i]);
+    }
+    m_pKinds[0]->setChecked(true);
+    layout->addStretch(1);
+}
+
+CString CPredictionWizardSelectPrediction::GetPageTitle()
+{
+    return LoadWizardString(IDS_KIND_TITLE);
+}
+
+void CPredictionWizardSelectPrediction::OnActivatePage(BOOL activate, BOOL /*forward*/)
+{
+    if (!activate)
+        return;
+    m_pKinds[2]->setEnabled(m_pPrediction->m_bCurrentRunEnabled != 0);
+    if (!m_pPrediction->m_bCurrentRunEnabled && m_pKinds[2]->isChecked())
+        m_pKinds[0]->setChecked(true);
+}
+
+int CPredictionWizardSelectPrediction::OnLeavePage(BOOL forward)
+{
+    if (!forward)
+        return 0;
+    for (int i = 0; i < 3; ++i)
+        if (m_pKinds[i]->isChecked()) {
+            m_pPrediction->m_nPredictionKind = i;
+            break;
+        }
+    // The current run needs no files: the wizard ends here.
+    m_bLastPage = m_pPrediction->m_nPredictionKind == CPredictionWizard::kCurrentRun ? 1 : 0;
+    return 0;
+}
+
+// --- parameters ---------------------------------------------------------------
+
+CPredictionWizardSelectParameters::CPredictionWizardSelectParameters(CPredictionWizard* wizard)
+    : CWizardDlgBase(IDD_PREDICTION_PARAMETERS, wizard), m_pPrediction(wizard)
+{
+    m_nHelpId = IDD_PREDICTION_PARAMETERS;
+    resize(kPageWidth + 160, kPageHeight + 40);
+    auto* layout = new QGridLayout(this);
+    const int listIds[3] = {2772, 2774, 2780};
+    const int browseIds[3] = {1543, 2778, 2784};
+    CFileListBox** lists[3] = {&m_pOvens, &m_pProducts, &m_pRecipes};
+    const UINT headings[3] = {IDS_OVEN_HEADING, IDS_BOARD_HEADING, IDS_HEADING_TOLERANCE};
+    for (int i = 0; i < 3; ++i) {
+        auto* heading = new QLabel(PageText(headings[i]), this);
+        if (i == 2)
+            m_pRecipeHeading = heading;
+        layout->addWidget(heading, 0, i);
+        *lists[i] = new CFileListBox(this);
+        AddControl(*lists[i], listIds[i]);
+        layout->addWidget(*lists[i], 1, i);
+        m_pBrowse[i] = new QPushButton(PageText(IDS_BROWSE), this);
+        AddControl(m_pBrowse[i], browseIds[i]);
+        layout->addWidget(m_pBrowse[i], 2, i);
+        connect(m_pBrowse[i], &QPushButton::clicked, this, [this, i] { Browse(i); });
+    }
+    m_pWindow = new CGNodedPcbWindow(FALSE);
+    m_pWindow->setParent(this);
+    m_pWindow->setObjectName(QStringLiteral("PCBWindowOverview"));
+    m_pWindow->setMinimumHeight(150);
+    m_pWindow->SetShowProbes(1);
+    m_pWindow->SetShowGrid(0);
+    AddControl(m_pWindow, 1658);
+    layout->addWidget(m_pWindow, 3, 0, 1, 3);
+    layout->setRowStretch(3, 1);
+    connect(m_pProducts, &QListWidget::currentRowChanged, this, [this] { OnProductSelected(); });
+    if (CGlobalOptions* options = wizard->GetOptions()) {
+        m_pOvens->Fill(options->GetOvenDir(), "*.ovn", options->GetSearchSubOvenDir(), true);
+        m_pProducts->Fill(options->GetProductDir(), "*.prd", options->GetSearchSubProductDir(), true);
+        m_pBrowse[kBrowseOven]->setVisible(options->GetFixOvenDir() != 1);
+        m_pBrowse[kBrowseProduct]->setVisible(options->GetFixProductDir() != 1);
+        m_pBrowse[kBrowseRecipe]->setVisible(options->GetFixToleranceDir() != 1);
+    }
+}
+
+CPredictionWizardSelectParameters::~CPredictionWizardSelectParameters()
+{
+    m_pWindow->SetProduct(nullptr, 0, 0);
+}
+
+CString CPredictionWizardSelectParameters::GetPageTitle()
+{
+    return LoadWizardString(IDS_PARAMETERS_TITLE);
+}
+
+void CPredictionWizardSelectParameters::FillRecipeList()
+{
+    CGlobalOptions* options = m_pPrediction->GetOptions();
+    m_pRecipeHeading->setText(PageText(m_bToleranceMode ? IDS_HEADING_TOLERANCE : IDS_HEADING_RECIPE));
+    if (options == nullptr)
+        return;
+    if (m_bToleranceMode)
+        m_pRecipes->Fill(options->GetToleranceDir(), "*.tol", options->GetSearchSubToleranceDir(), true);
+    else
+        m_pRecipes->Fill(options->GetRecipeDir(), "*.rcx", options->GetSearchSubRecipeDir(), true);
+}
+
+void CPredictionWizardSelectParameters::OnActivatePage(BOOL activate, BOOL forward)
+{
+    if (!forward)
+        return;
+    if (!activate) {
+        // Leaving forwards: the choices go to the wizard.
+        m_pPrediction->SetOvenPath(m_pOvens->GetSelectedFileName());
+        m_pPrediction->SetProductPath(m_pProducts->GetSelectedFileName());
+        if (m_bToleranceMode)
+            m_pPrediction->SetToleranceCurvePath(m_pRecipes->GetSelectedFileName());
+        else
+            m_pPrediction->SetRecipePath(m_pRecipes->GetSelectedFileName());
+        m_pPrediction->CalculateDefaultLineSpeed();
+        return;
+    }
+    const int tolerance = m_pPrediction->m_nPredictionKind == CPredictionWizard::kRecipeSearch ? 1 : 0;
+    const bool changed = tolerance != m_bToleranceMode || !m_bFilled;
+    m_bToleranceMode = tolerance;
+    if (CWizard* wizard = GetWizard()) {
+        wizard->EnableNext(m_bToleranceMode ? TRUE : FALSE);
+        wizard->ShowFinish(m_bToleranceMode ? FALSE : TRUE);
+    }
+    if (CGlobalOptions* options = m_pPrediction->GetOptions())
+        m_pBrowse[kBrowseRecipe]->setVisible(options->GetFixToleranceDir() != 1);
+    if (changed)
+        FillRecipeList();
+    if (!m_bFilled)
+        OnProductSelected();
+    m_bFilled = 1;
+}
+
+void CPredictionWizardSelectParameters::OnProductSelected()
+{
+    const CString path = m_pProducts->GetSelectedFileName();
+    m_pWindow->SetProduct(nullptr, 0, 0);
+    m_pBoard.reset();
+    if (path.IsEmpty())
+        return;
+    auto board = std::make_unique<CNodedPcb>();
+    if (!LoadNodedPcbFile(board.get(), static_cast<const char*>(path)))
+        return;
+    board->SetFilePath(path);
+    m_pBoard = std::move(board);
+    if (m_pBoard->GetPcb() != nullptr && m_pBoard->GetNodeHolder() != nullptr)
+        m_pWindow->SetProduct(m_pBoard.get(), 1, 0);
+}
+
+void CPredictionWizardSelectParameters::Browse(int which)
+{
+    CGlobalOptions* options = m_pPrediction->GetOptions();
+    CFileListBox* lists[3] = {m_pOvens, m_pProducts, m_pRecipes};
+    CString path = lists[which]->GetSelectedFileName();
+    if (!path.IsEmpty())
+        path = kalvix::ui::ToCString(QFileInfo(kalvix::ui::ToQString(path)).path());
+    SFilePromptRequest request;
+    request.filterId = which == kBrowseOven      ? IDS_OVEN_FILTER
+                       : which == kBrowseProduct ? IDS_PRODUCT_FILTER
+                       : m_bToleranceMode        ? IDS_TOLERANCE_FILTER
+                                                 : IDS_RECIPE_FILTER;
+    request.path = &path;
+    request.open = 1;
+    request.preview = 0;
+    request.folderKind = which == kBrowseOven      ? kFolderOvens
+                         : which == kBrowseProduct ? kFolderProducts
+                         : m_bToleranceMode        ? kFolderToleranceCurves
+                                                   : kFolderRecipes;
+    request.parent = this;
+    request.options = options;
+    if (which == kBrowseProduct)
+        request.validator = [](const CString& candidate) {
+            CNodedPcb board;
+            return LoadNodedPcbFile(&board, static_cast<const char*>(candidate)) && board.GetPcb() != nullptr &&
+                   board.GetNodeHolder() != nullptr;
+        };
+    if (!PromptFileName(request))
+        return;
+    lists[which]->AddFile(static_cast<const char*>(path), true);
+    if (which == kBrowseProduct)
+        OnProductSelected();
+}
+
+int CPredictionWizardSelectParameters::IsPageComplete(BOOL isCurrent)
+{
+    if (!isCurrent)
+        return 1;
+    if (m_pOvens->GetSelectedFileName().IsEmpty() || m_pProducts->GetSelectedFileName().IsEmpty() ||
+        m_pRecipes->GetSelectedFileName().IsEmpty() || !m_pBoard) {
+        Warn(IDS_NOTHING_CHOSEN);
+        return 0;
+    }
+    if (m_pBoard->GetNodeHolder() == nullptr || m_pBoard->GetPcb() == nullptr) {
+        Warn(IDS_BOARD_WITHOUT_MODEL);
+        return 0;
+    }
+    if (m_pBoard->GetProbeMapEntryCount() < 1) {
+        Warn(IDS_BOARD_WITHOUT_PROBES);
+        return 0;
+    }
+    return 1;
+}
+
+// --- search or calculate --------------------------------------------------------
+
+CPredictionWizardSelectRecipeSearch::CPredictionWizardSelectRecipeSearch(CPredictionWizard* wizard)
+    : CWizardDlgBase(IDD_PREDICTION_SEARCH, wizard), m_pPrediction(wizard)
+{
+    m_nHelpId = IDD_PREDICTION_SEARCH;
+    resize(kPageWidth, kPageHeight / 2);
+    auto* layout = new QVBoxLayout(this);
+    m_pFolder = new QRadioButton(PageText(IDS_SEARCH_FOLDER), this);
+    AddControl(m_pFolder, 2806);
+    layout->addWidget(m_pFolder);
+    m_pCalculate = new QRadioButton(PageText(IDS_SEARCH_CALCULATE), this);
+    AddControl(m_pCalculate, 2807);
+    layout->addWidget(m_pCalculate);
+    layout->addStretch(1);
+    m_pCalculate->setChecked(true);
+    connect(m_pFolder, &QRadioButton::clicked, this, [this] { ApplyChoice(); });
+    connect(m_pCalculate, &QRadioButton::clicked, this, [this] { ApplyChoice(); });
+}
+
+CString CPredictionWizardSelectRecipeSearch::GetPageTitle()
+{
+    return LoadWizardString(IDS_SEARCH_TITLE);
+}
+
+int CPredictionWizardSelectRecipeSearch::GetNextChoice()
+{
+    return m_pCalculate->isChecked() ? 1 : 0;
+}
+
+int CPredictionWizardSelectRecipeSearch::HideFinish()
+{
+    return m_pPrediction->GetOptions() == nullptr || m_pPrediction->IsRecipeFolderFixed() ? 0 : 1;
+}
+
+void CPredictionWizardSelectRecipeSearch::ApplyChoice()
+{
+    CWizard* wizard = GetWizard();
+    if (wizard == nullptr)
+        return;
+    // With the folder fixed a folder search ends here.
+    const bool endsHere = m_pFolder->isChecked() && m_pPrediction->IsRecipeFolderFixed();
+    wizard->EnableNext(endsHere ? FALSE : TRUE);
+    wizard->ShowFinish(endsHere ? TRUE : FALSE);
+}
+
+void CPredictionWizardSelectRecipeSearch::OnActivatePage(BOOL activate, BOOL /*forward*/)
+{
+    if (activate)
+        ApplyChoice();
+}
+
+int CPredictionWizardSelectRecipeSearch::OnLeavePage(BOOL /*forward*/)
+{
+    m_pPrediction->SetCalculateRecipe(m_pFolder->isChecked() ? 0 : 1);
+    return 0;
+}
+
+// --- recipe folder ---------------------------------------------------------------
+
+CPredictionWizardSelectRecipeFolder::CPredictionWizardSelectRecipeFolder(CPredictionWizard* wizard)
+    : CWizardDlgBase(IDD_PREDICTION_FOLDER, wizard), m_pPrediction(wizard)
+{
+    resize(kPageWidth, kPageHeight);
+    auto* layout = new QVBoxLayout(this);
+    auto* row = new QHBoxLayout;
+    m_pFolderDisplay = new QLabel(this);
+    AddControl(m_pFolderDisplay, 2030);
+    row->addWidget(m_pFolderDisplay, 1);
+    m_pBrowse = new QPushButton(PageText(IDS_BROWSE), this);
+    AddControl(m_pBrowse, 5242);
+    row->addWidget(m_pBrowse);
+    layout->addLayout(row);
+    m_pRecipes = new CFileListBox(this);
+    AddControl(m_pRecipes, 2996);
+    layout->addWidget(m_pRecipes, 1);
+    connect(m_pBrowse, &QPushButton::clicked, this, [this] {
+        const QString folder = QFileDialog::getExistingDirectory(this, QString(), kalvix::ui::ToQString(m_strFolder));
+        if (!folder.isEmpty())
+            SetFolder(kalvix::ui::ToCString(folder));
+    });
+}
+
+CString CPredictionWizardSelectRecipeFolder::GetPageTitle()
+{
+    return LoadWizardString(IDS_FOLDER_TITLE);
+}
+
+void CPredictionWizardSelectRecipeFolder::SetFolder(const CString& folder)
+{
+    m_strFolder = folder;
+    m_pFolderDisplay->setText(kalvix::ui::ToQString(folder));
+    m_pFolderDisplay->setToolTip(kalvix::ui::ToQString(folder));
+    m_pRecipes->Fill(folder, "*.rcx", 0, true);
+}
+
+void CPredictionWizardSelectRecipeFolder::OnActivatePage(BOOL activate, BOOL /*forward*/)
+{
+    if (!activate)
+        return;
+    if (CGlobalOptions* options = m_pPrediction->GetOptions())
+        SetFolder(m_strFolder.IsEmpty() ? options->GetRecipeDir() : m_strFolder);
+    if (CWizard* wizard = GetWizard())
+        wizard->EnableNext(FALSE);
+}
+
+int CPredictionWizardSelectRecipeFolder::OnLeavePage(BOOL /*forward*/)
+{
+    m_pPrediction->SetRecipeFolder(m_strFolder);
+    return 0;
+}
+
+// --- line speed -------------------------------------------------------------------
+
+CPredictionWizardSpecifyLineSpeed::CPredictionWizardSpecifyLineSpeed(CPredictionWizard* wizard)
+    : CWizardDlgBase(IDD_PREDICTION_LINE_SPEED, wizard), m_pPrediction(wizard)
+{
+    m_nHelpId = IDD_PREDICTION_LINE_SPEED;
+    resize(kPageWidth, kPageHeight / 2);
+    auto* layout = new QGridLayout(this);
+    const UINT captions[3] = {IDS_SPEED_MINIMUM, IDS_SPEED_MAXIMUM, IDS_SPEED_VALUE};
+    const int captionIds[3] = {2798, 2799, 2802};
+    const CUnitsFormatter* units = SpeedUnits();
+    const CString unit = units != nullptr ? CString(units->GetSpeedUnitText().c_str()) : CString("m/min");
+    for (int i = 0; i < 3; ++i) {
+        auto* caption = new QLabel(kalvix::ui::ToQString(FillWizardFormat(LoadWizardString(captions[i]), {unit})), this);
+        AddControl(caption, captionIds[i]);
+        layout->addWidget(caption, i, 0);
+    }
+    m_pMinimum = new QLabel(this);
+    AddControl(m_pMinimum, 2800);
+    layout->addWidget(m_pMinimum, 0, 1);
+    m_pMaximum = new QLabel(this);
+    AddControl(m_pMaximum, 2801);
+    layout->addWidget(m_pMaximum, 1, 1);
+    m_pEdit = new QLineEdit(this);
+    AddControl(m_pEdit, 1661);
+    layout->addWidget(m_pEdit, 2, 1);
+    layout->setRowStretch(3, 1);
+}
+
+CString CPredictionWizardSpecifyLineSpeed::GetPageTitle()
+{
+    return LoadWizardString(IDS_SPEED_TITLE);
+}
+
+double CPredictionWizardSpecifyLineSpeed::ToShown(double mmPerMs)
+{
+    const CUnitsFormatter* units = SpeedUnits();
+    return units != nullptr ? units->ConvertLineSpeedForDisplay(mmPerMs, false, 0) : mmPerMs * 60.0;
+}
+
+double CPredictionWizardSpecifyLineSpeed::FromShown(double shown)
+{
+    const CUnitsFormatter* units = SpeedUnits();
+    return units != nullptr ? units->ConvertLineSpeedFromDisplay(shown, false, 0) : shown / 60.0;
+}
+
+void CPredictionWizardSpecifyLineSpeed::OnActivatePage(BOOL activate, BOOL forward)
+{
+    if (!activate || !forward)
+        return;
+    const double speed = m_pPrediction->GetLineSpeed();
+    m_dLowerWarning = 0.5 * speed;
+    m_dUpperWarning = 1.5 * speed;
+    m_pMinimum->setText(QString::number(ToShown(m_pPrediction->GetMinimumLineSpeed()), 'f', 3));
+    m_pMaximum->setText(QString::number(ToShown(m_pPrediction->GetMaximumLineSpeed()), 'f', 3));
+    m_pEdit->setText(QString::number(ToShown(speed), 'f', 3));
+    if (CWizard* wizard = GetWizard())
+        wizard->EnableNext(FALSE);
+}
+
+int CPredictionWizardSpecifyLineSpeed::IsPageComplete(BOOL isCurrent)
+{
+    if (!isCurrent)
+        return 1;
+    bool ok = false;
+    const double shown = m_pEdit->text().trimmed().replace(',', '.').toDouble(&ok);
+    if (!ok || shown <= 0.0) {
+        const CUnitsFormatter* units = SpeedUnits();
+        AfxMessageBox(FillWizardFormat(LoadWizardString(IDS_SPEED_UNREADABLE),
+                                       {m_pMinimum->text().toLatin1().constData(),
+                                        m_pMaximum->text().toLatin1().constData(),
+                                        units != nullptr ? CString(units->GetSpeedUnitText().c_str()) : CString("m/min")}),
+                      MB_OK | MB_ICONEXCLAMATION);
+        m_pEdit->setFocus();
+        return 0;
+    }
+    const double speed = FromShown(shown);
+    // A value on a warning bound passes (the shown value is rounded).
+    const double slack = 1e-9 + std::abs(FromShown(0.0005));
+    if ((speed < m_dLowerWarning - slack || speed > m_dUpperWarning + slack) &&
+        AfxMessageBox(LoadWizardString(IDS_SPEED_WARNING), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return 0;
+    m_pPrediction->SetLineSpeed(speed);
+    return 1;
+}

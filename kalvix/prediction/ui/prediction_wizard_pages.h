@@ -1,0 +1,151 @@
+// The pages of the prediction wizard: the kind of prediction; the oven,
+// board and tolerance curve (or recipe) with a board preview; a search over
+// a folder's recipes or new recipes; the recipe folder; the line speed.
+#pragma once
+
+#include "kalvix/wizard/ui/wizard_dlg_base.h"
+
+#include <memory>
+
+class CFileListBox;
+class CGNodedPcbWindow;
+class CNodedPcb;
+class CPredictionWizard;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+inline constexpr UINT IDD_PREDICTION_KIND = 853;
+inline constexpr UINT IDD_PREDICTION_PARAMETERS = 855;
+inline constexpr UINT IDD_PREDICTION_SEARCH = 2769;
+inline constexpr UINT IDD_PREDICTION_FOLDER = 2781;
+inline constexpr UINT IDD_PREDICTION_LINE_SPEED = 2767;
+
+class CPredictionWizardSelectPrediction : public CWizardDlgBase
+{
+    Q_OBJECT
+
+public:
+    explicit CPredictionWizardSelectPrediction(CPredictionWizard* wizard);
+    CString GetPageTitle() override;
+    int HideFinish() override { return 1; }
+    void OnActivatePage(BOOL activate, BOOL forward) override;
+    int OnLeavePage(BOOL forward) override;
+    QRadioButton* GetKindButton(int kind) const { return m_pKinds[kind]; }
+
+private:
+    CPredictionWizard* m_pPrediction;
+    QRadioButton* m_pKinds[3] = {};
+};
+
+class CPredictionWizardSelectParameters : public CWizardDlgBase
+{
+    Q_OBJECT
+
+public:
+    explicit CPredictionWizardSelectParameters(CPredictionWizard* wizard);
+    ~CPredictionWizardSelectParameters() override;
+    CString GetPageTitle() override;
+    int HasNoPicture() override { return 1; }
+    int HideFinish() override { return m_bToleranceMode; }
+    int GetNextChoice() override { return m_bToleranceMode ? 0 : 1; }
+    void OnActivatePage(BOOL activate, BOOL forward) override;
+    int IsPageComplete(BOOL isCurrent) override;
+    int IsToleranceMode() const { return m_bToleranceMode; }
+    // The lists' selection handlers.
+    void OnProductSelected();
+    CFileListBox* GetOvenList() const { return m_pOvens; }
+    CFileListBox* GetProductList() const { return m_pProducts; }
+    CFileListBox* GetRecipeList() const { return m_pRecipes; }
+    QPushButton* GetBrowseButton(int which) const { return m_pBrowse[which]; }
+    const CNodedPcb* GetBoard() const { return m_pBoard.get(); }
+
+private:
+    void FillRecipeList();
+    void Browse(int which);
+
+    CPredictionWizard* m_pPrediction;
+    CFileListBox* m_pOvens = nullptr;
+    CFileListBox* m_pProducts = nullptr;
+    CFileListBox* m_pRecipes = nullptr;
+    QLabel* m_pRecipeHeading = nullptr;
+    QPushButton* m_pBrowse[3] = {};
+    CGNodedPcbWindow* m_pWindow = nullptr;
+    std::unique_ptr<CNodedPcb> m_pBoard;
+    int m_bToleranceMode = 1;
+    int m_bFilled = 0;
+};
+
+class CPredictionWizardSelectRecipeSearch : public CWizardDlgBase
+{
+    Q_OBJECT
+
+public:
+    explicit CPredictionWizardSelectRecipeSearch(CPredictionWizard* wizard);
+    CString GetPageTitle() override;
+    int GetNextChoice() override;
+    int HideFinish() override;
+    void OnActivatePage(BOOL activate, BOOL forward) override;
+    int OnLeavePage(BOOL forward) override;
+    QRadioButton* GetFolderChoice() const { return m_pFolder; }
+    QRadioButton* GetCalculateChoice() const { return m_pCalculate; }
+
+private:
+    void ApplyChoice();
+
+    CPredictionWizard* m_pPrediction;
+    QRadioButton* m_pFolder = nullptr;
+    QRadioButton* m_pCalculate = nullptr;
+};
+
+class CPredictionWizardSelectRecipeFolder : public CWizardDlgBase
+{
+    Q_OBJECT
+
+public:
+    explicit CPredictionWizardSelectRecipeFolder(CPredictionWizard* wizard);
+    CString GetPageTitle() override;
+    int HideNext() override { return 1; }
+    void OnActivatePage(BOOL activate, BOOL forward) override;
+    int OnLeavePage(BOOL forward) override;
+    void SetFolder(const CString& folder);
+    const CString& GetFolder() const { return m_strFolder; }
+    CFileListBox* GetRecipeList() const { return m_pRecipes; }
+
+private:
+    CPredictionWizard* m_pPrediction;
+    QLabel* m_pFolderDisplay = nullptr;
+    CFileListBox* m_pRecipes = nullptr;
+    QPushButton* m_pBrowse = nullptr;
+    CString m_strFolder;
+};
+
+class CPredictionWizardSpecifyLineSpeed : public CWizardDlgBase
+{
+    Q_OBJECT
+
+public:
+    explicit CPredictionWizardSpecifyLineSpeed(CPredictionWizard* wizard);
+    CString GetPageTitle() override;
+    int HideNext() override { return 1; }
+    void OnActivatePage(BOOL activate, BOOL forward) override;
+    int IsPageComplete(BOOL isCurrent) override;
+    QLabel* GetMinimum() const { return m_pMinimum; }
+    QLabel* GetMaximum() const { return m_pMaximum; }
+    QLineEdit* GetEdit() const { return m_pEdit; }
+    double GetLowerWarning() const { return m_dLowerWarning; }
+    double GetUpperWarning() const { return m_dUpperWarning; }
+    // mm/ms to the shown unit and back (m/min without a units formatter).
+    static double ToShown(double mmPerMs);
+    static double FromShown(double shown);
+
+private:
+    CPredictionWizard* m_pPrediction;
+    QLabel* m_pMinimum = nullptr;
+    QLabel* m_pMaximum = nullptr;
+    QLabel* m_pUnit = nullptr;
+    QLineEdit* m_pEdit = nullptr;
+    double m_dLowerWarning = 0.0;
+    double m_dUpperWarning = 0.0;
+};

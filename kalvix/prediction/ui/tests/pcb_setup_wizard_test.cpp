@@ -1,0 +1,354 @@
+#include "kalvix/comms/layer/logger_link.h"
+#include "kalvix/foundation/millimeters_size.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/options/global_debug_options.h"
+#include "kalvix/prediction/board/component_definition.h"
+#include "kalvix/prediction/board/pcb.h"
+#include "kalvix/prediction/nodes/node_holder.h"
+#include "kalvix/prediction/product/idf_board_import.h"
+#include "kalvix/prediction/product/noded_pcb.h"
+#include "kalvix/prediction/ui/g_noded_pcb_window.h"
+#include "kalvix/prediction/ui/pcb_setup_wizard.h"
+#include "kalvix/prediction/ui/pcb_setup_wizard_pages.h"
+#include "kalvix/wizard/ui/tests/wizard_test_support.h"
+#include "grid/grid.h"
+#include "kalvix/foundation/ui/colored_button.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/qt_convert.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+namespace pcb_setup_wizard_test {
+
+using kalvix::wizard::test::RunPosted;
+
+const char* const kSampleBoard = KALVIX_SOURCE_DIR "/kalvix/prediction/tests/data/idf/sample_board.emn";
+
+class CQuietComms : public ICommsLink
+{
+public:
+    ILoggerLink* GetLogger() override { return nullptr; }
+    int RegisterEventHandler(EventHandler, int) override { return -1; }
+    void UnregisterEventHandler(int) override {}
+};
+
+class PcbSetupWizardTest : public kalvix::wizard::test::CWizardFixture
+{
+protected:
+    PcbSetupWizardTest()
+        : strings({{864, "empty name"},
+                   {1182, "bad name"},
+                   {513, "replace?"},
+                   {2615, "thickness range"},
+                   {2614, "thickness unreadable"},
+                   {2616, "height range"}})
+    {
+        EXPECT_TRUE(folder.isValid());
+    }
+
+    // A wizard on screen at its first page.
+    void Start(CPcbSetupWizardDlg& wizard)
+    {
+        wizard.SetKnownComponentsPath(kalvix::ui::ToCString(folder.filePath("Components.txt")));
+        wizard.EnsureInitialised();
+        wizard.show();
+        QApplication::processEvents();
+    }
+    int Answer(const char* text, int answer)
+    {
+        boxes.push_back(text);
+        return answer;
+    }
+
+    CScopedStringTable strings;
+    QTemporaryDir folder;
+    CQuietComms comms;
+    CGlobalDebugOptions debug;
+    std::vector<std::string> boxes;
+    int boxAnswer = IDNO;
+    kalvix::ui::CScopedMessageBoxHandler handler{
+        [this](const kalvix::ui::SMessageBoxRequest& r) { return Answer(r.text, boxAnswer); }};
+};
+
+TEST(PcbNodePitch, DeveloperPitchBecomesAMultipleOfFourMillimetres)
+{
+    const struct
+    {
+        double option;
+        int pitch;
+    } cases[] = {{0.5, 4}, {1, 4}, {2, 4}, {3.9, 4}, {4, 4}, {5, 8}, {6, 8}, {7, 8}, {8, 8}, {9, 12}, {12.5, 12}};
+    for (const auto& c : cases)
+        EXPECT_EQ(PcbNodePitchFromOption(c.option), c.pitch) << c.option;
+    CGlobalDebugOptions debug;
+    debug.SetThermalNodePitch(0.2);
+    EXPECT_DOUBLE_EQ(debug.GetNodePitch(), 4.0);
+}
+
+TEST_F(PcbSetupWizardTest, ANewBoardGetsSixProbesAndItsGridFromItsDimensions)
+{
+    CPcbSetupWizardDlg wizard(&comms, nullptr, CString(), nullptr, nullptr, &debug);
+    wizard.InitProduct();
+    CNodedPcb* board = wizard.GetNodedPcb();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->GetProbeMapEntryCount(), 6);   // no global options
+    EXPECT_DOUBLE_EQ(board->GetLength().GetMillimeters(), 100.0);
+    EXPECT_EQ(board->IsNodeModelEnabled(), 1);
+
+    board->SetWidth(CMillimeters(60.0, kLengthMillimeters));
+    debug.SetThermalNodePitch(4.0);
+    ASSERT_EQ(wizard.BuildNodeModelFromDimensions(), 1);
+    int rows = 0, columns = 0;
+    board->GetNodeHolder()->GetGridSize(rows, columns);
+    EXPECT_EQ(rows, 26);
+    EXPECT_EQ(columns, 16);
+    ASSERT_NE(board->GetPcb(), nullptr);
+
+    debug.SetThermalNodePitch(5.0);
+    ASSERT_EQ(wizard.BuildNodeModelFromDimensions(), 1);
+    CMillimetersSize cell;
+    board->GetNodeHolder()->GetCellSize(cell);
+    EXPECT_DOUBLE_EQ(cell.GetWidth(), 8.0);
+    board->GetNodeHolder()->GetGridSize(rows, columns);
+    EXPECT_EQ(rows, 13);
+    EXPECT_EQ(columns, 8);
+}
+
+TEST_F(PcbSetupWizardTest, WithoutCommunicationsTheWizardHasNoPages)
+{
+    CPcbSetupWizardDlg wizard(nullptr, nullptr, CString(), nullptr, nullptr, &debug);
+    EXPECT_EQ(wizard.CreatePages(), 0);
+    EXPECT_EQ(wizard.GetPageCount(), 0);
+}
+
+TEST_F(PcbSetupWizardTest, AnEditedBoardWithItsModelStartsAtTheDefinitionElseAtTheSourceChoice)
+{
+    {
+        CPcbSetupWizardDlg wizard(&comms, nullptr, CString(), nullptr, nullptr, &debug);
+        Start(wizard);
+        EXPECT_EQ(wizard.GetShownPage(), wizard.GetUseIdfPage());
+    }
+    auto withModel = std::make_unique<CNodedPcb>();
+    ASSERT_EQ(ImportIdfIntoNodedPcb(withModel.get(), kSampleBoard, 4.0, 0, 0, 0.0, 0), 1);
+    {
+        CPcbSetupWizardDlg wizard(&comms, withModel.release(), CString("/boards/edited.prd"), nullptr, nullptr, &debug);
+        Start(wizard);
+        EXPECT_EQ(wizard.GetShownPage(), wizard.GetDefinePage());
+    }
+    {
+        CPcbSetupWizardDlg wizard(&comms, new CNodedPcb, CString("/boards/plain.prd"), nullptr, nullptr, &debug);
+        Start(wizard);
+        EXPECT_EQ(wizard.GetShownPage(), wizard.GetUseIdfPage());
+    }
+}
+
+TEST_F(PcbSetupWizardTest, TheIdfRoadImportsDefinesAndSavesTheBoard)
+{
+    CPcbSetupWizardDlg wizard(&comms, nullptr, CString(), nullptr, nullptr, &debug);
+    Start(wizard);
+    // The choice page moves on at once and has neither Next nor Finish.
+    EXPECT_FALSE(wizard.IsButtonShown(CWizard::NextButton));
+    EXPECT_FALSE(wizard.IsButtonShown(CWizard::FinishButton));
+    wizard.GetUseIdfPage()->GetDlgItemAs<QPushButton>(1512)->click();
+    RunPosted();
+    CPcbSetupWizardIDFFilenameDlg* idf = wizard.GetIdfFilePage();
+    ASSERT_EQ(wizard.GetShownPage(), idf);
+    EXPECT_EQ(wizard.IsUsingIdf(), 1);
+    EXPECT_FALSE(wizard.IsButtonEnabled(CWizard::NextButton));
+    ASSERT_EQ(idf->ImportFile(kSampleBoard), 1);
+    EXPECT_TRUE(wizard.IsButtonEnabled(CWizard::NextButton));
+    CPcb* pcb = wizard.GetNodedPcb()->GetPcb();
+    ASSERT_NE(pcb, nullptr);
+    ASSERT_GT(pcb->GetComponentDefinitionCount(), 0);
+
+    wizard.GetButton(CWizard::NextButton)->click();
+    RunPosted();
+    CPcbSetupWizardDefinePcbDlg* define = wizard.GetDefinePage();
+    ASSERT_EQ(wizard.GetShownPage(), define);
+    const QStringList& names = define->GetDefinitionNames();
+    ASSERT_EQ(static_cast<int>(define->GetGrid()->GetRowCount()), names.size());
+    QStringList sorted = names;
+    sorted.sort();
+    EXPECT_EQ(names, sorted);
+
+    // A row picked highlights its definition on the board.
+    define->SelectDefinitionRow(1);
+    EXPECT_EQ(kalvix::ui::ToQString(define->GetBoardWindow()->GetHighlightedName()), names[0]);
+    // Thickness outside 0.1 to 10 mm keeps the page.
+    define->GetThicknessEdit()->setText("0.05");
+    wizard.GetButton(CWizard::NextButton)->click();
+    RunPosted();
+    EXPECT_EQ(wizard.GetShownPage(), define);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), "thickness range");
+    define->GetThicknessEdit()->setText("1.6");
+
+    // Heights typed in the grid reach the definitions.
+    define->GetGrid()->SetValueRange(CGXRange(1, 2), CString("2.5"));
+    define->GetGrid()->SetValueRange(CGXRange(2, 2), CString("121"));
+    boxes.clear();
+    wizard.GetButton(CWizard::NextButton)->click();
+    RunPosted();
+    EXPECT_EQ(wizard.GetShownPage(), define);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), "height range");
+    define->GetGrid()->SetValueRange(CGXRange(2, 2), CString("1.2"));
+    wizard.GetButton(CWizard::NextButton)->click();
+    RunPosted();
+    CPcbSetupWizardSaveDlg* save = wizard.GetSavePage();
+    ASSERT_EQ(wizard.GetShownPage(), save);
+    CMillimeters thickness;
+    ASSERT_TRUE(pcb->GetBoardOutline()->GetThickness(thickness));
+    EXPECT_NEAR(thickness.GetMillimeters(), 1.6, 1e-9);
+    bool found = false;
+    for (CComponentDefinition* d = pcb->GetNextComponentDefinition(0); d; d = pcb->GetNextComponentDefinition(1)) {
+        CString name;
+        if (d->GetName(name) && kalvix::ui::ToQString(name) == names[0]) {
+            EXPECT_NEAR(d->GetHeightMm(), 2.5, 1e-9);
+            found = true;
+        }
+    }
+    EXPECT_TRUE(found);
+    // The probes, all at the origin, were placed apart on the board.
+    EXPECT_EQ(wizard.GetNodedPcb()->GetProbesShareOneNode(), 0);
+    EXPECT_EQ(wizard.PlaceUnplacedProbes(), 0);   // placed once only
+    // The proposed name is the IDF file's title.
+    EXPECT_EQ(save->GetNameEdit()->text(), QStringLiteral("sample_board"));
+
+    // Names refused, then an existing other file asked about.
+    save->SetFolder(kalvix::ui::ToCString(folder.path()));
+    const struct
+    {
+        const char* name;
+        const char* message;
+    } refused[] = {{"   ", "empty name"}, {"x.y.prd", "bad name"}, {"a|b", "bad name"}};
+    for (const auto& r : refused) {
+        boxes.clear();
+        save->GetNameEdit()->setText(r.name);
+        EXPECT_EQ(save->IsPageComplete(TRUE), 0) << r.name;
+        ASSERT_EQ(boxes.size(), 1u) << r.name;
+        EXPECT_EQ(boxes[0], r.message);
+    }
+    QFile other(folder.filePath("taken.prd"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("old");
+    other.close();
+    boxes.clear();
+    save->GetNameEdit()->setText("taken.prd");
+    boxAnswer = IDNO;
+    EXPECT_EQ(save->IsPageComplete(TRUE), 0);
+    EXPECT_EQ(boxes, std::vector<std::string>{"replace?"});
+    QFile kept(folder.filePath("taken.prd"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("old"));
+
+    // Finish saves the board, which reads back with its heights.
+    boxes.clear();
+    save->GetNameEdit()->setText("My Board");
+    wizard.GetButton(CWizard::FinishButton)->click();
+    RunPosted();
+    EXPECT_TRUE(boxes.empty());
+    const QString saved = folder.filePath("My Board.prd");
+    ASSERT_TRUE(QFile::exists(saved));
+    EXPECT_EQ(kalvix::ui::ToQString(wizard.GetProduct()->GetFilePath()), saved);
+    EXPECT_TRUE(QFile::exists(folder.filePath("Components.txt")));
+    CNodedPcb reread;
+    ASSERT_EQ(LoadNodedPcbFile(&reread, kalvix::ui::ToCString(saved)), 1);
+    ASSERT_NE(reread.GetPcb(), nullptr);
+    EXPECT_EQ(reread.GetPcb()->GetComponentDefinitionCount(), pcb->GetComponentDefinitionCount());
+}
+
+TEST_F(PcbSetupWizardTest, ComingBackToTheIdfPageKeepsTheBoard)
+{
+    CPcbSetupWizardDlg wizard(&comms, nullptr, CString(), nullptr, nullptr, &debug);
+    Start(wizard);
+    wizard.GetUseIdfPage()->OnUseIdf();
+    RunPosted();
+    ASSERT_EQ(wizard.GetIdfFilePage()->ImportFile(kSampleBoard), 1);
+    wizard.GetButton(CWizard::NextButton)->click();
+    RunPosted();
+    ASSERT_EQ(wizard.GetShownPage(), wizard.GetDefinePage());
+    wizard.GetButton(CWizard::BackButton)->click();
+    RunPosted();
+    ASSERT_EQ(wizard.GetShownPage(), wizard.GetIdfFilePage());
+    EXPECT_EQ(wizard.GetIdfFilePage()->IsBoardLoaded(), 1);
+    EXPECT_TRUE(wizard.IsButtonEnabled(CWizard::NextButton));
+}
+
+// A board of four placements of two definitions: top, bottom, no side.
+class BoardDeletions : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const char* key : {"R0805", "QFP44"}) {
+            auto* definition = new CComponentDefinition;
+            definition->SetName(key);
+            pcb.AddComponentDefinition(key, definition);
+        }
+        const struct
+        {
+            const char* refDes;
+            const char* key;
+            int side;
+        } placed[] = {{"R1", "R0805", 1}, {"R2", "R0805", 2}, {"U1", "QFP44", 1}, {"U2", "QFP44", 0}};
+        for (const auto& p : placed) {
+            auto* placement = new CComponentPlacement;
+            placement->SetRefDes(p.refDes);
+            placement->SetName(p.key);
+            if (p.side != 0)
+                placement->SetSide(p.side);
+            pcb.AddComponentPlacement(placement);
+            placement->BuildLibraryKey(FALSE);
+        }
+    }
+    std::vector<std::string> RefDeses() const
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < pcb.GetComponentPlacementCount(); ++i) {
+            CString refDes;
+            pcb.GetComponentPlacement(i)->GetRefDes(refDes);
+            out.emplace_back(refDes.GetString());
+        }
+        return out;
+    }
+    CPcb pcb;
+};
+
+TEST_F(BoardDeletions, TheFarSideIsTheSideTurnedAwayAndUnsidedPartsStay)
+{
+    // Seen from above the bottom goes.
+    EXPECT_EQ(RemoveFarSidePlacements(&pcb, 0), 1);
+    EXPECT_EQ(RefDeses(), (std::vector<std::string>{"R1", "U1", "U2"}));
+    // Seen from below the top goes.
+    EXPECT_EQ(RemoveFarSidePlacements(&pcb, 1), 2);
+    EXPECT_EQ(RefDeses(), (std::vector<std::string>{"U2"}));
+}
+
+TEST_F(BoardDeletions, DeletingADefinitionRemovesEveryPlacementOfIt)
+{
+    ASSERT_EQ(PlacementDefinitionName(&pcb, 0), CString("R0805"));
+    EXPECT_EQ(RemovePlacementsOfDefinition(&pcb, "R0805"), 2);
+    EXPECT_EQ(RefDeses(), (std::vector<std::string>{"U1", "U2"}));
+    EXPECT_EQ(RemovePlacementsOfDefinition(&pcb, ""), 0);
+}
+
+TEST(PcbPageDecimals, LengthUnitsGiveTheirDecimals)
+{
+    EXPECT_EQ(PcbPageLengthDecimals(0), 1);
+    EXPECT_EQ(PcbPageLengthDecimals(1), 2);
+    for (int unit : {2, 3, 4})
+        EXPECT_EQ(PcbPageLengthDecimals(unit), 4);
+}
+
+} // namespace pcb_setup_wizard_test

@@ -1,0 +1,197 @@
+#include "kalvix/controls/ui/file_list_box.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/colored_button.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/prediction/product/idf_board_import.h"
+#include "kalvix/prediction/product/noded_pcb.h"
+#include "kalvix/prediction/ui/prediction_wizard.h"
+#include "kalvix/prediction/ui/prediction_wizard_pages.h"
+#include "kalvix/wizard/ui/tests/wizard_test_support.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/modal_loop.h"
+#include "platform/ui/qt_convert.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+namespace prediction_wizard_test {
+
+using kalvix::wizard::test::RunPosted;
+
+class PredictionWizardTest : public kalvix::wizard::test::CWizardFixture
+{
+protected:
+    PredictionWizardTest() : strings({{955, "choose"}, {1211, "no probes"}, {1345, "far"}, {1210, "no model"}})
+    {
+        options.SetOvenDir(kalvix::ui::ToCString(folder.path()));
+        options.SetProductDir(kalvix::ui::ToCString(folder.path()));
+        options.SetToleranceDir(kalvix::ui::ToCString(folder.path()));
+        options.SetRecipeDir(kalvix::ui::ToCString(folder.path()));
+    }
+    void Start(CPredictionWizard& wizard)
+    {
+        wizard.EnsureInitialised();
+        wizard.show();
+        QApplication::processEvents();
+    }
+
+    CScopedStringTable strings;
+    QTemporaryDir folder;
+    CGlobalOptions options;
+    std::vector<std::string> boxes;
+    int answer = IDNO;
+    kalvix::ui::CScopedMessageBoxHandler handler{[this](const kalvix::ui::SMessageBoxRequest& r) {
+        boxes.emplace_back(r.text);
+        return answer;
+    }};
+};
+
+TEST_F(PredictionWizardTest, LineSpeed_TheHeatedLengthOverTheCurveElseTheOvensSpeedElseAFallback)
+{
+    EXPECT_NEAR(DefaultPredictionLineSpeed(5400.0, 300000.0, 0.02), 0.018, 1e-12);
+    EXPECT_DOUBLE_EQ(DefaultPredictionLineSpeed(5400.0, 0.0, 0.02), 0.02);
+    EXPECT_DOUBLE_EQ(DefaultPredictionLineSpeed(0.0, 300000.0, 0.02), 0.02);
+    EXPECT_DOUBLE_EQ(DefaultPredictionLineSpeed(0.0, 300000.0, 0.0), 0.01);
+    CPredictionWizard wizard(nullptr, nullptr);
+    wizard.SetDefaultLineSpeed(0.018);
+    EXPECT_NEAR(wizard.GetMinimumLineSpeed(), 0.009, 1e-12);
+    EXPECT_NEAR(wizard.GetMaximumLineSpeed(), 0.036, 1e-12);
+    // Without files nothing changes.
+    EXPECT_FALSE(wizard.CalculateDefaultLineSpeed());
+    EXPECT_NEAR(wizard.GetLineSpeed(), 0.018, 1e-12);
+}
+
+TEST_F(PredictionWizardTest, TheCurrentRunEndsTheWizardAfterTheFirstPageWithNothingChosen)
+{
+    CPredictionWizard wizard(nullptr, &options);
+    kalvix::ui::CScopedModalLoopHandler loop([&](QDialog&) {
+        wizard.show();
+        QApplication::processEvents();
+        wizard.GetKindPage()->GetKindButton(2)->setChecked(true);
+        wizard.GetButton(CWizard::NextButton)->click();
+        RunPosted();
+        return wizard.result();
+    });
+    EXPECT_EQ(wizard.DoModal(), IDOK);
+    EXPECT_EQ(wizard.m_nPredictionKind, 2);
+    EXPECT_TRUE(wizard.GetOvenPath().IsEmpty());
+    EXPECT_TRUE(wizard.GetProductPath().IsEmpty());
+    EXPECT_DOUBLE_EQ(wizard.GetLineSpeed(), 0.0);
+}
+
+TEST_F(PredictionWizardTest, WithoutTheCurrentRunOptionItsKindCannotBeChosen)
+{
+    CPredictionWizard wizard(nullptr, &options);
+    wizard.m_bCurrentRunEnabled = 0;
+    Start(wizard);
+    EXPECT_FALSE(wizard.GetKindPage()->GetKindButton(2)->isEnabled());
+    EXPECT_TRUE(wizard.GetKindPage()->GetKindButton(0)->isChecked());
+}
+
+TEST_F(PredictionWizardTest, AFixedRecipeFolderEndsAFolderSearchOnTheSearchPage)
+{
+    options.SetFixRecipeDir(1);
+    options.SetRecipeDir("/recipes/fixed");
+    CPredictionWizard wizard(nullptr, &options);
+    Start(wizard);
+    EXPECT_EQ(wizard.GetRecipeFolder(), CString("/recipes/fixed"));
+    CPredictionWizardSelectRecipeSearch* search = wizard.GetSearchPage();
+    wizard.SetCurrentPage(search);
+    search->GetFolderChoice()->click();
+    EXPECT_FALSE(wizard.IsButtonEnabled(CWizard::NextButton));
+    EXPECT_EQ(search->HideFinish(), 0);
+    EXPECT_EQ(search->GetNextChoice(), 0);
+    search->OnLeavePage(FALSE);   // also going back
+    EXPECT_EQ(wizard.GetCalculateRecipe(), 0);
+    search->GetCalculateChoice()->click();
+    EXPECT_TRUE(wizard.IsButtonEnabled(CWizard::NextButton));
+    search->OnLeavePage(TRUE);
+    EXPECT_EQ(wizard.GetCalculateRecipe(), 1);
+}
+
+TEST_F(PredictionWizardTest, FixedFoldersHideTheBrowseButtons)
+{
+    options.SetFixOvenDir(1);
+    options.SetFixProductDir(1);
+    options.SetFixToleranceDir(1);
+    CPredictionWizard wizard(nullptr, &options);
+    Start(wizard);
+    CPredictionWizardSelectParameters* page = wizard.GetParametersPage();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(page->GetBrowseButton(i)->isHidden()) << i;
+    CPredictionWizard open(nullptr, nullptr);
+    Start(open);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(open.GetParametersPage()->GetBrowseButton(i)->isHidden()) << i;
+}
+
+TEST_F(PredictionWizardTest, ABoardWithoutProbesCannotBePredicted)
+{
+    // A board with its model and no probes, an oven and a curve file.
+    CNodedPcb board;
+    ASSERT_EQ(ImportIdfIntoNodedPcb(&board, KALVIX_SOURCE_DIR "/kalvix/prediction/tests/data/idf/sample_board.emn", 4.0,
+                                    0, 0, 0.0, 0),
+              1);
+    board.SetProbeCount(0, 1);
+    const QString boardPath = folder.filePath("bare.prd");
+    ASSERT_TRUE(SaveProduct(&board, kalvix::ui::ToCString(boardPath)));
+    CPredictionWizard wizard(nullptr, &options);
+    Start(wizard);
+    CPredictionWizardSelectParameters* page = wizard.GetParametersPage();
+    EXPECT_EQ(page->IsPageComplete(TRUE), 0);
+    ASSERT_EQ(boxes, std::vector<std::string>{"choose"});
+    for (const char* name : {"o.ovn", "c.tol"}) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    page->GetOvenList()->AddFile(static_cast<const char*>(kalvix::ui::ToCString(folder.filePath("o.ovn"))), true);
+    page->GetRecipeList()->AddFile(static_cast<const char*>(kalvix::ui::ToCString(folder.filePath("c.tol"))), true);
+    page->GetProductList()->AddFile(static_cast<const char*>(kalvix::ui::ToCString(boardPath)), true);
+    page->OnProductSelected();
+    ASSERT_NE(page->GetBoard(), nullptr);
+    boxes.clear();
+    EXPECT_EQ(page->IsPageComplete(TRUE), 0);
+    EXPECT_EQ(boxes, std::vector<std::string>{"no probes"});
+}
+
+TEST_F(PredictionWizardTest, TheSpeedPageWarnsOutsideHalfToOneAndAHalfOfTheDefault)
+{
+    CPredictionWizard wizard(nullptr, &options);
+    Start(wizard);
+    wizard.SetDefaultLineSpeed(0.01);
+    CPredictionWizardSpecifyLineSpeed* page = wizard.GetSpeedPage();
+    page->OnActivatePage(TRUE, TRUE);
+    // Shown in m/min without a units formatter: 0.005 and 0.02 mm/ms.
+    EXPECT_EQ(page->GetMinimum()->text(), QStringLiteral("0.300"));
+    EXPECT_EQ(page->GetMaximum()->text(), QStringLiteral("1.200"));
+    EXPECT_NEAR(page->GetLowerWarning(), 0.005, 1e-12);
+    EXPECT_NEAR(page->GetUpperWarning(), 0.015, 1e-12);
+    const struct
+    {
+        const char* typed;
+        bool asks;
+    } cases[] = {{"0.300", false}, {"0.900", false}, {"0.6", false}, {"0.29", true}, {"0.95", true}};
+    for (const auto& c : cases) {
+        boxes.clear();
+        answer = IDNO;
+        page->GetEdit()->setText(c.typed);
+        EXPECT_EQ(page->IsPageComplete(TRUE), c.asks ? 0 : 1) << c.typed;
+        EXPECT_EQ(boxes.size(), c.asks ? 1u : 0u) << c.typed;
+    }
+    answer = IDYES;
+    page->GetEdit()->setText("0.95");
+    EXPECT_EQ(page->IsPageComplete(TRUE), 1);
+    EXPECT_NEAR(wizard.GetLineSpeed(), 0.95 / 60.0, 1e-12);
+}
+
+} // namespace prediction_wizard_test
