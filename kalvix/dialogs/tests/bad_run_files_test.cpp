@@ -87,6 +87,8 @@ TEST_F(BadRunFilesTest, WithTheIndexSwitchOffNothingIsRenamed)
 
 TEST_F(BadRunFilesTest, ARenameThatFailsLeavesTheFileAndSaysSo)
 {
+    // A file gone before its rename is reported, never thrown.
+    EXPECT_FALSE(RecoverBadRunFile(dir.File("").c_str(), "gone.bad"));
     Run("RUN1.bad", "");
     fs::permissions(dir.File(""), fs::perms::owner_read | fs::perms::owner_exec);
     if (fs::exists(dir.File("probe")) || ::access(dir.File("").c_str(), W_OK) == 0) {
