@@ -51,6 +51,7 @@ constexpr int kPreviewHeight = 118;
 constexpr unsigned kReadErrorId = 24305;
 constexpr unsigned kWrongKindId = 24399;
 constexpr unsigned kNoPreviewId = 24432;
+constexpr int kMaxHandlerAnswers = 20;
 
 CEnhancedFileDialog::AcceptCallback& ClassAcceptCallback()
 {
@@ -199,7 +200,9 @@ INT_PTR CEnhancedFileDialog::DoModal()
     request.defaultExtension = m_defaultExtension;
     request.flags = m_flags;
     request.filters = kalvix::ui::ParseFileFilter(m_filter);
-    while (!m_timedOut) {
+    // A handler that keeps giving refused answers gives up after a while,
+    // as a user would cancel.
+    for (int asked = 0; !m_timedOut && asked < kMaxHandlerAnswers; ++asked) {
         std::vector<CString> paths;
         int index = 1;
         if (!handler(request, paths, index) || paths.empty())

@@ -387,10 +387,9 @@ SRunPromptKind RunPromptKind(int allRunKinds, int kind, int productFamily)
     case 17: shown = {1905, {1906}, 1898}; break;
     default: break;
     }
-    if (kind == 11) {
-        shown.className = "CTrendAnalysis";
-        shown.rootPath = "TrendAnalysis";
-    } else if (IsRunFolderKind(kind)) {
+    // Trend analyses are kept by the document's own trend files (not yet as
+    // stored documents), so their dialog checks no stored class.
+    if (kind != 11 && IsRunFolderKind(kind)) {
         shown.className = "CVekfile";
         shown.rootPath = "Vekfiles\\Vekfile0";
     }
