@@ -5,6 +5,7 @@
 #include "kalvix/dialogs/ui/file_prompts.h"
 
 #include "kalvix/foundation/string_table.h"
+#include "platform/ui/message_box.h"
 
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/options/global_options.h"
@@ -13,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace file_prompts_test {
@@ -130,6 +133,38 @@ TEST_F(FilePrompts, TheRequestShapesTheDialogAndItsRememberedFolder)
     // A fixed kind remembers nothing either.
     options.SetFixVekfileDir(1);
     EXPECT_TRUE(GetLastFolderForKind(&options, kFolderRunFiles).IsEmpty());
+}
+
+TEST_F(FilePrompts, ToleranceCurvesAreCheckedExceptInKilnInstallations)
+{
+    // Any file that is no tolerance curve.
+    const std::string other = (std::filesystem::temp_directory_path() / "file_prompts_not_a_curve.tol").string();
+    std::ofstream(other) << "no store";
+    int messages = 0;
+    kalvix::ui::CScopedMessageBoxHandler boxes([&](const kalvix::ui::SMessageBoxRequest&) {
+        ++messages;
+        return IDOK;
+    });
+    CScopedFileChooserHandler chooser([&](const SFileChooserRequest&, std::vector<CString>& paths, int&) {
+        paths.push_back(other.c_str());
+        return true;
+    });
+    struct Case
+    {
+        int family;
+        int accepted;
+    };
+    for (const Case& c : std::vector<Case>{{kFamilyOven, 0}, {kFamilyKiln, 1}}) {
+        CGlobalOptions own(c.family);
+        app.options = &own;
+        messages = 0;
+        CString path;
+        EXPECT_EQ(PromptToleranceCurveFile(&path, 0, CMilliseconds(), nullptr, nullptr), c.accepted) << c.family;
+        EXPECT_EQ(messages > 0, c.accepted == 0) << c.family;
+        EXPECT_EQ(path, c.accepted ? CString(other.c_str()) : CString()) << c.family;
+    }
+    app.options = nullptr;
+    std::filesystem::remove(other);
 }
 
 } // namespace
