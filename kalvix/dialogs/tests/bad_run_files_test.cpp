@@ -108,3 +108,24 @@ TEST_F(BadRunFilesTest, SeveralSelectedNamesAreQuotedEachFollowedByABlank)
 }
 
 } // namespace bad_run_files_test
+
+#include "kalvix/dialogs/document_store_helpers.h"
+
+namespace bad_run_files_test {
+
+TEST_F(BadRunFilesTest, AFileIsDeletedOnlyWhenItIsThere)
+{
+    Text("old.txt");
+    EXPECT_TRUE(DeleteFileIfPresent(dir.File("old.txt").c_str()));
+    EXPECT_FALSE(fs::exists(dir.File("old.txt")));
+    int told = 0;
+    SetDocumentMessageHandler([&](const CString&, unsigned) { ++told; });
+    EXPECT_TRUE(DeleteFileIfPresent(dir.File("missing.txt").c_str()));
+    // A folder is no file to delete.
+    EXPECT_TRUE(DeleteFileIfPresent(dir.File("").c_str()));
+    EXPECT_TRUE(fs::exists(dir.File("")));
+    SetDocumentMessageHandler({});
+    EXPECT_EQ(told, 0);
+}
+
+} // namespace bad_run_files_test
