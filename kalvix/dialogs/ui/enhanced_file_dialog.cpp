@@ -187,7 +187,24 @@ INT_PTR CEnhancedFileDialog::DoModal()
         OnFolderChange();
         // Room for the preview beside the list.
         resize(std::max(width(), 780), std::max(height(), 420));
-        return kalvix::ui::RunModalLoop(*this) == QDialog::Accepted && !m_accepted.empty() ? IDOK : IDCANCEL;
+        if (kalvix::ui::RunModalLoop(*this) != QDialog::Accepted)
+            return IDCANCEL;
+        if (m_accepted.empty()) {
+            // Ended as accepted without OK (a loop that drives the dialog):
+            // the selection passes OK's check.
+            std::vector<CString> names;
+            CString folder;
+            for (const QString& file : selectedFiles()) {
+                CString path;
+                if (!kalvix::ui::ToCStringExact(file, path))
+                    return IDCANCEL;
+                folder = GetDirectoryFromPath(path);
+                names.push_back(GetFileNameFromPath(path));
+            }
+            if (CheckChosenNames(folder, names) != 0)
+                return IDCANCEL;
+        }
+        return m_accepted.empty() ? IDCANCEL : IDOK;
     }
     // A handler answers in place of the window; its answer passes OK's
     // checks, and a refused answer is asked for again.

@@ -278,8 +278,15 @@ TEST_F(PredictionFilesTest, OpeningAPredictionFileAddsItsTab)
     // A file that holds no prediction adds no entry and no tab.
     const std::string runPath = WriteRunFile(folder.Path("plain.run"));
     {
+        // The dialog says the file is of another kind and is cancelled.
+        int refused = 0;
+        kalvix::ui::CScopedMessageBoxHandler boxes([&](const kalvix::ui::SMessageBoxRequest&) {
+            ++refused;
+            return IDOK;
+        });
         auto chooser = Choose(runPath);
         doc.OnCmdMsg(ID_OPEN_PREDICTION, nullptr);
+        EXPECT_GT(refused, 0);
     }
     EXPECT_EQ(doc.GetEntryCount(), 1);
     EXPECT_EQ(frame.tabs.size(), 1u);
