@@ -260,11 +260,13 @@ protected:
         return predictor;
     }
     // The file chooser answers with the path (empty: Cancel).
+    // Answers the file once; a refused file is asked for again, and the
+    // second time the user cancels.
     kalvix::ui::CScopedFileChooserHandler Choose(const std::string& path)
     {
         return kalvix::ui::CScopedFileChooserHandler(
-            [path](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
-                if (path.empty())
+            [path, asked = 0](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) mutable {
+                if (path.empty() || asked++ > 0)
                     return false;
                 paths = {CString(path.c_str())};
                 return true;
@@ -278,15 +280,15 @@ TEST_F(PredictionFilesTest, OpeningAPredictionFileAddsItsTab)
     // A file that holds no prediction adds no entry and no tab.
     const std::string runPath = WriteRunFile(folder.Path("plain.run"));
     {
-        // The dialog says the file is of another kind and is cancelled.
-        int refused = 0;
-        kalvix::ui::CScopedMessageBoxHandler boxes([&](const kalvix::ui::SMessageBoxRequest&) {
-            ++refused;
+        // The open dialog refuses it and says so.
+        int boxes = 0;
+        kalvix::ui::CScopedMessageBoxHandler refused([&](const kalvix::ui::SMessageBoxRequest&) {
+            ++boxes;
             return IDOK;
         });
         auto chooser = Choose(runPath);
         doc.OnCmdMsg(ID_OPEN_PREDICTION, nullptr);
-        EXPECT_GT(refused, 0);
+        EXPECT_EQ(boxes, 1);
     }
     EXPECT_EQ(doc.GetEntryCount(), 1);
     EXPECT_EQ(frame.tabs.size(), 1u);
