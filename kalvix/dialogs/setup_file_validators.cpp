@@ -5,11 +5,15 @@
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/process/mimic.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/storage/file_list.h"
 #include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/prediction/oven/characterized_oven.h"
 #include "kalvix/storage/path_functions.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -131,4 +135,36 @@ int ValidateRecipeFile(CString path, int checkZoneCount, int zoneCount, int chec
         return 0;
     }
     return 1;
+}
+
+void CollectMimicFiles(const CString& folder, std::vector<CMimicFile>& list)
+{
+    CString extension(LoadStringText(2691).c_str());
+    if (extension.IsEmpty())
+        extension = "mim";
+    if (extension[0] == '.')
+        extension = extension.Mid(1);
+    CFileSearch search;
+    search.Search(folder, "*." + extension, 0, 1, 1);
+    for (int i = 0; i < search.GetCount(); ++i) {
+        const CFileStatus* status = search.GetAt(i);
+        CMimicFile mimic;
+        if (status && mimic.LoadFromFile(status->m_szFullName))
+            list.push_back(mimic);
+    }
+}
+
+void AddOvenMimics(std::vector<CMimicFile>& list, const COven* oven)
+{
+    if (!oven)
+        return;
+    for (int i = 0; i < oven->GetMimicCount(); ++i) {
+        const CMimic* mimic = oven->GetMimic(i);
+        if (!mimic)
+            continue;
+        const CString name = mimic->GetName();
+        const bool held = std::any_of(list.begin(), list.end(), [&](const CMimicFile& f) { return f.GetName() == name; });
+        if (!held)
+            list.push_back(mimic->m_picture);
+    }
 }

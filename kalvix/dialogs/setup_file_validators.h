@@ -9,6 +9,8 @@
 
 #include "platform/afx/afxstring.h"
 
+#include <vector>
+
 int ValidateCharacterisedOvenFile(CString path);
 int ValidateUncharacterisedOvenFile(CString path);
 int ValidatePlainOvenFile(CString path);
@@ -21,3 +23,11 @@ int ValidateRecipeForOven(CString path, int zoneCount, CCharacterizedOven* oven,
 // With neither check asked any recipe file is accepted without reading it;
 // a recipe file that cannot be read is accepted too.
 int ValidateRecipeFile(CString path, int checkZoneCount, int zoneCount, int checkType, int recipeType);
+
+// The mimic pictures offered for an oven: every mimic file of the folder
+// (not its sub-folders) that loads, then the oven's own mimics whose names
+// the list does not hold yet (compared exactly).
+class CMimicFile;
+class COven;
+void CollectMimicFiles(const CString& folder, std::vector<CMimicFile>& list);
+void AddOvenMimics(std::vector<CMimicFile>& list, const COven* oven);

@@ -87,6 +87,8 @@ TEST_F(BadRunFilesTest, WithTheIndexSwitchOffNothingIsRenamed)
 
 TEST_F(BadRunFilesTest, ARenameThatFailsLeavesTheFileAndSaysSo)
 {
+    // A file gone before its rename is reported, never thrown.
+    EXPECT_FALSE(RecoverBadRunFile(dir.File("").c_str(), "gone.bad"));
     Run("RUN1.bad", "");
     fs::permissions(dir.File(""), fs::perms::owner_read | fs::perms::owner_exec);
     if (fs::exists(dir.File("probe")) || ::access(dir.File("").c_str(), W_OK) == 0) {
@@ -103,6 +105,27 @@ TEST_F(BadRunFilesTest, SeveralSelectedNamesAreQuotedEachFollowedByABlank)
     EXPECT_EQ(GetSelectionDisplayText(dir.File("").c_str(), {"a.vek"}), CString("a.vek"));
     EXPECT_EQ(GetSelectionDisplayText(dir.File("").c_str(), {"a.vek", "b.vek"}), CString("\"a.vek\" \"b.vek\" "));
     EXPECT_TRUE(GetSelectionDisplayText(dir.File("").c_str(), {}).IsEmpty());
+}
+
+} // namespace bad_run_files_test
+
+#include "kalvix/dialogs/document_store_helpers.h"
+
+namespace bad_run_files_test {
+
+TEST_F(BadRunFilesTest, AFileIsDeletedOnlyWhenItIsThere)
+{
+    Text("old.txt");
+    EXPECT_TRUE(DeleteFileIfPresent(dir.File("old.txt").c_str()));
+    EXPECT_FALSE(fs::exists(dir.File("old.txt")));
+    int told = 0;
+    SetDocumentMessageHandler([&](const CString&, unsigned) { ++told; });
+    EXPECT_TRUE(DeleteFileIfPresent(dir.File("missing.txt").c_str()));
+    // A folder is no file to delete.
+    EXPECT_TRUE(DeleteFileIfPresent(dir.File("").c_str()));
+    EXPECT_TRUE(fs::exists(dir.File("")));
+    SetDocumentMessageHandler({});
+    EXPECT_EQ(told, 0);
 }
 
 } // namespace bad_run_files_test

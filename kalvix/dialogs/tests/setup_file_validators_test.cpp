@@ -1,6 +1,8 @@
 #include "kalvix/dialogs/setup_file_validators.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/process/mimic.h"
+#include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/prediction/oven/characterized_oven.h"
@@ -8,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -154,6 +157,39 @@ TEST_F(SetupFileValidatorsTest, ARecipeForAnOvenNeedsItsZoneCountAndPassesTheOve
     EXPECT_EQ(ValidateRecipeForOven(ovenPath.c_str(), 4, nullptr, 0), 0);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].first, "no recipe");
+}
+
+} // namespace setup_file_validators_test
+
+namespace setup_file_validators_test {
+
+TEST_F(SetupFileValidatorsTest, OvenMimicsJoinTheListOncePerName)
+{
+    COven oven;
+    CMimic first, again, other;
+    first.SetName("Conveyor");
+    first.SetSource("first");
+    again.SetName("Conveyor");
+    again.SetSource("second");
+    other.SetName("Hood");
+    for (const CMimic* mimic : {&first, &again, &other})
+        oven.AddMimic(*mimic);
+    std::vector<CMimicFile> list;
+    CMimicFile held;
+    held.SetName("Hood");
+    list.push_back(held);
+    AddOvenMimics(list, &oven);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[1].GetName(), CString("Conveyor"));
+    EXPECT_EQ(list[1].GetSource(), CString("first"));
+    AddOvenMimics(list, nullptr);
+    EXPECT_EQ(list.size(), 2u);
+    // A file with the mimic extension that is no picture is left out.
+    CScopedStringTable more{{{2691, ".mim"}}};
+    std::ofstream(dir.File("broken.mim")) << "not a picture";
+    std::vector<CMimicFile> found;
+    CollectMimicFiles(dir.File("").c_str(), found);
+    EXPECT_TRUE(found.empty());
 }
 
 } // namespace setup_file_validators_test

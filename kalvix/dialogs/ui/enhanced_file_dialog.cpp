@@ -51,6 +51,7 @@ constexpr int kPreviewHeight = 118;
 constexpr unsigned kReadErrorId = 24305;
 constexpr unsigned kWrongKindId = 24399;
 constexpr unsigned kNoPreviewId = 24432;
+constexpr int kMaxHandlerAnswers = 20;
 
 CEnhancedFileDialog::AcceptCallback& ClassAcceptCallback()
 {
@@ -186,7 +187,24 @@ INT_PTR CEnhancedFileDialog::DoModal()
         OnFolderChange();
         // Room for the preview beside the list.
         resize(std::max(width(), 780), std::max(height(), 420));
-        return kalvix::ui::RunModalLoop(*this) == QDialog::Accepted && !m_accepted.empty() ? IDOK : IDCANCEL;
+        if (kalvix::ui::RunModalLoop(*this) != QDialog::Accepted)
+            return IDCANCEL;
+        if (m_accepted.empty()) {
+            // Ended as accepted without OK (a loop that drives the dialog):
+            // the selection passes OK's check.
+            std::vector<CString> names;
+            CString folder;
+            for (const QString& file : selectedFiles()) {
+                CString path;
+                if (!kalvix::ui::ToCStringExact(file, path))
+                    return IDCANCEL;
+                folder = GetDirectoryFromPath(path);
+                names.push_back(GetFileNameFromPath(path));
+            }
+            if (CheckChosenNames(folder, names) != 0)
+                return IDCANCEL;
+        }
+        return m_accepted.empty() ? IDCANCEL : IDOK;
     }
     // A handler answers in place of the window; its answer passes OK's
     // checks, and a refused answer is asked for again.
@@ -199,7 +217,9 @@ INT_PTR CEnhancedFileDialog::DoModal()
     request.defaultExtension = m_defaultExtension;
     request.flags = m_flags;
     request.filters = kalvix::ui::ParseFileFilter(m_filter);
-    while (!m_timedOut) {
+    // A handler that keeps giving refused answers gives up after a while,
+    // as a user would cancel.
+    for (int asked = 0; !m_timedOut && asked < kMaxHandlerAnswers; ++asked) {
         std::vector<CString> paths;
         int index = 1;
         if (!handler(request, paths, index) || paths.empty())

@@ -7,6 +7,7 @@
 #include "kalvix/graph/ui/editors/g_tolerance_preview.h"
 #include "kalvix/graph/ui/editors/oven_editor_factory.h"
 
+#include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -387,10 +388,9 @@ SRunPromptKind RunPromptKind(int allRunKinds, int kind, int productFamily)
     case 17: shown = {1905, {1906}, 1898}; break;
     default: break;
     }
-    if (kind == 11) {
-        shown.className = "CTrendAnalysis";
-        shown.rootPath = "TrendAnalysis";
-    } else if (IsRunFolderKind(kind)) {
+    // Trend analyses are kept by the document's own trend files (not yet as
+    // stored documents), so their dialog checks no stored class.
+    if (kind != 11 && IsRunFolderKind(kind)) {
         shown.className = "CVekfile";
         shown.rootPath = "Vekfiles\\Vekfile0";
     }
@@ -465,5 +465,84 @@ int PromptFirstFileName(CString& path, int open, int overwritePrompt, int allRun
         names.empty())
         return 0;
     path = names.front();
+    return 1;
+}
+
+namespace {
+
+// A tolerance curve from the tolerance folder.
+int PromptToleranceKindFile(bool overlay, CString* path, int closeAfterTimeOut, const CMilliseconds& timeOut,
+                            int* timedOut, FilePromptValidator validator, QWidget* parent, CGlobalOptions* options)
+{
+    CGlobalOptions* own = FilePromptOptions(options);
+    if (!path || !own)
+        return 0;
+    auto mapped = [](UINT id) { return static_cast<UINT>(GetIndustryResourceId(static_cast<int>(id), kIndustryResourceText)); };
+    CString folder = own->GetToleranceDir();
+    if (folder.IsEmpty())
+        if (IAppServices* app = GetAppServices())
+            folder = app->GetProgramFolder();
+    SFilePromptRequest request;
+    request.filterId = overlay ? 1146 : mapped(935);
+    request.defaultExtensionId = overlay ? 1145 : 933;
+    request.kindNameId = overlay ? 948 : mapped(2585);
+    request.path = &folder;
+    if (overlay || own->GetProductFamily() != kFamilyKiln) {
+        request.className = "CToleranceCurve";
+        request.rootPath = "ToleranceCurves\\ToleranceCurve0";
+    }
+    request.fixedFolder = own->GetFixToleranceDir();
+    request.searchSubFolders = own->GetSearchSubToleranceDir();
+    request.validator = std::move(validator);
+    request.closeAfterTimeOut = closeAfterTimeOut;
+    request.timeOut = timeOut;
+    request.timedOut = timedOut;
+    request.folderKind = overlay ? 9 : kFolderToleranceCurves;
+    request.parent = parent;
+    request.options = own;
+    if (!PromptFileName(request))
+        return 0;
+    *path = folder;
+    return 1;
+}
+
+} // namespace
+
+int PromptToleranceCurveFile(CString* path, int closeAfterTimeOut, const CMilliseconds& timeOut, int* timedOut,
+                             FilePromptValidator validator, QWidget* parent, CGlobalOptions* options)
+{
+    return PromptToleranceKindFile(false, path, closeAfterTimeOut, timeOut, timedOut, std::move(validator), parent,
+                                   options);
+}
+
+int PromptOverlayToleranceCurveFile(CString* path, QWidget* parent, CGlobalOptions* options)
+{
+    return PromptToleranceKindFile(true, path, 0, CMilliseconds(), nullptr, nullptr, parent, options);
+}
+
+int PromptSaveTrendAnalysisName(CString& path, const CString& folder, QWidget* parent, CGlobalOptions* options)
+{
+    CGlobalOptions* own = FilePromptOptions(options);
+    if (!own)
+        return 0;
+    CString start = folder;
+    if (start.IsEmpty() || !kalvix::afx::IsFolderPath(start))
+        start = own->GetVekfileDir();
+    SFilePromptRequest request;
+    request.filterId = 1150;
+    request.defaultExtensionId = 1151;
+    request.kindNameId = 2705;
+    request.path = &start;
+    request.open = 0;
+    request.fileName = path.IsEmpty() ? CString(LoadStringText(149).c_str()) : path;
+    request.fixedFolder = own->GetFixVekfileDir();
+    request.searchSubFolders = own->GetSearchSubVekfileDir();
+    request.overwritePrompt = 1;
+    request.folderKind = 11;
+    request.parent = parent;
+    request.options = own;
+    if (!PromptFileName(request))
+        return 0;
+    path = start;
     return 1;
 }

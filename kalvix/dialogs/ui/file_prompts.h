@@ -82,6 +82,18 @@ int PromptFirstFileName(CString& path, int open, int overwritePrompt, int allRun
 // The options' oven folder, or the program folder without one.
 CString GetOvenFolder(CGlobalOptions* options = nullptr);
 
+// A tolerance curve to open from the tolerance folder (folder kind 5; no
+// class check for kiln installations), and one to lay over a graph
+// (folder kind 9). The prompt's result; the path in *path.
+int PromptToleranceCurveFile(CString* path, int closeAfterTimeOut, const CMilliseconds& timeOut, int* timedOut,
+                             FilePromptValidator validator, QWidget* parent = nullptr,
+                             CGlobalOptions* options = nullptr);
+int PromptOverlayToleranceCurveFile(CString* path, QWidget* parent = nullptr, CGlobalOptions* options = nullptr);
+// The name a trend analysis is saved under (folder kind 11): the folder
+// given when it exists, else the run-file folder.
+int PromptSaveTrendAnalysisName(CString& path, const CString& folder, QWidget* parent = nullptr,
+                                CGlobalOptions* options = nullptr);
+
 // A bake-chart file (folder kind 10): in *path the proposed name, out the
 // chosen path.
 int PromptBakeChartFile(CString* path, int open, FilePromptValidator validator, int closeAfterTimeOut,

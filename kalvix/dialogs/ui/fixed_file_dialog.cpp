@@ -147,7 +147,8 @@ INT_PTR CFixedFileDialog::DoModal()
     request.flags = m_multiple ? OFN_ALLOWMULTISELECT : 0;
     for (const CString& filter : m_filters)
         request.filters.emplace_back(filter, filter);
-    while (!m_timedOut) {
+    // A handler that keeps giving refused answers gives up after a while.
+    for (int asked = 0; !m_timedOut && asked < 20; ++asked) {
         std::vector<CString> paths;
         int index = 1;
         if (!handler(request, paths, index) || paths.empty())

@@ -4,6 +4,9 @@
 // caller brings its own.
 #include "kalvix/dialogs/ui/file_prompts.h"
 
+#include "kalvix/foundation/string_table.h"
+#include "platform/ui/message_box.h"
+
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/file_dialog.h"
@@ -11,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace file_prompts_test {
@@ -75,6 +80,91 @@ TEST_F(FilePrompts, WithoutOptionsNothingIsAsked)
     app.programFolder = "/opt/kalvix";
     EXPECT_EQ(OpenRunFile(path, "/data/runs/a.vek", &options), CString("/opt/kalvix"));
     EXPECT_EQ(path, CString("/data/runs/a.vek"));
+}
+
+
+TEST_F(FilePrompts, TheRequestShapesTheDialogAndItsRememberedFolder)
+{
+    app.options = &options;
+    CScopedStringTable texts{{{1, "Runs (*.vek)|*.vek|All (*.*)|*.*||"}, {2, ".vek"}, {3, "Runs only|"}}};
+    std::vector<SFileChooserRequest> asked;
+    std::vector<CString> answers;
+    CScopedFileChooserHandler chooser([&](const SFileChooserRequest& request, std::vector<CString>& paths, int&) {
+        asked.push_back(request);
+        paths.push_back(answers.front());
+        return true;
+    });
+    // The remembered folder wins and the proposed name keeps its file part;
+    // a trailing separator is dropped.
+    options.SetRememberLastDirectory(1);
+    SetLastFolderForKind(&options, "/data/remembered/", kFolderRunFiles);
+    CString path = "/start";
+    answers = {"/data/remembered/b.vek"};
+    SFilePromptRequest save;
+    save.filterId = 1;
+    save.defaultExtensionId = 2;
+    save.path = &path;
+    save.open = 0;
+    save.fileName = "/elsewhere/a.vek";
+    save.folderKind = kFolderRunFiles;
+    ASSERT_EQ(PromptFileName(save), 1);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].initialFolder, CString("/data/remembered"));
+    EXPECT_EQ(asked[0].fileName, CString("/data/remembered/a.vek"));
+    EXPECT_EQ(asked[0].defaultExtension, CString("vek"));
+
+    // A fixed-folder dialog whose filter has one "|" offers the default
+    // extension alone; folder kind 18 remembers nothing.
+    asked.clear();
+    path = "/fixed";
+    answers = {"/fixed/c.vek"};
+    SFilePromptRequest fixed;
+    fixed.filterId = 3;
+    fixed.defaultExtensionId = 2;
+    fixed.path = &path;
+    fixed.fixedFolder = 1;
+    fixed.folderKind = kFolderNone;
+    ASSERT_EQ(PromptFileName(fixed), 1);
+    ASSERT_EQ(asked.size(), 1u);
+    ASSERT_EQ(asked[0].filters.size(), 1u);
+    EXPECT_EQ(asked[0].filters[0].second, CString("*.vek"));
+    EXPECT_EQ(path, CString("/fixed/c.vek"));
+    EXPECT_TRUE(GetLastFolderForKind(&options, kFolderNone).IsEmpty());
+    // A fixed kind remembers nothing either.
+    options.SetFixVekfileDir(1);
+    EXPECT_TRUE(GetLastFolderForKind(&options, kFolderRunFiles).IsEmpty());
+}
+
+TEST_F(FilePrompts, ToleranceCurvesAreCheckedExceptInKilnInstallations)
+{
+    // Any file that is no tolerance curve.
+    const std::string other = (std::filesystem::temp_directory_path() / "file_prompts_not_a_curve.tol").string();
+    std::ofstream(other) << "no store";
+    int messages = 0;
+    kalvix::ui::CScopedMessageBoxHandler boxes([&](const kalvix::ui::SMessageBoxRequest&) {
+        ++messages;
+        return IDOK;
+    });
+    CScopedFileChooserHandler chooser([&](const SFileChooserRequest&, std::vector<CString>& paths, int&) {
+        paths.push_back(other.c_str());
+        return true;
+    });
+    struct Case
+    {
+        int family;
+        int accepted;
+    };
+    for (const Case& c : std::vector<Case>{{kFamilyOven, 0}, {kFamilyKiln, 1}}) {
+        CGlobalOptions own(c.family);
+        app.options = &own;
+        messages = 0;
+        CString path;
+        EXPECT_EQ(PromptToleranceCurveFile(&path, 0, CMilliseconds(), nullptr, nullptr), c.accepted) << c.family;
+        EXPECT_EQ(messages > 0, c.accepted == 0) << c.family;
+        EXPECT_EQ(path, c.accepted ? CString(other.c_str()) : CString()) << c.family;
+    }
+    app.options = nullptr;
+    std::filesystem::remove(other);
 }
 
 } // namespace
