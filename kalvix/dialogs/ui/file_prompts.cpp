@@ -388,9 +388,10 @@ SRunPromptKind RunPromptKind(int allRunKinds, int kind, int productFamily)
     case 17: shown = {1905, {1906}, 1898}; break;
     default: break;
     }
-    // Trend analyses are kept by the document's own trend files (not yet as
-    // stored documents), so their dialog checks no stored class.
-    if (kind != 11 && IsRunFolderKind(kind)) {
+    if (kind == 11) {
+        shown.className = "CTrendAnalysis";
+        shown.rootPath = "TrendAnalysis";
+    } else if (IsRunFolderKind(kind)) {
         shown.className = "CVekfile";
         shown.rootPath = "Vekfiles\\Vekfile0";
     }
