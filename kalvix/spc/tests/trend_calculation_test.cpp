@@ -414,6 +414,15 @@ TEST(TrendStorage, ATrendFileReadsBackBitForBitAndAnotherClassIsRefused)
 
 namespace spc_selections_test {
 
+TEST(SpcSelections, EachResultHasTheKindOfValueItsLimitsTake)
+{
+    const std::pair<int, int> cases[] = {{33439, 0}, {33462, 0}, {24105, 1}, {33441, 1}, {33442, 2}, {33465, 2},
+                                         {33458, 2}, {33446, 3}, {33592, 3}, {33447, 4}, {24194, 4}, {33452, 5},
+                                         {33457, 6}, {33449, 7}, {33461, 8}, {33451, 9}, {33481, 10}, {12345, 0}};
+    for (const auto& [id, kind] : cases)
+        EXPECT_EQ(GetSelectionValueKind(id), kind) << id;
+}
+
 TEST(SpcSelections, TheCatalogueAnswersBothWays)
 {
     EXPECT_EQ(GetSelectionAnalysisType(33439), 2);
