@@ -438,6 +438,17 @@ struct SSpcWizardRequest
     int mode = 0;
 };
 
+// Developer tools: a run in the test graph dialog (the example run of
+// examplePath), and the fixed test correction attached to a run.
+struct STestGraphRequest
+{
+    CString examplePath;
+};
+struct STestMeasurementCorrectionRequest
+{
+    CVekfile* run = nullptr;
+};
+
 // --- surveys and guided runs
 
 // The baseline survey wizard and the operator wizards, talking to the

@@ -4,6 +4,7 @@
 #include "kalvix/spc/trend_analysis.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <iterator>
 
 namespace spc_selections {
@@ -139,5 +140,31 @@ int GetTrendSelectionId(const CTrendAnalysis* trend)
             for (const SRule& rule : rules.rules)
                 if (rule.bit == 0 || (r & rule.bit) != 0)
                     return rule.id;
+    return 0;
+}
+
+int GetSelectionValueKind(int selectionId)
+{
+    struct SSpcValueKindIds
+    {
+        int kind;
+        std::initializer_list<int> ids;
+    };
+    static const SSpcValueKindIds kinds[] = {
+        {1, {24104, 24105, 24166, 24167, 33441, 33448, 33463}},
+        {2, {33442, 33443, 33444, 33445, 33456, 33458, 33464, 33465}},
+        {3, {24132, 24168, 24193, 24215, 33446, 33450, 33459, 33591, 33592}},
+        {4, {24169, 24194, 33447, 33460}},
+        {5, {33452}},
+        {6, {33457}},
+        {7, {33449}},
+        {8, {33461}},
+        {9, {33451}},
+        {10, {33481}},
+    };
+    for (const SSpcValueKindIds& entry : kinds)
+        for (int id : entry.ids)
+            if (id == selectionId)
+                return entry.kind;
     return 0;
 }

@@ -25,6 +25,12 @@ int GetSelectionAnalysisType(int selectionId);
 // level selections add 32 and the product value takes 1.
 int GetSelectionResultItem(int selectionId, bool repeatLastValidTemperature);
 bool IsWaveSolderRunSelection(int selectionId);
+// The kind of value the selection gives, which sets the unit, decimals and
+// range of its limits: 0 temperature, 1 temperature difference, 2 time,
+// 3 rising and 4 falling slope, 5 line speed, 6 length, 7 and 8 plain
+// numbers (up to 1e4 and 1e6), 9 F0 in minutes, 10 area under the curve;
+// an id not listed gives 0.
+int GetSelectionValueKind(int selectionId);
 // The selection of the trend's current item: -1 without trend, item or
 // analysis, 0 when no selection fits.
 int GetTrendSelectionId(const CTrendAnalysis* trend);

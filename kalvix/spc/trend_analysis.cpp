@@ -598,13 +598,6 @@ void CTrendAnalysis::SetCurrentParameters(int index)
     m_currentItem = index >= 0 && index < GetParametersCount() ? index : 0;
 }
 
-unsigned CTrendAnalysis::GetAnalysisFlags(int analysisIndex) const
-{
-    const CTrendAnalysisParameters* parameters = GetParameters(analysisIndex);
-    const CAnalysis* analysis = parameters != nullptr ? parameters->GetAnalysis() : nullptr;
-    return analysis != nullptr ? analysis->GetFlags() : 0;
-}
-
 int CTrendAnalysis::SetFileList(const CFileList& files, bool computeOffsets)
 {
     m_fileList = std::make_unique<CFileList>(files);

@@ -294,8 +294,6 @@ public:
     int GetSelectedParameters() const { return m_currentItem; }
     void SetSelectedParameters(int index) { SetCurrentParameters(index); }
     void SetCurrentParameters(int index);
-    // The flags of the item's analysis (0 without one).
-    unsigned GetAnalysisFlags(int analysisIndex) const;
     int GetAlternativeHeading() const { return m_alternativeHeading; }
     void SetAlternativeHeading(int alternative) { m_alternativeHeading = alternative; }
 
@@ -324,6 +322,8 @@ public:
     double GetStartDate() const { return static_cast<double>(m_startTime); }
     void SetStartDate(double days) { m_startTime = COleDateTime(days); }
     int FindNearestRun(int item, double date) const;
+    // What the runs noted of the item, their flag words or-ed: bit 0, some
+    // runs' ovens have fewer heated zones than the item's zone range.
     int GetZoneWarning(int item) const;
     int GetRunResultCount() const { return static_cast<int>(m_runResults.size()); }
     const CVekfileAnalysisResults* GetRunResult(int run) const;

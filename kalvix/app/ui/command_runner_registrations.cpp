@@ -25,6 +25,7 @@
 #include "kalvix/setup/ui/process_file_password_dlg.h"
 #include "kalvix/spc/ui/spc_wizard.h"
 #include "kalvix/setup/ui/product/product_setup_wizard.h"
+#include "kalvix/spc/ui/test_graph_dlg.h"
 #include "kalvix/wizard/ui/test_profile_wizard.h"
 #include "kalvix/wizard/ui/wave_solder_wizard.h"
 
@@ -52,6 +53,13 @@ void RegisterCommandRunners(QWidget* mainWindow)
     });
     CCommandRunners::Register<SResultsExportRequest>([mainWindow](SResultsExportRequest& r) { return RunResultsExport(r, mainWindow); });
     CCommandRunners::Register<SSpcWizardRequest>([mainWindow](SSpcWizardRequest& r) { return RunSpcWizard(mainWindow, r.trend, r.mode); });
+    CCommandRunners::Register<STestGraphRequest>(
+        [mainWindow](STestGraphRequest& request) { return RunTestGraphDialog(request.examplePath, mainWindow); });
+    CCommandRunners::Register<STestMeasurementCorrectionRequest>([](STestMeasurementCorrectionRequest& request) {
+        IAppServices* services = GetAppServices();
+        ApplyTestMeasurementCorrection(request.run, services != nullptr ? services->GetUnitsFormatter() : nullptr);
+        return IDOK;
+    });
     CCommandRunners::Register<SDataImportRequest>([mainWindow](SDataImportRequest& r) { return RunDataImport(r, mainWindow); });
     CCommandRunners::Register<SCustomerCsvExportRequest>(
         [](SCustomerCsvExportRequest& request) { return RunCustomerCsvExport(request.run); });
@@ -130,6 +138,8 @@ void UnregisterCommandRunners()
     CCommandRunners::Unregister<SLanguageChoiceRequest>();
     CCommandRunners::Unregister<SResultsExportRequest>();
     CCommandRunners::Unregister<SSpcWizardRequest>();
+    CCommandRunners::Unregister<STestGraphRequest>();
+    CCommandRunners::Unregister<STestMeasurementCorrectionRequest>();
     CCommandRunners::Unregister<SDataImportRequest>();
     CCommandRunners::Unregister<SCustomerCsvExportRequest>();
     CCommandRunners::Unregister<SClipboardImportRequest>();

@@ -75,6 +75,8 @@
 namespace {
 
 CKalvixApp* g_app = nullptr;
+// The folder kind of the trend-analysis file dialogs.
+constexpr int kTrendFolderKind = 11;
 
 // The document the start-up screens and their wizards work on while they
 // run; it goes when the screens end.
@@ -646,12 +648,14 @@ void CKalvixApp::CreateDocument()
     m_document->GetTrendFiles().save = [this](CSimpleTrendAnalysis* trend, BOOL saveAs) {
         CString path = trend->GetPathName();
         if (saveAs || path.IsEmpty()) {
-            CFileDialog dialog(FALSE, "spc", path.IsEmpty() ? nullptr : static_cast<const char*>(path),
-                               OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                               "Trend files (*.spc)|*.spc|All files (*.*)|*.*||", m_frame ? m_frame->GetWindow() : nullptr);
-            if (dialog.DoModal() != IDOK)
+            // The dialog the trend files are opened with: their filter and
+            // extension, the run folder and the folder remembered for them.
+            CString chosen;
+            if (!PromptFirstFileName(chosen, 0, 1, 0, kTrendFolderKind, nullptr,
+                                     path.IsEmpty() ? nullptr : static_cast<const char*>(path),
+                                     m_frame ? m_frame->GetWindow() : nullptr, m_options.get()))
                 return 0;
-            path = dialog.GetPathName();
+            path = chosen;
         }
         return SaveTrendAnalysis(trend, path);
     };

@@ -6,6 +6,7 @@
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
 #include "kalvix/foundation/command_ids.h"
+#include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/spc/simple_trend_analysis.h"
@@ -22,6 +23,8 @@ constexpr UINT kRunMissingMessage = 284;
 constexpr UINT kSpcAnalysisName = 2705;
 constexpr UINT kUntitledName = 149;
 constexpr int kTrendFileKind = 11;
+// The run the test graph shows, in the program folder.
+constexpr const char* kTestGraphExampleRun = "Samples/Sample Oven Run.vek";
 
 CString TextOf(UINT id)
 {
@@ -55,6 +58,26 @@ void CKalvixDoc::RegisterSpcCommands()
         CCommandRunners::Run(request);
     });
     OnCommand(ID_ADD_PENDING_TREND_FILE, [this] { AddPendingTrendFile(); });
+    OnCommand(ID_TEST_GRAPH, [] {
+        IAppServices* services = GetAppServices();
+        if (services == nullptr)
+            return;
+        CString folder = services->GetProgramFolder();
+        if (!folder.IsEmpty() && folder.Right(1) != "/")
+            folder += "/";
+        STestGraphRequest request{folder + kalvix_doc_spc::kTestGraphExampleRun};
+        CCommandRunners::Run(request);
+    });
+    // The test correction twice: the second replaces the first.
+    OnCommand(ID_TEST_MEASUREMENT_CORRECTION, [this] {
+        if (GetVekfile() == nullptr)
+            return;
+        for (int pass = 0; pass < 2; ++pass) {
+            STestMeasurementCorrectionRequest request{GetVekfile()};
+            CCommandRunners::Run(request);
+        }
+        UpdateAllViews(kHintRedraw);
+    });
     OnCommand(ID_OPEN_TREND_POINT_RUN, [this] { OpenTrendPointRun(); });
 }
 

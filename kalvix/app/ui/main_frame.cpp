@@ -536,6 +536,11 @@ CString CMainFrame::BuildRunTabText(const CString& name, const CString& prefix)
     return text + shortened + " ";
 }
 
+int CMainFrame::GetSelectedTrendFile() const
+{
+    return m_graphView != nullptr ? m_graphView->GetTrendPointIndex() : -1;
+}
+
 int CMainFrame::AddRunTab(const CString& name, const CString& prefix, BOOL select, BOOL showGraph, int position)
 {
     int n = -1;

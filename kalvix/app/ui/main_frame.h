@@ -135,6 +135,8 @@ public:
     void SelectRunTab(int index, BOOL showGraph) override;
     void SetRunTabTextAll(int index, const CString& name, const CString& prefix) override;
     bool HasGraphView() const override { return m_graphView != nullptr; }
+    // The run of the trend point the graph view's menu was opened on.
+    int GetSelectedTrendFile() const override;
     QWidget* GetWindow() override { return this; }
     void SetWindowTitle(const CString& title) override;
     int GetRunTabCount() const;

@@ -1,6 +1,7 @@
 // Trended items, the run list with its offsets, and the calculation over run
 // files made for the test.
 #include "kalvix/analysis/analysis.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -315,6 +316,33 @@ TEST(TrendCalculation, FewRunsClearTheForecastAndTheHorizonFollowsTheLastRun)
     EXPECT_EQ(trend->GetForecastHorizon(), 240);
 }
 
+// The note of a trend is the runs' zone warning, never the flag bits of the
+// item's analysis (a new item's analysis has every bit set): only a zone
+// range beyond a run's heated zones sets it.
+TEST(TrendCalculation, TheZoneWarningComesFromARangeBeyondTheRunsOven)
+{
+    SRunFolder folder;
+    const std::vector<std::string> files = {folder.Write("a.vek", 170, COleDateTime(2026, 3, 1, 10, 0, 0)),
+                                            folder.Write("b.vek", 180, COleDateTime(2026, 3, 2, 10, 0, 0))};
+    struct SZoneCase
+    {
+        int type, first, last;
+        int warning;
+    } cases[] = {{1, 0, 5, 0}, {2, 0, 3, 0}, {2, 1, 5, 1}, {2, 4, 4, 1}};
+    for (const SZoneCase& c : cases) {
+        CMaximumMinimumAnalysisParameters parameters;
+        parameters.GetZoneCalculation().SetCalculationType(c.type);
+        parameters.GetZoneCalculation().SetRange(c.first, c.last, 0);
+        CSimpleTrendAnalysis trend;
+        trend.AddAnalysis(2, 0x1, &parameters, 0, 300, true, nullptr);
+        for (const std::string& file : files)
+            trend.AddFile(file.c_str());
+        ASSERT_TRUE(trend.Compute(0)) << c.first << "-" << c.last;
+        EXPECT_NE(trend.GetParameters(0)->GetAnalysis()->GetFlags() & 0x1, 0u);
+        EXPECT_EQ(trend.GetZoneWarning(0) & 0x1, c.warning) << c.type << " " << c.first << "-" << c.last;
+    }
+}
+
 TEST(TrendCalculation, RemovingARunEqualsAFreshCalculationWithoutOpeningAFile)
 {
     SRunFolder folder;
@@ -385,6 +413,15 @@ TEST(TrendStorage, ATrendFileReadsBackBitForBitAndAnotherClassIsRefused)
 } // namespace trend_calculation_test
 
 namespace spc_selections_test {
+
+TEST(SpcSelections, EachResultHasTheKindOfValueItsLimitsTake)
+{
+    const std::pair<int, int> cases[] = {{33439, 0}, {33462, 0}, {24105, 1}, {33441, 1}, {33442, 2}, {33465, 2},
+                                         {33458, 2}, {33446, 3}, {33592, 3}, {33447, 4}, {24194, 4}, {33452, 5},
+                                         {33457, 6}, {33449, 7}, {33461, 8}, {33451, 9}, {33481, 10}, {12345, 0}};
+    for (const auto& [id, kind] : cases)
+        EXPECT_EQ(GetSelectionValueKind(id), kind) << id;
+}
 
 TEST(SpcSelections, TheCatalogueAnswersBothWays)
 {

@@ -151,7 +151,7 @@ BOOL CTrendAnalysisViewPageItem::CreateContents()
     // own note.
     if (m_pTrend->GetCalculationWarning(0) || m_pTrend->GetCalculationWarning(1))
         ShowNote(TRUE, trend_page_item::IDS_NOTE_WARNING);
-    else if (m_pTrend->GetAnalysisFlags(GetAnalysisIndex()) & 0x1)
+    else if (m_pTrend->GetZoneWarning(GetAnalysisIndex()) & 0x1)
         ShowNote(TRUE, trend_page_item::IDS_NOTE_FLAGS);
     return TRUE;
 }

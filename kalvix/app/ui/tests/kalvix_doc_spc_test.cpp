@@ -108,10 +108,10 @@ TEST_F(SpcCommandsTest, EditingWorksOnACopy)
 
 TEST_F(SpcCommandsTest, OpeningAnOpenTrendFileSwitchesToIt)
 {
-    const std::string path = folder.Path("line.spc");
-    // A real trend file: the open dialog refuses a file of another kind.
-    CTrendAnalysis stored;
-    ASSERT_EQ(SaveTrendAnalysis(&stored, CString(path.c_str())), 1);
+    // The open dialog takes only trend files.
+    const std::string path = folder.Path("line.tra");
+    CSimpleTrendAnalysis stored;
+    ASSERT_EQ(SaveTrendAnalysis(&stored, path.c_str()), 1);
     std::vector<std::string> boxes;
     kalvix::ui::CScopedMessageBoxHandler noBoxes([&](const kalvix::ui::SMessageBoxRequest& request) {
         boxes.emplace_back(request.text);
@@ -177,6 +177,97 @@ TEST_F(SpcCommandsTest, PendingRunWaitsWhileAListedRunIsGone)
     Run(ID_ADD_PENDING_TREND_FILE);
     EXPECT_EQ(told, 1);
     EXPECT_EQ(trend->GetPendingPath(), CString(gone.c_str()));
+}
+
+} // namespace kalvix_doc_spc_test
+
+#include "kalvix/spc/ui/spc_wizard.h"
+#include "kalvix/spc/ui/spc_wizard_pages.h"
+#include "kalvix/foundation/ui/colored_button.h"
+#include "platform/ui/modal_loop.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+
+namespace kalvix_doc_spc_test {
+
+// The real wizard through to Finish, searching the folder given (empty: no
+// search, the runs are the trend's own).
+int FinishSpcWizard(SSpcWizardRequest& request, const std::string& runFolder)
+{
+    kalvix::ui::CScopedModalLoopHandler loop([&runFolder](QDialog& shown) {
+        auto* wizard = dynamic_cast<CSPCWizard*>(&shown);
+        if (wizard == nullptr)
+            return IDCANCEL;
+        wizard->show();
+        QApplication::processEvents();
+        if (!runFolder.empty()) {
+            CWizardDlgBase* page = wizard->GetCurrentPage();
+            dynamic_cast<QLineEdit*>(page->GetDlgItem(IDC_SPC_FOLDER))->setText(QString::fromStdString(runFolder));
+            dynamic_cast<QAbstractButton*>(page->GetDlgItem(IDC_SPC_SEARCH))->click();
+        }
+        for (int page = 1; page < static_cast<int>(CSPCWizard::PagesOfMode(wizard->GetMode()).size()); ++page) {
+            wizard->GetButton(CWizard::NextButton)->click();
+            QApplication::processEvents();
+        }
+        wizard->GetButton(CWizard::FinishButton)->click();
+        QApplication::processEvents();
+        return wizard->GetEndCode();
+    });
+    return RunSpcWizard(nullptr, request.trend, request.mode);
+}
+
+TEST_F(SpcCommandsTest, TheWizardsTrendIsCalculatedEditedAndLosesARun)
+{
+    for (int day = 1; day <= 4; ++day) {
+        auto run = MakeSampleRun(3, 40, [day](int probe, int sample) { return 20.0 + sample * (4 + probe) + day; }, true);
+        run->SetStartDateTime(COleDateTime(2026, 3, day, 10, 0, 0));
+        ASSERT_TRUE(WriteSampleRun(run.get(), folder.Path("run" + std::to_string(day) + ".vek").c_str()));
+    }
+    doc.GetTrendFiles().calculate = nullptr;
+    const std::string runs = folder.Folder();
+    CScopedCommandRunner<SSpcWizardRequest> wizard(
+        [&runs](SSpcWizardRequest& request) { return FinishSpcWizard(request, request.mode == 0 ? runs : std::string()); });
+    int boxes = 0;
+    kalvix::ui::CScopedMessageBoxHandler box([&boxes](const kalvix::ui::SMessageBoxRequest& shown) {
+        ADD_FAILURE() << shown.text;
+        return ++boxes, IDOK;
+    });
+    Run(ID_NEW_SPC_ANALYSIS);
+    QApplication::processEvents();
+    ASSERT_EQ(doc.GetEntryCount(), 1);
+    EXPECT_EQ(boxes, 0);
+    ASSERT_NE(doc.GetCurrentTrendAnalysis(), nullptr);
+    EXPECT_EQ(doc.GetCurrentTrendAnalysis()->GetRunCount(), 4);
+    // Editing the result and limits replaces the trend by its edited copy.
+    Run(ID_EDIT_TREND_ANALYSIS);
+    QApplication::processEvents();
+    CSimpleTrendAnalysis* edited = doc.GetCurrentTrendAnalysis();
+    ASSERT_NE(edited, nullptr);
+    EXPECT_EQ(edited->GetRunCount(), 4);
+    doc.RemoveTrendFile(1);
+    EXPECT_EQ(edited->GetFileCount(), 3);
+    EXPECT_EQ(edited->GetRunCount(), 3);
+    EXPECT_EQ(boxes, 0);
+}
+
+} // namespace kalvix_doc_spc_test
+
+namespace kalvix_doc_spc_test {
+
+TEST_F(SpcCommandsTest, TheTestCorrectionRunsTwiceOnTheCurrentRunOnly)
+{
+    std::vector<CVekfile*> runs;
+    CScopedCommandRunner<STestMeasurementCorrectionRequest> correction(
+        [&runs](STestMeasurementCorrectionRequest& request) { return runs.push_back(request.run), IDOK; });
+    Run(ID_TEST_MEASUREMENT_CORRECTION);
+    EXPECT_TRUE(runs.empty());
+    CVekfile* run = MakeRun(2, 20).release();
+    doc.AppendEntry("", run);
+    doc.SetCurrentEntry(0);
+    Run(ID_TEST_MEASUREMENT_CORRECTION);
+    EXPECT_EQ(runs, (std::vector<CVekfile*>{run, run}));
 }
 
 } // namespace kalvix_doc_spc_test

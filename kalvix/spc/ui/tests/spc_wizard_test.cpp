@@ -140,3 +140,63 @@ TEST(SpcWizard, RememberedLimitsComeBackForTheirResult)
 }
 
 } // namespace spc_wizard_test
+
+#include "kalvix/foundation/ui/colored_button.h"
+#include "platform/ui/modal_loop.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+
+namespace spc_wizard_test {
+
+// The wizard as the user goes through it: a search over the folder, the
+// result, the proposed limits and Finish; the trend it filled then lives on
+// after the wizard and its sample run are gone.
+TEST(SpcWizard, FinishingLeavesATrendThatOutlivesTheWizard)
+{
+    kalvix::ui::test::App();
+    const fs::path dir = fs::temp_directory_path() / ("kalvix-spc-finish-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (int day = 1; day <= 3; ++day) {
+        auto run = MakeSampleRun(2, 20, [day](int probe, int) { return 200.0 + day + probe; }, true);
+        run->SetStartDateTime(COleDateTime(2026, 3, day, 10, 0, 0));
+        ASSERT_TRUE(WriteSampleRun(run.get(), (dir / ("r" + std::to_string(day) + ".vek")).string().c_str()));
+    }
+    auto trend = std::make_unique<CSimpleTrendAnalysis>();
+    int ended = 0;
+    {
+        auto wizard = std::make_unique<CSPCWizard>(nullptr, trend.get(), 0, nullptr);
+        wizard->GetSearch().m_strFolder = dir.string().c_str();
+        kalvix::ui::CScopedModalLoopHandler loop([&wizard](QDialog&) {
+            wizard->show();
+            QApplication::processEvents();
+            auto* search = dynamic_cast<QAbstractButton*>(wizard->GetCurrentPage()->GetDlgItem(IDC_SPC_SEARCH));
+            if (search != nullptr)
+                search->click();
+            for (int page = 0; page < 2; ++page) {
+                wizard->GetButton(CWizard::NextButton)->click();
+                QApplication::processEvents();
+            }
+            wizard->GetButton(CWizard::FinishButton)->click();
+            QApplication::processEvents();
+            return wizard->GetEndCode();
+        });
+        ended = static_cast<int>(wizard->DoModal());
+        EXPECT_EQ(wizard->GetRunCount(), 3);
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(ended, IDOK);
+    ASSERT_EQ(trend->GetParametersCount(), 1);
+    EXPECT_EQ(trend->GetFileCount(), 3);
+    ASSERT_TRUE(trend->Compute(0));
+    EXPECT_EQ(trend->GetRunCount(), 3);
+    CSimpleTrendAnalysis copy;
+    copy.CopyFrom(*trend);
+    trend.reset();
+    EXPECT_EQ(copy.GetRunCount(), 3);
+    EXPECT_TRUE(copy.Compute(0));
+    fs::remove_all(dir);
+}
+
+} // namespace spc_wizard_test

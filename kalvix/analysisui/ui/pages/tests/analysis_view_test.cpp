@@ -271,13 +271,14 @@ TEST_F(TrendItemTest, ColumnClicksReverseAndTheOrderAndRowSurviveARebuild)
     EXPECT_EQ(list->indexOfTopLevelItem(list->currentItem()), 2);
 }
 
-TEST_F(TrendItemTest, AWarningOfTheCalculationOutweighsTheAnalysisNote)
+TEST_F(TrendItemTest, TheNoteComesFromTheCalculationNotFromTheAnalysisFlags)
 {
-    analysis.SetFlags(0x1);
+    // An analysis computes every result (every flag bit set): no runs noted
+    // anything, so no note.
+    analysis.SetFlags(0xFFFFFFFF);
     Show(3);
     ASSERT_NE(Item(0)->GetNoteStatic(), nullptr);
-    EXPECT_FALSE(Item(0)->GetNoteStatic()->isHidden());
-    EXPECT_EQ(Item(0)->GetNoteStatic()->text(), QString(" ") + kalvix::ui::ToQString(Text(24211)));
+    EXPECT_NE(Item(0)->GetNoteStatic()->text(), QString(" ") + kalvix::ui::ToQString(Text(24211)));
     trend.SetCalculationWarning(1, 1);
     view.SetTrendAnalysis(&trend, 0);
     EXPECT_EQ(Item(0)->GetNoteStatic()->text(), QString(" ") + kalvix::ui::ToQString(Text(24083)));
