@@ -11,6 +11,7 @@
 #include "kalvix/comms/ui/bluetooth_setup_dlg.h"
 #include "kalvix/comms/ui/check_file_system_dlg.h"
 #include "kalvix/foundation/code_texts.h"
+#include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/logger/logger_volatile.h"
@@ -102,6 +103,16 @@ bool IsTypeOf(int type, std::initializer_list<int> types)
 void SetCommsSetupPortLister(CommsSetupPortLister lister)
 {
     comms_setup_dlg::PortLister() = std::move(lister);
+}
+
+int RunCommunicationsSetup(QWidget* parent, std::function<void(const CString&, int)> diagnostics)
+{
+    IAppServices* services = GetAppServices();
+    if (services == nullptr || services->GetCommsManager() == nullptr)
+        return IDCANCEL;
+    CCommunicationsSetupDlg dialog(services->GetCommsManager(), parent, services->GetGlobalOptions());
+    dialog.SetDiagnosticsRunner(std::move(diagnostics));
+    return static_cast<int>(dialog.DoModal());
 }
 
 CCommunicationsSetupDlg::CCommunicationsSetupDlg(CCommsManager* manager, QWidget* parent, CGlobalOptions* options)

@@ -40,6 +40,10 @@ inline constexpr UINT IDC_COMMS_LOWER_FRAME = 5584;
 using CommsSetupPortLister = std::function<std::vector<unsigned>(bool byOpening)>;
 void SetCommsSetupPortLister(CommsSetupPortLister lister);
 
+// The dialog on the application's communications manager and options, modal
+// over the parent; its result.
+int RunCommunicationsSetup(QWidget* parent, std::function<void(const CString&, int)> diagnostics);
+
 class CCommunicationsSetupDlg : public CResizingDialog, public CTimerHost
 {
     Q_OBJECT
