@@ -439,6 +439,13 @@ struct SCommunicationsSetupRequest
     std::function<void(const CString&, int)> diagnostics;
 };
 
+// The radio location of the connected logger's transmitter, or with
+// receivers set of every USB radio receiver: read, chosen, written back.
+struct STelemetryLocationRequest
+{
+    bool receivers = false;
+};
+
 // --- SPC
 
 // The SPC wizard on a trend analysis (null in mode 9) in a start mode that

@@ -673,6 +673,16 @@ void CKalvixDoc::RegisterCommands()
         request.diagnostics = [this](const CString& serial, int type) { SendLoggerDump(serial, type, false, nullptr); };
         CCommandRunners::Run(request);
     });
+    for (const UINT command : {ID_SET_LOGGER_TELEMETRY_LOCATION, ID_SET_RECEIVER_TELEMETRY_LOCATION})
+        OnCommand(command, [this, command] {
+            if (m_bBusy)
+                return;
+            STelemetryLocationRequest request;
+            request.receivers = command == ID_SET_RECEIVER_TELEMETRY_LOCATION;
+            m_bBusy = true;
+            CCommandRunners::Run(request);
+            m_bBusy = false;
+        });
     OnCommand(ID_SAVE_PROCESS_FILE_AS, [this] { OnSaveProcessFileAs(); });
     // The class library's own save-as and close; the program's commands
     // follow the rule table.

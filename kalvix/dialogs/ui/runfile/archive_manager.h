@@ -5,7 +5,9 @@
 #pragma once
 
 #include "kalvix/dialogs/run_file_names.h"
+#include "platform/afx/datetime.h"
 
+#include <functional>
 #include <memory>
 
 class CGlobalOptions;
