@@ -10,6 +10,7 @@
 #include "kalvix/comms/transport/port_functions.h"
 #include "kalvix/comms/ui/bluetooth_setup_dlg.h"
 #include "kalvix/comms/ui/check_file_system_dlg.h"
+#include "kalvix/comms/ui/comms_ui_texts.h"
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/logger/logger_attributes.h"
@@ -68,21 +69,6 @@ std::vector<unsigned> SystemPorts(bool byOpening)
             ListComPortsByOpening(ports);
     }
     return ports;
-}
-
-CString CommsSetupString(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
-CString CommsSetupFormat(UINT id, const CString& insert)
-{
-    CString text;
-    text.LoadString(id);
-    text.Replace("%1", insert);
-    return text;
 }
 
 CString PortNumberText(int port)
@@ -269,7 +255,7 @@ void CCommunicationsSetupDlg::FillPortList()
     ports.erase(std::unique(ports.begin(), ports.end()), ports.end());
     auto* list = GetDlgItemAs<QComboBox>(IDC_COMMS_PORT_LIST);
     list->clear();
-    const CString prefix = CommsSetupString(kPortPrefixString);
+    const CString prefix = LoadCommsUiText(kPortPrefixString);
     int selected = ports.empty() ? -1 : 0;
     for (size_t i = 0; i < ports.size(); ++i) {
         const int port = static_cast<int>(ports[i]);
@@ -441,14 +427,14 @@ CString CCommunicationsSetupDlg::ConnectionText() const
     using namespace comms_setup_dlg;
     CString text(GetLoggerTypeName(m_loggerType).c_str());
     if (!m_serialText.IsEmpty() && m_serialText != "0" && m_loggerType != 19)
-        text += CString(" (") + CommsSetupFormat(kSerialNumberString, m_serialText) + ")";
+        text += CString(" (") + FormatCommsUiText(kSerialNumberString, m_serialText) + ")";
     text += " ";
     if (m_transportMode == 0)
-        text += CommsSetupString(kOnUsbString);
+        text += LoadCommsUiText(kOnUsbString);
     else if (m_transportMode == 1)
-        text += CommsSetupString(kOverBluetoothString);
+        text += LoadCommsUiText(kOverBluetoothString);
     else
-        text += CommsSetupFormat(kOnPortString, PortNumberText(GetSelectedPort()));
+        text += FormatCommsUiText(kOnPortString, PortNumberText(GetSelectedPort()));
     return text;
 }
 
@@ -458,18 +444,18 @@ CString CCommunicationsSetupDlg::FailureText(int port) const
     int code = 0;
     CCommsInterpreter* interpreter = m_pManager != nullptr ? m_pManager->GetInterpreter() : nullptr;
     if (interpreter != nullptr && interpreter->GetCode5(&code))
-        return CommsSetupFormat(kPortInUseString, PortNumberText(port));
+        return FormatCommsUiText(kPortInUseString, PortNumberText(port));
     if (m_transportMode == 0)
-        return CommsSetupString(kNoUsbAnswerString);
+        return LoadCommsUiText(kNoUsbAnswerString);
     if (m_transportMode == 1)
-        return CommsSetupString(kNoBluetoothAnswerString);
-    return port > 0 ? CommsSetupFormat(kNoPortAnswerString, PortNumberText(port)) : CString();
+        return LoadCommsUiText(kNoBluetoothAnswerString);
+    return port > 0 ? FormatCommsUiText(kNoPortAnswerString, PortNumberText(port)) : CString();
 }
 
 int CCommunicationsSetupDlg::RunTest(int disconnectAfter, bool forCommand)
 {
     using namespace comms_setup_dlg;
-    SetDlgItemText(IDC_COMMS_STATUS, CommsSetupString(kWorkingString));
+    SetDlgItemText(IDC_COMMS_STATUS, LoadCommsUiText(kWorkingString));
     if (m_bReconnectNeeded)
         ResetConnection();
     const int port = PortValueOfMode();
@@ -554,7 +540,7 @@ void CCommunicationsSetupDlg::OnFindLogger()
     if (!found) {
         StopPolling(true);
         m_bReconnectNeeded = true;
-        SetDlgItemText(IDC_COMMS_STATUS, CommsSetupString(kNotFoundString));
+        SetDlgItemText(IDC_COMMS_STATUS, LoadCommsUiText(kNotFoundString));
         list->setCurrentIndex(previous);
     }
     m_bConnectionTested = found;
@@ -622,7 +608,7 @@ void CCommunicationsSetupDlg::OnBluetoothModule()
             CBlueToothSetupDlg dialog(this, m_pManager->GetLogger());
             dialog.DoModal();
         } else {
-            AfxMessageBox(CommsSetupString(kNotSupportedString), MB_OK | MB_ICONEXCLAMATION);
+            AfxMessageBox(LoadCommsUiText(kNotSupportedString), MB_OK | MB_ICONEXCLAMATION);
         }
     }
     m_bReconnectNeeded = true;
@@ -637,7 +623,7 @@ void CCommunicationsSetupDlg::OnCheckFileSystem()
             CCheckFileSystemDlg dialog(this, m_pManager->GetLogger());
             dialog.DoModal();
         } else {
-            AfxMessageBox(CommsSetupString(kNotSupportedString), MB_OK | MB_ICONEXCLAMATION);
+            AfxMessageBox(LoadCommsUiText(kNotSupportedString), MB_OK | MB_ICONEXCLAMATION);
         }
     }
     m_bReconnectNeeded = true;
@@ -651,7 +637,7 @@ void CCommunicationsSetupDlg::OnDiagnostics()
         const int type = m_loggerType;
         const bool supported = type == 10 || type == 15 || (type >= 16 && type <= 20) || (type >= 22 && type <= 26);
         if (!supported)
-            AfxMessageBox(CommsSetupString(kNotSupportedString), MB_OK | MB_ICONEXCLAMATION);
+            AfxMessageBox(LoadCommsUiText(kNotSupportedString), MB_OK | MB_ICONEXCLAMATION);
         else if (m_diagnostics)
             m_diagnostics(m_serialText, type);
     }

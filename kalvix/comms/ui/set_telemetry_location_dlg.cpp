@@ -1,6 +1,7 @@
 #include "kalvix/comms/ui/set_telemetry_location_dlg.h"
 
 #include "kalvix/comms/telemetry/radio_frequency_choice.h"
+#include "kalvix/comms/ui/comms_ui_texts.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/logger/rax21.h"
 #include "platform/ui/data_exchange.h"
@@ -23,13 +24,6 @@ constexpr UINT kOffsetUnitString = 33170;
 constexpr unsigned char kProgrammableBandBit = 8;
 constexpr double kLowestBaseMegahertz = 402.0;
 constexpr double kHighestBaseMegahertz = 470.0;
-
-CString LocationString(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
 
 QString LocationQString(const CString& text)
 {
@@ -100,13 +94,13 @@ BOOL CSetTelemetryLocation::OnInitDialog()
     if (m_pModule == nullptr)
         return TRUE;
     if (m_bReceivers)
-        SetDlgItemText(IDC_LOCATION_PROMPT, LocationString(kReceiversPromptString));
+        SetDlgItemText(IDC_LOCATION_PROMPT, LoadCommsUiText(kReceiversPromptString));
     const struct {
         int code;
         UINT text;
     } items[] = {{0, 1771}, {1, 1772}, {2, 1773}, {kProgrammableCode, 1775}, {kUnsetCode, 1774}};
     for (const auto& item : items) {
-        const CString text = LocationString(item.text);
+        const CString text = LoadCommsUiText(item.text);
         if (item.code == kProgrammableCode ? !m_bProgrammableAllowed : text.IsEmpty())
             continue;
         list->addItem(LocationQString(text), item.code);
@@ -117,8 +111,8 @@ BOOL CSetTelemetryLocation::OnInitDialog()
         && !SelectCode(kUnsetCode))
         list->setCurrentIndex(list->count() > 0 ? 0 : -1);
     list->setFocus();
-    SetDlgItemText(IDC_LOCATION_BASE_UNIT, LocationString(kFrequencyUnitString));
-    CString offsetUnit = LocationString(kOffsetUnitString);
+    SetDlgItemText(IDC_LOCATION_BASE_UNIT, LoadCommsUiText(kFrequencyUnitString));
+    CString offsetUnit = LoadCommsUiText(kOffsetUnitString);
     SetDlgItemText(IDC_LOCATION_OFFSET_UNIT, offsetUnit.IsEmpty() ? CString("KHz") : offsetUnit);
     connect(list, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int) { OnSelectionChanged(); });
     OnSelectionChanged();
@@ -182,7 +176,7 @@ void CSetTelemetryLocation::OnOK()
     if (code < 0 || m_pModule == nullptr)
         return;
     if (code == kUnsetCode) {
-        AfxMessageBox(LocationString(kUnsetLocationMessage), MB_OK);
+        AfxMessageBox(LoadCommsUiText(kUnsetLocationMessage), MB_OK);
         return;
     }
     if (code == kProgrammableCode) {

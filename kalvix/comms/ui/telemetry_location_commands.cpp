@@ -4,6 +4,7 @@
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/layer/radio_module_location.h"
 #include "kalvix/comms/telemetry/radio_receiver.h"
+#include "kalvix/comms/ui/comms_ui_texts.h"
 #include "kalvix/comms/ui/set_telemetry_location_dlg.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/logger/rax21.h"
@@ -29,16 +30,9 @@ constexpr double kDefaultBaseMegahertz = 434.04;
 constexpr double kDefaultOffsetMegahertz = 0.075;
 constexpr int kReceiverWriteGapMs = 50;
 
-CString LocationCommandText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 bool AskAgain(UINT id, UINT icon = MB_ICONQUESTION)
 {
-    return AfxMessageBox(LocationCommandText(id), MB_YESNO | icon) == IDYES;
+    return AfxMessageBox(LoadCommsUiText(id), MB_YESNO | icon) == IDYES;
 }
 
 // The wait cursor for the scope.
@@ -62,7 +56,7 @@ bool EditTransmitterLocation(QWidget* parent, CLogger* logger, CRax21& module, b
     while (!WriteRadioModuleLocation(&edited, logger, kTransmitterModuleAddress))
         if (!AskAgain(kRetryLoggerWriteMessage, MB_ICONSTOP))
             return false;
-    AfxMessageBox(LocationCommandText(kWrittenMessage), MB_OK);
+    AfxMessageBox(LoadCommsUiText(kWrittenMessage), MB_OK);
     return true;
 }
 
@@ -97,7 +91,7 @@ bool EditReceiversLocation(QWidget* parent, CLogger* logger, const std::vector<C
         if (!written)
             return false;
     }
-    AfxMessageBox(LocationCommandText(kWrittenMessage), MB_OK);
+    AfxMessageBox(LoadCommsUiText(kWrittenMessage), MB_OK);
     return true;
 }
 
@@ -124,7 +118,7 @@ void RunTransmitterLocationCommand(QWidget* parent, CCommsManager* manager, bool
     if (!read)
         return;
     if (!module)
-        AfxMessageBox(LocationCommandText(kNoModuleMessage), MB_OK);
+        AfxMessageBox(LoadCommsUiText(kNoModuleMessage), MB_OK);
     else
         EditTransmitterLocation(parent, manager->GetLogger(), *module, programmableAllowed);
     if (CLogger* logger = manager->GetLogger())
