@@ -167,10 +167,12 @@ void CCommunicationsSetupDlg::BuildControls()
     AddControl(status, IDC_COMMS_STATUS);
     lowerLayout->addWidget(status, 0, 0, 1, 3);
     lowerLayout->addWidget(button(IDC_COMMS_TEST, "&Test"), 1, 0);
-    lowerLayout->addWidget(button(IDC_COMMS_DETAILS, "&Details >>"), 1, 1);
+    // The logger's details and live readings are not offered yet: the
+    // button stays hidden until their grids are there.
+    button(IDC_COMMS_DETAILS, "&Details >>")->hide();
     lowerLayout->addWidget(button(IDC_COMMS_BLUETOOTH_MODULE, "Bluetooth &Module..."), 1, 2);
-    lowerLayout->addWidget(button(IDC_COMMS_CHECK_FILE_SYSTEM, "&Check File System..."), 2, 0);
-    lowerLayout->addWidget(button(IDC_COMMS_DIAGNOSTICS, "&Diagnostics..."), 2, 1);
+    lowerLayout->addWidget(button(IDC_COMMS_CHECK_FILE_SYSTEM, "&Check File System..."), 2, 0, 1, 2);
+    lowerLayout->addWidget(button(IDC_COMMS_DIAGNOSTICS, "&Diagnostics..."), 1, 1);
     layout->addWidget(lower);
 
     auto* buttons = new QHBoxLayout;
