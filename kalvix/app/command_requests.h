@@ -428,6 +428,24 @@ struct SLoggerDumpRequest
     bool zip = false;
 };
 
+// --- connection set-up
+
+// The communications set-up dialog (template 5409) on the application's
+// communications manager and options; IDOK after it stored and saved the
+// choice. diagnostics starts the logger diagnostics for a serial text and
+// logger type.
+struct SCommunicationsSetupRequest
+{
+    std::function<void(const CString&, int)> diagnostics;
+};
+
+// The radio location of the connected logger's transmitter, or with
+// receivers set of every USB radio receiver: read, chosen, written back.
+struct STelemetryLocationRequest
+{
+    bool receivers = false;
+};
+
 // --- SPC
 
 // The SPC wizard on a trend analysis (null in mode 9) in a start mode that

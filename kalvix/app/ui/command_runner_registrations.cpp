@@ -10,6 +10,8 @@
 #include "kalvix/app/ui/downloads/download_plus_wizard.h"
 #include "kalvix/comms/ui/comms_wizard.h"
 #include "kalvix/app/ui/export_import_runners.h"
+#include "kalvix/comms/ui/communications_setup_dlg.h"
+#include "kalvix/comms/ui/telemetry_location_commands.h"
 #include "kalvix/dialogs/ui/export/customer_export_command.h"
 #include "kalvix/dialogs/ui/import/clipboard_import_wizard.h"
 #include "kalvix/dialogs/ui/runfile/vekfile_properties_dlg.h"
@@ -117,6 +119,8 @@ void RegisterCommandRunners(QWidget* mainWindow)
         request.closeEntry = wizard.m_bDownloaded != 0;
         return result;
     });
+    CCommandRunners::Register<SCommunicationsSetupRequest>([mainWindow](SCommunicationsSetupRequest& r) { return RunCommunicationsSetup(mainWindow, r.diagnostics); });
+    CCommandRunners::Register<STelemetryLocationRequest>([mainWindow](STelemetryLocationRequest& r) { return RunTelemetryLocationCommand(mainWindow, r.receivers); });
     CCommandRunners::Register<SDownloadPlusWizardRequest>(
         [mainWindow](SDownloadPlusWizardRequest& request) { return RunDownloadPlusWizard(request, mainWindow); });
     CCommandRunners::Register<SSavedZoomsRequest>([mainWindow](SSavedZoomsRequest& request) {

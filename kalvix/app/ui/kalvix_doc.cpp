@@ -11,6 +11,8 @@
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/app/analysis_catalogue.h"
+#include "kalvix/app/command_requests.h"
+#include "kalvix/app/command_runners.h"
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/tool_zoom.h"
@@ -666,6 +668,21 @@ void CKalvixDoc::RegisterCommands()
     OnCommand(ID_EDIT_PROCESS_FILE, [this] { OnEditProcessFile(); });
     OnCommand(ID_DOWNLOAD_LOGGER, [this] { DownloadLogger(); });
     OnCommand(ID_DOWNLOAD_PLUS, [this] { OnDownloadPlusManager(); });
+    OnCommand(ID_COMMUNICATIONS_SETUP, [this] {
+        SCommunicationsSetupRequest request;
+        request.diagnostics = [this](const CString& serial, int type) { SendLoggerDump(serial, type, false, nullptr); };
+        CCommandRunners::Run(request);
+    });
+    for (const UINT command : {ID_SET_LOGGER_TELEMETRY_LOCATION, ID_SET_RECEIVER_TELEMETRY_LOCATION})
+        OnCommand(command, [this, command] {
+            if (m_bBusy)
+                return;
+            STelemetryLocationRequest request;
+            request.receivers = command == ID_SET_RECEIVER_TELEMETRY_LOCATION;
+            m_bBusy = true;
+            CCommandRunners::Run(request);
+            m_bBusy = false;
+        });
     OnCommand(ID_SAVE_PROCESS_FILE_AS, [this] { OnSaveProcessFileAs(); });
     // The class library's own save-as and close; the program's commands
     // follow the rule table.

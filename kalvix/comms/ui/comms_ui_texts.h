@@ -1,0 +1,19 @@
+// The texts of string ids for the communications windows: the text alone,
+// and with its "%1" replaced.
+#pragma once
+
+#include "platform/afx/afxstring.h"
+
+inline CString LoadCommsUiText(UINT id)
+{
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+inline CString FormatCommsUiText(UINT id, const CString& insert)
+{
+    CString text = LoadCommsUiText(id);
+    text.Replace("%1", insert);
+    return text;
+}

@@ -1,0 +1,131 @@
+// CCommunicationsSetupDlg: how the program reaches a logger (USB, Bluetooth
+// or a serial port). The user tests the connection, finds the logger on the
+// serial ports, switches the logger's Bluetooth module, checks its file
+// system and starts the logger diagnostics; OK stores the choice in the
+// global options and saves them. OK and Cancel pressed while an exchange
+// runs are carried out by the dialog's timer once it has ended.
+#pragma once
+
+#include "kalvix/controls/ui/resizing_dialog.h"
+#include "platform/ui/timer_host.h"
+
+#include <functional>
+#include <vector>
+
+class CCommsManager;
+class CGlobalOptions;
+struct SBluetoothDevice;
+
+inline constexpr UINT IDD_COMMUNICATIONS_SETUP = 5409;
+inline constexpr UINT IDC_COMMS_USB = 4713;
+inline constexpr UINT IDC_COMMS_BLUETOOTH = 4714;
+inline constexpr UINT IDC_COMMS_SERIAL = 4712;
+inline constexpr UINT IDC_COMMS_PORT_LIST = 1606;
+inline constexpr UINT IDC_COMMS_TEST = 1607;
+inline constexpr UINT IDC_COMMS_FIND = 1608;
+inline constexpr UINT IDC_COMMS_DETAILS = 1609;
+inline constexpr UINT IDC_COMMS_STATUS = 1610;
+inline constexpr UINT IDC_COMMS_BLUETOOTH_SEARCH = 1612;
+inline constexpr UINT IDC_COMMS_BLUETOOTH_MODULE = 1613;
+inline constexpr UINT IDC_COMMS_CHECK_FILE_SYSTEM = 5665;
+inline constexpr UINT IDC_COMMS_DIAGNOSTICS = 4687;
+inline constexpr UINT IDC_COMMS_DEVICE_LIST = 1571;
+inline constexpr UINT IDC_COMMS_SERIAL_ONLY = 5589;
+inline constexpr UINT IDC_COMMS_USB_FRAME = 5583;
+inline constexpr UINT IDC_COMMS_BLUETOOTH_FRAME = 5581;
+inline constexpr UINT IDC_COMMS_SERIAL_FRAME = 5582;
+inline constexpr UINT IDC_COMMS_LOWER_FRAME = 5584;
+
+// The serial ports offered, ascending; replaceable for tests.
+using CommsSetupPortLister = std::function<std::vector<unsigned>(bool byOpening)>;
+void SetCommsSetupPortLister(CommsSetupPortLister lister);
+
+// The dialog on the application's communications manager and options, modal
+// over the parent; its result.
+int RunCommunicationsSetup(QWidget* parent, std::function<void(const CString&, int)> diagnostics);
+
+class CCommunicationsSetupDlg : public CResizingDialog, public CTimerHost
+{
+    Q_OBJECT
+
+public:
+    static constexpr UINT kPollTimer = 7431;
+    enum EPendingAction { kNoAction = 0, kCloseDetails, kFind, kTest, kDiagnostics, kModule, kCheckFiles, kOk, kCancel };
+
+    CCommunicationsSetupDlg(CCommsManager* manager, QWidget* parent, CGlobalOptions* options);
+    ~CCommunicationsSetupDlg() override;
+
+    // The document's logger diagnostics for a logger's serial text and type.
+    void SetDiagnosticsRunner(std::function<void(const CString&, int)> runner) { m_diagnostics = std::move(runner); }
+
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    void OnTransportChanged();
+    void OnPortChanged();
+    int OnTestConnection();
+    void OnFindLogger();
+    void OnShowDetails();
+    void OnBluetoothModule();
+    void OnCheckFileSystem();
+    void OnDiagnostics();
+
+    int GetTransportMode() const { return m_transportMode; }
+    int GetSelectedPort() const;
+    int GetLoggerType() const { return m_loggerType; }
+    CString GetSerialText() const { return m_serialText; }
+    bool IsBusy() const { return m_bBusy; }
+    bool AreDetailsShown() const { return m_bDetailsShown; }
+    int GetPendingAction() const { return m_pendingAction; }
+    bool IsConnectionTested() const { return m_bConnectionTested; }
+
+    // One tick of the details poll (the timer's handler).
+    void OnTimer(UINT_PTR id) override;
+
+private:
+    void BuildControls();
+    void ApplyVisibility();
+    void FillPortList();
+    void FillDeviceList();
+    void ResetConnection();
+    void StopPolling(bool abort);
+    int PreparePort(int port);
+    int PortValueOfMode() const;
+    int QueryLogger(int disconnectAfter);
+    int RunTest(int disconnectAfter, bool forCommand);
+    int ReadTypeForCommand(int mode, int disconnectAfter);
+    CString ConnectionText() const;
+    CString FailureText(int port) const;
+    void EnableAfterExchange();
+    bool ModuleButtonAllowed() const;
+    void CloseDetails();
+    bool DeferToTimer(int action);
+    void FinishOk();
+    void FinishCancel();
+    CString SelectedAddress() const;
+    void SetControlsEnabled(bool enabled);
+
+    CCommsManager* m_pManager;
+    CGlobalOptions* m_pOptions;
+    std::function<void(const CString&, int)> m_diagnostics;
+    int m_transportMode = 2;
+    int m_port = 1;
+    int m_loggerType = 27;
+    int m_probeCount = -1;
+    CString m_serialText;
+    CString m_connectedAddress;
+    bool m_bReconnectNeeded = true;
+    bool m_bConnectionTested = false;
+    bool m_bDetailsShown = false;
+    bool m_bBusy = false;
+    bool m_bSearching = false;
+    bool m_bInTimer = false;
+    int m_pendingAction = kNoAction;
+    bool m_bUsbAttached = false;
+    bool m_bBluetoothEnabled = false;
+    bool m_bModuleOverSerial = false;
+    std::vector<SBluetoothDevice> m_shownDevices;
+    CString m_storedAddress;
+    int m_statusRegistration = -1;
+    int m_recordRegistration = -1;
+};
