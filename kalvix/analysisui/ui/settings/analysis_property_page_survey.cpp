@@ -198,15 +198,7 @@ BOOL CAnalysisPropertyPageSurveyDisplayOptions::OnInitDialog()
         states.push_back(m_pDisplayOptions->GetSwitch(Options::kShowFurnaceClass + i));
     }
     m_pCalculations->FillCalculations("Calculations", texts, states);
-    CCalculationsGrid* calculations = m_pCalculations.get();
-    connect(calculations, &CGXGrid::buttonNotification, this,
-            [calculations](UINT, WPARAM, GX_BUTTON* button, LRESULT* result) {
-                if (button == nullptr || button->nRow == 0)
-                    return;
-                calculations->KeepOneChecked(static_cast<int>(button->nRow));
-                if (result != nullptr)
-                    *result = 1;
-            });
+    m_pCalculations->KeepOneCheckedOnClicks();
 
     kalvix::settings::SetItemChecked(this, IDC_SHOW_RESULTS, m_pDisplayOptions->GetSwitch(Options::kShowResults) != 0);
     kalvix::settings::SetItemChecked(this, IDC_RESTRICT_RESULTS,
