@@ -264,14 +264,7 @@ BOOL CAnalysisPropertyPageReflowResultsSet::OnInitDialog()
         states.push_back(m_pDisplayOptions->GetSwitch(calculation.option));
     }
     m_pGrid->FillCalculations("Calculations", texts, states);
-    CCalculationsGrid* grid = m_pGrid.get();
-    connect(grid, &CGXGrid::buttonNotification, this, [grid](UINT, WPARAM, GX_BUTTON* button, LRESULT* result) {
-        if (button == nullptr || button->nRow == 0)
-            return;
-        grid->KeepOneChecked(static_cast<int>(button->nRow));
-        if (result != nullptr)
-            *result = 1;
-    });
+    m_pGrid->KeepOneCheckedOnClicks();
     UpdateData(FALSE);
     return TRUE;
 }

@@ -19,6 +19,7 @@
 #include "kalvix/analysisui/ui/settings/analysis_property_page_ramp_up.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_rise_fall.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_slope.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_survey.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_temperature_difference.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_time_at_measurement.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_trend_analysis.h"
@@ -51,6 +52,7 @@ constexpr int kCookValueType = 24;
 constexpr int kRampUpType = 26;
 constexpr int kTemperatureDifferenceAnalysisType = 25;
 constexpr int kPeakDifferenceType = 6;
+constexpr int kFurnaceSurveyType = 18;
 constexpr int kHumidityType = 19;
 constexpr int kSolarType = 28;
 constexpr int kTimeAtType = 3;
@@ -304,6 +306,16 @@ CPropertyPage* CAnalysisPropertySheet::MakeAnalysisPage(int index, bool& noColou
         // The bake chart shows its own colours.
         noColourPage = true;
         return nullptr;
+    case kFurnaceSurveyType: {
+        // Not while the run is recorded, nor when the view keeps the survey
+        // fixed or the recipe has no survey.
+        const CAnalysisViewOptions* options = GetViewOptions();
+        const CVekfile* run = analysis->GetVekfile();
+        if (run == nullptr || run->IsRealTimeRun() || (options != nullptr && !options->m_bFurnaceSurveyEditable)
+            || analysis->GetFlags() == 0 || FindRecipeParameters(analysis, kFurnaceSurveyType) == nullptr)
+            return nullptr;
+        return new CAnalysisPropertyPageSurveyDisplayOptions(analysis);
+    }
     case kPeakDifferenceType:
         m_bPeakDifferenceShown = 1;
         return new CAnalysisPropertyPagePeakDifference(analysis);

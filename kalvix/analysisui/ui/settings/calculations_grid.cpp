@@ -48,3 +48,14 @@ bool CCalculationsGrid::KeepOneChecked(int row)
     SetRowChecked(row, true);
     return true;
 }
+
+void CCalculationsGrid::KeepOneCheckedOnClicks()
+{
+    connect(this, &CGXGrid::buttonNotification, this, [this](UINT, WPARAM, GX_BUTTON* button, LRESULT* result) {
+        if (button == nullptr || button->nRow == 0)
+            return;
+        KeepOneChecked(static_cast<int>(button->nRow));
+        if (result != nullptr)
+            *result = 1;
+    });
+}

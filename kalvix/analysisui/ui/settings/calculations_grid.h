@@ -20,5 +20,7 @@ public:
     // After a click on the row's box: the last box unchecked is checked
     // again (true then).
     bool KeepOneChecked(int row);
+    // From now on a click that unchecks the last box checks it again.
+    void KeepOneCheckedOnClicks();
     int GetCalculationCount() const { return static_cast<int>(GetRowCount()); }
 };

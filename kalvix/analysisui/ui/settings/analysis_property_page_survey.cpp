@@ -1,0 +1,463 @@
+#include "kalvix/analysisui/ui/settings/analysis_property_page_survey.h"
+
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/analysisui/ui/alarm_grids/exchange_formatter_scope.h"
+#include "kalvix/analysisui/ui/analysis_view.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_sheet.h"
+#include "kalvix/analysisui/ui/settings/calculations_grid.h"
+#include "kalvix/analysisui/ui/settings/settings_page_controls.h"
+#include "kalvix/foundation/milliseconds.h"
+#include "kalvix/foundation/product_limits.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/model/survey/furnace_survey_set_point.h"
+#include "platform/ui/data_exchange.h"
+#include "platform/ui/kit_text.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace analysis_property_page_survey {
+
+using Page = CAnalysisPropertyPageSurveyDisplayOptions;
+using Options = CFurnaceSurveyAnalysisDisplayOptions;
+
+// The calculations the result grid may show, in the order of their rows.
+constexpr const char* kSurveyCalculations[Page::kCalculationCount] = {
+    "Furnace class", "Minimum", "Maximum", "Mean", "Spread", "Maximum spread", "Deviation from the set point",
+    "Maximum deviation from the set point", "Recovery time", "Ppk", "Overall Ppk", "Thermocouple correction",
+    "Logger correction",
+};
+
+// The set-point cells' limits in degrees Celsius; the Fahrenheit display
+// steps in round Fahrenheit figures.
+constexpr double kLowestSetPointC = -200.0;
+constexpr double kHighestSetPointC = 2000.0;
+constexpr double kLowestSetPointF = -320.0;
+constexpr double kHighestSetPointF = 3600.0;
+constexpr double kSetPointStepC = 100.0;
+constexpr double kSetPointStepF = 200.0;
+constexpr double kDefaultToleranceC = 10.0;
+constexpr double kDefaultToleranceF = 20.0;
+constexpr double kLargestToleranceC = 350.0;
+constexpr double kLargestToleranceF = 600.0;
+constexpr COLORREF kSurveyPlaceholderColour = 14803425;
+constexpr long long kShortestSetPointTimeMs = 5000;
+constexpr long long kLongestSetPointTimeMs = 18000000;
+constexpr long long kShortestResultsIntervalMs = 50;
+constexpr long long kLongestResultsIntervalMs = 36000000;
+// The third location flag may be set on its own.
+constexpr int kThirdLocationAllowed = 0x10;
+
+QCheckBox* SurveyCheck(CPropertyPage* page, int id, const char* text)
+{
+    auto* box = new QCheckBox(QString::fromLatin1(text));
+    page->AddControl(box, id);
+    return box;
+}
+
+} // namespace analysis_property_page_survey
+
+using namespace analysis_property_page_survey;
+
+CAnalysisPropertyPageSurveyDisplayOptions::CAnalysisPropertyPageSurveyDisplayOptions(CAnalysis* analysis)
+    : CPropertyPage(IDD_SURVEY_PAGE), m_pAnalysis(analysis)
+{
+    SetCaption("Furnace survey");
+    auto* layout = new QHBoxLayout(this);
+
+    auto* left = new QVBoxLayout;
+    auto* setPoints = new QGroupBox(QStringLiteral("Set points"));
+    auto* setPointLayout = new QGridLayout(setPoints);
+    setPointLayout->addWidget(kalvix::settings::MakeGridPlace("setPointPlace", 140), 0, 0, 1, 3);
+    auto* add = new QPushButton(QStringLiteral("Add"));
+    auto* remove = new QPushButton(QStringLiteral("Delete"));
+    setPointLayout->addWidget(AddControl(add, IDC_ADD_SET_POINT), 1, 0);
+    setPointLayout->addWidget(AddControl(remove, IDC_DELETE_SET_POINT), 1, 1);
+    connect(add, &QPushButton::clicked, this, [this] { OnAddSetPoint(); });
+    connect(remove, &QPushButton::clicked, this, [this] { OnDeleteSetPoint(); });
+    setPointLayout->addWidget(new QLabel(QStringLiteral("Set-point time")), 2, 0);
+    setPointLayout->addWidget(AddControl(new QLineEdit, IDC_SET_POINT_TIME), 2, 1);
+    setPointLayout->addWidget(AddControl(new QLabel, IDC_TIME_UNIT), 2, 2);
+    QCheckBox* location = SurveyCheck(this, IDC_AUTO_LOCATION, "Locate the set-point windows automatically");
+    connect(location, &QCheckBox::clicked, this, [this] { OnAutoLocation(); });
+    setPointLayout->addWidget(location, 3, 0, 1, 3);
+    setPointLayout->addWidget(new QLabel(QStringLiteral("Within")), 4, 0);
+    setPointLayout->addWidget(AddControl(new QLineEdit, IDC_LOCATION_BAND), 4, 1);
+    setPointLayout->addWidget(AddControl(new QLabel, IDC_TEMPERATURE_UNIT), 4, 2);
+    setPointLayout->addWidget(SurveyCheck(this, IDC_SECOND_LOCATION, "Check the overshoot"), 5, 0, 1, 3);
+    setPointLayout->addWidget(SurveyCheck(this, IDC_THIRD_LOCATION, "Show the approach start"), 6, 0, 1, 3);
+    left->addWidget(setPoints, 1);
+    auto* note = new QLabel(QStringLiteral("The process file is locked by a password: its settings cannot be changed."));
+    left->addWidget(AddControl(note, IDC_READ_ONLY));
+    note->hide();
+    layout->addLayout(left, 1);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(kalvix::settings::MakeGridPlace("surveyCalculationsPlace", 260), 1);
+    auto* all = new QPushButton(QStringLiteral("Show all"));
+    right->addWidget(AddControl(all, IDC_CHECK_ALL));
+    connect(all, &QPushButton::clicked, this, [this] {
+        if (m_pCalculations)
+            m_pCalculations->CheckAll();
+    });
+    auto* results = new QGroupBox(QStringLiteral("Results and graph"));
+    auto* resultLayout = new QGridLayout(results);
+    resultLayout->addWidget(SurveyCheck(this, IDC_SHOW_RESULTS, "Show the results"), 0, 0, 1, 3);
+    QCheckBox* restrict = SurveyCheck(this, IDC_RESTRICT_RESULTS, "Show results every");
+    connect(restrict, &QCheckBox::clicked, this,
+            [this] { kalvix::settings::EnableItem(this, IDC_RESULTS_INTERVAL, kalvix::settings::IsItemChecked(this, IDC_RESTRICT_RESULTS)); });
+    resultLayout->addWidget(restrict, 1, 0);
+    resultLayout->addWidget(AddControl(new QLineEdit, IDC_RESULTS_INTERVAL), 1, 1);
+    resultLayout->addWidget(AddControl(new QLabel, IDC_INTERVAL_UNIT), 1, 2);
+    resultLayout->addWidget(SurveyCheck(this, IDC_HIDE_BLANK_ROWS, "Hide blank rows"), 2, 0, 1, 3);
+    resultLayout->addWidget(SurveyCheck(this, IDC_SHOW_GRAPH_RANGE, "Show the survey range on the graph"), 3, 0, 1, 3);
+    resultLayout->addWidget(SurveyCheck(this, IDC_SHOW_HORIZONTAL_LIMITS, "Show the tolerance limits"), 4, 0, 1, 3);
+    right->addWidget(results);
+    layout->addLayout(right);
+}
+
+CAnalysisPropertyPageSurveyDisplayOptions::~CAnalysisPropertyPageSurveyDisplayOptions() = default;
+
+double CAnalysisPropertyPageSurveyDisplayOptions::ToDisplay(double celsius, bool absolute) const
+{
+    return m_bFahrenheit ? CelsiusToFahrenheit(celsius, absolute ? 1 : 0) : celsius;
+}
+
+double CAnalysisPropertyPageSurveyDisplayOptions::ToCelsius(double shown, bool absolute) const
+{
+    return m_bFahrenheit ? FahrenheitToCelsius(shown, absolute ? 1 : 0) : shown;
+}
+
+BOOL CAnalysisPropertyPageSurveyDisplayOptions::OnInitDialog()
+{
+    m_pSheet = dynamic_cast<CAnalysisPropertySheet*>(GetSheet());
+    const CAnalysisView* view = m_pSheet != nullptr ? m_pSheet->GetAnalysisView() : nullptr;
+    m_pFormatter = view != nullptr ? view->GetUnitsFormatter() : nullptr;
+    m_pRun = m_pAnalysis != nullptr ? m_pAnalysis->GetVekfile() : nullptr;
+    m_pDisplayOptions = m_pAnalysis != nullptr
+                            ? dynamic_cast<CFurnaceSurveyAnalysisDisplayOptions*>(m_pAnalysis->GetDisplayOptions())
+                            : nullptr;
+    const CProcessFile* file = m_pRun != nullptr ? m_pRun->GetProcessFile() : nullptr;
+    CRecipe* recipe = file != nullptr ? file->GetRecipe() : nullptr;
+    m_pRecipeParameters = recipe != nullptr ? dynamic_cast<CFurnaceSurveyAnalysisParameters*>(
+                                                  recipe->FindAnalysisParameters(CFurnaceSurveyAnalysisParameters::kTypeCode, 0))
+                                            : nullptr;
+    m_bEditable = m_pSheet == nullptr || m_pSheet->IsProcessFileEditable() ? 1 : 0;
+    if (m_pRecipeParameters != nullptr) {
+        // The copy constructor takes the set points and the probe selection
+        // as well as the common fields.
+        m_pWorkingCopy = std::make_unique<CFurnaceSurveyAnalysisParameters>(*m_pRecipeParameters);
+        m_setPointTimeMs = m_pWorkingCopy->GetMinimumSurveyTime().GetMilliseconds();
+        m_locationBand = m_pWorkingCopy->GetApproachBand();
+    }
+    CPropertyPage::OnInitDialog();
+    if (m_pFormatter == nullptr || m_pDisplayOptions == nullptr)
+        return TRUE;
+
+    // The formatter's unit 1 is Fahrenheit.
+    m_bFahrenheit = m_pFormatter->GetTemperatureUnit() == 1;
+    const CString timeUnit = m_pFormatter->GetTimeUnitText().c_str();
+    kalvix::ui::SetControlText(GetDlgItem(IDC_TIME_UNIT), timeUnit);
+    kalvix::ui::SetControlText(GetDlgItem(IDC_INTERVAL_UNIT), timeUnit);
+    kalvix::ui::SetControlText(GetDlgItem(IDC_TEMPERATURE_UNIT), m_pFormatter->GetTemperatureUnitText().c_str());
+
+    if (m_pWorkingCopy) {
+        kalvix::settings::SetItemChecked(this, IDC_AUTO_LOCATION, m_pWorkingCopy->m_nApproachBandMode != 0);
+        kalvix::settings::SetItemChecked(this, IDC_SECOND_LOCATION, m_pWorkingCopy->m_nOvershootCheck != 0);
+        kalvix::settings::SetItemChecked(this, IDC_THIRD_LOCATION, m_pWorkingCopy->m_nShowApproachStart != 0);
+        OnAutoLocation();
+        m_pSetPointGrid = std::make_unique<CGXGrid>();
+        kalvix::settings::CreateGridInPlace(this, m_pSetPointGrid.get(), "setPointPlace", IDC_SET_POINT_GRID, view);
+        CGXGrid* grid = m_pSetPointGrid.get();
+        connect(grid, &CGXGrid::dataChangeNotification, this,
+                [this](UINT, WPARAM, GX_DATACHANGE* change, LRESULT*) {
+                    if (change != nullptr)
+                        OnSetPointCellChanged(static_cast<int>(change->nRow), static_cast<int>(change->nCol));
+                });
+    }
+
+    m_pCalculations = std::make_unique<CCalculationsGrid>();
+    kalvix::settings::CreateGridInPlace(this, m_pCalculations.get(), "surveyCalculationsPlace", IDC_CALCULATIONS, view);
+    std::vector<CString> texts;
+    std::vector<int> states;
+    for (int i = 0; i < kCalculationCount; ++i) {
+        texts.emplace_back(kSurveyCalculations[i]);
+        states.push_back(m_pDisplayOptions->GetSwitch(Options::kShowFurnaceClass + i));
+    }
+    m_pCalculations->FillCalculations("Calculations", texts, states);
+    m_pCalculations->KeepOneCheckedOnClicks();
+
+    kalvix::settings::SetItemChecked(this, IDC_SHOW_RESULTS, m_pDisplayOptions->GetSwitch(Options::kShowResults) != 0);
+    kalvix::settings::SetItemChecked(this, IDC_RESTRICT_RESULTS,
+                                     m_pDisplayOptions->GetSwitch(Options::kRestrictResultsDisplay) != 0);
+    kalvix::settings::SetItemChecked(this, IDC_HIDE_BLANK_ROWS,
+                                     m_pDisplayOptions->GetSwitch(Options::kResultsHideBlankRows) != 0);
+    kalvix::settings::SetItemChecked(this, IDC_SHOW_GRAPH_RANGE,
+                                     m_pDisplayOptions->GetSwitch(Options::kShowGraphRange) != 0);
+    kalvix::settings::SetItemChecked(this, IDC_SHOW_HORIZONTAL_LIMITS,
+                                     m_pDisplayOptions->GetSwitch(Options::kShowHorizontalLimits) != 0);
+    m_resultsIntervalMs = static_cast<std::int64_t>(std::llround(m_pDisplayOptions->m_resultsSampleIntervalMs));
+    kalvix::settings::EnableItem(this, IDC_RESULTS_INTERVAL, kalvix::settings::IsItemChecked(this, IDC_RESTRICT_RESULTS));
+
+    // A locked process file: the survey's parameters are shown, not edited.
+    for (int id : {int(IDC_ADD_SET_POINT), int(IDC_DELETE_SET_POINT), int(IDC_SET_POINT_TIME), int(IDC_AUTO_LOCATION),
+                   int(IDC_LOCATION_BAND), int(IDC_SECOND_LOCATION), int(IDC_THIRD_LOCATION)})
+        if (!m_bEditable || !m_pWorkingCopy)
+            kalvix::settings::EnableItem(this, id, false);
+    if (m_pSetPointGrid && !m_bEditable)
+        m_pSetPointGrid->setEnabled(false);
+    kalvix::settings::ShowItem(this, IDC_READ_ONLY, !m_bEditable);
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CAnalysisPropertyPageSurveyDisplayOptions::OnAutoLocation()
+{
+    if (kalvix::settings::IsItemChecked(this, IDC_AUTO_LOCATION)) {
+        kalvix::settings::EnableItem(this, IDC_LOCATION_BAND, m_bEditable);
+        kalvix::settings::EnableItem(this, IDC_SECOND_LOCATION, m_bEditable);
+        kalvix::settings::SetItemChecked(this, IDC_THIRD_LOCATION, true);
+        kalvix::settings::EnableItem(this, IDC_THIRD_LOCATION, false);
+        return;
+    }
+    kalvix::settings::EnableItem(this, IDC_LOCATION_BAND, false);
+    kalvix::settings::EnableItem(this, IDC_SECOND_LOCATION, false);
+    const bool alone = m_pWorkingCopy && (m_pWorkingCopy->m_nReportFlags & kThirdLocationAllowed) != 0;
+    kalvix::settings::EnableItem(this, IDC_THIRD_LOCATION, alone && m_bEditable);
+    if (!alone)
+        kalvix::settings::SetItemChecked(this, IDC_THIRD_LOCATION, false);
+}
+
+void CAnalysisPropertyPageSurveyDisplayOptions::FillSetPointRow(int row, const CFurnaceSurveyAnalysisSetPoint& setPoint)
+{
+    const WORD decimals = m_pFormatter != nullptr ? static_cast<WORD>(m_pFormatter->GetTemperatureDecimals()) : 1;
+    const double lowest = m_bFahrenheit ? kLowestSetPointF : kLowestSetPointC;
+    const double highest = m_bFahrenheit ? kHighestSetPointF : kHighestSetPointC;
+    const double widest = m_bFahrenheit ? kLargestToleranceF : kLargestToleranceC;
+    const auto r = static_cast<DWORD>(row);
+    m_pSetPointGrid->SetCellValue(r, 1, ToDisplay(setPoint.GetSetPointTemperature().GetCelsius(), true), decimals,
+                                  lowest, highest);
+    m_pSetPointGrid->SetCellValue(r, 2, ToDisplay(std::fabs(setPoint.GetUpperTolerance().GetCelsius()), false),
+                                  decimals, 0.0, widest);
+    m_pSetPointGrid->SetCellValue(r, 3, -ToDisplay(std::fabs(setPoint.GetLowerTolerance().GetCelsius()), false),
+                                  decimals, -widest, 0.0);
+}
+
+void CAnalysisPropertyPageSurveyDisplayOptions::ShowPlaceholder()
+{
+    m_pSetPointGrid->SetRowCount(1);
+    m_pSetPointGrid->SetCellValue(1, 1, "No set points");
+    m_pSetPointGrid->SetCellValue(1, 2, "");
+    m_pSetPointGrid->SetCellValue(1, 3, "");
+    m_pSetPointGrid->SetCellsBackgroundColor(1, 0, 1, 3, kSurveyPlaceholderColour);
+    m_pSetPointGrid->EnableCells(1, 1, 1, 3, FALSE);
+    m_bPlaceholder = true;
+    kalvix::settings::EnableItem(this, IDC_DELETE_SET_POINT, false);
+}
+
+void CAnalysisPropertyPageSurveyDisplayOptions::RemovePlaceholder()
+{
+    if (!m_bPlaceholder)
+        return;
+    m_pSetPointGrid->ClearCellsAll(1, 0, 1, 3);
+    m_pSetPointGrid->SetRowCount(0);
+    m_bPlaceholder = false;
+    kalvix::settings::EnableItem(this, IDC_DELETE_SET_POINT, m_bEditable);
+}
+
+void CAnalysisPropertyPageSurveyDisplayOptions::ExchangeSetPoints(CDataExchange* pDX)
+{
+    CGXGrid* grid = m_pSetPointGrid.get();
+    if (!pDX->m_bSaveAndValidate) {
+        m_setPoints.clear();
+        grid->SetRowCount(0);
+        grid->SetColCount(3);
+        grid->EnableHeaders(FALSE, TRUE);
+        const CString unit = m_pFormatter->GetTemperatureUnitText().c_str();
+        grid->SetCellValue(0, 1, (CString("Set point (") + unit + ")").GetString());
+        grid->SetCellValue(0, 2, (CString("Tolerance (") + unit + ")").GetString());
+        m_bPlaceholder = false;
+        if (m_pWorkingCopy->GetSetPointCount() == 0) {
+            ShowPlaceholder();
+        } else {
+            grid->SetRowCount(static_cast<ROWCOL>(m_pWorkingCopy->GetSetPointCount()));
+            for (int i = 0; i < m_pWorkingCopy->GetSetPointCount(); ++i) {
+                m_setPoints.push_back(*m_pWorkingCopy->GetSetPoint(i));
+                FillSetPointRow(i + 1, m_setPoints.back());
+            }
+            kalvix::settings::EnableItem(this, IDC_DELETE_SET_POINT, m_bEditable);
+        }
+        grid->EnableCells(0, 0, 0, 3, FALSE);
+        return;
+    }
+    m_pWorkingCopy->ClearSetPoints();
+    if (m_bPlaceholder)
+        return;
+    const int rows = static_cast<int>(grid->GetRowCount());
+    for (int row = 1; row <= rows && row <= static_cast<int>(m_setPoints.size()); ++row) {
+        int error = 0;
+        const double shown = grid->GetCellDoubleValue(row, 1, error);
+        const double upper = std::fabs(grid->GetCellDoubleValue(row, 2, error));
+        const double lower = std::fabs(grid->GetCellDoubleValue(row, 3, error));
+        CFurnaceSurveyAnalysisSetPoint setPoint = m_setPoints[static_cast<size_t>(row - 1)];
+        setPoint.SetSetPointTemperature(CDegreesC(ToCelsius(shown, true), kUnitCelsius));
+        setPoint.SetUpperTolerance(CDegreesC(ToCelsius(upper, false), kUnitCelsius));
+        setPoint.SetLowerTolerance(CDegreesC(-ToCelsius(lower, false), kUnitCelsius));
+        m_pWorkingCopy->AddSetPoint(setPoint);
+    }
+}
+
+void CAnalysisPropertyPageSurveyDisplayOptions::DoDataExchange(CDataExchange* pDX)
+{
+    CPropertyPage::DoDataExchange(pDX);
+    if (m_pFormatter == nullptr || m_pDisplayOptions == nullptr)
+        return;
+    CExchangeFormatterScope scope(m_pFormatter);
+    if (!pDX->m_bSaveAndValidate || kalvix::settings::IsItemChecked(this, IDC_RESTRICT_RESULTS)) {
+        CUnitsExchange::DDX_Time(pDX, IDC_RESULTS_INTERVAL, m_resultsIntervalMs);
+        CUnitsExchange::DDV_Time(pDX, m_resultsIntervalMs, CMilliseconds(kShortestResultsIntervalMs),
+                                 CMilliseconds(kLongestResultsIntervalMs));
+    }
+    if (!m_pWorkingCopy || !m_pSetPointGrid)
+        return;
+    if (!pDX->m_bSaveAndValidate || m_bEditable) {
+        CUnitsExchange::DDX_Time(pDX, IDC_SET_POINT_TIME, m_setPointTimeMs);
+        CUnitsExchange::DDV_Time(pDX, m_setPointTimeMs, CMilliseconds(kShortestSetPointTimeMs),
+                                 CMilliseconds(kLongestSetPointTimeMs));
+    }
+    if (!pDX->m_bSaveAndValidate) {
+        CUnitsExchange::DDX_Temperature(pDX, IDC_LOCATION_BAND, m_locationBand, false);
+        ExchangeSetPoints(pDX);
+        return;
+    }
+    if (!m_bEditable)
+        return;
+    if (kalvix::settings::IsItemChecked(this, IDC_AUTO_LOCATION)) {
+        CUnitsExchange::DDX_Temperature(pDX, IDC_LOCATION_BAND, m_locationBand, false);
+        const CProductLimits* limits = m_pFormatter->GetProductLimits();
+        if (limits != nullptr)
+            CUnitsExchange::DDV_Temperature(pDX, m_locationBand.GetCelsius(), CDegreesC(0.0, kUnitCelsius),
+                                            CDegreesC(limits->GetMaximumTemperature(), kUnitCelsius), false);
+    }
+    ExchangeSetPoints(pDX);
+    m_pWorkingCopy->SetMinimumSurveyTime(CMilliseconds(m_setPointTimeMs));
+    m_pWorkingCopy->m_nApproachBandMode = kalvix::settings::IsItemChecked(this, IDC_AUTO_LOCATION) ? 1 : 0;
+    if (m_pWorkingCopy->m_nApproachBandMode != 0) {
+        m_pWorkingCopy->SetApproachBand(m_locationBand);
+        m_pWorkingCopy->m_nOvershootCheck = kalvix::settings::IsItemChecked(this, IDC_SECOND_LOCATION) ? 1 : 0;
+    }
+    m_pWorkingCopy->m_nShowApproachStart = kalvix::settings::IsItemChecked(this, IDC_THIRD_LOCATION) ? 1 : 0;
+}
+
+void CAnalysisPropertyPageSurveyDisplayOptions::OnSetPointCellChanged(int row, int column)
+{
+    if (!m_pSetPointGrid || m_bPlaceholder || row < 1 || column != 2)
+        return;
+    int error = 0;
+    const double upper = std::fabs(m_pSetPointGrid->GetCellDoubleValue(static_cast<DWORD>(row), 2, error));
+    if (error != 0)
+        return;
+    const WORD decimals = m_pFormatter != nullptr ? static_cast<WORD>(m_pFormatter->GetTemperatureDecimals()) : 1;
+    const double widest = m_bFahrenheit ? kLargestToleranceF : kLargestToleranceC;
+    m_pSetPointGrid->SetCellValue(static_cast<DWORD>(row), 3, -upper, decimals, -widest, 0.0);
+}
+
+void CAnalysisPropertyPageSurveyDisplayOptions::OnAddSetPoint()
+{
+    if (!m_pSetPointGrid || !m_bEditable)
+        return;
+    RemovePlaceholder();
+    const int rows = static_cast<int>(m_pSetPointGrid->GetRowCount());
+    CFurnaceSurveyAnalysisSetPoint added;
+    // The step and the tolerance in round figures of the display unit.
+    double shown = 0.0;
+    if (rows > 0) {
+        int error = 0;
+        shown = m_pSetPointGrid->GetCellDoubleValue(static_cast<DWORD>(rows), 1, error)
+                + (m_bFahrenheit ? kSetPointStepF : kSetPointStepC);
+    }
+    const double tolerance = m_bFahrenheit ? kDefaultToleranceF : kDefaultToleranceC;
+    added.SetSetPointTemperature(CDegreesC(ToCelsius(shown, true), kUnitCelsius));
+    added.SetUpperTolerance(CDegreesC(ToCelsius(tolerance, false), kUnitCelsius));
+    added.SetLowerTolerance(CDegreesC(-ToCelsius(tolerance, false), kUnitCelsius));
+    m_pSetPointGrid->SetRowCount(static_cast<ROWCOL>(rows + 1));
+    m_setPoints.push_back(added);
+    FillSetPointRow(rows + 1, added);
+    m_pSetPointGrid->SetCurrentCell(static_cast<ROWCOL>(rows + 1), 1);
+}
+
+void CAnalysisPropertyPageSurveyDisplayOptions::OnDeleteSetPoint()
+{
+    if (!m_pSetPointGrid || m_bPlaceholder || !m_bEditable)
+        return;
+    ROWCOL row = 0;
+    ROWCOL column = 0;
+    const int rows = static_cast<int>(m_pSetPointGrid->GetRowCount());
+    if (rows == 0 || !m_pSetPointGrid->GetCurrentCell(row, column) || row < 1 || static_cast<int>(row) > rows)
+        return;
+    m_pSetPointGrid->DeleteRows(row, row);
+    if (row - 1 < m_setPoints.size())
+        m_setPoints.erase(m_setPoints.begin() + static_cast<std::ptrdiff_t>(row - 1));
+    if (m_pSetPointGrid->GetRowCount() == 0) {
+        ShowPlaceholder();
+        return;
+    }
+    m_pSetPointGrid->SetCurrentCell(std::min<ROWCOL>(row, m_pSetPointGrid->GetRowCount()), 1);
+}
+
+void CAnalysisPropertyPageSurveyDisplayOptions::OnOK()
+{
+    if (m_pDisplayOptions == nullptr || m_pRun == nullptr)
+        return;
+    // A process file locked by a password keeps its recipe; the display
+    // options are still the user's.
+    if (m_bEditable && m_pWorkingCopy && m_pRecipeParameters != nullptr) {
+        *m_pRecipeParameters = *m_pWorkingCopy;
+        if (m_pRecipeParameters->GetSetPointCount() > 0) {
+            if (!m_pRun->IsFurnaceSurveyRun())
+                m_pRun->SetFurnaceSurveyRun(true, false);
+            if (m_pRecipeParameters->m_nApproachBandMode != 0 || m_pRecipeParameters->m_nShowApproachStart != 0)
+                m_pRecipeParameters->CalculateApproachStarts(m_pRun);
+            const int count = m_pRecipeParameters->GetSetPointCount();
+            const int selected = m_pRecipeParameters->GetSelectedSetPoint();
+            if (selected < 0 || selected >= count)
+                m_pRecipeParameters->SetSelectedSetPoint(count - 1);
+        }
+    }
+    if (m_pCalculations)
+        for (int i = 0; i < kCalculationCount; ++i)
+            m_pDisplayOptions->SetSwitch(Options::kShowFurnaceClass + i, m_pCalculations->IsRowChecked(i + 1) ? 1 : 0);
+    m_pDisplayOptions->SetSwitch(Options::kShowResults, kalvix::settings::IsItemChecked(this, IDC_SHOW_RESULTS) ? 1 : 0);
+    const bool restrict = kalvix::settings::IsItemChecked(this, IDC_RESTRICT_RESULTS);
+    m_pDisplayOptions->SetSwitch(Options::kRestrictResultsDisplay, restrict ? 1 : 0);
+    if (restrict) {
+        // The interval is a whole number of the temperature probes' common
+        // sample interval, at least one.
+        std::int64_t interval = m_resultsIntervalMs;
+        CMilliseconds common;
+        if (m_pRun->GetCommonSampleInterval(common, 0) && common.GetMilliseconds() > 0) {
+            const std::int64_t step = common.GetMilliseconds();
+            interval = std::max<std::int64_t>(step, ((interval + step / 2) / step) * step);
+        }
+        m_pDisplayOptions->m_resultsSampleIntervalMs = static_cast<double>(interval);
+    }
+    m_pDisplayOptions->SetSwitch(Options::kResultsHideBlankRows,
+                                 kalvix::settings::IsItemChecked(this, IDC_HIDE_BLANK_ROWS) ? 1 : 0);
+    m_pDisplayOptions->SetSwitch(Options::kShowGraphRange,
+                                 kalvix::settings::IsItemChecked(this, IDC_SHOW_GRAPH_RANGE) ? 1 : 0);
+    m_pDisplayOptions->SetSwitch(Options::kShowHorizontalLimits,
+                                 kalvix::settings::IsItemChecked(this, IDC_SHOW_HORIZONTAL_LIMITS) ? 1 : 0);
+}

@@ -1,0 +1,240 @@
+// The furnace survey settings page over the result-grid tests' run: the
+// set points with their placeholder row and tolerances, the entries it
+// refuses, the results interval fitted to the run's samples, and a process
+// file locked by a password.
+#include "kalvix/analysisui/ui/settings/analysis_property_page_survey.h"
+#include "kalvix/analysisui/ui/settings/tests/settings_sheet_fixture.h"
+
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/analysisui/ui/analysis_view_options.h"
+#include "kalvix/analysisui/ui/settings/calculations_grid.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/model/survey/furnace_survey_set_point.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+namespace survey_page_test {
+
+using settings_sheet_fixture::Bytes;
+using Page = CAnalysisPropertyPageSurveyDisplayOptions;
+
+class SurveyPageTest : public settings_sheet_fixture::CSettingsSheetTest
+{
+protected:
+    // A survey analysis whose recipe parameters hold the set points given
+    // (Celsius, tolerance +/- 10).
+    void ShowSurvey(std::initializer_list<double> setPoints = {})
+    {
+        auto* analysis = new CFurnaceSurveyAnalysis;
+        analysis->SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
+        auto* parameters = new CFurnaceSurveyAnalysisParameters;
+        for (double celsius : setPoints) {
+            CFurnaceSurveyAnalysisSetPoint point;
+            point.SetSetPointTemperature(CDegreesC(celsius, kUnitCelsius));
+            point.SetUpperTolerance(CDegreesC(10.0, kUnitCelsius));
+            point.SetLowerTolerance(CDegreesC(-10.0, kUnitCelsius));
+            parameters->AddSetPoint(point);
+        }
+        Show(analysis, parameters);
+    }
+    CFurnaceSurveyAnalysisParameters* Recipe() const
+    {
+        return dynamic_cast<CFurnaceSurveyAnalysisParameters*>(RecipeParameters(CFurnaceSurveyAnalysisParameters::kTypeCode));
+    }
+    CFurnaceSurveyAnalysisDisplayOptions* Options() const
+    {
+        return dynamic_cast<CFurnaceSurveyAnalysisDisplayOptions*>(
+            page->GetResultsSet()->GetAnalysis(0)->GetDisplayOptions());
+    }
+    static void Type(CPropertyPage& p, int id, const char* text) { p.GetDlgItemAs<QLineEdit>(id)->setText(text); }
+    static double Cell(const Page& p, int row, int column)
+    {
+        int error = 0;
+        return p.GetSetPointGrid()->GetCellDoubleValue(static_cast<DWORD>(row), static_cast<DWORD>(column), error);
+    }
+};
+
+TEST_F(SurveyPageTest, TheSheetOffersThePageOnlyWhereTheSurveyMayBeEdited)
+{
+    ShowSurvey({500.0});
+    {
+        auto sheet = MakeSheet(page->GetResultsSet());
+        ASSERT_EQ(sheet->BuildPages(), 1);
+        bool found = false;
+        for (int i = 0; i < sheet->GetPageCount(); ++i)
+            found = found || dynamic_cast<Page*>(sheet->GetPage(i)) != nullptr;
+        EXPECT_TRUE(found);
+        EXPECT_EQ(sheet->GetHelpTopic(), 24082u);
+    }
+    view.GetViewOptions()->m_bFurnaceSurveyEditable = 0;
+    auto sheet = MakeSheet(page->GetResultsSet());
+    ASSERT_EQ(sheet->BuildPages(), 1);
+    for (int i = 0; i < sheet->GetPageCount(); ++i)
+        EXPECT_EQ(dynamic_cast<Page*>(sheet->GetPage(i)), nullptr);
+}
+
+TEST_F(SurveyPageTest, SetPointsAreAddedInStepsAndStoredWithNegativeLowerTolerances)
+{
+    struct Row
+    {
+        int unit;           // the formatter's temperature unit (1: Fahrenheit)
+        double previous;    // the last set point shown
+        double added;       // the one added after it, shown
+        double tolerance;   // its tolerance, shown
+    };
+    for (const Row& row : {Row{0, 500.0, 600.0, 10.0}, Row{1, 900.0, 1100.0, 20.0}}) {
+        SCOPED_TRACE(row.unit);
+        ShowSurvey();
+        units.SetTemperatureUnit(row.unit);
+        EXPECT_EQ(RunPage<Page>([&](Page& p) {
+            // Without set points: the placeholder row, nothing to delete.
+            EXPECT_TRUE(p.IsPlaceholderShown());
+            EXPECT_FALSE(p.GetDlgItem(Page::IDC_DELETE_SET_POINT)->isEnabled());
+            p.OnAddSetPoint();
+            EXPECT_FALSE(p.IsPlaceholderShown());
+            EXPECT_TRUE(p.GetDlgItem(Page::IDC_DELETE_SET_POINT)->isEnabled());
+            ASSERT_EQ(p.GetSetPointGrid()->GetRowCount(), 1u);
+            p.GetSetPointGrid()->SetCellValue(1, 1, row.previous);
+            p.OnAddSetPoint();
+            ASSERT_EQ(p.GetSetPointGrid()->GetRowCount(), 2u);
+            EXPECT_DOUBLE_EQ(Cell(p, 2, 1), row.added);
+            EXPECT_DOUBLE_EQ(Cell(p, 2, 2), row.tolerance);
+            EXPECT_DOUBLE_EQ(Cell(p, 2, 3), -row.tolerance);
+            // An upper tolerance typed gives the lower one below.
+            p.GetSetPointGrid()->SetCellValue(2, 2, 15.0);
+            p.OnSetPointCellChanged(2, 2);
+            EXPECT_DOUBLE_EQ(Cell(p, 2, 3), -15.0);
+            // A positive lower tolerance is stored below the set point.
+            p.GetSetPointGrid()->SetCellValue(1, 3, 5.0);
+        }, true), IDOK);
+        CFurnaceSurveyAnalysisParameters* stored = Recipe();
+        ASSERT_EQ(stored->GetSetPointCount(), 2);
+        const double difference = row.unit == 1 ? 5.0 / 9.0 : 1.0;
+        EXPECT_NEAR(stored->GetSetPoint(1)->GetSetPointTemperature().GetCelsius(),
+                    row.unit == 1 ? (1100.0 - 32.0) * 5.0 / 9.0 : 600.0, 1e-6);
+        EXPECT_NEAR(stored->GetSetPoint(1)->GetUpperTolerance().GetCelsius(), 15.0 * difference, 1e-6);
+        EXPECT_NEAR(stored->GetSetPoint(1)->GetLowerTolerance().GetCelsius(), -15.0 * difference, 1e-6);
+        EXPECT_NEAR(stored->GetSetPoint(0)->GetLowerTolerance().GetCelsius(), -5.0 * difference, 1e-6);
+        EXPECT_TRUE(run->IsFurnaceSurveyRun());
+    }
+}
+
+TEST_F(SurveyPageTest, DeletingTheLastSetPointShowsThePlaceholderAgain)
+{
+    ShowSurvey({500.0});
+    EXPECT_EQ(RunPage<Page>([&](Page& p) {
+        EXPECT_FALSE(p.IsPlaceholderShown());
+        p.GetSetPointGrid()->SetCurrentCell(1, 1);
+        p.OnDeleteSetPoint();
+        EXPECT_TRUE(p.IsPlaceholderShown());
+        EXPECT_FALSE(p.GetDlgItem(Page::IDC_DELETE_SET_POINT)->isEnabled());
+    }, true), IDOK);
+    EXPECT_EQ(Recipe()->GetSetPointCount(), 0);
+}
+
+TEST_F(SurveyPageTest, EntriesOutsideTheirRangesAreRefused)
+{
+    struct Row
+    {
+        int id;
+        const char* text;
+        bool accepted;
+    };
+    // The tests' formatter shows times in milliseconds.
+    for (const Row& row : {Row{Page::IDC_SET_POINT_TIME, "4000", false}, Row{Page::IDC_SET_POINT_TIME, "18000001", false},
+                           Row{Page::IDC_SET_POINT_TIME, "5000", true}, Row{Page::IDC_RESULTS_INTERVAL, "49", false},
+                           Row{Page::IDC_RESULTS_INTERVAL, "36000001", false}}) {
+        SCOPED_TRACE(row.text);
+        ShowSurvey({500.0});
+        const Bytes before = RecipeBytes();
+        settings_sheet_fixture::SMessageCounter messages;
+        const INT_PTR result = RunPage<Page>([&](Page& p) {
+            if (row.id == Page::IDC_RESULTS_INTERVAL) {
+                p.GetDlgItemAs<QAbstractButton>(Page::IDC_RESTRICT_RESULTS)->click();
+                EXPECT_TRUE(p.GetDlgItem(Page::IDC_RESULTS_INTERVAL)->isEnabled());
+            }
+            Type(p, row.id, row.text);
+        }, true);
+        EXPECT_EQ(result, row.accepted ? IDOK : IDCANCEL);
+        EXPECT_EQ(messages.count > 0, !row.accepted);
+        if (row.accepted)
+            EXPECT_EQ(Recipe()->GetMinimumSurveyTime().GetMilliseconds(), 5000);
+        else
+            EXPECT_EQ(RecipeBytes(), before);
+    }
+}
+
+TEST_F(SurveyPageTest, TheResultsIntervalIsAWholeNumberOfSamples)
+{
+    struct Row
+    {
+        const char* text;
+        double stored;
+    };
+    // The run is sampled every second.
+    for (const Row& row : {Row{"2400", 2000.0}, Row{"2600", 3000.0}, Row{"500", 1000.0}}) {
+        SCOPED_TRACE(row.text);
+        ShowSurvey({500.0});
+        EXPECT_EQ(RunPage<Page>([&](Page& p) {
+            p.GetDlgItemAs<QAbstractButton>(Page::IDC_RESTRICT_RESULTS)->click();
+            Type(p, Page::IDC_RESULTS_INTERVAL, row.text);
+        }, true), IDOK);
+        EXPECT_EQ(Options()->GetSwitch(CFurnaceSurveyAnalysisDisplayOptions::kRestrictResultsDisplay), 1);
+        EXPECT_DOUBLE_EQ(Options()->m_resultsSampleIntervalMs, row.stored);
+    }
+}
+
+TEST_F(SurveyPageTest, CancelAndALockedProcessFileLeaveTheRecipe)
+{
+    for (bool locked : {false, true}) {
+        SCOPED_TRACE(locked);
+        ShowSurvey({500.0});
+        if (locked)
+            Lock();
+        const Bytes before = RecipeBytes();
+        EXPECT_EQ(RunPage<Page>([&](Page& p) {
+            EXPECT_EQ(p.IsEditable(), !locked);
+            EXPECT_EQ(p.GetDlgItem(Page::IDC_READ_ONLY)->isVisibleTo(&p), locked);
+            EXPECT_EQ(p.GetDlgItem(Page::IDC_ADD_SET_POINT)->isEnabled(), !locked);
+            Type(p, Page::IDC_SET_POINT_TIME, "600000");
+            p.OnAddSetPoint();
+            // The display options are the user's either way.
+            p.GetDlgItemAs<QAbstractButton>(Page::IDC_SHOW_GRAPH_RANGE)->click();
+            p.GetCalculationsGrid()->SetRowChecked(2, false);
+        }, locked), locked ? IDOK : IDCANCEL);
+        EXPECT_EQ(RecipeBytes(), before);
+        EXPECT_EQ(Options()->GetSwitch(CFurnaceSurveyAnalysisDisplayOptions::kShowGraphRange), locked ? 0 : 1);
+        EXPECT_EQ(Options()->GetSwitch(CFurnaceSurveyAnalysisDisplayOptions::kShowMinimum), locked ? 0 : 1);
+    }
+}
+
+TEST_F(SurveyPageTest, AutomaticLocationRulesTheOtherLocationBoxes)
+{
+    struct Row
+    {
+        bool automatic;
+        int reportFlags;
+        bool thirdEnabled;
+        bool thirdChecked;
+    };
+    for (const Row& row : {Row{true, 0, false, true}, Row{false, 0, false, false}, Row{false, 0x10, true, true}}) {
+        SCOPED_TRACE(row.reportFlags);
+        ShowSurvey({500.0});
+        Recipe()->m_nApproachBandMode = row.automatic ? 1 : 0;
+        Recipe()->m_nShowApproachStart = 1;
+        Recipe()->m_nReportFlags = row.reportFlags;
+        EXPECT_EQ(RunPage<Page>([&](Page& p) {
+            EXPECT_EQ(p.GetDlgItem(Page::IDC_LOCATION_BAND)->isEnabled(), row.automatic);
+            EXPECT_EQ(p.GetDlgItem(Page::IDC_SECOND_LOCATION)->isEnabled(), row.automatic);
+            EXPECT_EQ(p.GetDlgItem(Page::IDC_THIRD_LOCATION)->isEnabled(), row.thirdEnabled);
+            EXPECT_EQ(p.GetDlgItemAs<QAbstractButton>(Page::IDC_THIRD_LOCATION)->isChecked(), row.thirdChecked);
+        }, true), IDOK);
+        EXPECT_EQ(Recipe()->m_nShowApproachStart, row.thirdChecked ? 1 : 0);
+    }
+}
+
+} // namespace survey_page_test
