@@ -32,7 +32,7 @@
 namespace analysis_property_page_survey {
 
 using Page = CAnalysisPropertyPageSurveyDisplayOptions;
-using Options = CFurnaceSurveyAnalysisDisplayOptions;
+using SurveyDisplayOptions = CFurnaceSurveyAnalysisDisplayOptions;
 
 // The calculations the result grid may show, in the order of their rows.
 constexpr const char* kSurveyCalculations[Page::kCalculationCount] = {
@@ -195,20 +195,20 @@ BOOL CAnalysisPropertyPageSurveyDisplayOptions::OnInitDialog()
     std::vector<int> states;
     for (int i = 0; i < kCalculationCount; ++i) {
         texts.emplace_back(kSurveyCalculations[i]);
-        states.push_back(m_pDisplayOptions->GetSwitch(Options::kShowFurnaceClass + i));
+        states.push_back(m_pDisplayOptions->GetSwitch(SurveyDisplayOptions::kShowFurnaceClass + i));
     }
     m_pCalculations->FillCalculations("Calculations", texts, states);
     m_pCalculations->KeepOneCheckedOnClicks();
 
-    kalvix::settings::SetItemChecked(this, IDC_SHOW_RESULTS, m_pDisplayOptions->GetSwitch(Options::kShowResults) != 0);
+    kalvix::settings::SetItemChecked(this, IDC_SHOW_RESULTS, m_pDisplayOptions->GetSwitch(SurveyDisplayOptions::kShowResults) != 0);
     kalvix::settings::SetItemChecked(this, IDC_RESTRICT_RESULTS,
-                                     m_pDisplayOptions->GetSwitch(Options::kRestrictResultsDisplay) != 0);
+                                     m_pDisplayOptions->GetSwitch(SurveyDisplayOptions::kRestrictResultsDisplay) != 0);
     kalvix::settings::SetItemChecked(this, IDC_HIDE_BLANK_ROWS,
-                                     m_pDisplayOptions->GetSwitch(Options::kResultsHideBlankRows) != 0);
+                                     m_pDisplayOptions->GetSwitch(SurveyDisplayOptions::kResultsHideBlankRows) != 0);
     kalvix::settings::SetItemChecked(this, IDC_SHOW_GRAPH_RANGE,
-                                     m_pDisplayOptions->GetSwitch(Options::kShowGraphRange) != 0);
+                                     m_pDisplayOptions->GetSwitch(SurveyDisplayOptions::kShowGraphRange) != 0);
     kalvix::settings::SetItemChecked(this, IDC_SHOW_HORIZONTAL_LIMITS,
-                                     m_pDisplayOptions->GetSwitch(Options::kShowHorizontalLimits) != 0);
+                                     m_pDisplayOptions->GetSwitch(SurveyDisplayOptions::kShowHorizontalLimits) != 0);
     m_resultsIntervalMs = static_cast<std::int64_t>(std::llround(m_pDisplayOptions->m_resultsSampleIntervalMs));
     kalvix::settings::EnableItem(this, IDC_RESULTS_INTERVAL, kalvix::settings::IsItemChecked(this, IDC_RESTRICT_RESULTS));
 
@@ -439,10 +439,10 @@ void CAnalysisPropertyPageSurveyDisplayOptions::OnOK()
     }
     if (m_pCalculations)
         for (int i = 0; i < kCalculationCount; ++i)
-            m_pDisplayOptions->SetSwitch(Options::kShowFurnaceClass + i, m_pCalculations->IsRowChecked(i + 1) ? 1 : 0);
-    m_pDisplayOptions->SetSwitch(Options::kShowResults, kalvix::settings::IsItemChecked(this, IDC_SHOW_RESULTS) ? 1 : 0);
+            m_pDisplayOptions->SetSwitch(SurveyDisplayOptions::kShowFurnaceClass + i, m_pCalculations->IsRowChecked(i + 1) ? 1 : 0);
+    m_pDisplayOptions->SetSwitch(SurveyDisplayOptions::kShowResults, kalvix::settings::IsItemChecked(this, IDC_SHOW_RESULTS) ? 1 : 0);
     const bool restrict = kalvix::settings::IsItemChecked(this, IDC_RESTRICT_RESULTS);
-    m_pDisplayOptions->SetSwitch(Options::kRestrictResultsDisplay, restrict ? 1 : 0);
+    m_pDisplayOptions->SetSwitch(SurveyDisplayOptions::kRestrictResultsDisplay, restrict ? 1 : 0);
     if (restrict) {
         // The interval is a whole number of the temperature probes' common
         // sample interval, at least one.
@@ -454,10 +454,10 @@ void CAnalysisPropertyPageSurveyDisplayOptions::OnOK()
         }
         m_pDisplayOptions->m_resultsSampleIntervalMs = static_cast<double>(interval);
     }
-    m_pDisplayOptions->SetSwitch(Options::kResultsHideBlankRows,
+    m_pDisplayOptions->SetSwitch(SurveyDisplayOptions::kResultsHideBlankRows,
                                  kalvix::settings::IsItemChecked(this, IDC_HIDE_BLANK_ROWS) ? 1 : 0);
-    m_pDisplayOptions->SetSwitch(Options::kShowGraphRange,
+    m_pDisplayOptions->SetSwitch(SurveyDisplayOptions::kShowGraphRange,
                                  kalvix::settings::IsItemChecked(this, IDC_SHOW_GRAPH_RANGE) ? 1 : 0);
-    m_pDisplayOptions->SetSwitch(Options::kShowHorizontalLimits,
+    m_pDisplayOptions->SetSwitch(SurveyDisplayOptions::kShowHorizontalLimits,
                                  kalvix::settings::IsItemChecked(this, IDC_SHOW_HORIZONTAL_LIMITS) ? 1 : 0);
 }
