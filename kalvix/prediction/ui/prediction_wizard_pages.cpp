@@ -49,7 +49,7 @@ constexpr UINT IDS_SEARCH_CALCULATE = 2749;
 constexpr UINT IDS_OVEN_HEADING = 2750;
 constexpr UINT IDS_BOARD_HEADING = 2751;
 constexpr UINT IDS_BROWSE = 2744;
-constexpr UINT IDS_OVEN_FILTER = 361;
+constexpr UINT IDS_PREDICTION_OVEN_FILTER = 361;
 constexpr UINT IDS_PRODUCT_FILTER = 370;
 constexpr UINT IDS_RECIPE_FILTER = 2752;
 constexpr UINT IDS_TOLERANCE_FILTER = 2753;
@@ -245,7 +245,7 @@ void CPredictionWizardSelectParameters::Browse(int which)
     if (!path.IsEmpty())
         path = kalvix::ui::ToCString(QFileInfo(kalvix::ui::ToQString(path)).path());
     SFilePromptRequest request;
-    request.filterId = which == kBrowseOven      ? IDS_OVEN_FILTER
+    request.filterId = which == kBrowseOven      ? IDS_PREDICTION_OVEN_FILTER
                        : which == kBrowseProduct ? IDS_PRODUCT_FILTER
                        : m_bToleranceMode        ? IDS_TOLERANCE_FILTER
                                                  : IDS_RECIPE_FILTER;
