@@ -387,6 +387,46 @@ TEST(GraphViewCallbacks, HoverLabelNamesTheNearestTrace)
     EXPECT_EQ(view.GetProbeHoverLabel(), nullptr) << "no trace near: no label";
 }
 
+// The status read-out: the time in the user's unit or as a time of day,
+// the left axis's value with two decimals; the first report outside the
+// chart clears it, later ones leave it.
+TEST(GraphViewCallbacks, MouseReadOutInTheStatusBar)
+{
+    CScopedStringTable texts({{475, "Time"}, {33145, "time of day"}});
+    CViewSetUp s(kFamilyOven);
+    s.SetRun(3, 300);
+    std::vector<std::string> shown;
+    CGraphView& view = s.Make(1000, 600, false);
+    SGraphViewContext context = s.Context();
+    context.showStatusText = [&shown](const std::string& text) { shown.push_back(text); };
+    view.SetContext(context);
+    view.Create("Graph");
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    view.GetProfileChart()->GetAxis(atLeft).SetTitle("Temperature");
+    s.formatter.SetTimeUnit(1);
+
+    view.ShowMousePosition(120000.0, 150.0, 0.0, 1);
+    EXPECT_EQ(shown.size(), 0u) << "nothing while the view is hidden";
+    view.show();
+    view.ShowMousePosition(120000.0, 150.0, 0.0, 1);
+    ASSERT_EQ(shown.size(), 1u);
+    const std::string elapsed = "Time (" + s.formatter.GetTimeUnitName(false, 0, false) + ") "
+                                + s.formatter.FormatTime(120000) + "   Temperature 150.00 "
+                                + s.formatter.GetTemperatureUnitText();
+    EXPECT_EQ(shown[0], elapsed);
+    EXPECT_EQ(s.formatter.FormatTime(120000).find("120000"), std::string::npos) << "seconds, not milliseconds";
+
+    s.formatter.SetTimeOfDayFormat(true);
+    view.ShowMousePosition(120000.0, 150.0, 0.0, 1);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].rfind("Time (time of day) ", 0), 0u) << shown[1];
+
+    view.ShowMousePosition(0.0, 0.0, 0.0, 0);
+    view.ShowMousePosition(0.0, 0.0, 0.0, 0);
+    ASSERT_EQ(shown.size(), 3u) << "cleared once";
+    EXPECT_EQ(shown[2], "");
+}
+
 // The context menu: none in the empty displays; one command per saved zoom.
 TEST(GraphViewMenu, EmptyDisplaysAndSavedZooms)
 {

@@ -281,6 +281,8 @@ BOOL CGraphView::Create(const CString& namePrefix)
             return ShowProbeHoverLabel(e.bottom, e.left, e.right, x, y);
         };
         hover.withdrawn = [this](const SMouseHoverWithdrawnEvent&) { return HideProbeHoverLabel(); };
+        m_profileMousePosition->SetReadoutCallback(
+            [this](const SMouseReadoutEvent& e) { return ShowMousePosition(e.bottom, e.left, e.right, e.inside); });
         m_profileMousePosition->SetPositionHover(TRUE);
         m_profileMousePosition->SetHoverCallback(std::move(hover));
     }

@@ -122,6 +122,9 @@ struct SGraphViewContext
     std::function<void(SGraphMenu&)> filterMenu;
     // The document's states the menu looks at (EGraphDocumentState bits).
     std::function<int()> documentState;
+    // The frame's mouse read-out (its status bar's second pane); an empty
+    // text clears it.
+    std::function<void(const std::string&)> showStatusText;
 };
 
 enum EGraphDocumentState
@@ -333,6 +336,13 @@ public:
     int ShowProbeHoverLabel(double time, double leftValue, double rightValue, long x, long y);
     int HideProbeHoverLabel();
     QWidget* GetProbeHoverLabel() const { return m_probeHoverLabel; }
+    // The mouse read-out of the profile chart: the time under the mouse in
+    // the user's time unit (or as a time of day), the left axis's title and
+    // value, and the right axis's when it is in use.
+    std::string FormatMousePosition(double time, double leftValue, double rightValue) const;
+    // The read-out goes to the frame while the mouse is inside the chart
+    // (inside 1); the first report outside clears it.
+    int ShowMousePosition(double time, double leftValue, double rightValue, int inside);
     // The last right-button press on the profile chart: time (ms) and
     // temperature (degrees C).
     double GetClickTime() const { return m_clickTime; }

@@ -302,3 +302,56 @@ int CGraphView::HideProbeHoverLabel()
     delete label;
     return 1;
 }
+
+namespace graph_view_callbacks {
+// Whether the last read-out of any graph view had the mouse inside its chart.
+bool g_mouseReadoutInside = false;
+} // namespace graph_view_callbacks
+
+std::string CGraphView::FormatMousePosition(double time, double leftValue, double rightValue) const
+{
+    const CUnitsFormatter* formatter = GetUnitsFormatter();
+    if (formatter == nullptr || m_profileChart == nullptr)
+        return std::string();
+    const CVekfile* run = GetRun();
+    const auto milliseconds = static_cast<std::int64_t>(std::llround(time));
+    std::string timeLabel;
+    std::string timeText;
+    if (formatter->IsTimeOfDayFormat() && run != nullptr) {
+        timeLabel = LoadStringText(33145);
+        timeText = formatter->FormatRunTime(run->GetStartDateTime(), run->GetFirstStartTime().GetMilliseconds(),
+                                            run->GetRunDuration().GetMilliseconds(), milliseconds, false, 0);
+    } else {
+        timeLabel = formatter->GetTimeUnitName(false, 0, false);
+        timeText = formatter->FormatTime(milliseconds);
+    }
+    std::string axisText;
+    std::string valueText;
+    if (run != nullptr && IsValidValue(leftValue)) {
+        char value[64];
+        std::snprintf(value, sizeof value, "%.2f", leftValue);
+        axisText = m_profileChart->GetAxis(atLeft).GetTitle();
+        valueText = std::string(value) + " " + formatter->GetTemperatureUnitText();
+        if (m_rightAxis.GetSeriesCount() > 0 && IsValidValue(rightValue)) {
+            valueText += "   " + m_profileChart->GetAxis(atRight).GetTitle() + " " + m_rightAxis.FormatValue(rightValue);
+        }
+    }
+    char text[512];
+    std::snprintf(text, sizeof text, "%s (%s) %s   %s %s", LoadStringText(475).c_str(), timeLabel.c_str(),
+                  timeText.c_str(), axisText.c_str(), valueText.c_str());
+    return text;
+}
+
+int CGraphView::ShowMousePosition(double time, double leftValue, double rightValue, int inside)
+{
+    using graph_view_callbacks::g_mouseReadoutInside;
+    if (!isVisible() || !m_context.showStatusText)
+        return 1;
+    if (inside != 0) {
+        m_context.showStatusText(FormatMousePosition(time, leftValue, rightValue));
+    } else if (g_mouseReadoutInside) {
+        m_context.showStatusText(std::string());
+    }
+    g_mouseReadoutInside = inside != 0;
+    return 1;
+}
