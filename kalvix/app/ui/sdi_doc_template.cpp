@@ -4,11 +4,14 @@
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/menu_model.h"
 #include "kalvix/app/ui/kalvix_view.h"
+#include "kalvix/app/ui/main_frame.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/views/graph_view.h"
 #include "platform/ui/command.h"
+
+#include <QLabel>
 
 namespace sdi_doc_template {
 
@@ -125,7 +128,14 @@ void RegisterMainViewTemplates(CDocTemplateList& templates)
         128, &CGraphView::staticMetaObject,
         [](CKalvixDoc* document) -> QWidget* {
             auto* view = new CGraphView;
-            view->SetContext(sdi_doc_template::GraphViewContext(document));
+            SGraphViewContext context = sdi_doc_template::GraphViewContext(document);
+            // The mouse read-out goes to the main frame's status pane.
+            context.showStatusText = [view](const std::string& text) {
+                auto* frame = qobject_cast<CMainFrame*>(view->window());
+                if (frame != nullptr && frame->isEnabled() && frame->GetStatusPane() != nullptr)
+                    frame->GetStatusPane()->setText(QString::fromStdString(text));
+            };
+            view->SetContext(std::move(context));
             view->Create("Graph");
             return view;
         },

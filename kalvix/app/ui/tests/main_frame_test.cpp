@@ -789,6 +789,25 @@ TEST_F(MainFrameTest, SavedZoomsAndTheGraphModeShowInTheWindow)
     EXPECT_TRUE(temperature->isCheckable() && temperature->isChecked());
 }
 
+// The graph's mouse read-out shows in the frame's status pane and goes
+// when the mouse leaves the chart.
+TEST_F(MainFrameTest, GraphMouseReadOutShowsInTheStatusPane)
+{
+    std::unique_ptr<CVekfile> made = MakeRun(2, 200);
+    doc.AddVekfile(made.get());
+    doc.UpdateAllViews(kHintRedraw);
+    frame->resize(640, 480);
+    frame->show();
+    CGraphView* graph = frame->GetGraphView();
+    ASSERT_NE(graph, nullptr);
+    ASSERT_NE(frame->GetStatusPane(), nullptr);
+    graph->ShowMousePosition(60000.0, 120.0, 0.0, 1);
+    EXPECT_EQ(frame->GetStatusPane()->text().toStdString(), graph->FormatMousePosition(60000.0, 120.0, 0.0));
+    EXPECT_FALSE(frame->GetStatusPane()->text().isEmpty());
+    graph->ShowMousePosition(0.0, 0.0, 0.0, 0);
+    EXPECT_TRUE(frame->GetStatusPane()->text().isEmpty());
+}
+
 // SHIFT and a double-click: at the top left the debug-options sheet; on the
 // program's picture the raw telemetry window after OK. Without SHIFT
 // nothing; the link goes to the installation's web address.

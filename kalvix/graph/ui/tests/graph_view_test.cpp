@@ -18,6 +18,7 @@
 #include "kalvix/model/process/oven.h"
 #include "platform/chart/graph.h"
 #include "platform/chart/graph_plugin.h"
+#include "platform/chart/series.h"
 #include "platform/ui/registered_message.h"
 
 #include <QFont>
@@ -332,6 +333,98 @@ TEST(GraphViewCallbacks, ValuesLegendTextsAndTheChartEditor)
     view.SetChartEditorRunner([&editors](CGraph*) { ++editors; });
     EXPECT_EQ(view.OnChartMouseUp(view.GetProfileChart(), 2, 2, 10, 10), 2);
     EXPECT_EQ(editors, 1);
+}
+
+// The hover label names the trace nearest the mouse within 3 % of the
+// left axis's span, the first of two equally near; it sits 10 pixels right
+// of the mouse, one at a time, and goes when the hover is withdrawn.
+TEST(GraphViewCallbacks, HoverLabelNamesTheNearestTrace)
+{
+    CViewSetUp s(kFamilyOven);
+    // Probes 1 and 2 read alike, probe 3 a hundred degrees above them.
+    s.run = MakeSampleRun(3, 200, [](int p, int i) { return (p == 2 ? 200.0 : 100.0) + i * 0.1; }, true);
+    s.run->UpdateFullZoom(0, 0, true, true);
+    s.run->SetUserZoom(s.run->GetFullZoom());
+    s.run->SetZoomMode(0);
+    CGraphView& view = s.Make(1000, 600);
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    CGraph* chart = view.GetProfileChart();
+    ASSERT_TRUE(view.IsProfileChartVisible());
+    const double span = chart->GetAxisScalesMax(atLeft) - chart->GetAxisScalesMin(atLeft);
+    ASSERT_GT(span, 0.0);
+    const double time = 100000.0;   // sample 100: probes 1 and 2 at 110, probe 3 at 210
+    auto titleOf = [&](int probe) {
+        auto* trace = dynamic_cast<CGProbeResult*>(view.FindElement(chart, ("Probe " + std::to_string(probe)).c_str()));
+        CTSeries series;
+        return trace != nullptr && trace->GetSeries(series) ? series.GetTitle() : std::string("?");
+    };
+    ASSERT_NE(titleOf(1), titleOf(3));
+    struct Case {
+        double value;
+        int probe;   // 0: no label
+    } cases[] = {
+        {110.0, 1},                 // probes 1 and 2 equally near: the first
+        {110.0 - 0.02 * span, 1},
+        {210.0 + 0.02 * span, 3},
+        {210.0 + 0.04 * span, 0},   // beyond 3 % of the span
+        {160.0, 0},                 // halfway between
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(view.FindHoverTraceTitle(time, c.value, 0.0), c.probe == 0 ? std::string() : titleOf(c.probe));
+    }
+
+    view.ShowProbeHoverLabel(time, 210.0, 0.0, 300, 120);
+    QWidget* label = view.GetProbeHoverLabel();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->parentWidget(), chart);
+    EXPECT_EQ(label->pos(), QPoint(310, 120));
+    view.ShowProbeHoverLabel(time, 110.0, 0.0, 50, 50);
+    EXPECT_EQ(view.GetProbeHoverLabel(), label) << "one label at a time";
+    view.HideProbeHoverLabel();
+    EXPECT_EQ(view.GetProbeHoverLabel(), nullptr);
+    view.ShowProbeHoverLabel(time, 160.0, 0.0, 50, 50);
+    EXPECT_EQ(view.GetProbeHoverLabel(), nullptr) << "no trace near: no label";
+}
+
+// The status read-out: the time in the user's unit or as a time of day,
+// the left axis's value with two decimals; the first report outside the
+// chart clears it, later ones leave it.
+TEST(GraphViewCallbacks, MouseReadOutInTheStatusBar)
+{
+    CScopedStringTable texts({{475, "Time"}, {33145, "time of day"}});
+    CViewSetUp s(kFamilyOven);
+    s.SetRun(3, 300);
+    std::vector<std::string> shown;
+    CGraphView& view = s.Make(1000, 600, false);
+    SGraphViewContext context = s.Context();
+    context.showStatusText = [&shown](const std::string& text) { shown.push_back(text); };
+    view.SetContext(context);
+    view.Create("Graph");
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    view.GetProfileChart()->GetAxis(atLeft).SetTitle("Temperature");
+    s.formatter.SetTimeUnit(1);
+
+    view.ShowMousePosition(120000.0, 150.0, 0.0, 1);
+    EXPECT_EQ(shown.size(), 0u) << "nothing while the view is hidden";
+    view.show();
+    view.ShowMousePosition(120000.0, 150.0, 0.0, 1);
+    ASSERT_EQ(shown.size(), 1u);
+    const std::string elapsed = "Time (" + s.formatter.GetTimeUnitName(false, 0, false) + ") "
+                                + s.formatter.FormatTime(120000) + "   Temperature 150.00 "
+                                + s.formatter.GetTemperatureUnitText();
+    EXPECT_EQ(shown[0], elapsed);
+    EXPECT_EQ(s.formatter.FormatTime(120000).find("120000"), std::string::npos) << "seconds, not milliseconds";
+
+    s.formatter.SetTimeOfDayFormat(true);
+    view.ShowMousePosition(120000.0, 150.0, 0.0, 1);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].rfind("Time (time of day) ", 0), 0u) << shown[1];
+
+    view.ShowMousePosition(0.0, 0.0, 0.0, 0);
+    view.ShowMousePosition(0.0, 0.0, 0.0, 0);
+    ASSERT_EQ(shown.size(), 3u) << "cleared once";
+    EXPECT_EQ(shown[2], "");
 }
 
 // The context menu: none in the empty displays; one command per saved zoom.

@@ -272,6 +272,20 @@ BOOL CGraphView::Create(const CString& namePrefix)
     m_profileMousePosition = new CGMousePosition;
     name(m_profileMousePosition, "2DMousePosition");
     m_profileMousePosition->SetReadoutInterval(CMilliseconds(250));
+    {
+        SMouseHoverHandlers hover;
+        hover.position = [this](const SMousePositionHoverEvent& e) {
+            long x = 0, y = 0;
+            if (m_profileChart != nullptr)
+                m_profileChart->GetMousePosition(x, y);
+            return ShowProbeHoverLabel(e.bottom, e.left, e.right, x, y);
+        };
+        hover.withdrawn = [this](const SMouseHoverWithdrawnEvent&) { return HideProbeHoverLabel(); };
+        m_profileMousePosition->SetReadoutCallback(
+            [this](const SMouseReadoutEvent& e) { return ShowMousePosition(e.bottom, e.left, e.right, e.inside); });
+        m_profileMousePosition->SetPositionHover(TRUE);
+        m_profileMousePosition->SetHoverCallback(std::move(hover));
+    }
     m_profileChart->AttachPlugin(m_profileMousePosition);
 
     if (reflow) {

@@ -122,6 +122,9 @@ struct SGraphViewContext
     std::function<void(SGraphMenu&)> filterMenu;
     // The document's states the menu looks at (EGraphDocumentState bits).
     std::function<int()> documentState;
+    // The frame's mouse read-out (its status bar's second pane); an empty
+    // text clears it.
+    std::function<void(const std::string&)> showStatusText;
 };
 
 enum EGraphDocumentState
@@ -323,6 +326,23 @@ public:
     BOOL SurfaceHasData() const { return m_surfaceHasData; }
     int OnChartMouseDown(CGraph* chart, long button, long shift, long x, long y);
     int OnChartMouseUp(CGraph* chart, long button, long shift, long x, long y);
+    // The hover label of the profile chart: the legend title of the trace
+    // whose shown value at the time lies nearest the mouse's value, measured
+    // in spans of the trace's axis, within 3 % of the span (the first of
+    // equals); empty when none is that near.
+    std::string FindHoverTraceTitle(double time, double leftValue, double rightValue) const;
+    // Shows the label 10 pixels right of the mouse (x, y on the profile
+    // chart) unless one is shown; HideProbeHoverLabel removes it.
+    int ShowProbeHoverLabel(double time, double leftValue, double rightValue, long x, long y);
+    int HideProbeHoverLabel();
+    QWidget* GetProbeHoverLabel() const { return m_probeHoverLabel; }
+    // The mouse read-out of the profile chart: the time under the mouse in
+    // the user's time unit (or as a time of day), the left axis's title and
+    // value, and the right axis's when it is in use.
+    std::string FormatMousePosition(double time, double leftValue, double rightValue) const;
+    // The read-out goes to the frame while the mouse is inside the chart
+    // (inside 1); the first report outside clears it.
+    int ShowMousePosition(double time, double leftValue, double rightValue, int inside);
     // The last right-button press on the profile chart: time (ms) and
     // temperature (degrees C).
     double GetClickTime() const { return m_clickTime; }
@@ -454,6 +474,7 @@ private:
     BOOL m_menuOpen = FALSE;
     int m_trendPointIndex = -1;
     std::function<void(CGraph*)> m_chartEditorRunner;
+    QWidget* m_probeHoverLabel = nullptr;
     LinesSink m_linesWindowSink;
     std::vector<C3DGraphLine> m_lines3D;
     // The probe-lines window of the 3-D display without a 3-D chart.

@@ -8,13 +8,18 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
+#include "kalvix/graph/ui/plugins/g_probe_result.h"
+#include "kalvix/model/probes/probe_result.h"
 #include "kalvix/graph/ui/plugins/g_plugin_utils.h"
 #include "kalvix/graph/ui/plugins/g_value_conversion.h"
 #include "kalvix/options/global_options.h"
 #include "platform/chart/chart_editor.h"
 #include "platform/chart/graph.h"
+#include "platform/chart/series.h"
 
 #include <QFontMetrics>
+#include <QLabel>
+#include <QPalette>
 
 #include <cmath>
 #include <cstdint>
@@ -194,4 +199,159 @@ int CGraphView::OnBarLabelEvent(const SAxisLabelRequest& request) const
     std::snprintf(text, sizeof text, "%.*f", decimals, request.value);
     *request.text = text;
     return 2;
+}
+
+namespace graph_view_callbacks {
+
+// The point of a series whose x value lies nearest x (x values ascending);
+// -1 for an empty series.
+long NearestHoverPointByX(const CTSeries& series, double x)
+{
+    const long count = series.GetCount();
+    if (count <= 0)
+        return -1;
+    long low = 0, high = count - 1;
+    while (low < high) {
+        const long middle = (low + high) / 2;
+        if (series.GetXValue(middle) < x)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    if (low > 0 && std::fabs(series.GetXValue(low - 1) - x) <= std::fabs(series.GetXValue(low) - x))
+        return low - 1;
+    return low;
+}
+
+constexpr double kHoverNearestSpanFraction = 0.03;
+constexpr int kHoverLabelOffset = 10;
+
+} // namespace graph_view_callbacks
+
+std::string CGraphView::FindHoverTraceTitle(double time, double leftValue, double rightValue) const
+{
+    using graph_view_callbacks::NearestHoverPointByX;
+    if (m_profileChart == nullptr || m_profileAxes == nullptr || GetUnitsFormatter() == nullptr)
+        return std::string();
+    const bool rightInUse = m_rightAxis.GetSeriesCount() > 0;
+    const double leftSpan = m_profileChart->GetAxisScalesMax(atLeft) - m_profileChart->GetAxisScalesMin(atLeft);
+    const double rightSpan = m_profileChart->GetAxisScalesMax(atRight) - m_profileChart->GetAxisScalesMin(atRight);
+    if (leftSpan == 0.0 || (rightInUse && rightSpan == 0.0))
+        return std::string();
+    double best = std::numeric_limits<double>::max();
+    std::string title;
+    for (long i = 0; i < m_profileChart->GetNumberOfPlugins(); ++i) {
+        const auto* trace = dynamic_cast<const CGProbeResult*>(m_profileChart->GetPlugin(i));
+        CTSeries series;
+        if (trace == nullptr || !trace->IsVisible() || !trace->GetSeries(series) || !series.GetActive())
+            continue;
+        const CProbeResult* probe = trace->GetProbe();
+        if (probe == nullptr || !probe->HasData(0))
+            continue;
+        const int type = probe->GetMeasurementType();
+        const bool onRight = type != 0;
+        if (onRight && (!rightInUse || type != m_rightAxis.GetCurrentType()))
+            continue;
+        const long point = NearestHoverPointByX(series, time);
+        if (point < 0)
+            continue;
+        const double shown = series.GetYValue(point);
+        if (!IsValidValue(shown))
+            continue;
+        const double distance = onRight ? std::fabs(rightValue - shown) / std::fabs(rightSpan)
+                                        : std::fabs(leftValue - shown) / std::fabs(leftSpan);
+        if (distance < best) {
+            best = distance;
+            title = series.GetTitle();
+        }
+    }
+    return best <= graph_view_callbacks::kHoverNearestSpanFraction ? title : std::string();
+}
+
+int CGraphView::ShowProbeHoverLabel(double time, double leftValue, double rightValue, long x, long y)
+{
+    if (m_probeHoverLabel != nullptr || !IsProfileChartVisible())
+        return 1;
+    const std::string text = FindHoverTraceTitle(time, leftValue, rightValue);
+    if (text.empty())
+        return 1;
+    auto* label = new QLabel(QString::fromStdString(text), m_profileChart);
+    label->setObjectName(QStringLiteral("ProbeHoverLabel"));
+    label->setAutoFillBackground(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xE1));
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(palette);
+    label->setFrameShape(QFrame::Box);
+    label->adjustSize();
+    label->move(static_cast<int>(x) + graph_view_callbacks::kHoverLabelOffset, static_cast<int>(y));
+    // The chart takes its children with it.
+    QObject::connect(label, &QObject::destroyed, this, [this, label] {
+        if (m_probeHoverLabel == label)
+            m_probeHoverLabel = nullptr;
+    });
+    m_probeHoverLabel = label;
+    label->show();
+    return 1;
+}
+
+int CGraphView::HideProbeHoverLabel()
+{
+    QWidget* label = m_probeHoverLabel;
+    m_probeHoverLabel = nullptr;
+    delete label;
+    return 1;
+}
+
+namespace graph_view_callbacks {
+// Whether the last read-out of any graph view had the mouse inside its chart.
+bool g_mouseReadoutInside = false;
+} // namespace graph_view_callbacks
+
+std::string CGraphView::FormatMousePosition(double time, double leftValue, double rightValue) const
+{
+    const CUnitsFormatter* formatter = GetUnitsFormatter();
+    if (formatter == nullptr || m_profileChart == nullptr)
+        return std::string();
+    const CVekfile* run = GetRun();
+    const auto milliseconds = static_cast<std::int64_t>(std::llround(time));
+    std::string timeLabel;
+    std::string timeText;
+    if (formatter->IsTimeOfDayFormat() && run != nullptr) {
+        timeLabel = LoadStringText(33145);
+        timeText = formatter->FormatRunTime(run->GetStartDateTime(), run->GetFirstStartTime().GetMilliseconds(),
+                                            run->GetRunDuration().GetMilliseconds(), milliseconds, false, 0);
+    } else {
+        timeLabel = formatter->GetTimeUnitName(false, 0, false);
+        timeText = formatter->FormatTime(milliseconds);
+    }
+    std::string axisText;
+    std::string valueText;
+    if (run != nullptr && IsValidValue(leftValue)) {
+        char value[64];
+        std::snprintf(value, sizeof value, "%.2f", leftValue);
+        axisText = m_profileChart->GetAxis(atLeft).GetTitle();
+        valueText = std::string(value) + " " + formatter->GetTemperatureUnitText();
+        if (m_rightAxis.GetSeriesCount() > 0 && IsValidValue(rightValue)) {
+            valueText += "   " + m_profileChart->GetAxis(atRight).GetTitle() + " " + m_rightAxis.FormatValue(rightValue);
+        }
+    }
+    char text[512];
+    std::snprintf(text, sizeof text, "%s (%s) %s   %s %s", LoadStringText(475).c_str(), timeLabel.c_str(),
+                  timeText.c_str(), axisText.c_str(), valueText.c_str());
+    return text;
+}
+
+int CGraphView::ShowMousePosition(double time, double leftValue, double rightValue, int inside)
+{
+    using graph_view_callbacks::g_mouseReadoutInside;
+    if (!isVisible() || !m_context.showStatusText)
+        return 1;
+    if (inside != 0) {
+        m_context.showStatusText(FormatMousePosition(time, leftValue, rightValue));
+    } else if (g_mouseReadoutInside) {
+        m_context.showStatusText(std::string());
+    }
+    g_mouseReadoutInside = inside != 0;
+    return 1;
 }
