@@ -3,6 +3,7 @@
 // dialog cannot be closed while an exchange runs.
 #pragma once
 
+#include "platform/afx/afxstring.h"
 #include "platform/ui/dialog.h"
 
 class CLogger;
