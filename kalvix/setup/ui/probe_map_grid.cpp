@@ -10,6 +10,7 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/setup/ui/oven/oven_setup_wizard_pages.h"
 #include "platform/gridkit/gx_control.h"
 #include "platform/ui/sys_colors.h"
 
@@ -40,12 +41,6 @@ WORD ProbeMapPositionDecimals(int unit)
     case 4: return 2;
     default: return 0;
     }
-}
-
-int ProbeMapFamily()
-{
-    const IAppServices* app = GetAppServices();
-    return app && app->GetGlobalOptions() ? app->GetGlobalOptions()->GetProductFamily() : 0;
 }
 
 CProbeColors* ProbeMapColours()
@@ -94,7 +89,7 @@ void CProbeMapGrid::Rebuild()
 
     const int entries = m_product->GetProbeMapEntryCount();
     m_visibleRows = entries;
-    if (ProbeMapFamily() == kFamilyReflow && m_product->GetProductType() == kProductTypeFewProbes)
+    if (oven_setup_wizard_pages::ProductFamily() == kFamilyReflow && m_product->GetProductType() == kProductTypeFewProbes)
         m_visibleRows = std::min(entries, kFewProbesRows);
     SetRowCount(static_cast<ROWCOL>(entries));
     if (entries > 0)
