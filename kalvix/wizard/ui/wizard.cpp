@@ -12,14 +12,17 @@
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/sys_colors.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QLayout>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTextEdit>
 
 #include <cstdlib>
 
@@ -594,6 +597,45 @@ void CWizard::OnCommand(UINT id)
     }
 }
 
+void CWizard::PressDefaultButton()
+{
+    const bool nextShown = m_nShow[NextButton] == 5;
+    if (nextShown && m_bEnable[NextButton]) {
+        OnCommand(IDC_WIZARD_NEXT);
+        return;
+    }
+    const CWizardDlgBase* page = GetCurrentPage();
+    const bool leadsOn = page && HasSuccessors(page) && !page->m_bLastPage;
+    if (nextShown && leadsOn)
+        return;
+    if (m_nShow[FinishButton] == 5 && m_bEnable[FinishButton])
+        OnCommand(IDOK);
+}
+
+BOOL CWizard::HandleEnterKey(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return FALSE;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers != Qt::NoModifier)
+        return FALSE;
+    QWidget* focus = QApplication::focusWidget();
+    if (qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus))
+        return FALSE;
+    event->accept();
+    // A frame button holding the focus answers Enter itself.
+    for (CColoredButton* button : m_buttons) {
+        if (button == focus) {
+            if (button->isVisible() && button->isEnabled())
+                button->click();
+            return TRUE;
+        }
+    }
+    PressDefaultButton();
+    return TRUE;
+}
+
 void CWizard::PostCommand(UINT id)
 {
     QMetaObject::invokeMethod(this, [this, id] { OnCommand(id); }, Qt::QueuedConnection);
@@ -1065,6 +1107,8 @@ void CWizard::keyPressEvent(QKeyEvent* event)
         OnHelpInfo();
         return;
     }
+    if (HandleEnterKey(event))
+        return;
     CDialog::keyPressEvent(event);
 }
 

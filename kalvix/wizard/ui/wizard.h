@@ -31,6 +31,7 @@ class CSimpleTextControl;
 class CStaticBitmap;
 class CWizardDlgBase;
 class QFrame;
+class QKeyEvent;
 
 inline constexpr UINT IDC_WIZARD_NEXT = 33181;
 inline constexpr UINT IDC_WIZARD_BACK = 33182;
@@ -174,6 +175,15 @@ public:
     virtual void OnCommand(UINT id);
     // Queues a command; it runs once control returns to the event loop.
     void PostCommand(UINT id);
+    // Enter: presses the default button where it is shown and enabled. Next
+    // is the default while it is shown and enabled, and stays the default
+    // (doing nothing) while it is shown but disabled on a page that leads
+    // on; Finish is the default elsewhere, where it is shown and enabled.
+    void PressDefaultButton();
+    // Return or Enter without modifiers, outside a multi-line editor: the
+    // default button is pressed and TRUE returned. Pages hand their keys
+    // here too.
+    BOOL HandleEnterKey(QKeyEvent* event);
     virtual void OnNext();
     virtual int OnBack();
     virtual void OnFinish();

@@ -207,6 +207,13 @@ void CWizardDlgBase::paintEvent(QPaintEvent* event)
     }
 }
 
+void CWizardDlgBase::keyPressEvent(QKeyEvent* event)
+{
+    if (m_pWizard && m_pWizard->HandleEnterKey(event))
+        return;
+    CDialog::keyPressEvent(event);
+}
+
 void CWizardDlgBase::accept()
 {
     if (m_pWizard)

@@ -110,9 +110,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Enter inside a page presses the wizard's default button.
+    void keyPressEvent(QKeyEvent* event) override;
 
 public slots:
-    // Enter and Escape inside a page are the wizard's Finish and Cancel.
+    // A page's own accept and Escape are the wizard's Finish and Cancel.
     void accept() override;
     void reject() override;
 

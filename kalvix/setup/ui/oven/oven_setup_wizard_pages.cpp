@@ -498,7 +498,7 @@ void COvenSetupWizardSaveOvenDlg::OnBrowse()
         folder = app->GetProgramFolder();
     CString path = folder;
     SFilePromptRequest prompt{
-        .filterId = static_cast<UINT>(GetIndustryResourceId(IDS_OVEN_FILTER, kIndustryResourceText)),
+        .filterId = static_cast<UINT>(GetIndustryResourceId(oven_setup_wizard_pages::IDS_OVEN_FILTER, kIndustryResourceText)),
         .defaultExtensionId = IDS_OVEN_EXTENSION, .path = &path, .open = 0, .preview = 0,
         .fileName = GetDlgItemText(IDC_TITLE), .overwritePrompt = 0,
         .kindNameId = static_cast<UINT>(GetIndustryResourceId(IDS_OVEN_KIND, kIndustryResourceText)),

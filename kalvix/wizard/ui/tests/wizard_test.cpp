@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
@@ -307,6 +308,75 @@ TEST_F(WizardEnding, DeclaredWizardRunsModallyToFinishAndToCancel)
         EXPECT_EQ(w.DoModal(), cancel ? IDCANCEL : IDOK);
         EXPECT_EQ(visited, (std::vector<int>{1, 2, 3}));
         EXPECT_EQ(w.Page(3)->events.back(), cancel ? "enter+" : "deactivate+");
+    }
+}
+
+// Enter presses the default button shown and enabled, wherever the focus is
+// in the wizard: Next while it leads on, Finish where it is offered.
+TEST_F(WizardEnding, EnterPressesTheDefaultButtonOnly)
+{
+    struct Case {
+        const char* what;
+        std::function<void(CListWizard&)> prepare;   // on page 1, before Enter
+        bool onLastPage;
+        bool intoTheEdit;   // Enter typed in a line edit of the page
+        int shownAfter;
+        int result;
+        bool onBack = false;   // Enter on the focused Back button
+    };
+    const Case cases[] = {
+        {"next on the first page", nullptr, false, false, 2, 0},
+        {"next from a page's line edit", nullptr, false, true, 2, 0},
+        {"finish on the last page", nullptr, true, false, 2, IDOK},
+        {"finish from the last page's line edit", nullptr, true, true, 2, IDOK},
+        {"next disabled, finish shown", [](CListWizard& w) { w.EnableNext(FALSE); }, false, false, 1, 0},
+        {"next disabled, finish hidden",
+         [](CListWizard& w) {
+             w.EnableNext(FALSE);
+             w.ShowFinish(FALSE);
+         },
+         false, true, 1, 0},
+        {"buttons disabled while busy", [](CListWizard& w) { w.DisableButtons(); }, false, false, 1, 0},
+        {"next hidden, finish shown", [](CListWizard& w) { w.ShowNext(FALSE); }, false, false, 1, IDOK},
+        {"next and finish hidden",
+         [](CListWizard& w) {
+             w.ShowNext(FALSE);
+             w.ShowFinish(FALSE);
+         },
+         false, false, 1, 0},
+        {"the focused back button", nullptr, true, false, 1, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CListWizard w({200, 200}, [](CListWizard& wiz) {
+            wiz.SetNextPage(1, 2);
+            wiz.SetNextPage(2, -1);
+        });
+        w.Start();
+        auto* edit1 = new QLineEdit(w.Page(1));
+        auto* edit2 = new QLineEdit(w.Page(2));
+        edit1->show();
+        edit2->show();
+        if (c.onLastPage) {
+            w.OnNext();
+            ASSERT_EQ(w.Shown(), 2);
+        }
+        if (c.prepare)
+            c.prepare(w);
+        QWidget* target = c.onLastPage ? w.Page(2) : w.Page(1);
+        if (c.intoTheEdit)
+            target = c.onLastPage ? edit2 : edit1;
+        if (c.onBack)
+            target = w.GetButton(CWizard::BackButton);
+        w.activateWindow();
+        target->setFocus();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        RunPosted();
+        EXPECT_EQ(w.Shown(), c.shownAfter);
+        EXPECT_EQ(w.GetEndCode(), c.result);
+        // A page never ends as a dialog of its own.
+        EXPECT_TRUE(w.GetShownPage()->isVisible() || w.GetEndCode() != 0);
     }
 }
 

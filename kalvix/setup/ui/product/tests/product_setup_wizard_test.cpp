@@ -11,7 +11,9 @@
 #include "kalvix/model/process/product.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/program_options.h"
+#include "kalvix/setup/ui/probe_map_grid.h"
 #include "kalvix/setup/ui/product/product_picture_page.h"
+#include "kalvix/setup/ui/product/product_probe_map_page.h"
 #include "kalvix/setup/ui/product/product_setup_wizard.h"
 #include "kalvix/setup/ui/product/product_setup_wizard_pages.h"
 #include "platform/ui/message_box.h"
@@ -274,6 +276,30 @@ TEST_F(ProductWizardTest, ALockedProductEndsWithoutWriting)
     EXPECT_FALSE(save->GetDlgItem(CProductSetupWizardSaveProductDlg::IDC_TITLE)->isEnabled());
     EXPECT_EQ(save->IsPageComplete(TRUE), 1);
     EXPECT_FALSE(Exists(Path("locked.prd")));
+}
+
+TEST_F(ProductWizardTest, TheProbeMapPageListsTheProbesInItsGrid)
+{
+    for (int locked = 0; locked < 2; ++locked) {
+        SCOPED_TRACE(locked);
+        auto product = std::make_unique<CProduct>();
+        product->SetLength(CMillimeters(100.0, kLengthMillimeters));
+        product->SetWidth(CMillimeters(100.0, kLengthMillimeters));
+        product->SetProbeCount(3, 1);
+        product->GetProbeMapEntry(2)->SetX(CMillimeters(42.0, kLengthMillimeters));
+        if (locked)
+            product->SetPassword("secret");
+        CProductSetupWizardDlg wizard(nullptr, std::move(product), CString(Path("mapped.prd").c_str()));
+        Start(wizard);
+        auto* page = FindPage<CProductSetupWizardProbeMapDlg>(wizard);
+        ASSERT_NE(page, nullptr);
+        page->OnActivatePage(TRUE, TRUE);
+        CProbeMapGrid* grid = page->GetGrid();
+        ASSERT_EQ(grid->GetRowCount(), 3u);
+        EXPECT_EQ(grid->GetCellCStringValue(3, CProbeMapGrid::XColumn), CString("42"));
+        EXPECT_EQ(grid->IsCellEnabled(1, CProbeMapGrid::XColumn) != FALSE, !locked);
+        EXPECT_EQ(grid->IsCellEnabled(1, CProbeMapGrid::LabelColumn) != FALSE, !locked);
+    }
 }
 
 }  // namespace product_setup_wizard_test
