@@ -124,15 +124,15 @@ struct SRunPropertiesRequest
 // it saved none).
 struct SMergeWizardRequest
 {
-    CString mergedPath;
+    CString mergedPath{};
 };
 // Where the zoomed part of a run goes: a folder, a file name and whether to
 // open the result.
 struct SExtractRequest
 {
     CVekfile* run = nullptr;
-    CString folder;
-    CString fileName;
+    CString folder{};
+    CString fileName{};
     bool openResult = false;
 };
 // A modeless run-editing window (zone lengths, probe alignment, overlay
@@ -142,7 +142,7 @@ struct SEditToolRequest
     int kind = 0;                      // ERunEditTool
     int dialogTemplate = 0;            // 2777 zone lengths, 2775 probe alignment, 3340 overlay alignment
     CVekfile* run = nullptr;
-    std::unique_ptr<IRunEditTool> tool;   // output
+    std::unique_ptr<IRunEditTool> tool{};   // output
 };
 
 // --- printing, export and mail
@@ -154,7 +154,7 @@ struct SPrintRequest
 {
     enum EOutput { Printer, Preview, Pdf };
     EOutput output = Printer;
-    CString pdfPath;
+    CString pdfPath{};
     bool reportWindowOptions = false;
 };
 // The print set-up sheet of the current run (run null: of the trend
@@ -169,11 +169,11 @@ struct SPrintSetupRequest
 // dialog's result 5351 or 5352 writes it, 5353 also e-mails it.
 struct SPrintToPdfRequest
 {
-    CString entryName;
+    CString entryName{};
     bool isRun = false;
     int runKind = 12;
-    CString folder;      // output
-    CString fileName;    // output
+    CString folder{};      // output
+    CString fileName{};    // output
 };
 // The results export of a run or of a trend analysis; wroteSomething
 // refreshes the main view.
@@ -189,7 +189,7 @@ struct SCalibrationCertificateRequest
 {
     CVekfile* run = nullptr;
     bool createPdf = false;   // output
-    CString pdfPath;          // output
+    CString pdfPath{};          // output
 };
 // The modeless report windows: a new template, a template file, the
 // furnace-survey report. The wizard made, when one is, goes to the
@@ -198,8 +198,8 @@ struct SReportWindowRequest
 {
     enum EKind { NewTemplate, TemplateFile, FurnaceSurveyReport };
     EKind kind = NewTemplate;
-    CString templatePath;
-    std::unique_ptr<IReportWizardWindow> wizard;   // output
+    CString templatePath{};
+    std::unique_ptr<IReportWizardWindow> wizard{};   // output
 };
 // The customer CSV export of a run.
 struct SCustomerCsvExportRequest
@@ -237,7 +237,7 @@ struct SManualsBrowserRequest
 // options' "CurrentlySelectedLanguage".
 struct SLanguageChoiceRequest
 {
-    std::vector<int> languages;
+    std::vector<int> languages{};
     int current = 99;
 };
 
@@ -268,13 +268,13 @@ struct SProcessSetupWizardRequest
 struct SOvenSetupWizardRequest
 {
     COven* oven = nullptr;
-    CString path;
+    CString path{};
 };
 // The product set-up wizard on a product (null: a new one) and its file.
 struct SProductSetupWizardRequest
 {
     CProduct* product = nullptr;
-    CString path;
+    CString path{};
 };
 // The recipe set-up wizard on a process file's recipe; on OK the path of
 // the recipe file it saved.
@@ -282,10 +282,10 @@ struct SRecipeSetupWizardRequest
 {
     CProcessFile* file = nullptr;
     CRecipe* recipe = nullptr;
-    CString text;
-    CString path;
+    CString text{};
+    CString path{};
     int productFamily = 0;
-    CString savedPath;   // output
+    CString savedPath{};   // output
 };
 // The board set-up and the oven characterisation wizards, on an object of
 // their own (null: a new one) and its file.
@@ -293,27 +293,27 @@ struct SRecipeSetupWizardRequest
 struct SBoardSetupWizardRequest
 {
     CObject* board = nullptr;
-    CString path;
-    CString producedPath;   // output
+    CString path{};
+    CString producedPath{};   // output
 };
 struct SCharacterisationWizardRequest
 {
     CObject* oven = nullptr;
-    CString path;
-    CString producedPath;   // output
+    CString path{};
+    CString producedPath{};   // output
 };
 // The process-limits wizard on limits (null: new ones) and their file.
 struct SProcessLimitsWizardRequest
 {
     CObject* limits = nullptr;
-    CString path;
+    CString path{};
 };
 // The reflow target-profile wizard, on a tolerance-curve file when given;
 // on OK the file name of the profile it produced.
 struct STargetProfileWizardRequest
 {
-    CString curvePath;
-    CString profileFileName;   // output
+    CString curvePath{};
+    CString profileFileName{};   // output
 };
 
 // --- start-up screens and their wizards
@@ -342,7 +342,7 @@ struct SStartupWizardRequest
 // OK, with showOnStartup read back).
 struct SStartupDlgRequest
 {
-    CString productTitle;
+    CString productTitle{};
     int showOnStartup = 0;   // in and out
 };
 // The load-profile wizard with the document's kept state; it downloads a
@@ -358,11 +358,11 @@ struct SLoadProfileWizardRequest
 struct SDownloadPlusWizardRequest
 {
     int processFileSelection = 0;
-    CString prefix;
-    CString processFile;
+    CString prefix{};
+    CString processFile{};
     // The New button's process file, made and edited in the process set-up
     // wizard: its path, empty when none was made.
-    std::function<CString()> newProcessFile;
+    std::function<CString()> newProcessFile{};
 };
 // The combined reset-and-download wizard; the page substitutions in the
 // order registered, and what the user chose.
@@ -375,8 +375,8 @@ struct SResetAndDownloadWizardRequest
     // Outputs.
     int task = 0;                  // 1 to 3 reset, else download
     int multipleLoggers = 0;
-    CString setupName;
-    CString correctionFile;
+    CString setupName{};
+    CString correctionFile{};
     int chosenItem = 0;            // the download added the current entry
 };
 // The page that finishes a download after a profile load (saving the run
@@ -411,12 +411,12 @@ struct SOffsetWizardRequest
 // as the dialog read them from the logger.
 struct SLoggerDiagnosticsRequest
 {
-    CString reference;
+    CString reference{};
     int loggerType = 27;
     bool serviceRequest = false;
     // Outputs.
-    CString folder;
-    CString fileName;
+    CString folder{};
+    CString fileName{};
     int sendChoice = 0;
 };
 // Reads the dump from the logger; when path is given, writes it there (a
@@ -424,7 +424,7 @@ struct SLoggerDiagnosticsRequest
 struct SLoggerDumpRequest
 {
     int loggerType = 27;
-    CString path;
+    CString path{};
     bool zip = false;
 };
 
@@ -460,7 +460,7 @@ struct SSpcWizardRequest
 // examplePath), and the fixed test correction attached to a run.
 struct STestGraphRequest
 {
-    CString examplePath;
+    CString examplePath{};
 };
 struct STestMeasurementCorrectionRequest
 {
@@ -478,7 +478,7 @@ struct SSurveyWizardRequest
     enum EKind { BaselineSurvey, Operator, ReflowSurveyOperator };
     EKind kind = BaselineSurvey;
     CVekfile* rerun = nullptr;
-    std::unique_ptr<CVekfile> result;   // output
+    std::unique_ptr<CVekfile> result{};   // output
 };
 // The wave-solder wizard: it records a run into the document itself (the
 // current entry afterwards); it fills newFile when given (the options ask
@@ -490,10 +490,10 @@ struct SWaveSolderWizardRequest
     CProcessFile* newFile = nullptr;
     // Outputs.
     bool filledNewFile = false;
-    CString processFilePath;
+    CString processFilePath{};
     bool pallet = false;
     int palletType = 0;
-    std::unique_ptr<CWaveSolderAnalysisParameters> parameters;
+    std::unique_ptr<CWaveSolderAnalysisParameters> parameters{};
     bool closeEntry = false;   // after a failure: close the current entry
 };
 // The furnace information and the furnace limits of a run's process file
@@ -508,7 +508,7 @@ struct SFurnaceInformationRequest
 struct SFurnaceClassSpecWizardRequest
 {
     CObject* specification = nullptr;
-    CString path;
+    CString path{};
 };
 
 // --- prediction
@@ -520,11 +520,11 @@ struct SPredictionWizardRequest
     bool offerFromRun = false;
     // Outputs.
     int mode = 0;                  // 0 recipe search, 1 a given recipe, 2 from the current run
-    CString ovenPath;
-    CString boardPath;
-    CString recipePath;
-    CString targetPath;
-    CString recipeFolder;
+    CString ovenPath{};
+    CString boardPath{};
+    CString recipePath{};
+    CString targetPath{};
+    CString recipeFolder{};
     double number = 0.0;
     bool inBackground = false;
 };
@@ -568,13 +568,13 @@ struct SProfileAdjustedTemperatureRequest
 struct SToleranceCurveWizardRequest
 {
     int productFamily = 0;
-    std::unique_ptr<CToleranceCurve> curve;
+    std::unique_ptr<CToleranceCurve> curve{};
 };
 // The bake-chart tolerance-curve wizard for a run, or on a curve from a file.
 struct SBakeChartToleranceWizardRequest
 {
     CVekfile* run = nullptr;
-    std::unique_ptr<CToleranceCurve> curve;
+    std::unique_ptr<CToleranceCurve> curve{};
 };
 // The bake-chart set-up wizard and the cure-value wizard (modal, nothing is
 // read back).

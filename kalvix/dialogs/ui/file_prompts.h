@@ -36,26 +36,26 @@ struct SFilePromptRequest
     CString* path = nullptr;       // in: the start folder; out: the chosen path
     int open = 1;                  // 1 open, 0 save
     int preview = 1;
-    CString className;             // the document class a preview expects
-    CString rootPath;              // and where
-    CString fileName;              // proposed name
+    CString className{};             // the document class a preview expects
+    CString rootPath{};              // and where
+    CString fileName{};              // proposed name
     int fixedFolder = 0;           // only files of the folder (and, with
     int searchSubFolders = 0;      // searchSubFolders, of its sub-folders)
-    FilePromptValidator validator;
+    FilePromptValidator validator{};
     int overwritePrompt = 0;
     int* secondFileType = nullptr;
     UINT kindNameId = 0;           // the kind of document, for the title
     int closeAfterTimeOut = 0;
-    CMilliseconds timeOut;
+    CMilliseconds timeOut{};
     int* timedOut = nullptr;
     int folderKind = kFolderNone;
     QWidget* parent = nullptr;
     // Null: the application's options. Without options nothing is asked.
     CGlobalOptions* options = nullptr;
     // Texts in place of the ids when not empty.
-    CString filterText;
-    CString defaultExtensionText;
-    CString kindNameText;
+    CString filterText{};
+    CString defaultExtensionText{};
+    CString kindNameText{};
     // Several files may be chosen; every chosen path is appended here.
     int multipleSelection = 0;
     std::vector<CString>* chosenFiles = nullptr;
