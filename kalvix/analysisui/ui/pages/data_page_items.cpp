@@ -1,5 +1,8 @@
 #include "kalvix/analysisui/ui/pages/data_page_items.h"
 
+#include <QShowEvent>
+#include <QTimer>
+
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results/f0_analysis_results.h"
@@ -239,12 +242,52 @@ void CAnalysisDataPageItem::MarkSelectedProbe()
     m_pGraph->update();
 }
 
+namespace data_items_local {
+// From this many readings a hidden page builds its derived run when first shown.
+constexpr long long kDeferredDataRunReadings = 2'000'000;
+
+long long CountReadings(const CVekfile& run)
+{
+    long long readings = 0;
+    for (int p = 0; p < run.GetProbeCount(); ++p)
+        if (const CProbeResult* probe = run.GetProbeResult(p))
+            readings += probe->GetSampleCount();
+    return readings;
+}
+}
+
+void CAnalysisDataPageItem::showEvent(QShowEvent* event)
+{
+    CAnalysisViewPageItem::showEvent(event);
+    if (m_bDataRunPending)
+        BuildPendingDataRun();
+}
+
+void CAnalysisDataPageItem::BuildPendingDataRun()
+{
+    m_bDataRunPending = false;
+    m_bShowingPendingRun = true;
+    BuildAndShow(m_nPendingAnalysisType);
+    m_bShowingPendingRun = false;
+}
+
 void CAnalysisDataPageItem::BuildAndShow(int analysisType)
 {
     CAnalysisView* view = GetAnalysisView();
     if (m_page == nullptr || view == nullptr || view->GetViewOptions() == nullptr || m_pVekfile == nullptr
         || m_pGrid == nullptr || m_pGraph == nullptr)
         return;
+    if (!m_bShowingPendingRun && data_items_local::CountReadings(*m_pVekfile) >= data_items_local::kDeferredDataRunReadings) {
+        // Built when the page is shown; a page that stays in front builds
+        // it once the view is laid out.
+        m_bDataRunPending = true;
+        m_nPendingAnalysisType = analysisType;
+        QTimer::singleShot(0, this, [this] {
+            if (m_bDataRunPending && isVisible())
+                BuildPendingDataRun();
+        });
+        return;
+    }
     m_pGrid->SetNotifyWindow(m_pGraph);
     m_pGrid->SetGraph(m_pGraph->GetGraph());
     m_pGrid->SetMainGraph(view->GetGraphViewWindow(), view->GetGraphViewChart());
@@ -315,7 +358,7 @@ BOOL CAnalysisDataPageItem::RefreshContents()
     // A live run grows: the derived run takes the new samples only.
     if (m_pVekfile == nullptr)
         return FALSE;
-    if (m_pGraph != nullptr)
+    if (m_pGraph != nullptr && !m_bDataRunPending)
         m_pGraph->UpdateFromRun(m_pVekfile);
     if (m_pGrid != nullptr) {
         m_pGrid->SetRun(m_pVekfile, 1, -1, 0);

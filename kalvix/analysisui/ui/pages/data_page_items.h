@@ -53,6 +53,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     // The shared steps of CreateContents: the grid (made by the kind),
     // configured and given the run, and the chart placed beside it.
     BOOL BuildGridAndGraph(CAnalysisDataGrid* grid, CDataGraphView* graph, unsigned graphId);
@@ -79,6 +80,12 @@ protected:
     CDataGraphView* m_pGraph = nullptr;
     int m_bIncludeOverlays = 1;
     int m_nTop = 0;
+    // A large run's derived run waits until the page is first shown: it
+    // holds a series for every probe, as many values as the readings.
+    bool m_bDataRunPending = false;
+    bool m_bShowingPendingRun = false;
+    int m_nPendingAnalysisType = 0;
+    void BuildPendingDataRun();
 };
 
 class CAnalysisF0DataPageItem : public CAnalysisDataPageItem
