@@ -18,7 +18,9 @@ option(KALVIX_TEST_PER_CASE "One ctest entry (and process) per GoogleTest case" 
 #   instead of once per source. KALVIX_UNITY=OFF builds every source on its own,
 #   which shows a missing include that a batch hides.
 option(KALVIX_UNITY "Unity build in batches of KALVIX_UNITY_BATCH sources" ON)
-set(KALVIX_UNITY_BATCH 16 CACHE STRING "Sources per unity batch")
+# 32 sources a batch: a cold build on two cores spends about a fifth less
+# processor time than with 16 (each batch parses the headers it shares once).
+set(KALVIX_UNITY_BATCH 32 CACHE STRING "Sources per unity batch")
 option(KALVIX_PCH "Precompiled headers" ON)
 # The precompiled headers are made once per kind of target, not once per
 # target: a library or a test program, each with or without Qt. Making one

@@ -11,13 +11,13 @@
 
 namespace {
 
-constexpr int kSurveyType = CReflowMarquonAnalysis::kType;
+constexpr int kReflowSurveyAlignmentType = CReflowMarquonAnalysis::kType;
 constexpr int kMaxTrials = 20;
 
 const CReflowMarquonAnalysisResults* SurveyResults(const CVekfile& run, const CResultsSet** set)
 {
-    const CResultsSet* found = run.FindResultsSet(0, 0, kSurveyType);
-    const CAnalysis* analysis = found ? found->FindAnalysis(kSurveyType, 0) : nullptr;
+    const CResultsSet* found = run.FindResultsSet(0, 0, kReflowSurveyAlignmentType);
+    const CAnalysis* analysis = found ? found->FindAnalysis(kReflowSurveyAlignmentType, 0) : nullptr;
     const auto* results = analysis ? dynamic_cast<const CReflowMarquonAnalysisResults*>(analysis->GetResults())
                                    : nullptr;
     *set = found;
@@ -29,7 +29,7 @@ void RecalculateSurvey(CVekfile* run, IReflowSurveyDocument* document, bool igno
     SRunRecalculation how{.renewZooms = true, .useProcessZoom = !ignoreZoom, .calculateResults = true};
     if (onlySurvey) {
         how.onlyAnalysisType = true;
-        how.analysisType = kSurveyType;
+        how.analysisType = kReflowSurveyAlignmentType;
     }
     document->RecalculateVekfile(run, how);
 }

@@ -19,7 +19,7 @@ namespace {
 
 constexpr unsigned char kListenBeforeTransmitByte = 25;
 constexpr int kConfigWord = 49;
-constexpr int kConfigTableBytes = 244;
+constexpr int kRadioConfigTableBytes = 244;
 
 RadioModuleMessageSink& Sink()
 {
@@ -221,7 +221,7 @@ int UpdateLoggerConfigFlags(CLogger* logger, int loggerType, int setRequested, i
     CVek21Protocol* protocol = RadioModuleProtocol(logger);
     if ((!setRequested && !configType) || protocol == nullptr)
         return 1;
-    unsigned char table[kConfigTableBytes] = {};
+    unsigned char table[kRadioConfigTableBytes] = {};
     const int read = protocol->GetVek21ConfigTable(table);
     if (!read)
         return 0;

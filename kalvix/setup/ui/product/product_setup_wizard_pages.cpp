@@ -31,9 +31,9 @@ constexpr UINT IDS_WRONG_PASSWORD = 791;
 constexpr UINT IDS_INSTRUCTIONS_TITLE = 1143;
 constexpr UINT IDS_SELECT_PROBES_TITLE = 2613;
 constexpr UINT IDS_SAVE_TITLE = 498;
-constexpr UINT IDS_BLANK_TITLE = 512;
-constexpr UINT IDS_INVALID_TITLE = 1182;
-constexpr UINT IDS_REPLACE_FILE = 513;
+constexpr UINT IDS_PRODUCT_BLANK_TITLE = 512;
+constexpr UINT IDS_PRODUCT_INVALID_TITLE = 1182;
+constexpr UINT IDS_PRODUCT_REPLACE_FILE = 513;
 constexpr UINT IDS_PRODUCT_EXTENSION = 511;
 constexpr UINT IDS_PRODUCT_PATTERN = 370;
 constexpr UINT IDS_PRODUCT_FILTER = 372;
@@ -393,7 +393,7 @@ int CProductSetupWizardSaveProductDlg::IsPageComplete(BOOL isCurrent)
     if (isCurrent) {
         const CString title = RemoveFileExtension(m_strTitle.GetString());
         if (!CheckSaveEntries(this, {IDC_FOLDER, IDC_TITLE, IDC_CONFIRMATION}, title, m_strPassword,
-                              m_strConfirmation, IDS_BLANK_TITLE, IDS_INVALID_TITLE))
+                              m_strConfirmation, IDS_PRODUCT_BLANK_TITLE, IDS_PRODUCT_INVALID_TITLE))
             return 0;
         fileName = title + ProductExtension();
         m_strFileName = fileName;
@@ -405,7 +405,7 @@ int CProductSetupWizardSaveProductDlg::IsPageComplete(BOOL isCurrent)
     }
     const CString path = m_strFolder + fileName;
     if (kalvix::afx::PathExists(path.GetString()) &&
-        ShowMessageBox(IDS_REPLACE_FILE, MB_YESNO | MB_ICONQUESTION, FALSE, 0, 0, this) != IDYES)
+        ShowMessageBox(IDS_PRODUCT_REPLACE_FILE, MB_YESNO | MB_ICONQUESTION, FALSE, 0, 0, this) != IDYES)
         return 0;
     m_pProduct->SetFilePath(path);
     if (m_pProduct->GetProductName().IsEmpty())
