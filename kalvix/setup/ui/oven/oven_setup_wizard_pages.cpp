@@ -147,8 +147,7 @@ bool CheckSaveEntries(CDialog* page, const SSavePageControls& controls, const CS
 // ---------------------------------------------------------------------------
 // COvenSetupWizardPasswordDlg
 
-COvenSetupWizardPasswordDlg::COvenSetupWizardPasswordDlg(CWizard* wizard, COven* oven)
-    : CWizardDlgBase(IDD, wizard), m_pOven(oven)
+CSetupPasswordPage::CSetupPasswordPage(CWizard* wizard) : CWizardDlgBase(IDD, wizard)
 {
     m_nHelpId = IDD;
     auto* layout = new QVBoxLayout(this);
@@ -158,6 +157,27 @@ COvenSetupWizardPasswordDlg::COvenSetupWizardPasswordDlg(CWizard* wizard, COven*
     m_edit = oven_setup_wizard_pages::MakeEdit(kMaxPasswordLength, true);
     layout->addWidget(AddControl(m_edit, IDC_PASSWORD));
     layout->addStretch(1);
+}
+
+void CSetupPasswordPage::InitPasswordPage(const CString& prompt)
+{
+    CWizardDlgBase::OnInitDialog();
+    SetDlgItemText(IDC_PROMPT, prompt);
+    m_edit->setFocus(Qt::OtherFocusReason);
+}
+
+void CSetupPasswordPage::ActivatePasswordPage(BOOL show, BOOL forward, bool unlocked)
+{
+    if (show && forward)
+        m_edit->clear();
+    m_edit->setEnabled(!unlocked);
+    if (!unlocked)
+        m_edit->setFocus(Qt::OtherFocusReason);
+}
+
+COvenSetupWizardPasswordDlg::COvenSetupWizardPasswordDlg(CWizard* wizard, COven* oven)
+    : CSetupPasswordPage(wizard), m_pOven(oven)
+{
 }
 
 CString COvenSetupWizardPasswordDlg::GetPageTitle()
@@ -172,20 +192,13 @@ int COvenSetupWizardPasswordDlg::OnHelp()
 
 BOOL COvenSetupWizardPasswordDlg::OnInitDialog()
 {
-    CWizardDlgBase::OnInitDialog();
-    SetDlgItemText(IDC_PROMPT, oven_setup_wizard_pages::IndustryText(oven_setup_wizard_pages::IDS_PASSWORD_PROMPT));
-    m_edit->setFocus(Qt::OtherFocusReason);
+    InitPasswordPage(oven_setup_wizard_pages::IndustryText(oven_setup_wizard_pages::IDS_PASSWORD_PROMPT));
     return FALSE;
 }
 
 void COvenSetupWizardPasswordDlg::OnActivatePage(BOOL show, BOOL forward)
 {
-    if (show && forward)
-        m_edit->clear();
-    const bool unlocked = m_pOven && m_pOven->IsUnlocked();
-    m_edit->setEnabled(!unlocked);
-    if (!unlocked)
-        m_edit->setFocus(Qt::OtherFocusReason);
+    ActivatePasswordPage(show, forward, m_pOven && m_pOven->IsUnlocked());
 }
 
 void COvenSetupWizardPasswordDlg::DoDataExchange(CDataExchange* pDX)

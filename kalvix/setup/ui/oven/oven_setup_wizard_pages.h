@@ -52,14 +52,28 @@ bool CheckSaveEntries(CDialog* page, const SSavePageControls& controls, const CS
 // The text of the note a page shows while its oven is locked.
 inline constexpr UINT IDS_OVEN_LOCKED_NOTE = 2702;
 
-class COvenSetupWizardPasswordDlg : public CWizardDlgBase
+// The password page of the set-up wizards: a prompt over a masked entry,
+// emptied when the page is reached forwards and usable only while the file
+// it protects is locked.
+class CSetupPasswordPage : public CWizardDlgBase
 {
-    Q_OBJECT
-
 public:
     enum { IDD = 767, IDC_PROMPT = 2968, IDC_PASSWORD = 2685 };
     static constexpr int kMaxPasswordLength = 16;
 
+protected:
+    explicit CSetupPasswordPage(CWizard* wizard);
+    void InitPasswordPage(const CString& prompt);
+    void ActivatePasswordPage(BOOL show, BOOL forward, bool unlocked);
+
+    QLineEdit* m_edit = nullptr;
+};
+
+class COvenSetupWizardPasswordDlg : public CSetupPasswordPage
+{
+    Q_OBJECT
+
+public:
     // The oven is not owned.
     COvenSetupWizardPasswordDlg(CWizard* wizard, COven* oven);
 
@@ -74,7 +88,6 @@ protected:
 
 private:
     COven* m_pOven;
-    QLineEdit* m_edit = nullptr;
 };
 
 class COvenSetupWizardInstructionsDlg : public CWizardDlgBase

@@ -57,16 +57,8 @@ CString ProductExtension()
 // CProductSetupWizardPasswordDlg
 
 CProductSetupWizardPasswordDlg::CProductSetupWizardPasswordDlg(CWizard* wizard, CProduct* product)
-    : CWizardDlgBase(IDD, wizard), m_pProduct(product)
+    : CSetupPasswordPage(wizard), m_pProduct(product)
 {
-    m_nHelpId = IDD;
-    auto* layout = new QVBoxLayout(this);
-    auto* prompt = new QLabel;
-    prompt->setWordWrap(true);
-    layout->addWidget(AddControl(prompt, IDC_PROMPT));
-    m_edit = MakeEdit(16, true);
-    layout->addWidget(AddControl(m_edit, IDC_PASSWORD));
-    layout->addStretch(1);
 }
 
 CString CProductSetupWizardPasswordDlg::GetPageTitle()
@@ -81,20 +73,13 @@ int CProductSetupWizardPasswordDlg::OnHelp()
 
 BOOL CProductSetupWizardPasswordDlg::OnInitDialog()
 {
-    CWizardDlgBase::OnInitDialog();
-    SetDlgItemText(IDC_PROMPT, LoadWizardString(product_setup_wizard_pages::IDS_PASSWORD_PROMPT));
-    m_edit->setFocus(Qt::OtherFocusReason);
+    InitPasswordPage(LoadWizardString(product_setup_wizard_pages::IDS_PASSWORD_PROMPT));
     return FALSE;
 }
 
 void CProductSetupWizardPasswordDlg::OnActivatePage(BOOL show, BOOL forward)
 {
-    if (show && forward)
-        m_edit->clear();
-    const bool unlocked = m_pProduct && m_pProduct->IsUnlocked();
-    m_edit->setEnabled(!unlocked);
-    if (!unlocked)
-        m_edit->setFocus(Qt::OtherFocusReason);
+    ActivatePasswordPage(show, forward, m_pProduct && m_pProduct->IsUnlocked());
 }
 
 void CProductSetupWizardPasswordDlg::DoDataExchange(CDataExchange* pDX)

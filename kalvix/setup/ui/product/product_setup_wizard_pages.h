@@ -11,13 +11,11 @@ class CProduct;
 class CProductFileListBox;
 class QLineEdit;
 
-class CProductSetupWizardPasswordDlg : public CWizardDlgBase
+class CProductSetupWizardPasswordDlg : public CSetupPasswordPage
 {
     Q_OBJECT
 
 public:
-    enum { IDD = 767, IDC_PROMPT = 2968, IDC_PASSWORD = 2685 };
-
     CProductSetupWizardPasswordDlg(CWizard* wizard, CProduct* product);
     CString GetPageTitle() override;
     int HideFinish() override { return 1; }
@@ -30,7 +28,6 @@ protected:
 
 private:
     CProduct* m_pProduct;
-    QLineEdit* m_edit = nullptr;
 };
 
 // The oven kinds as on the oven wizard's first page; leaving it forward
