@@ -19,6 +19,7 @@ struct SPageItemKind
     int widthLimited;        // -1 the base rule, 1 always
     int sortPostsOptions;    // the sort button has the main view recalculate instead of rebuilding
     int sortButton = 1;      // the item offers the sort button (with more than one run shown)
+    int flaggedNote = 0;     // the note on marked rises and falls: 0 none, 1 rise/fall, 2 reflow set, 3 solar
 };
 
 // The item of one analysis kind (or combined results set) as its table entry
@@ -42,6 +43,9 @@ public:
 protected:
     // The options the sort and orientation buttons change.
     CAnalysisDisplayOptions* GetSortOptions() const;
+    // Shows the note on rises and falls marked with "*" when the run or a
+    // visible overlay has one; without any the note keeps its state.
+    void UpdateFlaggedNote();
 
     SPageItemKind m_kind;
 };

@@ -13,6 +13,7 @@
 #include "kalvix/analysisui/ui/pages/view_data_analysis_view_page_item.h"
 #include "kalvix/analysisui/ui/pages/wave_solder_view_page_item.h"
 #include "kalvix/analysisui/ui/result_grids/wave_solder_graphic_wnd.h"
+#include "kalvix/analysis/results/rise_fall_analysis_results.h"
 #include "kalvix/analysis/results/wave_solder_analysis_results.h"
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/analysisui/ui/pages/view_data_grid.h"
@@ -418,6 +419,31 @@ TEST_F(WaveSolderItemTest, AToggleChosenInOnePictureIsTakenByTheOthersAndRemembe
     ASSERT_NE(WaveItem(), nullptr);
     ASSERT_NE(WaveItem()->GetWavePicture(false), nullptr);
     EXPECT_EQ(WaveItem()->GetWavePicture(false)->GetToggleState(), state ? 0 : 1);
+}
+
+TEST_F(WaveSolderItemTest, AMarkedRiseInTheWaveResultsShowsTheNote)
+{
+    BuildWave(3);
+    ASSERT_NE(WaveItem(), nullptr);
+    // The note looks in the run's wave solder set.
+    run->GetResultsSet(0)->SetCategory(4);
+    EXPECT_FALSE(WaveItem()->HasFlaggedWaveResult());
+    auto* results = dynamic_cast<CWaveSolderAnalysisResults*>(WaveItem()->GetAnalysis()->GetResults());
+    ASSERT_NE(results, nullptr);
+    CRiseFallAnalysisResults& riseFall = results->GetRiseFallResults();
+    if (riseFall.GetRowCount() == 0 || riseFall.GetRangeCount() == 0)
+        riseFall.ResetTable(run->GetProbeCount(), 1);
+    CRiseFallResult* entry = riseFall.GetResult(0, 0);
+    ASSERT_NE(entry, nullptr);
+    entry->SetValid(1);
+    entry->SetRiseFound(1);
+    entry->SetRiseFromPeak(1);
+    EXPECT_TRUE(WaveItem()->HasFlaggedWaveResult());
+    view.Rebuild(1);
+    ASSERT_NE(WaveItem(), nullptr);
+    ASSERT_NE(WaveItem()->GetNoteStatic(), nullptr);
+    EXPECT_FALSE(WaveItem()->GetNoteStatic()->isHidden());
+    EXPECT_EQ(WaveItem()->GetNoteStatic()->text(), QString(" ") + kalvix::ui::ToQString(Text(33754)));
 }
 
 // --- what a rebuild keeps
