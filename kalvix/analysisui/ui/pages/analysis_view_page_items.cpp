@@ -9,6 +9,7 @@
 #include "kalvix/analysisui/ui/pages/analysis_view_page.h"
 #include "kalvix/analysisui/ui/pages/wave_solder_view_page_item.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_grid.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/model/parameters/humidity_analysis_parameters.h"
 #include "kalvix/model/run/vekfile.h"
 #include "platform/ui/kit_text.h"
@@ -79,6 +80,8 @@ const CRiseFallAnalysisResults* RiseFallResultsOf(const CAnalysis* analysis)
     return analysis != nullptr ? dynamic_cast<const CRiseFallAnalysisResults*>(analysis->GetResults()) : nullptr;
 }
 constexpr int kItemHumidityType = 3;
+// The survey page's warning rows: first row alone, first of two, row height.
+constexpr UINT kSurveyWarningRowsLayout = 24075;
 
 } // namespace page_items
 
@@ -341,6 +344,12 @@ void CAnalysisHumidityResultsSetViewPageItem::OnPageUpdate(int hint)
 
 // --- furnace survey
 
+int SurveyCorrectedRunCount(const CVekfile& run, int kind)
+{
+    return run.IsMultiLoggerRun() ? run.CountRunsWithCorrection(kind, true, false, true)
+                                  : run.CountRunsWithCorrection(kind, false, true, false);
+}
+
 BOOL CAnalysisFurnaceSurveyViewPageItem::CreateContents()
 {
     CAnalysisView* view = GetAnalysisView();
@@ -348,6 +357,15 @@ BOOL CAnalysisFurnaceSurveyViewPageItem::CreateContents()
         return FALSE;
     m_nGridTop = 0;
     m_bSecondBand = false;
+    // Both corrections and rounded readings: the page's warnings take a
+    // second row above the grid.
+    if (m_pVekfile != nullptr && SurveyCorrectedRunCount(*m_pVekfile, 0) > 0 &&
+        SurveyCorrectedRunCount(*m_pVekfile, 1) > 0 && m_pVekfile->GetRoundValues() != 0) {
+        m_bSecondBand = true;
+        int rowHeight = 0;
+        GetResourceListInt(2, kSurveyWarningRowsLayout, &rowHeight);
+        m_nGridTop += rowHeight;
+    }
     CreateResultGrid(m_kind.gridKind, m_kind.gridId);
     return TRUE;
 }

@@ -6,6 +6,7 @@
 #include "kalvix/analysisui/ui/analysis_view_page_item.h"
 
 class CObject;
+class CVekfile;
 
 // What a kind's item is made of.
 struct SPageItemKind
@@ -112,6 +113,11 @@ private:
     CObject* m_pSurveyData = nullptr;
     bool m_bSecondBand = false;
 };
+
+// The survey's runs that carry a measurement correction of the kind (0 the
+// probe calibration offsets, 1 the logger measurement offsets): the loggers
+// of a multi-logger set, else the run itself while it is shown.
+int SurveyCorrectedRunCount(const CVekfile& run, int kind);
 
 // The table entry of the wave solder kind (its item has a file of its own).
 const SPageItemKind& WaveSolderPageItemKind();
