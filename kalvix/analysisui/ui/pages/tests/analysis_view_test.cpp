@@ -36,10 +36,14 @@
 #include "platform/ui/registered_message.h"
 
 #include <QLabel>
+#include <QScrollBar>
+#include <QImage>
 #include <QMenu>
 #include <QPointer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace analysis_view_test {
 
@@ -743,6 +747,52 @@ TEST_F(ViewDataGridTest, RowsFollowTheSamplesAndColumnsTheProbes)
     BuildSet({0, 4}, {new CMaximumMinimumAnalysis});
     EXPECT_EQ(Grid()->GetRowCount(), 0);
     EXPECT_TRUE(Grid()->GetCellText(0, 2).IsEmpty());
+}
+
+TEST_F(ViewDataGridTest, ALiveRunFollowingItsNewestSamplesShowsTheLastPageCompact)
+{
+    // Live with the view at the end of the data: the last page, the newest
+    // row highlighted, no vertical bar. A view fixed by the user, or one
+    // scrolled back, pages as usual from the top row.
+    struct Case
+    {
+        const char* name;
+        int fixed;
+        long long zoomEnd;
+        bool compact;
+    };
+    for (const Case& c : {Case{"following", 0, 239000, true}, Case{"view fixed", 1, 239000, false},
+                          Case{"scrolled back", 0, 120000, false}}) {
+        SCOPED_TRACE(c.name);
+        BuildSet({}, {new CMaximumMinimumAnalysis}, [&c](CVekfile& each) {
+            each.SetRealTime(1, false);
+            each.SetRealTimeViewFixed(c.fixed, false);
+            each.SetUserZoom(CZoom(CMilliseconds(0), CMilliseconds(c.zoomEnd), 0.0, 300.0));
+        });
+        ASSERT_NE(Grid(), nullptr);
+        Grid()->resize(700, kViewDataHeaderHeight + 10 * kViewDataRowHeight);
+        Grid()->AttachRun(run.get(), 1, 0);
+        EXPECT_EQ(Grid()->IsCompactMode(), c.compact);
+        std::int64_t first = 0, last = 0;
+        int highlighted = 0;
+        Grid()->GetPageRows(first, highlighted, last);
+        EXPECT_EQ(last, 239);
+        if (c.compact) {
+            EXPECT_EQ(first, 240 - Grid()->GetRowsOnPage());
+            EXPECT_EQ(highlighted, Grid()->GetRowsOnPage() - 1);
+        } else {
+            EXPECT_EQ(first, Grid()->GetTopRow());
+            EXPECT_EQ(highlighted, -1);
+        }
+        const auto bars = Grid()->findChildren<QScrollBar*>();
+        const bool verticalShown = std::any_of(bars.begin(), bars.end(), [](const QScrollBar* bar) {
+            return bar->orientation() == Qt::Vertical && !bar->isHidden();
+        });
+        EXPECT_EQ(verticalShown, !c.compact);
+        // Painting the page reads only rows that exist.
+        QImage picture(Grid()->size(), QImage::Format_RGB32);
+        Grid()->render(&picture);
+    }
 }
 
 TEST_F(ViewDataGridTest, HumidityCellsGoThroughTheirBulbAndReferenceTemperatures)
