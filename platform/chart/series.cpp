@@ -66,8 +66,19 @@ void ChartSeriesState::SetPointColour(size_t index, COLORREF colour)
     colours[index] = colour;
     const unsigned char wanted = colour == clNone ? BreakBefore : Normal;
     if (kinds[index] != Null && kinds[index] != wanted) {
+        // Neither kind is Null, so the drawn points and the min/max levels
+        // stay as they are; only whether a line is cut before this point
+        // changes. Filling a long series with gaps sets many colours: a
+        // rebuild each time would make the fill quadratic.
         kinds[index] = wanted;
-        RebuildIndex();
+        if (index == 0 || kinds[index - 1] == Null)
+            return;
+        const auto at = std::lower_bound(cuts.begin(), cuts.end(), index);
+        const bool cut = at != cuts.end() && *at == index;
+        if (wanted != Normal && !cut)
+            cuts.insert(at, index);
+        else if (wanted == Normal && cut)
+            cuts.erase(at);
     }
 }
 

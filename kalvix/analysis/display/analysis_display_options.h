@@ -314,6 +314,9 @@ public:
                 return 0;
         return 1;
     }
+    // Whether the results set's item explains the "*" after a rise time
+    // (its rise times are shown).
+    bool ShowsRiseFallNote() const { return GetSwitch(kShowRiseTime) != 0; }
     // 1 when all twelve show switches are 0.
     int IsNothingShown() const
     {

@@ -295,6 +295,26 @@ CRiseFallAnalysisResults::CRiseFallAnalysisResults(CAnalysis* analysis)
 
 CRiseFallAnalysisResults::~CRiseFallAnalysisResults() = default;
 
+int CRiseFallAnalysisResults::HasFlaggedResultInColumn(int column) const
+{
+    if (column < 0 || column >= GetColumnCount())
+        return 0;
+    for (int probe = 0; probe < GetRowCount(); ++probe) {
+        const CRiseFallResult* entry = GetResult(probe, column);
+        if (entry != nullptr && entry->IsValid() && (entry->IsRiseMarked() || entry->IsFallMarked()))
+            return 1;
+    }
+    return 0;
+}
+
+int CRiseFallAnalysisResults::HasFlaggedResult() const
+{
+    for (int column = 0; column < GetColumnCount(); ++column)
+        if (HasFlaggedResultInColumn(column))
+            return 1;
+    return 0;
+}
+
 int CRiseFallAnalysisResults::Calculate(CVekfile* run, unsigned items, CAnalysisParameters* parameters, int)
 {
     return CalculateInternal(run, nullptr, items, parameters);

@@ -172,6 +172,12 @@ public:
     // Sizes the table and gives every cell a default entry.
     void ResetTable(int probes, int ranges) { ResetTableEntries(probes, ranges); }
 
+    // Whether any valid entry holds a rise or fall the grids mark with "*"
+    // (found only partly within its range, or from a peak or valley): over
+    // the whole table, or over one range (0 for a range out of the table).
+    int HasFlaggedResult() const;
+    int HasFlaggedResultInColumn(int column) const;
+
     // The inner slope analysis of the rise and fall slopes.
     CSlopeAnalysis* GetSlopeAnalysis() const { return m_pSlopeAnalysis.get(); }
 

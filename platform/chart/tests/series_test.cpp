@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -121,6 +122,54 @@ TEST_F(SeriesTest, BreakAndNullPointsKeepTheirGaps)
         EXPECT_FALSE(lit(71));
         EXPECT_TRUE(lit(90));
     }
+}
+
+TEST_F(SeriesTest, BreaksSetAfterAFillCutAsBreaksAddedOneByOne)
+{
+    // A long trace with a gap every few points and some null points, filled
+    // at once and then given its breaks (as the plug-ins fill a probe), cuts
+    // its line exactly where the same points added one by one do; a break
+    // taken back joins the line again. Filling 300,000 points with 100,000
+    // breaks stays quick (each break used to rebuild the whole index).
+    const size_t count = 300000;
+    std::vector<double> xs(count), ys(count);
+    for (size_t i = 0; i < count; ++i) {
+        xs[i] = static_cast<double>(i);
+        ys[i] = 20.0 + static_cast<double>(i % 97);
+    }
+    auto isBreak = [](size_t i) { return i % 3 == 1; };
+    auto isNull = [](size_t i) { return i % 1000 == 500; };
+    auto filled = std::make_shared<ChartSeriesState>();
+    CTSeries fill(filled);
+    fill.AddArray(static_cast<long>(count), ys.data(), xs.data());
+    for (size_t i = 0; i < count; ++i)
+        if (isNull(i))
+            filled->kinds[i] = ChartSeriesState::Null;
+    filled->RebuildIndex();
+    for (size_t i = 0; i < count; ++i)
+        if (isBreak(i))
+            fill.SetPointColor(static_cast<long>(i), clNone);
+    fill.SetPointColor(4, clTeeColor);   // a break taken back
+    fill.SetPointColor(7, clTeeColor);
+
+    auto added = std::make_shared<ChartSeriesState>();
+    CTSeries add(added);
+    for (size_t i = 0; i < count; ++i) {
+        if (isNull(i))
+            add.AddNullXY(xs[i], ys[i]);
+        else
+            add.AddXY(xs[i], ys[i], {}, isBreak(i) && i != 4 && i != 7 ? clNone : clTeeColor);
+    }
+    EXPECT_EQ(filled->cuts, added->cuts);
+    auto cutAt = [&](size_t i) { return std::binary_search(filled->cuts.begin(), filled->cuts.end(), i); };
+    EXPECT_FALSE(cutAt(4));
+    EXPECT_TRUE(cutAt(10));
+    EXPECT_TRUE(cutAt(501));   // after a null point
+    double lo = 0, hi = 0, loAdded = 0, hiAdded = 0;
+    ASSERT_TRUE(filled->RangeMinMax(0, count, lo, hi));
+    ASSERT_TRUE(added->RangeMinMax(0, count, loAdded, hiAdded));
+    EXPECT_EQ(lo, loAdded);
+    EXPECT_EQ(hi, hiAdded);
 }
 
 TEST_F(SeriesTest, PointStoreAndLookUps)

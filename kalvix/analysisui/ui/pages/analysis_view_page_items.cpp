@@ -2,11 +2,14 @@
 
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/analysis/results/rise_fall_analysis_results.h"
+#include "kalvix/analysis/results/solar_analysis_results.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/analysisui/ui/pages/analysis_view_page.h"
 #include "kalvix/analysisui/ui/pages/wave_solder_view_page_item.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_grid.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/model/parameters/humidity_analysis_parameters.h"
 #include "kalvix/model/run/vekfile.h"
 #include "platform/ui/kit_text.h"
@@ -23,7 +26,7 @@ constexpr int kTitleNone = 3;
 // gridKind, gridId, picture, titleFrom, titleId, setOptions, widthLimited, sortPostsOptions
 constexpr SPageItemKind kMaximumMinimum{2, 33750, 1, kTitleAnalysis, 0, 0, -1, 0};
 constexpr SPageItemKind kTimeAt{3, 33760, 1, kTitleAnalysis, 0, 0, -1, 0};
-constexpr SPageItemKind kRiseFall{4, 33758, 1, kTitleAnalysis, 0, 0, -1, 0};
+constexpr SPageItemKind kRiseFall{4, 33758, 1, kTitleAnalysis, 0, 0, -1, 0, 1, 1};
 constexpr SPageItemKind kSlope{5, 33759, 1, kTitleAnalysis, 0, 0, -1, 0};
 constexpr SPageItemKind kPeakDifference{6, 33752, 1, kTitleAnalysis, 0, 0, -1, 1};
 constexpr SPageItemKind kVantrelValue{7, 33951, 1, kTitleAnalysis, 0, 0, -1, 0};
@@ -38,8 +41,8 @@ constexpr SPageItemKind kHumidity{19, 33771, 1, kTitleString, 33517, 0, 1, 0};
 constexpr SPageItemKind kWaveSolder{23, 33756, 0, kTitleAnalysis, 0, 0, -1, 0};
 constexpr SPageItemKind kRampUp{26, 33768, 1, kTitleAnalysis, 0, 0, -1, 0};
 // The solar grid is the one of the solar uniformity set.
-constexpr SPageItemKind kSolar{27, 9999, 1, kTitleAnalysis, 0, 0, -1, 0};
-constexpr SPageItemKind kReflowResultsSet{kReflowResultsSetGrid, 33756, 1, kTitleString, 33927, 1, 1, 0};
+constexpr SPageItemKind kSolar{27, 9999, 1, kTitleAnalysis, 0, 0, -1, 0, 1, 3};
+constexpr SPageItemKind kReflowResultsSet{kReflowResultsSetGrid, 33756, 1, kTitleString, 33927, 1, 1, 0, 1, 2};
 constexpr SPageItemKind kVekfileViewer{kVekfileViewerGrid, 33756, 0, kTitleString, 33828, 1, 1, 0, 0};
 constexpr SPageItemKind kChill{kChillResultsSetGrid, 33772, 1, kTitleString, 33516, 1, 1, 0};
 // The whole-set survey grid of a Torvas results set: the brazing survey's.
@@ -52,7 +55,33 @@ constexpr SPageItemKind kEasyRecipe{kEasyRecipePredictionGrid, 33756, 0, kTitleS
 constexpr int kSortByRunBitmaps[2] = {24067, 24074};
 constexpr int kSortByNumberBitmaps[2] = {24066, 24072};
 constexpr unsigned IDS_SORT_BUTTON_TIP = 33773;
+// The notes on marked rises and falls: with the peak and valley search on,
+// and without it.
+constexpr unsigned IDS_FLAGGED_NOTE_PEAKS = 24131;
+constexpr unsigned IDS_FLAGGED_NOTE_PARTIAL = 33754;
+constexpr unsigned kRiseFallPeakAndValleyFlag = 0x10;
+
+// The run, then its visible overlays.
+template <class Visit>
+bool ForRunAndVisibleOverlays(CVekfile* run, Visit visit)
+{
+    if (run == nullptr)
+        return false;
+    if (visit(run))
+        return true;
+    for (int i = 0; i < run->GetOverlayCount(); ++i)
+        if (run->IsOverlayVisible(i) && run->GetOverlay(i) != nullptr && visit(run->GetOverlay(i)))
+            return true;
+    return false;
+}
+
+const CRiseFallAnalysisResults* RiseFallResultsOf(const CAnalysis* analysis)
+{
+    return analysis != nullptr ? dynamic_cast<const CRiseFallAnalysisResults*>(analysis->GetResults()) : nullptr;
+}
 constexpr int kItemHumidityType = 3;
+// The survey page's warning rows: first row alone, first of two, row height.
+constexpr UINT kSurveyWarningRowsLayout = 24075;
 
 } // namespace page_items
 
@@ -141,7 +170,64 @@ BOOL CAnalysisKindViewPageItem::RefreshContents()
 {
     if (m_grid)
         m_grid->UpdateValues();
+    UpdateFlaggedNote();
     return TRUE;
+}
+
+void CAnalysisKindViewPageItem::UpdateFlaggedNote()
+{
+    unsigned flags = 0;
+    bool found = false;
+    switch (m_kind.flaggedNote) {
+    case 1:
+        found = ForRunAndVisibleOverlays(m_pVekfile, [](CVekfile* run) {
+            for (int i = 0; i < run->GetResultsSetCount(); ++i) {
+                const CResultsSet* set = run->GetResultsSet(i);
+                if (set == nullptr || set->GetCategory() != 0)
+                    continue;
+                const CRiseFallAnalysisResults* results = RiseFallResultsOf(set->FindAnalysis(4, 0));
+                if (results != nullptr && results->HasFlaggedResult())
+                    return true;
+            }
+            return false;
+        });
+        flags = m_pAnalysis != nullptr ? m_pAnalysis->GetFlags() : 0;
+        break;
+    case 2: {
+        const auto* options = m_set != nullptr ? dynamic_cast<const CReflowAnalysisDisplayOptions*>(m_set->GetDisplayOptions(-1))
+                                               : nullptr;
+        if (options == nullptr || !options->ShowsRiseFallNote())
+            return;
+        found = ForRunAndVisibleOverlays(m_pVekfile, [&flags](CVekfile* run) {
+            const CResultsSet* set = run->FindResultsSetByCategory(1);
+            if (set == nullptr)
+                set = run->FindResultsSetByCategory(5);
+            const CAnalysis* riseFall = set != nullptr ? set->FindAnalysis(4, 0) : nullptr;
+            if (riseFall == nullptr)
+                return false;
+            flags = riseFall->GetFlags();
+            const CRiseFallAnalysisResults* results = RiseFallResultsOf(riseFall);
+            return results != nullptr && results->HasFlaggedResultInColumn(0) != 0;
+        });
+        break;
+    }
+    case 3: {
+        found = ForRunAndVisibleOverlays(m_pVekfile, [](CVekfile* run) {
+            auto* solar = dynamic_cast<CSolarAnalysisResults*>(
+                run->FindAnalysis(28, 0, 0) != nullptr ? run->FindAnalysis(28, 0, 0)->GetResults() : nullptr);
+            const CRiseFallAnalysisResults* results =
+                solar != nullptr ? RiseFallResultsOf(&solar->GetRiseFallAnalysis()) : nullptr;
+            return results != nullptr && results->HasFlaggedResult() != 0;
+        });
+        auto* own = m_pAnalysis != nullptr ? dynamic_cast<CSolarAnalysisResults*>(m_pAnalysis->GetResults()) : nullptr;
+        flags = own != nullptr ? own->GetRiseFallAnalysis().GetFlags() : 0;
+        break;
+    }
+    default:
+        return;
+    }
+    if (found)
+        ShowNote(TRUE, (flags & kRiseFallPeakAndValleyFlag) ? IDS_FLAGGED_NOTE_PEAKS : IDS_FLAGGED_NOTE_PARTIAL);
 }
 
 BOOL CAnalysisKindViewPageItem::CreateContents()
@@ -156,6 +242,7 @@ BOOL CAnalysisKindViewPageItem::CreateContents()
         CreateResultGrid(m_kind.gridKind, m_kind.gridId);
     if (m_kind.titleFrom != kTitleNone)
         CreateTitle();
+    UpdateFlaggedNote();
     return TRUE;
 }
 
@@ -257,6 +344,12 @@ void CAnalysisHumidityResultsSetViewPageItem::OnPageUpdate(int hint)
 
 // --- furnace survey
 
+int SurveyCorrectedRunCount(const CVekfile& run, int kind)
+{
+    return run.IsMultiLoggerRun() ? run.CountRunsWithCorrection(kind, true, false, true)
+                                  : run.CountRunsWithCorrection(kind, false, true, false);
+}
+
 BOOL CAnalysisFurnaceSurveyViewPageItem::CreateContents()
 {
     CAnalysisView* view = GetAnalysisView();
@@ -264,6 +357,15 @@ BOOL CAnalysisFurnaceSurveyViewPageItem::CreateContents()
         return FALSE;
     m_nGridTop = 0;
     m_bSecondBand = false;
+    // Both corrections and rounded readings: the page's warnings take a
+    // second row above the grid.
+    if (m_pVekfile != nullptr && SurveyCorrectedRunCount(*m_pVekfile, 0) > 0 &&
+        SurveyCorrectedRunCount(*m_pVekfile, 1) > 0 && m_pVekfile->GetRoundValues() != 0) {
+        m_bSecondBand = true;
+        int rowHeight = 0;
+        GetResourceListInt(2, kSurveyWarningRowsLayout, &rowHeight);
+        m_nGridTop += rowHeight;
+    }
     CreateResultGrid(m_kind.gridKind, m_kind.gridId);
     return TRUE;
 }

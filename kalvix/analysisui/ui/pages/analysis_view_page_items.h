@@ -6,6 +6,7 @@
 #include "kalvix/analysisui/ui/analysis_view_page_item.h"
 
 class CObject;
+class CVekfile;
 
 // What a kind's item is made of.
 struct SPageItemKind
@@ -19,6 +20,7 @@ struct SPageItemKind
     int widthLimited;        // -1 the base rule, 1 always
     int sortPostsOptions;    // the sort button has the main view recalculate instead of rebuilding
     int sortButton = 1;      // the item offers the sort button (with more than one run shown)
+    int flaggedNote = 0;     // the note on marked rises and falls: 0 none, 1 rise/fall, 2 reflow set, 3 solar
 };
 
 // The item of one analysis kind (or combined results set) as its table entry
@@ -42,6 +44,9 @@ public:
 protected:
     // The options the sort and orientation buttons change.
     CAnalysisDisplayOptions* GetSortOptions() const;
+    // Shows the note on rises and falls marked with "*" when the run or a
+    // visible overlay has one; without any the note keeps its state.
+    void UpdateFlaggedNote();
 
     SPageItemKind m_kind;
 };
@@ -108,6 +113,11 @@ private:
     CObject* m_pSurveyData = nullptr;
     bool m_bSecondBand = false;
 };
+
+// The survey's runs that carry a measurement correction of the kind (0 the
+// probe calibration offsets, 1 the logger measurement offsets): the loggers
+// of a multi-logger set, else the run itself while it is shown.
+int SurveyCorrectedRunCount(const CVekfile& run, int kind);
 
 // The table entry of the wave solder kind (its item has a file of its own).
 const SPageItemKind& WaveSolderPageItemKind();

@@ -283,6 +283,9 @@ void CAnalysisDataGrid::paintEvent(QPaintEvent*)
     QFont bold = normal;
     bold.setBold(true);
     const int rows = GetRowsOnPage();
+    std::int64_t firstRow = 0, lastRow = 0;
+    int highlighted = -1;
+    GetPageRows(firstRow, highlighted, lastRow);
     int x = 1;
     for (int column = 0; column <= m_nLastColumn; ++column) {
         if (!IsDataColumnShown(column))
@@ -296,7 +299,7 @@ void CAnalysisDataGrid::paintEvent(QPaintEvent*)
         painter.setPen(Qt::black);
         painter.drawText(head, Qt::AlignCenter | Qt::TextWordWrap, kalvix::ui::ToQString(GetColumnHeading(column)));
         for (int r = 0; r < rows; ++r) {
-            const std::int64_t row = static_cast<std::int64_t>(m_nTopRow) + r;
+            const std::int64_t row = firstRow + r;
             const QRect cell(x, kViewDataHeaderHeight + r * kViewDataRowHeight, width, kViewDataRowHeight);
             CString text;
             COLORREF colour = kViewDataNoDataColour;
@@ -309,6 +312,8 @@ void CAnalysisDataGrid::paintEvent(QPaintEvent*)
             painter.setPen(Qt::black);
             painter.drawText(cell.adjusted(2, 0, -2, 0), (column == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignBottom,
                              kalvix::ui::ToQString(text));
+            if (column == 0 && r == highlighted)
+                DrawPressedHeader(painter, cell, false);
         }
         x += width;
     }
@@ -316,7 +321,7 @@ void CAnalysisDataGrid::paintEvent(QPaintEvent*)
         m_horizontal->hide();
     if (m_vertical != nullptr) {
         m_vertical->setGeometry(x, 1, m_nBarExtent, std::max(kViewDataHeaderHeight + rows * kViewDataRowHeight - 1, 0));
-        m_vertical->setVisible(m_nRowCount > 0 && rows > 0);
+        m_vertical->setVisible(!IsCompactMode() && m_nRowCount > 0 && rows > 0);
     }
     painter.setPen(Qt::black);
     painter.drawRect(QRect(0, 0, x + m_nBarExtent, kViewDataHeaderHeight + rows * kViewDataRowHeight).adjusted(0, 0, -1, 0));

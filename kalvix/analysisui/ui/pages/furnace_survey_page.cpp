@@ -34,6 +34,7 @@ constexpr UINT IDS_DELETE = 33860;
 constexpr UINT IDS_DELETE_QUESTION = 33859;
 constexpr UINT IDS_CORRECTION_0 = 33897;
 constexpr UINT IDS_CORRECTION_1 = 24076;
+constexpr UINT IDS_CORRECTION_ROUNDED = 24107;
 constexpr UINT IDS_X_LAYOUT = 33946;
 constexpr UINT IDS_ROW_LAYOUT = 24075;
 constexpr UINT IDB_WARNING = 24080;
@@ -189,27 +190,25 @@ int CAnalysisFurnaceSurveyPage::BuildSurveyControls()
 void CAnalysisFurnaceSurveyPage::AddWarnings()
 {
     using namespace furnace_page_local;
-    // The runs whose readings carry a measurement correction of each kind:
-    // the loggers of a multi-logger set, else the run itself.
-    std::vector<const CVekfile*> runs;
-    if (m_pVekfile->IsMultiLoggerRun()) {
-        runs.push_back(m_pVekfile);
-        for (int o = 0; o < m_pVekfile->GetOverlayCount(); ++o)
-            if (const CVekfile* overlay = m_pVekfile->GetOverlay(o); overlay != nullptr && overlay->IsMultiLoggerRun())
-                runs.push_back(overlay);
-    } else if (m_pVekfile->IsBaseRunShown()) {
-        runs.push_back(m_pVekfile);
-    }
-    std::vector<UINT> texts;
+    // The runs whose readings carry a measurement correction of each kind
+    // (the loggers of a multi-logger set, else the run itself while it is
+    // shown) with the probes it covers, and the rounding of corrected
+    // readings.
+    std::vector<CString> texts;
     for (const int kind : {0, 1}) {
-        const bool corrected = std::any_of(runs.begin(), runs.end(),
-                                           [kind](const CVekfile* each) { return each->GetCorrection(kind) != nullptr; });
-        if (corrected)
-            texts.push_back(kind == 0 ? IDS_CORRECTION_0 : IDS_CORRECTION_1);
+        if (SurveyCorrectedRunCount(*m_pVekfile, kind) == 0)
+            continue;
+        CString text = kalvix::ui::LoadKitString(kind == 0 ? IDS_CORRECTION_0 : IDS_CORRECTION_1);
+        const CString probes = m_pVekfile->GetCorrectionsText(kind, false);
+        if (!probes.IsEmpty())
+            text += CString(" (") + probes + CString(")");
+        texts.push_back(text);
     }
+    if (m_pVekfile->GetRoundValues() != 0)
+        texts.push_back(kalvix::ui::LoadKitString(IDS_CORRECTION_ROUNDED));
     int y = Layout(texts.size() < 2 ? 0 : 1, IDS_ROW_LAYOUT);
     const int height = std::max(Layout(2, IDS_ROW_LAYOUT), 14);
-    for (const UINT text : texts) {
+    for (const CString& text : texts) {
         auto* icon = new QLabel(this);
         CBitmap bitmap;
         if (LoadMappedBitmap(&bitmap, IDB_WARNING))
@@ -217,7 +216,7 @@ void CAnalysisFurnaceSurveyPage::AddWarnings()
         icon->setGeometry(Layout(10, IDS_X_LAYOUT), y, std::max(Layout(11, IDS_X_LAYOUT) - Layout(10, IDS_X_LAYOUT), 16),
                           height);
         icon->show();
-        auto* label = new QLabel(kalvix::ui::ToQString(kalvix::ui::LoadKitString(text)), this);
+        auto* label = new QLabel(kalvix::ui::ToQString(text), this);
         label->setStyleSheet("color: #ff0000;");
         label->setGeometry(Layout(12, IDS_X_LAYOUT), y - 1,
                            std::max(Layout(13, IDS_X_LAYOUT) - Layout(12, IDS_X_LAYOUT), 200), height + 1);

@@ -240,9 +240,52 @@ int CViewDataGrid::AttachRun(CVekfile* run, int overlaysShown, int rebuildColumn
         m_zonesEnd = windows.back().GetEndTime();
     }
     m_nTopRow = std::clamp<int>(m_nTopRow, 0, static_cast<int>(std::max<std::int64_t>(m_nRowCount - 1, 0)));
+    UpdateCompactMode();
     UpdateScrollBars();
     update();
     return 1;
+}
+
+void CViewDataGrid::UpdateCompactMode()
+{
+    const bool compact = m_run != nullptr && m_run->IsFollowingLiveData();
+    if (compact == m_bCompact)
+        return;
+    m_bCompact = compact;
+    // The graph's view-data cursor means nothing on a page that follows the
+    // newest samples.
+    if (auto* cursor = dynamic_cast<CGDraggableCursor*>(FindGraphPlugin(m_graph.data(), "CGViewDataCursor")))
+        cursor->SetVisible(compact ? FALSE : TRUE);
+}
+
+void CViewDataGrid::GetPageRows(std::int64_t& first, int& highlighted, std::int64_t& last) const
+{
+    last = std::max<std::int64_t>(m_nRowCount - 1, 0);
+    if (!m_bCompact) {
+        first = m_nTopRow;
+        highlighted = -1;
+        return;
+    }
+    const int rows = std::max(GetRowsOnPage(), 1);
+    first = std::max<std::int64_t>(last - rows + 1, 0);
+    highlighted = m_nRowCount > 0 ? static_cast<int>(last - first) : -1;
+}
+
+void CViewDataGrid::DrawPressedHeader(QPainter& painter, const QRect& cell, bool arrow)
+{
+    painter.save();
+    painter.setPen(QPen(Qt::black, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(cell.adjusted(1, 1, -1, -1));
+    if (arrow) {
+        const int right = cell.right() - 4;
+        const int middle = cell.center().y();
+        const QPoint points[3] = {{right - 5, middle - 4}, {right - 5, middle + 4}, {right, middle}};
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        painter.drawPolygon(points, 3);
+    }
+    painter.restore();
 }
 
 void CViewDataGrid::BuildColumnMap(int probes)
@@ -726,7 +769,7 @@ void CViewDataGrid::UpdateScrollBars()
         m_vertical->setPageStep(std::max(GetRowsOnPage(), 1));
         m_vertical->setValue(m_nTopRow);
         m_vertical->setGeometry(width() - m_nBarExtent, 0, m_nBarExtent, std::max(height() - barHeight, 0));
-        m_vertical->setVisible(m_nRowCount > 0 && GetRowsOnPage() > 0);
+        m_vertical->setVisible(!m_bCompact && m_nRowCount > 0 && GetRowsOnPage() > 0);
     }
     const QSignalBlocker block(m_horizontal);
     const int columnsMaximum = std::max(ShownColumnCount() - GetColumnsOnPage(), 0);
@@ -971,9 +1014,12 @@ void CViewDataGrid::paintEvent(QPaintEvent*)
     QFont bold = normal;
     bold.setBold(true);
     // The zone markers of the rows on the page, once per paint.
+    std::int64_t firstRow = 0, lastRow = 0;
+    int highlighted = -1;
+    GetPageRows(firstRow, highlighted, lastRow);
     std::vector<int> markers(static_cast<size_t>(std::max(rows, 0)));
     for (int r = 0; r < rows; ++r)
-        markers[static_cast<size_t>(r)] = GetZoneMarker(static_cast<std::int64_t>(m_nTopRow) + r);
+        markers[static_cast<size_t>(r)] = GetZoneMarker(firstRow + r);
     int x = 0;
     const int room = ColumnRoom();
     for (const int column : GetPaintedColumns()) {
@@ -1008,7 +1054,7 @@ void CViewDataGrid::paintEvent(QPaintEvent*)
         }
         painter.drawText(titleRect, Qt::AlignCenter | Qt::TextWordWrap, kalvix::ui::ToQString(title));
         for (int r = 0; r < rows; ++r) {
-            const std::int64_t row = static_cast<std::int64_t>(m_nTopRow) + r;
+            const std::int64_t row = firstRow + r;
             const QRect cell(x, kViewDataHeaderHeight + r * kViewDataRowHeight, width, kViewDataRowHeight);
             const int zone = markers[static_cast<size_t>(r)];
             const bool marker = zone != 0;
@@ -1040,6 +1086,8 @@ void CViewDataGrid::paintEvent(QPaintEvent*)
                 painter.drawText(badge, Qt::AlignCenter, kalvix::ui::ToQString(number));
                 painter.setBrush(Qt::NoBrush);
             }
+            if (r == highlighted)
+                DrawPressedHeader(painter, cell, column == 0);
         }
         x += width;
     }

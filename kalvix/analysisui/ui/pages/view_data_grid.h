@@ -14,6 +14,9 @@
 #include "platform/afx/types.h"
 
 #include <QPointer>
+
+class QPainter;
+class QRect;
 #include <QWidget>
 
 #include <cstdint>
@@ -131,6 +134,14 @@ public:
 
     // --- scrolling and the cursor
     int GetTopRow() const { return m_nTopRow; }
+    // A live run whose view follows the newest samples shows its last page
+    // without a vertical bar, the newest row highlighted.
+    bool IsCompactMode() const { return m_bCompact; }
+    virtual void UpdateCompactMode();
+    // The rows a page shows: the first row, the highlighted row's place on
+    // the page (-1 none) and the last row. Outside compact mode the page
+    // starts at the top row and nothing is highlighted.
+    void GetPageRows(std::int64_t& first, int& highlighted, std::int64_t& last) const;
     int SetTopRow(int row, bool notify);
     void ScrollToTime(const CMilliseconds& time, bool notify);
     // The graph's view-data cursor moved: follow it once, and tell the graphs.
@@ -211,6 +222,9 @@ protected:
     // The number a zone marker's badge shows: the heated-zone number, none
     // for the end of the last zone.
     int HeatedZoneNumber(int zone) const;
+    // The highlighted row's header drawn pressed, with an arrow towards the
+    // readings when asked.
+    static void DrawPressedHeader(QPainter& painter, const QRect& cell, bool arrow);
 
     const CUnitsFormatter* m_formatter = nullptr;
     const CProbeColors* m_probeColours = nullptr;
@@ -257,4 +271,5 @@ protected:
     QPointer<CGraph> m_graph;
     bool m_bCursorHooked = false;
     bool m_bReserveHorizontalBar = true;
+    bool m_bCompact = false;
 };

@@ -3,6 +3,7 @@
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results/wave_solder_analysis_results.h"
+#include "kalvix/analysis/results_set.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/analysisui/ui/analysis_view_options.h"
 #include "kalvix/analysisui/ui/pages/analysis_view_page.h"
@@ -28,6 +29,8 @@ namespace wave_solder_item {
 
 constexpr UINT IDS_MAIN_WAVE = 33567;
 constexpr UINT IDS_CHIP_WAVE = 33572;
+// The note on rises marked with "*" in the wave's rise/fall results.
+constexpr UINT IDS_FLAGGED_WAVE_NOTE = 33754;
 constexpr UINT IDS_END_LABEL_1 = 33586;
 constexpr UINT IDS_END_LABEL_2 = 33584;
 constexpr UINT kMainPictureId = 10001;
@@ -108,7 +111,29 @@ BOOL CAnalysisWaveSolderViewPageItem::CreateContents()
         GetPage()->LayoutItems(false);
     PositionWavePictures();
     CreateTitle();
+    if (HasFlaggedWaveResult())
+        ShowNote(TRUE, wave_solder_item::IDS_FLAGGED_WAVE_NOTE);
     return TRUE;
+}
+
+bool CAnalysisWaveSolderViewPageItem::HasFlaggedWaveResult() const
+{
+    CVekfile* run = GetVekfile();
+    if (run == nullptr)
+        return false;
+    auto flagged = [](const CVekfile* candidate) {
+        const CResultsSet* set = candidate != nullptr ? candidate->FindResultsSetByCategory(4) : nullptr;
+        const CAnalysis* analysis = set != nullptr ? set->FindAnalysis(23, 0) : nullptr;
+        auto* results =
+            analysis != nullptr ? dynamic_cast<CWaveSolderAnalysisResults*>(analysis->GetResults()) : nullptr;
+        return results != nullptr && results->GetRiseFallResults().HasFlaggedResult() != 0;
+    };
+    if (flagged(run))
+        return true;
+    for (int i = 0; i < run->GetOverlayCount(); ++i)
+        if (run->IsOverlayVisible(i) && flagged(run->GetOverlay(i)))
+            return true;
+    return false;
 }
 
 CWaveSolderGraphicWnd* CAnalysisWaveSolderViewPageItem::CreateWavePicture(bool chip)

@@ -33,6 +33,9 @@ public:
     // to the other picture (without telling back). 0 without page, view or
     // options.
     int OnPictureToggled(int state, const CWaveSolderGraphicWnd* sender);
+    // Whether the run or a visible overlay has a marked rise in its wave
+    // solder results.
+    bool HasFlaggedWaveResult() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -13,6 +13,7 @@
 #include "kalvix/analysisui/ui/pages/view_data_analysis_view_page_item.h"
 #include "kalvix/analysisui/ui/pages/wave_solder_view_page_item.h"
 #include "kalvix/analysisui/ui/result_grids/wave_solder_graphic_wnd.h"
+#include "kalvix/analysis/results/rise_fall_analysis_results.h"
 #include "kalvix/analysis/results/wave_solder_analysis_results.h"
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/analysisui/ui/pages/view_data_grid.h"
@@ -35,10 +36,14 @@
 #include "platform/ui/registered_message.h"
 
 #include <QLabel>
+#include <QScrollBar>
+#include <QImage>
 #include <QMenu>
 #include <QPointer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace analysis_view_test {
 
@@ -420,6 +425,31 @@ TEST_F(WaveSolderItemTest, AToggleChosenInOnePictureIsTakenByTheOthersAndRemembe
     EXPECT_EQ(WaveItem()->GetWavePicture(false)->GetToggleState(), state ? 0 : 1);
 }
 
+TEST_F(WaveSolderItemTest, AMarkedRiseInTheWaveResultsShowsTheNote)
+{
+    BuildWave(3);
+    ASSERT_NE(WaveItem(), nullptr);
+    // The note looks in the run's wave solder set.
+    run->GetResultsSet(0)->SetCategory(4);
+    EXPECT_FALSE(WaveItem()->HasFlaggedWaveResult());
+    auto* results = dynamic_cast<CWaveSolderAnalysisResults*>(WaveItem()->GetAnalysis()->GetResults());
+    ASSERT_NE(results, nullptr);
+    CRiseFallAnalysisResults& riseFall = results->GetRiseFallResults();
+    if (riseFall.GetRowCount() == 0 || riseFall.GetRangeCount() == 0)
+        riseFall.ResetTable(run->GetProbeCount(), 1);
+    CRiseFallResult* entry = riseFall.GetResult(0, 0);
+    ASSERT_NE(entry, nullptr);
+    entry->SetValid(1);
+    entry->SetRiseFound(1);
+    entry->SetRiseFromPeak(1);
+    EXPECT_TRUE(WaveItem()->HasFlaggedWaveResult());
+    view.Rebuild(1);
+    ASSERT_NE(WaveItem(), nullptr);
+    ASSERT_NE(WaveItem()->GetNoteStatic(), nullptr);
+    EXPECT_FALSE(WaveItem()->GetNoteStatic()->isHidden());
+    EXPECT_EQ(WaveItem()->GetNoteStatic()->text(), QString(" ") + kalvix::ui::ToQString(Text(33754)));
+}
+
 // --- what a rebuild keeps
 
 TEST_F(AnalysisViewTest, RebuildKeepsTheTabAndTheGridPositionAndDropsAPositionPastTheEnd)
@@ -717,6 +747,52 @@ TEST_F(ViewDataGridTest, RowsFollowTheSamplesAndColumnsTheProbes)
     BuildSet({0, 4}, {new CMaximumMinimumAnalysis});
     EXPECT_EQ(Grid()->GetRowCount(), 0);
     EXPECT_TRUE(Grid()->GetCellText(0, 2).IsEmpty());
+}
+
+TEST_F(ViewDataGridTest, ALiveRunFollowingItsNewestSamplesShowsTheLastPageCompact)
+{
+    // Live with the view at the end of the data: the last page, the newest
+    // row highlighted, no vertical bar. A view fixed by the user, or one
+    // scrolled back, pages as usual from the top row.
+    struct Case
+    {
+        const char* name;
+        int fixed;
+        long long zoomEnd;
+        bool compact;
+    };
+    for (const Case& c : {Case{"following", 0, 239000, true}, Case{"view fixed", 1, 239000, false},
+                          Case{"scrolled back", 0, 120000, false}}) {
+        SCOPED_TRACE(c.name);
+        BuildSet({}, {new CMaximumMinimumAnalysis}, [&c](CVekfile& each) {
+            each.SetRealTime(1, false);
+            each.SetRealTimeViewFixed(c.fixed, false);
+            each.SetUserZoom(CZoom(CMilliseconds(0), CMilliseconds(c.zoomEnd), 0.0, 300.0));
+        });
+        ASSERT_NE(Grid(), nullptr);
+        Grid()->resize(700, kViewDataHeaderHeight + 10 * kViewDataRowHeight);
+        Grid()->AttachRun(run.get(), 1, 0);
+        EXPECT_EQ(Grid()->IsCompactMode(), c.compact);
+        std::int64_t first = 0, last = 0;
+        int highlighted = 0;
+        Grid()->GetPageRows(first, highlighted, last);
+        EXPECT_EQ(last, 239);
+        if (c.compact) {
+            EXPECT_EQ(first, 240 - Grid()->GetRowsOnPage());
+            EXPECT_EQ(highlighted, Grid()->GetRowsOnPage() - 1);
+        } else {
+            EXPECT_EQ(first, Grid()->GetTopRow());
+            EXPECT_EQ(highlighted, -1);
+        }
+        const auto bars = Grid()->findChildren<QScrollBar*>();
+        const bool verticalShown = std::any_of(bars.begin(), bars.end(), [](const QScrollBar* bar) {
+            return bar->orientation() == Qt::Vertical && !bar->isHidden();
+        });
+        EXPECT_EQ(verticalShown, !c.compact);
+        // Painting the page reads only rows that exist.
+        QImage picture(Grid()->size(), QImage::Format_RGB32);
+        Grid()->render(&picture);
+    }
 }
 
 TEST_F(ViewDataGridTest, HumidityCellsGoThroughTheirBulbAndReferenceTemperatures)

@@ -27,6 +27,7 @@
 #include "platform/ui/registered_message.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -153,6 +154,27 @@ TEST_F(DataPagesTest, AnF0SetGetsItsResultsPageAndAnF0DataPage)
     BuildF0();
     EXPECT_EQ(view.GetPageCount(), 1);
     EXPECT_EQ(view.GetF0DataPage(), nullptr);
+}
+
+TEST_F(DataPagesTest, ALargeRunsHiddenDataPageBuildsItsDerivedRunWhenShown)
+{
+    // Six probes of 340,000 readings: over two million readings, so the
+    // hidden F0 data page leaves its derived run (as many values as the
+    // readings) until it is first shown; a small run's page builds it at
+    // once (the case above).
+    host.show();
+    BuildF0(1, {}, SRunShape{340000});
+    ASSERT_NE(DataItem(1), nullptr);
+    ASSERT_NE(view.GetSelectedTab(), 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(DataItem(1)->GetDataGraph()->GetRun(), nullptr);
+    view.ShowPage(1, 0);
+    QCoreApplication::processEvents();
+    ASSERT_NE(DataItem(1)->GetDataGraph()->GetRun(), nullptr);
+    EXPECT_EQ(DataItem(1)->GetDataGraph()->GetRun()->GetProbeCount(), 6);
+    EXPECT_EQ(DataItem(1)->GetDataGraph()->GetRun()->GetProbeResult(0)->GetSampleCount(),
+              run->GetProbeResult(0)->GetSampleCount());
+    host.hide();
 }
 
 TEST_F(DataPagesTest, ProductValueAndTemperatureDifferenceSetsGetTheirDataPages)

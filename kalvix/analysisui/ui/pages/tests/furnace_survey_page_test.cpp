@@ -4,7 +4,10 @@
 #include "kalvix/analysisui/ui/pages/furnace_survey_page.h"
 
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
+#include "kalvix/analysisui/ui/pages/analysis_view_page_items.h"
+#include "kalvix/analysisui/ui/result_grids/analysis_grid.h"
 #include "kalvix/foundation/degrees_c.h"
+#include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/survey/furnace_survey_set_point.h"
 #include "platform/ui/message_box.h"
@@ -111,6 +114,60 @@ TEST_F(FurnaceSurveyPageTest, ASurveyThatCannotBeShownExplainsWhy)
         EXPECT_EQ(SurveyPage()->GetSetPointSelector(), nullptr);
         EXPECT_EQ(SurveyPage()->GetItemCount(), 0);
         EXPECT_NE(SurveyPage()->GetSettingsButton(), nullptr);
+    }
+}
+
+TEST_F(FurnaceSurveyPageTest, CorrectedAndRoundedReadingsShowTheirWarningsAndMoveTheGridDown)
+{
+    // The probe calibration offsets cover probes 1 and 2, the logger's
+    // offsets probe 3; the corrected readings are rounded. Each warning gets
+    // a row, the probe lists in brackets; with all three the grid sits a
+    // row lower. Without corrections the page warns of nothing.
+    auto correction = [](std::initializer_list<unsigned> probes) {
+        auto* made = new CMeasurementCorrection;
+        CMeasurementCorrectionProbes set;
+        for (unsigned p : probes)
+            set.AddProbe(p);
+        set.AddSetPoint(CMeasurementCorrectionSetPoint(110.0, 100.0, 100.0));
+        made->AddCorrectionProbes(&set);
+        made->CalculateCoefficients();
+        return made;
+    };
+    struct Case
+    {
+        bool corrected;
+        bool rounded;
+        size_t warnings;
+        bool secondBand;
+    };
+    for (const Case& c : {Case{false, false, 0, false}, Case{true, false, 2, false}, Case{true, true, 3, true},
+                          Case{false, true, 1, false}}) {
+        SCOPED_TRACE(testing::Message() << c.corrected << c.rounded);
+        BuildSurvey(2);
+        if (c.corrected) {
+            run->SetMeasurementCorrection(correction({1, 2}), false);
+            run->SetLoggerMeasurementCorrection(correction({3}), false);
+        }
+        run->SetRoundValues(c.rounded ? 1 : 0, false);
+        view.Rebuild(1);
+        ASSERT_NE(SurveyPage(), nullptr);
+        const std::vector<QLabel*>& warnings = SurveyPage()->GetWarnings();
+        ASSERT_EQ(warnings.size(), c.warnings);
+        if (c.corrected) {
+            EXPECT_TRUE(warnings[0]->text().startsWith(kalvix::ui::ToQString(kalvix::ui::LoadKitString(33897))));
+            EXPECT_TRUE(warnings[0]->text().endsWith("(1-2)")) << warnings[0]->text().toStdString();
+            EXPECT_TRUE(warnings[1]->text().endsWith("(3)")) << warnings[1]->text().toStdString();
+            // Two rows or more start higher, one row under the other.
+            EXPECT_EQ(warnings[0]->y(), 1 - 1);
+            EXPECT_EQ(warnings[1]->y(), 1 - 1 + 14);
+        }
+        if (c.rounded)
+            EXPECT_EQ(warnings.back()->text(), kalvix::ui::ToQString(kalvix::ui::LoadKitString(24107)));
+        auto* item = dynamic_cast<CAnalysisFurnaceSurveyViewPageItem*>(SurveyPage()->GetItem(0));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->HasSecondBand(), c.secondBand);
+        ASSERT_NE(item->GetGrid(), nullptr);
+        EXPECT_EQ(item->GetGrid()->y(), c.secondBand ? 14 : 0);
     }
 }
 

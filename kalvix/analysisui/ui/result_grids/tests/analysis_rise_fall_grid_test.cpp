@@ -8,7 +8,10 @@
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_range.h"
 #include "kalvix/model/process/zone_calculation.h"
+#include "platform/ui/kit_text.h"
 #include "platform/ui/qt_convert.h"
+
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +120,51 @@ TEST_F(RiseFallGridTest, ValuesCarryTheirMarksAndFailedStyles)
     EXPECT_TRUE(Grid()->LookupStyleRowCol(2, 2).GetFont().GetBold());
     EXPECT_FALSE(Grid()->LookupStyleRowCol(2, 1).GetFont().GetBold());
     EXPECT_FALSE(Grid()->LookupStyleRowCol(3, 2).GetFont().GetBold());
+}
+
+TEST_F(RiseFallGridTest, AMarkedRiseOrFallShowsTheItemsNote)
+{
+    // No entry marked: no note. A partial rise in the second range marks
+    // the table (and that range only); the item's note explains it, in the
+    // peak-and-valley wording when the analysis searches peaks and valleys.
+    BuildRiseFall({kAll, kAll}, 1, 1, 0xFFFFFFFF & ~0x10u);
+    auto* results = dynamic_cast<CRiseFallAnalysisResults*>(Analysis()->GetResults());
+    ASSERT_NE(results, nullptr);
+    for (int probe = 0; probe < results->GetRowCount(); ++probe)
+        for (int range = 0; range < results->GetRangeCount(); ++range)
+            if (CRiseFallResult* entry = results->GetResult(probe, range)) {
+                entry->SetPartial(0);
+                entry->SetRiseFromPeak(0);
+                entry->SetFallFromValley(0);
+            }
+    Item()->RebuildGrid();
+    EXPECT_FALSE(results->HasFlaggedResult());
+    Item()->RefreshContents();
+    ASSERT_NE(Item()->GetNoteStatic(), nullptr);
+    EXPECT_TRUE(Item()->GetNoteStatic()->isHidden());
+
+    CRiseFallResult* entry = results->GetResult(1, 1);
+    ASSERT_NE(entry, nullptr);
+    entry->SetRiseFound(1);
+    entry->SetPartial(1);
+    EXPECT_TRUE(results->HasFlaggedResult());
+    EXPECT_TRUE(results->HasFlaggedResultInColumn(1));
+    EXPECT_FALSE(results->HasFlaggedResultInColumn(0));
+    EXPECT_FALSE(results->HasFlaggedResultInColumn(2));    // past the ranges
+    EXPECT_FALSE(results->HasFlaggedResultInColumn(-1));
+    entry->SetValid(0);
+    EXPECT_FALSE(results->HasFlaggedResult());   // an entry without a result marks nothing
+    entry->SetValid(1);
+
+    struct Case { unsigned flags; UINT note; };
+    for (const Case& c : {Case{0, 33754}, Case{0x10, 24131}}) {
+        SCOPED_TRACE(c.note);
+        Analysis()->SetFlags(c.flags);
+        Item()->RefreshContents();
+        EXPECT_FALSE(Item()->GetNoteStatic()->isHidden());
+        EXPECT_EQ(Item()->GetNoteStatic()->text(),
+                  QString(" ") + kalvix::ui::ToQString(kalvix::ui::LoadKitString(c.note)));
+    }
 }
 
 TEST_F(RiseFallGridTest, PerZoneCalculationBuildsNothingAndALoneValueIsWide)
