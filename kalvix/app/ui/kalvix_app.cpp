@@ -1,4 +1,5 @@
 #include "kalvix/app/ui/kalvix_app.h"
+#include "kalvix/app/ui/previews/file_dialog_previews.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/model/process/family_choices.h"
 #include "kalvix/spc/simple_trend_analysis.h"
@@ -128,6 +129,7 @@ CKalvixApp::~CKalvixApp()
     // The frame and the document go first: they refer to the services.
     if (m_frame) {
         UnregisterCommandRunners();
+        UnregisterFileDialogPreviews();
         CCommandRunners::Unregister<SPredictionStartRequest>();
     }
     m_frame.reset();
@@ -715,6 +717,7 @@ BOOL CKalvixApp::CreateMainWindow(const CString& handOver)
     }
     CCommandRouter::Instance().SetTarget(CCommandRouter::Application, this);
     RegisterCommandRunners(m_frame->GetWindow());
+    RegisterFileDialogPreviews();
     // A recipe search the prediction wizard asked for runs on the worker.
     CCommandRunners::Register<SPredictionStartRequest>(
         [this](SPredictionStartRequest& request) { return StartPredictionSearch(*m_document, *m_frame, request); });

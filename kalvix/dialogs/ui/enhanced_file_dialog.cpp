@@ -11,6 +11,7 @@
 #include "kalvix/graph/ui/editors/g_oven_preview.h"
 #include "kalvix/graph/ui/editors/g_probe_result_preview.h"
 #include "kalvix/graph/ui/editors/g_tolerance_preview.h"
+#include "kalvix/graph/ui/editors/trend_analysis_preview.h"
 #include "kalvix/graph/ui/tools/timer.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/documents/document_files.h"
@@ -23,6 +24,10 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_class_specification.h"
+#include "kalvix/logger/measurement_correction.h"
+#include "kalvix/prediction/product/noded_pcb.h"
+#include "kalvix/spc/simple_trend_analysis.h"
+#include "kalvix/spc/trend_storage.h"
 #include "kalvix/storage/path_functions.h"
 #include "kalvix/storage/stored_class.h"
 #include "kalvix/storage/vek_store.h"
@@ -170,6 +175,21 @@ void CEnhancedFileDialog::SetInitialFolder(const CString& folder)
 void CEnhancedFileDialog::SetAcceptCallback(AcceptCallback callback)
 {
     ClassAcceptCallback() = std::move(callback);
+}
+
+namespace {
+
+CEnhancedFileDialog::ProductPreviewMaker& ProductPreviewMakerSlot()
+{
+    static CEnhancedFileDialog::ProductPreviewMaker maker;
+    return maker;
+}
+
+} // namespace
+
+void CEnhancedFileDialog::SetProductPreviewMaker(ProductPreviewMaker maker)
+{
+    ProductPreviewMakerSlot() = std::move(maker);
 }
 
 CString CEnhancedFileDialog::GetSelectedFile(int index) const
@@ -404,14 +424,18 @@ void CEnhancedFileDialog::PreviewFile(const CString& path)
     case EDocumentKind::Recipe: ShowRecipePreview(path, 0); return;
     case EDocumentKind::Board:
     case EDocumentKind::Product:
-        // Products and boards show only a notice in the board type of a
-        // board dialog; their pictures are not previewed here.
-        if (IsBoardFilterSelected())
-            ShowNoPreviewNotice();
+        // In the board type of a board dialog a board shows its recorded
+        // run and a plain product a notice; otherwise the product itself.
+        if (!IsBoardFilterSelected())
+            ShowProductPreview(path, kind == EDocumentKind::Board ? 1 : 0);
+        else if (kind == EDocumentKind::Board)
+            ShowBoardRunPreview(path, 1);
         else
-            HidePreview();
+            ShowNoPreviewNotice();
         return;
     case EDocumentKind::ToleranceCurve: ShowToleranceCurvePreview(path); return;
+    case EDocumentKind::MeasurementCorrection: ShowMeasurementCorrectionPreview(path); return;
+    case EDocumentKind::TrendAnalysis: ShowTrendAnalysisPreview(path); return;
     case EDocumentKind::FurnaceClasses: ShowFurnaceClassPreview(path); return;
     default: break;
     }
@@ -454,7 +478,7 @@ void CEnhancedFileDialog::HidePreview()
     m_frame->hide();
 }
 
-bool CEnhancedFileDialog::PrepareSetupObjects(int recipeKind)
+bool CEnhancedFileDialog::PrepareSetupObjects(int recipeKind, int board)
 {
     if (m_runPreview)
         m_runPreview->SetRun(nullptr);
@@ -465,7 +489,7 @@ bool CEnhancedFileDialog::PrepareSetupObjects(int recipeKind)
     auto* process = new CProcessFile;
     process->SetOven(new COven, 1);
     process->SetRecipe(recipeKind == 5 ? new CKilnRecipe : new CRecipe, 1);
-    process->SetProduct(new CProduct);
+    process->SetProduct(board ? new CNodedPcb : new CProduct);
     m_run = std::make_unique<CVekfile>(0);
     m_run->SetProcessFile(process);
     return true;
@@ -480,9 +504,14 @@ void CEnhancedFileDialog::ShowRunPreview(const CString& path)
         HidePreview();
         return;
     }
+    ShowRunInPreview(m_run.get());
+}
+
+void CEnhancedFileDialog::ShowRunInPreview(CVekfile* run)
+{
     m_runPreview->SetShowAxes(0);
     m_runPreview->SetBackColour(m_backgroundColour);
-    m_runPreview->SetRun(m_run.get());
+    m_runPreview->SetRun(run);
     ShowPreviewWindow(m_runPreview);
 }
 
@@ -581,6 +610,71 @@ void CEnhancedFileDialog::ShowFurnaceClassPreview(const CString& path)
         return;
     }
     FillFurnaceClassGrid();
+}
+
+void CEnhancedFileDialog::ShowMeasurementCorrectionPreview(const CString& path)
+{
+    m_correction = std::make_unique<CMeasurementCorrection>();
+    ++m_loads;
+    if (!LoadMeasurementCorrection(m_correction.get(), path, 0)) {
+        HidePreview();
+        return;
+    }
+    FillMeasurementCorrectionGrid();
+}
+
+void CEnhancedFileDialog::ShowTrendAnalysisPreview(const CString& path)
+{
+    if (path.IsEmpty())
+        return;
+    if (!m_trendPreview)
+        m_trendPreview = std::make_unique<CTrendAnalysisPreview>();
+    m_trendPreview->SetTrendAnalysis(nullptr);
+    m_trend = std::make_unique<CSimpleTrendAnalysis>();
+    ++m_loads;
+    if (!LoadTrendAnalysis(m_trend.get(), path)) {
+        HidePreview();
+        return;
+    }
+    if (m_trendPreview->parentWidget() != m_frame)
+        m_trendPreview->Create(m_frame, CRect(0, 0, m_frame->width(), m_frame->height()));
+    m_trendPreview->SetWallsColour(m_backgroundColour);
+    m_trendPreview->SetTrendAnalysis(m_trend.get());
+    ShowPreviewWindow(m_trendPreview.get());
+}
+
+void CEnhancedFileDialog::ShowProductPreview(const CString& path, int board)
+{
+    PrepareSetupObjects(0, board);
+    CProduct* product = m_run->GetProcessFile()->GetProduct();
+    ++m_loads;
+    const ProductPreviewMaker& maker = ProductPreviewMakerSlot();
+    if (!LoadProduct(product, path, 0, 0) || !maker) {
+        HidePreview();
+        return;
+    }
+    // A carrier of one kind holds three probes whatever its map says.
+    const int probes = product->GetProductType() == 1 ? 3 : product->GetProbeMapEntryCount();
+    QWidget* previous = m_productWindow.get();
+    QWidget* window = maker(m_frame, product, probes, board != 0, previous);
+    if (window != previous)
+        m_productWindow.reset(window);
+    ShowPreviewWindow(m_productWindow.get());
+}
+
+void CEnhancedFileDialog::ShowBoardRunPreview(const CString& path, int board)
+{
+    PrepareSetupObjects(0, board);
+    auto* pcb = dynamic_cast<CNodedPcb*>(m_run->GetProcessFile()->GetProduct());
+    ++m_loads;
+    // A board whose node model is fitted keeps the run it was fitted to.
+    CVekfile* recorded =
+        pcb != nullptr && LoadProduct(pcb, path, 0, 0) && pcb->IsNodeModelEnabled() ? pcb->GetFitProfile() : nullptr;
+    if (recorded == nullptr || !m_runPreview) {
+        ShowNoPreviewNotice();
+        return;
+    }
+    ShowRunInPreview(recorded);
 }
 
 bool CEnhancedFileDialog::ShowPicturePreview(const CString& path)

@@ -1,7 +1,8 @@
 // The program's open and save dialog for every kind of document: beside
 // the file list a preview of the selected file (a run's traces, an oven's
-// zones, a recipe's or process file's summary, a tolerance curve, furnace
-// classes, a picture), recognised by the class stored at the kind's root.
+// zones, a recipe's or process file's summary, a product, a tolerance curve,
+// a measurement correction, a trend, furnace classes, a picture),
+// recognised by the class stored at the kind's root.
 // An open dialog may insist on one kind at OK, ask a callback whether a
 // file will do, and cancel itself after a time-out. With a file-chooser
 // handler installed (tests) the handler answers instead of the window, and
@@ -27,6 +28,9 @@ class CProcessFile;
 class CRecipe;
 class CStaticBitmapDisplay;
 class CTimer;
+class CTrendAnalysis;
+class CTrendAnalysisPreview;
+class CProduct;
 class CToleranceCurve;
 class CUnitsFormatter;
 class CVekfile;
@@ -61,6 +65,14 @@ public:
     void SetInitialFolder(const CString& folder);
     // One dialog is open at a time: the callback belongs to the class.
     static void SetAcceptCallback(AcceptCallback callback);
+    // The window that shows a product (its probe map, its 3-D load or a
+    // board) comes from the application: given the frame, the loaded
+    // product, the probes to show, whether it is a board and the window it
+    // gave for the last product of this dialog (null the first time), it
+    // answers the window to show (the dialog owns it; null: no preview).
+    using ProductPreviewMaker = std::function<QWidget*(QWidget* frame, CProduct* product, int probes, bool board,
+                                                      QWidget* previous)>;
+    static void SetProductPreviewMaker(ProductPreviewMaker maker);
 
     // IDOK or IDCANCEL.
     INT_PTR DoModal();
@@ -99,19 +111,26 @@ public:
     void ShowNoPreviewNotice();
     void ShowToleranceCurvePreview(const CString& path);
     void ShowFurnaceClassPreview(const CString& path);
+    void ShowMeasurementCorrectionPreview(const CString& path);
+    void ShowTrendAnalysisPreview(const CString& path);
+    void ShowProductPreview(const CString& path, int board);
+    void ShowBoardRunPreview(const CString& path, int board);
     bool ShowPicturePreview(const CString& path);
 
     // The summary grids.
     void FillRecipeGrid();
     void FillProcessFileGrid();
     void FillFurnaceClassGrid();
+    void FillMeasurementCorrectionGrid();
     void GetRecipeSpeedRow(const CRecipe* recipe, CString& label, CString& value) const;
 
     void accept() override;
     void done(int result) override;
 
 private:
-    bool PrepareSetupObjects(int recipeKind);
+    bool PrepareSetupObjects(int recipeKind, int board = 0);
+    // The run preview set up for a run the dialog holds.
+    void ShowRunInPreview(CVekfile* run);
     void ShowPreviewWindow(QWidget* window);
     void HidePreview();
     CGXGrid* PrepareGrid();
@@ -136,6 +155,10 @@ private:
     std::unique_ptr<CVekfile> m_run;
     std::unique_ptr<CToleranceCurve> m_curve;
     std::unique_ptr<CFurnaceClassSpecification> m_furnaceClasses;
+    std::unique_ptr<CMeasurementCorrection> m_correction;
+    std::unique_ptr<CTrendAnalysis> m_trend;
+    std::unique_ptr<CTrendAnalysisPreview> m_trendPreview;
+    std::unique_ptr<QWidget> m_productWindow;
     std::unique_ptr<CGXGrid> m_grid;
     std::unique_ptr<CStaticBitmapDisplay> m_picture;
     std::unique_ptr<CBitmap> m_bitmap;

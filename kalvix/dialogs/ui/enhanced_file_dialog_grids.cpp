@@ -1,5 +1,5 @@
-// The summary grids of the file dialog's preview: recipes, process files
-// and furnace classes as short read-only tables.
+// The summary grids of the file dialog's preview: recipes, process files,
+// measurement corrections and furnace classes as short read-only tables.
 #include "kalvix/dialogs/ui/enhanced_file_dialog.h"
 
 #include "kalvix/foundation/degrees_c.h"
@@ -8,6 +8,7 @@
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/process/line_speed.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/oven_settings.h"
@@ -223,4 +224,56 @@ void CEnhancedFileDialog::FillFurnaceClassGrid()
         grid->SetValueRange(CGXRange(row, 3), b);
     }
     FinishGrid(std::min(n, 5), 3);
+}
+
+void CEnhancedFileDialog::FillMeasurementCorrectionGrid()
+{
+    if (!m_correction)
+        return;
+    CGXGrid* grid = PrepareGrid();
+    grid->SetStyleRange(CGXRange().SetTable(), CGXStyle().SetValue(CString()));
+    const int sets = m_correction->GetCorrectionProbesCount();
+    if (sets == 1) {
+        // One set: what it is, the temperatures it was calibrated over and
+        // when its calibration runs out.
+        grid->EnableHeaders(TRUE, FALSE);
+        grid->SetRowCount(3);
+        grid->SetColCount(1);
+        SetWidths(grid, 24469, 0, 0);
+        const CMeasurementCorrectionProbes* set = m_correction->GetCorrectionProbes(0);
+        CString span;
+        if (set->GetSetPointCount() > 0 && m_formatter) {
+            const std::string unit = m_formatter->GetTemperatureUnitText();
+            auto temperature = [this](double celsius) {
+                return m_formatter->FormatDegreesC(CDegreesC(celsius, kUnitCelsius), true, 1);
+            };
+            std::string text = temperature(set->GetSetPoint(0)->m_dReference);
+            if (set->GetSetPointCount() > 1)
+                text += "-" + temperature(set->GetSetPoint(set->GetSetPointCount() - 1)->m_dReference);
+            span = CString((text + unit).c_str());
+        }
+        CString date;
+        if (set->m_expiryDate.GetStatus() == COleDateTime::valid && set->m_expiryDate.m_dt > 0 && m_formatter)
+            date = CString(m_formatter->FormatDate(set->m_expiryDate).c_str());
+        SetLabelRow(grid, 1, GridText(24470), OrNone(set->m_strGroupText));
+        SetLabelRow(grid, 2, GridText(24471), span);
+        SetLabelRow(grid, 3, GridText(24472), date);
+        FinishGrid(3, 1);
+        return;
+    }
+    // Several sets: one row each, its probes and its name.
+    grid->EnableHeaders(FALSE, TRUE);
+    grid->SetRowCount(static_cast<ROWCOL>(sets));
+    grid->SetColCount(2);
+    SetWidths(grid, 24456, 3, 1);
+    grid->SetValueRange(CGXRange(0, 1), GridText(24479));
+    grid->SetValueRange(CGXRange(0, 2), GridText(24480));
+    for (int i = 0; i < sets; ++i) {
+        const ROWCOL row = static_cast<ROWCOL>(i + 1);
+        const CString probes = m_correction->GetProbeListText(false, true, i);
+        const CString name = OrNone(m_correction->GetCorrectionProbes(i)->m_strGroupText);
+        grid->SetStyleRange(CGXRange(row, 1), CGXStyle().SetValue(probes).SetUserAttribute(GX_IDS_UA_TOOLTIPTEXT, probes));
+        grid->SetStyleRange(CGXRange(row, 2), CGXStyle().SetValue(name).SetUserAttribute(GX_IDS_UA_TOOLTIPTEXT, name));
+    }
+    FinishGrid(std::min(sets, 6), 2);
 }

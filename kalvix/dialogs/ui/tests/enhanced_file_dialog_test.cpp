@@ -13,6 +13,11 @@
 #include "kalvix/graph/ui/editors/g_oven_preview.h"
 #include "kalvix/graph/ui/editors/g_probe_result_preview.h"
 #include "kalvix/graph/ui/editors/g_tolerance_preview.h"
+#include "kalvix/graph/ui/editors/trend_analysis_preview.h"
+#include "kalvix/logger/measurement_correction.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/spc/simple_trend_analysis.h"
+#include "kalvix/spc/trend_storage.h"
 #include "kalvix/graph/ui/tools/timer.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/process/oven.h"
@@ -142,6 +147,76 @@ TEST_F(FileDialogsTest, ThePreviewFollowsTheKindAndEachWindowIsReused)
     // The frame stands beside the list at the size the preview needs.
     EXPECT_EQ(d->GetPreviewFrame()->width(), 206);
     EXPECT_EQ(d->GetPreviewFrame()->height(), 118);
+}
+
+TEST_F(FileDialogsTest, CorrectionsTrendsAndProductsHaveTheirPreviews)
+{
+    // A correction of one set reads as labels and values; one of ten sets
+    // lists them, sized for six rows.
+    auto correctionFile = [this](const char* name, int sets) {
+        CMeasurementCorrection correction;
+        for (int i = 0; i < sets; ++i) {
+            CMeasurementCorrectionProbes set;
+            set.AddProbe(static_cast<unsigned>(i + 1));
+            set.AddSetPoint(CMeasurementCorrectionSetPoint(100.0, 99.0, 99.5));
+            set.AddSetPoint(CMeasurementCorrectionSetPoint(200.0, 198.0, 199.0));
+            set.m_strGroupText = CString(("Set " + std::to_string(i + 1)).c_str());
+            correction.AddCorrectionProbes(&set);
+        }
+        const std::string path = dir.File(name);
+        EXPECT_TRUE(SaveMeasurementCorrection(&correction, path.c_str()));
+        return path;
+    };
+    CEnhancedFileDialog* d = Dialog();
+    d->PreviewFile(correctionFile("one.tcf", 1).c_str());
+    EXPECT_EQ(d->GetPreviewedKind(), EDocumentKind::MeasurementCorrection);
+    ASSERT_NE(d->GetGrid(), nullptr);
+    EXPECT_EQ(d->GetCurrentPreview(), d->GetGrid());
+    EXPECT_EQ(d->GetGrid()->GetRowCount(), 3u);
+    EXPECT_EQ(d->GetGrid()->GetValueRowCol(1, 1), CString("Set 1"));
+    EXPECT_TRUE(d->GetGrid()->GetValueRowCol(2, 1).Find("100") >= 0) << d->GetGrid()->GetValueRowCol(2, 1).GetString();
+    EXPECT_TRUE(d->GetGrid()->GetValueRowCol(2, 1).Find("200") >= 0);
+    d->PreviewFile(correctionFile("ten.tcf", 10).c_str());
+    EXPECT_EQ(d->GetGrid()->GetRowCount(), 10u);
+    EXPECT_EQ(d->GetGrid()->GetValueRowCol(10, 2), CString("Set 10"));
+
+    // A trend file shows its chart in a window the dialog makes itself.
+    CSimpleTrendAnalysis trend;
+    const std::string trendPath = dir.File("line.tra");
+    ASSERT_TRUE(SaveTrendAnalysis(&trend, trendPath.c_str()));
+    d->PreviewFile(trendPath.c_str());
+    EXPECT_EQ(d->GetPreviewedKind(), EDocumentKind::TrendAnalysis);
+    ASSERT_NE(dynamic_cast<CTrendAnalysisPreview*>(d->GetCurrentPreview()), nullptr);
+    EXPECT_FALSE(d->GetPreviewFrame()->isHidden());
+
+    // A product goes to the application's window, once made and reused; a
+    // carrier of type 1 shows three probes.
+    std::vector<int> probesShown;
+    QWidget* made = nullptr;
+    CEnhancedFileDialog::SetProductPreviewMaker(
+        [&](QWidget* frame, CProduct* product, int probes, bool board, QWidget* previous) -> QWidget* {
+            EXPECT_NE(product, nullptr);
+            EXPECT_FALSE(board);
+            probesShown.push_back(probes);
+            if (previous == nullptr)
+                made = new QWidget(frame);
+            return previous != nullptr ? previous : made;
+        });
+    auto productFile = [this](const char* name, int type) {
+        CProduct product;
+        product.SetProductType(type);
+        const std::string path = dir.File(name);
+        EXPECT_TRUE(SaveProduct(&product, path.c_str()));
+        return path;
+    };
+    d->PreviewFile(productFile("plain.prd", 0).c_str());
+    d->PreviewFile(productFile("carrier.prd", 1).c_str());
+    EXPECT_EQ(probesShown, (std::vector<int>{0, 3}));
+    EXPECT_EQ(d->GetCurrentPreview(), made);
+    CEnhancedFileDialog::SetProductPreviewMaker(nullptr);
+    // Without the application's window a product hides the preview.
+    d->PreviewFile(productFile("other.prd", 0).c_str());
+    EXPECT_TRUE(d->GetPreviewFrame()->isHidden());
 }
 
 TEST_F(FileDialogsTest, OkInsistsOnTheExpectedKindAndAsksTheCallback)
