@@ -430,7 +430,7 @@ void CKalvixApp::RegisterIndustryResources()
     // The options' and set-up screens' variants, then the file dialogs'.
     ::RegisterIndustryResources();
     if (GetIndustryCustomizer() != nullptr)
-        RegisterFileDialogIndustryTexts();
+        RegisterStorageIndustryTexts();
 }
 
 void CKalvixApp::ReleaseIndustryResources()

@@ -43,6 +43,8 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -372,6 +374,15 @@ void CEnhancedFileDialog::OnTypeChangeNotify(int filterIndex)
 void CEnhancedFileDialog::OnFolderChange()
 {
     CV4FileDialog::OnFolderChange();
+    if (m_clearName) {
+        // Once the dialog stands in its folder the name it was opened with
+        // goes; later folder changes keep what the user typed.
+        m_clearName = 0;
+        QTimer::singleShot(0, this, [this] {
+            if (auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                edit->clear();
+        });
+    }
     if (!m_open)
         return;
     m_previewed.Empty();

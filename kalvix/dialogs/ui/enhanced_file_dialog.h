@@ -56,6 +56,9 @@ public:
     // Set before the modal run.
     void SetFirstTemperatureFlag(int flag) { m_firstTemperature = flag; }
     void SetProcessPreviewLayout(int layout) { m_processLayout = layout; }
+    // Empties the file name after the first folder change (a dialog opened
+    // in a chosen folder).
+    void SetClearNameFlag(int on) { m_clearName = on; }
     // The previews of wave-solder (3, 5), timed and type-4 ovens.
     void SetOvenPreviews(CGOvenPreview* waveSolder, CGOvenPreview* timed, CGOvenPreview* type4);
     void SetToleranceInnerColour(COLORREF colour) { m_innerColour = colour; }
@@ -169,6 +172,7 @@ private:
     int m_loads = 0;
     int m_firstTemperature = 1;
     int m_processLayout = 1;
+    int m_clearName = 0;
     COLORREF m_innerColour = 0x008000;
     COLORREF m_outerColour = 0xFFFF00;
     COLORREF m_backgroundColour = 0xFFFFFF;

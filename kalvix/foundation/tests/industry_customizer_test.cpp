@@ -13,7 +13,7 @@ protected:
     {
         CreateIndustryCustomizer(industry);
         RegisterIndustrySubstitutionTable();
-        RegisterFileDialogIndustryTexts();
+        RegisterStorageIndustryTexts();
     }
     void TearDown() override { DeleteIndustryCustomizer(); }
 };

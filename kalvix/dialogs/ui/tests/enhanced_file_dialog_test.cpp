@@ -219,6 +219,22 @@ TEST_F(FileDialogsTest, CorrectionsTrendsAndProductsHaveTheirPreviews)
     EXPECT_TRUE(d->GetPreviewFrame()->isHidden());
 }
 
+TEST_F(FileDialogsTest, TheClearNameFlagEmptiesTheNameOnceAfterTheFirstFolderChange)
+{
+    CEnhancedFileDialog* d = Dialog();
+    auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(edit, nullptr);
+    d->SetClearNameFlag(1);
+    edit->setText("Line 3.vek");
+    d->OnFolderChange();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(edit->text().isEmpty());
+    edit->setText("typed.vek");
+    d->OnFolderChange();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(edit->text(), QString("typed.vek"));
+}
+
 TEST_F(FileDialogsTest, OkInsistsOnTheExpectedKindAndAsksTheCallback)
 {
     const std::string oven = OvenFile("line.ovn");
