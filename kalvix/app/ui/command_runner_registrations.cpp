@@ -14,6 +14,7 @@
 #include "kalvix/comms/ui/telemetry_location_commands.h"
 #include "kalvix/dialogs/ui/export/customer_export_command.h"
 #include "kalvix/dialogs/ui/import/clipboard_import_wizard.h"
+#include "kalvix/dialogs/ui/runfile/vekfile_notes_dlg.h"
 #include "kalvix/dialogs/ui/runfile/vekfile_properties_dlg.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
@@ -67,6 +68,10 @@ void RegisterCommandRunners(QWidget* mainWindow)
         [](SCustomerCsvExportRequest& request) { return RunCustomerCsvExport(request.run); });
     CCommandRunners::Register<SClipboardImportRequest>([mainWindow](SClipboardImportRequest& request) {
         return RunClipboardImportWizard(request.current, request.newRun, mainWindow);
+    });
+    CCommandRunners::Register<SRunNotesRequest>([mainWindow](SRunNotesRequest& request) {
+        // A predicted profile keeps no notes of its own yet.
+        return request.prediction ? INT_PTR(IDCANCEL) : RunVekfileNotes(request.run, 0, mainWindow);
     });
     CCommandRunners::Register<SRunPropertiesRequest>(
         [mainWindow](SRunPropertiesRequest& request) {
@@ -147,6 +152,7 @@ void UnregisterCommandRunners()
     CCommandRunners::Unregister<SDataImportRequest>();
     CCommandRunners::Unregister<SCustomerCsvExportRequest>();
     CCommandRunners::Unregister<SClipboardImportRequest>();
+    CCommandRunners::Unregister<SRunNotesRequest>();
     CCommandRunners::Unregister<SRunPropertiesRequest>();
     CCommandRunners::Unregister<STestProfileWizardRequest>();
     CCommandRunners::Unregister<SBoardSetupWizardRequest>();

@@ -2,6 +2,7 @@
 
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/dialog_buttons.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
@@ -70,15 +71,9 @@ CAdvancedSPCOptionsDlg::CAdvancedSPCOptionsDlg(QWidget* parent) : CDialog(IDD, p
     grid->addWidget(m_chooseProduct, 2, 2);
     layout->addLayout(grid);
     layout->addWidget(m_researchOnOpen);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+    auto* buttons = CreateDialogButtons(this, IDD);
     AddControl(buttons->button(QDialogButtonBox::Help), IDC_HELP_BUTTON);
     layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, [this] { OnCancel(); });
-    connect(buttons, &QDialogButtonBox::helpRequested, this, [] {
-        if (IAppServices* services = GetAppServices())
-            services->ShowDialogHelp(IDD);
-    });
     connect(m_chooseProcessFile, &QPushButton::clicked, this, [this] { OnChooseProcessFile(); });
     connect(m_chooseProduct, &QPushButton::clicked, this, [this] { OnChooseProduct(); });
 }

@@ -4,6 +4,7 @@
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/pictures/dib.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/dialog_buttons.h"
 #include "kalvix/foundation/ui/dib_bitmap.h"
 #include "kalvix/foundation/ui/picture_shrink.h"
 #include "kalvix/options/global_options.h"
@@ -40,14 +41,8 @@ CPictureListDlg::CPictureListDlg(QWidget* parent) : CDialog(IDD, parent)
     row->addWidget(m_delete);
     row->addStretch();
     layout->addLayout(row);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+    auto* buttons = CreateDialogButtons(this, IDD);
     layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, [this] { OnCancel(); });
-    connect(buttons, &QDialogButtonBox::helpRequested, this, [] {
-        if (IAppServices* services = GetAppServices())
-            services->ShowDialogHelp(IDD);
-    });
     connect(add, &QPushButton::clicked, this, [this] { OnAdd(); });
     connect(m_replace, &QPushButton::clicked, this, [this] { OnReplace(); });
     connect(m_delete, &QPushButton::clicked, this, [this] { OnDelete(); });

@@ -9,6 +9,7 @@
 #include "kalvix/dialogs/ui/runfile/vekfile_properties_advanced_dlg.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/dialog_buttons.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/documents/document_files.h"
@@ -72,14 +73,8 @@ CVekfilePropertiesDlg::CVekfilePropertiesDlg(CVekfile* run, QWidget* parent) : C
     processRow->addStretch();
     m_change = AddButton(this, processRow, IDC_CHANGE_PROCESS, 1899, "Change...");
     layout->addLayout(processRow);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+    auto* buttons = CreateDialogButtons(this, IDD);
     layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, [this] { OnCancel(); });
-    connect(buttons, &QDialogButtonBox::helpRequested, this, [] {
-        if (IAppServices* services = GetAppServices())
-            services->ShowDialogHelp(IDD);
-    });
     connect(m_change, &QPushButton::clicked, this, [this] { OnChangeProcessFile(); });
     connect(m_auditTrail, &QPushButton::clicked, this, [this] { OnAuditTrail(); });
     connect(m_advanced, &QPushButton::clicked, this, [this] { OnAdvanced(); });

@@ -1,0 +1,187 @@
+// The run notes dialog: the texts go into the run only on OK, the company
+// and site become the next run's defaults, a locked run keeps its operator,
+// company and site, the lock holds once set, and the picture can be chosen
+// (large ones offered for shrinking) and removed, its path kept.
+#include "kalvix/dialogs/ui/runfile/vekfile_notes_dlg.h"
+
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/gdi_objects.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vekfile_notes_dlg_test {
+namespace {
+
+namespace fs = std::filesystem;
+using kalvix::ui::CScopedFileChooserHandler;
+using kalvix::ui::CScopedMessageBoxHandler;
+using kalvix::ui::SFileChooserRequest;
+using kalvix::ui::SMessageBoxRequest;
+
+class VekfileNotes : public ::testing::Test
+{
+protected:
+    VekfileNotes()
+        : m_boxes([this](const SMessageBoxRequest& r) {
+              asked.push_back(r.helpId);
+              return answer;
+          }),
+          m_chooser([this](const SFileChooserRequest&, std::vector<CString>& paths, int&) {
+              if (nextPath.empty())
+                  return false;
+              paths = {CString(nextPath)};
+              return true;
+          })
+    {
+        kalvix::ui::test::App();
+        m_app.options = &m_options;
+        m_folder = fs::path(testing::TempDir()) / "vekfile_notes";
+        fs::create_directories(m_folder);
+        run = std::make_unique<CVekfile>(0);
+        run->SetProcessFile(new CProcessFile);
+        run->SetNotes("first notes");
+        run->SetOperatorName("Ann");
+        run->m_strCompany = "Works";
+        run->m_strSite = "Hall 2";
+    }
+    std::string Picture(const char* name, int width, int height)
+    {
+        const fs::path path = m_folder / name;
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        EXPECT_TRUE(image.save(QString::fromStdString(path.string()), "PNG"));
+        return path.string();
+    }
+    static void Open(CVekfileNotesDlg& dialog)
+    {
+        dialog.show();   // initialises the dialog
+        QApplication::processEvents();
+    }
+
+    CFakeAppServices m_app;
+    CGlobalOptions m_options;
+    fs::path m_folder;
+    std::unique_ptr<CVekfile> run;
+    std::vector<UINT> asked;
+    int answer = IDNO;
+    std::string nextPath;
+    CScopedMessageBoxHandler m_boxes;
+    CScopedFileChooserHandler m_chooser;
+};
+
+TEST_F(VekfileNotes, TextsGoIntoTheRunOnlyOnOkAndBecomeTheDefaults)
+{
+    {
+        CVekfileNotesDlg dialog(run.get(), 0);
+        Open(dialog);
+        EXPECT_EQ(dialog.GetNotesEdit()->toPlainText(), QString("first notes"));
+        EXPECT_EQ(dialog.GetSiteEdit()->text(), QString("Hall 2"));
+        EXPECT_EQ(dialog.GetProcessEdit(), nullptr);   // the full form has no simplified names
+        dialog.GetNotesEdit()->setPlainText("changed");
+        dialog.GetLockBox()->setChecked(true);
+        dialog.OnCancel();
+    }
+    EXPECT_EQ(run->GetNotes(), CString("first notes"));
+    EXPECT_EQ(run->m_bDetailsLocked, 0);   // a lock ticked and cancelled does not hold
+
+    CVekfileNotesDlg dialog(run.get(), 0);
+    Open(dialog);
+    dialog.GetNotesEdit()->setPlainText("Line 3, second shift");
+    dialog.GetOperatorEdit()->setText("Bea");
+    dialog.GetCompanyEdit()->setText("Kalvix Works");
+    dialog.GetSiteEdit()->setText("Hall 3");
+    dialog.OnOK();
+    EXPECT_EQ(run->GetNotes(), CString("Line 3, second shift"));
+    EXPECT_EQ(run->GetOperatorName(), CString("Bea"));
+    EXPECT_EQ(run->m_strCompany, CString("Kalvix Works"));
+    EXPECT_EQ(m_options.GetDefaultSite(), CString("Hall 3"));
+    EXPECT_EQ(m_options.GetDefaultCompanyName(), CString("Kalvix Works"));
+}
+
+TEST_F(VekfileNotes, ALockedRunKeepsItsOperatorCompanyAndSite)
+{
+    {
+        CVekfileNotesDlg dialog(run.get(), 0);
+        Open(dialog);
+        dialog.GetLockBox()->setChecked(true);
+        dialog.OnOK();
+    }
+    ASSERT_EQ(run->m_bDetailsLocked, 1);
+    CVekfileNotesDlg dialog(run.get(), 0);
+    Open(dialog);
+    EXPECT_TRUE(dialog.GetOperatorEdit()->isReadOnly());
+    EXPECT_TRUE(dialog.GetCompanyEdit()->isReadOnly());
+    EXPECT_TRUE(dialog.GetSiteEdit()->isReadOnly());
+    EXPECT_FALSE(dialog.GetNotesEdit()->isReadOnly());
+    EXPECT_TRUE(dialog.GetLockBox()->isHidden());
+    EXPECT_FALSE(dialog.GetLockedText()->isHidden());
+    dialog.GetNotesEdit()->setPlainText("notes stay editable");
+    dialog.OnOK();
+    EXPECT_EQ(run->GetNotes(), CString("notes stay editable"));
+    EXPECT_EQ(run->m_bDetailsLocked, 1);
+}
+
+TEST_F(VekfileNotes, APictureIsChosenOfferedForShrinkingAndRemovedWithItsPathKept)
+{
+    answer = IDYES;
+    nextPath = Picture("furnace.png", 800, 200);
+    {
+        CVekfileNotesDlg dialog(run.get(), 0);
+        Open(dialog);
+        EXPECT_FALSE(dialog.GetRemoveButton()->isEnabled());
+        dialog.OnChoosePicture();
+        EXPECT_EQ(asked, std::vector<UINT>{1598});
+        ASSERT_NE(dialog.GetPicture(), nullptr);
+        EXPECT_EQ(dialog.GetPicture()->Width(), 400);
+        EXPECT_TRUE(dialog.GetRemoveButton()->isEnabled());
+        dialog.OnOK();
+    }
+    ASSERT_NE(run->GetNotesImage(), nullptr);
+    EXPECT_EQ(run->m_strNotesImageName, CString(nextPath.c_str()));
+    CVekfileNotesDlg dialog(run.get(), 0);
+    Open(dialog);
+    ASSERT_NE(dialog.GetPicture(), nullptr);   // the run's picture, copied
+    dialog.OnRemovePicture();
+    EXPECT_FALSE(dialog.GetRemoveButton()->isEnabled());
+    dialog.OnOK();
+    EXPECT_EQ(run->GetNotesImage(), nullptr);
+    EXPECT_EQ(run->m_strNotesImageName, CString(nextPath.c_str()));
+}
+
+TEST_F(VekfileNotes, TheSimplifiedFormEditsTheSimplifiedNamesAndNothingOpensWithoutARun)
+{
+    CVekfileNotesDlg dialog(run.get(), 1);
+    Open(dialog);
+    EXPECT_EQ(dialog.GetLockBox(), nullptr);
+    ASSERT_NE(dialog.GetProcessEdit(), nullptr);
+    dialog.GetProcessEdit()->setText("Reflow A");
+    dialog.GetProductEdit()->setText("Board 7");
+    dialog.OnOK();
+    EXPECT_EQ(run->GetProcessFile()->GetProcessLite(), CString("Reflow A"));
+    EXPECT_EQ(run->GetProcessFile()->GetProductLite(), CString("Board 7"));
+    CVekfile bare(0);
+    EXPECT_EQ(RunVekfileNotes(&bare, 0, nullptr), IDCANCEL);
+    EXPECT_EQ(RunVekfileNotes(nullptr, 0, nullptr), IDCANCEL);
+}
+
+} // namespace
+} // namespace vekfile_notes_dlg_test

@@ -1,0 +1,203 @@
+#include "kalvix/dialogs/ui/runfile/vekfile_notes_dlg.h"
+
+#include "kalvix/dialogs/ui/file_prompts.h"
+#include "kalvix/foundation/pictures/dib.h"
+#include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/dialog_buttons.h"
+#include "kalvix/foundation/ui/dib_bitmap.h"
+#include "kalvix/foundation/ui/picture_shrink.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/storage/bitmap_file.h"
+#include "kalvix/storage/path_functions.h"
+#include "platform/ui/gdi_objects.h"
+#include "platform/ui/qt_convert.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vekfile_notes_local {
+
+// The margins round the picture.
+constexpr COLORREF kPictureMargin = RGB(172, 168, 153);
+constexpr int kPictureWidth = 220;
+constexpr int kPictureHeight = 150;
+
+QLineEdit* AddLine(QFormLayout* form, CDialog* dialog, const char* label, int id)
+{
+    auto* edit = new QLineEdit(dialog);
+    dialog->AddControl(edit, id);
+    form->addRow(QString::fromUtf8(label), edit);
+    return edit;
+}
+
+} // namespace vekfile_notes_local
+
+CVekfileNotesDlg::CVekfileNotesDlg(CVekfile* run, int mode, QWidget* parent)
+    : CDialog(mode == 0 ? IDD : IDD_SIMPLIFIED, parent), m_run(run), m_mode(mode == 0 ? 0 : 1)
+{
+    using namespace vekfile_notes_local;
+    setWindowTitle(QStringLiteral("Run Notes"));
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    m_notes = new QPlainTextEdit(this);
+    m_notes->setMinimumSize(360, 110);
+    AddControl(m_notes, IDC_NOTES);
+    form->addRow(QStringLiteral("Notes:"), m_notes);
+    m_operator = AddLine(form, this, "Operator:", IDC_OPERATOR);
+    m_company = AddLine(form, this, "Company:", IDC_COMPANY);
+    m_site = AddLine(form, this, "Site:", IDC_SITE);
+    if (m_mode == 1) {
+        m_process = AddLine(form, this, "Process:", IDC_PROCESS);
+        m_product = AddLine(form, this, "Product:", IDC_PRODUCT);
+    }
+    layout->addLayout(form);
+
+    auto* pictureRow = new QHBoxLayout;
+    m_pictureView = new QLabel(this);
+    m_pictureView->setFixedSize(kPictureWidth, kPictureHeight);
+    m_pictureView->setAlignment(Qt::AlignCenter);
+    m_pictureView->setAutoFillBackground(true);
+    QPalette palette = m_pictureView->palette();
+    palette.setColor(QPalette::Window, kalvix::ui::ToQColor(kPictureMargin));
+    m_pictureView->setPalette(palette);
+    AddControl(m_pictureView, IDC_PICTURE);
+    pictureRow->addWidget(m_pictureView);
+    auto* pictureButtons = new QVBoxLayout;
+    auto* choose = new QPushButton(QStringLiteral("Picture..."), this);
+    m_remove = new QPushButton(QStringLiteral("Remove Picture"), this);
+    AddControl(choose, IDC_CHOOSE_PICTURE);
+    AddControl(m_remove, IDC_REMOVE_PICTURE);
+    pictureButtons->addWidget(choose);
+    pictureButtons->addWidget(m_remove);
+    pictureButtons->addStretch();
+    pictureRow->addLayout(pictureButtons);
+    pictureRow->addStretch();
+    layout->addLayout(pictureRow);
+
+    if (m_mode == 0) {
+        m_lock = new QCheckBox(QStringLiteral("Lock the operator, company and site of this run"), this);
+        AddControl(m_lock, IDC_LOCK);
+        layout->addWidget(m_lock);
+        m_lockedText = new QLabel(QStringLiteral("The operator, company and site of this run are locked."), this);
+        m_lockedText->setStyleSheet(QStringLiteral("color: #ff0000;"));
+        AddControl(m_lockedText, IDC_LOCKED_TEXT);
+        m_lockedText->hide();
+        layout->addWidget(m_lockedText);
+    }
+    auto* buttons = CreateDialogButtons(this, IDD);
+    layout->addWidget(buttons);
+    connect(choose, &QPushButton::clicked, this, [this] { OnChoosePicture(); });
+    connect(m_remove, &QPushButton::clicked, this, [this] { OnRemovePicture(); });
+}
+
+CVekfileNotesDlg::~CVekfileNotesDlg() = default;
+
+BOOL CVekfileNotesDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    if (m_run == nullptr || m_run->GetProcessFile() == nullptr)
+        return TRUE;
+    m_notes->setPlainText(kalvix::ui::ToQString(m_run->GetNotes()));
+    m_notes->setFocus();
+    m_operator->setText(kalvix::ui::ToQString(m_run->GetOperatorName()));
+    m_company->setText(kalvix::ui::ToQString(m_run->m_strCompany));
+    m_site->setText(kalvix::ui::ToQString(m_run->m_strSite));
+    if (m_mode == 1) {
+        m_process->setText(kalvix::ui::ToQString(m_run->GetProcessFile()->GetProcessLite()));
+        m_product->setText(kalvix::ui::ToQString(m_run->GetProcessFile()->GetProductLite()));
+    }
+    // The dialog works on a copy of the run's picture.
+    if (HDIB picture = m_run->GetNotesImage())
+        m_picture = BitmapFromDib(picture, nullptr);
+    m_strPicturePath = m_run->m_strNotesImageName;
+    if (m_mode == 0 && m_run->m_bDetailsLocked) {
+        for (QLineEdit* edit : {m_operator, m_company, m_site})
+            edit->setReadOnly(true);
+        m_lock->hide();
+        m_lockedText->show();
+    }
+    ShowPicture();
+    return TRUE;
+}
+
+void CVekfileNotesDlg::ShowPicture()
+{
+    m_remove->setEnabled(m_picture != nullptr);
+    if (m_picture == nullptr) {
+        m_pictureView->setPixmap(QPixmap());
+        return;
+    }
+    // Kept in proportion and centred, the margins in the frame's colour.
+    const QPixmap pixmap = QPixmap::fromImage(m_picture->Image());
+    m_pictureView->setPixmap(pixmap.scaled(m_pictureView->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void CVekfileNotesDlg::OnChoosePicture()
+{
+    IAppServices* services = GetAppServices();
+    CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
+    const CString current = GetDirectoryFromPath(m_strPicturePath);
+    const CString folder = !current.IsEmpty() && DirectoryExists(current) ? current
+                           : options != nullptr                            ? options->GetProductDir()
+                                                                           : CString();
+    const CString path = PromptPictureFile(folder, this);
+    if (path.IsEmpty())
+        return;
+    m_picture.reset();
+    DibPtr dib(LoadBitmapFile(path, nullptr, TRUE));
+    m_picture = dib ? BitmapFromDib(dib.get(), nullptr) : nullptr;
+    if (m_picture != nullptr)
+        OfferToShrinkBitmap(m_picture.get(), kShrinkLimit, kShrinkLimit);
+    m_strPicturePath = path;
+    ShowPicture();
+}
+
+void CVekfileNotesDlg::OnRemovePicture()
+{
+    // The path stays: the picture can be chosen again from its folder.
+    m_picture.reset();
+    ShowPicture();
+}
+
+void CVekfileNotesDlg::OnOK()
+{
+    if (m_run != nullptr && m_run->GetProcessFile() != nullptr) {
+        m_run->SetNotes(CString(m_notes->toPlainText().toUtf8().constData()));
+        m_run->SetOperatorName(CString(m_operator->text().toUtf8().constData()));
+        m_run->m_strCompany = CString(m_company->text().toUtf8().constData());
+        m_run->m_strSite = CString(m_site->text().toUtf8().constData());
+        if (m_mode == 1) {
+            m_run->GetProcessFile()->SetProcessLite(CString(m_process->text().toUtf8().constData()));
+            m_run->GetProcessFile()->SetProductLite(CString(m_product->text().toUtf8().constData()));
+        }
+        // The next run starts with this site and company.
+        if (IAppServices* services = GetAppServices(); services != nullptr && services->GetGlobalOptions() != nullptr) {
+            services->GetGlobalOptions()->SetDefaultSite(m_run->m_strSite);
+            services->GetGlobalOptions()->SetDefaultCompanyName(m_run->m_strCompany);
+        }
+        m_run->SetNotesImage(m_picture != nullptr ? DibFromBitmap(m_picture.get(), nullptr, 0, 0) : nullptr);
+        m_run->m_strNotesImageName = m_strPicturePath;
+        // Locked notes stay locked.
+        if (m_mode == 0 && !m_run->m_bDetailsLocked && m_lock->isChecked())
+            m_run->m_bDetailsLocked = 1;
+    }
+    CDialog::OnOK();
+}
+
+INT_PTR RunVekfileNotes(CVekfile* run, int mode, QWidget* parent)
+{
+    if (run == nullptr || run->GetProcessFile() == nullptr)
+        return IDCANCEL;
+    CVekfileNotesDlg dialog(run, mode, parent);
+    return dialog.DoModal();
+}

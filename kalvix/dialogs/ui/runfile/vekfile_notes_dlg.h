@@ -1,0 +1,74 @@
+#pragma once
+// Edits the descriptive texts of a run: its notes, operator, company and
+// site, and a picture that illustrates it; in the simplified form also the
+// simplified process and product names. A check box locks the notes: a run
+// whose notes are locked keeps its operator, company and site. The run
+// changes only on OK.
+
+#include "platform/afx/afxstring.h"
+#include "platform/ui/dialog.h"
+
+#include <memory>
+
+class CBitmap;
+class CVekfile;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+class CVekfileNotesDlg : public CDialog
+{
+    Q_OBJECT
+public:
+    enum { IDD = 530, IDD_SIMPLIFIED = 3296, IDC_NOTES = 1959, IDC_OPERATOR = 2112, IDC_COMPANY = 4702,
+           IDC_SITE = 1711, IDC_PROCESS = 1735, IDC_PRODUCT = 4701, IDC_LOCK = 1792, IDC_LOCKED_TEXT = 5134,
+           IDC_PICTURE = 4979, IDC_CHOOSE_PICTURE = 5242, IDC_REMOVE_PICTURE = 97 };
+    static constexpr int kShrinkLimit = 400;
+
+    // mode 0 a run, 1 the simplified form of a run.
+    CVekfileNotesDlg(CVekfile* run, int mode, QWidget* parent = nullptr);
+    ~CVekfileNotesDlg() override;
+
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+
+    void OnChoosePicture();
+    void OnRemovePicture();
+
+    int GetMode() const { return m_mode; }
+    QPlainTextEdit* GetNotesEdit() const { return m_notes; }
+    QLineEdit* GetOperatorEdit() const { return m_operator; }
+    QLineEdit* GetCompanyEdit() const { return m_company; }
+    QLineEdit* GetSiteEdit() const { return m_site; }
+    QLineEdit* GetProcessEdit() const { return m_process; }
+    QLineEdit* GetProductEdit() const { return m_product; }
+    QCheckBox* GetLockBox() const { return m_lock; }
+    QLabel* GetLockedText() const { return m_lockedText; }
+    QPushButton* GetRemoveButton() const { return m_remove; }
+    const CBitmap* GetPicture() const { return m_picture.get(); }
+    const CString& GetPicturePath() const { return m_strPicturePath; }
+
+private:
+    void ShowPicture();
+
+    CVekfile* m_run;
+    int m_mode;
+    QPlainTextEdit* m_notes = nullptr;
+    QLineEdit* m_operator = nullptr;
+    QLineEdit* m_company = nullptr;
+    QLineEdit* m_site = nullptr;
+    QLineEdit* m_process = nullptr;
+    QLineEdit* m_product = nullptr;
+    QCheckBox* m_lock = nullptr;
+    QLabel* m_lockedText = nullptr;
+    QLabel* m_pictureView = nullptr;
+    QPushButton* m_remove = nullptr;
+    std::unique_ptr<CBitmap> m_picture;
+    CString m_strPicturePath;
+};
+
+// The notes command: the dialog on the run (mode as above). IDOK when the
+// run was changed; IDCANCEL without a run or process file, or cancelled.
+INT_PTR RunVekfileNotes(CVekfile* run, int mode, QWidget* parent);

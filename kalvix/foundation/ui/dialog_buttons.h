@@ -1,0 +1,10 @@
+// OK, Cancel and Help under a dialog: OK and Cancel end it through its
+// OnOK and OnCancel, Help shows the help topic of the given dialog id.
+#pragma once
+
+#include "platform/afx/types.h"
+
+class CDialog;
+class QDialogButtonBox;
+
+QDialogButtonBox* CreateDialogButtons(CDialog* dialog, UINT helpId);
