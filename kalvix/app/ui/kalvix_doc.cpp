@@ -1517,18 +1517,17 @@ int CKalvixDoc::OpenVekfile(const CString& path)
         return 0;
     }
     const CString stored = StoredNameOf(run, path);
+    // A moved file keeps its name but takes the folder it was opened from;
+    // the views show that name from the start.
+    const CString name = FolderOf(path) + FileNameOf(stored);
+    run->SetFilename(name);
     const int index = m_frame->AddRunTab(FileTitleOf(stored), GetRunTabSuffix(run), TRUE, TRUE, -1);
     if (index >= 0)
         m_nCurrent = index;
-    m_files[static_cast<size_t>(m_nCurrent)].SetPath(stored);
+    m_files[static_cast<size_t>(m_nCurrent)].SetPath(name);
     UpdateAllViews(kHintAdded);
 
     RecalculateOpenedRun(run);
-
-    // A moved file keeps its name but takes the folder it was opened from.
-    const CString name = FolderOf(path) + FileNameOf(stored);
-    run->SetFilename(name);
-    m_files[static_cast<size_t>(m_nCurrent)].SetPath(name);
     AddToRecentFiles(path, name);
     return 1;
 }

@@ -1352,8 +1352,24 @@ TEST_F(DocumentTest, AMovedFileKeepsItsNameInItsNewFolder)
     std::filesystem::create_directories(folder.Path("moved"));
     const std::string moved = folder.Path("moved/renamed.vek");
     std::filesystem::rename(stored, moved);
+    // The views that draw the new run (titles of its charts) see that name
+    // from the first update.
+    struct NameAtAdded : IDocumentView
+    {
+        CKalvixDoc* document = nullptr;
+        CString name;
+        void OnUpdate(int hint, const CHintFlag*) override
+        {
+            if (hint == kHintAdded && document->GetVekfile() != nullptr)
+                name = document->GetVekfile()->GetFilename();
+        }
+    } view;
+    view.document = &doc;
+    doc.AddView(&view);
     ASSERT_EQ(doc.OpenVekfile(moved.c_str()), 1);
+    doc.RemoveView(&view);
     EXPECT_EQ(doc.GetVekfile()->GetFilename(), CString(folder.Path("moved/original.vek").c_str()));
+    EXPECT_EQ(view.name, CString(folder.Path("moved/original.vek").c_str()));
 }
 
 TEST_F(DocumentTest, DamagedFilesAreRefusedAndLeaveNoEntry)
