@@ -1521,6 +1521,10 @@ int CKalvixDoc::OpenVekfile(const CString& path)
     // the views show that name from the start.
     const CString name = FolderOf(path) + FileNameOf(stored);
     run->SetFilename(name);
+    // A run opened under its own name saves there without asking; one whose
+    // file was renamed keeps its stored name only as the suggestion a save
+    // asks about.
+    run->SetKeepFilenameOnLoad(name == path ? 0 : 1);
     const int index = m_frame->AddRunTab(FileTitleOf(stored), GetRunTabSuffix(run), TRUE, TRUE, -1);
     if (index >= 0)
         m_nCurrent = index;

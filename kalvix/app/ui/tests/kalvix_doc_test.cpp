@@ -1370,6 +1370,16 @@ TEST_F(DocumentTest, AMovedFileKeepsItsNameInItsNewFolder)
     doc.RemoveView(&view);
     EXPECT_EQ(doc.GetVekfile()->GetFilename(), CString(folder.Path("moved/original.vek").c_str()));
     EXPECT_EQ(view.name, CString(folder.Path("moved/original.vek").c_str()));
+    // Saving the renamed file asks where, the stored name only proposed.
+    int asked = 0;
+    kalvix::ui::CScopedFileChooserHandler chooser(
+        [&](const kalvix::ui::SFileChooserRequest&, std::vector<CString>&, int&) {
+            ++asked;
+            return false;
+        });
+    EXPECT_EQ(doc.SaveCurrentVekfile(FALSE, 12), 0);
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("moved/original.vek")));
 }
 
 TEST_F(DocumentTest, DamagedFilesAreRefusedAndLeaveNoEntry)
@@ -1411,6 +1421,28 @@ TEST_F(DocumentTest, SaveAllWritesEveryRunButSurveysOutsideFurnace)
     ASSERT_EQ(again.OpenVekfile(folder.Path("run0.vek").c_str()), 1);
     EXPECT_EQ(again.GetVekfile()->GetProbeCount(), 2);
     again.SetFrame(nullptr);
+}
+
+TEST_F(DocumentTest, AnOpenedRunSavesInPlaceWithoutAskingForAName)
+{
+    const std::string path = WriteRunFile(folder.Path("line.vek"));
+    ASSERT_EQ(doc.OpenVekfile(path.c_str()), 1);
+    int asked = 0;
+    kalvix::ui::CScopedFileChooserHandler chooser(
+        [&](const kalvix::ui::SFileChooserRequest&, std::vector<CString>&, int&) {
+            ++asked;
+            return false;
+        });
+    doc.GetVekfile()->SetNotes("changed");
+    const auto before = std::filesystem::last_write_time(path);
+    std::filesystem::last_write_time(path, before - std::chrono::hours(1));
+    ASSERT_EQ(doc.SaveCurrentVekfile(FALSE, 12), 1);
+    EXPECT_EQ(asked, 0);
+    EXPECT_GT(std::filesystem::last_write_time(path), before - std::chrono::hours(1));
+    CVekfile reread(0);
+    CString error;
+    ASSERT_TRUE(::LoadVekfile(&reread, path.c_str(), error, 0));
+    EXPECT_EQ(reread.GetNotes(), CString("changed"));
 }
 
 TEST_F(DocumentTest, SaveAsAsksForANameAndAFailedSaveKeepsTheFile)
