@@ -2,6 +2,7 @@
 // probe count and its range, the picture's rotation and removal, and the
 // save page's checks, overwrite question and locked products.
 #include "kalvix/foundation/pictures/dib.h"
+#include "kalvix/foundation/ui/colored_button.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
@@ -11,6 +12,10 @@
 #include "kalvix/model/process/product.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/program_options.h"
+#include "kalvix/dialogs/ui/g3d_probe_window.h"
+#include "kalvix/prediction/product/idf_board_import.h"
+#include "kalvix/prediction/product/noded_pcb.h"
+#include "kalvix/prediction/ui/g_noded_pcb_window.h"
 #include "kalvix/setup/ui/probe_map_grid.h"
 #include "kalvix/setup/ui/product/product_picture_page.h"
 #include "kalvix/setup/ui/product/product_probe_map_page.h"
@@ -22,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -86,7 +92,7 @@ protected:
     CUnitsFormatter formatter;
     CFakeAppServices app;
     CScopedStringTable texts{{{512, "m512"}, {1182, "m1182"}, {774, "m774"}, {776, "m776"}, {513, "m513"},
-                              {511, ".prd"}, {370, "*.prd"}, {791, "m791"}}};
+                              {511, ".prd"}, {370, "*.prd"}, {791, "m791"}, {1598, "m1598"}}};
     std::vector<std::string> messages;
     std::deque<int> answers;
     CScopedMessageBoxHandler boxes{[this](const SMessageBoxRequest& request) {
@@ -181,6 +187,157 @@ TEST_F(ProductWizardTest, FourRotationsReturnToTheStartAndRemovingEmptiesTheSour
     Type(&page, CProductSetupWizardPictureDlg::IDC_WIDTH, "200");
     EXPECT_TRUE(page.UpdateData(TRUE));
     EXPECT_DOUBLE_EQ(product.GetLength().GetMillimeters(), 300.0);
+}
+
+TEST_F(ProductWizardTest, PicturesOf400PixelsOrMoreAreOfferedToShrink)
+{
+    struct Case {
+        int width;
+        int height;
+        int answer;   // 0: no question expected
+        int keptWidth;
+        int keptHeight;
+    };
+    for (const Case& c : {Case{300, 200, 0, 300, 200}, Case{399, 399, 0, 399, 399}, Case{400, 100, IDNO, 400, 100},
+                          Case{800, 200, IDYES, 400, 100}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        QImage image(c.width, c.height, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        const std::string picture = Path("large.png");
+        ASSERT_TRUE(image.save(QString::fromStdString(picture)));
+        CProduct product;
+        CProductSetupWizardPictureDlg page(nullptr, 0, &product);
+        page.EnsureInitialised();
+        messages.clear();
+        if (c.answer)
+            answers.push_back(c.answer);
+        ASSERT_TRUE(page.TakePicture(CString(picture.c_str())));
+        EXPECT_EQ(messages.size(), c.answer ? 1u : 0u);
+        ASSERT_NE(product.GetImage(), nullptr);
+        EXPECT_EQ(DibWidth(product.GetImage()), c.keptWidth);
+        EXPECT_EQ(DibHeight(product.GetImage()), c.keptHeight);
+        answers.clear();
+    }
+}
+
+TEST_F(ProductWizardTest, ABoardProductWaitsForAnImportedBoard)
+{
+    UseFamily(kFamilyReflow);
+    CProductSetupWizardDlg wizard(nullptr, nullptr, CString());
+    auto* board = dynamic_cast<CNodedPcb*>(wizard.GetProduct());
+    ASSERT_NE(board, nullptr);   // a reflow product is a board
+    Start(wizard);
+    wizard.GetButton(CWizard::NextButton)->click();
+    QApplication::processEvents();
+    auto* shown = qobject_cast<CProductSetupWizardPictureDlg*>(wizard.GetShownPage());
+    ASSERT_NE(shown, nullptr);
+    CProductSetupWizardPictureDlg& page = *shown;
+    auto* check = page.GetDlgItemAs<QCheckBox>(CProductSetupWizardPictureDlg::IDC_BOARD_MODEL);
+    EXPECT_FALSE(check->isHidden());
+    EXPECT_EQ(page.GetLayout(), CProductSetupWizardPictureDlg::kPictureLayout);
+    EXPECT_TRUE(wizard.IsButtonEnabled(CWizard::NextButton));
+
+    check->click();
+    EXPECT_EQ(page.GetLayout(), CProductSetupWizardPictureDlg::kBoardLayout);
+    EXPECT_FALSE(wizard.IsButtonEnabled(CWizard::NextButton));
+    ASSERT_NE(page.GetBoardWindow(), nullptr);
+    EXPECT_FALSE(page.IsBoardImported());
+    EXPECT_TRUE(page.GetDlgItem(CProductSetupWizardPictureDlg::IDC_ROTATE)->isHidden());
+    EXPECT_TRUE(page.GetDlgItem(CProductSetupWizardPictureDlg::IDC_LENGTH)->isHidden());
+
+    // A file that is no board leaves the product as it was.
+    EXPECT_FALSE(CProductSetupWizardPictureDlg::TryImportIdf(CString(Path("none.emn").c_str())));
+    EXPECT_FALSE(page.ImportBoard(CString(Path("none.emn").c_str())));
+    EXPECT_EQ(board->GetPcb(), nullptr);
+    const CString sample = KALVIX_SOURCE_DIR "/kalvix/prediction/tests/data/idf/sample_board.emn";
+    EXPECT_TRUE(CProductSetupWizardPictureDlg::TryImportIdf(sample));
+    EXPECT_FALSE(wizard.IsButtonEnabled(CWizard::NextButton));
+    ASSERT_TRUE(page.ImportBoard(sample));
+    EXPECT_TRUE(page.IsBoardImported());
+    EXPECT_TRUE(wizard.IsButtonEnabled(CWizard::NextButton));
+    EXPECT_NE(board->GetPcb(), nullptr);
+    EXPECT_EQ(page.GetBoardWindow()->GetProduct(), board);
+    EXPECT_FALSE(page.GetDlgItem(CProductSetupWizardPictureDlg::IDC_ROTATE)->isHidden());
+    page.OnRotate();
+    EXPECT_NE(page.GetBoardWindow()->GetOrientation(), 0);
+
+    // Leaving keeps the node model switched on; a board already there
+    // counts as imported when the page is shown again.
+    EXPECT_TRUE(page.UpdateData(TRUE));
+    EXPECT_EQ(board->IsNodeModelEnabled(), 1);
+    page.OnActivatePage(TRUE, TRUE);
+    EXPECT_TRUE(page.IsBoardImported());
+    // The board file keeps the imported board.
+    ASSERT_EQ(SaveProduct(board, CString(Path("board.prd").c_str())), 1);
+    CNodedPcb reloaded;
+    ASSERT_EQ(LoadNodedPcbFile(&reloaded, Path("board.prd").c_str()), 1);
+    EXPECT_NE(reloaded.GetPcb(), nullptr);
+    EXPECT_EQ(reloaded.IsNodeModelEnabled(), 1);
+
+    page.OnDelete();
+    EXPECT_EQ(board->GetPcb(), nullptr);
+    EXPECT_FALSE(page.IsBoardImported());
+    EXPECT_FALSE(wizard.IsButtonEnabled(CWizard::NextButton));
+    EXPECT_TRUE(page.GetDlgItem(CProductSetupWizardPictureDlg::IDC_DELETE)->isHidden());
+}
+
+TEST_F(ProductWizardTest, TheRackIsOfferedOnlyForItsCarriers)
+{
+    struct Case {
+        int family;
+        int carrier;
+        bool offered;
+    };
+    for (const Case& c : {Case{kFamilyKiln, 4, true}, Case{kFamilyKiln, 3, false}, Case{kFamilyFood, 0, true},
+                          Case{kFamilyFood, 3, false}, Case{kFamilyOven, 4, false}}) {
+        SCOPED_TRACE(std::to_string(c.family) + " carrier " + std::to_string(c.carrier));
+        UseFamily(c.family);
+        CProduct product;
+        product.Set3DObjectKind(c.carrier);
+        product.m_bLayered = 1;
+        CProductSetupWizardPictureDlg page(nullptr, 0, &product);
+        page.EnsureInitialised();
+        page.OnActivatePage(TRUE, TRUE);
+        auto* rack = page.GetDlgItemAs<QCheckBox>(CProductSetupWizardPictureDlg::IDC_RACK_MODEL);
+        EXPECT_EQ(!rack->isHidden(), c.offered);
+        if (!c.offered) {
+            if (c.family != kFamilyOven)
+                EXPECT_EQ(product.m_bLayered, 0);   // the flag goes with the box
+            EXPECT_EQ(page.GetLayout(), CProductSetupWizardPictureDlg::kPictureLayout);
+            continue;
+        }
+        EXPECT_EQ(page.GetLayout(), CProductSetupWizardPictureDlg::kRackLayout);
+        ASSERT_NE(page.GetRackWindow(), nullptr);
+        EXPECT_EQ(page.GetRackWindow()->GetModel(), &product);
+        EXPECT_EQ(page.GetRackWindow()->GetMode(), c.family == kFamilyKiln ? 1 : 0);
+        EXPECT_TRUE(page.GetDlgItem(CProductSetupWizardPictureDlg::IDC_BROWSE)->isHidden());
+        rack->click();
+        EXPECT_EQ(page.GetLayout(), CProductSetupWizardPictureDlg::kPictureLayout);
+        EXPECT_TRUE(page.UpdateData(TRUE));
+        EXPECT_EQ(product.m_bLayered, 0);
+    }
+}
+
+TEST_F(ProductWizardTest, CarriedOvenProductsHideTheirSizes)
+{
+    for (int carrier : {0, 1, 2, 3}) {
+        CProduct product;
+        product.Set3DObjectKind(carrier);
+        CProductSetupWizardPictureDlg page(nullptr, 0, &product);
+        page.EnsureInitialised();
+        page.OnActivatePage(TRUE, TRUE);
+        EXPECT_EQ(page.GetDlgItem(CProductSetupWizardPictureDlg::IDC_LENGTH)->isHidden(), carrier != 3) << carrier;
+        // A size typed in takes effect at once.
+        if (carrier == 3) {
+            auto* length = page.GetDlgItemAs<QLineEdit>(CProductSetupWizardPictureDlg::IDC_LENGTH);
+            length->setText("250");
+            emit length->textEdited("250");
+            EXPECT_DOUBLE_EQ(product.GetLength().GetMillimeters(), 250.0);
+            length->setText("5");
+            emit length->textEdited("5");
+            EXPECT_DOUBLE_EQ(product.GetLength().GetMillimeters(), 250.0);
+        }
+    }
 }
 
 TEST_F(ProductWizardTest, SavePageChecksTheNameAndPasswordAndAsksBeforeOverwriting)
