@@ -140,7 +140,7 @@ void CProductSetupWizardInstructionsDlg::OnActivatePage(BOOL show, BOOL forward)
     m_pProduct->SetProbeAlignmentMode(1);
     m_pProduct->SetProbeAlignmentParameter(0);
     if (family == kFamilySolar)
-        m_pProduct->m_bLayoutOption = 0;
+        m_pProduct->m_bProbeMapOption = 0;
     const int ovenType = GetChosenType();
     const int carrier = ProductLayoutForOvenType(ovenType, 3);
     int productType = 0;

@@ -2,6 +2,9 @@
 // probe count and its range, the picture's rotation and removal, and the
 // save page's checks, overwrite question and locked products.
 #include "kalvix/foundation/pictures/dib.h"
+#include "kalvix/foundation/ui/dib_bitmap.h"
+#include "kalvix/foundation/ui/probe_map_editor.h"
+#include "kalvix/controls/ui/bitmap_list_control.h"
 #include "kalvix/foundation/ui/colored_button.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
@@ -16,7 +19,10 @@
 #include "kalvix/prediction/product/idf_board_import.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/prediction/ui/g_noded_pcb_window.h"
+#include "kalvix/model/process/probe_bitmap.h"
 #include "kalvix/setup/ui/probe_map_grid.h"
+#include "kalvix/setup/ui/probe_pictures_dlg.h"
+#include "platform/ui/modal_loop.h"
 #include "kalvix/setup/ui/product/product_picture_page.h"
 #include "kalvix/setup/ui/product/product_probe_map_page.h"
 #include "kalvix/setup/ui/product/product_setup_wizard.h"
@@ -444,6 +450,7 @@ TEST_F(ProductWizardTest, TheProbeMapPageListsTheProbesInItsGrid)
         product->SetWidth(CMillimeters(100.0, kLengthMillimeters));
         product->SetProbeCount(3, 1);
         product->GetProbeMapEntry(2)->SetX(CMillimeters(42.0, kLengthMillimeters));
+        product->SetProbeAlignmentMode(1);   // as a new product has it
         if (locked)
             product->SetPassword("secret");
         CProductSetupWizardDlg wizard(nullptr, std::move(product), CString(Path("mapped.prd").c_str()));
@@ -457,6 +464,189 @@ TEST_F(ProductWizardTest, TheProbeMapPageListsTheProbesInItsGrid)
         EXPECT_EQ(grid->IsCellEnabled(1, CProbeMapGrid::XColumn) != FALSE, !locked);
         EXPECT_EQ(grid->IsCellEnabled(1, CProbeMapGrid::LabelColumn) != FALSE, !locked);
     }
+}
+
+// --- the probe-map page on its own ---
+
+class ProbeMapPageTest : public ProductWizardTest
+{
+protected:
+    std::unique_ptr<CProductSetupWizardProbeMapDlg> Page(CProduct* product)
+    {
+        auto page = std::make_unique<CProductSetupWizardProbeMapDlg>(nullptr, 0, product);
+        page->EnsureInitialised();
+        page->OnActivatePage(TRUE, TRUE);
+        return page;
+    }
+    static std::unique_ptr<CProduct> Product(int probes)
+    {
+        auto product = std::make_unique<CProduct>();
+        product->SetLength(CMillimeters(100.0, kLengthMillimeters));
+        product->SetWidth(CMillimeters(100.0, kLengthMillimeters));
+        product->SetProbeCount(probes, 1);
+        product->SetProbeAlignmentMode(1);
+        return product;
+    }
+    static QCheckBox* Box(CProductSetupWizardProbeMapDlg& page, int id) { return page.GetDlgItemAs<QCheckBox>(id); }
+};
+
+TEST_F(ProbeMapPageTest, TheAlignmentBoxesDecideWhetherProbesArePlaced)
+{
+    auto product = Product(2);
+    auto page = Page(product.get());
+    ASSERT_TRUE(page->OffersAlignment());
+    for (int id : {CProductSetupWizardProbeMapDlg::IDC_ALIGN, CProductSetupWizardProbeMapDlg::IDC_ALIGN_PARAMETER,
+                   CProductSetupWizardProbeMapDlg::IDC_ALIGN_OPTION})
+        EXPECT_FALSE(page->GetDlgItem(id)->isHidden()) << id;
+    struct Case {
+        bool align;
+        bool parameter;
+        bool option;
+        bool placed;
+    };
+    for (const Case& c : {Case{true, false, false, true}, Case{true, true, false, true}, Case{true, true, true, false},
+                          Case{false, true, true, false}}) {
+        SCOPED_TRACE(std::to_string(c.align) + std::to_string(c.parameter) + std::to_string(c.option));
+        Box(*page, CProductSetupWizardProbeMapDlg::IDC_ALIGN)->setChecked(c.align);
+        Box(*page, CProductSetupWizardProbeMapDlg::IDC_ALIGN_PARAMETER)->setChecked(c.parameter);
+        Box(*page, CProductSetupWizardProbeMapDlg::IDC_ALIGN_OPTION)->setChecked(c.option);
+        page->ApplyAlignmentChecks();
+        EXPECT_EQ(page->IsPlacementOn(), c.placed);
+        EXPECT_EQ(page->GetGrid()->IsCellEnabled(1, CProbeMapGrid::XColumn) != FALSE, c.placed);
+        EXPECT_TRUE(page->GetGrid()->IsCellEnabled(1, CProbeMapGrid::LabelColumn));
+        if (!c.align) {
+            // A cleared first box clears and disables the second, and
+            // disables the third.
+            EXPECT_FALSE(Box(*page, CProductSetupWizardProbeMapDlg::IDC_ALIGN_PARAMETER)->isChecked());
+            EXPECT_FALSE(page->GetDlgItem(CProductSetupWizardProbeMapDlg::IDC_ALIGN_PARAMETER)->isEnabled());
+            EXPECT_FALSE(page->GetDlgItem(CProductSetupWizardProbeMapDlg::IDC_ALIGN_OPTION)->isEnabled());
+        }
+    }
+    Box(*page, CProductSetupWizardProbeMapDlg::IDC_ALIGN)->setChecked(true);
+    Box(*page, CProductSetupWizardProbeMapDlg::IDC_ALIGN_PARAMETER)->setChecked(true);
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_EQ(product->GetProbeAlignmentMode(), 1);
+    EXPECT_EQ(product->GetProbeAlignmentParameter(), 1);
+
+    // A carried product offers no alignment and places its probes freely.
+    auto carried = Product(2);
+    carried->Set3DObjectKind(0);
+    auto other = Page(carried.get());
+    EXPECT_FALSE(other->OffersAlignment());
+    EXPECT_TRUE(other->GetDlgItem(CProductSetupWizardProbeMapDlg::IDC_ALIGN)->isHidden());
+    EXPECT_TRUE(other->IsPlacementOn());
+}
+
+TEST_F(ProbeMapPageTest, AReflowProductOfTypeOneShowsThreeLabelledProbes)
+{
+    UseFamily(kFamilyReflow);
+    auto product = Product(6);
+    product->SetProductType(1);
+    auto page = Page(product.get());
+    EXPECT_EQ(page->GetGrid()->GetVisibleRowCount(), 3);
+    EXPECT_EQ(page->GetGrid()->m_bLabelsOnly, 1);
+    EXPECT_TRUE(page->GetDlgItem(CProductSetupWizardProbeMapDlg::IDC_ALIGN)->isHidden());
+    EXPECT_TRUE(page->GetDlgItem(CProductSetupWizardProbeMapDlg::IDC_ALIGN_PARAMETER)->isHidden());
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_EQ(product->GetProbeAlignmentMode(), 1);
+    EXPECT_EQ(product->GetProbeAlignmentParameter(), 1);
+}
+
+TEST_F(ProbeMapPageTest, FewerShelvesMoveTheProbesAboveToTheTopShelf)
+{
+    UseFamily(kFamilyFood);
+    auto product = Product(5);
+    product->Set3DObjectKind(1);
+    product->m_bLayered = 1;
+    product->SetLayerCount(5);
+    for (int i = 0; i < 5; ++i)
+        product->GetProbeMapEntry(i)->SetZ(CMillimeters(static_cast<double>(i), kLengthMillimeters));
+    auto page = Page(product.get());
+    EXPECT_EQ(page->GetView(), CProductSetupWizardProbeMapDlg::k3DView);
+    ASSERT_NE(page->Get3DWindow(), nullptr);
+    EXPECT_EQ(page->Get3DWindow()->GetModel(), product.get());
+    EXPECT_FALSE(page->GetDlgItem(CProductSetupWizardProbeMapDlg::IDC_SHELF_COUNT)->isHidden());
+    auto* shelves = page->GetDlgItemAs<QLineEdit>(CProductSetupWizardProbeMapDlg::IDC_SHELF_COUNT);
+    EXPECT_EQ(shelves->text().toStdString(), "5");
+    shelves->setText("3");
+    page->OnShelfCountTyped();
+    EXPECT_EQ(product->GetLayerCount(), 3);
+    const double shelvesNow[] = {0, 1, 2, 2, 2};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_DOUBLE_EQ(product->GetProbeMapEntry(i)->GetZ().GetMillimeters(), shelvesNow[i]) << i;
+    // Out of range: ignored while typing, refused when the page is left.
+    shelves->setText("21");
+    page->OnShelfCountTyped();
+    EXPECT_EQ(product->GetLayerCount(), 3);
+    EXPECT_FALSE(page->UpdateData(TRUE));
+    shelves->setText("4");
+    EXPECT_TRUE(page->UpdateData(TRUE));
+    EXPECT_EQ(product->GetLayerCount(), 4);
+    // The rack kind stays the second choice's carrier for a trolley.
+    EXPECT_EQ(product->Get3DObjectKind(), 1);
+}
+
+TEST_F(ProbeMapPageTest, ProbePicturesPassingThePageAreKeptAndNewOnesJoin)
+{
+    auto product = Product(3);
+    auto* first = new CProbeBitmap;
+    QImage image(20, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    first->SetPicture(DibFromImage(image));
+    CProbeMapEntry entry;
+    entry.SetProbeNumber(1);
+    first->AddEntry(entry);
+    product->AddProbeBitmap(first);
+    {
+        // Shown and left forwards without touching the pictures.
+        auto page = Page(product.get());
+        page->OnActivatePage(FALSE, TRUE);
+        ASSERT_EQ(product->m_probeBitmaps.size(), 1u);
+        EXPECT_NE(product->FindProbeBitmapOfProbe(1), nullptr);
+    }
+    auto page = Page(product.get());
+    EXPECT_FALSE(page->GetDlgItem(CProductSetupWizardProbeMapDlg::IDC_PROBE_PICTURES)->isHidden());
+    {
+        kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& shown) {
+            auto& dialog = dynamic_cast<CProbePicturesDlg&>(shown);
+            EXPECT_EQ(dialog.GetList()->GetItemCount(), 1);
+            EXPECT_TRUE(dialog.AddPicture(DibFromImage(image), CString(), CString("3")));
+            dialog.accept();
+            return IDOK;
+        });
+        page->OnProbePictures();
+    }
+    // The product takes them only when the page is left forwards.
+    EXPECT_EQ(product->m_probeBitmaps.size(), 1u);
+    EXPECT_EQ(page->GetWorkingProduct()->m_probeBitmaps.size(), 2u);
+    page->OnActivatePage(FALSE, TRUE);
+    ASSERT_EQ(product->m_probeBitmaps.size(), 2u);
+    EXPECT_NE(product->FindProbeBitmapOfProbe(3), nullptr);
+}
+
+TEST_F(ProbeMapPageTest, ABoardWithItsNodeModelIsShownAsTheBoard)
+{
+    UseFamily(kFamilyReflow);
+    CNodedPcb board;
+    board.SetProbeCount(3, 1);
+    board.SetProbeAlignmentMode(1);
+    ASSERT_EQ(ImportIdfIntoNodedPcb(&board, KALVIX_SOURCE_DIR "/kalvix/prediction/tests/data/idf/sample_board.emn",
+                                    4.0, 0, 0, 0.0, 0),
+              1);
+    board.SetNodeModelEnabled(1);
+    auto page = Page(&board);
+    EXPECT_EQ(page->GetView(), CProductSetupWizardProbeMapDlg::kBoardView);
+    ASSERT_NE(page->GetBoardWindow(), nullptr);
+    EXPECT_EQ(page->GetBoardWindow()->GetProduct(), &board);
+    EXPECT_TRUE(page->GetEditor()->isHidden());
+    EXPECT_FALSE(page->GetDlgItem(CProductSetupWizardProbeMapDlg::IDC_ROTATE)->isHidden());
+    page->OnRotate();
+    EXPECT_NE(page->GetBoardWindow()->GetOrientation(), 0);
+    // Without the node model the picture is shown.
+    board.SetNodeModelEnabled(0);
+    page->OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(page->GetView(), CProductSetupWizardProbeMapDlg::kPictureView);
+    EXPECT_FALSE(page->GetEditor()->isHidden());
 }
 
 }  // namespace product_setup_wizard_test
