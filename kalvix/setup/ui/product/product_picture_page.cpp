@@ -17,12 +17,14 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/prediction/product/idf_board_import.h"
 #include "kalvix/prediction/product/noded_pcb.h"
+#include "kalvix/prediction/ui/board_setup_hooks.h"
 #include "kalvix/prediction/ui/g_noded_pcb_window.h"
 #include "kalvix/setup/ui/oven/oven_setup_wizard_pages.h"
 #include "kalvix/setup/ui/product_probe_map.h"
 #include "kalvix/wizard/ui/wizard.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/gdi_objects.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
 
 #include <QCheckBox>
@@ -42,6 +44,7 @@ constexpr UINT IDS_BOARD_BROWSE = 673;
 constexpr UINT IDS_PICTURE_BROWSE_LABEL = 675;
 constexpr UINT IDS_PICTURE_BROWSE = 674;
 constexpr UINT IDS_IDF_FILTER = 2731;
+constexpr UINT IDS_NODE_MODEL_FAILED = 1304;
 constexpr int kQuarterTurns = 4;
 // The carrier the rack check box needs: not this one for food, this one for
 // a kiln.
@@ -152,10 +155,32 @@ CProductSetupWizardPictureDlg::ELayout CProductSetupWizardPictureDlg::GetLayout(
     return kPictureLayout;
 }
 
+void CProductSetupWizardPictureDlg::FetchProduct()
+{
+    if (m_nMode != 1)
+        return;
+    if (auto* hooks = dynamic_cast<IBoardSetupHooks*>(GetWizard()))
+        m_pProduct = hooks->GetBoardProduct();
+}
+
+int CProductSetupWizardPictureDlg::IsPageComplete(BOOL forward)
+{
+    if (m_nMode == 0)
+        return 1;
+    if (!UpdateData(TRUE) || !forward)
+        return 0;
+    auto* hooks = dynamic_cast<IBoardSetupHooks*>(GetWizard());
+    if (hooks && hooks->BuildNodeModel())
+        return 1;
+    ShowMessageBox(product_picture_page::IDS_NODE_MODEL_FAILED, MB_ICONSTOP, FALSE, 0, 0, this);
+    return 0;
+}
+
 BOOL CProductSetupWizardPictureDlg::OnInitDialog()
 {
     using namespace product_picture_page;
     CWizardDlgBase::OnInitDialog();
+    FetchProduct();
     SetDlgItemText(IDC_LOCKED_NOTE, LoadWizardString(IDS_LOCKED_NOTE));
     SetDlgItemText(IDC_HINT, LoadWizardString(IDS_PICTURE_HINT));
     if (const IAppServices* app = GetAppServices(); app && app->GetUnitsFormatter()) {
@@ -334,7 +359,10 @@ void CProductSetupWizardPictureDlg::ShowPictureButtons()
 void CProductSetupWizardPictureDlg::OnActivatePage(BOOL show, BOOL /*forward*/)
 {
     using namespace product_picture_page;
-    if (!show || m_pProduct == nullptr)
+    if (!show)
+        return;
+    FetchProduct();
+    if (m_pProduct == nullptr)
         return;
     UpdateData(FALSE);
     const int family = PictureFamily();
@@ -360,6 +388,7 @@ void CProductSetupWizardPictureDlg::OnActivatePage(BOOL show, BOOL /*forward*/)
 void CProductSetupWizardPictureDlg::DoDataExchange(CDataExchange* pDX)
 {
     CWizardDlgBase::DoDataExchange(pDX);
+    FetchProduct();
     if (m_pProduct == nullptr)
         return;
     double length = m_pProduct->GetLength().GetMillimeters();

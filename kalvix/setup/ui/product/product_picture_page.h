@@ -47,7 +47,8 @@ public:
     // A picture this wide or high is offered to be shrunk to fit.
     static constexpr int kShrinkSize = 400;
 
-    // mode 0: the product given here.
+    // mode 0: the product given here; mode 1: the board set-up wizard's
+    // board, fetched from it whenever the page needs it.
     CProductSetupWizardPictureDlg(CWizard* wizard, int mode, CProduct* product);
     ~CProductSetupWizardPictureDlg() override;
 
@@ -55,6 +56,8 @@ public:
     int HideFinish() override { return 1; }
     int OnHelp() override;
     int GetNextChoice() override { return 0; }
+    // Mode 1 leaves forwards only once the board wizard built the node model.
+    int IsPageComplete(BOOL forward) override;
     void OnActivatePage(BOOL show, BOOL forward) override;
 
     // The picture of the file (BMP, GIF, JPEG or PNG), shrunk when the user
@@ -84,6 +87,7 @@ protected:
 
 private:
     bool IsEditable() const;
+    void FetchProduct();
     CNodedPcb* GetBoardProduct() const;
     void CreateView();
     void LayOut();

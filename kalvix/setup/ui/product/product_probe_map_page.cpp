@@ -9,6 +9,7 @@
 #include "kalvix/model/process/product.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/prediction/product/noded_pcb.h"
+#include "kalvix/prediction/ui/board_setup_hooks.h"
 #include "kalvix/prediction/ui/g_noded_pcb_window.h"
 #include "kalvix/setup/ui/oven/oven_setup_wizard_pages.h"
 #include "kalvix/setup/ui/probe_map_grid.h"
@@ -149,6 +150,26 @@ int CProductSetupWizardProbeMapDlg::OnHelp()
     return oven_setup_wizard_pages::ShowTemplateHelp(IDD);
 }
 
+void CProductSetupWizardProbeMapDlg::FetchProduct()
+{
+    if (m_nMode != 1)
+        return;
+    if (auto* hooks = dynamic_cast<IBoardSetupHooks*>(GetWizard()))
+        m_pProduct = hooks->GetBoardProduct();
+}
+
+int CProductSetupWizardProbeMapDlg::GetNextChoice()
+{
+    if (m_nMode == 0)
+        return 0;
+    auto* hooks = dynamic_cast<IBoardSetupHooks*>(GetWizard());
+    if (hooks == nullptr || hooks->IsSkipFlagSet())
+        return 0;
+    if (hooks->PrepareRun())
+        hooks->ApplyRun();
+    return hooks->UsesRunFile() ? 1 : 0;
+}
+
 int CProductSetupWizardProbeMapDlg::Family() const
 {
     return oven_setup_wizard_pages::ProductFamily();
@@ -181,6 +202,7 @@ BOOL CProductSetupWizardProbeMapDlg::OnInitDialog()
 {
     using namespace product_probe_map_page;
     CWizardDlgBase::OnInitDialog();
+    FetchProduct();
     const int family = Family();
     for (int id : {IDC_SHELF_LABEL, IDC_SHELF_COUNT, IDC_RACK_LABEL, IDC_RACK_KIND})
         GetDlgItem(id)->setVisible(family == kFamilyFood);
@@ -326,6 +348,8 @@ void CProductSetupWizardProbeMapDlg::RedrawView()
 void CProductSetupWizardProbeMapDlg::OnActivatePage(BOOL show, BOOL forward)
 {
     using namespace product_probe_map_page;
+    if (show)
+        FetchProduct();
     if (m_pProduct == nullptr)
         return;
     const int family = Family();

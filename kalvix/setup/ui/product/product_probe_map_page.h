@@ -62,7 +62,8 @@ public:
     static constexpr int kEnlargedWidth = 780;
     static constexpr int kEnlargedHeight = 580;
 
-    // mode 0: the product given here.
+    // mode 0: the product given here; mode 1: the board set-up wizard's
+    // board, fetched from it whenever the page starts or is shown.
     CProductSetupWizardProbeMapDlg(CWizard* wizard, int mode, CProduct* product);
     ~CProductSetupWizardProbeMapDlg() override;
 
@@ -70,6 +71,8 @@ public:
     int HideFinish() override { return 1; }
     int OnHelp() override;
     void OnActivatePage(BOOL show, BOOL forward) override;
+    // Mode 1: the board wizard's run decides the next page.
+    int GetNextChoice() override;
 
     EView GetView() const;
     bool IsEditable() const { return m_bEditable; }
@@ -101,6 +104,7 @@ protected:
 
 private:
     int Family() const;
+    void FetchProduct();
     CNodedPcb* GetBoardProduct() const;
     void CreateView();
     void ShowGroups();

@@ -18,6 +18,7 @@
 #include "kalvix/dialogs/ui/g3d_probe_window.h"
 #include "kalvix/prediction/product/idf_board_import.h"
 #include "kalvix/prediction/product/noded_pcb.h"
+#include "kalvix/prediction/ui/board_setup_hooks.h"
 #include "kalvix/prediction/ui/g_noded_pcb_window.h"
 #include "kalvix/model/process/probe_bitmap.h"
 #include "kalvix/setup/ui/probe_map_grid.h"
@@ -647,6 +648,75 @@ TEST_F(ProbeMapPageTest, ABoardWithItsNodeModelIsShownAsTheBoard)
     page->OnActivatePage(TRUE, TRUE);
     EXPECT_EQ(page->GetView(), CProductSetupWizardProbeMapDlg::kPictureView);
     EXPECT_FALSE(page->GetEditor()->isHidden());
+}
+
+// The board set-up wizard as the borrowed pages see it.
+class CFakeBoardWizard : public CWizard, public IBoardSetupHooks
+{
+public:
+    CFakeBoardWizard() : CWizard(309, nullptr, 4, -1) {}
+    int CreatePages() override { return 1; }
+    int DefineSequence() override { return 1; }
+    CNodedPcb* GetBoardProduct() override { return &board; }
+    int BuildNodeModel() override
+    {
+        ++builds;
+        return buildWorks;
+    }
+    int IsSkipFlagSet() const override { return skip; }
+    int UsesRunFile() const override { return runFile; }
+    bool PrepareRun() override
+    {
+        ++prepared;
+        return true;
+    }
+    int ApplyRun() override { return ++applied; }
+
+    CNodedPcb board;
+    int buildWorks = 1;
+    int builds = 0;
+    int skip = 0;
+    int runFile = 0;
+    int prepared = 0;
+    int applied = 0;
+};
+
+TEST_F(ProbeMapPageTest, TheBoardWizardsPagesWorkOnItsBoardAndAskItToGoOn)
+{
+    UseFamily(kFamilyReflow);
+    CFakeBoardWizard wizard;
+    wizard.board.SetProbeCount(2, 1);
+    CProductSetupWizardPictureDlg picture(&wizard, 1, nullptr);
+    picture.EnsureInitialised();
+    picture.OnActivatePage(TRUE, TRUE);
+    Type(&picture, CProductSetupWizardPictureDlg::IDC_LENGTH, "120");
+    EXPECT_EQ(picture.IsPageComplete(FALSE), 0);
+    EXPECT_DOUBLE_EQ(wizard.board.GetLength().GetMillimeters(), 120.0);
+    EXPECT_EQ(picture.IsPageComplete(TRUE), 1);
+    EXPECT_EQ(wizard.builds, 1);
+    wizard.buildWorks = 0;
+    messages.clear();
+    EXPECT_EQ(picture.IsPageComplete(TRUE), 0);
+    EXPECT_EQ(messages.size(), 1u);
+
+    CProductSetupWizardProbeMapDlg map(&wizard, 1, nullptr);
+    map.EnsureInitialised();
+    map.OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(map.GetGrid()->GetRowCount(), 2u);
+    EXPECT_TRUE(map.GetDlgItem(CProductSetupWizardProbeMapDlg::IDC_ALIGN)->isHidden());
+    struct Case {
+        int skip;
+        int runFile;
+        int choice;
+        int prepared;
+    };
+    for (const Case& c : {Case{1, 1, 0, 0}, Case{0, 0, 0, 1}, Case{0, 1, 1, 2}}) {
+        wizard.skip = c.skip;
+        wizard.runFile = c.runFile;
+        EXPECT_EQ(map.GetNextChoice(), c.choice);
+        EXPECT_EQ(wizard.prepared, c.prepared);
+        EXPECT_EQ(wizard.applied, c.prepared);
+    }
 }
 
 }  // namespace product_setup_wizard_test
