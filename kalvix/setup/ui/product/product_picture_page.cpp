@@ -20,7 +20,9 @@
 #include "kalvix/prediction/ui/board_setup_hooks.h"
 #include "kalvix/prediction/ui/g_noded_pcb_window.h"
 #include "kalvix/setup/ui/oven/oven_setup_wizard_pages.h"
+#include "kalvix/setup/ui/product/product_views.h"
 #include "kalvix/setup/ui/product_probe_map.h"
+#include "kalvix/graph/ui/editors/large_previewer_dlg.h"
 #include "kalvix/wizard/ui/wizard.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/gdi_objects.h"
@@ -206,48 +208,24 @@ bool CProductSetupWizardPictureDlg::IsEditable() const
 
 int CProductSetupWizardPictureDlg::ShownProbeCount() const
 {
-    int count = m_pProduct->GetProbeMapEntryCount();
-    if (product_picture_page::PictureFamily() == kFamilyReflow && m_pProduct->GetProductType() == 1)
-        count = std::min(count, 3);
-    return count;
+    return CLargePreviewerDlg::ShownProbeCount(m_pProduct, product_picture_page::PictureFamily());
 }
 
 void CProductSetupWizardPictureDlg::CreateView()
 {
     const IAppServices* app = GetAppServices();
     const CGlobalOptions* options = app ? app->GetGlobalOptions() : nullptr;
-    const BOOL openGlBuffer = options && options->GetUseOpenGLBuffer() ? TRUE : FALSE;
     auto* viewLayout = static_cast<QGridLayout*>(m_viewArea->layout());
     switch (GetLayout()) {
     case kBoardLayout:
         if (m_boardWindow == nullptr) {
-            m_boardWindow = new CGNodedPcbWindow(openGlBuffer);
-            m_boardWindow->setObjectName(QStringLiteral("PCBWindow"));
-            m_boardWindow->SetShowArrow(1);
-            m_boardWindow->SetShowBoard(1);
-            m_boardWindow->SetBoardOutlineOnly(0);
-            m_boardWindow->SetShowComponentLabels(0);
-            m_boardWindow->SetShowComponents(1);
-            m_boardWindow->SetShowGrid(0);
-            m_boardWindow->SetShowHoles(1);
-            m_boardWindow->SetShowProbes(0);
-            m_boardWindow->SetColourProbesByValue(0);
-            m_boardWindow->SetViewFromBelow(1);
-            m_boardWindow->SetViewSettingAndRebuild(0);
-            m_boardWindow->SetProduct(nullptr);
+            m_boardWindow = MakeProductBoardWindow("PCBWindow", 1, 0, 0);
             viewLayout->addWidget(m_boardWindow, 0, 0);
-            m_boardWindow->RefreshScene();
         }
         break;
     case kRackLayout:
         if (m_rackWindow == nullptr) {
-            m_rackWindow = new CG3DProbeWindow(openGlBuffer);
-            m_rackWindow->setObjectName(QStringLiteral("ProductWizard3DProbeWindow"));
-            m_rackWindow->SetMarkerSize(openGlBuffer);
-            m_rackWindow->SetModel(nullptr, 0, 0);
-            m_rackWindow->SetGroupVisible(1);
-            m_rackWindow->SetAlternateView(0);
-            m_rackWindow->SetInteractive(1);
+            m_rackWindow = MakeProduct3DWindow("ProductWizard3DProbeWindow");
             viewLayout->addWidget(m_rackWindow, 0, 0);
         }
         break;
@@ -324,11 +302,7 @@ void CProductSetupWizardPictureDlg::RefreshView()
         break;
     }
     case kRackLayout:
-        m_rackWindow->SetAlternateView(m_pProduct->Get3DAlternateView());
-        m_rackWindow->SetModel(nullptr, 0, 0);
-        m_rackWindow->SetModel(m_pProduct, product_picture_page::PictureFamily() == kFamilyKiln ? 1 : 0, 0);
-        m_rackWindow->BuildScene(1);
-        m_rackWindow->Redraw();
+        ShowProductRack(m_rackWindow, m_pProduct, product_picture_page::PictureFamily() == kFamilyKiln ? 1 : 0);
         break;
     case kPictureLayout: {
         // The editor lets go of the old map before it goes.

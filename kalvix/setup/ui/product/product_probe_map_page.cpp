@@ -14,6 +14,7 @@
 #include "kalvix/setup/ui/oven/oven_setup_wizard_pages.h"
 #include "kalvix/setup/ui/probe_map_grid.h"
 #include "kalvix/setup/ui/probe_pictures_dlg.h"
+#include "kalvix/setup/ui/product/product_views.h"
 #include "kalvix/setup/ui/product_probe_map.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/qt_convert.h"
@@ -192,10 +193,8 @@ CProductSetupWizardProbeMapDlg::EView CProductSetupWizardProbeMapDlg::GetView() 
 
 int CProductSetupWizardProbeMapDlg::ShownProbeCount() const
 {
-    int count = m_pProduct->GetProbeMapEntryCount();
-    if (m_nMode == 0 && Family() == kFamilyReflow && m_pProduct->GetProductType() == 1)
-        count = std::min(count, 3);
-    return count;
+    return m_nMode == 0 ? CLargePreviewerDlg::ShownProbeCount(m_pProduct, Family())
+                        : m_pProduct->GetProbeMapEntryCount();
 }
 
 BOOL CProductSetupWizardProbeMapDlg::OnInitDialog()
@@ -224,35 +223,13 @@ BOOL CProductSetupWizardProbeMapDlg::OnInitDialog()
 
 void CProductSetupWizardProbeMapDlg::CreateView()
 {
-    const IAppServices* app = GetAppServices();
-    const CGlobalOptions* options = app ? app->GetGlobalOptions() : nullptr;
-    const BOOL openGlBuffer = options && options->GetUseOpenGLBuffer() ? TRUE : FALSE;
     auto* viewLayout = static_cast<QGridLayout*>(m_viewArea->layout());
     if (GetView() == kBoardView && m_boardWindow == nullptr) {
-        m_boardWindow = new CGNodedPcbWindow(openGlBuffer);
-        m_boardWindow->setObjectName(QStringLiteral("PCBWindow2"));
-        m_boardWindow->SetShowArrow(0);
-        m_boardWindow->SetShowBoard(1);
-        m_boardWindow->SetBoardOutlineOnly(0);
-        m_boardWindow->SetShowComponentLabels(0);
-        m_boardWindow->SetShowComponents(1);
-        m_boardWindow->SetShowGrid(0);
-        m_boardWindow->SetShowHoles(1);
-        m_boardWindow->SetShowProbes(1);
-        m_boardWindow->SetColourProbesByValue(0);
-        m_boardWindow->SetViewFromBelow(1);
-        m_boardWindow->SetViewSettingAndRebuild(1);
-        m_boardWindow->SetProduct(nullptr);
+        m_boardWindow = MakeProductBoardWindow("PCBWindow2", 0, 1, 1);
         viewLayout->addWidget(m_boardWindow, 0, 0);
     }
     if (GetView() == k3DView && m_3DWindow == nullptr) {
-        m_3DWindow = new CG3DProbeWindow(openGlBuffer);
-        m_3DWindow->setObjectName(QStringLiteral("ProductWizProbeMap3DProbeWindow"));
-        m_3DWindow->SetMarkerSize(openGlBuffer);
-        m_3DWindow->SetModel(nullptr, 0, 0);
-        m_3DWindow->SetGroupVisible(1);
-        m_3DWindow->SetAlternateView(0);
-        m_3DWindow->SetInteractive(1);
+        m_3DWindow = MakeProduct3DWindow("ProductWizProbeMap3DProbeWindow");
         viewLayout->addWidget(m_3DWindow, 0, 0);
     }
     const int family = Family();
@@ -304,17 +281,10 @@ void CProductSetupWizardProbeMapDlg::RefreshView()
             m_boardWindow->SetProduct(board, 1, ShownProbeCount());
         break;
     }
-    case k3DView: {
-        m_3DWindow->SetModel(nullptr, 0, 0);
-        const double thickness =
-            0.75 * (m_pProduct->GetLength().GetMillimeters() + m_pProduct->GetWidth().GetMillimeters());
-        m_pProduct->SetThickness(CMillimeters(thickness, kLengthMillimeters));
+    case k3DView:
         m_pProduct->Set3DAlternateView(m_alternateView->isChecked() ? 1 : 0);
-        m_3DWindow->SetAlternateView(m_pProduct->Get3DAlternateView());
-        m_3DWindow->SetModel(m_pProduct, Family() == kFamilyKiln ? 1 : 0, 0);
-        m_3DWindow->BuildScene(1);
+        ShowProductRack(m_3DWindow, m_pProduct, Family() == kFamilyKiln ? 1 : 0);
         break;
-    }
     case kPictureView: {
         // The editor lets go of the old map before it goes.
         auto map = std::make_unique<CProductProbeMap>(m_pProduct);

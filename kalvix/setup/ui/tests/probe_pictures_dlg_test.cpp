@@ -12,6 +12,7 @@
 #include "kalvix/model/process/probe_map_entry.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/setup/ui/probe_pictures_dlg.h"
+#include "kalvix/setup/ui/tests/picture_dialog_test_support.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
@@ -29,17 +30,11 @@ namespace probe_pictures_dlg_test {
 
 namespace {
 
-using kalvix::ui::CScopedMessageBoxHandler;
-using kalvix::ui::SMessageBoxRequest;
-
-class ProbePicturesTest : public ::testing::Test
+class ProbePicturesTest : public CPictureDialogTest
 {
 protected:
     ProbePicturesTest()
     {
-        kalvix::ui::test::App();
-        m_assistant = GetAssistantMessageBoxes();
-        SetAssistantMessageBoxes(0);
         for (int i = 1; i <= 5; ++i) {
             CProbeMapEntry entry;
             entry.SetProbeNumber(i);
@@ -49,21 +44,12 @@ protected:
         product.SetLength(CMillimeters(200.0, kLengthMillimeters));
         product.SetWidth(CMillimeters(100.0, kLengthMillimeters));
     }
-    ~ProbePicturesTest() override { SetAssistantMessageBoxes(m_assistant); }
 
     static HDIB Picture(int width, int height)
     {
         QImage image(width, height, QImage::Format_RGB32);
         image.fill(Qt::darkGreen);
         return DibFromImage(image);
-    }
-    CString PictureFile(int width, int height)
-    {
-        const QString path = dir.path() + QString("/p%1x%2.bmp").arg(width).arg(height);
-        QImage image(width, height, QImage::Format_RGB32);
-        image.fill(Qt::yellow);
-        EXPECT_TRUE(image.save(path, "BMP"));
-        return CString(path.toUtf8().constData());
     }
     static std::vector<int> ProbeOrder(const CProduct& shown)
     {
@@ -73,16 +59,7 @@ protected:
         return numbers;
     }
 
-    QTemporaryDir dir;
-    CFakeAppServices app;
     CProduct product;
-    CScopedStringTable texts{{{1598, "shrink?"}}};
-    std::vector<std::string> messages;
-    CScopedMessageBoxHandler boxes{[this](const SMessageBoxRequest& request) {
-        messages.push_back(request.text);
-        return IDNO;
-    }};
-    int m_assistant = 0;
 };
 
 } // namespace

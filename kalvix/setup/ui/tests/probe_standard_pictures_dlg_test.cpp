@@ -9,6 +9,7 @@
 #include "kalvix/model/process/probe_bitmap.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/setup/ui/probe_standard_pictures_dlg.h"
+#include "kalvix/setup/ui/tests/picture_dialog_test_support.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -25,38 +26,10 @@ namespace probe_standard_pictures_dlg_test {
 
 namespace {
 
-using kalvix::ui::CScopedMessageBoxHandler;
-using kalvix::ui::SMessageBoxRequest;
-
-class StandardPicturesTest : public ::testing::Test
+class StandardPicturesTest : public CPictureDialogTest
 {
 protected:
-    StandardPicturesTest()
-    {
-        kalvix::ui::test::App();
-        m_assistant = GetAssistantMessageBoxes();
-        SetAssistantMessageBoxes(0);
-    }
-    ~StandardPicturesTest() override { SetAssistantMessageBoxes(m_assistant); }
-
-    CString Picture(int width, int height)
-    {
-        const QString path = dir.path() + QString("/p%1x%2.bmp").arg(width).arg(height);
-        QImage image(width, height, QImage::Format_RGB32);
-        image.fill(Qt::darkCyan);
-        EXPECT_TRUE(image.save(path, "BMP"));
-        return CString(path.toUtf8().constData());
-    }
-
-    QTemporaryDir dir;
-    CFakeAppServices app;
-    CScopedStringTable texts{{{1598, "shrink?"}}};
-    std::vector<std::string> messages;
-    CScopedMessageBoxHandler boxes{[this](const SMessageBoxRequest& request) {
-        messages.push_back(request.text);
-        return IDNO;
-    }};
-    int m_assistant = 0;
+    CString Picture(int width, int height) { return PictureFile(width, height); }
 };
 
 }  // namespace

@@ -308,8 +308,9 @@ TEST_F(ProductWizardTest, TheRackIsOfferedOnlyForItsCarriers)
         auto* rack = page.GetDlgItemAs<QCheckBox>(CProductSetupWizardPictureDlg::IDC_RACK_MODEL);
         EXPECT_EQ(!rack->isHidden(), c.offered);
         if (!c.offered) {
-            if (c.family != kFamilyOven)
+            if (c.family != kFamilyOven) {
                 EXPECT_EQ(product.m_bLayered, 0);   // the flag goes with the box
+            }
             EXPECT_EQ(page.GetLayout(), CProductSetupWizardPictureDlg::kPictureLayout);
             continue;
         }
