@@ -289,6 +289,15 @@ void CMimicGrid::OnCellStored(int row, int column)
 CMimicList::CMimicList(QWidget* parent) : QListWidget(parent)
 {
     setIconSize(QSize(24, 24));
+    setMouseTracking(true);
+}
+
+void CMimicList::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() == Qt::NoButton)
+        if (QListWidgetItem* item = itemAt(event->pos()))
+            setCurrentItem(item);
+    QListWidget::mouseMoveEvent(event);
 }
 
 CMimicList::~CMimicList()

@@ -86,6 +86,8 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    // Without a button held, the item under the mouse becomes the selection.
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     void RevokeTokens();

@@ -53,6 +53,8 @@ constexpr UINT IDS_OVEN_FILTER = 361;
 constexpr UINT IDS_OVEN_PATTERN = 362;
 constexpr UINT IDS_OVEN_KIND = 1283;
 constexpr UINT IDS_DEFAULT_TITLE = 917;
+constexpr UINT IDS_QUARTER_TURN_TIP = 1112;
+constexpr UINT IDS_DEGREE_SIGN = 33115;
 constexpr int IDC_INSTRUCTIONS_TEXT1 = 2985;
 constexpr int IDC_INSTRUCTIONS_TEXT2 = 1931;
 constexpr int IDC_SAVE_TEXT1 = 2166;
@@ -88,6 +90,13 @@ QLineEdit* MakeEdit(int maxLength, bool password)
     if (password)
         edit->setEchoMode(QLineEdit::Password);
     return edit;
+}
+
+CString QuarterTurnTooltip()
+{
+    CString tip;
+    tip.Format(LoadWizardString(IDS_QUARTER_TURN_TIP).GetString(), LoadWizardString(IDS_DEGREE_SIGN).GetString());
+    return tip;
 }
 
 void SelectAllAndFocus(QLineEdit* edit)

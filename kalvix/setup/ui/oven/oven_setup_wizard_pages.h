@@ -30,6 +30,8 @@ int ProductFamily();
 BOOL ShowTemplateHelp(UINT templateId);
 QLineEdit* MakeEdit(int maxLength, bool password);
 void SelectAllAndFocus(QLineEdit* edit);
+// The tooltip of the quarter-turn buttons: the turn with its degree sign.
+CString QuarterTurnTooltip();
 } // namespace oven_setup_wizard_pages
 
 // The text of the note a page shows while its oven is locked.

@@ -47,6 +47,7 @@ constexpr UINT IDS_PICTURE_BROWSE_LABEL = 675;
 constexpr UINT IDS_PICTURE_BROWSE = 674;
 constexpr UINT IDS_IDF_FILTER = 2731;
 constexpr UINT IDS_NODE_MODEL_FAILED = 1304;
+constexpr UINT IDS_REMOVE_TIP = 2077;
 constexpr int kQuarterTurns = 4;
 // The carrier the rack check box needs: not this one for food, this one for
 // a kiln.
@@ -185,6 +186,8 @@ BOOL CProductSetupWizardPictureDlg::OnInitDialog()
     FetchProduct();
     SetDlgItemText(IDC_LOCKED_NOTE, LoadWizardString(IDS_LOCKED_NOTE));
     SetDlgItemText(IDC_HINT, LoadWizardString(IDS_PICTURE_HINT));
+    GetDlgItem(IDC_ROTATE)->setToolTip(kalvix::ui::ToQString(oven_setup_wizard_pages::QuarterTurnTooltip()));
+    GetDlgItem(IDC_DELETE)->setToolTip(kalvix::ui::ToQString(LoadWizardString(IDS_REMOVE_TIP)));
     if (const IAppServices* app = GetAppServices(); app && app->GetUnitsFormatter()) {
         const CString unit = app->GetUnitsFormatter()->GetLengthUnitText().c_str();
         SetDlgItemText(IDC_LENGTH_UNIT, unit);

@@ -217,6 +217,7 @@ BOOL CProductSetupWizardProbeMapDlg::OnInitDialog()
     if (m_nMode == 1)
         for (int id : {IDC_ALIGN, IDC_ALIGN_PARAMETER})
             GetDlgItem(id)->hide();
+    GetDlgItem(IDC_ROTATE)->setToolTip(kalvix::ui::ToQString(oven_setup_wizard_pages::QuarterTurnTooltip()));
     GetDlgItem(IDC_ROTATE)->setFocus(Qt::OtherFocusReason);
     return FALSE;
 }
