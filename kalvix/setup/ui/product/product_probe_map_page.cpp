@@ -6,6 +6,7 @@
 #include "kalvix/foundation/ui/probe_map_editor.h"
 #include "kalvix/graph/ui/editors/large_previewer_dlg.h"
 #include "kalvix/model/process/probe_bitmap.h"
+#include "kalvix/model/process/probe_map_entry.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/prediction/product/noded_pcb.h"
@@ -231,6 +232,16 @@ void CProductSetupWizardProbeMapDlg::CreateView()
     }
     if (GetView() == k3DView && m_3DWindow == nullptr) {
         m_3DWindow = MakeProduct3DWindow("ProductWizProbeMap3DProbeWindow");
+        // A probe moved in the rack takes its new place (the shelf as Z).
+        m_3DWindow->SetProbeMovedCallback([this](int probe, double x, double y, double z) {
+            CProbeMapEntry* entry = m_pProduct ? m_pProduct->GetProbeMapEntry(probe) : nullptr;
+            if (entry == nullptr || !m_bPlacement)
+                return;
+            entry->SetX(CMillimeters(x, kLengthMillimeters));
+            entry->SetY(CMillimeters(y, kLengthMillimeters));
+            entry->SetZ(CMillimeters(z, kLengthMillimeters));
+            m_grid->UpdateRows(probe);
+        });
         viewLayout->addWidget(m_3DWindow, 0, 0);
     }
     const int family = Family();

@@ -48,6 +48,7 @@ CG3DProbeWindow* MakeProduct3DWindow(const char* name)
     window->SetGroupVisible(1);
     window->SetAlternateView(0);
     window->SetInteractive(1);
+    window->SetProbeMoving(1);
     return window;
 }
 

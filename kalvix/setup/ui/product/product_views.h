@@ -11,7 +11,8 @@ class CProduct;
 // grid or component labels; the direction arrow and the probes as asked,
 // then the view setting with the scene rebuilt. Shows no product yet.
 CGNodedPcbWindow* MakeProductBoardWindow(const char* name, int arrow, int probes, int viewSetting);
-// The rack with its direction arrow, turned by the mouse; no model yet.
+// The rack with its direction arrow, turned by the mouse, its probes moved
+// by the mouse and the up and down keys; no model yet.
 CG3DProbeWindow* MakeProduct3DWindow(const char* name);
 // The rack of the product in the window: its thickness follows its length
 // and width, the window takes its alternate view, the model (0 food, 1

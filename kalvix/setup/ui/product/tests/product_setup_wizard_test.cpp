@@ -35,6 +35,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -586,6 +588,17 @@ TEST_F(ProbeMapPageTest, FewerShelvesMoveTheProbesAboveToTheTopShelf)
     EXPECT_EQ(product->GetLayerCount(), 4);
     // The rack kind stays the second choice's carrier for a trolley.
     EXPECT_EQ(product->Get3DObjectKind(), 1);
+
+    // A probe moved a shelf up in the rack takes its new shelf.
+    CG3DProbeWindow* rack = page->Get3DWindow();
+    rack->resize(400, 300);
+    QPointF first;
+    ASSERT_TRUE(rack->GetProbeScreenPoint(0, first));
+    QMouseEvent press(QEvent::MouseButtonPress, first, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(rack, &press);
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(rack, &up);
+    EXPECT_DOUBLE_EQ(product->GetProbeMapEntry(0)->GetZ().GetMillimeters(), 1.0);
 }
 
 TEST_F(ProbeMapPageTest, ProbePicturesPassingThePageAreKeptAndNewOnesJoin)
