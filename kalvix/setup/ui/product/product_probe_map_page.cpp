@@ -66,9 +66,13 @@ CProductSetupWizardProbeMapDlg::CProductSetupWizardProbeMapDlg(CWizard* wizard, 
     auto* row = new QHBoxLayout;
     m_grid = new CProbeMapGrid(this);
     m_grid->InitializeGrid();
-    m_grid->SetCallback([this](int code, CProbeMapGrid*, int, int) {
-        if (code == CProbeMapGrid::kEntryChanged && !m_bBusy)
-            RedrawView();
+    m_grid->SetCallback([this](int code, CProbeMapGrid*, int entry, int) {
+        if (code != CProbeMapGrid::kEntryChanged || m_bBusy)
+            return;
+        // An edited position moves the probe's node on a board.
+        if (CNodedPcb* board = GetView() == kBoardView ? GetBoardProduct() : nullptr)
+            board->MapProbesToNodes(entry);
+        RedrawView();
     });
     row->addWidget(AddControl(m_grid, IDC_GRID));
     // The views share one place; only one is shown.
@@ -228,6 +232,19 @@ void CProductSetupWizardProbeMapDlg::CreateView()
     auto* viewLayout = static_cast<QGridLayout*>(m_viewArea->layout());
     if (GetView() == kBoardView && m_boardWindow == nullptr) {
         m_boardWindow = MakeProductBoardWindow("PCBWindow2", 0, 1, 1);
+        // A marker dragged on the board moves its probe, which takes the
+        // node under it.
+        m_boardWindow->SetMarkerDragging(1);
+        m_boardWindow->SetMarkerDraggedCallback([this](int probe, double x, double y) {
+            CNodedPcb* board = GetBoardProduct();
+            CProbeMapEntry* entry = board ? board->GetProbeMapEntry(probe) : nullptr;
+            if (entry == nullptr || !m_bPlacement)
+                return;
+            entry->SetX(CMillimeters(x, kLengthMillimeters));
+            entry->SetY(CMillimeters(y, kLengthMillimeters));
+            board->MapProbesToNodes(probe);
+            m_grid->UpdateRows(probe);
+        });
         viewLayout->addWidget(m_boardWindow, 0, 0);
     }
     if (GetView() == k3DView && m_3DWindow == nullptr) {

@@ -41,6 +41,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <deque>
 #include <fstream>
 #include <string>
@@ -649,12 +650,40 @@ TEST_F(ProbeMapPageTest, ABoardWithItsNodeModelIsShownAsTheBoard)
                                     4.0, 0, 0, 0.0, 0),
               1);
     board.SetNodeModelEnabled(1);
+    for (int i = 0; i < 3; ++i) {
+        board.GetProbeMapEntry(i)->SetX(CMillimeters(10.0 + 30.0 * i, kLengthMillimeters));
+        board.GetProbeMapEntry(i)->SetY(CMillimeters(10.0 + 10.0 * i, kLengthMillimeters));
+    }
+    board.MapProbesToNodes(-1);
     auto page = Page(&board);
     EXPECT_EQ(page->GetView(), CProductSetupWizardProbeMapDlg::kBoardView);
     ASSERT_NE(page->GetBoardWindow(), nullptr);
     EXPECT_EQ(page->GetBoardWindow()->GetProduct(), &board);
     EXPECT_TRUE(page->GetEditor()->isHidden());
     EXPECT_FALSE(page->GetDlgItem(CProductSetupWizardProbeMapDlg::IDC_ROTATE)->isHidden());
+
+    // A marker dragged to the middle of the board puts its probe there.
+    CGNodedPcbWindow* window = page->GetBoardWindow();
+    window->resize(400, 300);
+    QPointF marker;
+    ASSERT_TRUE(window->GetMarkerCentre(0, marker));
+    EXPECT_EQ(window->FindMarkerAt(marker), 0);
+    const QPointF middle(200, 150);
+    double x = 0, y = 0;
+    ASSERT_TRUE(window->BoardPointAt(middle, x, y));
+    QMouseEvent press(QEvent::MouseButtonPress, marker, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &press);
+    QMouseEvent move(QEvent::MouseMove, middle, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &move);
+    EXPECT_NEAR(board.GetProbeMapEntry(0)->GetX().GetMillimeters(), x, 1e-9);
+    EXPECT_NEAR(board.GetProbeMapEntry(0)->GetY().GetMillimeters(), y, 1e-9);
+    EXPECT_NEAR(x, board.GetLength().GetMillimeters() / 2, board.GetLength().GetMillimeters() / 20);
+    EXPECT_EQ(page->GetGrid()->GetCellCStringValue(1, CProbeMapGrid::XColumn),
+              CString(formatter.FormatLength(board.GetProbeMapEntry(0)->GetX()).c_str()));
+    QPointF moved;
+    ASSERT_TRUE(window->GetMarkerCentre(0, moved));
+    EXPECT_LT(std::hypot(moved.x() - middle.x(), moved.y() - middle.y()), std::hypot(marker.x() - middle.x(), marker.y() - middle.y()));
+
     page->OnRotate();
     EXPECT_NE(page->GetBoardWindow()->GetOrientation(), 0);
     // Without the node model the picture is shown.
