@@ -360,10 +360,11 @@ void CAddUserMimicDlg::OnOK()
 
     CString folder = m_strMimicFolder;
     AppendBackslash(folder);
-    if (!kalvix::afx::IsFolderPath(folder.GetString()))
+    if (!m_strMimicFolder.IsEmpty() && !kalvix::afx::IsFolderPath(folder.GetString()))
         kalvix::afx::MakeFolder(folder.GetString());
     const CString path = folder + FreeFileName(folder, name, MimicText(IDS_MIMIC_EXTENSION));
-    if (!m_file.SaveToFile(path.GetString())) {
+    // Without a mimic folder there is nowhere to keep the picture.
+    if (m_strMimicFolder.IsEmpty() || !m_file.SaveToFile(path.GetString())) {
         ShowMessageBox(IDS_MIMIC_NOT_SAVED, MB_ICONEXCLAMATION, FALSE, 0, 0, this);
         return;
     }

@@ -172,6 +172,29 @@ TEST(AddUserMimic, PicturesOfOneNameGetCountersAndOkWaitsForNameAndPicture)
     }
 }
 
+TEST(AddUserMimic, WithoutAMimicFolderNothingIsWritten)
+{
+    kalvix::ui::test::App();
+    CScopedStringTable texts{{{2691, "mim"}, {2692, "m2692"}}};
+    std::vector<std::string> messages;
+    CScopedMessageBoxHandler boxes{[&](const SMessageBoxRequest& r) {
+        messages.emplace_back(r.text);
+        return IDOK;
+    }};
+    QTemporaryDir dir;
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(dir.path() + "/blue.png"));
+    CAddUserMimicDlg dialog(nullptr, CString());
+    dialog.EnsureInitialised();
+    dialog.GetDlgItemAs<QLineEdit>(CAddUserMimicDlg::IDC_NAME)->setText("belt");
+    ASSERT_TRUE(dialog.TakePictureFile(CString((dir.path() + "/blue.png").toUtf8().constData())));
+    dialog.accept();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(messages, std::vector<std::string>{"m2692"});
+    EXPECT_TRUE(dialog.GetSavedPath().IsEmpty());
+}
+
 } // namespace
 
 } // namespace mimic_dialogs_test

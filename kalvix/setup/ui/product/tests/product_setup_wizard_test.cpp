@@ -693,6 +693,26 @@ TEST_F(ProbeMapPageTest, ABoardWithItsNodeModelIsShownAsTheBoard)
     EXPECT_FALSE(page->GetEditor()->isHidden());
 }
 
+TEST_F(ProbeMapPageTest, ASolarProductStartsWithItsThirdAlignmentBoxClear)
+{
+    UseFamily(kFamilySolar);
+    auto product = Product(2);
+    product->m_bProbeMapOption = 1;
+    product->Set3DAlternateView(1);
+    CProductSetupWizardInstructionsDlg instructions(nullptr, product.get());
+    instructions.EnsureInitialised();
+    instructions.OnActivatePage(TRUE, TRUE);
+    instructions.OnActivatePage(FALSE, TRUE);
+    EXPECT_EQ(product->m_bProbeMapOption, 0);
+    EXPECT_EQ(product->Get3DAlternateView(), 1);   // the 3-D view is another setting
+    auto page = Page(product.get());
+    EXPECT_FALSE(page->GetDlgItem(CProductSetupWizardProbeMapDlg::IDC_ALIGN_OPTION)->isHidden());
+    EXPECT_FALSE(Box(*page, CProductSetupWizardProbeMapDlg::IDC_ALIGN_OPTION)->isChecked());
+    Box(*page, CProductSetupWizardProbeMapDlg::IDC_ALIGN_OPTION)->setChecked(true);
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_EQ(product->m_bProbeMapOption, 1);
+}
+
 // The board set-up wizard as the borrowed pages see it.
 class CFakeBoardWizard : public CWizard, public IBoardSetupHooks
 {
