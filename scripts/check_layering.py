@@ -126,6 +126,8 @@ FEATURE = "feature windows"
 FEATURE_USES = {
     # The analysis view keeps its grids' places as the wizards do.
     "kalvix/analysisui/ui": ["kalvix/setup/ui"],
+    # The product pages show a board product in the board window.
+    "kalvix/setup/ui": ["kalvix/prediction/ui"],
 }
 
 # Libraries whose CMake target differs from kalvix_<last part>/platform_<last part>.

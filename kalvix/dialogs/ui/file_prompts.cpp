@@ -27,6 +27,14 @@ namespace {
 constexpr UINT kFilePromptOpenTitle = 2590;
 constexpr UINT kFilePromptSaveTitle = 2591;
 
+// The picture prompt's texts in a fixed folder: three filters, the kind of
+// file and the title.
+constexpr UINT kPicturePromptBitmaps = 24425;
+constexpr UINT kPicturePromptJpegs = 24424;
+constexpr UINT kPicturePromptOthers = 24426;
+constexpr UINT kPicturePromptKind = 24427;
+constexpr UINT kPicturePromptTitle = 2587;
+
 CGlobalOptions* FilePromptOptions(CGlobalOptions* given)
 {
     if (given)
@@ -331,6 +339,21 @@ int PromptBakeChartToleranceCurveFile(CString* path, int open, FilePromptValidat
 
 CString PromptPictureFile(const CString& startFolder, QWidget* parent)
 {
+    // With the product folder fixed, only its pictures (and, when asked, its
+    // sub-folders') are offered.
+    if (const CGlobalOptions* options = FilePromptOptions(nullptr); options && options->GetFixProductDir()) {
+        std::vector<CString> patterns;
+        for (UINT id : {kPicturePromptBitmaps, kPicturePromptJpegs, kPicturePromptOthers})
+            for (const CString& pattern : FilePromptFixedPatterns(FilePromptText(id), CString()))
+                patterns.push_back(pattern);
+        if (patterns.empty())
+            patterns = {"*.bmp", "*.png", "*.jpg", "*.jpeg", "*.gif"};
+        CFixedFileDialog dialog(TRUE, CString(), startFolder, CString(LoadStringText(kPicturePromptKind).c_str()),
+                                options->GetSearchSubProductDir() ? 1 : 0, patterns, FALSE, 0, CMilliseconds(),
+                                parent);
+        dialog.setWindowTitle(QString::fromStdString(LoadStringText(kPicturePromptTitle)));
+        return dialog.DoModal() == IDOK && dialog.GetFileCount() > 0 ? dialog.GetFile(0) : CString();
+    }
     CFileDialog dialog(TRUE, nullptr, nullptr, OFN_EXPLORER | OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
                        "Pictures (*.bmp;*.png;*.jpg;*.jpeg)|*.bmp;*.png;*.jpg;*.jpeg|All Files (*.*)|*.*||", parent);
     dialog.SetInitialFolder(startFolder);

@@ -3,6 +3,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/run/vekfile.h"
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygonF>
@@ -99,19 +100,149 @@ void CG3DProbeWindow::SetView(const Vector3& eye, const Vector3& direction)
     update();
 }
 
+bool CG3DProbeWindow::Fit(const QRect& area, SProbeWindowFit& fit) const
+{
+    const CProcessFile* file = m_run != nullptr ? m_run->GetProcessFile() : nullptr;
+    const CProduct* product = m_model != nullptr ? m_model : file != nullptr ? file->GetProduct() : nullptr;
+    if (product == nullptr)
+        return false;
+    const double length = std::max(product->GetLength().GetMillimeters(), 1e-3);
+    const double breadth = std::max(product->GetWidth().GetMillimeters(), 1e-3);
+    const double height = std::max(product->GetThickness().GetMillimeters(), 1e-3);
+    double left = std::numeric_limits<double>::max(), right = -left, bottom = left, top = -left;
+    for (int i = 0; i < 8; ++i) {
+        const QPointF p = ProjectProbeWindowPoint(m_viewAngle, (i & 1) ? length : 0.0, (i & 2) ? breadth : 0.0,
+                                                  (i & 4) ? height : 0.0);
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        bottom = std::min(bottom, p.y());
+        top = std::max(top, p.y());
+    }
+    fit.room = QRectF(area).adjusted(8, 8, -8, -8);
+    if (fit.room.width() <= 0 || fit.room.height() <= 0)
+        return false;
+    fit.scale = std::min(fit.room.width() / std::max(right - left, 1e-3),
+                         fit.room.height() / std::max(top - bottom, 1e-3));
+    // Centred in the room.
+    fit.dx = (fit.room.width() - (right - left) * fit.scale) / 2.0;
+    fit.dy = (fit.room.height() - (top - bottom) * fit.scale) / 2.0;
+    fit.left = left;
+    fit.bottom = bottom;
+    return true;
+}
+
+bool CG3DProbeWindow::GetProbeScreenPoint(int probe, QPointF& point) const
+{
+    SProbeWindowFit fit;
+    if (probe < 0 || probe >= static_cast<int>(m_scene.size()) || !Fit(rect(), fit))
+        return false;
+    const Vector3& at = m_scene[static_cast<size_t>(probe)].position;
+    const QPointF p = ProjectProbeWindowPoint(m_viewAngle, at[0], at[1], at[2]);
+    point = QPointF(fit.room.left() + fit.dx + (p.x() - fit.left) * fit.scale,
+                    fit.room.bottom() - fit.dy - (p.y() - fit.bottom) * fit.scale);
+    return true;
+}
+
+int CG3DProbeWindow::FindProbeAt(const QPointF& point) const
+{
+    // Within the marker and a few pixels more.
+    const double reach = (m_largeMarkers ? 5.0 : 3.0) + 4.0;
+    int found = -1;
+    double nearest = reach;
+    for (int i = 0; i < static_cast<int>(m_scene.size()); ++i) {
+        QPointF at;
+        if (!GetProbeScreenPoint(i, at))
+            continue;
+        const double distance = std::hypot(at.x() - point.x(), at.y() - point.y());
+        if (distance <= nearest) {
+            nearest = distance;
+            found = i;
+        }
+    }
+    return found;
+}
+
+void CG3DProbeWindow::ReportMove()
+{
+    if (m_selectedProbe < 0 || m_selectedProbe >= static_cast<int>(m_scene.size()))
+        return;
+    const Vector3& at = m_scene[static_cast<size_t>(m_selectedProbe)].position;
+    if (m_probeMoved)
+        m_probeMoved(m_selectedProbe, at[0], at[1], at[2]);
+    update();
+}
+
+void CG3DProbeWindow::MoveSelectedProbe(const QPoint& delta)
+{
+    SProbeWindowFit fit;
+    if (m_model == nullptr || m_selectedProbe < 0 || m_selectedProbe >= static_cast<int>(m_scene.size()) ||
+        !Fit(rect(), fit) || !(fit.scale > 0.0))
+        return;
+    // The drag undone through the view's turn, the shelf (Z) kept: across
+    // the picture is x cos(yaw) - y sin(yaw), upwards sin(pitch) times
+    // x sin(yaw) + y cos(yaw).
+    const double yaw = m_viewAngle[0] * kProbeViewDegree;
+    const double tilt = std::sin(m_viewAngle[1] * kProbeViewDegree);
+    if (std::fabs(tilt) < 1e-6)
+        return;
+    const double across = delta.x() / fit.scale;
+    const double up = -delta.y() / fit.scale / tilt;
+    Vector3& at = m_scene[static_cast<size_t>(m_selectedProbe)].position;
+    const double length = m_model->GetLength().GetMillimeters();
+    const double breadth = m_model->GetWidth().GetMillimeters();
+    at[0] = std::clamp(at[0] + across * std::cos(yaw) + up * std::sin(yaw), 0.0, std::max(length, 0.0));
+    at[1] = std::clamp(at[1] - across * std::sin(yaw) + up * std::cos(yaw), 0.0, std::max(breadth, 0.0));
+    ReportMove();
+}
+
+void CG3DProbeWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (!m_probeMoving || m_model == nullptr || m_selectedProbe < 0 ||
+        m_selectedProbe >= static_cast<int>(m_scene.size()) ||
+        (event->key() != Qt::Key_Up && event->key() != Qt::Key_Down)) {
+        COffscreenPictureWindow::keyPressEvent(event);
+        return;
+    }
+    // A shelf (a kiln's level) up or down, within the load's shelves.
+    const int shelves = std::max(1, m_mode == 1 ? m_model->GetGridLayerCount() : m_model->GetLayerCount());
+    Vector3& at = m_scene[static_cast<size_t>(m_selectedProbe)].position;
+    const double shelf = std::clamp(std::round(at[2]) + (event->key() == Qt::Key_Up ? 1.0 : -1.0), 0.0,
+                                    static_cast<double>(shelves - 1));
+    if (shelf == at[2])
+        return;
+    at[2] = shelf;
+    ReportMove();
+}
+
 void CG3DProbeWindow::mousePressEvent(QMouseEvent* event)
 {
     m_dragFrom = event->pos();
+    if (m_probeMoving && event->button() == Qt::LeftButton) {
+        m_selectedProbe = FindProbeAt(event->pos());
+        if (m_selectedProbe >= 0) {
+            setFocus(Qt::MouseFocusReason);
+            if (m_probeClicked)
+                m_probeClicked(m_selectedProbe);
+        }
+    }
     COffscreenPictureWindow::mousePressEvent(event);
 }
 
 void CG3DProbeWindow::mouseMoveEvent(QMouseEvent* event)
 {
-    // Dragging turns an interactive view: across about the vertical, up and
-    // down about the cross axis.
-    if (!m_interactive || !(event->buttons() & Qt::LeftButton))
+    if (!(event->buttons() & Qt::LeftButton))
         return;
     const QPoint delta = event->pos() - m_dragFrom;
+    // A picked probe follows the mouse.
+    if (m_probeMoving && m_selectedProbe >= 0) {
+        m_dragFrom = event->pos();
+        MoveSelectedProbe(delta);
+        return;
+    }
+    // Dragging turns an interactive view: across about the vertical, up and
+    // down about the cross axis.
+    if (!m_interactive)
+        return;
     m_dragFrom = event->pos();
     m_viewAngle[0] += delta.x() * 0.5;
     m_viewAngle[1] = std::clamp(m_viewAngle[1] + delta.y() * 0.5, -89.0, 89.0);
@@ -155,22 +286,12 @@ void CG3DProbeWindow::Draw(QPainter& painter, const QRect& area) const
             colours.push_back(QColor(0xD3, 0x2F, 0x2F));
         }
     }
-    double left = std::numeric_limits<double>::max(), right = -left, bottom = left, top = -left;
-    for (const QPointF& p : corners) {
-        left = std::min(left, p.x());
-        right = std::max(right, p.x());
-        bottom = std::min(bottom, p.y());
-        top = std::max(top, p.y());
-    }
-    const QRectF room = QRectF(area).adjusted(8, 8, -8, -8);
-    if (room.width() <= 0 || room.height() <= 0)
+    SProbeWindowFit fit;
+    if (!Fit(area, fit))
         return;
-    const double scale = std::min(room.width() / std::max(right - left, 1e-3), room.height() / std::max(top - bottom, 1e-3));
-    // Centred in the room.
-    const double dx = (room.width() - (right - left) * scale) / 2.0;
-    const double dy = (room.height() - (top - bottom) * scale) / 2.0;
-    auto place = [&](const QPointF& p) {
-        return QPointF(room.left() + dx + (p.x() - left) * scale, room.bottom() - dy - (p.y() - bottom) * scale);
+    auto place = [&fit](const QPointF& p) {
+        return QPointF(fit.room.left() + fit.dx + (p.x() - fit.left) * fit.scale,
+                       fit.room.bottom() - fit.dy - (p.y() - fit.bottom) * fit.scale);
     };
 
     static constexpr int kEdges[12][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3},

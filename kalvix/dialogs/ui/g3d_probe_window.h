@@ -10,6 +10,7 @@
 #include "kalvix/foundation/ui/offscreen_picture_window.h"
 
 #include <array>
+#include <functional>
 #include <vector>
 
 class CProduct;
@@ -79,11 +80,28 @@ public:
     void SetView(const Vector3& eye, const Vector3& direction);
     void Redraw() { update(); }
 
+    // Moving probes: a click picks the probe under the mouse (reported to
+    // the clicked handler), dragging moves it within its shelf, the up and
+    // down keys move it a shelf up or down; each move is reported to the
+    // moved handler with the probe's new place (millimetres, the shelf as Z).
+    using ProbeMovedHandler = std::function<void(int probe, double x, double y, double z)>;
+    using ProbeClickedHandler = std::function<void(int probe)>;
+    void SetProbeMoving(int on) { m_probeMoving = on ? 1 : 0; }
+    int IsProbeMoving() const { return m_probeMoving; }
+    void SetProbeMovedCallback(ProbeMovedHandler handler) { m_probeMoved = std::move(handler); }
+    void SetProbeClickedCallback(ProbeClickedHandler handler) { m_probeClicked = std::move(handler); }
+    int GetSelectedProbe() const { return m_selectedProbe; }
+    // Where a probe of the scene is drawn in the window; false outside it.
+    bool GetProbeScreenPoint(int probe, QPointF& point) const;
+    // The probe drawn nearest the point, within a few pixels; -1 none.
+    int FindProbeAt(const QPointF& point) const;
+
     static constexpr COLORREF kProbeColour = 0x2F2FD3;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     QColor BackgroundColour() const override;
     void Draw(QPainter& painter, const QRect& area) const override;
 
@@ -103,4 +121,18 @@ private:
     int m_interactive = 0;
     std::vector<SSceneProbe> m_scene;
     QPoint m_dragFrom;
+    int m_probeMoving = 0;
+    int m_selectedProbe = -1;
+    ProbeMovedHandler m_probeMoved;
+    ProbeClickedHandler m_probeClicked;
+
+    // How the product's box is fitted into an area of the window.
+    struct SProbeWindowFit
+    {
+        double left = 0, bottom = 0, scale = 0, dx = 0, dy = 0;
+        QRectF room;
+    };
+    bool Fit(const QRect& area, SProbeWindowFit& fit) const;
+    void MoveSelectedProbe(const QPoint& delta);
+    void ReportMove();
 };

@@ -4,6 +4,7 @@
 #include "kalvix/prediction/board/pcb.h"
 #include "kalvix/prediction/nodes/logical_node.h"
 #include "kalvix/prediction/product/noded_pcb.h"
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -58,36 +59,125 @@ QColor CGNodedPcbWindow::ColourOfTemperature(double t)
     return QColor(static_cast<int>(510 * (f - 0.5)), static_cast<int>(255 * (2 - 2 * f)), 0);
 }
 
-void CGNodedPcbWindow::Draw(QPainter& painter, const QRect& area) const
+QTransform CGNodedPcbWindow::ViewTransform(const QRect& area) const
 {
-    if (m_product == nullptr)
-        return;
     // The board keeps its proportions inside the area, length across; a
     // quarter turn swaps them, and the view may be zoomed or seen from below.
-    painter.save();
     const QPointF centre = QRectF(area).center();
-    painter.translate(centre);
-    painter.scale(GetViewScale() * (m_viewFromBelow ? -1.0 : 1.0), GetViewScale());
-    painter.rotate(-90.0 * m_orientation);
-    painter.translate(-centre);
+    QTransform transform;
+    transform.translate(centre.x(), centre.y());
+    transform.scale(GetViewScale() * (m_viewFromBelow ? -1.0 : 1.0), GetViewScale());
+    transform.rotate(-90.0 * m_orientation);
+    transform.translate(-centre.x(), -centre.y());
+    return transform;
+}
+
+QRect CGNodedPcbWindow::BoardRect(const QRect& area) const
+{
     const bool turned = m_orientation % 2 != 0;
     const QRect view = turned ? QRect(0, 0, area.height(), area.width()) : area;
     QRect room = view.adjusted(4, 4, -4, -4);
     room.moveCenter(area.center());
-    DrawBoard(painter, room);
-    painter.restore();
-}
-
-void CGNodedPcbWindow::DrawBoard(QPainter& painter, const QRect& room) const
-{
     const double length = std::max(m_product->GetLength().GetMillimeters(), 1e-3);
     const double breadth = std::max(m_product->GetWidth().GetMillimeters(), 1e-3);
     if (room.width() <= 0 || room.height() <= 0)
-        return;
+        return QRect();
     const double scale = std::min(room.width() / length, room.height() / breadth);
     const int w = std::max(1, static_cast<int>(length * scale));
     const int h = std::max(1, static_cast<int>(breadth * scale));
-    const QRect board(room.left() + (room.width() - w) / 2, room.top() + (room.height() - h) / 2, w, h);
+    return QRect(room.left() + (room.width() - w) / 2, room.top() + (room.height() - h) / 2, w, h);
+}
+
+void CGNodedPcbWindow::Draw(QPainter& painter, const QRect& area) const
+{
+    if (m_product == nullptr)
+        return;
+    painter.save();
+    painter.setTransform(ViewTransform(area), true);
+    DrawBoard(painter, BoardRect(area));
+    painter.restore();
+}
+
+bool CGNodedPcbWindow::BoardPointAt(const QPointF& point, double& x, double& y) const
+{
+    if (m_product == nullptr)
+        return false;
+    const QRect board = BoardRect(rect());
+    bool invertible = false;
+    const QTransform back = ViewTransform(rect()).inverted(&invertible);
+    if (board.isEmpty() || !invertible)
+        return false;
+    const QPointF on = back.map(point);
+    const double length = m_product->GetLength().GetMillimeters();
+    const double breadth = m_product->GetWidth().GetMillimeters();
+    x = (on.x() - board.left()) / board.width() * length;
+    y = (on.y() - board.top()) / board.height() * breadth;
+    return x >= 0 && y >= 0 && x <= length && y <= breadth;
+}
+
+bool CGNodedPcbWindow::GetMarkerCentre(int probe, QPointF& point) const
+{
+    int rows = 0, columns = 0, row = 0, column = 0;
+    if (m_product == nullptr || probe < 0 || probe >= m_product->GetProbeMapEntryCount())
+        return false;
+    m_product->GetGridSize(rows, columns);
+    const QRect board = BoardRect(rect());
+    if (rows <= 0 || columns <= 0 || board.isEmpty() || !m_product->GetProbeNode(probe, row, column) || row < 0 ||
+        column < 0)
+        return false;
+    const double rowStep = static_cast<double>(board.width()) / rows;
+    const double columnStep = static_cast<double>(board.height()) / columns;
+    const QRectF cell(board.left() + row * rowStep, board.top() + column * columnStep, std::max(rowStep, 4.0),
+                      std::max(columnStep, 4.0));
+    point = ViewTransform(rect()).map(cell.center());
+    return true;
+}
+
+int CGNodedPcbWindow::FindMarkerAt(const QPointF& point) const
+{
+    const int probes = m_product == nullptr ? 0
+                       : m_probeCount > 0  ? std::min(m_probeCount, m_product->GetProbeMapEntryCount())
+                                           : m_product->GetProbeMapEntryCount();
+    // Within a few pixels of the marker's middle, the nearest.
+    int found = -1;
+    double nearest = 6.0 + 1e-9;
+    for (int i = 0; i < probes; ++i) {
+        QPointF at;
+        if (!GetMarkerCentre(i, at))
+            continue;
+        const double distance = std::hypot(at.x() - point.x(), at.y() - point.y());
+        if (distance < nearest) {
+            nearest = distance;
+            found = i;
+        }
+    }
+    return found;
+}
+
+void CGNodedPcbWindow::mousePressEvent(QMouseEvent* event)
+{
+    m_draggedProbe = m_markerDragging && m_showProbes && event->button() == Qt::LeftButton
+                         ? FindMarkerAt(event->pos())
+                         : -1;
+    CGPcbWindow::mousePressEvent(event);
+}
+
+void CGNodedPcbWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    double x = 0, y = 0;
+    if (m_draggedProbe >= 0 && (event->buttons() & Qt::LeftButton) && BoardPointAt(event->pos(), x, y)) {
+        if (m_markerDragged)
+            m_markerDragged(m_draggedProbe, x, y);
+        update();
+        return;
+    }
+    CGPcbWindow::mouseMoveEvent(event);
+}
+
+void CGNodedPcbWindow::DrawBoard(QPainter& painter, const QRect& board) const
+{
+    if (board.isEmpty())
+        return;
     if (m_showBoard && !m_boardOutlineOnly)
         painter.fillRect(board, QColor(0x2E, 0x7D, 0x32));
     int blockRows = 0, blockColumns = 0, blockSize = 0;

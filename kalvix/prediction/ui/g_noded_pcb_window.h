@@ -6,6 +6,8 @@
 
 #include "kalvix/prediction/ui/g_pcb_window.h"
 
+#include <QTransform>
+
 #include <array>
 #include <functional>
 
@@ -54,10 +56,30 @@ public:
     // 20 and below, through green to red at 260 and above.
     static QColor ColourOfTemperature(double t);
 
+    // Dragging probe markers: a marker pressed follows the mouse, and each
+    // move is reported with the probe's entry index and the board place
+    // under the mouse (millimetres within the board).
+    using MarkerDraggedHandler = std::function<void(int probe, double x, double y)>;
+    void SetMarkerDragging(int on) { m_markerDragging = on ? 1 : 0; }
+    void SetMarkerDraggedCallback(MarkerDraggedHandler handler) { m_markerDragged = std::move(handler); }
+    // The board place (millimetres) under a point of the window; false off
+    // the board.
+    bool BoardPointAt(const QPointF& point, double& x, double& y) const;
+    // The probe whose marker is drawn under a point; -1 none.
+    int FindMarkerAt(const QPointF& point) const;
+    // Where a probe's marker is drawn; false when it has no node.
+    bool GetMarkerCentre(int probe, QPointF& point) const;
+
 protected:
     void Draw(QPainter& painter, const QRect& area) const override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    // The painter's turn, flip and zoom of the view, and the board's
+    // rectangle before them.
+    QTransform ViewTransform(const QRect& area) const;
+    QRect BoardRect(const QRect& area) const;
     void DrawBoard(QPainter& painter, const QRect& room) const;
     void DrawComponentNodes(QPainter& painter, const QRect& board, int rows, int columns) const;
 
@@ -68,4 +90,7 @@ private:
     int m_timeIndex = 0;
     int m_probeCount = 0;
     int m_orientation = 0;
+    int m_markerDragging = 0;
+    int m_draggedProbe = -1;
+    MarkerDraggedHandler m_markerDragged;
 };

@@ -10,6 +10,8 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/prediction/board/pcb.h"
+#include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/setup/ui/oven/oven_setup_wizard_pages.h"
 #include "platform/gridkit/gx_control.h"
 #include "platform/ui/sys_colors.h"
@@ -146,8 +148,20 @@ void CProbeMapGrid::UpdateRows(int entry)
         return;
     }
     const WORD decimals = ProbeMapPositionDecimals(unit);
-    const double xLimit = MillimetersToLengthUnit(m_product->GetLength().GetMillimeters(), unit);
-    const double yLimit = MillimetersToLengthUnit(m_product->GetWidth().GetMillimeters(), unit);
+    double xLimitMm = m_product->GetLength().GetMillimeters();
+    double yLimitMm = m_product->GetWidth().GetMillimeters();
+    // A board with a node model: its outline's extent, turned with the board.
+    if (const auto* board = dynamic_cast<const CNodedPcb*>(m_product); board && board->IsNodeModelEnabled())
+        if (const CPcb* pcb = board->GetPcb())
+            if (const CBoardOutline* outline = pcb->GetBoardOutline()) {
+                const double x = outline->GetMaxX() - outline->GetMinX();
+                const double y = outline->GetMaxY() - outline->GetMinY();
+                const bool turned = pcb->GetOrientation() == 1 || pcb->GetOrientation() == 3;
+                xLimitMm = turned ? y : x;
+                yLimitMm = turned ? x : y;
+            }
+    const double xLimit = MillimetersToLengthUnit(xLimitMm, unit);
+    const double yLimit = MillimetersToLengthUnit(yLimitMm, unit);
     for (int i = 0; i < count && i < static_cast<int>(GetRowCount()); ++i) {
         const CProbeMapEntry* e = m_product->GetProbeMapEntry(i);
         if (!e)
@@ -178,6 +192,9 @@ void CProbeMapGrid::UpdateRows(int entry)
         MakeCellANumberEdit(row, YColumn, GX_NUMBER_RANGE_CHECK | GX_NUMBER_DECIMAL_PLACES, GX_NUMBER_DOUBLE);
         SetCellValue(row, XColumn, e->GetX().GetValue(unit), decimals, 0.0, xLimit);
         SetCellValue(row, YColumn, e->GetY().GetValue(unit), decimals, 0.0, yLimit);
+        // The value call leaves a range from 0 out: the limits are set here.
+        SetNumberEditRange(row, XColumn, 0.0, xLimit);
+        SetNumberEditRange(row, YColumn, 0.0, yLimit);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "kalvix/foundation/ui/dib_bitmap.h"
 #include "kalvix/foundation/ui/grid_bitmap_helpers.h"
 #include "kalvix/foundation/ui/probe_map_editor.h"
+#include "kalvix/graph/ui/editors/large_previewer_dlg.h"
 #include "kalvix/model/process/probe_bitmap.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/options/global_options.h"
@@ -14,6 +15,7 @@
 #include "kalvix/storage/bitmap_file.h"
 #include "kalvix/storage/path_functions.h"
 #include "platform/ui/gdi_objects.h"
+#include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
 
 #include <QDialogButtonBox>
@@ -39,6 +41,12 @@ CProbeStandardPicturesDlg::CProbeStandardPicturesDlg(CProduct* product, QWidget*
                             std::pair{IDC_DELETE, "Delete"}, std::pair{IDC_ENLARGE, "Enlarge"}})
         layout->addWidget(AddControl(new QPushButton(QString::fromLatin1(text)), id), row++, 3);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QPushButton* help = buttons->addButton(QDialogButtonBox::Help);
+    AddControl(help, IDC_HELP_BUTTON);
+    connect(help, &QPushButton::clicked, this, [] {
+        if (IAppServices* app = GetAppServices())
+            app->ShowDialogHelp(IDD);
+    });
     layout->addWidget(buttons, row, 0, 1, 4);
     connect(buttons, &QDialogButtonBox::accepted, this, &CDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CDialog::reject);
@@ -51,8 +59,7 @@ CProbeStandardPicturesDlg::CProbeStandardPicturesDlg(CProduct* product, QWidget*
     connect(GetDlgItemAs<QPushButton>(IDC_REPLACE), &QPushButton::clicked, this,
             [this, folder] { ReplacePicture(PromptPictureFile(folder(), this)); });
     connect(GetDlgItemAs<QPushButton>(IDC_DELETE), &QPushButton::clicked, this, [this] { DeleteSelected(); });
-    // The enlarged view of the selected picture is not part of the program yet.
-    GetDlgItem(IDC_ENLARGE)->hide();
+    connect(GetDlgItemAs<QPushButton>(IDC_ENLARGE), &QPushButton::clicked, this, [this] { OnEnlarge(); });
     kalvix::ui::OnWindowMessage(this, RegisterWindowMessage(kBitmapListClickedMessage), [this](CWindowMessageEvent&) {
         UpdatePreview();
         return LRESULT(0);
@@ -150,6 +157,31 @@ void CProbeStandardPicturesDlg::DeleteSelected()
     m_list->update();
     UpdatePreview();
     UpdateButtons();
+}
+
+bool CProbeStandardPicturesDlg::SetUpEnlarged(CLargePreviewerDlg& enlarged)
+{
+    const int index = m_list->GetSelectedIndex();
+    const auto* picture = index >= 0 ? static_cast<const CProbeBitmap*>(m_list->GetItemData(index)) : nullptr;
+    if (picture == nullptr || picture->GetPicture() == nullptr)
+        return false;
+    // The preview product carries the selected picture.
+    UpdatePreview();
+    enlarged.SetProduct(m_preview.get());
+    enlarged.m_caption = kalvix::ui::ToCString(windowTitle());
+    enlarged.m_forceProbeMapOption1 = 1;
+    enlarged.m_forceProbeMapOption2 = 1;
+    enlarged.ShowProbeMapEditor(0, 0);
+    enlarged.SetInitialRect(0, 0, kEnlargedWidth, kEnlargedHeight, 1);
+    return true;
+}
+
+void CProbeStandardPicturesDlg::OnEnlarge()
+{
+    CLargePreviewerDlg enlarged(this);
+    if (!SetUpEnlarged(enlarged))
+        return;
+    enlarged.DoModal();
 }
 
 void CProbeStandardPicturesDlg::UpdatePreview()

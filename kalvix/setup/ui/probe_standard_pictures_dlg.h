@@ -12,6 +12,7 @@
 
 class CBitmap;
 class CBitmapListControl;
+class CLargePreviewerDlg;
 class CProbeMapEditor;
 class CProduct;
 class CProductProbeMap;
@@ -29,7 +30,11 @@ public:
         IDC_DELETE = 5348,
         IDC_REPLACE = 5347,
         IDC_ENLARGE = 2672,
+        IDC_HELP_BUTTON = 9,
     };
+    // The enlarged picture's size.
+    static constexpr int kEnlargedWidth = 780;
+    static constexpr int kEnlargedHeight = 580;
     static constexpr int kMaxPictures = 10;
     // A picture this wide or high is offered to be shrunk.
     static constexpr int kShrinkSize = 400;
@@ -42,6 +47,11 @@ public:
     bool AddPicture(const CString& path);
     bool ReplacePicture(const CString& path);
     void DeleteSelected();
+    // The selected picture enlarged, in a modal window.
+    void OnEnlarge();
+    // What the enlarged window shows: the selected picture in a probe map
+    // view under this dialog's caption; false without a selected picture.
+    bool SetUpEnlarged(CLargePreviewerDlg& enlarged);
     CBitmapListControl* GetList() const { return m_list; }
     // The picture previewed, null for none.
     const CProduct* GetPreviewProduct() const { return m_preview.get(); }

@@ -170,3 +170,42 @@ TEST_F(FilePrompts, ToleranceCurvesAreCheckedExceptInKilnInstallations)
 } // namespace
 
 } // namespace file_prompts_test
+
+namespace file_prompts_test {
+
+namespace {
+
+TEST_F(FilePrompts, AFixedProductFolderKeepsThePictureChoiceInsideIt)
+{
+    app.options = &options;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kalvix_picture_prompt";
+    std::filesystem::create_directories(folder);
+    const CString inside = (folder / "board.bmp").string().c_str();
+    std::ofstream(inside.GetString()) << "BM";
+    CString start = folder.string().c_str();
+    struct Case {
+        int fixed;
+        const char* chosen;
+        bool taken;
+    };
+    for (const Case& c : {Case{1, inside.GetString(), true}, Case{1, "/elsewhere/board.bmp", false},
+                          Case{0, "/elsewhere/board.bmp", true}}) {
+        options.SetFixProductDir(c.fixed);
+        std::vector<CString> patterns;
+        CScopedFileChooserHandler chooser([&](const SFileChooserRequest& request, std::vector<CString>& paths, int&) {
+            for (const auto& filter : request.filters)
+                patterns.push_back(filter.second);
+            paths.push_back(c.chosen);
+            return true;
+        });
+        const CString chosen = PromptPictureFile(start);
+        EXPECT_EQ(chosen.IsEmpty(), !c.taken) << c.chosen << " fixed " << c.fixed;
+        if (c.fixed)
+            EXPECT_NE(std::find(patterns.begin(), patterns.end(), CString("*.bmp")), patterns.end());
+    }
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace
+
+} // namespace file_prompts_test

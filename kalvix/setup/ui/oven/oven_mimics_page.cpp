@@ -3,7 +3,6 @@
 #include "kalvix/setup/ui/oven/oven_setup_wizard_pages.h"
 
 #include "kalvix/controls/ui/ole_drag_drop.h"
-#include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
@@ -23,6 +22,7 @@
 
 #include <QDrag>
 #include <QGridLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -78,19 +78,7 @@ void CMimicGrid::SetOven(COven* oven)
 void CMimicGrid::SetMimicFiles(const MimicFiles* files)
 {
     m_files = files;
-}
-
-CString CMimicGrid::PictureChoices() const
-{
-    CString list;
-    if (m_files == nullptr)
-        return list;
-    for (std::size_t i = 0; i < m_files->size(); ++i) {
-        if (i > 0)
-            list += "\n";
-        list += (*m_files)[i].GetName();
-    }
-    return list;
+    FillMimicPictureDropDown(this, files);
 }
 
 void CMimicGrid::SetupColumns()
@@ -122,7 +110,7 @@ void CMimicGrid::MakeRowCells(int row)
 {
     const DWORD r = static_cast<DWORD>(row);
     SetStyleRange(CGXRange(r, 1, r, 3), CGXStyle().SetEnabled(TRUE).SetReadOnly(FALSE).SetInterior(RGB(255, 255, 255)));
-    MakeCellAnEnhancedDropDown(r, kPictureColumn, PictureChoices().GetString(), 0);
+    MakeCellABitmapDropDown(r, kPictureColumn, 0, FALSE);
     CString placements = LoadWizardString(oven_mimics_page::IDS_PLACEMENT_CHOICES);
     MakeCellAnEnhancedDropDown(r, kPlacementColumn, placements.GetString(), 0);
     if (m_bTimed && m_formatter)
@@ -144,7 +132,7 @@ void CMimicGrid::ShowRow(int row)
                 picture = static_cast<int>(i);
                 break;
             }
-    SetDropDownCurSel(r, kPictureColumn, picture);
+    SetBitmapDropDownCurSel(r, kPictureColumn, picture);
     if (m_bTimed) {
         SetCellValue(r, kPositionColumn, mimic->GetTime().GetMilliseconds(), 0LL, static_cast<long long>(1e15));
     } else {
@@ -250,7 +238,7 @@ void CMimicGrid::StoreRow(int row, int column)
         return;
     const DWORD r = static_cast<DWORD>(row);
     CMimic mimic = *stored;
-    const int picture = GetDropDownCurSel(r, kPictureColumn);
+    const int picture = GetBitmapDropDownCurSel(r, kPictureColumn);
     if (m_files == nullptr || picture < 0 || picture >= static_cast<int>(m_files->size()))
         return;
     if (column == kPictureColumn || column == -1)
@@ -301,6 +289,15 @@ void CMimicGrid::OnCellStored(int row, int column)
 CMimicList::CMimicList(QWidget* parent) : QListWidget(parent)
 {
     setIconSize(QSize(24, 24));
+    setMouseTracking(true);
+}
+
+void CMimicList::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() == Qt::NoButton)
+        if (QListWidgetItem* item = itemAt(event->pos()))
+            setCurrentItem(item);
+    QListWidget::mouseMoveEvent(event);
 }
 
 CMimicList::~CMimicList()
@@ -324,7 +321,8 @@ void CMimicList::SetMimicFiles(const MimicFiles* files)
     if (m_files == nullptr)
         return;
     for (std::size_t i = 0; i < m_files->size(); ++i) {
-        auto* item = new QListWidgetItem(kalvix::ui::ToQString((*m_files)[i].GetName()));
+        auto* item = new QListWidgetItem(QIcon(MimicPicturePixmap((*m_files)[i])),
+                                         kalvix::ui::ToQString((*m_files)[i].GetName()));
         item->setData(Qt::UserRole, static_cast<int>(i));
         item->setToolTip(item->text());
         addItem(item);
@@ -381,13 +379,9 @@ COvenSetupWizardMimicsDlg::COvenSetupWizardMimicsDlg(CWizard* wizard, COven* ove
     auto* userPicture = new QPushButton(QStringLiteral("Own Picture..."));
     buttons->addWidget(AddControl(userPicture, IDC_USER_PICTURE));
     connect(userPicture, &QPushButton::clicked, this, [this] { OnUserPicture(); });
-    {
-        // The dialog that places several mimics at once is not part of the
-        // program yet.
-        auto* button = new QPushButton;
-        AddControl(button, IDC_ADD_MIMICS);
-        button->hide();
-    }
+    auto* addMimics = new QPushButton(QStringLiteral("Add Mimics..."));
+    buttons->addWidget(AddControl(addMimics, IDC_ADD_MIMICS));
+    connect(addMimics, &QPushButton::clicked, this, [this] { OnAddMimics(); });
     layout->addLayout(buttons, 2, 0, 1, 4);
     int column = 0;
     for (int id : {IDC_LABEL, IDC_DRAG_PLACEMENT, IDC_DRAG_POSITION, IDC_LOCKED_NOTE})
@@ -588,23 +582,39 @@ void COvenSetupWizardMimicsDlg::UpdateButtons()
     EnableDlgItem(IDC_REMOVE, m_bEditable && mimics >= 1);
 }
 
-bool COvenSetupWizardMimicsDlg::AddUserPicture(const CString& path)
+void COvenSetupWizardMimicsDlg::AddUserPicture(const CMimicFile& picture)
 {
-    CMimicFile file;
-    if (path.IsEmpty() || !file.LoadFromFile(path.GetString()))
-        return false;
-    if (file.GetSource().IsEmpty())
-        file.SetSource(path);
-    m_files->push_back(file);
+    m_files->push_back(picture);
     m_list->SetMimicFiles(m_files.get());
     m_grid->SetMimicFiles(m_files.get());
+    if (m_pOven && m_pOven->GetMimicCount() > 0)
+        m_grid->Refresh(-1);
     UpdateButtons();
-    return true;
 }
 
 void COvenSetupWizardMimicsDlg::OnUserPicture()
 {
-    AddUserPicture(PromptPictureFile(m_strMimicFolder, this));
+    CAddUserMimicDlg dialog(this, m_strMimicFolder);
+    if (dialog.DoModal() == IDOK)
+        AddUserPicture(dialog.GetMimicFile());
+}
+
+void COvenSetupWizardMimicsDlg::MimicsAdded()
+{
+    m_grid->Refresh(-1);
+    if (m_plugin)
+        m_plugin->Repaint();
+    UpdateButtons();
+}
+
+void COvenSetupWizardMimicsDlg::OnAddMimics()
+{
+    if (m_pOven == nullptr)
+        return;
+    CAddMimicsDlg dialog(this, m_strMimicFolder, m_pOven, m_formatter);
+    dialog.SetMimicFiles(m_files.get());
+    if (dialog.DoModal() == IDOK)
+        MimicsAdded();
 }
 
 void COvenSetupWizardMimicsDlg::ZoomIn()

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "grid/grid.h"
+#include "kalvix/comms/ui/mimic_dialogs.h"
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 
 #include <QListWidget>
@@ -17,12 +18,9 @@
 class CGMimicOvenEditor;
 class CGraph;
 class CMimicEditPlugin;
-class CMimicFile;
 class COven;
 class CProcessFile;
 class CUnitsFormatter;
-
-using MimicFiles = std::vector<CMimicFile>;
 
 // Placement codes by drop-down index: above (2), on (0), below (3) the oven.
 int MimicPlacementOfIndex(int index);
@@ -41,6 +39,7 @@ public:
     void SetUnitsFormatter(const CUnitsFormatter* formatter) { m_formatter = formatter; }
     void SetOven(COven* oven);
     COven* GetOven() const { return m_oven; }
+    // Fills the picture drop-down: one item per picture with its bitmap.
     void SetMimicFiles(const MimicFiles* files);
     // Called with the index of the changed mimic, -1 when any may have.
     void SetChangeHandler(std::function<void(int)> handler) { m_changed = std::move(handler); }
@@ -61,7 +60,6 @@ private:
     void MakeRowCells(int row);
     void ShowPlaceholder();
     void Changed(int index);
-    CString PictureChoices() const;
 
     COven* m_oven = nullptr;
     bool m_bTimed = false;
@@ -88,6 +86,8 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    // Without a button held, the item under the mouse becomes the selection.
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     void RevokeTokens();
@@ -132,10 +132,15 @@ public:
     // that the folder lacks.
     void LoadPictures();
     const MimicFiles& GetPictures() const { return *m_files; }
-    // A picture file of the user's choice (PNG) joins the pictures, named by
-    // its file title unless it carries a name; false when it cannot be read.
-    bool AddUserPicture(const CString& path);
+    // A picture joins the pictures, the list and the grid's choices.
+    void AddUserPicture(const CMimicFile& picture);
+    // The user's own picture made into a mimic picture (its dialog).
     void OnUserPicture();
+    // Rows of mimics placed at once (its dialog); the grid and the chart
+    // show them after OK.
+    void OnAddMimics();
+    // After mimics were added elsewhere: the rows, the chart and the buttons.
+    void MimicsAdded();
     CMimicGrid* GetGrid() const { return m_grid; }
     CMimicList* GetList() const { return m_list; }
     CMimicEditPlugin* GetEditPlugin() const { return m_plugin.get(); }

@@ -53,6 +53,8 @@ constexpr UINT IDS_OVEN_FILTER = 361;
 constexpr UINT IDS_OVEN_PATTERN = 362;
 constexpr UINT IDS_OVEN_KIND = 1283;
 constexpr UINT IDS_DEFAULT_TITLE = 917;
+constexpr UINT IDS_QUARTER_TURN_TIP = 1112;
+constexpr UINT IDS_DEGREE_SIGN = 33115;
 constexpr int IDC_INSTRUCTIONS_TEXT1 = 2985;
 constexpr int IDC_INSTRUCTIONS_TEXT2 = 1931;
 constexpr int IDC_SAVE_TEXT1 = 2166;
@@ -90,56 +92,19 @@ QLineEdit* MakeEdit(int maxLength, bool password)
     return edit;
 }
 
+CString QuarterTurnTooltip()
+{
+    CString tip;
+    tip.Format(LoadWizardString(IDS_QUARTER_TURN_TIP).GetString(), LoadWizardString(IDS_DEGREE_SIGN).GetString());
+    return tip;
+}
+
 void SelectAllAndFocus(QLineEdit* edit)
 {
     if (edit == nullptr)
         return;
     edit->selectAll();
     edit->setFocus(Qt::OtherFocusReason);
-}
-
-void ShowSaveFolder(CDialog* page, int folderId, const CString& folder)
-{
-    QWidget* label = page->GetDlgItem(folderId);
-    if (label == nullptr)
-        return;
-    page->SetDlgItemText(folderId, FitPathToWindow(folder, label));
-    label->setToolTip(kalvix::ui::ToQString(folder));
-}
-
-bool TakeChosenFile(CDialog* page, const CString& path, int titleId, CString& folder)
-{
-    if (path.IsEmpty())
-        return false;
-    page->SetDlgItemText(titleId, RemoveFileExtension(GetFileNameFromPath(path).GetString()));
-    folder = GetDirectoryFromPath(path);
-    AppendBackslash(folder);
-    return true;
-}
-
-bool CheckSaveEntries(CDialog* page, const SSavePageControls& controls, const CString& title,
-                      const CString& password, const CString& confirmation, int blankMessage, UINT invalidMessage)
-{
-    CString bare = title;
-    bare.Remove(' ');
-    auto* titleEdit = qobject_cast<QLineEdit*>(page->GetDlgItem(controls.title));
-    if (bare.IsEmpty()) {
-        ShowMessageBox(static_cast<UINT>(blankMessage), MB_ICONEXCLAMATION, FALSE, 0, 0, page);
-        SelectAllAndFocus(titleEdit);
-        return false;
-    }
-    if (!IsValidFileTitle(title.GetString())) {
-        ShowMessageBox(invalidMessage, MB_ICONEXCLAMATION, FALSE, 0, 0, page);
-        SelectAllAndFocus(titleEdit);
-        return false;
-    }
-    if (!password.IsEmpty() && confirmation != password) {
-        ShowMessageBox(confirmation.IsEmpty() ? IDS_CONFIRMATION_MISSING : IDS_CONFIRMATION_DIFFERS,
-                       MB_ICONEXCLAMATION, FALSE, 0, 0, page);
-        SelectAllAndFocus(qobject_cast<QLineEdit*>(page->GetDlgItem(controls.confirmation)));
-        return false;
-    }
-    return true;
 }
 
 } // namespace oven_setup_wizard_pages
@@ -406,41 +371,17 @@ void COvenSetupWizardInstructionsDlg::OnActivatePage(BOOL show, BOOL forward)
 
 COvenSetupWizardSaveOvenDlg::COvenSetupWizardSaveOvenDlg(CWizard* wizard, COven* oven, const CString& fileName,
                                                          const CString& folder, int existingFile, int hideFinish)
-    : CWizardDlgBase(IDD, wizard), m_pOven(oven), m_strFileName(fileName), m_strFolder(folder),
-      m_bExistingFile(existingFile), m_bHideFinish(hideFinish)
+    : CSetupSavePage(IDD, wizard,
+                     {.folderId = IDC_FOLDER, .listId = IDC_FILE_LIST, .titleId = IDC_TITLE,
+                      .commentsLength = kMaxCommentsLength,
+                      .blankTitleMessage = GetIndustryResourceId(oven_setup_wizard_pages::IDS_BLANK_TITLE,
+                                                                 kIndustryResourceText),
+                      .invalidTitleMessage = oven_setup_wizard_pages::IDS_INVALID_TITLE,
+                      .introId = oven_setup_wizard_pages::IDC_SAVE_TEXT1,
+                      .passwordTextId = oven_setup_wizard_pages::IDC_SAVE_TEXT3},
+                     new CFileListBox, fileName, folder, hideFinish),
+      m_pOven(oven), m_bExistingFile(existingFile)
 {
-    using namespace oven_setup_wizard_pages;
-    m_nHelpId = IDD;
-    AppendBackslash(m_strFolder);
-    auto* layout = new QGridLayout(this);
-    int row = 0;
-    auto* text1 = new QLabel;
-    text1->setWordWrap(true);
-    layout->addWidget(AddControl(text1, IDC_SAVE_TEXT1), row++, 0, 1, 3);
-    auto* folderLabel = new QLabel;
-    layout->addWidget(AddControl(folderLabel, IDC_FOLDER), row, 0, 1, 2);
-    auto* browse = new QPushButton(QStringLiteral("Browse..."));
-    layout->addWidget(AddControl(browse, IDC_BROWSE), row++, 2);
-    connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
-    m_list = new CFileListBox;
-    layout->addWidget(AddControl(m_list, IDC_FILE_LIST), row++, 0, 1, 3);
-    connect(m_list, &QListWidget::currentRowChanged, this, [this](int) { OnListSelectionChanged(); });
-    layout->addWidget(AddControl(new QLabel, IDC_LIST_LABEL), row++, 0, 1, 3);
-    auto* title = MakeEdit(kMaxTitleLength, false);
-    layout->addWidget(AddControl(title, IDC_TITLE), row++, 0, 1, 3);
-    layout->addWidget(AddControl(new QLabel, IDC_COMMENTS_LABEL), row++, 0, 1, 3);
-    auto* comments = MakeEdit(kMaxCommentsLength, false);
-    layout->addWidget(AddControl(comments, IDC_COMMENTS), row++, 0, 1, 3);
-    auto* text3 = new QLabel;
-    text3->setWordWrap(true);
-    layout->addWidget(AddControl(text3, IDC_SAVE_TEXT3), row++, 0, 1, 3);
-    layout->addWidget(AddControl(MakeEdit(kMaxPasswordLength, true), IDC_PASSWORD), row, 0);
-    layout->addWidget(AddControl(MakeEdit(kMaxPasswordLength, true), IDC_CONFIRMATION), row++, 1);
-    auto* note = new QLabel;
-    note->setWordWrap(true);
-    layout->addWidget(AddControl(note, IDC_LOCKED_NOTE), row++, 0, 1, 3);
-    note->hide();
-    layout->setRowStretch(row, 1);
 }
 
 COvenSetupWizardSaveOvenDlg::~COvenSetupWizardSaveOvenDlg() = default;
@@ -458,164 +399,86 @@ int COvenSetupWizardSaveOvenDlg::OnHelp()
 BOOL COvenSetupWizardSaveOvenDlg::OnInitDialog()
 {
     using namespace oven_setup_wizard_pages;
-    CWizardDlgBase::OnInitDialog();
+    CSetupSavePage::OnInitDialog();
     SetHeaderText(IndustryText(IDS_SAVE_HEADER), FALSE);
     SetDlgItemText(IDC_SAVE_TEXT1, IndustryText(IDS_SAVE_TEXT1));
     SetDlgItemText(IDC_FOLDER, IndustryText(IDS_SAVE_TEXT2));
     SetDlgItemText(IDC_SAVE_TEXT3, IndustryText(IDS_SAVE_TEXT3));
-    SetDlgItemText(IDC_LOCKED_NOTE, LoadWizardString(IDS_OVEN_LOCKED_NOTE));
-    const IAppServices* app = GetAppServices();
-    const CGlobalOptions* options = app ? app->GetGlobalOptions() : nullptr;
-    if (options && options->GetFixOvenDir()) {
-        // Only the oven folder: its files stand in for the browse button.
-        GetDlgItem(IDC_BROWSE)->hide();
-        m_list->show();
-        m_list->blockSignals(true);
-        m_list->Fill(options->GetOvenDir().GetString(), LoadWizardString(IDS_OVEN_PATTERN).GetString(),
-                     options->GetSearchSubOvenDir() ? 1 : 0, true);
-        m_list->setCurrentRow(-1);
-        m_list->blockSignals(false);
-    } else {
-        GetDlgItem(IDC_BROWSE)->show();
-        m_list->hide();
-        GetDlgItem(IDC_LIST_LABEL)->hide();
-    }
-    GetDlgItem(IDC_TITLE)->setFocus(Qt::OtherFocusReason);
     return FALSE;
 }
 
-void COvenSetupWizardSaveOvenDlg::SetFolder(const CString& folder)
+bool COvenSetupWizardSaveOvenDlg::IsLocked() const
 {
-    m_strFolder = folder;
-    AppendBackslash(m_strFolder);
+    return m_pOven != nullptr && m_pOven->IsPasswordProtected() && !m_pOven->IsUnlocked();
 }
 
-void COvenSetupWizardSaveOvenDlg::ShowFolder()
+CString COvenSetupWizardSaveOvenDlg::GetComments() const
 {
-    oven_setup_wizard_pages::ShowSaveFolder(this, IDC_FOLDER, m_strFolder);
+    return m_pOven->GetComments();
 }
 
-void COvenSetupWizardSaveOvenDlg::OnListSelectionChanged()
+void COvenSetupWizardSaveOvenDlg::SetComments(const CString& comments)
 {
-    if (oven_setup_wizard_pages::TakeChosenFile(this, m_list->GetSelectedFileName(), IDC_TITLE, m_strFolder))
-        ShowFolder();
+    m_pOven->SetComments(comments);
 }
 
-void COvenSetupWizardSaveOvenDlg::OnBrowse()
+void COvenSetupWizardSaveOvenDlg::SetPassword(const CString& password)
+{
+    m_pOven->SetPassword(password);
+}
+
+CString COvenSetupWizardSaveOvenDlg::DefaultTitle() const
 {
     using namespace oven_setup_wizard_pages;
-    const IAppServices* app = GetAppServices();
-    CGlobalOptions* options = app ? app->GetGlobalOptions() : nullptr;
+    if (ProductFamily() != kFamilyReflow)
+        return IndustryText(IDS_DEFAULT_TITLE);
+    UINT id = 0;
+    switch (m_pOven->GetOvenTypeCode()) {
+    case 3: id = 1362; break;
+    case 5: id = 187; break;
+    case 0: id = 392; break;
+    case 1: id = 246; break;
+    default: break;
+    }
+    return id != 0 ? LoadWizardString(id) : CString();
+}
+
+CString COvenSetupWizardSaveOvenDlg::FileExtension() const
+{
+    return LoadWizardString(oven_setup_wizard_pages::IDS_OVEN_EXTENSION);
+}
+
+CSetupSavePage::SSaveListedFolder COvenSetupWizardSaveOvenDlg::ListedFolder(const CGlobalOptions& options) const
+{
+    return {.fixed = options.GetFixOvenDir(), .folder = options.GetOvenDir(),
+            .pattern = LoadWizardString(oven_setup_wizard_pages::IDS_OVEN_PATTERN),
+            .searchSubFolders = options.GetSearchSubOvenDir() ? 1 : 0};
+}
+
+CSetupSavePage::SSavePrompt COvenSetupWizardSaveOvenDlg::Prompt(const IAppServices* app) const
+{
+    using namespace oven_setup_wizard_pages;
+    const CGlobalOptions* options = app ? app->GetGlobalOptions() : nullptr;
     CString folder = options ? options->GetOvenDir() : CString();
     if (folder.IsEmpty() && app)
         folder = app->GetProgramFolder();
-    CString path = folder;
-    SFilePromptRequest prompt{
-        .filterId = static_cast<UINT>(GetIndustryResourceId(oven_setup_wizard_pages::IDS_OVEN_FILTER, kIndustryResourceText)),
-        .defaultExtensionId = IDS_OVEN_EXTENSION, .path = &path, .open = 0, .preview = 0,
-        .fileName = GetDlgItemText(IDC_TITLE), .overwritePrompt = 0,
-        .kindNameId = static_cast<UINT>(GetIndustryResourceId(IDS_OVEN_KIND, kIndustryResourceText)),
-        .folderKind = kFolderOvens, .parent = this, .options = options};
-    if (PromptFileName(prompt) && TakeChosenFile(this, path, IDC_TITLE, m_strFolder))
-        ShowFolder();
+    return {.filterId = static_cast<UINT>(GetIndustryResourceId(IDS_OVEN_FILTER, kIndustryResourceText)),
+            .extensionId = IDS_OVEN_EXTENSION,
+            .kindNameId = static_cast<UINT>(GetIndustryResourceId(IDS_OVEN_KIND, kIndustryResourceText)),
+            .folderKind = kFolderOvens, .startFolder = folder};
 }
 
-void COvenSetupWizardSaveOvenDlg::DoDataExchange(CDataExchange* pDX)
+bool COvenSetupWizardSaveOvenDlg::MayReplace(const CString& path)
 {
-    using namespace oven_setup_wizard_pages;
-    CWizardDlgBase::DoDataExchange(pDX);
-    if (m_pOven == nullptr)
-        return;
-    if (!pDX->m_bSaveAndValidate) {
-        m_strComments = m_pOven->GetComments();
-        m_strTitle = RemoveFileExtension(m_strFileName.GetString());
-        if (m_strTitle.IsEmpty()) {
-            if (ProductFamily() == kFamilyReflow) {
-                UINT id = 0;
-                switch (m_pOven->GetOvenTypeCode()) {
-                case 3: id = 1362; break;
-                case 5: id = 187; break;
-                case 0: id = 392; break;
-                case 1: id = 246; break;
-                default: break;
-                }
-                if (id != 0)
-                    m_strTitle = LoadWizardString(id);
-            } else {
-                m_strTitle = IndustryText(IDS_DEFAULT_TITLE);
-            }
-        }
-        m_strPassword.Empty();
-        m_strConfirmation.Empty();
-    }
-    DDX_Text(pDX, IDC_COMMENTS, m_strComments);
-    DDX_Text(pDX, IDC_TITLE, m_strTitle);
-    DDX_Text(pDX, IDC_PASSWORD, m_strPassword);
-    DDX_Text(pDX, IDC_CONFIRMATION, m_strConfirmation);
-    if (pDX->m_bSaveAndValidate) {
-        m_pOven->SetComments(m_strComments);
-        m_strFileName = RemoveFileExtension(m_strTitle.GetString()) + LoadWizardString(IDS_OVEN_EXTENSION);
-    }
+    // The oven's own file is written over without a question.
+    if (m_bExistingFile && path == m_pOven->GetFilePath())
+        return true;
+    return oven_setup_wizard_pages::IndustryMessage(oven_setup_wizard_pages::IDS_REPLACE_FILE,
+                                                    MB_YESNO | MB_ICONQUESTION, this) == IDYES;
 }
 
-bool COvenSetupWizardSaveOvenDlg::IsEditable() const
+int COvenSetupWizardSaveOvenDlg::WriteDocument(const CString& path, const CString& fileName)
 {
-    return m_pOven == nullptr || !m_pOven->IsPasswordProtected() || m_pOven->IsUnlocked();
-}
-
-void COvenSetupWizardSaveOvenDlg::OnActivatePage(BOOL show, BOOL /*forward*/)
-{
-    if (show) {
-        UpdateData(FALSE);
-        oven_setup_wizard_pages::SelectAllAndFocus(qobject_cast<QLineEdit*>(GetDlgItem(IDC_TITLE)));
-        ShowFolder();
-    }
-    const BOOL editable = IsEditable() ? TRUE : FALSE;
-    for (int id : {IDC_PASSWORD, IDC_CONFIRMATION, IDC_TITLE, IDC_FILE_LIST, IDC_BROWSE})
-        EnableDlgItem(id, editable);
-    if (QWidget* note = GetDlgItem(IDC_LOCKED_NOTE))
-        note->setVisible(!editable);
-    if (QWidget* title = GetDlgItem(IDC_TITLE))
-        title->setFocus(Qt::OtherFocusReason);
-}
-
-int COvenSetupWizardSaveOvenDlg::IsPageComplete(BOOL isCurrent)
-{
-    using namespace oven_setup_wizard_pages;
-    if (m_pOven == nullptr)
-        return 0;
-    // A locked oven goes through unchanged.
-    if (!IsEditable())
-        return 1;
-    // Finish on an earlier page saves only a file the user has named here.
-    if (!isCurrent && m_strFileName.IsEmpty())
-        return 0;
-    if (!UpdateData(TRUE))
-        return 0;
-    const CString extension = LoadWizardString(IDS_OVEN_EXTENSION);
-    CString fileName;
-    if (isCurrent) {
-        const CString title = RemoveFileExtension(m_strTitle.GetString());
-        if (!CheckSaveEntries(this, {IDC_FOLDER, IDC_TITLE, IDC_CONFIRMATION}, title, m_strPassword,
-                              m_strConfirmation, GetIndustryResourceId(IDS_BLANK_TITLE, kIndustryResourceText),
-                              IDS_INVALID_TITLE))
-            return 0;
-        fileName = title + extension;
-        m_strFileName = fileName;
-        if (!m_strPassword.IsEmpty())
-            m_pOven->SetPassword(m_strPassword);
-    } else {
-        if (m_strFileName.IsEmpty())
-            return 0;
-        fileName = RemoveFileExtension(m_strFileName.GetString()) + extension;
-    }
-
-    const CString path = m_strFolder + fileName;
-    if (kalvix::afx::PathExists(path.GetString())) {
-        const bool ownFile = m_bExistingFile && path == m_pOven->GetFilePath();
-        if (!ownFile && IndustryMessage(IDS_REPLACE_FILE, MB_YESNO | MB_ICONQUESTION, this) != IDYES)
-            return 0;
-    }
     m_pOven->SetFilePath(path);
     if (m_pOven->GetManufacturer().IsEmpty())
         m_pOven->SetManufacturer(RemoveFileExtension(fileName.GetString()));

@@ -4,6 +4,7 @@
 // wizards use the password and save pages too.
 #pragma once
 
+#include "kalvix/setup/ui/setup_save_page.h"
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 #include "platform/afx/afxstring.h"
 
@@ -29,24 +30,8 @@ int ProductFamily();
 BOOL ShowTemplateHelp(UINT templateId);
 QLineEdit* MakeEdit(int maxLength, bool password);
 void SelectAllAndFocus(QLineEdit* edit);
-
-// The save pages' shared steps, by the ids of their controls.
-struct SSavePageControls
-{
-    int folder;
-    int title;
-    int confirmation;
-};
-// The folder shortened to its static, the whole folder as its tooltip.
-void ShowSaveFolder(CDialog* page, int folderId, const CString& folder);
-// A chosen file's name into the title edit; its folder, ending in a
-// separator, into folder. False (nothing changed) for an empty path.
-bool TakeChosenFile(CDialog* page, const CString& path, int titleId, CString& folder);
-// The typed title must hold more than blanks (blankMessage) and be a valid
-// file title (invalidMessage); a typed password needs an equal confirmation
-// (774 when missing, 776 when different). The edit at fault gets the focus.
-bool CheckSaveEntries(CDialog* page, const SSavePageControls& controls, const CString& title,
-                      const CString& password, const CString& confirmation, int blankMessage, UINT invalidMessage);
+// The tooltip of the quarter-turn buttons: the turn with its degree sign.
+CString QuarterTurnTooltip();
 } // namespace oven_setup_wizard_pages
 
 // The text of the note a page shows while its oven is locked.
@@ -142,27 +127,14 @@ private:
     int m_nPreviewType = -1;
 };
 
-class COvenSetupWizardSaveOvenDlg : public CWizardDlgBase
+// The oven's file: writing over the file the oven came from asks nothing.
+class COvenSetupWizardSaveOvenDlg : public CSetupSavePage
 {
     Q_OBJECT
 
 public:
-    enum {
-        IDD = 534,
-        IDC_FOLDER = 1961,
-        IDC_FILE_LIST = 2991,
-        IDC_BROWSE = 5242,
-        IDC_TITLE = 1963,
-        IDC_COMMENTS = 1880,
-        IDC_PASSWORD = 2685,
-        IDC_CONFIRMATION = 1715,
-        IDC_LOCKED_NOTE = 2697,
-        IDC_COMMENTS_LABEL = 1932,
-        IDC_LIST_LABEL = 4725,
-    };
-    static constexpr int kMaxTitleLength = 254;
+    enum { IDD = 534, IDC_FOLDER = 1961, IDC_FILE_LIST = 2991, IDC_TITLE = 1963 };
     static constexpr int kMaxCommentsLength = 500;
-    static constexpr int kMaxPasswordLength = 16;
 
     // folder ends in a separator. existingFile: the oven was opened from
     // its file (saving over that file asks nothing).
@@ -171,35 +143,23 @@ public:
     ~COvenSetupWizardSaveOvenDlg() override;
 
     CString GetPageTitle() override;
-    int HideFinish() override { return m_bHideFinish; }
     int OnHelp() override;
-    void OnActivatePage(BOOL show, BOOL forward) override;
-    // Writes the oven file (see the .cpp); 1 complete.
-    int IsPageComplete(BOOL isCurrent) override;
-
-    void ShowFolder();
-    void OnBrowse();
-    void OnListSelectionChanged();
-    void SetStoredFileName(const CString& name) { m_strFileName = name; }
-    const CString& GetStoredFileName() const { return m_strFileName; }
-    const CString& GetFolder() const { return m_strFolder; }
-    void SetFolder(const CString& folder);
-    bool IsEditable() const;
-    CFileListBox* GetFileList() const { return m_list; }
 
 protected:
     BOOL OnInitDialog() override;
-    void DoDataExchange(CDataExchange* pDX) override;
+    bool HasDocument() const override { return m_pOven != nullptr; }
+    bool IsLocked() const override;
+    CString GetComments() const override;
+    void SetComments(const CString& comments) override;
+    void SetPassword(const CString& password) override;
+    CString DefaultTitle() const override;
+    CString FileExtension() const override;
+    SSaveListedFolder ListedFolder(const CGlobalOptions& options) const override;
+    SSavePrompt Prompt(const IAppServices* app) const override;
+    bool MayReplace(const CString& path) override;
+    int WriteDocument(const CString& path, const CString& fileName) override;
 
 private:
     COven* m_pOven;
-    CString m_strFileName;
-    CString m_strFolder;
     int m_bExistingFile;
-    int m_bHideFinish;
-    CString m_strTitle;
-    CString m_strComments;
-    CString m_strPassword;
-    CString m_strConfirmation;
-    CFileListBox* m_list = nullptr;
 };

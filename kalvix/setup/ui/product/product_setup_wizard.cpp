@@ -6,6 +6,7 @@
 #include "kalvix/model/process/probe_map_entry.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/setup/ui/product/product_picture_page.h"
 #include "kalvix/setup/ui/product/product_probe_map_page.h"
 #include "kalvix/setup/ui/product/product_setup_wizard_pages.h"
@@ -26,7 +27,8 @@ CProductSetupWizardDlg::CProductSetupWizardDlg(QWidget* parent, std::unique_ptr<
     const CGlobalOptions* options = app ? app->GetGlobalOptions() : nullptr;
     m_bExistingFile = m_product && !path.IsEmpty() ? 1 : 0;
     if (!m_product)
-        m_product = MakeNewProduct(options ? options->GetDefaultNumberOfProbes() : 1);
+        m_product = MakeNewProduct(options ? options->GetDefaultNumberOfProbes() : 1,
+                                   options ? options->GetProductFamily() : 0);
     m_strFolder = GetDirectoryFromPath(path);
     if (!path.IsEmpty())
         m_strFileName = GetFileNameFromPath(path);
@@ -39,10 +41,12 @@ CProductSetupWizardDlg::CProductSetupWizardDlg(QWidget* parent, std::unique_ptr<
 
 CProductSetupWizardDlg::~CProductSetupWizardDlg() = default;
 
-std::unique_ptr<CProduct> CProductSetupWizardDlg::MakeNewProduct(int probeCount)
+std::unique_ptr<CProduct> CProductSetupWizardDlg::MakeNewProduct(int probeCount, int productFamily)
 {
     using namespace product_setup_wizard;
-    auto product = std::make_unique<CProduct>();
+    // A reflow product is a board that may carry a node model.
+    std::unique_ptr<CProduct> product =
+        productFamily == kFamilyReflow ? std::make_unique<CNodedPcb>() : std::make_unique<CProduct>();
     for (int i = 1; i <= probeCount; ++i) {
         CProbeMapEntry entry;
         entry.SetProbeNumber(i);

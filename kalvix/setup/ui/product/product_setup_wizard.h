@@ -34,8 +34,9 @@ public:
     int IsExistingProductFile() const { return m_bExistingFile; }
 
     // A new product: the default probe count, each probe numbered and
-    // labelled with its number at (0, 0), 100 mm by 100 mm.
-    static std::unique_ptr<CProduct> MakeNewProduct(int probeCount);
+    // labelled with its number at (0, 0), 100 mm by 100 mm; a board that
+    // may carry a node model in the reflow family.
+    static std::unique_ptr<CProduct> MakeNewProduct(int probeCount, int productFamily);
 
 private:
     std::unique_ptr<CProduct> m_product;

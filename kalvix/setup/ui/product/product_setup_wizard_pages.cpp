@@ -38,7 +38,6 @@ constexpr UINT IDS_PRODUCT_EXTENSION = 511;
 constexpr UINT IDS_PRODUCT_PATTERN = 370;
 constexpr UINT IDS_PRODUCT_FILTER = 372;
 constexpr UINT IDS_PRODUCT_KIND = 1284;
-constexpr UINT IDS_LOCKED_NOTE = 2702;
 // The default names of a reflow product by its type and carrier.
 constexpr UINT IDS_NAME_TYPE1 = 1362;
 constexpr UINT IDS_NAME_TYPE2 = 187;
@@ -141,7 +140,7 @@ void CProductSetupWizardInstructionsDlg::OnActivatePage(BOOL show, BOOL forward)
     m_pProduct->SetProbeAlignmentMode(1);
     m_pProduct->SetProbeAlignmentParameter(0);
     if (family == kFamilySolar)
-        m_pProduct->m_bLayoutOption = 0;
+        m_pProduct->m_bProbeMapOption = 0;
     const int ovenType = GetChosenType();
     const int carrier = ProductLayoutForOvenType(ovenType, 3);
     int productType = 0;
@@ -215,32 +214,14 @@ void CProductSetupWizardSelectProbesDlg::DoDataExchange(CDataExchange* pDX)
 CProductSetupWizardSaveProductDlg::CProductSetupWizardSaveProductDlg(CWizard* wizard, CProduct* product,
                                                                      const CString& fileName, const CString& folder,
                                                                      int /*existingFile*/, int hideFinish)
-    : CWizardDlgBase(IDD, wizard), m_pProduct(product), m_strFileName(fileName), m_strFolder(folder),
-      m_bHideFinish(hideFinish)
+    : CSetupSavePage(IDD, wizard,
+                     {.folderId = IDC_FOLDER, .listId = IDC_FILE_LIST, .titleId = IDC_TITLE,
+                      .commentsLength = kMaxCommentsLength,
+                      .blankTitleMessage = product_setup_wizard_pages::IDS_PRODUCT_BLANK_TITLE,
+                      .invalidTitleMessage = product_setup_wizard_pages::IDS_PRODUCT_INVALID_TITLE},
+                     new CProductFileListBox, fileName, folder, hideFinish),
+      m_pProduct(product)
 {
-    m_nHelpId = IDD;
-    AppendBackslash(m_strFolder);
-    auto* layout = new QGridLayout(this);
-    int row = 0;
-    layout->addWidget(AddControl(new QLabel, IDC_FOLDER), row, 0, 1, 2);
-    auto* browse = new QPushButton(QStringLiteral("Browse..."));
-    layout->addWidget(AddControl(browse, IDC_BROWSE), row++, 2);
-    connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
-    m_list = new CProductFileListBox;
-    layout->addWidget(AddControl(m_list, IDC_FILE_LIST), row++, 0, 1, 3);
-    connect(m_list, &QListWidget::currentRowChanged, this, [this](int) { OnListSelectionChanged(); });
-    layout->addWidget(AddControl(new QLabel(QStringLiteral("Product file name:")), IDC_LIST_LABEL), row++, 0, 1, 3);
-    layout->addWidget(AddControl(MakeEdit(kMaxTitleLength, false), IDC_TITLE), row++, 0, 1, 3);
-    layout->addWidget(AddControl(new QLabel(QStringLiteral("Comments:")), IDC_COMMENTS_LABEL), row++, 0, 1, 3);
-    layout->addWidget(AddControl(MakeEdit(kMaxCommentsLength, false), IDC_COMMENTS), row++, 0, 1, 3);
-    layout->addWidget(new QLabel(QStringLiteral("Password and confirmation (optional):")), row++, 0, 1, 3);
-    layout->addWidget(AddControl(MakeEdit(kMaxPasswordLength, true), IDC_PASSWORD), row, 0);
-    layout->addWidget(AddControl(MakeEdit(kMaxPasswordLength, true), IDC_CONFIRMATION), row++, 1);
-    auto* note = new QLabel;
-    note->setWordWrap(true);
-    layout->addWidget(AddControl(note, IDC_LOCKED_NOTE), row++, 0, 1, 3);
-    note->hide();
-    layout->setRowStretch(row, 1);
 }
 
 CProductSetupWizardSaveProductDlg::~CProductSetupWizardSaveProductDlg() = default;
@@ -255,143 +236,66 @@ int CProductSetupWizardSaveProductDlg::OnHelp()
     return ShowTemplateHelp(IDD);
 }
 
-BOOL CProductSetupWizardSaveProductDlg::OnInitDialog()
+bool CProductSetupWizardSaveProductDlg::IsLocked() const
+{
+    return m_pProduct != nullptr && m_pProduct->IsPasswordProtected() && !m_pProduct->IsUnlocked();
+}
+
+CString CProductSetupWizardSaveProductDlg::GetComments() const
+{
+    return m_pProduct->GetComments();
+}
+
+void CProductSetupWizardSaveProductDlg::SetComments(const CString& comments)
+{
+    m_pProduct->SetComments(comments);
+}
+
+void CProductSetupWizardSaveProductDlg::SetPassword(const CString& password)
+{
+    m_pProduct->SetPassword(password);
+}
+
+CString CProductSetupWizardSaveProductDlg::DefaultTitle() const
 {
     using namespace product_setup_wizard_pages;
-    CWizardDlgBase::OnInitDialog();
-    SetDlgItemText(IDC_LOCKED_NOTE, LoadWizardString(IDS_LOCKED_NOTE));
-    const IAppServices* app = GetAppServices();
-    const CGlobalOptions* options = app ? app->GetGlobalOptions() : nullptr;
-    if (options && options->GetFixProductDir()) {
-        // Only the product folder: its files stand in for the browse button.
-        GetDlgItem(IDC_BROWSE)->hide();
-        m_list->blockSignals(true);
-        CString pattern = LoadWizardString(IDS_PRODUCT_PATTERN);
-        m_list->Fill(options->GetProductDir().GetString(), pattern.IsEmpty() ? "*.prd" : pattern.GetString(),
-                     options->GetSearchSubProductDir() ? 1 : 0, true);
-        m_list->setCurrentRow(-1);
-        m_list->blockSignals(false);
-    } else {
-        m_list->hide();
-    }
-    GetDlgItem(IDC_TITLE)->setFocus(Qt::OtherFocusReason);
-    return FALSE;
+    if (ProductFamily() != kFamilyReflow)
+        return m_pProduct->GetProductName() + m_pProduct->m_strFamily;
+    const int type = m_pProduct->GetProductType();
+    return LoadWizardString(type == 1                            ? IDS_NAME_TYPE1
+                            : type == 2                          ? IDS_NAME_TYPE2
+                            : m_pProduct->Get3DObjectKind() != 0 ? IDS_NAME_CARRIED
+                                                                 : IDS_NAME_BELT);
 }
 
-void CProductSetupWizardSaveProductDlg::SetFolder(const CString& folder)
+CString CProductSetupWizardSaveProductDlg::FileExtension() const
 {
-    m_strFolder = folder;
-    AppendBackslash(m_strFolder);
+    return product_setup_wizard_pages::ProductExtension();
 }
 
-void CProductSetupWizardSaveProductDlg::ShowFolder()
+CSetupSavePage::SSaveListedFolder CProductSetupWizardSaveProductDlg::ListedFolder(const CGlobalOptions& options) const
 {
-    ShowSaveFolder(this, IDC_FOLDER, m_strFolder);
+    const CString pattern = LoadWizardString(product_setup_wizard_pages::IDS_PRODUCT_PATTERN);
+    return {.fixed = options.GetFixProductDir(), .folder = options.GetProductDir(),
+            .pattern = pattern.IsEmpty() ? CString("*.prd") : pattern,
+            .searchSubFolders = options.GetSearchSubProductDir() ? 1 : 0};
 }
 
-void CProductSetupWizardSaveProductDlg::OnListSelectionChanged()
-{
-    if (TakeChosenFile(this, m_list->GetSelectedFileName(), IDC_TITLE, m_strFolder))
-        ShowFolder();
-}
-
-void CProductSetupWizardSaveProductDlg::OnBrowse()
+CSetupSavePage::SSavePrompt CProductSetupWizardSaveProductDlg::Prompt(const IAppServices* /*app*/) const
 {
     using namespace product_setup_wizard_pages;
-    const IAppServices* app = GetAppServices();
-    CGlobalOptions* options = app ? app->GetGlobalOptions() : nullptr;
-    CString path = m_strFolder;
-    SFilePromptRequest prompt{.filterId = IDS_PRODUCT_FILTER, .defaultExtensionId = IDS_PRODUCT_EXTENSION,
-                              .path = &path, .open = 0, .preview = 0, .fileName = GetDlgItemText(IDC_TITLE),
-                              .kindNameId = IDS_PRODUCT_KIND, .folderKind = kFolderProducts, .parent = this,
-                              .options = options};
-    if (PromptFileName(prompt) && TakeChosenFile(this, path, IDC_TITLE, m_strFolder))
-        ShowFolder();
+    return {.filterId = IDS_PRODUCT_FILTER, .extensionId = IDS_PRODUCT_EXTENSION, .kindNameId = IDS_PRODUCT_KIND,
+            .folderKind = kFolderProducts, .startFolder = m_strFolder};
 }
 
-void CProductSetupWizardSaveProductDlg::DoDataExchange(CDataExchange* pDX)
+bool CProductSetupWizardSaveProductDlg::MayReplace(const CString& /*path*/)
 {
-    using namespace product_setup_wizard_pages;
-    CWizardDlgBase::DoDataExchange(pDX);
-    if (m_pProduct == nullptr)
-        return;
-    if (!pDX->m_bSaveAndValidate) {
-        m_strComments = m_pProduct->GetComments();
-        m_strTitle = RemoveFileExtension(m_strFileName.GetString());
-        if (m_strTitle.IsEmpty()) {
-            if (ProductFamily() == kFamilyReflow) {
-                const int type = m_pProduct->GetProductType();
-                m_strTitle = LoadWizardString(type == 1   ? IDS_NAME_TYPE1
-                                              : type == 2 ? IDS_NAME_TYPE2
-                                              : m_pProduct->Get3DObjectKind() != 0 ? IDS_NAME_CARRIED
-                                                                                    : IDS_NAME_BELT);
-            } else {
-                m_strTitle = m_pProduct->GetProductName() + m_pProduct->m_strFamily;
-            }
-        }
-        m_strPassword.Empty();
-        m_strConfirmation.Empty();
-    }
-    DDX_Text(pDX, IDC_COMMENTS, m_strComments);
-    DDX_Text(pDX, IDC_TITLE, m_strTitle);
-    DDX_Text(pDX, IDC_PASSWORD, m_strPassword);
-    DDX_Text(pDX, IDC_CONFIRMATION, m_strConfirmation);
-    if (pDX->m_bSaveAndValidate) {
-        m_pProduct->SetComments(m_strComments);
-        m_strFileName = RemoveFileExtension(m_strTitle.GetString()) + ProductExtension();
-    }
+    return ShowMessageBox(product_setup_wizard_pages::IDS_PRODUCT_REPLACE_FILE, MB_YESNO | MB_ICONQUESTION, FALSE, 0,
+                          0, this) == IDYES;
 }
 
-bool CProductSetupWizardSaveProductDlg::IsEditable() const
+int CProductSetupWizardSaveProductDlg::WriteDocument(const CString& path, const CString& fileName)
 {
-    return m_pProduct == nullptr || !m_pProduct->IsPasswordProtected() || m_pProduct->IsUnlocked();
-}
-
-void CProductSetupWizardSaveProductDlg::OnActivatePage(BOOL show, BOOL /*forward*/)
-{
-    if (show) {
-        UpdateData(FALSE);
-        SelectAllAndFocus(qobject_cast<QLineEdit*>(GetDlgItem(IDC_TITLE)));
-        ShowFolder();
-    }
-    const BOOL editable = IsEditable() ? TRUE : FALSE;
-    for (int id : {IDC_PASSWORD, IDC_CONFIRMATION, IDC_TITLE, IDC_FILE_LIST, IDC_BROWSE})
-        EnableDlgItem(id, editable);
-    if (QWidget* note = GetDlgItem(IDC_LOCKED_NOTE))
-        note->setVisible(!editable);
-}
-
-int CProductSetupWizardSaveProductDlg::IsPageComplete(BOOL isCurrent)
-{
-    using namespace product_setup_wizard_pages;
-    if (m_pProduct == nullptr)
-        return 0;
-    // A locked product goes through unchanged.
-    if (!IsEditable())
-        return 1;
-    // Finish on an earlier page saves only a file the user has named here.
-    if (!isCurrent && m_strFileName.IsEmpty())
-        return 0;
-    if (!UpdateData(TRUE))
-        return 0;
-    CString fileName;
-    if (isCurrent) {
-        const CString title = RemoveFileExtension(m_strTitle.GetString());
-        if (!CheckSaveEntries(this, {IDC_FOLDER, IDC_TITLE, IDC_CONFIRMATION}, title, m_strPassword,
-                              m_strConfirmation, IDS_PRODUCT_BLANK_TITLE, IDS_PRODUCT_INVALID_TITLE))
-            return 0;
-        fileName = title + ProductExtension();
-        m_strFileName = fileName;
-        // An empty password keeps the product's password.
-        if (!m_strPassword.IsEmpty())
-            m_pProduct->SetPassword(m_strPassword);
-    } else {
-        fileName = RemoveFileExtension(m_strFileName.GetString()) + ProductExtension();
-    }
-    const CString path = m_strFolder + fileName;
-    if (kalvix::afx::PathExists(path.GetString()) &&
-        ShowMessageBox(IDS_PRODUCT_REPLACE_FILE, MB_YESNO | MB_ICONQUESTION, FALSE, 0, 0, this) != IDYES)
-        return 0;
     m_pProduct->SetFilePath(path);
     if (m_pProduct->GetProductName().IsEmpty())
         m_pProduct->SetProductName(RemoveFileExtension(fileName.GetString()));

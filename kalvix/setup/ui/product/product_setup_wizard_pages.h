@@ -76,59 +76,36 @@ private:
     int m_nCount = 1;
 };
 
-class CProductSetupWizardSaveProductDlg : public CWizardDlgBase
+class CProductSetupWizardSaveProductDlg : public CSetupSavePage
 {
     Q_OBJECT
 
 public:
-    enum {
-        IDD = 547,
-        IDC_FOLDER = 1987,
-        IDC_FILE_LIST = 2995,
-        IDC_BROWSE = 5242,
-        IDC_TITLE = 2695,
-        IDC_COMMENTS = 1880,
-        IDC_PASSWORD = 2685,
-        IDC_CONFIRMATION = 1715,
-        IDC_LOCKED_NOTE = 2697,
-        IDC_COMMENTS_LABEL = 1932,
-        IDC_LIST_LABEL = 4725,
-    };
-    static constexpr int kMaxTitleLength = 254;
+    enum { IDD = 547, IDC_FOLDER = 1987, IDC_FILE_LIST = 2995, IDC_TITLE = 2695 };
     static constexpr int kMaxCommentsLength = 260;
-    static constexpr int kMaxPasswordLength = 16;
 
-    // folder ends in a separator.
+    // folder ends in a separator; the page asks before writing over any
+    // file (existingFile is not used).
     CProductSetupWizardSaveProductDlg(CWizard* wizard, CProduct* product, const CString& fileName,
                                       const CString& folder, int existingFile, int hideFinish);
     ~CProductSetupWizardSaveProductDlg() override;
 
     CString GetPageTitle() override;
-    int HideFinish() override { return m_bHideFinish; }
     int OnHelp() override;
-    void OnActivatePage(BOOL show, BOOL forward) override;
-    // Writes the product file; 1 complete.
-    int IsPageComplete(BOOL isCurrent) override;
-    void ShowFolder();
-    void OnBrowse();
-    void OnListSelectionChanged();
-    const CString& GetStoredFileName() const { return m_strFileName; }
-    const CString& GetFolder() const { return m_strFolder; }
-    void SetFolder(const CString& folder);
-    bool IsEditable() const;
 
 protected:
-    BOOL OnInitDialog() override;
-    void DoDataExchange(CDataExchange* pDX) override;
+    bool HasDocument() const override { return m_pProduct != nullptr; }
+    bool IsLocked() const override;
+    CString GetComments() const override;
+    void SetComments(const CString& comments) override;
+    void SetPassword(const CString& password) override;
+    CString DefaultTitle() const override;
+    CString FileExtension() const override;
+    SSaveListedFolder ListedFolder(const CGlobalOptions& options) const override;
+    SSavePrompt Prompt(const IAppServices* app) const override;
+    bool MayReplace(const CString& path) override;
+    int WriteDocument(const CString& path, const CString& fileName) override;
 
 private:
     CProduct* m_pProduct;
-    CString m_strFileName;
-    CString m_strFolder;
-    int m_bHideFinish;
-    CString m_strTitle;
-    CString m_strComments;
-    CString m_strPassword;
-    CString m_strConfirmation;
-    CProductFileListBox* m_list = nullptr;
 };

@@ -8,6 +8,11 @@
 #include "kalvix/setup/ui/probe_map_grid.h"
 #include "platform/ui/tests/test_app.h"
 
+#include "kalvix/prediction/board/entity.h"
+#include "kalvix/prediction/board/pcb.h"
+#include "kalvix/prediction/product/idf_board_import.h"
+#include "kalvix/prediction/product/noded_pcb.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -102,6 +107,44 @@ TEST_F(ProbeMapGridTest, InchPositionsShowOneDecimalWithinTheProduct)
     grid.OnDataChange(0, CProbeMapGrid::XColumn, &change);
     grid.OnDataChange(1, CProbeMapGrid::ProbeColumn, &change);
     EXPECT_EQ(calls.size(), 2u);
+}
+
+TEST_F(ProbeMapGridTest, APositionIsLimitedToTheProductOrATurnedBoardsOutline)
+{
+    const auto maximum = [](const CProbeMapGrid& shown, DWORD column) {
+        const CGXStyle style = shown.LookupStyleRowCol(1, column);
+        for (const auto& [id, text] : style.GetUserAttributes())
+            if (id == GX_UA_NUMBER_MAXIMUM)
+                return std::stod(text.GetString());
+        return -1.0;
+    };
+    AddEntries(1);
+    Show();
+    EXPECT_DOUBLE_EQ(maximum(grid, CProbeMapGrid::XColumn), 254.0);
+    EXPECT_DOUBLE_EQ(maximum(grid, CProbeMapGrid::YColumn), 127.0);
+
+    CNodedPcb board;
+    ASSERT_EQ(ImportIdfIntoNodedPcb(&board, KALVIX_SOURCE_DIR "/kalvix/prediction/tests/data/idf/sample_board.emn", 4.0,
+                                    0, 0, 0.0, 0),
+              1);
+    board.SetNodeModelEnabled(1);
+    board.SetProbeCount(1, 1);
+    const CBoardOutline* outline = board.GetPcb()->GetBoardOutline();
+    ASSERT_NE(outline, nullptr);
+    const double across = outline->GetMaxX() - outline->GetMinX();
+    const double along = outline->GetMaxY() - outline->GetMinY();
+    ASSERT_NE(across, along);
+    CProbeMapGrid boardGrid;
+    boardGrid.SetUnitsFormatter(&formatter);
+    boardGrid.SetProduct(&board);
+    boardGrid.InitializeGrid();
+    for (int orientation : {0, 1, 2, 3}) {
+        board.GetPcb()->SetOrientation(orientation);
+        boardGrid.Rebuild();
+        const bool turned = orientation % 2 == 1;
+        EXPECT_NEAR(maximum(boardGrid, CProbeMapGrid::XColumn), turned ? along : across, 1e-9) << orientation;
+        EXPECT_NEAR(maximum(boardGrid, CProbeMapGrid::YColumn), turned ? across : along, 1e-9) << orientation;
+    }
 }
 
 TEST_F(ProbeMapGridTest, AReflowProductOfTypeOneShowsThreeRows)

@@ -1,18 +1,22 @@
 // The probe standard pictures dialog: at most ten pictures, the shrink
 // question from 400 pixels on, deleting and what reaches the product.
 #include "kalvix/controls/ui/bitmap_list_control.h"
+#include "kalvix/foundation/pictures/dib.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/graph/ui/editors/large_previewer_dlg.h"
 #include "kalvix/model/process/probe_bitmap.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/setup/ui/probe_standard_pictures_dlg.h"
+#include "kalvix/setup/ui/tests/picture_dialog_test_support.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <string>
@@ -22,38 +26,10 @@ namespace probe_standard_pictures_dlg_test {
 
 namespace {
 
-using kalvix::ui::CScopedMessageBoxHandler;
-using kalvix::ui::SMessageBoxRequest;
-
-class StandardPicturesTest : public ::testing::Test
+class StandardPicturesTest : public CPictureDialogTest
 {
 protected:
-    StandardPicturesTest()
-    {
-        kalvix::ui::test::App();
-        m_assistant = GetAssistantMessageBoxes();
-        SetAssistantMessageBoxes(0);
-    }
-    ~StandardPicturesTest() override { SetAssistantMessageBoxes(m_assistant); }
-
-    CString Picture(int width, int height)
-    {
-        const QString path = dir.path() + QString("/p%1x%2.bmp").arg(width).arg(height);
-        QImage image(width, height, QImage::Format_RGB32);
-        image.fill(Qt::darkCyan);
-        EXPECT_TRUE(image.save(path, "BMP"));
-        return CString(path.toUtf8().constData());
-    }
-
-    QTemporaryDir dir;
-    CFakeAppServices app;
-    CScopedStringTable texts{{{1598, "shrink?"}}};
-    std::vector<std::string> messages;
-    CScopedMessageBoxHandler boxes{[this](const SMessageBoxRequest& request) {
-        messages.push_back(request.text);
-        return IDNO;
-    }};
-    int m_assistant = 0;
+    CString Picture(int width, int height) { return PictureFile(width, height); }
 };
 
 }  // namespace
@@ -101,6 +77,37 @@ TEST_F(StandardPicturesTest, FourHundredPixelsAskToShrink)
         ASSERT_TRUE(dialog.AddPicture(Picture(c.width, c.height)));
         EXPECT_EQ(!messages.empty(), c.asks);
     }
+}
+
+TEST_F(StandardPicturesTest, EnlargeShowsTheSelectedPictureAndHelpAsksForTheDialogsTopic)
+{
+    CProduct product;
+    CProbeStandardPicturesDlg dialog(&product);
+    dialog.setWindowTitle("Standard pictures");
+    dialog.EnsureInitialised();
+    {
+        CLargePreviewerDlg enlarged(&dialog);
+        EXPECT_FALSE(dialog.SetUpEnlarged(enlarged));
+    }
+    EXPECT_FALSE(dialog.GetDlgItem(CProbeStandardPicturesDlg::IDC_ENLARGE)->isEnabled());
+    ASSERT_TRUE(dialog.AddPicture(Picture(40, 30)));
+    ASSERT_TRUE(dialog.AddPicture(Picture(60, 50)));
+    dialog.GetList()->SetSelectedIndex(0);
+    CLargePreviewerDlg enlarged(&dialog);
+    ASSERT_TRUE(dialog.SetUpEnlarged(enlarged));
+    EXPECT_TRUE(dialog.GetDlgItem(CProbeStandardPicturesDlg::IDC_ENLARGE)->isEnabled());
+    EXPECT_EQ(enlarged.GetContent(), CLargePreviewerDlg::kProbeMap);
+    EXPECT_EQ(enlarged.IsInteractive(), 0);
+    EXPECT_EQ(std::string(enlarged.m_caption.GetString()), "Standard pictures");
+    EXPECT_EQ(enlarged.GetProbeMapDisplayOption(0), 1);
+    EXPECT_EQ(enlarged.GetProbeMapDisplayOption(1), 1);
+    // The product shown carries the selected (first) picture.
+    ASSERT_NE(enlarged.GetProduct(), nullptr);
+    ASSERT_NE(enlarged.GetProduct()->GetImage(), nullptr);
+    EXPECT_EQ(DibWidth(enlarged.GetProduct()->GetImage()), 40);
+
+    dialog.GetDlgItemAs<QPushButton>(CProbeStandardPicturesDlg::IDC_HELP_BUTTON)->click();
+    EXPECT_EQ(app.helpTopics, std::vector<UINT>{CProbeStandardPicturesDlg::IDD});
 }
 
 }  // namespace probe_standard_pictures_dlg_test

@@ -20,6 +20,7 @@
 #include "kalvix/setup/ui/oven/oven_setup_wizard_pages.h"
 #include "kalvix/setup/ui/oven/oven_zones_page.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,8 @@ CStringTable::Texts WizardTexts()
 {
     return {{488, "m488"}, {1182, "m1182"}, {774, "m774"}, {776, "m776"}, {490, "m490"}, {791, "m791"},
             {1624, "m1624"}, {251, "m251"}, {489, ".ovn"}, {362, "*.ovn"}, {364, "Zone %d"},
-            {1105, "Entry"}, {1106, "Exit"}, {917, "Oven"}, {2684, "Above\nOn\nBelow"}, {2701, "none"}};
+            {1105, "Entry"}, {1106, "Exit"}, {917, "Oven"}, {2684, "Above\nOn\nBelow"}, {2701, "none"},
+            {2691, "mim"}, {2687, "Start (%s)"}, {2688, "Spacing (%s)"}};
 }
 
 class OvenWizardTest : public ::testing::Test
@@ -526,22 +528,38 @@ TEST_F(MimicsPageTest, PicturesMovesAndTheLastRemoval)
 
 TEST_F(MimicsPageTest, AnOwnPictureJoinsTheListAndEnablesAdding)
 {
+    options->SetMimicDir(CString(dir.path().toUtf8().constData()));
     COven oven;
     oven.CreateZones(3);
     auto page = Page(&oven);
     ASSERT_TRUE(page->GetPictures().empty());
     EXPECT_FALSE(page->GetDlgItem(COvenSetupWizardMimicsDlg::IDC_ADD)->isEnabled());
+    EXPECT_FALSE(page->GetDlgItem(COvenSetupWizardMimicsDlg::IDC_ADD_MIMICS)->isEnabled());
     EXPECT_TRUE(page->GetDlgItem(COvenSetupWizardMimicsDlg::IDC_USER_PICTURE)->isEnabled());
 
-    EXPECT_FALSE(page->AddUserPicture(CString(Path("missing.png").c_str())));
     QImage image(24, 16, QImage::Format_ARGB32);
     image.fill(Qt::green);
-    ASSERT_TRUE(image.save(QString::fromStdString(Path("burner.png"))));
-    ASSERT_TRUE(page->AddUserPicture(CString(Path("burner.png").c_str())));
+    ASSERT_TRUE(image.save(QString::fromStdString(Path("green.png"))));
+    {
+        // The user's picture is named and kept in the mimic folder.
+        kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& shown) {
+            auto& dialog = dynamic_cast<CAddUserMimicDlg&>(shown);
+            EXPECT_FALSE(dialog.TakePictureFile(CString(Path("missing.png").c_str())));
+            EXPECT_TRUE(dialog.TakePictureFile(CString(Path("green.png").c_str())));
+            dialog.GetDlgItemAs<QLineEdit>(CAddUserMimicDlg::IDC_NAME)->setText("burner");
+            dialog.accept();
+            return dialog.result() == QDialog::Accepted ? IDOK : IDCANCEL;
+        });
+        page->GetDlgItemAs<QPushButton>(COvenSetupWizardMimicsDlg::IDC_USER_PICTURE)->click();
+    }
+    EXPECT_TRUE(Exists(Path("burner.mim")));
     ASSERT_EQ(page->GetPictures().size(), 1u);
     EXPECT_EQ(page->GetPictures().front().GetName(), CString("burner"));
     EXPECT_EQ(page->GetList()->count(), 1);
+    EXPECT_FALSE(page->GetList()->item(0)->icon().isNull());
+    EXPECT_EQ(page->GetGrid()->GetNumberOfBitmapDropDownItems(), 1);
     EXPECT_TRUE(page->GetDlgItem(COvenSetupWizardMimicsDlg::IDC_ADD)->isEnabled());
+    EXPECT_TRUE(page->GetDlgItem(COvenSetupWizardMimicsDlg::IDC_ADD_MIMICS)->isEnabled());
 
     // Two mimics of the picture, saved with the oven.
     page->GetGrid()->AddMimic();
@@ -556,6 +574,34 @@ TEST_F(MimicsPageTest, AnOwnPictureJoinsTheListAndEnablesAdding)
         EXPECT_EQ(loaded.GetMimic(i)->GetName(), CString("burner"));
         EXPECT_TRUE(*loaded.GetMimic(i) == *oven.GetMimic(i));
     }
+}
+
+TEST_F(MimicsPageTest, RowsOfMimicsAddedAtOnceShowInTheGrid)
+{
+    COven oven;
+    oven.CreateZones(4);
+    oven.AddMimic(MimicAt(500, "fan"));
+    auto page = Page(&oven);
+    {
+        kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& shown) {
+            auto& dialog = dynamic_cast<CAddMimicsDlg&>(shown);
+            CGXGrid* grid = dialog.GetGrid();
+            grid->SetBitmapDropDownCurSel(1, CAddMimicsDlg::kPictureColumn, 0);
+            grid->SetValueRange(CGXRange(1, CAddMimicsDlg::kCountColumn), CString("2"));
+            grid->SetValueRange(CGXRange(1, CAddMimicsDlg::kStartColumn), CString("100"));
+            grid->SetValueRange(CGXRange(1, CAddMimicsDlg::kSpacingColumn), CString("700"));
+            dialog.accept();
+            return dialog.result() == QDialog::Accepted ? IDOK : IDCANCEL;
+        });
+        page->GetDlgItemAs<QPushButton>(COvenSetupWizardMimicsDlg::IDC_ADD_MIMICS)->click();
+    }
+    // Sorted by position: 100, 500, 800 mm.
+    ASSERT_EQ(oven.GetMimicCount(), 3);
+    EXPECT_DOUBLE_EQ(oven.GetMimic(1)->GetPosition().GetMillimeters(), 500);
+    EXPECT_DOUBLE_EQ(oven.GetMimic(2)->GetPosition().GetMillimeters(), 800);
+    EXPECT_EQ(oven.GetMimic(2)->GetName(), CString("fan"));
+    EXPECT_EQ(page->GetGrid()->GetRowCount(), 3u);
+    EXPECT_TRUE(page->GetDlgItem(COvenSetupWizardMimicsDlg::IDC_INSERT)->isEnabled());
 }
 
 TEST_F(MimicsPageTest, DragsCarryTokensAndUnknownOnesAreRefused)

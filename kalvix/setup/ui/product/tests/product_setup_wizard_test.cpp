@@ -2,6 +2,10 @@
 // probe count and its range, the picture's rotation and removal, and the
 // save page's checks, overwrite question and locked products.
 #include "kalvix/foundation/pictures/dib.h"
+#include "kalvix/foundation/ui/dib_bitmap.h"
+#include "kalvix/foundation/ui/probe_map_editor.h"
+#include "kalvix/controls/ui/bitmap_list_control.h"
+#include "kalvix/foundation/ui/colored_button.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
@@ -11,7 +15,15 @@
 #include "kalvix/model/process/product.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/program_options.h"
+#include "kalvix/dialogs/ui/g3d_probe_window.h"
+#include "kalvix/prediction/product/idf_board_import.h"
+#include "kalvix/prediction/product/noded_pcb.h"
+#include "kalvix/prediction/ui/board_setup_hooks.h"
+#include "kalvix/prediction/ui/g_noded_pcb_window.h"
+#include "kalvix/model/process/probe_bitmap.h"
 #include "kalvix/setup/ui/probe_map_grid.h"
+#include "kalvix/setup/ui/probe_pictures_dlg.h"
+#include "platform/ui/modal_loop.h"
 #include "kalvix/setup/ui/product/product_picture_page.h"
 #include "kalvix/setup/ui/product/product_probe_map_page.h"
 #include "kalvix/setup/ui/product/product_setup_wizard.h"
@@ -22,10 +34,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <deque>
 #include <fstream>
 #include <string>
@@ -86,7 +102,7 @@ protected:
     CUnitsFormatter formatter;
     CFakeAppServices app;
     CScopedStringTable texts{{{512, "m512"}, {1182, "m1182"}, {774, "m774"}, {776, "m776"}, {513, "m513"},
-                              {511, ".prd"}, {370, "*.prd"}, {791, "m791"}}};
+                              {511, ".prd"}, {370, "*.prd"}, {791, "m791"}, {1598, "m1598"}}};
     std::vector<std::string> messages;
     std::deque<int> answers;
     CScopedMessageBoxHandler boxes{[this](const SMessageBoxRequest& request) {
@@ -181,6 +197,158 @@ TEST_F(ProductWizardTest, FourRotationsReturnToTheStartAndRemovingEmptiesTheSour
     Type(&page, CProductSetupWizardPictureDlg::IDC_WIDTH, "200");
     EXPECT_TRUE(page.UpdateData(TRUE));
     EXPECT_DOUBLE_EQ(product.GetLength().GetMillimeters(), 300.0);
+}
+
+TEST_F(ProductWizardTest, PicturesOf400PixelsOrMoreAreOfferedToShrink)
+{
+    struct Case {
+        int width;
+        int height;
+        int answer;   // 0: no question expected
+        int keptWidth;
+        int keptHeight;
+    };
+    for (const Case& c : {Case{300, 200, 0, 300, 200}, Case{399, 399, 0, 399, 399}, Case{400, 100, IDNO, 400, 100},
+                          Case{800, 200, IDYES, 400, 100}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        QImage image(c.width, c.height, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        const std::string picture = Path("large.png");
+        ASSERT_TRUE(image.save(QString::fromStdString(picture)));
+        CProduct product;
+        CProductSetupWizardPictureDlg page(nullptr, 0, &product);
+        page.EnsureInitialised();
+        messages.clear();
+        if (c.answer)
+            answers.push_back(c.answer);
+        ASSERT_TRUE(page.TakePicture(CString(picture.c_str())));
+        EXPECT_EQ(messages.size(), c.answer ? 1u : 0u);
+        ASSERT_NE(product.GetImage(), nullptr);
+        EXPECT_EQ(DibWidth(product.GetImage()), c.keptWidth);
+        EXPECT_EQ(DibHeight(product.GetImage()), c.keptHeight);
+        answers.clear();
+    }
+}
+
+TEST_F(ProductWizardTest, ABoardProductWaitsForAnImportedBoard)
+{
+    UseFamily(kFamilyReflow);
+    CProductSetupWizardDlg wizard(nullptr, nullptr, CString());
+    auto* board = dynamic_cast<CNodedPcb*>(wizard.GetProduct());
+    ASSERT_NE(board, nullptr);   // a reflow product is a board
+    Start(wizard);
+    wizard.GetButton(CWizard::NextButton)->click();
+    QApplication::processEvents();
+    auto* shown = qobject_cast<CProductSetupWizardPictureDlg*>(wizard.GetShownPage());
+    ASSERT_NE(shown, nullptr);
+    CProductSetupWizardPictureDlg& page = *shown;
+    auto* check = page.GetDlgItemAs<QCheckBox>(CProductSetupWizardPictureDlg::IDC_BOARD_MODEL);
+    EXPECT_FALSE(check->isHidden());
+    EXPECT_EQ(page.GetLayout(), CProductSetupWizardPictureDlg::kPictureLayout);
+    EXPECT_TRUE(wizard.IsButtonEnabled(CWizard::NextButton));
+
+    check->click();
+    EXPECT_EQ(page.GetLayout(), CProductSetupWizardPictureDlg::kBoardLayout);
+    EXPECT_FALSE(wizard.IsButtonEnabled(CWizard::NextButton));
+    ASSERT_NE(page.GetBoardWindow(), nullptr);
+    EXPECT_FALSE(page.IsBoardImported());
+    EXPECT_TRUE(page.GetDlgItem(CProductSetupWizardPictureDlg::IDC_ROTATE)->isHidden());
+    EXPECT_TRUE(page.GetDlgItem(CProductSetupWizardPictureDlg::IDC_LENGTH)->isHidden());
+
+    // A file that is no board leaves the product as it was.
+    EXPECT_FALSE(CProductSetupWizardPictureDlg::TryImportIdf(CString(Path("none.emn").c_str())));
+    EXPECT_FALSE(page.ImportBoard(CString(Path("none.emn").c_str())));
+    EXPECT_EQ(board->GetPcb(), nullptr);
+    const CString sample = KALVIX_SOURCE_DIR "/kalvix/prediction/tests/data/idf/sample_board.emn";
+    EXPECT_TRUE(CProductSetupWizardPictureDlg::TryImportIdf(sample));
+    EXPECT_FALSE(wizard.IsButtonEnabled(CWizard::NextButton));
+    ASSERT_TRUE(page.ImportBoard(sample));
+    EXPECT_TRUE(page.IsBoardImported());
+    EXPECT_TRUE(wizard.IsButtonEnabled(CWizard::NextButton));
+    EXPECT_NE(board->GetPcb(), nullptr);
+    EXPECT_EQ(page.GetBoardWindow()->GetProduct(), board);
+    EXPECT_FALSE(page.GetDlgItem(CProductSetupWizardPictureDlg::IDC_ROTATE)->isHidden());
+    page.OnRotate();
+    EXPECT_NE(page.GetBoardWindow()->GetOrientation(), 0);
+
+    // Leaving keeps the node model switched on; a board already there
+    // counts as imported when the page is shown again.
+    EXPECT_TRUE(page.UpdateData(TRUE));
+    EXPECT_EQ(board->IsNodeModelEnabled(), 1);
+    page.OnActivatePage(TRUE, TRUE);
+    EXPECT_TRUE(page.IsBoardImported());
+    // The board file keeps the imported board.
+    ASSERT_EQ(SaveProduct(board, CString(Path("board.prd").c_str())), 1);
+    CNodedPcb reloaded;
+    ASSERT_EQ(LoadNodedPcbFile(&reloaded, Path("board.prd").c_str()), 1);
+    EXPECT_NE(reloaded.GetPcb(), nullptr);
+    EXPECT_EQ(reloaded.IsNodeModelEnabled(), 1);
+
+    page.OnDelete();
+    EXPECT_EQ(board->GetPcb(), nullptr);
+    EXPECT_FALSE(page.IsBoardImported());
+    EXPECT_FALSE(wizard.IsButtonEnabled(CWizard::NextButton));
+    EXPECT_TRUE(page.GetDlgItem(CProductSetupWizardPictureDlg::IDC_DELETE)->isHidden());
+}
+
+TEST_F(ProductWizardTest, TheRackIsOfferedOnlyForItsCarriers)
+{
+    struct Case {
+        int family;
+        int carrier;
+        bool offered;
+    };
+    for (const Case& c : {Case{kFamilyKiln, 4, true}, Case{kFamilyKiln, 3, false}, Case{kFamilyFood, 0, true},
+                          Case{kFamilyFood, 3, false}, Case{kFamilyOven, 4, false}}) {
+        SCOPED_TRACE(std::to_string(c.family) + " carrier " + std::to_string(c.carrier));
+        UseFamily(c.family);
+        CProduct product;
+        product.Set3DObjectKind(c.carrier);
+        product.m_bLayered = 1;
+        CProductSetupWizardPictureDlg page(nullptr, 0, &product);
+        page.EnsureInitialised();
+        page.OnActivatePage(TRUE, TRUE);
+        auto* rack = page.GetDlgItemAs<QCheckBox>(CProductSetupWizardPictureDlg::IDC_RACK_MODEL);
+        EXPECT_EQ(!rack->isHidden(), c.offered);
+        if (!c.offered) {
+            if (c.family != kFamilyOven) {
+                EXPECT_EQ(product.m_bLayered, 0);   // the flag goes with the box
+            }
+            EXPECT_EQ(page.GetLayout(), CProductSetupWizardPictureDlg::kPictureLayout);
+            continue;
+        }
+        EXPECT_EQ(page.GetLayout(), CProductSetupWizardPictureDlg::kRackLayout);
+        ASSERT_NE(page.GetRackWindow(), nullptr);
+        EXPECT_EQ(page.GetRackWindow()->GetModel(), &product);
+        EXPECT_EQ(page.GetRackWindow()->GetMode(), c.family == kFamilyKiln ? 1 : 0);
+        EXPECT_TRUE(page.GetDlgItem(CProductSetupWizardPictureDlg::IDC_BROWSE)->isHidden());
+        rack->click();
+        EXPECT_EQ(page.GetLayout(), CProductSetupWizardPictureDlg::kPictureLayout);
+        EXPECT_TRUE(page.UpdateData(TRUE));
+        EXPECT_EQ(product.m_bLayered, 0);
+    }
+}
+
+TEST_F(ProductWizardTest, CarriedOvenProductsHideTheirSizes)
+{
+    for (int carrier : {0, 1, 2, 3}) {
+        CProduct product;
+        product.Set3DObjectKind(carrier);
+        CProductSetupWizardPictureDlg page(nullptr, 0, &product);
+        page.EnsureInitialised();
+        page.OnActivatePage(TRUE, TRUE);
+        EXPECT_EQ(page.GetDlgItem(CProductSetupWizardPictureDlg::IDC_LENGTH)->isHidden(), carrier != 3) << carrier;
+        // A size typed in takes effect at once.
+        if (carrier == 3) {
+            auto* length = page.GetDlgItemAs<QLineEdit>(CProductSetupWizardPictureDlg::IDC_LENGTH);
+            length->setText("250");
+            emit length->textEdited("250");
+            EXPECT_DOUBLE_EQ(product.GetLength().GetMillimeters(), 250.0);
+            length->setText("5");
+            emit length->textEdited("5");
+            EXPECT_DOUBLE_EQ(product.GetLength().GetMillimeters(), 250.0);
+        }
+    }
 }
 
 TEST_F(ProductWizardTest, SavePageChecksTheNameAndPasswordAndAsksBeforeOverwriting)
@@ -287,6 +455,7 @@ TEST_F(ProductWizardTest, TheProbeMapPageListsTheProbesInItsGrid)
         product->SetWidth(CMillimeters(100.0, kLengthMillimeters));
         product->SetProbeCount(3, 1);
         product->GetProbeMapEntry(2)->SetX(CMillimeters(42.0, kLengthMillimeters));
+        product->SetProbeAlignmentMode(1);   // as a new product has it
         if (locked)
             product->SetPassword("secret");
         CProductSetupWizardDlg wizard(nullptr, std::move(product), CString(Path("mapped.prd").c_str()));
@@ -299,6 +468,317 @@ TEST_F(ProductWizardTest, TheProbeMapPageListsTheProbesInItsGrid)
         EXPECT_EQ(grid->GetCellCStringValue(3, CProbeMapGrid::XColumn), CString("42"));
         EXPECT_EQ(grid->IsCellEnabled(1, CProbeMapGrid::XColumn) != FALSE, !locked);
         EXPECT_EQ(grid->IsCellEnabled(1, CProbeMapGrid::LabelColumn) != FALSE, !locked);
+    }
+}
+
+// --- the probe-map page on its own ---
+
+class ProbeMapPageTest : public ProductWizardTest
+{
+protected:
+    std::unique_ptr<CProductSetupWizardProbeMapDlg> Page(CProduct* product)
+    {
+        auto page = std::make_unique<CProductSetupWizardProbeMapDlg>(nullptr, 0, product);
+        page->EnsureInitialised();
+        page->OnActivatePage(TRUE, TRUE);
+        return page;
+    }
+    static std::unique_ptr<CProduct> Product(int probes)
+    {
+        auto product = std::make_unique<CProduct>();
+        product->SetLength(CMillimeters(100.0, kLengthMillimeters));
+        product->SetWidth(CMillimeters(100.0, kLengthMillimeters));
+        product->SetProbeCount(probes, 1);
+        product->SetProbeAlignmentMode(1);
+        return product;
+    }
+    static QCheckBox* Box(CProductSetupWizardProbeMapDlg& page, int id) { return page.GetDlgItemAs<QCheckBox>(id); }
+};
+
+TEST_F(ProbeMapPageTest, TheAlignmentBoxesDecideWhetherProbesArePlaced)
+{
+    auto product = Product(2);
+    auto page = Page(product.get());
+    ASSERT_TRUE(page->OffersAlignment());
+    for (int id : {CProductSetupWizardProbeMapDlg::IDC_ALIGN, CProductSetupWizardProbeMapDlg::IDC_ALIGN_PARAMETER,
+                   CProductSetupWizardProbeMapDlg::IDC_ALIGN_OPTION})
+        EXPECT_FALSE(page->GetDlgItem(id)->isHidden()) << id;
+    struct Case {
+        bool align;
+        bool parameter;
+        bool option;
+        bool placed;
+    };
+    for (const Case& c : {Case{true, false, false, true}, Case{true, true, false, true}, Case{true, true, true, false},
+                          Case{false, true, true, false}}) {
+        SCOPED_TRACE(std::to_string(c.align) + std::to_string(c.parameter) + std::to_string(c.option));
+        Box(*page, CProductSetupWizardProbeMapDlg::IDC_ALIGN)->setChecked(c.align);
+        Box(*page, CProductSetupWizardProbeMapDlg::IDC_ALIGN_PARAMETER)->setChecked(c.parameter);
+        Box(*page, CProductSetupWizardProbeMapDlg::IDC_ALIGN_OPTION)->setChecked(c.option);
+        page->ApplyAlignmentChecks();
+        EXPECT_EQ(page->IsPlacementOn(), c.placed);
+        EXPECT_EQ(page->GetGrid()->IsCellEnabled(1, CProbeMapGrid::XColumn) != FALSE, c.placed);
+        EXPECT_TRUE(page->GetGrid()->IsCellEnabled(1, CProbeMapGrid::LabelColumn));
+        if (!c.align) {
+            // A cleared first box clears and disables the second, and
+            // disables the third.
+            EXPECT_FALSE(Box(*page, CProductSetupWizardProbeMapDlg::IDC_ALIGN_PARAMETER)->isChecked());
+            EXPECT_FALSE(page->GetDlgItem(CProductSetupWizardProbeMapDlg::IDC_ALIGN_PARAMETER)->isEnabled());
+            EXPECT_FALSE(page->GetDlgItem(CProductSetupWizardProbeMapDlg::IDC_ALIGN_OPTION)->isEnabled());
+        }
+    }
+    Box(*page, CProductSetupWizardProbeMapDlg::IDC_ALIGN)->setChecked(true);
+    Box(*page, CProductSetupWizardProbeMapDlg::IDC_ALIGN_PARAMETER)->setChecked(true);
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_EQ(product->GetProbeAlignmentMode(), 1);
+    EXPECT_EQ(product->GetProbeAlignmentParameter(), 1);
+
+    // A carried product offers no alignment and places its probes freely.
+    auto carried = Product(2);
+    carried->Set3DObjectKind(0);
+    auto other = Page(carried.get());
+    EXPECT_FALSE(other->OffersAlignment());
+    EXPECT_TRUE(other->GetDlgItem(CProductSetupWizardProbeMapDlg::IDC_ALIGN)->isHidden());
+    EXPECT_TRUE(other->IsPlacementOn());
+}
+
+TEST_F(ProbeMapPageTest, AReflowProductOfTypeOneShowsThreeLabelledProbes)
+{
+    UseFamily(kFamilyReflow);
+    auto product = Product(6);
+    product->SetProductType(1);
+    auto page = Page(product.get());
+    EXPECT_EQ(page->GetGrid()->GetVisibleRowCount(), 3);
+    EXPECT_EQ(page->GetGrid()->m_bLabelsOnly, 1);
+    EXPECT_TRUE(page->GetDlgItem(CProductSetupWizardProbeMapDlg::IDC_ALIGN)->isHidden());
+    EXPECT_TRUE(page->GetDlgItem(CProductSetupWizardProbeMapDlg::IDC_ALIGN_PARAMETER)->isHidden());
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_EQ(product->GetProbeAlignmentMode(), 1);
+    EXPECT_EQ(product->GetProbeAlignmentParameter(), 1);
+}
+
+TEST_F(ProbeMapPageTest, FewerShelvesMoveTheProbesAboveToTheTopShelf)
+{
+    UseFamily(kFamilyFood);
+    auto product = Product(5);
+    product->Set3DObjectKind(1);
+    product->m_bLayered = 1;
+    product->SetLayerCount(5);
+    for (int i = 0; i < 5; ++i)
+        product->GetProbeMapEntry(i)->SetZ(CMillimeters(static_cast<double>(i), kLengthMillimeters));
+    auto page = Page(product.get());
+    EXPECT_EQ(page->GetView(), CProductSetupWizardProbeMapDlg::k3DView);
+    ASSERT_NE(page->Get3DWindow(), nullptr);
+    EXPECT_EQ(page->Get3DWindow()->GetModel(), product.get());
+    EXPECT_FALSE(page->GetDlgItem(CProductSetupWizardProbeMapDlg::IDC_SHELF_COUNT)->isHidden());
+    auto* shelves = page->GetDlgItemAs<QLineEdit>(CProductSetupWizardProbeMapDlg::IDC_SHELF_COUNT);
+    EXPECT_EQ(shelves->text().toStdString(), "5");
+    shelves->setText("3");
+    page->OnShelfCountTyped();
+    EXPECT_EQ(product->GetLayerCount(), 3);
+    const double shelvesNow[] = {0, 1, 2, 2, 2};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_DOUBLE_EQ(product->GetProbeMapEntry(i)->GetZ().GetMillimeters(), shelvesNow[i]) << i;
+    // Out of range: ignored while typing, refused when the page is left.
+    shelves->setText("21");
+    page->OnShelfCountTyped();
+    EXPECT_EQ(product->GetLayerCount(), 3);
+    EXPECT_FALSE(page->UpdateData(TRUE));
+    shelves->setText("4");
+    EXPECT_TRUE(page->UpdateData(TRUE));
+    EXPECT_EQ(product->GetLayerCount(), 4);
+    // The rack kind stays the second choice's carrier for a trolley.
+    EXPECT_EQ(product->Get3DObjectKind(), 1);
+
+    // A probe moved a shelf up in the rack takes its new shelf.
+    CG3DProbeWindow* rack = page->Get3DWindow();
+    rack->resize(400, 300);
+    QPointF first;
+    ASSERT_TRUE(rack->GetProbeScreenPoint(0, first));
+    QMouseEvent press(QEvent::MouseButtonPress, first, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(rack, &press);
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(rack, &up);
+    EXPECT_DOUBLE_EQ(product->GetProbeMapEntry(0)->GetZ().GetMillimeters(), 1.0);
+}
+
+TEST_F(ProbeMapPageTest, ProbePicturesPassingThePageAreKeptAndNewOnesJoin)
+{
+    auto product = Product(3);
+    auto* first = new CProbeBitmap;
+    QImage image(20, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    first->SetPicture(DibFromImage(image));
+    CProbeMapEntry entry;
+    entry.SetProbeNumber(1);
+    first->AddEntry(entry);
+    product->AddProbeBitmap(first);
+    {
+        // Shown and left forwards without touching the pictures.
+        auto page = Page(product.get());
+        page->OnActivatePage(FALSE, TRUE);
+        ASSERT_EQ(product->m_probeBitmaps.size(), 1u);
+        EXPECT_NE(product->FindProbeBitmapOfProbe(1), nullptr);
+    }
+    auto page = Page(product.get());
+    EXPECT_FALSE(page->GetDlgItem(CProductSetupWizardProbeMapDlg::IDC_PROBE_PICTURES)->isHidden());
+    {
+        kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& shown) {
+            auto& dialog = dynamic_cast<CProbePicturesDlg&>(shown);
+            EXPECT_EQ(dialog.GetList()->GetItemCount(), 1);
+            EXPECT_TRUE(dialog.AddPicture(DibFromImage(image), CString(), CString("3")));
+            dialog.accept();
+            return IDOK;
+        });
+        page->OnProbePictures();
+    }
+    // The product takes them only when the page is left forwards.
+    EXPECT_EQ(product->m_probeBitmaps.size(), 1u);
+    EXPECT_EQ(page->GetWorkingProduct()->m_probeBitmaps.size(), 2u);
+    page->OnActivatePage(FALSE, TRUE);
+    ASSERT_EQ(product->m_probeBitmaps.size(), 2u);
+    EXPECT_NE(product->FindProbeBitmapOfProbe(3), nullptr);
+}
+
+TEST_F(ProbeMapPageTest, ABoardWithItsNodeModelIsShownAsTheBoard)
+{
+    UseFamily(kFamilyReflow);
+    CNodedPcb board;
+    board.SetProbeCount(3, 1);
+    board.SetProbeAlignmentMode(1);
+    ASSERT_EQ(ImportIdfIntoNodedPcb(&board, KALVIX_SOURCE_DIR "/kalvix/prediction/tests/data/idf/sample_board.emn",
+                                    4.0, 0, 0, 0.0, 0),
+              1);
+    board.SetNodeModelEnabled(1);
+    for (int i = 0; i < 3; ++i) {
+        board.GetProbeMapEntry(i)->SetX(CMillimeters(10.0 + 30.0 * i, kLengthMillimeters));
+        board.GetProbeMapEntry(i)->SetY(CMillimeters(10.0 + 10.0 * i, kLengthMillimeters));
+    }
+    board.MapProbesToNodes(-1);
+    auto page = Page(&board);
+    EXPECT_EQ(page->GetView(), CProductSetupWizardProbeMapDlg::kBoardView);
+    ASSERT_NE(page->GetBoardWindow(), nullptr);
+    EXPECT_EQ(page->GetBoardWindow()->GetProduct(), &board);
+    EXPECT_TRUE(page->GetEditor()->isHidden());
+    EXPECT_FALSE(page->GetDlgItem(CProductSetupWizardProbeMapDlg::IDC_ROTATE)->isHidden());
+
+    // A marker dragged to the middle of the board puts its probe there.
+    CGNodedPcbWindow* window = page->GetBoardWindow();
+    window->resize(400, 300);
+    QPointF marker;
+    ASSERT_TRUE(window->GetMarkerCentre(0, marker));
+    EXPECT_EQ(window->FindMarkerAt(marker), 0);
+    const QPointF middle(200, 150);
+    double x = 0, y = 0;
+    ASSERT_TRUE(window->BoardPointAt(middle, x, y));
+    QMouseEvent press(QEvent::MouseButtonPress, marker, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &press);
+    QMouseEvent move(QEvent::MouseMove, middle, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &move);
+    EXPECT_NEAR(board.GetProbeMapEntry(0)->GetX().GetMillimeters(), x, 1e-9);
+    EXPECT_NEAR(board.GetProbeMapEntry(0)->GetY().GetMillimeters(), y, 1e-9);
+    EXPECT_NEAR(x, board.GetLength().GetMillimeters() / 2, board.GetLength().GetMillimeters() / 20);
+    EXPECT_EQ(page->GetGrid()->GetCellCStringValue(1, CProbeMapGrid::XColumn),
+              CString(formatter.FormatLength(board.GetProbeMapEntry(0)->GetX()).c_str()));
+    QPointF moved;
+    ASSERT_TRUE(window->GetMarkerCentre(0, moved));
+    EXPECT_LT(std::hypot(moved.x() - middle.x(), moved.y() - middle.y()), std::hypot(marker.x() - middle.x(), marker.y() - middle.y()));
+
+    page->OnRotate();
+    EXPECT_NE(page->GetBoardWindow()->GetOrientation(), 0);
+    // Without the node model the picture is shown.
+    board.SetNodeModelEnabled(0);
+    page->OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(page->GetView(), CProductSetupWizardProbeMapDlg::kPictureView);
+    EXPECT_FALSE(page->GetEditor()->isHidden());
+}
+
+TEST_F(ProbeMapPageTest, ASolarProductStartsWithItsThirdAlignmentBoxClear)
+{
+    UseFamily(kFamilySolar);
+    auto product = Product(2);
+    product->m_bProbeMapOption = 1;
+    product->Set3DAlternateView(1);
+    CProductSetupWizardInstructionsDlg instructions(nullptr, product.get());
+    instructions.EnsureInitialised();
+    instructions.OnActivatePage(TRUE, TRUE);
+    instructions.OnActivatePage(FALSE, TRUE);
+    EXPECT_EQ(product->m_bProbeMapOption, 0);
+    EXPECT_EQ(product->Get3DAlternateView(), 1);   // the 3-D view is another setting
+    auto page = Page(product.get());
+    EXPECT_FALSE(page->GetDlgItem(CProductSetupWizardProbeMapDlg::IDC_ALIGN_OPTION)->isHidden());
+    EXPECT_FALSE(Box(*page, CProductSetupWizardProbeMapDlg::IDC_ALIGN_OPTION)->isChecked());
+    Box(*page, CProductSetupWizardProbeMapDlg::IDC_ALIGN_OPTION)->setChecked(true);
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_EQ(product->m_bProbeMapOption, 1);
+}
+
+// The board set-up wizard as the borrowed pages see it.
+class CFakeBoardWizard : public CWizard, public IBoardSetupHooks
+{
+public:
+    CFakeBoardWizard() : CWizard(309, nullptr, 4, -1) {}
+    int CreatePages() override { return 1; }
+    int DefineSequence() override { return 1; }
+    CNodedPcb* GetBoardProduct() override { return &board; }
+    int BuildNodeModel() override
+    {
+        ++builds;
+        return buildWorks;
+    }
+    int IsSkipFlagSet() const override { return skip; }
+    int UsesRunFile() const override { return runFile; }
+    bool PrepareRun() override
+    {
+        ++prepared;
+        return true;
+    }
+    int ApplyRun() override { return ++applied; }
+
+    CNodedPcb board;
+    int buildWorks = 1;
+    int builds = 0;
+    int skip = 0;
+    int runFile = 0;
+    int prepared = 0;
+    int applied = 0;
+};
+
+TEST_F(ProbeMapPageTest, TheBoardWizardsPagesWorkOnItsBoardAndAskItToGoOn)
+{
+    UseFamily(kFamilyReflow);
+    CFakeBoardWizard wizard;
+    wizard.board.SetProbeCount(2, 1);
+    CProductSetupWizardPictureDlg picture(&wizard, 1, nullptr);
+    picture.EnsureInitialised();
+    picture.OnActivatePage(TRUE, TRUE);
+    Type(&picture, CProductSetupWizardPictureDlg::IDC_LENGTH, "120");
+    EXPECT_EQ(picture.IsPageComplete(FALSE), 0);
+    EXPECT_DOUBLE_EQ(wizard.board.GetLength().GetMillimeters(), 120.0);
+    EXPECT_EQ(picture.IsPageComplete(TRUE), 1);
+    EXPECT_EQ(wizard.builds, 1);
+    wizard.buildWorks = 0;
+    messages.clear();
+    EXPECT_EQ(picture.IsPageComplete(TRUE), 0);
+    EXPECT_EQ(messages.size(), 1u);
+
+    CProductSetupWizardProbeMapDlg map(&wizard, 1, nullptr);
+    map.EnsureInitialised();
+    map.OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(map.GetGrid()->GetRowCount(), 2u);
+    EXPECT_TRUE(map.GetDlgItem(CProductSetupWizardProbeMapDlg::IDC_ALIGN)->isHidden());
+    struct Case {
+        int skip;
+        int runFile;
+        int choice;
+        int prepared;
+    };
+    for (const Case& c : {Case{1, 1, 0, 0}, Case{0, 0, 0, 1}, Case{0, 1, 1, 2}}) {
+        wizard.skip = c.skip;
+        wizard.runFile = c.runFile;
+        EXPECT_EQ(map.GetNextChoice(), c.choice);
+        EXPECT_EQ(wizard.prepared, c.prepared);
+        EXPECT_EQ(wizard.applied, c.prepared);
     }
 }
 

@@ -1,0 +1,23 @@
+// What the board set-up wizard offers the product pages it borrows (the
+// picture and probe-map pages in their board mode): its board product, the
+// node model built from it, and its run. The wizard implements it; a page
+// finds it on its own wizard.
+#pragma once
+
+class CNodedPcb;
+
+class IBoardSetupHooks
+{
+public:
+    virtual ~IBoardSetupHooks() = default;
+    // The board the wizard edits (null before it has one).
+    virtual CNodedPcb* GetBoardProduct() = 0;
+    // Rebuilds the board's node model from the product; 0 on failure.
+    virtual int BuildNodeModel() = 0;
+    virtual int IsSkipFlagSet() const = 0;
+    virtual int UsesRunFile() const = 0;
+    // Makes the wizard's run when it has none; true when a run exists.
+    virtual bool PrepareRun() = 0;
+    // Takes the run's set-up into the wizard; 1.
+    virtual int ApplyRun() = 0;
+};

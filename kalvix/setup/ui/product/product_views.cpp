@@ -1,0 +1,67 @@
+#include "kalvix/setup/ui/product/product_views.h"
+
+#include "kalvix/dialogs/ui/g3d_probe_window.h"
+#include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/prediction/ui/g_noded_pcb_window.h"
+
+namespace product_views {
+// A rack's drawn thickness, by its length and width.
+constexpr double kRackThicknessFactor = 0.75;
+
+BOOL UsesOpenGLBuffer()
+{
+    const IAppServices* app = GetAppServices();
+    const CGlobalOptions* options = app ? app->GetGlobalOptions() : nullptr;
+    return options && options->GetUseOpenGLBuffer() ? TRUE : FALSE;
+}
+} // namespace product_views
+
+CGNodedPcbWindow* MakeProductBoardWindow(const char* name, int arrow, int probes, int viewSetting)
+{
+    auto* window = new CGNodedPcbWindow(product_views::UsesOpenGLBuffer());
+    window->setObjectName(QString::fromLatin1(name));
+    window->SetShowArrow(arrow);
+    window->SetShowBoard(1);
+    window->SetBoardOutlineOnly(0);
+    window->SetShowComponentLabels(0);
+    window->SetShowComponents(1);
+    window->SetShowGrid(0);
+    window->SetShowHoles(1);
+    window->SetShowProbes(probes);
+    window->SetColourProbesByValue(0);
+    window->SetViewFromBelow(1);
+    window->SetViewSettingAndRebuild(viewSetting);
+    window->SetProduct(nullptr);
+    window->RefreshScene();
+    return window;
+}
+
+CG3DProbeWindow* MakeProduct3DWindow(const char* name)
+{
+    const BOOL openGlBuffer = product_views::UsesOpenGLBuffer();
+    auto* window = new CG3DProbeWindow(openGlBuffer);
+    window->setObjectName(QString::fromLatin1(name));
+    window->SetMarkerSize(openGlBuffer);
+    window->SetModel(nullptr, 0, 0);
+    window->SetGroupVisible(1);
+    window->SetAlternateView(0);
+    window->SetInteractive(1);
+    window->SetProbeMoving(1);
+    return window;
+}
+
+void ShowProductRack(CG3DProbeWindow* window, CProduct* product, int kind)
+{
+    if (window == nullptr || product == nullptr)
+        return;
+    window->SetModel(nullptr, 0, 0);
+    const double thickness = product_views::kRackThicknessFactor *
+                             (product->GetLength().GetMillimeters() + product->GetWidth().GetMillimeters());
+    product->SetThickness(CMillimeters(thickness, kLengthMillimeters));
+    window->SetAlternateView(product->Get3DAlternateView());
+    window->SetModel(product, kind, 0);
+    window->BuildScene(1);
+    window->Redraw();
+}

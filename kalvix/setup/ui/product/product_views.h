@@ -1,0 +1,20 @@
+// The windows the product pages show a product in besides its picture: the
+// board window of a board product and the 3-D window of a food or kiln rack,
+// made alike on every page.
+#pragma once
+
+class CG3DProbeWindow;
+class CGNodedPcbWindow;
+class CProduct;
+
+// The board solid with its components and holes, seen from below, without
+// grid or component labels; the direction arrow and the probes as asked,
+// then the view setting with the scene rebuilt. Shows no product yet.
+CGNodedPcbWindow* MakeProductBoardWindow(const char* name, int arrow, int probes, int viewSetting);
+// The rack with its direction arrow, turned by the mouse, its probes moved
+// by the mouse and the up and down keys; no model yet.
+CG3DProbeWindow* MakeProduct3DWindow(const char* name);
+// The rack of the product in the window: its thickness follows its length
+// and width, the window takes its alternate view, the model (0 food, 1
+// kiln) is attached and the scene built.
+void ShowProductRack(CG3DProbeWindow* window, CProduct* product, int kind);
