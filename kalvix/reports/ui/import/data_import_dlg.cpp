@@ -4,6 +4,7 @@
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/dialog_buttons.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
 
-#include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -50,14 +50,7 @@ CDataImportDlg::CDataImportDlg(CUnitsFormatter* formatter, CGlobalOptions* optio
     layout->addLayout(row);
     auto* printFormat = new QPushButton("Print the file format");
     layout->addWidget(AddControl(printFormat, IDC_PRINT_FORMAT));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, [this] { OnCancel(); });
-    connect(buttons, &QDialogButtonBox::helpRequested, this, [] {
-        if (IAppServices* services = GetAppServices())
-            services->ShowDialogHelp(IDD);
-    });
-    layout->addWidget(buttons);
+    layout->addWidget(CreateDialogButtons(this, IDD));
     connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
     connect(printFormat, &QPushButton::clicked, this, [this] { OnPrintFormat(); });
 }
