@@ -17,6 +17,26 @@ std::unique_ptr<SScene3DNode> MakeScene3DNode(int kind)
 
 } // namespace
 
+namespace {
+
+bool Scene3DContains(const SScene3DNode* tree, const SScene3DNode* node)
+{
+    for (const SScene3DNode* n = node; n != nullptr; n = n->parent)
+        if (n == tree)
+            return true;
+    return false;
+}
+
+void Scene3DForgetInstances(SScene3DNode* tree, const SScene3DNode* removed)
+{
+    if (tree->kind == kScene3DInstance && tree->instanceOf != nullptr && Scene3DContains(removed, tree->instanceOf))
+        tree->instanceOf = nullptr;
+    for (auto& child : tree->children)
+        Scene3DForgetInstances(child.get(), removed);
+}
+
+} // namespace
+
 CScene3D::CScene3D(const char* name, int style) : m_data(std::make_unique<CScene3DData>())
 {
     m_data->name = name != nullptr ? name : "";
@@ -65,30 +85,29 @@ void CScene3D::SetInsertionPoint(HSCENENODE group)
         m_data->insertion = group;
 }
 
+HSCENENODE CScene3D::GetInsertionPoint() const
+{
+    return m_data->insertion;
+}
+
+void CScene3D::ClearGroup(HSCENENODE group)
+{
+    if (group == nullptr || group->kind != kScene3DGroup)
+        return;
+    for (auto& child : group->children) {
+        if (Scene3DContains(child.get(), m_data->insertion))
+            m_data->insertion = group;
+        Scene3DForgetInstances(m_data->root.get(), child.get());
+    }
+    group->children.clear();
+    ++m_data->geometryRevision;
+}
+
 HSCENENODE CScene3D::GetRoot() const
 {
     return m_data->root.get();
 }
 
-namespace {
-
-bool Scene3DContains(const SScene3DNode* tree, const SScene3DNode* node)
-{
-    for (const SScene3DNode* n = node; n != nullptr; n = n->parent)
-        if (n == tree)
-            return true;
-    return false;
-}
-
-void Scene3DForgetInstances(SScene3DNode* tree, const SScene3DNode* removed)
-{
-    if (tree->kind == kScene3DInstance && tree->instanceOf != nullptr && Scene3DContains(removed, tree->instanceOf))
-        tree->instanceOf = nullptr;
-    for (auto& child : tree->children)
-        Scene3DForgetInstances(child.get(), removed);
-}
-
-} // namespace
 
 void CScene3D::DeleteNode(HSCENENODE node)
 {
@@ -354,6 +373,35 @@ HSCENENODE CScene3D::Text(const char* text, int font, double width, double depth
     node->mode = font;
     node->v[0] = width, node->v[1] = depth, node->v[2] = height;
     return m_data->Add(std::move(node));
+}
+
+int CScene3D::GetPrimitiveData(HSCENENODE node, double v[6]) const
+{
+    if (node == nullptr)
+        return 0;
+    int count = 0;
+    switch (node->kind) {
+    case kScene3DBox:
+    case kScene3DLine: count = 6; break;
+    case kScene3DCylinder: count = 2; break;
+    case kScene3DPoint: count = 4; break;
+    case kScene3DText: count = 3; break;
+    case kScene3DTranslate:
+    case kScene3DScale: count = 3; break;
+    case kScene3DRotate: count = 4; break;
+    default: return 0;
+    }
+    std::copy(node->v, node->v + count, v);
+    return count;
+}
+
+int CScene3D::GetVertexList(HSCENENODE node, int& mode, const float*& xyz) const
+{
+    if (node == nullptr || node->kind != kScene3DVertexList)
+        return 0;
+    mode = node->mode;
+    xyz = node->xyz.data();
+    return static_cast<int>(node->xyz.size() / 3);
 }
 
 const char* CScene3D::GetText(HSCENENODE node) const

@@ -81,7 +81,10 @@ public:
     HSCENENODE BeginGroup();
     void EndGroup();
     void SetInsertionPoint(HSCENENODE group);
+    HSCENENODE GetInsertionPoint() const;
     HSCENENODE GetRoot() const;
+    // Deletes every node inside the group; the group stays where it is.
+    void ClearGroup(HSCENENODE group);
     void DeleteNode(HSCENENODE node);
     void ClearScene();
     void SetNodeName(HSCENENODE node, const char* name);
@@ -130,6 +133,11 @@ public:
     // Text from the local origin, width along x and height along y.
     HSCENENODE Text(const char* text, int font, double width, double depth, double height);
     const char* GetText(HSCENENODE node) const;
+    // A primitive's numbers: box corners, cylinder length and radius, line
+    // ends, point and size, text width, depth and height; its vertex
+    // list's mode and vertices (x, y, z). The count of numbers.
+    int GetPrimitiveData(HSCENENODE node, double v[6]) const;
+    int GetVertexList(HSCENENODE node, int& mode, const float*& xyz) const;
     int CreateFont(const char* face, int weight);
     void DeleteFont(int font);
 
