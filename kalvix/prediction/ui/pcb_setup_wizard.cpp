@@ -3,6 +3,7 @@
 #include "kalvix/foundation/millimeters_size.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/model/process/probe_map_entry.h"
+#include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/prediction/board/known_components.h"
@@ -11,6 +12,7 @@
 #include "kalvix/prediction/product/idf_board_import.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/prediction/ui/pcb_setup_wizard_pages.h"
+#include "kalvix/prediction/ui/pcb_setup_wizard_profile_page.h"
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 
 #include <cfloat>
@@ -133,6 +135,8 @@ int CPcbSetupWizardDlg::CreatePages()
     AddPage(m_pDefinePage, IDD_PCB_DEFINE);
     m_pSavePage = new CPcbSetupWizardSaveDlg(this, m_strProductPath);
     AddPage(m_pSavePage, IDD_PCB_SAVE);
+    m_pProfilePage = new CPcbSetupWizardSelectProfileDlg(this);
+    AddPage(m_pProfilePage, IDD_PCB_SELECT_PROFILE);
     return 1;
 }
 
@@ -147,13 +151,20 @@ int CPcbSetupWizardDlg::DefineSequence()
     const CNodedPcb* board = GetNodedPcb();
     // An edited board that has its board model starts at its definition.
     if (m_strProductPath.IsEmpty() || board == nullptr || board->GetPcb() == nullptr) {
-        SetNextPage(useIdf, idfFile);
+        SetNextPages2(useIdf, idfFile, GetPageNumber(m_pProfilePage));
         SetNextPage(idfFile, define);
     }
     SetNextPage(define, save);
     SetNextPage(save, -1);
     SetDefaultPicture(IDB_PCB_WIZARD_PICTURE);
     return 1;
+}
+
+void CPcbSetupWizardDlg::SetProfileRun(const CString& path, CVekfile* run)
+{
+    m_strProfilePath = path;
+    if (run != m_pProfileRun.get())
+        m_pProfileRun.reset(run);
 }
 
 int CPcbSetupWizardDlg::ImportIdfFile(const CString& path)

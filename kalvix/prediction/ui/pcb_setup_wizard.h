@@ -25,6 +25,8 @@ class CPcbSetupWizardUseIDFDlg;
 class CPcbSetupWizardIDFFilenameDlg;
 class CPcbSetupWizardDefinePcbDlg;
 class CPcbSetupWizardSaveDlg;
+class CPcbSetupWizardSelectProfileDlg;
+class CVekfile;
 
 inline constexpr UINT IDD_PCB_SETUP_WIZARD = 309;
 inline constexpr UINT IDS_PCB_WIZARD_PREFIX = 810;
@@ -59,6 +61,11 @@ public:
     int IsUsingIdf() const { return m_bUsingIdf; }
     void SetUsingIdf(int flag) { m_bUsingIdf = flag; }
     int IsUsingExistingProfile() const { return m_bExistingProfile; }
+    // The run file chosen as the board's profile (owned; a new one or none
+    // replaces and deletes the one held) and where it came from.
+    void SetProfileRun(const CString& path, CVekfile* run);
+    const CString& GetProfilePath() const { return m_strProfilePath; }
+    CVekfile* GetProfileRun() const { return m_pProfileRun.get(); }
     void SetUsingExistingProfile(int flag) { m_bExistingProfile = flag; }
 
     // The new board's defaults (a new product when none was given): probe
@@ -91,6 +98,7 @@ public:
     CPcbSetupWizardIDFFilenameDlg* GetIdfFilePage() const { return m_pIdfFilePage; }
     CPcbSetupWizardDefinePcbDlg* GetDefinePage() const { return m_pDefinePage; }
     CPcbSetupWizardSaveDlg* GetSavePage() const { return m_pSavePage; }
+    CPcbSetupWizardSelectProfileDlg* GetProfilePage() const { return m_pProfilePage; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -101,6 +109,8 @@ private:
     std::unique_ptr<CNodeHolder> m_pNodeHolder;
     std::unique_ptr<CPcb> m_pPcb;
     std::unique_ptr<CKnownComponents> m_pKnownComponents;
+    std::unique_ptr<CVekfile> m_pProfileRun;
+    CString m_strProfilePath;
     CString m_strProductPath;
     CString m_strKnownComponentsPath;
     int m_bExistingProfile = 0;
@@ -111,4 +121,5 @@ private:
     CPcbSetupWizardIDFFilenameDlg* m_pIdfFilePage = nullptr;
     CPcbSetupWizardDefinePcbDlg* m_pDefinePage = nullptr;
     CPcbSetupWizardSaveDlg* m_pSavePage = nullptr;
+    CPcbSetupWizardSelectProfileDlg* m_pProfilePage = nullptr;
 };

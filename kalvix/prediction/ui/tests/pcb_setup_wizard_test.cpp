@@ -11,6 +11,12 @@
 #include "kalvix/prediction/ui/g_noded_pcb_window.h"
 #include "kalvix/prediction/ui/pcb_setup_wizard.h"
 #include "kalvix/prediction/ui/pcb_setup_wizard_pages.h"
+#include "kalvix/prediction/ui/pcb_setup_wizard_profile_page.h"
+#include "kalvix/dialogs/ui/vekfile_save.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
 #include "kalvix/wizard/ui/tests/wizard_test_support.h"
 #include "grid/grid.h"
 #include "kalvix/foundation/ui/colored_button.h"
@@ -24,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 #include <string>
@@ -349,6 +356,77 @@ TEST(PcbPageDecimals, LengthUnitsGiveTheirDecimals)
     EXPECT_EQ(PcbPageLengthDecimals(1), 2);
     for (int unit : {2, 3, 4})
         EXPECT_EQ(PcbPageLengthDecimals(unit), 4);
+}
+
+// A probe with that many readings inside 10 to 450 degrees C, the rest of
+// its minute at room temperature below the range's start.
+CProbeResult* ProfileProbe(int number, int usable)
+{
+    auto* probe = new CProbeResult(number);
+    std::vector<double> values(30, 5.0);
+    for (int i = 0; i < usable && i < 30; ++i)
+        values[static_cast<size_t>(i)] = 120.0 + i;
+    probe->AppendSegment(values.data(), CMilliseconds(1000), CMilliseconds(0), static_cast<int>(values.size()));
+    return probe;
+}
+
+TEST_F(PcbSetupWizardTest, TheProfilePageTakesARunOnlyWhenEveryProbeHasTenUsableReadings)
+{
+    CGlobalOptions options{kFamilyReflow};
+    CFakeAppServices services;
+    services.options = &options;
+    SetVekfileSaveOptions(&options);
+    struct SSaveOptionsReset
+    {
+        ~SSaveOptionsReset() { SetVekfileSaveOptions(nullptr); }
+    } resetSaveOptions;
+    const CString good = kalvix::ui::ToCString(folder.filePath("good.vek"));
+    const CString shortRun = kalvix::ui::ToCString(folder.filePath("short.vek"));
+    CVekfile run;
+    run.AddProbeResult(ProfileProbe(1, 10));
+    run.AddProbeResult(ProfileProbe(2, 25));
+    run.SetFilename(good);
+    ASSERT_EQ(SaveVekfile(&run, 0, 0, 12, nullptr), 1);
+    CVekfile nine;
+    nine.AddProbeResult(ProfileProbe(1, 30));
+    nine.AddProbeResult(ProfileProbe(2, 9));
+    nine.SetFilename(shortRun);
+    ASSERT_EQ(SaveVekfile(&nine, 0, 0, 12, nullptr), 1);
+    CScopedStringTable texts({{2088, "unusable profile"}});
+
+    CPcbSetupWizardDlg wizard(&comms, nullptr, CString(), nullptr, &options, &debug);
+    wizard.InitProduct();
+    {
+        // No current run: measuring is proposed and browsing is off until
+        // an existing run is chosen.
+        CPcbSetupWizardSelectProfileDlg page(&wizard);
+        EXPECT_TRUE(page.GetMeasureButton()->isChecked());
+        EXPECT_FALSE(page.GetBrowseButton()->isEnabled());
+        page.GetExistingButton()->setChecked(true);
+        EXPECT_TRUE(page.GetBrowseButton()->isEnabled());
+        EXPECT_EQ(page.LoadProfileRun(shortRun), nullptr);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], "unusable profile");
+        // Nothing chosen: the page stays.
+        EXPECT_EQ(page.IsPageComplete(TRUE), 0);
+    }
+    // The document's run is proposed and taken as it is.
+    services.currentRun = &run;
+    services.currentRunPath = good;
+    CPcbSetupWizardSelectProfileDlg page(&wizard);
+    EXPECT_EQ(page.GetProfilePath(), good);
+    page.GetExistingButton()->setChecked(true);
+    ASSERT_EQ(page.IsPageComplete(TRUE), 1);
+    EXPECT_EQ(wizard.IsUsingExistingProfile(), 1);
+    ASSERT_NE(wizard.GetProfileRun(), nullptr);
+    EXPECT_EQ(wizard.GetProfilePath(), good);
+    EXPECT_EQ(wizard.GetProduct()->GetProbeMapEntryCount(), 2);
+    // Measuring after all drops the run and brings the default probes back.
+    page.GetMeasureButton()->setChecked(true);
+    ASSERT_EQ(page.IsPageComplete(TRUE), 1);
+    EXPECT_EQ(wizard.IsUsingExistingProfile(), 0);
+    EXPECT_EQ(wizard.GetProfileRun(), nullptr);
+    EXPECT_EQ(wizard.GetProduct()->GetProbeMapEntryCount(), options.GetDefaultNumberOfProbes());
 }
 
 } // namespace pcb_setup_wizard_test
