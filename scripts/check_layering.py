@@ -128,6 +128,9 @@ FEATURE = "feature windows"
 FEATURE_USES = {
     # The analysis view keeps its grids' places as the wizards do.
     "kalvix/analysisui/ui": ["kalvix/setup/ui"],
+    # The board set-up wizard picks its oven and recipe from the set-up
+    # file lists and hosts pages of the set-up wizards.
+    "kalvix/prediction/ui": ["kalvix/setup/ui"],
 }
 
 # Libraries whose CMake target differs from kalvix_<last part>/platform_<last part>.

@@ -3,7 +3,15 @@
 #include "kalvix/foundation/millimeters_size.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/model/process/probe_map_entry.h"
+#include "kalvix/dialogs/zone_error_text.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/prediction/oven/characterized_oven.h"
+#include "kalvix/prediction/predictor/reflow_predictor.h"
+#include "kalvix/prediction/ui/pcb_setup_wizard_oven_pages.h"
+#include "platform/ui/message_box.h"
 #include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/prediction/board/known_components.h"
@@ -68,6 +76,11 @@ CPcbSetupWizardDlg::~CPcbSetupWizardDlg()
 {
     // The pages show the product: they go first.
     ClearNodes();
+    // The process file only refers to the oven.
+    if (m_pProcessFile)
+        m_pProcessFile->SetOwnsOven(0);
+    m_pProcessFile.reset();
+    m_pPredictor.reset();
     if (CNodedPcb* board = GetNodedPcb()) {
         // A grid or board model the wizard made is the wizard's to free.
         if (board->GetNodeHolder() == m_pNodeHolder.get() && !board->OwnsGrid())
@@ -135,6 +148,16 @@ int CPcbSetupWizardDlg::CreatePages()
     AddPage(m_pDefinePage, IDD_PCB_DEFINE);
     m_pSavePage = new CPcbSetupWizardSaveDlg(this, m_strProductPath);
     AddPage(m_pSavePage, IDD_PCB_SAVE);
+    m_pOwnedOven = std::make_unique<CCharacterizedOven>();
+    m_pOven = m_pOwnedOven.get();
+    m_pOvenPage = new CPcbSetupWizardSelectOvenDlg(this);
+    AddPage(m_pOvenPage, IDD_PCB_SELECT_OVEN);
+    NewRecipe();
+    NewProcessFile();
+    m_pRecipePage = new CPcbSetupWizardSelectRecipeDlg(this);
+    AddPage(m_pRecipePage, IDD_PCB_SELECT_RECIPE);
+    m_pValidatePage = new CPcbSetupWizardValidateRecipeDlg(this);
+    AddPage(m_pValidatePage, IDD_PCB_VALIDATE_RECIPE);
     m_pProfilePage = new CPcbSetupWizardSelectProfileDlg(this);
     AddPage(m_pProfilePage, IDD_PCB_SELECT_PROFILE);
     return 1;
@@ -153,11 +176,79 @@ int CPcbSetupWizardDlg::DefineSequence()
     if (m_strProductPath.IsEmpty() || board == nullptr || board->GetPcb() == nullptr) {
         SetNextPages2(useIdf, idfFile, GetPageNumber(m_pProfilePage));
         SetNextPage(idfFile, define);
+        SetNextPage(GetPageNumber(m_pProfilePage), GetPageNumber(m_pOvenPage));
     }
     SetNextPage(define, save);
+    SetNextPage(GetPageNumber(m_pOvenPage), GetPageNumber(m_pRecipePage));
+    // The recipe set-up pages for a new recipe are not hosted yet: both
+    // choices lead to the check against the oven.
+    SetNextPages2(GetPageNumber(m_pRecipePage), GetPageNumber(m_pValidatePage), GetPageNumber(m_pValidatePage));
     SetNextPage(save, -1);
     SetDefaultPicture(IDB_PCB_WIZARD_PICTURE);
     return 1;
+}
+
+int CPcbSetupWizardDlg::NewPredictor()
+{
+    if (m_pPredictor && m_pPredictor->GetOven() == m_pOven && m_pOven != nullptr && !m_pOwnedOven) {
+        // The oven goes back to the wizard before its predictor goes.
+        m_pPredictor->SetOwnsOven(0);
+        m_pOwnedOven.reset(m_pOven);
+    }
+    m_pPredictor = std::make_unique<CReflowPredictor>();
+    return 1;
+}
+
+int CPcbSetupWizardDlg::SetPredictorOven(CCharacterizedOven* oven)
+{
+    if (!m_pPredictor)
+        return 0;
+    if (!m_pPredictor->SetOven(oven))
+        return 0;
+    // The predictor owns the oven now.
+    if (oven == m_pOwnedOven.get())
+        (void)m_pOwnedOven.release();
+    m_pOven = oven;
+    return 1;
+}
+
+int CPcbSetupWizardDlg::LoadOvenFile(const CString& path)
+{
+    return m_pOven != nullptr && LoadOven(m_pOven, path, 1, 0) ? 1 : 0;
+}
+
+int CPcbSetupWizardDlg::CheckRecipeForOven(CRecipe* recipe)
+{
+    if (m_pOven == nullptr)
+        return 0;
+    if (recipe != nullptr && m_pOven->ValidateRecipe(recipe, FALSE))
+        return 1;
+    const CString text = OvenCheckErrorText(m_pOven);
+    if (!text.IsEmpty())
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    return 0;
+}
+
+void CPcbSetupWizardDlg::NewRecipe()
+{
+    m_pOwnedRecipe = std::make_unique<CReflowRecipe>();
+    m_pRecipe = m_pOwnedRecipe.get();
+}
+
+void CPcbSetupWizardDlg::NewProcessFile()
+{
+    m_pProcessFile = std::make_unique<CProcessFile>();
+    // The process file owns the recipe from here on.
+    m_pProcessFile->SetRecipe(m_pOwnedRecipe.release(), 1);
+    m_pProcessFile->SetOwnsRecipe(1);
+}
+
+void CPcbSetupWizardDlg::GiveOvenToProcessFile()
+{
+    if (!m_pProcessFile)
+        return;
+    m_pProcessFile->SetOven(m_pOven, 0);
+    m_pProcessFile->SetOwnsOven(0);
 }
 
 void CPcbSetupWizardDlg::SetProfileRun(const CString& path, CVekfile* run)

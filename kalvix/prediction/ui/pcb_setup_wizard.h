@@ -13,7 +13,16 @@
 
 #include <memory>
 
+class CCharacterizedOven;
 class CGlobalDebugOptions;
+class CPcbSetupWizardSelectOvenDlg;
+class CPcbSetupWizardSelectRecipeDlg;
+class CPcbSetupWizardValidateRecipeDlg;
+class CPredictor;
+class CProcessFile;
+class CRecipe;
+class CReflowPredictor;
+class CReflowRecipe;
 class CGlobalOptions;
 class CKnownComponents;
 class CNodeHolder;
@@ -86,6 +95,24 @@ public:
     // them placed on its heaviest, lightest and widest nodes; 1 when placed.
     int PlaceUnplacedProbes();
     void ApplyDefaultProbeCount();
+    // The oven, recipe and process file of the road without IDF files, and
+    // the predictor that fits the board. The oven is the predictor's once
+    // given to it; the recipe is the process file's.
+    CCharacterizedOven* GetOven() const { return m_pOven; }
+    CReflowRecipe* GetRecipe() const { return m_pRecipe; }
+    CProcessFile* GetProcessFile() const { return m_pProcessFile.get(); }
+    CReflowPredictor* GetPredictor() const { return m_pPredictor.get(); }
+    int NewPredictor();
+    // 0 without a predictor or for an oven that is not characterised.
+    int SetPredictorOven(CCharacterizedOven* oven);
+    int LoadOvenFile(const CString& path);
+    // 1 when the oven takes the recipe; else the oven's reason is shown.
+    int CheckRecipeForOven(CRecipe* recipe);
+    void NewRecipe();
+    void NewProcessFile();
+    // The process file refers to the wizard's oven (the wizard or the
+    // predictor keeps owning it).
+    void GiveOvenToProcessFile();
     // The heights and types last used for the board's part numbers, from
     // the component list beside the program ("Components.txt").
     void LoadKnownComponents();
@@ -99,6 +126,9 @@ public:
     CPcbSetupWizardDefinePcbDlg* GetDefinePage() const { return m_pDefinePage; }
     CPcbSetupWizardSaveDlg* GetSavePage() const { return m_pSavePage; }
     CPcbSetupWizardSelectProfileDlg* GetProfilePage() const { return m_pProfilePage; }
+    CPcbSetupWizardSelectOvenDlg* GetOvenPage() const { return m_pOvenPage; }
+    CPcbSetupWizardSelectRecipeDlg* GetRecipePage() const { return m_pRecipePage; }
+    CPcbSetupWizardValidateRecipeDlg* GetValidatePage() const { return m_pValidatePage; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -110,6 +140,13 @@ private:
     std::unique_ptr<CPcb> m_pPcb;
     std::unique_ptr<CKnownComponents> m_pKnownComponents;
     std::unique_ptr<CVekfile> m_pProfileRun;
+    std::unique_ptr<CReflowPredictor> m_pPredictor;
+    // The oven, held here until the predictor or the process file owns it.
+    std::unique_ptr<CCharacterizedOven> m_pOwnedOven;
+    CCharacterizedOven* m_pOven = nullptr;
+    std::unique_ptr<CProcessFile> m_pProcessFile;
+    CReflowRecipe* m_pRecipe = nullptr;
+    std::unique_ptr<CReflowRecipe> m_pOwnedRecipe;
     CString m_strProfilePath;
     CString m_strProductPath;
     CString m_strKnownComponentsPath;
@@ -122,4 +159,7 @@ private:
     CPcbSetupWizardDefinePcbDlg* m_pDefinePage = nullptr;
     CPcbSetupWizardSaveDlg* m_pSavePage = nullptr;
     CPcbSetupWizardSelectProfileDlg* m_pProfilePage = nullptr;
+    CPcbSetupWizardSelectOvenDlg* m_pOvenPage = nullptr;
+    CPcbSetupWizardSelectRecipeDlg* m_pRecipePage = nullptr;
+    CPcbSetupWizardValidateRecipeDlg* m_pValidatePage = nullptr;
 };

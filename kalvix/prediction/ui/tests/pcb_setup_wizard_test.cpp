@@ -12,6 +12,13 @@
 #include "kalvix/prediction/ui/pcb_setup_wizard.h"
 #include "kalvix/prediction/ui/pcb_setup_wizard_pages.h"
 #include "kalvix/prediction/ui/pcb_setup_wizard_profile_page.h"
+#include "kalvix/prediction/ui/pcb_setup_wizard_oven_pages.h"
+#include "kalvix/prediction/oven/characterized_oven.h"
+#include "kalvix/prediction/predictor/reflow_predictor.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
+#include "kalvix/model/process/oven_settings.h"
+#include "kalvix/setup/ui/setup_file_list_boxes.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -427,6 +434,72 @@ TEST_F(PcbSetupWizardTest, TheProfilePageTakesARunOnlyWhenEveryProbeHasTenUsable
     EXPECT_EQ(wizard.IsUsingExistingProfile(), 0);
     EXPECT_EQ(wizard.GetProfileRun(), nullptr);
     EXPECT_EQ(wizard.GetProduct()->GetProbeMapEntryCount(), options.GetDefaultNumberOfProbes());
+}
+
+TEST_F(PcbSetupWizardTest, OvenAndRecipePagesTakeOnlyWhatFitsAndTheCheckCanBringARecipeWithinLimits)
+{
+    CScopedStringTable texts({{876, "no oven"}, {874, "no recipe"}, {362, "*.ovn"}, {369, "*.rcx"}});
+    CGlobalOptions options{kFamilyReflow};
+    CFakeAppServices services;
+    services.options = &options;
+    QDir(folder.path()).mkdir("ovens");
+    QDir(folder.path()).mkdir("recipes");
+    options.SetOvenDir(kalvix::ui::ToCString(folder.filePath("ovens")));
+    options.SetRecipeDir(kalvix::ui::ToCString(folder.filePath("recipes")));
+    CPcbSetupWizardDlg wizard(&comms, nullptr, CString(), nullptr, &options, &debug);
+    wizard.InitProduct();
+    ASSERT_EQ(wizard.CreatePages(), 1);
+    CPcbSetupWizardSelectOvenDlg* ovenPage = wizard.GetOvenPage();
+    CPcbSetupWizardSelectRecipeDlg* recipePage = wizard.GetRecipePage();
+    CPcbSetupWizardValidateRecipeDlg* check = wizard.GetValidatePage();
+
+    // No characterised oven in the folder: nothing listed, no way on.
+    ovenPage->OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(ovenPage->GetList()->count(), 0);
+    EXPECT_EQ(ovenPage->IsPageComplete(TRUE), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "no oven");
+
+    // The sample oven is listed and given to the predictor.
+    ASSERT_TRUE(QFile::copy(KALVIX_SAMPLE_OVEN_FILE, folder.filePath("ovens/line.ovn")));
+    ovenPage->OnActivatePage(TRUE, TRUE);
+    ASSERT_EQ(ovenPage->GetList()->count(), 1);
+    ASSERT_EQ(ovenPage->IsPageComplete(TRUE), 1);
+    ASSERT_NE(wizard.GetPredictor(), nullptr);
+    EXPECT_EQ(wizard.GetPredictor()->GetOven(), wizard.GetOven());
+
+    // No recipe that fits: a new recipe is proposed and the list is off.
+    recipePage->OnActivatePage(TRUE, TRUE);
+    EXPECT_TRUE(recipePage->GetNewButton()->isChecked());
+    EXPECT_FALSE(recipePage->GetList()->isEnabled());
+    EXPECT_EQ(recipePage->GetNextChoice(), 1);
+
+    // The sample recipe fits: it is proposed, loaded and passes the check.
+    ASSERT_TRUE(QFile::copy(KALVIX_SAMPLE_RECIPE_FILE, folder.filePath("recipes/line.rcx")));
+    recipePage->OnActivatePage(TRUE, TRUE);
+    ASSERT_EQ(recipePage->GetList()->count(), 1);
+    EXPECT_TRUE(recipePage->GetExistingButton()->isChecked());
+    EXPECT_EQ(recipePage->GetNextChoice(), 0);
+    ASSERT_EQ(recipePage->IsPageComplete(TRUE), 1);
+    EXPECT_EQ(wizard.GetProcessFile()->GetOven(), wizard.GetOven());
+    check->OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(check->IsValid(), 1);
+    EXPECT_TRUE(check->GetFitButton()->isHidden());
+
+    // A zone too hot for the oven fails the check until brought within the
+    // oven's set-point range.
+    CDegreesC a, b;
+    COvenSettings& settings = wizard.GetRecipe()->GetOvenSettings();
+    ASSERT_TRUE(settings.GetZoneTemperatures(1, a, b));
+    settings.SetZoneTemperatures(1, CDegreesC(900.0, 1), CDegreesC(900.0, 1));
+    check->OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(check->IsValid(), 0);
+    EXPECT_EQ(check->IsPageComplete(TRUE), 0);
+    check->OnFit();
+    EXPECT_EQ(check->IsValid(), 1);
+    ASSERT_TRUE(settings.GetZoneTemperatures(1, a, b));
+    EXPECT_EQ(a.GetCelsius(), wizard.GetOven()->GetMaximumSetTemperature().GetCelsius());
+    EXPECT_EQ(check->IsPageComplete(TRUE), 1);
 }
 
 } // namespace pcb_setup_wizard_test
