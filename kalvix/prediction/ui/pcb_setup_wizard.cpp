@@ -20,6 +20,7 @@
 #include "kalvix/prediction/product/idf_board_import.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/prediction/ui/pcb_setup_wizard_pages.h"
+#include "kalvix/prediction/ui/pcb_setup_wizard_probes_page.h"
 #include "kalvix/prediction/ui/pcb_setup_wizard_profile_page.h"
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 
@@ -160,6 +161,8 @@ int CPcbSetupWizardDlg::CreatePages()
     AddPage(m_pValidatePage, IDD_PCB_VALIDATE_RECIPE);
     m_pProfilePage = new CPcbSetupWizardSelectProfileDlg(this);
     AddPage(m_pProfilePage, IDD_PCB_SELECT_PROFILE);
+    m_pProbesPage = new CPcbSetupWizardSelectProbesDlg(this);
+    AddPage(m_pProbesPage, IDD_PCB_SELECT_PROBES);
     return 1;
 }
 
@@ -183,6 +186,9 @@ int CPcbSetupWizardDlg::DefineSequence()
     // The recipe set-up pages for a new recipe are not hosted yet: both
     // choices lead to the check against the oven.
     SetNextPages2(GetPageNumber(m_pRecipePage), GetPageNumber(m_pValidatePage), GetPageNumber(m_pValidatePage));
+    SetNextPage(GetPageNumber(m_pValidatePage), GetPageNumber(m_pProbesPage));
+    // Going back from the probes leads to the recipe.
+    SetBackPage(GetPageNumber(m_pProbesPage), GetPageNumber(m_pRecipePage));
     SetNextPage(save, -1);
     SetDefaultPicture(IDB_PCB_WIZARD_PICTURE);
     return 1;

@@ -35,6 +35,7 @@ class CPcbSetupWizardIDFFilenameDlg;
 class CPcbSetupWizardDefinePcbDlg;
 class CPcbSetupWizardSaveDlg;
 class CPcbSetupWizardSelectProfileDlg;
+class CPcbSetupWizardSelectProbesDlg;
 class CVekfile;
 
 inline constexpr UINT IDD_PCB_SETUP_WIZARD = 309;
@@ -129,6 +130,7 @@ public:
     CPcbSetupWizardSelectOvenDlg* GetOvenPage() const { return m_pOvenPage; }
     CPcbSetupWizardSelectRecipeDlg* GetRecipePage() const { return m_pRecipePage; }
     CPcbSetupWizardValidateRecipeDlg* GetValidatePage() const { return m_pValidatePage; }
+    CPcbSetupWizardSelectProbesDlg* GetProbesPage() const { return m_pProbesPage; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -162,4 +164,5 @@ private:
     CPcbSetupWizardSelectOvenDlg* m_pOvenPage = nullptr;
     CPcbSetupWizardSelectRecipeDlg* m_pRecipePage = nullptr;
     CPcbSetupWizardValidateRecipeDlg* m_pValidatePage = nullptr;
+    CPcbSetupWizardSelectProbesDlg* m_pProbesPage = nullptr;
 };

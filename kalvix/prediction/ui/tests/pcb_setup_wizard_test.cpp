@@ -13,6 +13,10 @@
 #include "kalvix/prediction/ui/pcb_setup_wizard_pages.h"
 #include "kalvix/prediction/ui/pcb_setup_wizard_profile_page.h"
 #include "kalvix/prediction/ui/pcb_setup_wizard_oven_pages.h"
+#include "kalvix/prediction/ui/pcb_setup_wizard_probes_page.h"
+#include "kalvix/controls/ui/button_bank.h"
+#include "kalvix/model/process/probe_map_entry.h"
+#include <QCheckBox>
 #include "kalvix/prediction/oven/characterized_oven.h"
 #include "kalvix/prediction/predictor/reflow_predictor.h"
 #include "kalvix/model/process/process_file.h"
@@ -500,6 +504,56 @@ TEST_F(PcbSetupWizardTest, OvenAndRecipePagesTakeOnlyWhatFitsAndTheCheckCanBring
     ASSERT_TRUE(settings.GetZoneTemperatures(1, a, b));
     EXPECT_EQ(a.GetCelsius(), wizard.GetOven()->GetMaximumSetTemperature().GetCelsius());
     EXPECT_EQ(check->IsPageComplete(TRUE), 1);
+}
+
+TEST_F(PcbSetupWizardTest, TheProbePageShowsTwoToTwentyButtonsAndKeepsProbeOneOn)
+{
+    CScopedStringTable texts({{433, "P"}});
+    CGlobalOptions options{kFamilyReflow};
+    CPcbSetupWizardDlg wizard(&comms, nullptr, CString(), nullptr, &options, &debug);
+    wizard.InitProduct();
+    wizard.SetUsingIdf(0);
+    CPcbSetupWizardSelectProbesDlg page(&wizard);
+    const struct
+    {
+        int probes, buttons;
+        const char* last;
+    } cases[] = {{24, 20, "20"}, {1, 2, "P2"}, {16, 16, "P16"}, {17, 17, "17"}};
+    for (const auto& c : cases) {
+        CVekfile run;
+        for (int i = 0; i < c.probes; ++i)
+            run.AddProbeResult(ProfileProbe(i + 1, 20));
+        page.BuildProbeButtons(&run);
+        ASSERT_NE(page.GetButtonBank(), nullptr);
+        ASSERT_EQ(page.GetButtonBank()->GetButtonCount(), c.buttons) << c.probes;
+        EXPECT_EQ(page.GetButtonBank()->GetButton(c.buttons - 1)->GetCaption(), CString(c.last)) << c.probes;
+    }
+
+    // Every other probe latched off: probe 1 stays on.
+    page.BuildProbeButtons(nullptr);
+    CButtonBank* bank = page.GetButtonBank();
+    ASSERT_EQ(bank->GetButtonCount(), options.GetDefaultNumberOfProbes());
+    EXPECT_FALSE(bank->GetButton(0)->isEnabled());
+    for (int i = 1; i < bank->GetButtonCount(); ++i)
+        bank->GetButton(i)->SetState(CEnhancedButton::StateLatched);
+    page.GetPlaceProbesBox()->setChecked(true);
+    ASSERT_EQ(page.IsPageComplete(TRUE), 1);
+    EXPECT_EQ(page.GetNextChoice(), 0);
+    CProduct* product = wizard.GetProduct();
+    EXPECT_EQ(product->GetProbeMapEntry(0)->IsIntervalMaskBitSet(0), 1);
+    EXPECT_EQ(product->GetProbeMapEntry(1)->IsIntervalMaskBitSet(0), 0);
+
+    // Without the picture pages the board's nodes come from its size.
+    page.GetPlaceProbesBox()->setChecked(false);
+    EXPECT_EQ(page.GetNextChoice(), 1);
+    ASSERT_EQ(page.IsPageComplete(TRUE), 1);
+    ASSERT_NE(wizard.GetNodedPcb()->GetNodeHolder(), nullptr);
+
+    // Going back switches every probe on again at the first size.
+    product->SetLength(CMillimeters(42.0, kLengthMillimeters));
+    page.OnActivatePage(FALSE, FALSE);
+    EXPECT_EQ(product->GetProbeMapEntry(1)->IsIntervalMaskBitSet(0), 1);
+    EXPECT_DOUBLE_EQ(product->GetLength().GetMillimeters(), 100.0);
 }
 
 } // namespace pcb_setup_wizard_test
