@@ -65,19 +65,6 @@ constexpr UINT IDS_RECIPE_VALID_TEXT = 2777;
 constexpr UINT IDS_RECIPE_FIT_TEXT = 2778;
 constexpr const char* kRecipeNotValid = "Recipe is not valid, please validate or choose another.";
 
-QString OvenPagesText(UINT id)
-{
-    return kalvix::ui::ToQString(LoadWizardString(id));
-}
-
-CGlobalOptions* OvenPagesOptions(CPcbSetupWizardDlg* wizard)
-{
-    if (wizard != nullptr && wizard->GetOptions() != nullptr)
-        return wizard->GetOptions();
-    IAppServices* services = GetAppServices();
-    return services != nullptr ? services->GetGlobalOptions() : nullptr;
-}
-
 // The chosen path in the display, shortened to fit, the whole path as tip.
 void ShowChosenPath(CWizardDlgBase* page, QLabel* display, const CString& path)
 {
@@ -129,7 +116,7 @@ CPcbSetupWizardSelectOvenDlg::CPcbSetupWizardSelectOvenDlg(CPcbSetupWizardDlg* w
     m_pPathDisplay = new QLabel(this);
     m_pHint = new QLabel(this);
     m_pHint->setWordWrap(true);
-    m_pBrowse = new QPushButton(OvenPagesText(IDS_BROWSE_TEXT), this);
+    m_pBrowse = new QPushButton(LoadWizardText(IDS_BROWSE_TEXT), this);
     AddControl(m_pList, static_cast<int>(IDC_OVEN_LIST));
     AddControl(m_pPathDisplay, static_cast<int>(IDC_OVEN_PATH));
     AddControl(m_pHint, static_cast<int>(IDC_FIXED_FOLDER_HINT));
@@ -138,10 +125,10 @@ CPcbSetupWizardSelectOvenDlg::CPcbSetupWizardSelectOvenDlg(CPcbSetupWizardDlg* w
     layout->addWidget(m_pPathDisplay);
     layout->addWidget(m_pBrowse, 0, Qt::AlignLeft);
     layout->addWidget(m_pHint);
-    const CGlobalOptions* options = OvenPagesOptions(wizard);
+    const CGlobalOptions* options = wizard->GetOptions();
     if (options != nullptr && options->GetFixOvenDir()) {
         m_pBrowse->hide();
-        m_pHint->setText(OvenPagesText(IDS_OVEN_FIXED_HINT));
+        m_pHint->setText(LoadWizardText(IDS_OVEN_FIXED_HINT));
     }
     CreateToolTips();
     UpdateToolTipText(m_pPathDisplay, CString());
@@ -163,7 +150,7 @@ void CPcbSetupWizardSelectOvenDlg::OnActivatePage(BOOL activate, BOOL forward)
 {
     if (!activate || !forward)
         return;
-    const CGlobalOptions* options = OvenPagesOptions(m_pPcbWizard);
+    const CGlobalOptions* options = m_pPcbWizard->GetOptions();
     if (options != nullptr)
         m_pList->FillList(options->GetOvenDir(), LoadWizardString(IDS_OVEN_LIST_FILTER), options->GetSearchSubOvenDir(),
                           true);
@@ -191,7 +178,7 @@ void CPcbSetupWizardSelectOvenDlg::OnSelectionChanged()
 
 void CPcbSetupWizardSelectOvenDlg::OnBrowse()
 {
-    CGlobalOptions* options = OvenPagesOptions(m_pPcbWizard);
+    CGlobalOptions* options = m_pPcbWizard->GetOptions();
     if (options == nullptr)
         return;
     CString path = options->GetOvenDir();
@@ -249,13 +236,13 @@ CPcbSetupWizardSelectRecipeDlg::CPcbSetupWizardSelectRecipeDlg(CPcbSetupWizardDl
 {
     m_nHelpId = IDD_PCB_SELECT_RECIPE;
     auto* layout = new QVBoxLayout(this);
-    m_pExisting = new QRadioButton(OvenPagesText(IDS_RECIPE_EXISTING_TEXT), this);
-    m_pNew = new QRadioButton(OvenPagesText(IDS_RECIPE_NEW_TEXT), this);
+    m_pExisting = new QRadioButton(LoadWizardText(IDS_RECIPE_EXISTING_TEXT), this);
+    m_pNew = new QRadioButton(LoadWizardText(IDS_RECIPE_NEW_TEXT), this);
     m_pList = new CRecipeFileListBox(this);
     m_pPathDisplay = new QLabel(this);
     m_pHint = new QLabel(this);
     m_pHint->setWordWrap(true);
-    m_pBrowse = new QPushButton(OvenPagesText(IDS_BROWSE_TEXT), this);
+    m_pBrowse = new QPushButton(LoadWizardText(IDS_BROWSE_TEXT), this);
     AddControl(m_pExisting, static_cast<int>(IDC_RECIPE_EXISTING));
     AddControl(m_pNew, static_cast<int>(IDC_RECIPE_NEW));
     AddControl(m_pList, static_cast<int>(IDC_RECIPE_LIST));
@@ -268,10 +255,10 @@ CPcbSetupWizardSelectRecipeDlg::CPcbSetupWizardSelectRecipeDlg(CPcbSetupWizardDl
     layout->addWidget(m_pBrowse, 0, Qt::AlignLeft);
     layout->addWidget(m_pNew);
     layout->addWidget(m_pHint);
-    const CGlobalOptions* options = OvenPagesOptions(wizard);
+    const CGlobalOptions* options = wizard->GetOptions();
     if (options != nullptr && options->GetFixRecipeDir()) {
         m_pBrowse->hide();
-        m_pHint->setText(OvenPagesText(IDS_RECIPE_FIXED_HINT));
+        m_pHint->setText(LoadWizardText(IDS_RECIPE_FIXED_HINT));
     }
     CreateToolTips();
     UpdateToolTipText(m_pPathDisplay, CString());
@@ -325,7 +312,7 @@ void CPcbSetupWizardSelectRecipeDlg::OnSelectionChanged()
 
 void CPcbSetupWizardSelectRecipeDlg::OnActivatePage(BOOL activate, BOOL forward)
 {
-    const CGlobalOptions* options = OvenPagesOptions(m_pPcbWizard);
+    const CGlobalOptions* options = m_pPcbWizard->GetOptions();
     if (!activate || !forward || options == nullptr)
         return;
     CString path;
@@ -351,7 +338,7 @@ void CPcbSetupWizardSelectRecipeDlg::OnActivatePage(BOOL activate, BOOL forward)
 
 void CPcbSetupWizardSelectRecipeDlg::OnBrowse()
 {
-    CGlobalOptions* options = OvenPagesOptions(m_pPcbWizard);
+    CGlobalOptions* options = m_pPcbWizard->GetOptions();
     CCharacterizedOven* oven = m_pPcbWizard->GetOven();
     if (options == nullptr || oven == nullptr)
         return;
@@ -420,9 +407,9 @@ CPcbSetupWizardValidateRecipeDlg::CPcbSetupWizardValidateRecipeDlg(CPcbSetupWiza
 {
     m_nHelpId = IDD_PCB_VALIDATE_RECIPE;
     auto* layout = new QVBoxLayout(this);
-    m_pInvalid = new QLabel(OvenPagesText(IDS_RECIPE_INVALID_TEXT), this);
-    m_pValid = new QLabel(OvenPagesText(IDS_RECIPE_VALID_TEXT), this);
-    m_pFit = new QPushButton(OvenPagesText(IDS_RECIPE_FIT_TEXT), this);
+    m_pInvalid = new QLabel(LoadWizardText(IDS_RECIPE_INVALID_TEXT), this);
+    m_pValid = new QLabel(LoadWizardText(IDS_RECIPE_VALID_TEXT), this);
+    m_pFit = new QPushButton(LoadWizardText(IDS_RECIPE_FIT_TEXT), this);
     for (QLabel* label : {m_pInvalid, m_pValid})
         label->setWordWrap(true);
     AddControl(m_pInvalid, static_cast<int>(IDC_VALIDATE_INVALID));

@@ -38,11 +38,6 @@ constexpr int kProbeButtonLargest = 25;
 constexpr int kProbeButtonFirstId = 10000;
 constexpr double kProbesResetSideMm = 100.0;
 
-QString ProbesPageText(UINT id)
-{
-    return kalvix::ui::ToQString(LoadWizardString(id));
-}
-
 } // namespace
 
 CPcbSetupWizardSelectProbesDlg::CPcbSetupWizardSelectProbesDlg(CPcbSetupWizardDlg* wizard)
@@ -51,12 +46,12 @@ CPcbSetupWizardSelectProbesDlg::CPcbSetupWizardSelectProbesDlg(CPcbSetupWizardDl
     m_nHelpId = IDD_PCB_SELECT_PROBES;
     resize(620, 420);
     auto* layout = new QVBoxLayout(this);
-    m_pHint = new QLabel(ProbesPageText(IDS_PROBES_TEMPLATE_HINT), this);
+    m_pHint = new QLabel(LoadWizardText(IDS_PROBES_TEMPLATE_HINT), this);
     m_pHint->setWordWrap(true);
     m_templateHint = m_pHint->text();
     m_pPlaceholder = new QWidget(this);
     m_pPlaceholder->setMinimumHeight(kProbeButtonLargest + 8);
-    m_pPlaceProbes = new QCheckBox(ProbesPageText(IDS_PROBES_PLACE_TEXT), this);
+    m_pPlaceProbes = new QCheckBox(LoadWizardText(IDS_PROBES_PLACE_TEXT), this);
     AddControl(m_pHint, static_cast<int>(IDC_PROBES_HINT));
     AddControl(m_pPlaceholder, static_cast<int>(IDC_PROBES_PLACEHOLDER));
     AddControl(m_pPlaceProbes, static_cast<int>(IDC_PROBES_PLACE));
@@ -84,7 +79,7 @@ void CPcbSetupWizardSelectProbesDlg::OnActivatePage(BOOL activate, BOOL forward)
 {
     if (activate && forward) {
         const CVekfile* profile = m_pPcbWizard->IsUsingExistingProfile() ? m_pPcbWizard->GetProfileRun() : nullptr;
-        m_pHint->setText(m_pPcbWizard->IsUsingExistingProfile() ? ProbesPageText(IDS_PROBES_EXISTING_HINT)
+        m_pHint->setText(m_pPcbWizard->IsUsingExistingProfile() ? LoadWizardText(IDS_PROBES_EXISTING_HINT)
                                                                 : m_templateHint);
         BuildProbeButtons(profile);
     } else if (!activate && !forward) {

@@ -35,19 +35,6 @@ constexpr UINT IDS_PROFILE_MEASURE_TEXT = 2772;
 constexpr UINT IDS_PROFILE_EXISTING_TEXT = 2773;
 constexpr UINT IDS_PROFILE_BROWSE_TEXT = 2744;
 
-QString ProfilePageText(UINT id)
-{
-    return kalvix::ui::ToQString(LoadWizardString(id));
-}
-
-CGlobalOptions* ProfilePageOptions(CPcbSetupWizardDlg* wizard)
-{
-    if (wizard != nullptr && wizard->GetOptions() != nullptr)
-        return wizard->GetOptions();
-    IAppServices* services = GetAppServices();
-    return services != nullptr ? services->GetGlobalOptions() : nullptr;
-}
-
 } // namespace
 
 CPcbSetupWizardSelectProfileDlg::CPcbSetupWizardSelectProfileDlg(CPcbSetupWizardDlg* wizard)
@@ -55,11 +42,11 @@ CPcbSetupWizardSelectProfileDlg::CPcbSetupWizardSelectProfileDlg(CPcbSetupWizard
 {
     m_nHelpId = IDD_PCB_SELECT_PROFILE;
     auto* layout = new QVBoxLayout(this);
-    m_pMeasure = new QRadioButton(ProfilePageText(IDS_PROFILE_MEASURE_TEXT), this);
-    m_pExisting = new QRadioButton(ProfilePageText(IDS_PROFILE_EXISTING_TEXT), this);
+    m_pMeasure = new QRadioButton(LoadWizardText(IDS_PROFILE_MEASURE_TEXT), this);
+    m_pExisting = new QRadioButton(LoadWizardText(IDS_PROFILE_EXISTING_TEXT), this);
     m_pPath = new QLineEdit(this);
     m_pPath->setReadOnly(true);
-    m_pBrowse = new QPushButton(ProfilePageText(IDS_PROFILE_BROWSE_TEXT), this);
+    m_pBrowse = new QPushButton(LoadWizardText(IDS_PROFILE_BROWSE_TEXT), this);
     AddControl(m_pMeasure, static_cast<int>(IDC_PROFILE_MEASURE));
     AddControl(m_pExisting, static_cast<int>(IDC_PROFILE_EXISTING));
     AddControl(m_pPath, static_cast<int>(IDC_PROFILE_PATH));
@@ -121,7 +108,7 @@ CVekfile* CPcbSetupWizardSelectProfileDlg::LoadProfileRun(const CString& path)
 
 void CPcbSetupWizardSelectProfileDlg::OnBrowse()
 {
-    CGlobalOptions* options = ProfilePageOptions(m_pPcbWizard);
+    CGlobalOptions* options = m_pPcbWizard != nullptr ? m_pPcbWizard->GetOptions() : nullptr;
     if (options == nullptr)
         return;
     CString path = options->GetVekfileDir();
