@@ -20,7 +20,9 @@
 #include "kalvix/prediction/product/idf_board_import.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/prediction/ui/pcb_setup_wizard_pages.h"
+#include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/prediction/ui/pcb_setup_wizard_probes_page.h"
+#include "kalvix/prediction/ui/pcb_setup_wizard_result_pages.h"
 #include "kalvix/prediction/ui/pcb_setup_wizard_profile_page.h"
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 
@@ -77,6 +79,8 @@ CPcbSetupWizardDlg::~CPcbSetupWizardDlg()
 {
     // The pages show the product: they go first.
     ClearNodes();
+    // The run refers to the process file: it goes first.
+    m_pRun.reset();
     // The process file only refers to the oven.
     if (m_pProcessFile)
         m_pProcessFile->SetOwnsOven(0);
@@ -163,6 +167,10 @@ int CPcbSetupWizardDlg::CreatePages()
     AddPage(m_pProfilePage, IDD_PCB_SELECT_PROFILE);
     m_pProbesPage = new CPcbSetupWizardSelectProbesDlg(this);
     AddPage(m_pProbesPage, IDD_PCB_SELECT_PROBES);
+    m_pOvenSetupPage = new CPcbSetupWizardPromptOvenSetupDlg(this);
+    AddPage(m_pOvenSetupPage, IDD_PCB_PROMPT_OVEN_SETUP);
+    m_pGraphPage = new CPcbSetupWizardGraphResultsDlg(this);
+    AddPage(m_pGraphPage, IDD_WIZARD_GRAPH_RESULTS);
     return 1;
 }
 
@@ -187,6 +195,11 @@ int CPcbSetupWizardDlg::DefineSequence()
     // choices lead to the check against the oven.
     SetNextPages2(GetPageNumber(m_pRecipePage), GetPageNumber(m_pValidatePage), GetPageNumber(m_pValidatePage));
     SetNextPage(GetPageNumber(m_pValidatePage), GetPageNumber(m_pProbesPage));
+    // The picture pages are not hosted yet: the probes go on to the
+    // measurement (the oven set-up first) or, with a profile, to its graph.
+    SetNextPages3(GetPageNumber(m_pProbesPage), GetPageNumber(m_pGraphPage), GetPageNumber(m_pOvenSetupPage),
+                  GetPageNumber(m_pGraphPage));
+    SetNextPage(GetPageNumber(m_pGraphPage), save);
     // Going back from the probes leads to the recipe.
     SetBackPage(GetPageNumber(m_pProbesPage), GetPageNumber(m_pRecipePage));
     SetNextPage(save, -1);
@@ -247,6 +260,50 @@ void CPcbSetupWizardDlg::NewProcessFile()
     // The process file owns the recipe from here on.
     m_pProcessFile->SetRecipe(m_pOwnedRecipe.release(), 1);
     m_pProcessFile->SetOwnsRecipe(1);
+}
+
+int CPcbSetupWizardDlg::PrepareVekfile()
+{
+    if (!m_pRun) {
+        if (m_bExistingProfile && !m_strProfilePath.IsEmpty())
+            m_pRun.reset(OpenVekfile(m_strProfilePath, 1, -1, -1));
+        else
+            m_pRun = std::make_unique<CVekfile>();
+    }
+    return m_pRun ? 1 : 0;
+}
+
+int CPcbSetupWizardDlg::AttachProcessFile()
+{
+    if (!m_pRun || !m_pProcessFile)
+        return 0;
+    // The wizard keeps the process file; the run only refers to it.
+    m_pRun->SetProcessFile(m_pProcessFile.get());
+    m_pRun->SetProcessFileOwned(false);
+    return 1;
+}
+
+int CPcbSetupWizardDlg::RunPrediction()
+{
+    CNodedPcb* board = GetNodedPcb();
+    if (!m_pPredictor || !m_pRun || board == nullptr)
+        return 0;
+    if (m_bUsingIdf || !m_bExistingProfile)
+        for (int i = 0; i < board->GetProbeMapEntryCount(); ++i)
+            board->GetProbeMapEntry(i)->SetProbeNumber(i + 1);
+    board->RemoveDisabledProbeMapEntries();
+    // The predictor works on the wizard's board and hands it back after.
+    m_pPredictor->SetProduct(board);
+    BOOL fitted = FALSE;
+    if (const CRecipe* recipe = m_pRun->GetRecipe()) {
+        m_pPredictor->AddRecipe(recipe->Clone(), FALSE);
+        if (CVekfile* predicted = m_pPredictor->PredictRecipe(m_pPredictor->GetRecipeCount() - 1)) {
+            predicted->AddOverlay(CVekfile::CreateIndependentCopy(*m_pRun));
+            fitted = m_pPredictor->FitProductToMeasuredRun();
+        }
+    }
+    m_pPredictor->ReleaseProduct();
+    return fitted ? 1 : 0;
 }
 
 void CPcbSetupWizardDlg::GiveOvenToProcessFile()

@@ -36,6 +36,8 @@ class CPcbSetupWizardDefinePcbDlg;
 class CPcbSetupWizardSaveDlg;
 class CPcbSetupWizardSelectProfileDlg;
 class CPcbSetupWizardSelectProbesDlg;
+class CPcbSetupWizardPromptOvenSetupDlg;
+class CPcbSetupWizardGraphResultsDlg;
 class CVekfile;
 
 inline constexpr UINT IDD_PCB_SETUP_WIZARD = 309;
@@ -114,6 +116,15 @@ public:
     // The process file refers to the wizard's oven (the wizard or the
     // predictor keeps owning it).
     void GiveOvenToProcessFile();
+    // The run file of the board's profile: the existing profile loaded, or a
+    // new run for the measurement; 0 when none could be made.
+    int PrepareVekfile();
+    CVekfile* GetVekfile() const { return m_pRun.get(); }
+    // The run refers to the wizard's process file (oven, recipe).
+    int AttachProcessFile();
+    // The board fitted to the profile; 0 without predictor, run or board,
+    // or when the fit fails.
+    virtual int RunPrediction();
     // The heights and types last used for the board's part numbers, from
     // the component list beside the program ("Components.txt").
     void LoadKnownComponents();
@@ -131,6 +142,8 @@ public:
     CPcbSetupWizardSelectRecipeDlg* GetRecipePage() const { return m_pRecipePage; }
     CPcbSetupWizardValidateRecipeDlg* GetValidatePage() const { return m_pValidatePage; }
     CPcbSetupWizardSelectProbesDlg* GetProbesPage() const { return m_pProbesPage; }
+    CPcbSetupWizardPromptOvenSetupDlg* GetOvenSetupPage() const { return m_pOvenSetupPage; }
+    CPcbSetupWizardGraphResultsDlg* GetGraphPage() const { return m_pGraphPage; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -165,4 +178,7 @@ private:
     CPcbSetupWizardSelectRecipeDlg* m_pRecipePage = nullptr;
     CPcbSetupWizardValidateRecipeDlg* m_pValidatePage = nullptr;
     CPcbSetupWizardSelectProbesDlg* m_pProbesPage = nullptr;
+    CPcbSetupWizardPromptOvenSetupDlg* m_pOvenSetupPage = nullptr;
+    CPcbSetupWizardGraphResultsDlg* m_pGraphPage = nullptr;
+    std::unique_ptr<CVekfile> m_pRun;
 };

@@ -52,6 +52,8 @@ CPcbSetupWizardSelectProbesDlg::CPcbSetupWizardSelectProbesDlg(CPcbSetupWizardDl
     m_pPlaceholder = new QWidget(this);
     m_pPlaceholder->setMinimumHeight(kProbeButtonLargest + 8);
     m_pPlaceProbes = new QCheckBox(LoadWizardText(IDS_PROBES_PLACE_TEXT), this);
+    // The picture and probe-map pages are not hosted by this wizard yet.
+    m_pPlaceProbes->setEnabled(false);
     AddControl(m_pHint, static_cast<int>(IDC_PROBES_HINT));
     AddControl(m_pPlaceholder, static_cast<int>(IDC_PROBES_PLACEHOLDER));
     AddControl(m_pPlaceProbes, static_cast<int>(IDC_PROBES_PLACE));
@@ -170,5 +172,7 @@ int CPcbSetupWizardSelectProbesDlg::IsPageComplete(BOOL)
     }
     if (CNodedPcb* board = m_pPcbWizard->GetNodedPcb())
         board->MapProbesToNodes(-1);
+    if (m_pPcbWizard->PrepareVekfile())
+        m_pPcbWizard->AttachProcessFile();
     return 1;
 }

@@ -14,6 +14,7 @@
 #include "kalvix/prediction/ui/pcb_setup_wizard_profile_page.h"
 #include "kalvix/prediction/ui/pcb_setup_wizard_oven_pages.h"
 #include "kalvix/prediction/ui/pcb_setup_wizard_probes_page.h"
+#include "kalvix/prediction/ui/pcb_setup_wizard_result_pages.h"
 #include "kalvix/controls/ui/button_bank.h"
 #include "kalvix/model/process/probe_map_entry.h"
 #include <QCheckBox>
@@ -554,6 +555,55 @@ TEST_F(PcbSetupWizardTest, TheProbePageShowsTwoToTwentyButtonsAndKeepsProbeOneOn
     page.OnActivatePage(FALSE, FALSE);
     EXPECT_EQ(product->GetProbeMapEntry(1)->IsIntervalMaskBitSet(0), 1);
     EXPECT_DOUBLE_EQ(product->GetLength().GetMillimeters(), 100.0);
+}
+
+// A wizard whose fit answers as the test says and counts its calls.
+class CScriptedFitWizard : public CPcbSetupWizardDlg
+{
+public:
+    using CPcbSetupWizardDlg::CPcbSetupWizardDlg;
+    int RunPrediction() override
+    {
+        ++fits;
+        return fitResult;
+    }
+    int fits = 0;
+    int fitResult = 0;
+};
+
+TEST_F(PcbSetupWizardTest, TheGraphPageFitsTheBoardOnceAndStaysOnAnUnusableProfileOrAFailedFit)
+{
+    CScopedStringTable texts({{2089, "profile unusable"}, {2091, "fit failed"}});
+    CGlobalOptions options{kFamilyReflow};
+    CScriptedFitWizard wizard(&comms, nullptr, CString(), nullptr, &options, &debug);
+    wizard.InitProduct();
+    ASSERT_EQ(wizard.CreatePages(), 1);
+    CPcbSetupWizardGraphResultsDlg* graph = wizard.GetGraphPage();
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(wizard.GetOvenSetupPage()->HideBack(), 1);
+
+    // A measured run with a probe short of usable readings: no fit.
+    ASSERT_EQ(wizard.PrepareVekfile(), 1);
+    ASSERT_EQ(wizard.AttachProcessFile(), 1);
+    EXPECT_EQ(wizard.GetVekfile()->GetProcessFile(), wizard.GetProcessFile());
+    wizard.GetVekfile()->AddProbeResult(ProfileProbe(1, 9));
+    graph->OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(graph->IsPageComplete(TRUE), 0);
+    EXPECT_EQ(wizard.fits, 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "profile unusable");
+
+    // With an existing profile only the fit decides; a failed fit stays.
+    wizard.SetUsingExistingProfile(1);
+    EXPECT_EQ(graph->IsPageComplete(TRUE), 0);
+    EXPECT_EQ(wizard.fits, 1);
+    EXPECT_EQ(boxes.back(), "fit failed");
+    // A fit that works is done once.
+    wizard.fitResult = 1;
+    EXPECT_EQ(graph->IsPageComplete(TRUE), 1);
+    EXPECT_EQ(graph->IsPageComplete(TRUE), 1);
+    EXPECT_EQ(wizard.fits, 2);
+    EXPECT_EQ(graph->IsFitDone(), 1);
 }
 
 } // namespace pcb_setup_wizard_test
