@@ -20,12 +20,19 @@
 #include "kalvix/prediction/product/idf_board_import.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/prediction/ui/pcb_setup_wizard_pages.h"
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
+#include "kalvix/logger/logger_types.h"
+#include "kalvix/logger/probe.h"
+#include "kalvix/logger/probe_profile.h"
+#include "kalvix/logger/reset_parameters.h"
 #include "kalvix/prediction/ui/pcb_setup_wizard_probes_page.h"
 #include "kalvix/prediction/ui/pcb_setup_wizard_result_pages.h"
 #include "kalvix/prediction/ui/pcb_setup_wizard_profile_page.h"
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -169,6 +176,8 @@ int CPcbSetupWizardDlg::CreatePages()
     AddPage(m_pProbesPage, IDD_PCB_SELECT_PROBES);
     m_pOvenSetupPage = new CPcbSetupWizardPromptOvenSetupDlg(this);
     AddPage(m_pOvenSetupPage, IDD_PCB_PROMPT_OVEN_SETUP);
+    m_pBatteryPage = new CPcbSetupWizardBatteryChargeDlg(this, m_pComms);
+    AddPage(m_pBatteryPage, IDD_PCB_BATTERY_CHARGE);
     m_pGraphPage = new CPcbSetupWizardGraphResultsDlg(this);
     AddPage(m_pGraphPage, IDD_WIZARD_GRAPH_RESULTS);
     return 1;
@@ -304,6 +313,25 @@ int CPcbSetupWizardDlg::RunPrediction()
     }
     m_pPredictor->ReleaseProduct();
     return fitted ? 1 : 0;
+}
+
+void CPcbSetupWizardDlg::ApplyProbeSelectionToLogger()
+{
+    ILoggerLink* link = m_pComms != nullptr ? m_pComms->GetLogger() : nullptr;
+    CLogger* logger = m_pComms != nullptr ? m_pComms->GetLoggerObject() : nullptr;
+    if (link == nullptr || logger == nullptr || m_pOven == nullptr)
+        return;
+    if (IsTVLoggerType(link->GetLoggerType()) && link->GetProbeCount() == 20)
+        m_pOven->SetSampleInterval(1000);
+    CResetParameters* reset = logger->GetResetParameters();
+    m_pOven->PrepareResetParameters(reset, logger->GetProtocolType() == 2 ? TRUE : FALSE, FALSE);
+    CProbeProfile* probes = reset->GetProbeProfile();
+    if (m_pProduct == nullptr || probes == nullptr)
+        return;
+    const int count = std::min(m_pProduct->GetProbeMapEntryCount(), probes->GetProbeCount());
+    for (int i = 0; i < count; ++i)
+        if (CProbe* probe = probes->GetProbe(i))
+            probe->SetIntervalMaskBit(0, m_pProduct->GetProbeMapEntry(i)->IsIntervalMaskBitSet(0));
 }
 
 void CPcbSetupWizardDlg::GiveOvenToProcessFile()

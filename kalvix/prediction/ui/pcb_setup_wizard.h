@@ -38,6 +38,7 @@ class CPcbSetupWizardSelectProfileDlg;
 class CPcbSetupWizardSelectProbesDlg;
 class CPcbSetupWizardPromptOvenSetupDlg;
 class CPcbSetupWizardGraphResultsDlg;
+class CPcbSetupWizardBatteryChargeDlg;
 class CVekfile;
 
 inline constexpr UINT IDD_PCB_SETUP_WIZARD = 309;
@@ -125,6 +126,9 @@ public:
     // The board fitted to the profile; 0 without predictor, run or board,
     // or when the fit fails.
     virtual int RunPrediction();
+    // The logger's reset for the measurement: the oven's sampling, every
+    // probe the board switched off switched off in the logger.
+    void ApplyProbeSelectionToLogger();
     // The heights and types last used for the board's part numbers, from
     // the component list beside the program ("Components.txt").
     void LoadKnownComponents();
@@ -144,6 +148,7 @@ public:
     CPcbSetupWizardSelectProbesDlg* GetProbesPage() const { return m_pProbesPage; }
     CPcbSetupWizardPromptOvenSetupDlg* GetOvenSetupPage() const { return m_pOvenSetupPage; }
     CPcbSetupWizardGraphResultsDlg* GetGraphPage() const { return m_pGraphPage; }
+    CPcbSetupWizardBatteryChargeDlg* GetBatteryPage() const { return m_pBatteryPage; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -180,5 +185,6 @@ private:
     CPcbSetupWizardSelectProbesDlg* m_pProbesPage = nullptr;
     CPcbSetupWizardPromptOvenSetupDlg* m_pOvenSetupPage = nullptr;
     CPcbSetupWizardGraphResultsDlg* m_pGraphPage = nullptr;
+    CPcbSetupWizardBatteryChargeDlg* m_pBatteryPage = nullptr;
     std::unique_ptr<CVekfile> m_pRun;
 };

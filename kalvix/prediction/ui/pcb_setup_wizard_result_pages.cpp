@@ -12,6 +12,8 @@ namespace {
 
 constexpr UINT IDS_FIT_PROFILE_UNUSABLE = 2089;
 constexpr UINT IDS_FIT_FAILED = 2091;
+// The code by which the battery page tells the board wizard apart.
+constexpr int kBatteryHostPcbWizard = 16;
 
 } // namespace
 
@@ -27,6 +29,19 @@ void CPcbSetupWizardPromptOvenSetupDlg::OnActivatePage(BOOL activate, BOOL forwa
         m_pOven = m_pPcbWizard->GetOven();
     }
     CWizardPromptOvenSetupDlg::OnActivatePage(activate, forward);
+}
+
+CPcbSetupWizardBatteryChargeDlg::CPcbSetupWizardBatteryChargeDlg(CPcbSetupWizardDlg* wizard, ICommsLink* comms)
+    : CWizardDisplayBatteryCharge(wizard, comms, kBatteryHostPcbWizard, 1, -1), m_pPcbWizard(wizard),
+      m_pCommsLink(comms)
+{
+}
+
+void CPcbSetupWizardBatteryChargeDlg::OnActivatePage(BOOL activate, BOOL forward)
+{
+    if (activate && forward && m_pCommsLink != nullptr)
+        m_pPcbWizard->ApplyProbeSelectionToLogger();
+    CWizardDisplayBatteryCharge::OnActivatePage(activate, forward);
 }
 
 CPcbSetupWizardGraphResultsDlg::CPcbSetupWizardGraphResultsDlg(CPcbSetupWizardDlg* wizard)

@@ -1,8 +1,10 @@
 // The board set-up wizard's pages around the profile: the prompt to set the
-// oven up with the recipe, and the graph of the profile, which fits the
+// oven up with the recipe, the logger's battery (the board's probe choice
+// goes to the logger first), and the graph of the profile, which fits the
 // board to it once when the user goes on.
 #pragma once
 
+#include "kalvix/wizard/ui/wizard_battery_page.h"
 #include "kalvix/wizard/ui/wizard_graph_results_page.h"
 #include "kalvix/wizard/ui/wizard_oven_setup_pages.h"
 
@@ -22,6 +24,22 @@ public:
 
 private:
     CPcbSetupWizardDlg* m_pPcbWizard;
+};
+
+inline constexpr UINT IDD_PCB_BATTERY_CHARGE = 288;
+
+class CPcbSetupWizardBatteryChargeDlg : public CWizardDisplayBatteryCharge
+{
+    Q_OBJECT
+
+public:
+    CPcbSetupWizardBatteryChargeDlg(CPcbSetupWizardDlg* wizard, ICommsLink* comms);
+
+    void OnActivatePage(BOOL activate, BOOL forward) override;
+
+private:
+    CPcbSetupWizardDlg* m_pPcbWizard;
+    ICommsLink* m_pCommsLink;
 };
 
 class CPcbSetupWizardGraphResultsDlg : public CWizardGraphResultsDlg

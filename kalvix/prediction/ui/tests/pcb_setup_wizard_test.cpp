@@ -15,6 +15,10 @@
 #include "kalvix/prediction/ui/pcb_setup_wizard_oven_pages.h"
 #include "kalvix/prediction/ui/pcb_setup_wizard_probes_page.h"
 #include "kalvix/prediction/ui/pcb_setup_wizard_result_pages.h"
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/logger/probe.h"
+#include "kalvix/logger/probe_profile.h"
+#include "kalvix/logger/reset_parameters.h"
 #include "kalvix/controls/ui/button_bank.h"
 #include "kalvix/model/process/probe_map_entry.h"
 #include <QCheckBox>
@@ -604,6 +608,53 @@ TEST_F(PcbSetupWizardTest, TheGraphPageFitsTheBoardOnceAndStaysOnAnUnusableProfi
     EXPECT_EQ(graph->IsPageComplete(TRUE), 1);
     EXPECT_EQ(wizard.fits, 2);
     EXPECT_EQ(graph->IsFitDone(), 1);
+}
+
+// A logger of a type and probe count behind a logger object.
+class CTypedLogger : public ILoggerLink
+{
+public:
+    CTypedLogger(int type, int probes) : m_type(type), m_probes(probes) {}
+    int GetLoggerType() const override { return m_type; }
+    int GetProbeCount() const override { return m_probes; }
+    CString GetModelName() const override { return "logger"; }
+    CString GetSerial() const override { return "1"; }
+    bool ReadVolatile(SLoggerVolatileState&) override { return false; }
+
+private:
+    int m_type, m_probes;
+};
+
+class CLoggerComms : public CQuietComms
+{
+public:
+    CLoggerComms(int type, int probes) : link(type, probes), logger(0) {}
+    ILoggerLink* GetLogger() override { return &link; }
+    CLogger* GetLoggerObject() override { return &logger; }
+    CTypedLogger link;
+    CLogger logger;
+};
+
+TEST_F(PcbSetupWizardTest, TheBoardsProbeChoiceGoesToTheLoggersReset)
+{
+    CGlobalOptions options{kFamilyReflow};
+    CLoggerComms logger(23, 20);
+    CPcbSetupWizardDlg wizard(&logger, nullptr, CString(), nullptr, &options, &debug);
+    wizard.InitProduct();
+    ASSERT_EQ(wizard.CreatePages(), 1);
+    CProduct* product = wizard.GetProduct();
+    product->GetProbeMapEntry(1)->SetIntervalMaskBit(0, 0);
+    // The logger's reset holds its probes, the second one off.
+    logger.logger.GetResetParameters()->GetProbeProfile()->BuildDefaultProbes(20, 1);
+    wizard.ApplyProbeSelectionToLogger();
+    // A logger of that type with 20 probes samples every second.
+    EXPECT_EQ(wizard.GetOven()->GetSampleInterval(), 1000);
+    const CProbeProfile* probes = logger.logger.GetResetParameters()->GetProbeProfile();
+    ASSERT_GE(probes->GetProbeCount(), 2);
+    EXPECT_EQ(probes->GetProbe(0)->IsIntervalMaskBitSet(0), 1);
+    EXPECT_EQ(probes->GetProbe(1)->IsIntervalMaskBitSet(0), 0);
+    // Probes past the board's probe map keep what the oven's reset gave.
+    EXPECT_EQ(probes->GetProbe(10)->IsIntervalMaskBitSet(0), 1);
 }
 
 } // namespace pcb_setup_wizard_test
