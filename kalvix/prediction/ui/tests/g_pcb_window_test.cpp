@@ -447,4 +447,78 @@ TEST_F(NodedPcbWindowTest, NodeValuesAreAskedOncePerNode)
     EXPECT_EQ(window.GetBoard(), nullptr);
 }
 
+TEST_F(PcbWindowTest, ATurnedBoardKeepsItsPartsOnTheTurnedGrid)
+{
+    // The board turned a quarter: its 40 x 24 outline lies on a grid of
+    // 6 x 10 nodes; the part at the outline's lower-left corner ends up at
+    // the grid's lower right, x 22 to 24, y 0 to 2.
+    auto board = std::make_unique<CGPCBoard>();
+    board->SetThickness(1.6);
+    board->SetNodeGrid(6, 10);
+    board->SetNodeSize(4, 4);
+    board->SetSubCellSize(4, 4);
+    const std::vector<double> outline = {0, 0, 40, 0, 40, 24, 0, 24};
+    board->SetOutline(&outline);
+    board->SetRotation(90);
+    board->AddComponent(new CGComponent("C$X1", 0, 0, 0, 1, 0x808080, CGComponent::kBox, 2, 2, 3, 0, nullptr));
+    window.SetShowBoard(0);
+    window.SetBoard(board.get(), 1);
+    const QPoint at = PixelOf("Comp C$X1");
+    ASSERT_GE(at.x(), 0);
+    const SScene3DPick pick = window.GetScene()->Pick(at.x(), at.y(), window.width(), window.height());
+    // The scene is centred on the grid (12, 20).
+    EXPECT_GE(pick.point[0] + 12, 22 - 1e-6);
+    EXPECT_LE(pick.point[0] + 12, 24 + 1e-6);
+    EXPECT_GE(pick.point[1] + 20, -1e-6);
+    EXPECT_LE(pick.point[1] + 20, 2 + 1e-6);
+}
+
+struct SProbeDragRecorder
+{
+    int Select(int, va_list) { return 1; }
+    int Move(int event, va_list args)
+    {
+        va_arg(args, CGPcbWindow*);
+        va_arg(args, CGPCBoard*);
+        index = va_arg(args, int);
+        double* x = va_arg(args, double*);
+        double* y = va_arg(args, double*);
+        if (event != CGPcbWindow::kEventProbeMove)
+            return 0;
+        lastX = *x, lastY = *y;
+        ++moves;
+        return 1;
+    }
+    int index = -1, moves = 0;
+    double lastX = 0, lastY = 0;
+};
+
+TEST_F(PcbWindowTest, APickedProbeIsDraggedWhereTheCallbackAccepts)
+{
+    auto board = MakeBoard(1.6);
+    board->AddProbe(new CGProbeLocation("1", 20, 12, 2, 2, 1, 0xFFFF00));
+    SProbeDragRecorder recorder;
+    window.SetProbeSelectCallback(new CMemberPtr<SProbeDragRecorder>(&recorder, &SProbeDragRecorder::Select));
+    window.SetProbeMoveCallback(new CMemberPtr<SProbeDragRecorder>(&recorder, &SProbeDragRecorder::Move));
+    window.SetShowProbes(1);
+    window.SetBoard(board.get(), 1);
+    window.SetViewSettingAndRebuild(1);
+    const QPoint at = PixelOf("Probe: 1");
+    ASSERT_GE(at.x(), 0);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &press);
+    ASSERT_EQ(window.IsProbeSelected(), 1);
+    QMouseEvent move(QEvent::MouseMove, QPointF(at + QPoint(20, 0)), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &move);
+    ASSERT_EQ(recorder.moves, 1);
+    EXPECT_EQ(recorder.index, 0);
+    // Probe positions count from the board's far corner: a drag to the
+    // right makes x smaller.
+    double x, y;
+    board->GetProbe(0)->GetPosition(x, y);
+    EXPECT_LT(x, 20.0);
+    EXPECT_DOUBLE_EQ(x, recorder.lastX);
+    EXPECT_NEAR(y, 12.0, 1e-9);
+}
+
 } // namespace g_pcb_window_test
