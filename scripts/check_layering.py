@@ -31,6 +31,8 @@ LAYERS = {
     "platform/ui": ["platform/afx", "platform/win"],
     "platform/gridkit": ["platform/ui"],
     "platform/chart": ["platform/afx", "platform/win", "platform/ui"],
+    # The 3-D scene: a retained scene drawn by software into a picture.
+    "platform/scene3d": [],
     "kalvix/foundation/maths": ["platform/afx", "platform/gpc"],
     "kalvix/foundation": ["kalvix/foundation/maths", "platform/afx", "platform/win"],
     "kalvix/storage": ["kalvix/foundation", "platform/storage"],
@@ -56,7 +58,7 @@ LAYERS = {
     "kalvix/analysisui": ["kalvix/analysis", "kalvix/reports"],
     "kalvix/app": ["kalvix/options", "kalvix/registry", "platform/opc"],
     "kalvix/ui": ["kalvix/app", "kalvix/analysisui", "kalvix/dialogs", "kalvix/options", "kalvix/registry", "kalvix/spc",
-                  "kalvix/storage", "grid", "platform/ui", "platform/chart"],
+                  "kalvix/storage", "grid", "platform/ui", "platform/chart", "platform/scene3d"],
     # Helpers for tests only: archives written by hand.
     "kalvix/testing": ["kalvix/storage"],
     # The fuzz targets are tools over the storage layers they feed.
@@ -103,7 +105,7 @@ LAYERS = {
 # start-up and tests install as a fake. A new ui/ folder is added to its
 # layer here.
 WINDOW_LAYERS = [
-    ("window kit", ["platform/ui", "platform/gridkit", "platform/chart", "grid",
+    ("window kit", ["platform/ui", "platform/gridkit", "platform/chart", "platform/scene3d", "grid",
                     "kalvix/foundation/ui", "kalvix/controls/ui", "kalvix/storage/ui"]),
     # The wizard frame and its pages, the logger pages and retry panel the
     # logger wizards share (comms/ui), the run-file open, save and prompts
@@ -128,6 +130,9 @@ FEATURE_USES = {
     "kalvix/analysisui/ui": ["kalvix/setup/ui"],
     # The product pages show a board product in the board window.
     "kalvix/setup/ui": ["kalvix/prediction/ui"],
+    # The board set-up wizard picks its oven and recipe from the set-up
+    # file lists and hosts pages of the set-up wizards.
+    "kalvix/prediction/ui": ["kalvix/setup/ui"],
 }
 
 # Libraries whose CMake target differs from kalvix_<last part>/platform_<last part>.
@@ -136,7 +141,7 @@ TARGETS = {
     "grid": "kalvix_grid",
 }
 
-QT_UNITS = {"platform/ui", "platform/gridkit", "platform/chart", "grid", "kalvix/ui", "kalvixcomms/ui",
+QT_UNITS = {"platform/ui", "platform/gridkit", "platform/chart", "platform/scene3d", "grid", "kalvix/ui", "kalvixcomms/ui",
             "devicemanager", "postrel", "install/mivex", "install/launcher"}
 TEST_HELPERS = "kalvix/testing"
 

@@ -42,3 +42,15 @@ const CProcessFile* CKalvixAppServices::GetCurrentProcessFile() const
     const CVekfile* run = document != nullptr ? document->GetVekfile() : nullptr;
     return run != nullptr ? run->GetProcessFile() : nullptr;
 }
+
+const CVekfile* CKalvixAppServices::GetCurrentVekfile() const
+{
+    CKalvixDoc* document = m_app.GetDocument();
+    return document != nullptr ? document->GetVekfile() : nullptr;
+}
+
+CString CKalvixAppServices::GetCurrentVekfilePath() const
+{
+    CKalvixDoc* document = m_app.GetDocument();
+    return document != nullptr && document->GetVekfile() != nullptr ? document->GetCurrentPath() : CString();
+}

@@ -18,6 +18,8 @@ public:
     CString GetProgramFolder() const override;
     CCommsManager* GetCommsManager() const override;
     const CProcessFile* GetCurrentProcessFile() const override;
+    const CVekfile* GetCurrentVekfile() const override;
+    CString GetCurrentVekfilePath() const override;
 
 private:
     CKalvixApp& m_app;

@@ -14,6 +14,7 @@ class CCommsManager;
 class CGlobalDebugOptions;
 class CGlobalOptions;
 class CProcessFile;
+class CVekfile;
 class CUnitsFormatter;
 
 class IAppServices
@@ -42,6 +43,10 @@ public:
     // The process file of the document's current run (null: none), which a
     // live run of a wizard starts from.
     virtual const CProcessFile* GetCurrentProcessFile() const { return nullptr; }
+    // The document's current run and the path it was opened from (null and
+    // empty: none), which a wizard may propose.
+    virtual const CVekfile* GetCurrentVekfile() const { return nullptr; }
+    virtual CString GetCurrentVekfilePath() const { return CString(); }
 
     // --- the main frame (status and tool bars) and opening another window
     // by its command: not needed by a window below the application yet.

@@ -492,6 +492,13 @@ BOOL CNodeHolder::PositionToNode(double x, double y, int& row, int& column) cons
     return TRUE;
 }
 
+BOOL CNodeHolder::FindNearestPlacement(double x, double y, int side, CComponentPlacement*& placement,
+                                       CMillimeters& distance) const
+{
+    int row = 0, column = 0;
+    return PositionToNode(x, y, row, column) && FindNearestComponent(row, column, side, placement, distance);
+}
+
 BOOL CNodeHolder::CollectNodePlacements(int row, int column, int side, std::vector<Candidate>& list) const
 {
     const CLogicalNode* node = GetNode(row, column);

@@ -137,6 +137,10 @@ public:
     BOOL PositionToNode(double x, double y, int& row, int& column) const;
     BOOL FindNearestComponent(int row, int column, int side, CComponentPlacement*& placement,
                               CMillimeters& distance) const;
+    // The same from a position on the board (mm): the node under it first;
+    // false off the grid or when no placement is found.
+    BOOL FindNearestPlacement(double x, double y, int side, CComponentPlacement*& placement,
+                              CMillimeters& distance) const;
 
     void Serialize(CArchive& ar) override;
 

@@ -258,6 +258,13 @@ void CPredictor::SetProduct(CNodedProduct* product)
     m_product = product;
 }
 
+CNodedProduct* CPredictor::ReleaseProduct()
+{
+    CNodedProduct* product = m_product;
+    m_product = nullptr;
+    return product;
+}
+
 void CPredictor::SetIdealProfile(CToleranceCurve* profile)
 {
     if (m_idealProfile != profile)

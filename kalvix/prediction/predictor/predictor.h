@@ -194,6 +194,8 @@ public:
     BOOL HasPredictedRun() const { return m_selectedRecipe != -1 && m_predictedRun; }
     CNodedProduct* GetProduct() const { return m_product; }
     void SetProduct(CNodedProduct* product);
+    // The product handed back to the caller without deleting it.
+    CNodedProduct* ReleaseProduct();
     COven* GetOven() const { return m_oven; }
     CCharacterizedOven* GetCharacterizedOven() const;
     // Only a characterised oven is taken; false keeps the previous one. The

@@ -421,3 +421,36 @@ TEST(ProbePlacement, ProbesGoToDistinctNodesOnTheBoard)
 }
 
 }  // namespace noded_pcb_test
+
+namespace noded_pcb_test {
+
+TEST(IdfBoardImport, TheNearestPlacementToAPointIsTheNearestToItsNode)
+{
+    Imported imported(kData + "sample_board.emn");
+    ASSERT_TRUE(imported.ok);
+    CNodeHolder* grid = imported.pcb.GetNodeHolder();
+    ASSERT_NE(grid, nullptr);
+    // The search looks at the placements the grid was built with.
+    ASSERT_TRUE(grid->Build(imported.pcb.GetPcb(), 1, 1, 1));
+    CComponentPlacement* placement = nullptr;
+    CMillimeters distance;
+    EXPECT_FALSE(grid->FindNearestPlacement(-1.0, 5.0, 1, placement, distance));
+    int rows = 0, columns = 0;
+    grid->GetGridSize(rows, columns);
+    int agreed = 0;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            CComponentPlacement* byNode = nullptr;
+            CMillimeters nodeDistance;
+            if (!grid->FindNearestComponent(r, c, 1, byNode, nodeDistance))
+                continue;
+            double x = 0, y = 0;
+            ASSERT_TRUE(grid->GetNodeCentre(r, c, x, y));
+            ASSERT_TRUE(grid->FindNearestPlacement(x, y, 1, placement, distance)) << r << "," << c;
+            EXPECT_EQ(placement, byNode);
+            ++agreed;
+        }
+    EXPECT_GT(agreed, 0);
+}
+
+} // namespace noded_pcb_test

@@ -11,9 +11,19 @@ CAnimationBoardView::CAnimationBoardView(QWidget* parent, CPredictor* predictor,
     m_window->setParent(parent);
     m_window->setObjectName(QStringLiteral("LargePCBWindowOpenIdf"));
     m_window->setMinimumSize(200, 120);
-    m_window->SetDisplaySwitch(CGNodedPcbWindow::kSwitchNodeGrid, FALSE);
-    m_window->SetDisplaySwitch(CGNodedPcbWindow::kSwitchOutline, TRUE);
-    m_window->SetDisplaySwitch(CGNodedPcbWindow::kSwitchProbes, TRUE);
+    // The board map: solid board coloured by value, component outlines,
+    // holes and probes, seen from above with the user's own view.
+    m_window->SetShowArrow(1);
+    m_window->SetShowBoard(1);
+    m_window->SetShowComponents(1);
+    m_window->SetComponentOutlinesOnly(1);
+    m_window->SetShowGrid(0);
+    m_window->SetShowHoles(1);
+    m_window->SetShowProbes(1);
+    m_window->SetColourCellsByValue(1);
+    m_window->SetViewFromAbove(1);
+    m_window->SetViewSettingAndRebuild(0);
+    m_window->SetViewSetting(0);
     m_window->SetNodeValueHandler(
         [this](int request, int x, int y, double* value) { return GetPcbNodeValue(request, x, y, value); });
     if (m_predictor)

@@ -1,28 +1,100 @@
 #include "kalvix/prediction/ui/g_noded_pcb_window.h"
 
+#include "kalvix/foundation/member_ptr.h"
+#include "kalvix/foundation/millimeters_size.h"
+#include "kalvix/model/process/probe_map_entry.h"
 #include "kalvix/prediction/board/component_definition.h"
+#include "kalvix/prediction/board/entity.h"
 #include "kalvix/prediction/board/pcb.h"
 #include "kalvix/prediction/nodes/logical_node.h"
+#include "kalvix/prediction/nodes/node_holder.h"
 #include "kalvix/prediction/product/noded_pcb.h"
-#include <QMouseEvent>
-#include <QPainter>
+#include "kalvix/prediction/ui/g_pcb_board.h"
+#include "kalvix/prediction/ui/g_pcb_utils.h"
+#include "platform/scene3d/scene3d.h"
+
+#include <QPoint>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
+namespace {
+
+constexpr double kNodedMinThickness = 0.5;
+constexpr double kNodedMarkerWithoutOutline = 5.0;
+
+// A function behind the member-pointer callback the window asks.
+class CNodedHandlerCallback : public CMemberPtrBase
+{
+public:
+    explicit CNodedHandlerCallback(CGNodedPcbWindow::NodeValueHandler handler) : m_handler(std::move(handler)) {}
+    int InvokeV(int event, va_list args) override
+    {
+        if (event != CGNodedPcbWindow::kValueRequest)
+            return 0;
+        const int x = va_arg(args, int);
+        const int y = va_arg(args, int);
+        double* value = va_arg(args, double*);
+        double v = std::numeric_limits<double>::quiet_NaN();
+        // The handler counts blocks across the board first.
+        if (m_handler(event, y, x, &v) < 1 || std::isnan(v))
+            return 0;
+        *value = v;
+        return 1;
+    }
+
+private:
+    CGNodedPcbWindow::NodeValueHandler m_handler;
+};
+
+} // namespace
+
 CGNodedPcbWindow::CGNodedPcbWindow(BOOL useOpenGLBuffer) : m_useOpenGLBuffer(useOpenGLBuffer)
 {
-    SetSceneStyle(useOpenGLBuffer ? 1 : 0);
-    m_switches[kSwitchNodeGrid] = m_switches[kSwitchProbes] = m_switches[kSwitchOutline] = TRUE;
+    SetSceneStyle(useOpenGLBuffer);
+    SetCellValueCallback(new CMemberPtr<CGNodedPcbWindow>(this, &CGNodedPcbWindow::GetCellValue));
+    const int defaults[kSwitchCount] = {m_showArrow,     m_showBoard, m_boardOutlineOnly, m_showComponentLabels,
+                                        m_showComponents, m_showGrid, m_showHoles,        GetViewSetting(),
+                                        m_showProbes,    m_colourByValue, m_viewFromAbove, IsPickMode()};
+    for (int i = 0; i < kSwitchCount; ++i)
+        m_switches[static_cast<size_t>(i)] = defaults[i] ? TRUE : FALSE;
 }
 
-CGNodedPcbWindow::~CGNodedPcbWindow() = default;
+CGNodedPcbWindow::CGNodedPcbWindow(CNodedPcb* product, int owner) : CGNodedPcbWindow(FALSE)
+{
+    m_product = product;
+    m_owner = owner;
+}
+
+CGNodedPcbWindow::~CGNodedPcbWindow()
+{
+    SetBoard(nullptr, 0);
+    delete m_ownedBoard;
+    ReplaceMemberPtr(m_cellProvider, nullptr);
+    ReplaceMemberPtr(m_nodeProvider, nullptr);
+}
 
 void CGNodedPcbWindow::SetDisplaySwitch(int index, BOOL on)
 {
-    if (index >= 0 && index < kSwitchCount)
-        m_switches[static_cast<size_t>(index)] = on ? TRUE : FALSE;
+    if (index < 0 || index >= kSwitchCount)
+        return;
+    m_switches[static_cast<size_t>(index)] = on ? TRUE : FALSE;
+    const int v = on ? 1 : 0;
+    switch (index) {
+    case 0: SetShowArrow(v); break;
+    case 1: SetShowBoard(v); break;
+    case 2: SetBoardOutlineOnly(v); break;
+    case 3: SetShowComponentLabels(v); break;
+    case 4: SetShowComponents(v); break;
+    case 5: SetShowGrid(v); break;
+    case 6: SetShowHoles(v); break;
+    case 7: SetViewSetting(v); break;
+    case 8: SetShowProbes(v); break;
+    case 9: SetColourCellsByValue(v); break;
+    case 10: SetViewFromAbove(v); break;
+    default: SetViewSettingAndRebuild(v); break;
+    }
 }
 
 BOOL CGNodedPcbWindow::GetDisplaySwitch(int index) const
@@ -30,236 +102,338 @@ BOOL CGNodedPcbWindow::GetDisplaySwitch(int index) const
     return index >= 0 && index < kSwitchCount ? m_switches[static_cast<size_t>(index)] : FALSE;
 }
 
-void CGNodedPcbWindow::SetProduct(const CNodedPcb* product, int redraw, int probeCount)
+void CGNodedPcbWindow::ReleaseBoard()
+{
+    SetBoard(nullptr, 0);
+    delete m_ownedBoard;
+    m_ownedBoard = nullptr;
+}
+
+void CGNodedPcbWindow::SetProduct(CNodedPcb* product, int rebuild, int probeCount)
 {
     m_product = product;
-    m_probeCount = probeCount;
-    if (redraw)
-        RefreshScene();
+    m_readOnly = false;
+    m_probeCount = probeCount == 0 && product != nullptr ? product->GetProbeMapEntryCount() : probeCount;
+    if (product == nullptr) {
+        ReleaseBoard();
+        update();
+        return;
+    }
+    BuildSceneObjects(rebuild);
+}
+
+void CGNodedPcbWindow::SetProduct(const CNodedPcb* product)
+{
+    // Only read here: the turning operations leave a const board alone.
+    SetProduct(const_cast<CNodedPcb*>(product), 1, 0);
+    m_readOnly = true;
+}
+
+int CGNodedPcbWindow::BuildSceneObjects(int rebuild)
+{
+    CPcb* pcb = m_product != nullptr ? m_product->GetPcb() : nullptr;
+    CNodeHolder* holder = m_product != nullptr ? m_product->GetNodeHolder() : nullptr;
+    if (pcb == nullptr || !pcb->HasComponentData() || holder == nullptr || !holder->AreNodesCreated())
+        return 0;
+    ReleaseBoard();
+    ClearSelection();
+    auto board = std::make_unique<CGPCBoard>();
+
+    double originX = 0, originY = 0;
+    if (const CBoardOutline* outline = pcb->GetBoardOutline()) {
+        CMillimeters thickness;
+        if (outline->GetThickness(thickness))
+            board->SetThickness(std::max(kNodedMinThickness, thickness.GetMillimeters()));
+        outline->GetMinCorner(originX, originY);
+        std::vector<double> xy;
+        Utils().BuildOutline(*outline, xy, TRUE, nullptr);
+        for (size_t i = 0; i + 1 < xy.size(); i += 2)
+            xy[i] -= originX, xy[i + 1] -= originY;
+        board->SetOutline(&xy);
+    }
+
+    int rows = 0, columns = 0;
+    holder->GetGridSize(rows, columns);
+    board->SetNodeGrid(rows, columns);
+    CMillimetersSize cell, subCell;
+    holder->GetCellSize(cell);
+    board->SetNodeSize(cell.GetWidth(), cell.GetHeight());
+    int subRows = 0, subColumns = 0;
+    if (const CLogicalNode* first = holder->GetNode(0, 0))
+        first->GetSubGridSize(subRows, subColumns);
+    board->SetSubGrid(subRows, subColumns);
+    holder->GetSubCellSize(subCell);
+    board->SetSubCellSize(subCell.GetWidth(), subCell.GetHeight());
+    const int pitch = std::max(1, holder->GetDisplayBlockSize());
+    const int cellColumns = holder->GetDisplayBlocksPerRow() > 0 ? holder->GetDisplayBlocksPerRow() : (rows + pitch - 1) / pitch;
+    const int cellRows = holder->GetDisplayBlocksPerColumn() > 0 ? holder->GetDisplayBlocksPerColumn() : (columns + pitch - 1) / pitch;
+    SetCellGrid(pitch, cellColumns, cellRows);
+    m_fallbackWidth = cellColumns, m_fallbackHeight = cellRows;
+    m_fallback.assign(static_cast<size_t>(cellColumns) * static_cast<size_t>(cellRows), 0.0);
+
+    for (int i = 0; i < pcb->GetComponentPlacementCount(); ++i) {
+        const CComponentPlacement* placement = pcb->GetComponentPlacement(i);
+        int status = 0;
+        if (placement == nullptr || !placement->GetPlacementStatus(status) || status != 1)
+            continue;
+        CComponentDefinition* definition = pcb->GetComponentDefinition(placement);
+        if (definition == nullptr || definition->GetPointCount() < 1)
+            continue;
+        CString partNumber, refDes;
+        placement->GetPartNumber(partNumber);
+        placement->GetRefDes(refDes);
+        int side = 0, kind = 0, shapeClass = 0;
+        placement->GetSide(side);
+        definition->GetKind(kind);
+        const COLORREF colour = kind == 1 ? 0x808080 : kind == 2 ? 0xFF0000 : 0x0000FF;
+        definition->UpdateShapeClass();
+        definition->GetShapeClass(shapeClass);
+        const double height = definition->GetHeightMm();
+        int shape = CGComponent::kBox, needs = 0;
+        double d0 = 0, d1 = 0, d2 = 0;
+        std::vector<double> outline;
+        if (shapeClass == 0) {
+            d0 = definition->GetExtentX(), d1 = definition->GetExtentY(), d2 = height;
+        } else if (shapeClass == 1) {
+            shape = CGComponent::kVerticalCylinder;
+            d0 = std::max(definition->GetExtentX(), definition->GetExtentY()) / 2, d1 = height;
+        } else {
+            shape = CGComponent::kExtrudedOutline;
+            Utils().BuildOutline(*definition, outline, TRUE, &needs);
+            d0 = height, d1 = static_cast<double>(outline.size() / 2);
+        }
+        double x = 0, y = 0, angle = 0;
+        if (placement->GetPoint(0, x, y, angle))
+            x -= originX, y -= originY;
+        else
+            x = y = angle = 0;
+        auto* component = new CGComponent(CGPCBUtils::JoinName(partNumber, refDes), x, y, angle, side != 2 ? 1 : 0,
+                                          colour, shape, d0, d1, d2, 0, outline.empty() ? nullptr : &outline);
+        component->SetNeedsTessellation(needs);
+        board->AddComponent(component);
+    }
+
+    for (int i = 0; i < pcb->GetDrilledHoleCount(); ++i) {
+        const CDrilledHole* hole = pcb->GetDrilledHole(i);
+        double x = 0, y = 0, diameter = 0;
+        if (hole != nullptr && hole->GetPoint(0, x, y, diameter))
+            board->AddHole(new CGDrilledHole(x - originX, y - originY, diameter / 2));
+    }
+
+    if (m_probeCount == 0)
+        m_probeCount = m_product->GetProbeMapEntryCount();
+    double minX, maxX, minY, maxY;
+    board->GetOutlineExtents(minX, maxX, minY, maxY);
+    const double marker = board->GetOutlinePointCount() > 0 ? 0.06 * std::max(maxX - minX, maxY - minY)
+                                                            : kNodedMarkerWithoutOutline;
+    m_boardProbeEntries.clear();
+    for (int i = 0; i < m_probeCount; ++i) {
+        const CProbeMapEntry* entry = m_product->GetProbeMapEntry(i);
+        if (entry == nullptr || !entry->IsIntervalMaskBitSet(0))
+            continue;
+        m_boardProbeEntries.push_back(i);
+        CString label;
+        label.Format("%d", entry->GetProbeNumber() > 0 ? entry->GetProbeNumber() : i + 1);
+        board->AddProbe(new CGProbeLocation(label, entry->GetX().GetMillimeters(), entry->GetY().GetMillimeters(),
+                                            marker, marker, 1, 0xFFFF00));
+    }
+
+    const int orientation = pcb->GetOrientation();
+    board->SetRotation(orientation == 1 ? 90 : orientation == 2 ? 180 : orientation == 3 ? 270 : 0);
+    m_ownedBoard = board.release();
+    m_cachedNode[0] = m_cachedNode[1] = -1;
+    SetBoard(m_ownedBoard, rebuild);
+    return 1;
+}
+
+int CGNodedPcbWindow::GetCellValue(int event, va_list args)
+{
+    if (event != kValueRequest)
+        return 0;
+    const int x = va_arg(args, int);
+    const int y = va_arg(args, int);
+    double* value = va_arg(args, double*);
+    if (m_nodeProvider != nullptr) {
+        // The node that stands for the cell; a node asked again is not
+        // asked twice.
+        int nodeX = x, nodeY = y;
+        GetCellNode(x, y, nodeX, nodeY);
+        if (nodeX == m_cachedNode[0] && nodeY == m_cachedNode[1]) {
+            *value = m_cachedValue;
+            return 1;
+        }
+        double v = 0.0;
+        m_nodeProvider->Invoke(kValueRequest, nodeX, nodeY, &v);
+        m_cachedNode[0] = nodeX, m_cachedNode[1] = nodeY;
+        m_cachedValue = *value = v;
+        return 1;
+    }
+    if (m_cellProvider != nullptr)
+        return m_cellProvider->Invoke(kValueRequest, x, y, value);
+    if (x >= 0 && y >= 0 && x < m_fallbackWidth && y < m_fallbackHeight) {
+        *value = m_fallback[static_cast<size_t>(y) * m_fallbackWidth + x];
+        return 1;
+    }
+    return 0;
+}
+
+void CGNodedPcbWindow::SetCellValueProvider(CMemberPtrBase* provider)
+{
+    ReplaceMemberPtr(m_cellProvider, provider);
+    SetAnimationStep(m_animationStep);
+}
+
+void CGNodedPcbWindow::SetNodeValueProvider(CMemberPtrBase* provider)
+{
+    ReplaceMemberPtr(m_nodeProvider, provider);
+    m_cachedNode[0] = m_cachedNode[1] = -1;
+    SetAnimationStep(m_animationStep);
+}
+
+void CGNodedPcbWindow::SetNodeValueHandler(NodeValueHandler handler)
+{
+    SetCellValueProvider(handler ? new CNodedHandlerCallback(std::move(handler)) : nullptr);
+}
+
+void CGNodedPcbWindow::SetAnimationStep(int step)
+{
+    m_animationStep = step;
+    m_cachedNode[0] = m_cachedNode[1] = -1;
+    UpdateScene(1);
+}
+
+int CGNodedPcbWindow::GetOrientation() const
+{
+    const CPcb* pcb = m_product != nullptr ? m_product->GetPcb() : nullptr;
+    return pcb != nullptr ? pcb->GetOrientation() : 0;
+}
+
+void CGNodedPcbWindow::SetOrientation(int orientation, int rebuild)
+{
+    if (m_product == nullptr || m_readOnly)
+        return;
+    if (CPcb* pcb = m_product->GetPcb())
+        pcb->SetOrientation(orientation);
+    if (CNodeHolder* holder = m_product->GetNodeHolder())
+        holder->SetOrientation(orientation);
+    if (rebuild)
+        BuildSceneObjects(1);
 }
 
 void CGNodedPcbWindow::RotateBoard()
 {
-    m_orientation = (m_orientation + 3) % 4;
-    RefreshScene();
-}
-
-void CGNodedPcbWindow::SetTimeIndex(int index)
-{
-    m_timeIndex = index;
-    update();
-}
-
-QColor CGNodedPcbWindow::ColourOfTemperature(double t)
-{
-    const double f = std::clamp((t - 20.0) / 240.0, 0.0, 1.0);
-    // Blue to green over the first half, green to red over the second.
-    if (f < 0.5)
-        return QColor(0, static_cast<int>(510 * f), static_cast<int>(255 * (1 - 2 * f)));
-    return QColor(static_cast<int>(510 * (f - 0.5)), static_cast<int>(255 * (2 - 2 * f)), 0);
-}
-
-QTransform CGNodedPcbWindow::ViewTransform(const QRect& area) const
-{
-    // The board keeps its proportions inside the area, length across; a
-    // quarter turn swaps them, and the view may be zoomed or seen from below.
-    const QPointF centre = QRectF(area).center();
-    QTransform transform;
-    transform.translate(centre.x(), centre.y());
-    transform.scale(GetViewScale() * (m_viewFromBelow ? -1.0 : 1.0), GetViewScale());
-    transform.rotate(-90.0 * m_orientation);
-    transform.translate(-centre.x(), -centre.y());
-    return transform;
-}
-
-QRect CGNodedPcbWindow::BoardRect(const QRect& area) const
-{
-    const bool turned = m_orientation % 2 != 0;
-    const QRect view = turned ? QRect(0, 0, area.height(), area.width()) : area;
-    QRect room = view.adjusted(4, 4, -4, -4);
-    room.moveCenter(area.center());
-    const double length = std::max(m_product->GetLength().GetMillimeters(), 1e-3);
-    const double breadth = std::max(m_product->GetWidth().GetMillimeters(), 1e-3);
-    if (room.width() <= 0 || room.height() <= 0)
-        return QRect();
-    const double scale = std::min(room.width() / length, room.height() / breadth);
-    const int w = std::max(1, static_cast<int>(length * scale));
-    const int h = std::max(1, static_cast<int>(breadth * scale));
-    return QRect(room.left() + (room.width() - w) / 2, room.top() + (room.height() - h) / 2, w, h);
-}
-
-void CGNodedPcbWindow::Draw(QPainter& painter, const QRect& area) const
-{
-    if (m_product == nullptr)
+    if (m_product == nullptr || m_readOnly)
         return;
-    painter.save();
-    painter.setTransform(ViewTransform(area), true);
-    DrawBoard(painter, BoardRect(area));
-    painter.restore();
+    SetOrientation((GetOrientation() + 3) % 4, 0);
+    m_product->TurnProbeNodes();
+    BuildSceneObjects(1);
 }
 
-bool CGNodedPcbWindow::BoardPointAt(const QPointF& point, double& x, double& y) const
+void CGNodedPcbWindow::AfterRemoval()
 {
-    if (m_product == nullptr)
-        return false;
-    const QRect board = BoardRect(rect());
-    bool invertible = false;
-    const QTransform back = ViewTransform(rect()).inverted(&invertible);
-    if (board.isEmpty() || !invertible)
-        return false;
-    const QPointF on = back.map(point);
-    const double length = m_product->GetLength().GetMillimeters();
-    const double breadth = m_product->GetWidth().GetMillimeters();
-    x = (on.x() - board.left()) / board.width() * length;
-    y = (on.y() - board.top()) / board.height() * breadth;
-    return x >= 0 && y >= 0 && x <= length && y <= breadth;
+    ClearSelection();
+    RebuildScene();
 }
 
-bool CGNodedPcbWindow::GetMarkerCentre(int probe, QPointF& point) const
+int CGNodedPcbWindow::RemoveComponentByLabel(const CString& refDes)
 {
-    int rows = 0, columns = 0, row = 0, column = 0;
-    if (m_product == nullptr || probe < 0 || probe >= m_product->GetProbeMapEntryCount())
-        return false;
-    m_product->GetGridSize(rows, columns);
-    const QRect board = BoardRect(rect());
-    if (rows <= 0 || columns <= 0 || board.isEmpty() || !m_product->GetProbeNode(probe, row, column) || row < 0 ||
-        column < 0)
-        return false;
-    const double rowStep = static_cast<double>(board.width()) / rows;
-    const double columnStep = static_cast<double>(board.height()) / columns;
-    const QRectF cell(board.left() + row * rowStep, board.top() + column * columnStep, std::max(rowStep, 4.0),
-                      std::max(columnStep, 4.0));
-    point = ViewTransform(rect()).map(cell.center());
-    return true;
-}
-
-int CGNodedPcbWindow::FindMarkerAt(const QPointF& point) const
-{
-    const int probes = m_product == nullptr ? 0
-                       : m_probeCount > 0  ? std::min(m_probeCount, m_product->GetProbeMapEntryCount())
-                                           : m_product->GetProbeMapEntryCount();
-    // Within a few pixels of the marker's middle, the nearest.
-    int found = -1;
-    double nearest = 6.0 + 1e-9;
-    for (int i = 0; i < probes; ++i) {
-        QPointF at;
-        if (!GetMarkerCentre(i, at))
-            continue;
-        const double distance = std::hypot(at.x() - point.x(), at.y() - point.y());
-        if (distance < nearest) {
-            nearest = distance;
-            found = i;
+    CGPCBoard* board = GetBoard();
+    if (board == nullptr)
+        return 0;
+    for (int i = 0; i < board->GetComponentCount(); ++i)
+        if (board->GetComponent(i)->GetLabelText() == refDes) {
+            board->RemoveComponent(i);
+            break;
         }
-    }
-    return found;
+    AfterRemoval();
+    return 1;
 }
 
-void CGNodedPcbWindow::mousePressEvent(QMouseEvent* event)
+int CGNodedPcbWindow::RemoveComponentAt(int index)
 {
-    m_draggedProbe = m_markerDragging && m_showProbes && event->button() == Qt::LeftButton
-                         ? FindMarkerAt(event->pos())
-                         : -1;
-    CGPcbWindow::mousePressEvent(event);
+    CGPCBoard* board = GetBoard();
+    if (board == nullptr)
+        return 0;
+    board->RemoveComponent(index);
+    AfterRemoval();
+    return 1;
 }
 
-void CGNodedPcbWindow::mouseMoveEvent(QMouseEvent* event)
+void CGNodedPcbWindow::RemoveComponentsByPartNumber(const CString& partNumber)
 {
-    double x = 0, y = 0;
-    if (m_draggedProbe >= 0 && (event->buttons() & Qt::LeftButton) && BoardPointAt(event->pos(), x, y)) {
-        if (m_markerDragged)
-            m_markerDragged(m_draggedProbe, x, y);
-        update();
+    CGPCBoard* board = GetBoard();
+    if (board == nullptr)
         return;
-    }
-    CGPcbWindow::mouseMoveEvent(event);
+    for (int i = board->GetComponentCount() - 1; i >= 0; --i)
+        if (board->GetComponent(i)->GetPartNumber() == partNumber)
+            board->RemoveComponent(i);
+    AfterRemoval();
 }
 
-void CGNodedPcbWindow::DrawBoard(QPainter& painter, const QRect& board) const
+void CGNodedPcbWindow::RemoveComponentsOnSide(int top)
 {
-    if (board.isEmpty())
+    CGPCBoard* board = GetBoard();
+    if (board == nullptr)
         return;
-    if (m_showBoard && !m_boardOutlineOnly)
-        painter.fillRect(board, QColor(0x2E, 0x7D, 0x32));
-    int blockRows = 0, blockColumns = 0, blockSize = 0;
-    if (m_nodeValue && m_product->GetDisplayBlockInfo(blockRows, blockColumns, blockSize) && blockRows > 0 &&
-        blockColumns > 0) {
-        // Block rows run along the length, the last to enter at the left.
-        const double across = static_cast<double>(board.width()) / blockRows;
-        const double down = static_cast<double>(board.height()) / blockColumns;
-        for (int y = 0; y < blockRows; ++y)
-            for (int x = 0; x < blockColumns; ++x) {
-                double value = std::numeric_limits<double>::quiet_NaN();
-                if (m_nodeValue(kValueRequest, x, y, &value) != 2 || std::isnan(value))
-                    continue;
-                painter.fillRect(QRectF(board.left() + y * across, board.top() + x * down, across, down),
-                                 ColourOfTemperature(value));
+    for (int i = board->GetComponentCount() - 1; i >= 0; --i)
+        if ((board->GetComponent(i)->IsTop() ? 1 : 0) == (top ? 1 : 0))
+            board->RemoveComponent(i);
+    AfterRemoval();
+}
+
+// --- dragging probe markers
+
+void CGNodedPcbWindow::SetMarkerDragging(int on)
+{
+    if (on) {
+        SetProbeSelectCallback(new CMemberPtr<CGNodedPcbWindow>(this, &CGNodedPcbWindow::OnMarkerSelected));
+        SetProbeMoveCallback(new CMemberPtr<CGNodedPcbWindow>(this, &CGNodedPcbWindow::OnMarkerMoved));
+    } else {
+        SetProbeSelectCallback(nullptr);
+        SetProbeMoveCallback(nullptr);
+    }
+    SetViewSettingAndRebuild(on ? 1 : 0);
+}
+
+int CGNodedPcbWindow::OnMarkerSelected(int event, va_list)
+{
+    return event == kEventSelect && !m_readOnly ? 1 : 0;
+}
+
+int CGNodedPcbWindow::OnMarkerMoved(int event, va_list args)
+{
+    if (event != kEventProbeMove || m_readOnly)
+        return 0;
+    va_arg(args, CGPcbWindow*);
+    va_arg(args, CGPCBoard*);
+    const int index = va_arg(args, int);
+    const double* x = va_arg(args, double*);
+    const double* y = va_arg(args, double*);
+    if (index < 0 || index >= static_cast<int>(m_boardProbeEntries.size()) || x == nullptr || y == nullptr)
+        return 0;
+    if (m_markerDragged)
+        m_markerDragged(m_boardProbeEntries[static_cast<size_t>(index)], *x, *y);
+    return 1;
+}
+
+bool CGNodedPcbWindow::FindMarkerPoint(int probe, QPoint& point) const
+{
+    const auto at = std::find(m_boardProbeEntries.begin(), m_boardProbeEntries.end(), probe);
+    CGPCBoard* board = GetBoard();
+    CScene3D* scene = GetScene();
+    if (at == m_boardProbeEntries.end() || board == nullptr || scene == nullptr)
+        return false;
+    const CGProbeLocation* location = board->GetProbe(static_cast<int>(at - m_boardProbeEntries.begin()));
+    if (location == nullptr)
+        return false;
+    const std::string name = (std::string("Probe: ") + location->GetLabel().GetString()).substr(0, 19);
+    for (int y = 1; y < height(); y += 2)
+        for (int x = 1; x < width(); x += 2) {
+            const SScene3DPick pick = scene->Pick(x, y, width(), height());
+            if (pick.hit && name == scene->GetNodeName(pick.node)) {
+                point = QPoint(x, y);
+                return true;
             }
-    }
-    if (m_switches[kSwitchOutline] || (m_showBoard && m_boardOutlineOnly)) {
-        painter.setPen(QPen(Qt::black, 1));
-        painter.drawRect(board.adjusted(0, 0, -1, -1));
-    }
-
-    // Rows run along the length, columns across it.
-    int rows = 0, columns = 0;
-    m_product->GetGridSize(rows, columns);
-    if (rows <= 0 || columns <= 0)
-        return;
-    const double rowStep = static_cast<double>(board.width()) / rows;
-    const double columnStep = static_cast<double>(board.height()) / columns;
-    if (m_showComponents)
-        DrawComponentNodes(painter, board, rows, columns);
-    if (m_switches[kSwitchNodeGrid] && m_showGrid && rowStep >= 3.0 && columnStep >= 3.0) {
-        painter.setPen(QPen(QColor(0xA5, 0xD6, 0xA7), 1));
-        for (int r = 1; r < rows; ++r) {
-            const int x = board.left() + static_cast<int>(r * rowStep);
-            painter.drawLine(x, board.top(), x, board.bottom());
         }
-        for (int c = 1; c < columns; ++c) {
-            const int y = board.top() + static_cast<int>(c * columnStep);
-            painter.drawLine(board.left(), y, board.right(), y);
-        }
-    }
-    if (!m_switches[kSwitchProbes] || !m_showProbes)
-        return;
-    const int probes = m_probeCount > 0 ? std::min(m_probeCount, m_product->GetProbeMapEntryCount())
-                                        : m_product->GetProbeMapEntryCount();
-    for (int i = 0; i < probes; ++i) {
-        int row = 0, column = 0;
-        if (!m_product->GetProbeNode(i, row, column) || row < 0 || column < 0)
-            continue;
-        const QRectF cell(board.left() + row * rowStep, board.top() + column * columnStep, std::max(rowStep, 4.0),
-                          std::max(columnStep, 4.0));
-        painter.fillRect(cell, QColor(0xD3, 0x2F, 0x2F));
-        if (m_switches[kSwitchProbeNumbers]) {
-            painter.setPen(Qt::black);
-            painter.drawText(cell.bottomRight() + QPointF(2, 0), QString::number(i + 1));
-        }
-    }
-}
-
-void CGNodedPcbWindow::DrawComponentNodes(QPainter& painter, const QRect& board, int rows, int columns) const
-{
-    // The nodes a component covers on the side seen, the highlighted
-    // definition's in yellow.
-    const CPcb* pcb = m_product->GetPcb();
-    const int side = m_viewFromBelow ? 2 : 1;
-    const double rowStep = static_cast<double>(board.width()) / rows;
-    const double columnStep = static_cast<double>(board.height()) / columns;
-    const CString highlighted = GetHighlightedName();
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c) {
-            const CLogicalNode* node = m_product->GetNode(r, c);
-            const int count = node != nullptr ? node->GetPlacementCount(side) : 0;
-            if (count <= 0)
-                continue;
-            bool lit = false;
-            for (int i = 0; i < count && !lit && !highlighted.IsEmpty() && pcb != nullptr; ++i) {
-                CString name;
-                const CComponentDefinition* definition = pcb->GetComponentDefinition(node->GetPlacement(side, i));
-                lit = definition != nullptr && definition->GetName(name) && name == highlighted;
-            }
-            painter.fillRect(QRectF(board.left() + r * rowStep, board.top() + c * columnStep, rowStep, columnStep),
-                             lit ? QColor(0xFF, 0xD6, 0x00) : QColor(0x60, 0x60, 0x60));
-        }
+    return false;
 }

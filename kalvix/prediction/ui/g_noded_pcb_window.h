@@ -1,96 +1,112 @@
-// The board window: a board product drawn from above (or below), its
-// outline, its thermal node grid and the node each probe sits on, turned
-// by quarter turns. The printed reports draw it off screen into a picture
-// of the size they need.
+// The board window the program creates: a noded board product shown in 3-D
+// (its IDF board, thermal node grid and probe map turned into the display
+// board), its cells coloured by values its owner provides (predicted or
+// measured temperatures, step by step), turned by quarter turns, with
+// components taken off the display. The printed reports draw it off screen.
 #pragma once
 
 #include "kalvix/prediction/ui/g_pcb_window.h"
 
-#include <QTransform>
-
 #include <array>
 #include <functional>
+#include <vector>
 
 class CNodedPcb;
-class QColor;
+class QPoint;
 
 class CGNodedPcbWindow : public CGPcbWindow
 {
     Q_OBJECT
 
 public:
-    // The display switches, in the order the callers set them.
+    // The display switches, in the order the callers set them: arrow,
+    // board, board outline only, component labels, components, grid,
+    // holes, view setting, probes, colour by value, view from above, view
+    // setting with a rebuild.
     static constexpr int kSwitchCount = 12;
-    enum ESwitch : int {
-        kSwitchNodeGrid = 1,    // the node grid's cell lines
-        kSwitchProbes = 4,      // the probes' nodes and numbers
-        kSwitchOutline = 6,     // the board's outline
-        kSwitchProbeNumbers = 9,
-    };
+    static constexpr int kValueRequest = 3;
 
     explicit CGNodedPcbWindow(BOOL useOpenGLBuffer = FALSE);
+    CGNodedPcbWindow(CNodedPcb* product, int owner);
     ~CGNodedPcbWindow() override;
 
     void SetDisplaySwitch(int index, BOOL on);
     BOOL GetDisplaySwitch(int index) const;
-    void SetProduct(const CNodedPcb* product) { m_product = product; }
-    // The board with the probes shown (all of its probe map with 0).
-    void SetProduct(const CNodedPcb* product, int redraw, int probeCount);
-    int GetShownProbeCount() const { return m_probeCount; }
-    // A quarter turn: the orientation codes go 0, 3, 2, 1 and back to 0.
-    void RotateBoard();
-    int GetOrientation() const { return m_orientation; }
+
+    // The board shown with that many probes (0: all of its probe map);
+    // null shows nothing. A board given as const is only shown: it is
+    // never turned.
+    void SetProduct(CNodedPcb* product, int rebuild, int probeCount);
+    void SetProduct(const CNodedPcb* product);
     const CNodedPcb* GetProduct() const { return m_product; }
+    int GetShownProbeCount() const { return m_probeCount; }
+    // Builds the display board; 0 when the product has no board data or
+    // no nodes (the previous display stays).
+    int BuildSceneObjects(int rebuild);
+
+    // Value providers (owned), asked with event 3 and (x, y, double*):
+    // the node provider for a node, the cell provider for a display cell;
+    // an answer of 1 or more gives the value.
+    void SetCellValueProvider(CMemberPtrBase* provider);
+    void SetNodeValueProvider(CMemberPtrBase* provider);
+    // A cell provider from a function: asked with kValueRequest for the
+    // display block (x across the board, y along it); an answer of 1 or
+    // more with the value set gives it. An empty function removes it.
+    using NodeValueHandler = std::function<int(int request, int x, int y, double* value)>;
+    void SetNodeValueHandler(NodeValueHandler handler);
+    // The animation step the values belong to; the cells are recoloured.
+    void SetAnimationStep(int step);
+    void SetTimeIndex(int index) { SetAnimationStep(index); }
+    int GetTimeIndex() const { return m_animationStep; }
+
+    // Quarter turns 0 to 3 (0 without a board).
+    int GetOrientation() const;
+    void SetOrientation(int orientation, int rebuild);
+    // A quarter turn clockwise: 0 becomes 3, 1 becomes 0.
+    void RotateBoard();
+
+    // Components taken off the display (the board model keeps them).
+    int RemoveComponentByLabel(const CString& refDes);
+    int RemoveComponentAt(int index);
+    void RemoveComponentsByPartNumber(const CString& partNumber);
+    void RemoveComponentsOnSide(int top);
+    void SetOwnerData(int owner) { m_owner = owner; }
+    int GetOwnerData() const { return m_owner; }
     BOOL UsesOpenGLBuffer() const { return m_useOpenGLBuffer; }
 
-    // The board's blocks coloured by a value: the handler is asked with
-    // kValueRequest for block (x = column, y = row) and returns 2 with the
-    // value set when it has one. An empty handler draws no block colours.
-    static constexpr int kValueRequest = 3;
-    using NodeValueHandler = std::function<int(int request, int x, int y, double* value)>;
-    void SetNodeValueHandler(NodeValueHandler handler) { m_nodeValue = std::move(handler); }
-    // The time index the block values belong to; the window redraws.
-    void SetTimeIndex(int index);
-    int GetTimeIndex() const { return m_timeIndex; }
-    // The colour of a block at temperature t (degrees Celsius): blue at
-    // 20 and below, through green to red at 260 and above.
-    static QColor ColourOfTemperature(double t);
-
-    // Dragging probe markers: a marker pressed follows the mouse, and each
-    // move is reported with the probe's entry index and the board place
-    // under the mouse (millimetres within the board).
+    // Dragging probe markers (pick mode): each move is told with the
+    // probe's entry in the product's probe map and its new place on the
+    // board, in millimetres as the probe map keeps them.
     using MarkerDraggedHandler = std::function<void(int probe, double x, double y)>;
-    void SetMarkerDragging(int on) { m_markerDragging = on ? 1 : 0; }
+    void SetMarkerDragging(int on);
     void SetMarkerDraggedCallback(MarkerDraggedHandler handler) { m_markerDragged = std::move(handler); }
-    // The board place (millimetres) under a point of the window; false off
-    // the board.
-    bool BoardPointAt(const QPointF& point, double& x, double& y) const;
-    // The probe whose marker is drawn under a point; -1 none.
-    int FindMarkerAt(const QPointF& point) const;
-    // Where a probe's marker is drawn; false when it has no node.
-    bool GetMarkerCentre(int probe, QPointF& point) const;
-
-protected:
-    void Draw(QPainter& painter, const QRect& area) const override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
+    // The window point where the marker of a probe-map entry is drawn;
+    // false when it is not shown.
+    bool FindMarkerPoint(int probe, QPoint& point) const;
 
 private:
-    // The painter's turn, flip and zoom of the view, and the board's
-    // rectangle before them.
-    QTransform ViewTransform(const QRect& area) const;
-    QRect BoardRect(const QRect& area) const;
-    void DrawBoard(QPainter& painter, const QRect& room) const;
-    void DrawComponentNodes(QPainter& painter, const QRect& board, int rows, int columns) const;
+    int OnMarkerSelected(int event, va_list args);
+    int OnMarkerMoved(int event, va_list args);
 
-    BOOL m_useOpenGLBuffer;
-    const CNodedPcb* m_product = nullptr;
-    std::array<BOOL, kSwitchCount> m_switches{};
-    NodeValueHandler m_nodeValue;
-    int m_timeIndex = 0;
+    int GetCellValue(int event, va_list args);
+    void ReleaseBoard();
+    void AfterRemoval();
+
+    BOOL m_useOpenGLBuffer = FALSE;
+    CNodedPcb* m_product = nullptr;
+    bool m_readOnly = false;
+    int m_owner = 0;
+    CGPCBoard* m_ownedBoard = nullptr;
+    int m_animationStep = 0;
+    int m_fallbackWidth = 0, m_fallbackHeight = 0;
+    std::vector<double> m_fallback;
+    CMemberPtrBase* m_cellProvider = nullptr;
+    CMemberPtrBase* m_nodeProvider = nullptr;
+    int m_cachedNode[2] = {-1, -1};
+    double m_cachedValue = 0.0;
     int m_probeCount = 0;
-    int m_orientation = 0;
-    int m_markerDragging = 0;
-    int m_draggedProbe = -1;
+    std::array<BOOL, kSwitchCount> m_switches{};
+    // The probe-map entry of each probe of the display board.
+    std::vector<int> m_boardProbeEntries;
     MarkerDraggedHandler m_markerDragged;
 };

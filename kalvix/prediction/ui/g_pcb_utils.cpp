@@ -1,6 +1,8 @@
 #include "kalvix/prediction/ui/g_pcb_utils.h"
 
 #include "kalvix/prediction/board/entity.h"
+#include "platform/scene3d/scene3d.h"
+#include "platform/scene3d/tessellator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +21,48 @@ double Cross(const std::vector<double>& xy, size_t a, size_t b, size_t c)
 
 } // namespace
 
-int CGPCBUtils::BuildOutline(const CEntity& entity, std::vector<double>& xy, int* needsTessellation) const
+CGPCBUtils::CGPCBUtils() : m_tessellator(std::make_unique<CScene3DTessellator>())
+{
+    if (!m_tessellator->IsValid())
+        m_tessellator.reset();
+}
+
+CGPCBUtils::~CGPCBUtils() = default;
+
+std::vector<double> CGPCBUtils::TraceBoundary(const std::vector<double>& xy) const
+{
+    std::vector<double> result;
+    if (m_tessellator == nullptr || xy.size() < 6)
+        return result;
+    CScene3DTessellator::Contour contour;
+    contour.reserve(xy.size() / 2 * 3);
+    for (size_t i = 0; i + 1 < xy.size(); i += 2)
+        contour.insert(contour.end(), {xy[i], xy[i + 1], 0.0});
+    const double up[3] = {0, 0, 1};
+    const std::vector<CScene3DTessellator::Contour> contours = m_tessellator->Boundary({contour}, kTessWindingOdd, up);
+    if (contours.empty())
+        return result;
+    const CScene3DTessellator::Contour& last = contours.back();
+    for (size_t i = 0; i + 2 < last.size(); i += 3) {
+        result.push_back(last[i]);
+        result.push_back(last[i + 1]);
+    }
+    return result;
+}
+
+std::vector<SScene3DNode*> CGPCBUtils::FindGroupsByPartNumber(const CScene3D& scene, const CString& text,
+                                                             SScene3DNode* group)
+{
+    std::vector<SScene3DNode*> found;
+    const CString wanted = PartNumberOf(text);
+    for (SScene3DNode* child = scene.GroupGetFirstNode(group); child != nullptr; child = scene.GetNextSibling(child))
+        if (PartNumberOf(scene.GetNodeName(child)) == wanted)
+            found.push_back(child);
+    return found;
+}
+
+int CGPCBUtils::BuildOutline(const CEntity& entity, std::vector<double>& xy, BOOL traceBoundary,
+                             int* needsTessellation) const
 {
     xy.clear();
     const int count = entity.GetPointCount();
@@ -41,6 +84,16 @@ int CGPCBUtils::BuildOutline(const CEntity& entity, std::vector<double>& xy, int
     }
     if (count == 0)
         return 0;
+    if (traceBoundary) {
+        std::vector<double> contour = TraceBoundary(xy);
+        if (!contour.empty()) {
+            if (contour[0] != contour[contour.size() - 2] || contour[1] != contour.back()) {
+                contour.push_back(contour[0]);
+                contour.push_back(contour[1]);
+            }
+            xy = std::move(contour);
+        }
+    }
     if (needsTessellation != nullptr)
         *needsTessellation = arcs || IsConvex(xy) != 1 ? 1 : 0;
     return count;

@@ -8,20 +8,38 @@
 #include "platform/afx/afxstring.h"
 #include "platform/afx/types.h"
 
+#include <memory>
 #include <vector>
 
 class CEntity;
+class CScene3D;
+class CScene3DTessellator;
+struct SScene3DNode;
 
 class CGPCBUtils
 {
 public:
-    CGPCBUtils() = default;
-    virtual ~CGPCBUtils() = default;
+    CGPCBUtils();
+    virtual ~CGPCBUtils();
+    CGPCBUtils(const CGPCBUtils&) = delete;
+    CGPCBUtils& operator=(const CGPCBUtils&) = delete;
 
     // The entity's main points with its arcs as segments, as x, y pairs in
     // xy; the number of points read. needsTessellation (when given) is 1
-    // for an outline with arcs or that is not convex.
-    int BuildOutline(const CEntity& entity, std::vector<double>& xy, int* needsTessellation) const;
+    // for an outline with arcs or that is not convex. With traceBoundary
+    // the points become the outline's boundary, closed.
+    int BuildOutline(const CEntity& entity, std::vector<double>& xy, int* needsTessellation) const
+    {
+        return BuildOutline(entity, xy, FALSE, needsTessellation);
+    }
+    int BuildOutline(const CEntity& entity, std::vector<double>& xy, BOOL traceBoundary, int* needsTessellation) const;
+    // The boundary of a polygon (x, y pairs) under the odd winding rule:
+    // the last contour the tessellator reports; empty without one.
+    std::vector<double> TraceBoundary(const std::vector<double>& xy) const;
+    // The direct children of the group whose names have the part number
+    // of the text (case-sensitive).
+    static std::vector<SScene3DNode*> FindGroupsByPartNumber(const CScene3D& scene, const CString& text,
+                                                             SScene3DNode* group);
     // The points inside one arc, appended as x, y pairs; the steps (0 for
     // no arc: an angle of 0 or above 360 degrees).
     static int AppendArcPoints(double x1, double y1, double x2, double y2, double angle, std::vector<double>& xy);
@@ -39,4 +57,8 @@ public:
     static CString LabelTextOf(const CString& name);
     // The text before the first "$", a leading "Comp " removed.
     static CString PartNumberOf(const CString& name);
+    CScene3DTessellator* GetTessellator() const { return m_tessellator.get(); }
+
+private:
+    std::unique_ptr<CScene3DTessellator> m_tessellator;
 };

@@ -23,12 +23,12 @@ CLargePreviewPcbContent::CLargePreviewPcbContent(CLargePreviewerDlg& dlg)
     m_window->SetShowBoard(1);
     m_window->SetShowComponents(1);
     m_window->SetShowHoles(1);
-    m_window->SetViewFromBelow(1);
+    m_window->SetViewFromAbove(1);
     m_window->SetViewSettingAndRebuild(interactive);
     m_window->SetShowProbes(interactive);
     if (CProduct* product = dlg.GetProduct()) {
         m_window->RefreshScene();
-        m_window->SetProduct(dynamic_cast<const CNodedPcb*>(product), 1, dlg.GetShownProbeCount());
+        m_window->SetProduct(dynamic_cast<CNodedPcb*>(product), 1, dlg.GetShownProbeCount());
         m_window->update();
     }
 }

@@ -3,6 +3,15 @@
 #include "kalvix/foundation/millimeters_size.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/model/process/probe_map_entry.h"
+#include "kalvix/dialogs/zone_error_text.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/prediction/oven/characterized_oven.h"
+#include "kalvix/prediction/predictor/reflow_predictor.h"
+#include "kalvix/prediction/ui/pcb_setup_wizard_oven_pages.h"
+#include "platform/ui/message_box.h"
 #include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/prediction/board/known_components.h"
@@ -11,8 +20,19 @@
 #include "kalvix/prediction/product/idf_board_import.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/prediction/ui/pcb_setup_wizard_pages.h"
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/layer/logger_link.h"
+#include "kalvix/dialogs/ui/vekfile_save.h"
+#include "kalvix/logger/logger_types.h"
+#include "kalvix/logger/probe.h"
+#include "kalvix/logger/probe_profile.h"
+#include "kalvix/logger/reset_parameters.h"
+#include "kalvix/prediction/ui/pcb_setup_wizard_probes_page.h"
+#include "kalvix/prediction/ui/pcb_setup_wizard_result_pages.h"
+#include "kalvix/prediction/ui/pcb_setup_wizard_profile_page.h"
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -66,6 +86,13 @@ CPcbSetupWizardDlg::~CPcbSetupWizardDlg()
 {
     // The pages show the product: they go first.
     ClearNodes();
+    // The run refers to the process file: it goes first.
+    m_pRun.reset();
+    // The process file only refers to the oven.
+    if (m_pProcessFile)
+        m_pProcessFile->SetOwnsOven(0);
+    m_pProcessFile.reset();
+    m_pPredictor.reset();
     if (CNodedPcb* board = GetNodedPcb()) {
         // A grid or board model the wizard made is the wizard's to free.
         if (board->GetNodeHolder() == m_pNodeHolder.get() && !board->OwnsGrid())
@@ -133,6 +160,26 @@ int CPcbSetupWizardDlg::CreatePages()
     AddPage(m_pDefinePage, IDD_PCB_DEFINE);
     m_pSavePage = new CPcbSetupWizardSaveDlg(this, m_strProductPath);
     AddPage(m_pSavePage, IDD_PCB_SAVE);
+    m_pOwnedOven = std::make_unique<CCharacterizedOven>();
+    m_pOven = m_pOwnedOven.get();
+    m_pOvenPage = new CPcbSetupWizardSelectOvenDlg(this);
+    AddPage(m_pOvenPage, IDD_PCB_SELECT_OVEN);
+    NewRecipe();
+    NewProcessFile();
+    m_pRecipePage = new CPcbSetupWizardSelectRecipeDlg(this);
+    AddPage(m_pRecipePage, IDD_PCB_SELECT_RECIPE);
+    m_pValidatePage = new CPcbSetupWizardValidateRecipeDlg(this);
+    AddPage(m_pValidatePage, IDD_PCB_VALIDATE_RECIPE);
+    m_pProfilePage = new CPcbSetupWizardSelectProfileDlg(this);
+    AddPage(m_pProfilePage, IDD_PCB_SELECT_PROFILE);
+    m_pProbesPage = new CPcbSetupWizardSelectProbesDlg(this);
+    AddPage(m_pProbesPage, IDD_PCB_SELECT_PROBES);
+    m_pOvenSetupPage = new CPcbSetupWizardPromptOvenSetupDlg(this);
+    AddPage(m_pOvenSetupPage, IDD_PCB_PROMPT_OVEN_SETUP);
+    m_pBatteryPage = new CPcbSetupWizardBatteryChargeDlg(this, m_pComms);
+    AddPage(m_pBatteryPage, IDD_PCB_BATTERY_CHARGE);
+    m_pGraphPage = new CPcbSetupWizardGraphResultsDlg(this);
+    AddPage(m_pGraphPage, IDD_WIZARD_GRAPH_RESULTS);
     return 1;
 }
 
@@ -147,13 +194,159 @@ int CPcbSetupWizardDlg::DefineSequence()
     const CNodedPcb* board = GetNodedPcb();
     // An edited board that has its board model starts at its definition.
     if (m_strProductPath.IsEmpty() || board == nullptr || board->GetPcb() == nullptr) {
-        SetNextPage(useIdf, idfFile);
+        SetNextPages2(useIdf, idfFile, GetPageNumber(m_pProfilePage));
         SetNextPage(idfFile, define);
+        SetNextPage(GetPageNumber(m_pProfilePage), GetPageNumber(m_pOvenPage));
     }
     SetNextPage(define, save);
+    SetNextPage(GetPageNumber(m_pOvenPage), GetPageNumber(m_pRecipePage));
+    // The recipe set-up pages for a new recipe are not hosted yet: both
+    // choices lead to the check against the oven.
+    SetNextPages2(GetPageNumber(m_pRecipePage), GetPageNumber(m_pValidatePage), GetPageNumber(m_pValidatePage));
+    SetNextPage(GetPageNumber(m_pValidatePage), GetPageNumber(m_pProbesPage));
+    // The picture pages are not hosted yet: the probes go on to the
+    // measurement (the oven set-up first) or, with a profile, to its graph.
+    SetNextPages3(GetPageNumber(m_pProbesPage), GetPageNumber(m_pGraphPage), GetPageNumber(m_pOvenSetupPage),
+                  GetPageNumber(m_pGraphPage));
+    SetNextPage(GetPageNumber(m_pGraphPage), save);
+    // Going back from the probes leads to the recipe.
+    SetBackPage(GetPageNumber(m_pProbesPage), GetPageNumber(m_pRecipePage));
     SetNextPage(save, -1);
     SetDefaultPicture(IDB_PCB_WIZARD_PICTURE);
     return 1;
+}
+
+int CPcbSetupWizardDlg::NewPredictor()
+{
+    if (m_pPredictor && m_pPredictor->GetOven() == m_pOven && m_pOven != nullptr && !m_pOwnedOven) {
+        // The oven goes back to the wizard before its predictor goes.
+        m_pPredictor->SetOwnsOven(0);
+        m_pOwnedOven.reset(m_pOven);
+    }
+    m_pPredictor = std::make_unique<CReflowPredictor>();
+    return 1;
+}
+
+int CPcbSetupWizardDlg::SetPredictorOven(CCharacterizedOven* oven)
+{
+    if (!m_pPredictor)
+        return 0;
+    if (!m_pPredictor->SetOven(oven))
+        return 0;
+    // The predictor owns the oven now.
+    if (oven == m_pOwnedOven.get())
+        (void)m_pOwnedOven.release();
+    m_pOven = oven;
+    return 1;
+}
+
+int CPcbSetupWizardDlg::LoadOvenFile(const CString& path)
+{
+    return m_pOven != nullptr && LoadOven(m_pOven, path, 1, 0) ? 1 : 0;
+}
+
+int CPcbSetupWizardDlg::CheckRecipeForOven(CRecipe* recipe)
+{
+    if (m_pOven == nullptr)
+        return 0;
+    if (recipe != nullptr && m_pOven->ValidateRecipe(recipe, FALSE))
+        return 1;
+    const CString text = OvenCheckErrorText(m_pOven);
+    if (!text.IsEmpty())
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    return 0;
+}
+
+void CPcbSetupWizardDlg::NewRecipe()
+{
+    m_pOwnedRecipe = std::make_unique<CReflowRecipe>();
+    m_pRecipe = m_pOwnedRecipe.get();
+}
+
+void CPcbSetupWizardDlg::NewProcessFile()
+{
+    m_pProcessFile = std::make_unique<CProcessFile>();
+    // The process file owns the recipe from here on.
+    m_pProcessFile->SetRecipe(m_pOwnedRecipe.release(), 1);
+    m_pProcessFile->SetOwnsRecipe(1);
+}
+
+int CPcbSetupWizardDlg::PrepareVekfile()
+{
+    if (!m_pRun) {
+        if (m_bExistingProfile && !m_strProfilePath.IsEmpty())
+            m_pRun.reset(OpenVekfile(m_strProfilePath, 1, -1, -1));
+        else
+            m_pRun = std::make_unique<CVekfile>();
+    }
+    return m_pRun ? 1 : 0;
+}
+
+int CPcbSetupWizardDlg::AttachProcessFile()
+{
+    if (!m_pRun || !m_pProcessFile)
+        return 0;
+    // The wizard keeps the process file; the run only refers to it.
+    m_pRun->SetProcessFile(m_pProcessFile.get());
+    m_pRun->SetProcessFileOwned(false);
+    return 1;
+}
+
+int CPcbSetupWizardDlg::RunPrediction()
+{
+    CNodedPcb* board = GetNodedPcb();
+    if (!m_pPredictor || !m_pRun || board == nullptr)
+        return 0;
+    if (m_bUsingIdf || !m_bExistingProfile)
+        for (int i = 0; i < board->GetProbeMapEntryCount(); ++i)
+            board->GetProbeMapEntry(i)->SetProbeNumber(i + 1);
+    board->RemoveDisabledProbeMapEntries();
+    // The predictor works on the wizard's board and hands it back after.
+    m_pPredictor->SetProduct(board);
+    BOOL fitted = FALSE;
+    if (const CRecipe* recipe = m_pRun->GetRecipe()) {
+        m_pPredictor->AddRecipe(recipe->Clone(), FALSE);
+        if (CVekfile* predicted = m_pPredictor->PredictRecipe(m_pPredictor->GetRecipeCount() - 1)) {
+            predicted->AddOverlay(CVekfile::CreateIndependentCopy(*m_pRun));
+            fitted = m_pPredictor->FitProductToMeasuredRun();
+        }
+    }
+    m_pPredictor->ReleaseProduct();
+    return fitted ? 1 : 0;
+}
+
+void CPcbSetupWizardDlg::ApplyProbeSelectionToLogger()
+{
+    ILoggerLink* link = m_pComms != nullptr ? m_pComms->GetLogger() : nullptr;
+    CLogger* logger = m_pComms != nullptr ? m_pComms->GetLoggerObject() : nullptr;
+    if (link == nullptr || logger == nullptr || m_pOven == nullptr)
+        return;
+    if (IsTVLoggerType(link->GetLoggerType()) && link->GetProbeCount() == 20)
+        m_pOven->SetSampleInterval(1000);
+    CResetParameters* reset = logger->GetResetParameters();
+    m_pOven->PrepareResetParameters(reset, logger->GetProtocolType() == 2 ? TRUE : FALSE, FALSE);
+    CProbeProfile* probes = reset->GetProbeProfile();
+    if (m_pProduct == nullptr || probes == nullptr)
+        return;
+    const int count = std::min(m_pProduct->GetProbeMapEntryCount(), probes->GetProbeCount());
+    for (int i = 0; i < count; ++i)
+        if (CProbe* probe = probes->GetProbe(i))
+            probe->SetIntervalMaskBit(0, m_pProduct->GetProbeMapEntry(i)->IsIntervalMaskBitSet(0));
+}
+
+void CPcbSetupWizardDlg::GiveOvenToProcessFile()
+{
+    if (!m_pProcessFile)
+        return;
+    m_pProcessFile->SetOven(m_pOven, 0);
+    m_pProcessFile->SetOwnsOven(0);
+}
+
+void CPcbSetupWizardDlg::SetProfileRun(const CString& path, CVekfile* run)
+{
+    m_strProfilePath = path;
+    if (run != m_pProfileRun.get())
+        m_pProfileRun.reset(run);
 }
 
 int CPcbSetupWizardDlg::ImportIdfFile(const CString& path)

@@ -13,7 +13,16 @@
 
 #include <memory>
 
+class CCharacterizedOven;
 class CGlobalDebugOptions;
+class CPcbSetupWizardSelectOvenDlg;
+class CPcbSetupWizardSelectRecipeDlg;
+class CPcbSetupWizardValidateRecipeDlg;
+class CPredictor;
+class CProcessFile;
+class CRecipe;
+class CReflowPredictor;
+class CReflowRecipe;
 class CGlobalOptions;
 class CKnownComponents;
 class CNodeHolder;
@@ -25,6 +34,12 @@ class CPcbSetupWizardUseIDFDlg;
 class CPcbSetupWizardIDFFilenameDlg;
 class CPcbSetupWizardDefinePcbDlg;
 class CPcbSetupWizardSaveDlg;
+class CPcbSetupWizardSelectProfileDlg;
+class CPcbSetupWizardSelectProbesDlg;
+class CPcbSetupWizardPromptOvenSetupDlg;
+class CPcbSetupWizardGraphResultsDlg;
+class CPcbSetupWizardBatteryChargeDlg;
+class CVekfile;
 
 inline constexpr UINT IDD_PCB_SETUP_WIZARD = 309;
 inline constexpr UINT IDS_PCB_WIZARD_PREFIX = 810;
@@ -59,6 +74,11 @@ public:
     int IsUsingIdf() const { return m_bUsingIdf; }
     void SetUsingIdf(int flag) { m_bUsingIdf = flag; }
     int IsUsingExistingProfile() const { return m_bExistingProfile; }
+    // The run file chosen as the board's profile (owned; a new one or none
+    // replaces and deletes the one held) and where it came from.
+    void SetProfileRun(const CString& path, CVekfile* run);
+    const CString& GetProfilePath() const { return m_strProfilePath; }
+    CVekfile* GetProfileRun() const { return m_pProfileRun.get(); }
     void SetUsingExistingProfile(int flag) { m_bExistingProfile = flag; }
 
     // The new board's defaults (a new product when none was given): probe
@@ -79,6 +99,36 @@ public:
     // them placed on its heaviest, lightest and widest nodes; 1 when placed.
     int PlaceUnplacedProbes();
     void ApplyDefaultProbeCount();
+    // The oven, recipe and process file of the road without IDF files, and
+    // the predictor that fits the board. The oven is the predictor's once
+    // given to it; the recipe is the process file's.
+    CCharacterizedOven* GetOven() const { return m_pOven; }
+    CReflowRecipe* GetRecipe() const { return m_pRecipe; }
+    CProcessFile* GetProcessFile() const { return m_pProcessFile.get(); }
+    CReflowPredictor* GetPredictor() const { return m_pPredictor.get(); }
+    int NewPredictor();
+    // 0 without a predictor or for an oven that is not characterised.
+    int SetPredictorOven(CCharacterizedOven* oven);
+    int LoadOvenFile(const CString& path);
+    // 1 when the oven takes the recipe; else the oven's reason is shown.
+    int CheckRecipeForOven(CRecipe* recipe);
+    void NewRecipe();
+    void NewProcessFile();
+    // The process file refers to the wizard's oven (the wizard or the
+    // predictor keeps owning it).
+    void GiveOvenToProcessFile();
+    // The run file of the board's profile: the existing profile loaded, or a
+    // new run for the measurement; 0 when none could be made.
+    int PrepareVekfile();
+    CVekfile* GetVekfile() const { return m_pRun.get(); }
+    // The run refers to the wizard's process file (oven, recipe).
+    int AttachProcessFile();
+    // The board fitted to the profile; 0 without predictor, run or board,
+    // or when the fit fails.
+    virtual int RunPrediction();
+    // The logger's reset for the measurement: the oven's sampling, every
+    // probe the board switched off switched off in the logger.
+    void ApplyProbeSelectionToLogger();
     // The heights and types last used for the board's part numbers, from
     // the component list beside the program ("Components.txt").
     void LoadKnownComponents();
@@ -91,6 +141,14 @@ public:
     CPcbSetupWizardIDFFilenameDlg* GetIdfFilePage() const { return m_pIdfFilePage; }
     CPcbSetupWizardDefinePcbDlg* GetDefinePage() const { return m_pDefinePage; }
     CPcbSetupWizardSaveDlg* GetSavePage() const { return m_pSavePage; }
+    CPcbSetupWizardSelectProfileDlg* GetProfilePage() const { return m_pProfilePage; }
+    CPcbSetupWizardSelectOvenDlg* GetOvenPage() const { return m_pOvenPage; }
+    CPcbSetupWizardSelectRecipeDlg* GetRecipePage() const { return m_pRecipePage; }
+    CPcbSetupWizardValidateRecipeDlg* GetValidatePage() const { return m_pValidatePage; }
+    CPcbSetupWizardSelectProbesDlg* GetProbesPage() const { return m_pProbesPage; }
+    CPcbSetupWizardPromptOvenSetupDlg* GetOvenSetupPage() const { return m_pOvenSetupPage; }
+    CPcbSetupWizardGraphResultsDlg* GetGraphPage() const { return m_pGraphPage; }
+    CPcbSetupWizardBatteryChargeDlg* GetBatteryPage() const { return m_pBatteryPage; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -101,6 +159,15 @@ private:
     std::unique_ptr<CNodeHolder> m_pNodeHolder;
     std::unique_ptr<CPcb> m_pPcb;
     std::unique_ptr<CKnownComponents> m_pKnownComponents;
+    std::unique_ptr<CVekfile> m_pProfileRun;
+    std::unique_ptr<CReflowPredictor> m_pPredictor;
+    // The oven, held here until the predictor or the process file owns it.
+    std::unique_ptr<CCharacterizedOven> m_pOwnedOven;
+    CCharacterizedOven* m_pOven = nullptr;
+    std::unique_ptr<CProcessFile> m_pProcessFile;
+    CReflowRecipe* m_pRecipe = nullptr;
+    std::unique_ptr<CReflowRecipe> m_pOwnedRecipe;
+    CString m_strProfilePath;
     CString m_strProductPath;
     CString m_strKnownComponentsPath;
     int m_bExistingProfile = 0;
@@ -111,4 +178,13 @@ private:
     CPcbSetupWizardIDFFilenameDlg* m_pIdfFilePage = nullptr;
     CPcbSetupWizardDefinePcbDlg* m_pDefinePage = nullptr;
     CPcbSetupWizardSaveDlg* m_pSavePage = nullptr;
+    CPcbSetupWizardSelectProfileDlg* m_pProfilePage = nullptr;
+    CPcbSetupWizardSelectOvenDlg* m_pOvenPage = nullptr;
+    CPcbSetupWizardSelectRecipeDlg* m_pRecipePage = nullptr;
+    CPcbSetupWizardValidateRecipeDlg* m_pValidatePage = nullptr;
+    CPcbSetupWizardSelectProbesDlg* m_pProbesPage = nullptr;
+    CPcbSetupWizardPromptOvenSetupDlg* m_pOvenSetupPage = nullptr;
+    CPcbSetupWizardGraphResultsDlg* m_pGraphPage = nullptr;
+    CPcbSetupWizardBatteryChargeDlg* m_pBatteryPage = nullptr;
+    std::unique_ptr<CVekfile> m_pRun;
 };

@@ -124,7 +124,7 @@ CGNodedPcbWindow* MakeBoardWindow(CWizardDlgBase* page, QLayout* layout)
     window->SetShowComponents(1);
     window->SetShowHoles(1);
     window->SetShowGrid(1);
-    window->SetViewFromBelow(0);
+    window->SetViewFromAbove(1);
     page->AddControl(window, static_cast<int>(IDC_PCB_WINDOW));
     layout->addWidget(window);
     return window;
@@ -172,12 +172,12 @@ int RemovePlacementsOfDefinition(CPcb* pcb, const CString& definitionName)
     return removed;
 }
 
-int RemoveFarSidePlacements(CPcb* pcb, int viewFromBelow)
+int RemoveFarSidePlacements(CPcb* pcb, int viewFromAbove)
 {
     if (pcb == nullptr)
         return 0;
     // Side 1 is the top, 2 the bottom; the far side is the one turned away.
-    const int farSide = viewFromBelow ? 1 : 2;
+    const int farSide = viewFromAbove ? 2 : 1;
     int removed = 0;
     for (int i = pcb->GetComponentPlacementCount() - 1; i >= 0; --i) {
         int side = 0;
@@ -439,7 +439,7 @@ void CPcbSetupWizardDefinePcbDlg::OnActivatePage(BOOL activate, BOOL /*forward*/
     // The grid over the components as well, so that the view shows them.
     m_pPcbWizard->BuildNodeGridFromPcb();
     m_pWindow->ResetView();
-    m_pWindow->SetViewFromBelow(0);
+    m_pWindow->SetViewFromAbove(1);
     m_pWindow->SetProduct(m_pPcbWizard->GetNodedPcb(), 1, 0);
     FillGrid();
 }
@@ -592,15 +592,14 @@ int CPcbSetupWizardDefinePcbDlg::StoreThickness()
 
 void CPcbSetupWizardDefinePcbDlg::OnFlipView()
 {
-    m_pWindow->SetViewFromBelow(m_pWindow->m_viewFromBelow ? 0 : 1);
-    m_pWindow->UpdateScene(0);
+    m_pWindow->SetViewFromAbove(m_pWindow->m_viewFromAbove ? 0 : 1);
 }
 
 void CPcbSetupWizardDefinePcbDlg::OnDeleteFarSide()
 {
-    if (RemoveFarSidePlacements(Pcb(), m_pWindow->m_viewFromBelow) > 0) {
+    if (RemoveFarSidePlacements(Pcb(), m_pWindow->m_viewFromAbove) > 0) {
         m_pPcbWizard->BuildNodeGridFromPcb();
-        m_pWindow->UpdateScene(1);
+        m_pWindow->SetProduct(m_pPcbWizard->GetNodedPcb(), 1, 0);
     }
 }
 
@@ -609,7 +608,16 @@ void CPcbSetupWizardDefinePcbDlg::SelectDefinitionRow(int row)
     if (row < 1 || row > m_names.size())
         return;
     m_strHighlighted = kalvix::ui::ToCString(m_names[row - 1]);
-    m_pWindow->HighlightDefinition(m_strHighlighted);
+    // The board shows the definition's parts by their part number.
+    CPcb* pcb = Pcb();
+    for (int i = 0; pcb != nullptr && i < pcb->GetComponentPlacementCount(); ++i) {
+        CString partNumber;
+        if (PlacementDefinitionName(pcb, i) == m_strHighlighted &&
+            pcb->GetComponentPlacement(i)->GetPartNumber(partNumber)) {
+            m_pWindow->HighlightComponents(partNumber);
+            break;
+        }
+    }
 }
 
 void CPcbSetupWizardDefinePcbDlg::DeleteSelection()
@@ -624,7 +632,7 @@ void CPcbSetupWizardDefinePcbDlg::DeleteSelection()
         m_nPickedPlacement = -1;
     }
     m_pPcbWizard->BuildNodeGridFromPcb();
-    m_pWindow->UpdateScene(1);
+    m_pWindow->SetProduct(m_pPcbWizard->GetNodedPcb(), 1, 0);
 }
 
 void CPcbSetupWizardDefinePcbDlg::keyPressEvent(QKeyEvent* event)

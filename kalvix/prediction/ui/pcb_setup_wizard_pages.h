@@ -34,7 +34,7 @@ inline constexpr double kPcbMaxThicknessMm = 10.0;
 // Removes from the board every placement on the side the viewer does not
 // see: the top seen from below, the bottom seen from above. Placements
 // without a side stay. The number removed.
-int RemoveFarSidePlacements(CPcb* pcb, int viewFromBelow);
+int RemoveFarSidePlacements(CPcb* pcb, int viewFromAbove);
 // Removes every placement of the named definition; the number removed.
 int RemovePlacementsOfDefinition(CPcb* pcb, const CString& definitionName);
 // The name of a placement's component definition (empty without one).

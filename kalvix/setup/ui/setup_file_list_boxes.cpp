@@ -57,6 +57,15 @@ void COvenFileListBox::FillListByOvenType(const char* folder, const char* patter
     EndFill();
 }
 
+void CCharOvenFileListBox::FillList(const char* folder, const char* pattern, int recurse, bool removeExtension)
+{
+    BeginFill(folder, pattern, recurse);
+    for (int i = 0; i < GetFoundCount(); ++i)
+        if (IsCharacterizedOvenFile(GetFoundPath(i), 0))
+            AddFoundFile(i, removeExtension);
+    EndFill();
+}
+
 void CProcessFileListBox::FillListByOvenType(const char* folder, const char* pattern, int recurse,
                                              bool removeExtension, const CUIntArray* types, int clearFirst)
 {

@@ -26,6 +26,17 @@ public:
                             const CUIntArray* types, int plainOvens);
 };
 
+// The ovens that carry a characterisation (the prediction's ovens).
+class CCharOvenFileListBox : public CFileListBox
+{
+    Q_OBJECT
+
+public:
+    using CFileListBox::CFileListBox;
+
+    void FillList(const char* folder, const char* pattern, int recurse, bool removeExtension);
+};
+
 class CProcessFileListBox : public CFileListBox
 {
     Q_OBJECT

@@ -20,6 +20,11 @@ CString LoadWizardString(UINT id)
     return CString(LoadStringText(id));
 }
 
+QString LoadWizardText(UINT id)
+{
+    return kalvix::ui::ToQString(LoadWizardString(id));
+}
+
 CString FillWizardFormat(const CString& format, const std::vector<CString>& args)
 {
     std::string text = format.GetString();

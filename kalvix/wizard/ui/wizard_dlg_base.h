@@ -21,6 +21,8 @@ inline constexpr int kWizardPageHeight = 200;
 
 // The text of a string id of the wizards (empty when the id has none).
 CString LoadWizardString(UINT id);
+// The same text for a control's label.
+QString LoadWizardText(UINT id);
 
 // Fills "%1", "%2" ... with the arguments when the format uses them, else
 // each "%s" or "%d" in turn ("%%" is one "%"); missing arguments leave their

@@ -14,6 +14,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/prediction/product/idf_board_import.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/setup/ui/process_file_password_dlg.h"
 #include "platform/afx/geometry.h"
@@ -289,6 +290,16 @@ CNodedPcb* MakeBoard(int probes, int nodeModel)
     return board;
 }
 
+// A board with its IDF model and nodes, which the board window draws.
+CNodedPcb* MakeImportedBoard(int probes)
+{
+    CNodedPcb* board = MakeBoard(probes, 1);
+    EXPECT_EQ(ImportIdfIntoNodedPcb(board, KALVIX_SOURCE_DIR "/kalvix/prediction/tests/data/idf/sample_board.emn", 4.0,
+                                    0, 0, 0.0, 0),
+              1);
+    return board;
+}
+
 TEST(ProductPictureChoice, RendererAndProbeCountFollowTheKindAndTheProduct)
 {
     using R = EProductPictureRenderer;
@@ -366,7 +377,7 @@ TEST_F(PageServicesTest, ProductPictureComesAtTheTargetSize)
     };
     const Case cases[] = {
         {"product picture", kProductOven, MakeProduct(3, 0, 0, 3)},
-        {"board window", kProductReflow, MakeBoard(3, 1)},
+        {"board window", kProductReflow, MakeImportedBoard(3)},
         {"3-D probe window", kProductFood, MakeProduct(3, 0, 1, 3)},
     };
     auto callback = [&](int code, SProductPictureRequest* request) {

@@ -26,6 +26,8 @@ public:
     CString GetProgramFolder() const override { return programFolder; }
     CCommsManager* GetCommsManager() const override { return commsManager; }
     const CProcessFile* GetCurrentProcessFile() const override { return processFile; }
+    const CVekfile* GetCurrentVekfile() const override { return currentRun; }
+    CString GetCurrentVekfilePath() const override { return currentRunPath; }
 
     CGlobalOptions* options = nullptr;
     CGlobalDebugOptions* debugOptions = nullptr;
@@ -33,6 +35,8 @@ public:
     CString programFolder;
     CCommsManager* commsManager = nullptr;
     const CProcessFile* processFile = nullptr;
+    const CVekfile* currentRun = nullptr;
+    CString currentRunPath;
     BOOL helpFound = TRUE;
     std::vector<UINT> helpTopics;   // the dialog ids whose help was asked for
 

@@ -53,15 +53,6 @@ TEST_F(AnimationWndTest, BoardViewReadsBlockTemperaturesFromTheTable)
     EXPECT_EQ(value, -1);
 }
 
-TEST_F(AnimationWndTest, BlockColoursRunFromBlueThroughGreenToRed)
-{
-    EXPECT_EQ(CGNodedPcbWindow::ColourOfTemperature(-40), QColor(0, 0, 255));
-    EXPECT_EQ(CGNodedPcbWindow::ColourOfTemperature(20), QColor(0, 0, 255));
-    EXPECT_EQ(CGNodedPcbWindow::ColourOfTemperature(140), QColor(0, 255, 0));
-    EXPECT_EQ(CGNodedPcbWindow::ColourOfTemperature(260), QColor(255, 0, 0));
-    EXPECT_EQ(CGNodedPcbWindow::ColourOfTemperature(400), QColor(255, 0, 0));
-}
-
 TEST_F(AnimationWndTest, EnlargeStopsTheSmallAnimationAndHandsOverTheBoardView)
 {
     CPredictor predictor;

@@ -95,4 +95,25 @@ TEST(PcbComponentNames, PartNumberAndLabelFromTheJoinedName)
     EXPECT_EQ(CGPCBUtils::LabelTextOf("R1"), CString("R1"));
 }
 
+TEST(PcbOutlines, TracingGivesAClosedBoundaryAndAConcaveOutlineNeedsTessellation)
+{
+    CGPCBUtils utils;
+    std::vector<double> xy;
+    int tessellate = -1;
+    // An L drawn with a repeated last point: its boundary, closed once.
+    const CBoardOutline ell =
+        Outline({{0, 0, 0}, {20, 0, 0}, {20, 10, 0}, {10, 10, 0}, {10, 20, 0}, {0, 20, 0}, {0, 0, 0}});
+    EXPECT_EQ(utils.BuildOutline(ell, xy, TRUE, &tessellate), 7);
+    EXPECT_EQ(tessellate, 1);
+    ASSERT_GE(xy.size(), 14u);
+    EXPECT_EQ(xy[0], xy[xy.size() - 2]);
+    EXPECT_EQ(xy[1], xy.back());
+    double area = 0;
+    for (size_t i = 0; i + 3 < xy.size(); i += 2)
+        area += xy[i] * xy[i + 3] - xy[i + 2] * xy[i + 1];
+    EXPECT_NEAR(std::fabs(area) / 2, 300.0, 1e-9);
+    // Fewer than three points have no boundary.
+    EXPECT_TRUE(utils.TraceBoundary({0, 0, 1, 1}).empty());
+}
+
 } // namespace g_pcb_utils_test

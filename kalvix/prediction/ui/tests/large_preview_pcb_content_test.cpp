@@ -1,4 +1,5 @@
 #include "kalvix/graph/ui/editors/tests/large_preview_content_fixture.h"
+#include "kalvix/prediction/product/idf_board_import.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/prediction/ui/g_noded_pcb_window.h"
 #include "kalvix/prediction/ui/large_preview_pcb_content.h"
@@ -18,6 +19,10 @@ protected:
     {
         LargePreviewContentTest::SetUp();
         UseFamily(kFamilyReflow);
+        // A board with components and nodes, so that the window has a scene.
+        ASSERT_EQ(ImportIdfIntoNodedPcb(&product, KALVIX_SOURCE_DIR "/kalvix/prediction/tests/data/idf/sample_board.emn",
+                                        4.0, 0, 0, 0.0, 0),
+                  1);
     }
     CGNodedPcbWindow* OpenBoard(CLargePreviewerDlg& dlg, int interactive, CGNodedPcbWindow* source = nullptr)
     {
@@ -39,7 +44,7 @@ TEST_F(LargePreviewPcbContentTest, TheBoardShowsItsPartsSeenFromBelowAndTheCheck
     EXPECT_EQ(window->m_showBoard, 1);
     EXPECT_EQ(window->m_showComponents, 1);
     EXPECT_EQ(window->m_showHoles, 1);
-    EXPECT_EQ(window->m_viewFromBelow, 1);
+    EXPECT_EQ(window->m_viewFromAbove, 1);
     EXPECT_EQ(window->m_showProbes, 1);
     EXPECT_EQ(window->GetViewSetting(), 1);
     // The check boxes show the window's switches and switch them.
@@ -95,9 +100,9 @@ TEST_F(LargePreviewPcbContentTest, TheBoardTurnsInQuarterTurnsAndAShownBoardGoes
     QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(still, &wheel);
-    EXPECT_GT(still->GetViewScale(), 1.0);
+    EXPECT_GT(still->GetZoomOffset(), 0);
     shown.GetDlgItemAs<QPushButton>(CLargePreviewerDlg::kResetViewId)->click();
-    EXPECT_EQ(still->GetViewScale(), 1.0);
+    EXPECT_EQ(still->GetZoomOffset(), 0);
 }
 
 TEST_F(LargePreviewPcbContentTest, AReflowBoardOfTypeOneShowsThreeProbesAndASourceGivesItsHandlers)

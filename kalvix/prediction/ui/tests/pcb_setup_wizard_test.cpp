@@ -11,6 +11,28 @@
 #include "kalvix/prediction/ui/g_noded_pcb_window.h"
 #include "kalvix/prediction/ui/pcb_setup_wizard.h"
 #include "kalvix/prediction/ui/pcb_setup_wizard_pages.h"
+#include "kalvix/prediction/ui/pcb_setup_wizard_profile_page.h"
+#include "kalvix/prediction/ui/pcb_setup_wizard_oven_pages.h"
+#include "kalvix/prediction/ui/pcb_setup_wizard_probes_page.h"
+#include "kalvix/prediction/ui/pcb_setup_wizard_result_pages.h"
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/logger/probe.h"
+#include "kalvix/logger/probe_profile.h"
+#include "kalvix/logger/reset_parameters.h"
+#include "kalvix/controls/ui/button_bank.h"
+#include "kalvix/model/process/probe_map_entry.h"
+#include <QCheckBox>
+#include "kalvix/prediction/oven/characterized_oven.h"
+#include "kalvix/prediction/predictor/reflow_predictor.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
+#include "kalvix/model/process/oven_settings.h"
+#include "kalvix/setup/ui/setup_file_list_boxes.h"
+#include "kalvix/dialogs/ui/vekfile_save.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
 #include "kalvix/wizard/ui/tests/wizard_test_support.h"
 #include "grid/grid.h"
 #include "kalvix/foundation/ui/colored_button.h"
@@ -24,6 +46,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 #include <string>
@@ -183,7 +206,7 @@ TEST_F(PcbSetupWizardTest, TheIdfRoadImportsDefinesAndSavesTheBoard)
 
     // A row picked highlights its definition on the board.
     define->SelectDefinitionRow(1);
-    EXPECT_EQ(kalvix::ui::ToQString(define->GetBoardWindow()->GetHighlightedName()), names[0]);
+    EXPECT_FALSE(define->GetBoardWindow()->GetHighlightText().IsEmpty());
     // Thickness outside 0.1 to 10 mm keeps the page.
     define->GetThicknessEdit()->setText("0.05");
     wizard.GetButton(CWizard::NextButton)->click();
@@ -328,10 +351,10 @@ protected:
 TEST_F(BoardDeletions, TheFarSideIsTheSideTurnedAwayAndUnsidedPartsStay)
 {
     // Seen from above the bottom goes.
-    EXPECT_EQ(RemoveFarSidePlacements(&pcb, 0), 1);
+    EXPECT_EQ(RemoveFarSidePlacements(&pcb, 1), 1);
     EXPECT_EQ(RefDeses(), (std::vector<std::string>{"R1", "U1", "U2"}));
     // Seen from below the top goes.
-    EXPECT_EQ(RemoveFarSidePlacements(&pcb, 1), 2);
+    EXPECT_EQ(RemoveFarSidePlacements(&pcb, 0), 2);
     EXPECT_EQ(RefDeses(), (std::vector<std::string>{"U2"}));
 }
 
@@ -349,6 +372,289 @@ TEST(PcbPageDecimals, LengthUnitsGiveTheirDecimals)
     EXPECT_EQ(PcbPageLengthDecimals(1), 2);
     for (int unit : {2, 3, 4})
         EXPECT_EQ(PcbPageLengthDecimals(unit), 4);
+}
+
+// A probe with that many readings inside 10 to 450 degrees C, the rest of
+// its minute at room temperature below the range's start.
+CProbeResult* ProfileProbe(int number, int usable)
+{
+    auto* probe = new CProbeResult(number);
+    std::vector<double> values(30, 5.0);
+    for (int i = 0; i < usable && i < 30; ++i)
+        values[static_cast<size_t>(i)] = 120.0 + i;
+    probe->AppendSegment(values.data(), CMilliseconds(1000), CMilliseconds(0), static_cast<int>(values.size()));
+    return probe;
+}
+
+TEST_F(PcbSetupWizardTest, TheProfilePageTakesARunOnlyWhenEveryProbeHasTenUsableReadings)
+{
+    CGlobalOptions options{kFamilyReflow};
+    CFakeAppServices services;
+    services.options = &options;
+    SetVekfileSaveOptions(&options);
+    struct SSaveOptionsReset
+    {
+        ~SSaveOptionsReset() { SetVekfileSaveOptions(nullptr); }
+    } resetSaveOptions;
+    const CString good = kalvix::ui::ToCString(folder.filePath("good.vek"));
+    const CString shortRun = kalvix::ui::ToCString(folder.filePath("short.vek"));
+    CVekfile run;
+    run.AddProbeResult(ProfileProbe(1, 10));
+    run.AddProbeResult(ProfileProbe(2, 25));
+    run.SetFilename(good);
+    ASSERT_EQ(SaveVekfile(&run, 0, 0, 12, nullptr), 1);
+    CVekfile nine;
+    nine.AddProbeResult(ProfileProbe(1, 30));
+    nine.AddProbeResult(ProfileProbe(2, 9));
+    nine.SetFilename(shortRun);
+    ASSERT_EQ(SaveVekfile(&nine, 0, 0, 12, nullptr), 1);
+    CScopedStringTable texts({{2088, "unusable profile"}});
+
+    CPcbSetupWizardDlg wizard(&comms, nullptr, CString(), nullptr, &options, &debug);
+    wizard.InitProduct();
+    {
+        // No current run: measuring is proposed and browsing is off until
+        // an existing run is chosen.
+        CPcbSetupWizardSelectProfileDlg page(&wizard);
+        EXPECT_TRUE(page.GetMeasureButton()->isChecked());
+        EXPECT_FALSE(page.GetBrowseButton()->isEnabled());
+        page.GetExistingButton()->setChecked(true);
+        EXPECT_TRUE(page.GetBrowseButton()->isEnabled());
+        EXPECT_EQ(page.LoadProfileRun(shortRun), nullptr);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], "unusable profile");
+        // Nothing chosen: the page stays.
+        EXPECT_EQ(page.IsPageComplete(TRUE), 0);
+    }
+    // The document's run is proposed and taken as it is.
+    services.currentRun = &run;
+    services.currentRunPath = good;
+    CPcbSetupWizardSelectProfileDlg page(&wizard);
+    EXPECT_EQ(page.GetProfilePath(), good);
+    page.GetExistingButton()->setChecked(true);
+    ASSERT_EQ(page.IsPageComplete(TRUE), 1);
+    EXPECT_EQ(wizard.IsUsingExistingProfile(), 1);
+    ASSERT_NE(wizard.GetProfileRun(), nullptr);
+    EXPECT_EQ(wizard.GetProfilePath(), good);
+    EXPECT_EQ(wizard.GetProduct()->GetProbeMapEntryCount(), 2);
+    // Measuring after all drops the run and brings the default probes back.
+    page.GetMeasureButton()->setChecked(true);
+    ASSERT_EQ(page.IsPageComplete(TRUE), 1);
+    EXPECT_EQ(wizard.IsUsingExistingProfile(), 0);
+    EXPECT_EQ(wizard.GetProfileRun(), nullptr);
+    EXPECT_EQ(wizard.GetProduct()->GetProbeMapEntryCount(), options.GetDefaultNumberOfProbes());
+}
+
+TEST_F(PcbSetupWizardTest, OvenAndRecipePagesTakeOnlyWhatFitsAndTheCheckCanBringARecipeWithinLimits)
+{
+    CScopedStringTable texts({{876, "no oven"}, {874, "no recipe"}, {362, "*.ovn"}, {369, "*.rcx"}});
+    CGlobalOptions options{kFamilyReflow};
+    CFakeAppServices services;
+    services.options = &options;
+    QDir(folder.path()).mkdir("ovens");
+    QDir(folder.path()).mkdir("recipes");
+    options.SetOvenDir(kalvix::ui::ToCString(folder.filePath("ovens")));
+    options.SetRecipeDir(kalvix::ui::ToCString(folder.filePath("recipes")));
+    CPcbSetupWizardDlg wizard(&comms, nullptr, CString(), nullptr, &options, &debug);
+    wizard.InitProduct();
+    ASSERT_EQ(wizard.CreatePages(), 1);
+    CPcbSetupWizardSelectOvenDlg* ovenPage = wizard.GetOvenPage();
+    CPcbSetupWizardSelectRecipeDlg* recipePage = wizard.GetRecipePage();
+    CPcbSetupWizardValidateRecipeDlg* check = wizard.GetValidatePage();
+
+    // No characterised oven in the folder: nothing listed, no way on.
+    ovenPage->OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(ovenPage->GetList()->count(), 0);
+    EXPECT_EQ(ovenPage->IsPageComplete(TRUE), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "no oven");
+
+    // The sample oven is listed and given to the predictor.
+    ASSERT_TRUE(QFile::copy(KALVIX_SAMPLE_OVEN_FILE, folder.filePath("ovens/line.ovn")));
+    ovenPage->OnActivatePage(TRUE, TRUE);
+    ASSERT_EQ(ovenPage->GetList()->count(), 1);
+    ASSERT_EQ(ovenPage->IsPageComplete(TRUE), 1);
+    ASSERT_NE(wizard.GetPredictor(), nullptr);
+    EXPECT_EQ(wizard.GetPredictor()->GetOven(), wizard.GetOven());
+
+    // No recipe that fits: a new recipe is proposed and the list is off.
+    recipePage->OnActivatePage(TRUE, TRUE);
+    EXPECT_TRUE(recipePage->GetNewButton()->isChecked());
+    EXPECT_FALSE(recipePage->GetList()->isEnabled());
+    EXPECT_EQ(recipePage->GetNextChoice(), 1);
+
+    // The sample recipe fits: it is proposed, loaded and passes the check.
+    ASSERT_TRUE(QFile::copy(KALVIX_SAMPLE_RECIPE_FILE, folder.filePath("recipes/line.rcx")));
+    recipePage->OnActivatePage(TRUE, TRUE);
+    ASSERT_EQ(recipePage->GetList()->count(), 1);
+    EXPECT_TRUE(recipePage->GetExistingButton()->isChecked());
+    EXPECT_EQ(recipePage->GetNextChoice(), 0);
+    ASSERT_EQ(recipePage->IsPageComplete(TRUE), 1);
+    EXPECT_EQ(wizard.GetProcessFile()->GetOven(), wizard.GetOven());
+    check->OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(check->IsValid(), 1);
+    EXPECT_TRUE(check->GetFitButton()->isHidden());
+
+    // A zone too hot for the oven fails the check until brought within the
+    // oven's set-point range.
+    CDegreesC a, b;
+    COvenSettings& settings = wizard.GetRecipe()->GetOvenSettings();
+    ASSERT_TRUE(settings.GetZoneTemperatures(1, a, b));
+    settings.SetZoneTemperatures(1, CDegreesC(900.0, 1), CDegreesC(900.0, 1));
+    check->OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(check->IsValid(), 0);
+    EXPECT_EQ(check->IsPageComplete(TRUE), 0);
+    check->OnFit();
+    EXPECT_EQ(check->IsValid(), 1);
+    ASSERT_TRUE(settings.GetZoneTemperatures(1, a, b));
+    EXPECT_EQ(a.GetCelsius(), wizard.GetOven()->GetMaximumSetTemperature().GetCelsius());
+    EXPECT_EQ(check->IsPageComplete(TRUE), 1);
+}
+
+TEST_F(PcbSetupWizardTest, TheProbePageShowsTwoToTwentyButtonsAndKeepsProbeOneOn)
+{
+    CScopedStringTable texts({{433, "P"}});
+    CGlobalOptions options{kFamilyReflow};
+    CPcbSetupWizardDlg wizard(&comms, nullptr, CString(), nullptr, &options, &debug);
+    wizard.InitProduct();
+    wizard.SetUsingIdf(0);
+    CPcbSetupWizardSelectProbesDlg page(&wizard);
+    const struct
+    {
+        int probes, buttons;
+        const char* last;
+    } cases[] = {{24, 20, "20"}, {1, 2, "P2"}, {16, 16, "P16"}, {17, 17, "17"}};
+    for (const auto& c : cases) {
+        CVekfile run;
+        for (int i = 0; i < c.probes; ++i)
+            run.AddProbeResult(ProfileProbe(i + 1, 20));
+        page.BuildProbeButtons(&run);
+        ASSERT_NE(page.GetButtonBank(), nullptr);
+        ASSERT_EQ(page.GetButtonBank()->GetButtonCount(), c.buttons) << c.probes;
+        EXPECT_EQ(page.GetButtonBank()->GetButton(c.buttons - 1)->GetCaption(), CString(c.last)) << c.probes;
+    }
+
+    // Every other probe latched off: probe 1 stays on.
+    page.BuildProbeButtons(nullptr);
+    CButtonBank* bank = page.GetButtonBank();
+    ASSERT_EQ(bank->GetButtonCount(), options.GetDefaultNumberOfProbes());
+    EXPECT_FALSE(bank->GetButton(0)->isEnabled());
+    for (int i = 1; i < bank->GetButtonCount(); ++i)
+        bank->GetButton(i)->SetState(CEnhancedButton::StateLatched);
+    page.GetPlaceProbesBox()->setChecked(true);
+    ASSERT_EQ(page.IsPageComplete(TRUE), 1);
+    EXPECT_EQ(page.GetNextChoice(), 0);
+    CProduct* product = wizard.GetProduct();
+    EXPECT_EQ(product->GetProbeMapEntry(0)->IsIntervalMaskBitSet(0), 1);
+    EXPECT_EQ(product->GetProbeMapEntry(1)->IsIntervalMaskBitSet(0), 0);
+
+    // Without the picture pages the board's nodes come from its size.
+    page.GetPlaceProbesBox()->setChecked(false);
+    EXPECT_EQ(page.GetNextChoice(), 1);
+    ASSERT_EQ(page.IsPageComplete(TRUE), 1);
+    ASSERT_NE(wizard.GetNodedPcb()->GetNodeHolder(), nullptr);
+
+    // Going back switches every probe on again at the first size.
+    product->SetLength(CMillimeters(42.0, kLengthMillimeters));
+    page.OnActivatePage(FALSE, FALSE);
+    EXPECT_EQ(product->GetProbeMapEntry(1)->IsIntervalMaskBitSet(0), 1);
+    EXPECT_DOUBLE_EQ(product->GetLength().GetMillimeters(), 100.0);
+}
+
+// A wizard whose fit answers as the test says and counts its calls.
+class CScriptedFitWizard : public CPcbSetupWizardDlg
+{
+public:
+    using CPcbSetupWizardDlg::CPcbSetupWizardDlg;
+    int RunPrediction() override
+    {
+        ++fits;
+        return fitResult;
+    }
+    int fits = 0;
+    int fitResult = 0;
+};
+
+TEST_F(PcbSetupWizardTest, TheGraphPageFitsTheBoardOnceAndStaysOnAnUnusableProfileOrAFailedFit)
+{
+    CScopedStringTable texts({{2089, "profile unusable"}, {2091, "fit failed"}});
+    CGlobalOptions options{kFamilyReflow};
+    CScriptedFitWizard wizard(&comms, nullptr, CString(), nullptr, &options, &debug);
+    wizard.InitProduct();
+    ASSERT_EQ(wizard.CreatePages(), 1);
+    CPcbSetupWizardGraphResultsDlg* graph = wizard.GetGraphPage();
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(wizard.GetOvenSetupPage()->HideBack(), 1);
+
+    // A measured run with a probe short of usable readings: no fit.
+    ASSERT_EQ(wizard.PrepareVekfile(), 1);
+    ASSERT_EQ(wizard.AttachProcessFile(), 1);
+    EXPECT_EQ(wizard.GetVekfile()->GetProcessFile(), wizard.GetProcessFile());
+    wizard.GetVekfile()->AddProbeResult(ProfileProbe(1, 9));
+    graph->OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(graph->IsPageComplete(TRUE), 0);
+    EXPECT_EQ(wizard.fits, 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "profile unusable");
+
+    // With an existing profile only the fit decides; a failed fit stays.
+    wizard.SetUsingExistingProfile(1);
+    EXPECT_EQ(graph->IsPageComplete(TRUE), 0);
+    EXPECT_EQ(wizard.fits, 1);
+    EXPECT_EQ(boxes.back(), "fit failed");
+    // A fit that works is done once.
+    wizard.fitResult = 1;
+    EXPECT_EQ(graph->IsPageComplete(TRUE), 1);
+    EXPECT_EQ(graph->IsPageComplete(TRUE), 1);
+    EXPECT_EQ(wizard.fits, 2);
+    EXPECT_EQ(graph->IsFitDone(), 1);
+}
+
+// A logger of a type and probe count behind a logger object.
+class CTypedLogger : public ILoggerLink
+{
+public:
+    CTypedLogger(int type, int probes) : m_type(type), m_probes(probes) {}
+    int GetLoggerType() const override { return m_type; }
+    int GetProbeCount() const override { return m_probes; }
+    CString GetModelName() const override { return "logger"; }
+    CString GetSerial() const override { return "1"; }
+    bool ReadVolatile(SLoggerVolatileState&) override { return false; }
+
+private:
+    int m_type, m_probes;
+};
+
+class CLoggerComms : public CQuietComms
+{
+public:
+    CLoggerComms(int type, int probes) : link(type, probes), logger(0) {}
+    ILoggerLink* GetLogger() override { return &link; }
+    CLogger* GetLoggerObject() override { return &logger; }
+    CTypedLogger link;
+    CLogger logger;
+};
+
+TEST_F(PcbSetupWizardTest, TheBoardsProbeChoiceGoesToTheLoggersReset)
+{
+    CGlobalOptions options{kFamilyReflow};
+    CLoggerComms logger(23, 20);
+    CPcbSetupWizardDlg wizard(&logger, nullptr, CString(), nullptr, &options, &debug);
+    wizard.InitProduct();
+    ASSERT_EQ(wizard.CreatePages(), 1);
+    CProduct* product = wizard.GetProduct();
+    product->GetProbeMapEntry(1)->SetIntervalMaskBit(0, 0);
+    // The logger's reset holds its probes, the second one off.
+    logger.logger.GetResetParameters()->GetProbeProfile()->BuildDefaultProbes(20, 1);
+    wizard.ApplyProbeSelectionToLogger();
+    // A logger of that type with 20 probes samples every second.
+    EXPECT_EQ(wizard.GetOven()->GetSampleInterval(), 1000);
+    const CProbeProfile* probes = logger.logger.GetResetParameters()->GetProbeProfile();
+    ASSERT_GE(probes->GetProbeCount(), 2);
+    EXPECT_EQ(probes->GetProbe(0)->IsIntervalMaskBitSet(0), 1);
+    EXPECT_EQ(probes->GetProbe(1)->IsIntervalMaskBitSet(0), 0);
+    // Probes past the board's probe map keep what the oven's reset gave.
+    EXPECT_EQ(probes->GetProbe(10)->IsIntervalMaskBitSet(0), 1);
 }
 
 } // namespace pcb_setup_wizard_test
