@@ -225,9 +225,14 @@ struct SClipboardImportRequest
 
 // --- help and manuals
 
-// The manuals browser (nothing is read back).
+// The manuals browser (nothing is read back): the language in use, the
+// product names the catalogue is searched for ("All" first) and how a
+// manual's file is opened.
 struct SManualsBrowserRequest
 {
+    int languageCode = 2;
+    std::vector<CString> productNames;
+    std::function<bool(const CString& path)> openFile;
 };
 
 // --- language

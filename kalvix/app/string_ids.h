@@ -8,3 +8,5 @@
 inline constexpr UINT IDS_LIBRARY_FONT_FACE = 33939;
 // The text size of the food start-up screen's tiles.
 inline constexpr UINT IDS_STARTUP_TILE_TEXT_SIZE = 33232;
+// The sign put before a positive value in the custom units' preview.
+inline constexpr UINT IDS_PLUS_SIGN = 33137;
