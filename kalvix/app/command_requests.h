@@ -246,6 +246,32 @@ struct SLanguageChoiceRequest
     int current = 99;
 };
 
+// The live session's tool windows (the cable or the radio real-time tool,
+// chosen by "UseNewTelemetrySystem", and the live measurements window)
+// come with live telemetry, which registers this runner; the document says
+// what happens to them. A change of language takes them down, keeping what
+// they show, and builds them again in the new language.
+struct SRadioToolLine
+{
+    unsigned transmitter = 0;
+    CString loggerText;
+    int sampleInterval = 0;
+};
+struct SLiveToolsRequest
+{
+    enum EAction { kToggleRealTimeTool, kToggleLiveMeasurements, kReset, kHide, kTakeDown, kRebuild };
+    EAction action = kReset;
+    bool radioTool = true;
+    // kTakeDown writes what the windows showed; kRebuild gives it back.
+    bool radioToolVisible = false;
+    std::vector<SRadioToolLine> radioLines;
+    bool measurementsVisible = false;
+    int selectedTransmitter = 0;      // 0: none
+    CVekfile* selectedRun = nullptr;  // kRebuild: that transmitter's live run
+    // The toggles: whether the window is shown afterwards.
+    bool shown = false;
+};
+
 // The test of the telemetry auto-save file: made-up readings of transmitter
 // 0 written with the current run's set-up when there is one (the file
 // writer of live telemetry plugs in here).

@@ -695,6 +695,7 @@ void CKalvixDoc::RegisterCommands()
     RegisterImportCommands();
     RegisterHelpCommands();
     RegisterNoticeCommands();
+    RegisterLiveToolCommands();
     RegisterSetupWizardCommands();
     RegisterStartupCommands();
     RegisterSpcCommands();

@@ -921,6 +921,17 @@ public:
     int GetLiveRecordingCount() const { return 0; }
     int GetLiveRecordingRunIndex(int) const { return -1; }
     bool IsUniformitySurveyRunning() const { return false; }
+    // The live tool windows (live/kalvix_doc_live_tools.cpp): a session's
+    // start resets them, its end hides them.
+    void ResetLiveTools();
+    void HideLiveTools();
+    // A live session shown in one of the graph's live display modes.
+    bool IsLiveGraphDisplay() const;
+    // Whether a live logger's data have started; no live-session records
+    // are kept yet.
+    bool HasLiveDataStarted() const { return false; }
+    bool IsRealTimeToolShown() const { return m_realTimeToolShown; }
+    bool IsLiveMeasurementsShown() const { return m_liveMeasurementsShown; }
     // Saves the live recordings at the options' period while real-time mode
     // runs; made on first use.
     CArchiveManager& GetArchiveManager();
@@ -1096,6 +1107,12 @@ private:
     void RegisterImportCommands();
     void RegisterHelpCommands();
     void RegisterNoticeCommands();
+    void RegisterLiveToolCommands();
+    // After a change of language: the live windows built again in the new
+    // language, showing what they showed.
+    void RebuildLiveTools();
+    bool m_realTimeToolShown = false;
+    bool m_liveMeasurementsShown = false;
     void RegisterSetupWizardCommands();
     void RegisterStartupCommands();
     void RegisterSpcCommands();
