@@ -338,23 +338,32 @@ CString SoughtPath(const CString& root, int list, const SManualVersion& version)
 }
 } // namespace vantrel_manuals_dlg
 
+CString CVantrelManualsDlg::TickedRowFile(int row, const CString& root, int& list,
+                                          const SManualVersion*& version) const
+{
+    using namespace vantrel_manuals_dlg;
+    const auto r = static_cast<DWORD>(row);
+    version = GetChosenPair(row);
+    if (!m_grid->IsCellEnabled(r, kColumnTick) || !m_grid->IsChecked(r, kColumnTick)
+        || GetItemAtRow(row, &list) == nullptr || version == nullptr)
+        return CString();
+    const CString path = VersionFile(root, list, *version);
+    if (path.IsEmpty())
+        ShowFormatted(kFileMissing, SoughtPath(root, list, *version), MB_ICONEXCLAMATION);
+    return path;
+}
+
 void CVantrelManualsDlg::OnOpenManuals()
 {
     using namespace vantrel_manuals_dlg;
     EnableDlgItem(IDC_OPEN, FALSE);
     const CString root = RootFolder();
     for (int row = 1; row <= m_grid->GetRowCount(); ++row) {
-        const auto r = static_cast<DWORD>(row);
         int list = 0;
-        const SManualVersion* version = GetChosenPair(row);
-        if (!m_grid->IsCellEnabled(r, kColumnTick) || !m_grid->IsChecked(r, kColumnTick)
-            || GetItemAtRow(row, &list) == nullptr || version == nullptr)
+        const SManualVersion* version = nullptr;
+        const CString path = TickedRowFile(row, root, list, version);
+        if (path.IsEmpty())
             continue;
-        const CString path = VersionFile(root, list, *version);
-        if (path.IsEmpty()) {
-            ShowFormatted(kFileMissing, SoughtPath(root, list, *version), MB_ICONEXCLAMATION);
-            continue;
-        }
         m_setup.openFile(path);
     }
     EnableDlgItem(IDC_OPEN, TRUE);
@@ -375,15 +384,10 @@ void CVantrelManualsDlg::OnCopyManuals()
     for (int row = 1; row <= m_grid->GetRowCount(); ++row) {
         const auto r = static_cast<DWORD>(row);
         int list = 0;
-        const SManualVersion* version = GetChosenPair(row);
-        if (!m_grid->IsCellEnabled(r, kColumnTick) || !m_grid->IsChecked(r, kColumnTick)
-            || GetItemAtRow(row, &list) == nullptr || version == nullptr)
+        const SManualVersion* version = nullptr;
+        const CString source = TickedRowFile(row, root, list, version);
+        if (source.IsEmpty())
             continue;
-        const CString source = VersionFile(root, list, *version);
-        if (source.IsEmpty()) {
-            ShowFormatted(kFileMissing, SoughtPath(root, list, *version), MB_ICONEXCLAMATION);
-            continue;
-        }
         const CString folder = program + ManualListFolder(list);
         if (!MakeFolder(folder)) {
             ShowFormatted(kFolderNotMade, folder, MB_ICONEXCLAMATION);

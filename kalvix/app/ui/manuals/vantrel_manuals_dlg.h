@@ -81,6 +81,9 @@ private:
     CString RootFolder() const;
     // The file of the chosen version of a row under a root, empty when none.
     CString VersionFile(const CString& root, int list, const SManualVersion& version) const;
+    // The file of a ticked row's chosen version under the root; empty for a
+    // row not ticked, and for a missing file, which is told.
+    CString TickedRowFile(int row, const CString& root, int& list, const SManualVersion*& version) const;
 
     SManualsBrowserSetup m_setup;
     SManualLists m_lists;
