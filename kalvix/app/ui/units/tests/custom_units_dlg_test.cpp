@@ -10,6 +10,7 @@
 #include <QLineEdit>
 
 #include <cstdlib>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,17 @@ protected:
         return IDOK;
     }};
 
+    // The dialog on a copy of the list, initialised.
+    std::vector<CAxisCustomUnits> edited = list;
+    std::unique_ptr<CCustomUnitsDlg> Open(bool volts)
+    {
+        edited = list;
+        auto dialog = std::make_unique<CCustomUnitsDlg>(&units, volts);
+        dialog->SetList(&edited);
+        dialog->EnsureInitialised();
+        return dialog;
+    }
+
     void Type(CCustomUnitsDlg& dialog, int id, const char* text)
     {
         dialog.GetDlgItemAs<QLineEdit>(id)->setText(QString::fromLatin1(text));
@@ -64,10 +76,8 @@ TEST_F(CustomUnitsDlgTest, TypedRangesAreStoredInTheStoredUnit)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<CAxisCustomUnits> edited = list;
-        CCustomUnitsDlg dialog(&units, c.volts);
-        dialog.SetList(&edited);
-        dialog.EnsureInitialised();
+        const std::unique_ptr<CCustomUnitsDlg> shown = Open(c.volts);
+        CCustomUnitsDlg& dialog = *shown;
         ASSERT_EQ(dialog.GetDlgItemAs<QComboBox>(CCustomUnitsDlg::IDC_TYPES)->count(), 2);   // type 8 is not listed
         dialog.SelectRow(c.row);
         Type(dialog, CCustomUnitsDlg::IDC_INPUT_LOW, c.low);
@@ -86,10 +96,8 @@ TEST_F(CustomUnitsDlgTest, TypedRangesAreStoredInTheStoredUnit)
 
 TEST_F(CustomUnitsDlgTest, TypingThenCancelLeavesTheEntry)
 {
-    std::vector<CAxisCustomUnits> edited = list;
-    CCustomUnitsDlg dialog(&units, true);
-    dialog.SetList(&edited);
-    dialog.EnsureInitialised();
+    const std::unique_ptr<CCustomUnitsDlg> shown = Open(true);
+    CCustomUnitsDlg& dialog = *shown;
     Type(dialog, CCustomUnitsDlg::IDC_INPUT_HIGH, "2");
     Type(dialog, CCustomUnitsDlg::IDC_OUTPUT_HIGH, "50");
     EXPECT_DOUBLE_EQ(dialog.GetPreview().LimitMax, 2000);
@@ -102,10 +110,8 @@ TEST_F(CustomUnitsDlgTest, TypingThenCancelLeavesTheEntry)
 
 TEST_F(CustomUnitsDlgTest, ClearedBoxOnlySwitchesTheUnitOff)
 {
-    std::vector<CAxisCustomUnits> edited = list;
-    CCustomUnitsDlg dialog(&units, false);
-    dialog.SetList(&edited);
-    dialog.EnsureInitialised();
+    const std::unique_ptr<CCustomUnitsDlg> shown = Open(false);
+    CCustomUnitsDlg& dialog = *shown;
     Type(dialog, CCustomUnitsDlg::IDC_NAME, "Flow");
     Type(dialog, CCustomUnitsDlg::IDC_INPUT_HIGH, "900");
     dialog.CheckDlgButton(CCustomUnitsDlg::IDC_ENABLED, 0);
@@ -117,10 +123,8 @@ TEST_F(CustomUnitsDlgTest, ClearedBoxOnlySwitchesTheUnitOff)
 
 TEST_F(CustomUnitsDlgTest, ValueOutOfRangeKeepsTheEntryShown)
 {
-    std::vector<CAxisCustomUnits> edited = list;
-    CCustomUnitsDlg dialog(&units, true);
-    dialog.SetList(&edited);
-    dialog.EnsureInitialised();
+    const std::unique_ptr<CCustomUnitsDlg> shown = Open(true);
+    CCustomUnitsDlg& dialog = *shown;
     Type(dialog, CCustomUnitsDlg::IDC_INPUT_HIGH, "150");   // above 100 V
     dialog.SelectRow(1);
     EXPECT_EQ(messages.size(), 1u);
