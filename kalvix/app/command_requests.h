@@ -288,6 +288,23 @@ class CProduct;
 class CRecipe;
 class CToleranceCurve;
 
+// The process sheet over a set-up file opened alone for editing: a process
+// file, or an oven or product in a temporary process file. The sheet saves
+// into the file the object came from when the user confirms; the current
+// run is not touched.
+struct SSetUpFileSheetRequest
+{
+    CProcessFile* processFile = nullptr;
+    int fileKind = 1;          // 1 process file, 2 oven, 3 recipe, 4 product
+    UINT captionId = 0;
+    // The pages in order: the page kind of the run's process sheet and its
+    // caption or dialog template (0: its own).
+    std::vector<std::pair<int, UINT>> pages;
+    bool pageModes = false;    // the pages in their editing-alone mode
+    bool characterisedOven = false;
+    bool boardPending = false; // the product's board still needs its import
+};
+
 // The process set-up wizard on a temporary process file (a recipe of the
 // installation's kind with its default analyses, an empty oven).
 struct SProcessSetupWizardRequest

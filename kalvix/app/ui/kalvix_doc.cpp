@@ -696,6 +696,7 @@ void CKalvixDoc::RegisterCommands()
     RegisterHelpCommands();
     RegisterNoticeCommands();
     RegisterLiveToolCommands();
+    RegisterSetUpFileCommands();
     RegisterSetupWizardCommands();
     RegisterStartupCommands();
     RegisterSpcCommands();

@@ -641,6 +641,15 @@ public:
     // its process file (the bake-chart page takes the catalogue's bake-chart
     // display options).
     std::vector<SProcessSheetPage> GetProcessSheetPages(const CVekfile* run) const;
+    // The pages for a process file edited alone (no run).
+    std::vector<SProcessSheetPage> GetProcessFileSheetPages(const CProcessFile* file) const;
+    // The process sheet over a set-up file opened alone
+    // (setup/kalvix_doc_setup_files.cpp): a process file, an oven (told
+    // whether it is characterised), a product (told whether its board still
+    // needs its import). True when the user confirmed.
+    bool EditProcessFile(CProcessFile& file);
+    bool EditOven(CProcessFile& file, bool characterised);
+    bool EditProduct(CProcessFile& file, bool boardPending);
 
     // --- carrying a run over to a new set-up
     void ApplyProcessFileToRun(CVekfile* run, CProcessFile* file);
@@ -1108,6 +1117,8 @@ private:
     void RegisterHelpCommands();
     void RegisterNoticeCommands();
     void RegisterLiveToolCommands();
+    void RegisterSetUpFileCommands();
+    std::vector<SProcessSheetPage> ProcessSheetPagesFor(const CVekfile* run, const CProcessFile* file) const;
     // After a change of language: the live windows built again in the new
     // language, showing what they showed.
     void RebuildLiveTools();

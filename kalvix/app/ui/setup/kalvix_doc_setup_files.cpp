@@ -1,0 +1,135 @@
+// Set-up files opened alone for editing: a process file, an oven or a
+// product is loaded into a process file of its own and shown in the
+// process sheet, which saves it into its file; the current run stays as it
+// was.
+#include "kalvix/app/ui/kalvix_doc.h"
+
+#include "kalvix/app/command_requests.h"
+#include "kalvix/app/command_runners.h"
+#include "kalvix/app/installation_profile.h"
+#include "kalvix/dialogs/ui/file_prompts.h"
+#include "kalvix/foundation/command_ids.h"
+#include "kalvix/foundation/industry_customizer.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/prediction/product/noded_pcb.h"
+
+namespace kalvix_doc_setup_files {
+constexpr int kProcessFileKind = 1;
+constexpr int kOvenFileKind = 2;
+constexpr int kProductFileKind = 4;
+constexpr UINT kOvenFilter = 361;
+constexpr UINT kOvenExtension = 362;
+constexpr UINT kOvenPageCaption = 917;
+constexpr UINT kOvenTitleKind = 1283;
+constexpr UINT kKilnOvenPageCaption = 2108;
+
+SSetUpFileSheetRequest SheetOf(CProcessFile& file, int kind, UINT caption, bool pageModes)
+{
+    SSetUpFileSheetRequest request;
+    request.processFile = &file;
+    request.fileKind = kind;
+    request.captionId = caption;
+    request.pageModes = pageModes;
+    return request;
+}
+
+UINT IndustryText(UINT id)
+{
+    return static_cast<UINT>(GetIndustryResourceId(static_cast<int>(id), kIndustryResourceText));
+}
+} // namespace kalvix_doc_setup_files
+
+void CKalvixDoc::RegisterSetUpFileCommands()
+{
+    using namespace kalvix_doc_setup_files;
+    OnCommand(ID_OPEN_PROCESS_FILE, [this] {
+        CloseEditTools(TRUE, -1);
+        CString path;
+        SFilePromptRequest prompt{.filterId = 485, .defaultExtensionId = 33407, .path = &path,
+                                  .className = "CProcessFile", .rootPath = "ProcessFile", .kindNameId = 368,
+                                  .folderKind = kFolderProcessFiles, .options = m_options};
+        if (!PromptFileName(prompt) || path.IsEmpty())
+            return;
+        CProcessFile file;
+        if (!OpenProcessFile(&file, path, true, true, false))
+            return;
+        file.SetProcessName(path);
+        EditProcessFile(file);
+    });
+    OnCommand(ID_EDIT_OVEN, [this] {
+        CloseEditTools(TRUE, -1);
+        CString path;
+        SFilePromptRequest prompt{.filterId = IndustryText(kOvenFilter), .defaultExtensionId = kOvenExtension,
+                                  .path = &path, .className = "COven", .rootPath = "Oven",
+                                  .kindNameId = IndustryText(kOvenTitleKind),
+                                  .folderKind = kFolderOvens, .options = m_options};
+        if (!PromptFileName(prompt) || path.IsEmpty())
+            return;
+        auto oven = std::make_unique<COven>();
+        if (!LoadOven(oven.get(), path, 1, 1))
+            return;
+        oven->SetFilePath(path);
+        const bool characterised = IsCharacterizedOvenFile(path, 0) != 0;
+        CProcessFile file;
+        file.SetOven(oven.release(), 1);
+        file.SetRecipe(CreateDefaultRecipe(), 1);
+        EditOven(file, characterised);
+    });
+    OnCommand(ID_EDIT_PRODUCT, [this] {
+        CloseEditTools(TRUE, -1);
+        CString path;
+        SFilePromptRequest prompt{.filterId = 372, .defaultExtensionId = 370, .path = &path,
+                                  .className = "CProduct", .rootPath = "Product", .kindNameId = 1284,
+                                  .folderKind = kFolderProducts, .options = m_options};
+        if (!PromptFileName(prompt) || path.IsEmpty())
+            return;
+        std::unique_ptr<CProduct> product(CreateDefaultProduct());
+        if (!product || !LoadProduct(product.get(), path, 1, 1))
+            return;
+        product->SetFilePath(path);
+        // A reflow board whose node model was never made from its IDF files
+        // still needs its import.
+        const auto* board = dynamic_cast<const CNodedPcb*>(product.get());
+        const bool pending = m_productFamily == kProductReflow && board != nullptr
+                             && board->GetNodeHolder() != nullptr && !board->IsModelReady();
+        CProcessFile file;
+        file.SetProduct(product.release());
+        EditProduct(file, pending);
+    });
+}
+
+bool CKalvixDoc::EditProcessFile(CProcessFile& file)
+{
+    using namespace kalvix_doc_setup_files;
+    if (m_features == nullptr)
+        return false;
+    SSetUpFileSheetRequest request = SheetOf(file, kProcessFileKind, 1286, false);
+    for (const SProcessSheetPage& page : GetProcessFileSheetPages(&file))
+        request.pages.emplace_back(page.page, page.resource);
+    return CCommandRunners::Run(request).value_or(IDCANCEL) == IDOK;
+}
+
+bool CKalvixDoc::EditOven(CProcessFile& file, bool characterised)
+{
+    using namespace kalvix_doc_setup_files;
+    SSetUpFileSheetRequest request = SheetOf(file, kOvenFileKind, 1283, true);
+    request.characterisedOven = characterised;
+    const int family = m_productFamily;
+    request.pages.emplace_back(kSheetOven, family == kProductKiln ? kKilnOvenPageCaption : IndustryText(kOvenPageCaption));
+    if (family == kProductOven || family == kProductFurnace || family == kProductKiln || family == kProductFood)
+        request.pages.emplace_back(kSheetMimics, 0u);
+    return CCommandRunners::Run(request).value_or(IDCANCEL) == IDOK;
+}
+
+bool CKalvixDoc::EditProduct(CProcessFile& file, bool boardPending)
+{
+    using namespace kalvix_doc_setup_files;
+    SSetUpFileSheetRequest request = SheetOf(file, kProductFileKind, 1284, true);
+    request.boardPending = boardPending;
+    request.pages.emplace_back(kSheetProduct, 0u);
+    return CCommandRunners::Run(request).value_or(IDCANCEL) == IDOK;
+}

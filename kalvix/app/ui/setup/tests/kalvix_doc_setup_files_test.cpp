@@ -1,0 +1,190 @@
+// Set-up files opened alone: each comes to the process sheet in a process
+// file of its own with the pages of its kind, and cancelling the sheet
+// leaves the file and the current run as they were.
+#include "kalvix/app/command_requests.h"
+#include "kalvix/app/command_runners.h"
+#include "kalvix/app/installation_profile.h"
+#include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/foundation/command_ids.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/options/global_options.h"
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/message_box.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace kalvix_doc_setup_files_test {
+
+using namespace app_ui_fixture;
+
+class SetUpFilesTest : public ::testing::Test
+{
+protected:
+    SetUpFilesTest()
+    {
+        options.SetIniFile(folder.Path("Vantrel.ini"));
+        features.BuildDefaults();
+        doc.SetFrame(&frame);
+        doc.SetOptions(&options);
+        doc.SetCustomizeableFeatures(&features);
+        doc.SetProductFamily(kProductOven);
+    }
+    ~SetUpFilesTest() override { doc.SetFrame(nullptr); }
+
+    // The file dialog answers the path (or is cancelled with an empty one).
+    kalvix::ui::CScopedFileChooserHandler Choose(const std::string& path)
+    {
+        return kalvix::ui::CScopedFileChooserHandler(
+            [path](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+                if (path.empty())
+                    return false;
+                paths = {CString(path.c_str())};
+                return true;
+            });
+    }
+    static std::string Bytes(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    ScratchFolder folder;
+    CGlobalOptions options{kProductOven};
+    CCustomizeableFeatures features{kProductOven};
+    FakeFrame frame;
+    CKalvixDoc doc;
+    std::vector<SSetUpFileSheetRequest> sheets;
+    int sheetAnswer = IDCANCEL;
+    std::function<void(SSetUpFileSheetRequest&)> inspect;
+    CScopedCommandRunner<SSetUpFileSheetRequest> sheet{[this](SSetUpFileSheetRequest& request) {
+        if (inspect)
+            inspect(request);
+        sheets.push_back(request);
+        return sheetAnswer;
+    }};
+};
+
+TEST_F(SetUpFilesTest, AnOvenComesWithARecipeAndTheOvensPages)
+{
+    const std::string path = folder.Path("line.ovn");
+    COven oven;
+    oven.SetManufacturer("Line 3");
+    doc.AddDefaultOvenZones(&oven);
+    const int madeZones = oven.GetZoneCount();
+    ASSERT_GT(madeZones, 0);
+    ASSERT_TRUE(SaveOven(&oven, path.c_str()));
+    const std::string before = Bytes(path);
+    CVekfile* run = nullptr;
+    {
+        std::unique_ptr<CVekfile> made = MakeRun(2, 20);
+        run = made.get();
+        doc.SetUpProcessFileDefaults(run);
+        doc.AppendEntry(folder.Path("run.vek").c_str(), made.release());
+        doc.SetCurrentEntry(0);
+    }
+    const CProcessFile* runFile = run->GetProcessFile();
+    int zones = 0;
+    CString name, ovenPath;
+    bool recipe = false;
+    inspect = [&](SSetUpFileSheetRequest& request) {
+        ASSERT_NE(request.processFile, nullptr);
+        ASSERT_NE(request.processFile->GetOven(), nullptr);
+        zones = request.processFile->GetOven()->GetZoneCount();
+        name = request.processFile->GetOven()->GetManufacturer();
+        ovenPath = request.processFile->GetOven()->GetFilePath();
+        recipe = request.processFile->GetRecipe() != nullptr;
+    };
+    auto chooser = Choose(path);
+    doc.OnCmdMsg(ID_EDIT_OVEN, nullptr);
+    ASSERT_EQ(sheets.size(), 1u);
+    EXPECT_EQ(sheets[0].fileKind, 2);
+    EXPECT_EQ(sheets[0].captionId, 1283u);
+    EXPECT_TRUE(sheets[0].pageModes);
+    EXPECT_FALSE(sheets[0].characterisedOven);
+    ASSERT_EQ(sheets[0].pages.size(), 2u);   // the oven page and, for ovens, the mimics
+    EXPECT_EQ(sheets[0].pages[0].first, static_cast<int>(kSheetOven));
+    EXPECT_EQ(sheets[0].pages[1].first, static_cast<int>(kSheetMimics));
+    EXPECT_EQ(zones, madeZones);
+    EXPECT_EQ(name, CString("Line 3"));
+    EXPECT_EQ(ovenPath, CString(path.c_str()));
+    EXPECT_TRUE(recipe);
+    // Cancelled: the file and the current run are as they were.
+    EXPECT_EQ(Bytes(path), before);
+    EXPECT_EQ(run->GetProcessFile(), runFile);
+    EXPECT_FALSE(doc.IsEntryModified(0));
+    EXPECT_EQ(doc.GetEntryCount(), 1);
+}
+
+TEST_F(SetUpFilesTest, ProcessFilesAndProductsGetThePagesOfTheirKind)
+{
+    const std::string processPath = folder.Path("line.pro");
+    {
+        CProcessFile file;
+        doc.FillDefaultProcessFile(&file, 2, false);
+        ASSERT_TRUE(SaveProcessFile(&file, processPath.c_str()));
+    }
+    const std::string productPath = folder.Path("board.prd");
+    {
+        std::unique_ptr<CProduct> product(doc.CreateDefaultProduct());
+        ASSERT_TRUE(SaveProduct(product.get(), productPath.c_str()));
+    }
+    CString processName;
+    inspect = [&](SSetUpFileSheetRequest& request) {
+        if (request.fileKind == 1)
+            processName = request.processFile->GetProcessName();
+    };
+    {
+        auto chooser = Choose(processPath);
+        doc.OnCmdMsg(ID_OPEN_PROCESS_FILE, nullptr);
+    }
+    {
+        auto chooser = Choose(productPath);
+        doc.OnCmdMsg(ID_EDIT_PRODUCT, nullptr);
+    }
+    {
+        // A cancelled file dialog opens no sheet.
+        auto chooser = Choose("");
+        doc.OnCmdMsg(ID_EDIT_OVEN, nullptr);
+    }
+    ASSERT_EQ(sheets.size(), 2u);
+    EXPECT_EQ(sheets[0].fileKind, 1);
+    EXPECT_EQ(sheets[0].captionId, 1286u);
+    EXPECT_FALSE(sheets[0].pageModes);
+    EXPECT_EQ(processName, CString(processPath.c_str()));
+    std::vector<std::pair<int, UINT>> expected;
+    for (const SProcessSheetPage& page : doc.GetProcessSheetPages(nullptr))
+        if (page.page != kSheetCalculations)
+            expected.emplace_back(page.page, page.resource);
+    std::vector<std::pair<int, UINT>> shown = sheets[0].pages;
+    shown.erase(std::remove_if(shown.begin(), shown.end(),
+                               [](const auto& page) { return page.first == kSheetCalculations; }),
+                shown.end());
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(sheets[0].pages.front().first, static_cast<int>(kSheetOverview));
+    EXPECT_EQ(sheets[0].pages.back().first, static_cast<int>(kSheetProduct));
+
+    EXPECT_EQ(sheets[1].fileKind, 4);
+    EXPECT_EQ(sheets[1].pages, (std::vector<std::pair<int, UINT>>{{kSheetProduct, 0u}}));
+    EXPECT_FALSE(sheets[1].boardPending);
+}
+
+TEST_F(SetUpFilesTest, AFileThatDoesNotLoadOpensNoSheet)
+{
+    const std::string path = folder.Path("broken.ovn");
+    std::ofstream(path) << "not an oven";
+    int told = 0;
+    kalvix::ui::CScopedMessageBoxHandler box([&](const kalvix::ui::SMessageBoxRequest&) { return ++told, IDOK; });
+    auto chooser = Choose(path);
+    doc.OnCmdMsg(ID_EDIT_OVEN, nullptr);
+    EXPECT_TRUE(sheets.empty());
+    EXPECT_GE(told, 1);   // the loader says why
+}
+
+} // namespace kalvix_doc_setup_files_test
