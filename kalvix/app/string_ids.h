@@ -10,3 +10,5 @@ inline constexpr UINT IDS_LIBRARY_FONT_FACE = 33939;
 inline constexpr UINT IDS_STARTUP_TILE_TEXT_SIZE = 33232;
 // The sign put before a positive value in the custom units' preview.
 inline constexpr UINT IDS_PLUS_SIGN = 33137;
+// The default extension of process files in their file dialog.
+inline constexpr UINT IDS_PROCESS_FILE_EXTENSION = 33407;

@@ -7,6 +7,7 @@
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/installation_profile.h"
+#include "kalvix/app/string_ids.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/industry_customizer.h"
@@ -49,7 +50,7 @@ void CKalvixDoc::RegisterSetUpFileCommands()
     OnCommand(ID_OPEN_PROCESS_FILE, [this] {
         CloseEditTools(TRUE, -1);
         CString path;
-        SFilePromptRequest prompt{.filterId = 485, .defaultExtensionId = 33407, .path = &path,
+        SFilePromptRequest prompt{.filterId = 485, .defaultExtensionId = IDS_PROCESS_FILE_EXTENSION, .path = &path,
                                   .className = "CProcessFile", .rootPath = "ProcessFile", .kindNameId = 368,
                                   .folderKind = kFolderProcessFiles, .options = m_options};
         if (!PromptFileName(prompt) || path.IsEmpty())
