@@ -649,6 +649,8 @@ public:
     // needs its import). True when the user confirmed.
     bool EditProcessFile(CProcessFile& file);
     bool EditOven(CProcessFile& file, bool characterised);
+    // A recipe with an oven made to match it.
+    bool EditRecipe(CProcessFile& file);
     bool EditProduct(CProcessFile& file, bool boardPending);
 
     // --- carrying a run over to a new set-up

@@ -1,5 +1,5 @@
-// Set-up files opened alone for editing: a process file, an oven or a
-// product is loaded into a process file of its own and shown in the
+// Set-up files opened alone for editing: a process file, an oven, a recipe
+// or a product is loaded into a process file of its own and shown in the
 // process sheet, which saves it into its file; the current run stays as it
 // was.
 #include "kalvix/app/ui/kalvix_doc.h"
@@ -13,15 +13,21 @@
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 
+#include <algorithm>
+
 namespace kalvix_doc_setup_files {
 constexpr int kProcessFileKind = 1;
 constexpr int kOvenFileKind = 2;
+constexpr int kRecipeFileKind = 3;
 constexpr int kProductFileKind = 4;
+constexpr UINT kZoneNameFormat = 33043;
+constexpr double kHeatedZoneLengthMm = 1000.0;
 constexpr UINT kOvenFilter = 361;
 constexpr UINT kOvenExtension = 362;
 constexpr UINT kOvenPageCaption = 917;
@@ -36,6 +42,34 @@ SSetUpFileSheetRequest SheetOf(CProcessFile& file, int kind, UINT caption, bool 
     request.captionId = caption;
     request.pageModes = pageModes;
     return request;
+}
+
+// An oven to match a recipe opened alone: a zone for each zone of its
+// settings (one without any), the first and last outside the oven and
+// unheated, the others heated as the recipe has them and 1000 mm long.
+std::unique_ptr<COven> OvenForRecipe(const CRecipe& recipe)
+{
+    auto oven = std::make_unique<COven>();
+    const COvenSettings& settings = recipe.GetOvenSettings();
+    const int zones = std::max(1, settings.GetZoneCount());
+    CString format;
+    if (!format.LoadString(kZoneNameFormat))
+        format = "Zone %d";
+    for (int i = 0; i < zones; ++i) {
+        const bool outside = zones > 1 && (i == 0 || i == zones - 1);
+        CZone zone;
+        CString name;
+        name.Format(format, i);
+        zone.SetName(name);
+        zone.SetInsideOven(outside ? 0 : 1);
+        zone.SetHeated(outside ? 0 : settings.IsZoneHeated(i));
+        if (!outside)
+            zone.SetLength(CMillimeters(kHeatedZoneLengthMm, kLengthMillimeters));
+        oven->AddZone(zone);
+    }
+    oven->SetOvenTypeCode(COven::OvenTypeOfRecipeType(recipe.GetRecipeType(), oven->GetOvenTypeCode()));
+    oven->RecalculateZonePositions();
+    return oven;
 }
 
 UINT IndustryText(UINT id)
@@ -80,6 +114,32 @@ void CKalvixDoc::RegisterSetUpFileCommands()
         file.SetRecipe(CreateDefaultRecipe(), 1);
         EditOven(file, characterised);
     });
+    OnCommand(ID_EDIT_RECIPE, [this] {
+        CloseEditTools(TRUE, -1);
+        CString path;
+        SFilePromptRequest prompt{.filterId = 371, .defaultExtensionId = 369, .path = &path,
+                                  .className = "CRecipe", .rootPath = "Recipe", .kindNameId = 1285,
+                                  .folderKind = kFolderRecipes, .options = m_options};
+        if (PromptFileName(prompt) != 1 || path.IsEmpty())
+            return;
+        std::unique_ptr<CRecipe> recipe(CreateDefaultRecipe());
+        if (!recipe || !LoadRecipe(recipe.get(), path, 1, 1))
+            return;
+        recipe->SetFilePath(path);
+        // A recipe without analyses gets its kind's, in the user's unit.
+        if (recipe->GetAnalysisParametersCount() == 0) {
+            recipe->CreateDefaultAnalyses();
+            recipe->ApplyTypeDefaults(GetTemperatureUnit() == 0 ? 1 : 0);
+        }
+        std::unique_ptr<COven> oven = OvenForRecipe(*recipe);
+        if (!recipe->IsCompatibleWithOven(oven.get(), 0))
+            recipe->AdaptToOven(*oven);
+        CProcessFile file;
+        file.SetOven(oven.release(), 1);
+        file.SetRecipe(recipe.release(), 1);
+        SetUpProcessFileDefaults(nullptr, &file, false);
+        EditRecipe(file);
+    });
     OnCommand(ID_EDIT_PRODUCT, [this] {
         CloseEditTools(TRUE, -1);
         CString path;
@@ -101,6 +161,20 @@ void CKalvixDoc::RegisterSetUpFileCommands()
         file.SetProduct(product.release());
         EditProduct(file, pending);
     });
+}
+
+bool CKalvixDoc::EditRecipe(CProcessFile& file)
+{
+    using namespace kalvix_doc_setup_files;
+    if (m_features == nullptr)
+        return false;
+    SSetUpFileSheetRequest request = SheetOf(file, kRecipeFileKind, 1285, true);
+    // The process sheet's pages from the recipe settings on.
+    for (const SProcessSheetPage& page : GetProcessFileSheetPages(&file))
+        if (page.page != kSheetOverview && page.page != kSheetOven && page.page != kSheetMimics
+            && page.page != kSheetProduct)
+            request.pages.emplace_back(page.page, page.resource);
+    return CCommandRunners::Run(request).value_or(IDCANCEL) == IDOK;
 }
 
 bool CKalvixDoc::EditProcessFile(CProcessFile& file)

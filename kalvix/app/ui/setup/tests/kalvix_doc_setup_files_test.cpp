@@ -10,7 +10,9 @@
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/process/product.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
@@ -38,12 +40,13 @@ protected:
     }
     ~SetUpFilesTest() override { doc.SetFrame(nullptr); }
 
-    // The file dialog answers the path (or is cancelled with an empty one).
+    // The file dialog answers the path once (or is cancelled with an empty
+    // one); asked again, the user cancels.
     kalvix::ui::CScopedFileChooserHandler Choose(const std::string& path)
     {
         return kalvix::ui::CScopedFileChooserHandler(
-            [path](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
-                if (path.empty())
+            [path, asked = 0](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) mutable {
+                if (path.empty() || asked++ > 0)
                     return false;
                 paths = {CString(path.c_str())};
                 return true;
@@ -173,6 +176,56 @@ TEST_F(SetUpFilesTest, ProcessFilesAndProductsGetThePagesOfTheirKind)
     EXPECT_EQ(sheets[1].fileKind, 4);
     EXPECT_EQ(sheets[1].pages, (std::vector<std::pair<int, UINT>>{{kSheetProduct, 0u}}));
     EXPECT_FALSE(sheets[1].boardPending);
+}
+
+TEST_F(SetUpFilesTest, ARecipeWithoutAnalysesGetsItsKindsAndAMatchingOven)
+{
+    const std::string path = folder.Path("bake.rcx");
+    {
+        std::unique_ptr<CRecipe> recipe(doc.CreateDefaultRecipe());
+        ASSERT_NE(recipe, nullptr);
+        recipe->RemoveAllAnalysisParameters();
+        for (double setpoint : {25.0, 180.0, 200.0, 25.0})
+            recipe->GetOvenSettings().AddZone(CDegreesC(setpoint, kUnitCelsius), CDegreesC(setpoint, kUnitCelsius));
+        ASSERT_TRUE(SaveRecipe(recipe.get(), path.c_str()));
+    }
+    int analyses = 0;
+    std::vector<int> heated, inside;
+    CString recipePath;
+    inspect = [&](SSetUpFileSheetRequest& request) {
+        const CRecipe* recipe = request.processFile->GetRecipe();
+        const COven* oven = request.processFile->GetOven();
+        ASSERT_NE(recipe, nullptr);
+        ASSERT_NE(oven, nullptr);
+        analyses = recipe->GetAnalysisParametersCount();
+        recipePath = recipe->GetFilePath();
+        for (int i = 0; i < oven->GetZoneCount(); ++i) {
+            heated.push_back(oven->GetZone(i)->IsHeated());
+            inside.push_back(oven->GetZone(i)->IsInsideOven());
+        }
+    };
+    std::vector<std::string> told;
+    kalvix::ui::CScopedMessageBoxHandler box([&](const kalvix::ui::SMessageBoxRequest& r) {
+        told.emplace_back(r.text);
+        return IDOK;
+    });
+    auto chooser = Choose(path);
+    doc.OnCmdMsg(ID_EDIT_RECIPE, nullptr);
+    for (const std::string& text : told)
+        ADD_FAILURE() << text;
+    ASSERT_EQ(sheets.size(), 1u);
+    EXPECT_EQ(sheets[0].fileKind, 3);
+    EXPECT_EQ(sheets[0].captionId, 1285u);
+    EXPECT_TRUE(sheets[0].pageModes);
+    ASSERT_FALSE(sheets[0].pages.empty());
+    EXPECT_EQ(sheets[0].pages.front().first, static_cast<int>(kSheetRecipe));
+    for (const auto& page : sheets[0].pages)
+        EXPECT_TRUE(page.first != kSheetOverview && page.first != kSheetOven && page.first != kSheetProduct);
+    EXPECT_GT(analyses, 0);
+    EXPECT_EQ(recipePath, CString(path.c_str()));
+    // Four zones as the recipe has them; the first and last outside, unheated.
+    EXPECT_EQ(heated, (std::vector<int>{0, 1, 1, 0}));
+    EXPECT_EQ(inside, (std::vector<int>{0, 1, 1, 0}));
 }
 
 TEST_F(SetUpFilesTest, AFileThatDoesNotLoadOpensNoSheet)
