@@ -12,3 +12,5 @@ inline constexpr UINT IDS_STARTUP_TILE_TEXT_SIZE = 33232;
 inline constexpr UINT IDS_PLUS_SIGN = 33137;
 // The default extension of process files in their file dialog.
 inline constexpr UINT IDS_PROCESS_FILE_EXTENSION = 33407;
+// The name of a numbered oven zone ("Zone %d").
+inline constexpr UINT IDS_ZONE_NAME_FORMAT = 33043;

@@ -26,7 +26,6 @@ constexpr int kProcessFileKind = 1;
 constexpr int kOvenFileKind = 2;
 constexpr int kRecipeFileKind = 3;
 constexpr int kProductFileKind = 4;
-constexpr UINT kZoneNameFormat = 33043;
 constexpr double kHeatedZoneLengthMm = 1000.0;
 constexpr UINT kOvenFilter = 361;
 constexpr UINT kOvenExtension = 362;
@@ -53,7 +52,7 @@ std::unique_ptr<COven> OvenForRecipe(const CRecipe& recipe)
     const COvenSettings& settings = recipe.GetOvenSettings();
     const int zones = std::max(1, settings.GetZoneCount());
     CString format;
-    if (!format.LoadString(kZoneNameFormat))
+    if (!format.LoadString(IDS_ZONE_NAME_FORMAT))
         format = "Zone %d";
     for (int i = 0; i < zones; ++i) {
         const bool outside = zones > 1 && (i == 0 || i == zones - 1);
