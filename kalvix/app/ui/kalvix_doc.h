@@ -651,6 +651,9 @@ public:
     bool EditOven(CProcessFile& file, bool characterised);
     // A recipe with an oven made to match it.
     bool EditRecipe(CProcessFile& file);
+    // A board file: edited (or, made from its IDF files, in the board
+    // wizard), or with the second filter its stored profile as a new run.
+    void OpenBoardProduct();
     bool EditProduct(CProcessFile& file, bool boardPending);
 
     // --- carrying a run over to a new set-up

@@ -11,6 +11,8 @@
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/industry_customizer.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/foundation/view_hints.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/oven_settings.h"
@@ -18,6 +20,9 @@
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/prediction/product/noded_pcb.h"
+#include "kalvix/model/run/vekfile.h"
+#include "platform/ui/kit_text.h"
+#include "platform/ui/message_box.h"
 
 #include <algorithm>
 
@@ -27,6 +32,9 @@ constexpr int kOvenFileKind = 2;
 constexpr int kRecipeFileKind = 3;
 constexpr int kProductFileKind = 4;
 constexpr double kHeatedZoneLengthMm = 1000.0;
+constexpr UINT kBoardNotLoaded = 1308;
+constexpr UINT kBoardWithoutProfile = 1307;
+constexpr UINT kBoardProfileName = 1184;
 constexpr UINT kOvenFilter = 361;
 constexpr UINT kOvenExtension = 362;
 constexpr UINT kOvenPageCaption = 917;
@@ -139,6 +147,7 @@ void CKalvixDoc::RegisterSetUpFileCommands()
         SetUpProcessFileDefaults(nullptr, &file, false);
         EditRecipe(file);
     });
+    OnCommand(ID_OPEN_BOARD_PRODUCT, [this] { OpenBoardProduct(); });
     OnCommand(ID_EDIT_PRODUCT, [this] {
         CloseEditTools(TRUE, -1);
         CString path;
@@ -160,6 +169,61 @@ void CKalvixDoc::RegisterSetUpFileCommands()
         file.SetProduct(product.release());
         EditProduct(file, pending);
     });
+}
+
+void CKalvixDoc::OpenBoardProduct()
+{
+    using namespace kalvix_doc_setup_files;
+    CloseEditTools(TRUE, -1);
+    CString path;
+    int filter = 0;
+    SFilePromptRequest prompt{.filterId = 1149, .defaultExtensionId = 370, .path = &path, .className = "CNodedPcb",
+                              .rootPath = "Product", .secondFileType = &filter, .kindNameId = 2584,
+                              .folderKind = kFolderProducts, .options = m_options};
+    if (!PromptFileName(prompt) || path.IsEmpty())
+        return;
+    auto board = std::make_unique<CNodedPcb>();
+    if (filter != 0) {
+        // The second filter: the profile the board file keeps, as a new run.
+        if (!LoadProduct(board.get(), path, 1, 0)) {
+            ShowMessageBoxText(kalvix::ui::LoadKitString(kBoardNotLoaded), MB_ICONEXCLAMATION);
+            return;
+        }
+        if (board->GetFitProfile() == nullptr) {
+            ShowMessageBoxText(kalvix::ui::LoadKitString(kBoardWithoutProfile), MB_ICONEXCLAMATION);
+            return;
+        }
+        CVekfile* run = AddVekfile(board->GetFitProfile());
+        if (run == nullptr || m_frame == nullptr)
+            return;
+        const CString name = kalvix::ui::LoadKitString(kBoardProfileName);
+        run->SetFilename(name);
+        if (run->GetProcessFile() == nullptr)
+            AssignProcessFile(nullptr, run, false, CString(), true, false, true);
+        SetUpProcessFileDefaults(run, run->GetProcessFile(), true);
+        if (!AddDefaultAnalyses(run))
+            return;
+        UpdateAllViews(kHintDownloaded);
+        const int tab = m_frame->AddRunTab(name, GetRunTabSuffix(run), TRUE, TRUE, -1);
+        if (tab >= 0)
+            m_nCurrent = tab;
+        RecalculateVekfile(run, {.renewZooms = true, .calculateResults = true});
+        UpdateAllViews(kHintRedraw);
+        return;
+    }
+    if (!LoadProduct(board.get(), path, 1, 1))
+        return;
+    board->SetFilePath(path);
+    // A board made from its IDF files goes on in the board wizard; one still
+    // waiting for them is edited with that said.
+    if (board->GetNodeHolder() != nullptr && board->IsModelReady()) {
+        RunBoardSetupWizard(board.get(), path);
+        return;
+    }
+    const bool pending = board->GetNodeHolder() != nullptr;
+    CProcessFile file;
+    file.SetProduct(board.release());
+    EditProduct(file, pending);
 }
 
 bool CKalvixDoc::EditRecipe(CProcessFile& file)

@@ -13,6 +13,8 @@
 #include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
@@ -226,6 +228,43 @@ TEST_F(SetUpFilesTest, ARecipeWithoutAnalysesGetsItsKindsAndAMatchingOven)
     // Four zones as the recipe has them; the first and last outside, unheated.
     EXPECT_EQ(heated, (std::vector<int>{0, 1, 1, 0}));
     EXPECT_EQ(inside, (std::vector<int>{0, 1, 1, 0}));
+}
+
+TEST_F(SetUpFilesTest, BoardFilesOpenForEditingOrGiveTheirStoredProfile)
+{
+    const std::string path = folder.Path("board.prd");
+    {
+        CNodedPcb board;
+        ASSERT_TRUE(SaveProduct(&board, path.c_str()));
+    }
+    std::vector<std::string> told;
+    kalvix::ui::CScopedMessageBoxHandler box([&](const kalvix::ui::SMessageBoxRequest& r) {
+        told.emplace_back(r.text);
+        return IDOK;
+    });
+    CScopedStringTable texts({{1307, "No stored profile."}, {1149, "PCB Files|*.prd|PCB Profiles|*.prd||"}});
+    // The dialog's filters counted from 1: the profiles are the second.
+    for (int filter : {2, 1}) {
+        SCOPED_TRACE(filter);
+        kalvix::ui::CScopedFileChooserHandler chooser(
+            [&path, filter, asked = 0](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths,
+                                       int& chosenFilter) mutable {
+                if (asked++ > 0)
+                    return false;
+                paths = {CString(path.c_str())};
+                chosenFilter = filter;
+                return true;
+            });
+        doc.OnCmdMsg(ID_OPEN_BOARD_PRODUCT, nullptr);
+    }
+    // The second filter: a board without a stored profile adds nothing.
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], "No stored profile.");
+    EXPECT_EQ(doc.GetEntryCount(), 0);
+    // The first: the board is edited, its board not waiting for an import.
+    ASSERT_EQ(sheets.size(), 1u);
+    EXPECT_EQ(sheets[0].fileKind, 4);
+    EXPECT_FALSE(sheets[0].boardPending);
 }
 
 TEST_F(SetUpFilesTest, AFileThatDoesNotLoadOpensNoSheet)
