@@ -225,9 +225,14 @@ struct SClipboardImportRequest
 
 // --- help and manuals
 
-// The manuals browser (nothing is read back).
+// The manuals browser (nothing is read back): the language in use, the
+// product names the catalogue is searched for ("All" first) and how a
+// manual's file is opened.
 struct SManualsBrowserRequest
 {
+    int languageCode = 2;
+    std::vector<CString> productNames;
+    std::function<bool(const CString& path)> openFile;
 };
 
 // --- language
@@ -239,6 +244,32 @@ struct SLanguageChoiceRequest
 {
     std::vector<int> languages{};
     int current = 99;
+};
+
+// The live session's tool windows (the cable or the radio real-time tool,
+// chosen by "UseNewTelemetrySystem", and the live measurements window)
+// come with live telemetry, which registers this runner; the document says
+// what happens to them. A change of language takes them down, keeping what
+// they show, and builds them again in the new language.
+struct SRadioToolLine
+{
+    unsigned transmitter = 0;
+    CString loggerText;
+    int sampleInterval = 0;
+};
+struct SLiveToolsRequest
+{
+    enum EAction { kToggleRealTimeTool, kToggleLiveMeasurements, kReset, kHide, kTakeDown, kRebuild };
+    EAction action = kReset;
+    bool radioTool = true;
+    // kTakeDown writes what the windows showed; kRebuild gives it back.
+    bool radioToolVisible = false;
+    std::vector<SRadioToolLine> radioLines;
+    bool measurementsVisible = false;
+    int selectedTransmitter = 0;      // 0: none
+    CVekfile* selectedRun = nullptr;  // kRebuild: that transmitter's live run
+    // The toggles: whether the window is shown afterwards.
+    bool shown = false;
 };
 
 // The test of the telemetry auto-save file: made-up readings of transmitter
@@ -256,6 +287,23 @@ class COven;
 class CProduct;
 class CRecipe;
 class CToleranceCurve;
+
+// The process sheet over a set-up file opened alone for editing: a process
+// file, or an oven or product in a temporary process file. The sheet saves
+// into the file the object came from when the user confirms; the current
+// run is not touched.
+struct SSetUpFileSheetRequest
+{
+    CProcessFile* processFile = nullptr;
+    int fileKind = 1;          // 1 process file, 2 oven, 3 recipe, 4 product
+    UINT captionId = 0;
+    // The pages in order: the page kind of the run's process sheet and its
+    // caption or dialog template (0: its own).
+    std::vector<std::pair<int, UINT>> pages;
+    bool pageModes = false;    // the pages in their editing-alone mode
+    bool characterisedOven = false;
+    bool boardPending = false; // the product's board still needs its import
+};
 
 // The process set-up wizard on a temporary process file (a recipe of the
 // installation's kind with its default analyses, an empty oven).

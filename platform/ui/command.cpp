@@ -240,9 +240,14 @@ void CCommandRouter::UpdateActions()
 
 void CCommandRouter::UpdateMenu(QMenu* menu)
 {
-    if (!menu)
+    UpdateWidget(menu);
+}
+
+void CCommandRouter::UpdateWidget(QWidget* widget)
+{
+    if (!widget)
         return;
-    for (QAction* action : menu->actions()) {
+    for (QAction* action : widget->actions()) {
         if (action->isSeparator() || action->menu())
             continue;
         bool ok = false;

@@ -19,6 +19,7 @@ class CString;
 class QAction;
 class QMenu;
 class QObject;
+class QWidget;
 
 class CCmdUI
 {
@@ -107,6 +108,8 @@ public:
     // Runs the update handlers for every action (or those of one menu).
     void UpdateActions();
     void UpdateMenu(QMenu* menu);
+    // The same for the buttons of a tool bar (or any widget's actions).
+    void UpdateWidget(QWidget* widget);
     // Updates a menu's actions each time it is about to show.
     void AttachMenu(QMenu* menu);
     // Updates all actions whenever the event loop is about to wait.

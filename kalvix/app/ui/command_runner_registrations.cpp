@@ -8,6 +8,7 @@
 #include "kalvix/app/ui/change_language_dlg.h"
 #include "kalvix/app/ui/customise/customize_property_sheet.h"
 #include "kalvix/app/ui/downloads/download_plus_wizard.h"
+#include "kalvix/app/ui/manuals/vantrel_manuals_dlg.h"
 #include "kalvix/comms/ui/comms_wizard.h"
 #include "kalvix/app/ui/export_import_runners.h"
 #include "kalvix/comms/ui/communications_setup_dlg.h"
@@ -53,6 +54,13 @@ void RegisterCommandRunners(QWidget* mainWindow)
         CChangeLanguageDlg dialog(request.languages, request.current,
                                   services != nullptr ? services->GetGlobalOptions() : nullptr, false, mainWindow);
         return static_cast<int>(dialog.DoModal());
+    });
+    CCommandRunners::Register<SManualsBrowserRequest>([mainWindow](SManualsBrowserRequest& request) {
+        auto open = request.openFile;
+        return RunManualsBrowser(request.languageCode, request.productNames,
+                                 open ? std::function<void(const CString&)>([open](const CString& p) { open(p); })
+                                      : std::function<void(const CString&)>(),
+                                 mainWindow);
     });
     CCommandRunners::Register<SResultsExportRequest>([mainWindow](SResultsExportRequest& r) { return RunResultsExport(r, mainWindow); });
     CCommandRunners::Register<SSpcWizardRequest>([mainWindow](SSpcWizardRequest& r) { return RunSpcWizard(mainWindow, r.trend, r.mode); });
@@ -145,6 +153,7 @@ void UnregisterCommandRunners()
     CCommandRunners::Unregister<SPasswordRequest>();
     CCommandRunners::Unregister<SCustomiseRequest>();
     CCommandRunners::Unregister<SLanguageChoiceRequest>();
+    CCommandRunners::Unregister<SManualsBrowserRequest>();
     CCommandRunners::Unregister<SResultsExportRequest>();
     CCommandRunners::Unregister<SSpcWizardRequest>();
     CCommandRunners::Unregister<STestGraphRequest>();

@@ -695,6 +695,8 @@ void CKalvixDoc::RegisterCommands()
     RegisterImportCommands();
     RegisterHelpCommands();
     RegisterNoticeCommands();
+    RegisterLiveToolCommands();
+    RegisterSetUpFileCommands();
     RegisterSetupWizardCommands();
     RegisterStartupCommands();
     RegisterSpcCommands();

@@ -641,6 +641,20 @@ public:
     // its process file (the bake-chart page takes the catalogue's bake-chart
     // display options).
     std::vector<SProcessSheetPage> GetProcessSheetPages(const CVekfile* run) const;
+    // The pages for a process file edited alone (no run).
+    std::vector<SProcessSheetPage> GetProcessFileSheetPages(const CProcessFile* file) const;
+    // The process sheet over a set-up file opened alone
+    // (setup/kalvix_doc_setup_files.cpp): a process file, an oven (told
+    // whether it is characterised), a product (told whether its board still
+    // needs its import). True when the user confirmed.
+    bool EditProcessFile(CProcessFile& file);
+    bool EditOven(CProcessFile& file, bool characterised);
+    // A recipe with an oven made to match it.
+    bool EditRecipe(CProcessFile& file);
+    // A board file: edited (or, made from its IDF files, in the board
+    // wizard), or with the second filter its stored profile as a new run.
+    void OpenBoardProduct();
+    bool EditProduct(CProcessFile& file, bool boardPending);
 
     // --- carrying a run over to a new set-up
     void ApplyProcessFileToRun(CVekfile* run, CProcessFile* file);
@@ -921,6 +935,17 @@ public:
     int GetLiveRecordingCount() const { return 0; }
     int GetLiveRecordingRunIndex(int) const { return -1; }
     bool IsUniformitySurveyRunning() const { return false; }
+    // The live tool windows (live/kalvix_doc_live_tools.cpp): a session's
+    // start resets them, its end hides them.
+    void ResetLiveTools();
+    void HideLiveTools();
+    // A live session shown in one of the graph's live display modes.
+    bool IsLiveGraphDisplay() const;
+    // Whether a live logger's data have started; no live-session records
+    // are kept yet.
+    bool HasLiveDataStarted() const { return false; }
+    bool IsRealTimeToolShown() const { return m_realTimeToolShown; }
+    bool IsLiveMeasurementsShown() const { return m_liveMeasurementsShown; }
     // Saves the live recordings at the options' period while real-time mode
     // runs; made on first use.
     CArchiveManager& GetArchiveManager();
@@ -1096,6 +1121,14 @@ private:
     void RegisterImportCommands();
     void RegisterHelpCommands();
     void RegisterNoticeCommands();
+    void RegisterLiveToolCommands();
+    void RegisterSetUpFileCommands();
+    std::vector<SProcessSheetPage> ProcessSheetPagesFor(const CVekfile* run, const CProcessFile* file) const;
+    // After a change of language: the live windows built again in the new
+    // language, showing what they showed.
+    void RebuildLiveTools();
+    bool m_realTimeToolShown = false;
+    bool m_liveMeasurementsShown = false;
     void RegisterSetupWizardCommands();
     void RegisterStartupCommands();
     void RegisterSpcCommands();

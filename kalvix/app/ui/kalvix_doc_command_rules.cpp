@@ -102,6 +102,8 @@ SCommandState CKalvixDoc::GetCommandState() const
         s.runHasRecipe = recipe != nullptr;
         s.recipeHasSelectedToleranceCurves = recipe != nullptr && recipe->GetToleranceCurveCount(1) > 0;
     }
+    s.realTimeToolVisible = m_realTimeToolShown;
+    s.liveMeasurementsVisible = m_liveMeasurementsShown;
     if (m_liveCommandState)
         m_liveCommandState(s);
     return s;

@@ -643,6 +643,17 @@ void CKalvixDoc::OnChangeLanguage()
     if (CCommandRunners::Run(request).value_or(IDCANCEL) != IDOK)
         return;
     const int chosen = m_options->GetCurrentlySelectedLanguage();
-    if (chosen != kLanguageNone && chosen != request.current)
+    if (chosen != kLanguageNone && chosen != request.current) {
         m_appHooks.setLanguage(chosen);
+        // Texts the runs hold come from the pack: settings applied again
+        // without calculating, tab captions renewed with their marks.
+        for (int i = 0; i < GetEntryCount(); ++i) {
+            if (CVekfile* run = GetEntryRun(i))
+                RecalculateVekfile(run, SRunRecalculation{.calculateResults = true});
+            UpdateEntryTitle(IsEntryModified(i) ? TRUE : FALSE, i);
+        }
+        RebuildLiveTools();
+    }
+    const CHintFlag fullLayout(kHintFlagFullLayout);
+    UpdateAllViews(kHintOptionsChanged, &fullLayout);
 }

@@ -4,6 +4,8 @@
 
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
+#include "kalvix/app/installation_profile.h"
+#include "kalvix/app/language_codes.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "platform/afx/system_path.h"
@@ -50,8 +52,23 @@ void CKalvixDoc::RegisterHelpCommands()
     OnCommand(ID_OPEN_QUICK_REFERENCE, [this] { OpenManualFile("QRG", kManualPattern); });
     OnCommand(ID_OPEN_MANUAL, [this] { OpenManualFile("Manual", kManualPattern); });
     OnCommand(ID_OPEN_ACCESSORIES_MANUAL, [this] { OpenManualFile("Manuals", kAccessoriesPattern); });
-    OnCommand(ID_MANUALS_BROWSER, [] {
+    OnCommand(ID_MANUALS_BROWSER, [this] {
         SManualsBrowserRequest request;
+        int current = kLanguageNone;
+        if (m_appHooks.languages) {
+            std::vector<int> installed;
+            m_appHooks.languages(installed, current);
+        }
+        if (current != kLanguageNone)
+            request.languageCode = current;
+        // The catalogue names its products; the installation's product
+        // name is searched beside every product's documents.
+        CString product;
+        product.LoadString(SInstallationProfile::ForFamily(GetProductFamily()).productNameId);
+        request.productNames = {"All"};
+        if (!product.IsEmpty())
+            request.productNames.push_back(product);
+        request.openFile = m_openFile;
         CCommandRunners::Run(request);
     });
 }

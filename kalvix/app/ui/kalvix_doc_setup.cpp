@@ -593,6 +593,16 @@ void CKalvixDoc::OnEditProcessFile()
 
 std::vector<SProcessSheetPage> CKalvixDoc::GetProcessSheetPages(const CVekfile* run) const
 {
+    return ProcessSheetPagesFor(run, run != nullptr ? run->GetProcessFile() : nullptr);
+}
+
+std::vector<SProcessSheetPage> CKalvixDoc::GetProcessFileSheetPages(const CProcessFile* file) const
+{
+    return ProcessSheetPagesFor(nullptr, file);
+}
+
+std::vector<SProcessSheetPage> CKalvixDoc::ProcessSheetPagesFor(const CVekfile* run, const CProcessFile* file) const
+{
     const int family = m_productFamily;
     const bool kiln = family == kProductKiln;
     std::vector<SProcessSheetPage> pages{{kSheetOverview, 0},
@@ -608,7 +618,6 @@ std::vector<SProcessSheetPage> CKalvixDoc::GetProcessSheetPages(const CVekfile* 
     if (family == kProductOven && m_features != nullptr && m_features->IsAnalysisShown(0, 0, 11)
         && (run == nullptr || run->GetRunType() != 11))
         pages.push_back({kSheetBakeChart, 0});
-    const CProcessFile* file = run != nullptr ? run->GetProcessFile() : nullptr;
     if (m_features != nullptr && file != nullptr && m_features->CountShownRecipeAnalyses(file->GetRecipe()) > 0)
         pages.push_back({kSheetCalculations, 0});
     pages.push_back({kSheetProduct, 0});

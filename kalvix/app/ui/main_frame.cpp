@@ -53,6 +53,7 @@ constexpr const char* kCopyDataPrefix = "KALVIX-";
 constexpr const char* kToolbarStateSummary = "Toolbar State-Summary";
 constexpr const char* kToolbarStateBar = "Toolbar State-Bar%d";
 constexpr const char* kMainToolbarName = "MainToolbar";
+constexpr int kToolbarButtonStateMs = 250;
 
 // The graph view follows the document through this adapter.
 class CGraphViewAdapter : public IDocumentView
@@ -133,6 +134,10 @@ int CMainFrame::OnCreate()
     m_toolbar = addToolBar(QStringLiteral("Main"));
     m_toolbar->setObjectName(QString::fromLatin1(kMainToolbarName));
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto* buttonStates = new QTimer(this);
+    buttonStates->setInterval(kToolbarButtonStateMs);
+    connect(buttonStates, &QTimer::timeout, this, [this] { UpdateToolbarButtons(); });
+    buttonStates->start();
 
     // The probe and logger toolbars float over the window, hidden.
     auto floatingBar = [this](const char* name, UINT id, const QPoint& at) {
@@ -1064,4 +1069,12 @@ void CMainFrame::dropEvent(QDropEvent* event)
                 m_document->OpenFromOutside(path);
         }
     event->acceptProposedAction();
+}
+
+void CMainFrame::UpdateToolbarButtons()
+{
+    CCommandRouter& router = CCommandRouter::Instance();
+    for (QToolBar* bar : {m_toolbar, m_probeToolbar, m_loggerToolbar})
+        if (bar != nullptr && !bar->isHidden())
+            router.UpdateWidget(bar);
 }

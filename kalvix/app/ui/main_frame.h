@@ -104,6 +104,10 @@ public:
     void BuildMainToolbar(BOOL withCaptions);
     const std::vector<SToolbarEntry>& GetToolbarEntries() const { return m_toolbarEntries; }
     QToolBar* GetMainToolbar() const { return m_toolbar; }
+    // The tool bars' buttons enabled and checked by the commands' rules, as
+    // a menu's items are when it opens; a timer runs it four times a second
+    // so that the buttons follow the runs as they open, go live and close.
+    void UpdateToolbarButtons();
     // The probe toolbar (none in the Ambrel line) and the logger toolbar (when
     // the options support it): floating bars, hidden until asked for.
     QToolBar* GetProbeToolbar() const { return m_probeToolbar; }

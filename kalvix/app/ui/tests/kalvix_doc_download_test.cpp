@@ -5,6 +5,7 @@
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/tests/support/raise_comms_event.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/logger/logger_attributes.h"

@@ -905,3 +905,31 @@ TEST(DebugOptionsSheet, StringCheckOfLanguagePacks)
 }
 
 }  // namespace main_frame_test
+
+namespace main_frame_test {
+
+// The buttons follow the document without a menu being opened: Save and
+// Print grey once the last run is closed and come back with a run.
+TEST_F(MainFrameTest, ToolbarButtonsFollowTheRunsOpen)
+{
+    frame->BuildMainToolbar(FALSE);
+    CCommandRouter& router = CCommandRouter::Instance();
+    QAction* save = router.Action(ID_FILE_SAVE);
+    QAction* print = router.Action(ID_FILE_PRINT_DIRECT);
+    ASSERT_TRUE(frame->GetMainToolbar()->actions().contains(save));
+    frame->UpdateToolbarButtons();
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_FALSE(print->isEnabled());
+
+    doc.AppendEntry(folder.Path("open.vek").c_str(), MakeRun(2, 10).release());
+    doc.SetCurrentEntry(0);
+    frame->UpdateToolbarButtons();
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_TRUE(print->isEnabled());
+
+    doc.CloseEntry(0, TRUE, FALSE);
+    frame->UpdateToolbarButtons();
+    EXPECT_FALSE(save->isEnabled());
+}
+
+} // namespace main_frame_test

@@ -5,6 +5,7 @@
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/ui/command_runner_registrations.h"
 #include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"

@@ -30,8 +30,8 @@ CGNodedPcbWindow* MakeProductBoardWindow(const char* name, int arrow, int probes
     window->SetShowGrid(0);
     window->SetShowHoles(1);
     window->SetShowProbes(probes);
-    window->SetColourProbesByValue(0);
-    window->SetViewFromBelow(1);
+    window->SetColourCellsByValue(0);
+    window->SetViewFromAbove(1);
     window->SetViewSettingAndRebuild(viewSetting);
     window->SetProduct(nullptr);
     window->RefreshScene();

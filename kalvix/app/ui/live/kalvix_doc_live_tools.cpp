@@ -1,0 +1,84 @@
+// The live session's tool windows from the document's side: showing and
+// hiding the real-time tool and the live measurements window, resetting
+// them when a session starts, hiding them when it ends, and building them
+// again after a change of language with what they showed.
+#include "kalvix/app/ui/kalvix_doc.h"
+
+#include "kalvix/app/command_requests.h"
+#include "kalvix/app/command_runners.h"
+#include "kalvix/foundation/command_ids.h"
+#include "kalvix/options/global_options.h"
+
+namespace kalvix_doc_live_tools {
+constexpr int kFirstLiveDisplayMode = 3;
+constexpr int kLastLiveDisplayMode = 5;
+} // namespace kalvix_doc_live_tools
+
+void CKalvixDoc::RegisterLiveToolCommands()
+{
+    OnCommand(ID_REAL_TIME_TOOL, [this] {
+        if (!IsRealTimeModeActive())
+            return;
+        SLiveToolsRequest request;
+        request.action = SLiveToolsRequest::kToggleRealTimeTool;
+        request.radioTool = m_options == nullptr || m_options->GetUseNewTelemetrySystem() != 0;
+        if (CCommandRunners::Run(request))
+            m_realTimeToolShown = request.shown;
+    });
+    OnCommand(ID_LIVE_MEASUREMENTS_WINDOW, [this] {
+        if (!IsRealTimeModeActive())
+            return;
+        SLiveToolsRequest request;
+        request.action = SLiveToolsRequest::kToggleLiveMeasurements;
+        if (CCommandRunners::Run(request))
+            m_liveMeasurementsShown = request.shown;
+    });
+}
+
+void CKalvixDoc::ResetLiveTools()
+{
+    SLiveToolsRequest request;
+    request.action = SLiveToolsRequest::kReset;
+    request.radioTool = m_options == nullptr || m_options->GetUseNewTelemetrySystem() != 0;
+    CCommandRunners::Run(request);
+}
+
+void CKalvixDoc::HideLiveTools()
+{
+    SLiveToolsRequest request;
+    request.action = SLiveToolsRequest::kHide;
+    if (CCommandRunners::Run(request)) {
+        m_realTimeToolShown = false;
+        m_liveMeasurementsShown = false;
+    }
+}
+
+bool CKalvixDoc::IsLiveGraphDisplay() const
+{
+    using namespace kalvix_doc_live_tools;
+    if (!IsRealTimeModeActive() || m_frame == nullptr || !m_frame->HasGraphView())
+        return false;
+    const int mode = m_frame->GetGraphMode();
+    return mode >= kFirstLiveDisplayMode && mode <= kLastLiveDisplayMode;
+}
+
+void CKalvixDoc::RebuildLiveTools()
+{
+    SLiveToolsRequest shown;
+    shown.action = SLiveToolsRequest::kTakeDown;
+    shown.radioTool = m_options == nullptr || m_options->GetUseNewTelemetrySystem() != 0;
+    if (!CCommandRunners::Run(shown))
+        return;
+    // The new windows come up hidden, showing the lines and the run they
+    // showed before.
+    SLiveToolsRequest rebuild = shown;
+    rebuild.action = SLiveToolsRequest::kRebuild;
+    rebuild.selectedRun = nullptr;
+    if (shown.selectedTransmitter > 0)
+        rebuild.selectedRun = FindTelemetryRun(static_cast<WORD>(shown.selectedTransmitter), nullptr, nullptr);
+    CCommandRunners::Run(rebuild);
+    m_realTimeToolShown = false;
+    m_liveMeasurementsShown = shown.measurementsVisible;
+    if (shown.radioTool && shown.radioToolVisible)
+        OnCmdMsg(ID_REAL_TIME_TOOL, nullptr);
+}
