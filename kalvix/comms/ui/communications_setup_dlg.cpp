@@ -683,7 +683,9 @@ void CCommunicationsSetupDlg::OnFindLogger()
 
 void CCommunicationsSetupDlg::CloseDetails()
 {
-    KillTimer(kPollTimer);
+    // A deferred OK or Cancel needs the next tick.
+    if (m_pendingAction != kOk && m_pendingAction != kCancel)
+        KillTimer(kPollTimer);
     const bool wasShown = m_bDetailsShown;
     m_bDetailsShown = false;
     SetDlgItemText(IDC_COMMS_DETAILS, CString("&Details >>"));
@@ -749,6 +751,8 @@ void CCommunicationsSetupDlg::ShowNotConnected()
     m_bConnectionTested = false;
     SetDlgItemText(IDC_COMMS_STATUS, FailureText(PortValueOfMode()));
     CloseDetails();
+    if (m_pendingAction == kOk || m_pendingAction == kCancel)
+        SetTimer(kPollTimer, comms_setup_dlg::kCablePollMs);
 }
 
 void CCommunicationsSetupDlg::OnStatusCode()
