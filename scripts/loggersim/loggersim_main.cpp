@@ -104,7 +104,7 @@ int Usage()
                  "                        [--stamp 1] [--logger-type N] [--protocol MAJOR.MINOR] [--runs N]\n"
                  "                        [--telemetry T|L|t|Y] [--interleave N] [--wrong-block CMD=K]\n"
                  "                        [--wrong-index CMD=K] [--late [CMD=]MS] [--pieces SIZE/GAP/FROM]\n"
-                 "                        [--probes N]\n");
+                 "                        [--probes N] [--receivers ID,ID...] [--channel-signal CHANNEL=BYTE]...\n");
     return 2;
 }
 
@@ -270,6 +270,30 @@ int main(int argc, char** argv)
             telemetry.interleave = std::atoi(value);
             if (telemetry.interleave < 1 || telemetry.interleave > 15)
                 return Usage();
+        } else if (option == "--receivers") {
+            // The receivers present, by id: "1234,1235,1236".
+            std::vector<int> ids;
+            for (const char* at = value; *at != '\0';) {
+                char* end = nullptr;
+                const long id = std::strtol(at, &end, 10);
+                if (end == at || id <= 0 || id > 0xFFFF)
+                    return Usage();
+                ids.push_back(static_cast<int>(id));
+                at = *end == ',' ? end + 1 : end;
+                if (*end != ',' && *end != '\0')
+                    return Usage();
+            }
+            logger.Telemetry().SetReceivers(ids);
+        } else if (option == "--channel-signal") {
+            // The signal byte the receivers hear on a channel: "23=40".
+            const char* equals = std::strchr(value, '=');
+            if (equals == nullptr)
+                return Usage();
+            const int channel = std::atoi(value);
+            const int signal = std::atoi(equals + 1);
+            if (channel < 0 || channel > 39 || signal < 0 || signal > 255)
+                return Usage();
+            logger.Telemetry().SetChannelSignal(channel, signal);
         } else if (option == "--late") {
             const char* equals = std::strchr(value, '=');
             const int ms = std::atoi(equals != nullptr ? equals + 1 : value);
