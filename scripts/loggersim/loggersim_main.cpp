@@ -104,7 +104,7 @@ int Usage()
                  "                        [--stamp 1] [--logger-type N] [--protocol MAJOR.MINOR] [--runs N]\n"
                  "                        [--telemetry T|L|t|Y] [--interleave N] [--wrong-block CMD=K]\n"
                  "                        [--wrong-index CMD=K] [--late [CMD=]MS] [--pieces SIZE/GAP/FROM]\n"
-                 "                        [--probes N] [--receivers ID,ID...] [--channel-signal CHANNEL=BYTE]...\n");
+                 "                        [--probes N] [--receivers ID,ID...|none] [--channel-signal CHANNEL=BYTE]...\n");
     return 2;
 }
 
@@ -271,7 +271,12 @@ int main(int argc, char** argv)
             if (telemetry.interleave < 1 || telemetry.interleave > 15)
                 return Usage();
         } else if (option == "--receivers") {
-            // The receivers present, by id: "1234,1235,1236".
+            // The receivers present, by id: "1234,1235,1236"; "none" for no
+            // receiver at all.
+            if (std::strcmp(value, "none") == 0) {
+                logger.Telemetry().SetNoReceivers();
+                continue;
+            }
             std::vector<int> ids;
             for (const char* at = value; *at != '\0';) {
                 char* end = nullptr;
