@@ -4,6 +4,7 @@
 // prompt for a new file or folder belongs to it.
 #pragma once
 
+#include "platform/afx/afxstring.h"
 #include "platform/ui/dialog.h"
 
 #include <functional>

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "kalvix/comms/bluetooth/bluetooth_device.h"
+#include "platform/afx/afxstring.h"
 #include "platform/ui/dialog.h"
 
 #include <vector>
