@@ -2,6 +2,7 @@
 
 #include "grid/grid.h"
 #include "grid/number_edit_control.h"
+#include "kalvix/comms/ui/comms_dialog_parts.h"
 #include "kalvix/comms/ui/comms_ui_texts.h"
 #include "kalvix/controls/ui/grid_text_measure.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
@@ -109,18 +110,9 @@ BOOL CAddMimicsDlg::OnInitDialog()
     side->addStretch();
     frameLayout->addLayout(side);
     layout->addWidget(frame, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (const auto& [id, text] : {std::pair<int, const char*>{IDOK, "OK"}, {IDCANCEL, "Cancel"}, {kHelpId, "Help"}}) {
-        auto* button = new QPushButton(QString::fromLatin1(text), this);
-        AddControl(button, id);
-        buttons->addWidget(button);
-    }
-    layout->addLayout(buttons);
+    layout->addLayout(MakeDialogButtonRow(this, {{IDOK, "OK"}, {IDCANCEL, "Cancel"}, {kHelpId, "Help"}}));
     connect(GetDlgItemAs<QPushButton>(kAddId), &QPushButton::clicked, this, [this] { OnAdd(); });
     connect(GetDlgItemAs<QPushButton>(kDeleteId), &QPushButton::clicked, this, [this] { OnDelete(); });
-    connect(GetDlgItemAs<QPushButton>(IDOK), &QPushButton::clicked, this, [this] { OnOK(); });
-    connect(GetDlgItemAs<QPushButton>(IDCANCEL), &QPushButton::clicked, this, [this] { OnCancel(); });
 
     m_pGrid->Initialize();
     if (m_pPictures != nullptr)
@@ -285,17 +277,7 @@ BOOL CAddUserMimicDlg::OnInitDialog()
     AddControl(browse, kBrowseId);
     row->addWidget(browse);
     layout->addLayout(row);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    AddControl(ok, IDOK);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    AddControl(cancel, IDCANCEL);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+    layout->addLayout(MakeDialogButtonRow(this, {{IDOK, "OK"}, {IDCANCEL, "Cancel"}}));
     connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
     connect(name, &QLineEdit::textChanged, this, [this] { UpdateOk(); });
     EnableDlgItem(IDOK, FALSE);

@@ -1,5 +1,6 @@
 #include "kalvix/comms/ui/advanced_telemetry_dlg.h"
 
+#include "kalvix/comms/ui/comms_dialog_parts.h"
 #include "kalvix/comms/ui/comms_ui_texts.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -69,12 +70,7 @@ BOOL CAdvancedTelemetryDlg::OnInitDialog()
     auto* frequency = new QLineEdit(this);
     AddControl(frequency, kFrequencyEdit);
     row->addWidget(frequency);
-    auto* spin = new QSpinBox(this);
-    AddControl(spin, kSpin);
-    spin->setRange(1, 2);
-    spin->setValue(1);
-    spin->setFixedWidth(24);
-    row->addWidget(spin);
+    row->addWidget(MakeStepSpin(this, kSpin, [this](int direction) { Step(direction); }));
     auto* unit = new QLabel(this);
     AddControl(unit, kUnitText);
     row->addWidget(unit);
@@ -82,21 +78,7 @@ BOOL CAdvancedTelemetryDlg::OnInitDialog()
     auto* wanted = new QLabel(this);
     AddControl(wanted, kWantedText);
     layout->addWidget(wanted, 2, 0, 1, 2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (const auto& [id, text] : {std::pair<int, const char*>{IDOK, "OK"}, {IDCANCEL, "Cancel"}, {kHelpId, "Help"}}) {
-        auto* button = new QPushButton(QString::fromLatin1(text), this);
-        AddControl(button, id);
-        buttons->addWidget(button);
-    }
-    layout->addLayout(buttons, 3, 0, 1, 2);
-    connect(GetDlgItemAs<QPushButton>(IDOK), &QPushButton::clicked, this, [this] { OnOK(); });
-    connect(GetDlgItemAs<QPushButton>(IDCANCEL), &QPushButton::clicked, this, [this] { OnCancel(); });
-    connect(spin, QOverload<int>::of(&QSpinBox::valueChanged), this, [this, spin](int value) {
-        const QSignalBlocker block(spin);
-        spin->setValue(1);
-        Step(value > 1 ? 1 : -1);
-    });
+    layout->addLayout(MakeDialogButtonRow(this, {{IDOK, "OK"}, {IDCANCEL, "Cancel"}, {kHelpId, "Help"}}), 3, 0, 1, 2);
     connect(frequency, &QLineEdit::editingFinished, this, [this] { OnFrequencyEditLeft(); });
 
     if (m_pUnits == nullptr || m_pOptions == nullptr)

@@ -30,6 +30,7 @@
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/logger/logger_volatile.h"
+#include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/message_box.h"
 
@@ -800,7 +801,7 @@ int CCommunicationsSetupDlg::FullDetailsRead()
 
     // The details rows.
     m_detailsGrid->SetRowCount(0);
-    m_detailsGrid->SetRowCount(9);
+    m_detailsGrid->SetRowCount(10);
     m_detailsGrid->SetColCount(1);
     m_detailsGrid->HideRows(0, 0, TRUE);
     for (int column = 0; column < 2; ++column)
@@ -818,6 +819,9 @@ int CCommunicationsSetupDlg::FullDetailsRead()
     addRow(DetailsLabel(714), CString(number));
     std::snprintf(number, sizeof number, "%02d", attributes->GetFirmwareMinor());
     addRow(DetailsLabel(716), CString(number));
+    const CGlobalDebugOptions* debug = services != nullptr ? services->GetDebugOptions() : nullptr;
+    if (debug != nullptr && debug->GetShowPICFirmwareVersions())
+        addRow(CString("PIC Firmware"), attributes->GetVersionText());
 
     const bool batteryDecides = m_loggerType == 23 || m_loggerType == 24 || m_loggerType == 26;
     CVolatile* state = logger->GetVolatileState();
@@ -864,8 +868,9 @@ int CCommunicationsSetupDlg::FullDetailsRead()
         addRow(DetailsLabel(704), range);
     }
     const ROWCOL shownRows = m_bReadingsShown ? row : std::min<ROWCOL>(row, 4);
-    if (shownRows < 9)
-        m_detailsGrid->HideRows(shownRows + 1, 9, TRUE);
+    m_detailsGrid->SetRowCount(row);
+    if (shownRows < row)
+        m_detailsGrid->HideRows(shownRows + 1, row, TRUE);
 
     m_readingsGrid->setVisible(m_bReadingsShown && m_bDetailsShown);
     SetTimer(kPollTimer, m_transportMode == 1 ? kBluetoothPollMs : kCablePollMs);

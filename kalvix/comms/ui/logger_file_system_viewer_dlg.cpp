@@ -2,6 +2,7 @@
 
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/ui/comms_dialog_parts.h"
 #include "kalvix/comms/ui/comms_ui_texts.h"
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/ui/app_services.h"
@@ -79,17 +80,7 @@ BOOL CPromptFileNameDlg::OnInitDialog()
     auto* edit = new QLineEdit(this);
     AddControl(edit, kNameEdit);
     layout->addWidget(edit);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    AddControl(ok, IDOK);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    AddControl(cancel, IDCANCEL);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+    layout->addLayout(MakeDialogButtonRow(this, {{IDOK, "OK"}, {IDCANCEL, "Cancel"}}));
     if (m_strName.IsEmpty())
         m_strName = m_bFolderMode ? "NewFolder" : "NewFile";
     SetDlgItemText(kNameEdit, m_strName);
@@ -516,4 +507,10 @@ void CViewLoggerFileSystemDlg::OnDeleteFolder()
         else
             Warn("Failed to delete folder.");
     });
+}
+
+int RunLoggerFileSystemViewer(QWidget* parent)
+{
+    CViewLoggerFileSystemDlg dialog(parent);
+    return static_cast<int>(dialog.DoModal());
 }

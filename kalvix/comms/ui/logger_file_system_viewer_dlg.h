@@ -85,3 +85,7 @@ private:
     CString m_strIdentity;
     NamePrompt m_prompt;
 };
+
+// The viewer on the application's communications manager, modal over the
+// parent; its result.
+int RunLoggerFileSystemViewer(QWidget* parent);

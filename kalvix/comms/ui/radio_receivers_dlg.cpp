@@ -394,3 +394,17 @@ void CRadioReceiversDlg::OnConfigure()
     m_bBusy = false;
     EnableDlgItem(kConfigureId, TRUE);
 }
+
+int RunRadioReceiverNetworkDialogs(QWidget* parent, CCommsManager* manager, CRadioReceiverNetwork* network,
+                                   const CUnitsFormatter* units, DetectedReceiversSink merge)
+{
+    if (network == nullptr)
+        return IDCANCEL;
+    if (network->GetReceiverCount() == 0) {
+        CRadioReceiversDetectDlg detect(parent, manager, std::move(merge));
+        if (detect.DoModal() != kReceiversDetectedResult)
+            return IDCANCEL;
+    }
+    CRadioReceiversDlg dialog(parent, manager, network, units);
+    return static_cast<int>(dialog.DoModal());
+}

@@ -104,3 +104,9 @@ private:
     std::unique_ptr<CFont> m_pNormalFont;
     WizardRunner m_wizard;
 };
+
+// The receiver network's command: with an empty network the detection
+// first (merge takes what it found), then the receivers dialog; the
+// dialogs' last result.
+int RunRadioReceiverNetworkDialogs(QWidget* parent, CCommsManager* manager, CRadioReceiverNetwork* network,
+                                   const CUnitsFormatter* units, DetectedReceiversSink merge);

@@ -5,6 +5,7 @@
 #include "kalvix/comms/telemetry/frequency_scan.h"
 #include "kalvix/comms/telemetry/radio_frequency_choice.h"
 #include "kalvix/comms/telemetry/radio_receiver.h"
+#include "kalvix/comms/ui/comms_dialog_parts.h"
 #include "kalvix/comms/ui/comms_ui_texts.h"
 #include "kalvix/comms/ui/frequency_grid.h"
 #include "kalvix/comms/ui/logger_programming_pages.h"
@@ -165,12 +166,7 @@ BOOL CRFSelectFrequency::OnInitDialog()
     auto* edit = new QLineEdit(this);
     AddControl(edit, kEdit);
     row->addWidget(edit);
-    auto* spin = new QSpinBox(this);
-    AddControl(spin, kSpin);
-    spin->setRange(1, 2);
-    spin->setValue(1);
-    spin->setFixedWidth(24);
-    row->addWidget(spin);
+    row->addWidget(MakeStepSpin(this, kSpin, [this](int direction) { Step(direction); }));
     row->addStretch();
     layout->addLayout(row);
     auto* search = new QRadioButton(QStringLiteral("&Search for the best frequency"), this);
@@ -179,12 +175,6 @@ BOOL CRFSelectFrequency::OnInitDialog()
     layout->addStretch();
     connect(enter, &QRadioButton::toggled, this, [this] { OnChoiceChanged(); });
     connect(search, &QRadioButton::toggled, this, [this] { OnChoiceChanged(); });
-    connect(spin, QOverload<int>::of(&QSpinBox::valueChanged), this, [this, spin](int value) {
-        // The spin only tells the direction; it goes back to the middle.
-        const QSignalBlocker block(spin);
-        spin->setValue(1);
-        Step(value > 1 ? 1 : -1);
-    });
     connect(edit, &QLineEdit::editingFinished, this, [this] { OnEditLeft(); });
     enter->setChecked(true);
     if (m_pUnits == nullptr)

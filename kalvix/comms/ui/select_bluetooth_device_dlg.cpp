@@ -1,6 +1,7 @@
 #include "kalvix/comms/ui/select_bluetooth_device_dlg.h"
 
 #include "kalvix/comms/ui/bluetooth_list_grid.h"
+#include "kalvix/comms/ui/comms_dialog_parts.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/options/bluetooth_loggers.h"
 #include "kalvix/options/global_options.h"
@@ -49,17 +50,7 @@ BOOL CSelectBluetoothDeviceDlg::OnInitDialog()
     AddControl(note, kNoteId);
     layout->addWidget(note);
     layout->addSpacing(kGridMargin);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    AddControl(ok, IDOK);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    AddControl(cancel, IDCANCEL);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+    layout->addLayout(MakeDialogButtonRow(this, {{IDOK, "OK"}, {IDCANCEL, "Cancel"}}));
 
     const CString selected = m_pOptions != nullptr ? m_pOptions->GetBluetoothAddress() : CString();
     InitBluetoothDeviceGrid(m_grid);

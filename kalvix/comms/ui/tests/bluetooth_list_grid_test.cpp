@@ -3,12 +3,16 @@
 #include "kalvix/comms/bluetooth/bluetooth_device.h"
 #include "kalvix/comms/ui/bluetooth_list_grid.h"
 #include "kalvix/comms/ui/select_bluetooth_device_dlg.h"
+#include "kalvix/comms/ui/wizard_select_bluetooth_device_page.h"
+#include "kalvix/wizard/ui/wizard.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/testing/scoped_string_loader.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
 
 namespace bluetooth_list_grid_test {
 namespace {
@@ -100,6 +104,60 @@ TEST_F(BluetoothGridFixture, TheChooserWithNoDevicesStoresNothing)
     dialog.OnOK();
     EXPECT_EQ(options.GetBluetoothAddress(), CString("BB"));
     EXPECT_TRUE(dialog.m_address.IsEmpty());
+}
+
+// A wizard of the one page.
+class BluetoothPageWizard : public CWizard
+{
+public:
+    BluetoothPageWizard(const std::vector<SBluetoothDevice>* devices, CGlobalOptions* options)
+        : CWizard(309, nullptr, 2, -1), m_devices(devices), m_options(options)
+    {
+    }
+    int CreatePages() override
+    {
+        page = new CWizardSelectBluetoothDeviceDlg(this, m_devices, m_options);
+        AddPage(page, IDD_WIZARD_SELECT_BLUETOOTH_DEVICE);
+        return 1;
+    }
+    int DefineSequence() override
+    {
+        SetNextPage(1, -1);
+        return 1;
+    }
+    CWizardSelectBluetoothDeviceDlg* page = nullptr;
+
+private:
+    const std::vector<SBluetoothDevice>* m_devices;
+    CGlobalOptions* m_options;
+};
+
+TEST_F(BluetoothGridFixture, TheWizardPageGoesOnOnlyWithADeviceAndStoresTheOneMarked)
+{
+    CGlobalOptions options;
+    options.SetBluetoothAddress(CString("AA"));
+    std::vector<SBluetoothDevice> devices;
+    {
+        BluetoothPageWizard wizard(&devices, &options);
+        wizard.EnsureInitialised();
+        wizard.show();
+        QApplication::processEvents();
+        ASSERT_NE(wizard.page, nullptr);
+        EXPECT_FALSE(wizard.IsButtonEnabled(CWizard::NextButton)) << "no device to choose";
+    }
+    devices = {Device(23, 11, "AA"), Device(23, 22, "BB")};
+    BluetoothPageWizard wizard(&devices, &options);
+    wizard.EnsureInitialised();
+    wizard.show();
+    QApplication::processEvents();
+    ASSERT_NE(wizard.page, nullptr);
+    EXPECT_TRUE(wizard.IsButtonEnabled(CWizard::NextButton));
+    EXPECT_EQ(GetSelectedBluetoothDeviceRow(wizard.page->GetGrid()), 1);
+    SelectBluetoothDeviceRow(wizard.page->GetGrid(), 2);
+    wizard.page->OnLeavePage(FALSE);
+    EXPECT_EQ(options.GetBluetoothAddress(), CString("AA")) << "going back stores nothing";
+    wizard.page->OnLeavePage(TRUE);
+    EXPECT_EQ(options.GetBluetoothAddress(), CString("BB"));
 }
 
 } // namespace
