@@ -24,7 +24,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
-#include <QTimer>
 #include <QPushButton>
 
 namespace communications_setup_dlg_test {
