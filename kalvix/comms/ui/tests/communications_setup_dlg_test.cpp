@@ -23,6 +23,9 @@
 
 #include <QAction>
 #include <QComboBox>
+
+#include <cstdio>
+#include <unistd.h>
 #include <QMenu>
 #include <QPushButton>
 
@@ -334,6 +337,61 @@ TEST_F(CommsSetupFixture, DetailsOfTheSimulatedLoggerAndOkDuringAPollClosesWhenT
     EXPECT_EQ(dialog.GetEndCode(), IDOK);
     EXPECT_EQ(options.GetPort(), 67);
     EXPECT_EQ(options.GetConnectionMethod(), 2);
+}
+
+void PutStoredWord(std::string& bytes, size_t at, std::int32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + static_cast<size_t>(i)] = static_cast<char>(static_cast<std::uint32_t>(value) >> (8 * i));
+}
+
+TEST_F(CommsSetupFixture, TheHiddenResultsTableShowsTheStoredRunsUpToTheFirstNegativeValue)
+{
+    // Ten run records after a 512-byte header: two channels, thresholds of
+    // 150, 183 and 217 degrees; run 1 alarms its maximum, run 2 ends the table.
+    std::string block(20992, '\0');
+    block[176] = 2;
+    PutStoredWord(block, 68, 150 * 16);
+    PutStoredWord(block, 80, 183 * 16 + 5);
+    PutStoredWord(block, 92, 217 * 16);
+    PutStoredWord(block, 512, 0x4);
+    for (int channel = 0; channel < 2; ++channel) {
+        const size_t entry = 512 + 16 + 28 * static_cast<size_t>(channel);
+        PutStoredWord(block, entry, 40 + channel);
+        PutStoredWord(block, entry + 4, 200 * 16 + 8);
+        PutStoredWord(block, entry + 8, 1200);
+    }
+    PutStoredWord(block, 512 + 2048 + 16, -1);
+    char pattern[] = "/tmp/kalvix_results_XXXXXX";
+    const int fd = mkstemp(pattern);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, block.data(), block.size()), static_cast<ssize_t>(block.size()));
+    close(fd);
+    SimulatorProcess simulator({"--persona", "vek21-16", "--record", std::string("14=") + pattern});
+    std::remove(pattern);
+    ASSERT_FALSE(simulator.SlavePath().empty());
+    SetSerialDevicePath(65, simulator.SlavePath());
+    ports = {65};
+    options.SetConnectionMethod(2);
+    options.SetEnableBluetooth(0);
+    options.SetPort(65);
+    options.SetLookForVek21LoggerFirst(1);
+    CCommsManager manager(0, &host);
+    CCommunicationsSetupDlg dialog(&manager, nullptr, &options);
+    dialog.EnsureInitialised();
+    dialog.OnShowDetails();
+    ASSERT_TRUE(dialog.AreDetailsShown());
+    dialog.OnLButtonDblClk(MK_CONTROL, QPoint(150, 10));
+    EXPECT_FALSE(dialog.AreDetailsShown()) << "the table closes the details";
+    CGXGrid* table = dialog.GetStoredResultsGrid();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->GetRowCount(), 2u);
+    EXPECT_EQ(table->GetValueRowCol(0, 6), CString("T2 (183)"));
+    EXPECT_EQ(table->GetValueRowCol(2, 2), CString("2"));
+    EXPECT_EQ(table->GetValueRowCol(2, 3), CString("41"));
+    EXPECT_EQ(table->GetValueRowCol(1, 4), CString("200.5"));
+    EXPECT_EQ(table->LookupStyleRowCol(1, 4).GetTextColor(), 0x0000FFu) << "the run's maximum alarm";
+    EXPECT_NE(table->LookupStyleRowCol(1, 3).GetTextColor(), 0x0000FFu);
 }
 
 } // namespace
