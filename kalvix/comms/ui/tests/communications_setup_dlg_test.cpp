@@ -49,6 +49,17 @@ protected:
         SetCommsManagerHost(nullptr);
     }
 
+    // The simulator on a serial port, the only one offered and chosen.
+    void UseSerialPortOf(const SimulatorProcess& simulator, int port)
+    {
+        SetSerialDevicePath(port, simulator.SlavePath());
+        ports = {static_cast<unsigned>(port)};
+        options.SetConnectionMethod(2);
+        options.SetEnableBluetooth(0);
+        options.SetPort(port);
+        options.SetLookForVek21LoggerFirst(1);
+    }
+
     CScopedStringTable texts{{{679, "COM"},
                               {685, "Working"},
                               {695, "S/N %1"},
@@ -292,12 +303,7 @@ TEST_F(CommsSetupFixture, DetailsOfTheSimulatedLoggerAndOkDuringAPollClosesWhenT
 {
     SimulatorProcess simulator({"--persona", "vek21-16"});
     ASSERT_FALSE(simulator.SlavePath().empty());
-    SetSerialDevicePath(67, simulator.SlavePath());
-    ports = {67};
-    options.SetConnectionMethod(2);
-    options.SetEnableBluetooth(0);
-    options.SetPort(67);
-    options.SetLookForVek21LoggerFirst(1);
+    UseSerialPortOf(simulator, 67);
     CCommsManager manager(0, &host);
     CCommunicationsSetupDlg dialog(&manager, nullptr, &options);
     dialog.EnsureInitialised();
@@ -370,12 +376,7 @@ TEST_F(CommsSetupFixture, TheHiddenResultsTableShowsTheStoredRunsUpToTheFirstNeg
     SimulatorProcess simulator({"--persona", "vek21-16", "--record", std::string("14=") + pattern});
     std::remove(pattern);
     ASSERT_FALSE(simulator.SlavePath().empty());
-    SetSerialDevicePath(65, simulator.SlavePath());
-    ports = {65};
-    options.SetConnectionMethod(2);
-    options.SetEnableBluetooth(0);
-    options.SetPort(65);
-    options.SetLookForVek21LoggerFirst(1);
+    UseSerialPortOf(simulator, 65);
     CCommsManager manager(0, &host);
     CCommunicationsSetupDlg dialog(&manager, nullptr, &options);
     dialog.EnsureInitialised();

@@ -4,11 +4,11 @@
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/telemetry/radio_receiver.h"
 #include "kalvix/comms/telemetry/radio_receiver_network.h"
-#include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/comms/tests/support/simulator_process.h"
 #include "kalvix/comms/transport/serial_port.h"
 #include "kalvix/comms/ui/radio_receivers_dlg.h"
 #include "kalvix/comms/ui/receiver_mimic.h"
+#include "kalvix/comms/ui/tests/receiver_link_fixture.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/testing/scoped_string_loader.h"
@@ -26,15 +26,10 @@ namespace {
 
 constexpr int kMasterPort = 73;
 
-class ReceiversDialogFixture : public ::testing::Test
+class ReceiversDialogFixture : public CReceiverLinkFixture
 {
 protected:
-    void SetUp() override
-    {
-        kalvix::ui::test::App();
-        host.settings.port = kMasterPort;
-        host.settings.lookForVek21First = 1;
-    }
+    ReceiversDialogFixture() : CReceiverLinkFixture(kMasterPort) {}
 
     static CRadioReceiver* Receiver(int id, bool online, bool master = false, int band = 5)
     {
@@ -48,14 +43,6 @@ protected:
 
     CScopedStringTable texts{{{908, "%1 receiver"}, {910, "%1 receivers"}, {914, "None found"}, {892, "Remove"}, {1473, "No link"},
                               {33154, "MHz"}}};
-    kalvix::testing::ScopedStringLoader loader;
-    std::vector<std::string> boxes;
-    kalvix::ui::CScopedMessageBoxHandler box{[this](const kalvix::ui::SMessageBoxRequest& request) {
-        boxes.push_back(request.text);
-        return IDOK;
-    }};
-    CFakeCommsHost host;
-    CUnitsFormatter units;
 };
 
 TEST_F(ReceiversDialogFixture, DetectionEndsWithTheReceiversItFoundAndStaysOpenWithoutAMasterReceiver)

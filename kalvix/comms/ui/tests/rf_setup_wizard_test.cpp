@@ -6,12 +6,12 @@
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/telemetry/frequency_scan.h"
 #include "kalvix/comms/telemetry/radio_receiver.h"
-#include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/comms/tests/support/simulator_process.h"
 #include "kalvix/comms/transport/serial_port.h"
 #include "kalvix/comms/ui/frequency_grid.h"
 #include "kalvix/comms/ui/rf_configure_receivers_page.h"
 #include "kalvix/comms/ui/rf_setup_wizard.h"
+#include "kalvix/comms/ui/tests/receiver_link_fixture.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/testing/scoped_string_loader.h"
@@ -28,15 +28,10 @@ namespace {
 
 constexpr int kReceiverPort = 71;
 
-class RfWizardFixture : public ::testing::Test
+class RfWizardFixture : public CReceiverLinkFixture
 {
 protected:
-    void SetUp() override
-    {
-        kalvix::ui::test::App();
-        host.settings.port = kReceiverPort;
-        host.settings.lookForVek21First = 1;
-    }
+    RfWizardFixture() : CReceiverLinkFixture(kReceiverPort) {}
 
     // The pages are made when the wizard is first shown.
     static void Start(CRFSetupWizard& wizard)
@@ -67,14 +62,6 @@ protected:
     }
 
     CScopedStringTable texts{{{932, "Choose a frequency"}, {924, "Set to "}, {33154, "MHz"}, {930, "90,90"}}};
-    kalvix::testing::ScopedStringLoader loader;
-    std::vector<std::string> boxes;
-    kalvix::ui::CScopedMessageBoxHandler box{[this](const kalvix::ui::SMessageBoxRequest& request) {
-        boxes.push_back(request.text);
-        return IDOK;
-    }};
-    CFakeCommsHost host;
-    CUnitsFormatter units;
 };
 
 TEST_F(RfWizardFixture, TheFrequencyPageStepsAndTakesTypedFrequenciesOfTheGroup)
