@@ -21,6 +21,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -349,6 +350,13 @@ void CRadioReceiversDlg::RemoveReceiverAt(int index)
     m_pNetwork->RenumberMimics();
     m_pNetwork->update();
     LayoutDialog();
+}
+
+void CRadioReceiversDlg::mousePressEvent(QMouseEvent* event)
+{
+    CDialog::mousePressEvent(event);
+    if (m_pNetwork != nullptr && m_pNetwork->isVisible() && !m_pNetwork->geometry().contains(event->pos()))
+        m_pNetwork->DeselectAll();
 }
 
 void CRadioReceiversDlg::OnCancel()

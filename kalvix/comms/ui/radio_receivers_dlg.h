@@ -89,6 +89,10 @@ public:
     // A receiver's frequency as the pictures show it.
     static CString FrequencyText(const CRadioReceiver& receiver, const CUnitsFormatter* units);
 
+protected:
+    // A click beside the chain deselects its pictures.
+    void mousePressEvent(QMouseEvent* event) override;
+
 private:
     void AddReceiverMimic(const CRadioReceiver& receiver);
     void SetNetworkControlState(int count);
