@@ -50,6 +50,20 @@ std::string GetLoggerTypeName(int type)
     return Lookup(table, type, 720);
 }
 
+std::string GetBatteryTypeName(int type)
+{
+    // One text names every battery code by its number; a logger that
+    // reports no battery type (0) gets none.
+    if (type <= 0)
+        return std::string();
+    std::string text = T(38602);
+    const std::string code = std::to_string(type);
+    const size_t at = text.find("%1");
+    if (at != std::string::npos)
+        text.replace(at, 2, code);
+    return text;
+}
+
 std::string GetProbeTypeName(int type)
 {
     static const CodeRow table[] = {

@@ -104,7 +104,8 @@ int Usage()
                  "                        [--stamp 1] [--logger-type N] [--protocol MAJOR.MINOR] [--runs N]\n"
                  "                        [--telemetry T|L|t|Y] [--interleave N] [--wrong-block CMD=K]\n"
                  "                        [--wrong-index CMD=K] [--late [CMD=]MS] [--pieces SIZE/GAP/FROM]\n"
-                 "                        [--probes N]\n");
+                 "                        [--probes N] [--receivers ID,ID...|none] [--channel-signal CHANNEL=BYTE]...\n"
+                 "                        [--listing-extra LOGGERPATH=TEXT]... [--write-fail LOGGERPATH=K]...\n");
     return 2;
 }
 
@@ -216,8 +217,25 @@ int main(int argc, char** argv)
             const std::string key(value, static_cast<std::size_t>(equals - value));
             if (option == "--record")
                 logger.Service().CalibrationAreas()[std::atoi(key.c_str())] = bytes;
-            else
+            else {
                 logger.Service().Files()[key] = bytes;
+                // The folders above the file exist too.
+                for (size_t slash = key.find('/', 1); slash != std::string::npos; slash = key.find('/', slash + 1))
+                    logger.Service().Directories().insert(key.substr(0, slash));
+            }
+        } else if (option == "--listing-extra") {
+            // What a listing shows after a file's name: "/Logger/Events=120,3".
+            const char* equals = std::strchr(value, '=');
+            if (equals == nullptr)
+                return Usage();
+            logger.Service().ListingExtras()[std::string(value, static_cast<std::size_t>(equals - value))] = equals + 1;
+        } else if (option == "--write-fail") {
+            // The next K writes of data into a file are refused: "/Run00/Notes.txt=1".
+            const char* equals = std::strchr(value, '=');
+            if (equals == nullptr || std::atoi(equals + 1) < 1)
+                return Usage();
+            logger.Service().FailingWrites()[std::string(value, static_cast<std::size_t>(equals - value))] =
+                std::atoi(equals + 1);
         } else if (option == "--stamp") {
             stamp = std::strcmp(value, "1") == 0;
         } else if (option == "--cli-line") {
@@ -270,6 +288,35 @@ int main(int argc, char** argv)
             telemetry.interleave = std::atoi(value);
             if (telemetry.interleave < 1 || telemetry.interleave > 15)
                 return Usage();
+        } else if (option == "--receivers") {
+            // The receivers present, by id: "1234,1235,1236"; "none" for no
+            // receiver at all.
+            if (std::strcmp(value, "none") == 0) {
+                logger.Telemetry().SetNoReceivers();
+                continue;
+            }
+            std::vector<int> ids;
+            for (const char* at = value; *at != '\0';) {
+                char* end = nullptr;
+                const long id = std::strtol(at, &end, 10);
+                if (end == at || id <= 0 || id > 0xFFFF)
+                    return Usage();
+                ids.push_back(static_cast<int>(id));
+                at = *end == ',' ? end + 1 : end;
+                if (*end != ',' && *end != '\0')
+                    return Usage();
+            }
+            logger.Telemetry().SetReceivers(ids);
+        } else if (option == "--channel-signal") {
+            // The signal byte the receivers hear on a channel: "23=40".
+            const char* equals = std::strchr(value, '=');
+            if (equals == nullptr)
+                return Usage();
+            const int channel = std::atoi(value);
+            const int signal = std::atoi(equals + 1);
+            if (channel < 0 || channel > 39 || signal < 0 || signal > 255)
+                return Usage();
+            logger.Telemetry().SetChannelSignal(channel, signal);
         } else if (option == "--late") {
             const char* equals = std::strchr(value, '=');
             const int ms = std::atoi(equals != nullptr ? equals + 1 : value);

@@ -334,16 +334,20 @@ bool Vek21Service::AnswerDirectory(char access, const std::string& data, char* s
             Refuse(3, status, reply);
             return true;
         }
+        // As the logger lists them: a folder's name after a "/".
         std::string listing;
-        const auto list = [&](const std::string& path) {
-            if (path.compare(0, directory.size(), directory) == 0 && path.size() > directory.size() &&
-                path.find('/', directory.size()) == std::string::npos)
-                listing += path.substr(directory.size()) + "\n";
+        const auto list = [&](const std::string& path, const char* prefix) {
+            if (path.compare(0, directory.size(), directory) != 0 || path.size() <= directory.size() ||
+                path.find('/', directory.size()) != std::string::npos)
+                return;
+            const auto extra = m_listingExtras.find(path);
+            listing += prefix + path.substr(directory.size()) +
+                       (extra != m_listingExtras.end() ? "," + extra->second : std::string()) + "\n";
         };
         for (const std::string& path : m_directories)
-            list(path);
+            list(path, "/");
         for (const auto& file : m_files)
-            list(file.first);
+            list(file.first, "");
         Accept(listing, status, reply);
         return true;
     }
@@ -421,6 +425,11 @@ bool Vek21Service::AnswerFile(char access, const std::string& data, char* status
     }
     std::string& file = m_files[m_openFile];
     if (access == 'W') {
+        if (auto failing = m_failingWrites.find(m_openFile); failing != m_failingWrites.end() && failing->second > 0) {
+            --failing->second;
+            Refuse(6, status, reply);
+            return true;
+        }
         const std::string bytes = data.substr(11);
         if (file.size() < static_cast<size_t>(offset) + bytes.size())
             file.resize(static_cast<size_t>(offset) + bytes.size());

@@ -50,6 +50,10 @@ public:
     // Files and directories of the logger's file system, by path.
     std::map<std::string, std::string>& Files() { return m_files; }
     std::set<std::string>& Directories() { return m_directories; }
+    // Text a listing shows after a file's name and a comma, by path.
+    std::map<std::string, std::string>& ListingExtras() { return m_listingExtras; }
+    // The next n writes of data into a file are refused, by path.
+    std::map<std::string, int>& FailingWrites() { return m_failingWrites; }
     // Test sheet: page 0 (306 bytes after the page number) and its data;
     // no page 0 means no sheet.
     std::string& TestSheetPage0() { return m_sheetPage0; }
@@ -97,6 +101,8 @@ private:
     std::vector<std::string> m_flashCommands;
     std::map<std::string, std::string> m_files;
     std::set<std::string> m_directories;
+    std::map<std::string, std::string> m_listingExtras;
+    std::map<std::string, int> m_failingWrites;
     std::string m_openFile;
     std::string m_sheetPage0;
     std::string m_sheetData;

@@ -173,7 +173,9 @@ bool Vek21TelemetryStream::Answer(const std::string& name, char access, const st
     *status = 'A';
     if (name == "RXQY") {
         std::string slots(30, '\0');
-        if (m_receiverIds.empty()) {
+        if (m_noReceivers) {
+            // Every slot empty.
+        } else if (m_receiverIds.empty()) {
             // Receiver 1 (id 1234) present; slot 2 marked but without an id.
             slots[0] = static_cast<char>(0x81);
             PutLe(slots, 1, 1234, 2);

@@ -73,6 +73,8 @@ public:
     // The receivers present by id (receiver numbers 1, 2, ... in order); by
     // default receiver 1 (id 1234) and a second slot marked without an id.
     void SetReceivers(const std::vector<int>& ids) { m_receiverIds = ids; }
+    // No receiver answers the query at all.
+    void SetNoReceivers() { m_noReceivers = true; }
     // The signal byte receivers hear on a channel (else the settings').
     void SetChannelSignal(int channel, int signal) { m_channelSignals[channel] = signal; }
     // A receiver's channel as last written; -1 before any write.
@@ -83,6 +85,7 @@ public:
 private:
     TelemetrySettings m_settings;
     std::vector<int> m_receiverIds;
+    bool m_noReceivers = false;
     std::map<int, int> m_channelSignals;
     mutable std::map<int, int> m_receiverChannels;
     mutable std::vector<std::pair<int, int>> m_channelWrites;

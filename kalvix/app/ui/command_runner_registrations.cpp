@@ -12,6 +12,7 @@
 #include "kalvix/comms/ui/comms_wizard.h"
 #include "kalvix/app/ui/export_import_runners.h"
 #include "kalvix/comms/ui/communications_setup_dlg.h"
+#include "kalvix/comms/ui/select_bluetooth_device_dlg.h"
 #include "kalvix/comms/ui/telemetry_location_commands.h"
 #include "kalvix/dialogs/ui/export/customer_export_command.h"
 #include "kalvix/dialogs/ui/import/clipboard_import_wizard.h"
@@ -35,6 +36,7 @@
 
 void RegisterCommandRunners(QWidget* mainWindow)
 {
+    RegisterBluetoothLoggerChooser();
     CCommandRunners::Register<SPasswordRequest>([mainWindow](SPasswordRequest& request) {
         CProcessFilePasswordDlg dialog(CString(), request.promptKind, request.autoCancel ? TRUE : FALSE, mainWindow);
         dialog.SetPasswordCheck(request.check);

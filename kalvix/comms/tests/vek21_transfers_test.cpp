@@ -316,7 +316,7 @@ TEST_F(Vek21Transfers, DirectoriesAreMadeListedAndRemoved)
     Service().Files()["/top"] = "t";
     std::vector<std::string> entries;
     ASSERT_EQ(protocol->ReadDirectory("/", &entries), 1);
-    EXPECT_EQ(entries, (std::vector<std::string>{"runs", "top"}));
+    EXPECT_EQ(entries, (std::vector<std::string>{"/runs", "top"})) << "a folder after a slash";
     ASSERT_EQ(protocol->ReadDirectory("/runs", &entries), 1);
     EXPECT_EQ(entries, std::vector<std::string>{"one"});
     ASSERT_EQ(protocol->DeleteFile("/runs/one"), 1);

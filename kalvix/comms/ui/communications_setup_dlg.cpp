@@ -8,7 +8,21 @@
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/protocol/protocol.h"
 #include "kalvix/comms/transport/port_functions.h"
+#include "grid/grid.h"
+#include "kalvix/comms/bluetooth/bluetooth_device_list.h"
+#include "kalvix/comms/telemetry/logger_data_packet.h"
+#include "kalvix/comms/ui/bluetooth_list_grid.h"
 #include "kalvix/comms/ui/bluetooth_setup_dlg.h"
+#include "kalvix/comms/ui/logger_details_grids.h"
+#include "kalvix/comms/ui/logger_statistics_dlg.h"
+#include "kalvix/controls/ui/flashing_button.h"
+#include "kalvix/foundation/ui/drawing_helpers.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/logger/logger_statistics.h"
+#include "kalvix/logger/probe_profile.h"
+#include "platform/afx/datetime.h"
+#include "platform/ui/popup_menu.h"
 #include "kalvix/comms/ui/check_file_system_dlg.h"
 #include "kalvix/comms/ui/comms_ui_texts.h"
 #include "kalvix/foundation/code_texts.h"
@@ -16,6 +30,7 @@
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/logger/logger_volatile.h"
+#include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/message_box.h"
 
@@ -26,7 +41,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QThread>
@@ -51,6 +67,39 @@ constexpr UINT kNoPortAnswerString = 712;
 constexpr UINT kNotFoundString = 708;
 constexpr UINT kNotSupportedString = 1946;
 constexpr int kUnknownLoggerType = 27;
+constexpr UINT kSearchingCaptionString = 5661;
+constexpr UINT kSetupBannerFirstString = 1974;
+constexpr UINT kSetupBannerSecondString = 1978;
+constexpr UINT kSetupBannerThirdString = 1975;
+constexpr UINT kRemoveDeviceString = 892;
+constexpr UINT kRemoveAllDevicesString = 5554;
+constexpr UINT kDetailsWidthsString = 687;
+constexpr UINT kMeasuringRangeString = 38601;
+constexpr int kBluetoothPollMs = 5000;
+constexpr int kCablePollMs = 500;
+constexpr UINT kSearchPictures[] = {4644, 4645, 4646, 4647};
+
+CommsSetupBluetoothSearch& BluetoothSearch()
+{
+    static CommsSetupBluetoothSearch search;
+    return search;
+}
+
+CommsSetupDeviceRemover& DeviceRemover()
+{
+    static CommsSetupDeviceRemover remover;
+    return remover;
+}
+
+double NowAsDate()
+{
+    return COleDateTime::GetCurrentTime().m_dt;
+}
+
+CString DetailsLabel(UINT id)
+{
+    return LoadCommsUiText(id);
+}
 
 CommsSetupPortLister& PortLister()
 {
@@ -89,6 +138,16 @@ bool IsTypeOf(int type, std::initializer_list<int> types)
 void SetCommsSetupPortLister(CommsSetupPortLister lister)
 {
     comms_setup_dlg::PortLister() = std::move(lister);
+}
+
+void SetCommsSetupBluetoothSearch(CommsSetupBluetoothSearch search)
+{
+    comms_setup_dlg::BluetoothSearch() = std::move(search);
+}
+
+void SetCommsSetupDeviceRemover(CommsSetupDeviceRemover remover)
+{
+    comms_setup_dlg::DeviceRemover() = std::move(remover);
 }
 
 int RunCommunicationsSetup(QWidget* parent, std::function<void(const CString&, int)> diagnostics)
@@ -139,10 +198,27 @@ void CCommunicationsSetupDlg::BuildControls()
     auto* bluetoothLayout = new QGridLayout(bluetooth);
     bluetoothLayout->addWidget(radio(IDC_COMMS_BLUETOOTH, "&Bluetooth"), 0, 0);
     bluetoothLayout->addWidget(button(IDC_COMMS_BLUETOOTH_SEARCH, "&Search..."), 0, 1);
-    auto* devices = new QListWidget(this);
-    AddControl(devices, IDC_COMMS_DEVICE_LIST);
-    bluetoothLayout->addWidget(devices, 1, 0, 1, 2);
+    m_deviceGrid = new CBluetoothListGrid(this);
+    AddControl(m_deviceGrid, IDC_COMMS_DEVICE_LIST);
+    bluetoothLayout->addWidget(m_deviceGrid, 1, 0, 1, 2, Qt::AlignLeft | Qt::AlignTop);
+    auto* emptyText = new QLabel(QStringLiteral("No Bluetooth loggers found yet"), this);
+    AddControl(emptyText, IDC_COMMS_EMPTY_LIST_TEXT);
+    emptyText->hide();
+    m_searchAnimation = new CFlashingButton(IDC_COMMS_SEARCH_ANIMATION, this);
+    AddControl(m_searchAnimation, IDC_COMMS_SEARCH_ANIMATION);
+    m_searchAnimation->setFixedSize(40, 40);
+    m_searchAnimation->hide();
+    bluetoothLayout->addWidget(m_searchAnimation, 1, 2, Qt::AlignTop);
+    m_searchBanner = new CFlashingButton(IDC_COMMS_SEARCH_BANNER, this);
+    AddControl(m_searchBanner, IDC_COMMS_SEARCH_BANNER);
+    m_searchBanner->setMinimumHeight(36);
+    m_searchBanner->hide();
+    bluetoothLayout->addWidget(m_searchBanner, 2, 0, 1, 3);
     layout->addWidget(bluetooth);
+    connect(m_deviceGrid, &CBluetoothListGrid::rowSelected, this, [this](int) { OnPortChanged(); });
+    connect(m_deviceGrid, &CBluetoothListGrid::rowRightClicked, this, [this](int row, QPoint point) {
+        OnDeviceContextMenu(row, m_deviceGrid->viewport()->mapToGlobal(point));
+    });
 
     auto* serial = new QGroupBox(this);
     AddControl(serial, IDC_COMMS_SERIAL_FRAME);
@@ -167,13 +243,25 @@ void CCommunicationsSetupDlg::BuildControls()
     AddControl(status, IDC_COMMS_STATUS);
     lowerLayout->addWidget(status, 0, 0, 1, 3);
     lowerLayout->addWidget(button(IDC_COMMS_TEST, "&Test"), 1, 0);
-    // The logger's details and live readings are not offered yet: the
-    // button stays hidden until their grids are there.
-    button(IDC_COMMS_DETAILS, "&Details >>")->hide();
+    lowerLayout->addWidget(button(IDC_COMMS_DETAILS, "&Details >>"), 2, 2);
     lowerLayout->addWidget(button(IDC_COMMS_BLUETOOTH_MODULE, "Bluetooth &Module..."), 1, 2);
     lowerLayout->addWidget(button(IDC_COMMS_CHECK_FILE_SYSTEM, "&Check File System..."), 2, 0, 1, 2);
     lowerLayout->addWidget(button(IDC_COMMS_DIAGNOSTICS, "&Diagnostics..."), 1, 1);
     layout->addWidget(lower);
+
+    auto* details = new QWidget(this);
+    AddControl(details, IDC_COMMS_DETAILS_FRAME);
+    auto* detailsLayout = new QVBoxLayout(details);
+    detailsLayout->setContentsMargins(0, 0, 0, 0);
+    detailsLayout->setSpacing(10);
+    m_detailsGrid = new CGXGrid(details);
+    AddControl(m_detailsGrid, IDC_COMMS_DETAILS_GRID);
+    detailsLayout->addWidget(m_detailsGrid);
+    m_readingsGrid = new CGXGrid(details);
+    AddControl(m_readingsGrid, IDC_COMMS_READINGS_GRID);
+    detailsLayout->addWidget(m_readingsGrid);
+    details->hide();
+    layout->addWidget(details);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -190,6 +278,8 @@ void CCommunicationsSetupDlg::BuildControls()
             OnFindLogger();
     });
     connect(GetDlgItemAs<QPushButton>(IDC_COMMS_DETAILS), &QPushButton::clicked, this, [this] { OnShowDetails(); });
+    connect(GetDlgItemAs<QPushButton>(IDC_COMMS_BLUETOOTH_SEARCH), &QPushButton::clicked, this,
+            [this] { OnSearchBluetooth(); });
     connect(GetDlgItemAs<QPushButton>(IDC_COMMS_BLUETOOTH_MODULE), &QPushButton::clicked, this, [this] {
         if (!DeferToTimer(kModule))
             OnBluetoothModule();
@@ -214,7 +304,7 @@ BOOL CCommunicationsSetupDlg::OnInitDialog()
     int storedMode = 2;
     if (m_pOptions != nullptr) {
         m_port = m_pOptions->GetPort();
-        m_shownDevices = m_pOptions->GetBluetoothDevices();
+        MergeBluetoothDeviceLists(m_pOptions->GetBluetoothDevices(), {}, m_shownDevices, true, NowAsDate());
         m_storedAddress = m_pOptions->GetBluetoothAddress();
         storedMode = m_pOptions->GetConnectionMethod();
         m_bModuleOverSerial = m_pOptions->GetAllowEnablingBluetoothViaSerial() != 0;
@@ -237,6 +327,38 @@ BOOL CCommunicationsSetupDlg::OnInitDialog()
     if (m_transportMode < 0 || m_transportMode > 2)
         m_transportMode = 2;
 
+    if (m_bBluetoothEnabled) {
+        for (const UINT picture : kSearchPictures) {
+            auto* look = new SAppearanceInfo;
+            look->pBitmap = new CBitmap;
+            look->bOwnsBitmap = 1;
+            if (!LoadMappedBitmap(look->pBitmap, picture)) {
+                delete look->pBitmap;
+                look->pBitmap = nullptr;
+                look->bOwnsBitmap = 0;
+            }
+            m_searchAnimation->AddAppearance(look);
+        }
+        m_searchAnimation->m_nFlashPeriod = 250;
+        auto* banner = new SAppearanceInfo;
+        banner->clrBackground = 0xFFFFFF;
+        banner->clrText = 0;
+        banner->bBorder = 1;
+        banner->clrBorder = 0;
+        banner->strText = LoadCommsUiText(kSetupBannerFirstString) + " " + LoadCommsUiText(kSetupBannerSecondString) + " " +
+                          LoadCommsUiText(kSetupBannerThirdString);
+        m_searchBanner->AddAppearance(banner);
+        m_searchBanner->m_nFlashPeriod = 20;
+    }
+    InitBluetoothDeviceGrid(m_deviceGrid);
+    for (CGXGrid* grid : {m_detailsGrid, m_readingsGrid}) {
+        grid->Initialize();
+        grid->SetReadOnly(TRUE);
+        grid->EnableCellSelection(FALSE);
+        grid->EnableRowSizing(FALSE);
+        grid->EnableColSizing(FALSE);
+        grid->HideCols(0, 0, FALSE);
+    }
     ApplyVisibility();
     const UINT radios[] = {IDC_COMMS_USB, IDC_COMMS_BLUETOOTH, IDC_COMMS_SERIAL};
     CheckDlgButton(static_cast<int>(radios[m_transportMode]), 1);
@@ -270,21 +392,31 @@ void CCommunicationsSetupDlg::FillPortList()
 
 void CCommunicationsSetupDlg::FillDeviceList()
 {
-    auto* list = GetDlgItemAs<QListWidget>(IDC_COMMS_DEVICE_LIST);
-    list->clear();
-    for (const SBluetoothDevice& device : m_shownDevices) {
-        const std::string text = GetLoggerTypeName(device.m_type) + " " + std::to_string(device.m_serialNumber);
-        auto* item = new QListWidgetItem(QString::fromStdString(text), list);
-        item->setData(Qt::UserRole, QString::fromStdString(device.m_address));
-        if (device.m_address == m_storedAddress.GetString())
-            list->setCurrentItem(item);
-    }
+    RefreshDeviceGrid(m_storedAddress);
+}
+
+void CCommunicationsSetupDlg::RefreshDeviceGrid(const CString& address)
+{
+    // The grid keeps clear of the search button and of the banner below it.
+    const QWidget* search = GetDlgItem(IDC_COMMS_BLUETOOTH_SEARCH);
+    SBluetoothGridLimits limits;
+    limits.width = search != nullptr && search->x() > m_deviceGrid->x() + 4 ? search->x() - m_deviceGrid->x() - 4
+                                                                             : 2000;
+    limits.height = 180;
+    const QWidget* emptyText = GetDlgItem(IDC_COMMS_EMPTY_LIST_TEXT);
+    const CString empty = emptyText != nullptr ? GetDlgItemText(IDC_COMMS_EMPTY_LIST_TEXT) : CString();
+    FillBluetoothDeviceGrid(m_deviceGrid, m_shownDevices, limits, empty, address);
+    if (address != m_storedAddress)
+        m_bReconnectNeeded = true;
+    EnableDlgItem(IDC_COMMS_DEVICE_LIST, m_transportMode == 1);
 }
 
 CString CCommunicationsSetupDlg::SelectedAddress() const
 {
-    const QListWidgetItem* item = GetDlgItemAs<QListWidget>(IDC_COMMS_DEVICE_LIST)->currentItem();
-    return item != nullptr ? CString(item->data(Qt::UserRole).toString().toStdString().c_str()) : CString();
+    const int row = GetSelectedBluetoothDeviceRow(m_deviceGrid);
+    if (row <= 0 || static_cast<size_t>(row) > m_shownDevices.size())
+        return CString();
+    return CString(m_shownDevices[static_cast<size_t>(row - 1)].m_address.c_str());
 }
 
 void CCommunicationsSetupDlg::ApplyVisibility()
@@ -355,14 +487,12 @@ void CCommunicationsSetupDlg::ResetConnection()
         logger->SetTransportType(m_transportMode);
     if (m_statusRegistration < 0)
         m_statusRegistration = m_pManager->RegisterEventHandler(kCommsEventStatusCode, [this](const SCommsManagerEvent&) {
-            StopPolling(false);
-            m_bReconnectNeeded = true;
-            CloseDetails();
+            OnStatusCode();
             return 1;
         });
     if (m_recordRegistration < 0)
-        m_recordRegistration =
-            m_pManager->RegisterEventHandler(kCommsEventDataRecord, [](const SCommsManagerEvent&) { return 1; });
+        m_recordRegistration = m_pManager->RegisterEventHandler(
+            kCommsEventDataRecord, [this](const SCommsManagerEvent& event) { return OnDataRecord(event); });
 }
 
 void CCommunicationsSetupDlg::StopPolling(bool abort)
@@ -401,7 +531,7 @@ int CCommunicationsSetupDlg::PreparePort(int port)
     return 1;
 }
 
-int CCommunicationsSetupDlg::QueryLogger(int disconnectAfter)
+int CCommunicationsSetupDlg::QueryLogger(int disconnectAfter, int withReadings)
 {
     m_connectedAddress.Empty();
     CLogger* logger = m_pManager->GetLogger();
@@ -411,7 +541,8 @@ int CCommunicationsSetupDlg::QueryLogger(int disconnectAfter)
         if (address.IsEmpty())
             return 0;
     }
-    if (!logger->ReadStatus(logger->GetCapabilities(), logger->GetVolatileState(), 0, disconnectAfter, address))
+    if (!logger->ReadStatus(logger->GetCapabilities(), logger->GetVolatileState(), withReadings, disconnectAfter,
+                            address))
         return 0;
     if (m_transportMode == 1) {
         m_connectedAddress = address;
@@ -420,6 +551,7 @@ int CCommunicationsSetupDlg::QueryLogger(int disconnectAfter)
                 device.m_inRange = 1;
         if (m_pOptions != nullptr)
             CGlobalOptions::MarkBluetoothDeviceInRange(m_pOptions->GetBluetoothDevices(), address);
+        RefreshDeviceGrid(address);
     }
     return 1;
 }
@@ -552,9 +684,32 @@ void CCommunicationsSetupDlg::OnFindLogger()
 
 void CCommunicationsSetupDlg::CloseDetails()
 {
-    KillTimer(kPollTimer);
+    // A deferred OK or Cancel needs the next tick.
+    if (m_pendingAction != kOk && m_pendingAction != kCancel)
+        KillTimer(kPollTimer);
+    const bool wasShown = m_bDetailsShown;
     m_bDetailsShown = false;
     SetDlgItemText(IDC_COMMS_DETAILS, CString("&Details >>"));
+    if (wasShown)
+        ShowDetailsGrids(false);
+}
+
+void CCommunicationsSetupDlg::ShowDetailsGrids(bool show)
+{
+    QWidget* frame = GetDlgItem(IDC_COMMS_DETAILS_FRAME);
+    if (frame == nullptr)
+        return;
+    if (show) {
+        m_heightWithoutDetails = height();
+        frame->show();
+        m_detailsGrid->show();
+        m_readingsGrid->setVisible(m_bReadingsShown);
+    } else {
+        frame->hide();
+    }
+    adjustSize();
+    if (!show && m_heightWithoutDetails > 0)
+        resize(width(), std::min(height(), m_heightWithoutDetails));
 }
 
 void CCommunicationsSetupDlg::OnShowDetails()
@@ -570,9 +725,190 @@ void CCommunicationsSetupDlg::OnShowDetails()
     }
     if (!m_bConnectionTested && !OnTestConnection())
         return;
+    if (m_bReconnectNeeded)
+        ResetConnection();
+    if (!PreparePort(PortValueOfMode()))
+        return;
+    m_bFullReadPending = true;
+    m_bBusy = true;
+    const int ok = UpdateDetails();
+    m_bBusy = false;
+    if (!ok)
+        return;
     m_bDetailsShown = true;
     SetDlgItemText(IDC_COMMS_DETAILS, CString("&Details <<"));
-    SetTimer(kPollTimer, 1000);
+    ShowDetailsGrids(true);
+}
+
+int CCommunicationsSetupDlg::UpdateDetails()
+{
+    return m_bFullReadPending ? FullDetailsRead() : PollDetails();
+}
+
+void CCommunicationsSetupDlg::ShowNotConnected()
+{
+    StopPolling(true);
+    m_bReconnectNeeded = true;
+    m_bConnectionTested = false;
+    SetDlgItemText(IDC_COMMS_STATUS, FailureText(PortValueOfMode()));
+    CloseDetails();
+    if (m_pendingAction == kOk || m_pendingAction == kCancel)
+        SetTimer(kPollTimer, comms_setup_dlg::kCablePollMs);
+}
+
+void CCommunicationsSetupDlg::OnStatusCode()
+{
+    StopPolling(true);
+    m_bReconnectNeeded = true;
+    ShowNotConnected();
+}
+
+int CCommunicationsSetupDlg::FullDetailsRead()
+{
+    using namespace comms_setup_dlg;
+    KillTimer(kPollTimer);
+    if (m_pManager == nullptr || !PreparePort(PortValueOfMode()) || !QueryLogger(0, 0)) {
+        ShowNotConnected();
+        return 0;
+    }
+    CLogger* logger = m_pManager->GetLogger();
+    CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
+    m_loggerType = attributes->GetLoggerType();
+    m_serialText = attributes->GetIdentityString(0);
+    m_probeCount = std::min(attributes->GetProbeCount(), kMaxReadingChannels);
+    SetDlgItemText(IDC_COMMS_STATUS, ConnectionText());
+    const bool vek21 = m_loggerType == 10 || (m_loggerType >= 15 && m_loggerType <= 26);
+    if (vek21)
+        logger->ReadLoggerDetails(m_transportMode == 1 ? m_connectedAddress : CString());
+    IAppServices* services = GetAppServices();
+    const CUnitsFormatter* units = services != nullptr ? services->GetUnitsFormatter() : nullptr;
+    const CProbeProfile* profile = vek21 ? logger->GetResetParameters()->GetProbeProfile() : nullptr;
+    if (profile != nullptr && profile->GetProbeCount() == 0)
+        profile = nullptr;
+
+    // The readings grid.
+    m_bReadingsShown = m_loggerType != 7;
+    if (m_loggerType == 19) {
+        int interfaces = 0;
+        m_bReadingsShown = logger->GetNumberOfTIs(&interfaces) && interfaces >= 1;
+    }
+    BuildReadingsGrid(m_readingsGrid, m_probeCount, vek21, profile, units);
+    int width = 0;
+    for (int column = 0; column < 4; ++column)
+        if (static_cast<ROWCOL>(column) <= m_readingsGrid->GetColCount() &&
+            GetResourceListInt(2 + (column % 2), kDetailsWidthsString, &width))
+            m_readingsGrid->SetColWidth(static_cast<ROWCOL>(column), static_cast<ROWCOL>(column), width);
+
+    // The details rows.
+    m_detailsGrid->SetRowCount(0);
+    m_detailsGrid->SetRowCount(10);
+    m_detailsGrid->SetColCount(1);
+    m_detailsGrid->HideRows(0, 0, TRUE);
+    for (int column = 0; column < 2; ++column)
+        if (GetResourceListInt(column, kDetailsWidthsString, &width))
+            m_detailsGrid->SetColWidth(static_cast<ROWCOL>(column), static_cast<ROWCOL>(column), width);
+    ROWCOL row = 0;
+    auto addRow = [this, &row](const CString& label, const CString& value) {
+        ++row;
+        m_detailsGrid->SetValueRange(CGXRange(row, 0), label);
+        m_detailsGrid->SetValueRange(CGXRange(row, 1), value);
+    };
+    char number[32];
+    addRow(DetailsLabel(710), CString(GetLoggerTypeName(m_loggerType).c_str()));
+    std::snprintf(number, sizeof number, "%d", attributes->GetFirmwareMajor());
+    addRow(DetailsLabel(714), CString(number));
+    std::snprintf(number, sizeof number, "%02d", attributes->GetFirmwareMinor());
+    addRow(DetailsLabel(716), CString(number));
+    const CGlobalDebugOptions* debug = services != nullptr ? services->GetDebugOptions() : nullptr;
+    if (debug != nullptr && debug->GetShowPICFirmwareVersions())
+        addRow(CString("PIC Firmware"), attributes->GetVersionText());
+
+    const bool batteryDecides = m_loggerType == 23 || m_loggerType == 24 || m_loggerType == 26;
+    CVolatile* state = logger->GetVolatileState();
+    int batteryType = 0;
+    int level = 0;
+    bool charging = false;
+    if (m_bReadingsShown || batteryDecides) {
+        logger->GetVolatile(0, state);
+        batteryType = state->GetBatteryType();
+        level = state->GetBatteryState();
+        if (m_loggerType == 2 || m_loggerType == 9)
+            batteryType = 15;
+        charging = m_loggerType == 25 && state->m_nChargerState != 0;
+    }
+    const double maximum = GetMaximumInternalTemperature(
+        m_loggerType, batteryType, attributes->GetMaximumWorkingTemperature()->GetCelsius());
+    const std::string unit = units != nullptr ? units->GetTemperatureUnitText() : std::string("\xB0""C");
+    const std::string maximumText =
+        units != nullptr ? units->FormatTemperature(maximum) : std::to_string(static_cast<int>(maximum));
+    addRow(DetailsLabel(689), CString((maximumText + " " + unit).c_str()));
+    if (m_bReadingsShown)
+        addRow(DetailsLabel(691), GetBatteryText(vek21, m_loggerType, batteryType, level, charging));
+    if (m_loggerType == 19) {
+        addRow(DetailsLabel(2822), FormatCommsUiText(kSerialNumberString, m_serialText));
+        const int interfaces = std::min(attributes->GetIdentityStringCount(), 3);
+        for (int i = 1; i < interfaces; ++i) {
+            CString label = DetailsLabel(2823);
+            if (interfaces == 3) {
+                std::snprintf(number, sizeof number, " %d", i);
+                label += number;
+            }
+            addRow(label, FormatCommsUiText(kSerialNumberString, attributes->GetIdentityString(i)));
+        }
+    } else {
+        addRow(DetailsLabel(701), FormatCommsUiText(kSerialNumberString, m_serialText));
+    }
+    const bool severalKinds = vek21 && profile != nullptr && profile->CountProbeTypes() > 1;
+    if (!severalKinds) {
+        CString range = LoadCommsUiText(kMeasuringRangeString);
+        const double low = attributes->GetLowestTriggerTemperature()->GetCelsius();
+        const double high = attributes->GetHighestTriggerTemperature()->GetCelsius();
+        range.Replace("%1", (units != nullptr ? units->FormatTemperature(low) : std::to_string(low)).c_str());
+        range.Replace("%2", ((units != nullptr ? units->FormatTemperature(high) : std::to_string(high)) + " " + unit).c_str());
+        addRow(DetailsLabel(704), range);
+    }
+    const ROWCOL shownRows = m_bReadingsShown ? row : std::min<ROWCOL>(row, 4);
+    m_detailsGrid->SetRowCount(row);
+    if (shownRows < row)
+        m_detailsGrid->HideRows(shownRows + 1, row, TRUE);
+
+    m_readingsGrid->setVisible(m_bReadingsShown && m_bDetailsShown);
+    SetTimer(kPollTimer, m_transportMode == 1 ? kBluetoothPollMs : kCablePollMs);
+    m_bFullReadPending = false;
+    return 1;
+}
+
+int CCommunicationsSetupDlg::PollDetails()
+{
+    using namespace comms_setup_dlg;
+    KillTimer(kPollTimer);
+    if (m_pManager == nullptr || !QueryLogger(0, 1)) {
+        ShowNotConnected();
+        return 0;
+    }
+    m_pManager->GetLogger()->ReadLiveData(0);
+    SetTimer(kPollTimer, m_transportMode == 1 ? kBluetoothPollMs : kCablePollMs);
+    return 1;
+}
+
+int CCommunicationsSetupDlg::OnDataRecord(const SCommsManagerEvent& event)
+{
+    if (m_probeCount < 0 || event.count != 5)
+        return 1;
+    const auto* packet = static_cast<const CLoggerDataPacket*>(event.first);
+    if (packet == nullptr)
+        return 1;
+    const bool vek21 = m_loggerType == 10 || (m_loggerType >= 15 && m_loggerType <= 26);
+    IAppServices* services = GetAppServices();
+    const CUnitsFormatter* units = services != nullptr ? services->GetUnitsFormatter() : nullptr;
+    const CProbeProfile* profile = nullptr;
+    if (vek21 && m_pManager != nullptr && m_pManager->GetLogger() != nullptr) {
+        profile = m_pManager->GetLogger()->GetResetParameters()->GetProbeProfile();
+        if (profile->GetProbeCount() == 0)
+            profile = nullptr;
+    }
+    ShowReadings(m_readingsGrid, m_probeCount, packet->m_Readings, vek21, profile, units);
+    return 1;
 }
 
 bool CCommunicationsSetupDlg::DeferToTimer(int action)
@@ -652,8 +988,15 @@ void CCommunicationsSetupDlg::OnTimer(UINT_PTR id)
     if (id != kPollTimer || m_bBusy)
         return;
     m_bInTimer = true;
-    if (m_bDetailsShown && m_pendingAction == kNoAction && m_bReconnectNeeded)
-        CloseDetails();
+    if (m_bDetailsShown && m_pendingAction == kNoAction) {
+        if (m_bReconnectNeeded) {
+            CloseDetails();
+        } else {
+            m_bBusy = true;
+            UpdateDetails();
+            m_bBusy = false;
+        }
+    }
     const int action = m_pendingAction;
     m_pendingAction = kNoAction;
     switch (action) {
@@ -743,4 +1086,336 @@ void CCommunicationsSetupDlg::OnCancel()
     }
     if (!m_bDetailsShown && !m_bSearching)
         m_pendingAction = kNoAction;
+}
+
+void CCommunicationsSetupDlg::OnSearchBluetooth()
+{
+    using namespace comms_setup_dlg;
+    auto* search = GetDlgItemAs<QPushButton>(IDC_COMMS_BLUETOOTH_SEARCH);
+    if (m_bSearching) {
+        m_searchCancel = 1;
+        if (search != nullptr)
+            search->setText(QStringLiteral("&Search..."));
+        return;
+    }
+    if (m_bBusy)
+        return;
+    if (m_bDetailsShown)
+        CloseDetails();
+    const QString caption = search != nullptr ? search->text() : QString();
+    SetControlsEnabled(false);
+    EnableDlgItem(IDC_COMMS_DEVICE_LIST, FALSE);
+    EnableDlgItem(IDC_COMMS_BLUETOOTH_SEARCH, TRUE);
+    if (search != nullptr)
+        search->setText(QString::fromLocal8Bit(LoadCommsUiText(kSearchingCaptionString).GetString()));
+    for (CFlashingButton* flashing : {m_searchAnimation, m_searchBanner}) {
+        flashing->show();
+        flashing->StartFlashing();
+    }
+    const CString remembered = SelectedAddress();
+    m_bSearching = true;
+    m_searchCancel = 0;
+    std::vector<SBluetoothDevice> found;
+    auto notify = [this, &remembered](const std::vector<SBluetoothDevice>& devices) {
+        std::vector<SBluetoothDevice> merged;
+        MergeBluetoothDeviceLists(m_shownDevices, devices, merged, false, NowAsDate());
+        m_shownDevices = merged;
+        RefreshDeviceGrid(remembered);
+    };
+    if (BluetoothSearch()) {
+        SCommsSetupSearch request;
+        request.cancel = &m_searchCancel;
+        request.notify = notify;
+        BluetoothSearch()(request);
+    } else {
+        SBluetoothSearch request;
+        request.devices = &found;
+        request.inRangeOnly = true;
+        request.abortFlag = &m_searchCancel;
+        request.repeat = true;
+        request.notify = notify;
+        if (m_bDebugTrace)
+            request.status = [this](const std::string& line) { SetDlgItemText(IDC_COMMS_STATUS, CString(line.c_str())); };
+        SearchBluetoothDevices(request);
+    }
+    m_bSearching = false;
+    if (search != nullptr)
+        search->setText(caption);
+    for (CFlashingButton* flashing : {m_searchAnimation, m_searchBanner}) {
+        flashing->StopFlashing();
+        flashing->hide();
+    }
+    EnableAfterExchange();
+    OnTransportChanged();
+
+    const int pending = m_pendingAction;
+    if (pending == kOk || pending == kCancel) {
+        m_pendingAction = kNoAction;
+        if (!m_bBusy) {
+            if (pending == kOk)
+                FinishOk();
+            else
+                FinishCancel();
+        }
+        return;
+    }
+    // The options' remembered devices learn when each was last in range.
+    if (m_pOptions != nullptr)
+        for (const SBluetoothDevice& shown : m_shownDevices)
+            for (SBluetoothDevice& known : m_pOptions->GetBluetoothDevices())
+                if (known.m_type == shown.m_type && known.m_serialNumber == shown.m_serialNumber &&
+                    known.m_address == shown.m_address)
+                    known.m_lastTimeInRange = shown.m_inRange ? shown.m_lastTimeInRange : 0.0;
+}
+
+void CCommunicationsSetupDlg::OnDeviceContextMenu(int row, const QPoint& globalPosition)
+{
+    using namespace comms_setup_dlg;
+    if (row <= 0 || static_cast<size_t>(row) > m_shownDevices.size() || m_bSearching)
+        return;
+    SelectBluetoothDeviceRow(m_deviceGrid, row);
+    QMenu menu(this);
+    QAction* remove = menu.addAction(QString::fromLocal8Bit(LoadCommsUiText(kRemoveDeviceString).GetString()));
+    remove->setData(static_cast<int>(ID_COMMS_REMOVE_BLUETOOTH_DEVICE));
+    if (m_pOptions != nullptr && m_pOptions->GetAddRemoveAllToBluetoothGridMenu() != 0) {
+        QAction* all = menu.addAction(QString::fromLocal8Bit(LoadCommsUiText(kRemoveAllDevicesString).GetString()));
+        all->setData(static_cast<int>(ID_COMMS_REMOVE_ALL_BLUETOOTH_DEVICES));
+    }
+    QAction* chosen = kalvix::ui::TrackPopupMenu(menu, globalPosition);
+    if (chosen != nullptr) {
+        if (chosen->data().toInt() == static_cast<int>(ID_COMMS_REMOVE_BLUETOOTH_DEVICE))
+            OnRemoveDevice();
+        else
+            OnRemoveAllDevices();
+    }
+    OnPortChanged();
+}
+
+void CCommunicationsSetupDlg::RemoveDeviceRow(int row)
+{
+    using namespace comms_setup_dlg;
+    if (row <= 0 || static_cast<size_t>(row) > m_shownDevices.size())
+        return;
+    const std::string address = m_shownDevices[static_cast<size_t>(row - 1)].m_address;
+    // A device the server does not know still leaves the list.
+    if (DeviceRemover())
+        DeviceRemover()(address);
+    else
+        ForgetBluetoothDevice(address);
+    m_shownDevices.erase(m_shownDevices.begin() + (row - 1));
+    if (m_shownDevices.empty()) {
+        RefreshDeviceGrid(CString());
+        return;
+    }
+    const int selected = row == 1 ? 1 : row - 1;
+    RefreshDeviceGrid(CString(m_shownDevices[static_cast<size_t>(selected - 1)].m_address.c_str()));
+    SelectBluetoothDeviceRow(m_deviceGrid, selected);
+}
+
+void CCommunicationsSetupDlg::OnRemoveDevice()
+{
+    if (m_bRemoving)
+        return;
+    m_bRemoving = true;
+    RemoveDeviceRow(GetSelectedBluetoothDeviceRow(m_deviceGrid));
+    m_bRemoving = false;
+}
+
+void CCommunicationsSetupDlg::OnRemoveAllDevices()
+{
+    if (m_bRemoving)
+        return;
+    m_bRemoving = true;
+    while (!m_shownDevices.empty()) {
+        SelectBluetoothDeviceRow(m_deviceGrid, 1);
+        RemoveDeviceRow(1);
+    }
+    m_bRemoving = false;
+}
+
+void CCommunicationsSetupDlg::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    UINT keys = 0;
+    if (event->modifiers() & Qt::ControlModifier)
+        keys |= MK_CONTROL;
+    if (event->modifiers() & Qt::ShiftModifier)
+        keys |= MK_SHIFT;
+    OnLButtonDblClk(keys, event->pos());
+}
+
+void CCommunicationsSetupDlg::OnLButtonDblClk(UINT keys, const QPoint& point)
+{
+    const int x = point.x();
+    const bool nearBottom = point.y() >= height() - 20;
+    if (!m_bDetailsShown) {
+        if ((keys & MK_CONTROL) != 0) {
+            if (x > 100 && x < 200) {
+                if (AfxMessageBox(CString("Read Rax21 EEPROM\n\nThis will take around 40 seconds, do you want to continue?"),
+                                  MB_YESNO) == IDYES)
+                    DumpRadioModule(0);
+            } else if (x > 200) {
+                if (AfxMessageBox(CString("Read Rax21 EEPROM\n\nThis could take up to 30 minutes, do you want to continue?"),
+                                  MB_YESNO) == IDYES)
+                    DumpRadioModule(2000);
+            }
+        } else if ((keys & MK_SHIFT) != 0 && x <= 40 && nearBottom) {
+            SetDlgItemText(IDC_COMMS_STATUS, CString("Debug output enabled"));
+            m_bDebugTrace = true;
+        }
+        return;
+    }
+    if ((keys & MK_CONTROL) == 0)
+        return;
+    if (x >= 0 && x < 40 && nearBottom) {
+        ShowLoggerStatistics();
+    } else if (x > 100 && x < 200) {
+        KillTimer(kPollTimer);
+        CloseDetails();
+        ShowStoredResults();
+    }
+}
+
+void CCommunicationsSetupDlg::ShowLoggerStatistics()
+{
+    CLogger* logger = m_pManager != nullptr ? m_pManager->GetLogger() : nullptr;
+    if (logger == nullptr)
+        return;
+    CLoggerStatistics statistics;
+    if (!logger->GetStatistics(&statistics))
+        return;
+    IAppServices* services = GetAppServices();
+    CLoggerStatisticsDlg dialog(statistics, services != nullptr ? services->GetUnitsFormatter() : nullptr, this);
+    dialog.DoModal();
+}
+
+void CCommunicationsSetupDlg::DumpRadioModule(int delayMs)
+{
+    // A manager of its own, so the dialog's logger and handlers stay as
+    // they are.
+    CCommsManager manager(0, GetCommsManagerHost());
+    manager.CreateLogger();
+    CLogger* logger = manager.GetLogger();
+    if (logger == nullptr)
+        return;
+    logger->SetTransportType(0);
+    logger->SetPortSettings(0, 9600, 0, 0, 0, 8, 2);
+    if (logger->IsLoggerPresent()) {
+        std::vector<unsigned short> table;
+        logger->ReadRax21EEPROM(&table, nullptr, delayMs);
+        CString text;
+        for (size_t line = 0; line < 16; ++line) {
+            for (size_t i = 0; i < 16; ++i) {
+                const size_t at = line * 16 + i;
+                char entry[8];
+                if (at < table.size() && table[at] < 256)
+                    std::snprintf(entry, sizeof entry, "%02X ", table[at]);
+                else
+                    std::snprintf(entry, sizeof entry, "xx ");
+                text += entry;
+            }
+            text += "\n";
+        }
+        AfxMessageBox(text, MB_OK);
+    }
+    logger->Disconnect();
+}
+
+void CCommunicationsSetupDlg::ShowStoredResults()
+{
+    if (m_pManager == nullptr)
+        return;
+    const bool filePerRun = m_loggerType == 24;
+    const int runs = filePerRun ? 3 : 10;
+    std::vector<std::uint8_t> header;
+    std::vector<std::uint8_t> block;
+    int result = 0;
+    if (filePerRun) {
+        header.assign(181, 0);
+        if (!m_pManager->ReadCalibrationBlock(header.data(), 181, 14, 0, &result))
+            header.clear();
+    } else {
+        block.assign(20992, 0);
+        if (m_pManager->ReadCalibrationBlock(block.data(), 20992, 14, 0, &result))
+            header.assign(block.begin(), block.begin() + 512);
+    }
+    SStoredResultsHeader parsed;
+    if (header.empty() || !ParseStoredResultsHeader(header, &parsed)) {
+        AfxMessageBox(CString("No TarnoLix Results"), MB_OK);
+        return;
+    }
+    if (m_storedResultsWindow == nullptr) {
+        m_storedResultsWindow = new QWidget(this, Qt::Window);
+        m_storedResultsWindow->setWindowTitle(QStringLiteral("TarnoLix Results"));
+        auto* layout = new QVBoxLayout(m_storedResultsWindow);
+        m_storedResults = new CGXGrid(m_storedResultsWindow);
+        m_storedResults->Initialize();
+        m_storedResults->SetReadOnly(TRUE);
+        layout->addWidget(m_storedResults);
+    }
+    CGXGrid* grid = m_storedResults;
+    grid->SetRowCount(0);
+    grid->SetColCount(7);
+    grid->SetRowCount(static_cast<ROWCOL>(parsed.channels * runs));
+    grid->HideCols(0, 0, TRUE);
+    const char* titles[] = {"Run", "Probe", "VTV", "Max Temp"};
+    for (int i = 0; i < 4; ++i)
+        grid->SetValueRange(CGXRange(0, static_cast<ROWCOL>(i + 1)), CString(titles[i]));
+    for (int i = 0; i < 3; ++i) {
+        char title[32];
+        std::snprintf(title, sizeof title, "T%d (%d)", i + 1, parsed.thresholds[i]);
+        grid->SetValueRange(CGXRange(0, static_cast<ROWCOL>(i + 5)), CString(title));
+    }
+    IAppServices* services = GetAppServices();
+    const CUnitsFormatter* units = services != nullptr ? services->GetUnitsFormatter() : nullptr;
+    ROWCOL row = 0;
+    for (int run = 0; run < runs; ++run) {
+        std::vector<std::uint8_t> record;
+        if (filePerRun) {
+            char path[32];
+            std::snprintf(path, sizeof path, "/Run%02d/Tarnolix", run);
+            std::vector<unsigned char> data;
+            if (!m_pManager->ReadLoggerFile(path, &data))
+                break;
+            record.assign(data.begin(), data.end());
+        } else {
+            const size_t at = 512 + 2048 * static_cast<size_t>(run);
+            record.assign(block.begin() + static_cast<std::ptrdiff_t>(at),
+                          block.begin() + static_cast<std::ptrdiff_t>(at + 2048));
+        }
+        std::vector<SStoredResultEntry> entries;
+        const bool more = ParseStoredResultsRun(record, run + 1, parsed.channels, &entries);
+        for (const SStoredResultEntry& entry : entries) {
+            ++row;
+            char text[32];
+            grid->SetValueRange(CGXRange(row, 1), CString(std::to_string(entry.run).c_str()));
+            grid->SetValueRange(CGXRange(row, 2), CString(std::to_string(entry.channel).c_str()));
+            grid->SetValueRange(CGXRange(row, 3), CString(std::to_string(entry.value).c_str()));
+            std::snprintf(text, sizeof text, "%.1f", entry.maximumTemperature);
+            grid->SetValueRange(CGXRange(row, 4), CString(text));
+            for (int t = 0; t < 3; ++t) {
+                const std::string time = units != nullptr ? units->FormatTime(entry.timeAboveMs[t])
+                                                          : std::to_string(entry.timeAboveMs[t] / 1000);
+                grid->SetValueRange(CGXRange(row, static_cast<ROWCOL>(5 + t)), CString(time.c_str()));
+            }
+            const CGXStyle alarm = CGXStyle().SetTextColor(0x0000FF);
+            const struct {
+                std::uint32_t bits;
+                ROWCOL column;
+            } alarmCells[] = {{0x3, 3}, {0x4, 4}, {0x18, 5}, {0x60, 6}, {0x180, 7}};
+            for (const auto& cell : alarmCells)
+                if ((entry.alarms & cell.bits) != 0)
+                    grid->SetStyleRange(CGXRange(row, cell.column), alarm, gxApplyNew);
+        }
+        if (!more)
+            break;
+    }
+    grid->SetRowCount(row);
+    int width = 2;
+    for (ROWCOL column = 1; column <= 6; ++column)
+        width += grid->GetColWidth(column);
+    int height = 2;
+    for (ROWCOL r = 0; r <= std::min<ROWCOL>(row, 20); ++r)
+        height += grid->GetRowHeight(r);
+    grid->setMinimumSize(width, height);
+    m_storedResultsWindow->show();
 }

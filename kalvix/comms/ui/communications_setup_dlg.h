@@ -10,11 +10,16 @@
 #include "platform/ui/timer_host.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
+class CBluetoothListGrid;
 class CCommsManager;
+class CFlashingButton;
 class CGlobalOptions;
+class CGXGrid;
 struct SBluetoothDevice;
+struct SCommsManagerEvent;
 
 inline constexpr UINT IDD_COMMUNICATIONS_SETUP = 5409;
 inline constexpr UINT IDC_COMMS_USB = 4713;
@@ -35,6 +40,27 @@ inline constexpr UINT IDC_COMMS_USB_FRAME = 5583;
 inline constexpr UINT IDC_COMMS_BLUETOOTH_FRAME = 5581;
 inline constexpr UINT IDC_COMMS_SERIAL_FRAME = 5582;
 inline constexpr UINT IDC_COMMS_LOWER_FRAME = 5584;
+inline constexpr UINT IDC_COMMS_SEARCH_ANIMATION = 1614;
+inline constexpr UINT IDC_COMMS_SEARCH_BANNER = 5593;
+inline constexpr UINT IDC_COMMS_DETAILS_GRID = 1570;
+inline constexpr UINT IDC_COMMS_READINGS_GRID = 2962;
+inline constexpr UINT IDC_COMMS_DETAILS_FRAME = 1611;
+inline constexpr UINT IDC_COMMS_EMPTY_LIST_TEXT = 5588;
+inline constexpr UINT ID_COMMS_REMOVE_BLUETOOTH_DEVICE = 1762;
+inline constexpr UINT ID_COMMS_REMOVE_ALL_BLUETOOTH_DEVICES = 1654;
+
+// The Bluetooth search the dialog runs; replaceable for tests. It fills the
+// devices found, calls notify with each round's finds and ends when the
+// cancel flag is set or the search is over.
+struct SCommsSetupSearch {
+    int* cancel = nullptr;
+    std::function<void(const std::vector<SBluetoothDevice>&)> notify;
+};
+using CommsSetupBluetoothSearch = std::function<void(const SCommsSetupSearch&)>;
+void SetCommsSetupBluetoothSearch(CommsSetupBluetoothSearch search);
+// Asks the Bluetooth server to forget a device; replaceable for tests.
+using CommsSetupDeviceRemover = std::function<int(const std::string& address)>;
+void SetCommsSetupDeviceRemover(CommsSetupDeviceRemover remover);
 
 // The serial ports offered, ascending; replaceable for tests.
 using CommsSetupPortLister = std::function<std::vector<unsigned>(bool byOpening)>;
@@ -69,6 +95,14 @@ public:
     void OnBluetoothModule();
     void OnCheckFileSystem();
     void OnDiagnostics();
+    void OnSearchBluetooth();
+    // The context menu of a device row, at a point of the dialog.
+    void OnDeviceContextMenu(int row, const QPoint& globalPosition);
+    void OnRemoveDevice();
+    void OnRemoveAllDevices();
+    // A double click on the dialog's background at a point of the dialog,
+    // with the keys held (MK_CONTROL, MK_SHIFT).
+    void OnLButtonDblClk(UINT keys, const QPoint& point);
 
     int GetTransportMode() const { return m_transportMode; }
     int GetSelectedPort() const;
@@ -78,20 +112,43 @@ public:
     bool AreDetailsShown() const { return m_bDetailsShown; }
     int GetPendingAction() const { return m_pendingAction; }
     bool IsConnectionTested() const { return m_bConnectionTested; }
+    bool IsSearching() const { return m_bSearching; }
+    int GetProbeCount() const { return m_probeCount; }
+    const std::vector<SBluetoothDevice>& GetShownDevices() const { return m_shownDevices; }
+    CBluetoothListGrid* GetDeviceGrid() const { return m_deviceGrid; }
+    CGXGrid* GetDetailsGrid() const { return m_detailsGrid; }
+    CGXGrid* GetReadingsGrid() const { return m_readingsGrid; }
+    CGXGrid* GetStoredResultsGrid() const { return m_storedResults; }
 
     // One tick of the details poll (the timer's handler).
     void OnTimer(UINT_PTR id) override;
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void BuildControls();
     void ApplyVisibility();
     void FillPortList();
     void FillDeviceList();
+    void RefreshDeviceGrid(const CString& address);
+    void RemoveDeviceRow(int row);
+    int UpdateDetails();
+    int FullDetailsRead();
+    int PollDetails();
+    void ShowDetailsGrids(bool show);
+    int OnDataRecord(const SCommsManagerEvent& event);
+    void OnStatusCode();
+    void ShowNotConnected();
+    void ShowLoggerStatistics();
+    void ShowStoredResults();
+    void DumpRadioModule(int delayMs);
+    void RunDeferredAction(int action);
     void ResetConnection();
     void StopPolling(bool abort);
     int PreparePort(int port);
     int PortValueOfMode() const;
-    int QueryLogger(int disconnectAfter);
+    int QueryLogger(int disconnectAfter, int withReadings = 0);
     int RunTest(int disconnectAfter, bool forCommand);
     int ReadTypeForCommand(int mode, int disconnectAfter);
     CString ConnectionText() const;
@@ -125,6 +182,19 @@ private:
     bool m_bBluetoothEnabled = false;
     bool m_bModuleOverSerial = false;
     std::vector<SBluetoothDevice> m_shownDevices;
+    CBluetoothListGrid* m_deviceGrid = nullptr;
+    CFlashingButton* m_searchAnimation = nullptr;
+    CFlashingButton* m_searchBanner = nullptr;
+    CGXGrid* m_detailsGrid = nullptr;
+    CGXGrid* m_readingsGrid = nullptr;
+    CGXGrid* m_storedResults = nullptr;
+    QWidget* m_storedResultsWindow = nullptr;
+    int m_searchCancel = 0;
+    bool m_bRemoving = false;
+    bool m_bFullReadPending = true;
+    bool m_bReadingsShown = false;
+    bool m_bDebugTrace = false;
+    int m_heightWithoutDetails = 0;
     CString m_storedAddress;
     int m_statusRegistration = -1;
     int m_recordRegistration = -1;

@@ -2,21 +2,31 @@
 // shows of the others, finding and testing a logger run by the simulator
 // program on pseudo-terminals, the commands for a logger type, and what OK
 // and Cancel store.
+#include "kalvix/comms/layer/comms_event_handler.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/comms/tests/support/simulator_process.h"
 #include "kalvix/comms/transport/serial_port.h"
+#include "grid/grid.h"
+#include "kalvix/comms/bluetooth/bluetooth_device.h"
+#include "kalvix/comms/ui/bluetooth_list_grid.h"
 #include "kalvix/comms/ui/communications_setup_dlg.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/testing/scoped_string_loader.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/popup_menu.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
+
+#include <cstdio>
+#include <unistd.h>
+#include <QMenu>
 #include <QPushButton>
 
 namespace communications_setup_dlg_test {
@@ -33,8 +43,21 @@ protected:
     }
     void TearDown() override
     {
+        SetCommsSetupBluetoothSearch(nullptr);
+        SetCommsSetupDeviceRemover(nullptr);
         SetCommsSetupPortLister(nullptr);
         SetCommsManagerHost(nullptr);
+    }
+
+    // The simulator on a serial port, the only one offered and chosen.
+    void UseSerialPortOf(const SimulatorProcess& simulator, int port)
+    {
+        SetSerialDevicePath(port, simulator.SlavePath());
+        ports = {static_cast<unsigned>(port)};
+        options.SetConnectionMethod(2);
+        options.SetEnableBluetooth(0);
+        options.SetPort(port);
+        options.SetLookForVek21LoggerFirst(1);
     }
 
     CScopedStringTable texts{{{679, "COM"},
@@ -46,7 +69,12 @@ protected:
                               {1381, "COM%1 cannot be opened"},
                               {1946, "Not supported"},
                               {2675, "on USB"},
-                              {2676, "No answer on USB"}}};
+                              {2676, "No answer on USB"},
+                              {892, "Remove"},
+                              {5554, "Remove all"},
+                              {5661, "Stop"},
+                              {1953, "Unknown device"},
+                              {2730, "Vantrel 16"}}};
     kalvix::testing::ScopedStringLoader loader;
     CFakeCommsHost host;
     std::vector<unsigned> ports = {3, 5};
@@ -180,6 +208,191 @@ TEST_F(CommsSetupFixture, OkStoresTheChoiceAndCancelStoresNothing)
         EXPECT_EQ(options.GetPort(), 5);
         EXPECT_EQ(options.GetConnectionMethod(), 0) << "the USB logger attached";
     }
+}
+
+SBluetoothDevice KnownDevice(int serial)
+{
+    SBluetoothDevice device;
+    device.m_type = 23;
+    device.m_serialNumber = serial;
+    device.m_address = "00:00:00:00:00:0" + std::to_string(serial);
+    device.m_inRange = 1;
+    return device;
+}
+
+TEST_F(CommsSetupFixture, RemovingADeviceSelectsTheRowAboveAndAsksTheServerToForgetIt)
+{
+    options.SetConnectionMethod(1);
+    options.SetEnableBluetooth(1);
+    options.SetAddRemoveAllToBluetoothGridMenu(1);
+    for (int serial = 1; serial <= 5; ++serial)
+        options.GetBluetoothDevices().push_back(KnownDevice(serial));
+    std::vector<std::string> forgotten;
+    SetCommsSetupDeviceRemover([&](const std::string& address) {
+        forgotten.push_back(address);
+        return 0;  // the server does not know it: the list still loses it
+    });
+    CCommsManager manager(0, &host);
+    CCommunicationsSetupDlg dialog(&manager, nullptr, &options);
+    dialog.EnsureInitialised();
+    CBluetoothListGrid* grid = dialog.GetDeviceGrid();
+    ASSERT_EQ(grid->GetRowCount(), 5u);
+
+    std::vector<QString> offered;
+    kalvix::ui::CScopedPopupMenuHandler menus([&](QMenu& menu, const QPoint&) -> QAction* {
+        offered.clear();
+        for (QAction* action : menu.actions())
+            offered.push_back(action->text());
+        return menu.actions().value(0);
+    });
+    dialog.OnDeviceContextMenu(3, QPoint());
+    EXPECT_EQ(offered, (std::vector<QString>{"Remove", "Remove all"}));
+    ASSERT_EQ(dialog.GetShownDevices().size(), 4u);
+    EXPECT_EQ(forgotten, std::vector<std::string>{"00:00:00:00:00:03"});
+    EXPECT_EQ(GetSelectedBluetoothDeviceRow(grid), 2) << "the row above the removed one";
+    EXPECT_FALSE(dialog.IsConnectionTested());
+
+    SelectBluetoothDeviceRow(grid, 1);
+    dialog.OnRemoveDevice();
+    EXPECT_EQ(GetSelectedBluetoothDeviceRow(grid), 1) << "removing row 1 selects the new row 1";
+    EXPECT_EQ(dialog.GetShownDevices().front().m_serialNumber, 2);
+
+    dialog.OnRemoveAllDevices();
+    EXPECT_TRUE(dialog.GetShownDevices().empty());
+    EXPECT_EQ(GetSelectedBluetoothDeviceRow(grid), 0);
+    EXPECT_EQ(forgotten.size(), 5u);
+
+    // The remembered list changes only with OK.
+    EXPECT_EQ(options.GetBluetoothDevices().size(), 5u);
+    dialog.OnOK();
+    EXPECT_TRUE(options.GetBluetoothDevices().empty());
+}
+
+TEST_F(CommsSetupFixture, ASearchShowsWhatItFindsAndAnOkPressedMeanwhileClosesAfterIt)
+{
+    options.SetConnectionMethod(1);
+    options.SetEnableBluetooth(1);
+    options.GetBluetoothDevices().push_back(KnownDevice(1));
+    CCommsManager manager(0, &host);
+    CCommunicationsSetupDlg dialog(&manager, nullptr, &options);
+    dialog.EnsureInitialised();
+    std::vector<QString> captions;
+    SetCommsSetupBluetoothSearch([&](const SCommsSetupSearch& search) {
+        captions.push_back(dialog.GetDlgItemAs<QPushButton>(IDC_COMMS_BLUETOOTH_SEARCH)->text());
+        EXPECT_TRUE(dialog.GetDlgItem(IDC_COMMS_SEARCH_BANNER)->isVisibleTo(&dialog));
+        SBluetoothDevice unknown;
+        unknown.m_type = 27;
+        unknown.m_address = "11:22";
+        unknown.m_inRange = 1;
+        search.notify({KnownDevice(4), unknown});
+        dialog.OnOK();  // deferred: the search still runs
+        EXPECT_EQ(dialog.GetEndCode(), 0);
+        EXPECT_EQ(dialog.GetPendingAction(), CCommunicationsSetupDlg::kOk);
+    });
+    dialog.OnSearchBluetooth();
+    EXPECT_EQ(captions, std::vector<QString>{"Stop"});
+    EXPECT_FALSE(dialog.IsSearching());
+    EXPECT_FALSE(dialog.GetDlgItem(IDC_COMMS_SEARCH_BANNER)->isVisibleTo(&dialog));
+    ASSERT_EQ(dialog.GetShownDevices().size(), 3u);
+    EXPECT_EQ(dialog.GetDeviceGrid()->GetValueRowCol(1, 2), CString("Unknown device"));
+    EXPECT_EQ(dialog.GetEndCode(), IDOK) << "the OK pressed during the search";
+    ASSERT_EQ(options.GetBluetoothDevices().size(), 2u) << "the unknown device is not remembered";
+}
+
+TEST_F(CommsSetupFixture, DetailsOfTheSimulatedLoggerAndOkDuringAPollClosesWhenTheTickEnds)
+{
+    SimulatorProcess simulator({"--persona", "vek21-16"});
+    ASSERT_FALSE(simulator.SlavePath().empty());
+    UseSerialPortOf(simulator, 67);
+    CCommsManager manager(0, &host);
+    CCommunicationsSetupDlg dialog(&manager, nullptr, &options);
+    dialog.EnsureInitialised();
+    dialog.OnShowDetails();
+    ASSERT_TRUE(dialog.AreDetailsShown());
+    EXPECT_EQ(dialog.GetLoggerType(), 16);
+    EXPECT_TRUE(dialog.GetDetailsGrid()->isVisibleTo(&dialog));
+    EXPECT_FALSE(dialog.GetDetailsGrid()->GetValueRowCol(1, 1).IsEmpty()) << "the logger type name";
+    EXPECT_EQ(dialog.GetDlgItemText(IDC_COMMS_DETAILS), CString("&Details <<"));
+    const int channels = dialog.GetProbeCount();
+    ASSERT_GT(channels, 0);
+    EXPECT_EQ(static_cast<int>(dialog.GetReadingsGrid()->GetRowCount()), channels <= 6 ? channels + 1 : (channels + 1) / 2 + 1);
+
+    // A poll tick shows the readings; OK clicked while its exchange runs
+    // (the exchange pumps the click) is held until the tick has ended, and
+    // then closes the dialog after storing the options.
+    dialog.GetDlgItemAs<QComboBox>(IDC_COMMS_PORT_LIST)->setCurrentIndex(0);
+    options.SetPort(3);
+    bool busyAtClick = false;
+    int endCodeAtClick = -1;
+    int portAtClick = 0;
+    const int registration = manager.RegisterEventHandler(kCommsEventDataRecord, [&](const SCommsManagerEvent&) {
+        if (!busyAtClick && dialog.IsBusy()) {
+            busyAtClick = true;
+            dialog.OnOK();
+            endCodeAtClick = dialog.GetEndCode();
+            portAtClick = options.GetPort();
+        }
+        return 1;
+    });
+    dialog.OnTimer(CCommunicationsSetupDlg::kPollTimer);
+    manager.RemoveEventHandler(registration);
+    ASSERT_TRUE(busyAtClick) << "the click came during the poll";
+    EXPECT_FALSE(dialog.GetReadingsGrid()->GetValueRowCol(1, 1).IsEmpty()) << "channel 1's reading";
+    EXPECT_EQ(endCodeAtClick, 0) << "the dialog stays open while the exchange runs";
+    EXPECT_EQ(portAtClick, 3);
+    EXPECT_EQ(dialog.GetEndCode(), IDOK);
+    EXPECT_EQ(options.GetPort(), 67);
+    EXPECT_EQ(options.GetConnectionMethod(), 2);
+}
+
+void PutStoredWord(std::string& bytes, size_t at, std::int32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + static_cast<size_t>(i)] = static_cast<char>(static_cast<std::uint32_t>(value) >> (8 * i));
+}
+
+TEST_F(CommsSetupFixture, TheHiddenResultsTableShowsTheStoredRunsUpToTheFirstNegativeValue)
+{
+    // Ten run records after a 512-byte header: two channels, thresholds of
+    // 150, 183 and 217 degrees; run 1 alarms its maximum, run 2 ends the table.
+    std::string block(20992, '\0');
+    block[176] = 2;
+    PutStoredWord(block, 68, 150 * 16);
+    PutStoredWord(block, 80, 183 * 16 + 5);
+    PutStoredWord(block, 92, 217 * 16);
+    PutStoredWord(block, 512, 0x4);
+    for (int channel = 0; channel < 2; ++channel) {
+        const size_t entry = 512 + 16 + 28 * static_cast<size_t>(channel);
+        PutStoredWord(block, entry, 40 + channel);
+        PutStoredWord(block, entry + 4, 200 * 16 + 8);
+        PutStoredWord(block, entry + 8, 1200);
+    }
+    PutStoredWord(block, 512 + 2048 + 16, -1);
+    char pattern[] = "/tmp/kalvix_results_XXXXXX";
+    const int fd = mkstemp(pattern);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, block.data(), block.size()), static_cast<ssize_t>(block.size()));
+    close(fd);
+    SimulatorProcess simulator({"--persona", "vek21-16", "--record", std::string("14=") + pattern});
+    std::remove(pattern);
+    ASSERT_FALSE(simulator.SlavePath().empty());
+    UseSerialPortOf(simulator, 65);
+    CCommsManager manager(0, &host);
+    CCommunicationsSetupDlg dialog(&manager, nullptr, &options);
+    dialog.EnsureInitialised();
+    dialog.OnShowDetails();
+    ASSERT_TRUE(dialog.AreDetailsShown());
+    dialog.OnLButtonDblClk(MK_CONTROL, QPoint(150, 10));
+    EXPECT_FALSE(dialog.AreDetailsShown()) << "the table closes the details";
+    CGXGrid* table = dialog.GetStoredResultsGrid();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->GetRowCount(), 2u);
+    EXPECT_EQ(table->GetValueRowCol(0, 6), CString("T2 (183)"));
+    EXPECT_EQ(table->GetValueRowCol(2, 2), CString("2"));
+    EXPECT_EQ(table->GetValueRowCol(2, 3), CString("41"));
+    EXPECT_EQ(table->GetValueRowCol(1, 4), CString("200.5"));
+    EXPECT_EQ(table->LookupStyleRowCol(1, 4).GetTextColor(), 0x0000FFu) << "the run's maximum alarm";
+    EXPECT_NE(table->LookupStyleRowCol(1, 3).GetTextColor(), 0x0000FFu);
 }
 
 } // namespace
