@@ -12,6 +12,7 @@
 #include "platform/ui/tests/test_app.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace graph_view_fixture {
@@ -25,6 +26,11 @@ struct CViewSetUp
     std::vector<int> hintsSent;
     std::vector<UINT> commands;
     int documentState = 0;
+    // The document lets the run's points be edited; recalculations of an
+    // edited run it was asked for.
+    bool runEditable = true;
+    int editedRunRecalculations = 0;
+    std::vector<std::pair<int, long long>> ovenStartLinesMoved;
     std::unique_ptr<CGraphView> view;
 
     explicit CViewSetUp(int family = kFamilyOven)
@@ -43,6 +49,11 @@ struct CViewSetUp
         context.updateAllViews = [this](int hint) { hintsSent.push_back(hint); };
         context.runCommand = [this](UINT command) { commands.push_back(command); };
         context.documentState = [this] { return documentState; };
+        context.isRunEditable = [this] { return runEditable; };
+        context.recalculateEditedRun = [this] { ++editedRunRecalculations; };
+        context.ovenStartLineMoved = [this](int index, const CMilliseconds& time) {
+            ovenStartLinesMoved.emplace_back(index, time.GetMilliseconds());
+        };
         return context;
     }
 

@@ -245,6 +245,9 @@ BOOL CGraphView::Create(const CString& namePrefix)
     m_profileChart = MakeChart(this, p + "2DGraph", graph_view::kProfileChartId, true);
     m_profileChart->SetOnMouseDown([this](const SChartMouseEvent& e) { return OnChartMouseDown(e.chart, e.button, e.shift, e.x, e.y); });
     m_profileChart->SetOnMouseUp([this](const SChartMouseEvent& e) { return OnChartMouseUp(e.chart, e.button, e.shift, e.x, e.y); });
+    m_profileChart->SetOnClickSeries(
+        [this](const SChartSeriesClickEvent& e) { return OnSeriesPointGrab(e.chart, e.seriesIndex, e.x); });
+    m_profileChart->SetOnMouseMove([this](const SChartMouseEvent& e) { return OnSeriesPointDrag(e.chart, e.shift, e.x, e.y) != 0 ? 2 : 0; });
     m_profileChart->SetOnGetLegendText([this](const SChartLegendTextEvent& e) { return OnLegendTextEvent(e.index, e.text); });
     m_profileChart->SetAxisTitleSize(atLeft, 1);
     m_profileChart->SetAxisTitleSize(atRight, 1);

@@ -40,6 +40,7 @@ class CGDraggableCursor;
 class CGEditableRange;
 class CGGraphLimits;
 class CGLegend;
+class CGLineTools;
 class CGMemos;
 class CGMimicBar;
 class CGMousePosition;
@@ -61,6 +62,7 @@ class CGraph;
 class CGraphOptions;
 class CGraphPlugin;
 class CHintFlag;
+class CProbeResult;
 class CProbeColors;
 class CSimpleGraphView;
 class CSimpleTrendAnalysis;
@@ -110,8 +112,13 @@ struct SGraphViewContext
     std::function<bool(int)> isFeatureShown;
     // Whether the user shows an analysis kind; all are without it.
     std::function<bool(int)> isAnalysisShown;
-    // Whether the document lets the user edit the run's points.
+    // Whether the document lets the user edit the run's points (all runs
+    // without it), and its recalculation of a run whose points were dragged.
     std::function<bool()> isRunEditable;
+    std::function<void()> recalculateEditedRun;
+    // A line of the oven-start line tool was dragged (its index and time):
+    // the oven-start or zone-length adjustment takes it.
+    std::function<void(int index, const CMilliseconds& time)> ovenStartLineMoved;
     // The document updates every view with a hint (the view's own zoom and
     // cursor writes), and the commands of the view's context menu.
     std::function<void(int hint)> updateAllViews;
@@ -132,6 +139,8 @@ enum EGraphDocumentState
     kDocumentLiveRun = 1,        // the document shows a live run
     kDocumentRangeEditing = 2,   // one of the range-editing states
     kDocumentAdjusting = 4,      // adjusting the oven start or zone lengths, or an edit state
+    kDocumentOvenStartTool = 8,  // the oven-start adjustment is open
+    kDocumentZoneLengthTool = 16, // the zone-length adjustment is open
 };
 
 // One zoom with its kind (0 full, 1 automatic, 2 saved, 3 user) and the
@@ -348,6 +357,28 @@ public:
     double GetClickTime() const { return m_clickTime; }
     double GetClickTemperature() const { return m_clickTemperature; }
 
+    // --- editing on the profile chart ------------------------------------
+    // A trace clicked (series index, mouse x): the nearest point is grabbed
+    // when the trace is editable; 2 when a point was found.
+    int OnSeriesPointGrab(CGraph* chart, long seriesIndex, long x);
+    // The mouse moved with a point grabbed: the points passed over are set
+    // on the line to the mouse value (only the grabbed point with Ctrl,
+    // key state 4); 1 while a point is grabbed.
+    int OnSeriesPointDrag(CGraph* chart, long shift, long x, long y);
+    // The value (display unit) held to the product limits, written into the
+    // grabbed probe's reading at the time; the left axis widened to it.
+    double StoreDraggedPoint(double time, double value);
+    BOOL IsPointGrabbed() const { return m_dragGrabbed; }
+    long GetDragPointIndex() const { return m_dragPointIndex; }
+    // The oven-start line: the recipe's oven start, else the end of the run.
+    static CMilliseconds GetOvenStartTime(const CVekfile* run);
+    // The line tool of the oven-start and zone-length adjustments (zones
+    // hidden while it is on the chart); EndOvenStartEdit leaves it until the
+    // next rebuild unless asked to remove it.
+    int BeginOvenStartEdit();
+    int EndOvenStartEdit(BOOL removeTool);
+    BOOL IsOvenStartToolLeft() const { return m_ovenStartToolAttached; }
+
     // --- the probe windows' data cursor ------------------------------------
     using DataCursorCallback = std::function<void(const CMilliseconds& time)>;
     void SetProbeWindowCursorCallback(int window, DataCursorCallback callback);
@@ -398,6 +429,10 @@ private:
     void SetTraceValueCallback(CGProbeResult* trace, int measurementType);
     void ApplyOptionsToCurve(CGToleranceCurve& curve, const CGraphOptions& options, int runType);
     void DestroyCharts();
+    bool IsRunEditableByDocument() const;
+    void EndPointDrag();
+    void FillOvenStartLineTool(CGLineTools& tool, const CVekfile& run, bool zoneLengths);
+    int OnOvenStartLineMoved(int index, const CMilliseconds* time);
 
     SGraphViewContext m_context;
     std::function<const CVekfile*()> m_runSource;
@@ -493,6 +528,16 @@ private:
     CMilliseconds m_loggerRunDuration;
     int m_topMargin = 0;
     int m_ovenStartLineIndex = -1;
+    BOOL m_ovenStartToolAttached = FALSE;
+    // The adjustment opened before the chart was built: the tool comes
+    // with the build.
+    BOOL m_ovenStartEditPending = FALSE;
+    std::string m_ovenStartToolName;
+    BOOL m_dragGrabbed = FALSE;
+    long m_dragPointIndex = -1;
+    long m_dragSeries = -1;
+    CProbeResult* m_dragProbeResult = nullptr;
+    int m_dragProbeIndex = -1;
     long m_repaintCount = 0;
 
     std::vector<std::unique_ptr<SGraphZooms>> m_zoomLists;

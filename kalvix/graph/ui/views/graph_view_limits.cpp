@@ -101,6 +101,16 @@ void CGraphView::FillLimitLines(CVekfile* run)
         }
         ++slot;
     }
+    // The oven-start line of a kiln without zones.
+    if (ovenStartLine && slot < kSlots && !run->IsSeparateLoggerTabs() && m_profileZoomPending) {
+        m_limitLines->SetPen(slot, RGB(0, 0, 0), 0, 1);
+        m_limitLines->SetAxis(slot, 3);
+        m_limitLines->SetLabelPosition(slot, 5);
+        m_limitLines->SetLabel(slot, LoadStringText(530));
+        m_limitLines->SetValue(slot, static_cast<double>(GetOvenStartTime(run).GetMilliseconds()));
+        m_limitLines->SetActive(slot, options->OvenZonesVisible);
+        m_ovenStartLineIndex = slot;
+    }
     // The liquidus line of a reflow recipe.
     if (const auto* reflow = dynamic_cast<const CReflowRecipe*>(recipe)) {
         const double liquidus = reflow->GetReflowTemperature().GetCelsius();

@@ -137,6 +137,14 @@ int CGraphView::BuildProfileChart()
     SetProfileTitle(run);
 
     RemoveProbeSeries(m_profileChart);
+    // An oven-start line tool left by an adjustment whose change stays.
+    if (m_ovenStartToolAttached) {
+        if (CGraphPlugin* tool = FindPluginByName(m_profileChart, m_ovenStartToolName)) {
+            m_profileChart->DetachPlugin(tool);
+            delete tool;
+        }
+        m_ovenStartToolAttached = FALSE;
+    }
     if (m_profileLegend != nullptr) {
         m_profileChart->DetachPlugin(m_profileLegend);
         delete m_profileLegend;
@@ -191,6 +199,10 @@ int CGraphView::BuildProfileChart()
     m_updateLocked = FALSE;
     m_profileBuilt = TRUE;
     m_profileChart->SetBlockRepaints(FALSE);
+    if (m_ovenStartEditPending) {
+        m_ovenStartEditPending = FALSE;
+        BeginOvenStartEdit();
+    }
     m_profileChart->Repaint();
     return 1;
 }

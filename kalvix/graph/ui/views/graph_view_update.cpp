@@ -25,6 +25,7 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "platform/chart/graph.h"
+#include "platform/ui/registered_message.h"
 
 void CGraphView::OnUpdate(int hint, const CHintFlag* flag)
 {
@@ -238,6 +239,25 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
         if (m_deviationGraph != nullptr)
             m_deviationGraph->SetVekfile(nullptr);
         ClearBuiltFlags();
+        break;
+    }
+    case 12: {
+        // The oven-start or zone-length adjustment opened: its line tool on
+        // the profile chart with the view-data cursor away; it closed: the
+        // tool goes (at once when the change was put back, else with the
+        // rebuild that follows).
+        const int state = m_context.documentState ? m_context.documentState() : 0;
+        if (run != nullptr && (state & (kDocumentOvenStartTool | kDocumentZoneLengthTool)) != 0) {
+            SetDisplayMode(0);
+            SendMessage(this, RegisterWindowMessage("Analysis View: View Data Visible"), 0, 0);
+            if (m_profileBuilt)
+                BeginOvenStartEdit();
+            else
+                m_ovenStartEditPending = TRUE;
+        } else {
+            m_ovenStartEditPending = FALSE;
+            EndOvenStartEdit((flags & kHintFlagToolDiscarded) != 0 || (flags & kHintFlagToolKept) == 0);
+        }
         break;
     }
     case 13:
