@@ -461,8 +461,9 @@ BOOL CGraphView::Create(const CString& namePrefix)
     m_trendAxes = new CGAxes;
     name(m_trendAxes, "TrendGraphAxes");
     m_trendAxes->SetUnitsFormatter(formatter);
-    m_trendAxes->SetAxisLabels(atBottom, TRUE, "####0.0##", nullptr);
-    m_trendAxes->SetAxisLabels(atLeft, TRUE, "####0.0##", nullptr);
+    auto trendLabel = [this](const SAxisLabelRequest& request) { return OnTrendAxisLabelEvent(request); };
+    m_trendAxes->SetAxisLabels(atBottom, TRUE, "####0.0##", trendLabel);
+    m_trendAxes->SetAxisLabels(atLeft, TRUE, "####0.0##", trendLabel);
     m_trendAxes->SetLabellerMinStep(atLeft, 0.01);
     m_trendAxes->SetLabellerMinLabels(atLeft, 3);
     m_trendAxes->SetLabellerMaxLabels(atLeft, 8);
@@ -477,6 +478,8 @@ BOOL CGraphView::Create(const CString& namePrefix)
     m_trendChart->AttachPlugin(m_trendMousePosition);
     m_trend = new CGZentrioTrend;
     name(m_trend, "TrendPlugin");
+    m_trend->SetShowInLegend(FALSE);
+    m_trend->m_colours = options->GetProbeColors();
     m_trendChart->AttachPlugin(m_trend);
 
     SetDisplayMode(0);
@@ -489,10 +492,23 @@ BOOL CGraphView::Create(const CString& namePrefix)
     m_telemetryViewPeriod = graphOptions->TelemetryViewPeriod;
     m_telemetryCentreInYAxis = graphOptions->TelemetryCenterInYAxis;
     m_telemetryYAxisRange = graphOptions->TelemetryYAxisRange.GetCelsius();
+    LoadElementTexts();
     m_rightAxis.Attach(m_profileChart, m_profileAxes, options, formatter);
     RegisterMessageHandlers();
     LayoutCharts();
     return TRUE;
+}
+
+void CGraphView::LoadElementTexts()
+{
+    // The labels of the trend chart's target and limit lines.
+    static const struct {
+        int line;
+        UINT text;
+    } trendLineTexts[] = {{0, 707}, {1, 713}, {3, 715}, {6, 705}, {2, 711}, {5, 702}, {4, 709}};
+    if (m_trendLimitLines != nullptr)
+        for (const auto& entry : trendLineTexts)
+            m_trendLimitLines->SetLabel(entry.line, LoadStringText(entry.text));
 }
 
 double CGraphView::ThermoTopAxisMinimumStep(int lengthUnit)

@@ -53,6 +53,7 @@ class CGSlopeMarkers;
 class CGThermoGraph;
 class CGToleranceCurve;
 class CGTrend;
+class CGZentrioTrend;
 class CGViewDataCursor;
 class CGZones;
 class C3DGraphWindow;
@@ -241,6 +242,9 @@ public:
     QRect PlotRect() const;
     void SetProfileChartMargins();
     void SetTrendChartMargins();
+    // The elements' texts from the language pack (again after the
+    // language changed).
+    void LoadElementTexts();
     void ShowProfileChart();
     void Show3DChart();
     void ShowThermoGraphChart();
@@ -276,6 +280,14 @@ public:
     void AddToleranceCurves(CVekfile* run);
     int BuildThermoGraphChart();
     int BuildTrendChart();
+    // The trend element on the current parameters of the trend, the chart's
+    // titles; the options' grids, wall and the limit lines (the target, and
+    // the limits of a two- or four-column limit table).
+    void SetUpTrend(CSimpleTrendAnalysis* trend);
+    void ApplyOptionsToTrendChart();
+    // The trend chart's time axis is labelled with dates.
+    int OnTrendAxisLabelEvent(const SAxisLabelRequest& request) const;
+    CGColouredLine* GetTrendLimitLines() const { return m_trendLimitLines; }
     int Build3DChart();
     void EmptyView();
     // The chart's title line 1 (an empty text leaves it).
@@ -473,7 +485,7 @@ private:
     CGOvenBar* m_thermoOvenBar = nullptr;
     CGAxes* m_trendAxes = nullptr;
     CGMousePosition* m_trendMousePosition = nullptr;
-    CGTrend* m_trend = nullptr;
+    CGZentrioTrend* m_trend = nullptr;
     CGColouredLine* m_trendLimitLines = nullptr;
     CGLegend* m_profileLegend = nullptr;
     CGLegend* m_trendLegend = nullptr;
