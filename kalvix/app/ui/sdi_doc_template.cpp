@@ -10,6 +10,7 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/views/graph_view.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/prediction/predictor/predictor.h"
 #include "platform/ui/command.h"
 
 #include <QLabel>
@@ -76,6 +77,12 @@ SGraphViewContext GraphViewContext(CKalvixDoc* document)
         return run != nullptr && run->GetSourceType() == 1 && run->GetRunType() == 11;
     };
     context.recalculateEditedRun = [document] { document->RecalculateKindElevenRun(FALSE); };
+    context.predictionProcessLimits = [document]() -> const CRecipePredictionProcessLimits* {
+        if (!document->IsCurrentPrediction() || document->GetPredictionMode() != 3)
+            return nullptr;
+        const CPredictor* predictor = document->FindPredictor();
+        return predictor != nullptr ? predictor->GetProcessLimits() : nullptr;
+    };
     return context;
 }
 

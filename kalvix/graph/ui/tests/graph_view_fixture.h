@@ -6,6 +6,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/views/graph_view.h"
+
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
@@ -14,6 +15,8 @@
 #include <memory>
 #include <utility>
 #include <vector>
+
+class CRecipePredictionProcessLimits;
 
 namespace graph_view_fixture {
 
@@ -31,6 +34,8 @@ struct CViewSetUp
     bool runEditable = true;
     int editedRunRecalculations = 0;
     std::vector<std::pair<int, long long>> ovenStartLinesMoved;
+    // The process limits of the prediction shown (none: no such prediction).
+    const CRecipePredictionProcessLimits* predictionLimits = nullptr;
     std::unique_ptr<CGraphView> view;
 
     explicit CViewSetUp(int family = kFamilyOven)
@@ -51,6 +56,7 @@ struct CViewSetUp
         context.documentState = [this] { return documentState; };
         context.isRunEditable = [this] { return runEditable; };
         context.recalculateEditedRun = [this] { ++editedRunRecalculations; };
+        context.predictionProcessLimits = [this] { return predictionLimits; };
         context.ovenStartLineMoved = [this](int index, const CMilliseconds& time) {
             ovenStartLinesMoved.emplace_back(index, time.GetMilliseconds());
         };

@@ -64,6 +64,8 @@ class CGraphOptions;
 class CGraphPlugin;
 class CHintFlag;
 class CProbeResult;
+class CRecipePredictionProcessLimits;
+struct SSlopeIndicator;
 class CProbeColors;
 class CSimpleGraphView;
 class CSimpleTrendAnalysis;
@@ -120,6 +122,9 @@ struct SGraphViewContext
     // A line of the oven-start line tool was dragged (its index and time):
     // the oven-start or zone-length adjustment takes it.
     std::function<void(int index, const CMilliseconds& time)> ovenStartLineMoved;
+    // The process limits of the prediction shown when it was made under
+    // them (null otherwise).
+    std::function<const CRecipePredictionProcessLimits*()> predictionProcessLimits;
     // The document updates every view with a hint (the view's own zoom and
     // cursor writes), and the commands of the view's context menu.
     std::function<void(int hint)> updateAllViews;
@@ -278,6 +283,18 @@ public:
     static int FirstThresholdSlot(int levels, bool ovenStartLine);
     int GetOvenStartLineIndex() const { return m_ovenStartLineIndex; }
     void AddToleranceCurves(CVekfile* run);
+    // The process window of a prediction made under process limits around
+    // the run: the liquidus line, the peak limits across the window of the
+    // times above liquidus, the window's edges, two dimension lines for the
+    // shortest and longest time and the steepest selected probe's slope.
+    void FillPredictionProcessLimits(const CRecipePredictionProcessLimits* limits, CVekfile* run);
+    CGGraphLimits* GetPredictionLimits() const { return m_eosLimits; }
+    // The ends of a slope indicator through (time, value) at the slope
+    // (degrees per ms), a tenth of the plot's width long on the screen for
+    // a plot of width x height pixels showing span degrees over duration ms;
+    // both ends 0 when it cannot be drawn.
+    static void PlaceSlopeIndicator(SSlopeIndicator& indicator, double slope, double time, double value, double span,
+                                    double duration, int width, int height);
     int BuildThermoGraphChart();
     int BuildTrendChart();
     // The trend element on the current parameters of the trend, the chart's

@@ -8,16 +8,20 @@
 #include "kalvix/graph/graph_options.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
 #include "kalvix/graph/ui/plugins/g_coloured_line.h"
+#include "kalvix/graph/ui/plugins/g_plugin_utils.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/graph/ui/plugins/g_graph_limits.h"
+#include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
 #include "kalvix/options/global_options.h"
 #include "platform/chart/graph.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace graph_view_limits {
@@ -29,6 +33,13 @@ std::string Formatted(UINT id, int number)
     char text[256];
     std::snprintf(text, sizeof text, LoadStringText(id).c_str(), number);
     return text;
+}
+
+// A text of the language pack, or the program's own when the pack lacks it.
+std::string TextOr(UINT id, const char* fallback)
+{
+    const std::string text = LoadStringText(id);
+    return text.empty() ? fallback : text;
 }
 
 } // namespace graph_view_limits
@@ -158,4 +169,102 @@ void CGraphView::AddToleranceCurves(CVekfile* run)
         target->SetValueConverter(temperature);
         m_profileChart->AttachPlugin(target);
     }
+}
+
+void CGraphView::FillPredictionProcessLimits(const CRecipePredictionProcessLimits* limits, CVekfile* run)
+{
+    using graph_view_limits::TextOr;
+    const CUnitsFormatter* formatter = GetUnitsFormatter();
+    if (limits == nullptr || m_eosLimits == nullptr || run == nullptr || formatter == nullptr)
+        return;
+    // Temperatures go to the element in degrees C: it converts them as it
+    // draws, as it does the axes.
+    m_eosLimits->ClearLimits();
+    const double tMin = static_cast<double>(limits->m_minimumTimeAboveLiquidus.GetMilliseconds());
+    const double tMax = static_cast<double>(limits->m_maximumTimeAboveLiquidus.GetMilliseconds());
+    const double peak = limits->m_liquidusTemperature.GetCelsius();
+    const double m = static_cast<double>(CVekfile::GetCentreTimeAboveLevel(run, limits->m_liquidusTemperature).GetMilliseconds());
+    const double a1 = m - tMin / 2, a2 = m + tMin / 2, b1 = m - tMax / 2, b2 = m + tMax / 2;
+    auto horizontal = [this](double value, double from, double to, bool edges, const std::string& label, int placement,
+                             int arrows) {
+        SGraphLimit line;
+        line.label = label;
+        line.labelPlacement = placement;
+        line.openStart = edges;
+        line.openEnd = edges;
+        line.startValue = from;
+        line.endValue = to;
+        line.position = value;
+        line.arrows = arrows;
+        m_eosLimits->AddLimit(line);
+    };
+    horizontal(peak, 0, 0, true, formatter->FormatTemperature(peak) + " " + formatter->GetTemperatureUnitText(), 2, 0);
+    horizontal(limits->m_maximumPeakTemperature.GetCelsius(), b1, b2, false, TextOr(1582, "Max Peak"), 2, 0);
+    horizontal(limits->m_minimumPeakTemperature.GetCelsius(), b1, b2, false, TextOr(1583, "Min Peak"), 2, 0);
+    for (double time : {b1, b2, a1, a2}) {
+        SGraphLimit line;
+        line.vertical = 1;
+        line.openStart = 1;
+        line.endValue = peak;
+        line.position = time;
+        m_eosLimits->AddLimit(line);
+    }
+    double span = 0.0, low = 0.0, duration = 0.0;
+    if (m_currentZoom != nullptr) {
+        span = m_currentZoom->full.GetHighValue() - m_currentZoom->full.GetLowValue();
+        low = m_currentZoom->full.GetLowValue();
+        duration = static_cast<double>(m_currentZoom->full.GetDuration().GetMilliseconds());
+    }
+    horizontal(m_currentZoom != nullptr ? low + 0.1 * span : 0.0, b1, b2, false, TextOr(1584, "Max"), 1, 1);
+    horizontal(m_currentZoom != nullptr ? low + 0.2 * span : 0.0, a1, a2, false, TextOr(1585, "Min"), 1, 1);
+
+    // The slope indicator at the steepest rise of the probes the limits
+    // select, a tenth of the plot's width long at the slope's angle on the
+    // screen.
+    m_eosLimits->ClearSlopeIndicators();
+    int probeIndex = -1;
+    double slope = 0.0;
+    CMilliseconds at;
+    const std::vector<int>* selection = limits->m_selectedItems.empty() ? nullptr : &limits->m_selectedItems;
+    run->FindSteepestSlope(false, 0, 5, 0, probeIndex, slope, at, selection);
+    const CProbeResult* probe = probeIndex >= 0 ? run->GetProbeResult(probeIndex) : nullptr;
+    if (probe == nullptr || !(slope > 0.0))
+        return;
+    CMilliseconds offset;
+    run->GetProbeTimeOffset(probeIndex, offset, true);
+    double value = 0.0;
+    int index = -1;
+    CMilliseconds sampleTime;
+    int exact = 0;
+    probe->FindNearestSample(at + offset, value, index, sampleTime, exact);
+    SSlopeIndicator indicator;
+    const CRect plot = m_profileChart != nullptr ? m_profileChart->GetPlotRect() : CRect();
+    PlaceSlopeIndicator(indicator, slope, static_cast<double>(at.GetMilliseconds()), value, span, duration, plot.Width(),
+                        plot.Height());
+    char number[32];
+    std::snprintf(number, sizeof number, "#%d", probe->GetProbeNumber());
+    indicator.label = SubstituteFields(TextOr(1586, "Steepest rise %s"), {number});
+    m_eosLimits->AddSlopeIndicator(indicator);
+}
+
+void CGraphView::PlaceSlopeIndicator(SSlopeIndicator& indicator, double slope, double time, double value, double span,
+                                     double duration, int width, int height)
+{
+    indicator.firstTime = indicator.firstValue = indicator.secondTime = indicator.secondValue = 0.0;
+    const double w = width;
+    const double h = height;
+    const double aspect = w > 0 ? h / w : 1.0;
+    const double scale = duration > 0 ? span / duration : 1.0;
+    if (!(scale > 0))
+        return;
+    const double angle = std::atan(slope / scale * aspect);
+    if (!(angle > 0) || w <= 0 || h <= 0)
+        return;
+    const double half = 0.1 * w * 0.5;
+    const double dt = std::cos(angle) * half * duration / w;
+    const double dT = std::sin(angle) * half * span / h;
+    indicator.firstTime = time + dt;
+    indicator.firstValue = value + dT;
+    indicator.secondTime = time - dt;
+    indicator.secondValue = value - dT;
 }

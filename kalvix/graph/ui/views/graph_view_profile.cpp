@@ -175,8 +175,13 @@ int CGraphView::BuildProfileChart()
     }
     if (m_solarRange != nullptr)
         m_solarRange->SetEnabled(FALSE);
-    if (m_eosLimits != nullptr)
-        m_eosLimits->SetVisible(FALSE);
+    if (m_eosLimits != nullptr) {
+        const CRecipePredictionProcessLimits* limits =
+            m_context.predictionProcessLimits ? m_context.predictionProcessLimits() : nullptr;
+        if (limits != nullptr)
+            FillPredictionProcessLimits(limits, run);
+        m_eosLimits->SetVisible(limits != nullptr);
+    }
     if (m_wavePreHeatCursor != nullptr) {
         const bool wave = run->GetRunType() == 2;
         m_wavePreHeatCursor->SetEnabled(wave);
