@@ -288,6 +288,48 @@ TEST(GraphViewTraces, NamesTitlesAndSkippedProbes)
     EXPECT_FALSE(view.HasProbeSeries());
 }
 
+// A multi-logger set: the base run's traces carry logger tag [1], a member
+// overlay's [2] (by its overlay index + 2, hidden overlays counted), before
+// the probe number; an overlay outside the set keeps its run number.
+TEST(GraphViewTraces, MultiLoggerTagsBeforeTheProbeNumber)
+{
+    CScopedStringTable texts({{156, "Probe %ld"}, {1569, "Run"}});
+    CViewSetUp s(kFamilyOven);
+    CVekfile* run = s.SetRun(2, 100);
+    run->m_bMultiLogger = 1;
+    for (int k = 0; k < 3; ++k)
+        run->AddOverlay(MakeSampleRun(1, 100, [](int, int i) { return 20.0 + i; }, false).release());
+    run->GetOverlay(0)->m_bMultiLogger = 1;
+    run->GetOverlay(2)->m_bMultiLogger = 1;
+    run->SetOverlayVisible(1, 0);
+    run->GetProbeResult(1)->SetLabel("Board edge");
+    CGraphView& view = s.Make();
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    struct Case {
+        const char* element;
+        const char* title;
+    };
+    for (const Case& c : std::vector<Case>{{"Probe 1", "[1] #1"},
+                                           {"Probe 2", "[1] #2 Board edge"},
+                                           {"Probe 1_Overlay00", "[2] #1"},
+                                           {"Probe 1_Overlay02", "[4] #1"}}) {
+        SCOPED_TRACE(c.element);
+        auto* trace = dynamic_cast<CGProbeResult*>(view.FindElement(view.GetProfileChart(), c.element));
+        ASSERT_NE(trace, nullptr);
+        EXPECT_EQ(trace->GetTitle(), c.title);
+    }
+    EXPECT_EQ(view.FindElement(view.GetProfileChart(), "Probe 1_Overlay01"), nullptr);
+    run->m_bMultiLogger = 0;
+    run->GetOverlay(0)->m_bMultiLogger = 0;
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    auto* alone = dynamic_cast<CGProbeResult*>(view.FindElement(view.GetProfileChart(), "Probe 1"));
+    ASSERT_NE(alone, nullptr);
+    EXPECT_EQ(alone->GetTitle(), "#1");
+    auto* other = dynamic_cast<CGProbeResult*>(view.FindElement(view.GetProfileChart(), "Probe 1_Overlay00"));
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->GetTitle(), "(Run 1) #1");
+}
+
 // A wave-solder run over a carrier oven shows probes 1 to 3 only.
 TEST(GraphViewTraces, WaveSolderCarrierProbes)
 {
