@@ -3,6 +3,7 @@
 // callbacks, the context menu, the zooms, the right axis, the layout and
 // the picture of a run.
 #include "kalvix/dialogs/ui/three_d_graph_window.h"
+#include "kalvix/dialogs/ui/tuvelar.h"
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/graph/graph_options.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
@@ -607,6 +608,45 @@ TEST(GraphViewLayout, DeviationGraphAndTopMargin)
 
 // The docked oven bar sits under the time axis' labels and title, inside
 // the chart, whatever the chart's height.
+// The live displays waiting for readings show the assistant's balloon with
+// the text of the display (and its title when the assistant is on); a view
+// with nothing to show is white.
+TEST(GraphViewLayout, EmptyViewsAndTheAssistant)
+{
+    CScopedStringTable texts({{1536, "Waiting for readings"}, {1539, "No readings"}, {1542, "Waiting for the start"},
+                              {1545, "Live run"}});
+    struct Case {
+        int hint;
+        bool assistantOn;
+        const char* text;
+        const char* title;
+    };
+    for (const Case& c : std::vector<Case>{{kHintLiveDisplayMode3, false, "Waiting for readings", ""},
+                                           {kHintLiveDisplayMode4, true, "No readings", "Live run"},
+                                           {kHintLiveDisplayMode5, false, "Waiting for the start", ""}}) {
+        SCOPED_TRACE(c.hint);
+        CViewSetUp s(kFamilyOven);
+        s.SetRun(2, 100);
+        s.options->SetUseTuvelar(c.assistantOn ? 1 : 0);
+        CGraphView& view = s.Make(800, 500);
+        view.OnUpdate(c.hint, DWORD(0));
+        const QImage image = view.grab().toImage();
+        if (const char* path = std::getenv("GRAPH_VIEW_DUMP"))
+            image.save(path);
+        EXPECT_FALSE(view.IsProfileChartVisible());
+        EXPECT_EQ(view.GetAssistant().GetText(), c.text);
+        EXPECT_EQ(view.GetAssistant().GetSubText(), c.title);
+        EXPECT_EQ(view.GetAssistant().IsEnabled(), c.assistantOn);
+        const COLORREF balloon = CTuvelar::kBalloonColour;
+        EXPECT_EQ(image.pixel(400, 200), qRgb(GetRValue(balloon), GetGValue(balloon), GetBValue(balloon)));
+    }
+    CViewSetUp idle(kFamilyOven);
+    CGraphView& view = idle.Make(800, 500);
+    const QImage image = view.grab().toImage();
+    EXPECT_EQ(image.pixel(400, 200), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(10, 10), qRgb(255, 255, 255));
+}
+
 TEST(GraphViewLayout, OvenBarUnderTheTimeAxisTitle)
 {
     CScopedStringTable texts({{150, "Temperature %s"}, {152, "Time %s"}});

@@ -2,6 +2,7 @@
 
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/dialogs/ui/three_d_graph_window.h"
+#include "kalvix/dialogs/ui/tuvelar.h"
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/worker_pool.h"
@@ -93,7 +94,7 @@ void DeleteElements(CGraph* chart)
 
 using graph_view::DefaultProbeColors;
 
-CGraphView::CGraphView(QWidget* parent) : QWidget(parent)
+CGraphView::CGraphView(QWidget* parent) : QWidget(parent), m_assistant(std::make_unique<CTuvelar>())
 {
     setAutoFillBackground(true);
     QPalette background = palette();
@@ -787,15 +788,21 @@ void CGraphView::OnDraw(QPainter& painter)
 
 void CGraphView::PaintEmptyView(QPainter& painter, int variant)
 {
-    // The empty view: white with the text of the display (live modes wait
-    // for data; otherwise nothing is open).
-    painter.fillRect(rect().adjusted(0, m_topMargin, 0, 0), Qt::white);
-    static const UINT texts[4] = {0, 0, 0, 0};
-    const std::string text = texts[variant & 3] != 0 ? LoadStringText(texts[variant & 3]) : std::string();
-    if (!text.empty()) {
-        painter.setPen(QColor(0, 0, 128));
-        painter.drawText(rect().adjusted(0, m_topMargin, 0, 0), Qt::AlignCenter, QString::fromStdString(text));
-    }
+    // White; the live displays waiting for readings (kinds 0 to 2) show the
+    // assistant's balloon saying what the view waits for.
+    const QRect area = rect().adjusted(0, m_topMargin, 0, 0);
+    painter.fillRect(area, Qt::white);
+    if (variant < 0 || variant > 2)
+        return;
+    static const UINT texts[3] = {1536, 1542, 1539};
+    const CGlobalOptions* options = GetGlobalOptions();
+    const bool shown = options != nullptr && options->GetUseTuvelar() != 0;
+    m_assistant->Reset();
+    m_assistant->SetText(LoadStringText(texts[variant]));
+    m_assistant->SetPicture(variant == 0 ? 2481 : 2482);
+    m_assistant->SetEnabled(shown);
+    m_assistant->SetSubText(shown ? LoadStringText(1545) : std::string());
+    m_assistant->Draw(painter, area);
 }
 
 void CGraphView::SetLoggerAttributes(int sampleCount, const CMilliseconds& duration)

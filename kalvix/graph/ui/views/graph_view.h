@@ -31,6 +31,7 @@
 #include <vector>
 
 class CTRect;
+class CTuvelar;
 class QFontMetrics;
 class QPoint;
 class CGAreaRange;
@@ -256,6 +257,7 @@ public:
     void ShowTrendChart();
     // Paints the empty view (variant 0 to 3) into the painter.
     void PaintEmptyView(QPainter& painter, int variant);
+    const CTuvelar& GetAssistant() const { return *m_assistant; }
 
     // --- chart building ---------------------------------------------------
     int BuildProfileChart();
@@ -573,5 +575,6 @@ private:
     SGraphZooms* m_currentZoom = nullptr;
 
     CGraphRightAxisController m_rightAxis;
+    std::unique_ptr<CTuvelar> m_assistant;
     DataCursorCallback m_probeWindowCursor[2];
 };
