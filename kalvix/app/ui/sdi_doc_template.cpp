@@ -77,6 +77,7 @@ SGraphViewContext GraphViewContext(CKalvixDoc* document)
         return run != nullptr && run->GetSourceType() == 1 && run->GetRunType() == 11;
     };
     context.recalculateEditedRun = [document] { document->RecalculateKindElevenRun(FALSE); };
+    context.isCurveEditing = [document] { return document->IsToleranceCurveEditorOpen(); };
     context.predictionProcessLimits = [document]() -> const CRecipePredictionProcessLimits* {
         if (!document->IsCurrentPrediction() || document->GetPredictionMode() != 3)
             return nullptr;

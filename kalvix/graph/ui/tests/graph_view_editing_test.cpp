@@ -4,11 +4,14 @@
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/graph/graph_options.h"
+#include "kalvix/graph/ui/editors/g_tolerance_curve.h"
 #include "kalvix/graph/ui/plugins/g_coloured_line.h"
 #include "kalvix/graph/ui/plugins/g_line_tools.h"
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
 #include "kalvix/graph/ui/tests/graph_view_fixture.h"
 #include "kalvix/logger/measurements.h"
+#include "kalvix/logger/sample_interval.h"
+#include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/oven_start.h"
@@ -224,6 +227,105 @@ TEST(GraphViewEditing, OvenStartToolComesAndGoesWithTheAdjustment)
         EXPECT_EQ(view.FindElement(chart, "OvenStartCursor"), nullptr);
         EXPECT_EQ(CGraphView::FindPluginByType(chart, "CGLineTools"), nullptr);
     }
+}
+
+} // namespace graph_view_editing_test
+
+namespace graph_view_editing_test {
+
+// A recipe's tolerance curve of five bands, a point every 10 s each in a
+// segment of its own, on a run of a type.
+struct CCurveSetUp
+{
+    CViewSetUp s{kFamilyOven};
+    CGraphView* view = nullptr;
+    CGToleranceCurve* element = nullptr;
+    CToleranceCurve* curve = nullptr;
+
+    explicit CCurveSetUp(int runType)
+    {
+        CVekfile* run = s.SetRun(1, 60);
+        run->SetRunType(runType);
+        curve = new CToleranceCurve;
+        for (int band = 0; band < 5; ++band) {
+            const double values[5] = {100.0 + band, 110.0 + band, 120.0 + band, 130.0 + band, 140.0 + band};
+            auto* trace = new CProbeResult(band + 1);
+            trace->SetData(values, 5, CMilliseconds(10000), 1);
+            curve->AddProbeResult(trace);
+        }
+        curve->SetBandCount(2);
+        CRecipe* recipe = run->GetRecipe();
+        recipe->SetToleranceCurveSelected(recipe->AddToleranceCurve(curve), 1);
+        view = &s.Make();
+        view->OnUpdate(kHintRedraw, DWORD(0));
+        element = dynamic_cast<CGToleranceCurve*>(CGraphView::FindPluginByType(view->GetProfileChart(), "CGToleranceCurve"));
+    }
+    CProbeResult* Band(int band) const { return curve->GetProbeResult(band); }
+    long long Start(int band, int point) const
+    {
+        return Band(band)->GetSampleIntervalSegment(point)->GetStartTime().GetMilliseconds();
+    }
+    long long Interval(int band, int point) const
+    {
+        return Band(band)->GetSampleIntervalSegment(point)->GetInterval().GetMilliseconds();
+    }
+};
+
+// The curves become editable while the document edits them, those of
+// compared runs (types 6 and 7) never.
+TEST(GraphViewEditing, CurvesOfComparedRunsAreNotEditable)
+{
+    for (int runType : {1, 6, 7}) {
+        SCOPED_TRACE(runType);
+        CCurveSetUp c(runType);
+        ASSERT_NE(c.element, nullptr);
+        EXPECT_EQ(c.element->m_editableMark != 0, runType == 1);
+        EXPECT_FALSE(c.element->IsEditable());
+        c.s.curveEditing = true;
+        c.view->OnUpdate(kHintCurveEditingToggled, DWORD(0));
+        EXPECT_EQ(c.element->IsEditable() != 0, runType == 1);
+        EXPECT_EQ(c.element->GetPointsVisible() != 0, runType == 1);
+        c.s.curveEditing = false;
+        c.view->OnUpdate(kHintCurveEditingToggled, DWORD(0));
+        EXPECT_FALSE(c.element->IsEditable());
+    }
+}
+
+// A dragged value is held to the product limits and written into the band;
+// a point moved in time stops a second from each neighbour and the
+// segments either side follow it.
+TEST(GraphViewEditing, CurvePointsKeepToTheLimitsAndTheirNeighbours)
+{
+    CCurveSetUp c(1);
+    ASSERT_NE(c.element, nullptr);
+    ASSERT_EQ(c.Band(2)->GetSampleIntervalCount(), 5);
+    c.s.formatter.GetProductLimits()->SetMaximumTemperature(300.0);
+    double time = static_cast<double>(c.Start(2, 2));
+    double value = 5000.0;
+    c.view->OnToleranceCurvePointMoved(
+        {.element = c.element, .curve = c.curve, .band = 2, .mode = CGToleranceCurve::kEditValue, .point = 2, .time = &time, .value = &value});
+    EXPECT_DOUBLE_EQ(value, 300.0);
+    EXPECT_DOUBLE_EQ(c.Band(2)->GetMeasurements()->GetValue(2), 300.0);
+    EXPECT_GE(c.view->GetProfileChart()->GetAxisScalesMax(atLeft), 300.0);
+
+    struct Case {
+        double to;          // ms from the curve's start
+        long long start;    // where point 2 ends up
+    };
+    const long long origin = c.Start(2, 0);
+    for (const Case& m : std::vector<Case>{{10500.0, 11000}, {29800.0, 29000}, {25000.0, 25000}}) {
+        SCOPED_TRACE(m.to);
+        double moved = m.to + static_cast<double>(origin);
+        double v = 150.0;
+        c.view->OnToleranceCurvePointMoved({.element = c.element, .curve = c.curve, .band = 2, .mode = CGToleranceCurve::kEditTime,
+                                            .point = 2, .time = &moved, .value = &v});
+        EXPECT_EQ(c.Start(2, 2) - origin, m.start);
+        EXPECT_DOUBLE_EQ(moved, static_cast<double>(m.start + origin)) << "the element gets the time it may show";
+        EXPECT_EQ(c.Start(2, 1) - origin + c.Interval(2, 1), m.start) << "the previous segment reaches the point";
+        EXPECT_EQ(c.Start(2, 2) + c.Interval(2, 2), c.Start(2, 3)) << "the point's segment reaches the next";
+        EXPECT_DOUBLE_EQ(c.Band(2)->GetMeasurements()->GetValue(2), 150.0);
+    }
+    EXPECT_EQ(c.Start(2, 3) - origin, 30000) << "the neighbours stay";
 }
 
 } // namespace graph_view_editing_test

@@ -32,6 +32,7 @@ struct CViewSetUp
     // The document lets the run's points be edited; recalculations of an
     // edited run it was asked for.
     bool runEditable = true;
+    bool curveEditing = false;
     int editedRunRecalculations = 0;
     std::vector<std::pair<int, long long>> ovenStartLinesMoved;
     // The process limits of the prediction shown (none: no such prediction).
@@ -56,6 +57,7 @@ struct CViewSetUp
         context.documentState = [this] { return documentState; };
         context.isRunEditable = [this] { return runEditable; };
         context.recalculateEditedRun = [this] { ++editedRunRecalculations; };
+        context.isCurveEditing = [this] { return curveEditing; };
         context.predictionProcessLimits = [this] { return predictionLimits; };
         context.ovenStartLineMoved = [this](int index, const CMilliseconds& time) {
             ovenStartLinesMoved.emplace_back(index, time.GetMilliseconds());

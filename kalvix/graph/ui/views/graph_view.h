@@ -67,6 +67,7 @@ class CHintFlag;
 class CProbeResult;
 class CRecipePredictionProcessLimits;
 struct SSlopeIndicator;
+struct SToleranceCurvePointMovedEvent;
 class CProbeColors;
 class CSimpleGraphView;
 class CSimpleTrendAnalysis;
@@ -120,6 +121,11 @@ struct SGraphViewContext
     // without it), and its recalculation of a run whose points were dragged.
     std::function<bool()> isRunEditable;
     std::function<void()> recalculateEditedRun;
+    // A tolerance curve was changed on the chart (the document's edit state
+    // becomes modified).
+    std::function<void()> markEditModified;
+    // The document edits the tolerance curves on the chart.
+    std::function<bool()> isCurveEditing;
     // A line of the oven-start line tool was dragged (its index and time):
     // the oven-start or zone-length adjustment takes it.
     std::function<void(int index, const CMilliseconds& time)> ovenStartLineMoved;
@@ -285,6 +291,8 @@ public:
     static int FirstThresholdSlot(int levels, bool ovenStartLine);
     int GetOvenStartLineIndex() const { return m_ovenStartLineIndex; }
     void AddToleranceCurves(CVekfile* run);
+    // The curves that may be edited on the chart become editable (or not).
+    void SetToleranceCurvesEditable(BOOL editable);
     // The process window of a prediction made under process limits around
     // the run: the liquidus line, the peak limits across the window of the
     // times above liquidus, the window's edges, two dimension lines for the
@@ -400,6 +408,12 @@ public:
     // grabbed probe's reading at the time; the left axis widened to it.
     double StoreDraggedPoint(double time, double value);
     BOOL IsPointGrabbed() const { return m_dragGrabbed; }
+    // A point of an editable tolerance curve dragged: its value held to the
+    // product limits and written into the band's trace (and, moved in time,
+    // kept a second from its neighbours with the segments either side
+    // following); the axes widened to it.
+    int OnToleranceCurvePointMoved(const SToleranceCurvePointMovedEvent& event);
+    double ClampToProductLimits(double value) const;
     long GetDragPointIndex() const { return m_dragPointIndex; }
     // The oven-start line: the recipe's oven start, else the end of the run.
     static CMilliseconds GetOvenStartTime(const CVekfile* run);

@@ -10,6 +10,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/graph_options.h"
+#include "kalvix/graph/ui/editors/g_tolerance_curve.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
 #include "kalvix/graph/ui/plugins/g_line_tools.h"
 #include "kalvix/graph/ui/plugins/g_plugin_utils.h"
@@ -18,6 +19,8 @@
 #include "kalvix/graph/ui/plugins/g_view_data_cursor.h"
 #include "kalvix/graph/ui/plugins/g_zones.h"
 #include "kalvix/logger/measurements.h"
+#include "kalvix/logger/sample_interval.h"
+#include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/oven_start.h"
@@ -139,6 +142,85 @@ void CGraphView::EndPointDrag()
     m_dragSeries = -1;
     if (IsRunEditableByDocument() && m_context.recalculateEditedRun)
         m_context.recalculateEditedRun();
+}
+
+// --- the points of the tolerance curves ---------------------------------
+
+double CGraphView::ClampToProductLimits(double value) const
+{
+    const CUnitsFormatter* formatter = GetUnitsFormatter();
+    const CProductLimits* limits = formatter != nullptr ? formatter->GetProductLimits() : nullptr;
+    if (limits == nullptr)
+        return value;
+    const double minimum = formatter->ConvertTemperatureForDisplay(limits->GetMinimumTemperature());
+    const double maximum = formatter->ConvertTemperatureForDisplay(limits->GetMaximumTemperature());
+    return std::min(std::max(value, minimum), maximum);
+}
+
+int CGraphView::OnToleranceCurvePointMoved(const SToleranceCurvePointMovedEvent& e)
+{
+    if (m_profileAxes == nullptr || e.element == nullptr || e.value == nullptr || GetUnitsFormatter() == nullptr)
+        return 1;
+    double left = 0.0, right = 0.0, low = 0.0, high = 0.0;
+    m_profileAxes->GetAxisRange(atBottom, left, right);
+    m_profileAxes->GetAxisRange(atLeft, low, high);
+    const double oldLow = low, oldHigh = high, oldRight = right;
+    // The value held to the product limits; the value axis shows it.
+    *e.value = ClampToProductLimits(*e.value);
+    low = std::min(low, *e.value);
+    high = std::max(high, *e.value);
+    const double stored = IsCelsiusDisplay() ? *e.value : (*e.value - 32.0) / 1.8;
+    CProbeResult* trace = e.element->GetBandTrace(e.band);
+    CMeasurements* readings = trace != nullptr ? trace->GetMeasurements() : nullptr;
+    if (e.mode == CGToleranceCurve::kEditValue) {
+        double old = 0.0;
+        int index = -1;
+        if (readings != nullptr && e.time != nullptr
+            && trace->GetValueAtTime(CMilliseconds(static_cast<long long>(std::llround(*e.time))), old, index) && index >= 0
+            && index < readings->GetCount())
+            readings->SetValue(index, stored);
+    } else if (e.time != nullptr) {
+        // The point moves in time too: it keeps a second from each
+        // neighbour, and the segments either side follow it.
+        const double origin = e.element->GetTimeOrigin();
+        const bool absolute = e.mode == CGToleranceCurve::kEditTime;
+        double time = absolute ? *e.time - origin : *e.time;
+        if (time > right)
+            right = time + 1000.0;
+        const int d = e.point;
+        if (readings != nullptr && d >= 0 && d < readings->GetCount())
+            readings->SetValue(d, stored);
+        CSampleInterval* current = trace != nullptr ? trace->GetSampleIntervalSegment(d) : nullptr;
+        if (current != nullptr) {
+            const double start = static_cast<double>(current->GetStartTime().GetMilliseconds()) - origin;
+            if (std::fabs(time - start) > 1e-9) {
+                CSampleInterval* previous = d > 0 ? trace->GetSampleIntervalSegment(d - 1) : nullptr;
+                CSampleInterval* next = trace->GetSampleIntervalSegment(d + 1);
+                if (previous != nullptr)
+                    time = std::max(time, static_cast<double>(previous->GetStartTime().GetMilliseconds()) - origin + 1000.0);
+                if (next != nullptr)
+                    time = std::min(time, start + static_cast<double>(current->GetInterval().GetMilliseconds()) - 1000.0);
+                const auto ms = [](double t) { return CMilliseconds(static_cast<long long>(std::llround(t))); };
+                if (previous != nullptr)
+                    previous->SetInterval(ms(time - (static_cast<double>(previous->GetStartTime().GetMilliseconds()) - origin)));
+                if (next != nullptr)
+                    current->SetInterval(ms(static_cast<double>(next->GetStartTime().GetMilliseconds()) - origin - time));
+                current->SetStartTime(ms(time + origin));
+            }
+        }
+        *e.time = absolute ? time + origin : time;
+    }
+    if (low != oldLow || high != oldHigh) {
+        m_profileAxes->SetAxisLimits(atLeft, low, high);
+        m_profileAxes->SetAxisRange(atLeft, low, high);
+    }
+    if (right != oldRight) {
+        m_profileAxes->SetAxisLimits(atBottom, left, right);
+        m_profileAxes->SetAxisRange(atBottom, left, right);
+    }
+    if (m_context.markEditModified)
+        m_context.markEditModified();
+    return 1;
 }
 
 // --- the oven-start line tool ---------------------------------------------

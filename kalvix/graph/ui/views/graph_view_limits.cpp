@@ -9,6 +9,7 @@
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
 #include "kalvix/graph/ui/plugins/g_coloured_line.h"
 #include "kalvix/graph/ui/plugins/g_plugin_utils.h"
+#include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/oven.h"
@@ -143,7 +144,7 @@ void CGraphView::AddToleranceCurves(CVekfile* run)
     std::string nameFormat = LoadStringText(156);
     if (nameFormat.empty())
         nameFormat = "Probe %ld";
-    const bool editable = m_context.isRunEditable && m_context.isRunEditable();
+    const bool editable = m_context.isCurveEditing && m_context.isCurveEditing();
     const int runType = run->GetRunType();
     auto temperature = [this](const SValueConversion& value) { return OnTemperatureValueEvent(value); };
     for (int i = 1; i <= recipe->GetToleranceCurveCount(); ++i) {
@@ -160,6 +161,22 @@ void CGraphView::AddToleranceCurves(CVekfile* run)
         element->SetName(m_namePrefix + name);
         element->SetValueConverter(temperature);
         m_profileChart->AttachPlugin(element);
+        if (element->m_editableMark) {
+            element->SetPointMovedHandler([this](const SToleranceCurvePointMovedEvent& e) { OnToleranceCurvePointMoved(e); });
+            if (curve->GetCurveKind() == 2) {
+                // Grouped editing: the initial profile with the inner bands,
+                // the outer bands together, each limited by the other.
+                element->SetBandGroup(0, 0, 2);
+                element->SetBandGroup(4, 3, 4);
+                element->SetBandLimitBand(0, 4);
+                element->SetBandLimitBand(4, 0);
+                element->SetBandFirstPointFixed(0, 1);
+                element->SetBandFirstPointFixed(4, 0);
+                element->SetDrawFillsWhileDragging(1);
+                element->SetEditMode(CGToleranceCurve::kEditGrouped);
+                element->m_constrain = 1;
+            }
+        }
         element->SetEditable(element->m_editableMark && editable);
         element->SetPointsVisible(element->m_editableMark && editable);
     }
@@ -267,4 +284,18 @@ void CGraphView::PlaceSlopeIndicator(SSlopeIndicator& indicator, double slope, d
     indicator.firstValue = value + dT;
     indicator.secondTime = time - dt;
     indicator.secondValue = value - dT;
+}
+
+void CGraphView::SetToleranceCurvesEditable(BOOL editable)
+{
+    if (m_profileChart == nullptr)
+        return;
+    m_profileChart->SetBlockRepaints(TRUE);
+    for (long i = 0; i < m_profileChart->GetNumberOfPlugins(); ++i)
+        if (auto* curve = dynamic_cast<CGToleranceCurve*>(m_profileChart->GetPlugin(i)); curve && curve->m_editableMark) {
+            curve->SetEditable(editable);
+            curve->SetPointsVisible(editable);
+        }
+    m_profileChart->SetBlockRepaints(FALSE);
+    m_profileChart->Repaint();
 }

@@ -396,8 +396,17 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
         if (hasData && !profileDrawing && !IsEmptyDisplayMode(m_displayMode) && m_profileChart != nullptr)
             m_profileChart->RefreshAllPlugins(nullptr, 1, 1);
         break;
-    case 38:
+    case 38: {
+        // The tolerance-curve editor opened or closed: the curves' points
+        // follow it, with the view-data cursor away while it is open.
+        const bool editing = m_context.isCurveEditing && m_context.isCurveEditing();
+        if (editing) {
+            SetDisplayMode(0);
+            SendMessage(this, RegisterWindowMessage("Analysis View: View Data Visible"), 0, 0);
+        }
+        SetToleranceCurvesEditable(editing);
         break;
+    }
     case 39:
         SetProbeSeriesEditable(m_context.isRunEditable && m_context.isRunEditable());
         break;
