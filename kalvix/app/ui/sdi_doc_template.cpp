@@ -78,6 +78,10 @@ SGraphViewContext GraphViewContext(CKalvixDoc* document)
     };
     context.recalculateEditedRun = [document] { document->RecalculateKindElevenRun(FALSE); };
     context.isCurveEditing = [document] { return document->IsToleranceCurveEditorOpen(); };
+    context.predictionTargetProfile = [document]() -> CToleranceCurve* {
+        const CPredictor* predictor = document->IsCurrentPrediction() ? document->FindPredictor() : nullptr;
+        return predictor != nullptr ? predictor->GetIdealProfile() : nullptr;
+    };
     context.predictionProcessLimits = [document]() -> const CRecipePredictionProcessLimits* {
         if (!document->IsCurrentPrediction() || document->GetPredictionMode() != 3)
             return nullptr;

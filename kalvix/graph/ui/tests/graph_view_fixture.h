@@ -17,6 +17,7 @@
 #include <vector>
 
 class CRecipePredictionProcessLimits;
+class CToleranceCurve;
 
 namespace graph_view_fixture {
 
@@ -37,6 +38,11 @@ struct CViewSetUp
     std::vector<std::pair<int, long long>> ovenStartLinesMoved;
     // The process limits of the prediction shown (none: no such prediction).
     const CRecipePredictionProcessLimits* predictionLimits = nullptr;
+    CToleranceCurve* predictionTarget = nullptr;
+    // The animation window's virtual probe (none without a run) and time.
+    CVekfile* animatedRun = nullptr;
+    int animatedProbe = -1;
+    long long animationTime = 0;
     std::unique_ptr<CGraphView> view;
 
     explicit CViewSetUp(int family = kFamilyOven)
@@ -59,6 +65,12 @@ struct CViewSetUp
         context.recalculateEditedRun = [this] { ++editedRunRecalculations; };
         context.isCurveEditing = [this] { return curveEditing; };
         context.predictionProcessLimits = [this] { return predictionLimits; };
+        context.predictionTargetProfile = [this] { return predictionTarget; };
+        context.animationVirtualProbe = [this](int& probe, CMilliseconds& time) {
+            probe = animatedProbe;
+            time = CMilliseconds(animationTime);
+            return animatedRun;
+        };
         context.ovenStartLineMoved = [this](int index, const CMilliseconds& time) {
             ovenStartLinesMoved.emplace_back(index, time.GetMilliseconds());
         };

@@ -8,6 +8,7 @@
 #include "kalvix/graph/graph_options.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
+#include "kalvix/graph/ui/plugins/g_coloured_line.h"
 #include "kalvix/graph/ui/plugins/g_floating_bar.h"
 #include "kalvix/graph/ui/plugins/g_legend.h"
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
@@ -15,6 +16,7 @@
 #include "kalvix/graph/ui/tests/graph_view_fixture.h"
 #include "kalvix/graph/ui/views/simple_graph_view.h"
 #include "kalvix/logger/measurements.h"
+#include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/oven.h"
 #include "platform/chart/graph.h"
@@ -329,6 +331,73 @@ TEST(GraphViewTraces, MultiLoggerTagsBeforeTheProbeNumber)
     auto* other = dynamic_cast<CGProbeResult*>(view.FindElement(view.GetProfileChart(), "Probe 1_Overlay00"));
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(other->GetTitle(), "(Run 1) #1");
+}
+
+// While the animation window is shown the rebuilt chart carries its
+// virtual probe after the other traces and a line at the animation's time;
+// closing the animation takes both away.
+TEST(GraphViewTraces, AnimationVirtualProbeAndItsTimeLine)
+{
+    CScopedStringTable texts({{156, "Probe %ld"}, {1081, "Virtual probe"}});
+    CViewSetUp s(kFamilyReflow);
+    CVekfile* run = s.SetRun(3, 100);
+    s.animatedRun = run;
+    s.animatedProbe = 1;
+    s.animationTime = 42000;
+    CGraphView& view = s.Make();
+    QWidget animation(&view);
+    animation.resize(120, 100);
+    view.SetAnimationWindow(&animation);
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    CGraph* chart = view.GetProfileChart();
+    EXPECT_EQ(view.FindElement(chart, "AnimationVirtualProbe"), nullptr);
+    view.OnUpdate(kHintAnimationWindow, DWORD(0));
+    ASSERT_TRUE(view.IsAnimationShown());
+    view.OnUpdate(kHintSelectedNodeChanged, DWORD(0));
+    auto* virtualProbe = dynamic_cast<CGProbeResult*>(view.FindElement(chart, "AnimationVirtualProbe"));
+    ASSERT_NE(virtualProbe, nullptr);
+    EXPECT_EQ(virtualProbe->GetProbeIndex(), 1);
+    EXPECT_EQ(virtualProbe->GetTitle(), "Virtual probe");
+    EXPECT_EQ(virtualProbe->GetColour(), view.GetProbeColors().GetProbeColour(3, -1)) << "the colour after the three traces";
+    auto* lines = dynamic_cast<CGColouredLine*>(view.FindElement(chart, "ColouredLines"));
+    ASSERT_NE(lines, nullptr);
+    BOOL active = FALSE;
+    double value = 0;
+    std::string label;
+    lines->GetActive(1, active);
+    lines->GetValue(1, value);
+    lines->GetLabel(1, label);
+    EXPECT_TRUE(active);
+    EXPECT_DOUBLE_EQ(value, 42000.0);
+    EXPECT_EQ(label.rfind(s.formatter.FormatTime(CMilliseconds(42000)), 0), 0u);
+
+    view.OnUpdate(kHintPredictionLeft, DWORD(0));
+    EXPECT_FALSE(view.IsAnimationShown());
+    EXPECT_EQ(view.FindElement(chart, "AnimationVirtualProbe"), nullptr);
+    lines->GetActive(1, active);
+    EXPECT_FALSE(active);
+}
+
+// The prediction's target profile: a wide black initial profile, never
+// editable.
+TEST(GraphViewTraces, PredictionTargetProfile)
+{
+    CViewSetUp s(kFamilyReflow);
+    s.SetRun(2, 100);
+    CToleranceCurve target;
+    s.predictionTarget = &target;
+    s.curveEditing = true;
+    CGraphView& view = s.Make();
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    auto* element = dynamic_cast<CGToleranceCurve*>(view.FindElement(view.GetProfileChart(), "PredictionTargetProfile"));
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->GetLineWidth(), 5);
+    EXPECT_EQ(element->GetInitialProfileColour(), 0u);
+    EXPECT_FALSE(element->GetInnerVisible());
+    EXPECT_FALSE(element->IsEditable());
+    s.predictionTarget = nullptr;
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    EXPECT_EQ(view.FindElement(view.GetProfileChart(), "PredictionTargetProfile"), nullptr);
 }
 
 // A wave-solder run over a carrier oven shows probes 1 to 3 only.

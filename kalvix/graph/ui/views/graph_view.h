@@ -31,6 +31,7 @@
 #include <vector>
 
 class CTRect;
+class CToleranceCurve;
 class CTuvelar;
 class QFontMetrics;
 class QPoint;
@@ -124,6 +125,11 @@ struct SGraphViewContext
     // A tolerance curve was changed on the chart (the document's edit state
     // becomes modified).
     std::function<void()> markEditModified;
+    // The target profile of the prediction shown (null otherwise).
+    std::function<CToleranceCurve*()> predictionTargetProfile;
+    // The animation window's virtual probe (its run, null without one, and
+    // the probe's index) and the time it shows.
+    std::function<CVekfile*(int& probeIndex, CMilliseconds& time)> animationVirtualProbe;
     // The document edits the tolerance curves on the chart.
     std::function<bool()> isCurveEditing;
     // A line of the oven-start line tool was dragged (its index and time):
@@ -291,6 +297,11 @@ public:
     static int FirstThresholdSlot(int levels, bool ovenStartLine);
     int GetOvenStartLineIndex() const { return m_ovenStartLineIndex; }
     void AddToleranceCurves(CVekfile* run);
+    // The prediction's target profile when the prediction is shown.
+    void AddPredictionTargetProfile();
+    // The animation's virtual probe as a trace after the others; 1 when
+    // added.
+    int AddAnimationVirtualProbe(CVekfile* run, int probeIndex);
     // The curves that may be edited on the chart become editable (or not).
     void SetToleranceCurvesEditable(BOOL editable);
     // The process window of a prediction made under process limits around

@@ -123,6 +123,17 @@ void CGraphView::FillLimitLines(CVekfile* run)
         m_limitLines->SetActive(slot, options->OvenZonesVisible);
         m_ovenStartLineIndex = slot;
     }
+    // The animation's current time.
+    int animationProbe = -1;
+    CMilliseconds animationTime;
+    if (m_animationShown && m_context.animationVirtualProbe
+        && m_context.animationVirtualProbe(animationProbe, animationTime) != nullptr) {
+        m_limitLines->SetPen(1, RGB(0, 0, 0), 0, 2);
+        m_limitLines->SetAxis(1, 3);
+        m_limitLines->SetLabel(1, formatter->FormatTime(animationTime) + " " + formatter->GetTimeUnitName(false, 0, false));
+        m_limitLines->SetValue(1, static_cast<double>(animationTime.GetMilliseconds()));
+        m_limitLines->SetActive(1, TRUE);
+    }
     // The liquidus line of a reflow recipe.
     if (const auto* reflow = dynamic_cast<const CReflowRecipe*>(recipe)) {
         const double liquidus = reflow->GetReflowTemperature().GetCelsius();
@@ -185,6 +196,7 @@ void CGraphView::AddToleranceCurves(CVekfile* run)
         target->SetName(m_namePrefix + "RecipeTargetProfile");
         target->SetValueConverter(temperature);
         m_profileChart->AttachPlugin(target);
+        target->SetEditable(FALSE);
     }
 }
 
@@ -298,4 +310,16 @@ void CGraphView::SetToleranceCurvesEditable(BOOL editable)
         }
     m_profileChart->SetBlockRepaints(FALSE);
     m_profileChart->Repaint();
+}
+
+void CGraphView::AddPredictionTargetProfile()
+{
+    CToleranceCurve* target = m_context.predictionTargetProfile ? m_context.predictionTargetProfile() : nullptr;
+    if (target == nullptr || m_profileChart == nullptr)
+        return;
+    auto* element = new CGToleranceCurve(target);
+    element->SetName(m_namePrefix + "PredictionTargetProfile");
+    element->SetValueConverter([this](const SValueConversion& value) { return OnTemperatureValueEvent(value); });
+    m_profileChart->AttachPlugin(element);
+    element->SetEditable(FALSE);
 }

@@ -158,7 +158,14 @@ int CGraphView::BuildProfileChart()
         m_rightAxis.SetActive(FALSE);
     }
     AddProbeSeries(run);
+    if (m_animationShown && m_context.animationVirtualProbe) {
+        int probeIndex = -1;
+        CMilliseconds time;
+        if (CVekfile* animated = m_context.animationVirtualProbe(probeIndex, time))
+            AddAnimationVirtualProbe(animated, probeIndex);
+    }
     AddToleranceCurves(run);
+    AddPredictionTargetProfile();
     FillLimitLines(run);
     AddLegend(run);
 
