@@ -78,6 +78,7 @@ SGraphViewContext GraphViewContext(CKalvixDoc* document)
     };
     context.recalculateEditedRun = [document] { document->RecalculateKindElevenRun(FALSE); };
     context.isCurveEditing = [document] { return document->IsToleranceCurveEditorOpen(); };
+    context.predictionShownKind = [document] { return document->IsCurrentPrediction() ? document->GetPredictionMode() : -1; };
     context.predictionTargetProfile = [document]() -> CToleranceCurve* {
         const CPredictor* predictor = document->IsCurrentPrediction() ? document->FindPredictor() : nullptr;
         return predictor != nullptr ? predictor->GetIdealProfile() : nullptr;

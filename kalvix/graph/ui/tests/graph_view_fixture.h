@@ -39,6 +39,7 @@ struct CViewSetUp
     // The process limits of the prediction shown (none: no such prediction).
     const CRecipePredictionProcessLimits* predictionLimits = nullptr;
     CToleranceCurve* predictionTarget = nullptr;
+    int predictionKind = -1;
     // The animation window's virtual probe (none without a run) and time.
     CVekfile* animatedRun = nullptr;
     int animatedProbe = -1;
@@ -66,6 +67,7 @@ struct CViewSetUp
         context.isCurveEditing = [this] { return curveEditing; };
         context.predictionProcessLimits = [this] { return predictionLimits; };
         context.predictionTargetProfile = [this] { return predictionTarget; };
+        context.predictionShownKind = [this] { return predictionKind; };
         context.animationVirtualProbe = [this](int& probe, CMilliseconds& time) {
             probe = animatedProbe;
             time = CMilliseconds(animationTime);

@@ -125,6 +125,9 @@ struct SGraphViewContext
     // A tolerance curve was changed on the chart (the document's edit state
     // becomes modified).
     std::function<void()> markEditModified;
+    // How the prediction shown was made (the document's prediction mode);
+    // -1 when no prediction is shown.
+    std::function<int()> predictionShownKind;
     // The target profile of the prediction shown (null otherwise).
     std::function<CToleranceCurve*()> predictionTargetProfile;
     // The animation window's virtual probe (its run, null without one, and

@@ -25,6 +25,9 @@
 #include "kalvix/graph/ui/views/simple_graph_view.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/graph/ui/plugins/g_plugin_utils.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
@@ -75,7 +78,34 @@ void CGraphView::SetProfileTitle(CVekfile* run)
     CTFont font = m_profileChart->GetTitleFont();
     font.SetColor(0xFF0000);
     std::string title;
-    if (!IsFeatureShown(368)) {
+    const int predictionKind = m_context.predictionShownKind ? m_context.predictionShownKind() : -1;
+    if (predictionKind >= 0) {
+        // The prediction's title names what it was made from.
+        if (predictionKind == 0 || predictionKind == 1) {
+            const CProduct* product = process != nullptr ? process->GetProduct() : nullptr;
+            const COven* oven = process != nullptr ? process->GetOven() : nullptr;
+            std::string third;
+            if (predictionKind == 0) {
+                const CToleranceCurve* target = m_context.predictionTargetProfile ? m_context.predictionTargetProfile() : nullptr;
+                third = BareName(target != nullptr ? target->GetFilename() : CString());
+            } else {
+                const CRecipe* recipe = process != nullptr ? process->GetRecipe() : nullptr;
+                third = BareName(recipe != nullptr ? recipe->GetFilePath() : CString());
+            }
+            const std::string ovenName = BareName(oven != nullptr ? oven->GetFilePath() : CString());
+            const std::string productName = BareName(product != nullptr ? product->GetFilePath() : CString());
+            title = process == nullptr ? SubstituteFields(LoadStringText(predictionKind == 0 ? 2073 : 2072), {"", "", ""})
+                                       : SubstituteFields(LoadStringText(predictionKind == 0 ? 2073 : 2072),
+                                                          {ovenName, productName, third});
+        } else if (predictionKind == 2) {
+            const int overlays = run->GetOverlayCount();
+            const CVekfile* last = overlays > 0 ? run->GetOverlay(overlays - 1) : nullptr;
+            std::string name = BareName(last != nullptr ? last->GetFilename() : CString());
+            if (name.size() > 50)
+                name = "..." + name.substr(name.size() - 47);
+            title = LoadStringText(467) + LoadStringText(1547) + " " + name;
+        }
+    } else if (!IsFeatureShown(368)) {
         title = FormatText(2643, runName);
     } else {
         switch (run->GetRunType()) {
