@@ -103,6 +103,13 @@ TEST(GraphViewEditing, DraggedPointsFollowTheMouseOnAStraightLine)
     EXPECT_FALSE(d.view->IsPointGrabbed());
     EXPECT_EQ(d.s.editedRunRecalculations, 1);
     EXPECT_EQ(d.view->OnSeriesPointDrag(d.chart, 0, d.X(12), d.Y(70.0)), 0) << "nothing grabbed";
+
+    // A grab does not outlive the run: closing it lets go without writing.
+    ASSERT_EQ(d.view->OnSeriesPointGrab(d.chart, d.seriesIndex, d.X(30)), 2);
+    d.view->OnUpdate(kHintClosing, DWORD(0));
+    EXPECT_FALSE(d.view->IsPointGrabbed());
+    EXPECT_EQ(d.view->OnSeriesPointDrag(d.chart, 0, d.X(34), d.Y(90.0)), 0);
+    EXPECT_DOUBLE_EQ(d.Reading(32), 50.0);
 }
 
 // A value beyond the product limits is stored as the limit, in degrees C

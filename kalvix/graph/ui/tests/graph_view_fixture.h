@@ -12,6 +12,8 @@
 #include "kalvix/options/global_options.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QImage>
+
 #include <memory>
 #include <utility>
 #include <vector>
@@ -20,6 +22,17 @@ class CRecipePredictionProcessLimits;
 class CToleranceCurve;
 
 namespace graph_view_fixture {
+
+// True when a pixel within two of (x, y) has the colour.
+inline bool ColourNear(const QImage& image, int x, int y, COLORREF colour)
+{
+    const QRgb wanted = qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+            if (image.rect().contains(x + dx, y + dy) && image.pixel(x + dx, y + dy) == wanted)
+                return true;
+    return false;
+}
 
 struct CViewSetUp
 {

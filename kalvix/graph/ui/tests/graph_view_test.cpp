@@ -39,16 +39,7 @@ namespace graph_view_test {
 
 using graph_view_fixture::CViewSetUp;
 
-// True when a pixel within two of (x, y) has the colour.
-bool ColourNear(const QImage& image, int x, int y, COLORREF colour)
-{
-    const QRgb wanted = qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour));
-    for (int dy = -2; dy <= 2; ++dy)
-        for (int dx = -2; dx <= 2; ++dx)
-            if (image.rect().contains(x + dx, y + dy) && image.pixel(x + dx, y + dy) == wanted)
-                return true;
-    return false;
-}
+using graph_view_fixture::ColourNear;
 
 // The sample run at full zoom: each probe's colour where its trace passes
 // at a known time; the chart shows once the redraw hint came.

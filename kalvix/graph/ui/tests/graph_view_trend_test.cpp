@@ -48,16 +48,7 @@ struct CTrendSetUp
     }
 };
 
-// True when a pixel within two of (x, y) has the colour.
-bool TrendColourNear(const QImage& image, int x, int y, COLORREF colour)
-{
-    const QRgb wanted = qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour));
-    for (int dy = -2; dy <= 2; ++dy)
-        for (int dx = -2; dx <= 2; ++dx)
-            if (image.rect().contains(x + dx, y + dy) && image.pixel(x + dx, y + dy) == wanted)
-                return true;
-    return false;
-}
+using graph_view_fixture::ColourNear;
 
 // Each item's values are drawn at their runs' dates in its colour, inside
 // the chart's full zoom; the time axis is labelled with dates.
@@ -83,7 +74,7 @@ TEST(GraphViewTrend, EveryItemIsDrawnAtItsRunsDates)
             SCOPED_TRACE(item * 10 + run);
             const int x = static_cast<int>(bottom.CalcXPosValue(45000.0 + 5 * run));
             const int y = static_cast<int>(left.CalcYPosValue(100.0 + 10 * item + 10 * run));
-            EXPECT_TRUE(TrendColourNear(image, x, y, colours.GetProbeColour(item, 0)));
+            EXPECT_TRUE(ColourNear(image, x, y, colours.GetProbeColour(item, 0)));
         }
     ASSERT_NE(t.analysis.GetFullZoom(), nullptr);
     EXPECT_NEAR(t.analysis.GetFullZoom()->GetStartTime().GetMilliseconds() / 86400000.0, 45000.0, 1.0);

@@ -166,6 +166,10 @@ int CGraphView::BuildProfileChart()
         m_profileChart->SetLegendSymbolWidth(10);
     SetProfileTitle(run);
 
+    // A point grabbed on the traces that go now is let go.
+    m_dragGrabbed = FALSE;
+    m_dragProbeResult = nullptr;
+    m_dragSeries = -1;
     RemoveProbeSeries(m_profileChart);
     // An oven-start line tool left by an adjustment whose change stays.
     if (m_ovenStartToolAttached) {

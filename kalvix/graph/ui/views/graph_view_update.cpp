@@ -236,6 +236,8 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
         m_liveMode = FALSE;
         EnableReadOuts(FALSE, FALSE);
         ReleaseSeriesData(m_profileChart);
+        m_dragGrabbed = FALSE;
+        m_dragProbeResult = nullptr;
         if (m_deviationGraph != nullptr)
             m_deviationGraph->SetVekfile(nullptr);
         ClearBuiltFlags();
