@@ -2,6 +2,7 @@
 // an editable run dragged with the mouse, and the oven-start line and its
 // line tool.
 #include "kalvix/foundation/product_limits.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/graph/graph_options.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
@@ -282,11 +283,14 @@ struct CCurveSetUp
 // compared runs (types 6 and 7) never.
 TEST(GraphViewEditing, CurvesOfComparedRunsAreNotEditable)
 {
+    CScopedStringTable texts({{1314, "Outer band %d"}, {1315, "Inner band %d"}, {1441, "Band level %d"}});
     for (int runType : {1, 6, 7}) {
         SCOPED_TRACE(runType);
         CCurveSetUp c(runType);
         ASSERT_NE(c.element, nullptr);
         EXPECT_EQ(c.element->m_editableMark != 0, runType == 1);
+        EXPECT_EQ(c.element->GetOuterName(), runType == 1 ? "Outer band 1" : "Band level 2");
+        EXPECT_EQ(c.element->GetInnerName(), runType == 1 ? "Inner band 1" : "Band level 1");
         EXPECT_FALSE(c.element->IsEditable());
         c.s.curveEditing = true;
         c.view->OnUpdate(kHintCurveEditingToggled, DWORD(0));

@@ -164,9 +164,16 @@ void CGraphView::AddToleranceCurves(CVekfile* run)
             continue;
         auto* element = new CGToleranceCurve(curve);
         element->SetInitialProfileName(graph_view_limits::Formatted(1313, i));
-        element->SetOuterName(graph_view_limits::Formatted(1314, i));
-        element->SetInnerName(graph_view_limits::Formatted(1315, i));
         element->m_editableMark = runType != 6 && runType != 7;
+        if (element->m_editableMark) {
+            element->SetOuterName(graph_view_limits::Formatted(1314, i));
+            element->SetInnerName(graph_view_limits::Formatted(1315, i));
+        } else {
+            // The bands of a compared run's curve are named by their level.
+            const int outer = curve->GetBandCount() == 2 ? 2 : 1;
+            element->SetOuterName(graph_view_limits::Formatted(1441, outer));
+            element->SetInnerName(graph_view_limits::Formatted(1441, 3 - outer));
+        }
         char name[256];
         std::snprintf(name, sizeof name, nameFormat.c_str(), static_cast<long>(i));
         element->SetName(m_namePrefix + name);
