@@ -566,9 +566,12 @@ void CGraph::ChartMouseDown(long button, long shift, long x, long y)
     long seriesIndex, valueIndex;
     if (m_legendVisible && m_legendRect.PtInRect(CPoint(static_cast<int>(x), static_cast<int>(y))))
         DispatchHook([&](CGraphPlugin* p) { return p->DoOnClickLegend(this, button, shift, x, y); });
-    else if (HitTestSeries(x, y, seriesIndex, valueIndex))
+    else if (HitTestSeries(x, y, seriesIndex, valueIndex)) {
         DispatchHook([&](CGraphPlugin* p) { return p->DoOnClickSeries(this, seriesIndex, valueIndex, button, shift, x, y); });
-    else if (!m_plot.PtInRect(CPoint(static_cast<int>(x), static_cast<int>(y))))
+        if (m_onClickSeries)
+            m_onClickSeries({.chart = this, .seriesIndex = seriesIndex, .valueIndex = valueIndex,
+                             .button = button, .shift = shift, .x = x, .y = y});
+    } else if (!m_plot.PtInRect(CPoint(static_cast<int>(x), static_cast<int>(y))))
         DispatchHook([&](CGraphPlugin* p) { return p->DoOnClickBackground(this, button, shift, x, y); });
     int answer = DispatchHook([&](CGraphPlugin* p) { return p->DoOnMouseDown(this, button, shift, x, y); }, true);
     if (answer != 2 && m_onMouseDown)
@@ -625,7 +628,9 @@ void CGraph::ChartMouseMove(long shift, long x, long y)
         }
         return;
     }
-    const int answer = DispatchHook([&](CGraphPlugin* p) { return p->DoOnMouseMove(this, shift, x, y); }, true);
+    int answer = DispatchHook([&](CGraphPlugin* p) { return p->DoOnMouseMove(this, shift, x, y); }, true);
+    if (answer != 2 && m_onMouseMove)
+        answer = m_onMouseMove({.chart = this, .button = 0, .shift = shift, .x = x, .y = y});
     if (answer == 2 || m_stopMouse) {
         EndDrag();
         return;

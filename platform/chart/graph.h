@@ -121,6 +121,20 @@ struct SChartMouseEvent
 };
 using ChartMouseHandler = std::function<int(const SChartMouseEvent&)>;
 
+// A series clicked: the series and the point under the mouse. The owner's
+// handler stops the chart's own zoom or scroll with ChartStopMouse.
+struct SChartSeriesClickEvent
+{
+    CGraph* chart = nullptr;
+    long seriesIndex = -1;
+    long valueIndex = -1;
+    long button = 0;
+    long shift = 0;
+    long x = 0;
+    long y = 0;
+};
+using ChartSeriesClickHandler = std::function<int(const SChartSeriesClickEvent&)>;
+
 // A legend entry's text, which the handler may rewrite.
 struct SChartLegendTextEvent
 {
@@ -233,6 +247,10 @@ public:
     // --- the owner's event handlers (after the plug-ins hear the event) -------
     void SetOnMouseDown(ChartMouseHandler handler) { m_onMouseDown = std::move(handler); }
     void SetOnMouseUp(ChartMouseHandler handler) { m_onMouseUp = std::move(handler); }
+    // The mouse moved over the chart (button 0); answering 2 stops the
+    // chart's own zoom or scroll.
+    void SetOnMouseMove(ChartMouseHandler handler) { m_onMouseMove = std::move(handler); }
+    void SetOnClickSeries(ChartSeriesClickHandler handler) { m_onClickSeries = std::move(handler); }
     void SetOnAfterDraw(std::function<int(CGraph*)> handler) { m_onAfterDraw = std::move(handler); }
     void SetOnGetLegendText(ChartLegendTextHandler handler) { m_onLegendText = std::move(handler); }
     void SetOnGetLegendRect(ChartLegendRectHandler handler) { m_onLegendRect = std::move(handler); }
@@ -448,7 +466,8 @@ private:
     bool m_leftScroll = false;
     bool m_rightScrollOff = false;
     bool m_zoomAnimated = false;
-    ChartMouseHandler m_onMouseDown, m_onMouseUp;
+    ChartMouseHandler m_onMouseDown, m_onMouseUp, m_onMouseMove;
+    ChartSeriesClickHandler m_onClickSeries;
     std::function<int(CGraph*)> m_onAfterDraw;
     ChartLegendTextHandler m_onLegendText;
     ChartLegendRectHandler m_onLegendRect;

@@ -9,6 +9,8 @@
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/views/graph_view.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/prediction/predictor/predictor.h"
 #include "platform/ui/command.h"
 
 #include <QLabel>
@@ -60,7 +62,33 @@ SGraphViewContext GraphViewContext(CKalvixDoc* document)
         const CMenuBar bar = LoadMenuResource(resource, [](UINT id) { return CString(LoadStringText(id).c_str()); });
         return bar.popups.empty() ? std::vector<SGraphMenuItem>() : ToGraphMenu(bar.popups.front().items);
     };
-    context.documentState = [document] { return document->IsRealTimeModeActive() ? int(kDocumentLiveRun) : 0; };
+    context.documentState = [document] {
+        int state = document->IsRealTimeModeActive() ? int(kDocumentLiveRun) : 0;
+        if (document->IsOvenStartToolOpen() || document->IsEditToolOpen(kToolOvenStart))
+            state |= kDocumentOvenStartTool;
+        if (document->IsEditToolOpen(kToolZoneLengths))
+            state |= kDocumentZoneLengthTool;
+        return state;
+    };
+    // Points of a run of type 11 are dragged on the chart; the run is
+    // recalculated when the mouse lets go.
+    context.isRunEditable = [document] {
+        const CVekfile* run = document->GetVekfile();
+        return run != nullptr && run->GetSourceType() == 1 && run->GetRunType() == 11;
+    };
+    context.recalculateEditedRun = [document] { document->RecalculateKindElevenRun(FALSE); };
+    context.isCurveEditing = [document] { return document->IsToleranceCurveEditorOpen(); };
+    context.predictionShownKind = [document] { return document->IsCurrentPrediction() ? document->GetPredictionMode() : -1; };
+    context.predictionTargetProfile = [document]() -> CToleranceCurve* {
+        const CPredictor* predictor = document->IsCurrentPrediction() ? document->FindPredictor() : nullptr;
+        return predictor != nullptr ? predictor->GetIdealProfile() : nullptr;
+    };
+    context.predictionProcessLimits = [document]() -> const CRecipePredictionProcessLimits* {
+        if (!document->IsCurrentPrediction() || document->GetPredictionMode() != 3)
+            return nullptr;
+        const CPredictor* predictor = document->FindPredictor();
+        return predictor != nullptr ? predictor->GetProcessLimits() : nullptr;
+    };
     return context;
 }
 

@@ -6,15 +6,33 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/views/graph_view.h"
+
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QImage>
+
 #include <memory>
+#include <utility>
 #include <vector>
 
+class CRecipePredictionProcessLimits;
+class CToleranceCurve;
+
 namespace graph_view_fixture {
+
+// True when a pixel within two of (x, y) has the colour.
+inline bool ColourNear(const QImage& image, int x, int y, COLORREF colour)
+{
+    const QRgb wanted = qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+            if (image.rect().contains(x + dx, y + dy) && image.pixel(x + dx, y + dy) == wanted)
+                return true;
+    return false;
+}
 
 struct CViewSetUp
 {
@@ -25,6 +43,20 @@ struct CViewSetUp
     std::vector<int> hintsSent;
     std::vector<UINT> commands;
     int documentState = 0;
+    // The document lets the run's points be edited; recalculations of an
+    // edited run it was asked for.
+    bool runEditable = true;
+    bool curveEditing = false;
+    int editedRunRecalculations = 0;
+    std::vector<std::pair<int, long long>> ovenStartLinesMoved;
+    // The process limits of the prediction shown (none: no such prediction).
+    const CRecipePredictionProcessLimits* predictionLimits = nullptr;
+    CToleranceCurve* predictionTarget = nullptr;
+    int predictionKind = -1;
+    // The animation window's virtual probe (none without a run) and time.
+    CVekfile* animatedRun = nullptr;
+    int animatedProbe = -1;
+    long long animationTime = 0;
     std::unique_ptr<CGraphView> view;
 
     explicit CViewSetUp(int family = kFamilyOven)
@@ -43,6 +75,20 @@ struct CViewSetUp
         context.updateAllViews = [this](int hint) { hintsSent.push_back(hint); };
         context.runCommand = [this](UINT command) { commands.push_back(command); };
         context.documentState = [this] { return documentState; };
+        context.isRunEditable = [this] { return runEditable; };
+        context.recalculateEditedRun = [this] { ++editedRunRecalculations; };
+        context.isCurveEditing = [this] { return curveEditing; };
+        context.predictionProcessLimits = [this] { return predictionLimits; };
+        context.predictionTargetProfile = [this] { return predictionTarget; };
+        context.predictionShownKind = [this] { return predictionKind; };
+        context.animationVirtualProbe = [this](int& probe, CMilliseconds& time) {
+            probe = animatedProbe;
+            time = CMilliseconds(animationTime);
+            return animatedRun;
+        };
+        context.ovenStartLineMoved = [this](int index, const CMilliseconds& time) {
+            ovenStartLinesMoved.emplace_back(index, time.GetMilliseconds());
+        };
         return context;
     }
 

@@ -3,10 +3,12 @@
 // callbacks, the context menu, the zooms, the right axis, the layout and
 // the picture of a run.
 #include "kalvix/dialogs/ui/three_d_graph_window.h"
+#include "kalvix/dialogs/ui/tuvelar.h"
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/graph/graph_options.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
+#include "kalvix/graph/ui/plugins/g_coloured_line.h"
 #include "kalvix/graph/ui/plugins/g_floating_bar.h"
 #include "kalvix/graph/ui/plugins/g_legend.h"
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
@@ -14,6 +16,7 @@
 #include "kalvix/graph/ui/tests/graph_view_fixture.h"
 #include "kalvix/graph/ui/views/simple_graph_view.h"
 #include "kalvix/logger/measurements.h"
+#include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/oven.h"
 #include "platform/chart/graph.h"
@@ -36,16 +39,7 @@ namespace graph_view_test {
 
 using graph_view_fixture::CViewSetUp;
 
-// True when a pixel within two of (x, y) has the colour.
-bool ColourNear(const QImage& image, int x, int y, COLORREF colour)
-{
-    const QRgb wanted = qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour));
-    for (int dy = -2; dy <= 2; ++dy)
-        for (int dx = -2; dx <= 2; ++dx)
-            if (image.rect().contains(x + dx, y + dy) && image.pixel(x + dx, y + dy) == wanted)
-                return true;
-    return false;
-}
+using graph_view_fixture::ColourNear;
 
 // The sample run at full zoom: each probe's colour where its trace passes
 // at a known time; the chart shows once the redraw hint came.
@@ -286,6 +280,115 @@ TEST(GraphViewTraces, NamesTitlesAndSkippedProbes)
         run->GetOverlay(k)->GetProbeResult(0)->SetEnabled(0);
     view.OnUpdate(kHintRedraw, DWORD(0));
     EXPECT_FALSE(view.HasProbeSeries());
+}
+
+// A multi-logger set: the base run's traces carry logger tag [1], a member
+// overlay's [2] (by its overlay index + 2, hidden overlays counted), before
+// the probe number; an overlay outside the set keeps its run number.
+TEST(GraphViewTraces, MultiLoggerTagsBeforeTheProbeNumber)
+{
+    CScopedStringTable texts({{156, "Probe %ld"}, {1569, "Run"}});
+    CViewSetUp s(kFamilyOven);
+    CVekfile* run = s.SetRun(2, 100);
+    run->m_bMultiLogger = 1;
+    for (int k = 0; k < 3; ++k)
+        run->AddOverlay(MakeSampleRun(1, 100, [](int, int i) { return 20.0 + i; }, false).release());
+    run->GetOverlay(0)->m_bMultiLogger = 1;
+    run->GetOverlay(2)->m_bMultiLogger = 1;
+    run->SetOverlayVisible(1, 0);
+    run->GetProbeResult(1)->SetLabel("Board edge");
+    CGraphView& view = s.Make();
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    struct Case {
+        const char* element;
+        const char* title;
+    };
+    for (const Case& c : std::vector<Case>{{"Probe 1", "[1] #1"},
+                                           {"Probe 2", "[1] #2 Board edge"},
+                                           {"Probe 1_Overlay00", "[2] #1"},
+                                           {"Probe 1_Overlay02", "[4] #1"}}) {
+        SCOPED_TRACE(c.element);
+        auto* trace = dynamic_cast<CGProbeResult*>(view.FindElement(view.GetProfileChart(), c.element));
+        ASSERT_NE(trace, nullptr);
+        EXPECT_EQ(trace->GetTitle(), c.title);
+    }
+    EXPECT_EQ(view.FindElement(view.GetProfileChart(), "Probe 1_Overlay01"), nullptr);
+    run->m_bMultiLogger = 0;
+    run->GetOverlay(0)->m_bMultiLogger = 0;
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    auto* alone = dynamic_cast<CGProbeResult*>(view.FindElement(view.GetProfileChart(), "Probe 1"));
+    ASSERT_NE(alone, nullptr);
+    EXPECT_EQ(alone->GetTitle(), "#1");
+    auto* other = dynamic_cast<CGProbeResult*>(view.FindElement(view.GetProfileChart(), "Probe 1_Overlay00"));
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->GetTitle(), "(Run 1) #1");
+}
+
+// While the animation window is shown the rebuilt chart carries its
+// virtual probe after the other traces and a line at the animation's time;
+// closing the animation takes both away.
+TEST(GraphViewTraces, AnimationVirtualProbeAndItsTimeLine)
+{
+    CScopedStringTable texts({{156, "Probe %ld"}, {1081, "Virtual probe"}});
+    CViewSetUp s(kFamilyReflow);
+    CVekfile* run = s.SetRun(3, 100);
+    s.animatedRun = run;
+    s.animatedProbe = 1;
+    s.animationTime = 42000;
+    CGraphView& view = s.Make();
+    QWidget animation(&view);
+    animation.resize(120, 100);
+    view.SetAnimationWindow(&animation);
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    CGraph* chart = view.GetProfileChart();
+    EXPECT_EQ(view.FindElement(chart, "AnimationVirtualProbe"), nullptr);
+    view.OnUpdate(kHintAnimationWindow, DWORD(0));
+    ASSERT_TRUE(view.IsAnimationShown());
+    view.OnUpdate(kHintSelectedNodeChanged, DWORD(0));
+    auto* virtualProbe = dynamic_cast<CGProbeResult*>(view.FindElement(chart, "AnimationVirtualProbe"));
+    ASSERT_NE(virtualProbe, nullptr);
+    EXPECT_EQ(virtualProbe->GetProbeIndex(), 1);
+    EXPECT_EQ(virtualProbe->GetTitle(), "Virtual probe");
+    EXPECT_EQ(virtualProbe->GetColour(), view.GetProbeColors().GetProbeColour(3, -1)) << "the colour after the three traces";
+    auto* lines = dynamic_cast<CGColouredLine*>(view.FindElement(chart, "ColouredLines"));
+    ASSERT_NE(lines, nullptr);
+    BOOL active = FALSE;
+    double value = 0;
+    std::string label;
+    lines->GetActive(1, active);
+    lines->GetValue(1, value);
+    lines->GetLabel(1, label);
+    EXPECT_TRUE(active);
+    EXPECT_DOUBLE_EQ(value, 42000.0);
+    EXPECT_EQ(label.rfind(s.formatter.FormatTime(CMilliseconds(42000)), 0), 0u);
+
+    view.OnUpdate(kHintPredictionLeft, DWORD(0));
+    EXPECT_FALSE(view.IsAnimationShown());
+    EXPECT_EQ(view.FindElement(chart, "AnimationVirtualProbe"), nullptr);
+    lines->GetActive(1, active);
+    EXPECT_FALSE(active);
+}
+
+// The prediction's target profile: a wide black initial profile, never
+// editable.
+TEST(GraphViewTraces, PredictionTargetProfile)
+{
+    CViewSetUp s(kFamilyReflow);
+    s.SetRun(2, 100);
+    CToleranceCurve target;
+    s.predictionTarget = &target;
+    s.curveEditing = true;
+    CGraphView& view = s.Make();
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    auto* element = dynamic_cast<CGToleranceCurve*>(view.FindElement(view.GetProfileChart(), "PredictionTargetProfile"));
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->GetLineWidth(), 5);
+    EXPECT_EQ(element->GetInitialProfileColour(), 0u);
+    EXPECT_FALSE(element->GetInnerVisible());
+    EXPECT_FALSE(element->IsEditable());
+    s.predictionTarget = nullptr;
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    EXPECT_EQ(view.FindElement(view.GetProfileChart(), "PredictionTargetProfile"), nullptr);
 }
 
 // A wave-solder run over a carrier oven shows probes 1 to 3 only.
@@ -565,6 +668,45 @@ TEST(GraphViewLayout, DeviationGraphAndTopMargin)
 
 // The docked oven bar sits under the time axis' labels and title, inside
 // the chart, whatever the chart's height.
+// The live displays waiting for readings show the assistant's balloon with
+// the text of the display (and its title when the assistant is on); a view
+// with nothing to show is white.
+TEST(GraphViewLayout, EmptyViewsAndTheAssistant)
+{
+    CScopedStringTable texts({{1536, "Waiting for readings"}, {1539, "No readings"}, {1542, "Waiting for the start"},
+                              {1545, "Live run"}});
+    struct Case {
+        int hint;
+        bool assistantOn;
+        const char* text;
+        const char* title;
+    };
+    for (const Case& c : std::vector<Case>{{kHintLiveDisplayMode3, false, "Waiting for readings", ""},
+                                           {kHintLiveDisplayMode4, true, "No readings", "Live run"},
+                                           {kHintLiveDisplayMode5, false, "Waiting for the start", ""}}) {
+        SCOPED_TRACE(c.hint);
+        CViewSetUp s(kFamilyOven);
+        s.SetRun(2, 100);
+        s.options->SetUseTuvelar(c.assistantOn ? 1 : 0);
+        CGraphView& view = s.Make(800, 500);
+        view.OnUpdate(c.hint, DWORD(0));
+        const QImage image = view.grab().toImage();
+        if (const char* path = std::getenv("GRAPH_VIEW_DUMP"))
+            image.save(path);
+        EXPECT_FALSE(view.IsProfileChartVisible());
+        EXPECT_EQ(view.GetAssistant().GetText(), c.text);
+        EXPECT_EQ(view.GetAssistant().GetSubText(), c.title);
+        EXPECT_EQ(view.GetAssistant().IsEnabled(), c.assistantOn);
+        const COLORREF balloon = CTuvelar::kBalloonColour;
+        EXPECT_EQ(image.pixel(400, 200), qRgb(GetRValue(balloon), GetGValue(balloon), GetBValue(balloon)));
+    }
+    CViewSetUp idle(kFamilyOven);
+    CGraphView& view = idle.Make(800, 500);
+    const QImage image = view.grab().toImage();
+    EXPECT_EQ(image.pixel(400, 200), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(10, 10), qRgb(255, 255, 255));
+}
+
 TEST(GraphViewLayout, OvenBarUnderTheTimeAxisTitle)
 {
     CScopedStringTable texts({{150, "Temperature %s"}, {152, "Time %s"}});

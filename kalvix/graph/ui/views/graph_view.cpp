@@ -2,6 +2,7 @@
 
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/dialogs/ui/three_d_graph_window.h"
+#include "kalvix/dialogs/ui/tuvelar.h"
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/worker_pool.h"
@@ -93,7 +94,7 @@ void DeleteElements(CGraph* chart)
 
 using graph_view::DefaultProbeColors;
 
-CGraphView::CGraphView(QWidget* parent) : QWidget(parent)
+CGraphView::CGraphView(QWidget* parent) : QWidget(parent), m_assistant(std::make_unique<CTuvelar>())
 {
     setAutoFillBackground(true);
     QPalette background = palette();
@@ -245,6 +246,9 @@ BOOL CGraphView::Create(const CString& namePrefix)
     m_profileChart = MakeChart(this, p + "2DGraph", graph_view::kProfileChartId, true);
     m_profileChart->SetOnMouseDown([this](const SChartMouseEvent& e) { return OnChartMouseDown(e.chart, e.button, e.shift, e.x, e.y); });
     m_profileChart->SetOnMouseUp([this](const SChartMouseEvent& e) { return OnChartMouseUp(e.chart, e.button, e.shift, e.x, e.y); });
+    m_profileChart->SetOnClickSeries(
+        [this](const SChartSeriesClickEvent& e) { return OnSeriesPointGrab(e.chart, e.seriesIndex, e.x); });
+    m_profileChart->SetOnMouseMove([this](const SChartMouseEvent& e) { return OnSeriesPointDrag(e.chart, e.shift, e.x, e.y) != 0 ? 2 : 0; });
     m_profileChart->SetOnGetLegendText([this](const SChartLegendTextEvent& e) { return OnLegendTextEvent(e.index, e.text); });
     m_profileChart->SetAxisTitleSize(atLeft, 1);
     m_profileChart->SetAxisTitleSize(atRight, 1);
@@ -458,8 +462,9 @@ BOOL CGraphView::Create(const CString& namePrefix)
     m_trendAxes = new CGAxes;
     name(m_trendAxes, "TrendGraphAxes");
     m_trendAxes->SetUnitsFormatter(formatter);
-    m_trendAxes->SetAxisLabels(atBottom, TRUE, "####0.0##", nullptr);
-    m_trendAxes->SetAxisLabels(atLeft, TRUE, "####0.0##", nullptr);
+    auto trendLabel = [this](const SAxisLabelRequest& request) { return OnTrendAxisLabelEvent(request); };
+    m_trendAxes->SetAxisLabels(atBottom, TRUE, "####0.0##", trendLabel);
+    m_trendAxes->SetAxisLabels(atLeft, TRUE, "####0.0##", trendLabel);
     m_trendAxes->SetLabellerMinStep(atLeft, 0.01);
     m_trendAxes->SetLabellerMinLabels(atLeft, 3);
     m_trendAxes->SetLabellerMaxLabels(atLeft, 8);
@@ -474,6 +479,8 @@ BOOL CGraphView::Create(const CString& namePrefix)
     m_trendChart->AttachPlugin(m_trendMousePosition);
     m_trend = new CGZentrioTrend;
     name(m_trend, "TrendPlugin");
+    m_trend->SetShowInLegend(FALSE);
+    m_trend->m_colours = options->GetProbeColors();
     m_trendChart->AttachPlugin(m_trend);
 
     SetDisplayMode(0);
@@ -486,10 +493,23 @@ BOOL CGraphView::Create(const CString& namePrefix)
     m_telemetryViewPeriod = graphOptions->TelemetryViewPeriod;
     m_telemetryCentreInYAxis = graphOptions->TelemetryCenterInYAxis;
     m_telemetryYAxisRange = graphOptions->TelemetryYAxisRange.GetCelsius();
+    LoadElementTexts();
     m_rightAxis.Attach(m_profileChart, m_profileAxes, options, formatter);
     RegisterMessageHandlers();
     LayoutCharts();
     return TRUE;
+}
+
+void CGraphView::LoadElementTexts()
+{
+    // The labels of the trend chart's target and limit lines.
+    static const struct {
+        int line;
+        UINT text;
+    } trendLineTexts[] = {{0, 707}, {1, 713}, {3, 715}, {6, 705}, {2, 711}, {5, 702}, {4, 709}};
+    if (m_trendLimitLines != nullptr)
+        for (const auto& entry : trendLineTexts)
+            m_trendLimitLines->SetLabel(entry.line, LoadStringText(entry.text));
 }
 
 double CGraphView::ThermoTopAxisMinimumStep(int lengthUnit)
@@ -768,15 +788,21 @@ void CGraphView::OnDraw(QPainter& painter)
 
 void CGraphView::PaintEmptyView(QPainter& painter, int variant)
 {
-    // The empty view: white with the text of the display (live modes wait
-    // for data; otherwise nothing is open).
-    painter.fillRect(rect().adjusted(0, m_topMargin, 0, 0), Qt::white);
-    static const UINT texts[4] = {0, 0, 0, 0};
-    const std::string text = texts[variant & 3] != 0 ? LoadStringText(texts[variant & 3]) : std::string();
-    if (!text.empty()) {
-        painter.setPen(QColor(0, 0, 128));
-        painter.drawText(rect().adjusted(0, m_topMargin, 0, 0), Qt::AlignCenter, QString::fromStdString(text));
-    }
+    // White; the live displays waiting for readings (kinds 0 to 2) show the
+    // assistant's balloon saying what the view waits for.
+    const QRect area = rect().adjusted(0, m_topMargin, 0, 0);
+    painter.fillRect(area, Qt::white);
+    if (variant < 0 || variant > 2)
+        return;
+    static const UINT texts[3] = {1536, 1542, 1539};
+    const CGlobalOptions* options = GetGlobalOptions();
+    const bool shown = options != nullptr && options->GetUseTuvelar() != 0;
+    m_assistant->Reset();
+    m_assistant->SetText(LoadStringText(texts[variant]));
+    m_assistant->SetPicture(variant == 0 ? 2481 : 2482);
+    m_assistant->SetEnabled(shown);
+    m_assistant->SetSubText(shown ? LoadStringText(1545) : std::string());
+    m_assistant->Draw(painter, area);
 }
 
 void CGraphView::SetLoggerAttributes(int sampleCount, const CMilliseconds& duration)

@@ -31,6 +31,8 @@
 #include <vector>
 
 class CTRect;
+class CToleranceCurve;
+class CTuvelar;
 class QFontMetrics;
 class QPoint;
 class CGAreaRange;
@@ -40,6 +42,7 @@ class CGDraggableCursor;
 class CGEditableRange;
 class CGGraphLimits;
 class CGLegend;
+class CGLineTools;
 class CGMemos;
 class CGMimicBar;
 class CGMousePosition;
@@ -52,6 +55,7 @@ class CGSlopeMarkers;
 class CGThermoGraph;
 class CGToleranceCurve;
 class CGTrend;
+class CGZentrioTrend;
 class CGViewDataCursor;
 class CGZones;
 class C3DGraphWindow;
@@ -61,6 +65,10 @@ class CGraph;
 class CGraphOptions;
 class CGraphPlugin;
 class CHintFlag;
+class CProbeResult;
+class CRecipePredictionProcessLimits;
+struct SSlopeIndicator;
+struct SToleranceCurvePointMovedEvent;
 class CProbeColors;
 class CSimpleGraphView;
 class CSimpleTrendAnalysis;
@@ -110,8 +118,29 @@ struct SGraphViewContext
     std::function<bool(int)> isFeatureShown;
     // Whether the user shows an analysis kind; all are without it.
     std::function<bool(int)> isAnalysisShown;
-    // Whether the document lets the user edit the run's points.
+    // Whether the document lets the user edit the run's points (all runs
+    // without it), and its recalculation of a run whose points were dragged.
     std::function<bool()> isRunEditable;
+    std::function<void()> recalculateEditedRun;
+    // A tolerance curve was changed on the chart (the document's edit state
+    // becomes modified).
+    std::function<void()> markEditModified;
+    // How the prediction shown was made (the document's prediction mode);
+    // -1 when no prediction is shown.
+    std::function<int()> predictionShownKind;
+    // The target profile of the prediction shown (null otherwise).
+    std::function<CToleranceCurve*()> predictionTargetProfile;
+    // The animation window's virtual probe (its run, null without one, and
+    // the probe's index) and the time it shows.
+    std::function<CVekfile*(int& probeIndex, CMilliseconds& time)> animationVirtualProbe;
+    // The document edits the tolerance curves on the chart.
+    std::function<bool()> isCurveEditing;
+    // A line of the oven-start line tool was dragged (its index and time):
+    // the oven-start or zone-length adjustment takes it.
+    std::function<void(int index, const CMilliseconds& time)> ovenStartLineMoved;
+    // The process limits of the prediction shown when it was made under
+    // them (null otherwise).
+    std::function<const CRecipePredictionProcessLimits*()> predictionProcessLimits;
     // The document updates every view with a hint (the view's own zoom and
     // cursor writes), and the commands of the view's context menu.
     std::function<void(int hint)> updateAllViews;
@@ -132,6 +161,8 @@ enum EGraphDocumentState
     kDocumentLiveRun = 1,        // the document shows a live run
     kDocumentRangeEditing = 2,   // one of the range-editing states
     kDocumentAdjusting = 4,      // adjusting the oven start or zone lengths, or an edit state
+    kDocumentOvenStartTool = 8,  // the oven-start adjustment is open
+    kDocumentZoneLengthTool = 16, // the zone-length adjustment is open
 };
 
 // One zoom with its kind (0 full, 1 automatic, 2 saved, 3 user) and the
@@ -232,12 +263,16 @@ public:
     QRect PlotRect() const;
     void SetProfileChartMargins();
     void SetTrendChartMargins();
+    // The elements' texts from the language pack (again after the
+    // language changed).
+    void LoadElementTexts();
     void ShowProfileChart();
     void Show3DChart();
     void ShowThermoGraphChart();
     void ShowTrendChart();
     // Paints the empty view (variant 0 to 3) into the painter.
     void PaintEmptyView(QPainter& painter, int variant);
+    const CTuvelar& GetAssistant() const { return *m_assistant; }
 
     // --- chart building ---------------------------------------------------
     int BuildProfileChart();
@@ -265,8 +300,35 @@ public:
     static int FirstThresholdSlot(int levels, bool ovenStartLine);
     int GetOvenStartLineIndex() const { return m_ovenStartLineIndex; }
     void AddToleranceCurves(CVekfile* run);
+    // The prediction's target profile when the prediction is shown.
+    void AddPredictionTargetProfile();
+    // The animation's virtual probe as a trace after the others; 1 when
+    // added.
+    int AddAnimationVirtualProbe(CVekfile* run, int probeIndex);
+    // The curves that may be edited on the chart become editable (or not).
+    void SetToleranceCurvesEditable(BOOL editable);
+    // The process window of a prediction made under process limits around
+    // the run: the liquidus line, the peak limits across the window of the
+    // times above liquidus, the window's edges, two dimension lines for the
+    // shortest and longest time and the steepest selected probe's slope.
+    void FillPredictionProcessLimits(const CRecipePredictionProcessLimits* limits, CVekfile* run);
+    CGGraphLimits* GetPredictionLimits() const { return m_eosLimits; }
+    // The ends of a slope indicator through (time, value) at the slope
+    // (degrees per ms), a tenth of the plot's width long on the screen for
+    // a plot of width x height pixels showing span degrees over duration ms;
+    // both ends 0 when it cannot be drawn.
+    static void PlaceSlopeIndicator(SSlopeIndicator& indicator, double slope, double time, double value, double span,
+                                    double duration, int width, int height);
     int BuildThermoGraphChart();
     int BuildTrendChart();
+    // The trend element on the current parameters of the trend, the chart's
+    // titles; the options' grids, wall and the limit lines (the target, and
+    // the limits of a two- or four-column limit table).
+    void SetUpTrend(CSimpleTrendAnalysis* trend);
+    void ApplyOptionsToTrendChart();
+    // The trend chart's time axis is labelled with dates.
+    int OnTrendAxisLabelEvent(const SAxisLabelRequest& request) const;
+    CGColouredLine* GetTrendLimitLines() const { return m_trendLimitLines; }
     int Build3DChart();
     void EmptyView();
     // The chart's title line 1 (an empty text leaves it).
@@ -348,6 +410,34 @@ public:
     double GetClickTime() const { return m_clickTime; }
     double GetClickTemperature() const { return m_clickTemperature; }
 
+    // --- editing on the profile chart ------------------------------------
+    // A trace clicked (series index, mouse x): the nearest point is grabbed
+    // when the trace is editable; 2 when a point was found.
+    int OnSeriesPointGrab(CGraph* chart, long seriesIndex, long x);
+    // The mouse moved with a point grabbed: the points passed over are set
+    // on the line to the mouse value (only the grabbed point with Ctrl,
+    // key state 4); 1 while a point is grabbed.
+    int OnSeriesPointDrag(CGraph* chart, long shift, long x, long y);
+    // The value (display unit) held to the product limits, written into the
+    // grabbed probe's reading at the time; the left axis widened to it.
+    double StoreDraggedPoint(double time, double value);
+    BOOL IsPointGrabbed() const { return m_dragGrabbed; }
+    // A point of an editable tolerance curve dragged: its value held to the
+    // product limits and written into the band's trace (and, moved in time,
+    // kept a second from its neighbours with the segments either side
+    // following); the axes widened to it.
+    int OnToleranceCurvePointMoved(const SToleranceCurvePointMovedEvent& event);
+    double ClampToProductLimits(double value) const;
+    long GetDragPointIndex() const { return m_dragPointIndex; }
+    // The oven-start line: the recipe's oven start, else the end of the run.
+    static CMilliseconds GetOvenStartTime(const CVekfile* run);
+    // The line tool of the oven-start and zone-length adjustments (zones
+    // hidden while it is on the chart); EndOvenStartEdit leaves it until the
+    // next rebuild unless asked to remove it.
+    int BeginOvenStartEdit();
+    int EndOvenStartEdit(BOOL removeTool);
+    BOOL IsOvenStartToolLeft() const { return m_ovenStartToolAttached; }
+
     // --- the probe windows' data cursor ------------------------------------
     using DataCursorCallback = std::function<void(const CMilliseconds& time)>;
     void SetProbeWindowCursorCallback(int window, DataCursorCallback callback);
@@ -398,6 +488,10 @@ private:
     void SetTraceValueCallback(CGProbeResult* trace, int measurementType);
     void ApplyOptionsToCurve(CGToleranceCurve& curve, const CGraphOptions& options, int runType);
     void DestroyCharts();
+    bool IsRunEditableByDocument() const;
+    void EndPointDrag();
+    void FillOvenStartLineTool(CGLineTools& tool, const CVekfile& run, bool zoneLengths);
+    int OnOvenStartLineMoved(int index, const CMilliseconds* time);
 
     SGraphViewContext m_context;
     std::function<const CVekfile*()> m_runSource;
@@ -438,7 +532,7 @@ private:
     CGOvenBar* m_thermoOvenBar = nullptr;
     CGAxes* m_trendAxes = nullptr;
     CGMousePosition* m_trendMousePosition = nullptr;
-    CGTrend* m_trend = nullptr;
+    CGZentrioTrend* m_trend = nullptr;
     CGColouredLine* m_trendLimitLines = nullptr;
     CGLegend* m_profileLegend = nullptr;
     CGLegend* m_trendLegend = nullptr;
@@ -493,11 +587,22 @@ private:
     CMilliseconds m_loggerRunDuration;
     int m_topMargin = 0;
     int m_ovenStartLineIndex = -1;
+    BOOL m_ovenStartToolAttached = FALSE;
+    // The adjustment opened before the chart was built: the tool comes
+    // with the build.
+    BOOL m_ovenStartEditPending = FALSE;
+    std::string m_ovenStartToolName;
+    BOOL m_dragGrabbed = FALSE;
+    long m_dragPointIndex = -1;
+    long m_dragSeries = -1;
+    CProbeResult* m_dragProbeResult = nullptr;
+    int m_dragProbeIndex = -1;
     long m_repaintCount = 0;
 
     std::vector<std::unique_ptr<SGraphZooms>> m_zoomLists;
     SGraphZooms* m_currentZoom = nullptr;
 
     CGraphRightAxisController m_rightAxis;
+    std::unique_ptr<CTuvelar> m_assistant;
     DataCursorCallback m_probeWindowCursor[2];
 };

@@ -163,6 +163,8 @@ int CGraphView::OnChartMouseUp(CGraph* chart, long button, long shift, long x, l
         } else {
             ShowContextMenu(chart, QPoint(static_cast<int>(x), static_cast<int>(y)));
         }
+    } else if (button == 1 && m_dragGrabbed) {
+        EndPointDrag();
     } else if (button == 1 && m_rubberBandActive) {
         m_rubberBandActive = FALSE;
         if (m_context.updateAllViews)

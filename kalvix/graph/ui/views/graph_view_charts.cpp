@@ -20,22 +20,33 @@
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/spc/simple_trend_analysis.h"
+#include "platform/afx/datetime.h"
 #include "platform/chart/graph.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace graph_view_charts {
 
+std::string RunTitleOfPath(const CString& path);
+
 std::string RunTitle(const CVekfile& run)
 {
-    std::string name = run.GetFilename().GetString();
+    const std::string name = RunTitleOfPath(run.GetFilename());
+    return name.empty() ? LoadStringText(149) : name;
+}
+
+std::string RunTitleOfPath(const CString& path)
+{
+    std::string name = path.GetString();
     const size_t slash = name.find_last_of("/\\");
     if (slash != std::string::npos)
         name.erase(0, slash + 1);
     const size_t dot = name.rfind('.');
     if (dot != std::string::npos && dot > 0)
         name.erase(dot);
-    return name.empty() ? LoadStringText(149) : name;
+    return name;
 }
 
 std::string WithText(UINT id, const std::string& text)
@@ -59,6 +70,7 @@ void DeleteOfType(CGraph* chart, const char* type)
 
 using graph_view_charts::DeleteOfType;
 using graph_view_charts::RunTitle;
+using graph_view_charts::RunTitleOfPath;
 using graph_view_charts::WithText;
 
 int CGraphView::Build3DChart()
@@ -219,17 +231,22 @@ int CGraphView::BuildTrendChart()
         delete m_trendLegend;
         m_trendLegend = nullptr;
     }
-    if (m_trend != nullptr) {
-        m_trend->SetTrendAnalysis(trend);
-        m_trend->SetParameterIndex(trend->GetSelectedParameters());
+    SetUpTrend(trend);
+    // The element's extent of the data is the trend's full zoom.
+    double start = 0.0, end = 0.0, low = 0.0, high = 0.0;
+    if (m_trend != nullptr && m_trend->ComputeTimeRange(start, end)) {
+        m_trend->ComputeValueRange(low, high);
+        const CZoom full(CMilliseconds(static_cast<long long>(std::llround(start))),
+                         CMilliseconds(static_cast<long long>(std::llround(end))), low, high);
+        trend->SetFullZoom(full);
+        if (SGraphZooms* entry = SelectZoomList(trend, true)) {
+            entry->full = full;
+            if (entry->current.kind == 0)
+                entry->current = {full, 0, -1};
+        }
     }
-    SetGraphTitle(m_trendChart, LoadStringText(2705) + ": " + std::string(trend->GetName().GetString()));
     AddLegend(nullptr);
-    m_trendChart->SetBackWallColor(options->GraphBgColour);
-    if (m_trendLimitLines != nullptr) {
-        const CTrendAnalysisParameters* parameters = trend->GetParameters(trend->GetSelectedParameters());
-        m_trendLimitLines->SetVisible(parameters != nullptr);
-    }
+    ApplyOptionsToTrendChart();
     m_updateLocked = FALSE;
     ReapplyCurrentZoom();
     m_trendChart->SetChartAutoRepaint(TRUE);
@@ -237,4 +254,94 @@ int CGraphView::BuildTrendChart()
     m_trendChart->Repaint();
     m_trendBuilt = TRUE;
     return 1;
+}
+
+void CGraphView::SetUpTrend(CSimpleTrendAnalysis* trend)
+{
+    if (m_trend == nullptr || trend == nullptr)
+        return;
+    // Every item of the current parameters as a line with pointers.
+    const int current = std::max(0, trend->GetSelectedParameters());
+    m_trend->m_colours = &GetProbeColors();
+    m_trend->SetTrendAnalysis(nullptr);
+    m_trend->SetSeriesKind(2);
+    m_trend->SetParameterIndex(current);
+    m_trend->SetItemIndex(current);
+    m_trend->SetAllItems(TRUE);
+    m_trend->SetTrendAnalysis(trend);
+    if (m_trendAxes != nullptr) {
+        const CTrendAnalysisParameters* parameters = trend->GetParameters(current);
+        std::string title = LoadStringText(2705);
+        if (!trend->GetPathName().IsEmpty())
+            title += ": " + RunTitleOfPath(trend->GetPathName());
+        SetGraphTitle(m_trendChart, title);
+        m_trendAxes->SetAxisTitle(atLeft, parameters != nullptr ? std::string(parameters->GetName().GetString()) : std::string());
+        m_trendAxes->SetAxisTitle(atBottom, LoadStringText(2722));
+    }
+    if (const CGraphOptions* options = GetGraphOptions())
+        m_trendChart->SetBackWallColor(options->GraphBgColour);
+    if (m_trendLimitLines != nullptr)
+        m_trendLimitLines->SetVisible(TRUE);
+}
+
+void CGraphView::ApplyOptionsToTrendChart()
+{
+    const CGraphOptions* options = GetGraphOptions();
+    CSimpleTrendAnalysis* trend = GetTrend();
+    if (m_trendChart == nullptr || options == nullptr)
+        return;
+    m_trendChart->SetChartAutoRepaint(FALSE);
+    m_trendChart->SetBlockRepaints(TRUE);
+    if (m_trendAxes != nullptr) {
+        SGAxisPen grid;
+        grid.colour = RGB(192, 192, 192);
+        SGAxisPen minor = grid;
+        minor.visible = FALSE;
+        for (int axis : {atLeft, atRight, atBottom, atTop})
+            m_trendAxes->SetAxisGrid(axis, options->GridVisible, grid, minor, 0);
+        m_trendChart->SetBackWallColor(options->GraphBgColour);
+    }
+    const CTrendAnalysisParameters* parameters =
+        trend != nullptr ? trend->GetParameters(std::max(0, trend->GetSelectedParameters())) : nullptr;
+    if (m_trendLimitLines != nullptr && m_trendLimitLines->IsVisible() && parameters != nullptr) {
+        // Line 0 the target; lines 1 to 4 the warning and alarm limits of a
+        // four-column table, lines 5 and 6 the limits of a two-column one.
+        auto place = [this](int line, double value) {
+            m_trendLimitLines->SetValue(line, value);
+            m_trendLimitLines->SetActive(line, IsValidValue(value));
+        };
+        for (int line = 0; line <= 6; ++line) {
+            m_trendLimitLines->SetLabelPosition(line, 0);
+            m_trendLimitLines->SetPen(line, RGB(0, 0, 0), 0, 1);
+            m_trendLimitLines->SetAxis(line, atLeft);
+        }
+        place(0, parameters->GetTarget(0));
+        int rows = 0, columns = 0;
+        parameters->GetLimitDimensions(rows, columns);
+        if (rows > 0 && columns == 4) {
+            for (int line = 1; line <= 4; ++line)
+                place(line, parameters->GetLimit(line - 1, 0));
+            m_trendLimitLines->SetActive(5, FALSE);
+            m_trendLimitLines->SetActive(6, FALSE);
+        } else if (rows > 0 && columns == 2) {
+            for (int line = 1; line <= 4; ++line)
+                m_trendLimitLines->SetActive(line, FALSE);
+            place(5, parameters->GetLimit(1, 0));
+            place(6, parameters->GetLimit(0, 0));
+        }
+    }
+    m_trendChart->SetChartAutoRepaint(TRUE);
+    m_trendChart->SetBlockRepaints(FALSE);
+}
+
+int CGraphView::OnTrendAxisLabelEvent(const SAxisLabelRequest& request) const
+{
+    const CUnitsFormatter* formatter = GetUnitsFormatter();
+    if (formatter == nullptr || request.text == nullptr)
+        return 0;
+    if (request.axis != atBottom)
+        return 0;
+    // The time axis counts days: its labels are dates.
+    *request.text = formatter->FormatDate(COleDateTime(request.value));
+    return 2;
 }

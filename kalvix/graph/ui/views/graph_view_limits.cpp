@@ -8,16 +8,21 @@
 #include "kalvix/graph/graph_options.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
 #include "kalvix/graph/ui/plugins/g_coloured_line.h"
+#include "kalvix/graph/ui/plugins/g_plugin_utils.h"
+#include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/graph/ui/plugins/g_graph_limits.h"
+#include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
 #include "kalvix/options/global_options.h"
 #include "platform/chart/graph.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace graph_view_limits {
@@ -29,6 +34,13 @@ std::string Formatted(UINT id, int number)
     char text[256];
     std::snprintf(text, sizeof text, LoadStringText(id).c_str(), number);
     return text;
+}
+
+// A text of the language pack, or the program's own when the pack lacks it.
+std::string TextOr(UINT id, const char* fallback)
+{
+    const std::string text = LoadStringText(id);
+    return text.empty() ? fallback : text;
 }
 
 } // namespace graph_view_limits
@@ -101,6 +113,27 @@ void CGraphView::FillLimitLines(CVekfile* run)
         }
         ++slot;
     }
+    // The oven-start line of a kiln without zones.
+    if (ovenStartLine && slot < kSlots && !run->IsSeparateLoggerTabs() && m_profileZoomPending) {
+        m_limitLines->SetPen(slot, RGB(0, 0, 0), 0, 1);
+        m_limitLines->SetAxis(slot, 3);
+        m_limitLines->SetLabelPosition(slot, 5);
+        m_limitLines->SetLabel(slot, LoadStringText(530));
+        m_limitLines->SetValue(slot, static_cast<double>(GetOvenStartTime(run).GetMilliseconds()));
+        m_limitLines->SetActive(slot, options->OvenZonesVisible);
+        m_ovenStartLineIndex = slot;
+    }
+    // The animation's current time.
+    int animationProbe = -1;
+    CMilliseconds animationTime;
+    if (m_animationShown && m_context.animationVirtualProbe
+        && m_context.animationVirtualProbe(animationProbe, animationTime) != nullptr) {
+        m_limitLines->SetPen(1, RGB(0, 0, 0), 0, 2);
+        m_limitLines->SetAxis(1, 3);
+        m_limitLines->SetLabel(1, formatter->FormatTime(animationTime) + " " + formatter->GetTimeUnitName(false, 0, false));
+        m_limitLines->SetValue(1, static_cast<double>(animationTime.GetMilliseconds()));
+        m_limitLines->SetActive(1, TRUE);
+    }
     // The liquidus line of a reflow recipe.
     if (const auto* reflow = dynamic_cast<const CReflowRecipe*>(recipe)) {
         const double liquidus = reflow->GetReflowTemperature().GetCelsius();
@@ -122,7 +155,7 @@ void CGraphView::AddToleranceCurves(CVekfile* run)
     std::string nameFormat = LoadStringText(156);
     if (nameFormat.empty())
         nameFormat = "Probe %ld";
-    const bool editable = m_context.isRunEditable && m_context.isRunEditable();
+    const bool editable = m_context.isCurveEditing && m_context.isCurveEditing();
     const int runType = run->GetRunType();
     auto temperature = [this](const SValueConversion& value) { return OnTemperatureValueEvent(value); };
     for (int i = 1; i <= recipe->GetToleranceCurveCount(); ++i) {
@@ -131,14 +164,37 @@ void CGraphView::AddToleranceCurves(CVekfile* run)
             continue;
         auto* element = new CGToleranceCurve(curve);
         element->SetInitialProfileName(graph_view_limits::Formatted(1313, i));
-        element->SetOuterName(graph_view_limits::Formatted(1314, i));
-        element->SetInnerName(graph_view_limits::Formatted(1315, i));
         element->m_editableMark = runType != 6 && runType != 7;
+        if (element->m_editableMark) {
+            element->SetOuterName(graph_view_limits::Formatted(1314, i));
+            element->SetInnerName(graph_view_limits::Formatted(1315, i));
+        } else {
+            // The bands of a compared run's curve are named by their level.
+            const int outer = curve->GetBandCount() == 2 ? 2 : 1;
+            element->SetOuterName(graph_view_limits::Formatted(1441, outer));
+            element->SetInnerName(graph_view_limits::Formatted(1441, 3 - outer));
+        }
         char name[256];
         std::snprintf(name, sizeof name, nameFormat.c_str(), static_cast<long>(i));
         element->SetName(m_namePrefix + name);
         element->SetValueConverter(temperature);
         m_profileChart->AttachPlugin(element);
+        if (element->m_editableMark) {
+            element->SetPointMovedHandler([this](const SToleranceCurvePointMovedEvent& e) { OnToleranceCurvePointMoved(e); });
+            if (curve->GetCurveKind() == 2) {
+                // Grouped editing: the initial profile with the inner bands,
+                // the outer bands together, each limited by the other.
+                element->SetBandGroup(0, 0, 2);
+                element->SetBandGroup(4, 3, 4);
+                element->SetBandLimitBand(0, 4);
+                element->SetBandLimitBand(4, 0);
+                element->SetBandFirstPointFixed(0, 1);
+                element->SetBandFirstPointFixed(4, 0);
+                element->SetDrawFillsWhileDragging(1);
+                element->SetEditMode(CGToleranceCurve::kEditGrouped);
+                element->m_constrain = 1;
+            }
+        }
         element->SetEditable(element->m_editableMark && editable);
         element->SetPointsVisible(element->m_editableMark && editable);
     }
@@ -147,5 +203,130 @@ void CGraphView::AddToleranceCurves(CVekfile* run)
         target->SetName(m_namePrefix + "RecipeTargetProfile");
         target->SetValueConverter(temperature);
         m_profileChart->AttachPlugin(target);
+        target->SetEditable(FALSE);
     }
+}
+
+void CGraphView::FillPredictionProcessLimits(const CRecipePredictionProcessLimits* limits, CVekfile* run)
+{
+    using graph_view_limits::TextOr;
+    const CUnitsFormatter* formatter = GetUnitsFormatter();
+    if (limits == nullptr || m_eosLimits == nullptr || run == nullptr || formatter == nullptr)
+        return;
+    // Temperatures go to the element in degrees C: it converts them as it
+    // draws, as it does the axes.
+    m_eosLimits->ClearLimits();
+    const double tMin = static_cast<double>(limits->m_minimumTimeAboveLiquidus.GetMilliseconds());
+    const double tMax = static_cast<double>(limits->m_maximumTimeAboveLiquidus.GetMilliseconds());
+    const double peak = limits->m_liquidusTemperature.GetCelsius();
+    const double m = static_cast<double>(CVekfile::GetCentreTimeAboveLevel(run, limits->m_liquidusTemperature).GetMilliseconds());
+    const double a1 = m - tMin / 2, a2 = m + tMin / 2, b1 = m - tMax / 2, b2 = m + tMax / 2;
+    auto horizontal = [this](double value, double from, double to, bool edges, const std::string& label, int placement,
+                             int arrows) {
+        SGraphLimit line;
+        line.label = label;
+        line.labelPlacement = placement;
+        line.openStart = edges;
+        line.openEnd = edges;
+        line.startValue = from;
+        line.endValue = to;
+        line.position = value;
+        line.arrows = arrows;
+        m_eosLimits->AddLimit(line);
+    };
+    horizontal(peak, 0, 0, true, formatter->FormatTemperature(peak) + " " + formatter->GetTemperatureUnitText(), 2, 0);
+    horizontal(limits->m_maximumPeakTemperature.GetCelsius(), b1, b2, false, TextOr(1582, "Max Peak"), 2, 0);
+    horizontal(limits->m_minimumPeakTemperature.GetCelsius(), b1, b2, false, TextOr(1583, "Min Peak"), 2, 0);
+    for (double time : {b1, b2, a1, a2}) {
+        SGraphLimit line;
+        line.vertical = 1;
+        line.openStart = 1;
+        line.endValue = peak;
+        line.position = time;
+        m_eosLimits->AddLimit(line);
+    }
+    double span = 0.0, low = 0.0, duration = 0.0;
+    if (m_currentZoom != nullptr) {
+        span = m_currentZoom->full.GetHighValue() - m_currentZoom->full.GetLowValue();
+        low = m_currentZoom->full.GetLowValue();
+        duration = static_cast<double>(m_currentZoom->full.GetDuration().GetMilliseconds());
+    }
+    horizontal(m_currentZoom != nullptr ? low + 0.1 * span : 0.0, b1, b2, false, TextOr(1584, "Max"), 1, 1);
+    horizontal(m_currentZoom != nullptr ? low + 0.2 * span : 0.0, a1, a2, false, TextOr(1585, "Min"), 1, 1);
+
+    // The slope indicator at the steepest rise of the probes the limits
+    // select, a tenth of the plot's width long at the slope's angle on the
+    // screen.
+    m_eosLimits->ClearSlopeIndicators();
+    int probeIndex = -1;
+    double slope = 0.0;
+    CMilliseconds at;
+    const std::vector<int>* selection = limits->m_selectedItems.empty() ? nullptr : &limits->m_selectedItems;
+    run->FindSteepestSlope(false, 0, 5, 0, probeIndex, slope, at, selection);
+    const CProbeResult* probe = probeIndex >= 0 ? run->GetProbeResult(probeIndex) : nullptr;
+    if (probe == nullptr || !(slope > 0.0))
+        return;
+    CMilliseconds offset;
+    run->GetProbeTimeOffset(probeIndex, offset, true);
+    double value = 0.0;
+    int index = -1;
+    CMilliseconds sampleTime;
+    int exact = 0;
+    probe->FindNearestSample(at + offset, value, index, sampleTime, exact);
+    SSlopeIndicator indicator;
+    const CRect plot = m_profileChart != nullptr ? m_profileChart->GetPlotRect() : CRect();
+    PlaceSlopeIndicator(indicator, slope, static_cast<double>(at.GetMilliseconds()), value, span, duration, plot.Width(),
+                        plot.Height());
+    char number[32];
+    std::snprintf(number, sizeof number, "#%d", probe->GetProbeNumber());
+    indicator.label = SubstituteFields(TextOr(1586, "Steepest rise %s"), {number});
+    m_eosLimits->AddSlopeIndicator(indicator);
+}
+
+void CGraphView::PlaceSlopeIndicator(SSlopeIndicator& indicator, double slope, double time, double value, double span,
+                                     double duration, int width, int height)
+{
+    indicator.firstTime = indicator.firstValue = indicator.secondTime = indicator.secondValue = 0.0;
+    const double w = width;
+    const double h = height;
+    const double aspect = w > 0 ? h / w : 1.0;
+    const double scale = duration > 0 ? span / duration : 1.0;
+    if (!(scale > 0))
+        return;
+    const double angle = std::atan(slope / scale * aspect);
+    if (!(angle > 0) || w <= 0 || h <= 0)
+        return;
+    const double half = 0.1 * w * 0.5;
+    const double dt = std::cos(angle) * half * duration / w;
+    const double dT = std::sin(angle) * half * span / h;
+    indicator.firstTime = time + dt;
+    indicator.firstValue = value + dT;
+    indicator.secondTime = time - dt;
+    indicator.secondValue = value - dT;
+}
+
+void CGraphView::SetToleranceCurvesEditable(BOOL editable)
+{
+    if (m_profileChart == nullptr)
+        return;
+    m_profileChart->SetBlockRepaints(TRUE);
+    for (long i = 0; i < m_profileChart->GetNumberOfPlugins(); ++i)
+        if (auto* curve = dynamic_cast<CGToleranceCurve*>(m_profileChart->GetPlugin(i)); curve && curve->m_editableMark) {
+            curve->SetEditable(editable);
+            curve->SetPointsVisible(editable);
+        }
+    m_profileChart->SetBlockRepaints(FALSE);
+    m_profileChart->Repaint();
+}
+
+void CGraphView::AddPredictionTargetProfile()
+{
+    CToleranceCurve* target = m_context.predictionTargetProfile ? m_context.predictionTargetProfile() : nullptr;
+    if (target == nullptr || m_profileChart == nullptr)
+        return;
+    auto* element = new CGToleranceCurve(target);
+    element->SetName(m_namePrefix + "PredictionTargetProfile");
+    element->SetValueConverter([this](const SValueConversion& value) { return OnTemperatureValueEvent(value); });
+    m_profileChart->AttachPlugin(element);
+    element->SetEditable(FALSE);
 }

@@ -25,6 +25,9 @@
 #include "kalvix/graph/ui/views/simple_graph_view.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/graph/ui/plugins/g_plugin_utils.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
@@ -75,7 +78,34 @@ void CGraphView::SetProfileTitle(CVekfile* run)
     CTFont font = m_profileChart->GetTitleFont();
     font.SetColor(0xFF0000);
     std::string title;
-    if (!IsFeatureShown(368)) {
+    const int predictionKind = m_context.predictionShownKind ? m_context.predictionShownKind() : -1;
+    if (predictionKind >= 0) {
+        // The prediction's title names what it was made from.
+        if (predictionKind == 0 || predictionKind == 1) {
+            const CProduct* product = process != nullptr ? process->GetProduct() : nullptr;
+            const COven* oven = process != nullptr ? process->GetOven() : nullptr;
+            std::string third;
+            if (predictionKind == 0) {
+                const CToleranceCurve* target = m_context.predictionTargetProfile ? m_context.predictionTargetProfile() : nullptr;
+                third = BareName(target != nullptr ? target->GetFilename() : CString());
+            } else {
+                const CRecipe* recipe = process != nullptr ? process->GetRecipe() : nullptr;
+                third = BareName(recipe != nullptr ? recipe->GetFilePath() : CString());
+            }
+            const std::string ovenName = BareName(oven != nullptr ? oven->GetFilePath() : CString());
+            const std::string productName = BareName(product != nullptr ? product->GetFilePath() : CString());
+            title = process == nullptr ? SubstituteFields(LoadStringText(predictionKind == 0 ? 2073 : 2072), {"", "", ""})
+                                       : SubstituteFields(LoadStringText(predictionKind == 0 ? 2073 : 2072),
+                                                          {ovenName, productName, third});
+        } else if (predictionKind == 2) {
+            const int overlays = run->GetOverlayCount();
+            const CVekfile* last = overlays > 0 ? run->GetOverlay(overlays - 1) : nullptr;
+            std::string name = BareName(last != nullptr ? last->GetFilename() : CString());
+            if (name.size() > 50)
+                name = "..." + name.substr(name.size() - 47);
+            title = LoadStringText(467) + LoadStringText(1547) + " " + name;
+        }
+    } else if (!IsFeatureShown(368)) {
         title = FormatText(2643, runName);
     } else {
         switch (run->GetRunType()) {
@@ -136,7 +166,19 @@ int CGraphView::BuildProfileChart()
         m_profileChart->SetLegendSymbolWidth(10);
     SetProfileTitle(run);
 
+    // A point grabbed on the traces that go now is let go.
+    m_dragGrabbed = FALSE;
+    m_dragProbeResult = nullptr;
+    m_dragSeries = -1;
     RemoveProbeSeries(m_profileChart);
+    // An oven-start line tool left by an adjustment whose change stays.
+    if (m_ovenStartToolAttached) {
+        if (CGraphPlugin* tool = FindPluginByName(m_profileChart, m_ovenStartToolName)) {
+            m_profileChart->DetachPlugin(tool);
+            delete tool;
+        }
+        m_ovenStartToolAttached = FALSE;
+    }
     if (m_profileLegend != nullptr) {
         m_profileChart->DetachPlugin(m_profileLegend);
         delete m_profileLegend;
@@ -150,7 +192,14 @@ int CGraphView::BuildProfileChart()
         m_rightAxis.SetActive(FALSE);
     }
     AddProbeSeries(run);
+    if (m_animationShown && m_context.animationVirtualProbe) {
+        int probeIndex = -1;
+        CMilliseconds time;
+        if (CVekfile* animated = m_context.animationVirtualProbe(probeIndex, time))
+            AddAnimationVirtualProbe(animated, probeIndex);
+    }
     AddToleranceCurves(run);
+    AddPredictionTargetProfile();
     FillLimitLines(run);
     AddLegend(run);
 
@@ -167,8 +216,13 @@ int CGraphView::BuildProfileChart()
     }
     if (m_solarRange != nullptr)
         m_solarRange->SetEnabled(FALSE);
-    if (m_eosLimits != nullptr)
-        m_eosLimits->SetVisible(FALSE);
+    if (m_eosLimits != nullptr) {
+        const CRecipePredictionProcessLimits* limits =
+            m_context.predictionProcessLimits ? m_context.predictionProcessLimits() : nullptr;
+        if (limits != nullptr)
+            FillPredictionProcessLimits(limits, run);
+        m_eosLimits->SetVisible(limits != nullptr);
+    }
     if (m_wavePreHeatCursor != nullptr) {
         const bool wave = run->GetRunType() == 2;
         m_wavePreHeatCursor->SetEnabled(wave);
@@ -191,6 +245,10 @@ int CGraphView::BuildProfileChart()
     m_updateLocked = FALSE;
     m_profileBuilt = TRUE;
     m_profileChart->SetBlockRepaints(FALSE);
+    if (m_ovenStartEditPending) {
+        m_ovenStartEditPending = FALSE;
+        BeginOvenStartEdit();
+    }
     m_profileChart->Repaint();
     return 1;
 }

@@ -300,3 +300,17 @@ void CGraphView::SetProbeSeriesEditable(BOOL editable)
     m_profileChart->SetBlockRepaints(FALSE);
     m_profileChart->Repaint();
 }
+
+int CGraphView::AddAnimationVirtualProbe(CVekfile* run, int probeIndex)
+{
+    if (run == nullptr || m_profileChart == nullptr || run->GetProbeResult(probeIndex) == nullptr)
+        return 0;
+    // Drawn in the colour of the next palette entry after the traces.
+    const int shown = static_cast<int>(m_profileChart->CountPlugins("CGProbeResult"));
+    CGProbeResult* trace = MakeTrace(run, shown, -1, m_namePrefix + "AnimationVirtualProbe", LoadStringText(1081), 0);
+    trace->SetNameFormat(std::string());
+    trace->SetProbeIndex(probeIndex);
+    m_profileChart->AttachPlugin(trace);
+    trace->SetVisible(!m_profileChart->GetAspect().view3D);
+    return 1;
+}

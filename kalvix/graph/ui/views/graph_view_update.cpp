@@ -25,6 +25,7 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "platform/chart/graph.h"
+#include "platform/ui/registered_message.h"
 
 void CGraphView::OnUpdate(int hint, const CHintFlag* flag)
 {
@@ -235,9 +236,30 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
         m_liveMode = FALSE;
         EnableReadOuts(FALSE, FALSE);
         ReleaseSeriesData(m_profileChart);
+        m_dragGrabbed = FALSE;
+        m_dragProbeResult = nullptr;
         if (m_deviationGraph != nullptr)
             m_deviationGraph->SetVekfile(nullptr);
         ClearBuiltFlags();
+        break;
+    }
+    case 12: {
+        // The oven-start or zone-length adjustment opened: its line tool on
+        // the profile chart with the view-data cursor away; it closed: the
+        // tool goes (at once when the change was put back, else with the
+        // rebuild that follows).
+        const int state = m_context.documentState ? m_context.documentState() : 0;
+        if (run != nullptr && (state & (kDocumentOvenStartTool | kDocumentZoneLengthTool)) != 0) {
+            SetDisplayMode(0);
+            SendMessage(this, RegisterWindowMessage("Analysis View: View Data Visible"), 0, 0);
+            if (m_profileBuilt)
+                BeginOvenStartEdit();
+            else
+                m_ovenStartEditPending = TRUE;
+        } else {
+            m_ovenStartEditPending = FALSE;
+            EndOvenStartEdit((flags & kHintFlagToolDiscarded) != 0 || (flags & kHintFlagToolKept) == 0);
+        }
         break;
     }
     case 13:
@@ -376,8 +398,17 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
         if (hasData && !profileDrawing && !IsEmptyDisplayMode(m_displayMode) && m_profileChart != nullptr)
             m_profileChart->RefreshAllPlugins(nullptr, 1, 1);
         break;
-    case 38:
+    case 38: {
+        // The tolerance-curve editor opened or closed: the curves' points
+        // follow it, with the view-data cursor away while it is open.
+        const bool editing = m_context.isCurveEditing && m_context.isCurveEditing();
+        if (editing) {
+            SetDisplayMode(0);
+            SendMessage(this, RegisterWindowMessage("Analysis View: View Data Visible"), 0, 0);
+        }
+        SetToleranceCurvesEditable(editing);
         break;
+    }
     case 39:
         SetProbeSeriesEditable(m_context.isRunEditable && m_context.isRunEditable());
         break;

@@ -1,0 +1,342 @@
+// Editing on the main graph view's profile chart offscreen: the points of
+// an editable run dragged with the mouse, and the oven-start line and its
+// line tool.
+#include "kalvix/foundation/product_limits.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/view_hints.h"
+#include "kalvix/graph/graph_options.h"
+#include "kalvix/graph/ui/editors/g_tolerance_curve.h"
+#include "kalvix/graph/ui/plugins/g_coloured_line.h"
+#include "kalvix/graph/ui/plugins/g_line_tools.h"
+#include "kalvix/graph/ui/plugins/g_probe_result.h"
+#include "kalvix/graph/ui/tests/graph_view_fixture.h"
+#include "kalvix/logger/measurements.h"
+#include "kalvix/logger/sample_interval.h"
+#include "kalvix/model/curves/tolerance_curve.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/oven_start.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "platform/chart/axis.h"
+#include "platform/chart/graph.h"
+#include "platform/chart/series.h"
+
+#include <gtest/gtest.h>
+
+namespace graph_view_editing_test {
+
+using graph_view_fixture::CViewSetUp;
+
+// A run of type 11 whose one probe reads 50 degrees throughout, shown
+// and laid out; the mouse is placed at a point and a value.
+struct CDragSetUp
+{
+    CViewSetUp s{kFamilyOven};
+    CGraphView* view = nullptr;
+    CGraph* chart = nullptr;
+    CGProbeResult* trace = nullptr;
+    CTSeries series;
+    long seriesIndex = -1;
+
+    explicit CDragSetUp(int runType = 11)
+    {
+        CVekfile* run = s.SetRun(1, 40);
+        run->SetSourceType(1);
+        run->SetRunType(runType);
+        CMeasurements* readings = Readings();
+        for (int i = 0; i < readings->GetCount(); ++i)
+            readings->SetValue(i, 50.0);
+        view = &s.Make(900, 600);
+        view->OnUpdate(kHintRedraw, DWORD(0));
+        chart = view->GetProfileChart();
+        chart->GetPicture();
+        trace = dynamic_cast<CGProbeResult*>(view->FindElement(chart, "Probe 1"));
+        if (trace == nullptr || !trace->GetSeries(series))
+            return;
+        for (long i = 0; i < chart->GetSeriesCount(); ++i)
+            if (chart->GetSeries(i).GetTitle() == series.GetTitle())
+                seriesIndex = i;
+    }
+    CMeasurements* Readings() const { return s.run->GetProbeResult(0)->GetMeasurements(); }
+    double Reading(int point) const { return Readings()->GetValue(point); }
+    long X(int point) const { return chart->GetAxis(atBottom).CalcXPosValue(series.GetXValue(point)); }
+    long Y(double value) const { return chart->GetAxis(atLeft).CalcYPosValue(value); }
+    // The value the chart reads at the pixel of a value.
+    double MouseValue(double value) const { return chart->GetAxis(atLeft).CalcPosPoint(Y(value)); }
+};
+
+// Dragging from point 10 to 14 puts 11 to 13 on the line to the mouse
+// value and 14 at it; back to 10 does the same the other way; with Ctrl
+// only the grabbed point follows; letting go recalculates the run.
+TEST(GraphViewEditing, DraggedPointsFollowTheMouseOnAStraightLine)
+{
+    CDragSetUp d;
+    ASSERT_NE(d.trace, nullptr);
+    ASSERT_GE(d.seriesIndex, 0);
+    ASSERT_TRUE(d.trace->IsEditable());
+    ASSERT_EQ(d.view->OnSeriesPointGrab(d.chart, d.seriesIndex, d.X(10)), 2);
+    ASSERT_TRUE(d.view->IsPointGrabbed());
+    EXPECT_EQ(d.view->GetDragPointIndex(), 10);
+
+    const double up = d.MouseValue(90.0);
+    EXPECT_EQ(d.view->OnSeriesPointDrag(d.chart, 0, d.X(14), d.Y(90.0)), 1);
+    EXPECT_DOUBLE_EQ(d.Reading(10), 50.0);
+    for (int point = 11; point <= 14; ++point)
+        EXPECT_NEAR(d.Reading(point), 50.0 + (up - 50.0) * (point - 10) / 4.0, 1e-9) << point;
+    EXPECT_DOUBLE_EQ(d.Reading(15), 50.0);
+    EXPECT_NEAR(d.series.GetYValue(12), d.Reading(12), 1e-9) << "the series shows the stored value";
+
+    const double down = d.MouseValue(30.0);
+    d.view->OnSeriesPointDrag(d.chart, 0, d.X(10), d.Y(30.0));
+    for (int point = 10; point <= 13; ++point)
+        EXPECT_NEAR(d.Reading(point), up + (down - up) * (14 - point) / 4.0, 1e-9) << point;
+
+    // Ctrl held: the grabbed point takes the value wherever the mouse is.
+    const double held = d.MouseValue(70.0);
+    d.view->OnSeriesPointDrag(d.chart, 4, d.X(20), d.Y(70.0));
+    EXPECT_EQ(d.view->GetDragPointIndex(), 10);
+    EXPECT_NEAR(d.Reading(10), held, 1e-9);
+    EXPECT_DOUBLE_EQ(d.Reading(20), 50.0);
+    EXPECT_DOUBLE_EQ(d.Reading(16), 50.0);
+
+    d.view->OnChartMouseUp(d.chart, 1, 0, d.X(10), d.Y(70.0));
+    EXPECT_FALSE(d.view->IsPointGrabbed());
+    EXPECT_EQ(d.s.editedRunRecalculations, 1);
+    EXPECT_EQ(d.view->OnSeriesPointDrag(d.chart, 0, d.X(12), d.Y(70.0)), 0) << "nothing grabbed";
+
+    // A grab does not outlive the run: closing it lets go without writing.
+    ASSERT_EQ(d.view->OnSeriesPointGrab(d.chart, d.seriesIndex, d.X(30)), 2);
+    d.view->OnUpdate(kHintClosing, DWORD(0));
+    EXPECT_FALSE(d.view->IsPointGrabbed());
+    EXPECT_EQ(d.view->OnSeriesPointDrag(d.chart, 0, d.X(34), d.Y(90.0)), 0);
+    EXPECT_DOUBLE_EQ(d.Reading(32), 50.0);
+}
+
+// A value beyond the product limits is stored as the limit, in degrees C
+// while the display shows Fahrenheit, and the left axis widens to it.
+TEST(GraphViewEditing, DraggedValuesKeepToTheProductLimits)
+{
+    CDragSetUp d;
+    ASSERT_GE(d.seriesIndex, 0);
+    d.s.formatter.GetProductLimits()->SetMaximumTemperature(60.0);
+    d.s.formatter.GetProductLimits()->SetMinimumTemperature(40.0);
+    ASSERT_EQ(d.view->OnSeriesPointGrab(d.chart, d.seriesIndex, d.X(5)), 2);
+    d.view->OnSeriesPointDrag(d.chart, 4, d.X(5), d.Y(90.0));
+    EXPECT_DOUBLE_EQ(d.Reading(5), 60.0);
+    d.view->OnSeriesPointDrag(d.chart, 4, d.X(5), d.Y(10.0));
+    EXPECT_DOUBLE_EQ(d.Reading(5), 40.0);
+
+    d.s.formatter.GetProductLimits()->SetMaximumTemperature(1000.0);
+    d.s.formatter.SetTemperatureUnit(1);
+    const double stored = d.view->StoreDraggedPoint(d.series.GetXValue(7), 500.0);
+    EXPECT_DOUBLE_EQ(stored, 500.0);
+    EXPECT_NEAR(d.Reading(7), (500.0 - 32.0) / 1.8, 1e-9);
+    EXPECT_GE(d.chart->GetAxisScalesMax(atLeft), 500.0);
+}
+
+// No grab when the document forbids editing; a run of another type has no
+// editable traces: the point is found but not grabbed.
+TEST(GraphViewEditing, NoGrabWithoutAnEditableTrace)
+{
+    struct Case {
+        int runType;
+        bool documentAllows;
+        int answer;
+    };
+    for (const Case& c : std::vector<Case>{{11, false, 0}, {1, true, 2}, {6, true, 2}}) {
+        SCOPED_TRACE(c.runType);
+        CDragSetUp d(c.runType);
+        d.s.runEditable = c.documentAllows;
+        ASSERT_GE(d.seriesIndex, 0);
+        EXPECT_EQ(d.view->OnSeriesPointGrab(d.chart, d.seriesIndex, d.X(10)), c.answer);
+        EXPECT_FALSE(d.view->IsPointGrabbed());
+        d.view->OnSeriesPointDrag(d.chart, 0, d.X(14), d.Y(90.0));
+        EXPECT_DOUBLE_EQ(d.Reading(12), 50.0);
+    }
+}
+
+// A kiln without zones: the recipe's oven start as a line on the time axis,
+// else the end of the run.
+TEST(GraphViewEditing, OvenStartLineOfAKilnWithoutZones)
+{
+    CScopedStringTable texts({{530, "Oven start"}, {156, "Probe %ld"}});
+    CViewSetUp s(kFamilyKiln);
+    CVekfile* run = s.SetRun(2, 100);
+    run->GetOven()->RemoveZones(0);
+    ASSERT_EQ(run->GetOven()->GetZoneCount(), 0);
+    run->GetRecipe()->GetOvenStart().SetTime(CMilliseconds(30000));
+    CGraphView& view = s.Make();
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    const int slot = view.GetOvenStartLineIndex();
+    ASSERT_GE(slot, 0);
+    auto* lines = dynamic_cast<CGColouredLine*>(view.FindElement(view.GetProfileChart(), "ColouredLines"));
+    ASSERT_NE(lines, nullptr);
+    double value = 0;
+    int axis = -1;
+    std::string label;
+    ASSERT_TRUE(lines->GetValue(slot, value));
+    lines->GetAxis(slot, axis);
+    lines->GetLabel(slot, label);
+    EXPECT_DOUBLE_EQ(value, 30000.0);
+    EXPECT_EQ(axis, 3);
+    EXPECT_EQ(label, "Oven start");
+
+    run->GetRecipe()->GetOvenStart().SetTime(CMilliseconds(0));
+    CMilliseconds first, last;
+    ASSERT_TRUE(run->GetCombinedTimeRange(first, last, {.relative = true, .aligned = true}));
+    EXPECT_EQ(CGraphView::GetOvenStartTime(run).GetMilliseconds(), last.GetMilliseconds());
+
+    // An oven with zones has no such line.
+    CViewSetUp zoned(kFamilyKiln);
+    zoned.SetRun(2, 100);
+    CGraphView& other = zoned.Make();
+    other.OnUpdate(kHintRedraw, DWORD(0));
+    EXPECT_EQ(other.GetOvenStartLineIndex(), -1);
+}
+
+// The adjustments put the line tool on the chart and hide the zones; put
+// back, the tool goes at once; kept, it stays until the chart is rebuilt.
+TEST(GraphViewEditing, OvenStartToolComesAndGoesWithTheAdjustment)
+{
+    struct Case {
+        int state;
+        DWORD closeFlags;
+        int dragMode;
+        bool leftUntilRebuild;
+    };
+    for (const Case& c : std::vector<Case>{{kDocumentOvenStartTool, kHintFlagToolDiscarded, 0, false},
+                                           {kDocumentOvenStartTool, kHintFlagToolKept, 0, true},
+                                           {kDocumentZoneLengthTool, kHintFlagToolKept, 1, true},
+                                           {kDocumentOvenStartTool, 0, 0, false}}) {
+        SCOPED_TRACE(c.closeFlags);
+        CViewSetUp s(kFamilyOven);
+        s.SetRun(2, 100);
+        CGraphView& view = s.Make();
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        CGraph* chart = view.GetProfileChart();
+        CGraphPlugin* zones = CGraphView::FindPluginByType(chart, "CGZones");
+        ASSERT_NE(zones, nullptr);
+        ASSERT_TRUE(zones->IsVisible());
+
+        s.documentState = c.state;
+        view.OnUpdate(kHintEditToolClosed, DWORD(0));
+        auto* tool = dynamic_cast<CGLineTools*>(view.FindElement(chart, "OvenStartCursor"));
+        ASSERT_NE(tool, nullptr);
+        EXPECT_EQ(tool->m_dragMode, c.dragMode);
+        EXPECT_GE(tool->GetLineCount(), 1);
+        EXPECT_FALSE(zones->IsVisible());
+
+        s.documentState = 0;
+        view.OnUpdate(kHintEditToolClosed, c.closeFlags);
+        EXPECT_EQ(view.FindElement(chart, "OvenStartCursor") != nullptr, c.leftUntilRebuild);
+        EXPECT_EQ(zones->IsVisible() != 0, !c.leftUntilRebuild);
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        EXPECT_EQ(view.FindElement(chart, "OvenStartCursor"), nullptr);
+        EXPECT_EQ(CGraphView::FindPluginByType(chart, "CGLineTools"), nullptr);
+    }
+}
+
+} // namespace graph_view_editing_test
+
+namespace graph_view_editing_test {
+
+// A recipe's tolerance curve of five bands, a point every 10 s each in a
+// segment of its own, on a run of a type.
+struct CCurveSetUp
+{
+    CViewSetUp s{kFamilyOven};
+    CGraphView* view = nullptr;
+    CGToleranceCurve* element = nullptr;
+    CToleranceCurve* curve = nullptr;
+
+    explicit CCurveSetUp(int runType)
+    {
+        CVekfile* run = s.SetRun(1, 60);
+        run->SetRunType(runType);
+        curve = new CToleranceCurve;
+        for (int band = 0; band < 5; ++band) {
+            const double values[5] = {100.0 + band, 110.0 + band, 120.0 + band, 130.0 + band, 140.0 + band};
+            auto* trace = new CProbeResult(band + 1);
+            trace->SetData(values, 5, CMilliseconds(10000), 1);
+            curve->AddProbeResult(trace);
+        }
+        curve->SetBandCount(2);
+        CRecipe* recipe = run->GetRecipe();
+        recipe->SetToleranceCurveSelected(recipe->AddToleranceCurve(curve), 1);
+        view = &s.Make();
+        view->OnUpdate(kHintRedraw, DWORD(0));
+        element = dynamic_cast<CGToleranceCurve*>(CGraphView::FindPluginByType(view->GetProfileChart(), "CGToleranceCurve"));
+    }
+    CProbeResult* Band(int band) const { return curve->GetProbeResult(band); }
+    long long Start(int band, int point) const
+    {
+        return Band(band)->GetSampleIntervalSegment(point)->GetStartTime().GetMilliseconds();
+    }
+    long long Interval(int band, int point) const
+    {
+        return Band(band)->GetSampleIntervalSegment(point)->GetInterval().GetMilliseconds();
+    }
+};
+
+// The curves become editable while the document edits them, those of
+// compared runs (types 6 and 7) never.
+TEST(GraphViewEditing, CurvesOfComparedRunsAreNotEditable)
+{
+    CScopedStringTable texts({{1314, "Outer band %d"}, {1315, "Inner band %d"}, {1441, "Band level %d"}});
+    for (int runType : {1, 6, 7}) {
+        SCOPED_TRACE(runType);
+        CCurveSetUp c(runType);
+        ASSERT_NE(c.element, nullptr);
+        EXPECT_EQ(c.element->m_editableMark != 0, runType == 1);
+        EXPECT_EQ(c.element->GetOuterName(), runType == 1 ? "Outer band 1" : "Band level 2");
+        EXPECT_EQ(c.element->GetInnerName(), runType == 1 ? "Inner band 1" : "Band level 1");
+        EXPECT_FALSE(c.element->IsEditable());
+        c.s.curveEditing = true;
+        c.view->OnUpdate(kHintCurveEditingToggled, DWORD(0));
+        EXPECT_EQ(c.element->IsEditable() != 0, runType == 1);
+        EXPECT_EQ(c.element->GetPointsVisible() != 0, runType == 1);
+        c.s.curveEditing = false;
+        c.view->OnUpdate(kHintCurveEditingToggled, DWORD(0));
+        EXPECT_FALSE(c.element->IsEditable());
+    }
+}
+
+// A dragged value is held to the product limits and written into the band;
+// a point moved in time stops a second from each neighbour and the
+// segments either side follow it.
+TEST(GraphViewEditing, CurvePointsKeepToTheLimitsAndTheirNeighbours)
+{
+    CCurveSetUp c(1);
+    ASSERT_NE(c.element, nullptr);
+    ASSERT_EQ(c.Band(2)->GetSampleIntervalCount(), 5);
+    c.s.formatter.GetProductLimits()->SetMaximumTemperature(300.0);
+    double time = static_cast<double>(c.Start(2, 2));
+    double value = 5000.0;
+    c.view->OnToleranceCurvePointMoved(
+        {.element = c.element, .curve = c.curve, .band = 2, .mode = CGToleranceCurve::kEditValue, .point = 2, .time = &time, .value = &value});
+    EXPECT_DOUBLE_EQ(value, 300.0);
+    EXPECT_DOUBLE_EQ(c.Band(2)->GetMeasurements()->GetValue(2), 300.0);
+    EXPECT_GE(c.view->GetProfileChart()->GetAxisScalesMax(atLeft), 300.0);
+
+    struct Case {
+        double to;          // ms from the curve's start
+        long long start;    // where point 2 ends up
+    };
+    const long long origin = c.Start(2, 0);
+    for (const Case& m : std::vector<Case>{{10500.0, 11000}, {29800.0, 29000}, {25000.0, 25000}}) {
+        SCOPED_TRACE(m.to);
+        double moved = m.to + static_cast<double>(origin);
+        double v = 150.0;
+        c.view->OnToleranceCurvePointMoved({.element = c.element, .curve = c.curve, .band = 2, .mode = CGToleranceCurve::kEditTime,
+                                            .point = 2, .time = &moved, .value = &v});
+        EXPECT_EQ(c.Start(2, 2) - origin, m.start);
+        EXPECT_DOUBLE_EQ(moved, static_cast<double>(m.start + origin)) << "the element gets the time it may show";
+        EXPECT_EQ(c.Start(2, 1) - origin + c.Interval(2, 1), m.start) << "the previous segment reaches the point";
+        EXPECT_EQ(c.Start(2, 2) + c.Interval(2, 2), c.Start(2, 3)) << "the point's segment reaches the next";
+        EXPECT_DOUBLE_EQ(c.Band(2)->GetMeasurements()->GetValue(2), 150.0);
+    }
+    EXPECT_EQ(c.Start(2, 3) - origin, 30000) << "the neighbours stay";
+}
+
+} // namespace graph_view_editing_test

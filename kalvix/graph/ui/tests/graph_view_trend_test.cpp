@@ -1,0 +1,148 @@
+// The main graph view's trend chart offscreen: a trend analysis over many
+// runs drawn with its limit lines, and trend values formatted for labels.
+#include "kalvix/controls/probe_colors.h"
+#include "kalvix/foundation/maths/unset.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/view_hints.h"
+#include "kalvix/graph/ui/plugins/g_plugin_utils.h"
+#include "kalvix/graph/graph_options.h"
+#include "kalvix/graph/ui/plugins/g_coloured_line.h"
+#include "kalvix/graph/ui/plugins/g_trend.h"
+#include "kalvix/graph/ui/tests/graph_view_fixture.h"
+#include "kalvix/spc/simple_trend_analysis.h"
+#include "platform/afx/datetime.h"
+#include "platform/chart/axis.h"
+#include "platform/chart/graph.h"
+#include "platform/chart/series.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace graph_view_trend_test {
+
+using graph_view_fixture::CViewSetUp;
+
+// A trend over three runs at days 0, 5 and 10 with two items.
+struct CTrendSetUp
+{
+    CSimpleTrendAnalysis analysis;
+    CViewSetUp s{kFamilyOven};
+    CGraphView* view = nullptr;
+    CTrendSetUp()
+    {
+        analysis.SetItemCount(2);
+        analysis.AddParameterSet();
+        analysis.SetStartDate(45000);
+        analysis.SetRunOffsets({0, 5, 10});
+        for (int i = 0; i < 2; ++i) {
+            CTrendAnalysisResult* result = analysis.GetResult(0, i);
+            result->SetValues({100.0 + 10 * i, 110.0 + 10 * i, 120.0 + 10 * i});
+            result->SetFlags(3);
+        }
+        s.trend = &analysis;
+        view = &s.Make(900, 600);
+    }
+};
+
+using graph_view_fixture::ColourNear;
+
+// Each item's values are drawn at their runs' dates in its colour, inside
+// the chart's full zoom; the time axis is labelled with dates.
+TEST(GraphViewTrend, EveryItemIsDrawnAtItsRunsDates)
+{
+    CTrendSetUp t;
+    t.view->OnUpdate(kHintRedraw, DWORD(0));
+    ASSERT_EQ(t.view->GetDisplayMode(), 7);
+    ASSERT_TRUE(t.view->IsTrendChartVisible());
+    CGraph* chart = t.view->GetTrendChart();
+    const QImage image = chart->GetPicture();
+    if (const char* path = std::getenv("GRAPH_VIEW_DUMP"))
+        image.save(path);
+    const CTAxis bottom = chart->GetAxis(atBottom);
+    const CTAxis left = chart->GetAxis(atLeft);
+    EXPECT_LT(chart->GetAxisScalesMin(atBottom), 45000.0);
+    EXPECT_GT(chart->GetAxisScalesMax(atBottom), 45010.0);
+    EXPECT_LT(chart->GetAxisScalesMin(atLeft), 100.0);
+    EXPECT_GT(chart->GetAxisScalesMax(atLeft), 130.0);
+    const CProbeColors& colours = t.view->GetProbeColors();
+    for (int item = 0; item < 2; ++item)
+        for (int run = 0; run < 3; ++run) {
+            SCOPED_TRACE(item * 10 + run);
+            const int x = static_cast<int>(bottom.CalcXPosValue(45000.0 + 5 * run));
+            const int y = static_cast<int>(left.CalcYPosValue(100.0 + 10 * item + 10 * run));
+            EXPECT_TRUE(ColourNear(image, x, y, colours.GetProbeColour(item, 0)));
+        }
+    ASSERT_NE(t.analysis.GetFullZoom(), nullptr);
+    EXPECT_NEAR(t.analysis.GetFullZoom()->GetStartTime().GetMilliseconds() / 86400000.0, 45000.0, 1.0);
+
+    std::string label;
+    SAxisLabelRequest request;
+    request.axis = atBottom;
+    request.value = 45000.0;
+    request.text = &label;
+    EXPECT_EQ(t.view->OnTrendAxisLabelEvent(request), 2);
+    EXPECT_EQ(label, t.s.formatter.FormatDate(COleDateTime(45000.0)));
+}
+
+// The target and the limits of the current parameters as lines: a
+// four-column table shows lines 1 to 4, a two-column one lines 5 and 6, any
+// other leaves them as they were; an unset target draws no line.
+TEST(GraphViewTrend, LimitLinesByTheLimitTable)
+{
+    struct Case {
+        int columns;
+        std::vector<bool> active;   // lines 1 to 6
+        std::vector<double> values; // lines 1 to 6 when active
+    };
+    const std::vector<Case> cases = {
+        {4, {true, true, true, true, false, false}, {90, 130, 80, 140, 0, 0}},
+        {2, {false, false, false, false, true, true}, {0, 0, 0, 0, 130, 90}},
+        {3, {false, false, false, false, false, false}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.columns);
+        CTrendSetUp t;
+        CTrendAnalysisParameters* parameters = t.analysis.GetParameters(0);
+        parameters->SetLimitDimensions(1, c.columns);
+        const double limits[4] = {90, 130, 80, 140};
+        for (int i = 0; i < c.columns && i < 4; ++i)
+            parameters->SetLimit(i, 0, limits[i]);
+        if (c.columns == 2) {
+            parameters->SetLimit(0, 0, 90);
+            parameters->SetLimit(1, 0, 130);
+        }
+        parameters->SetTarget(0, 110.0);
+        t.view->OnUpdate(kHintRedraw, DWORD(0));
+        CGColouredLine* lines = t.view->GetTrendLimitLines();
+        ASSERT_NE(lines, nullptr);
+        BOOL active = FALSE;
+        double value = 0;
+        lines->GetActive(0, active);
+        lines->GetValue(0, value);
+        EXPECT_TRUE(active);
+        EXPECT_DOUBLE_EQ(value, 110.0);
+        for (int line = 1; line <= 6; ++line) {
+            lines->GetActive(line, active);
+            EXPECT_EQ(active != 0, c.active[static_cast<size_t>(line - 1)]) << line;
+            if (active) {
+                lines->GetValue(line, value);
+                EXPECT_DOUBLE_EQ(value, c.values[static_cast<size_t>(line - 1)]) << line;
+            }
+        }
+        std::string label;
+        lines->GetLabel(0, label);
+        EXPECT_EQ(label, LoadStringText(707));
+    }
+    CTrendSetUp unset;
+    unset.analysis.GetParameters(0)->SetTarget(0, kUnsetValue);
+    unset.view->OnUpdate(kHintRedraw, DWORD(0));
+    BOOL active = TRUE;
+    unset.view->GetTrendLimitLines()->GetActive(0, active);
+    EXPECT_FALSE(active);
+}
+
+} // namespace graph_view_trend_test
