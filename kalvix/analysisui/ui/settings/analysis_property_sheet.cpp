@@ -25,9 +25,11 @@
 #include "kalvix/analysisui/ui/settings/analysis_property_page_trend_analysis.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_vekfile_viewer.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_vantrel_value.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_wave_solder.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/graph/ui/tools/timer.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
+#include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
@@ -82,7 +84,7 @@ bool IsCopiedType(int type)
 {
     switch (type) {
     case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 11:
-    case 20: case 21: case 22: case 24: case 25: case 26: case 28:
+    case 20: case 21: case 22: case 23: case 24: case 25: case 26: case 28:
         return true;
     default:
         return false;
@@ -128,7 +130,11 @@ UINT KindZeroTopic(int type, const CResultsSet* set)
     case 11: return 24099;
     case 18: return 24082;
     case 19: return 24089;
-    case 23: return 24094;
+    case 23: {
+        const CRecipe* recipe = RunRecipe(set != nullptr ? set->GetVekfile() : nullptr);
+        return recipe != nullptr && recipe->GetRecipeType() == kWaveSolderNoPalletLayout ? IDD_WAVE_SOLDER_NO_PALLET_PAGE
+                                                                                         : IDD_WAVE_SOLDER_PAGE;
+    }
     case 24: return 24130;
     case 25: return 24132;
     case 26: return 24137;
@@ -315,6 +321,21 @@ CPropertyPage* CAnalysisPropertySheet::MakeAnalysisPage(int index, bool& noColou
             || analysis->GetFlags() == 0 || FindRecipeParameters(analysis, kFurnaceSurveyType) == nullptr)
             return nullptr;
         return new CAnalysisPropertyPageSurveyDisplayOptions(analysis);
+    }
+    case CWaveSolderAnalysisParameters::kTypeCode: {
+        // Without a process file or recipe: the pallet layout.
+        const CAnalysisView* view = GetAnalysisView();
+        const CProbeColors* colours = view != nullptr ? view->GetProbeColours() : nullptr;
+        if (colours == nullptr)
+            return nullptr;
+        const CRecipe* recipe = RunRecipe(analysis->GetVekfile());
+        const int layout = recipe != nullptr && recipe->GetRecipeType() == kWaveSolderNoPalletLayout
+                               ? kWaveSolderNoPalletLayout
+                               : kWaveSolderPalletLayout;
+        return new CAnalysisPropertyPageWaveSolder(analysis,
+                                                   layout == kWaveSolderNoPalletLayout ? IDD_WAVE_SOLDER_NO_PALLET_PAGE
+                                                                                       : IDD_WAVE_SOLDER_PAGE,
+                                                   layout, colours);
     }
     case kPeakDifferenceType:
         m_bPeakDifferenceShown = 1;
