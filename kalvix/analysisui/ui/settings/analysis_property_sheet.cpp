@@ -5,6 +5,8 @@
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/analysisui/ui/analysis_view_options.h"
 #include "kalvix/analysisui/ui/pages/analysis_view_page.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_bake_chart_colors.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_bake_chart_main.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_color.h"
 #include "kalvix/analysisui/ui/settings/f0_analysis_property_sheet.h"
 #include "kalvix/analysisui/ui/settings/view_data_property_sheet.h"
@@ -28,7 +30,9 @@
 #include "kalvix/analysisui/ui/settings/analysis_property_page_wave_solder.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/graph/ui/tools/timer.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
+#include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
@@ -308,10 +312,19 @@ CPropertyPage* CAnalysisPropertySheet::MakeAnalysisPage(int index, bool& noColou
     case kVantrelValueLiteType:
         noColourPage = true;
         return new CAnalysisPropertyPageVantrelValueLite(analysis);
-    case 11:
-        // The bake chart shows its own colours.
+    case CBakeChartAnalysisParameters::kTypeCode: {
+        // The bake chart shows its own colours: a main page over the
+        // sheet's working copy, then its colours page.
         noColourPage = true;
-        return nullptr;
+        m_pBakeChartOptions = std::make_unique<CBakeChartAnalysisDisplayOptions>();
+        if (const CAnalysisDisplayOptions* own = analysis->GetDisplayOptions())
+            own->CopyTo(m_pBakeChartOptions.get());
+        const auto* target = dynamic_cast<const CBakeChartAnalysisParameters*>(
+            FindRecipeParameters(analysis, CBakeChartAnalysisParameters::kTypeCode));
+        m_pBakeChartCopy = target != nullptr ? std::make_unique<CBakeChartAnalysisParameters>(*target) : nullptr;
+        AddAnalysisPage(new CAnalysisPropertyPageBakeChartMainDlg(analysis, m_pBakeChartOptions.get(), m_pHelpUtility));
+        return new CAnalysisPropertyPageBakeChartColors(analysis, m_pBakeChartOptions.get());
+    }
     case kFurnaceSurveyType: {
         // Not while the run is recorded, nor when the view keeps the survey
         // fixed or the recipe has no survey.
