@@ -21,6 +21,7 @@
 #include "kalvix/analysisui/ui/settings/analysis_property_page_ramp_up.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_rise_fall.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_slope.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_solar.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_survey.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_temperature_difference.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_time_at_measurement.h"
@@ -350,6 +351,8 @@ CPropertyPage* CAnalysisPropertySheet::MakeAnalysisPage(int index, bool& noColou
                                                                                        : IDD_WAVE_SOLDER_PAGE,
                                                    layout, colours);
     }
+    case kSolarType:
+        return new CAnalysisPropertyPageSolar(analysis);
     case kPeakDifferenceType:
         m_bPeakDifferenceShown = 1;
         return new CAnalysisPropertyPagePeakDifference(analysis);
