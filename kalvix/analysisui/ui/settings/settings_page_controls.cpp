@@ -14,6 +14,7 @@
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
 #include "platform/ui/kit_text.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/property_sheet.h"
 
 #include <QAbstractButton>
@@ -24,15 +25,15 @@
 
 namespace kalvix::settings {
 
-bool IsItemChecked(const CPropertyPage* page, int id)
+bool IsItemChecked(const QWidget* window, int id)
 {
-    const auto* button = page->GetDlgItemAs<QAbstractButton>(id);
+    const auto* button = qobject_cast<const QAbstractButton*>(kalvix::ui::FindControl(window, id));
     return button != nullptr && button->isChecked();
 }
 
-void SetItemChecked(const CPropertyPage* page, int id, bool on)
+void SetItemChecked(const QWidget* window, int id, bool on)
 {
-    if (auto* button = page->GetDlgItemAs<QAbstractButton>(id)) {
+    if (auto* button = qobject_cast<QAbstractButton*>(kalvix::ui::FindControl(window, id))) {
         const bool exclusive = button->autoExclusive();
         button->setAutoExclusive(false);
         button->setChecked(on);
@@ -40,15 +41,15 @@ void SetItemChecked(const CPropertyPage* page, int id, bool on)
     }
 }
 
-void EnableItem(const CPropertyPage* page, int id, bool on)
+void EnableItem(const QWidget* window, int id, bool on)
 {
-    if (QWidget* item = page->GetDlgItem(id))
+    if (QWidget* item = kalvix::ui::FindControl(window, id))
         item->setEnabled(on);
 }
 
-void ShowItem(const CPropertyPage* page, int id, bool on)
+void ShowItem(const QWidget* window, int id, bool on)
 {
-    if (QWidget* item = page->GetDlgItem(id))
+    if (QWidget* item = kalvix::ui::FindControl(window, id))
         item->setVisible(on);
 }
 

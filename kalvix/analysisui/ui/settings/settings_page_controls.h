@@ -22,11 +22,12 @@ class CVekfile;
 
 namespace kalvix::settings {
 
-bool IsItemChecked(const CPropertyPage* page, int id);
+// The control of that id on a page or dialog.
+bool IsItemChecked(const QWidget* window, int id);
 // Radios of one group are set one by one (the others keep their state).
-void SetItemChecked(const CPropertyPage* page, int id, bool on);
-void EnableItem(const CPropertyPage* page, int id, bool on);
-void ShowItem(const CPropertyPage* page, int id, bool on);
+void SetItemChecked(const QWidget* window, int id, bool on);
+void EnableItem(const QWidget* window, int id, bool on);
+void ShowItem(const QWidget* window, int id, bool on);
 // Saving, a temperature (Celsius) outside the product limits of the
 // formatter fails the exchange with the range message.
 void ValidateProductTemperature(CDataExchange* pDX, const CUnitsFormatter* formatter, double celsius);
