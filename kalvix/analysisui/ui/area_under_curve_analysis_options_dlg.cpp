@@ -75,6 +75,10 @@ CAreaUnderCurveAnalysisOptionsDlg::CAreaUnderCurveAnalysisOptionsDlg(QWidget* pa
     connect(timeWindow, &QCheckBox::clicked, this, [this] { OnTimeWindowClicked(); });
     connect(bands, &QCheckBox::clicked, this, [this] { OnColourBandsClicked(); });
     connect(GetDlgItemAs<QLineEdit>(IDC_THRESHOLD), &QLineEdit::textChanged, this, [this] { OnThresholdEdited(); });
+    kalvix::ui::OnWindowMessage(this, RegisterWindowMessage(kSelectColorDlgSelectedMessage), [this](CWindowMessageEvent&) {
+        OnColourSelected();
+        return LRESULT(0);
+    });
 }
 
 CAreaUnderCurveAnalysisOptionsDlg::~CAreaUnderCurveAnalysisOptionsDlg()
@@ -328,27 +332,8 @@ void CAreaUnderCurveAnalysisOptionsDlg::OnColourSelected()
 
 void CAreaUnderCurveAnalysisOptionsDlg::ClosePicker()
 {
-    if (m_pPicker == nullptr)
-        return;
-    CSelectColorDlg* picker = m_pPicker;
-    m_pPicker = nullptr;
     m_nPickerRow = 0;
-    picker->hide();
-    picker->deleteLater();
-}
-
-bool CAreaUnderCurveAnalysisOptionsDlg::event(QEvent* e)
-{
-    static const UINT selected = RegisterWindowMessage(kSelectColorDlgSelectedMessage);
-    if (e->type() == CWindowMessageEvent::EventType()) {
-        auto* message = static_cast<CWindowMessageEvent*>(e);
-        if (message->m_message == selected) {
-            OnColourSelected();
-            message->m_handled = true;
-            return true;
-        }
-    }
-    return CAnalysisToolWindow::event(e);
+    ReleaseSelectColorDlg(m_pPicker);
 }
 
 void CAreaUnderCurveAnalysisOptionsDlg::mousePressEvent(QMouseEvent* e)

@@ -54,7 +54,6 @@ protected:
     std::vector<QWidget*> ExtraSections() const override;
     void OnCompactChanged(bool compact) override;
     void DoDataExchange(CDataExchange* pDX) override;
-    bool event(QEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
 
 private:

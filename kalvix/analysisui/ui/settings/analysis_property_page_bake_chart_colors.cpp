@@ -79,6 +79,10 @@ CAnalysisPropertyPageBakeChartColors::CAnalysisPropertyPageBakeChartColors(CAnal
     auto* symbols = new QGroupBox(QStringLiteral("Probe symbols"));
     (new QVBoxLayout(symbols))->addWidget(kalvix::settings::MakeGridPlace("bakeProbeSymbols", 200));
     layout->addWidget(symbols);
+    kalvix::ui::OnWindowMessage(this, RegisterWindowMessage(kSelectColorDlgSelectedMessage), [this](CWindowMessageEvent&) {
+        OnColourSelected();
+        return LRESULT(0);
+    });
 }
 
 CAnalysisPropertyPageBakeChartColors::~CAnalysisPropertyPageBakeChartColors()
@@ -277,30 +281,11 @@ void CAnalysisPropertyPageBakeChartColors::OnColourSelected()
 
 void CAnalysisPropertyPageBakeChartColors::ClosePicker()
 {
-    if (m_pPicker != nullptr) {
-        CSelectColorDlg* picker = m_pPicker;
-        m_pPicker = nullptr;
-        picker->hide();
-        picker->deleteLater();
-    }
+    ReleaseSelectColorDlg(m_pPicker);
     m_bPickerForButton = false;
     m_pPickerGrid = nullptr;
     m_nPickerRow = 0;
     m_nPickerColumn = 0;
-}
-
-bool CAnalysisPropertyPageBakeChartColors::event(QEvent* e)
-{
-    static const UINT selected = RegisterWindowMessage(kSelectColorDlgSelectedMessage);
-    if (e->type() == CWindowMessageEvent::EventType()) {
-        auto* message = static_cast<CWindowMessageEvent*>(e);
-        if (message->m_message == selected) {
-            OnColourSelected();
-            message->m_handled = true;
-            return true;
-        }
-    }
-    return CPropertyPage::event(e);
 }
 
 void CAnalysisPropertyPageBakeChartColors::hideEvent(QHideEvent* e)

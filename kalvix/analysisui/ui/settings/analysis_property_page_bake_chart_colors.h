@@ -59,7 +59,6 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
-    bool event(QEvent* e) override;
     void hideEvent(QHideEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
 

@@ -285,6 +285,15 @@ int CAnalysisPropertyPageBakeChartMainDlg::AskBakeChartFile(int mode, CBakeChart
     return m_pView->LoadOrSaveBakeChart(mode, parameters, saveDirectly, m_pSheet->IsAutoCancel(), &span, timedOut);
 }
 
+bool CAnalysisPropertyPageBakeChartMainDlg::LoadChartFile(CBakeChartAnalysisParameters& loaded)
+{
+    int timedOut = 0;
+    if (AskBakeChartFile(1, &loaded, FALSE, timedOut))
+        return true;
+    EndSheetAfterTimeOut(timedOut);
+    return false;
+}
+
 void CAnalysisPropertyPageBakeChartMainDlg::EndSheetAfterTimeOut(int timedOut)
 {
     if (timedOut && m_pSheet != nullptr)
@@ -296,11 +305,8 @@ int CAnalysisPropertyPageBakeChartMainDlg::OnLoad()
     if (m_pWorkingCopy == nullptr || m_pView == nullptr)
         return 0;
     CBakeChartAnalysisParameters loaded;
-    int timedOut = 0;
-    if (!AskBakeChartFile(1, &loaded, FALSE, timedOut)) {
-        EndSheetAfterTimeOut(timedOut);
+    if (!LoadChartFile(loaded))
         return 0;
-    }
     const CVekfile* run = m_pAnalysis != nullptr ? m_pAnalysis->GetVekfile() : nullptr;
     if (run == nullptr)
         return 0;
@@ -364,11 +370,8 @@ int CAnalysisPropertyPageBakeChartMainDlg::OnAddOverlay()
     if (m_pWorkingCopy == nullptr || m_pView == nullptr)
         return 0;
     CBakeChartAnalysisParameters loaded;
-    int timedOut = 0;
-    if (!AskBakeChartFile(1, &loaded, FALSE, timedOut)) {
-        EndSheetAfterTimeOut(timedOut);
+    if (!LoadChartFile(loaded))
         return 0;
-    }
     if (loaded.GetTargetPointMemoCount() + loaded.GetTargetNoteMemoCount() > 0) {
         const bool memosShown = m_pShownChild != nullptr && m_pShownChild == m_pBakeChartChild;
         if (memosShown)
@@ -417,8 +420,7 @@ int CAnalysisPropertyPageBakeChartMainDlg::OnOverlayGridClicked(int row, int col
     }
     m_pOverlayGrid->EnableNotification(GXNB_LBUTTONCLICKED, FALSE);
     CBakeChartAnalysisParameters loaded;
-    int timedOut = 0;
-    if (AskBakeChartFile(1, &loaded, FALSE, timedOut)) {
+    if (LoadChartFile(loaded)) {
         const int start = OverlayStart(row);
         for (int i = 0; i < m_pWorkingCopy->GetCureWindowGroupSize(row); ++i)
             m_pWorkingCopy->RemoveCureWindow(start);
@@ -427,8 +429,6 @@ int CAnalysisPropertyPageBakeChartMainDlg::OnOverlayGridClicked(int row, int col
         m_pOverlayGrid->SetCellValue(static_cast<DWORD>(row), 1, BakeFileTitle(loaded.GetFilePath()).GetString());
         UpdateOverlayButtons();
         RefreshCureWindowChild();
-    } else {
-        EndSheetAfterTimeOut(timedOut);
     }
     m_pOverlayGrid->EnableNotification(GXNB_LBUTTONCLICKED, TRUE);
     return 1;

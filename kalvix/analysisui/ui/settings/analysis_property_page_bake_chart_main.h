@@ -91,6 +91,9 @@ private:
     int TakeOverlayWindows(const CBakeChartAnalysisParameters& loaded, int at, bool insert);
     // A file operation closed by the sheet's time-out ends the sheet.
     void EndSheetAfterTimeOut(int timedOut);
+    // A bake-chart file the user picks (false when none was loaded; a
+    // dialog closed by the time-out ends the sheet).
+    bool LoadChartFile(CBakeChartAnalysisParameters& loaded);
     int AskBakeChartFile(int mode, CBakeChartAnalysisParameters* parameters, BOOL saveDirectly, int& timedOut);
 
     CAnalysis* m_pAnalysis;

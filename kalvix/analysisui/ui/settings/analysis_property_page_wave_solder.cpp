@@ -45,8 +45,9 @@ constexpr UINT IDS_PALLET_PROBES_LARGE = 33697;
 // Pallets of more than six temperature probes take the second orientation.
 constexpr int kPalletSixProbes = 6;
 
-// The result columns; the wave temperature difference only without a pallet.
-constexpr CLimitSettingsPage::SResultBox kPalletBoxes[] = {
+// The result columns; the last, the wave temperature difference, only
+// without a pallet.
+constexpr CLimitSettingsPage::SResultBox kWaveBoxes[] = {
     {WavePage::IDC_SHOW_PRE_HEAT, "Pre-heat", ~0u, WaveOptions::kShowPreHeat},
     {WavePage::IDC_SHOW_MAX_SLOPE, "Maximum slope", ~0u, WaveOptions::kShowMaxSlope},
     {WavePage::IDC_SHOW_MEAN_SLOPE, "Mean slope", ~0u, WaveOptions::kShowMeanSlope},
@@ -61,23 +62,7 @@ constexpr CLimitSettingsPage::SResultBox kPalletBoxes[] = {
     {WavePage::IDC_SHOW_PARALLELISM, "Parallelism", ~0u, WaveOptions::kShowParallelism},
     {WavePage::IDC_SHOW_TOTAL_CONTACT, "Total contact time", ~0u, WaveOptions::kShowTotalContactTime},
     {WavePage::IDC_SHOW_LINE_SPEED, "Line speed", ~0u, WaveOptions::kShowLineSpeed},
-};
-constexpr CLimitSettingsPage::SResultBox kNoPalletBoxes[] = {
-    {WavePage::IDC_SHOW_PRE_HEAT, "Pre-heat", ~0u, WaveOptions::kShowPreHeat},
-    {WavePage::IDC_SHOW_MAX_SLOPE, "Maximum slope", ~0u, WaveOptions::kShowMaxSlope},
-    {WavePage::IDC_SHOW_MEAN_SLOPE, "Mean slope", ~0u, WaveOptions::kShowMeanSlope},
-    {WavePage::IDC_SHOW_PEAK, "Peak temperature", ~0u, WaveOptions::kShowPeakTemp},
-    {WavePage::IDC_SHOW_DELTA_T, "Temperature difference", ~0u, WaveOptions::kShowDeltaT},
-    {WavePage::IDC_SHOW_RISE_TIME, "Rise time", ~0u, WaveOptions::kShowRiseTime},
-    {WavePage::IDC_SHOW_PCB_PEAK, "Board peak", ~0u, WaveOptions::kShowPCBPeak},
-    {WavePage::IDC_SHOW_MAIN_WAVE, "Main wave", ~0u, WaveOptions::kShowMainWave},
-    {WavePage::IDC_SHOW_CHIP_WAVE, "Chip wave", ~0u, WaveOptions::kShowChipWave},
-    {WavePage::IDC_SHOW_CONTACT_TIME, "Contact time", ~0u, WaveOptions::kShowContactTime},
-    {WavePage::IDC_SHOW_CONTACT_LENGTH, "Contact length", ~0u, WaveOptions::kShowContactLength},
-    {WavePage::IDC_SHOW_PARALLELISM, "Parallelism", ~0u, WaveOptions::kShowParallelism},
     {WavePage::IDC_SHOW_WAVE_DELTA_T, "Wave temperature difference", ~0u, WaveOptions::kShowWaveDeltaT},
-    {WavePage::IDC_SHOW_TOTAL_CONTACT, "Total contact time", ~0u, WaveOptions::kShowTotalContactTime},
-    {WavePage::IDC_SHOW_LINE_SPEED, "Line speed", ~0u, WaveOptions::kShowLineSpeed},
 };
 
 // An edit with its unit text, on one row of a form.
@@ -103,10 +88,8 @@ CAnalysisPropertyPageWaveSolder::CAnalysisPropertyPageWaveSolder(CAnalysis* anal
     auto* top = new QHBoxLayout;
     QGridLayout* resultLayout = nullptr;
     int allRow = 0;
-    if (HasPallet())
-        top->addWidget(MakeResultGroup(kPalletBoxes, 0, &resultLayout, &allRow));
-    else
-        top->addWidget(MakeResultGroup(kNoPalletBoxes, 0, &resultLayout, &allRow));
+    const std::span<const SResultBox> boxes(kWaveBoxes);
+    top->addWidget(MakeResultGroup(HasPallet() ? boxes.first(boxes.size() - 1) : boxes, 0, &resultLayout, &allRow));
     auto* all = new QPushButton(QStringLiteral("Show all"));
     resultLayout->addWidget(AddControl(all, IDC_CHECK_ALL), allRow, 0);
     connect(all, &QPushButton::clicked, this, [this] { OnCheckAll(); });
@@ -150,14 +133,8 @@ CAnalysisPropertyPageWaveSolder::CAnalysisPropertyPageWaveSolder(CAnalysis* anal
     top->addLayout(right);
     layoutBox->addLayout(top);
     if (!HasPallet()) {
-        auto* probes = new QHBoxLayout;
-        auto* place = new QWidget;
-        place->setMinimumHeight(24);
-        probes->addWidget(AddControl(place, IDC_PROBE_PLACE), 1);
-        auto* list = new QPushButton(QStringLiteral("Probes..."));
-        probes->addWidget(AddControl(list, IDC_PROBE_LIST));
-        connect(list, &QPushButton::clicked, this, [this] { OnProbeList(); });
-        layoutBox->addLayout(probes);
+        layoutBox->addLayout(kalvix::settings::MakeProbeBankRow(this, IDC_PROBE_PLACE, IDC_PROBE_LIST, "Probes...", 24,
+                                                                [this] { OnProbeList(); }));
     }
     layoutBox->addWidget(MakeAlarmGroup(), 1);
     layoutBox->addWidget(MakeReadOnlyNote());
@@ -294,23 +271,15 @@ void CAnalysisPropertyPageWaveSolder::OnProbeList()
 {
     if (!m_pWorkingCopy || m_pBank == nullptr || m_pSheet == nullptr)
         return;
-    std::vector<int> selection(static_cast<size_t>(m_nProbeCount), 0);
-    for (int i = 0; i < m_nProbeCount; ++i)
-        selection[static_cast<size_t>(i)] = i < m_pBank->GetButtonCount()
-                                                ? (kalvix::settings::IsProbeButtonUp(m_pBank, i) ? 1 : 0)
-                                                : m_pWorkingCopy->IsProbeIncluded(i);
-    int rows = 0;
-    int perRow = 0;
-    GetProbeButtonLayout(m_nProbeCount, rows, perRow);
-    CProbeListDlg dialog(nullptr, rows, perRow, std::min(m_nProbeCount, kWaveProbeListLimit),
-                         const_cast<CProbeColors*>(m_pColours), m_pRun, nullptr, &selection, m_bEditable,
-                         m_pSheet->GetHelpUtility(), -1, 0);
-    if (dialog.DoModal() != IDOK || !m_bEditable)
+    std::vector<int> selection;
+    const CWaveSolderAnalysisParameters* copy = m_pWorkingCopy.get();
+    if (!kalvix::settings::ChooseProbesInList(m_pBank, m_pRun, m_pColours, m_pSheet->GetHelpUtility(), m_nProbeCount,
+                                              kWaveProbeListLimit, m_bEditable,
+                                              [copy](int i) { return copy->IsProbeIncluded(i); }, selection))
         return;
     m_pWorkingCopy->ResetProbeInclusion(0, 1);
     for (size_t i = 0; i < selection.size() && i < static_cast<size_t>(kWaveProbeListLimit); ++i)
         m_pWorkingCopy->AddProbeInclusion(selection[i] != 0 ? 1 : 0);
-    const CWaveSolderAnalysisParameters* copy = m_pWorkingCopy.get();
     kalvix::settings::SetProbeButtonStates(m_pBank, m_pRun, [copy](int i) { return copy->IsProbeIncluded(i) != 0; },
                                            true);
 }

@@ -18,6 +18,8 @@
 #include "platform/ui/property_sheet.h"
 
 #include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QLayout>
 #include <QVBoxLayout>
 
@@ -227,6 +229,35 @@ bool IsProbeButtonUp(const CProbeButtonBank* bank, int index)
 {
     const CEnhancedButton* button = bank != nullptr ? bank->GetButton(index) : nullptr;
     return button != nullptr && button->GetState() == CEnhancedButton::StateNormal;
+}
+
+QHBoxLayout* MakeProbeBankRow(CPropertyPage* page, int placeId, int listId, const char* listText, int height,
+                              std::function<void()> onList)
+{
+    auto* row = new QHBoxLayout;
+    auto* place = new QWidget;
+    place->setMinimumHeight(height);
+    row->addWidget(page->AddControl(place, placeId), 1);
+    auto* list = new QPushButton(QString::fromLatin1(listText));
+    row->addWidget(page->AddControl(list, listId));
+    QObject::connect(list, &QPushButton::clicked, page, std::move(onList));
+    return row;
+}
+
+bool ChooseProbesInList(const CProbeButtonBank* bank, CVekfile* run, const CProbeColors* colours, CHelpUtility* help,
+                        int count, int limit, int editable, const std::function<int(int)>& included,
+                        std::vector<int>& selection)
+{
+    selection.assign(static_cast<size_t>(std::max(count, 0)), 0);
+    const int buttons = bank != nullptr ? bank->GetButtonCount() : 0;
+    for (int i = 0; i < count; ++i)
+        selection[static_cast<size_t>(i)] = i < buttons ? (IsProbeButtonUp(bank, i) ? 1 : 0) : included(i);
+    int rows = 0;
+    int perRow = 0;
+    GetProbeButtonLayout(count, rows, perRow);
+    CProbeListDlg dialog(nullptr, rows, perRow, std::min(count, limit), const_cast<CProbeColors*>(colours), run,
+                         nullptr, &selection, editable, help, 0, 0);
+    return dialog.DoModal() == IDOK && editable;
 }
 
 } // namespace kalvix::settings

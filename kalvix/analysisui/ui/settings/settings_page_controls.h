@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 class CAlarmGrid;
 class CAnalysisParameters;
@@ -14,6 +15,8 @@ class CGXGrid;
 class QObject;
 class QWidget;
 class CDataExchange;
+class CHelpUtility;
+class QHBoxLayout;
 class CProbeButtonBank;
 class CProbeColors;
 class CPropertyPage;
@@ -87,5 +90,16 @@ void SetProbeButtonStates(CProbeButtonBank* bank, const CVekfile* run, const std
                           bool editable);
 // Whether button i of the bank is up (its probe takes part).
 bool IsProbeButtonUp(const CProbeButtonBank* bank, int index);
+
+// The row of a page's probe buttons: the place the bank goes over and the
+// button that opens the probe list.
+QHBoxLayout* MakeProbeBankRow(CPropertyPage* page, int placeId, int listId, const char* listText, int height,
+                              std::function<void()> onList);
+// The probe list over count probes (at most limit), its choice begun from
+// the bank's buttons and, past them, from included; true on OK of an
+// editable list, selection then holding one flag per probe.
+bool ChooseProbesInList(const CProbeButtonBank* bank, CVekfile* run, const CProbeColors* colours, CHelpUtility* help,
+                        int count, int limit, int editable, const std::function<int(int)>& included,
+                        std::vector<int>& selection);
 
 } // namespace kalvix::settings

@@ -9,6 +9,7 @@
 #include "kalvix/app/ui/kalvix_view.h"
 #include "kalvix/app/ui/product_picture_choice.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/documents/model_storage.h"
 #include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
@@ -470,6 +471,9 @@ TEST_F(PageServicesTest, TheGraphsDraggedRangeReachesTheOpenAreaOptions)
     EXPECT_EQ(area->StartTime.GetMilliseconds(), 0);
     document.OpenAreaOptionsWindow();
     ASSERT_NE(document.GetAreaOptionsWindow(), nullptr);
+    // The edits show the times through a formatter.
+    CUnitsFormatter units;
+    document.GetAreaOptionsWindow()->SetUnitsFormatter(&units);
     document.SetAreaOptionsTimeWindow(3000.0, 9000.0);
     EXPECT_EQ(area->StartTime.GetMilliseconds(), 3000);
     EXPECT_EQ(area->EndTime.GetMilliseconds(), 9000);
