@@ -36,13 +36,6 @@ constexpr int kAreaAlarmRows = 2;
 constexpr int kAreaBandRows = 4;
 constexpr double kAreaThresholdTolerance = 1e-9;
 
-QCheckBox* AreaCheck(CDialog* dialog, int id, const char* text)
-{
-    auto* box = new QCheckBox(QString::fromLatin1(text));
-    dialog->AddControl(box, id);
-    return box;
-}
-
 } // namespace area_under_curve_analysis_options_dlg
 
 using namespace area_under_curve_analysis_options_dlg;
@@ -52,19 +45,19 @@ CAreaUnderCurveAnalysisOptionsDlg::CAreaUnderCurveAnalysisOptionsDlg(QWidget* pa
     : CAnalysisToolWindow(IDD, parent, run, analysis)
 {
     auto* threshold = new QHBoxLayout;
-    QCheckBox* thresholdOn = AreaCheck(this, IDC_THRESHOLD_ON, "Above");
+    QCheckBox* thresholdOn = kalvix::settings::MakeCheckBox(this, IDC_THRESHOLD_ON, "Above");
     threshold->addWidget(thresholdOn);
     threshold->addWidget(AddControl(new QLineEdit, IDC_THRESHOLD));
     threshold->addWidget(AddControl(new QLabel, IDC_TEMPERATURE_UNIT));
     m_pContent->insertLayout(0, threshold);
-    QCheckBox* timeWindow = AreaCheck(this, IDC_TIME_WINDOW_ON, "Only within the time window");
+    QCheckBox* timeWindow = kalvix::settings::MakeCheckBox(this, IDC_TIME_WINDOW_ON, "Only within the time window");
     m_pContent->insertWidget(1, timeWindow);
     m_pColourSection = new QWidget;
     auto* colours = new QVBoxLayout(m_pColourSection);
     colours->setContentsMargins(0, 0, 0, 0);
     colours->addWidget(AddControl(new QLabel(QStringLiteral("Area bands")), IDC_COLOUR_LABEL));
     colours->addWidget(AddControl(new QLabel, IDC_COLOUR_NOTE));
-    QCheckBox* bands = AreaCheck(this, IDC_COLOUR_BANDS, "Shade the areas");
+    QCheckBox* bands = kalvix::settings::MakeCheckBox(this, IDC_COLOUR_BANDS, "Shade the areas");
     colours->addWidget(bands);
     auto* place = new QWidget;
     place->setObjectName(QStringLiteral("areaColourPlace"));

@@ -35,13 +35,6 @@ constexpr int kSymbolVisibleRows = 12;
 constexpr unsigned kBakeMeanShown = 3;
 constexpr unsigned kBakeMeanHidden = 1;
 
-QCheckBox* BakeCheck(CPropertyPage* page, int id, const char* text)
-{
-    auto* box = new QCheckBox(QString::fromLatin1(text));
-    page->AddControl(box, id);
-    return box;
-}
-
 } // namespace analysis_property_page_bake_chart_colors
 
 using namespace analysis_property_page_bake_chart_colors;
@@ -66,11 +59,11 @@ CAnalysisPropertyPageBakeChartColors::CAnalysisPropertyPageBakeChartColors(CAnal
     m_pPassButton->setMinimumSize(40, 20);
     drawingLayout->addWidget(AddControl(m_pPassButton, IDC_PASS_COLOUR_BUTTON), 0, 1);
     connect(m_pPassButton, &CColorButton::Clicked, this, [this](CColorButton*) { OnPassColourClicked(); });
-    drawingLayout->addWidget(BakeCheck(this, IDC_LINES_JOINED, "Join the points"), 1, 0, 1, 2);
-    drawingLayout->addWidget(BakeCheck(this, IDC_DISPLAY_OVERLAPS, "Show the overlaps"), 2, 0, 1, 2);
-    QCheckBox* mean = BakeCheck(this, IDC_DISPLAY_MEAN, "Show the mean");
+    drawingLayout->addWidget(kalvix::settings::MakeCheckBox(this, IDC_LINES_JOINED, "Join the points"), 1, 0, 1, 2);
+    drawingLayout->addWidget(kalvix::settings::MakeCheckBox(this, IDC_DISPLAY_OVERLAPS, "Show the overlaps"), 2, 0, 1, 2);
+    QCheckBox* mean = kalvix::settings::MakeCheckBox(this, IDC_DISPLAY_MEAN, "Show the mean");
     drawingLayout->addWidget(mean, 3, 0, 1, 2);
-    drawingLayout->addWidget(BakeCheck(this, IDC_MEAN_ONLY, "The mean only"), 4, 0, 1, 2);
+    drawingLayout->addWidget(kalvix::settings::MakeCheckBox(this, IDC_MEAN_ONLY, "The mean only"), 4, 0, 1, 2);
     connect(mean, &QCheckBox::clicked, this, [this] {
         kalvix::settings::EnableItem(this, IDC_MEAN_ONLY, kalvix::settings::IsItemChecked(this, IDC_DISPLAY_MEAN));
     });

@@ -72,13 +72,6 @@ constexpr UINT IDS_SURVEY_PROBE_PREFIX = 33658;
 // A probe whose result flags carry this bit takes no part in a survey.
 constexpr int kSurveyExcludedProbe = 0x01;
 
-QCheckBox* SurveyCheck(CPropertyPage* page, int id, const char* text)
-{
-    auto* box = new QCheckBox(QString::fromLatin1(text));
-    page->AddControl(box, id);
-    return box;
-}
-
 } // namespace analysis_property_page_survey
 
 using namespace analysis_property_page_survey;
@@ -110,14 +103,14 @@ CAnalysisPropertyPageSurveyDisplayOptions::CAnalysisPropertyPageSurveyDisplayOpt
     setPointLayout->addWidget(new QLabel(QStringLiteral("Set-point time")), 2, 0);
     setPointLayout->addWidget(AddControl(new QLineEdit, IDC_SET_POINT_TIME), 2, 1);
     setPointLayout->addWidget(AddControl(new QLabel, IDC_TIME_UNIT), 2, 2);
-    QCheckBox* location = SurveyCheck(this, IDC_AUTO_LOCATION, "Locate the set-point windows automatically");
+    QCheckBox* location = kalvix::settings::MakeCheckBox(this, IDC_AUTO_LOCATION, "Locate the set-point windows automatically");
     connect(location, &QCheckBox::clicked, this, [this] { OnAutoLocation(); });
     setPointLayout->addWidget(location, 3, 0, 1, 3);
     setPointLayout->addWidget(new QLabel(QStringLiteral("Within")), 4, 0);
     setPointLayout->addWidget(AddControl(new QLineEdit, IDC_LOCATION_BAND), 4, 1);
     setPointLayout->addWidget(AddControl(new QLabel, IDC_TEMPERATURE_UNIT), 4, 2);
-    setPointLayout->addWidget(SurveyCheck(this, IDC_SECOND_LOCATION, "Check the overshoot"), 5, 0, 1, 3);
-    setPointLayout->addWidget(SurveyCheck(this, IDC_THIRD_LOCATION, "Show the approach start"), 6, 0, 1, 3);
+    setPointLayout->addWidget(kalvix::settings::MakeCheckBox(this, IDC_SECOND_LOCATION, "Check the overshoot"), 5, 0, 1, 3);
+    setPointLayout->addWidget(kalvix::settings::MakeCheckBox(this, IDC_THIRD_LOCATION, "Show the approach start"), 6, 0, 1, 3);
     left->addWidget(setPoints, 1);
     auto* probes = new QHBoxLayout;
     auto* probePlace = new QWidget;
@@ -143,16 +136,16 @@ CAnalysisPropertyPageSurveyDisplayOptions::CAnalysisPropertyPageSurveyDisplayOpt
     });
     auto* results = new QGroupBox(QStringLiteral("Results and graph"));
     auto* resultLayout = new QGridLayout(results);
-    resultLayout->addWidget(SurveyCheck(this, IDC_SHOW_RESULTS, "Show the results"), 0, 0, 1, 3);
-    QCheckBox* restrict = SurveyCheck(this, IDC_RESTRICT_RESULTS, "Show results every");
+    resultLayout->addWidget(kalvix::settings::MakeCheckBox(this, IDC_SHOW_RESULTS, "Show the results"), 0, 0, 1, 3);
+    QCheckBox* restrict = kalvix::settings::MakeCheckBox(this, IDC_RESTRICT_RESULTS, "Show results every");
     connect(restrict, &QCheckBox::clicked, this,
             [this] { kalvix::settings::EnableItem(this, IDC_RESULTS_INTERVAL, kalvix::settings::IsItemChecked(this, IDC_RESTRICT_RESULTS)); });
     resultLayout->addWidget(restrict, 1, 0);
     resultLayout->addWidget(AddControl(new QLineEdit, IDC_RESULTS_INTERVAL), 1, 1);
     resultLayout->addWidget(AddControl(new QLabel, IDC_INTERVAL_UNIT), 1, 2);
-    resultLayout->addWidget(SurveyCheck(this, IDC_HIDE_BLANK_ROWS, "Hide blank rows"), 2, 0, 1, 3);
-    resultLayout->addWidget(SurveyCheck(this, IDC_SHOW_GRAPH_RANGE, "Show the survey range on the graph"), 3, 0, 1, 3);
-    resultLayout->addWidget(SurveyCheck(this, IDC_SHOW_HORIZONTAL_LIMITS, "Show the tolerance limits"), 4, 0, 1, 3);
+    resultLayout->addWidget(kalvix::settings::MakeCheckBox(this, IDC_HIDE_BLANK_ROWS, "Hide blank rows"), 2, 0, 1, 3);
+    resultLayout->addWidget(kalvix::settings::MakeCheckBox(this, IDC_SHOW_GRAPH_RANGE, "Show the survey range on the graph"), 3, 0, 1, 3);
+    resultLayout->addWidget(kalvix::settings::MakeCheckBox(this, IDC_SHOW_HORIZONTAL_LIMITS, "Show the tolerance limits"), 4, 0, 1, 3);
     m_pGraphRangeButton = new CColorButton;
     m_pCurrentRangeButton = new CColorButton;
     resultLayout->addWidget(new QLabel(QStringLiteral("Survey range colour")), 5, 0);

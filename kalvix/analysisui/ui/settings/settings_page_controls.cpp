@@ -18,6 +18,7 @@
 #include "platform/ui/property_sheet.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QLayout>
@@ -60,6 +61,13 @@ void ValidateProductTemperature(CDataExchange* pDX, const CUnitsFormatter* forma
     if (const CProductLimits* limits = formatter != nullptr ? formatter->GetProductLimits() : nullptr)
         CUnitsExchange::DDV_Temperature(pDX, celsius, CDegreesC(limits->GetMinimumTemperature(), kUnitCelsius),
                                         CDegreesC(limits->GetMaximumTemperature(), kUnitCelsius));
+}
+
+QCheckBox* MakeCheckBox(QWidget* owner, int id, const char* text)
+{
+    auto* box = new QCheckBox(QString::fromLatin1(text), owner);
+    kalvix::ui::SetControlId(box, id);
+    return box;
 }
 
 QWidget* MakeGridPlace(const char* name, int minimumHeight)

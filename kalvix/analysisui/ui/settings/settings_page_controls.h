@@ -16,6 +16,7 @@ class QObject;
 class QWidget;
 class CDataExchange;
 class CHelpUtility;
+class QCheckBox;
 class QHBoxLayout;
 class CProbeButtonBank;
 class CProbeColors;
@@ -34,6 +35,10 @@ void ShowItem(const QWidget* window, int id, bool on);
 // Saving, a temperature (Celsius) outside the product limits of the
 // formatter fails the exchange with the range message.
 void ValidateProductTemperature(CDataExchange* pDX, const CUnitsFormatter* formatter, double celsius);
+
+// A check box with its text, a control of the owner (page or dialog) under
+// the id.
+QCheckBox* MakeCheckBox(QWidget* owner, int id, const char* text);
 
 // A place for a grid on a page, found again by its object name.
 QWidget* MakeGridPlace(const char* name, int minimumHeight);
