@@ -507,6 +507,9 @@ int CAnalysisPropertySheet::StoreColours()
 
 UINT CAnalysisPropertySheet::GetHelpTopic() const
 {
+    // The bake chart's colours page has a topic of its own.
+    if (dynamic_cast<const CAnalysisPropertyPageBakeChartColors*>(GetActivePage()) != nullptr)
+        return IDD_BAKE_CHART_COLOURS_PAGE;
     if (m_pResultsSet == nullptr)
         return m_pTrendAnalysis != nullptr ? 24107 : 24058;
     switch (m_pResultsSet->GetKind()) {

@@ -113,6 +113,12 @@ TEST_F(BakeChartPagesTest, TheSheetShowsTheMainAndColoursPagesWithoutTheColourPa
     EXPECT_EQ(sheet->GetColourPage(), nullptr);
     ASSERT_NE(sheet->GetBakeChartWorkingCopy(), nullptr);
     EXPECT_EQ(sheet->GetBakeChartWorkingCopy()->GetCureWindowCount(), 1);
+    // Help: the bake chart's topic, the colours page's own while it is shown.
+    EXPECT_EQ(Run(*sheet, [](CAnalysisPropertySheet& s) {
+        EXPECT_EQ(s.GetHelpTopic(), 24099u);
+        s.SetActivePage(s.GetAnalysisPage(1));
+        EXPECT_EQ(s.GetHelpTopic(), IDD_BAKE_CHART_COLOURS_PAGE);
+    }, false), IDCANCEL);
 }
 
 TEST_F(BakeChartPagesTest, OverlaysTakeOnlyTheWindowsThatStillFit)
