@@ -27,7 +27,7 @@ namespace analysis_property_page_bake_chart_colors {
 using ColoursPage = CAnalysisPropertyPageBakeChartColors;
 using BakeOptions = CBakeChartAnalysisDisplayOptions;
 
-constexpr int kBakeChartType = 11;
+constexpr int kColoursPageChartType = 11;
 constexpr int kWindowColourRows = 5;
 constexpr int kOverlapColourRows = 4;
 constexpr int kSymbolVisibleRows = 12;
@@ -197,11 +197,11 @@ void CAnalysisPropertyPageBakeChartColors::OnOK()
             own->SetSwitch(BakeOptions::kDisplayMeanOnly, kalvix::settings::IsItemChecked(this, IDC_MEAN_ONLY) ? 1 : 0);
     }
     if (CVekfile* run = m_pAnalysis != nullptr ? m_pAnalysis->GetVekfile() : nullptr) {
-        if (CAnalysis* chart = run->FindAnalysis(kBakeChartType, 0, 0))
+        if (CAnalysis* chart = run->FindAnalysis(kColoursPageChartType, 0, 0))
             chart->SetFlags(flags);
         for (int i = 0; i + 1 < run->GetRunCount(false); ++i)
             if (CVekfile* overlay = run->GetOverlay(i))
-                if (CAnalysis* chart = overlay->FindAnalysis(kBakeChartType, 0, 0))
+                if (CAnalysis* chart = overlay->FindAnalysis(kColoursPageChartType, 0, 0))
                     chart->SetFlags(flags);
     }
     // The symbols are the program's, kept with the probe colours.

@@ -34,8 +34,8 @@ using WavePage = CAnalysisPropertyPageWaveSolder;
 using WaveOptions = CWaveSolderAnalysisDisplayOptions;
 
 constexpr short kWaveSolderPageType = 23;
-constexpr long long kShortestSlopeTimeMs = 50;
-constexpr long long kLongestSlopeTimeMs = 604800000;
+constexpr long long kWaveShortestSlopeMs = 50;
+constexpr long long kWaveLongestSlopeMs = 604800000;
 constexpr double kShortestProbeDistanceMm = 100.0;
 constexpr double kLongestProbeDistanceMm = 2000.0;
 constexpr int kWaveProbeListLimit = 408;
@@ -394,7 +394,7 @@ void CAnalysisPropertyPageWaveSolder::DoDataExchange(CDataExchange* pDX)
     if (!m_bEditable)
         return;
     CUnitsExchange::DDX_Time(pDX, IDC_SLOPE_TIME, m_slopeTimeMs);
-    CUnitsExchange::DDV_Time(pDX, m_slopeTimeMs, CMilliseconds(kShortestSlopeTimeMs), CMilliseconds(kLongestSlopeTimeMs));
+    CUnitsExchange::DDV_Time(pDX, m_slopeTimeMs, CMilliseconds(kWaveShortestSlopeMs), CMilliseconds(kWaveLongestSlopeMs));
     if (IsChecked(IDC_WINDOW)) {
         CDegreesC low = m_windowLow;
         CDegreesC high = m_windowHigh;
