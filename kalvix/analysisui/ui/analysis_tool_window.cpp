@@ -222,7 +222,6 @@ void CAnalysisToolWindow::OnTimeEdited(int id)
     const CString text = kalvix::ui::GetControlText(GetDlgItem(id));
     if (!m_formatter->ParseTimeText(text.GetString(), value, true, 0))
         return;
-    value = ToRunTime(value);
     std::int64_t start = 0;
     std::int64_t end = 0;
     GetRecipeWindow(start, end);
@@ -232,15 +231,6 @@ void CAnalysisToolWindow::OnTimeEdited(int id)
     changed = value;
     SetRecipeWindow(start, end);
     Broadcast(ChangeMessageName(), 0, 1);
-}
-
-std::int64_t CAnalysisToolWindow::ToRunTime(std::int64_t shown) const
-{
-    if (m_formatter == nullptr || m_run == nullptr || !m_formatter->IsTimeOfDayFormat())
-        return shown;
-    CMilliseconds time(shown);
-    m_run->TimeOfDayToRunTime(time);
-    return time.GetMilliseconds();
 }
 
 void CAnalysisToolWindow::SetTimeWindow(double startMs, double endMs)
@@ -284,8 +274,8 @@ void CAnalysisToolWindow::OnOK()
     if (m_bEditable && !UpdateData(TRUE))
         return;
     if (m_bEditable) {
-        // The window in run time, snapped to the run's samples.
-        CZoom zoom(CMilliseconds(ToRunTime(m_startMs)), CMilliseconds(ToRunTime(m_endMs)), 0.0, 0.0);
+        // The window snapped to the run's samples.
+        CZoom zoom(CMilliseconds(m_startMs), CMilliseconds(m_endMs), 0.0, 0.0);
         m_run->ShiftZoomByProbeStart(zoom, -1);
         m_startMs = zoom.GetStartTime().GetMilliseconds();
         m_endMs = zoom.GetEndTime().GetMilliseconds();

@@ -115,9 +115,6 @@ protected:
     void ExchangeTimes(CDataExchange* pDX);
     void DoDataExchange(CDataExchange* pDX) override;
     void OnTimeEdited(int id);
-    // A time typed as the time of day (in that display mode) as time since
-    // the run's start.
-    std::int64_t ToRunTime(std::int64_t shown) const;
     void Finish(int result);
 
     QVBoxLayout* m_pContent = nullptr;
