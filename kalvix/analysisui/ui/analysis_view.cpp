@@ -120,6 +120,23 @@ bool CAnalysisView::Create(QWidget* parent, const QRect& rect, UINT id)
     return true;
 }
 
+int CAnalysisView::LoadOrSaveBakeChart(int mode, CBakeChartAnalysisParameters* parameters, BOOL saveDirectly,
+                                       int closeAfterTimeOut, const CMilliseconds* span, int& timedOut) const
+{
+    timedOut = 0;
+    if (parameters == nullptr)
+        return 0;
+    SBakeChartFileRequest request;
+    request.open = mode;
+    request.parameters = parameters;
+    request.saveDirectly = saveDirectly;
+    request.closeAfterTimeOut = closeAfterTimeOut;
+    request.span = span;
+    const int done = m_pageHandlers.Ask(0, &request);
+    timedOut = request.timedOut;
+    return done != 0 ? 1 : 0;
+}
+
 int CAnalysisView::CreateTabStrip()
 {
     if (!m_options)

@@ -212,6 +212,12 @@ public:
     // The handlers that answer the pages' requests, one per kind.
     SAnalysisPageHandlers& PageHandlers() { return m_pageHandlers; }
     const SAnalysisPageHandlers& PageHandlers() const { return m_pageHandlers; }
+    // A bake-chart file loaded into the parameters (mode 1) or the
+    // parameters saved as one (mode 0; saveDirectly: to their own file when
+    // they have one) through the main view's handler; 1 when done. With a
+    // time-out the file dialog closes itself after span and timedOut says so.
+    int LoadOrSaveBakeChart(int mode, CBakeChartAnalysisParameters* parameters, BOOL saveDirectly,
+                            int closeAfterTimeOut, const CMilliseconds* span, int& timedOut) const;
     // Renders the run's product picture once; GetProductPicture gives it.
     int RequestProductPicture(const CRect* target, const CVekfile* run);
     const QPixmap* GetProductPicture() const { return m_productPicture.get(); }

@@ -1032,6 +1032,11 @@ public:
     // The uniformity page of the current run's solar uniformity analysis.
     void OpenSolarUniformityWindow();
     void CloseSolarUniformityWindow();
+    // The range the user dragged on the graph: the area range to the open
+    // area-under-curve options, the solar range to the open uniformity
+    // options (nothing when the window is not open).
+    void SetAreaOptionsTimeWindow(double startMs, double endMs);
+    void SetSolarUniformityTimeWindow(double startMs, double endMs);
     // The reflow baseline-survey wizard on the current run.
     void RunReflowBaselineSurveyWizard();
     // The wizard itself: (main window, run) -> its modal result. Empty: the

@@ -97,6 +97,18 @@ void CKalvixDoc::CloseSolarUniformityWindow()
     EnableRunTabs(TRUE);
 }
 
+void CKalvixDoc::SetAreaOptionsTimeWindow(double startMs, double endMs)
+{
+    if (m_pAreaUnderCurveOptions != nullptr)
+        m_pAreaUnderCurveOptions->SetTimeWindow(startMs, endMs);
+}
+
+void CKalvixDoc::SetSolarUniformityTimeWindow(double startMs, double endMs)
+{
+    if (m_pSolarUniformityPage != nullptr)
+        m_pSolarUniformityPage->SetTimeWindow(startMs, endMs);
+}
+
 void CKalvixDoc::RunReflowBaselineSurveyWizard()
 {
     CloseEditTools();

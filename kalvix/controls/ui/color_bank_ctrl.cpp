@@ -331,3 +331,13 @@ void CSelectColorDlg::keyPressEvent(QKeyEvent* event)
     }
     CDialog::keyPressEvent(event);
 }
+
+void ReleaseSelectColorDlg(CSelectColorDlg*& picker)
+{
+    if (picker == nullptr)
+        return;
+    CSelectColorDlg* released = picker;
+    picker = nullptr;
+    released->hide();
+    released->deleteLater();
+}

@@ -106,3 +106,7 @@ private:
     CSubclassedButton* m_pCancel = nullptr;
     CColorBankCtrl* m_pBank = nullptr;
 };
+
+// The picker hidden and let go once the current event is handled; the
+// pointer cleared (nothing for none).
+void ReleaseSelectColorDlg(CSelectColorDlg*& picker);

@@ -9,6 +9,7 @@
 #include "platform/ui/sys_colors.h"
 
 #include <QMouseEvent>
+#include <QScreen>
 
 CColorButton::CColorButton(QWidget* parent) : QWidget(parent)
 {
@@ -129,6 +130,13 @@ void CColorPopup::OnButtonClicked(CColorButton* button)
     dialog->m_nPopupY = corner.y();
     dialog->m_nSelectedIndex = m_palette ? m_palette->FindNearestPaletteIndex(button->m_colour) : 0;
     dialog->EnsureInitialised();
+    // A popup that would reach below the screen's free area (past its
+    // bottom or onto a taskbar there) opens above the button instead.
+    if (const QScreen* screen = button->screen()) {
+        const QPoint top = button->mapToGlobal(QPoint(0, 0));
+        if (corner.y() + dialog->height() > screen->availableGeometry().bottom())
+            dialog->move(corner.x(), top.y() - dialog->height());
+    }
     m_dialog = dialog;
     m_button = button;
     dialog->show();

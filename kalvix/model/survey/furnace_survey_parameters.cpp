@@ -7,6 +7,7 @@
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
 
+#include <algorithm>
 #include <memory>
 
 IMPLEMENT_SERIAL(CFurnaceSurveyAnalysisParameters, CAnalysisParameters, 11 | VERSIONABLE_SCHEMA)
@@ -379,6 +380,20 @@ void CFurnaceSurveyAnalysisParameters::ResetProbeSelection(int run, int probeCou
     if (!list)
         return;
     list->assign(static_cast<std::size_t>(probeCount > 0 ? probeCount : 0), 1);
+}
+
+void CFurnaceSurveyAnalysisParameters::FitProbeSelection(int runCount)
+{
+    while (GetProbeSelectionRunCount() > std::max(runCount, 0))
+        RemoveProbeSelectionRun(GetProbeSelectionRunCount() - 1);
+    while (GetProbeSelectionRunCount() < runCount)
+        m_probeSelection.push_back(new ByteList);
+}
+
+void CFurnaceSurveyAnalysisParameters::FitRunProbeSelection(int run, int probeCount)
+{
+    if (ByteList* list = const_cast<ByteList*>(RunList(run)))
+        list->resize(static_cast<std::size_t>(std::max(probeCount, 0)), 1);
 }
 
 void CFurnaceSurveyAnalysisParameters::RemoveProbeSelectionEntry(int run, int probe)

@@ -103,6 +103,10 @@ public:
     int GetProbeSelectionTotal() const;
     void CreateProbeSelection(int runCount);
     void ResetProbeSelection(int run, int probeCount);
+    // The selection grown or cut to runCount runs and run's list to
+    // probeCount probes; what was there stays, new probes are selected.
+    void FitProbeSelection(int runCount);
+    void FitRunProbeSelection(int run, int probeCount);
     void RemoveProbeSelectionEntry(int run, int probe);
     void RemoveProbeSelectionRun(int run);
     void ClearProbeSelection();

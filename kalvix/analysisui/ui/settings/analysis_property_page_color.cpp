@@ -110,13 +110,8 @@ void CAnalysisPropertyPageColor::OnColourSelected()
 
 void CAnalysisPropertyPageColor::ClosePalette()
 {
-    if (m_pPopup == nullptr)
-        return;
-    CSelectColorDlg* popup = m_pPopup;
-    m_pPopup = nullptr;
     m_pPopupButton = nullptr;
-    popup->hide();
-    popup->deleteLater();
+    ReleaseSelectColorDlg(m_pPopup);
 }
 
 void CAnalysisPropertyPageColor::OnOK()

@@ -56,14 +56,8 @@ CAnalysisPropertyPageF0::CAnalysisPropertyPageF0(CAnalysis* analysis, UINT capti
     auto* reductions = new QCheckBox(QStringLiteral("Show decimal reductions"));
     layout->addWidget(AddControl(reductions, IDC_SHOW_DECIMAL_REDUCTION));
     connect(reductions, &QCheckBox::clicked, this, [this] { OnDecimalReduction(); });
-    auto* top = new QHBoxLayout;
-    top->addWidget(MakeSortGroup());
-    top->addWidget(MakeZoneGroup());
-    layout->addLayout(top);
-    layout->addWidget(MakeSetGroup("Lethality sets", "Set used"), 1);
-    layout->addWidget(MakeAlarmGroup(), 1);
-    layout->addWidget(MakeFileGroup());
-    layout->addWidget(MakeReadOnlyNote());
+    AddSortAndZoneRow(layout);
+    AddSetListGroups(layout, "Lethality sets", "Set used", true);
 }
 
 CAnalysisPropertyPageF0::~CAnalysisPropertyPageF0() = default;
@@ -87,12 +81,6 @@ void CAnalysisPropertyPageF0::SetCustomList(int custom)
 {
     if (Grid() != nullptr)
         Grid()->SetExtendedMode(custom ? TRUE : FALSE);
-}
-
-void CAnalysisPropertyPageF0::ResetFixedAlarms()
-{
-    // Time alarms of kinds 1 and 2, value alarms of kinds 4 and 8.
-    m_pWorkingCopy->ClearAlarmParameters();
 }
 
 void CAnalysisPropertyPageF0::GetGridColumns(int& check, int& type, int& probe) const

@@ -85,12 +85,7 @@ CAnalysisPropertyPageHumidityMaxMin::CAnalysisPropertyPageHumidityMaxMin(CAnalys
 {
     SetCaption("Humidity");
     auto* layout = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    QGroupBox* results = MakeResultGroup(kHumidityBoxes, 0);
-    top->addWidget(results);
-    top->addWidget(MakeSortGroup());
-    top->addWidget(MakeZoneGroup());
-    layout->addLayout(top);
+    AddSortAndZoneRow(layout, {MakeResultGroup(kHumidityBoxes, 0)});
 
     auto* probes = new QGroupBox(QStringLiteral("Probes"));
     auto* probeLayout = new QGridLayout(probes);
@@ -106,9 +101,7 @@ CAnalysisPropertyPageHumidityMaxMin::CAnalysisPropertyPageHumidityMaxMin(CAnalys
     connect(pair, &QCheckBox::clicked, this,
             [this](bool on) { EnableItem(IDC_PAIRED_PROBE, on); });
     layout->addWidget(probes);
-    layout->addWidget(MakeSetGroup("Humidity levels", "Level of the alarms"), 1);
-    layout->addWidget(MakeAlarmGroup(), 1);
-    layout->addWidget(MakeReadOnlyNote());
+    AddSetListGroups(layout, "Humidity levels", "Level of the alarms", false);
 }
 
 CAnalysisPropertyPageHumidityMaxMin::~CAnalysisPropertyPageHumidityMaxMin() = default;

@@ -55,8 +55,6 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     int IsCustomList() const override;
     void SetCustomList(int custom) override;
-    void SetGridZoneColumn(BOOL) override {}
-    void SetGridZoneChoices(const CString&, int, BOOL, BOOL) override {}
     void ResetFixedAlarms() override;
     void GetGridColumns(int& check, int& type, int& probe) const override;
     void OnGridTypeChanged() override;

@@ -48,13 +48,8 @@ CAnalysisPropertyPagePeakDifference::CAnalysisPropertyPagePeakDifference(CAnalys
         connect(radio, &QRadioButton::clicked, this, [this] { UpdateOptionBox(); });
 
     auto* probes = new QGroupBox(QStringLiteral("Probes compared"));
-    auto* probeLayout = new QHBoxLayout(probes);
-    auto* place = new QWidget;
-    place->setMinimumHeight(35);
-    probeLayout->addWidget(AddControl(place, IDC_PROBE_PLACE), 1);
-    auto* list = new QPushButton(QStringLiteral("More probes..."));
-    probeLayout->addWidget(AddControl(list, IDC_PROBE_LIST));
-    connect(list, &QPushButton::clicked, this, [this] { OnProbeList(); });
+    probes->setLayout(kalvix::settings::MakeProbeBankRow(this, IDC_PROBE_PLACE, IDC_PROBE_LIST, "More probes...", 35,
+                                                         [this] { OnProbeList(); }));
     layout->addWidget(probes);
     layout->addWidget(MakeAlarmGroup(), 1);
     layout->addWidget(MakeReadOnlyNote());
@@ -155,17 +150,11 @@ void CAnalysisPropertyPagePeakDifference::OnProbeList()
 {
     if (!m_pWorkingCopy || m_pRun == nullptr)
         return;
-    std::vector<int> selection(static_cast<size_t>(m_nProbeCount), 0);
-    for (int i = 0; i < m_nProbeCount; ++i)
-        selection[static_cast<size_t>(i)] = i < m_pBank->GetButtonCount()
-                                                ? (kalvix::settings::IsProbeButtonUp(m_pBank, i) ? 1 : 0)
-                                                : m_pWorkingCopy->IsProbeIncluded(i);
-    int rows = 0, perRow = 0;
-    GetProbeButtonLayout(m_nProbeCount, rows, perRow);
-    CProbeListDlg dialog(nullptr, rows, perRow, std::min(m_nProbeCount, kPeakProbeListLimit),
-                         const_cast<CProbeColors*>(m_pSheet->GetProbeColours()), m_pRun, nullptr, &selection,
-                         m_pSheet != nullptr ? m_bEditable : 1, m_pSheet->GetHelpUtility(), 0, 0);
-    if (dialog.DoModal() != IDOK || !m_bEditable)
+    std::vector<int> selection;
+    const CPeakDifferenceAnalysisParameters* copy = m_pWorkingCopy.get();
+    if (!kalvix::settings::ChooseProbesInList(m_pBank, m_pRun, m_pSheet->GetProbeColours(), m_pSheet->GetHelpUtility(),
+                                              m_nProbeCount, kPeakProbeListLimit, m_bEditable,
+                                              [copy](int i) { return copy->IsProbeIncluded(i); }, selection))
         return;
     m_pWorkingCopy->SetProbeFlagCount(m_nProbeCount, 0);
     for (int i = 0; i < m_nProbeCount; ++i)

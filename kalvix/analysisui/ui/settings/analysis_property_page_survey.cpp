@@ -3,15 +3,21 @@
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysisui/ui/alarm_grids/exchange_formatter_scope.h"
+#include "kalvix/analysisui/ui/alarm_grids/probe_list_dlg.h"
+#include "kalvix/analysisui/ui/analysis_page_requests.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_sheet.h"
 #include "kalvix/analysisui/ui/settings/calculations_grid.h"
 #include "kalvix/analysisui/ui/settings/settings_page_controls.h"
+#include "kalvix/controls/probe_colors.h"
+#include "kalvix/controls/ui/color_button.h"
+#include "kalvix/controls/ui/probe_button.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/survey/furnace_survey_set_point.h"
@@ -60,13 +66,11 @@ constexpr long long kShortestResultsIntervalMs = 50;
 constexpr long long kLongestResultsIntervalMs = 36000000;
 // The third location flag may be set on its own.
 constexpr int kThirdLocationAllowed = 0x10;
-
-QCheckBox* SurveyCheck(CPropertyPage* page, int id, const char* text)
-{
-    auto* box = new QCheckBox(QString::fromLatin1(text));
-    page->AddControl(box, id);
-    return box;
-}
+constexpr int kSurveyProbeListLimit = 408;
+constexpr int kSurveyProbeButtonSize = 25;
+constexpr UINT IDS_SURVEY_PROBE_PREFIX = 33658;
+// A probe whose result flags carry this bit takes no part in a survey.
+constexpr int kSurveyExcludedProbe = 0x01;
 
 } // namespace analysis_property_page_survey
 
@@ -88,18 +92,35 @@ CAnalysisPropertyPageSurveyDisplayOptions::CAnalysisPropertyPageSurveyDisplayOpt
     setPointLayout->addWidget(AddControl(remove, IDC_DELETE_SET_POINT), 1, 1);
     connect(add, &QPushButton::clicked, this, [this] { OnAddSetPoint(); });
     connect(remove, &QPushButton::clicked, this, [this] { OnDeleteSetPoint(); });
+    auto* files = new QHBoxLayout;
+    auto* load = new QPushButton(QStringLiteral("Load..."));
+    auto* save = new QPushButton(QStringLiteral("Save as..."));
+    files->addWidget(AddControl(load, IDC_LOAD_PARAMETERS));
+    files->addWidget(AddControl(save, IDC_SAVE_PARAMETERS));
+    connect(load, &QPushButton::clicked, this, [this] { OnLoadParameters(); });
+    connect(save, &QPushButton::clicked, this, [this] { OnSaveParameters(); });
+    setPointLayout->addLayout(files, 1, 2);
     setPointLayout->addWidget(new QLabel(QStringLiteral("Set-point time")), 2, 0);
     setPointLayout->addWidget(AddControl(new QLineEdit, IDC_SET_POINT_TIME), 2, 1);
     setPointLayout->addWidget(AddControl(new QLabel, IDC_TIME_UNIT), 2, 2);
-    QCheckBox* location = SurveyCheck(this, IDC_AUTO_LOCATION, "Locate the set-point windows automatically");
+    QCheckBox* location = kalvix::settings::MakeCheckBox(this, IDC_AUTO_LOCATION, "Locate the set-point windows automatically");
     connect(location, &QCheckBox::clicked, this, [this] { OnAutoLocation(); });
     setPointLayout->addWidget(location, 3, 0, 1, 3);
     setPointLayout->addWidget(new QLabel(QStringLiteral("Within")), 4, 0);
     setPointLayout->addWidget(AddControl(new QLineEdit, IDC_LOCATION_BAND), 4, 1);
     setPointLayout->addWidget(AddControl(new QLabel, IDC_TEMPERATURE_UNIT), 4, 2);
-    setPointLayout->addWidget(SurveyCheck(this, IDC_SECOND_LOCATION, "Check the overshoot"), 5, 0, 1, 3);
-    setPointLayout->addWidget(SurveyCheck(this, IDC_THIRD_LOCATION, "Show the approach start"), 6, 0, 1, 3);
+    setPointLayout->addWidget(kalvix::settings::MakeCheckBox(this, IDC_SECOND_LOCATION, "Check the overshoot"), 5, 0, 1, 3);
+    setPointLayout->addWidget(kalvix::settings::MakeCheckBox(this, IDC_THIRD_LOCATION, "Show the approach start"), 6, 0, 1, 3);
     left->addWidget(setPoints, 1);
+    auto* probes = new QHBoxLayout;
+    auto* probePlace = new QWidget;
+    probePlace->setMinimumHeight(kSurveyProbeButtonSize);
+    probes->addWidget(AddControl(probePlace, IDC_PROBE_PLACE), 1);
+    auto* probeList = new QPushButton(QStringLiteral("Probes..."));
+    probes->addWidget(AddControl(probeList, IDC_PROBE_LIST));
+    probeList->hide();
+    connect(probeList, &QPushButton::clicked, this, [this] { OnProbeList(); });
+    left->addLayout(probes);
     auto* note = new QLabel(QStringLiteral("The process file is locked by a password: its settings cannot be changed."));
     left->addWidget(AddControl(note, IDC_READ_ONLY));
     note->hide();
@@ -115,16 +136,29 @@ CAnalysisPropertyPageSurveyDisplayOptions::CAnalysisPropertyPageSurveyDisplayOpt
     });
     auto* results = new QGroupBox(QStringLiteral("Results and graph"));
     auto* resultLayout = new QGridLayout(results);
-    resultLayout->addWidget(SurveyCheck(this, IDC_SHOW_RESULTS, "Show the results"), 0, 0, 1, 3);
-    QCheckBox* restrict = SurveyCheck(this, IDC_RESTRICT_RESULTS, "Show results every");
+    resultLayout->addWidget(kalvix::settings::MakeCheckBox(this, IDC_SHOW_RESULTS, "Show the results"), 0, 0, 1, 3);
+    QCheckBox* restrict = kalvix::settings::MakeCheckBox(this, IDC_RESTRICT_RESULTS, "Show results every");
     connect(restrict, &QCheckBox::clicked, this,
             [this] { kalvix::settings::EnableItem(this, IDC_RESULTS_INTERVAL, kalvix::settings::IsItemChecked(this, IDC_RESTRICT_RESULTS)); });
     resultLayout->addWidget(restrict, 1, 0);
     resultLayout->addWidget(AddControl(new QLineEdit, IDC_RESULTS_INTERVAL), 1, 1);
     resultLayout->addWidget(AddControl(new QLabel, IDC_INTERVAL_UNIT), 1, 2);
-    resultLayout->addWidget(SurveyCheck(this, IDC_HIDE_BLANK_ROWS, "Hide blank rows"), 2, 0, 1, 3);
-    resultLayout->addWidget(SurveyCheck(this, IDC_SHOW_GRAPH_RANGE, "Show the survey range on the graph"), 3, 0, 1, 3);
-    resultLayout->addWidget(SurveyCheck(this, IDC_SHOW_HORIZONTAL_LIMITS, "Show the tolerance limits"), 4, 0, 1, 3);
+    resultLayout->addWidget(kalvix::settings::MakeCheckBox(this, IDC_HIDE_BLANK_ROWS, "Hide blank rows"), 2, 0, 1, 3);
+    resultLayout->addWidget(kalvix::settings::MakeCheckBox(this, IDC_SHOW_GRAPH_RANGE, "Show the survey range on the graph"), 3, 0, 1, 3);
+    resultLayout->addWidget(kalvix::settings::MakeCheckBox(this, IDC_SHOW_HORIZONTAL_LIMITS, "Show the tolerance limits"), 4, 0, 1, 3);
+    m_pGraphRangeButton = new CColorButton;
+    m_pCurrentRangeButton = new CColorButton;
+    resultLayout->addWidget(new QLabel(QStringLiteral("Survey range colour")), 5, 0);
+    resultLayout->addWidget(AddControl(m_pGraphRangeButton, IDC_GRAPH_RANGE_COLOUR), 5, 1);
+    resultLayout->addWidget(new QLabel(QStringLiteral("Current set point colour")), 6, 0);
+    resultLayout->addWidget(AddControl(m_pCurrentRangeButton, IDC_CURRENT_RANGE_COLOUR), 6, 1);
+    for (CColorButton* button : {m_pGraphRangeButton, m_pCurrentRangeButton}) {
+        button->setMinimumSize(40, 20);
+        connect(button, &CColorButton::Clicked, this, [this](CColorButton* clicked) {
+            if (m_pColourPopup)
+                m_pColourPopup->OnButtonClicked(clicked);
+        });
+    }
     right->addWidget(results);
     layout->addLayout(right);
 }
@@ -211,10 +245,21 @@ BOOL CAnalysisPropertyPageSurveyDisplayOptions::OnInitDialog()
                                      m_pDisplayOptions->GetSwitch(SurveyDisplayOptions::kShowHorizontalLimits) != 0);
     m_resultsIntervalMs = static_cast<std::int64_t>(std::llround(m_pDisplayOptions->m_resultsSampleIntervalMs));
     kalvix::settings::EnableItem(this, IDC_RESULTS_INTERVAL, kalvix::settings::IsItemChecked(this, IDC_RESTRICT_RESULTS));
+    m_pGraphRangeButton->m_colour = static_cast<COLORREF>(m_pDisplayOptions->GetSwitch(SurveyDisplayOptions::kGraphRangeColour));
+    m_pCurrentRangeButton->m_colour =
+        static_cast<COLORREF>(m_pDisplayOptions->GetSwitch(SurveyDisplayOptions::kCurrentRangeColour));
+    const CProbeColors* palette = m_pSheet != nullptr ? m_pSheet->GetProbeColours() : nullptr;
+    if (palette != nullptr)
+        m_pColourPopup = std::make_unique<CColorPopup>(this, palette);
+    for (CColorButton* button : {m_pGraphRangeButton, m_pCurrentRangeButton})
+        button->Redraw();
+    if (m_pWorkingCopy && m_pRun != nullptr)
+        MakeProbeButtons();
 
     // A locked process file: the survey's parameters are shown, not edited.
     for (int id : {int(IDC_ADD_SET_POINT), int(IDC_DELETE_SET_POINT), int(IDC_SET_POINT_TIME), int(IDC_AUTO_LOCATION),
-                   int(IDC_LOCATION_BAND), int(IDC_SECOND_LOCATION), int(IDC_THIRD_LOCATION)})
+                   int(IDC_LOCATION_BAND), int(IDC_SECOND_LOCATION), int(IDC_THIRD_LOCATION),
+                   int(IDC_LOAD_PARAMETERS), int(IDC_SAVE_PARAMETERS)})
         if (!m_bEditable || !m_pWorkingCopy)
             kalvix::settings::EnableItem(this, id, false);
     if (m_pSetPointGrid && !m_bEditable)
@@ -266,6 +311,7 @@ void CAnalysisPropertyPageSurveyDisplayOptions::ShowPlaceholder()
     m_pSetPointGrid->EnableCells(1, 1, 1, 3, FALSE);
     m_bPlaceholder = true;
     kalvix::settings::EnableItem(this, IDC_DELETE_SET_POINT, false);
+    kalvix::settings::EnableItem(this, IDC_SAVE_PARAMETERS, false);
 }
 
 void CAnalysisPropertyPageSurveyDisplayOptions::RemovePlaceholder()
@@ -276,6 +322,7 @@ void CAnalysisPropertyPageSurveyDisplayOptions::RemovePlaceholder()
     m_pSetPointGrid->SetRowCount(0);
     m_bPlaceholder = false;
     kalvix::settings::EnableItem(this, IDC_DELETE_SET_POINT, m_bEditable);
+    kalvix::settings::EnableItem(this, IDC_SAVE_PARAMETERS, m_bEditable);
 }
 
 void CAnalysisPropertyPageSurveyDisplayOptions::ExchangeSetPoints(CDataExchange* pDX)
@@ -299,6 +346,7 @@ void CAnalysisPropertyPageSurveyDisplayOptions::ExchangeSetPoints(CDataExchange*
                 FillSetPointRow(i + 1, m_setPoints.back());
             }
             kalvix::settings::EnableItem(this, IDC_DELETE_SET_POINT, m_bEditable);
+            kalvix::settings::EnableItem(this, IDC_SAVE_PARAMETERS, m_bEditable);
         }
         grid->EnableCells(0, 0, 0, 3, FALSE);
         return;
@@ -341,6 +389,7 @@ void CAnalysisPropertyPageSurveyDisplayOptions::DoDataExchange(CDataExchange* pD
     if (!pDX->m_bSaveAndValidate) {
         CUnitsExchange::DDX_Temperature(pDX, IDC_LOCATION_BAND, m_locationBand, false);
         ExchangeSetPoints(pDX);
+        SyncProbeSelection(false);
         return;
     }
     if (!m_bEditable)
@@ -360,6 +409,7 @@ void CAnalysisPropertyPageSurveyDisplayOptions::DoDataExchange(CDataExchange* pD
         m_pWorkingCopy->m_nOvershootCheck = kalvix::settings::IsItemChecked(this, IDC_SECOND_LOCATION) ? 1 : 0;
     }
     m_pWorkingCopy->m_nShowApproachStart = kalvix::settings::IsItemChecked(this, IDC_THIRD_LOCATION) ? 1 : 0;
+    SyncProbeSelection(true);
 }
 
 void CAnalysisPropertyPageSurveyDisplayOptions::OnSetPointCellChanged(int row, int column)
@@ -418,8 +468,17 @@ void CAnalysisPropertyPageSurveyDisplayOptions::OnDeleteSetPoint()
     m_pSetPointGrid->SetCurrentCell(std::min<ROWCOL>(row, m_pSetPointGrid->GetRowCount()), 1);
 }
 
+void CAnalysisPropertyPageSurveyDisplayOptions::OnCancel()
+{
+    if (m_pColourPopup)
+        m_pColourPopup->Close();
+    CPropertyPage::OnCancel();
+}
+
 void CAnalysisPropertyPageSurveyDisplayOptions::OnOK()
 {
+    if (m_pColourPopup)
+        m_pColourPopup->Close();
     if (m_pDisplayOptions == nullptr || m_pRun == nullptr)
         return;
     // A process file locked by a password keeps its recipe; the display
@@ -460,4 +519,199 @@ void CAnalysisPropertyPageSurveyDisplayOptions::OnOK()
                                  kalvix::settings::IsItemChecked(this, IDC_SHOW_GRAPH_RANGE) ? 1 : 0);
     m_pDisplayOptions->SetSwitch(SurveyDisplayOptions::kShowHorizontalLimits,
                                  kalvix::settings::IsItemChecked(this, IDC_SHOW_HORIZONTAL_LIMITS) ? 1 : 0);
+    m_pDisplayOptions->SetSwitch(SurveyDisplayOptions::kGraphRangeColour, static_cast<int>(m_pGraphRangeButton->m_colour));
+    m_pDisplayOptions->SetSwitch(SurveyDisplayOptions::kCurrentRangeColour,
+                                 static_cast<int>(m_pCurrentRangeButton->m_colour));
+}
+
+void CAnalysisPropertyPageSurveyDisplayOptions::hideEvent(QHideEvent* e)
+{
+    if (m_pColourPopup)
+        m_pColourPopup->Close();
+    CPropertyPage::hideEvent(e);
+}
+
+void CAnalysisPropertyPageSurveyDisplayOptions::mousePressEvent(QMouseEvent* e)
+{
+    if (m_pColourPopup)
+        m_pColourPopup->Close();
+    CPropertyPage::mousePressEvent(e);
+}
+
+CColorButton* CAnalysisPropertyPageSurveyDisplayOptions::GetColourButton(int id) const
+{
+    if (id == IDC_GRAPH_RANGE_COLOUR)
+        return m_pGraphRangeButton;
+    return id == IDC_CURRENT_RANGE_COLOUR ? m_pCurrentRangeButton : nullptr;
+}
+
+bool CAnalysisPropertyPageSurveyDisplayOptions::IsResultFlagged(const SSurveyProbe& probe) const
+{
+    const CVekfile* run = probe.run == 0 ? m_pRun : m_pRun->GetOverlay(probe.run - 1);
+    const CProbeResult* result = run != nullptr ? run->GetProbeResult(probe.probe, false, true) : nullptr;
+    return result == nullptr || (result->GetProbeFlags() & kSurveyExcludedProbe) != 0;
+}
+
+void CAnalysisPropertyPageSurveyDisplayOptions::MakeProbeButtons()
+{
+    // The run itself, then, in a multi-logger run set, every overlay shown
+    // that belongs to it.
+    m_probes.clear();
+    int global = 0;
+    const int overlays = m_pRun->GetOverlayCount(true, false);
+    for (int runIndex = 0; runIndex <= overlays; ++runIndex) {
+        const CVekfile* run = runIndex == 0 ? m_pRun : m_pRun->GetOverlay(runIndex - 1);
+        if (run == nullptr)
+            continue;
+        const bool belongs = runIndex == 0 || (m_pRun->IsMultiLoggerRun() && run->IsMultiLoggerRun()
+                                               && m_pRun->IsOverlayVisible(runIndex - 1) != 0);
+        const int count = run->GetProbeCount(false, false, true);
+        for (int p = 0; p < count; ++p, ++global) {
+            const CProbeResult* probe = run->GetProbeResult(p, false, true);
+            if (belongs && probe != nullptr && probe->GetMeasurementType() == 0)
+                m_probes.push_back({runIndex, p, global});
+        }
+    }
+    QWidget* place = GetDlgItem(IDC_PROBE_PLACE);
+    m_pBank = new CProbeButtonBank(place != nullptr ? place->parentWidget() : this);
+    AddControl(m_pBank, IDC_PROBE_BANK);
+    const int shown = std::min<int>(static_cast<int>(m_probes.size()), kProbeButtonRow);
+    m_pBank->SetRowCount(1);
+    m_pBank->SetButtonsPerRow(std::max(shown, 1));
+    const CProbeColors* colours = m_pSheet != nullptr ? m_pSheet->GetProbeColours() : nullptr;
+    for (int i = 0; i < shown; ++i) {
+        const SSurveyProbe& probe = m_probes[static_cast<size_t>(i)];
+        const CVekfile* run = probe.run == 0 ? m_pRun : m_pRun->GetOverlay(probe.run - 1);
+        const int number = run->GetProbeResult(probe.probe, false, true)->GetProbeNumber();
+        CString caption;
+        caption.Format("%s%d", static_cast<const char*>(kalvix::ui::LoadKitString(IDS_SURVEY_PROBE_PREFIX)), number);
+        auto* button = new CProbeButton;
+        button->SetPushOnPushOff(1);
+        button->resize(kSurveyProbeButtonSize, kSurveyProbeButtonSize);
+        button->SaveClientRect();
+        button->SetCaption(caption);
+        button->SetTextColour(colours != nullptr ? colours->GetProbeColour(number - 1, probe.run) : 0);
+        m_pBank->AddButton(button);
+        AddControl(button, IDC_FIRST_PROBE_BUTTON + probe.global);
+    }
+    m_pBank->ArrangeButtons();
+    if (place != nullptr) {
+        if (QLayout* layout = place->parentWidget() != nullptr ? place->parentWidget()->layout() : nullptr)
+            layout->replaceWidget(place, m_pBank);
+        m_pBank->setMinimumSize(m_pBank->GetWidth(), m_pBank->GetHeight());
+        place->hide();
+    }
+    m_pBank->show();
+    kalvix::settings::ShowItem(this, IDC_PROBE_LIST, shown < static_cast<int>(m_probes.size()));
+}
+
+void CAnalysisPropertyPageSurveyDisplayOptions::SyncProbeSelection(bool toCopy)
+{
+    if (!m_pWorkingCopy || m_pBank == nullptr || m_pRun == nullptr)
+        return;
+    if (toCopy) {
+        // Every run of the set keeps a list as long as its probes; what the
+        // buttons do not show keeps its earlier state.
+        const int runs = m_pRun->GetRunCount(false);
+        if (m_pWorkingCopy->GetProbeSelectionRunCount() < runs)
+            m_pWorkingCopy->FitProbeSelection(runs);
+        for (int r = 0; r < runs; ++r) {
+            const CVekfile* run = r == 0 ? m_pRun : m_pRun->GetOverlay(r - 1);
+            if (run != nullptr)
+                m_pWorkingCopy->FitRunProbeSelection(r, run->GetProbeCount(false, false, true));
+        }
+        for (int i = 0; i < m_pBank->GetButtonCount(); ++i) {
+            const SSurveyProbe& probe = m_probes[static_cast<size_t>(i)];
+            if (!IsResultFlagged(probe))
+                m_pWorkingCopy->SetProbeSelected(probe.run, probe.probe,
+                                                 kalvix::settings::IsProbeButtonUp(m_pBank, i) ? 1 : 0);
+        }
+        return;
+    }
+    for (int i = 0; i < m_pBank->GetButtonCount(); ++i) {
+        const SSurveyProbe& probe = m_probes[static_cast<size_t>(i)];
+        CEnhancedButton* button = m_pBank->GetButton(i);
+        if (IsResultFlagged(probe)) {
+            button->SetState(CEnhancedButton::StateDisabled);
+            button->setEnabled(false);
+            continue;
+        }
+        button->SetState(m_pWorkingCopy->IsProbeSelected(probe.run, probe.probe) != 0 ? CEnhancedButton::StateNormal
+                                                                                      : CEnhancedButton::StateLatched);
+        button->setEnabled(m_bEditable != 0);
+    }
+    m_pBank->ArrangeButtons();
+}
+
+void CAnalysisPropertyPageSurveyDisplayOptions::OnProbeList()
+{
+    if (!m_pWorkingCopy || m_pRun == nullptr || m_pSheet == nullptr)
+        return;
+    SyncProbeSelection(true);
+    const int count = static_cast<int>(m_probes.size());
+    std::vector<int> selection(static_cast<size_t>(count), 0);
+    for (int i = 0; i < count; ++i)
+        selection[static_cast<size_t>(i)] =
+            m_pWorkingCopy->IsProbeSelected(m_probes[static_cast<size_t>(i)].run, m_probes[static_cast<size_t>(i)].probe);
+    int rows = 0;
+    int perRow = 0;
+    GetProbeButtonLayout(count, rows, perRow);
+    CProbeListDlg dialog(nullptr, rows, perRow, std::min(count, kSurveyProbeListLimit),
+                         const_cast<CProbeColors*>(m_pSheet->GetProbeColours()), m_pRun, nullptr, &selection,
+                         m_bEditable, m_pSheet->GetHelpUtility(), 1, 0);
+    dialog.m_bTypeFilter = 1;
+    dialog.m_nFilterType = 0;
+    dialog.m_bUseProbeEnabledState = 0;
+    dialog.m_bResultFlagFilter = 1;
+    dialog.m_nResultFlagMask = kSurveyExcludedProbe;
+    dialog.m_bIncludeOverlays = 0;
+    if (dialog.DoModal() != IDOK || !m_bEditable)
+        return;
+    for (int i = 0; i < count && i < static_cast<int>(selection.size()); ++i)
+        m_pWorkingCopy->SetProbeSelected(m_probes[static_cast<size_t>(i)].run, m_probes[static_cast<size_t>(i)].probe,
+                                         selection[static_cast<size_t>(i)] != 0 ? 1 : 0);
+    SyncProbeSelection(false);
+}
+
+int CAnalysisPropertyPageSurveyDisplayOptions::OnLoadParameters()
+{
+    const CAnalysisView* view = m_pSheet != nullptr ? m_pSheet->GetAnalysisView() : nullptr;
+    if (!m_pWorkingCopy || view == nullptr || !m_bEditable || !UpdateData(TRUE))
+        return 0;
+    CString path;
+    SAnalysisParametersFileRequest request;
+    request.open = 1;
+    request.parameters = m_pWorkingCopy.get();
+    request.fileName = &path;
+    if (!view->PageHandlers().Ask(kAnalysisParametersFileCode, &request))
+        return 0;
+    RefillFromCopy();
+    return 1;
+}
+
+void CAnalysisPropertyPageSurveyDisplayOptions::RefillFromCopy()
+{
+    m_setPointTimeMs = m_pWorkingCopy->GetMinimumSurveyTime().GetMilliseconds();
+    m_locationBand = m_pWorkingCopy->GetApproachBand();
+    kalvix::settings::SetItemChecked(this, IDC_AUTO_LOCATION, m_pWorkingCopy->m_nApproachBandMode != 0);
+    kalvix::settings::SetItemChecked(this, IDC_SECOND_LOCATION, m_pWorkingCopy->m_nOvershootCheck != 0);
+    kalvix::settings::SetItemChecked(this, IDC_THIRD_LOCATION, m_pWorkingCopy->m_nShowApproachStart != 0);
+    OnAutoLocation();
+    UpdateData(FALSE);
+    const bool any = m_pWorkingCopy->GetSetPointCount() > 0;
+    kalvix::settings::EnableItem(this, IDC_DELETE_SET_POINT, any && m_bEditable);
+    kalvix::settings::EnableItem(this, IDC_SAVE_PARAMETERS, any && m_bEditable);
+}
+
+int CAnalysisPropertyPageSurveyDisplayOptions::OnSaveParameters()
+{
+    const CAnalysisView* view = m_pSheet != nullptr ? m_pSheet->GetAnalysisView() : nullptr;
+    if (!m_pWorkingCopy || view == nullptr || !UpdateData(TRUE))
+        return 0;
+    CString path;
+    SAnalysisParametersFileRequest request;
+    request.open = 0;
+    request.parameters = m_pWorkingCopy.get();
+    request.fileName = &path;
+    return view->PageHandlers().Ask(kAnalysisParametersFileCode, &request) != 0 ? 1 : 0;
 }

@@ -31,14 +31,8 @@ CAnalysisPropertyPageVantrelValue::CAnalysisPropertyPageVantrelValue(CAnalysis* 
 {
     SetCaption("Product Value");
     auto* layout = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    top->addWidget(MakeSortGroup());
-    top->addWidget(MakeZoneGroup());
-    layout->addLayout(top);
-    layout->addWidget(MakeSetGroup("Cure schedules", "Schedule used"), 1);
-    layout->addWidget(MakeAlarmGroup(), 1);
-    layout->addWidget(MakeFileGroup());
-    layout->addWidget(MakeReadOnlyNote());
+    AddSortAndZoneRow(layout);
+    AddSetListGroups(layout, "Cure schedules", "Schedule used", true);
 }
 
 CAnalysisPropertyPageVantrelValue::~CAnalysisPropertyPageVantrelValue() = default;
@@ -62,12 +56,6 @@ void CAnalysisPropertyPageVantrelValue::SetCustomList(int custom)
 {
     if (Grid() != nullptr)
         Grid()->m_bExtendedMode = custom;
-}
-
-void CAnalysisPropertyPageVantrelValue::ResetFixedAlarms()
-{
-    // One value alarm of each of the kinds 1, 8, 2 and 4.
-    m_pWorkingCopy->ClearAlarmParameters();
 }
 
 void CAnalysisPropertyPageVantrelValue::GetGridColumns(int& check, int& type, int& probe) const

@@ -5,6 +5,8 @@
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/analysisui/ui/analysis_view_options.h"
 #include "kalvix/analysisui/ui/pages/analysis_view_page.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_bake_chart_colors.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_bake_chart_main.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_color.h"
 #include "kalvix/analysisui/ui/settings/f0_analysis_property_sheet.h"
 #include "kalvix/analysisui/ui/settings/view_data_property_sheet.h"
@@ -19,15 +21,20 @@
 #include "kalvix/analysisui/ui/settings/analysis_property_page_ramp_up.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_rise_fall.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_slope.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_solar.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_survey.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_temperature_difference.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_time_at_measurement.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_trend_analysis.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_vekfile_viewer.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_vantrel_value.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_wave_solder.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/graph/ui/tools/timer.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
+#include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
+#include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
@@ -82,7 +89,7 @@ bool IsCopiedType(int type)
 {
     switch (type) {
     case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 11:
-    case 20: case 21: case 22: case 24: case 25: case 26: case 28:
+    case 20: case 21: case 22: case 23: case 24: case 25: case 26: case 28:
         return true;
     default:
         return false;
@@ -128,7 +135,11 @@ UINT KindZeroTopic(int type, const CResultsSet* set)
     case 11: return 24099;
     case 18: return 24082;
     case 19: return 24089;
-    case 23: return 24094;
+    case 23: {
+        const CRecipe* recipe = RunRecipe(set != nullptr ? set->GetVekfile() : nullptr);
+        return recipe != nullptr && recipe->GetRecipeType() == kWaveSolderNoPalletLayout ? IDD_WAVE_SOLDER_NO_PALLET_PAGE
+                                                                                         : IDD_WAVE_SOLDER_PAGE;
+    }
     case 24: return 24130;
     case 25: return 24132;
     case 26: return 24137;
@@ -302,10 +313,19 @@ CPropertyPage* CAnalysisPropertySheet::MakeAnalysisPage(int index, bool& noColou
     case kVantrelValueLiteType:
         noColourPage = true;
         return new CAnalysisPropertyPageVantrelValueLite(analysis);
-    case 11:
-        // The bake chart shows its own colours.
+    case CBakeChartAnalysisParameters::kTypeCode: {
+        // The bake chart shows its own colours: a main page over the
+        // sheet's working copy, then its colours page.
         noColourPage = true;
-        return nullptr;
+        m_pBakeChartOptions = std::make_unique<CBakeChartAnalysisDisplayOptions>();
+        if (const CAnalysisDisplayOptions* own = analysis->GetDisplayOptions())
+            own->CopyTo(m_pBakeChartOptions.get());
+        const auto* target = dynamic_cast<const CBakeChartAnalysisParameters*>(
+            FindRecipeParameters(analysis, CBakeChartAnalysisParameters::kTypeCode));
+        m_pBakeChartCopy = target != nullptr ? std::make_unique<CBakeChartAnalysisParameters>(*target) : nullptr;
+        AddAnalysisPage(new CAnalysisPropertyPageBakeChartMainDlg(analysis, m_pBakeChartOptions.get(), m_pHelpUtility));
+        return new CAnalysisPropertyPageBakeChartColors(analysis, m_pBakeChartOptions.get());
+    }
     case kFurnaceSurveyType: {
         // Not while the run is recorded, nor when the view keeps the survey
         // fixed or the recipe has no survey.
@@ -316,6 +336,23 @@ CPropertyPage* CAnalysisPropertySheet::MakeAnalysisPage(int index, bool& noColou
             return nullptr;
         return new CAnalysisPropertyPageSurveyDisplayOptions(analysis);
     }
+    case CWaveSolderAnalysisParameters::kTypeCode: {
+        // Without a process file or recipe: the pallet layout.
+        const CAnalysisView* view = GetAnalysisView();
+        const CProbeColors* colours = view != nullptr ? view->GetProbeColours() : nullptr;
+        if (colours == nullptr)
+            return nullptr;
+        const CRecipe* recipe = RunRecipe(analysis->GetVekfile());
+        const int layout = recipe != nullptr && recipe->GetRecipeType() == kWaveSolderNoPalletLayout
+                               ? kWaveSolderNoPalletLayout
+                               : kWaveSolderPalletLayout;
+        return new CAnalysisPropertyPageWaveSolder(analysis,
+                                                   layout == kWaveSolderNoPalletLayout ? IDD_WAVE_SOLDER_NO_PALLET_PAGE
+                                                                                       : IDD_WAVE_SOLDER_PAGE,
+                                                   layout, colours);
+    }
+    case kSolarType:
+        return new CAnalysisPropertyPageSolar(analysis);
     case kPeakDifferenceType:
         m_bPeakDifferenceShown = 1;
         return new CAnalysisPropertyPagePeakDifference(analysis);
@@ -470,6 +507,9 @@ int CAnalysisPropertySheet::StoreColours()
 
 UINT CAnalysisPropertySheet::GetHelpTopic() const
 {
+    // The bake chart's colours page has a topic of its own.
+    if (dynamic_cast<const CAnalysisPropertyPageBakeChartColors*>(GetActivePage()) != nullptr)
+        return IDD_BAKE_CHART_COLOURS_PAGE;
     if (m_pResultsSet == nullptr)
         return m_pTrendAnalysis != nullptr ? 24107 : 24058;
     switch (m_pResultsSet->GetKind()) {

@@ -18,6 +18,8 @@ class CAnalysisPropertyPageGeneral;
 class CAnalysisView;
 class CAnalysisViewOptions;
 class CAnalysisViewPage;
+class CBakeChartAnalysisDisplayOptions;
+class CBakeChartAnalysisParameters;
 class CHelpUtility;
 class CProbeColors;
 class CResultsSet;
@@ -69,6 +71,12 @@ public:
     virtual UINT GetHelpTopic() const;
     void OnHelp();
     CTimer* GetAutoCancelTimer() const { return m_pAutoCancel.get(); }
+    // Whether the sheet cancels itself after a while (a live run).
+    int IsAutoCancel() const { return m_bAutoCancel; }
+    // The bake chart's parameters the bake-chart pages edit, and their
+    // copy of the chart's display options (made with the pages).
+    CBakeChartAnalysisParameters* GetBakeChartWorkingCopy() const { return m_pBakeChartCopy.get(); }
+    CBakeChartAnalysisDisplayOptions* GetBakeChartOptions() const { return m_pBakeChartOptions.get(); }
     // The auto-cancel tick: ends the sheet as Cancel does.
     int OnAutoCancel();
 
@@ -94,6 +102,8 @@ protected:
     std::vector<std::unique_ptr<CAnalysisParameters>> m_parameterCopies;
     std::unique_ptr<CAnalysisParameters> m_pHumidityMaxMinCopy;
     std::unique_ptr<CAnalysisParameters> m_pHumidityTimeAtCopy;
+    std::unique_ptr<CBakeChartAnalysisParameters> m_pBakeChartCopy;
+    std::unique_ptr<CBakeChartAnalysisDisplayOptions> m_pBakeChartOptions;
     int m_bPeakDifferenceShown = 0;
     int m_bParametersChanged = 0;
     int m_bAutoCancel = 0;

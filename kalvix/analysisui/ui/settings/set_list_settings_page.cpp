@@ -65,6 +65,32 @@ QGroupBox* CSetListSettingsPage::MakeFileGroup()
     return group;
 }
 
+void CSetListSettingsPage::AddSortAndZoneRow(QVBoxLayout* layout, std::initializer_list<QWidget*> before)
+{
+    auto* top = new QHBoxLayout;
+    for (QWidget* widget : before)
+        top->addWidget(widget);
+    top->addWidget(MakeSortGroup());
+    top->addWidget(MakeZoneGroup());
+    layout->addLayout(top);
+}
+
+void CSetListSettingsPage::AddSetListGroups(QVBoxLayout* layout, const char* setTitle, const char* listLabel,
+                                            bool withFile)
+{
+    layout->addWidget(MakeSetGroup(setTitle, listLabel), 1);
+    layout->addWidget(MakeAlarmGroup(), 1);
+    if (withFile)
+        layout->addWidget(MakeFileGroup());
+    layout->addWidget(MakeReadOnlyNote());
+}
+
+void CSetListSettingsPage::ResetFixedAlarms()
+{
+    if (CAnalysisParameters* copy = WorkingCopy())
+        copy->ClearAlarmParameters();
+}
+
 void CSetListSettingsPage::SetUpSetControls(const CAnalysisParameters* recipe, std::unique_ptr<CGXGrid> setGrid,
                                             std::unique_ptr<CAlarmGrid> alarmGrid, CAnalysisParameters* copy,
                                             int selected)

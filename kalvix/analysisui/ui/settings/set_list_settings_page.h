@@ -9,7 +9,11 @@
 
 #include "kalvix/analysisui/ui/settings/limit_settings_page.h"
 
+#include <initializer_list>
+
 class CGXGrid;
+class QVBoxLayout;
+class QWidget;
 
 inline constexpr UINT IDS_PARAMETER_FILE_LABEL = 33437;
 
@@ -68,6 +72,18 @@ protected:
     // Controls, made by the constructors.
     QGroupBox* MakeSetGroup(const char* title, const char* listLabel);
     QGroupBox* MakeFileGroup();
+    // Below what the page put first: the sets with their list, the alarms,
+    // the parameter file (withFile) and the read-only note.
+    void AddSetListGroups(QVBoxLayout* layout, const char* setTitle, const char* listLabel, bool withFile);
+    // The sort and zone groups on one row after the widgets given.
+    void AddSortAndZoneRow(QVBoxLayout* layout, std::initializer_list<QWidget*> before = {});
+
+    // The alarm grids of the set lists have no zone column: one zone is
+    // picked by its number.
+    void SetGridZoneColumn(BOOL) override {}
+    void SetGridZoneChoices(const CString&, int, BOOL, BOOL) override {}
+    // Leaving the custom list: the copy's default alarms.
+    void ResetFixedAlarms() override;
 
     // After the dialog initialisation, with the sets grid made (given) and
     // filled by the page: the limit controls and the set list selected as

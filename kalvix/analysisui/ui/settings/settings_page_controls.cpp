@@ -14,9 +14,13 @@
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
 #include "platform/ui/kit_text.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/property_sheet.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QLayout>
 #include <QVBoxLayout>
 
@@ -24,15 +28,15 @@
 
 namespace kalvix::settings {
 
-bool IsItemChecked(const CPropertyPage* page, int id)
+bool IsItemChecked(const QWidget* window, int id)
 {
-    const auto* button = page->GetDlgItemAs<QAbstractButton>(id);
+    const auto* button = qobject_cast<const QAbstractButton*>(kalvix::ui::FindControl(window, id));
     return button != nullptr && button->isChecked();
 }
 
-void SetItemChecked(const CPropertyPage* page, int id, bool on)
+void SetItemChecked(const QWidget* window, int id, bool on)
 {
-    if (auto* button = page->GetDlgItemAs<QAbstractButton>(id)) {
+    if (auto* button = qobject_cast<QAbstractButton*>(kalvix::ui::FindControl(window, id))) {
         const bool exclusive = button->autoExclusive();
         button->setAutoExclusive(false);
         button->setChecked(on);
@@ -40,15 +44,15 @@ void SetItemChecked(const CPropertyPage* page, int id, bool on)
     }
 }
 
-void EnableItem(const CPropertyPage* page, int id, bool on)
+void EnableItem(const QWidget* window, int id, bool on)
 {
-    if (QWidget* item = page->GetDlgItem(id))
+    if (QWidget* item = kalvix::ui::FindControl(window, id))
         item->setEnabled(on);
 }
 
-void ShowItem(const CPropertyPage* page, int id, bool on)
+void ShowItem(const QWidget* window, int id, bool on)
 {
-    if (QWidget* item = page->GetDlgItem(id))
+    if (QWidget* item = kalvix::ui::FindControl(window, id))
         item->setVisible(on);
 }
 
@@ -57,6 +61,13 @@ void ValidateProductTemperature(CDataExchange* pDX, const CUnitsFormatter* forma
     if (const CProductLimits* limits = formatter != nullptr ? formatter->GetProductLimits() : nullptr)
         CUnitsExchange::DDV_Temperature(pDX, celsius, CDegreesC(limits->GetMinimumTemperature(), kUnitCelsius),
                                         CDegreesC(limits->GetMaximumTemperature(), kUnitCelsius));
+}
+
+QCheckBox* MakeCheckBox(QWidget* owner, int id, const char* text)
+{
+    auto* box = new QCheckBox(QString::fromLatin1(text), owner);
+    kalvix::ui::SetControlId(box, id);
+    return box;
 }
 
 QWidget* MakeGridPlace(const char* name, int minimumHeight)
@@ -226,6 +237,35 @@ bool IsProbeButtonUp(const CProbeButtonBank* bank, int index)
 {
     const CEnhancedButton* button = bank != nullptr ? bank->GetButton(index) : nullptr;
     return button != nullptr && button->GetState() == CEnhancedButton::StateNormal;
+}
+
+QHBoxLayout* MakeProbeBankRow(CPropertyPage* page, int placeId, int listId, const char* listText, int height,
+                              std::function<void()> onList)
+{
+    auto* row = new QHBoxLayout;
+    auto* place = new QWidget;
+    place->setMinimumHeight(height);
+    row->addWidget(page->AddControl(place, placeId), 1);
+    auto* list = new QPushButton(QString::fromLatin1(listText));
+    row->addWidget(page->AddControl(list, listId));
+    QObject::connect(list, &QPushButton::clicked, page, std::move(onList));
+    return row;
+}
+
+bool ChooseProbesInList(const CProbeButtonBank* bank, CVekfile* run, const CProbeColors* colours, CHelpUtility* help,
+                        int count, int limit, int editable, const std::function<int(int)>& included,
+                        std::vector<int>& selection)
+{
+    selection.assign(static_cast<size_t>(std::max(count, 0)), 0);
+    const int buttons = bank != nullptr ? bank->GetButtonCount() : 0;
+    for (int i = 0; i < count; ++i)
+        selection[static_cast<size_t>(i)] = i < buttons ? (IsProbeButtonUp(bank, i) ? 1 : 0) : included(i);
+    int rows = 0;
+    int perRow = 0;
+    GetProbeButtonLayout(count, rows, perRow);
+    CProbeListDlg dialog(nullptr, rows, perRow, std::min(count, limit), const_cast<CProbeColors*>(colours), run,
+                         nullptr, &selection, editable, help, 0, 0);
+    return dialog.DoModal() == IDOK && editable;
 }
 
 } // namespace kalvix::settings

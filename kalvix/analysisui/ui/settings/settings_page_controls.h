@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 class CAlarmGrid;
 class CAnalysisParameters;
@@ -14,6 +15,9 @@ class CGXGrid;
 class QObject;
 class QWidget;
 class CDataExchange;
+class CHelpUtility;
+class QCheckBox;
+class QHBoxLayout;
 class CProbeButtonBank;
 class CProbeColors;
 class CPropertyPage;
@@ -22,14 +26,19 @@ class CVekfile;
 
 namespace kalvix::settings {
 
-bool IsItemChecked(const CPropertyPage* page, int id);
+// The control of that id on a page or dialog.
+bool IsItemChecked(const QWidget* window, int id);
 // Radios of one group are set one by one (the others keep their state).
-void SetItemChecked(const CPropertyPage* page, int id, bool on);
-void EnableItem(const CPropertyPage* page, int id, bool on);
-void ShowItem(const CPropertyPage* page, int id, bool on);
+void SetItemChecked(const QWidget* window, int id, bool on);
+void EnableItem(const QWidget* window, int id, bool on);
+void ShowItem(const QWidget* window, int id, bool on);
 // Saving, a temperature (Celsius) outside the product limits of the
 // formatter fails the exchange with the range message.
 void ValidateProductTemperature(CDataExchange* pDX, const CUnitsFormatter* formatter, double celsius);
+
+// A check box with its text, a control of the owner (page or dialog) under
+// the id.
+QCheckBox* MakeCheckBox(QWidget* owner, int id, const char* text);
 
 // A place for a grid on a page, found again by its object name.
 QWidget* MakeGridPlace(const char* name, int minimumHeight);
@@ -86,5 +95,16 @@ void SetProbeButtonStates(CProbeButtonBank* bank, const CVekfile* run, const std
                           bool editable);
 // Whether button i of the bank is up (its probe takes part).
 bool IsProbeButtonUp(const CProbeButtonBank* bank, int index);
+
+// The row of a page's probe buttons: the place the bank goes over and the
+// button that opens the probe list.
+QHBoxLayout* MakeProbeBankRow(CPropertyPage* page, int placeId, int listId, const char* listText, int height,
+                              std::function<void()> onList);
+// The probe list over count probes (at most limit), its choice begun from
+// the bank's buttons and, past them, from included; true on OK of an
+// editable list, selection then holding one flag per probe.
+bool ChooseProbesInList(const CProbeButtonBank* bank, CVekfile* run, const CProbeColors* colours, CHelpUtility* help,
+                        int count, int limit, int editable, const std::function<int(int)>& included,
+                        std::vector<int>& selection);
 
 } // namespace kalvix::settings

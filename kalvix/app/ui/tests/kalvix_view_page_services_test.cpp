@@ -9,7 +9,10 @@
 #include "kalvix/app/ui/kalvix_view.h"
 #include "kalvix/app/ui/product_picture_choice.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/documents/model_storage.h"
+#include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
@@ -463,6 +466,29 @@ TEST_F(PageServicesTest, AreaOptionsWindowOpensOnceAndClosesAgain)
     EXPECT_EQ(frame.enables, (std::vector<BOOL>{FALSE, TRUE}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
+}
+
+// The range dragged on the graph reaches the open area-under-curve
+// options: its edits and the recipe's time window.
+TEST_F(PageServicesTest, TheGraphsDraggedRangeReachesTheOpenAreaOptions)
+{
+    CVekfile* run = AddRun();
+    auto* recipe = new CReflowRecipe;
+    auto* area = new CAreaUnderCurveAnalysisParameters;
+    recipe->AddAnalysisParameters(area);
+    run->GetProcessFile()->SetRecipe(recipe, 0);
+    AddAnalysis(run, CAreaUnderCurveAnalysis());
+    document.SetAreaOptionsTimeWindow(1000.0, 2000.0);   // nothing open: nothing happens
+    EXPECT_EQ(area->StartTime.GetMilliseconds(), 0);
+    document.OpenAreaOptionsWindow();
+    ASSERT_NE(document.GetAreaOptionsWindow(), nullptr);
+    // The edits show the times through a formatter.
+    CUnitsFormatter units;
+    document.GetAreaOptionsWindow()->SetUnitsFormatter(&units);
+    document.SetAreaOptionsTimeWindow(3000.0, 9000.0);
+    EXPECT_EQ(area->StartTime.GetMilliseconds(), 3000);
+    EXPECT_EQ(area->EndTime.GetMilliseconds(), 9000);
+    document.CloseAreaOptionsWindow();
 }
 
 // The user's close of a tool window reaches the document, which lets the

@@ -9,6 +9,8 @@
 #include "platform/ui/registered_message.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QScreen>
+
 #include <gtest/gtest.h>
 
 namespace color_bank_test {
@@ -167,6 +169,36 @@ TEST(ColorPopup, ChosenColourGoesBackToTheButton)
     popup.OnButtonClicked(button);
     popup.OnButtonClicked(button);
     EXPECT_FALSE(popup.IsOpen());
+}
+
+TEST(ColorPopup, NearTheBottomOfTheScreenThePopupOpensAboveTheButton)
+{
+    kalvix::ui::test::App();
+    CProbeColors palette;
+    QWidget owner;
+    auto* button = new CColorButton(&owner);
+    button->resize(40, 20);
+    CColorPopup popup(&owner, &palette);
+    struct Row
+    {
+        int fromBottom;   // the button's top above the screen's free bottom
+        bool above;
+    };
+    const QRect free = owner.screen()->availableGeometry();
+    for (const Row& row : {Row{400, false}, Row{60, true}}) {
+        SCOPED_TRACE(row.fromBottom);
+        owner.move(free.left() + 10, free.bottom() - row.fromBottom);
+        owner.show();
+        popup.OnButtonClicked(button);
+        ASSERT_TRUE(popup.IsOpen());
+        const QPoint top = button->mapToGlobal(QPoint(0, 0));
+        const QRect frame = popup.GetDialog()->geometry();
+        if (row.above)
+            EXPECT_EQ(frame.bottom() + 1, top.y());
+        else
+            EXPECT_EQ(frame.top(), top.y() + button->height());
+        popup.Close();
+    }
 }
 
 TEST(SelectColorDlg, MissingSeparatorLeavesTheDialogWithoutABank)

@@ -9,8 +9,10 @@
 #include "kalvix/analysisui/ui/settings/analysis_property_page_qi.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_rise_fall.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_slope.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_solar.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_time_at_measurement.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_vantrel_value.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_wave_solder.h"
 #include "kalvix/analysisui/ui/settings/tests/settings_sheet_fixture.h"
 
 #include "kalvix/analysis/analysis_kinds.h"
@@ -22,8 +24,10 @@
 #include "kalvix/model/parameters/qi_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
 #include "kalvix/model/parameters/slope_analysis_parameters.h"
+#include "kalvix/model/parameters/solar_analysis_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
+#include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/model/process/zone_calculation.h"
 
 #include <QAbstractButton>
@@ -99,6 +103,20 @@ const std::vector<SPageKind>& PageKinds()
          CFixedAlarmSettingsPage::IDC_SORT_BY_RUN, Type(CAnalysisPropertyPageQI::IDC_BAND_ABOVE, "20")},
         {"HWI", Make<CHWIAnalysis, CHWIAnalysisDisplayOptions>(), Parameters<CHWIAnalysisParameters>(),
          CFixedAlarmSettingsPage::IDC_SORT_BY_RUN, Type(CAnalysisPropertyPageHWI::IDC_TEMPERATURE, "600")},
+        {"wave solder", Make<CWaveSolderAnalysis, CWaveSolderAnalysisDisplayOptions>(),
+         Parameters<CWaveSolderAnalysisParameters>(), CAnalysisPropertyPageWaveSolder::IDC_SORT_BY_RUN,
+         Type(CAnalysisPropertyPageWaveSolder::IDC_SLOPE_TIME, "20000")},
+        {"solar",
+         [] {
+             // A solar analysis offering the slope between two temperatures.
+             auto* analysis = new CSolarAnalysis;
+             analysis->SetType(CSolarAnalysisParameters::kTypeCode);
+             analysis->SetFlags(kSolarTimeAbove | kSolarSlopeRising);
+             analysis->SetDisplayOptions(new CSolarAnalysisDisplayOptions);
+             return analysis;
+         },
+         Parameters<CSolarAnalysisParameters>(), CAnalysisPropertyPageSolar::IDC_SORT_BY_RUN,
+         Type(CAnalysisPropertyPageSolar::IDC_LOW_TEMPERATURE, "250")},
     };
     return kinds;
 }

@@ -12,6 +12,12 @@
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/survey/furnace_survey_set_point.h"
 
+#include "kalvix/analysisui/ui/analysis_page_requests.h"
+#include "kalvix/controls/ui/color_button.h"
+#include "kalvix/controls/ui/probe_button.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "platform/ui/registered_message.h"
+
 #include <QAbstractButton>
 #include <QLineEdit>
 
@@ -234,6 +240,113 @@ TEST_F(SurveyPageTest, AutomaticLocationRulesTheOtherLocationBoxes)
             EXPECT_EQ(p.GetDlgItemAs<QAbstractButton>(Page::IDC_THIRD_LOCATION)->isChecked(), row.thirdChecked);
         }, true), IDOK);
         EXPECT_EQ(Recipe()->m_nShowApproachStart, row.thirdChecked ? 1 : 0);
+    }
+}
+
+TEST_F(SurveyPageTest, ProbeButtonsChooseTheTemperatureProbesThatTakePart)
+{
+    struct Row
+    {
+        int extraProbes;    // temperature probes added to the run's six
+        int buttons;
+        bool listShown;
+    };
+    for (const Row& row : {Row{0, 6, false}, Row{14, Page::kProbeButtonRow, true}}) {
+        SCOPED_TRACE(row.extraProbes);
+        auto* analysis = new CFurnaceSurveyAnalysis;
+        analysis->SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
+        Show(analysis, new CFurnaceSurveyAnalysisParameters, {}, [&](CVekfile& r) {
+            for (int n = 0; n < row.extraProbes; ++n)
+                r.AddProbeResult(result_grid_fixture::MakeTrace(8 + n, 240));
+            // The second probe takes no part in surveys.
+            r.GetProbeResult(1)->SetProbeFlags(r.GetProbeResult(1)->GetProbeFlags() | 1);
+        });
+        EXPECT_EQ(RunPage<Page>([&](Page& p) {
+            CProbeButtonBank* bank = p.GetProbeBank();
+            ASSERT_NE(bank, nullptr);
+            // The humidity probe has no button.
+            EXPECT_EQ(bank->GetButtonCount(), row.buttons);
+            EXPECT_EQ(p.GetDlgItem(Page::IDC_PROBE_LIST)->isVisibleTo(&p), row.listShown);
+            EXPECT_EQ(bank->GetButton(1)->GetState(), CEnhancedButton::StateDisabled);
+            EXPECT_EQ(bank->GetButton(0)->GetState(), CEnhancedButton::StateNormal);
+            bank->GetButton(0)->SetState(CEnhancedButton::StateLatched);
+        }, true), IDOK);
+        CFurnaceSurveyAnalysisParameters* stored = Recipe();
+        EXPECT_EQ(stored->IsProbeSelected(0, 0), 0);
+        EXPECT_EQ(stored->IsProbeSelected(0, 2), 1);
+        // Every probe of the run has an entry, the humidity probe too.
+        EXPECT_EQ(stored->GetRunProbeCount(0), 7 + row.extraProbes);
+    }
+}
+
+TEST_F(SurveyPageTest, ParametersLoadIntoThePageAndSaveFromIt)
+{
+    ShowSurvey();
+    int saves = 0;
+    int savedSetPoints = -1;
+    view.PageHandlers().analysisParametersFile = [&](int code, SAnalysisParametersFileRequest* request) {
+        EXPECT_EQ(code, kAnalysisParametersFileCode);
+        auto* survey = dynamic_cast<CFurnaceSurveyAnalysisParameters*>(request->parameters);
+        if (survey == nullptr)
+            return 0;
+        if (request->open == 0) {
+            ++saves;
+            savedSetPoints = survey->GetSetPointCount();
+            return 1;
+        }
+        CFurnaceSurveyAnalysisSetPoint point;
+        point.SetSetPointTemperature(CDegreesC(750.0, kUnitCelsius));
+        point.SetUpperTolerance(CDegreesC(5.0, kUnitCelsius));
+        point.SetLowerTolerance(CDegreesC(-5.0, kUnitCelsius));
+        survey->ClearSetPoints();
+        survey->AddSetPoint(point);
+        survey->SetMinimumSurveyTime(CMilliseconds(900000));
+        return 1;
+    };
+    EXPECT_EQ(RunPage<Page>([&](Page& p) {
+        // Nothing to save while the survey has no set point.
+        EXPECT_FALSE(p.GetDlgItem(Page::IDC_SAVE_PARAMETERS)->isEnabled());
+        ASSERT_EQ(p.OnLoadParameters(), 1);
+        EXPECT_FALSE(p.IsPlaceholderShown());
+        ASSERT_EQ(p.GetSetPointGrid()->GetRowCount(), 1u);
+        EXPECT_DOUBLE_EQ(Cell(p, 1, 1), 750.0);
+        EXPECT_EQ(p.GetDlgItemAs<QLineEdit>(Page::IDC_SET_POINT_TIME)->text(), QStringLiteral("900000"));
+        EXPECT_TRUE(p.GetDlgItem(Page::IDC_SAVE_PARAMETERS)->isEnabled());
+        p.OnAddSetPoint();
+        EXPECT_EQ(p.OnSaveParameters(), 1);
+    }, true), IDOK);
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(savedSetPoints, 2);
+    ASSERT_EQ(Recipe()->GetSetPointCount(), 2);
+    EXPECT_NEAR(Recipe()->GetSetPoint(1)->GetSetPointTemperature().GetCelsius(), 850.0, 1e-9);
+    EXPECT_EQ(Recipe()->GetMinimumSurveyTime().GetMilliseconds(), 900000);
+}
+
+TEST_F(SurveyPageTest, RangeColoursArePickedFromThePaletteAndKeptOnlyOnOk)
+{
+    for (bool ok : {false, true}) {
+        SCOPED_TRACE(ok);
+        ShowSurvey({500.0});
+        const int before = Options()->GetSwitch(CFurnaceSurveyAnalysisDisplayOptions::kCurrentRangeColour);
+        RunPage<Page>([&](Page& p) {
+            CColorButton* button = p.GetColourButton(Page::IDC_CURRENT_RANGE_COLOUR);
+            CColorPopup* popup = p.GetColourPopup();
+            ASSERT_NE(popup, nullptr);
+            popup->OnButtonClicked(button);
+            ASSERT_TRUE(popup->IsOpen());
+            // A second click on the same button closes the picker.
+            popup->OnButtonClicked(button);
+            EXPECT_FALSE(popup->IsOpen());
+            popup->OnButtonClicked(button);
+            popup->GetDialog()->m_nSelectedIndex = 5;
+            SendMessage(&p, RegisterWindowMessage(kSelectColorDlgSelectedMessage));
+            EXPECT_FALSE(popup->IsOpen());
+            EXPECT_EQ(button->m_colour, probeColours.GetPaletteColour(5));
+            // A picker left open is closed with the sheet.
+            popup->OnButtonClicked(p.GetColourButton(Page::IDC_GRAPH_RANGE_COLOUR));
+        }, ok);
+        EXPECT_EQ(Options()->GetSwitch(CFurnaceSurveyAnalysisDisplayOptions::kCurrentRangeColour),
+                  ok ? static_cast<int>(probeColours.GetPaletteColour(5)) : before);
     }
 }
 

@@ -1,0 +1,117 @@
+#include "kalvix/analysisui/ui/settings/probe_symbols_grid.h"
+
+#include "kalvix/controls/probe_colors.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
+#include "platform/ui/data_exchange.h"
+#include "platform/ui/gdi_objects.h"
+#include "platform/ui/kit_text.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPolygon>
+
+#include <algorithm>
+
+namespace probe_symbols_grid {
+
+constexpr UINT IDS_SYMBOL_PROBE_HEADING = 33605;
+constexpr UINT IDS_SYMBOL_HEADING = 33988;
+constexpr UINT IDS_SYMBOL_ROW_HEADING = 33886;
+constexpr UINT IDS_SYMBOL_COLUMN_WIDTHS = 33989;
+constexpr int kSymbolHeaderWidth = 60;
+constexpr int kSymbolColumnWidth = 80;
+constexpr int kSymbolImageSize = 14;
+// The symbol pictures in the order of the symbol index 0 to 7.
+constexpr UINT kSymbolPictures[] = {24113, 24108, 24116, 24115, 24109, 24110, 24114, 24112};
+
+QImage MakeSymbolImage(UINT id)
+{
+    const auto* found = std::find(std::begin(kSymbolPictures), std::end(kSymbolPictures), id);
+    if (found == std::end(kSymbolPictures))
+        return {};
+    const int symbol = static_cast<int>(found - std::begin(kSymbolPictures));
+    QImage image(kSymbolImageSize, kSymbolImageSize, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(Qt::black);
+    painter.setBrush(symbol % 2 == 0 ? QBrush(Qt::black) : QBrush(Qt::NoBrush));
+    const QRect box(2, 2, kSymbolImageSize - 5, kSymbolImageSize - 5);
+    switch (symbol / 2) {
+    case 0:
+        painter.drawRect(box);
+        break;
+    case 1:
+        painter.drawEllipse(box);
+        break;
+    case 2:
+        painter.drawPolygon(QPolygon({QPoint(box.center().x(), box.top()), box.bottomRight(), box.bottomLeft()}));
+        break;
+    default:
+        painter.drawPolygon(QPolygon({QPoint(box.center().x(), box.top()), QPoint(box.right(), box.center().y()),
+                                      QPoint(box.center().x(), box.bottom()), QPoint(box.left(), box.center().y())}));
+        break;
+    }
+    return image;
+}
+
+} // namespace probe_symbols_grid
+
+using namespace probe_symbols_grid;
+
+CProbeSymbolsGrid::CProbeSymbolsGrid() = default;
+CProbeSymbolsGrid::~CProbeSymbolsGrid() = default;
+
+int CProbeSymbolsGrid::LoadSymbolBitmaps(std::initializer_list<UINT> ids)
+{
+    int loaded = 0;
+    for (UINT id : ids) {
+        const QImage image = MakeSymbolImage(id);
+        CBitmap bitmap;
+        if (image.isNull() || !bitmap.CreateFromImage(image))
+            continue;
+        AddBitmapDropDownItem(&bitmap, "", nullptr);
+        ++loaded;
+    }
+    return loaded;
+}
+
+void CProbeSymbolsGrid::FillGrid()
+{
+    if (m_pProbeColours == nullptr)
+        return;
+    LockUpdate(TRUE);
+    const int rows = std::max(m_nProbeRows, 0);
+    SetRowCount(0);
+    SetColCount(1);
+    SetRowCount(static_cast<ROWCOL>(rows));
+    EnableHeaders(TRUE, TRUE);
+    SetCellValue(0, 0, kalvix::ui::LoadKitString(IDS_SYMBOL_PROBE_HEADING).GetString());
+    SetCellValue(0, 1, kalvix::ui::LoadKitString(IDS_SYMBOL_HEADING).GetString());
+    int width = 0;
+    SetColWidth(0, GetResourceListInt(0, IDS_SYMBOL_COLUMN_WIDTHS, &width) && width > 0 ? width : kSymbolHeaderWidth);
+    width = 0;
+    SetColWidth(1, GetResourceListInt(1, IDS_SYMBOL_COLUMN_WIDTHS, &width) && width > 0 ? width : kSymbolColumnWidth);
+    RemoveAllBitmapDropDownItems();
+    const int symbols = LoadSymbolBitmaps({24113, 24108, 24116, 24115, 24109, 24110, 24114, 24112});
+    const CProbeDisplayProperties& properties = m_pProbeColours->m_displayProperties;
+    for (int i = 1; i <= rows; ++i) {
+        CString number;
+        number.Format("%d", i);
+        CString heading;
+        AfxFormatString1(heading, IDS_SYMBOL_ROW_HEADING, number.GetString());
+        SetCellValue(static_cast<DWORD>(i), 0, heading.GetString());
+        const int symbol = i - 1 < properties.GetCount() ? properties.GetSymbol(i - 1) : 0;
+        MakeCellABitmapDropDown(static_cast<DWORD>(i), 1, symbol >= 0 && symbol < symbols ? symbol : 0, FALSE);
+    }
+    EnableCells(0, 0, GetRowCount(), 1, m_bEditable ? TRUE : FALSE);
+    EnableCells(0, 0, 0, 1, FALSE);
+    EnableCells(0, 0, GetRowCount(), 0, FALSE);
+    LockUpdate(FALSE);
+    ResizeToFit(static_cast<ROWCOL>(std::min(m_nMaxVisibleRows, rows)), 1);
+    Redraw();
+}
+
+int CProbeSymbolsGrid::GetRowSymbol(int row) const
+{
+    return GetBitmapDropDownCurSel(static_cast<DWORD>(row), 1);
+}

@@ -1,0 +1,242 @@
+// The two floating option windows over the result-grid tests' run: live
+// edits that reach the recipe with their messages, Cancel putting back what
+// the window found, the time window's order, the graph's dragged range, the
+// alarm section and the compact layout, and the live run's time-out.
+#include "kalvix/analysisui/ui/analysis_property_page_solar_uniformity.h"
+#include "kalvix/analysisui/ui/area_under_curve_analysis_options_dlg.h"
+#include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
+
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/analysisui/ui/alarm_grids/alarm_grid.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_sheet.h"
+#include "kalvix/graph/ui/tools/timer.h"
+#include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
+#include "kalvix/model/parameters/solar_analysis_parameters.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "platform/ui/kit_text.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/registered_message.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace analysis_option_windows_test {
+
+// The messages the windows send below the main window, by name and lParam.
+struct SHeard
+{
+    std::string name;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+class OptionWindowsTest : public result_grid_fixture::CResultGridTest
+{
+protected:
+    OptionWindowsTest()
+    {
+        listener = new QWidget(&host);
+        for (const char* name : {"Analysis View: Area Under Curve Options Changed",
+                                 "Analysis View: Solar Uniformity Options Changed", "Analysis View: Show Area Options dlg",
+                                 "Analysis View: Show Solar Uniformity Options dlg", "Analysis View: Options Changed"}) {
+            const std::string text = name;
+            kalvix::ui::OnWindowMessage(listener, RegisterWindowMessage(name), [this, text](CWindowMessageEvent& e) {
+                heard.push_back({text, e.m_wParam, e.m_lParam});
+                return LRESULT(0);
+            });
+        }
+    }
+    void ShowArea(int alarms = 2, bool live = false)
+    {
+        auto* analysis = new CAreaUnderCurveAnalysis;
+        analysis->SetDisplayOptions(new CAreaUnderCurveAnalysisDisplayOptions);
+        auto* parameters = new CAreaUnderCurveAnalysisParameters;
+        while (parameters->GetAlarmParametersCount() > alarms)
+            parameters->DeleteAlarmParametersAt(0);
+        parameters->StartTime = CMilliseconds(10000);
+        parameters->EndTime = CMilliseconds(90000);
+        Build({}, analysis, parameters, [live](CVekfile& r) {
+            if (live)
+                r.SetRealTime(1, false);
+        });
+    }
+    CAreaUnderCurveAnalysisParameters* AreaRecipe() const
+    {
+        return dynamic_cast<CAreaUnderCurveAnalysisParameters*>(
+            run->GetRecipe()->FindAnalysisParameters(CAreaUnderCurveAnalysisParameters::kTypeCode, 0));
+    }
+    template <class Window>
+    std::unique_ptr<Window> Open(short type)
+    {
+        auto window = std::make_unique<Window>(&host, run.get(), run->FindAnalysis(type, 0, 0));
+        window->SetUnitsFormatter(&units);
+        window->SetProbeColours(&probeColours);
+        window->Create(Window::IDD, &host);
+        heard.clear();
+        return window;
+    }
+    int Count(const char* name, LPARAM lParam) const
+    {
+        int n = 0;
+        for (const SHeard& h : heard)
+            n += h.name == name && h.lParam == lParam ? 1 : 0;
+        return n;
+    }
+    static void Type(CDialog& d, int id, const char* text) { d.GetDlgItemAs<QLineEdit>(id)->setText(text); }
+
+    QWidget* listener = nullptr;
+    std::vector<SHeard> heard;
+};
+
+using Area = CAreaUnderCurveAnalysisOptionsDlg;
+using Uniformity = CAnalysisPropertyPageSolarUniformity;
+constexpr const char* kAreaChanged = "Analysis View: Area Under Curve Options Changed";
+
+TEST_F(OptionWindowsTest, TypedValuesReachTheRecipeAtOnceAndCancelPutsThemBack)
+{
+    ShowArea();
+    const CAreaUnderCurveAnalysisParameters before(*AreaRecipe());
+    auto window = Open<Area>(CAreaUnderCurveAnalysis::kType);
+    window->GetDlgItemAs<QAbstractButton>(Area::IDC_THRESHOLD_ON)->click();
+    EXPECT_EQ(AreaRecipe()->UseBaseTemperature, 1);
+    Type(*window, Area::IDC_THRESHOLD, "55");
+    EXPECT_DOUBLE_EQ(AreaRecipe()->BaseTemperature, 55.0);
+    window->GetDlgItemAs<QAbstractButton>(Area::IDC_TIME_WINDOW_ON)->click();
+    Type(*window, Area::IDC_TOOL_START, "20000");
+    Type(*window, Area::IDC_TOOL_END, "80000");
+    EXPECT_EQ(AreaRecipe()->StartTime.GetMilliseconds(), 20000);
+    EXPECT_EQ(AreaRecipe()->EndTime.GetMilliseconds(), 80000);
+    // Each edit asked for a recalculation; the band switch only a redraw.
+    EXPECT_EQ(Count(kAreaChanged, 1), 5);
+    window->GetDlgItemAs<QAbstractButton>(Area::IDC_COLOUR_BANDS)->click();
+    EXPECT_EQ(Count(kAreaChanged, 0), 1);
+    const auto* options =
+        dynamic_cast<CAreaUnderCurveAnalysisDisplayOptions*>(window->GetAnalysis()->GetDisplayOptions());
+    EXPECT_EQ(options->GetShadeArea(), 1);
+
+    window->OnCancel();
+    EXPECT_FALSE(AreaRecipe()->IsDifferent(&before));
+    EXPECT_EQ(options->GetShadeArea(), 0);
+    EXPECT_EQ(Count("Analysis View: Show Area Options dlg", 0), 1);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back().name, "Analysis View: Options Changed");
+    EXPECT_EQ(heard.back().wParam, 1u);
+}
+
+TEST_F(OptionWindowsTest, TheEndMayEqualTheStartButNotComeBeforeIt)
+{
+    struct Row
+    {
+        const char* end;
+        bool accepted;
+    };
+    for (const Row& row : {Row{"20000", true}, Row{"19999", false}}) {
+        SCOPED_TRACE(row.end);
+        ShowArea();
+        auto window = Open<Area>(CAreaUnderCurveAnalysis::kType);
+        window->GetDlgItemAs<QAbstractButton>(Area::IDC_TIME_WINDOW_ON)->click();
+        Type(*window, Area::IDC_TOOL_START, "20000");
+        Type(*window, Area::IDC_TOOL_END, row.end);
+        CString shown;
+        int boxes = 0;
+        kalvix::ui::CScopedMessageBoxHandler handler([&](const kalvix::ui::SMessageBoxRequest& request) {
+            ++boxes;
+            shown = request.text;
+            return IDOK;
+        });
+        window->OnOK();
+        EXPECT_EQ(boxes > 0, !row.accepted);
+        EXPECT_EQ(window->GetEndCode(), row.accepted ? IDOK : 0);
+        if (!row.accepted)
+            EXPECT_EQ(shown, kalvix::ui::LoadKitString(34601));
+        EXPECT_EQ(Count("Analysis View: Show Area Options dlg", 0), row.accepted ? 1 : 0);
+    }
+}
+
+TEST_F(OptionWindowsTest, ADragOnTheGraphFillsBothEditsWithoutTheirHandlers)
+{
+    ShowArea();
+    auto window = Open<Area>(CAreaUnderCurveAnalysis::kType);
+    window->SetTimeWindow(30000.7, 45000.2);
+    EXPECT_EQ(window->GetDlgItemAs<QLineEdit>(Area::IDC_TOOL_START)->text(), QStringLiteral("30000"));
+    EXPECT_EQ(window->GetDlgItemAs<QLineEdit>(Area::IDC_TOOL_END)->text(), QStringLiteral("45000"));
+    EXPECT_EQ(AreaRecipe()->StartTime.GetMilliseconds(), 30000);
+    EXPECT_EQ(AreaRecipe()->EndTime.GetMilliseconds(), 45000);
+    // Only the redraw: the edits' handlers did not run.
+    EXPECT_EQ(Count(kAreaChanged, 1), 0);
+    EXPECT_EQ(Count(kAreaChanged, 0), 1);
+}
+
+TEST_F(OptionWindowsTest, AOneRowAlarmGridStaysHiddenInTheAreaWindowButNotInTheSolarOne)
+{
+    ShowArea(1);
+    dynamic_cast<CAreaUnderCurveAnalysisDisplayOptions*>(run->FindAnalysis(CAreaUnderCurveAnalysis::kType, 0, 0)
+                                                             ->GetDisplayOptions())
+        ->SetContractedMode(0);
+    auto area = Open<Area>(CAreaUnderCurveAnalysis::kType);
+    ASSERT_NE(area->GetAlarmGrid(), nullptr);
+    EXPECT_FALSE(area->IsCompact());
+    EXPECT_FALSE(area->IsAlarmSectionShown());
+    area->OnMoreLess();
+    area->OnMoreLess();
+    EXPECT_FALSE(area->IsCompact());
+    EXPECT_FALSE(area->IsAlarmSectionShown());
+
+    auto* solar = new CSolarAnalysis;
+    solar->SetDisplayOptions(new CSolarAnalysisDisplayOptions);
+    solar->GetDisplayOptions()->SetSwitch(CSolarAnalysisDisplayOptions::kContractedMode, 0);
+    Build({}, solar, new CSolarAnalysisParameters);
+    auto uniformity = Open<Uniformity>(CSolarAnalysis::kType);
+    ASSERT_NE(uniformity->GetAlarmGrid(), nullptr);
+    EXPECT_EQ(uniformity->GetAlarmGrid()->GetRowCount(), 1u);
+    EXPECT_TRUE(uniformity->IsAlarmSectionShown());
+    // Compact: the section goes, and the window remembers it when reopened.
+    uniformity->OnMoreLess();
+    EXPECT_FALSE(uniformity->IsAlarmSectionShown());
+    uniformity->OnCancel();
+    auto reopened = Open<Uniformity>(CSolarAnalysis::kType);
+    EXPECT_TRUE(reopened->IsCompact());
+    EXPECT_FALSE(reopened->IsAlarmSectionShown());
+}
+
+TEST_F(OptionWindowsTest, ALiveRunsTimeOutRunsCancel)
+{
+    ShowArea(2, true);
+    const CAreaUnderCurveAnalysisParameters before(*AreaRecipe());
+    auto window = Open<Area>(CAreaUnderCurveAnalysis::kType);
+    ASSERT_NE(window->GetAutoCancelTimer(), nullptr);
+    EXPECT_EQ(window->GetAutoCancelTimer()->GetInterval(), kAnalysisSheetAutoCancelMs);
+    window->GetDlgItemAs<QAbstractButton>(Area::IDC_TIME_WINDOW_ON)->click();
+    Type(*window, Area::IDC_TOOL_START, "25000");
+    window->OnAutoCancel();
+    EXPECT_EQ(window->GetEndCode(), IDCANCEL);
+    EXPECT_FALSE(AreaRecipe()->IsDifferent(&before));
+    // The document hears that the window closed.
+    EXPECT_EQ(Count("Analysis View: Show Area Options dlg", 0), 1);
+}
+
+TEST_F(OptionWindowsTest, ALockedProcessFileShowsTheValuesButChangesNothing)
+{
+    ShowArea();
+    run->GetProcessFile()->SetPassword("secret");
+    run->GetProcessFile()->SetUnlocked(0);
+    const CAreaUnderCurveAnalysisParameters before(*AreaRecipe());
+    auto window = Open<Area>(CAreaUnderCurveAnalysis::kType);
+    EXPECT_FALSE(window->IsEditable());
+    EXPECT_TRUE(window->GetDlgItem(Area::IDC_TOOL_READ_ONLY)->isVisibleTo(window.get()));
+    EXPECT_FALSE(window->GetDlgItem(Area::IDC_THRESHOLD_ON)->isEnabled());
+    Type(*window, Area::IDC_TOOL_START, "25000");
+    window->OnOK();
+    EXPECT_EQ(window->GetEndCode(), IDOK);
+    EXPECT_FALSE(AreaRecipe()->IsDifferent(&before));
+}
+
+} // namespace analysis_option_windows_test
