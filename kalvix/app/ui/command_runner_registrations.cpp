@@ -10,6 +10,7 @@
 #include "kalvix/app/ui/downloads/download_plus_wizard.h"
 #include "kalvix/comms/ui/comms_wizard.h"
 #include "kalvix/app/ui/export_import_runners.h"
+#include "kalvix/app/ui/print_runners.h"
 #include "kalvix/comms/ui/communications_setup_dlg.h"
 #include "kalvix/comms/ui/telemetry_location_commands.h"
 #include "kalvix/dialogs/ui/export/customer_export_command.h"
@@ -133,6 +134,10 @@ void RegisterCommandRunners(QWidget* mainWindow)
         CSmoothingDlg dialog(request.run, mainWindow);
         return static_cast<int>(dialog.DoModal());
     });
+    // The report engine: print (57607), preview and PDF of the current entry.
+    CCommandRunners::Register<SPrintRequest>([mainWindow](SPrintRequest& r) { return RunPrintRequest(r, mainWindow); });
+    CCommandRunners::Register<SPrintToPdfRequest>(
+        [mainWindow](SPrintToPdfRequest& r) { return RunPrintToPdfRequest(r, mainWindow); });
 }
 
 void UnregisterCommandRunners()
@@ -155,4 +160,6 @@ void UnregisterCommandRunners()
     CCommandRunners::Unregister<SDownloadPlusWizardRequest>();
     CCommandRunners::Unregister<SSavedZoomsRequest>();
     CCommandRunners::Unregister<SSmoothingRequest>();
+    CCommandRunners::Unregister<SPrintRequest>();
+    CCommandRunners::Unregister<SPrintToPdfRequest>();
 }

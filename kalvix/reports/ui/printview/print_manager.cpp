@@ -1,0 +1,233 @@
+#include "kalvix/reports/ui/printview/print_manager.h"
+
+#include "kalvix/controls/ui/hyper_link.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/reports/print_options.h"
+#include "kalvix/reports/printview/pdf_file_name.h"
+#include "kalvix/reports/printview/report_types.h"
+#include "kalvix/reports/ui/printview/kalvix_preview_view.h"
+#include "platform/afx/system_path.h"
+#include "platform/ui/dc.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/modal_loop.h"
+
+#include <QFileInfo>
+#include <QPainter>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
+#include <QUrl>
+
+#include <ctime>
+#include <exception>
+
+namespace {
+
+constexpr UINT kPdfNotCreatedText = 2815;
+constexpr UINT kPdfFolderMissingText = 24313;
+constexpr UINT kReportCutShortText = 61902;
+constexpr UINT kGraphNotPrintedText = 61903;
+constexpr UINT kPdfNotWrittenText = 61904;
+constexpr int kPdfResolution = 600;
+constexpr int kPrinterJobPageLimit = 100000;
+
+void ShowPrintMessage(const CString& text)
+{
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+}
+
+CString PrintText(UINT id)
+{
+    return CString(LoadStringText(id).c_str());
+}
+
+std::tm LocalTimeNow()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
+} // namespace
+
+void CPrintManager::SetUpView(CPrintView& view, const SPrintJob& job)
+{
+    view.SetPrintOptions(job.options);
+    view.SetGlobalOptions(job.globalOptions);
+    view.SetUnitsFormatter(job.units);
+    view.SetRun(job.run);
+    if (job.run == nullptr)
+        view.SetTrendAnalysis(job.trend);
+    view.SetGraph(job.graph);
+    view.SetDocumentFileName(job.documentFileName);
+    view.SetInstallation(job.installation);
+}
+
+void CPrintManager::ReportJobNotes(const CPrintView& view, int maxPages)
+{
+    if (view.WasCutShort()) {
+        CString text;
+        text.Format(PrintText(kReportCutShortText), maxPages, maxPages);
+        ShowPrintMessage(text);
+    }
+    if (!view.GetGraphError().empty()) {
+        CString text;
+        text.Format(PrintText(kGraphNotPrintedText), view.GetGraphError().c_str());
+        ShowPrintMessage(text);
+    }
+}
+
+int CPrintManager::PrintToPdf(const SPrintJob& job, const std::string& chosen, std::string* writtenPath)
+{
+    if (job.options == nullptr)
+        return 0;
+    std::string reportsFolder;
+    if (job.globalOptions != nullptr)
+        reportsFolder = kalvix::afx::ToSystemPath(static_cast<const char*>(job.globalOptions->GetReportsDir()));
+    const std::string path = ResolvePdfPath(chosen, reportsFolder, LocalTimeNow());
+    const std::string folder = PdfFolderOf(path);
+    if (!folder.empty() && !QFileInfo(QString::fromStdString(folder)).isDir()) {
+        CString text = PrintText(kPdfFolderMissingText);
+        text.Replace("%1", folder.c_str());
+        ShowPrintMessage(text);
+        return 0;
+    }
+    CPrintView view;
+    SetUpView(view, job);
+    if (!view.PreparePrinting())
+        return 0;
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly)) {
+        ShowPrintMessage(PrintText(kPdfNotCreatedText));
+        return 0;
+    }
+    int pages = 0;
+    bool failed = false;
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(kPdfResolution);
+        writer.setCreator(QStringLiteral("Kalvix"));
+        const bool portrait = view.GetReport().orientation == REPORT_PORTRAIT;
+        writer.setPageLayout(QPageLayout(QPageSize(job.options->PDFPageSize == 1 ? QPageSize::Letter : QPageSize::A4),
+                                         portrait ? QPageLayout::Portrait : QPageLayout::Landscape,
+                                         QMarginsF(0, 0, 0, 0)));
+        QPainter painter(&writer);
+        CDC dc(&painter);
+        SPrintPage page;
+        page.width = writer.width();
+        page.height = writer.height();
+        page.dpiX = page.dpiY = kPdfResolution;
+        page.pdf = true;
+        dc.SetDeviceCaps(LOGPIXELSX, kPdfResolution);
+        dc.SetDeviceCaps(LOGPIXELSY, kPdfResolution);
+        try {
+            if (view.BeginPrinting(page))
+                pages = RunPages(view, dc, CPrintView::kMaxPdfPages, [&writer] { return writer.newPage(); });
+        } catch (const std::exception&) {
+            failed = true;
+        } catch (...) {
+            failed = true;
+        }
+        view.EndPrinting();
+        painter.end();
+    }
+    if (failed || pages == 0 || !file.commit()) {
+        file.cancelWriting();
+        CString text;
+        text.Format(PrintText(kPdfNotWrittenText), path.c_str());
+        ShowPrintMessage(text);
+        return 0;
+    }
+    if (writtenPath != nullptr)
+        *writtenPath = path;
+    ReportJobNotes(view, CPrintView::kMaxPdfPages);
+    if (job.options->PDFAction == 1)
+        CHyperLink::OpenUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+    return pages;
+}
+
+int CPrintManager::PrintToPrinter(const SPrintJob& job, QPrinter& printer)
+{
+    CPrintView view;
+    SetUpView(view, job);
+    if (!view.PreparePrinting())
+        return 0;
+    printer.setPageOrientation(view.GetReport().orientation == REPORT_PORTRAIT ? QPageLayout::Portrait
+                                                                                : QPageLayout::Landscape);
+    const QPrinterInfo info(printer);
+    CPrinterInformation& description = view.GetPrinterInformation();
+    description.name = printer.printerName().toStdString();
+    description.colourSetting = printer.colorMode() == QPrinter::Color ? 2 : 1;
+    description.bitsPerPixel = printer.colorMode() == QPrinter::Color ? 24 : 1;
+    description.planes = 1;
+    description.UpdateCalculatedColours();
+    description.numColours = static_cast<int>(description.calculatedColours > 2 ? -1 : 2);
+    int pages = 0;
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return 0;
+    CDC dc(&painter);
+    const QRect paper = printer.paperRect(QPrinter::DevicePixel).toRect();
+    const QRect printable = printer.pageRect(QPrinter::DevicePixel).toRect();
+    SPrintPage page;
+    page.width = printable.width();
+    page.height = printable.height();
+    page.dpiX = printer.logicalDpiX();
+    page.dpiY = printer.logicalDpiY();
+    page.physicalWidth = paper.width();
+    page.physicalHeight = paper.height();
+    page.offsetX = printable.left() - paper.left();
+    page.offsetY = printable.top() - paper.top();
+    description.widthPixels = page.width;
+    description.heightPixels = page.height;
+    description.dpiX = page.dpiX;
+    description.dpiY = page.dpiY;
+    dc.SetDeviceCaps(LOGPIXELSX, page.dpiX);
+    dc.SetDeviceCaps(LOGPIXELSY, page.dpiY);
+    dc.SetDeviceCaps(PHYSICALWIDTH, page.physicalWidth);
+    dc.SetDeviceCaps(PHYSICALHEIGHT, page.physicalHeight);
+    dc.SetDeviceCaps(PHYSICALOFFSETX, page.offsetX);
+    dc.SetDeviceCaps(PHYSICALOFFSETY, page.offsetY);
+    try {
+        if (view.BeginPrinting(page))
+            pages = RunPages(view, dc, kPrinterJobPageLimit, [&printer] { return printer.newPage(); });
+    } catch (...) {
+        printer.abort();
+        pages = 0;
+    }
+    view.EndPrinting();
+    painter.end();
+    ReportJobNotes(view, kPrinterJobPageLimit);
+    (void)info;
+    return pages;
+}
+
+int CPrintManager::Print(const SPrintJob& job, QWidget* parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    if (kalvix::ui::RunModalLoop(dialog) != QDialog::Accepted) {
+        if (job.options != nullptr)
+            job.options->JobReportType = job.options->ReportType;
+        return 0;
+    }
+    return PrintToPrinter(job, printer);
+}
+
+CKalvixPreviewView* CPrintManager::PrintPreview(const SPrintJob& job, QWidget* mainWindow)
+{
+    auto* preview = new CKalvixPreviewView(job, mainWindow);
+    if (!preview->Start()) {
+        delete preview;
+        ShowPrintMessage(PrintText(61705));
+        return nullptr;
+    }
+    return preview;
+}

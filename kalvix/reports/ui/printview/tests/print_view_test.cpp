@@ -1,0 +1,242 @@
+// Reports written to PDF files and read back with poppler-utils; the page
+// plan of a standard report; the screen chart after printing; the faults
+// a job must survive.
+#include "kalvix/reports/ui/printview/print_manager.h"
+#include "kalvix/reports/ui/printview/print_view.h"
+#include "kalvix/reports/ui/printview/result_grids_builder.h"
+
+#include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/reports/printview/report_types.h"
+#include "platform/chart/graph_plugin.h"
+#include "platform/ui/dc.h"
+
+#include "kalvix/reports/ui/printview/tests/print_fixture.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+
+#include <stdexcept>
+
+namespace print_view_test {
+
+using print_fixture::CommandOutput;
+using print_fixture::PdfPageCount;
+using print_fixture::PrintFixture;
+
+// A grid of the given size whose cells all read "v<row>.<column>".
+SResultGrid WideGrid(const SResultGridContext& context, int rows, int columns)
+{
+    std::unique_ptr<CReportGrid> grid = MakeResultGrid(context, rows, columns);
+    for (int r = 0; r < rows + 3; ++r)
+        for (int c = 1; c <= columns; ++c) {
+            CString text;
+            text.Format("v%d.%d", r, c);
+            grid->SetCellText(r, c, text, 1, 38);
+        }
+    SResultGrid entry;
+    entry.grid = std::move(grid);
+    return entry;
+}
+
+// Plans a job on a landscape A4 page at 600 dpi without writing anything.
+struct SPlannedJob
+{
+    explicit SPlannedJob(const SPrintJob& job) : image(7016 / 8, 4961 / 8, QImage::Format_RGB32)
+    {
+        CPrintManager::SetUpView(view, job);
+        view.PreparePrinting();
+        SPrintPage page;
+        page.width = 7016;
+        page.height = 4961;
+        page.pdf = true;
+        view.BeginPrinting(page);
+        QPainter painter(&image);
+        painter.scale(0.125, 0.125);
+        CDC dc(&painter);
+        view.PrintPage(dc, 1);
+    }
+    CPrintView view;
+    QImage image;
+};
+
+TEST_F(PrintFixture, StandardReportWrittenAsPdfReadsBack)
+{
+    const std::string path = PathIn("standard.pdf");
+    const int pages = CPrintManager::PrintToPdf(job, path);
+    ASSERT_GE(pages, 1) << (messages.empty() ? "" : messages.front());
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(print_fixture::ReadWholeFile(path).rfind("%PDF", 0), 0u);
+    EXPECT_EQ(PdfPageCount(path), pages);
+    SPlannedJob planned(job);
+    EXPECT_EQ(planned.view.GetPageCount(), pages) << "the file has the planned pages";
+    ASSERT_GE(planned.view.GetResultGridCount(), 1);
+
+    const std::string text = CommandOutput("pdftotext -layout '" + path + "' - 2>/dev/null");
+    EXPECT_NE(text.find("Run Details"), std::string::npos);
+    EXPECT_NE(text.find("Sample Oven Run.vek"), std::string::npos);
+    EXPECT_NE(text.find("Number of probes"), std::string::npos);
+    EXPECT_NE(text.find("Maximum and minimum"), std::string::npos);
+    EXPECT_NE(text.find("Page 1 of"), std::string::npos);
+    const std::string maximum = units.FormatTemperature(planned.view.GetResultGrid(0) != nullptr ? 0 : 0, true);
+    CReportGrid* grid = planned.view.GetResultGrid(0);
+    const CString firstValue = grid->GetCell(3, 1)->text;
+    EXPECT_FALSE(firstValue.IsEmpty());
+    EXPECT_NE(text.find(static_cast<const char*>(firstValue)), std::string::npos) << firstValue;
+    (void)maximum;
+
+    // Page 1 at 20 dpi: red trace pixels inside the graph rectangle.
+    const std::string prefix = PathIn("page");
+    CommandOutput("pdftoppm -r 40 -f 1 -l 1 -png '" + path + "' '" + prefix + "' 2>/dev/null");
+    QImage picture;
+    for (const char* suffix : {"-1.png", "-01.png", "-001.png", "-0001.png"})
+        if (picture.load(QString::fromStdString(prefix + suffix)))
+            break;
+    ASSERT_FALSE(picture.isNull());
+    const double scale = 40.0 / 600.0;
+    const CRect g = planned.view.GetGraphRect();
+    int red = 0;
+    int redOutside = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            if (c.red() > 200 && c.green() < 90 && c.blue() < 90) {
+                const bool inside = x >= g.left * scale - 2 && x <= g.right * scale + 2 && y >= g.top * scale - 2 &&
+                                    y <= g.bottom * scale + 2;
+                ++(inside ? red : redOutside);
+            }
+        }
+    EXPECT_GT(red, 20);
+    EXPECT_EQ(redOutside, 0);
+}
+
+TEST_F(PrintFixture, TimedNameInTheReportsFolderAndMissingFolder)
+{
+    std::string written;
+    ASSERT_GE(CPrintManager::PrintToPdf(job, "", &written), 1);
+    EXPECT_EQ(written.rfind(folder.string() + "/PDF ", 0), 0u) << written;
+    EXPECT_TRUE(std::filesystem::exists(written));
+
+    const std::string missing = PathIn("no such folder/run.pdf");
+    EXPECT_EQ(CPrintManager::PrintToPdf(job, missing), 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("no such folder"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+TEST_F(PrintFixture, FailedJobLeavesTheEarlierFileIntact)
+{
+    const std::string path = PathIn("kept.pdf");
+    {
+        std::ofstream(path) << "an earlier report";
+    }
+    CScopedResultGridBuilder failing(2, [](const SResultGridContext&, int, int, int) -> SResultGrid {
+        throw std::runtime_error("grid failed");
+    });
+    EXPECT_EQ(CPrintManager::PrintToPdf(job, path), 0);
+    EXPECT_EQ(print_fixture::ReadWholeFile(path), "an earlier report");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("could not be written"), std::string::npos);
+}
+
+TEST_F(PrintFixture, GridsNeedingTwoBandsLeavePageOneToTheGraph)
+{
+    CScopedResultGridBuilder wide(
+        2, [](const SResultGridContext& context, int, int, int) { return WideGrid(context, 6, 60); });
+    SPlannedJob planned(job);
+    const CPrintView& view = planned.view;
+    EXPECT_EQ(view.GetPagination().GetResultsPageRange(1), std::make_pair(-1, -1));
+    EXPECT_EQ(view.GetGraphRect().bottom, view.GetContentRect().bottom) << "the graph fills page 1";
+    EXPECT_GE(view.GetPageCount(), 2);
+    EXPECT_EQ(view.GetPagination().GetResultsPageRange(2).first, 0);
+
+    CScopedResultGridBuilder narrow(
+        2, [](const SResultGridContext& context, int, int, int) { return WideGrid(context, 6, 4); });
+    SPlannedJob small(job);
+    EXPECT_EQ(small.view.GetPagination().GetResultsPageRange(1), std::make_pair(0, 0));
+    EXPECT_EQ(small.view.GetPageCount(), 1);
+    EXPECT_LT(small.view.GetGraphRect().bottom, small.view.GetContentRect().bottom);
+}
+
+TEST_F(PrintFixture, GraphReportIsOnePage)
+{
+    job.options->JobReportType = REPORT_GRAPH;
+    CScopedResultGridBuilder tall(
+        2, [](const SResultGridContext& context, int, int, int) { return WideGrid(context, 400, 30); });
+    const std::string path = PathIn("graph.pdf");
+    EXPECT_EQ(CPrintManager::PrintToPdf(job, path), 1);
+    EXPECT_EQ(PdfPageCount(path), 1);
+    EXPECT_EQ(job.options->JobReportType, job.options->ReportType) << "the job's type goes back after the job";
+}
+
+TEST_F(PrintFixture, ScreenChartUnchangedAfterPrinting)
+{
+    chart.SetBackWallColor(RGB(10, 20, 30));
+    chart.SetLegendVisible(TRUE);
+    chart.SetTitleVisible(0, TRUE);
+    chart.SetPanelMargin(7, 8, 9, 10);
+    ASSERT_GE(CPrintManager::PrintToPdf(job, PathIn("chart.pdf")), 1);
+    EXPECT_EQ(chart.GetBackWallColor(), RGB(10, 20, 30));
+    EXPECT_TRUE(chart.GetLegendVisible());
+    EXPECT_TRUE(chart.GetTitleVisible(0));
+    long l = 0, t = 0, r = 0, b = 0;
+    chart.GetPanelMargin(l, t, r, b);
+    EXPECT_EQ(std::vector<long>({l, t, r, b}), std::vector<long>({7, 8, 9, 10}));
+    EXPECT_EQ(chart.size(), QSize(800, 500));
+}
+
+TEST_F(PrintFixture, ChartFailingMidJobIsRestoredAndReported)
+{
+    bool failing = true;
+    chart.SetOnAfterDraw([&failing](CGraph*) -> int {
+        if (failing)
+            throw std::out_of_range("element index");
+        return 0;
+    });
+    chart.SetBackWallColor(RGB(1, 2, 3));
+    chart.SetLegendVisible(FALSE);
+    const std::string path = PathIn("failing.pdf");
+    EXPECT_GE(CPrintManager::PrintToPdf(job, path), 1) << "the rest of the report is printed";
+    EXPECT_EQ(chart.GetBackWallColor(), RGB(1, 2, 3));
+    EXPECT_FALSE(chart.GetLegendVisible());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("element index"), std::string::npos);
+    failing = false;
+    QImage image(200, 100, QImage::Format_RGB32);
+    QPainter painter(&image);
+    image.fill(Qt::black);
+    chart.Render(painter, QRect(0, 0, 200, 100), FALSE);
+    painter.end();
+    EXPECT_NE(image.pixelColor(100, 50), QColor(Qt::black)) << "the chart renders again";
+    EXPECT_FALSE(chart.GetPrinting());
+}
+
+TEST_F(PrintFixture, PrinterRouteWithOutputToAFile)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    const std::string path = PathIn("printer.pdf");
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(path));
+    const int pages = CPrintManager::PrintToPrinter(job, printer);
+    EXPECT_GE(pages, 1);
+    EXPECT_EQ(PdfPageCount(path), pages);
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape) << "orientation set for the job";
+}
+
+TEST_F(PrintFixture, ReportCutAtThePageCapTellsTheUser)
+{
+    CScopedResultGridBuilder endless(2, [](const SResultGridContext& context, int, int, int) {
+        // Two body rows a page: more than the cap of pages.
+        SResultGrid entry = WideGrid(context, 2200, 1);
+        for (int row = 3; row < entry.grid->GetRowCount(); ++row)
+            entry.grid->SetRowHeight(row, 1500);
+        return entry;
+    });
+    const std::string path = PathIn("long.pdf");
+    EXPECT_EQ(CPrintManager::PrintToPdf(job, path), CPrintView::kMaxPdfPages);
+    EXPECT_EQ(PdfPageCount(path), CPrintView::kMaxPdfPages);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("cut short after 1001 pages"), std::string::npos);
+}
+
+} // namespace print_view_test
