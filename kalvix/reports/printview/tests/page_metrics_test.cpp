@@ -146,3 +146,27 @@ TEST(GraphPrintRules, BottomMarginLeavesRoomForBars)
 }
 
 } // namespace
+
+#include "kalvix/reports/printview/preview_zoom.h"
+
+namespace {
+
+TEST(PreviewZoom, FiveStatesAndTheirScales)
+{
+    int state = 0;
+    std::vector<int> states;
+    for (int click = 0; click < 5; ++click)
+        states.push_back(state = PreviewZoomIn(state, false));
+    EXPECT_EQ(states, std::vector<int>({1, 2, 3, 4, 4}));
+    EXPECT_EQ(PreviewZoomIn(4, true), 0) << "wrapping back to the whole page";
+    EXPECT_EQ(PreviewZoomOut(0, false), 0);
+    EXPECT_EQ(PreviewZoomOut(0, true), 4);
+    EXPECT_NEAR(PreviewZoomScale(1, 400, 1000, true), 1.33, 0.01);
+    EXPECT_NEAR(PreviewZoomScale(1, 400, 1000, false), 1.54, 0.01);
+    EXPECT_NEAR(PreviewZoomScale(2, 400, 1000, false), 1.82, 0.01);
+    EXPECT_NEAR(PreviewZoomScale(3, 400, 1000, false), 2.22, 0.01);
+    EXPECT_NEAR(PreviewZoomScale(4, 400, 1000, false), 2.86, 0.01);
+    EXPECT_DOUBLE_EQ(PreviewZoomScale(0, 400, 1000, false), 0.4);
+}
+
+} // namespace

@@ -56,8 +56,11 @@ private:
 } // namespace
 
 CKalvixPreviewView::CKalvixPreviewView(const SPrintJob& job, QWidget* mainWindow)
-    : QWidget(nullptr), m_job(job), m_mainWindow(mainWindow), m_view(std::make_unique<CPrintView>())
+    : QWidget(nullptr), m_job(job), m_mainWindow(mainWindow), m_view(std::make_unique<CPrintView>()),
+      m_recordDC(std::make_unique<CDC>())
 {
+    m_recordDC->SetDeviceCaps(LOGPIXELSX, kPreviewResolution);
+    m_recordDC->SetDeviceCaps(LOGPIXELSY, kPreviewResolution);
     setAttribute(Qt::WA_DeleteOnClose, true);
     setWindowTitle(QStringLiteral("Print Preview"));
     auto* layout = new QVBoxLayout(this);
@@ -138,13 +141,13 @@ const QPicture* CKalvixPreviewView::GetPagePicture(int page)
             break;
         QPicture picture;
         QPainter painter(&picture);
-        CDC dc(&painter);
-        dc.SetDeviceCaps(LOGPIXELSX, kPreviewResolution);
-        dc.SetDeviceCaps(LOGPIXELSY, kPreviewResolution);
+        // One device context for the whole job: the grids keep it.
+        m_recordDC->Attach(&painter);
         try {
-            m_view->PrintPage(dc, next);
+            m_view->PrintPage(*m_recordDC, next);
         } catch (...) {
         }
+        m_recordDC->Detach();
         painter.end();
         m_pages[next] = picture;
     }

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 
+class CDC;
 class QPushButton;
 class QScrollArea;
 
@@ -71,6 +72,7 @@ private:
     SPrintJob m_job;
     QWidget* m_mainWindow;
     std::unique_ptr<CPrintView> m_view;
+    std::unique_ptr<CDC> m_recordDC;
     SPrintPage m_page;
     std::map<int, QPicture> m_pages;
     int m_zoomState = 0;

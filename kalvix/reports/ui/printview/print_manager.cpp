@@ -135,6 +135,7 @@ int CPrintManager::PrintToPdf(const SPrintJob& job, const std::string& chosen, s
             failed = true;
         }
         view.EndPrinting();
+        dc.Detach();
         painter.end();
     }
     if (failed || pages == 0 || !file.commit()) {
@@ -202,6 +203,7 @@ int CPrintManager::PrintToPrinter(const SPrintJob& job, QPrinter& printer)
         pages = 0;
     }
     view.EndPrinting();
+    dc.Detach();
     painter.end();
     ReportJobNotes(view, kPrinterJobPageLimit);
     (void)info;
