@@ -246,6 +246,9 @@ SResultGrid BuildMaximumMinimumGrid(const SResultGridContext& context, int setIn
     };
     const long long start = context.run->GetFirstStartTime().GetMilliseconds();
     const long long duration = context.run->GetRunDuration().GetMilliseconds();
+    auto runTime = [&](const CMilliseconds& time) {
+        return units.FormatRunTime(context.run->GetStartDateTime(), start, duration, time.GetMilliseconds(), false, 0);
+    };
     for (int w = 0; w < windows; ++w) {
         const int first = 1 + w * kMaxMinColumns;
         for (int k = 0; k < kMaxMinColumns; ++k) {
@@ -267,16 +270,14 @@ SResultGrid BuildMaximumMinimumGrid(const SResultGridContext& context, int setIn
                         alarm = entry->AreAlarmFlagsSet(CMaximumMinimumAnalysisResults::alarmMaximumAbove) != 0;
                         break;
                     case 1:
-                        text = units.FormatRunTime(context.run->GetStartDateTime(), start, duration,
-                                                   entry->GetTimeOfMaximum().GetMilliseconds(), false, 0);
+                        text = runTime(entry->GetTimeOfMaximum());
                         break;
                     case 2:
                         text = units.FormatTemperature(entry->GetMinimum(), true);
                         alarm = entry->AreAlarmFlagsSet(CMaximumMinimumAnalysisResults::alarmMinimumBelow) != 0;
                         break;
                     case 3:
-                        text = units.FormatRunTime(context.run->GetStartDateTime(), start, duration,
-                                                   entry->GetTimeOfMinimum().GetMilliseconds(), false, 0);
+                        text = runTime(entry->GetTimeOfMinimum());
                         break;
                     default:
                         text = units.FormatTemperatureDifference(entry->GetDeltaT(), true);

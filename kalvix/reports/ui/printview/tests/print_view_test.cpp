@@ -7,6 +7,7 @@
 
 #include "kalvix/controls/ui/report_grid.h"
 #include "kalvix/reports/printview/report_types.h"
+#include "kalvix/spc/simple_trend_analysis.h"
 #include "platform/chart/graph_plugin.h"
 #include "platform/ui/dc.h"
 
@@ -237,6 +238,52 @@ TEST_F(PrintFixture, ReportCutAtThePageCapTellsTheUser)
     EXPECT_EQ(PdfPageCount(path), CPrintView::kMaxPdfPages);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("cut short after 1001 pages"), std::string::npos);
+}
+
+TEST_F(PrintFixture, PaperOfTheWrongShapeStopsBeforeThePrint)
+{
+    struct Case
+    {
+        int reportType;
+        int width, height;
+        const char* message;
+    };
+    for (const Case& c : {Case{REPORT_STANDARD, 4800, 6600, "landscape paper"},
+                          Case{REPORT_AUDIT_TRAIL, 6600, 4800, "portrait paper"}}) {
+        SCOPED_TRACE(c.message);
+        messages.clear();
+        job.options->JobReportType = c.reportType;
+        CPrintView view;
+        CPrintManager::SetUpView(view, job);
+        ASSERT_TRUE(view.PreparePrinting());
+        SPrintPage page;
+        page.width = c.width;
+        page.height = c.height;
+        EXPECT_FALSE(view.BeginPrinting(page));
+        EXPECT_FALSE(view.ContinuePrinting(1));
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find(c.message), std::string::npos);
+        page.pdf = true;
+        EXPECT_TRUE(view.BeginPrinting(page)) << "a PDF page is made to measure";
+    }
+}
+
+TEST_F(PrintFixture, TrendAnalysisWithoutRunPrintsTheTrendReport)
+{
+    CSimpleTrendAnalysis trend;
+    job.run = nullptr;
+    job.trend = &trend;
+    job.documentFileName = "/trends/Line 3.spc";
+    job.options->SPCReportTitle = "Weekly SPC";
+    SPlannedJob planned(job);
+    EXPECT_EQ(planned.view.GetReportType(), REPORT_TREND);
+    EXPECT_EQ(planned.view.GetItemsToInclude(), job.options->SPCItemsToInclude);
+    const std::string path = PathIn("trend.pdf");
+    ASSERT_EQ(CPrintManager::PrintToPdf(job, path), 1);
+    const std::string text = CommandOutput("pdftotext -layout '" + path + "' - 2>/dev/null");
+    EXPECT_NE(text.find("Weekly SPC"), std::string::npos);
+    EXPECT_NE(text.find("Line 3.spc"), std::string::npos);
+    EXPECT_NE(text.find("Page 1 of 1"), std::string::npos) << "the trend report counts from 1";
 }
 
 } // namespace print_view_test
