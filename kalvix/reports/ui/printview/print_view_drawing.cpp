@@ -7,11 +7,14 @@
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/memo.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/printview/graph_print_rules.h"
+#include "kalvix/reports/printview/probe_labels.h"
 #include "kalvix/reports/printview/report_types.h"
 #include "kalvix/reports/ui/printview/report_grid_pages.h"
 #include "kalvix/storage/path_functions.h"
@@ -24,6 +27,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -92,6 +97,92 @@ private:
     long m_top = 0;
     long m_right = 0;
     long m_bottom = 0;
+};
+
+// At most this many times of a window are looked at for the label time.
+constexpr int kProbeLabelTimesLooked = 2000;
+
+// The labels of a black-and-white graph: added to the run for the print,
+// taken off again when the print is over, whatever happened meanwhile.
+class CProbeLabelMemos
+{
+public:
+    explicit CProbeLabelMemos(CVekfile* run) : m_run(run) {}
+    ~CProbeLabelMemos()
+    {
+        for (; m_added > 0; --m_added)
+            m_run->RemoveMemo(m_run->GetMemoCount() - 1);
+    }
+    CProbeLabelMemos(const CProbeLabelMemos&) = delete;
+    CProbeLabelMemos& operator=(const CProbeLabelMemos&) = delete;
+
+    // One set of labels for the window [start, end] of the run.
+    void AddForWindow(long long start, long long end, long long zoomEnd)
+    {
+        const CProbeResult* first = m_run->GetProbeResult(0);
+        if (first == nullptr || end <= start)
+            return;
+        std::vector<const CProbeResult*> probes;
+        for (int i = 0; i < m_run->GetProbeCount(); ++i) {
+            const CProbeResult* probe = m_run->GetProbeResult(i);
+            if (probe != nullptr && probe->IsEnabled())
+                probes.push_back(probe);
+        }
+        const int count = first->GetSampleCount();
+        std::vector<SLabelTimeSample> samples;
+        double bottom = 0;
+        double top = 0;
+        bool any = false;
+        const int stride = std::max(1, count / kProbeLabelTimesLooked);
+        for (int index = 0; index < count; index += stride) {
+            double value = 0;
+            CMilliseconds time;
+            CMilliseconds interval;
+            if (!first->GetSample(index, value, time, interval) || time.GetMilliseconds() < start ||
+                time.GetMilliseconds() > end)
+                continue;
+            SLabelTimeSample sample;
+            sample.time = time.GetMilliseconds();
+            for (const CProbeResult* probe : probes) {
+                int at = 0;
+                double v = 0;
+                if (probe->GetValueAtTime(time, v, at)) {
+                    sample.values.push_back(v);
+                    bottom = any ? std::min(bottom, v) : v;
+                    top = any ? std::max(top, v) : v;
+                    any = true;
+                }
+            }
+            samples.push_back(std::move(sample));
+        }
+        const long long labelTime = FindProbeLabelTime(samples);
+        if (labelTime == 0)
+            return;
+        std::vector<SProbeLabelCandidate> candidates;
+        for (const CProbeResult* probe : probes) {
+            int at = 0;
+            double v = 0;
+            if (probe->GetValueAtTime(CMilliseconds(labelTime), v, at))
+                candidates.push_back({probe->GetProbeNumber(), v, labelTime});
+        }
+        for (const SProbeLabel& label : PlaceProbeLabels(candidates, start, end, bottom, top, zoomEnd)) {
+            CMemo memo;
+            memo.SetMemoType(0);
+            memo.SetText(CString(label.text.c_str()));
+            memo.SetEndPoint(CMilliseconds(label.pointTime), label.pointValue);
+            memo.SetPosition(CMilliseconds(label.textTime), label.textValue);
+            m_run->AddMemo(memo);
+            ++m_added;
+        }
+        m_lastLabelTime = labelTime;
+    }
+    long long LastLabelTime() const { return m_lastLabelTime; }
+    int GetAdded() const { return m_added; }
+
+private:
+    CVekfile* m_run;
+    int m_added = 0;
+    long long m_lastLabelTime = 0;
 };
 
 } // namespace
@@ -476,11 +567,39 @@ void CPrintView::PrintGraph(CDC& dc, CGraph* chart, const CRect& target, int pag
                                          m_run != nullptr ? m_run->GetRunType() : 0);
             chart->SetPanelMargin(4, dress.Top(), 2, bottom);
         }
-        painter->save();
-        painter->translate(r.left, r.top);
-        painter->scale(static_cast<double>(r.Width()) / window.width, static_cast<double>(r.Height()) / window.height);
-        chart->Print(*painter, QRect(0, 0, window.width, window.height));
-        painter->restore();
+        std::unique_ptr<CProbeLabelMemos> labels;
+        if (m_run != nullptr && m_options != nullptr && m_options->PrintProbeMemos && m_monochrome &&
+            type != REPORT_F0 && type != REPORT_BAKE_CHART) {
+            // One set of labels in each half of the run, the second only
+            // well apart from the first.
+            labels = std::make_unique<CProbeLabelMemos>(m_run);
+            const long long length = m_run->GetRunDuration().GetMilliseconds();
+            const long long origin = m_run->GetFirstStartTime().GetMilliseconds();
+            const long long middle = origin + length / 2;
+            labels->AddForWindow(origin, middle, origin + length);
+            const long long firstTime = labels->LastLabelTime();
+            CProbeLabelMemos second(m_run);
+            second.AddForWindow(middle, origin + length, origin + length);
+            if (second.GetAdded() > 0 && second.LastLabelTime() - firstTime > length / 5)
+                labels->AddForWindow(middle, origin + length, origin + length);
+            chart->RefreshAllPlugins("CGMemos", FALSE);
+        }
+        {
+            struct SPainterKept
+            {
+                QPainter* painter;
+                ~SPainterKept() { painter->restore(); }
+            } kept{painter};
+            painter->save();
+            painter->translate(r.left, r.top);
+            painter->scale(static_cast<double>(r.Width()) / window.width,
+                           static_cast<double>(r.Height()) / window.height);
+            chart->Print(*painter, QRect(0, 0, window.width, window.height));
+        }
+        if (labels) {
+            labels.reset();
+            chart->RefreshAllPlugins("CGMemos", FALSE);
+        }
     } catch (const std::exception& error) {
         m_graphError = error.what();
     } catch (...) {

@@ -224,6 +224,25 @@ TEST_F(PrintFixture, PrinterRouteWithOutputToAFile)
     EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape) << "orientation set for the job";
 }
 
+TEST_F(PrintFixture, BlackAndWhitePrintLabelsTheTracesForThePrintOnly)
+{
+    job.options->PrinterType = 1;   // black and white
+    job.options->PrintProbeMemos = 1;
+    const int memos = run->GetMemoCount();
+    int memosWhilePrinting = -1;
+    chart.SetOnAfterDraw([&](CGraph*) {
+        memosWhilePrinting = run->GetMemoCount();
+        return 0;
+    });
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(PathIn("mono.pdf")));
+    EXPECT_GE(CPrintManager::PrintToPrinter(job, printer), 1);
+    EXPECT_GT(memosWhilePrinting, memos);
+    EXPECT_LE(memosWhilePrinting, memos + 12) << "six probes: one set of labels";
+    EXPECT_EQ(run->GetMemoCount(), memos) << "the labels go again";
+}
+
 TEST_F(PrintFixture, ReportCutAtThePageCapTellsTheUser)
 {
     CScopedResultGridBuilder endless(2, [](const SResultGridContext& context, int, int, int) {
