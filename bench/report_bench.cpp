@@ -1,7 +1,8 @@
 // The report engine on a large run: 40 probes of 3,600 readings with a
 // maximum/minimum results set and a chart of 40 traces, written to PDF as
 // the standard report, and a 20-page report of a long result grid planned,
-// drawn and written (at most 2 s, 150 ms a page); then a preview page turn,
+// drawn and written (at most 2 s, 150 ms a page), and the data listing whose
+// every-n-th setting gives 20 pages (the same limits); then a preview page turn,
 // one page recorded and painted (at most 100 ms).
 //
 //   report_bench [--repeat N]
@@ -23,6 +24,7 @@
 #include "kalvix/reports/ui/printview/result_grids_builder.h"
 #include "platform/chart/graph.h"
 #include "platform/chart/series.h"
+#include "platform/ui/dc.h"
 #include "platform/ui/message_box.h"
 
 #include <QApplication>
@@ -126,6 +128,42 @@ int main(int argc, char** argv)
                                 longReport.max / std::max(pages, 1)};
     ok &= bench::Report("report_long_grid_per_page", "pages=" + std::to_string(pages), perPage, 150.0);
     ok &= pages >= kReportBenchPages - 2;
+
+    // The data listing: every n-th reading so that it takes twenty pages.
+    job.options->JobReportType = 2;
+    job.options->ViewDataEveryN = 1;
+    int rowsPerPage = 0;
+    {
+        CPrintView view;
+        CPrintManager::SetUpView(view, job);
+        view.PreparePrinting();
+        SPrintPage page;
+        page.width = 4961;
+        page.height = 7016;
+        page.pdf = true;
+        view.BeginPrinting(page);
+        QImage scratch(64, 64, QImage::Format_RGB32);
+        QPainter painter(&scratch);
+        CDC dc(&painter);
+        view.PrintPage(dc, 1);
+        rowsPerPage = view.GetViewDataRowsPerPage();
+        view.EndPrinting();
+        dc.Detach();
+    }
+    const int everyN = std::max(1, (kReportBenchSamples + kReportBenchPages * rowsPerPage - 1) /
+                                       (kReportBenchPages * std::max(rowsPerPage, 1)));
+    const std::string dataPath = (folder / "data.pdf").string();
+    const bench::Timing data = bench::Measure(repeat, [&] {
+        job.options->JobReportType = 2;
+        job.options->ViewDataEveryN = everyN;
+        pages = CPrintManager::PrintToPdf(job, dataPath);
+    });
+    ok &= bench::Report("report_view_data_pdf", "every_n=" + std::to_string(everyN) + " pages=" + std::to_string(pages),
+                        data, 2000.0);
+    const bench::Timing dataPerPage{data.median / std::max(pages, 1), data.p95 / std::max(pages, 1),
+                                    data.max / std::max(pages, 1)};
+    ok &= bench::Report("report_view_data_per_page", "pages=" + std::to_string(pages), dataPerPage, 150.0);
+    job.options->JobReportType = 0;
 
     CKalvixPreviewView* preview = CPrintManager::PrintPreview(job, nullptr);
     if (preview == nullptr) {

@@ -147,7 +147,7 @@ int CPrintManager::PrintToPdf(const SPrintJob& job, const std::string& chosen, s
     }
     if (writtenPath != nullptr)
         *writtenPath = path;
-    ReportJobNotes(view, CPrintView::kMaxPdfPages);
+    ReportJobNotes(view, pages);
     if (job.options->PDFAction == 1)
         CHyperLink::OpenUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
     return pages;
@@ -205,7 +205,7 @@ int CPrintManager::PrintToPrinter(const SPrintJob& job, QPrinter& printer)
     view.EndPrinting();
     dc.Detach();
     painter.end();
-    ReportJobNotes(view, kPrinterJobPageLimit);
+    ReportJobNotes(view, pages);
     (void)info;
     return pages;
 }

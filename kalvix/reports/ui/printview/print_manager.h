@@ -68,6 +68,6 @@ public:
         }
         return pages;
     }
-    // Tells the user what a finished job left out.
-    static void ReportJobNotes(const CPrintView& view, int maxPages);
+    // Tells the user what a finished job of that many pages left out.
+    static void ReportJobNotes(const CPrintView& view, int pages);
 };

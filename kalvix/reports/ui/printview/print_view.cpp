@@ -486,6 +486,9 @@ void CPrintView::PlanPages(CDC& dc)
             m_pageCount = std::max(m_pageCount, m_report.pictures.lastPage);
         planResults();
         break;
+    case REPORT_VIEW_DATA:
+        PlanViewDataPages(dc);
+        break;
     case REPORT_TREND:
     case REPORT_BASELINE_SURVEY:
     case REPORT_RESULTS:
@@ -561,6 +564,8 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
     }
     if (type == REPORT_TREND)
         DrawTrendPageHeader(dc);
+    else if (type == REPORT_VIEW_DATA)
+        DrawCompactPageHeader(dc);
     else if (type != REPORT_CALIBRATION_CERTIFICATE)
         DrawPageHeader(dc);
 
@@ -572,6 +577,9 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
         DrawResultGridPage(page);
         if (m_resultsDone)
             m_reportComplete = true;
+        break;
+    case REPORT_VIEW_DATA:
+        DrawViewDataPage(dc, page);
         break;
     case REPORT_RESULTS:
         DrawRule(dc, m_pageRect.right, m_graphRect.bottom, m_graphRect.left, m_graphRect.bottom);

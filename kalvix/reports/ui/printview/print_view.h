@@ -109,6 +109,7 @@ public:
     const CPrinterInformation& GetPrinterInformation() const { return m_printerInformation; }
     CPrinterInformation& GetPrinterInformation() { return m_printerInformation; }
     int GetIndicatorLeft() const { return m_indicatorLeft; }
+    int GetViewDataRowsPerPage() const { return m_viewDataRowsPerPage; }
     // The job ended at a page cap with sections left (PDF pages, view data).
     bool WasCutShort() const { return m_cutShort; }
     void SetCutShort() { m_cutShort = true; }
@@ -161,6 +162,11 @@ private:
     int DrawLabelValueRow(CDC& dc, const CString& label, const CString& value, int x, int right, int labelWidth,
                           int lineHeight, int y, bool draw);
     void FitRunDetailsOnFirstPage(CDC& dc);
+    // The data listing: every n-th reading of the run's probes, a page of
+    // rows after another (print_view_data.cpp).
+    void PlanViewDataPages(CDC& dc);
+    void DrawViewDataPage(CDC& dc, int page);
+    void DrawCompactPageHeader(CDC& dc);
     bool DrawResultGridPage(int page);
     // The chart dressed for paper in the rectangle, put back as it was
     // whatever happens while it prints.
@@ -189,6 +195,9 @@ private:
     CRect m_signatureBoxRect;
     CRect m_ovenSettingsRect;
     int m_currentY = 0;
+    int m_viewDataRows = 0;
+    int m_viewDataRowsPerPage = 0;
+    int m_viewDataRowHeight = 0;
     int m_rightColumnTop = 0;
     int m_resultsTop = 0;
     int m_pageCount = 0;

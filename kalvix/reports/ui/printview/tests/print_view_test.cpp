@@ -7,6 +7,7 @@
 
 #include "kalvix/controls/ui/report_grid.h"
 #include "kalvix/reports/printview/report_types.h"
+#include "kalvix/model/probes/probe_result.h"
 #include "kalvix/spc/simple_trend_analysis.h"
 #include "platform/chart/graph_plugin.h"
 #include "platform/ui/dc.h"
@@ -241,6 +242,33 @@ TEST_F(PrintFixture, BlackAndWhitePrintLabelsTheTracesForThePrintOnly)
     EXPECT_GT(memosWhilePrinting, memos);
     EXPECT_LE(memosWhilePrinting, memos + 12) << "six probes: one set of labels";
     EXPECT_EQ(run->GetMemoCount(), memos) << "the labels go again";
+}
+
+TEST_F(PrintFixture, DataListingPagesAndItsCap)
+{
+    job.options->JobReportType = REPORT_VIEW_DATA;
+    SPlannedJob planned(job);
+    ASSERT_EQ(planned.view.GetReportType(), REPORT_VIEW_DATA);
+    const int perPage = planned.view.GetViewDataRowsPerPage();
+    ASSERT_GT(perPage, 10);
+    EXPECT_EQ(planned.view.GetPageCount(), (600 + perPage - 1) / perPage);
+    EXPECT_FALSE(planned.view.WasCutShort());
+
+    job.options->JobReportType = REPORT_VIEW_DATA;
+    job.options->ViewDataEveryN = 10;
+    const std::string path = PathIn("data.pdf");
+    ASSERT_EQ(CPrintManager::PrintToPdf(job, path), 1) << "sixty rows on one page";
+    const std::string text = CommandOutput("pdftotext -layout '" + path + "' - 2>/dev/null");
+    EXPECT_NE(text.find("#6"), std::string::npos);
+    EXPECT_NE(text.find(units.FormatTemperature(run->GetProbeResult(0)->GetValue(10), true)), std::string::npos);
+
+    std::unique_ptr<CVekfile> longRun = MakeSampleRun(1, 1000 * perPage, [](int, int i) { return 20.0 + i % 7; }, false);
+    job.run = longRun.get();
+    job.options->JobReportType = REPORT_VIEW_DATA;
+    job.options->ViewDataEveryN = 1;
+    SPlannedJob capped(job);
+    EXPECT_EQ(capped.view.GetPageCount(), CPrintView::kMaxViewDataPages);
+    EXPECT_TRUE(capped.view.WasCutShort()) << "the user is told after the job";
 }
 
 TEST_F(PrintFixture, ReportCutAtThePageCapTellsTheUser)
