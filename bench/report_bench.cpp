@@ -132,7 +132,7 @@ int main(int argc, char** argv)
     // The data listing: every n-th reading so that it takes twenty pages.
     job.options->JobReportType = 2;
     job.options->ViewDataEveryN = 1;
-    int rowsPerPage = 0;
+    int pagesOfEveryReading = 0;
     {
         CPrintView view;
         CPrintManager::SetUpView(view, job);
@@ -146,12 +146,11 @@ int main(int argc, char** argv)
         QPainter painter(&scratch);
         CDC dc(&painter);
         view.PrintPage(dc, 1);
-        rowsPerPage = view.GetViewDataRowsPerPage();
+        pagesOfEveryReading = view.GetPageCount();
         view.EndPrinting();
         dc.Detach();
     }
-    const int everyN = std::max(1, (kReportBenchSamples + kReportBenchPages * rowsPerPage - 1) /
-                                       (kReportBenchPages * std::max(rowsPerPage, 1)));
+    const int everyN = std::max(1, (pagesOfEveryReading + kReportBenchPages - 1) / kReportBenchPages);
     const std::string dataPath = (folder / "data.pdf").string();
     const bench::Timing data = bench::Measure(repeat, [&] {
         job.options->JobReportType = 2;

@@ -126,6 +126,8 @@ FEATURE = "feature windows"
 FEATURE_USES = {
     # The analysis view keeps its grids' places as the wizards do.
     "kalvix/analysisui/ui": ["kalvix/setup/ui"],
+    # The data listing report prints the analysis view's view-data table.
+    "kalvix/reports/ui": ["kalvix/analysisui/ui"],
 }
 
 # Libraries whose CMake target differs from kalvix_<last part>/platform_<last part>.

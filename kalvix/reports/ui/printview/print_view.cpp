@@ -4,7 +4,9 @@
 
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/analysis_results.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results_set.h"
+#include "kalvix/analysisui/ui/pages/view_data_report_grid.h"
 #include "kalvix/controls/ui/report_grid.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"

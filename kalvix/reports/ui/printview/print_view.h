@@ -27,6 +27,8 @@ class CReportGridPages;
 class CTrendAnalysis;
 class CUnitsFormatter;
 class CVekfile;
+class CViewDataReportGrid;
+struct CViewDataAnalysisParameters;
 
 // What the installation decides about reports.
 struct SReportInstallation
@@ -109,7 +111,8 @@ public:
     const CPrinterInformation& GetPrinterInformation() const { return m_printerInformation; }
     CPrinterInformation& GetPrinterInformation() { return m_printerInformation; }
     int GetIndicatorLeft() const { return m_indicatorLeft; }
-    int GetViewDataRowsPerPage() const { return m_viewDataRowsPerPage; }
+    // The data rows on the listing's first page.
+    int GetViewDataRowsPerPage() const;
     // The job ended at a page cap with sections left (PDF pages, view data).
     bool WasCutShort() const { return m_cutShort; }
     void SetCutShort() { m_cutShort = true; }
@@ -167,6 +170,7 @@ private:
     void PlanViewDataPages(CDC& dc);
     void DrawViewDataPage(CDC& dc, int page);
     void DrawCompactPageHeader(CDC& dc);
+    CRect GetViewDataArea() const;
     bool DrawResultGridPage(int page);
     // The chart dressed for paper in the rectangle, put back as it was
     // whatever happens while it prints.
@@ -195,9 +199,9 @@ private:
     CRect m_signatureBoxRect;
     CRect m_ovenSettingsRect;
     int m_currentY = 0;
-    int m_viewDataRows = 0;
-    int m_viewDataRowsPerPage = 0;
-    int m_viewDataRowHeight = 0;
+    std::unique_ptr<CViewDataReportGrid> m_viewDataGrid;
+    std::unique_ptr<CViewDataAnalysisParameters> m_viewDataParameters;
+    std::vector<SAnalysisResultsInfo> m_viewDataSlices;   // one a page
     int m_rightColumnTop = 0;
     int m_resultsTop = 0;
     int m_pageCount = 0;

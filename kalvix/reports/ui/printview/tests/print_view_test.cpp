@@ -256,8 +256,11 @@ TEST_F(PrintFixture, DataListingPagesAndItsCap)
 
     job.options->JobReportType = REPORT_VIEW_DATA;
     job.options->ViewDataEveryN = 10;
+    SPlannedJob tenth(job);
+    EXPECT_EQ(tenth.view.GetPageCount(), (60 + perPage - 1) / perPage) << "every tenth reading";
+    job.options->JobReportType = REPORT_VIEW_DATA;
     const std::string path = PathIn("data.pdf");
-    ASSERT_EQ(CPrintManager::PrintToPdf(job, path), 1) << "sixty rows on one page";
+    ASSERT_EQ(CPrintManager::PrintToPdf(job, path), tenth.view.GetPageCount());
     const std::string text = CommandOutput("pdftotext -layout '" + path + "' - 2>/dev/null");
     EXPECT_NE(text.find("#6"), std::string::npos);
     EXPECT_NE(text.find(units.FormatTemperature(run->GetProbeResult(0)->GetValue(10), true)), std::string::npos);
