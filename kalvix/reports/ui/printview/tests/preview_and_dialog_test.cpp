@@ -89,6 +89,20 @@ TEST_F(PrintFixture, PortraitPreviewFirstStep)
     preview->close();
 }
 
+TEST_F(PrintFixture, PreviewTakesTheMainWindowsPlace)
+{
+    QWidget mainWindow;
+    mainWindow.setGeometry(40, 50, 800, 600);
+    mainWindow.show();
+    CKalvixPreviewView* preview = CPrintManager::PrintPreview(job, &mainWindow);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_FALSE(mainWindow.isVisible());
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_EQ(preview->geometry(), QRect(40, 50, 800, 600));
+    preview->close();
+    EXPECT_TRUE(mainWindow.isVisible());
+}
+
 TEST_F(PrintFixture, PdfDialogRefusesNamesThatAreNoPlainFileName)
 {
     CPrintToPdfDlg dialog(job.options, CString(folder.string().c_str()), "Sample Oven Run");

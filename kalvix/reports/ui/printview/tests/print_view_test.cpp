@@ -6,6 +6,7 @@
 #include "kalvix/reports/ui/printview/result_grids_builder.h"
 
 #include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/reports/printview/page_metrics.h"
 #include "kalvix/reports/printview/report_types.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/spc/simple_trend_analysis.h"
@@ -46,6 +47,7 @@ struct SPlannedJob
 {
     explicit SPlannedJob(const SPrintJob& job) : image(7016 / 8, 4961 / 8, QImage::Format_RGB32)
     {
+        image.fill(Qt::white);
         CPrintManager::SetUpView(view, job);
         view.PreparePrinting();
         SPrintPage page;
@@ -316,6 +318,28 @@ TEST_F(PrintFixture, PaperOfTheWrongShapeStopsBeforeThePrint)
         page.pdf = true;
         EXPECT_TRUE(view.BeginPrinting(page)) << "a PDF page is made to measure";
     }
+}
+
+TEST_F(PrintFixture, PassFailLampsOfARunWithLimits)
+{
+    run->SetRunType(5);   // three lamps
+    SPlannedJob planned(job);
+    const CPrintView& view = planned.view;
+    ASSERT_TRUE(view.HasPassFailIndicator());
+    const SIndicatorLamps lamps = ComputeIndicatorLamps(view.GetPageRect(), view.GetMetrics().lineHeight,
+                                                        view.GetMetrics().gap, view.GetIndicatorLampCount());
+    EXPECT_EQ(lamps.count, 3);
+    EXPECT_EQ(view.GetIndicatorLeft(), lamps.left.left);
+    // A pass lights the left lamp green; the others stay white.
+    auto pixel = [&planned](const CRect& lamp) {
+        const int x = (lamp.left + lamp.Width() / 8) / 8;
+        const int y = (lamp.CenterPoint().y - lamp.Height() / 5) / 8;
+        return planned.image.pixelColor(x, y).rgb() & 0xFFFFFF;
+    };
+    EXPECT_EQ(view.GetPassFailState(), 2);
+    EXPECT_EQ(pixel(lamps.left), 0x00C800u);
+    EXPECT_EQ(pixel(lamps.right), 0xFFFFFFu);
+    EXPECT_EQ(pixel(lamps.middle), 0xFFFFFFu);
 }
 
 TEST_F(PrintFixture, TrendAnalysisWithoutRunPrintsTheTrendReport)
