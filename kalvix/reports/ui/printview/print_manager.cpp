@@ -161,14 +161,8 @@ int CPrintManager::PrintToPrinter(const SPrintJob& job, QPrinter& printer)
         return 0;
     printer.setPageOrientation(view.GetReport().orientation == REPORT_PORTRAIT ? QPageLayout::Portrait
                                                                                 : QPageLayout::Landscape);
-    const QPrinterInfo info(printer);
     CPrinterInformation& description = view.GetPrinterInformation();
-    description.name = printer.printerName().toStdString();
-    description.colourSetting = printer.colorMode() == QPrinter::Color ? 2 : 1;
-    description.bitsPerPixel = printer.colorMode() == QPrinter::Color ? 24 : 1;
-    description.planes = 1;
-    description.UpdateCalculatedColours();
-    description.numColours = static_cast<int>(description.calculatedColours > 2 ? -1 : 2);
+    MeasurePrinterCapabilities(printer, description);
     int pages = 0;
     QPainter painter;
     if (!painter.begin(&printer))
@@ -185,10 +179,6 @@ int CPrintManager::PrintToPrinter(const SPrintJob& job, QPrinter& printer)
     page.physicalHeight = paper.height();
     page.offsetX = printable.left() - paper.left();
     page.offsetY = printable.top() - paper.top();
-    description.widthPixels = page.width;
-    description.heightPixels = page.height;
-    description.dpiX = page.dpiX;
-    description.dpiY = page.dpiY;
     dc.SetDeviceCaps(LOGPIXELSX, page.dpiX);
     dc.SetDeviceCaps(LOGPIXELSY, page.dpiY);
     dc.SetDeviceCaps(PHYSICALWIDTH, page.physicalWidth);
@@ -206,8 +196,42 @@ int CPrintManager::PrintToPrinter(const SPrintJob& job, QPrinter& printer)
     dc.Detach();
     painter.end();
     ReportJobNotes(view, pages);
-    (void)info;
     return pages;
+}
+
+void CPrintManager::MeasurePrinterCapabilities(QPrinter& printer, CPrinterInformation& description)
+{
+    const QPrinterInfo info(printer);
+    description.name = printer.printerName().toStdString();
+    const bool colour = printer.colorMode() == QPrinter::Color;
+    description.colourSetting = colour ? 2 : 1;
+    description.bitsPerPixel = colour ? 24 : 1;
+    description.planes = 1;
+    description.UpdateCalculatedColours();
+    description.numColours = colour ? -1 : 2;
+    // The pens a printer offers are not known here: they read 0.
+    description.solidPens = 0;
+    description.otherPens = 0;
+    description.pens = 0;
+    const QRect printable = printer.pageRect(QPrinter::DevicePixel).toRect();
+    description.widthPixels = printable.width();
+    description.heightPixels = printable.height();
+    description.widthMm = static_cast<int>(printer.pageRect(QPrinter::Millimeter).width());
+    description.heightMm = static_cast<int>(printer.pageRect(QPrinter::Millimeter).height());
+    description.dpiX = printer.logicalDpiX();
+    description.dpiY = printer.logicalDpiY();
+    description.aspectX = description.aspectY = 1;
+    (void)info;
+}
+
+bool CPrintManager::ReadPrinterInformation(CPrinterInformation& description, QWidget* parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, parent);
+    if (kalvix::ui::RunModalLoop(dialog) != QDialog::Accepted)
+        return false;
+    MeasurePrinterCapabilities(printer, description);
+    return true;
 }
 
 int CPrintManager::Print(const SPrintJob& job, QWidget* parent)

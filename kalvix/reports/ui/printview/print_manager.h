@@ -43,6 +43,11 @@ public:
     static int PrintToPdf(const SPrintJob& job, const std::string& path, std::string* writtenPath = nullptr);
     // Prints on a printer that is set up already (its output may be a file).
     static int PrintToPrinter(const SPrintJob& job, QPrinter& printer);
+    // What the printer says of itself (the pen counts read 0).
+    static void MeasurePrinterCapabilities(QPrinter& printer, CPrinterInformation& description);
+    // The print dialog, then the chosen printer measured; false when the
+    // dialog was cancelled (the description stays as it was).
+    static bool ReadPrinterInformation(CPrinterInformation& description, QWidget* parent);
     // The print dialog first; 0 when it was cancelled.
     static int Print(const SPrintJob& job, QWidget* parent);
     // The preview in the main window's place; the preview deletes itself

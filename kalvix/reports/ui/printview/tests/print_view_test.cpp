@@ -12,11 +12,13 @@
 #include "kalvix/spc/simple_trend_analysis.h"
 #include "platform/chart/graph_plugin.h"
 #include "platform/ui/dc.h"
+#include "platform/ui/modal_loop.h"
 
 #include "kalvix/reports/ui/printview/tests/print_fixture.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QDialog>
 #include <QPrinter>
 
 #include <stdexcept>
@@ -225,6 +227,26 @@ TEST_F(PrintFixture, PrinterRouteWithOutputToAFile)
     EXPECT_GE(pages, 1);
     EXPECT_EQ(PdfPageCount(path), pages);
     EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape) << "orientation set for the job";
+}
+
+TEST_F(PrintFixture, PrinterDescriptionFromTheChosenPrinter)
+{
+    CPrinterInformation description;
+    description.name = "before";
+    {
+        kalvix::ui::CScopedModalLoopHandler cancel([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
+        EXPECT_FALSE(CPrintManager::ReadPrinterInformation(description, nullptr));
+    }
+    EXPECT_EQ(description.name, "before") << "a cancelled dialog leaves the description";
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setColorMode(QPrinter::GrayScale);
+    CPrintManager::MeasurePrinterCapabilities(printer, description);
+    EXPECT_EQ(description.colourSetting, 1);
+    EXPECT_EQ(description.calculatedColours, 2);
+    EXPECT_EQ(description.solidPens, 0);
+    EXPECT_GT(description.dpiX, 0);
+    EXPECT_NE(description.Format().find("Color Printer setting = Monochrome"), std::string::npos);
 }
 
 TEST_F(PrintFixture, BlackAndWhitePrintLabelsTheTracesForThePrintOnly)
