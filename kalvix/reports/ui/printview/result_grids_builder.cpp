@@ -154,33 +154,26 @@ void EqualiseGridRowHeights(const std::vector<CReportGrid*>& grids)
     constexpr int kHeadingRowsKept = 20;
     std::array<int, kHeadingRowsKept> headings{};
     int body = 0;
-    for (CReportGrid* grid : grids) {
-        if (grid == nullptr)
-            continue;
-        const int headingRows = grid->GetHeaderRowCount();
-        for (int row = 0; row < grid->GetRowCount(); ++row) {
-            if (row < headingRows) {
-                if (row < kHeadingRowsKept)
-                    headings[static_cast<std::size_t>(row)] =
-                        std::max(headings[static_cast<std::size_t>(row)], grid->GetRowHeight(row));
-            } else {
-                body = std::max(body, grid->GetRowHeight(row));
+    // Every row of every grid: heading rows by their number, body rows as one.
+    auto eachRow = [&grids](const std::function<void(CReportGrid&, int, int*)>& visit, std::array<int, 20>& heads,
+                            int& bodyHeight) {
+        for (CReportGrid* grid : grids) {
+            if (grid == nullptr)
+                continue;
+            for (int row = 0; row < grid->GetRowCount(); ++row) {
+                if (row >= grid->GetHeaderRowCount())
+                    visit(*grid, row, &bodyHeight);
+                else if (row < kHeadingRowsKept)
+                    visit(*grid, row, &heads[static_cast<std::size_t>(row)]);
             }
         }
-    }
-    for (CReportGrid* grid : grids) {
-        if (grid == nullptr)
-            continue;
-        const int headingRows = grid->GetHeaderRowCount();
-        for (int row = 0; row < grid->GetRowCount(); ++row) {
-            if (row < headingRows) {
-                if (row < kHeadingRowsKept)
-                    grid->SetRowHeight(row, headings[static_cast<std::size_t>(row)]);
-            } else if (body > 0) {
-                grid->SetRowHeight(row, body);
-            }
-        }
-    }
+    };
+    eachRow([](CReportGrid& grid, int row, int* tallest) { *tallest = std::max(*tallest, grid.GetRowHeight(row)); },
+            headings, body);
+    eachRow([](CReportGrid& grid, int row, int* height) {
+        if (*height > 0)
+            grid.SetRowHeight(row, *height);
+    }, headings, body);
 }
 
 std::unique_ptr<CReportGrid> MakeResultGrid(const SResultGridContext& context, int probeRows, int dataColumns)
