@@ -9,6 +9,7 @@
 #include "kalvix/reports/ui/printview/print_manager.h"
 #include "kalvix/reports/ui/printview/print_to_pdf_dlg.h"
 #include "kalvix/storage/path_functions.h"
+#include "platform/afx/datetime.h"
 #include "platform/afx/system_path.h"
 #include "platform/ui/modal_loop.h"
 
@@ -62,7 +63,8 @@ int RunPrintToPdfRequest(SPrintToPdfRequest& request, QWidget* mainWindow)
     CString folder(options != nullptr
                        ? kalvix::afx::ToSystemPath(static_cast<const char*>(options->GetReportsDir())).c_str()
                        : "");
-    CString name = RemoveFileExtension(request.entryName);
+    const CString name = ProposedPdfName(request.entryName, request.isRun, request.runKind,
+                                         COleDateTime::GetCurrentTime().Format("%Y-%m-%d"));
     CPrintToPdfDlg dialog(options != nullptr ? &options->GetPrintOptions() : nullptr, folder, name, mainWindow);
     const int result = kalvix::ui::RunModalLoop(dialog);
     if (result != CPrintToPdfDlg::kWrite && result != CPrintToPdfDlg::kWriteAndMail)

@@ -3,6 +3,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/printview/pdf_file_name.h"
+#include "kalvix/storage/path_functions.h"
 #include "platform/ui/message_box.h"
 
 #include <QComboBox>
@@ -10,7 +11,10 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QSlider>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -21,6 +25,8 @@ constexpr UINT kPdfPageSizeLabel = 61908;
 constexpr UINT kPdfActionLabel = 61911;
 constexpr UINT kPdfBadNameText = 1182;
 constexpr UINT kPdfMissingFolderText = 24313;
+constexpr UINT kPdfFontScalerLabel = 61915;
+constexpr UINT kPdfBaselineRunName = 2723;
 
 QString PdfDialogText(UINT id)
 {
@@ -50,6 +56,11 @@ CPrintToPdfDlg::CPrintToPdfDlg(CPrintOptions* options, const CString& folder, co
     form->addRow(PdfDialogText(kPdfNameLabel), m_name);
     form->addRow(PdfDialogText(kPdfPageSizeLabel), m_pageSize);
     form->addRow(PdfDialogText(kPdfActionLabel), m_action);
+    m_fontScaler = new QSlider(Qt::Horizontal, this);
+    m_fontScaler->setRange(CPrintOptions::GetMinFontScalerPercent(), CPrintOptions::GetMaxFontScalerPercent());
+    m_fontScaler->setPageStep(CPrintOptions::GetFontScalerPageStep());
+    m_fontScaler->setValue(options != nullptr ? static_cast<int>(std::lround(options->PDFFontScaler * 100)) : 100);
+    form->addRow(PdfDialogText(kPdfFontScalerLabel), m_fontScaler);
     layout->addLayout(form);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     layout->addWidget(buttons);
@@ -90,6 +101,14 @@ void CPrintToPdfDlg::OnOK()
     if (m_options != nullptr) {
         m_options->PDFPageSize = m_pageSize->currentIndex();
         m_options->PDFAction = action;
+        m_options->PDFFontScaler = m_fontScaler->value() / 100.0;
     }
     done(action == 2 ? kWriteAndMail : kWrite);
+}
+
+CString ProposedPdfName(const CString& entryName, bool isRun, int runType, const CString& today)
+{
+    if (entryName.IsEmpty() && isRun && runType == 4)
+        return CString(LoadStringText(kPdfBaselineRunName).c_str()) + " " + today;
+    return RemoveFileExtension(entryName);
 }

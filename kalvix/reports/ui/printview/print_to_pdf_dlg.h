@@ -9,6 +9,7 @@
 class CPrintOptions;
 class QComboBox;
 class QLineEdit;
+class QSlider;
 
 class CPrintToPdfDlg : public QDialog
 {
@@ -27,6 +28,8 @@ public:
     QLineEdit* GetNameEdit() const { return m_name; }
     QComboBox* GetPageSizeBox() const { return m_pageSize; }
     QComboBox* GetActionBox() const { return m_action; }
+    // The PDF's font scaler in per cent.
+    QSlider* GetFontScalerSlider() const { return m_fontScaler; }
 
     // Checks the name and the folder (the message box tells what is
     // wrong) and ends the dialog with its answer.
@@ -38,4 +41,10 @@ private:
     QLineEdit* m_name;
     QComboBox* m_pageSize;
     QComboBox* m_action;
+    QSlider* m_fontScaler;
 };
+
+// The name a PDF of an entry is first given: the entry's name without its
+// extension; an unsaved baseline-survey run (run type 4) gets its kind's
+// name and the date.
+CString ProposedPdfName(const CString& entryName, bool isRun, int runType, const CString& today);

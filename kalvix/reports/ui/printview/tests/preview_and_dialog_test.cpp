@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSlider>
 #include <QUrl>
 #include <QWheelEvent>
 
@@ -126,6 +127,20 @@ TEST_F(PrintFixture, PdfDialogRefusesNamesThatAreNoPlainFileName)
     EXPECT_EQ(dialog.GetFileName(), CString("Sample Oven Run.pdf"));
     EXPECT_EQ(job.options->PDFPageSize, 1);
     EXPECT_EQ(job.options->PDFAction, 2);
+}
+
+TEST_F(PrintFixture, PdfDialogFontScalerAndProposedName)
+{
+    job.options->PDFFontScaler = 0.999;
+    CPrintToPdfDlg dialog(job.options, CString(folder.string().c_str()), "run");
+    EXPECT_EQ(dialog.GetFontScalerSlider()->value(), 100);
+    dialog.GetFontScalerSlider()->setValue(85);
+    dialog.OnOK();
+    EXPECT_DOUBLE_EQ(job.options->PDFFontScaler, 0.85);
+
+    EXPECT_EQ(ProposedPdfName("", true, 4, "2026-12-19"), CString("Baseline Survey Run 2026-12-19"));
+    EXPECT_EQ(ProposedPdfName("oven run.vek", true, 4, "2026-12-19"), CString("oven run"));
+    EXPECT_EQ(ProposedPdfName("", true, 0, "2026-12-19"), CString());
 }
 
 TEST_F(PrintFixture, PdfActionOneOpensTheWrittenFile)
