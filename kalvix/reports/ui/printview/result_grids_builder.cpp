@@ -27,6 +27,7 @@ constexpr UINT kMaximumText = 33466;
 constexpr UINT kMinimumText = 33467;
 constexpr UINT kTimeText = 33958;
 constexpr UINT kDeltaTText = 33441;
+constexpr UINT kBuiltInSensorText = 2444;
 
 std::map<int, ResultGridBuilder>& ResultGridBuilders()
 {
@@ -198,7 +199,13 @@ int FillProbeLabels(CReportGrid& grid, int firstRow, int column, const CVekfile&
         if (probe == nullptr)
             break;
         CString label;
-        label.Format("#%d", probe->GetProbeNumber());
+        if (probe->IsProbeTypeCode7()) {
+            label = CString(LoadStringText(kBuiltInSensorText).c_str());
+        } else {
+            label.Format("#%d", probe->GetProbeNumber());
+            if (!probe->GetLabel().IsEmpty())
+                label += " " + probe->GetLabel();
+        }
         if (label.GetLength() > kProbeLabelMaxChars)
             label = label.Left(kProbeLabelMaxChars);
         grid.SetCellText(firstRow + i, column, label, 1, kRightSingleLine);

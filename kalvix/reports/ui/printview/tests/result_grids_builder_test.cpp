@@ -6,6 +6,7 @@
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/model/probes/probe_result.h"
 #include "kalvix/reports/printview/report_types.h"
 
 #include "kalvix/reports/ui/printview/tests/print_fixture.h"
@@ -121,6 +122,18 @@ TEST_F(ResultGridsTest, MaximumMinimumGridHidesOnlyWhatIsSwitchedOff)
     display->SetShowMinimum(0);
     display->SetShowTimeMinimumReached(0);
     EXPECT_TRUE(BuildResultGrids(context, true).empty()) << "a grid with nothing but probe labels is dropped";
+}
+
+TEST_F(ResultGridsTest, ProbeLabels)
+{
+    run->GetProbeResult(0)->SetProbeType(7);
+    run->GetProbeResult(1)->SetLabel(CString(std::string(60, 'x').c_str()));
+    std::unique_ptr<CReportGrid> grid = MakeResultGrid(context, 3, 1);
+    EXPECT_EQ(FillProbeLabels(*grid, 3, 0, *run, 3), 3);
+    EXPECT_EQ(grid->GetCell(3, 0)->text, CString("Built-in sensor"));
+    EXPECT_EQ(grid->GetCell(4, 0)->text.GetLength(), 50) << "long labels are cut";
+    EXPECT_EQ(grid->GetCell(4, 0)->text.Left(4), CString("#2 x"));
+    EXPECT_EQ(grid->GetCell(5, 0)->text, CString("#3"));
 }
 
 TEST_F(ResultGridsTest, MarksAndEqualRowHeights)
