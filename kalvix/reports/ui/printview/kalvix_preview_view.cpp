@@ -96,11 +96,9 @@ CKalvixPreviewView::CKalvixPreviewView(const SPrintJob& job, QWidget* mainWindow
     layout->addWidget(m_scroll, 1);
 }
 
-CKalvixPreviewView::~CKalvixPreviewView()
-{
-    if (m_view)
-        m_view->EndPrinting();
-}
+// The job ended when the preview closed; the options it touched may be gone
+// by the time the window is deleted.
+CKalvixPreviewView::~CKalvixPreviewView() = default;
 
 bool CKalvixPreviewView::Start()
 {
@@ -280,8 +278,17 @@ QWidget* CKalvixPreviewView::GetPageArea() const
     return m_area;
 }
 
+void CKalvixPreviewView::EndJob()
+{
+    if (!m_ended) {
+        m_ended = true;
+        m_view->EndPrinting();
+    }
+}
+
 void CKalvixPreviewView::closeEvent(QCloseEvent* event)
 {
+    EndJob();
     if (m_mainWindow != nullptr) {
         m_mainWindow->setGeometry(geometry());
         m_mainWindow->show();

@@ -34,6 +34,9 @@ public:
 
     // Plans the report and shows page 1; false when nothing can be shown.
     bool Start();
+    // Puts back what the job changed in the print options (when the preview
+    // closes, or when it could not start).
+    void EndJob();
 
     int GetZoomState() const { return m_zoomState; }
     int GetCurrentPage() const { return m_currentPage; }
@@ -80,6 +83,7 @@ private:
     int m_pageCount = 1;
     bool m_twoPages = false;
     bool m_wrapZoom = false;
+    bool m_ended = false;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_area = nullptr;
     std::map<unsigned, QPushButton*> m_buttons;

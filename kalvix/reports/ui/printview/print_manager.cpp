@@ -251,6 +251,7 @@ CKalvixPreviewView* CPrintManager::PrintPreview(const SPrintJob& job, QWidget* m
 {
     auto* preview = new CKalvixPreviewView(job, mainWindow);
     if (!preview->Start()) {
+        preview->EndJob();
         delete preview;
         ShowPrintMessage(PrintText(61705));
         return nullptr;
