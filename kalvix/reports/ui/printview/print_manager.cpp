@@ -33,6 +33,7 @@ constexpr UINT kPdfFolderMissingText = 24313;
 constexpr UINT kReportCutShortText = 61902;
 constexpr UINT kGraphNotPrintedText = 61903;
 constexpr UINT kPdfNotWrittenText = 61904;
+constexpr UINT kPrinterNotStartedText = 61916;
 constexpr int kPdfResolution = 600;
 constexpr int kPrinterJobPageLimit = 100000;
 
@@ -165,8 +166,11 @@ int CPrintManager::PrintToPrinter(const SPrintJob& job, QPrinter& printer)
     MeasurePrinterCapabilities(printer, description);
     int pages = 0;
     QPainter painter;
-    if (!painter.begin(&printer))
+    if (!painter.begin(&printer)) {
+        view.EndPrinting();
+        ShowPrintMessage(PrintText(kPrinterNotStartedText));
         return 0;
+    }
     CDC dc(&painter);
     const QRect paper = printer.paperRect(QPrinter::DevicePixel).toRect();
     const QRect printable = printer.pageRect(QPrinter::DevicePixel).toRect();

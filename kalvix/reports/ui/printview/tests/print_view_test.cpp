@@ -229,6 +229,17 @@ TEST_F(PrintFixture, PrinterRouteWithOutputToAFile)
     EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape) << "orientation set for the job";
 }
 
+TEST_F(PrintFixture, APrinterThatCannotStartIsReported)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(PathIn("no folder/x.pdf")));
+    EXPECT_EQ(CPrintManager::PrintToPrinter(job, printer), 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("could not start"), std::string::npos);
+    EXPECT_EQ(job.options->JobReportType, job.options->ReportType);
+}
+
 TEST_F(PrintFixture, PrinterDescriptionFromTheChosenPrinter)
 {
     CPrinterInformation description;
