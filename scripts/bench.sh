@@ -12,6 +12,10 @@
 #     page scroll repainted under 16 ms at the 95th percentile, the F0 data
 #     item building its derived run under 500 ms);
 #   - the peak memory of opening a run file and running every analysis;
+#   - the report engine (report_bench): a 40-probe run's standard report to
+#     PDF, a 20-page result report and a data listing of about 20 pages each
+#     planned, drawn and written under 2 s (150 ms a page) and a preview page
+#     turn under 100 ms;
 #   - the run's calculation (calculate_run) and the recalculation of one
 #     edited analysis (recalculate_one_analysis) on one core and on every
 #     core the script may use;

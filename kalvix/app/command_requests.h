@@ -156,6 +156,11 @@ struct SPrintRequest
     EOutput output = Printer;
     CString pdfPath{};
     bool reportWindowOptions = false;
+    // What is printed: the current run, else the current trend analysis.
+    CVekfile* run = nullptr;
+    CSimpleTrendAnalysis* trend = nullptr;
+    CString entryPath{};
+    int pagesWritten = 0;   // output
 };
 // The print set-up sheet of the current run (run null: of the trend
 // analysis); on IDOK the sheet's options are the program's; printNow asks

@@ -1638,6 +1638,24 @@ void CGraph::Render(QPainter& painter, const QRect& rect, BOOL printing)
     CDC renderDC(&painter);
     CDC* previousDC = m_canvas->renderDC;
     m_canvas->renderDC = &renderDC;
+    // A plug-in that throws leaves the chart as it was before the call:
+    // ready to render again, its painter state and drawing context back.
+    struct SRenderEnd
+    {
+        CGraph* chart;
+        QPainter& painter;
+        CDC* previousDC;
+        bool done = false;
+        ~SRenderEnd()
+        {
+            if (done)
+                return;
+            chart->m_canvas->renderDC = previousDC;
+            painter.restore();
+            chart->m_printing = FALSE;
+            chart->m_rendering = false;
+        }
+    } renderEnd{this, painter, previousDC};
 
     AutoScaleAxes();
     Layout(painter, rect);
@@ -1671,6 +1689,7 @@ void CGraph::Render(QPainter& painter, const QRect& rect, BOOL printing)
         m_onAfterDraw(this);
 
     renderDC.Flush();
+    renderEnd.done = true;
     m_canvas->renderDC = previousDC;
     painter.restore();
     m_printing = FALSE;

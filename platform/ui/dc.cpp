@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -98,6 +99,9 @@ QString DecodeText(LPCTSTR text, int count)
 struct CDC::Impl
 {
     enum class Target { None, Painter, Image, Memory };
+
+    std::map<int, int> caps;
+    bool printing = false;
 
     struct State
     {
@@ -464,8 +468,26 @@ void CDC::Flush()
     m_impl->EndOwnPainter();
 }
 
+void CDC::SetDeviceCaps(int index, int value)
+{
+    m_impl->caps[index] = value;
+}
+
+bool CDC::IsPrinting() const
+{
+    return m_impl->printing;
+}
+
+void CDC::SetPrinting(bool printing)
+{
+    m_impl->printing = printing;
+}
+
 int CDC::GetDeviceCaps(int index) const
 {
+    const auto known = m_impl->caps.find(index);
+    if (known != m_impl->caps.end())
+        return known->second;
     const QSize size = m_impl->DeviceSize();
     switch (index) {
     case HORZRES: return size.width();

@@ -113,6 +113,21 @@ inline constexpr int NUMCOLORS = 24;
 inline constexpr int LOGPIXELSX = 88;
 inline constexpr int LOGPIXELSY = 90;
 inline constexpr int RASTERCAPS = 38;
+inline constexpr int NUMBRUSHES = 16;
+inline constexpr int NUMPENS = 18;
+inline constexpr int NUMMARKERS = 20;
+inline constexpr int NUMFONTS = 22;
+inline constexpr int PDEVICESIZE = 26;
+inline constexpr int ASPECTX = 40;
+inline constexpr int ASPECTY = 42;
+inline constexpr int ASPECTXY = 44;
+inline constexpr int SIZEPALETTE = 104;
+inline constexpr int NUMRESERVED = 106;
+inline constexpr int COLORRES = 108;
+inline constexpr int PHYSICALWIDTH = 110;
+inline constexpr int PHYSICALHEIGHT = 111;
+inline constexpr int PHYSICALOFFSETX = 112;
+inline constexpr int PHYSICALOFFSETY = 113;
 inline constexpr int RC_STRETCHBLT = 0x0800;
 inline constexpr int RC_STRETCHDIB = 0x2000;
 inline constexpr int RC_BITBLT = 0x0001;
@@ -162,6 +177,12 @@ public:
     QImage* GetImage();
 
     int GetDeviceCaps(int index) const;
+    // A paged device (printer, PDF page, recorded preview page) states its
+    // own capabilities: resolution, paper size and printing offset. A value
+    // set here answers GetDeviceCaps for its index from then on.
+    void SetDeviceCaps(int index, int value);
+    bool IsPrinting() const;
+    void SetPrinting(bool printing);
 
     // --- objects ---------------------------------------------------------
     CPen* SelectObject(CPen* pen);

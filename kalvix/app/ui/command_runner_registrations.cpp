@@ -11,6 +11,7 @@
 #include "kalvix/app/ui/manuals/vantrel_manuals_dlg.h"
 #include "kalvix/comms/ui/comms_wizard.h"
 #include "kalvix/app/ui/export_import_runners.h"
+#include "kalvix/app/ui/print_runners.h"
 #include "kalvix/comms/ui/communications_setup_dlg.h"
 #include "kalvix/comms/ui/select_bluetooth_device_dlg.h"
 #include "kalvix/comms/ui/telemetry_location_commands.h"
@@ -148,6 +149,10 @@ void RegisterCommandRunners(QWidget* mainWindow)
         CSmoothingDlg dialog(request.run, mainWindow);
         return static_cast<int>(dialog.DoModal());
     });
+    // The report engine: print (57607), preview and PDF of the current entry.
+    CCommandRunners::Register<SPrintRequest>([mainWindow](SPrintRequest& r) { return RunPrintRequest(r, mainWindow); });
+    CCommandRunners::Register<SPrintToPdfRequest>(
+        [mainWindow](SPrintToPdfRequest& r) { return RunPrintToPdfRequest(r, mainWindow); });
 }
 
 void UnregisterCommandRunners()
@@ -172,4 +177,6 @@ void UnregisterCommandRunners()
     CCommandRunners::Unregister<SDownloadPlusWizardRequest>();
     CCommandRunners::Unregister<SSavedZoomsRequest>();
     CCommandRunners::Unregister<SSmoothingRequest>();
+    CCommandRunners::Unregister<SPrintRequest>();
+    CCommandRunners::Unregister<SPrintToPdfRequest>();
 }

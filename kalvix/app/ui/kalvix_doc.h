@@ -16,6 +16,7 @@
 #include <vector>
 
 class CPredictor;
+struct SPrintRequest;
 class CCharacterizedOven;
 class CNodedPcb;
 class CZoom;
@@ -336,6 +337,8 @@ public:
     // output).
     void PrintCurrentEntry(int output);
     void PrintCurrentEntryToPdf();
+    // The current run (or trend analysis) and its file, for a print job.
+    void FillPrintSubject(SPrintRequest& request);
     // The current file, saved first when the user agrees, sent by e-mail.
     void SendCurrentFile();
     // The full path of a recent file with this file name; empty when none.

@@ -102,7 +102,16 @@ void CKalvixDoc::PrintCurrentEntry(int output)
     SPrintRequest request;
     request.output = static_cast<SPrintRequest::EOutput>(output);
     request.reportWindowOptions = IsReportWizardOpen();
+    FillPrintSubject(request);
     CCommandRunners::Run(request);
+}
+
+void CKalvixDoc::FillPrintSubject(SPrintRequest& request)
+{
+    request.run = GetVekfile();
+    request.trend = request.run == nullptr ? GetCurrentTrendAnalysis() : nullptr;
+    const CFileManager* entry = GetEntry(m_nCurrent);
+    request.entryPath = entry != nullptr ? entry->GetPath() : CString();
 }
 
 void CKalvixDoc::PrintCurrentEntryToPdf()
@@ -121,6 +130,7 @@ void CKalvixDoc::PrintCurrentEntryToPdf()
         return;
     const CString path = request.folder + request.fileName;
     SPrintRequest print{SPrintRequest::Pdf, path, IsReportWizardOpen()};
+    FillPrintSubject(print);
     CCommandRunners::Run(print);
     // Only a PDF that was written is sent.
     if (result == kPdfWriteAndMail && kalvix::afx::IsFilePath(path))

@@ -34,6 +34,12 @@ CHyperLink::UrlOpener CHyperLink::SetUrlOpener(UrlOpener opener)
     return previous;
 }
 
+bool CHyperLink::OpenUrl(const QUrl& url)
+{
+    const UrlOpener& opener = HyperLinkOpener();
+    return opener ? opener(url) : QDesktopServices::openUrl(url);
+}
+
 COLORREF CHyperLink::CurrentColour() const
 {
     return m_bOver ? m_clrHover : (m_bVisited ? m_clrVisited : m_clrLink);
@@ -200,9 +206,7 @@ int CHyperLink::GotoURL(const CString& url, int)
     const QUrl target = QUrl::fromUserInput(kalvix::ui::ToQString(url));
     if (url.IsEmpty() || !target.isValid())
         return 2;   // the file was not found
-    const UrlOpener& opener = HyperLinkOpener();
-    const bool opened = opener ? opener(target) : QDesktopServices::openUrl(target);
-    return opened ? 33 : 31;  // no application associated
+    return OpenUrl(target) ? 33 : 31;  // no application associated
 }
 
 CString CHyperLink::ErrorText(int error)

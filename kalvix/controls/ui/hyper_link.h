@@ -71,6 +71,8 @@ public:
     // was handed on.
     using UrlOpener = std::function<bool(const QUrl& url)>;
     static UrlOpener SetUrlOpener(UrlOpener opener);
+    // Hands the address to the opener (the desktop's by default).
+    static bool OpenUrl(const QUrl& url);
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -112,6 +112,9 @@ public:
     // devices differ; the grid owns it.
     void SetPreviewBoldFont(CFont* font);
     void SetHighlightColour(COLORREF colour) { m_highlightA = colour; }
+    // The fill of warning-marked cells (the alarm mark takes the highlight
+    // colour).
+    void SetWarningColour(COLORREF colour) { m_highlightB = colour; }
     void SetSpareColour(COLORREF colour) { m_spareColour = colour; }
     void SetMonochrome(int monochrome) { m_monochrome = monochrome; }
     void SetDrawFrame(int drawFrame) { m_drawFrameAfterCells = drawFrame; }
@@ -146,6 +149,14 @@ public:
     SCellInfo* SetCellHighlight(int row, int column, int on);
     SCellInfo* SetCellHighlightKind(int row, int column, int kind);
     SCellInfo* SetCellMergeMark(int row, int column, int on);
+    // Limit marks: the alarm mark alone (a warning mark stays), or a limit
+    // check's result (0 alarm, 1 warning, anything else neither).
+    SCellInfo* SetAlarmMark(int row, int column, int on) { return SetCellHighlight(row, column, on); }
+    SCellInfo* SetResultMark(int row, int column, int check)
+    {
+        return SetCellHighlightKind(row, column,
+                                    check == 0 ? REPORT_STYLE_HIGHLIGHT_A : check == 1 ? REPORT_STYLE_HIGHLIGHT_B : 0);
+    }
 
     // --- sizes and visibility -------------------------------------------------
     virtual int GetRowCount() const;

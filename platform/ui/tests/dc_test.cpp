@@ -523,6 +523,22 @@ TEST_F(DcTest, AttachedPainterKeepsItsOwnClipAndState)
     EXPECT_EQ(Pixel(1, 12), kWhite);
 }
 
+TEST(DcPagedDevice, StatedCapabilitiesAnswerForThePage)
+{
+    QImage page(700, 500, QImage::Format_RGB32);
+    CDC dc(&page);
+    EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSX), 96) << "a picture is a screen";
+    EXPECT_EQ(dc.GetDeviceCaps(HORZRES), 700);
+    dc.SetDeviceCaps(LOGPIXELSX, 600);
+    dc.SetDeviceCaps(PHYSICALOFFSETX, 75);
+    EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSX), 600);
+    EXPECT_EQ(dc.GetDeviceCaps(PHYSICALOFFSETX), 75);
+    EXPECT_EQ(dc.GetDeviceCaps(HORZRES), 700) << "what is not stated comes from the device";
+    EXPECT_FALSE(dc.IsPrinting());
+    dc.SetPrinting(true);
+    EXPECT_TRUE(dc.IsPrinting());
+}
+
 } // namespace
 
 }  // namespace dc_test

@@ -1,0 +1,77 @@
+#include "kalvix/app/ui/print_runners.h"
+
+#include "kalvix/app/command_requests.h"
+#include "kalvix/app/ui/main_frame.h"
+#include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/graph/ui/views/graph_view.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/reports/print_options.h"
+#include "kalvix/reports/ui/printview/print_manager.h"
+#include "kalvix/reports/ui/printview/print_to_pdf_dlg.h"
+#include "kalvix/storage/path_functions.h"
+#include "platform/afx/datetime.h"
+#include "platform/afx/system_path.h"
+#include "platform/ui/modal_loop.h"
+
+#include <QDialog>
+
+namespace {
+
+SPrintJob MakePrintJob(const SPrintRequest& request, QWidget* mainWindow)
+{
+    SPrintJob job;
+    IAppServices* services = GetAppServices();
+    job.globalOptions = services != nullptr ? services->GetGlobalOptions() : nullptr;
+    job.units = services != nullptr ? services->GetUnitsFormatter() : nullptr;
+    job.options = job.globalOptions != nullptr ? &job.globalOptions->GetPrintOptions() : nullptr;
+    job.run = request.run;
+    job.trend = request.trend;
+    job.documentFileName = request.entryPath;
+    if (job.globalOptions != nullptr)
+        job.installation.furnaceFamily = job.globalOptions->GetProductFamily() == CPrintOptions::kFamilyFurnace;
+    if (auto* frame = qobject_cast<CMainFrame*>(mainWindow)) {
+        if (CGraphView* view = frame->GetGraphView())
+            job.graph = request.run != nullptr ? view->GetProfileChart() : view->GetTrendChart();
+    }
+    return job;
+}
+
+} // namespace
+
+int RunPrintRequest(SPrintRequest& request, QWidget* mainWindow)
+{
+    const SPrintJob job = MakePrintJob(request, mainWindow);
+    if (job.options == nullptr || (job.run == nullptr && job.trend == nullptr))
+        return IDCANCEL;
+    switch (request.output) {
+    case SPrintRequest::Pdf:
+        request.pagesWritten = CPrintManager::PrintToPdf(
+            job, kalvix::afx::ToSystemPath(static_cast<const char*>(request.pdfPath)));
+        return request.pagesWritten > 0 ? IDOK : IDCANCEL;
+    case SPrintRequest::Preview:
+        return CPrintManager::PrintPreview(job, mainWindow) != nullptr ? IDOK : IDCANCEL;
+    default:
+        request.pagesWritten = CPrintManager::Print(job, mainWindow);
+        return request.pagesWritten > 0 ? IDOK : IDCANCEL;
+    }
+}
+
+int RunPrintToPdfRequest(SPrintToPdfRequest& request, QWidget* mainWindow)
+{
+    IAppServices* services = GetAppServices();
+    CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
+    CString folder(options != nullptr
+                       ? kalvix::afx::ToSystemPath(static_cast<const char*>(options->GetReportsDir())).c_str()
+                       : "");
+    const CString name = ProposedPdfName(request.entryName, request.isRun, request.runKind,
+                                         COleDateTime::GetCurrentTime().Format("%Y-%m-%d"));
+    CPrintToPdfDlg dialog(options != nullptr ? &options->GetPrintOptions() : nullptr, folder, name, mainWindow);
+    const int result = kalvix::ui::RunModalLoop(dialog);
+    if (result != CPrintToPdfDlg::kWrite && result != CPrintToPdfDlg::kWriteAndMail)
+        return IDCANCEL;
+    request.folder = dialog.GetFolder();
+    if (!request.folder.IsEmpty() && request.folder.Right(1) != "/")
+        request.folder += "/";
+    request.fileName = dialog.GetFileName();
+    return result;
+}

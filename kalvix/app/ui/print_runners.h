@@ -1,0 +1,11 @@
+// The report engine behind the document's print commands: printing,
+// the preview and PDF files of the current run or trend analysis, and the
+// PDF dialog's choice of file.
+#pragma once
+
+class QWidget;
+struct SPrintRequest;
+struct SPrintToPdfRequest;
+
+int RunPrintRequest(SPrintRequest& request, QWidget* mainWindow);
+int RunPrintToPdfRequest(SPrintToPdfRequest& request, QWidget* mainWindow);

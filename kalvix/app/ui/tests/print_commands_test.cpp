@@ -1,0 +1,121 @@
+// From the main window's print commands to the report engine, the way a
+// user goes: Print to PDF asks for the file and writes it; Print Preview
+// shows the run's pages in the main window's place.
+#include "kalvix/app/command_runners.h"
+#include "kalvix/app/ui/command_runner_registrations.h"
+#include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/foundation/command_ids.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/reports/ui/printview/kalvix_preview_view.h"
+#include "kalvix/reports/ui/printview/print_to_pdf_dlg.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/modal_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include <filesystem>
+#include <fstream>
+
+namespace print_commands_test {
+
+using namespace app_ui_fixture;
+
+class PrintCommandsTest : public ::testing::Test
+{
+protected:
+    PrintCommandsTest()
+    {
+        options.SetIniFile(folder.Path("Vantrel.ini"));
+        options.SetReportsDir(folder.Path("").c_str());
+        doc.SetFrame(&frame);
+        doc.SetOptions(&options);
+        doc.AddView(&view);
+        services.options = &options;
+        services.unitsFormatter = &units;
+        RegisterCommandRunners(&frame.window);
+        std::unique_ptr<CVekfile> run = MakeRun(3, 200);
+        doc.SetUpProcessFileDefaults(run.get());
+        const std::string path = folder.Path("oven run.vek");
+        run->SetFilename(path.c_str());
+        doc.AppendEntry(path.c_str(), run.release());
+        frame.AddRunTab("run", "", TRUE, FALSE, -1);
+        doc.SetCurrentEntry(doc.GetEntryCount() - 1);
+    }
+    ~PrintCommandsTest() override
+    {
+        UnregisterCommandRunners();
+        doc.SetFrame(nullptr);
+    }
+
+    ScratchFolder folder;
+    CGlobalOptions options{kProductOven};
+    CUnitsFormatter units;
+    CFakeAppServices services;
+    FakeFrame frame;
+    RecordingView view;
+    CKalvixDoc doc;
+    std::vector<std::string> messages;
+    kalvix::ui::CScopedMessageBoxHandler boxes{[this](const kalvix::ui::SMessageBoxRequest& r) {
+        messages.emplace_back(r.text);
+        return IDOK;
+    }};
+};
+
+TEST_F(PrintCommandsTest, PrintToPdfAsksForTheFileAndWritesIt)
+{
+    std::string proposed;
+    kalvix::ui::CScopedModalLoopHandler dialogs([&proposed](QDialog& shown) {
+        auto* dialog = qobject_cast<CPrintToPdfDlg*>(&shown);
+        if (dialog == nullptr)
+            return static_cast<int>(QDialog::Rejected);
+        proposed = dialog->GetNameEdit()->text().toStdString();
+        dialog->GetNameEdit()->setText("Oven report");
+        dialog->OnOK();
+        return dialog->result();
+    });
+    doc.OnCmdMsg(ID_PRINT_TO_PDF, nullptr);
+    EXPECT_EQ(proposed, "oven run") << "the run's name is proposed";
+    const std::string written = folder.Path("Oven report.pdf");
+    ASSERT_TRUE(std::filesystem::exists(written)) << (messages.empty() ? "" : messages.front());
+    std::ifstream in(written, std::ios::binary);
+    char head[5] = {};
+    in.read(head, 4);
+    EXPECT_STREQ(head, "%PDF");
+}
+
+TEST_F(PrintCommandsTest, PrintPreviewShowsTheRun)
+{
+    frame.window.show();
+    doc.OnCmdMsg(ID_PRINT_PREVIEW, nullptr);
+    CKalvixPreviewView* preview = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<CKalvixPreviewView*>(top); found != nullptr && found->isVisible())
+            preview = found;
+    ASSERT_NE(preview, nullptr);
+    EXPECT_FALSE(frame.window.isVisible());
+    EXPECT_GE(preview->GetPageCount(), 1);
+    preview->close();
+    EXPECT_TRUE(frame.window.isVisible());
+}
+
+TEST_F(PrintCommandsTest, CancelledPrintDialogPrintsNothing)
+{
+    int dialogsShown = 0;
+    kalvix::ui::CScopedModalLoopHandler cancel([&dialogsShown](QDialog&) {
+        ++dialogsShown;
+        return static_cast<int>(QDialog::Rejected);
+    });
+    options.GetPrintOptions().JobReportType = 1;
+    doc.OnCmdMsg(ID_FILE_PRINT, nullptr);
+    EXPECT_EQ(dialogsShown, 1) << "the print dialog";
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(options.GetPrintOptions().JobReportType, options.GetPrintOptions().ReportType);
+}
+
+} // namespace print_commands_test

@@ -1,0 +1,415 @@
+#include "kalvix/reports/printview/results_pagination.h"
+
+#include "kalvix/reports/printview/report_types.h"
+
+#include <algorithm>
+#include <tuple>
+
+IPaginatedGrid* CResultsPagination::GetGrid(int index) const
+{
+    return index >= 0 && index < GetGridCount() ? m_grids[static_cast<std::size_t>(index)] : nullptr;
+}
+
+void CResultsPagination::Reset()
+{
+    m_pages.clear();
+    m_slices.clear();
+}
+
+void CResultsPagination::SetResultsPageRange(int page, int firstBand, int lastBand)
+{
+    if (page < 1)
+        return;
+    if (page <= GetPlannedPageCount()) {
+        m_pages[static_cast<std::size_t>(page - 1)] = {firstBand, lastBand};
+        return;
+    }
+    m_pages.push_back({firstBand, lastBand});
+}
+
+std::pair<int, int> CResultsPagination::GetResultsPageRange(int page) const
+{
+    if (page < 1 || page > GetPlannedPageCount())
+        return {-1, -1};
+    const SAnalysisResultsPageInfo& info = m_pages[static_cast<std::size_t>(page - 1)];
+    return {info.firstBand, info.lastBand};
+}
+
+std::pair<int, int> CResultsPagination::GetBandSlices(int band) const
+{
+    int first = -1;
+    int last = -1;
+    for (int i = 0; i < static_cast<int>(m_slices.size()); ++i)
+        if (m_slices[static_cast<std::size_t>(i)].band == band) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    return {first, last};
+}
+
+int CResultsPagination::GetBandHeight(int band) const
+{
+    int height = 0;
+    for (const SAnalysisResultsInfo& slice : m_slices)
+        if (slice.band == band)
+            height = std::max(height, slice.rect.Height());
+    return height;
+}
+
+int CResultsPagination::GetResultsBottom(int page) const
+{
+    const auto [first, last] = GetResultsPageRange(page);
+    (void)first;
+    int bottom = 0;
+    if (last < 0)
+        return 0;
+    for (const SAnalysisResultsInfo& slice : m_slices)
+        if (slice.band == last)
+            bottom = std::max(bottom, static_cast<int>(slice.rect.bottom));
+    return bottom;
+}
+
+CRect CResultsPagination::GetGridArea(int page) const
+{
+    const SLayout& l = m_layout;
+    const bool flush = l.reportType == REPORT_F0 || l.reportType == REPORT_BASELINE_SURVEY;
+    CRect area;
+    area.left = flush ? l.pageRect.left : l.pageRect.left + l.gap;
+    area.right = flush ? l.contentRect.right : l.contentRect.right - l.gap;
+    area.bottom = flush ? l.contentRect.bottom : l.contentRect.bottom - l.gap;
+    const int laterTop = l.contentRect.top + l.lineHeight + l.gap;
+    if (page == 1) {
+        area.top = l.currentY + (flush ? 0 : l.gap);
+        if (l.reportType == REPORT_SURVEY)
+            area.right = l.graphRect.right - l.gap;
+        return area;
+    }
+    switch (l.reportType) {
+    case REPORT_F0:
+        area.top = l.lineHeight / 2 + l.contentRect.top + l.gap;
+        area.left = l.pageRect.left + l.gap;
+        break;
+    case REPORT_TREND:
+        area.top = m_trendGraphsOwnPages ? l.lineHeight / 2 + l.contentRect.top + l.gap : l.graphRect.bottom + l.gap;
+        break;
+    case REPORT_FURNACE_SURVEY:
+        area.top = page == l.firstSurveyGridPage ? l.surveyGridTop
+                                                 : l.pageRect.top + l.lineHeight + l.gap + l.surveyCaptionHeight;
+        break;
+    default:
+        if (l.picturesLastPage > 0 && page < l.picturesLastPage)
+            area.top = l.pageRect.bottom;
+        else if (l.picturesLastPage > 0 && page == l.picturesLastPage)
+            area.top = l.picturesBottom + l.gap;
+        else
+            area.top = laterTop;
+        break;
+    }
+    return area;
+}
+
+CResultsPagination::SPageStart CResultsPagination::FindPageStart(int page) const
+{
+    SPageStart start;
+    if (page <= 1)
+        return start;
+    if (GetPlannedPageCount() < page - 1) {
+        start.grid = -1;
+        return start;
+    }
+    int previous = page - 1;
+    if (m_layout.reportType == REPORT_TREND && m_trendGraphsOwnPages && page > 2)
+        while (previous > 2 && m_pages[static_cast<std::size_t>(previous - 1)].lastBand == -1)
+            --previous;
+    const SAnalysisResultsPageInfo& entry = m_pages[static_cast<std::size_t>(previous - 1)];
+    if (entry.lastBand == -1) {
+        if (m_layout.reportType == REPORT_FURNACE_SURVEY && page > m_layout.firstSurveyGridPage + 1)
+            start.grid = -1;
+        return start;
+    }
+    const auto [firstSlice, lastSlice] = GetBandSlices(entry.lastBand);
+    if (firstSlice < 0) {
+        start.grid = -1;
+        return start;
+    }
+    const SAnalysisResultsInfo& s1 = m_slices[static_cast<std::size_t>(firstSlice)];
+    const SAnalysisResultsInfo& s2 = m_slices[static_cast<std::size_t>(lastSlice)];
+    IPaginatedGrid* g1 = GetGrid(s1.grid);
+    IPaginatedGrid* g2 = GetGrid(s2.grid);
+    start.firstBand = entry.lastBand + 1;
+    start.grid = s2.grid + 1;
+    const bool rowsLeft2 = g2 != nullptr && s2.endRow < g2->GetLastVisibleRow();
+    const bool rowsLeft1 = g1 != nullptr && s1.endRow < g1->GetLastVisibleRow();
+    if (rowsLeft1 && rowsLeft2) {
+        start.grid = s1.grid;
+        start.row = s2.endRow + 1;
+        start.column = s1.startColumn;
+        start.continuing = true;
+    } else if (g2 != nullptr && s2.endColumn < g2->GetLastVisibleColumn()) {
+        start.grid = s2.grid;
+        start.column = s2.endColumn + 1;
+    }
+    return start;
+}
+
+bool CResultsPagination::PreviousBandFinishedFirstGrid(int page) const
+{
+    if (page < 2 || page - 1 > GetPlannedPageCount())
+        return false;
+    const int band = m_pages[static_cast<std::size_t>(page - 2)].lastBand;
+    if (band < 0)
+        return false;
+    const int first = GetBandSlices(band).first;
+    if (first < 0)
+        return false;
+    const SAnalysisResultsInfo& s1 = m_slices[static_cast<std::size_t>(first)];
+    IPaginatedGrid* grid = GetGrid(s1.grid);
+    return grid != nullptr && s1.endRow >= grid->GetLastVisibleRow() && s1.endColumn >= grid->GetLastVisibleColumn();
+}
+
+void CResultsPagination::StretchPageGrids(int band)
+{
+    const auto [first, last] = GetBandSlices(band);
+    if (first < 0)
+        return;
+    const SLayout& l = m_layout;
+    int sum = 0;
+    for (int i = first; i <= last; ++i)
+        if (m_slices[static_cast<std::size_t>(i)].band == band)
+            sum += m_slices[static_cast<std::size_t>(i)].rect.Width();
+    const int extra = l.contentRect.Width() - 2 * l.gap -
+                      l.gridSpacing * (m_slices[static_cast<std::size_t>(last)].grid -
+                                       m_slices[static_cast<std::size_t>(first)].grid) -
+                      sum;
+    int left = l.contentRect.left + l.gap;
+    for (int i = first; i <= last; ++i) {
+        SAnalysisResultsInfo& slice = m_slices[static_cast<std::size_t>(i)];
+        if (slice.band != band)
+            continue;
+        const int w = slice.rect.Width();
+        const int wanted = sum > 0 ? w + static_cast<int>(static_cast<long long>(extra) * w / sum) : w + extra * w;
+        IPaginatedGrid* grid = GetGrid(slice.grid);
+        const int taken = grid != nullptr ? grid->StretchSlice(slice.startRow, slice.startColumn, slice.endRow,
+                                                               slice.endColumn, slice.rowHeadings, wanted)
+                                          : wanted;
+        slice.rect.left = left;
+        slice.rect.right = left + taken;
+        left = slice.rect.right + l.gridSpacing;
+    }
+}
+
+bool CResultsPagination::PlanGridPage(int page, int& firstBand, int& lastBand, bool stretch, bool split, bool trial)
+{
+    firstBand = -1;
+    lastBand = -1;
+    if (page < 1)
+        return false;
+    if (page <= GetPlannedPageCount()) {
+        std::tie(firstBand, lastBand) = GetResultsPageRange(page);
+        return true;
+    }
+    if (m_grids.empty())
+        return false;
+    const SLayout& l = m_layout;
+    const int type = l.reportType;
+    auto emptyPage = [this, page]() {
+        SetResultsPageRange(page, -1, -1);
+        return true;
+    };
+    if (type == REPORT_FURNACE_SURVEY && page < l.firstSurveyGridPage)
+        return emptyPage();
+    if (type == REPORT_TREND && m_trendGraphsOwnPages && page == 1)
+        return emptyPage();
+
+    const SPageStart start = FindPageStart(page);
+    if (start.grid < 0 || start.grid >= GetGridCount())
+        return false;
+    const bool pairs = type == REPORT_TREND && (l.items & ITEM_TREND_ANALYSIS_GRIDS) != 0;
+    if (type == REPORT_TREND && m_trendGraphsOwnPages && !(pairs && start.grid % 2 == 1) &&
+        PreviousBandFinishedFirstGrid(page))
+        return emptyPage();
+
+    const CRect area = GetGridArea(page);
+    if (area.Height() < 0)
+        return emptyPage();
+
+    const bool keepFromGrid = type == REPORT_STANDARD || type == REPORT_F0 || type == REPORT_RESULTS ||
+                              type == REPORT_RESULTS_BAKE_CHART || (type == REPORT_TREND && !trial);
+    const bool keepOtherwise = type != REPORT_FURNACE_SURVEY && type != REPORT_SURVEY;
+    const int minimumEndRow = type == REPORT_TREND || type == REPORT_SURVEY ? 1 : 2;
+    const bool wholeGrids = type == REPORT_FURNACE_SURVEY || !split;
+    const bool pairRules = pairs && !trial;
+
+    int band = start.firstBand;
+    int grid = start.grid;
+    int row = start.row;
+    int column = start.column;
+    bool continuing = start.continuing;
+    int x = area.left;
+    int y = area.top;
+    bool bandStart = true;
+    int bandBottom = y;
+    int slicesInBand = 0;
+    int placed = 0;
+    int pageLastBand = -1;
+    bool ranOut = false;
+    bool trendRuleEnded = false;
+    bool bandFoundNoRoom = false;
+    bool rowsLeftOver = false;
+    int newBandClosedFor = -1;
+
+    auto closeBand = [&]() {
+        if (slicesInBand > 0) {
+            pageLastBand = band;
+            ++band;
+            y = bandBottom + l.gap;
+        }
+        x = area.left;
+        bandBottom = y;
+        bandStart = true;
+        slicesInBand = 0;
+        continuing = false;
+    };
+
+    for (;;) {
+        if (grid >= GetGridCount()) {
+            ranOut = true;
+            break;
+        }
+        IPaginatedGrid* g = GetGrid(grid);
+        if (g == nullptr) {
+            ++grid;
+            continue;
+        }
+        if (g->StartsNewBand() && !bandStart && newBandClosedFor != grid) {
+            newBandClosedFor = grid;
+            closeBand();
+            row = 0;
+            continue;
+        }
+        const int startColumn = g->StartsAtColumnZero() ? 0 : column;
+        const bool heading = bandStart && grid != l.waveSolderGrid;
+        const bool oddPair = pairRules && grid % 2 == 1;
+        const int startRow = oddPair ? 0 : row;
+        const bool keep = keepFromGrid ? g->GetKeepColumnGroups() : keepOtherwise;
+        const CRect remaining(x, y, area.right, area.bottom);
+        const IPaginatedGrid::SFit fit = g->Fit(startRow, startColumn, heading, remaining, keep);
+        const bool rowsFail = fit.endRow < startRow || fit.endRow <= minimumEndRow ||
+                              ((wholeGrids || oddPair) && fit.endRow < g->GetLastVisibleRow()) ||
+                              fit.rect.Height() <= 0;
+        const bool columnsFail = fit.rect.Width() <= 0 || startColumn > g->GetLastVisibleColumn() ||
+                                 fit.endColumn < startColumn;
+        if (rowsFail || columnsFail) {
+            if (!rowsFail && bandStart && type == REPORT_STANDARD && keepFromGrid && keep) {
+                // Not even the first column group fits: let the grid split it.
+                g->SetKeepColumnGroups(false);
+                continue;
+            }
+            if (rowsFail || bandStart) {
+                bandFoundNoRoom = bandStart;
+                closeBand();
+                break;
+            }
+            closeBand();
+            continue;
+        }
+
+        SAnalysisResultsInfo slice;
+        slice.band = band;
+        slice.grid = grid;
+        slice.startRow = startRow;
+        slice.startColumn = startColumn;
+        slice.endRow = fit.endRow;
+        slice.endColumn = fit.endColumn;
+        slice.rect = fit.rect;
+        slice.rowHeadings = heading;
+        bool endPage = false;
+        if (oddPair && startRow == 0 && fit.rect.left != area.left) {
+            const int width = slice.rect.Width();
+            slice.rect.right = l.contentRect.right - l.gap;
+            slice.rect.left = slice.rect.right - width;
+            endPage = true;
+        }
+        const bool allColumns = fit.endColumn >= g->GetLastVisibleColumn() || type == REPORT_SURVEY;
+        if (pairs && m_trendGraphsOwnPages && allColumns && fit.endRow < g->GetLastVisibleRow())
+            endPage = true;
+        if (type == REPORT_TREND && !pairs && allColumns)
+            endPage = true;
+        if (fit.endRow < g->GetLastVisibleRow())
+            rowsLeftOver = true;
+        m_slices.push_back(slice);
+        ++placed;
+        ++slicesInBand;
+        bandBottom = std::max(bandBottom, static_cast<int>(slice.rect.bottom));
+        bandStart = false;
+
+        if (allColumns) {
+            const int justPlaced = grid;
+            ++grid;
+            row = continuing ? row : 0;
+            column = justPlaced == l.waveSolderGrid || (justPlaced == l.contactGrid && l.contactGridMarked) ? 0 : 1;
+            if (pairs && justPlaced % 2 == 0)
+                column = 0;
+            x = slice.rect.right + l.gridSpacing;
+            if ((!trial && justPlaced == l.waveSolderGrid) || type == REPORT_FURNACE_SURVEY) {
+                closeBand();
+                row = 0;
+            }
+        } else {
+            column = fit.endColumn + 1;
+            row = 0;
+            closeBand();
+        }
+        if (endPage) {
+            trendRuleEnded = type == REPORT_TREND;
+            closeBand();
+            if (grid >= GetGridCount())
+                ranOut = true;
+            break;
+        }
+    }
+    if (slicesInBand > 0)
+        closeBand();
+
+    if (type == REPORT_TREND && page == 1 && (placed == 0 || bandFoundNoRoom)) {
+        m_trendGraphsOwnPages = true;
+        // The slices tried on the page go: page 2 starts again from grid 0.
+        m_slices.erase(std::remove_if(m_slices.begin(), m_slices.end(),
+                                      [&start](const SAnalysisResultsInfo& s) { return s.band >= start.firstBand; }),
+                       m_slices.end());
+        SetResultsPageRange(page, -1, -1);
+        return !trial;
+    }
+    if (placed == 0) {
+        if (type == REPORT_FURNACE_SURVEY) {
+            SetResultsPageRange(page, -1, -1);
+            return !trial;
+        }
+        return false;
+    }
+    firstBand = start.firstBand;
+    lastBand = pageLastBand;
+    SetResultsPageRange(page, firstBand, lastBand);
+
+    if (page == 1 && stretch) {
+        if (type == REPORT_BASELINE_SURVEY) {
+            const int first = GetBandSlices(firstBand).first;
+            if (first >= 0) {
+                SAnalysisResultsInfo& s = m_slices[static_cast<std::size_t>(first)];
+                IPaginatedGrid* g = GetGrid(s.grid);
+                const int width = l.pageRect.Width() / 2;
+                const int taken = g != nullptr ? g->StretchSlice(s.startRow, s.startColumn, s.endRow, s.endColumn,
+                                                                 false, width)
+                                               : width;
+                s.rect.right = s.rect.left + taken;
+            }
+        } else if (type != REPORT_TREND && type != REPORT_SURVEY && type != REPORT_RESULTS_BAKE_CHART &&
+                   type != REPORT_F0) {
+            StretchPageGrids(firstBand);
+        }
+    }
+    if (trial)
+        return (ranOut && !rowsLeftOver) || trendRuleEnded;
+    return true;
+}

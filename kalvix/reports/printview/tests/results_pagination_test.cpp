@@ -1,0 +1,240 @@
+// Result grids onto pages: bands of slices side by side, a band continued
+// on the next page at its next row, a wide grid continued in a new band, and
+// the trend report's pairs.
+#include "kalvix/reports/printview/results_pagination.h"
+#include "kalvix/reports/printview/report_types.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A grid of equal rows and columns: three heading rows (0-2) repeated on
+// every slice that starts further down, the heading column repeated when a
+// slice asks for it.
+class CFixedGrid : public IPaginatedGrid
+{
+public:
+    CFixedGrid(int rows, int columns, int rowHeight, int columnWidth)
+        : m_rows(rows), m_columns(columns), m_rowHeight(rowHeight), m_columnWidth(columnWidth)
+    {
+    }
+    int GetLastVisibleRow() const override { return m_rows - 1; }
+    int GetLastVisibleColumn() const override { return m_columns - 1; }
+    bool StartsNewBand() const override { return newBand; }
+    SFit Fit(int startRow, int startColumn, bool headingColumn, const CRect& area, bool) override
+    {
+        SFit fit;
+        int width = headingColumn && startColumn > 0 ? m_columnWidth : 0;
+        fit.endColumn = startColumn - 1;
+        for (int c = startColumn; c < m_columns && width + m_columnWidth <= area.Width(); ++c) {
+            width += m_columnWidth;
+            fit.endColumn = c;
+        }
+        int height = startRow > 2 ? 3 * m_rowHeight : 0;
+        fit.endRow = startRow - 1;
+        for (int r = startRow; r < m_rows && height + m_rowHeight <= area.Height(); ++r) {
+            height += m_rowHeight;
+            fit.endRow = r;
+        }
+        fit.rect = CRect(area.left, area.top, area.left + width, area.top + height);
+        return fit;
+    }
+    bool newBand = false;
+
+private:
+    int m_rows, m_columns, m_rowHeight, m_columnWidth;
+};
+
+class ResultsPaginationTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CResultsPagination::SLayout& l = pagination.Layout();
+        l.reportType = REPORT_STANDARD;
+        l.pageRect = CRect(0, 0, 1000, 1000);
+        l.contentRect = CRect(0, 0, 1000, 980);
+        l.gap = 10;
+        l.lineHeight = 60;
+        l.currentY = 600;
+        l.gridSpacing = 5;
+    }
+    CFixedGrid* Add(int rows, int columns, int rowHeight = 20, int columnWidth = 50)
+    {
+        grids.push_back(std::make_unique<CFixedGrid>(rows, columns, rowHeight, columnWidth));
+        std::vector<IPaginatedGrid*> list;
+        for (auto& g : grids)
+            list.push_back(g.get());
+        pagination.SetGrids(list);
+        return grids.back().get();
+    }
+    int PlanAll(int limit = 50)
+    {
+        int first = 0;
+        int last = 0;
+        int page = 0;
+        while (page < limit && pagination.PlanGridPage(page + 1, first, last, false, true, false))
+            ++page;
+        return page;
+    }
+
+    CResultsPagination pagination;
+    std::vector<std::unique_ptr<CFixedGrid>> grids;
+};
+
+TEST_F(ResultsPaginationTest, NoGridsNoPage)
+{
+    int first = 0, last = 0;
+    EXPECT_FALSE(pagination.PlanGridPage(1, first, last, false, true, false));
+    EXPECT_EQ(first, -1);
+    EXPECT_EQ(last, -1);
+}
+
+TEST_F(ResultsPaginationTest, NarrowGridsShareOneBandRowHeadingsOnTheFirstOnly)
+{
+    Add(8, 3);
+    Add(8, 3);
+    Add(8, 3);
+    int first = 0, last = 0;
+    ASSERT_TRUE(pagination.PlanGridPage(1, first, last, false, true, false));
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(last, 0);
+    const auto& slices = pagination.GetSlices();
+    ASSERT_EQ(slices.size(), 3u);
+    EXPECT_TRUE(slices[0].rowHeadings);
+    EXPECT_FALSE(slices[1].rowHeadings);
+    EXPECT_FALSE(slices[2].rowHeadings);
+    EXPECT_EQ(slices[1].startColumn, 1) << "grids beside the first leave out their heading column";
+    EXPECT_EQ(slices[1].rect.left, slices[0].rect.right + 5);
+    EXPECT_EQ(PlanAll(), 1);
+}
+
+TEST_F(ResultsPaginationTest, BandContinuesOnTheNextPageAtItsNextRow)
+{
+    Add(40, 3);
+    Add(40, 3);
+    EXPECT_EQ(PlanAll(), 2);
+    const auto& slices = pagination.GetSlices();
+    ASSERT_EQ(slices.size(), 4u);
+    // Page 1: from 610 to 970 takes 18 rows (0-17).
+    EXPECT_EQ(slices[0].endRow, 17);
+    EXPECT_EQ(slices[2].band, 1);
+    EXPECT_EQ(slices[2].grid, 0);
+    EXPECT_EQ(slices[2].startRow, 18);
+    EXPECT_EQ(slices[3].startRow, 18) << "the whole band continues at the same row";
+    EXPECT_EQ(slices[3].startColumn, slices[1].startColumn) << "with the same column ranges";
+    EXPECT_EQ(slices[2].rect.top, 70) << "below the header line on later pages";
+}
+
+TEST_F(ResultsPaginationTest, DoubleWidthGridContinuesInASecondBand)
+{
+    Add(5, 36);  // 1800 wide on a 980 area
+    EXPECT_EQ(PlanAll(), 1);
+    const auto& slices = pagination.GetSlices();
+    ASSERT_EQ(slices.size(), 2u);
+    EXPECT_EQ(slices[0].endColumn, 18);
+    EXPECT_EQ(slices[1].band, 1);
+    EXPECT_EQ(slices[1].startColumn, 19);
+    EXPECT_EQ(slices[1].startRow, 0) << "the next columns start from row 0";
+    EXPECT_TRUE(slices[1].rowHeadings);
+    EXPECT_EQ(slices[1].rect.top, slices[0].rect.bottom + 10);
+}
+
+TEST_F(ResultsPaginationTest, ASliceOfHeadingRowsOnlyMovesOn)
+{
+    pagination.Layout().currentY = 910;  // room for three rows at the foot of page 1
+    Add(10, 3);
+    int first = 0, last = 0;
+    EXPECT_FALSE(pagination.PlanGridPage(1, first, last, false, true, false));
+    pagination.Reset();
+    pagination.Layout().currentY = 600;
+    grids.clear();
+    Add(17, 3);
+    Add(10, 3)->newBand = true;  // below the first, at the foot of the page
+    EXPECT_EQ(PlanAll(), 2);
+    const auto& slices = pagination.GetSlices();
+    ASSERT_EQ(slices.size(), 2u);
+    EXPECT_EQ(slices[1].grid, 1);
+    EXPECT_EQ(pagination.GetResultsPageRange(2), std::make_pair(1, 1)) << "the second grid starts page 2";
+    EXPECT_EQ(slices[1].startRow, 0);
+}
+
+TEST_F(ResultsPaginationTest, HeaderOnlyGridAndUnplannedPages)
+{
+    Add(3, 4);
+    int first = 0, last = 0;
+    EXPECT_FALSE(pagination.PlanGridPage(1, first, last, false, true, false));
+    EXPECT_EQ(first, -1);
+    EXPECT_EQ(last, -1);
+
+    grids.clear();
+    Add(10, 3);
+    EXPECT_FALSE(pagination.PlanGridPage(3, first, last, false, true, false)) << "page 3 before page 2";
+}
+
+TEST_F(ResultsPaginationTest, LongShortGridRunsOverPages)
+{
+    pagination.Layout().currentY = 0;
+    Add(203, 2, 10);
+    const int pages = PlanAll();
+    EXPECT_EQ(pages, 3);
+    int rows = 0;
+    for (const auto& slice : pagination.GetSlices())
+        rows += slice.endRow - (slice.startRow == 0 ? 3 : slice.startRow) + 1;
+    EXPECT_EQ(rows, 200) << "every body row once";
+}
+
+TEST_F(ResultsPaginationTest, TrialFitAndStretch)
+{
+    Add(5, 3);
+    Add(5, 3);
+    int first = 0, last = 0;
+    EXPECT_TRUE(pagination.PlanGridPage(1, first, last, false, true, true));
+    pagination.Reset();
+    ASSERT_TRUE(pagination.PlanGridPage(1, first, last, true, true, false));
+    const auto& slices = pagination.GetSlices();
+    EXPECT_EQ(slices[0].rect.left, 10);
+    EXPECT_EQ(slices[1].rect.right, 990 - 0) << "stretched across the content less a gap each side";
+    pagination.Reset();
+    grids.clear();
+    Add(60, 3);
+    EXPECT_FALSE(pagination.PlanGridPage(1, first, last, false, true, true)) << "rows left over";
+}
+
+TEST_F(ResultsPaginationTest, TrendPairsEndAGapBeforeTheEdge)
+{
+    CResultsPagination::SLayout& l = pagination.Layout();
+    l.reportType = REPORT_TREND;
+    l.items = ITEM_TREND_ANALYSIS_GRIDS;
+    l.currentY = 500;
+    l.graphRect = CRect(0, 40, 1000, 500);
+    Add(6, 3);  // the result's values
+    Add(6, 2);  // its parameters, printed whole
+    int first = 0, last = 0;
+    ASSERT_TRUE(pagination.PlanGridPage(1, first, last, false, true, false));
+    const auto& slices = pagination.GetSlices();
+    ASSERT_EQ(slices.size(), 2u);
+    EXPECT_EQ(slices[1].startColumn, 0) << "the second of a pair starts from its column 0";
+    EXPECT_EQ(slices[1].rect.right, 990);
+    EXPECT_EQ(slices[1].rect.Width(), 100);
+}
+
+TEST_F(ResultsPaginationTest, TrendPageOneWithoutRoomGivesGraphsPagesOfTheirOwn)
+{
+    CResultsPagination::SLayout& l = pagination.Layout();
+    l.reportType = REPORT_TREND;
+    l.currentY = 960;
+    l.graphRect = CRect(0, 40, 1000, 500);
+    Add(6, 3);
+    int first = 0, last = 0;
+    EXPECT_TRUE(pagination.PlanGridPage(1, first, last, false, true, false));
+    EXPECT_TRUE(pagination.GetTrendGraphsOwnPages());
+    EXPECT_EQ(first, -1);
+    ASSERT_TRUE(pagination.PlanGridPage(2, first, last, false, true, false));
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(pagination.GetSlices().front().rect.top, 30 + 0 + 10) << "from the top of the page";
+}
+
+} // namespace

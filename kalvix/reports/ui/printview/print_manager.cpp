@@ -1,0 +1,264 @@
+#include "kalvix/reports/ui/printview/print_manager.h"
+
+#include "kalvix/controls/ui/hyper_link.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/reports/print_options.h"
+#include "kalvix/reports/printview/pdf_file_name.h"
+#include "kalvix/reports/printview/report_types.h"
+#include "kalvix/reports/ui/printview/kalvix_preview_view.h"
+#include "platform/afx/system_path.h"
+#include "platform/ui/dc.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/modal_loop.h"
+
+#include <QFileInfo>
+#include <QPainter>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
+#include <QUrl>
+
+#include <ctime>
+#include <exception>
+
+namespace {
+
+constexpr UINT kPdfNotCreatedText = 2815;
+constexpr UINT kPdfFolderMissingText = 24313;
+constexpr UINT kReportCutShortText = 61902;
+constexpr UINT kGraphNotPrintedText = 61903;
+constexpr UINT kPdfNotWrittenText = 61904;
+constexpr UINT kPrinterNotStartedText = 61916;
+constexpr int kPdfResolution = 600;
+constexpr int kPrinterJobPageLimit = 100000;
+
+void ShowPrintMessage(const CString& text)
+{
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+}
+
+CString PrintText(UINT id)
+{
+    return CString(LoadStringText(id).c_str());
+}
+
+std::tm LocalTimeNow()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
+} // namespace
+
+void CPrintManager::SetUpView(CPrintView& view, const SPrintJob& job)
+{
+    view.SetPrintOptions(job.options);
+    view.SetGlobalOptions(job.globalOptions);
+    view.SetUnitsFormatter(job.units);
+    view.SetRun(job.run);
+    if (job.run == nullptr)
+        view.SetTrendAnalysis(job.trend);
+    view.SetGraph(job.graph);
+    view.SetDocumentFileName(job.documentFileName);
+    view.SetInstallation(job.installation);
+}
+
+void CPrintManager::ReportJobNotes(const CPrintView& view, int maxPages)
+{
+    if (view.WasCutShort()) {
+        CString text;
+        text.Format(PrintText(kReportCutShortText), maxPages, maxPages);
+        ShowPrintMessage(text);
+    }
+    if (!view.GetGraphError().empty()) {
+        CString text;
+        text.Format(PrintText(kGraphNotPrintedText), view.GetGraphError().c_str());
+        ShowPrintMessage(text);
+    }
+}
+
+int CPrintManager::PrintToPdf(const SPrintJob& job, const std::string& chosen, std::string* writtenPath)
+{
+    if (job.options == nullptr)
+        return 0;
+    std::string reportsFolder;
+    if (job.globalOptions != nullptr)
+        reportsFolder = kalvix::afx::ToSystemPath(static_cast<const char*>(job.globalOptions->GetReportsDir()));
+    const std::string path = ResolvePdfPath(chosen, reportsFolder, LocalTimeNow());
+    const std::string folder = PdfFolderOf(path);
+    if (!folder.empty() && !QFileInfo(QString::fromStdString(folder)).isDir()) {
+        CString text = PrintText(kPdfFolderMissingText);
+        text.Replace("%1", folder.c_str());
+        ShowPrintMessage(text);
+        return 0;
+    }
+    CPrintView view;
+    SetUpView(view, job);
+    if (!view.PreparePrinting())
+        return 0;
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly)) {
+        ShowPrintMessage(PrintText(kPdfNotCreatedText));
+        return 0;
+    }
+    int pages = 0;
+    bool failed = false;
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(kPdfResolution);
+        writer.setCreator(QStringLiteral("Kalvix"));
+        const bool portrait = view.GetReport().orientation == REPORT_PORTRAIT;
+        writer.setPageLayout(QPageLayout(QPageSize(job.options->PDFPageSize == 1 ? QPageSize::Letter : QPageSize::A4),
+                                         portrait ? QPageLayout::Portrait : QPageLayout::Landscape,
+                                         QMarginsF(0, 0, 0, 0)));
+        QPainter painter(&writer);
+        CDC dc(&painter);
+        SPrintPage page;
+        page.width = writer.width();
+        page.height = writer.height();
+        page.dpiX = page.dpiY = kPdfResolution;
+        page.pdf = true;
+        dc.SetDeviceCaps(LOGPIXELSX, kPdfResolution);
+        dc.SetDeviceCaps(LOGPIXELSY, kPdfResolution);
+        try {
+            if (view.BeginPrinting(page))
+                pages = RunPages(view, dc, CPrintView::kMaxPdfPages, [&writer] { return writer.newPage(); });
+        } catch (const std::exception&) {
+            failed = true;
+        } catch (...) {
+            failed = true;
+        }
+        view.EndPrinting();
+        dc.Detach();
+        painter.end();
+    }
+    if (failed || pages == 0 || !file.commit()) {
+        file.cancelWriting();
+        CString text;
+        text.Format(PrintText(kPdfNotWrittenText), path.c_str());
+        ShowPrintMessage(text);
+        return 0;
+    }
+    if (writtenPath != nullptr)
+        *writtenPath = path;
+    ReportJobNotes(view, pages);
+    if (job.options->PDFAction == 1)
+        CHyperLink::OpenUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+    return pages;
+}
+
+int CPrintManager::PrintToPrinter(const SPrintJob& job, QPrinter& printer)
+{
+    CPrintView view;
+    SetUpView(view, job);
+    if (!view.PreparePrinting())
+        return 0;
+    printer.setPageOrientation(view.GetReport().orientation == REPORT_PORTRAIT ? QPageLayout::Portrait
+                                                                                : QPageLayout::Landscape);
+    CPrinterInformation& description = view.GetPrinterInformation();
+    MeasurePrinterCapabilities(printer, description);
+    int pages = 0;
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        view.EndPrinting();
+        ShowPrintMessage(PrintText(kPrinterNotStartedText));
+        return 0;
+    }
+    CDC dc(&painter);
+    const QRect paper = printer.paperRect(QPrinter::DevicePixel).toRect();
+    const QRect printable = printer.pageRect(QPrinter::DevicePixel).toRect();
+    SPrintPage page;
+    page.width = printable.width();
+    page.height = printable.height();
+    page.dpiX = printer.logicalDpiX();
+    page.dpiY = printer.logicalDpiY();
+    page.physicalWidth = paper.width();
+    page.physicalHeight = paper.height();
+    page.offsetX = printable.left() - paper.left();
+    page.offsetY = printable.top() - paper.top();
+    dc.SetDeviceCaps(LOGPIXELSX, page.dpiX);
+    dc.SetDeviceCaps(LOGPIXELSY, page.dpiY);
+    dc.SetDeviceCaps(PHYSICALWIDTH, page.physicalWidth);
+    dc.SetDeviceCaps(PHYSICALHEIGHT, page.physicalHeight);
+    dc.SetDeviceCaps(PHYSICALOFFSETX, page.offsetX);
+    dc.SetDeviceCaps(PHYSICALOFFSETY, page.offsetY);
+    try {
+        if (view.BeginPrinting(page))
+            pages = RunPages(view, dc, kPrinterJobPageLimit, [&printer] { return printer.newPage(); });
+    } catch (...) {
+        printer.abort();
+        pages = 0;
+    }
+    view.EndPrinting();
+    dc.Detach();
+    painter.end();
+    ReportJobNotes(view, pages);
+    return pages;
+}
+
+void CPrintManager::MeasurePrinterCapabilities(QPrinter& printer, CPrinterInformation& description)
+{
+    const QPrinterInfo info(printer);
+    description.name = printer.printerName().toStdString();
+    const bool colour = printer.colorMode() == QPrinter::Color;
+    description.colourSetting = colour ? 2 : 1;
+    description.bitsPerPixel = colour ? 24 : 1;
+    description.planes = 1;
+    description.UpdateCalculatedColours();
+    description.numColours = colour ? -1 : 2;
+    // The pens a printer offers are not known here: they read 0.
+    description.solidPens = 0;
+    description.otherPens = 0;
+    description.pens = 0;
+    const QRect printable = printer.pageRect(QPrinter::DevicePixel).toRect();
+    description.widthPixels = printable.width();
+    description.heightPixels = printable.height();
+    description.widthMm = static_cast<int>(printer.pageRect(QPrinter::Millimeter).width());
+    description.heightMm = static_cast<int>(printer.pageRect(QPrinter::Millimeter).height());
+    description.dpiX = printer.logicalDpiX();
+    description.dpiY = printer.logicalDpiY();
+    description.aspectX = description.aspectY = 1;
+    (void)info;
+}
+
+bool CPrintManager::ReadPrinterInformation(CPrinterInformation& description, QWidget* parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, parent);
+    if (kalvix::ui::RunModalLoop(dialog) != QDialog::Accepted)
+        return false;
+    MeasurePrinterCapabilities(printer, description);
+    return true;
+}
+
+int CPrintManager::Print(const SPrintJob& job, QWidget* parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    if (kalvix::ui::RunModalLoop(dialog) != QDialog::Accepted) {
+        if (job.options != nullptr)
+            job.options->JobReportType = job.options->ReportType;
+        return 0;
+    }
+    return PrintToPrinter(job, printer);
+}
+
+CKalvixPreviewView* CPrintManager::PrintPreview(const SPrintJob& job, QWidget* mainWindow)
+{
+    auto* preview = new CKalvixPreviewView(job, mainWindow);
+    if (!preview->Start()) {
+        preview->EndJob();
+        delete preview;
+        ShowPrintMessage(PrintText(61705));
+        return nullptr;
+    }
+    return preview;
+}

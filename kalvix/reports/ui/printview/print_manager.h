@@ -1,0 +1,78 @@
+// Runs a print job of the report engine: to a PDF file, to a printer (with
+// or without the print dialog) or into the print preview.
+#pragma once
+
+#include "kalvix/reports/ui/printview/print_view.h"
+#include "platform/afx/afxstring.h"
+
+#include <string>
+
+class CGlobalOptions;
+class CGraph;
+class CKalvixPreviewView;
+class CPrintOptions;
+class CTrendAnalysis;
+class CUnitsFormatter;
+class CVekfile;
+class QPrinter;
+class QWidget;
+
+struct SPrintJob
+{
+    CPrintOptions* options = nullptr;
+    CGlobalOptions* globalOptions = nullptr;
+    CUnitsFormatter* units = nullptr;
+    CVekfile* run = nullptr;
+    CTrendAnalysis* trend = nullptr;
+    CGraph* graph = nullptr;
+    CString documentFileName;
+    SReportInstallation installation;
+};
+
+class CPrintManager
+{
+public:
+    // Sets the view up for the job.
+    static void SetUpView(CPrintView& view, const SPrintJob& job);
+
+    // Writes the report to the file (an empty path: a name made from the
+    // local time in the reports folder) through a temporary file renamed at
+    // the end, so a failed job leaves a file of that name as it was.
+    // Answers the pages written, 0 when nothing was written (the user was
+    // told why). "PDFAction" 1 opens the written file.
+    static int PrintToPdf(const SPrintJob& job, const std::string& path, std::string* writtenPath = nullptr);
+    // Prints on a printer that is set up already (its output may be a file).
+    static int PrintToPrinter(const SPrintJob& job, QPrinter& printer);
+    // What the printer says of itself (the pen counts read 0).
+    static void MeasurePrinterCapabilities(QPrinter& printer, CPrinterInformation& description);
+    // The print dialog, then the chosen printer measured; false when the
+    // dialog was cancelled (the description stays as it was).
+    static bool ReadPrinterInformation(CPrinterInformation& description, QWidget* parent);
+    // The print dialog first; 0 when it was cancelled.
+    static int Print(const SPrintJob& job, QWidget* parent);
+    // The preview in the main window's place; the preview deletes itself
+    // when it closes and shows the main window again.
+    static CKalvixPreviewView* PrintPreview(const SPrintJob& job, QWidget* mainWindow);
+
+    // The pages of a job on a device: page 1, 2, ... while the view asks for
+    // them, at most maxPages (then the job counts as cut short). newPage
+    // starts each page after the first; answers the pages drawn.
+    template <class NewPage>
+    static int RunPages(CPrintView& view, CDC& dc, int maxPages, NewPage newPage)
+    {
+        int pages = 0;
+        for (int page = 1; view.ContinuePrinting(page); ++page) {
+            if (page > maxPages) {
+                view.SetCutShort();
+                break;
+            }
+            if (page > 1 && !newPage())
+                break;
+            view.PrintPage(dc, page);
+            pages = page;
+        }
+        return pages;
+    }
+    // Tells the user what a finished job of that many pages left out.
+    static void ReportJobNotes(const CPrintView& view, int pages);
+};

@@ -1,0 +1,114 @@
+#include "kalvix/reports/ui/printview/print_to_pdf_dlg.h"
+
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/reports/print_options.h"
+#include "kalvix/reports/printview/pdf_file_name.h"
+#include "kalvix/storage/path_functions.h"
+#include "platform/ui/message_box.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+constexpr UINT kPdfDialogTitle = 61905;
+constexpr UINT kPdfFolderLabel = 61906;
+constexpr UINT kPdfNameLabel = 61907;
+constexpr UINT kPdfPageSizeLabel = 61908;
+constexpr UINT kPdfActionLabel = 61911;
+constexpr UINT kPdfBadNameText = 1182;
+constexpr UINT kPdfMissingFolderText = 24313;
+constexpr UINT kPdfFontScalerLabel = 61915;
+constexpr UINT kPdfBaselineRunName = 2723;
+
+QString PdfDialogText(UINT id)
+{
+    return QString::fromStdString(LoadStringText(id));
+}
+
+} // namespace
+
+CPrintToPdfDlg::CPrintToPdfDlg(CPrintOptions* options, const CString& folder, const CString& proposedName,
+                               QWidget* parent)
+    : QDialog(parent), m_options(options)
+{
+    setWindowTitle(PdfDialogText(kPdfDialogTitle));
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    m_folder = new QLineEdit(QString::fromLocal8Bit(static_cast<const char*>(folder)), this);
+    m_name = new QLineEdit(QString::fromLocal8Bit(static_cast<const char*>(proposedName)), this);
+    m_pageSize = new QComboBox(this);
+    m_pageSize->addItems({PdfDialogText(61909), PdfDialogText(61910)});
+    m_action = new QComboBox(this);
+    m_action->addItems({PdfDialogText(61912), PdfDialogText(61913), PdfDialogText(61914)});
+    if (options != nullptr) {
+        m_pageSize->setCurrentIndex(options->PDFPageSize == 1 ? 1 : 0);
+        m_action->setCurrentIndex(options->PDFAction >= 0 && options->PDFAction <= 2 ? options->PDFAction : 0);
+    }
+    form->addRow(PdfDialogText(kPdfFolderLabel), m_folder);
+    form->addRow(PdfDialogText(kPdfNameLabel), m_name);
+    form->addRow(PdfDialogText(kPdfPageSizeLabel), m_pageSize);
+    form->addRow(PdfDialogText(kPdfActionLabel), m_action);
+    m_fontScaler = new QSlider(Qt::Horizontal, this);
+    m_fontScaler->setRange(CPrintOptions::GetMinFontScalerPercent(), CPrintOptions::GetMaxFontScalerPercent());
+    m_fontScaler->setPageStep(CPrintOptions::GetFontScalerPageStep());
+    m_fontScaler->setValue(options != nullptr ? static_cast<int>(std::lround(options->PDFFontScaler * 100)) : 100);
+    form->addRow(PdfDialogText(kPdfFontScalerLabel), m_fontScaler);
+    layout->addLayout(form);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+CString CPrintToPdfDlg::GetFolder() const
+{
+    return CString(m_folder->text().trimmed().toLocal8Bit().constData());
+}
+
+CString CPrintToPdfDlg::GetFileName() const
+{
+    CString name(m_name->text().trimmed().toLocal8Bit().constData());
+    if (!name.IsEmpty() && name.Right(4).CompareNoCase(".pdf") != 0)
+        name += ".pdf";
+    return name;
+}
+
+void CPrintToPdfDlg::OnOK()
+{
+    const std::string typed = m_name->text().trimmed().toLocal8Bit().constData();
+    if (!IsPlainPdfFileName(typed)) {
+        AfxMessageBox(CString(LoadStringText(kPdfBadNameText).c_str()), MB_OK | MB_ICONEXCLAMATION);
+        m_name->setFocus();
+        return;
+    }
+    const CString folder = GetFolder();
+    if (!QFileInfo(QString::fromLocal8Bit(static_cast<const char*>(folder))).isDir()) {
+        CString text(LoadStringText(kPdfMissingFolderText).c_str());
+        text.Replace("%1", folder);
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        m_folder->setFocus();
+        return;
+    }
+    const int action = m_action->currentIndex();
+    if (m_options != nullptr) {
+        m_options->PDFPageSize = m_pageSize->currentIndex();
+        m_options->PDFAction = action;
+        m_options->PDFFontScaler = m_fontScaler->value() / 100.0;
+    }
+    done(action == 2 ? kWriteAndMail : kWrite);
+}
+
+CString ProposedPdfName(const CString& entryName, bool isRun, int runType, const CString& today)
+{
+    if (entryName.IsEmpty() && isRun && runType == 4)
+        return CString(LoadStringText(kPdfBaselineRunName).c_str()) + " " + today;
+    return RemoveFileExtension(entryName);
+}

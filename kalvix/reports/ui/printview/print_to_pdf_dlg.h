@@ -1,0 +1,50 @@
+// Where a PDF report goes: its folder and file name, the page size and what
+// follows the writing (nothing, open the file, send it by e-mail).
+#pragma once
+
+#include "platform/afx/afxstring.h"
+
+#include <QDialog>
+
+class CPrintOptions;
+class QComboBox;
+class QLineEdit;
+class QSlider;
+
+class CPrintToPdfDlg : public QDialog
+{
+    Q_OBJECT
+public:
+    // The dialog's answers: write it, or write and send it.
+    static constexpr int kWrite = 5351;
+    static constexpr int kWriteAndMail = 5353;
+
+    CPrintToPdfDlg(CPrintOptions* options, const CString& folder, const CString& proposedName,
+                   QWidget* parent = nullptr);
+
+    CString GetFolder() const;
+    CString GetFileName() const;
+    QLineEdit* GetFolderEdit() const { return m_folder; }
+    QLineEdit* GetNameEdit() const { return m_name; }
+    QComboBox* GetPageSizeBox() const { return m_pageSize; }
+    QComboBox* GetActionBox() const { return m_action; }
+    // The PDF's font scaler in per cent.
+    QSlider* GetFontScalerSlider() const { return m_fontScaler; }
+
+    // Checks the name and the folder (the message box tells what is
+    // wrong) and ends the dialog with its answer.
+    void OnOK();
+
+private:
+    CPrintOptions* m_options;
+    QLineEdit* m_folder;
+    QLineEdit* m_name;
+    QComboBox* m_pageSize;
+    QComboBox* m_action;
+    QSlider* m_fontScaler;
+};
+
+// The name a PDF of an entry is first given: the entry's name without its
+// extension; an unsaved baseline-survey run (run type 4) gets its kind's
+// name and the date.
+CString ProposedPdfName(const CString& entryName, bool isRun, int runType, const CString& today);

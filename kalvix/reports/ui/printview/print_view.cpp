@@ -1,0 +1,645 @@
+// The job's lifecycle, the first page's layout, the page plan and the
+// dispatch of each page's sections.
+#include "kalvix/reports/ui/printview/print_view.h"
+
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/analysis_results.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/analysisui/ui/pages/view_data_report_grid.h"
+#include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/reports/print_options.h"
+#include "kalvix/reports/printview/report_types.h"
+#include "kalvix/reports/ui/printview/report_grid_pages.h"
+#include "kalvix/reports/ui/printview/result_grids_builder.h"
+#include "platform/afx/datetime.h"
+#include "platform/ui/dc.h"
+#include "platform/ui/gdi_objects.h"
+#include "platform/ui/message_box.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr UINT kLandscapeOnPortraitPaper = 1030;
+constexpr UINT kPortraitOnLandscapePaper = 1031;
+constexpr UINT kPdfFaceNameText = 574;
+constexpr UINT kReportFaceNameText = 1032;
+constexpr UINT kPdfFontScalerText = 2814;
+constexpr int kPlanPageLimit = 100000;
+constexpr double kRightColumnPercent = 72.7;
+
+CString MessageText(UINT id)
+{
+    return CString(LoadStringText(id).c_str());
+}
+
+} // namespace
+
+CPrintView::CPrintView() = default;
+
+CPrintView::~CPrintView()
+{
+    DeleteReportFonts();
+}
+
+void CPrintView::SetPrintOptions(CPrintOptions* options)
+{
+    m_options = options;
+    if (options != nullptr) {
+        m_report.reportType = options->JobReportType;
+        m_report.sortBy = options->SortBy;
+    }
+}
+
+void CPrintView::SetRun(CVekfile* run)
+{
+    m_run = run;
+    if (run != nullptr)
+        m_trend = nullptr;
+}
+
+int CPrintView::GetResultGridCount() const
+{
+    return static_cast<int>(m_resultGrids.size());
+}
+
+CReportGrid* CPrintView::GetResultGrid(int index) const
+{
+    return index >= 0 && index < GetResultGridCount() ? m_resultGrids[static_cast<std::size_t>(index)].get() : nullptr;
+}
+
+SReportFacts CPrintView::CollectFacts() const
+{
+    SReportFacts f;
+    f.reportType = m_options->JobReportType;
+    f.runItems = m_options->ItemsToInclude;
+    f.spcItems = m_options->SPCItemsToInclude;
+    f.sortBy = m_options->SortBy;
+    f.optionCertificates = m_options->GetCalibrationCertificateCount();
+    f.hasRun = m_run != nullptr;
+    f.hasTrend = m_trend != nullptr;
+    f.furnaceFamily = m_installation.furnaceFamily;
+    f.surveyFamily = m_installation.surveyFamily;
+    f.baselineSurveyReports = m_installation.baselineSurveyReports;
+    f.probePicturePages = m_installation.probePicturePages;
+    if (m_run != nullptr) {
+        f.runType = m_run->GetRunType();
+        f.shownRunCount = 1 + m_run->GetOverlayCount(false);
+        const COven* oven = m_run->GetOven();
+        f.ovenZoneCount = oven != nullptr ? oven->GetZoneCount() : 0;
+        f.bakeChartPrintable = RunHasAnalysisType(11);
+        f.f0Printable = RunHasAnalysisType(10);
+        f.f0FeatureShown = true;
+    }
+    return f;
+}
+
+bool CPrintView::RunHasAnalysisType(int type) const
+{
+    for (int i = 0; m_run != nullptr && i < m_run->GetResultsSetCount(); ++i) {
+        const CResultsSet* set = m_run->GetResultsSet(i);
+        for (int j = 0; set != nullptr && j < set->GetAnalysisCount(); ++j)
+            if (set->GetAnalysisType(j) == type)
+                return true;
+    }
+    return false;
+}
+
+bool CPrintView::PreparePrinting()
+{
+    if (m_options == nullptr)
+        return false;
+    m_report = ResolveReport(CollectFacts());
+    m_options->JobReportType = m_report.reportType;
+    m_prepared = true;
+    return true;
+}
+
+void CPrintView::ComputeMargins(const SPrintPage& page)
+{
+    const int physicalWidth = page.physicalWidth > 0 ? page.physicalWidth : page.width + page.offsetX;
+    const int physicalHeight = page.physicalHeight > 0 ? page.physicalHeight : page.height + page.offsetY;
+    m_printerEdges = ComputePrinterEdges(physicalWidth, physicalHeight, page.offsetX, page.offsetY, page.width,
+                                         page.height);
+    if (m_options == nullptr)
+        return;
+    m_margins.left = ComputeMargin(m_options->MarginLeft.GetInches(), page.dpiX, m_printerEdges.left);
+    m_margins.top = ComputeMargin(m_options->MarginTop.GetInches(), page.dpiY, m_printerEdges.top);
+    m_margins.right = ComputeMargin(m_options->MarginRight.GetInches(), page.dpiX, m_printerEdges.right);
+    m_margins.bottom = ComputeMargin(m_options->MarginBottom.GetInches(), page.dpiY, m_printerEdges.bottom);
+}
+
+void CPrintView::SetPageRect(const SPrintPage& page)
+{
+    m_pageRect = CRect(m_margins.left, m_margins.top, page.width - m_margins.right, page.height - m_margins.bottom);
+}
+
+bool CPrintView::BeginPrinting(const SPrintPage& page)
+{
+    m_page = page;
+    m_firstPagePrepared = false;
+    m_pagesPlanned = false;
+    m_printAborted = false;
+    m_cutShort = false;
+    m_graphError.clear();
+    if (!m_prepared && !PreparePrinting())
+        return false;
+    if (!page.pdf) {
+        const int paperWidth = page.physicalWidth > 0 ? page.physicalWidth : page.width;
+        const int paperHeight = page.physicalHeight > 0 ? page.physicalHeight : page.height;
+        const bool portrait = IsPortraitReportType(m_report.reportType);
+        if (!page.preview && portrait && paperWidth > paperHeight) {
+            AfxMessageBox(MessageText(kPortraitOnLandscapePaper), MB_OK | MB_ICONEXCLAMATION);
+            m_printAborted = true;
+            return false;
+        }
+        if (!page.preview && !portrait && paperHeight > paperWidth) {
+            AfxMessageBox(MessageText(kLandscapeOnPortraitPaper), MB_OK | MB_ICONEXCLAMATION);
+            m_printAborted = true;
+            return false;
+        }
+    }
+    const double colourMeasure = m_printerInformation.solidPens > 0 ? m_printerInformation.solidPens
+                                                                      : static_cast<double>(
+                                                                            m_printerInformation.calculatedColours);
+    m_monochrome = IsMonochromeJob(page.pdf, m_options->PrinterType, colourMeasure);
+    ComputeMargins(page);
+    m_printTime = FormatDateTimeNow();
+    return true;
+}
+
+CString CPrintView::FormatDateTimeNow() const
+{
+    const COleDateTime now = COleDateTime::GetCurrentTime();
+    if (m_units == nullptr)
+        return CString(now.Format("%Y-%m-%d %H:%M"));
+    return CString((m_units->FormatDate(now) + " " + m_units->FormatClockTime(now, false)).c_str());
+}
+
+bool CPrintView::ContinuePrinting(int page) const
+{
+    if (m_printAborted)
+        return false;
+    if (page == 1)
+        return true;
+    return !m_reportComplete || page <= m_pageCount;
+}
+
+void CPrintView::CreateReportFonts()
+{
+    DeleteReportFonts();
+    const bool pdf = m_page.pdf;
+    double scaler = pdf ? PdfFontScaler(LoadStringText(kPdfFontScalerText).c_str(), m_options->PDFFontScaler)
+                        : m_options->ReportFontScaler;
+    if (!(scaler > 0))
+        scaler = 0;
+    std::string face = pdf ? m_options->PDFReportFontName : m_options->ReportFontName;
+    if (face.empty())
+        face = LoadStringText(pdf ? kPdfFaceNameText : kReportFaceNameText);
+    auto make = [&face](int height, bool bold, bool underline) {
+        auto font = std::make_unique<CFont>();
+        font->CreateFont(std::max(height, 1), 0, 0, 0, bold ? 700 : 400, 0, underline ? 1 : 0, 0, 0, 0, 0, 0, 0,
+                         face.c_str());
+        return font;
+    };
+    const int normal = ComputeScaledFontHeight(m_pageRect, scaler, 1.0);
+    m_normalFont = make(normal, false, false);
+    m_boldFont = make(normal, true, false);
+    const int small = scaler > 0 ? static_cast<int>(static_cast<int>(m_pageRect.Height() * 0.01) * scaler + 0.5)
+                                 : static_cast<int>(m_pageRect.Height() * 0.01);
+    m_smallFont = make(small, false, false);
+    const auto factors = TextFontFactors(m_report.orientation == REPORT_PORTRAIT);
+    m_textFont = make(ComputeScaledFontHeight(m_pageRect, scaler, factors[0]), false, false);
+    m_textBoldFont = make(ComputeScaledFontHeight(m_pageRect, scaler, factors[1]), true, false);
+    m_largeBoldFont = make(ComputeScaledFontHeight(m_pageRect, scaler, factors[2]), true, false);
+    const COLORREF alarm = m_globalOptions != nullptr ? m_globalOptions->GetAlarmResultColor() : RGB(255, 0, 0);
+    for (const COLORREF colour : {alarm, RGB(255, 0, 0), RGB(0, 200, 0), RGB(0, 0, 0), RGB(255, 255, 255),
+                                  RGB(255, 215, 29)}) {
+        auto brush = std::make_unique<CBrush>();
+        brush->CreateSolidBrush(colour);
+        m_brushes.push_back(std::move(brush));
+    }
+}
+
+void CPrintView::DeleteReportFonts()
+{
+    m_normalFont.reset();
+    m_boldFont.reset();
+    m_smallFont.reset();
+    m_textFont.reset();
+    m_textBoldFont.reset();
+    m_largeBoldFont.reset();
+    m_brushes.clear();
+}
+
+int CPrintView::GetFontHeight(const CFont* font) const
+{
+    if (font == nullptr)
+        return 0;
+    LOGFONT lf{};
+    font->GetLogFont(&lf);
+    return std::abs(lf.lfHeight);
+}
+
+int CPrintView::GetGraphBlockWidth() const
+{
+    switch (m_report.reportType) {
+    case REPORT_STANDARD:
+    case REPORT_SURVEY:
+        return (m_report.items & (ITEM_RUN_DETAILS | ITEM_NOTES | ITEM_PROBE_MAP | ITEM_ALARM_SUMMARY)) != 0
+                   ? PercentOfPageWidth(kRightColumnPercent)
+                   : m_pageRect.Width();
+    case REPORT_GRAPH:
+    case REPORT_TREND:
+    case REPORT_RESULTS:
+        return m_pageRect.Width();
+    default:
+        return 0;
+    }
+}
+
+int CPrintView::GetProductBlockHeightPercent() const
+{
+    return PercentOfPageHeight(26.7);
+}
+
+void CPrintView::LayoutFirstPage()
+{
+    const int type = m_report.reportType;
+    const unsigned items = m_report.items;
+    const int lh = m_metrics.lineHeight;
+    m_contentRect = ComputeContentRect(m_pageRect);
+    const int top = m_pageRect.top;
+    m_graphRect = m_runDetailsRect = m_notesRect = m_probeMapRect = m_signatureBoxRect = m_ovenSettingsRect = CRect();
+    if (type == REPORT_SPC_FILE_LIST) {
+        m_currentY = top;
+        return;
+    }
+    if (type == REPORT_RESULTS_BAKE_CHART) {
+        m_currentY = top + lh;
+        return;
+    }
+    if (type == REPORT_BAKE_CHART)
+        return;
+    const int y = top + lh / 2;
+    int e = y;
+    if (type == REPORT_F0 || type == REPORT_BASELINE_SURVEY) {
+        m_graphRect = CRect(m_pageRect.left, y, m_pageRect.right,
+                            y + PercentOfPageHeight(type == REPORT_F0 ? 48.7 : 60));
+        e = m_graphRect.bottom;
+    }
+    if (items & ITEM_RUN_DETAILS) {
+        const int height = PercentOfPageHeight(19);
+        if (type == REPORT_F0)
+            m_runDetailsRect = CRect(m_pageRect.left, e, m_pageRect.left + PercentOfPageWidth(45), e + height);
+        else if (type == REPORT_BASELINE_SURVEY)
+            m_runDetailsRect = CRect(m_pageRect.left + m_pageRect.Width() / 2, e, m_pageRect.right, e + height);
+        else
+            m_runDetailsRect = CRect(m_pageRect.left + PercentOfPageWidth(kRightColumnPercent), e, m_pageRect.right,
+                                     e + height);
+        e = m_runDetailsRect.bottom;
+    }
+    if (type != REPORT_FURNACE_SURVEY && type != REPORT_F0 && type != REPORT_BASELINE_SURVEY) {
+        const int graphTop = type == REPORT_TREND ? y : top + lh;
+        m_graphRect = CRect(m_pageRect.left, graphTop, m_pageRect.left + GetGraphBlockWidth(),
+                            top + lh + m_metrics.headerHeight);
+    }
+    m_ovenSettingsRect = CRect(m_graphRect.left, m_graphRect.bottom, m_graphRect.right, m_graphRect.bottom);
+    m_rightColumnTop = e;
+    if (type == REPORT_STANDARD)
+        LayoutRightColumn(e, m_graphRect.bottom);
+    m_currentY = m_ovenSettingsRect.bottom;
+    if (type == REPORT_CO || type == REPORT_EXPORT_SETTINGS || type == REPORT_CORRECTION_DETAILS ||
+        type == REPORT_LMO || type == REPORT_CALIBRATION_CERTIFICATE)
+        m_currentY = top;
+}
+
+void CPrintView::LayoutRightColumn(int a, int b)
+{
+    const unsigned items = m_report.items;
+    const int left = m_pageRect.left + PercentOfPageWidth(kRightColumnPercent);
+    const int right = m_pageRect.right;
+    if (items & ITEM_PROBE_MAP) {
+        const int mapTop = std::max(a, b - GetProductBlockHeightPercent());
+        m_probeMapRect = CRect(left, mapTop, right, b);
+        b = mapTop;
+    } else {
+        m_probeMapRect = CRect(left, a, right, a);
+        if ((items & ITEM_NOTES) && (items & ITEM_RUN_DETAILS)) {
+            a += m_metrics.lineHeight / 2;
+            m_runDetailsRect.bottom = std::min(a, static_cast<int>(m_contentRect.bottom));
+        }
+    }
+    if (items & ITEM_NOTES)
+        m_notesRect = CRect(left, a, right, b);
+    if (items & ITEM_SIGNATURE_LINE) {
+        const int c = m_metrics.lineHeight / 2;
+        if (items & ITEM_NOTES) {
+            m_signatureBoxRect = CRect(left, m_notesRect.bottom - c, right, m_notesRect.bottom);
+            m_notesRect.bottom = std::max(m_notesRect.top, m_notesRect.bottom - c);
+        } else if (items & ITEM_PROBE_MAP) {
+            m_signatureBoxRect = CRect(left, m_probeMapRect.bottom - c, right, m_probeMapRect.bottom);
+            m_probeMapRect.bottom = std::max(m_probeMapRect.top, m_probeMapRect.bottom - c);
+        } else if (items & ITEM_RUN_DETAILS) {
+            m_signatureBoxRect = CRect(left, m_runDetailsRect.bottom, right, m_runDetailsRect.bottom + c);
+        } else {
+            m_signatureBoxRect = CRect();
+        }
+    }
+}
+
+void CPrintView::BuildResultGrids(CDC& dc)
+{
+    m_gridPages.clear();
+    m_resultGrids.clear();
+    SResultGridContext context;
+    context.dc = &dc;
+    context.run = m_run;
+    context.options = m_options;
+    context.units = m_units;
+    context.reportType = m_report.reportType;
+    context.items = m_report.items;
+    context.sortBy = m_report.sortBy;
+    context.textFont = m_textFont.get();
+    context.textBoldFont = m_textBoldFont.get();
+    context.largeBoldFont = m_largeBoldFont.get();
+    context.thickPen = m_metrics.thickPen;
+    context.thinPen = m_metrics.thinPen;
+    context.monochrome = m_monochrome;
+    if (m_globalOptions != nullptr) {
+        context.alarmColour = m_globalOptions->GetAlarmResultColor();
+        context.warningColour = m_globalOptions->GetWarningColor();
+    }
+    std::vector<SResultGrid> grids = ::BuildResultGrids(context, m_report.equaliseGridRows);
+    std::vector<IPaginatedGrid*> list;
+    for (SResultGrid& entry : grids) {
+        auto pages = std::make_unique<CReportGridPages>(entry.grid.get());
+        pages->SetStartsNewBand(entry.startsNewBand);
+        pages->SetStartsAtColumnZero(entry.startsAtColumnZero);
+        list.push_back(pages.get());
+        m_gridPages.push_back(std::move(pages));
+        m_resultGrids.push_back(std::move(entry.grid));
+    }
+    m_pagination.SetGrids(std::move(list));
+}
+
+void CPrintView::PreparePagination(CDC& dc)
+{
+    CResultsPagination::SLayout& l = m_pagination.Layout();
+    l.reportType = m_report.reportType;
+    l.items = m_report.items;
+    l.pageRect = m_pageRect;
+    l.contentRect = m_contentRect;
+    l.graphRect = m_graphRect;
+    l.gap = m_metrics.gap;
+    l.lineHeight = m_metrics.lineHeight;
+    l.currentY = m_currentY;
+    TEXTMETRIC tm{};
+    CFont* previous = dc.SelectObject(m_textFont.get());
+    dc.GetTextMetrics(&tm);
+    if (previous != nullptr)
+        dc.SelectObject(previous);
+    l.gridSpacing = m_report.reportType == REPORT_SURVEY ? PercentOfPageWidth(1.5) : tm.tmAveCharWidth / 3;
+}
+
+void CPrintView::PrepareFirstPage(CDC& dc)
+{
+    LayoutFirstPage();
+    if (m_report.reportType != REPORT_GRAPH && m_report.reportType != REPORT_SPC_FILE_LIST)
+        BuildResultGrids(dc);
+}
+
+void CPrintView::FitFirstPageResults(CDC& dc)
+{
+    const int type = m_report.reportType;
+    if (type == REPORT_AUDIT_TRAIL) {
+        m_currentY = m_resultsTop = m_contentRect.top + m_metrics.lineHeight;
+        return;
+    }
+    if (type != REPORT_STANDARD && type != REPORT_TREND && type != REPORT_SURVEY && type != REPORT_RESULTS)
+        return;
+    const int saved = m_currentY;
+    m_currentY = m_pageRect.top + m_metrics.lineHeight + m_metrics.headerHeight;
+    PreparePagination(dc);
+    int first = -1;
+    int last = -1;
+    bool fits = false;
+    if (!m_report.pictures.planned && m_pagination.GetGridCount() > 0)
+        fits = m_pagination.PlanGridPage(1, first, last, false, true, true);
+    m_currentY = saved;
+    const bool onPageOne = fits && first >= 0 && first == last;
+    const int twoGaps = 2 * m_metrics.gap;
+    if (onPageOne) {
+        const int d = m_pagination.GetBandHeight(first);
+        const int room = m_contentRect.bottom - twoGaps - d;
+        if (type == REPORT_TREND || type == REPORT_SURVEY) {
+            m_graphRect.bottom = room;
+            m_currentY = m_resultsTop = room;
+        } else if (room >= std::max(static_cast<int>(m_probeMapRect.bottom),
+                                    m_ovenSettingsRect.Height() + m_metrics.headerHeight)) {
+            const int height = m_ovenSettingsRect.Height();
+            m_ovenSettingsRect.bottom = room;
+            m_ovenSettingsRect.top = room - height;
+            m_graphRect.bottom = m_ovenSettingsRect.top;
+            m_currentY = m_resultsTop = room;
+        }
+        m_pagination.Reset();
+        PreparePagination(dc);
+        m_pagination.PlanGridPage(1, first, last, true, true, false);
+    } else {
+        m_pagination.Reset();
+        const int height = m_ovenSettingsRect.Height();
+        m_ovenSettingsRect.bottom = m_contentRect.bottom;
+        m_ovenSettingsRect.top = m_contentRect.bottom - height;
+        m_graphRect.bottom = m_ovenSettingsRect.top;
+        m_currentY = m_resultsTop = m_contentRect.bottom;
+        PreparePagination(dc);
+    }
+    if (type == REPORT_STANDARD)
+        LayoutRightColumn(m_rightColumnTop, m_ovenSettingsRect.bottom);
+}
+
+void CPrintView::PlanPages(CDC& dc)
+{
+    const int type = m_report.reportType;
+    m_pageCount = type >= 0 && type <= 19 ? 1 : 0;
+    PreparePagination(dc);
+    auto planResults = [this]() {
+        int first = -1;
+        int last = -1;
+        for (int page = 1; page <= kPlanPageLimit; ++page) {
+            if (!m_pagination.PlanGridPage(page, first, last, false, true, false))
+                break;
+            m_pageCount = std::max(m_pageCount, page);
+        }
+    };
+    switch (type) {
+    case REPORT_STANDARD:
+        if (m_report.items & ITEM_RUN_DETAILS)
+            FitRunDetailsOnFirstPage(dc);
+        if (m_report.pictures.planned)
+            m_pageCount = std::max(m_pageCount, m_report.pictures.lastPage);
+        planResults();
+        break;
+    case REPORT_VIEW_DATA:
+        PlanViewDataPages(dc);
+        break;
+    case REPORT_TREND:
+    case REPORT_BASELINE_SURVEY:
+    case REPORT_RESULTS:
+    case REPORT_RESULTS_BAKE_CHART:
+    case REPORT_F0:
+    case REPORT_SURVEY:
+        planResults();
+        break;
+    default:
+        break;
+    }
+}
+
+void CPrintView::PrintPage(CDC& dc, int page)
+{
+    if (m_options == nullptr || page < 1)
+        return;
+    dc.SetPrinting(true);
+    m_reportComplete = false;
+    m_resultsDone = false;
+    SetPageRect(m_page);
+    m_metrics = ComputePageMetrics(m_pageRect, m_report.reportType, m_page.pdf, m_pagination.GetTrendGraphsOwnPages());
+    m_contentRect = ComputeContentRect(m_pageRect);
+    if (!m_textFont)
+        CreateReportFonts();
+    CFont* previousFont = dc.SelectObject(m_normalFont.get());
+    if (!m_firstPagePrepared) {
+        PrepareFirstPage(dc);
+        m_firstPagePrepared = true;
+    }
+    if (!m_pagesPlanned) {
+        m_pagination.Reset();
+        if (m_report.reportType != REPORT_FURNACE_SURVEY && m_report.reportType != REPORT_SPC_FILE_LIST &&
+            m_report.reportType != REPORT_RESULTS_BAKE_CHART)
+            FitFirstPageResults(dc);
+        PlanPages(dc);
+        m_pagesPlanned = true;
+    }
+    m_resultsTop = page == 1 ? m_currentY
+                             : m_pageRect.top + m_metrics.lineHeight +
+                                   (m_report.reportType == REPORT_TREND ? m_metrics.lineHeight / 2 : 0);
+    if (page == 1)
+        DrawPage(dc, 1, true);
+    DrawPage(dc, page, false);
+    if (previousFont != nullptr)
+        dc.SelectObject(previousFont);
+}
+
+void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
+{
+    const int type = m_report.reportType;
+    const unsigned items = m_report.items;
+    if (firstPagePass) {
+        if (type == REPORT_STANDARD) {
+            if (items & ITEM_RUN_DETAILS)
+                DrawRunDetails(dc, true);
+            const int y = (items & ITEM_OVEN_SETTINGS) ? m_ovenSettingsRect.bottom : m_graphRect.bottom;
+            DrawRule(dc, m_pageRect.right, y, m_graphRect.left, y);
+        }
+        if (type == REPORT_GRAPH)
+            m_reportComplete = true;
+        if (type == REPORT_STANDARD || type == REPORT_GRAPH || type == REPORT_RESULTS)
+            PrintGraph(dc, m_graph, m_graphRect, page);
+        return;
+    }
+    static constexpr int kIndicatorTypes[] = {0, 1, 6, 8, 9, 11, 12, 13, 19};
+    if (std::find(std::begin(kIndicatorTypes), std::end(kIndicatorTypes), type) != std::end(kIndicatorTypes) &&
+        HasPassFailIndicator())
+        DrawPassFailIndicator(dc);
+    if (type != REPORT_CALIBRATION_CERTIFICATE) {
+        DrawPageFrame(dc);
+        DrawPageFooter(dc, page);
+    }
+    if (type == REPORT_TREND)
+        DrawTrendPageHeader(dc);
+    else if (type == REPORT_VIEW_DATA)
+        DrawCompactPageHeader(dc);
+    else if (type != REPORT_CALIBRATION_CERTIFICATE)
+        DrawPageHeader(dc);
+
+    switch (type) {
+    case REPORT_STANDARD:
+    case REPORT_BASELINE_SURVEY:
+    case REPORT_SURVEY:
+    case REPORT_RESULTS_BAKE_CHART:
+        DrawResultGridPage(page);
+        if (m_resultsDone)
+            m_reportComplete = true;
+        break;
+    case REPORT_VIEW_DATA:
+        DrawViewDataPage(dc, page);
+        break;
+    case REPORT_RESULTS:
+        DrawRule(dc, m_pageRect.right, m_graphRect.bottom, m_graphRect.left, m_graphRect.bottom);
+        DrawResultGridPage(page);
+        if (m_resultsDone)
+            m_reportComplete = true;
+        break;
+    case REPORT_TREND: {
+        const auto range = m_pagination.GetResultsPageRange(page);
+        const bool ownPages = m_pagination.GetTrendGraphsOwnPages();
+        if (page == 1 || (ownPages && range.first < 0) || (!ownPages && range.first >= 0))
+            PrintGraph(dc, m_graph, m_graphRect, page);
+        DrawResultGridPage(page);
+        if (m_resultsDone)
+            m_reportComplete = true;
+        break;
+    }
+    default:
+        m_reportComplete = true;
+        break;
+    }
+}
+
+void CPrintView::EndPrinting()
+{
+    DeleteReportFonts();
+    if (m_options != nullptr) {
+        m_options->JobReportType = m_options->ReportType;
+        m_options->SetMeasurementCorrection(nullptr);
+        m_options->ClearCalibrationCertificates();
+        m_options->JobPDFFilePath.clear();
+    }
+}
+
+bool CPrintView::HasPassFailIndicator() const
+{
+    if (m_run != nullptr)
+        return m_run->GetRunType() == 5 || m_run->GetRunType() == 7;
+    return false;
+}
+
+int CPrintView::GetIndicatorLampCount() const
+{
+    return m_run != nullptr && m_run->GetRunType() == 5 ? 3 : 2;
+}
+
+int CPrintView::GetPassFailState() const
+{
+    if (m_run == nullptr)
+        return 2;
+    int state = 2;
+    for (int i = 0; i < m_run->GetResultsSetCount(); ++i) {
+        const CResultsSet* set = m_run->GetResultsSet(i);
+        for (int j = 0; set != nullptr && j < set->GetAnalysisCount(); ++j) {
+            const CAnalysis* analysis = set->GetAnalysis(j);
+            if (analysis != nullptr && analysis->GetResults() != nullptr)
+                state = std::min(state, analysis->GetResults()->GetPassFailStatus());
+        }
+    }
+    return std::clamp(state, 0, 2);
+}

@@ -1,0 +1,232 @@
+// The report engine: lays out and draws every page of a printed, previewed
+// or PDF report of a run or a trend analysis. One view serves one job: the
+// print manager hands it the print options, what is printed and the chart,
+// resolves the report, then draws page after page onto the device context
+// of the printer, the PDF writer or a preview page.
+#pragma once
+
+#include "kalvix/reports/printview/page_metrics.h"
+#include "kalvix/reports/printview/report_resolution.h"
+#include "kalvix/reports/printview/results_pagination.h"
+#include "kalvix/reports/printview/printer_information.h"
+#include "platform/afx/afxstring.h"
+#include "platform/afx/geometry.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CBrush;
+class CDC;
+class CFont;
+class CGlobalOptions;
+class CGraph;
+class CPrintOptions;
+class CReportGrid;
+class CReportGridPages;
+class CTrendAnalysis;
+class CUnitsFormatter;
+class CVekfile;
+class CViewDataReportGrid;
+struct CViewDataAnalysisParameters;
+
+// What the installation decides about reports.
+struct SReportInstallation
+{
+    bool furnaceFamily = false;
+    bool surveyFamily = false;
+    bool baselineSurveyReports = false;
+    bool probePicturePages = false;
+};
+
+// The page a job draws on, in device pixels.
+struct SPrintPage
+{
+    int width = 0;            // the printable area
+    int height = 0;
+    int dpiX = 600;
+    int dpiY = 600;
+    int physicalWidth = 0;    // the paper (0: as the printable area)
+    int physicalHeight = 0;
+    int offsetX = 0;          // the unprintable left and top edges
+    int offsetY = 0;
+    bool pdf = false;
+    bool preview = false;
+};
+
+class CPrintView
+{
+public:
+    // At most this many PDF pages and view-data pages are written.
+    static constexpr int kMaxPdfPages = 1001;
+    static constexpr int kMaxViewDataPages = 999;
+
+    CPrintView();
+    ~CPrintView();
+    CPrintView(const CPrintView&) = delete;
+    CPrintView& operator=(const CPrintView&) = delete;
+
+    // --- what is printed (all stay the caller's) ----------------------------
+    void SetPrintOptions(CPrintOptions* options);
+    void SetGlobalOptions(CGlobalOptions* options) { m_globalOptions = options; }
+    void SetUnitsFormatter(CUnitsFormatter* formatter) { m_units = formatter; }
+    void SetRun(CVekfile* run);
+    void SetTrendAnalysis(CTrendAnalysis* trend) { m_trend = trend; }
+    void SetGraph(CGraph* graph) { m_graph = graph; }
+    void SetDocumentFileName(const CString& name) { m_documentFileName = name; }
+    void SetInstallation(const SReportInstallation& installation) { m_installation = installation; }
+
+    // --- the job ---------------------------------------------------------------
+    // Resolves the report; false (nothing printed) without print options.
+    bool PreparePrinting();
+    // Measures the page; false when a printer's paper does not suit the
+    // report's orientation (the message told the user).
+    bool BeginPrinting(const SPrintPage& page);
+    // Whether page n is printed: while the job goes on and either the
+    // report is not complete or the page is within the planned count.
+    bool ContinuePrinting(int page) const;
+    // Draws page n (page 1 first: it plans the report).
+    void PrintPage(CDC& dc, int page);
+    // Puts back what the job changed in the options.
+    void EndPrinting();
+
+    // --- the resolved report and its layout ---------------------------------------
+    const SResolvedReport& GetReport() const { return m_report; }
+    int GetReportType() const { return m_report.reportType; }
+    unsigned GetItemsToInclude() const { return m_report.items; }
+    int GetPageCount() const { return m_pageCount; }
+    bool IsReportComplete() const { return m_reportComplete; }
+    bool IsPrintAborted() const { return m_printAborted; }
+    const SPageMetrics& GetMetrics() const { return m_metrics; }
+    const CRect& GetPageRect() const { return m_pageRect; }
+    const CRect& GetContentRect() const { return m_contentRect; }
+    const CRect& GetGraphRect() const { return m_graphRect; }
+    const CRect& GetRunDetailsRect() const { return m_runDetailsRect; }
+    const CRect& GetMargins() const { return m_margins; }
+    int GetCurrentY() const { return m_currentY; }
+    bool IsMonochrome() const { return m_monochrome; }
+    const CResultsPagination& GetPagination() const { return m_pagination; }
+    int GetResultGridCount() const;
+    CReportGrid* GetResultGrid(int index) const;
+    const CPrinterInformation& GetPrinterInformation() const { return m_printerInformation; }
+    CPrinterInformation& GetPrinterInformation() { return m_printerInformation; }
+    int GetIndicatorLeft() const { return m_indicatorLeft; }
+    // The data rows on the listing's first page.
+    int GetViewDataRowsPerPage() const;
+    // The job ended at a page cap with sections left (PDF pages, view data).
+    bool WasCutShort() const { return m_cutShort; }
+    void SetCutShort() { m_cutShort = true; }
+    // The chart could not be printed on some page (its message text).
+    const std::string& GetGraphError() const { return m_graphError; }
+
+    // The fonts of the job (null before the first page).
+    CFont* GetNormalFont() const { return m_normalFont.get(); }
+    CFont* GetTextFont() const { return m_textFont.get(); }
+    CFont* GetLargeBoldFont() const { return m_largeBoldFont.get(); }
+    int GetFontHeight(const CFont* font) const;
+
+    // --- pieces the page drawing uses --------------------------------------------------
+    bool HasPassFailIndicator() const;
+    int GetIndicatorLampCount() const;
+    int GetPassFailState() const;
+    int PercentOfPageWidth(double percent) const { return PercentOfLength(m_pageRect.Width(), percent); }
+    int PercentOfPageHeight(double percent) const { return PercentOfLength(m_pageRect.Height(), percent); }
+    CString FormatDateTimeNow() const;
+
+private:
+
+    SReportFacts CollectFacts() const;
+    void ComputeMargins(const SPrintPage& page);
+    void SetPageRect(const SPrintPage& page);
+    void CreateReportFonts();
+    void DeleteReportFonts();
+    void PrepareFirstPage(CDC& dc);
+    void LayoutFirstPage();
+    void LayoutRightColumn(int top, int bottom);
+    void BuildResultGrids(CDC& dc);
+    void FitFirstPageResults(CDC& dc);
+    void PlanPages(CDC& dc);
+    void PreparePagination(CDC& dc);
+    void DrawPage(CDC& dc, int page, bool firstPagePass);
+    int GetGraphBlockWidth() const;
+    int GetProductBlockHeightPercent() const;
+    bool RunHasAnalysisType(int type) const;
+
+    // Page drawing (print_view_drawing.cpp).
+    void DrawRule(CDC& dc, int x1, int y1, int x2, int y2);
+    void DrawTextCell(CDC& dc, const CRect& rect, const CString& text, CFont* font, UINT format);
+    void DrawPageFrame(CDC& dc);
+    void DrawPageHeader(CDC& dc);
+    void DrawTrendPageHeader(CDC& dc);
+    void DrawPageFooter(CDC& dc, int page);
+    void DrawPassFailIndicator(CDC& dc);
+    // Draws (or only measures) the run details block; answers its bottom.
+    int DrawRunDetails(CDC& dc, bool draw);
+    int DrawLabelValueRow(CDC& dc, const CString& label, const CString& value, int x, int right, int labelWidth,
+                          int lineHeight, int y, bool draw);
+    void FitRunDetailsOnFirstPage(CDC& dc);
+    // The data listing: every n-th reading of the run's probes, a page of
+    // rows after another (print_view_data.cpp).
+    void PlanViewDataPages(CDC& dc);
+    void DrawViewDataPage(CDC& dc, int page);
+    void DrawCompactPageHeader(CDC& dc);
+    CRect GetViewDataArea() const;
+    bool DrawResultGridPage(int page);
+    // The chart dressed for paper in the rectangle, put back as it was
+    // whatever happens while it prints.
+    void PrintGraph(CDC& dc, CGraph* chart, const CRect& target, int page);
+
+    CPrintOptions* m_options = nullptr;
+    CGlobalOptions* m_globalOptions = nullptr;
+    CUnitsFormatter* m_units = nullptr;
+    CVekfile* m_run = nullptr;
+    CTrendAnalysis* m_trend = nullptr;
+    CGraph* m_graph = nullptr;
+    CString m_documentFileName;
+    SReportInstallation m_installation;
+
+    SResolvedReport m_report;
+    SPrintPage m_page;
+    SPageMetrics m_metrics;
+    CRect m_margins;
+    SPrinterEdges m_printerEdges;
+    CRect m_pageRect;
+    CRect m_contentRect;
+    CRect m_graphRect;
+    CRect m_runDetailsRect;
+    CRect m_notesRect;
+    CRect m_probeMapRect;
+    CRect m_signatureBoxRect;
+    CRect m_ovenSettingsRect;
+    int m_currentY = 0;
+    std::unique_ptr<CViewDataReportGrid> m_viewDataGrid;
+    std::unique_ptr<CViewDataAnalysisParameters> m_viewDataParameters;
+    std::vector<SAnalysisResultsInfo> m_viewDataSlices;   // one a page
+    int m_rightColumnTop = 0;
+    int m_resultsTop = 0;
+    int m_pageCount = 0;
+    int m_indicatorLeft = 0;
+    bool m_monochrome = false;
+    bool m_firstPagePrepared = false;
+    bool m_pagesPlanned = false;
+    bool m_reportComplete = false;
+    bool m_resultsDone = false;
+    bool m_printAborted = false;
+    bool m_cutShort = false;
+    bool m_prepared = false;
+    CString m_printTime;
+    std::string m_graphError;
+
+    std::unique_ptr<CFont> m_normalFont;
+    std::unique_ptr<CFont> m_boldFont;
+    std::unique_ptr<CFont> m_smallFont;
+    std::unique_ptr<CFont> m_textFont;
+    std::unique_ptr<CFont> m_textBoldFont;
+    std::unique_ptr<CFont> m_largeBoldFont;
+    std::vector<std::unique_ptr<CBrush>> m_brushes;  // alarm, red, green, black, white, amber
+
+    std::vector<std::unique_ptr<CReportGrid>> m_resultGrids;
+    std::vector<std::unique_ptr<CReportGridPages>> m_gridPages;
+    CResultsPagination m_pagination;
+    CPrinterInformation m_printerInformation;
+};

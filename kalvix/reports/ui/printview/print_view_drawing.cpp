@@ -1,0 +1,608 @@
+// What every page of a report carries: the frame, the header band, the
+// footer line, the pass/fail lamps, the run details block, the chart and
+// the result-grid slices of the page.
+#include "kalvix/reports/ui/printview/print_view.h"
+
+#include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/foundation/code_texts.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/memo.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/reports/print_options.h"
+#include "kalvix/reports/printview/graph_print_rules.h"
+#include "kalvix/reports/printview/probe_labels.h"
+#include "kalvix/reports/printview/report_types.h"
+#include "kalvix/reports/ui/printview/report_grid_pages.h"
+#include "kalvix/storage/path_functions.h"
+#include "platform/afx/datetime.h"
+#include "platform/chart/graph.h"
+#include "platform/ui/dc.h"
+#include "platform/ui/gdi_objects.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr UINT kCellFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
+constexpr UINT kHeaderFileLabel = 1006;
+constexpr UINT kHeaderPrintedLabel = 1007;
+constexpr UINT kHeaderProcessLabel = 1008;
+constexpr UINT kHeaderProductLabel = 1010;
+constexpr UINT kRunDetailsTitle = 1012;
+constexpr UINT kFooterPageText = 1020;
+constexpr UINT kFooterPageCountText = 1426;
+constexpr UINT kFooterVersionText = 121;
+constexpr UINT kDetailsProbeCount = 1023;
+constexpr UINT kDetailsSampleInterval = 1024;
+constexpr UINT kDetailsStarted = 1026;
+constexpr UINT kDetailsLoggerType = 710;
+constexpr UINT kDetailsLoggerSerial = 1028;
+constexpr UINT kDetailsPrinted = 2657;
+constexpr UINT kDetailsLoggerName = 61901;
+
+CString ReportText(UINT id)
+{
+    return CString(LoadStringText(id).c_str());
+}
+
+CString LabelledText(UINT id, const CString& value)
+{
+    CString text = ReportText(id);
+    if (!text.IsEmpty() && text.Right(1) != " ")
+        text += " ";
+    return text + value;
+}
+
+// The chart's screen settings, put back when the print is over, whatever
+// happened while it printed.
+class CChartPaperDress
+{
+public:
+    explicit CChartPaperDress(CGraph* chart) : m_chart(chart)
+    {
+        m_walls = chart->GetBackWallColor();
+        m_legend = chart->GetLegendVisible();
+        m_title = chart->GetTitleVisible(0);
+        m_haveMargins = chart->GetPanelMargin(m_left, m_top, m_right, m_bottom) != FALSE;
+    }
+    ~CChartPaperDress()
+    {
+        m_chart->SetBackWallColor(m_walls);
+        m_chart->SetLegendVisible(m_legend);
+        m_chart->SetTitleVisible(0, m_title);
+        if (m_haveMargins)
+            m_chart->SetPanelMargin(m_left, m_top, m_right, m_bottom);
+    }
+    CChartPaperDress(const CChartPaperDress&) = delete;
+    CChartPaperDress& operator=(const CChartPaperDress&) = delete;
+    long Top() const { return m_top; }
+    bool HasMargins() const { return m_haveMargins; }
+
+private:
+    CGraph* m_chart;
+    COLORREF m_walls = 0;
+    BOOL m_legend = FALSE;
+    BOOL m_title = FALSE;
+    bool m_haveMargins = false;
+    long m_left = 0;
+    long m_top = 0;
+    long m_right = 0;
+    long m_bottom = 0;
+};
+
+// At most this many times of a window are looked at for the label time.
+constexpr int kProbeLabelTimesLooked = 2000;
+
+// The labels of a black-and-white graph: added to the run for the print,
+// taken off again when the print is over, whatever happened meanwhile.
+class CProbeLabelMemos
+{
+public:
+    explicit CProbeLabelMemos(CVekfile* run) : m_run(run) {}
+    ~CProbeLabelMemos()
+    {
+        for (; m_added > 0; --m_added)
+            m_run->RemoveMemo(m_run->GetMemoCount() - 1);
+    }
+    CProbeLabelMemos(const CProbeLabelMemos&) = delete;
+    CProbeLabelMemos& operator=(const CProbeLabelMemos&) = delete;
+
+    // One set of labels for the window [start, end] of the run.
+    void AddForWindow(long long start, long long end, long long zoomEnd)
+    {
+        const CProbeResult* first = m_run->GetProbeResult(0);
+        if (first == nullptr || end <= start)
+            return;
+        std::vector<const CProbeResult*> probes;
+        for (int i = 0; i < m_run->GetProbeCount(); ++i) {
+            const CProbeResult* probe = m_run->GetProbeResult(i);
+            if (probe != nullptr && probe->IsEnabled())
+                probes.push_back(probe);
+        }
+        const int count = first->GetSampleCount();
+        std::vector<SLabelTimeSample> samples;
+        double bottom = 0;
+        double top = 0;
+        bool any = false;
+        const int stride = std::max(1, count / kProbeLabelTimesLooked);
+        for (int index = 0; index < count; index += stride) {
+            double value = 0;
+            CMilliseconds time;
+            CMilliseconds interval;
+            if (!first->GetSample(index, value, time, interval) || time.GetMilliseconds() < start ||
+                time.GetMilliseconds() > end)
+                continue;
+            SLabelTimeSample sample;
+            sample.time = time.GetMilliseconds();
+            for (const CProbeResult* probe : probes) {
+                int at = 0;
+                double v = 0;
+                if (probe->GetValueAtTime(time, v, at)) {
+                    sample.values.push_back(v);
+                    bottom = any ? std::min(bottom, v) : v;
+                    top = any ? std::max(top, v) : v;
+                    any = true;
+                }
+            }
+            samples.push_back(std::move(sample));
+        }
+        const long long labelTime = FindProbeLabelTime(samples);
+        if (labelTime == 0)
+            return;
+        std::vector<SProbeLabelCandidate> candidates;
+        for (const CProbeResult* probe : probes) {
+            int at = 0;
+            double v = 0;
+            if (probe->GetValueAtTime(CMilliseconds(labelTime), v, at))
+                candidates.push_back({probe->GetProbeNumber(), v, labelTime});
+        }
+        for (const SProbeLabel& label : PlaceProbeLabels(candidates, start, end, bottom, top, zoomEnd)) {
+            CMemo memo;
+            memo.SetMemoType(0);
+            memo.SetText(CString(label.text.c_str()));
+            memo.SetEndPoint(CMilliseconds(label.pointTime), label.pointValue);
+            memo.SetPosition(CMilliseconds(label.textTime), label.textValue);
+            m_run->AddMemo(memo);
+            ++m_added;
+        }
+        m_lastLabelTime = labelTime;
+    }
+    long long LastLabelTime() const { return m_lastLabelTime; }
+    int GetAdded() const { return m_added; }
+
+private:
+    CVekfile* m_run;
+    int m_added = 0;
+    long long m_lastLabelTime = 0;
+};
+
+} // namespace
+
+void CPrintView::DrawRule(CDC& dc, int x1, int y1, int x2, int y2)
+{
+    CPen pen(PS_SOLID, m_metrics.thinPen, RGB(0, 0, 0));
+    CPen* previous = dc.SelectObject(&pen);
+    dc.MoveTo(x1, y1);
+    dc.LineTo(x2, y2);
+    if (previous != nullptr)
+        dc.SelectObject(previous);
+}
+
+void CPrintView::DrawTextCell(CDC& dc, const CRect& rect, const CString& text, CFont* font, UINT format)
+{
+    CFont* use = font != nullptr ? font : m_largeBoldFont.get();
+    if (use == nullptr || text.IsEmpty())
+        return;
+    CFont* previous = dc.SelectObject(use);
+    CRect r = rect;
+    dc.SetBkMode(TRANSPARENT);
+    dc.DrawText(text, &r, format);
+    if (previous != nullptr)
+        dc.SelectObject(previous);
+}
+
+void CPrintView::DrawPageFrame(CDC& dc)
+{
+    const CRect& c = m_contentRect;
+    DrawRule(dc, c.left, c.top, c.right, c.top);
+    DrawRule(dc, c.right, c.top, c.right, c.bottom);
+    DrawRule(dc, c.right, c.bottom, c.left, c.bottom);
+    DrawRule(dc, c.left, c.bottom, c.left, c.top);
+}
+
+void CPrintView::DrawPageHeader(CDC& dc)
+{
+    const int type = m_report.reportType;
+    if (type == REPORT_CO || type == REPORT_EXPORT_SETTINGS || type == REPORT_LMO)
+        return;
+    const int L = m_pageRect.left;
+    const int T = m_pageRect.top;
+    const int R = m_pageRect.right;
+    const int h = m_metrics.lineHeight;
+    const int y1 = T + h / 2;
+    const int y2 = T + h;
+    const CString now = LabelledText(kHeaderPrintedLabel, FormatDateTimeNow());
+    if (type == REPORT_RESULTS) {
+        DrawRule(dc, L, y2, R, y2);
+        return;
+    }
+    const int w3 = PercentOfPageWidth(72.7);
+    const int c = w3 / 3;
+    const CString title(m_options != nullptr ? m_options->ReportTitle.c_str() : "");
+    if (!title.IsEmpty())
+        DrawTextCell(dc, CRect(L, T, L + c, y1), title, nullptr, kCellFormat);
+    CString name = m_documentFileName;
+    if (name.IsEmpty() && m_run != nullptr)
+        name = m_run->GetFilename();
+    if (m_options == nullptr || !m_options->ShowFullPathInPrintout)
+        name = GetFileNameFromPath(name);
+    DrawTextCell(dc, CRect(title.IsEmpty() ? L : L + c, T, L + 2 * c, y1), LabelledText(kHeaderFileLabel, name),
+                 m_boldFont.get(), kCellFormat | DT_PATH_ELLIPSIS);
+    if (m_run != nullptr) {
+        const CProcessFile* process = m_run->GetProcessFile();
+        const CString processName = process != nullptr ? process->GetProcessName() : CString();
+        DrawTextCell(dc, CRect(L, y1, L + c, y2), LabelledText(kHeaderProcessLabel, processName), nullptr,
+                     kCellFormat);
+        const CProduct* product = process != nullptr ? process->GetProduct() : nullptr;
+        const CString productName = product != nullptr ? product->GetProductName() : CString();
+        DrawTextCell(dc, CRect(L + c, y1, L + 2 * c, y2), LabelledText(kHeaderProductLabel, productName), nullptr,
+                     kCellFormat);
+        DrawTextCell(dc, CRect(L + 2 * c, T, L + w3, y2), CString(m_run->GetLoggerName()), nullptr, kCellFormat);
+    }
+    const COleDateTime start = m_run != nullptr ? m_run->GetStartDateTime() : COleDateTime();
+    if (type == REPORT_GRAPH && m_run != nullptr && start > COleDateTime(1977, 1, 1, 0, 0, 0) && m_units != nullptr) {
+        const int ym = T + (y2 - T) / 2;
+        const CString started(
+            (LoadStringText(kDetailsStarted) + ": " + m_units->FormatDate(start) + " " +
+             m_units->FormatClockTime(start, false))
+                .c_str());
+        DrawTextCell(dc, CRect(L + w3, T, R, ym), started, nullptr, 0x8829);
+        DrawTextCell(dc, CRect(L + w3, ym, R, y2), now, nullptr, 0x8821);
+    } else if (type == REPORT_GRAPH) {
+        DrawTextCell(dc, CRect(L + w3, T, R, y2), now, nullptr, kCellFormat);
+    } else {
+        // Below the stamp the run details block starts.
+        DrawTextCell(dc, CRect(L + w3, T, R, y1), now, m_textBoldFont.get(), kCellFormat);
+    }
+    DrawRule(dc, L, y1, type == REPORT_GRAPH ? L + w3 : R, y1);
+    DrawRule(dc, L, y2, R, y2);
+    DrawRule(dc, L + w3, T, L + w3, y2);
+    DrawRule(dc, L + c, title.IsEmpty() ? y1 : T, L + c, y2);
+    DrawRule(dc, L + 2 * c, T, L + 2 * c, y2);
+}
+
+void CPrintView::DrawTrendPageHeader(CDC& dc)
+{
+    const int L = m_pageRect.left;
+    const int T = m_pageRect.top;
+    const int R = m_pageRect.right;
+    const int W = m_pageRect.Width();
+    const int y1 = T + m_metrics.lineHeight / 2;
+    const int g = m_metrics.gap;
+    const bool indicator = HasPassFailIndicator();
+    const int end = indicator ? m_indicatorLeft - 2 * g : R;
+    const int stampLeft = end - static_cast<int>(0.27 * W);
+    const CString title(m_options != nullptr ? m_options->SPCReportTitle.c_str() : "");
+    int documentLeft = L;
+    if (!title.IsEmpty()) {
+        documentLeft = L + static_cast<int>(0.30 * W);
+        DrawTextCell(dc, CRect(L, T, documentLeft, y1), title, nullptr, kCellFormat);
+        DrawRule(dc, documentLeft, T, documentLeft, y1);
+    }
+    CString name = m_documentFileName;
+    if (m_options == nullptr || !m_options->ShowFullPathInPrintout)
+        name = GetFileNameFromPath(name);
+    DrawTextCell(dc, CRect(documentLeft, T, stampLeft, y1), LabelledText(kHeaderFileLabel, name), nullptr,
+                 kCellFormat | DT_PATH_ELLIPSIS);
+    DrawTextCell(dc, CRect(stampLeft, T, end, y1), LabelledText(kHeaderPrintedLabel, FormatDateTimeNow()), nullptr,
+                 kCellFormat);
+    DrawRule(dc, L, y1, R, y1);
+    DrawRule(dc, stampLeft, T, stampLeft, y1);
+    if (indicator)
+        DrawRule(dc, end, T, end, y1);
+}
+
+void CPrintView::DrawPageFooter(CDC& dc, int page)
+{
+    const int band = PercentOfPageHeight(1.8);
+    const CRect footer(m_pageRect.left, m_pageRect.bottom - band, m_pageRect.right, m_pageRect.bottom);
+    CFont* font = m_normalFont.get();
+    const CString left = CString("Kalvix ") + ReportText(kFooterVersionText) + KALVIX_VERSION_TEXT;
+    DrawTextCell(dc, footer, left, font, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    const int type = m_report.reportType;
+    const int first = m_options != nullptr ? m_options->FirstPageNumber : 1;
+    CString right;
+    right.Format(ReportText(kFooterPageText), FooterPageNumber(page, first, type));
+    if (m_pageCount > 0) {
+        CString count;
+        count.Format(ReportText(kFooterPageCountText), FooterPageNumber(m_pageCount, first, type));
+        right += count;
+    }
+    DrawTextCell(dc, footer, right, font, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    if (m_options != nullptr && (type == REPORT_STANDARD || type == REPORT_GRAPH || type == REPORT_TREND ||
+                                 type == REPORT_SURVEY)) {
+        const CString user((type == REPORT_TREND ? m_options->SPCUserFooter : m_options->UserFooter).c_str());
+        if (!user.IsEmpty() && font != nullptr) {
+            CFont* previous = dc.SelectObject(font);
+            const int room = footer.Width() - 2 * std::max(dc.GetTextExtent(left).cx, dc.GetTextExtent(right).cx);
+            const bool fits = dc.GetTextExtent(user).cx < room;
+            if (previous != nullptr)
+                dc.SelectObject(previous);
+            if (fits)
+                DrawTextCell(dc, footer, user, font, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        }
+    }
+}
+
+void CPrintView::DrawPassFailIndicator(CDC& dc)
+{
+    const int state = GetPassFailState();
+    const SIndicatorLamps lamps =
+        ComputeIndicatorLamps(m_pageRect, m_metrics.lineHeight, m_metrics.gap, GetIndicatorLampCount());
+    m_indicatorLeft = lamps.left.left;
+    CBrush* white = m_brushes.size() > 4 ? m_brushes[4].get() : nullptr;
+    CBrush* previous = white != nullptr ? dc.SelectObject(white) : nullptr;
+    dc.Ellipse(&lamps.left);
+    dc.Ellipse(&lamps.right);
+    if (lamps.count == 3)
+        dc.Ellipse(&lamps.middle);
+    const CRect& lit = LitLamp(lamps, state);
+    // Green for a pass, amber for a warning, red for a failure.
+    CBrush* fill = m_brushes.size() > 5 ? m_brushes[state == 2 ? 2 : state == 1 ? 5 : 1].get() : nullptr;
+    if (!m_monochrome && fill != nullptr) {
+        dc.SelectObject(fill);
+        dc.Ellipse(&lit);
+    }
+    CRect symbol = lit;
+    const int d = lit.Width();
+    symbol.DeflateRect(static_cast<int>(0.2 * d), static_cast<int>(0.2 * d));
+    if (m_brushes.size() > 3)
+        dc.SelectObject(m_brushes[3].get());
+    if (state == 2)
+        CReportGrid::DrawTick(&dc, symbol);
+    else
+        CReportGrid::DrawCross(&dc, symbol);
+    if (previous != nullptr)
+        dc.SelectObject(previous);
+}
+
+int CPrintView::DrawLabelValueRow(CDC& dc, const CString& label, const CString& value, int x, int right,
+                                  int labelWidth, int lineHeight, int y, bool draw)
+{
+    const UINT measure = DT_WORDBREAK | DT_EXPANDTABS | DT_CALCRECT | DT_NOPREFIX;
+    auto heightOf = [&dc, lineHeight, measure](const CString& text, int width) {
+        if (text.IsEmpty())
+            return lineHeight;
+        CRect r(0, 0, std::max(width, 1), 0);
+        dc.DrawText(text, &r, measure);
+        return std::max(static_cast<int>(r.Height()), lineHeight);
+    };
+    const int height = std::max(heightOf(label, labelWidth), heightOf(value, right - x - labelWidth));
+    if (draw) {
+        const UINT format = (height > lineHeight ? DT_WORDBREAK : DT_SINGLELINE) | DT_END_ELLIPSIS | DT_NOPREFIX |
+                            DT_NOCLIP;
+        CRect labelRect(x, y, x + labelWidth, y + height);
+        CRect valueRect(x + labelWidth, y, right, y + height);
+        if (labelRect.bottom <= m_contentRect.bottom) {
+            dc.DrawText(label, &labelRect, format);
+            dc.DrawText(value, &valueRect, format);
+        }
+    }
+    return y + std::max(height, lineHeight);
+}
+
+int CPrintView::DrawRunDetails(CDC& dc, bool draw)
+{
+    if (m_run == nullptr || m_runDetailsRect.IsRectEmpty())
+        return m_runDetailsRect.bottom;
+    const int type = m_report.reportType;
+    const CRect block = m_runDetailsRect;
+    const int band = m_metrics.lineHeight / 2 + (m_metrics.lineHeight % 2);
+    CFont* font = type == REPORT_F0 || type == REPORT_BAKE_CHART || type == REPORT_BASELINE_SURVEY
+                      ? m_textFont.get()
+                      : m_normalFont.get();
+    if (draw)
+        DrawTextCell(dc, CRect(block.left, block.top, block.right, block.top + band), ReportText(kRunDetailsTitle),
+                     nullptr, kCellFormat);
+    CFont* previous = dc.SelectObject(font);
+    dc.SetBkMode(TRANSPARENT);
+    TEXTMETRIC tm{};
+    dc.GetTextMetrics(&tm);
+    const int L = tm.tmHeight + tm.tmExternalLeading;
+    const int c = std::max<int>(tm.tmAveCharWidth, 1);
+    const int x = block.left + c;
+    const int W = static_cast<int>((block.Width() - 2 * c) * (type == REPORT_F0 ? 0.51 : 0.56));
+    int y = block.top + band + L / 2;
+    auto row = [&](UINT label, const CString& value) {
+        y = DrawLabelValueRow(dc, ReportText(label), value, x, block.right, W, L, y, draw);
+    };
+    CString count;
+    count.Format("%d", m_run->GetProbeCount());
+    row(kDetailsProbeCount, count);
+    if (m_units != nullptr) {
+        const CMilliseconds interval = m_run->GetProbeSampleInterval(0);
+        row(kDetailsSampleInterval,
+            CString((m_units->FormatTime(interval) + " (" + m_units->GetTimeUnitText() + ")").c_str()));
+        const COleDateTime start = m_run->GetStartDateTime();
+        const bool startShown = start > COleDateTime(1977, 1, 1, 0, 0, 0);
+        row(kDetailsStarted, startShown ? CString((m_units->FormatDate(start) + " " +
+                                                   m_units->FormatClockTime(start, false))
+                                                      .c_str())
+                                        : CString());
+    }
+    if (m_run->GetLoggerType() != 13)
+        row(kDetailsLoggerType, CString(GetLoggerTypeName(m_run->GetLoggerType()).c_str()));
+    if (!m_run->GetLoggerName().IsEmpty())
+        row(kDetailsLoggerName, m_run->GetLoggerName());
+    const CString serial = m_run->GetLoggerSerialText();
+    if (!serial.IsEmpty())
+        row(kDetailsLoggerSerial, serial);
+    CString printed = ReportText(kDetailsPrinted);
+    printed.Replace(":", " ");
+    y = DrawLabelValueRow(dc, printed, m_printTime, x, block.right, W, L, y, draw);
+    if (previous != nullptr)
+        dc.SelectObject(previous);
+    const int bottom = std::min(y + L - L / 2, static_cast<int>(m_contentRect.bottom));
+    if (draw) {
+        DrawRule(dc, block.left, block.top, block.right, block.top);
+        DrawRule(dc, block.left, block.top + band, block.right, block.top + band);
+        DrawRule(dc, block.right, block.top, block.right, bottom);
+        if (type != REPORT_BAKE_CHART && bottom < m_contentRect.bottom)
+            DrawRule(dc, block.left, bottom, block.right, bottom);
+    }
+    return bottom;
+}
+
+void CPrintView::FitRunDetailsOnFirstPage(CDC& dc)
+{
+    const int bottom = DrawRunDetails(dc, false);
+    m_runDetailsRect.bottom = bottom;
+    LayoutRightColumn(bottom, m_ovenSettingsRect.bottom);
+    const auto range = m_pagination.GetResultsPageRange(1);
+    if (range.first < 0 || m_pagination.GetSlices().empty())
+        return;
+    if (m_pagination.GetSlices().front().rect.top >= bottom)
+        return;
+    // The block grew into the grids: they leave page 1 to the graph.
+    m_currentY = m_resultsTop = m_contentRect.bottom;
+    const int height = m_ovenSettingsRect.Height();
+    m_ovenSettingsRect.bottom = m_contentRect.bottom;
+    m_ovenSettingsRect.top = m_contentRect.bottom - height;
+    m_graphRect.bottom = m_ovenSettingsRect.top;
+    m_pagination.Reset();
+    BuildResultGrids(dc);
+    PreparePagination(dc);
+    int first = -1;
+    int last = -1;
+    m_pagination.PlanGridPage(1, first, last, true, true, false);
+    LayoutRightColumn(bottom, m_ovenSettingsRect.bottom);
+}
+
+bool CPrintView::DrawResultGridPage(int page)
+{
+    if (m_gridPages.empty() || m_pagination.GetPlannedPageCount() < page) {
+        m_resultsDone = true;
+        return false;
+    }
+    const auto [first, last] = m_pagination.GetResultsPageRange(page);
+    if (first < 0)
+        return false;
+    const auto& slices = m_pagination.GetSlices();
+    for (std::size_t i = 0; i < slices.size(); ++i) {
+        const SAnalysisResultsInfo& slice = slices[i];
+        if (slice.band < first || slice.band > last)
+            continue;
+        if (slice.grid < 0 || slice.grid >= static_cast<int>(m_gridPages.size()))
+            continue;
+        m_gridPages[static_cast<std::size_t>(slice.grid)]->PrintSlice(slice);
+        m_reportComplete = false;
+        m_resultsTop = std::max(m_resultsTop, static_cast<int>(slice.rect.bottom) + m_metrics.gap);
+        if (i + 1 == slices.size()) {
+            m_resultsDone = true;
+            break;
+        }
+    }
+    return true;
+}
+
+void CPrintView::PrintGraph(CDC& dc, CGraph* chart, const CRect& target, int page)
+{
+    (void)page;
+    QPainter* painter = dc.GetPainter();
+    if (chart == nullptr || painter == nullptr || target.IsRectEmpty())
+        return;
+    const int type = m_report.reportType;
+    const unsigned items = m_report.items;
+    if (type != REPORT_GRAPH && type != REPORT_FURNACE_SURVEY && type != REPORT_TREND && type != REPORT_RESULTS)
+        DrawRule(dc, target.right, target.top, target.right, target.bottom);
+    CRect r = target;
+    const int w = m_pageRect.Width() / 200;
+    const int h = m_pageRect.Height() / 100;
+    r.left += w;
+    r.right -= w;
+    if (type == REPORT_TREND) {
+        r.top += h;
+        r.bottom -= 2 * h;
+    } else {
+        r.bottom -= 1;
+    }
+    if (r.Width() <= 0 || r.Height() <= 0)
+        return;
+    SChartWindowQuery query;
+    query.reportType = type;
+    query.fullWidth = target.right >= m_pageRect.right;
+    const auto firstRange = m_pagination.GetResultsPageRange(1);
+    query.gridsOnFirstPage = firstRange.first == 0;
+    query.trendGraphsOwnPages = m_pagination.GetTrendGraphsOwnPages();
+    SChartWindowSize window = PrintedChartWindowSize(query);
+    if (!window.resize || m_page.preview) {
+        window.width = r.Width();
+        window.height = r.Height();
+    }
+    try {
+        CChartPaperDress dress(chart);
+        chart->SetBackWallColor(RGB(255, 255, 255));
+        bool legend = false;
+        if (type == REPORT_GRAPH)
+            legend = m_run != nullptr && m_run->CountProbesOfType(0, false, true) > 1;
+        if (type == REPORT_BAKE_CHART_GRAPH || type == REPORT_TREND)
+            legend = true;
+        if (type == REPORT_STANDARD)
+            legend = dress.HasMargins() && (chart->GetLegendVisible() || (items & ITEM_GRAPH_LEGEND) ||
+                                            !(items & (ITEM_RUN_DETAILS | ITEM_NOTES | ITEM_PROBE_MAP)));
+        chart->SetLegendVisible(legend ? TRUE : FALSE);
+        chart->SetTitleVisible(0, type == REPORT_TREND || type == REPORT_GRAPH ? TRUE : FALSE);
+        if (type != REPORT_TREND && dress.HasMargins()) {
+            const int bottom =
+                PrintedChartBottomMargin(type, SChartBars{}, window.height, m_page.preview, false,
+                                         m_run != nullptr ? m_run->GetRunType() : 0);
+            chart->SetPanelMargin(4, dress.Top(), 2, bottom);
+        }
+        std::unique_ptr<CProbeLabelMemos> labels;
+        if (m_run != nullptr && m_options != nullptr && m_options->PrintProbeMemos && m_monochrome &&
+            type != REPORT_F0 && type != REPORT_BAKE_CHART) {
+            // One set of labels in each half of the run, the second only
+            // well apart from the first.
+            labels = std::make_unique<CProbeLabelMemos>(m_run);
+            const long long length = m_run->GetRunDuration().GetMilliseconds();
+            const long long origin = m_run->GetFirstStartTime().GetMilliseconds();
+            const long long middle = origin + length / 2;
+            labels->AddForWindow(origin, middle, origin + length);
+            const long long firstTime = labels->LastLabelTime();
+            CProbeLabelMemos second(m_run);
+            second.AddForWindow(middle, origin + length, origin + length);
+            if (second.GetAdded() > 0 && second.LastLabelTime() - firstTime > length / 5)
+                labels->AddForWindow(middle, origin + length, origin + length);
+            chart->RefreshAllPlugins("CGMemos", FALSE);
+        }
+        {
+            struct SPainterKept
+            {
+                QPainter* painter;
+                ~SPainterKept() { painter->restore(); }
+            } kept{painter};
+            painter->save();
+            painter->translate(r.left, r.top);
+            painter->scale(static_cast<double>(r.Width()) / window.width,
+                           static_cast<double>(r.Height()) / window.height);
+            chart->Print(*painter, QRect(0, 0, window.width, window.height));
+        }
+        if (labels) {
+            labels.reset();
+            chart->RefreshAllPlugins("CGMemos", FALSE);
+        }
+    } catch (const std::exception& error) {
+        m_graphError = error.what();
+    } catch (...) {
+        m_graphError = "?";
+    }
+}

@@ -1,0 +1,301 @@
+#include "kalvix/reports/ui/printview/result_grids_builder.h"
+
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/reports/print_options.h"
+#include "kalvix/reports/printview/report_types.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+
+namespace {
+
+constexpr int kResultGridHeadingRows = 3;
+constexpr int kProbeLabelMaxChars = 50;
+constexpr int kCentredWrapped = 17;       // centred, word-wrapped
+constexpr int kRightSingleLine = 38;      // right, vertically centred, one line
+constexpr UINT kProbeHeadingText = 33605;
+constexpr UINT kMaximumText = 33466;
+constexpr UINT kMinimumText = 33467;
+constexpr UINT kTimeText = 33958;
+constexpr UINT kDeltaTText = 33441;
+constexpr UINT kBuiltInSensorText = 2444;
+
+std::map<int, ResultGridBuilder>& ResultGridBuilders()
+{
+    static std::map<int, ResultGridBuilder> builders = {
+        {2, BuildMaximumMinimumGrid},
+        {20, BuildMaximumMinimumGrid},
+    };
+    return builders;
+}
+
+SResultGrid RunResultGridBuilder(int key, const SResultGridContext& context, int set, int analysis, int type)
+{
+    const ResultGridBuilder builder = GetResultGridBuilder(key);
+    if (!builder)
+        return {};
+    return builder(context, set, analysis, type);
+}
+
+void FinishResultGrid(const SResultGridContext& context, SResultGrid& entry)
+{
+    if (!entry.grid)
+        return;
+    entry.grid->SetHighlightColour(context.alarmColour);
+    entry.grid->SetWarningColour(context.warningColour);
+    entry.grid->SetMonochrome(context.monochrome ? 1 : 0);
+    entry.grid->SetFramePenWidth(context.thickPen);
+}
+
+// The walk over the run's results sets of report types 0, 12 and 19.
+void WalkResultsSets(const SResultGridContext& context, std::vector<SResultGrid>& grids)
+{
+    CVekfile* run = context.run;
+    const int type = context.reportType;
+    const bool runReport = type == REPORT_STANDARD || type == REPORT_RESULTS_BAKE_CHART;
+    for (int i = 0; i < run->GetResultsSetCount(); ++i) {
+        const CResultsSet* set = run->GetResultsSet(i);
+        if (set == nullptr)
+            continue;
+        const int kind = set->GetKind();
+        const int category = set->GetCategory();
+        const int firstType = set->GetAnalysisCount() > 0 ? set->GetAnalysisType(0) : 99;
+        if (kind == 0 && firstType == 18)
+            continue;
+        const std::vector<CResultsSetOption>* choices = context.options != nullptr ? &context.options->ResultsSetOptions
+                                                                                   : nullptr;
+        if (!IsResultsSetOptionOn(choices, kind, category, firstType) && category != 6)
+            continue;
+        if (kind == 1) {
+            const bool printed = (runReport && (category == 1 || category == 5 || category == 7 || category == 3)) ||
+                                 (type == REPORT_BASELINE_SURVEY && category == 6);
+            if (!printed)
+                continue;
+            SResultGrid entry = RunResultGridBuilder(kCombinedSetBuilder + category, context, i, -1, -1);
+            FinishResultGrid(context, entry);
+            if (entry.grid)
+                grids.push_back(std::move(entry));
+            continue;
+        }
+        if (!runReport)
+            continue;
+        for (int j = 0; j < set->GetAnalysisCount(); ++j) {
+            if (set->GetAnalysis(j) == nullptr)
+                continue;
+            const int analysisType = set->GetAnalysisType(j);
+            SResultGrid entry = RunResultGridBuilder(analysisType, context, i, j, analysisType);
+            FinishResultGrid(context, entry);
+            if (entry.grid)
+                grids.push_back(std::move(entry));
+        }
+    }
+}
+
+} // namespace
+
+ResultGridBuilder GetResultGridBuilder(int key)
+{
+    const auto found = ResultGridBuilders().find(key);
+    return found != ResultGridBuilders().end() ? found->second : ResultGridBuilder();
+}
+
+ResultGridBuilder SetResultGridBuilder(int key, ResultGridBuilder builder)
+{
+    ResultGridBuilder previous = GetResultGridBuilder(key);
+    if (builder)
+        ResultGridBuilders()[key] = std::move(builder);
+    else
+        ResultGridBuilders().erase(key);
+    return previous;
+}
+
+std::vector<SResultGrid> BuildResultGrids(const SResultGridContext& context, bool equaliseRows)
+{
+    std::vector<SResultGrid> grids;
+    const int type = context.reportType;
+    if (context.run != nullptr) {
+        switch (type) {
+        case REPORT_STANDARD:
+        case REPORT_BASELINE_SURVEY:
+        case REPORT_RESULTS_BAKE_CHART:
+        case REPORT_VIEW_DATA:
+        case REPORT_UNUSED_3:
+        case REPORT_AUDIT_TRAIL:
+        case REPORT_TREND:
+        case REPORT_SPC_FILE_LIST:
+        case REPORT_CORRECTION_DETAILS:
+        case REPORT_RESULTS:
+            WalkResultsSets(context, grids);
+            break;
+        default:
+            break;
+        }
+    }
+    if (equaliseRows) {
+        std::vector<CReportGrid*> list;
+        for (SResultGrid& entry : grids)
+            list.push_back(entry.grid.get());
+        EqualiseGridRowHeights(list);
+    }
+    std::stable_partition(grids.begin(), grids.end(), [](const SResultGrid& e) { return !e.startsNewBand; });
+    return grids;
+}
+
+void EqualiseGridRowHeights(const std::vector<CReportGrid*>& grids)
+{
+    constexpr int kHeadingRowsKept = 20;
+    std::array<int, kHeadingRowsKept> headings{};
+    int body = 0;
+    // Every row of every grid: heading rows by their number, body rows as one.
+    auto eachRow = [&grids](const std::function<void(CReportGrid&, int, int*)>& visit, std::array<int, 20>& heads,
+                            int& bodyHeight) {
+        for (CReportGrid* grid : grids) {
+            if (grid == nullptr)
+                continue;
+            for (int row = 0; row < grid->GetRowCount(); ++row) {
+                if (row >= grid->GetHeaderRowCount())
+                    visit(*grid, row, &bodyHeight);
+                else if (row < kHeadingRowsKept)
+                    visit(*grid, row, &heads[static_cast<std::size_t>(row)]);
+            }
+        }
+    };
+    eachRow([](CReportGrid& grid, int row, int* tallest) { *tallest = std::max(*tallest, grid.GetRowHeight(row)); },
+            headings, body);
+    eachRow([](CReportGrid& grid, int row, int* height) {
+        if (*height > 0)
+            grid.SetRowHeight(row, *height);
+    }, headings, body);
+}
+
+std::unique_ptr<CReportGrid> MakeResultGrid(const SResultGridContext& context, int probeRows, int dataColumns)
+{
+    auto grid = std::make_unique<CReportGrid>(context.dc);
+    grid->SetNormalFont(context.textFont);
+    grid->SetBoldFont(context.textBoldFont);
+    grid->SetAlternateFont(context.largeBoldFont);
+    grid->SetSize(probeRows + kResultGridHeadingRows, dataColumns + 1);
+    grid->SetHeaderRowCount(kResultGridHeadingRows);
+    grid->SetCellText(0, 0, CString(LoadStringText(kProbeHeadingText).c_str()), 1, kCentredWrapped);
+    grid->SetCellAlternateFont(0, 0, 1);
+    grid->MergeCells(0, 0, kResultGridHeadingRows - 1, 0);
+    return grid;
+}
+
+int FillProbeLabels(CReportGrid& grid, int firstRow, int column, const CVekfile& run, int count)
+{
+    int written = 0;
+    for (int i = 0; i < count && firstRow + i < grid.GetRowCount(); ++i) {
+        const CProbeResult* probe = run.GetProbeResult(i);
+        if (probe == nullptr)
+            break;
+        CString label;
+        if (probe->IsProbeTypeCode7()) {
+            label = CString(LoadStringText(kBuiltInSensorText).c_str());
+        } else {
+            label.Format("#%d", probe->GetProbeNumber());
+            if (!probe->GetLabel().IsEmpty())
+                label += " " + probe->GetLabel();
+        }
+        if (label.GetLength() > kProbeLabelMaxChars)
+            label = label.Left(kProbeLabelMaxChars);
+        grid.SetCellText(firstRow + i, column, label, 1, kRightSingleLine);
+        ++written;
+    }
+    return written;
+}
+
+SResultGrid BuildMaximumMinimumGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int)
+{
+    if (context.run == nullptr || context.units == nullptr || context.run->CountProbesOfType(0) < 1)
+        return {};
+    const CResultsSet* set = context.run->GetResultsSet(setIndex);
+    CAnalysis* analysis = set != nullptr ? set->GetAnalysis(analysisIndex) : nullptr;
+    auto* results = analysis != nullptr ? dynamic_cast<CMaximumMinimumAnalysisResults*>(analysis->GetResults())
+                                        : nullptr;
+    if (results == nullptr || results->GetRowCount() < 1 || results->GetColumnCount() < 1)
+        return {};
+    const auto* display = dynamic_cast<const CMaximumMinimumAnalysisDisplayOptions*>(analysis->GetDisplayOptions());
+    const CUnitsFormatter& units = *context.units;
+    constexpr int kMaxMinColumns = 5;  // maximum, its time, minimum, its time, delta T
+    const int probes = results->GetRowCount();
+    const int windows = results->GetColumnCount();
+    std::unique_ptr<CReportGrid> grid = MakeResultGrid(context, probes, windows * kMaxMinColumns);
+    grid->SetCellText(0, 1, set->GetName(), 0, kCentredWrapped);
+    grid->SetCellBold(0, 1, 1);
+    grid->MergeCells(0, 1, 0, windows * kMaxMinColumns);
+    FillProbeLabels(*grid, kResultGridHeadingRows, 0, *context.run, probes);
+    const CString temperatureUnit(units.GetTemperatureUnitText().c_str());
+    const CString timeUnit(units.GetTimeUnitText().c_str());
+    const std::array<UINT, kMaxMinColumns> headings = {kMaximumText, kTimeText, kMinimumText, kTimeText, kDeltaTText};
+    const std::array<bool, kMaxMinColumns> shown = {
+        display == nullptr || display->GetShowMaximum() != 0,
+        display == nullptr || display->GetShowTimeMaximumReached() != 0,
+        display == nullptr || display->GetShowMinimum() != 0,
+        display == nullptr || display->GetShowTimeMinimumReached() != 0,
+        display == nullptr || display->GetShowDeltaT() != 0,
+    };
+    const long long start = context.run->GetFirstStartTime().GetMilliseconds();
+    const long long duration = context.run->GetRunDuration().GetMilliseconds();
+    auto runTime = [&](const CMilliseconds& time) {
+        return units.FormatRunTime(context.run->GetStartDateTime(), start, duration, time.GetMilliseconds(), false, 0);
+    };
+    for (int w = 0; w < windows; ++w) {
+        const int first = 1 + w * kMaxMinColumns;
+        for (int k = 0; k < kMaxMinColumns; ++k) {
+            const int column = first + k;
+            grid->SetCellText(1, column, CString(LoadStringText(headings[static_cast<std::size_t>(k)]).c_str()), 1,
+                              kCentredWrapped);
+            grid->SetCellBold(1, column, 1);
+            grid->SetCellText(2, column, k == 1 || k == 3 ? timeUnit : temperatureUnit, 1, kCentredWrapped);
+            grid->SetCellBold(2, column, 1);
+            for (int p = 0; p < probes; ++p) {
+                const CMaximumMinimumResult* entry = results->GetResult(p, w);
+                const int row = kResultGridHeadingRows + p;
+                std::string text = units.GetInvalidValueText();
+                bool alarm = false;
+                if (entry != nullptr && entry->IsValid()) {
+                    switch (k) {
+                    case 0:
+                        text = units.FormatTemperature(entry->GetMaximum(), true);
+                        alarm = entry->AreAlarmFlagsSet(CMaximumMinimumAnalysisResults::alarmMaximumAbove) != 0;
+                        break;
+                    case 1:
+                        text = runTime(entry->GetTimeOfMaximum());
+                        break;
+                    case 2:
+                        text = units.FormatTemperature(entry->GetMinimum(), true);
+                        alarm = entry->AreAlarmFlagsSet(CMaximumMinimumAnalysisResults::alarmMinimumBelow) != 0;
+                        break;
+                    case 3:
+                        text = runTime(entry->GetTimeOfMinimum());
+                        break;
+                    default:
+                        text = units.FormatTemperatureDifference(entry->GetDeltaT(), true);
+                        alarm = entry->AreAlarmFlagsSet(CMaximumMinimumAnalysisResults::alarmDeltaT) != 0;
+                        break;
+                    }
+                }
+                grid->SetCellText(row, column, CString(text.c_str()), 1, kRightSingleLine);
+                grid->SetAlarmMark(row, column, alarm ? 1 : 0);
+            }
+            if (!shown[static_cast<std::size_t>(k)])
+                grid->HideColumns(column, column, 1);
+        }
+        grid->SetColumnGap(first + kMaxMinColumns - 1, 1);
+    }
+    if (grid->GetLastVisibleColumn() == 0)
+        return {};
+    SResultGrid entry;
+    entry.grid = std::move(grid);
+    return entry;
+}

@@ -1,0 +1,90 @@
+// The result grids of a report: which builder runs for which results set or
+// analysis of the run, the frame every builder follows (three heading rows,
+// the probe column, fonts, formats, limit marks) and the order the grids
+// are paginated in.
+#pragma once
+
+#include "platform/afx/types.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CDC;
+class CFont;
+class CPrintOptions;
+class CReportGrid;
+class CUnitsFormatter;
+class CVekfile;
+
+struct SResultGridContext
+{
+    CDC* dc = nullptr;
+    CVekfile* run = nullptr;
+    const CPrintOptions* options = nullptr;
+    CUnitsFormatter* units = nullptr;
+    int reportType = 0;
+    unsigned items = 0;
+    int sortBy = 1;
+    CFont* textFont = nullptr;
+    CFont* textBoldFont = nullptr;
+    CFont* largeBoldFont = nullptr;
+    int thickPen = 6;
+    int thinPen = 3;
+    bool monochrome = false;
+    COLORREF alarmColour = 0x0000FF;
+    COLORREF warningColour = 0x1DD7FF;
+};
+
+struct SResultGrid
+{
+    std::unique_ptr<CReportGrid> grid;
+    bool startsNewBand = false;
+    bool startsAtColumnZero = false;
+};
+
+// One builder: (context, results set index, analysis index, analysis type)
+// → a grid, or an empty entry when there is nothing to print.
+using ResultGridBuilder = std::function<SResultGrid(const SResultGridContext&, int, int, int)>;
+
+// Builders by analysis type; a combined set (kind 1) is looked up under
+// kCombinedSetBuilder + its category.
+inline constexpr int kCombinedSetBuilder = 1000;
+ResultGridBuilder GetResultGridBuilder(int key);
+// Returns the builder registered before.
+ResultGridBuilder SetResultGridBuilder(int key, ResultGridBuilder builder);
+
+class CScopedResultGridBuilder
+{
+public:
+    CScopedResultGridBuilder(int key, ResultGridBuilder builder)
+        : m_key(key), m_previous(SetResultGridBuilder(key, std::move(builder)))
+    {
+    }
+    ~CScopedResultGridBuilder() { SetResultGridBuilder(m_key, m_previous); }
+    CScopedResultGridBuilder(const CScopedResultGridBuilder&) = delete;
+    CScopedResultGridBuilder& operator=(const CScopedResultGridBuilder&) = delete;
+
+private:
+    int m_key;
+    ResultGridBuilder m_previous;
+};
+
+// Every grid of the report in pagination order: the grids that start a
+// band of their own after the others. Equal row heights when asked.
+std::vector<SResultGrid> BuildResultGrids(const SResultGridContext& context, bool equaliseRows);
+
+// All grids get the tallest height of each heading row and one body-row
+// height.
+void EqualiseGridRowHeights(const std::vector<CReportGrid*>& grids);
+
+// The frame of a grid: created on the context's device with its fonts,
+// three heading rows, one heading column, the probe heading merged over the
+// heading rows.
+std::unique_ptr<CReportGrid> MakeResultGrid(const SResultGridContext& context, int probeRows, int dataColumns);
+// "#n" labels of the run's probes down a column from a row, cut at 50
+// characters; returns the number written.
+int FillProbeLabels(CReportGrid& grid, int firstRow, int column, const CVekfile& run, int count);
+
+// The maximum and minimum of every probe per window.
+SResultGrid BuildMaximumMinimumGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);

@@ -1,0 +1,161 @@
+// The print preview (zoom, page turning, the wheel) and the PDF dialog's
+// checks of the name and the folder.
+#include "kalvix/reports/ui/printview/kalvix_preview_view.h"
+#include "kalvix/reports/ui/printview/print_to_pdf_dlg.h"
+#include "kalvix/reports/ui/printview/result_grids_builder.h"
+
+#include "kalvix/controls/ui/hyper_link.h"
+#include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/reports/printview/report_types.h"
+
+#include "kalvix/reports/ui/printview/tests/print_fixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QUrl>
+#include <QWheelEvent>
+
+namespace preview_and_dialog_test {
+
+using print_fixture::PrintFixture;
+
+SResultGrid TallGrid(const SResultGridContext& context)
+{
+    std::unique_ptr<CReportGrid> grid = MakeResultGrid(context, 150, 3);
+    for (int r = 3; r < grid->GetRowCount(); ++r)
+        for (int c = 1; c <= 3; ++c)
+            grid->SetCellText(r, c, "12.5", 1, 38);
+    SResultGrid entry;
+    entry.grid = std::move(grid);
+    return entry;
+}
+
+TEST_F(PrintFixture, PreviewZoomsInFiveStepsAndTurnsPages)
+{
+    CScopedResultGridBuilder tall(2, [](const SResultGridContext& c, int, int, int) { return TallGrid(c); });
+    CKalvixPreviewView* preview = CPrintManager::PrintPreview(job, nullptr);
+    ASSERT_NE(preview, nullptr);
+    ASSERT_GE(preview->GetPageCount(), 3);
+    EXPECT_EQ(preview->GetRecordedPageCount(), 1) << "pages are recorded when they are shown";
+    EXPECT_FALSE(preview->GetButton(ID_PREVIEW_PREVIOUS_PAGE)->isEnabled());
+    EXPECT_TRUE(preview->GetButton(ID_PREVIEW_NEXT_PAGE)->isEnabled());
+
+    const double whole = preview->GetScale();
+    std::vector<int> states;
+    for (int click = 0; click < 5; ++click) {
+        const QPoint onPage = preview->PageRect(0).center();
+        QMouseEvent press(QEvent::MouseButtonPress, onPage, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(preview->GetPageArea(), &press);
+        states.push_back(preview->GetZoomState());
+    }
+    EXPECT_EQ(states, std::vector<int>({1, 2, 3, 4, 4}));
+    EXPECT_FALSE(preview->GetButton(ID_PREVIEW_ZOOM_IN)->isEnabled());
+    EXPECT_GT(preview->GetScale(), whole);
+
+    preview->SetZoomState(1);
+    EXPECT_NEAR(preview->GetScale(), 1.54, 0.01) << "landscape";
+    QScrollBar* bar = preview->GetScrollArea()->verticalScrollBar();
+    const int before = bar->value();
+    QWheelEvent wheel(QPointF(50, 50), QPointF(50, 50), QPoint(0, -120), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(preview->GetScrollArea()->viewport(), &wheel);
+    EXPECT_GT(bar->value(), before) << "the wheel scrolls";
+    EXPECT_EQ(preview->GetCurrentPage(), 1) << "and does not turn the page";
+
+    preview->SetZoomState(0);
+    preview->GetButton(ID_PREVIEW_NEXT_PAGE)->click();
+    EXPECT_EQ(preview->GetCurrentPage(), 2);
+    preview->SetCurrentPage(preview->GetPageCount());
+    EXPECT_FALSE(preview->GetButton(ID_PREVIEW_NEXT_PAGE)->isEnabled());
+    EXPECT_TRUE(preview->GetButton(ID_PREVIEW_PREVIOUS_PAGE)->isEnabled());
+    EXPECT_EQ(preview->GetRecordedPageCount(), preview->GetPageCount());
+    preview->SetCurrentPage(1);
+    EXPECT_EQ(preview->GetRecordedPageCount(), preview->GetPageCount()) << "each page is recorded once";
+    preview->close();
+}
+
+TEST_F(PrintFixture, PortraitPreviewFirstStep)
+{
+    job.options->JobReportType = REPORT_AUDIT_TRAIL;
+    CKalvixPreviewView* preview = CPrintManager::PrintPreview(job, nullptr);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->IsPortrait());
+    preview->SetZoomState(1);
+    EXPECT_NEAR(preview->GetScale(), 1.33, 0.01);
+    preview->close();
+}
+
+TEST_F(PrintFixture, PreviewTakesTheMainWindowsPlace)
+{
+    QWidget mainWindow;
+    mainWindow.setGeometry(40, 50, 800, 600);
+    mainWindow.show();
+    CKalvixPreviewView* preview = CPrintManager::PrintPreview(job, &mainWindow);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_FALSE(mainWindow.isVisible());
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_EQ(preview->geometry(), QRect(40, 50, 800, 600));
+    preview->close();
+    EXPECT_TRUE(mainWindow.isVisible());
+}
+
+TEST_F(PrintFixture, PdfDialogRefusesNamesThatAreNoPlainFileName)
+{
+    CPrintToPdfDlg dialog(job.options, CString(folder.string().c_str()), "Sample Oven Run");
+    dialog.GetNameEdit()->setText("../elsewhere/run");
+    dialog.OnOK();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("cannot be used for a file"), std::string::npos);
+    EXPECT_EQ(dialog.result(), 0) << "the dialog stays open";
+
+    dialog.GetNameEdit()->setText("Sample Oven Run");
+    dialog.GetFolderEdit()->setText(QString::fromStdString(PathIn("missing")));
+    dialog.OnOK();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_NE(messages[1].find("does not exist"), std::string::npos);
+
+    dialog.GetFolderEdit()->setText(QString::fromStdString(folder.string()));
+    dialog.GetPageSizeBox()->setCurrentIndex(1);
+    dialog.GetActionBox()->setCurrentIndex(2);
+    dialog.OnOK();
+    EXPECT_EQ(dialog.result(), CPrintToPdfDlg::kWriteAndMail);
+    EXPECT_EQ(dialog.GetFileName(), CString("Sample Oven Run.pdf"));
+    EXPECT_EQ(job.options->PDFPageSize, 1);
+    EXPECT_EQ(job.options->PDFAction, 2);
+}
+
+TEST_F(PrintFixture, PdfDialogFontScalerAndProposedName)
+{
+    job.options->PDFFontScaler = 0.999;
+    CPrintToPdfDlg dialog(job.options, CString(folder.string().c_str()), "run");
+    EXPECT_EQ(dialog.GetFontScalerSlider()->value(), 100);
+    dialog.GetFontScalerSlider()->setValue(85);
+    dialog.OnOK();
+    EXPECT_DOUBLE_EQ(job.options->PDFFontScaler, 0.85);
+
+    EXPECT_EQ(ProposedPdfName("", true, 4, "2026-12-19"), CString("Baseline Survey Run 2026-12-19"));
+    EXPECT_EQ(ProposedPdfName("oven run.vek", true, 4, "2026-12-19"), CString("oven run"));
+    EXPECT_EQ(ProposedPdfName("", true, 0, "2026-12-19"), CString());
+}
+
+TEST_F(PrintFixture, PdfActionOneOpensTheWrittenFile)
+{
+    std::vector<QUrl> opened;
+    const CHyperLink::UrlOpener previous = CHyperLink::SetUrlOpener([&opened](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    });
+    job.options->PDFAction = 1;
+    const std::string path = PathIn("opened.pdf");
+    EXPECT_GE(CPrintManager::PrintToPdf(job, path), 1);
+    CHyperLink::SetUrlOpener(previous);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].toLocalFile().toStdString(), path);
+}
+
+} // namespace preview_and_dialog_test

@@ -1,0 +1,135 @@
+// A run to print: the sample oven run with a maximum/minimum results set,
+// its chart (one red trace a probe), the English texts, print options and
+// a scratch folder; and readers of the PDF files written (poppler-utils).
+#pragma once
+
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/run/sample_run.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/registry/stored_classes.h"
+#include "kalvix/reports/print_options.h"
+#include "kalvix/reports/ui/printview/print_manager.h"
+#include "platform/chart/graph.h"
+#include "platform/chart/series.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace print_fixture {
+
+inline std::string ReadWholeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline CStringTable::Texts EnglishTexts()
+{
+    CStringTable::Texts texts;
+    CStringTable::ParseTsv(ReadWholeFile(std::string(KALVIX_SOURCE_DIR) + "/langpack/en/strings.tsv"), texts);
+    return texts;
+}
+
+// The output of a command line (the programs of poppler-utils).
+inline std::string CommandOutput(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        std::size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            out.append(buffer, n);
+        ::pclose(pipe);
+    }
+    return out;
+}
+
+inline int PdfPageCount(const std::string& path)
+{
+    const std::string info = CommandOutput("pdfinfo '" + path + "' 2>/dev/null");
+    const std::size_t at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+class PrintFixture : public ::testing::Test
+{
+protected:
+    PrintFixture() : texts(EnglishTexts())
+    {
+        RegisterStoredClasses();
+        folder = std::filesystem::temp_directory_path() /
+                 ("kalvix_print_" + std::to_string(::getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        maxMin.SetDisplayOptions(new CMaximumMinimumAnalysisDisplayOptions);
+        run = MakeSampleRun(
+            6, 600, [](int p, int i) { return SampleOvenReading(p, i, 600); }, true);
+        run->SetStartDateTime(COleDateTime(2026, 1, 12, 9, 30, 0));
+        CResultsSet set;
+        set.SetName("Maximum and minimum");
+        maxMin.SetFlags(0x83);  // maximum, minimum, delta T
+        set.AddAnalysis(&maxMin);
+        run->AddResultsSet(set);
+        run->GetResultsSet(0)->SetVekfile(run.get());
+        run->CalculateRun(true, false, 99);
+        chart.resize(800, 500);
+        const long series = chart.AddSeries(nullptr, "probe", 0);
+        CTSeries line = chart.GetSeries(series);
+        line.SetColor(RGB(255, 0, 0));
+        for (int i = 0; i < 600; i += 5)
+            line.AddXY(i, SampleOvenReading(0, i, 600));
+        options.GetPrintOptions().MarginLeft = CMillimeters(10.0, kLengthMillimeters);
+        options.GetPrintOptions().MarginRight = CMillimeters(10.0, kLengthMillimeters);
+        options.GetPrintOptions().MarginTop = CMillimeters(10.0, kLengthMillimeters);
+        options.GetPrintOptions().MarginBottom = CMillimeters(10.0, kLengthMillimeters);
+        options.SetReportsDir(CString(folder.string().c_str()));
+        job.options = &options.GetPrintOptions();
+        job.globalOptions = &options;
+        job.units = &units;
+        job.run = run.get();
+        job.graph = &chart;
+        job.documentFileName = "/runs/Sample Oven Run.vek";
+    }
+    ~PrintFixture() override { std::filesystem::remove_all(folder); }
+
+    std::string PathIn(const std::string& name) const { return (folder / name).string(); }
+
+    struct SApplicationFirst
+    {
+        SApplicationFirst() { kalvix::ui::test::App(); }
+    } application;
+    CScopedStringTable texts;
+    std::vector<std::string> messages;
+    kalvix::ui::CScopedMessageBoxHandler boxes{[this](const kalvix::ui::SMessageBoxRequest& r) {
+        messages.emplace_back(r.text);
+        return IDOK;
+    }};
+    std::filesystem::path folder;
+    CMaximumMinimumAnalysis maxMin;   // owns the display options the run's copy shares
+    std::unique_ptr<CVekfile> run;
+    CGraph chart;
+    CGlobalOptions options;
+    CUnitsFormatter units;
+    SPrintJob job;
+};
+
+} // namespace print_fixture

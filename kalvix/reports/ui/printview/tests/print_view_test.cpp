@@ -1,0 +1,396 @@
+// Reports written to PDF files and read back with poppler-utils; the page
+// plan of a standard report; the screen chart after printing; the faults
+// a job must survive.
+#include "kalvix/reports/ui/printview/print_manager.h"
+#include "kalvix/reports/ui/printview/print_view.h"
+#include "kalvix/reports/ui/printview/result_grids_builder.h"
+
+#include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/reports/printview/page_metrics.h"
+#include "kalvix/reports/printview/report_types.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/spc/simple_trend_analysis.h"
+#include "platform/chart/graph_plugin.h"
+#include "platform/ui/dc.h"
+#include "platform/ui/modal_loop.h"
+
+#include "kalvix/reports/ui/printview/tests/print_fixture.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QDialog>
+#include <QPrinter>
+
+#include <stdexcept>
+
+namespace print_view_test {
+
+using print_fixture::CommandOutput;
+using print_fixture::PdfPageCount;
+using print_fixture::PrintFixture;
+
+// A grid of the given size whose cells all read "v<row>.<column>".
+SResultGrid WideGrid(const SResultGridContext& context, int rows, int columns)
+{
+    std::unique_ptr<CReportGrid> grid = MakeResultGrid(context, rows, columns);
+    for (int r = 0; r < rows + 3; ++r)
+        for (int c = 1; c <= columns; ++c) {
+            CString text;
+            text.Format("v%d.%d", r, c);
+            grid->SetCellText(r, c, text, 1, 38);
+        }
+    SResultGrid entry;
+    entry.grid = std::move(grid);
+    return entry;
+}
+
+// Plans a job on a landscape A4 page at 600 dpi without writing anything.
+struct SPlannedJob
+{
+    explicit SPlannedJob(const SPrintJob& job) : image(7016 / 8, 4961 / 8, QImage::Format_RGB32)
+    {
+        image.fill(Qt::white);
+        CPrintManager::SetUpView(view, job);
+        view.PreparePrinting();
+        SPrintPage page;
+        page.width = 7016;
+        page.height = 4961;
+        page.pdf = true;
+        view.BeginPrinting(page);
+        QPainter painter(&image);
+        painter.scale(0.125, 0.125);
+        CDC dc(&painter);
+        view.PrintPage(dc, 1);
+    }
+    CPrintView view;
+    QImage image;
+};
+
+TEST_F(PrintFixture, StandardReportWrittenAsPdfReadsBack)
+{
+    const std::string path = PathIn("standard.pdf");
+    const int pages = CPrintManager::PrintToPdf(job, path);
+    ASSERT_GE(pages, 1) << (messages.empty() ? "" : messages.front());
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(print_fixture::ReadWholeFile(path).rfind("%PDF", 0), 0u);
+    EXPECT_EQ(PdfPageCount(path), pages);
+    SPlannedJob planned(job);
+    EXPECT_EQ(planned.view.GetPageCount(), pages) << "the file has the planned pages";
+    ASSERT_GE(planned.view.GetResultGridCount(), 1);
+
+    const std::string text = CommandOutput("pdftotext -layout '" + path + "' - 2>/dev/null");
+    EXPECT_NE(text.find("Run Details"), std::string::npos);
+    EXPECT_NE(text.find("Sample Oven Run.vek"), std::string::npos);
+    EXPECT_NE(text.find("Number of probes"), std::string::npos);
+    EXPECT_NE(text.find("Maximum and minimum"), std::string::npos);
+    EXPECT_NE(text.find("Page 1 of"), std::string::npos);
+    const std::string maximum = units.FormatTemperature(planned.view.GetResultGrid(0) != nullptr ? 0 : 0, true);
+    CReportGrid* grid = planned.view.GetResultGrid(0);
+    const CString firstValue = grid->GetCell(3, 1)->text;
+    EXPECT_FALSE(firstValue.IsEmpty());
+    EXPECT_NE(text.find(static_cast<const char*>(firstValue)), std::string::npos) << firstValue;
+    (void)maximum;
+
+    // Page 1 at 20 dpi: red trace pixels inside the graph rectangle.
+    const std::string prefix = PathIn("page");
+    CommandOutput("pdftoppm -r 40 -f 1 -l 1 -png '" + path + "' '" + prefix + "' 2>/dev/null");
+    QImage picture;
+    for (const char* suffix : {"-1.png", "-01.png", "-001.png", "-0001.png"})
+        if (picture.load(QString::fromStdString(prefix + suffix)))
+            break;
+    ASSERT_FALSE(picture.isNull());
+    const double scale = 40.0 / 600.0;
+    const CRect g = planned.view.GetGraphRect();
+    int red = 0;
+    int redOutside = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            if (c.red() > 200 && c.green() < 90 && c.blue() < 90) {
+                const bool inside = x >= g.left * scale - 2 && x <= g.right * scale + 2 && y >= g.top * scale - 2 &&
+                                    y <= g.bottom * scale + 2;
+                ++(inside ? red : redOutside);
+            }
+        }
+    EXPECT_GT(red, 20);
+    EXPECT_EQ(redOutside, 0);
+}
+
+TEST_F(PrintFixture, TimedNameInTheReportsFolderAndMissingFolder)
+{
+    std::string written;
+    ASSERT_GE(CPrintManager::PrintToPdf(job, "", &written), 1);
+    EXPECT_EQ(written.rfind(folder.string() + "/PDF ", 0), 0u) << written;
+    EXPECT_TRUE(std::filesystem::exists(written));
+
+    const std::string missing = PathIn("no such folder/run.pdf");
+    EXPECT_EQ(CPrintManager::PrintToPdf(job, missing), 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("no such folder"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+TEST_F(PrintFixture, FailedJobLeavesTheEarlierFileIntact)
+{
+    const std::string path = PathIn("kept.pdf");
+    {
+        std::ofstream(path) << "an earlier report";
+    }
+    CScopedResultGridBuilder failing(2, [](const SResultGridContext&, int, int, int) -> SResultGrid {
+        throw std::runtime_error("grid failed");
+    });
+    EXPECT_EQ(CPrintManager::PrintToPdf(job, path), 0);
+    EXPECT_EQ(print_fixture::ReadWholeFile(path), "an earlier report");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("could not be written"), std::string::npos);
+}
+
+TEST_F(PrintFixture, GridsNeedingTwoBandsLeavePageOneToTheGraph)
+{
+    CScopedResultGridBuilder wide(
+        2, [](const SResultGridContext& context, int, int, int) { return WideGrid(context, 6, 60); });
+    SPlannedJob planned(job);
+    const CPrintView& view = planned.view;
+    EXPECT_EQ(view.GetPagination().GetResultsPageRange(1), std::make_pair(-1, -1));
+    EXPECT_EQ(view.GetGraphRect().bottom, view.GetContentRect().bottom) << "the graph fills page 1";
+    EXPECT_GE(view.GetPageCount(), 2);
+    EXPECT_EQ(view.GetPagination().GetResultsPageRange(2).first, 0);
+
+    CScopedResultGridBuilder narrow(
+        2, [](const SResultGridContext& context, int, int, int) { return WideGrid(context, 6, 4); });
+    SPlannedJob small(job);
+    EXPECT_EQ(small.view.GetPagination().GetResultsPageRange(1), std::make_pair(0, 0));
+    EXPECT_EQ(small.view.GetPageCount(), 1);
+    EXPECT_LT(small.view.GetGraphRect().bottom, small.view.GetContentRect().bottom);
+}
+
+TEST_F(PrintFixture, GraphReportIsOnePage)
+{
+    job.options->JobReportType = REPORT_GRAPH;
+    CScopedResultGridBuilder tall(
+        2, [](const SResultGridContext& context, int, int, int) { return WideGrid(context, 400, 30); });
+    const std::string path = PathIn("graph.pdf");
+    EXPECT_EQ(CPrintManager::PrintToPdf(job, path), 1);
+    EXPECT_EQ(PdfPageCount(path), 1);
+    EXPECT_EQ(job.options->JobReportType, job.options->ReportType) << "the job's type goes back after the job";
+}
+
+TEST_F(PrintFixture, ScreenChartUnchangedAfterPrinting)
+{
+    chart.SetBackWallColor(RGB(10, 20, 30));
+    chart.SetLegendVisible(TRUE);
+    chart.SetTitleVisible(0, TRUE);
+    chart.SetPanelMargin(7, 8, 9, 10);
+    ASSERT_GE(CPrintManager::PrintToPdf(job, PathIn("chart.pdf")), 1);
+    EXPECT_EQ(chart.GetBackWallColor(), RGB(10, 20, 30));
+    EXPECT_TRUE(chart.GetLegendVisible());
+    EXPECT_TRUE(chart.GetTitleVisible(0));
+    long l = 0, t = 0, r = 0, b = 0;
+    chart.GetPanelMargin(l, t, r, b);
+    EXPECT_EQ(std::vector<long>({l, t, r, b}), std::vector<long>({7, 8, 9, 10}));
+    EXPECT_EQ(chart.size(), QSize(800, 500));
+}
+
+TEST_F(PrintFixture, ChartFailingMidJobIsRestoredAndReported)
+{
+    bool failing = true;
+    chart.SetOnAfterDraw([&failing](CGraph*) -> int {
+        if (failing)
+            throw std::out_of_range("element index");
+        return 0;
+    });
+    chart.SetBackWallColor(RGB(1, 2, 3));
+    chart.SetLegendVisible(FALSE);
+    const std::string path = PathIn("failing.pdf");
+    EXPECT_GE(CPrintManager::PrintToPdf(job, path), 1) << "the rest of the report is printed";
+    EXPECT_EQ(chart.GetBackWallColor(), RGB(1, 2, 3));
+    EXPECT_FALSE(chart.GetLegendVisible());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("element index"), std::string::npos);
+    failing = false;
+    QImage image(200, 100, QImage::Format_RGB32);
+    QPainter painter(&image);
+    image.fill(Qt::black);
+    chart.Render(painter, QRect(0, 0, 200, 100), FALSE);
+    painter.end();
+    EXPECT_NE(image.pixelColor(100, 50), QColor(Qt::black)) << "the chart renders again";
+    EXPECT_FALSE(chart.GetPrinting());
+}
+
+TEST_F(PrintFixture, PrinterRouteWithOutputToAFile)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    const std::string path = PathIn("printer.pdf");
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(path));
+    const int pages = CPrintManager::PrintToPrinter(job, printer);
+    EXPECT_GE(pages, 1);
+    EXPECT_EQ(PdfPageCount(path), pages);
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape) << "orientation set for the job";
+}
+
+TEST_F(PrintFixture, APrinterThatCannotStartIsReported)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(PathIn("no folder/x.pdf")));
+    EXPECT_EQ(CPrintManager::PrintToPrinter(job, printer), 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("could not start"), std::string::npos);
+    EXPECT_EQ(job.options->JobReportType, job.options->ReportType);
+}
+
+TEST_F(PrintFixture, PrinterDescriptionFromTheChosenPrinter)
+{
+    CPrinterInformation description;
+    description.name = "before";
+    {
+        kalvix::ui::CScopedModalLoopHandler cancel([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
+        EXPECT_FALSE(CPrintManager::ReadPrinterInformation(description, nullptr));
+    }
+    EXPECT_EQ(description.name, "before") << "a cancelled dialog leaves the description";
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setColorMode(QPrinter::GrayScale);
+    CPrintManager::MeasurePrinterCapabilities(printer, description);
+    EXPECT_EQ(description.colourSetting, 1);
+    EXPECT_EQ(description.calculatedColours, 2);
+    EXPECT_EQ(description.solidPens, 0);
+    EXPECT_GT(description.dpiX, 0);
+    EXPECT_NE(description.Format().find("Color Printer setting = Monochrome"), std::string::npos);
+}
+
+TEST_F(PrintFixture, BlackAndWhitePrintLabelsTheTracesForThePrintOnly)
+{
+    job.options->PrinterType = 1;   // black and white
+    job.options->PrintProbeMemos = 1;
+    const int memos = run->GetMemoCount();
+    int memosWhilePrinting = -1;
+    chart.SetOnAfterDraw([&](CGraph*) {
+        memosWhilePrinting = run->GetMemoCount();
+        return 0;
+    });
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(PathIn("mono.pdf")));
+    EXPECT_GE(CPrintManager::PrintToPrinter(job, printer), 1);
+    EXPECT_GT(memosWhilePrinting, memos);
+    EXPECT_LE(memosWhilePrinting, memos + 12) << "six probes: one set of labels";
+    EXPECT_EQ(run->GetMemoCount(), memos) << "the labels go again";
+}
+
+TEST_F(PrintFixture, DataListingPagesAndItsCap)
+{
+    job.options->JobReportType = REPORT_VIEW_DATA;
+    SPlannedJob planned(job);
+    ASSERT_EQ(planned.view.GetReportType(), REPORT_VIEW_DATA);
+    const int perPage = planned.view.GetViewDataRowsPerPage();
+    ASSERT_GT(perPage, 10);
+    EXPECT_EQ(planned.view.GetPageCount(), (600 + perPage - 1) / perPage);
+    EXPECT_FALSE(planned.view.WasCutShort());
+
+    job.options->JobReportType = REPORT_VIEW_DATA;
+    job.options->ViewDataEveryN = 10;
+    SPlannedJob tenth(job);
+    EXPECT_EQ(tenth.view.GetPageCount(), (60 + perPage - 1) / perPage) << "every tenth reading";
+    job.options->JobReportType = REPORT_VIEW_DATA;
+    const std::string path = PathIn("data.pdf");
+    ASSERT_EQ(CPrintManager::PrintToPdf(job, path), tenth.view.GetPageCount());
+    const std::string text = CommandOutput("pdftotext -layout '" + path + "' - 2>/dev/null");
+    EXPECT_NE(text.find("#6"), std::string::npos);
+    EXPECT_NE(text.find(units.FormatTemperature(run->GetProbeResult(0)->GetValue(10), true)), std::string::npos);
+
+    std::unique_ptr<CVekfile> longRun = MakeSampleRun(1, 1000 * perPage, [](int, int i) { return 20.0 + i % 7; }, false);
+    job.run = longRun.get();
+    job.options->JobReportType = REPORT_VIEW_DATA;
+    job.options->ViewDataEveryN = 1;
+    SPlannedJob capped(job);
+    EXPECT_EQ(capped.view.GetPageCount(), CPrintView::kMaxViewDataPages);
+    EXPECT_TRUE(capped.view.WasCutShort()) << "the user is told after the job";
+}
+
+TEST_F(PrintFixture, ReportCutAtThePageCapTellsTheUser)
+{
+    CScopedResultGridBuilder endless(2, [](const SResultGridContext& context, int, int, int) {
+        // Two body rows a page: more than the cap of pages.
+        SResultGrid entry = WideGrid(context, 2200, 1);
+        for (int row = 3; row < entry.grid->GetRowCount(); ++row)
+            entry.grid->SetRowHeight(row, 1500);
+        return entry;
+    });
+    const std::string path = PathIn("long.pdf");
+    EXPECT_EQ(CPrintManager::PrintToPdf(job, path), CPrintView::kMaxPdfPages);
+    EXPECT_EQ(PdfPageCount(path), CPrintView::kMaxPdfPages);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("cut short after 1001 pages"), std::string::npos);
+}
+
+TEST_F(PrintFixture, PaperOfTheWrongShapeStopsBeforeThePrint)
+{
+    struct Case
+    {
+        int reportType;
+        int width, height;
+        const char* message;
+    };
+    for (const Case& c : {Case{REPORT_STANDARD, 4800, 6600, "landscape paper"},
+                          Case{REPORT_AUDIT_TRAIL, 6600, 4800, "portrait paper"}}) {
+        SCOPED_TRACE(c.message);
+        messages.clear();
+        job.options->JobReportType = c.reportType;
+        CPrintView view;
+        CPrintManager::SetUpView(view, job);
+        ASSERT_TRUE(view.PreparePrinting());
+        SPrintPage page;
+        page.width = c.width;
+        page.height = c.height;
+        EXPECT_FALSE(view.BeginPrinting(page));
+        EXPECT_FALSE(view.ContinuePrinting(1));
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find(c.message), std::string::npos);
+        page.pdf = true;
+        EXPECT_TRUE(view.BeginPrinting(page)) << "a PDF page is made to measure";
+    }
+}
+
+TEST_F(PrintFixture, PassFailLampsOfARunWithLimits)
+{
+    run->SetRunType(5);   // three lamps
+    SPlannedJob planned(job);
+    const CPrintView& view = planned.view;
+    ASSERT_TRUE(view.HasPassFailIndicator());
+    const SIndicatorLamps lamps = ComputeIndicatorLamps(view.GetPageRect(), view.GetMetrics().lineHeight,
+                                                        view.GetMetrics().gap, view.GetIndicatorLampCount());
+    EXPECT_EQ(lamps.count, 3);
+    EXPECT_EQ(view.GetIndicatorLeft(), lamps.left.left);
+    // A pass lights the left lamp green; the others stay white.
+    auto pixel = [&planned](const CRect& lamp) {
+        const int x = (lamp.left + lamp.Width() / 8) / 8;
+        const int y = (lamp.CenterPoint().y - lamp.Height() / 5) / 8;
+        return planned.image.pixelColor(x, y).rgb() & 0xFFFFFF;
+    };
+    EXPECT_EQ(view.GetPassFailState(), 2);
+    EXPECT_EQ(pixel(lamps.left), 0x00C800u);
+    EXPECT_EQ(pixel(lamps.right), 0xFFFFFFu);
+    EXPECT_EQ(pixel(lamps.middle), 0xFFFFFFu);
+}
+
+TEST_F(PrintFixture, TrendAnalysisWithoutRunPrintsTheTrendReport)
+{
+    CSimpleTrendAnalysis trend;
+    job.run = nullptr;
+    job.trend = &trend;
+    job.documentFileName = "/trends/Line 3.spc";
+    job.options->SPCReportTitle = "Weekly SPC";
+    SPlannedJob planned(job);
+    EXPECT_EQ(planned.view.GetReportType(), REPORT_TREND);
+    EXPECT_EQ(planned.view.GetItemsToInclude(), job.options->SPCItemsToInclude);
+    const std::string path = PathIn("trend.pdf");
+    ASSERT_EQ(CPrintManager::PrintToPdf(job, path), 1);
+    const std::string text = CommandOutput("pdftotext -layout '" + path + "' - 2>/dev/null");
+    EXPECT_NE(text.find("Weekly SPC"), std::string::npos);
+    EXPECT_NE(text.find("Line 3.spc"), std::string::npos);
+    EXPECT_NE(text.find("Page 1 of 1"), std::string::npos) << "the trend report counts from 1";
+}
+
+} // namespace print_view_test
