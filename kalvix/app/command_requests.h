@@ -175,6 +175,9 @@ struct SPrintSetupRequest
 struct SPrintToPdfRequest
 {
     CString entryName{};
+    // The folder of the printed file: the PDF goes there when the reports
+    // folder of the options does not exist.
+    CString entryFolder{};
     bool isRun = false;
     int runKind = 12;
     CString folder{};      // output

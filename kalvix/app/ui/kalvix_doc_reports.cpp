@@ -123,6 +123,7 @@ void CKalvixDoc::PrintCurrentEntryToPdf()
     const CVekfile* run = GetVekfile();
     SPrintToPdfRequest request;
     request.entryName = GetFileNameFromPath(entry->GetPath());
+    request.entryFolder = GetDirectoryFromPath(entry->GetPath());
     request.isRun = run != nullptr;
     request.runKind = run != nullptr ? run->GetRunType() : 12;
     const int result = CCommandRunners::Run(request).value_or(IDCANCEL);

@@ -1,6 +1,7 @@
 #include "kalvix/app/ui/print_runners.h"
 
 #include "kalvix/app/command_requests.h"
+#include "kalvix/spc/simple_trend_analysis.h"
 #include "kalvix/app/ui/main_frame.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/graph/ui/views/graph_view.h"
@@ -9,6 +10,8 @@
 #include "kalvix/reports/ui/printview/print_manager.h"
 #include "kalvix/reports/ui/printview/print_to_pdf_dlg.h"
 #include "kalvix/storage/path_functions.h"
+
+#include <QDir>
 #include "platform/afx/datetime.h"
 #include "platform/afx/system_path.h"
 #include "platform/ui/modal_loop.h"
@@ -63,6 +66,15 @@ int RunPrintToPdfRequest(SPrintToPdfRequest& request, QWidget* mainWindow)
     CString folder(options != nullptr
                        ? kalvix::afx::ToSystemPath(static_cast<const char*>(options->GetReportsDir())).c_str()
                        : "");
+    // A reports folder that was never made (the program folder's own, on a
+    // fresh installation) would only be refused at OK: the printed file's
+    // folder, else the home folder, is proposed instead.
+    if (folder.IsEmpty() || !QDir(QString::fromUtf8(folder.GetString())).exists()) {
+        const CString entry(kalvix::afx::ToSystemPath(static_cast<const char*>(request.entryFolder)).c_str());
+        folder = !entry.IsEmpty() && QDir(QString::fromUtf8(entry.GetString())).exists()
+                     ? entry
+                     : CString(QDir::homePath().toUtf8().constData());
+    }
     const CString name = ProposedPdfName(request.entryName, request.isRun, request.runKind,
                                          COleDateTime::GetCurrentTime().Format("%Y-%m-%d"));
     CPrintToPdfDlg dialog(options != nullptr ? &options->GetPrintOptions() : nullptr, folder, name, mainWindow);

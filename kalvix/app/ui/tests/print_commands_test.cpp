@@ -89,6 +89,30 @@ TEST_F(PrintCommandsTest, PrintToPdfAsksForTheFileAndWritesIt)
     EXPECT_STREQ(head, "%PDF");
 }
 
+TEST_F(PrintCommandsTest, AReportsFolderThatWasNeverMadeProposesTheRunsFolder)
+{
+    // A fresh installation has no reports folder yet: the dialog starts in
+    // the printed run's folder, where OK can write.
+    options.SetReportsDir(folder.Path("never made").c_str());
+    std::string proposedFolder;
+    kalvix::ui::CScopedModalLoopHandler dialogs([&proposedFolder](QDialog& shown) {
+        auto* dialog = qobject_cast<CPrintToPdfDlg*>(&shown);
+        if (dialog == nullptr)
+            return static_cast<int>(QDialog::Rejected);
+        proposedFolder = dialog->GetFolderEdit()->text().toStdString();
+        dialog->OnOK();
+        return dialog->result();
+    });
+    doc.OnCmdMsg(ID_PRINT_TO_PDF, nullptr);
+    while (!proposedFolder.empty() && proposedFolder.back() == '/')
+        proposedFolder.pop_back();
+    std::string expected = folder.Path("");
+    while (!expected.empty() && expected.back() == '/')
+        expected.pop_back();
+    EXPECT_EQ(proposedFolder, expected);
+    EXPECT_TRUE(std::filesystem::exists(folder.Path("oven run.pdf"))) << (messages.empty() ? "" : messages.front());
+}
+
 TEST_F(PrintCommandsTest, PrintPreviewShowsTheRun)
 {
     frame.window.show();
