@@ -8,8 +8,10 @@
 #include "kalvix/controls/ui/enhanced_button.h"
 #include "kalvix/controls/ui/vantrel_tab_control.h"
 #include "kalvix/foundation/degrees_c.h"
+#include "kalvix/graph/ui/plugins/g_simple_line.h"
 #include "kalvix/graph/ui/views/bake_chart_graph.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
+#include "platform/chart/graph.h"
 #include "platform/ui/registered_message.h"
 
 #include <QCoreApplication>
@@ -64,7 +66,8 @@ TEST_F(BakeChartPageTest, TheChartShowsOneCurvePerProbe)
     ASSERT_NE(chart->GetChart(), nullptr);
     const auto* results = dynamic_cast<const CBakeChartAnalysisResults*>(Analysis()->GetResults());
     ASSERT_NE(results, nullptr);
-    EXPECT_EQ(chart->GetCurveCount(), results->GetProbeNumberCount());
+    // Every probe of the results but the disabled number 5.
+    EXPECT_EQ(chart->GetCurveCount(), results->GetProbeNumberCount() - 1);
     EXPECT_GT(chart->GetCurveCount(), 0);
     // The settings button and the title after it.
     ASSERT_NE(BakePage()->GetSettingsButton(), nullptr);
@@ -127,6 +130,112 @@ TEST_F(BakeChartPageTest, WithoutTheSettingsButtonTheProbeLabelsButtonAndTitleMo
     ASSERT_NE(page->GetProbeLabelsButton(), nullptr);
     EXPECT_EQ(page->GetProbeLabelsButton()->geometry().topLeft(), QPoint(9, 2));
     EXPECT_EQ(page->GetTitleStatic()->x(), 54);
+}
+
+// The bake chart window over calculated runs: its lines per probe, the
+// averages of one run or across runs, lines that never pass a level and
+// the highlighted line.
+class BakeChartLinesTest : public CResultGridTest
+{
+protected:
+    void BuildBakeChart(unsigned flags, int orientation, std::vector<int> overlays,
+                        std::vector<double> levels = {100.0, 150.0})
+    {
+        auto* analysis = new CBakeChartAnalysis;
+        analysis->SetFlags(flags);
+        auto* options = new CBakeChartAnalysisDisplayOptions;
+        options->SetGridOrientation(orientation);
+        analysis->SetDisplayOptions(options);
+        auto* parameters = new CBakeChartAnalysisParameters;
+        CBakeChartCalculationParameters calculation;
+        calculation.SetCalculationType(CBakeChartCalculationParameters::kSetPoints);
+        calculation.RemoveAllSetPoints();
+        for (const double t : levels)
+            calculation.AddSetPoint(CDegreesC(t, kUnitCelsius));
+        parameters->SetCalculationParameters(calculation);
+        parameters->GetZoneCalculation().SetCalculationType(1);
+        Build({.overlays = overlays}, analysis, parameters);
+        graph = std::make_unique<CBakeChartGraph>();
+        graph->Units = &units;
+        graph->ProbeColours = &probeColours;
+        ASSERT_TRUE(graph->Create(&host, QRect(0, 0, 600, 400), 33897));
+        graph->SetRun(run.get());
+        graph->Refresh();
+        graph->UpdateLines(0);
+    }
+    std::vector<std::string> Titles() const
+    {
+        std::vector<std::string> titles;
+        for (int i = 0; i < graph->GetLineCount(); ++i)
+            titles.push_back(graph->GetLine(i)->GetTitle());
+        return titles;
+    }
+    std::unique_ptr<CBakeChartGraph> graph;
+};
+
+TEST_F(BakeChartLinesTest, OneRunWithAveragesDrawsItsProbesAndABlackAverage)
+{
+    BuildBakeChart(3, 0, {});
+    // Probes 1 to 6 (without labels) but the disabled number 5; number 3 is
+    // the oven air.
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"#1 ", "#2 ", "Oven air", "#4 ", "#6 ", "Average"}))
+        << ::testing::PrintToString(Titles());
+    const CGSimpleLine* average = graph->GetLine(graph->GetLineCount() - 1);
+    EXPECT_EQ(average->GetColour(), 0u);
+    EXPECT_TRUE(average->IsVisible());
+    // Without the average items: the probes alone.
+    BuildBakeChart(1, 0, {});
+    EXPECT_EQ(graph->GetLineCount(), 5);
+}
+
+TEST_F(BakeChartLinesTest, TwoRunsDrawOneAverageAcrossRunsPerSharedProbe)
+{
+    BuildBakeChart(3, 0, {2});
+    const std::vector<std::string> titles = Titles();
+    ASSERT_EQ(titles.size(), 9u) << ::testing::PrintToString(titles);
+    // Legend order by probe number: the run's, the overlay's, their average.
+    EXPECT_EQ(titles[0], "#1 ");
+    EXPECT_EQ(titles[1].find("(Run 1) #1"), 0u) << titles[1];
+    EXPECT_EQ(titles[2], "#1 Average");
+    EXPECT_EQ(titles[5], "#2 Average");
+    EXPECT_EQ(std::count_if(titles.begin(), titles.end(),
+                            [](const std::string& t) { return t.find("Average") != std::string::npos; }),
+              2);
+}
+
+TEST_F(BakeChartLinesTest, ALineThatNeverPassesALevelIsHiddenAtMinus300)
+{
+    BuildBakeChart(1, 0, {}, {1000.0, 1100.0});
+    ASSERT_GT(graph->GetLineCount(), 0);
+    for (int i = 0; i < graph->GetLineCount(); ++i) {
+        const CGSimpleLine* line = graph->GetLine(i);
+        int count = 0;
+        const double *x = nullptr, *y = nullptr;
+        line->GetPoints(count, x, y);
+        ASSERT_EQ(count, 1);
+        EXPECT_EQ(x[0], 0.0);
+        EXPECT_EQ(y[0], -300.0);
+        EXPECT_FALSE(line->IsVisible());
+    }
+}
+
+TEST_F(BakeChartLinesTest, HighlightingASecondLineRestoresTheFirst)
+{
+    BuildBakeChart(1, 0, {});
+    ASSERT_GE(graph->GetCurveCount(), 3);
+    CGraph* chart = graph->GetChart();
+    auto seriesOf = [&](int i) { return chart->FindSeries(graph->GetCurve(i), graph->GetCurve(i)->GetTitle()); };
+    const long first = seriesOf(0), second = seriesOf(1), last = seriesOf(graph->GetCurveCount() - 1);
+    graph->HighlightLine(0);
+    EXPECT_EQ(graph->GetCurve(0)->GetWidth(), 3);
+    EXPECT_EQ(seriesOf(0), last);
+    graph->HighlightLine(1);
+    EXPECT_EQ(graph->GetCurve(0)->GetWidth(), 1);
+    EXPECT_EQ(seriesOf(0), first);
+    EXPECT_EQ(graph->GetCurve(1)->GetWidth(), 3);
+    EXPECT_EQ(seriesOf(1), last);
+    EXPECT_NE(second, last);
+    EXPECT_EQ(graph->GetHighlightedLine(), 1);
 }
 
 } // namespace bake_chart_graph_page_test
