@@ -4,7 +4,9 @@
 // tolerance samples dragged in time.
 #include "kalvix/graph/ui/views/bake_chart_graph.h"
 
+#include "kalvix/analysis/curves/bake_chart_tolerance_curve.h"
 #include "kalvix/foundation/degrees_c.h"
+#include "kalvix/graph/ui/editors/g_tolerance_curve.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/time_measurement_pair.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -367,6 +369,41 @@ TEST_F(BakeChartGraphTest, EachChartKeepsItsOwnMouseState)
     EXPECT_TRUE(second.GetStatusText().empty());
     first.OnMouseMove(px + 100, py + 100);
     EXPECT_TRUE(first.GetStatusText().empty());
+}
+
+TEST_F(BakeChartGraphTest, ToleranceCurvesShowTheirBandsInTheGraphsColours)
+{
+    struct Case { int bands; int inner, outer; };
+    for (const Case& c : {Case{0, 0, 0}, Case{1, 0, 1}, Case{2, 1, 1}}) {
+        SCOPED_TRACE(c.bands);
+        parameters.DeleteAllToleranceCurves();
+        auto* curve = new CBakeChartToleranceCurve;
+        const std::vector<CBakeChartToleranceCurve::LevelPoint> levels{{CMilliseconds(600000), 100.0},
+                                                                      {CMilliseconds(300000), 150.0}};
+        ASSERT_TRUE(curve->BuildFromLevels(levels, c.bands, CMilliseconds(60000), CMilliseconds(60000),
+                                           CMilliseconds(120000), CMilliseconds(120000), {}));
+        parameters.AddToleranceCurve(curve);
+        CBakeChartGraph graph;
+        graph.ToleranceInnerColour = 0x00FF00;
+        graph.ToleranceOuterColour = 0x0000FF;
+        Make(graph);
+        graph.Refresh();
+        ASSERT_EQ(graph.GetTolerancePluginCount(), 1);
+        const CGToleranceCurve* plugin = graph.GetTolerancePlugin(0);
+        EXPECT_EQ(plugin->GetToleranceCurve(), curve);
+        EXPECT_EQ(plugin->GetInnerVisible(), c.inner);
+        EXPECT_EQ(plugin->GetOuterVisible(), c.outer);
+        EXPECT_EQ(plugin->GetInnerColour(), 0x00FF00u);
+        EXPECT_EQ(plugin->GetOuterFillColour(), 0x0000FFu);
+        EXPECT_EQ(graph.GetTolerancePlugin(1), nullptr);
+        // The range takes the middle trace, or the outer traces with bands.
+        const double latest = c.bands > 0 ? 720000 : 600000;
+        EXPECT_EQ(graph.GetRange().end, latest);
+        // Hidden curves get no plug-in.
+        graph.ToleranceCurvesVisible = 0;
+        graph.Refresh();
+        EXPECT_EQ(graph.GetTolerancePluginCount(), 0);
+    }
 }
 
 TEST(BakeChartToleranceSamples, ADraggedSampleStaysASecondFromItsNeighbours)

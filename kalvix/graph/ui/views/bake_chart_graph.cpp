@@ -1,6 +1,7 @@
 #include "kalvix/graph/ui/views/bake_chart_graph.h"
 
 #include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/curves/bake_chart_tolerance_curve.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results/bake_chart_analysis_results.h"
 #include "kalvix/analysis/results_set.h"
@@ -9,6 +10,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/time_measurement_pair.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/graph/ui/editors/g_tolerance_curve.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
 #include "kalvix/graph/ui/plugins/g_bake_chart_legend.h"
 #include "kalvix/graph/ui/plugins/g_editable_areas.h"
@@ -198,6 +200,9 @@ CBakeChartGraph::~CBakeChartGraph()
     ClearLines();
     detach(m_pMouse.get());
     detach(m_pIsoCure.get());
+    detach(m_pEditableTolerance.get());
+    for (auto& plugin : m_tolerancePlugins)
+        detach(plugin.get());
     detach(m_pLegend.get());
     m_pAxes.reset();
     m_pTargets.reset();
@@ -206,6 +211,8 @@ CBakeChartGraph::~CBakeChartGraph()
     m_areas = nullptr;
     m_pMouse.reset();
     m_pIsoCure.reset();
+    m_pEditableTolerance.reset();
+    m_tolerancePlugins.clear();
     m_pLegend.reset();
     delete m_pChart;
 }
@@ -480,6 +487,12 @@ int CBakeChartGraph::Refresh()
         }
     }
     RebuildAreas();
+    if (Parameters != nullptr)
+        RebuildTolerancePlugins();
+    if (m_pEditableTolerance)
+        m_pEditableTolerance->Refresh(TRUE, FALSE);
+    for (auto& plugin : m_tolerancePlugins)
+        plugin->Refresh(TRUE, FALSE);
     if (m_pLegend && m_pLegend->IsAttached())
         m_pChart->DetachPlugin(m_pLegend.get());
     m_pLegend.reset();
@@ -557,6 +570,10 @@ void CBakeChartGraph::CalculateRange()
         return;
     m_range = range;
     ExtendRangeByCureWindows(m_range);
+    ExtendRangeByToleranceCurve(m_pEditableCurve, m_range);
+    for (size_t i = 0; ToleranceCurvesVisible && i < m_tolerancePlugins.size(); ++i)
+        ExtendRangeByToleranceCurve(dynamic_cast<const CBakeChartToleranceCurve*>(m_tolerancePlugins[i]->GetToleranceCurve()),
+                                    m_range);
     if (IsoCureLinesVisible && m_pIsoCure && m_pIsoCure->GetLineCount() > 0) {
         for (int i = 0; i < m_pIsoCure->GetLineCount(); ++i) {
             const CGSimpleLine* curve = m_pIsoCure->GetCurve(i);
@@ -592,6 +609,24 @@ void CBakeChartGraph::ExtendRangeByCureWindows(SBakeChartRange& range) const
     for (int i = 0; TargetPointsVisible && i < Parameters->GetTargetPointMemoCount(); ++i) {
         Parameters->GetTargetPointMemo(i)->GetEndPoint(time, value);
         range.Include(static_cast<double>(time.GetMilliseconds()), value);
+    }
+}
+
+void CBakeChartGraph::ExtendRangeByToleranceCurve(const CBakeChartToleranceCurve* curve, SBakeChartRange& range) const
+{
+    if (curve == nullptr)
+        return;
+    std::vector<int> traces{2};
+    if (curve->GetBandCount() > 0)
+        traces = {4, 0};
+    for (int t : traces) {
+        const CProbeResult* trace = curve->GetTrace(t);
+        for (int i = 0; trace != nullptr && i < trace->GetSampleCount(); ++i) {
+            double value = 0;
+            CMilliseconds time, interval;
+            if (trace->GetSample(i, value, time, interval))
+                range.Include(static_cast<double>(time.GetMilliseconds()), value);
+        }
     }
 }
 
@@ -983,4 +1018,94 @@ void CBakeChartGraph::FitCureScheduleToCureWindow(CCureSchedule& schedule)
     ExtendRangeByCureWindows(range);
     schedule.SetUpperTemperatureLimit(CDegreesC(range.maximum + 10, kUnitCelsius));
     schedule.SetLowerTemperatureLimit(CDegreesC(range.minimum, kUnitCelsius));
+}
+
+// --- tolerance curves ----------------------------------------------------------------
+
+void ApplyToleranceCurveStyle(CGToleranceCurve* plugin, CBakeChartToleranceCurve* curve)
+{
+    if (plugin == nullptr)
+        return;
+    plugin->SetToleranceCurve(curve);
+    const int kind = curve != nullptr ? curve->GetBandCount() : 0;
+    plugin->SetInnerVisible(kind > 1);
+    plugin->SetInnerFilled(kind > 1);
+    plugin->SetOuterVisible(kind > 0);
+    plugin->SetOuterFilled(kind > 0);
+}
+
+CGToleranceCurve* CBakeChartGraph::CreateTolerancePlugin(int editable)
+{
+    if (m_pChart == nullptr)
+        return nullptr;
+    auto plugin = std::make_unique<CGToleranceCurve>();
+    plugin->SetName(m_namePrefix + "TolerancePlugin");
+    plugin->SetInitialProfileVisible(0);
+    plugin->SetEditMode(CGToleranceCurve::kEditTime);
+    plugin->SetValueConverter([this](const SValueConversion& c) {
+        if (c.value != nullptr)
+            *c.value = ConvertToDisplay(*c.value);
+        return 1;
+    });
+    CGToleranceCurve* raw = plugin.get();
+    if (editable)
+        plugin->SetPointMovedHandler([this, raw](const SToleranceCurvePointMovedEvent& e) {
+            if (e.mode == CGToleranceCurve::kEditTime)
+                OnToleranceSampleMoved(dynamic_cast<CBakeChartToleranceCurve*>(raw->GetToleranceCurve()), e.band,
+                                       e.point, e.time);
+        });
+    m_pChart->AttachPlugin(raw);
+    raw->SetEditable(editable);
+    raw->SetInitialProfileName(m_profileText);
+    raw->SetOuterName(m_outerText);
+    raw->SetInnerName(m_innerText);
+    raw->SetInnerColour(ToleranceInnerColour);
+    raw->SetInnerFilled(1);
+    raw->SetInnerFillColour(ToleranceInnerColour);
+    raw->SetOuterColour(ToleranceOuterColour);
+    raw->SetOuterFilled(1);
+    raw->SetOuterFillColour(ToleranceOuterColour);
+    if (editable) {
+        if (m_pEditableTolerance && m_pEditableTolerance->IsAttached())
+            m_pChart->DetachPlugin(m_pEditableTolerance.get());
+        m_pEditableTolerance = std::move(plugin);
+    } else {
+        m_tolerancePlugins.push_back(std::move(plugin));
+    }
+    return raw;
+}
+
+void CBakeChartGraph::SetToleranceCurve(CBakeChartToleranceCurve* curve)
+{
+    if (!m_pEditableTolerance && CreateTolerancePlugin(1) == nullptr)
+        return;
+    if (curve == nullptr)
+        return;
+    *m_windows = curve->m_aCureWindows;
+    m_pEditableCurve = curve;
+    ApplyToleranceCurveStyle(m_pEditableTolerance.get(), curve);
+}
+
+CGToleranceCurve* CBakeChartGraph::GetTolerancePlugin(int index) const
+{
+    return index >= 0 && index < GetTolerancePluginCount() ? m_tolerancePlugins[static_cast<size_t>(index)].get()
+                                                           : nullptr;
+}
+
+void CBakeChartGraph::RebuildTolerancePlugins()
+{
+    for (auto& plugin : m_tolerancePlugins)
+        if (plugin->IsAttached())
+            m_pChart->DetachPlugin(plugin.get());
+    m_tolerancePlugins.clear();
+    m_toleranceCurves.clear();
+    if (!ToleranceCurvesVisible || m_cureScheduleEdit)
+        return;
+    for (int i = 0; i < Parameters->GetToleranceCurveCount(); ++i) {
+        auto* curve = dynamic_cast<CBakeChartToleranceCurve*>(Parameters->GetToleranceCurve(i));
+        if (curve == nullptr)
+            continue;
+        ApplyToleranceCurveStyle(CreateTolerancePlugin(0), curve);
+        m_toleranceCurves.push_back({curve->GetBandCount() > 1, curve->GetBandCount() > 0});
+    }
 }

@@ -20,6 +20,7 @@
 class CBakeChartAnalysisDisplayOptions;
 class CBakeChartAnalysisParameters;
 class CBakeChartAnalysisResults;
+class CBakeChartToleranceCurve;
 class CCureSchedule;
 class CCureWindow;
 class CGAxes;
@@ -29,6 +30,7 @@ class CGIsocureLines;
 class CGMousePosition;
 class CGNoteMemos;
 class CGSimpleLine;
+class CGToleranceCurve;
 class CGTargetPointMemos;
 class CGraph;
 class CLoggerColors;
@@ -75,6 +77,10 @@ double BakeChartTimeStep(double span);
 // 10 degrees of it (point 1 + 5 min when that is not later), point 2 between.
 void FitCureScheduleToWindow(const CCureWindow* window, CCureSchedule* schedule);
 
+// Gives the plug-in the curve and shows its bands by the curve's band count:
+// 0 neither band, 1 the outer band filled, more both bands filled.
+void ApplyToleranceCurveStyle(CGToleranceCurve* plugin, CBakeChartToleranceCurve* curve);
+
 class CBakeChartGraph
 {
 public:
@@ -111,6 +117,17 @@ public:
     void SetPreviewMode(int on);
     void SetLeftMouseScrolling(int on) { ScrollEnabled = on; }
     BOOL IsCelsiusDisplay() const;
+
+    // --- tolerance curves
+    // A tolerance-curve plug-in in the graph's band colours and texts,
+    // attached; editable 1 makes it the graph's editable one (its samples
+    // dragged in time).
+    CGToleranceCurve* CreateTolerancePlugin(int editable);
+    // The curve edited on the chart; its cure windows replace the graph's.
+    void SetToleranceCurve(CBakeChartToleranceCurve* curve);
+    CGToleranceCurve* GetTolerancePlugin(int index) const;
+    int GetTolerancePluginCount() const { return static_cast<int>(m_tolerancePlugins.size()); }
+    CGToleranceCurve* GetEditableTolerancePlugin() const { return m_pEditableTolerance.get(); }
 
     // --- iso-cure lines and cure schedules
     void BeginIsoCureDefinition(const CCureSchedule& schedule);
@@ -223,6 +240,9 @@ public:
 private:
     void CalculateRange();
     void ExtendRangeByCureWindows(SBakeChartRange& range) const;
+    void ExtendRangeByToleranceCurve(const CBakeChartToleranceCurve* curve, SBakeChartRange& range) const;
+    void RebuildTolerancePlugins();
+    void OnToleranceSampleMoved(CBakeChartToleranceCurve* curve, int band, int sample, double* time);
     void ApplyRange();
     void UpdateGridSteps();
     void ApplyChartSettings();
@@ -243,6 +263,9 @@ private:
     std::unique_ptr<CGMousePosition> m_pMouse;
     std::unique_ptr<CGIsocureLines> m_pIsoCure;
     std::unique_ptr<CGBakeChartLegend> m_pLegend;
+    std::unique_ptr<CGToleranceCurve> m_pEditableTolerance;
+    std::vector<std::unique_ptr<CGToleranceCurve>> m_tolerancePlugins;
+    CBakeChartToleranceCurve* m_pEditableCurve = nullptr;   // not owned
     std::unique_ptr<SMemoList> m_targetList, m_noteList;
     std::vector<std::unique_ptr<CGSimpleLine>> m_curves;   // creation order
     std::vector<int> m_attachOrder;                        // probe numbers

@@ -3,6 +3,7 @@
 // memos and tolerance samples made on the chart.
 #include "kalvix/graph/ui/views/bake_chart_graph.h"
 
+#include "kalvix/analysis/curves/bake_chart_tolerance_curve.h"
 #include "kalvix/analysis/results/vantrel_value_analysis_results.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/time_measurement_pair.h"
@@ -274,6 +275,22 @@ void CBakeChartGraph::MoveToleranceSample(CProbeResult& result, int n, double* t
     // The last sample keeps its end unless it was dragged past it.
     if (after != nullptr || next - start >= kToleranceSampleGap)
         segment->SetInterval(CMilliseconds(next - start));
+}
+
+void CBakeChartGraph::OnToleranceSampleMoved(CBakeChartToleranceCurve* curve, int band, int sample, double* time)
+{
+    CProbeResult* trace = curve != nullptr ? curve->GetTrace(band) : nullptr;
+    if (trace == nullptr || time == nullptr)
+        return;
+    MoveToleranceSample(*trace, sample, time);
+    double start = 0, end = 0;
+    if (m_pAxes && m_pAxes->GetAxisRange(atBottom, start, end) && (*time < start || *time > end)) {
+        start = std::min(start, *time);
+        end = std::max(end, *time);
+        m_pAxes->SetAxisLimits(atBottom, start, end);
+        m_pAxes->SetAxisRange(atBottom, start, end);
+    }
+    Changed();
 }
 
 // --- zoom and scroll ---------------------------------------------------------------
