@@ -1,16 +1,21 @@
 // The bake chart tab over a calculated bake chart: its chart of the probes'
 // bake times, the entries of its menu that a live run or a locked process
-// file greys, the copy request and where the buttons and title stand.
+// file greys, the copy request and where the buttons and title stand; the
+// bake chart window's lines over calculated runs and the text export of
+// their results.
 #include "kalvix/analysisui/ui/pages/bake_chart_graph_page.h"
 
 #include "kalvix/analysis/results/bake_chart_analysis_results.h"
+#include "kalvix/analysisui/bake_chart_export.h"
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
 #include "kalvix/controls/ui/enhanced_button.h"
 #include "kalvix/controls/ui/vantrel_tab_control.h"
+#include "kalvix/foundation/clipboard_text_export.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/graph/ui/plugins/g_simple_line.h"
 #include "kalvix/graph/ui/views/bake_chart_graph.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
+#include "kalvix/testing/model_a_fixture.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/registered_message.h"
 
@@ -20,7 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
+#include <sstream>
 
 namespace bake_chart_graph_page_test {
 
@@ -236,6 +243,101 @@ TEST_F(BakeChartLinesTest, HighlightingASecondLineRestoresTheFirst)
     EXPECT_EQ(seriesOf(1), last);
     EXPECT_NE(second, last);
     EXPECT_EQ(graph->GetHighlightedLine(), 1);
+}
+
+// The clipboard of the export tests: what was put on it, and how often.
+class CRecordingClipboard : public IClipboardService
+{
+public:
+    CRecordingClipboard() { SetClipboardService(this); }
+    ~CRecordingClipboard() override { SetClipboardService(nullptr); }
+    bool SetText(const std::string&, const std::string& value) override
+    {
+        text = value;
+        ++puts;
+        return true;
+    }
+    std::string text;
+    int puts = 0;
+};
+
+std::vector<std::vector<std::string>> SplitExport(const std::string& text, char separator)
+{
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::vector<std::string> fields;
+        std::string field;
+        std::istringstream parts(line);
+        while (std::getline(parts, field, separator))
+            fields.push_back(field);
+        rows.push_back(fields);
+    }
+    return rows;
+}
+
+TEST_F(BakeChartLinesTest, ResultsExportOneRowPerLevelAndTheInvalidTextForTimeZero)
+{
+    // The last level lies above every probe's peak.
+    BuildBakeChart(1, 0, {}, {100.0, 150.0, 1000.0});
+    CRecordingClipboard clipboard;
+    CBakeChartExport exporter(nullptr, &units, 1);
+    exporter.SetRun(run.get());
+    ASSERT_EQ(exporter.Export(0), 1);
+    const auto rows = SplitExport(clipboard.text, units.GetListSeparator());
+    ASSERT_EQ(rows.size(), 4u) << clipboard.text;
+    // The level column and the five enabled temperature probes.
+    EXPECT_EQ(rows[0].size(), 6u) << clipboard.text;
+    EXPECT_EQ(rows[3][0], units.FormatDegreesC(1000.0));
+    for (size_t c = 1; c < rows[3].size(); ++c)
+        EXPECT_EQ(rows[3][c], units.GetInvalidValueText()) << c;
+    EXPECT_NE(rows[1][1], units.GetInvalidValueText());
+}
+
+TEST_F(BakeChartLinesTest, ResultsOfAnOverlayExportWithItsProbeColumns)
+{
+    BuildBakeChart(1, 1, {2});
+    // The run itself has lost its results: the overlay's stand in.
+    run->GetResultsSet(0)->GetAnalysis(0)->SetResults(nullptr);
+    CRecordingClipboard clipboard;
+    CBakeChartExport exporter(nullptr, &units, 1);
+    exporter.SetRun(run.get());
+    ASSERT_EQ(exporter.Export(0), 1);
+    const auto rows = SplitExport(clipboard.text, units.GetListSeparator());
+    ASSERT_EQ(rows.size(), 3u) << clipboard.text;
+    ASSERT_EQ(rows[0].size(), 3u) << "the level and the overlay's two probes: " << clipboard.text;
+    for (size_t r = 1; r < rows.size(); ++r)
+        for (size_t c = 1; c < rows[r].size(); ++c)
+            EXPECT_NE(rows[r][c], units.GetInvalidValueText()) << r << "," << c;
+}
+
+TEST_F(BakeChartLinesTest, AnExportOfNothingLeavesClipboardAndFileAlone)
+{
+    BuildBakeChart(1, 1, {});
+    model_a::ScratchDir dir;
+    CRecordingClipboard clipboard;
+    clipboard.text = "kept";
+    // No cure window: nothing to export.
+    auto* parameters = dynamic_cast<CBakeChartAnalysisParameters*>(recipe->FindAnalysisParameters(11, 0));
+    ASSERT_NE(parameters, nullptr);
+    parameters->RemoveAllCureWindows();
+    // The results gone in every run: nothing either.
+    run->GetResultsSet(0)->GetAnalysis(0)->SetResults(nullptr);
+    for (int definition : {1, 0}) {
+        SCOPED_TRACE(definition);
+        CBakeChartExport exporter(nullptr, &units, 1);
+        exporter.SetRun(run.get());
+        exporter.m_bFile = 1;
+        exporter.SetFileName(dir.File("nothing"));
+        EXPECT_EQ(exporter.Export(definition), 0);
+        EXPECT_TRUE(exporter.IsNothingToExport());
+        EXPECT_EQ(clipboard.puts, 0);
+        EXPECT_EQ(clipboard.text, "kept");
+        EXPECT_FALSE(std::ifstream(dir.File("nothing") + ".csv").good());
+    }
 }
 
 } // namespace bake_chart_graph_page_test
