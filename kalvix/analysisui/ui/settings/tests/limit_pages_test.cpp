@@ -18,6 +18,7 @@
 #include "kalvix/model/process/zone_calculation.h"
 #include "kalvix/model/recipes/food_recipe.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
 
