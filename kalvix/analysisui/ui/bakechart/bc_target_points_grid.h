@@ -1,0 +1,44 @@
+// The target points of a bake chart: time, temperature, a symbol chosen from
+// a bitmap drop-down (0 none) and a text per target, shown in the user's
+// units and stored back as target-point memos in degrees Celsius.
+#pragma once
+
+#include "grid/grid.h"
+
+#include <vector>
+
+class CBakeChartAnalysisParameters;
+class CUnitsFormatter;
+
+class CBCTargetPointsGrid : public CGXGrid
+{
+public:
+    CBCTargetPointsGrid();
+    ~CBCTargetPointsGrid() override;
+
+    void FillGrid();
+    void AddTarget();
+    BOOL DeleteTarget();
+    void StoreTargets();
+    BOOL IsPlaceholderShown() const { return m_bPlaceholderShown; }
+    // The symbol bitmaps that loaded (their resource ids, drop-down item n
+    // is entry n - 1).
+    const std::vector<UINT>& GetSymbolIds() const { return m_symbolIds; }
+
+    const CUnitsFormatter* m_pUnitsFormatter = nullptr;
+    CBakeChartAnalysisParameters* m_pParameters = nullptr;
+    int m_nRowLimit = 5;
+    CRect m_fitRect;
+    BOOL m_bEnabled = TRUE;
+
+private:
+    int LoadSymbolBitmaps(const std::vector<UINT>& ids);
+    void FormatRow(int row);
+    void FitToRows(WORD theme);
+    void Renumber();
+    void ShowPlaceholder();
+    void RemovePlaceholder();
+
+    BOOL m_bPlaceholderShown = FALSE;
+    std::vector<UINT> m_symbolIds;
+};
