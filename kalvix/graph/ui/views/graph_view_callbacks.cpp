@@ -10,6 +10,7 @@
 #include "kalvix/graph/ui/plugins/g_axes.h"
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/vekfile.h"
 #include "kalvix/graph/ui/plugins/g_plugin_utils.h"
 #include "kalvix/graph/ui/plugins/g_value_conversion.h"
 #include "kalvix/options/global_options.h"

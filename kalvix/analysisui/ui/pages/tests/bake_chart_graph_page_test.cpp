@@ -1,12 +1,13 @@
 // The bake chart tab over a calculated bake chart: its chart of the probes'
 // bake times, the entries of its menu that a live run or a locked process
 // file greys, the copy request and where the buttons and title stand; the
-// bake chart window's lines over calculated runs and the text export of
-// their results.
+// bake chart window's lines over calculated runs, the text export of their
+// results and their printed table.
 #include "kalvix/analysisui/ui/pages/bake_chart_graph_page.h"
 
 #include "kalvix/analysis/results/bake_chart_analysis_results.h"
 #include "kalvix/analysisui/bake_chart_export.h"
+#include "kalvix/analysisui/ui/bakechart/bake_chart_report_grid.h"
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
 #include "kalvix/controls/ui/enhanced_button.h"
 #include "kalvix/controls/ui/vantrel_tab_control.h"
@@ -17,10 +18,12 @@
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
 #include "kalvix/testing/model_a_fixture.h"
 #include "platform/chart/graph.h"
+#include "platform/ui/dc.h"
 #include "platform/ui/registered_message.h"
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QImage>
 #include <QMenu>
 
 #include <gtest/gtest.h>
@@ -338,6 +341,67 @@ TEST_F(BakeChartLinesTest, AnExportOfNothingLeavesClipboardAndFileAlone)
         EXPECT_EQ(clipboard.text, "kept");
         EXPECT_FALSE(std::ifstream(dir.File("nothing") + ".csv").good());
     }
+}
+
+class BakeChartReportTest : public BakeChartLinesTest
+{
+protected:
+    BakeChartReportTest() : image(800, 600, QImage::Format_RGB32), dc(&image) {}
+    void FillReport()
+    {
+        report = std::make_unique<CBakeChartReportGrid>(&dc);
+        report->m_pVekfile = run.get();
+        report->m_pUnitsFormatter = &units;
+        report->m_pProbeColours = &probeColours;
+        report->Fill();
+    }
+    std::string Cell(int row, int col) { return report->GetCell(row, col)->text.str(); }
+    QImage image;
+    CDC dc;
+    std::unique_ptr<CBakeChartReportGrid> report;
+};
+
+TEST_F(BakeChartReportTest, OneRowPerLevelAndAColumnPerEnabledTemperatureProbe)
+{
+    BuildBakeChart(1, 1, {}, {100.0, 150.0, 1000.0});
+    FillReport();
+    // Probes 1 to 6 but the disabled 5; the humidity probe has none.
+    ASSERT_EQ(report->GetRowCount(), 4);
+    ASSERT_EQ(report->GetColumnCount(), 6);
+    EXPECT_EQ(Cell(1, 0), units.FormatDegreesC(100.0));
+    EXPECT_EQ(Cell(0, 1).rfind("#1", 0), 0u) << Cell(0, 1);
+    EXPECT_EQ(Cell(0, 4).rfind("#4", 0), 0u) << Cell(0, 4);
+    // The level above every peak: the invalid text.
+    EXPECT_EQ(Cell(3, 1), " " + units.GetInvalidValueText());
+    EXPECT_NE(Cell(1, 1), " " + units.GetInvalidValueText());
+    report->Draw();
+}
+
+TEST_F(BakeChartReportTest, BothTimesShowTwoTimesPerCell)
+{
+    BuildBakeChart(3, 1, {});
+    FillReport();
+    ASSERT_GT(report->GetColumnCount(), 1);
+    EXPECT_NE(Cell(1, 1).find('\t'), std::string::npos) << Cell(1, 1);
+    // The run's combined column comes after its probe columns.
+    const auto& columns = report->GetColumns();
+    ASSERT_FALSE(columns.empty());
+    EXPECT_TRUE(columns.back().combined);
+}
+
+TEST_F(BakeChartReportTest, WithoutResultsTheTableIsEmpty)
+{
+    BuildBakeChart(1, 1, {});
+    run->GetResultsSet(0)->GetAnalysis(0)->SetResults(nullptr);
+    FillReport();
+    EXPECT_EQ(report->GetRowCount(), 0);
+    // A run without a bake chart analysis at all.
+    CVekfile bare(0);
+    CBakeChartReportGrid empty(&dc);
+    empty.m_pVekfile = &bare;
+    empty.m_pUnitsFormatter = &units;
+    empty.Fill();
+    EXPECT_EQ(empty.GetRowCount(), 0);
 }
 
 } // namespace bake_chart_graph_page_test
