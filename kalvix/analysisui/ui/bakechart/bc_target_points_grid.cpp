@@ -1,14 +1,12 @@
 #include "kalvix/analysisui/ui/bakechart/bc_target_points_grid.h"
 
-#include "grid/number_edit_control.h"
-#include "kalvix/controls/ui/grid_text_measure.h"
+#include "kalvix/analysisui/ui/bakechart/bake_chart_grid_cells.h"
+
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/milliseconds.h"
-#include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/ui/dib_bitmap.h"
-#include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
 #include "kalvix/model/process/memo.h"
@@ -20,7 +18,6 @@
 
 namespace bc_target_points_grid_local {
 
-constexpr COLORREF kTargetsPlaceholderColour = 0xE1E1E1;
 constexpr UINT kTextTargetsNone = 33543;
 constexpr UINT kTextTargetsTime = 33649;
 constexpr UINT kTextTargetsTemperature = 33920;
@@ -31,22 +28,6 @@ constexpr UINT kTargetsFallbackSymbol = 24099;
 constexpr UINT kTargetSymbolIds[] = {24128, 24124, 24054, 24050, 24146, 24057, 24132, 24125, 24055, 24051, 24147,
                                      24058, 24133, 24127, 24056, 24052, 24148, 24059, 24143, 24144, 24145};
 enum { kTargetTime = 1, kTargetTemperature = 2, kTargetSymbol = 3, kTargetText = 4 };
-
-std::string TargetsTitle(UINT id, const std::string& insert)
-{
-    std::string text = LoadStringText(id);
-    for (const char* mark : {"%1", "%s"})
-        if (const size_t at = text.find(mark); at != std::string::npos)
-            return text.replace(at, 2, insert);
-    return text;
-}
-
-int TargetsLayout(int index, int fallback)
-{
-    int value = fallback;
-    GetResourceListInt(index, kLayoutTargets, &value);
-    return value;
-}
 
 } // namespace bc_target_points_grid_local
 
@@ -72,51 +53,9 @@ int CBCTargetPointsGrid::LoadSymbolBitmaps(const std::vector<UINT>& ids)
 void CBCTargetPointsGrid::FormatRow(int row)
 {
     using namespace bc_target_points_grid_local;
-    double minimum = 0, maximum = 2000;
-    long long minimumTime = 0, maximumTime = 604800000;
-    if (const CProductLimits* limits = m_pUnitsFormatter->GetProductLimits()) {
-        minimum = limits->GetMinimumTemperature();
-        maximum = limits->GetMaximumTemperature();
-        minimumTime = limits->GetMinimumTime();
-        maximumTime = limits->GetMaximumTime();
-    }
-    if (m_pUnitsFormatter->GetTemperatureUnit() == 1) {
-        minimum = CelsiusToFahrenheit(minimum, 1);
-        maximum = CelsiusToFahrenheit(maximum, 1);
-    }
-    MakeCellATime(row, kTargetTime, 1, TimeFormatToGridTimeType(m_pUnitsFormatter->GetTimeUnit()));
-    SetTimeEditRange(row, kTargetTime, minimumTime, maximumTime);
-    MakeCellANumberEdit(row, kTargetTemperature, 3, GX_NUMBER_DOUBLE);
-    SetNumberEditRange(row, kTargetTemperature, minimum, maximum);
-    SetNumberEditDecimalPlaces(row, kTargetTemperature, static_cast<WORD>(m_pUnitsFormatter->GetTemperatureDecimals()));
+    MakeBakeChartTimeCell(*this, row, kTargetTime, *m_pUnitsFormatter);
+    MakeBakeChartTemperatureCell(*this, row, kTargetTemperature, *m_pUnitsFormatter);
     MakeCellABitmapDropDown(row, kTargetSymbol, 0, TRUE);
-}
-
-void CBCTargetPointsGrid::Renumber()
-{
-    for (int row = 1; row <= static_cast<int>(GetRowCount()); ++row) {
-        SetCellValue(row, 0, row);
-        EnableCells(row, 0, row, 0, FALSE);
-    }
-}
-
-void CBCTargetPointsGrid::ShowPlaceholder()
-{
-    m_bPlaceholderShown = TRUE;
-    SetRowCount(1);
-    SetCellBackgroundColor(1, 0, bc_target_points_grid_local::kTargetsPlaceholderColour);
-    SetCoveredCellsRowCol(1, 0, 1, GetColCount());
-    SetCellValue(1, 0, LoadStringText(bc_target_points_grid_local::kTextTargetsNone).c_str());
-    SetCurrentCell(1, 0);
-}
-
-void CBCTargetPointsGrid::RemovePlaceholder()
-{
-    if (!m_bPlaceholderShown)
-        return;
-    m_bPlaceholderShown = FALSE;
-    SetCoveredCellsRowCol(1, 0, 1, 0);
-    DeleteRows(1, 1);
 }
 
 void CBCTargetPointsGrid::FitToRows(WORD theme)
@@ -144,15 +83,15 @@ void CBCTargetPointsGrid::FillGrid()
     SetColCount(4);
     SetRowCount(static_cast<DWORD>(count));
     EnableHeaders(TRUE, TRUE);
-    SetCellValue(0, kTargetTime, TargetsTitle(kTextTargetsTime, m_pUnitsFormatter->GetTimeUnitText()).c_str());
+    SetCellValue(0, kTargetTime, BakeChartGridTitle(kTextTargetsTime, m_pUnitsFormatter->GetTimeUnitText()).c_str());
     SetCellValue(0, kTargetTemperature,
-                 TargetsTitle(kTextTargetsTemperature, m_pUnitsFormatter->GetTemperatureUnitText()).c_str());
+                 BakeChartGridTitle(kTextTargetsTemperature, m_pUnitsFormatter->GetTemperatureUnitText()).c_str());
     SetCellValue(0, kTargetSymbol, LoadStringText(kTextTargetsSymbol).c_str());
     SetCellValue(0, kTargetText, LoadStringText(kTextTargetsText).c_str());
     const int widths[5] = {30, 80, 80, 60, 120};
     for (int col = 0; col <= 4; ++col)
-        SetColWidth(col, TargetsLayout(col, widths[col]));
-    SetRowHeight(0, TargetsLayout(5, 38));
+        SetColWidth(col, BakeChartGridLayout(kLayoutTargets, col, widths[col]));
+    SetRowHeight(0, BakeChartGridLayout(kLayoutTargets, 5, 38));
     LoadSymbolBitmaps(std::vector<UINT>(std::begin(kTargetSymbolIds), std::end(kTargetSymbolIds)));
     const bool fahrenheit = m_pUnitsFormatter->GetTemperatureUnit() == 1;
     for (int i = 0; i < count; ++i) {

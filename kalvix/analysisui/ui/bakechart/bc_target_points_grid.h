@@ -3,14 +3,14 @@
 // units and stored back as target-point memos in degrees Celsius.
 #pragma once
 
-#include "grid/grid.h"
+#include "kalvix/analysisui/ui/bakechart/bake_chart_grid_cells.h"
 
 #include <vector>
 
 class CBakeChartAnalysisParameters;
 class CUnitsFormatter;
 
-class CBCTargetPointsGrid : public CGXGrid
+class CBCTargetPointsGrid : public CBakeChartPointsGridBase
 {
 public:
     CBCTargetPointsGrid();
@@ -20,7 +20,6 @@ public:
     void AddTarget();
     BOOL DeleteTarget();
     void StoreTargets();
-    BOOL IsPlaceholderShown() const { return m_bPlaceholderShown; }
     // The symbol bitmaps that loaded (their resource ids, drop-down item n
     // is entry n - 1).
     const std::vector<UINT>& GetSymbolIds() const { return m_symbolIds; }
@@ -35,10 +34,6 @@ private:
     int LoadSymbolBitmaps(const std::vector<UINT>& ids);
     void FormatRow(int row);
     void FitToRows(WORD theme);
-    void Renumber();
-    void ShowPlaceholder();
-    void RemovePlaceholder();
 
-    BOOL m_bPlaceholderShown = FALSE;
     std::vector<UINT> m_symbolIds;
 };

@@ -1,13 +1,11 @@
 #include "kalvix/analysisui/ui/bakechart/bc_temp_grid.h"
 
-#include "grid/number_edit_control.h"
-#include "kalvix/controls/ui/grid_text_measure.h"
+#include "kalvix/analysisui/ui/bakechart/bake_chart_grid_cells.h"
+
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/milliseconds.h"
-#include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/time_measurement_pair.h"
-#include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/curves/cure_window.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
@@ -17,30 +15,11 @@
 
 namespace bc_temp_grid_local {
 
-constexpr COLORREF kBakePointsPlaceholderColour = 0xE1E1E1;
-constexpr UINT kTextBakePointsNone = 33543;
 constexpr UINT kTextBakePointsTime = 33649;
 constexpr UINT kTextBakePointsTemperature = 33920;
 constexpr UINT kLayoutBakePointsList = 33926;
 constexpr UINT kLayoutBakePointsWindow = 33928;
 constexpr DWORD kBakePointsNotifications = 1024;
-
-int BakePointsLayout(UINT id, int index, int fallback)
-{
-    int value = fallback;
-    GetResourceListInt(index, id, &value);
-    return value;
-}
-
-// A title with one text inserted ("%1" or "%s").
-std::string BakePointsTitle(UINT id, const std::string& insert)
-{
-    std::string text = LoadStringText(id);
-    for (const char* mark : {"%1", "%s"})
-        if (const size_t at = text.find(mark); at != std::string::npos)
-            return text.replace(at, 2, insert);
-    return text;
-}
 
 } // namespace bc_temp_grid_local
 
@@ -49,26 +28,9 @@ CBCTempGrid::~CBCTempGrid() = default;
 
 void CBCTempGrid::FormatRow(int row)
 {
-    double minimum = 0, maximum = 2000;
-    long long minimumTime = 0, maximumTime = 604800000;
-    if (const CProductLimits* limits = m_pUnitsFormatter->GetProductLimits()) {
-        minimum = limits->GetMinimumTemperature();
-        maximum = limits->GetMaximumTemperature();
-        minimumTime = limits->GetMinimumTime();
-        maximumTime = limits->GetMaximumTime();
-    }
-    if (m_pUnitsFormatter->GetTemperatureUnit() == 1) {
-        minimum = CelsiusToFahrenheit(minimum, 1);
-        maximum = CelsiusToFahrenheit(maximum, 1);
-    }
-    if (m_bCureWindowMode) {
-        MakeCellATime(row, 1, 1, TimeFormatToGridTimeType(m_pUnitsFormatter->GetTimeUnit()));
-        SetTimeEditRange(row, 1, minimumTime, maximumTime);
-    }
-    const int col = TemperatureColumn();
-    MakeCellANumberEdit(row, col, 3, GX_NUMBER_DOUBLE);
-    SetNumberEditRange(row, col, minimum, maximum);
-    SetNumberEditDecimalPlaces(row, col, static_cast<WORD>(m_pUnitsFormatter->GetTemperatureDecimals()));
+    if (m_bCureWindowMode)
+        MakeBakeChartTimeCell(*this, row, 1, *m_pUnitsFormatter);
+    MakeBakeChartTemperatureCell(*this, row, TemperatureColumn(), *m_pUnitsFormatter);
 }
 
 void CBCTempGrid::WriteRow(int row, long long time, double celsius)
@@ -90,33 +52,6 @@ void CBCTempGrid::ReadRow(int row, CMilliseconds& time, double& celsius)
     celsius = m_pUnitsFormatter != nullptr && m_pUnitsFormatter->GetTemperatureUnit() == 1
                   ? FahrenheitToCelsius(shown, 1)
                   : shown;
-}
-
-void CBCTempGrid::Renumber()
-{
-    for (int row = 1; row <= static_cast<int>(GetRowCount()); ++row) {
-        SetCellValue(row, 0, row);
-        EnableCells(row, 0, row, 0, FALSE);
-    }
-}
-
-void CBCTempGrid::ShowPlaceholder()
-{
-    m_bPlaceholderShown = TRUE;
-    SetRowCount(1);
-    SetCellBackgroundColor(1, 0, bc_temp_grid_local::kBakePointsPlaceholderColour);
-    SetCoveredCellsRowCol(1, 0, 1, GetColCount());
-    SetCellValue(1, 0, LoadStringText(bc_temp_grid_local::kTextBakePointsNone).c_str());
-    SetCurrentCell(1, 0);
-}
-
-void CBCTempGrid::RemovePlaceholder()
-{
-    if (!m_bPlaceholderShown)
-        return;
-    m_bPlaceholderShown = FALSE;
-    SetCoveredCellsRowCol(1, 0, 1, 0);
-    DeleteRows(1, 1);
 }
 
 void CBCTempGrid::FitToRows()
@@ -151,17 +86,17 @@ void CBCTempGrid::FillGrid()
     SetRowCount(static_cast<DWORD>(count));
     EnableHeaders(TRUE, TRUE);
     const std::string temperatureTitle =
-        BakePointsTitle(kTextBakePointsTemperature, m_pUnitsFormatter->GetTemperatureUnitText());
+        BakeChartGridTitle(kTextBakePointsTemperature, m_pUnitsFormatter->GetTemperatureUnitText());
     SetCellValue(0, TemperatureColumn(), temperatureTitle.c_str());
-    SetColWidth(0, BakePointsLayout(kLayoutBakePointsList, 0, 30));
+    SetColWidth(0, BakeChartGridLayout(kLayoutBakePointsList, 0, 30));
     if (m_bCureWindowMode) {
-        SetCellValue(0, 1, BakePointsTitle(kTextBakePointsTime, m_pUnitsFormatter->GetTimeUnitText()).c_str());
-        SetColWidth(1, BakePointsLayout(kLayoutBakePointsWindow, 1, 90));
-        SetColWidth(2, BakePointsLayout(kLayoutBakePointsWindow, 2, 90));
+        SetCellValue(0, 1, BakeChartGridTitle(kTextBakePointsTime, m_pUnitsFormatter->GetTimeUnitText()).c_str());
+        SetColWidth(1, BakeChartGridLayout(kLayoutBakePointsWindow, 1, 90));
+        SetColWidth(2, BakeChartGridLayout(kLayoutBakePointsWindow, 2, 90));
     } else {
-        SetColWidth(1, BakePointsLayout(kLayoutBakePointsList, 1, 90));
+        SetColWidth(1, BakeChartGridLayout(kLayoutBakePointsList, 1, 90));
     }
-    SetRowHeight(0, BakePointsLayout(kLayoutBakePointsList, 2, 38));
+    SetRowHeight(0, BakeChartGridLayout(kLayoutBakePointsList, 2, 38));
     for (int n = 1; n <= count; ++n) {
         FormatRow(n);
         if (window != nullptr) {
@@ -205,6 +140,15 @@ BOOL CBCTempGrid::ChangeRows(Change change)
     return changed;
 }
 
+BOOL CBCTempGrid::MakeZeroRow(int row)
+{
+    FormatRow(row);
+    WriteRow(row, 0, 0.0);
+    Renumber();
+    FitToRows();
+    return TRUE;
+}
+
 void CBCTempGrid::AddPoint()
 {
     if (m_pUnitsFormatter == nullptr)
@@ -213,12 +157,8 @@ void CBCTempGrid::AddPoint()
         RemovePlaceholder();
         row = static_cast<int>(GetRowCount()) + 1;
         SetRowCount(static_cast<DWORD>(row));
-        FormatRow(row);
-        WriteRow(row, 0, 0.0);
-        Renumber();
-        FitToRows();
         col = 1;
-        return TRUE;
+        return MakeZeroRow(row);
     });
 }
 
@@ -237,12 +177,8 @@ BOOL CBCTempGrid::InsertPoint()
             return FALSE;
         }
         InsertRows(static_cast<DWORD>(row), 1);
-        FormatRow(row);
-        WriteRow(row, 0, 0.0);
-        Renumber();
-        FitToRows();
         col = 1;
-        return TRUE;
+        return MakeZeroRow(row);
     });
 }
 
@@ -264,40 +200,40 @@ BOOL CBCTempGrid::DeletePoint()
     });
 }
 
-BOOL CBCTempGrid::MovePointDown()
+void CBCTempGrid::SwapRows(int first, int second)
 {
-    return ChangeRows([this](int& row, int& col) {
+    CMilliseconds t1, t2;
+    double v1 = 0, v2 = 0;
+    ReadRow(first, t1, v1);
+    ReadRow(second, t2, v2);
+    WriteRow(first, t2.GetMilliseconds(), v2);
+    WriteRow(second, t1.GetMilliseconds(), v1);
+}
+
+BOOL CBCTempGrid::MovePoint(int step)
+{
+    return ChangeRows([this, step](int& row, int& col) {
         ROWCOL current = 0, currentCol = 0;
-        if (m_bPlaceholderShown || !GetCurrentCell(current, currentCol) || current < 1 || current >= GetRowCount())
+        if (m_bPlaceholderShown || !GetCurrentCell(current, currentCol))
             return FALSE;
-        CMilliseconds t1, t2;
-        double v1 = 0, v2 = 0;
-        ReadRow(static_cast<int>(current), t1, v1);
-        ReadRow(static_cast<int>(current) + 1, t2, v2);
-        WriteRow(static_cast<int>(current), t2.GetMilliseconds(), v2);
-        WriteRow(static_cast<int>(current) + 1, t1.GetMilliseconds(), v1);
-        row = static_cast<int>(current) + 1;
+        const int from = static_cast<int>(current), to = from + step;
+        if (from < 1 || to < 1 || from > static_cast<int>(GetRowCount()) || to > static_cast<int>(GetRowCount()))
+            return FALSE;
+        SwapRows(from, to);
+        row = to;
         col = static_cast<int>(currentCol);
         return TRUE;
     });
 }
 
+BOOL CBCTempGrid::MovePointDown()
+{
+    return MovePoint(1);
+}
+
 BOOL CBCTempGrid::MovePointUp()
 {
-    return ChangeRows([this](int& row, int& col) {
-        ROWCOL current = 0, currentCol = 0;
-        if (m_bPlaceholderShown || !GetCurrentCell(current, currentCol) || current <= 1 || current > GetRowCount())
-            return FALSE;
-        CMilliseconds t1, t2;
-        double v1 = 0, v2 = 0;
-        ReadRow(static_cast<int>(current) - 1, t1, v1);
-        ReadRow(static_cast<int>(current), t2, v2);
-        WriteRow(static_cast<int>(current) - 1, t2.GetMilliseconds(), v2);
-        WriteRow(static_cast<int>(current), t1.GetMilliseconds(), v1);
-        row = static_cast<int>(current) - 1;
-        col = static_cast<int>(currentCol);
-        return TRUE;
-    });
+    return MovePoint(-1);
 }
 
 void CBCTempGrid::StorePoints()

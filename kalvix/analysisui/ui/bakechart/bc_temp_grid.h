@@ -4,14 +4,14 @@
 // degrees Celsius. An empty list shows one placeholder row.
 #pragma once
 
-#include "grid/grid.h"
+#include "kalvix/analysisui/ui/bakechart/bake_chart_grid_cells.h"
 
 class CBakeChartAnalysisParameters;
 class CBakeChartCalculationParameters;
 class CMilliseconds;
 class CUnitsFormatter;
 
-class CBCTempGrid : public CGXGrid
+class CBCTempGrid : public CBakeChartPointsGridBase
 {
 public:
     CBCTempGrid();
@@ -26,7 +26,6 @@ public:
     void StorePoints();
     // One edited row written back (live update only).
     void OnPointChanged(int row);
-    BOOL IsPlaceholderShown() const { return m_bPlaceholderShown; }
     // The time (ms) and the temperature (degrees Celsius) of a data row.
     void ReadRow(int row, CMilliseconds& time, double& celsius);
 
@@ -43,15 +42,16 @@ public:
 private:
     void FormatRow(int row);
     void WriteRow(int row, long long time, double celsius);
-    void Renumber();
+    void SwapRows(int first, int second);
+    // A new row of time 0 and 0 degrees C, the rows renumbered and fitted.
+    BOOL MakeZeroRow(int row);
+    // The current row moved by step (-1 up, 1 down).
+    BOOL MovePoint(int step);
     void FitToRows();
-    void ShowPlaceholder();
-    void RemovePlaceholder();
     int TemperatureColumn() const { return m_bCureWindowMode ? 2 : 1; }
     // Runs a change of the rows with notifications off and updates locked,
     // then moves the current cell and stores in live-update mode.
     template <class Change>
     BOOL ChangeRows(Change change);
 
-    BOOL m_bPlaceholderShown = FALSE;
 };

@@ -8,6 +8,7 @@
 #include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/analysisui/ui/analysis_view_page_item.h"
+#include "kalvix/analysisui/ui/pages/analysis_view_page.h"
 #include "kalvix/analysisui/ui/result_grids/grid_formatting.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/maths/unset.h"
