@@ -333,6 +333,16 @@ bool CBakeChartGraph::Create(QWidget* parent, const QRect& rect, unsigned id, co
     m_pMouse->SetPositionHover(TRUE);
     m_pMouse->SetReadoutCallback(
         [this](const SMouseReadoutEvent& e) { return OnMousePosition(e.inside != 0, e.bottom, e.left); });
+    SMouseHoverHandlers hover;
+    hover.position = [this](const SMousePositionHoverEvent& e) {
+        ShowLineTooltip(e.bottom, e.left);
+        return 0;
+    };
+    hover.withdrawn = [this](const SMouseHoverWithdrawnEvent&) {
+        HideLineTooltip();
+        return 0;
+    };
+    m_pMouse->SetHoverCallback(std::move(hover));
     m_pChart->AttachPlugin(m_pMouse.get());
     m_pChart->show();
     return true;

@@ -185,6 +185,11 @@ public:
     // The legend rectangle and one row of it.
     void OnLegendRect(long* left, long* top, long* right, long* bottom);
     void OnLegendPosition(long* x, long* y, long* xColour);
+    // The tooltip of the first visible line within 5 pixels of the point
+    // (time in ms, value in display units); none while one is shown.
+    void ShowLineTooltip(double time, double value);
+    void HideLineTooltip();
+    QLabel* GetLineTooltip() const { return m_tooltip; }
     double ConvertToDisplay(double celsius) const;
     double ConvertToCelsius(double shown) const;
 

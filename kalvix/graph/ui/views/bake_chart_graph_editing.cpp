@@ -24,6 +24,7 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPalette>
 
 #include <algorithm>
 #include <cstdio>
@@ -129,6 +130,42 @@ int CBakeChartGraph::OnMousePosition(bool inside, double time, double value)
         m_statusText(2, std::string());
     m_mouseWasInside = inside;
     return 0;
+}
+
+void CBakeChartGraph::ShowLineTooltip(double time, double value)
+{
+    if (m_tooltip != nullptr || m_pChart == nullptr || !m_pAxes)
+        return;
+    double low = 0, high = 0;
+    if (!m_pAxes->GetAxisRange(atLeft, low, high) || high <= low)
+        return;
+    const long x = m_pChart->GetAxis(atBottom).CalcXPosValue(time);
+    const long y = m_pChart->GetAxis(atLeft).CalcYPosValue(value);
+    std::string text;
+    for (const auto& line : m_curves) {
+        int vertex = -1, segment = -1;
+        if (line->IsVisible() && line->HitTest(x, y, vertex, segment) && segment >= 0) {
+            text = line->m_legendText;
+            break;
+        }
+    }
+    if (text.empty())
+        return;
+    m_tooltip = new QLabel(QString::fromLatin1(text.c_str()), m_pChart);
+    m_tooltip->setAutoFillBackground(true);
+    QPalette palette = m_tooltip->palette();
+    palette.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xE1));
+    m_tooltip->setPalette(palette);
+    m_tooltip->setFrameShape(QFrame::Box);
+    m_tooltip->adjustSize();
+    m_tooltip->move(static_cast<int>(x) + 10, static_cast<int>(y));
+    m_tooltip->show();
+}
+
+void CBakeChartGraph::HideLineTooltip()
+{
+    delete m_tooltip;
+    m_tooltip = nullptr;
 }
 
 void CBakeChartGraph::HighlightLine(int index)

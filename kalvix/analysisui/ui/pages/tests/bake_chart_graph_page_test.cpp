@@ -24,6 +24,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 
 #include <gtest/gtest.h>
@@ -341,6 +342,26 @@ TEST_F(BakeChartLinesTest, AnExportOfNothingLeavesClipboardAndFileAlone)
         EXPECT_EQ(clipboard.text, "kept");
         EXPECT_FALSE(std::ifstream(dir.File("nothing") + ".csv").good());
     }
+}
+
+TEST_F(BakeChartLinesTest, AMouseRestingOnALineShowsItsTooltip)
+{
+    BuildBakeChart(1, 0, {});
+    graph->GetChart()->GetPicture();
+    const CGSimpleLine* line = graph->GetLine(0);
+    int count = 0;
+    const double *x = nullptr, *y = nullptr;
+    line->GetPoints(count, x, y);
+    ASSERT_GE(count, 2);
+    // Halfway along the first segment.
+    graph->ShowLineTooltip((x[0] + x[1]) / 2, (y[0] + y[1]) / 2);
+    ASSERT_NE(graph->GetLineTooltip(), nullptr);
+    EXPECT_EQ(graph->GetLineTooltip()->text().toStdString(), line->m_legendText);
+    graph->HideLineTooltip();
+    EXPECT_EQ(graph->GetLineTooltip(), nullptr);
+    // Far from every line: none.
+    graph->ShowLineTooltip(x[0] + 1e9, -1e6);
+    EXPECT_EQ(graph->GetLineTooltip(), nullptr);
 }
 
 class BakeChartReportTest : public BakeChartLinesTest
