@@ -16,9 +16,9 @@
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/probes/zoom.h"
-#include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
+#include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
 #include "platform/chart/graph.h"
 
@@ -66,19 +66,7 @@ int main(int argc, char** argv)
     auto run = std::make_unique<CVekfile>(0);
     auto* file = new CProcessFile;
     // A batch oven of four heated zones over the run.
-    auto* oven = new COven;
-    oven->SetOvenTypeCode(1);
-    CZone outside;
-    outside.SetInsideOven(0);
-    oven->AddZone(outside);
-    for (int z = 0; z < 4; ++z) {
-        CZone zone;
-        zone.SetHeated(1);
-        zone.SetDuration(CMilliseconds(kBakeBenchSamples * 1000LL / 5));
-        oven->AddZone(zone);
-    }
-    oven->AddZone(outside);
-    file->SetOven(oven, 0);
+    file->SetOven(MakeSampleOven(kBakeBenchSamples * 1000LL, 5), 0);
     auto* recipe = new CReflowRecipe;
     file->SetRecipe(recipe, 0);
     run->SetProcessFile(file);
