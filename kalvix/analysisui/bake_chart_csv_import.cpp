@@ -15,6 +15,7 @@ constexpr unsigned kMsgCureCsvBadTime = 2560;
 constexpr unsigned kMsgCureCsvOutOfRange = 2708;
 constexpr unsigned kMsgCureCsvNoTemperature = 2709;
 constexpr unsigned kMsgCureCsvTooFewPoints = 2710;
+constexpr unsigned kMsgCureCsvUnknownUnit = 2711;
 
 // The time format a "#time format" text names, by its first two characters.
 int CureCsvTimeFormat(const CString& text)
@@ -55,8 +56,19 @@ CCureWindow* CBakeChartCSVImport::ReadCureWindow()
         timeFormat = formatter->GetTimeFormat(false, 0);
     }
     int celsius = formatter ? (formatter->GetTemperatureUnit() != 1 ? 1 : 0) : 1;
-    if (FindKeyValue(kCsvKeyTemperatureUnit, value))
-        celsius = value.CompareNoCase("C") == 0 ? 1 : 0;
+    if (FindKeyValue(kCsvKeyTemperatureUnit, value)) {
+        // Only degrees Celsius or Fahrenheit: any other unit would be read
+        // as one of them and give wrong temperatures.
+        if (value.CompareNoCase("C") == 0) {
+            celsius = 1;
+        } else if (value.CompareNoCase("F") == 0) {
+            celsius = 0;
+        } else {
+            m_file.Close();
+            SetErrorText(kMsgCureCsvUnknownUnit);
+            return nullptr;
+        }
+    }
 
     long long minimumTime = 0, maximumTime = 604800000;
     double minimumTemperature = 0.0, maximumTemperature = 2000.0;

@@ -47,6 +47,7 @@ void CBakeChartExport::AddTimeField(const CMilliseconds& time, const std::string
 
 int CBakeChartExport::Export(int definition)
 {
+    m_bNothing = true;
     if (!m_run || !m_units || !m_run->GetRecipe())
         return 0;
     return definition ? ExportCureWindows() : ExportResults();
@@ -56,18 +57,17 @@ int CBakeChartExport::ExportCureWindows()
 {
     const auto* parameters = dynamic_cast<const CBakeChartAnalysisParameters*>(
         m_run->GetRecipe()->FindAnalysisParameters(bake_chart_export::kBakeChartType, 0));
-    if (!parameters)
+    if (!parameters || parameters->GetCureWindowCount() == 0)
         return 0;
-    if (parameters->GetCureWindowCount() > 0) {
-        AddField("#list separator = " + std::to_string(static_cast<unsigned char>(GetSeparator())));
-        EndLine();
-        AddField("#decimal separator = " + std::to_string(static_cast<unsigned char>(m_units->GetDecimalSeparator())));
-        EndLine();
-        AddField("#time format = " + m_units->GetTimeUnitText());
-        EndLine();
-        AddField(std::string("#temperature unit = ") + (m_units->GetTemperatureUnit() == 1 ? "F" : "C"));
-        EndLine();
-    }
+    m_bNothing = false;
+    AddField("#list separator = " + std::to_string(static_cast<unsigned char>(GetSeparator())));
+    EndLine();
+    AddField("#decimal separator = " + std::to_string(static_cast<unsigned char>(m_units->GetDecimalSeparator())));
+    EndLine();
+    AddField("#time format = " + m_units->GetTimeUnitText());
+    EndLine();
+    AddField(std::string("#temperature unit = ") + (m_units->GetTemperatureUnit() == 1 ? "F" : "C"));
+    EndLine();
     for (int w = 0; w < parameters->GetCureWindowCount(); ++w) {
         if (w > 0) {
             AddField("#window");
@@ -88,17 +88,24 @@ int CBakeChartExport::ExportResults()
 {
     using namespace bake_chart_export;
     if (!FindRunAnalysis(m_run, kBakeChartType))
-        return Finish() ? 1 : 0;
+        return 0;
     auto holds = [](const CBakeChartAnalysisResults* results) {
         return results && results->GetLevelCount() > 0 && results->GetRowCount() > 0;
     };
+    // The rows come from the run's results, else from the first visible
+    // overlay that holds some; the columns from the run the rows came from
+    // (the run itself: the run and its overlays).
     const CBakeChartAnalysisResults* levels = GetBakeChartResults(m_run);
+    int source = -1;
     for (int o = 0; !holds(levels) && o < m_run->GetOverlayCount(); ++o)
         if (m_run->IsOverlayVisible(o))
-            if (const CBakeChartAnalysisResults* overlay = GetBakeChartResults(m_run->GetOverlay(o)); holds(overlay))
+            if (const CBakeChartAnalysisResults* overlay = GetBakeChartResults(m_run->GetOverlay(o)); holds(overlay)) {
                 levels = overlay;
+                source = o;
+            }
     if (!holds(levels))
         return 0;
+    m_bNothing = false;
 
     if (m_bProbeHeader)
         CProbeResultsExport::WriteEmbeddedHeader(*this, m_run, m_units, m_bUseUSLocale);
@@ -110,12 +117,12 @@ int CBakeChartExport::ExportResults()
         std::string title;
     };
     std::vector<SColumn> columns;
-    if (GetBakeChartResults(m_run)) {
+    {
         int lastRun = -2;
         const CBakeChartAnalysisResults* results = nullptr;
         for (int g = 0; g < m_run->GetProbeCount(false, true); ++g) {
             int probeIndex = 0, runIndex = -1;
-            if (!m_run->LocateProbe(probeIndex, runIndex, g, true))
+            if (!m_run->LocateProbe(probeIndex, runIndex, g, true) || (source >= 0 && runIndex != source))
                 continue;
             const CVekfile* run = runIndex < 0 ? m_run : m_run->GetOverlay(runIndex);
             if (runIndex != lastRun) {

@@ -20,8 +20,10 @@ public:
     // Binds the run; the separator becomes the locale list separator.
     void SetRun(CVekfile* run);
     // definition 1: the cure windows, 0: the results. 1 when the text was
-    // delivered.
+    // delivered; 0 when it was not or there was nothing to export (then
+    // IsNothingToExport, and clipboard and file are left alone).
     int Export(int definition);
+    bool IsNothingToExport() const { return m_bNothing; }
     // The results of the run's bake chart analysis, or none.
     static CBakeChartAnalysisResults* GetBakeChartResults(const CVekfile* run);
     // The time when above 0, else the invalid-value text.
@@ -38,4 +40,5 @@ private:
 
     CUnitsFormatter* m_units;
     CVekfile* m_run = nullptr;
+    bool m_bNothing = false;
 };

@@ -318,6 +318,11 @@ double CGraph::GetAxisScalesMax(long code) const
     return code >= 0 && code < kChartAxisCount ? m_axes[code]->maximum : 0.0;
 }
 
+long CGraph::GetAxisPosition(long code) const
+{
+    return code >= atLeft && code <= atBottom ? m_axes[code]->positionPx : 0;
+}
+
 void CGraph::Rescale()
 {
     AutoScaleAxes();
@@ -408,6 +413,12 @@ void CGraph::ZoomRect(const CRect& pixels)
 
 void CGraph::UndoZoom()
 {
+    if (m_onUndoZoom && m_onUndoZoom(this) == 2) {
+        m_zoomSaved.clear();
+        DispatchHook([this](CGraphPlugin* p) { return p->DoOnUndoZoom(this); });
+        Repaint();
+        return;
+    }
     if (!m_zoomSaved.empty()) {
         const auto& saved = m_zoomSaved.front();
         for (int a = 0; a < kChartAxisCount; ++a) {
@@ -630,7 +641,7 @@ void CGraph::ChartMouseMove(long shift, long x, long y)
     }
     int answer = DispatchHook([&](CGraphPlugin* p) { return p->DoOnMouseMove(this, shift, x, y); }, true);
     if (answer != 2 && m_onMouseMove)
-        answer = m_onMouseMove({.chart = this, .button = 0, .shift = shift, .x = x, .y = y});
+        answer = std::max(answer, m_onMouseMove({.chart = this, .button = 0, .shift = shift, .x = x, .y = y}));
     if (answer == 2 || m_stopMouse) {
         EndDrag();
         return;
@@ -1598,6 +1609,8 @@ void CGraph::DrawLegend(QPainter& painter)
             m_onLegendText({.chart = this, .style = m_legendStyle, .index = static_cast<long>(row), .text = &text});
         long x = m_legendRect.left + 24, y = m_legendRect.top + 3 + static_cast<long>(row) * rowHeight, xColour = m_legendRect.left + 4;
         DispatchHook([&](CGraphPlugin* p) { return p->DoOnGetLegendPos(this, static_cast<long>(row), &x, &y, &xColour); });
+        if (m_onLegendPos)
+            m_onLegendPos({.chart = this, .index = static_cast<long>(row), .x = &x, .y = &y, .xColour = &xColour});
         QPen pen(kalvix::ui::ToQColor(m_series[i]->colour));
         pen.setWidth(std::max(1, m_series[i]->linePen->width));
         painter.setPen(pen);
@@ -1676,6 +1689,8 @@ void CGraph::Render(QPainter& painter, const QRect& rect, BOOL printing)
         renderDC.Flush();
         painter.restore();
     };
+    if (m_onBeforeDrawChart)
+        m_onBeforeDrawChart(this);
     hook([this](CGraphPlugin* p) { return p->DoOnBeforeDrawChart(this); });
     hook([this](CGraphPlugin* p) { return p->DoOnBeforeDrawAxes(this); });
     DrawAxes(painter);

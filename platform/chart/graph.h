@@ -156,6 +156,20 @@ struct SChartLegendRectEvent
 };
 using ChartLegendRectHandler = std::function<int(const SChartLegendRectEvent&)>;
 
+// One legend row's text and symbol position, which the handler may move.
+struct SChartLegendPosEvent
+{
+    CGraph* chart = nullptr;
+    long index = 0;
+    long* x = nullptr;
+    long* y = nullptr;
+    long* xColour = nullptr;
+};
+using ChartLegendPosHandler = std::function<int(const SChartLegendPosEvent&)>;
+// A chart-wide event (before drawing, undo zoom): 0 not handled, 1 handled,
+// 2 handled and the chart's own work skipped.
+using ChartEventHandler = std::function<int(CGraph*)>;
+
 class CGraph : public QWidget
 {
     Q_OBJECT
@@ -198,6 +212,9 @@ public:
     CRect GetChartRect() const { return m_chartRect; }
     double GetAxisScalesMin(long code) const;
     double GetAxisScalesMax(long code) const;
+    // The pixel position of the axis line at the last layout: x of the left
+    // and right axes, y of the top and bottom axes (0 for another code).
+    long GetAxisPosition(long code) const;
     // Scales the automatic axes to the active series now.
     void Rescale();
 
@@ -254,6 +271,11 @@ public:
     void SetOnAfterDraw(std::function<int(CGraph*)> handler) { m_onAfterDraw = std::move(handler); }
     void SetOnGetLegendText(ChartLegendTextHandler handler) { m_onLegendText = std::move(handler); }
     void SetOnGetLegendRect(ChartLegendRectHandler handler) { m_onLegendRect = std::move(handler); }
+    void SetOnGetLegendPos(ChartLegendPosHandler handler) { m_onLegendPos = std::move(handler); }
+    // Before anything of the chart is drawn, after the layout.
+    void SetOnBeforeDrawChart(ChartEventHandler handler) { m_onBeforeDrawChart = std::move(handler); }
+    // UndoZoom: an answer of 2 keeps the axes as the handler left them.
+    void SetOnUndoZoom(ChartEventHandler handler) { m_onUndoZoom = std::move(handler); }
 
     // --- visibility, mouse modes --------------------------------------------
     void SetChartVisible(BOOL visible) { setVisible(visible != 0); }
@@ -469,8 +491,10 @@ private:
     ChartMouseHandler m_onMouseDown, m_onMouseUp, m_onMouseMove;
     ChartSeriesClickHandler m_onClickSeries;
     std::function<int(CGraph*)> m_onAfterDraw;
+    ChartEventHandler m_onBeforeDrawChart, m_onUndoZoom;
     ChartLegendTextHandler m_onLegendText;
     ChartLegendRectHandler m_onLegendRect;
+    ChartLegendPosHandler m_onLegendPos;
     std::shared_ptr<ChartFontState> m_titleFont;
     std::shared_ptr<ChartFontState> m_legendFont;
     std::shared_ptr<ChartPenState> m_legendFrame;

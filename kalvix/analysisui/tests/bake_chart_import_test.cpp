@@ -37,6 +37,7 @@ CStringTable::Texts ImportTexts()
             {2708, "out of range"},
             {2709, "no temperature"},
             {2710, "too few points"},
+            {2711, "unknown unit"},
             {33126, "ms"},
             {33127, "ss.ss"},
             {33128, "mm:ss.ss"},
@@ -403,14 +404,28 @@ TEST_F(BakeChartImport, CsvWithoutHeaderUsesTheUsersSettingsAndFahrenheit)
     ASSERT_NE(window, nullptr) << import.GetErrorText().str();
     EXPECT_EQ(window->GetPoint(2).GetTime().GetMilliseconds(), 90000);
 
-    // Any unit other than C is Fahrenheit.
-    const std::string fahrenheit = Write("f.csv", "#temperature unit = Kelvin\n0:30,212\n1:00,302\n1:30,392\n");
-    CBakeChartCSVImport other(fahrenheit.c_str());
-    other.SetUnitsFormatter(&formatter);
-    window.reset(other.ReadCureWindow());
-    ASSERT_NE(window, nullptr) << other.GetErrorText().str();
-    EXPECT_NEAR(window->GetPoint(0).GetValue(), 100.0, 1e-9);
-    EXPECT_NEAR(window->GetPoint(2).GetValue(), 200.0, 1e-9);
+}
+
+TEST_F(BakeChartImport, CsvTemperatureUnitIsCelsiusOrFahrenheitInAnyCase)
+{
+    struct Case { const char* unit; bool read; double first; };
+    for (const Case& c : {Case{"F", true, 100.0}, Case{"f", true, 100.0}, Case{"c", true, 212.0},
+                          Case{"C", true, 212.0}, Case{"Kelvin", false, 0}, Case{"", false, 0}}) {
+        SCOPED_TRACE(c.unit);
+        const std::string path = Write("unit.csv", std::string("#temperature unit = ") + c.unit +
+                                                       "\n0:30,212\n1:00,302\n1:30,392\n");
+        CBakeChartCSVImport import(path.c_str());
+        import.SetUnitsFormatter(&formatter);
+        std::unique_ptr<CCureWindow> window(import.ReadCureWindow());
+        if (!c.read) {
+            EXPECT_EQ(window, nullptr);
+            EXPECT_EQ(import.GetErrorText().str(), "unknown unit");
+            continue;
+        }
+        ASSERT_NE(window, nullptr) << import.GetErrorText().str();
+        EXPECT_NEAR(window->GetPoint(0).GetValue(), c.first, 1e-9);
+        EXPECT_TRUE(import.GetErrorText().IsEmpty());
+    }
 }
 
 TEST_F(BakeChartImport, CsvFilesThatGiveNoCureWindowSayWhy)

@@ -2,6 +2,7 @@
 // registered messages and the analysis view's display settings.
 #include "kalvix/app/ui/kalvix_view.h"
 
+#include "kalvix/analysisui/bake_chart_export.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/analysisui/ui/analysis_view_options.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_sheet.h"
@@ -698,6 +699,20 @@ LRESULT CKalvixView::OnAnalysisViewMessage(int message, WPARAM wParam, LPARAM lP
         CBakeChartExportDlg dialog(graph, this);
         if (m_copyBakeChart)
             dialog.m_export = m_copyBakeChart;
+        dialog.m_exportText = [this](int definition, int csv, const std::string& fileBase) {
+            CBakeChartExport exporter(this, m_pApp != nullptr ? m_pApp->GetUnitsFormatter() : nullptr, csv);
+            exporter.SetRun(m_document->GetVekfile());
+            if (!fileBase.empty()) {
+                exporter.m_bFile = 1;
+                exporter.SetFileName(fileBase);
+            }
+            exporter.Export(definition);
+            return exporter.IsNothingToExport() ? 0 : 1;
+        };
+        if (m_pOptions != nullptr) {
+            CString folder = m_pOptions->GetRememberLastDirectory() ? m_pOptions->GetLastVekfileDir() : CString();
+            dialog.m_startFolder = (folder.IsEmpty() ? m_pOptions->GetVekfileDir() : folder).str();
+        }
         dialog.DoModal();
         return 1;
     }

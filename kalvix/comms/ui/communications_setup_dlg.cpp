@@ -22,6 +22,7 @@
 #include "kalvix/logger/logger_statistics.h"
 #include "kalvix/logger/probe_profile.h"
 #include "platform/afx/datetime.h"
+#include "platform/ui/gdi_objects.h"
 #include "platform/ui/popup_menu.h"
 #include "kalvix/comms/ui/check_file_system_dlg.h"
 #include "kalvix/comms/ui/comms_ui_texts.h"

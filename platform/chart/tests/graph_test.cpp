@@ -425,3 +425,65 @@ TEST_F(GraphTest, TitlesAreDrawnFromTheProgramsNarrowText)
 
 } // namespace graph_test
 
+
+namespace graph_test {
+namespace {
+
+// The owner's chart events: before drawing, legend row positions, mouse moves
+// and undo zoom, and the axis positions of the layout.
+TEST_F(GraphTest, OwnerEventsReachTheOwnerAndCanTakeOver)
+{
+    LoggingPlugin a(&log, "a");
+    graph.AttachPlugin(&a);
+    AddDiagonal(a);
+    graph.SetLegendVisible(TRUE);
+    std::vector<long> rows;
+    int beforeDraw = 0;
+    graph.SetOnBeforeDrawChart([&](CGraph*) { ++beforeDraw; return 0; });
+    graph.SetOnGetLegendPos([&](const SChartLegendPosEvent& e) {
+        rows.push_back(e.index);
+        *e.xColour = 10000;   // off the canvas
+        return 1;
+    });
+    graph.GetPicture();
+    EXPECT_EQ(beforeDraw, 1);
+    EXPECT_EQ(rows, std::vector<long>{0});
+    const CRect plot = graph.GetPlotRect();
+    EXPECT_EQ(graph.GetAxisPosition(atLeft), plot.left);
+    EXPECT_EQ(graph.GetAxisPosition(atBottom), plot.bottom);
+    EXPECT_EQ(graph.GetAxisPosition(atTop), plot.top);
+    EXPECT_EQ(graph.GetAxisPosition(7), 0);
+
+    // A move answered 2 stops the drag: no zoom.
+    int moves = 0;
+    graph.SetOnMouseMove([&](const SChartMouseEvent& e) { ++moves; EXPECT_EQ(e.button, 0); return 2; });
+    graph.ChartMouseDown(1, 0, plot.left + 5, plot.top + 5);
+    graph.ChartMouseMove(0, plot.left + 100, plot.top + 100);
+    graph.ChartMouseUp(1, 0, plot.left + 100, plot.top + 100);
+    EXPECT_EQ(moves, 1);
+    EXPECT_FALSE(graph.IsZoomed());
+
+    // Undo zoom: a handler answering 2 keeps the axes it set; 1 lets the chart undo.
+    graph.SetOnMouseMove(nullptr);
+    graph.ZoomRect(CRect(plot.left + 10, plot.top + 10, plot.left + 100, plot.top + 100));
+    ASSERT_TRUE(graph.IsZoomed());
+    int answer = 2;
+    graph.SetOnUndoZoom([&](CGraph* chart) {
+        if (answer == 2)
+            chart->GetAxis(atBottom).SetMinMax(5, 50);
+        return answer;
+    });
+    graph.UndoZoom();
+    EXPECT_FALSE(graph.IsZoomed());
+    EXPECT_DOUBLE_EQ(graph.GetAxis(atBottom).GetMaximum(), 50.0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "a:UndoZoom"), 1);
+    answer = 1;
+    graph.GetPicture();
+    graph.ZoomRect(CRect(plot.left + 10, plot.top + 10, plot.left + 100, plot.top + 100));
+    EXPECT_LT(graph.GetAxis(atBottom).GetMaximum(), 50.0);
+    graph.UndoZoom();
+    EXPECT_DOUBLE_EQ(graph.GetAxis(atBottom).GetMaximum(), 50.0);
+}
+
+} // namespace
+} // namespace graph_test

@@ -81,22 +81,25 @@ BOOL CAnalysisBakeChartGraphPageItem::CreateContents()
         PostToViewParent("Analysis View: Edit Graph Plugins", 0, 0);
         return 0;
     });
-    m_pGraph->m_bEditable = IsEditable() ? TRUE : FALSE;
-    m_pGraph->m_bCureWindowsEditable = FALSE;
+    const int editable = IsEditable() ? 1 : 0;
+    m_pGraph->MemosEditable = editable;
+    m_pGraph->CureWindowsEditable = editable;
+    m_pGraph->LegendVisible = 1;
     if (const CAnalysisViewOptions* options = view->GetViewOptions()) {
-        m_pGraph->m_backgroundColour = options->GetGraphBackgroundColour();
-        m_pGraph->m_toleranceInner = options->GetToleranceInnerColour(0);
-        m_pGraph->m_toleranceOuter = options->GetToleranceOuterColour(0);
-        for (int t = 0; t < 3; ++t)
-            m_pGraph->m_toleranceTexts[t] = options->GetToleranceText(0, t).GetString();
+        m_pGraph->WallColour = options->GetGraphBackgroundColour();
+        m_pGraph->ToleranceInnerColour = options->GetToleranceInnerColour(0);
+        m_pGraph->ToleranceOuterColour = options->GetToleranceOuterColour(0);
+        m_pGraph->SetToleranceText1(options->GetToleranceText(0, 0).GetString());
+        m_pGraph->SetToleranceText2(options->GetToleranceText(0, 1).GetString());
+        m_pGraph->SetToleranceText3(options->GetToleranceText(0, 2).GetString());
     }
-    m_pGraph->m_pProbeColours = view->GetProbeColours();
-    m_pGraph->m_pLoggerColours = view->GetLoggerColours();
+    m_pGraph->ProbeColours = view->GetProbeColours();
+    m_pGraph->LoggerColours = view->GetLoggerColours();
     m_pGraph->Create(this, QRect(0, 1, width() + 1, std::max(height() - 1, 0)), kBakeChartGraphId);
     m_pGraph->GetChart()->raise();
     m_pGraph->SetRun(m_pVekfile);
-    m_pGraph->BuildPlugins();
-    m_pGraph->Redraw(false);
+    m_pGraph->Refresh();
+    m_pGraph->UpdateLines(0);
     return TRUE;
 }
 
@@ -105,8 +108,8 @@ BOOL CAnalysisBakeChartGraphPageItem::RefreshContents()
     if (m_pVekfile == nullptr)
         return FALSE;
     if (m_pGraph && height() > 19) {
-        m_pGraph->BuildPlugins();
-        m_pGraph->Redraw(true);
+        m_pGraph->Refresh();
+        m_pGraph->UpdateLines(1);
     }
     return TRUE;
 }

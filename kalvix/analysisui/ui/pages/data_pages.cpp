@@ -16,6 +16,7 @@
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
+#include "platform/ui/gdi_objects.h"
 #include "platform/ui/kit_text.h"
 #include "platform/ui/qt_convert.h"
 

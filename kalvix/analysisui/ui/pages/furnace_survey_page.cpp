@@ -16,6 +16,7 @@
 #include "platform/ui/gdi_objects.h"
 #include "platform/ui/kit_text.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/gdi_objects.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
 

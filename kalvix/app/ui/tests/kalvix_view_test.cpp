@@ -13,6 +13,7 @@
 #include "kalvix/app/ui/kalvix_view.h"
 #include "kalvix/app/ui/main_frame.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/graph/ui/views/bake_chart_export_dlg.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/graph/graph_options.h"
@@ -606,6 +607,7 @@ TEST_F(KalvixViewTest, BakeChartExportRunsOnlyWithARunAndOnConfirmation)
     int answer = IDOK;
     kalvix::ui::CScopedModalLoopHandler dialog([&answer](QDialog& shown) {
         EXPECT_EQ(static_cast<CDialog&>(shown).GetTemplateId(), 3094u);
+        static_cast<CBakeChartExportDlg&>(shown).m_kind = CBakeChartExportDlg::kPicture;
         return answer;
     });
     const UINT copy = BakeChartCopyMessage();

@@ -12,6 +12,7 @@
 #include "kalvix/app/menu_model.h"
 #include "kalvix/controls/ui/enhanced_button.h"
 #include "kalvix/controls/ui/system_tray.h"
+#include "kalvix/graph/ui/views/bake_chart_export_dlg.h"
 #include "kalvix/graph/ui/views/graph_view.h"
 #include "kalvix/app/window_message_names.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
@@ -572,7 +573,11 @@ TEST(MainFrameFaults, BakeChartCopyOfAGraphThatIsGoneIsIgnored)
     doc.SetFrame(&host);
     doc.AppendEntry("", MakeRun(2, 10).release());
     ASSERT_TRUE(doc.SetCurrentEntry(0));
-    kalvix::ui::CScopedModalLoopHandler confirm([](QDialog&) { return IDOK; });
+    // The picture of the chart is chosen and confirmed.
+    kalvix::ui::CScopedModalLoopHandler confirm([](QDialog& shown) {
+        static_cast<CBakeChartExportDlg&>(shown).m_kind = CBakeChartExportDlg::kPicture;
+        return IDOK;
+    });
     CKalvixView view(&doc);
     std::vector<QWidget*> copied;
     view.m_copyBakeChart = [&copied](QWidget* graph) { copied.push_back(graph); };

@@ -14,11 +14,6 @@
 #include <algorithm>
 #include <cstdio>
 
-int CBakeChartGraph::GetOverlapLevelCount() const
-{
-    return m_areas ? m_areas->GetOverlapLevelCount() : 0;
-}
-
 int CGBakeChartLegend::DrawLegend(CGraph* chart)
 {
     if (!IsAttached() || !IsLegendVisible() || !m_bakeChart || !chart)

@@ -54,6 +54,11 @@ public:
     int OnEditLineChanged(const SLineEditEvent& edit);
 
     int GetLineCount() const { return static_cast<int>(m_curves.size()); }
+    // The cure value of line index, 0 out of range.
+    double GetLineValue(int index) const
+    {
+        return index >= 0 && index < static_cast<int>(m_values.size()) ? m_values[static_cast<size_t>(index)] : 0.0;
+    }
     CGSimpleLine* GetCurve(int index) const;
     CGSimpleLine* GetMarkers(int index) const;
     CGEditableLine* GetEditLine() const { return m_editLine.get(); }

@@ -1,24 +1,37 @@
 // The bake chart tab over a calculated bake chart: its chart of the probes'
 // bake times, the entries of its menu that a live run or a locked process
-// file greys, the copy request and where the buttons and title stand.
+// file greys, the copy request and where the buttons and title stand; the
+// bake chart window's lines over calculated runs, the text export of their
+// results and their printed table.
 #include "kalvix/analysisui/ui/pages/bake_chart_graph_page.h"
 
 #include "kalvix/analysis/results/bake_chart_analysis_results.h"
+#include "kalvix/analysisui/bake_chart_export.h"
+#include "kalvix/analysisui/ui/bakechart/bake_chart_report_grid.h"
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
 #include "kalvix/controls/ui/enhanced_button.h"
 #include "kalvix/controls/ui/vantrel_tab_control.h"
+#include "kalvix/foundation/clipboard_text_export.h"
 #include "kalvix/foundation/degrees_c.h"
+#include "kalvix/graph/ui/plugins/g_simple_line.h"
 #include "kalvix/graph/ui/views/bake_chart_graph.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
+#include "kalvix/testing/model_a_fixture.h"
+#include "platform/chart/graph.h"
+#include "platform/ui/dc.h"
 #include "platform/ui/registered_message.h"
 
 #include <QCoreApplication>
+#include <QLabel>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
+#include <sstream>
 
 namespace bake_chart_graph_page_test {
 
@@ -64,7 +77,8 @@ TEST_F(BakeChartPageTest, TheChartShowsOneCurvePerProbe)
     ASSERT_NE(chart->GetChart(), nullptr);
     const auto* results = dynamic_cast<const CBakeChartAnalysisResults*>(Analysis()->GetResults());
     ASSERT_NE(results, nullptr);
-    EXPECT_EQ(chart->GetCurveCount(), results->GetProbeNumberCount());
+    // Every probe of the results but the disabled number 5.
+    EXPECT_EQ(chart->GetCurveCount(), results->GetProbeNumberCount() - 1);
     EXPECT_GT(chart->GetCurveCount(), 0);
     // The settings button and the title after it.
     ASSERT_NE(BakePage()->GetSettingsButton(), nullptr);
@@ -127,6 +141,288 @@ TEST_F(BakeChartPageTest, WithoutTheSettingsButtonTheProbeLabelsButtonAndTitleMo
     ASSERT_NE(page->GetProbeLabelsButton(), nullptr);
     EXPECT_EQ(page->GetProbeLabelsButton()->geometry().topLeft(), QPoint(9, 2));
     EXPECT_EQ(page->GetTitleStatic()->x(), 54);
+}
+
+// The bake chart window over calculated runs: its lines per probe, the
+// averages of one run or across runs, lines that never pass a level and
+// the highlighted line.
+class BakeChartLinesTest : public CResultGridTest
+{
+protected:
+    void BuildBakeChart(unsigned flags, int orientation, std::vector<int> overlays,
+                        std::vector<double> levels = {100.0, 150.0})
+    {
+        auto* analysis = new CBakeChartAnalysis;
+        analysis->SetFlags(flags);
+        auto* options = new CBakeChartAnalysisDisplayOptions;
+        options->SetGridOrientation(orientation);
+        analysis->SetDisplayOptions(options);
+        auto* parameters = new CBakeChartAnalysisParameters;
+        CBakeChartCalculationParameters calculation;
+        calculation.SetCalculationType(CBakeChartCalculationParameters::kSetPoints);
+        calculation.RemoveAllSetPoints();
+        for (const double t : levels)
+            calculation.AddSetPoint(CDegreesC(t, kUnitCelsius));
+        parameters->SetCalculationParameters(calculation);
+        parameters->GetZoneCalculation().SetCalculationType(1);
+        Build({.overlays = overlays}, analysis, parameters);
+        graph = std::make_unique<CBakeChartGraph>();
+        graph->Units = &units;
+        graph->ProbeColours = &probeColours;
+        ASSERT_TRUE(graph->Create(&host, QRect(0, 0, 600, 400), 33897));
+        graph->SetRun(run.get());
+        graph->Refresh();
+        graph->UpdateLines(0);
+    }
+    std::vector<std::string> Titles() const
+    {
+        std::vector<std::string> titles;
+        for (int i = 0; i < graph->GetLineCount(); ++i)
+            titles.push_back(graph->GetLine(i)->GetTitle());
+        return titles;
+    }
+    std::unique_ptr<CBakeChartGraph> graph;
+};
+
+TEST_F(BakeChartLinesTest, OneRunWithAveragesDrawsItsProbesAndABlackAverage)
+{
+    BuildBakeChart(3, 0, {});
+    // Probes 1 to 6 (without labels) but the disabled number 5; number 3 is
+    // the oven air.
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"#1 ", "#2 ", "Oven air", "#4 ", "#6 ", "Average"}))
+        << ::testing::PrintToString(Titles());
+    const CGSimpleLine* average = graph->GetLine(graph->GetLineCount() - 1);
+    EXPECT_EQ(average->GetColour(), 0u);
+    EXPECT_TRUE(average->IsVisible());
+    // Without the average items: the probes alone.
+    BuildBakeChart(1, 0, {});
+    EXPECT_EQ(graph->GetLineCount(), 5);
+}
+
+TEST_F(BakeChartLinesTest, TwoRunsDrawOneAverageAcrossRunsPerSharedProbe)
+{
+    BuildBakeChart(3, 0, {2});
+    const std::vector<std::string> titles = Titles();
+    ASSERT_EQ(titles.size(), 9u) << ::testing::PrintToString(titles);
+    // Legend order by probe number: the run's, the overlay's, their average.
+    EXPECT_EQ(titles[0], "#1 ");
+    EXPECT_EQ(titles[1].find("(Run 1) #1"), 0u) << titles[1];
+    EXPECT_EQ(titles[2], "#1 Average");
+    EXPECT_EQ(titles[5], "#2 Average");
+    EXPECT_EQ(std::count_if(titles.begin(), titles.end(),
+                            [](const std::string& t) { return t.find("Average") != std::string::npos; }),
+              2);
+}
+
+TEST_F(BakeChartLinesTest, ALineThatNeverPassesALevelIsHiddenAtMinus300)
+{
+    BuildBakeChart(1, 0, {}, {1000.0, 1100.0});
+    ASSERT_GT(graph->GetLineCount(), 0);
+    for (int i = 0; i < graph->GetLineCount(); ++i) {
+        const CGSimpleLine* line = graph->GetLine(i);
+        int count = 0;
+        const double *x = nullptr, *y = nullptr;
+        line->GetPoints(count, x, y);
+        ASSERT_EQ(count, 1);
+        EXPECT_EQ(x[0], 0.0);
+        EXPECT_EQ(y[0], -300.0);
+        EXPECT_FALSE(line->IsVisible());
+    }
+}
+
+TEST_F(BakeChartLinesTest, HighlightingASecondLineRestoresTheFirst)
+{
+    BuildBakeChart(1, 0, {});
+    ASSERT_GE(graph->GetCurveCount(), 3);
+    CGraph* chart = graph->GetChart();
+    auto seriesOf = [&](int i) { return chart->FindSeries(graph->GetCurve(i), graph->GetCurve(i)->GetTitle()); };
+    const long first = seriesOf(0), second = seriesOf(1), last = seriesOf(graph->GetCurveCount() - 1);
+    graph->HighlightLine(0);
+    EXPECT_EQ(graph->GetCurve(0)->GetWidth(), 3);
+    EXPECT_EQ(seriesOf(0), last);
+    graph->HighlightLine(1);
+    EXPECT_EQ(graph->GetCurve(0)->GetWidth(), 1);
+    EXPECT_EQ(seriesOf(0), first);
+    EXPECT_EQ(graph->GetCurve(1)->GetWidth(), 3);
+    EXPECT_EQ(seriesOf(1), last);
+    EXPECT_NE(second, last);
+    EXPECT_EQ(graph->GetHighlightedLine(), 1);
+}
+
+// The clipboard of the export tests: what was put on it, and how often.
+class CRecordingClipboard : public IClipboardService
+{
+public:
+    CRecordingClipboard() { SetClipboardService(this); }
+    ~CRecordingClipboard() override { SetClipboardService(nullptr); }
+    bool SetText(const std::string&, const std::string& value) override
+    {
+        text = value;
+        ++puts;
+        return true;
+    }
+    std::string text;
+    int puts = 0;
+};
+
+std::vector<std::vector<std::string>> SplitExport(const std::string& text, char separator)
+{
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::vector<std::string> fields;
+        std::string field;
+        std::istringstream parts(line);
+        while (std::getline(parts, field, separator))
+            fields.push_back(field);
+        rows.push_back(fields);
+    }
+    return rows;
+}
+
+TEST_F(BakeChartLinesTest, ResultsExportOneRowPerLevelAndTheInvalidTextForTimeZero)
+{
+    // The last level lies above every probe's peak.
+    BuildBakeChart(1, 0, {}, {100.0, 150.0, 1000.0});
+    CRecordingClipboard clipboard;
+    CBakeChartExport exporter(nullptr, &units, 1);
+    exporter.SetRun(run.get());
+    ASSERT_EQ(exporter.Export(0), 1);
+    const auto rows = SplitExport(clipboard.text, units.GetListSeparator());
+    ASSERT_EQ(rows.size(), 4u) << clipboard.text;
+    // The level column and the five enabled temperature probes.
+    EXPECT_EQ(rows[0].size(), 6u) << clipboard.text;
+    EXPECT_EQ(rows[3][0], units.FormatDegreesC(1000.0));
+    for (size_t c = 1; c < rows[3].size(); ++c)
+        EXPECT_EQ(rows[3][c], units.GetInvalidValueText()) << c;
+    EXPECT_NE(rows[1][1], units.GetInvalidValueText());
+}
+
+TEST_F(BakeChartLinesTest, ResultsOfAnOverlayExportWithItsProbeColumns)
+{
+    BuildBakeChart(1, 1, {2});
+    // The run itself has lost its results: the overlay's stand in.
+    run->GetResultsSet(0)->GetAnalysis(0)->SetResults(nullptr);
+    CRecordingClipboard clipboard;
+    CBakeChartExport exporter(nullptr, &units, 1);
+    exporter.SetRun(run.get());
+    ASSERT_EQ(exporter.Export(0), 1);
+    const auto rows = SplitExport(clipboard.text, units.GetListSeparator());
+    ASSERT_EQ(rows.size(), 3u) << clipboard.text;
+    ASSERT_EQ(rows[0].size(), 3u) << "the level and the overlay's two probes: " << clipboard.text;
+    for (size_t r = 1; r < rows.size(); ++r)
+        for (size_t c = 1; c < rows[r].size(); ++c)
+            EXPECT_NE(rows[r][c], units.GetInvalidValueText()) << r << "," << c;
+}
+
+TEST_F(BakeChartLinesTest, AnExportOfNothingLeavesClipboardAndFileAlone)
+{
+    BuildBakeChart(1, 1, {});
+    model_a::ScratchDir dir;
+    CRecordingClipboard clipboard;
+    clipboard.text = "kept";
+    // No cure window: nothing to export.
+    auto* parameters = dynamic_cast<CBakeChartAnalysisParameters*>(recipe->FindAnalysisParameters(11, 0));
+    ASSERT_NE(parameters, nullptr);
+    parameters->RemoveAllCureWindows();
+    // The results gone in every run: nothing either.
+    run->GetResultsSet(0)->GetAnalysis(0)->SetResults(nullptr);
+    for (int definition : {1, 0}) {
+        SCOPED_TRACE(definition);
+        CBakeChartExport exporter(nullptr, &units, 1);
+        exporter.SetRun(run.get());
+        exporter.m_bFile = 1;
+        exporter.SetFileName(dir.File("nothing"));
+        EXPECT_EQ(exporter.Export(definition), 0);
+        EXPECT_TRUE(exporter.IsNothingToExport());
+        EXPECT_EQ(clipboard.puts, 0);
+        EXPECT_EQ(clipboard.text, "kept");
+        EXPECT_FALSE(std::ifstream(dir.File("nothing") + ".csv").good());
+    }
+}
+
+TEST_F(BakeChartLinesTest, AMouseRestingOnALineShowsItsTooltip)
+{
+    BuildBakeChart(1, 0, {});
+    graph->GetChart()->GetPicture();
+    const CGSimpleLine* line = graph->GetLine(0);
+    int count = 0;
+    const double *x = nullptr, *y = nullptr;
+    line->GetPoints(count, x, y);
+    ASSERT_GE(count, 2);
+    // Halfway along the first segment.
+    graph->ShowLineTooltip((x[0] + x[1]) / 2, (y[0] + y[1]) / 2);
+    ASSERT_NE(graph->GetLineTooltip(), nullptr);
+    EXPECT_EQ(graph->GetLineTooltip()->text().toStdString(), line->m_legendText);
+    graph->HideLineTooltip();
+    EXPECT_EQ(graph->GetLineTooltip(), nullptr);
+    // Far from every line: none.
+    graph->ShowLineTooltip(x[0] + 1e9, -1e6);
+    EXPECT_EQ(graph->GetLineTooltip(), nullptr);
+}
+
+class BakeChartReportTest : public BakeChartLinesTest
+{
+protected:
+    BakeChartReportTest() : image(800, 600, QImage::Format_RGB32), dc(&image) {}
+    void FillReport()
+    {
+        report = std::make_unique<CBakeChartReportGrid>(&dc);
+        report->m_pVekfile = run.get();
+        report->m_pUnitsFormatter = &units;
+        report->m_pProbeColours = &probeColours;
+        report->Fill();
+    }
+    std::string Cell(int row, int col) { return report->GetCell(row, col)->text.str(); }
+    QImage image;
+    CDC dc;
+    std::unique_ptr<CBakeChartReportGrid> report;
+};
+
+TEST_F(BakeChartReportTest, OneRowPerLevelAndAColumnPerEnabledTemperatureProbe)
+{
+    BuildBakeChart(1, 1, {}, {100.0, 150.0, 1000.0});
+    FillReport();
+    // Probes 1 to 6 but the disabled 5; the humidity probe has none.
+    ASSERT_EQ(report->GetRowCount(), 4);
+    ASSERT_EQ(report->GetColumnCount(), 6);
+    EXPECT_EQ(Cell(1, 0), units.FormatDegreesC(100.0));
+    EXPECT_EQ(Cell(0, 1).rfind("#1", 0), 0u) << Cell(0, 1);
+    EXPECT_EQ(Cell(0, 4).rfind("#4", 0), 0u) << Cell(0, 4);
+    // The level above every peak: the invalid text.
+    EXPECT_EQ(Cell(3, 1), " " + units.GetInvalidValueText());
+    EXPECT_NE(Cell(1, 1), " " + units.GetInvalidValueText());
+    report->Draw();
+}
+
+TEST_F(BakeChartReportTest, BothTimesShowTwoTimesPerCell)
+{
+    BuildBakeChart(3, 1, {});
+    FillReport();
+    ASSERT_GT(report->GetColumnCount(), 1);
+    EXPECT_NE(Cell(1, 1).find('\t'), std::string::npos) << Cell(1, 1);
+    // The run's combined column comes after its probe columns.
+    const auto& columns = report->GetColumns();
+    ASSERT_FALSE(columns.empty());
+    EXPECT_TRUE(columns.back().combined);
+}
+
+TEST_F(BakeChartReportTest, WithoutResultsTheTableIsEmpty)
+{
+    BuildBakeChart(1, 1, {});
+    run->GetResultsSet(0)->GetAnalysis(0)->SetResults(nullptr);
+    FillReport();
+    EXPECT_EQ(report->GetRowCount(), 0);
+    // A run without a bake chart analysis at all.
+    CVekfile bare(0);
+    CBakeChartReportGrid empty(&dc);
+    empty.m_pVekfile = &bare;
+    empty.m_pUnitsFormatter = &units;
+    empty.Fill();
+    EXPECT_EQ(empty.GetRowCount(), 0);
 }
 
 } // namespace bake_chart_graph_page_test

@@ -1,0 +1,154 @@
+// The cure window points dialog: the delete rule of three points, a
+// read-only dialog, OK and Cancel towards the caller's parameters, and a
+// cure window imported from a CSV file.
+#include "kalvix/analysisui/ui/bakechart/cure_window_points_dlg.h"
+
+#include "kalvix/analysisui/ui/bakechart/bc_temp_grid.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/graph/ui/views/bake_chart_graph.h"
+#include "kalvix/foundation/time_measurement_pair.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/curves/cure_window.h"
+#include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/testing/model_a_fixture.h"
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace cure_window_points_dlg_test {
+
+class CureWindowPointsTest : public ::testing::Test
+{
+protected:
+    CureWindowPointsTest()
+        : texts({{2561, "not imported: %1"}, {2710, "too few points"}, {33128, "mm:ss.ss"}})
+    {
+        GXInitialize();
+        units.SetTimeUnit(2);
+        app.options = &options;
+        app.unitsFormatter = &units;
+        options.SetBakeChartDir(CString(dir.File("").c_str()));
+        parameters.RemoveAllCureWindows();
+    }
+    void AddWindow(int points)
+    {
+        CCureWindow window;
+        window.SetName("Oven A");
+        for (int p = 0; p < points; ++p)
+            window.AddPoint(CTimeMeasurementPair(CMilliseconds(60000LL * (p + 1)), 100.0 + 10 * p));
+        parameters.AddCureWindow(window);
+    }
+    bool Enabled(CCureWindowPointsDlg& dialog, int id) const { return dialog.GetDlgItem(id)->isEnabled(); }
+
+    CScopedStringTable texts;
+    struct AppFirst { AppFirst() { kalvix::ui::test::App(); } } appFirst;
+    model_a::ScratchDir dir;
+    CGlobalOptions options;
+    CUnitsFormatter units;
+    CFakeAppServices app;
+    CBakeChartAnalysisParameters parameters;
+    std::vector<std::string> messages;
+    kalvix::ui::CScopedMessageBoxHandler boxes{[this](const kalvix::ui::SMessageBoxRequest& request) {
+        messages.push_back(request.text);
+        return IDOK;
+    }};
+};
+
+TEST_F(CureWindowPointsTest, DeleteNeedsMoreThanThreePointsAndOkWritesTheWindowBack)
+{
+    AddWindow(3);
+    CCureWindowPointsDlg dialog;
+    dialog.m_pSource = &parameters;
+    dialog.EnsureInitialised();
+    ASSERT_NE(dialog.GetGrid(), nullptr);
+    EXPECT_EQ(dialog.GetGrid()->GetRowCount(), 3u);
+    EXPECT_FALSE(Enabled(dialog, CCureWindowPointsDlg::IDC_DELETE_POINT));
+    EXPECT_TRUE(Enabled(dialog, CCureWindowPointsDlg::IDC_ADD_POINT));
+    dialog.OnAddPoint();
+    EXPECT_TRUE(Enabled(dialog, CCureWindowPointsDlg::IDC_DELETE_POINT));
+    // The graph shows the working window as it changes.
+    EXPECT_EQ(dialog.GetGraph()->GetCureWindows()[0].GetPointCount(), 4);
+    EXPECT_EQ(parameters.GetCureWindow(0)->GetPointCount(), 3) << "nothing written before OK";
+    dialog.OnOK();
+    EXPECT_EQ(dialog.GetEndCode(), IDOK);
+    ASSERT_EQ(parameters.GetCureWindow(0)->GetPointCount(), 4);
+    EXPECT_EQ(parameters.GetCureWindow(0)->GetName().str(), "Oven A");
+}
+
+TEST_F(CureWindowPointsTest, ReadOnlyCancelAndAMissingWindowWriteNothing)
+{
+    AddWindow(4);
+    const CCureWindow before = *parameters.GetCureWindow(0);
+    {
+        CCureWindowPointsDlg readOnly;
+        readOnly.m_pSource = &parameters;
+        readOnly.m_bEditable = 0;
+        readOnly.EnsureInitialised();
+        for (int id : {int{CCureWindowPointsDlg::IDC_ADD_POINT}, int{CCureWindowPointsDlg::IDC_INSERT_POINT},
+                       int{CCureWindowPointsDlg::IDC_DELETE_POINT}, int{CCureWindowPointsDlg::IDC_MOVE_UP},
+                       int{CCureWindowPointsDlg::IDC_MOVE_DOWN}, int{CCureWindowPointsDlg::IDC_IMPORT}})
+            EXPECT_FALSE(Enabled(readOnly, id)) << id;
+        readOnly.GetGrid()->AddPoint();
+        readOnly.OnOK();
+        EXPECT_EQ(*parameters.GetCureWindow(0), before);
+    }
+    {
+        CCureWindowPointsDlg cancelled;
+        cancelled.m_pSource = &parameters;
+        cancelled.EnsureInitialised();
+        cancelled.GetGrid()->SetCurrentCell(1, 1);
+        cancelled.OnDeletePoint();
+        EXPECT_EQ(cancelled.GetWorkingParameters()->GetCureWindow(0)->GetPointCount(), 3);
+        cancelled.OnCancel();
+        EXPECT_EQ(*parameters.GetCureWindow(0), before);
+    }
+    // Without a window in the source: an empty one is shown, none is added.
+    parameters.RemoveAllCureWindows();
+    CCureWindowPointsDlg empty;
+    empty.m_pSource = &parameters;
+    empty.EnsureInitialised();
+    EXPECT_TRUE(empty.GetGrid()->IsPlaceholderShown());
+    empty.OnAddPoint();
+    empty.OnOK();
+    EXPECT_EQ(parameters.GetCureWindowCount(), 0);
+}
+
+TEST_F(CureWindowPointsTest, ImportReplacesTheWorkingWindowAndABadFileChangesNothing)
+{
+    AddWindow(3);
+    const std::string good = dir.File("good.csv"), bad = dir.File("bad.csv");
+    std::ofstream(good) << "#time format = mm:ss.ss\n#temperature unit = C\n1:00,120\n2:00,130\n3:00,140\n4:00,150\n";
+    std::ofstream(bad) << "1:00,120\n";
+    std::string chosen = bad;
+    kalvix::ui::CScopedFileChooserHandler files(
+        [&chosen](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+            paths = {CString(chosen.c_str())};
+            return true;
+        });
+    CCureWindowPointsDlg dialog;
+    dialog.m_pSource = &parameters;
+    dialog.EnsureInitialised();
+    dialog.OnImport();
+    EXPECT_FALSE(messages.empty());
+    EXPECT_EQ(messages.front().rfind("not imported: ", 0), 0u) << messages.front();
+    EXPECT_EQ(dialog.GetWorkingParameters()->GetCureWindow(0)->GetPointCount(), 3);
+    chosen = good;
+    messages.clear();
+    dialog.OnImport();
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_EQ(dialog.GetGrid()->GetRowCount(), 4u);
+    EXPECT_TRUE(Enabled(dialog, CCureWindowPointsDlg::IDC_DELETE_POINT));
+    dialog.OnOK();
+    ASSERT_EQ(parameters.GetCureWindow(0)->GetPointCount(), 4);
+    EXPECT_EQ(parameters.GetCureWindow(0)->GetPoint(3).GetTime().GetMilliseconds(), 240000);
+}
+
+} // namespace cure_window_points_dlg_test
