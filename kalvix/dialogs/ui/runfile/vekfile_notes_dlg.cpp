@@ -11,6 +11,7 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/storage/bitmap_file.h"
 #include "kalvix/storage/path_functions.h"
+#include "kalvix/storage/ui/folder_dialog.h"
 #include "platform/ui/gdi_objects.h"
 #include "platform/ui/qt_convert.h"
 
