@@ -149,12 +149,15 @@ TEST_F(AdjustOvenStart, OkHandsTheStartOnAndRecordsHowItWasGiven)
         EXPECT_EQ(pendingCelsius, c.celsius);
         EXPECT_EQ(Record().GetStartMode(), c.mode);
         EXPECT_EQ(Record().GetStartType(), c.type);
-        if (c.time && c.type == 1)
+        if (c.time && c.type == 1) {
             EXPECT_EQ(Record().GetTime().GetMilliseconds(), *c.time);
-        if (c.celsius)
+        }
+        if (c.celsius) {
             EXPECT_DOUBLE_EQ(Record().GetTemperature().GetCelsius(), *c.celsius);
-        if (c.recordedDistance >= 0.0)
+        }
+        if (c.recordedDistance >= 0.0) {
             EXPECT_DOUBLE_EQ(Record().GetDistance().GetMillimeters(), c.recordedDistance);
+        }
         EXPECT_TRUE(messages.empty());
     }
 }

@@ -2,15 +2,14 @@
 // waits for a picture before OK, offers to shrink large pictures and hands
 // the probe, the picture and its folder to the caller.
 #include "kalvix/dialogs/ui/runfile/add_probe_pictures_dlg.h"
+#include "kalvix/dialogs/ui/runfile/tests/picture_prompt_script.h"
 
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/model/process/probe_bitmap.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/storage/bitmap_file.h"
-#include "platform/ui/file_dialog.h"
 #include "platform/ui/gdi_objects.h"
-#include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <QComboBox>
@@ -27,25 +26,11 @@ namespace add_probe_pictures_dlg_test {
 namespace {
 
 namespace fs = std::filesystem;
-using kalvix::ui::CScopedFileChooserHandler;
-using kalvix::ui::CScopedMessageBoxHandler;
-using kalvix::ui::SFileChooserRequest;
-using kalvix::ui::SMessageBoxRequest;
 
-class ProbePictures : public ::testing::Test
+class ProbePictures : public ::testing::Test, protected CPicturePromptScript
 {
 protected:
     ProbePictures()
-        : m_boxes([this](const SMessageBoxRequest& r) {
-              asked.push_back(r.helpId);
-              return answer;
-          }),
-          m_chooser([this](const SFileChooserRequest&, std::vector<CString>& paths, int&) {
-              if (nextPath.empty())
-                  return false;
-              paths = {CString(nextPath)};
-              return true;
-          })
     {
         kalvix::ui::test::App();
         m_app.options = &m_options;
@@ -76,14 +61,7 @@ protected:
         }
         product.AddProbeBitmap(picture);
     }
-    std::string Picture(const char* name, int width, int height)
-    {
-        const fs::path path = m_folder / name;
-        QImage image(width, height, QImage::Format_RGB32);
-        image.fill(Qt::darkBlue);
-        EXPECT_TRUE(image.save(QString::fromStdString(path.string()), "PNG"));
-        return path.string();
-    }
+    std::string Picture(const char* name, int width, int height) { return WritePicture(m_folder, name, width, height); }
     static std::vector<std::string> Offered(const CAddProbePicturesDlg& dialog)
     {
         std::vector<std::string> items;
@@ -93,16 +71,11 @@ protected:
     }
 
     CProduct product;
-    std::string nextPath;
-    std::vector<UINT> asked;
-    int answer = IDNO;
     fs::path m_folder;
 
 private:
     CGlobalOptions m_options;
     CFakeAppServices m_app;
-    CScopedMessageBoxHandler m_boxes;
-    CScopedFileChooserHandler m_chooser;
 };
 
 TEST_F(ProbePictures, OnlyProbesWithoutAPictureAreOffered)
@@ -151,8 +124,9 @@ TEST_F(ProbePictures, OkWaitsForAPictureAndLargeOnesMayBeShrunk)
         EXPECT_EQ(asked, c.asked ? std::vector<UINT>{1598} : std::vector<UINT>{});
         ASSERT_NE(dialog.GetPicture(), nullptr);
         EXPECT_LE(dialog.GetPicture()->Width(), c.keptWidth);
-        if (c.answer == IDNO)
+        if (c.answer == IDNO) {
             EXPECT_EQ(dialog.GetPicture()->Width(), c.width);
+        }
         EXPECT_TRUE(dialog.GetOkButton()->isEnabled());
         dialog.GetProbeCombo()->setCurrentIndex(2);
         dialog.OnOK();
