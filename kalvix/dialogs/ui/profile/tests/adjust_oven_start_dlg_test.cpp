@@ -56,6 +56,7 @@ protected:
     }
 
     CRecipe* Recipe() const { return run->GetProcessFile()->GetRecipe(); }
+    CUnitsFormatter& Formatter() { return m_formatter; }
     COvenStart& Record() const { return Recipe()->GetOvenStart(); }
 
     SOvenStartHost Host()
@@ -316,6 +317,28 @@ TEST_F(AdjustOvenStart, AutomaticStartsAreAppliedAtOnceAndDetectionOnlyMovesTheC
     EXPECT_EQ(cursorMoves, std::vector<long long>{7000});
     EXPECT_TRUE(ended.empty());
     EXPECT_FALSE(pendingTime);
+}
+
+TEST_F(AdjustOvenStart, InTimeOfDayModeTheTypedClockTimeIsATimeOnTheRun)
+{
+    // The run started at 10:00:00; a clock time before it is a negative time.
+    run->SetStartDateTime(COleDateTime(2026, 3, 3, 10, 0, 0));
+    Formatter().SetTimeOfDayFormat(true);
+    struct Case
+    {
+        const char* typed;
+        long long expected;
+    };
+    for (const Case& c : {Case{"10:02:30", 150000}, Case{"09:59:00", -60000}}) {
+        SCOPED_TRACE(c.typed);
+        pendingTime.reset();
+        auto dialog = Open();
+        dialog->GetValueEdit()->setText(QString::fromUtf8(c.typed));
+        dialog->OnOK();
+        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(pendingTime, c.expected);
+    }
+    Formatter().SetTimeOfDayFormat(false);
 }
 
 TEST_F(AdjustOvenStart, TheRecipeIsLeftAloneWhenAnotherRunBecameCurrent)
