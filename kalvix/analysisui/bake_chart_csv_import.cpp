@@ -15,7 +15,7 @@ constexpr unsigned kMsgCureCsvBadTime = 2560;
 constexpr unsigned kMsgCureCsvOutOfRange = 2708;
 constexpr unsigned kMsgCureCsvNoTemperature = 2709;
 constexpr unsigned kMsgCureCsvTooFewPoints = 2710;
-constexpr unsigned kMsgCureCsvUnknownUnit = 2711;
+constexpr unsigned kMsgCureCsvUnknownUnit = 38610;
 
 // The time format a "#time format" text names, by its first two characters.
 int CureCsvTimeFormat(const CString& text)

@@ -37,7 +37,7 @@ CStringTable::Texts ImportTexts()
             {2708, "out of range"},
             {2709, "no temperature"},
             {2710, "too few points"},
-            {2711, "unknown unit"},
+            {38610, "unknown unit"},
             {33126, "ms"},
             {33127, "ss.ss"},
             {33128, "mm:ss.ss"},

@@ -17,6 +17,8 @@
 #include "kalvix/comms/ui/telemetry_location_commands.h"
 #include "kalvix/dialogs/ui/export/customer_export_command.h"
 #include "kalvix/dialogs/ui/import/clipboard_import_wizard.h"
+#include "kalvix/dialogs/ui/runfile/add_memo_dlg.h"
+#include "kalvix/dialogs/ui/runfile/memo_management_dlg.h"
 #include "kalvix/dialogs/ui/runfile/vekfile_notes_dlg.h"
 #include "kalvix/dialogs/ui/runfile/vekfile_properties_dlg.h"
 #include "kalvix/foundation/ui/app_services.h"
@@ -83,6 +85,20 @@ void RegisterCommandRunners(QWidget* mainWindow)
     CCommandRunners::Register<SRunNotesRequest>([mainWindow](SRunNotesRequest& request) {
         // A predicted profile keeps no notes of its own yet.
         return request.prediction ? INT_PTR(IDCANCEL) : RunVekfileNotes(request.run, 0, mainWindow);
+    });
+    CCommandRunners::Register<SMemoRequest>([mainWindow](SMemoRequest& request) {
+        // A live run's memo window gives up after a while: the run goes on.
+        CAddMemoDlg dialog(mainWindow, request.edit ? &request.memo : nullptr, false, request.liveRun);
+        const int result = static_cast<int>(dialog.DoModal());
+        if (result == IDOK)
+            request.memo = dialog.GetMemo();
+        return result;
+    });
+    CCommandRunners::Register<SMemoManagementRequest>([mainWindow](SMemoManagementRequest& request) {
+        if (request.run == nullptr)
+            return static_cast<int>(IDCANCEL);
+        CMemoManagementDlg dialog(mainWindow, request.run);
+        return static_cast<int>(dialog.DoModal());
     });
     CCommandRunners::Register<SRunPropertiesRequest>(
         [mainWindow](SRunPropertiesRequest& request) {
@@ -169,6 +185,8 @@ void UnregisterCommandRunners()
     CCommandRunners::Unregister<SCustomerCsvExportRequest>();
     CCommandRunners::Unregister<SClipboardImportRequest>();
     CCommandRunners::Unregister<SRunNotesRequest>();
+    CCommandRunners::Unregister<SMemoRequest>();
+    CCommandRunners::Unregister<SMemoManagementRequest>();
     CCommandRunners::Unregister<SRunPropertiesRequest>();
     CCommandRunners::Unregister<STestProfileWizardRequest>();
     CCommandRunners::Unregister<SBoardSetupWizardRequest>();

@@ -7,6 +7,7 @@
 #include "kalvix/foundation/ui/clipboard_service.h"
 #include "kalvix/foundation/ui/formatter_messages.h"
 #include "kalvix/app/ui/command_runner_registrations.h"
+#include "kalvix/app/ui/run_edit_tool_windows.h"
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/ui/prediction_search_start.h"
@@ -717,6 +718,7 @@ BOOL CKalvixApp::CreateMainWindow(const CString& handOver)
     }
     CCommandRouter::Instance().SetTarget(CCommandRouter::Application, this);
     RegisterCommandRunners(m_frame->GetWindow());
+    InstallRunEditToolWindows(*m_document, m_frame->GetWindow());
     RegisterFileDialogPreviews();
     // A recipe search the prediction wizard asked for runs on the worker.
     CCommandRunners::Register<SPredictionStartRequest>(

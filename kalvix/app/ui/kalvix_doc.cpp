@@ -2100,8 +2100,12 @@ void CKalvixDoc::CloseEditTools(BOOL discard, int mode)
         if ((closed == kToolProbeAlignment || closed == kToolToleranceCurves) && changed)
             RecalculateAndRedraw(run, TRUE, FALSE, TRUE, m_nCurrent);
     } else {
-        if (closed == kToolOvenStart && m_applyOvenStart)
-            m_applyOvenStart(run, mode);
+        if (closed == kToolOvenStart) {
+            if (m_applyOvenStart)
+                m_applyOvenStart(run, mode);
+            else
+                ApplyPendingOvenStart(run, mode);
+        }
         // A wave-solder alignment set by hand is kept by later set-ups.
         if (closed == kToolProbeAlignment && changed && run->GetRunType() == 2)
             run->SetRunFlag(0, true);

@@ -212,6 +212,9 @@ public:
     virtual bool WasEntryModified() const { return false; }
     // The oven-start tool asks the download to go on after it closes.
     virtual bool ContinuesDownload() const { return false; }
+    // A cursor of the tool was dragged on the graph: line 0 the start, 1
+    // the end, the time relative to the run's origin.
+    virtual void OnCursorMoved(int line, long long timeMs) { (void)line, (void)timeMs; }
 };
 
 enum ERunEditTool : int {
@@ -1086,6 +1089,15 @@ public:
     // first start lies outside the user zoom, the whole run.
     void ZoomForTool(BOOL fit, BOOL force);
     std::function<void()> m_continueDownload;
+    // The graph reports the drag of a tool's cursor here; the open tool
+    // follows it.
+    void OnEditCursorMoved(int line, long long timeMs);
+    // The start the oven-start tool's OK chose, kept while its mode is
+    // active; ending the mode with start type 0 or 1 makes the time the
+    // run's origin, with 3 the origin goes where the probes reach the
+    // temperature (unless m_applyOvenStart takes over).
+    void SetPendingOvenStartTime(const CMilliseconds& time);
+    void SetPendingOvenStartTemperature(double celsius);
 
     static constexpr int kMaxOverlaysKept = 10;
 
@@ -1225,6 +1237,10 @@ private:
     bool m_bAnalysisToolOpen1 = false;
     bool m_bAnalysisToolOpen2 = false;
     bool m_bOvenStartToolOpen = false;
+    CMilliseconds m_pendingOvenStartTime;
+    double m_pendingOvenStartCelsius = 0.0;
+    // Applies the pending start for the start type the tool closed with.
+    void ApplyPendingOvenStart(CVekfile* run, int type);
     bool m_bZoneLengthToolOpen = false;
     std::unique_ptr<IRunEditTool> m_tools[kToolCount];
     int m_recalculations = 0;

@@ -5,6 +5,7 @@
 
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
+#include "kalvix/dialogs/profile/oven_start_time.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/model/process/memo.h"
@@ -238,6 +239,46 @@ BOOL CKalvixDoc::OpenEditingWindow(ERunEditTool kind)
             UpdateAllViews(kHintEditToolClosed);
     }
     return TRUE;
+}
+
+void CKalvixDoc::OnEditCursorMoved(int line, long long timeMs)
+{
+    for (auto& tool : m_tools)
+        if (tool)
+            tool->OnCursorMoved(line, timeMs);
+}
+
+void CKalvixDoc::SetPendingOvenStartTime(const CMilliseconds& time)
+{
+    if (m_tools[kToolOvenStart])
+        m_pendingOvenStartTime = time;
+}
+
+void CKalvixDoc::SetPendingOvenStartTemperature(double celsius)
+{
+    if (m_tools[kToolOvenStart])
+        m_pendingOvenStartCelsius = celsius;
+}
+
+void CKalvixDoc::ApplyPendingOvenStart(CVekfile* run, int type)
+{
+    if (run == nullptr)
+        return;
+    if (type == 3) {
+        run->SetOvenStartAtLevel(m_pendingOvenStartCelsius, true, true, false, true);
+        return;
+    }
+    if (type != 0 && type != 1)
+        return;
+    // The start lies on the run's sample grid; the overlays and the
+    // analyses' windows follow it, and the recipe remembers it.
+    const CMilliseconds time = SnapOvenStartIntoRun(*run, m_pendingOvenStartTime);
+    run->SetOvenStartOffset(time, true, false, true);
+    CProcessFile* file = run->GetProcessFile();
+    if (CRecipe* recipe = file != nullptr ? file->GetRecipe() : nullptr) {
+        recipe->GetOvenStart().SetTime(time);
+        recipe->GetOvenStart().SetDistance(CMillimeters(run->DurationToDistance(time), kLengthMillimeters));
+    }
 }
 
 void CKalvixDoc::ExtractZoomedPart()

@@ -1,7 +1,7 @@
 #include "kalvix/setup/ui/probe_pictures_dlg.h"
 
 #include "kalvix/controls/ui/bitmap_list_control.h"
-#include "kalvix/dialogs/ui/add_probe_pictures_dlg.h"
+#include "kalvix/dialogs/ui/runfile/add_probe_pictures_dlg.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/dialogs/ui/g3d_probe_window.h"
 #include "kalvix/foundation/ui/app_services.h"
@@ -273,7 +273,10 @@ void CProbePicturesDlg::OnAdd()
     CAddProbePicturesDlg dialog(m_pProduct, this);
     if (dialog.DoModal() != IDOK)
         return;
-    AddPicture(dialog.TakePicture(), dialog.GetFolder(), dialog.GetProbeNumberText());
+    const std::unique_ptr<CBitmap> picture = dialog.TakePicture();
+    if (picture == nullptr)
+        return;
+    AddPicture(DibFromBitmap(picture.get(), nullptr, 24, 0), dialog.GetPictureFolder(), dialog.GetProbeNumberText());
 }
 
 bool CProbePicturesDlg::ReplacePicture(const CString& path)

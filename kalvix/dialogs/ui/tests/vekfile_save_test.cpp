@@ -6,6 +6,7 @@
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/model/survey/furnace_class_specification.h"
+#include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"

@@ -2,7 +2,7 @@
 // the buttons as pictures come and go, the marker dragged on the preview and
 // the picture chooser it opens.
 #include "kalvix/controls/ui/bitmap_list_control.h"
-#include "kalvix/dialogs/ui/add_probe_pictures_dlg.h"
+#include "kalvix/dialogs/ui/runfile/add_probe_pictures_dlg.h"
 #include "kalvix/foundation/pictures/dib.h"
 #include "kalvix/foundation/ui/dib_bitmap.h"
 #include "kalvix/foundation/string_table.h"
@@ -17,6 +17,8 @@
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
 
+#include "platform/ui/file_dialog.h"
+#include <QComboBox>
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -138,14 +140,19 @@ TEST_F(ProbePicturesTest, AddAsksForAPictureAndAProbe)
     dialog.EnsureInitialised();
     kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& shown) {
         auto& add = dynamic_cast<CAddProbePicturesDlg&>(shown);
-        QPushButton* ok = nullptr;
-        for (auto* button : add.findChildren<QPushButton*>())
-            if (button->text().contains("OK", Qt::CaseInsensitive))
-                ok = button;
-        EXPECT_FALSE(ok && ok->isEnabled());
-        EXPECT_TRUE(add.TakePictureFile(file));
-        add.SelectProbe(4);
-        add.accept();
+        add.EnsureInitialised();
+        EXPECT_FALSE(add.GetOkButton() != nullptr && add.GetOkButton()->isEnabled());
+        kalvix::ui::CScopedFileChooserHandler chooser(
+            [&file](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+                paths = {file};
+                return true;
+            });
+        add.OnBrowse();
+        EXPECT_TRUE(add.GetOkButton() == nullptr || add.GetOkButton()->isEnabled());
+        const int probe = add.GetProbeCombo()->findText("4");
+        EXPECT_GE(probe, 0);
+        add.GetProbeCombo()->setCurrentIndex(probe);
+        add.OnOK();
         return add.result() == QDialog::Accepted ? IDOK : IDCANCEL;
     });
     dialog.GetDlgItemAs<QPushButton>(CProbePicturesDlg::IDC_ADD)->click();

@@ -2,6 +2,7 @@
 // replacing and deleting follow the selection, and a remembered folder that
 // is gone sends the next add to the product folder.
 #include "kalvix/dialogs/ui/runfile/picture_list_dlg.h"
+#include "kalvix/dialogs/ui/runfile/tests/picture_prompt_script.h"
 
 #include "kalvix/controls/ui/bitmap_list_control.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
@@ -24,26 +25,11 @@ namespace picture_list_dlg_test {
 namespace {
 
 namespace fs = std::filesystem;
-using kalvix::ui::CScopedFileChooserHandler;
-using kalvix::ui::CScopedMessageBoxHandler;
-using kalvix::ui::SFileChooserRequest;
-using kalvix::ui::SMessageBoxRequest;
 
-class PictureList : public ::testing::Test
+class PictureList : public ::testing::Test, protected CPicturePromptScript
 {
 protected:
     PictureList()
-        : m_boxes([this](const SMessageBoxRequest& r) {
-              asked.push_back(r.helpId);
-              return answer;
-          }),
-          m_chooser([this](const SFileChooserRequest& request, std::vector<CString>& paths, int&) {
-              startFolders.push_back(request.initialFolder.str());
-              if (nextPath.empty())
-                  return false;
-              paths = {CString(nextPath)};
-              return true;
-          })
     {
         kalvix::ui::test::App();
         m_app.options = &m_options;
@@ -59,11 +45,7 @@ protected:
     }
     std::string Picture(const char* name, int width, int height)
     {
-        const fs::path path = m_folder / "pictures" / name;
-        QImage image(width, height, QImage::Format_RGB32);
-        image.fill(Qt::darkGreen);
-        EXPECT_TRUE(image.save(QString::fromStdString(path.string()), "PNG"));
-        return path.string();
+        return WritePicture(m_folder / "pictures", name, width, height);
     }
     void Open(CPictureListDlg& dialog)
     {
@@ -77,12 +59,6 @@ protected:
     CGlobalOptions m_options;
     fs::path m_folder;
     std::vector<CBitmap*> pictures;
-    std::vector<UINT> asked;
-    int answer = IDNO;
-    std::vector<std::string> startFolders;
-    std::string nextPath;
-    CScopedMessageBoxHandler m_boxes;
-    CScopedFileChooserHandler m_chooser;
 };
 
 TEST_F(PictureList, LargePicturesAreOfferedForShrinking)

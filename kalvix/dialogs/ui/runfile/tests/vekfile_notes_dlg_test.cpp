@@ -3,6 +3,7 @@
 // company and site, the lock holds once set, and the picture can be chosen
 // (large ones offered for shrinking) and removed, its path kept.
 #include "kalvix/dialogs/ui/runfile/vekfile_notes_dlg.h"
+#include "kalvix/dialogs/ui/runfile/tests/picture_prompt_script.h"
 
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/model/process/process_file.h"
@@ -32,25 +33,11 @@ namespace vekfile_notes_dlg_test {
 namespace {
 
 namespace fs = std::filesystem;
-using kalvix::ui::CScopedFileChooserHandler;
-using kalvix::ui::CScopedMessageBoxHandler;
-using kalvix::ui::SFileChooserRequest;
-using kalvix::ui::SMessageBoxRequest;
 
-class VekfileNotes : public ::testing::Test
+class VekfileNotes : public ::testing::Test, protected CPicturePromptScript
 {
 protected:
     VekfileNotes()
-        : m_boxes([this](const SMessageBoxRequest& r) {
-              asked.push_back(r.helpId);
-              return answer;
-          }),
-          m_chooser([this](const SFileChooserRequest&, std::vector<CString>& paths, int&) {
-              if (nextPath.empty())
-                  return false;
-              paths = {CString(nextPath)};
-              return true;
-          })
     {
         kalvix::ui::test::App();
         m_app.options = &m_options;
@@ -63,14 +50,7 @@ protected:
         run->m_strCompany = "Works";
         run->m_strSite = "Hall 2";
     }
-    std::string Picture(const char* name, int width, int height)
-    {
-        const fs::path path = m_folder / name;
-        QImage image(width, height, QImage::Format_RGB32);
-        image.fill(Qt::darkGreen);
-        EXPECT_TRUE(image.save(QString::fromStdString(path.string()), "PNG"));
-        return path.string();
-    }
+    std::string Picture(const char* name, int width, int height) { return WritePicture(m_folder, name, width, height); }
     static void Open(CVekfileNotesDlg& dialog)
     {
         dialog.show();   // initialises the dialog
@@ -81,11 +61,6 @@ protected:
     CGlobalOptions m_options;
     fs::path m_folder;
     std::unique_ptr<CVekfile> run;
-    std::vector<UINT> asked;
-    int answer = IDNO;
-    std::string nextPath;
-    CScopedMessageBoxHandler m_boxes;
-    CScopedFileChooserHandler m_chooser;
 };
 
 TEST_F(VekfileNotes, TextsGoIntoTheRunOnlyOnOkAndBecomeTheDefaults)

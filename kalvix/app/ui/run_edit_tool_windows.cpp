@@ -1,0 +1,93 @@
+#include "kalvix/app/ui/run_edit_tool_windows.h"
+
+#include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/dialogs/ui/profile/adjust_oven_start_dlg.h"
+#include "kalvix/model/run/vekfile.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace run_edit_tool_windows_local {
+
+// The tool windows stand in the main window's bottom right corner.
+constexpr int kToolWindowRightGap = 10;
+constexpr int kToolWindowBottomGap = 30;
+
+void PlaceToolWindow(QWidget* window, const QWidget* mainWindow)
+{
+    window->adjustSize();
+    if (mainWindow == nullptr)
+        return;
+    const QRect frame = mainWindow->frameGeometry();
+    const QRect own = window->frameGeometry();
+    window->move(frame.x() + frame.width() - kToolWindowRightGap - own.width(),
+                 frame.y() + frame.height() - kToolWindowBottomGap - own.height());
+}
+
+// The oven-start window as the document's tool: the window goes when the
+// document ends the adjust mode (later, since that may come from one of the
+// window's own buttons).
+class COvenStartToolWindow : public IRunEditTool
+{
+public:
+    COvenStartToolWindow(CKalvixDoc& document, QWidget* mainWindow, int dialogTemplate, int closeAction)
+    {
+        SOvenStartHost host;
+        host.currentRun = [&document] { return document.GetVekfile(); };
+        host.editingForbidden = [&document] {
+            const CVekfile* run = document.GetVekfile();
+            return document.IsCurrentPrediction() || (run != nullptr && run->GetRunType() == 11);
+        };
+        host.setPendingTime = [&document](const CMilliseconds& time) { document.SetPendingOvenStartTime(time); };
+        host.setPendingTemperature = [&document](const CDegreesC& t) {
+            document.SetPendingOvenStartTemperature(t.GetCelsius());
+        };
+        host.endAdjustMode = [&document](bool cancelled, int type) {
+            document.CloseEditTools(cancelled ? TRUE : FALSE, type);
+        };
+        host.applyAutomaticStart = [&document](int mode) {
+            document.DetectOvenStartAutomatically(mode, document.GetVekfile(), true, true);
+        };
+        m_window = new CAdjustOvenStartDlg(mainWindow, std::move(host), dialogTemplate);
+        m_window->setAttribute(Qt::WA_DeleteOnClose, false);
+        m_window->SetCloseAction(closeAction);
+        m_window->EnsureInitialised();
+        // Placed once shown, when its frame is known.
+        m_window->show();
+        PlaceToolWindow(m_window, mainWindow);
+    }
+    ~COvenStartToolWindow() override
+    {
+        if (m_window != nullptr) {
+            m_window->hide();
+            m_window->deleteLater();
+        }
+    }
+    bool IsChanged() const override { return false; }
+    void Restore() override {}
+    bool ContinuesDownload() const override { return m_window != nullptr && m_window->GetCloseAction() != 0; }
+    void OnCursorMoved(int line, long long timeMs) override
+    {
+        if (m_window == nullptr)
+            return;
+        if (line == 0)
+            m_window->SetStartTime(CMilliseconds(timeMs));
+        else
+            m_window->SetEndTime(CMilliseconds(timeMs));
+    }
+    CAdjustOvenStartDlg* Window() const { return m_window; }
+
+private:
+    QPointer<CAdjustOvenStartDlg> m_window;
+};
+
+} // namespace run_edit_tool_windows_local
+
+void InstallRunEditToolWindows(CKalvixDoc& document, QWidget* mainWindow)
+{
+    using run_edit_tool_windows_local::COvenStartToolWindow;
+    document.m_ovenStartToolFactory = [&document, mainWindow](int dialogTemplate,
+                                                              int mode) -> std::unique_ptr<IRunEditTool> {
+        return std::make_unique<COvenStartToolWindow>(document, mainWindow, dialogTemplate, mode);
+    };
+}

@@ -1,0 +1,57 @@
+// The customer data window: the comments' values under the seven field
+// titles, OK joining exactly seven values, Cancel keeping the text.
+#include "kalvix/dialogs/ui/export/edit_brenhold_info_dlg.h"
+
+#include "grid/grid.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace edit_brenhold_info_dlg_test {
+namespace {
+
+TEST(EditBrenholdInfo, TheValuesStandUnderTheirTitlesAndOkJoinsSeven)
+{
+    kalvix::ui::test::App();
+    struct Case
+    {
+        const char* info;
+        std::vector<std::string> shown;   // columns 1 to 7
+        const char* joined;
+    };
+    const std::vector<Case> cases = {
+        {"Acme;Plate", {"Acme", "Plate", "", "", "", "", ""}, "Acme;Plate;;;;;"},
+        {"", {"", "", "", "", "", "", ""}, ";;;;;;"},
+        {"a;b;c;d;e;f;g;h;i", {"a", "b", "c", "d", "e", "f", "g"}, "a;b;c;d;e;f;g"},
+        // An empty value in the middle stays in its column.
+        {"a;;c;", {"a", "", "c", "", "", "", ""}, "a;;c;;;;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.info);
+        CEditBrenholdInfoDlg dialog(nullptr, CString(c.info));
+        dialog.EnsureInitialised();
+        CGXGrid* grid = dialog.GetGrid();
+        ASSERT_EQ(grid->GetColCount(), 7);
+        ASSERT_EQ(grid->GetRowCount(), 1);
+        EXPECT_EQ(std::string(grid->GetValueRowCol(0, 1)), "Customer");
+        EXPECT_EQ(std::string(grid->GetValueRowCol(0, 7)), "Parallel");
+        for (int k = 1; k <= 7; ++k) {
+            EXPECT_EQ(std::string(grid->GetValueRowCol(1, static_cast<ROWCOL>(k))), c.shown[static_cast<size_t>(k - 1)]);
+            EXPECT_GE(grid->GetColWidth(k), 90);
+        }
+        dialog.OnOK();
+        EXPECT_EQ(dialog.GetEndCode(), IDOK);
+        EXPECT_EQ(std::string(dialog.GetInfo()), c.joined);
+    }
+    CEditBrenholdInfoDlg dialog(nullptr, CString("Acme;Plate"));
+    dialog.EnsureInitialised();
+    dialog.GetGrid()->SetValueRange(CGXRange(1, 1), CString("Other"));
+    dialog.OnCancel();
+    EXPECT_EQ(std::string(dialog.GetInfo()), "Acme;Plate");
+}
+
+} // namespace
+} // namespace edit_brenhold_info_dlg_test

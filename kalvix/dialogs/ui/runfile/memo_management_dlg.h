@@ -1,0 +1,56 @@
+#pragma once
+// Lists the memos of a run in a grid to add, edit, retype and delete them.
+// The window works on copies; OK writes the list back to the run, Cancel
+// leaves the run's memos as they were.
+
+#include "kalvix/model/process/memo.h"
+#include "platform/ui/dialog.h"
+
+#include <vector>
+
+class CGXGrid;
+class CVekfile;
+class QPushButton;
+
+class CMemoManagementDlg : public CDialog
+{
+    Q_OBJECT
+public:
+    enum { IDD = 2477, IDC_GRID = 2220, IDC_ADD = 96, IDC_EDIT = 1764, IDC_DELETE = 97, IDC_DELETE_ALL = 1654 };
+
+    CMemoManagementDlg(QWidget* parent, CVekfile* run);
+    ~CMemoManagementDlg() override;
+
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+
+    void OnAdd();
+    // The memo of the grid row (1 the first).
+    void OnEditRow(int row);
+    void OnEdit();
+    void OnDelete();
+    void OnDeleteAll();
+    void OnCellStored(int row, int column);
+
+    const std::vector<CMemo>& GetMemos() const { return m_memos; }
+    CGXGrid* GetGrid() const { return m_grid; }
+    bool IsPlaceholderShown() const { return m_placeholder; }
+    int GetCurrentRow() const;
+
+private:
+    void ShowPlaceholder();
+    void FillRow(int row);
+    void UpdateButtons();
+
+    CVekfile* m_run;
+    std::vector<CMemo> m_memos;
+    bool m_placeholder = false;
+    CGXGrid* m_grid = nullptr;
+    QPushButton* m_edit = nullptr;
+    QPushButton* m_delete = nullptr;
+    QPushButton* m_deleteAll = nullptr;
+};
+
+// Runs the memo window on the memo and writes the result back (a change of
+// type places it again in the run's zoom): 1 after OK, 2 after Cancel.
+int EditMemo(CMemo& memo, const CVekfile* run, QWidget* parent = nullptr);
