@@ -51,6 +51,30 @@ double ReportBenchReading(int probe, int sample)
     return SampleOvenReading(probe % 6, sample * 1200 / kReportBenchSamples, 1200) - probe * 0.5;
 }
 
+// Plans the job's report on a PDF page of the size: its page count and
+// result grids.
+void PlanReportBenchJob(const SPrintJob& job, int width, int height, int* pages, int* grids)
+{
+    CPrintView view;
+    CPrintManager::SetUpView(view, job);
+    view.PreparePrinting();
+    SPrintPage page;
+    page.width = width;
+    page.height = height;
+    page.pdf = true;
+    view.BeginPrinting(page);
+    QImage scratch(64, 64, QImage::Format_RGB32);
+    QPainter painter(&scratch);
+    CDC dc(&painter);
+    view.PrintPage(dc, 1);
+    if (pages != nullptr)
+        *pages = view.GetPageCount();
+    if (grids != nullptr)
+        *grids = view.GetResultGridCount();
+    view.EndPrinting();
+    dc.Detach();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -116,23 +140,7 @@ int main(int argc, char** argv)
     bool ok = true;
     int pages = 0;
     int grids = 0;
-    {
-        CPrintView view;
-        CPrintManager::SetUpView(view, job);
-        view.PreparePrinting();
-        SPrintPage page;
-        page.width = 7016;
-        page.height = 4961;
-        page.pdf = true;
-        view.BeginPrinting(page);
-        QImage scratch(64, 64, QImage::Format_RGB32);
-        QPainter painter(&scratch);
-        CDC dc(&painter);
-        view.PrintPage(dc, 1);
-        grids = view.GetResultGridCount();
-        view.EndPrinting();
-        dc.Detach();
-    }
+    PlanReportBenchJob(job, 7016, 4961, nullptr, &grids);
     ok &= grids == 3;   // maximum/minimum, time at level, slope
     const std::string standardPath = (folder / "standard.pdf").string();
     const bench::Timing standard =
@@ -176,23 +184,7 @@ int main(int argc, char** argv)
     job.options->JobReportType = 2;
     job.options->ViewDataEveryN = 1;
     int pagesOfEveryReading = 0;
-    {
-        CPrintView view;
-        CPrintManager::SetUpView(view, job);
-        view.PreparePrinting();
-        SPrintPage page;
-        page.width = 4961;
-        page.height = 7016;
-        page.pdf = true;
-        view.BeginPrinting(page);
-        QImage scratch(64, 64, QImage::Format_RGB32);
-        QPainter painter(&scratch);
-        CDC dc(&painter);
-        view.PrintPage(dc, 1);
-        pagesOfEveryReading = view.GetPageCount();
-        view.EndPrinting();
-        dc.Detach();
-    }
+    PlanReportBenchJob(job, 4961, 7016, &pagesOfEveryReading, nullptr);
     const int everyN = std::max(1, (pagesOfEveryReading + kReportBenchPages - 1) / kReportBenchPages);
     const std::string dataPath = (folder / "data.pdf").string();
     const bench::Timing data = bench::Measure(repeat, [&] {
