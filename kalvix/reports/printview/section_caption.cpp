@@ -9,7 +9,7 @@ constexpr unsigned kCaptionBothOffsetsNote = 24089;
 constexpr unsigned kCaptionProbeOffsetsNote = 33897;
 constexpr unsigned kCaptionRoundedNote = 24107;
 
-std::string InBrackets(const std::string& text)
+std::string CaptionNoteInBrackets(const std::string& text)
 {
     return " (" + text + ")";
 }
@@ -30,14 +30,14 @@ std::string FormatCorrectionNote(const SCaptionNotes& notes)
     if (probes && loggers) {
         std::string text = LoadStringText(kCaptionBothOffsetsNote);
         // %2 first: the first value must not be searched for a placeholder.
-        ReplaceCaptionPlaceholder(text, "%2", InBrackets(notes.loggerMeasurementText));
-        ReplaceCaptionPlaceholder(text, "%1", InBrackets(notes.probeCalibrationText));
+        ReplaceCaptionPlaceholder(text, "%2", CaptionNoteInBrackets(notes.loggerMeasurementText));
+        ReplaceCaptionPlaceholder(text, "%1", CaptionNoteInBrackets(notes.probeCalibrationText));
         return text;
     }
     if (loggers)
-        return LoadStringText(kCaptionLoggerOffsetsNote) + InBrackets(notes.loggerMeasurementText);
+        return LoadStringText(kCaptionLoggerOffsetsNote) + CaptionNoteInBrackets(notes.loggerMeasurementText);
     if (probes)
-        return LoadStringText(kCaptionProbeOffsetsNote) + InBrackets(notes.probeCalibrationText);
+        return LoadStringText(kCaptionProbeOffsetsNote) + CaptionNoteInBrackets(notes.probeCalibrationText);
     return {};
 }
 
