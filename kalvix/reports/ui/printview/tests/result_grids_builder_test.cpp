@@ -43,6 +43,19 @@ protected:
         set.AddAnalysis(&analysis);
         run->AddResultsSet(set);
     }
+    // A set of the analysis (with the display options it keeps) whose copy
+    // in the run takes the parameters; the copy's empty results to fill.
+    template <class TResults>
+    TResults* AddSetWithResults(CAnalysis& analysis, CAnalysisDisplayOptions* display, CAnalysisParameters* parameters)
+    {
+        analysis.SetDisplayOptions(display);
+        AddSet(analysis);
+        CAnalysis* copy = run->GetResultsSet(run->GetResultsSetCount() - 1)->GetAnalysis(0);
+        if (parameters != nullptr)
+            copy->SetParameters(parameters);
+        copy->CreateResults();
+        return dynamic_cast<TResults*>(copy->GetResults());
+    }
     // A builder that answers a small grid and counts its calls.
     ResultGridBuilder Counting(int& calls, bool newBand = false, int columns = 2)
     {
@@ -136,16 +149,12 @@ TEST_F(ResultGridsTest, TimeAtLevelGridShowsEachLevelsTimesAndMarksTheirLimits)
 {
     CTimeAtMeasurementAnalysis timeAt;
     auto* display = new CTimeAtMeasurementAnalysisDisplayOptions;
-    timeAt.SetDisplayOptions(display);
-    AddSet(timeAt);
-    CAnalysis* analysis = run->GetResultsSet(1)->GetAnalysis(0);
     auto* parameters = new CTimeAtMeasurementAnalysisParameters;
     parameters->AddLevel(150.0, 1, -1);
     parameters->AddLevel(50.0, 0, -1);
-    analysis->SetParameters(parameters);
-    analysis->CreateResults();
-    auto* results = dynamic_cast<CTimeAtMeasurementAnalysisResults*>(analysis->GetResults());
+    auto* results = AddSetWithResults<CTimeAtMeasurementAnalysisResults>(timeAt, display, parameters);
     ASSERT_NE(results, nullptr);
+    CAnalysis* analysis = run->GetResultsSet(1)->GetAnalysis(0);
     results->Reset(6, 2, 1);
     CTimeAtMeasurementResult long90;
     long90.SetValid(1);
@@ -198,11 +207,7 @@ TEST_F(ResultGridsTest, SlopeGridPerWindowWithItsLimitMarks)
 {
     CSlopeAnalysis slope;
     auto* display = new CSlopeAnalysisDisplayOptions;
-    slope.SetDisplayOptions(display);
-    AddSet(slope);
-    CAnalysis* analysis = run->GetResultsSet(1)->GetAnalysis(0);
-    analysis->CreateResults();
-    auto* results = dynamic_cast<CSlopeAnalysisResults*>(analysis->GetResults());
+    auto* results = AddSetWithResults<CSlopeAnalysisResults>(slope, display, nullptr);
     ASSERT_NE(results, nullptr);
     results->ResetTable(6, 2);
     CSlopeResult steep;
