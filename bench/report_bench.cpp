@@ -1,5 +1,5 @@
 // The report engine on a large run: 40 probes of 3,600 readings with a
-// maximum/minimum results set and a chart of 40 traces, written to PDF as
+// results set of maximum/minimum, time-at-level and slope and a chart of 40 traces, written to PDF as
 // the standard report, and a 20-page report of a long result grid planned,
 // drawn and written (at most 2 s, 150 ms a page), and the data listing whose
 // every-n-th setting gives 20 pages (the same limits); then a preview page turn,
@@ -14,6 +14,8 @@
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/controls/ui/report_grid.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/parameters/slope_analysis_parameters.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
@@ -49,6 +51,30 @@ double ReportBenchReading(int probe, int sample)
     return SampleOvenReading(probe % 6, sample * 1200 / kReportBenchSamples, 1200) - probe * 0.5;
 }
 
+// Plans the job's report on a PDF page of the size: its page count and
+// result grids.
+void PlanReportBenchJob(const SPrintJob& job, int width, int height, int* pages, int* grids)
+{
+    CPrintView view;
+    CPrintManager::SetUpView(view, job);
+    view.PreparePrinting();
+    SPrintPage page;
+    page.width = width;
+    page.height = height;
+    page.pdf = true;
+    view.BeginPrinting(page);
+    QImage scratch(64, 64, QImage::Format_RGB32);
+    QPainter painter(&scratch);
+    CDC dc(&painter);
+    view.PrintPage(dc, 1);
+    if (pages != nullptr)
+        *pages = view.GetPageCount();
+    if (grids != nullptr)
+        *grids = view.GetResultGridCount();
+    view.EndPrinting();
+    dc.Detach();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -65,9 +91,26 @@ int main(int argc, char** argv)
     maxMin.SetDisplayOptions(new CMaximumMinimumAnalysisDisplayOptions);
     maxMin.SetFlags(0x83);
     std::unique_ptr<CVekfile> run = MakeSampleRun(kReportBenchProbes, kReportBenchSamples, ReportBenchReading, true);
+    CTimeAtMeasurementAnalysis timeAt;
+    auto* timeAtDisplay = new CTimeAtMeasurementAnalysisDisplayOptions;
+    timeAt.SetDisplayOptions(timeAtDisplay);
+    auto* levels = new CTimeAtMeasurementAnalysisParameters;
+    levels->AddLevel(150.0, 1, -1);
+    levels->AddLevel(183.0, 1, -1);
+    levels->AddLevel(50.0, 0, -1);
+    timeAt.SetParameters(levels);
+    for (int level = 0; level < levels->GetLevelCount(); ++level) {
+        timeAtDisplay->AddShowTimeAboveBelow(1);
+        timeAtDisplay->AddShowTimeReached(1);
+    }
+    CSlopeAnalysis slope;
+    slope.SetDisplayOptions(new CSlopeAnalysisDisplayOptions);
+    slope.SetParameters(new CSlopeAnalysisParameters);
     CResultsSet set;
     set.SetName("Maximum and minimum");
     set.AddAnalysis(&maxMin);
+    set.AddAnalysis(&timeAt);
+    set.AddAnalysis(&slope);
     run->AddResultsSet(set);
     run->GetResultsSet(0)->SetVekfile(run.get());
     run->CalculateRun(true, false, 99);
@@ -96,14 +139,22 @@ int main(int argc, char** argv)
 
     bool ok = true;
     int pages = 0;
+    int grids = 0;
+    PlanReportBenchJob(job, 7016, 4961, nullptr, &grids);
+    ok &= grids == 3;   // maximum/minimum, time at level, slope
     const std::string standardPath = (folder / "standard.pdf").string();
     const bench::Timing standard =
         bench::Measure(repeat, [&] { pages = CPrintManager::PrintToPdf(job, standardPath); });
     ok &= pages >= 1;
-    ok &= bench::Report("report_standard_pdf", "probes=40 samples=3600 pages=" + std::to_string(pages), standard,
+    ok &= bench::Report("report_standard_pdf", "probes=40 samples=3600 grids=" + std::to_string(grids) + " pages=" + std::to_string(pages),
+                        standard,
                         2000.0);
 
-    // A long grid: 40 rows of values a page, twenty pages after page 1's graph.
+    // A long grid: 40 rows of values a page, twenty pages after page 1's graph,
+    // on its own (grids of other row counts sharing its band are a case of
+    // their own).
+    CScopedResultGridBuilder noTimeAtLevel(3, nullptr);
+    CScopedResultGridBuilder noSlope(5, nullptr);
     CScopedResultGridBuilder longGrid(2, [](const SResultGridContext& context, int, int, int) {
         constexpr int kRowsPerPage = 40;
         std::unique_ptr<CReportGrid> grid = MakeResultGrid(context, kRowsPerPage * (kReportBenchPages - 1), 8);
@@ -133,23 +184,7 @@ int main(int argc, char** argv)
     job.options->JobReportType = 2;
     job.options->ViewDataEveryN = 1;
     int pagesOfEveryReading = 0;
-    {
-        CPrintView view;
-        CPrintManager::SetUpView(view, job);
-        view.PreparePrinting();
-        SPrintPage page;
-        page.width = 4961;
-        page.height = 7016;
-        page.pdf = true;
-        view.BeginPrinting(page);
-        QImage scratch(64, 64, QImage::Format_RGB32);
-        QPainter painter(&scratch);
-        CDC dc(&painter);
-        view.PrintPage(dc, 1);
-        pagesOfEveryReading = view.GetPageCount();
-        view.EndPrinting();
-        dc.Detach();
-    }
+    PlanReportBenchJob(job, 4961, 7016, &pagesOfEveryReading, nullptr);
     const int everyN = std::max(1, (pagesOfEveryReading + kReportBenchPages - 1) / kReportBenchPages);
     const std::string dataPath = (folder / "data.pdf").string();
     const bench::Timing data = bench::Measure(repeat, [&] {

@@ -16,6 +16,7 @@
 #include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/run_corrections.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_class_specification.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
@@ -165,17 +166,7 @@ bool CAnalysisFurnaceSurveyGrid::FindProbeColumn(int probeNumber, int runIndex, 
 const CMeasurementCorrection* CAnalysisFurnaceSurveyGrid::GetRunCorrection(const CVekfile* run, int runIndex,
                                                                            int kind) const
 {
-    if (run == nullptr)
-        return nullptr;
-    const CVekfile* owner = nullptr;
-    if (run->IsMultiLoggerRun()) {
-        owner = runIndex < 0 ? run : run->GetOverlay(runIndex);
-        if (owner != nullptr && runIndex >= 0 && !owner->IsMultiLoggerRun())
-            owner = nullptr;
-    } else if (runIndex < 0) {
-        owner = run;
-    }
-    return owner != nullptr ? owner->GetCorrection(kind) : nullptr;
+    return FindRunCorrection(run, runIndex, kind);
 }
 
 void CAnalysisFurnaceSurveyGrid::BuildSurvey(CGXGrid* grid)

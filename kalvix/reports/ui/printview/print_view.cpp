@@ -172,6 +172,14 @@ bool CPrintView::BeginPrinting(const SPrintPage& page)
     m_monochrome = IsMonochromeJob(page.pdf, m_options->PrinterType, colourMeasure);
     ComputeMargins(page);
     m_printTime = FormatDateTimeNow();
+    m_captionNotes = SCaptionNotes{};
+    if (m_report.reportType == REPORT_FURNACE_SURVEY && m_run != nullptr) {
+        m_captionNotes.probeCalibrationCount = m_run->CountRunsWithCorrection(0, true, false, false);
+        m_captionNotes.loggerMeasurementCount = m_run->CountRunsWithCorrection(1, true, false, false);
+        m_captionNotes.probeCalibrationText = static_cast<const char*>(m_run->GetCorrectionsText(0, false));
+        m_captionNotes.loggerMeasurementText = static_cast<const char*>(m_run->GetCorrectionsText(1, false));
+        m_captionNotes.roundedNote = m_run->GetRoundValues() != 0;
+    }
     return true;
 }
 

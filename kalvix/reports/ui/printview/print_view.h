@@ -9,6 +9,7 @@
 #include "kalvix/reports/printview/report_resolution.h"
 #include "kalvix/reports/printview/results_pagination.h"
 #include "kalvix/reports/printview/printer_information.h"
+#include "kalvix/reports/printview/section_caption.h"
 #include "platform/afx/afxstring.h"
 #include "platform/afx/geometry.h"
 
@@ -21,6 +22,7 @@ class CDC;
 class CFont;
 class CGlobalOptions;
 class CGraph;
+class CMeasurementCorrection;
 class CPrintOptions;
 class CReportGrid;
 class CReportGridPages;
@@ -116,6 +118,9 @@ public:
     // The job ended at a page cap with sections left (PDF pages, view data).
     bool WasCutShort() const { return m_cutShort; }
     void SetCutShort() { m_cutShort = true; }
+    // The correction and rounding notes of the section captions (furnace
+    // survey reports only; all clear otherwise), set when printing begins.
+    const SCaptionNotes& GetCaptionNotes() const { return m_captionNotes; }
     // The chart could not be printed on some page (its message text).
     const std::string& GetGraphError() const { return m_graphError; }
 
@@ -132,6 +137,17 @@ public:
     int PercentOfPageWidth(double percent) const { return PercentOfLength(m_pageRect.Width(), percent); }
     int PercentOfPageHeight(double percent) const { return PercentOfLength(m_pageRect.Height(), percent); }
     CString FormatDateTimeNow() const;
+
+    // --- the run details block ---------------------------------------------------------
+    // The runs the block describes: the base run (unless hidden in its
+    // multi-logger set) and the set's visible members in overlay order, at
+    // most 8 (3 for the bake chart report, 1 for the F0 report).
+    static std::vector<const CVekfile*> GetRunDetailsRuns(const CVekfile* run, int reportType);
+    // A correction object of the run (which 0: probe calibration offsets, 1:
+    // logger measurement offsets; else none). For a multi-logger run an
+    // overlay index other than -1 picks that member of the set; any other
+    // run accepts only -1.
+    static const CMeasurementCorrection* GetRunCorrection(const CVekfile* run, int overlayIndex, int which);
 
 private:
 
@@ -160,10 +176,18 @@ private:
     void DrawTrendPageHeader(CDC& dc);
     void DrawPageFooter(CDC& dc, int page);
     void DrawPassFailIndicator(CDC& dc);
+    // A boxed caption: the text centred on one line, ruled above and below.
+    void DrawCaptionBand(CDC& dc, const CRect& rect, const CString& text);
+    // A section's caption; on furnace survey reports with the notes on how
+    // the readings were corrected under it. Nothing without a run.
+    void DrawSectionCaption(CDC& dc, const CRect& rect, const CString& text, CFont* font);
     // Draws (or only measures) the run details block; answers its bottom.
     int DrawRunDetails(CDC& dc, bool draw);
     int DrawLabelValueRow(CDC& dc, const CString& label, const CString& value, int x, int right, int labelWidth,
                           int lineHeight, int y, bool draw);
+    // Appends the rows of the run's two correction objects; answers the new y.
+    int DrawCorrectionDetails(CDC& dc, const CVekfile& run, int x, int right, int labelWidth, int lineHeight, int y,
+                              bool draw);
     void FitRunDetailsOnFirstPage(CDC& dc);
     // The data listing: every n-th reading of the run's probes, a page of
     // rows after another (print_view_data.cpp).
@@ -215,6 +239,7 @@ private:
     bool m_cutShort = false;
     bool m_prepared = false;
     CString m_printTime;
+    SCaptionNotes m_captionNotes;
     std::string m_graphError;
 
     std::unique_ptr<CFont> m_normalFont;

@@ -4,6 +4,7 @@
 #include "kalvix/reports/ui/printview/print_view.h"
 
 #include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/logger/measurement_correction.h"
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -11,6 +12,7 @@
 #include "kalvix/model/process/memo.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
+#include "kalvix/model/run/run_corrections.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/printview/graph_print_rules.h"
@@ -48,6 +50,18 @@ constexpr UINT kDetailsLoggerType = 710;
 constexpr UINT kDetailsLoggerSerial = 1028;
 constexpr UINT kDetailsPrinted = 2657;
 constexpr UINT kDetailsLoggerName = 61901;
+constexpr UINT kDetailsF0Title = 1806;
+constexpr UINT kDetailsSource = 2525;
+constexpr UINT kDetailsSourceFile = 1490;
+constexpr UINT kDetailsOverlay = 1264;
+constexpr UINT kDetailsPredictionOverlay = 467;
+constexpr UINT kDetailsSurveyOverlay = 33480;
+constexpr UINT kDetailsOperator = 2395;
+constexpr UINT kDetailsProbeCalibrationOffsets = 2392;
+constexpr UINT kDetailsLoggerMeasurementOffsets = 2422;
+constexpr UINT kDetailsUnnamedCorrection = 2504;
+constexpr int kRunDetailsMostRuns = 8;
+constexpr int kRunDetailsMostBakeChartRuns = 3;
 
 CString ReportText(UINT id)
 {
@@ -400,6 +414,74 @@ int CPrintView::DrawLabelValueRow(CDC& dc, const CString& label, const CString& 
     return y + std::max(height, lineHeight);
 }
 
+std::vector<const CVekfile*> CPrintView::GetRunDetailsRuns(const CVekfile* run, int reportType)
+{
+    std::vector<const CVekfile*> runs;
+    if (run == nullptr)
+        return runs;
+    const std::size_t most = reportType == REPORT_F0           ? 1
+                             : reportType == REPORT_BAKE_CHART ? kRunDetailsMostBakeChartRuns
+                                                               : kRunDetailsMostRuns;
+    if (!run->IsMultiLoggerRun() || run->IsBaseRunShown())
+        runs.push_back(run);
+    if (run->IsMultiLoggerRun())
+        for (int i = 0; i < run->GetOverlayCount() && runs.size() < most; ++i) {
+            const CVekfile* member = run->GetOverlay(i);
+            if (member != nullptr && member->IsMultiLoggerRun() && run->IsOverlayVisible(i))
+                runs.push_back(member);
+        }
+    if (runs.size() > most)
+        runs.resize(most);
+    return runs;
+}
+
+const CMeasurementCorrection* CPrintView::GetRunCorrection(const CVekfile* run, int overlayIndex, int which)
+{
+    return FindRunCorrection(run, overlayIndex, which);
+}
+
+int CPrintView::DrawCorrectionDetails(CDC& dc, const CVekfile& run, int x, int right, int labelWidth,
+                                      int lineHeight, int y, bool draw)
+{
+    for (int which = 0; which < 2; ++which) {
+        const CMeasurementCorrection* correction = FindRunCorrection(&run, -1, which);
+        if (correction == nullptr)
+            continue;
+        CString value = GetFileNameFromPath(correction->GetFilePath());
+        if (value.IsEmpty())
+            value = ReportText(kDetailsUnnamedCorrection);
+        for (int i = 0; i < correction->GetSourceNameCount(); ++i)
+            if (!correction->GetSourceName(i).IsEmpty())
+                value += ", " + correction->GetSourceName(i);
+        y = DrawLabelValueRow(dc,
+                              ReportText(which == 0 ? kDetailsProbeCalibrationOffsets
+                                                    : kDetailsLoggerMeasurementOffsets),
+                              value, x, right, labelWidth, lineHeight, y, draw);
+    }
+    return y;
+}
+
+void CPrintView::DrawCaptionBand(CDC& dc, const CRect& rect, const CString& text)
+{
+    DrawTextCell(dc, rect, text, m_textFont.get(), kCellFormat);
+    DrawRule(dc, rect.left, rect.top, rect.right, rect.top);
+    DrawRule(dc, rect.left, rect.bottom, rect.right, rect.bottom);
+}
+
+void CPrintView::DrawSectionCaption(CDC& dc, const CRect& rect, const CString& text, CFont* font)
+{
+    if (m_run == nullptr)
+        return;
+    const SSectionCaptionLayout layout = LayoutSectionCaption(rect, m_captionNotes);
+    DrawTextCell(dc, layout.caption, text, font, kCellFormat);
+    constexpr UINT noteFormat = DT_CENTER | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
+    if (!layout.correctionRect.IsRectEmpty())
+        DrawTextCell(dc, layout.correctionRect, CString(layout.correctionText.c_str()), m_smallFont.get(),
+                     noteFormat);
+    if (!layout.roundedRect.IsRectEmpty())
+        DrawTextCell(dc, layout.roundedRect, CString(layout.roundedText.c_str()), m_smallFont.get(), noteFormat);
+}
+
 int CPrintView::DrawRunDetails(CDC& dc, bool draw)
 {
     if (m_run == nullptr || m_runDetailsRect.IsRectEmpty())
@@ -411,8 +493,8 @@ int CPrintView::DrawRunDetails(CDC& dc, bool draw)
                       ? m_textFont.get()
                       : m_normalFont.get();
     if (draw)
-        DrawTextCell(dc, CRect(block.left, block.top, block.right, block.top + band), ReportText(kRunDetailsTitle),
-                     nullptr, kCellFormat);
+        DrawTextCell(dc, CRect(block.left, block.top, block.right, block.top + band),
+                     ReportText(type == REPORT_F0 ? kDetailsF0Title : kRunDetailsTitle), nullptr, kCellFormat);
     CFont* previous = dc.SelectObject(font);
     dc.SetBkMode(TRANSPARENT);
     TEXTMETRIC tm{};
@@ -422,33 +504,77 @@ int CPrintView::DrawRunDetails(CDC& dc, bool draw)
     const int x = block.left + c;
     const int W = static_cast<int>((block.Width() - 2 * c) * (type == REPORT_F0 ? 0.51 : 0.56));
     int y = block.top + band + L / 2;
-    auto row = [&](UINT label, const CString& value) {
-        y = DrawLabelValueRow(dc, ReportText(label), value, x, block.right, W, L, y, draw);
+    auto row = [&](const CString& label, const CString& value) {
+        y = DrawLabelValueRow(dc, label, value, x, block.right, W, L, y, draw);
     };
-    CString count;
-    count.Format("%d", m_run->GetProbeCount());
-    row(kDetailsProbeCount, count);
-    if (m_units != nullptr) {
-        const CMilliseconds interval = m_run->GetProbeSampleInterval(0);
-        row(kDetailsSampleInterval,
-            CString((m_units->FormatTime(interval) + " (" + m_units->GetTimeUnitText() + ")").c_str()));
-        const COleDateTime start = m_run->GetStartDateTime();
-        const bool startShown = start > COleDateTime(1977, 1, 1, 0, 0, 0);
-        row(kDetailsStarted, startShown ? CString((m_units->FormatDate(start) + " " +
-                                                   m_units->FormatClockTime(start, false))
-                                                      .c_str())
-                                        : CString());
+    row(ReportText(kDetailsSource),
+        CString(GetRunSourceText(m_run->GetSourceType(), m_run->GetRunType(), m_run->IsRealTime()).c_str()));
+    const int sourceFiles = m_run->GetSourceFileCount();
+    for (int i = 0; i < sourceFiles; ++i) {
+        CString number;
+        if (sourceFiles > 1)
+            number.Format("%d", i + 1);
+        CString label;
+        label.Format(ReportText(kDetailsSourceFile), static_cast<const char*>(number));
+        row(label, RemoveFileExtension(GetFileNameFromPath(m_run->GetSourceFileName(i))));
     }
-    if (m_run->GetLoggerType() != 13)
-        row(kDetailsLoggerType, CString(GetLoggerTypeName(m_run->GetLoggerType()).c_str()));
-    if (!m_run->GetLoggerName().IsEmpty())
-        row(kDetailsLoggerName, m_run->GetLoggerName());
-    const CString serial = m_run->GetLoggerSerialText();
-    if (!serial.IsEmpty())
-        row(kDetailsLoggerSerial, serial);
+    const bool multiLogger = m_run->IsMultiLoggerRun();
+    for (const CVekfile* listed : GetRunDetailsRuns(m_run, type)) {
+        CString count;
+        count.Format("%d", listed->GetProbeCount());
+        row(ReportText(kDetailsProbeCount), count);
+        if (m_units != nullptr) {
+            const CMilliseconds interval = listed->GetProbeSampleInterval(0);
+            row(ReportText(kDetailsSampleInterval),
+                CString((m_units->FormatTime(interval) + " (" + m_units->GetTimeUnitText() + ")").c_str()));
+            const COleDateTime start = listed->GetStartDateTime();
+            const bool startShown = start > COleDateTime(1977, 1, 1, 0, 0, 0);
+            row(ReportText(kDetailsStarted),
+                startShown ? CString((m_units->FormatDate(start) + " " + m_units->FormatClockTime(start, false))
+                                         .c_str())
+                           : CString());
+        }
+        if (listed->GetLoggerType() != 13)
+            row(ReportText(kDetailsLoggerType), CString(GetLoggerTypeName(listed->GetLoggerType()).c_str()));
+        if (!listed->GetLoggerName().IsEmpty())
+            row(ReportText(kDetailsLoggerName), listed->GetLoggerName());
+        const CString serial = listed->GetLoggerSerialText();
+        if (!serial.IsEmpty())
+            row(ReportText(kDetailsLoggerSerial), serial);
+        if (multiLogger)
+            y = DrawCorrectionDetails(dc, *listed, x, block.right, W, L, y, draw);
+    }
+    // Overlays that are not loggers of the set already listed.
+    const int overlays = m_run->GetOverlayCount();
+    const int loggerRuns = multiLogger ? m_run->CountMultiLoggerRuns(false) : 0;
+    const bool predictionLast =
+        m_run->GetSourceType() == 1 && (m_run->GetRunType() == 3 || m_run->GetRunType() == 11);
+    for (int i = 0; i < overlays; ++i) {
+        const CVekfile* overlay = m_run->GetOverlay(i);
+        if (overlay == nullptr || !m_run->IsOverlayVisible(i) || (multiLogger && overlay->IsMultiLoggerRun()))
+            continue;
+        CString label;
+        if (predictionLast && i == overlays - 1)
+            label = ReportText(kDetailsPredictionOverlay);
+        else if (overlay->GetRunType() == 4)
+            label = ReportText(kDetailsSurveyOverlay);
+        else
+            label.Format(ReportText(kDetailsOverlay), i + 1 - (loggerRuns > 0 ? loggerRuns - 1 : 0));
+        row(label, GetFileNameFromPath(overlay->GetFilename()));
+    }
+    row(ReportText(kDetailsOperator), m_run->GetOperatorName());
+    if (!multiLogger)
+        y = DrawCorrectionDetails(dc, *m_run, x, block.right, W, L, y, draw);
     CString printed = ReportText(kDetailsPrinted);
     printed.Replace(":", " ");
-    y = DrawLabelValueRow(dc, printed, m_printTime, x, block.right, W, L, y, draw);
+    row(printed, m_printTime);
+    // The run's warning, across the whole block after a blank line.
+    const std::string warning = GetRunWarningText(m_run->GetStatusWord(), 0);
+    if (!warning.empty()) {
+        y += L;
+        y = DrawLabelValueRow(dc, CString(warning.c_str()), CString(), x, block.right, block.Width() - 2 * c, L, y,
+                              draw);
+    }
     if (previous != nullptr)
         dc.SelectObject(previous);
     const int bottom = std::min(y + L - L / 2, static_cast<int>(m_contentRect.bottom));
@@ -458,6 +584,8 @@ int CPrintView::DrawRunDetails(CDC& dc, bool draw)
         DrawRule(dc, block.right, block.top, block.right, bottom);
         if (type != REPORT_BAKE_CHART && bottom < m_contentRect.bottom)
             DrawRule(dc, block.left, bottom, block.right, bottom);
+        if (type == REPORT_BASELINE_SURVEY)
+            DrawRule(dc, block.left, block.top, block.left, bottom);
     }
     return bottom;
 }

@@ -88,3 +88,7 @@ int FillProbeLabels(CReportGrid& grid, int firstRow, int column, const CVekfile&
 
 // The maximum and minimum of every probe per window.
 SResultGrid BuildMaximumMinimumGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);
+// Per level: how long each probe met it and when it first reached it.
+SResultGrid BuildTimeAtMeasurementGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);
+// Per window: the steepest rise and fall with their times, and the mean slope.
+SResultGrid BuildSlopeGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);

@@ -6,6 +6,7 @@
 #include "kalvix/reports/ui/printview/result_grids_builder.h"
 
 #include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/logger/measurement_correction.h"
 #include "kalvix/reports/printview/page_metrics.h"
 #include "kalvix/reports/printview/report_types.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -373,6 +374,137 @@ TEST_F(PrintFixture, PassFailLampsOfARunWithLimits)
     EXPECT_EQ(pixel(lamps.left), 0x00C800u);
     EXPECT_EQ(pixel(lamps.right), 0xFFFFFFu);
     EXPECT_EQ(pixel(lamps.middle), 0xFFFFFFu);
+}
+
+// A run of two probes to hang on the sample run as an overlay or a logger
+// of its multi-logger set.
+CVekfile* SmallRun(const char* fileName, bool multiLogger)
+{
+    CVekfile* small = MakeSampleRun(2, 60, [](int p, int i) { return 20.0 + p + i; }, false).release();
+    small->SetFilename(fileName);
+    small->m_bMultiLogger = multiLogger ? 1 : 0;
+    return small;
+}
+
+CMeasurementCorrection* CorrectionFile(const char* path)
+{
+    auto* correction = new CMeasurementCorrection;
+    correction->SetFilePath(path);
+    return correction;
+}
+
+int Occurrences(const std::string& text, const std::string& word)
+{
+    int n = 0;
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + word.size()))
+        ++n;
+    return n;
+}
+
+TEST_F(PrintFixture, RunDetailsListTheRunsOfAMultiLoggerSet)
+{
+    CVekfile base(0);
+    EXPECT_EQ(CPrintView::GetRunDetailsRuns(nullptr, REPORT_STANDARD).size(), 0u);
+    ASSERT_EQ(CPrintView::GetRunDetailsRuns(&base, REPORT_STANDARD).size(), 1u);
+
+    base.m_bMultiLogger = 1;
+    for (int i = 0; i < 10; ++i)
+        ASSERT_GE(base.AddOverlay(SmallRun("/runs/logger.vek", true)), 0);
+    base.SetOverlayVisible(9, 0);   // a hidden logger is left out, ...
+    struct SCase
+    {
+        int reportType;
+        std::size_t listed;
+    };
+    for (const SCase& c : {SCase{REPORT_STANDARD, 8}, SCase{REPORT_BAKE_CHART, 3}, SCase{REPORT_F0, 1}}) {
+        const auto runs = CPrintView::GetRunDetailsRuns(&base, c.reportType);
+        ASSERT_EQ(runs.size(), c.listed) << c.reportType;
+        EXPECT_EQ(runs.front(), &base);
+        for (std::size_t i = 1; i < runs.size(); ++i)
+            EXPECT_EQ(runs[i], base.GetOverlay(static_cast<int>(i) - 1)) << "in overlay order";
+    }
+    base.m_bShowBaseRun = 0;   // ... and so is a hidden base run
+    const auto runs = CPrintView::GetRunDetailsRuns(&base, REPORT_STANDARD);
+    ASSERT_EQ(runs.size(), 8u);
+    EXPECT_EQ(runs.front(), base.GetOverlay(0));
+}
+
+TEST_F(PrintFixture, RunCorrectionOfARunOrOfALoggerOfItsSet)
+{
+    CVekfile single(0);
+    single.SetMeasurementCorrection(CorrectionFile("/cal/probes.cor"), false);
+    single.SetLoggerMeasurementCorrection(CorrectionFile("/cal/logger.cor"), false);
+    CVekfile set(0);
+    set.m_bMultiLogger = 1;
+    CVekfile* ordinary = SmallRun("/runs/ordinary.vek", false);
+    ASSERT_EQ(set.AddOverlay(ordinary), 0);
+    ordinary->SetMeasurementCorrection(CorrectionFile("/cal/ordinary.cor"), false);
+    CVekfile* member = SmallRun("/runs/member.vek", true);
+    ASSERT_EQ(set.AddOverlay(member), 0);   // members go before the ordinary overlays
+    member->SetMeasurementCorrection(CorrectionFile("/cal/member.cor"), false);
+    struct SCase
+    {
+        const CVekfile* run;
+        int overlay;
+        int which;
+        const char* path;   // null: none
+    };
+    const SCase cases[] = {
+        {&single, -1, 0, "/cal/probes.cor"}, {&single, -1, 1, "/cal/logger.cor"}, {&single, -1, 2, nullptr},
+        {&single, 0, 0, nullptr},             // an overlay index only for a multi-logger run
+        {&set, 0, 0, "/cal/member.cor"},      {&set, 1, 0, nullptr},  // not of the set
+        {&set, 5, 0, nullptr},                {&set, -1, 0, nullptr}, {nullptr, -1, 0, nullptr},
+    };
+    for (const SCase& c : cases) {
+        const CMeasurementCorrection* found = CPrintView::GetRunCorrection(c.run, c.overlay, c.which);
+        if (c.path == nullptr)
+            EXPECT_EQ(found, nullptr) << c.overlay << " " << c.which;
+        else
+            ASSERT_NE(found, nullptr) << c.path;
+        if (c.path != nullptr && found != nullptr)
+            EXPECT_EQ(found->GetFilePath(), CString(c.path));
+    }
+}
+
+TEST_F(PrintFixture, RunDetailsNameSourcesOverlaysCorrectionsAndWarnings)
+{
+    run->AddSourceFile("/data/morning part.vek");
+    run->AddSourceFile("/data/second part.vek");
+    ASSERT_EQ(run->AddOverlay(SmallRun("/runs/Earlier Run.vek", false)), 0);
+    run->SetOperatorName("J. Smith");
+    run->SetMeasurementCorrection(CorrectionFile("/cal/Oven probes.cor"), false);
+    run->SetLoggerMeasurementCorrection(new CMeasurementCorrection, false);
+    run->SetStatusWord(0x1000);
+    const std::string path = PathIn("details.pdf");
+    ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
+    // (pdftotext writes "fi" and "ff" as ligatures: the texts looked for avoid them)
+    const std::string text = CommandOutput("pdftotext -layout '" + path + "' - 2>/dev/null");
+    for (const char* expected :
+         {"Source run 1", "morning part", "Source run 2", "second part", "Overlay 1", "Earlier Run.vek", "J. Smith",
+          "Probe calibration", "Oven probes.cor", "Logger measurement", "(unnamed)",
+          "Warning: the run may be incomplete."})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+    EXPECT_EQ(text.find("second part.vek"), std::string::npos) << "source files without extension";
+    EXPECT_EQ(Occurrences(text, "Number of probes"), 1);
+}
+
+TEST_F(PrintFixture, RunDetailsOfAMultiLoggerSetNumberTheOtherOverlaysAfterIt)
+{
+    run->m_bMultiLogger = 1;
+    ASSERT_EQ(run->AddOverlay(SmallRun("/runs/Plain Overlay.vek", false)), 0);
+    CVekfile* second = SmallRun("/runs/second logger.vek", true);
+    ASSERT_EQ(run->AddOverlay(second), 0);
+    second->SetMeasurementCorrection(CorrectionFile("/cal/Second logger.cor"), false);
+    ASSERT_EQ(run->AddOverlay(SmallRun("/runs/third logger.vek", true)), 1);   // after the other logger
+    const std::string path = PathIn("loggers.pdf");
+    ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
+    const std::string text = CommandOutput("pdftotext -layout '" + path + "' - 2>/dev/null");
+    EXPECT_EQ(Occurrences(text, "Number of probes"), 3) << "the base run and its two loggers";
+    EXPECT_NE(text.find("Second logger.cor"), std::string::npos) << "a logger's own correction";
+    EXPECT_NE(text.find("Overlay 1"), std::string::npos) << "counted after the loggers of the set";
+    EXPECT_EQ(text.find("Overlay 3"), std::string::npos);
+    EXPECT_NE(text.find("Plain Overlay.vek"), std::string::npos);
+    EXPECT_EQ(text.find("third logger.vek"), std::string::npos) << "a logger is no overlay row";
 }
 
 TEST_F(PrintFixture, TrendAnalysisWithoutRunPrintsTheTrendReport)

@@ -4,8 +4,11 @@
 
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/analysis/results/slope_analysis_results.h"
+#include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/reports/printview/report_types.h"
 
@@ -39,6 +42,19 @@ protected:
         set.SetCategory(category);
         set.AddAnalysis(&analysis);
         run->AddResultsSet(set);
+    }
+    // A set of the analysis (with the display options it keeps) whose copy
+    // in the run takes the parameters; the copy's empty results to fill.
+    template <class TResults>
+    TResults* AddSetWithResults(CAnalysis& analysis, CAnalysisDisplayOptions* display, CAnalysisParameters* parameters)
+    {
+        analysis.SetDisplayOptions(display);
+        AddSet(analysis);
+        CAnalysis* copy = run->GetResultsSet(run->GetResultsSetCount() - 1)->GetAnalysis(0);
+        if (parameters != nullptr)
+            copy->SetParameters(parameters);
+        copy->CreateResults();
+        return dynamic_cast<TResults*>(copy->GetResults());
     }
     // A builder that answers a small grid and counts its calls.
     ResultGridBuilder Counting(int& calls, bool newBand = false, int columns = 2)
@@ -122,6 +138,110 @@ TEST_F(ResultGridsTest, MaximumMinimumGridHidesOnlyWhatIsSwitchedOff)
     display->SetShowMinimum(0);
     display->SetShowTimeMinimumReached(0);
     EXPECT_TRUE(BuildResultGrids(context, true).empty()) << "a grid with nothing but probe labels is dropped";
+}
+
+bool IsAlarmMarked(CReportGrid& grid, int row, int column)
+{
+    return (grid.GetCell(row, column)->styleFlags & REPORT_STYLE_HIGHLIGHT_A) != 0;
+}
+
+TEST_F(ResultGridsTest, TimeAtLevelGridShowsEachLevelsTimesAndMarksTheirLimits)
+{
+    CTimeAtMeasurementAnalysis timeAt;
+    auto* display = new CTimeAtMeasurementAnalysisDisplayOptions;
+    auto* parameters = new CTimeAtMeasurementAnalysisParameters;
+    parameters->AddLevel(150.0, 1, -1);
+    parameters->AddLevel(50.0, 0, -1);
+    auto* results = AddSetWithResults<CTimeAtMeasurementAnalysisResults>(timeAt, display, parameters);
+    ASSERT_NE(results, nullptr);
+    CAnalysis* analysis = run->GetResultsSet(1)->GetAnalysis(0);
+    results->Reset(6, 2, 1);
+    CTimeAtMeasurementResult long90;
+    long90.SetValid(1);
+    long90.SetTime(CMilliseconds(90000));
+    long90.SetFirstTime(CMilliseconds(30000));
+    long90.AddAlarmFlags(CTimeAtMeasurementAnalysisResults::alarmAboveTooLong);
+    results->SetResult(0, 0, 0, long90);
+    CTimeAtMeasurementResult late = long90;
+    late.ClearAlarmFlags();
+    late.AddAlarmFlags(CTimeAtMeasurementAnalysisResults::alarmReachedTooLate);
+    results->SetResult(2, 0, 0, late);
+    for (int level = 0; level < 2; ++level) {
+        display->AddShowTimeAboveBelow(1);
+        display->AddShowTimeReached(level == 0 ? 1 : 0);   // level 2's time reached is switched off
+    }
+    CScopedResultGridBuilder noMaxMin(2, nullptr);
+
+    const std::vector<SResultGrid> grids = BuildResultGrids(context, true);
+    ASSERT_EQ(grids.size(), 1u);
+    CReportGrid& grid = *grids[0].grid;
+    ASSERT_EQ(grid.GetColumnCount(), 1 + 4);
+    const std::string degrees = units.FormatTemperature(150.0) + units.GetTemperatureUnitText();
+    EXPECT_EQ(grid.GetCell(2, 1)->text.Find(("above " + degrees).c_str()), 5) << grid.GetCell(2, 1)->text;
+    EXPECT_NE(grid.GetCell(2, 2)->text.Find(("reach " + degrees).c_str()), -1) << grid.GetCell(2, 2)->text;
+    EXPECT_NE(grid.GetCell(2, 3)->text.Find("below"), -1) << "level 2 is a below level";
+    EXPECT_EQ(grid.GetCell(3, 1)->text, CString(units.FormatTime(CMilliseconds(90000)).c_str()));
+    EXPECT_EQ(grid.GetCell(3, 2)->text, CString(units.FormatTime(CMilliseconds(30000)).c_str()));
+    EXPECT_TRUE(grid.GetCell(4, 1)->text.IsEmpty()) << "an invalid result leaves its cells empty";
+    struct SMark
+    {
+        int row;
+        int column;
+        bool marked;
+    };
+    for (const SMark& m : {SMark{3, 1, true}, SMark{3, 2, false}, SMark{5, 1, false}, SMark{5, 2, true}})
+        EXPECT_EQ(IsAlarmMarked(grid, m.row, m.column), m.marked) << m.row << "," << m.column;
+    EXPECT_TRUE(grid.IsColumnVisible(3));
+    EXPECT_FALSE(grid.IsColumnVisible(4));
+
+    for (int level = 0; level < 2; ++level) {
+        display->SetShowTimeAboveBelow(level, 0);
+        display->SetShowTimeReached(level, 0);
+    }
+    EXPECT_TRUE(BuildResultGrids(context, true).empty()) << "every level switched off";
+    analysis->SetParameters(new CTimeAtMeasurementAnalysisParameters);
+    EXPECT_TRUE(BuildResultGrids(context, true).empty()) << "no level, no grid";
+}
+
+TEST_F(ResultGridsTest, SlopeGridPerWindowWithItsLimitMarks)
+{
+    CSlopeAnalysis slope;
+    auto* display = new CSlopeAnalysisDisplayOptions;
+    auto* results = AddSetWithResults<CSlopeAnalysisResults>(slope, display, nullptr);
+    ASSERT_NE(results, nullptr);
+    results->ResetTable(6, 2);
+    CSlopeResult steep;
+    steep.SetValid(1);
+    steep.SetSteepestRise(0.002);   // per millisecond
+    steep.SetSteepestRiseTime(CMilliseconds(60000));
+    steep.SetSteepestFall(-0.001);
+    steep.SetSteepestFallTime(CMilliseconds(240000));
+    steep.SetOverallSlope(0.0005);
+    steep.AddAlarmFlags(CSlopeAnalysisResults::alarmRiseAbove | CSlopeAnalysisResults::alarmFallBefore);
+    results->SetSlopeResult(0, 1, steep);
+    CScopedResultGridBuilder noMaxMin(2, nullptr);
+
+    std::vector<SResultGrid> grids = BuildResultGrids(context, true);
+    ASSERT_EQ(grids.size(), 1u);
+    CReportGrid& grid = *grids[0].grid;
+    ASSERT_EQ(grid.GetColumnCount(), 1 + 2 * 5);
+    const int B = 6;   // the second window's first column
+    EXPECT_EQ(grid.GetCell(3, B)->text, CString(units.FormatSlope(0.002).c_str()));
+    EXPECT_EQ(grid.GetCell(3, B + 1)->text, CString(units.FormatTime(CMilliseconds(60000)).c_str()));
+    EXPECT_EQ(grid.GetCell(3, B + 2)->text, CString(units.FormatSlope(-0.001).c_str()));
+    EXPECT_EQ(grid.GetCell(3, B + 4)->text, CString(units.FormatSlope(0.0005).c_str()));
+    EXPECT_TRUE(grid.GetCell(3, 1)->text.IsEmpty()) << "the first window has no result";
+    const bool expected[] = {true, false, false, true, false};
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(IsAlarmMarked(grid, 3, B + k), expected[k]) << "column " << k;
+    EXPECT_NE(grid.GetCell(2, B + 4)->text.Find(units.GetSlopeUnitText().c_str()), -1) << grid.GetCell(2, B + 4)->text;
+
+    display->SetShowMeanSlope(0);
+    grids = BuildResultGrids(context, true);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_FALSE(grids[0].grid->IsColumnVisible(5));
+    EXPECT_FALSE(grids[0].grid->IsColumnVisible(10));
+    EXPECT_TRUE(grids[0].grid->IsColumnVisible(6));
 }
 
 TEST_F(ResultGridsTest, ProbeLabels)

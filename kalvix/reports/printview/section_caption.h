@@ -1,0 +1,31 @@
+// Where a section caption and its note line go: a caption alone fills its
+// rectangle; with a correction or rounding note the caption takes the upper
+// part and the notes share a line along the bottom.
+#pragma once
+
+#include "platform/afx/geometry.h"
+
+#include <string>
+
+// What the notes say about the printed run's readings.
+struct SCaptionNotes
+{
+    int probeCalibrationCount = 0;    // runs corrected by probe calibration offsets
+    int loggerMeasurementCount = 0;   // runs corrected by logger measurement offsets
+    std::string probeCalibrationText;     // which probes, for each kind
+    std::string loggerMeasurementText;
+    bool roundedNote = false;         // the corrected readings are rounded
+};
+
+struct SSectionCaptionLayout
+{
+    CRect caption;
+    CRect correctionRect;     // empty without a correction note
+    std::string correctionText;
+    CRect roundedRect;        // empty without a rounding note
+    std::string roundedText;
+};
+
+// The correction note of the counts (empty when neither kind applies).
+std::string FormatCorrectionNote(const SCaptionNotes& notes);
+SSectionCaptionLayout LayoutSectionCaption(const CRect& rect, const SCaptionNotes& notes);
