@@ -22,6 +22,7 @@
 #include "kalvix/logger/trigger_profile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/program_options.h"
+#include "kalvix/wizard/ui/wizard.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@
 #include <QApplication>
 #include <QPushButton>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -227,6 +229,53 @@ TEST_F(ResetPageOnPty, AType25LoggerGetsOneOrTenConditionsAndIntervalSets)
         EXPECT_EQ(manager.GetLogger()->GetCapabilities()->GetAttributes()->GetTriggerOptionA(), c.optionA);
         EXPECT_EQ(options.GetDisableOpenCircuitDetection(), c.openCircuitAfter);
     }
+}
+
+// A logger that reports type 0 is asked again; on the last attempt its
+// answer is taken as it stands.
+TEST_F(ResetPageOnPty, ALoggerOfType0IsAskedAgainAndTakenOnTheLastAttempt)
+{
+    struct Case {
+        const char* type;
+        int attempts;
+    };
+    const Case cases[] = {{"16", 1}, {"0", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        StartSimulator({"--persona", "vek21-16", "--logger-type", c.type});
+        CCommsManager manager(0, &host);
+        manager.ConfigurePort();
+        CResetLoggerProgressDlg page(nullptr, manager.GetCommsLink(), {.identifyOnly = true});
+        page.OnEnterPage(TRUE);
+        EXPECT_EQ(page.m_nResult, 1);
+        EXPECT_EQ(page.GetIdentifyAttempts(), c.attempts);
+        EXPECT_EQ(page.GetIdentifiedLoggerType(), std::atoi(c.type));
+    }
+}
+
+// A wizard that holds the page without showing it.
+class CResetHostWizard : public CWizard
+{
+public:
+    CResetHostWizard() : CWizard(0, nullptr, 2, -1) {}
+    int CreatePages() override { return 1; }
+    int DefineSequence() override { return 1; }
+};
+
+// Giving up in the panel cancels the wizard the page belongs to.
+TEST_F(ResetPageOnPty, GivingUpCancelsTheWizard)
+{
+    CCommsManager manager(0, &host);
+    manager.ConfigurePort();
+    CResetHostWizard wizard;
+    CResetLoggerProgressDlg page(&wizard, manager.GetCommsLink(), {.identifyOnly = true});
+    page.OnEnterPage(TRUE);
+    ASSERT_NE(page.GetRetryPanel(), nullptr);
+    ASSERT_NE(page.GetRetryPanel()->GetCancelButton(), nullptr);
+    page.GetRetryPanel()->GetCancelButton()->click();
+    for (int i = 0; i < 20 && wizard.GetEndCode() != IDCANCEL; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(wizard.GetEndCode(), IDCANCEL);
 }
 
 } // namespace
