@@ -320,11 +320,7 @@ void CResetLoggerProgressDlg::ShowFailure(const CString& text, int allLines)
 {
     if (m_pRetry == nullptr) {
         m_pRetry = new CRetryDlg(this, this);
-        m_pRetry->AddLine(0, 0, kResetPageRetryPicture);
-        const bool bluetooth = m_pComms->GetTransportType() == kResetPageBluetooth;
-        for (const UINT line : bluetooth ? std::vector<UINT>{126, 1962} : std::vector<UINT>{126, 127, 133})
-            m_pRetry->AddLine(line, 0);
-        m_pRetry->SetCompactLayout(TRUE);
+        m_pRetry->AddLoggerAdvice(kResetPageRetryPicture, m_pComms->GetTransportType() == kResetPageBluetooth);
         m_pRetry->SetShowCancel(1);
         // Again with the values the page was entered with.
         m_pRetry->SetRetryHandler([this] { CLoggerOperationPage::OnEnterPage(TRUE); });
