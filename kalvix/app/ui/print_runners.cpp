@@ -1,6 +1,7 @@
 #include "kalvix/app/ui/print_runners.h"
 
 #include "kalvix/app/command_requests.h"
+#include "kalvix/spc/simple_trend_analysis.h"
 #include "kalvix/app/ui/main_frame.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/graph/ui/views/graph_view.h"
@@ -8,7 +9,6 @@
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/ui/printview/print_manager.h"
 #include "kalvix/reports/ui/printview/print_to_pdf_dlg.h"
-#include "kalvix/spc/simple_trend_analysis.h"
 #include "kalvix/storage/path_functions.h"
 #include "platform/afx/datetime.h"
 #include "platform/afx/system_path.h"
