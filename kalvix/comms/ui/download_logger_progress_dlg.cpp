@@ -210,11 +210,7 @@ int CDownloadLoggerProgressDlg::RunOperation()
         // The failure's text, else that the logger did not answer.
         if (m_pRetry == nullptr) {
             m_pRetry = new CRetryDlg(this, this);
-            m_pRetry->AddLine(0, 0, kRetryPicture);
-            for (const UINT line : m_pComms->GetTransportType() == 1 ? std::vector<UINT>{126, 1962}
-                                                                     : std::vector<UINT>{126, 127, 133})
-                m_pRetry->AddLine(line, 0);
-            m_pRetry->SetCompactLayout(TRUE);
+            m_pRetry->AddLoggerAdvice(kRetryPicture, m_pComms->GetTransportType() == 1);
             // Again into the same run file.
             m_pRetry->SetRetryHandler([this] {
                 m_pRetry->ShowPrompt(0, 1);
@@ -328,12 +324,8 @@ BOOL CDownloadLoggerProgressDlg::OnInitDialog()
     SetProgress(0);
     m_pRetry = new CRetryDlg(this, this);
     // The picture line takes the failure; the advice follows it.
-    m_pRetry->AddLine(0, 0, kRetryPicture);
     CLogger* logger = Manager() != nullptr ? Manager()->GetLogger() : nullptr;
-    const bool bluetooth = logger != nullptr && logger->GetTransportType() == 1;
-    for (const UINT line : bluetooth ? std::vector<UINT>{126, 1962} : std::vector<UINT>{126, 127, 133})
-        m_pRetry->AddLine(line, 0);
-    m_pRetry->SetCompactLayout(TRUE);
+    m_pRetry->AddLoggerAdvice(kRetryPicture, logger != nullptr && logger->GetTransportType() == 1);
     m_pRetry->SetShowCancel(1);
     m_pRetry->resize(kRetryPanelWidth, kRetryPanelHeight);
     m_pRetry->RefreshLines();

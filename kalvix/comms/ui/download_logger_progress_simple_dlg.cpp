@@ -75,11 +75,7 @@ BOOL CDownloadLoggerProgressSimpleDlg::OnInitDialog()
         layout->addWidget(widget);
     connect(m_pCancel, &QPushButton::clicked, this, [this] { OnCancel(); });
     m_pRetry = new CRetryDlg(this, this);
-    m_pRetry->AddLine(0, 0, 178);
-    const bool bluetooth = m_pManager != nullptr && m_pManager->GetTransportType() == 1;
-    for (const UINT line : bluetooth ? std::vector<UINT>{126, 1962} : std::vector<UINT>{126, 127, 133})
-        m_pRetry->AddLine(line, 0);
-    m_pRetry->SetCompactLayout(TRUE);
+    m_pRetry->AddLoggerAdvice(178, m_pManager != nullptr && m_pManager->GetTransportType() == 1);
     m_pRetry->SetShowCancel(1);
     m_pRetry->hide();
     kalvix::ui::OnWindowMessage(this, WM_USER + kDumpStartOffset, [this](CWindowMessageEvent&) {

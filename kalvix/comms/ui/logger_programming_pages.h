@@ -13,6 +13,8 @@
 #include <vector>
 
 class CProcessFile;
+class CLogger;
+class CRetryDlg;
 class CResetParameters;
 class CVekfile;
 class ICommsLink;
@@ -74,6 +76,14 @@ private:
     bool m_bRunning = false;
 };
 
+// The logger programming page. Entered going forward it identifies the
+// logger (a fresh logger object, up to 2 attempts, 4 over Bluetooth, where
+// type 0 is accepted on the last one), refuses a type outside the
+// supported list when asked to, and then runs its road: the identify road
+// remembers the logger in the options; the program road programs the reset
+// parameters the logger object held when the page was entered, so that a
+// retry programs the same values. A failure shows the retry panel over the
+// page: Retry runs the page again, Cancel gives the wizard up.
 class CResetLoggerProgressDlg : public CLoggerOperationPage
 {
     Q_OBJECT
@@ -99,22 +109,63 @@ public:
                             int fourthFlag, int pictureId, QWidget* owner);
     ~CResetLoggerProgressDlg() override;
 
-    int RunOperation() override { return RunReset(); }
-    // Hands the reset parameters (the page's own when set, else the logger
-    // object's) to the logger and programs it.
+    // Going forward: the program road keeps the logger object's reset
+    // parameters first; then the page identifies the logger and runs.
+    int OnEnterPage(BOOL forward) override;
+    // While the page talks to the logger, Cancel stops the exchange and the
+    // wizard stays.
+    int CanCancel() override;
+    int RunOperation() override;
+    // The road itself, once the logger is identified: 1 when it finished.
     virtual int RunReset();
     // The parameters the reset programs: the page's own, made on first use
     // from the logger object's.
     CResetParameters* GetResetParameters();
 
+    void AddSupportedLoggerType(int type) { m_acceptedLoggerTypes.push_back(type); }
+    void ClearSupportedLoggerTypes() { m_acceptedLoggerTypes.clear(); }
+    CRetryDlg* GetRetryPanel() const { return m_pRetry; }
+    // The type the identification read (27 before).
+    int GetIdentifiedLoggerType() const { return m_nLoggerType; }
+    // The communications error the panel shows (-1 none).
+    int GetLastCommsError() const { return m_nLastError; }
+    // Identification attempts made by the last run.
+    int GetIdentifyAttempts() const { return m_nAttempts; }
+
     int m_bSecondFlag;
     int m_bThirdFlag;
     int m_bFourthFlag;
+    // The supported logger types, in their order; hosts may set their own.
     std::vector<int> m_acceptedLoggerTypes;
     // The wizard's choice on the battery page: 0 keeps the logger's own
     // mains rejection; null or non-zero programs the options' one.
     int* m_pChargeChoice = nullptr;
+    // The logger's first trigger option: read by the identify road,
+    // programmed by the program road (1 when null).
+    int* m_pTriggerOptionA = nullptr;
+    // Non-zero when the host programs another logger after this one.
+    int* m_pMoreLoggersFollow = nullptr;
+    // A wait between Bluetooth attempts (ms).
+    int m_nBluetoothRetryWaitMs = 5000;
     std::unique_ptr<CResetParameters> m_pResetParameters;
+
+private:
+    // The identification and the road; 1 when the road finished.
+    int RunPage();
+    int IdentifyLogger();
+    int CheckLoggerType();
+    int RunIdentifyRoad(CLogger* logger);
+    int RunProgramRoad(CLogger* logger);
+    void ShowFailure(const CString& text, int allLines);
+    void DetachFromLogger(bool abort);
+    void RecreateLogger(int transport, const CString& deviceName);
+
+    CRetryDlg* m_pRetry = nullptr;
+    int m_nHandler = -1;
+    int m_nLastError = -1;
+    int m_nLoggerType = 27;
+    int m_nAttempts = 0;
+    int m_bCancelRequested = 0;
 };
 
 class CProfileWizardProbeSelection : public CWizardDlgBase

@@ -77,6 +77,20 @@ void CRetryDlg::AddLine(const CString& text)
     m_pList->AddItem(item);
 }
 
+void CRetryDlg::AddLoggerAdvice(UINT pictureId, bool bluetooth)
+{
+    AddLine(0, 0, pictureId);
+    static constexpr UINT kBluetoothAdvice[] = {126, 1962};
+    static constexpr UINT kCableAdvice[] = {126, 127, 133};
+    if (bluetooth)
+        for (const UINT line : kBluetoothAdvice)
+            AddLine(line, 0);
+    else
+        for (const UINT line : kCableAdvice)
+            AddLine(line, 0);
+    SetCompactLayout(TRUE);
+}
+
 void CRetryDlg::AddLine(UINT stringId, COLORREF colour, UINT bitmapId)
 {
     auto* item = new SBulletPointItem;

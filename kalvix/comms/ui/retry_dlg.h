@@ -41,6 +41,10 @@ public:
     // A line of the string (when id is above 0) in the colour; with a
     // bitmap the line shows that picture before its text.
     void AddLine(UINT stringId, COLORREF colour, UINT bitmapId = 0);
+    // What a logger dialog's prompt starts with: the picture line that
+    // takes the failure, then the advice for the connection (Bluetooth:
+    // strings 126 and 1962; a cable: 126, 127 and 133), compactly laid out.
+    void AddLoggerAdvice(UINT pictureId, bool bluetooth);
     int GetLineCount() const;
     bool IsPictureLine(int index) const;
     void SetLineText(int index, const CString& text, COLORREF colour);

@@ -1,0 +1,282 @@
+// The logger programming page against the simulator program on a
+// pseudo-terminal: it identifies the logger on a fresh logger object,
+// refuses types outside its list, programs the values it was entered with
+// (also when Retry runs it again after a logger that did not answer) and
+// shapes a type-25 logger's triggers and interval sets.
+#include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/layer/logger_link.h"
+#include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/comms/tests/support/simulator_process.h"
+#include "kalvix/comms/transport/serial_port.h"
+#include "kalvix/comms/ui/logger_programming_pages.h"
+#include "kalvix/comms/ui/retry_dlg.h"
+#include "kalvix/foundation/code_texts.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/logger/logger_attributes.h"
+#include "kalvix/logger/logger_capabilities.h"
+#include "kalvix/logger/probe.h"
+#include "kalvix/logger/probe_profile.h"
+#include "kalvix/logger/reset_parameters.h"
+#include "kalvix/logger/sample_profile.h"
+#include "kalvix/logger/trigger_profile.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/options/program_options.h"
+#include "kalvix/wizard/ui/wizard.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace reset_page_pty_test {
+namespace {
+
+constexpr int kResetTestPort = 63;
+
+// What a reset screen leaves for an 8-probe logger: `sets` interval sets,
+// set i at (i + 1) seconds on every probe, and one event whose conditions
+// are of the types given.
+CResetParameters ProgrammableParameters(int sets, const std::vector<int>& conditions)
+{
+    CResetParameters parameters;
+    CSampleProfile samples;
+    for (int i = 0; i < sets; ++i) {
+        CProbeSampleIntervals list;
+        for (int probe = 0; probe < 8; ++probe)
+            list.AddInterval(CSampleInterval(CMilliseconds(1000 * (i + 1)), 0, CMilliseconds()));
+        samples.AddProbeSampleIntervals(list);
+    }
+    samples.m_nGroupSetting = 1;
+    parameters.SetSampleProfile(samples);
+    CProbeProfile probes;
+    for (int probe = 0; probe < 8; ++probe) {
+        CProbe entry;
+        entry.SetIntervalMask(1);
+        probes.AddProbe(entry);
+    }
+    parameters.SetProbeProfile(probes);
+    CTriggerDefinitions event;
+    for (int type : conditions) {
+        CTriggerQuantity condition;
+        condition.SetTriggerType(type);
+        event.AddTriggerQuantity(condition);
+    }
+    CTriggerProfile triggers;
+    triggers.AddTriggerDefinitions(event);
+    parameters.SetTriggerProfile(triggers);
+    return parameters;
+}
+
+class ResetPageOnPty : public ::testing::Test
+{
+protected:
+    ResetPageOnPty() : scope(&options)
+    {
+        kalvix::ui::test::App();
+        services.options = &options;
+        host.settings.port = kResetTestPort;
+        host.settings.binary = 0;
+        host.settings.lookForVek21First = 1;
+    }
+    ~ResetPageOnPty() override { SetSerialDevicePath(kResetTestPort, ""); }
+
+    void StartSimulator(std::vector<std::string> args)
+    {
+        args.insert(args.end(), {"--log", log.path});
+        simulator = std::make_unique<SimulatorProcess>(args);
+        ASSERT_FALSE(simulator->SlavePath().empty());
+        SetSerialDevicePath(kResetTestPort, simulator->SlavePath());
+    }
+    // Whether the simulator was sent the command, as its log names it.
+    bool Received(const std::string& command) const
+    {
+        for (const std::string& line : log.Lines())
+            if (line.find(command) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    CGlobalOptions options;
+    CScopedProgramOptions scope;
+    CFakeAppServices services;
+    CFakeCommsHost host;
+    SSimulatorLog log;
+    std::unique_ptr<SimulatorProcess> simulator;
+};
+
+TEST_F(ResetPageOnPty, RetryAfterASilentLoggerProgramsTheValuesKeptOnEntry)
+{
+    // Nothing on the port at first.
+    CCommsManager manager(0, &host);
+    manager.ConfigurePort();
+    const CResetParameters entered = ProgrammableParameters(1, {4});
+    *manager.GetLogger()->GetResetParameters() = entered;
+    CResetLoggerProgressDlg page(nullptr, manager.GetCommsLink(), {});
+    page.resize(400, 300);
+    page.OnEnterPage(TRUE);
+    EXPECT_EQ(page.m_nResult, 0);
+    EXPECT_EQ(page.GetIdentifyAttempts(), 2) << "a cable logger is asked twice";
+    CRetryDlg* panel = page.GetRetryPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->isHidden());
+    EXPECT_EQ(panel->GetLineText(0), CString(GetCommsErrorText(1).c_str()));
+    EXPECT_TRUE(panel->IsLineShown(1)) << "with the advice";
+    EXPECT_EQ(panel->geometry(), page.rect());
+
+    StartSimulator({"--persona", "vek21-16"});
+    panel->GetRetryButton()->click();
+    for (int i = 0; i < 200 && page.m_nResult != 1; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(page.m_nResult, 1);
+    EXPECT_TRUE(panel->isHidden());
+    EXPECT_EQ(page.GetIdentifiedLoggerType(), 16);
+    EXPECT_TRUE(Received("MODE"));
+    // The logger object was made afresh for the attempts; what it programmed
+    // is what it held when the page was entered.
+    const CSampleProfile* programmed = manager.GetLogger()->GetResetParameters()->GetSampleProfile();
+    ASSERT_EQ(programmed->GetCount(), 1);
+    EXPECT_TRUE(*programmed == *entered.GetSampleProfile());
+}
+
+TEST_F(ResetPageOnPty, TheIdentifyRoadRemembersTheLoggerOrRefusesItsType)
+{
+    StartSimulator({"--persona", "vek21-16"});
+    struct Case {
+        const char* name;
+        std::vector<int> supported;  // empty: the page's own list
+        int result;
+    };
+    const Case cases[] = {{"own list", {}, 1}, {"host's list without 16", {18, 24}, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        options.SetLastLoggerType(25);
+        CCommsManager manager(0, &host);
+        manager.ConfigurePort();
+        CResetLoggerProgressDlg page(nullptr, manager.GetCommsLink(), {.identifyOnly = true, .checkLoggerType = true});
+        if (!c.supported.empty()) {
+            page.ClearSupportedLoggerTypes();
+            for (int type : c.supported)
+                page.AddSupportedLoggerType(type);
+        }
+        page.OnEnterPage(TRUE);
+        EXPECT_EQ(page.m_nResult, c.result);
+        EXPECT_EQ(page.GetIdentifiedLoggerType(), 16);
+        if (c.result == 1) {
+            EXPECT_EQ(page.GetRetryPanel(), nullptr);
+            EXPECT_EQ(options.GetLastLoggerType(), 16);
+            EXPECT_EQ(options.GetDefaultNumberOfProbes(), 8);
+        } else {
+            CRetryDlg* panel = page.GetRetryPanel();
+            ASSERT_NE(panel, nullptr);
+            const CString refusal = panel->GetLineText(0);
+            EXPECT_NE(refusal.Find(CString(GetLoggerTypeName(16).c_str())), -1) << refusal.GetString();
+            EXPECT_EQ(refusal.Find("%s"), -1);
+            EXPECT_FALSE(panel->IsLineShown(1)) << "a refusal has no advice";
+            EXPECT_EQ(options.GetLastLoggerType(), 25) << "a refused logger is not remembered";
+        }
+        EXPECT_FALSE(Received("MODE")) << "identifying programs nothing";
+    }
+}
+
+// A type-25 logger keeps one trigger condition and one interval set, or ten
+// identical ones when its first trigger option is off; open-circuit
+// detection is switched off for one programming only, unless another
+// logger of the series follows.
+TEST_F(ResetPageOnPty, AType25LoggerGetsOneOrTenConditionsAndIntervalSets)
+{
+    StartSimulator({"--persona", "vek21-16", "--logger-type", "25"});
+    struct Case {
+        const char* name;
+        int optionA;
+        int moreFollow;
+        int copies;
+        int openCircuitAfter;
+    };
+    const Case cases[] = {{"option A off", 0, 0, 10, 0}, {"option A on, another logger follows", 1, 1, 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        options.SetDisableOpenCircuitDetection(1);
+        CCommsManager manager(0, &host);
+        manager.ConfigurePort();
+        *manager.GetLogger()->GetResetParameters() = ProgrammableParameters(3, {4, 5, 5});
+        CResetLoggerProgressDlg page(nullptr, manager.GetCommsLink(), {});
+        int optionA = c.optionA;
+        int moreFollow = c.moreFollow;
+        page.m_pTriggerOptionA = &optionA;
+        page.m_pMoreLoggersFollow = &moreFollow;
+        page.OnEnterPage(TRUE);
+        ASSERT_EQ(page.m_nResult, 1);
+        EXPECT_EQ(page.GetIdentifiedLoggerType(), 25);
+
+        const CResetParameters* programmed = manager.GetLogger()->GetResetParameters();
+        const CTriggerDefinitions* first = programmed->GetTriggerProfile()->GetTriggerDefinitions(0);
+        ASSERT_NE(first, nullptr);
+        ASSERT_EQ(first->GetCount(), c.copies);
+        const CSampleProfile* samples = programmed->GetSampleProfile();
+        ASSERT_EQ(samples->GetCount(), c.copies);
+        for (int i = 0; i < c.copies; ++i) {
+            EXPECT_EQ(first->GetTriggerQuantity(i)->GetTriggerType(), 4) << i;
+            EXPECT_EQ(samples->GetProbeSampleIntervals(i)->GetInterval(0)->GetInterval().GetMilliseconds(), 1000)
+                << i;
+        }
+        EXPECT_EQ(manager.GetLogger()->GetCapabilities()->GetAttributes()->GetTriggerOptionA(), c.optionA);
+        EXPECT_EQ(options.GetDisableOpenCircuitDetection(), c.openCircuitAfter);
+    }
+}
+
+// A logger that reports type 0 is asked again; on the last attempt its
+// answer is taken as it stands.
+TEST_F(ResetPageOnPty, ALoggerOfType0IsAskedAgainAndTakenOnTheLastAttempt)
+{
+    struct Case {
+        const char* type;
+        int attempts;
+    };
+    const Case cases[] = {{"16", 1}, {"0", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        StartSimulator({"--persona", "vek21-16", "--logger-type", c.type});
+        CCommsManager manager(0, &host);
+        manager.ConfigurePort();
+        CResetLoggerProgressDlg page(nullptr, manager.GetCommsLink(), {.identifyOnly = true});
+        page.OnEnterPage(TRUE);
+        EXPECT_EQ(page.m_nResult, 1);
+        EXPECT_EQ(page.GetIdentifyAttempts(), c.attempts);
+        EXPECT_EQ(page.GetIdentifiedLoggerType(), std::atoi(c.type));
+    }
+}
+
+// A wizard that holds the page without showing it.
+class CResetHostWizard : public CWizard
+{
+public:
+    CResetHostWizard() : CWizard(0, nullptr, 2, -1) {}
+    int CreatePages() override { return 1; }
+    int DefineSequence() override { return 1; }
+};
+
+// Giving up in the panel cancels the wizard the page belongs to.
+TEST_F(ResetPageOnPty, GivingUpCancelsTheWizard)
+{
+    CCommsManager manager(0, &host);
+    manager.ConfigurePort();
+    CResetHostWizard wizard;
+    CResetLoggerProgressDlg page(&wizard, manager.GetCommsLink(), {.identifyOnly = true});
+    page.OnEnterPage(TRUE);
+    ASSERT_NE(page.GetRetryPanel(), nullptr);
+    ASSERT_NE(page.GetRetryPanel()->GetCancelButton(), nullptr);
+    page.GetRetryPanel()->GetCancelButton()->click();
+    for (int i = 0; i < 20 && wizard.GetEndCode() != IDCANCEL; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(wizard.GetEndCode(), IDCANCEL);
+}
+
+} // namespace
+} // namespace reset_page_pty_test
