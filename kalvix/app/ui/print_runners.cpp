@@ -1,7 +1,6 @@
 #include "kalvix/app/ui/print_runners.h"
 
 #include "kalvix/app/command_requests.h"
-#include "kalvix/spc/simple_trend_analysis.h"
 #include "kalvix/app/ui/main_frame.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/graph/ui/views/graph_view.h"
