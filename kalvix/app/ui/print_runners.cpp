@@ -8,6 +8,7 @@
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/ui/printview/print_manager.h"
 #include "kalvix/reports/ui/printview/print_to_pdf_dlg.h"
+#include "kalvix/spc/simple_trend_analysis.h"
 #include "kalvix/storage/path_functions.h"
 #include "platform/afx/datetime.h"
 #include "platform/afx/system_path.h"
