@@ -3,6 +3,7 @@
 #include "kalvix/controls/ui/resizing_property_sheet.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/graph/graph_options.h"
+#include "kalvix/graph/ui/options/graph_options_axes.h"
 #include "kalvix/graph/ui/options/graph_options_profile.h"
 #include "kalvix/options/global_options.h"
 
@@ -44,7 +45,6 @@ CGraphOptionsDlg::~CGraphOptionsDlg() = default;
 
 int CGraphOptionsDlg::DoModal(QWidget* parent, int page, const CZoom* zoom, int mode3D, int autoClose)
 {
-    (void)mode3D;
     CGlobalOptions* options = GraphSheetOptions(m_pOptions);
     if (options == nullptr || !m_isFeatureShown)
         return IDCANCEL;
@@ -53,19 +53,51 @@ int CGraphOptionsDlg::DoModal(QWidget* parent, int page, const CZoom* zoom, int 
                                  options);
     if (zoom != nullptr)
         Zoom = *zoom;
+    CGraphOptions& graph = options->GetGraphOptions();
+    CGraphOptionsAxes axes(mode3D);
+    axes.SetZoom(Zoom);
+    axes.SetTelemetryViewPeriod(graph.TelemetryViewPeriod);
+    axes.TelemetryCenterInYAxis = graph.TelemetryCenterInYAxis;
+    axes.SetTelemetryYAxisRange(graph.TelemetryYAxisRange);
+    axes.OpenedRightAxisType = RightAxisType;
+    axes.RightAxisType = RightAxisType;
+    axes.RangeSensorType = RangeSensorType;
+    axes.SetRightAxisRange(RangeMin, RangeMax);
+    axes.SpecifyYAxisTickInterval = graph.SpecifyYAxisTickInterval;
+    axes.YAxisMajorTickInterval = graph.YAxisMajorTickInterval;
+    axes.YAxisMinorTickInterval = graph.YAxisMinorTickInterval;
+    axes.SpecifyXAxisTickInterval = graph.SpecifyXAxisTickInterval;
+    axes.SetXAxisMajorTickInterval(graph.XAxisMajorTickInterval);
+    axes.SetXAxisMinorTickInterval(graph.XAxisMinorTickInterval);
 
     std::unique_ptr<CResizingPropertySheet> sheet = MakeGraphSheet(m_makeSheet, parent, page, autoClose);
     if (sheet == nullptr)
         return IDCANCEL;
     sheet->AddPage(&profile);
+    sheet->AddPage(&axes);
     const int result = static_cast<int>(sheet->DoModal());
     sheet.reset();
     if (result != IDOK)
         return result;
-    // The pages wrote their own settings on OK; the run's right-axis type
-    // becomes the one charts start from.
-    options->GetGraphOptions().RightAxisSensorType = RightAxisType;
+    // The other pages wrote their own settings on OK; the axes page's go in
+    // here, whether it was visited or not.
+    graph.TelemetryViewPeriod = axes.GetTelemetryViewPeriod();
+    graph.TelemetryYAxisRange = axes.GetTelemetryYAxisRange();
+    graph.TelemetryCenterInYAxis = axes.TelemetryCenterInYAxis;
+    graph.RightAxisSensorType = axes.RightAxisType;
+    graph.SpecifyYAxisTickInterval = axes.SpecifyYAxisTickInterval;
+    graph.YAxisMajorTickInterval = axes.YAxisMajorTickInterval;
+    graph.YAxisMinorTickInterval = axes.YAxisMinorTickInterval;
+    graph.SpecifyXAxisTickInterval = axes.SpecifyXAxisTickInterval;
+    graph.XAxisMajorTickInterval = axes.GetXAxisMajorTickInterval();
+    graph.XAxisMinorTickInterval = axes.GetXAxisMinorTickInterval();
     options->Save();
+    axes.GetZoom(Zoom);
+    ZoomChanged = axes.ZoomChanged;
+    TelemetryChanged = axes.TelemetryChanged;
+    RightAxisRangeChanged = axes.RightAxisRangeChanged;
+    RangeSensorType = axes.RangeSensorType;
+    axes.GetRightAxisRange(RangeMin, RangeMax);
     return result;
 }
 

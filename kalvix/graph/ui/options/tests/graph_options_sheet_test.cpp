@@ -8,15 +8,19 @@
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/graph_options.h"
+#include "kalvix/foundation/ui/units_exchange.h"
+#include "kalvix/graph/ui/options/graph_options_axes.h"
 #include "kalvix/graph/ui/options/graph_options_dlg.h"
 #include "kalvix/graph/ui/options/graph_options_profile.h"
 #include "kalvix/options/global_options.h"
 #include "grid/grid.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <QCheckBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -34,7 +38,9 @@ protected:
     {
         kalvix::ui::test::App();
         MakeOptions(kFamilyReflow);
+        CUnitsExchange::SetFormatter(&formatter);
     }
+    void TearDown() override { CUnitsExchange::SetFormatter(nullptr); }
     void MakeOptions(int family)
     {
         options = std::make_unique<CGlobalOptions>(family);
@@ -352,6 +358,178 @@ TEST_F(GraphOptionsSheetTest, TheTrendPageIsTheProbeGridWithSymbols)
         sheet.show();
         EXPECT_FALSE(page.GetDlgItem(IDC_GOP_EXCLUDE_DISABLED)->isVisibleTo(&page));
     }, false);
+}
+
+// The axes page in the sheet: the body types into its fields, then OK;
+// the messages shown on the way and whether the sheet ended with OK.
+struct SAxesRun
+{
+    int result = 0;
+    bool refused = false;
+    std::vector<UINT> messages;
+    CGraphOptionsDlg* dialog = nullptr;
+};
+
+class GraphOptionsAxesTest : public GraphOptionsSheetTest
+{
+protected:
+    SAxesRun RunAxes(const std::function<void(CGraphOptionsAxes&)>& body, int mode3D = 0)
+    {
+        SAxesRun run;
+        kalvix::ui::CScopedMessageBoxHandler boxes([&](const kalvix::ui::SMessageBoxRequest& request) {
+            run.messages.push_back(request.helpId);
+            return IDOK;
+        });
+        CGraphOptionsDlg dialog(options.get(), [](int) { return true; });
+        dialog.RightAxisType = 5;
+        CZoom zoom;
+        zoom.SetStartTime(CMilliseconds(60000));
+        zoom.SetEndTime(CMilliseconds(600000));
+        zoom.SetLowValue(20);
+        zoom.SetHighValue(250);
+        kalvix::ui::CScopedModalLoopHandler handler([&](QDialog& shown) {
+            auto& sheet = dynamic_cast<CPropertySheet&>(shown);
+            auto* axes = dynamic_cast<CGraphOptionsAxes*>(sheet.GetActivePage());
+            EXPECT_NE(axes, nullptr);
+            if (axes != nullptr && body)
+                body(*axes);
+            sheet.PressButton(PSBTN_OK);
+            if (sheet.GetEndCode() == 0) {
+                // Refused: the page keeps the sheet open.
+                run.refused = true;
+                sheet.PressButton(PSBTN_CANCEL);
+            }
+            return sheet.GetEndCode();
+        });
+        run.result = dialog.DoModal(nullptr, 1, &zoom, mode3D, 0);
+        lastZoom = dialog.Zoom;
+        lastZoomChanged = dialog.ZoomChanged;
+        return run;
+    }
+    void Type(CGraphOptionsAxes& page, int id, const std::string& text)
+    {
+        page.GetDlgItemAs<QLineEdit>(id)->setText(QString::fromStdString(text));
+    }
+    std::string Time(std::int64_t ms) const { return formatter.FormatTime(CMilliseconds(ms)); }
+    static void Tick(CGraphOptionsAxes& page, int id)
+    {
+        page.GetDlgItemAs<QCheckBox>(id)->setChecked(true);
+    }
+
+    CZoom lastZoom;
+    int lastZoomChanged = 0;
+};
+
+// The zoom: ends typed the wrong way round are put in order, equal times
+// give one second, equal temperatures ten degrees; in 3-D mode the zoom
+// stays as it was whatever the fields hold.
+TEST_F(GraphOptionsAxesTest, TheZoomIsPutInOrder)
+{
+    struct Case
+    {
+        const char* name;
+        std::int64_t start, end;
+        const char* low;
+        const char* high;
+        int mode3D;
+        std::int64_t expectedStart, expectedEnd;
+        double expectedLow, expectedHigh;
+    };
+    const Case cases[] = {
+        {"swapped", 600000, 300000, "30", "200", 0, 300000, 600000, 30, 200},
+        {"equal times", 120000, 120000, "200", "30", 0, 120000, 121000, 30, 200},
+        {"equal temperatures", 0, 60000, "100", "100", 0, 0, 60000, 100, 110},
+        {"3-D", 600000, 300000, "30", "200", 1, 60000, 600000, 20, 250},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SAxesRun run = RunAxes([&](CGraphOptionsAxes& page) {
+            Type(page, IDC_GOA_ZOOM_START, Time(c.start));
+            Type(page, IDC_GOA_ZOOM_END, Time(c.end));
+            Type(page, IDC_GOA_ZOOM_LOW, c.low);
+            Type(page, IDC_GOA_ZOOM_HIGH, c.high);
+        }, c.mode3D);
+        EXPECT_EQ(run.result, IDOK);
+        EXPECT_EQ(lastZoom.GetStartTime().GetMilliseconds(), c.expectedStart);
+        EXPECT_EQ(lastZoom.GetEndTime().GetMilliseconds(), c.expectedEnd);
+        EXPECT_DOUBLE_EQ(lastZoom.GetLowValue(), c.expectedLow);
+        EXPECT_DOUBLE_EQ(lastZoom.GetHighValue(), c.expectedHigh);
+    }
+}
+
+// The intervals and the live window, in Celsius and Fahrenheit: what is
+// stored after OK, and what is refused with which message (the sheet then
+// stays open and the options keep their values).
+TEST_F(GraphOptionsAxesTest, IntervalsAndTheLiveWindowAreCheckedAndStored)
+{
+    struct Case
+    {
+        const char* name;
+        int unit;          // the display unit: 0 Celsius, 1 Fahrenheit
+        int field;         // the field typed into
+        std::string text;
+        bool accepted;
+        UINT message;      // the help id of the message shown when refused (none for an unreadable text)
+    };
+    const Case cases[] = {
+        {"time minor above major", 0, IDC_GOA_TIME_MINOR, Time(120000), false, 33112},
+        {"time major 0", 0, IDC_GOA_TIME_MAJOR, Time(0), false, 33112},
+        {"2 F major", 1, IDC_GOA_TEMPERATURE_MAJOR, "2", true, 0},
+        {"0.5 F major", 1, IDC_GOA_TEMPERATURE_MAJOR, "0.5", false, 33113},
+        {"minor under 0.1 C", 0, IDC_GOA_TEMPERATURE_MINOR, "0.05", false, 33113},
+        {"unreadable minor", 0, IDC_GOA_TEMPERATURE_MINOR, "abc", false, 0},
+        {"half-second live period", 0, IDC_GOA_LIVE_PERIOD, "0", true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        formatter.SetTemperatureUnit(c.unit);
+        const double majorBefore = Graph().YAxisMajorTickInterval;
+        const SAxesRun run = RunAxes([&](CGraphOptionsAxes& page) {
+            Tick(page, IDC_GOA_TIME_TICKS);
+            Tick(page, IDC_GOA_TEMPERATURE_TICKS);
+            Type(page, IDC_GOA_TIME_MAJOR, Time(60000));
+            Type(page, IDC_GOA_TIME_MINOR, Time(10000));
+            Type(page, IDC_GOA_TEMPERATURE_MAJOR, c.unit ? "18" : "10");
+            Type(page, IDC_GOA_TEMPERATURE_MINOR, "1");
+            Type(page, c.field, c.text);
+        });
+        EXPECT_EQ(run.result, c.accepted ? IDOK : IDCANCEL);
+        EXPECT_EQ(run.refused, !c.accepted);
+        if (!c.accepted) {
+            ASSERT_FALSE(run.messages.empty());
+            EXPECT_EQ(run.messages, std::vector<UINT>{c.message});
+            EXPECT_DOUBLE_EQ(Graph().YAxisMajorTickInterval, majorBefore);
+            continue;
+        }
+        EXPECT_TRUE(run.messages.empty());
+        EXPECT_EQ(Graph().SpecifyYAxisTickInterval, 1);
+        EXPECT_EQ(Graph().SpecifyXAxisTickInterval, 1);
+        if (c.field == IDC_GOA_TEMPERATURE_MAJOR)
+            EXPECT_NEAR(Graph().YAxisMajorTickInterval, 10.0 / 9.0, 1e-9);
+        if (c.field == IDC_GOA_LIVE_PERIOD)
+            EXPECT_EQ(Graph().TelemetryViewPeriod.GetMilliseconds(), 1000);
+    }
+    formatter.SetTemperatureUnit(0);
+}
+
+// OK without visiting the axes page still writes the right-axis type and
+// the unchanged intervals and live settings, and saves them.
+TEST_F(GraphOptionsAxesTest, OkWithoutVisitingTheAxesPageWritesItsSettings)
+{
+    Graph().TelemetryViewPeriod = CMilliseconds(240000);
+    Graph().XAxisMajorTickInterval = CMilliseconds(120000);
+    Graph().YAxisMinorTickInterval = 2.5;
+    rightAxisType = 6;
+    RunSheet({}, true);
+    EXPECT_EQ(lastResult, IDOK);
+    CGlobalOptions restarted(kFamilyReflow);
+    restarted.SetIniFile(iniPath.toStdString().c_str());
+    ASSERT_EQ(restarted.Load(), 1);
+    const CGraphOptions& stored = restarted.GetGraphOptions();
+    EXPECT_EQ(stored.RightAxisSensorType, 6);
+    EXPECT_EQ(stored.TelemetryViewPeriod.GetMilliseconds(), 240000);
+    EXPECT_EQ(stored.XAxisMajorTickInterval.GetMilliseconds(), 120000);
+    EXPECT_DOUBLE_EQ(stored.YAxisMinorTickInterval, 2.5);
 }
 
 } // namespace
