@@ -3,6 +3,7 @@
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/color_bank_ctrl.h"
 #include "kalvix/controls/ui/color_button.h"
+#include "kalvix/controls/ui/probe_symbol_pictures.h"
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
@@ -23,7 +24,6 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -47,7 +47,6 @@ constexpr int kGopLineStyles = 5;
 constexpr int kGopMaxThickness = 5;
 constexpr int kGopVisibleRows = 16;
 constexpr int kGopFallbackWidths[] = {60, 60, 80, 60, 60};
-constexpr UINT kGopSymbolPictures[] = {24113, 24108, 24116, 24115, 24109, 24110, 24114, 24112};
 
 // Each check box and the graph option it edits.
 struct SGopSwitch
@@ -99,27 +98,6 @@ enum EGopColumn
     kGopThicknessColumn = 3,
     kGopSymbolColumn = 4,
 };
-
-QImage MakeGopSymbolImage(int symbol)
-{
-    constexpr int size = 14;
-    QImage image(size, size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setPen(Qt::black);
-    painter.setBrush(symbol % 2 == 0 ? QBrush(Qt::black) : QBrush(Qt::NoBrush));
-    const QRect box(2, 2, size - 5, size - 5);
-    if (symbol / 2 == 0)
-        painter.drawRect(box);
-    else if (symbol / 2 == 1)
-        painter.drawEllipse(box);
-    else if (symbol / 2 == 2)
-        painter.drawPolygon(QPolygon({QPoint(box.center().x(), box.top()), box.bottomRight(), box.bottomLeft()}));
-    else
-        painter.drawPolygon(QPolygon({QPoint(box.center().x(), box.top()), QPoint(box.right(), box.center().y()),
-                                      QPoint(box.center().x(), box.bottom()), QPoint(box.left(), box.center().y())}));
-    return image;
-}
 
 QCheckBox* GopCheck(const QWidget* page, int id)
 {
@@ -305,11 +283,9 @@ int CGraphOptionsProfile::LoadSymbolBitmaps(std::initializer_list<UINT> ids)
         return 0;
     int loaded = 0;
     for (UINT id : ids) {
-        const auto* found = std::find(std::begin(kGopSymbolPictures), std::end(kGopSymbolPictures), id);
-        if (found == std::end(kGopSymbolPictures))
-            continue;
+        const QImage image = MakeProbeSymbolPicture(id);
         CBitmap bitmap;
-        if (!bitmap.CreateFromImage(MakeGopSymbolImage(static_cast<int>(found - std::begin(kGopSymbolPictures)))))
+        if (image.isNull() || !bitmap.CreateFromImage(image))
             continue;
         m_pGrid->AddBitmapDropDownItem(&bitmap, "", nullptr);
         ++loaded;
