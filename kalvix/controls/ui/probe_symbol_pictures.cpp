@@ -1,5 +1,8 @@
 #include "kalvix/controls/ui/probe_symbol_pictures.h"
 
+#include "grid/grid.h"
+#include "platform/ui/gdi_objects.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
@@ -36,4 +39,18 @@ QImage MakeProbeSymbolPicture(UINT pictureId)
         break;
     }
     return image;
+}
+
+int AddProbeSymbolPictures(CGXGrid& grid, std::initializer_list<UINT> pictureIds)
+{
+    int added = 0;
+    for (UINT id : pictureIds) {
+        const QImage image = MakeProbeSymbolPicture(id);
+        CBitmap bitmap;
+        if (image.isNull() || !bitmap.CreateFromImage(image))
+            continue;
+        grid.AddBitmapDropDownItem(&bitmap, "", nullptr);
+        ++added;
+    }
+    return added;
 }

@@ -4,10 +4,8 @@
 #include "kalvix/controls/ui/probe_symbol_pictures.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "platform/ui/data_exchange.h"
-#include "platform/ui/gdi_objects.h"
 #include "platform/ui/kit_text.h"
 
-#include <QImage>
 
 #include <algorithm>
 
@@ -29,16 +27,7 @@ CProbeSymbolsGrid::~CProbeSymbolsGrid() = default;
 
 int CProbeSymbolsGrid::LoadSymbolBitmaps(std::initializer_list<UINT> ids)
 {
-    int loaded = 0;
-    for (UINT id : ids) {
-        const QImage image = MakeProbeSymbolPicture(id);
-        CBitmap bitmap;
-        if (image.isNull() || !bitmap.CreateFromImage(image))
-            continue;
-        AddBitmapDropDownItem(&bitmap, "", nullptr);
-        ++loaded;
-    }
-    return loaded;
+    return AddProbeSymbolPictures(*this, ids);
 }
 
 void CProbeSymbolsGrid::FillGrid()

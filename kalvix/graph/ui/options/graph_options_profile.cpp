@@ -13,7 +13,6 @@
 #include "kalvix/options/global_options.h"
 #include "grid/grid.h"
 #include "grid/number_edit_control.h"
-#include "platform/ui/gdi_objects.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/kit_text.h"
 #include "platform/ui/registered_message.h"
@@ -22,7 +21,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -279,18 +277,7 @@ void CGraphOptionsProfile::ApplyFamilyLayout(int family)
 
 int CGraphOptionsProfile::LoadSymbolBitmaps(std::initializer_list<UINT> ids)
 {
-    if (!m_pGrid)
-        return 0;
-    int loaded = 0;
-    for (UINT id : ids) {
-        const QImage image = MakeProbeSymbolPicture(id);
-        CBitmap bitmap;
-        if (image.isNull() || !bitmap.CreateFromImage(image))
-            continue;
-        m_pGrid->AddBitmapDropDownItem(&bitmap, "", nullptr);
-        ++loaded;
-    }
-    return loaded;
+    return m_pGrid ? AddProbeSymbolPictures(*m_pGrid, ids) : 0;
 }
 
 void CGraphOptionsProfile::FillProbeGrid()
