@@ -6,6 +6,8 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/foundation/ini_file.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -18,6 +20,7 @@ const char kCustomUnits[] = "AxisCustomUnitsSection";
 constexpr int kDefaultMinorTickCount = 3;
 constexpr int kFahrenheitUnit = 1; // the formatter's temperature unit code
 constexpr int kDefaultStepValues = 150;
+constexpr int kMaxStoredAxisCustomUnits = 64;
 
 std::string Numbered(const char* prefix, int n)
 {
@@ -330,7 +333,9 @@ int CGraphOptions::Load(CIniFile* ini)
     if (ini->ReadInt(kCustomUnits, "NumberOfAxisCustomUnits", count) && count > 0)
     {
         AxisCustomUnitsList.clear();
-        for (int n = 0; n < count; ++n)
+        // The count comes from the file: a damaged one reads no further
+        // than the entries a list can hold.
+        for (int n = 0; n < std::min(count, kMaxStoredAxisCustomUnits); ++n)
         {
             CAxisCustomUnits u;
             std::string name;
@@ -376,8 +381,13 @@ int CGraphOptions::Save(CIniFile* ini) const
     if (!ini)
         return 0;
     const CProbeColors& c = ProbeColors;
+    // The shortest text that reads back as the same number, so that values
+    // do not drift at every save (a tick interval of 2 degrees Fahrenheit is
+    // 1.1111... degrees Celsius).
     const auto writeDouble = [ini](const char* section, const std::string& key, double v) {
-        ini->WriteDouble(section, key, v, 1);
+        char text[32];
+        const auto written = std::to_chars(text, text + sizeof text, v);
+        ini->WriteString(section, key, std::string(text, written.ptr));
     };
 
     ini->WriteInt(kColors, "ProbeColorsVersion", 2);

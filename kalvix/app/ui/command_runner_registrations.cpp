@@ -11,6 +11,7 @@
 #include "kalvix/app/ui/manuals/vantrel_manuals_dlg.h"
 #include "kalvix/comms/ui/comms_wizard.h"
 #include "kalvix/app/ui/export_import_runners.h"
+#include "kalvix/app/ui/graph_options_runner.h"
 #include "kalvix/app/ui/print_runners.h"
 #include "kalvix/comms/ui/communications_setup_dlg.h"
 #include "kalvix/comms/ui/select_bluetooth_device_dlg.h"
@@ -161,6 +162,8 @@ void RegisterCommandRunners(QWidget* mainWindow)
         CSavedZoomsDlg dialog(request.run, options != nullptr ? options->GetProbeColors() : nullptr, mainWindow);
         return static_cast<int>(dialog.DoModal());
     });
+    CCommandRunners::Register<SGraphOptionsRequest>(
+        [mainWindow](SGraphOptionsRequest& request) { return RunGraphOptionsRequest(request, mainWindow); });
     CCommandRunners::Register<SSmoothingRequest>([mainWindow](SSmoothingRequest& request) {
         CSmoothingDlg dialog(request.run, mainWindow);
         return static_cast<int>(dialog.DoModal());
@@ -195,6 +198,7 @@ void UnregisterCommandRunners()
     CCommandRunners::Unregister<SDownloadPlusWizardRequest>();
     CCommandRunners::Unregister<SSavedZoomsRequest>();
     CCommandRunners::Unregister<SSmoothingRequest>();
+    CCommandRunners::Unregister<SGraphOptionsRequest>();
     CCommandRunners::Unregister<SPrintRequest>();
     CCommandRunners::Unregister<SPrintToPdfRequest>();
 }

@@ -291,16 +291,13 @@ TEST_F(GraphOptionsFile, SaveThenLoadRestoresEveryStoredField)
     EXPECT_EQ(Value("GRAPH", "HandAdded"), "7");
     EXPECT_EQ(Value("COLORS", "BackgroundColor"), "5");
     EXPECT_EQ(Value("GRAPH", "ToleranceCurvesVisible"), "");
-    EXPECT_EQ(Value("GRAPH", "XAxisMinorTickInterval"), "1500.0");
-    EXPECT_EQ(Value("AxisCustomUnitsSection", "AxisCustomUnitsMin0"), "0.1"); // one decimal
+    EXPECT_EQ(Value("GRAPH", "XAxisMinorTickInterval"), "1500");
+    EXPECT_EQ(Value("AxisCustomUnitsSection", "AxisCustomUnitsMin0"), "0.05"); // every decimal kept
     EXPECT_EQ(Value("COLORS", "OverlayOutlineColor9"), "12");
 
     CGraphOptions back;
     ASSERT_EQ(back.Load(&m_ini), 1);
-    // Doubles come back to one decimal; the master tolerance switch is not stored.
-    g.PaletteTopValue3D = 300.0;
-    g.YAxisMinorTickInterval = 0.2; // "%.1f" of 0.25
-    g.FindAxisCustomUnits(5)->Min = 0.1;
+    // Doubles come back as they were; the master tolerance switch is not stored.
     g.ToleranceCurvesVisible = 1;
     g.ProbeColors.m_colouredOverlayBorders = 1;
 
@@ -369,6 +366,67 @@ TEST_F(GraphOptionsFile, SaveThenLoadRestoresEveryStoredField)
     EXPECT_EQ(back.DrawColoredBorderForOverlayTraces, g.DrawColoredBorderForOverlayTraces);
     EXPECT_EQ(back.CurrentDataPageComboIndex, g.CurrentDataPageComboIndex);
     EXPECT_EQ(back.ExcludeDisabledProbesFromZoomCalculation, g.ExcludeDisabledProbesFromZoomCalculation);
+}
+
+// Numbers are saved so that they read back equal: a 2 degree Fahrenheit
+// interval stays 10/9 degree Celsius and custom-unit values keep their
+// decimals, however often the options are saved; older one-decimal files
+// still read.
+TEST_F(GraphOptionsFile, SavedNumbersReadBackEqual)
+{
+    CGraphOptions g;
+    g.YAxisMajorTickInterval = 10.0 / 9.0;
+    g.YAxisMinorTickInterval = 5.0 / 9.0;
+    g.TelemetryYAxisRange = CDegreesC(100.0 / 3.0, kUnitCelsius);
+    CAxisCustomUnits pressure;
+    pressure.SensorType = 4;
+    pressure.Use = 1;
+    pressure.Name = "Pressure";
+    pressure.Unit = "bar";
+    pressure.Min = -1.2345;
+    pressure.Max = 2.0625;
+    pressure.LimitMin = -0.125;
+    pressure.LimitMax = 7.75;
+    g.AxisCustomUnitsList = {pressure};
+    CGraphOptions back;
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_EQ(g.Save(&m_ini), 1);
+        ASSERT_EQ(back.Load(&m_ini), 1);
+        g = back;
+    }
+    EXPECT_EQ(back.YAxisMajorTickInterval, 10.0 / 9.0);
+    EXPECT_EQ(back.YAxisMinorTickInterval, 5.0 / 9.0);
+    EXPECT_EQ(back.TelemetryYAxisRange.GetCelsius(), 100.0 / 3.0);
+    ASSERT_FALSE(back.AxisCustomUnitsList.empty());
+    const CAxisCustomUnits& read = back.AxisCustomUnitsList[0];
+    EXPECT_EQ(read.Min, -1.2345);
+    EXPECT_EQ(read.Max, 2.0625);
+    EXPECT_EQ(read.LimitMin, -0.125);
+    EXPECT_EQ(read.LimitMax, 7.75);
+
+    Put("[GRAPH]\nYAxisMajorTickInterval=1.1\n");
+    ASSERT_EQ(back.Load(&m_ini), 1);
+    EXPECT_DOUBLE_EQ(back.YAxisMajorTickInterval, 1.1);
+}
+
+// The count of custom units comes from the file: a damaged one reads at
+// most 64 entries.
+TEST_F(GraphOptionsFile, ADamagedCustomUnitsCountReadsAtMost64Entries)
+{
+    std::string text = "[AxisCustomUnitsSection]\nNumberOfAxisCustomUnits=2000000000\n";
+    for (int n = 0; n < 70; ++n) {
+        const std::string i = std::to_string(n);
+        text += "AxisCustomUnitsSensorType" + i + "=4\nAxisCustomUnitsUse" + i + "=0\nAxisCustomUnitsName" + i +
+                "=U" + i + "\nAxisCustomUnitsUnit" + i + "=u\nAxisCustomUnitsMin" + i + "=0\nAxisCustomUnitsMax" + i +
+                "=1\n";
+    }
+    Put(text);
+    CGraphOptions g;
+    ASSERT_EQ(g.Load(&m_ini), 1);
+    int read = 0;
+    for (const CAxisCustomUnits& u : g.AxisCustomUnitsList)
+        read += u.Name.Left(1) == "U" ? 1 : 0;
+    EXPECT_EQ(read, 64);
 }
 
 }  // namespace graph_options_test

@@ -1,14 +1,11 @@
 #include "kalvix/analysisui/ui/settings/probe_symbols_grid.h"
 
 #include "kalvix/controls/probe_colors.h"
+#include "kalvix/controls/ui/probe_symbol_pictures.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "platform/ui/data_exchange.h"
-#include "platform/ui/gdi_objects.h"
 #include "platform/ui/kit_text.h"
 
-#include <QImage>
-#include <QPainter>
-#include <QPolygon>
 
 #include <algorithm>
 
@@ -20,39 +17,6 @@ constexpr UINT IDS_SYMBOL_ROW_HEADING = 33886;
 constexpr UINT IDS_SYMBOL_COLUMN_WIDTHS = 33989;
 constexpr int kSymbolHeaderWidth = 60;
 constexpr int kSymbolColumnWidth = 80;
-constexpr int kSymbolImageSize = 14;
-// The symbol pictures in the order of the symbol index 0 to 7.
-constexpr UINT kSymbolPictures[] = {24113, 24108, 24116, 24115, 24109, 24110, 24114, 24112};
-
-QImage MakeSymbolImage(UINT id)
-{
-    const auto* found = std::find(std::begin(kSymbolPictures), std::end(kSymbolPictures), id);
-    if (found == std::end(kSymbolPictures))
-        return {};
-    const int symbol = static_cast<int>(found - std::begin(kSymbolPictures));
-    QImage image(kSymbolImageSize, kSymbolImageSize, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setPen(Qt::black);
-    painter.setBrush(symbol % 2 == 0 ? QBrush(Qt::black) : QBrush(Qt::NoBrush));
-    const QRect box(2, 2, kSymbolImageSize - 5, kSymbolImageSize - 5);
-    switch (symbol / 2) {
-    case 0:
-        painter.drawRect(box);
-        break;
-    case 1:
-        painter.drawEllipse(box);
-        break;
-    case 2:
-        painter.drawPolygon(QPolygon({QPoint(box.center().x(), box.top()), box.bottomRight(), box.bottomLeft()}));
-        break;
-    default:
-        painter.drawPolygon(QPolygon({QPoint(box.center().x(), box.top()), QPoint(box.right(), box.center().y()),
-                                      QPoint(box.center().x(), box.bottom()), QPoint(box.left(), box.center().y())}));
-        break;
-    }
-    return image;
-}
 
 } // namespace probe_symbols_grid
 
@@ -63,16 +27,7 @@ CProbeSymbolsGrid::~CProbeSymbolsGrid() = default;
 
 int CProbeSymbolsGrid::LoadSymbolBitmaps(std::initializer_list<UINT> ids)
 {
-    int loaded = 0;
-    for (UINT id : ids) {
-        const QImage image = MakeSymbolImage(id);
-        CBitmap bitmap;
-        if (image.isNull() || !bitmap.CreateFromImage(image))
-            continue;
-        AddBitmapDropDownItem(&bitmap, "", nullptr);
-        ++loaded;
-    }
-    return loaded;
+    return AddProbeSymbolPictures(*this, ids);
 }
 
 void CProbeSymbolsGrid::FillGrid()

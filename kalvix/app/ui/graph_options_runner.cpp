@@ -1,0 +1,58 @@
+#include "kalvix/app/ui/graph_options_runner.h"
+
+#include "kalvix/app/command_requests.h"
+#include "kalvix/app/customizeable_features.h"
+#include "kalvix/app/ui/kalvix_app.h"
+#include "kalvix/app/ui/vtl_property_sheet.h"
+#include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/graph/graph_options.h"
+#include "kalvix/graph/ui/options/graph_options_dlg.h"
+#include "kalvix/options/global_options.h"
+
+namespace graph_options_runner {
+
+std::unique_ptr<CResizingPropertySheet> MakeProgramSheet(UINT caption, QWidget* parent, UINT page, BOOL autoClose)
+{
+    return std::make_unique<CVtlPropertySheet>(caption, parent, page, autoClose);
+}
+
+// The graph view's display modes that open the sheet on its second page.
+constexpr int kGraphMode3D = 1;
+constexpr int kGraphModeThermo = 6;
+
+} // namespace graph_options_runner
+
+int RunGraphOptionsRequest(SGraphOptionsRequest& request, QWidget* mainWindow)
+{
+    using namespace graph_options_runner;
+    IAppServices* services = GetAppServices();
+    CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
+    if (options == nullptr)
+        return IDCANCEL;
+    if (request.trend) {
+        CGraphOptionsSPCDlg dialog(options);
+        dialog.SetSheetMaker(MakeProgramSheet);
+        return dialog.DoModal(mainWindow);
+    }
+    CKalvixApp* app = CKalvixApp::GetApp();
+    CCustomizeableFeatures* features = app != nullptr ? app->GetCustomizeableFeatures() : nullptr;
+    std::function<bool(int)> shown;
+    if (features != nullptr)
+        shown = [features](int feature) { return features->IsFeatureShown(feature) != 0; };
+    CGraphOptionsDlg dialog(options, shown);
+    dialog.SetSheetMaker(MakeProgramSheet);
+    dialog.RightAxisType = options->GetGraphOptions().RightAxisSensorType;
+    const CGraphOptions& graph = options->GetGraphOptions();
+    const int fullZoomBefore[] = {graph.UseOvenSettingsForFullZoom, graph.ExcludeDisabledProbesFromZoomCalculation};
+    const int page = request.graphMode == kGraphMode3D || request.graphMode == kGraphModeThermo ? 1 : 0;
+    const int result = dialog.DoModal(mainWindow, page, &request.zoom, request.graphMode == kGraphMode3D ? 1 : 0,
+                                      request.liveRun ? 1 : 0);
+    if (result == IDOK) {
+        request.zoomEdited = dialog.ZoomChanged != 0;
+        dialog.GetZoom(request.zoom);
+        request.displayChanged = dialog.RightAxisRangeChanged != 0;
+        request.fullZoomSettingsChanged = fullZoomBefore[0] != graph.UseOvenSettingsForFullZoom ||
+                                          fullZoomBefore[1] != graph.ExcludeDisabledProbesFromZoomCalculation;
+    }
+    return result;
+}

@@ -1,0 +1,97 @@
+// The axes page of the graph options: the run's zoom (time start and end,
+// temperature low and high), the fixed tick intervals of the temperature
+// and time axes and the window of the live chart. The page only collects
+// and checks the values; the sheet fills it before it opens and takes the
+// results after OK. In 3-D mode the zoom stays as it was.
+//
+// The right-axis settings pass through the page unchanged.
+#pragma once
+
+#include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/milliseconds.h"
+#include "kalvix/model/probes/zoom.h"
+#include "platform/afx/types.h"
+#include "platform/ui/property_sheet.h"
+
+class CUnitsFormatter;
+
+inline constexpr UINT IDD_GRAPH_OPTIONS_AXES = 848;
+inline constexpr int IDC_GOA_ZOOM_START = 2759;
+inline constexpr int IDC_GOA_ZOOM_END = 1717;
+inline constexpr int IDC_GOA_ZOOM_LOW = 1556;
+inline constexpr int IDC_GOA_ZOOM_HIGH = 1726;
+inline constexpr int IDC_GOA_FULL_ZOOM = 2067;
+inline constexpr int IDC_GOA_TIME_TICKS = 1792;
+inline constexpr int IDC_GOA_TIME_MAJOR = 2760;
+inline constexpr int IDC_GOA_TIME_MINOR = 1718;
+inline constexpr int IDC_GOA_TEMPERATURE_TICKS = 1793;
+inline constexpr int IDC_GOA_TEMPERATURE_MAJOR = 2761;
+inline constexpr int IDC_GOA_TEMPERATURE_MINOR = 1719;
+inline constexpr int IDC_GOA_LIVE_PERIOD = 1732;
+inline constexpr int IDC_GOA_LIVE_CENTRE = 1820;
+inline constexpr int IDC_GOA_LIVE_SPAN = 3620;
+
+class CGraphOptionsAxes : public CPropertyPage
+{
+    Q_OBJECT
+public:
+    explicit CGraphOptionsAxes(int mode3D = 0, const CUnitsFormatter* formatter = nullptr);
+    ~CGraphOptionsAxes() override;
+
+    BOOL OnInitDialog() override;
+    // Full zoom: the current run's full zoom in the zoom fields.
+    void OnFullZoom();
+
+    void SetZoom(const CZoom& zoom) { Zoom = zoom; }
+    void GetZoom(CZoom& zoom) const { zoom = Zoom; }
+    void SetTelemetryViewPeriod(const CMilliseconds& period) { TelemetryViewPeriod = period; }
+    CMilliseconds GetTelemetryViewPeriod() const { return TelemetryViewPeriod; }
+    void SetTelemetryYAxisRange(const CDegreesC& span) { TelemetryYAxisRange = span; }
+    CDegreesC GetTelemetryYAxisRange() const { return TelemetryYAxisRange; }
+    void SetXAxisMajorTickInterval(const CMilliseconds& t) { XAxisMajorTickInterval = t; }
+    CMilliseconds GetXAxisMajorTickInterval() const { return XAxisMajorTickInterval; }
+    void SetXAxisMinorTickInterval(const CMilliseconds& t) { XAxisMinorTickInterval = t; }
+    CMilliseconds GetXAxisMinorTickInterval() const { return XAxisMinorTickInterval; }
+    void SetRightAxisRange(double minimum, double maximum)
+    {
+        RangeMin = minimum;
+        RangeMax = maximum;
+    }
+    void GetRightAxisRange(double& minimum, double& maximum) const
+    {
+        minimum = RangeMin;
+        maximum = RangeMax;
+    }
+
+    CZoom Zoom;
+    CMilliseconds TelemetryViewPeriod{0};
+    CDegreesC TelemetryYAxisRange{100.0, kUnitCelsius};
+    int TelemetryCenterInYAxis = 0;
+    int ZoomChanged = 0;
+    int TelemetryChanged = 0;
+    int Mode3D;
+    int ZoomOnly = 0;
+    int OpenedRightAxisType = 3;
+    int RightAxisType = 3;
+    int RangeSensorType = 3;
+    double RangeMin = 0;
+    double RangeMax = 0;
+    int RightAxisRangeChanged = 0;
+    int SpecifyYAxisTickInterval = 0;
+    double YAxisMajorTickInterval = 10.0;
+    double YAxisMinorTickInterval = 5.0;
+    int SpecifyXAxisTickInterval = 0;
+    CMilliseconds XAxisMajorTickInterval{60000};
+    CMilliseconds XAxisMinorTickInterval{10000};
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    void BuildControls();
+    void ApplyChecks();
+    void LoadFields();
+
+    const CUnitsFormatter* m_pFormatter;
+    int m_bTrackEdits = 1;
+};

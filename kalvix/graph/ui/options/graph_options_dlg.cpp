@@ -1,0 +1,121 @@
+#include "kalvix/graph/ui/options/graph_options_dlg.h"
+
+#include "kalvix/controls/ui/resizing_property_sheet.h"
+#include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/graph/graph_options.h"
+#include "kalvix/graph/ui/options/graph_options_axes.h"
+#include "kalvix/graph/ui/options/graph_options_profile.h"
+#include "kalvix/options/global_options.h"
+
+#include <QPushButton>
+
+namespace graph_options_dlg {
+
+CGlobalOptions* GraphSheetOptions(CGlobalOptions* given)
+{
+    if (given != nullptr)
+        return given;
+    IAppServices* services = GetAppServices();
+    return services != nullptr ? services->GetGlobalOptions() : nullptr;
+}
+
+std::unique_ptr<CResizingPropertySheet> MakeGraphSheet(const GraphOptionsSheetMaker& maker, QWidget* parent,
+                                                       int page, int autoClose)
+{
+    const auto start = static_cast<UINT>(page < 0 ? 0 : page);
+    std::unique_ptr<CResizingPropertySheet> sheet =
+        maker ? maker(IDS_GRAPH_OPTIONS_CAPTION, parent, start, autoClose ? TRUE : FALSE)
+              : std::make_unique<CResizingPropertySheet>(IDS_GRAPH_OPTIONS_CAPTION, parent, start);
+    if (sheet != nullptr)
+        if (QPushButton* apply = sheet->GetApplyButton())
+            apply->hide();
+    return sheet;
+}
+
+} // namespace graph_options_dlg
+
+using namespace graph_options_dlg;
+
+CGraphOptionsDlg::CGraphOptionsDlg(CGlobalOptions* options, std::function<bool(int)> isFeatureShown)
+    : m_pOptions(options), m_isFeatureShown(std::move(isFeatureShown))
+{
+}
+
+CGraphOptionsDlg::~CGraphOptionsDlg() = default;
+
+int CGraphOptionsDlg::DoModal(QWidget* parent, int page, const CZoom* zoom, int mode3D, int autoClose)
+{
+    CGlobalOptions* options = GraphSheetOptions(m_pOptions);
+    if (options == nullptr || !m_isFeatureShown)
+        return IDCANCEL;
+    const bool furnace = options->GetProductFamily() == kFamilyFurnace;
+    CGraphOptionsProfile profile(0, 0, furnace ? IDD_GRAPH_OPTIONS_PROFILE_FURNACE : IDD_GRAPH_OPTIONS_PROFILE,
+                                 options);
+    if (zoom != nullptr)
+        Zoom = *zoom;
+    CGraphOptions& graph = options->GetGraphOptions();
+    CGraphOptionsAxes axes(mode3D);
+    axes.SetZoom(Zoom);
+    axes.SetTelemetryViewPeriod(graph.TelemetryViewPeriod);
+    axes.TelemetryCenterInYAxis = graph.TelemetryCenterInYAxis;
+    axes.SetTelemetryYAxisRange(graph.TelemetryYAxisRange);
+    axes.OpenedRightAxisType = RightAxisType;
+    axes.RightAxisType = RightAxisType;
+    axes.RangeSensorType = RangeSensorType;
+    axes.SetRightAxisRange(RangeMin, RangeMax);
+    axes.SpecifyYAxisTickInterval = graph.SpecifyYAxisTickInterval;
+    axes.YAxisMajorTickInterval = graph.YAxisMajorTickInterval;
+    axes.YAxisMinorTickInterval = graph.YAxisMinorTickInterval;
+    axes.SpecifyXAxisTickInterval = graph.SpecifyXAxisTickInterval;
+    axes.SetXAxisMajorTickInterval(graph.XAxisMajorTickInterval);
+    axes.SetXAxisMinorTickInterval(graph.XAxisMinorTickInterval);
+
+    std::unique_ptr<CResizingPropertySheet> sheet = MakeGraphSheet(m_makeSheet, parent, page, autoClose);
+    if (sheet == nullptr)
+        return IDCANCEL;
+    sheet->AddPage(&profile);
+    sheet->AddPage(&axes);
+    const int result = static_cast<int>(sheet->DoModal());
+    sheet.reset();
+    if (result != IDOK)
+        return result;
+    // The other pages wrote their own settings on OK; the axes page's go in
+    // here, whether it was visited or not.
+    graph.TelemetryViewPeriod = axes.GetTelemetryViewPeriod();
+    graph.TelemetryYAxisRange = axes.GetTelemetryYAxisRange();
+    graph.TelemetryCenterInYAxis = axes.TelemetryCenterInYAxis;
+    graph.RightAxisSensorType = axes.RightAxisType;
+    graph.SpecifyYAxisTickInterval = axes.SpecifyYAxisTickInterval;
+    graph.YAxisMajorTickInterval = axes.YAxisMajorTickInterval;
+    graph.YAxisMinorTickInterval = axes.YAxisMinorTickInterval;
+    graph.SpecifyXAxisTickInterval = axes.SpecifyXAxisTickInterval;
+    graph.XAxisMajorTickInterval = axes.GetXAxisMajorTickInterval();
+    graph.XAxisMinorTickInterval = axes.GetXAxisMinorTickInterval();
+    options->Save();
+    axes.GetZoom(Zoom);
+    ZoomChanged = axes.ZoomChanged;
+    TelemetryChanged = axes.TelemetryChanged;
+    RightAxisRangeChanged = axes.RightAxisRangeChanged;
+    RangeSensorType = axes.RangeSensorType;
+    axes.GetRightAxisRange(RangeMin, RangeMax);
+    return result;
+}
+
+CGraphOptionsSPCDlg::CGraphOptionsSPCDlg(CGlobalOptions* options) : m_pOptions(options) {}
+
+int CGraphOptionsSPCDlg::DoModal(QWidget* parent)
+{
+    CGlobalOptions* options = GraphSheetOptions(m_pOptions);
+    if (options == nullptr)
+        return IDCANCEL;
+    CGraphOptionsProfile page(1, 1, IDD_GRAPH_OPTIONS_PROFILE, options);
+    std::unique_ptr<CResizingPropertySheet> sheet = MakeGraphSheet(m_makeSheet, parent, 0, 0);
+    if (sheet == nullptr)
+        return IDCANCEL;
+    sheet->AddPage(&page);
+    const int result = static_cast<int>(sheet->DoModal());
+    sheet.reset();
+    if (result == IDOK)
+        options->Save();
+    return result;
+}

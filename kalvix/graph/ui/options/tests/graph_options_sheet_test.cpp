@@ -1,0 +1,535 @@
+// The graph options sheet and its profile page, offscreen: a fixture of
+// global options over a temporary options file, the sheet run modally with
+// a body working the page before OK or Cancel.
+#include "kalvix/controls/probe_colors.h"
+#include "kalvix/controls/ui/color_bank_ctrl.h"
+#include "kalvix/controls/ui/color_button.h"
+#include "kalvix/controls/ui/resizing_property_sheet.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/graph/graph_options.h"
+#include "kalvix/foundation/ui/units_exchange.h"
+#include "kalvix/graph/ui/options/graph_options_axes.h"
+#include "kalvix/graph/ui/options/graph_options_dlg.h"
+#include "kalvix/graph/ui/options/graph_options_profile.h"
+#include "kalvix/options/global_options.h"
+#include "grid/grid.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/modal_loop.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+namespace {
+
+class GraphOptionsSheetTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        kalvix::ui::test::App();
+        MakeOptions(kFamilyReflow);
+        CUnitsExchange::SetFormatter(&formatter);
+    }
+    void TearDown() override { CUnitsExchange::SetFormatter(nullptr); }
+    void MakeOptions(int family)
+    {
+        options = std::make_unique<CGlobalOptions>(family);
+        options->SetIniFile(iniPath.toStdString().c_str());
+        ASSERT_EQ(options->Save(), 1);
+        services.options = options.get();
+        services.unitsFormatter = &formatter;
+    }
+    QByteArray IniBytes() const
+    {
+        QFile file(iniPath);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    CGraphOptions& Graph() { return options->GetGraphOptions(); }
+    CProbeColors& Colours() { return Graph().GetProbeColors(); }
+
+    // Runs the sheet with the body working its active page (the profile
+    // page, built), then OK or Cancel; how many times a sheet was shown.
+    int Run(const std::function<int()>& modal, const std::function<void(CPropertySheet&, CGraphOptionsProfile&)>& body,
+            bool ok)
+    {
+        int shown = 0;
+        kalvix::ui::CScopedModalLoopHandler handler([&](QDialog& dialog) {
+            ++shown;
+            auto& sheet = dynamic_cast<CPropertySheet&>(dialog);
+            lastPageCount = sheet.GetPageCount();
+            lastApplyHidden = sheet.GetApplyButton() == nullptr || sheet.GetApplyButton()->isHidden();
+            auto* page = dynamic_cast<CGraphOptionsProfile*>(sheet.GetActivePage());
+            if (page != nullptr && body)
+                body(sheet, *page);
+            sheet.PressButton(ok ? PSBTN_OK : PSBTN_CANCEL);
+            return sheet.GetEndCode();
+        });
+        lastResult = modal();
+        return shown;
+    }
+    int RunSheet(const std::function<void(CPropertySheet&, CGraphOptionsProfile&)>& body, bool ok)
+    {
+        CGraphOptionsDlg dialog(options.get(), [this](int feature) { return hidden.count(feature) == 0; });
+        dialog.RightAxisType = rightAxisType;
+        return Run([&] { return dialog.DoModalAtFirstPage(nullptr); }, body, ok);
+    }
+    static QCheckBox* Check(CGraphOptionsProfile& page, int id) { return page.GetDlgItemAs<QCheckBox>(id); }
+
+    QTemporaryDir folder;
+    QString iniPath = folder.filePath(QStringLiteral("Vantrel.ini"));
+    CUnitsFormatter formatter;
+    CFakeAppServices services;
+    std::unique_ptr<CGlobalOptions> options;
+    std::set<int> hidden;
+    int rightAxisType = 4;
+    int lastResult = -1;
+    int lastPageCount = 0;
+    bool lastApplyHidden = false;
+};
+
+// Cancel keeps the options and the file's bytes whatever the page shows;
+// OK writes the page and the right-axis type and saves them, and a fresh
+// start reads the same back.
+TEST_F(GraphOptionsSheetTest, CancelKeepsTheFileAndOkSavesWhatThePageShows)
+{
+    const QByteArray before = IniBytes();
+    const int gridBefore = Graph().GridVisible;
+    const auto edit = [](CPropertySheet&, CGraphOptionsProfile& page) {
+        Check(page, IDC_GOP_GRID_LINES)->setChecked(!Check(page, IDC_GOP_GRID_LINES)->isChecked());
+        CGXGrid* grid = page.GetProbeGrid();
+        grid->SetColorCellColor(1, 1, RGB(250, 5, 5));
+        grid->SetCellValue(1, 3, "3");
+    };
+    EXPECT_EQ(RunSheet(edit, false), 1);
+    EXPECT_EQ(lastResult, IDCANCEL);
+    EXPECT_TRUE(lastApplyHidden);
+    EXPECT_EQ(Graph().GridVisible, gridBefore);
+    EXPECT_EQ(IniBytes(), before);
+
+    EXPECT_EQ(RunSheet(edit, true), 1);
+    EXPECT_EQ(lastResult, IDOK);
+    EXPECT_EQ(Graph().GridVisible, gridBefore ? 0 : 1);
+    EXPECT_EQ(Graph().RightAxisSensorType, 4);
+    const int red = Colours().FindNearestPaletteIndex(RGB(250, 5, 5));
+    EXPECT_EQ(Colours().GetProbeSlot(0), red);
+    EXPECT_EQ(Colours().m_displayProperties.GetLineThickness(0), 3);
+    EXPECT_NE(IniBytes(), before);
+
+    CGlobalOptions restarted(kFamilyReflow);
+    restarted.SetIniFile(iniPath.toStdString().c_str());
+    ASSERT_EQ(restarted.Load(), 1);
+    EXPECT_EQ(restarted.GetGraphOptions().GridVisible, Graph().GridVisible);
+    EXPECT_EQ(restarted.GetGraphOptions().GetProbeColors().GetProbeSlot(0), red);
+    EXPECT_EQ(restarted.GetGraphOptions().GetProbeColors().m_displayProperties.GetLineThickness(0), 3);
+    EXPECT_EQ(restarted.GetGraphOptions().RightAxisSensorType, 4);
+}
+
+// Without options or without the feature settings nothing is shown and
+// the answer is Cancel; the trend charts' options save only after OK.
+TEST_F(GraphOptionsSheetTest, MissingSettingsShowNothingAndTheTrendOptionsSaveOnOk)
+{
+    CGraphOptionsDlg noFeatures(options.get());
+    EXPECT_EQ(Run([&] { return noFeatures.DoModalAtFirstPage(nullptr); }, {}, true), 0);
+    EXPECT_EQ(lastResult, IDCANCEL);
+    services.options = nullptr;
+    CGraphOptionsDlg noOptions(nullptr, [](int) { return true; });
+    EXPECT_EQ(Run([&] { return noOptions.DoModal(nullptr, 1, nullptr, 0, 0); }, {}, true), 0);
+    EXPECT_EQ(lastResult, IDCANCEL);
+    services.options = options.get();
+
+    const QByteArray before = IniBytes();
+    CGraphOptionsSPCDlg trend;
+    const auto edit = [](CPropertySheet&, CGraphOptionsProfile& page) {
+        page.GetProbeGrid()->SetCellValue(2, 3, "4");
+    };
+    EXPECT_EQ(Run([&] { return trend.DoModal(nullptr); }, edit, false), 1);
+    EXPECT_EQ(IniBytes(), before);
+    EXPECT_EQ(Run([&] { return trend.DoModal(nullptr); }, edit, true), 1);
+    EXPECT_EQ(lastResult, IDOK);
+    EXPECT_EQ(lastPageCount, 1);
+    EXPECT_EQ(Colours().m_displayProperties.GetLineThickness(1), 4);
+    EXPECT_NE(IniBytes(), before);
+}
+
+// The given maker builds the sheet (the program's, which may cancel itself
+// on a live run) and is told whether to.
+TEST_F(GraphOptionsSheetTest, TheSheetMakerIsToldAboutTheAutoClose)
+{
+    CGraphOptionsDlg dialog(options.get(), [](int) { return true; });
+    std::vector<int> asked;
+    dialog.SetSheetMaker([&](UINT caption, QWidget* parent, UINT page, BOOL autoClose) {
+        EXPECT_EQ(caption, IDS_GRAPH_OPTIONS_CAPTION);
+        asked.push_back(autoClose);
+        return std::make_unique<CResizingPropertySheet>(caption, parent, page);
+    });
+    Run([&] { return dialog.DoModal(nullptr, 0, nullptr, 0, 1); }, {}, false);
+    Run([&] { return dialog.DoModal(nullptr, 0, nullptr, 0, 0); }, {}, false);
+    EXPECT_EQ(asked, (std::vector<int>{TRUE, FALSE}));
+}
+
+// The picker: a colour cell clicked opens it at that cell, clicked again
+// closes it, another colour cell moves it; a choice lands in the cell (or
+// on the background button) as a palette colour.
+TEST_F(GraphOptionsSheetTest, ThePickerFollowsTheClickedCell)
+{
+    RunSheet([this](CPropertySheet&, CGraphOptionsProfile& page) {
+        page.OnGridClick(2, 1);
+        ASSERT_NE(page.GetPicker(), nullptr);
+        EXPECT_EQ(page.GetPickerRow(), 2);
+        page.OnGridClick(2, 1);
+        EXPECT_EQ(page.GetPicker(), nullptr);
+        page.OnGridClick(2, 1);
+        page.OnGridClick(5, 1);
+        ASSERT_NE(page.GetPicker(), nullptr);
+        EXPECT_EQ(page.GetPickerRow(), 5);
+        page.OnGridClick(6, 2);   // the style column has no picker
+        EXPECT_EQ(page.GetPicker(), nullptr);
+        page.OnGridClick(0, 1);   // nor the header
+        EXPECT_EQ(page.GetPicker(), nullptr);
+
+        page.OnGridClick(3, 1);
+        page.GetPicker()->m_nSelectedIndex = 7;
+        page.OnColorSelected();
+        EXPECT_EQ(page.GetPicker(), nullptr);
+        COLORREF colour = 0;
+        page.GetProbeGrid()->GetColorCellColor(3, 1, colour);
+        EXPECT_EQ(colour, Colours().GetPaletteColour(7));
+
+        page.OnBackgroundColourButton();
+        EXPECT_TRUE(page.IsPickerForButton());
+        page.OnBackgroundColourButton();
+        EXPECT_EQ(page.GetPicker(), nullptr);
+        page.OnGridClick(4, 1);
+        page.OnBackgroundColourButton();   // a cell's picker gives way to the button's
+        EXPECT_TRUE(page.IsPickerForButton());
+        page.GetPicker()->m_nSelectedIndex = 9;
+        page.OnColorSelected();
+        EXPECT_EQ(page.GetBackgroundButton()->m_colour, Colours().GetPaletteColour(9));
+    }, true);
+    EXPECT_EQ(Colours().GetProbeSlot(2), 7);
+    EXPECT_EQ(Graph().GraphBgColour, Colours().GetPaletteColour(9));
+}
+
+// Stored line styles outside the choices show the row above's choice (the
+// first row's 0) and OK stores what is shown; an emptied thickness is 1.
+TEST_F(GraphOptionsSheetTest, UnknownLineStylesShowTheRowAboveAndAnEmptyThicknessIsOne)
+{
+    CProbeDisplayProperties& properties = Colours().m_displayProperties;
+    properties.SetLineStyle(0, 7);
+    properties.SetLineStyle(1, 3);
+    properties.SetLineStyle(2, -1);
+    properties.SetLineStyle(3, 1);
+    properties.SetLineThickness(4, 5);
+    RunSheet([](CPropertySheet&, CGraphOptionsProfile& page) {
+        CGXGrid* grid = page.GetProbeGrid();
+        EXPECT_EQ(grid->GetDropDownCurSel(1, 2), 0);
+        EXPECT_EQ(grid->GetDropDownCurSel(2, 2), 3);
+        EXPECT_EQ(grid->GetDropDownCurSel(3, 2), 3);
+        EXPECT_EQ(grid->GetDropDownCurSel(4, 2), 1);
+        grid->SetCellValue(5, 3, "");
+    }, true);
+    const int expected[] = {0, 3, 3, 1};
+    for (int probe = 0; probe < 4; ++probe)
+        EXPECT_EQ(properties.GetLineStyle(probe), expected[probe]) << probe;
+    EXPECT_EQ(properties.GetLineThickness(4), 1);
+}
+
+// The overlay outline colours edited on the working copy are kept only
+// with coloured outlines on; the switch reaches the probe colours too.
+TEST_F(GraphOptionsSheetTest, OutlineColoursNeedColouredBorders)
+{
+    struct Case
+    {
+        bool borders;
+        int expectedSlot;
+    };
+    const int stored = Colours().GetOverlayOutlineSlot(0);
+    const int edited = (stored + 3) % CProbeColors::kPaletteSize;
+    for (const Case c : {Case{false, stored}, Case{true, edited}}) {
+        SCOPED_TRACE(c.borders);
+        Colours().SetOverlayOutlineSlot(0, stored);
+        RunSheet([&](CPropertySheet&, CGraphOptionsProfile& page) {
+            Check(page, IDC_GOP_COLOURED_BORDERS)->setChecked(true);
+            page.OnColouredBordersClicked();
+            EXPECT_TRUE(page.GetDlgItem(IDC_GOP_OUTLINE_COLOURS)->isEnabled());
+            page.GetOutlineWorkingCopy().SetOverlayOutlineSlot(0, edited);
+            Check(page, IDC_GOP_COLOURED_BORDERS)->setChecked(c.borders);
+            page.OnColouredBordersClicked();
+            EXPECT_EQ(page.GetDlgItem(IDC_GOP_OUTLINE_COLOURS)->isEnabled(), c.borders);
+        }, true);
+        EXPECT_EQ(Colours().GetOverlayOutlineSlot(0), c.expectedSlot);
+        EXPECT_EQ(Colours().m_colouredOverlayBorders, c.borders ? 1 : 0);
+        EXPECT_EQ(Graph().DrawColoredBorderForOverlayTraces, c.borders ? 1 : 0);
+    }
+}
+
+// Oven zones switch their three sub-options, and the zone limit values
+// need the zone limits as well.
+TEST_F(GraphOptionsSheetTest, ZoneOptionsFollowTheirSwitches)
+{
+    RunSheet([](CPropertySheet&, CGraphOptionsProfile& page) {
+        const auto enabled = [&](int id) { return page.GetDlgItem(id)->isEnabled(); };
+        Check(page, IDC_GOP_OVEN_ZONES)->setChecked(true);
+        Check(page, IDC_GOP_ZONE_LIMITS)->setChecked(true);
+        page.OnOvenZonesClicked();
+        EXPECT_TRUE(enabled(IDC_GOP_NUMERICAL_LIMITS));
+        Check(page, IDC_GOP_ZONE_LIMITS)->setChecked(false);
+        page.OnZoneLimitsClicked();
+        EXPECT_FALSE(enabled(IDC_GOP_NUMERICAL_LIMITS));
+        Check(page, IDC_GOP_ZONE_LIMITS)->setChecked(true);
+        Check(page, IDC_GOP_OVEN_ZONES)->setChecked(false);
+        page.OnOvenZonesClicked();
+        EXPECT_FALSE(enabled(IDC_GOP_ZONE_LIMITS));
+        EXPECT_FALSE(enabled(IDC_GOP_VERTICAL_LABELS));
+        EXPECT_FALSE(enabled(IDC_GOP_NUMERICAL_LIMITS));
+    }, false);
+}
+
+// What each product family shows, and that the furnace template leaves
+// the zoom exclusion alone even when the options hold it set.
+TEST_F(GraphOptionsSheetTest, FamiliesShowTheirOptionsAndTheFurnaceTemplateLeavesTheZoomExclusion)
+{
+    struct Case
+    {
+        int family;
+        std::vector<int> shown;
+        std::vector<int> hiddenIds;
+    };
+    const Case cases[] = {
+        {kFamilyReflow,
+         {IDC_GOP_LIQUIDUS, IDC_GOP_CARRIER_PROBES, IDC_GOP_PROBE_KEY, IDC_GOP_OVEN_ZONES, IDC_GOP_EXCLUDE_DISABLED},
+         {IDC_GOP_MIMIC_BAR, IDC_GOP_QI_BAND, IDC_GOP_REFLOW_ZONE, IDC_GOP_PROFILE_ZONES}},
+        {kFamilyKiln, {IDC_GOP_MIMIC_BAR, IDC_GOP_QI_BAND, IDC_GOP_PROBE_KEY},
+         {IDC_GOP_LIQUIDUS, IDC_GOP_CARRIER_PROBES}},
+        {kFamilyOven, {IDC_GOP_MIMIC_BAR, IDC_GOP_THRESHOLDS}, {IDC_GOP_QI_BAND, IDC_GOP_LIQUIDUS}},
+        {kFamilyFurnace,
+         {IDC_GOP_GRID_LINES, IDC_GOP_MEMOS, IDC_GOP_BACKGROUND, IDC_GOP_COLOURED_BORDERS, IDC_GOP_OUTLINE_COLOURS,
+          IDC_GOP_PROBE_GRID, IDC_GOP_ELEMENTS_LABEL, IDC_GOP_GRID_LABEL, IDC_GOP_OVERLAY_LABEL},
+         {IDC_GOP_OVEN_BAR, IDC_GOP_THRESHOLDS, IDC_GOP_OVEN_ZONES, IDC_GOP_ZONE_LIMITS, IDC_GOP_PROBE_KEY,
+          IDC_GOP_OVEN_FULL_ZOOM, IDC_GOP_EXCLUDE_DISABLED, IDC_GOP_MIMIC_BAR}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.family);
+        MakeOptions(c.family);
+        Graph().ExcludeDisabledProbesFromZoomCalculation = 1;
+        RunSheet([&](CPropertySheet& sheet, CGraphOptionsProfile& page) {
+            sheet.show();
+            for (int id : c.shown)
+                EXPECT_TRUE(page.GetDlgItem(id)->isVisibleTo(&page)) << id;
+            for (int id : c.hiddenIds)
+                EXPECT_FALSE(page.GetDlgItem(id)->isVisibleTo(&page)) << id;
+            if (QCheckBox* exclude = Check(page, IDC_GOP_EXCLUDE_DISABLED))
+                exclude->setChecked(false);
+        }, true);
+        EXPECT_EQ(Graph().ExcludeDisabledProbesFromZoomCalculation, c.family == kFamilyFurnace ? 1 : 0);
+    }
+}
+
+// The trend charts' page is the probe grid alone, with the symbol column;
+// the option that hides the zoom exclusion is obeyed.
+TEST_F(GraphOptionsSheetTest, TheTrendPageIsTheProbeGridWithSymbols)
+{
+    CGraphOptionsSPCDlg trend;
+    Colours().m_displayProperties.SetSymbol(1, 5);
+    Run([&] { return trend.DoModal(nullptr); }, [](CPropertySheet& sheet, CGraphOptionsProfile& page) {
+        sheet.show();
+        EXPECT_EQ(page.GetListOnly(), 1);
+        EXPECT_TRUE(page.GetProbeGrid()->isVisibleTo(&page));
+        for (int id : {IDC_GOP_BACKGROUND, IDC_GOP_GRID_LINES, IDC_GOP_COLOURED_BORDERS, IDC_GOP_OVEN_FULL_ZOOM,
+                       IDC_GOP_EXCLUDE_DISABLED, IDC_GOP_ELEMENTS_LABEL, IDC_GOP_MEMOS})
+            EXPECT_FALSE(page.GetDlgItem(id)->isVisibleTo(&page)) << id;
+        EXPECT_EQ(page.GetProbeGrid()->GetBitmapDropDownCurSel(2, 4), 5);
+        page.GetProbeGrid()->SetBitmapDropDownCurSel(2, 4, 6);
+    }, true);
+    EXPECT_EQ(Colours().m_displayProperties.GetSymbol(1), 6);
+
+    options->SetShowExcludeDisabledProbesFromZoomCalcOption(0);
+    RunSheet([](CPropertySheet& sheet, CGraphOptionsProfile& page) {
+        sheet.show();
+        EXPECT_FALSE(page.GetDlgItem(IDC_GOP_EXCLUDE_DISABLED)->isVisibleTo(&page));
+    }, false);
+}
+
+// The axes page in the sheet: the body types into its fields, then OK;
+// the messages shown on the way and whether the sheet ended with OK.
+struct SAxesRun
+{
+    int result = 0;
+    bool refused = false;
+    std::vector<UINT> messages;
+    CGraphOptionsDlg* dialog = nullptr;
+};
+
+class GraphOptionsAxesTest : public GraphOptionsSheetTest
+{
+protected:
+    SAxesRun RunAxes(const std::function<void(CGraphOptionsAxes&)>& body, int mode3D = 0)
+    {
+        SAxesRun run;
+        kalvix::ui::CScopedMessageBoxHandler boxes([&](const kalvix::ui::SMessageBoxRequest& request) {
+            run.messages.push_back(request.helpId);
+            return IDOK;
+        });
+        CGraphOptionsDlg dialog(options.get(), [](int) { return true; });
+        dialog.RightAxisType = 5;
+        CZoom zoom;
+        zoom.SetStartTime(CMilliseconds(60000));
+        zoom.SetEndTime(CMilliseconds(600000));
+        zoom.SetLowValue(20);
+        zoom.SetHighValue(250);
+        kalvix::ui::CScopedModalLoopHandler handler([&](QDialog& shown) {
+            auto& sheet = dynamic_cast<CPropertySheet&>(shown);
+            auto* axes = dynamic_cast<CGraphOptionsAxes*>(sheet.GetActivePage());
+            EXPECT_NE(axes, nullptr);
+            if (axes != nullptr && body)
+                body(*axes);
+            sheet.PressButton(PSBTN_OK);
+            if (sheet.GetEndCode() == 0) {
+                // Refused: the page keeps the sheet open.
+                run.refused = true;
+                sheet.PressButton(PSBTN_CANCEL);
+            }
+            return sheet.GetEndCode();
+        });
+        run.result = dialog.DoModal(nullptr, 1, &zoom, mode3D, 0);
+        lastZoom = dialog.Zoom;
+        lastZoomChanged = dialog.ZoomChanged;
+        return run;
+    }
+    void Type(CGraphOptionsAxes& page, int id, const std::string& text)
+    {
+        page.GetDlgItemAs<QLineEdit>(id)->setText(QString::fromStdString(text));
+    }
+    std::string Time(std::int64_t ms) const { return formatter.FormatTime(CMilliseconds(ms)); }
+    static void Tick(CGraphOptionsAxes& page, int id)
+    {
+        page.GetDlgItemAs<QCheckBox>(id)->setChecked(true);
+    }
+
+    CZoom lastZoom;
+    int lastZoomChanged = 0;
+};
+
+// The zoom: ends typed the wrong way round are put in order, equal times
+// give one second, equal temperatures ten degrees; in 3-D mode the zoom
+// stays as it was whatever the fields hold.
+TEST_F(GraphOptionsAxesTest, TheZoomIsPutInOrder)
+{
+    struct Case
+    {
+        const char* name;
+        std::int64_t start, end;
+        const char* low;
+        const char* high;
+        int mode3D;
+        std::int64_t expectedStart, expectedEnd;
+        double expectedLow, expectedHigh;
+    };
+    const Case cases[] = {
+        {"swapped", 600000, 300000, "30", "200", 0, 300000, 600000, 30, 200},
+        {"equal times", 120000, 120000, "200", "30", 0, 120000, 121000, 30, 200},
+        {"equal temperatures", 0, 60000, "100", "100", 0, 0, 60000, 100, 110},
+        {"3-D", 600000, 300000, "30", "200", 1, 60000, 600000, 20, 250},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SAxesRun run = RunAxes([&](CGraphOptionsAxes& page) {
+            Type(page, IDC_GOA_ZOOM_START, Time(c.start));
+            Type(page, IDC_GOA_ZOOM_END, Time(c.end));
+            Type(page, IDC_GOA_ZOOM_LOW, c.low);
+            Type(page, IDC_GOA_ZOOM_HIGH, c.high);
+        }, c.mode3D);
+        EXPECT_EQ(run.result, IDOK);
+        EXPECT_EQ(lastZoom.GetStartTime().GetMilliseconds(), c.expectedStart);
+        EXPECT_EQ(lastZoom.GetEndTime().GetMilliseconds(), c.expectedEnd);
+        EXPECT_DOUBLE_EQ(lastZoom.GetLowValue(), c.expectedLow);
+        EXPECT_DOUBLE_EQ(lastZoom.GetHighValue(), c.expectedHigh);
+    }
+}
+
+// The intervals and the live window, in Celsius and Fahrenheit: what is
+// stored after OK, and what is refused with which message (the sheet then
+// stays open and the options keep their values).
+TEST_F(GraphOptionsAxesTest, IntervalsAndTheLiveWindowAreCheckedAndStored)
+{
+    struct Case
+    {
+        const char* name;
+        int unit;          // the display unit: 0 Celsius, 1 Fahrenheit
+        int field;         // the field typed into
+        std::string text;
+        bool accepted;
+        UINT message;      // the help id of the message shown when refused (none for an unreadable text)
+    };
+    const Case cases[] = {
+        {"time minor above major", 0, IDC_GOA_TIME_MINOR, Time(120000), false, 33112},
+        {"time major 0", 0, IDC_GOA_TIME_MAJOR, Time(0), false, 33112},
+        {"2 F major", 1, IDC_GOA_TEMPERATURE_MAJOR, "2", true, 0},
+        {"0.5 F major", 1, IDC_GOA_TEMPERATURE_MAJOR, "0.5", false, 33113},
+        {"minor under 0.1 C", 0, IDC_GOA_TEMPERATURE_MINOR, "0.05", false, 33113},
+        {"unreadable minor", 0, IDC_GOA_TEMPERATURE_MINOR, "abc", false, 0},
+        {"half-second live period", 0, IDC_GOA_LIVE_PERIOD, "0", true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        formatter.SetTemperatureUnit(c.unit);
+        const double majorBefore = Graph().YAxisMajorTickInterval;
+        const SAxesRun run = RunAxes([&](CGraphOptionsAxes& page) {
+            Tick(page, IDC_GOA_TIME_TICKS);
+            Tick(page, IDC_GOA_TEMPERATURE_TICKS);
+            Type(page, IDC_GOA_TIME_MAJOR, Time(60000));
+            Type(page, IDC_GOA_TIME_MINOR, Time(10000));
+            Type(page, IDC_GOA_TEMPERATURE_MAJOR, c.unit ? "18" : "10");
+            Type(page, IDC_GOA_TEMPERATURE_MINOR, "1");
+            Type(page, c.field, c.text);
+        });
+        EXPECT_EQ(run.result, c.accepted ? IDOK : IDCANCEL);
+        EXPECT_EQ(run.refused, !c.accepted);
+        if (!c.accepted) {
+            ASSERT_FALSE(run.messages.empty());
+            EXPECT_EQ(run.messages, std::vector<UINT>{c.message});
+            EXPECT_DOUBLE_EQ(Graph().YAxisMajorTickInterval, majorBefore);
+            continue;
+        }
+        EXPECT_TRUE(run.messages.empty());
+        EXPECT_EQ(Graph().SpecifyYAxisTickInterval, 1);
+        EXPECT_EQ(Graph().SpecifyXAxisTickInterval, 1);
+        if (c.field == IDC_GOA_TEMPERATURE_MAJOR)
+            EXPECT_NEAR(Graph().YAxisMajorTickInterval, 10.0 / 9.0, 1e-9);
+        if (c.field == IDC_GOA_LIVE_PERIOD)
+            EXPECT_EQ(Graph().TelemetryViewPeriod.GetMilliseconds(), 1000);
+    }
+    formatter.SetTemperatureUnit(0);
+}
+
+// OK without visiting the axes page still writes the right-axis type and
+// the unchanged intervals and live settings, and saves them.
+TEST_F(GraphOptionsAxesTest, OkWithoutVisitingTheAxesPageWritesItsSettings)
+{
+    Graph().TelemetryViewPeriod = CMilliseconds(240000);
+    Graph().XAxisMajorTickInterval = CMilliseconds(120000);
+    Graph().YAxisMinorTickInterval = 2.5;
+    rightAxisType = 6;
+    RunSheet({}, true);
+    EXPECT_EQ(lastResult, IDOK);
+    CGlobalOptions restarted(kFamilyReflow);
+    restarted.SetIniFile(iniPath.toStdString().c_str());
+    ASSERT_EQ(restarted.Load(), 1);
+    const CGraphOptions& stored = restarted.GetGraphOptions();
+    EXPECT_EQ(stored.RightAxisSensorType, 6);
+    EXPECT_EQ(stored.TelemetryViewPeriod.GetMilliseconds(), 240000);
+    EXPECT_EQ(stored.XAxisMajorTickInterval.GetMilliseconds(), 120000);
+    EXPECT_DOUBLE_EQ(stored.YAxisMinorTickInterval, 2.5);
+}
+
+} // namespace
