@@ -226,6 +226,8 @@ enum ERunEditTool : int {
     kToolCount
 };
 
+// The document's own operations are in kalvix_doc.cpp; its commands, by
+// topic, in document/kalvix_doc_*.cpp (the file each group below names).
 class CKalvixDoc : public CCmdTarget
 {
 public:
