@@ -135,15 +135,28 @@ CResultsPagination::SPageStart CResultsPagination::FindPageStart(int page) const
     }
     const SAnalysisResultsInfo& s1 = m_slices[static_cast<std::size_t>(firstSlice)];
     const SAnalysisResultsInfo& s2 = m_slices[static_cast<std::size_t>(lastSlice)];
-    IPaginatedGrid* g1 = GetGrid(s1.grid);
     IPaginatedGrid* g2 = GetGrid(s2.grid);
     start.firstBand = entry.lastBand + 1;
     start.grid = s2.grid + 1;
-    const bool rowsLeft2 = g2 != nullptr && s2.endRow < g2->GetLastVisibleRow();
-    const bool rowsLeft1 = g1 != nullptr && s1.endRow < g1->GetLastVisibleRow();
-    if (rowsLeft1 && rowsLeft2) {
+    // A continued band passes over its ended grids: the next band starts
+    // after them too.
+    if (entry.lastBand >= 0 && static_cast<std::size_t>(entry.lastBand) < m_bandNextGrid.size())
+        start.grid = std::max(start.grid, m_bandNextGrid[static_cast<std::size_t>(entry.lastBand)]);
+    // The band goes on while any of its grids has rows left (a tall grid
+    // beside shorter ones too), at the row after the ones placed; the grids
+    // that ended are passed over on the next page.
+    int carryRow = -1;
+    for (int i = firstSlice; i <= lastSlice && carryRow < 0; ++i) {
+        const SAnalysisResultsInfo& s = m_slices[static_cast<std::size_t>(i)];
+        if (s.band != entry.lastBand)
+            continue;
+        const IPaginatedGrid* g = GetGrid(s.grid);
+        if (g != nullptr && s.endRow < g->GetLastVisibleRow())
+            carryRow = s.endRow + 1;
+    }
+    if (carryRow >= 0) {
         start.grid = s1.grid;
-        start.row = s2.endRow + 1;
+        start.row = carryRow;
         start.column = s1.startColumn;
         start.continuing = true;
     } else if (g2 != nullptr && s2.endColumn < g2->GetLastVisibleColumn()) {
@@ -261,6 +274,11 @@ bool CResultsPagination::PlanGridPage(int page, int& firstBand, int& lastBand, b
 
     auto closeBand = [&]() {
         if (slicesInBand > 0) {
+            if (band >= 0) {
+                if (m_bandNextGrid.size() <= static_cast<std::size_t>(band))
+                    m_bandNextGrid.resize(static_cast<std::size_t>(band) + 1, -1);
+                m_bandNextGrid[static_cast<std::size_t>(band)] = grid;
+            }
             pageLastBand = band;
             ++band;
             y = bandBottom + l.gap;
@@ -292,6 +310,12 @@ bool CResultsPagination::PlanGridPage(int page, int& firstBand, int& lastBand, b
         const bool heading = bandStart && grid != l.waveSolderGrid;
         const bool oddPair = pairRules && grid % 2 == 1;
         const int startRow = oddPair ? 0 : row;
+        if (continuing && !oddPair && startRow > g->GetLastVisibleRow()) {
+            // A grid of the continued band that ended on an earlier page.
+            column = grid == l.waveSolderGrid || (grid == l.contactGrid && l.contactGridMarked) ? 0 : 1;
+            ++grid;
+            continue;
+        }
         const bool keep = keepFromGrid ? g->GetKeepColumnGroups() : keepOtherwise;
         const CRect remaining(x, y, area.right, area.bottom);
         const IPaginatedGrid::SFit fit = g->Fit(startRow, startColumn, heading, remaining, keep);

@@ -139,5 +139,7 @@ private:
     std::vector<IPaginatedGrid*> m_grids;
     std::vector<SAnalysisResultsPageInfo> m_pages;
     std::vector<SAnalysisResultsInfo> m_slices;
+    // The grid after each band, the band's ended grids passed over included.
+    std::vector<int> m_bandNextGrid;
     bool m_trendGraphsOwnPages = false;
 };

@@ -128,6 +128,27 @@ TEST_F(ResultsPaginationTest, BandContinuesOnTheNextPageAtItsNextRow)
     EXPECT_EQ(slices[2].rect.top, 70) << "below the header line on later pages";
 }
 
+TEST_F(ResultsPaginationTest, ATallGridBesideShorterOnesKeepsEveryRow)
+{
+    // One band of grids of different heights: the band goes on while any of
+    // its grids has rows left, the ended ones passed over, and every body
+    // row of every grid is printed once, whichever grid is the tall one.
+    for (const std::vector<int>& heights : {std::vector<int>{60, 10}, std::vector<int>{10, 60}, std::vector<int>{10, 60, 25}}) {
+        SCOPED_TRACE(heights.size() == 2 && heights[0] == 60 ? "tall first" : heights.size() == 2 ? "tall last" : "three");
+        grids.clear();
+        pagination = CResultsPagination();
+        SetUp();
+        for (int h : heights)
+            Add(h, 3);
+        EXPECT_GE(PlanAll(), 2);
+        std::vector<int> rows(heights.size(), 0);
+        for (const auto& slice : pagination.GetSlices())
+            rows[static_cast<size_t>(slice.grid)] += slice.endRow - (slice.startRow == 0 ? 3 : slice.startRow) + 1;
+        for (size_t g = 0; g < heights.size(); ++g)
+            EXPECT_EQ(rows[g], heights[g] - 3) << "grid " << g;
+    }
+}
+
 TEST_F(ResultsPaginationTest, DoubleWidthGridContinuesInASecondBand)
 {
     Add(5, 36);  // 1800 wide on a 980 area
