@@ -242,6 +242,15 @@ void CProbeResult::FillData(double value, int count, const CMilliseconds& interv
     }
 }
 
+double* CProbeResult::SetDataForOverwrite(int count, const CMilliseconds& interval)
+{
+    SetData(nullptr, 0, interval, 0);
+    if (count <= 0)
+        return nullptr;
+    m_pRaw->SetSizeForOverwrite(count);
+    return m_pRaw->GetValuePointer(0);
+}
+
 void CProbeResult::ClearData()
 {
     delete m_pRaw;
@@ -779,34 +788,29 @@ int CProbeResult::BuildRuns() const
         return k < n ? static_cast<long long>(m_segments[static_cast<std::size_t>(k)].GetFirstSampleIndex())
                      : static_cast<long long>(count) + 1;
     };
-    long long boundary = boundaryOf(next);
-    bool open = false;
-    SProbeRun run;
-    bool previousSet = false;
-    for (int i = 0; i < count; ++i) {
-        const bool set = values[i] < kSampleNoReading;
-        bool atBoundary = false;
-        while (i >= boundary) {
-            atBoundary = true;
+    // Segment by segment: a run never goes on across the start of a sample
+    // interval; within one the set values are counted in a tight scan.
+    int i = 0;
+    while (i < count) {
+        long long boundary = boundaryOf(next);
+        while (boundary <= i) {
             ++next;
             boundary = boundaryOf(next);
         }
-        if (set && (atBoundary || !previousSet)) {
-            if (open)
-                m_runs.push_back(run);
+        const int end = static_cast<int>(std::min<long long>(boundary, count));
+        while (i < end) {
+            while (i < end && !(values[i] < kSampleNoReading))
+                ++i;
+            if (i >= end)
+                break;
+            SProbeRun run;
             run.first = i;
-            run.length = 1;
-            open = true;
-        } else if (set) {
-            ++run.length;
-        } else if (open) {
+            while (i < end && values[i] < kSampleNoReading)
+                ++i;
+            run.length = i - run.first;
             m_runs.push_back(run);
-            open = false;
         }
-        previousSet = set;
     }
-    if (open)
-        m_runs.push_back(run);
     m_nRunsDirty = 0;
     return 1;
 }

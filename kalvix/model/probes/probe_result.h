@@ -144,6 +144,9 @@ public:
     void SetData(const double* values, int count, const CMilliseconds& interval, int segmentPerSample);
     // SetData of count samples that all hold value, in one segment.
     void FillData(double value, int count, const CMilliseconds& interval);
+    // SetData of count samples in one segment whose values the caller writes,
+    // every one of them, through the pointer returned (none for count 0).
+    double* SetDataForOverwrite(int count, const CMilliseconds& interval);
     void ClearData();
     void Reset();
 

@@ -47,17 +47,20 @@ CString FormatProbe(int number)
 // added in order.
 template <typename Store>
 void AddDerivedProbes(CVekfile& target, const std::vector<std::pair<const CProbeResult*, const CProbeResult*>>& pairs,
-                      Store store, CProbeResult* (*derive)(const CProbeResult&, const std::vector<double>&))
+                      Store store, CProbeResult* (*derive)(const CProbeResult&, int, double*&))
 {
     std::vector<CProbeResult*> made(pairs.size(), nullptr);
     CWorkerPool::Shared().ForEach(pairs.size(), [&](std::size_t i) {
         const CMeasurements* series = pairs[i].second->GetMeasurements();
         const int count = series != nullptr ? series->GetCount() : 0;
-        std::vector<double> values(static_cast<size_t>(count));
+        // Written straight into the derived probe's own readings: a derived
+        // run of a large run with its overlays is hundreds of megabytes, and
+        // a second buffer copied over would double what is allocated.
+        double* to = nullptr;
+        made[i] = derive(*pairs[i].first, count, to);
         const double* from = count > 0 ? series->GetValuePointer(0) : nullptr;
         for (int v = 0; v < count; ++v)
-            values[static_cast<size_t>(v)] = store(from[v]);
-        made[i] = derive(*pairs[i].first, values);
+            to[v] = store(from[v]);
         // The extents and the chart read the probe's caches: made here, side
         // by side, rather than one probe after the other later.
         made[i]->PrepareCaches();
@@ -157,16 +160,24 @@ void CAnalysisDataPageItem::resizeEvent(QResizeEvent* event)
     PlaceGraph();
 }
 
-CProbeResult* CAnalysisDataPageItem::DerivedProbe(const CProbeResult& source, const std::vector<double>& values)
+CProbeResult* CAnalysisDataPageItem::DerivedProbe(const CProbeResult& source, int count, double*& values)
 {
     auto* probe = new CProbeResult(source.GetProbeNumber());
-    probe->SetData(values.data(), static_cast<int>(values.size()), CMilliseconds(1000), 0);
+    values = probe->SetDataForOverwrite(count, CMilliseconds(1000));
     probe->CopySegments(&source);
     probe->SetAlignmentOffset(source.GetAlignmentOffset());
     probe->SetStartTime(source.GetStartTime());
     probe->SetEnabled(source.IsEnabled());
     probe->SetMeasurementType(0);
     probe->SetProbeType(source.GetProbeType());
+    return probe;
+}
+
+CProbeResult* CAnalysisDataPageItem::DerivedProbe(const CProbeResult& source, const std::vector<double>& values)
+{
+    double* to = nullptr;
+    CProbeResult* probe = DerivedProbe(source, static_cast<int>(values.size()), to);
+    std::copy(values.begin(), values.end(), to);
     return probe;
 }
 
@@ -192,6 +203,9 @@ CVekfile* CAnalysisDataPageItem::BuildDataRun(CVekfile* source, int analysisType
     target->SetSourceType(source->GetSourceType());
     target->SetRunType(source->GetRunType());
     FillDataRun(source, target);
+    // An overlay keeps a copy of each of its probes for aligning it again;
+    // the derived run is only shown, so the copies share the readings.
+    CMeasurements::CSharingCopies sharedReadings;
     if (m_bIncludeOverlays)
         for (int o = 0; o < source->GetOverlayCount(); ++o) {
             CVekfile* overlay = source->GetOverlay(o);
@@ -348,8 +362,9 @@ void CAnalysisDataPageItem::FillSeriesDataRun(CVekfile* source, CVekfile* target
         if (const CProbeResult* series = seriesOf(temperature++))
             pairs.emplace_back(probe, series);
     }
+    CProbeResult* (*derive)(const CProbeResult&, int, double*&) = &CAnalysisDataPageItem::DerivedProbe;
     data_items_local::AddDerivedProbes(*target, pairs, [store, flag](double value) { return store(value, flag); },
-                                       &CAnalysisDataPageItem::DerivedProbe);
+                                       derive);
     CopySetup(*source, *target);
 }
 

@@ -63,6 +63,9 @@ protected:
     void PlaceGraph();
     // A derived probe with the source's timing, number, state and label.
     static CProbeResult* DerivedProbe(const CProbeResult& source, const std::vector<double>& values);
+    // The same with count readings left for the caller to write through
+    // values (its own storage: no copy is made).
+    static CProbeResult* DerivedProbe(const CProbeResult& source, int count, double*& values);
     static void CopySetup(const CVekfile& source, CVekfile& target);
     // The options' selected calculation (lethality set or cure schedule).
     int SelectedCalculation() const;

@@ -278,6 +278,41 @@ TEST(ProbeResultRuns, RunsBreakAtSegmentBoundariesAndTellTheirTimes)
     EXPECT_EQ(end.GetMilliseconds(), 15000);
 }
 
+TEST(ProbeResultRuns, RunsFollowGapsAndEverySegmentStart)
+{
+    const double n = kSampleNoReading;
+    struct Case
+    {
+        const char* what;
+        std::vector<double> values;
+        std::vector<unsigned> segmentStarts;  // first sample of each later segment
+        std::vector<std::pair<int, int>> runs;  // first, length
+    } cases[] = {
+        {"one segment", {1, 2, n, n, 3, n}, {}, {{0, 2}, {4, 1}}},
+        {"a run across two segment starts", {1, 2, 3, 4, 5, 6}, {2, 4}, {{0, 2}, {2, 2}, {4, 2}}},
+        {"a gap on the segment start", {1, n, n, 4, 5}, {2}, {{0, 1}, {3, 2}}},
+        {"nothing set", {n, n, n}, {1}, {}},
+        {"a marker ends a run", {1, kSampleOutside, 2}, {}, {{0, 1}, {2, 1}}},
+        {"a segment past the end", {1, 2}, {5}, {{0, 2}}},
+        {"the last sample alone", {n, n, 3}, {2}, {{2, 1}}},
+    };
+    for (const Case& c : cases) {
+        CProbeResult trace(0);
+        trace.SetData(c.values.data(), static_cast<int>(c.values.size()), CMilliseconds(1000), 0);
+        for (unsigned start : c.segmentStarts) {
+            const CSampleInterval later(CMilliseconds(500), start, CMilliseconds(1000LL * start));
+            trace.AddSampleInterval(&later);
+        }
+        ASSERT_EQ(trace.GetRunCount(), static_cast<int>(c.runs.size())) << c.what;
+        for (int r = 0; r < trace.GetRunCount(); ++r) {
+            int first = -1, length = -1;
+            ASSERT_TRUE(trace.GetRunBounds(r, first, length)) << c.what;
+            EXPECT_EQ(first, c.runs[static_cast<size_t>(r)].first) << c.what << " run " << r;
+            EXPECT_EQ(length, c.runs[static_cast<size_t>(r)].second) << c.what << " run " << r;
+        }
+    }
+}
+
 TEST(ProbeResultRuns, WritesKeepTheRunListTrue)
 {
     // Writing over samples with the keep-runs flag must leave the same run
