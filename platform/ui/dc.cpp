@@ -94,6 +94,53 @@ QString DecodeText(LPCTSTR text, int count)
     return ToQString(std::string_view(text, length));
 }
 
+// Latin, Greek and Cyrillic text and the usual punctuation, without
+// combining marks or controls, needs no shaping: its glyphs are its characters', side by side. Most of
+// what grids and charts draw is such text (numbers, dates, units, names),
+// and shaping it is most of what drawing it costs.
+bool DcTextNeedsNoShaping(const QString& line)
+{
+    for (const QChar c : line) {
+        const ushort u = c.unicode();
+        if (u < 0x20 || u == 0x7f)
+            return false;
+        if (u < 0x300 || (u >= 0x370 && u < 0x483) || (u >= 0x48a && u < 0x530))
+            continue;
+        // Dashes, quotes, bullets, the ellipsis, per mille and guillemets
+        // (not the separators and direction marks between them), the euro
+        // and the trade mark sign.
+        if ((u >= 0x2010 && u < 0x2028) || (u >= 0x2030 && u < 0x205f) || u == 0x20ac || u == 0x2122)
+            continue;
+        return false;
+    }
+    return true;
+}
+
+// Text on the screen is laid out glyph by glyph (the program's fonts do
+// not kern); printed and written pages keep Qt's full shaping. The width
+// and the drawing go the same way, so measured text fits where it is drawn.
+int DcTextWidth(const QFontMetrics& fm, const QString& line, bool printing)
+{
+    if (printing || !DcTextNeedsNoShaping(line))
+        return fm.horizontalAdvance(line);
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#endif
+    return fm.width(line, line.size(), Qt::TextBypassShaping);
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+}
+
+void DcDrawTextLine(QPainter* painter, const QPoint& baseline, const QString& line, bool printing)
+{
+    if (printing || !DcTextNeedsNoShaping(line))
+        painter->drawText(baseline, line);
+    else
+        painter->drawText(QPointF(baseline), line, Qt::TextBypassShaping, 0);
+}
+
 } // namespace
 
 struct CDC::Impl
@@ -1067,7 +1114,7 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR text, int count)
     const QString qtext = DecodeText(text, count);
     const QFont font = m_impl->Font();
     const QFontMetrics fm(font);
-    const int width = fm.horizontalAdvance(qtext);
+    const int width = DcTextWidth(fm, qtext, m_impl->printing);
     const int height = fm.ascent() + fm.descent();
     const UINT align = m_impl->s.align;
     QPoint at(x, y);
@@ -1094,7 +1141,7 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR text, int count)
         p->fillRect(QRect(left, top, width, height), ToQColor(m_impl->s.bk));
     p->setFont(font);
     p->setPen(ToQColor(m_impl->s.text));
-    p->drawText(QPoint(left, top + fm.ascent()), qtext);
+    DcDrawTextLine(p, QPoint(left, top + fm.ascent()), qtext, m_impl->printing);
     return TRUE;
 }
 
@@ -1106,7 +1153,7 @@ CSize CDC::GetTextExtent(const CString& text) const
 CSize CDC::GetTextExtent(LPCTSTR text, int count) const
 {
     const QFontMetrics fm(m_impl->Font());
-    return CSize(fm.horizontalAdvance(DecodeText(text, count)), fm.ascent() + fm.descent());
+    return CSize(DcTextWidth(fm, DecodeText(text, count), m_impl->printing), fm.ascent() + fm.descent());
 }
 
 BOOL CDC::GetTextMetrics(TEXTMETRIC* metrics) const
@@ -1268,7 +1315,7 @@ int CDC::DrawText(LPCTSTR text, int count, RECT* rect, UINT format)
     if (format & DT_CALCRECT) {
         int maxWidth = 0;
         for (const QString& line : lines)
-            maxWidth = std::max(maxWidth, fm.horizontalAdvance(line));
+            maxWidth = std::max(maxWidth, DcTextWidth(fm, line, m_impl->printing));
         rect->right = rect->left + maxWidth;
         rect->bottom = rect->top + totalHeight;
         return totalHeight;
@@ -1302,7 +1349,7 @@ int CDC::DrawText(LPCTSTR text, int count, RECT* rect, UINT format)
     // Measuring shapes the text again: only where the width is used.
     const bool needWidth = (format & (DT_CENTER | DT_RIGHT)) || m_impl->s.bkMode == OPAQUE;
     for (const QString& line : lines) {
-        const int width = needWidth ? fm.horizontalAdvance(line) : 0;
+        const int width = needWidth ? DcTextWidth(fm, line, m_impl->printing) : 0;
         int x = rect->left;
         if (format & DT_CENTER)
             x = rect->left + (rectWidth - width) / 2;
@@ -1311,7 +1358,7 @@ int CDC::DrawText(LPCTSTR text, int count, RECT* rect, UINT format)
         if (m_impl->s.bkMode == OPAQUE && width > 0)
             p->fillRect(QRect(x, y, width, lineHeight), bkColour);
         p->setPen(textColour);
-        p->drawText(QPoint(x, y + fm.ascent()), line);
+        DcDrawTextLine(p, QPoint(x, y + fm.ascent()), line, m_impl->printing);
         y += lineHeight;
     }
     return result;

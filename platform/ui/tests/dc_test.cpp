@@ -479,6 +479,51 @@ TEST_F(DcTextTest, AlignmentAndBackgroundMode)
     EXPECT_EQ(Pixel(10, 10 + tm.tmHeight), kWhite);
 }
 
+TEST_F(DcTextTest, TextLandsWhereQtDrawsItOnScreenAndPage)
+{
+    // The program's text (Windows-1252) is drawn without kerning; on the
+    // screen glyph after glyph, unshaped, on a printed page through Qt's
+    // shaping. Either way the ink lies where Qt's own drawing puts it, left
+    // and right aligned, accents, symbols and kerning pairs included, and
+    // the measured extent is the drawn one.
+    const char* texts[] = {"123.45", "Zone 7 \xc2\xb0" "C", "Caf\xc3\xa9 \xc3\x85ngstr\xc3\xb6m",
+                           "\xe2\x80\x9c" "AVATAR\xe2\x80\x9d \xe2\x80\x93 5 \xe2\x82\xac Today"};
+    for (const bool printing : {false, true}) {
+        QFont qfont("DejaVu Sans");
+        qfont.setPixelSize(14);
+        qfont.setKerning(false);
+        for (const char* text : texts) {
+            const QString qtext = QString::fromUtf8(text);
+            for (const UINT align : {UINT(DT_LEFT), UINT(DT_RIGHT)}) {
+                image.fill(Qt::white);
+                {
+                    QPainter painter(&image);
+                    painter.setFont(qfont);
+                    painter.setPen(Qt::black);
+                    const QFontMetrics fm(qfont);
+                    const int x = align == DT_RIGHT ? 190 - fm.horizontalAdvance(qtext) : 10;
+                    painter.drawText(QPoint(x, 10 + fm.ascent()), qtext);
+                }
+                const auto expected = InkColumns(0, 50);
+                image.fill(Qt::white);
+                CDC dc(&image);
+                dc.SetPrinting(printing);
+                dc.SelectObject(&font);
+                dc.SetBkMode(TRANSPARENT);
+                CRect rect(10, 10, 190, 40);
+                dc.DrawText(kalvix::ui::ToCString(qtext), &rect, DT_SINGLELINE | align);
+                dc.Flush();
+                const auto drawn = InkColumns(0, 50);
+                ASSERT_GE(expected.first, 0) << text;
+                EXPECT_NEAR(drawn.first, expected.first, 1) << text << " align " << align << " printing " << printing;
+                EXPECT_NEAR(drawn.second, expected.second, 1) << text << " align " << align << " printing " << printing;
+                EXPECT_EQ(dc.GetTextExtent(kalvix::ui::ToCString(qtext)).cx, QFontMetrics(qfont).horizontalAdvance(qtext))
+                    << text << " printing " << printing;
+            }
+        }
+    }
+}
+
 TEST_F(DcTextTest, TextIsClippedToTheRectangleUnlessNoClip)
 {
     CDC dc(&image);
