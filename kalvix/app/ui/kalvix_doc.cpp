@@ -1988,6 +1988,8 @@ BOOL CKalvixDoc::OpenEditTool(ERunEditTool kind, std::unique_ptr<IRunEditTool> t
     if (kind < 0 || kind >= kToolCount || m_tools[kind] || !tool)
         return FALSE;
     m_tools[kind] = std::move(tool);
+    if (kind == kToolToleranceCurves)
+        m_bEditModified = false;
     if (kind == kToolOvenStart)
         m_bOvenStartToolOpen = true;
     if (kind == kToolZoneLengths)
@@ -2070,7 +2072,8 @@ void CKalvixDoc::CloseEditTools(BOOL discard, int mode)
         ShowLiveRunWhole(run);
         return;
     case kToolToleranceCurves:
-        changed = tool->IsChanged();
+        changed = tool->IsChanged() || m_bEditModified;
+        m_bEditModified = false;
         if (changed && discard)
             tool->Restore();
         if (!changed)

@@ -1094,6 +1094,11 @@ public:
     // The graph reports the drag of a tool's cursor here; the open tool
     // follows it.
     void OnEditCursorMoved(int line, long long timeMs);
+    // The graph changed a curve of the open tolerance-curve editor: closing
+    // it puts the curves back on Cancel and recalculates the run either way,
+    // whatever the editor itself noticed.
+    void SetEditModified(int modified) { m_bEditModified = modified != 0; }
+    bool IsEditModified() const { return m_bEditModified; }
     // The start the oven-start tool's OK chose, kept while its mode is
     // active; ending the mode with start type 0 or 1 makes the time the
     // run's origin, with 3 the origin goes where the probes reach the
@@ -1243,6 +1248,7 @@ private:
     double m_pendingOvenStartCelsius = 0.0;
     // Applies the pending start for the start type the tool closed with.
     void ApplyPendingOvenStart(CVekfile* run, int type);
+    bool m_bEditModified = false;
     bool m_bZoneLengthToolOpen = false;
     std::unique_ptr<IRunEditTool> m_tools[kToolCount];
     int m_recalculations = 0;

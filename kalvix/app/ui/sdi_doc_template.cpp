@@ -78,6 +78,12 @@ SGraphViewContext GraphViewContext(CKalvixDoc* document)
     };
     context.recalculateEditedRun = [document] { document->RecalculateKindElevenRun(FALSE); };
     context.isCurveEditing = [document] { return document->IsToleranceCurveEditorOpen(); };
+    context.markEditModified = [document] { document->SetEditModified(1); };
+    // The oven-start and zone-length lines dragged on the chart: the open
+    // adjustment window follows them.
+    context.ovenStartLineMoved = [document](int index, const CMilliseconds& time) {
+        document->OnEditCursorMoved(index, time.GetMilliseconds());
+    };
     context.predictionShownKind = [document] { return document->IsCurrentPrediction() ? document->GetPredictionMode() : -1; };
     context.predictionTargetProfile = [document]() -> CToleranceCurve* {
         const CPredictor* predictor = document->IsCurrentPrediction() ? document->FindPredictor() : nullptr;

@@ -16,6 +16,7 @@
 #include <vector>
 
 class CKalvixDoc;
+struct SGraphViewContext;
 
 class CSDIDocTemplate
 {
@@ -73,3 +74,9 @@ private:
 // The program's two main views: resource 128 the graph view above, 129 the
 // main view below it, both in the panes of splitter group 0.
 void RegisterMainViewTemplates(CDocTemplateList& templates);
+
+namespace sdi_doc_template {
+// What the graph view reads of the document and the application, and the
+// document's side of what the graph reports.
+SGraphViewContext GraphViewContext(CKalvixDoc* document);
+} // namespace sdi_doc_template

@@ -1535,6 +1535,21 @@ TEST_F(DocumentTest, ClosingTheEditTools)
     EXPECT_EQ(*restored, 1);
     EXPECT_EQ(doc.GetRecalculationCount(), before + 1);
     EXPECT_FALSE(doc.IsEntryModified(0));
+    // A curve dragged on the graph marks the editor changed though the
+    // editor saw nothing: Cancel puts it back, and the mark ends with it.
+    for (BOOL discard : {TRUE, FALSE}) {
+        auto dragged = std::make_unique<FakeTool>(false);
+        const std::shared_ptr<int> draggedRestored = dragged->restored;
+        doc.SetEditModified(1);
+        doc.OpenEditTool(kToolToleranceCurves, std::move(dragged));
+        EXPECT_FALSE(doc.IsEditModified()) << "a mark left from before";
+        doc.SetEditModified(1);
+        const int recalculations = doc.GetRecalculationCount();
+        doc.CloseEditTools(discard);
+        EXPECT_EQ(*draggedRestored, discard ? 1 : 0);
+        EXPECT_EQ(doc.GetRecalculationCount(), recalculations + 1);
+        EXPECT_FALSE(doc.IsEditModified());
+    }
 
     // The overlay alignment cancelled after changes: the earlier mark returns.
     doc.UpdateEntryTitle(TRUE, 0);

@@ -5,12 +5,14 @@
 #include "kalvix/app/ui/run_edit_tool_windows.h"
 
 #include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/ui/sdi_doc_template.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/dialogs/ui/profile/adjust_oven_start_dlg.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/graph/ui/views/graph_view.h"
 #include "kalvix/model/process/oven_start.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
@@ -84,6 +86,11 @@ TEST_F(OvenStartToolWindow, DraggingTheCursorAndOkMoveTheOrigin)
     EXPECT_EQ(own.x() + own.width(), main.x() + main.width() - 10);
     EXPECT_EQ(own.y() + own.height(), main.y() + main.height() - 30);
 
+    // The line dragged on the main graph reaches the window.
+    const SGraphViewContext context = sdi_doc_template::GraphViewContext(&doc);
+    ASSERT_TRUE(context.ovenStartLineMoved);
+    context.ovenStartLineMoved(0, CMilliseconds(9000));
+    EXPECT_EQ(window->GetValueEdit()->text().toStdString(), CUnitsExchange::Formatter().FormatTime(9000));
     doc.OnEditCursorMoved(0, 12000);
     EXPECT_EQ(window->GetValueEdit()->text().toStdString(), CUnitsExchange::Formatter().FormatTime(12000));
     view.Clear();
