@@ -451,9 +451,10 @@ void CKalvixDoc::SetUpProcessFileDefaults(CVekfile* run)
 
 long long CKalvixDoc::RunAdjustOvenStartTime(CVekfile* run, long long timeMs)
 {
-    // The start lies on the run's sample grid.
+    // The start lies on the run's sample grid: the nearest step of its
+    // temperature probes' finest interval.
     CMilliseconds time(timeMs);
-    run->SnapTimeToSampleStep(time, false, false, -1);
+    run->SnapTimeToSampleStep(time, false, false, 0);
     return time.GetMilliseconds();
 }
 

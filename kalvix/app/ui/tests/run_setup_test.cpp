@@ -324,6 +324,13 @@ TEST_F(RunSetUpTest, ATimeOvenStartIsWrittenBackAsTimeAndDistance)
     EXPECT_NE(doc.ApplyOvenStart(false, run.get(), false), 0);
     EXPECT_EQ(run->GetFirstStartTime().GetMilliseconds(), 5000);
     EXPECT_EQ(start.GetTime().GetMilliseconds(), 5000);
+    // A time between two samples goes to the nearer one, in the run and in
+    // the recipe.
+    for (const auto& [given, snapped] : std::vector<std::pair<long long, long long>>{{7400, 7000}, {7600, 8000}}) {
+        start.SetTime(CMilliseconds(given));
+        EXPECT_NE(doc.ApplyOvenStart(false, run.get(), false), 0);
+        EXPECT_EQ(start.GetTime().GetMilliseconds(), snapped) << given;
+    }
     // A run without a process file is left alone.
     std::unique_ptr<CVekfile> bare = MakeRun(2, 10);
     EXPECT_EQ(doc.ApplyOvenStart(false, bare.get(), false), 0);
