@@ -1,7 +1,11 @@
 #include "kalvix/app/ui/run_edit_tool_windows.h"
 
 #include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/command_requests.h"
+#include "kalvix/app/command_runners.h"
 #include "kalvix/dialogs/ui/profile/adjust_oven_start_dlg.h"
+#include "kalvix/dialogs/ui/profile/adjust_zone_lengths_dlg.h"
+#include "kalvix/graph/ui/views/graph_view.h"
 #include "kalvix/model/run/vekfile.h"
 
 #include <QPointer>
@@ -81,6 +85,57 @@ private:
     QPointer<CAdjustOvenStartDlg> m_window;
 };
 
+// The zone-lengths window as the document's tool. The graph's lines are the
+// oven start, then one at the start of each zone of the oven's list (the
+// entry pseudo-zone first): line n stands at the end of zone n - 2.
+class CZoneLengthsToolWindow : public IRunEditTool
+{
+public:
+    CZoneLengthsToolWindow(CKalvixDoc& document, QWidget* mainWindow)
+    {
+        SZoneLengthsHost host;
+        host.currentRun = [&document] { return document.GetVekfile(); };
+        host.editingForbidden = [&document] {
+            const CVekfile* run = document.GetVekfile();
+            return document.IsCurrentPrediction() || (run != nullptr && run->GetRunType() == 11);
+        };
+        host.timeToOvenPosition = [&document](const CMilliseconds& time) {
+            const CVekfile* run = document.GetVekfile();
+            if (run == nullptr)
+                return 0.0;
+            return run->DurationToDistance(CMilliseconds(time.GetMilliseconds() - CGraphView::GetOvenStartTime(run).GetMilliseconds()));
+        };
+        host.updateViews = [&document](int hint) { document.UpdateAllViews(hint); };
+        host.endAdjustMode = [&document](bool cancelled) { document.CloseEditTools(cancelled ? TRUE : FALSE, -1); };
+        m_window = new CAdjustZoneLengths(mainWindow, std::move(host));
+        m_window->setAttribute(Qt::WA_DeleteOnClose, false);
+        m_window->EnsureInitialised();
+        m_window->show();
+        PlaceToolWindow(m_window, mainWindow);
+    }
+    ~CZoneLengthsToolWindow() override
+    {
+        if (m_window != nullptr) {
+            m_window->hide();
+            m_window->deleteLater();
+        }
+    }
+    bool IsChanged() const override { return m_window != nullptr && m_window->IsChanged(); }
+    void Restore() override
+    {
+        if (m_window != nullptr)
+            m_window->RestoreZones();
+    }
+    void OnCursorMoved(int line, long long timeMs) override
+    {
+        if (m_window != nullptr && line >= 2)
+            m_window->OnZoneBoundaryMoved(line - 2, CMilliseconds(timeMs));
+    }
+
+private:
+    QPointer<CAdjustZoneLengths> m_window;
+};
+
 } // namespace run_edit_tool_windows_local
 
 void InstallRunEditToolWindows(CKalvixDoc& document, QWidget* mainWindow)
@@ -90,4 +145,12 @@ void InstallRunEditToolWindows(CKalvixDoc& document, QWidget* mainWindow)
                                                               int mode) -> std::unique_ptr<IRunEditTool> {
         return std::make_unique<COvenStartToolWindow>(document, mainWindow, dialogTemplate, mode);
     };
+    // The zone-lengths window; the probe and overlay alignment windows are
+    // not there yet (the document then opens nothing).
+    CCommandRunners::Register<SEditToolRequest>([&document, mainWindow](SEditToolRequest& request) {
+        if (request.kind != kToolZoneLengths || request.run == nullptr)
+            return 0;
+        request.tool = std::make_unique<run_edit_tool_windows_local::CZoneLengthsToolWindow>(document, mainWindow);
+        return 1;
+    });
 }

@@ -8,11 +8,15 @@
 #include "kalvix/app/ui/sdi_doc_template.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/dialogs/ui/profile/adjust_oven_start_dlg.h"
+#include "kalvix/dialogs/ui/profile/adjust_zone_lengths_dlg.h"
 #include "kalvix/foundation/command_ids.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/views/graph_view.h"
+#include "kalvix/model/process/line_speed.h"
+#include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/oven_start.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
@@ -127,6 +131,95 @@ TEST_F(OvenStartToolWindow, CancelLeavesTheRunAndADownloadGoesOnAfterOk)
     Window()->OnOK();
     EXPECT_EQ(run->GetFirstStartTime().GetMilliseconds(), 5000);
     EXPECT_EQ(continued, 1);
+}
+
+// The zone-lengths window: the graph's zone lines dragged resize their
+// zones within 5 mm and 500 m, Cancel puts every zone back, OK carries the
+// zone starts into the recipe's line-speed table.
+class ZoneLengthsToolWindow : public OvenStartToolWindow
+{
+protected:
+    ZoneLengthsToolWindow()
+    {
+        COven* oven = run->GetProcessFile()->GetOven();
+        oven->SetOvenTypeCode(0);
+        oven->CreateZones(5);  // entry, three zones of 1000 mm, exit
+        for (int i = 1; i <= 3; ++i)
+            oven->SetZoneHeated(i, i != 2 ? 1 : 0);
+        oven->RecalculateZonePositions();
+        CRecipe* recipe = run->GetProcessFile()->GetRecipe();
+        // 1 m in 100 s through every zone (the third speed not given).
+        CLineSpeed& speeds = recipe->GetLineSpeed();
+        speeds.Initialise(CLineSpeed::modeMulti, 3);
+        speeds.SetSpeed(0, 0.01);
+        speeds.SetSpeed(1, 0.01);
+        speeds.SetSpeed(2, 0.0);
+        // The graph's oven-start line stands at the recipe's oven start.
+        recipe->GetOvenStart().SetTime(CMilliseconds(10000));
+    }
+    CAdjustZoneLengths* Lengths() const { return frame.window.findChild<CAdjustZoneLengths*>(); }
+    CScopedStringTable texts{{{1717, "Zone %s (%s):"}, {1718, "Unheated zone (%s):"}, {33117, "mm"}}};
+    double Length(int zone) const { return run->GetProcessFile()->GetOven()->GetZone(zone)->GetLength().GetMillimeters(); }
+};
+
+TEST_F(ZoneLengthsToolWindow, DraggedLinesResizeZonesAndCancelPutsThemBack)
+{
+    ASSERT_TRUE(doc.OpenEditingWindow(kToolZoneLengths));
+    CAdjustZoneLengths* window = Lengths();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(std::string(window->GetZoneTitle().GetString()), "Zone 1 (mm):");
+
+    const SGraphViewContext context = sdi_doc_template::GraphViewContext(&doc);
+    ASSERT_TRUE(context.ovenStartLineMoved);
+    // Line 3 stands at the end of the first zone inside the oven.
+    struct Case
+    {
+        int line;
+        long long time;
+        int zone;
+        double length;
+    } cases[] = {
+        {3, 10000 + 150000, 1, 1500.0},     // 1.5 m past the oven start
+        {3, 5000, 1, 5.0},                  // before the zone's start: the shortest zone
+        {4, 10000 + 900000000, 2, 500000.0}, // far past the end: 500 m
+    };
+    for (const Case& c : cases) {
+        context.ovenStartLineMoved(c.line, CMilliseconds(c.time));
+        EXPECT_DOUBLE_EQ(Length(c.zone), c.length) << c.line << " " << c.time;
+        EXPECT_EQ(window->GetShownZone(), c.zone);
+    }
+    // The unheated second zone has no number in its title; the zones after
+    // a resized one move along.
+    EXPECT_EQ(std::string(window->GetZoneTitle().GetString()), "Unheated zone (mm):");
+    EXPECT_DOUBLE_EQ(run->GetProcessFile()->GetOven()->GetZone(3)->GetStartPosition().GetMillimeters(), 500005.0);
+    // Lines before the first boundary move nothing.
+    context.ovenStartLineMoved(1, CMilliseconds(50000));
+    EXPECT_DOUBLE_EQ(Length(1), 5.0);
+
+    window->OnCancel();
+    EXPECT_FALSE(doc.IsEditToolOpen(kToolZoneLengths));
+    for (int zone = 1; zone <= 3; ++zone)
+        EXPECT_DOUBLE_EQ(Length(zone), 1000.0) << zone;
+    EXPECT_DOUBLE_EQ(run->GetProcessFile()->GetOven()->GetZone(3)->GetStartPosition().GetMillimeters(), 2000.0);
+    Flush();
+    EXPECT_EQ(Lengths(), nullptr);
+}
+
+TEST_F(ZoneLengthsToolWindow, OkKeepsTheZonesAndTheLineSpeedTableFollows)
+{
+    ASSERT_TRUE(doc.OpenEditingWindow(kToolZoneLengths));
+    ASSERT_NE(Lengths(), nullptr);
+    sdi_doc_template::GraphViewContext(&doc).ovenStartLineMoved(3, CMilliseconds(10000 + 50000));
+    Lengths()->OnOK();
+    EXPECT_FALSE(doc.IsEditToolOpen(kToolZoneLengths));
+    EXPECT_DOUBLE_EQ(Length(1), 500.0);
+    EXPECT_TRUE(doc.IsEntryModified(0));
+    const CLineSpeed& speeds = run->GetProcessFile()->GetRecipe()->GetLineSpeed();
+    ASSERT_EQ(speeds.GetPositionCount(), 3);
+    EXPECT_DOUBLE_EQ(speeds.GetPosition(1).GetMillimeters(), 500.0);
+    EXPECT_DOUBLE_EQ(speeds.GetPosition(2).GetMillimeters(), 1500.0);
+    EXPECT_DOUBLE_EQ(speeds.GetSpeed(2), CLineSpeed::kDefaultSpeed);
 }
 
 } // namespace
