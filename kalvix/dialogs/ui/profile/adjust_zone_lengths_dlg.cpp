@@ -71,9 +71,10 @@ CAdjustZoneLengths::CAdjustZoneLengths(QWidget* parent, SZoneLengthsHost host)
 {
     setModal(false);
     auto* layout = new QVBoxLayout(this);
+    // The zone changed last, and under it the oven's total beside its
+    // heading.
     m_heading = new QLabel(this);
     AddControl(m_heading, IDC_HEADING);
-    layout->addWidget(m_heading);
     auto* grid = new QGridLayout;
     m_title = new QLabel(this);
     AddControl(m_title, IDC_ZONE_TITLE);
@@ -83,6 +84,7 @@ CAdjustZoneLengths::CAdjustZoneLengths(QWidget* parent, SZoneLengthsHost host)
     AddControl(m_total, IDC_TOTAL);
     grid->addWidget(m_title, 0, 0);
     grid->addWidget(m_value, 0, 1);
+    grid->addWidget(m_heading, 1, 0);
     grid->addWidget(m_total, 1, 1);
     layout->addLayout(grid);
     auto* lockRow = new QHBoxLayout;
