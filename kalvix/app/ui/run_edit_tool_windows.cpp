@@ -4,9 +4,12 @@
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
 #include "kalvix/dialogs/ui/profile/adjust_oven_start_dlg.h"
+#include "kalvix/dialogs/ui/profile/adjust_overlay_alignment_dlg.h"
 #include "kalvix/dialogs/ui/profile/adjust_zone_lengths_dlg.h"
 #include "kalvix/graph/ui/views/graph_view.h"
+#include "kalvix/foundation/view_hints.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -136,6 +139,50 @@ private:
     QPointer<CAdjustZoneLengths> m_window;
 };
 
+// The overlay-alignment window as the document's tool; the document puts
+// the run's modified mark back when it is cancelled.
+class COverlayAlignmentToolWindow : public IRunEditTool
+{
+public:
+    COverlayAlignmentToolWindow(CKalvixDoc& document, QWidget* mainWindow)
+        : m_wasModified(document.IsEntryModified(document.GetCurrentIndex()))
+    {
+        SOverlayAlignmentHost host;
+        host.currentRun = [&document] { return document.GetVekfile(); };
+        host.refreshRun = [&document] {
+            const CGlobalOptions* options = document.GetOptions();
+            if (options == nullptr || options->GetCalculateWhenAdjustingOverlayAlignment())
+                document.RecalculateAndRedraw(document.GetVekfile(), TRUE, TRUE, TRUE, document.GetCurrentIndex());
+            else
+                document.UpdateAllViews(kHintRunDisplayChanged);
+        };
+        host.endAdjustMode = [&document](bool cancelled) { document.CloseEditTools(cancelled ? TRUE : FALSE, -1); };
+        m_window = new CAdjustOverlayAlignmentDlg(mainWindow, std::move(host));
+        m_window->setAttribute(Qt::WA_DeleteOnClose, false);
+        m_window->EnsureInitialised();
+        m_window->show();
+        PlaceToolWindow(m_window, mainWindow);
+    }
+    ~COverlayAlignmentToolWindow() override
+    {
+        if (m_window != nullptr) {
+            m_window->hide();
+            m_window->deleteLater();
+        }
+    }
+    bool IsChanged() const override { return m_window != nullptr && m_window->IsChanged(); }
+    void Restore() override
+    {
+        if (m_window != nullptr)
+            m_window->Restore();
+    }
+    bool WasEntryModified() const override { return m_wasModified; }
+
+private:
+    QPointer<CAdjustOverlayAlignmentDlg> m_window;
+    bool m_wasModified;
+};
+
 } // namespace run_edit_tool_windows_local
 
 void InstallRunEditToolWindows(CKalvixDoc& document, QWidget* mainWindow)
@@ -145,12 +192,16 @@ void InstallRunEditToolWindows(CKalvixDoc& document, QWidget* mainWindow)
                                                               int mode) -> std::unique_ptr<IRunEditTool> {
         return std::make_unique<COvenStartToolWindow>(document, mainWindow, dialogTemplate, mode);
     };
-    // The zone-lengths window; the probe and overlay alignment windows are
-    // not there yet (the document then opens nothing).
+    // The zone-lengths and overlay-alignment windows; the probe alignment
+    // window is not there yet (the document then opens nothing).
     CCommandRunners::Register<SEditToolRequest>([&document, mainWindow](SEditToolRequest& request) {
-        if (request.kind != kToolZoneLengths || request.run == nullptr)
+        using namespace run_edit_tool_windows_local;
+        if (request.run == nullptr)
             return 0;
-        request.tool = std::make_unique<run_edit_tool_windows_local::CZoneLengthsToolWindow>(document, mainWindow);
-        return 1;
+        if (request.kind == kToolZoneLengths)
+            request.tool = std::make_unique<CZoneLengthsToolWindow>(document, mainWindow);
+        else if (request.kind == kToolOverlayAlignment)
+            request.tool = std::make_unique<COverlayAlignmentToolWindow>(document, mainWindow);
+        return request.tool ? 1 : 0;
     });
 }

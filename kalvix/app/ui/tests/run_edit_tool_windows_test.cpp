@@ -8,6 +8,7 @@
 #include "kalvix/app/ui/sdi_doc_template.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/dialogs/ui/profile/adjust_oven_start_dlg.h"
+#include "kalvix/dialogs/ui/profile/adjust_overlay_alignment_dlg.h"
 #include "kalvix/dialogs/ui/profile/adjust_zone_lengths_dlg.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/string_table.h"
@@ -24,6 +25,7 @@
 #include "kalvix/options/global_options.h"
 
 #include <QCoreApplication>
+#include <cmath>
 #include <QEvent>
 #include <QLineEdit>
 
@@ -220,6 +222,72 @@ TEST_F(ZoneLengthsToolWindow, OkKeepsTheZonesAndTheLineSpeedTableFollows)
     EXPECT_DOUBLE_EQ(speeds.GetPosition(1).GetMillimeters(), 500.0);
     EXPECT_DOUBLE_EQ(speeds.GetPosition(2).GetMillimeters(), 1500.0);
     EXPECT_DOUBLE_EQ(speeds.GetSpeed(2), CLineSpeed::kDefaultSpeed);
+}
+
+// The overlay-alignment window on a run with one bell-shaped probe and two
+// overlays of the same shape, the second hidden.
+class OverlayAlignmentToolWindow : public OvenStartToolWindow
+{
+protected:
+    OverlayAlignmentToolWindow()
+    {
+        auto bell = [](int, int i) { return 25.0 + 200.0 * std::exp(-std::pow((i - 50) / 12.0, 2.0)); };
+        std::unique_ptr<CVekfile> made = MakeSampleRun(1, 100, bell, false);
+        bellRun = made.get();
+        doc.SetUpProcessFileDefaults(bellRun);
+        const std::string path = folder.Path("bell.vek");
+        bellRun->SetFilename(path.c_str());
+        for (int o = 0; o < 2; ++o) {
+            std::unique_ptr<CVekfile> overlay = MakeSampleRun(1, 100, bell, false);
+            overlay->SetFilename(folder.Path(o == 0 ? "shown.vek" : "hidden.vek").c_str());
+            bellRun->AddOverlay(overlay.release());
+        }
+        bellRun->SetOverlayVisible(1, 0);
+        doc.AppendEntry(path.c_str(), made.release());
+        frame.AddRunTab("bell", "", TRUE, FALSE, -1);
+        doc.SetCurrentEntry(1);
+    }
+    CAdjustOverlayAlignmentDlg* Alignment() const { return frame.window.findChild<CAdjustOverlayAlignmentDlg*>(); }
+    long long Origin() const { return bellRun->GetOverlay(0)->GetFirstStartTime().GetMilliseconds(); }
+    CVekfile* bellRun = nullptr;
+};
+
+TEST_F(OverlayAlignmentToolWindow, StepsAndTheBestFitMoveTheOverlayAndCancelPutsItBack)
+{
+    ASSERT_FALSE(doc.IsEntryModified(1));
+    ASSERT_TRUE(doc.OpenEditingWindow(kToolOverlayAlignment));
+    CAdjustOverlayAlignmentDlg* window = Alignment();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->GetEntryCount(), 1) << "the hidden overlay is not offered";
+    EXPECT_EQ(window->GetEntry(0), bellRun->GetOverlay(0));
+    EXPECT_EQ(window->GetStep().GetMilliseconds(), 1000);
+    const long long opening = Origin();
+    window->OnSpin(1, false);
+    EXPECT_EQ(Origin(), opening + 1000);
+    window->OnSpin(1, true);
+    EXPECT_EQ(Origin(), opening + 21000);
+    window->OnSpin(-1, false);
+    EXPECT_EQ(Origin(), opening + 20000);
+    // The same shape fits best where it started.
+    window->OnFindBestAlignment();
+    EXPECT_EQ(Origin(), opening);
+    window->OnSpin(-1, true);
+    ASSERT_EQ(Origin(), opening - 20000);
+
+    window->OnCancel();
+    EXPECT_FALSE(doc.IsEditToolOpen(kToolOverlayAlignment));
+    EXPECT_EQ(Origin(), opening);
+    EXPECT_FALSE(doc.IsEntryModified(1)) << "the earlier mark comes back";
+    Flush();
+    EXPECT_EQ(Alignment(), nullptr);
+
+    // Kept with OK: the shift stays and the run is marked.
+    ASSERT_TRUE(doc.OpenEditingWindow(kToolOverlayAlignment));
+    ASSERT_NE(Alignment(), nullptr);
+    Alignment()->OnSpin(1, false);
+    Alignment()->OnOK();
+    EXPECT_EQ(Origin(), opening + 1000);
+    EXPECT_TRUE(doc.IsEntryModified(1));
 }
 
 } // namespace
