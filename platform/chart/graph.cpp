@@ -201,9 +201,22 @@ int CGraph::DispatchHook(const std::function<int(CGraphPlugin*)>& hook, bool sto
     }
     // A hook may detach plug-ins: the walk goes over the list as it was and
     // skips one detached since (looked up only once something was).
-    const auto plugins = m_plugins;
+    // The copy sits on the stack for the usual few plug-ins: a chart asks
+    // its plug-ins thousands of times a paint.
+    constexpr std::size_t kStackPlugins = 24;
+    CGraphPlugin* onStack[kStackPlugins];
+    std::vector<CGraphPlugin*> onHeap;
+    const std::size_t count = m_plugins.size();
+    CGraphPlugin* const* plugins = onStack;
+    if (count <= kStackPlugins) {
+        std::copy(m_plugins.begin(), m_plugins.end(), onStack);
+    } else {
+        onHeap = m_plugins;
+        plugins = onHeap.data();
+    }
     const unsigned long detached = m_detachCount;
-    for (CGraphPlugin* p : plugins) {
+    for (std::size_t k = 0; k < count; ++k) {
+        CGraphPlugin* p = plugins[k];
         if (m_detachCount != detached && std::find(m_plugins.begin(), m_plugins.end(), p) == m_plugins.end())
             continue;
         int answer = 0;
