@@ -395,20 +395,26 @@ void CGraphOptionsProfile::OnGridClick(int row, int column)
     }
     if (row <= 0 || column != kGopColourColumn || !m_pGrid || m_pProbeColors == nullptr)
         return;
-    m_pPicker = new CSelectColorDlg(this);
-    m_pPicker->m_pPalette = m_pProbeColors;
-    const CRect cell = m_pGrid->CalcRectFromRowCol(static_cast<ROWCOL>(row), static_cast<ROWCOL>(column));
-    const QPoint corner = m_pGrid->mapToGlobal(QPoint(cell.left, cell.bottom));
-    m_pPicker->m_nPopupX = corner.x();
-    m_pPicker->m_nPopupY = corner.y();
-    COLORREF colour = 0;
-    m_pGrid->GetColorCellColor(static_cast<DWORD>(row), static_cast<DWORD>(column), colour);
-    m_pPicker->m_nSelectedIndex = m_pProbeColors->FindNearestPaletteIndex(colour);
-    m_pPicker->EnsureInitialised();
-    m_pPicker->show();
+    m_pPicker = OpenGridCellColourPicker(this, *m_pGrid, row, column, *m_pProbeColors);
     m_bPickerForButton = false;
     m_nPickerRow = row;
     m_nPickerColumn = column;
+}
+
+CSelectColorDlg* OpenGridCellColourPicker(QWidget* owner, CGXGrid& grid, int row, int column, CProbeColors& palette)
+{
+    auto* picker = new CSelectColorDlg(owner);
+    picker->m_pPalette = &palette;
+    const CRect cell = grid.CalcRectFromRowCol(static_cast<ROWCOL>(row), static_cast<ROWCOL>(column));
+    const QPoint corner = grid.mapToGlobal(QPoint(cell.left, cell.bottom));
+    picker->m_nPopupX = corner.x();
+    picker->m_nPopupY = corner.y();
+    COLORREF colour = 0;
+    grid.GetColorCellColor(static_cast<DWORD>(row), static_cast<DWORD>(column), colour);
+    picker->m_nSelectedIndex = palette.FindNearestPaletteIndex(colour);
+    picker->EnsureInitialised();
+    picker->show();
+    return picker;
 }
 
 void CGraphOptionsProfile::OnBackgroundColourButton()

@@ -52,6 +52,10 @@ inline constexpr int IDC_GOP_OVEN_FULL_ZOOM = 1891;
 inline constexpr int IDC_GOP_EXCLUDE_DISABLED = 1892;
 inline constexpr int IDC_GOP_PROBE_GRID = 2749;
 
+// Opens the modeless palette picker under a colour cell of an options grid,
+// the cell's nearest palette colour chosen; the caller owns it.
+CSelectColorDlg* OpenGridCellColourPicker(QWidget* owner, CGXGrid& grid, int row, int column, CProbeColors& palette);
+
 class CGraphOptionsProfile : public CPropertyPage
 {
     Q_OBJECT
