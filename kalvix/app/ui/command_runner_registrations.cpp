@@ -164,6 +164,8 @@ void RegisterCommandRunners(QWidget* mainWindow)
     });
     CCommandRunners::Register<SGraphOptionsRequest>(
         [mainWindow](SGraphOptionsRequest& request) { return RunGraphOptionsRequest(request, mainWindow); });
+    CCommandRunners::Register<SOverlaySheetRequest>(
+        [mainWindow](SOverlaySheetRequest& request) { return RunOverlaySheetRequest(request, mainWindow); });
     CCommandRunners::Register<SSmoothingRequest>([mainWindow](SSmoothingRequest& request) {
         CSmoothingDlg dialog(request.run, mainWindow);
         return static_cast<int>(dialog.DoModal());
@@ -199,6 +201,7 @@ void UnregisterCommandRunners()
     CCommandRunners::Unregister<SSavedZoomsRequest>();
     CCommandRunners::Unregister<SSmoothingRequest>();
     CCommandRunners::Unregister<SGraphOptionsRequest>();
+    CCommandRunners::Unregister<SOverlaySheetRequest>();
     CCommandRunners::Unregister<SPrintRequest>();
     CCommandRunners::Unregister<SPrintToPdfRequest>();
 }

@@ -7,6 +7,8 @@
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/graph/graph_options.h"
 #include "kalvix/graph/ui/options/graph_options_dlg.h"
+#include "kalvix/graph/ui/options/overlay_page_vekfiles.h"
+#include "kalvix/graph/ui/options/overlay_property_sheet.h"
 #include "kalvix/options/global_options.h"
 
 namespace graph_options_runner {
@@ -54,5 +56,18 @@ int RunGraphOptionsRequest(SGraphOptionsRequest& request, QWidget* mainWindow)
         request.fullZoomSettingsChanged = fullZoomBefore[0] != graph.UseOvenSettingsForFullZoom ||
                                           fullZoomBefore[1] != graph.ExcludeDisabledProbesFromZoomCalculation;
     }
+    return result;
+}
+
+int RunOverlaySheetRequest(SOverlaySheetRequest& request, QWidget* mainWindow)
+{
+    if (request.run == nullptr)
+        return IDCANCEL;
+    COverlayPropertySheet sheet(IDS_OVERLAY_SHEET_CAPTION, mainWindow, 0, request.prediction ? 1 : 0);
+    sheet.SetRun(request.run);
+    COverlayPageVekfiles runFiles(request.prediction ? 1 : 0);
+    sheet.AddPage(&runFiles);
+    const int result = static_cast<int>(sheet.DoModal());
+    request.changed = sheet.ClosedWithOk() != 0;
     return result;
 }
