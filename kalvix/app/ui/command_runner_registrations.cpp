@@ -26,6 +26,7 @@
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/graph/ui/views/saved_zooms_dlg.h"
 #include "kalvix/graph/ui/views/smoothing_dlg.h"
+#include "kalvix/graph/ui/views/swap_probes_dlg.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/prediction/ui/pcb_setup_wizard.h"
@@ -166,6 +167,10 @@ void RegisterCommandRunners(QWidget* mainWindow)
         [mainWindow](SGraphOptionsRequest& request) { return RunGraphOptionsRequest(request, mainWindow); });
     CCommandRunners::Register<SOverlaySheetRequest>(
         [mainWindow](SOverlaySheetRequest& request) { return RunOverlaySheetRequest(request, mainWindow); });
+    CCommandRunners::Register<SSwapProbesRequest>([mainWindow](SSwapProbesRequest& request) {
+        CSwapProbesDlg dialog(request.run, mainWindow);
+        return static_cast<int>(dialog.DoModal());
+    });
     CCommandRunners::Register<SSmoothingRequest>([mainWindow](SSmoothingRequest& request) {
         CSmoothingDlg dialog(request.run, mainWindow);
         return static_cast<int>(dialog.DoModal());
@@ -200,6 +205,7 @@ void UnregisterCommandRunners()
     CCommandRunners::Unregister<SDownloadPlusWizardRequest>();
     CCommandRunners::Unregister<SSavedZoomsRequest>();
     CCommandRunners::Unregister<SSmoothingRequest>();
+    CCommandRunners::Unregister<SSwapProbesRequest>();
     CCommandRunners::Unregister<SGraphOptionsRequest>();
     CCommandRunners::Unregister<SOverlaySheetRequest>();
     CCommandRunners::Unregister<SPrintRequest>();

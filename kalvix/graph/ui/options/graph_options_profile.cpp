@@ -10,6 +10,7 @@
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/graph/graph_options.h"
+#include "kalvix/graph/ui/options/overlay_outline_colors_dlg.h"
 #include "kalvix/options/global_options.h"
 #include "grid/grid.h"
 #include "grid/number_edit_control.h"
@@ -217,9 +218,7 @@ void CGraphOptionsProfile::BuildControls()
     connect(GopCheck(this, IDC_GOP_COLOURED_BORDERS), &QCheckBox::clicked, this,
             [this] { OnColouredBordersClicked(); });
     connect(m_pBackground, &CColorButton::Clicked, this, [this](CColorButton*) { OnBackgroundColourButton(); });
-    // The outline colours are picked on the working copy; the picker of
-    // its own belongs to the overlay options.
-    connect(outline, &QPushButton::clicked, this, [this] { ClosePicker(); });
+    connect(outline, &QPushButton::clicked, this, [this] { OnOverlayOutlineColours(); });
 }
 
 BOOL CGraphOptionsProfile::OnInitDialog()
@@ -378,6 +377,16 @@ void CGraphOptionsProfile::OnZoneLimitsClicked()
 {
     const QCheckBox* limits = GopCheck(this, IDC_GOP_ZONE_LIMITS);
     GopEnable(this, IDC_GOP_NUMERICAL_LIMITS, limits != nullptr && limits->isChecked() && limits->isEnabled());
+}
+
+void CGraphOptionsProfile::OnOverlayOutlineColours()
+{
+    ClosePicker();
+    // Edited on the working copy, which OK keeps while coloured outlines
+    // are on.
+    CSelectOverlayOutlineColorsDlg dialog(this);
+    dialog.SetProbeColors(m_outlineCopy.get());
+    dialog.DoModal();
 }
 
 void CGraphOptionsProfile::OnColouredBordersClicked()

@@ -79,6 +79,8 @@ public:
     void OnOvenZonesClicked();
     void OnZoneLimitsClicked();
     void OnColouredBordersClicked();
+    // The run colours of overlays, on the working copy.
+    void OnOverlayOutlineColours();
     // The overlay outline colours are edited on the page's working copy,
     // which OK keeps only while coloured borders are on.
     CProbeColors& GetOutlineWorkingCopy() { return *m_outlineCopy; }
