@@ -69,6 +69,7 @@ int CGraphOptionsDlg::DoModal(QWidget* parent, int page, const CZoom* zoom, int 
     axes.RightAxisType = RightAxisType;
     axes.RangeSensorType = RangeSensorType;
     axes.SetRightAxisRange(RangeMin, RangeMax);
+    axes.CustomUnits = CustomUnits;
     axes.SpecifyYAxisTickInterval = graph.SpecifyYAxisTickInterval;
     axes.YAxisMajorTickInterval = graph.YAxisMajorTickInterval;
     axes.YAxisMinorTickInterval = graph.YAxisMinorTickInterval;

@@ -9,6 +9,7 @@
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/graph_options.h"
+#include "kalvix/model/run/records/custom_units.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/graph/ui/options/graph_options_3d.h"
 #include "kalvix/graph/ui/options/graph_options_axes.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/tests/test_app.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QFile>
@@ -612,6 +614,7 @@ protected:
         });
         CGraphOptionsDlg dialog(options.get(), [](int) { return true; });
         dialog.RightAxisType = 5;
+        dialog.CustomUnits = customUnits;
         CZoom zoom;
         zoom.SetStartTime(CMilliseconds(60000));
         zoom.SetEndTime(CMilliseconds(600000));
@@ -648,6 +651,7 @@ protected:
 
     CZoom lastZoom;
     int lastZoomChanged = 0;
+    std::vector<CAxisCustomUnits>* customUnits = nullptr;
 };
 
 // The zoom: ends typed the wrong way round are put in order, equal times
@@ -760,6 +764,95 @@ TEST_F(GraphOptionsAxesTest, OkWithoutVisitingTheAxesPageWritesItsSettings)
     EXPECT_EQ(stored.TelemetryViewPeriod.GetMilliseconds(), 240000);
     EXPECT_EQ(stored.XAxisMajorTickInterval.GetMilliseconds(), 120000);
     EXPECT_DOUBLE_EQ(stored.YAxisMinorTickInterval, 2.5);
+}
+
+
+// The right axis and its custom units: the type chosen is stored; a
+// custom name too long, or a scale whose two shown values are equal (it is
+// divided by their difference), is refused and keeps the page open;
+// typed input limits of type 6 are stored in thousands.
+TEST_F(GraphOptionsAxesTest, CustomUnitsAreCheckedBeforeTheyAreKept)
+{
+    struct Case
+    {
+        const char* name;
+        int type;
+        const char* customName;
+        const char* rawHigh;
+        const char* shownLow;
+        const char* shownHigh;
+        bool refused;
+        std::vector<UINT> messages;
+        double limitMax, max;
+    };
+    const std::string longName(kGoaCustomTextLength + 1, 'x');
+    const Case cases[] = {
+        {"kept", 6, "Flow", "50", "0", "100", false, {}, 50000, 100},
+        {"equal shown values", 6, "Flow", "50", "20", "20", true, {39401}, 24000, 1000},
+        {"shown values reversed", 5, "Power", "1000", "20", "10", true, {61715}, 11000, 100},
+        {"name too long", 5, longName.c_str(), "1000", "0", "10", true, {}, 11000, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<CAxisCustomUnits> units = Graph().AxisCustomUnitsList;
+        customUnits = &units;
+        const SAxesRun run = RunAxes([&](CGraphOptionsAxes& page) {
+            auto* combo = page.GetDlgItemAs<QComboBox>(IDC_GOA_RIGHT_AXIS_TYPE);
+            ASSERT_NE(combo, nullptr);
+            EXPECT_EQ(combo->itemData(page.GetSelectedIndex()).toInt(), 5);   // the type opened
+            const int index = combo->findData(c.type);
+            ASSERT_GE(index, 0);
+            combo->setCurrentIndex(index);
+            page.OnRightAxisTypeChanged(index);
+            page.OnCustomUnitsButton();
+            ASSERT_TRUE(page.IsCustomUnitsPanelShown());
+            page.GetDlgItemAs<QCheckBox>(IDC_GOA_USE_CUSTOM_UNITS)->setChecked(true);
+            page.OnUseCustomUnitsClicked();
+            Type(page, IDC_GOA_CUSTOM_NAME, c.customName);
+            Type(page, IDC_GOA_RAW_LOW, "0");
+            Type(page, IDC_GOA_RAW_HIGH, c.rawHigh);
+            Type(page, IDC_GOA_DISPLAYED_LOW, c.shownLow);
+            Type(page, IDC_GOA_DISPLAYED_HIGH, c.shownHigh);
+        });
+        EXPECT_EQ(run.refused, c.refused);
+        if (!c.messages.empty())
+            EXPECT_EQ(run.messages, c.messages);
+        else if (c.refused)
+            EXPECT_EQ(run.messages.size(), 1u);
+        const CAxisCustomUnits* entry = FindAxisCustomUnits(&units, c.type);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->Use, c.refused ? 0 : 1);
+        EXPECT_DOUBLE_EQ(entry->LimitMax, c.limitMax);
+        EXPECT_DOUBLE_EQ(entry->Max, c.max);
+        if (!c.refused)
+            EXPECT_EQ(Graph().RightAxisSensorType, c.type);
+    }
+    customUnits = nullptr;
+}
+
+// A change of type whose custom units are refused goes back to the type
+// before.
+TEST_F(GraphOptionsAxesTest, ARefusedChangeOfTypeKeepsTheTypeBefore)
+{
+    std::vector<CAxisCustomUnits> units = Graph().AxisCustomUnitsList;
+    customUnits = &units;
+    int selectedAfter = -1, selectedBefore = -1;
+    RunAxes([&](CGraphOptionsAxes& page) {
+        auto* combo = page.GetDlgItemAs<QComboBox>(IDC_GOA_RIGHT_AXIS_TYPE);
+        selectedBefore = page.GetSelectedIndex();
+        page.OnCustomUnitsButton();
+        page.GetDlgItemAs<QCheckBox>(IDC_GOA_USE_CUSTOM_UNITS)->setChecked(true);
+        Type(page, IDC_GOA_CUSTOM_NAME, std::string(kGoaCustomTextLength + 5, 'n'));
+        const int six = combo->findData(6);
+        combo->setCurrentIndex(six);
+        page.OnRightAxisTypeChanged(six);
+        selectedAfter = page.GetSelectedIndex();
+        EXPECT_EQ(combo->currentIndex(), selectedBefore);
+        Type(page, IDC_GOA_CUSTOM_NAME, "Power");
+    });
+    EXPECT_EQ(selectedAfter, selectedBefore);
+    EXPECT_EQ(FindAxisCustomUnits(&units, 5)->Name, CString("Power"));
+    customUnits = nullptr;
 }
 
 } // namespace
