@@ -9,6 +9,7 @@
 #include "kalvix/model/run/records/custom_units.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/graph/ui/options/graph_options_dlg.h"
+#include "kalvix/graph/ui/options/overlay_page_tolerance_curves.h"
 #include "kalvix/graph/ui/options/overlay_page_vekfiles.h"
 #include "kalvix/graph/ui/options/overlay_property_sheet.h"
 #include "kalvix/options/global_options.h"
@@ -100,6 +101,9 @@ int RunOverlaySheetRequest(SOverlaySheetRequest& request, QWidget* mainWindow)
     sheet.SetRun(request.run);
     COverlayPageVekfiles runFiles(request.prediction ? 1 : 0);
     sheet.AddPage(&runFiles);
+    COverlayPageToleranceCurves curves(request.prediction ? 1 : 0);
+    if (request.toleranceCurvePage)
+        sheet.AddPage(&curves);
     const int result = static_cast<int>(sheet.DoModal());
     request.changed = sheet.ClosedWithOk() != 0;
     return result;

@@ -15,7 +15,7 @@
 #include "platform/ui/message_box.h"
 
 #include <QFileInfo>
-#include <QHBoxLayout>
+#include <QBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -66,16 +66,7 @@ COverlayPageVekfiles::COverlayPageVekfiles(int prediction, UINT templateId)
 {
     SetCaption("Run files");
     auto* layout = new QVBoxLayout(this);
-    auto* place = new QWidget;
-    place->setObjectName(QStringLiteral("overlayRunFileGrid"));
-    place->setMinimumSize(400, 220);
-    (new QVBoxLayout(place))->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(place, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(AddControl(new QPushButton(QStringLiteral("Add")), IDC_OPV_ADD));
-    buttons->addWidget(AddControl(new QPushButton(QStringLiteral("Remove")), IDC_OPV_REMOVE));
-    buttons->addStretch(1);
-    layout->addLayout(buttons);
+    AddOverlayListControls(this, layout, "overlayRunFileGrid", IDC_OPV_ADD, IDC_OPV_REMOVE);
     layout->addWidget(AddControl(new QLabel(QStringLiteral("Overlays are drawn")), IDC_OPV_MODE_LABEL));
     layout->addWidget(AddControl(new QRadioButton(QStringLiteral("as recorded")), IDC_OPV_AS_RECORDED));
     layout->addWidget(AddControl(new QRadioButton(QStringLiteral("at this run's line speed")), IDC_OPV_LINE_SPEED));
@@ -105,15 +96,30 @@ int COverlayPageVekfiles::SlotOfRow(int row) const
     return row - 1;
 }
 
-void COverlayPageVekfiles::BuildGrid()
+QWidget* AddOverlayListControls(CPropertyPage* page, QLayout* layout, const char* placeName, int addId,
+                                int removeId)
 {
-    auto* place = findChild<QWidget*>(QStringLiteral("overlayRunFileGrid"));
-    m_pGrid = std::make_unique<CGXGrid>();
-    m_pGrid->Create(0, CRect(0, 0, 400, 220), place != nullptr ? place : this, IDC_OPV_GRID);
+    auto* place = new QWidget;
+    place->setObjectName(QString::fromUtf8(placeName));
+    place->setMinimumSize(400, 140);
+    (new QVBoxLayout(place))->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(place);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(page->AddControl(new QPushButton(QStringLiteral("Add")), addId));
+    buttons->addWidget(page->AddControl(new QPushButton(QStringLiteral("Remove")), removeId));
+    buttons->addStretch(1);
+    if (auto* box = qobject_cast<QBoxLayout*>(layout))
+        box->addLayout(buttons);
+    return place;
+}
+
+std::unique_ptr<CGXGrid> MakeOverlayListGrid(CPropertyPage* page, QWidget* place, int id)
+{
+    auto grid = std::make_unique<CGXGrid>();
+    grid->Create(0, CRect(0, 0, 400, 140), place != nullptr ? place : page, static_cast<UINT>(id));
     if (place != nullptr)
-        place->layout()->addWidget(m_pGrid.get());
-    AddControl(m_pGrid.get(), IDC_OPV_GRID);
-    CGXGrid* grid = m_pGrid.get();
+        place->layout()->addWidget(grid.get());
+    page->AddControl(grid.get(), id);
     grid->Initialize();
     grid->SetRowCount(0);
     grid->SetColCount(3);
@@ -131,10 +137,44 @@ void COverlayPageVekfiles::BuildGrid()
     grid->EnableCellSelection(FALSE);
     grid->EnableColSizing(FALSE);
     grid->EnableRowSizing(FALSE);
-    ApplyOptionsGridFont(grid, 510, TRUE);
+    ApplyOptionsGridFont(grid.get(), 510, TRUE);
     grid->EnableGridTooltips(TRUE);
-    ShowPlaceholder(1);
     grid->EnableCells(DWORD(0), DWORD(0), DWORD(0), DWORD(3), FALSE);
+    return grid;
+}
+
+void ShowOverlayPlaceholder(CGXGrid& grid, DWORD row, const CString& text)
+{
+    grid.SetCellValue(row, kOpvShownColumn, "");
+    grid.SetCellValue(row, kOpvNameColumn, text.GetString());
+    grid.SetCellValue(row, kOpvBrowseColumn, "");
+    grid.SetCoveredCellsRowCol(row, kOpvShownColumn, row, kOpvBrowseColumn);
+    grid.EnableCells(row, DWORD(0), row, DWORD(3), FALSE);
+}
+
+void SetUpOverlayListRow(CGXGrid& grid, DWORD row, bool browseEnabled)
+{
+    grid.SetCoveredCellsRowCol(row, kOpvShownColumn, row, kOpvShownColumn);
+    grid.MakeCellA3DCheckBox(row, kOpvShownColumn, "", FALSE);
+    grid.SetCellValue(row, kOpvNameColumn, "");
+    grid.MakeCellAPushButton(row, kOpvBrowseColumn, OpvText(IDS_OPV_BROWSE).GetString());
+    grid.EnableCells(row, kOpvShownColumn, row, kOpvShownColumn, TRUE);
+    grid.EnableCells(row, kOpvNameColumn, row, kOpvNameColumn, FALSE);
+    grid.EnableCells(row, kOpvBrowseColumn, row, kOpvBrowseColumn, browseEnabled ? TRUE : FALSE);
+    grid.SetCellsTextColor(row, kOpvBrowseColumn, row, kOpvBrowseColumn, browseEnabled ? 0 : kOpvGrey);
+}
+
+void ShowOverlayRowName(CGXGrid& grid, DWORD row, const CString& name)
+{
+    grid.SetCellValue(row, kOpvNameColumn, name.GetString());
+    grid.SetCellTooltip(row, kOpvNameColumn, TRUE, name.GetString());
+}
+
+void COverlayPageVekfiles::BuildGrid()
+{
+    m_pGrid = MakeOverlayListGrid(this, findChild<QWidget*>(QStringLiteral("overlayRunFileGrid")), IDC_OPV_GRID);
+    CGXGrid* grid = m_pGrid.get();
+    ShowPlaceholder(1);
     grid->SetCurrentCell(1, kOpvBrowseColumn);
     grid->EnableNotification(GXNB_LBUTTONCLICKED, TRUE);
     connect(grid, &CGXGrid::mouseNotification, this, [this](UINT msg, WPARAM, GX_MOUSE* mouse, LRESULT* result) {
@@ -149,17 +189,7 @@ void COverlayPageVekfiles::BuildGrid()
 void COverlayPageVekfiles::ShowPlaceholder(DWORD row)
 {
     m_bEmpty = true;
-    m_pGrid->SetCellValue(row, kOpvShownColumn, "");
-    m_pGrid->SetCellValue(row, kOpvNameColumn, OpvText(IDS_OPV_PLACEHOLDER).GetString());
-    m_pGrid->SetCellValue(row, kOpvBrowseColumn, "");
-    m_pGrid->SetCoveredCellsRowCol(row, kOpvShownColumn, row, kOpvBrowseColumn);
-    m_pGrid->EnableCells(row, DWORD(0), row, DWORD(3), FALSE);
-}
-
-void COverlayPageVekfiles::ShowName(DWORD row, const CString& name)
-{
-    m_pGrid->SetCellValue(row, kOpvNameColumn, name.GetString());
-    m_pGrid->SetCellTooltip(row, kOpvNameColumn, TRUE, name.GetString());
+    ShowOverlayPlaceholder(*m_pGrid, row, OpvText(IDS_OPV_PLACEHOLDER));
 }
 
 BOOL COverlayPageVekfiles::OnInitDialog()
@@ -194,7 +224,7 @@ BOOL COverlayPageVekfiles::OnInitDialog()
                    OpvText(IDS_OPV_RUN_SUFFIX);
             copy->SetFilename(name);
         }
-        ShowName(row, name);
+        ShowOverlayRowName(*m_pGrid, row, name);
     };
     const int last = COverlayPropertySheet::kMaxRunFiles - 1;
     for (int slot = 0; slot < last; ++slot)
@@ -227,14 +257,7 @@ void COverlayPageVekfiles::AddRow()
         m_pGrid->InsertRows(row, 1);
     }
     m_bEmpty = false;
-    m_pGrid->SetCoveredCellsRowCol(row, kOpvShownColumn, row, kOpvShownColumn);
-    m_pGrid->MakeCellA3DCheckBox(row, kOpvShownColumn, "", FALSE);
-    m_pGrid->SetCellValue(row, kOpvNameColumn, "");
-    m_pGrid->MakeCellAPushButton(row, kOpvBrowseColumn, OpvText(IDS_OPV_BROWSE).GetString());
-    m_pGrid->EnableCells(row, kOpvShownColumn, row, kOpvShownColumn, TRUE);
-    m_pGrid->EnableCells(row, kOpvNameColumn, row, kOpvNameColumn, FALSE);
-    m_pGrid->EnableCells(row, kOpvBrowseColumn, row, kOpvBrowseColumn, IsReadOnly() ? FALSE : TRUE);
-    m_pGrid->SetCellsTextColor(row, kOpvBrowseColumn, row, kOpvBrowseColumn, IsReadOnly() ? kOpvGrey : 0);
+    SetUpOverlayListRow(*m_pGrid, row, !IsReadOnly());
     m_pGrid->ResizeToFitApplyTheme(static_cast<DWORD>(RowCount()), 3, 20);
     UpdateButtons();
 }
@@ -385,7 +408,7 @@ int COverlayPageVekfiles::Browse(int row)
         title += suffix;
     const CString name = CString((info.path() + QLatin1Char('/')).toStdString().c_str()) + title;
     run->SetFilename(name);
-    ShowName(static_cast<DWORD>(row), name);
+    ShowOverlayRowName(*m_pGrid, static_cast<DWORD>(row), name);
     m_pGrid->SetTick(static_cast<DWORD>(row), kOpvShownColumn, TRUE);
     UpdateButtons();
     return 1;

@@ -11,6 +11,7 @@
 #include <memory>
 
 class CGXGrid;
+class QLayout;
 class CVekfile;
 class COverlayPropertySheet;
 
@@ -22,6 +23,16 @@ inline constexpr int IDC_OPV_AS_RECORDED = 1692;
 inline constexpr int IDC_OPV_LINE_SPEED = 1648;
 inline constexpr int IDC_OPV_MODE_LABEL = 1884;
 inline constexpr int IDC_OPV_MODE_NOTE = 1872;
+
+// The list grid of the overlay pages: shown, name, browse; a placeholder
+// row while it lists nothing.
+std::unique_ptr<CGXGrid> MakeOverlayListGrid(CPropertyPage* page, QWidget* place, int id);
+void ShowOverlayPlaceholder(CGXGrid& grid, DWORD row, const CString& text);
+void SetUpOverlayListRow(CGXGrid& grid, DWORD row, bool browseEnabled);
+void ShowOverlayRowName(CGXGrid& grid, DWORD row, const CString& name);
+// The controls of the list pages: a grid placeholder and Add and Remove.
+QWidget* AddOverlayListControls(CPropertyPage* page, QLayout* layout, const char* placeName, int addId,
+                                int removeId);
 
 class COverlayPageVekfiles : public CPropertyPage
 {
@@ -52,7 +63,6 @@ private:
     void AddRow();
     void UpdateButtons();
     void ShowPlaceholder(DWORD row);
-    void ShowName(DWORD row, const CString& name);
     int SlotOfRow(int row) const;
     int RowCount() const;
     int Browse(int row);

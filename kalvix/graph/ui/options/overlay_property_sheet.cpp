@@ -1,10 +1,14 @@
 #include "kalvix/graph/ui/options/overlay_property_sheet.h"
 
+#include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/graph/ui/tools/timer.h"
+#include "kalvix/model/curves/ideal_curve.h"
+#include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/process/line_speed.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
 
 #include <QGuiApplication>
 #include <QPushButton>
@@ -29,6 +33,21 @@ std::unique_ptr<CVekfile> OpsCopy(const CVekfile& run)
 {
     return std::unique_ptr<CVekfile>(CVekfile::CreateIndependentCopy(run));
 }
+
+std::unique_ptr<CToleranceCurve> OpsCopy(const CToleranceCurve& curve)
+{
+    auto copy = std::make_unique<CToleranceCurve>();
+    copy->CopyFrom(curve);
+    return copy;
+}
+
+std::unique_ptr<CIdealCurve> OpsCopy(const CIdealCurve& curve)
+{
+    return std::make_unique<CIdealCurve>(curve);
+}
+
+// The trace of a tolerance curve laid on a run's probe to align it.
+constexpr int kOpsCurveAlignTrace = 2;
 
 } // namespace overlay_property_sheet
 
@@ -57,6 +76,14 @@ void COverlayPropertySheet::ClearLists()
         m_runFileVisible[i] = 0;
         m_runFileChanged[i] = 0;
     }
+    for (int j = 0; j < kMaxCurves; ++j) {
+        m_toleranceCurves[j].reset();
+        m_toleranceCurveSelected[j] = m_toleranceCurveChanged[j] = 0;
+        m_idealCurves[j].reset();
+        m_idealCurveSelected[j] = m_idealCurveChanged[j] = 0;
+    }
+    m_processCurve.reset();
+    m_processCurveSelected = m_processCurveChanged = 0;
 }
 
 bool COverlayPropertySheet::HasFixedLastRunFile() const
@@ -112,6 +139,22 @@ void COverlayPropertySheet::SetRun(CVekfile* run)
             ++slot;
         }
     }
+    if (const CRecipe* recipe = run->GetRecipe()) {
+        for (int j = 0; j < kMaxCurves && j < recipe->GetToleranceCurveCount(); ++j)
+            if (const CToleranceCurve* curve = recipe->GetToleranceCurve(j)) {
+                m_toleranceCurves[j] = OpsCopy(*curve);
+                m_toleranceCurveSelected[j] = recipe->IsToleranceCurveSelected(j);
+            }
+        for (int j = 0; j < kMaxCurves && j < recipe->GetIdealCurveCount(); ++j)
+            if (const CIdealCurve* curve = recipe->GetIdealCurve(j)) {
+                m_idealCurves[j] = OpsCopy(*curve);
+                m_idealCurveSelected[j] = recipe->IsIdealCurveSelected(j);
+            }
+        if (const CToleranceCurve* target = recipe->GetTargetProfile()) {
+            m_processCurve = OpsCopy(*target);
+            m_processCurveSelected = recipe->GetShowTargetProfile();
+        }
+    }
     m_nOverlayMode = run->m_nOverlayMode;
     if (run->IsSeparateLoggerTabs() && !m_closeTimer) {
         m_closeTimer = std::make_unique<CTimer>();
@@ -162,6 +205,129 @@ void COverlayPropertySheet::SetRunFileVisible(int i, int visible)
     m_bChanged = 1;
 }
 
+CToleranceCurve* COverlayPropertySheet::GetToleranceCurve(int i) const
+{
+    return i >= 0 && i < kMaxCurves ? m_toleranceCurves[i].get() : nullptr;
+}
+
+void COverlayPropertySheet::SetToleranceCurve(int i, CToleranceCurve* curve)
+{
+    if (i < 0 || i >= kMaxCurves) {
+        delete curve;
+        return;
+    }
+    m_toleranceCurves[i].reset(curve);
+    m_toleranceCurveSelected[i] = 1;
+    m_toleranceCurveChanged[i] = 1;
+    m_bChanged = 1;
+}
+
+int COverlayPropertySheet::IsToleranceCurveSelected(int i) const
+{
+    return i >= 0 && i < kMaxCurves ? m_toleranceCurveSelected[i] : 0;
+}
+
+void COverlayPropertySheet::SetToleranceCurveSelected(int i, int selected)
+{
+    if (i < 0 || i >= kMaxCurves)
+        return;
+    m_toleranceCurveSelected[i] = selected;
+    m_toleranceCurveChanged[i] = 1;
+    m_bChanged = 1;
+}
+
+CIdealCurve* COverlayPropertySheet::GetIdealCurve(int i) const
+{
+    return i >= 0 && i < kMaxCurves ? m_idealCurves[i].get() : nullptr;
+}
+
+void COverlayPropertySheet::SetIdealCurve(int i, CIdealCurve* curve)
+{
+    if (i < 0 || i >= kMaxCurves) {
+        delete curve;
+        return;
+    }
+    m_idealCurves[i].reset(curve);
+    m_idealCurveSelected[i] = 1;
+    m_idealCurveChanged[i] = 1;
+    m_bChanged = 1;
+}
+
+int COverlayPropertySheet::IsIdealCurveSelected(int i) const
+{
+    return i >= 0 && i < kMaxCurves ? m_idealCurveSelected[i] : 0;
+}
+
+void COverlayPropertySheet::SetIdealCurveSelected(int i, int selected)
+{
+    if (i < 0 || i >= kMaxCurves)
+        return;
+    m_idealCurveSelected[i] = selected;
+    m_idealCurveChanged[i] = 1;
+    m_bChanged = 1;
+}
+
+void COverlayPropertySheet::SetProcessToleranceCurve(CToleranceCurve* curve)
+{
+    m_processCurve.reset(curve);
+    m_processCurveSelected = 1;
+    m_processCurveChanged = 1;
+    m_bChanged = 1;
+}
+
+void COverlayPropertySheet::SetProcessToleranceCurveSelected(int selected)
+{
+    m_processCurveSelected = selected;
+    if (selected == 0)
+        m_processCurveChanged = 1;
+    m_bChanged = 1;
+}
+
+void COverlayPropertySheet::WriteCurves(CVekfile& run, CRecipe& recipe)
+{
+    IAppServices* services = GetAppServices();
+    const CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
+    const bool autoAlign = options != nullptr && options->GetProductFamily() == kFamilyReflow &&
+                           options->GetAutoAlignToleranceCurves() != 0;
+    recipe.RemoveAllToleranceCurves();
+    recipe.RemoveAllIdealCurves();
+    recipe.SetTargetProfile(nullptr);
+    for (int j = 0; j < kMaxCurves; ++j) {
+        CToleranceCurve* added = nullptr;
+        if (m_toleranceCurves[j]) {
+            m_toleranceCurves[j]->DeleteOverlays(0);
+            std::unique_ptr<CToleranceCurve> copy = OpsCopy(*m_toleranceCurves[j]);
+            const int index = recipe.AddToleranceCurve(copy.get());
+            if (index >= 0) {
+                added = copy.release();
+                recipe.SetToleranceCurveSelected(index, m_toleranceCurveSelected[j]);
+            }
+        }
+        // A curve the user has just switched on is laid on the run's
+        // fullest probe (survey and combined runs keep their own times).
+        if (m_toleranceCurveChanged[j] && added != nullptr && autoAlign && m_toleranceCurveSelected[j] &&
+            !IsReadOnlyRun()) {
+            SOpsWaitCursor wait;
+            const int probe = run.GetProbeWithMostValues();
+            const CMilliseconds offset = run.CalculateAlignmentOffset(added, true, probe, kOpsCurveAlignTrace);
+            added->SetOvenStartOffset(offset, false, false, false);
+        }
+        if (m_idealCurves[j]) {
+            m_idealCurves[j]->DeleteOverlays(0);
+            std::unique_ptr<CIdealCurve> copy = OpsCopy(*m_idealCurves[j]);
+            const int index = recipe.AddIdealCurve(copy.get());
+            if (index >= 0) {
+                copy.release();
+                recipe.SetIdealCurveSelected(index, m_idealCurveSelected[j]);
+            }
+        }
+    }
+    if (m_processCurve) {
+        recipe.SetTargetProfile(OpsCopy(*m_processCurve).release());
+        recipe.SetShowTargetProfile(m_processCurveSelected);
+    }
+}
+
 void COverlayPropertySheet::ApplyToRun()
 {
     CVekfile* run = m_pRun;
@@ -198,6 +364,9 @@ void COverlayPropertySheet::ApplyToRun()
                 copy->AlignToRunByPeak(run);
             add(std::move(copy), m_runFileVisible[i]);
         }
+        // The curves belong to the recipe: without one they stay as they are.
+        if (CRecipe* writable = run->GetRecipe())
+            WriteCurves(*run, *writable);
         if (run->GetOverlayCount() == 0)
             run->SetOverlayMode(0);
         if (run->GetRunCount(true) == 0)
