@@ -27,6 +27,7 @@
 #include "kalvix/graph/ui/views/saved_zooms_dlg.h"
 #include "kalvix/graph/ui/views/smoothing_dlg.h"
 #include "kalvix/graph/ui/views/swap_probes_dlg.h"
+#include "kalvix/graph/ui/views/virtual_probe_dlg.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/prediction/ui/pcb_setup_wizard.h"
@@ -171,6 +172,13 @@ void RegisterCommandRunners(QWidget* mainWindow)
         CSwapProbesDlg dialog(request.run, mainWindow);
         return static_cast<int>(dialog.DoModal());
     });
+    CCommandRunners::Register<SVirtualProbesRequest>([mainWindow](SVirtualProbesRequest& request) {
+        IAppServices* services = GetAppServices();
+        CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
+        CVirtualProbeDlg dialog(request.run, options != nullptr ? options->GetProbeColors() : nullptr,
+                                services != nullptr ? services->GetUnitsFormatter() : nullptr, mainWindow);
+        return static_cast<int>(dialog.DoModal());
+    });
     CCommandRunners::Register<SSmoothingRequest>([mainWindow](SSmoothingRequest& request) {
         CSmoothingDlg dialog(request.run, mainWindow);
         return static_cast<int>(dialog.DoModal());
@@ -206,6 +214,7 @@ void UnregisterCommandRunners()
     CCommandRunners::Unregister<SSavedZoomsRequest>();
     CCommandRunners::Unregister<SSmoothingRequest>();
     CCommandRunners::Unregister<SSwapProbesRequest>();
+    CCommandRunners::Unregister<SVirtualProbesRequest>();
     CCommandRunners::Unregister<SGraphOptionsRequest>();
     CCommandRunners::Unregister<SOverlaySheetRequest>();
     CCommandRunners::Unregister<SPrintRequest>();
