@@ -963,15 +963,23 @@ TEST_F(StartupTest, GraphOptionsAndOverlaysLastThroughRestarts)
         }
         return 0;
     };
-    COLORREF red = 0;
-    {
-        FakeApp app(folder.Folder());
+    // The program started on the run, its window shown; it saves its
+    // options at the end.
+    const auto StartShown = [&run](FakeApp& app) -> CMainFrame* {
         app.keepOptions = true;
-        ASSERT_TRUE(app.InitInstance({CString(run.c_str())}));
+        if (!app.InitInstance({CString(run.c_str())}))
+            return nullptr;
         CMainFrame* frame = app.GetMainFrame();
         frame->resize(900, 700);
         frame->show();
         QApplication::processEvents();
+        return frame;
+    };
+    COLORREF red = 0;
+    {
+        FakeApp app(folder.Folder());
+        CMainFrame* frame = StartShown(app);
+        ASSERT_NE(frame, nullptr);
         CProbeColors& colours = app.GetGlobalOptions()->GetGraphOptions().GetProbeColors();
         red = colours.GetPaletteColour(colours.FindNearestPaletteIndex(RGB(255, 0, 0)));
         ASSERT_EQ(red, RGB(255, 0, 0));
@@ -994,12 +1002,8 @@ TEST_F(StartupTest, GraphOptionsAndOverlaysLastThroughRestarts)
     }
     {
         FakeApp app(folder.Folder());
-        app.keepOptions = true;
-        ASSERT_TRUE(app.InitInstance({CString(run.c_str())}));
-        CMainFrame* frame = app.GetMainFrame();
-        frame->resize(900, 700);
-        frame->show();
-        QApplication::processEvents();
+        CMainFrame* frame = StartShown(app);
+        ASSERT_NE(frame, nullptr);
         EXPECT_EQ(redTrace(frame->GetGraphView()), 3);
 
         CKalvixDoc* doc = app.GetDocument();
