@@ -3,6 +3,8 @@
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/ui/kalvix_app.h"
+#include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/prediction/predictor/predictor.h"
 #include "kalvix/app/ui/vtl_property_sheet.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/graph/graph_options.h"
@@ -100,6 +102,9 @@ int RunOverlaySheetRequest(SOverlaySheetRequest& request, QWidget* mainWindow)
     COverlayPropertySheet sheet(IDS_OVERLAY_SHEET_CAPTION, mainWindow, 0, request.prediction ? 1 : 0);
     sheet.SetRun(request.run);
     COverlayPageVekfiles runFiles(request.prediction ? 1 : 0);
+    if (CKalvixApp* app = CKalvixApp::GetApp())
+        if (const CKalvixDoc* doc = app->GetDocument())
+            runFiles.SetPredictorMaker([doc] { return doc->CreateReflowPredictor(); });
     sheet.AddPage(&runFiles);
     COverlayPageToleranceCurves curves(request.prediction ? 1 : 0);
     if (request.toleranceCurvePage)

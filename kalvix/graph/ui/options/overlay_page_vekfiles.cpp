@@ -1,5 +1,6 @@
 #include "kalvix/graph/ui/options/overlay_page_vekfiles.h"
 
+#include "kalvix/dialogs/prediction_file.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/string_table.h"
@@ -11,6 +12,7 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/prediction/predictor/predictor.h"
 #include "grid/grid.h"
 #include "platform/ui/message_box.h"
 
@@ -34,6 +36,8 @@ constexpr UINT IDS_OPV_RUN_SUFFIX = 761;
 constexpr UINT IDS_OPV_SURVEY_SUFFIX = 784;
 constexpr UINT IDS_OPV_SURVEY_SUMMARY_SUFFIX = 786;
 constexpr UINT IDS_OPV_PREDICTION_EXTENSION = 1075;
+constexpr UINT IDS_OPV_PREDICTION_SUFFIX = 1111;
+constexpr int kOpvUsablePredictionKind = 2;
 constexpr UINT IDS_OPV_REFLOW_FILTER = 1148;
 constexpr UINT IDS_OPV_FILTER = 1063;
 constexpr UINT IDS_OPV_WRONG_KIND = 181;
@@ -348,14 +352,32 @@ int COverlayPageVekfiles::OnGridClick(int row, int column)
     return Browse(row);
 }
 
+CVekfile* COverlayPageVekfiles::PredictedRunOf(const CString& path, bool& unusable) const
+{
+    unusable = false;
+    std::unique_ptr<CPredictor> predictor = m_makePredictor ? m_makePredictor() : nullptr;
+    CString error;
+    if (!predictor || !LoadPredictionFile(predictor.get(), path, &error))
+        return nullptr;
+    CRecipe* recipe = predictor->GetRecipe(0);
+    if (predictor->GetKind() == kOpvUsablePredictionKind && recipe != nullptr) {
+        predictor->SetSingleRecipe(recipe);
+        if (predictor->PredictStraight() != 0)
+            if (const CVekfile* predicted = predictor->GetPredictedRun())
+                return CVekfile::CreateIndependentCopy(*predicted);
+    }
+    unusable = true;
+    return nullptr;
+}
+
 CVekfile* COverlayPageVekfiles::OpenChosen(const CString& path, bool showMessages)
 {
     if (OpvIsPredictionPath(path)) {
-        // Predicted profiles are made by the document's predictor, which
-        // this page cannot reach: the file is refused.
-        if (showMessages)
+        bool unusable = false;
+        CVekfile* run = PredictedRunOf(path, unusable);
+        if (unusable && showMessages)
             AfxMessageBox(IDS_OPV_UNUSABLE_PREDICTION, MB_ICONEXCLAMATION);
-        return nullptr;
+        return run;
     }
     return OpenVekfile(path, showMessages ? 1 : 0);
 }
@@ -367,6 +389,9 @@ BOOL COverlayPageVekfiles::ValidateRunFile(const CString& path)
     std::unique_ptr<CVekfile> chosen(OpenChosen(path, true));
     if (!chosen || m_pSheet == nullptr || m_pSheet->GetRun() == nullptr)
         return FALSE;
+    // A predicted profile goes over any run.
+    if (OpvIsPredictionPath(path))
+        return TRUE;
     const bool mineWave = m_pSheet->GetRun()->GetRunType() == kOpvWaveSolderRunType;
     const bool theirsWave = chosen->GetRunType() == kOpvWaveSolderRunType;
     if (mineWave != theirsWave) {
@@ -400,7 +425,8 @@ int COverlayPageVekfiles::Browse(int row)
 
     const QFileInfo info(QString::fromUtf8(path.GetString()));
     CString title(info.completeBaseName().toStdString().c_str());
-    const UINT suffixId = type == 4 || type == 6   ? IDS_OPV_SURVEY_SUFFIX
+    const UINT suffixId = OpvIsPredictionPath(path)     ? IDS_OPV_PREDICTION_SUFFIX
+                          : type == 4 || type == 6   ? IDS_OPV_SURVEY_SUFFIX
                           : type == 5 || type == 7 ? IDS_OPV_SURVEY_SUMMARY_SUFFIX
                                                    : IDS_OPV_RUN_SUFFIX;
     const CString suffix = OpvText(suffixId);

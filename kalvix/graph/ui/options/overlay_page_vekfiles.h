@@ -8,9 +8,11 @@
 #include "platform/afx/types.h"
 #include "platform/ui/property_sheet.h"
 
+#include <functional>
 #include <memory>
 
 class CGXGrid;
+class CPredictor;
 class QLayout;
 class CVekfile;
 class COverlayPropertySheet;
@@ -41,6 +43,11 @@ public:
     explicit COverlayPageVekfiles(int prediction = 0, UINT templateId = IDD_OVERLAY_RUN_FILES);
     ~COverlayPageVekfiles() override;
 
+    // Makes the reflow predictor a prediction file is loaded into (the
+    // document's set-up); without one prediction files are refused.
+    using PredictorMaker = std::function<std::unique_ptr<CPredictor>()>;
+    void SetPredictorMaker(PredictorMaker maker) { m_makePredictor = std::move(maker); }
+
     BOOL OnInitDialog() override;
 
     void OnAdd();
@@ -67,6 +74,9 @@ private:
     int RowCount() const;
     int Browse(int row);
     CVekfile* OpenChosen(const CString& path, bool showMessages);
+    // The predicted run of a prediction file (a copy, the caller's), or
+    // null; unusable is set when the file loaded but gives no run.
+    CVekfile* PredictedRunOf(const CString& path, bool& unusable) const;
 
     COverlayPropertySheet* m_pSheet = nullptr;
     std::unique_ptr<CGXGrid> m_pGrid;
@@ -74,4 +84,5 @@ private:
     bool m_bFixedLastRow = false;
     bool m_bEmpty = true;
     int m_nMaxRows = 10;
+    PredictorMaker m_makePredictor;
 };

@@ -1,7 +1,9 @@
 // The overlay sheet and its run-file page, offscreen: runs with overlays
 // made in memory, run files saved to a temporary folder for the page's
 // file chooser, which the tests answer.
+#include "kalvix/dialogs/prediction_file.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/options/overlay_page_vekfiles.h"
@@ -9,6 +11,7 @@
 #include "kalvix/graph/ui/tools/timer.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/prediction/predictor/predictor.h"
 #include "grid/grid.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
@@ -86,6 +89,7 @@ protected:
         COverlayPropertySheet sheet(IDS_OVERLAY_SHEET_CAPTION, nullptr, 0, prediction);
         sheet.SetRun(&run);
         COverlayPageVekfiles page(prediction);
+        page.SetPredictorMaker(makePredictor);
         sheet.AddPage(&page);
         kalvix::ui::CScopedModalLoopHandler handler([&](QDialog&) {
             if (body)
@@ -105,6 +109,7 @@ protected:
     CFakeAppServices services;
     CVekfile run;
     int closedWithOk = -1;
+    COverlayPageVekfiles::PredictorMaker makePredictor;
 };
 
 // OK without a change leaves the overlays as they were and writes only
@@ -269,6 +274,32 @@ TEST_F(OverlaySheetTest, ThePageAddsRunFilesThroughTheChooser)
             EXPECT_TRUE(sheet.IsChanged());
         }, false);
     }
+}
+
+// A prediction file that loads but predicts nothing is refused with its
+// message; without a predictor it is refused silently.
+TEST_F(OverlaySheetTest, AnUnusablePredictionIsRefused)
+{
+    const CScopedStringTable texts({{1075, "pdn"}});   // the prediction files' extension
+    const std::string path = folder.filePath(QStringLiteral("empty.pdn")).toStdString();
+    CPredictor empty;
+    CString error;
+    ASSERT_TRUE(SavePredictionFile(&empty, path.c_str(), &error)) << error.GetString();
+    std::vector<UINT> messages;
+    kalvix::ui::CScopedMessageBoxHandler boxes([&](const kalvix::ui::SMessageBoxRequest& request) {
+        messages.push_back(request.helpId);
+        return IDOK;
+    });
+    RunSheet([&](COverlayPropertySheet&, COverlayPageVekfiles& page) {
+        EXPECT_FALSE(page.ValidateRunFile(path.c_str()));
+    }, false);
+    EXPECT_TRUE(messages.empty());
+    makePredictor = [] { return std::make_unique<CPredictor>(); };
+    RunSheet([&](COverlayPropertySheet& sheet, COverlayPageVekfiles& page) {
+        EXPECT_FALSE(page.ValidateRunFile(path.c_str()));
+        EXPECT_EQ(sheet.GetRunFile(0), nullptr);
+    }, false);
+    EXPECT_EQ(messages, (std::vector<UINT>{387}));
 }
 
 // Ten rows fill the page: Add is off until Remove takes the last.
