@@ -78,6 +78,9 @@ SGraphViewContext GraphViewContext(CKalvixDoc* document)
     };
     context.recalculateEditedRun = [document] { document->RecalculateKindElevenRun(FALSE); };
     context.isCurveEditing = [document] { return document->IsToleranceCurveEditorOpen(); };
+    // A tolerance curve dragged on the chart changes the run's recipe: the
+    // run asks to be saved.
+    context.markEditModified = [document] { document->UpdateEntryTitle(TRUE, -1); };
     context.predictionShownKind = [document] { return document->IsCurrentPrediction() ? document->GetPredictionMode() : -1; };
     context.predictionTargetProfile = [document]() -> CToleranceCurve* {
         const CPredictor* predictor = document->IsCurrentPrediction() ? document->FindPredictor() : nullptr;

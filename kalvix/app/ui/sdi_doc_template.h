@@ -16,6 +16,13 @@
 #include <vector>
 
 class CKalvixDoc;
+struct SGraphViewContext;
+
+namespace sdi_doc_template {
+// What the graph view reads of the document and the application, and what
+// it tells the document.
+SGraphViewContext GraphViewContext(CKalvixDoc* document);
+} // namespace sdi_doc_template
 
 class CSDIDocTemplate
 {
