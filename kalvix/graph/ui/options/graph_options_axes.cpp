@@ -1,5 +1,6 @@
 #include "kalvix/graph/ui/options/graph_options_axes.h"
 
+#include "kalvix/controls/ui/resizing_property_sheet.h"
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/string_table.h"
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -86,7 +88,15 @@ CGraphOptionsAxes::~CGraphOptionsAxes() = default;
 
 void CGraphOptionsAxes::BuildControls()
 {
+    // Two columns: the run's zoom and right axis on the left, the charts'
+    // intervals and the live chart on the right; the custom units below.
     auto* layout = new QVBoxLayout(this);
+    auto* columns = new QHBoxLayout;
+    auto* leftColumn = new QVBoxLayout;
+    auto* rightColumn = new QVBoxLayout;
+    columns->addLayout(leftColumn);
+    columns->addLayout(rightColumn);
+    layout->addLayout(columns);
     auto* zoom = new QGroupBox(QStringLiteral("Zoom"));
     auto* zoomForm = new QFormLayout(zoom);
     zoomForm->addRow(QStringLiteral("Start time"), GoaEdit(this, IDC_GOA_ZOOM_START));
@@ -95,7 +105,7 @@ void CGraphOptionsAxes::BuildControls()
     zoomForm->addRow(QStringLiteral("Highest temperature"), GoaEdit(this, IDC_GOA_ZOOM_HIGH));
     auto* full = new QPushButton(QStringLiteral("Full zoom"));
     zoomForm->addRow(AddControl(full, IDC_GOA_FULL_ZOOM));
-    layout->addWidget(zoom);
+    leftColumn->addWidget(zoom);
 
     auto* ticks = new QGroupBox(QStringLiteral("Tick intervals"));
     auto* tickForm = new QFormLayout(ticks);
@@ -106,14 +116,15 @@ void CGraphOptionsAxes::BuildControls()
         AddControl(new QCheckBox(QStringLiteral("Fixed temperature intervals")), IDC_GOA_TEMPERATURE_TICKS));
     tickForm->addRow(QStringLiteral("Major"), GoaEdit(this, IDC_GOA_TEMPERATURE_MAJOR));
     tickForm->addRow(QStringLiteral("Minor"), GoaEdit(this, IDC_GOA_TEMPERATURE_MINOR));
-    layout->addWidget(ticks);
+    rightColumn->addWidget(ticks);
 
     auto* right = new QGroupBox(QStringLiteral("Right axis"));
     auto* rightForm = new QFormLayout(right);
     rightForm->addRow(QStringLiteral("Shows"), AddControl(new QComboBox, IDC_GOA_RIGHT_AXIS_TYPE));
     auto* customButton = new QPushButton(GoaButtonText(IDS_GOA_SHOW_CUSTOM_UNITS, "Custom units >>"));
     rightForm->addRow(AddControl(customButton, IDC_GOA_CUSTOM_UNITS_BUTTON));
-    layout->addWidget(right);
+    leftColumn->addWidget(right);
+    leftColumn->addStretch(1);
     auto* custom = new QGroupBox(QStringLiteral("Custom units"));
     custom->setObjectName(QStringLiteral("graphOptionsCustomUnits"));
     auto* customForm = new QFormLayout(custom);
@@ -132,7 +143,8 @@ void CGraphOptionsAxes::BuildControls()
     liveForm->addRow(QStringLiteral("Period"), GoaEdit(this, IDC_GOA_LIVE_PERIOD));
     liveForm->addRow(AddControl(new QCheckBox(QStringLiteral("Keep the traces centred")), IDC_GOA_LIVE_CENTRE));
     liveForm->addRow(QStringLiteral("Temperature span"), GoaEdit(this, IDC_GOA_LIVE_SPAN));
-    layout->addWidget(live);
+    rightColumn->addWidget(live);
+    rightColumn->addStretch(1);
     layout->addStretch(1);
 
     for (int id : {IDC_GOA_ZOOM_START, IDC_GOA_ZOOM_END, IDC_GOA_ZOOM_LOW, IDC_GOA_ZOOM_HIGH})
@@ -195,9 +207,16 @@ CAxisCustomUnits* CGraphOptionsAxes::SelectedCustomUnits() const
 
 void CGraphOptionsAxes::ShowCustomUnitsPanel(bool show)
 {
+    const bool changed = (CustomUnitsPanelShown != 0) != show;
     CustomUnitsPanelShown = show ? 1 : 0;
-    if (auto* panel = findChild<QGroupBox*>(QStringLiteral("graphOptionsCustomUnits")))
+    if (auto* panel = findChild<QGroupBox*>(QStringLiteral("graphOptionsCustomUnits"))) {
+        // The sheet grows by the panel's height while it shows.
+        const int height = panel->sizeHint().height() + 10;
         panel->setVisible(show);
+        if (changed)
+            if (auto* sheet = dynamic_cast<CResizingPropertySheet*>(GetSheet()))
+                sheet->ResizeSheet(0, show ? height : -height);
+    }
     GetDlgItemAs<QPushButton>(IDC_GOA_CUSTOM_UNITS_BUTTON)
         ->setText(show ? GoaButtonText(IDS_GOA_HIDE_CUSTOM_UNITS, "Custom units <<")
                        : GoaButtonText(IDS_GOA_SHOW_CUSTOM_UNITS, "Custom units >>"));
