@@ -855,4 +855,22 @@ TEST_F(GraphOptionsAxesTest, ARefusedChangeOfTypeKeepsTheTypeBefore)
     customUnits = nullptr;
 }
 
+// In 3-D mode the right axis keeps its type whatever the list shows.
+TEST_F(GraphOptionsAxesTest, The3DModeKeepsTheRightAxis)
+{
+    std::vector<CAxisCustomUnits> units = Graph().AxisCustomUnitsList;
+    customUnits = &units;
+    const SAxesRun run = RunAxes([&](CGraphOptionsAxes& page) {
+        auto* combo = page.GetDlgItemAs<QComboBox>(IDC_GOA_RIGHT_AXIS_TYPE);
+        EXPECT_FALSE(combo->isEnabled());
+        EXPECT_FALSE(page.GetDlgItem(IDC_GOA_CUSTOM_UNITS_BUTTON)->isEnabled());
+        const int six = combo->findData(6);
+        combo->setCurrentIndex(six);
+        page.OnRightAxisTypeChanged(six);
+    }, 1);
+    EXPECT_EQ(run.result, IDOK);
+    EXPECT_EQ(Graph().RightAxisSensorType, 5);
+    customUnits = nullptr;
+}
+
 } // namespace
