@@ -8,6 +8,7 @@
 #include "kalvix/app/ui/change_language_dlg.h"
 #include "kalvix/app/ui/customise/customize_property_sheet.h"
 #include "kalvix/app/ui/downloads/download_plus_wizard.h"
+#include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/app/ui/manuals/vantrel_manuals_dlg.h"
 #include "kalvix/comms/ui/comms_wizard.h"
 #include "kalvix/app/ui/export_import_runners.h"
@@ -175,8 +176,10 @@ void RegisterCommandRunners(QWidget* mainWindow)
     CCommandRunners::Register<SVirtualProbesRequest>([mainWindow](SVirtualProbesRequest& request) {
         IAppServices* services = GetAppServices();
         CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
+        CKalvixApp* app = CKalvixApp::GetApp();
         CVirtualProbeDlg dialog(request.run, options != nullptr ? options->GetProbeColors() : nullptr,
-                                services != nullptr ? services->GetUnitsFormatter() : nullptr, mainWindow);
+                                services != nullptr ? services->GetUnitsFormatter() : nullptr, mainWindow,
+                                app != nullptr ? app->GetHelpUtility() : nullptr);
         return static_cast<int>(dialog.DoModal());
     });
     CCommandRunners::Register<SSmoothingRequest>([mainWindow](SSmoothingRequest& request) {

@@ -1,5 +1,6 @@
 #include "kalvix/graph/ui/views/virtual_probe_dlg.h"
 
+#include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -111,8 +112,9 @@ void CVirtualProbesGrid::AddAlarm()
 
 // --- the dialog
 
-CVirtualProbeDlg::CVirtualProbeDlg(CVekfile* run, CProbeColors* colours, CUnitsFormatter* formatter, QWidget* parent)
-    : CDialog(kTemplateId, parent), m_pRun(run), m_pColours(colours), m_pFormatter(formatter)
+CVirtualProbeDlg::CVirtualProbeDlg(CVekfile* run, CProbeColors* colours, CUnitsFormatter* formatter, QWidget* parent,
+                                   CHelpUtility* help)
+    : CDialog(kTemplateId, parent), m_pRun(run), m_pColours(colours), m_pFormatter(formatter), m_pHelp(help)
 {
     setWindowTitle(QStringLiteral("Virtual Probes"));
     auto* layout = new QGridLayout(this);
@@ -135,7 +137,11 @@ CVirtualProbeDlg::CVirtualProbeDlg(CVekfile* run, CProbeColors* colours, CUnitsF
     window->addWidget(AddControl(new QLineEdit, kTimeWindow));
     window->addWidget(AddControl(new QLabel, kTimeUnit));
     layout->addLayout(window, 2, 1);
-    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help);
+    connect(box, &QDialogButtonBox::helpRequested, this, [] {
+        if (IAppServices* services = GetAppServices())
+            services->ShowDialogHelp(kTemplateId);
+    });
     connect(box, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
     connect(box, &QDialogButtonBox::rejected, this, [this] { OnCancel(); });
     layout->addWidget(box, 6, 0, 1, 2);
@@ -212,6 +218,7 @@ void CVirtualProbeDlg::CreateKindGrid(int kind)
     ApplyOptionsGridFont(grid.get(), 510, TRUE);
     grid->m_pUnitsFormatter = m_pFormatter;
     grid->m_pProbeColours = m_pColours;
+    grid->m_pHelpUtility = m_pHelp;
 
     auto parameters = std::make_unique<CAnalysisParameters>();
     const int wanted = kVpdDefinitionKinds[kind];

@@ -12,6 +12,7 @@
 #include <memory>
 
 class CAnalysisParameters;
+class CHelpUtility;
 class CProbeColors;
 class CUnitsFormatter;
 class CVekfile;
@@ -44,7 +45,9 @@ public:
     };
     static constexpr int kKinds = 3;
 
-    CVirtualProbeDlg(CVekfile* run, CProbeColors* colours, CUnitsFormatter* formatter, QWidget* parent = nullptr);
+    // help: the program's help, which the probe list the grids open shows.
+    CVirtualProbeDlg(CVekfile* run, CProbeColors* colours, CUnitsFormatter* formatter, QWidget* parent = nullptr,
+                     CHelpUtility* help = nullptr);
     ~CVirtualProbeDlg() override;
 
     BOOL OnInitDialog() override;
@@ -71,6 +74,7 @@ private:
     CVekfile* m_pRun;
     CProbeColors* m_pColours;
     CUnitsFormatter* m_pFormatter;
+    CHelpUtility* m_pHelp;
     int m_nRealProbes = 0;
     int m_nBankWidth = 0;
     int m_bEditable = 1;
