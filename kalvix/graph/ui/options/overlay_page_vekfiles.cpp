@@ -293,6 +293,9 @@ void COverlayPageVekfiles::OnRemove()
 {
     if (!m_pGrid || RowCount() == 0 || m_pSheet == nullptr)
         return;
+    // The fixed last row is never removed.
+    if (RowCount() == 1 && m_bFixedLastRow)
+        return;
     if (RowCount() == 1) {
         if (!m_bEmpty) {
             ShowPlaceholder(1);
@@ -304,17 +307,6 @@ void COverlayPageVekfiles::OnRemove()
         const int slot = row - 1;
         m_pSheet->SetRunFileVisible(slot, 0);
         m_pSheet->SetRunFile(slot, nullptr);
-        // The rows below move up with their runs.
-        for (int next = row + 1; next <= RowCount() && SlotOfRow(next) == next - 1; ++next) {
-            CVekfile* moved = m_pSheet->GetRunFile(next - 1);
-            const int visible = m_pSheet->IsRunFileVisible(next - 1);
-            if (moved == nullptr)
-                break;
-            m_pSheet->SetRunFile(next - 2, CVekfile::CreateIndependentCopy(*moved));
-            m_pSheet->SetRunFileVisible(next - 2, visible);
-            m_pSheet->SetRunFile(next - 1, nullptr);
-            m_pSheet->SetRunFileVisible(next - 1, 0);
-        }
         m_pGrid->RemoveRows(static_cast<ROWCOL>(row), static_cast<ROWCOL>(row));
         m_pGrid->ResizeToFitApplyTheme(static_cast<DWORD>(RowCount()), 3, 20);
     }
