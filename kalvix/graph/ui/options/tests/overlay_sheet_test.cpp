@@ -175,6 +175,23 @@ TEST_F(OverlaySheetTest, TheComparedRunKeepsItsLastOverlayLast)
     EXPECT_EQ(OverlayVisibility(run), (std::vector<int>{1, 1, 0}));
 }
 
+// Removing every other row leaves the fixed one, which Remove never takes.
+TEST_F(OverlaySheetTest, TheFixedLastRowOutlastsRemove)
+{
+    run.SetSourceType(1);
+    run.SetRunType(3);
+    AddOverlays({"a.vek", "compared.vek"});
+    RunSheet([](COverlayPropertySheet& sheet, COverlayPageVekfiles& page) {
+        page.OnRemove();
+        ASSERT_EQ(page.GetGrid()->GetRowCount(), 1u);
+        EXPECT_FALSE(page.GetDlgItem(IDC_OPV_REMOVE)->isEnabled());
+        page.OnRemove();
+        EXPECT_EQ(page.GetGrid()->GetRowCount(), 1u);
+        EXPECT_NE(sheet.GetRunFile(9), nullptr);
+    }, true);
+    EXPECT_EQ(OverlayNames(run), (std::vector<std::string>{"compared.vek"}));
+}
+
 // Members of the run's multi-logger set are not listed, come back first
 // with their visibility, and take their places from the page's rows.
 TEST_F(OverlaySheetTest, MultiLoggerMembersStayFirstAndCountTowardTheLimit)
