@@ -8,6 +8,7 @@
 #include "kalvix/app/ui/change_language_dlg.h"
 #include "kalvix/app/ui/customise/customize_property_sheet.h"
 #include "kalvix/app/ui/downloads/download_plus_wizard.h"
+#include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/app/ui/manuals/vantrel_manuals_dlg.h"
 #include "kalvix/comms/ui/comms_wizard.h"
 #include "kalvix/app/ui/export_import_runners.h"
@@ -26,6 +27,8 @@
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/graph/ui/views/saved_zooms_dlg.h"
 #include "kalvix/graph/ui/views/smoothing_dlg.h"
+#include "kalvix/graph/ui/views/swap_probes_dlg.h"
+#include "kalvix/graph/ui/views/virtual_probe_dlg.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/prediction/ui/pcb_setup_wizard.h"
@@ -164,6 +167,21 @@ void RegisterCommandRunners(QWidget* mainWindow)
     });
     CCommandRunners::Register<SGraphOptionsRequest>(
         [mainWindow](SGraphOptionsRequest& request) { return RunGraphOptionsRequest(request, mainWindow); });
+    CCommandRunners::Register<SOverlaySheetRequest>(
+        [mainWindow](SOverlaySheetRequest& request) { return RunOverlaySheetRequest(request, mainWindow); });
+    CCommandRunners::Register<SSwapProbesRequest>([mainWindow](SSwapProbesRequest& request) {
+        CSwapProbesDlg dialog(request.run, mainWindow);
+        return static_cast<int>(dialog.DoModal());
+    });
+    CCommandRunners::Register<SVirtualProbesRequest>([mainWindow](SVirtualProbesRequest& request) {
+        IAppServices* services = GetAppServices();
+        CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
+        CKalvixApp* app = CKalvixApp::GetApp();
+        CVirtualProbeDlg dialog(request.run, options != nullptr ? options->GetProbeColors() : nullptr,
+                                services != nullptr ? services->GetUnitsFormatter() : nullptr, mainWindow,
+                                app != nullptr ? app->GetHelpUtility() : nullptr);
+        return static_cast<int>(dialog.DoModal());
+    });
     CCommandRunners::Register<SSmoothingRequest>([mainWindow](SSmoothingRequest& request) {
         CSmoothingDlg dialog(request.run, mainWindow);
         return static_cast<int>(dialog.DoModal());
@@ -198,7 +216,10 @@ void UnregisterCommandRunners()
     CCommandRunners::Unregister<SDownloadPlusWizardRequest>();
     CCommandRunners::Unregister<SSavedZoomsRequest>();
     CCommandRunners::Unregister<SSmoothingRequest>();
+    CCommandRunners::Unregister<SSwapProbesRequest>();
+    CCommandRunners::Unregister<SVirtualProbesRequest>();
     CCommandRunners::Unregister<SGraphOptionsRequest>();
+    CCommandRunners::Unregister<SOverlaySheetRequest>();
     CCommandRunners::Unregister<SPrintRequest>();
     CCommandRunners::Unregister<SPrintToPdfRequest>();
 }

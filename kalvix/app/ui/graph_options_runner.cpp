@@ -3,10 +3,17 @@
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/ui/kalvix_app.h"
+#include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/prediction/predictor/predictor.h"
 #include "kalvix/app/ui/vtl_property_sheet.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/graph/graph_options.h"
+#include "kalvix/model/run/records/custom_units.h"
+#include "kalvix/model/run/vekfile.h"
 #include "kalvix/graph/ui/options/graph_options_dlg.h"
+#include "kalvix/graph/ui/options/overlay_page_tolerance_curves.h"
+#include "kalvix/graph/ui/options/overlay_page_vekfiles.h"
+#include "kalvix/graph/ui/options/overlay_property_sheet.h"
 #include "kalvix/options/global_options.h"
 
 namespace graph_options_runner {
@@ -14,6 +21,16 @@ namespace graph_options_runner {
 std::unique_ptr<CResizingPropertySheet> MakeProgramSheet(UINT caption, QWidget* parent, UINT page, BOOL autoClose)
 {
     return std::make_unique<CVtlPropertySheet>(caption, parent, page, autoClose);
+}
+
+bool CustomUnitsDiffer(const std::vector<CAxisCustomUnits*>& run, const std::vector<CAxisCustomUnits>& edited)
+{
+    if (run.size() != edited.size())
+        return true;
+    for (std::size_t i = 0; i < run.size(); ++i)
+        if (run[i] == nullptr || !run[i]->IsEqual(edited[i]))
+            return true;
+    return false;
 }
 
 // The graph view's display modes that open the sheet on its second page.
@@ -43,6 +60,19 @@ int RunGraphOptionsRequest(SGraphOptionsRequest& request, QWidget* mainWindow)
     dialog.SetSheetMaker(MakeProgramSheet);
     dialog.RightAxisType = options->GetGraphOptions().RightAxisSensorType;
     const CGraphOptions& graph = options->GetGraphOptions();
+    // The axes page edits a copy of the run's custom units, which take the
+    // options' for the types the run has none of.
+    std::vector<CAxisCustomUnits> customUnits;
+    if (request.run != nullptr) {
+        std::vector<CAxisCustomUnits*> given;
+        for (const CAxisCustomUnits& units : graph.AxisCustomUnitsList)
+            given.push_back(const_cast<CAxisCustomUnits*>(&units));
+        request.run->MergeAxisCustomUnits(given);
+        for (const CAxisCustomUnits* units : request.run->m_aAxisCustomUnits)
+            if (units != nullptr)
+                customUnits.push_back(*units);
+        dialog.CustomUnits = &customUnits;
+    }
     const int fullZoomBefore[] = {graph.UseOvenSettingsForFullZoom, graph.ExcludeDisabledProbesFromZoomCalculation};
     const int page = request.graphMode == kGraphMode3D || request.graphMode == kGraphModeThermo ? 1 : 0;
     const int result = dialog.DoModal(mainWindow, page, &request.zoom, request.graphMode == kGraphMode3D ? 1 : 0,
@@ -51,8 +81,35 @@ int RunGraphOptionsRequest(SGraphOptionsRequest& request, QWidget* mainWindow)
         request.zoomEdited = dialog.ZoomChanged != 0;
         dialog.GetZoom(request.zoom);
         request.displayChanged = dialog.RightAxisRangeChanged != 0;
+        if (request.run != nullptr && CustomUnitsDiffer(request.run->m_aAxisCustomUnits, customUnits)) {
+            for (CAxisCustomUnits* old : request.run->m_aAxisCustomUnits)
+                delete old;
+            request.run->m_aAxisCustomUnits.clear();
+            for (const CAxisCustomUnits& units : customUnits)
+                request.run->m_aAxisCustomUnits.push_back(new CAxisCustomUnits(units));
+            request.displayChanged = true;
+        }
         request.fullZoomSettingsChanged = fullZoomBefore[0] != graph.UseOvenSettingsForFullZoom ||
                                           fullZoomBefore[1] != graph.ExcludeDisabledProbesFromZoomCalculation;
     }
+    return result;
+}
+
+int RunOverlaySheetRequest(SOverlaySheetRequest& request, QWidget* mainWindow)
+{
+    if (request.run == nullptr)
+        return IDCANCEL;
+    COverlayPropertySheet sheet(IDS_OVERLAY_SHEET_CAPTION, mainWindow, 0, request.prediction ? 1 : 0);
+    sheet.SetRun(request.run);
+    COverlayPageVekfiles runFiles(request.prediction ? 1 : 0);
+    if (CKalvixApp* app = CKalvixApp::GetApp())
+        if (const CKalvixDoc* doc = app->GetDocument())
+            runFiles.SetPredictorMaker([doc] { return doc->CreateReflowPredictor(); });
+    sheet.AddPage(&runFiles);
+    COverlayPageToleranceCurves curves(request.prediction ? 1 : 0);
+    if (request.toleranceCurvePage)
+        sheet.AddPage(&curves);
+    const int result = static_cast<int>(sheet.DoModal());
+    request.changed = sheet.ClosedWithOk() != 0;
     return result;
 }

@@ -5,5 +5,9 @@
 
 class QWidget;
 struct SGraphOptionsRequest;
+struct SOverlaySheetRequest;
 
 int RunGraphOptionsRequest(SGraphOptionsRequest& request, QWidget* mainWindow);
+// The overlay sheet of the run: IDOK when the user's choice was written
+// back (request.changed then says the run must be recalculated).
+int RunOverlaySheetRequest(SOverlaySheetRequest& request, QWidget* mainWindow);

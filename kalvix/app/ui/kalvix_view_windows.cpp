@@ -6,6 +6,7 @@
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/app/ui/main_frame.h"
+#include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/graph/ui/views/graph_view.h"
 #include "kalvix/graph/ui/views/scanner_data_dlg.h"
@@ -418,15 +419,19 @@ void CKalvixView::UpdateScannerDataWindow()
     if (m_pScannerData == nullptr) {
         m_pScannerData = new CScannerDataDlg(this);
         m_pScannerData->Create(this);
+        // Closing the window switches it off through the document's command.
+        m_pScannerData->SetCloseHandler([this] {
+            if (m_document != nullptr)
+                m_document->OnCmdMsg(ID_SHOW_SCANNER_IMPORT_WINDOW, nullptr);
+        });
     } else {
         m_pScannerData->raise();
     }
     const CKalvixApp* app = m_pApp != nullptr ? m_pApp : CKalvixApp::GetApp();
     m_pScannerData->SetUnitsFormatter(app != nullptr ? app->GetUnitsFormatter() : nullptr);
     CGraphOptions& graph = options->GetGraphOptions();
-    m_pScannerData->SetDefaultRange(graph.PaletteBottomValue3D, graph.PaletteTopValue3D);
-    m_pScannerData->SetScannerData(&m_document->GetScannerData());
-    m_pScannerData->Refresh();
+    m_pScannerData->SetRange(graph.PaletteBottomValue3D, graph.PaletteTopValue3D);
+    m_pScannerData->SetData(&m_document->GetScannerData());
     m_pScannerData->show();
 }
 

@@ -24,7 +24,15 @@
 #include "kalvix/foundation/ui/ui_font.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/controls/probe_colors.h"
+#include "kalvix/graph/graph_options.h"
+#include "kalvix/graph/ui/options/graph_options_profile.h"
+#include "kalvix/graph/ui/options/overlay_page_vekfiles.h"
 #include "kalvix/graph/ui/views/graph_view.h"
+#include "platform/chart/graph.h"
+#include "platform/ui/command.h"
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/property_sheet.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/popup_menu.h"
@@ -934,3 +942,107 @@ TEST_F(StartupTest, GraphContextMenuReachesTheDocument)
 }
 
 }  // namespace app_startup_test
+
+namespace app_startup_test {
+
+// The graph options and overlays as a new user meets them, through the
+// menu commands: probe 1 red and 3 px wide in the graph options, drawn so
+// and still so after a restart; a second run file laid over the run, both
+// drawn, and the overlay still there after saving, closing and opening
+// the run again.
+TEST_F(StartupTest, GraphOptionsAndOverlaysLastThroughRestarts)
+{
+    const std::string run = WriteRunFile(folder.Path("Oven Profile.vek"), 6, 120);
+    const std::string second = WriteRunFile(folder.Path("Second Run.vek"), 6, 120);
+    const auto redTrace = [](CGraphView* view) {
+        CGraph* chart = view->GetProfileChart();
+        for (long i = 0; chart != nullptr && i < chart->GetSeriesCount(); ++i) {
+            const CTSeries series = chart->GetSeries(i);
+            if (series.GetActive() && series.GetColor() == RGB(255, 0, 0))
+                return static_cast<int>(series.GetLinePen().GetWidth());
+        }
+        return 0;
+    };
+    // The program started on the run, its window shown; it saves its
+    // options at the end.
+    const auto StartShown = [&run](FakeApp& app) -> CMainFrame* {
+        app.keepOptions = true;
+        if (!app.InitInstance({CString(run.c_str())}))
+            return nullptr;
+        CMainFrame* frame = app.GetMainFrame();
+        frame->resize(900, 700);
+        frame->show();
+        QApplication::processEvents();
+        return frame;
+    };
+    COLORREF red = 0;
+    {
+        FakeApp app(folder.Folder());
+        CMainFrame* frame = StartShown(app);
+        ASSERT_NE(frame, nullptr);
+        CProbeColors& colours = app.GetGlobalOptions()->GetGraphOptions().GetProbeColors();
+        red = colours.GetPaletteColour(colours.FindNearestPaletteIndex(RGB(255, 0, 0)));
+        ASSERT_EQ(red, RGB(255, 0, 0));
+        kalvix::ui::CScopedModalLoopHandler sheetHandler([&](QDialog& shown) {
+            auto& sheet = dynamic_cast<CPropertySheet&>(shown);
+            auto* page = dynamic_cast<CGraphOptionsProfile*>(sheet.GetActivePage());
+            EXPECT_NE(page, nullptr);
+            if (page != nullptr) {
+                page->GetProbeGrid()->SetColorCellColor(1, 1, red);
+                page->GetProbeGrid()->SetCellValue(1, 3, "3");
+            }
+            sheet.PressButton(PSBTN_OK);
+            return sheet.GetEndCode();
+        });
+        CCommandRouter::Instance().Action(ID_GRAPH_OPTIONS)->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(redTrace(frame->GetGraphView()), 3);
+        frame->hide();
+        app.ExitInstance();
+    }
+    {
+        FakeApp app(folder.Folder());
+        CMainFrame* frame = StartShown(app);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(redTrace(frame->GetGraphView()), 3);
+
+        CKalvixDoc* doc = app.GetDocument();
+        const long tracesBefore = frame->GetGraphView()->GetProfileChart()->GetSeriesCount();
+        kalvix::ui::CScopedFileChooserHandler chooser(
+            [&](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+                paths.push_back(second.c_str());
+                return true;
+            });
+        kalvix::ui::CScopedModalLoopHandler sheetHandler([&](QDialog& shown) {
+            auto& sheet = dynamic_cast<CPropertySheet&>(shown);
+            auto* page = dynamic_cast<COverlayPageVekfiles*>(sheet.GetActivePage());
+            EXPECT_NE(page, nullptr);
+            if (page != nullptr)
+                page->OnAdd();
+            sheet.PressButton(PSBTN_OK);
+            return sheet.GetEndCode();
+        });
+        CCommandRouter::Instance().Action(ID_OVERLAYS)->trigger();
+        QApplication::processEvents();
+        ASSERT_EQ(doc->GetVekfile()->GetOverlayCount(), 1);
+        EXPECT_TRUE(doc->GetVekfile()->IsOverlayVisible(0));
+        // Both runs' traces are on the chart.
+        EXPECT_GE(frame->GetGraphView()->GetProfileChart()->GetSeriesCount(), tracesBefore + 6);
+        CCommandRouter::Instance().Action(ID_FILE_SAVE)->trigger();
+        QApplication::processEvents();
+        frame->hide();
+        app.ExitInstance();
+    }
+    {
+        FakeApp app(folder.Folder());
+        ASSERT_TRUE(app.InitInstance({CString(run.c_str())}));
+        CKalvixDoc* doc = app.GetDocument();
+        ASSERT_NE(doc->GetVekfile(), nullptr);
+        ASSERT_EQ(doc->GetVekfile()->GetOverlayCount(), 1);
+        EXPECT_NE(std::string(doc->GetVekfile()->GetOverlay(0)->GetFilename().GetString()).find("Second Run"),
+                  std::string::npos);
+        app.ExitInstance();
+    }
+}
+
+} // namespace app_startup_test

@@ -7,6 +7,8 @@
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/ui/sdi_doc_template.h"
+#include "kalvix/graph/ui/views/graph_view.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
@@ -458,6 +460,19 @@ TEST_F(DisplayCommandsTest, CommandsWithoutTheirWindowChangeNothing)
     EXPECT_GT(doc.GetRecalculationCount(), recalculations);
     EXPECT_EQ(view.hints, std::vector<int>{kHintRedraw});
     doc.SetCustomizeableFeatures(nullptr);
+}
+
+// A tolerance curve edited on the graph marks the curve editor changed: the
+// run is marked modified when the editor closes with OK (Cancel puts the
+// curves back).
+TEST_F(DisplayCommandsTest, ACurveEditedOnTheGraphMarksTheEditorChanged)
+{
+    AddRun();
+    ASSERT_FALSE(doc.IsEditModified());
+    const SGraphViewContext context = sdi_doc_template::GraphViewContext(&doc);
+    ASSERT_TRUE(context.markEditModified);
+    context.markEditModified();
+    EXPECT_TRUE(doc.IsEditModified());
 }
 
 } // namespace kalvix_doc_display_test

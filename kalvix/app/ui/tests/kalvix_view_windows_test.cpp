@@ -610,31 +610,31 @@ TEST_F(ViewWindowsTest, ScannerDataWindowFollowsItsOption)
     view->UpdateScannerDataWindow();
     EXPECT_EQ(view->GetScannerDataWindow(), nullptr);
 
-    doc.GetScannerData() = {{0, 100, 500}, {250}};
-    options.GetGraphOptions().PaletteBottomValue3D = 50.0;
-    options.GetGraphOptions().PaletteTopValue3D = 300.0;
+    doc.GetScannerData() = {{0, 1000, 5000}, {2500, 0, 0}};
+    options.GetGraphOptions().PaletteBottomValue3D = 50.7;
+    options.GetGraphOptions().PaletteTopValue3D = 300.2;
     options.SetShowScannerImportWindow(1);
     view->UpdateScannerDataWindow();
     CScannerDataDlg* window = view->GetScannerDataWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->GetScannerData(), &doc.GetScannerData());
+    // The range in whole degrees; the picture one pixel per cell, in tenths.
     EXPECT_EQ(window->GetRangeLow(), 50.0);
     EXPECT_EQ(window->GetRangeHigh(), 300.0);
-    EXPECT_EQ(window->GetSummaryText(), QStringLiteral("3 scan lines of 2 pixels, values 0 to 500"));
-
-    // One pixel per value; below the range black, above it white, the
-    // missing end of a short row black.
-    const QImage image = CScannerDataDlg::RenderMatrix(doc.GetScannerData(), 50.0, 300.0);
+    const QImage& image = window->GetImageWindow()->GetBitmap();
     ASSERT_EQ(image.size(), QSize(3, 2));
     EXPECT_EQ(image.pixel(0, 0) & 0xFFFFFFu, 0x000000u);
     EXPECT_EQ(image.pixel(2, 0) & 0xFFFFFFu, 0xFFFFFFu);
-    EXPECT_EQ(image.pixel(1, 1) & 0xFFFFFFu, 0x000000u);
-    EXPECT_NE(image.pixel(1, 0), image.pixel(0, 1));
-    auto* picture = qobject_cast<QLabel*>(window->GetDlgItem(CScannerDataDlg::IDC_SCANNER_PICTURE));
-    ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(picture->pixmap(Qt::ReturnByValue).size(), QSize(3, 2));
-    EXPECT_TRUE(CScannerDataDlg::RenderMatrix({}, 0.0, 1.0).isNull());
+
+    // Closing asks the document, which switches the window off.
+    window->OnCancel();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(options.GetShowScannerImportWindow(), 0);
+    options.SetShowScannerImportWindow(1);
+    view->UpdateScannerDataWindow();
+    window = view->GetScannerDataWindow();
+    ASSERT_NE(window, nullptr);
 
     // A second update keeps the window.
     view->UpdateScannerDataWindow();

@@ -1,15 +1,23 @@
 #include "kalvix/graph/ui/options/graph_options_axes.h"
 
+#include "kalvix/controls/ui/resizing_property_sheet.h"
+#include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/product_limits.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/run/records/custom_units.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
 #include "platform/ui/data_exchange.h"
+#include "platform/ui/message_box.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -25,6 +33,13 @@ constexpr double kGoaMinimumMinorInterval = 0.1;
 constexpr double kGoaEqualZoomSpan = 10.0;
 constexpr std::int64_t kGoaEqualZoomTime = 1000;
 constexpr std::int64_t kGoaShortestLivePeriod = 1000;
+constexpr UINT IDS_GOA_HIDE_CUSTOM_UNITS = 335;
+constexpr UINT IDS_GOA_SHOW_CUSTOM_UNITS = 334;
+constexpr UINT IDS_GOA_DISPLAYED_ORDER = 39401;
+constexpr double kGoaDisplayedBound = 1000000.0;
+constexpr int kGoaCustomPanelIds[] = {IDC_GOA_USE_CUSTOM_UNITS, IDC_GOA_CUSTOM_NAME,   IDC_GOA_CUSTOM_UNIT,
+                                      IDC_GOA_RAW_LOW,          IDC_GOA_RAW_HIGH,      IDC_GOA_DISPLAYED_LOW,
+                                      IDC_GOA_DISPLAYED_HIGH};
 
 QLineEdit* GoaEdit(CPropertyPage* page, int id)
 {
@@ -36,6 +51,18 @@ QLineEdit* GoaEdit(CPropertyPage* page, int id)
 QCheckBox* GoaCheck(const CPropertyPage* page, int id)
 {
     return page->GetDlgItemAs<QCheckBox>(id);
+}
+
+QString GoaButtonText(UINT id, const char* fallback)
+{
+    const std::string text = LoadStringText(id);
+    return QString::fromStdString(text.empty() ? std::string(fallback) : text);
+}
+
+// Raw limits of types 5 and 6 as typed: type 6 in thousands.
+double GoaRawScale(int type)
+{
+    return type == 6 ? 1000.0 : 1.0;
 }
 
 bool GoaFahrenheit(const CUnitsFormatter* formatter)
@@ -61,7 +88,15 @@ CGraphOptionsAxes::~CGraphOptionsAxes() = default;
 
 void CGraphOptionsAxes::BuildControls()
 {
+    // Two columns: the run's zoom and right axis on the left, the charts'
+    // intervals and the live chart on the right; the custom units below.
     auto* layout = new QVBoxLayout(this);
+    auto* columns = new QHBoxLayout;
+    auto* leftColumn = new QVBoxLayout;
+    auto* rightColumn = new QVBoxLayout;
+    columns->addLayout(leftColumn);
+    columns->addLayout(rightColumn);
+    layout->addLayout(columns);
     auto* zoom = new QGroupBox(QStringLiteral("Zoom"));
     auto* zoomForm = new QFormLayout(zoom);
     zoomForm->addRow(QStringLiteral("Start time"), GoaEdit(this, IDC_GOA_ZOOM_START));
@@ -70,7 +105,7 @@ void CGraphOptionsAxes::BuildControls()
     zoomForm->addRow(QStringLiteral("Highest temperature"), GoaEdit(this, IDC_GOA_ZOOM_HIGH));
     auto* full = new QPushButton(QStringLiteral("Full zoom"));
     zoomForm->addRow(AddControl(full, IDC_GOA_FULL_ZOOM));
-    layout->addWidget(zoom);
+    leftColumn->addWidget(zoom);
 
     auto* ticks = new QGroupBox(QStringLiteral("Tick intervals"));
     auto* tickForm = new QFormLayout(ticks);
@@ -81,14 +116,35 @@ void CGraphOptionsAxes::BuildControls()
         AddControl(new QCheckBox(QStringLiteral("Fixed temperature intervals")), IDC_GOA_TEMPERATURE_TICKS));
     tickForm->addRow(QStringLiteral("Major"), GoaEdit(this, IDC_GOA_TEMPERATURE_MAJOR));
     tickForm->addRow(QStringLiteral("Minor"), GoaEdit(this, IDC_GOA_TEMPERATURE_MINOR));
-    layout->addWidget(ticks);
+    rightColumn->addWidget(ticks);
+
+    auto* right = new QGroupBox(QStringLiteral("Right axis"));
+    auto* rightForm = new QFormLayout(right);
+    rightForm->addRow(QStringLiteral("Shows"), AddControl(new QComboBox, IDC_GOA_RIGHT_AXIS_TYPE));
+    auto* customButton = new QPushButton(GoaButtonText(IDS_GOA_SHOW_CUSTOM_UNITS, "Custom units >>"));
+    rightForm->addRow(AddControl(customButton, IDC_GOA_CUSTOM_UNITS_BUTTON));
+    leftColumn->addWidget(right);
+    leftColumn->addStretch(1);
+    auto* custom = new QGroupBox(QStringLiteral("Custom units"));
+    custom->setObjectName(QStringLiteral("graphOptionsCustomUnits"));
+    auto* customForm = new QFormLayout(custom);
+    customForm->addRow(AddControl(new QCheckBox(QStringLiteral("Use custom units")), IDC_GOA_USE_CUSTOM_UNITS));
+    customForm->addRow(QStringLiteral("Name"), GoaEdit(this, IDC_GOA_CUSTOM_NAME));
+    customForm->addRow(QStringLiteral("Unit"), GoaEdit(this, IDC_GOA_CUSTOM_UNIT));
+    customForm->addRow(QStringLiteral("Lower input limit"), GoaEdit(this, IDC_GOA_RAW_LOW));
+    customForm->addRow(QStringLiteral("Upper input limit"), GoaEdit(this, IDC_GOA_RAW_HIGH));
+    customForm->addRow(QStringLiteral("Shown at the lower limit"), GoaEdit(this, IDC_GOA_DISPLAYED_LOW));
+    customForm->addRow(QStringLiteral("Shown at the upper limit"), GoaEdit(this, IDC_GOA_DISPLAYED_HIGH));
+    custom->hide();
+    layout->addWidget(custom);
 
     auto* live = new QGroupBox(QStringLiteral("Live chart"));
     auto* liveForm = new QFormLayout(live);
     liveForm->addRow(QStringLiteral("Period"), GoaEdit(this, IDC_GOA_LIVE_PERIOD));
     liveForm->addRow(AddControl(new QCheckBox(QStringLiteral("Keep the traces centred")), IDC_GOA_LIVE_CENTRE));
     liveForm->addRow(QStringLiteral("Temperature span"), GoaEdit(this, IDC_GOA_LIVE_SPAN));
-    layout->addWidget(live);
+    rightColumn->addWidget(live);
+    rightColumn->addStretch(1);
     layout->addStretch(1);
 
     for (int id : {IDC_GOA_ZOOM_START, IDC_GOA_ZOOM_END, IDC_GOA_ZOOM_LOW, IDC_GOA_ZOOM_HIGH})
@@ -108,6 +164,173 @@ void CGraphOptionsAxes::BuildControls()
     for (int id : {IDC_GOA_TIME_TICKS, IDC_GOA_TEMPERATURE_TICKS})
         connect(GoaCheck(this, id), &QCheckBox::clicked, this, [this] { ApplyChecks(); });
     connect(full, &QPushButton::clicked, this, [this] { OnFullZoom(); });
+    connect(GetDlgItemAs<QComboBox>(IDC_GOA_RIGHT_AXIS_TYPE), qOverload<int>(&QComboBox::activated), this,
+            [this](int index) { OnRightAxisTypeChanged(index); });
+    connect(customButton, &QPushButton::clicked, this, [this] { OnCustomUnitsButton(); });
+    connect(GoaCheck(this, IDC_GOA_USE_CUSTOM_UNITS), &QCheckBox::clicked, this, [this] { OnUseCustomUnitsClicked(); });
+}
+
+void CGraphOptionsAxes::FillRightAxisChoices()
+{
+    auto* combo = GetDlgItemAs<QComboBox>(IDC_GOA_RIGHT_AXIS_TYPE);
+    combo->clear();
+    SelectedIndex = -1;
+    if (CustomUnits == nullptr)
+        return;
+    IAppServices* services = GetAppServices();
+    const CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
+    const int family = options != nullptr ? options->GetProductFamily() : kFamilyReflow;
+    std::vector<int> types;
+    if (family == kFamilyFood || family == kFamilyKiln || family == kFamilyOven)
+        types.push_back(3);
+    types.insert(types.end(), {4, 5, 6});
+    if (family != kFamilyFurnace)
+        types.push_back(7);
+    for (int type : types)
+        combo->addItem(QString::fromStdString(GetMeasurementTypeName(type)), type);
+    const int opened = combo->findData(OpenedRightAxisType);
+    SelectedIndex = opened >= 0 ? opened : 0;
+    combo->setCurrentIndex(SelectedIndex);
+    ShowCustomUnits();
+}
+
+int CGraphOptionsAxes::SelectedType() const
+{
+    const auto* combo = GetDlgItemAs<QComboBox>(IDC_GOA_RIGHT_AXIS_TYPE);
+    return SelectedIndex >= 0 && SelectedIndex < combo->count() ? combo->itemData(SelectedIndex).toInt() : 8;
+}
+
+CAxisCustomUnits* CGraphOptionsAxes::SelectedCustomUnits() const
+{
+    return SelectedIndex >= 0 ? FindAxisCustomUnits(CustomUnits, SelectedType()) : nullptr;
+}
+
+void CGraphOptionsAxes::ShowCustomUnitsPanel(bool show)
+{
+    const bool changed = (CustomUnitsPanelShown != 0) != show;
+    CustomUnitsPanelShown = show ? 1 : 0;
+    if (auto* panel = findChild<QGroupBox*>(QStringLiteral("graphOptionsCustomUnits"))) {
+        // The sheet grows by the panel's height while it shows.
+        const int height = panel->sizeHint().height() + 10;
+        panel->setVisible(show);
+        if (changed)
+            if (auto* sheet = dynamic_cast<CResizingPropertySheet*>(GetSheet()))
+                sheet->ResizeSheet(0, show ? height : -height);
+    }
+    GetDlgItemAs<QPushButton>(IDC_GOA_CUSTOM_UNITS_BUTTON)
+        ->setText(show ? GoaButtonText(IDS_GOA_HIDE_CUSTOM_UNITS, "Custom units <<")
+                       : GoaButtonText(IDS_GOA_SHOW_CUSTOM_UNITS, "Custom units >>"));
+}
+
+void CGraphOptionsAxes::ShowCustomUnits()
+{
+    const CAxisCustomUnits* units = SelectedCustomUnits();
+    GetDlgItem(IDC_GOA_CUSTOM_UNITS_BUTTON)->setEnabled(units != nullptr && !Mode3D);
+    if (units == nullptr) {
+        if (CustomUnitsPanelShown)
+            ShowCustomUnitsPanel(false);
+        return;
+    }
+    const CUnitsFormatter& f = m_pFormatter != nullptr ? *m_pFormatter : CUnitsExchange::Formatter();
+    const int type = units->SensorType;
+    m_bTrackEdits = 0;
+    GoaCheck(this, IDC_GOA_USE_CUSTOM_UNITS)->setChecked(units->Use != 0);
+    GetDlgItemAs<QLineEdit>(IDC_GOA_CUSTOM_NAME)->setText(QString::fromUtf8(units->Name.GetString()));
+    GetDlgItemAs<QLineEdit>(IDC_GOA_CUSTOM_UNIT)->setText(QString::fromUtf8(units->Unit.GetString()));
+    const double scale = GoaRawScale(type);
+    GetDlgItemAs<QLineEdit>(IDC_GOA_RAW_LOW)->setText(QString::fromStdString(f.FormatValue(units->LimitMin / scale, 1)));
+    GetDlgItemAs<QLineEdit>(IDC_GOA_RAW_HIGH)->setText(QString::fromStdString(f.FormatValue(units->LimitMax / scale, 1)));
+    GetDlgItemAs<QLineEdit>(IDC_GOA_DISPLAYED_LOW)->setText(QString::fromStdString(f.FormatValue(units->Min, 1)));
+    GetDlgItemAs<QLineEdit>(IDC_GOA_DISPLAYED_HIGH)->setText(QString::fromStdString(f.FormatValue(units->Max, 1)));
+    m_bTrackEdits = 1;
+    OnUseCustomUnitsClicked();
+}
+
+void CGraphOptionsAxes::OnUseCustomUnitsClicked()
+{
+    const bool use = GoaCheck(this, IDC_GOA_USE_CUSTOM_UNITS)->isChecked();
+    const int type = SelectedType();
+    for (int id : kGoaCustomPanelIds) {
+        if (id == IDC_GOA_USE_CUSTOM_UNITS)
+            continue;
+        // Only types 5 and 6 take their input limits from the entry.
+        const bool limits = id == IDC_GOA_RAW_LOW || id == IDC_GOA_RAW_HIGH;
+        GetDlgItem(id)->setEnabled(use && (!limits || type == 5 || type == 6));
+    }
+}
+
+void CGraphOptionsAxes::OnCustomUnitsButton()
+{
+    if (SelectedCustomUnits() == nullptr || Mode3D)
+        return;
+    ShowCustomUnitsPanel(!CustomUnitsPanelShown);
+}
+
+void CGraphOptionsAxes::OnRightAxisTypeChanged(int index)
+{
+    auto* combo = GetDlgItemAs<QComboBox>(IDC_GOA_RIGHT_AXIS_TYPE);
+    if (index == SelectedIndex)
+        return;
+    if (SelectedIndex >= 0) {
+        SavingCustomUnitsOnly = 1;
+        const BOOL kept = UpdateData(TRUE);
+        SavingCustomUnitsOnly = 0;
+        if (!kept) {
+            const QSignalBlocker block(combo);
+            combo->setCurrentIndex(SelectedIndex);
+            return;
+        }
+    }
+    SelectedIndex = index;
+    ShowCustomUnits();
+}
+
+void CGraphOptionsAxes::SaveCustomUnits(CDataExchange* pDX)
+{
+    CAxisCustomUnits* units = SelectedCustomUnits();
+    if (units == nullptr || !CustomUnitsPanelShown)
+        return;
+    const int type = SelectedType();
+    units->SensorType = type;
+    if (!GoaCheck(this, IDC_GOA_USE_CUSTOM_UNITS)->isChecked()) {
+        units->Use = 0;
+        return;
+    }
+    CString name, unit;
+    DDX_Text(pDX, IDC_GOA_CUSTOM_NAME, name);
+    DDV_MaxChars(pDX, name, kGoaCustomTextLength);
+    DDX_Text(pDX, IDC_GOA_CUSTOM_UNIT, unit);
+    DDV_MaxChars(pDX, unit, kGoaCustomTextLength);
+    double limitMin = units->LimitMin, limitMax = units->LimitMax;
+    if (type == 5 || type == 6) {
+        const double bound = type == 6 ? 100.0 : 100000.0;
+        const double lowestLimit = type == 6 ? 0.0 : -bound;
+        double low = 0, high = 0;
+        CUnitsExchange::DDX_Double(pDX, IDC_GOA_RAW_LOW, low, 1);
+        CUnitsExchange::DDV_Double(pDX, low, lowestLimit, bound);
+        CUnitsExchange::DDX_Double(pDX, IDC_GOA_RAW_HIGH, high, 1);
+        CUnitsExchange::DDV_Double(pDX, high, lowestLimit, bound);
+        limitMin = std::min(low, high) * GoaRawScale(type);
+        limitMax = std::max(low, high) * GoaRawScale(type);
+    }
+    double shownLow = 0, shownHigh = 0;
+    CUnitsExchange::DDX_Double(pDX, IDC_GOA_DISPLAYED_LOW, shownLow, 1);
+    CUnitsExchange::DDV_Double(pDX, shownLow, -kGoaDisplayedBound, kGoaDisplayedBound);
+    CUnitsExchange::DDX_Double(pDX, IDC_GOA_DISPLAYED_HIGH, shownHigh, 1);
+    CUnitsExchange::DDV_Double(pDX, shownHigh, shownLow, kGoaDisplayedBound);
+    // Values are scaled back by the difference of the two: equal ones
+    // would divide by zero.
+    if (shownHigh <= shownLow) {
+        AfxMessageBox(IDS_GOA_DISPLAYED_ORDER, MB_ICONEXCLAMATION);
+        pDX->Fail();
+    }
+    units->Use = 1;
+    units->Name = name;
+    units->Unit = unit;
+    units->LimitMin = limitMin;
+    units->LimitMax = limitMax;
+    units->Min = shownLow;
+    units->Max = shownHigh;
 }
 
 void CGraphOptionsAxes::ApplyChecks()
@@ -128,8 +351,10 @@ void CGraphOptionsAxes::ApplyChecks()
 BOOL CGraphOptionsAxes::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
+    FillRightAxisChoices();
     if (Mode3D)
-        for (int id : {IDC_GOA_ZOOM_HIGH, IDC_GOA_ZOOM_LOW, IDC_GOA_ZOOM_END, IDC_GOA_ZOOM_START, IDC_GOA_FULL_ZOOM})
+        for (int id : {IDC_GOA_ZOOM_HIGH, IDC_GOA_ZOOM_LOW, IDC_GOA_ZOOM_END, IDC_GOA_ZOOM_START, IDC_GOA_FULL_ZOOM,
+                       IDC_GOA_RIGHT_AXIS_TYPE, IDC_GOA_CUSTOM_UNITS_BUTTON})
             GetDlgItem(id)->setEnabled(false);
     GoaCheck(this, IDC_GOA_TEMPERATURE_TICKS)->setChecked(SpecifyYAxisTickInterval != 0);
     GoaCheck(this, IDC_GOA_TIME_TICKS)->setChecked(SpecifyXAxisTickInterval != 0);
@@ -187,6 +412,10 @@ void CGraphOptionsAxes::DoDataExchange(CDataExchange* pDX)
     CPropertyPage::DoDataExchange(pDX);
     if (!pDX->m_bSaveAndValidate) {
         LoadFields();
+        return;
+    }
+    if (SavingCustomUnitsOnly) {
+        SaveCustomUnits(pDX);
         return;
     }
     const CUnitsFormatter& units = m_pFormatter != nullptr ? *m_pFormatter : CUnitsExchange::Formatter();
@@ -255,4 +484,8 @@ void CGraphOptionsAxes::DoDataExchange(CDataExchange* pDX)
         YAxisMajorTickInterval = major;
         YAxisMinorTickInterval = minor;
     }
+
+    SaveCustomUnits(pDX);
+    if (SelectedIndex >= 0 && !Mode3D)
+        RightAxisType = SelectedType();
 }

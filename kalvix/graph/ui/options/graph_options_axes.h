@@ -4,7 +4,9 @@
 // and checks the values; the sheet fills it before it opens and takes the
 // results after OK. In 3-D mode the zoom stays as it was.
 //
-// The right-axis settings pass through the page unchanged.
+// The page also chooses the measurement type of the right axis and edits
+// the custom units (name, unit and scaling) of that type in a panel it
+// shows and hides; the fixed right-axis range passes through unchanged.
 #pragma once
 
 #include "kalvix/foundation/degrees_c.h"
@@ -12,6 +14,10 @@
 #include "kalvix/model/probes/zoom.h"
 #include "platform/afx/types.h"
 #include "platform/ui/property_sheet.h"
+
+#include <vector>
+
+class CAxisCustomUnits;
 
 class CUnitsFormatter;
 
@@ -30,6 +36,17 @@ inline constexpr int IDC_GOA_TEMPERATURE_MINOR = 1719;
 inline constexpr int IDC_GOA_LIVE_PERIOD = 1732;
 inline constexpr int IDC_GOA_LIVE_CENTRE = 1820;
 inline constexpr int IDC_GOA_LIVE_SPAN = 3620;
+inline constexpr int IDC_GOA_RIGHT_AXIS_TYPE = 1773;
+inline constexpr int IDC_GOA_CUSTOM_UNITS_BUTTON = 2070;
+inline constexpr int IDC_GOA_USE_CUSTOM_UNITS = 1794;
+inline constexpr int IDC_GOA_CUSTOM_NAME = 3622;
+inline constexpr int IDC_GOA_CUSTOM_UNIT = 3623;
+inline constexpr int IDC_GOA_DISPLAYED_LOW = 3624;
+inline constexpr int IDC_GOA_DISPLAYED_HIGH = 3625;
+inline constexpr int IDC_GOA_RAW_LOW = 3626;
+inline constexpr int IDC_GOA_RAW_HIGH = 3627;
+// The longest custom name or unit.
+inline constexpr int kGoaCustomTextLength = 50;
 
 class CGraphOptionsAxes : public CPropertyPage
 {
@@ -41,6 +58,14 @@ public:
     BOOL OnInitDialog() override;
     // Full zoom: the current run's full zoom in the zoom fields.
     void OnFullZoom();
+    // The measurement type chosen in the list: the custom units of the one
+    // before are kept first, and when they are refused the list goes back.
+    void OnRightAxisTypeChanged(int index);
+    // Shows or hides the custom-units panel.
+    void OnCustomUnitsButton();
+    void OnUseCustomUnitsClicked();
+    bool IsCustomUnitsPanelShown() const { return CustomUnitsPanelShown != 0; }
+    int GetSelectedIndex() const { return SelectedIndex; }
 
     void SetZoom(const CZoom& zoom) { Zoom = zoom; }
     void GetZoom(CZoom& zoom) const { zoom = Zoom; }
@@ -83,6 +108,11 @@ public:
     int SpecifyXAxisTickInterval = 0;
     CMilliseconds XAxisMajorTickInterval{60000};
     CMilliseconds XAxisMinorTickInterval{10000};
+    // The list edited (not owned); null offers no measurement types.
+    std::vector<CAxisCustomUnits>* CustomUnits = nullptr;
+    int SelectedIndex = -1;
+    int CustomUnitsPanelShown = 0;
+    int SavingCustomUnitsOnly = 0;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -91,6 +121,12 @@ private:
     void BuildControls();
     void ApplyChecks();
     void LoadFields();
+    void FillRightAxisChoices();
+    CAxisCustomUnits* SelectedCustomUnits() const;
+    int SelectedType() const;
+    void ShowCustomUnits();
+    void SaveCustomUnits(CDataExchange* pDX);
+    void ShowCustomUnitsPanel(bool show);
 
     const CUnitsFormatter* m_pFormatter;
     int m_bTrackEdits = 1;

@@ -3,8 +3,10 @@
 #include "kalvix/controls/ui/resizing_property_sheet.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/graph/graph_options.h"
+#include "kalvix/graph/ui/options/graph_options_3d.h"
 #include "kalvix/graph/ui/options/graph_options_axes.h"
 #include "kalvix/graph/ui/options/graph_options_profile.h"
+#include "kalvix/graph/ui/options/graph_options_tolerance.h"
 #include "kalvix/options/global_options.h"
 
 #include <QPushButton>
@@ -51,6 +53,10 @@ int CGraphOptionsDlg::DoModal(QWidget* parent, int page, const CZoom* zoom, int 
     const bool furnace = options->GetProductFamily() == kFamilyFurnace;
     CGraphOptionsProfile profile(0, 0, furnace ? IDD_GRAPH_OPTIONS_PROFILE_FURNACE : IDD_GRAPH_OPTIONS_PROFILE,
                                  options);
+    CGraphOptionsTolerance tolerance(options);
+    const int family = options->GetProductFamily();
+    const bool ownCaption = family == kFamilyFood || family == kFamilyOven || family == kFamilyFurnace;
+    CGraphOptions3D view3D(ownCaption ? IDS_GRAPH_OPTIONS_3D_CAPTION : 0, options);
     if (zoom != nullptr)
         Zoom = *zoom;
     CGraphOptions& graph = options->GetGraphOptions();
@@ -63,6 +69,7 @@ int CGraphOptionsDlg::DoModal(QWidget* parent, int page, const CZoom* zoom, int 
     axes.RightAxisType = RightAxisType;
     axes.RangeSensorType = RangeSensorType;
     axes.SetRightAxisRange(RangeMin, RangeMax);
+    axes.CustomUnits = CustomUnits;
     axes.SpecifyYAxisTickInterval = graph.SpecifyYAxisTickInterval;
     axes.YAxisMajorTickInterval = graph.YAxisMajorTickInterval;
     axes.YAxisMinorTickInterval = graph.YAxisMinorTickInterval;
@@ -74,6 +81,10 @@ int CGraphOptionsDlg::DoModal(QWidget* parent, int page, const CZoom* zoom, int 
     if (sheet == nullptr)
         return IDCANCEL;
     sheet->AddPage(&profile);
+    if (m_isFeatureShown(kGraphOptions3DFeature) || m_isFeatureShown(kGraphOptionsThermoFeature))
+        sheet->AddPage(&view3D);
+    if (m_isFeatureShown(kGraphOptionsToleranceFeature))
+        sheet->AddPage(&tolerance);
     sheet->AddPage(&axes);
     const int result = static_cast<int>(sheet->DoModal());
     sheet.reset();

@@ -20,6 +20,8 @@ class CResizingPropertySheet;
 class QWidget;
 
 inline constexpr UINT IDS_GRAPH_OPTIONS_CAPTION = 160;
+// The 3-D page's tab in the food, oven and furnace families.
+inline constexpr UINT IDS_GRAPH_OPTIONS_3D_CAPTION = 2679;
 // The features that show the 3-D page and the tolerance page.
 inline constexpr int kGraphOptions3DFeature = 1638;
 inline constexpr int kGraphOptionsThermoFeature = 1639;

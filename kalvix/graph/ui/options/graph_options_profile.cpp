@@ -10,6 +10,7 @@
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/graph/graph_options.h"
+#include "kalvix/graph/ui/options/overlay_outline_colors_dlg.h"
 #include "kalvix/options/global_options.h"
 #include "grid/grid.h"
 #include "grid/number_edit_control.h"
@@ -217,9 +218,7 @@ void CGraphOptionsProfile::BuildControls()
     connect(GopCheck(this, IDC_GOP_COLOURED_BORDERS), &QCheckBox::clicked, this,
             [this] { OnColouredBordersClicked(); });
     connect(m_pBackground, &CColorButton::Clicked, this, [this](CColorButton*) { OnBackgroundColourButton(); });
-    // The outline colours are picked on the working copy; the picker of
-    // its own belongs to the overlay options.
-    connect(outline, &QPushButton::clicked, this, [this] { ClosePicker(); });
+    connect(outline, &QPushButton::clicked, this, [this] { OnOverlayOutlineColours(); });
 }
 
 BOOL CGraphOptionsProfile::OnInitDialog()
@@ -380,6 +379,16 @@ void CGraphOptionsProfile::OnZoneLimitsClicked()
     GopEnable(this, IDC_GOP_NUMERICAL_LIMITS, limits != nullptr && limits->isChecked() && limits->isEnabled());
 }
 
+void CGraphOptionsProfile::OnOverlayOutlineColours()
+{
+    ClosePicker();
+    // Edited on the working copy, which OK keeps while coloured outlines
+    // are on.
+    CSelectOverlayOutlineColorsDlg dialog(this);
+    dialog.SetProbeColors(m_outlineCopy.get());
+    dialog.DoModal();
+}
+
 void CGraphOptionsProfile::OnColouredBordersClicked()
 {
     GopEnable(this, IDC_GOP_OUTLINE_COLOURS, GopChecked(this, IDC_GOP_COLOURED_BORDERS));
@@ -395,20 +404,26 @@ void CGraphOptionsProfile::OnGridClick(int row, int column)
     }
     if (row <= 0 || column != kGopColourColumn || !m_pGrid || m_pProbeColors == nullptr)
         return;
-    m_pPicker = new CSelectColorDlg(this);
-    m_pPicker->m_pPalette = m_pProbeColors;
-    const CRect cell = m_pGrid->CalcRectFromRowCol(static_cast<ROWCOL>(row), static_cast<ROWCOL>(column));
-    const QPoint corner = m_pGrid->mapToGlobal(QPoint(cell.left, cell.bottom));
-    m_pPicker->m_nPopupX = corner.x();
-    m_pPicker->m_nPopupY = corner.y();
-    COLORREF colour = 0;
-    m_pGrid->GetColorCellColor(static_cast<DWORD>(row), static_cast<DWORD>(column), colour);
-    m_pPicker->m_nSelectedIndex = m_pProbeColors->FindNearestPaletteIndex(colour);
-    m_pPicker->EnsureInitialised();
-    m_pPicker->show();
+    m_pPicker = OpenGridCellColourPicker(this, *m_pGrid, row, column, *m_pProbeColors);
     m_bPickerForButton = false;
     m_nPickerRow = row;
     m_nPickerColumn = column;
+}
+
+CSelectColorDlg* OpenGridCellColourPicker(QWidget* owner, CGXGrid& grid, int row, int column, CProbeColors& palette)
+{
+    auto* picker = new CSelectColorDlg(owner);
+    picker->m_pPalette = &palette;
+    const CRect cell = grid.CalcRectFromRowCol(static_cast<ROWCOL>(row), static_cast<ROWCOL>(column));
+    const QPoint corner = grid.mapToGlobal(QPoint(cell.left, cell.bottom));
+    picker->m_nPopupX = corner.x();
+    picker->m_nPopupY = corner.y();
+    COLORREF colour = 0;
+    grid.GetColorCellColor(static_cast<DWORD>(row), static_cast<DWORD>(column), colour);
+    picker->m_nSelectedIndex = palette.FindNearestPaletteIndex(colour);
+    picker->EnsureInitialised();
+    picker->show();
+    return picker;
 }
 
 void CGraphOptionsProfile::OnBackgroundColourButton()

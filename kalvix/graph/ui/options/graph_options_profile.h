@@ -52,6 +52,10 @@ inline constexpr int IDC_GOP_OVEN_FULL_ZOOM = 1891;
 inline constexpr int IDC_GOP_EXCLUDE_DISABLED = 1892;
 inline constexpr int IDC_GOP_PROBE_GRID = 2749;
 
+// Opens the modeless palette picker under a colour cell of an options grid,
+// the cell's nearest palette colour chosen; the caller owns it.
+CSelectColorDlg* OpenGridCellColourPicker(QWidget* owner, CGXGrid& grid, int row, int column, CProbeColors& palette);
+
 class CGraphOptionsProfile : public CPropertyPage
 {
     Q_OBJECT
@@ -75,6 +79,8 @@ public:
     void OnOvenZonesClicked();
     void OnZoneLimitsClicked();
     void OnColouredBordersClicked();
+    // The run colours of overlays, on the working copy.
+    void OnOverlayOutlineColours();
     // The overlay outline colours are edited on the page's working copy,
     // which OK keeps only while coloured borders are on.
     CProbeColors& GetOutlineWorkingCopy() { return *m_outlineCopy; }

@@ -3,6 +3,7 @@
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/graph/ui/plugins/g_coloured_line.h"
 #include "kalvix/graph/ui/tests/graph_view_fixture.h"
+#include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
@@ -21,7 +22,8 @@ using graph_view_fixture::CViewSetUp;
 TEST(GraphViewElements, ProfileTitleByTheKindOfRun)
 {
     CScopedStringTable texts({{1330, "Comparison: %s"}, {1415, "Reference: %s"}, {1593, "not a survey"},
-                              {2643, "%s"}, {2073, "Prediction: %s, %s, %s"}, {1209, "%s  (%s)"}, {149, "Untitled"}});
+                              {2643, "%s"}, {2073, "Prediction: %s, %s, %s"}, {1209, "%s  (%s)"}, {149, "Untitled"},
+                              {467, "Prediction"}, {1547, ":"}, {1576, "Process Limits:"}});
     struct Case {
         int family;
         int runType;
@@ -35,6 +37,7 @@ TEST(GraphViewElements, ProfileTitleByTheKindOfRun)
         {kFamilyFurnace, 2, -1, "Line 3 (not a survey)", 255},
         {kFamilyFurnace, 1, -1, "Line 3", 0xFF0000},
         {kFamilyReflow, 1, 0, "Prediction: Reflow 7, Board, Target", 0xFF0000},
+        {kFamilyReflow, 1, 3, "Prediction: Line 3, Process Limits: Tight", 0xFF0000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
@@ -53,6 +56,9 @@ TEST(GraphViewElements, ProfileTitleByTheKindOfRun)
         target.SetFilename("/curves/Target.tol");
         s.predictionKind = c.predictionKind;
         s.predictionTarget = c.predictionKind >= 0 ? &target : nullptr;
+        CRecipePredictionProcessLimits limits;
+        limits.m_name = "/limits/Tight.lim";
+        s.predictionLimits = c.predictionKind == 3 ? &limits : nullptr;
         CGraphView& view = s.Make();
         view.OnUpdate(kHintRedraw, DWORD(0));
         CGraph* chart = view.GetProfileChart();

@@ -4,6 +4,7 @@
 // element; the deviation graph below it for a compared run.
 #include "kalvix/graph/ui/views/graph_view.h"
 
+#include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/graph_options.h"
@@ -31,6 +32,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
 #include "platform/afx/system_path.h"
 #include "platform/chart/graph.h"
 
@@ -104,6 +106,17 @@ void CGraphView::SetProfileTitle(CVekfile* run)
             if (name.size() > 50)
                 name = "..." + name.substr(name.size() - 47);
             title = LoadStringText(467) + LoadStringText(1547) + " " + name;
+        } else if (predictionKind == 3) {
+            // Predicted from a run, under process limits when it was.
+            SPredictionTitleInfo info;
+            info.mode = 3;
+            info.hasPredictedRun = true;
+            info.runFileName = run->GetFilename().GetString();
+            const CRecipePredictionProcessLimits* limits =
+                m_context.predictionProcessLimits ? m_context.predictionProcessLimits() : nullptr;
+            if (limits != nullptr)
+                info.limitsName = limits->m_name.GetString();
+            title = GetPredictionTitle(&info);
         }
     } else if (!IsFeatureShown(368)) {
         title = FormatText(2643, runName);

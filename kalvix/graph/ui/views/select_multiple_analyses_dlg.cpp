@@ -1,9 +1,11 @@
 #include "kalvix/graph/ui/views/select_multiple_analyses_dlg.h"
 
+#include "kalvix/foundation/string_table.h"
 #include "platform/ui/qt_convert.h"
 
 #include <QDialogButtonBox>
 #include <QListWidget>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 CSelectMultipleAnalysesDlg::CSelectMultipleAnalysesDlg(std::vector<SEntry> entries, QWidget* parent)
@@ -12,6 +14,10 @@ CSelectMultipleAnalysesDlg::CSelectMultipleAnalysesDlg(std::vector<SEntry> entri
     auto* layout = new QVBoxLayout(this);
     AddControl(m_list, kList);
     layout->addWidget(m_list);
+    auto* selectAll = new QPushButton(QStringLiteral("Select all"));
+    AddControl(selectAll, kSelectAll);
+    connect(selectAll, &QPushButton::clicked, this, [this] { OnSelectAll(); });
+    layout->addWidget(selectAll, 0, Qt::AlignLeft);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
     connect(buttons, &QDialogButtonBox::rejected, this, [this] { OnCancel(); });
@@ -29,7 +35,21 @@ BOOL CSelectMultipleAnalysesDlg::OnInitDialog()
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(entry.ticked ? Qt::Checked : Qt::Unchecked);
     }
+    if (m_entries.empty()) {
+        auto* none = new QListWidgetItem(QString::fromStdString(LoadStringText(kNothingToChooseText)), m_list);
+        none->setFlags(Qt::NoItemFlags);
+    }
+    // Select all only helps with two entries or more.
+    QWidget* selectAll = GetDlgItem(kSelectAll);
+    selectAll->setEnabled(!m_entries.empty());
+    selectAll->setVisible(m_entries.size() > 1);
     return TRUE;
+}
+
+void CSelectMultipleAnalysesDlg::OnSelectAll()
+{
+    for (int i = 0; i < m_list->count() && i < static_cast<int>(m_entries.size()); ++i)
+        m_list->item(i)->setCheckState(Qt::Checked);
 }
 
 void CSelectMultipleAnalysesDlg::OnOK()

@@ -14,7 +14,9 @@ class CSelectMultipleAnalysesDlg : public CDialog
     Q_OBJECT
 public:
     static constexpr UINT kTemplateId = 3411;
-    enum EControl { kList = 5494 };
+    enum EControl { kList = 5494, kSelectAll = 3 };
+    // Shown alone, disabled, when there is nothing to choose.
+    static constexpr UINT kNothingToChooseText = 39400;
 
     struct SEntry
     {
@@ -27,6 +29,8 @@ public:
 
     BOOL OnInitDialog() override;
     void OnOK() override;
+    // Ticks every entry.
+    void OnSelectAll();
 
     // The entries with the ticks of the last OK (as given before one).
     const std::vector<SEntry>& GetEntries() const { return m_entries; }

@@ -6,19 +6,27 @@
 #include "kalvix/controls/ui/color_button.h"
 #include "kalvix/controls/ui/resizing_property_sheet.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/graph_options.h"
+#include "kalvix/model/run/records/custom_units.h"
 #include "kalvix/foundation/ui/units_exchange.h"
+#include "kalvix/graph/ui/options/graph_options_3d.h"
 #include "kalvix/graph/ui/options/graph_options_axes.h"
 #include "kalvix/graph/ui/options/graph_options_dlg.h"
 #include "kalvix/graph/ui/options/graph_options_profile.h"
+#include "kalvix/graph/ui/options/graph_options_tolerance.h"
 #include "kalvix/options/global_options.h"
 #include "grid/grid.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
+#include "platform/chart/graph.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -360,6 +368,230 @@ TEST_F(GraphOptionsSheetTest, TheTrendPageIsTheProbeGridWithSymbols)
     }, false);
 }
 
+// The sheet's pages follow the features: the 3-D page with either of its
+// two, the tolerance page with its own; the page index counts the pages
+// that are there.
+TEST_F(GraphOptionsSheetTest, ThePagesFollowTheFeatures)
+{
+    struct Case
+    {
+        const char* name;
+        std::set<int> hidden;
+        int pages;
+        const char* pageAtIndex1;
+    };
+    const Case cases[] = {
+        {"all", {}, 4, "3d"},
+        {"no 3-D", {kGraphOptions3DFeature, kGraphOptionsThermoFeature}, 3, "tolerance"},
+        {"thermo alone", {kGraphOptions3DFeature}, 4, "3d"},
+        {"no tolerance", {kGraphOptionsToleranceFeature}, 3, "3d"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hidden = c.hidden;
+        std::string active;
+        CGraphOptionsDlg dialog(options.get(), [this](int feature) { return hidden.count(feature) == 0; });
+        kalvix::ui::CScopedModalLoopHandler handler([&](QDialog& shown) {
+            auto& sheet = dynamic_cast<CPropertySheet&>(shown);
+            lastPageCount = sheet.GetPageCount();
+            CPropertyPage* page = sheet.GetActivePage();
+            active = dynamic_cast<CGraphOptions3D*>(page) != nullptr            ? "3d"
+                     : dynamic_cast<CGraphOptionsTolerance*>(page) != nullptr ? "tolerance"
+                                                                              : "other";
+            sheet.PressButton(PSBTN_CANCEL);
+            return sheet.GetEndCode();
+        });
+        EXPECT_EQ(dialog.DoModal(nullptr, 1, nullptr, 0, 0), IDCANCEL);
+        EXPECT_EQ(lastPageCount, c.pages);
+        EXPECT_EQ(active, c.pageAtIndex1);
+    }
+}
+
+// Runs the sheet at one page of the given class with the body, then OK or
+// Cancel; whether the page was there.
+template <class Page>
+bool RunOptionsPage(CGlobalOptions* options, int index, const std::function<void(Page&)>& body, bool ok)
+{
+    bool found = false;
+    CGraphOptionsDlg dialog(options, [](int) { return true; });
+    kalvix::ui::CScopedModalLoopHandler handler([&](QDialog& shown) {
+        auto& sheet = dynamic_cast<CPropertySheet&>(shown);
+        if (auto* page = dynamic_cast<Page*>(sheet.GetActivePage())) {
+            found = true;
+            body(*page);
+        }
+        sheet.PressButton(ok ? PSBTN_OK : PSBTN_CANCEL);
+        return sheet.GetEndCode();
+    });
+    dialog.DoModal(nullptr, index, nullptr, 0, 0);
+    return found;
+}
+
+// The tolerance page: what it shows and writes back per curve; the last
+// shown part of a curve cannot be switched off; colours are picked from
+// the palette with a picker that follows the clicked cell.
+TEST_F(GraphOptionsSheetTest, TheTolerancePageKeepsEachCurveDrawn)
+{
+    Graph().SetToleranceOuterBoundaryVisible(1, 0);
+    Graph().SetToleranceInnerColour(2, static_cast<int>(Colours().GetPaletteColour(5)));
+    const bool found = RunOptionsPage<CGraphOptionsTolerance>(options.get(), 2, [this](CGraphOptionsTolerance& page) {
+        CGXGrid* grid = page.GetGrid();
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->GetCellCStringValue(3, 0), CString("#3"));
+        EXPECT_FALSE(grid->IsChecked(2, 4));
+        COLORREF colour = 0;
+        grid->GetColorCellColor(3, 3, colour);
+        EXPECT_EQ(colour, Colours().GetPaletteColour(5));
+
+        // Row 1: the initial profile may go while a boundary is drawn, the
+        // last checked box comes back.
+        grid->SetTick(1, 1, FALSE);
+        EXPECT_FALSE(grid->IsChecked(1, 1));
+        grid->SetTick(1, 2, FALSE);
+        grid->SetTick(1, 4, FALSE);
+        EXPECT_TRUE(grid->IsChecked(1, 4));
+
+        page.OnGridClick(2, 3);
+        ASSERT_NE(page.GetPicker(), nullptr);
+        page.OnGridClick(2, 3);
+        EXPECT_EQ(page.GetPicker(), nullptr);
+        page.OnGridClick(2, 3);
+        page.OnGridClick(4, 5);
+        ASSERT_NE(page.GetPicker(), nullptr);
+        EXPECT_EQ(page.GetPickerRow(), 4);
+        EXPECT_EQ(page.GetPickerColumn(), 5);
+        page.OnGridClick(4, 2);   // a check box column has no picker
+        EXPECT_EQ(page.GetPicker(), nullptr);
+        page.OnGridClick(4, 5);
+        page.GetPicker()->m_nSelectedIndex = 11;
+        page.OnColorSelected();
+        // A colour set from outside the palette is stored as its nearest.
+        grid->SetColorCellColor(1, 3, RGB(251, 3, 2));
+        page.GetDlgItemAs<QCheckBox>(IDC_GOT_CURVES_VISIBLE)->setChecked(false);
+    }, true);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(Graph().ToleranceCurvesVisible, 0);
+    EXPECT_EQ(Graph().GetToleranceInitialProfileVisible(0), 0);
+    EXPECT_EQ(Graph().GetToleranceInnerBoundaryVisible(0), 0);
+    EXPECT_EQ(Graph().GetToleranceOuterBoundaryVisible(0), 1);
+    EXPECT_EQ(Graph().GetToleranceOuterBoundaryVisible(1), 0);
+    EXPECT_EQ(Graph().GetToleranceOuterColour(3), static_cast<int>(Colours().GetPaletteColour(11)));
+    const COLORREF nearest = Colours().GetPaletteColour(Colours().FindNearestPaletteIndex(RGB(251, 3, 2)));
+    EXPECT_EQ(Graph().GetToleranceInnerColour(0), static_cast<int>(nearest));
+}
+
+// The mimic's labels: the step search and the top label, and a mimic too
+// small for more than the two ends.
+TEST(PaletteMimicLabels, StepAndLabelsFollowTheRowsThatFit)
+{
+    struct Case
+    {
+        double bottom, top;
+        int rows;
+        double step, first;
+        int count;
+    };
+    const Case cases[] = {
+        {0, 256, 10, 50, 300, 7},
+        {0, 256, 2, 256, 256, 2},
+        {20, 220, 11, 20, 220, 11},
+        {0, 100, 11, 10, 100, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bottom << ".." << c.top << " on " << c.rows);
+        const SPaletteMimicLabels labels = LayOutPaletteMimicLabels(c.bottom, c.top, c.rows);
+        EXPECT_DOUBLE_EQ(labels.step, c.step);
+        EXPECT_DOUBLE_EQ(labels.first, c.first);
+        EXPECT_EQ(labels.count, c.count);
+    }
+}
+
+// The 3-D page: values clamped to the input limits as they are typed, the
+// top raised on OK to one degree above the bottom, the reverse order kept
+// where the family hides it; Cancel keeps everything.
+TEST_F(GraphOptionsSheetTest, The3DPageKeepsThePaletteRangeValid)
+{
+    formatter.GetProductLimits()->SetMinimumTemperature(-50);
+    formatter.GetProductLimits()->SetMaximumTemperature(1200);
+    const auto type = [](CGraphOptions3D& page, int id, const char* text) {
+        page.GetDlgItemAs<QLineEdit>(id)->setText(QString::fromUtf8(text));
+    };
+    ASSERT_TRUE(RunOptionsPage<CGraphOptions3D>(options.get(), 1, [&](CGraphOptions3D& page) {
+        type(page, IDC_GO3_BOTTOM, "-80");
+        EXPECT_EQ(page.GetDlgItemAs<QLineEdit>(IDC_GO3_BOTTOM)->text().toStdString(), formatter.FormatTemperature(-50));
+        type(page, IDC_GO3_TOP, "12a5");   // letters go at once
+        EXPECT_EQ(page.GetDlgItemAs<QLineEdit>(IDC_GO3_TOP)->text(), QStringLiteral("125"));
+        type(page, IDC_GO3_TOP, "-49.5");
+        page.GetDlgItemAs<QCheckBox>(IDC_GO3_REVERSE_ORDER)->setChecked(true);
+    }, true));
+    EXPECT_DOUBLE_EQ(Graph().PaletteBottomValue3D, -50);
+    EXPECT_DOUBLE_EQ(Graph().PaletteTopValue3D, -49);
+    EXPECT_EQ(Graph().ReverseProbeZOrder3D, 1);
+
+    ASSERT_TRUE(RunOptionsPage<CGraphOptions3D>(options.get(), 1, [&](CGraphOptions3D& page) {
+        type(page, IDC_GO3_TOP, "900");
+        page.GetDlgItemAs<QCheckBox>(IDC_GO3_REVERSE_ORDER)->setChecked(false);
+    }, false));
+    EXPECT_DOUBLE_EQ(Graph().PaletteTopValue3D, -49);
+    EXPECT_EQ(Graph().ReverseProbeZOrder3D, 1);
+
+    MakeOptions(kFamilySolar);
+    Graph().ReverseProbeZOrder3D = 1;
+    ASSERT_TRUE(RunOptionsPage<CGraphOptions3D>(options.get(), 1, [&](CGraphOptions3D& page) {
+        EXPECT_FALSE(page.GetDlgItem(IDC_GO3_REVERSE_ORDER)->isVisibleTo(&page));
+        EXPECT_TRUE(page.GetDlgItem(IDC_GO3_SOLAR_NOTE)->isVisibleTo(&page));
+        page.GetDlgItemAs<QCheckBox>(IDC_GO3_REVERSE_ORDER)->setChecked(false);
+    }, true));
+    EXPECT_EQ(Graph().ReverseProbeZOrder3D, 1);
+}
+
+// The mimic paints colour rows for a valid range, labelled in the display
+// unit over Celsius colours, and only its frame for an invalid one.
+TEST_F(GraphOptionsSheetTest, TheMimicPaintsThePaletteOrOnlyItsFrame)
+{
+    Graph().PaletteBottomValue3D = 0;
+    Graph().PaletteTopValue3D = 256;
+    const auto countColoured = [](const QImage& picture) {
+        int coloured = 0;
+        for (int y = 1; y < picture.height() - 1; ++y)
+            for (int x = 1; x < picture.width() / 3; ++x) {
+                const QRgb p = picture.pixel(x, y);
+                if (qRed(p) != qGreen(p) || qGreen(p) != qBlue(p))
+                    ++coloured;
+            }
+        return coloured;
+    };
+    ASSERT_TRUE(RunOptionsPage<CGraphOptions3D>(options.get(), 1, [&](CGraphOptions3D& page) {
+        CGraph* mimic = page.GetMimic();
+        ASSERT_NE(mimic, nullptr);
+        mimic->resize(140, 220);
+        EXPECT_GT(countColoured(mimic->GetPicture()), 100);
+        ASSERT_FALSE(page.GetDrawnLabels().empty());
+        EXPECT_DOUBLE_EQ(page.GetDrawnLabels().back(), 0.0);
+        // The frame along the edge.
+        EXPECT_EQ(mimic->GetPicture().pixel(0, 50), qRgb(0xAC, 0xA8, 0x99));
+
+        page.GetDlgItemAs<QLineEdit>(IDC_GO3_TOP)->setText(QStringLiteral("0.5"));
+        mimic->Repaint();
+        EXPECT_EQ(countColoured(mimic->GetPicture()), 0);
+        EXPECT_TRUE(page.GetDrawnLabels().empty());
+        EXPECT_EQ(mimic->GetPicture().pixel(0, 50), qRgb(0xAC, 0xA8, 0x99));
+    }, false));
+
+    formatter.SetTemperatureUnit(1);
+    ASSERT_TRUE(RunOptionsPage<CGraphOptions3D>(options.get(), 1, [&](CGraphOptions3D& page) {
+        page.GetMimic()->resize(140, 220);
+        page.GetMimic()->GetPicture();
+        // 0..256 °C shows as 32..492.8 °F: the labels are Fahrenheit values.
+        ASSERT_FALSE(page.GetDrawnLabels().empty());
+        EXPECT_GT(page.GetDrawnLabels().front(), 400.0);
+        page.GetDlgItemAs<QLineEdit>(IDC_GO3_TOP)->setText(QStringLiteral("212"));
+        page.GetDlgItemAs<QLineEdit>(IDC_GO3_BOTTOM)->setText(QStringLiteral("32"));
+    }, true));
+    EXPECT_NEAR(Graph().PaletteTopValue3D, 100.0, 1e-9);
+    EXPECT_NEAR(Graph().PaletteBottomValue3D, 0.0, 1e-9);
+}
+
 // The axes page in the sheet: the body types into its fields, then OK;
 // the messages shown on the way and whether the sheet ended with OK.
 struct SAxesRun
@@ -382,6 +614,7 @@ protected:
         });
         CGraphOptionsDlg dialog(options.get(), [](int) { return true; });
         dialog.RightAxisType = 5;
+        dialog.CustomUnits = customUnits;
         CZoom zoom;
         zoom.SetStartTime(CMilliseconds(60000));
         zoom.SetEndTime(CMilliseconds(600000));
@@ -401,7 +634,7 @@ protected:
             }
             return sheet.GetEndCode();
         });
-        run.result = dialog.DoModal(nullptr, 1, &zoom, mode3D, 0);
+        run.result = dialog.DoModal(nullptr, 3, &zoom, mode3D, 0);   // the axes page, last of four
         lastZoom = dialog.Zoom;
         lastZoomChanged = dialog.ZoomChanged;
         return run;
@@ -418,6 +651,7 @@ protected:
 
     CZoom lastZoom;
     int lastZoomChanged = 0;
+    std::vector<CAxisCustomUnits>* customUnits = nullptr;
 };
 
 // The zoom: ends typed the wrong way round are put in order, equal times
@@ -530,6 +764,113 @@ TEST_F(GraphOptionsAxesTest, OkWithoutVisitingTheAxesPageWritesItsSettings)
     EXPECT_EQ(stored.TelemetryViewPeriod.GetMilliseconds(), 240000);
     EXPECT_EQ(stored.XAxisMajorTickInterval.GetMilliseconds(), 120000);
     EXPECT_DOUBLE_EQ(stored.YAxisMinorTickInterval, 2.5);
+}
+
+
+// The right axis and its custom units: the type chosen is stored; a
+// custom name too long, or a scale whose two shown values are equal (it is
+// divided by their difference), is refused and keeps the page open;
+// typed input limits of type 6 are stored in thousands.
+TEST_F(GraphOptionsAxesTest, CustomUnitsAreCheckedBeforeTheyAreKept)
+{
+    struct Case
+    {
+        const char* name;
+        int type;
+        const char* customName;
+        const char* rawHigh;
+        const char* shownLow;
+        const char* shownHigh;
+        bool refused;
+        std::vector<UINT> messages;
+        double limitMax, max;
+    };
+    const std::string longName(kGoaCustomTextLength + 1, 'x');
+    const Case cases[] = {
+        {"kept", 6, "Flow", "50", "0", "100", false, {}, 50000, 100},
+        {"equal shown values", 6, "Flow", "50", "20", "20", true, {39401}, 24000, 1000},
+        {"shown values reversed", 5, "Power", "1000", "20", "10", true, {61715}, 11000, 100},
+        {"name too long", 5, longName.c_str(), "1000", "0", "10", true, {}, 11000, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<CAxisCustomUnits> units = Graph().AxisCustomUnitsList;
+        customUnits = &units;
+        const SAxesRun run = RunAxes([&](CGraphOptionsAxes& page) {
+            auto* combo = page.GetDlgItemAs<QComboBox>(IDC_GOA_RIGHT_AXIS_TYPE);
+            ASSERT_NE(combo, nullptr);
+            EXPECT_EQ(combo->itemData(page.GetSelectedIndex()).toInt(), 5);   // the type opened
+            const int index = combo->findData(c.type);
+            ASSERT_GE(index, 0);
+            combo->setCurrentIndex(index);
+            page.OnRightAxisTypeChanged(index);
+            page.OnCustomUnitsButton();
+            ASSERT_TRUE(page.IsCustomUnitsPanelShown());
+            page.GetDlgItemAs<QCheckBox>(IDC_GOA_USE_CUSTOM_UNITS)->setChecked(true);
+            page.OnUseCustomUnitsClicked();
+            Type(page, IDC_GOA_CUSTOM_NAME, c.customName);
+            Type(page, IDC_GOA_RAW_LOW, "0");
+            Type(page, IDC_GOA_RAW_HIGH, c.rawHigh);
+            Type(page, IDC_GOA_DISPLAYED_LOW, c.shownLow);
+            Type(page, IDC_GOA_DISPLAYED_HIGH, c.shownHigh);
+        });
+        EXPECT_EQ(run.refused, c.refused);
+        if (!c.messages.empty())
+            EXPECT_EQ(run.messages, c.messages);
+        else if (c.refused)
+            EXPECT_EQ(run.messages.size(), 1u);
+        const CAxisCustomUnits* entry = FindAxisCustomUnits(&units, c.type);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->Use, c.refused ? 0 : 1);
+        EXPECT_DOUBLE_EQ(entry->LimitMax, c.limitMax);
+        EXPECT_DOUBLE_EQ(entry->Max, c.max);
+        if (!c.refused)
+            EXPECT_EQ(Graph().RightAxisSensorType, c.type);
+    }
+    customUnits = nullptr;
+}
+
+// A change of type whose custom units are refused goes back to the type
+// before.
+TEST_F(GraphOptionsAxesTest, ARefusedChangeOfTypeKeepsTheTypeBefore)
+{
+    std::vector<CAxisCustomUnits> units = Graph().AxisCustomUnitsList;
+    customUnits = &units;
+    int selectedAfter = -1, selectedBefore = -1;
+    RunAxes([&](CGraphOptionsAxes& page) {
+        auto* combo = page.GetDlgItemAs<QComboBox>(IDC_GOA_RIGHT_AXIS_TYPE);
+        selectedBefore = page.GetSelectedIndex();
+        page.OnCustomUnitsButton();
+        page.GetDlgItemAs<QCheckBox>(IDC_GOA_USE_CUSTOM_UNITS)->setChecked(true);
+        Type(page, IDC_GOA_CUSTOM_NAME, std::string(kGoaCustomTextLength + 5, 'n'));
+        const int six = combo->findData(6);
+        combo->setCurrentIndex(six);
+        page.OnRightAxisTypeChanged(six);
+        selectedAfter = page.GetSelectedIndex();
+        EXPECT_EQ(combo->currentIndex(), selectedBefore);
+        Type(page, IDC_GOA_CUSTOM_NAME, "Power");
+    });
+    EXPECT_EQ(selectedAfter, selectedBefore);
+    EXPECT_EQ(FindAxisCustomUnits(&units, 5)->Name, CString("Power"));
+    customUnits = nullptr;
+}
+
+// In 3-D mode the right axis keeps its type whatever the list shows.
+TEST_F(GraphOptionsAxesTest, The3DModeKeepsTheRightAxis)
+{
+    std::vector<CAxisCustomUnits> units = Graph().AxisCustomUnitsList;
+    customUnits = &units;
+    const SAxesRun run = RunAxes([&](CGraphOptionsAxes& page) {
+        auto* combo = page.GetDlgItemAs<QComboBox>(IDC_GOA_RIGHT_AXIS_TYPE);
+        EXPECT_FALSE(combo->isEnabled());
+        EXPECT_FALSE(page.GetDlgItem(IDC_GOA_CUSTOM_UNITS_BUTTON)->isEnabled());
+        const int six = combo->findData(6);
+        combo->setCurrentIndex(six);
+        page.OnRightAxisTypeChanged(six);
+    }, 1);
+    EXPECT_EQ(run.result, IDOK);
+    EXPECT_EQ(Graph().RightAxisSensorType, 5);
+    customUnits = nullptr;
 }
 
 } // namespace

@@ -1,0 +1,165 @@
+// The virtual probes dialog, offscreen: what each grid offers for a run
+// without definitions, what OK stores, the read-only oven, the probe bank
+// width and the time window.
+#include "kalvix/controls/probe_colors.h"
+#include "kalvix/foundation/ui/units_exchange.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/graph/ui/views/virtual_probe_dlg.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/run/virtual_probe_calculation_parameters.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/modal_loop.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+CProbeResult* VirtualTestProbe(int number, int measurementType = 0, int probeType = 2, long long interval = 1000,
+                               int samples = 5)
+{
+    auto* probe = new CProbeResult(number);
+    probe->SetMeasurementType(measurementType);
+    probe->SetProbeType(probeType);
+    std::vector<double> values(static_cast<size_t>(samples), 20.0 + number);
+    probe->SetData(values.data(), samples, CMilliseconds(interval), 0);
+    return probe;
+}
+
+class VirtualProbeDlgTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        kalvix::ui::test::App();
+        CUnitsExchange::SetFormatter(&formatter);
+    }
+    void TearDown() override { CUnitsExchange::SetFormatter(nullptr); }
+    // Shows the dialog with the body working it; IDOK when its OK took.
+    int Run(CVirtualProbeDlg& dialog, const std::function<void()>& body, bool ok)
+    {
+        kalvix::ui::CScopedModalLoopHandler handler([&](QDialog&) {
+            if (body)
+                body();
+            if (ok)
+                dialog.OnOK();
+            if (dialog.GetEndCode() == 0)
+                dialog.EndDialog(IDCANCEL);
+            return dialog.GetEndCode();
+        });
+        return static_cast<int>(dialog.DoModal());
+    }
+    static std::vector<int> Offered(CVirtualProbeDlg& dialog, int kind)
+    {
+        const CAlarmParameters* row = dialog.GetGrid(kind)->GetAlarm(0);
+        return row != nullptr ? row->GetProbes()->GetProbes() : std::vector<int>{};
+    }
+
+    CUnitsFormatter formatter;
+    CProbeColors colours;
+    CVekfile run;
+};
+
+// Without definitions each grid has one unticked row of every enabled
+// temperature probe (type 7 and other measurements left out); OK stores
+// three definitions that are off.
+TEST_F(VirtualProbeDlgTest, ARunWithoutDefinitionsGetsThreeThatAreOff)
+{
+    run.AddProbeResult(VirtualTestProbe(1));
+    run.AddProbeResult(VirtualTestProbe(2, 0, 7));
+    run.AddProbeResult(VirtualTestProbe(3));
+    run.GetProbeResult(2)->SetEnabled(0);
+    run.AddProbeResult(VirtualTestProbe(4, 3));
+    run.AddProbeResult(VirtualTestProbe(5));
+    CVirtualProbeDlg dialog(&run, &colours, &formatter);
+    EXPECT_EQ(Run(dialog, [&] {
+        EXPECT_EQ(dialog.GetRealProbeCount(), 5);
+        for (int kind = 0; kind < CVirtualProbeDlg::kKinds; ++kind) {
+            SCOPED_TRACE(kind);
+            ASSERT_NE(dialog.GetGrid(kind), nullptr);
+            EXPECT_EQ(dialog.GetGrid(kind)->GetRowCount(), 1);
+            EXPECT_FALSE(dialog.GetGrid(kind)->IsChecked(1, 1));
+            EXPECT_EQ(Offered(dialog, kind), (std::vector<int>{0, 4}));
+        }
+    }, true), IDOK);
+    ASSERT_NE(run.GetDerivedProbeParameters(2), nullptr);
+    EXPECT_EQ(run.GetDerivedProbeParameters(3), nullptr);
+    const int kinds[] = {0, 1, 2};
+    for (int i = 0; i < 3; ++i) {
+        const CVirtualProbeCalculationParameters* definition = run.GetDerivedProbeParameters(i);
+        EXPECT_EQ(definition->m_nKind, kinds[i]);
+        EXPECT_EQ(definition->m_nEnabled, 0);
+        EXPECT_EQ(definition->m_probeSelection, (std::vector<int>{1, 0, 0, 0, 1}));
+    }
+}
+
+// An oven of type 3 keeps the mean grid read-only; elsewhere delete needs
+// two mean rows.
+TEST_F(VirtualProbeDlgTest, AddAndDeleteFollowTheOvenAndTheRows)
+{
+    run.AddProbeResult(VirtualTestProbe(1));
+    CVirtualProbeDlg dialog(&run, &colours, &formatter);
+    Run(dialog, [&] {
+        EXPECT_TRUE(dialog.IsEditable());
+        EXPECT_TRUE(dialog.GetDlgItem(CVirtualProbeDlg::kAdd)->isEnabled());
+        EXPECT_FALSE(dialog.GetDlgItem(CVirtualProbeDlg::kDelete)->isEnabled());
+        dialog.OnAddMeanProbe();
+        EXPECT_EQ(dialog.GetGrid(0)->GetRowCount(), 2);
+        EXPECT_TRUE(dialog.GetDlgItem(CVirtualProbeDlg::kDelete)->isEnabled());
+    }, false);
+
+    auto* file = new CProcessFile;
+    file->m_pOven = new COven;
+    file->m_pOven->SetOvenTypeCode(3);
+    run.SetProcessFile(file);
+    run.SetProcessFileOwned(true);
+    CVirtualProbeDlg locked(&run, &colours, &formatter);
+    Run(locked, [&] {
+        EXPECT_FALSE(locked.IsEditable());
+        EXPECT_FALSE(locked.GetDlgItem(CVirtualProbeDlg::kAdd)->isEnabled());
+        EXPECT_FALSE(locked.GetDlgItem(CVirtualProbeDlg::kDelete)->isEnabled());
+        EXPECT_EQ(locked.GetGrid(0)->m_bEditable, 0);
+        EXPECT_EQ(locked.GetGrid(1)->m_bEditable, 1);
+    }, false);
+}
+
+// 25 probes: ten to a bank line. The time window: ten shortest intervals,
+// 10 s without samples, and under 50 ms refused.
+TEST_F(VirtualProbeDlgTest, TheBankAndTheTimeWindow)
+{
+    for (int n = 1; n <= 25; ++n)
+        run.AddProbeResult(VirtualTestProbe(n, 0, 2, 2000));
+    CVirtualProbeDlg dialog(&run, &colours, &formatter);
+    std::vector<UINT> messages;
+    kalvix::ui::CScopedMessageBoxHandler boxes([&](const kalvix::ui::SMessageBoxRequest& request) {
+        messages.push_back(request.helpId);
+        return IDOK;
+    });
+    bool refused = false;
+    Run(dialog, [&] {
+        EXPECT_EQ(dialog.GetBankWidth(), 10);
+        EXPECT_EQ(dialog.GetTimeWindow().GetMilliseconds(), 20000);
+        dialog.GetDlgItemAs<QLineEdit>(CVirtualProbeDlg::kTimeWindow)
+            ->setText(QString::fromStdString(formatter.FormatTime(CMilliseconds(40))));
+        dialog.OnOK();
+        refused = dialog.GetEndCode() == 0;
+    }, false);
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(run.GetDerivedProbeParameters(0), nullptr);
+
+    CVekfile empty;
+    CVirtualProbeDlg none(&empty, &colours, &formatter);
+    Run(none, [&] { EXPECT_EQ(none.GetTimeWindow().GetMilliseconds(), 10000); }, false);
+}
+
+} // namespace
