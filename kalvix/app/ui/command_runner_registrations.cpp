@@ -12,6 +12,7 @@
 #include "kalvix/comms/ui/comms_wizard.h"
 #include "kalvix/app/ui/export_import_runners.h"
 #include "kalvix/app/ui/graph_options_runner.h"
+#include "kalvix/app/ui/options_sheet_runner.h"
 #include "kalvix/app/ui/print_runners.h"
 #include "kalvix/comms/ui/communications_setup_dlg.h"
 #include "kalvix/comms/ui/select_bluetooth_device_dlg.h"
@@ -164,6 +165,8 @@ void RegisterCommandRunners(QWidget* mainWindow)
     });
     CCommandRunners::Register<SGraphOptionsRequest>(
         [mainWindow](SGraphOptionsRequest& request) { return RunGraphOptionsRequest(request, mainWindow); });
+    CCommandRunners::Register<SOptionsSheetRequest>(
+        [mainWindow](SOptionsSheetRequest& request) { return RunOptionsSheetRequest(request, mainWindow); });
     CCommandRunners::Register<SSmoothingRequest>([mainWindow](SSmoothingRequest& request) {
         CSmoothingDlg dialog(request.run, mainWindow);
         return static_cast<int>(dialog.DoModal());
@@ -199,6 +202,7 @@ void UnregisterCommandRunners()
     CCommandRunners::Unregister<SSavedZoomsRequest>();
     CCommandRunners::Unregister<SSmoothingRequest>();
     CCommandRunners::Unregister<SGraphOptionsRequest>();
+    CCommandRunners::Unregister<SOptionsSheetRequest>();
     CCommandRunners::Unregister<SPrintRequest>();
     CCommandRunners::Unregister<SPrintToPdfRequest>();
 }

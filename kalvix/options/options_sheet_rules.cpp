@@ -1,0 +1,159 @@
+#include "kalvix/options/options_sheet_rules.h"
+
+#include "kalvix/options/global_options.h"
+
+#include <algorithm>
+
+namespace options_sheet_rules {
+
+// Label controls and strings of the general rows.
+const std::vector<SGeneralOptionRow> kGeneralRowTable = {
+    {0, 1795, 0, false, 0, 0},
+    {1, 1829, 0, false, 0, 0},
+    {4, 3627, 0, false, 0, 0},
+    {5, 2989, 0, false, 0, 0},
+    {6, 1822, 0, false, 0, 0},
+    {3, 4731, 0, false, kOptionsFeatureProcessPages, 0},
+    {7, 4780, 0, false, 0, 0},
+    {8, 4789, 0, false, 0, 0},
+    {9, 5083, 0, false, 0, 0},
+    {10, 5382, 0, false, 0, kOptionsCommandSpcExtrapolate},
+    {11, 101, 0, false, 0, 0},
+    {12, 0, 1916, true, 0, 0},
+    {13, 5413, 0, false, 0, 0},
+    {14, 1565, 0, false, 0, 0},
+    {15, 5383, 0, false, 0, 0},
+    {16, 1796, 0, true, 0, 0},
+    {17, 1797, 0, false, 0, 0},
+    {kGeneralRowFeatureCode, 5486, 0, false, 0, 0},
+    {19, 0, 4797, false, 0, 0},
+    {20, 0, 1858, false, 0, 0},
+    {21, 0, 1859, false, 0, 0},
+    {22, 0, 1861, false, 0, 0},
+    {23, 0, 1863, false, 0, 0},
+    {24, 0, 1950, false, 0, 0},
+    {25, 0, 2032, false, 0, 0},
+};
+
+const std::vector<SLoggerModel> kLoggerModels = {
+    {8, "Vantrel 9000"}, {4, "Vantrel 2000"}, {14, "Vantrel4"}, {12, "Marquon"}, {11, "Ambrel"},
+    {9, "Vantrel11"},    {2, "Tvek"},         {7, "MemvekXL"},  {10, "Multivek21"}, {15, "Tvek21"},
+    {21, "Tvek6"},       {16, "Zel18"},       {17, "Zel6"},     {20, "Zel4"},     {18, "Ambrel2"},
+    {24, "Ambrel3"},     {19, "Orbix2"},      {22, "Nivo12"},   {23, "Korb3"},    {25, "VT5"},
+    {26, "Korb6"},
+};
+
+// A row code's accessors; the feature row and unknown codes have none.
+struct SGeneralAccess
+{
+    int (CGlobalOptions::*get)() const;
+    void (CGlobalOptions::*set)(const int&);
+};
+
+bool FindGeneralAccess(UINT code, SGeneralAccess& access)
+{
+    using O = CGlobalOptions;
+    switch (code) {
+    case 0: access = {&O::GetLargeToolbarButtons, &O::SetLargeToolbarButtons}; return true;
+    case 1: access = {&O::GetShowDotsOnTabs, &O::SetShowDotsOnTabs}; return true;
+    case 3: access = {&O::GetResetDistanceAfterDeadZone, &O::SetResetDistanceAfterDeadZone}; return true;
+    case 4: access = {&O::GetCreateAutosaveTelemetryFile, &O::SetCreateAutosaveTelemetryFile}; return true;
+    case 5: access = {&O::GetRealTimeUpdate, &O::SetRealTimeUpdate}; return true;
+    case 6: access = {&O::GetRememberLastDirectory, &O::SetRememberLastDirectory}; return true;
+    case 7: access = {&O::GetShowKilnPushes, &O::SetShowKilnPushes}; return true;
+    case 8: access = {&O::GetShowPuForFo, &O::SetShowPuForFo}; return true;
+    case 9: access = {&O::GetShowF0CookValue, &O::SetShowF0CookValue}; return true;
+    case 10: access = {&O::GetExtrapolateSPCResults, &O::SetExtrapolateSPCResults}; return true;
+    case 11: access = {&O::GetResetMultipleLoggersInResetWizard, &O::SetResetMultipleLoggersInResetWizard}; return true;
+    case 12: access = {&O::GetShowMultipleLoggersOnSeparateTabs, &O::SetShowMultipleLoggersOnSeparateTabs}; return true;
+    case 14: access = {&O::GetHighlightAlarmTabs, &O::SetHighlightAlarmTabs}; return true;
+    case 15: access = {&O::GetMaintainApplicationPosition, &O::SetMaintainApplicationPosition}; return true;
+    case 16: access = {&O::GetShowDegreesSymbol, &O::SetShowDegreesSymbol}; return true;
+    case 17: access = {&O::GetAutoSaveInWaveSolderWizard, &O::SetAutoSaveInWaveSolderWizard}; return true;
+    case 19: access = {&O::GetOvenZonesHaveLowerAndUpperHeaters, &O::SetOvenZonesHaveLowerAndUpperHeaters}; return true;
+    case 20: access = {&O::GetShowProductImageInAnalysisView, &O::SetShowProductImageInAnalysisView}; return true;
+    case 21: access = {&O::GetShowProbeLabelsInAnalysisView, &O::SetShowProbeLabelsInAnalysisView}; return true;
+    case 22: access = {&O::GetStoreThermocoupleTotalInOffsets, &O::SetStoreThermocoupleTotalInOffsets}; return true;
+    case 23: access = {&O::GetEnableOPC, &O::SetEnableOPC}; return true;
+    case 24:
+        access = {&O::GetRepeatLastValidTempForTimeAboveCalcs, &O::SetRepeatLastValidTempForTimeAboveCalcs};
+        return true;
+    default: return false;
+    }
+}
+
+} // namespace options_sheet_rules
+
+using namespace options_sheet_rules;
+
+const std::vector<SGeneralOptionRow>& GetGeneralOptionRows() { return kGeneralRowTable; }
+
+std::vector<SGeneralOptionRow> SelectGeneralOptionRows(const std::function<bool(int)>& featureShown,
+                                                       const std::function<bool(UINT)>& commandShown)
+{
+    std::vector<SGeneralOptionRow> rows;
+    for (const SGeneralOptionRow& row : kGeneralRowTable) {
+        if (row.feature != 0 && featureShown && !featureShown(row.feature))
+            continue;
+        if (row.command != 0 && commandShown && !commandShown(row.command))
+            continue;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+int GetGeneralOptionValue(CGlobalOptions& options, UINT code)
+{
+    if (code == 13)
+        return options.GetGraphOptions().UseOpenGLIn3DGraph;
+    if (code == 25)
+        return options.GetRoundAccordingToASTME29();
+    SGeneralAccess access{};
+    return FindGeneralAccess(code, access) ? (options.*access.get)() : -1;
+}
+
+void SetGeneralOptionValue(CGlobalOptions& options, UINT code, int value)
+{
+    if (code == 13) {
+        options.GetGraphOptions().UseOpenGLIn3DGraph = value;
+        return;
+    }
+    if (code == 25) {
+        options.SetRoundAccordingToASTME29(value);
+        return;
+    }
+    SGeneralAccess access{};
+    if (FindGeneralAccess(code, access))
+        (options.*access.set)(value);
+}
+
+const std::vector<SLoggerModel>& GetLoggerModelTable() { return kLoggerModels; }
+
+int FindLoggerModelIndex(int type)
+{
+    for (size_t i = 0; i < kLoggerModels.size(); ++i)
+        if (kLoggerModels[i].type == type)
+            return static_cast<int>(i);
+    return 0;
+}
+
+bool IsUsableFolder(const CString& folder, const std::function<bool(const CString&)>& exists)
+{
+    return !folder.IsEmpty() && exists && exists(folder);
+}
+
+std::vector<int> GetTemperatureUnitItems() { return {0, 1}; }
+std::vector<int> GetSizeUnitItems() { return {0, 1, 2, 3, 4}; }
+std::vector<int> GetTimeFormatItems() { return {1, 2, 3, 4, 5}; }
+std::vector<int> GetSlopeTimeItems() { return {1, 2, 3}; }
+std::vector<int> GetLineSpeedTimeItems(int current)
+{
+    return current == 1 ? std::vector<int>{1, 2, 3} : std::vector<int>{2, 3};
+}
+std::vector<int> GetHumidityUnitItems() { return {0, 1, 2, 3, 4}; }
+
+int FindUnitItem(const std::vector<int>& items, int value)
+{
+    const auto found = std::find(items.begin(), items.end(), value);
+    return found == items.end() ? 0 : static_cast<int>(found - items.begin());
+}

@@ -1,0 +1,78 @@
+// The rules of the options sheet's pages that need no window: the rows of
+// the general settings grid, the logger models of the last-logger choice,
+// the checks of the default folders, the unit lists and the archive
+// interval. The pages in kalvix/options/ui show and edit what these give.
+#pragma once
+
+#include "platform/afx/afxstring.h"
+#include "platform/afx/types.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class CGlobalOptions;
+
+// --- general settings grid
+// The customisation's features and commands the sheet asks about.
+inline constexpr int kOptionsFeatureProcessPages = 368;
+inline constexpr int kOptionsFeatureDownloadPlus = 2623;
+inline constexpr int kOptionsFeatureOperatorMode = 797;
+inline constexpr int kOptionsFeatureCorrection = 962;
+inline constexpr UINT kOptionsCommandSpcExtrapolate = 32944;
+// The row code that stands for the customisation's feature 962.
+inline constexpr UINT kGeneralRowFeatureCode = 18;
+
+struct SGeneralOptionRow
+{
+    UINT code;            // names the setting
+    UINT labelControl;    // the hidden check box lending its text, or 0
+    UINT labelString;     // else the string id of the label
+    bool inverted;        // checked when the setting is 0
+    int feature;          // shown only while this feature is shown (0: always)
+    UINT command;         // shown only while this command is shown (0: always)
+};
+
+// The twenty-five rows in their order.
+const std::vector<SGeneralOptionRow>& GetGeneralOptionRows();
+// The rows whose condition holds, in order.
+std::vector<SGeneralOptionRow> SelectGeneralOptionRows(const std::function<bool(int)>& featureShown,
+                                                       const std::function<bool(UINT)>& commandShown);
+// The stored value of a row's setting (not for the feature row, which
+// answers -1); setting a code without a setting changes nothing.
+int GetGeneralOptionValue(CGlobalOptions& options, UINT code);
+void SetGeneralOptionValue(CGlobalOptions& options, UINT code, int value);
+// The check mark a row shows for a stored value, and the value it stores.
+inline int GeneralRowCheck(const SGeneralOptionRow& row, int value) { return row.inverted ? (value == 0) : (value != 0); }
+inline int GeneralRowValue(const SGeneralOptionRow& row, int checked) { return row.inverted ? (checked == 0) : (checked != 0); }
+
+// --- logger models of the last-logger choice
+struct SLoggerModel
+{
+    int type;
+    const char* name;
+};
+const std::vector<SLoggerModel>& GetLoggerModelTable();
+// The position in the table of the type, or 0 (the first model) when the
+// table has no row for it.
+int FindLoggerModelIndex(int type);
+
+// --- folders
+// Whether a folder text names an existing folder; an empty text never does.
+bool IsUsableFolder(const CString& folder, const std::function<bool(const CString&)>& exists);
+
+// --- unit lists: each item's setting value, in list order
+std::vector<int> GetTemperatureUnitItems();
+std::vector<int> GetSizeUnitItems();
+std::vector<int> GetTimeFormatItems();
+std::vector<int> GetSlopeTimeItems();
+// The line-speed list offers the base of 1 only while it is the setting.
+std::vector<int> GetLineSpeedTimeItems(int current);
+std::vector<int> GetHumidityUnitItems();
+// The position whose value equals the setting, else 0.
+int FindUnitItem(const std::vector<int>& items, int value);
+
+// --- the periodic archive: shown in whole hours, stored in milliseconds
+inline constexpr std::int64_t kArchiveHourMs = 3600000;
+inline int ArchiveIntervalHours(std::int64_t milliseconds) { return static_cast<int>(milliseconds / kArchiveHourMs); }
+inline std::int64_t ArchiveIntervalMs(int hours) { return static_cast<std::int64_t>(hours) * kArchiveHourMs; }

@@ -1,0 +1,100 @@
+#include "kalvix/options/global_options.h"
+#include "kalvix/options/options_sheet_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace options_sheet_rules_test {
+
+TEST(GeneralOptionRows, CustomisationDropsTheRowsOfHiddenFeaturesAndCommands)
+{
+    EXPECT_EQ(SelectGeneralOptionRows({}, {}).size(), 25u);
+    const auto rows = SelectGeneralOptionRows([](int feature) { return feature != kOptionsFeatureProcessPages; },
+                                              [](UINT command) { return command != kOptionsCommandSpcExtrapolate; });
+    ASSERT_EQ(rows.size(), 23u);
+    std::set<UINT> codes;
+    for (const SGeneralOptionRow& row : rows)
+        codes.insert(row.code);
+    EXPECT_EQ(codes.count(3), 0u);
+    EXPECT_EQ(codes.count(10), 0u);
+    // The order is the table's, not the codes': code 3 comes after 6.
+    EXPECT_EQ(GetGeneralOptionRows()[5].code, 3u);
+}
+
+TEST(GeneralOptionRows, EveryRowReadsAndWritesItsOwnSetting)
+{
+    CGlobalOptions options(kFamilyReflow);
+    for (const SGeneralOptionRow& row : GetGeneralOptionRows()) {
+        if (row.code == kGeneralRowFeatureCode) {
+            EXPECT_EQ(GetGeneralOptionValue(options, row.code), -1);
+            continue;
+        }
+        for (int value : {1, 0}) {
+            SetGeneralOptionValue(options, row.code, value);
+            EXPECT_EQ(GetGeneralOptionValue(options, row.code), value) << "code " << row.code;
+        }
+        // Another row's setting is untouched by this one.
+        SetGeneralOptionValue(options, row.code, 1);
+        for (const SGeneralOptionRow& other : GetGeneralOptionRows())
+            if (other.code != row.code && other.code != kGeneralRowFeatureCode)
+                SetGeneralOptionValue(options, other.code, 0);
+        EXPECT_EQ(GetGeneralOptionValue(options, row.code), 1) << "code " << row.code;
+    }
+    SetGeneralOptionValue(options, 13, 1);
+    EXPECT_EQ(options.GetGraphOptions().UseOpenGLIn3DGraph, 1);
+    SetGeneralOptionValue(options, 25, 1);
+    EXPECT_EQ(options.GetRoundAccordingToASTME29(), 1);
+}
+
+TEST(GeneralOptionRows, InvertedRowsShowTheMarkForZero)
+{
+    std::set<UINT> inverted;
+    for (const SGeneralOptionRow& row : GetGeneralOptionRows())
+        if (row.inverted)
+            inverted.insert(row.code);
+    EXPECT_EQ(inverted, (std::set<UINT>{12, 16}));
+    const SGeneralOptionRow& degrees = GetGeneralOptionRows()[15];
+    ASSERT_EQ(degrees.code, 16u);
+    EXPECT_EQ(GeneralRowCheck(degrees, 0), 1);
+    EXPECT_EQ(GeneralRowValue(degrees, 0), 1);
+    EXPECT_EQ(GeneralRowCheck(GetGeneralOptionRows()[0], 0), 0);
+}
+
+TEST(LoggerModelTable, TypesWithoutARowFallBackToTheFirstModel)
+{
+    const auto& models = GetLoggerModelTable();
+    ASSERT_EQ(models.size(), 21u);
+    EXPECT_STREQ(models[0].name, "Vantrel 9000");
+    EXPECT_EQ(models[0].type, 8);
+    struct Case { int type; int index; };
+    for (Case c : {Case{8, 0}, Case{4, 1}, Case{26, 20}, Case{13, 0}, Case{1, 0}, Case{6, 0}, Case{99, 0}})
+        EXPECT_EQ(FindLoggerModelIndex(c.type), c.index) << c.type;
+}
+
+TEST(UnitLists, OutOfListSettingsSelectTheFirstItem)
+{
+    EXPECT_EQ(GetLineSpeedTimeItems(1), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(GetLineSpeedTimeItems(2), (std::vector<int>{2, 3}));
+    EXPECT_EQ(GetLineSpeedTimeItems(0), (std::vector<int>{2, 3}));
+    for (int stored : {0, 6})
+        EXPECT_EQ(GetTimeFormatItems()[FindUnitItem(GetTimeFormatItems(), stored)], 1);
+    EXPECT_EQ(FindUnitItem(GetHumidityUnitItems(), 4), 4);
+}
+
+TEST(ArchiveInterval, WholeHoursShownAndStored)
+{
+    EXPECT_EQ(ArchiveIntervalHours(90 * 60000), 1);
+    EXPECT_EQ(ArchiveIntervalMs(ArchiveIntervalHours(90 * 60000)), 3600000);
+    EXPECT_EQ(ArchiveIntervalHours(59 * 60000), 0);
+}
+
+TEST(FolderCheck, EmptyTextNeverPasses)
+{
+    auto everything = [](const CString&) { return true; };
+    EXPECT_FALSE(IsUsableFolder("", everything));
+    EXPECT_TRUE(IsUsableFolder("/tmp", everything));
+    EXPECT_FALSE(IsUsableFolder("/tmp", {}));
+}
+
+} // namespace options_sheet_rules_test

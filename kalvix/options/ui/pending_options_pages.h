@@ -1,0 +1,63 @@
+// Pages of the options sheet that show their tab and follow the options
+// lock but edit nothing yet: the process folders and process file, the
+// download-plus settings, the logger register, the operator accounts and
+// the operator-mode and technician settings.
+#pragma once
+
+#include "kalvix/options/ui/options_page.h"
+
+class CGlobalOptionsProcessDirectoriesDlg : public COptionsPage
+{
+public:
+    enum { IDD = 520 };
+    CGlobalOptionsProcessDirectoriesDlg() : COptionsPage(IDD, 39102) {}
+};
+
+class CGlobalOptionsProcessFileDlg : public COptionsPage
+{
+public:
+    enum { IDD = 522 };
+    CGlobalOptionsProcessFileDlg() : COptionsPage(IDD, 39103) {}
+};
+
+class CGlobalOptionsLoggerDlg : public COptionsPage
+{
+public:
+    enum { IDD = 805 };
+    CGlobalOptionsLoggerDlg() : COptionsPage(IDD, 39107) {}
+};
+
+class CGlobalOptionsOperatorList : public COptionsPage
+{
+public:
+    enum { IDD = 3122 };
+    CGlobalOptionsOperatorList() : COptionsPage(IDD, 39108) {}
+};
+
+class CGlobalOptionsTechnicianMode : public COptionsPage
+{
+public:
+    enum { IDD = 3121 };
+    CGlobalOptionsTechnicianMode() : COptionsPage(IDD, 39109) {}
+};
+
+class CGlobalOptionsOperatorModeResults : public COptionsPage
+{
+public:
+    enum { IDD = 3157 };
+    CGlobalOptionsOperatorModeResults() : COptionsPage(IDD, 39110) {}
+};
+
+class CGlobalOptionsOperatorModeTechnician : public COptionsPage
+{
+public:
+    enum { IDD = 3158 };
+    CGlobalOptionsOperatorModeTechnician() : COptionsPage(IDD, 39111) {}
+};
+
+class CGlobalOptionsDownloadPlus : public COptionsPage
+{
+public:
+    enum { IDD = 3030 };
+    CGlobalOptionsDownloadPlus() : COptionsPage(IDD, 39113) {}
+};

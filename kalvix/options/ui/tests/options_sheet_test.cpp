@@ -1,0 +1,678 @@
+// The options sheet offscreen: global options over a temporary options
+// file, the sheet run modally with a body working its pages before OK or
+// Cancel, the password dialogs and message boxes answered by the test.
+#include "grid/grid.h"
+#include "kalvix/controls/probe_colors.h"
+#include "kalvix/controls/ui/color_bank_ctrl.h"
+#include "kalvix/controls/ui/color_button.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/ui/units_exchange.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/graph/ui/tools/timer.h"
+#include "kalvix/model/run/records/custom_units.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/options/ui/alarms_options_page.h"
+#include "kalvix/options/ui/archive_options_page.h"
+#include "kalvix/options/ui/colours_options_page.h"
+#include "kalvix/options/ui/directories_options_page.h"
+#include "kalvix/options/ui/general_options_page.h"
+#include "kalvix/options/ui/options_sheet.h"
+#include "kalvix/options/ui/pending_options_pages.h"
+#include "kalvix/options/ui/units_options_page.h"
+#include "kalvix/setup/ui/process_file_password_dlg.h"
+#include "platform/ui/data_exchange.h"
+#include "platform/ui/kit_text.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/modal_loop.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace options_sheet_test {
+
+// The English pack's texts, so that the pages show and measure what the
+// program shows.
+CStringTable::Texts EnglishTexts()
+{
+    std::ifstream file(std::string(KALVIX_SOURCE_DIR) + "/langpack/en/strings.tsv");
+    std::stringstream text;
+    text << file.rdbuf();
+    CStringTable::Texts texts;
+    CStringTable::ParseTsv(text.str(), texts);
+    return texts;
+}
+
+using SheetBody = std::function<void(CGlobalOptionsPropertySheet&)>;
+using DialogAnswer = std::function<int(QDialog&)>;
+
+class OptionsSheetTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        kalvix::ui::test::App();
+        previousSource = kalvix::ui::SetTextSource(
+            [](UINT id, std::string& text) { return CStringTable::Instance().Lookup(id, text); });
+        options = std::make_unique<CGlobalOptions>(kFamilyReflow);
+        options->SetIniFile(IniPath().toStdString().c_str());
+        ASSERT_EQ(options->Save(), 1);
+        services.options = options.get();
+        services.unitsFormatter = &formatter;
+        CUnitsExchange::SetFormatter(&formatter);
+    }
+    void TearDown() override
+    {
+        CUnitsExchange::SetFormatter(nullptr);
+        kalvix::ui::SetTextSource(previousSource);
+    }
+
+    QString IniPath() const { return dir.filePath(QStringLiteral("Vantrel.ini")); }
+    QString IniText() const
+    {
+        QFile file(IniPath());
+        return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+    }
+    QString MakeFolder(const QString& name)
+    {
+        QDir(dir.path()).mkpath(name);
+        return dir.filePath(name);
+    }
+
+    SOptionsSheetHooks Hooks()
+    {
+        SOptionsSheetHooks hooks;
+        hooks.isFeatureShown = [this](int feature) { return hiddenFeatures.count(feature) == 0; };
+        hooks.isCommandShown = [this](UINT command) { return hiddenCommands.count(command) == 0; };
+        hooks.isAnalysisShown = [this](UINT type) { return hiddenAnalyses.count(type) == 0; };
+        hooks.setFeatureShown = [this](int feature, bool shown) {
+            featureChanges[feature] = shown;
+            if (shown)
+                hiddenFeatures.erase(feature);
+            else
+                hiddenFeatures.insert(feature);
+        };
+        hooks.editCustomUnits = [this](std::vector<CAxisCustomUnits>& units, QWidget*) {
+            return customUnitsAnswer ? customUnitsAnswer(units) : IDCANCEL;
+        };
+        return hooks;
+    }
+
+    // Runs the sheet: the body on the first page, then OK (or Cancel). An
+    // OK that a page refuses is recorded and the sheet cancelled. Other
+    // dialogs go to `answer`.
+    int Run(const SheetBody& body, bool ok, bool realTime = false)
+    {
+        okRefused = false;
+        kalvix::ui::CScopedMessageBoxHandler boxes([this](const kalvix::ui::SMessageBoxRequest& request) {
+            messages.push_back(request.helpId);
+            return IDOK;
+        });
+        kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
+            auto* sheet = dynamic_cast<CGlobalOptionsPropertySheet*>(&dialog);
+            if (sheet == nullptr)
+                return answer ? answer(dialog) : IDCANCEL;
+            pageCount = sheet->GetPageCount();
+            applyHidden = sheet->GetApplyButton() == nullptr || sheet->GetApplyButton()->isHidden();
+            templates.clear();
+            for (int i = 0; i < sheet->GetPageCount(); ++i)
+                templates.push_back(sheet->GetPage(i)->GetTemplateId());
+            if (body)
+                body(*sheet);
+            if (sheet->GetEndCode() != 0)
+                return sheet->GetEndCode();
+            sheet->PressButton(ok ? PSBTN_OK : PSBTN_CANCEL);
+            if (sheet->GetEndCode() == 0) {
+                okRefused = true;
+                sheet->PressButton(PSBTN_CANCEL);
+            }
+            return sheet->GetEndCode();
+        });
+        CGlobalOptionsPropertySheet sheet(IDS_OPTIONS_SHEET_CAPTION, realTime ? TRUE : FALSE, nullptr, 0,
+                                          options.get(), Hooks());
+        return static_cast<int>(sheet.DoModal());
+    }
+
+    template <class P>
+    static P& Show(CGlobalOptionsPropertySheet& sheet)
+    {
+        for (int i = 0; i < sheet.GetPageCount(); ++i)
+            if (auto* page = dynamic_cast<P*>(sheet.GetPage(i))) {
+                sheet.SetActivePage(i);
+                return *page;
+            }
+        ADD_FAILURE() << "page not in the sheet";
+        throw std::runtime_error("page missing");
+    }
+
+    // Answers the new-password dialog with the text, the password prompt
+    // with its entry; `asked` counts the prompts shown.
+    DialogAnswer PasswordAnswer(const CString& text)
+    {
+        return [this, text](QDialog& dialog) {
+            ++asked;
+            if (auto* fresh = dynamic_cast<CProcessFileSetNewPasswordDlg*>(&dialog)) {
+                kalvix::ui::SetControlText(fresh->GetDlgItem(CProcessFileSetNewPasswordDlg::IDC_NEW_PASSWORD), text);
+                kalvix::ui::SetControlText(fresh->GetDlgItem(CProcessFileSetNewPasswordDlg::IDC_CONFIRMATION), text);
+            } else if (auto* prompt = dynamic_cast<CProcessFilePasswordDlg*>(&dialog)) {
+                kalvix::ui::SetControlText(prompt->GetDlgItem(CProcessFilePasswordDlg::IDC_PASSWORD), text);
+            }
+            auto* base = dynamic_cast<CDialog*>(&dialog);
+            if (base == nullptr)
+                return IDCANCEL;
+            base->OnOK();
+            return base->GetEndCode() != 0 ? base->GetEndCode() : IDCANCEL;
+        };
+    }
+
+    static bool RowChecked(CGlobalOptionsGeneralDlg& page, UINT code)
+    {
+        return page.GetGrid()->GetCellCStringValue(static_cast<DWORD>(page.FindRow(code)), 1) == "1";
+    }
+    static void SetRow(CGlobalOptionsGeneralDlg& page, UINT code, bool checked)
+    {
+        page.GetGrid()->SetValueRange(CGXRange(static_cast<ROWCOL>(page.FindRow(code)), 1), checked ? "1" : "0");
+    }
+
+    CScopedStringTable english{EnglishTexts()};
+    kalvix::ui::TextSource previousSource;
+    QTemporaryDir dir;
+    std::unique_ptr<CGlobalOptions> options;
+    CUnitsFormatter formatter;
+    CFakeAppServices services;
+    std::set<int> hiddenFeatures;
+    std::set<UINT> hiddenCommands;
+    std::set<UINT> hiddenAnalyses;
+    std::map<int, bool> featureChanges;
+    std::function<int(std::vector<CAxisCustomUnits>&)> customUnitsAnswer;
+    DialogAnswer answer;
+    std::vector<UINT> messages;
+    std::vector<UINT> templates;
+    int pageCount = 0;
+    bool applyHidden = false;
+    bool okRefused = false;
+    int asked = 0;
+};
+
+// --- the sheet ---------------------------------------------------------------------------
+
+TEST_F(OptionsSheetTest, CustomisationChoosesThePages)
+{
+    struct Case
+    {
+        int hidden;
+        int pages;
+        std::set<UINT> missing;
+    };
+    for (const Case& c : {Case{0, 14, {}}, Case{368, 12, {520, 522}}, Case{2623, 13, {3030}},
+                          Case{797, 12, {3157, 3158}}}) {
+        hiddenFeatures = {c.hidden};
+        Run({}, false);
+        EXPECT_EQ(pageCount, c.pages) << c.hidden;
+        EXPECT_TRUE(applyHidden);
+        ASSERT_FALSE(templates.empty());
+        EXPECT_EQ(templates.front(), 577u);
+        for (UINT id : c.missing)
+            EXPECT_EQ(std::count(templates.begin(), templates.end(), id), 0) << c.hidden << " " << id;
+    }
+}
+
+TEST_F(OptionsSheetTest, RealTimeShowsTheUnitsPageAloneAndCancelsItselfAfterTwoMinutes)
+{
+    UINT interval = 0;
+    const int result = Run(
+        [&](CGlobalOptionsPropertySheet& sheet) {
+            ASSERT_NE(sheet.GetAutoCloseTimer(), nullptr);
+            interval = sheet.GetAutoCloseTimer()->GetInterval();
+            EXPECT_TRUE(sheet.GetAutoCloseTimer()->IsRunning());
+            sheet.OnAutoCloseTimer(STimerTick{sheet.GetAutoCloseTimer()});
+            EXPECT_FALSE(sheet.GetAutoCloseTimer()->IsRunning());
+        },
+        true, true);
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(pageCount, 1);
+    EXPECT_EQ(templates, std::vector<UINT>{516});
+    EXPECT_TRUE(applyHidden);
+    EXPECT_EQ(interval, 120000u);
+}
+
+TEST_F(OptionsSheetTest, PasswordLocksEveryPageUntilGiven)
+{
+    options->SetPassword("secret");
+    options->SetPasswordEntered(0);
+    Run(
+        [&](CGlobalOptionsPropertySheet& sheet) {
+            auto& general = Show<CGlobalOptionsGeneralDlg>(sheet);
+            EXPECT_FALSE(general.GetGrid()->isEnabled());
+            auto& alarms = Show<CGlobalOptionsAlarmsDlg>(sheet);
+            EXPECT_FALSE(alarms.GetDlgItem(CGlobalOptionsAlarmsDlg::IDC_ADD)->isEnabled());
+            auto& units = Show<CGlobalOptionsUnitsDlg>(sheet);
+            EXPECT_FALSE(units.GetList(CGlobalOptionsUnitsDlg::IDC_TEMPERATURE)->isEnabled());
+            Show<CGlobalOptionsGeneralDlg>(sheet);
+            answer = PasswordAnswer("wrong");
+            general.OnOptionsPassword();
+            EXPECT_FALSE(sheet.CanEditOptions());
+            answer = PasswordAnswer("secret");
+            general.OnOptionsPassword();
+            EXPECT_TRUE(sheet.CanEditOptions());
+            EXPECT_TRUE(general.GetGrid()->isEnabled());
+            EXPECT_FALSE(alarms.GetDlgItem(CGlobalOptionsAlarmsDlg::IDC_ADD)->isEnabled());
+            Show<CGlobalOptionsAlarmsDlg>(sheet);
+            EXPECT_TRUE(alarms.GetDlgItem(CGlobalOptionsAlarmsDlg::IDC_ADD)->isEnabled());
+        },
+        true);
+    EXPECT_FALSE(okRefused);
+    EXPECT_EQ(options->GetPasswordEntered(), 1);
+    EXPECT_TRUE(options->CheckPassword("secret"));
+}
+
+TEST_F(OptionsSheetTest, OkOnTheFirstPageWritesOnlyTheGeneralPage)
+{
+    options->SetSaveDataEvery(90 * 60000);
+    options->SetInternalTempCheckCount(0);
+    options->SetLargeToolbarButtons(0);
+    Run([&](CGlobalOptionsPropertySheet& sheet) { SetRow(sheet.GetGeneralPage(), 0, true); }, true);
+    EXPECT_EQ(options->GetLargeToolbarButtons(), 1);
+    EXPECT_EQ(options->GetSaveDataEvery(), 90 * 60000);
+    EXPECT_EQ(options->GetInternalTempCheckCount(), 0);
+}
+
+TEST_F(OptionsSheetTest, CancelPutsTheTemperatureUnitBackAfterOtherPagesShowedIt)
+{
+    options->SetTemperatureUnit(0);
+    formatter.SetTemperatureUnit(0);
+    double shown = 0;
+    Run(
+        [&](CGlobalOptionsPropertySheet& sheet) {
+            auto& units = Show<CGlobalOptionsUnitsDlg>(sheet);
+            units.GetList(CGlobalOptionsUnitsDlg::IDC_TEMPERATURE)->setCurrentRow(1);
+            EXPECT_EQ(options->GetTemperatureUnit(), 1);
+            EXPECT_EQ(formatter.GetTemperatureUnit(), 1);
+            auto& alarms = Show<CGlobalOptionsAlarmsDlg>(sheet);
+            alarms.OnAdd();
+            int error = 0;
+            shown = alarms.GetGrid()->GetCellDoubleValue(1, 1, error, TRUE);
+            EXPECT_FALSE(error) << alarms.GetGrid()->GetCellCStringValue(1, 1).GetString();
+        },
+        false);
+    EXPECT_NEAR(shown, 158, 1e-6);
+    EXPECT_EQ(options->GetTemperatureUnit(), 0);
+    EXPECT_EQ(formatter.GetTemperatureUnit(), 0);
+    EXPECT_EQ(options->GetInternalTempCheckCount(), 0);
+}
+
+// --- general page ----------------------------------------------------------------------
+
+TEST_F(OptionsSheetTest, GeneralGridShowsTwentyRowsOfItsSettings)
+{
+    struct Case
+    {
+        std::set<int> features;
+        std::set<UINT> commands;
+        size_t rows;
+    };
+    for (const Case& c : {Case{{}, {}, 25}, Case{{368}, {32944}, 23}}) {
+        hiddenFeatures = c.features;
+        hiddenCommands = c.commands;
+        Run(
+            [&](CGlobalOptionsPropertySheet& sheet) {
+                CGlobalOptionsGeneralDlg& page = sheet.GetGeneralPage();
+                EXPECT_EQ(page.GetRows().size(), c.rows);
+                EXPECT_EQ(page.GetGrid()->GetRowCount(), static_cast<int>(c.rows));
+                DWORD first = 0, last = 0;
+                ASSERT_TRUE(page.GetGrid()->GetVisibleRows(first, last));
+                EXPECT_EQ(last - first + 1, 20u);
+            },
+            false);
+    }
+}
+
+TEST_F(OptionsSheetTest, GeneralInvertedRowsAndTheFeatureRow)
+{
+    options->SetShowMultipleLoggersOnSeparateTabs(0);
+    options->SetShowDegreesSymbol(0);
+    options->SetShowDotsOnTabs(0);
+    bool changedBeforeOk = false;
+    Run(
+        [&](CGlobalOptionsPropertySheet& sheet) {
+            CGlobalOptionsGeneralDlg& page = sheet.GetGeneralPage();
+            EXPECT_TRUE(RowChecked(page, 12));
+            EXPECT_TRUE(RowChecked(page, 16));
+            EXPECT_FALSE(RowChecked(page, 1));
+            EXPECT_TRUE(RowChecked(page, kGeneralRowFeatureCode));
+            SetRow(page, 12, false);
+            SetRow(page, 16, false);
+            SetRow(page, kGeneralRowFeatureCode, false);
+            Show<CGlobalOptionsUnitsDlg>(sheet);
+            changedBeforeOk = featureChanges.count(962) != 0 && !featureChanges[962];
+        },
+        true);
+    EXPECT_TRUE(changedBeforeOk);
+    EXPECT_EQ(options->GetShowMultipleLoggersOnSeparateTabs(), 1);
+    EXPECT_EQ(options->GetShowDegreesSymbol(), 1);
+    EXPECT_EQ(hiddenFeatures.count(962), 1u);
+}
+
+TEST_F(OptionsSheetTest, GeneralOptionsPasswordLocksAtOnceAndIsStoredHashed)
+{
+    Run(
+        [&](CGlobalOptionsPropertySheet& sheet) {
+            CGlobalOptionsGeneralDlg& page = sheet.GetGeneralPage();
+            EXPECT_TRUE(page.GetGrid()->isEnabled());
+            answer = PasswordAnswer("tulip");
+            page.OnOptionsPassword();
+            EXPECT_FALSE(page.GetGrid()->isEnabled());
+            EXPECT_FALSE(sheet.CanEditOptions());
+            page.OnOptionsPassword();
+            EXPECT_TRUE(page.GetGrid()->isEnabled());
+        },
+        true);
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(options->CheckPassword("tulip"));
+    ASSERT_EQ(options->Save(), 1);
+    EXPECT_FALSE(IniText().contains(QStringLiteral("tulip")));
+    EXPECT_TRUE(IniText().contains(QStringLiteral("PasswordString=")));
+
+    // Removing it: the new text is empty, the sheet stays editable, the
+    // file's password is empty.
+    options->SetPasswordEntered(1);
+    Run(
+        [&](CGlobalOptionsPropertySheet& sheet) {
+            answer = PasswordAnswer("");
+            sheet.GetGeneralPage().OnOptionsPassword();
+            EXPECT_TRUE(sheet.CanEditOptions());
+        },
+        true);
+    EXPECT_FALSE(options->HasPassword());
+    ASSERT_EQ(options->Save(), 1);
+    EXPECT_FALSE(IniText().contains(QRegularExpression(QStringLiteral("PasswordString=\\S"))));
+}
+
+TEST_F(OptionsSheetTest, GeneralLastLoggerChoiceOnlyWithTheServiceSetting)
+{
+    options->SetLastLoggerType(13);
+    options->SetShowLastLoggerComboInGlobalOptions(1);
+    Run(
+        [&](CGlobalOptionsPropertySheet& sheet) {
+            auto* combo = sheet.GetGeneralPage().GetDlgItemAs<QComboBox>(CGlobalOptionsGeneralDlg::IDC_LAST_LOGGER);
+            ASSERT_NE(combo, nullptr);
+            EXPECT_EQ(combo->currentText(), QStringLiteral("Vantrel 9000"));
+        },
+        true);
+    EXPECT_EQ(options->GetLastLoggerType(), 8);
+
+    options->SetLastLoggerType(13);
+    options->SetShowLastLoggerComboInGlobalOptions(0);
+    Run(
+        [&](CGlobalOptionsPropertySheet& sheet) {
+            EXPECT_EQ(sheet.GetGeneralPage().GetDlgItem(CGlobalOptionsGeneralDlg::IDC_LAST_LOGGER), nullptr);
+            EXPECT_EQ(sheet.GetGeneralPage().GetDlgItem(CGlobalOptionsGeneralDlg::IDC_LAST_LOGGER_LABEL), nullptr);
+        },
+        true);
+    EXPECT_EQ(options->GetLastLoggerType(), 13);
+}
+
+// --- folders ---------------------------------------------------------------------------
+
+TEST_F(OptionsSheetTest, FoldersThatDoNotExistKeepTheUserOnThePage)
+{
+    const QString runs = MakeFolder(QStringLiteral("runs"));
+    const QString other = MakeFolder(QStringLiteral("other"));
+    struct Case
+    {
+        QString runFolder;
+        bool refused;
+    };
+    for (const Case& c : {Case{runs, false}, Case{runs + QStringLiteral("/"), false}, Case{QString(), true},
+                          Case{dir.filePath(QStringLiteral("gone")), true}}) {
+        options->SetVekfileDir(CString(c.runFolder.toStdString().c_str()));
+        for (auto set : {&CGlobalOptions::SetProcessDir, &CGlobalOptions::SetToleranceDir,
+                         &CGlobalOptions::SetBakeChartDir})
+            (options.get()->*set)(CString(other.toStdString().c_str()));
+        messages.clear();
+        Run([&](CGlobalOptionsPropertySheet& sheet) { Show<CGlobalOptionsMainDirectoriesDlg>(sheet); }, true);
+        EXPECT_EQ(okRefused, c.refused) << c.runFolder.toStdString();
+        EXPECT_EQ(messages == std::vector<UINT>{24313}, c.refused) << c.runFolder.toStdString();
+    }
+
+    // Deleted after the options were saved: refused although untouched.
+    const QString deleted = MakeFolder(QStringLiteral("deleted"));
+    options->SetVekfileDir(CString(deleted.toStdString().c_str()));
+    messages.clear();
+    Run(
+        [&](CGlobalOptionsPropertySheet& sheet) {
+            Show<CGlobalOptionsMainDirectoriesDlg>(sheet);
+            QDir(deleted).removeRecursively();
+        },
+        true);
+    EXPECT_TRUE(okRefused);
+    EXPECT_EQ(messages, std::vector<UINT>{24313});
+}
+
+TEST_F(OptionsSheetTest, FoldersOfHiddenGroupsAndALockedSheetAreNotChecked)
+{
+    const QString good = MakeFolder(QStringLiteral("good"));
+    const CString goodText(good.toStdString().c_str());
+    options->SetVekfileDir(goodText);
+    options->SetProcessDir(goodText);
+    options->SetToleranceDir(goodText);
+    options->SetBakeChartDir("/no/such/bake");
+    options->SetBrenholdExportDir("/no/such/export");
+    options->SetBrenholdExport(0);
+    hiddenAnalyses = {CGlobalOptionsMainDirectoriesDlg::kBakeChartAnalysisType};
+    Run(
+        [&](CGlobalOptionsPropertySheet& sheet) {
+            auto& page = Show<CGlobalOptionsMainDirectoriesDlg>(sheet);
+            EXPECT_TRUE(page.GetDlgItem(CGlobalOptionsMainDirectoriesDlg::IDC_EXPORT_DIR)->isHidden());
+            EXPECT_TRUE(page.GetDlgItem(CGlobalOptionsMainDirectoriesDlg::IDC_BAKE_DIR)->isHidden());
+        },
+        true);
+    EXPECT_FALSE(okRefused);
+    EXPECT_EQ(options->GetBakeChartDir(), "/no/such/bake");
+    EXPECT_EQ(options->GetBrenholdExportDir(), "/no/such/export");
+
+    // The export group with its setting: checked like the others.
+    options->SetBrenholdExport(1);
+    Run([&](CGlobalOptionsPropertySheet& sheet) { Show<CGlobalOptionsMainDirectoriesDlg>(sheet); }, true);
+    EXPECT_TRUE(okRefused);
+
+    // Locked: nothing is checked and every control is disabled.
+    options->SetPassword("key");
+    options->SetPasswordEntered(0);
+    Run(
+        [&](CGlobalOptionsPropertySheet& sheet) {
+            auto& page = Show<CGlobalOptionsMainDirectoriesDlg>(sheet);
+            EXPECT_FALSE(page.GetDlgItem(CGlobalOptionsMainDirectoriesDlg::IDC_EXPORT_DIR)->isEnabled());
+            EXPECT_FALSE(page.GetDlgItem(CGlobalOptionsMainDirectoriesDlg::IDC_VEKFILE_BROWSE)->isEnabled());
+        },
+        true);
+    EXPECT_FALSE(okRefused);
+}
+
+// --- alarms, colours, archive --------------------------------------------------------------
+
+TEST_F(OptionsSheetTest, AlarmChecksNeedDistinctLimitsKeptInCelsius)
+{
+    options->SetInternalTempCheckCount(0);
+    Run(
+        [&](CGlobalOptionsPropertySheet& sheet) {
+            auto& page = Show<CGlobalOptionsAlarmsDlg>(sheet);
+            EXPECT_EQ(page.GetGrid()->GetCellCStringValue(1, 1), kalvix::ui::LoadKitString(1511));
+            EXPECT_FALSE(kalvix::ui::LoadKitString(1511).IsEmpty());
+            page.OnAdd();
+            page.OnAdd();
+        },
+        true);
+    EXPECT_TRUE(okRefused);
+    EXPECT_EQ(messages, std::vector<UINT>{1532});
+    EXPECT_EQ(options->GetInternalTempCheckCount(), 0);
+
+    options->SetTemperatureUnit(1);
+    formatter.SetTemperatureUnit(1);
+    Run(
+        [&](CGlobalOptionsPropertySheet& sheet) {
+            auto& page = Show<CGlobalOptionsAlarmsDlg>(sheet);
+            page.OnAdd();
+            const CGXStyle style = page.GetGrid()->LookupStyleRowCol(1, 1);
+            EXPECT_DOUBLE_EQ(atof(style.GetUserAttribute(GX_UA_NUMBER_MINIMUM)), 32);
+            EXPECT_DOUBLE_EQ(atof(style.GetUserAttribute(GX_UA_NUMBER_MAXIMUM)), 392);
+            page.GetGrid()->SetValueRange(CGXRange(1, 1), "212");
+            page.OnCellChanged(1, 1);
+        },
+        true);
+    EXPECT_FALSE(okRefused);
+    double limit = 0;
+    int kind = -1;
+    ASSERT_EQ(options->GetInternalTempCheck(0, limit, kind), 1);
+    EXPECT_NEAR(limit, 100, 1e-9);
+    EXPECT_EQ(kind, 0);
+
+    Run(
+        [&](CGlobalOptionsPropertySheet& sheet) {
+            auto& page = Show<CGlobalOptionsAlarmsDlg>(sheet);
+            page.GetGrid()->SetCurrentCell(1, 1);
+            page.OnDelete();
+            EXPECT_TRUE(page.GetChecks().empty());
+            EXPECT_EQ(page.GetGrid()->GetCellCStringValue(1, 1), kalvix::ui::LoadKitString(1511));
+        },
+        true);
+    EXPECT_EQ(options->GetInternalTempCheckCount(), 0);
+}
+
+TEST_F(OptionsSheetTest, ColourPickerPreselectsTheNearestPaletteColourAndClosesOnTheSameButton)
+{
+    CProbeColors* palette = options->GetProbeColors();
+    ASSERT_GT(palette->GetPaletteSize(), 1);
+    const COLORREF near = palette->GetPaletteColour(1) ^ 0x010101;
+    options->SetWarningColor(near);
+    Run(
+        [&](CGlobalOptionsPropertySheet& sheet) {
+            auto& page = Show<CGlobalOptionsColorsDlg>(sheet);
+            CColorButton* warning = page.GetButton(CGlobalOptionsColorsDlg::IDC_WARNING_COLOUR);
+            EXPECT_EQ(warning->m_colour, near);
+            emit warning->Clicked(warning);
+            ASSERT_TRUE(page.GetPopup()->IsOpen());
+            EXPECT_EQ(page.GetPopup()->GetDialog()->m_nSelectedIndex, palette->FindNearestPaletteIndex(near));
+            emit warning->Clicked(warning);
+            EXPECT_FALSE(page.GetPopup()->IsOpen());
+            CColorButton* alarm = page.GetButton(CGlobalOptionsColorsDlg::IDC_ALARM_COLOUR);
+            alarm->m_colour = palette->GetPaletteColour(0);
+        },
+        true);
+    EXPECT_EQ(options->GetWarningColor(), near);
+    EXPECT_EQ(options->GetAlarmResultColor(), palette->GetPaletteColour(0));
+}
+
+TEST_F(OptionsSheetTest, ArchiveIntervalInWholeHoursOnlyWhenSavingPeriodically)
+{
+    options->SetSaveDataPeriodically(1);
+    options->SetSaveDataEvery(90 * 60000);
+    options->SetArchiveFilenamePrefix("Line1");
+    Run(
+        [&](CGlobalOptionsPropertySheet& sheet) {
+            auto& page = Show<CGlobalOptionsArchiveDataDlg>(sheet);
+            EXPECT_EQ(kalvix::ui::GetControlText(page.GetDlgItem(CGlobalOptionsArchiveDataDlg::IDC_INTERVAL)), "1");
+        },
+        true);
+    EXPECT_EQ(options->GetSaveDataEvery(), 3600000);
+
+    Run(
+        [&](CGlobalOptionsPropertySheet& sheet) {
+            auto& page = Show<CGlobalOptionsArchiveDataDlg>(sheet);
+            page.GetDlgItemAs<QCheckBox>(CGlobalOptionsArchiveDataDlg::IDC_SAVE_PERIODICALLY)->setChecked(false);
+            kalvix::ui::SetControlText(page.GetDlgItem(CGlobalOptionsArchiveDataDlg::IDC_INTERVAL), "0");
+            kalvix::ui::SetControlText(page.GetDlgItem(CGlobalOptionsArchiveDataDlg::IDC_PREFIX), "Other");
+        },
+        true);
+    EXPECT_FALSE(okRefused);
+    EXPECT_EQ(options->GetSaveDataPeriodically(), 0);
+    EXPECT_EQ(options->GetSaveDataEvery(), 3600000);
+    EXPECT_EQ(options->GetArchiveFilenamePrefix(), "Line1");
+
+    options->SetSaveDataPeriodically(1);
+    Run(
+        [&](CGlobalOptionsPropertySheet& sheet) {
+            auto& page = Show<CGlobalOptionsArchiveDataDlg>(sheet);
+            kalvix::ui::SetControlText(page.GetDlgItem(CGlobalOptionsArchiveDataDlg::IDC_INTERVAL), "10001");
+        },
+        true);
+    EXPECT_TRUE(okRefused);
+}
+
+// --- units -------------------------------------------------------------------------------
+
+TEST_F(OptionsSheetTest, UnitsListsSelectAndWriteTheirSettings)
+{
+    for (int stored : {0, 6}) {
+        options->SetTimeUnit(stored);
+        Run({}, true);
+        // Not visited: nothing written.
+        EXPECT_EQ(options->GetTimeUnit(), stored);
+        Run([&](CGlobalOptionsPropertySheet& sheet) { Show<CGlobalOptionsUnitsDlg>(sheet); }, true);
+        EXPECT_EQ(options->GetTimeUnit(), 1) << stored;
+    }
+    struct Case
+    {
+        int lineSpeed;
+        int items;
+    };
+    for (Case c : {Case{1, 3}, Case{2, 2}, Case{3, 2}}) {
+        options->SetLinespeedTime(c.lineSpeed);
+        Run(
+            [&](CGlobalOptionsPropertySheet& sheet) {
+                auto& page = Show<CGlobalOptionsUnitsDlg>(sheet);
+                EXPECT_EQ(page.GetList(CGlobalOptionsUnitsDlg::IDC_LINE_SPEED)->count(), c.items) << c.lineSpeed;
+            },
+            true);
+        EXPECT_EQ(options->GetLinespeedTime(), c.lineSpeed);
+    }
+}
+
+TEST_F(OptionsSheetTest, UnitsHumidityFollowsTheCustomisationAndCustomUnitsTheirDialog)
+{
+    hiddenAnalyses = {CGlobalOptionsUnitsDlg::kHumidityAnalysisType};
+    options->GetGraphOptions().AxisCustomUnitsList.resize(2);
+    size_t shownCount = 0;
+    Run(
+        [&](CGlobalOptionsPropertySheet& sheet) {
+            auto& page = Show<CGlobalOptionsUnitsDlg>(sheet);
+            EXPECT_TRUE(page.GetList(CGlobalOptionsUnitsDlg::IDC_HUMIDITY)->isHidden());
+            EXPECT_TRUE(page.GetDlgItem(CGlobalOptionsUnitsDlg::IDC_HUMIDITY_LABEL)->isHidden());
+            customUnitsAnswer = [&](std::vector<CAxisCustomUnits>& units) {
+                shownCount = units.size();
+                units.clear();
+                return IDCANCEL;
+            };
+            page.OnCustomUnits();
+            EXPECT_EQ(page.GetCustomUnits().size(), 2u);
+            customUnitsAnswer = [](std::vector<CAxisCustomUnits>& units) {
+                units.resize(3);
+                return IDOK;
+            };
+            page.OnCustomUnits();
+            EXPECT_EQ(page.GetCustomUnits().size(), 3u);
+        },
+        true);
+    EXPECT_EQ(shownCount, 2u);
+    EXPECT_EQ(options->GetGraphOptions().AxisCustomUnitsList.size(), 3u);
+}
+
+} // namespace options_sheet_test
