@@ -10,6 +10,7 @@
 #include "kalvix/options/ui/directories_options_page.h"
 #include "kalvix/options/ui/general_options_page.h"
 #include "kalvix/options/ui/pending_options_pages.h"
+#include "kalvix/options/ui/process_file_options_page.h"
 #include "kalvix/options/ui/units_options_page.h"
 
 #include <QPushButton>

@@ -1,24 +1,9 @@
 // Pages of the options sheet that show their tab and follow the options
-// lock but edit nothing yet: the process folders and process file, the
-// download-plus settings, the logger register, the operator accounts and
+// lock but edit nothing yet: the download-plus settings, the logger register, the operator accounts and
 // the operator-mode and technician settings.
 #pragma once
 
 #include "kalvix/options/ui/options_page.h"
-
-class CGlobalOptionsProcessDirectoriesDlg : public COptionsPage
-{
-public:
-    enum { IDD = 520 };
-    CGlobalOptionsProcessDirectoriesDlg() : COptionsPage(IDD, 39102) {}
-};
-
-class CGlobalOptionsProcessFileDlg : public COptionsPage
-{
-public:
-    enum { IDD = 522 };
-    CGlobalOptionsProcessFileDlg() : COptionsPage(IDD, 39103) {}
-};
 
 class CGlobalOptionsLoggerDlg : public COptionsPage
 {
