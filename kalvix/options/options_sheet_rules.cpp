@@ -1,10 +1,15 @@
 #include "kalvix/options/options_sheet_rules.h"
 
+#include "kalvix/foundation/milliseconds.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/options/users_manager.h"
 
 #include <algorithm>
 
 namespace options_sheet_rules {
+
+// CMilliseconds' rounding to the nearest value.
+constexpr int kRoundNearestMode = 2;
 
 // Label controls and strings of the general rows.
 const std::vector<SGeneralOptionRow> kGeneralRowTable = {
@@ -156,4 +161,48 @@ int FindUnitItem(const std::vector<int>& items, int value)
 {
     const auto found = std::find(items.begin(), items.end(), value);
     return found == items.end() ? 0 : static_cast<int>(found - items.begin());
+}
+
+bool OperatorListHasName(const std::vector<CString>& names, const CString& name)
+{
+    return std::any_of(names.begin(), names.end(), [&name](const CString& listed) {
+        return listed.CompareNoCase(name.GetString()) == 0;
+    });
+}
+
+void WriteOperatorList(CUsersManager& users, const std::vector<SPendingOperator>& operators)
+{
+    users.RemoveAllOperators();
+    for (const SPendingOperator& entry : operators) {
+        if (entry.stored)
+            users.AddUserWithStoredPassword(entry.name, entry.password, CUser::kOperator);
+        else
+            users.AddUser(entry.name, entry.password, CUser::kOperator);
+    }
+}
+
+std::int64_t NormaliseInterval(std::int64_t milliseconds, const SIntervalScale& scale)
+{
+    CMilliseconds value(milliseconds);
+    if (scale.fine) {
+        if (milliseconds > 100 && milliseconds < 1000)
+            value.RoundToMultiple(CMilliseconds(100), kRoundNearestMode);
+        else if (milliseconds > 50 && milliseconds < 100)
+            value = CMilliseconds(100);
+        else if (milliseconds > 1000)
+            value.RoundToSecond(kRoundNearestMode);
+    }
+    return std::clamp<std::int64_t>(value.GetMilliseconds(), scale.smallest, scale.largest);
+}
+
+std::int64_t StepInterval(std::int64_t milliseconds, int steps, const SIntervalScale& scale)
+{
+    std::int64_t step = 1000;
+    if (scale.fine) {
+        if (milliseconds < 1000)
+            step = milliseconds < 100 || (milliseconds == 100 && steps < 0) ? 50 : 100;
+        else if (milliseconds == 1000)
+            step = steps < 0 ? 100 : 1000;
+    }
+    return std::clamp<std::int64_t>(milliseconds + steps * step, scale.smallest, scale.largest);
 }

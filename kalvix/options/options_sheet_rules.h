@@ -76,3 +76,41 @@ int FindUnitItem(const std::vector<int>& items, int value);
 inline constexpr std::int64_t kArchiveHourMs = 3600000;
 inline int ArchiveIntervalHours(std::int64_t milliseconds) { return static_cast<int>(milliseconds / kArchiveHourMs); }
 inline std::int64_t ArchiveIntervalMs(int hours) { return static_cast<std::int64_t>(hours) * kArchiveHourMs; }
+
+// --- operator accounts
+class CUsersManager;
+// An operator of the list: its name and its password, either as the user
+// typed it (an operator added on the page) or in the stored form the
+// account already had.
+struct SPendingOperator
+{
+    CString name;
+    CString password;
+    bool stored = false;
+};
+// Whether the list holds the name, letters in any case.
+bool OperatorListHasName(const std::vector<CString>& names, const CString& name);
+// The two typed passwords agree (or there is no name to add).
+inline bool OperatorPasswordsAgree(const CString& name, const CString& first, const CString& second)
+{
+    return name.IsEmpty() || first == second;
+}
+// Replaces the operator accounts by the list, top to bottom: accounts that
+// existed keep their stored password, new ones have the typed one hashed.
+// A name the manager refuses (the technician's) is left out.
+void WriteOperatorList(CUsersManager& users, const std::vector<SPendingOperator>& operators);
+
+// --- the operator wizard's sample interval
+struct SIntervalScale
+{
+    bool fine;
+    std::int64_t initial;
+    std::int64_t smallest;
+    std::int64_t largest;
+};
+inline constexpr SIntervalScale kFineIntervalScale{true, 500, 50, 3000000};
+inline constexpr SIntervalScale kCoarseIntervalScale{false, 5000, 3000, 3000000};
+// A typed interval made one the scale offers.
+std::int64_t NormaliseInterval(std::int64_t milliseconds, const SIntervalScale& scale);
+// The interval after d steps of the spin (negative: down).
+std::int64_t StepInterval(std::int64_t milliseconds, int steps, const SIntervalScale& scale);

@@ -13,7 +13,9 @@ SOptionsSheetHooks MakeOptionsSheetHooks(CCustomizeableFeatures* features, const
     if (features != nullptr) {
         hooks.isFeatureShown = [features](int feature) { return features->IsFeatureShown(feature) != 0; };
         hooks.isCommandShown = [features](UINT command) { return features->IsCommandShown(command) != 0; };
-        hooks.isAnalysisShown = [features](UINT type) { return features->IsAnalysisShown(0, 0, type) != 0; };
+        hooks.isAnalysisShown = [features](int kind, int subtype, UINT type) {
+            return features->IsAnalysisShown(kind, subtype, type) != 0;
+        };
         hooks.setFeatureShown = [features](int feature, bool shown) { features->SetFeatureShown(feature, shown ? 1 : 0); };
     }
     hooks.editCustomUnits = [formatter](std::vector<CAxisCustomUnits>& units, QWidget* parent) {
@@ -31,6 +33,7 @@ int RunOptionsSheetRequest(SOptionsSheetRequest& request, QWidget* mainWindow)
     CKalvixApp* app = CKalvixApp::GetApp();
     SOptionsSheetHooks hooks = MakeOptionsSheetHooks(app != nullptr ? app->GetCustomizeableFeatures() : nullptr,
                                                      app != nullptr ? app->GetUnitsFormatter() : nullptr);
+    hooks.users = app != nullptr ? app->GetUsersManager() : nullptr;
     CGlobalOptionsPropertySheet sheet(IDS_OPTIONS_SHEET_CAPTION, request.realTime ? TRUE : FALSE, mainWindow, 0,
                                       request.options, std::move(hooks));
     return static_cast<int>(sheet.DoModal());

@@ -98,3 +98,70 @@ TEST(FolderCheck, EmptyTextNeverPasses)
 }
 
 } // namespace options_sheet_rules_test
+
+namespace options_sheet_rules_test {
+
+TEST(OperatorList, ExistingOperatorsKeepTheirStoredPasswordsAndNewOnesAreHashed)
+{
+    CUsersManager users;
+    ASSERT_EQ(users.AddUser("Anna", "anna-pw", CUser::kOperator), 1);
+    ASSERT_EQ(users.AddUser(CUsersManager::GetTechnicianName(), "tech", CUser::kTechnician), 1);
+    const CString stored = users.FindUser("Anna")->GetStoredPassword();
+    WriteOperatorList(users, {{"Anna", stored, true}, {"Ben", "ben-pw", false}, {"Cleo", "", false},
+                              {CUsersManager::GetTechnicianName(), "x", false}});
+    // Anna signs in with the password she had, not with its stored form.
+    EXPECT_EQ(users.CheckPassword("Anna", "anna-pw"), 1);
+    EXPECT_EQ(users.FindUser("Anna")->GetStoredPassword(), stored);
+    EXPECT_EQ(users.CheckPassword("Ben", "ben-pw"), 1);
+    EXPECT_NE(users.FindUser("Ben")->GetStoredPassword(), "ben-pw");
+    EXPECT_FALSE(users.FindUser("Cleo")->HasPassword());
+    // The technician's name is not taken by an operator.
+    EXPECT_EQ(users.FindUser(CUsersManager::GetTechnicianName())->GetRole(), CUser::kTechnician);
+    EXPECT_EQ(users.CountUsersOfRole(CUser::kOperator), 3);
+}
+
+TEST(OperatorList, NamesCompareWithoutCase)
+{
+    const std::vector<CString> names = {"Anna", "Ben"};
+    EXPECT_TRUE(OperatorListHasName(names, "anna"));
+    EXPECT_TRUE(OperatorListHasName(names, "BEN"));
+    EXPECT_FALSE(OperatorListHasName(names, "Anne"));
+    EXPECT_TRUE(OperatorPasswordsAgree("Cleo", "", ""));
+    EXPECT_FALSE(OperatorPasswordsAgree("Cleo", "a", "b"));
+    EXPECT_TRUE(OperatorPasswordsAgree("", "a", "b"));
+}
+
+TEST(IntervalScale, TypedIntervalsAreRoundedAndClamped)
+{
+    struct Case
+    {
+        const SIntervalScale* scale;
+        std::int64_t typed;
+        std::int64_t kept;
+    };
+    for (Case c : {Case{&kFineIntervalScale, 75, 100}, Case{&kFineIntervalScale, 250, 200},
+                   Case{&kFineIntervalScale, 1499, 1000}, Case{&kFineIntervalScale, 1500, 2000},
+                   Case{&kFineIntervalScale, 20, 50}, Case{&kFineIntervalScale, 4000000, 3000000},
+                   Case{&kFineIntervalScale, 100, 100}, Case{&kCoarseIntervalScale, 2000, 3000},
+                   Case{&kCoarseIntervalScale, 3500, 3500}, Case{&kCoarseIntervalScale, 4000000, 3000000}})
+        EXPECT_EQ(NormaliseInterval(c.typed, *c.scale), c.kept) << c.typed;
+}
+
+TEST(IntervalScale, TheSpinWalksTheScale)
+{
+    struct Case
+    {
+        const SIntervalScale* scale;
+        std::int64_t from;
+        int steps;
+        std::int64_t to;
+    };
+    for (Case c : {Case{&kFineIntervalScale, 100, -1, 50}, Case{&kFineIntervalScale, 50, 1, 100},
+                   Case{&kFineIntervalScale, 900, 1, 1000}, Case{&kFineIntervalScale, 1000, 1, 2000},
+                   Case{&kFineIntervalScale, 1000, -1, 900}, Case{&kFineIntervalScale, 2000, -1, 1000},
+                   Case{&kFineIntervalScale, 50, -1, 50}, Case{&kCoarseIntervalScale, 3500, 1, 4500},
+                   Case{&kCoarseIntervalScale, 3500, -1, 3000}})
+        EXPECT_EQ(StepInterval(c.from, c.steps, *c.scale), c.to) << c.from << " " << c.steps;
+}
+
+} // namespace options_sheet_rules_test

@@ -9,6 +9,8 @@
 #include "kalvix/options/ui/archive_options_page.h"
 #include "kalvix/options/ui/directories_options_page.h"
 #include "kalvix/options/ui/general_options_page.h"
+#include "kalvix/options/ui/operator_list_page.h"
+#include "kalvix/options/ui/operator_results_page.h"
 #include "kalvix/options/ui/pending_options_pages.h"
 #include "kalvix/options/ui/process_file_options_page.h"
 #include "kalvix/options/ui/units_options_page.h"

@@ -32,6 +32,7 @@ class CGlobalOptionsOperatorModeTechnician;
 class CGlobalOptionsArchiveDataDlg;
 class CGlobalOptionsDownloadPlus;
 class CTimer;
+class CUsersManager;
 struct STimerTick;
 
 inline constexpr UINT IDS_OPTIONS_SHEET_CAPTION = 341;
@@ -44,11 +45,12 @@ struct SOptionsSheetHooks
 {
     std::function<bool(int feature)> isFeatureShown;
     std::function<bool(UINT command)> isCommandShown;
-    // Analyses of kind 0, subtype 0, by type.
-    std::function<bool(UINT type)> isAnalysisShown;
+    std::function<bool(int kind, int subtype, UINT type)> isAnalysisShown;
     std::function<void(int feature, bool shown)> setFeatureShown;
     // The custom axis units dialog on the list; IDOK when the list was edited.
     std::function<int(std::vector<CAxisCustomUnits>& units, QWidget* parent)> editCustomUnits;
+    // The operator and technician accounts (null: none).
+    CUsersManager* users = nullptr;
 };
 
 class CGlobalOptionsPropertySheet : public CResizingPropertySheet
@@ -66,7 +68,12 @@ public:
     const SOptionsSheetHooks& GetHooks() const { return m_hooks; }
     bool IsFeatureShown(int feature) const { return !m_hooks.isFeatureShown || m_hooks.isFeatureShown(feature); }
     bool IsCommandShown(UINT command) const { return !m_hooks.isCommandShown || m_hooks.isCommandShown(command); }
-    bool IsAnalysisShown(UINT type) const { return !m_hooks.isAnalysisShown || m_hooks.isAnalysisShown(type); }
+    bool IsAnalysisShown(int kind, int subtype, UINT type) const
+    {
+        return !m_hooks.isAnalysisShown || m_hooks.isAnalysisShown(kind, subtype, type);
+    }
+    // An analysis of kind 0, subtype 0.
+    bool IsAnalysisShown(UINT type) const { return IsAnalysisShown(0, 0, type); }
 
     // --- the options lock. The sheet knows whether a password is set and,
     // when the user set a new one here, the new text until OK hashes it.

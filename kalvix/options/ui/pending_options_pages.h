@@ -1,6 +1,6 @@
 // Pages of the options sheet that show their tab and follow the options
-// lock but edit nothing yet: the download-plus settings, the logger register, the operator accounts and
-// the operator-mode and technician settings.
+// lock but edit nothing yet: the download-plus settings, the logger register
+// and the operator-mode and technician settings.
 #pragma once
 
 #include "kalvix/options/ui/options_page.h"
@@ -12,25 +12,11 @@ public:
     CGlobalOptionsLoggerDlg() : COptionsPage(IDD, 39107) {}
 };
 
-class CGlobalOptionsOperatorList : public COptionsPage
-{
-public:
-    enum { IDD = 3122 };
-    CGlobalOptionsOperatorList() : COptionsPage(IDD, 39108) {}
-};
-
 class CGlobalOptionsTechnicianMode : public COptionsPage
 {
 public:
     enum { IDD = 3121 };
     CGlobalOptionsTechnicianMode() : COptionsPage(IDD, 39109) {}
-};
-
-class CGlobalOptionsOperatorModeResults : public COptionsPage
-{
-public:
-    enum { IDD = 3157 };
-    CGlobalOptionsOperatorModeResults() : COptionsPage(IDD, 39110) {}
 };
 
 class CGlobalOptionsOperatorModeTechnician : public COptionsPage

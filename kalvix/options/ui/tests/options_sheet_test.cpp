@@ -12,13 +12,17 @@
 #include "kalvix/graph/ui/tools/timer.h"
 #include "kalvix/model/run/records/custom_units.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/options/users_manager.h"
 #include "kalvix/options/ui/alarms_options_page.h"
 #include "kalvix/options/ui/archive_options_page.h"
 #include "kalvix/options/ui/colours_options_page.h"
 #include "kalvix/options/ui/directories_options_page.h"
 #include "kalvix/options/ui/general_options_page.h"
 #include "kalvix/options/ui/options_sheet.h"
+#include "kalvix/options/ui/operator_list_page.h"
+#include "kalvix/options/ui/operator_results_page.h"
 #include "kalvix/options/ui/pending_options_pages.h"
+#include "kalvix/workflows/operator_mode_options.h"
 #include "kalvix/options/ui/process_file_options_page.h"
 #include "kalvix/options/ui/units_options_page.h"
 #include "kalvix/setup/ui/process_file_password_dlg.h"
@@ -104,7 +108,8 @@ protected:
         SOptionsSheetHooks hooks;
         hooks.isFeatureShown = [this](int feature) { return hiddenFeatures.count(feature) == 0; };
         hooks.isCommandShown = [this](UINT command) { return hiddenCommands.count(command) == 0; };
-        hooks.isAnalysisShown = [this](UINT type) { return hiddenAnalyses.count(type) == 0; };
+        hooks.isAnalysisShown = [this](int, int, UINT type) { return hiddenAnalyses.count(type) == 0; };
+        hooks.users = &users;
         hooks.setFeatureShown = [this](int feature, bool shown) {
             featureChanges[feature] = shown;
             if (shown)
@@ -200,6 +205,7 @@ protected:
     std::unique_ptr<CGlobalOptions> options;
     CUnitsFormatter formatter;
     CFakeAppServices services;
+    CUsersManager users;
     std::set<int> hiddenFeatures;
     std::set<UINT> hiddenCommands;
     std::set<UINT> hiddenAnalyses;
@@ -736,6 +742,89 @@ TEST_F(OptionsSheetTest, UnitsHumidityFollowsTheCustomisationAndCustomUnitsTheir
         true);
     EXPECT_EQ(shownCount, 2u);
     EXPECT_EQ(options->GetGraphOptions().AxisCustomUnitsList.size(), 3u);
+}
+
+// --- operators ----------------------------------------------------------------------------
+
+TEST_F(OptionsSheetTest, OperatorListAddsRemovesAndKeepsTheAccountsItWasGiven)
+{
+    using P = CGlobalOptionsOperatorList;
+    const CString technician = CUsersManager::GetTechnicianName();
+    ASSERT_EQ(users.AddUser(technician, "tech", CUser::kTechnician), 1);
+    ASSERT_EQ(users.AddUser("Anna", "anna-pw", CUser::kOperator), 1);
+    ASSERT_EQ(users.AddUser("Ben", "old-pw", CUser::kOperator), 1);
+    Run(
+        [&](CGlobalOptionsPropertySheet& sheet) {
+            auto& page = Show<P>(sheet);
+            EXPECT_EQ(page.GetList()->count(), 2);
+            auto add = [&](const char* name, const char* first, const char* second) {
+                kalvix::ui::SetControlText(page.GetDlgItem(P::IDC_NAME), name);
+                kalvix::ui::SetControlText(page.GetDlgItem(P::IDC_PASSWORD), first);
+                kalvix::ui::SetControlText(page.GetDlgItem(P::IDC_CONFIRMATION), second);
+                page.OnAdd();
+            };
+            add("ANNA", "x", "x");
+            EXPECT_EQ(messages, std::vector<UINT>{817});
+            EXPECT_EQ(kalvix::ui::GetControlText(page.GetDlgItem(P::IDC_NAME)), "");
+            add("Cleo", "a", "b");
+            EXPECT_EQ(messages.back(), 776u);
+            EXPECT_EQ(kalvix::ui::GetControlText(page.GetDlgItem(P::IDC_NAME)), "Cleo");
+            add("Cleo", "", "");
+            add(technician.GetString(), "t", "t");
+            for (int i = 0; i < page.GetList()->count(); ++i)
+                if (page.GetList()->item(i)->text() == QStringLiteral("Ben"))
+                    page.GetList()->setCurrentRow(i);
+            page.OnRemove();
+            add("Ben", "new-pw", "new-pw");
+            EXPECT_EQ(page.GetList()->count(), 4);
+        },
+        true);
+    EXPECT_EQ(users.CheckPassword("Anna", "anna-pw"), 1);
+    EXPECT_EQ(users.CheckPassword("Ben", "new-pw"), 1);
+    EXPECT_EQ(users.CheckPassword("Ben", "old-pw"), 0);
+    ASSERT_NE(users.FindUser("Cleo"), nullptr);
+    EXPECT_FALSE(users.FindUser("Cleo")->HasPassword());
+    EXPECT_EQ(users.CountUsersOfRole(CUser::kOperator), 3);
+    EXPECT_EQ(users.CheckPassword(technician, "tech"), 1);
+}
+
+TEST_F(OptionsSheetTest, OperatorResultsKeepOneAnalysisChosen)
+{
+    std::vector<CResultsSetOption>& analyses =
+        options->GetOperatorModeWizardOptions()->GetAnalysisOptions()->GetOptions();
+    ASSERT_GE(analyses.size(), 2u);
+    for (CResultsSetOption& entry : analyses)
+        entry.m_on = 0;
+    analyses[0].m_on = 1;
+    Run(
+        [&](CGlobalOptionsPropertySheet& sheet) {
+            auto& page = Show<CGlobalOptionsOperatorModeResults>(sheet);
+            EXPECT_EQ(page.GetGrid()->GetRowCount(), static_cast<int>(analyses.size()));
+            page.GetGrid()->SetValueRange(CGXRange(1, 1), "0");
+            page.OnCheckBoxClicked(1);
+            EXPECT_EQ(page.GetGrid()->GetCellCStringValue(1, 1), "1");
+            page.GetGrid()->SetValueRange(CGXRange(2, 1), "1");
+            page.GetGrid()->SetValueRange(CGXRange(1, 1), "0");
+            page.OnCheckBoxClicked(1);
+            EXPECT_EQ(page.GetGrid()->GetCellCStringValue(1, 1), "0");
+        },
+        true);
+    EXPECT_EQ(analyses[0].m_on, 0);
+    EXPECT_EQ(analyses[1].m_on, 1);
+
+    // Every analysis hidden: one disabled row, and the choices stay.
+    for (const CResultsSetOption& entry : analyses)
+        hiddenAnalyses.insert(entry.m_analysisType);
+    Run(
+        [&](CGlobalOptionsPropertySheet& sheet) {
+            auto& page = Show<CGlobalOptionsOperatorModeResults>(sheet);
+            EXPECT_EQ(page.GetGrid()->GetRowCount(), 1);
+            EXPECT_EQ(page.GetGrid()->GetCellCStringValue(1, 1),
+                      kalvix::ui::LoadKitString(CGlobalOptionsOperatorModeResults::IDS_NO_ANALYSES));
+            EXPECT_FALSE(page.GetGrid()->IsCellEnabled(1, 1));
+        },
+        true);
+    EXPECT_EQ(analyses[1].m_on, 1);
 }
 
 } // namespace options_sheet_test
