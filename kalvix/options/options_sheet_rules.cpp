@@ -206,3 +206,17 @@ std::int64_t StepInterval(std::int64_t milliseconds, int steps, const SIntervalS
     }
     return std::clamp<std::int64_t>(milliseconds + steps * step, scale.smallest, scale.largest);
 }
+
+int OperatorResetScreenLoggerType(int lastLoggerType)
+{
+    const int t = lastLoggerType;
+    const bool kept = t == 2 || t == 3 || (t >= 7 && t <= 10) || t == 12 || (t >= 14 && t <= 26);
+    return kept ? t : 8;
+}
+
+UINT OperatorResetScreenTemplate(int loggerType)
+{
+    if (loggerType == 2 || loggerType == 3 || loggerType == 14)
+        return 3165;
+    return loggerType == 7 ? 3166 : 3164;
+}

@@ -114,3 +114,8 @@ inline constexpr SIntervalScale kCoarseIntervalScale{false, 5000, 3000, 3000000}
 std::int64_t NormaliseInterval(std::int64_t milliseconds, const SIntervalScale& scale);
 // The interval after d steps of the spin (negative: down).
 std::int64_t StepInterval(std::int64_t milliseconds, int steps, const SIntervalScale& scale);
+
+// --- the operator-mode reset screen: the logger type it is opened for
+// (types it has no screen for become 8) and that type's template.
+int OperatorResetScreenLoggerType(int lastLoggerType);
+UINT OperatorResetScreenTemplate(int loggerType);

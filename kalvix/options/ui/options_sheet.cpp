@@ -4,6 +4,8 @@
 #include "kalvix/graph/ui/tools/timer.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/options_sheet_rules.h"
+#include "kalvix/options/users_manager.h"
+#include "kalvix/setup/ui/process_file_password_dlg.h"
 #include "kalvix/options/ui/alarms_options_page.h"
 #include "kalvix/options/ui/colours_options_page.h"
 #include "kalvix/options/ui/archive_options_page.h"
@@ -11,11 +13,22 @@
 #include "kalvix/options/ui/general_options_page.h"
 #include "kalvix/options/ui/operator_list_page.h"
 #include "kalvix/options/ui/operator_results_page.h"
+#include "kalvix/options/ui/operator_mode_technician_page.h"
 #include "kalvix/options/ui/pending_options_pages.h"
+#include "kalvix/options/ui/technician_mode_page.h"
 #include "kalvix/options/ui/process_file_options_page.h"
 #include "kalvix/options/ui/units_options_page.h"
 
 #include <QPushButton>
+
+namespace options_sheet {
+
+// The prompt kind of the technician's new-password dialog.
+constexpr int kTechnicianPasswordPrompt = 6;
+
+} // namespace options_sheet
+
+using namespace options_sheet;
 
 CGlobalOptionsPropertySheet::CGlobalOptionsPropertySheet(UINT captionId, BOOL realTime, QWidget* parent,
                                                          UINT firstPage, CGlobalOptions* options,
@@ -131,6 +144,29 @@ void CGlobalOptionsPropertySheet::SetPendingTechnicianPassword(const CString& cl
 {
     m_technicianPassword = clear;
     m_technicianPasswordSet = true;
+}
+
+bool CGlobalOptionsPropertySheet::AskTechnicianPassword(QWidget* parent)
+{
+    CUser* technician = m_hooks.users != nullptr ? m_hooks.users->FindUser(CUsersManager::GetTechnicianName()) : nullptr;
+    if (technician == nullptr)
+        return false;
+    const bool hasPassword = m_technicianPasswordSet ? !m_technicianPassword.IsEmpty() : technician->HasPassword();
+    CProcessFileSetNewPasswordDlg dialog(hasPassword ? 1 : 0, kTechnicianPasswordPrompt, parent);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    SetPendingTechnicianPassword(dialog.GetNewPassword());
+    return true;
+}
+
+void CGlobalOptionsPropertySheet::WriteTechnicianPassword()
+{
+    if (!m_technicianPasswordSet || m_hooks.users == nullptr)
+        return;
+    if (CUser* technician = m_hooks.users->FindUser(CUsersManager::GetTechnicianName()))
+        technician->SetPassword(m_technicianPassword);
+    m_technicianPasswordSet = false;
+    m_technicianPassword.Empty();
 }
 
 int CGlobalOptionsPropertySheet::OnAutoCloseTimer(const STimerTick&)

@@ -31,6 +31,7 @@ class CGlobalOptionsOperatorModeResults;
 class CGlobalOptionsOperatorModeTechnician;
 class CGlobalOptionsArchiveDataDlg;
 class CGlobalOptionsDownloadPlus;
+class CResetParameters;
 class CTimer;
 class CUsersManager;
 struct STimerTick;
@@ -51,6 +52,10 @@ struct SOptionsSheetHooks
     std::function<int(std::vector<CAxisCustomUnits>& units, QWidget* parent)> editCustomUnits;
     // The operator and technician accounts (null: none).
     CUsersManager* users = nullptr;
+    // The operator-mode reset screen on the parameters for the logger type,
+    // with its template; IDOK when the parameters were edited.
+    std::function<int(UINT templateId, CResetParameters& parameters, int loggerType, int& dibUsed, QWidget* parent)>
+        runOperatorResetScreen;
 };
 
 class CGlobalOptionsPropertySheet : public CResizingPropertySheet
@@ -95,7 +100,12 @@ public:
     // pages, written once on OK.
     void SetPendingTechnicianPassword(const CString& clear);
     bool HasPendingTechnicianPassword() const { return m_technicianPasswordSet; }
-    const CString& GetPendingTechnicianPassword() const { return m_technicianPassword; }
+    // Asks for a new technician password (when there is a technician
+    // account) and keeps it pending; false when nothing was given.
+    bool AskTechnicianPassword(QWidget* parent);
+    // Gives the technician account the pending password, once; both pages
+    // call it on OK.
+    void WriteTechnicianPassword();
 
     // The real-time mode's timer tick: ends the sheet with IDCANCEL.
     int OnAutoCloseTimer(const STimerTick& tick);

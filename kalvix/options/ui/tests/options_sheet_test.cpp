@@ -21,7 +21,10 @@
 #include "kalvix/options/ui/options_sheet.h"
 #include "kalvix/options/ui/operator_list_page.h"
 #include "kalvix/options/ui/operator_results_page.h"
+#include "kalvix/options/ui/operator_mode_technician_page.h"
 #include "kalvix/options/ui/pending_options_pages.h"
+#include "kalvix/options/ui/technician_mode_page.h"
+#include "kalvix/logger/reset_parameters.h"
 #include "kalvix/workflows/operator_mode_options.h"
 #include "kalvix/options/ui/process_file_options_page.h"
 #include "kalvix/options/ui/units_options_page.h"
@@ -110,6 +113,12 @@ protected:
         hooks.isCommandShown = [this](UINT command) { return hiddenCommands.count(command) == 0; };
         hooks.isAnalysisShown = [this](int, int, UINT type) { return hiddenAnalyses.count(type) == 0; };
         hooks.users = &users;
+        hooks.runOperatorResetScreen = [this](UINT templateId, CResetParameters&, int loggerType, int& dibUsed,
+                                              QWidget*) {
+            resetScreens.push_back({templateId, loggerType});
+            dibUsed = 7;
+            return IDOK;
+        };
         hooks.setFeatureShown = [this](int feature, bool shown) {
             featureChanges[feature] = shown;
             if (shown)
@@ -213,6 +222,7 @@ protected:
     std::function<int(std::vector<CAxisCustomUnits>&)> customUnitsAnswer;
     DialogAnswer answer;
     std::vector<UINT> messages;
+    std::vector<std::pair<UINT, int>> resetScreens;
     std::vector<UINT> templates;
     int pageCount = 0;
     bool applyHidden = false;
@@ -825,6 +835,126 @@ TEST_F(OptionsSheetTest, OperatorResultsKeepOneAnalysisChosen)
         },
         true);
     EXPECT_EQ(analyses[1].m_on, 1);
+}
+
+// --- technician ---------------------------------------------------------------------------
+
+TEST_F(OptionsSheetTest, TechnicianPasswordChangedOnOnePageSurvivesTheOther)
+{
+    const CString technician = CUsersManager::GetTechnicianName();
+    ASSERT_EQ(users.AddUser(technician, "old", CUser::kTechnician), 1);
+    Run(
+        [&](CGlobalOptionsPropertySheet& sheet) {
+            Show<CGlobalOptionsTechnicianMode>(sheet);
+            auto& mode = Show<CGlobalOptionsOperatorModeTechnician>(sheet);
+            mode.GetDlgItemAs<QCheckBox>(CGlobalOptionsOperatorModeTechnician::IDC_ENABLE)->setChecked(true);
+            answer = PasswordAnswer("new");
+            EXPECT_TRUE(sheet.AskTechnicianPassword(&mode));
+            Show<CGlobalOptionsTechnicianMode>(sheet);
+        },
+        true);
+    EXPECT_EQ(users.CheckPassword(technician, "new"), 1);
+
+    // Nothing given: the stored password stays as it was.
+    const CString stored = users.FindUser(technician)->GetStoredPassword();
+    Run(
+        [&](CGlobalOptionsPropertySheet& sheet) {
+            Show<CGlobalOptionsTechnicianMode>(sheet);
+            Show<CGlobalOptionsOperatorModeTechnician>(sheet);
+        },
+        true);
+    EXPECT_EQ(users.FindUser(technician)->GetStoredPassword(), stored);
+}
+
+TEST_F(OptionsSheetTest, TechnicianIntervalFollowsTheFineScale)
+{
+    COperatorWizardSettings* settings = options->GetOperatorWizardSettings();
+    settings->SetSampleInterval(1499);
+    settings->SetDisablePrinting(1);
+    settings->SetAlwaysPrint(1);
+    std::int64_t initial = 0, typed = 0, spun = 0;
+    Run(
+        [&](CGlobalOptionsPropertySheet& sheet) {
+            using P = CGlobalOptionsTechnicianMode;
+            auto& page = Show<P>(sheet);
+            initial = page.GetInterval();
+            kalvix::ui::SetControlText(page.GetDlgItem(P::IDC_INTERVAL),
+                                       CString(formatter.FormatDurationEx(P::kIntervalTimeStyle, 75, 3).c_str()));
+            page.OnIntervalEdited();
+            typed = page.GetInterval();
+            page.OnSpin(-1);
+            spun = page.GetInterval();
+            auto* disable = page.GetDlgItemAs<QCheckBox>(P::IDC_DISABLE_PRINTING);
+            disable->click();
+            EXPECT_FALSE(page.GetDlgItemAs<QCheckBox>(P::IDC_ALWAYS_PRINT)->isChecked());
+            EXPECT_FALSE(page.GetDlgItem(P::IDC_ALWAYS_PRINT)->isEnabled());
+        },
+        true);
+    EXPECT_EQ(initial, 1000);
+    EXPECT_EQ(typed, 100);
+    EXPECT_EQ(spun, 50);
+    EXPECT_EQ(settings->GetSampleInterval(), 50);
+    EXPECT_EQ(settings->GetDisablePrinting(), 0);
+    EXPECT_EQ(settings->GetAlwaysPrint(), 0);
+}
+
+TEST_F(OptionsSheetTest, TechnicianSpcBoxDoesNotUndoTheGeneralPage)
+{
+    options->SetExtrapolateSPCResults(0);
+    Run(
+        [&](CGlobalOptionsPropertySheet& sheet) {
+            Show<CGlobalOptionsTechnicianMode>(sheet);
+            auto& general = Show<CGlobalOptionsGeneralDlg>(sheet);
+            SetRow(general, 10, true);
+        },
+        true);
+    EXPECT_EQ(options->GetExtrapolateSPCResults(), 1);
+}
+
+TEST_F(OptionsSheetTest, OperatorModeResetScreenFixedProcessFileAndSwitchedOffMode)
+{
+    using P = CGlobalOptionsOperatorModeTechnician;
+    COperatorModeWizardOptions* settings = options->GetOperatorModeWizardOptions();
+    settings->m_enableOperatorMode = 1;
+    settings->m_promptResetParameters = 0;
+    for (int type : {11, 13, 7}) {
+        options->SetLastLoggerType(type);
+        Run([&](CGlobalOptionsPropertySheet& sheet) { Show<P>(sheet).OnSetUpResetParameters(); }, true);
+    }
+    const std::vector<std::pair<UINT, int>> expected = {{3164, 8}, {3164, 8}, {3166, 7}};
+    EXPECT_EQ(resetScreens, expected);
+    EXPECT_EQ(settings->m_dibUsed, 7);
+
+    // The fixed process file needs a file.
+    settings->m_processFileName.clear();
+    Run(
+        [&](CGlobalOptionsPropertySheet& sheet) {
+            auto& page = Show<P>(sheet);
+            page.GetDlgItemAs<QRadioButton>(P::IDC_FIXED_PROCESS)->click();
+            EXPECT_TRUE(page.GetDlgItem(P::IDC_CHOOSE_PROCESS)->isEnabled());
+        },
+        true);
+    EXPECT_TRUE(okRefused);
+    EXPECT_EQ(messages.back(), 2622u);
+
+    // Switched off: everything else disabled, all values still written.
+    Run(
+        [&](CGlobalOptionsPropertySheet& sheet) {
+            auto& page = Show<P>(sheet);
+            page.GetDlgItemAs<QCheckBox>(P::IDC_ENABLE)->click();
+            for (int id : {P::IDC_PASSWORD_PROTECT, P::IDC_ASK_RESET, P::IDC_RESULTS_PREFIX, P::IDC_PRINT_TO_PDF,
+                           P::IDC_ASK_PROCESS})
+                EXPECT_FALSE(page.GetDlgItem(id)->isEnabled()) << id;
+            page.GetDlgItemAs<QCheckBox>(P::IDC_PRINT_TO_PDF)->setChecked(true);
+            page.GetDlgItemAs<QRadioButton>(P::IDC_FIXED_RESULTS)->setChecked(true);
+            kalvix::ui::SetControlText(page.GetDlgItem(P::IDC_RESULTS_PREFIX), "Line7");
+        },
+        true);
+    EXPECT_FALSE(okRefused);
+    EXPECT_EQ(settings->m_enableOperatorMode, 0);
+    EXPECT_EQ(settings->m_printToPdf, 1);
+    EXPECT_EQ(settings->m_promptResultsFile, 0);
+    EXPECT_EQ(settings->m_resultsPrefix, "Line7");
 }
 
 } // namespace options_sheet_test
