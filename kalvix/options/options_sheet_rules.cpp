@@ -3,6 +3,7 @@
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/users_manager.h"
+#include "kalvix/storage/path_functions.h"
 
 #include <algorithm>
 
@@ -219,4 +220,12 @@ UINT OperatorResetScreenTemplate(int loggerType)
     if (loggerType == 2 || loggerType == 3 || loggerType == 14)
         return 3165;
     return loggerType == 7 ? 3166 : 3164;
+}
+
+CString DownloadPlusPrefixFromPath(const CString& path)
+{
+    CString name = RemoveFileExtension(GetFileNameFromPath(path.GetString()).GetString());
+    if (name.GetLength() > kDownloadPlusPrefixLength)
+        name = name.Left(kDownloadPlusPrefixLength);
+    return name;
 }

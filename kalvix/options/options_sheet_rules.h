@@ -119,3 +119,9 @@ std::int64_t StepInterval(std::int64_t milliseconds, int steps, const SIntervalS
 // (types it has no screen for become 8) and that type's template.
 int OperatorResetScreenLoggerType(int lastLoggerType);
 UINT OperatorResetScreenTemplate(int loggerType);
+
+// --- download-plus
+inline constexpr int kDownloadPlusPrefixLength = 40;
+// The prefix a chosen process file proposes: its name without folder and
+// extension, at most 40 characters.
+CString DownloadPlusPrefixFromPath(const CString& path);

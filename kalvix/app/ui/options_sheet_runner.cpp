@@ -1,6 +1,7 @@
 #include "kalvix/app/ui/options_sheet_runner.h"
 
 #include "kalvix/app/command_requests.h"
+#include "kalvix/app/command_runners.h"
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/app/ui/units/custom_units_dlg.h"
@@ -34,6 +35,16 @@ int RunOptionsSheetRequest(SOptionsSheetRequest& request, QWidget* mainWindow)
     SOptionsSheetHooks hooks = MakeOptionsSheetHooks(app != nullptr ? app->GetCustomizeableFeatures() : nullptr,
                                                      app != nullptr ? app->GetUnitsFormatter() : nullptr);
     hooks.users = app != nullptr ? app->GetUsersManager() : nullptr;
+    hooks.runDownloadPlusWizard = [](int& selection, CString& processFile, CString& prefix, QWidget*) {
+        SDownloadPlusWizardRequest wizard{selection, prefix, processFile};
+        const int result = CCommandRunners::Run(wizard).value_or(IDCANCEL);
+        if (result == IDOK) {
+            selection = wizard.processFileSelection;
+            processFile = wizard.processFile;
+            prefix = wizard.prefix;
+        }
+        return result;
+    };
     CGlobalOptionsPropertySheet sheet(IDS_OPTIONS_SHEET_CAPTION, request.realTime ? TRUE : FALSE, mainWindow, 0,
                                       request.options, std::move(hooks));
     return static_cast<int>(sheet.DoModal());

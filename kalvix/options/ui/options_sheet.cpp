@@ -10,6 +10,7 @@
 #include "kalvix/options/ui/colours_options_page.h"
 #include "kalvix/options/ui/archive_options_page.h"
 #include "kalvix/options/ui/directories_options_page.h"
+#include "kalvix/options/ui/download_plus_page.h"
 #include "kalvix/options/ui/general_options_page.h"
 #include "kalvix/options/ui/operator_list_page.h"
 #include "kalvix/options/ui/operator_results_page.h"

@@ -56,6 +56,9 @@ struct SOptionsSheetHooks
     // with its template; IDOK when the parameters were edited.
     std::function<int(UINT templateId, CResetParameters& parameters, int loggerType, int& dibUsed, QWidget* parent)>
         runOperatorResetScreen;
+    // The download-plus wizard on the selection, process file and prefix;
+    // IDOK when it changed them.
+    std::function<int(int& selection, CString& processFile, CString& prefix, QWidget* parent)> runDownloadPlusWizard;
 };
 
 class CGlobalOptionsPropertySheet : public CResizingPropertySheet

@@ -1,6 +1,5 @@
-// Pages of the options sheet that show their tab and follow the options
-// lock but edit nothing yet: the download-plus settings and the logger
-// register.
+// The logger page of the options sheet shows its tab and follows the
+// options lock but edits nothing yet.
 #pragma once
 
 #include "kalvix/options/ui/options_page.h"
@@ -10,11 +9,4 @@ class CGlobalOptionsLoggerDlg : public COptionsPage
 public:
     enum { IDD = 805 };
     CGlobalOptionsLoggerDlg() : COptionsPage(IDD, 39107) {}
-};
-
-class CGlobalOptionsDownloadPlus : public COptionsPage
-{
-public:
-    enum { IDD = 3030 };
-    CGlobalOptionsDownloadPlus() : COptionsPage(IDD, 39113) {}
 };

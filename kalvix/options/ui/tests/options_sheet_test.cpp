@@ -17,6 +17,10 @@
 #include "kalvix/options/ui/archive_options_page.h"
 #include "kalvix/options/ui/colours_options_page.h"
 #include "kalvix/options/ui/directories_options_page.h"
+#include "kalvix/options/ui/download_plus_page.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/process/process_file.h"
+#include "platform/ui/file_dialog.h"
 #include "kalvix/options/ui/general_options_page.h"
 #include "kalvix/options/ui/options_sheet.h"
 #include "kalvix/options/ui/operator_list_page.h"
@@ -955,6 +959,85 @@ TEST_F(OptionsSheetTest, OperatorModeResetScreenFixedProcessFileAndSwitchedOffMo
     EXPECT_EQ(settings->m_printToPdf, 1);
     EXPECT_EQ(settings->m_promptResultsFile, 0);
     EXPECT_EQ(settings->m_resultsPrefix, "Line7");
+}
+
+// --- download-plus --------------------------------------------------------------------------
+
+TEST_F(OptionsSheetTest, DownloadPlusProcessFileAndPrefix)
+{
+    using P = CGlobalOptionsDownloadPlus;
+    const QString longName = QStringLiteral("A process file with a name that runs past forty letters.pro");
+    CString path(dir.filePath(longName).toStdString().c_str());
+    CProcessFile process;
+    ASSERT_EQ(SaveProcessFile(&process, path), 1);
+    kalvix::ui::CScopedFileChooserHandler chooser(
+        [&](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+            paths = {path};
+            return true;
+        });
+    options->SetProcessFileSelection(1);
+    Run(
+        [&](CGlobalOptionsPropertySheet& sheet) {
+            auto& page = Show<P>(sheet);
+            page.OnChooseProcessFile();
+            EXPECT_EQ(page.GetProcessFile(), path);
+        },
+        true);
+    EXPECT_FALSE(okRefused);
+    EXPECT_EQ(options->GetDownloadPlusPrefix(), CString("A process file with a name that runs pas"));
+    EXPECT_EQ(options->GetDownloadPlusProcessFile(), path);
+
+    // A prefix that is no file title: refused unless the file is chosen at
+    // each download, and then neither checked nor stored.
+    struct Case
+    {
+        int button;
+        bool refused;
+    };
+    for (Case c : {Case{P::IDC_CONFIGURED_FILE, true}, Case{P::IDC_NO_FILE, true}, Case{P::IDC_CHOOSE_EACH_TIME, false}}) {
+        messages.clear();
+        Run(
+            [&](CGlobalOptionsPropertySheet& sheet) {
+                auto& page = Show<P>(sheet);
+                page.GetDlgItemAs<QRadioButton>(c.button)->setChecked(true);
+                page.OnSelectionClicked(c.button);
+                kalvix::ui::SetControlText(page.GetDlgItem(P::IDC_PREFIX), "bad.name");
+            },
+            true);
+        EXPECT_EQ(okRefused, c.refused) << c.button;
+        EXPECT_EQ(messages == std::vector<UINT>{146}, c.refused) << c.button;
+    }
+    EXPECT_EQ(options->GetProcessFileSelection(), 0);
+    EXPECT_EQ(options->GetDownloadPlusPrefix(), CString("A process file with a name that runs pas"));
+
+    // Choosing at each download empties the prefix field.
+    Run(
+        [&](CGlobalOptionsPropertySheet& sheet) {
+            auto& page = Show<P>(sheet);
+            page.GetDlgItemAs<QRadioButton>(P::IDC_NO_FILE)->click();
+            kalvix::ui::SetControlText(page.GetDlgItem(P::IDC_PREFIX), "Line");
+            page.GetDlgItemAs<QRadioButton>(P::IDC_CHOOSE_EACH_TIME)->click();
+            EXPECT_EQ(kalvix::ui::GetControlText(page.GetDlgItem(P::IDC_PREFIX)), "");
+            EXPECT_FALSE(page.GetDlgItem(P::IDC_PREFIX)->isEnabled());
+            page.GetDlgItemAs<QRadioButton>(P::IDC_NO_FILE)->click();
+            EXPECT_EQ(kalvix::ui::GetControlText(page.GetDlgItem(P::IDC_PREFIX)), "");
+        },
+        false);
+
+    // The configured file deleted: only the configured-file choice fails.
+    QFile::remove(dir.filePath(longName));
+    for (Case c : {Case{P::IDC_CONFIGURED_FILE, true}, Case{P::IDC_NO_FILE, false}}) {
+        messages.clear();
+        Run(
+            [&](CGlobalOptionsPropertySheet& sheet) {
+                auto& page = Show<P>(sheet);
+                page.GetDlgItemAs<QRadioButton>(c.button)->click();
+                kalvix::ui::SetControlText(page.GetDlgItem(P::IDC_PREFIX), "Line");
+            },
+            true);
+        EXPECT_EQ(okRefused, c.refused) << c.button;
+        EXPECT_EQ(messages == std::vector<UINT>{2622}, c.refused) << c.button;
+    }
 }
 
 } // namespace options_sheet_test
