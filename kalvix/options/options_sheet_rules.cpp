@@ -229,3 +229,55 @@ CString DownloadPlusPrefixFromPath(const CString& path)
         name = name.Left(kDownloadPlusPrefixLength);
     return name;
 }
+
+SLoggerSettingsValues ReadLoggerSettings(const CGlobalOptions& options)
+{
+    SLoggerSettingsValues v;
+    v.maxLoggerTemp = options.GetMaxLoggerTemp();
+    v.warnAtMax = options.GetMaxLoggerTempDisplayWarning();
+    v.noResetAtMax = options.GetMaxLoggerTempDisableLoggerReset();
+    v.downloadInternalTemperature = options.GetDownloadInternalTemperature();
+    v.logPreTriggerData = options.GetLogPreTriggerData();
+    v.useDefaultSampleInterval = options.GetUseDefaultSampleInterval();
+    v.defaultSampleInterval = options.GetDefaultSampleInterval();
+    v.rejection60Hz = options.GetVek21NoiseRejection60Hz();
+    v.eventMarkerOnStart = options.GetAddEventMarkerWhenStartButtonIsPressed();
+    v.buttonsDisabledDuringRun = options.GetDisableStartAndStopButtonsDuringRun();
+    v.slowerSampling = options.GetLogSlowerSamplingaRate();
+    v.openCircuitDetectionOff = options.GetDisableOpenCircuitDetection();
+    return v;
+}
+
+void WriteLoggerSettings(CGlobalOptions& options, const SLoggerSettingsValues& v)
+{
+    options.SetMaxLoggerTemp(v.maxLoggerTemp);
+    options.SetMaxLoggerTempDisplayWarning(v.warnAtMax);
+    options.SetMaxLoggerTempDisableLoggerReset(v.noResetAtMax);
+    options.SetDownloadInternalTemperature(v.downloadInternalTemperature);
+    options.SetLogPreTriggerData(v.logPreTriggerData);
+    options.SetUseDefaultSampleInterval(v.useDefaultSampleInterval);
+    options.SetDefaultSampleInterval(v.defaultSampleInterval);
+    options.SetVek21NoiseRejection60Hz(v.rejection60Hz);
+    options.SetAddEventMarkerWhenStartButtonIsPressed(v.eventMarkerOnStart);
+    options.SetDisableStartAndStopButtonsDuringRun(v.buttonsDisabledDuringRun);
+    options.SetLogSlowerSamplingaRate(v.slowerSampling);
+    options.SetDisableOpenCircuitDetection(v.openCircuitDetectionOff);
+    if (v.rejectionChanged && options.GetLastLoggersNoiseRejectionType() == 2)
+        options.SetLastLoggersNoiseRejectionType(v.rejection60Hz ? 1 : 0);
+}
+
+int FindEmptyLoggerName(const std::vector<std::string>& names)
+{
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i].empty())
+            return static_cast<int>(i);
+    return -1;
+}
+
+int FindRepeatedLoggerName(const std::vector<std::string>& names)
+{
+    for (size_t i = 1; i < names.size(); ++i)
+        if (std::find(names.begin(), names.begin() + static_cast<long>(i), names[i]) != names.begin() + static_cast<long>(i))
+            return static_cast<int>(i);
+    return -1;
+}

@@ -125,3 +125,31 @@ inline constexpr int kDownloadPlusPrefixLength = 40;
 // The prefix a chosen process file proposes: its name without folder and
 // extension, at most 40 characters.
 CString DownloadPlusPrefixFromPath(const CString& path);
+
+// --- the logger page's logger settings, as the logger settings dialog
+// edits them
+struct SLoggerSettingsValues
+{
+    double maxLoggerTemp = 0;
+    int warnAtMax = 0;
+    int noResetAtMax = 0;
+    int downloadInternalTemperature = 0;
+    int logPreTriggerData = 0;
+    int useDefaultSampleInterval = 0;
+    std::int64_t defaultSampleInterval = 0;
+    int rejection60Hz = 0;
+    int eventMarkerOnStart = 0;
+    int buttonsDisabledDuringRun = 0;
+    int slowerSampling = 0;
+    int openCircuitDetectionOff = 0;
+    // Set by the dialog when the user clicked one of its rejection choices.
+    bool rejectionChanged = false;
+};
+SLoggerSettingsValues ReadLoggerSettings(const CGlobalOptions& options);
+// Writes the values; after a change of the rejection a remembered "not
+// known" (2) rejection type becomes the new choice, other types stay.
+void WriteLoggerSettings(CGlobalOptions& options, const SLoggerSettingsValues& values);
+// The first empty identifier (from 0), or -1; the first identifier that
+// repeats an earlier one exactly (letters in the same case), or -1.
+int FindEmptyLoggerName(const std::vector<std::string>& names);
+int FindRepeatedLoggerName(const std::vector<std::string>& names);

@@ -165,3 +165,37 @@ TEST(IntervalScale, TheSpinWalksTheScale)
 }
 
 } // namespace options_sheet_rules_test
+
+namespace options_sheet_rules_test {
+
+TEST(LoggerSettings, ARejectionChangeSettlesAnUnknownRejectionType)
+{
+    struct Case
+    {
+        int stored;
+        bool changed;
+        int rejection;
+        int after;
+    };
+    for (Case c : {Case{2, true, 1, 1}, Case{2, true, 0, 0}, Case{2, false, 1, 2}, Case{0, true, 1, 0},
+                   Case{1, true, 0, 1}, Case{5, true, 1, 5}}) {
+        CGlobalOptions options(kFamilyReflow);
+        options.SetLastLoggersNoiseRejectionType(c.stored);
+        SLoggerSettingsValues values = ReadLoggerSettings(options);
+        values.rejection60Hz = c.rejection;
+        values.rejectionChanged = c.changed;
+        WriteLoggerSettings(options, values);
+        EXPECT_EQ(options.GetLastLoggersNoiseRejectionType(), c.after) << c.stored << c.changed << c.rejection;
+        EXPECT_EQ(options.GetVek21NoiseRejection60Hz(), c.rejection);
+    }
+}
+
+TEST(LoggerRegister, IdentifiersMustBeGivenAndDifferExactly)
+{
+    EXPECT_EQ(FindRepeatedLoggerName({"A1", "a1", "B"}), -1);
+    EXPECT_EQ(FindRepeatedLoggerName({"A1", "B", "A1"}), 2);
+    EXPECT_EQ(FindEmptyLoggerName({"A1", "", "B"}), 1);
+    EXPECT_EQ(FindEmptyLoggerName({"A1"}), -1);
+}
+
+} // namespace options_sheet_rules_test

@@ -15,7 +15,7 @@
 CGlobalOptionsArchiveDataDlg::CGlobalOptionsArchiveDataDlg() : COptionsPage(IDD, 39112)
 {
     auto* layout = new QGridLayout(this);
-    auto* save = new QCheckBox(kalvix::ui::ToQString(kalvix::ui::LoadKitString(39167)));
+    auto* save = new QCheckBox(kalvix::ui::ToQString(kalvix::ui::LoadKitString(39137)));
     layout->addWidget(AddControl(save, IDC_SAVE_PERIODICALLY), 0, 0, 1, 3);
     layout->addWidget(new QLabel(kalvix::ui::ToQString(kalvix::ui::LoadKitString(39168))), 1, 0);
     layout->addWidget(AddControl(new QLineEdit, IDC_INTERVAL), 1, 1);

@@ -195,7 +195,7 @@ CGlobalOptionsProcessDirectoriesDlg::CGlobalOptionsProcessDirectoriesDlg()
     : CFolderOptionsPage(IDD, 39102,
                          {{IDC_OVEN_DIR, IDC_OVEN_BROWSE,
                            static_cast<UINT>(GetIndustryResourceId(IDS_OVEN_FOLDER_TITLE, kIndustryResourceText)),
-                           IDC_FIX_OVEN, IDC_SUB_OVEN, IDC_OVEN_LABEL, 39170},
+                           IDC_FIX_OVEN, IDC_SUB_OVEN, IDC_OVEN_LABEL, 2386},
                           {IDC_PRODUCT_DIR, IDC_PRODUCT_BROWSE, 642, IDC_FIX_PRODUCT, IDC_SUB_PRODUCT, 0, 39171},
                           {IDC_RECIPE_DIR, IDC_RECIPE_BROWSE, 640, IDC_FIX_RECIPE, IDC_SUB_RECIPE, 0, 39172}})
 {

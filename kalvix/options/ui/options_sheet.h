@@ -34,6 +34,7 @@ class CGlobalOptionsDownloadPlus;
 class CResetParameters;
 class CTimer;
 class CUsersManager;
+struct SLoggerSettingsValues;
 struct STimerTick;
 
 inline constexpr UINT IDS_OPTIONS_SHEET_CAPTION = 341;
@@ -59,6 +60,9 @@ struct SOptionsSheetHooks
     // The download-plus wizard on the selection, process file and prefix;
     // IDOK when it changed them.
     std::function<int(int& selection, CString& processFile, CString& prefix, QWidget* parent)> runDownloadPlusWizard;
+    // The logger settings dialog on the values; IDOK when they were edited
+    // (and rejectionChanged set when a rejection choice was clicked).
+    std::function<int(SLoggerSettingsValues& values, QWidget* parent)> editLoggerSettings;
 };
 
 class CGlobalOptionsPropertySheet : public CResizingPropertySheet

@@ -26,7 +26,9 @@
 #include "kalvix/options/ui/operator_list_page.h"
 #include "kalvix/options/ui/operator_results_page.h"
 #include "kalvix/options/ui/operator_mode_technician_page.h"
-#include "kalvix/options/ui/pending_options_pages.h"
+#include "kalvix/options/ui/logger_options_page.h"
+#include "grid/date_time_edit_control.h"
+#include "platform/afx/datetime.h"
 #include "kalvix/options/ui/technician_mode_page.h"
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/workflows/operator_mode_options.h"
@@ -117,6 +119,9 @@ protected:
         hooks.isCommandShown = [this](UINT command) { return hiddenCommands.count(command) == 0; };
         hooks.isAnalysisShown = [this](int, int, UINT type) { return hiddenAnalyses.count(type) == 0; };
         hooks.users = &users;
+        hooks.editLoggerSettings = [this](SLoggerSettingsValues& values, QWidget*) {
+            return loggerSettingsAnswer ? loggerSettingsAnswer(values) : IDCANCEL;
+        };
         hooks.runOperatorResetScreen = [this](UINT templateId, CResetParameters&, int loggerType, int& dibUsed,
                                               QWidget*) {
             resetScreens.push_back({templateId, loggerType});
@@ -225,6 +230,7 @@ protected:
     std::map<int, bool> featureChanges;
     std::function<int(std::vector<CAxisCustomUnits>&)> customUnitsAnswer;
     DialogAnswer answer;
+    std::function<int(SLoggerSettingsValues&)> loggerSettingsAnswer;
     std::vector<UINT> messages;
     std::vector<std::pair<UINT, int>> resetScreens;
     std::vector<UINT> templates;
@@ -1038,6 +1044,108 @@ TEST_F(OptionsSheetTest, DownloadPlusProcessFileAndPrefix)
         EXPECT_EQ(okRefused, c.refused) << c.button;
         EXPECT_EQ(messages == std::vector<UINT>{2622}, c.refused) << c.button;
     }
+}
+
+// --- logger ----------------------------------------------------------------------------------
+
+TEST_F(OptionsSheetTest, LoggerRegisterRowsAndTheirChecks)
+{
+    using P = CGlobalOptionsLoggerDlg;
+    options->GetLoggerInformation().RemoveAll();
+    Run(
+        [&](CGlobalOptionsPropertySheet& sheet) {
+            auto& page = Show<P>(sheet);
+            CGXGrid* grid = page.GetGrid();
+            EXPECT_EQ(grid->GetCellCStringValue(1, 0), kalvix::ui::LoadKitString(P::IDS_EMPTY_REGISTER));
+            EXPECT_FALSE(page.GetDlgItem(P::IDC_DELETE)->isEnabled());
+            page.OnAdd();
+            EXPECT_TRUE(grid->IsDateTimeEdit(1, 3));
+            EXPECT_TRUE(page.GetDlgItem(P::IDC_DELETE)->isEnabled());
+            grid->SetCurrentCell(1, 1);
+            page.OnDelete();
+            EXPECT_EQ(page.GetRegister().GetCount(), 0);
+            EXPECT_EQ(grid->GetCellCStringValue(1, 0), kalvix::ui::LoadKitString(P::IDS_EMPTY_REGISTER));
+            EXPECT_FALSE(page.GetDlgItem(P::IDC_DELETE)->isEnabled());
+            page.OnAdd();
+            page.OnAdd();
+            grid->SetValueRange(CGXRange(1, 1), "VT-1");
+            grid->SetValueRange(CGXRange(2, 1), "VT-1");
+        },
+        true);
+    EXPECT_TRUE(okRefused);
+    EXPECT_EQ(messages, std::vector<UINT>{1464});
+    EXPECT_EQ(options->GetLoggerInformation().GetCount(), 0);
+
+    Run(
+        [&](CGlobalOptionsPropertySheet& sheet) {
+            auto& page = Show<P>(sheet);
+            page.OnAdd();
+            page.OnAdd();
+            page.GetGrid()->SetValueRange(CGXRange(1, 1), "VT-1");
+            page.GetGrid()->SetValueRange(CGXRange(2, 1), "vt-1");
+            const CGXDate expiry(31, 12, 2027);
+            page.GetGrid()->SetCellValue(2, 3, &expiry);
+        },
+        true);
+    EXPECT_FALSE(okRefused);
+    CLoggerInformationArray& stored = options->GetLoggerInformation();
+    ASSERT_EQ(stored.GetCount(), 2);
+    EXPECT_EQ(stored.GetAt(1)->GetLoggerName(), "vt-1");
+    EXPECT_EQ(COleDateTime(stored.GetAt(1)->GetExpiryDate()).GetYear(), 2027);
+    EXPECT_FALSE(stored.GetAt(0)->HasExpiryDate());
+}
+
+TEST_F(OptionsSheetTest, LoggerExpiryDaysOnlyWithTheWarning)
+{
+    using P = CGlobalOptionsLoggerDlg;
+    options->GetLoggerInformation().SetDaysBeforeExpiryWarning(30);
+    struct Case
+    {
+        bool warning;
+        const char* days;
+        bool refused;
+        int stored;
+    };
+    for (Case c : {Case{true, "250", true, 30}, Case{true, "45", false, 45}, Case{false, "500", false, 45}}) {
+        messages.clear();
+        Run(
+            [&](CGlobalOptionsPropertySheet& sheet) {
+                auto& page = Show<P>(sheet);
+                page.GetDlgItemAs<QCheckBox>(P::IDC_SHOW_EXPIRY)->setChecked(!c.warning);
+                page.GetDlgItemAs<QCheckBox>(P::IDC_SHOW_EXPIRY)->click();
+                EXPECT_EQ(page.GetDlgItem(P::IDC_DAYS)->isEnabled(), c.warning);
+                kalvix::ui::SetControlText(page.GetDlgItem(P::IDC_DAYS), c.days);
+            },
+            true);
+        EXPECT_EQ(okRefused, c.refused) << c.days;
+        EXPECT_EQ(options->GetLoggerInformation().GetDaysBeforeExpiryWarning(), c.stored) << c.days;
+        if (!c.refused)
+            EXPECT_EQ(options->GetLoggerInformation().GetShowExpiryWarning(), c.warning ? 1 : 0);
+    }
+}
+
+TEST_F(OptionsSheetTest, LoggerSettingsDialogAndTheRememberedRejection)
+{
+    options->SetLastLoggersNoiseRejectionType(2);
+    options->SetVek21NoiseRejection60Hz(0);
+    loggerSettingsAnswer = [](SLoggerSettingsValues& values) {
+        values.rejection60Hz = 1;
+        values.rejectionChanged = true;
+        values.maxLoggerTemp = 60;
+        return IDOK;
+    };
+    Run([&](CGlobalOptionsPropertySheet& sheet) { Show<CGlobalOptionsLoggerDlg>(sheet).OnLoggerSettings(); }, true);
+    EXPECT_EQ(options->GetLastLoggersNoiseRejectionType(), 1);
+    EXPECT_EQ(options->GetVek21NoiseRejection60Hz(), 1);
+    EXPECT_DOUBLE_EQ(options->GetMaxLoggerTemp(), 60);
+
+    // A cancelled dialog changes nothing.
+    loggerSettingsAnswer = [](SLoggerSettingsValues& values) {
+        values.maxLoggerTemp = 99;
+        return IDCANCEL;
+    };
+    Run([&](CGlobalOptionsPropertySheet& sheet) { Show<CGlobalOptionsLoggerDlg>(sheet).OnLoggerSettings(); }, true);
+    EXPECT_DOUBLE_EQ(options->GetMaxLoggerTemp(), 60);
 }
 
 } // namespace options_sheet_test
