@@ -123,19 +123,8 @@ void CGlobalOptionsDownloadPlus::OnChooseProcessFile()
     CGlobalOptions* options = GetGlobalOptions();
     if (options == nullptr)
         return;
-    CString path = options->GetProcessDir();
-    SFilePromptRequest request;
-    request.filterId = 485;
-    request.defaultExtensionId = 33407;
-    request.path = &path;
-    request.className = "CProcessFile";
-    request.rootPath = "ProcessFile";
-    request.fixedFolder = options->GetFixProcessDir();
-    request.searchSubFolders = options->GetSearchSubProcessDir();
-    request.kindNameId = 368;
-    request.parent = this;
-    request.options = options;
-    if (!PromptFileName(request) || !LoadsAsProcessFile(path, 1))
+    CString path;
+    if (!PromptProcessFileName(path, options, this) || !LoadsAsProcessFile(path, 1))
         return;
     m_processFile = path;
     m_prefix = DownloadPlusPrefixFromPath(path);

@@ -42,10 +42,6 @@ constexpr int kFollowEnable[] = {P::IDC_ASK_RESET,    P::IDC_FIXED_RESET,     P:
                                  P::IDC_PRINT_TO_PDF};
 constexpr int kFollowProcessFeature[] = {P::IDC_ASK_PROCESS, P::IDC_FIXED_PROCESS, P::IDC_PROCESS_PATH,
                                          P::IDC_CHOOSE_PROCESS, P::IDC_THIRD_PROCESS};
-// The strings of the reset screen's file prompt.
-constexpr UINT IDS_PROCESS_FILTER = 485;
-constexpr UINT IDS_PROCESS_EXTENSION = 33407;
-constexpr UINT IDS_PROCESS_KIND = 368;
 
 } // namespace operator_mode_technician_page
 
@@ -207,20 +203,8 @@ void CGlobalOptionsOperatorModeTechnician::OnChooseProcessFile()
     CGlobalOptions* options = GetGlobalOptions();
     if (options == nullptr)
         return;
-    CString path = options->GetProcessDir();
-    SFilePromptRequest request;
-    request.filterId = IDS_PROCESS_FILTER;
-    request.defaultExtensionId = IDS_PROCESS_EXTENSION;
-    request.path = &path;
-    request.open = 1;
-    request.className = "CProcessFile";
-    request.rootPath = "ProcessFile";
-    request.fixedFolder = options->GetFixProcessDir();
-    request.searchSubFolders = options->GetSearchSubProcessDir();
-    request.kindNameId = IDS_PROCESS_KIND;
-    request.parent = this;
-    request.options = options;
-    if (!PromptFileName(request))
+    CString path;
+    if (!PromptProcessFileName(path, options, this))
         return;
     CProcessFile loaded;
     if (!LoadProcessFile(&loaded, path, 1, 0))
