@@ -19,6 +19,8 @@
 #include "kalvix/options/ui/technician_mode_page.h"
 #include "kalvix/options/ui/process_file_options_page.h"
 #include "kalvix/options/ui/units_options_page.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/message_box.h"
 
 #include <QPushButton>
 
@@ -92,6 +94,15 @@ CGlobalOptionsPropertySheet::CGlobalOptionsPropertySheet(UINT captionId, BOOL re
     }
     if (QPushButton* apply = GetApplyButton())
         apply->hide();
+    // Help opens the topic of the page in front.
+    for (QPushButton* button : findChildren<QPushButton*>())
+        if (kalvix::ui::GetControlId(button) == IDHELP) {
+            button->show();
+            connect(button, &QPushButton::clicked, this, [this] {
+                if (auto* page = dynamic_cast<COptionsPage*>(GetActivePage()))
+                    page->OnHelp();
+            });
+        }
     m_hasPassword = false;
     m_unlocked = FALSE;
 }

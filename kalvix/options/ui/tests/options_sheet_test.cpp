@@ -36,6 +36,7 @@
 #include "kalvix/options/ui/units_options_page.h"
 #include "kalvix/setup/ui/process_file_password_dlg.h"
 #include "platform/ui/data_exchange.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/kit_text.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
@@ -345,6 +346,24 @@ TEST_F(OptionsSheetTest, CancelPutsTheTemperatureUnitBackAfterOtherPagesShowedIt
     EXPECT_EQ(options->GetTemperatureUnit(), 0);
     EXPECT_EQ(formatter.GetTemperatureUnit(), 0);
     EXPECT_EQ(options->GetInternalTempCheckCount(), 0);
+}
+
+TEST_F(OptionsSheetTest, HelpOpensTheTopicOfThePageInFront)
+{
+    Run(
+        [&](CGlobalOptionsPropertySheet& sheet) {
+            QPushButton* help = nullptr;
+            for (QPushButton* button : sheet.findChildren<QPushButton*>())
+                if (kalvix::ui::GetControlId(button) == IDHELP)
+                    help = button;
+            ASSERT_NE(help, nullptr);
+            EXPECT_FALSE(help->isHidden());
+            help->click();
+            Show<CGlobalOptionsAlarmsDlg>(sheet);
+            help->click();
+        },
+        false);
+    EXPECT_EQ(services.helpTopics, (std::vector<UINT>{577, 524}));
 }
 
 // --- general page ----------------------------------------------------------------------
