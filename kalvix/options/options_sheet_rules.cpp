@@ -1,6 +1,7 @@
 #include "kalvix/options/options_sheet_rules.h"
 
 #include "kalvix/foundation/milliseconds.h"
+#include "kalvix/logger/measurement_correction.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/users_manager.h"
 #include "kalvix/storage/path_functions.h"
@@ -280,4 +281,22 @@ int FindRepeatedLoggerName(const std::vector<std::string>& names)
         if (std::find(names.begin(), names.begin() + static_cast<long>(i), names[i]) != names.begin() + static_cast<long>(i))
             return static_cast<int>(i);
     return -1;
+}
+
+std::unique_ptr<CMeasurementCorrection> MakeNewLoggerCorrection(int probes, bool fahrenheit)
+{
+    // 200 and 0 degrees Fahrenheit as the Celsius values the correction keeps.
+    const double high = fahrenheit ? 93.33334 : 100.0;
+    const double low = fahrenheit ? -17.77774 : 0.0;
+    auto correction = std::make_unique<CMeasurementCorrection>();
+    correction->m_nLoggerCorrection = 1;
+    for (int probe = 1; probe <= probes; ++probe) {
+        CMeasurementCorrectionProbes set;
+        set.AddProbe(static_cast<unsigned>(probe));
+        for (double point : {high, low})
+            set.AddSetPoint(CMeasurementCorrectionSetPoint(point, CMeasurementCorrectionSetPoint::kNotSet,
+                                                           CMeasurementCorrectionSetPoint::kNotSet));
+        correction->AddCorrectionProbes(&set);
+    }
+    return correction;
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class CGlobalOptions;
@@ -153,3 +154,10 @@ void WriteLoggerSettings(CGlobalOptions& options, const SLoggerSettingsValues& v
 // repeats an earlier one exactly (letters in the same case), or -1.
 int FindEmptyLoggerName(const std::vector<std::string>& names);
 int FindRepeatedLoggerName(const std::vector<std::string>& names);
+
+// --- a logger's own measurement correction
+class CMeasurementCorrection;
+// The correction a logger without one starts from: a logger correction
+// with one set per probe 1 .. probes, each with the set points 100 and
+// 0 degrees Celsius (200 and 0 degrees Fahrenheit for Fahrenheit users).
+std::unique_ptr<CMeasurementCorrection> MakeNewLoggerCorrection(int probes, bool fahrenheit);

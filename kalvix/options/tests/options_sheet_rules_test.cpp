@@ -199,3 +199,43 @@ TEST(LoggerRegister, IdentifiersMustBeGivenAndDifferExactly)
 }
 
 } // namespace options_sheet_rules_test
+
+#include "kalvix/logger/measurement_correction.h"
+
+namespace options_sheet_rules_test {
+
+TEST(LoggerCorrection, ANewCorrectionHasASetPerProbeAtHundredAndZero)
+{
+    struct Case
+    {
+        bool fahrenheit;
+        double high;
+        double low;
+    };
+    for (Case c : {Case{false, 100.0, 0.0}, Case{true, 93.33334, -17.77774}}) {
+        const std::unique_ptr<CMeasurementCorrection> correction = MakeNewLoggerCorrection(6, c.fahrenheit);
+        ASSERT_EQ(correction->GetCorrectionProbesCount(), 6);
+        EXPECT_EQ(correction->m_nLoggerCorrection, 1);
+        for (int i = 0; i < 6; ++i) {
+            const CMeasurementCorrectionProbes* set = correction->GetCorrectionProbes(i);
+            ASSERT_EQ(set->GetProbeCount(), 1);
+            EXPECT_EQ(set->GetProbe(0), static_cast<unsigned>(i + 1));
+            ASSERT_EQ(set->GetSetPointCount(), 2);
+            EXPECT_DOUBLE_EQ(set->GetSetPoint(0)->m_dReference, c.high);
+            EXPECT_DOUBLE_EQ(set->GetSetPoint(1)->m_dReference, c.low);
+        }
+    }
+}
+
+TEST(LoggerCorrection, RegisterEntriesCopyTheirCorrection)
+{
+    CLoggerInformation entry;
+    entry.SetCorrection(MakeNewLoggerCorrection(2, false));
+    CLoggerInformation copy = entry;
+    ASSERT_NE(copy.GetCorrection(), nullptr);
+    EXPECT_NE(copy.GetCorrection(), entry.GetCorrection());
+    entry.SetCorrection(nullptr);
+    EXPECT_EQ(copy.GetCorrection()->GetCorrectionProbesCount(), 2);
+}
+
+} // namespace options_sheet_rules_test

@@ -4,6 +4,7 @@
 #include "grid/grid.h"
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
+#include "kalvix/logger/measurement_correction.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/ui/options_sheet.h"
 #include "platform/afx/datetime.h"
@@ -22,12 +23,14 @@
 
 namespace logger_options_page {
 
-constexpr ROWCOL kRegisterColumns = 4;
+constexpr ROWCOL kRegisterColumns = 5;
 constexpr ROWCOL kNameColumn = 1;
 constexpr ROWCOL kTextColumn = 2;
 constexpr ROWCOL kDateColumn = 3;
 constexpr ROWCOL kProbeTypeColumn = 4;
-constexpr UINT kRegisterHeaders[] = {1448, 1450, 1452, 1454};
+constexpr ROWCOL kCorrectionColumn = 5;
+constexpr UINT kRegisterHeaders[] = {1448, 1450, 1452, 1454, 1455};
+constexpr UINT IDS_EDIT_CORRECTION = 1456;
 constexpr UINT IDS_REGISTER_WIDTHS = 1444;
 constexpr WORD kRegisterDateMode = 1;
 
@@ -69,6 +72,10 @@ CGlobalOptionsLoggerDlg::CGlobalOptionsLoggerDlg() : COptionsPage(IDD, 39107)
     connect(GetDlgItemAs<QPushButton>(IDC_DELETE), &QPushButton::clicked, this, [this] { OnDelete(); });
     connect(GetDlgItemAs<QPushButton>(IDC_LOGGER_SETTINGS), &QPushButton::clicked, this, [this] { OnLoggerSettings(); });
     connect(GetDlgItemAs<QCheckBox>(IDC_SHOW_EXPIRY), &QCheckBox::clicked, this, [this] { UpdateDays(); });
+    connect(m_pGrid, &CGXGrid::buttonNotification, this, [this](UINT, WPARAM, GX_BUTTON* button, LRESULT*) {
+        if (button != nullptr && button->nCol == kCorrectionColumn && !m_bFilling)
+            OnEditCorrection(static_cast<int>(button->nRow));
+    });
     connect(m_pGrid, &CGXGrid::styleChangeNotification, this, [this](UINT, WPARAM, GX_STYLECHANGE* change, LRESULT*) {
         if (change != nullptr && !m_bFilling)
             OnCellChanged(static_cast<int>(change->nRow), static_cast<int>(change->nCol));
@@ -142,6 +149,7 @@ void CGlobalOptionsLoggerDlg::FillGrid()
                                    static_cast<WORD>(date.GetYear()));
                 grid->SetCellValue(r, kDateColumn, &cell);
             }
+            grid->MakeCellAPushButton(r, kCorrectionColumn, kalvix::ui::LoadKitString(IDS_EDIT_CORRECTION));
         }
         GetDlgItem(IDC_DELETE)->setEnabled(CanEditOptions());
     }
@@ -168,6 +176,43 @@ void CGlobalOptionsLoggerDlg::ReadRow(int row)
 }
 
 void CGlobalOptionsLoggerDlg::OnCellChanged(int row, int) { ReadRow(row); }
+
+void CGlobalOptionsLoggerDlg::OnEditCorrection(int row)
+{
+    CGlobalOptionsPropertySheet* sheet = GetOptionsSheet();
+    CGlobalOptions* options = GetGlobalOptions();
+    if (sheet == nullptr || options == nullptr || !sheet->GetHooks().editLoggerCorrection || row < 1 ||
+        row > m_register.GetCount())
+        return;
+    CLoggerInformation* entry = m_register.GetAt(row - 1);
+    std::unique_ptr<CMeasurementCorrection> working;
+    if (entry->GetCorrection() != nullptr) {
+        working = std::make_unique<CMeasurementCorrection>(*entry->GetCorrection());
+    } else {
+        if (!UpdateData(TRUE))
+            return;
+        working = MakeNewLoggerCorrection(m_nDefaultProbes, options->GetTemperatureUnit() == 1);
+    }
+    ReadRow(row);
+    if (CMeasurementCorrectionProbes* first = working->GetCorrectionProbes(0)) {
+        first->m_strLoggerName = entry->GetLoggerName().c_str();
+        first->m_strLoggerText = entry->GetLoggerText().c_str();
+        first->m_strProbeType = entry->GetProbeType().c_str();
+        first->m_expiryDate = COleDateTime(entry->GetExpiryDate());
+    }
+    if (sheet->GetHooks().editLoggerCorrection(*working, this) != IDOK)
+        return;
+    auto kept = std::make_unique<CMeasurementCorrection>(*working);
+    kept->SetFilePath(CString());
+    if (const CMeasurementCorrectionProbes* first = kept->GetCorrectionProbes(0)) {
+        entry->SetLoggerName(first->m_strLoggerName.GetString());
+        entry->SetLoggerText(first->m_strLoggerText.GetString());
+        entry->SetProbeType(first->m_strProbeType.GetString());
+        entry->SetExpiryDate(static_cast<double>(first->m_expiryDate));
+    }
+    entry->SetCorrection(std::move(kept));
+    FillGrid();
+}
 
 void CGlobalOptionsLoggerDlg::DoDataExchange(CDataExchange* pDX)
 {

@@ -45,6 +45,9 @@ public:
     void OnDelete();
     void OnLoggerSettings();
     void OnCellChanged(int row, int column);
+    // The correction button of a row: edits a copy of the logger's
+    // correction (a new one without), which the logger takes on OK.
+    void OnEditCorrection(int row);
     CGXGrid* GetGrid() const { return m_pGrid; }
     CLoggerInformationArray& GetRegister() { return m_register; }
 

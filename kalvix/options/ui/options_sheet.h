@@ -34,6 +34,7 @@ class CGlobalOptionsDownloadPlus;
 class CResetParameters;
 class CTimer;
 class CUsersManager;
+class CMeasurementCorrection;
 struct SLoggerSettingsValues;
 struct STimerTick;
 
@@ -63,6 +64,9 @@ struct SOptionsSheetHooks
     // The logger settings dialog on the values; IDOK when they were edited
     // (and rejectionChanged set when a rejection choice was clicked).
     std::function<int(SLoggerSettingsValues& values, QWidget* parent)> editLoggerSettings;
+    // The measurement offset wizard (mode 0) on a logger's correction; IDOK
+    // when it was finished.
+    std::function<int(CMeasurementCorrection& correction, QWidget* parent)> editLoggerCorrection;
 };
 
 class CGlobalOptionsPropertySheet : public CResizingPropertySheet

@@ -28,6 +28,7 @@
 #include "kalvix/options/ui/operator_mode_technician_page.h"
 #include "kalvix/options/ui/logger_options_page.h"
 #include "grid/date_time_edit_control.h"
+#include "kalvix/logger/measurement_correction.h"
 #include "platform/afx/datetime.h"
 #include "kalvix/options/ui/technician_mode_page.h"
 #include "kalvix/logger/reset_parameters.h"
@@ -120,6 +121,9 @@ protected:
         hooks.isCommandShown = [this](UINT command) { return hiddenCommands.count(command) == 0; };
         hooks.isAnalysisShown = [this](int, int, UINT type) { return hiddenAnalyses.count(type) == 0; };
         hooks.users = &users;
+        hooks.editLoggerCorrection = [this](CMeasurementCorrection& correction, QWidget*) {
+            return correctionAnswer ? correctionAnswer(correction) : IDCANCEL;
+        };
         hooks.editLoggerSettings = [this](SLoggerSettingsValues& values, QWidget*) {
             return loggerSettingsAnswer ? loggerSettingsAnswer(values) : IDCANCEL;
         };
@@ -232,6 +236,7 @@ protected:
     std::function<int(std::vector<CAxisCustomUnits>&)> customUnitsAnswer;
     DialogAnswer answer;
     std::function<int(SLoggerSettingsValues&)> loggerSettingsAnswer;
+    std::function<int(CMeasurementCorrection&)> correctionAnswer;
     std::vector<UINT> messages;
     std::vector<std::pair<UINT, int>> resetScreens;
     std::vector<UINT> templates;
@@ -1112,6 +1117,44 @@ TEST_F(OptionsSheetTest, LoggerRegisterRowsAndTheirChecks)
     EXPECT_EQ(stored.GetAt(1)->GetLoggerName(), "vt-1");
     EXPECT_EQ(COleDateTime(stored.GetAt(1)->GetExpiryDate()).GetYear(), 2027);
     EXPECT_FALSE(stored.GetAt(0)->HasExpiryDate());
+}
+
+TEST_F(OptionsSheetTest, LoggerCorrectionEditedThroughTheWizard)
+{
+    using P = CGlobalOptionsLoggerDlg;
+    options->GetLoggerInformation().RemoveAll();
+    options->SetTemperatureUnit(1);
+    int sets = 0;
+    double high = 0;
+    CString name;
+    Run(
+        [&](CGlobalOptionsPropertySheet& sheet) {
+            auto& page = Show<P>(sheet);
+            kalvix::ui::SetControlText(page.GetDlgItem(P::IDC_DEFAULT_PROBES), "3");
+            page.OnAdd();
+            page.GetGrid()->SetValueRange(CGXRange(1, 1), "VT-7");
+            correctionAnswer = [&](CMeasurementCorrection&) { return IDCANCEL; };
+            page.OnEditCorrection(1);
+            EXPECT_EQ(page.GetRegister().GetAt(0)->GetCorrection(), nullptr);
+            correctionAnswer = [&](CMeasurementCorrection& correction) {
+                sets = correction.GetCorrectionProbesCount();
+                high = correction.GetCorrectionProbes(0)->GetSetPoint(0)->m_dReference;
+                name = correction.GetCorrectionProbes(0)->m_strLoggerName;
+                correction.GetCorrectionProbes(0)->m_strLoggerText = "edited";
+                return IDOK;
+            };
+            page.OnEditCorrection(1);
+            EXPECT_EQ(page.GetGrid()->GetCellCStringValue(1, 2), "edited");
+        },
+        true);
+    EXPECT_EQ(sets, 3);
+    EXPECT_DOUBLE_EQ(high, 93.33334);
+    EXPECT_EQ(name, "VT-7");
+    ASSERT_EQ(options->GetLoggerInformation().GetCount(), 1);
+    const CLoggerInformation* entry = options->GetLoggerInformation().GetAt(0);
+    EXPECT_EQ(entry->GetLoggerText(), "edited");
+    ASSERT_NE(entry->GetCorrection(), nullptr);
+    EXPECT_EQ(entry->GetCorrection()->GetCorrectionProbesCount(), 3);
 }
 
 TEST_F(OptionsSheetTest, LoggerExpiryDaysOnlyWithTheWarning)
