@@ -458,6 +458,27 @@ TEST_F(OptionsSheetTest, GeneralOptionsPasswordLocksAtOnceAndIsStoredHashed)
     EXPECT_FALSE(IniText().contains(QRegularExpression(QStringLiteral("PasswordString=\\S"))));
 }
 
+TEST_F(OptionsSheetTest, GeneralRealTimeAndFurnacePasswordsAreStoredHashedAndNeedAText)
+{
+    using P = CGlobalOptionsGeneralDlg;
+    Run(
+        [&](CGlobalOptionsPropertySheet& sheet) {
+            P& page = sheet.GetGeneralPage();
+            // Asked for without a password: stored as not asked.
+            page.GetDlgItemAs<QCheckBox>(P::IDC_FURNACE_PASSWORD_ON)->click();
+            EXPECT_TRUE(page.GetDlgItem(P::IDC_SET_FURNACE_PASSWORD)->isEnabled());
+            page.GetDlgItemAs<QCheckBox>(P::IDC_ASK_ON_CLOSE)->click();
+            answer = PasswordAnswer("rt-secret");
+            page.OnSetRealTimePassword();
+        },
+        true);
+    EXPECT_EQ(options->GetEnableFurnaceSurveyingStartupPassword(), 0);
+    EXPECT_EQ(options->GetEnterPasswordWhenClosingRealTime(), 1);
+    EXPECT_TRUE(options->CheckPasswordRT("rt-secret"));
+    ASSERT_EQ(options->Save(), 1);
+    EXPECT_FALSE(IniText().contains(QStringLiteral("rt-secret")));
+}
+
 TEST_F(OptionsSheetTest, GeneralLastLoggerChoiceOnlyWithTheServiceSetting)
 {
     options->SetLastLoggerType(13);
