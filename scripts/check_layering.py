@@ -133,6 +133,9 @@ FEATURE_USES = {
     # The board set-up wizard picks its oven and recipe from the set-up
     # file lists and hosts pages of the set-up wizards.
     "kalvix/prediction/ui": ["kalvix/setup/ui"],
+    # The options pages ask for and set passwords with the set-up's
+    # password prompts.
+    "kalvix/options/ui": ["kalvix/setup/ui"],
     # The data listing report prints the analysis view's view-data table.
     "kalvix/reports/ui": ["kalvix/analysisui/ui"],
 }

@@ -1,6 +1,7 @@
 #include "kalvix/logger/logger_information.h"
 
 #include "kalvix/foundation/ini_file.h"
+#include "kalvix/logger/measurement_correction.h"
 
 #include <cctype>
 
@@ -111,4 +112,28 @@ int CLoggerInformationArray::Save(CIniFile* ini) const
     ini->WriteInt(kLogger, "DaysBeforeExpiryWarning", m_daysBeforeExpiryWarning);
     ini->WriteInt(kLogger, "ShowExpiryWarning", m_showExpiryWarning);
     return 1;
+}
+
+CLoggerInformation::CLoggerInformation() = default;
+
+CLoggerInformation::~CLoggerInformation() = default;
+
+CLoggerInformation::CLoggerInformation(const CLoggerInformation& other) { *this = other; }
+
+CLoggerInformation& CLoggerInformation::operator=(const CLoggerInformation& other)
+{
+    if (this == &other)
+        return *this;
+    m_name = other.m_name;
+    m_text = other.m_text;
+    m_expiryDate = other.m_expiryDate;
+    m_probeType = other.m_probeType;
+    m_comment = other.m_comment;
+    m_correction = other.m_correction ? std::make_unique<CMeasurementCorrection>(*other.m_correction) : nullptr;
+    return *this;
+}
+
+void CLoggerInformation::SetCorrection(std::unique_ptr<CMeasurementCorrection> correction)
+{
+    m_correction = std::move(correction);
 }

@@ -2,14 +2,22 @@
 // The known loggers with their calibration expiry dates, kept in the LOGGER
 // section of the options file.
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class CIniFile;
+class CMeasurementCorrection;
 
 class CLoggerInformation
 {
 public:
+    CLoggerInformation();
+    ~CLoggerInformation();
+    // Copies take a copy of the correction.
+    CLoggerInformation(const CLoggerInformation& other);
+    CLoggerInformation& operator=(const CLoggerInformation& other);
+
     const std::string& GetLoggerName() const { return m_name; }
     const std::string& GetLoggerText() const { return m_text; }
     const std::string& GetProbeType() const { return m_probeType; }
@@ -19,6 +27,10 @@ public:
     void SetProbeType(const std::string& s) { m_probeType = s; }
     void SetExpiryDate(double oleDate) { m_expiryDate = oleDate; }
     bool HasExpiryDate() const { return m_expiryDate != 0.0; }
+    // The logger's own measurement correction, or null; kept in memory with
+    // the entry. Setting one replaces (and deletes) the one before.
+    const CMeasurementCorrection* GetCorrection() const { return m_correction.get(); }
+    void SetCorrection(std::unique_ptr<CMeasurementCorrection> correction);
 
     // Entry n (from 1) under "Logger%u": name, text, expiry date ("%g"),
     // probe type. Load fails when the name is absent.
@@ -31,6 +43,7 @@ private:
     double m_expiryDate = 0.0; // OLE date, 0 = none
     std::string m_probeType;
     std::string m_comment;
+    std::unique_ptr<CMeasurementCorrection> m_correction;
 };
 
 class CLoggerInformationArray

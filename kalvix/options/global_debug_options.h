@@ -102,6 +102,40 @@ public:
     // The board wizards go from the probe choice straight to the download.
     BOOL GetSkipLoggerSteps() const { return m_bSkipLoggerReset; }
 
+    // The reflow page of the developer sheet: the predictor's switches (the
+    // keyed ones changed in memory only) and, in memory only, the oven
+    // characterisation's two flags and its three stored runs (index 0 to 2),
+    // and the predictor's integer value.
+    void SetMatchTargetToOven(BOOL on) { m_bMatchTargetToOven = on; }
+    void SetUsePanelEmissivity(BOOL on) { m_bUsePanelEmissivity = on; }
+    void SetUseEffectiveHeaterTemperatures(BOOL on) { m_bUseEffectiveHeaterTemperatures = on; }
+    void SetMaximumZoneSettingDifference(double value) { m_dMaximumZoneSettingDifference = value; }
+    // 1 x panel emissivity + 2 x effective heater temperatures + 4 x the
+    // prediction switch.
+    int GetPredictorMode() const
+    {
+        return (m_bUsePanelEmissivity ? 1 : 0) + (m_bUseEffectiveHeaterTemperatures ? 2 : 0) +
+               (m_bPredictionSwitch ? 4 : 0);
+    }
+    BOOL GetCharacterizationFlag() const { return m_bCharacterizationFlag; }
+    void SetCharacterizationFlag(BOOL on) { m_bCharacterizationFlag = on; }
+    BOOL GetCharacterizationResultsFlag() const { return m_bCharacterizationResultsFlag; }
+    void SetCharacterizationResultsFlag(BOOL on) { m_bCharacterizationResultsFlag = on; }
+    BOOL GetLoadStoredRun(int index) const { return index >= 0 && index < 3 ? m_bLoadStoredRun[index] : FALSE; }
+    void SetLoadStoredRun(int index, BOOL on)
+    {
+        if (index >= 0 && index < 3)
+            m_bLoadStoredRun[index] = on;
+    }
+    CString GetStoredRunPath(int index) const { return index >= 0 && index < 3 ? m_strStoredRun[index] : CString(); }
+    void SetStoredRunPath(int index, const CString& path)
+    {
+        if (index >= 0 && index < 3)
+            m_strStoredRun[index] = path;
+    }
+    int GetPredictorValue() const { return m_nPredictorValue; }
+    void SetPredictorValue(int value) { m_nPredictorValue = value; }
+
 private:
     BOOL m_bFileDebugOutput = FALSE;
     CString m_strDebugOutputFile;
@@ -156,6 +190,11 @@ private:
     BOOL m_bPredictionSwitch = FALSE;
     double m_dPredictionFactor = 1.0;
     double m_dThermalNodePitch = 4.0;
+    BOOL m_bCharacterizationFlag = FALSE;
+    BOOL m_bCharacterizationResultsFlag = FALSE;
+    BOOL m_bLoadStoredRun[3] = {FALSE, FALSE, FALSE};
+    CString m_strStoredRun[3];
+    int m_nPredictorValue = 0;
 };
 
 // Where WriteDebugOutputToFile finds the debug options (the application's);

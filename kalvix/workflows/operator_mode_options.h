@@ -26,7 +26,9 @@ public:
     int GetAlwaysPrint() const { return m_alwaysPrint; }
     void SetAlwaysPrint(int v) { m_alwaysPrint = v; }
     int GetPrintToPDF() const { return m_printToPdf; }
+    void SetPrintToPDF(int v) { m_printToPdf = v; }
     std::int64_t GetSampleInterval() const { return m_sampleIntervalMs; }
+    void SetSampleInterval(std::int64_t ms) { m_sampleIntervalMs = ms; }
 
     int Load(const CIniFile* ini);
     int Save(CIniFile* ini) const;

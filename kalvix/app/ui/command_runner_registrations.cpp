@@ -13,6 +13,7 @@
 #include "kalvix/comms/ui/comms_wizard.h"
 #include "kalvix/app/ui/export_import_runners.h"
 #include "kalvix/app/ui/graph_options_runner.h"
+#include "kalvix/app/ui/options_sheet_runner.h"
 #include "kalvix/app/ui/print_runners.h"
 #include "kalvix/comms/ui/communications_setup_dlg.h"
 #include "kalvix/comms/ui/select_bluetooth_device_dlg.h"
@@ -182,6 +183,8 @@ void RegisterCommandRunners(QWidget* mainWindow)
                                 app != nullptr ? app->GetHelpUtility() : nullptr);
         return static_cast<int>(dialog.DoModal());
     });
+    CCommandRunners::Register<SOptionsSheetRequest>(
+        [mainWindow](SOptionsSheetRequest& request) { return RunOptionsSheetRequest(request, mainWindow); });
     CCommandRunners::Register<SSmoothingRequest>([mainWindow](SSmoothingRequest& request) {
         CSmoothingDlg dialog(request.run, mainWindow);
         return static_cast<int>(dialog.DoModal());
@@ -220,6 +223,7 @@ void UnregisterCommandRunners()
     CCommandRunners::Unregister<SVirtualProbesRequest>();
     CCommandRunners::Unregister<SGraphOptionsRequest>();
     CCommandRunners::Unregister<SOverlaySheetRequest>();
+    CCommandRunners::Unregister<SOptionsSheetRequest>();
     CCommandRunners::Unregister<SPrintRequest>();
     CCommandRunners::Unregister<SPrintToPdfRequest>();
 }

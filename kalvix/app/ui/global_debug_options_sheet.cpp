@@ -225,6 +225,7 @@ CGlobalDebugOptionsPropertySheet::CGlobalDebugOptionsPropertySheet(CGlobalDebugO
     : CPropertySheet(CString("Global Debug Options"), parent, selectPage), m_options(options)
 {
     AddPage(&m_general);
+    AddPage(&m_reflow);
     AddPage(&m_telemetry);
     // Changes count only with OK.
     if (QPushButton* apply = GetApplyButton())

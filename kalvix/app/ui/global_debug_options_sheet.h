@@ -3,6 +3,7 @@
 // language packs, and the telemetry diagnostics switches.
 #pragma once
 
+#include "kalvix/app/ui/reflow_debug_options_page.h"
 #include "kalvix/foundation/string_table.h"
 #include "platform/afx/afxstring.h"
 #include "platform/ui/property_sheet.h"
@@ -102,6 +103,7 @@ public:
 
     CGlobalDebugOptions* GetDebugOptions() const { return m_options; }
     CGlobalDebugOptionsDlg m_general;
+    CGlobalRosDebugOptionsDlg m_reflow;
     CGlobalDebugTelemetryOptions m_telemetry;
 
 private:

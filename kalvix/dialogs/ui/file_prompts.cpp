@@ -423,6 +423,26 @@ SRunPromptKind RunPromptKind(int allRunKinds, int kind, int productFamily)
 
 } // namespace
 
+int PromptProcessFileName(CString& path, CGlobalOptions* options, QWidget* parent)
+{
+    if (options == nullptr)
+        return 0;
+    path = options->GetProcessDir();
+    SFilePromptRequest request;
+    request.filterId = 485;
+    request.defaultExtensionId = 33407;
+    request.path = &path;
+    request.className = "CProcessFile";
+    request.rootPath = "ProcessFile";
+    request.fixedFolder = options->GetFixProcessDir();
+    request.searchSubFolders = options->GetSearchSubProcessDir();
+    request.kindNameId = 368;
+    request.folderKind = kFolderProcessFiles;
+    request.parent = parent;
+    request.options = options;
+    return PromptFileName(request);
+}
+
 int PromptFileNames(std::vector<CString>* names, int multiSelect, int open, int overwritePrompt, int allRunKinds,
                     int kind, FilePromptValidator validator, const char* initialName, QWidget* parent,
                     CGlobalOptions* options)

@@ -63,6 +63,10 @@ struct SFilePromptRequest
 
 // 1 when the user chose a file (in *request.path), 0 on cancel.
 int PromptFileName(const SFilePromptRequest& request);
+// A process file to open, from the options' process folder with its fix
+// and sub-folder flags; 1 with the path chosen, 0 on cancel or without
+// options.
+int PromptProcessFileName(CString& path, CGlobalOptions* options, QWidget* parent);
 
 // The remembered folder of a folder kind; empty when the kind's folder is
 // fixed or the kind has none.

@@ -4,6 +4,7 @@
 // when it asked for the window.
 #include "kalvix/app/ui/run_edit_tool_windows.h"
 
+#include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/sdi_doc_template.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"

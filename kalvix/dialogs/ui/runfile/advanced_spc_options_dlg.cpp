@@ -131,23 +131,8 @@ bool CAdvancedSPCOptionsDlg::ChooseProduct(const CString& path)
 void CAdvancedSPCOptionsDlg::OnChooseProcessFile()
 {
     IAppServices* services = GetAppServices();
-    CGlobalOptions* options = services ? services->GetGlobalOptions() : nullptr;
-    if (!options)
-        return;
-    CString path = options->GetProcessDir();
-    SFilePromptRequest request;
-    request.filterId = 485;
-    request.defaultExtensionId = 33407;
-    request.path = &path;
-    request.className = "CProcessFile";
-    request.rootPath = "ProcessFile";
-    request.fixedFolder = options->GetFixProcessDir();
-    request.searchSubFolders = options->GetSearchSubProcessDir();
-    request.kindNameId = 368;
-    request.folderKind = kFolderProcessFiles;
-    request.parent = this;
-    request.options = options;
-    if (PromptFileName(request))
+    CString path;
+    if (PromptProcessFileName(path, services ? services->GetGlobalOptions() : nullptr, this))
         ChooseProcessFile(path);
 }
 

@@ -200,20 +200,8 @@ bool CVekfilePropertiesDlg::ChangeProcessFile(const CString& path)
 void CVekfilePropertiesDlg::OnChangeProcessFile()
 {
     IAppServices* services = GetAppServices();
-    CGlobalOptions* options = services ? services->GetGlobalOptions() : nullptr;
-    CString path = options ? options->GetProcessDir() : CString();
-    SFilePromptRequest request;
-    request.filterId = 485;
-    request.defaultExtensionId = 33407;
-    request.path = &path;
-    request.className = "CProcessFile";
-    request.rootPath = "ProcessFile";
-    request.fixedFolder = options ? options->GetFixProcessDir() : 0;
-    request.searchSubFolders = options ? options->GetSearchSubProcessDir() : 0;
-    request.kindNameId = 368;
-    request.folderKind = kFolderProcessFiles;
-    request.parent = this;
-    if (PromptFileName(request))
+    CString path;
+    if (PromptProcessFileName(path, services ? services->GetGlobalOptions() : nullptr, this))
         ChangeProcessFile(path);
 }
 
