@@ -5,6 +5,7 @@
 // run when one command downloads several, and the run-file extension, in
 // the run-file folder; a letter more when the name is taken.
 
+#include "kalvix/options/options_sheet_rules.h"
 #include "platform/afx/afxstring.h"
 
 #include <ctime>
@@ -12,7 +13,7 @@
 
 class CGlobalOptions;
 
-inline constexpr int kDownloadPlusPrefixLength = 40;
+// kDownloadPlusPrefixLength: the options' limit of the prefix.
 inline constexpr UINT kDownloadPlusDefaultPrefixString = 2583;
 inline constexpr UINT kRunFileExtensionString = 761;
 
