@@ -1,7 +1,9 @@
 #include "kalvix/spc/ui/spc_wizard_pages.h"
 
 #include "kalvix/options/global_options.h"
+#include "kalvix/model/run/vekfile.h"
 #include "kalvix/spc/simple_trend_analysis.h"
+#include "kalvix/spc/spc_limit_proposal.h"
 #include "kalvix/spc/spc_selections.h"
 #include "kalvix/spc/ui/spc_wizard.h"
 #include "platform/ui/message_box.h"
@@ -52,14 +54,6 @@ CString SelectionName(int id)
 constexpr const char* kLimitLabels[5] = {"Upper limit", "Upper warning limit", "Target", "Lower warning limit",
                                          "Lower limit"};
 
-// A proposal rounded to what the user would type: four significant digits.
-double Rounded(double value)
-{
-    if (value == 0 || !std::isfinite(value))
-        return value;
-    const double scale = std::pow(10.0, 3 - static_cast<int>(std::floor(std::log10(std::fabs(value)))));
-    return std::round(value * scale) / scale;
-}
 } // namespace spc_wizard_pages
 
 CSPCWizardPage::CSPCWizardPage(UINT templateId, const char* title, CSPCWizard* wizard)
@@ -206,64 +200,71 @@ CSPCWizSelectLimits::CSPCWizSelectLimits(CSPCWizard* wizard)
     layout->addStretch();
 }
 
-bool CSPCWizSelectLimits::ProposeLimits(const std::vector<double>& values, double limits[5])
+bool CSPCWizSelectLimits::ProposeLimits(int selectionId, const std::vector<double>& values, double limits[5])
 {
-    double sum = 0, lowest = 0, highest = 0;
-    int count = 0;
-    for (double v : values) {
-        if (IsInvalidValue(v))
-            continue;
-        lowest = count == 0 ? v : std::min(lowest, v);
-        highest = count == 0 ? v : std::max(highest, v);
-        sum += v;
-        ++count;
-    }
-    if (count == 0)
-        return false;
-    const double mean = sum / count;
-    const double spread = highest - lowest;
-    limits[0] = mean + spread;
-    limits[1] = highest;
-    limits[2] = mean;
-    limits[3] = lowest;
-    limits[4] = mean - spread;
-    return true;
+    return GetFixedSpcLimits(selectionId, false, limits) || ProposeSpcLimits(selectionId, values, limits);
+}
+
+bool CSPCWizSelectLimits::KeepsExistingLimits() const
+{
+    const int mode = m_pSpc->GetMode();
+    const CSimpleTrendAnalysis* trend = m_pSpc->GetTrendAnalysis();
+    return (mode == 2 || mode == 8) && trend != nullptr && trend->GetParameters(0) != nullptr
+           && GetTrendSelectionId(trend) == m_pSpc->m_nSelectionId;
 }
 
 void CSPCWizSelectLimits::OnActivatePage(BOOL activate, BOOL forward)
 {
     using namespace spc_wizard_pages;
     if (activate && forward) {
-        // The runs' values of the chosen result, from a trend of the runs.
-        CSimpleTrendAnalysis probe;
         CSPCWizard* wizard = m_pSpc;
-        CSimpleTrendAnalysis* trend = wizard->GetTrendAnalysis();
-        const int type = GetSelectionAnalysisType(wizard->m_nSelectionId) & 0xFFFF;
-        probe.AddAnalysis(type, GetSelectionResultItem(wizard->m_nSelectionId, false), nullptr, 0, 0, true, nullptr);
-        if (wizard->GetRunCount() > 0) {
-            for (const SFileObject& run : wizard->GetRuns())
-                probe.AddFile(run.m_strPath);
-        } else if (trend != nullptr) {
-            for (int i = 0; i < trend->GetFileCount(); ++i)
-                probe.AddFile(trend->GetFileName(i));
-        }
-        std::vector<double> values;
-        if (probe.Compute(0))
-            for (int p = 0; p < probe.GetProbeCount(); ++p)
-                if (const CTrendAnalysisResult* result = probe.GetResult(0, p); result != nullptr && result->IsActive())
-                    values.insert(values.end(), result->GetValues().begin(), result->GetValues().end());
+        const int selection = wizard->m_nSelectionId;
         double limits[5] = {0, 0, 0, 0, 0};
-        // The limits the user kept for this result come first.
-        CGlobalOptions* options = wizard->GetOptions();
         int oneSet = 0;
-        const bool remembered = options != nullptr && options->GetRememberSPCLimits()
-                                && options->LoadSPCLimits(wizard->m_nSelectionId, oneSet, limits[0], limits[1], limits[2],
-                                                          limits[3], limits[4]);
-        if (remembered)
-            CheckDlgButton(IDC_SPC_ONE_SET, oneSet ? 1 : 0);
-        if (remembered || ProposeLimits(values, limits))
-            for (int i = 0; i < 5; ++i)
-                m_edits[i]->setText(QString::number(remembered ? limits[i] : Rounded(limits[i]), 'g', 6));
+        bool proposed = false;
+        CGlobalOptions* options = wizard->GetOptions();
+        if (KeepsExistingLimits()) {
+            // The limits of the trend being edited stay as they are.
+            const CTrendAnalysisParameters* item = wizard->GetTrendAnalysis()->GetParameters(0);
+            int rows = 0, columns = 0;
+            item->GetLimitDimensions(rows, columns);
+            limits[2] = item->GetTarget(0);
+            if (columns == 4) {
+                limits[0] = item->GetLimit(3, 0);
+                limits[1] = item->GetLimit(1, 0);
+                limits[3] = item->GetLimit(0, 0);
+                limits[4] = item->GetLimit(2, 0);
+            } else {
+                oneSet = 1;
+                limits[0] = item->GetLimit(1, 0);
+                limits[4] = item->GetLimit(0, 0);
+                limits[1] = (limits[0] + limits[2]) / 2;
+                limits[3] = (limits[2] + limits[4]) / 2;
+            }
+            proposed = true;
+        } else if (options != nullptr && options->GetRememberSPCLimits()
+                   && options->LoadSPCLimits(selection, oneSet, limits[0], limits[1], limits[2], limits[3], limits[4])) {
+            proposed = true;
+        } else {
+            // The values the sample run gives per probe for the result.
+            std::vector<double> values;
+            if (wizard->LoadSampleRun()) {
+                CSimpleTrendAnalysis sample;
+                const int type = GetSelectionAnalysisType(selection) & 0xFFFF;
+                const bool repeat = options != nullptr && options->GetRepeatLastValidTempForTimeAboveCalcs();
+                sample.AddAnalysis(type, GetSelectionResultItem(selection, repeat), nullptr, 0, 0, true, nullptr);
+                sample.AddFile(wizard->GetSampleRun()->GetFilename());
+                // One run gives no statistics, but its values are in place.
+                sample.Compute(0);
+                for (int p = 0; p < sample.GetProbeCount(); ++p)
+                    if (const CTrendAnalysisResult* result = sample.GetResult(0, p); result != nullptr && result->IsUsed())
+                        values.insert(values.end(), result->GetValues().begin(), result->GetValues().end());
+            }
+            proposed = ProposeLimits(selection, values, limits);
+        }
+        CheckDlgButton(IDC_SPC_ONE_SET, oneSet ? 1 : 0);
+        for (int i = 0; i < 5; ++i)
+            m_edits[i]->setText(proposed ? QString::number(limits[i], 'g', 10) : QString());
         return;
     }
     if (!activate && forward) {

@@ -4,6 +4,8 @@
 
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 
+#include <vector>
+
 class CSPCWizard;
 class QComboBox;
 class QLineEdit;
@@ -74,10 +76,11 @@ public:
     explicit CSPCWizSelectLimits(CSPCWizard* wizard);
     int IsPageComplete(BOOL isCurrent) override;
     void OnActivatePage(BOOL activate, BOOL forward) override;
-    // The limits proposed from the runs' values: the mean as target, the
-    // smallest and largest as the warning limits and the mean less and plus
-    // the whole spread as the limits. False without values.
-    static bool ProposeLimits(const std::vector<double>& values, double limits[5]);
+    // The limits proposed for the selection: its fixed ones, else limits
+    // around the mean of the sample run's probe values. False without.
+    static bool ProposeLimits(int selectionId, const std::vector<double>& values, double limits[5]);
+    // Editing the result and limits of a trend whose result stays.
+    bool KeepsExistingLimits() const;
 
 private:
     QLineEdit* m_edits[5];

@@ -31,13 +31,16 @@ TEST(SpcWizard, PagesFollowTheMode)
 TEST(SpcWizard, LimitsAreProposedFromTheValues)
 {
     double limits[5] = {};
-    ASSERT_TRUE(CSPCWizSelectLimits::ProposeLimits({200, 210, 220, DBL_MAX}, limits));
+    ASSERT_TRUE(CSPCWizSelectLimits::ProposeLimits(33439, {200, 210, 220, DBL_MAX}, limits));
     EXPECT_DOUBLE_EQ(limits[2], 210);
     EXPECT_DOUBLE_EQ(limits[1], 220);
     EXPECT_DOUBLE_EQ(limits[3], 200);
     EXPECT_DOUBLE_EQ(limits[0], 230);
     EXPECT_DOUBLE_EQ(limits[4], 190);
-    EXPECT_FALSE(CSPCWizSelectLimits::ProposeLimits({DBL_MAX}, limits));
+    EXPECT_FALSE(CSPCWizSelectLimits::ProposeLimits(33439, {DBL_MAX}, limits));
+    // A fixed proposal needs no values.
+    ASSERT_TRUE(CSPCWizSelectLimits::ProposeLimits(24105, {}, limits));
+    EXPECT_DOUBLE_EQ(limits[0], 50);
 }
 
 TEST(SpcWizard, TheEarliestRunIsTheSampleAndFinishingFillsTheTrend)
