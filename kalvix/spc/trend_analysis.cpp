@@ -378,9 +378,28 @@ double CTrendAnalysisResult::GetValue(int run) const
 // ---------------------------------------------------------------- the trend
 
 CTrendAnalysis::CTrendAnalysis()
-    : m_resultsSet(std::make_unique<CResultsSet>()), m_zoom(std::make_unique<CZoom>()),
-      m_fullZoom(std::make_unique<CZoom>())
+    : m_fileSearch(std::make_unique<CFileSearch>()), m_resultsSet(std::make_unique<CResultsSet>()),
+      m_zoom(std::make_unique<CZoom>()), m_fullZoom(std::make_unique<CZoom>())
 {
+}
+
+CFileSearch* CTrendAnalysis::CreateSearch()
+{
+    m_fileSearch = std::make_unique<CFileSearch>();
+    return m_fileSearch.get();
+}
+
+void CTrendAnalysis::SetSearch(const CFileSearch* search)
+{
+    if (search != nullptr && m_fileSearch)
+        m_fileSearch->SetExcludedName(search->GetExcludedName());
+}
+
+bool CTrendAnalysis::ReplaceSearch(const CFileSearch* search)
+{
+    CreateSearch();
+    SetSearch(search);
+    return true;
 }
 
 CTrendAnalysis::~CTrendAnalysis() = default;
@@ -390,6 +409,10 @@ void CTrendAnalysis::Copy(const CTrendAnalysis& other)
     if (&other == this)
         return;
     RemoveAll();
+    if (other.m_fileSearch)
+        ReplaceSearch(other.m_fileSearch.get());
+    else
+        m_fileSearch.reset();
     m_fileList.reset(other.m_fileList ? new CFileList(*other.m_fileList) : nullptr);
     m_offsets = other.m_offsets;
     m_startTime = other.m_startTime;

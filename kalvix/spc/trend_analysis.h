@@ -19,6 +19,7 @@ class CAnalysis;
 class CAnalysisParameters;
 class CArchive;
 class CFileList;
+class CFileSearch;
 struct CFileStatus;
 class CResultsSet;
 class CVekfile;
@@ -297,6 +298,17 @@ public:
     int GetAlternativeHeading() const { return m_alternativeHeading; }
     void SetAlternativeHeading(int alternative) { m_alternativeHeading = alternative; }
 
+    // ----- the file search that found the runs
+    // A new empty search in place of the current one (the SPC trend's own
+    // kind of search in the derived trend); returns it.
+    virtual CFileSearch* CreateSearch();
+    // Copies the given search into the own one: the excluded name here, the
+    // whole criteria in the derived trend.
+    virtual void SetSearch(const CFileSearch* search);
+    // A new search copied from the given one.
+    bool ReplaceSearch(const CFileSearch* search);
+    CFileSearch* GetFileSearch() const { return m_fileSearch.get(); }
+
     // ----- runs and files
     // Replaces the file list; with offsets also sorts it by time stamp and
     // recomputes the run offsets and start time from the stamps. True when
@@ -385,6 +397,7 @@ public:
 
 protected:
     void ApplyProbeUsage(int item);
+    std::unique_ptr<CFileSearch> m_fileSearch;
     void MarkUnusedProbes(const std::vector<unsigned>& used);
     bool BuildAnalyses();
     std::unique_ptr<CFileList> m_fileList;

@@ -454,6 +454,14 @@ TEST(TrendStorage, ATrendFileReadsBackBitForBitAndAnotherClassIsRefused)
     ASSERT_TRUE(trend->Compute(0));
     trend->SetSearchStringCount(2);
     trend->SetSearchString(0, "Line 1");
+    CSPCFileSearch* search = trend->GetSpcSearch();
+    ASSERT_NE(search, nullptr);
+    search->m_strFolder = "/runs/line 1";
+    search->m_nDateRestriction = CSPCFileSearch::kLastPeriod;
+    search->m_nPeriodCount = 2;
+    search->m_nPeriodUnit = CSPCFileSearch::kMonths;
+    search->SetRestriction(CSPCFileSearch::kProduct);
+    search->SetProductName("Board");
     const std::string path = (folder.dir / "line.spc").string();
     ASSERT_TRUE(SaveTrendAnalysis(trend.get(), path.c_str()));
 
@@ -474,6 +482,12 @@ TEST(TrendStorage, ATrendFileReadsBackBitForBitAndAnotherClassIsRefused)
     EXPECT_EQ(loaded.GetRunOffsets(), trend->GetRunOffsets());
     EXPECT_EQ(loaded.GetFileCount(), 3);
     EXPECT_EQ(loaded.GetSearchString(0), CString("Line 1"));
+    ASSERT_NE(loaded.GetSpcSearch(), nullptr);
+    EXPECT_EQ(loaded.GetSpcSearch()->m_strFolder, CString("/runs/line 1"));
+    EXPECT_EQ(loaded.GetSpcSearch()->m_nPeriodCount, 2);
+    EXPECT_EQ(loaded.GetSpcSearch()->m_nPeriodUnit, CSPCFileSearch::kMonths);
+    EXPECT_EQ(loaded.GetSpcSearch()->GetProductName(), CString("Board"));
+    EXPECT_EQ(loaded.GetSpcSearch()->m_fromDate.GetStatus(), COleDateTime::invalid);
     EXPECT_EQ(loaded.GetStartDate(), trend->GetStartDate());
 
     // A run file holds no trend: the trend stays as it was.
@@ -616,7 +630,8 @@ TEST(TrendStorage, TheFileHoldsAStoragePerItemRunAndResult)
     std::set<std::string> entries;
     for (std::string line; std::getline(in, line);)
         entries.insert(line);
-    std::vector<std::string> expected = {"TrendAnalysis/ClassData", "TrendAnalysis/Files/ClassData"};
+    std::vector<std::string> expected = {"TrendAnalysis/ClassData", "TrendAnalysis/Search/ClassData",
+                                         "TrendAnalysis/Files/ClassData"};
     for (int i = 0; i < 2; ++i) {
         expected.push_back("TrendAnalysis/TrendAnalysisParameters/Param" + std::to_string(i) + "/ProbeUsage/ClassData");
         expected.push_back("TrendAnalysis/OverallTrendAnalysisResults/Result" + std::to_string(i) + "_0/ClassData");

@@ -1,7 +1,9 @@
 // The pages of the SPC wizard: the runs (a search over a folder and a
-// period), the result followed, and its limits.
+// period, edited by removing runs with one step of undo), the kind of SPC,
+// the result followed, and its limits (ordinary and ZAV).
 #pragma once
 
+#include "kalvix/spc/file_object.h"
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 
 #include <vector>
@@ -10,6 +12,7 @@ class CSPCWizard;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
+class QRadioButton;
 
 inline constexpr int IDC_SPC_FOLDER = 1201;
 inline constexpr int IDC_SPC_SUBFOLDERS = 1202;
@@ -22,17 +25,30 @@ inline constexpr int IDC_SPC_RUN_LIST = 1208;
 inline constexpr int IDC_SPC_SELECTION = 1209;
 inline constexpr int IDC_SPC_LIMIT_FIRST = 1210;   // five edits, outer upper to outer lower
 inline constexpr int IDC_SPC_ONE_SET = 1215;
+inline constexpr int IDC_SPC_BETWEEN_DATES = 1694;
+inline constexpr int IDC_SPC_FROM_DATE = 4834;
+inline constexpr int IDC_SPC_TO_DATE = 4835;
+inline constexpr int IDC_SPC_REMOVE = 97;
+inline constexpr int IDC_SPC_REMOVE_ALL = 1654;
+inline constexpr int IDC_SPC_UNDO = 1651;
+inline constexpr int IDC_SPC_REMEMBER_LIMITS = 1792;
+inline constexpr int IDC_SPC_ORDINARY_FAMILY = 5167;
+inline constexpr int IDC_SPC_SURVEY_FAMILY = 5168;
+inline constexpr int IDC_SPC_ZAV_TEMPERATURE_FIRST = 1220;   // five edits
+inline constexpr int IDC_SPC_ZAV_TIME_FIRST = 1225;          // five edits
 
 class CSPCWizardPage : public CWizardDlgBase
 {
     Q_OBJECT
 
 public:
-    CSPCWizardPage(UINT templateId, const char* title, CSPCWizard* wizard);
+    CSPCWizardPage(UINT templateId, UINT titleId, CSPCWizard* wizard);
     CString GetPageTitle() override { return m_title; }
 
 protected:
     CSPCWizard* m_pSpc;
+    // Shows the text of the id with an exclamation mark.
+    static void Tell(UINT textId);
 
 private:
     CString m_title;
@@ -43,17 +59,49 @@ class CSPCWizFileSelectionDlg : public CSPCWizardPage
     Q_OBJECT
 
 public:
-    explicit CSPCWizFileSelectionDlg(CSPCWizard* wizard);
+    // Page mode 0 and 1 ordinary runs (1 changes a trend's runs), 3 and 4
+    // the ZAV kind's, 6 and 7 the survey family's.
+    CSPCWizFileSelectionDlg(CSPCWizard* wizard, int pageMode = 0);
     int IsPageComplete(BOOL isCurrent) override;
     void OnActivatePage(BOOL activate, BOOL forward) override;
-    // Reads the criteria, searches and lists the runs found; their number.
+    int GetPageMode() const { return m_nPageMode; }
+    // Reads the criteria, searches and adds the runs found that are not
+    // listed yet (the survey pages replace the list); their number, -1
+    // when the criteria are refused.
     int Search();
+    void RemoveSelected();
+    void RemoveAll();
+    // Takes back the last search, removal or removal of all.
+    void Undo();
+    bool CanUndo() const { return m_nUndoState != kNothingToUndo && !m_undo.empty(); }
 
 private:
+    enum EUndo { kAdded = 0, kRemoved = 1, kNothingToUndo = 2 };
+    bool ReadCriteria();
+    void ShowRuns();
+    int ListKind() const;
+
+    int m_nPageMode;
     QLineEdit* m_folder;
     QLineEdit* m_count;
+    QLineEdit* m_from;
+    QLineEdit* m_to;
     QComboBox* m_unit;
     QListWidget* m_list;
+    std::vector<SFileObject> m_undo;
+    int m_nUndoState = kNothingToUndo;
+};
+
+// The choice between ordinary SPC and the survey family's SPC.
+class CSPCWizSelectZentrioOrMarquonDlg : public CSPCWizardPage
+{
+    Q_OBJECT
+
+public:
+    explicit CSPCWizSelectZentrioOrMarquonDlg(CSPCWizard* wizard);
+    // 0 ordinary, 1 survey family.
+    int GetNextChoice() override;
+    int HideFinish() override { return 1; }
 };
 
 class CSPCWizSelectAnalysis : public CSPCWizardPage
@@ -61,10 +109,16 @@ class CSPCWizSelectAnalysis : public CSPCWizardPage
     Q_OBJECT
 
 public:
-    explicit CSPCWizSelectAnalysis(CSPCWizard* wizard);
+    // Page mode 0 and 2 the ordinary results (2 changes a trend's result),
+    // 6 and 8 the survey family's.
+    CSPCWizSelectAnalysis(CSPCWizard* wizard, int pageMode = 0);
     void OnActivatePage(BOOL activate, BOOL forward) override;
+    int IsPageComplete(BOOL isCurrent) override;
+    // The selections the page offers, in order.
+    static std::vector<int> SelectionsOfMode(int pageMode, bool waveSolder);
 
 private:
+    int m_nPageMode;
     QComboBox* m_selection;
 };
 
@@ -81,7 +135,27 @@ public:
     static bool ProposeLimits(int selectionId, const std::vector<double>& values, double limits[5]);
     // Editing the result and limits of a trend whose result stays.
     bool KeepsExistingLimits() const;
+    // The first pair of neighbouring limits out of order (the upper below
+    // the lower; equal values pass), counted from the top: 0 for rows 1-2;
+    // -1 when all are in order. One set checks outer upper, target, outer
+    // lower.
+    static int FindDisorder(const double limits[5], bool oneSet);
 
 private:
     QLineEdit* m_edits[5];
+};
+
+// The ZAV limits: five temperature limits and five time limits.
+class CSPCWizSelectLimitsZAV : public CSPCWizardPage
+{
+    Q_OBJECT
+
+public:
+    explicit CSPCWizSelectLimitsZAV(CSPCWizard* wizard);
+    int IsPageComplete(BOOL isCurrent) override;
+    void OnActivatePage(BOOL activate, BOOL forward) override;
+
+private:
+    QLineEdit* m_temperatures[5];
+    QLineEdit* m_times[5];
 };
