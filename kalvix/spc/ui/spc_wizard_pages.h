@@ -65,6 +65,8 @@ public:
     int IsPageComplete(BOOL isCurrent) override;
     void OnActivatePage(BOOL activate, BOOL forward) override;
     int GetPageMode() const { return m_nPageMode; }
+    // Only the pages that change a trend's runs finish the wizard.
+    int HideFinish() override { return m_nPageMode == 1 || m_nPageMode == 4 || m_nPageMode == 7 ? 0 : 1; }
     // Reads the criteria, searches and adds the runs found that are not
     // listed yet (the survey pages replace the list); their number, -1
     // when the criteria are refused.
@@ -114,6 +116,7 @@ public:
     CSPCWizSelectAnalysis(CSPCWizard* wizard, int pageMode = 0);
     void OnActivatePage(BOOL activate, BOOL forward) override;
     int IsPageComplete(BOOL isCurrent) override;
+    int HideFinish() override { return 1; }
     // The selections the page offers, in order.
     static std::vector<int> SelectionsOfMode(int pageMode, bool waveSolder);
 

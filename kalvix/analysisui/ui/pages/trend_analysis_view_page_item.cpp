@@ -183,7 +183,12 @@ void CTrendAnalysisViewPageItem::BuildFileList()
     for (int i = 0; i < m_pTrend->GetFileCount(); ++i) {
         auto* file = new SFileObject;
         file->m_strPath = m_pTrend->GetFileName(i);
-        file->m_date = trend_page_item::FileDate(file->m_strPath);
+        // The trend's own date of the run (its start once calculated); the
+        // file's time when the trend has none.
+        const CFileStatus* entry = m_pTrend->GetFileAt(i);
+        file->m_date = entry != nullptr && entry->m_ctime.GetTime() > 0
+                           ? COleDateTime(static_cast<long long>(entry->m_ctime.GetTime()))
+                           : trend_page_item::FileDate(file->m_strPath);
         files.push_back(file);
     }
     m_pFileList->AddFiles(files, true, false);

@@ -31,6 +31,7 @@
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/spc/file_object.h"
 #include "kalvix/spc/simple_trend_analysis.h"
+#include "kalvix/storage/file_list.h"
 #include "platform/ui/kit_text.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
@@ -44,6 +45,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 
 namespace analysis_view_test {
 
@@ -228,6 +230,37 @@ TEST_F(TrendItemTest, TheSummaryListsTheRunFilesAndRemovesOneOnlyAboveTwo)
     ASSERT_NE(Item(0), nullptr);
     EXPECT_NE(Item(0)->GetGrid(), nullptr);
     EXPECT_EQ(Item(0)->GetTitle(), Text(33439));
+}
+
+// A calculated trend dates its runs by their start, not by their files.
+TEST_F(TrendItemTest, TheSummaryDatesTheRunsAsTheTrendDoes)
+{
+    const COleDateTime starts[2] = {COleDateTime(2026, 11, 19, 7, 0, 0), COleDateTime(2026, 12, 2, 16, 30, 0)};
+    CFileList files;
+    for (int i = 0; i < 2; ++i) {
+        CFileStatus status;
+        std::snprintf(status.m_szFullName, sizeof status.m_szFullName, "/runs/run%d.vek", i);
+        struct tm parts {};
+        parts.tm_year = starts[i].GetYear() - 1900;
+        parts.tm_mon = starts[i].GetMonth() - 1;
+        parts.tm_mday = starts[i].GetDay();
+        parts.tm_hour = starts[i].GetHour();
+        parts.tm_min = starts[i].GetMinute();
+        parts.tm_isdst = -1;
+        status.m_ctime = CTime(static_cast<long long>(mktime(&parts)));
+        files.Add(status, 1);
+    }
+    trend.SetFileList(files, false);
+    Show(0);
+    const CFileStringListCtrl* list = Item(1)->GetFileList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const SFileObject* file = list->GetItemFile(i);
+        ASSERT_NE(file, nullptr);
+        const int run = file->m_strPath == CString("/runs/run0.vek") ? 0 : 1;
+        EXPECT_EQ(file->m_date, starts[run]) << i;
+    }
 }
 
 TEST_F(TrendItemTest, RemovingAFileTellsTheMainViewItsIndex)
