@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QResizeEvent>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstring>
@@ -193,11 +194,16 @@ void CTrendAnalysisViewPageItem::BuildFileList()
     }
     m_pFileList->AddFiles(files, true, false);
     m_pFileList->SetRightClickHandler([this](int code, int, const QPoint& point) {
+        // The menu is about the row clicked.
+        if (QTreeWidgetItem* clicked = m_pFileList->itemAt(point))
+            m_pFileList->setCurrentItem(clicked);
         const QPoint at = m_pFileList->mapTo(this, point);
         if (std::unique_ptr<QMenu> menu{BuildFileMenu(code, &at)})
             if (QAction* chosen = menu->exec(mapToGlobal(at + QPoint(0, 15)));
                 chosen != nullptr && chosen->data().toUInt() == kRemoveFileCommand)
-                OnRemoveFile();
+                // Removing the run rebuilds the views, this list among
+                // them: only once the click is over.
+                QTimer::singleShot(0, this, [this] { OnRemoveFile(); });
     });
     connect(m_pFileList->header(), &QHeaderView::sectionClicked, this, [this](int column) { OnColumnClick(column); });
     connect(m_pFileList, &QTreeWidget::itemSelectionChanged, this, [this]() {

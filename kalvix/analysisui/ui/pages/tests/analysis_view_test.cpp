@@ -40,7 +40,10 @@
 #include <QScrollBar>
 #include <QImage>
 #include <QMenu>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -284,6 +287,56 @@ TEST_F(TrendItemTest, RemovingAFileTellsTheMainViewItsIndex)
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0], trend.FindFile("/runs/a/run2.vek"));
     EXPECT_EQ(heard[0], 2);
+    view.setParent(&host);
+}
+
+// A right click removes the row clicked, not the one selected before, and
+// the removal (which rebuilds the view and with it the list) waits until the
+// click is over.
+TEST_F(TrendItemTest, RemovingTheRightClickedRunWaitsForTheClickToEnd)
+{
+    QWidget main;
+    view.setParent(&main);
+    std::vector<LPARAM> heard;
+    kalvix::ui::OnWindowMessage(&main, RegisterWindowMessage("Analysis View: SPC Remove File"),
+                                [this, &heard](CWindowMessageEvent& event) {
+                                    heard.push_back(event.m_lParam);
+                                    // As the document does: the views are rebuilt.
+                                    view.SetTrendAnalysis(nullptr, 0);
+                                    view.SetTrendAnalysis(&trend, 0);
+                                    return LRESULT(0);
+                                });
+    Show(3);
+    main.resize(800, 600);
+    main.show();
+    view.ShowPage(1, 0);
+    QApplication::processEvents();
+    CFileStringListCtrl* list = Item(1)->GetFileList();
+    ASSERT_NE(list, nullptr);
+    list->setCurrentItem(list->topLevelItem(0));
+    const QString clickedPath = list->topLevelItem(2)->text(0);
+    const QPoint point = list->visualItemRect(list->topLevelItem(2)).center();
+    // The menu's choice once it is up.
+    QTimer chooser;
+    QObject::connect(&chooser, &QTimer::timeout, [&chooser] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr)
+            return;
+        chooser.stop();
+        menu->setActiveAction(menu->actions()[0]);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(menu, &enter);
+    });
+    chooser.start(5);
+    QMouseEvent press(QEvent::MouseButtonPress, point, list->viewport()->mapToGlobal(point), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &press);
+    EXPECT_TRUE(heard.empty()) << "not while the click is handled";
+    EXPECT_FALSE(chooser.isActive()) << "the menu was shown";
+    QApplication::processEvents();
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0], trend.FindFile(Item(1)->GetFileList()->GetItemPath(2)));
+    EXPECT_EQ(Item(1)->GetFileList()->topLevelItem(2)->text(0), clickedPath);
     view.setParent(&host);
 }
 
