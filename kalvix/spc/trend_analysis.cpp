@@ -181,6 +181,22 @@ void CTrendAnalysisParameters::GetOrderedLimits(int row, double& lower, double& 
     }
 }
 
+void CTrendAnalysisParameters::SetLimitRow(const double limits[5], bool oneSet)
+{
+    if (oneSet) {
+        SetLimitDimensions(1, 2, true);
+        SetLimit(0, 0, limits[4]);
+        SetLimit(1, 0, limits[0]);
+    } else {
+        SetLimitDimensions(1, 4, true);
+        SetLimit(0, 0, limits[3]);
+        SetLimit(1, 0, limits[1]);
+        SetLimit(2, 0, limits[4]);
+        SetLimit(3, 0, limits[0]);
+    }
+    SetTarget(0, limits[2]);
+}
+
 double CTrendAnalysisParameters::GetTarget(int row) const
 {
     return row >= 0 && row < static_cast<int>(m_targets.size()) ? m_targets[static_cast<size_t>(row)] : 0;

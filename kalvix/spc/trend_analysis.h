@@ -123,6 +123,10 @@ public:
     void GetOrderedLimits(int row, double& lower, double& upper, double& lowerWarning, double& upperWarning) const;
     double GetTarget(int row) const;
     void SetTarget(int row, double value);
+    // One row of limits as the limit pages give them (outer upper, inner
+    // upper, target, inner lower, outer lower): one set makes a 1 x 2
+    // table of the outer pair, two sets a 1 x 4 table; the target too.
+    void SetLimitRow(const double limits[5], bool oneSet);
 
     bool operator==(const CTrendAnalysisParameters& other) const;
     void Serialize(CArchive& ar) override;

@@ -73,6 +73,32 @@ TEST(TrendItems, ANewItemAndItsProbeUsage)
     EXPECT_FALSE(usage.IsInRange(6));
 }
 
+// The limit pages' five values, top to bottom, become the item's table.
+TEST(TrendItems, ALimitRowOfOneOrTwoSets)
+{
+    const double limits[5] = {230, 220, 210, 200, 190};
+    struct SRowCase
+    {
+        bool oneSet;
+        std::vector<double> cells;
+    } cases[] = {{true, {190, 230}}, {false, {200, 220, 190, 230}}};
+    for (const SRowCase& c : cases) {
+        CTrendAnalysisParameters item;
+        item.SetLimitRow(limits, c.oneSet);
+        int rows = 0, columns = 0;
+        item.GetLimitDimensions(rows, columns);
+        ASSERT_EQ(rows, 1);
+        ASSERT_EQ(columns, static_cast<int>(c.cells.size()));
+        for (int col = 0; col < columns; ++col)
+            EXPECT_EQ(item.GetLimit(col, 0), c.cells[static_cast<size_t>(col)]) << c.oneSet << " " << col;
+        EXPECT_EQ(item.GetTarget(0), 210);
+        double lower = 0, upper = 0;
+        item.GetLimits(lower, upper, 0);
+        EXPECT_EQ(lower, 190);
+        EXPECT_EQ(upper, 230);
+    }
+}
+
 TEST(TrendItems, AnalysesByTypeAndCopiesOwnTheirOwn)
 {
     for (int type : {11, 18, 99})

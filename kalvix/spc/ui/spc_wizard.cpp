@@ -163,20 +163,8 @@ void CSPCWizard::ApplyToTrendAnalysis()
         m_pTrend->AddAnalysis(type != 0 ? type : 99, GetSelectionResultItem(m_nSelectionId, repeat), nullptr, 0, 0, true,
                               m_sampleRun ? m_sampleRun->GetProcessFile() : nullptr);
         waveSolderOnly = IsWaveSolderRunSelection(m_nSelectionId);
-        if (CTrendAnalysisParameters* item = m_pTrend->GetParameters(0); item != nullptr && m_bLimitsChosen) {
-            if (m_bOneLimitSet) {
-                item->SetLimitDimensions(1, 2, true);
-                item->SetLimit(0, 0, m_limits[4]);
-                item->SetLimit(1, 0, m_limits[0]);
-            } else {
-                item->SetLimitDimensions(1, 4, true);
-                item->SetLimit(0, 0, m_limits[3]);
-                item->SetLimit(1, 0, m_limits[1]);
-                item->SetLimit(2, 0, m_limits[4]);
-                item->SetLimit(3, 0, m_limits[0]);
-            }
-            item->SetTarget(0, m_limits[2]);
-        }
+        if (CTrendAnalysisParameters* item = m_pTrend->GetParameters(0); item != nullptr && m_bLimitsChosen)
+            item->SetLimitRow(m_limits, m_bOneLimitSet != 0);
     } else if (m_nMode == 1 || m_nMode == 7) {
         if (const CTrendAnalysisParameters* item = m_pTrend->GetParameters(0))
             waveSolderOnly = item->GetAnalysis() != nullptr && item->GetAnalysis()->GetType() == 23;

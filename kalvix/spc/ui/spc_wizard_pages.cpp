@@ -694,15 +694,7 @@ int CSPCWizSelectLimitsZAV::IsPageComplete(BOOL isCurrent)
     if (!isCurrent)
         return 1;
     m_pSpc->ApplyToTrendAnalysis();
-    for (int set = 0; set < 2 && set < trend->GetParametersCount(); ++set) {
-        CTrendAnalysisParameters* item = trend->GetParameters(set);
-        const double* v = columns[set];
-        item->SetLimitDimensions(1, 4, true);
-        item->SetLimit(0, 0, v[3]);
-        item->SetLimit(1, 0, v[1]);
-        item->SetLimit(2, 0, v[4]);
-        item->SetLimit(3, 0, v[0]);
-        item->SetTarget(0, v[2]);
-    }
+    for (int set = 0; set < 2 && set < trend->GetParametersCount(); ++set)
+        trend->GetParameters(set)->SetLimitRow(columns[set], false);
     return 1;
 }
