@@ -24,6 +24,12 @@ CSPCWizard::CSPCWizard(QWidget* parent, CSimpleTrendAnalysis* trend, int mode, C
 {
     CString title = LoadWizardString(IDS_SPC_WIZARD_TITLE);
     SetTitlePrefix(title.IsEmpty() ? CString("SPC Wizard") : title);
+    // The band above the pages names the wizard.
+    m_bShowHeader = 1;
+    m_strHeaderText = m_strTitlePrefix;
+    // Browsing runs needs only the button that closes the wizard.
+    if (mode == 9)
+        m_nButtonMode = 2;
 }
 
 CSPCWizard::~CSPCWizard() = default;
