@@ -1,6 +1,8 @@
 #include "kalvix/spc/ui/spc_wizard_pages.h"
 
 #include "kalvix/analysis/analysis.h"
+#include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/spc/simple_trend_analysis.h"
@@ -488,6 +490,30 @@ CSPCWizSelectLimits::CSPCWizSelectLimits(CSPCWizard* wizard)
     layout->addStretch();
     if (wizard->GetOptions() != nullptr)
         remember->setChecked(wizard->GetOptions()->GetRememberSPCLimits() != 0);
+    if (IAppServices* services = GetAppServices())
+        m_pUnits = services->GetUnitsFormatter();
+}
+
+double CSPCWizSelectLimits::ToDisplay(int valueKind, double value, const CUnitsFormatter* units)
+{
+    if (units == nullptr)
+        return value;
+    if (valueKind == 0)
+        return units->ConvertTemperatureForDisplay(value);
+    if (valueKind == 1)
+        return units->ConvertTemperatureForDisplay(value) - units->ConvertTemperatureForDisplay(0.0);
+    return value;
+}
+
+double CSPCWizSelectLimits::FromDisplay(int valueKind, double value, const CUnitsFormatter* units)
+{
+    if (units == nullptr)
+        return value;
+    if (valueKind == 0)
+        return units->ConvertTemperatureFromDisplay(value);
+    if (valueKind == 1)
+        return units->ConvertTemperatureFromDisplay(value) - units->ConvertTemperatureFromDisplay(0.0);
+    return value;
 }
 
 int CSPCWizSelectLimits::FindDisorder(const double limits[5], bool oneSet)
@@ -568,13 +594,15 @@ void CSPCWizSelectLimits::OnActivatePage(BOOL activate, BOOL forward)
             proposed = ProposeLimits(selection, values, limits);
         }
         CheckDlgButton(IDC_SPC_ONE_SET, oneSet ? 1 : 0);
+        const int kind = GetSelectionValueKind(selection);
         for (int i = 0; i < 5; ++i)
-            m_edits[i]->setText(proposed ? QString::number(limits[i], 'g', 10) : QString());
+            m_edits[i]->setText(proposed ? QString::number(ToDisplay(kind, limits[i], m_pUnits), 'g', 10) : QString());
         return;
     }
     if (!activate && forward) {
+        const int kind = GetSelectionValueKind(m_pSpc->m_nSelectionId);
         for (int i = 0; i < 5; ++i)
-            m_pSpc->m_limits[i] = m_edits[i]->text().toDouble();
+            m_pSpc->m_limits[i] = FromDisplay(kind, m_edits[i]->text().toDouble(), m_pUnits);
         m_pSpc->m_bOneLimitSet = IsDlgButtonChecked(IDC_SPC_ONE_SET) ? 1 : 0;
         if (m_pSpc->m_bOneLimitSet) {
             // One set: the inner limits are the outer ones.

@@ -9,6 +9,7 @@
 #include <vector>
 
 class CSPCWizard;
+class CUnitsFormatter;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
@@ -143,9 +144,16 @@ public:
     // -1 when all are in order. One set checks outer upper, target, outer
     // lower.
     static int FindDisorder(const double limits[5], bool oneSet);
+    // A limit as the user sees it: temperatures (value kind 0) and
+    // temperature differences (1) in the user's temperature unit; other
+    // kinds as kept. Without a formatter as kept.
+    static double ToDisplay(int valueKind, double value, const CUnitsFormatter* units);
+    static double FromDisplay(int valueKind, double value, const CUnitsFormatter* units);
+    void SetUnits(const CUnitsFormatter* units) { m_pUnits = units; }
 
 private:
     QLineEdit* m_edits[5];
+    const CUnitsFormatter* m_pUnits = nullptr;
 };
 
 // The ZAV limits: five temperature limits and five time limits.

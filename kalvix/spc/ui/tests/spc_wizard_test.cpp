@@ -428,3 +428,28 @@ TEST(SpcWizard, TheFamilyChoiceLeadsToTheOrdinaryOrTheSurveyRuns)
 }
 
 } // namespace spc_wizard_test
+
+#include "kalvix/foundation/units/units_formatter.h"
+
+namespace spc_wizard_test {
+
+// Temperature limits show in the user's unit and come back in Celsius.
+TEST(SpcWizard, TemperatureLimitsShowInTheUsersUnit)
+{
+    CUnitsFormatter units;
+    units.SetTemperatureUnit(1);
+    struct SUnitCase
+    {
+        int kind;
+        double celsius, shown;
+    } cases[] = {{0, 100, 212}, {1, 10, 18}, {2, 60000, 60000}};
+    for (const SUnitCase& c : cases) {
+        EXPECT_NEAR(CSPCWizSelectLimits::ToDisplay(c.kind, c.celsius, &units), c.shown, 1e-9) << c.kind;
+        EXPECT_NEAR(CSPCWizSelectLimits::FromDisplay(c.kind, c.shown, &units), c.celsius, 1e-9) << c.kind;
+    }
+    units.SetTemperatureUnit(0);
+    EXPECT_EQ(CSPCWizSelectLimits::ToDisplay(0, 100, &units), 100);
+    EXPECT_EQ(CSPCWizSelectLimits::ToDisplay(0, 100, nullptr), 100);
+}
+
+} // namespace spc_wizard_test
