@@ -9,6 +9,7 @@
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/spc/simple_trend_analysis.h"
+#include "kalvix/spc/spc_file_search.h"
 #include "kalvix/spc/trend_storage.h"
 
 #include <algorithm>
@@ -93,12 +94,16 @@ int main()
             }
         }, 2);
         std::printf("bench=spc what=load_runs files=%d ms=%.1f raw_ms=%.1f\n", files, load, raw);
-        CSimpleTrendAnalysis search;
-        const double searchMs = Milliseconds([&] {
-            search.SetFileSearch((root / "2026-2").string().c_str(), "*.vek", true, false);
-            search.RunFileSearch();
-        });
-        std::printf("bench=spc what=search_one_month files=%d ms=%.1f\n", files, searchMs);
+        // The SPC search of the last month before the newest run: every run
+        // file is newer than its run, so each run's own start decides.
+        CSPCFileSearch search;
+        search.m_strFolder = root.string().c_str();
+        search.m_nDateRestriction = CSPCFileSearch::kLastPeriod;
+        search.m_nPeriodCount = 1;
+        search.m_nPeriodUnit = CSPCFileSearch::kMonths;
+        size_t found = 0;
+        const double searchMs = Milliseconds([&] { found = search.FindRuns(COleDateTime(2026, 3, 1, 12, 0, 0)).size(); });
+        std::printf("bench=spc what=search_one_month files=%d ms=%.1f found=%zu\n", files, searchMs, found);
 
         CSimpleTrendAnalysis trend;
         trend.AddAnalysis(2, 0x1, nullptr, 0, 300, true, nullptr);

@@ -3,6 +3,7 @@
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
+#include "kalvix/spc/spc_file_search.h"
 #include "kalvix/spc/spc_files.h"
 #include "kalvix/storage/file_list.h"
 #include "kalvix/storage/vek_store.h"
@@ -15,6 +16,32 @@ bool TrendFileNameFitsMask(const CString& name, const CString& mask)
 {
     // Masks match as the file search matches them.
     return CFileSearch::MatchesPattern(name.GetString(), mask.IsEmpty() ? "*" : mask.GetString());
+}
+
+CSimpleTrendAnalysis::CSimpleTrendAnalysis()
+{
+    CreateSearch();
+}
+
+CFileSearch* CSimpleTrendAnalysis::CreateSearch()
+{
+    m_fileSearch = std::make_unique<CSPCFileSearch>();
+    return m_fileSearch.get();
+}
+
+void CSimpleTrendAnalysis::SetSearch(const CFileSearch* search)
+{
+    auto* own = GetSpcSearch();
+    const auto* given = dynamic_cast<const CSPCFileSearch*>(search);
+    if (own != nullptr && given != nullptr)
+        *own = *given;
+    else
+        CTrendAnalysis::SetSearch(search);
+}
+
+CSPCFileSearch* CSimpleTrendAnalysis::GetSpcSearch() const
+{
+    return dynamic_cast<CSPCFileSearch*>(m_fileSearch.get());
 }
 
 void CSimpleTrendAnalysis::CopyFrom(const CSimpleTrendAnalysis& other)

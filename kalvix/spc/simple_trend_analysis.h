@@ -8,12 +8,19 @@
 #include <vector>
 
 class CProcessFile;
+class CSPCFileSearch;
 class CTrendAnalysisDisplayOptions;
 
 class CSimpleTrendAnalysis : public CTrendAnalysis
 {
 public:
-    CSimpleTrendAnalysis() = default;
+    // Its file search is an SPC search.
+    CSimpleTrendAnalysis();
+    CFileSearch* CreateSearch() override;
+    // Takes the whole criteria of an SPC search.
+    void SetSearch(const CFileSearch* search) override;
+    // The SPC search, none when the trend holds another kind.
+    CSPCFileSearch* GetSpcSearch() const;
 
     // A deep copy: the trend and everything below.
     void CopyFrom(const CSimpleTrendAnalysis& other);

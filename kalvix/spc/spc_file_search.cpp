@@ -1,5 +1,7 @@
 #include "kalvix/spc/spc_file_search.h"
 
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/run/vekfile.h"
 #include "kalvix/spc/spc_files.h"
 #include "kalvix/storage/vek_store.h"
 #include "platform/afx/archive.h"
@@ -63,9 +65,11 @@ COleDateTime CSPCFileSearch::PeriodStart(const COleDateTime& now, int count, int
         return InvalidDate();
     const COleDateTime today = Midnight(now);
     switch (unit) {
-    case kDays: return today - COleDateTimeSpan(count, 0, 0, 0);
-    case kWeeks: return today - COleDateTimeSpan(7 * count, 0, 0, 0);
-    case kMonths: return today - COleDateTimeSpan(31 * count, 0, 0, 0);
+    // Today counts as the first of the days and weeks; a month is 30 days
+    // before today, so the last month spans 31 calendar days.
+    case kDays: return today - COleDateTimeSpan(count - 1, 0, 0, 0);
+    case kWeeks: return today - COleDateTimeSpan(7 * count - 1, 0, 0, 0);
+    case kMonths: return today - COleDateTimeSpan(30 * count, 0, 0, 0);
     case kYears: {
         // From 29 February the day a leap year later need not exist: the
         // 28th stands in.
@@ -93,7 +97,8 @@ std::vector<SFileObject> CSPCFileSearch::FindRuns(const COleDateTime& now) const
         bounded = true;
     } else if (m_nDateRestriction == kLastPeriod && m_nPeriodUnit != kRuns) {
         from = PeriodStart(now, m_nPeriodCount, m_nPeriodUnit);
-        to = now;
+        // The period ends with today.
+        to = spc_file_search::Midnight(now);
         bounded = true;
     }
     ForEachFileInFolder(m_strFolder, m_bIncludeSubFolders != 0, [&](const CString& name, const CString& path) {
@@ -107,11 +112,22 @@ std::vector<SFileObject> CSPCFileSearch::FindRuns(const COleDateTime& now) const
         if (bounded) {
             if (from.GetStatus() != COleDateTime::valid || to.GetStatus() != COleDateTime::valid)
                 return;
+            // A run starts before its file is written: a file older than the
+            // period holds no run of it. Otherwise the run's own start
+            // decides (a copied or generated file is newer than its run).
+            if (static_cast<double>(run.m_date) < static_cast<double>(from))
+                return;
+            CVekfile loaded(0);
+            CString error;
+            if (LoadVekfile(&loaded, path, error, 0)) {
+                const COleDateTime start = loaded.GetStartDateTime();
+                if (start.GetStatus() == COleDateTime::valid && start.GetYear() >= 1977 && start.GetYear() <= 2037)
+                    run.m_date = start;
+                run.m_nRunType = loaded.GetRunType();
+            }
             // The to day counts whole.
             const double at = static_cast<double>(run.m_date);
-            const bool after = m_nDateRestriction == kBetweenDates
-                                   ? at >= static_cast<double>(spc_file_search::Midnight(to)) + 1.0
-                                   : at > static_cast<double>(to) + 1.0 / 86400.0;
+            const bool after = at >= static_cast<double>(spc_file_search::Midnight(to)) + 1.0;
             if (at < static_cast<double>(from) || after)
                 return;
         }

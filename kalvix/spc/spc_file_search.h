@@ -39,11 +39,15 @@ public:
     int m_nPeriodCount = 0;
     int m_nPeriodUnit = kDays;
 
-    // The first day of "the last count units" before now (midnight); runs
-    // have no start. Invalid for a count outside 1 to 365.
+    // The first day (midnight) of "the last count units" that end with the
+    // day of now: the last day is today, the last week today and the six
+    // days before, the last month 31 days, the last year from the same date
+    // (28 February for 29 February). Runs have no start; invalid for a
+    // count outside 1 to 365.
     static COleDateTime PeriodStart(const COleDateTime& now, int count, int unit);
     // The run files (".vek") of the folder that the period takes, oldest
-    // first, each dated by its file's creation time.
+    // first. Without a period a run is dated by its file's creation time;
+    // with one by its own start (the file's time when that is not valid).
     std::vector<SFileObject> FindRuns(const COleDateTime& now) const;
 
     void Serialize(CArchive& ar) override;

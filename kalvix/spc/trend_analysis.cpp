@@ -181,6 +181,22 @@ void CTrendAnalysisParameters::GetOrderedLimits(int row, double& lower, double& 
     }
 }
 
+void CTrendAnalysisParameters::SetLimitRow(const double limits[5], bool oneSet)
+{
+    if (oneSet) {
+        SetLimitDimensions(1, 2, true);
+        SetLimit(0, 0, limits[4]);
+        SetLimit(1, 0, limits[0]);
+    } else {
+        SetLimitDimensions(1, 4, true);
+        SetLimit(0, 0, limits[3]);
+        SetLimit(1, 0, limits[1]);
+        SetLimit(2, 0, limits[4]);
+        SetLimit(3, 0, limits[0]);
+    }
+    SetTarget(0, limits[2]);
+}
+
 double CTrendAnalysisParameters::GetTarget(int row) const
 {
     return row >= 0 && row < static_cast<int>(m_targets.size()) ? m_targets[static_cast<size_t>(row)] : 0;
@@ -378,9 +394,28 @@ double CTrendAnalysisResult::GetValue(int run) const
 // ---------------------------------------------------------------- the trend
 
 CTrendAnalysis::CTrendAnalysis()
-    : m_resultsSet(std::make_unique<CResultsSet>()), m_zoom(std::make_unique<CZoom>()),
-      m_fullZoom(std::make_unique<CZoom>())
+    : m_fileSearch(std::make_unique<CFileSearch>()), m_resultsSet(std::make_unique<CResultsSet>()),
+      m_zoom(std::make_unique<CZoom>()), m_fullZoom(std::make_unique<CZoom>())
 {
+}
+
+CFileSearch* CTrendAnalysis::CreateSearch()
+{
+    m_fileSearch = std::make_unique<CFileSearch>();
+    return m_fileSearch.get();
+}
+
+void CTrendAnalysis::SetSearch(const CFileSearch* search)
+{
+    if (search != nullptr && m_fileSearch)
+        m_fileSearch->SetExcludedName(search->GetExcludedName());
+}
+
+bool CTrendAnalysis::ReplaceSearch(const CFileSearch* search)
+{
+    CreateSearch();
+    SetSearch(search);
+    return true;
 }
 
 CTrendAnalysis::~CTrendAnalysis() = default;
@@ -390,6 +425,10 @@ void CTrendAnalysis::Copy(const CTrendAnalysis& other)
     if (&other == this)
         return;
     RemoveAll();
+    if (other.m_fileSearch)
+        ReplaceSearch(other.m_fileSearch.get());
+    else
+        m_fileSearch.reset();
     m_fileList.reset(other.m_fileList ? new CFileList(*other.m_fileList) : nullptr);
     m_offsets = other.m_offsets;
     m_startTime = other.m_startTime;

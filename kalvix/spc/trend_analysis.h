@@ -19,6 +19,7 @@ class CAnalysis;
 class CAnalysisParameters;
 class CArchive;
 class CFileList;
+class CFileSearch;
 struct CFileStatus;
 class CResultsSet;
 class CVekfile;
@@ -122,6 +123,10 @@ public:
     void GetOrderedLimits(int row, double& lower, double& upper, double& lowerWarning, double& upperWarning) const;
     double GetTarget(int row) const;
     void SetTarget(int row, double value);
+    // One row of limits as the limit pages give them (outer upper, inner
+    // upper, target, inner lower, outer lower): one set makes a 1 x 2
+    // table of the outer pair, two sets a 1 x 4 table; the target too.
+    void SetLimitRow(const double limits[5], bool oneSet);
 
     bool operator==(const CTrendAnalysisParameters& other) const;
     void Serialize(CArchive& ar) override;
@@ -297,6 +302,17 @@ public:
     int GetAlternativeHeading() const { return m_alternativeHeading; }
     void SetAlternativeHeading(int alternative) { m_alternativeHeading = alternative; }
 
+    // ----- the file search that found the runs
+    // A new empty search in place of the current one (the SPC trend's own
+    // kind of search in the derived trend); returns it.
+    virtual CFileSearch* CreateSearch();
+    // Copies the given search into the own one: the excluded name here, the
+    // whole criteria in the derived trend.
+    virtual void SetSearch(const CFileSearch* search);
+    // A new search copied from the given one.
+    bool ReplaceSearch(const CFileSearch* search);
+    CFileSearch* GetFileSearch() const { return m_fileSearch.get(); }
+
     // ----- runs and files
     // Replaces the file list; with offsets also sorts it by time stamp and
     // recomputes the run offsets and start time from the stamps. True when
@@ -385,6 +401,7 @@ public:
 
 protected:
     void ApplyProbeUsage(int item);
+    std::unique_ptr<CFileSearch> m_fileSearch;
     void MarkUnusedProbes(const std::vector<unsigned>& used);
     bool BuildAnalyses();
     std::unique_ptr<CFileList> m_fileList;

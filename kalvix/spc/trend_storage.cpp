@@ -3,6 +3,8 @@
 // result grids.
 #include "kalvix/spc/trend_storage.h"
 
+#include "kalvix/spc/spc_file_search.h"
+
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/model/documents/analysis_parameters_file.h"
@@ -11,6 +13,7 @@
 #include "kalvix/model/parameters/analysis_parameters.h"
 #include "kalvix/model/probes/zoom.h"
 #include "kalvix/spc/simple_trend_analysis.h"
+#include "kalvix/spc/spc_file_search.h"
 #include "kalvix/spc/spc_files.h"
 #include "kalvix/spc/vekfile_analysis_results.h"
 #include "kalvix/storage/file_list.h"
@@ -218,7 +221,12 @@ void CTrendAnalysis::Serialize(CArchive& ar)
     CStructuredStorage* storage = StorageOf(ar);
     if (ar.IsStoring()) {
         ar.WriteClass(RUNTIME_CLASS(CTrendAnalysis));
-        ar << m_autoUpdate << 0 << m_timeUnit << static_cast<int>(m_fileList ? 1 : 0);
+        // The SPC search is the kind a trend file keeps.
+        auto* search = dynamic_cast<CSPCFileSearch*>(m_fileSearch.get());
+        ar << m_autoUpdate << static_cast<int>(search != nullptr ? 1 : 0);
+        if (search != nullptr)
+            CModelStorage::SerializeChild(storage, "Search", search);
+        ar << m_timeUnit << static_cast<int>(m_fileList ? 1 : 0);
         if (m_fileList)
             CModelStorage::SerializeChild(storage, "Files", m_fileList.get());
         ar << static_cast<int>(m_offsets.size());
@@ -269,7 +277,13 @@ void CTrendAnalysis::Serialize(CArchive& ar)
     UINT schema = 7;
     ar.ReadClass(RUNTIME_CLASS(CTrendAnalysis), &schema);
     int hasSearch = 0, hasFiles = 0;
-    ar >> m_autoUpdate >> hasSearch >> m_timeUnit >> hasFiles;
+    ar >> m_autoUpdate >> hasSearch;
+    if (hasSearch) {
+        // A search this trend cannot hold leaves the new one empty.
+        if (auto* search = dynamic_cast<CSPCFileSearch*>(CreateSearch()))
+            CModelStorage::SerializeChild(storage, "Search", search);
+    }
+    ar >> m_timeUnit >> hasFiles;
     m_fileList.reset();
     if (hasFiles) {
         auto files = std::make_unique<CFileList>();

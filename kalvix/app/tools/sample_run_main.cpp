@@ -4,7 +4,11 @@
 // difference results set (probes 1 and 2), whose data pages the analysis
 // view shows.
 //
-//   kalvix_sample_run OUTPUT.vek [PROBES [SECONDS [data]]]
+//   kalvix_sample_run OUTPUT.vek [PROBES [SECONDS [data]]] [--start=YYYY-MM-DDTHH:MM] [--shift=DEGREES]
+//
+// --start gives the run's start (12 January 2026, 09:30 otherwise) and
+// --shift raises every reading by the degrees given, so that a series of
+// runs for a trend differs from run to run.
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results_set.h"
@@ -22,8 +26,30 @@
 
 int main(int argc, char** argv)
 {
+    // The options out of the way of the positional arguments.
+    COleDateTime start(2026, 1, 12, 9, 30, 0);
+    double shift = 0;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+        if (std::sscanf(argv[i], "--start=%d-%d-%dT%d:%d", &year, &month, &day, &hour, &minute) == 5) {
+            start = COleDateTime(year, month, day, hour, minute, 0);
+            if (start.GetStatus() != COleDateTime::valid) {
+                std::fprintf(stderr, "not a start: %s\n", argv[i]);
+                return 2;
+            }
+        } else if (std::strncmp(argv[i], "--shift=", 8) == 0) {
+            shift = std::atof(argv[i] + 8);
+        } else if (std::strncmp(argv[i], "--", 2) == 0) {
+            std::fprintf(stderr, "unknown option %s\n", argv[i]);
+            return 2;
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT.vek [PROBES [SECONDS]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUTPUT.vek [PROBES [SECONDS [data]]] [--start=YYYY-MM-DDTHH:MM] [--shift=DEGREES]\n", argv[0]);
         return 2;
     }
     const int probes = argc > 2 ? std::atoi(argv[2]) : 6;
@@ -38,8 +64,8 @@ int main(int argc, char** argv)
     CF0Analysis f0Analysis;
     CTemperatureDifferenceAnalysis differenceAnalysis;
     std::unique_ptr<CVekfile> run = MakeSampleRun(
-        probes, samples, [samples](int p, int i) { return SampleOvenReading(p, i, samples); }, true);
-    run->SetStartDateTime(COleDateTime(2026, 1, 12, 9, 30, 0));
+        probes, samples, [samples, shift](int p, int i) { return SampleOvenReading(p, i, samples) + shift; }, true);
+    run->SetStartDateTime(start);
     run->SetLoggerName("Sample logger");
     if (argc > 4 && std::strcmp(argv[4], "data") == 0 && run->GetRecipe() != nullptr) {
         auto* f0 = new CF0AnalysisParameters;

@@ -1056,9 +1056,12 @@ void CKalvixDoc::UpdateEntryTitle(BOOL modified, int index)
     const auto* run = dynamic_cast<const CVekfile*>(entry->GetObject());
     CString caption;
     if (CSimpleTrendAnalysis* trend = GetTrendAnalysis(index)) {
-        // A trend analysis is named by its file alone.
+        // A trend analysis is named by its file; one never saved by the
+        // name the document gave it.
         trend->SetModifiedFlag(modified ? 1 : 0);
         caption = FileTitleOf(trend->GetFilePath());
+        if (caption.IsEmpty())
+            caption = trend->GetName();
     } else {
         caption = FileTitleOf(run != nullptr && !run->GetFilename().IsEmpty() ? run->GetFilename() : entry->GetPath());
         if (caption.IsEmpty())

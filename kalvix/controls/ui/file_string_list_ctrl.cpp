@@ -12,6 +12,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 #include <memory>
 
@@ -224,9 +225,12 @@ void CFileStringListCtrl::SetRightClickHandler(RightClickHandler handler)
 
 void CFileStringListCtrl::mousePressEvent(QMouseEvent* event)
 {
+    // What the right click runs may close the window the list stands in.
+    const QPointer<CFileStringListCtrl> alive(this);
     if (event->button() == Qt::RightButton && m_rightClick)
         m_rightClick(2, 0, event->pos());
-    QTreeWidget::mousePressEvent(event);
+    if (alive)
+        QTreeWidget::mousePressEvent(event);
 }
 
 void CFileStringListCtrl::SetRowHeight(int height)

@@ -73,6 +73,32 @@ TEST(TrendItems, ANewItemAndItsProbeUsage)
     EXPECT_FALSE(usage.IsInRange(6));
 }
 
+// The limit pages' five values, top to bottom, become the item's table.
+TEST(TrendItems, ALimitRowOfOneOrTwoSets)
+{
+    const double limits[5] = {230, 220, 210, 200, 190};
+    struct SRowCase
+    {
+        bool oneSet;
+        std::vector<double> cells;
+    } cases[] = {{true, {190, 230}}, {false, {200, 220, 190, 230}}};
+    for (const SRowCase& c : cases) {
+        CTrendAnalysisParameters item;
+        item.SetLimitRow(limits, c.oneSet);
+        int rows = 0, columns = 0;
+        item.GetLimitDimensions(rows, columns);
+        ASSERT_EQ(rows, 1);
+        ASSERT_EQ(columns, static_cast<int>(c.cells.size()));
+        for (int col = 0; col < columns; ++col)
+            EXPECT_EQ(item.GetLimit(col, 0), c.cells[static_cast<size_t>(col)]) << c.oneSet << " " << col;
+        EXPECT_EQ(item.GetTarget(0), 210);
+        double lower = 0, upper = 0;
+        item.GetLimits(lower, upper, 0);
+        EXPECT_EQ(lower, 190);
+        EXPECT_EQ(upper, 230);
+    }
+}
+
 TEST(TrendItems, AnalysesByTypeAndCopiesOwnTheirOwn)
 {
     for (int type : {11, 18, 99})
@@ -190,13 +216,17 @@ struct SRunFolder
         fs::create_directories(dir);
     }
     ~SRunFolder() { fs::remove_all(dir); }
+    // Probe p reads base + step * p; the disabled probe (an index) is
+    // switched off in the run.
     std::string Write(const std::string& name, double base, const COleDateTime& start,
-                      const std::vector<int>& numbers = {1, 2, 3})
+                      const std::vector<int>& numbers = {1, 2, 3}, int disabled = -1, double step = 1)
     {
         auto run = MakeSampleRun(static_cast<int>(numbers.size()), 30,
-                                 [base](int probe, int) { return base + probe; }, true);
+                                 [base, step](int probe, int) { return base + step * probe; }, true);
         for (size_t i = 0; i < numbers.size(); ++i)
             run->GetProbeResult(static_cast<int>(i))->SetProbeNumber(numbers[i]);
+        if (disabled >= 0)
+            run->SetProbeEnabled(disabled, 0);
         run->SetStartDateTime(start);
         const std::string path = (dir / name).string();
         EXPECT_TRUE(WriteSampleRun(run.get(), path.c_str()));
@@ -295,6 +325,77 @@ TEST(TrendCalculation, ProbeNumbersPlaceTheColumnsAndCombiningTakesOneValue)
     trend->GetParameters(0)->SetProbeUsage(usage);
     ASSERT_TRUE(trend->Compute(0));
     EXPECT_EQ(ValuesOf(*trend, 0), (std::vector<double>{182, 172}));
+
+    // Combined over 180, 185 and a switched-off probe the run gives 185;
+    // each combination takes the probes that have a value.
+    const std::string c = folder.Write("c.vek", 180, COleDateTime(2026, 3, 3, 10, 0, 0), {1, 2, 3}, 2, 5);
+    const std::string d = folder.Write("d.vek", 170, COleDateTime(2026, 3, 4, 10, 0, 0), {1, 2, 3}, 2, 5);
+    const std::pair<int, std::vector<double>> combined[] = {
+        {CProbeUsage::kMaximum, {185, 175}}, {CProbeUsage::kMinimum, {180, 170}}, {CProbeUsage::kMean, {182.5, 172.5}}};
+    for (const auto& [combine, values] : combined) {
+        auto mixed = MaximumTrend({c, d});
+        CProbeUsage taken = mixed->GetParameters(0)->GetProbeUsage();
+        taken.SetCombine(combine);
+        mixed->GetParameters(0)->SetProbeUsage(taken);
+        ASSERT_TRUE(mixed->Compute(0)) << combine;
+        EXPECT_EQ(ValuesOf(*mixed, 0), values) << combine;
+    }
+}
+
+// The overall capability treats every run as a subgroup of the active
+// columns: one column gives that column's indices, 26 columns none (the
+// control-chart constant stops at 25).
+TEST(TrendCalculation, OverallCapabilityNeedsTwoToTwentyFiveColumns)
+{
+    SRunFolder folder;
+    std::vector<int> numbers(26);
+    for (int i = 0; i < 26; ++i)
+        numbers[i] = i + 1;
+    std::vector<std::string> files;
+    for (int day = 1; day <= 3; ++day)
+        files.push_back(folder.Write("r" + std::to_string(day) + ".vek", 150 + 7 * day % 5, COleDateTime(2026, 3, day, 10, 0, 0),
+                                     numbers, -1, 0.5 * day));
+    auto trend = MaximumTrend(files);
+    ASSERT_TRUE(trend->Compute(0));
+    ASSERT_EQ(trend->GetProbeCount(), 26);
+    EXPECT_FALSE(trend->GetOverallResult(0)->HasCapability());
+
+    for (int p = 1; p < 26; ++p)
+        trend->EnableProbe(p, false);
+    ASSERT_TRUE(trend->Calculate(0, 0, 0));
+    const CTrendAnalysisResult* only = trend->GetResult(0, 0);
+    const CTrendAnalysisResult* overall = trend->GetOverallResult(0);
+    ASSERT_TRUE(only->HasCapability());
+    EXPECT_EQ(overall->GetCp(), only->GetCp());
+    EXPECT_EQ(overall->GetCpk(), only->GetCpk());
+    EXPECT_EQ(overall->GetPp(), only->GetPp());
+    EXPECT_EQ(overall->GetPpk(), only->GetPpk());
+
+    trend->EnableProbe(25, true);
+    ASSERT_TRUE(trend->Calculate(0, 0, 0));
+    EXPECT_TRUE(trend->GetOverallResult(0)->HasCapability());
+    EXPECT_NE(trend->GetOverallResult(0)->GetCp(), only->GetCp());
+}
+
+TEST(TrendCalculation, TheForecastLooksTwiceAsFarOrADayBeyondTheLastRun)
+{
+    CFileList files;
+    for (int i = 0; i < 2; ++i) {
+        CFileStatus status;
+        std::snprintf(status.m_szFullName, sizeof status.m_szFullName, "/r/%d.vek", i);
+        files.Add(status, 1);
+    }
+    const std::pair<unsigned, int> cases[] = {{120, 240}, {1440, 2880}, {1441, 2881}, {2000, 3440}};
+    for (const auto& [last, horizon] : cases) {
+        CTrendAnalysis trend;
+        trend.SetFileList(files, false);
+        trend.SetRunOffsets({0, last});
+        trend.CalculateForecastHorizon();
+        EXPECT_EQ(trend.GetForecastHorizon(), horizon) << last;
+    }
+    CTrendAnalysis empty;
+    empty.CalculateForecastHorizon();
+    EXPECT_EQ(empty.GetForecastHorizon(), 0);
 }
 
 TEST(TrendCalculation, FewRunsClearTheForecastAndTheHorizonFollowsTheLastRun)
@@ -379,6 +480,14 @@ TEST(TrendStorage, ATrendFileReadsBackBitForBitAndAnotherClassIsRefused)
     ASSERT_TRUE(trend->Compute(0));
     trend->SetSearchStringCount(2);
     trend->SetSearchString(0, "Line 1");
+    CSPCFileSearch* search = trend->GetSpcSearch();
+    ASSERT_NE(search, nullptr);
+    search->m_strFolder = "/runs/line 1";
+    search->m_nDateRestriction = CSPCFileSearch::kLastPeriod;
+    search->m_nPeriodCount = 2;
+    search->m_nPeriodUnit = CSPCFileSearch::kMonths;
+    search->SetRestriction(CSPCFileSearch::kProduct);
+    search->SetProductName("Board");
     const std::string path = (folder.dir / "line.spc").string();
     ASSERT_TRUE(SaveTrendAnalysis(trend.get(), path.c_str()));
 
@@ -399,6 +508,12 @@ TEST(TrendStorage, ATrendFileReadsBackBitForBitAndAnotherClassIsRefused)
     EXPECT_EQ(loaded.GetRunOffsets(), trend->GetRunOffsets());
     EXPECT_EQ(loaded.GetFileCount(), 3);
     EXPECT_EQ(loaded.GetSearchString(0), CString("Line 1"));
+    ASSERT_NE(loaded.GetSpcSearch(), nullptr);
+    EXPECT_EQ(loaded.GetSpcSearch()->m_strFolder, CString("/runs/line 1"));
+    EXPECT_EQ(loaded.GetSpcSearch()->m_nPeriodCount, 2);
+    EXPECT_EQ(loaded.GetSpcSearch()->m_nPeriodUnit, CSPCFileSearch::kMonths);
+    EXPECT_EQ(loaded.GetSpcSearch()->GetProductName(), CString("Board"));
+    EXPECT_EQ(loaded.GetSpcSearch()->m_fromDate.GetStatus(), COleDateTime::invalid);
     EXPECT_EQ(loaded.GetStartDate(), trend->GetStartDate());
 
     // A run file holds no trend: the trend stays as it was.
@@ -461,10 +576,13 @@ TEST(SpcFileSearch, PeriodsStartOnTheirFirstDay)
         COleDateTime start;
     };
     const Case cases[] = {
-        {1, CSPCFileSearch::kDays, COleDateTime(2026, 3, 14, 0, 0, 0)},
-        {1, CSPCFileSearch::kWeeks, COleDateTime(2026, 3, 8, 0, 0, 0)},
-        {1, CSPCFileSearch::kMonths, COleDateTime(2026, 2, 12, 0, 0, 0)},
+        {1, CSPCFileSearch::kDays, COleDateTime(2026, 3, 15, 0, 0, 0)},
+        {3, CSPCFileSearch::kDays, COleDateTime(2026, 3, 13, 0, 0, 0)},
+        {1, CSPCFileSearch::kWeeks, COleDateTime(2026, 3, 9, 0, 0, 0)},
+        {1, CSPCFileSearch::kMonths, COleDateTime(2026, 2, 13, 0, 0, 0)},
+        {2, CSPCFileSearch::kMonths, COleDateTime(2026, 1, 14, 0, 0, 0)},
         {1, CSPCFileSearch::kYears, COleDateTime(2025, 3, 15, 0, 0, 0)},
+        {365, CSPCFileSearch::kDays, COleDateTime(2025, 3, 16, 0, 0, 0)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CSPCFileSearch::PeriodStart(now, c.count, c.unit), c.start) << c.unit;
@@ -538,7 +656,8 @@ TEST(TrendStorage, TheFileHoldsAStoragePerItemRunAndResult)
     std::set<std::string> entries;
     for (std::string line; std::getline(in, line);)
         entries.insert(line);
-    std::vector<std::string> expected = {"TrendAnalysis/ClassData", "TrendAnalysis/Files/ClassData"};
+    std::vector<std::string> expected = {"TrendAnalysis/ClassData", "TrendAnalysis/Search/ClassData",
+                                         "TrendAnalysis/Files/ClassData"};
     for (int i = 0; i < 2; ++i) {
         expected.push_back("TrendAnalysis/TrendAnalysisParameters/Param" + std::to_string(i) + "/ProbeUsage/ClassData");
         expected.push_back("TrendAnalysis/OverallTrendAnalysisResults/Result" + std::to_string(i) + "_0/ClassData");

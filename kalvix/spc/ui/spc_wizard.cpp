@@ -3,15 +3,20 @@
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/spc/simple_trend_analysis.h"
 #include "kalvix/spc/spc_selections.h"
 #include "kalvix/spc/ui/spc_wizard_pages.h"
 #include "kalvix/storage/file_list.h"
+#include "platform/ui/message_box.h"
 
 namespace spc_wizard {
 constexpr int kDefaultPicture = 3115;
+constexpr UINT kWaveSolderRunsOnly = 2717;
+constexpr int kZavFirstTitle = 24061;
+constexpr int kZavSecondTitle = 24062;
 } // namespace spc_wizard
 
 CSPCWizard::CSPCWizard(QWidget* parent, CSimpleTrendAnalysis* trend, int mode, CGlobalOptions* options)
@@ -19,38 +24,58 @@ CSPCWizard::CSPCWizard(QWidget* parent, CSimpleTrendAnalysis* trend, int mode, C
 {
     CString title = LoadWizardString(IDS_SPC_WIZARD_TITLE);
     SetTitlePrefix(title.IsEmpty() ? CString("SPC Wizard") : title);
+    // The band above the pages names the wizard.
+    m_bShowHeader = 1;
+    m_strHeaderText = m_strTitlePrefix;
+    // Browsing runs needs only the button that closes the wizard.
+    if (mode == 9)
+        m_nButtonMode = 2;
 }
 
 CSPCWizard::~CSPCWizard() = default;
 
-std::vector<UINT> CSPCWizard::PagesOfMode(int mode)
+std::vector<CSPCWizard::SPage> CSPCWizard::PageListOfMode(int mode, int trendKind)
 {
     switch (mode) {
-    case 0:
-    case 3:
-    case 6: return {IDD_SPC_RUN_PAGE, IDD_SPC_ANALYSIS_PAGE, IDD_SPC_LIMITS_PAGE};
-    case 1:
-    case 4:
-    case 7:
-    case 9: return {IDD_SPC_RUN_PAGE};
-    case 2:
-    case 5:
-    case 8: return {IDD_SPC_ANALYSIS_PAGE, IDD_SPC_LIMITS_PAGE};
+    case 0: return {{IDD_SPC_RUN_PAGE, 0}, {IDD_SPC_ANALYSIS_PAGE, 0}, {IDD_SPC_LIMITS_PAGE, 0}};
+    case 1: return {{IDD_SPC_RUN_PAGE, 1}};
+    case 2: return {{IDD_SPC_ANALYSIS_PAGE, 2}, {IDD_SPC_LIMITS_PAGE, 0}};
+    case 3: return {{IDD_SPC_ZAV_RUN_PAGE, 3}, {IDD_SPC_ZAV_LIMITS_PAGE, 0}};
+    case 4: return {{IDD_SPC_ZAV_RUN_PAGE, 4}};
+    case 5: return {{IDD_SPC_ZAV_LIMITS_PAGE, 0}};
+    case 6:
+        return {{IDD_SPC_FAMILY_PAGE, 0},      {IDD_SPC_RUN_PAGE, 0},      {IDD_SPC_ANALYSIS_PAGE, 0},
+                {IDD_SPC_SURVEY_RUN_PAGE, 6}, {IDD_SPC_ANALYSIS_PAGE, 6}, {IDD_SPC_LIMITS_PAGE, 0}};
+    case 7: return {trendKind == 2 ? SPage{IDD_SPC_SURVEY_RUN_PAGE, 7} : SPage{IDD_SPC_RUN_PAGE, 1}};
+    case 8: return {{IDD_SPC_ANALYSIS_PAGE, trendKind == 2 ? 8 : 2}, {IDD_SPC_LIMITS_PAGE, 0}};
+    case 9: return {{IDD_SPC_SURVEY_RUN_PAGE, 6}};
     default: return {};
     }
 }
 
+std::vector<UINT> CSPCWizard::PagesOfMode(int mode, int trendKind)
+{
+    std::vector<UINT> ids;
+    for (const SPage& page : PageListOfMode(mode, trendKind))
+        ids.push_back(page.templateId);
+    return ids;
+}
+
 int CSPCWizard::CreatePages()
 {
-    for (UINT id : PagesOfMode(m_nMode)) {
-        CWizardDlgBase* page = nullptr;
-        if (id == IDD_SPC_RUN_PAGE)
-            page = new CSPCWizFileSelectionDlg(this);
-        else if (id == IDD_SPC_ANALYSIS_PAGE)
-            page = new CSPCWizSelectAnalysis(this);
-        else
-            page = new CSPCWizSelectLimits(this);
-        AddPage(page, id);
+    const int kind = m_pTrend != nullptr ? m_pTrend->m_nTrendKind : 0;
+    for (const SPage& page : PageListOfMode(m_nMode, kind)) {
+        CWizardDlgBase* created = nullptr;
+        switch (page.templateId) {
+        case IDD_SPC_RUN_PAGE:
+        case IDD_SPC_ZAV_RUN_PAGE:
+        case IDD_SPC_SURVEY_RUN_PAGE: created = new CSPCWizFileSelectionDlg(this, page.pageMode); break;
+        case IDD_SPC_ANALYSIS_PAGE: created = new CSPCWizSelectAnalysis(this, page.pageMode); break;
+        case IDD_SPC_ZAV_LIMITS_PAGE: created = new CSPCWizSelectLimitsZAV(this); break;
+        case IDD_SPC_FAMILY_PAGE: created = new CSPCWizSelectZentrioOrMarquonDlg(this); break;
+        default: created = new CSPCWizSelectLimits(this); break;
+        }
+        AddPage(created, page.templateId);
     }
     return 1;
 }
@@ -58,7 +83,18 @@ int CSPCWizard::CreatePages()
 int CSPCWizard::DefineSequence()
 {
     SetDefaultPicture(spc_wizard::kDefaultPicture);
-    const int pages = static_cast<int>(PagesOfMode(m_nMode).size());
+    if (m_nMode == 6) {
+        // The family page leads to the ordinary pages (2, 3) or the survey
+        // pages (4, 5); both end on the limits page.
+        SetNextPages2(1, 2, 4);
+        SetNextPage(2, 3);
+        SetNextPage(3, 6);
+        SetNextPage(4, 5);
+        SetNextPage(5, 6);
+        SetNextPage(6, -1);
+        return 1;
+    }
+    const int pages = static_cast<int>(PageListOfMode(m_nMode).size());
     for (int page = 1; page <= pages; ++page)
         SetNextPage(page, page < pages ? page + 1 : -1);
     return 1;
@@ -91,37 +127,65 @@ bool CSPCWizard::LoadSampleRun()
     return LoadVekfile(m_sampleRun.get(), candidate, error, 0) != 0;
 }
 
+bool CSPCWizard::CheckRunTypes(int selectionId)
+{
+    if (!IsWaveSolderRunSelection(selectionId))
+        return true;
+    for (SFileObject& run : m_runs) {
+        if (run.m_nRunType == 12) {
+            CVekfile scratch(0);
+            CString error;
+            if (LoadVekfile(&scratch, run.m_strPath, error, 0))
+                run.m_nRunType = scratch.GetRunType();
+        }
+        // A run that cannot be read keeps its unknown kind and is left out
+        // of the trend's runs later.
+        if (run.m_nRunType != 2 && run.m_nRunType != 12) {
+            CString text = LoadWizardString(spc_wizard::kWaveSolderRunsOnly);
+            AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+            return false;
+        }
+    }
+    return true;
+}
+
 void CSPCWizard::ApplyToTrendAnalysis()
 {
     if (m_pTrend == nullptr)
         return;
-    if (m_nMode == 0 || m_nMode == 3 || m_nMode == 6)
-        m_pTrend->SetTrendType(0);
-    m_pTrend->m_bForecast = m_pOptions != nullptr ? m_pOptions->GetExtrapolateSPCResults() : 0;
-    const bool selection = m_nMode == 0 || m_nMode == 2 || m_nMode == 3 || m_nMode == 5 || m_nMode == 6 || m_nMode == 8;
+    if (m_nMode == 0)
+        m_pTrend->m_nTrendKind = 0;
+    else if (m_nMode == 3)
+        m_pTrend->m_nTrendKind = 1;
+    else if (m_nMode == 6)
+        m_pTrend->m_nTrendKind = m_nLastRunPageMode == 6 ? 2 : 0;
+    const bool zav = m_nMode == 3 || m_nMode == 4 || m_nMode == 5;
+    m_pTrend->m_bForecast = zav ? 1 : (m_pOptions != nullptr ? m_pOptions->GetExtrapolateSPCResults() : 0);
+    const bool repeat = m_pOptions != nullptr && m_pOptions->GetRepeatLastValidTempForTimeAboveCalcs();
+    const bool selection = m_nMode == 0 || m_nMode == 2 || m_nMode == 6 || m_nMode == 8;
     bool waveSolderOnly = false;
     if (selection) {
-        const bool repeat = m_pOptions != nullptr && m_pOptions->GetRepeatLastValidTempForTimeAboveCalcs();
         const int type = GetSelectionAnalysisType(m_nSelectionId) & 0xFFFF;
         m_pTrend->AddAnalysis(type != 0 ? type : 99, GetSelectionResultItem(m_nSelectionId, repeat), nullptr, 0, 0, true,
                               m_sampleRun ? m_sampleRun->GetProcessFile() : nullptr);
         waveSolderOnly = IsWaveSolderRunSelection(m_nSelectionId);
-        if (CTrendAnalysisParameters* item = m_pTrend->GetParameters(0); item != nullptr && m_bLimitsChosen) {
-            if (m_bOneLimitSet) {
-                item->SetLimitDimensions(1, 2, true);
-                item->SetLimit(0, 0, m_limits[4]);
-                item->SetLimit(1, 0, m_limits[0]);
-            } else {
-                item->SetLimitDimensions(1, 4, true);
-                item->SetLimit(0, 0, m_limits[3]);
-                item->SetLimit(1, 0, m_limits[1]);
-                item->SetLimit(2, 0, m_limits[4]);
-                item->SetLimit(3, 0, m_limits[0]);
-            }
-            item->SetTarget(0, m_limits[2]);
+        if (CTrendAnalysisParameters* item = m_pTrend->GetParameters(0); item != nullptr && m_bLimitsChosen)
+            item->SetLimitRow(m_limits, m_bOneLimitSet != 0);
+    } else if (m_nMode == 1 || m_nMode == 7) {
+        if (const CTrendAnalysisParameters* item = m_pTrend->GetParameters(0))
+            waveSolderOnly = item->GetAnalysis() != nullptr && item->GetAnalysis()->GetType() == 23;
+    } else if (m_nMode == 3) {
+        // The ZAV trend follows the maximum temperature.
+        CMaximumMinimumAnalysisParameters parameters;
+        m_pTrend->AddAnalysis(2, 1, &parameters, 0, 0, true, nullptr);
+    }
+    if (zav) {
+        m_pTrend->m_nTrendKind = 1;
+        const int titles[2] = {spc_wizard::kZavFirstTitle, spc_wizard::kZavSecondTitle};
+        for (int i = 0; i < 2 && i < m_pTrend->GetParametersCount(); ++i) {
+            m_pTrend->GetParameters(i)->m_bOwnCaption = 1;
+            m_pTrend->GetParameters(i)->m_nCaptionId = titles[i];
         }
-    } else if (const CTrendAnalysisParameters* item = m_pTrend->GetParameters(0)) {
-        waveSolderOnly = item->GetAnalysis() != nullptr && item->GetAnalysis()->GetType() == 23;
     }
     const bool runsChosen = m_nMode == 0 || m_nMode == 1 || m_nMode == 3 || m_nMode == 4 || m_nMode == 6 || m_nMode == 7;
     if (runsChosen) {

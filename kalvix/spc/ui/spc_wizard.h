@@ -19,6 +19,10 @@ inline constexpr UINT IDD_SPC_WIZARD = 309;
 inline constexpr UINT IDD_SPC_RUN_PAGE = 3105;
 inline constexpr UINT IDD_SPC_ANALYSIS_PAGE = 3106;
 inline constexpr UINT IDD_SPC_LIMITS_PAGE = 3107;
+inline constexpr UINT IDD_SPC_ZAV_RUN_PAGE = 3140;
+inline constexpr UINT IDD_SPC_ZAV_LIMITS_PAGE = 3141;
+inline constexpr UINT IDD_SPC_FAMILY_PAGE = 3287;
+inline constexpr UINT IDD_SPC_SURVEY_RUN_PAGE = 3288;
 inline constexpr UINT IDS_SPC_WIZARD_TITLE = 655;
 
 class CSPCWizard : public CWizard
@@ -32,20 +36,38 @@ public:
     int CreatePages() override;
     int DefineSequence() override;
 
-    // The pages of a mode by template id, in order (empty: none).
-    static std::vector<UINT> PagesOfMode(int mode);
+    // A page of a mode: its template and the mode it works in (the run and
+    // result pages serve several kinds of SPC).
+    struct SPage
+    {
+        UINT templateId;
+        int pageMode;
+    };
+    // The pages of a mode in order (empty: none); changing the runs or the
+    // result of a survey-family trend (kind 2) takes the survey pages.
+    static std::vector<SPage> PageListOfMode(int mode, int trendKind = 0);
+    // Their template ids.
+    static std::vector<UINT> PagesOfMode(int mode, int trendKind = 0);
 
     void AddRun(const SFileObject& run) { m_runs.push_back(run); }
     void ClearRuns() { m_runs.clear(); }
     int GetRunCount() const { return static_cast<int>(m_runs.size()); }
     const std::vector<SFileObject>& GetRuns() const { return m_runs; }
+    std::vector<SFileObject>& GetRuns() { return m_runs; }
     // The run of the list with the earliest valid date (the first without
     // one) becomes the sample run and the trend's template run; false when
     // none loads.
     bool LoadSampleRun();
     CVekfile* GetSampleRun() const { return m_sampleRun.get(); }
-    // Writes the runs, the selection and the limits into the trend.
+    // Writes the runs, the selection and the limits into the trend: the
+    // trend kind and forecasting by the mode, the item of the selection
+    // (the two ZAV items in mode 3), and the runs in the modes that chose
+    // them (wave-solder runs only for a wave-solder result).
     void ApplyToTrendAnalysis();
+    // Whether the runs suit the selection: a wave-solder result takes
+    // wave-solder runs only (a run's kind is learnt from its file when not
+    // yet known); otherwise tells the user and answers false.
+    bool CheckRunTypes(int selectionId);
 
     int GetMode() const { return m_nMode; }
     CSimpleTrendAnalysis* GetTrendAnalysis() const { return m_pTrend; }
@@ -53,6 +75,9 @@ public:
     CSPCFileSearch& GetSearch() { return m_search; }
 
     int m_nSelectionId = 33439;
+    // The page mode of the run page completed last: in mode 6 the survey
+    // run page (6) makes a survey-family trend.
+    int m_nLastRunPageMode = 0;
     // The limits the limits page settled: outer upper, inner upper, target,
     // inner lower, outer lower; one set (two columns) or two.
     double m_limits[5] = {0, 0, 0, 0, 0};

@@ -1,14 +1,23 @@
 #include "kalvix/spc/ui/spc_wizard_pages.h"
 
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/spc/simple_trend_analysis.h"
+#include "kalvix/spc/spc_limit_proposal.h"
 #include "kalvix/spc/spc_selections.h"
 #include "kalvix/spc/ui/spc_wizard.h"
+#include "kalvix/storage/file_list.h"
 #include "platform/ui/message_box.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
+#include <QFileInfo>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,56 +30,79 @@
 #include <cmath>
 
 namespace spc_wizard_pages {
-// Texts of the result names when the language pack has none.
-struct SSelectionName
-{
-    int id;
-    const char* name;
-};
-constexpr SSelectionName kNames[] = {
-    {33439, "Maximum temperature"},        {33440, "Minimum temperature"},
-    {33441, "Temperature difference"},     {33442, "Time above temperature"},
-    {33443, "Time below temperature"},     {33444, "Rise time between temperatures"},
-    {33445, "Fall time between temperatures"}, {33446, "Maximum rising slope"},
-    {33447, "Maximum falling slope"},      {33448, "Peak difference"},
-    {33461, "Heat work index"},            {33465, "Time above liquidus"},
-    {33481, "Area under the curve"},       {33591, "Mean slope to peak"},
-    {33592, "Mean slope from liquidus to peak"}, {33451, "F0 value"},
-};
-
-CString SelectionName(int id)
-{
-    CString text = LoadWizardString(static_cast<UINT>(id));
-    if (!text.IsEmpty())
-        return text;
-    for (const SSelectionName& name : kNames)
-        if (name.id == id)
-            return name.name;
-    return CString();
-}
+// Page titles and messages by string id.
+constexpr UINT kRunPageTitle = 686;
+constexpr UINT kAnalysisPageTitle = 688;
+constexpr UINT kLimitsPageTitle = 700;
+constexpr UINT kFamilyPageTitle = 1437;
+constexpr UINT kTooFewRuns = 2536;
+constexpr UINT kTooFewReferenceRuns = 2729;
+constexpr UINT kToNotAfterFrom = 2706;
+constexpr UINT kFolderMissing = 2568;
+constexpr UINT kNoRunFound = 2800;
+constexpr UINT kNoSelection = 781;
+constexpr UINT kPeriodCountRange = 39202;
+constexpr UINT kUnreadableDate = 39203;
+constexpr UINT kLimitNotNumber = 39204;
+constexpr UINT kOrdinaryFamily = 39200;
+constexpr UINT kSurveyFamily = 39201;
+// Limits out of order: two sets by pair from the top, one set by pair.
+constexpr UINT kTwoSetDisorder[4] = {767, 769, 773, 775};
+constexpr UINT kOneSetDisorder[2] = {777, 779};
+constexpr UINT kZavTemperatureColumn = 1334;
+constexpr UINT kZavTimeColumn = 1336;
 
 constexpr const char* kLimitLabels[5] = {"Upper limit", "Upper warning limit", "Target", "Lower warning limit",
                                          "Lower limit"};
 
-// A proposal rounded to what the user would type: four significant digits.
-double Rounded(double value)
+CString SelectionName(int id)
 {
-    if (value == 0 || !std::isfinite(value))
-        return value;
-    const double scale = std::pow(10.0, 3 - static_cast<int>(std::floor(std::log10(std::fabs(value)))));
-    return std::round(value * scale) / scale;
+    return LoadWizardString(static_cast<UINT>(id));
+}
+
+QString ToQt(const CString& text)
+{
+    return QString::fromUtf8(text.GetString());
+}
+
+// A date typed as year-month-day; invalid when it is not one.
+COleDateTime ParseDay(const QString& text, int hour, int minute, int second)
+{
+    const QDate day = QDate::fromString(text.trimmed(), Qt::ISODate);
+    COleDateTime date;
+    if (!day.isValid())
+        date.SetStatus(COleDateTime::invalid);
+    else
+        date.SetDateTime(day.year(), day.month(), day.day(), hour, minute, second);
+    return date;
+}
+
+QString FormatDay(const COleDateTime& date)
+{
+    if (date.GetStatus() != COleDateTime::valid)
+        return QString();
+    return QDate(date.GetYear(), date.GetMonth(), date.GetDay()).toString(Qt::ISODate);
 }
 } // namespace spc_wizard_pages
 
-CSPCWizardPage::CSPCWizardPage(UINT templateId, const char* title, CSPCWizard* wizard)
-    : CWizardDlgBase(templateId, wizard), m_pSpc(wizard), m_title(title)
+CSPCWizardPage::CSPCWizardPage(UINT templateId, UINT titleId, CSPCWizard* wizard)
+    : CWizardDlgBase(templateId, wizard), m_pSpc(wizard), m_title(LoadWizardString(titleId))
 {
+}
+
+void CSPCWizardPage::Tell(UINT textId)
+{
+    AfxMessageBox(LoadWizardString(textId), MB_OK | MB_ICONEXCLAMATION);
 }
 
 // ---------------------------------------------------------------- runs
 
-CSPCWizFileSelectionDlg::CSPCWizFileSelectionDlg(CSPCWizard* wizard)
-    : CSPCWizardPage(IDD_SPC_RUN_PAGE, "Choose the runs", wizard)
+CSPCWizFileSelectionDlg::CSPCWizFileSelectionDlg(CSPCWizard* wizard, int pageMode)
+    : CSPCWizardPage(pageMode == 3 || pageMode == 4   ? IDD_SPC_ZAV_RUN_PAGE
+                     : pageMode == 6 || pageMode == 7 ? IDD_SPC_SURVEY_RUN_PAGE
+                                                      : IDD_SPC_RUN_PAGE,
+                     spc_wizard_pages::kRunPageTitle, wizard),
+      m_nPageMode(pageMode)
 {
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
@@ -84,6 +116,20 @@ CSPCWizFileSelectionDlg::CSPCWizFileSelectionDlg(CSPCWizard* wizard)
     auto* all = new QRadioButton(QStringLiteral("All dates"), this);
     AddControl(all, IDC_SPC_ALL_DATES);
     layout->addWidget(all);
+    auto* betweenRow = new QHBoxLayout;
+    auto* between = new QRadioButton(QStringLiteral("From"), this);
+    AddControl(between, IDC_SPC_BETWEEN_DATES);
+    m_from = new QLineEdit(this);
+    m_to = new QLineEdit(this);
+    AddControl(m_from, IDC_SPC_FROM_DATE);
+    AddControl(m_to, IDC_SPC_TO_DATE);
+    betweenRow->addWidget(between);
+    betweenRow->addWidget(m_from);
+    betweenRow->addWidget(new QLabel(QStringLiteral("to"), this));
+    betweenRow->addWidget(m_to);
+    betweenRow->addWidget(new QLabel(QStringLiteral("(yyyy-mm-dd)"), this));
+    betweenRow->addStretch();
+    layout->addLayout(betweenRow);
     auto* periodRow = new QHBoxLayout;
     auto* last = new QRadioButton(QStringLiteral("The last"), this);
     AddControl(last, IDC_SPC_LAST_PERIOD);
@@ -91,8 +137,8 @@ CSPCWizFileSelectionDlg::CSPCWizFileSelectionDlg(CSPCWizard* wizard)
     m_count->setMaximumWidth(60);
     AddControl(m_count, IDC_SPC_PERIOD_COUNT);
     m_unit = new QComboBox(this);
-    m_unit->addItems({QStringLiteral("days"), QStringLiteral("weeks"), QStringLiteral("months"), QStringLiteral("years"),
-                      QStringLiteral("runs")});
+    for (UINT id : {1476u, 1478u, 1480u, 1482u, 1484u})
+        m_unit->addItem(spc_wizard_pages::ToQt(LoadWizardString(id)));
     AddControl(m_unit, IDC_SPC_PERIOD_UNIT);
     periodRow->addWidget(last);
     periodRow->addWidget(m_count);
@@ -105,50 +151,228 @@ CSPCWizFileSelectionDlg::CSPCWizFileSelectionDlg(CSPCWizard* wizard)
     m_list = new QListWidget(this);
     AddControl(m_list, IDC_SPC_RUN_LIST);
     layout->addWidget(m_list, 1);
+    auto* buttons = new QHBoxLayout;
+    auto* remove = new QPushButton(QStringLiteral("Remove"), this);
+    auto* removeAll = new QPushButton(QStringLiteral("Remove All"), this);
+    auto* undo = new QPushButton(QStringLiteral("Undo"), this);
+    AddControl(remove, IDC_SPC_REMOVE);
+    AddControl(removeAll, IDC_SPC_REMOVE_ALL);
+    AddControl(undo, IDC_SPC_UNDO);
+    buttons->addWidget(remove);
+    buttons->addWidget(removeAll);
+    buttons->addWidget(undo);
+    buttons->addStretch();
+    layout->addLayout(buttons);
     connect(search, &QPushButton::clicked, this, [this] { Search(); });
+    connect(remove, &QPushButton::clicked, this, [this] { RemoveSelected(); });
+    connect(removeAll, &QPushButton::clicked, this, [this] { RemoveAll(); });
+    connect(undo, &QPushButton::clicked, this, [this] { Undo(); });
 
-    const CSPCFileSearch& criteria = wizard->GetSearch();
+    // The criteria: the trend's own when its runs are changed.
+    CSPCFileSearch& criteria = wizard->GetSearch();
+    const CSimpleTrendAnalysis* trend = wizard->GetTrendAnalysis();
+    const bool editing = pageMode == 1 || pageMode == 4 || pageMode == 7;
+    if (editing && trend != nullptr) {
+        if (const CSPCFileSearch* own = trend->GetSpcSearch())
+            criteria = *own;
+        wizard->ClearRuns();
+        for (int i = 0; i < trend->GetFileCount(); ++i) {
+            SFileObject run;
+            run.m_strPath = trend->GetFilePathAt(i);
+            if (const CFileStatus* status = trend->GetFileAt(i))
+                run.m_date = COleDateTime(static_cast<long long>(status->m_ctime.GetTime()));
+            wizard->AddRun(run);
+        }
+    }
     CString folder = criteria.m_strFolder;
     if (folder.IsEmpty() && wizard->GetOptions() != nullptr)
         folder = wizard->GetOptions()->GetVekfileDir();
-    m_folder->setText(QString::fromLocal8Bit(folder.GetString()));
+    m_folder->setText(spc_wizard_pages::ToQt(folder));
     sub->setChecked(criteria.m_bIncludeSubFolders != 0);
-    (criteria.m_nDateRestriction == CSPCFileSearch::kLastPeriod ? last : all)->setChecked(true);
+    const COleDateTime now = COleDateTime::GetCurrentTime();
+    const bool between_ = criteria.m_nDateRestriction == CSPCFileSearch::kBetweenDates;
+    m_from->setText(spc_wizard_pages::FormatDay(between_ ? criteria.m_fromDate : now - COleDateTimeSpan(7, 0, 0, 0)));
+    m_to->setText(spc_wizard_pages::FormatDay(between_ ? criteria.m_toDate : now));
+    if (criteria.m_nDateRestriction == CSPCFileSearch::kLastPeriod) {
+        m_count->setText(QString::number(criteria.m_nPeriodCount));
+        m_unit->setCurrentIndex(std::clamp(criteria.m_nPeriodUnit, 0, 4));
+    }
+    (criteria.m_nDateRestriction == CSPCFileSearch::kLastPeriod ? last
+     : between_                                                  ? between
+                                                                 : all)
+        ->setChecked(true);
+    ShowRuns();
+}
+
+int CSPCWizFileSelectionDlg::ListKind() const
+{
+    return m_nPageMode == 3 || m_nPageMode == 4 ? 1 : m_nPageMode == 6 || m_nPageMode == 7 ? 2 : 0;
+}
+
+bool CSPCWizFileSelectionDlg::ReadCriteria()
+{
+    using namespace spc_wizard_pages;
+    CSPCFileSearch& criteria = m_pSpc->GetSearch();
+    const CString folder(m_folder->text().toUtf8().constData());
+    if (!folder.IsEmpty() && !QFileInfo(m_folder->text()).isDir()) {
+        Tell(kFolderMissing);
+        m_folder->setFocus();
+        return false;
+    }
+    int restriction = CSPCFileSearch::kAllDates;
+    COleDateTime from, to;
+    int count = 0;
+    if (IsDlgButtonChecked(IDC_SPC_BETWEEN_DATES)) {
+        // The from day from its start, the to day to its end.
+        from = ParseDay(m_from->text(), 0, 0, 0);
+        to = ParseDay(m_to->text(), 23, 59, 59);
+        QLineEdit* unreadable = from.GetStatus() != COleDateTime::valid ? m_from
+                                : to.GetStatus() != COleDateTime::valid ? m_to
+                                                                        : nullptr;
+        if (unreadable != nullptr) {
+            Tell(kUnreadableDate);
+            unreadable->setFocus();
+            return false;
+        }
+        if (static_cast<double>(to) <= static_cast<double>(from) + 0.5 / 86400.0) {
+            Tell(kToNotAfterFrom);
+            m_to->setFocus();
+            return false;
+        }
+        restriction = CSPCFileSearch::kBetweenDates;
+    } else if (IsDlgButtonChecked(IDC_SPC_LAST_PERIOD)) {
+        bool number = false;
+        count = m_count->text().toInt(&number);
+        if (!number || count < 1 || count > 365) {
+            Tell(kPeriodCountRange);
+            m_count->setFocus();
+            return false;
+        }
+        restriction = CSPCFileSearch::kLastPeriod;
+    }
+    criteria.m_bManualSelection = 0;
+    criteria.m_strFolder = folder;
+    criteria.m_bIncludeSubFolders = ListKind() == 0 && IsDlgButtonChecked(IDC_SPC_SUBFOLDERS) ? 1 : 0;
+    criteria.m_nDateRestriction = restriction;
+    if (restriction == CSPCFileSearch::kBetweenDates) {
+        criteria.m_fromDate = from;
+        criteria.m_toDate = to;
+    } else if (restriction == CSPCFileSearch::kLastPeriod) {
+        criteria.m_nPeriodCount = count;
+        criteria.m_nPeriodUnit = m_unit->currentIndex();
+    }
+    return true;
 }
 
 int CSPCWizFileSelectionDlg::Search()
 {
-    CSPCFileSearch& criteria = m_pSpc->GetSearch();
-    criteria.m_strFolder = CString(m_folder->text().toLocal8Bit().constData());
-    criteria.m_bIncludeSubFolders = IsDlgButtonChecked(IDC_SPC_SUBFOLDERS) ? 1 : 0;
-    const bool last = IsDlgButtonChecked(IDC_SPC_LAST_PERIOD) != 0;
-    bool number = false;
-    const int count = m_count->text().toInt(&number);
-    if (last && (!number || count < 1 || count > 365)) {
-        AfxMessageBox("Give a number of 1 to 365.", MB_OK | MB_ICONEXCLAMATION);
-        m_count->setFocus();
+    if (!ReadCriteria())
         return -1;
+    CSPCFileSearch& criteria = m_pSpc->GetSearch();
+    if (criteria.m_strFolder.IsEmpty())
+        return 0;
+    // The survey pages' searches replace the list.
+    if (ListKind() == 2) {
+        m_pSpc->ClearRuns();
+        m_undo.clear();
+        m_nUndoState = kNothingToUndo;
     }
-    criteria.m_nDateRestriction = last ? CSPCFileSearch::kLastPeriod : CSPCFileSearch::kAllDates;
-    criteria.m_nPeriodCount = last ? count : 0;
-    criteria.m_nPeriodUnit = m_unit->currentIndex();
-    m_pSpc->ClearRuns();
-    m_list->clear();
+    std::vector<SFileObject> found;
     for (const SFileObject& run : criteria.FindRuns(COleDateTime::GetCurrentTime())) {
-        m_pSpc->AddRun(run);
-        const CString when = run.m_date.Format("%Y-%m-%d %H:%M");
-        m_list->addItem(QString::fromLocal8Bit((when + "   " + run.m_strPath).GetString()));
+        const auto& listed = m_pSpc->GetRuns();
+        if (std::none_of(listed.begin(), listed.end(),
+                         [&run](const SFileObject& other) { return other.m_strPath == run.m_strPath; }))
+            found.push_back(run);
     }
-    return m_pSpc->GetRunCount();
+    if (found.empty()) {
+        Tell(spc_wizard_pages::kNoRunFound);
+        ShowRuns();
+        return 0;
+    }
+    for (const SFileObject& run : found)
+        m_pSpc->AddRun(run);
+    m_undo = found;
+    m_nUndoState = kAdded;
+    ShowRuns();
+    return static_cast<int>(found.size());
+}
+
+void CSPCWizFileSelectionDlg::RemoveSelected()
+{
+    const int row = m_list->currentRow();
+    std::vector<SFileObject>& runs = m_pSpc->GetRuns();
+    if (row < 0 || row >= static_cast<int>(runs.size()))
+        return;
+    m_undo = {runs[static_cast<size_t>(row)]};
+    m_nUndoState = kRemoved;
+    runs.erase(runs.begin() + row);
+    ShowRuns();
+    if (!runs.empty())
+        m_list->setCurrentRow(std::min(row, static_cast<int>(runs.size()) - 1));
+}
+
+void CSPCWizFileSelectionDlg::RemoveAll()
+{
+    if (m_pSpc->GetRunCount() == 0)
+        return;
+    m_undo = m_pSpc->GetRuns();
+    m_nUndoState = kRemoved;
+    m_pSpc->ClearRuns();
+    ShowRuns();
+}
+
+void CSPCWizFileSelectionDlg::Undo()
+{
+    if (!CanUndo())
+        return;
+    std::vector<SFileObject>& runs = m_pSpc->GetRuns();
+    if (m_nUndoState == kAdded) {
+        for (const SFileObject& taken : m_undo)
+            runs.erase(std::remove_if(runs.begin(), runs.end(),
+                                      [&taken](const SFileObject& run) { return run.m_strPath == taken.m_strPath; }),
+                       runs.end());
+    } else {
+        runs.insert(runs.end(), m_undo.begin(), m_undo.end());
+    }
+    m_undo.clear();
+    m_nUndoState = kNothingToUndo;
+    ShowRuns();
+    if (!runs.empty() && m_list->currentRow() < 0)
+        m_list->setCurrentRow(0);
+}
+
+void CSPCWizFileSelectionDlg::ShowRuns()
+{
+    m_list->clear();
+    for (const SFileObject& run : m_pSpc->GetRuns()) {
+        const CString when = run.m_date.GetStatus() == COleDateTime::valid ? run.m_date.Format("%Y-%m-%d %H:%M") : CString();
+        m_list->addItem(spc_wizard_pages::ToQt(when + "   " + run.m_strPath));
+    }
+    const bool any = m_pSpc->GetRunCount() > 0;
+    EnableDlgItem(IDC_SPC_REMOVE, any);
+    EnableDlgItem(IDC_SPC_REMOVE_ALL, any);
+    EnableDlgItem(IDC_SPC_UNDO, CanUndo());
 }
 
 int CSPCWizFileSelectionDlg::IsPageComplete(BOOL isCurrent)
 {
-    if (m_pSpc->GetRunCount() == 0 && m_pSpc->GetMode() != 9) {
-        if (isCurrent)
-            AfxMessageBox("Search for the runs first: no run is chosen.", MB_OK | MB_ICONEXCLAMATION);
+    if (m_pSpc->GetMode() == 9)
+        return 1;
+    if (m_pSpc->GetRunCount() < 2) {
+        if (isCurrent) {
+            Tell(ListKind() == 0 ? spc_wizard_pages::kTooFewRuns : spc_wizard_pages::kTooFewReferenceRuns);
+            m_list->setFocus();
+        }
         return 0;
     }
+    if (CSimpleTrendAnalysis* trend = m_pSpc->GetTrendAnalysis()) {
+        if (CSPCFileSearch* own = trend->GetSpcSearch())
+            *own = m_pSpc->GetSearch();
+    }
+    m_pSpc->m_nLastRunPageMode = m_nPageMode;
+    if (isCurrent && (m_nPageMode == 1 || m_nPageMode == 7)
+        && !m_pSpc->CheckRunTypes(GetTrendSelectionId(m_pSpc->GetTrendAnalysis())))
+        return 0;
     return 1;
 }
 
@@ -157,38 +381,95 @@ void CSPCWizFileSelectionDlg::OnActivatePage(BOOL activate, BOOL forward)
     if (activate || !forward)
         return;
     m_pSpc->LoadSampleRun();
-    if (m_pSpc->GetMode() == 1 || m_pSpc->GetMode() == 7)
+    if (m_nPageMode == 1 || m_nPageMode == 4 || m_nPageMode == 7)
         m_pSpc->ApplyToTrendAnalysis();
+}
+
+// ---------------------------------------------------------------- the kind of SPC
+
+CSPCWizSelectZentrioOrMarquonDlg::CSPCWizSelectZentrioOrMarquonDlg(CSPCWizard* wizard)
+    : CSPCWizardPage(IDD_SPC_FAMILY_PAGE, spc_wizard_pages::kFamilyPageTitle, wizard)
+{
+    auto* layout = new QVBoxLayout(this);
+    auto* ordinary = new QRadioButton(spc_wizard_pages::ToQt(LoadWizardString(spc_wizard_pages::kOrdinaryFamily)), this);
+    auto* survey = new QRadioButton(spc_wizard_pages::ToQt(LoadWizardString(spc_wizard_pages::kSurveyFamily)), this);
+    AddControl(ordinary, IDC_SPC_ORDINARY_FAMILY);
+    AddControl(survey, IDC_SPC_SURVEY_FAMILY);
+    layout->addWidget(ordinary);
+    layout->addWidget(survey);
+    layout->addStretch();
+    ordinary->setChecked(true);
+}
+
+int CSPCWizSelectZentrioOrMarquonDlg::GetNextChoice()
+{
+    return IsDlgButtonChecked(IDC_SPC_ORDINARY_FAMILY) ? 0 : 1;
 }
 
 // ---------------------------------------------------------------- the result
 
-CSPCWizSelectAnalysis::CSPCWizSelectAnalysis(CSPCWizard* wizard)
-    : CSPCWizardPage(IDD_SPC_ANALYSIS_PAGE, "Choose the result to follow", wizard)
+std::vector<int> CSPCWizSelectAnalysis::SelectionsOfMode(int pageMode, bool waveSolder)
+{
+    if (pageMode == 6 || pageMode == 8)
+        return {24104, 24105};
+    std::vector<int> ids = {33439, 33440, 33442, 33443, 33444, 33445, 24193, 24194, 33446, 33447,
+                            33448, 33449, 33481, 33465, 33441, 33591, 33592, 24215};
+    if (waveSolder)
+        ids.insert(ids.end(), {33450, 24132, 33462, 33463, 33464, 33455, 33456, 33457, 33458, 33452});
+    ids.insert(ids.end(), {33459, 33460, 33461, 33451});
+    return ids;
+}
+
+CSPCWizSelectAnalysis::CSPCWizSelectAnalysis(CSPCWizard* wizard, int pageMode)
+    : CSPCWizardPage(IDD_SPC_ANALYSIS_PAGE, spc_wizard_pages::kAnalysisPageTitle, wizard), m_nPageMode(pageMode)
 {
     using namespace spc_wizard_pages;
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("The result every run gives to the trend:"), this));
     m_selection = new QComboBox(this);
     AddControl(m_selection, IDC_SPC_SELECTION);
-    for (const SSelectionName& name : kNames)
-        m_selection->addItem(QString::fromLocal8Bit(SelectionName(name.id).GetString()), name.id);
+    // Wave-solder results when a new SPC is made, or when the trend being
+    // changed follows one.
+    const int current = GetTrendSelectionId(wizard->GetTrendAnalysis());
+    const bool waveSolder = pageMode == 0 || IsWaveSolderRunSelection(current);
+    for (int id : SelectionsOfMode(pageMode, waveSolder))
+        m_selection->addItem(ToQt(SelectionName(id)), id);
     layout->addWidget(m_selection);
     layout->addStretch();
-    const int index = m_selection->findData(wizard->m_nSelectionId);
+    const bool editing = pageMode == 2 || pageMode == 8;
+    const int index = m_selection->findData(editing && current > 0 ? current : wizard->m_nSelectionId);
     m_selection->setCurrentIndex(std::max(0, index));
 }
 
 void CSPCWizSelectAnalysis::OnActivatePage(BOOL activate, BOOL forward)
 {
+    if (activate)
+        m_selection->setFocus();
     if (!activate && forward)
         m_pSpc->m_nSelectionId = m_selection->currentData().toInt();
+}
+
+int CSPCWizSelectAnalysis::IsPageComplete(BOOL isCurrent)
+{
+    if (m_selection->currentIndex() < 0) {
+        if (isCurrent)
+            Tell(spc_wizard_pages::kNoSelection);
+        return 0;
+    }
+    const int selection = m_selection->currentData().toInt();
+    m_pSpc->m_nSelectionId = selection;
+    // A new SPC's runs must suit the result.
+    if (isCurrent && (m_nPageMode == 0 || m_nPageMode == 6) && !m_pSpc->CheckRunTypes(selection)) {
+        m_selection->setFocus();
+        return 0;
+    }
+    return 1;
 }
 
 // ---------------------------------------------------------------- limits
 
 CSPCWizSelectLimits::CSPCWizSelectLimits(CSPCWizard* wizard)
-    : CSPCWizardPage(IDD_SPC_LIMITS_PAGE, "Set the limits", wizard)
+    : CSPCWizardPage(IDD_SPC_LIMITS_PAGE, spc_wizard_pages::kLimitsPageTitle, wizard)
 {
     using namespace spc_wizard_pages;
     auto* layout = new QVBoxLayout(this);
@@ -203,93 +484,245 @@ CSPCWizSelectLimits::CSPCWizSelectLimits(CSPCWizard* wizard)
     auto* one = new QCheckBox(QStringLiteral("One set of limits (no warning limits)"), this);
     AddControl(one, IDC_SPC_ONE_SET);
     layout->addWidget(one);
+    auto* remember = new QCheckBox(QStringLiteral("Remember these limits"), this);
+    AddControl(remember, IDC_SPC_REMEMBER_LIMITS);
+    layout->addWidget(remember);
     layout->addStretch();
+    if (wizard->GetOptions() != nullptr)
+        remember->setChecked(wizard->GetOptions()->GetRememberSPCLimits() != 0);
+    if (IAppServices* services = GetAppServices())
+        m_pUnits = services->GetUnitsFormatter();
 }
 
-bool CSPCWizSelectLimits::ProposeLimits(const std::vector<double>& values, double limits[5])
+double CSPCWizSelectLimits::ToDisplay(int valueKind, double value, const CUnitsFormatter* units)
 {
-    double sum = 0, lowest = 0, highest = 0;
-    int count = 0;
-    for (double v : values) {
-        if (IsInvalidValue(v))
-            continue;
-        lowest = count == 0 ? v : std::min(lowest, v);
-        highest = count == 0 ? v : std::max(highest, v);
-        sum += v;
-        ++count;
+    if (units == nullptr)
+        return value;
+    if (valueKind == 0)
+        return units->ConvertTemperatureForDisplay(value);
+    if (valueKind == 1)
+        return units->ConvertTemperatureForDisplay(value) - units->ConvertTemperatureForDisplay(0.0);
+    return value;
+}
+
+double CSPCWizSelectLimits::FromDisplay(int valueKind, double value, const CUnitsFormatter* units)
+{
+    if (units == nullptr)
+        return value;
+    if (valueKind == 0)
+        return units->ConvertTemperatureFromDisplay(value);
+    if (valueKind == 1)
+        return units->ConvertTemperatureFromDisplay(value) - units->ConvertTemperatureFromDisplay(0.0);
+    return value;
+}
+
+int CSPCWizSelectLimits::FindDisorder(const double limits[5], bool oneSet)
+{
+    if (oneSet) {
+        const double rows[3] = {limits[0], limits[2], limits[4]};
+        for (int pair = 0; pair < 2; ++pair)
+            if (rows[pair] < rows[pair + 1])
+                return pair;
+        return -1;
     }
-    if (count == 0)
-        return false;
-    const double mean = sum / count;
-    const double spread = highest - lowest;
-    limits[0] = mean + spread;
-    limits[1] = highest;
-    limits[2] = mean;
-    limits[3] = lowest;
-    limits[4] = mean - spread;
-    return true;
+    for (int pair = 0; pair < 4; ++pair)
+        if (limits[pair] < limits[pair + 1])
+            return pair;
+    return -1;
+}
+
+bool CSPCWizSelectLimits::ProposeLimits(int selectionId, const std::vector<double>& values, double limits[5])
+{
+    return GetFixedSpcLimits(selectionId, false, limits) || ProposeSpcLimits(selectionId, values, limits);
+}
+
+bool CSPCWizSelectLimits::KeepsExistingLimits() const
+{
+    const int mode = m_pSpc->GetMode();
+    const CSimpleTrendAnalysis* trend = m_pSpc->GetTrendAnalysis();
+    return (mode == 2 || mode == 8) && trend != nullptr && trend->GetParameters(0) != nullptr
+           && GetTrendSelectionId(trend) == m_pSpc->m_nSelectionId;
 }
 
 void CSPCWizSelectLimits::OnActivatePage(BOOL activate, BOOL forward)
 {
     using namespace spc_wizard_pages;
     if (activate && forward) {
-        // The runs' values of the chosen result, from a trend of the runs.
-        CSimpleTrendAnalysis probe;
         CSPCWizard* wizard = m_pSpc;
-        CSimpleTrendAnalysis* trend = wizard->GetTrendAnalysis();
-        const int type = GetSelectionAnalysisType(wizard->m_nSelectionId) & 0xFFFF;
-        probe.AddAnalysis(type, GetSelectionResultItem(wizard->m_nSelectionId, false), nullptr, 0, 0, true, nullptr);
-        if (wizard->GetRunCount() > 0) {
-            for (const SFileObject& run : wizard->GetRuns())
-                probe.AddFile(run.m_strPath);
-        } else if (trend != nullptr) {
-            for (int i = 0; i < trend->GetFileCount(); ++i)
-                probe.AddFile(trend->GetFileName(i));
-        }
-        std::vector<double> values;
-        if (probe.Compute(0))
-            for (int p = 0; p < probe.GetProbeCount(); ++p)
-                if (const CTrendAnalysisResult* result = probe.GetResult(0, p); result != nullptr && result->IsActive())
-                    values.insert(values.end(), result->GetValues().begin(), result->GetValues().end());
+        const int selection = wizard->m_nSelectionId;
         double limits[5] = {0, 0, 0, 0, 0};
-        // The limits the user kept for this result come first.
-        CGlobalOptions* options = wizard->GetOptions();
         int oneSet = 0;
-        const bool remembered = options != nullptr && options->GetRememberSPCLimits()
-                                && options->LoadSPCLimits(wizard->m_nSelectionId, oneSet, limits[0], limits[1], limits[2],
-                                                          limits[3], limits[4]);
-        if (remembered)
-            CheckDlgButton(IDC_SPC_ONE_SET, oneSet ? 1 : 0);
-        if (remembered || ProposeLimits(values, limits))
-            for (int i = 0; i < 5; ++i)
-                m_edits[i]->setText(QString::number(remembered ? limits[i] : Rounded(limits[i]), 'g', 6));
+        bool proposed = false;
+        CGlobalOptions* options = wizard->GetOptions();
+        if (KeepsExistingLimits()) {
+            // The limits of the trend being edited stay as they are.
+            const CTrendAnalysisParameters* item = wizard->GetTrendAnalysis()->GetParameters(0);
+            int rows = 0, columns = 0;
+            item->GetLimitDimensions(rows, columns);
+            limits[2] = item->GetTarget(0);
+            if (columns == 4) {
+                limits[0] = item->GetLimit(3, 0);
+                limits[1] = item->GetLimit(1, 0);
+                limits[3] = item->GetLimit(0, 0);
+                limits[4] = item->GetLimit(2, 0);
+            } else {
+                oneSet = 1;
+                limits[0] = item->GetLimit(1, 0);
+                limits[4] = item->GetLimit(0, 0);
+                limits[1] = (limits[0] + limits[2]) / 2;
+                limits[3] = (limits[2] + limits[4]) / 2;
+            }
+            proposed = true;
+        } else if (options != nullptr && options->GetRememberSPCLimits()
+                   && options->LoadSPCLimits(selection, oneSet, limits[0], limits[1], limits[2], limits[3], limits[4])) {
+            proposed = true;
+        } else {
+            // The values the sample run gives per probe for the result.
+            std::vector<double> values;
+            if (wizard->LoadSampleRun()) {
+                CSimpleTrendAnalysis sample;
+                const int type = GetSelectionAnalysisType(selection) & 0xFFFF;
+                const bool repeat = options != nullptr && options->GetRepeatLastValidTempForTimeAboveCalcs();
+                sample.AddAnalysis(type, GetSelectionResultItem(selection, repeat), nullptr, 0, 0, true, nullptr);
+                sample.AddFile(wizard->GetSampleRun()->GetFilename());
+                // One run gives no statistics, but its values are in place.
+                sample.Compute(0);
+                for (int p = 0; p < sample.GetProbeCount(); ++p)
+                    if (const CTrendAnalysisResult* result = sample.GetResult(0, p); result != nullptr && result->IsUsed())
+                        values.insert(values.end(), result->GetValues().begin(), result->GetValues().end());
+            }
+            proposed = ProposeLimits(selection, values, limits);
+        }
+        CheckDlgButton(IDC_SPC_ONE_SET, oneSet ? 1 : 0);
+        const int kind = GetSelectionValueKind(selection);
+        for (int i = 0; i < 5; ++i)
+            m_edits[i]->setText(proposed ? QString::number(ToDisplay(kind, limits[i], m_pUnits), 'g', 10) : QString());
         return;
     }
     if (!activate && forward) {
+        const int kind = GetSelectionValueKind(m_pSpc->m_nSelectionId);
         for (int i = 0; i < 5; ++i)
-            m_pSpc->m_limits[i] = m_edits[i]->text().toDouble();
+            m_pSpc->m_limits[i] = FromDisplay(kind, m_edits[i]->text().toDouble(), m_pUnits);
         m_pSpc->m_bOneLimitSet = IsDlgButtonChecked(IDC_SPC_ONE_SET) ? 1 : 0;
+        if (m_pSpc->m_bOneLimitSet) {
+            // One set: the inner limits are the outer ones.
+            m_pSpc->m_limits[1] = m_pSpc->m_limits[0];
+            m_pSpc->m_limits[3] = m_pSpc->m_limits[4];
+        }
         m_pSpc->m_bLimitsChosen = 1;
-        if (CGlobalOptions* options = m_pSpc->GetOptions(); options != nullptr && options->GetRememberSPCLimits())
-            options->SaveSPCLimits(m_pSpc->m_nSelectionId, m_pSpc->m_bOneLimitSet, m_pSpc->m_limits[0], m_pSpc->m_limits[1],
-                                   m_pSpc->m_limits[2], m_pSpc->m_limits[3], m_pSpc->m_limits[4]);
+        if (CGlobalOptions* options = m_pSpc->GetOptions()) {
+            options->SetRememberSPCLimits(IsDlgButtonChecked(IDC_SPC_REMEMBER_LIMITS) ? 1 : 0);
+            if (options->GetRememberSPCLimits())
+                options->SaveSPCLimits(m_pSpc->m_nSelectionId, m_pSpc->m_bOneLimitSet, m_pSpc->m_limits[0],
+                                       m_pSpc->m_limits[1], m_pSpc->m_limits[2], m_pSpc->m_limits[3], m_pSpc->m_limits[4]);
+        }
         m_pSpc->ApplyToTrendAnalysis();
     }
 }
 
 int CSPCWizSelectLimits::IsPageComplete(BOOL isCurrent)
 {
+    double limits[5] = {};
     for (int i = 0; i < 5; ++i) {
         bool ok = false;
-        m_edits[i]->text().toDouble(&ok);
+        limits[i] = m_edits[i]->text().toDouble(&ok);
         if (!ok) {
             if (isCurrent) {
-                AfxMessageBox("Give every limit as a number.", MB_OK | MB_ICONEXCLAMATION);
+                Tell(spc_wizard_pages::kLimitNotNumber);
                 m_edits[i]->setFocus();
             }
             return 0;
         }
     }
+    const bool oneSet = IsDlgButtonChecked(IDC_SPC_ONE_SET) != 0;
+    if (const int pair = FindDisorder(limits, oneSet); pair >= 0) {
+        if (isCurrent) {
+            Tell(oneSet ? spc_wizard_pages::kOneSetDisorder[pair] : spc_wizard_pages::kTwoSetDisorder[pair]);
+            m_edits[oneSet ? 2 * pair : pair]->setFocus();
+        }
+        return 0;
+    }
+    // Changing the result of a trend needs every run of it still there.
+    const int mode = m_pSpc->GetMode();
+    if ((mode == 2 || mode == 8) && m_pSpc->GetTrendAnalysis() != nullptr
+        && !m_pSpc->GetTrendAnalysis()->AreAllFilesReadable()) {
+        if (isCurrent)
+            Tell(692);
+        return 0;
+    }
+    return m_pSpc->GetTrendAnalysis() != nullptr;
+}
+
+// ---------------------------------------------------------------- ZAV limits
+
+CSPCWizSelectLimitsZAV::CSPCWizSelectLimitsZAV(CSPCWizard* wizard)
+    : CSPCWizardPage(IDD_SPC_ZAV_LIMITS_PAGE, spc_wizard_pages::kLimitsPageTitle, wizard)
+{
+    using namespace spc_wizard_pages;
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(new QLabel(QStringLiteral("Temperature"), this), 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Time (ms)"), this), 0, 2);
+    for (int i = 0; i < 5; ++i) {
+        grid->addWidget(new QLabel(QString::fromLatin1(kLimitLabels[i]), this), i + 1, 0);
+        m_temperatures[i] = new QLineEdit(this);
+        m_times[i] = new QLineEdit(this);
+        AddControl(m_temperatures[i], IDC_SPC_ZAV_TEMPERATURE_FIRST + i);
+        AddControl(m_times[i], IDC_SPC_ZAV_TIME_FIRST + i);
+        grid->addWidget(m_temperatures[i], i + 1, 1);
+        grid->addWidget(m_times[i], i + 1, 2);
+    }
+    grid->setRowStretch(6, 1);
+}
+
+void CSPCWizSelectLimitsZAV::OnActivatePage(BOOL activate, BOOL forward)
+{
+    if (!activate || !forward)
+        return;
+    // Changing the ZAV limits shows those of the trend's two items.
+    const CSimpleTrendAnalysis* trend = m_pSpc->GetTrendAnalysis();
+    for (int set = 0; set < 2; ++set) {
+        const CTrendAnalysisParameters* item =
+            m_pSpc->GetMode() == 5 && trend != nullptr && set < trend->GetParametersCount() ? trend->GetParameters(set)
+                                                                                            : nullptr;
+        const double values[5] = {item ? item->GetLimit(3, 0) : 0, item ? item->GetLimit(1, 0) : 0,
+                                  item ? item->GetTarget(0) : 0, item ? item->GetLimit(0, 0) : 0,
+                                  item ? item->GetLimit(2, 0) : 0};
+        for (int i = 0; i < 5; ++i)
+            (set == 0 ? m_temperatures : m_times)[i]->setText(QString::number(values[i], 'g', 10));
+    }
+}
+
+int CSPCWizSelectLimitsZAV::IsPageComplete(BOOL isCurrent)
+{
+    double columns[2][5] = {};
+    for (int set = 0; set < 2; ++set)
+        for (int i = 0; i < 5; ++i) {
+            bool ok = false;
+            columns[set][i] = (set == 0 ? m_temperatures : m_times)[i]->text().toDouble(&ok);
+            if (!ok) {
+                if (isCurrent)
+                    Tell(spc_wizard_pages::kLimitNotNumber);
+                return 0;
+            }
+        }
+    for (int set = 0; set < 2; ++set)
+        if (const int pair = CSPCWizSelectLimits::FindDisorder(columns[set], false); pair >= 0) {
+            if (isCurrent) {
+                const CString text = LoadWizardString(set == 0 ? spc_wizard_pages::kZavTemperatureColumn
+                                                               : spc_wizard_pages::kZavTimeColumn)
+                                     + LoadWizardString(spc_wizard_pages::kTwoSetDisorder[pair]);
+                AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+                (set == 0 ? m_temperatures : m_times)[pair + 1]->setFocus();
+            }
+            return 0;
+        }
+    CSimpleTrendAnalysis* trend = m_pSpc->GetTrendAnalysis();
+    if (trend == nullptr)
+        return 0;
+    if (!isCurrent)
+        return 1;
+    m_pSpc->ApplyToTrendAnalysis();
+    for (int set = 0; set < 2 && set < trend->GetParametersCount(); ++set)
+        trend->GetParameters(set)->SetLimitRow(columns[set], false);
     return 1;
 }

@@ -1,13 +1,19 @@
 // The pages of the SPC wizard: the runs (a search over a folder and a
-// period), the result followed, and its limits.
+// period, edited by removing runs with one step of undo), the kind of SPC,
+// the result followed, and its limits (ordinary and ZAV).
 #pragma once
 
+#include "kalvix/spc/file_object.h"
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 
+#include <vector>
+
 class CSPCWizard;
+class CUnitsFormatter;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
+class QRadioButton;
 
 inline constexpr int IDC_SPC_FOLDER = 1201;
 inline constexpr int IDC_SPC_SUBFOLDERS = 1202;
@@ -20,17 +26,30 @@ inline constexpr int IDC_SPC_RUN_LIST = 1208;
 inline constexpr int IDC_SPC_SELECTION = 1209;
 inline constexpr int IDC_SPC_LIMIT_FIRST = 1210;   // five edits, outer upper to outer lower
 inline constexpr int IDC_SPC_ONE_SET = 1215;
+inline constexpr int IDC_SPC_BETWEEN_DATES = 1694;
+inline constexpr int IDC_SPC_FROM_DATE = 4834;
+inline constexpr int IDC_SPC_TO_DATE = 4835;
+inline constexpr int IDC_SPC_REMOVE = 97;
+inline constexpr int IDC_SPC_REMOVE_ALL = 1654;
+inline constexpr int IDC_SPC_UNDO = 1651;
+inline constexpr int IDC_SPC_REMEMBER_LIMITS = 1792;
+inline constexpr int IDC_SPC_ORDINARY_FAMILY = 5167;
+inline constexpr int IDC_SPC_SURVEY_FAMILY = 5168;
+inline constexpr int IDC_SPC_ZAV_TEMPERATURE_FIRST = 1220;   // five edits
+inline constexpr int IDC_SPC_ZAV_TIME_FIRST = 1225;          // five edits
 
 class CSPCWizardPage : public CWizardDlgBase
 {
     Q_OBJECT
 
 public:
-    CSPCWizardPage(UINT templateId, const char* title, CSPCWizard* wizard);
+    CSPCWizardPage(UINT templateId, UINT titleId, CSPCWizard* wizard);
     CString GetPageTitle() override { return m_title; }
 
 protected:
     CSPCWizard* m_pSpc;
+    // Shows the text of the id with an exclamation mark.
+    static void Tell(UINT textId);
 
 private:
     CString m_title;
@@ -41,17 +60,51 @@ class CSPCWizFileSelectionDlg : public CSPCWizardPage
     Q_OBJECT
 
 public:
-    explicit CSPCWizFileSelectionDlg(CSPCWizard* wizard);
+    // Page mode 0 and 1 ordinary runs (1 changes a trend's runs), 3 and 4
+    // the ZAV kind's, 6 and 7 the survey family's.
+    CSPCWizFileSelectionDlg(CSPCWizard* wizard, int pageMode = 0);
     int IsPageComplete(BOOL isCurrent) override;
     void OnActivatePage(BOOL activate, BOOL forward) override;
-    // Reads the criteria, searches and lists the runs found; their number.
+    int GetPageMode() const { return m_nPageMode; }
+    // Only the pages that change a trend's runs finish the wizard.
+    int HideFinish() override { return m_nPageMode == 1 || m_nPageMode == 4 || m_nPageMode == 7 ? 0 : 1; }
+    // Reads the criteria, searches and adds the runs found that are not
+    // listed yet (the survey pages replace the list); their number, -1
+    // when the criteria are refused.
     int Search();
+    void RemoveSelected();
+    void RemoveAll();
+    // Takes back the last search, removal or removal of all.
+    void Undo();
+    bool CanUndo() const { return m_nUndoState != kNothingToUndo && !m_undo.empty(); }
 
 private:
+    enum EUndo { kAdded = 0, kRemoved = 1, kNothingToUndo = 2 };
+    bool ReadCriteria();
+    void ShowRuns();
+    int ListKind() const;
+
+    int m_nPageMode;
     QLineEdit* m_folder;
     QLineEdit* m_count;
+    QLineEdit* m_from;
+    QLineEdit* m_to;
     QComboBox* m_unit;
     QListWidget* m_list;
+    std::vector<SFileObject> m_undo;
+    int m_nUndoState = kNothingToUndo;
+};
+
+// The choice between ordinary SPC and the survey family's SPC.
+class CSPCWizSelectZentrioOrMarquonDlg : public CSPCWizardPage
+{
+    Q_OBJECT
+
+public:
+    explicit CSPCWizSelectZentrioOrMarquonDlg(CSPCWizard* wizard);
+    // 0 ordinary, 1 survey family.
+    int GetNextChoice() override;
+    int HideFinish() override { return 1; }
 };
 
 class CSPCWizSelectAnalysis : public CSPCWizardPage
@@ -59,10 +112,17 @@ class CSPCWizSelectAnalysis : public CSPCWizardPage
     Q_OBJECT
 
 public:
-    explicit CSPCWizSelectAnalysis(CSPCWizard* wizard);
+    // Page mode 0 and 2 the ordinary results (2 changes a trend's result),
+    // 6 and 8 the survey family's.
+    CSPCWizSelectAnalysis(CSPCWizard* wizard, int pageMode = 0);
     void OnActivatePage(BOOL activate, BOOL forward) override;
+    int IsPageComplete(BOOL isCurrent) override;
+    int HideFinish() override { return 1; }
+    // The selections the page offers, in order.
+    static std::vector<int> SelectionsOfMode(int pageMode, bool waveSolder);
 
 private:
+    int m_nPageMode;
     QComboBox* m_selection;
 };
 
@@ -74,11 +134,39 @@ public:
     explicit CSPCWizSelectLimits(CSPCWizard* wizard);
     int IsPageComplete(BOOL isCurrent) override;
     void OnActivatePage(BOOL activate, BOOL forward) override;
-    // The limits proposed from the runs' values: the mean as target, the
-    // smallest and largest as the warning limits and the mean less and plus
-    // the whole spread as the limits. False without values.
-    static bool ProposeLimits(const std::vector<double>& values, double limits[5]);
+    // The limits proposed for the selection: its fixed ones, else limits
+    // around the mean of the sample run's probe values. False without.
+    static bool ProposeLimits(int selectionId, const std::vector<double>& values, double limits[5]);
+    // Editing the result and limits of a trend whose result stays.
+    bool KeepsExistingLimits() const;
+    // The first pair of neighbouring limits out of order (the upper below
+    // the lower; equal values pass), counted from the top: 0 for rows 1-2;
+    // -1 when all are in order. One set checks outer upper, target, outer
+    // lower.
+    static int FindDisorder(const double limits[5], bool oneSet);
+    // A limit as the user sees it: temperatures (value kind 0) and
+    // temperature differences (1) in the user's temperature unit; other
+    // kinds as kept. Without a formatter as kept.
+    static double ToDisplay(int valueKind, double value, const CUnitsFormatter* units);
+    static double FromDisplay(int valueKind, double value, const CUnitsFormatter* units);
+    void SetUnits(const CUnitsFormatter* units) { m_pUnits = units; }
 
 private:
     QLineEdit* m_edits[5];
+    const CUnitsFormatter* m_pUnits = nullptr;
+};
+
+// The ZAV limits: five temperature limits and five time limits.
+class CSPCWizSelectLimitsZAV : public CSPCWizardPage
+{
+    Q_OBJECT
+
+public:
+    explicit CSPCWizSelectLimitsZAV(CSPCWizard* wizard);
+    int IsPageComplete(BOOL isCurrent) override;
+    void OnActivatePage(BOOL activate, BOOL forward) override;
+
+private:
+    QLineEdit* m_temperatures[5];
+    QLineEdit* m_times[5];
 };

@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QResizeEvent>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstring>
@@ -183,16 +184,26 @@ void CTrendAnalysisViewPageItem::BuildFileList()
     for (int i = 0; i < m_pTrend->GetFileCount(); ++i) {
         auto* file = new SFileObject;
         file->m_strPath = m_pTrend->GetFileName(i);
-        file->m_date = trend_page_item::FileDate(file->m_strPath);
+        // The trend's own date of the run (its start once calculated); the
+        // file's time when the trend has none.
+        const CFileStatus* entry = m_pTrend->GetFileAt(i);
+        file->m_date = entry != nullptr && entry->m_ctime.GetTime() > 0
+                           ? COleDateTime(static_cast<long long>(entry->m_ctime.GetTime()))
+                           : trend_page_item::FileDate(file->m_strPath);
         files.push_back(file);
     }
     m_pFileList->AddFiles(files, true, false);
     m_pFileList->SetRightClickHandler([this](int code, int, const QPoint& point) {
+        // The menu is about the row clicked.
+        if (QTreeWidgetItem* clicked = m_pFileList->itemAt(point))
+            m_pFileList->setCurrentItem(clicked);
         const QPoint at = m_pFileList->mapTo(this, point);
         if (std::unique_ptr<QMenu> menu{BuildFileMenu(code, &at)})
             if (QAction* chosen = menu->exec(mapToGlobal(at + QPoint(0, 15)));
                 chosen != nullptr && chosen->data().toUInt() == kRemoveFileCommand)
-                OnRemoveFile();
+                // Removing the run rebuilds the views, this list among
+                // them: only once the click is over.
+                QTimer::singleShot(0, this, [this] { OnRemoveFile(); });
     });
     connect(m_pFileList->header(), &QHeaderView::sectionClicked, this, [this](int column) { OnColumnClick(column); });
     connect(m_pFileList, &QTreeWidget::itemSelectionChanged, this, [this]() {

@@ -238,6 +238,10 @@ TEST_F(SpcCommandsTest, TheWizardsTrendIsCalculatedEditedAndLosesARun)
     QApplication::processEvents();
     ASSERT_EQ(doc.GetEntryCount(), 1);
     EXPECT_EQ(boxes, 0);
+    // The new trend's tab carries its name until it is saved.
+    ASSERT_EQ(frame.tabs.size(), 1u);
+    EXPECT_EQ(frame.tabs[0].name.Find(doc.GetCurrentTrendAnalysis()->GetName()), 0) << frame.tabs[0].name.GetString();
+    EXPECT_FALSE(doc.GetCurrentTrendAnalysis()->GetName().IsEmpty());
     ASSERT_NE(doc.GetCurrentTrendAnalysis(), nullptr);
     EXPECT_EQ(doc.GetCurrentTrendAnalysis()->GetRunCount(), 4);
     // Editing the result and limits replaces the trend by its edited copy.

@@ -20,24 +20,52 @@ namespace fs = std::filesystem;
 
 TEST(SpcWizard, PagesFollowTheMode)
 {
-    const std::vector<UINT> create = {IDD_SPC_RUN_PAGE, IDD_SPC_ANALYSIS_PAGE, IDD_SPC_LIMITS_PAGE};
-    EXPECT_EQ(CSPCWizard::PagesOfMode(0), create);
-    EXPECT_EQ(CSPCWizard::PagesOfMode(1), std::vector<UINT>{IDD_SPC_RUN_PAGE});
-    EXPECT_EQ(CSPCWizard::PagesOfMode(2), (std::vector<UINT>{IDD_SPC_ANALYSIS_PAGE, IDD_SPC_LIMITS_PAGE}));
-    EXPECT_EQ(CSPCWizard::PagesOfMode(9), std::vector<UINT>{IDD_SPC_RUN_PAGE});
-    EXPECT_TRUE(CSPCWizard::PagesOfMode(10).empty());
+    const UINT run = IDD_SPC_RUN_PAGE, analysis = IDD_SPC_ANALYSIS_PAGE, limits = IDD_SPC_LIMITS_PAGE;
+    const UINT zavRuns = IDD_SPC_ZAV_RUN_PAGE, zavLimits = IDD_SPC_ZAV_LIMITS_PAGE;
+    const UINT family = IDD_SPC_FAMILY_PAGE, surveyRuns = IDD_SPC_SURVEY_RUN_PAGE;
+    struct SModeCase
+    {
+        int mode, trendKind;
+        std::vector<UINT> pages;
+        // The page mode of each page.
+        std::vector<int> pageModes;
+    } cases[] = {
+        {0, 0, {run, analysis, limits}, {0, 0, 0}},
+        {1, 0, {run}, {1}},
+        {2, 0, {analysis, limits}, {2, 0}},
+        {3, 1, {zavRuns, zavLimits}, {3, 0}},
+        {4, 1, {zavRuns}, {4}},
+        {5, 1, {zavLimits}, {0}},
+        {6, 0, {family, run, analysis, surveyRuns, analysis, limits}, {0, 0, 0, 6, 6, 0}},
+        {7, 0, {run}, {1}},
+        {7, 2, {surveyRuns}, {7}},
+        {8, 0, {analysis, limits}, {2, 0}},
+        {8, 2, {analysis, limits}, {8, 0}},
+        {9, 0, {surveyRuns}, {6}},
+        {10, 0, {}, {}},
+    };
+    for (const SModeCase& c : cases) {
+        EXPECT_EQ(CSPCWizard::PagesOfMode(c.mode, c.trendKind), c.pages) << "mode " << c.mode << " kind " << c.trendKind;
+        std::vector<int> modes;
+        for (const CSPCWizard::SPage& page : CSPCWizard::PageListOfMode(c.mode, c.trendKind))
+            modes.push_back(page.pageMode);
+        EXPECT_EQ(modes, c.pageModes) << "mode " << c.mode << " kind " << c.trendKind;
+    }
 }
 
 TEST(SpcWizard, LimitsAreProposedFromTheValues)
 {
     double limits[5] = {};
-    ASSERT_TRUE(CSPCWizSelectLimits::ProposeLimits({200, 210, 220, DBL_MAX}, limits));
+    ASSERT_TRUE(CSPCWizSelectLimits::ProposeLimits(33439, {200, 210, 220, DBL_MAX}, limits));
     EXPECT_DOUBLE_EQ(limits[2], 210);
     EXPECT_DOUBLE_EQ(limits[1], 220);
     EXPECT_DOUBLE_EQ(limits[3], 200);
     EXPECT_DOUBLE_EQ(limits[0], 230);
     EXPECT_DOUBLE_EQ(limits[4], 190);
-    EXPECT_FALSE(CSPCWizSelectLimits::ProposeLimits({DBL_MAX}, limits));
+    EXPECT_FALSE(CSPCWizSelectLimits::ProposeLimits(33439, {DBL_MAX}, limits));
+    // A fixed proposal needs no values.
+    ASSERT_TRUE(CSPCWizSelectLimits::ProposeLimits(24105, {}, limits));
+    EXPECT_DOUBLE_EQ(limits[0], 50);
 }
 
 TEST(SpcWizard, TheEarliestRunIsTheSampleAndFinishingFillsTheTrend)
@@ -197,6 +225,231 @@ TEST(SpcWizard, FinishingLeavesATrendThatOutlivesTheWizard)
     EXPECT_EQ(copy.GetRunCount(), 3);
     EXPECT_TRUE(copy.Compute(0));
     fs::remove_all(dir);
+}
+
+} // namespace spc_wizard_test
+
+#include "kalvix/spc/spc_file_search.h"
+#include "kalvix/spc/spc_selections.h"
+#include "platform/ui/message_box.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace spc_wizard_test {
+
+// The messages the wizard shows, by their text.
+struct SToldTexts
+{
+    std::vector<std::string> texts;
+    kalvix::ui::CScopedMessageBoxHandler handler{[this](const kalvix::ui::SMessageBoxRequest& shown) {
+        texts.emplace_back(shown.text);
+        return IDOK;
+    }};
+    bool Told(UINT id) const
+    {
+        const CString text = LoadWizardString(id);
+        return !text.IsEmpty() && std::find(texts.begin(), texts.end(), std::string(text.GetString())) != texts.end();
+    }
+};
+
+TEST(SpcWizard, TheModeSetsTheTrendKindForecastingAndTitles)
+{
+    kalvix::ui::test::App();
+    struct SKindCase
+    {
+        int mode, lastRunPageMode;
+        int kind, forecast, items;
+    } cases[] = {{0, 0, 0, 0, 1}, {6, 0, 0, 0, 1}, {6, 6, 2, 0, 1}, {3, 3, 1, 1, 1}};
+    for (const SKindCase& c : cases) {
+        CSimpleTrendAnalysis trend;
+        trend.m_nTrendKind = 5;
+        CSPCWizard wizard(nullptr, &trend, c.mode, nullptr);
+        wizard.m_nLastRunPageMode = c.lastRunPageMode;
+        wizard.m_nSelectionId = c.lastRunPageMode == 6 ? 24105 : 33439;
+        wizard.ApplyToTrendAnalysis();
+        EXPECT_EQ(trend.m_nTrendKind, c.kind) << "mode " << c.mode;
+        EXPECT_EQ(trend.m_bForecast, c.forecast) << "mode " << c.mode;
+        ASSERT_EQ(trend.GetParametersCount(), c.items) << "mode " << c.mode;
+        EXPECT_EQ(trend.GetParameters(0)->m_bOwnCaption, c.mode == 3 ? 1 : 0);
+        if (c.mode == 3)
+            EXPECT_EQ(trend.GetParameters(0)->m_nCaptionId, 24061);
+    }
+    // A selection outside the catalogue gives an item of no analysis.
+    CSimpleTrendAnalysis trend;
+    CSPCWizard wizard(nullptr, &trend, 0, nullptr);
+    wizard.m_nSelectionId = 12345;
+    wizard.ApplyToTrendAnalysis();
+    EXPECT_EQ(GetTrendAnalysisType(&trend), 99);
+}
+
+TEST(SpcWizard, AWaveSolderResultTakesWaveSolderRunsOnly)
+{
+    kalvix::ui::test::App();
+    const fs::path dir = fs::temp_directory_path() / ("kalvix-spc-wave-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    auto oven = MakeSampleRun(2, 20, [](int probe, int) { return 200.0 + probe; }, true);
+    const std::string ovenRun = (dir / "oven.vek").string();
+    ASSERT_TRUE(WriteSampleRun(oven.get(), ovenRun.c_str()));
+    std::ofstream(dir / "broken.vek") << "not a run";
+    CSimpleTrendAnalysis trend;
+    CSPCWizard wizard(nullptr, &trend, 0, nullptr);
+    SFileObject broken;
+    broken.m_strPath = (dir / "broken.vek").string().c_str();
+    wizard.AddRun(broken);
+    SToldTexts told;
+    // A run that cannot be read passes and keeps its unknown kind.
+    EXPECT_TRUE(wizard.CheckRunTypes(33452));
+    EXPECT_EQ(wizard.GetRuns()[0].m_nRunType, 12);
+    SFileObject run;
+    run.m_strPath = ovenRun.c_str();
+    wizard.AddRun(run);
+    EXPECT_TRUE(wizard.CheckRunTypes(33439));
+    EXPECT_TRUE(told.texts.empty());
+    EXPECT_FALSE(wizard.CheckRunTypes(33452));
+    EXPECT_TRUE(told.Told(2717));
+    fs::remove_all(dir);
+}
+
+// Runs as the run page lists them, made for the page.
+void ListRuns(CSPCWizard& wizard, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        SFileObject run;
+        run.m_strPath = ("/runs/r" + std::to_string(i) + ".vek").c_str();
+        wizard.AddRun(run);
+    }
+}
+
+TEST(SpcWizard, TheRunPageNeedsTwoRunsAndSoundCriteria)
+{
+    kalvix::ui::test::App();
+    for (const auto& [pageMode, message] : {std::pair<int, UINT>{0, 2536}, {3, 2729}, {6, 2729}}) {
+        CSimpleTrendAnalysis trend;
+        CSPCWizard wizard(nullptr, &trend, 0, nullptr);
+        CSPCWizFileSelectionDlg page(&wizard, pageMode);
+        ListRuns(wizard, 1);
+        SToldTexts told;
+        EXPECT_FALSE(page.IsPageComplete(TRUE)) << pageMode;
+        EXPECT_TRUE(told.Told(message)) << pageMode;
+        ListRuns(wizard, 1);
+        EXPECT_TRUE(page.IsPageComplete(TRUE)) << pageMode;
+        EXPECT_EQ(wizard.m_nLastRunPageMode, pageMode);
+    }
+
+    const fs::path dir = fs::temp_directory_path() / ("kalvix-spc-criteria-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    CSimpleTrendAnalysis trend;
+    CSPCWizard wizard(nullptr, &trend, 0, nullptr);
+    CSPCWizFileSelectionDlg page(&wizard, 0);
+    dynamic_cast<QLineEdit*>(page.GetDlgItem(IDC_SPC_FOLDER))->setText(QString::fromStdString(dir.string()));
+    struct SCriteriaCase
+    {
+        int radio;
+        const char* from;
+        const char* to;
+        const char* count;
+        UINT message;   // 0: accepted
+    } cases[] = {
+        {IDC_SPC_BETWEEN_DATES, "2026-03-02", "2026-03-01", "1", 2706},
+        {IDC_SPC_BETWEEN_DATES, "2026-03-02", "2026-03-02", "1", 0},
+        {IDC_SPC_BETWEEN_DATES, "2 March", "2026-03-02", "1", 39203},
+        {IDC_SPC_LAST_PERIOD, "", "", "0", 39202},
+        {IDC_SPC_LAST_PERIOD, "", "", "366", 39202},
+        {IDC_SPC_LAST_PERIOD, "", "", "365", 0},
+    };
+    for (const SCriteriaCase& c : cases) {
+        dynamic_cast<QRadioButton*>(page.GetDlgItem(c.radio))->setChecked(true);
+        dynamic_cast<QLineEdit*>(page.GetDlgItem(IDC_SPC_FROM_DATE))->setText(c.from);
+        dynamic_cast<QLineEdit*>(page.GetDlgItem(IDC_SPC_TO_DATE))->setText(c.to);
+        dynamic_cast<QLineEdit*>(page.GetDlgItem(IDC_SPC_PERIOD_COUNT))->setText(c.count);
+        SToldTexts told;
+        const int found = page.Search();
+        if (c.message != 0) {
+            EXPECT_EQ(found, -1) << c.from << " " << c.count;
+            EXPECT_TRUE(told.Told(c.message)) << c.from << " " << c.count;
+        } else {
+            // The empty folder: no run is found.
+            EXPECT_EQ(found, 0) << c.from << " " << c.count;
+            EXPECT_TRUE(told.Told(2800)) << c.from << " " << c.count;
+        }
+    }
+    const CSPCFileSearch& criteria = wizard.GetSearch();
+    EXPECT_EQ(criteria.m_nPeriodCount, 365);
+    EXPECT_EQ(COleDateTime(criteria.m_toDate).GetHour(), 23) << "the to day counts whole";
+    fs::remove_all(dir);
+}
+
+TEST(SpcWizard, RemovingRunsIsUndoneOnce)
+{
+    kalvix::ui::test::App();
+    CSimpleTrendAnalysis trend;
+    CSPCWizard wizard(nullptr, &trend, 0, nullptr);
+    CSPCWizFileSelectionDlg page(&wizard, 0);
+    ListRuns(wizard, 3);
+    EXPECT_FALSE(page.CanUndo());
+    page.RemoveAll();
+    EXPECT_EQ(wizard.GetRunCount(), 0);
+    ASSERT_TRUE(page.CanUndo());
+    page.Undo();
+    EXPECT_EQ(wizard.GetRunCount(), 3);
+    EXPECT_FALSE(page.CanUndo());
+    page.Undo();
+    EXPECT_EQ(wizard.GetRunCount(), 3);
+}
+
+// Mode 6 through the real wizard: the family page's choice decides which
+// run page follows; back and another choice take the other way.
+TEST(SpcWizard, TheFamilyChoiceLeadsToTheOrdinaryOrTheSurveyRuns)
+{
+    kalvix::ui::test::App();
+    CSimpleTrendAnalysis trend;
+    auto wizard = std::make_unique<CSPCWizard>(nullptr, &trend, 6, nullptr);
+    std::vector<int> reached;
+    kalvix::ui::CScopedModalLoopHandler loop([&wizard, &reached](QDialog&) {
+        wizard->show();
+        QApplication::processEvents();
+        auto next = [&] {
+            wizard->GetButton(CWizard::NextButton)->click();
+            QApplication::processEvents();
+            auto* runs = dynamic_cast<CSPCWizFileSelectionDlg*>(wizard->GetCurrentPage());
+            reached.push_back(runs != nullptr ? runs->GetPageMode() : -1);
+        };
+        next();
+        wizard->GetButton(CWizard::BackButton)->click();
+        QApplication::processEvents();
+        dynamic_cast<QRadioButton*>(wizard->GetCurrentPage()->GetDlgItem(IDC_SPC_SURVEY_FAMILY))->setChecked(true);
+        next();
+        return IDCANCEL;
+    });
+    wizard->DoModal();
+    EXPECT_EQ(reached, (std::vector<int>{0, 6}));
+}
+
+} // namespace spc_wizard_test
+
+#include "kalvix/foundation/units/units_formatter.h"
+
+namespace spc_wizard_test {
+
+// Temperature limits show in the user's unit and come back in Celsius.
+TEST(SpcWizard, TemperatureLimitsShowInTheUsersUnit)
+{
+    CUnitsFormatter units;
+    units.SetTemperatureUnit(1);
+    struct SUnitCase
+    {
+        int kind;
+        double celsius, shown;
+    } cases[] = {{0, 100, 212}, {1, 10, 18}, {2, 60000, 60000}};
+    for (const SUnitCase& c : cases) {
+        EXPECT_NEAR(CSPCWizSelectLimits::ToDisplay(c.kind, c.celsius, &units), c.shown, 1e-9) << c.kind;
+        EXPECT_NEAR(CSPCWizSelectLimits::FromDisplay(c.kind, c.shown, &units), c.celsius, 1e-9) << c.kind;
+    }
+    units.SetTemperatureUnit(0);
+    EXPECT_EQ(CSPCWizSelectLimits::ToDisplay(0, 100, &units), 100);
+    EXPECT_EQ(CSPCWizSelectLimits::ToDisplay(0, 100, nullptr), 100);
 }
 
 } // namespace spc_wizard_test

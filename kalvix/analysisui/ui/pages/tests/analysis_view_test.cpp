@@ -31,6 +31,7 @@
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/spc/file_object.h"
 #include "kalvix/spc/simple_trend_analysis.h"
+#include "kalvix/storage/file_list.h"
 #include "platform/ui/kit_text.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
@@ -39,11 +40,15 @@
 #include <QScrollBar>
 #include <QImage>
 #include <QMenu>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 
 namespace analysis_view_test {
 
@@ -230,6 +235,37 @@ TEST_F(TrendItemTest, TheSummaryListsTheRunFilesAndRemovesOneOnlyAboveTwo)
     EXPECT_EQ(Item(0)->GetTitle(), Text(33439));
 }
 
+// A calculated trend dates its runs by their start, not by their files.
+TEST_F(TrendItemTest, TheSummaryDatesTheRunsAsTheTrendDoes)
+{
+    const COleDateTime starts[2] = {COleDateTime(2026, 11, 19, 7, 0, 0), COleDateTime(2026, 12, 2, 16, 30, 0)};
+    CFileList files;
+    for (int i = 0; i < 2; ++i) {
+        CFileStatus status;
+        std::snprintf(status.m_szFullName, sizeof status.m_szFullName, "/runs/run%d.vek", i);
+        struct tm parts {};
+        parts.tm_year = starts[i].GetYear() - 1900;
+        parts.tm_mon = starts[i].GetMonth() - 1;
+        parts.tm_mday = starts[i].GetDay();
+        parts.tm_hour = starts[i].GetHour();
+        parts.tm_min = starts[i].GetMinute();
+        parts.tm_isdst = -1;
+        status.m_ctime = CTime(static_cast<long long>(mktime(&parts)));
+        files.Add(status, 1);
+    }
+    trend.SetFileList(files, false);
+    Show(0);
+    const CFileStringListCtrl* list = Item(1)->GetFileList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const SFileObject* file = list->GetItemFile(i);
+        ASSERT_NE(file, nullptr);
+        const int run = file->m_strPath == CString("/runs/run0.vek") ? 0 : 1;
+        EXPECT_EQ(file->m_date, starts[run]) << i;
+    }
+}
+
 TEST_F(TrendItemTest, RemovingAFileTellsTheMainViewItsIndex)
 {
     QWidget main;
@@ -251,6 +287,56 @@ TEST_F(TrendItemTest, RemovingAFileTellsTheMainViewItsIndex)
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0], trend.FindFile("/runs/a/run2.vek"));
     EXPECT_EQ(heard[0], 2);
+    view.setParent(&host);
+}
+
+// A right click removes the row clicked, not the one selected before, and
+// the removal (which rebuilds the view and with it the list) waits until the
+// click is over.
+TEST_F(TrendItemTest, RemovingTheRightClickedRunWaitsForTheClickToEnd)
+{
+    QWidget main;
+    view.setParent(&main);
+    std::vector<LPARAM> heard;
+    kalvix::ui::OnWindowMessage(&main, RegisterWindowMessage("Analysis View: SPC Remove File"),
+                                [this, &heard](CWindowMessageEvent& event) {
+                                    heard.push_back(event.m_lParam);
+                                    // As the document does: the views are rebuilt.
+                                    view.SetTrendAnalysis(nullptr, 0);
+                                    view.SetTrendAnalysis(&trend, 0);
+                                    return LRESULT(0);
+                                });
+    Show(3);
+    main.resize(800, 600);
+    main.show();
+    view.ShowPage(1, 0);
+    QApplication::processEvents();
+    CFileStringListCtrl* list = Item(1)->GetFileList();
+    ASSERT_NE(list, nullptr);
+    list->setCurrentItem(list->topLevelItem(0));
+    const QString clickedPath = list->topLevelItem(2)->text(0);
+    const QPoint point = list->visualItemRect(list->topLevelItem(2)).center();
+    // The menu's choice once it is up.
+    QTimer chooser;
+    QObject::connect(&chooser, &QTimer::timeout, [&chooser] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr)
+            return;
+        chooser.stop();
+        menu->setActiveAction(menu->actions()[0]);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(menu, &enter);
+    });
+    chooser.start(5);
+    QMouseEvent press(QEvent::MouseButtonPress, point, list->viewport()->mapToGlobal(point), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &press);
+    EXPECT_TRUE(heard.empty()) << "not while the click is handled";
+    EXPECT_FALSE(chooser.isActive()) << "the menu was shown";
+    QApplication::processEvents();
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0], trend.FindFile(Item(1)->GetFileList()->GetItemPath(2)));
+    EXPECT_EQ(Item(1)->GetFileList()->topLevelItem(2)->text(0), clickedPath);
     view.setParent(&host);
 }
 
