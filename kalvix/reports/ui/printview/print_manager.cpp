@@ -68,6 +68,7 @@ void CPrintManager::SetUpView(CPrintView& view, const SPrintJob& job)
     view.SetGraph(job.graph);
     view.SetDocumentFileName(job.documentFileName);
     view.SetInstallation(job.installation);
+    view.SetExtendedHeader(job.extendedHeader);
 }
 
 void CPrintManager::ReportJobNotes(const CPrintView& view, int maxPages)

@@ -27,6 +27,8 @@ struct SPrintJob
     CGraph* graph = nullptr;
     CString documentFileName;
     SReportInstallation installation;
+    // The user's customisation shows the extended report header.
+    bool extendedHeader = true;
 };
 
 class CPrintManager

@@ -420,6 +420,8 @@ void CPrintView::PreparePagination(CDC& dc)
 void CPrintView::PrepareFirstPage(CDC& dc)
 {
     LayoutFirstPage();
+    m_ovenSettingsPrinted = CRect();
+    LayOutProcessSettingsGrid(dc);
     if (m_report.reportType != REPORT_GRAPH && m_report.reportType != REPORT_SPC_FILE_LIST)
         BuildResultGrids(dc);
 }
@@ -555,6 +557,12 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
         if (type == REPORT_STANDARD) {
             if (items & ITEM_RUN_DETAILS)
                 DrawRunDetails(dc, true);
+            if (items & ITEM_NOTES)
+                DrawNotesBlock(dc, page);
+            if (items & ITEM_SIGNATURE_LINE)
+                DrawCommentBox(dc);
+            if (items & ITEM_OVEN_SETTINGS)
+                PlaceProcessSettingsGrid(dc);
             const int y = (items & ITEM_OVEN_SETTINGS) ? m_ovenSettingsRect.bottom : m_graphRect.bottom;
             DrawRule(dc, m_pageRect.right, y, m_graphRect.left, y);
         }

@@ -32,6 +32,16 @@ class CVekfile;
 class CViewDataReportGrid;
 struct CViewDataAnalysisParameters;
 
+// Where the notes block put its texts on the page (empty rectangles: not
+// drawn; separatorY -1: no rule between the run's and the extra notes).
+struct SNotesBlockLayout
+{
+    CRect mainRect;
+    CRect extraRect;
+    CRect pictureRect;
+    int separatorY = -1;
+};
+
 // What the installation decides about reports.
 struct SReportInstallation
 {
@@ -77,6 +87,10 @@ public:
     void SetGraph(CGraph* graph) { m_graph = graph; }
     void SetDocumentFileName(const CString& name) { m_documentFileName = name; }
     void SetInstallation(const SReportInstallation& installation) { m_installation = installation; }
+    // The user's customisation shows the extended report header: the notes
+    // block then adds the process, oven, recipe and product notes that the
+    // print options ask for.
+    void SetExtendedHeader(bool on) { m_extendedHeader = on; }
 
     // --- the job ---------------------------------------------------------------
     // Resolves the report; false (nothing printed) without print options.
@@ -104,6 +118,16 @@ public:
     const CRect& GetContentRect() const { return m_contentRect; }
     const CRect& GetGraphRect() const { return m_graphRect; }
     const CRect& GetRunDetailsRect() const { return m_runDetailsRect; }
+    const CRect& GetNotesRect() const { return m_notesRect; }
+    const CRect& GetSignatureBoxRect() const { return m_signatureBoxRect; }
+    const CRect& GetProbeMapRect() const { return m_probeMapRect; }
+    const CRect& GetOvenSettingsRect() const { return m_ovenSettingsRect; }
+    // The oven settings grid of page 1 (null when the run has none) and
+    // where it was printed (empty until then, or when it did not fit).
+    CReportGrid* GetOvenSettingsGrid() const { return m_ovenSettingsGrid.get(); }
+    const CRect& GetOvenSettingsPrinted() const { return m_ovenSettingsPrinted; }
+    const SNotesBlockLayout& GetNotesLayout() const { return m_notesLayout; }
+    bool WasSignatureBoxDrawn() const { return m_signatureBoxDrawn; }
     const CRect& GetMargins() const { return m_margins; }
     int GetCurrentY() const { return m_currentY; }
     bool IsMonochrome() const { return m_monochrome; }
@@ -196,6 +220,16 @@ private:
     void DrawCompactPageHeader(CDC& dc);
     CRect GetViewDataArea() const;
     bool DrawResultGridPage(int page);
+    // The first page's blocks beside and under the graph
+    // (print_view_blocks.cpp).
+    CString CollectExtraNotes() const;
+    int DrawNotesBlock(CDC& dc, int page);
+    void DrawCommentBox(CDC& dc);
+    void BuildProcessSettingsGrid(CDC& dc, bool shortLabels);
+    // Builds the oven settings grid and reserves its rectangle under the
+    // graph: with short zone labels when the full grid takes too much room.
+    void LayOutProcessSettingsGrid(CDC& dc);
+    void PlaceProcessSettingsGrid(CDC& dc);
     // The chart dressed for paper in the rectangle, put back as it was
     // whatever happens while it prints.
     void PrintGraph(CDC& dc, CGraph* chart, const CRect& target, int page);
@@ -208,6 +242,7 @@ private:
     CGraph* m_graph = nullptr;
     CString m_documentFileName;
     SReportInstallation m_installation;
+    bool m_extendedHeader = true;
 
     SResolvedReport m_report;
     SPrintPage m_page;
@@ -222,6 +257,10 @@ private:
     CRect m_probeMapRect;
     CRect m_signatureBoxRect;
     CRect m_ovenSettingsRect;
+    CRect m_ovenSettingsPrinted;
+    std::unique_ptr<CReportGrid> m_ovenSettingsGrid;
+    SNotesBlockLayout m_notesLayout;
+    bool m_signatureBoxDrawn = false;
     int m_currentY = 0;
     std::unique_ptr<CViewDataReportGrid> m_viewDataGrid;
     std::unique_ptr<CViewDataAnalysisParameters> m_viewDataParameters;
