@@ -334,7 +334,12 @@ void CPrintView::LayoutRightColumn(int a, int b)
     const unsigned items = m_report.items;
     const int left = m_pageRect.left + PercentOfPageWidth(kRightColumnPercent);
     const int right = m_pageRect.right;
-    if (items & ITEM_PROBE_MAP) {
+    m_alarmSummaryRect = CRect();
+    if (m_alarmSummaryGrid && (items & ITEM_ALARM_SUMMARY)) {
+        m_alarmSummaryRect = CRect(left, b - PercentOfPageHeight(19.7), right, b);
+        m_probeMapRect = CRect(left, a, right, a);
+        b = m_alarmSummaryRect.top;
+    } else if (items & ITEM_PROBE_MAP) {
         const int mapTop = std::max(a, b - GetProductBlockHeightPercent());
         m_probeMapRect = CRect(left, mapTop, right, b);
         b = mapTop;
@@ -419,11 +424,25 @@ void CPrintView::PreparePagination(CDC& dc)
 
 void CPrintView::PrepareFirstPage(CDC& dc)
 {
+    const int type = m_report.reportType;
+    m_alarmSummaryGrid.reset();
+    if (type == REPORT_STANDARD && (m_report.items & ITEM_ALARM_SUMMARY)) {
+        BuildAlarmSummaryGrid(dc);
+        if (!m_alarmSummaryGrid)
+            m_report.items &= ~ITEM_ALARM_SUMMARY;
+    }
     LayoutFirstPage();
     m_ovenSettingsPrinted = CRect();
     LayOutProcessSettingsGrid(dc);
-    if (m_report.reportType != REPORT_GRAPH && m_report.reportType != REPORT_SPC_FILE_LIST)
+    if (type != REPORT_GRAPH && type != REPORT_SPC_FILE_LIST)
         BuildResultGrids(dc);
+    m_alarmsGrid.reset();
+    m_alarmPages.clear();
+    if ((type == REPORT_STANDARD || type == REPORT_F0) && (m_report.items & ITEM_ALARMS)) {
+        BuildAlarmsGrid(dc);
+        if (!m_alarmsGrid)
+            m_report.items &= ~ITEM_ALARMS;
+    }
 }
 
 void CPrintView::FitFirstPageResults(CDC& dc)
@@ -497,6 +516,7 @@ void CPrintView::PlanPages(CDC& dc)
         if (m_report.pictures.planned)
             m_pageCount = std::max(m_pageCount, m_report.pictures.lastPage);
         planResults();
+        PlanFollowingSections();
         break;
     case REPORT_VIEW_DATA:
         PlanViewDataPages(dc);
@@ -514,6 +534,22 @@ void CPrintView::PlanPages(CDC& dc)
     }
 }
 
+void CPrintView::PlanFollowingSections()
+{
+    // The sections after the result grids start where the results end.
+    int firstPage = 1;
+    int y = m_currentY;
+    for (int page = m_pagination.GetPlannedPageCount(); page >= 1; --page)
+        if (m_pagination.GetResultsPageRange(page).second >= 0) {
+            firstPage = page;
+            y = m_pagination.GetResultsBottom(page);
+            break;
+        }
+    if (m_alarmsGrid)
+        for (int page = 1; page <= kPlanPageLimit && PlanAlarmPage(page, firstPage, y); ++page)
+            m_pageCount = std::max(m_pageCount, page);
+}
+
 void CPrintView::PrintPage(CDC& dc, int page)
 {
     if (m_options == nullptr || page < 1)
@@ -521,6 +557,7 @@ void CPrintView::PrintPage(CDC& dc, int page)
     dc.SetPrinting(true);
     m_reportComplete = false;
     m_resultsDone = false;
+    m_alarmsDone = false;
     SetPageRect(m_page);
     m_metrics = ComputePageMetrics(m_pageRect, m_report.reportType, m_page.pdf, m_pagination.GetTrendGraphsOwnPages());
     m_contentRect = ComputeContentRect(m_pageRect);
@@ -561,6 +598,8 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
                 DrawNotesBlock(dc, page);
             if (items & ITEM_SIGNATURE_LINE)
                 DrawCommentBox(dc);
+            if (items & ITEM_ALARM_SUMMARY)
+                DrawAlarmSummaryBlock(dc);
             if (items & ITEM_OVEN_SETTINGS)
                 PlaceProcessSettingsGrid(dc);
             const int y = (items & ITEM_OVEN_SETTINGS) ? m_ovenSettingsRect.bottom : m_graphRect.bottom;
@@ -589,6 +628,12 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
 
     switch (type) {
     case REPORT_STANDARD:
+        DrawResultGridPage(page);
+        if (m_resultsDone)
+            DrawAlarmsPage(dc, page);
+        if (m_resultsDone && m_alarmsDone)
+            m_reportComplete = true;
+        break;
     case REPORT_BASELINE_SURVEY:
     case REPORT_SURVEY:
     case REPORT_RESULTS_BAKE_CHART:

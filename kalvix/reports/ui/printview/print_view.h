@@ -32,6 +32,16 @@ class CVekfile;
 class CViewDataReportGrid;
 struct CViewDataAnalysisParameters;
 
+// One block of alarm rows on a page; rows -1: the page belongs to the
+// section but carries none of its rows.
+struct SAlarmsPageInfo
+{
+    int startRow = -1;
+    int endRow = -1;
+    CRect rect;
+    int page = 0;
+};
+
 // Where the notes block put its texts on the page (empty rectangles: not
 // drawn; separatorY -1: no rule between the run's and the extra notes).
 struct SNotesBlockLayout
@@ -128,6 +138,13 @@ public:
     const CRect& GetOvenSettingsPrinted() const { return m_ovenSettingsPrinted; }
     const SNotesBlockLayout& GetNotesLayout() const { return m_notesLayout; }
     bool WasSignatureBoxDrawn() const { return m_signatureBoxDrawn; }
+    // The alarm summary of page 1 and the alarms section with its blocks
+    // (null, empty: none).
+    CReportGrid* GetAlarmSummaryGrid() const { return m_alarmSummaryGrid.get(); }
+    const CRect& GetAlarmSummaryRect() const { return m_alarmSummaryRect; }
+    CReportGrid* GetAlarmsGrid() const { return m_alarmsGrid.get(); }
+    const std::vector<SAlarmsPageInfo>& GetAlarmPages() const { return m_alarmPages; }
+    int GetLastAlarmsPage() const;
     const CRect& GetMargins() const { return m_margins; }
     int GetCurrentY() const { return m_currentY; }
     bool IsMonochrome() const { return m_monochrome; }
@@ -167,6 +184,9 @@ public:
     // multi-logger set) and the set's visible members in overlay order, at
     // most 8 (3 for the bake chart report, 1 for the F0 report).
     static std::vector<const CVekfile*> GetRunDetailsRuns(const CVekfile* run, int reportType);
+    // The base run (unless hidden in its multi-logger set) and the set's
+    // visible members in overlay order; at most `most` (0: all).
+    static std::vector<const CVekfile*> GetMultiLoggerRuns(const CVekfile* run, std::size_t most);
     // A correction object of the run (which 0: probe calibration offsets, 1:
     // logger measurement offsets; else none). For a multi-logger run an
     // overlay index other than -1 picks that member of the set; any other
@@ -186,6 +206,8 @@ private:
     void BuildResultGrids(CDC& dc);
     void FitFirstPageResults(CDC& dc);
     void PlanPages(CDC& dc);
+    // Plans the sections that follow the result grids of a run report.
+    void PlanFollowingSections();
     void PreparePagination(CDC& dc);
     void DrawPage(CDC& dc, int page, bool firstPagePass);
     int GetGraphBlockWidth() const;
@@ -230,6 +252,14 @@ private:
     // graph: with short zone labels when the full grid takes too much room.
     void LayOutProcessSettingsGrid(CDC& dc);
     void PlaceProcessSettingsGrid(CDC& dc);
+    // The alarms (print_view_alarms.cpp).
+    void BuildAlarmSummaryGrid(CDC& dc);
+    void DrawAlarmSummaryBlock(CDC& dc);
+    void BuildAlarmsGrid(CDC& dc);
+    // Whether page n carries the alarms section (blocks recorded), the
+    // section starting on firstPage at y.
+    bool PlanAlarmPage(int page, int firstPage, int y);
+    void DrawAlarmsPage(CDC& dc, int page);
     // The chart dressed for paper in the rectangle, put back as it was
     // whatever happens while it prints.
     void PrintGraph(CDC& dc, CGraph* chart, const CRect& target, int page);
@@ -261,6 +291,12 @@ private:
     std::unique_ptr<CReportGrid> m_ovenSettingsGrid;
     SNotesBlockLayout m_notesLayout;
     bool m_signatureBoxDrawn = false;
+    std::unique_ptr<CReportGrid> m_alarmSummaryGrid;
+    CRect m_alarmSummaryRect;
+    std::unique_ptr<CReportGrid> m_alarmsGrid;
+    std::unique_ptr<CReportGridPages> m_alarmsGridPages;
+    std::vector<SAlarmsPageInfo> m_alarmPages;
+    bool m_alarmsDone = false;
     int m_currentY = 0;
     std::unique_ptr<CViewDataReportGrid> m_viewDataGrid;
     std::unique_ptr<CViewDataAnalysisParameters> m_viewDataParameters;
