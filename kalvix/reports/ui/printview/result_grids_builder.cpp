@@ -2,14 +2,21 @@
 
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/analysis/results/area_under_curve_analysis_results.h"
+#include "kalvix/analysis/results/hwi_analysis_results.h"
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
+#include "kalvix/analysis/results/qi_analysis_results.h"
 #include "kalvix/analysis/results/slope_analysis_results.h"
 #include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/controls/ui/report_grid.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/parameters/hwi_analysis_parameters.h"
+#include "kalvix/model/parameters/qi_analysis_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/reports/print_options.h"
@@ -39,6 +46,21 @@ constexpr UINT kSteepestRiseTimeText = 33788;
 constexpr UINT kSteepestFallText = 33789;
 constexpr UINT kSteepestFallTimeText = 33790;
 constexpr UINT kMeanSlopeText = 33795;
+constexpr UINT kQualityIndexTitle = 331;
+constexpr UINT kHeatWorkIndexTitle = 333;
+constexpr UINT kAreaUnderCurveTitle = 945;
+constexpr UINT kQISlopeUnitText = 33809;
+constexpr UINT kQIBandToText = 33677;
+constexpr UINT kQIHeatingSlopeText = 33810;
+constexpr UINT kQICoolingSlopeText = 33812;
+constexpr UINT kQIHeatingIndexText = 33838;
+constexpr UINT kQICoolingIndexText = 33840;
+constexpr UINT kHWIValueText = 33825;
+constexpr UINT kAreaText = 24057;
+constexpr UINT kZoomAreaText = 24090;
+constexpr int kCentredSingleLine = 49;    // centred, one line
+constexpr double kQuartzTransitionC = 573.0;
+constexpr double kLargestIndexValue = 1000000.0;
 
 std::map<int, ResultGridBuilder>& ResultGridBuilders()
 {
@@ -48,6 +70,9 @@ std::map<int, ResultGridBuilder>& ResultGridBuilders()
         {3, BuildTimeAtMeasurementGrid},
         {21, BuildTimeAtMeasurementGrid},
         {5, BuildSlopeGrid},
+        {8, BuildHWIGrid},
+        {9, BuildQIGrid},
+        {12, BuildAreaUnderCurveGrid},
     };
     return builders;
 }
@@ -484,4 +509,164 @@ SResultGrid BuildSlopeGrid(const SResultGridContext& context, int setIndex, int 
             grid->SetColumnGap(first + kSlopeColumns - 1, 1);
     }
     return FinishBuiltGrid(std::move(grid));
+}
+
+namespace {
+
+// An index value printed whole, or the invalid-value text outside 0 to
+// 1000000.
+std::string FormatIndexValue(const CUnitsFormatter& units, double value)
+{
+    if (!(value >= 0.0 && value <= kLargestIndexValue))
+        return units.GetInvalidValueText();
+    return units.FormatValue(value, 0);
+}
+
+// The recipe's parameters of the analysis, when they are of the kind asked.
+template <class TParameters>
+const TParameters* FindGridParameters(const SResultGridContext& context, const CAnalysis* analysis)
+{
+    const CRecipe* recipe = context.run->GetRecipe();
+    return recipe != nullptr ? dynamic_cast<const TParameters*>(
+                                   recipe->FindAnalysisParameters(analysis->GetType(), analysis->GetInstance()))
+                             : nullptr;
+}
+
+} // namespace
+
+SResultGrid BuildQIGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int)
+{
+    CAnalysis* analysis = nullptr;
+    auto* results = FindGridResults<CQIAnalysisResults>(context, setIndex, analysisIndex, &analysis);
+    const auto* display =
+        analysis != nullptr ? dynamic_cast<const CQIAnalysisDisplayOptions*>(analysis->GetDisplayOptions()) : nullptr;
+    const auto* parameters = results != nullptr ? FindGridParameters<CQIAnalysisParameters>(context, analysis) : nullptr;
+    if (results == nullptr || display == nullptr || parameters == nullptr)
+        return {};
+    const CUnitsFormatter& units = *context.units;
+    constexpr int kQIColumns = 4;
+    const int probes = results->GetRowCount();
+    std::unique_ptr<CReportGrid> grid = MakeResultGrid(context, probes, kQIColumns);
+    FillProbeLabels(*grid, kResultGridHeadingRows, 0, *context.run, probes);
+    const std::string temperatureUnit = units.GetTemperatureUnitText();
+    const std::string slopeUnit =
+        FormatMessageText(LoadStringText(kQISlopeUnitText), {temperatureUnit, units.GetSlopeUnitText()});
+    grid->MergeCells(0, 1, 0, kQIColumns);
+    grid->SetCellText(0, 1, CString(LoadStringText(kQualityIndexTitle).c_str()), 1, kCentredSingleLine);
+    grid->SetCellBold(0, 1, 1);
+    CString band;
+    if (parameters->GetZoneCalculation().GetCalculationType() == 1) {
+        band = CString(units.FormatDegreesC(kQuartzTransitionC - parameters->GetLowTemperature().GetCelsius()).c_str());
+        band += CString(" ") + LoadStringText(kQIBandToText).c_str() + " ";
+        band += units.FormatDegreesC(kQuartzTransitionC + parameters->GetHighTemperature().GetCelsius()).c_str();
+        band += temperatureUnit.c_str();
+    } else if (const COven* oven = context.run->GetOven()) {
+        int first = 0;
+        int last = 0;
+        parameters->GetZoneCalculation().GetRange(first, last, 0);
+        oven->GetZoneLabel(band, first, 0, 1, last);
+    }
+    grid->MergeCells(1, 1, 1, kQIColumns);
+    grid->SetCellText(1, 1, band, 1, kCentredSingleLine);
+    grid->SetCellBold(1, 1, 1);
+    const std::array<CString, kQIColumns> headings = {
+        FormatGridHeading(kQIHeatingSlopeText, slopeUnit.c_str()),
+        FormatGridHeading(kQICoolingSlopeText, slopeUnit.c_str()),
+        CString(LoadStringText(kQIHeatingIndexText).c_str()),
+        CString(LoadStringText(kQICoolingIndexText).c_str()),
+    };
+    const std::array<bool, kQIColumns> shown = {
+        display->GetHeatingSlopeShown() != 0, display->GetCoolingSlopeShown() != 0,
+        display->GetHeatingIndexShown() != 0, display->GetCoolingIndexShown() != 0};
+    constexpr std::array<unsigned, kQIColumns> alarmBits = {1u | 2u, 4u | 8u, 32u, 16u};
+    for (int k = 0; k < kQIColumns; ++k) {
+        const int column = 1 + k;
+        if (!shown[static_cast<std::size_t>(k)]) {
+            grid->HideColumns(column, column, 1);
+            continue;
+        }
+        SetResultGridHeading(*grid, 2, column, headings[static_cast<std::size_t>(k)]);
+        for (int p = 0; p < probes; ++p) {
+            const CQIResult* entry = results->GetQIResult(p, 0);
+            std::string text = units.GetInvalidValueText();
+            bool alarm = false;
+            if (entry != nullptr && entry->IsValid()) {
+                switch (k) {
+                case 0: text = units.FormatSlope(entry->GetHeatingRate()); break;
+                case 1: text = units.FormatSlope(entry->GetCoolingRate()); break;
+                case 2: text = FormatIndexValue(units, entry->GetHeatingIndex()); break;
+                default: text = FormatIndexValue(units, entry->GetCoolingIndex()); break;
+                }
+                alarm = (entry->GetAlarmFlags() & alarmBits[static_cast<std::size_t>(k)]) != 0;
+            }
+            SetResultGridValue(*grid, kResultGridHeadingRows + p, column, text, alarm);
+        }
+    }
+    return FinishBuiltGrid(std::move(grid));
+}
+
+SResultGrid BuildHWIGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int)
+{
+    CAnalysis* analysis = nullptr;
+    auto* results = FindGridResults<CHWIAnalysisResults>(context, setIndex, analysisIndex, &analysis);
+    if (results == nullptr || analysis->GetDisplayOptions() == nullptr ||
+        FindGridParameters<CHWIAnalysisParameters>(context, analysis) == nullptr)
+        return {};
+    const CUnitsFormatter& units = *context.units;
+    const int probes = results->GetRowCount();
+    std::unique_ptr<CReportGrid> grid = MakeResultGrid(context, probes, 1);
+    FillProbeLabels(*grid, kResultGridHeadingRows, 0, *context.run, probes);
+    grid->MergeCells(0, 1, 1, 1);
+    grid->SetCellText(0, 1, CString(LoadStringText(kHeatWorkIndexTitle).c_str()), 0, kCentredSingleLine);
+    grid->SetCellBold(0, 1, 1);
+    SetResultGridHeading(*grid, 2, 1, CString(LoadStringText(kHWIValueText).c_str()));
+    for (int p = 0; p < probes; ++p) {
+        const CHWIResult* entry = results->GetEntry(p, 0);
+        const bool valid = entry != nullptr && entry->IsValid();
+        SetResultGridValue(*grid, kResultGridHeadingRows + p, 1,
+                           valid ? FormatIndexValue(units, entry->GetHeatWork()) : units.GetInvalidValueText(),
+                           valid && (entry->GetAlarmFlags() & (1u | 2u)) != 0);
+    }
+    SResultGrid built;
+    built.grid = std::move(grid);
+    return built;
+}
+
+SResultGrid BuildAreaUnderCurveGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int)
+{
+    CAnalysis* analysis = nullptr;
+    auto* results = FindGridResults<CAreaUnderCurveAnalysisResults>(context, setIndex, analysisIndex, &analysis);
+    if (results == nullptr)
+        return {};
+    const CUnitsFormatter& units = *context.units;
+    const bool zoomArea = results->IsUserZoomColumnFilled() != 0;
+    const int columns = zoomArea ? 2 : 1;
+    const int probes = results->GetRowCount();
+    std::unique_ptr<CReportGrid> grid = MakeResultGrid(context, probes, columns);
+    FillProbeLabels(*grid, kResultGridHeadingRows, 0, *context.run, probes);
+    grid->MergeCells(0, 1, 1, columns);
+    grid->SetCellText(0, 1, CString(LoadStringText(kAreaUnderCurveTitle).c_str()), 1, kCentredWrapped);
+    grid->SetCellBold(0, 1, 1);
+    const std::string unit = units.GetTemperatureTimeUnitText();
+    SetResultGridHeading(*grid, 2, 1, FormatGridHeading(kAreaText, unit.c_str()));
+    if (zoomArea)
+        SetResultGridHeading(*grid, 2, 2, FormatGridHeading(kZoomAreaText, unit.c_str()));
+    const std::string invalid = units.GetInvalidValueText();
+    for (int p = 0; p < probes; ++p) {
+        const int row = kResultGridHeadingRows + p;
+        const CAreaUnderCurveResult* whole = results->GetEntry(p, CAreaUnderCurveAnalysisResults::columnWhole);
+        const bool good = whole != nullptr && whole->IsValid() && whole->GetArea() > 0;
+        SetResultGridValue(*grid, row, 1, good ? units.FormatTemperatureTime(whole->GetArea()) : invalid,
+                           good && (whole->GetAlarmFlags() & (1u | 2u)) != 0);
+        if (!zoomArea)
+            continue;
+        const CAreaUnderCurveResult* zoom =
+            good ? results->GetEntry(p, CAreaUnderCurveAnalysisResults::columnUserZoom) : nullptr;
+        const bool zoomGood = zoom != nullptr && zoom->IsValid() && zoom->GetArea() > 0;
+        SetResultGridValue(*grid, row, 2, zoomGood ? units.FormatTemperatureTime(zoom->GetArea()) : invalid,
+                           zoomGood && (zoom->GetAlarmFlags() & (1u | 2u)) != 0);
+    }
+    SResultGrid built;
+    built.grid = std::move(grid);
+    return built;
 }

@@ -92,3 +92,11 @@ SResultGrid BuildMaximumMinimumGrid(const SResultGridContext& context, int setIn
 SResultGrid BuildTimeAtMeasurementGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);
 // Per window: the steepest rise and fall with their times, and the mean slope.
 SResultGrid BuildSlopeGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);
+// The quality index per probe: the heating and cooling slopes through the
+// quartz band and their smoothness indices; none with every column off.
+SResultGrid BuildQIGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);
+// The heat work index per probe.
+SResultGrid BuildHWIGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);
+// The area under each probe's curve, and over the user's zoom when it was
+// calculated.
+SResultGrid BuildAreaUnderCurveGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);

@@ -4,11 +4,16 @@
 
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/analysis/results/hwi_analysis_results.h"
+#include "kalvix/analysis/results/qi_analysis_results.h"
 #include "kalvix/analysis/results/slope_analysis_results.h"
 #include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/model/parameters/hwi_analysis_parameters.h"
+#include "kalvix/model/parameters/qi_analysis_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/reports/printview/report_types.h"
 
@@ -275,6 +280,101 @@ TEST_F(ResultGridsTest, MarksAndEqualRowHeights)
     for (int row = 3; row < a->GetRowCount(); ++row)
         EXPECT_EQ(a->GetRowHeight(row), b->GetRowHeight(4));
     EqualiseGridRowHeights({});
+}
+
+} // namespace result_grids_builder_test
+
+namespace result_grids_builder_test {
+
+TEST_F(ResultGridsTest, QualityIndexColumnsByTheirShowFlagsAndIndexRange)
+{
+    CQIAnalysis qi;
+    auto* display = new CQIAnalysisDisplayOptions;
+    auto* results = AddSetWithResults<CQIAnalysisResults>(qi, display, nullptr);
+    ASSERT_NE(results, nullptr);
+    auto* parameters = new CQIAnalysisParameters;
+    parameters->GetZoneCalculation().SetCalculationType(1);
+    parameters->SetLowTemperature(CDegreesC(20.0, kUnitCelsius));
+    parameters->SetHighTemperature(CDegreesC(30.0, kUnitCelsius));
+    run->GetRecipe()->AddAnalysisParameters(parameters);
+    results->ResetTable(6, 1);
+    struct SIndexCase
+    {
+        double heatingIndex;
+        double coolingIndex;
+        bool indexValid;
+    };
+    const SIndexCase cases[] = {{1.0, 3.0, true}, {-0.5, 3.0, false}, {1000000.5, 2.0, false}, {1000000.0, 0.0, true}};
+    for (int p = 0; p < 4; ++p) {
+        CQIResult entry;
+        entry.SetValid(1);
+        entry.SetHeatingRate(0.001 * (p + 1));
+        entry.SetCoolingRate(-0.002);
+        entry.SetHeatingIndex(cases[p].heatingIndex);
+        entry.SetCoolingIndex(cases[p].coolingIndex);
+        if (p == 0)
+            entry.AddAlarmFlags(2u | 32u);
+        *results->GetQIResult(p, 0) = entry;
+    }
+    CScopedResultGridBuilder noMaxMin(2, nullptr);
+
+    EXPECT_TRUE(BuildResultGrids(context, true).empty()) << "every column switched off";
+
+    display->SetHeatingSlopeShown(1);
+    display->SetHeatingIndexShown(1);
+    display->SetCoolingIndexShown(1);
+    std::vector<SResultGrid> grids = BuildResultGrids(context, true);
+    ASSERT_EQ(grids.size(), 1u);
+    CReportGrid& grid = *grids[0].grid;
+    ASSERT_EQ(grid.GetColumnCount(), 5);
+    EXPECT_TRUE(grid.IsColumnVisible(1));
+    EXPECT_FALSE(grid.IsColumnVisible(2)) << "the cooling slope is switched off";
+    const std::string band = units.FormatDegreesC(553.0) + " to " + units.FormatDegreesC(603.0) +
+                             units.GetTemperatureUnitText();
+    EXPECT_EQ(grid.GetCell(1, 1)->text, CString(band.c_str()));
+    const CString invalid(units.GetInvalidValueText().c_str());
+    for (int p = 0; p < 4; ++p) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(grid.GetCell(3 + p, 1)->text, CString(units.FormatSlope(0.001 * (p + 1)).c_str()))
+            << "the slope prints whatever the index";
+        EXPECT_EQ(grid.GetCell(3 + p, 3)->text,
+                  cases[p].indexValid ? CString(units.FormatValue(cases[p].heatingIndex, 0).c_str()) : invalid);
+    }
+    EXPECT_TRUE(IsAlarmMarked(grid, 3, 1));
+    EXPECT_TRUE(IsAlarmMarked(grid, 3, 3));
+    EXPECT_FALSE(IsAlarmMarked(grid, 3, 4));
+    EXPECT_EQ(grid.GetCell(3 + 4, 1)->text, invalid) << "a probe without a valid result";
+
+    run->GetRecipe()->RemoveAllAnalysisParameters();
+    EXPECT_TRUE(BuildResultGrids(context, true).empty()) << "no parameters, no grid";
+}
+
+TEST_F(ResultGridsTest, HeatWorkIndexOneColumnAlwaysShown)
+{
+    CHWIAnalysis hwi;
+    auto* results = AddSetWithResults<CHWIAnalysisResults>(hwi, new CHWIAnalysisDisplayOptions, nullptr);
+    ASSERT_NE(results, nullptr);
+    run->GetRecipe()->AddAnalysisParameters(new CHWIAnalysisParameters);
+    results->ResetTable(6, 1);
+    CHWIResult entry;
+    entry.SetValid(1);
+    entry.SetHeatWork(1234.4);
+    entry.AddAlarmFlags(1u);
+    *results->GetEntry(0, 0) = entry;
+    entry.SetHeatWork(-3.0);
+    entry.ClearAlarmFlags();
+    *results->GetEntry(1, 0) = entry;
+    CScopedResultGridBuilder noMaxMin(2, nullptr);
+
+    std::vector<SResultGrid> grids = BuildResultGrids(context, true);
+    ASSERT_EQ(grids.size(), 1u);
+    CReportGrid& grid = *grids[0].grid;
+    ASSERT_EQ(grid.GetColumnCount(), 2);
+    EXPECT_EQ(grid.GetCell(3, 1)->text, CString(units.FormatValue(1234.4, 0).c_str()));
+    EXPECT_TRUE(IsAlarmMarked(grid, 3, 1));
+    const CString invalid(units.GetInvalidValueText().c_str());
+    EXPECT_EQ(grid.GetCell(4, 1)->text, invalid);
+    EXPECT_EQ(grid.GetCell(5, 1)->text, invalid);
 }
 
 } // namespace result_grids_builder_test
