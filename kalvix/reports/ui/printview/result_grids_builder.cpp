@@ -73,6 +73,8 @@ std::map<int, ResultGridBuilder>& ResultGridBuilders()
         {8, BuildHWIGrid},
         {9, BuildQIGrid},
         {12, BuildAreaUnderCurveGrid},
+        {kCombinedSetBuilder + 1, BuildReflowSummaryGrid},
+        {kCombinedSetBuilder + 5, BuildReflowSummaryGrid},
     };
     return builders;
 }

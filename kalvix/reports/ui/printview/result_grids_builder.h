@@ -100,3 +100,10 @@ SResultGrid BuildHWIGrid(const SResultGridContext& context, int setIndex, int an
 // The area under each probe's curve, and over the user's zoom when it was
 // calculated.
 SResultGrid BuildAreaUnderCurveGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);
+// The reflow results set: three columns a profile zone and the twelve
+// whole-profile figures between the heating and the cooling zones
+// (reflow_summary_grid.cpp).
+SResultGrid BuildReflowSummaryGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);
+// The first column of each profile zone and of the summary block: heating
+// zones first, the summary before the first cooling zone (or last).
+std::vector<int> PlaceReflowSummaryColumns(const std::vector<bool>& heatingZones, int& summaryColumn);

@@ -13,9 +13,14 @@
 #include "kalvix/model/parameters/hwi_analysis_parameters.h"
 #include "kalvix/model/parameters/qi_analysis_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/profile_zone.h"
+#include "kalvix/model/recipes/oven_recipe.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/reports/printview/report_types.h"
+#include "platform/ui/kit_text.h"
 
 #include "kalvix/reports/ui/printview/tests/print_fixture.h"
 
@@ -282,9 +287,6 @@ TEST_F(ResultGridsTest, MarksAndEqualRowHeights)
     EqualiseGridRowHeights({});
 }
 
-} // namespace result_grids_builder_test
-
-namespace result_grids_builder_test {
 
 TEST_F(ResultGridsTest, QualityIndexColumnsByTheirShowFlagsAndIndexRange)
 {
@@ -375,6 +377,85 @@ TEST_F(ResultGridsTest, HeatWorkIndexOneColumnAlwaysShown)
     const CString invalid(units.GetInvalidValueText().c_str());
     EXPECT_EQ(grid.GetCell(4, 1)->text, invalid);
     EXPECT_EQ(grid.GetCell(5, 1)->text, invalid);
+}
+
+
+TEST(ReflowSummaryLayout, SummaryBlockSitsBeforeTheFirstCoolingZone)
+{
+    struct SCase
+    {
+        std::vector<bool> heating;
+        std::vector<int> zoneColumns;
+        int summary;
+    };
+    const SCase cases[] = {
+        {{}, {}, 1},
+        {{true, true}, {1, 4}, 7},
+        {{false, true}, {13, 16}, 1},
+        {{true, false, false}, {1, 16, 19}, 4},
+    };
+    for (const SCase& c : cases) {
+        int summary = 0;
+        EXPECT_EQ(PlaceReflowSummaryColumns(c.heating, summary), c.zoneColumns);
+        EXPECT_EQ(summary, c.summary);
+    }
+}
+
+TEST_F(ResultGridsTest, ReflowSummaryColumnsZonesAndDeltaT)
+{
+    // The reflow texts are shared with the screen grid, which reads the
+    // program's texts through the kit.
+    struct SKitTexts
+    {
+        SKitTexts()
+            : previous(kalvix::ui::SetTextSource(
+                  [](UINT id, std::string& text) { return CStringTable::Instance().Lookup(id, text); }))
+        {
+        }
+        ~SKitTexts() { kalvix::ui::SetTextSource(previous); }
+        kalvix::ui::TextSource previous;
+    } kitTexts;
+    auto* recipe = new CReflowRecipe;
+    run->GetProcessFile()->SetRecipe(recipe, 1);
+    CResultsSet set;
+    set.SetKind(1);
+    set.SetCategory(1);
+    auto* display = new CReflowAnalysisDisplayOptions;
+    set.SetDisplayOptions(display, 1);
+    run->AddResultsSet(set);
+    const int setIndex = run->GetResultsSetCount() - 1;
+    auto* options = dynamic_cast<CReflowAnalysisDisplayOptions*>(run->GetResultsSet(setIndex)->GetDisplayOptions(-1));
+    ASSERT_NE(options, nullptr);
+
+    context.sortBy = 0;
+    SResultGrid built = BuildReflowSummaryGrid(context, setIndex, -1, -1);
+    ASSERT_NE(built.grid, nullptr);
+    EXPECT_EQ(built.grid->GetColumnCount(), 13) << "no profile zones: the probe column and the summary";
+    EXPECT_FALSE(built.grid->IsColumnVisible(1 + 10)) << "delta T needs the probes of each run together";
+    EXPECT_TRUE(built.grid->IsColumnVisible(1 + 8));
+    context.sortBy = 1;
+    built = BuildReflowSummaryGrid(context, setIndex, -1, -1);
+    EXPECT_TRUE(built.grid->IsColumnVisible(1 + 10));
+
+    CProfileZone preheat("Preheat", 1, 2, 1);
+    CProfileZone cooling("", 5, 6, 0);
+    recipe->AddProfileZone(&preheat);
+    recipe->AddProfileZone(&cooling);
+    options->SetProfileZoneCount(2);
+    options->SetProfileZoneSwitch(1, CReflowAnalysisDisplayOptions::kZoneExitTemperature, 0);
+    options->SetSwitch(CReflowAnalysisDisplayOptions::kShowPeakDifference, 0);
+    built = BuildReflowSummaryGrid(context, setIndex, -1, -1);
+    CReportGrid& grid = *built.grid;
+    ASSERT_EQ(grid.GetColumnCount(), 3 * 2 + 13);
+    EXPECT_EQ(grid.GetCell(1, 1)->text, CString("Preheat"));
+    EXPECT_EQ(grid.GetCell(1, 16)->text, CString("Zone 2")) << "a zone without a name";
+    EXPECT_FALSE(grid.IsColumnVisible(18)) << "its exit temperature is switched off";
+    EXPECT_TRUE(grid.IsColumnVisible(16));
+    EXPECT_FALSE(grid.IsColumnVisible(4 + 8)) << "the peak is switched off";
+    EXPECT_FALSE(grid.GetCell(1, 4)->text.IsEmpty()) << "the summary follows the heating zone";
+
+    run->GetProcessFile()->SetRecipe(new COvenRecipe, 1);
+    EXPECT_EQ(BuildReflowSummaryGrid(context, setIndex, -1, -1).grid, nullptr) << "not a reflow recipe";
 }
 
 } // namespace result_grids_builder_test
