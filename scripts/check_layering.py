@@ -133,8 +133,10 @@ FEATURE_USES = {
     # The board set-up wizard picks its oven and recipe from the set-up
     # file lists and hosts pages of the set-up wizards.
     "kalvix/prediction/ui": ["kalvix/setup/ui"],
-    # The data listing report prints the analysis view's view-data table.
-    "kalvix/reports/ui": ["kalvix/analysisui/ui"],
+    # The data listing report prints the analysis view's view-data table;
+    # the product block draws the product's probe map as the product pages
+    # show it.
+    "kalvix/reports/ui": ["kalvix/analysisui/ui", "kalvix/setup/ui"],
 }
 
 # Libraries whose CMake target differs from kalvix_<last part>/platform_<last part>.

@@ -11,6 +11,8 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/probe_map_entry.h"
+#include "kalvix/model/process/product.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/print_options.h"
@@ -97,8 +99,24 @@ SReportFacts CPrintView::CollectFacts() const
         f.bakeChartPrintable = RunHasAnalysisType(11);
         f.f0Printable = RunHasAnalysisType(10);
         f.f0FeatureShown = true;
+        f.probeMapEmpty = HasNoProbeMapContent();
     }
     return f;
+}
+
+bool CPrintView::HasNoProbeMapContent() const
+{
+    const CProduct* product = m_run != nullptr ? m_run->GetProduct() : nullptr;
+    if (product == nullptr)
+        return true;
+    if (product->GetImage() != nullptr || product->GetProbeBitmap(0) != nullptr)
+        return false;
+    const CMillimeters origin;
+    for (int i = 0; i < product->GetProbeMapEntryCount(); ++i)
+        if (const CProbeMapEntry* entry = product->GetProbeMapEntry(i);
+            entry != nullptr && (entry->GetX() != origin || entry->GetY() != origin || entry->GetZ() != origin))
+            return false;
+    return true;
 }
 
 bool CPrintView::RunHasAnalysisType(int type) const
@@ -600,6 +618,8 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
                 DrawCommentBox(dc);
             if (items & ITEM_ALARM_SUMMARY)
                 DrawAlarmSummaryBlock(dc);
+            else if (items & ITEM_PROBE_MAP)
+                DrawProductBlock(dc, m_installation.productBlockProbeColumn);
             if (items & ITEM_OVEN_SETTINGS)
                 PlaceProcessSettingsGrid(dc);
             const int y = (items & ITEM_OVEN_SETTINGS) ? m_ovenSettingsRect.bottom : m_graphRect.bottom;

@@ -24,6 +24,7 @@ class CGlobalOptions;
 class CGraph;
 class CMeasurementCorrection;
 class CPrintOptions;
+class CProduct;
 class CReportGrid;
 class CReportGridPages;
 class CTrendAnalysis;
@@ -40,6 +41,16 @@ struct SAlarmsPageInfo
     int endRow = -1;
     CRect rect;
     int page = 0;
+};
+
+// What the probe-map picture drew: the picture's rectangle, the marker
+// side and each marker's centre and colour, in probe-map order.
+struct SProbeMapDrawing
+{
+    CRect picture;
+    int markerSide = 0;
+    std::vector<CPoint> centres;
+    std::vector<COLORREF> colours;
 };
 
 // Where the notes block put its texts on the page (empty rectangles: not
@@ -59,6 +70,9 @@ struct SReportInstallation
     bool surveyFamily = false;
     bool baselineSurveyReports = false;
     bool probePicturePages = false;
+    // The product block of a run report lists the probe positions beside
+    // the product's picture.
+    bool productBlockProbeColumn = false;
 };
 
 // The page a job draws on, in device pixels.
@@ -145,6 +159,10 @@ public:
     CReportGrid* GetAlarmsGrid() const { return m_alarmsGrid.get(); }
     const std::vector<SAlarmsPageInfo>& GetAlarmPages() const { return m_alarmPages; }
     int GetLastAlarmsPage() const;
+    // The last probe-map picture drawn and the probe labels the product
+    // block's position table listed.
+    const SProbeMapDrawing& GetProbeMapDrawing() const { return m_probeMapDrawing; }
+    const std::vector<CString>& GetProductTableLabels() const { return m_productTableLabels; }
     const CRect& GetMargins() const { return m_margins; }
     int GetCurrentY() const { return m_currentY; }
     bool IsMonochrome() const { return m_monochrome; }
@@ -213,6 +231,9 @@ private:
     int GetGraphBlockWidth() const;
     int GetProductBlockHeightPercent() const;
     bool RunHasAnalysisType(int type) const;
+    // Without a run or product, or a product with no picture, no probe
+    // pictures and every probe at the origin.
+    bool HasNoProbeMapContent() const;
 
     // Page drawing (print_view_drawing.cpp).
     void DrawRule(CDC& dc, int x1, int y1, int x2, int y2);
@@ -260,6 +281,11 @@ private:
     // section starting on firstPage at y.
     bool PlanAlarmPage(int page, int firstPage, int y);
     void DrawAlarmsPage(CDC& dc, int page);
+    // The product and its probes (print_view_product.cpp).
+    static CString ProbeNumberLabel(const CVekfile* run, int globalIndex, int probeNumber);
+    void DrawProbeMapPicture(CDC& dc, const CRect& block, CProduct* product, const CString& caption,
+                             CFont* captionFont);
+    int DrawProductBlock(CDC& dc, bool tableMode);
     // The chart dressed for paper in the rectangle, put back as it was
     // whatever happens while it prints.
     void PrintGraph(CDC& dc, CGraph* chart, const CRect& target, int page);
@@ -297,6 +323,9 @@ private:
     std::unique_ptr<CReportGridPages> m_alarmsGridPages;
     std::vector<SAlarmsPageInfo> m_alarmPages;
     bool m_alarmsDone = false;
+    SProbeMapDrawing m_probeMapDrawing;
+    std::vector<CString> m_productTableLabels;
+    int m_productTableRows = 0;
     int m_currentY = 0;
     std::unique_ptr<CViewDataReportGrid> m_viewDataGrid;
     std::unique_ptr<CViewDataAnalysisParameters> m_viewDataParameters;

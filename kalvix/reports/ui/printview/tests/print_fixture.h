@@ -75,7 +75,8 @@ inline int PdfPageCount(const std::string& path)
 // Plans a job on a landscape A4 page at 600 dpi without writing anything.
 struct SPlannedJob
 {
-    explicit SPlannedJob(const SPrintJob& job) : image(7016 / 8, 4961 / 8, QImage::Format_RGB32)
+    // Not to PDF: as a preview on the job's printer.
+    explicit SPlannedJob(const SPrintJob& job, bool pdf = true) : image(7016 / 8, 4961 / 8, QImage::Format_RGB32)
     {
         image.fill(Qt::white);
         CPrintManager::SetUpView(view, job);
@@ -83,7 +84,8 @@ struct SPlannedJob
         SPrintPage page;
         page.width = 7016;
         page.height = 4961;
-        page.pdf = true;
+        page.pdf = pdf;
+        page.preview = !pdf;
         view.BeginPrinting(page);
         QPainter painter(&image);
         painter.scale(0.125, 0.125);

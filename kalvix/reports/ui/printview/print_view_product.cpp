@@ -1,0 +1,217 @@
+// The product block of a run report: the product's picture with a marker
+// on every probe position, and beside it (in the probe-column layout) the
+// product's size and the table of probe positions.
+#include "kalvix/reports/ui/printview/print_view.h"
+
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/drawing_helpers.h"
+#include "kalvix/foundation/ui/probe_map_editor.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/probe_map_entry.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/reports/printview/report_types.h"
+#include "kalvix/setup/ui/product_probe_map.h"
+#include "platform/ui/dc.h"
+#include "platform/ui/gdi_objects.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr UINT kProductBlockCaption = 1014;
+constexpr UINT kSurveyProductCaption = 990;
+constexpr UINT kProbeXHeading = 1021;
+constexpr UINT kProbeYHeading = 1022;
+constexpr UINT kBuiltInSensorLabel = 2444;
+constexpr COLORREF kMarkerEnabled = 0x00FFFF;
+constexpr COLORREF kMarkerMonochrome = 0xFFFFFF;
+constexpr COLORREF kMarkerDisabled = 0xC0C0C0;
+constexpr int kDefaultMarkerSide = 43;
+constexpr int kDefaultMarkerFont = 38;
+constexpr double kProbeTableStripShare = 0.07;
+constexpr UINT kMarkerTextFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+constexpr UINT kProductTextFormat = DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
+constexpr UINT kProductCaptionFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+
+CString ProductBlockText(UINT id)
+{
+    return CString(LoadStringText(id).c_str());
+}
+
+} // namespace
+
+CString CPrintView::ProbeNumberLabel(const CVekfile* run, int globalIndex, int probeNumber)
+{
+    const CProbeResult* probe = run != nullptr ? run->GetProbeResultGlobal(globalIndex, true) : nullptr;
+    if (probe != nullptr && probe->IsProbeTypeCode7())
+        return ProductBlockText(kBuiltInSensorLabel);
+    CString text;
+    text.Format("#%d", probeNumber);
+    return text;
+}
+
+void CPrintView::DrawProbeMapPicture(CDC& dc, const CRect& block, CProduct* product, const CString& caption,
+                                     CFont* captionFont)
+{
+    m_probeMapDrawing = SProbeMapDrawing{};
+    if (product == nullptr || block.IsRectEmpty())
+        return;
+    const int saved = dc.SaveDC();
+    CRect clip = block;
+    clip.InflateRect(10, 10);
+    dc.IntersectClipRect(&clip);
+    CProductProbeMap map(product);
+    CRect picture = CProbeMapEditor::FitPictureRect(block, PercentOfLength(block.Width(), 5), &map, FALSE, nullptr);
+    if (!caption.IsEmpty() && captionFont != nullptr) {
+        CFont* previous = dc.SelectObject(captionFont);
+        TEXTMETRIC tm{};
+        dc.GetTextMetrics(&tm);
+        if (previous != nullptr)
+            dc.SelectObject(previous);
+        picture.top = std::max(static_cast<int>(picture.top), block.top + tm.tmHeight * 3 / 2);
+        DrawTextCell(dc, CRect(block.left, block.top, block.right, block.top + tm.tmHeight * 3 / 2), caption,
+                     captionFont, kProductCaptionFormat);
+    }
+    DrawBitmapInRect(&dc, map.GetImage(), picture, FALSE, FALSE, FALSE, RGB(0, 0, 0), nullptr, SRCCOPY);
+    m_probeMapDrawing.picture = picture;
+
+    const int entries = product->GetProbeMapEntryCount();
+    int side = kDefaultMarkerSide;
+    int fontHeight = kDefaultMarkerFont;
+    if (entries > 0 && m_textFont) {
+        CFont* previous = dc.SelectObject(m_textFont.get());
+        CRect r(m_pageRect.left, m_pageRect.top, m_pageRect.right, m_pageRect.top);
+        dc.DrawText("0", &r, DT_CALCRECT | DT_SINGLELINE | DT_EXTERNALLEADING | DT_NOPREFIX);
+        if (previous != nullptr)
+            dc.SelectObject(previous);
+        side = std::max(1, static_cast<int>(r.Width()));
+        fontHeight = std::max(1, side * 9 / 10);
+    }
+    m_probeMapDrawing.markerSide = side;
+    CFont numberFont;
+    numberFont.CreateFont(fontHeight, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans");
+    CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
+    CPen* previousPen = dc.SelectObject(&pen);
+    CFont* previousFont = dc.SelectObject(&numberFont);
+    dc.SetBkMode(TRANSPARENT);
+    for (int i = 0; i < entries; ++i) {
+        const CProbeMapEntry* entry = product->GetProbeMapEntry(i);
+        if (entry == nullptr)
+            continue;
+        COLORREF colour = m_run == nullptr ? kMarkerMonochrome : kMarkerEnabled;
+        if (const CProbeResult* probe = m_run != nullptr ? m_run->GetProbeResultGlobal(i, true) : nullptr;
+            probe != nullptr && !probe->IsEnabled())
+            colour = kMarkerDisabled;
+        if (m_monochrome)
+            colour = kMarkerMonochrome;
+        const CPoint centre = CProbeMapEditor::MillimetresToPixel(entry->GetX().GetValue(0), entry->GetY().GetValue(0),
+                                                                  &map, picture);
+        const CRect marker(centre.x - side / 2, centre.y - side / 2, centre.x - side / 2 + side,
+                           centre.y - side / 2 + side);
+        CBrush brush;
+        brush.CreateSolidBrush(colour);
+        CBrush* previousBrush = dc.SelectObject(&brush);
+        dc.Rectangle(&marker);
+        if (previousBrush != nullptr)
+            dc.SelectObject(previousBrush);
+        CString number;
+        number.Format("%d", entry->GetProbeNumber() > 0 ? entry->GetProbeNumber() : i + 1);
+        CRect text = marker;
+        dc.DrawText(number, &text, kMarkerTextFormat);
+        m_probeMapDrawing.colours.push_back(colour);
+        m_probeMapDrawing.centres.push_back(centre);
+    }
+    if (previousFont != nullptr)
+        dc.SelectObject(previousFont);
+    if (previousPen != nullptr)
+        dc.SelectObject(previousPen);
+    dc.RestoreDC(saved);
+}
+
+int CPrintView::DrawProductBlock(CDC& dc, bool tableMode)
+{
+    const CRect& b = m_probeMapRect;
+    CProduct* product = m_run != nullptr ? m_run->GetProduct() : nullptr;
+    if (product == nullptr || b.Height() <= 0 || !m_smallFont)
+        return 0;
+    const int half = m_metrics.lineHeight / 2;
+    const int cb = b.top + half + (half % 2 != 0 ? 1 : 0);
+    if (m_contentRect.bottom < cb)
+        return 0;
+    CFont* previousFont = dc.SelectObject(m_smallFont.get());
+    TEXTMETRIC tm{};
+    dc.GetTextMetrics(&tm);
+    const int a = tm.tmAveCharWidth;
+    const int s = tm.tmHeight + tm.tmExternalLeading;
+    const int type = m_report.reportType;
+    const int captionEnd = b.right;
+    DrawTextCell(dc, CRect(b.left, b.top, captionEnd, cb),
+                 ProductBlockText(type == REPORT_FURNACE_SURVEY || type == REPORT_F0 ? kSurveyProductCaption
+                                                                                      : kProductBlockCaption),
+                 m_smallFont.get(), kProductCaptionFormat);
+    int e = b.right;
+    if (tableMode)
+        e = b.right - PercentOfLength(m_pageRect.Width(), kProbeTableStripShare * 100.0);
+    m_productTableRows = 0;
+    m_productTableLabels.clear();
+    if (tableMode && !product->IsProductTypeOneOrTwo()) {
+        int labelWidth = 0;
+        const int probes = m_run->CountProbesOfType(0, false, true);
+        std::vector<CString> labels;
+        for (int i = 0; i < product->GetProbeMapEntryCount(); ++i) {
+            const CProbeMapEntry* entry = product->GetProbeMapEntry(i);
+            labels.push_back(entry != nullptr ? ProbeNumberLabel(m_run, i, entry->GetProbeNumber()) : CString());
+            labelWidth = std::max(labelWidth, static_cast<int>(dc.GetTextExtent(labels.back()).cx));
+        }
+        const int f = e + labelWidth + 2 * a;
+        const int g = f + (b.right - f) / 2;
+        const int y0 = cb + s + tm.tmExternalLeading;
+        DrawRule(dc, e, cb, e, b.bottom);
+        DrawRule(dc, e, y0, b.right, y0);
+        const std::string length = m_units != nullptr ? m_units->FormatLength(product->GetLength()) : std::string();
+        const std::string width = m_units != nullptr ? m_units->FormatLength(product->GetWidth()) : std::string();
+        const std::string unit = m_units != nullptr ? m_units->GetLengthUnitText() : std::string();
+        DrawTextCell(dc, CRect(e, cb + tm.tmExternalLeading, b.right, y0),
+                     CString((length + " x " + width + " " + unit).c_str()), m_smallFont.get(), kProductCaptionFormat);
+        int y = y0;
+        DrawTextCell(dc, CRect(f + a, y, g - a, y + s), ProductBlockText(kProbeXHeading), m_smallFont.get(),
+                     kProductTextFormat);
+        DrawTextCell(dc, CRect(g + a, y, b.right - a, y + s), ProductBlockText(kProbeYHeading), m_smallFont.get(),
+                     kProductTextFormat);
+        y += s;
+        DrawRule(dc, e, y, b.right, y);
+        for (int i = 0; i < product->GetProbeMapEntryCount() && m_productTableRows < probes; ++i) {
+            const CProbeMapEntry* entry = product->GetProbeMapEntry(i);
+            const CProbeResult* probe = m_run->GetProbeResultGlobal(i, true);
+            if (entry == nullptr || (probe != nullptr && !probe->IsEnabled()))
+                continue;
+            if (y + s > b.bottom)
+                break;
+            DrawTextCell(dc, CRect(e + a, y, f - a, y + s), labels[static_cast<std::size_t>(i)], m_smallFont.get(),
+                         kProductTextFormat);
+            if (m_units != nullptr) {
+                DrawTextCell(dc, CRect(f + a, y, g - a, y + s), CString(m_units->FormatLength(entry->GetX()).c_str()),
+                             m_smallFont.get(), kProductTextFormat);
+                DrawTextCell(dc, CRect(g + a, y, b.right - a, y + s),
+                             CString(m_units->FormatLength(entry->GetY()).c_str()), m_smallFont.get(),
+                             kProductTextFormat);
+            }
+            m_productTableLabels.push_back(labels[static_cast<std::size_t>(i)]);
+            ++m_productTableRows;
+            y += s;
+        }
+        DrawRule(dc, f, y0, f, y);
+    }
+    DrawProbeMapPicture(dc, CRect(b.left, cb, e, b.bottom), product, CString(), nullptr);
+    DrawRule(dc, b.left, b.top, captionEnd, b.top);
+    DrawRule(dc, b.left, cb, captionEnd, cb);
+    DrawRule(dc, b.left, b.top, b.left, b.bottom);
+    DrawRule(dc, captionEnd, b.top, captionEnd, b.bottom);
+    DrawRule(dc, b.right, cb, b.right, b.bottom);
+    DrawRule(dc, b.left, b.bottom, captionEnd, b.bottom);
+    if (previousFont != nullptr)
+        dc.SelectObject(previousFont);
+    return 0;
+}
