@@ -69,6 +69,7 @@ void CPrintManager::SetUpView(CPrintView& view, const SPrintJob& job)
     view.SetDocumentFileName(job.documentFileName);
     view.SetInstallation(job.installation);
     view.SetExtendedHeader(job.extendedHeader);
+    view.SetAuditTrailUserColumn(job.auditTrailUserColumn);
 }
 
 void CPrintManager::ReportJobNotes(const CPrintView& view, int maxPages)

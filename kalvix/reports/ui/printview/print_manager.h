@@ -29,6 +29,8 @@ struct SPrintJob
     SReportInstallation installation;
     // The user's customisation shows the extended report header.
     bool extendedHeader = true;
+    // The audit trail shows its user column.
+    bool auditTrailUserColumn = true;
 };
 
 class CPrintManager

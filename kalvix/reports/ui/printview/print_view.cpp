@@ -461,6 +461,14 @@ void CPrintView::PrepareFirstPage(CDC& dc)
         if (!m_alarmsGrid)
             m_report.items &= ~ITEM_ALARMS;
     }
+    m_auditTrailGrid.reset();
+    m_auditTrailPages.clear();
+    if (((type == REPORT_STANDARD || type == REPORT_FURNACE_SURVEY) && (m_report.items & ITEM_AUDIT_TRAIL)) ||
+        type == REPORT_AUDIT_TRAIL) {
+        BuildAuditTrailGrid(dc);
+        if (!m_auditTrailGrid)
+            m_report.items &= ~ITEM_AUDIT_TRAIL;
+    }
 }
 
 void CPrintView::FitFirstPageResults(CDC& dc)
@@ -539,6 +547,9 @@ void CPrintView::PlanPages(CDC& dc)
     case REPORT_VIEW_DATA:
         PlanViewDataPages(dc);
         break;
+    case REPORT_AUDIT_TRAIL:
+        PlanAuditTrail(1, m_currentY);
+        break;
     case REPORT_TREND:
     case REPORT_BASELINE_SURVEY:
     case REPORT_RESULTS:
@@ -563,8 +574,23 @@ void CPrintView::PlanFollowingSections()
             y = m_pagination.GetResultsBottom(page);
             break;
         }
-    if (m_alarmsGrid)
+    if (m_alarmsGrid) {
         for (int page = 1; page <= kPlanPageLimit && PlanAlarmPage(page, firstPage, y); ++page)
+            m_pageCount = std::max(m_pageCount, page);
+        for (auto it = m_alarmPages.rbegin(); it != m_alarmPages.rend(); ++it)
+            if (it->startRow >= 0) {
+                firstPage = it->page;
+                y = it->rect.bottom;
+                break;
+            }
+    }
+    PlanAuditTrail(firstPage, y);
+}
+
+void CPrintView::PlanAuditTrail(int firstPage, int y)
+{
+    if (m_auditTrailGrid)
+        for (int page = 1; page <= kPlanPageLimit && PaginateAuditTrailPages(page, firstPage, y); ++page)
             m_pageCount = std::max(m_pageCount, page);
 }
 
@@ -576,6 +602,7 @@ void CPrintView::PrintPage(CDC& dc, int page)
     m_reportComplete = false;
     m_resultsDone = false;
     m_alarmsDone = false;
+    m_auditTrailDone = false;
     SetPageRect(m_page);
     m_metrics = ComputePageMetrics(m_pageRect, m_report.reportType, m_page.pdf, m_pagination.GetTrendGraphsOwnPages());
     m_contentRect = ComputeContentRect(m_pageRect);
@@ -652,6 +679,13 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
         if (m_resultsDone)
             DrawAlarmsPage(dc, page);
         if (m_resultsDone && m_alarmsDone)
+            DrawAuditTrailPage(dc, page);
+        if (m_resultsDone && m_alarmsDone && m_auditTrailDone)
+            m_reportComplete = true;
+        break;
+    case REPORT_AUDIT_TRAIL:
+        DrawAuditTrailPage(dc, page);
+        if (m_auditTrailDone)
             m_reportComplete = true;
         break;
     case REPORT_BASELINE_SURVEY:

@@ -43,6 +43,16 @@ struct SAlarmsPageInfo
     int page = 0;
 };
 
+// The rows of a grid a page carries (start row -1: none); a cut slice is a
+// row taller than a whole page, printed clipped to it.
+struct SGridSlicePageInfo
+{
+    int startRow = -1;
+    int endRow = -1;
+    CRect rect;
+    bool cut = false;
+};
+
 // What the probe-map picture drew: the picture's rectangle, the marker
 // side and each marker's centre and colour, in probe-map order.
 struct SProbeMapDrawing
@@ -115,6 +125,8 @@ public:
     // block then adds the process, oven, recipe and product notes that the
     // print options ask for.
     void SetExtendedHeader(bool on) { m_extendedHeader = on; }
+    // The audit trail lists who made each entry.
+    void SetAuditTrailUserColumn(bool on) { m_auditTrailUserColumn = on; }
 
     // --- the job ---------------------------------------------------------------
     // Resolves the report; false (nothing printed) without print options.
@@ -163,6 +175,9 @@ public:
     // block's position table listed.
     const SProbeMapDrawing& GetProbeMapDrawing() const { return m_probeMapDrawing; }
     const std::vector<CString>& GetProductTableLabels() const { return m_productTableLabels; }
+    // The audit trail section: its grid and one slice a page.
+    CReportGrid* GetAuditTrailGrid() const { return m_auditTrailGrid.get(); }
+    const std::vector<SGridSlicePageInfo>& GetAuditTrailPages() const { return m_auditTrailPages; }
     const CRect& GetMargins() const { return m_margins; }
     int GetCurrentY() const { return m_currentY; }
     bool IsMonochrome() const { return m_monochrome; }
@@ -226,6 +241,7 @@ private:
     void PlanPages(CDC& dc);
     // Plans the sections that follow the result grids of a run report.
     void PlanFollowingSections();
+    void PlanAuditTrail(int firstPage, int y);
     void PreparePagination(CDC& dc);
     void DrawPage(CDC& dc, int page, bool firstPagePass);
     int GetGraphBlockWidth() const;
@@ -286,6 +302,10 @@ private:
     void DrawProbeMapPicture(CDC& dc, const CRect& block, CProduct* product, const CString& caption,
                              CFont* captionFont);
     int DrawProductBlock(CDC& dc, bool tableMode);
+    // The audit trail (print_view_audit.cpp).
+    void BuildAuditTrailGrid(CDC& dc);
+    bool PaginateAuditTrailPages(int page, int firstPage, int y);
+    void DrawAuditTrailPage(CDC& dc, int page);
     // The chart dressed for paper in the rectangle, put back as it was
     // whatever happens while it prints.
     void PrintGraph(CDC& dc, CGraph* chart, const CRect& target, int page);
@@ -326,6 +346,11 @@ private:
     SProbeMapDrawing m_probeMapDrawing;
     std::vector<CString> m_productTableLabels;
     int m_productTableRows = 0;
+    bool m_auditTrailUserColumn = true;
+    std::unique_ptr<CReportGrid> m_auditTrailGrid;
+    std::unique_ptr<CReportGridPages> m_auditTrailGridPages;
+    std::vector<SGridSlicePageInfo> m_auditTrailPages;
+    bool m_auditTrailDone = false;
     int m_currentY = 0;
     std::unique_ptr<CViewDataReportGrid> m_viewDataGrid;
     std::unique_ptr<CViewDataAnalysisParameters> m_viewDataParameters;
