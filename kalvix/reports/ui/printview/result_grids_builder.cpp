@@ -6,6 +6,7 @@
 #include "kalvix/analysis/results/hwi_analysis_results.h"
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 #include "kalvix/analysis/results/qi_analysis_results.h"
+#include "kalvix/analysis/results/rise_fall_analysis_results.h"
 #include "kalvix/analysis/results/slope_analysis_results.h"
 #include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
 #include "kalvix/analysis/results_set.h"
@@ -14,6 +15,8 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/hwi_analysis_parameters.h"
 #include "kalvix/model/parameters/qi_analysis_parameters.h"
+#include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
+#include "kalvix/model/parameters/rise_fall_range.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/recipes/recipe.h"
@@ -59,6 +62,9 @@ constexpr UINT kHWIValueText = 33825;
 constexpr UINT kAreaText = 24057;
 constexpr UINT kZoomAreaText = 24090;
 constexpr int kCentredSingleLine = 49;    // centred, one line
+constexpr UINT kChillTitleText = 33516;
+constexpr UINT kChillFallTimeText = 33784;
+constexpr unsigned kChillAlarmBits = 64u | 128u;
 constexpr double kQuartzTransitionC = 573.0;
 constexpr double kLargestIndexValue = 1000000.0;
 
@@ -75,6 +81,7 @@ std::map<int, ResultGridBuilder>& ResultGridBuilders()
         {12, BuildAreaUnderCurveGrid},
         {kCombinedSetBuilder + 1, BuildReflowSummaryGrid},
         {kCombinedSetBuilder + 5, BuildReflowSummaryGrid},
+        {kCombinedSetBuilder + 3, BuildChillGrid},
     };
     return builders;
 }
@@ -671,4 +678,53 @@ SResultGrid BuildAreaUnderCurveGrid(const SResultGridContext& context, int setIn
     SResultGrid built;
     built.grid = std::move(grid);
     return built;
+}
+
+SResultGrid BuildChillGrid(const SResultGridContext& context, int setIndex, int, int)
+{
+    CVekfile* run = context.run;
+    if (run == nullptr || context.units == nullptr || run->CountProbesOfType(0) < 1)
+        return {};
+    const CResultsSet* set = run->GetResultsSet(setIndex);
+    const CAnalysis* analysis = set != nullptr ? set->FindAnalysis(4, 0) : nullptr;
+    const auto* parameters =
+        analysis != nullptr ? dynamic_cast<const CRiseFallAnalysisParameters*>(analysis->GetParameters()) : nullptr;
+    const int ranges = parameters != nullptr ? parameters->GetRangeCount() : 0;
+    if (ranges < 1)
+        return {};
+    const CUnitsFormatter& units = *context.units;
+    const int probes = run->CountProbesOfType(0);
+    std::unique_ptr<CReportGrid> grid = MakeResultGrid(context, probes, ranges);
+    FillProbeLabels(*grid, kResultGridHeadingRows, 0, *run, probes);
+    SetResultGridTitle(*grid, CString(LoadStringText(kChillTitleText).c_str()), ranges);
+    const std::string unit = units.GetTemperatureUnitText();
+    const CString to(LoadStringText(kQIBandToText).c_str());
+    const auto* results = dynamic_cast<const CRiseFallAnalysisResults*>(analysis->GetResults());
+    const bool haveResults = results != nullptr && results->GetRowCount() > 0;
+    const std::string invalid = units.GetInvalidValueText();
+    for (int i = 0; i < ranges; ++i) {
+        const int column = 1 + i;
+        const CRiseFallRange* range = parameters->GetRange(i);
+        CString title = range != nullptr ? range->GetName() : CString();
+        if (range != nullptr)
+            title += CString(" (") + units.FormatTemperature(range->GetHigh()).c_str() + " " + to + " " +
+                     units.FormatTemperature(range->GetLow()).c_str() + unit.c_str() + ")";
+        SetResultGridHeading(*grid, 1, column, title);
+        SetResultGridHeading(*grid, 2, column, FormatGridHeading(kChillFallTimeText, units.GetTimeUnitText().c_str()));
+        if (i + 1 < ranges)
+            grid->SetColumnGap(column, 1);
+        for (int p = 0; p < probes; ++p) {
+            const int row = kResultGridHeadingRows + p;
+            if (!haveResults) {
+                SetResultGridValue(*grid, row, column, invalid, false);
+                continue;
+            }
+            const CRiseFallResult* entry = results->GetResult(p, i);
+            if (entry == nullptr)
+                continue;
+            SetResultGridValue(*grid, row, column, units.FormatTime(entry->GetFallTime()),
+                               (entry->GetAlarmFlags() & kChillAlarmBits) != 0);
+        }
+    }
+    return FinishBuiltGrid(std::move(grid));
 }

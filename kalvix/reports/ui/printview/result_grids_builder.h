@@ -107,3 +107,5 @@ SResultGrid BuildReflowSummaryGrid(const SResultGridContext& context, int setInd
 // The first column of each profile zone and of the summary block: heating
 // zones first, the summary before the first cooling zone (or last).
 std::vector<int> PlaceReflowSummaryColumns(const std::vector<bool>& heatingZones, int& summaryColumn);
+// The chill set: how long each probe took to fall through each range.
+SResultGrid BuildChillGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);

@@ -6,12 +6,15 @@
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results/hwi_analysis_results.h"
 #include "kalvix/analysis/results/qi_analysis_results.h"
+#include "kalvix/analysis/results/rise_fall_analysis_results.h"
 #include "kalvix/analysis/results/slope_analysis_results.h"
 #include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/controls/ui/report_grid.h"
 #include "kalvix/model/parameters/hwi_analysis_parameters.h"
 #include "kalvix/model/parameters/qi_analysis_parameters.h"
+#include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
+#include "kalvix/model/parameters/rise_fall_range.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/profile_zone.h"
@@ -456,6 +459,49 @@ TEST_F(ResultGridsTest, ReflowSummaryColumnsZonesAndDeltaT)
 
     run->GetProcessFile()->SetRecipe(new COvenRecipe, 1);
     EXPECT_EQ(BuildReflowSummaryGrid(context, setIndex, -1, -1).grid, nullptr) << "not a reflow recipe";
+}
+
+
+TEST_F(ResultGridsTest, ChillGridOneColumnARangeWithItsFallTimes)
+{
+    CRiseFallAnalysis chill;
+    chill.SetDisplayOptions(new CAnalysisDisplayOptions);
+    CResultsSet set;
+    set.SetKind(1);
+    set.SetCategory(3);
+    set.AddAnalysis(&chill);
+    run->AddResultsSet(set);
+    const int setIndex = run->GetResultsSetCount() - 1;
+    CAnalysis* copy = run->GetResultsSet(setIndex)->GetAnalysis(0);
+    auto* parameters = new CRiseFallAnalysisParameters;
+    copy->SetParameters(parameters);
+    EXPECT_EQ(BuildChillGrid(context, setIndex, 0, 0).grid, nullptr) << "no range, no grid";
+
+    CRiseFallRange range;
+    range.SetName("Blast");
+    range.SetHigh(60.0);
+    range.SetLow(5.0);
+    parameters->AddRange(range);
+    SResultGrid built = BuildChillGrid(context, setIndex, 0, 0);
+    ASSERT_NE(built.grid, nullptr);
+    CReportGrid& empty = *built.grid;
+    EXPECT_EQ(empty.GetColumnCount(), 2);
+    EXPECT_FALSE(empty.HasColumnGap(1)) << "no separator after the only range";
+    EXPECT_EQ(empty.GetCell(3, 1)->text, CString(units.GetInvalidValueText().c_str())) << "not calculated yet";
+    EXPECT_NE(empty.GetCell(1, 1)->text.Find("Blast ("), -1);
+
+    copy->CreateResults();
+    auto* results = dynamic_cast<CRiseFallAnalysisResults*>(copy->GetResults());
+    ASSERT_NE(results, nullptr);
+    results->ResetTable(6, 1);
+    results->GetResult(0, 0)->SetFallTime(CMilliseconds(5400000));
+    results->GetResult(0, 0)->AddAlarmFlags(64u);
+    results->GetResult(1, 0)->SetFallTime(CMilliseconds(3600000));
+    built = BuildChillGrid(context, setIndex, 0, 0);
+    CReportGrid& grid = *built.grid;
+    EXPECT_EQ(grid.GetCell(3, 1)->text, CString(units.FormatTime(CMilliseconds(5400000)).c_str()));
+    EXPECT_TRUE(IsAlarmMarked(grid, 3, 1));
+    EXPECT_FALSE(IsAlarmMarked(grid, 4, 1));
 }
 
 } // namespace result_grids_builder_test
