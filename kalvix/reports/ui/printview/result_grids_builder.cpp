@@ -8,6 +8,7 @@
 #include "kalvix/analysis/results/qi_analysis_results.h"
 #include "kalvix/analysis/results/rise_fall_analysis_results.h"
 #include "kalvix/analysis/results/slope_analysis_results.h"
+#include "kalvix/analysis/results/vantrel_value_analysis_results.h"
 #include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/controls/ui/report_grid.h"
@@ -17,7 +18,9 @@
 #include "kalvix/model/parameters/qi_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_range.h"
+#include "kalvix/model/curves/cure_schedule.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -65,6 +68,14 @@ constexpr int kCentredSingleLine = 49;    // centred, one line
 constexpr UINT kChillTitleText = 33516;
 constexpr UINT kChillFallTimeText = 33784;
 constexpr unsigned kChillAlarmBits = 64u | 128u;
+constexpr UINT kProductValueNameText = 33977;
+constexpr UINT kProductScheduleNameText = 33972;
+constexpr UINT kProductValueTitleText = 33992;
+constexpr UINT kProductLimitsText = 33991;
+constexpr UINT kProductLimitsToText = 33993;
+constexpr UINT kProductValueHeading = 151;
+constexpr double kLargestProductValue = 9999.0;
+constexpr unsigned kProductValueAlarmBits = 1u | 2u | 4u;
 constexpr double kQuartzTransitionC = 573.0;
 constexpr double kLargestIndexValue = 1000000.0;
 
@@ -82,6 +93,8 @@ std::map<int, ResultGridBuilder>& ResultGridBuilders()
         {kCombinedSetBuilder + 1, BuildReflowSummaryGrid},
         {kCombinedSetBuilder + 5, BuildReflowSummaryGrid},
         {kCombinedSetBuilder + 3, BuildChillGrid},
+        {7, BuildProductValueGrid},
+        {22, BuildProductValueGrid},
     };
     return builders;
 }
@@ -726,5 +739,125 @@ SResultGrid BuildChillGrid(const SResultGridContext& context, int setIndex, int,
                                (entry->GetAlarmFlags() & kChillAlarmBits) != 0);
         }
     }
+    return FinishBuiltGrid(std::move(grid));
+}
+
+std::vector<SZoneGroup> ResultZoneGroups(const CZoneCalculation& zones, const COven& oven, bool rangePerGroup)
+{
+    std::vector<SZoneGroup> groups;
+    const int type = zones.GetCalculationType();
+    if (type == 0) {
+        for (int k = 0; k < oven.GetZoneCount(); ++k) {
+            SZoneGroup group;
+            oven.GetZoneLabel(group.label, k - 1, 0, 1);
+            group.labelled = true;
+            group.resultIndex = k;
+            groups.push_back(group);
+        }
+    } else if (type == 2) {
+        const int ranges = rangePerGroup ? std::max(1, zones.GetRangeCount()) : 1;
+        for (int k = 0; k < ranges; ++k) {
+            int first = 0;
+            int last = 0;
+            zones.GetRange(first, last, k);
+            SZoneGroup group;
+            oven.GetZoneLabel(group.label, first - 1, 0, 1, rangePerGroup && last > first ? last - 1 : -1);
+            group.labelled = true;
+            group.resultIndex = rangePerGroup ? k : 0;
+            groups.push_back(group);
+        }
+    } else {
+        groups.push_back(SZoneGroup{});
+    }
+    return groups;
+}
+
+SResultGrid BuildProductValueGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type)
+{
+    CVekfile* run = context.run;
+    if (run == nullptr || context.units == nullptr || run->CountProbesOfType(0) < 1 || run->GetOven() == nullptr)
+        return {};
+    const CResultsSet* set = run->GetResultsSet(setIndex);
+    const CAnalysis* analysis = set != nullptr ? set->GetAnalysis(analysisIndex) : nullptr;
+    const auto* display = analysis != nullptr
+                              ? dynamic_cast<const CVantrelValueAnalysisDisplayOptions*>(analysis->GetDisplayOptions())
+                              : nullptr;
+    const CRecipe* recipe = run->GetRecipe();
+    const auto* parameters = recipe != nullptr && analysis != nullptr
+                                 ? dynamic_cast<const CVantrelValueAnalysisParameters*>(
+                                       recipe->FindAnalysisParameters(type, analysis->GetInstance()))
+                                 : nullptr;
+    if (display == nullptr || parameters == nullptr)
+        return {};
+    const CUnitsFormatter& units = *context.units;
+    const std::vector<SZoneGroup> groups = ResultZoneGroups(parameters->GetZoneCalculation(), *run->GetOven(), false);
+    const int schedules = parameters->GetCureScheduleCount();
+    const int groupCount = static_cast<int>(groups.size());
+    const int probes = run->CountProbesOfType(0);
+    std::unique_ptr<CReportGrid> grid = MakeResultGrid(context, probes, std::max(1, 4 * schedules * groupCount));
+    FillProbeLabels(*grid, kResultGridHeadingRows, 0, *run, probes);
+    const std::array<bool, 3> shown = {display->GetTimeAboveLowShown() != 0, display->GetTimeAboveMidShown() != 0,
+                                       display->GetTimeAboveHighShown() != 0};
+    const int w = 1 + static_cast<int>(std::count(shown.begin(), shown.end(), true));
+    const auto* results = dynamic_cast<const CVantrelValueAnalysisResults*>(analysis->GetResults());
+    const std::string temperatureUnit = units.GetTemperatureUnitText();
+    const std::string timeUnit = units.GetTimeUnitText();
+    for (int k = 0; k < groupCount; ++k) {
+        const SZoneGroup& group = groups[static_cast<std::size_t>(k)];
+        for (int j = 0; j < schedules; ++j) {
+            const CCureSchedule* schedule = parameters->GetCureSchedule(j);
+            if (schedule == nullptr)
+                continue;
+            const int c = 1 + 4 * schedules * k + 4 * j;
+            if (j + 1 < schedules || (group.labelled && k + 1 < groupCount))
+                grid->SetColumnGap(c + 3, 1);
+            CString name = FormatGridHeading(w == 1 ? kProductValueNameText : kProductScheduleNameText, j + 1);
+            if (group.labelled)
+                name += " " + group.label;
+            const CString title = w > 2 ? CString(LoadStringText(kProductValueTitleText).c_str()) + " ( " + name + " )"
+                                        : name;
+            grid->MergeCells(0, c, 0, c + 3);
+            grid->SetCellText(0, c, title, 0, kCentredWrapped);
+            grid->SetCellBold(0, c, 1);
+            if (w > 2) {
+                const CString limits = CString(LoadStringText(kProductLimitsText).c_str()) + " " +
+                                       units.FormatTemperature(schedule->GetLowerTemperatureLimit().GetCelsius()).c_str() +
+                                       " " + LoadStringText(kProductLimitsToText).c_str() + " " +
+                                       units.FormatTemperature(schedule->GetUpperTemperatureLimit().GetCelsius()).c_str() +
+                                       temperatureUnit.c_str();
+                grid->MergeCells(1, c, 1, c + 3);
+                grid->SetCellText(1, c, limits, 0, kCentredWrapped);
+                grid->SetCellBold(1, c, 1);
+            }
+            const std::array<std::pair<CDegreesC, CMilliseconds>, 3> levels = {
+                std::make_pair(schedule->GetTemperature3(), schedule->GetTime3()),
+                std::make_pair(schedule->GetTemperature2(), schedule->GetTime2()),
+                std::make_pair(schedule->GetTemperature1(), schedule->GetTime1())};
+            for (int v = 0; v < 3; ++v) {
+                const auto& level = levels[static_cast<std::size_t>(v)];
+                const std::string heading = units.FormatTemperature(level.first.GetCelsius()) + temperatureUnit + "\n" +
+                                            units.FormatTime(level.second) + " (" + timeUnit + ")";
+                SetResultGridHeading(*grid, 2, c + v, CString(heading.c_str()));
+                if (!shown[static_cast<std::size_t>(v)])
+                    grid->HideColumns(c + v, c + v, 1);
+            }
+            SetResultGridHeading(*grid, 2, c + 3, CString(LoadStringText(kProductValueHeading).c_str()));
+            for (int p = 0; p < probes && results != nullptr; ++p) {
+                const CVantrelValueResult* entry = results->GetResultAt(p, group.resultIndex, j);
+                if (entry == nullptr)
+                    continue;
+                const int row = kResultGridHeadingRows + p;
+                SetResultGridValue(*grid, row, c, units.FormatTime(entry->GetTimeAboveLow()), false);
+                SetResultGridValue(*grid, row, c + 1, units.FormatTime(entry->GetTimeAboveMid()), false);
+                SetResultGridValue(*grid, row, c + 2, units.FormatTime(entry->GetTimeAboveHigh()), false);
+                const double value = entry->GetCureValue();
+                const std::string text = value > kLargestProductValue ? units.GetInvalidValueText()
+                                                                      : units.FormatValue(std::max(0.0, value), 0);
+                SetResultGridValue(*grid, row, c + 3, text, (entry->GetAlarmFlags() & kProductValueAlarmBits) != 0);
+            }
+        }
+    }
+    if (schedules == 0)
+        return {};
     return FinishBuiltGrid(std::move(grid));
 }

@@ -4,6 +4,7 @@
 // are paginated in.
 #pragma once
 
+#include "platform/afx/afxstring.h"
 #include "platform/afx/types.h"
 
 #include <functional>
@@ -11,6 +12,8 @@
 #include <vector>
 
 class CDC;
+class COven;
+class CZoneCalculation;
 class CFont;
 class CPrintOptions;
 class CReportGrid;
@@ -107,5 +110,18 @@ SResultGrid BuildReflowSummaryGrid(const SResultGridContext& context, int setInd
 // The first column of each profile zone and of the summary block: heating
 // zones first, the summary before the first cooling zone (or last).
 std::vector<int> PlaceReflowSummaryColumns(const std::vector<bool>& heatingZones, int& summaryColumn);
+// The groups of a zone-grouped grid by the analysis' zone calculation:
+// each oven zone (type 0), the calculation's ranges (type 2; one group for
+// the first range unless rangePerGroup) or the whole run (no label).
+struct SZoneGroup
+{
+    CString label;
+    bool labelled = false;
+    int resultIndex = 0;
+};
+std::vector<SZoneGroup> ResultZoneGroups(const CZoneCalculation& zones, const COven& oven, bool rangePerGroup);
+// The cure analysis: per zone group and cure schedule the times above its
+// three temperatures and the product value.
+SResultGrid BuildProductValueGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);
 // The chill set: how long each probe took to fall through each range.
 SResultGrid BuildChillGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);

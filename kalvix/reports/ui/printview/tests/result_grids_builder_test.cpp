@@ -9,13 +9,16 @@
 #include "kalvix/analysis/results/rise_fall_analysis_results.h"
 #include "kalvix/analysis/results/slope_analysis_results.h"
 #include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
+#include "kalvix/analysis/results/vantrel_value_analysis_results.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/controls/ui/report_grid.h"
 #include "kalvix/model/parameters/hwi_analysis_parameters.h"
 #include "kalvix/model/parameters/qi_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_range.h"
+#include "kalvix/model/curves/cure_schedule.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/profile_zone.h"
 #include "kalvix/model/recipes/oven_recipe.h"
@@ -502,6 +505,51 @@ TEST_F(ResultGridsTest, ChillGridOneColumnARangeWithItsFallTimes)
     EXPECT_EQ(grid.GetCell(3, 1)->text, CString(units.FormatTime(CMilliseconds(5400000)).c_str()));
     EXPECT_TRUE(IsAlarmMarked(grid, 3, 1));
     EXPECT_FALSE(IsAlarmMarked(grid, 4, 1));
+}
+
+
+TEST_F(ResultGridsTest, ProductValueOutOfRangeIsInvalidButStillMarked)
+{
+    CVantrelValueAnalysis cure;
+    auto* display = new CVantrelValueAnalysisDisplayOptions;
+    auto* results = AddSetWithResults<CVantrelValueAnalysisResults>(cure, display, nullptr);
+    ASSERT_NE(results, nullptr);
+    auto* parameters = new CVantrelValueAnalysisParameters;
+    parameters->GetZoneCalculation().SetCalculationType(1);   // the whole run
+    parameters->AddCureSchedule(CCureSchedule());
+    run->GetRecipe()->AddAnalysisParameters(parameters);
+    results->ResizeTables(6, 1, 1);
+    struct SValue
+    {
+        double value;
+        unsigned alarm;
+        bool invalid;
+    };
+    const SValue values[] = {{12000.0, 2u, true}, {-3.0, 0u, false}, {250.4, 0u, false}};
+    for (int p = 0; p < 3; ++p) {
+        results->GetResultAt(p, 0, 0)->SetCureValue(values[p].value);
+        results->GetResultAt(p, 0, 0)->AddAlarmFlags(values[p].alarm);
+    }
+    CScopedResultGridBuilder noMaxMin(2, nullptr);
+
+    std::vector<SResultGrid> grids = BuildResultGrids(context, true);
+    ASSERT_EQ(grids.size(), 1u);
+    CReportGrid& grid = *grids[0].grid;
+    ASSERT_EQ(grid.GetColumnCount(), 1 + 4);
+    const CString invalid(units.GetInvalidValueText().c_str());
+    EXPECT_EQ(grid.GetCell(3, 4)->text, invalid);
+    EXPECT_TRUE(IsAlarmMarked(grid, 3, 4)) << "out of range yet in alarm";
+    EXPECT_EQ(grid.GetCell(4, 4)->text, CString(units.FormatValue(0.0, 0).c_str())) << "a negative value prints as 0";
+    EXPECT_EQ(grid.GetCell(5, 4)->text, CString(units.FormatValue(250.4, 0).c_str()));
+    EXPECT_NE(grid.GetCell(1, 1)->text.Find("Limits"), -1) << "three time columns: the limits row";
+
+    display->SetTimeAboveMidShown(0);
+    display->SetTimeAboveHighShown(0);
+    grids = BuildResultGrids(context, true);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(grids[0].grid->GetCell(0, 1)->text, CString("Schedule 1")) << "w = 2: the name part alone";
+    EXPECT_TRUE(grids[0].grid->GetCell(1, 1)->text.IsEmpty());
+    EXPECT_FALSE(grids[0].grid->IsColumnVisible(2));
 }
 
 } // namespace result_grids_builder_test
