@@ -100,6 +100,7 @@ SReportFacts CPrintView::CollectFacts() const
         f.f0Printable = RunHasAnalysisType(10);
         f.f0FeatureShown = true;
         f.probeMapEmpty = HasNoProbeMapContent();
+        f.probePictureCount = CountProbePictures(m_run->GetProduct());
     }
     return f;
 }
@@ -432,6 +433,11 @@ void CPrintView::PreparePagination(CDC& dc)
     l.gap = m_metrics.gap;
     l.lineHeight = m_metrics.lineHeight;
     l.currentY = m_currentY;
+    if (m_report.pictures.planned) {
+        l.picturesLastPage = m_report.pictures.lastPage;
+        l.picturesBottom = m_contentRect.top + m_metrics.lineHeight +
+                           (GetProbePictureCell().Height() + m_metrics.gap) * m_report.pictures.rowsOnLastPage;
+    }
     TEXTMETRIC tm{};
     CFont* previous = dc.SelectObject(m_textFont.get());
     dc.GetTextMetrics(&tm);
@@ -603,6 +609,7 @@ void CPrintView::PrintPage(CDC& dc, int page)
     m_resultsDone = false;
     m_alarmsDone = false;
     m_auditTrailDone = false;
+    m_probePictureCells.clear();
     SetPageRect(m_page);
     m_metrics = ComputePageMetrics(m_pageRect, m_report.reportType, m_page.pdf, m_pagination.GetTrendGraphsOwnPages());
     m_contentRect = ComputeContentRect(m_pageRect);
@@ -675,6 +682,17 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
 
     switch (type) {
     case REPORT_STANDARD:
+        if (m_report.pictures.planned && page >= 2 && page <= m_report.pictures.lastPage) {
+            m_probeMapRect = GetProbePictureCell();
+            if (page == 2) {
+                DrawProductBlock(dc, m_installation.productBlockProbeColumn);
+            } else {
+                const CRect& cell = m_probeMapRect;
+                DrawProbeMapPage(dc, page,
+                                 CRect(cell.left, cell.top, m_contentRect.right - m_metrics.gap,
+                                       cell.top + m_metrics.lineHeight / 2));
+            }
+        }
         DrawResultGridPage(page);
         if (m_resultsDone)
             DrawAlarmsPage(dc, page);

@@ -24,6 +24,9 @@ class CGlobalOptions;
 class CGraph;
 class CMeasurementCorrection;
 class CPrintOptions;
+class CBitmap;
+class CProbeBitmap;
+class CProbeResult;
 class CProduct;
 class CReportGrid;
 class CReportGridPages;
@@ -175,6 +178,11 @@ public:
     // block's position table listed.
     const SProbeMapDrawing& GetProbeMapDrawing() const { return m_probeMapDrawing; }
     const std::vector<CString>& GetProductTableLabels() const { return m_productTableLabels; }
+    static int CountProbePictures(const CProduct* product);
+    // The first cell of a probe picture page.
+    CRect GetProbePictureCell() const;
+    // The probe picture cells drawn on the last page printed.
+    const std::vector<CRect>& GetProbePictureCells() const { return m_probePictureCells; }
     // The audit trail section: its grid and one slice a page.
     CReportGrid* GetAuditTrailGrid() const { return m_auditTrailGrid.get(); }
     const std::vector<SGridSlicePageInfo>& GetAuditTrailPages() const { return m_auditTrailPages; }
@@ -299,8 +307,17 @@ private:
     void DrawAlarmsPage(CDC& dc, int page);
     // The product and its probes (print_view_product.cpp).
     static CString ProbeNumberLabel(const CVekfile* run, int globalIndex, int probeNumber);
+    // The product's picture fitted in the block with a marker on every probe
+    // position; a probe picture cell gives its own picture (kept in its
+    // proportions) and the one probe it shows.
     void DrawProbeMapPicture(CDC& dc, const CRect& block, CProduct* product, const CString& caption,
-                             CFont* captionFont);
+                             CFont* captionFont, const CBitmap* picture = nullptr, int singleProbe = -1,
+                             const CProbeResult* singleProbeState = nullptr);
+    int GetProbeMapCellWidth() const;
+    void DrawProbePictureCell(CDC& dc, const CRect& cell, const CProbeBitmap& picture, CProduct& product);
+    // The probe picture cells of page p (from page 2, after the product
+    // block there) under the caption band given.
+    void DrawProbeMapPage(CDC& dc, int page, CRect caption);
     int DrawProductBlock(CDC& dc, bool tableMode);
     // The audit trail (print_view_audit.cpp).
     void BuildAuditTrailGrid(CDC& dc);
@@ -345,6 +362,7 @@ private:
     bool m_alarmsDone = false;
     SProbeMapDrawing m_probeMapDrawing;
     std::vector<CString> m_productTableLabels;
+    std::vector<CRect> m_probePictureCells;
     int m_productTableRows = 0;
     bool m_auditTrailUserColumn = true;
     std::unique_ptr<CReportGrid> m_auditTrailGrid;

@@ -4,10 +4,12 @@
 #include "kalvix/reports/ui/printview/print_view.h"
 
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/dib_bitmap.h"
 #include "kalvix/foundation/ui/drawing_helpers.h"
 #include "kalvix/foundation/ui/probe_map_editor.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/probe_bitmap.h"
 #include "kalvix/model/process/probe_map_entry.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/run/vekfile.h"
@@ -25,6 +27,7 @@ constexpr UINT kSurveyProductCaption = 990;
 constexpr UINT kProbeXHeading = 1021;
 constexpr UINT kProbeYHeading = 1022;
 constexpr UINT kBuiltInSensorLabel = 2444;
+constexpr UINT kProbePictureCaption = 1689;
 constexpr COLORREF kMarkerEnabled = 0x00FFFF;
 constexpr COLORREF kMarkerMonochrome = 0xFFFFFF;
 constexpr COLORREF kMarkerDisabled = 0xC0C0C0;
@@ -53,7 +56,8 @@ CString CPrintView::ProbeNumberLabel(const CVekfile* run, int globalIndex, int p
 }
 
 void CPrintView::DrawProbeMapPicture(CDC& dc, const CRect& block, CProduct* product, const CString& caption,
-                                     CFont* captionFont)
+                                     CFont* captionFont, const CBitmap* picturePicture, int singleProbe,
+                                     const CProbeResult* singleProbeState)
 {
     m_probeMapDrawing = SProbeMapDrawing{};
     if (product == nullptr || block.IsRectEmpty())
@@ -63,7 +67,12 @@ void CPrintView::DrawProbeMapPicture(CDC& dc, const CRect& block, CProduct* prod
     clip.InflateRect(10, 10);
     dc.IntersectClipRect(&clip);
     CProductProbeMap map(product);
-    CRect picture = CProbeMapEditor::FitPictureRect(block, PercentOfLength(block.Width(), 5), &map, FALSE, nullptr);
+    const CBitmap* shown = picturePicture != nullptr ? picturePicture : map.GetImage();
+    // The fitting answers a rectangle within a block at the origin.
+    CRect picture = CProbeMapEditor::FitPictureRect(CRect(0, 0, block.Width(), block.Height()),
+                                                    PercentOfLength(block.Width(), 5), &map,
+                                                    picturePicture != nullptr ? TRUE : FALSE, picturePicture);
+    picture.OffsetRect(block.left, block.top);
     if (!caption.IsEmpty() && captionFont != nullptr) {
         CFont* previous = dc.SelectObject(captionFont);
         TEXTMETRIC tm{};
@@ -74,7 +83,7 @@ void CPrintView::DrawProbeMapPicture(CDC& dc, const CRect& block, CProduct* prod
         DrawTextCell(dc, CRect(block.left, block.top, block.right, block.top + tm.tmHeight * 3 / 2), caption,
                      captionFont, kProductCaptionFormat);
     }
-    DrawBitmapInRect(&dc, map.GetImage(), picture, FALSE, FALSE, FALSE, RGB(0, 0, 0), nullptr, SRCCOPY);
+    DrawBitmapInRect(&dc, shown, picture, FALSE, FALSE, FALSE, RGB(0, 0, 0), nullptr, SRCCOPY);
     m_probeMapDrawing.picture = picture;
 
     const int entries = product->GetProbeMapEntryCount();
@@ -101,8 +110,10 @@ void CPrintView::DrawProbeMapPicture(CDC& dc, const CRect& block, CProduct* prod
         if (entry == nullptr)
             continue;
         COLORREF colour = m_run == nullptr ? kMarkerMonochrome : kMarkerEnabled;
-        if (const CProbeResult* probe = m_run != nullptr ? m_run->GetProbeResultGlobal(i, true) : nullptr;
-            probe != nullptr && !probe->IsEnabled())
+        const CProbeResult* probe = singleProbe >= 0 ? singleProbeState
+                                    : m_run != nullptr ? m_run->GetProbeResultGlobal(i, true)
+                                                       : nullptr;
+        if (probe != nullptr && !probe->IsEnabled())
             colour = kMarkerDisabled;
         if (m_monochrome)
             colour = kMarkerMonochrome;
@@ -146,7 +157,12 @@ int CPrintView::DrawProductBlock(CDC& dc, bool tableMode)
     const int a = tm.tmAveCharWidth;
     const int s = tm.tmHeight + tm.tmExternalLeading;
     const int type = m_report.reportType;
-    const int captionEnd = b.right;
+    int captionEnd = b.right;
+    if (m_report.pictures.planned) {
+        const int pictures = CountProbePictures(product);
+        captionEnd = pictures < 3 ? b.left + GetProbeMapCellWidth() * (pictures + 1)
+                                  : m_contentRect.right - m_metrics.gap;
+    }
     DrawTextCell(dc, CRect(b.left, b.top, captionEnd, cb),
                  ProductBlockText(type == REPORT_FURNACE_SURVEY || type == REPORT_F0 ? kSurveyProductCaption
                                                                                       : kProductBlockCaption),
@@ -213,5 +229,109 @@ int CPrintView::DrawProductBlock(CDC& dc, bool tableMode)
     DrawRule(dc, b.left, b.bottom, captionEnd, b.bottom);
     if (previousFont != nullptr)
         dc.SelectObject(previousFont);
+    if (m_report.pictures.planned)
+        DrawProbeMapPage(dc, 2, CRect(b.left, b.top, captionEnd, cb));
     return 0;
+}
+
+int CPrintView::CountProbePictures(const CProduct* product)
+{
+    int count = 0;
+    while (product != nullptr && product->GetProbeBitmap(count) != nullptr)
+        ++count;
+    return count;
+}
+
+int CPrintView::GetProbeMapCellWidth() const
+{
+    return (m_contentRect.Width() - 2 * m_metrics.gap) / 4;
+}
+
+CRect CPrintView::GetProbePictureCell() const
+{
+    const int gap = m_metrics.gap;
+    const int left = m_contentRect.left + gap;
+    const int top = m_contentRect.top + m_metrics.lineHeight + gap;
+    return CRect(left, top, left + GetProbeMapCellWidth(),
+                 top + (m_contentRect.Height() - 4 * gap - m_metrics.lineHeight) / 3);
+}
+
+void CPrintView::DrawProbePictureCell(CDC& dc, const CRect& cell, const CProbeBitmap& picture, CProduct& product)
+{
+    CProduct single;
+    single.SetLength(product.GetLength());
+    single.SetWidth(product.GetWidth());
+    CString caption;
+    int globalIndex = 0;
+    const CProbeResult* state = nullptr;
+    if (const CProbeMapEntry* entry = const_cast<CProbeBitmap&>(picture).GetEntry(0)) {
+        single.AddProbeMapEntry(*entry);
+        const int number = entry->GetProbeNumber();
+        const int index = m_run != nullptr ? m_run->FindProbeIndex(number) : -1;
+        CString label;
+        if (index >= 0) {
+            state = m_run->GetProbeResult(index);
+            label = state != nullptr ? state->GetLabel() : CString();
+            globalIndex = m_run->GetProbeIndexOffset(false) + index;
+        }
+        caption.Format(LoadStringText(kProbePictureCaption).c_str(), number);
+        if (!label.IsEmpty())
+            caption += " - " + label;
+    }
+    const std::unique_ptr<CBitmap> bitmap = BitmapFromDib(picture.GetPicture(), nullptr);
+    DrawProbeMapPicture(dc, cell, &single, caption, m_textFont.get(), bitmap.get(), globalIndex, state);
+    DrawRule(dc, cell.right, cell.top, cell.right, cell.bottom);
+    m_probePictureCells.push_back(cell);
+}
+
+void CPrintView::DrawProbeMapPage(CDC& dc, int page, CRect caption)
+{
+    CProduct* product = m_run != nullptr ? m_run->GetProduct() : nullptr;
+    if (product == nullptr || !m_report.pictures.planned)
+        return;
+    CFont* previousFont = dc.SelectObject(m_smallFont.get());
+    const int count = CountProbePictures(product);
+    const int w = GetProbeMapCellWidth();
+    const CRect first = m_probeMapRect;
+    const int x0 = first.left;
+    const int step = first.Height() + m_metrics.gap;
+    const bool firstPage = page == 2;
+    const bool lastPage = page == m_report.pictures.lastPage;
+    int index = firstPage ? 0 : 12 * page - 25;
+    int top = caption.bottom;
+    int bottom = first.bottom;
+    if (lastPage) {
+        const int left = count - index;
+        if ((firstPage && left < 3) || (!firstPage && left < 4))
+            caption.right = (firstPage ? x0 + w : x0) + left * w;
+    }
+    for (int row = 0; row < 3; ++row) {
+        for (int column = firstPage && row == 0 ? 1 : 0; column < 4; ++column) {
+            const CProbeBitmap* picture = product->GetProbeBitmap(index);
+            if (picture == nullptr) {
+                if (previousFont != nullptr)
+                    dc.SelectObject(previousFont);
+                return;
+            }
+            if (column == 0) {
+                DrawRule(dc, x0, caption.top, caption.right, caption.top);
+                DrawRule(dc, x0, caption.bottom, caption.right, caption.bottom);
+                DrawRule(dc, x0, caption.top, x0, bottom);
+                DrawRule(dc, caption.right, caption.top, caption.right, bottom);
+                DrawRule(dc, x0, bottom, caption.right, bottom);
+                DrawTextCell(dc, caption, ProductBlockText(kProductBlockCaption), nullptr, kProductCaptionFormat);
+            }
+            const int left = x0 + column * w;
+            const int right = column == 3 || index == count - 1 ? static_cast<int>(caption.right) : left + w;
+            DrawProbePictureCell(dc, CRect(left, top, right, bottom), *picture, *product);
+            ++index;
+        }
+        top += step;
+        bottom += step;
+        caption.OffsetRect(0, step);
+        if (lastPage && count - index < 4)
+            caption.right = x0 + (count - index) * w;
+    }
+    if (previousFont != nullptr)
+        dc.SelectObject(previousFont);
 }

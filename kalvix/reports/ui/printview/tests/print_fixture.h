@@ -92,6 +92,15 @@ struct SPlannedJob
         CDC dc(&painter);
         view.PrintPage(dc, 1);
     }
+    // Draws page n (after page 1) onto the image.
+    void Print(int page)
+    {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.scale(0.125, 0.125);
+        CDC dc(&painter);
+        view.PrintPage(dc, page);
+    }
     CPrintView view;
     QImage image;
 };

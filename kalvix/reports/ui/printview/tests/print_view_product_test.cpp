@@ -4,6 +4,7 @@
 
 #include "kalvix/foundation/ui/dib_bitmap.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/probe_bitmap.h"
 #include "kalvix/model/process/probe_map_entry.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
@@ -38,6 +39,7 @@ struct PrintProductFixture : PrintFixture
             product->AddProbeMapEntry(entry);
         }
     }
+    int CountPictures() const { return CPrintView::CountProbePictures(product); }
     CProduct* product = nullptr;   // the process file's
 };
 
@@ -97,6 +99,54 @@ TEST_F(PrintProductFixture, ProbeColumnListsPositionsAndTheBuiltInSensor)
     EXPECT_NE(text.find("Product"), std::string::npos);
     EXPECT_NE(text.find("Built-in sensor"), std::string::npos);
     EXPECT_NE(text.find(units.FormatLength(CMillimeters(60.0, kLengthMillimeters))), std::string::npos);
+}
+
+
+TEST_F(PrintProductFixture, ProbePicturePagesElevenOnPageTwoThenTwelveAPage)
+{
+    QImage board(40, 20, QImage::Format_RGB32);
+    board.fill(Qt::green);
+    product->SetImage(DibFromImage(board));
+    AddEntries(6);
+    job.installation.probePicturePages = true;
+    struct SCase
+    {
+        int pictures;
+        int lastPage;
+        std::vector<int> cellsOnPage;   // pages 2, 3, ...
+    };
+    const SCase cases[] = {{1, 2, {1}}, {11, 2, {11}}, {12, 3, {11, 1}}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pictures);
+        while (CountPictures() < c.pictures) {
+            auto* picture = new CProbeBitmap;
+            picture->SetPicture(DibFromImage(board));
+            CProbeMapEntry entry = *product->GetProbeMapEntry(CountPictures() % 6);
+            picture->AddEntry(entry);
+            product->AddProbeBitmap(picture);
+        }
+        SPlannedJob planned(job);
+        ASSERT_TRUE(planned.view.GetReport().pictures.planned);
+        EXPECT_EQ(planned.view.GetReport().pictures.lastPage, c.lastPage);
+        EXPECT_GE(planned.view.GetPageCount(), c.lastPage);
+        const CRect first = planned.view.GetProbePictureCell();
+        const int w = (planned.view.GetContentRect().Width() - 2 * planned.view.GetMetrics().gap) / 4;
+        for (std::size_t i = 0; i < c.cellsOnPage.size(); ++i) {
+            planned.Print(static_cast<int>(i) + 2);
+            const std::vector<CRect>& cells = planned.view.GetProbePictureCells();
+            ASSERT_EQ(cells.size(), static_cast<std::size_t>(c.cellsOnPage[i])) << "page " << i + 2;
+            if (i == 0)
+                EXPECT_EQ(cells.front().left, first.left + w) << "the product block takes the first cell";
+            else
+                EXPECT_EQ(cells.front().left, first.left);
+        }
+        if (c.pictures == 1)
+            EXPECT_EQ(planned.view.GetProbePictureCells().front().right, first.left + 2 * w)
+                << "the caption spans the product and the one picture";
+        if (c.pictures == 12)
+            EXPECT_EQ(planned.view.GetProbePictureCells().front().right, first.left + w)
+                << "the twelfth alone under a caption one cell wide";
+    }
 }
 
 } // namespace print_view_product_test
