@@ -342,6 +342,12 @@ void CPrintView::LayoutFirstPage()
     m_rightColumnTop = e;
     if (type == REPORT_STANDARD)
         LayoutRightColumn(e, m_graphRect.bottom);
+    if (type == REPORT_BASELINE_SURVEY && (items & ITEM_RUN_DETAILS)) {
+        const CRect& d = m_runDetailsRect;
+        const int middle = d.left + d.Width() / 2;
+        m_notesRect = CRect(d.left, d.bottom, middle, m_contentRect.bottom);
+        m_probeMapRect = CRect(middle, d.bottom, d.right, m_contentRect.bottom);
+    }
     m_currentY = m_ovenSettingsRect.bottom;
     if (type == REPORT_CO || type == REPORT_EXPORT_SETTINGS || type == REPORT_CORRECTION_DETAILS ||
         type == REPORT_LMO || type == REPORT_CALIBRATION_CERTIFICATE)
@@ -658,6 +664,12 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
                 PlaceProcessSettingsGrid(dc);
             const int y = (items & ITEM_OVEN_SETTINGS) ? m_ovenSettingsRect.bottom : m_graphRect.bottom;
             DrawRule(dc, m_pageRect.right, y, m_graphRect.left, y);
+        }
+        if (type == REPORT_BASELINE_SURVEY) {
+            if (items & ITEM_RUN_DETAILS)
+                DrawRunDetails(dc, true);
+            DrawNotesBlock(dc, page);
+            DrawProbePairDiagram(dc);
         }
         if (type == REPORT_GRAPH)
             m_reportComplete = true;

@@ -181,6 +181,10 @@ public:
     static int CountProbePictures(const CProduct* product);
     // The first cell of a probe picture page.
     CRect GetProbePictureCell() const;
+    // The probe pairs the baseline survey's diagram shows (entries 0 to 11
+    // in pairs) and the numbers it wrote, upper then lower of each pair.
+    static int CountProbePairs(const CProduct* product);
+    const std::vector<int>& GetProbePairNumbers() const { return m_probePairNumbers; }
     // The probe picture cells drawn on the last page printed.
     const std::vector<CRect>& GetProbePictureCells() const { return m_probePictureCells; }
     // The audit trail section: its grid and one slice a page.
@@ -318,6 +322,8 @@ private:
     // The probe picture cells of page p (from page 2, after the product
     // block there) under the caption band given.
     void DrawProbeMapPage(CDC& dc, int page, CRect caption);
+    // The sketch of a board with its numbered probe pairs (baseline survey).
+    void DrawProbePairDiagram(CDC& dc);
     int DrawProductBlock(CDC& dc, bool tableMode);
     // The audit trail (print_view_audit.cpp).
     void BuildAuditTrailGrid(CDC& dc);
@@ -363,6 +369,7 @@ private:
     SProbeMapDrawing m_probeMapDrawing;
     std::vector<CString> m_productTableLabels;
     std::vector<CRect> m_probePictureCells;
+    std::vector<int> m_probePairNumbers;
     int m_productTableRows = 0;
     bool m_auditTrailUserColumn = true;
     std::unique_ptr<CReportGrid> m_auditTrailGrid;

@@ -28,6 +28,8 @@ constexpr UINT kProbeXHeading = 1021;
 constexpr UINT kProbeYHeading = 1022;
 constexpr UINT kBuiltInSensorLabel = 2444;
 constexpr UINT kProbePictureCaption = 1689;
+constexpr UINT kProbePairsCaption = 829;
+constexpr int kMostPairedEntries = 12;
 constexpr COLORREF kMarkerEnabled = 0x00FFFF;
 constexpr COLORREF kMarkerMonochrome = 0xFFFFFF;
 constexpr COLORREF kMarkerDisabled = 0xC0C0C0;
@@ -334,4 +336,81 @@ void CPrintView::DrawProbeMapPage(CDC& dc, int page, CRect caption)
     }
     if (previousFont != nullptr)
         dc.SelectObject(previousFont);
+}
+
+int CPrintView::CountProbePairs(const CProduct* product)
+{
+    return product != nullptr ? std::min(product->GetProbeMapEntryCount(), kMostPairedEntries) / 2 : 0;
+}
+
+void CPrintView::DrawProbePairDiagram(CDC& dc)
+{
+    m_probePairNumbers.clear();
+    const CProduct* product = m_run != nullptr ? m_run->GetProduct() : nullptr;
+    const CRect& b = m_probeMapRect;
+    if (product == nullptr || b.IsRectEmpty())
+        return;
+    const int yc = b.top + m_metrics.lineHeight / 2;
+    DrawRule(dc, b.left, yc, b.right, yc);
+    DrawRule(dc, b.left, b.top, b.right, b.top);
+    DrawRule(dc, b.right, b.top, b.right, b.bottom);
+    DrawRule(dc, b.right, b.bottom, b.left, b.bottom);
+    DrawRule(dc, b.left, b.bottom, b.left, b.top);
+    DrawTextCell(dc, CRect(b.left, b.top, b.right, yc), ProductBlockText(kProbePairsCaption), nullptr,
+                 kProductCaptionFormat);
+    const int W = b.Width();
+    const int H = b.Height();
+    const int x1 = b.left + static_cast<int>(0.1 * W);
+    const int x2 = x1 + static_cast<int>(0.8 * W);
+    const int yA = b.top + static_cast<int>(0.4 * H);
+    const int yB = b.top + static_cast<int>(0.7 * H);
+    const int yC = b.top + static_cast<int>(0.2 * H);
+    const int yD = b.top + static_cast<int>(0.5 * H);
+    DrawRule(dc, x1, yA, x1, yB);
+    DrawRule(dc, x2, yC, x2, yD);
+    DrawRule(dc, x1, yA, x2, yC);
+    DrawRule(dc, x1, yB, x2, yD);
+    const int D = x2 - x1;
+    if (D <= 0)
+        return;
+    const int pairs = CountProbePairs(product);
+    const int m = static_cast<int>(0.1 * D);
+    const int radius = static_cast<int>(0.14 * D) / 2;
+    const double q = static_cast<double>(yA - yC) / D;
+    const int a = pairs >= 2 ? (D - 2 * m) / (pairs - 1) : 0;
+    const int v = static_cast<int>(a * q);
+    CFont* previousFont = dc.SelectObject(m_textFont.get());
+    auto circle = [&](int x, int y, int entryIndex) {
+        const CProbeMapEntry* entry = product->GetProbeMapEntry(entryIndex);
+        const int number = entry != nullptr && entry->GetProbeNumber() != 0 ? entry->GetProbeNumber() : entryIndex + 1;
+        dc.Ellipse(x - radius, y - radius, x + radius, y + radius);
+        CString text;
+        text.Format("%d", number);
+        CRect r(x - radius, y - radius, x + radius, y + radius);
+        dc.DrawText(text, &r, kMarkerTextFormat);
+        m_probePairNumbers.push_back(number);
+    };
+    for (int j = 0; j < pairs; ++j) {
+        const int x = x1 + m + j * a;
+        circle(x, yA + m - j * v, 2 * j);
+        circle(x, yB - static_cast<int>(1.4 * m) - j * v, 2 * j + 1);
+    }
+    if (previousFont != nullptr)
+        dc.SelectObject(previousFont);
+    const int xm = x1 + D / 2;
+    const int h = yB - yA;
+    const int y0 = yB - static_cast<int>(0.15 * h);
+    const int t = h / 3;
+    const CPoint p1(xm + static_cast<int>(0.15 * D), y0 - static_cast<int>(0.15 * D * q));
+    const CPoint p2(xm + static_cast<int>(0.17 * D), y0 + t - static_cast<int>(0.17 * D * q));
+    const CPoint p3(p2.x + static_cast<int>(0.09 * D), p2.y - static_cast<int>(0.09 * D * q));
+    const CPoint p4(p3.x + static_cast<int>(0.14 * D), p3.y - static_cast<int>(0.14 * D * q));
+    const CPoint p5(x2, y0 + 2 * t);
+    DrawRule(dc, xm, y0, p1.x, p1.y);
+    DrawRule(dc, xm, y0 + t, p2.x, p2.y);
+    DrawRule(dc, p3.x, p3.y, p4.x, p4.y);
+    DrawRule(dc, xm, y0, p2.x, p2.y);
+    DrawRule(dc, p1.x, p1.y, p3.x, p3.y);
+    DrawRule(dc, xm, y0 + t, p5.x, p5.y);
+    DrawRule(dc, p4.x, p4.y, p5.x, p5.y);
 }

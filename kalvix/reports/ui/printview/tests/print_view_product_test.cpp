@@ -149,4 +149,33 @@ TEST_F(PrintProductFixture, ProbePicturePagesElevenOnPageTwoThenTwelveAPage)
     }
 }
 
+
+TEST_F(PrintProductFixture, ProbePairDiagramOfTheBaselineSurvey)
+{
+    job.options->JobReportType = REPORT_BASELINE_SURVEY;
+    job.options->ItemsToInclude = ITEM_RUN_DETAILS | ITEM_NOTES;
+    struct SCase
+    {
+        int entries;
+        std::vector<int> numbers;
+    };
+    const SCase cases[] = {
+        {1, {}},
+        {2, {1, 2}},
+        {3, {1, 2}},
+        {13, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.entries);
+        while (product->GetProbeMapEntryCount() < c.entries)
+            AddEntries(1);
+        for (int i = 0; i < product->GetProbeMapEntryCount(); ++i)
+            product->GetProbeMapEntry(i)->SetProbeNumber(i == 1 ? 0 : i + 1);   // entry 1: no number
+        SPlannedJob planned(job);
+        ASSERT_EQ(planned.view.GetReportType(), REPORT_BASELINE_SURVEY);
+        EXPECT_EQ(planned.view.GetProbePairNumbers(), c.numbers) << "a probe without number shows its position";
+        EXPECT_EQ(CPrintView::CountProbePairs(product), static_cast<int>(c.numbers.size()) / 2);
+    }
+}
+
 } // namespace print_view_product_test
