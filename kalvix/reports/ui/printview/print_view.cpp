@@ -689,7 +689,7 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
         DrawTrendPageHeader(dc);
     else if (type == REPORT_VIEW_DATA)
         DrawCompactPageHeader(dc);
-    else if (type != REPORT_CALIBRATION_CERTIFICATE)
+    else if (type != REPORT_CALIBRATION_CERTIFICATE && type != REPORT_EXPORT_SETTINGS)
         DrawPageHeader(dc);
 
     switch (type) {
@@ -727,6 +727,9 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
         break;
     case REPORT_VIEW_DATA:
         DrawViewDataPage(dc, page);
+        break;
+    case REPORT_EXPORT_SETTINGS:
+        DrawExportFormatSample(dc);
         break;
     case REPORT_RESULTS:
         DrawRule(dc, m_pageRect.right, m_graphRect.bottom, m_graphRect.left, m_graphRect.bottom);

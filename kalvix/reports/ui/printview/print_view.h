@@ -13,6 +13,7 @@
 #include "platform/afx/afxstring.h"
 #include "platform/afx/geometry.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -185,6 +186,10 @@ public:
     // in pairs) and the numbers it wrote, upper then lower of each pair.
     static int CountProbePairs(const CProduct* product);
     const std::vector<int>& GetProbePairNumbers() const { return m_probePairNumbers; }
+    // The sample values of the export format page come from this generator.
+    void SeedSampleValues(std::uint32_t seed) { m_sampleState = seed % 2147483646u + 1u; }
+    // The lines the export format page printed last.
+    const std::vector<std::string>& GetExportSampleLines() const { return m_exportSampleLines; }
     // The probe picture cells drawn on the last page printed.
     const std::vector<CRect>& GetProbePictureCells() const { return m_probePictureCells; }
     // The audit trail section: its grid and one slice a page.
@@ -324,6 +329,9 @@ private:
     void DrawProbeMapPage(CDC& dc, int page, CRect caption);
     // The sketch of a board with its numbered probe pairs (baseline survey).
     void DrawProbePairDiagram(CDC& dc);
+    // The export format sample page (print_view_export_sample.cpp).
+    std::vector<std::string> BuildExportFormatSampleLines();
+    void DrawExportFormatSample(CDC& dc);
     int DrawProductBlock(CDC& dc, bool tableMode);
     // The audit trail (print_view_audit.cpp).
     void BuildAuditTrailGrid(CDC& dc);
@@ -370,6 +378,8 @@ private:
     std::vector<CString> m_productTableLabels;
     std::vector<CRect> m_probePictureCells;
     std::vector<int> m_probePairNumbers;
+    std::uint32_t m_sampleState = 1;
+    std::vector<std::string> m_exportSampleLines;
     int m_productTableRows = 0;
     bool m_auditTrailUserColumn = true;
     std::unique_ptr<CReportGrid> m_auditTrailGrid;
