@@ -228,6 +228,8 @@ public:
     int PercentOfPageWidth(double percent) const { return PercentOfLength(m_pageRect.Width(), percent); }
     int PercentOfPageHeight(double percent) const { return PercentOfLength(m_pageRect.Height(), percent); }
     CString FormatDateTimeNow() const;
+    // A text of the language pack.
+    static CString LoadReportText(UINT id);
 
     // --- the run details block ---------------------------------------------------------
     // The runs the block describes: the base run (unless hidden in its

@@ -41,11 +41,6 @@ constexpr int kAlarmProbePairType = 6;
 constexpr int kAlarmRunPairType = 25;
 constexpr UINT kAlarmSummaryTitleFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
 
-CString AlarmReportText(UINT id)
-{
-    return CString(LoadStringText(id).c_str());
-}
-
 CString AlarmNumberText(int number)
 {
     CString text;
@@ -65,8 +60,8 @@ CString AlarmProbeText(const CVekfile& run, int probe)
     if (result == nullptr)
         return CString();
     if (result->IsProbeTypeCode7())
-        return AlarmReportText(kAlarmsReferenceProbe);
-    return AlarmReportText(kAlarmsProbeNumber) + AlarmNumberText(result->GetProbeNumber());
+        return CPrintView::LoadReportText(kAlarmsReferenceProbe);
+    return CPrintView::LoadReportText(kAlarmsProbeNumber) + AlarmNumberText(result->GetProbeNumber());
 }
 
 } // namespace
@@ -106,7 +101,7 @@ void CPrintView::DrawAlarmSummaryBlock(CDC& dc)
         return;
     const CRect& r = m_alarmSummaryRect;
     const int band = m_metrics.lineHeight / 2;
-    DrawTextCell(dc, CRect(r.left, r.top, r.right, r.top + band), AlarmReportText(kAlarmSummaryTitle), nullptr,
+    DrawTextCell(dc, CRect(r.left, r.top, r.right, r.top + band), LoadReportText(kAlarmSummaryTitle), nullptr,
                  kAlarmSummaryTitleFormat);
     CReportGrid& grid = *m_alarmSummaryGrid;
     grid.SetRepeatHeaders(0, 0);
@@ -143,11 +138,11 @@ void CPrintView::BuildAlarmsGrid(CDC& dc)
     grid->SetDrawUnfittingText(1);
     grid->HideColumns(0, 0, 1);
     grid->MergeCells(0, 1, 0, kAlarmsColumns - 1);
-    grid->SetCellText(0, 1, AlarmReportText(kAlarmsSectionTitle), 1, kAlarmTitleFormat);
+    grid->SetCellText(0, 1, LoadReportText(kAlarmsSectionTitle), 1, kAlarmTitleFormat);
     grid->SetCellAlternateFont(0, 1, 1);
-    grid->SetCellText(1, 2, AlarmReportText(kAlarmsNameHeading), 1, kAlarmHeadingFormat);
-    grid->SetCellText(1, 3, AlarmReportText(kAlarmsProbesHeading), 1, kAlarmHeadingFormat);
-    grid->SetCellText(1, 4, AlarmReportText(kAlarmsDescriptionHeading), 1, kAlarmHeadingFormat);
+    grid->SetCellText(1, 2, LoadReportText(kAlarmsNameHeading), 1, kAlarmHeadingFormat);
+    grid->SetCellText(1, 3, LoadReportText(kAlarmsProbesHeading), 1, kAlarmHeadingFormat);
+    grid->SetCellText(1, 4, LoadReportText(kAlarmsDescriptionHeading), 1, kAlarmHeadingFormat);
     grid->SetCellBold(1, 2, 1);
     grid->SetCellBold(1, 3, 1);
     grid->SetCellBold(1, 4, 1);
@@ -165,7 +160,7 @@ void CPrintView::BuildAlarmsGrid(CDC& dc)
                 continue;
             }
             grid->SetCellText(row, 1, AlarmNumberText(++number), 1, kAlarmTitleFormat);
-            grid->SetCellText(row, 2, GetAlarmTitle(alarm, AlarmReportText(kAlarmsF0Name)), 1,
+            grid->SetCellText(row, 2, GetAlarmTitle(alarm, LoadReportText(kAlarmsF0Name)), 1,
                               DT_LEFT | DT_VCENTER | DT_NOPREFIX);
             CString probes;
             bool pair = false;

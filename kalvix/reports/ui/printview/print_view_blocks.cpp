@@ -31,11 +31,6 @@ constexpr UINT kSignatureTextFormat = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_
 // graph before it is built again with short zone labels.
 constexpr double kOvenSettingsHeightPercent = 30.0;
 
-CString BlockText(UINT id)
-{
-    return CString(LoadStringText(id).c_str());
-}
-
 // The height the text takes when broken into the width.
 int MeasureNotesText(CDC& dc, const CString& text, const CRect& area)
 {
@@ -114,7 +109,7 @@ int CPrintView::DrawNotesBlock(CDC& dc, int page)
     DrawRule(dc, box.right, box.top, box.right, box.bottom);
     DrawRule(dc, box.right, box.bottom, box.left, box.bottom);
     DrawRule(dc, box.left, box.bottom, box.left, box.top);
-    DrawTextCell(dc, CRect(box.left, box.top, box.right, titleBottom), BlockText(kNotesBlockTitle),
+    DrawTextCell(dc, CRect(box.left, box.top, box.right, titleBottom), LoadReportText(kNotesBlockTitle),
                  m_largeBoldFont.get(), kNotesTitleFormat);
     dc.SetBkMode(TRANSPARENT);
     if (!mainRect.IsRectNull()) {
@@ -179,7 +174,7 @@ void CPrintView::DrawCommentBox(CDC& dc)
         dc.SelectObject(previous);
     CRect text = box;
     text.OffsetRect(tm.tmAveCharWidth, 0);
-    DrawTextCell(dc, text, BlockText(kSignatureBoxText), m_largeBoldFont.get(), kSignatureTextFormat);
+    DrawTextCell(dc, text, LoadReportText(kSignatureBoxText), m_largeBoldFont.get(), kSignatureTextFormat);
     DrawRule(dc, box.left, box.top, box.right, box.top);
     DrawRule(dc, box.right, box.top, box.right, box.bottom);
     DrawRule(dc, box.right, box.bottom, box.left, box.bottom);

@@ -441,6 +441,11 @@ std::vector<const CVekfile*> CPrintView::GetMultiLoggerRuns(const CVekfile* run,
     return runs;
 }
 
+CString CPrintView::LoadReportText(UINT id)
+{
+    return ReportText(id);
+}
+
 const CMeasurementCorrection* CPrintView::GetRunCorrection(const CVekfile* run, int overlayIndex, int which)
 {
     return FindRunCorrection(run, overlayIndex, which);

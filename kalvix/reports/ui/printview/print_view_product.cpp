@@ -40,18 +40,13 @@ constexpr UINT kMarkerTextFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_N
 constexpr UINT kProductTextFormat = DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
 constexpr UINT kProductCaptionFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
 
-CString ProductBlockText(UINT id)
-{
-    return CString(LoadStringText(id).c_str());
-}
-
 } // namespace
 
 CString CPrintView::ProbeNumberLabel(const CVekfile* run, int globalIndex, int probeNumber)
 {
     const CProbeResult* probe = run != nullptr ? run->GetProbeResultGlobal(globalIndex, true) : nullptr;
     if (probe != nullptr && probe->IsProbeTypeCode7())
-        return ProductBlockText(kBuiltInSensorLabel);
+        return LoadReportText(kBuiltInSensorLabel);
     CString text;
     text.Format("#%d", probeNumber);
     return text;
@@ -166,7 +161,7 @@ int CPrintView::DrawProductBlock(CDC& dc, bool tableMode)
                                   : m_contentRect.right - m_metrics.gap;
     }
     DrawTextCell(dc, CRect(b.left, b.top, captionEnd, cb),
-                 ProductBlockText(type == REPORT_FURNACE_SURVEY || type == REPORT_F0 ? kSurveyProductCaption
+                 LoadReportText(type == REPORT_FURNACE_SURVEY || type == REPORT_F0 ? kSurveyProductCaption
                                                                                       : kProductBlockCaption),
                  m_smallFont.get(), kProductCaptionFormat);
     int e = b.right;
@@ -194,9 +189,9 @@ int CPrintView::DrawProductBlock(CDC& dc, bool tableMode)
         DrawTextCell(dc, CRect(e, cb + tm.tmExternalLeading, b.right, y0),
                      CString((length + " x " + width + " " + unit).c_str()), m_smallFont.get(), kProductCaptionFormat);
         int y = y0;
-        DrawTextCell(dc, CRect(f + a, y, g - a, y + s), ProductBlockText(kProbeXHeading), m_smallFont.get(),
+        DrawTextCell(dc, CRect(f + a, y, g - a, y + s), LoadReportText(kProbeXHeading), m_smallFont.get(),
                      kProductTextFormat);
-        DrawTextCell(dc, CRect(g + a, y, b.right - a, y + s), ProductBlockText(kProbeYHeading), m_smallFont.get(),
+        DrawTextCell(dc, CRect(g + a, y, b.right - a, y + s), LoadReportText(kProbeYHeading), m_smallFont.get(),
                      kProductTextFormat);
         y += s;
         DrawRule(dc, e, y, b.right, y);
@@ -321,7 +316,7 @@ void CPrintView::DrawProbeMapPage(CDC& dc, int page, CRect caption)
                 DrawRule(dc, x0, caption.top, x0, bottom);
                 DrawRule(dc, caption.right, caption.top, caption.right, bottom);
                 DrawRule(dc, x0, bottom, caption.right, bottom);
-                DrawTextCell(dc, caption, ProductBlockText(kProductBlockCaption), nullptr, kProductCaptionFormat);
+                DrawTextCell(dc, caption, LoadReportText(kProductBlockCaption), nullptr, kProductCaptionFormat);
             }
             const int left = x0 + column * w;
             const int right = column == 3 || index == count - 1 ? static_cast<int>(caption.right) : left + w;
@@ -356,7 +351,7 @@ void CPrintView::DrawProbePairDiagram(CDC& dc)
     DrawRule(dc, b.right, b.top, b.right, b.bottom);
     DrawRule(dc, b.right, b.bottom, b.left, b.bottom);
     DrawRule(dc, b.left, b.bottom, b.left, b.top);
-    DrawTextCell(dc, CRect(b.left, b.top, b.right, yc), ProductBlockText(kProbePairsCaption), nullptr,
+    DrawTextCell(dc, CRect(b.left, b.top, b.right, yc), LoadReportText(kProbePairsCaption), nullptr,
                  kProductCaptionFormat);
     const int W = b.Width();
     const int H = b.Height();
