@@ -5,16 +5,20 @@
 #include "kalvix/analysis/results/area_under_curve_analysis_results.h"
 #include "kalvix/analysis/results/hwi_analysis_results.h"
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
+#include "kalvix/analysis/results/peak_difference_analysis_results.h"
 #include "kalvix/analysis/results/qi_analysis_results.h"
 #include "kalvix/analysis/results/rise_fall_analysis_results.h"
 #include "kalvix/analysis/results/slope_analysis_results.h"
 #include "kalvix/analysis/results/vantrel_value_analysis_results.h"
 #include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
 #include "kalvix/analysis/results_set.h"
+#include "kalvix/controls/ui/range_report_grid.h"
 #include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/hwi_analysis_parameters.h"
+#include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
 #include "kalvix/model/parameters/qi_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_range.h"
@@ -75,6 +79,9 @@ constexpr UINT kProductLimitsText = 33991;
 constexpr UINT kProductLimitsToText = 33993;
 constexpr UINT kProductValueHeading = 151;
 constexpr double kLargestProductValue = 9999.0;
+constexpr UINT kPeakDifferenceTitleText = 33718;
+constexpr UINT kPeakDifferenceValueText = 33802;
+constexpr UINT kPeakDifferenceTimeText = 33803;
 constexpr unsigned kProductValueAlarmBits = 1u | 2u | 4u;
 constexpr double kQuartzTransitionC = 573.0;
 constexpr double kLargestIndexValue = 1000000.0;
@@ -93,6 +100,7 @@ std::map<int, ResultGridBuilder>& ResultGridBuilders()
         {kCombinedSetBuilder + 1, BuildReflowSummaryGrid},
         {kCombinedSetBuilder + 5, BuildReflowSummaryGrid},
         {kCombinedSetBuilder + 3, BuildChillGrid},
+        {6, BuildPeakDifferenceGrid},
         {7, BuildProductValueGrid},
         {22, BuildProductValueGrid},
     };
@@ -859,5 +867,96 @@ SResultGrid BuildProductValueGrid(const SResultGridContext& context, int setInde
     }
     if (schedules == 0)
         return {};
+    return FinishBuiltGrid(std::move(grid));
+}
+
+SResultGrid BuildPeakDifferenceGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int)
+{
+    CVekfile* run = context.run;
+    if (run == nullptr || context.units == nullptr || run->CountProbesOfType(0) < 1 || run->GetOven() == nullptr)
+        return {};
+    const CResultsSet* set = run->GetResultsSet(setIndex);
+    const CAnalysis* analysis = set != nullptr ? set->GetAnalysis(analysisIndex) : nullptr;
+    const CRecipe* recipe = run->GetRecipe();
+    const auto* parameters = recipe != nullptr && analysis != nullptr
+                                 ? dynamic_cast<const CPeakDifferenceAnalysisParameters*>(
+                                       recipe->FindAnalysisParameters(analysis->GetType(), analysis->GetInstance()))
+                                 : nullptr;
+    if (parameters == nullptr)
+        return {};
+    const CUnitsFormatter& units = *context.units;
+    const std::vector<SZoneGroup> groups = ResultZoneGroups(parameters->GetZoneCalculation(), *run->GetOven(), true);
+    const int groupCount = static_cast<int>(groups.size());
+    const bool labelled = groups.front().labelled;
+    const int probes = run->CountProbesOfType(0);
+    const int rows = probes + kResultGridHeadingRows;
+    auto grid = std::make_unique<CRangeReportGrid>(context.dc);
+    grid->SetLineWidth(context.thinPen);
+    grid->SetNormalFont(context.textFont);
+    grid->SetBoldFont(context.textBoldFont);
+    grid->SetAlternateFont(context.largeBoldFont);
+    grid->SetSize(rows, 3 * groupCount + 1);
+    grid->SetHeaderRowCount(kResultGridHeadingRows);
+    grid->SetCellText(0, 0, CString(LoadStringText(kProbeHeadingText).c_str()), 1, kCentredWrapped);
+    grid->SetCellAlternateFont(0, 0, 1);
+    grid->MergeCells(0, 0, kResultGridHeadingRows - 1, 0);
+    FillProbeLabels(*grid, kResultGridHeadingRows, 0, *run, probes);
+    grid->MergeCells(0, 1, labelled ? 0 : 1, 3 * groupCount);
+    grid->SetCellText(0, 1, CString(LoadStringText(kPeakDifferenceTitleText).c_str()), 0, kCentredWrapped);
+    grid->SetCellBold(0, 1, 1);
+    // The runs in order, each over its own rows.
+    std::vector<const CVekfile*> runs = {run};
+    for (int i = 0; i < run->GetOverlayCount(); ++i)
+        if (const CVekfile* overlay = run->GetOverlay(i); overlay != nullptr && run->IsOverlayVisible(i))
+            runs.push_back(overlay);
+    const std::string invalid = units.GetInvalidValueText();
+    for (int k = 0; k < groupCount; ++k) {
+        const SZoneGroup& group = groups[static_cast<std::size_t>(k)];
+        const int e = 1 + 3 * k;
+        if (labelled) {
+            grid->MergeCells(1, e, 1, e + 2);
+            grid->SetCellText(1, e, group.label, 0, kCentredWrapped);
+            grid->SetCellBold(1, e, 1);
+            if (k + 1 < groupCount)
+                grid->SetColumnGap(e + 2, 1);
+        }
+        SetResultGridHeading(*grid, 2, e, CString("Peak difference peak"));
+        grid->SetCellText(2, e, CString(), 0, kCentredWrapped);
+        SetResultGridHeading(*grid, 2, e + 1,
+                             FormatGridHeading(kPeakDifferenceValueText, units.GetTemperatureUnitText().c_str()));
+        SetResultGridHeading(*grid, 2, e + 2, FormatGridHeading(kPeakDifferenceTimeText, units.GetTimeUnitText().c_str()));
+        int r = kResultGridHeadingRows;
+        for (const CVekfile* member : runs) {
+            const int runRows = member->CountProbesOfType(0);
+            if (r >= rows || runRows < 1)
+                break;
+            const int last = std::min(rows - 1, r + runRows - 1);
+            for (int c = e; c <= e + 2; ++c)
+                grid->MergeCells(r, c, last, c);
+            const CResultsSet* memberSet = member->GetResultsSet(setIndex);
+            const CAnalysis* own = memberSet != nullptr ? memberSet->GetAnalysis(analysisIndex) : nullptr;
+            const auto* results =
+                own != nullptr ? dynamic_cast<const CPeakDifferenceAnalysisResults*>(own->GetResults()) : nullptr;
+            const CPeakDifferenceResult* entry = results != nullptr ? results->GetResultAt(0, group.resultIndex)
+                                                                    : nullptr;
+            if (entry != nullptr && entry->IsValid()) {
+                grid->AddRange(r, e, entry->GetMinimumProbe(),
+                               CString(units.FormatTemperature(entry->GetMinimumValue()).c_str()),
+                               entry->GetMaximumProbe(), CString(units.FormatTemperature(entry->GetMaximumValue()).c_str()),
+                               0, CString(), nullptr, nullptr, 0);
+                const double difference = entry->GetPeakDifference();
+                SetResultGridValue(*grid, r, e + 1,
+                                   IsUnsetSample(difference) ? std::string() : units.FormatTemperatureDifference(difference),
+                                   !IsUnsetSample(difference) && (entry->GetAlarmFlags() & 1u) != 0);
+                const bool timeSet = !IsInvalidTime(entry->GetTime().GetMilliseconds());
+                SetResultGridValue(*grid, r, e + 2, timeSet ? units.FormatTime(entry->GetTime()) : std::string(),
+                                   timeSet && (entry->GetAlarmFlags() & (2u | 4u)) != 0);
+            } else {
+                SetResultGridValue(*grid, r, e + 1, invalid, false);
+                SetResultGridValue(*grid, r, e + 2, invalid, false);
+            }
+            r = last + 1;
+        }
+    }
     return FinishBuiltGrid(std::move(grid));
 }

@@ -123,5 +123,8 @@ std::vector<SZoneGroup> ResultZoneGroups(const CZoneCalculation& zones, const CO
 // The cure analysis: per zone group and cure schedule the times above its
 // three temperatures and the product value.
 SResultGrid BuildProductValueGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);
+// The peak difference per zone group: per run the spread between its
+// hottest and coldest peak as a range bar, the difference and its time.
+SResultGrid BuildPeakDifferenceGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);
 // The chill set: how long each probe took to fall through each range.
 SResultGrid BuildChillGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);

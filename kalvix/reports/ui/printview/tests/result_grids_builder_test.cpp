@@ -5,14 +5,17 @@
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results/hwi_analysis_results.h"
+#include "kalvix/analysis/results/peak_difference_analysis_results.h"
 #include "kalvix/analysis/results/qi_analysis_results.h"
 #include "kalvix/analysis/results/rise_fall_analysis_results.h"
 #include "kalvix/analysis/results/slope_analysis_results.h"
 #include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
 #include "kalvix/analysis/results/vantrel_value_analysis_results.h"
 #include "kalvix/analysis/results_set.h"
+#include "kalvix/controls/ui/range_report_grid.h"
 #include "kalvix/controls/ui/report_grid.h"
 #include "kalvix/model/parameters/hwi_analysis_parameters.h"
+#include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
 #include "kalvix/model/parameters/qi_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_range.h"
@@ -550,6 +553,43 @@ TEST_F(ResultGridsTest, ProductValueOutOfRangeIsInvalidButStillMarked)
     EXPECT_EQ(grids[0].grid->GetCell(0, 1)->text, CString("Schedule 1")) << "w = 2: the name part alone";
     EXPECT_TRUE(grids[0].grid->GetCell(1, 1)->text.IsEmpty());
     EXPECT_FALSE(grids[0].grid->IsColumnVisible(2));
+}
+
+
+TEST_F(ResultGridsTest, PeakDifferenceOneMergedCellARunWithItsRangeBar)
+{
+    CPeakDifferenceAnalysis peak;
+    auto* results =
+        AddSetWithResults<CPeakDifferenceAnalysisResults>(peak, new CPeakDifferenceAnalysisDisplayOptions, nullptr);
+    ASSERT_NE(results, nullptr);
+    auto* parameters = new CPeakDifferenceAnalysisParameters;
+    parameters->GetZoneCalculation().SetCalculationType(1);   // the whole run
+    run->GetRecipe()->AddAnalysisParameters(parameters);
+    CScopedResultGridBuilder noMaxMin(2, nullptr);
+
+    std::vector<SResultGrid> grids = BuildResultGrids(context, true);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(grids[0].grid->GetCell(3, 2)->text, CString(units.GetInvalidValueText().c_str())) << "not calculated";
+
+    results->ResizeResults(1, 1);
+    CPeakDifferenceResult spread(12.5, CMilliseconds(240000), 190.0, 1, 6, 202.5, 1, 1);
+    spread.AddAlarmFlags(1u);
+    *results->GetResultAt(0, 0) = spread;
+    grids = BuildResultGrids(context, true);
+    ASSERT_EQ(grids.size(), 1u);
+    auto* grid = dynamic_cast<CRangeReportGrid*>(grids[0].grid.get());
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->GetColumnCount(), 4);
+    int firstRow = 0, lastRow = 0, firstColumn = 0, lastColumn = 0;
+    grid->GetSpan(3, 2, firstRow, lastRow, firstColumn, lastColumn);
+    EXPECT_EQ(lastRow - firstRow + 1, 6) << "one cell over the run's six probes";
+    EXPECT_EQ(grid->GetRangeCount(), 1);
+    EXPECT_EQ(grid->GetCell(3, 2)->text, CString(units.FormatTemperatureDifference(12.5).c_str()));
+    EXPECT_TRUE(IsAlarmMarked(*grid, 3, 2));
+    EXPECT_EQ(grid->GetCell(3, 3)->text, CString(units.FormatTime(CMilliseconds(240000)).c_str()));
+    EXPECT_FALSE(IsAlarmMarked(*grid, 3, 3));
+    grid->GetSpan(0, 1, firstRow, lastRow, firstColumn, lastColumn);
+    EXPECT_EQ(lastRow, 1) << "without zone groups the title spans two rows";
 }
 
 } // namespace result_grids_builder_test
