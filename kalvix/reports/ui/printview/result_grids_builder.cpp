@@ -7,6 +7,7 @@
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 #include "kalvix/analysis/results/peak_difference_analysis_results.h"
 #include "kalvix/analysis/results/qi_analysis_results.h"
+#include "kalvix/analysis/results/reflow_marquon_analysis_results.h"
 #include "kalvix/analysis/results/rise_fall_analysis_results.h"
 #include "kalvix/analysis/results/slope_analysis_results.h"
 #include "kalvix/analysis/results/vantrel_value_analysis_results.h"
@@ -80,6 +81,12 @@ constexpr UINT kProductLimitsToText = 33993;
 constexpr UINT kProductValueHeading = 151;
 constexpr double kLargestProductValue = 9999.0;
 constexpr UINT kPeakDifferenceTitleText = 33718;
+constexpr UINT kReflowSurveyTitleText = 1413;
+constexpr UINT kReflowSurveyLargestText = 24096;
+constexpr UINT kReflowSurveyTimeText = 24097;
+constexpr UINT kReflowSurveyMeanText = 24098;
+constexpr int kReflowSurveyRunType = 7;
+constexpr int kReflowSurveyAnalysisType = 17;
 constexpr UINT kPeakDifferenceValueText = 33802;
 constexpr UINT kPeakDifferenceTimeText = 33803;
 constexpr unsigned kProductValueAlarmBits = 1u | 2u | 4u;
@@ -101,6 +108,7 @@ std::map<int, ResultGridBuilder>& ResultGridBuilders()
         {kCombinedSetBuilder + 5, BuildReflowSummaryGrid},
         {kCombinedSetBuilder + 3, BuildChillGrid},
         {6, BuildPeakDifferenceGrid},
+        {kReflowSurveyAnalysisType, BuildReflowSurveyGrid},
         {7, BuildProductValueGrid},
         {22, BuildProductValueGrid},
     };
@@ -254,6 +262,15 @@ std::vector<SResultGrid> BuildResultGrids(const SResultGridContext& context, boo
         case REPORT_CORRECTION_DETAILS:
         case REPORT_RESULTS:
             WalkResultsSets(context, grids);
+            break;
+        case REPORT_SURVEY:
+            if (context.run->GetRunType() == kReflowSurveyRunType) {
+                SResultGrid entry = RunResultGridBuilder(kReflowSurveyAnalysisType, context, -1, -1,
+                                                         kReflowSurveyAnalysisType);
+                FinishResultGrid(context, entry);
+                if (entry.grid)
+                    grids.push_back(std::move(entry));
+            }
             break;
         default:
             break;
@@ -957,6 +974,79 @@ SResultGrid BuildPeakDifferenceGrid(const SResultGridContext& context, int setIn
             }
             r = last + 1;
         }
+    }
+    return FinishBuiltGrid(std::move(grid));
+}
+
+SResultGrid BuildReflowSurveyGrid(const SResultGridContext& context, int, int, int)
+{
+    CVekfile* run = context.run;
+    if (run == nullptr || context.units == nullptr || run->GetRunType() != kReflowSurveyRunType ||
+        run->GetProcessFile() == nullptr || run->GetRecipe() == nullptr || run->CountProbesOfType(0) < 1)
+        return {};
+    int setIndex = -1;
+    const CResultsSet* set = run->FindResultsSet(0, 0, kReflowSurveyAnalysisType, &setIndex);
+    const CAnalysis* analysis = set != nullptr ? set->FindAnalysis(kReflowSurveyAnalysisType, 0) : nullptr;
+    const auto* display = analysis != nullptr ? dynamic_cast<const CReflowMarquonAnalysisDisplayOptions*>(
+                                                    analysis->GetDisplayOptions())
+                                              : nullptr;
+    if (display == nullptr ||
+        run->GetRecipe()->FindAnalysisParameters(kReflowSurveyAnalysisType, analysis->GetInstance()) == nullptr)
+        return {};
+    const CUnitsFormatter& units = *context.units;
+    const bool titled = context.reportType == REPORT_STANDARD || context.reportType == REPORT_RESULTS_BAKE_CHART;
+    const int headingRows = titled ? 3 : 2;
+    const int probes = run->CountProbesOfType(0);
+    auto grid = std::make_unique<CReportGrid>(context.dc);
+    grid->SetNormalFont(context.textFont);
+    grid->SetBoldFont(context.textBoldFont);
+    grid->SetAlternateFont(context.largeBoldFont);
+    grid->SetSize(probes + headingRows, 4);
+    grid->SetHeaderRowCount(headingRows);
+    grid->SetFramePenWidth(context.thickPen);
+    grid->SetCellText(0, 0, CString(LoadStringText(kProbeHeadingText).c_str()), 1, kCentredWrapped);
+    grid->SetCellAlternateFont(0, 0, 1);
+    grid->MergeCells(0, 0, headingRows - 1, 0);
+    FillProbeLabels(*grid, headingRows, 0, *run, probes);
+    if (titled) {
+        grid->MergeCells(0, 1, 0, 3);
+        grid->SetCellText(0, 1, CString(LoadStringText(kReflowSurveyTitleText).c_str()), 0, kCentredWrapped);
+        grid->SetCellBold(0, 1, 1);
+    }
+    const int first = titled ? 1 : 0;
+    const std::string temperature = units.GetTemperatureUnitText();
+    const std::array<CString, 3> headings = {
+        FormatGridHeading(kReflowSurveyLargestText, temperature.c_str()),
+        FormatGridHeading(kReflowSurveyTimeText, units.GetTimeUnitText(true).c_str()),
+        FormatGridHeading(kReflowSurveyMeanText, temperature.c_str())};
+    const std::array<int, 3> switches = {CReflowMarquonAnalysisDisplayOptions::kShowFirst,
+                                         CReflowMarquonAnalysisDisplayOptions::kShowSecond,
+                                         CReflowMarquonAnalysisDisplayOptions::kShowThird};
+    for (int k = 0; k < 3; ++k) {
+        grid->MergeCells(first, 1 + k, headingRows - 1, 1 + k);
+        SetResultGridHeading(*grid, first, 1 + k, headings[static_cast<std::size_t>(k)]);
+        if (display->GetSwitch(switches[static_cast<std::size_t>(k)]) == 0)
+            grid->HideColumns(1 + k, 1 + k, 1);
+    }
+    const auto* results = dynamic_cast<const CReflowMarquonAnalysisResults*>(analysis->GetResults());
+    const std::string invalid = units.GetInvalidValueText();
+    for (int p = 0; p < probes; ++p) {
+        const int row = headingRows + p;
+        const CReflowMarquonResult* entry = results != nullptr ? results->GetEntry(p, 0) : nullptr;
+        if (entry == nullptr) {
+            for (int c = 1; c <= 3; ++c)
+                SetResultGridValue(*grid, row, c, invalid, false);
+            continue;
+        }
+        SetResultGridValue(*grid, row, 1, units.FormatTemperatureDifference(entry->GetLargestDifference()), false);
+        SetResultGridValue(*grid, row, 2,
+                           units.FormatRunTime(run->GetStartDateTime(), run->GetFirstStartTime().GetMilliseconds(),
+                                               run->GetRunDuration().GetMilliseconds(),
+                                               entry->GetLargestDifferenceTime().GetMilliseconds(), false, 0),
+                           false);
+        SetResultGridValue(*grid, row, 3, units.FormatTemperatureDifference(entry->GetMeanDifference()), false);
+        for (int c = 1; c <= 3; ++c)
+            grid->SetResultMark(row, c, entry->GetStatus());
     }
     return FinishBuiltGrid(std::move(grid));
 }

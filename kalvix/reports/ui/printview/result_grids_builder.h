@@ -126,5 +126,9 @@ SResultGrid BuildProductValueGrid(const SResultGridContext& context, int setInde
 // The peak difference per zone group: per run the spread between its
 // hottest and coldest peak as a range bar, the difference and its time.
 SResultGrid BuildPeakDifferenceGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);
+// The reflow survey of a survey run: per probe the largest difference from
+// the reference, when it occurred and the mean difference; a title row on
+// run reports only.
+SResultGrid BuildReflowSurveyGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);
 // The chill set: how long each probe took to fall through each range.
 SResultGrid BuildChillGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);

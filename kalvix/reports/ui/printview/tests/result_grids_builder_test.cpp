@@ -7,6 +7,7 @@
 #include "kalvix/analysis/results/hwi_analysis_results.h"
 #include "kalvix/analysis/results/peak_difference_analysis_results.h"
 #include "kalvix/analysis/results/qi_analysis_results.h"
+#include "kalvix/analysis/results/reflow_marquon_analysis_results.h"
 #include "kalvix/analysis/results/rise_fall_analysis_results.h"
 #include "kalvix/analysis/results/slope_analysis_results.h"
 #include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
@@ -17,6 +18,7 @@
 #include "kalvix/model/parameters/hwi_analysis_parameters.h"
 #include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
 #include "kalvix/model/parameters/qi_analysis_parameters.h"
+#include "kalvix/model/parameters/reflow_marquon_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_range.h"
 #include "kalvix/model/curves/cure_schedule.h"
@@ -590,6 +592,47 @@ TEST_F(ResultGridsTest, PeakDifferenceOneMergedCellARunWithItsRangeBar)
     EXPECT_FALSE(IsAlarmMarked(*grid, 3, 3));
     grid->GetSpan(0, 1, firstRow, lastRow, firstColumn, lastColumn);
     EXPECT_EQ(lastRow, 1) << "without zone groups the title spans two rows";
+}
+
+
+TEST_F(ResultGridsTest, ReflowSurveyGridHeadingRowsByReportType)
+{
+    CReflowMarquonAnalysis survey;
+    auto* display = new CReflowMarquonAnalysisDisplayOptions;
+    auto* results = AddSetWithResults<CReflowMarquonAnalysisResults>(survey, display, nullptr);
+    ASSERT_NE(results, nullptr);
+    run->GetRecipe()->AddAnalysisParameters(new CReflowMarquonAnalysisParameters);
+    results->ResetTable(6, 1);
+    results->GetEntry(0, 0)->SetLargestDifference(4.5);
+    results->GetEntry(0, 0)->SetMeanDifference(1.5);
+    run->SetRunType(7);
+    CScopedResultGridBuilder noMaxMin(2, nullptr);
+    struct SCase
+    {
+        int reportType;
+        int headingRows;
+    };
+    for (const SCase c : {SCase{REPORT_STANDARD, 3}, SCase{REPORT_RESULTS_BAKE_CHART, 3}, SCase{REPORT_SURVEY, 2}}) {
+        SCOPED_TRACE(c.reportType);
+        context.reportType = c.reportType;
+        std::vector<SResultGrid> grids = BuildResultGrids(context, true);
+        ASSERT_EQ(grids.size(), 1u);
+        CReportGrid& grid = *grids[0].grid;
+        EXPECT_EQ(grid.GetHeaderRowCount(), c.headingRows);
+        EXPECT_EQ(grid.GetRowCount(), 6 + c.headingRows);
+        EXPECT_EQ(grid.GetCell(c.headingRows, 1)->text,
+                  CString(units.FormatTemperatureDifference(4.5).c_str()));
+        EXPECT_EQ(grid.GetCell(c.headingRows, 3)->text,
+                  CString(units.FormatTemperatureDifference(1.5).c_str()));
+    }
+    display->SetSwitch(CReflowMarquonAnalysisDisplayOptions::kShowFirst, 0);
+    display->SetSwitch(CReflowMarquonAnalysisDisplayOptions::kShowSecond, 0);
+    display->SetSwitch(CReflowMarquonAnalysisDisplayOptions::kShowThird, 0);
+    EXPECT_TRUE(BuildResultGrids(context, true).empty()) << "every column switched off";
+    run->SetRunType(0);
+    display->SetSwitch(CReflowMarquonAnalysisDisplayOptions::kShowFirst, 1);
+    context.reportType = REPORT_STANDARD;
+    EXPECT_TRUE(BuildResultGrids(context, true).empty()) << "only a survey run has the grid";
 }
 
 } // namespace result_grids_builder_test
