@@ -27,6 +27,8 @@
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
 #include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/temperature_limits.h"
+#include "kalvix/model/recipes/furnace_recipe.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
@@ -86,6 +88,9 @@ constexpr UINT kReflowSurveyLargestText = 24096;
 constexpr UINT kReflowSurveyTimeText = 24097;
 constexpr UINT kReflowSurveyMeanText = 24098;
 constexpr int kReflowSurveyRunType = 7;
+constexpr UINT kMaxTimeAtPeakText = 24060;
+constexpr UINT kMaxTimeAtLevelText = 33479;
+constexpr int kCentredMiddleWrapped = 21;   // centred both ways, word-wrapped
 constexpr int kReflowSurveyAnalysisType = 17;
 constexpr UINT kPeakDifferenceValueText = 33802;
 constexpr UINT kPeakDifferenceTimeText = 33803;
@@ -107,6 +112,7 @@ std::map<int, ResultGridBuilder>& ResultGridBuilders()
         {kCombinedSetBuilder + 1, BuildReflowSummaryGrid},
         {kCombinedSetBuilder + 5, BuildReflowSummaryGrid},
         {kCombinedSetBuilder + 3, BuildChillGrid},
+        {kCombinedSetBuilder + 6, BuildMaxMinTimeAtSetGrid},
         {6, BuildPeakDifferenceGrid},
         {kReflowSurveyAnalysisType, BuildReflowSurveyGrid},
         {7, BuildProductValueGrid},
@@ -1047,6 +1053,66 @@ SResultGrid BuildReflowSurveyGrid(const SResultGridContext& context, int, int, i
         SetResultGridValue(*grid, row, 3, units.FormatTemperatureDifference(entry->GetMeanDifference()), false);
         for (int c = 1; c <= 3; ++c)
             grid->SetResultMark(row, c, entry->GetStatus());
+    }
+    return FinishBuiltGrid(std::move(grid));
+}
+
+SResultGrid BuildMaxMinTimeAtSetGrid(const SResultGridContext& context, int setIndex, int, int)
+{
+    CVekfile* run = context.run;
+    if (run == nullptr || context.units == nullptr || run->CountProbesOfType(0) < 1)
+        return {};
+    const CResultsSet* set = run->GetResultsSet(setIndex);
+    const CAnalysis* timeAt = set != nullptr ? set->FindAnalysis(3, 0) : nullptr;
+    const auto* levels = timeAt != nullptr
+                             ? dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(timeAt->GetParameters())
+                             : nullptr;
+    if (levels == nullptr)
+        return {};
+    const CAnalysis* maxMin = set->FindAnalysis(2, 0);
+    const CUnitsFormatter& units = *context.units;
+    const int probes = run->CountProbesOfType(0);
+    std::unique_ptr<CReportGrid> grid = MakeResultGrid(context, probes, 2);
+    FillProbeLabels(*grid, kResultGridHeadingRows, 0, *run, probes);
+    grid->GetCell(0, 0)->textFormat = kCentredMiddleWrapped;
+    grid->HideRows(0, 0, 1);
+    const std::string unit = units.GetTemperatureUnitText();
+    grid->MergeCells(0, 1, kResultGridHeadingRows - 1, 1);
+    grid->SetCellText(0, 1, FormatGridHeading(kMaxTimeAtPeakText, unit.c_str()), 1, kCentredMiddleWrapped);
+    grid->SetCellBold(0, 1, 1);
+    const std::string level =
+        levels->GetLevelCount() > 0 ? units.FormatTemperature(levels->GetLevel(0)) + unit : std::string();
+    grid->MergeCells(0, 2, kResultGridHeadingRows - 1, 2);
+    grid->SetCellText(0, 2, FormatGridHeading(kMaxTimeAtLevelText, level.c_str()), 1, kCentredMiddleWrapped);
+    grid->SetCellBold(0, 2, 1);
+    const auto* recipe = dynamic_cast<const CFurnaceRecipe*>(run->GetRecipe());
+    const CTemperatureLimits* temperatureLimits = recipe != nullptr ? recipe->GetTemperatureLimits() : nullptr;
+    const CTimeLimits* timeLimits = recipe != nullptr ? recipe->GetTimeLimits() : nullptr;
+    const auto* maxMinResults =
+        maxMin != nullptr ? dynamic_cast<const CMaximumMinimumAnalysisResults*>(maxMin->GetResults()) : nullptr;
+    const auto* timeResults = dynamic_cast<const CTimeAtMeasurementAnalysisResults*>(timeAt->GetResults());
+    const std::string invalid = units.GetInvalidValueText();
+    for (int p = 0; p < probes; ++p) {
+        const int row = kResultGridHeadingRows + p;
+        const CMaximumMinimumResult* peak = maxMinResults != nullptr && maxMinResults->GetRowCount() > 0
+                                                ? maxMinResults->GetResult(p, 0)
+                                                : nullptr;
+        if (peak != nullptr && peak->IsValid()) {
+            SetResultGridValue(*grid, row, 1, units.FormatTemperature(peak->GetMaximum()), false);
+            if (temperatureLimits != nullptr && !IsUnsetSample(peak->GetMaximum()))
+                grid->SetResultMark(row, 1, temperatureLimits->Classify(peak->GetMaximum()));
+        } else {
+            SetResultGridValue(*grid, row, 1, invalid, false);
+        }
+        const CTimeAtMeasurementResult* time =
+            timeResults != nullptr && timeResults->GetRowCount() > 0 ? timeResults->GetResult(p, 0, 0) : nullptr;
+        if (time != nullptr && time->IsValid()) {
+            SetResultGridValue(*grid, row, 2, units.FormatTime(time->GetTime()), false);
+            if (timeLimits != nullptr && !IsInvalidTime(time->GetTime().GetMilliseconds()))
+                grid->SetResultMark(row, 2, timeLimits->Classify(time->GetTime()));
+        } else {
+            SetResultGridValue(*grid, row, 2, invalid, false);
+        }
     }
     return FinishBuiltGrid(std::move(grid));
 }

@@ -130,5 +130,8 @@ SResultGrid BuildPeakDifferenceGrid(const SResultGridContext& context, int setIn
 // the reference, when it occurred and the mean difference; a title row on
 // run reports only.
 SResultGrid BuildReflowSurveyGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);
+// The baseline survey's set of category 6: per probe its peak and its time
+// at the first level, judged by the recipe's limits.
+SResultGrid BuildMaxMinTimeAtSetGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);
 // The chill set: how long each probe took to fall through each range.
 SResultGrid BuildChillGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);

@@ -5,6 +5,7 @@
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results/hwi_analysis_results.h"
+#include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 #include "kalvix/analysis/results/peak_difference_analysis_results.h"
 #include "kalvix/analysis/results/qi_analysis_results.h"
 #include "kalvix/analysis/results/reflow_marquon_analysis_results.h"
@@ -26,6 +27,8 @@
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/profile_zone.h"
+#include "kalvix/model/process/temperature_limits.h"
+#include "kalvix/model/recipes/furnace_recipe.h"
 #include "kalvix/model/recipes/oven_recipe.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
@@ -633,6 +636,65 @@ TEST_F(ResultGridsTest, ReflowSurveyGridHeadingRowsByReportType)
     display->SetSwitch(CReflowMarquonAnalysisDisplayOptions::kShowFirst, 1);
     context.reportType = REPORT_STANDARD;
     EXPECT_TRUE(BuildResultGrids(context, true).empty()) << "only a survey run has the grid";
+}
+
+
+TEST_F(ResultGridsTest, PeakAndTimeAtLevelJudgedByTheRecipesLimits)
+{
+    auto* recipe = new CFurnaceRecipe;
+    recipe->GetTemperatureLimits()->SetLowerFail(180.0);
+    recipe->GetTemperatureLimits()->SetLowerWarning(190.0);
+    recipe->GetTemperatureLimits()->SetUpperWarning(210.0);
+    recipe->GetTemperatureLimits()->SetUpperFail(220.0);
+    run->GetProcessFile()->SetRecipe(recipe, 1);
+    CMaximumMinimumAnalysis peak;
+    peak.SetDisplayOptions(new CMaximumMinimumAnalysisDisplayOptions);
+    CTimeAtMeasurementAnalysis timeAt;
+    timeAt.SetDisplayOptions(new CTimeAtMeasurementAnalysisDisplayOptions);
+    CResultsSet set;
+    set.SetKind(1);
+    set.SetCategory(6);
+    set.AddAnalysis(&peak);
+    set.AddAnalysis(&timeAt);
+    run->AddResultsSet(set);
+    const int setIndex = run->GetResultsSetCount() - 1;
+    CResultsSet* copy = run->GetResultsSet(setIndex);
+    auto* levels = new CTimeAtMeasurementAnalysisParameters;
+    levels->AddLevel(150.0, 1, -1);
+    copy->GetAnalysis(1)->SetParameters(levels);
+    copy->GetAnalysis(0)->CreateResults();
+    auto* peaks = dynamic_cast<CMaximumMinimumAnalysisResults*>(copy->GetAnalysis(0)->GetResults());
+    ASSERT_NE(peaks, nullptr);
+    peaks->Reset(6, 1);
+    const double maxima[] = {180.0, 185.0, 200.0};
+    for (int p = 0; p < 3; ++p) {
+        CMaximumMinimumResult entry;
+        entry.SetValid(1);
+        entry.SetMaximum(maxima[p]);
+        peaks->SetResult(p, 0, entry);
+    }
+    context.reportType = REPORT_BASELINE_SURVEY;
+    SResultGrid built = BuildMaxMinTimeAtSetGrid(context, setIndex, -1, -1);
+    ASSERT_NE(built.grid, nullptr);
+    CReportGrid& grid = *built.grid;
+    EXPECT_EQ(grid.GetColumnCount(), 3);
+    EXPECT_FALSE(grid.IsRowVisible(0));
+    EXPECT_NE(grid.GetCell(0, 2)->text.Find(units.FormatTemperature(150.0).c_str()), -1) << "the first level";
+    struct SMark
+    {
+        int row;
+        int flags;
+    };
+    for (const SMark m : {SMark{3, REPORT_STYLE_HIGHLIGHT_A}, SMark{4, REPORT_STYLE_HIGHLIGHT_B}, SMark{5, 0}})
+        EXPECT_EQ(grid.GetCell(m.row, 1)->styleFlags & (REPORT_STYLE_HIGHLIGHT_A | REPORT_STYLE_HIGHLIGHT_B), m.flags)
+            << "row " << m.row << ": the low alarm limit itself is in alarm, between the limits a warning";
+    EXPECT_EQ(grid.GetCell(3, 2)->text, CString(units.GetInvalidValueText().c_str())) << "no time-at results";
+
+    run->GetProcessFile()->SetRecipe(new COvenRecipe, 1);
+    built = BuildMaxMinTimeAtSetGrid(context, setIndex, -1, -1);
+    ASSERT_NE(built.grid, nullptr);
+    EXPECT_EQ(built.grid->GetCell(3, 1)->styleFlags & (REPORT_STYLE_HIGHLIGHT_A | REPORT_STYLE_HIGHLIGHT_B), 0)
+        << "no limits, no marks";
 }
 
 } // namespace result_grids_builder_test
