@@ -4,6 +4,7 @@
 
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/analysis/results/area_under_curve_analysis_results.h"
 #include "kalvix/analysis/results/hwi_analysis_results.h"
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 #include "kalvix/analysis/results/peak_difference_analysis_results.h"
@@ -16,6 +17,7 @@
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/controls/ui/range_report_grid.h"
 #include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
 #include "kalvix/model/parameters/hwi_analysis_parameters.h"
 #include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
 #include "kalvix/model/parameters/qi_analysis_parameters.h"
@@ -695,6 +697,39 @@ TEST_F(ResultGridsTest, PeakAndTimeAtLevelJudgedByTheRecipesLimits)
     ASSERT_NE(built.grid, nullptr);
     EXPECT_EQ(built.grid->GetCell(3, 1)->styleFlags & (REPORT_STYLE_HIGHLIGHT_A | REPORT_STYLE_HIGHLIGHT_B), 0)
         << "no limits, no marks";
+}
+
+
+TEST_F(ResultGridsTest, AreaUnderCurveOfACalculatedRun)
+{
+    CAreaUnderCurveAnalysis area;
+    area.SetDisplayOptions(new CAnalysisDisplayOptions);
+    AddSet(area);
+    CAnalysis* copy = run->GetResultsSet(run->GetResultsSetCount() - 1)->GetAnalysis(0);
+    auto* parameters = new CAreaUnderCurveAnalysisParameters;
+    copy->SetParameters(parameters);
+    copy->CreateResults();
+    auto* calculated = dynamic_cast<CAreaUnderCurveAnalysisResults*>(copy->GetResults());
+    ASSERT_NE(calculated, nullptr);
+    calculated->Calculate(run.get(), 0, parameters, 0);
+    ASSERT_GT(calculated->GetRowCount(), 0) << "calculated";
+    CScopedResultGridBuilder noMaxMin(2, nullptr);
+    std::vector<SResultGrid> grids = BuildResultGrids(context, true);
+    ASSERT_EQ(grids.size(), 1u);
+    CReportGrid& grid = *grids[0].grid;
+    ASSERT_EQ(grid.GetColumnCount(), 2) << "no user zoom: one area column";
+    auto* results = dynamic_cast<CAreaUnderCurveAnalysisResults*>(copy->GetResults());
+    ASSERT_NE(results, nullptr);
+    int areas = 0;
+    for (int p = 0; p < 6; ++p) {
+        const CAreaUnderCurveResult* entry = results->GetEntry(p, 0);
+        ASSERT_NE(entry, nullptr);
+        const bool good = entry->IsValid() && entry->GetArea() > 0;
+        areas += good ? 1 : 0;
+        EXPECT_EQ(grid.GetCell(3 + p, 1)->text, good ? CString(units.FormatTemperatureTime(entry->GetArea()).c_str())
+                                                     : CString(units.GetInvalidValueText().c_str()));
+    }
+    EXPECT_GT(areas, 0);
 }
 
 } // namespace result_grids_builder_test
