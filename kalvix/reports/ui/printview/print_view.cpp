@@ -401,6 +401,7 @@ void CPrintView::BuildResultGrids(CDC& dc)
     context.dc = &dc;
     context.run = m_run;
     context.options = m_options;
+    context.globalOptions = m_globalOptions;
     context.units = m_units;
     context.reportType = m_report.reportType;
     context.items = m_report.items;

@@ -3,6 +3,7 @@
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results/area_under_curve_analysis_results.h"
+#include "kalvix/analysis/results/f0_analysis_results.h"
 #include "kalvix/analysis/results/hwi_analysis_results.h"
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 #include "kalvix/analysis/results/peak_difference_analysis_results.h"
@@ -18,6 +19,7 @@
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "kalvix/model/parameters/hwi_analysis_parameters.h"
 #include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
 #include "kalvix/model/parameters/qi_analysis_parameters.h"
@@ -32,6 +34,7 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/printview/report_types.h"
 
@@ -91,6 +94,17 @@ constexpr int kReflowSurveyRunType = 7;
 constexpr UINT kMaxTimeAtPeakText = 24060;
 constexpr UINT kMaxTimeAtLevelText = 33479;
 constexpr int kCentredMiddleWrapped = 21;   // centred both ways, word-wrapped
+constexpr int kCentredEllipsis = 32801;      // centred, one line, ellipsis
+constexpr int kRightAligned = 2;
+constexpr UINT kF0PuValueText = 571;
+constexpr UINT kF0ValueText = 2647;
+constexpr UINT kF0SecondValueText = 2646;
+constexpr UINT kF0CookText = 24077;
+constexpr UINT kF0PuRatioText = 24092;
+constexpr UINT kF0RatioText = 24079;
+constexpr UINT kF0PuTitleText = 33907;
+constexpr UINT kF0TitleText = 33512;
+constexpr double kLargestF0Minutes = 1000000.0;
 constexpr int kReflowSurveyAnalysisType = 17;
 constexpr UINT kPeakDifferenceValueText = 33802;
 constexpr UINT kPeakDifferenceTimeText = 33803;
@@ -114,6 +128,7 @@ std::map<int, ResultGridBuilder>& ResultGridBuilders()
         {kCombinedSetBuilder + 3, BuildChillGrid},
         {kCombinedSetBuilder + 6, BuildMaxMinTimeAtSetGrid},
         {6, BuildPeakDifferenceGrid},
+        {10, BuildF0Grid},
         {kReflowSurveyAnalysisType, BuildReflowSurveyGrid},
         {7, BuildProductValueGrid},
         {22, BuildProductValueGrid},
@@ -1114,5 +1129,192 @@ SResultGrid BuildMaxMinTimeAtSetGrid(const SResultGridContext& context, int setI
             SetResultGridValue(*grid, row, 2, invalid, false);
         }
     }
+    return FinishBuiltGrid(std::move(grid));
+}
+
+namespace {
+
+// Minutes from 0 to 1000000 with two decimals; the invalid-value text else.
+std::string FormatF0Minutes(const CUnitsFormatter& units, double minutes, bool& printed)
+{
+    printed = minutes >= 0.0 && minutes <= kLargestF0Minutes;
+    return printed ? units.FormatValue(minutes, 2) : units.GetInvalidValueText();
+}
+
+} // namespace
+
+SResultGrid BuildF0Grid(const SResultGridContext& context, int, int, int)
+{
+    CVekfile* run = context.run;
+    if (run == nullptr || context.units == nullptr || run->GetOven() == nullptr || run->GetRecipe() == nullptr ||
+        run->CountProbesOfType(0) < 1)
+        return {};
+    const CResultsSet* set = run->FindResultsSet(0, 0, 10);
+    const CAnalysis* f0 = set != nullptr ? set->FindAnalysis(10, 0) : nullptr;
+    const auto* parameters =
+        f0 != nullptr ? dynamic_cast<const CF0AnalysisParameters*>(run->GetRecipe()->FindAnalysisParameters(10, 0))
+                      : nullptr;
+    if (parameters == nullptr)
+        return {};
+    const CUnitsFormatter& units = *context.units;
+    const CGlobalOptions* global = context.globalOptions;
+    const bool pu = global != nullptr && global->GetShowPuForFo() != 0;
+    const bool cook = global != nullptr && global->GetShowF0CookValue() != 0;
+    const CAnalysis* cookAnalysis = set->FindAnalysis(24, 0);
+    const auto* cookDisplay = cookAnalysis != nullptr
+                                  ? dynamic_cast<const CF0AnalysisDisplayOptions*>(cookAnalysis->GetDisplayOptions())
+                                  : nullptr;
+    const bool ratios = cook && cookDisplay != nullptr &&
+                        cookDisplay->GetSwitch(CF0AnalysisDisplayOptions::kShowC0ToF0Ratio) != 0;
+    const auto* display = dynamic_cast<const CF0AnalysisDisplayOptions*>(f0->GetDisplayOptions());
+    const bool second =
+        display == nullptr || display->GetSwitch(CF0AnalysisDisplayOptions::kDisplayDecimalReduction) != 0;
+    const int sets = parameters->GetLethalityParametersCount();
+    const int firstSet = 0;
+    const int cookColumns = !cook ? 0 : ratios ? sets + 1 : 1;
+    const int perGroup = cookColumns + sets * (second ? 2 : 1);
+    const CZoneCalculation& zones = parameters->GetZoneCalculation();
+    const int calculation = zones.GetCalculationType();
+    const COven& oven = *run->GetOven();
+    std::vector<CString> labels;
+    if (calculation == 0) {
+        for (int g = 0; g < oven.GetZoneCount(0, 1); ++g) {
+            CString label;
+            oven.GetZoneLabel(label, g, 0, 1);
+            labels.push_back(label);
+        }
+    } else if (calculation == 2) {
+        int first = 0;
+        int last = 0;
+        zones.GetRange(first, last, 0);
+        CString label;
+        oven.GetZoneLabel(label, first - 1, 0, 1);
+        labels.push_back(label);
+    } else {
+        labels.emplace_back();
+    }
+    const int groups = static_cast<int>(labels.size());
+    if (groups < 1 || perGroup < 1)
+        return {};
+    const bool separators = calculation == 0;
+    const int columns = 1 + groups * perGroup + (separators ? groups - 1 : 0);
+    const int probes = run->CountProbesOfType(0);
+    std::unique_ptr<CReportGrid> grid = MakeResultGrid(context, probes, columns - 1);
+    FillProbeLabels(*grid, kResultGridHeadingRows, 0, *run, probes);
+    grid->MergeCells(0, 1, 0, columns - 1);
+    const std::string unitName = units.GetTimeUnitName(true, 2, true);
+    const CString valueHeading = FormatGridHeading(pu ? kF0PuValueText : kF0ValueText, unitName.c_str());
+    const CString secondHeading(LoadStringText(kF0SecondValueText).c_str());
+    const CString cookHeading = FormatGridHeading(kF0CookText, unitName.c_str());
+    const CString ratioHeading(LoadStringText(pu ? kF0PuRatioText : kF0RatioText).c_str());
+    auto numbered = [](int number, const CString& text) {
+        CString out;
+        out.Format("#%d. %s", number, static_cast<const char*>(text));
+        return out;
+    };
+    const auto* results = dynamic_cast<const CF0AnalysisResults*>(f0->GetResults());
+    const auto* cookResults =
+        cook && cookAnalysis != nullptr ? dynamic_cast<const CF0AnalysisResults*>(cookAnalysis->GetResults()) : nullptr;
+    const std::string invalid = units.GetInvalidValueText();
+    int c = 1;
+    for (int g = 0; g < groups; ++g) {
+        if (calculation != 1) {
+            grid->MergeCells(1, c, 1, c + perGroup - 1);
+            grid->SetCellText(1, c, labels[static_cast<std::size_t>(g)], 1, kCentredEllipsis);
+            grid->SetCellBold(1, c, 1);
+        }
+        int col = c;
+        std::vector<const CF0Result*> setResults(static_cast<std::size_t>(sets), nullptr);
+        for (int s = 0; s < sets; ++s) {
+            const int number = firstSet + s + 1;
+            if (calculation == 1) {
+                grid->MergeCells(1, col, 1, col + (second ? 1 : 0));
+                grid->SetCellText(1, col, numbered(number, parameters->GetLethalityName(firstSet + s)), 1,
+                                  kCentredEllipsis);
+                grid->SetCellBold(1, col, 1);
+            }
+            SetResultGridHeading(*grid, 2, col, calculation == 1 ? valueHeading : numbered(number, valueHeading));
+            if (second)
+                SetResultGridHeading(*grid, 2, col + 1, secondHeading);
+            for (int p = 0; p < probes && results != nullptr; ++p) {
+                const int row = kResultGridHeadingRows + p;
+                const CF0Result* r = results->GetResultAt(p, g, firstSet + s);
+                if (r == nullptr || !r->IsValid()) {
+                    grid->SetCellText(row, col, CString(invalid.c_str()), 1, kRightAligned);
+                    if (second)
+                        grid->SetCellText(row, col + 1, CString(invalid.c_str()), 1, kRightAligned);
+                    continue;
+                }
+                bool printed = false;
+                const std::string value =
+                    FormatF0Minutes(units, r->GetFTime().GetMilliseconds() / 60000.0, printed);
+                grid->SetCellText(row, col, CString(value.c_str()), 1, kRightAligned);
+                grid->SetAlarmMark(row, col, (r->GetAlarmFlags() & (1u | 2u)) != 0 ? 1 : 0);
+                if (second) {
+                    bool secondPrinted = false;
+                    std::string text = FormatF0Minutes(units, r->GetDecimalReductions(), secondPrinted);
+                    if (!printed)
+                        text = invalid;
+                    grid->SetCellText(row, col + 1, CString(text.c_str()), 1, kRightAligned);
+                    grid->SetAlarmMark(row, col + 1, (r->GetAlarmFlags() & (4u | 8u)) != 0 ? 1 : 0);
+                }
+            }
+            col += second ? 2 : 1;
+        }
+        if (cook) {
+            if (calculation == 1) {
+                const auto* cookParameters =
+                    dynamic_cast<const CF0AnalysisParameters*>(run->GetRecipe()->FindAnalysisParameters(24, 0));
+                grid->MergeCells(1, col, 1, col + cookColumns - 1);
+                grid->SetCellText(1, col, cookParameters != nullptr ? cookParameters->GetLethalityName(0) : CString(),
+                                  1, kCentredEllipsis);
+                grid->SetCellBold(1, col, 1);
+            }
+            SetResultGridHeading(*grid, 2, col, cookHeading);
+            for (int s = 0; ratios && s < sets; ++s)
+                SetResultGridHeading(*grid, 2, col + 1 + s, numbered(firstSet + s + 1, ratioHeading));
+            for (int p = 0; p < probes && cookResults != nullptr; ++p) {
+                const int row = kResultGridHeadingRows + p;
+                const CF0Result* k = cookResults->GetResultAt(p, g, 0);
+                if (k == nullptr || !k->IsValid()) {
+                    for (int i = 0; i < cookColumns; ++i)
+                        grid->SetCellText(row, col + i, CString(invalid.c_str()), 1, kRightAligned);
+                    continue;
+                }
+                bool cookPrinted = false;
+                const double cookMinutes = k->GetFTime().GetMilliseconds() / 60000.0;
+                grid->SetCellText(row, col, CString(FormatF0Minutes(units, cookMinutes, cookPrinted).c_str()), 1,
+                                  kRightAligned);
+                grid->SetAlarmMark(row, col, (k->GetAlarmFlags() & (1u | 2u)) != 0 ? 1 : 0);
+                for (int s = 0; ratios && s < sets; ++s) {
+                    const CF0Result* r = results != nullptr ? results->GetResultAt(p, g, firstSet + s) : nullptr;
+                    bool f0Printed = false;
+                    if (r != nullptr && r->IsValid())
+                        FormatF0Minutes(units, r->GetFTime().GetMilliseconds() / 60000.0, f0Printed);
+                    std::string text = invalid;
+                    if (f0Printed && cookPrinted) {
+                        const double f0Time = static_cast<double>(r->GetFTime().GetMilliseconds());
+                        text = units.FormatValue(
+                            f0Time == 0.0 ? 0.0 : static_cast<double>(k->GetFTime().GetMilliseconds()) / f0Time, 4);
+                    }
+                    grid->SetCellText(row, col + 1 + s, CString(text.c_str()), 1, kRightAligned);
+                }
+            }
+            col += cookColumns;
+        }
+        c += perGroup;
+        if (separators && g + 1 < groups) {
+            grid->SetColumnGap(c, 1);
+            ++c;
+        }
+    }
+    if (grid->GetVisibleColumnCount() < 3) {
+        grid->SetCellText(0, 1, CString(LoadStringText(pu ? kF0PuTitleText : kF0TitleText).c_str()), 1,
+                          kCentredWrapped);
+    } else {
+        grid->SetCellText(0, 1, CString(LoadStringText(pu ? kF0PuTitleText : kF0TitleText).c_str()), 0,
+                          kCentredWrapped);
+    }
+    grid->SetCellBold(0, 1, 1);
     return FinishBuiltGrid(std::move(grid));
 }

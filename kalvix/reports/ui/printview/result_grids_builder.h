@@ -12,6 +12,7 @@
 #include <vector>
 
 class CDC;
+class CGlobalOptions;
 class COven;
 class CZoneCalculation;
 class CFont;
@@ -25,6 +26,7 @@ struct SResultGridContext
     CDC* dc = nullptr;
     CVekfile* run = nullptr;
     const CPrintOptions* options = nullptr;
+    const CGlobalOptions* globalOptions = nullptr;
     CUnitsFormatter* units = nullptr;
     int reportType = 0;
     unsigned items = 0;
@@ -133,5 +135,9 @@ SResultGrid BuildReflowSurveyGrid(const SResultGridContext& context, int setInde
 // The baseline survey's set of category 6: per probe its peak and its time
 // at the first level, judged by the recipe's limits.
 SResultGrid BuildMaxMinTimeAtSetGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);
+// The F0 lethality per probe: per zone group each lethality set's F0 value
+// (and its log reductions), with the cook value and its ratios when the
+// options ask for them.
+SResultGrid BuildF0Grid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);
 // The chill set: how long each probe took to fall through each range.
 SResultGrid BuildChillGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);

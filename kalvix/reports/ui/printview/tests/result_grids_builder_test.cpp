@@ -5,6 +5,7 @@
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results/area_under_curve_analysis_results.h"
+#include "kalvix/analysis/results/f0_analysis_results.h"
 #include "kalvix/analysis/results/hwi_analysis_results.h"
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 #include "kalvix/analysis/results/peak_difference_analysis_results.h"
@@ -18,6 +19,7 @@
 #include "kalvix/controls/ui/range_report_grid.h"
 #include "kalvix/controls/ui/report_grid.h"
 #include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
+#include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "kalvix/model/parameters/hwi_analysis_parameters.h"
 #include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
 #include "kalvix/model/parameters/qi_analysis_parameters.h"
@@ -27,6 +29,7 @@
 #include "kalvix/model/curves/cure_schedule.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
+#include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/profile_zone.h"
 #include "kalvix/model/process/temperature_limits.h"
@@ -730,6 +733,57 @@ TEST_F(ResultGridsTest, AreaUnderCurveOfACalculatedRun)
                                                      : CString(units.GetInvalidValueText().c_str()));
     }
     EXPECT_GT(areas, 0);
+}
+
+
+TEST_F(ResultGridsTest, F0GridGroupsPerZoneAndItsInvalidMinutes)
+{
+    auto* oven = new COven;
+    CZone outside;
+    outside.SetInsideOven(0);
+    outside.SetHeated(0);
+    oven->AddZone(outside);
+    for (int i = 0; i < 3; ++i)
+        oven->AddZone(CZone());
+    oven->AddZone(outside);
+    run->GetProcessFile()->SetOven(oven, 1);
+    CF0Analysis f0;
+    auto* results = AddSetWithResults<CF0AnalysisResults>(f0, new CF0AnalysisDisplayOptions, nullptr);
+    ASSERT_NE(results, nullptr);
+    auto* parameters = new CF0AnalysisParameters;
+    parameters->GetZoneCalculation().SetCalculationType(0);
+    parameters->AddLethalityParameters(new CLethalityParameters);   // a second set after the default one
+    ASSERT_EQ(parameters->GetLethalityParametersCount(), 2);
+    run->GetRecipe()->RemoveAllAnalysisParameters();
+    run->GetRecipe()->AddAnalysisParameters(parameters);
+    results->ResizeTables(6, 3, 2);
+    struct SValue
+    {
+        long long ms;
+        bool printed;
+    };
+    const SValue values[] = {{-30000, false}, {90000, true}, {60000LL * 1000001, false}};
+    for (int p = 0; p < 3; ++p) {
+        CF0Result* r = results->GetResultAt(p, 0, 0);
+        r->SetValid(1);
+        r->SetFTime(CMilliseconds(values[p].ms));
+        r->SetDecimalReductions(2.0);
+    }
+    CScopedResultGridBuilder noMaxMin(2, nullptr);
+    std::vector<SResultGrid> grids = BuildResultGrids(context, true);
+    ASSERT_EQ(grids.size(), 1u);
+    CReportGrid& grid = *grids[0].grid;
+    EXPECT_EQ(grid.GetColumnCount(), 15) << "3 groups of 2 sets x 2 columns and 2 separators";
+    const CString invalid(units.GetInvalidValueText().c_str());
+    for (int p = 0; p < 3; ++p) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(grid.GetCell(3 + p, 1)->text,
+                  values[p].printed ? CString(units.FormatValue(values[p].ms / 60000.0, 2).c_str()) : invalid);
+        EXPECT_EQ(grid.GetCell(3 + p, 2)->text,
+                  values[p].printed ? CString(units.FormatValue(2.0, 2).c_str()) : invalid)
+            << "the second value follows its F0 value";
+    }
+    EXPECT_NE(grid.GetCell(2, 3)->text.Find("#2. "), -1) << "sets numbered within each zone";
 }
 
 } // namespace result_grids_builder_test
