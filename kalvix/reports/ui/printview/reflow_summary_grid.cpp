@@ -27,9 +27,7 @@ namespace {
 
 constexpr int kReflowHeadingRows = 3;
 constexpr int kReflowWrappedFormat = 17;
-constexpr int kReflowValueFormat = 38;
 constexpr UINT kReflowTitleText = 1051;
-constexpr UINT kReflowProbeHeading = 33605;
 constexpr UINT kReflowRiseTimeHeading = 33879;
 constexpr UINT kReflowDeltaTHeading = 33867;
 constexpr int kReflowDeltaTItem = 10;
@@ -42,18 +40,6 @@ UINT PrintedReflowItemHeading(int item)
     case kReflowDeltaTItem: return kReflowDeltaTHeading;
     default: return ReflowItem(item).rowsHeading;
     }
-}
-
-void PutReflowValue(CReportGrid& grid, int row, int column, const std::string& text, bool alarm = false)
-{
-    grid.SetCellText(row, column, CString(text.c_str()), 1, kReflowValueFormat);
-    grid.SetAlarmMark(row, column, alarm ? 1 : 0);
-}
-
-void PutReflowHeading(CReportGrid& grid, int row, int column, const CString& text)
-{
-    grid.SetCellText(row, column, text, 1, kReflowWrappedFormat);
-    grid.SetCellBold(row, column, 1);
 }
 
 template <class TResults>
@@ -101,14 +87,7 @@ SResultGrid BuildReflowSummaryGrid(const SResultGridContext& context, int setInd
 
     auto grid = std::make_unique<CRangeReportGrid>(context.dc);
     grid->SetLineWidth(context.thinPen);
-    grid->SetNormalFont(context.textFont);
-    grid->SetBoldFont(context.textBoldFont);
-    grid->SetAlternateFont(context.largeBoldFont);
-    grid->SetSize(probes + kReflowHeadingRows, columns);
-    grid->SetHeaderRowCount(kReflowHeadingRows);
-    grid->SetCellText(0, 0, CString(LoadStringText(kReflowProbeHeading).c_str()), 1, kReflowWrappedFormat);
-    grid->SetCellAlternateFont(0, 0, 1);
-    grid->MergeCells(0, 0, kReflowHeadingRows - 1, 0);
+    SetUpResultGrid(*grid, context, probes, columns - 1, kReflowHeadingRows);
     FillProbeLabels(*grid, kReflowHeadingRows, 0, *run, probes);
     grid->MergeCells(0, 1, 0, columns - 1);
     grid->SetCellText(0, 1, CString(LoadStringText(kReflowTitleText).c_str()), 0, kReflowWrappedFormat);
@@ -127,9 +106,9 @@ SResultGrid BuildReflowSummaryGrid(const SResultGridContext& context, int setInd
     for (int z = 0; z < zones; ++z) {
         const int a = zoneColumns[static_cast<std::size_t>(z)];
         grid->MergeCells(1, a, 1, a + kReflowZoneValues - 1);
-        PutReflowHeading(*grid, 1, a, ReflowProfileZoneTitle(recipe->GetProfileZone(z), z + 1));
+        SetResultGridHeading(*grid, 1, a, ReflowProfileZoneTitle(recipe->GetProfileZone(z), z + 1));
         for (int v = 0; v < kReflowZoneValues; ++v) {
-            PutReflowHeading(*grid, 2, a + v, FormatReflowZoneHeading(v, ReflowZoneHeadingId(v, true), units));
+            SetResultGridHeading(*grid, 2, a + v, FormatReflowZoneHeading(v, ReflowZoneHeadingId(v, true), units));
             if (display->GetProfileZoneSwitch(z, v) != 1)
                 grid->HideColumns(a + v, a + v, 1);
         }
@@ -140,15 +119,15 @@ SResultGrid BuildReflowSummaryGrid(const SResultGridContext& context, int setInd
             const int row = kReflowHeadingRows + p;
             if (const CSlopeResult* r = slopes != nullptr ? slopes->GetSlopeResult(p, 0) : nullptr) {
                 const bool valid = r->IsValid() != 0;
-                PutReflowValue(*grid, row, a, valid ? slopeText(r->GetOverallSlope()) : invalid);
-                PutReflowValue(*grid, row, a + 1,
+                SetResultGridValue(*grid, row, a, valid ? slopeText(r->GetOverallSlope()) : invalid);
+                SetResultGridValue(*grid, row, a + 1,
                                valid ? slopeText(heating[static_cast<std::size_t>(z)] ? r->GetSteepestRise()
                                                                                       : r->GetSteepestFall())
                                      : invalid);
             }
             if (const CEntryExitResult* r =
                     exits != nullptr ? const_cast<CEntryExitAnalysisResults*>(exits)->GetEntry(p, 0) : nullptr)
-                PutReflowValue(*grid, row, a + 2,
+                SetResultGridValue(*grid, row, a + 2,
                                r->IsValid() ? units.FormatTemperature(r->GetExitTemperature()) : invalid);
         }
     }
@@ -160,7 +139,7 @@ SResultGrid BuildReflowSummaryGrid(const SResultGridContext& context, int setInd
         shown[static_cast<std::size_t>(k)] =
             k == kReflowDeltaTItem ? deltaT : display->GetSwitch(ReflowItem(k).displaySwitch) != 0;
         grid->MergeCells(1, column, 2, column);
-        PutReflowHeading(*grid, 1, column, FormatReflowItemHeading(k, PrintedReflowItemHeading(k), units, *recipe));
+        SetResultGridHeading(*grid, 1, column, FormatReflowItemHeading(k, PrintedReflowItemHeading(k), units, *recipe));
         if (!shown[static_cast<std::size_t>(k)])
             grid->HideColumns(column, column, 1);
     }
@@ -188,12 +167,12 @@ SResultGrid BuildReflowSummaryGrid(const SResultGridContext& context, int setInd
                     r->GetValue(which, value);
                     return slopeText(value);
                 };
-                PutReflowValue(*grid, row, b, valid ? slopeText(r->GetSteepestRise()) : invalid);
-                PutReflowValue(*grid, row, b + 1, valid ? units.FormatTime(r->GetSteepestRiseTime()) : invalid);
-                PutReflowValue(*grid, row, b + 2, valid ? kind(32) : invalid);
-                PutReflowValue(*grid, row, b + 5, valid ? kind(8) : invalid);
-                PutReflowValue(*grid, row, b + 6, valid ? kind(16) : invalid);
-                PutReflowValue(*grid, row, b + 11, valid ? slopeText(r->GetSteepestFall()) : invalid);
+                SetResultGridValue(*grid, row, b, valid ? slopeText(r->GetSteepestRise()) : invalid);
+                SetResultGridValue(*grid, row, b + 1, valid ? units.FormatTime(r->GetSteepestRiseTime()) : invalid);
+                SetResultGridValue(*grid, row, b + 2, valid ? kind(32) : invalid);
+                SetResultGridValue(*grid, row, b + 5, valid ? kind(8) : invalid);
+                SetResultGridValue(*grid, row, b + 6, valid ? kind(16) : invalid);
+                SetResultGridValue(*grid, row, b + 11, valid ? slopeText(r->GetSteepestFall()) : invalid);
             }
         for (int range = 0; riseFall != nullptr && range < 2; ++range) {
             if (!on(3 + range))
@@ -205,7 +184,7 @@ SResultGrid BuildReflowSummaryGrid(const SResultGridContext& context, int setInd
                     if (range == 0 && r->IsRiseMarked())
                         text += "*";
                 }
-                PutReflowValue(*grid, row, b + 3 + range, text);
+                SetResultGridValue(*grid, row, b + 3 + range, text);
             }
         }
         for (int level = 0; timeAt != nullptr && level < 2; ++level) {
@@ -214,13 +193,13 @@ SResultGrid BuildReflowSummaryGrid(const SResultGridContext& context, int setInd
                 continue;
             const CTimeAtMeasurementResult* r = timeAt->GetResult(p, level, 0);
             const bool valid = r != nullptr && r->IsValid() != 0;
-            PutReflowValue(*grid, row, column, valid ? units.FormatTime(r->GetTime()) : invalid,
+            SetResultGridValue(*grid, row, column, valid ? units.FormatTime(r->GetTime()) : invalid,
                            valid && level == 0 && IsTimeResultInAlarm(r, timeAtAnalysis->GetParameters()));
         }
         if (maxMin != nullptr && on(8)) {
             const CMaximumMinimumResult* r = maxMin->GetResult(p, 0);
             const bool valid = r != nullptr && r->IsValid() != 0;
-            PutReflowValue(*grid, row, b + 8, valid ? units.FormatTemperature(r->GetMaximum()) : invalid,
+            SetResultGridValue(*grid, row, b + 8, valid ? units.FormatTemperature(r->GetMaximum()) : invalid,
                            valid && IsMaximumResultInAlarm(r, maxMinAnalysis->GetParameters(),
                                                            maxMinAnalysis->GetFlags()));
         }

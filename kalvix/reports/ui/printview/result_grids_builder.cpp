@@ -174,17 +174,6 @@ void SetResultGridTitle(CReportGrid& grid, const CString& title, int lastColumn)
     grid.MergeCells(0, 1, 0, lastColumn);
 }
 
-void SetResultGridHeading(CReportGrid& grid, int row, int column, const CString& text)
-{
-    grid.SetCellText(row, column, text, 1, kCentredWrapped);
-    grid.SetCellBold(row, column, 1);
-}
-
-void SetResultGridValue(CReportGrid& grid, int row, int column, const std::string& text, bool alarm)
-{
-    grid.SetCellText(row, column, CString(text.c_str()), 1, kRightSingleLine);
-    grid.SetAlarmMark(row, column, alarm ? 1 : 0);
-}
 
 // A heading text of the table with its values filled in.
 template <class... TArgs>
@@ -249,6 +238,18 @@ void WalkResultsSets(const SResultGridContext& context, std::vector<SResultGrid>
 }
 
 } // namespace
+
+void SetResultGridHeading(CReportGrid& grid, int row, int column, const CString& text)
+{
+    grid.SetCellText(row, column, text, 1, kCentredWrapped);
+    grid.SetCellBold(row, column, 1);
+}
+
+void SetResultGridValue(CReportGrid& grid, int row, int column, const std::string& text, bool alarm)
+{
+    grid.SetCellText(row, column, CString(text.c_str()), 1, kRightSingleLine);
+    grid.SetAlarmMark(row, column, alarm ? 1 : 0);
+}
 
 ResultGridBuilder GetResultGridBuilder(int key)
 {
@@ -334,17 +335,23 @@ void EqualiseGridRowHeights(const std::vector<CReportGrid*>& grids)
     }, headings, body);
 }
 
+void SetUpResultGrid(CReportGrid& grid, const SResultGridContext& context, int probeRows, int dataColumns,
+                     int headingRows)
+{
+    grid.SetNormalFont(context.textFont);
+    grid.SetBoldFont(context.textBoldFont);
+    grid.SetAlternateFont(context.largeBoldFont);
+    grid.SetSize(probeRows + headingRows, dataColumns + 1);
+    grid.SetHeaderRowCount(headingRows);
+    grid.SetCellText(0, 0, CString(LoadStringText(kProbeHeadingText).c_str()), 1, kCentredWrapped);
+    grid.SetCellAlternateFont(0, 0, 1);
+    grid.MergeCells(0, 0, headingRows - 1, 0);
+}
+
 std::unique_ptr<CReportGrid> MakeResultGrid(const SResultGridContext& context, int probeRows, int dataColumns)
 {
     auto grid = std::make_unique<CReportGrid>(context.dc);
-    grid->SetNormalFont(context.textFont);
-    grid->SetBoldFont(context.textBoldFont);
-    grid->SetAlternateFont(context.largeBoldFont);
-    grid->SetSize(probeRows + kResultGridHeadingRows, dataColumns + 1);
-    grid->SetHeaderRowCount(kResultGridHeadingRows);
-    grid->SetCellText(0, 0, CString(LoadStringText(kProbeHeadingText).c_str()), 1, kCentredWrapped);
-    grid->SetCellAlternateFont(0, 0, 1);
-    grid->MergeCells(0, 0, kResultGridHeadingRows - 1, 0);
+    SetUpResultGrid(*grid, context, probeRows, dataColumns, kResultGridHeadingRows);
     return grid;
 }
 
@@ -930,14 +937,7 @@ SResultGrid BuildPeakDifferenceGrid(const SResultGridContext& context, int setIn
     const int rows = probes + kResultGridHeadingRows;
     auto grid = std::make_unique<CRangeReportGrid>(context.dc);
     grid->SetLineWidth(context.thinPen);
-    grid->SetNormalFont(context.textFont);
-    grid->SetBoldFont(context.textBoldFont);
-    grid->SetAlternateFont(context.largeBoldFont);
-    grid->SetSize(rows, 3 * groupCount + 1);
-    grid->SetHeaderRowCount(kResultGridHeadingRows);
-    grid->SetCellText(0, 0, CString(LoadStringText(kProbeHeadingText).c_str()), 1, kCentredWrapped);
-    grid->SetCellAlternateFont(0, 0, 1);
-    grid->MergeCells(0, 0, kResultGridHeadingRows - 1, 0);
+    SetUpResultGrid(*grid, context, probes, 3 * groupCount, kResultGridHeadingRows);
     FillProbeLabels(*grid, kResultGridHeadingRows, 0, *run, probes);
     grid->MergeCells(0, 1, labelled ? 0 : 1, 3 * groupCount);
     grid->SetCellText(0, 1, CString(LoadStringText(kPeakDifferenceTitleText).c_str()), 0, kCentredWrapped);
@@ -1019,15 +1019,8 @@ SResultGrid BuildReflowSurveyGrid(const SResultGridContext& context, int, int, i
     const int headingRows = titled ? 3 : 2;
     const int probes = run->CountProbesOfType(0);
     auto grid = std::make_unique<CReportGrid>(context.dc);
-    grid->SetNormalFont(context.textFont);
-    grid->SetBoldFont(context.textBoldFont);
-    grid->SetAlternateFont(context.largeBoldFont);
-    grid->SetSize(probes + headingRows, 4);
-    grid->SetHeaderRowCount(headingRows);
+    SetUpResultGrid(*grid, context, probes, 3, headingRows);
     grid->SetFramePenWidth(context.thickPen);
-    grid->SetCellText(0, 0, CString(LoadStringText(kProbeHeadingText).c_str()), 1, kCentredWrapped);
-    grid->SetCellAlternateFont(0, 0, 1);
-    grid->MergeCells(0, 0, headingRows - 1, 0);
     FillProbeLabels(*grid, headingRows, 0, *run, probes);
     if (titled) {
         grid->MergeCells(0, 1, 0, 3);

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CDC;
@@ -87,6 +88,13 @@ void EqualiseGridRowHeights(const std::vector<CReportGrid*>& grids);
 // three heading rows, one heading column, the probe heading merged over the
 // heading rows.
 std::unique_ptr<CReportGrid> MakeResultGrid(const SResultGridContext& context, int probeRows, int dataColumns);
+// The same frame on a grid of another kind, with that many heading rows.
+void SetUpResultGrid(CReportGrid& grid, const SResultGridContext& context, int probeRows, int dataColumns,
+                     int headingRows);
+// A bold, centred, word-wrapped heading; a right-aligned value with its
+// alarm mark.
+void SetResultGridHeading(CReportGrid& grid, int row, int column, const CString& text);
+void SetResultGridValue(CReportGrid& grid, int row, int column, const std::string& text, bool alarm = false);
 // "#n" labels of the run's probes down a column from a row, cut at 50
 // characters; returns the number written.
 int FillProbeLabels(CReportGrid& grid, int firstRow, int column, const CVekfile& run, int count);
