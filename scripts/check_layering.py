@@ -136,8 +136,10 @@ FEATURE_USES = {
     # The options pages ask for and set passwords with the set-up's
     # password prompts.
     "kalvix/options/ui": ["kalvix/setup/ui"],
-    # The data listing report prints the analysis view's view-data table.
-    "kalvix/reports/ui": ["kalvix/analysisui/ui"],
+    # The data listing report prints the analysis view's view-data table;
+    # the product block draws the product's probe map as the product pages
+    # show it.
+    "kalvix/reports/ui": ["kalvix/analysisui/ui", "kalvix/setup/ui"],
 }
 
 # Libraries whose CMake target differs from kalvix_<last part>/platform_<last part>.

@@ -152,6 +152,12 @@ public:
     // order (entries may be null).
     std::vector<CProbeResult*> ProbesInOrder(const CVekfile* run, int probeOrder) const;
 
+    // A string of the language pack, formatted with the text when it holds
+    // a placeholder.
+    static CString LoadText(unsigned id);
+    // The text with its "%s" placeholders filled in order.
+    static CString FillArguments(CString text, std::initializer_list<CString> arguments);
+
 protected:
     // The recipe's parameters of the owner's analysis (its type, or the type
     // given; its instance, or the instance given); null when the run, its
@@ -227,12 +233,7 @@ protected:
     // Switches the probe and its entries in the peak-difference, bake-chart
     // and wave-solder selections.
     void SwitchProbe(CProbeResult* probe, int globalIndex, int on);
-    // A string of the language pack, formatted with the text when it holds
-    // a placeholder.
-    static CString LoadText(unsigned id);
     static CString FormatText(unsigned id, const CString& argument);
-    // The text with its "%s" placeholders filled in order.
-    static CString FillArguments(CString text, std::initializer_list<CString> arguments);
     static int ResourceListInt(unsigned listId, int entry, int fallback);
 
     const CUnitsFormatter* m_pUnitsFormatter = nullptr;

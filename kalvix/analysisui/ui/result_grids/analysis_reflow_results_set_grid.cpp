@@ -11,6 +11,7 @@
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/analysisui/ui/analysis_view_page_item.h"
 #include "kalvix/analysisui/ui/result_grids/grid_formatting.h"
+#include "kalvix/analysisui/ui/result_grids/reflow_set_lookup.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -31,70 +32,15 @@
 
 namespace {
 
-constexpr const char* kReflowSlopeName = "REFLOW_SLOPE_ANALYSIS";
 constexpr unsigned IDS_REFLOW_WIDTHS = 33587;
 constexpr unsigned IDS_REFLOW_SPECIFICATION_WIDTHS = 33733;
 constexpr unsigned IDS_REFLOW_DELTA_T_WIDTHS = 24163;
 constexpr unsigned IDS_REFLOW_SPECIFICATION = 33882;
-constexpr unsigned IDS_REFLOW_ZONE_TITLE = 33725;
 constexpr unsigned IDS_REFLOW_PROFILE_TITLE = 33726;
 constexpr COLORREF kReflowSeparatorColour = 0xFFFFFF;
 constexpr int kReflowDeltaT = 10;
 
-// Item k of the profile section: the display switch that shows it, its
-// headings and its width sample.
-struct SReflowItem
-{
-    int displaySwitch;
-    unsigned rowsHeading;
-    unsigned columnsHeading;
-    const char* sample;
-};
-constexpr SReflowItem kReflowItems[CAnalysisReflowResultsSetGrid::kItems] = {
-    {CReflowAnalysisDisplayOptions::kShowMaxPositiveSlope, 33877, 33870, "-100000.00"},
-    {CReflowAnalysisDisplayOptions::kShowMaxPositiveSlopeTime, 33878, 33871, "1000000.00"},
-    {CReflowAnalysisDisplayOptions::kShowPositiveSlopeAboveThreshold, 24212, 24213, "-100000.00"},
-    {CReflowAnalysisDisplayOptions::kShowRiseTime, 33872, 33874, "1000000.00"},
-    {CReflowAnalysisDisplayOptions::kShowRiseTimeToPeak, 24198, 24199, "1000000.00"},
-    {CReflowAnalysisDisplayOptions::kShowMeanSlopeToPeak, 33589, 33590, "-100000.00"},
-    {CReflowAnalysisDisplayOptions::kShowMeanSlopeThresholdToPeak, 24208, 24209, "-100000.00"},
-    {CReflowAnalysisDisplayOptions::kShowTimeAboveLiquidus, 33824, 33734, "1000000.00"},
-    {CReflowAnalysisDisplayOptions::kShowPeakDifference, 33826, 33735, " 2000.0"},
-    {CReflowAnalysisDisplayOptions::kShowTimeAbovePeakMinusOffset, 24201, 24200, " 2000.0"},
-    {CReflowAnalysisDisplayOptions::kShowDeltaT, 33866, 33869, nullptr},
-    {CReflowAnalysisDisplayOptions::kShowMaxNegativeSlope, 33880, 33873, "-100000.00"},
-};
-constexpr unsigned kReflowZoneHeadings[CAnalysisReflowResultsSetGrid::kZoneValues][2] = {
-    {33818, 33730}, {33820, 33731}, {33822, 33732}};
-constexpr const char* kReflowZoneSamples[CAnalysisReflowResultsSetGrid::kZoneValues] = {"-100000.00", "-100000.00",
-                                                                                       " 2000.0"};
-
-bool HasEnabledAlarmOfType(const CAnalysisParameters* parameters, int type)
-{
-    for (int i = 0; i < parameters->GetAlarmParametersCount(); ++i)
-        if (const CAlarmParameters* alarm = parameters->GetAlarmParameters(i);
-            alarm != nullptr && alarm->IsEnabled() && alarm->GetAlarmType() == type)
-            return true;
-    return false;
-}
-
 } // namespace
-
-bool IsMaximumResultInAlarm(const CResult* result, const CAnalysisParameters* parameters, unsigned analysisFlags)
-{
-    if (result == nullptr || parameters == nullptr || !parameters->HasEnabledAlarm() || !(analysisFlags & 1))
-        return false;
-    return (HasEnabledAlarmOfType(parameters, 1) && result->AreAlarmFlagsSet(1)) ||
-           (HasEnabledAlarmOfType(parameters, 256) && result->AreAlarmFlagsSet(256));
-}
-
-bool IsTimeResultInAlarm(const CResult* result, const CAnalysisParameters* parameters)
-{
-    if (result == nullptr || parameters == nullptr || !parameters->HasEnabledAlarm())
-        return false;
-    return (HasEnabledAlarmOfType(parameters, 1) && result->AreAlarmFlagsSet(1)) ||
-           (HasEnabledAlarmOfType(parameters, 2) && result->AreAlarmFlagsSet(2));
-}
 
 CAnalysisReflowResultsSetGrid::CAnalysisReflowResultsSetGrid(CAnalysisViewPageItem* owner,
                                                              const CProbeColors* probeColours,
@@ -160,7 +106,7 @@ void CAnalysisReflowResultsSetGrid::PlanSections(bool probesInRows)
 
 bool CAnalysisReflowResultsSetGrid::IsItemShown(int item) const
 {
-    return m_pReflowOptions->GetSwitch(kReflowItems[item].displaySwitch) != 0;
+    return m_pReflowOptions->GetSwitch(ReflowItem(item).displaySwitch) != 0;
 }
 
 bool CAnalysisReflowResultsSetGrid::IsZoneValueShown(int zone, int value) const
@@ -170,56 +116,19 @@ bool CAnalysisReflowResultsSetGrid::IsZoneValueShown(int zone, int value) const
 
 CString CAnalysisReflowResultsSetGrid::GetProfileZoneTitle(const CProfileZone* zone, int zoneNumber) const
 {
-    if (zone != nullptr && !zone->GetName().IsEmpty())
-        return zone->GetName();
-    CString number;
-    number.Format("%d", zoneNumber);
-    CString text = LoadText(IDS_REFLOW_ZONE_TITLE);
-    text.Replace("%d", number.GetString());
-    return text;
+    return ReflowProfileZoneTitle(zone, zoneNumber);
 }
 
 CString CAnalysisReflowResultsSetGrid::ItemHeading(int item, bool probesInRows) const
 {
-    const CUnitsFormatter& units = *m_pFormatter;
-    const CString temperature(units.GetTemperatureUnitText().c_str());
-    const CString time(units.GetTimeUnitText().c_str());
-    const CString slope(units.GetSlopeUnitText().c_str());
-    const CString rate = temperature + "/" + slope;
-    auto t = [&](const CDegreesC& value) { return CString(units.FormatDegreesC(value.GetCelsius()).c_str()); };
-    const CString text = LoadText(probesInRows ? kReflowItems[item].rowsHeading : kReflowItems[item].columnsHeading);
-    switch (item) {
-    case 1: return FillArguments(text, {time});
-    case 2: {
-        double level = 0.0;
-        if (const auto* slopeParameters =
-                dynamic_cast<const CSlopeAnalysisParameters*>(m_pRecipe->FindAnalysisParameters(5, 0)))
-            level = slopeParameters->GetThresholdTemperature();
-        return FillArguments(text, {CString(units.FormatDegreesC(level).c_str()) + temperature, rate});
-    }
-    case 3:
-        return FillArguments(text, {t(m_pRecipe->GetLimitTemperature2()), t(m_pRecipe->GetLimitTemperature3()),
-                                       temperature, time});
-    case 4: return FillArguments(text, {t(m_pRecipe->GetLimitTemperature4()) + temperature, time});
-    case 6: return FillArguments(text, {t(m_pRecipe->GetReflowTemperature()) + temperature, rate});
-    case 7: return FillArguments(text, {t(m_pRecipe->GetReflowTemperature()), temperature, time});
-    case 8:
-    case kReflowDeltaT: return FillArguments(text, {temperature});
-    case 9:
-        return FillArguments(
-            text, {CString(units.FormatTemperatureDifference(m_pRecipe->GetLimitTemperature5().GetCelsius()).c_str()),
-                   temperature, time});
-    default: return FillArguments(text, {temperature, slope});
-    }
+    const SReflowItem& entry = ReflowItem(item);
+    return FormatReflowItemHeading(item, probesInRows ? entry.rowsHeading : entry.columnsHeading, *m_pFormatter,
+                                   *m_pRecipe);
 }
 
 CString CAnalysisReflowResultsSetGrid::ZoneHeading(int value, bool probesInRows) const
 {
-    const CString temperature(m_pFormatter->GetTemperatureUnitText().c_str());
-    const CString text = LoadText(kReflowZoneHeadings[value][probesInRows ? 0 : 1]);
-    if (value == 2)
-        return FillArguments(text, {temperature});
-    return FillArguments(text, {temperature, CString(m_pFormatter->GetSlopeUnitText().c_str())});
+    return FormatReflowZoneHeading(value, ReflowZoneHeadingId(value, probesInRows), *m_pFormatter);
 }
 
 int CAnalysisReflowResultsSetGrid::ValueStart(const SSection& section, bool probesInRows) const
@@ -349,7 +258,7 @@ void CAnalysisReflowResultsSetGrid::BuildZoneColumns(const SSection& section)
         const auto col = static_cast<DWORD>(b + v);
         MakeCellAHeader(1, col, ZoneHeading(v, true).GetString());
         SetCellTextFormatting(1, col, 1);
-        AutoSizeColumnRange(this, b + v, 1, 1, kReflowZoneSamples[v], true, 12);
+        AutoSizeColumnRange(this, b + v, 1, 1, ReflowZoneSample(v), true, 12);
         SetCellHorizontalAlignment(1, col, 1);
         if (!shown[v])
             HideCols(col, col, TRUE, 0);
@@ -382,7 +291,7 @@ void CAnalysisReflowResultsSetGrid::BuildGeneralColumns(const SSection& section)
             SetColWidth(b + k, ResourceListInt(IDS_REFLOW_DELTA_T_WIDTHS, 8, 70));
             EnableCells(DWORD(0), col, DWORD(1), col, FALSE);
         } else {
-            AutoSizeColumnRange(this, b + k, 0, 0, kReflowItems[k].sample, true, 12);
+            AutoSizeColumnRange(this, b + k, 0, 0, ReflowItem(k).sample, true, 12);
         }
     }
     m_nPeakDifferenceColumn = b + kReflowDeltaT;
@@ -525,27 +434,7 @@ CAnalysis* CAnalysisReflowResultsSetGrid::FindReflowAnalysis(int& probePosition,
     probePosition = place->resultIndex;
     if (set == nullptr)
         return nullptr;
-    int entryExits = -1;
-    for (int i = 0; i < set->GetAnalysisCount(); ++i) {
-        CAnalysis* analysis = set->GetAnalysis(i);
-        if (analysis == nullptr)
-            continue;
-        if (analysis->GetType() == 15)
-            ++entryExits;
-        if (analysis->GetType() != type)
-            continue;
-        if (type != 5 && type != 15)
-            return analysis;
-        if (zoneIndex < 0) {
-            if (type == 5 && analysis->GetName() == kReflowSlopeName)
-                return analysis;
-            if (type == 15)
-                return analysis;
-        } else if (entryExits == zoneIndex && (type == 15 || analysis->GetName() != kReflowSlopeName)) {
-            return analysis;
-        }
-    }
-    return nullptr;
+    return FindReflowSetAnalysis(set, type, zoneIndex);
 }
 
 void CAnalysisReflowResultsSetGrid::WriteCell(bool probesInRows, int line, int at, const CString& text, bool failed)

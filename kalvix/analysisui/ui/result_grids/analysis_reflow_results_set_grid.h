@@ -6,6 +6,7 @@
 #pragma once
 
 #include "kalvix/analysisui/ui/result_grids/analysis_grid.h"
+#include "kalvix/analysisui/ui/result_grids/reflow_set_lookup.h"
 
 #include <vector>
 
@@ -16,18 +17,14 @@ class CReflowRecipe;
 class CResult;
 class CProfileZone;
 
-// Whether a result breaks the maximum alarms (1 above, 256 below) or the
-// time alarms (1, 2) that its parameters hold enabled.
-bool IsMaximumResultInAlarm(const CResult* result, const CAnalysisParameters* parameters, unsigned analysisFlags);
-bool IsTimeResultInAlarm(const CResult* result, const CAnalysisParameters* parameters);
 
 class CAnalysisReflowResultsSetGrid : public CAnalysisGrid
 {
     Q_OBJECT
 public:
     static constexpr unsigned kControlId = 33756;
-    static constexpr int kItems = 12;
-    static constexpr int kZoneValues = 3;
+    static constexpr int kItems = kReflowSetItems;
+    static constexpr int kZoneValues = kReflowZoneValues;
 
     CAnalysisReflowResultsSetGrid(CAnalysisViewPageItem* owner, const CProbeColors* probeColours,
                                   CAnalysisViewOptions* viewOptions, QObject* notifyWnd);

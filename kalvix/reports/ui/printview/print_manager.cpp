@@ -68,6 +68,8 @@ void CPrintManager::SetUpView(CPrintView& view, const SPrintJob& job)
     view.SetGraph(job.graph);
     view.SetDocumentFileName(job.documentFileName);
     view.SetInstallation(job.installation);
+    view.SetExtendedHeader(job.extendedHeader);
+    view.SetAuditTrailUserColumn(job.auditTrailUserColumn);
 }
 
 void CPrintManager::ReportJobNotes(const CPrintView& view, int maxPages)

@@ -27,6 +27,10 @@ struct SPrintJob
     CGraph* graph = nullptr;
     CString documentFileName;
     SReportInstallation installation;
+    // The user's customisation shows the extended report header.
+    bool extendedHeader = true;
+    // The audit trail shows its user column.
+    bool auditTrailUserColumn = true;
 };
 
 class CPrintManager

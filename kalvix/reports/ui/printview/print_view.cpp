@@ -11,6 +11,8 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/probe_map_entry.h"
+#include "kalvix/model/process/product.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/print_options.h"
@@ -97,8 +99,25 @@ SReportFacts CPrintView::CollectFacts() const
         f.bakeChartPrintable = RunHasAnalysisType(11);
         f.f0Printable = RunHasAnalysisType(10);
         f.f0FeatureShown = true;
+        f.probeMapEmpty = HasNoProbeMapContent();
+        f.probePictureCount = CountProbePictures(m_run->GetProduct());
     }
     return f;
+}
+
+bool CPrintView::HasNoProbeMapContent() const
+{
+    const CProduct* product = m_run != nullptr ? m_run->GetProduct() : nullptr;
+    if (product == nullptr)
+        return true;
+    if (product->GetImage() != nullptr || product->GetProbeBitmap(0) != nullptr)
+        return false;
+    const CMillimeters origin;
+    for (int i = 0; i < product->GetProbeMapEntryCount(); ++i)
+        if (const CProbeMapEntry* entry = product->GetProbeMapEntry(i);
+            entry != nullptr && (entry->GetX() != origin || entry->GetY() != origin || entry->GetZ() != origin))
+            return false;
+    return true;
 }
 
 bool CPrintView::RunHasAnalysisType(int type) const
@@ -323,6 +342,12 @@ void CPrintView::LayoutFirstPage()
     m_rightColumnTop = e;
     if (type == REPORT_STANDARD)
         LayoutRightColumn(e, m_graphRect.bottom);
+    if (type == REPORT_BASELINE_SURVEY && (items & ITEM_RUN_DETAILS)) {
+        const CRect& d = m_runDetailsRect;
+        const int middle = d.left + d.Width() / 2;
+        m_notesRect = CRect(d.left, d.bottom, middle, m_contentRect.bottom);
+        m_probeMapRect = CRect(middle, d.bottom, d.right, m_contentRect.bottom);
+    }
     m_currentY = m_ovenSettingsRect.bottom;
     if (type == REPORT_CO || type == REPORT_EXPORT_SETTINGS || type == REPORT_CORRECTION_DETAILS ||
         type == REPORT_LMO || type == REPORT_CALIBRATION_CERTIFICATE)
@@ -334,7 +359,12 @@ void CPrintView::LayoutRightColumn(int a, int b)
     const unsigned items = m_report.items;
     const int left = m_pageRect.left + PercentOfPageWidth(kRightColumnPercent);
     const int right = m_pageRect.right;
-    if (items & ITEM_PROBE_MAP) {
+    m_alarmSummaryRect = CRect();
+    if (m_alarmSummaryGrid && (items & ITEM_ALARM_SUMMARY)) {
+        m_alarmSummaryRect = CRect(left, b - PercentOfPageHeight(19.7), right, b);
+        m_probeMapRect = CRect(left, a, right, a);
+        b = m_alarmSummaryRect.top;
+    } else if (items & ITEM_PROBE_MAP) {
         const int mapTop = std::max(a, b - GetProductBlockHeightPercent());
         m_probeMapRect = CRect(left, mapTop, right, b);
         b = mapTop;
@@ -371,6 +401,7 @@ void CPrintView::BuildResultGrids(CDC& dc)
     context.dc = &dc;
     context.run = m_run;
     context.options = m_options;
+    context.globalOptions = m_globalOptions;
     context.units = m_units;
     context.reportType = m_report.reportType;
     context.items = m_report.items;
@@ -409,6 +440,11 @@ void CPrintView::PreparePagination(CDC& dc)
     l.gap = m_metrics.gap;
     l.lineHeight = m_metrics.lineHeight;
     l.currentY = m_currentY;
+    if (m_report.pictures.planned) {
+        l.picturesLastPage = m_report.pictures.lastPage;
+        l.picturesBottom = m_contentRect.top + m_metrics.lineHeight +
+                           (GetProbePictureCell().Height() + m_metrics.gap) * m_report.pictures.rowsOnLastPage;
+    }
     TEXTMETRIC tm{};
     CFont* previous = dc.SelectObject(m_textFont.get());
     dc.GetTextMetrics(&tm);
@@ -419,9 +455,33 @@ void CPrintView::PreparePagination(CDC& dc)
 
 void CPrintView::PrepareFirstPage(CDC& dc)
 {
+    const int type = m_report.reportType;
+    m_alarmSummaryGrid.reset();
+    if (type == REPORT_STANDARD && (m_report.items & ITEM_ALARM_SUMMARY)) {
+        BuildAlarmSummaryGrid(dc);
+        if (!m_alarmSummaryGrid)
+            m_report.items &= ~ITEM_ALARM_SUMMARY;
+    }
     LayoutFirstPage();
-    if (m_report.reportType != REPORT_GRAPH && m_report.reportType != REPORT_SPC_FILE_LIST)
+    m_ovenSettingsPrinted = CRect();
+    LayOutProcessSettingsGrid(dc);
+    if (type != REPORT_GRAPH && type != REPORT_SPC_FILE_LIST)
         BuildResultGrids(dc);
+    m_alarmsGrid.reset();
+    m_alarmPages.clear();
+    if ((type == REPORT_STANDARD || type == REPORT_F0) && (m_report.items & ITEM_ALARMS)) {
+        BuildAlarmsGrid(dc);
+        if (!m_alarmsGrid)
+            m_report.items &= ~ITEM_ALARMS;
+    }
+    m_auditTrailGrid.reset();
+    m_auditTrailPages.clear();
+    if (((type == REPORT_STANDARD || type == REPORT_FURNACE_SURVEY) && (m_report.items & ITEM_AUDIT_TRAIL)) ||
+        type == REPORT_AUDIT_TRAIL) {
+        BuildAuditTrailGrid(dc);
+        if (!m_auditTrailGrid)
+            m_report.items &= ~ITEM_AUDIT_TRAIL;
+    }
 }
 
 void CPrintView::FitFirstPageResults(CDC& dc)
@@ -495,9 +555,13 @@ void CPrintView::PlanPages(CDC& dc)
         if (m_report.pictures.planned)
             m_pageCount = std::max(m_pageCount, m_report.pictures.lastPage);
         planResults();
+        PlanFollowingSections();
         break;
     case REPORT_VIEW_DATA:
         PlanViewDataPages(dc);
+        break;
+    case REPORT_AUDIT_TRAIL:
+        PlanAuditTrail(1, m_currentY);
         break;
     case REPORT_TREND:
     case REPORT_BASELINE_SURVEY:
@@ -512,6 +576,37 @@ void CPrintView::PlanPages(CDC& dc)
     }
 }
 
+void CPrintView::PlanFollowingSections()
+{
+    // The sections after the result grids start where the results end.
+    int firstPage = 1;
+    int y = m_currentY;
+    for (int page = m_pagination.GetPlannedPageCount(); page >= 1; --page)
+        if (m_pagination.GetResultsPageRange(page).second >= 0) {
+            firstPage = page;
+            y = m_pagination.GetResultsBottom(page);
+            break;
+        }
+    if (m_alarmsGrid) {
+        for (int page = 1; page <= kPlanPageLimit && PlanAlarmPage(page, firstPage, y); ++page)
+            m_pageCount = std::max(m_pageCount, page);
+        for (auto it = m_alarmPages.rbegin(); it != m_alarmPages.rend(); ++it)
+            if (it->startRow >= 0) {
+                firstPage = it->page;
+                y = it->rect.bottom;
+                break;
+            }
+    }
+    PlanAuditTrail(firstPage, y);
+}
+
+void CPrintView::PlanAuditTrail(int firstPage, int y)
+{
+    if (m_auditTrailGrid)
+        for (int page = 1; page <= kPlanPageLimit && PaginateAuditTrailPages(page, firstPage, y); ++page)
+            m_pageCount = std::max(m_pageCount, page);
+}
+
 void CPrintView::PrintPage(CDC& dc, int page)
 {
     if (m_options == nullptr || page < 1)
@@ -519,6 +614,9 @@ void CPrintView::PrintPage(CDC& dc, int page)
     dc.SetPrinting(true);
     m_reportComplete = false;
     m_resultsDone = false;
+    m_alarmsDone = false;
+    m_auditTrailDone = false;
+    m_probePictureCells.clear();
     SetPageRect(m_page);
     m_metrics = ComputePageMetrics(m_pageRect, m_report.reportType, m_page.pdf, m_pagination.GetTrendGraphsOwnPages());
     m_contentRect = ComputeContentRect(m_pageRect);
@@ -555,8 +653,24 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
         if (type == REPORT_STANDARD) {
             if (items & ITEM_RUN_DETAILS)
                 DrawRunDetails(dc, true);
+            if (items & ITEM_NOTES)
+                DrawNotesBlock(dc, page);
+            if (items & ITEM_SIGNATURE_LINE)
+                DrawCommentBox(dc);
+            if (items & ITEM_ALARM_SUMMARY)
+                DrawAlarmSummaryBlock(dc);
+            else if (items & ITEM_PROBE_MAP)
+                DrawProductBlock(dc, m_installation.productBlockProbeColumn);
+            if (items & ITEM_OVEN_SETTINGS)
+                PlaceProcessSettingsGrid(dc);
             const int y = (items & ITEM_OVEN_SETTINGS) ? m_ovenSettingsRect.bottom : m_graphRect.bottom;
             DrawRule(dc, m_pageRect.right, y, m_graphRect.left, y);
+        }
+        if (type == REPORT_BASELINE_SURVEY) {
+            if (items & ITEM_RUN_DETAILS)
+                DrawRunDetails(dc, true);
+            DrawNotesBlock(dc, page);
+            DrawProbePairDiagram(dc);
         }
         if (type == REPORT_GRAPH)
             m_reportComplete = true;
@@ -576,11 +690,35 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
         DrawTrendPageHeader(dc);
     else if (type == REPORT_VIEW_DATA)
         DrawCompactPageHeader(dc);
-    else if (type != REPORT_CALIBRATION_CERTIFICATE)
+    else if (type != REPORT_CALIBRATION_CERTIFICATE && type != REPORT_EXPORT_SETTINGS)
         DrawPageHeader(dc);
 
     switch (type) {
     case REPORT_STANDARD:
+        if (m_report.pictures.planned && page >= 2 && page <= m_report.pictures.lastPage) {
+            m_probeMapRect = GetProbePictureCell();
+            if (page == 2) {
+                DrawProductBlock(dc, m_installation.productBlockProbeColumn);
+            } else {
+                const CRect& cell = m_probeMapRect;
+                DrawProbeMapPage(dc, page,
+                                 CRect(cell.left, cell.top, m_contentRect.right - m_metrics.gap,
+                                       cell.top + m_metrics.lineHeight / 2));
+            }
+        }
+        DrawResultGridPage(page);
+        if (m_resultsDone)
+            DrawAlarmsPage(dc, page);
+        if (m_resultsDone && m_alarmsDone)
+            DrawAuditTrailPage(dc, page);
+        if (m_resultsDone && m_alarmsDone && m_auditTrailDone)
+            m_reportComplete = true;
+        break;
+    case REPORT_AUDIT_TRAIL:
+        DrawAuditTrailPage(dc, page);
+        if (m_auditTrailDone)
+            m_reportComplete = true;
+        break;
     case REPORT_BASELINE_SURVEY:
     case REPORT_SURVEY:
     case REPORT_RESULTS_BAKE_CHART:
@@ -590,6 +728,9 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
         break;
     case REPORT_VIEW_DATA:
         DrawViewDataPage(dc, page);
+        break;
+    case REPORT_EXPORT_SETTINGS:
+        DrawExportFormatSample(dc);
         break;
     case REPORT_RESULTS:
         DrawRule(dc, m_pageRect.right, m_graphRect.bottom, m_graphRect.left, m_graphRect.bottom);

@@ -13,6 +13,7 @@
 #include "platform/afx/afxstring.h"
 #include "platform/afx/geometry.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,10 @@ class CGlobalOptions;
 class CGraph;
 class CMeasurementCorrection;
 class CPrintOptions;
+class CBitmap;
+class CProbeBitmap;
+class CProbeResult;
+class CProduct;
 class CReportGrid;
 class CReportGridPages;
 class CTrendAnalysis;
@@ -32,6 +37,46 @@ class CVekfile;
 class CViewDataReportGrid;
 struct CViewDataAnalysisParameters;
 
+// One block of alarm rows on a page; rows -1: the page belongs to the
+// section but carries none of its rows.
+struct SAlarmsPageInfo
+{
+    int startRow = -1;
+    int endRow = -1;
+    CRect rect;
+    int page = 0;
+};
+
+// The rows of a grid a page carries (start row -1: none); a cut slice is a
+// row taller than a whole page, printed clipped to it.
+struct SGridSlicePageInfo
+{
+    int startRow = -1;
+    int endRow = -1;
+    CRect rect;
+    bool cut = false;
+};
+
+// What the probe-map picture drew: the picture's rectangle, the marker
+// side and each marker's centre and colour, in probe-map order.
+struct SProbeMapDrawing
+{
+    CRect picture;
+    int markerSide = 0;
+    std::vector<CPoint> centres;
+    std::vector<COLORREF> colours;
+};
+
+// Where the notes block put its texts on the page (empty rectangles: not
+// drawn; separatorY -1: no rule between the run's and the extra notes).
+struct SNotesBlockLayout
+{
+    CRect mainRect;
+    CRect extraRect;
+    CRect pictureRect;
+    int separatorY = -1;
+};
+
 // What the installation decides about reports.
 struct SReportInstallation
 {
@@ -39,6 +84,9 @@ struct SReportInstallation
     bool surveyFamily = false;
     bool baselineSurveyReports = false;
     bool probePicturePages = false;
+    // The product block of a run report lists the probe positions beside
+    // the product's picture.
+    bool productBlockProbeColumn = false;
 };
 
 // The page a job draws on, in device pixels.
@@ -77,6 +125,12 @@ public:
     void SetGraph(CGraph* graph) { m_graph = graph; }
     void SetDocumentFileName(const CString& name) { m_documentFileName = name; }
     void SetInstallation(const SReportInstallation& installation) { m_installation = installation; }
+    // The user's customisation shows the extended report header: the notes
+    // block then adds the process, oven, recipe and product notes that the
+    // print options ask for.
+    void SetExtendedHeader(bool on) { m_extendedHeader = on; }
+    // The audit trail lists who made each entry.
+    void SetAuditTrailUserColumn(bool on) { m_auditTrailUserColumn = on; }
 
     // --- the job ---------------------------------------------------------------
     // Resolves the report; false (nothing printed) without print options.
@@ -104,6 +158,43 @@ public:
     const CRect& GetContentRect() const { return m_contentRect; }
     const CRect& GetGraphRect() const { return m_graphRect; }
     const CRect& GetRunDetailsRect() const { return m_runDetailsRect; }
+    const CRect& GetNotesRect() const { return m_notesRect; }
+    const CRect& GetSignatureBoxRect() const { return m_signatureBoxRect; }
+    const CRect& GetProbeMapRect() const { return m_probeMapRect; }
+    const CRect& GetOvenSettingsRect() const { return m_ovenSettingsRect; }
+    // The oven settings grid of page 1 (null when the run has none) and
+    // where it was printed (empty until then, or when it did not fit).
+    CReportGrid* GetOvenSettingsGrid() const { return m_ovenSettingsGrid.get(); }
+    const CRect& GetOvenSettingsPrinted() const { return m_ovenSettingsPrinted; }
+    const SNotesBlockLayout& GetNotesLayout() const { return m_notesLayout; }
+    bool WasSignatureBoxDrawn() const { return m_signatureBoxDrawn; }
+    // The alarm summary of page 1 and the alarms section with its blocks
+    // (null, empty: none).
+    CReportGrid* GetAlarmSummaryGrid() const { return m_alarmSummaryGrid.get(); }
+    const CRect& GetAlarmSummaryRect() const { return m_alarmSummaryRect; }
+    CReportGrid* GetAlarmsGrid() const { return m_alarmsGrid.get(); }
+    const std::vector<SAlarmsPageInfo>& GetAlarmPages() const { return m_alarmPages; }
+    int GetLastAlarmsPage() const;
+    // The last probe-map picture drawn and the probe labels the product
+    // block's position table listed.
+    const SProbeMapDrawing& GetProbeMapDrawing() const { return m_probeMapDrawing; }
+    const std::vector<CString>& GetProductTableLabels() const { return m_productTableLabels; }
+    static int CountProbePictures(const CProduct* product);
+    // The first cell of a probe picture page.
+    CRect GetProbePictureCell() const;
+    // The probe pairs the baseline survey's diagram shows (entries 0 to 11
+    // in pairs) and the numbers it wrote, upper then lower of each pair.
+    static int CountProbePairs(const CProduct* product);
+    const std::vector<int>& GetProbePairNumbers() const { return m_probePairNumbers; }
+    // The sample values of the export format page come from this generator.
+    void SeedSampleValues(std::uint32_t seed) { m_sampleState = seed % 2147483646u + 1u; }
+    // The lines the export format page printed last.
+    const std::vector<std::string>& GetExportSampleLines() const { return m_exportSampleLines; }
+    // The probe picture cells drawn on the last page printed.
+    const std::vector<CRect>& GetProbePictureCells() const { return m_probePictureCells; }
+    // The audit trail section: its grid and one slice a page.
+    CReportGrid* GetAuditTrailGrid() const { return m_auditTrailGrid.get(); }
+    const std::vector<SGridSlicePageInfo>& GetAuditTrailPages() const { return m_auditTrailPages; }
     const CRect& GetMargins() const { return m_margins; }
     int GetCurrentY() const { return m_currentY; }
     bool IsMonochrome() const { return m_monochrome; }
@@ -137,12 +228,17 @@ public:
     int PercentOfPageWidth(double percent) const { return PercentOfLength(m_pageRect.Width(), percent); }
     int PercentOfPageHeight(double percent) const { return PercentOfLength(m_pageRect.Height(), percent); }
     CString FormatDateTimeNow() const;
+    // A text of the language pack.
+    static CString LoadReportText(UINT id);
 
     // --- the run details block ---------------------------------------------------------
     // The runs the block describes: the base run (unless hidden in its
     // multi-logger set) and the set's visible members in overlay order, at
     // most 8 (3 for the bake chart report, 1 for the F0 report).
     static std::vector<const CVekfile*> GetRunDetailsRuns(const CVekfile* run, int reportType);
+    // The base run (unless hidden in its multi-logger set) and the set's
+    // visible members in overlay order; at most `most` (0: all).
+    static std::vector<const CVekfile*> GetMultiLoggerRuns(const CVekfile* run, std::size_t most);
     // A correction object of the run (which 0: probe calibration offsets, 1:
     // logger measurement offsets; else none). For a multi-logger run an
     // overlay index other than -1 picks that member of the set; any other
@@ -162,11 +258,17 @@ private:
     void BuildResultGrids(CDC& dc);
     void FitFirstPageResults(CDC& dc);
     void PlanPages(CDC& dc);
+    // Plans the sections that follow the result grids of a run report.
+    void PlanFollowingSections();
+    void PlanAuditTrail(int firstPage, int y);
     void PreparePagination(CDC& dc);
     void DrawPage(CDC& dc, int page, bool firstPagePass);
     int GetGraphBlockWidth() const;
     int GetProductBlockHeightPercent() const;
     bool RunHasAnalysisType(int type) const;
+    // Without a run or product, or a product with no picture, no probe
+    // pictures and every probe at the origin.
+    bool HasNoProbeMapContent() const;
 
     // Page drawing (print_view_drawing.cpp).
     void DrawRule(CDC& dc, int x1, int y1, int x2, int y2);
@@ -196,6 +298,47 @@ private:
     void DrawCompactPageHeader(CDC& dc);
     CRect GetViewDataArea() const;
     bool DrawResultGridPage(int page);
+    // The first page's blocks beside and under the graph
+    // (print_view_blocks.cpp).
+    CString CollectExtraNotes() const;
+    int DrawNotesBlock(CDC& dc, int page);
+    void DrawCommentBox(CDC& dc);
+    void BuildProcessSettingsGrid(CDC& dc, bool shortLabels);
+    // Builds the oven settings grid and reserves its rectangle under the
+    // graph: with short zone labels when the full grid takes too much room.
+    void LayOutProcessSettingsGrid(CDC& dc);
+    void PlaceProcessSettingsGrid(CDC& dc);
+    // The alarms (print_view_alarms.cpp).
+    void BuildAlarmSummaryGrid(CDC& dc);
+    void DrawAlarmSummaryBlock(CDC& dc);
+    void BuildAlarmsGrid(CDC& dc);
+    // Whether page n carries the alarms section (blocks recorded), the
+    // section starting on firstPage at y.
+    bool PlanAlarmPage(int page, int firstPage, int y);
+    void DrawAlarmsPage(CDC& dc, int page);
+    // The product and its probes (print_view_product.cpp).
+    static CString ProbeNumberLabel(const CVekfile* run, int globalIndex, int probeNumber);
+    // The product's picture fitted in the block with a marker on every probe
+    // position; a probe picture cell gives its own picture (kept in its
+    // proportions) and the one probe it shows.
+    void DrawProbeMapPicture(CDC& dc, const CRect& block, CProduct* product, const CString& caption,
+                             CFont* captionFont, const CBitmap* picture = nullptr, int singleProbe = -1,
+                             const CProbeResult* singleProbeState = nullptr);
+    int GetProbeMapCellWidth() const;
+    void DrawProbePictureCell(CDC& dc, const CRect& cell, const CProbeBitmap& picture, CProduct& product);
+    // The probe picture cells of page p (from page 2, after the product
+    // block there) under the caption band given.
+    void DrawProbeMapPage(CDC& dc, int page, CRect caption);
+    // The sketch of a board with its numbered probe pairs (baseline survey).
+    void DrawProbePairDiagram(CDC& dc);
+    // The export format sample page (print_view_export_sample.cpp).
+    std::vector<std::string> BuildExportFormatSampleLines();
+    void DrawExportFormatSample(CDC& dc);
+    int DrawProductBlock(CDC& dc, bool tableMode);
+    // The audit trail (print_view_audit.cpp).
+    void BuildAuditTrailGrid(CDC& dc);
+    bool PaginateAuditTrailPages(int page, int firstPage, int y);
+    void DrawAuditTrailPage(CDC& dc, int page);
     // The chart dressed for paper in the rectangle, put back as it was
     // whatever happens while it prints.
     void PrintGraph(CDC& dc, CGraph* chart, const CRect& target, int page);
@@ -208,6 +351,7 @@ private:
     CGraph* m_graph = nullptr;
     CString m_documentFileName;
     SReportInstallation m_installation;
+    bool m_extendedHeader = true;
 
     SResolvedReport m_report;
     SPrintPage m_page;
@@ -222,6 +366,28 @@ private:
     CRect m_probeMapRect;
     CRect m_signatureBoxRect;
     CRect m_ovenSettingsRect;
+    CRect m_ovenSettingsPrinted;
+    std::unique_ptr<CReportGrid> m_ovenSettingsGrid;
+    SNotesBlockLayout m_notesLayout;
+    bool m_signatureBoxDrawn = false;
+    std::unique_ptr<CReportGrid> m_alarmSummaryGrid;
+    CRect m_alarmSummaryRect;
+    std::unique_ptr<CReportGrid> m_alarmsGrid;
+    std::unique_ptr<CReportGridPages> m_alarmsGridPages;
+    std::vector<SAlarmsPageInfo> m_alarmPages;
+    bool m_alarmsDone = false;
+    SProbeMapDrawing m_probeMapDrawing;
+    std::vector<CString> m_productTableLabels;
+    std::vector<CRect> m_probePictureCells;
+    std::vector<int> m_probePairNumbers;
+    std::uint32_t m_sampleState = 1;
+    std::vector<std::string> m_exportSampleLines;
+    int m_productTableRows = 0;
+    bool m_auditTrailUserColumn = true;
+    std::unique_ptr<CReportGrid> m_auditTrailGrid;
+    std::unique_ptr<CReportGridPages> m_auditTrailGridPages;
+    std::vector<SGridSlicePageInfo> m_auditTrailPages;
+    bool m_auditTrailDone = false;
     int m_currentY = 0;
     std::unique_ptr<CViewDataReportGrid> m_viewDataGrid;
     std::unique_ptr<CViewDataAnalysisParameters> m_viewDataParameters;

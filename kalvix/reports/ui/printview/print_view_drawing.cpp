@@ -416,23 +416,34 @@ int CPrintView::DrawLabelValueRow(CDC& dc, const CString& label, const CString& 
 
 std::vector<const CVekfile*> CPrintView::GetRunDetailsRuns(const CVekfile* run, int reportType)
 {
-    std::vector<const CVekfile*> runs;
-    if (run == nullptr)
-        return runs;
     const std::size_t most = reportType == REPORT_F0           ? 1
                              : reportType == REPORT_BAKE_CHART ? kRunDetailsMostBakeChartRuns
                                                                : kRunDetailsMostRuns;
+    return GetMultiLoggerRuns(run, most);
+}
+
+std::vector<const CVekfile*> CPrintView::GetMultiLoggerRuns(const CVekfile* run, std::size_t most)
+{
+    std::vector<const CVekfile*> runs;
+    if (run == nullptr)
+        return runs;
+    auto room = [&runs, most]() { return most == 0 || runs.size() < most; };
     if (!run->IsMultiLoggerRun() || run->IsBaseRunShown())
         runs.push_back(run);
     if (run->IsMultiLoggerRun())
-        for (int i = 0; i < run->GetOverlayCount() && runs.size() < most; ++i) {
+        for (int i = 0; i < run->GetOverlayCount() && room(); ++i) {
             const CVekfile* member = run->GetOverlay(i);
             if (member != nullptr && member->IsMultiLoggerRun() && run->IsOverlayVisible(i))
                 runs.push_back(member);
         }
-    if (runs.size() > most)
+    if (most != 0 && runs.size() > most)
         runs.resize(most);
     return runs;
+}
+
+CString CPrintView::LoadReportText(UINT id)
+{
+    return ReportText(id);
 }
 
 const CMeasurementCorrection* CPrintView::GetRunCorrection(const CVekfile* run, int overlayIndex, int which)

@@ -2,16 +2,39 @@
 
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/analysis/results/area_under_curve_analysis_results.h"
+#include "kalvix/analysis/results/f0_analysis_results.h"
+#include "kalvix/analysis/results/hwi_analysis_results.h"
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
+#include "kalvix/analysis/results/peak_difference_analysis_results.h"
+#include "kalvix/analysis/results/qi_analysis_results.h"
+#include "kalvix/analysis/results/reflow_marquon_analysis_results.h"
+#include "kalvix/analysis/results/rise_fall_analysis_results.h"
 #include "kalvix/analysis/results/slope_analysis_results.h"
+#include "kalvix/analysis/results/vantrel_value_analysis_results.h"
 #include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
 #include "kalvix/analysis/results_set.h"
+#include "kalvix/controls/ui/range_report_grid.h"
 #include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/parameters/f0_analysis_parameters.h"
+#include "kalvix/model/parameters/hwi_analysis_parameters.h"
+#include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
+#include "kalvix/model/parameters/qi_analysis_parameters.h"
+#include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
+#include "kalvix/model/parameters/rise_fall_range.h"
+#include "kalvix/model/curves/cure_schedule.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/temperature_limits.h"
+#include "kalvix/model/recipes/furnace_recipe.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/printview/report_types.h"
 
@@ -39,6 +62,55 @@ constexpr UINT kSteepestRiseTimeText = 33788;
 constexpr UINT kSteepestFallText = 33789;
 constexpr UINT kSteepestFallTimeText = 33790;
 constexpr UINT kMeanSlopeText = 33795;
+constexpr UINT kQualityIndexTitle = 331;
+constexpr UINT kHeatWorkIndexTitle = 333;
+constexpr UINT kAreaUnderCurveTitle = 945;
+constexpr UINT kQISlopeUnitText = 33809;
+constexpr UINT kQIBandToText = 33677;
+constexpr UINT kQIHeatingSlopeText = 33810;
+constexpr UINT kQICoolingSlopeText = 33812;
+constexpr UINT kQIHeatingIndexText = 33838;
+constexpr UINT kQICoolingIndexText = 33840;
+constexpr UINT kHWIValueText = 33825;
+constexpr UINT kAreaText = 24057;
+constexpr UINT kZoomAreaText = 24090;
+constexpr int kCentredSingleLine = 49;    // centred, one line
+constexpr UINT kChillTitleText = 33516;
+constexpr UINT kChillFallTimeText = 33784;
+constexpr unsigned kChillAlarmBits = 64u | 128u;
+constexpr UINT kProductValueNameText = 33977;
+constexpr UINT kProductScheduleNameText = 33972;
+constexpr UINT kProductValueTitleText = 33992;
+constexpr UINT kProductLimitsText = 33991;
+constexpr UINT kProductLimitsToText = 33993;
+constexpr UINT kProductValueHeading = 151;
+constexpr double kLargestProductValue = 9999.0;
+constexpr UINT kPeakDifferenceTitleText = 33718;
+constexpr UINT kReflowSurveyTitleText = 1413;
+constexpr UINT kReflowSurveyLargestText = 24096;
+constexpr UINT kReflowSurveyTimeText = 24097;
+constexpr UINT kReflowSurveyMeanText = 24098;
+constexpr int kReflowSurveyRunType = 7;
+constexpr UINT kMaxTimeAtPeakText = 24060;
+constexpr UINT kMaxTimeAtLevelText = 33479;
+constexpr int kCentredMiddleWrapped = 21;   // centred both ways, word-wrapped
+constexpr int kCentredEllipsis = 32801;      // centred, one line, ellipsis
+constexpr int kRightAligned = 2;
+constexpr UINT kF0PuValueText = 571;
+constexpr UINT kF0ValueText = 2647;
+constexpr UINT kF0SecondValueText = 2646;
+constexpr UINT kF0CookText = 24077;
+constexpr UINT kF0PuRatioText = 24092;
+constexpr UINT kF0RatioText = 24079;
+constexpr UINT kF0PuTitleText = 33907;
+constexpr UINT kF0TitleText = 33512;
+constexpr double kLargestF0Minutes = 1000000.0;
+constexpr int kReflowSurveyAnalysisType = 17;
+constexpr UINT kPeakDifferenceValueText = 33802;
+constexpr UINT kPeakDifferenceTimeText = 33803;
+constexpr unsigned kProductValueAlarmBits = 1u | 2u | 4u;
+constexpr double kQuartzTransitionC = 573.0;
+constexpr double kLargestIndexValue = 1000000.0;
 
 std::map<int, ResultGridBuilder>& ResultGridBuilders()
 {
@@ -48,6 +120,18 @@ std::map<int, ResultGridBuilder>& ResultGridBuilders()
         {3, BuildTimeAtMeasurementGrid},
         {21, BuildTimeAtMeasurementGrid},
         {5, BuildSlopeGrid},
+        {8, BuildHWIGrid},
+        {9, BuildQIGrid},
+        {12, BuildAreaUnderCurveGrid},
+        {kCombinedSetBuilder + 1, BuildReflowSummaryGrid},
+        {kCombinedSetBuilder + 5, BuildReflowSummaryGrid},
+        {kCombinedSetBuilder + 3, BuildChillGrid},
+        {kCombinedSetBuilder + 6, BuildMaxMinTimeAtSetGrid},
+        {6, BuildPeakDifferenceGrid},
+        {10, BuildF0Grid},
+        {kReflowSurveyAnalysisType, BuildReflowSurveyGrid},
+        {7, BuildProductValueGrid},
+        {22, BuildProductValueGrid},
     };
     return builders;
 }
@@ -90,17 +174,6 @@ void SetResultGridTitle(CReportGrid& grid, const CString& title, int lastColumn)
     grid.MergeCells(0, 1, 0, lastColumn);
 }
 
-void SetResultGridHeading(CReportGrid& grid, int row, int column, const CString& text)
-{
-    grid.SetCellText(row, column, text, 1, kCentredWrapped);
-    grid.SetCellBold(row, column, 1);
-}
-
-void SetResultGridValue(CReportGrid& grid, int row, int column, const std::string& text, bool alarm)
-{
-    grid.SetCellText(row, column, CString(text.c_str()), 1, kRightSingleLine);
-    grid.SetAlarmMark(row, column, alarm ? 1 : 0);
-}
 
 // A heading text of the table with its values filled in.
 template <class... TArgs>
@@ -166,6 +239,18 @@ void WalkResultsSets(const SResultGridContext& context, std::vector<SResultGrid>
 
 } // namespace
 
+void SetResultGridHeading(CReportGrid& grid, int row, int column, const CString& text)
+{
+    grid.SetCellText(row, column, text, 1, kCentredWrapped);
+    grid.SetCellBold(row, column, 1);
+}
+
+void SetResultGridValue(CReportGrid& grid, int row, int column, const std::string& text, bool alarm)
+{
+    grid.SetCellText(row, column, CString(text.c_str()), 1, kRightSingleLine);
+    grid.SetAlarmMark(row, column, alarm ? 1 : 0);
+}
+
 ResultGridBuilder GetResultGridBuilder(int key)
 {
     const auto found = ResultGridBuilders().find(key);
@@ -199,6 +284,15 @@ std::vector<SResultGrid> BuildResultGrids(const SResultGridContext& context, boo
         case REPORT_CORRECTION_DETAILS:
         case REPORT_RESULTS:
             WalkResultsSets(context, grids);
+            break;
+        case REPORT_SURVEY:
+            if (context.run->GetRunType() == kReflowSurveyRunType) {
+                SResultGrid entry = RunResultGridBuilder(kReflowSurveyAnalysisType, context, -1, -1,
+                                                         kReflowSurveyAnalysisType);
+                FinishResultGrid(context, entry);
+                if (entry.grid)
+                    grids.push_back(std::move(entry));
+            }
             break;
         default:
             break;
@@ -241,17 +335,23 @@ void EqualiseGridRowHeights(const std::vector<CReportGrid*>& grids)
     }, headings, body);
 }
 
+void SetUpResultGrid(CReportGrid& grid, const SResultGridContext& context, int probeRows, int dataColumns,
+                     int headingRows)
+{
+    grid.SetNormalFont(context.textFont);
+    grid.SetBoldFont(context.textBoldFont);
+    grid.SetAlternateFont(context.largeBoldFont);
+    grid.SetSize(probeRows + headingRows, dataColumns + 1);
+    grid.SetHeaderRowCount(headingRows);
+    grid.SetCellText(0, 0, CString(LoadStringText(kProbeHeadingText).c_str()), 1, kCentredWrapped);
+    grid.SetCellAlternateFont(0, 0, 1);
+    grid.MergeCells(0, 0, headingRows - 1, 0);
+}
+
 std::unique_ptr<CReportGrid> MakeResultGrid(const SResultGridContext& context, int probeRows, int dataColumns)
 {
     auto grid = std::make_unique<CReportGrid>(context.dc);
-    grid->SetNormalFont(context.textFont);
-    grid->SetBoldFont(context.textBoldFont);
-    grid->SetAlternateFont(context.largeBoldFont);
-    grid->SetSize(probeRows + kResultGridHeadingRows, dataColumns + 1);
-    grid->SetHeaderRowCount(kResultGridHeadingRows);
-    grid->SetCellText(0, 0, CString(LoadStringText(kProbeHeadingText).c_str()), 1, kCentredWrapped);
-    grid->SetCellAlternateFont(0, 0, 1);
-    grid->MergeCells(0, 0, kResultGridHeadingRows - 1, 0);
+    SetUpResultGrid(*grid, context, probeRows, dataColumns, kResultGridHeadingRows);
     return grid;
 }
 
@@ -483,5 +583,731 @@ SResultGrid BuildSlopeGrid(const SResultGridContext& context, int setIndex, int 
         if (w + 1 < windows)
             grid->SetColumnGap(first + kSlopeColumns - 1, 1);
     }
+    return FinishBuiltGrid(std::move(grid));
+}
+
+namespace {
+
+// An index value printed whole, or the invalid-value text outside 0 to
+// 1000000.
+std::string FormatIndexValue(const CUnitsFormatter& units, double value)
+{
+    if (!(value >= 0.0 && value <= kLargestIndexValue))
+        return units.GetInvalidValueText();
+    return units.FormatValue(value, 0);
+}
+
+// The recipe's parameters of the analysis, when they are of the kind asked.
+template <class TParameters>
+const TParameters* FindGridParameters(const SResultGridContext& context, const CAnalysis* analysis)
+{
+    const CRecipe* recipe = context.run->GetRecipe();
+    return recipe != nullptr ? dynamic_cast<const TParameters*>(
+                                   recipe->FindAnalysisParameters(analysis->GetType(), analysis->GetInstance()))
+                             : nullptr;
+}
+
+} // namespace
+
+SResultGrid BuildQIGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int)
+{
+    CAnalysis* analysis = nullptr;
+    auto* results = FindGridResults<CQIAnalysisResults>(context, setIndex, analysisIndex, &analysis);
+    const auto* display =
+        analysis != nullptr ? dynamic_cast<const CQIAnalysisDisplayOptions*>(analysis->GetDisplayOptions()) : nullptr;
+    const auto* parameters = results != nullptr ? FindGridParameters<CQIAnalysisParameters>(context, analysis) : nullptr;
+    if (results == nullptr || display == nullptr || parameters == nullptr)
+        return {};
+    const CUnitsFormatter& units = *context.units;
+    constexpr int kQIColumns = 4;
+    const int probes = results->GetRowCount();
+    std::unique_ptr<CReportGrid> grid = MakeResultGrid(context, probes, kQIColumns);
+    FillProbeLabels(*grid, kResultGridHeadingRows, 0, *context.run, probes);
+    const std::string temperatureUnit = units.GetTemperatureUnitText();
+    const std::string slopeUnit =
+        FormatMessageText(LoadStringText(kQISlopeUnitText), {temperatureUnit, units.GetSlopeUnitText()});
+    grid->MergeCells(0, 1, 0, kQIColumns);
+    grid->SetCellText(0, 1, CString(LoadStringText(kQualityIndexTitle).c_str()), 1, kCentredSingleLine);
+    grid->SetCellBold(0, 1, 1);
+    CString band;
+    if (parameters->GetZoneCalculation().GetCalculationType() == 1) {
+        band = CString(units.FormatDegreesC(kQuartzTransitionC - parameters->GetLowTemperature().GetCelsius()).c_str());
+        band += CString(" ") + LoadStringText(kQIBandToText).c_str() + " ";
+        band += units.FormatDegreesC(kQuartzTransitionC + parameters->GetHighTemperature().GetCelsius()).c_str();
+        band += temperatureUnit.c_str();
+    } else if (const COven* oven = context.run->GetOven()) {
+        int first = 0;
+        int last = 0;
+        parameters->GetZoneCalculation().GetRange(first, last, 0);
+        oven->GetZoneLabel(band, first, 0, 1, last);
+    }
+    grid->MergeCells(1, 1, 1, kQIColumns);
+    grid->SetCellText(1, 1, band, 1, kCentredSingleLine);
+    grid->SetCellBold(1, 1, 1);
+    const std::array<CString, kQIColumns> headings = {
+        FormatGridHeading(kQIHeatingSlopeText, slopeUnit.c_str()),
+        FormatGridHeading(kQICoolingSlopeText, slopeUnit.c_str()),
+        CString(LoadStringText(kQIHeatingIndexText).c_str()),
+        CString(LoadStringText(kQICoolingIndexText).c_str()),
+    };
+    const std::array<bool, kQIColumns> shown = {
+        display->GetHeatingSlopeShown() != 0, display->GetCoolingSlopeShown() != 0,
+        display->GetHeatingIndexShown() != 0, display->GetCoolingIndexShown() != 0};
+    constexpr std::array<unsigned, kQIColumns> alarmBits = {1u | 2u, 4u | 8u, 32u, 16u};
+    for (int k = 0; k < kQIColumns; ++k) {
+        const int column = 1 + k;
+        if (!shown[static_cast<std::size_t>(k)]) {
+            grid->HideColumns(column, column, 1);
+            continue;
+        }
+        SetResultGridHeading(*grid, 2, column, headings[static_cast<std::size_t>(k)]);
+        for (int p = 0; p < probes; ++p) {
+            const CQIResult* entry = results->GetQIResult(p, 0);
+            std::string text = units.GetInvalidValueText();
+            bool alarm = false;
+            if (entry != nullptr && entry->IsValid()) {
+                switch (k) {
+                case 0: text = units.FormatSlope(entry->GetHeatingRate()); break;
+                case 1: text = units.FormatSlope(entry->GetCoolingRate()); break;
+                case 2: text = FormatIndexValue(units, entry->GetHeatingIndex()); break;
+                default: text = FormatIndexValue(units, entry->GetCoolingIndex()); break;
+                }
+                alarm = (entry->GetAlarmFlags() & alarmBits[static_cast<std::size_t>(k)]) != 0;
+            }
+            SetResultGridValue(*grid, kResultGridHeadingRows + p, column, text, alarm);
+        }
+    }
+    return FinishBuiltGrid(std::move(grid));
+}
+
+SResultGrid BuildHWIGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int)
+{
+    CAnalysis* analysis = nullptr;
+    auto* results = FindGridResults<CHWIAnalysisResults>(context, setIndex, analysisIndex, &analysis);
+    if (results == nullptr || analysis->GetDisplayOptions() == nullptr ||
+        FindGridParameters<CHWIAnalysisParameters>(context, analysis) == nullptr)
+        return {};
+    const CUnitsFormatter& units = *context.units;
+    const int probes = results->GetRowCount();
+    std::unique_ptr<CReportGrid> grid = MakeResultGrid(context, probes, 1);
+    FillProbeLabels(*grid, kResultGridHeadingRows, 0, *context.run, probes);
+    grid->MergeCells(0, 1, 1, 1);
+    grid->SetCellText(0, 1, CString(LoadStringText(kHeatWorkIndexTitle).c_str()), 0, kCentredSingleLine);
+    grid->SetCellBold(0, 1, 1);
+    SetResultGridHeading(*grid, 2, 1, CString(LoadStringText(kHWIValueText).c_str()));
+    for (int p = 0; p < probes; ++p) {
+        const CHWIResult* entry = results->GetEntry(p, 0);
+        const bool valid = entry != nullptr && entry->IsValid();
+        SetResultGridValue(*grid, kResultGridHeadingRows + p, 1,
+                           valid ? FormatIndexValue(units, entry->GetHeatWork()) : units.GetInvalidValueText(),
+                           valid && (entry->GetAlarmFlags() & (1u | 2u)) != 0);
+    }
+    SResultGrid built;
+    built.grid = std::move(grid);
+    return built;
+}
+
+SResultGrid BuildAreaUnderCurveGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int)
+{
+    CAnalysis* analysis = nullptr;
+    auto* results = FindGridResults<CAreaUnderCurveAnalysisResults>(context, setIndex, analysisIndex, &analysis);
+    if (results == nullptr)
+        return {};
+    const CUnitsFormatter& units = *context.units;
+    const bool zoomArea = results->IsUserZoomColumnFilled() != 0;
+    const int columns = zoomArea ? 2 : 1;
+    const int probes = results->GetRowCount();
+    std::unique_ptr<CReportGrid> grid = MakeResultGrid(context, probes, columns);
+    FillProbeLabels(*grid, kResultGridHeadingRows, 0, *context.run, probes);
+    grid->MergeCells(0, 1, 1, columns);
+    grid->SetCellText(0, 1, CString(LoadStringText(kAreaUnderCurveTitle).c_str()), 1, kCentredWrapped);
+    grid->SetCellBold(0, 1, 1);
+    const std::string unit = units.GetTemperatureTimeUnitText();
+    SetResultGridHeading(*grid, 2, 1, FormatGridHeading(kAreaText, unit.c_str()));
+    if (zoomArea)
+        SetResultGridHeading(*grid, 2, 2, FormatGridHeading(kZoomAreaText, unit.c_str()));
+    const std::string invalid = units.GetInvalidValueText();
+    for (int p = 0; p < probes; ++p) {
+        const int row = kResultGridHeadingRows + p;
+        const CAreaUnderCurveResult* whole = results->GetEntry(p, CAreaUnderCurveAnalysisResults::columnWhole);
+        const bool good = whole != nullptr && whole->IsValid() && whole->GetArea() > 0;
+        SetResultGridValue(*grid, row, 1, good ? units.FormatTemperatureTime(whole->GetArea()) : invalid,
+                           good && (whole->GetAlarmFlags() & (1u | 2u)) != 0);
+        if (!zoomArea)
+            continue;
+        const CAreaUnderCurveResult* zoom =
+            good ? results->GetEntry(p, CAreaUnderCurveAnalysisResults::columnUserZoom) : nullptr;
+        const bool zoomGood = zoom != nullptr && zoom->IsValid() && zoom->GetArea() > 0;
+        SetResultGridValue(*grid, row, 2, zoomGood ? units.FormatTemperatureTime(zoom->GetArea()) : invalid,
+                           zoomGood && (zoom->GetAlarmFlags() & (1u | 2u)) != 0);
+    }
+    SResultGrid built;
+    built.grid = std::move(grid);
+    return built;
+}
+
+SResultGrid BuildChillGrid(const SResultGridContext& context, int setIndex, int, int)
+{
+    CVekfile* run = context.run;
+    if (run == nullptr || context.units == nullptr || run->CountProbesOfType(0) < 1)
+        return {};
+    const CResultsSet* set = run->GetResultsSet(setIndex);
+    const CAnalysis* analysis = set != nullptr ? set->FindAnalysis(4, 0) : nullptr;
+    const auto* parameters =
+        analysis != nullptr ? dynamic_cast<const CRiseFallAnalysisParameters*>(analysis->GetParameters()) : nullptr;
+    const int ranges = parameters != nullptr ? parameters->GetRangeCount() : 0;
+    if (ranges < 1)
+        return {};
+    const CUnitsFormatter& units = *context.units;
+    const int probes = run->CountProbesOfType(0);
+    std::unique_ptr<CReportGrid> grid = MakeResultGrid(context, probes, ranges);
+    FillProbeLabels(*grid, kResultGridHeadingRows, 0, *run, probes);
+    SetResultGridTitle(*grid, CString(LoadStringText(kChillTitleText).c_str()), ranges);
+    const std::string unit = units.GetTemperatureUnitText();
+    const CString to(LoadStringText(kQIBandToText).c_str());
+    const auto* results = dynamic_cast<const CRiseFallAnalysisResults*>(analysis->GetResults());
+    const bool haveResults = results != nullptr && results->GetRowCount() > 0;
+    const std::string invalid = units.GetInvalidValueText();
+    for (int i = 0; i < ranges; ++i) {
+        const int column = 1 + i;
+        const CRiseFallRange* range = parameters->GetRange(i);
+        CString title = range != nullptr ? range->GetName() : CString();
+        if (range != nullptr)
+            title += CString(" (") + units.FormatTemperature(range->GetHigh()).c_str() + " " + to + " " +
+                     units.FormatTemperature(range->GetLow()).c_str() + unit.c_str() + ")";
+        SetResultGridHeading(*grid, 1, column, title);
+        SetResultGridHeading(*grid, 2, column, FormatGridHeading(kChillFallTimeText, units.GetTimeUnitText().c_str()));
+        if (i + 1 < ranges)
+            grid->SetColumnGap(column, 1);
+        for (int p = 0; p < probes; ++p) {
+            const int row = kResultGridHeadingRows + p;
+            if (!haveResults) {
+                SetResultGridValue(*grid, row, column, invalid, false);
+                continue;
+            }
+            const CRiseFallResult* entry = results->GetResult(p, i);
+            if (entry == nullptr)
+                continue;
+            SetResultGridValue(*grid, row, column, units.FormatTime(entry->GetFallTime()),
+                               (entry->GetAlarmFlags() & kChillAlarmBits) != 0);
+        }
+    }
+    return FinishBuiltGrid(std::move(grid));
+}
+
+std::vector<SZoneGroup> ResultZoneGroups(const CZoneCalculation& zones, const COven& oven, bool rangePerGroup)
+{
+    std::vector<SZoneGroup> groups;
+    const int type = zones.GetCalculationType();
+    if (type == 0) {
+        for (int k = 0; k < oven.GetZoneCount(); ++k) {
+            SZoneGroup group;
+            oven.GetZoneLabel(group.label, k - 1, 0, 1);
+            group.labelled = true;
+            group.resultIndex = k;
+            groups.push_back(group);
+        }
+    } else if (type == 2) {
+        const int ranges = rangePerGroup ? std::max(1, zones.GetRangeCount()) : 1;
+        for (int k = 0; k < ranges; ++k) {
+            int first = 0;
+            int last = 0;
+            zones.GetRange(first, last, k);
+            SZoneGroup group;
+            oven.GetZoneLabel(group.label, first - 1, 0, 1, rangePerGroup && last > first ? last - 1 : -1);
+            group.labelled = true;
+            group.resultIndex = rangePerGroup ? k : 0;
+            groups.push_back(group);
+        }
+    } else {
+        groups.push_back(SZoneGroup{});
+    }
+    return groups;
+}
+
+SResultGrid BuildProductValueGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type)
+{
+    CVekfile* run = context.run;
+    if (run == nullptr || context.units == nullptr || run->CountProbesOfType(0) < 1 || run->GetOven() == nullptr)
+        return {};
+    const CResultsSet* set = run->GetResultsSet(setIndex);
+    const CAnalysis* analysis = set != nullptr ? set->GetAnalysis(analysisIndex) : nullptr;
+    const auto* display = analysis != nullptr
+                              ? dynamic_cast<const CVantrelValueAnalysisDisplayOptions*>(analysis->GetDisplayOptions())
+                              : nullptr;
+    const CRecipe* recipe = run->GetRecipe();
+    const auto* parameters = recipe != nullptr && analysis != nullptr
+                                 ? dynamic_cast<const CVantrelValueAnalysisParameters*>(
+                                       recipe->FindAnalysisParameters(type, analysis->GetInstance()))
+                                 : nullptr;
+    if (display == nullptr || parameters == nullptr)
+        return {};
+    const CUnitsFormatter& units = *context.units;
+    const std::vector<SZoneGroup> groups = ResultZoneGroups(parameters->GetZoneCalculation(), *run->GetOven(), false);
+    const int schedules = parameters->GetCureScheduleCount();
+    const int groupCount = static_cast<int>(groups.size());
+    const int probes = run->CountProbesOfType(0);
+    std::unique_ptr<CReportGrid> grid = MakeResultGrid(context, probes, std::max(1, 4 * schedules * groupCount));
+    FillProbeLabels(*grid, kResultGridHeadingRows, 0, *run, probes);
+    const std::array<bool, 3> shown = {display->GetTimeAboveLowShown() != 0, display->GetTimeAboveMidShown() != 0,
+                                       display->GetTimeAboveHighShown() != 0};
+    const int w = 1 + static_cast<int>(std::count(shown.begin(), shown.end(), true));
+    const auto* results = dynamic_cast<const CVantrelValueAnalysisResults*>(analysis->GetResults());
+    const std::string temperatureUnit = units.GetTemperatureUnitText();
+    const std::string timeUnit = units.GetTimeUnitText();
+    for (int k = 0; k < groupCount; ++k) {
+        const SZoneGroup& group = groups[static_cast<std::size_t>(k)];
+        for (int j = 0; j < schedules; ++j) {
+            const CCureSchedule* schedule = parameters->GetCureSchedule(j);
+            if (schedule == nullptr)
+                continue;
+            const int c = 1 + 4 * schedules * k + 4 * j;
+            if (j + 1 < schedules || (group.labelled && k + 1 < groupCount))
+                grid->SetColumnGap(c + 3, 1);
+            CString name = FormatGridHeading(w == 1 ? kProductValueNameText : kProductScheduleNameText, j + 1);
+            if (group.labelled)
+                name += " " + group.label;
+            const CString title = w > 2 ? CString(LoadStringText(kProductValueTitleText).c_str()) + " ( " + name + " )"
+                                        : name;
+            grid->MergeCells(0, c, 0, c + 3);
+            grid->SetCellText(0, c, title, 0, kCentredWrapped);
+            grid->SetCellBold(0, c, 1);
+            if (w > 2) {
+                const CString limits = CString(LoadStringText(kProductLimitsText).c_str()) + " " +
+                                       units.FormatTemperature(schedule->GetLowerTemperatureLimit().GetCelsius()).c_str() +
+                                       " " + LoadStringText(kProductLimitsToText).c_str() + " " +
+                                       units.FormatTemperature(schedule->GetUpperTemperatureLimit().GetCelsius()).c_str() +
+                                       temperatureUnit.c_str();
+                grid->MergeCells(1, c, 1, c + 3);
+                grid->SetCellText(1, c, limits, 0, kCentredWrapped);
+                grid->SetCellBold(1, c, 1);
+            }
+            const std::array<std::pair<CDegreesC, CMilliseconds>, 3> levels = {
+                std::make_pair(schedule->GetTemperature3(), schedule->GetTime3()),
+                std::make_pair(schedule->GetTemperature2(), schedule->GetTime2()),
+                std::make_pair(schedule->GetTemperature1(), schedule->GetTime1())};
+            for (int v = 0; v < 3; ++v) {
+                const auto& level = levels[static_cast<std::size_t>(v)];
+                const std::string heading = units.FormatTemperature(level.first.GetCelsius()) + temperatureUnit + "\n" +
+                                            units.FormatTime(level.second) + " (" + timeUnit + ")";
+                SetResultGridHeading(*grid, 2, c + v, CString(heading.c_str()));
+                if (!shown[static_cast<std::size_t>(v)])
+                    grid->HideColumns(c + v, c + v, 1);
+            }
+            SetResultGridHeading(*grid, 2, c + 3, CString(LoadStringText(kProductValueHeading).c_str()));
+            for (int p = 0; p < probes && results != nullptr; ++p) {
+                const CVantrelValueResult* entry = results->GetResultAt(p, group.resultIndex, j);
+                if (entry == nullptr)
+                    continue;
+                const int row = kResultGridHeadingRows + p;
+                SetResultGridValue(*grid, row, c, units.FormatTime(entry->GetTimeAboveLow()), false);
+                SetResultGridValue(*grid, row, c + 1, units.FormatTime(entry->GetTimeAboveMid()), false);
+                SetResultGridValue(*grid, row, c + 2, units.FormatTime(entry->GetTimeAboveHigh()), false);
+                const double value = entry->GetCureValue();
+                const std::string text = value > kLargestProductValue ? units.GetInvalidValueText()
+                                                                      : units.FormatValue(std::max(0.0, value), 0);
+                SetResultGridValue(*grid, row, c + 3, text, (entry->GetAlarmFlags() & kProductValueAlarmBits) != 0);
+            }
+        }
+    }
+    if (schedules == 0)
+        return {};
+    return FinishBuiltGrid(std::move(grid));
+}
+
+SResultGrid BuildPeakDifferenceGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int)
+{
+    CVekfile* run = context.run;
+    if (run == nullptr || context.units == nullptr || run->CountProbesOfType(0) < 1 || run->GetOven() == nullptr)
+        return {};
+    const CResultsSet* set = run->GetResultsSet(setIndex);
+    const CAnalysis* analysis = set != nullptr ? set->GetAnalysis(analysisIndex) : nullptr;
+    const CRecipe* recipe = run->GetRecipe();
+    const auto* parameters = recipe != nullptr && analysis != nullptr
+                                 ? dynamic_cast<const CPeakDifferenceAnalysisParameters*>(
+                                       recipe->FindAnalysisParameters(analysis->GetType(), analysis->GetInstance()))
+                                 : nullptr;
+    if (parameters == nullptr)
+        return {};
+    const CUnitsFormatter& units = *context.units;
+    const std::vector<SZoneGroup> groups = ResultZoneGroups(parameters->GetZoneCalculation(), *run->GetOven(), true);
+    const int groupCount = static_cast<int>(groups.size());
+    const bool labelled = groups.front().labelled;
+    const int probes = run->CountProbesOfType(0);
+    const int rows = probes + kResultGridHeadingRows;
+    auto grid = std::make_unique<CRangeReportGrid>(context.dc);
+    grid->SetLineWidth(context.thinPen);
+    SetUpResultGrid(*grid, context, probes, 3 * groupCount, kResultGridHeadingRows);
+    FillProbeLabels(*grid, kResultGridHeadingRows, 0, *run, probes);
+    grid->MergeCells(0, 1, labelled ? 0 : 1, 3 * groupCount);
+    grid->SetCellText(0, 1, CString(LoadStringText(kPeakDifferenceTitleText).c_str()), 0, kCentredWrapped);
+    grid->SetCellBold(0, 1, 1);
+    // The runs in order, each over its own rows.
+    std::vector<const CVekfile*> runs = {run};
+    for (int i = 0; i < run->GetOverlayCount(); ++i)
+        if (const CVekfile* overlay = run->GetOverlay(i); overlay != nullptr && run->IsOverlayVisible(i))
+            runs.push_back(overlay);
+    const std::string invalid = units.GetInvalidValueText();
+    for (int k = 0; k < groupCount; ++k) {
+        const SZoneGroup& group = groups[static_cast<std::size_t>(k)];
+        const int e = 1 + 3 * k;
+        if (labelled) {
+            grid->MergeCells(1, e, 1, e + 2);
+            grid->SetCellText(1, e, group.label, 0, kCentredWrapped);
+            grid->SetCellBold(1, e, 1);
+            if (k + 1 < groupCount)
+                grid->SetColumnGap(e + 2, 1);
+        }
+        SetResultGridHeading(*grid, 2, e, CString("Peak difference peak"));
+        grid->SetCellText(2, e, CString(), 0, kCentredWrapped);
+        SetResultGridHeading(*grid, 2, e + 1,
+                             FormatGridHeading(kPeakDifferenceValueText, units.GetTemperatureUnitText().c_str()));
+        SetResultGridHeading(*grid, 2, e + 2, FormatGridHeading(kPeakDifferenceTimeText, units.GetTimeUnitText().c_str()));
+        int r = kResultGridHeadingRows;
+        for (const CVekfile* member : runs) {
+            const int runRows = member->CountProbesOfType(0);
+            if (r >= rows || runRows < 1)
+                break;
+            const int last = std::min(rows - 1, r + runRows - 1);
+            for (int c = e; c <= e + 2; ++c)
+                grid->MergeCells(r, c, last, c);
+            const CResultsSet* memberSet = member->GetResultsSet(setIndex);
+            const CAnalysis* own = memberSet != nullptr ? memberSet->GetAnalysis(analysisIndex) : nullptr;
+            const auto* results =
+                own != nullptr ? dynamic_cast<const CPeakDifferenceAnalysisResults*>(own->GetResults()) : nullptr;
+            const CPeakDifferenceResult* entry = results != nullptr ? results->GetResultAt(0, group.resultIndex)
+                                                                    : nullptr;
+            if (entry != nullptr && entry->IsValid()) {
+                grid->AddRange(r, e, entry->GetMinimumProbe(),
+                               CString(units.FormatTemperature(entry->GetMinimumValue()).c_str()),
+                               entry->GetMaximumProbe(), CString(units.FormatTemperature(entry->GetMaximumValue()).c_str()),
+                               0, CString(), nullptr, nullptr, 0);
+                const double difference = entry->GetPeakDifference();
+                SetResultGridValue(*grid, r, e + 1,
+                                   IsUnsetSample(difference) ? std::string() : units.FormatTemperatureDifference(difference),
+                                   !IsUnsetSample(difference) && (entry->GetAlarmFlags() & 1u) != 0);
+                const bool timeSet = !IsInvalidTime(entry->GetTime().GetMilliseconds());
+                SetResultGridValue(*grid, r, e + 2, timeSet ? units.FormatTime(entry->GetTime()) : std::string(),
+                                   timeSet && (entry->GetAlarmFlags() & (2u | 4u)) != 0);
+            } else {
+                SetResultGridValue(*grid, r, e + 1, invalid, false);
+                SetResultGridValue(*grid, r, e + 2, invalid, false);
+            }
+            r = last + 1;
+        }
+    }
+    return FinishBuiltGrid(std::move(grid));
+}
+
+SResultGrid BuildReflowSurveyGrid(const SResultGridContext& context, int, int, int)
+{
+    CVekfile* run = context.run;
+    if (run == nullptr || context.units == nullptr || run->GetRunType() != kReflowSurveyRunType ||
+        run->GetProcessFile() == nullptr || run->GetRecipe() == nullptr || run->CountProbesOfType(0) < 1)
+        return {};
+    int setIndex = -1;
+    const CResultsSet* set = run->FindResultsSet(0, 0, kReflowSurveyAnalysisType, &setIndex);
+    const CAnalysis* analysis = set != nullptr ? set->FindAnalysis(kReflowSurveyAnalysisType, 0) : nullptr;
+    const auto* display = analysis != nullptr ? dynamic_cast<const CReflowMarquonAnalysisDisplayOptions*>(
+                                                    analysis->GetDisplayOptions())
+                                              : nullptr;
+    if (display == nullptr ||
+        run->GetRecipe()->FindAnalysisParameters(kReflowSurveyAnalysisType, analysis->GetInstance()) == nullptr)
+        return {};
+    const CUnitsFormatter& units = *context.units;
+    const bool titled = context.reportType == REPORT_STANDARD || context.reportType == REPORT_RESULTS_BAKE_CHART;
+    const int headingRows = titled ? 3 : 2;
+    const int probes = run->CountProbesOfType(0);
+    auto grid = std::make_unique<CReportGrid>(context.dc);
+    SetUpResultGrid(*grid, context, probes, 3, headingRows);
+    grid->SetFramePenWidth(context.thickPen);
+    FillProbeLabels(*grid, headingRows, 0, *run, probes);
+    if (titled) {
+        grid->MergeCells(0, 1, 0, 3);
+        grid->SetCellText(0, 1, CString(LoadStringText(kReflowSurveyTitleText).c_str()), 0, kCentredWrapped);
+        grid->SetCellBold(0, 1, 1);
+    }
+    const int first = titled ? 1 : 0;
+    const std::string temperature = units.GetTemperatureUnitText();
+    const std::array<CString, 3> headings = {
+        FormatGridHeading(kReflowSurveyLargestText, temperature.c_str()),
+        FormatGridHeading(kReflowSurveyTimeText, units.GetTimeUnitText(true).c_str()),
+        FormatGridHeading(kReflowSurveyMeanText, temperature.c_str())};
+    const std::array<int, 3> switches = {CReflowMarquonAnalysisDisplayOptions::kShowFirst,
+                                         CReflowMarquonAnalysisDisplayOptions::kShowSecond,
+                                         CReflowMarquonAnalysisDisplayOptions::kShowThird};
+    for (int k = 0; k < 3; ++k) {
+        grid->MergeCells(first, 1 + k, headingRows - 1, 1 + k);
+        SetResultGridHeading(*grid, first, 1 + k, headings[static_cast<std::size_t>(k)]);
+        if (display->GetSwitch(switches[static_cast<std::size_t>(k)]) == 0)
+            grid->HideColumns(1 + k, 1 + k, 1);
+    }
+    const auto* results = dynamic_cast<const CReflowMarquonAnalysisResults*>(analysis->GetResults());
+    const std::string invalid = units.GetInvalidValueText();
+    for (int p = 0; p < probes; ++p) {
+        const int row = headingRows + p;
+        const CReflowMarquonResult* entry = results != nullptr ? results->GetEntry(p, 0) : nullptr;
+        if (entry == nullptr) {
+            for (int c = 1; c <= 3; ++c)
+                SetResultGridValue(*grid, row, c, invalid, false);
+            continue;
+        }
+        SetResultGridValue(*grid, row, 1, units.FormatTemperatureDifference(entry->GetLargestDifference()), false);
+        SetResultGridValue(*grid, row, 2,
+                           units.FormatRunTime(run->GetStartDateTime(), run->GetFirstStartTime().GetMilliseconds(),
+                                               run->GetRunDuration().GetMilliseconds(),
+                                               entry->GetLargestDifferenceTime().GetMilliseconds(), false, 0),
+                           false);
+        SetResultGridValue(*grid, row, 3, units.FormatTemperatureDifference(entry->GetMeanDifference()), false);
+        for (int c = 1; c <= 3; ++c)
+            grid->SetResultMark(row, c, entry->GetStatus());
+    }
+    return FinishBuiltGrid(std::move(grid));
+}
+
+SResultGrid BuildMaxMinTimeAtSetGrid(const SResultGridContext& context, int setIndex, int, int)
+{
+    CVekfile* run = context.run;
+    if (run == nullptr || context.units == nullptr || run->CountProbesOfType(0) < 1)
+        return {};
+    const CResultsSet* set = run->GetResultsSet(setIndex);
+    const CAnalysis* timeAt = set != nullptr ? set->FindAnalysis(3, 0) : nullptr;
+    const auto* levels = timeAt != nullptr
+                             ? dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(timeAt->GetParameters())
+                             : nullptr;
+    if (levels == nullptr)
+        return {};
+    const CAnalysis* maxMin = set->FindAnalysis(2, 0);
+    const CUnitsFormatter& units = *context.units;
+    const int probes = run->CountProbesOfType(0);
+    std::unique_ptr<CReportGrid> grid = MakeResultGrid(context, probes, 2);
+    FillProbeLabels(*grid, kResultGridHeadingRows, 0, *run, probes);
+    grid->GetCell(0, 0)->textFormat = kCentredMiddleWrapped;
+    grid->HideRows(0, 0, 1);
+    const std::string unit = units.GetTemperatureUnitText();
+    grid->MergeCells(0, 1, kResultGridHeadingRows - 1, 1);
+    grid->SetCellText(0, 1, FormatGridHeading(kMaxTimeAtPeakText, unit.c_str()), 1, kCentredMiddleWrapped);
+    grid->SetCellBold(0, 1, 1);
+    const std::string level =
+        levels->GetLevelCount() > 0 ? units.FormatTemperature(levels->GetLevel(0)) + unit : std::string();
+    grid->MergeCells(0, 2, kResultGridHeadingRows - 1, 2);
+    grid->SetCellText(0, 2, FormatGridHeading(kMaxTimeAtLevelText, level.c_str()), 1, kCentredMiddleWrapped);
+    grid->SetCellBold(0, 2, 1);
+    const auto* recipe = dynamic_cast<const CFurnaceRecipe*>(run->GetRecipe());
+    const CTemperatureLimits* temperatureLimits = recipe != nullptr ? recipe->GetTemperatureLimits() : nullptr;
+    const CTimeLimits* timeLimits = recipe != nullptr ? recipe->GetTimeLimits() : nullptr;
+    const auto* maxMinResults =
+        maxMin != nullptr ? dynamic_cast<const CMaximumMinimumAnalysisResults*>(maxMin->GetResults()) : nullptr;
+    const auto* timeResults = dynamic_cast<const CTimeAtMeasurementAnalysisResults*>(timeAt->GetResults());
+    const std::string invalid = units.GetInvalidValueText();
+    for (int p = 0; p < probes; ++p) {
+        const int row = kResultGridHeadingRows + p;
+        const CMaximumMinimumResult* peak = maxMinResults != nullptr && maxMinResults->GetRowCount() > 0
+                                                ? maxMinResults->GetResult(p, 0)
+                                                : nullptr;
+        if (peak != nullptr && peak->IsValid()) {
+            SetResultGridValue(*grid, row, 1, units.FormatTemperature(peak->GetMaximum()), false);
+            if (temperatureLimits != nullptr && !IsUnsetSample(peak->GetMaximum()))
+                grid->SetResultMark(row, 1, temperatureLimits->Classify(peak->GetMaximum()));
+        } else {
+            SetResultGridValue(*grid, row, 1, invalid, false);
+        }
+        const CTimeAtMeasurementResult* time =
+            timeResults != nullptr && timeResults->GetRowCount() > 0 ? timeResults->GetResult(p, 0, 0) : nullptr;
+        if (time != nullptr && time->IsValid()) {
+            SetResultGridValue(*grid, row, 2, units.FormatTime(time->GetTime()), false);
+            if (timeLimits != nullptr && !IsInvalidTime(time->GetTime().GetMilliseconds()))
+                grid->SetResultMark(row, 2, timeLimits->Classify(time->GetTime()));
+        } else {
+            SetResultGridValue(*grid, row, 2, invalid, false);
+        }
+    }
+    return FinishBuiltGrid(std::move(grid));
+}
+
+namespace {
+
+// Minutes from 0 to 1000000 with two decimals; the invalid-value text else.
+std::string FormatF0Minutes(const CUnitsFormatter& units, double minutes, bool& printed)
+{
+    printed = minutes >= 0.0 && minutes <= kLargestF0Minutes;
+    return printed ? units.FormatValue(minutes, 2) : units.GetInvalidValueText();
+}
+
+} // namespace
+
+SResultGrid BuildF0Grid(const SResultGridContext& context, int, int, int)
+{
+    CVekfile* run = context.run;
+    if (run == nullptr || context.units == nullptr || run->GetOven() == nullptr || run->GetRecipe() == nullptr ||
+        run->CountProbesOfType(0) < 1)
+        return {};
+    const CResultsSet* set = run->FindResultsSet(0, 0, 10);
+    const CAnalysis* f0 = set != nullptr ? set->FindAnalysis(10, 0) : nullptr;
+    const auto* parameters =
+        f0 != nullptr ? dynamic_cast<const CF0AnalysisParameters*>(run->GetRecipe()->FindAnalysisParameters(10, 0))
+                      : nullptr;
+    if (parameters == nullptr)
+        return {};
+    const CUnitsFormatter& units = *context.units;
+    const CGlobalOptions* global = context.globalOptions;
+    const bool pu = global != nullptr && global->GetShowPuForFo() != 0;
+    const bool cook = global != nullptr && global->GetShowF0CookValue() != 0;
+    const CAnalysis* cookAnalysis = set->FindAnalysis(24, 0);
+    const auto* cookDisplay = cookAnalysis != nullptr
+                                  ? dynamic_cast<const CF0AnalysisDisplayOptions*>(cookAnalysis->GetDisplayOptions())
+                                  : nullptr;
+    const bool ratios = cook && cookDisplay != nullptr &&
+                        cookDisplay->GetSwitch(CF0AnalysisDisplayOptions::kShowC0ToF0Ratio) != 0;
+    const auto* display = dynamic_cast<const CF0AnalysisDisplayOptions*>(f0->GetDisplayOptions());
+    const bool second =
+        display == nullptr || display->GetSwitch(CF0AnalysisDisplayOptions::kDisplayDecimalReduction) != 0;
+    const int sets = parameters->GetLethalityParametersCount();
+    const int firstSet = 0;
+    const int cookColumns = !cook ? 0 : ratios ? sets + 1 : 1;
+    const int perGroup = cookColumns + sets * (second ? 2 : 1);
+    const CZoneCalculation& zones = parameters->GetZoneCalculation();
+    const int calculation = zones.GetCalculationType();
+    const COven& oven = *run->GetOven();
+    std::vector<CString> labels;
+    if (calculation == 0) {
+        for (int g = 0; g < oven.GetZoneCount(0, 1); ++g) {
+            CString label;
+            oven.GetZoneLabel(label, g, 0, 1);
+            labels.push_back(label);
+        }
+    } else if (calculation == 2) {
+        int first = 0;
+        int last = 0;
+        zones.GetRange(first, last, 0);
+        CString label;
+        oven.GetZoneLabel(label, first - 1, 0, 1);
+        labels.push_back(label);
+    } else {
+        labels.emplace_back();
+    }
+    const int groups = static_cast<int>(labels.size());
+    if (groups < 1 || perGroup < 1)
+        return {};
+    const bool separators = calculation == 0;
+    const int columns = 1 + groups * perGroup + (separators ? groups - 1 : 0);
+    const int probes = run->CountProbesOfType(0);
+    std::unique_ptr<CReportGrid> grid = MakeResultGrid(context, probes, columns - 1);
+    FillProbeLabels(*grid, kResultGridHeadingRows, 0, *run, probes);
+    grid->MergeCells(0, 1, 0, columns - 1);
+    const std::string unitName = units.GetTimeUnitName(true, 2, true);
+    const CString valueHeading = FormatGridHeading(pu ? kF0PuValueText : kF0ValueText, unitName.c_str());
+    const CString secondHeading(LoadStringText(kF0SecondValueText).c_str());
+    const CString cookHeading = FormatGridHeading(kF0CookText, unitName.c_str());
+    const CString ratioHeading(LoadStringText(pu ? kF0PuRatioText : kF0RatioText).c_str());
+    auto numbered = [](int number, const CString& text) {
+        CString out;
+        out.Format("#%d. %s", number, static_cast<const char*>(text));
+        return out;
+    };
+    const auto* results = dynamic_cast<const CF0AnalysisResults*>(f0->GetResults());
+    const auto* cookResults =
+        cook && cookAnalysis != nullptr ? dynamic_cast<const CF0AnalysisResults*>(cookAnalysis->GetResults()) : nullptr;
+    const std::string invalid = units.GetInvalidValueText();
+    int c = 1;
+    for (int g = 0; g < groups; ++g) {
+        if (calculation != 1) {
+            grid->MergeCells(1, c, 1, c + perGroup - 1);
+            grid->SetCellText(1, c, labels[static_cast<std::size_t>(g)], 1, kCentredEllipsis);
+            grid->SetCellBold(1, c, 1);
+        }
+        int col = c;
+        std::vector<const CF0Result*> setResults(static_cast<std::size_t>(sets), nullptr);
+        for (int s = 0; s < sets; ++s) {
+            const int number = firstSet + s + 1;
+            if (calculation == 1) {
+                grid->MergeCells(1, col, 1, col + (second ? 1 : 0));
+                grid->SetCellText(1, col, numbered(number, parameters->GetLethalityName(firstSet + s)), 1,
+                                  kCentredEllipsis);
+                grid->SetCellBold(1, col, 1);
+            }
+            SetResultGridHeading(*grid, 2, col, calculation == 1 ? valueHeading : numbered(number, valueHeading));
+            if (second)
+                SetResultGridHeading(*grid, 2, col + 1, secondHeading);
+            for (int p = 0; p < probes && results != nullptr; ++p) {
+                const int row = kResultGridHeadingRows + p;
+                const CF0Result* r = results->GetResultAt(p, g, firstSet + s);
+                if (r == nullptr || !r->IsValid()) {
+                    grid->SetCellText(row, col, CString(invalid.c_str()), 1, kRightAligned);
+                    if (second)
+                        grid->SetCellText(row, col + 1, CString(invalid.c_str()), 1, kRightAligned);
+                    continue;
+                }
+                bool printed = false;
+                const std::string value =
+                    FormatF0Minutes(units, r->GetFTime().GetMilliseconds() / 60000.0, printed);
+                grid->SetCellText(row, col, CString(value.c_str()), 1, kRightAligned);
+                grid->SetAlarmMark(row, col, (r->GetAlarmFlags() & (1u | 2u)) != 0 ? 1 : 0);
+                if (second) {
+                    bool secondPrinted = false;
+                    std::string text = FormatF0Minutes(units, r->GetDecimalReductions(), secondPrinted);
+                    if (!printed)
+                        text = invalid;
+                    grid->SetCellText(row, col + 1, CString(text.c_str()), 1, kRightAligned);
+                    grid->SetAlarmMark(row, col + 1, (r->GetAlarmFlags() & (4u | 8u)) != 0 ? 1 : 0);
+                }
+            }
+            col += second ? 2 : 1;
+        }
+        if (cook) {
+            if (calculation == 1) {
+                const auto* cookParameters =
+                    dynamic_cast<const CF0AnalysisParameters*>(run->GetRecipe()->FindAnalysisParameters(24, 0));
+                grid->MergeCells(1, col, 1, col + cookColumns - 1);
+                grid->SetCellText(1, col, cookParameters != nullptr ? cookParameters->GetLethalityName(0) : CString(),
+                                  1, kCentredEllipsis);
+                grid->SetCellBold(1, col, 1);
+            }
+            SetResultGridHeading(*grid, 2, col, cookHeading);
+            for (int s = 0; ratios && s < sets; ++s)
+                SetResultGridHeading(*grid, 2, col + 1 + s, numbered(firstSet + s + 1, ratioHeading));
+            for (int p = 0; p < probes && cookResults != nullptr; ++p) {
+                const int row = kResultGridHeadingRows + p;
+                const CF0Result* k = cookResults->GetResultAt(p, g, 0);
+                if (k == nullptr || !k->IsValid()) {
+                    for (int i = 0; i < cookColumns; ++i)
+                        grid->SetCellText(row, col + i, CString(invalid.c_str()), 1, kRightAligned);
+                    continue;
+                }
+                bool cookPrinted = false;
+                const double cookMinutes = k->GetFTime().GetMilliseconds() / 60000.0;
+                grid->SetCellText(row, col, CString(FormatF0Minutes(units, cookMinutes, cookPrinted).c_str()), 1,
+                                  kRightAligned);
+                grid->SetAlarmMark(row, col, (k->GetAlarmFlags() & (1u | 2u)) != 0 ? 1 : 0);
+                for (int s = 0; ratios && s < sets; ++s) {
+                    const CF0Result* r = results != nullptr ? results->GetResultAt(p, g, firstSet + s) : nullptr;
+                    bool f0Printed = false;
+                    if (r != nullptr && r->IsValid())
+                        FormatF0Minutes(units, r->GetFTime().GetMilliseconds() / 60000.0, f0Printed);
+                    std::string text = invalid;
+                    if (f0Printed && cookPrinted) {
+                        const double f0Time = static_cast<double>(r->GetFTime().GetMilliseconds());
+                        text = units.FormatValue(
+                            f0Time == 0.0 ? 0.0 : static_cast<double>(k->GetFTime().GetMilliseconds()) / f0Time, 4);
+                    }
+                    grid->SetCellText(row, col + 1 + s, CString(text.c_str()), 1, kRightAligned);
+                }
+            }
+            col += cookColumns;
+        }
+        c += perGroup;
+        if (separators && g + 1 < groups) {
+            grid->SetColumnGap(c, 1);
+            ++c;
+        }
+    }
+    if (grid->GetVisibleColumnCount() < 3) {
+        grid->SetCellText(0, 1, CString(LoadStringText(pu ? kF0PuTitleText : kF0TitleText).c_str()), 1,
+                          kCentredWrapped);
+    } else {
+        grid->SetCellText(0, 1, CString(LoadStringText(pu ? kF0PuTitleText : kF0TitleText).c_str()), 0,
+                          kCentredWrapped);
+    }
+    grid->SetCellBold(0, 1, 1);
     return FinishBuiltGrid(std::move(grid));
 }

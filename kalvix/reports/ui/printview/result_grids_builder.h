@@ -4,13 +4,18 @@
 // are paginated in.
 #pragma once
 
+#include "platform/afx/afxstring.h"
 #include "platform/afx/types.h"
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CDC;
+class CGlobalOptions;
+class COven;
+class CZoneCalculation;
 class CFont;
 class CPrintOptions;
 class CReportGrid;
@@ -22,6 +27,7 @@ struct SResultGridContext
     CDC* dc = nullptr;
     CVekfile* run = nullptr;
     const CPrintOptions* options = nullptr;
+    const CGlobalOptions* globalOptions = nullptr;
     CUnitsFormatter* units = nullptr;
     int reportType = 0;
     unsigned items = 0;
@@ -82,6 +88,13 @@ void EqualiseGridRowHeights(const std::vector<CReportGrid*>& grids);
 // three heading rows, one heading column, the probe heading merged over the
 // heading rows.
 std::unique_ptr<CReportGrid> MakeResultGrid(const SResultGridContext& context, int probeRows, int dataColumns);
+// The same frame on a grid of another kind, with that many heading rows.
+void SetUpResultGrid(CReportGrid& grid, const SResultGridContext& context, int probeRows, int dataColumns,
+                     int headingRows);
+// A bold, centred, word-wrapped heading; a right-aligned value with its
+// alarm mark.
+void SetResultGridHeading(CReportGrid& grid, int row, int column, const CString& text);
+void SetResultGridValue(CReportGrid& grid, int row, int column, const std::string& text, bool alarm = false);
 // "#n" labels of the run's probes down a column from a row, cut at 50
 // characters; returns the number written.
 int FillProbeLabels(CReportGrid& grid, int firstRow, int column, const CVekfile& run, int count);
@@ -92,3 +105,47 @@ SResultGrid BuildMaximumMinimumGrid(const SResultGridContext& context, int setIn
 SResultGrid BuildTimeAtMeasurementGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);
 // Per window: the steepest rise and fall with their times, and the mean slope.
 SResultGrid BuildSlopeGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);
+// The quality index per probe: the heating and cooling slopes through the
+// quartz band and their smoothness indices; none with every column off.
+SResultGrid BuildQIGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);
+// The heat work index per probe.
+SResultGrid BuildHWIGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);
+// The area under each probe's curve, and over the user's zoom when it was
+// calculated.
+SResultGrid BuildAreaUnderCurveGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);
+// The reflow results set: three columns a profile zone and the twelve
+// whole-profile figures between the heating and the cooling zones
+// (reflow_summary_grid.cpp).
+SResultGrid BuildReflowSummaryGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);
+// The first column of each profile zone and of the summary block: heating
+// zones first, the summary before the first cooling zone (or last).
+std::vector<int> PlaceReflowSummaryColumns(const std::vector<bool>& heatingZones, int& summaryColumn);
+// The groups of a zone-grouped grid by the analysis' zone calculation:
+// each oven zone (type 0), the calculation's ranges (type 2; one group for
+// the first range unless rangePerGroup) or the whole run (no label).
+struct SZoneGroup
+{
+    CString label;
+    bool labelled = false;
+    int resultIndex = 0;
+};
+std::vector<SZoneGroup> ResultZoneGroups(const CZoneCalculation& zones, const COven& oven, bool rangePerGroup);
+// The cure analysis: per zone group and cure schedule the times above its
+// three temperatures and the product value.
+SResultGrid BuildProductValueGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);
+// The peak difference per zone group: per run the spread between its
+// hottest and coldest peak as a range bar, the difference and its time.
+SResultGrid BuildPeakDifferenceGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);
+// The reflow survey of a survey run: per probe the largest difference from
+// the reference, when it occurred and the mean difference; a title row on
+// run reports only.
+SResultGrid BuildReflowSurveyGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);
+// The baseline survey's set of category 6: per probe its peak and its time
+// at the first level, judged by the recipe's limits.
+SResultGrid BuildMaxMinTimeAtSetGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);
+// The F0 lethality per probe: per zone group each lethality set's F0 value
+// (and its log reductions), with the cook value and its ratios when the
+// options ask for them.
+SResultGrid BuildF0Grid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);
+// The chill set: how long each probe took to fall through each range.
+SResultGrid BuildChillGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);

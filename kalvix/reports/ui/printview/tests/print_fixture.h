@@ -14,12 +14,15 @@
 #include "kalvix/registry/stored_classes.h"
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/ui/printview/print_manager.h"
+#include "kalvix/reports/ui/printview/print_view.h"
 #include "platform/chart/graph.h"
 #include "platform/chart/series.h"
+#include "platform/ui/dc.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +71,39 @@ inline int PdfPageCount(const std::string& path)
     const std::size_t at = info.find("Pages:");
     return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
 }
+
+// Plans a job on a landscape A4 page at 600 dpi without writing anything.
+struct SPlannedJob
+{
+    // Not to PDF: as a preview on the job's printer.
+    explicit SPlannedJob(const SPrintJob& job, bool pdf = true) : image(7016 / 8, 4961 / 8, QImage::Format_RGB32)
+    {
+        image.fill(Qt::white);
+        CPrintManager::SetUpView(view, job);
+        view.PreparePrinting();
+        SPrintPage page;
+        page.width = 7016;
+        page.height = 4961;
+        page.pdf = pdf;
+        page.preview = !pdf;
+        view.BeginPrinting(page);
+        QPainter painter(&image);
+        painter.scale(0.125, 0.125);
+        CDC dc(&painter);
+        view.PrintPage(dc, 1);
+    }
+    // Draws page n (after page 1) onto the image.
+    void Print(int page)
+    {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.scale(0.125, 0.125);
+        CDC dc(&painter);
+        view.PrintPage(dc, page);
+    }
+    CPrintView view;
+    QImage image;
+};
 
 class PrintFixture : public ::testing::Test
 {

@@ -45,27 +45,7 @@ SResultGrid WideGrid(const SResultGridContext& context, int rows, int columns)
     return entry;
 }
 
-// Plans a job on a landscape A4 page at 600 dpi without writing anything.
-struct SPlannedJob
-{
-    explicit SPlannedJob(const SPrintJob& job) : image(7016 / 8, 4961 / 8, QImage::Format_RGB32)
-    {
-        image.fill(Qt::white);
-        CPrintManager::SetUpView(view, job);
-        view.PreparePrinting();
-        SPrintPage page;
-        page.width = 7016;
-        page.height = 4961;
-        page.pdf = true;
-        view.BeginPrinting(page);
-        QPainter painter(&image);
-        painter.scale(0.125, 0.125);
-        CDC dc(&painter);
-        view.PrintPage(dc, 1);
-    }
-    CPrintView view;
-    QImage image;
-};
+using print_fixture::SPlannedJob;
 
 TEST_F(PrintFixture, StandardReportWrittenAsPdfReadsBack)
 {
@@ -153,7 +133,9 @@ TEST_F(PrintFixture, GridsNeedingTwoBandsLeavePageOneToTheGraph)
     SPlannedJob planned(job);
     const CPrintView& view = planned.view;
     EXPECT_EQ(view.GetPagination().GetResultsPageRange(1), std::make_pair(-1, -1));
-    EXPECT_EQ(view.GetGraphRect().bottom, view.GetContentRect().bottom) << "the graph fills page 1";
+    EXPECT_EQ(view.GetOvenSettingsRect().bottom, view.GetContentRect().bottom);
+    EXPECT_EQ(view.GetGraphRect().bottom, view.GetOvenSettingsRect().top)
+        << "the graph fills page 1 down to the oven settings";
     EXPECT_GE(view.GetPageCount(), 2);
     EXPECT_EQ(view.GetPagination().GetResultsPageRange(2).first, 0);
 

@@ -4,13 +4,42 @@
 
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/analysis/results/area_under_curve_analysis_results.h"
+#include "kalvix/analysis/results/f0_analysis_results.h"
+#include "kalvix/analysis/results/hwi_analysis_results.h"
+#include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
+#include "kalvix/analysis/results/peak_difference_analysis_results.h"
+#include "kalvix/analysis/results/qi_analysis_results.h"
+#include "kalvix/analysis/results/reflow_marquon_analysis_results.h"
+#include "kalvix/analysis/results/rise_fall_analysis_results.h"
 #include "kalvix/analysis/results/slope_analysis_results.h"
 #include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
+#include "kalvix/analysis/results/vantrel_value_analysis_results.h"
 #include "kalvix/analysis/results_set.h"
+#include "kalvix/controls/ui/range_report_grid.h"
 #include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
+#include "kalvix/model/parameters/f0_analysis_parameters.h"
+#include "kalvix/model/parameters/hwi_analysis_parameters.h"
+#include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
+#include "kalvix/model/parameters/qi_analysis_parameters.h"
+#include "kalvix/model/parameters/reflow_marquon_analysis_parameters.h"
+#include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
+#include "kalvix/model/parameters/rise_fall_range.h"
+#include "kalvix/model/curves/cure_schedule.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/profile_zone.h"
+#include "kalvix/model/process/temperature_limits.h"
+#include "kalvix/model/recipes/furnace_recipe.h"
+#include "kalvix/model/recipes/oven_recipe.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/reports/printview/report_types.h"
+#include "platform/ui/kit_text.h"
 
 #include "kalvix/reports/ui/printview/tests/print_fixture.h"
 
@@ -275,6 +304,486 @@ TEST_F(ResultGridsTest, MarksAndEqualRowHeights)
     for (int row = 3; row < a->GetRowCount(); ++row)
         EXPECT_EQ(a->GetRowHeight(row), b->GetRowHeight(4));
     EqualiseGridRowHeights({});
+}
+
+
+TEST_F(ResultGridsTest, QualityIndexColumnsByTheirShowFlagsAndIndexRange)
+{
+    CQIAnalysis qi;
+    auto* display = new CQIAnalysisDisplayOptions;
+    auto* results = AddSetWithResults<CQIAnalysisResults>(qi, display, nullptr);
+    ASSERT_NE(results, nullptr);
+    auto* parameters = new CQIAnalysisParameters;
+    parameters->GetZoneCalculation().SetCalculationType(1);
+    parameters->SetLowTemperature(CDegreesC(20.0, kUnitCelsius));
+    parameters->SetHighTemperature(CDegreesC(30.0, kUnitCelsius));
+    run->GetRecipe()->AddAnalysisParameters(parameters);
+    results->ResetTable(6, 1);
+    struct SIndexCase
+    {
+        double heatingIndex;
+        double coolingIndex;
+        bool indexValid;
+    };
+    const SIndexCase cases[] = {{1.0, 3.0, true}, {-0.5, 3.0, false}, {1000000.5, 2.0, false}, {1000000.0, 0.0, true}};
+    for (int p = 0; p < 4; ++p) {
+        CQIResult entry;
+        entry.SetValid(1);
+        entry.SetHeatingRate(0.001 * (p + 1));
+        entry.SetCoolingRate(-0.002);
+        entry.SetHeatingIndex(cases[p].heatingIndex);
+        entry.SetCoolingIndex(cases[p].coolingIndex);
+        if (p == 0)
+            entry.AddAlarmFlags(2u | 32u);
+        *results->GetQIResult(p, 0) = entry;
+    }
+    CScopedResultGridBuilder noMaxMin(2, nullptr);
+
+    EXPECT_TRUE(BuildResultGrids(context, true).empty()) << "every column switched off";
+
+    display->SetHeatingSlopeShown(1);
+    display->SetHeatingIndexShown(1);
+    display->SetCoolingIndexShown(1);
+    std::vector<SResultGrid> grids = BuildResultGrids(context, true);
+    ASSERT_EQ(grids.size(), 1u);
+    CReportGrid& grid = *grids[0].grid;
+    ASSERT_EQ(grid.GetColumnCount(), 5);
+    EXPECT_TRUE(grid.IsColumnVisible(1));
+    EXPECT_FALSE(grid.IsColumnVisible(2)) << "the cooling slope is switched off";
+    const std::string band = units.FormatDegreesC(553.0) + " to " + units.FormatDegreesC(603.0) +
+                             units.GetTemperatureUnitText();
+    EXPECT_EQ(grid.GetCell(1, 1)->text, CString(band.c_str()));
+    const CString invalid(units.GetInvalidValueText().c_str());
+    for (int p = 0; p < 4; ++p) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(grid.GetCell(3 + p, 1)->text, CString(units.FormatSlope(0.001 * (p + 1)).c_str()))
+            << "the slope prints whatever the index";
+        EXPECT_EQ(grid.GetCell(3 + p, 3)->text,
+                  cases[p].indexValid ? CString(units.FormatValue(cases[p].heatingIndex, 0).c_str()) : invalid);
+    }
+    EXPECT_TRUE(IsAlarmMarked(grid, 3, 1));
+    EXPECT_TRUE(IsAlarmMarked(grid, 3, 3));
+    EXPECT_FALSE(IsAlarmMarked(grid, 3, 4));
+    EXPECT_EQ(grid.GetCell(3 + 4, 1)->text, invalid) << "a probe without a valid result";
+
+    run->GetRecipe()->RemoveAllAnalysisParameters();
+    EXPECT_TRUE(BuildResultGrids(context, true).empty()) << "no parameters, no grid";
+}
+
+TEST_F(ResultGridsTest, HeatWorkIndexOneColumnAlwaysShown)
+{
+    CHWIAnalysis hwi;
+    auto* results = AddSetWithResults<CHWIAnalysisResults>(hwi, new CHWIAnalysisDisplayOptions, nullptr);
+    ASSERT_NE(results, nullptr);
+    run->GetRecipe()->AddAnalysisParameters(new CHWIAnalysisParameters);
+    results->ResetTable(6, 1);
+    CHWIResult entry;
+    entry.SetValid(1);
+    entry.SetHeatWork(1234.4);
+    entry.AddAlarmFlags(1u);
+    *results->GetEntry(0, 0) = entry;
+    entry.SetHeatWork(-3.0);
+    entry.ClearAlarmFlags();
+    *results->GetEntry(1, 0) = entry;
+    CScopedResultGridBuilder noMaxMin(2, nullptr);
+
+    std::vector<SResultGrid> grids = BuildResultGrids(context, true);
+    ASSERT_EQ(grids.size(), 1u);
+    CReportGrid& grid = *grids[0].grid;
+    ASSERT_EQ(grid.GetColumnCount(), 2);
+    EXPECT_EQ(grid.GetCell(3, 1)->text, CString(units.FormatValue(1234.4, 0).c_str()));
+    EXPECT_TRUE(IsAlarmMarked(grid, 3, 1));
+    const CString invalid(units.GetInvalidValueText().c_str());
+    EXPECT_EQ(grid.GetCell(4, 1)->text, invalid);
+    EXPECT_EQ(grid.GetCell(5, 1)->text, invalid);
+}
+
+
+TEST(ReflowSummaryLayout, SummaryBlockSitsBeforeTheFirstCoolingZone)
+{
+    struct SCase
+    {
+        std::vector<bool> heating;
+        std::vector<int> zoneColumns;
+        int summary;
+    };
+    const SCase cases[] = {
+        {{}, {}, 1},
+        {{true, true}, {1, 4}, 7},
+        {{false, true}, {13, 16}, 1},
+        {{true, false, false}, {1, 16, 19}, 4},
+    };
+    for (const SCase& c : cases) {
+        int summary = 0;
+        EXPECT_EQ(PlaceReflowSummaryColumns(c.heating, summary), c.zoneColumns);
+        EXPECT_EQ(summary, c.summary);
+    }
+}
+
+TEST_F(ResultGridsTest, ReflowSummaryColumnsZonesAndDeltaT)
+{
+    // The reflow texts are shared with the screen grid, which reads the
+    // program's texts through the kit.
+    struct SKitTexts
+    {
+        SKitTexts()
+            : previous(kalvix::ui::SetTextSource(
+                  [](UINT id, std::string& text) { return CStringTable::Instance().Lookup(id, text); }))
+        {
+        }
+        ~SKitTexts() { kalvix::ui::SetTextSource(previous); }
+        kalvix::ui::TextSource previous;
+    } kitTexts;
+    auto* recipe = new CReflowRecipe;
+    run->GetProcessFile()->SetRecipe(recipe, 1);
+    CResultsSet set;
+    set.SetKind(1);
+    set.SetCategory(1);
+    auto* display = new CReflowAnalysisDisplayOptions;
+    set.SetDisplayOptions(display, 1);
+    run->AddResultsSet(set);
+    const int setIndex = run->GetResultsSetCount() - 1;
+    auto* options = dynamic_cast<CReflowAnalysisDisplayOptions*>(run->GetResultsSet(setIndex)->GetDisplayOptions(-1));
+    ASSERT_NE(options, nullptr);
+
+    context.sortBy = 0;
+    SResultGrid built = BuildReflowSummaryGrid(context, setIndex, -1, -1);
+    ASSERT_NE(built.grid, nullptr);
+    EXPECT_EQ(built.grid->GetColumnCount(), 13) << "no profile zones: the probe column and the summary";
+    EXPECT_FALSE(built.grid->IsColumnVisible(1 + 10)) << "delta T needs the probes of each run together";
+    EXPECT_TRUE(built.grid->IsColumnVisible(1 + 8));
+    context.sortBy = 1;
+    built = BuildReflowSummaryGrid(context, setIndex, -1, -1);
+    EXPECT_TRUE(built.grid->IsColumnVisible(1 + 10));
+
+    CProfileZone preheat("Preheat", 1, 2, 1);
+    CProfileZone cooling("", 5, 6, 0);
+    recipe->AddProfileZone(&preheat);
+    recipe->AddProfileZone(&cooling);
+    options->SetProfileZoneCount(2);
+    options->SetProfileZoneSwitch(1, CReflowAnalysisDisplayOptions::kZoneExitTemperature, 0);
+    options->SetSwitch(CReflowAnalysisDisplayOptions::kShowPeakDifference, 0);
+    built = BuildReflowSummaryGrid(context, setIndex, -1, -1);
+    CReportGrid& grid = *built.grid;
+    ASSERT_EQ(grid.GetColumnCount(), 3 * 2 + 13);
+    EXPECT_EQ(grid.GetCell(1, 1)->text, CString("Preheat"));
+    EXPECT_EQ(grid.GetCell(1, 16)->text, CString("Zone 2")) << "a zone without a name";
+    EXPECT_FALSE(grid.IsColumnVisible(18)) << "its exit temperature is switched off";
+    EXPECT_TRUE(grid.IsColumnVisible(16));
+    EXPECT_FALSE(grid.IsColumnVisible(4 + 8)) << "the peak is switched off";
+    EXPECT_FALSE(grid.GetCell(1, 4)->text.IsEmpty()) << "the summary follows the heating zone";
+
+    run->GetProcessFile()->SetRecipe(new COvenRecipe, 1);
+    EXPECT_EQ(BuildReflowSummaryGrid(context, setIndex, -1, -1).grid, nullptr) << "not a reflow recipe";
+}
+
+
+TEST_F(ResultGridsTest, ChillGridOneColumnARangeWithItsFallTimes)
+{
+    CRiseFallAnalysis chill;
+    chill.SetDisplayOptions(new CAnalysisDisplayOptions);
+    CResultsSet set;
+    set.SetKind(1);
+    set.SetCategory(3);
+    set.AddAnalysis(&chill);
+    run->AddResultsSet(set);
+    const int setIndex = run->GetResultsSetCount() - 1;
+    CAnalysis* copy = run->GetResultsSet(setIndex)->GetAnalysis(0);
+    auto* parameters = new CRiseFallAnalysisParameters;
+    copy->SetParameters(parameters);
+    EXPECT_EQ(BuildChillGrid(context, setIndex, 0, 0).grid, nullptr) << "no range, no grid";
+
+    CRiseFallRange range;
+    range.SetName("Blast");
+    range.SetHigh(60.0);
+    range.SetLow(5.0);
+    parameters->AddRange(range);
+    SResultGrid built = BuildChillGrid(context, setIndex, 0, 0);
+    ASSERT_NE(built.grid, nullptr);
+    CReportGrid& empty = *built.grid;
+    EXPECT_EQ(empty.GetColumnCount(), 2);
+    EXPECT_FALSE(empty.HasColumnGap(1)) << "no separator after the only range";
+    EXPECT_EQ(empty.GetCell(3, 1)->text, CString(units.GetInvalidValueText().c_str())) << "not calculated yet";
+    EXPECT_NE(empty.GetCell(1, 1)->text.Find("Blast ("), -1);
+
+    copy->CreateResults();
+    auto* results = dynamic_cast<CRiseFallAnalysisResults*>(copy->GetResults());
+    ASSERT_NE(results, nullptr);
+    results->ResetTable(6, 1);
+    results->GetResult(0, 0)->SetFallTime(CMilliseconds(5400000));
+    results->GetResult(0, 0)->AddAlarmFlags(64u);
+    results->GetResult(1, 0)->SetFallTime(CMilliseconds(3600000));
+    built = BuildChillGrid(context, setIndex, 0, 0);
+    CReportGrid& grid = *built.grid;
+    EXPECT_EQ(grid.GetCell(3, 1)->text, CString(units.FormatTime(CMilliseconds(5400000)).c_str()));
+    EXPECT_TRUE(IsAlarmMarked(grid, 3, 1));
+    EXPECT_FALSE(IsAlarmMarked(grid, 4, 1));
+}
+
+
+TEST_F(ResultGridsTest, ProductValueOutOfRangeIsInvalidButStillMarked)
+{
+    CVantrelValueAnalysis cure;
+    auto* display = new CVantrelValueAnalysisDisplayOptions;
+    auto* results = AddSetWithResults<CVantrelValueAnalysisResults>(cure, display, nullptr);
+    ASSERT_NE(results, nullptr);
+    auto* parameters = new CVantrelValueAnalysisParameters;
+    parameters->GetZoneCalculation().SetCalculationType(1);   // the whole run
+    parameters->AddCureSchedule(CCureSchedule());
+    run->GetRecipe()->AddAnalysisParameters(parameters);
+    results->ResizeTables(6, 1, 1);
+    struct SValue
+    {
+        double value;
+        unsigned alarm;
+        bool invalid;
+    };
+    const SValue values[] = {{12000.0, 2u, true}, {-3.0, 0u, false}, {250.4, 0u, false}};
+    for (int p = 0; p < 3; ++p) {
+        results->GetResultAt(p, 0, 0)->SetCureValue(values[p].value);
+        results->GetResultAt(p, 0, 0)->AddAlarmFlags(values[p].alarm);
+    }
+    CScopedResultGridBuilder noMaxMin(2, nullptr);
+
+    std::vector<SResultGrid> grids = BuildResultGrids(context, true);
+    ASSERT_EQ(grids.size(), 1u);
+    CReportGrid& grid = *grids[0].grid;
+    ASSERT_EQ(grid.GetColumnCount(), 1 + 4);
+    const CString invalid(units.GetInvalidValueText().c_str());
+    EXPECT_EQ(grid.GetCell(3, 4)->text, invalid);
+    EXPECT_TRUE(IsAlarmMarked(grid, 3, 4)) << "out of range yet in alarm";
+    EXPECT_EQ(grid.GetCell(4, 4)->text, CString(units.FormatValue(0.0, 0).c_str())) << "a negative value prints as 0";
+    EXPECT_EQ(grid.GetCell(5, 4)->text, CString(units.FormatValue(250.4, 0).c_str()));
+    EXPECT_NE(grid.GetCell(1, 1)->text.Find("Limits"), -1) << "three time columns: the limits row";
+
+    display->SetTimeAboveMidShown(0);
+    display->SetTimeAboveHighShown(0);
+    grids = BuildResultGrids(context, true);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(grids[0].grid->GetCell(0, 1)->text, CString("Schedule 1")) << "w = 2: the name part alone";
+    EXPECT_TRUE(grids[0].grid->GetCell(1, 1)->text.IsEmpty());
+    EXPECT_FALSE(grids[0].grid->IsColumnVisible(2));
+}
+
+
+TEST_F(ResultGridsTest, PeakDifferenceOneMergedCellARunWithItsRangeBar)
+{
+    CPeakDifferenceAnalysis peak;
+    auto* results =
+        AddSetWithResults<CPeakDifferenceAnalysisResults>(peak, new CPeakDifferenceAnalysisDisplayOptions, nullptr);
+    ASSERT_NE(results, nullptr);
+    auto* parameters = new CPeakDifferenceAnalysisParameters;
+    parameters->GetZoneCalculation().SetCalculationType(1);   // the whole run
+    run->GetRecipe()->AddAnalysisParameters(parameters);
+    CScopedResultGridBuilder noMaxMin(2, nullptr);
+
+    std::vector<SResultGrid> grids = BuildResultGrids(context, true);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(grids[0].grid->GetCell(3, 2)->text, CString(units.GetInvalidValueText().c_str())) << "not calculated";
+
+    results->ResizeResults(1, 1);
+    CPeakDifferenceResult spread(12.5, CMilliseconds(240000), 190.0, 1, 6, 202.5, 1, 1);
+    spread.AddAlarmFlags(1u);
+    *results->GetResultAt(0, 0) = spread;
+    grids = BuildResultGrids(context, true);
+    ASSERT_EQ(grids.size(), 1u);
+    auto* grid = dynamic_cast<CRangeReportGrid*>(grids[0].grid.get());
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->GetColumnCount(), 4);
+    int firstRow = 0, lastRow = 0, firstColumn = 0, lastColumn = 0;
+    grid->GetSpan(3, 2, firstRow, lastRow, firstColumn, lastColumn);
+    EXPECT_EQ(lastRow - firstRow + 1, 6) << "one cell over the run's six probes";
+    EXPECT_EQ(grid->GetRangeCount(), 1);
+    EXPECT_EQ(grid->GetCell(3, 2)->text, CString(units.FormatTemperatureDifference(12.5).c_str()));
+    EXPECT_TRUE(IsAlarmMarked(*grid, 3, 2));
+    EXPECT_EQ(grid->GetCell(3, 3)->text, CString(units.FormatTime(CMilliseconds(240000)).c_str()));
+    EXPECT_FALSE(IsAlarmMarked(*grid, 3, 3));
+    grid->GetSpan(0, 1, firstRow, lastRow, firstColumn, lastColumn);
+    EXPECT_EQ(lastRow, 1) << "without zone groups the title spans two rows";
+}
+
+
+TEST_F(ResultGridsTest, ReflowSurveyGridHeadingRowsByReportType)
+{
+    CReflowMarquonAnalysis survey;
+    auto* display = new CReflowMarquonAnalysisDisplayOptions;
+    auto* results = AddSetWithResults<CReflowMarquonAnalysisResults>(survey, display, nullptr);
+    ASSERT_NE(results, nullptr);
+    run->GetRecipe()->AddAnalysisParameters(new CReflowMarquonAnalysisParameters);
+    results->ResetTable(6, 1);
+    results->GetEntry(0, 0)->SetLargestDifference(4.5);
+    results->GetEntry(0, 0)->SetMeanDifference(1.5);
+    run->SetRunType(7);
+    CScopedResultGridBuilder noMaxMin(2, nullptr);
+    struct SCase
+    {
+        int reportType;
+        int headingRows;
+    };
+    for (const SCase c : {SCase{REPORT_STANDARD, 3}, SCase{REPORT_RESULTS_BAKE_CHART, 3}, SCase{REPORT_SURVEY, 2}}) {
+        SCOPED_TRACE(c.reportType);
+        context.reportType = c.reportType;
+        std::vector<SResultGrid> grids = BuildResultGrids(context, true);
+        ASSERT_EQ(grids.size(), 1u);
+        CReportGrid& grid = *grids[0].grid;
+        EXPECT_EQ(grid.GetHeaderRowCount(), c.headingRows);
+        EXPECT_EQ(grid.GetRowCount(), 6 + c.headingRows);
+        EXPECT_EQ(grid.GetCell(c.headingRows, 1)->text,
+                  CString(units.FormatTemperatureDifference(4.5).c_str()));
+        EXPECT_EQ(grid.GetCell(c.headingRows, 3)->text,
+                  CString(units.FormatTemperatureDifference(1.5).c_str()));
+    }
+    display->SetSwitch(CReflowMarquonAnalysisDisplayOptions::kShowFirst, 0);
+    display->SetSwitch(CReflowMarquonAnalysisDisplayOptions::kShowSecond, 0);
+    display->SetSwitch(CReflowMarquonAnalysisDisplayOptions::kShowThird, 0);
+    EXPECT_TRUE(BuildResultGrids(context, true).empty()) << "every column switched off";
+    run->SetRunType(0);
+    display->SetSwitch(CReflowMarquonAnalysisDisplayOptions::kShowFirst, 1);
+    context.reportType = REPORT_STANDARD;
+    EXPECT_TRUE(BuildResultGrids(context, true).empty()) << "only a survey run has the grid";
+}
+
+
+TEST_F(ResultGridsTest, PeakAndTimeAtLevelJudgedByTheRecipesLimits)
+{
+    auto* recipe = new CFurnaceRecipe;
+    recipe->GetTemperatureLimits()->SetLowerFail(180.0);
+    recipe->GetTemperatureLimits()->SetLowerWarning(190.0);
+    recipe->GetTemperatureLimits()->SetUpperWarning(210.0);
+    recipe->GetTemperatureLimits()->SetUpperFail(220.0);
+    run->GetProcessFile()->SetRecipe(recipe, 1);
+    CMaximumMinimumAnalysis peak;
+    peak.SetDisplayOptions(new CMaximumMinimumAnalysisDisplayOptions);
+    CTimeAtMeasurementAnalysis timeAt;
+    timeAt.SetDisplayOptions(new CTimeAtMeasurementAnalysisDisplayOptions);
+    CResultsSet set;
+    set.SetKind(1);
+    set.SetCategory(6);
+    set.AddAnalysis(&peak);
+    set.AddAnalysis(&timeAt);
+    run->AddResultsSet(set);
+    const int setIndex = run->GetResultsSetCount() - 1;
+    CResultsSet* copy = run->GetResultsSet(setIndex);
+    auto* levels = new CTimeAtMeasurementAnalysisParameters;
+    levels->AddLevel(150.0, 1, -1);
+    copy->GetAnalysis(1)->SetParameters(levels);
+    copy->GetAnalysis(0)->CreateResults();
+    auto* peaks = dynamic_cast<CMaximumMinimumAnalysisResults*>(copy->GetAnalysis(0)->GetResults());
+    ASSERT_NE(peaks, nullptr);
+    peaks->Reset(6, 1);
+    const double maxima[] = {180.0, 185.0, 200.0};
+    for (int p = 0; p < 3; ++p) {
+        CMaximumMinimumResult entry;
+        entry.SetValid(1);
+        entry.SetMaximum(maxima[p]);
+        peaks->SetResult(p, 0, entry);
+    }
+    context.reportType = REPORT_BASELINE_SURVEY;
+    SResultGrid built = BuildMaxMinTimeAtSetGrid(context, setIndex, -1, -1);
+    ASSERT_NE(built.grid, nullptr);
+    CReportGrid& grid = *built.grid;
+    EXPECT_EQ(grid.GetColumnCount(), 3);
+    EXPECT_FALSE(grid.IsRowVisible(0));
+    EXPECT_NE(grid.GetCell(0, 2)->text.Find(units.FormatTemperature(150.0).c_str()), -1) << "the first level";
+    struct SMark
+    {
+        int row;
+        int flags;
+    };
+    for (const SMark m : {SMark{3, REPORT_STYLE_HIGHLIGHT_A}, SMark{4, REPORT_STYLE_HIGHLIGHT_B}, SMark{5, 0}})
+        EXPECT_EQ(grid.GetCell(m.row, 1)->styleFlags & (REPORT_STYLE_HIGHLIGHT_A | REPORT_STYLE_HIGHLIGHT_B), m.flags)
+            << "row " << m.row << ": the low alarm limit itself is in alarm, between the limits a warning";
+    EXPECT_EQ(grid.GetCell(3, 2)->text, CString(units.GetInvalidValueText().c_str())) << "no time-at results";
+
+    run->GetProcessFile()->SetRecipe(new COvenRecipe, 1);
+    built = BuildMaxMinTimeAtSetGrid(context, setIndex, -1, -1);
+    ASSERT_NE(built.grid, nullptr);
+    EXPECT_EQ(built.grid->GetCell(3, 1)->styleFlags & (REPORT_STYLE_HIGHLIGHT_A | REPORT_STYLE_HIGHLIGHT_B), 0)
+        << "no limits, no marks";
+}
+
+
+TEST_F(ResultGridsTest, AreaUnderCurveOfACalculatedRun)
+{
+    CAreaUnderCurveAnalysis area;
+    area.SetDisplayOptions(new CAnalysisDisplayOptions);
+    AddSet(area);
+    CAnalysis* copy = run->GetResultsSet(run->GetResultsSetCount() - 1)->GetAnalysis(0);
+    auto* parameters = new CAreaUnderCurveAnalysisParameters;
+    copy->SetParameters(parameters);
+    copy->CreateResults();
+    auto* calculated = dynamic_cast<CAreaUnderCurveAnalysisResults*>(copy->GetResults());
+    ASSERT_NE(calculated, nullptr);
+    calculated->Calculate(run.get(), 0, parameters, 0);
+    ASSERT_GT(calculated->GetRowCount(), 0) << "calculated";
+    CScopedResultGridBuilder noMaxMin(2, nullptr);
+    std::vector<SResultGrid> grids = BuildResultGrids(context, true);
+    ASSERT_EQ(grids.size(), 1u);
+    CReportGrid& grid = *grids[0].grid;
+    ASSERT_EQ(grid.GetColumnCount(), 2) << "no user zoom: one area column";
+    auto* results = dynamic_cast<CAreaUnderCurveAnalysisResults*>(copy->GetResults());
+    ASSERT_NE(results, nullptr);
+    int areas = 0;
+    for (int p = 0; p < 6; ++p) {
+        const CAreaUnderCurveResult* entry = results->GetEntry(p, 0);
+        ASSERT_NE(entry, nullptr);
+        const bool good = entry->IsValid() && entry->GetArea() > 0;
+        areas += good ? 1 : 0;
+        EXPECT_EQ(grid.GetCell(3 + p, 1)->text, good ? CString(units.FormatTemperatureTime(entry->GetArea()).c_str())
+                                                     : CString(units.GetInvalidValueText().c_str()));
+    }
+    EXPECT_GT(areas, 0);
+}
+
+
+TEST_F(ResultGridsTest, F0GridGroupsPerZoneAndItsInvalidMinutes)
+{
+    auto* oven = new COven;
+    CZone outside;
+    outside.SetInsideOven(0);
+    outside.SetHeated(0);
+    oven->AddZone(outside);
+    for (int i = 0; i < 3; ++i)
+        oven->AddZone(CZone());
+    oven->AddZone(outside);
+    run->GetProcessFile()->SetOven(oven, 1);
+    CF0Analysis f0;
+    auto* results = AddSetWithResults<CF0AnalysisResults>(f0, new CF0AnalysisDisplayOptions, nullptr);
+    ASSERT_NE(results, nullptr);
+    auto* parameters = new CF0AnalysisParameters;
+    parameters->GetZoneCalculation().SetCalculationType(0);
+    parameters->AddLethalityParameters(new CLethalityParameters);   // a second set after the default one
+    ASSERT_EQ(parameters->GetLethalityParametersCount(), 2);
+    run->GetRecipe()->RemoveAllAnalysisParameters();
+    run->GetRecipe()->AddAnalysisParameters(parameters);
+    results->ResizeTables(6, 3, 2);
+    struct SValue
+    {
+        long long ms;
+        bool printed;
+    };
+    const SValue values[] = {{-30000, false}, {90000, true}, {60000LL * 1000001, false}};
+    for (int p = 0; p < 3; ++p) {
+        CF0Result* r = results->GetResultAt(p, 0, 0);
+        r->SetValid(1);
+        r->SetFTime(CMilliseconds(values[p].ms));
+        r->SetDecimalReductions(2.0);
+    }
+    CScopedResultGridBuilder noMaxMin(2, nullptr);
+    std::vector<SResultGrid> grids = BuildResultGrids(context, true);
+    ASSERT_EQ(grids.size(), 1u);
+    CReportGrid& grid = *grids[0].grid;
+    EXPECT_EQ(grid.GetColumnCount(), 15) << "3 groups of 2 sets x 2 columns and 2 separators";
+    const CString invalid(units.GetInvalidValueText().c_str());
+    for (int p = 0; p < 3; ++p) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(grid.GetCell(3 + p, 1)->text,
+                  values[p].printed ? CString(units.FormatValue(values[p].ms / 60000.0, 2).c_str()) : invalid);
+        EXPECT_EQ(grid.GetCell(3 + p, 2)->text,
+                  values[p].printed ? CString(units.FormatValue(2.0, 2).c_str()) : invalid)
+            << "the second value follows its F0 value";
+    }
+    EXPECT_NE(grid.GetCell(2, 3)->text.Find("#2. "), -1) << "sets numbered within each zone";
 }
 
 } // namespace result_grids_builder_test

@@ -1,0 +1,266 @@
+// The boxed blocks of a run report's first page beside the graph: the
+// notes, the signature box and the oven settings grid under the graph.
+#include "kalvix/reports/ui/printview/print_view.h"
+
+#include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/dib_bitmap.h"
+#include "kalvix/foundation/ui/drawing_helpers.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/reports/print_options.h"
+#include "kalvix/reports/printview/report_types.h"
+#include "kalvix/reports/ui/printview/oven_settings_grid.h"
+#include "platform/ui/dc.h"
+#include "platform/ui/gdi_objects.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr UINT kNotesBlockTitle = 1013;
+constexpr UINT kSignatureBoxText = 2716;
+constexpr UINT kNotesTextFormat = DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX;
+constexpr UINT kNotesMeasureFormat = kNotesTextFormat | DT_CALCRECT | DT_EXTERNALLEADING;
+constexpr UINT kNotesTitleFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+constexpr UINT kSignatureTextFormat = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+// The share of the page height the oven settings grid may take under the
+// graph before it is built again with short zone labels.
+constexpr double kOvenSettingsHeightPercent = 30.0;
+
+// The height the text takes when broken into the width.
+int MeasureNotesText(CDC& dc, const CString& text, const CRect& area)
+{
+    CRect r(area.left, area.top, area.right, area.top);
+    dc.DrawText(text, &r, kNotesMeasureFormat);
+    return r.Height();
+}
+
+} // namespace
+
+CString CPrintView::CollectExtraNotes() const
+{
+    CString extra;
+    if (m_run == nullptr || m_options == nullptr || !m_extendedHeader)
+        return extra;
+    auto add = [&extra](bool on, const CString& text) {
+        if (!on || text.IsEmpty())
+            return;
+        if (!extra.IsEmpty())
+            extra += "\n";
+        extra += text;
+    };
+    const CProcessFile* process = m_run->GetProcessFile();
+    const COven* oven = m_run->GetOven();
+    const CRecipe* recipe = m_run->GetRecipe();
+    const CProduct* product = m_run->GetProduct();
+    add(m_options->ShowProcessNotesInPrintOut != 0 && process != nullptr,
+        process != nullptr ? process->GetNotes() : CString());
+    add(m_options->ShowOvenNotesInPrintOut != 0 && oven != nullptr, oven != nullptr ? oven->GetComments() : CString());
+    add(m_options->ShowRecipeNotesInPrintOut != 0 && recipe != nullptr,
+        recipe != nullptr ? recipe->GetComments() : CString());
+    add(m_options->ShowProductNotesInPrintOut != 0 && product != nullptr,
+        product != nullptr ? product->GetComments() : CString());
+    return extra;
+}
+
+int CPrintView::DrawNotesBlock(CDC& dc, int page)
+{
+    m_notesLayout = SNotesBlockLayout{};
+    const CRect box = m_notesRect;
+    if (m_run == nullptr || m_options == nullptr || box.top >= box.bottom || !m_textFont)
+        return 0;
+    const int type = m_report.reportType;
+    const int titleBottom = box.top + m_metrics.lineHeight / 2;
+    if (box.Height() < titleBottom - box.top)
+        return 0;
+    CFont* previousFont = dc.SelectObject(m_textFont.get());
+    TEXTMETRIC tm{};
+    dc.GetTextMetrics(&tm);
+    const int d = (tm.tmHeight + tm.tmExternalLeading) / 2;
+    const int a = tm.tmAveCharWidth;
+    const CRect area(box.left + a, titleBottom + d, box.right - 2 * a, box.bottom - d);
+    const CString extra = CollectExtraNotes();
+    const CString main = m_run->GetNotes();
+
+    int y = area.top;
+    CRect mainRect;
+    CRect extraRect;
+    if (!main.IsEmpty() && area.Height() > 0) {
+        const int height = MeasureNotesText(dc, main, area);
+        mainRect = CRect(area.left, y, area.right, std::min(static_cast<int>(area.bottom), y + height));
+        y += height + d;
+    }
+    if (!extra.IsEmpty() && y < area.bottom) {
+        if (!mainRect.IsRectNull()) {
+            m_notesLayout.separatorY = y;
+            y += d;
+        }
+        const int height = MeasureNotesText(dc, extra, CRect(area.left, y, area.right, area.bottom));
+        extraRect = CRect(area.left, y, area.right, std::min(static_cast<int>(area.bottom), y + height));
+        y += height + d;
+    }
+
+    DrawRule(dc, box.left, titleBottom, box.right, titleBottom);
+    DrawRule(dc, box.left, box.top, box.right, box.top);
+    DrawRule(dc, box.right, box.top, box.right, box.bottom);
+    DrawRule(dc, box.right, box.bottom, box.left, box.bottom);
+    DrawRule(dc, box.left, box.bottom, box.left, box.top);
+    DrawTextCell(dc, CRect(box.left, box.top, box.right, titleBottom), LoadReportText(kNotesBlockTitle),
+                 m_largeBoldFont.get(), kNotesTitleFormat);
+    dc.SetBkMode(TRANSPARENT);
+    if (!mainRect.IsRectNull()) {
+        CRect r(area.left, mainRect.top, area.right, area.bottom);
+        dc.DrawText(main, &r, kNotesTextFormat);
+    }
+    if (!extraRect.IsRectNull()) {
+        if (m_notesLayout.separatorY >= 0) {
+            CPen dotted(PS_DOT, 1, RGB(0, 0, 0));
+            CPen* previousPen = dc.SelectObject(&dotted);
+            dc.MoveTo(box.left, m_notesLayout.separatorY);
+            dc.LineTo(box.right, m_notesLayout.separatorY);
+            if (previousPen != nullptr)
+                dc.SelectObject(previousPen);
+        }
+        CRect r(area.left, extraRect.top, area.right, area.bottom);
+        dc.DrawText(extra, &r, kNotesTextFormat);
+    }
+    m_notesLayout.mainRect = mainRect;
+    m_notesLayout.extraRect = extraRect;
+
+    static constexpr int kNotesPictureTypes[] = {REPORT_STANDARD, REPORT_FURNACE_SURVEY, REPORT_BAKE_CHART,
+                                                 REPORT_BASELINE_SURVEY, REPORT_SURVEY};
+    const bool pictureType = std::find(std::begin(kNotesPictureTypes), std::end(kNotesPictureTypes), type) !=
+                             std::end(kNotesPictureTypes);
+    if (m_run->GetNotesImage() != nullptr && y < area.bottom && pictureType && page == 1) {
+        if (!mainRect.IsRectNull() || !extraRect.IsRectNull()) {
+            CPen solid(PS_SOLID, 1, RGB(0, 0, 0));
+            CPen* previousPen = dc.SelectObject(&solid);
+            dc.MoveTo(box.left, y);
+            dc.LineTo(box.right, y);
+            if (previousPen != nullptr)
+                dc.SelectObject(previousPen);
+            y += d;
+        }
+        const int inset = std::max(0, static_cast<int>(area.bottom) - y) / 20;
+        CRect picture(area.left + inset, y + inset, area.right - inset, area.bottom - inset);
+        if (picture.Width() > 0 && picture.Height() > 0) {
+            if (std::unique_ptr<CBitmap> bitmap = BitmapFromDib(m_run->GetNotesImage(), nullptr)) {
+                const int saved = dc.SaveDC();
+                dc.IntersectClipRect(&picture);
+                DrawBitmapInRect(&dc, bitmap.get(), picture, TRUE, FALSE, FALSE, RGB(0, 0, 0), nullptr, SRCCOPY);
+                dc.RestoreDC(saved);
+                m_notesLayout.pictureRect = picture;
+            }
+        }
+    }
+    if (previousFont != nullptr)
+        dc.SelectObject(previousFont);
+    return 0;
+}
+
+void CPrintView::DrawCommentBox(CDC& dc)
+{
+    const CRect box = m_signatureBoxRect;
+    if (box.Height() < m_metrics.lineHeight / 2 || box.Height() <= 0 || !m_largeBoldFont)
+        return;
+    CFont* previous = dc.SelectObject(m_largeBoldFont.get());
+    TEXTMETRIC tm{};
+    dc.GetTextMetrics(&tm);
+    if (previous != nullptr)
+        dc.SelectObject(previous);
+    CRect text = box;
+    text.OffsetRect(tm.tmAveCharWidth, 0);
+    DrawTextCell(dc, text, LoadReportText(kSignatureBoxText), m_largeBoldFont.get(), kSignatureTextFormat);
+    DrawRule(dc, box.left, box.top, box.right, box.top);
+    DrawRule(dc, box.right, box.top, box.right, box.bottom);
+    DrawRule(dc, box.right, box.bottom, box.left, box.bottom);
+    DrawRule(dc, box.left, box.bottom, box.left, box.top);
+    m_signatureBoxDrawn = true;
+}
+
+void CPrintView::BuildProcessSettingsGrid(CDC& dc, bool shortLabels)
+{
+    if (m_ovenSettingsGrid || m_run == nullptr || m_units == nullptr)
+        return;
+    SOvenSettingsGridSource source;
+    source.oven = m_run->GetOven();
+    source.recipe = m_run->GetRecipe();
+    source.units = m_units;
+    source.normalFont = m_normalFont.get();
+    source.shortLabels = shortLabels;
+    m_ovenSettingsGrid = ::BuildOvenSettingsGrid(&dc, source);
+}
+
+void CPrintView::LayOutProcessSettingsGrid(CDC& dc)
+{
+    static constexpr int kNoOvenSettingsTypes[] = {REPORT_GRAPH, REPORT_F0, REPORT_TREND, REPORT_BASELINE_SURVEY,
+                                                   REPORT_RESULTS};
+    const int type = m_report.reportType;
+    if ((m_report.items & ITEM_OVEN_SETTINGS) == 0 ||
+        std::find(std::begin(kNoOvenSettingsTypes), std::end(kNoOvenSettingsTypes), type) !=
+            std::end(kNoOvenSettingsTypes))
+        return;
+    m_ovenSettingsGrid.reset();
+    BuildProcessSettingsGrid(dc, false);
+    if (!m_ovenSettingsGrid)
+        return;
+    auto fit = [this](int bottom) {
+        CReportGrid& grid = *m_ovenSettingsGrid;
+        grid.SetFirstRow(0);
+        grid.SetFirstColumn(0);
+        grid.SetPageArea(m_graphRect.left, m_graphRect.bottom, m_graphRect.right, bottom);
+        grid.FitPage(0);
+        CRect extent;
+        grid.GetTableRect(&extent);
+        const bool whole = grid.GetLastRow() >= grid.GetLastVisibleRow() &&
+                           grid.GetLastColumn() >= grid.GetLastVisibleColumn();
+        return whole ? extent : CRect();
+    };
+    CRect extent = fit(m_graphRect.bottom + PercentOfPageHeight(kOvenSettingsHeightPercent));
+    if (extent.IsRectEmpty()) {
+        m_ovenSettingsGrid.reset();
+        BuildProcessSettingsGrid(dc, true);
+        if (!m_ovenSettingsGrid)
+            return;
+        extent = fit(m_contentRect.bottom);
+    }
+    if (extent.IsRectEmpty())
+        return;
+    m_ovenSettingsRect = CRect(m_graphRect.right - extent.Width(), m_graphRect.bottom, m_graphRect.right,
+                               m_graphRect.bottom + extent.Height());
+    m_currentY = m_ovenSettingsRect.bottom;
+}
+
+void CPrintView::PlaceProcessSettingsGrid(CDC& dc)
+{
+    if (!m_ovenSettingsGrid)
+        return;
+    CRect& area = m_ovenSettingsRect;
+    CReportGrid& grid = *m_ovenSettingsGrid;
+    grid.SetFirstRow(0);
+    grid.SetFirstColumn(0);
+    grid.SetPageArea(area.left, area.top, area.right, area.bottom);
+    grid.FitPage(0);
+    grid.SetLastRow(grid.GetLastVisibleRow());
+    grid.SetLastColumn(grid.GetLastVisibleColumn());
+    grid.UpdateTableRect();
+    CRect extent;
+    grid.GetTableRect(&extent);
+    const int w = extent.Width();
+    const int e = extent.Height();
+    if (w > 0 && w <= area.Width() && e <= area.Height()) {
+        DrawRule(dc, area.right, area.top, area.right, area.bottom);
+        grid.SetPageArea(area.right - w, area.bottom - e, area.right, area.bottom);
+        grid.UpdateTableRect();
+        grid.Draw();
+        area.top = area.bottom - e;
+        m_ovenSettingsPrinted = CRect(area.right - w, area.bottom - e, area.right, area.bottom);
+        m_graphRect.bottom = area.bottom - e;
+    } else {
+        m_graphRect.bottom = area.bottom;
+    }
+}

@@ -1,0 +1,411 @@
+// The product block of a run report: the product's picture with a marker
+// on every probe position, and beside it (in the probe-column layout) the
+// product's size and the table of probe positions.
+#include "kalvix/reports/ui/printview/print_view.h"
+
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/dib_bitmap.h"
+#include "kalvix/foundation/ui/drawing_helpers.h"
+#include "kalvix/foundation/ui/probe_map_editor.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/probe_bitmap.h"
+#include "kalvix/model/process/probe_map_entry.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/reports/printview/report_types.h"
+#include "kalvix/setup/ui/product_probe_map.h"
+#include "platform/ui/dc.h"
+#include "platform/ui/gdi_objects.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr UINT kProductBlockCaption = 1014;
+constexpr UINT kSurveyProductCaption = 990;
+constexpr UINT kProbeXHeading = 1021;
+constexpr UINT kProbeYHeading = 1022;
+constexpr UINT kBuiltInSensorLabel = 2444;
+constexpr UINT kProbePictureCaption = 1689;
+constexpr UINT kProbePairsCaption = 829;
+constexpr int kMostPairedEntries = 12;
+constexpr COLORREF kMarkerEnabled = 0x00FFFF;
+constexpr COLORREF kMarkerMonochrome = 0xFFFFFF;
+constexpr COLORREF kMarkerDisabled = 0xC0C0C0;
+constexpr int kDefaultMarkerSide = 43;
+constexpr int kDefaultMarkerFont = 38;
+constexpr double kProbeTableStripShare = 0.07;
+constexpr UINT kMarkerTextFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+constexpr UINT kProductTextFormat = DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
+constexpr UINT kProductCaptionFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+
+} // namespace
+
+CString CPrintView::ProbeNumberLabel(const CVekfile* run, int globalIndex, int probeNumber)
+{
+    const CProbeResult* probe = run != nullptr ? run->GetProbeResultGlobal(globalIndex, true) : nullptr;
+    if (probe != nullptr && probe->IsProbeTypeCode7())
+        return LoadReportText(kBuiltInSensorLabel);
+    CString text;
+    text.Format("#%d", probeNumber);
+    return text;
+}
+
+void CPrintView::DrawProbeMapPicture(CDC& dc, const CRect& block, CProduct* product, const CString& caption,
+                                     CFont* captionFont, const CBitmap* picturePicture, int singleProbe,
+                                     const CProbeResult* singleProbeState)
+{
+    m_probeMapDrawing = SProbeMapDrawing{};
+    if (product == nullptr || block.IsRectEmpty())
+        return;
+    const int saved = dc.SaveDC();
+    CRect clip = block;
+    clip.InflateRect(10, 10);
+    dc.IntersectClipRect(&clip);
+    CProductProbeMap map(product);
+    const CBitmap* shown = picturePicture != nullptr ? picturePicture : map.GetImage();
+    // The fitting answers a rectangle within a block at the origin.
+    CRect picture = CProbeMapEditor::FitPictureRect(CRect(0, 0, block.Width(), block.Height()),
+                                                    PercentOfLength(block.Width(), 5), &map,
+                                                    picturePicture != nullptr ? TRUE : FALSE, picturePicture);
+    picture.OffsetRect(block.left, block.top);
+    if (!caption.IsEmpty() && captionFont != nullptr) {
+        CFont* previous = dc.SelectObject(captionFont);
+        TEXTMETRIC tm{};
+        dc.GetTextMetrics(&tm);
+        if (previous != nullptr)
+            dc.SelectObject(previous);
+        picture.top = std::max(static_cast<int>(picture.top), block.top + tm.tmHeight * 3 / 2);
+        DrawTextCell(dc, CRect(block.left, block.top, block.right, block.top + tm.tmHeight * 3 / 2), caption,
+                     captionFont, kProductCaptionFormat);
+    }
+    DrawBitmapInRect(&dc, shown, picture, FALSE, FALSE, FALSE, RGB(0, 0, 0), nullptr, SRCCOPY);
+    m_probeMapDrawing.picture = picture;
+
+    const int entries = product->GetProbeMapEntryCount();
+    int side = kDefaultMarkerSide;
+    int fontHeight = kDefaultMarkerFont;
+    if (entries > 0 && m_textFont) {
+        CFont* previous = dc.SelectObject(m_textFont.get());
+        CRect r(m_pageRect.left, m_pageRect.top, m_pageRect.right, m_pageRect.top);
+        dc.DrawText("0", &r, DT_CALCRECT | DT_SINGLELINE | DT_EXTERNALLEADING | DT_NOPREFIX);
+        if (previous != nullptr)
+            dc.SelectObject(previous);
+        side = std::max(1, static_cast<int>(r.Width()));
+        fontHeight = std::max(1, side * 9 / 10);
+    }
+    m_probeMapDrawing.markerSide = side;
+    CFont numberFont;
+    numberFont.CreateFont(fontHeight, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans");
+    CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
+    CPen* previousPen = dc.SelectObject(&pen);
+    CFont* previousFont = dc.SelectObject(&numberFont);
+    dc.SetBkMode(TRANSPARENT);
+    for (int i = 0; i < entries; ++i) {
+        const CProbeMapEntry* entry = product->GetProbeMapEntry(i);
+        if (entry == nullptr)
+            continue;
+        COLORREF colour = m_run == nullptr ? kMarkerMonochrome : kMarkerEnabled;
+        const CProbeResult* probe = singleProbe >= 0 ? singleProbeState
+                                    : m_run != nullptr ? m_run->GetProbeResultGlobal(i, true)
+                                                       : nullptr;
+        if (probe != nullptr && !probe->IsEnabled())
+            colour = kMarkerDisabled;
+        if (m_monochrome)
+            colour = kMarkerMonochrome;
+        const CPoint centre = CProbeMapEditor::MillimetresToPixel(entry->GetX().GetValue(0), entry->GetY().GetValue(0),
+                                                                  &map, picture);
+        const CRect marker(centre.x - side / 2, centre.y - side / 2, centre.x - side / 2 + side,
+                           centre.y - side / 2 + side);
+        CBrush brush;
+        brush.CreateSolidBrush(colour);
+        CBrush* previousBrush = dc.SelectObject(&brush);
+        dc.Rectangle(&marker);
+        if (previousBrush != nullptr)
+            dc.SelectObject(previousBrush);
+        CString number;
+        number.Format("%d", entry->GetProbeNumber() > 0 ? entry->GetProbeNumber() : i + 1);
+        CRect text = marker;
+        dc.DrawText(number, &text, kMarkerTextFormat);
+        m_probeMapDrawing.colours.push_back(colour);
+        m_probeMapDrawing.centres.push_back(centre);
+    }
+    if (previousFont != nullptr)
+        dc.SelectObject(previousFont);
+    if (previousPen != nullptr)
+        dc.SelectObject(previousPen);
+    dc.RestoreDC(saved);
+}
+
+int CPrintView::DrawProductBlock(CDC& dc, bool tableMode)
+{
+    const CRect& b = m_probeMapRect;
+    CProduct* product = m_run != nullptr ? m_run->GetProduct() : nullptr;
+    if (product == nullptr || b.Height() <= 0 || !m_smallFont)
+        return 0;
+    const int half = m_metrics.lineHeight / 2;
+    const int cb = b.top + half + (half % 2 != 0 ? 1 : 0);
+    if (m_contentRect.bottom < cb)
+        return 0;
+    CFont* previousFont = dc.SelectObject(m_smallFont.get());
+    TEXTMETRIC tm{};
+    dc.GetTextMetrics(&tm);
+    const int a = tm.tmAveCharWidth;
+    const int s = tm.tmHeight + tm.tmExternalLeading;
+    const int type = m_report.reportType;
+    int captionEnd = b.right;
+    if (m_report.pictures.planned) {
+        const int pictures = CountProbePictures(product);
+        captionEnd = pictures < 3 ? b.left + GetProbeMapCellWidth() * (pictures + 1)
+                                  : m_contentRect.right - m_metrics.gap;
+    }
+    DrawTextCell(dc, CRect(b.left, b.top, captionEnd, cb),
+                 LoadReportText(type == REPORT_FURNACE_SURVEY || type == REPORT_F0 ? kSurveyProductCaption
+                                                                                      : kProductBlockCaption),
+                 m_smallFont.get(), kProductCaptionFormat);
+    int e = b.right;
+    if (tableMode)
+        e = b.right - PercentOfLength(m_pageRect.Width(), kProbeTableStripShare * 100.0);
+    m_productTableRows = 0;
+    m_productTableLabels.clear();
+    if (tableMode && !product->IsProductTypeOneOrTwo()) {
+        int labelWidth = 0;
+        const int probes = m_run->CountProbesOfType(0, false, true);
+        std::vector<CString> labels;
+        for (int i = 0; i < product->GetProbeMapEntryCount(); ++i) {
+            const CProbeMapEntry* entry = product->GetProbeMapEntry(i);
+            labels.push_back(entry != nullptr ? ProbeNumberLabel(m_run, i, entry->GetProbeNumber()) : CString());
+            labelWidth = std::max(labelWidth, static_cast<int>(dc.GetTextExtent(labels.back()).cx));
+        }
+        const int f = e + labelWidth + 2 * a;
+        const int g = f + (b.right - f) / 2;
+        const int y0 = cb + s + tm.tmExternalLeading;
+        DrawRule(dc, e, cb, e, b.bottom);
+        DrawRule(dc, e, y0, b.right, y0);
+        const std::string length = m_units != nullptr ? m_units->FormatLength(product->GetLength()) : std::string();
+        const std::string width = m_units != nullptr ? m_units->FormatLength(product->GetWidth()) : std::string();
+        const std::string unit = m_units != nullptr ? m_units->GetLengthUnitText() : std::string();
+        DrawTextCell(dc, CRect(e, cb + tm.tmExternalLeading, b.right, y0),
+                     CString((length + " x " + width + " " + unit).c_str()), m_smallFont.get(), kProductCaptionFormat);
+        int y = y0;
+        DrawTextCell(dc, CRect(f + a, y, g - a, y + s), LoadReportText(kProbeXHeading), m_smallFont.get(),
+                     kProductTextFormat);
+        DrawTextCell(dc, CRect(g + a, y, b.right - a, y + s), LoadReportText(kProbeYHeading), m_smallFont.get(),
+                     kProductTextFormat);
+        y += s;
+        DrawRule(dc, e, y, b.right, y);
+        for (int i = 0; i < product->GetProbeMapEntryCount() && m_productTableRows < probes; ++i) {
+            const CProbeMapEntry* entry = product->GetProbeMapEntry(i);
+            const CProbeResult* probe = m_run->GetProbeResultGlobal(i, true);
+            if (entry == nullptr || (probe != nullptr && !probe->IsEnabled()))
+                continue;
+            if (y + s > b.bottom)
+                break;
+            DrawTextCell(dc, CRect(e + a, y, f - a, y + s), labels[static_cast<std::size_t>(i)], m_smallFont.get(),
+                         kProductTextFormat);
+            if (m_units != nullptr) {
+                DrawTextCell(dc, CRect(f + a, y, g - a, y + s), CString(m_units->FormatLength(entry->GetX()).c_str()),
+                             m_smallFont.get(), kProductTextFormat);
+                DrawTextCell(dc, CRect(g + a, y, b.right - a, y + s),
+                             CString(m_units->FormatLength(entry->GetY()).c_str()), m_smallFont.get(),
+                             kProductTextFormat);
+            }
+            m_productTableLabels.push_back(labels[static_cast<std::size_t>(i)]);
+            ++m_productTableRows;
+            y += s;
+        }
+        DrawRule(dc, f, y0, f, y);
+    }
+    DrawProbeMapPicture(dc, CRect(b.left, cb, e, b.bottom), product, CString(), nullptr);
+    DrawRule(dc, b.left, b.top, captionEnd, b.top);
+    DrawRule(dc, b.left, cb, captionEnd, cb);
+    DrawRule(dc, b.left, b.top, b.left, b.bottom);
+    DrawRule(dc, captionEnd, b.top, captionEnd, b.bottom);
+    DrawRule(dc, b.right, cb, b.right, b.bottom);
+    DrawRule(dc, b.left, b.bottom, captionEnd, b.bottom);
+    if (previousFont != nullptr)
+        dc.SelectObject(previousFont);
+    if (m_report.pictures.planned)
+        DrawProbeMapPage(dc, 2, CRect(b.left, b.top, captionEnd, cb));
+    return 0;
+}
+
+int CPrintView::CountProbePictures(const CProduct* product)
+{
+    int count = 0;
+    while (product != nullptr && product->GetProbeBitmap(count) != nullptr)
+        ++count;
+    return count;
+}
+
+int CPrintView::GetProbeMapCellWidth() const
+{
+    return (m_contentRect.Width() - 2 * m_metrics.gap) / 4;
+}
+
+CRect CPrintView::GetProbePictureCell() const
+{
+    const int gap = m_metrics.gap;
+    const int left = m_contentRect.left + gap;
+    const int top = m_contentRect.top + m_metrics.lineHeight + gap;
+    return CRect(left, top, left + GetProbeMapCellWidth(),
+                 top + (m_contentRect.Height() - 4 * gap - m_metrics.lineHeight) / 3);
+}
+
+void CPrintView::DrawProbePictureCell(CDC& dc, const CRect& cell, const CProbeBitmap& picture, CProduct& product)
+{
+    CProduct single;
+    single.SetLength(product.GetLength());
+    single.SetWidth(product.GetWidth());
+    CString caption;
+    int globalIndex = 0;
+    const CProbeResult* state = nullptr;
+    if (const CProbeMapEntry* entry = const_cast<CProbeBitmap&>(picture).GetEntry(0)) {
+        single.AddProbeMapEntry(*entry);
+        const int number = entry->GetProbeNumber();
+        const int index = m_run != nullptr ? m_run->FindProbeIndex(number) : -1;
+        CString label;
+        if (index >= 0) {
+            state = m_run->GetProbeResult(index);
+            label = state != nullptr ? state->GetLabel() : CString();
+            globalIndex = m_run->GetProbeIndexOffset(false) + index;
+        }
+        caption.Format(LoadStringText(kProbePictureCaption).c_str(), number);
+        if (!label.IsEmpty())
+            caption += " - " + label;
+    }
+    const std::unique_ptr<CBitmap> bitmap = BitmapFromDib(picture.GetPicture(), nullptr);
+    DrawProbeMapPicture(dc, cell, &single, caption, m_textFont.get(), bitmap.get(), globalIndex, state);
+    DrawRule(dc, cell.right, cell.top, cell.right, cell.bottom);
+    m_probePictureCells.push_back(cell);
+}
+
+void CPrintView::DrawProbeMapPage(CDC& dc, int page, CRect caption)
+{
+    CProduct* product = m_run != nullptr ? m_run->GetProduct() : nullptr;
+    if (product == nullptr || !m_report.pictures.planned)
+        return;
+    CFont* previousFont = dc.SelectObject(m_smallFont.get());
+    const int count = CountProbePictures(product);
+    const int w = GetProbeMapCellWidth();
+    const CRect first = m_probeMapRect;
+    const int x0 = first.left;
+    const int step = first.Height() + m_metrics.gap;
+    const bool firstPage = page == 2;
+    const bool lastPage = page == m_report.pictures.lastPage;
+    int index = firstPage ? 0 : 12 * page - 25;
+    int top = caption.bottom;
+    int bottom = first.bottom;
+    if (lastPage) {
+        const int left = count - index;
+        if ((firstPage && left < 3) || (!firstPage && left < 4))
+            caption.right = (firstPage ? x0 + w : x0) + left * w;
+    }
+    for (int row = 0; row < 3; ++row) {
+        for (int column = firstPage && row == 0 ? 1 : 0; column < 4; ++column) {
+            const CProbeBitmap* picture = product->GetProbeBitmap(index);
+            if (picture == nullptr) {
+                if (previousFont != nullptr)
+                    dc.SelectObject(previousFont);
+                return;
+            }
+            if (column == 0) {
+                DrawRule(dc, x0, caption.top, caption.right, caption.top);
+                DrawRule(dc, x0, caption.bottom, caption.right, caption.bottom);
+                DrawRule(dc, x0, caption.top, x0, bottom);
+                DrawRule(dc, caption.right, caption.top, caption.right, bottom);
+                DrawRule(dc, x0, bottom, caption.right, bottom);
+                DrawTextCell(dc, caption, LoadReportText(kProductBlockCaption), nullptr, kProductCaptionFormat);
+            }
+            const int left = x0 + column * w;
+            const int right = column == 3 || index == count - 1 ? static_cast<int>(caption.right) : left + w;
+            DrawProbePictureCell(dc, CRect(left, top, right, bottom), *picture, *product);
+            ++index;
+        }
+        top += step;
+        bottom += step;
+        caption.OffsetRect(0, step);
+        if (lastPage && count - index < 4)
+            caption.right = x0 + (count - index) * w;
+    }
+    if (previousFont != nullptr)
+        dc.SelectObject(previousFont);
+}
+
+int CPrintView::CountProbePairs(const CProduct* product)
+{
+    return product != nullptr ? std::min(product->GetProbeMapEntryCount(), kMostPairedEntries) / 2 : 0;
+}
+
+void CPrintView::DrawProbePairDiagram(CDC& dc)
+{
+    m_probePairNumbers.clear();
+    const CProduct* product = m_run != nullptr ? m_run->GetProduct() : nullptr;
+    const CRect& b = m_probeMapRect;
+    if (product == nullptr || b.IsRectEmpty())
+        return;
+    const int yc = b.top + m_metrics.lineHeight / 2;
+    DrawRule(dc, b.left, yc, b.right, yc);
+    DrawRule(dc, b.left, b.top, b.right, b.top);
+    DrawRule(dc, b.right, b.top, b.right, b.bottom);
+    DrawRule(dc, b.right, b.bottom, b.left, b.bottom);
+    DrawRule(dc, b.left, b.bottom, b.left, b.top);
+    DrawTextCell(dc, CRect(b.left, b.top, b.right, yc), LoadReportText(kProbePairsCaption), nullptr,
+                 kProductCaptionFormat);
+    const int W = b.Width();
+    const int H = b.Height();
+    const int x1 = b.left + static_cast<int>(0.1 * W);
+    const int x2 = x1 + static_cast<int>(0.8 * W);
+    const int yA = b.top + static_cast<int>(0.4 * H);
+    const int yB = b.top + static_cast<int>(0.7 * H);
+    const int yC = b.top + static_cast<int>(0.2 * H);
+    const int yD = b.top + static_cast<int>(0.5 * H);
+    DrawRule(dc, x1, yA, x1, yB);
+    DrawRule(dc, x2, yC, x2, yD);
+    DrawRule(dc, x1, yA, x2, yC);
+    DrawRule(dc, x1, yB, x2, yD);
+    const int D = x2 - x1;
+    if (D <= 0)
+        return;
+    const int pairs = CountProbePairs(product);
+    const int m = static_cast<int>(0.1 * D);
+    const int radius = static_cast<int>(0.14 * D) / 2;
+    const double q = static_cast<double>(yA - yC) / D;
+    const int a = pairs >= 2 ? (D - 2 * m) / (pairs - 1) : 0;
+    const int v = static_cast<int>(a * q);
+    CFont* previousFont = dc.SelectObject(m_textFont.get());
+    auto circle = [&](int x, int y, int entryIndex) {
+        const CProbeMapEntry* entry = product->GetProbeMapEntry(entryIndex);
+        const int number = entry != nullptr && entry->GetProbeNumber() != 0 ? entry->GetProbeNumber() : entryIndex + 1;
+        dc.Ellipse(x - radius, y - radius, x + radius, y + radius);
+        CString text;
+        text.Format("%d", number);
+        CRect r(x - radius, y - radius, x + radius, y + radius);
+        dc.DrawText(text, &r, kMarkerTextFormat);
+        m_probePairNumbers.push_back(number);
+    };
+    for (int j = 0; j < pairs; ++j) {
+        const int x = x1 + m + j * a;
+        circle(x, yA + m - j * v, 2 * j);
+        circle(x, yB - static_cast<int>(1.4 * m) - j * v, 2 * j + 1);
+    }
+    if (previousFont != nullptr)
+        dc.SelectObject(previousFont);
+    const int xm = x1 + D / 2;
+    const int h = yB - yA;
+    const int y0 = yB - static_cast<int>(0.15 * h);
+    const int t = h / 3;
+    const CPoint p1(xm + static_cast<int>(0.15 * D), y0 - static_cast<int>(0.15 * D * q));
+    const CPoint p2(xm + static_cast<int>(0.17 * D), y0 + t - static_cast<int>(0.17 * D * q));
+    const CPoint p3(p2.x + static_cast<int>(0.09 * D), p2.y - static_cast<int>(0.09 * D * q));
+    const CPoint p4(p3.x + static_cast<int>(0.14 * D), p3.y - static_cast<int>(0.14 * D * q));
+    const CPoint p5(x2, y0 + 2 * t);
+    DrawRule(dc, xm, y0, p1.x, p1.y);
+    DrawRule(dc, xm, y0 + t, p2.x, p2.y);
+    DrawRule(dc, p3.x, p3.y, p4.x, p4.y);
+    DrawRule(dc, xm, y0, p2.x, p2.y);
+    DrawRule(dc, p1.x, p1.y, p3.x, p3.y);
+    DrawRule(dc, xm, y0 + t, p5.x, p5.y);
+    DrawRule(dc, p4.x, p4.y, p5.x, p5.y);
+}

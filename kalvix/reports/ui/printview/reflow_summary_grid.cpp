@@ -1,0 +1,231 @@
+// The printed grid of a run's reflow results set: one row a probe; three
+// columns a profile zone (average and steepest slope, exit temperature) and
+// the twelve whole-profile figures set between the heating and the cooling
+// zones.
+#include "kalvix/reports/ui/printview/result_grids_builder.h"
+
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/analysis/results/entry_exit_analysis_results.h"
+#include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
+#include "kalvix/analysis/results/rise_fall_analysis_results.h"
+#include "kalvix/analysis/results/slope_analysis_results.h"
+#include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/analysisui/ui/result_grids/reflow_set_lookup.h"
+#include "kalvix/controls/ui/range_report_grid.h"
+#include "kalvix/foundation/maths/unset.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/process/profile_zone.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
+#include "kalvix/model/run/vekfile.h"
+
+#include <array>
+
+namespace {
+
+constexpr int kReflowHeadingRows = 3;
+constexpr int kReflowWrappedFormat = 17;
+constexpr UINT kReflowTitleText = 1051;
+constexpr UINT kReflowRiseTimeHeading = 33879;
+constexpr UINT kReflowDeltaTHeading = 33867;
+constexpr int kReflowDeltaTItem = 10;
+// The heading ids of the printed summary block where they differ from the
+// screen's.
+UINT PrintedReflowItemHeading(int item)
+{
+    switch (item) {
+    case 3: return kReflowRiseTimeHeading;
+    case kReflowDeltaTItem: return kReflowDeltaTHeading;
+    default: return ReflowItem(item).rowsHeading;
+    }
+}
+
+template <class TResults>
+const TResults* ReflowResults(const CResultsSet* set, int type, int zone)
+{
+    const CAnalysis* analysis = FindReflowSetAnalysis(set, type, zone);
+    return analysis != nullptr ? dynamic_cast<const TResults*>(analysis->GetResults()) : nullptr;
+}
+
+} // namespace
+
+std::vector<int> PlaceReflowSummaryColumns(const std::vector<bool>& heatingZones, int& summaryColumn)
+{
+    std::vector<int> first(heatingZones.size(), -1);
+    int c = 1;
+    summaryColumn = -1;
+    for (std::size_t z = 0; z < heatingZones.size(); ++z) {
+        if (!heatingZones[z] && summaryColumn < 0) {
+            summaryColumn = c;
+            c += kReflowSetItems;
+        }
+        first[z] = c;
+        c += kReflowZoneValues;
+    }
+    if (summaryColumn < 0)
+        summaryColumn = c;
+    return first;
+}
+
+SResultGrid BuildReflowSummaryGrid(const SResultGridContext& context, int setIndex, int, int)
+{
+    CVekfile* run = context.run;
+    if (run == nullptr || context.units == nullptr || run->GetProcessFile() == nullptr)
+        return {};
+    const auto* recipe = dynamic_cast<const CReflowRecipe*>(run->GetRecipe());
+    const CResultsSet* set = run->GetResultsSet(setIndex);
+    const auto* display =
+        set != nullptr ? dynamic_cast<const CReflowAnalysisDisplayOptions*>(set->GetDisplayOptions(-1)) : nullptr;
+    const int probes = run->CountProbesOfType(0);
+    if (recipe == nullptr || set == nullptr || display == nullptr || probes < 1)
+        return {};
+    const CUnitsFormatter& units = *context.units;
+    const int zones = recipe->GetProfileZoneCount();
+    const int columns = kReflowZoneValues * zones + kReflowSetItems + 1;
+
+    auto grid = std::make_unique<CRangeReportGrid>(context.dc);
+    grid->SetLineWidth(context.thinPen);
+    SetUpResultGrid(*grid, context, probes, columns - 1, kReflowHeadingRows);
+    FillProbeLabels(*grid, kReflowHeadingRows, 0, *run, probes);
+    grid->MergeCells(0, 1, 0, columns - 1);
+    grid->SetCellText(0, 1, CString(LoadStringText(kReflowTitleText).c_str()), 0, kReflowWrappedFormat);
+    grid->SetCellBold(0, 1, 1);
+
+    std::vector<bool> heating;
+    for (int z = 0; z < zones; ++z) {
+        const CProfileZone* zone = recipe->GetProfileZone(z);
+        heating.push_back(zone == nullptr || zone->GetZoneFlag() != 0);
+    }
+    int b = 0;
+    const std::vector<int> zoneColumns = PlaceReflowSummaryColumns(heating, b);
+    const std::string invalid = units.GetInvalidValueText();
+    auto slopeText = [&units](double value) { return units.FormatSlope(value); };
+
+    for (int z = 0; z < zones; ++z) {
+        const int a = zoneColumns[static_cast<std::size_t>(z)];
+        grid->MergeCells(1, a, 1, a + kReflowZoneValues - 1);
+        SetResultGridHeading(*grid, 1, a, ReflowProfileZoneTitle(recipe->GetProfileZone(z), z + 1));
+        for (int v = 0; v < kReflowZoneValues; ++v) {
+            SetResultGridHeading(*grid, 2, a + v, FormatReflowZoneHeading(v, ReflowZoneHeadingId(v, true), units));
+            if (display->GetProfileZoneSwitch(z, v) != 1)
+                grid->HideColumns(a + v, a + v, 1);
+        }
+        grid->SetColumnGap(a + kReflowZoneValues - 1, 1);
+        const auto* slopes = ReflowResults<CSlopeAnalysisResults>(set, 5, z);
+        const auto* exits = ReflowResults<CEntryExitAnalysisResults>(set, 15, z);
+        for (int p = 0; p < probes; ++p) {
+            const int row = kReflowHeadingRows + p;
+            if (const CSlopeResult* r = slopes != nullptr ? slopes->GetSlopeResult(p, 0) : nullptr) {
+                const bool valid = r->IsValid() != 0;
+                SetResultGridValue(*grid, row, a, valid ? slopeText(r->GetOverallSlope()) : invalid);
+                SetResultGridValue(*grid, row, a + 1,
+                               valid ? slopeText(heating[static_cast<std::size_t>(z)] ? r->GetSteepestRise()
+                                                                                      : r->GetSteepestFall())
+                                     : invalid);
+            }
+            if (const CEntryExitResult* r =
+                    exits != nullptr ? const_cast<CEntryExitAnalysisResults*>(exits)->GetEntry(p, 0) : nullptr)
+                SetResultGridValue(*grid, row, a + 2,
+                               r->IsValid() ? units.FormatTemperature(r->GetExitTemperature()) : invalid);
+        }
+    }
+
+    const bool deltaT = context.sortBy == 1 && display->GetSwitch(ReflowItem(kReflowDeltaTItem).displaySwitch) != 0;
+    std::array<bool, kReflowSetItems> shown{};
+    for (int k = 0; k < kReflowSetItems; ++k) {
+        const int column = b + k;
+        shown[static_cast<std::size_t>(k)] =
+            k == kReflowDeltaTItem ? deltaT : display->GetSwitch(ReflowItem(k).displaySwitch) != 0;
+        grid->MergeCells(1, column, 2, column);
+        SetResultGridHeading(*grid, 1, column, FormatReflowItemHeading(k, PrintedReflowItemHeading(k), units, *recipe));
+        if (!shown[static_cast<std::size_t>(k)])
+            grid->HideColumns(column, column, 1);
+    }
+    grid->SetColumnGap(b + kReflowSetItems - 1, 1);
+    auto on = [&shown](int k) { return shown[static_cast<std::size_t>(k)]; };
+
+    const auto* slope = ReflowResults<CSlopeAnalysisResults>(set, 5, -1);
+    const auto* riseFall = ReflowResults<CRiseFallAnalysisResults>(set, 4, -1);
+    const CAnalysis* timeAtAnalysis = FindReflowSetAnalysis(set, 3, -1);
+    const auto* timeAt = timeAtAnalysis != nullptr
+                             ? dynamic_cast<const CTimeAtMeasurementAnalysisResults*>(timeAtAnalysis->GetResults())
+                             : nullptr;
+    const CAnalysis* maxMinAnalysis = FindReflowSetAnalysis(set, 2, -1);
+    const auto* maxMin = maxMinAnalysis != nullptr
+                             ? dynamic_cast<const CMaximumMinimumAnalysisResults*>(maxMinAnalysis->GetResults())
+                             : nullptr;
+    const bool anySlope = on(0) || on(1) || on(2) || on(5) || on(6) || on(11);
+    for (int p = 0; p < probes; ++p) {
+        const int row = kReflowHeadingRows + p;
+        if (anySlope && slope != nullptr)
+            if (const CSlopeResult* r = slope->GetSlopeResult(p, 0)) {
+                const bool valid = r->IsValid() != 0;
+                auto kind = [&](unsigned which) {
+                    double value = kUnsetValue;
+                    r->GetValue(which, value);
+                    return slopeText(value);
+                };
+                SetResultGridValue(*grid, row, b, valid ? slopeText(r->GetSteepestRise()) : invalid);
+                SetResultGridValue(*grid, row, b + 1, valid ? units.FormatTime(r->GetSteepestRiseTime()) : invalid);
+                SetResultGridValue(*grid, row, b + 2, valid ? kind(32) : invalid);
+                SetResultGridValue(*grid, row, b + 5, valid ? kind(8) : invalid);
+                SetResultGridValue(*grid, row, b + 6, valid ? kind(16) : invalid);
+                SetResultGridValue(*grid, row, b + 11, valid ? slopeText(r->GetSteepestFall()) : invalid);
+            }
+        for (int range = 0; riseFall != nullptr && range < 2; ++range) {
+            if (!on(3 + range))
+                continue;
+            if (const CRiseFallResult* r = riseFall->GetResult(p, range)) {
+                std::string text = invalid;
+                if (r->IsValid()) {
+                    text = units.FormatTime(r->GetRiseTime());
+                    if (range == 0 && r->IsRiseMarked())
+                        text += "*";
+                }
+                SetResultGridValue(*grid, row, b + 3 + range, text);
+            }
+        }
+        for (int level = 0; timeAt != nullptr && level < 2; ++level) {
+            const int column = b + (level == 0 ? 7 : 9);
+            if (!on(level == 0 ? 7 : 9))
+                continue;
+            const CTimeAtMeasurementResult* r = timeAt->GetResult(p, level, 0);
+            const bool valid = r != nullptr && r->IsValid() != 0;
+            SetResultGridValue(*grid, row, column, valid ? units.FormatTime(r->GetTime()) : invalid,
+                           valid && level == 0 && IsTimeResultInAlarm(r, timeAtAnalysis->GetParameters()));
+        }
+        if (maxMin != nullptr && on(8)) {
+            const CMaximumMinimumResult* r = maxMin->GetResult(p, 0);
+            const bool valid = r != nullptr && r->IsValid() != 0;
+            SetResultGridValue(*grid, row, b + 8, valid ? units.FormatTemperature(r->GetMaximum()) : invalid,
+                           valid && IsMaximumResultInAlarm(r, maxMinAnalysis->GetParameters(),
+                                                           maxMinAnalysis->GetFlags()));
+        }
+    }
+    if (deltaT && maxMin != nullptr) {
+        const int column = b + kReflowDeltaTItem;
+        const int highs = maxMin->GetSpreadHighProbeCount(0);
+        const int lows = maxMin->GetSpreadLowProbeCount(0);
+        const int high = highs > 0 ? maxMin->GetSpreadHighProbe(0, 0) : -1;
+        const int low = lows > 0 ? maxMin->GetSpreadLowProbe(0, 0) : -1;
+        if (high >= 0 && low >= 0 && high != low) {
+            std::vector<int> hot;
+            std::vector<int> cold;
+            for (int i = 0; i < highs; ++i)
+                hot.push_back(maxMin->GetSpreadHighProbe(0, i) + 1);
+            for (int i = 0; i < lows; ++i)
+                cold.push_back(maxMin->GetSpreadLowProbe(0, i) + 1);
+            const double spread = maxMin->GetSpread(0);
+            const CString text(IsUnsetSample(spread) ? "" : units.FormatTemperatureDifference(spread).c_str());
+            grid->AddRange(kReflowHeadingRows, column, low + 1, CString(), high + 1, text, 0, CString(), &hot, &cold,
+                           0);
+        }
+        grid->MergeCells(kReflowHeadingRows, column, kReflowHeadingRows + probes - 1, column);
+        grid->SetAlarmMark(kReflowHeadingRows, column, 0);
+    }
+    SResultGrid entry;
+    entry.grid = std::move(grid);
+    return entry;
+}

@@ -1,0 +1,123 @@
+// The alarm summary of a run report's first page and the alarms section
+// after the result grids: which alarms, numbered how, and how a long list
+// is set in blocks side by side and continued on the next pages.
+#include "kalvix/reports/ui/printview/print_view.h"
+
+#include "kalvix/analysis/alarm_description.h"
+#include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/model/run/records/alarm.h"
+#include "kalvix/reports/printview/report_types.h"
+
+#include "kalvix/reports/ui/printview/tests/print_fixture.h"
+
+#include <set>
+
+namespace print_view_alarms_test {
+
+using print_fixture::CommandOutput;
+using print_fixture::PrintFixture;
+using print_fixture::SPlannedJob;
+
+struct PrintAlarmsFixture : PrintFixture
+{
+    PrintAlarmsFixture()
+    {
+        options.GetPrintOptions().JobReportType = REPORT_STANDARD;
+        options.GetPrintOptions().ItemsToInclude = ITEM_RUN_DETAILS | ITEM_ALARM_SUMMARY | ITEM_ALARMS;
+    }
+    // An alarm titled "Alarm <n>" on the probe index given.
+    void AddAlarm(int n, bool raised, int probe = 0)
+    {
+        CAlarm alarm;
+        CString title;
+        title.Format("Alarm %d", n);
+        alarm.SetText(title);
+        alarm.SetWarning(raised ? 1 : 0);
+        alarm.SetMeasuredValue(200.0 + n);
+        alarm.m_nProbe = probe;
+        run->AddAlarm(alarm);
+    }
+};
+
+TEST_F(PrintAlarmsFixture, SummaryHoldsTheFirstFourRaisedAlarmsInOrder)
+{
+    for (int n = 1; n <= 8; ++n)
+        AddAlarm(n, n != 2 && n != 4);   // six raised, two not
+    SPlannedJob planned(job);
+    CReportGrid* summary = planned.view.GetAlarmSummaryGrid();
+    ASSERT_NE(summary, nullptr);
+    ASSERT_EQ(summary->GetRowCount(), 4);
+    const int raisedIndices[] = {0, 2, 4, 5};
+    for (int row = 0; row < 4; ++row) {
+        EXPECT_EQ(summary->GetCell(row, 0)->text, CString(std::to_string(row + 1).c_str()));
+        EXPECT_EQ(summary->GetCell(row, 1)->text,
+                  FormatAlarmDescription(run.get(), run->GetAlarm(raisedIndices[row]), &units, false, nullptr));
+    }
+    const CRect block = planned.view.GetAlarmSummaryRect();
+    EXPECT_FALSE(block.IsRectEmpty());
+    EXPECT_TRUE(planned.view.GetProbeMapRect().IsRectEmpty()) << "the summary takes the product block's place";
+
+    CReportGrid* alarms = planned.view.GetAlarmsGrid();
+    ASSERT_NE(alarms, nullptr);
+    EXPECT_EQ(alarms->GetRowCount(), 8 + 2) << "the section lists every alarm";
+    EXPECT_EQ(alarms->GetCell(2 + 7, 2)->text, CString("Alarm 8"));
+    EXPECT_EQ(alarms->GetCell(2 + 7, 1)->text, CString("8"));
+    EXPECT_EQ(alarms->GetCell(2, 3)->text, CString("#1"));
+}
+
+TEST_F(PrintAlarmsFixture, NoAlarmsNoSections)
+{
+    AddAlarm(1, false);
+    SPlannedJob quiet(job);
+    EXPECT_EQ(quiet.view.GetAlarmSummaryGrid(), nullptr) << "no raised alarm";
+    EXPECT_TRUE(quiet.view.GetAlarmSummaryRect().IsRectEmpty());
+    EXPECT_NE(quiet.view.GetAlarmsGrid(), nullptr) << "the section lists alarms that were not raised as well";
+
+    while (run->GetAlarmCount() > 0)
+        run->RemoveAlarm(0);
+    SPlannedJob none(job);
+    EXPECT_EQ(none.view.GetAlarmsGrid(), nullptr);
+    EXPECT_TRUE(none.view.GetAlarmPages().empty());
+    EXPECT_EQ(none.view.GetItemsToInclude() & (ITEM_ALARMS | ITEM_ALARM_SUMMARY), 0u);
+}
+
+TEST_F(PrintAlarmsFixture, LongListSetSideBySideThenContinued)
+{
+    constexpr int kAlarms = 150;
+    for (int n = 1; n <= kAlarms; ++n)
+        AddAlarm(n, true, n % 6);
+    SPlannedJob planned(job);
+    const CPrintView& view = planned.view;
+    const std::vector<SAlarmsPageInfo>& blocks = view.GetAlarmPages();
+    ASSERT_FALSE(blocks.empty());
+    // Every alarm row is placed once, in order.
+    int next = 2;
+    int sideBySide = 0;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const SAlarmsPageInfo& b = blocks[i];
+        if (b.startRow < 0)
+            continue;
+        EXPECT_EQ(std::max(b.startRow, 2), next) << "block " << i;
+        next = b.endRow + 1;
+        EXPECT_LE(b.rect.right, view.GetContentRect().right);
+        EXPECT_LE(b.rect.bottom, view.GetContentRect().bottom);
+        if (i > 0 && blocks[i - 1].page == b.page && blocks[i - 1].startRow >= 0) {
+            ++sideBySide;
+            EXPECT_EQ(b.rect.top, blocks[i - 1].rect.top);
+            EXPECT_EQ(b.rect.Height(), blocks[i - 1].rect.Height());
+            EXPECT_GT(b.rect.left, blocks[i - 1].rect.right);
+        }
+    }
+    EXPECT_EQ(next, kAlarms + 2);
+    EXPECT_GT(sideBySide, 0) << "the landscape page takes blocks side by side";
+    EXPECT_GT(view.GetLastAlarmsPage(), 1);
+    EXPECT_EQ(view.GetPageCount(), view.GetLastAlarmsPage());
+
+    const std::string path = PathIn("alarms.pdf");
+    ASSERT_EQ(CPrintManager::PrintToPdf(job, path), view.GetPageCount());
+    const std::string text = CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
+    for (const char* expected : {"Alarm Summary", "Alarms", "Alarm 1", "Alarm 150", "Description"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+}
+
+} // namespace print_view_alarms_test

@@ -1,0 +1,181 @@
+// The product block beside the graph: the probe markers on the product's
+// picture and the table of probe positions.
+#include "kalvix/reports/ui/printview/print_view.h"
+
+#include "kalvix/foundation/ui/dib_bitmap.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/probe_bitmap.h"
+#include "kalvix/model/process/probe_map_entry.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/reports/printview/report_types.h"
+
+#include "kalvix/reports/ui/printview/tests/print_fixture.h"
+
+namespace print_view_product_test {
+
+using print_fixture::CommandOutput;
+using print_fixture::PrintFixture;
+using print_fixture::SPlannedJob;
+
+struct PrintProductFixture : PrintFixture
+{
+    PrintProductFixture()
+    {
+        options.GetPrintOptions().JobReportType = REPORT_STANDARD;
+        options.GetPrintOptions().ItemsToInclude = ITEM_RUN_DETAILS | ITEM_PROBE_MAP;
+        product = new CProduct;
+        product->SetLength(CMillimeters(200.0, kLengthMillimeters));
+        product->SetWidth(CMillimeters(100.0, kLengthMillimeters));
+        run->GetProcessFile()->SetProduct(product);
+    }
+    void AddEntries(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            CProbeMapEntry entry;
+            entry.SetX(CMillimeters(20.0 + 40.0 * i, kLengthMillimeters));
+            entry.SetY(CMillimeters(50.0, kLengthMillimeters));
+            entry.SetProbeNumber(i + 1);
+            product->AddProbeMapEntry(entry);
+        }
+    }
+    int CountPictures() const { return CPrintView::CountProbePictures(product); }
+    CProduct* product = nullptr;   // the process file's
+};
+
+TEST_F(PrintProductFixture, MarkersByProbeState)
+{
+    SPlannedJob nothing(job);
+    EXPECT_TRUE(nothing.view.GetProbeMapRect().IsRectEmpty()) << "nothing to show: no block";
+    EXPECT_EQ(nothing.view.GetItemsToInclude() & ITEM_PROBE_MAP, 0u);
+
+    QImage board(40, 20, QImage::Format_RGB32);
+    board.fill(Qt::green);
+    product->SetImage(DibFromImage(board));
+    SPlannedJob bare(job);
+    EXPECT_FALSE(bare.view.GetProbeMapRect().IsRectEmpty());
+    EXPECT_FALSE(bare.view.GetProbeMapDrawing().picture.IsRectEmpty());
+    EXPECT_TRUE(bare.view.GetProbeMapDrawing().colours.empty()) << "no probe-map entries, no markers";
+    EXPECT_EQ(bare.view.GetProbeMapDrawing().markerSide, 43);
+
+    AddEntries(3);
+    run->GetProbeResult(1)->SetEnabled(0);
+    struct SCase
+    {
+        bool pdf;
+        int printerType;
+        std::vector<COLORREF> colours;
+    };
+    const SCase cases[] = {
+        {true, 0, {0x00FFFF, 0xC0C0C0, 0x00FFFF}},
+        {false, 1, {0xFFFFFF, 0xFFFFFF, 0xFFFFFF}},   // a black-and-white printer
+    };
+    for (const SCase& c : cases) {
+        job.options->PrinterType = c.printerType;
+        SPlannedJob planned(job, c.pdf);
+        const SProbeMapDrawing& drawn = planned.view.GetProbeMapDrawing();
+        EXPECT_EQ(drawn.colours, c.colours);
+        ASSERT_EQ(drawn.centres.size(), 3u);
+        EXPECT_NE(drawn.markerSide, 43) << "sized to the text font";
+        for (const CPoint& centre : drawn.centres)
+            EXPECT_TRUE(drawn.picture.PtInRect(centre));
+        EXPECT_GT(drawn.centres[0].x, drawn.centres[2].x) << "x runs from the leading edge at the right";
+    }
+}
+
+TEST_F(PrintProductFixture, ProbeColumnListsPositionsAndTheBuiltInSensor)
+{
+    AddEntries(4);
+    run->GetProbeResult(3)->SetProbeType(7);
+    run->GetProbeResult(2)->SetEnabled(0);
+    job.installation.productBlockProbeColumn = true;
+    SPlannedJob planned(job);
+    const std::vector<CString> expected = {"#1", "#2", "Built-in sensor"};
+    EXPECT_EQ(planned.view.GetProductTableLabels(), expected) << "a disabled probe is left out";
+
+    const std::string path = PathIn("product.pdf");
+    ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1);
+    const std::string text = CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
+    EXPECT_NE(text.find("Product"), std::string::npos);
+    EXPECT_NE(text.find("Built-in sensor"), std::string::npos);
+    EXPECT_NE(text.find(units.FormatLength(CMillimeters(60.0, kLengthMillimeters))), std::string::npos);
+}
+
+
+TEST_F(PrintProductFixture, ProbePicturePagesElevenOnPageTwoThenTwelveAPage)
+{
+    QImage board(40, 20, QImage::Format_RGB32);
+    board.fill(Qt::green);
+    product->SetImage(DibFromImage(board));
+    AddEntries(6);
+    job.installation.probePicturePages = true;
+    struct SCase
+    {
+        int pictures;
+        int lastPage;
+        std::vector<int> cellsOnPage;   // pages 2, 3, ...
+    };
+    const SCase cases[] = {{1, 2, {1}}, {11, 2, {11}}, {12, 3, {11, 1}}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pictures);
+        while (CountPictures() < c.pictures) {
+            auto* picture = new CProbeBitmap;
+            picture->SetPicture(DibFromImage(board));
+            CProbeMapEntry entry = *product->GetProbeMapEntry(CountPictures() % 6);
+            picture->AddEntry(entry);
+            product->AddProbeBitmap(picture);
+        }
+        SPlannedJob planned(job);
+        ASSERT_TRUE(planned.view.GetReport().pictures.planned);
+        EXPECT_EQ(planned.view.GetReport().pictures.lastPage, c.lastPage);
+        EXPECT_GE(planned.view.GetPageCount(), c.lastPage);
+        const CRect first = planned.view.GetProbePictureCell();
+        const int w = (planned.view.GetContentRect().Width() - 2 * planned.view.GetMetrics().gap) / 4;
+        for (std::size_t i = 0; i < c.cellsOnPage.size(); ++i) {
+            planned.Print(static_cast<int>(i) + 2);
+            const std::vector<CRect>& cells = planned.view.GetProbePictureCells();
+            ASSERT_EQ(cells.size(), static_cast<std::size_t>(c.cellsOnPage[i])) << "page " << i + 2;
+            if (i == 0)
+                EXPECT_EQ(cells.front().left, first.left + w) << "the product block takes the first cell";
+            else
+                EXPECT_EQ(cells.front().left, first.left);
+        }
+        if (c.pictures == 1)
+            EXPECT_EQ(planned.view.GetProbePictureCells().front().right, first.left + 2 * w)
+                << "the caption spans the product and the one picture";
+        if (c.pictures == 12)
+            EXPECT_EQ(planned.view.GetProbePictureCells().front().right, first.left + w)
+                << "the twelfth alone under a caption one cell wide";
+    }
+}
+
+
+TEST_F(PrintProductFixture, ProbePairDiagramOfTheBaselineSurvey)
+{
+    job.options->JobReportType = REPORT_BASELINE_SURVEY;
+    job.options->ItemsToInclude = ITEM_RUN_DETAILS | ITEM_NOTES;
+    struct SCase
+    {
+        int entries;
+        std::vector<int> numbers;
+    };
+    const SCase cases[] = {
+        {1, {}},
+        {2, {1, 2}},
+        {3, {1, 2}},
+        {13, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.entries);
+        while (product->GetProbeMapEntryCount() < c.entries)
+            AddEntries(1);
+        for (int i = 0; i < product->GetProbeMapEntryCount(); ++i)
+            product->GetProbeMapEntry(i)->SetProbeNumber(i == 1 ? 0 : i + 1);   // entry 1: no number
+        SPlannedJob planned(job);
+        ASSERT_EQ(planned.view.GetReportType(), REPORT_BASELINE_SURVEY);
+        EXPECT_EQ(planned.view.GetProbePairNumbers(), c.numbers) << "a probe without number shows its position";
+        EXPECT_EQ(CPrintView::CountProbePairs(product), static_cast<int>(c.numbers.size()) / 2);
+    }
+}
+
+} // namespace print_view_product_test

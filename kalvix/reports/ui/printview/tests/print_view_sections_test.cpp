@@ -1,0 +1,88 @@
+// A run report with every section of a run: the sample run with notes, a
+// product picture, alarms and an audit trail printed to PDF, each section
+// found on the pages the plan gave it, in order.
+#include "kalvix/reports/ui/printview/print_view.h"
+
+#include "kalvix/foundation/ui/dib_bitmap.h"
+#include "kalvix/model/process/probe_map_entry.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/run/records/alarm.h"
+#include "kalvix/model/run/records/audit_trail_extra.h"
+#include "kalvix/reports/printview/report_types.h"
+
+#include "kalvix/reports/ui/printview/tests/print_fixture.h"
+
+#include <memory>
+
+namespace print_view_sections_test {
+
+using print_fixture::CommandOutput;
+using print_fixture::PrintFixture;
+using print_fixture::SPlannedJob;
+
+TEST_F(PrintFixture, EverySectionOfARunReportInThePlansPageOrder)
+{
+    run->SetNotes("Belt checked by the night shift");
+    auto* product = new CProduct;
+    product->SetLength(CMillimeters(200.0, kLengthMillimeters));
+    product->SetWidth(CMillimeters(100.0, kLengthMillimeters));
+    QImage board(40, 20, QImage::Format_RGB32);
+    board.fill(Qt::green);
+    product->SetImage(DibFromImage(board));
+    CProbeMapEntry entry;
+    entry.SetX(CMillimeters(50.0, kLengthMillimeters));
+    entry.SetY(CMillimeters(50.0, kLengthMillimeters));
+    entry.SetProbeNumber(1);
+    product->AddProbeMapEntry(entry);
+    run->GetProcessFile()->SetProduct(product);
+    for (int n = 1; n <= 40; ++n) {
+        CAlarm alarm;
+        CString title;
+        title.Format("Zone alarm %d", n);
+        alarm.SetText(title);
+        alarm.m_nProbe = n % 6;
+        run->AddAlarm(alarm);
+    }
+    for (int n = 1; n <= 30; ++n) {
+        CString what;
+        what.Format("Edit number %d", n);
+        std::unique_ptr<CAuditTrailExtra> extra(CAuditTrailExtra::MakeText(what));
+        const std::vector<CAuditTrailExtra> extras = {*extra};
+        run->AddAuditTrailEntry(1, "ANNA", COleDateTime(2026, 1, 12, 10, 0, 0), &extras);
+    }
+    options.GetPrintOptions().JobReportType = REPORT_STANDARD;
+    options.GetPrintOptions().ItemsToInclude = ITEM_RUN_DETAILS | ITEM_NOTES | ITEM_PROBE_MAP | ITEM_OVEN_SETTINGS |
+                                               ITEM_SIGNATURE_LINE | ITEM_ALARMS | ITEM_AUDIT_TRAIL;
+    SPlannedJob planned(job);
+    const unsigned items = planned.view.GetItemsToInclude();
+    for (unsigned item : {ITEM_NOTES, ITEM_PROBE_MAP, ITEM_OVEN_SETTINGS, ITEM_ALARMS, ITEM_AUDIT_TRAIL})
+        EXPECT_NE(items & item, 0u) << std::hex << item;
+
+    const std::string path = PathIn("everything.pdf");
+    const int pages = CPrintManager::PrintToPdf(job, path);
+    ASSERT_EQ(pages, planned.view.GetPageCount());
+    auto pageOf = [&](const std::string& text) {
+        for (int p = 1; p <= pages; ++p)
+            if (CommandOutput("pdftotext -f " + std::to_string(p) + " -l " + std::to_string(p) + " '" + path +
+                              "' - 2>/dev/null")
+                    .find(text) != std::string::npos)
+                return p;
+        return 0;
+    };
+    for (const char* pageOne : {"Run Details", "Notes", "Belt checked by the night shift", "Product", "Signature:",
+                                "Zone"})
+        EXPECT_EQ(pageOf(pageOne), 1) << pageOne;
+    const int results = pageOf("Maximum and minimum");
+    const int alarms = pageOf("Zone alarm 1");
+    const int lastAlarm = pageOf("Zone alarm 40");
+    const int audit = pageOf("Audit Trail");
+    const int lastEdit = pageOf("Edit number 30");
+    ASSERT_GT(results, 0);
+    EXPECT_GE(alarms, results);
+    EXPECT_GE(lastAlarm, alarms);
+    EXPECT_GE(audit, lastAlarm);
+    EXPECT_EQ(lastEdit, pages) << "the audit trail ends the report";
+}
+
+} // namespace print_view_sections_test
