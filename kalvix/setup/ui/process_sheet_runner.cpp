@@ -1,6 +1,7 @@
 #include "kalvix/setup/ui/process_sheet_runner.h"
 
 #include "kalvix/model/process/process_file.h"
+#include "kalvix/setup/ui/process_mimics_page.h"
 #include "kalvix/setup/ui/process_oven_page.h"
 #include "kalvix/setup/ui/process_overview_page.h"
 
@@ -32,6 +33,9 @@ int RunProcessSheet(SProcessSheetRun& run)
         case kProcessPageOven:
             page = std::make_unique<CPPageProcessOvenDlg>(&sheet, alone ? 1 : 0, alone ? 1 : 0,
                                                           run.characterisedOven ? 1 : 0, caption);
+            break;
+        case kProcessPageMimics:
+            page = std::make_unique<CPPageProcessMimicsDlg>(&sheet, alone ? 1 : 0);
             break;
         default:
             // Pages of kinds this sheet does not build yet are left out.

@@ -19,6 +19,7 @@ class CGMimicOvenEditor;
 class CGraph;
 class CMimicEditPlugin;
 class COven;
+class COvenMimicsPanel;
 class CProcessFile;
 class CUnitsFormatter;
 
@@ -131,7 +132,7 @@ public:
     // Loads the pictures of the mimic folder and those of the oven's mimics
     // that the folder lacks.
     void LoadPictures();
-    const MimicFiles& GetPictures() const { return *m_files; }
+    const MimicFiles& GetPictures() const;
     // A picture joins the pictures, the list and the grid's choices.
     void AddUserPicture(const CMimicFile& picture);
     // The user's own picture made into a mimic picture (its dialog).
@@ -141,31 +142,17 @@ public:
     void OnAddMimics();
     // After mimics were added elsewhere: the rows, the chart and the buttons.
     void MimicsAdded();
-    CMimicGrid* GetGrid() const { return m_grid; }
-    CMimicList* GetList() const { return m_list; }
-    CMimicEditPlugin* GetEditPlugin() const { return m_plugin.get(); }
-    bool IsEditable() const { return m_bEditable; }
-    UINT GetClipboardFormat() const { return m_format; }
+    CMimicGrid* GetGrid() const;
+    CMimicList* GetList() const;
+    CMimicEditPlugin* GetEditPlugin() const;
+    bool IsEditable() const;
+    UINT GetClipboardFormat() const;
 
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
-    void RebuildChart();
-    void ZoomIn();
-    void ZoomToOven();
-
     COven* m_pOven;
-    const CUnitsFormatter* m_formatter;
-    UINT m_format = 0;
-    CString m_strMimicFolder;
-    std::unique_ptr<MimicFiles> m_files;
-    std::unique_ptr<CProcessFile> m_process;
-    CGraph* m_chart = nullptr;
-    std::unique_ptr<CGMimicOvenEditor> m_editor;
-    std::unique_ptr<CMimicEditPlugin> m_plugin;
-    CMimicGrid* m_grid = nullptr;
-    CMimicList* m_list = nullptr;
-    bool m_bEditable = true;
+    std::unique_ptr<COvenMimicsPanel> m_panel;
 };

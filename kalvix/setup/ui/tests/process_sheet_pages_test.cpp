@@ -16,10 +16,13 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/program_options.h"
+#include "kalvix/setup/ui/oven/oven_mimics_panel.h"
 #include "kalvix/setup/ui/oven/oven_zone_table.h"
+#include "kalvix/setup/ui/process_mimics_page.h"
 #include "kalvix/setup/ui/process_oven_page.h"
 #include "kalvix/setup/ui/process_overview_page.h"
 #include "kalvix/setup/ui/process_sheet_runner.h"
+#include "platform/chart/graph.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -481,6 +484,68 @@ TEST_F(ProcessSheetPagesTest, DraggedBoundaryOfAStandaloneOvenIsSavedOverItsFile
     EXPECT_TRUE(messages.empty());
 }
 
+// --- the mimics page ---
+
+TEST_F(ProcessSheetPagesTest, MimicsAreEditableOnlyOnAnOvenWithInsideZonesAndNoLock)
+{
+    struct SMimicsCase
+    {
+        int type;
+        int inside;
+        bool processLocked;
+        bool runLocked;
+        bool editable;
+        bool notice;
+    };
+    for (const SMimicsCase& c : {SMimicsCase{0, 3, false, false, true, false},
+                                 SMimicsCase{2, 3, false, false, false, false},
+                                 SMimicsCase{0, 0, false, false, false, false},
+                                 SMimicsCase{0, 3, true, false, false, true},
+                                 SMimicsCase{0, 3, false, true, false, true}}) {
+        auto file = MakeFile(c.type, c.inside);
+        if (c.processLocked)
+            file->SetPassword("secret");
+        CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
+        sheet.SetProcessFile(file.get());
+        sheet.SetEditMode(CPSheetProcess::kModeRun);
+        sheet.m_bRunType11 = c.runLocked ? 1 : 0;
+        CPPageProcessMimicsDlg page(&sheet, 0);
+        sheet.AddPage(&page);
+        page.resize(600, 500);
+        page.OnSetActive();
+        EXPECT_EQ(page.IsEditable(), c.editable) << c.type << " " << c.inside;
+        EXPECT_EQ(!page.GetDlgItem(COvenMimicsPanel::IDC_LOCKED_NOTE)->isHidden(), c.notice) << c.type;
+        // Without mimic pictures nothing can be added, inserted or deleted.
+        for (int id : {COvenMimicsPanel::IDC_ADD, COvenMimicsPanel::IDC_INSERT, COvenMimicsPanel::IDC_REMOVE,
+                       COvenMimicsPanel::IDC_ADD_MIMICS})
+            EXPECT_FALSE(Enabled(&page, id)) << id;
+    }
+}
+
+TEST_F(ProcessSheetPagesTest, MimicsChartZoomsInByAQuarterEachSide)
+{
+    auto file = MakeFile(0, 3);
+    for (int zone = 1; zone <= 3; ++zone)
+        file->GetOven()->SetZoneHeated(zone, 1);
+    CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
+    sheet.SetProcessFile(file.get());
+    CPPageProcessMimicsDlg page(&sheet, 0);
+    sheet.AddPage(&page);
+    page.resize(600, 500);
+    page.OnSetActive();
+    CGraph* chart = page.GetPanel()->GetChart();
+    ASSERT_NE(chart, nullptr);
+    chart->GetAxis(atBottom).SetMinMax(0, 1000);
+    page.GetPanel()->ZoomIn();
+    EXPECT_DOUBLE_EQ(chart->GetAxisScalesMin(atBottom), 250);
+    EXPECT_DOUBLE_EQ(chart->GetAxisScalesMax(atBottom), 750);
+    page.GetPanel()->ZoomIn();
+    EXPECT_DOUBLE_EQ(chart->GetAxisScalesMin(atBottom), 375);
+    EXPECT_DOUBLE_EQ(chart->GetAxisScalesMax(atBottom), 625);
+    page.GetPanel()->ZoomToOven();
+    EXPECT_DOUBLE_EQ(chart->GetAxisScalesMax(atBottom), 3000);
+}
+
 // --- the sheet as the document opens it ---
 
 TEST_F(ProcessSheetPagesTest, RunnerShowsTheAskedPagesAndRunModeOkAcceptsTheCopy)
@@ -497,8 +562,7 @@ TEST_F(ProcessSheetPagesTest, RunnerShowsTheAskedPagesAndRunModeOkAcceptsTheCopy
         return sheet.m_bAccepted ? IDOK : IDCANCEL;
     };
     EXPECT_EQ(RunProcessSheet(run), IDOK);
-    // The mimics page is left out until it is built.
-    EXPECT_EQ(pages, 2);
+    EXPECT_EQ(pages, 3);
     run.pages.clear();
     EXPECT_EQ(RunProcessSheet(run), IDCANCEL);
 }
