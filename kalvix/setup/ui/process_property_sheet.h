@@ -17,6 +17,7 @@ class COven;
 class CProcessFile;
 class CProduct;
 class CRecipe;
+class CVekfile;
 
 // What the pages need of the document that opened the sheet. An empty hook
 // is skipped: the page then does without.
@@ -34,7 +35,11 @@ struct SProcessSheetDocument
     std::function<bool(CProcessFile&)> runRecipeWizard;
     // A replaced product goes to the current run at once (run mode).
     std::function<void(const CProduct&)> applyProductToRun;
-    // The kind of the current run (run mode), -1 without one.
+    // Whether the user's customisation shows an analysis (set kind, set
+    // category, analysis type); empty: every analysis is shown.
+    std::function<bool(int, int, unsigned)> isAnalysisShown;
+    // The current run (run mode), null without one; its kind, -1 without one.
+    CVekfile* run = nullptr;
     int runType = -1;
 };
 

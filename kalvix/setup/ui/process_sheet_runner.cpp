@@ -4,6 +4,7 @@
 #include "kalvix/setup/ui/process_mimics_page.h"
 #include "kalvix/setup/ui/process_oven_page.h"
 #include "kalvix/setup/ui/process_overview_page.h"
+#include "kalvix/setup/ui/recipe/process_calculations_page.h"
 
 #include <memory>
 
@@ -36,6 +37,11 @@ int RunProcessSheet(SProcessSheetRun& run)
             break;
         case kProcessPageMimics:
             page = std::make_unique<CPPageProcessMimicsDlg>(&sheet, alone ? 1 : 0);
+            break;
+        case kProcessPageCalculations:
+            page = std::make_unique<CPPageProcessRecipeCalculationsDlg>(
+                &sheet, run.editMode == CPSheetProcess::kModeRun ? run.document.run : nullptr,
+                run.editMode == CPSheetProcess::kModeRecipe ? TRUE : FALSE);
             break;
         default:
             // Pages of kinds this sheet does not build yet are left out.

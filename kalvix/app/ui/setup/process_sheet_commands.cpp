@@ -2,6 +2,7 @@
 
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
+#include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
@@ -25,7 +26,12 @@ SProcessSheetDocument DocumentHooksOf(CKalvixDoc& document)
     hooks.loadProcessFile = [&document](CProcessFile* file, const CString& path) {
         return document.OpenProcessFile(file, path, true, true, false);
     };
-    const CVekfile* run = document.GetVekfile();
+    hooks.isAnalysisShown = [&document](int kind, int category, unsigned type) {
+        CCustomizeableFeatures* features = document.GetCustomizeableFeatures();
+        return features == nullptr || features->IsAnalysisShown(kind, category, type) != 0;
+    };
+    CVekfile* run = document.GetVekfile();
+    hooks.run = run;
     hooks.runType = run != nullptr ? run->GetRunType() : -1;
     return hooks;
 }
@@ -55,6 +61,7 @@ void RegisterProcessSheet(CKalvixDoc& document, std::function<QWidget*()> parent
         run.pages = request.pages;
         run.characterisedOven = request.characterisedOven;
         run.document = DocumentHooksOf(document);
+        run.document.run = nullptr;
         run.document.runType = -1;
         run.parent = parent ? parent() : nullptr;
         return RunProcessSheet(run);
