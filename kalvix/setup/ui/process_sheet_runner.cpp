@@ -5,6 +5,7 @@
 #include "kalvix/setup/ui/process_oven_page.h"
 #include "kalvix/setup/ui/process_overview_page.h"
 #include "kalvix/setup/ui/recipe/process_calculations_page.h"
+#include "kalvix/setup/ui/recipe/process_recipe_settings_page.h"
 
 #include <memory>
 
@@ -37,6 +38,9 @@ int RunProcessSheet(SProcessSheetRun& run)
             break;
         case kProcessPageMimics:
             page = std::make_unique<CPPageProcessMimicsDlg>(&sheet, alone ? 1 : 0);
+            break;
+        case kProcessPageRecipe:
+            page = std::make_unique<CPPageProcessRecipeSettingsDlg>(&sheet);
             break;
         case kProcessPageCalculations:
             page = std::make_unique<CPPageProcessRecipeCalculationsDlg>(
