@@ -260,6 +260,8 @@ void CPPageProcessRecipeSettingsDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IDC_COMMENTS, comments);
     const int type = recipe->GetRecipeType();
     auto* kiln = dynamic_cast<CKilnRecipe*>(recipe);
+    // An untouched field keeps the stored value: its text is rounded.
+    const bool speedTyped = !pDX->m_bSaveAndValidate || GetDlgItemAs<QLineEdit>(IDC_SPEED)->text() != m_shownSpeed;
     if (type == kKilnRecipeType && kiln != nullptr) {
         // The stored push time is shown as it is; one outside its range is
         // asked for again before the page is left, never replaced unseen.
@@ -270,9 +272,10 @@ void CPPageProcessRecipeSettingsDlg::DoDataExchange(CDataExchange* pDX)
         if (pDX->m_bSaveAndValidate) {
             CUnitsExchange::DDV_Double(pDX, minutes, kMinimumPushTimeMs * kRecipeMinutesPerMs,
                                        kMaximumPushTimeMs * kRecipeMinutesPerMs, true, 2);
-            kiln->SetPushInterval(0, minutes, std::max(1, car));
+            if (speedTyped)
+                kiln->SetPushInterval(0, minutes, std::max(1, car));
         }
-    } else if (type != kRecipeTimedType) {
+    } else if (type != kRecipeTimedType && speedTyped) {
         double speed = recipe->GetLineSpeed().GetSpeed(0);
         CUnitsExchange::DDX_LineSpeed(pDX, IDC_SPEED, speed);
         if (pDX->m_bSaveAndValidate) {
@@ -284,6 +287,7 @@ void CPPageProcessRecipeSettingsDlg::DoDataExchange(CDataExchange* pDX)
     }
     if (!pDX->m_bSaveAndValidate) {
         SetDlgItemString(this, IDC_SPEED_UNIT, CString(m_formatter->GetSpeedUnitText().c_str()));
+        m_shownSpeed = GetDlgItemAs<QLineEdit>(IDC_SPEED)->text();
         return;
     }
     m_grid->TransferCurrentCell();

@@ -7,6 +7,8 @@
 #include "platform/afx/afxstring.h"
 #include "platform/ui/property_sheet.h"
 
+#include <QString>
+
 #include <memory>
 
 class CGOvenEditor;
@@ -70,4 +72,5 @@ private:
     COvenSetupGrid* m_grid = nullptr;
     CGraph* m_chart = nullptr;
     std::unique_ptr<CGOvenEditor> m_editor;
+    QString m_shownSpeed;
 };

@@ -108,8 +108,9 @@ TEST(OfferedAnalysesTest, TheListFollowsTheProductLineAndItsRules)
         offer.showCook = c.showCook;
         const std::vector<SAnalysisEntry> entries = OfferedAnalysisEntries(*recipe, offer);
         EXPECT_EQ(TypesAndVariants(entries), c.expected) << c.name;
-        if (c.expected.size() == 2 && c.expected[1].second == 1)
+        if (c.expected.size() == 2 && c.expected[1].second == 1) {
             EXPECT_EQ(entries[1].titleId, 1714u) << c.name;
+        }
     }
 }
 

@@ -194,6 +194,21 @@ TEST_F(RecipeSettingsPageTest, AnOvenWithoutInsideZonesShowsTheGreyRow)
     EXPECT_EQ(grid->GetValueRowCol(1, 0), CString("no zones"));
 }
 
+TEST_F(RecipeSettingsPageTest, LeavingThePageUntouchedChangesNothingInTheRecipe)
+{
+    auto* recipe = new CRecipe;
+    // A speed whose shown text is rounded.
+    recipe->GetLineSpeed().SetFirstSpeed(0.0123456789);
+    auto page = Page(ThreeZoneOven(0), recipe);
+    const CRecipe before(*file.GetRecipe());
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_TRUE(file.GetRecipe()->IsEqual(before));
+    // A typed speed is stored.
+    qobject_cast<QLineEdit*>(page->GetDlgItem(CPPageProcessRecipeSettingsDlg::IDC_SPEED))->setText(QString::fromStdString(formatter.FormatSpeed(0.02)));
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_FALSE(file.GetRecipe()->IsEqual(before));
+}
+
 TEST_F(RecipeSettingsPageTest, AKilnPushTimeOutOfRangeIsShownAsStoredAndAskedForAgain)
 {
     options = std::make_unique<CGlobalOptions>(kFamilyKiln);
