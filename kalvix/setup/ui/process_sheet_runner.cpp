@@ -4,6 +4,7 @@
 #include "kalvix/setup/ui/process_mimics_page.h"
 #include "kalvix/setup/ui/process_oven_page.h"
 #include "kalvix/setup/ui/process_overview_page.h"
+#include "kalvix/setup/ui/product/process_product_page.h"
 #include "kalvix/setup/ui/recipe/process_calculations_page.h"
 #include "kalvix/setup/ui/recipe/process_recipe_settings_page.h"
 
@@ -42,6 +43,11 @@ int RunProcessSheet(SProcessSheetRun& run)
         case kProcessPageRecipe:
             page = std::make_unique<CPPageProcessRecipeSettingsDlg>(&sheet);
             break;
+        case kProcessPageProduct: {
+            const int productFile = run.editMode == CPSheetProcess::kModeProduct ? 1 : 0;
+            page = std::make_unique<CPPageProcessProductDlg>(&sheet, productFile, productFile, 0);
+            break;
+        }
         case kProcessPageCalculations:
             page = std::make_unique<CPPageProcessRecipeCalculationsDlg>(
                 &sheet, run.editMode == CPSheetProcess::kModeRun ? run.document.run : nullptr,
