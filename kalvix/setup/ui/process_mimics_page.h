@@ -3,15 +3,15 @@
 // the oven's password counts as well.
 #pragma once
 
+#include "kalvix/setup/ui/oven/oven_mimics_panel.h"
 #include "platform/ui/property_sheet.h"
 
 #include <memory>
 
 class COven;
-class COvenMimicsPanel;
 class CPSheetProcess;
 
-class CPPageProcessMimicsDlg : public CPropertyPage
+class CPPageProcessMimicsDlg : public CPropertyPage, public SOvenMimicsControlIds
 {
     Q_OBJECT
 

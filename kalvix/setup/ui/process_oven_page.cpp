@@ -37,10 +37,6 @@ constexpr UINT kOvenPageAllTimedMsg = 251;
 constexpr int kOvenPageManufacturerLength = 60;
 constexpr int kOvenPageCommentsLength = 500;
 constexpr int kOvenPageKilnType = 4;
-constexpr double kOvenPageKilnScaleMinimum = 1;
-constexpr double kOvenPageKilnScaleMaximum = 500;
-constexpr int kOvenPageKilnCountMinimum = 1;
-constexpr int kOvenPageKilnCountMaximum = 20;
 
 CString OvenPageText(UINT id, bool byIndustry = false)
 {
@@ -140,17 +136,7 @@ CPPageProcessOvenDlg::CPPageProcessOvenDlg(CPSheetProcess* sheet, int showLoad, 
                 m_pSheet->SetModified(1);
         });
 
-    m_enterPassword = [this](const CString& expected) {
-        CProcessFilePasswordDlg dialog(expected, 1, FALSE, this);
-        return dialog.DoModal() == IDOK;
-    };
-    m_newPassword = [this](bool hasPassword, CString& password) {
-        CProcessFileSetNewPasswordDlg dialog(hasPassword ? 1 : 0, 1, this);
-        if (dialog.DoModal() != IDOK)
-            return false;
-        password = dialog.GetNewPassword();
-        return true;
-    };
+    m_passwords = PasswordDialogs(1, this);
 }
 
 CPPageProcessOvenDlg::~CPPageProcessOvenDlg() = default;
@@ -326,21 +312,8 @@ void CPPageProcessOvenDlg::DoDataExchange(CDataExchange* pDX)
     CString comments = oven->GetComments();
     DDX_Text(pDX, IDC_MANUFACTURER, manufacturer);
     DDX_Text(pDX, IDC_COMMENTS, comments);
-    if (m_nFamily == kFamilyKiln) {
-        double scale = oven->GetScale();
-        int count = oven->GetCount();
-        if (!pDX->m_bSaveAndValidate || oven->GetOvenTypeCode() == kOvenPageKilnType) {
-            CUnitsExchange::DDX_Double(pDX, IDC_KILN_SCALE, scale, 1);
-            if (pDX->m_bSaveAndValidate)
-                CUnitsExchange::DDV_Double(pDX, scale, kOvenPageKilnScaleMinimum, kOvenPageKilnScaleMaximum, true, 1);
-            DDX_Text(pDX, IDC_KILN_COUNT, count);
-            if (pDX->m_bSaveAndValidate) {
-                CUnitsExchange::DDV_Int(pDX, count, kOvenPageKilnCountMinimum, kOvenPageKilnCountMaximum);
-                oven->SetScale(scale);
-                oven->SetCount(count);
-            }
-        }
-    }
+    if (m_nFamily == kFamilyKiln && (!pDX->m_bSaveAndValidate || oven->GetOvenTypeCode() == kOvenPageKilnType))
+        COvenZoneTable::ExchangeKilnScaleAndCount(pDX, IDC_KILN_SCALE, IDC_KILN_COUNT, *oven);
     if (!pDX->m_bSaveAndValidate)
         return;
     oven->SetManufacturer(manufacturer);
@@ -479,15 +452,6 @@ void CPPageProcessOvenDlg::OnPassword()
     COven* oven = Oven();
     if (oven == nullptr || !UpdateData(TRUE))
         return;
-    if (oven->IsPasswordProtected() && !oven->IsUnlocked()) {
-        if (m_enterPassword && m_enterPassword(oven->GetPassword()))
-            oven->SetUnlocked(1);
-    } else {
-        CString password;
-        if (m_newPassword && m_newPassword(oven->IsPasswordProtected(), password)) {
-            oven->SetPassword(password);
-            oven->SetUnlocked(0);
-        }
-    }
+    AskObjectPassword(*oven, m_passwords);
     Refresh();
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/afx/afxstring.h"
+#include "kalvix/setup/ui/process_file_password_dlg.h"
 #include "platform/ui/property_sheet.h"
 
 #include <functional>
@@ -70,9 +71,10 @@ public:
     // The oven type codes offered, in their order.
     std::vector<int> OfferedOvenTypes() const;
 
-    // As on the overview page: the password questions and the file dialog.
-    std::function<bool(const CString& expected)> m_enterPassword;
-    std::function<bool(bool hasPassword, CString& password)> m_newPassword;
+    // How the password button asks (the password dialogs by default).
+    SPasswordQuestions m_passwords;
+    // The path the file dialog chose (open 1, save 0); by default the
+    // program's file dialog.
     std::function<bool(CString& path, int open)> m_promptPath;
 
     BOOL OnInitDialog() override;

@@ -152,17 +152,7 @@ CPPageProcessOverviewDlg::CPPageProcessOverviewDlg(CPSheetProcess* sheet, int mo
     auto* lock = new QLabel;
     layout->addWidget(AddControl(lock, IDC_LOCK), row, 0, 1, 4);
 
-    m_enterPassword = [this](const CString& expected) {
-        CProcessFilePasswordDlg dialog(expected, 0, FALSE, this);
-        return dialog.DoModal() == IDOK;
-    };
-    m_newPassword = [this](bool hasPassword, CString& password) {
-        CProcessFileSetNewPasswordDlg dialog(hasPassword ? 1 : 0, 0, this);
-        if (dialog.DoModal() != IDOK)
-            return false;
-        password = dialog.GetNewPassword();
-        return true;
-    };
+    m_passwords = PasswordDialogs(0, this);
 }
 
 CPPageProcessOverviewDlg::~CPPageProcessOverviewDlg() = default;
@@ -585,16 +575,7 @@ void CPPageProcessOverviewDlg::OnPassword()
     CProcessFile* file = File();
     if (file == nullptr || !WritePageData() || !FitRecipe())
         return;
-    if (file->IsPasswordProtected() && !file->IsUnlocked()) {
-        if (m_enterPassword && m_enterPassword(file->GetPassword()))
-            file->SetUnlocked(1);
-    } else {
-        CString password;
-        if (m_newPassword && m_newPassword(file->IsPasswordProtected(), password)) {
-            file->SetPassword(password);
-            file->SetUnlocked(0);
-        }
-    }
+    AskObjectPassword(*file, m_passwords);
     RefreshLockState();
 }
 

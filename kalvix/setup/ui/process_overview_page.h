@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/afx/afxstring.h"
+#include "kalvix/setup/ui/process_file_password_dlg.h"
 #include "platform/ui/property_sheet.h"
 
 #include <functional>
@@ -84,11 +85,8 @@ public:
     CGXGrid* GetSummaryGrid() const { return m_summary; }
     CGOvenPreview* GetOvenPreview() const { return m_preview.get(); }
 
-    // How the page asks for a password and a new password: by default the
-    // password dialogs. The first answers whether the right password was
-    // entered; the second gives the new one (false: cancelled).
-    std::function<bool(const CString& expected)> m_enterPassword;
-    std::function<bool(bool hasPassword, CString& password)> m_newPassword;
+    // How the password button asks (the password dialogs by default).
+    SPasswordQuestions m_passwords;
     // The path a file dialog chose: by default the program's file dialog.
     // open: 1 open, 0 save; kind: the class name the file must hold.
     std::function<bool(CString& path, int open, const CString& kind)> m_promptPath;

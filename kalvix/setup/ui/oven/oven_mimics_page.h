@@ -7,6 +7,7 @@
 
 #include "grid/grid.h"
 #include "kalvix/comms/ui/mimic_dialogs.h"
+#include "kalvix/setup/ui/oven/oven_mimics_panel.h"
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 
 #include <QListWidget>
@@ -19,7 +20,6 @@ class CGMimicOvenEditor;
 class CGraph;
 class CMimicEditPlugin;
 class COven;
-class COvenMimicsPanel;
 class CProcessFile;
 class CUnitsFormatter;
 
@@ -97,27 +97,14 @@ private:
     UINT m_format = 0;
 };
 
-class COvenSetupWizardMimicsDlg : public CWizardDlgBase
+// The controls are the mimics panel's.
+class COvenSetupWizardMimicsDlg : public CWizardDlgBase, public SOvenMimicsControlIds
 {
     Q_OBJECT
 
 public:
     enum {
         IDD = 3075,
-        IDC_LIST = 4768,
-        IDC_CHART = 1979,
-        IDC_GRID = 1894,
-        IDC_ADD = 96,
-        IDC_INSERT = 33515,
-        IDC_REMOVE = 97,
-        IDC_USER_PICTURE = 1651,
-        IDC_ADD_MIMICS = 1765,
-        IDC_ZOOM_IN = 4769,
-        IDC_ZOOM_OVEN = 4770,
-        IDC_LOCKED_NOTE = 2690,
-        IDC_DRAG_PLACEMENT = 4779,
-        IDC_DRAG_POSITION = 4778,
-        IDC_LABEL = 5180,
     };
 
     COvenSetupWizardMimicsDlg(CWizard* wizard, COven* oven, const CUnitsFormatter* formatter);

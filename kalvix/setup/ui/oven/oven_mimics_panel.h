@@ -19,9 +19,9 @@ class CProcessFile;
 class CUnitsFormatter;
 class QWidget;
 
-class COvenMimicsPanel
+// The ids of the panel's controls, for the pages that hold it.
+struct SOvenMimicsControlIds
 {
-public:
     enum {
         IDC_LIST = 4768,
         IDC_CHART = 1979,
@@ -38,6 +38,11 @@ public:
         IDC_DRAG_POSITION = 4778,
         IDC_LABEL = 5180,
     };
+};
+
+class COvenMimicsPanel : public SOvenMimicsControlIds
+{
+public:
 
     // Builds the controls into host; lockedNoteId: the text of the notice
     // shown while the oven may not be edited.

@@ -8,6 +8,7 @@
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/editors/g_oven_editor.h"
 #include "kalvix/graph/ui/editors/large_previewer_dlg.h"
@@ -19,6 +20,7 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/wizard/ui/oven_setup_marker_grid.h"
 #include "platform/chart/graph.h"
+#include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog.h"
 
 #include <QWidget>
@@ -44,6 +46,10 @@ constexpr UINT IDS_WIDTHS_TIMED = 257;
 constexpr UINT IDS_WIDTHS = 353;
 constexpr COLORREF kFirstTimedCellColour = 0xF0FBFF;
 constexpr COLORREF kNoZonesRowColour = 0xE1E1E1;
+constexpr double kKilnScaleLowest = 1;
+constexpr double kKilnScaleHighest = 500;
+constexpr int kKilnCountLowest = 1;
+constexpr int kKilnCountHighest = 20;
 
 CString Format1(UINT id, const std::string& insert)
 {
@@ -466,3 +472,19 @@ void COvenZoneTable::OnEnlarge()
     AfterChange();
 }
 
+void COvenZoneTable::ExchangeKilnScaleAndCount(CDataExchange* pDX, int scaleId, int countId, COven& oven)
+{
+    using namespace oven_zone_table;
+    double scale = oven.GetScale();
+    int count = oven.GetCount();
+    // Out of range: the units formatter's range message, focus on the edit.
+    CUnitsExchange::DDX_Double(pDX, scaleId, scale, 1);
+    if (pDX->m_bSaveAndValidate)
+        CUnitsExchange::DDV_Double(pDX, scale, kKilnScaleLowest, kKilnScaleHighest, true, 1);
+    DDX_Text(pDX, countId, count);
+    if (!pDX->m_bSaveAndValidate)
+        return;
+    CUnitsExchange::DDV_Int(pDX, count, kKilnCountLowest, kKilnCountHighest);
+    oven.SetScale(scale);
+    oven.SetCount(count);
+}

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class CDataExchange;
 class CGOvenEditor;
 class CGXGrid;
 class CGraph;
@@ -81,6 +82,10 @@ public:
     bool HasTimedColumn() const;
     bool IsTimedType() const;
     double MaximumTimeMs() const;
+
+    // A tunnel kiln's scale (1 to 500, one decimal) and car count (1 to 20)
+    // between their edits and the oven; out of range fails the exchange.
+    static void ExchangeKilnScaleAndCount(CDataExchange* pDX, int scaleId, int countId, COven& oven);
 
     // Called when a remove would take the only heated zone of a reflow oven.
     std::function<void()> onLastHeatedZoneKept;

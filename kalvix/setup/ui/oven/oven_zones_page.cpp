@@ -36,41 +36,11 @@
 namespace oven_zones_page {
 
 constexpr UINT IDS_ZONES_TITLE = 482;
-constexpr UINT IDS_ZONE_HEADER = 354;
-constexpr UINT IDS_NAME_HEADER = 355;
-constexpr UINT IDS_LENGTH_HEADER = 356;
-constexpr UINT IDS_START_HEADER = 357;
-constexpr UINT IDS_TIMED_HEADER = 271;
 constexpr UINT IDS_NEW_ZONE_NAME = 364;
 constexpr UINT IDS_ENTRY_ZONE = 1105;
 constexpr UINT IDS_EXIT_ZONE = 1106;
 constexpr UINT IDS_LAST_HEATED_ZONE = 1624;
 constexpr UINT IDS_ALL_ZONES_TIMED = 251;
-constexpr UINT IDS_TOTAL_LENGTH = 546;
-constexpr UINT IDS_TOTAL_WAVE = 183;
-constexpr UINT IDS_COUNT = 2164;
-constexpr UINT IDS_COUNT_WAVE = 185;
-constexpr UINT IDS_WIDTHS_TIMED = 257;
-constexpr UINT IDS_WIDTHS = 353;
-constexpr COLORREF kFirstTimedCellColour = 0xF0FBFF;
-constexpr double kDefaultZoneLengthMm = 1000;
-constexpr long long kDefaultZoneDurationMs = 60000;
-// A tunnel kiln's scale and car count.
-constexpr double kKilnScaleMinimum = 1;
-constexpr double kKilnScaleMaximum = 500;
-constexpr int kKilnCountMinimum = 1;
-constexpr int kKilnCountMaximum = 20;
-
-CString Format1(UINT id, const std::string& insert)
-{
-    CString text = LoadWizardString(id);
-    if (text.Find("%s") >= 0)
-        text.Replace("%s", insert.c_str());
-    else if (text.Find("%1") >= 0)
-        text.Replace("%1", insert.c_str());
-    return text;
-}
-
 } // namespace oven_zones_page
 
 COvenSetupWizardZonesDlg::COvenSetupWizardZonesDlg(CWizard* wizard, COven* oven, int lastZoneUnheated)
@@ -195,7 +165,8 @@ void COvenSetupWizardZonesDlg::OnActivatePage(BOOL show, BOOL forward)
     if (working->GetZoneCount(0, 1) > 0)
         working->RecalculateZonePositions();
     else
-        working->InsertNewZone(-1, IDS_NEW_ZONE_NAME, kDefaultZoneLengthMm, kDefaultZoneDurationMs);
+        working->InsertNewZone(-1, IDS_NEW_ZONE_NAME, COvenZoneTable::kDefaultZoneLengthMm,
+                               COvenZoneTable::kDefaultZoneDurationMs);
 
     m_bEditable = !working->IsPasswordProtected() || m_pOven->IsUnlocked();
     m_table->SetEditable(m_bEditable);
@@ -254,23 +225,8 @@ void COvenSetupWizardZonesDlg::DoDataExchange(CDataExchange* pDX)
     COven* oven = GetWorkingOven();
     if (oven == nullptr || m_pOven == nullptr)
         return;
-    if (m_bKiln && oven->GetOvenTypeCode() == 4) {
-        double scale = oven->GetScale();
-        int count = oven->GetCount();
-        // Out of range: the units formatter's range message, focus on the edit.
-        CUnitsExchange::DDX_Double(pDX, IDC_KILN_SCALE, scale, 1);
-        if (pDX->m_bSaveAndValidate)
-            CUnitsExchange::DDV_Double(pDX, scale, oven_zones_page::kKilnScaleMinimum,
-                                       oven_zones_page::kKilnScaleMaximum, true, 1);
-        DDX_Text(pDX, IDC_KILN_COUNT, count);
-        if (pDX->m_bSaveAndValidate)
-            CUnitsExchange::DDV_Int(pDX, count, oven_zones_page::kKilnCountMinimum,
-                                    oven_zones_page::kKilnCountMaximum);
-        if (pDX->m_bSaveAndValidate) {
-            oven->SetScale(scale);
-            oven->SetCount(count);
-        }
-    }
+    if (m_bKiln && oven->GetOvenTypeCode() == 4)
+        COvenZoneTable::ExchangeKilnScaleAndCount(pDX, IDC_KILN_SCALE, IDC_KILN_COUNT, *oven);
     if (!pDX->m_bSaveAndValidate)
         return;
     oven->SetLength(oven->GetLength());

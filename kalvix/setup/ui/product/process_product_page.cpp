@@ -84,17 +84,7 @@ CPPageProcessProductDlg::CPPageProcessProductDlg(CPSheetProcess* sheet, int load
                 m_pSheet->SetModified(1);
         });
 
-    m_enterPassword = [this](const CString& expected) {
-        CProcessFilePasswordDlg dialog(expected, kProductPasswordPromptKind, FALSE, this);
-        return dialog.DoModal() == IDOK;
-    };
-    m_newPassword = [this](bool hasPassword, CString& password) {
-        CProcessFileSetNewPasswordDlg dialog(hasPassword ? 1 : 0, kProductPasswordPromptKind, this);
-        if (dialog.DoModal() != IDOK)
-            return false;
-        password = dialog.GetNewPassword();
-        return true;
-    };
+    m_passwords = PasswordDialogs(kProductPasswordPromptKind, this);
     m_editCustomerInformation = [this](CString& text) {
         CEditBrenholdInfoDlg dialog(this, text);
         if (dialog.DoModal() != IDOK)
@@ -353,16 +343,7 @@ void CPPageProcessProductDlg::OnPassword()
     CProduct* product = Product();
     if (product == nullptr || !UpdateData(TRUE))
         return;
-    if (product->IsPasswordProtected() && !product->IsUnlocked()) {
-        if (m_enterPassword && m_enterPassword(product->GetPassword()))
-            product->SetUnlocked(1);
-    } else {
-        CString password;
-        if (m_newPassword && m_newPassword(product->IsPasswordProtected(), password)) {
-            product->SetPassword(password);
-            product->SetUnlocked(0);
-        }
-    }
+    AskObjectPassword(*product, m_passwords);
     OnSetActive();
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/afx/afxstring.h"
+#include "kalvix/setup/ui/process_file_password_dlg.h"
 #include "platform/ui/property_sheet.h"
 
 #include <functional>
@@ -57,9 +58,11 @@ public:
     bool IsEditable() const { return m_bEditable; }
     CProbeMapGrid* GetProbeGrid() const { return m_probes; }
 
+    // The path the file dialog chose (open 1, save 0); by default the
+    // program's file dialog.
     std::function<bool(CString& path, int open)> m_promptPath;
-    std::function<bool(const CString& expected)> m_enterPassword;
-    std::function<bool(bool hasPassword, CString& password)> m_newPassword;
+    // How the password button asks (the password dialogs by default).
+    SPasswordQuestions m_passwords;
     // The customer information dialog: the text in, the edited text out.
     std::function<bool(CString& text)> m_editCustomerInformation;
 

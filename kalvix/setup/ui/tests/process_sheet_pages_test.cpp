@@ -281,15 +281,15 @@ TEST_F(ProcessSheetPagesTest, PasswordLocksEveryEditingControlUntilEntered)
     EXPECT_FALSE(page->GetDlgItem(CPPageProcessOverviewDlg::IDC_LOCK)->isHidden());
 
     // A wrong entry keeps it locked, the right one opens it.
-    page->m_enterPassword = [&](const CString& expected) { return file->CheckPassword("wrong") != 0 && !expected.IsEmpty(); };
+    page->m_passwords.enter = [&](const CString& expected) { return file->CheckPassword("wrong") != 0 && !expected.IsEmpty(); };
     page->OnPassword();
     allEnabled(false);
-    page->m_enterPassword = [&](const CString&) { return file->CheckPassword("secret") != 0; };
+    page->m_passwords.enter = [&](const CString&) { return file->CheckPassword("secret") != 0; };
     page->OnPassword();
     allEnabled(true);
 
     // A new password locks it again.
-    page->m_newPassword = [](bool hasPassword, CString& password) {
+    page->m_passwords.choose = [](bool hasPassword, CString& password) {
         EXPECT_TRUE(hasPassword);
         password = "other";
         return true;
