@@ -22,6 +22,7 @@
 #include "kalvix/setup/ui/process_oven_page.h"
 #include "kalvix/setup/ui/process_overview_page.h"
 #include "kalvix/setup/ui/process_sheet_runner.h"
+#include "kalvix/setup/ui/tests/sheet_page_test_support.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
@@ -85,30 +86,10 @@ std::unique_ptr<CProcessFile> MakeFile(int type, int inside)
     return file;
 }
 
-class ProcessSheetPagesTest : public ::testing::Test
+class ProcessSheetPagesTest : public CSheetPageTest
 {
 protected:
-    ProcessSheetPagesTest()
-    {
-        kalvix::ui::test::App();
-        GXInitialize();
-        app.unitsFormatter = &formatter;
-        UseFamily(kFamilyOven);
-        m_assistant = GetAssistantMessageBoxes();
-        SetAssistantMessageBoxes(0);
-    }
-    ~ProcessSheetPagesTest() override { SetAssistantMessageBoxes(m_assistant); }
-
-    void UseFamily(int family)
-    {
-        options = std::make_unique<CGlobalOptions>(family);
-        options->SetOvenDir(Folder());
-        options->SetProcessDir(Folder());
-        app.options = options.get();
-        SetProgramOptions(options.get());
-    }
-    CString Folder() const { return CString((dir.path() + "/").toUtf8().constData()); }
-    CString Path(const char* name) const { return Folder() + name; }
+    ProcessSheetPagesTest() : CSheetPageTest(SheetTexts()) {}
 
     // A sheet over the file in a mode, with the overview page shown.
     std::unique_ptr<CPPageProcessOverviewDlg> Overview(CPSheetProcess& sheet, CProcessFile& file, int mode)
@@ -146,26 +127,6 @@ protected:
         grid->ComposeStyleRowCol(row, col, &style);
         return style;
     }
-
-    QTemporaryDir dir;
-    CScopedProgramOptions programOptions{nullptr};
-    std::unique_ptr<CGlobalOptions> options;
-    CUnitsFormatter formatter;
-    CFakeAppServices app;
-    CScopedStringTable texts{SheetTexts()};
-    std::vector<std::string> messages;
-    std::deque<int> answers;
-    CScopedMessageBoxHandler boxes{[this](const SMessageBoxRequest& request) {
-        messages.push_back(request.text);
-        if (answers.empty())
-            return IDOK;
-        const int answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }};
-
-private:
-    int m_assistant = 0;
 };
 
 // --- closing questions ---

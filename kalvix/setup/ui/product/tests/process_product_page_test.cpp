@@ -12,6 +12,7 @@
 #include "kalvix/options/program_options.h"
 #include "kalvix/setup/ui/process_property_sheet.h"
 #include "kalvix/setup/ui/product/process_product_page.h"
+#include "kalvix/setup/ui/tests/sheet_page_test_support.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -32,26 +33,17 @@ namespace {
 using kalvix::ui::CScopedMessageBoxHandler;
 using kalvix::ui::SMessageBoxRequest;
 
-class ProductPageTest : public ::testing::Test
+class ProductPageTest : public CSheetPageTest
 {
 protected:
-    ProductPageTest()
+    ProductPageTest() : CSheetPageTest({{919, "Product"}})
     {
-        GXInitialize();
-        options = std::make_unique<CGlobalOptions>(kFamilyOven);
-        options->SetProductDir(CString((dir.path() + "/").toUtf8().constData()));
-        app.options = options.get();
-        app.unitsFormatter = &formatter;
-        SetProgramOptions(options.get());
-        m_assistant = GetAssistantMessageBoxes();
-        SetAssistantMessageBoxes(0);
         auto* product = new CProduct;
         product->SetLength(CMillimeters(500, kLengthMillimeters));
         product->SetWidth(CMillimeters(300, kLengthMillimeters));
         file.SetProduct(product);
         sheet.SetProcessFile(&file);
     }
-    ~ProductPageTest() override { SetAssistantMessageBoxes(m_assistant); }
 
     std::unique_ptr<CPPageProcessProductDlg> Page(int productFile)
     {
@@ -69,25 +61,6 @@ protected:
         emit edit->textEdited(edit->text());
     }
     static QCheckBox* Box(CPropertyPage& page, int id) { return qobject_cast<QCheckBox*>(page.GetDlgItem(id)); }
-    CString Path(const char* name) const { return CString((dir.path() + "/" + name).toUtf8().constData()); }
-
-    QApplication& application = kalvix::ui::test::App();
-    QTemporaryDir dir;
-    CScopedProgramOptions programOptions{nullptr};
-    std::unique_ptr<CGlobalOptions> options;
-    CUnitsFormatter formatter;
-    CFakeAppServices app;
-    CScopedStringTable texts{{{919, "Product"}}};
-    std::vector<std::string> messages;
-    CScopedMessageBoxHandler boxes{[this](const SMessageBoxRequest& request) {
-        messages.push_back(request.text);
-        return IDOK;
-    }};
-    CProcessFile file;
-    CPSheetProcess sheet{CPSheetProcess::IDS_CAPTION_PROCESS};
-
-private:
-    int m_assistant = 0;
 };
 
 TEST_F(ProductPageTest, OnlyLengthsFrom10To10000MmGoToTheProductAtOnce)

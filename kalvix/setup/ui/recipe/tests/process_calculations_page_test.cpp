@@ -18,6 +18,7 @@
 #include "kalvix/setup/ui/process_property_sheet.h"
 #include "kalvix/setup/ui/recipe/process_analysis_max_min_page.h"
 #include "kalvix/setup/ui/recipe/process_calculations_page.h"
+#include "kalvix/setup/ui/tests/sheet_page_test_support.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -123,19 +124,11 @@ TEST(OfferedAnalysesTest, TheCustomisationHidesAnalyses)
     EXPECT_EQ(TypesAndVariants(OfferedAnalysisEntries(*recipe, offer)), (std::vector<std::pair<int, int>>{{2, 0}}));
 }
 
-class CalculationsPageTest : public ::testing::Test
+class CalculationsPageTest : public CSheetPageTest
 {
 protected:
-    CalculationsPageTest()
+    CalculationsPageTest() : CSheetPageTest({{423, "Maximum/minimum"}, {1826, "*.apf"}, {24452, ","}})
     {
-        kalvix::ui::test::App();
-        GXInitialize();
-        options = std::make_unique<CGlobalOptions>(kFamilyOven);
-        app.options = options.get();
-        app.unitsFormatter = &formatter;
-        SetProgramOptions(options.get());
-        m_assistant = GetAssistantMessageBoxes();
-        SetAssistantMessageBoxes(0);
         // An oven of five heated zones, its recipe and a product.
         auto oven = std::make_unique<COven>();
         CZone outside;
@@ -157,7 +150,6 @@ protected:
         sheet.SetProcessFile(&file);
         sheet.SetEditMode(CPSheetProcess::kModeProcessFile);
     }
-    ~CalculationsPageTest() override { SetAssistantMessageBoxes(m_assistant); }
 
     CMaximumMinimumAnalysisParameters* MaxMin() const
     {
@@ -179,25 +171,6 @@ protected:
     {
         qobject_cast<QLineEdit*>(page.GetDlgItem(id))->setText(QString::fromLatin1(text));
     }
-
-    // The application first: the sheet below is a window.
-    QApplication& application = kalvix::ui::test::App();
-    QTemporaryDir dir;
-    CScopedProgramOptions programOptions{nullptr};
-    std::unique_ptr<CGlobalOptions> options;
-    CUnitsFormatter formatter;
-    CFakeAppServices app;
-    CScopedStringTable texts{{{423, "Maximum/minimum"}, {1826, "*.apf"}, {24452, ","}}};
-    std::vector<std::string> messages;
-    CScopedMessageBoxHandler boxes{[this](const SMessageBoxRequest& request) {
-        messages.push_back(request.text);
-        return IDOK;
-    }};
-    CProcessFile file;
-    CPSheetProcess sheet{CPSheetProcess::IDS_CAPTION_PROCESS};
-
-private:
-    int m_assistant = 0;
 };
 
 TEST_F(CalculationsPageTest, ARecipeWithoutAnalysesListsNothingAndLoadsAndSavesNothing)

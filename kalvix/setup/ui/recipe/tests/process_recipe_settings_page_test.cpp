@@ -18,6 +18,7 @@
 #include "kalvix/setup/ui/oven_setup_grid.h"
 #include "kalvix/setup/ui/process_property_sheet.h"
 #include "kalvix/setup/ui/recipe/process_recipe_settings_page.h"
+#include "kalvix/setup/ui/tests/sheet_page_test_support.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -58,20 +59,10 @@ CDegreesC Celsius(double value)
     return CDegreesC(value, kUnitCelsius);
 }
 
-class RecipeSettingsPageTest : public ::testing::Test
+class RecipeSettingsPageTest : public CSheetPageTest
 {
 protected:
-    RecipeSettingsPageTest()
-    {
-        GXInitialize();
-        options = std::make_unique<CGlobalOptions>(kFamilyOven);
-        app.options = options.get();
-        app.unitsFormatter = &formatter;
-        SetProgramOptions(options.get());
-        m_assistant = GetAssistantMessageBoxes();
-        SetAssistantMessageBoxes(0);
-    }
-    ~RecipeSettingsPageTest() override { SetAssistantMessageBoxes(m_assistant); }
+    RecipeSettingsPageTest() : CSheetPageTest({{508, "no zones"}}) {}
 
     // The sheet over a process file of that oven and recipe, the page shown.
     std::unique_ptr<CPPageProcessRecipeSettingsDlg> Page(std::unique_ptr<COven> oven, CRecipe* recipe)
@@ -96,23 +87,6 @@ protected:
         first = a.GetCelsius();
         second = b.GetCelsius();
     }
-
-    QApplication& application = kalvix::ui::test::App();
-    CScopedProgramOptions programOptions{nullptr};
-    std::unique_ptr<CGlobalOptions> options;
-    CUnitsFormatter formatter;
-    CFakeAppServices app;
-    CScopedStringTable texts{{{508, "no zones"}}};
-    std::vector<std::string> messages;
-    CScopedMessageBoxHandler boxes{[this](const SMessageBoxRequest& request) {
-        messages.push_back(request.text);
-        return IDOK;
-    }};
-    CProcessFile file;
-    CPSheetProcess sheet{CPSheetProcess::IDS_CAPTION_PROCESS};
-
-private:
-    int m_assistant = 0;
 };
 
 TEST_F(RecipeSettingsPageTest, ATypedFirstTemperatureCopiesIntoTheSecondADragDoesNot)
@@ -211,9 +185,7 @@ TEST_F(RecipeSettingsPageTest, LeavingThePageUntouchedChangesNothingInTheRecipe)
 
 TEST_F(RecipeSettingsPageTest, AKilnPushTimeOutOfRangeIsShownAsStoredAndAskedForAgain)
 {
-    options = std::make_unique<CGlobalOptions>(kFamilyKiln);
-    app.options = options.get();
-    SetProgramOptions(options.get());
+    UseFamily(kFamilyKiln);
     std::unique_ptr<COven> oven = ThreeZoneOven(4);
     oven->SetScale(1);
     oven->SetCount(10);
