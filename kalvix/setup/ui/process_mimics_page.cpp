@@ -8,7 +8,7 @@
 #include "platform/ui/data_exchange.h"
 
 namespace process_mimics_page {
-constexpr UINT kMimicsPageLockedNote = 2690;
+constexpr UINT kMimicsPageLockedNote = 38701;
 constexpr int kMimicsPageTimedFoodOven = 2;
 
 const CUnitsFormatter* MimicsPageFormatter()

@@ -31,8 +31,8 @@ namespace process_oven_page {
 
 constexpr UINT kOvenPageTitleText = 917;
 constexpr UINT kOvenPageLockText = 2104;
-constexpr UINT kOvenPageCharacterisedText = 2152;
-constexpr UINT kOvenPageNotEditableText = 2690;
+constexpr UINT kOvenPageCharacterisedText = 38702;
+constexpr UINT kOvenPageNotEditableText = 38701;
 constexpr UINT kOvenPageAllTimedMsg = 251;
 constexpr int kOvenPageManufacturerLength = 60;
 constexpr int kOvenPageCommentsLength = 500;

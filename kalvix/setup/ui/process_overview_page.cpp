@@ -50,6 +50,7 @@ constexpr UINT kOverviewMsgOvenNotConveyor = 174;
 constexpr UINT kOverviewMsgProcessNotConveyor = 236;
 constexpr UINT kOverviewMsgNoName = 806;
 constexpr UINT kOverviewProcessExtension = 802;
+constexpr UINT kOverviewTextLocked = 38703;
 constexpr int kOverviewNameLength = 254;
 constexpr int kOverviewNoPasswordChange = 1;
 
@@ -224,7 +225,7 @@ void CPPageProcessOverviewDlg::RefreshLockState()
     auto* lock = GetDlgItemAs<QLabel>(IDC_LOCK);
     if (file->IsPasswordProtected()) {
         m_bEditable = file->IsUnlocked() ? 1 : 0;
-        lock->setText(kalvix::ui::ToQString(OverviewText(2685)));
+        lock->setText(kalvix::ui::ToQString(OverviewText(kOverviewTextLocked)));
         lock->setStyleSheet(m_bEditable ? QStringLiteral("color: black") : QStringLiteral("color: red"));
         lock->show();
     } else {

@@ -31,7 +31,7 @@ constexpr UINT kMsgOtherRecipeType = 230;
 constexpr UINT kMsgOtherProductType = 232;
 constexpr UINT kMsgCharacterisedOvenNotSaved = 2090;
 constexpr UINT kDialogFontHeight = 1755;
-constexpr UINT kTextCloseButton = 1161;
+constexpr UINT kTextCloseButton = 38700;
 constexpr int kTitlePathLength = 50;
 constexpr int kKilnRecipeType = 10;
 // The analysis-parameter type of the bake-chart parameters in a recipe.

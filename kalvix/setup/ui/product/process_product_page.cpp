@@ -120,7 +120,7 @@ BOOL CPPageProcessProductDlg::OnInitDialog()
     GetDlgItem(IDC_LOAD)->setVisible(m_bLoadProduct != 0);
     for (int id : {IDC_SAVE, IDC_PASSWORD, IDC_LOCK})
         GetDlgItem(id)->setVisible(m_bProductFile != 0);
-    SetDlgItemString(this, IDC_NOT_EDITABLE, CString(LoadStringText(IDC_NOT_EDITABLE).c_str()));
+    SetDlgItemString(this, IDC_NOT_EDITABLE, CString(LoadStringText(IDS_NOT_EDITABLE).c_str()));
     if (m_bProductFile && m_pSheet) {
         m_pSheet->PresentStandalone();
         if (CProduct* product = Product())

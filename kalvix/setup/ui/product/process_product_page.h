@@ -40,6 +40,8 @@ public:
         IDC_NOT_EDITABLE = 2690,
         IDC_CUSTOMER = 5646,
     };
+    // The notice shown while the set-up may not be changed.
+    static constexpr UINT IDS_NOT_EDITABLE = 38701;
     static constexpr double kMinimumLengthMm = 10;
     static constexpr double kMaximumLengthMm = 10000;
 

@@ -195,7 +195,7 @@ CPPageProcessAnalysisDlg* CPPageProcessRecipeCalculationsDlg::GetPage(int index)
 BOOL CPPageProcessRecipeCalculationsDlg::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
-    SetDlgItemString(this, IDC_NOT_EDITABLE, CString(LoadStringText(IDC_NOT_EDITABLE).c_str()));
+    SetDlgItemString(this, IDC_NOT_EDITABLE, CString(LoadStringText(IDS_NOT_EDITABLE).c_str()));
     m_list->setFocus(Qt::OtherFocusReason);
     return FALSE;
 }

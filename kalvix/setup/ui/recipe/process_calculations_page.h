@@ -47,6 +47,8 @@ class CPPageProcessRecipeCalculationsDlg : public CPropertyPage
 
 public:
     enum { IDD = 263, IDC_LIST = 1893, IDC_PLACE = 1906, IDC_NOT_EDITABLE = 2690, IDC_LOAD = 4794, IDC_SAVE = 2003 };
+    // The notice shown while the set-up may not be changed.
+    static constexpr UINT IDS_NOT_EDITABLE = 38701;
     static constexpr UINT IDS_SOME_SETS_LOCKED = 1882;
 
     CPPageProcessRecipeCalculationsDlg(CPSheetProcess* sheet, CVekfile* run, BOOL recipePassword);

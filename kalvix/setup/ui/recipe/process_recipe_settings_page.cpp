@@ -91,7 +91,7 @@ BOOL CPPageProcessRecipeSettingsDlg::OnInitDialog()
     m_grid->SetUnitsFormatter(m_formatter);
     m_grid->Setup();
     m_grid->EnableAllNotifications(TRUE);
-    SetDlgItemString(this, IDC_NOT_EDITABLE, CString(LoadStringText(IDC_NOT_EDITABLE).c_str()));
+    SetDlgItemString(this, IDC_NOT_EDITABLE, CString(LoadStringText(IDS_NOT_EDITABLE).c_str()));
     return TRUE;
 }
 

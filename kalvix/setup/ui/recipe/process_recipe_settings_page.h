@@ -34,6 +34,8 @@ public:
         IDC_CHART = 1890,
         IDC_NOT_EDITABLE = 2690,
     };
+    // The notice shown while the set-up may not be changed.
+    static constexpr UINT IDS_NOT_EDITABLE = 38701;
     static constexpr int kKilnRecipeType = 10;
     static constexpr long long kMinimumPushTimeMs = 10000;
     static constexpr long long kMaximumPushTimeMs = 60000000;
