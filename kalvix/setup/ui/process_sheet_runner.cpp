@@ -6,6 +6,7 @@
 #include "kalvix/setup/ui/process_overview_page.h"
 #include "kalvix/setup/ui/product/process_product_page.h"
 #include "kalvix/setup/ui/recipe/process_calculations_page.h"
+#include "kalvix/setup/ui/recipe/process_recipe_reflow_page.h"
 #include "kalvix/setup/ui/recipe/process_recipe_settings_page.h"
 
 #include <memory>
@@ -48,6 +49,10 @@ int RunProcessSheet(SProcessSheetRun& run)
             page = std::make_unique<CPPageProcessProductDlg>(&sheet, productFile, productFile, 0);
             break;
         }
+        case kProcessPageReflow:
+            page = std::make_unique<CPPageProcessRecipeReflowDlg>(
+                &sheet, run.editMode == CPSheetProcess::kModeRecipe ? TRUE : FALSE);
+            break;
         case kProcessPageCalculations:
             page = std::make_unique<CPPageProcessRecipeCalculationsDlg>(
                 &sheet, run.editMode == CPSheetProcess::kModeRun ? run.document.run : nullptr,
