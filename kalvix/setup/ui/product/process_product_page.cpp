@@ -154,6 +154,8 @@ BOOL CPPageProcessProductDlg::OnSetActive()
     m_bLoading = true;
     UpdateData(FALSE);
     m_bLoading = false;
+    m_bLengthTyped = false;
+    m_bWidthTyped = false;
     m_probes->SetProduct(product);
     m_probes->Rebuild();
     const BOOL open = m_bEditable && !m_bFixedLayout ? TRUE : FALSE;
@@ -184,6 +186,7 @@ void CPPageProcessProductDlg::OnDimensionEdited(int id)
     CProduct* product = Product();
     if (product == nullptr || m_formatter == nullptr || m_bLoading)
         return;
+    (id == IDC_LENGTH ? m_bLengthTyped : m_bWidthTyped) = true;
     const CString text = kalvix::ui::ToCString(GetDlgItemAs<QLineEdit>(id)->text());
     char* end = nullptr;
     const double value = std::strtod(text.GetString(), &end);
@@ -239,10 +242,11 @@ void CPPageProcessProductDlg::DoDataExchange(CDataExchange* pDX)
     product->SetProductName(name);
     product->SetFamily(family);
     product->SetComments(comments);
-    if (!m_bFixedLayout) {
+    // The dimensions are written only when typed: their shown text is rounded.
+    if (!m_bFixedLayout && m_bLengthTyped)
         product->SetLength(CMillimeters(length, kLengthMillimeters));
+    if (!m_bFixedLayout && m_bWidthTyped)
         product->SetWidth(CMillimeters(width, kLengthMillimeters));
-    }
     if (parameter)
         mode = 1;
     if (!mode)

@@ -90,4 +90,6 @@ private:
     const CUnitsFormatter* m_formatter = nullptr;
     CProbeMapGrid* m_probes = nullptr;
     bool m_bLoading = false;
+    bool m_bLengthTyped = false;
+    bool m_bWidthTyped = false;
 };

@@ -92,6 +92,8 @@ BOOL CPPageProcessRecipeSettingsDlg::OnInitDialog()
     m_grid->Setup();
     m_grid->EnableAllNotifications(TRUE);
     SetDlgItemString(this, IDC_NOT_EDITABLE, CString(LoadStringText(IDS_NOT_EDITABLE).c_str()));
+    if (m_pSheet && m_pSheet->GetEditMode() == CPSheetProcess::kModeRecipe)
+        m_pSheet->PresentStandalone();
     return TRUE;
 }
 
@@ -115,6 +117,21 @@ BOOL CPPageProcessRecipeSettingsDlg::OnSetActive()
     FillZoneGrid();
     UpdateData(FALSE);
     SetEditable(editable);
+    // A recipe edited by itself closes through the save question: the sheet
+    // keeps the recipe as it was first shown (fitted to its oven) to compare.
+    if (m_pSheet->GetEditMode() == CPSheetProcess::kModeRecipe && !m_bBaselineTaken) {
+        m_bBaselineTaken = true;
+        const auto& create = m_pSheet->GetDocument().createDefaultRecipe;
+        CRecipe* baseline = create ? create() : nullptr;
+        if (baseline == nullptr)
+            baseline = new CRecipe;
+        baseline->CopyFrom(*recipe, 1);
+        m_pSheet->SetBaselineRecipe(baseline);
+        m_pSheet->SetModified(0);
+    }
+    if (m_pSheet->GetEditMode() == CPSheetProcess::kModeRecipe)
+        m_pSheet->SetFileTitle(CString(LoadStringText(CPSheetProcess::IDS_CAPTION_RECIPE).c_str()),
+                               recipe->GetFilePath());
     return active;
 }
 

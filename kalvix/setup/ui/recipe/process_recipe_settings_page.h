@@ -75,4 +75,5 @@ private:
     CGraph* m_chart = nullptr;
     std::unique_ptr<CGOvenEditor> m_editor;
     QString m_shownSpeed;
+    bool m_bBaselineTaken = false;
 };

@@ -85,6 +85,17 @@ TEST_F(ProductPageTest, OnlyLengthsFrom10To10000MmGoToTheProductAtOnce)
     EXPECT_DOUBLE_EQ(file.GetProduct()->GetWidth().GetMillimeters(), 300);
 }
 
+TEST_F(ProductPageTest, AnUntouchedProductClosesWithoutAQuestion)
+{
+    // Inches: the shown dimensions are rounded.
+    formatter.SetLengthUnit(3);
+    file.GetProduct()->SetLength(CMillimeters(123.456, kLengthMillimeters));
+    auto page = Page(1);
+    EXPECT_TRUE(page->OnQueryCancel());
+    EXPECT_TRUE(messages.empty());
+    EXPECT_DOUBLE_EQ(file.GetProduct()->GetLength().GetMillimeters(), 123.456);
+}
+
 TEST_F(ProductPageTest, ACheckedAlignmentParameterForcesItsMode)
 {
     file.GetProduct()->SetProbeAlignmentMode(0);

@@ -7,6 +7,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/process/process_file.h"
@@ -181,6 +182,33 @@ TEST_F(RecipeSettingsPageTest, LeavingThePageUntouchedChangesNothingInTheRecipe)
     qobject_cast<QLineEdit*>(page->GetDlgItem(CPPageProcessRecipeSettingsDlg::IDC_SPEED))->setText(QString::fromStdString(formatter.FormatSpeed(0.02)));
     ASSERT_TRUE(page->UpdateData(TRUE));
     EXPECT_FALSE(file.GetRecipe()->IsEqual(before));
+}
+
+TEST_F(RecipeSettingsPageTest, ARecipeEditedAloneAsksToSaveItsChangesAndWritesItsFile)
+{
+    auto* recipe = new CRecipe;
+    recipe->SetName("line");
+    ASSERT_TRUE(SaveRecipe(recipe, Path("line.rcx")));
+    recipe->SetFilePath(Path("line.rcx"));
+    sheet.SetEditMode(CPSheetProcess::kModeRecipe);
+    std::unique_ptr<COven> oven = ThreeZoneOven(0);
+    recipe->AdaptToOven(*oven);
+    file.SetOven(oven.release(), 1);
+    file.SetRecipe(recipe, 1);
+    sheet.SetProcessFile(&file);
+    CPPageProcessRecipeSettingsDlg page(&sheet);
+    sheet.AddPage(&page);
+    page.OnSetActive();
+    // Unchanged: closes without a word.
+    EXPECT_TRUE(page.OnQueryCancel());
+    EXPECT_TRUE(messages.empty());
+    qobject_cast<QLineEdit*>(page.GetDlgItem(CPPageProcessRecipeSettingsDlg::IDC_NAME))->setText("renamed");
+    answers = {IDYES};
+    EXPECT_TRUE(page.OnQueryCancel());
+    ASSERT_EQ(messages.size(), 1u);
+    CRecipe stored;
+    ASSERT_TRUE(LoadRecipe(&stored, Path("line.rcx"), 0, 0));
+    EXPECT_EQ(stored.GetName(), CString("renamed"));
 }
 
 TEST_F(RecipeSettingsPageTest, AKilnPushTimeOutOfRangeIsShownAsStoredAndAskedForAgain)
