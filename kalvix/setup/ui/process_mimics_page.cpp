@@ -76,9 +76,5 @@ void CPPageProcessMimicsDlg::DoDataExchange(CDataExchange* pDX)
 
 BOOL CPPageProcessMimicsDlg::OnQueryCancel()
 {
-    if (m_pSheet == nullptr || m_pSheet->IsRunMode())
-        return TRUE;
-    if (!UpdateData(TRUE))
-        return FALSE;
-    return m_pSheet->QuerySaveChanges() ? TRUE : FALSE;
+    return m_pSheet ? m_pSheet->QueryCancelFrom(this) : TRUE;
 }

@@ -359,11 +359,7 @@ void CPPageProcessOvenDlg::DoDataExchange(CDataExchange* pDX)
 
 BOOL CPPageProcessOvenDlg::OnQueryCancel()
 {
-    if (m_pSheet == nullptr || m_pSheet->IsRunMode())
-        return TRUE;
-    if (!UpdateData(TRUE))
-        return FALSE;
-    return m_pSheet->QuerySaveChanges() ? TRUE : FALSE;
+    return m_pSheet ? m_pSheet->QueryCancelFrom(this) : TRUE;
 }
 
 bool CPPageProcessOvenDlg::PromptForPath(CString& path, int open)

@@ -336,6 +336,15 @@ int CPSheetProcess::QuerySaveChanges()
     return answer == IDNO ? 1 : 0;
 }
 
+BOOL CPSheetProcess::QueryCancelFrom(CPropertyPage* page)
+{
+    if (m_bRunMode)
+        return TRUE;
+    if (page != nullptr && !page->UpdateData(TRUE))
+        return FALSE;
+    return QuerySaveChanges() ? TRUE : FALSE;
+}
+
 void CPSheetProcess::OnRunModeOk()
 {
     m_bAccepted = 0;

@@ -90,6 +90,9 @@ public:
     int MatchRecipeAndProductToOven();
     // 1 lets the sheet close, 0 keeps it open.
     int QuerySaveChanges();
+    // The cancel query of a page: in run mode the sheet closes at once;
+    // otherwise the page's data is taken and the save question asked.
+    BOOL QueryCancelFrom(CPropertyPage* page);
     // OK in run mode: the active page's data, the recipe fitted, then the
     // sheet closes accepted.
     void OnRunModeOk();

@@ -257,11 +257,7 @@ void CPPageProcessProductDlg::DoDataExchange(CDataExchange* pDX)
 
 BOOL CPPageProcessProductDlg::OnQueryCancel()
 {
-    if (m_pSheet == nullptr || m_pSheet->IsRunMode())
-        return TRUE;
-    if (!UpdateData(TRUE))
-        return FALSE;
-    return m_pSheet->QuerySaveChanges() ? TRUE : FALSE;
+    return m_pSheet ? m_pSheet->QueryCancelFrom(this) : TRUE;
 }
 
 bool CPPageProcessProductDlg::PromptForPath(CString& path, int open)

@@ -137,9 +137,5 @@ void CPPageProcessRecipeReflowDlg::DoDataExchange(CDataExchange* pDX)
 
 BOOL CPPageProcessRecipeReflowDlg::OnQueryCancel()
 {
-    if (m_pSheet == nullptr || m_pSheet->IsRunMode())
-        return CPropertyPage::OnQueryCancel();
-    if (!UpdateData(TRUE))
-        return FALSE;
-    return m_pSheet->QuerySaveChanges() ? TRUE : FALSE;
+    return m_pSheet ? m_pSheet->QueryCancelFrom(this) : TRUE;
 }

@@ -314,9 +314,5 @@ void CPPageProcessRecipeSettingsDlg::DoDataExchange(CDataExchange* pDX)
 
 BOOL CPPageProcessRecipeSettingsDlg::OnQueryCancel()
 {
-    if (m_pSheet == nullptr || m_pSheet->IsRunMode())
-        return TRUE;
-    if (!UpdateData(TRUE))
-        return FALSE;
-    return m_pSheet->QuerySaveChanges() ? TRUE : FALSE;
+    return m_pSheet ? m_pSheet->QueryCancelFrom(this) : TRUE;
 }
