@@ -1,3 +1,4 @@
+#include "kalvix/app/ui/setup/process_sheet_commands.h"
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/app/ui/previews/file_dialog_previews.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
@@ -603,6 +604,7 @@ void CKalvixApp::CreateDocument()
     RegisterMainViewTemplates(*m_templates);
     m_document = std::make_unique<CKalvixDoc>();
     PrepareDocument(*m_document);
+    RegisterProcessSheet(*m_document, [this]() -> QWidget* { return m_frame ? m_frame->GetWindow() : nullptr; });
     // The logger's events fill the document's runs.
     m_document->RegisterCommsEventHandlers(m_commsManager.get());
     // The run's process file picked from the process folder; a line oven

@@ -168,6 +168,8 @@ void COvenSetupGrid::OnCellChanged(int row, int column)
     m_processFile->m_pRecipe->GetOvenSettings().SetZoneTemperatures(
         zoneIndex, CDegreesC(m_formatter->ConvertTemperatureFromDisplay(first), kUnitCelsius),
         CDegreesC(m_formatter->ConvertTemperatureFromDisplay(second), kUnitCelsius));
+    if (m_temperatureChanged)
+        m_temperatureChanged();
 }
 
 void COvenSetupGrid::RemoveZone()

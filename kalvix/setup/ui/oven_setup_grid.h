@@ -6,6 +6,8 @@
 
 #include "grid/grid.h"
 
+#include <functional>
+
 class CProcessFile;
 class CUnitsFormatter;
 
@@ -37,6 +39,8 @@ public:
     // one) and fits the recipe to the oven.
     void RemoveZone();
     void OnCellChanged(int row, int column);
+    // Called after a typed temperature was stored in the recipe.
+    void SetTemperatureChangedHandler(std::function<void()> handler) { m_temperatureChanged = std::move(handler); }
 
 private:
     // The oven zone index of a grid row, -1 when none.
@@ -46,4 +50,5 @@ private:
     CProcessFile* m_processFile = nullptr;
     int m_bPlaceholder = 0;
     bool m_bFilling = false;
+    std::function<void()> m_temperatureChanged;
 };

@@ -224,3 +224,20 @@ void CProcessFileSetNewPasswordDlg::OnOK()
     m_newPassword = entry;
     EndDialog(IDOK);
 }
+
+SPasswordQuestions PasswordDialogs(int promptKind, QWidget* parent)
+{
+    SPasswordQuestions ask;
+    ask.enter = [promptKind, parent](const CString& expected) {
+        CProcessFilePasswordDlg dialog(expected, promptKind, FALSE, parent);
+        return dialog.DoModal() == IDOK;
+    };
+    ask.choose = [promptKind, parent](bool hasPassword, CString& password) {
+        CProcessFileSetNewPasswordDlg dialog(hasPassword ? 1 : 0, promptKind, parent);
+        if (dialog.DoModal() != IDOK)
+            return false;
+        password = dialog.GetNewPassword();
+        return true;
+    };
+    return ask;
+}

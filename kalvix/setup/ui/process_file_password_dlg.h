@@ -111,3 +111,31 @@ private:
     QLineEdit* m_new = nullptr;
     QLineEdit* m_confirmation = nullptr;
 };
+
+// How a password button asks: for the password of a locked object, and for
+// a new password (false: cancelled).
+struct SPasswordQuestions
+{
+    std::function<bool(const CString& expected)> enter;
+    std::function<bool(bool hasPassword, CString& password)> choose;
+};
+// The two dialogs above for a prompt kind.
+SPasswordQuestions PasswordDialogs(int promptKind, QWidget* parent);
+
+// The password button of a protected object (a process file, an oven, a
+// product): a locked one asks for its password and is unlocked by it; any
+// other asks for a new password, which locks it until it is entered.
+template <class TProtected>
+void AskObjectPassword(TProtected& object, const SPasswordQuestions& ask)
+{
+    if (object.IsPasswordProtected() && !object.IsUnlocked()) {
+        if (ask.enter && ask.enter(object.GetPassword()))
+            object.SetUnlocked(1);
+        return;
+    }
+    CString password;
+    if (ask.choose && ask.choose(object.IsPasswordProtected(), password)) {
+        object.SetPassword(password);
+        object.SetUnlocked(0);
+    }
+}

@@ -14,7 +14,11 @@
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/storage/path_functions.h"
 #include "platform/ui/property_sheet.h"
+#include "platform/ui/qt_convert.h"
+
+#include <QPushButton>
 
 #include <cstdlib>
 
@@ -27,6 +31,8 @@ constexpr UINT kMsgOtherRecipeType = 230;
 constexpr UINT kMsgOtherProductType = 232;
 constexpr UINT kMsgCharacterisedOvenNotSaved = 2090;
 constexpr UINT kDialogFontHeight = 1755;
+constexpr UINT kTextCloseButton = 38700;
+constexpr int kTitlePathLength = 50;
 constexpr int kKilnRecipeType = 10;
 // The analysis-parameter type of the bake-chart parameters in a recipe.
 constexpr int kBakeChartAnalysisType = 11;
@@ -330,6 +336,15 @@ int CPSheetProcess::QuerySaveChanges()
     return answer == IDNO ? 1 : 0;
 }
 
+BOOL CPSheetProcess::QueryCancelFrom(CPropertyPage* page)
+{
+    if (m_bRunMode)
+        return TRUE;
+    if (page != nullptr && !page->UpdateData(TRUE))
+        return FALSE;
+    return QuerySaveChanges() ? TRUE : FALSE;
+}
+
 void CPSheetProcess::OnRunModeOk()
 {
     m_bAccepted = 0;
@@ -340,6 +355,39 @@ void CPSheetProcess::OnRunModeOk()
     int adapted = 0;
     if (!FitRecipeToOven(&adapted))
         return;
+    m_bInRunModeOk = true;
     PressButton(PSBTN_OK);
+    m_bInRunModeOk = false;
     m_bAccepted = 1;
+}
+
+void CPSheetProcess::OnOK()
+{
+    // The run's copy is only accepted with the recipe fitted to the oven.
+    if (m_bRunMode && !m_bInRunModeOk) {
+        OnRunModeOk();
+        return;
+    }
+    CResizingPropertySheet::OnOK();
+}
+
+CGlobalOptions* CPSheetProcess::GetOptions() const
+{
+    const IAppServices* app = GetAppServices();
+    return app ? app->GetGlobalOptions() : nullptr;
+}
+
+void CPSheetProcess::PresentStandalone()
+{
+    if (QPushButton* ok = GetOkButton())
+        ok->hide();
+    if (QPushButton* cancel = GetCancelButton())
+        cancel->setText(kalvix::ui::ToQString(SheetText(kTextCloseButton)));
+}
+
+void CPSheetProcess::SetFileTitle(const CString& text, const CString& path)
+{
+    CString shown = path;
+    CompactPath(shown, kTitlePathLength);
+    SetTitle(text + ": " + shown);
 }

@@ -12,10 +12,36 @@
 #include <memory>
 
 class CBakeChartAnalysisParameters;
+class CGlobalOptions;
 class COven;
 class CProcessFile;
 class CProduct;
 class CRecipe;
+class CVekfile;
+
+// What the pages need of the document that opened the sheet. An empty hook
+// is skipped: the page then does without.
+struct SProcessSheetDocument
+{
+    // A new recipe of the installation's kind (the caller owns it).
+    std::function<CRecipe*()> createDefaultRecipe;
+    // Brings a process file into a complete state for the product kind.
+    std::function<void(CProcessFile*)> setUpDefaults;
+    // Loads a process file from its path with its defaults; false on failure
+    // (the reason was reported).
+    std::function<bool(CProcessFile*, const CString&)> loadProcessFile;
+    // The recipe wizard over the process file's recipe: true when the
+    // recipe was replaced.
+    std::function<bool(CProcessFile&)> runRecipeWizard;
+    // A replaced product goes to the current run at once (run mode).
+    std::function<void(const CProduct&)> applyProductToRun;
+    // Whether the user's customisation shows an analysis (set kind, set
+    // category, analysis type); empty: every analysis is shown.
+    std::function<bool(int, int, unsigned)> isAnalysisShown;
+    // The current run (run mode), null without one; its kind, -1 without one.
+    CVekfile* run = nullptr;
+    int runType = -1;
+};
 
 class CPSheetProcess : public CResizingPropertySheet
 {
@@ -64,9 +90,30 @@ public:
     int MatchRecipeAndProductToOven();
     // 1 lets the sheet close, 0 keeps it open.
     int QuerySaveChanges();
+    // The cancel query of a page: in run mode the sheet closes at once;
+    // otherwise the page's data is taken and the save question asked.
+    BOOL QueryCancelFrom(CPropertyPage* page);
     // OK in run mode: the active page's data, the recipe fitted, then the
     // sheet closes accepted.
     void OnRunModeOk();
+    void OnOK() override;
+
+    // The read-only mark: the run's set-up may not be replaced.
+    int IsReadOnly() const { return m_bRestrictedEdit; }
+    // The marks of the run's kind: no Save As (kinds 4, 5), only conveyor
+    // ovens (kinds 6, 7), the password may not change (kind 11).
+    int IsNoSaveAs() const { return m_bRunType4Or5; }
+    int IsConveyorOnly() const { return m_bRunType6Or7; }
+    int IsPasswordLocked() const { return m_bRunType11; }
+    int IsModified() const { return m_bModified; }
+
+    // A sheet that edits a file by itself: no OK button, Cancel reads
+    // "Close", the title names the text and the file's shortened path.
+    void PresentStandalone();
+    void SetFileTitle(const CString& text, const CString& path);
+
+    SProcessSheetDocument& GetDocument() { return m_document; }
+    CGlobalOptions* GetOptions() const;
 
     // Asks for the path of a process file that has none yet (empty when the
     // user gave none); by default the program's save dialog.
@@ -90,6 +137,8 @@ private:
     int m_bProductChanged = 0;
     int m_bModified = 0;
     int m_bCharacterizedOven = 0;
+    bool m_bInRunModeOk = false;
+    SProcessSheetDocument m_document;
     std::unique_ptr<CProcessFile> m_baselineProcessFile;
     std::unique_ptr<COven> m_baselineOven;
     std::unique_ptr<CRecipe> m_baselineRecipe;

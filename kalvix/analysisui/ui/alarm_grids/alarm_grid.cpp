@@ -1,4 +1,5 @@
 #include "kalvix/analysisui/ui/alarm_grids/alarm_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/alarm_grid_notifications.h"
 
 #include "kalvix/analysisui/ui/alarm_grids/probe_list_dlg.h"
 #include "kalvix/controls/probe_colors.h"
@@ -864,3 +865,43 @@ UINT CAlarmGrid::GetIdAt(int index) const
         return 0;
     return m_arrIds[index];
 }
+
+namespace kalvix::settings {
+
+void ForwardAlarmGridNotifications(QObject* receiver, CAlarmGrid* grid,
+                                   std::function<SAlarmGridColumns()> columns, std::function<bool()> customList,
+                                   std::function<void()> typeChanged)
+{
+    if (!typeChanged)
+        typeChanged = [grid] { grid->OnAlarmTypeChanged(); };
+    QObject::connect(grid, &CGXGrid::mouseNotification, receiver,
+                     [grid, columns](UINT msg, WPARAM, GX_MOUSE* mouse, LRESULT* result) {
+                         const SAlarmGridColumns cols = columns();
+                         if (msg != GXN_LBUTTONCLICKED || mouse == nullptr || mouse->nRow == 0 || !grid->m_bEditable
+                             || static_cast<int>(mouse->nCol) != cols.probe)
+                             return;
+                         grid->EditAlarmProbes(static_cast<int>(mouse->nRow), cols.check, cols.probe);
+                         if (result != nullptr)
+                             *result = 1;
+                     });
+    QObject::connect(grid, &CGXGrid::buttonNotification, receiver,
+                     [grid, columns](UINT, WPARAM, GX_BUTTON* button, LRESULT* result) {
+                         const SAlarmGridColumns cols = columns();
+                         if (button == nullptr || button->nRow == 0 || static_cast<int>(button->nCol) != cols.check)
+                             return;
+                         grid->OnAlarmCheckChanged(static_cast<int>(button->nRow), cols.check, cols.probe);
+                         if (result != nullptr)
+                             *result = 1;
+                     });
+    QObject::connect(grid, &CGXGrid::styleChangeNotification, receiver,
+                     [columns, customList, typeChanged](UINT, WPARAM, GX_STYLECHANGE* change, LRESULT* result) {
+                         if (change == nullptr || change->nRow == 0 || !customList()
+                             || static_cast<int>(change->nCol) != columns().type)
+                             return;
+                         typeChanged();
+                         if (result != nullptr)
+                             *result = 1;
+                     });
+}
+
+} // namespace kalvix::settings

@@ -3,6 +3,8 @@
 // product-limit check of a temperature.
 #pragma once
 
+#include "kalvix/analysisui/ui/alarm_grids/alarm_grid_notifications.h"
+
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -52,21 +54,6 @@ void CreateGridInPlace(CPropertyPage* page, CGXGrid* grid, const char* placeName
 void SetAlarmGridContext(CAlarmGrid* grid, const CAnalysisView* view, const CAnalysisPropertySheet* sheet,
                          CVekfile* run, CAnalysisParameters* copy, int editable, int visibleRows);
 
-// The columns a page's alarm grid forwards its notifications on.
-struct SAlarmGridColumns
-{
-    int check;
-    int type;
-    int probe;
-};
-// The alarm grid's notifications handed back to it: a click on the check
-// box of a row, a click on an editable probe cell, a type chosen while the
-// custom list is shown (the page answers the columns and the list mode at
-// the time of the notification); a type chosen calls typeChanged (the
-// grid's own answer when empty).
-void ForwardAlarmGridNotifications(QObject* receiver, CAlarmGrid* grid,
-                                   std::function<SAlarmGridColumns()> columns, std::function<bool()> customList,
-                                   std::function<void()> typeChanged = {});
 
 // One alarm kind a page's OK tells the run check of a live run about, with
 // the check type it is checked under.

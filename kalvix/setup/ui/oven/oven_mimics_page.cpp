@@ -1,5 +1,6 @@
 #include "kalvix/setup/ui/oven/oven_mimics_page.h"
 
+#include "kalvix/setup/ui/oven/oven_mimics_panel.h"
 #include "kalvix/setup/ui/oven/oven_setup_wizard_pages.h"
 
 #include "kalvix/controls/ui/ole_drag_drop.h"
@@ -356,64 +357,13 @@ void CMimicList::mousePressEvent(QMouseEvent* event)
 // COvenSetupWizardMimicsDlg
 
 COvenSetupWizardMimicsDlg::COvenSetupWizardMimicsDlg(CWizard* wizard, COven* oven, const CUnitsFormatter* formatter)
-    : CWizardDlgBase(IDD, wizard), m_pOven(oven), m_formatter(formatter), m_files(std::make_unique<MimicFiles>())
+    : CWizardDlgBase(IDD, wizard), m_pOven(oven),
+      m_panel(std::make_unique<COvenMimicsPanel>(this, formatter, IDS_OVEN_LOCKED_NOTE))
 {
     m_nHelpId = IDD;
-    m_format = RegisterClipboardFormat(oven_mimics_page::kMimicFormatName);
-    auto* layout = new QGridLayout(this);
-    m_list = new CMimicList;
-    m_list->setMaximumWidth(180);
-    layout->addWidget(AddControl(m_list, IDC_LIST), 0, 0, 2, 1);
-    auto* chartPlace = new QWidget;
-    chartPlace->setMinimumSize(360, 140);
-    layout->addWidget(AddControl(chartPlace, IDC_CHART), 0, 1, 1, 3);
-    m_grid = new CMimicGrid;
-    m_grid->setMinimumHeight(120);
-    layout->addWidget(AddControl(m_grid, IDC_GRID), 1, 1, 1, 3);
-    auto* buttons = new QHBoxLayout;
-    for (auto [id, text] : {std::pair{IDC_ADD, "Add"}, std::pair{IDC_INSERT, "Insert"}, std::pair{IDC_REMOVE, "Remove"},
-                            std::pair{IDC_ZOOM_IN, "Zoom In"}, std::pair{IDC_ZOOM_OVEN, "Whole Oven"}}) {
-        auto* button = new QPushButton(QString::fromLatin1(text));
-        buttons->addWidget(AddControl(button, id));
-    }
-    auto* userPicture = new QPushButton(QStringLiteral("Own Picture..."));
-    buttons->addWidget(AddControl(userPicture, IDC_USER_PICTURE));
-    connect(userPicture, &QPushButton::clicked, this, [this] { OnUserPicture(); });
-    auto* addMimics = new QPushButton(QStringLiteral("Add Mimics..."));
-    buttons->addWidget(AddControl(addMimics, IDC_ADD_MIMICS));
-    connect(addMimics, &QPushButton::clicked, this, [this] { OnAddMimics(); });
-    layout->addLayout(buttons, 2, 0, 1, 4);
-    int column = 0;
-    for (int id : {IDC_LABEL, IDC_DRAG_PLACEMENT, IDC_DRAG_POSITION, IDC_LOCKED_NOTE})
-        layout->addWidget(AddControl(new QLabel, id), 3, column++);
-    SetDlgItemText(IDC_LOCKED_NOTE, LoadWizardString(IDS_OVEN_LOCKED_NOTE));
-    GetDlgItem(IDC_LOCKED_NOTE)->hide();
-    connect(GetDlgItemAs<QPushButton>(IDC_ADD), &QPushButton::clicked, this, [this] {
-        m_grid->AddMimic();
-        UpdateButtons();
-    });
-    connect(GetDlgItemAs<QPushButton>(IDC_INSERT), &QPushButton::clicked, this, [this] {
-        m_grid->InsertMimic();
-        UpdateButtons();
-    });
-    connect(GetDlgItemAs<QPushButton>(IDC_REMOVE), &QPushButton::clicked, this, [this] {
-        m_grid->RemoveMimic();
-        UpdateButtons();
-    });
-    connect(GetDlgItemAs<QPushButton>(IDC_ZOOM_IN), &QPushButton::clicked, this, [this] { ZoomIn(); });
-    connect(GetDlgItemAs<QPushButton>(IDC_ZOOM_OVEN), &QPushButton::clicked, this, [this] { ZoomToOven(); });
 }
 
-COvenSetupWizardMimicsDlg::~COvenSetupWizardMimicsDlg()
-{
-    if (m_chart) {
-        if (m_plugin)
-            m_chart->DetachPlugin(m_plugin.get());
-        if (m_editor)
-            m_chart->DetachPlugin(m_editor.get());
-    }
-    m_list->SetMimicFiles(nullptr);
-}
+COvenSetupWizardMimicsDlg::~COvenSetupWizardMimicsDlg() = default;
 
 CString COvenSetupWizardMimicsDlg::GetPageTitle()
 {
@@ -426,228 +376,39 @@ int COvenSetupWizardMimicsDlg::OnHelp()
     return app ? app->ShowDialogHelp(IDD) : 0;
 }
 
-void COvenSetupWizardMimicsDlg::LoadPictures()
-{
-    m_files->clear();
-    if (!m_strMimicFolder.IsEmpty()) {
-        CFileSearch search;
-        const CString pattern = "*." + LoadWizardString(oven_mimics_page::IDS_MIMIC_EXTENSION);
-        search.Search(m_strMimicFolder.GetString(), pattern.GetString(), 0, 1, 1);
-        for (int i = 0; i < search.GetCount(); ++i) {
-            CMimicFile file;
-            if (file.LoadFromFile(search.GetAt(i)->m_szFullName))
-                m_files->push_back(file);
-        }
-    }
-    // A mimic whose picture is not in the folder brings its own.
-    if (m_pOven)
-        for (int i = 0; i < m_pOven->GetMimicCount(); ++i) {
-            const CMimic* mimic = m_pOven->GetMimic(i);
-            bool known = false;
-            for (const CMimicFile& file : *m_files)
-                known = known || file.GetName() == mimic->GetName();
-            if (!known)
-                m_files->push_back(mimic->GetPicture());
-        }
-}
-
 BOOL COvenSetupWizardMimicsDlg::OnInitDialog()
 {
     CWizardDlgBase::OnInitDialog();
-    const IAppServices* app = GetAppServices();
-    const CGlobalOptions* options = app ? app->GetGlobalOptions() : nullptr;
-    if (options == nullptr)
-        return FALSE;
-    m_strMimicFolder = options->GetMimicDir();
-    LoadPictures();
-    m_list->SetClipboardFormat(m_format);
-    m_list->SetMimicFiles(m_files.get());
-    m_grid->Initialize();
-    m_grid->SetUnitsFormatter(m_formatter);
-    m_grid->SetOven(nullptr);
-    m_grid->SetMimicFiles(m_files.get());
-    m_grid->SetChangeHandler([this](int) {
-        if (m_plugin)
-            m_plugin->Repaint();
-        UpdateButtons();
-    });
-    SetDlgItemText(IDC_LABEL, LoadWizardString(
-                                  static_cast<UINT>(GetIndustryResourceId(oven_mimics_page::IDS_LABEL, kIndustryResourceText))));
-    return FALSE;
-}
-
-void COvenSetupWizardMimicsDlg::RebuildChart()
-{
-    using namespace oven_mimics_page;
-    if (m_chart) {
-        if (m_plugin)
-            m_chart->DetachPlugin(m_plugin.get());
-        if (m_editor)
-            m_chart->DetachPlugin(m_editor.get());
-    }
-    m_plugin.reset();
-    m_editor.reset();
-    if (m_chart == nullptr) {
-        QWidget* place = GetDlgItem(IDC_CHART);
-        m_chart = new CGraph(place);
-        m_chart->setObjectName(QStringLiteral("PageProcessMimicGraph"));
-        m_chart->setGeometry(place->rect());
-        ApplyGraphFonts(m_chart);
-        m_chart->SetZoomEnabled(FALSE);
-        m_chart->SetScrollEnabled(FALSE);
-        m_chart->show();
-    }
-    if (!m_process) {
-        m_process = std::make_unique<CProcessFile>();
-        m_process->SetOven(m_pOven, 1);
-        m_process->SetOwnsOven(0);
-    }
-    const bool heated = m_pOven->GetHeatedZoneCount() > 0;
-    m_editor = std::make_unique<CGMimicOvenEditor>();
-    m_editor->SetSideLabels(LoadWizardString(IDS_ABOVE).GetString(), LoadWizardString(IDS_ON).GetString(),
-                            LoadWizardString(IDS_BELOW).GetString());
-    m_editor->SetName("OvenWizMimicsOvenEditor");
-    m_editor->SetShowAxes(heated ? 1 : 0);
-    m_editor->SetShowAxisLabels(heated ? 1 : 0);
-    m_editor->SetXAxisMode(m_pOven->HasZoneLengths() ? 1 : 0, m_formatter ? m_formatter->GetLengthUnit() : 0);
-    m_editor->SetUnitsFormatter(m_formatter);
-    m_editor->SetProcessFile(m_process.get());
-    m_chart->AttachPlugin(m_editor.get());
-    m_editor->SetEditable(TRUE);
-    EnableDlgItem(IDC_ZOOM_IN, heated);
-    EnableDlgItem(IDC_ZOOM_OVEN, heated);
-
-    m_plugin = std::make_unique<CMimicEditPlugin>();
-    m_plugin->SetDropFormat(m_format);
-    m_plugin->SetName("OvenWizMimicEditor");
-    m_plugin->SetProcessFile(m_process.get());
-    m_plugin->SetChangedCallback([this](const SMimicsChangedEvent& e) {
-        m_grid->Refresh(e.index < 0 ? -1 : e.index);
-        UpdateButtons();
-        return 1;
-    });
-    m_plugin->SetTrackCallback([this](const SMimicTrackEvent& e) {
-        if (e.phase == 0) {
-            SetDlgItemText(IDC_DRAG_PLACEMENT, CString());
-            SetDlgItemText(IDC_DRAG_POSITION, CString());
-            return 1;
-        }
-        const UINT caption = e.zone == 0 ? IDS_ON : e.zone == 2 ? IDS_ABOVE : e.zone == 3 ? IDS_BELOW : 0;
-        SetDlgItemText(IDC_DRAG_PLACEMENT, caption ? LoadWizardString(caption) : CString());
-        if (m_formatter)
-            SetDlgItemText(IDC_DRAG_POSITION,
-                           IsTimedOvenType(m_pOven->GetOvenTypeCode())
-                               ? CString(m_formatter->FormatTime(static_cast<std::int64_t>(e.value)).c_str())
-                               : CString((m_formatter->FormatLength(e.value) + " " + m_formatter->GetLengthUnitText()).c_str()));
-        return 1;
-    });
-    if (heated) {
-        m_chart->AttachPlugin(m_plugin.get());
-        m_plugin->SetEditable(m_bEditable ? TRUE : FALSE);
-    }
+    m_panel->SetOven(m_pOven);
+    return m_panel->Initialise();
 }
 
 void COvenSetupWizardMimicsDlg::OnActivatePage(BOOL show, BOOL forward)
 {
     if (!show || m_pOven == nullptr)
         return;
-    m_bEditable = !(m_pOven->IsPasswordProtected() && !m_pOven->IsUnlocked()) && m_pOven->GetOvenTypeCode() != 2 &&
-                  m_pOven->GetZoneCount(0, 1) > 0;
-    if (forward)
-        RebuildChart();
-    m_grid->SetOven(m_pOven);
-    m_grid->SetupColumns();
-    m_grid->Refresh(-1);
-    m_list->setEnabled(m_bEditable);
-    EnableDlgItem(IDC_USER_PICTURE, m_bEditable);
-    if (m_plugin)
-        m_plugin->SetEditable(m_bEditable ? TRUE : FALSE);
-    if (m_pOven->GetHeatedZoneCount() > 0) {
-        EnableDlgItem(IDC_ZOOM_IN, m_bEditable);
-        EnableDlgItem(IDC_ZOOM_OVEN, m_bEditable);
-    }
-    m_grid->setEnabled(m_bEditable);
-    UpdateButtons();
-    GetDlgItem(IDC_LOCKED_NOTE)->setVisible(m_pOven->IsPasswordProtected() && !m_pOven->IsUnlocked());
+    const bool locked = m_pOven->IsPasswordProtected() && !m_pOven->IsUnlocked();
+    const bool editable = !locked && m_pOven->GetOvenTypeCode() != 2 && m_pOven->GetZoneCount(0, 1) > 0;
+    m_panel->Activate(m_pOven, forward != FALSE, editable, locked);
     UpdateData(FALSE);
 }
 
-void COvenSetupWizardMimicsDlg::UpdateButtons()
-{
-    const bool pictures = !m_files->empty();
-    const int mimics = m_pOven ? m_pOven->GetMimicCount() : 0;
-    EnableDlgItem(IDC_ADD, m_bEditable && pictures);
-    EnableDlgItem(IDC_ADD_MIMICS, m_bEditable && pictures);
-    EnableDlgItem(IDC_INSERT, m_bEditable && pictures && mimics >= 2);
-    EnableDlgItem(IDC_REMOVE, m_bEditable && mimics >= 1);
-}
-
-void COvenSetupWizardMimicsDlg::AddUserPicture(const CMimicFile& picture)
-{
-    m_files->push_back(picture);
-    m_list->SetMimicFiles(m_files.get());
-    m_grid->SetMimicFiles(m_files.get());
-    if (m_pOven && m_pOven->GetMimicCount() > 0)
-        m_grid->Refresh(-1);
-    UpdateButtons();
-}
-
-void COvenSetupWizardMimicsDlg::OnUserPicture()
-{
-    CAddUserMimicDlg dialog(this, m_strMimicFolder);
-    if (dialog.DoModal() == IDOK)
-        AddUserPicture(dialog.GetMimicFile());
-}
-
-void COvenSetupWizardMimicsDlg::MimicsAdded()
-{
-    m_grid->Refresh(-1);
-    if (m_plugin)
-        m_plugin->Repaint();
-    UpdateButtons();
-}
-
-void COvenSetupWizardMimicsDlg::OnAddMimics()
-{
-    if (m_pOven == nullptr)
-        return;
-    CAddMimicsDlg dialog(this, m_strMimicFolder, m_pOven, m_formatter);
-    dialog.SetMimicFiles(m_files.get());
-    if (dialog.DoModal() == IDOK)
-        MimicsAdded();
-}
-
-void COvenSetupWizardMimicsDlg::ZoomIn()
-{
-    if (m_chart == nullptr)
-        return;
-    for (long axis : {atBottom, atTop}) {
-        const double low = m_chart->GetAxisScalesMin(axis);
-        const double high = m_chart->GetAxisScalesMax(axis);
-        const double quarter = (high - low) / 4;
-        m_chart->GetAxis(axis).SetMinMax(low + quarter, high - quarter);
-    }
-    m_chart->RefreshAllPlugins();
-}
-
-void COvenSetupWizardMimicsDlg::ZoomToOven()
-{
-    if (m_chart == nullptr || m_pOven == nullptr)
-        return;
-    const double end = IsTimedOvenType(m_pOven->GetOvenTypeCode())
-                           ? static_cast<double>(m_pOven->GetZonesDuration(0, 1).GetMilliseconds())
-                           : m_pOven->GetZonesLength(0, 0).GetMillimeters();
-    for (long axis : {atBottom, atTop})
-        m_chart->GetAxis(axis).SetMinMax(0, end);
-    m_chart->RefreshAllPlugins();
-}
+void COvenSetupWizardMimicsDlg::UpdateButtons() { m_panel->UpdateButtons(); }
+void COvenSetupWizardMimicsDlg::LoadPictures() { m_panel->LoadPictures(); }
+const MimicFiles& COvenSetupWizardMimicsDlg::GetPictures() const { return m_panel->GetPictures(); }
+void COvenSetupWizardMimicsDlg::AddUserPicture(const CMimicFile& picture) { m_panel->AddUserPicture(picture); }
+void COvenSetupWizardMimicsDlg::OnUserPicture() { m_panel->OnUserPicture(); }
+void COvenSetupWizardMimicsDlg::MimicsAdded() { m_panel->MimicsAdded(); }
+void COvenSetupWizardMimicsDlg::OnAddMimics() { m_panel->OnAddMimics(); }
+CMimicGrid* COvenSetupWizardMimicsDlg::GetGrid() const { return m_panel->GetGrid(); }
+CMimicList* COvenSetupWizardMimicsDlg::GetList() const { return m_panel->GetList(); }
+CMimicEditPlugin* COvenSetupWizardMimicsDlg::GetEditPlugin() const { return m_panel->GetEditPlugin(); }
+bool COvenSetupWizardMimicsDlg::IsEditable() const { return m_panel->IsEditable(); }
+UINT COvenSetupWizardMimicsDlg::GetClipboardFormat() const { return m_panel->GetClipboardFormat(); }
 
 void COvenSetupWizardMimicsDlg::DoDataExchange(CDataExchange* pDX)
 {
     CWizardDlgBase::DoDataExchange(pDX);
-    m_list->SetClipboardFormat(m_format);
-    if (pDX->m_bSaveAndValidate && m_bEditable) {
-        m_grid->TransferCurrentCell();
-        m_grid->StoreAllRows();
-    }
+    if (pDX->m_bSaveAndValidate)
+        m_panel->Store();
 }

@@ -7,6 +7,7 @@
 
 #include "grid/grid.h"
 #include "kalvix/comms/ui/mimic_dialogs.h"
+#include "kalvix/setup/ui/oven/oven_mimics_panel.h"
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 
 #include <QListWidget>
@@ -96,27 +97,14 @@ private:
     UINT m_format = 0;
 };
 
-class COvenSetupWizardMimicsDlg : public CWizardDlgBase
+// The controls are the mimics panel's.
+class COvenSetupWizardMimicsDlg : public CWizardDlgBase, public SOvenMimicsControlIds
 {
     Q_OBJECT
 
 public:
     enum {
         IDD = 3075,
-        IDC_LIST = 4768,
-        IDC_CHART = 1979,
-        IDC_GRID = 1894,
-        IDC_ADD = 96,
-        IDC_INSERT = 33515,
-        IDC_REMOVE = 97,
-        IDC_USER_PICTURE = 1651,
-        IDC_ADD_MIMICS = 1765,
-        IDC_ZOOM_IN = 4769,
-        IDC_ZOOM_OVEN = 4770,
-        IDC_LOCKED_NOTE = 2690,
-        IDC_DRAG_PLACEMENT = 4779,
-        IDC_DRAG_POSITION = 4778,
-        IDC_LABEL = 5180,
     };
 
     COvenSetupWizardMimicsDlg(CWizard* wizard, COven* oven, const CUnitsFormatter* formatter);
@@ -131,7 +119,7 @@ public:
     // Loads the pictures of the mimic folder and those of the oven's mimics
     // that the folder lacks.
     void LoadPictures();
-    const MimicFiles& GetPictures() const { return *m_files; }
+    const MimicFiles& GetPictures() const;
     // A picture joins the pictures, the list and the grid's choices.
     void AddUserPicture(const CMimicFile& picture);
     // The user's own picture made into a mimic picture (its dialog).
@@ -141,31 +129,17 @@ public:
     void OnAddMimics();
     // After mimics were added elsewhere: the rows, the chart and the buttons.
     void MimicsAdded();
-    CMimicGrid* GetGrid() const { return m_grid; }
-    CMimicList* GetList() const { return m_list; }
-    CMimicEditPlugin* GetEditPlugin() const { return m_plugin.get(); }
-    bool IsEditable() const { return m_bEditable; }
-    UINT GetClipboardFormat() const { return m_format; }
+    CMimicGrid* GetGrid() const;
+    CMimicList* GetList() const;
+    CMimicEditPlugin* GetEditPlugin() const;
+    bool IsEditable() const;
+    UINT GetClipboardFormat() const;
 
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
-    void RebuildChart();
-    void ZoomIn();
-    void ZoomToOven();
-
     COven* m_pOven;
-    const CUnitsFormatter* m_formatter;
-    UINT m_format = 0;
-    CString m_strMimicFolder;
-    std::unique_ptr<MimicFiles> m_files;
-    std::unique_ptr<CProcessFile> m_process;
-    CGraph* m_chart = nullptr;
-    std::unique_ptr<CGMimicOvenEditor> m_editor;
-    std::unique_ptr<CMimicEditPlugin> m_plugin;
-    CMimicGrid* m_grid = nullptr;
-    CMimicList* m_list = nullptr;
-    bool m_bEditable = true;
+    std::unique_ptr<COvenMimicsPanel> m_panel;
 };

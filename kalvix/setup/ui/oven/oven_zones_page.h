@@ -13,6 +13,7 @@ class CGOvenEditor;
 class CGXGrid;
 class CGraph;
 class COven;
+class COvenZoneTable;
 class CProcessFile;
 class CUnitsFormatter;
 struct SZoneBoundaryMovedEvent;
@@ -43,9 +44,6 @@ public:
     // Grid columns.
     enum { kNumberColumn = 1, kNameColumn = 2, kLengthColumn = 3, kStartColumn = 4, kTimedColumn = 5 };
     static constexpr int kMaxZones = 200;
-    static constexpr double kMinimumLengthMm = 5;
-    static constexpr double kMaximumLengthMm = 500000;
-    static constexpr long long kMinimumTimeMs = 1000;
 
     // The oven is not owned. lastZoneUnheated: leaving the page forward makes
     // the last zone inside the oven unheated.
@@ -74,7 +72,7 @@ public:
 
     CGXGrid* GetGrid() const { return m_pGrid; }
     COven* GetWorkingOven() const;
-    CGOvenEditor* GetEditor() const { return m_editor.get(); }
+    CGOvenEditor* GetEditor() const;
     bool IsEditable() const { return m_bEditable; }
     bool HasTimedColumn() const;
 
@@ -83,25 +81,14 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
-    void MakeEditor();
-    void AfterChange();
-    void SetCurrentRow(int row, int column);
-    bool TimedType() const;
-    double MaximumTimeMs() const;
-
     COven* m_pOven;
     int m_bLastZoneUnheated;
     std::unique_ptr<CProcessFile> m_process;
-    CGraph* m_chart = nullptr;
-    std::unique_ptr<CGOvenEditor> m_editor;
     CGXGrid* m_pGrid = nullptr;
+    std::unique_ptr<COvenZoneTable> m_table;
     const CUnitsFormatter* m_formatter = nullptr;
     int m_nFamily = 0;
     bool m_bForward = false;
     bool m_bEditable = true;
     bool m_bKiln = false;
-    bool m_bMarkers = false;
-    bool m_bGridReady = false;
-    // Set while the page writes the grid itself: its notifications are not edits.
-    bool m_bFilling = false;
 };

@@ -1,0 +1,69 @@
+#include "kalvix/app/ui/setup/process_sheet_commands.h"
+
+#include "kalvix/app/command_requests.h"
+#include "kalvix/app/command_runners.h"
+#include "kalvix/app/customizeable_features.h"
+#include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/setup/ui/process_sheet_runner.h"
+
+namespace process_sheet_commands {
+
+SProcessSheetDocument DocumentHooksOf(CKalvixDoc& document)
+{
+    SProcessSheetDocument hooks;
+    hooks.createDefaultRecipe = [&document] {
+        CRecipe* recipe = document.CreateDefaultRecipe();
+        if (recipe != nullptr) {
+            recipe->CreateDefaultAnalyses();
+            recipe->ApplyTypeDefaults(document.GetTemperatureUnit() == 0 ? 1 : 0);
+        }
+        return recipe;
+    };
+    hooks.setUpDefaults = [&document](CProcessFile* file) { document.SetUpProcessFileDefaults(nullptr, file, false); };
+    hooks.loadProcessFile = [&document](CProcessFile* file, const CString& path) {
+        return document.OpenProcessFile(file, path, true, true, false);
+    };
+    hooks.isAnalysisShown = [&document](int kind, int category, unsigned type) {
+        CCustomizeableFeatures* features = document.GetCustomizeableFeatures();
+        return features == nullptr || features->IsAnalysisShown(kind, category, type) != 0;
+    };
+    CVekfile* run = document.GetVekfile();
+    hooks.run = run;
+    hooks.runType = run != nullptr ? run->GetRunType() : -1;
+    return hooks;
+}
+
+} // namespace process_sheet_commands
+
+void RegisterProcessSheet(CKalvixDoc& document, std::function<QWidget*()> parent)
+{
+    using process_sheet_commands::DocumentHooksOf;
+    document.GetSetUpHooks().editProcessFile = [&document, parent](CProcessFile& copy, int runKind) {
+        SProcessSheetRun run;
+        run.processFile = &copy;
+        run.editMode = CPSheetProcess::kModeRun;
+        run.runKind = runKind;
+        for (const SProcessSheetPage& page : document.GetProcessSheetPages(document.GetVekfile()))
+            run.pages.emplace_back(page.page, page.resource);
+        run.document = DocumentHooksOf(document);
+        run.parent = parent ? parent() : nullptr;
+        return RunProcessSheet(run) == IDOK;
+    };
+    CCommandRunners::Register<SSetUpFileSheetRequest>([&document, parent](SSetUpFileSheetRequest& request) {
+        SProcessSheetRun run;
+        run.processFile = request.processFile;
+        // The request's file kinds are the sheet's edit modes.
+        run.editMode = request.fileKind;
+        run.captionId = request.captionId;
+        run.pages = request.pages;
+        run.characterisedOven = request.characterisedOven;
+        run.document = DocumentHooksOf(document);
+        run.document.run = nullptr;
+        run.document.runType = -1;
+        run.parent = parent ? parent() : nullptr;
+        return RunProcessSheet(run);
+    });
+}

@@ -1,0 +1,697 @@
+#include "kalvix/setup/ui/process_overview_page.h"
+
+#include "grid/grid.h"
+#include "kalvix/dialogs/ui/file_prompts.h"
+#include "kalvix/foundation/industry_customizer.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/grid_helpers.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/graph/ui/editors/g_oven_preview.h"
+#include "kalvix/graph/ui/editors/oven_editor_factory.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/oven_settings.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/prediction/product/noded_pcb.h"
+#include "kalvix/setup/ui/oven/oven_setup_wizard.h"
+#include "kalvix/setup/ui/process_file_password_dlg.h"
+#include "kalvix/setup/ui/process_notes_dlg.h"
+#include "kalvix/setup/ui/process_property_sheet.h"
+#include "kalvix/setup/ui/product/product_setup_wizard.h"
+#include "kalvix/storage/path_functions.h"
+#include "platform/ui/data_exchange.h"
+#include "platform/ui/qt_convert.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace process_overview_page {
+
+constexpr UINT kOverviewTextRecipeTime = 527;
+constexpr UINT kOverviewTextTimed = 24379;
+constexpr UINT kOverviewTextUnitBrackets = 538;
+constexpr UINT kOverviewTextHighest = 519;
+constexpr UINT kOverviewTextLowest = 521;
+constexpr UINT kOverviewTextZoneCount = 1120;
+constexpr UINT kOverviewTextNoZones = 508;
+constexpr UINT kOverviewTextMisfit = 542;
+constexpr UINT kOverviewTextWidths = 537;
+constexpr UINT kOverviewTitleProcess = 368;
+constexpr UINT kOverviewMsgOvenNotConveyor = 174;
+constexpr UINT kOverviewMsgProcessNotConveyor = 236;
+constexpr UINT kOverviewMsgNoName = 806;
+constexpr UINT kOverviewProcessExtension = 802;
+constexpr UINT kOverviewTextLocked = 38703;
+constexpr int kOverviewNameLength = 254;
+constexpr int kOverviewNoPasswordChange = 1;
+
+CString OverviewText(UINT id, bool byIndustry = false)
+{
+    const int shown = byIndustry ? GetIndustryResourceId(static_cast<int>(id), kIndustryResourceText)
+                                 : static_cast<int>(id);
+    return CString(LoadStringText(static_cast<std::uint32_t>(shown)).c_str());
+}
+
+UINT OverviewIndustryId(UINT id)
+{
+    return static_cast<UINT>(GetIndustryResourceId(static_cast<int>(id), kIndustryResourceText));
+}
+
+CString FileTitle(const CString& path)
+{
+    return RemoveFileExtension(GetFileNameFromPath(path.GetString()).GetString());
+}
+
+// The folder part of a path, with its last separator; empty without one.
+CString FolderOf(const CString& path)
+{
+    const int slash = std::max(path.ReverseFind('/'), path.ReverseFind('\\'));
+    return slash >= 0 ? path.Left(slash + 1) : CString();
+}
+
+CString WithUnit(const std::string& value, const std::string& unit)
+{
+    CString brackets = OverviewText(kOverviewTextUnitBrackets);
+    CString text(value.c_str());
+    if (brackets.Find("%s") >= 0) {
+        CString formatted;
+        formatted.Format(brackets, unit.c_str());
+        return text + " " + formatted;
+    }
+    return text + " " + CString(unit.c_str());
+}
+
+} // namespace process_overview_page
+
+CPPageProcessOverviewDlg::CPPageProcessOverviewDlg(CPSheetProcess* sheet, int mode)
+    : CPropertyPage(IDD), m_pSheet(sheet), m_nMode(mode)
+{
+    if (const IAppServices* app = GetAppServices())
+        m_formatter = app->GetUnitsFormatter();
+    auto* layout = new QGridLayout(this);
+    int row = 0;
+    layout->addWidget(AddControl(new QLabel, IDC_NAME_LABEL), row, 0);
+    auto* name = new QLineEdit;
+    name->setMaxLength(process_overview_page::kOverviewNameLength);
+    layout->addWidget(AddControl(name, IDC_NAME), row++, 1, 1, 3);
+    struct SButtonOfPage
+    {
+        int id;
+        const char* text;
+        void (CPPageProcessOverviewDlg::*handler)();
+    };
+    const SButtonOfPage parts[] = {
+        {IDC_LOAD_OVEN, "Load Oven...", &CPPageProcessOverviewDlg::OnLoadOven},
+        {IDC_LOAD_RECIPE, "Load Recipe...", &CPPageProcessOverviewDlg::OnLoadRecipe},
+        {IDC_LOAD_PRODUCT, "Load Product...", &CPPageProcessOverviewDlg::OnLoadProduct},
+        {IDC_OVEN_WIZARD, "Oven Wizard", &CPPageProcessOverviewDlg::OnOvenWizard},
+        {IDC_RECIPE_WIZARD, "Recipe Wizard", &CPPageProcessOverviewDlg::OnRecipeWizard},
+        {IDC_PRODUCT_WIZARD, "Product Wizard", &CPPageProcessOverviewDlg::OnProductWizard},
+    };
+    const int names[] = {IDC_OVEN_NAME, IDC_RECIPE_NAME, IDC_PRODUCT_NAME};
+    for (int i = 0; i < 3; ++i) {
+        layout->addWidget(AddControl(new QLabel, names[i]), row, 0);
+        for (int k : {i, i + 3}) {
+            auto* button = new QPushButton(QString::fromLatin1(parts[k].text));
+            layout->addWidget(AddControl(button, parts[k].id), row, k < 3 ? 1 : 2);
+            connect(button, &QPushButton::clicked, this, parts[k].handler);
+        }
+        ++row;
+    }
+    auto* preview = new QWidget;
+    preview->setMinimumSize(320, 90);
+    layout->addWidget(AddControl(preview, IDC_PREVIEW), row++, 0, 1, 4);
+    m_summary = new CGXGrid(this);
+    m_summary->setMinimumSize(320, 110);
+    layout->addWidget(AddControl(m_summary, IDC_SUMMARY), row, 0, 1, 4);
+    layout->addWidget(AddControl(new QLabel, IDC_NO_RECIPE), row++, 0, 1, 4);
+    const SButtonOfPage files[] = {
+        {IDC_OPEN, "Open...", &CPPageProcessOverviewDlg::OnOpen},
+        {IDC_SAVE, "Save", &CPPageProcessOverviewDlg::OnSave},
+        {IDC_SAVE_AS, "Save As...", &CPPageProcessOverviewDlg::OnSaveAs},
+        {IDC_NEW, "New", &CPPageProcessOverviewDlg::OnNew},
+        {IDC_PASSWORD, "Password...", &CPPageProcessOverviewDlg::OnPassword},
+        {IDC_NOTES, "Notes...", &CPPageProcessOverviewDlg::OnNotes},
+    };
+    int column = 0;
+    for (const SButtonOfPage& entry : files) {
+        auto* button = new QPushButton(QString::fromLatin1(entry.text));
+        layout->addWidget(AddControl(button, entry.id), row + column / 4, column % 4);
+        connect(button, &QPushButton::clicked, this, entry.handler);
+        ++column;
+    }
+    row += 2;
+    auto* lock = new QLabel;
+    layout->addWidget(AddControl(lock, IDC_LOCK), row, 0, 1, 4);
+
+    m_passwords = PasswordDialogs(0, this);
+}
+
+CPPageProcessOverviewDlg::~CPPageProcessOverviewDlg() = default;
+
+CProcessFile* CPPageProcessOverviewDlg::File() const
+{
+    return m_pSheet ? m_pSheet->GetProcessFile() : nullptr;
+}
+
+BOOL CPPageProcessOverviewDlg::OnInitDialog()
+{
+    using namespace process_overview_page;
+    CPropertyPage::OnInitDialog();
+    SetDlgItemString(this, IDC_LOAD_OVEN, OverviewText(2092, true));
+    m_summary->Initialize();
+    m_summary->SetRowCount(0);
+    m_summary->SetColCount(1);
+    ApplyOptionsGridFont(m_summary, IDS_GRID_FACE_NAME, FALSE);
+    if (m_nMode == kModeProcessFile && m_pSheet != nullptr) {
+        GetDlgItem(IDC_NAME)->hide();
+        GetDlgItem(IDC_NAME_LABEL)->hide();
+        m_pSheet->PresentStandalone();
+        if (CProcessFile* file = File()) {
+            m_pSheet->SetFileTitle(OverviewText(kOverviewTitleProcess), file->GetProcessName());
+            // The oven's overall length as the oven page stores it, so that
+            // only real changes make the closing question.
+            if (COven* oven = file->GetOven(); oven && oven->GetZoneCount(0, 1) > 0)
+                oven->SetLength(oven->GetLength());
+            m_pSheet->SetBaselineProcessFile(new CProcessFile(*file));
+        }
+        m_pSheet->SetModified(0);
+    } else {
+        GetDlgItem(IDC_SAVE)->hide();
+        GetDlgItem(IDC_NAME)->setFocus(Qt::OtherFocusReason);
+    }
+    return TRUE;
+}
+
+BOOL CPPageProcessOverviewDlg::OnSetActive()
+{
+    if (File() != nullptr) {
+        EnsureBuilt();
+        RefreshAll();
+    }
+    return CPropertyPage::OnSetActive();
+}
+
+void CPPageProcessOverviewDlg::RefreshAll()
+{
+    using namespace process_overview_page;
+    CProcessFile* file = File();
+    if (file == nullptr)
+        return;
+    SetDlgItemString(this, IDC_NAME, FileTitle(file->GetProcessName()));
+    if (m_nMode == kModeProcessFile && m_pSheet)
+        m_pSheet->SetFileTitle(OverviewText(kOverviewTitleProcess), file->GetProcessName());
+    RefreshLockState();
+    RefreshOvenArea();
+    RefreshProductArea();
+}
+
+void CPPageProcessOverviewDlg::RefreshLockState()
+{
+    using namespace process_overview_page;
+    CProcessFile* file = File();
+    if (file == nullptr)
+        return;
+    m_bEditable = 1;
+    auto* lock = GetDlgItemAs<QLabel>(IDC_LOCK);
+    if (file->IsPasswordProtected()) {
+        m_bEditable = file->IsUnlocked() ? 1 : 0;
+        lock->setText(kalvix::ui::ToQString(OverviewText(kOverviewTextLocked)));
+        lock->setStyleSheet(m_bEditable ? QStringLiteral("color: black") : QStringLiteral("color: red"));
+        lock->show();
+    } else {
+        lock->hide();
+    }
+    EnableDlgItem(this, IDC_OPEN, m_bEditable);
+    EnableDlgItem(this, IDC_NEW, m_bEditable);
+    EnableDlgItem(this, IDC_PASSWORD, TRUE);
+    if (m_nMode == kModeRun && m_pSheet && m_pSheet->IsReadOnly()) {
+        m_bEditable = 0;
+        EnableDlgItem(this, IDC_OPEN, FALSE);
+        EnableDlgItem(this, IDC_NEW, FALSE);
+        if (m_pSheet->IsPasswordLocked() == kOverviewNoPasswordChange)
+            EnableDlgItem(this, IDC_PASSWORD, FALSE);
+    }
+    for (int id : {IDC_LOAD_OVEN, IDC_LOAD_PRODUCT, IDC_LOAD_RECIPE, IDC_SAVE_AS, IDC_NOTES, IDC_NAME, IDC_OVEN_WIZARD,
+                   IDC_RECIPE_WIZARD, IDC_PRODUCT_WIZARD, IDC_SAVE})
+        EnableDlgItem(this, id, m_bEditable);
+    if (m_pSheet && m_pSheet->IsNoSaveAs())
+        EnableDlgItem(this, IDC_SAVE_AS, FALSE);
+}
+
+void CPPageProcessOverviewDlg::RefreshOvenArea()
+{
+    CProcessFile* file = File();
+    if (file == nullptr)
+        return;
+    COven* oven = file->GetOven();
+    CString name = oven ? oven->GetManufacturer() : CString();
+    if (name.IsEmpty() && oven)
+        name = process_overview_page::FileTitle(oven->GetFilePath());
+    SetDlgItemString(this, IDC_OVEN_NAME, name);
+    // The preview is made again: the oven's type may have changed.
+    m_preview.reset();
+    if (oven != nullptr) {
+        m_preview = CreateOvenPreview(oven->GetOvenTypeCode());
+        if (m_preview) {
+            QWidget* place = GetDlgItem(IDC_PREVIEW);
+            m_preview->setParent(place);
+            m_preview->setGeometry(place->rect());
+            m_preview->SetUnitsFormatter(m_formatter);
+            m_preview->SetXAxisMode(oven->HasZoneLengths() ? 1 : 0, m_formatter ? m_formatter->GetLengthUnit() : 0);
+            m_preview->SetProcessFile(file);
+            m_preview->show();
+        }
+    }
+    RefreshRecipeArea();
+}
+
+void CPPageProcessOverviewDlg::AddSummaryRow(const CString& label, const CString& value)
+{
+    const ROWCOL row = m_summary->GetRowCount() + 1;
+    m_summary->SetRowCount(row);
+    m_summary->SetValueRange(CGXRange(row, 0), label);
+    m_summary->SetValueRange(CGXRange(row, 1), value);
+}
+
+void CPPageProcessOverviewDlg::AddNoteRow(UINT textId, bool red)
+{
+    const ROWCOL row = m_summary->GetRowCount() + 1;
+    m_summary->SetRowCount(row);
+    m_summary->SetCoveredCellsRowCol(row, 0, row, 1);
+    CGXStyle style;
+    style.SetInterior(kNoteRowColour);
+    if (red)
+        style.SetTextColor(kWarningColour);
+    m_summary->SetStyleRange(CGXRange(row, 0, row, 1), style);
+    m_summary->SetValueRange(CGXRange(row, 0), process_overview_page::OverviewText(textId, red));
+}
+
+void CPPageProcessOverviewDlg::RefreshRecipeArea()
+{
+    using namespace process_overview_page;
+    CProcessFile* file = File();
+    if (file == nullptr)
+        return;
+    CRecipe* recipe = file->GetRecipe();
+    COven* oven = file->GetOven();
+    SetDlgItemString(this, IDC_RECIPE_NAME, recipe ? recipe->GetName() : CString());
+    auto* none = GetDlgItem(IDC_NO_RECIPE);
+    if (recipe == nullptr || oven == nullptr) {
+        m_summary->hide();
+        SetDlgItemString(this, IDC_NO_RECIPE, OverviewText(IDC_NO_RECIPE));
+        none->show();
+        return;
+    }
+    none->hide();
+    m_summary->SetRowCount(0);
+    m_summary->SetColCount(1);
+    m_summary->SetRowHeight(0, 0, 0);
+    for (int column = 0; column < 2; ++column) {
+        int width = column == 0 ? 120 : 160;
+        GetResourceListInt(column, kOverviewTextWidths, &width);
+        m_summary->SetColWidth(static_cast<ROWCOL>(column), static_cast<ROWCOL>(column), width + 6);
+    }
+    if (m_formatter != nullptr) {
+        // Row 1: how the product goes through the oven.
+        const int type = recipe->GetRecipeType();
+        CString value;
+        if (IsTimedRecipeType(type))
+            value = OverviewText(kOverviewTextTimed);
+        else
+            value = WithUnit(m_formatter->FormatSpeed(recipe->GetLineSpeed().GetSpeed(0)),
+                             m_formatter->GetSpeedUnitText());
+        AddSummaryRow(OverviewText(kOverviewTextRecipeTime), value);
+        // The highest and lowest set temperature of the inside zones.
+        const COvenSettings& settings = recipe->GetOvenSettings();
+        const int inside = settings.GetZoneCount() - 2;
+        if (inside <= 0) {
+            AddNoteRow(kOverviewTextNoZones, false);
+        } else {
+            double highest = -1000;
+            double lowest = 100000;
+            for (int zone = 1; zone <= inside; ++zone) {
+                CDegreesC first;
+                CDegreesC second;
+                if (!settings.GetZoneTemperatures(zone, first, second))
+                    continue;
+                for (double t : {first.GetCelsius(), second.GetCelsius()}) {
+                    highest = std::max(highest, t);
+                    lowest = std::min(lowest, t);
+                }
+            }
+            const std::string unit = m_formatter->GetTemperatureUnitText();
+            AddSummaryRow(OverviewText(kOverviewTextHighest), WithUnit(m_formatter->FormatDegreesC(highest), unit));
+            AddSummaryRow(OverviewText(kOverviewTextLowest), WithUnit(m_formatter->FormatDegreesC(lowest), unit));
+            CString count;
+            count.Format("%d", inside);
+            AddSummaryRow(OverviewText(kOverviewTextZoneCount), count);
+        }
+    }
+    if (!recipe->IsCompatibleWithOven(oven, 0))
+        AddNoteRow(kOverviewTextMisfit, true);
+    const ROWCOL rows = m_summary->GetRowCount();
+    if (rows > 0)
+        m_summary->SetStyleRange(CGXRange(1, 0, rows, 1), CGXStyle().SetReadOnly(TRUE));
+    m_summary->EnableCellSelection(FALSE);
+    m_summary->show();
+}
+
+void CPPageProcessOverviewDlg::RefreshProductArea()
+{
+    CProcessFile* file = File();
+    const CProduct* product = file ? file->GetProduct() : nullptr;
+    SetDlgItemString(this, IDC_PRODUCT_NAME, product ? product->GetProductName() : CString());
+}
+
+void CPPageProcessOverviewDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CPropertyPage::DoDataExchange(pDX);
+    CProcessFile* file = File();
+    if (file == nullptr || !pDX->m_bSaveAndValidate)
+        return;
+    if (m_nMode == kModeRun) {
+        CString name;
+        DDX_Text(pDX, IDC_NAME, name);
+        name.Trim();
+        file->SetProcessName(process_overview_page::FolderOf(file->GetProcessName()) + name +
+                             process_overview_page::OverviewText(process_overview_page::kOverviewProcessExtension));
+    }
+    if (m_pSheet && !m_pSheet->MatchRecipeAndProductToOven())
+        pDX->Fail();
+}
+
+bool CPPageProcessOverviewDlg::WritePageData()
+{
+    return UpdateData(TRUE) != FALSE;
+}
+
+bool CPPageProcessOverviewDlg::FitRecipe()
+{
+    int adapted = 0;
+    if (!m_pSheet || !m_pSheet->FitRecipeToOven(&adapted))
+        return false;
+    if (adapted)
+        RefreshOvenArea();
+    return true;
+}
+
+BOOL CPPageProcessOverviewDlg::OnQueryCancel()
+{
+    if (m_pSheet == nullptr || m_pSheet->IsRunMode())
+        return TRUE;
+    if (!WritePageData())
+        return FALSE;
+    const int close = m_pSheet->QuerySaveChanges();
+    RefreshOvenArea();
+    return close ? TRUE : FALSE;
+}
+
+bool CPPageProcessOverviewDlg::PromptForPath(CString& path, int open, const CString& kind, UINT filter,
+                                             UINT extension, UINT title, int folderKind,
+                                             std::function<bool(const CString&)> validator)
+{
+    if (m_promptPath) {
+        if (!m_promptPath(path, open, kind))
+            return false;
+        return !validator || validator(path);
+    }
+    SFilePromptRequest request;
+    request.filterId = filter;
+    request.defaultExtensionId = extension;
+    request.path = &path;
+    request.open = open;
+    request.overwritePrompt = open ? 0 : 1;
+    if (open) {
+        request.className = kind;
+        request.rootPath = kind.Mid(1);
+    }
+    request.kindNameId = title;
+    request.folderKind = folderKind;
+    request.validator = std::move(validator);
+    request.parent = this;
+    return PromptFileName(request) != 0 && !path.IsEmpty();
+}
+
+bool CPPageProcessOverviewDlg::AcceptOvenFile(const CString& path) const
+{
+    if (m_nMode != kModeRun || m_pSheet == nullptr || !m_pSheet->IsConveyorOnly())
+        return true;
+    COven oven;
+    if (!IsOvenFile(path, 0) || !LoadOven(&oven, path, 0, 0))
+        return false;
+    if (oven.GetOvenTypeCode() != 0) {
+        ShowMessageBox(process_overview_page::OverviewIndustryId(process_overview_page::kOverviewMsgOvenNotConveyor),
+                       MB_ICONEXCLAMATION | MB_OK);
+        return false;
+    }
+    return true;
+}
+
+bool CPPageProcessOverviewDlg::AcceptProcessFile(const CString& path) const
+{
+    if (m_nMode != kModeRun || m_pSheet == nullptr || !m_pSheet->IsConveyorOnly())
+        return true;
+    CProcessFile file;
+    if (!LoadProcessFile(&file, path, 0, 0))
+        return false;
+    if (file.GetOven() == nullptr || file.GetOven()->GetOvenTypeCode() != 0) {
+        ShowMessageBox(process_overview_page::kOverviewMsgProcessNotConveyor, MB_ICONEXCLAMATION | MB_OK);
+        return false;
+    }
+    return true;
+}
+
+void CPPageProcessOverviewDlg::OnLoadOven()
+{
+    CProcessFile* file = File();
+    if (file == nullptr || file->GetOven() == nullptr)
+        return;
+    CString path;
+    if (const CGlobalOptions* options = m_pSheet->GetOptions())
+        path = options->GetOvenDir();
+    using process_overview_page::OverviewIndustryId;
+    if (!PromptForPath(path, 1, "COven", OverviewIndustryId(361), OverviewIndustryId(362), OverviewIndustryId(1283),
+                       kFolderOvens, [this](const CString& p) { return AcceptOvenFile(p); }))
+        return;
+    auto oven = std::make_unique<COven>();
+    if (!LoadOven(oven.get(), path, 1, 1))
+        return;
+    oven->SetFilePath(path);
+    *file->GetOven() = *oven;
+    RefreshOvenArea();
+}
+
+void CPPageProcessOverviewDlg::OnLoadProduct()
+{
+    CProcessFile* file = File();
+    if (file == nullptr || file->GetProduct() == nullptr)
+        return;
+    CString path;
+    if (const CGlobalOptions* options = m_pSheet->GetOptions())
+        path = options->GetProductDir();
+    if (!PromptForPath(path, 1, "CProduct", 372, 370, 1284, kFolderProducts, {}))
+        return;
+    auto* board = dynamic_cast<CNodedPcb*>(file->GetProduct());
+    std::unique_ptr<CProduct> product(board ? new CNodedPcb : new CProduct);
+    if (!LoadProduct(product.get(), path, 1, 1))
+        return;
+    product->SetFilePath(path);
+    file->GetProduct()->CopyFrom(*product);
+    if (m_nMode == kModeRun && m_pSheet->GetDocument().applyProductToRun)
+        m_pSheet->GetDocument().applyProductToRun(*file->GetProduct());
+    RefreshProductArea();
+    m_pSheet->SetProductChanged(1);
+}
+
+void CPPageProcessOverviewDlg::OnLoadRecipe()
+{
+    CProcessFile* file = File();
+    if (file == nullptr || file->GetRecipe() == nullptr || !m_pSheet->GetDocument().createDefaultRecipe)
+        return;
+    SProcessSheetDocument& document = m_pSheet->GetDocument();
+    CString path;
+    if (const CGlobalOptions* options = m_pSheet->GetOptions())
+        path = options->GetRecipeDir();
+    if (!PromptForPath(path, 1, "CRecipe", 371, 369, 1285, kFolderRecipes, {}))
+        return;
+    std::unique_ptr<CRecipe> recipe(document.createDefaultRecipe());
+    if (!recipe || !LoadRecipe(recipe.get(), path, 1, 1))
+        return;
+    recipe->SetFilePath(path);
+    file->GetRecipe()->CopyFrom(*recipe, 1);
+    if (document.setUpDefaults)
+        document.setUpDefaults(file);
+    RefreshOvenArea();
+}
+
+void CPPageProcessOverviewDlg::OnOvenWizard()
+{
+    CProcessFile* file = File();
+    if (file == nullptr || file->GetOven() == nullptr)
+        return;
+    auto oven = std::make_unique<COven>();
+    if (RunOvenSetupWizard(oven.get(), CString(), this) != ID_WIZFINISH)
+        return;
+    *file->GetOven() = *oven;
+    RefreshOvenArea();
+}
+
+void CPPageProcessOverviewDlg::OnProductWizard()
+{
+    CProcessFile* file = File();
+    if (file == nullptr || file->GetProduct() == nullptr)
+        return;
+    const bool board = dynamic_cast<CNodedPcb*>(file->GetProduct()) != nullptr;
+    std::unique_ptr<CProduct> product(board ? new CNodedPcb : new CProduct);
+    if (RunProductSetupWizard(product.get(), CString(), this) != ID_WIZFINISH)
+        return;
+    file->GetProduct()->CopyFrom(*product);
+    if (m_nMode == kModeRun && m_pSheet->GetDocument().applyProductToRun)
+        m_pSheet->GetDocument().applyProductToRun(*file->GetProduct());
+    RefreshProductArea();
+    m_pSheet->SetProductChanged(1);
+}
+
+void CPPageProcessOverviewDlg::OnRecipeWizard()
+{
+    CProcessFile* file = File();
+    if (file == nullptr || file->GetRecipe() == nullptr || !m_pSheet->GetDocument().runRecipeWizard)
+        return;
+    if (m_pSheet->GetDocument().runRecipeWizard(*file))
+        RefreshOvenArea();
+}
+
+void CPPageProcessOverviewDlg::OnPassword()
+{
+    CProcessFile* file = File();
+    if (file == nullptr || !WritePageData() || !FitRecipe())
+        return;
+    AskObjectPassword(*file, m_passwords);
+    RefreshLockState();
+}
+
+void CPPageProcessOverviewDlg::OnNotes()
+{
+    CProcessFile* file = File();
+    if (file == nullptr)
+        return;
+    CProcessNotesDlg dialog(this);
+    dialog.m_pProcessFile = file;
+    dialog.m_bEditable = m_bEditable;
+    dialog.DoModal();
+}
+
+void CPPageProcessOverviewDlg::OnNew()
+{
+    CProcessFile* file = File();
+    if (file == nullptr || m_pSheet == nullptr)
+        return;
+    const int run = m_pSheet->GetDocument().runType;
+    const bool keepCurves = m_nMode == kModeRun && (run == 6 || run == 7);
+    COven* oven = file->GetOven();
+    CRecipe* recipe = file->GetRecipe();
+    CProduct* product = file->GetProduct();
+    if (oven && recipe && product) {
+        *oven = COven();
+        recipe->GetOvenSettings().Clear();
+        recipe->AdaptToOven(*oven);
+        recipe->RemoveAllAnalysisParameters();
+        if (!keepCurves) {
+            recipe->RemoveAllToleranceCurves();
+            recipe->RemoveAllIdealCurves();
+        }
+        if (auto* board = dynamic_cast<CNodedPcb*>(product)) {
+            board->CopyFrom(CNodedPcb());
+            board->SetNodeModelEnabled(0);
+        } else {
+            product->CopyFrom(CProduct());
+        }
+    }
+    file->SetProcessName(CString());
+    file->SetNotes(CString());
+    if (m_pSheet->GetDocument().setUpDefaults)
+        m_pSheet->GetDocument().setUpDefaults(file);
+    RefreshAll();
+}
+
+void CPPageProcessOverviewDlg::AfterProcessFileSaved()
+{
+    CProcessFile* file = File();
+    if (file && m_pSheet->GetBaselineProcessFile()) {
+        m_pSheet->SetBaselineProcessFile(new CProcessFile(*file));
+        m_pSheet->SetModified(0);
+    }
+    m_pSheet->SetProductChanged(0);
+}
+
+void CPPageProcessOverviewDlg::OnOpen()
+{
+    using namespace process_overview_page;
+    CProcessFile* file = File();
+    if (file == nullptr || m_pSheet == nullptr)
+        return;
+    if (m_nMode == kModeProcessFile && (!WritePageData() || !m_pSheet->QuerySaveChanges()))
+        return;
+    CString path;
+    if (const CGlobalOptions* options = m_pSheet->GetOptions())
+        path = options->GetProcessDir();
+    if (!PromptForPath(path, 1, "CProcessFile", 485, 33407, kOverviewTitleProcess, kFolderProcessFiles,
+                       [this](const CString& p) { return AcceptProcessFile(p); }))
+        return;
+    auto loaded = std::make_unique<CProcessFile>();
+    const auto& load = m_pSheet->GetDocument().loadProcessFile;
+    if (load ? !load(loaded.get(), path) : !LoadProcessFile(loaded.get(), path, 1, 1))
+        return;
+    *file = *loaded;
+    file->SetProcessName(path);
+    RefreshAll();
+    AfterProcessFileSaved();
+}
+
+void CPPageProcessOverviewDlg::OnSaveAs()
+{
+    using namespace process_overview_page;
+    CProcessFile* file = File();
+    if (file == nullptr || !WritePageData() || !FitRecipe())
+        return;
+    CString path;
+    if (const CGlobalOptions* options = m_pSheet->GetOptions())
+        path = options->GetProcessDir();
+    const CString folder = FolderOf(file->GetProcessName());
+    if (!folder.IsEmpty())
+        path = folder;
+    if (!PromptForPath(path, 0, CString(), 485, 33407, kOverviewTitleProcess, kFolderProcessFiles, {}))
+        return;
+    file->SetProcessName(path);
+    if (!SaveProcessFile(file, path))
+        return;
+    AfterProcessFileSaved();
+    SetDlgItemString(this, IDC_NAME, FileTitle(path));
+    if (m_nMode == kModeProcessFile)
+        m_pSheet->SetFileTitle(OverviewText(kOverviewTitleProcess), path);
+}
+
+void CPPageProcessOverviewDlg::OnSave()
+{
+    using namespace process_overview_page;
+    CProcessFile* file = File();
+    if (file == nullptr || m_nMode != kModeProcessFile || !WritePageData())
+        return;
+    if (FileTitle(file->GetProcessName()).IsEmpty()) {
+        ShowMessageBox(kOverviewMsgNoName, MB_ICONEXCLAMATION | MB_OK);
+        return;
+    }
+    if (!FitRecipe() || !SaveProcessFile(file, file->GetProcessName()))
+        return;
+    AfterProcessFileSaved();
+}

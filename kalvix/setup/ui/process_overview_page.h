@@ -1,0 +1,117 @@
+// The first page of the process sheet: the whole process file at a glance
+// (its name, the oven with a preview, the recipe's summary, the product) and
+// the place where its parts are replaced from their files or wizards, where
+// the process file is opened, saved, cleared, locked with a password and
+// given notes. In run mode it edits the run's copy; in process-file mode a
+// process file that lives in its own file.
+#pragma once
+
+#include "platform/afx/afxstring.h"
+#include "kalvix/setup/ui/process_file_password_dlg.h"
+#include "platform/ui/property_sheet.h"
+
+#include <functional>
+#include <memory>
+
+class CGOvenPreview;
+class CGXGrid;
+class CPSheetProcess;
+class CProcessFile;
+class CUnitsFormatter;
+
+class CPPageProcessOverviewDlg : public CPropertyPage
+{
+    Q_OBJECT
+
+public:
+    enum {
+        IDD = 1866,
+        IDC_NAME = 1510,
+        IDC_NAME_LABEL = 2133,
+        IDC_LOAD_OVEN = 1543,
+        IDC_LOAD_PRODUCT = 1664,
+        IDC_LOAD_RECIPE = 1656,
+        IDC_OVEN_WIZARD = 1346,
+        IDC_RECIPE_WIZARD = 1615,
+        IDC_PRODUCT_WIZARD = 1620,
+        IDC_OVEN_NAME = 2052,
+        IDC_RECIPE_NAME = 2056,
+        IDC_PRODUCT_NAME = 2054,
+        IDC_PREVIEW = 1883,
+        IDC_SUMMARY = 1989,
+        IDC_NO_RECIPE = 2713,
+        IDC_LOCK = 2684,
+        IDC_PASSWORD = 2683,
+        IDC_OPEN = 3000,
+        IDC_SAVE_AS = 2999,
+        IDC_SAVE = 2127,
+        IDC_NOTES = 4792,
+        IDC_NEW = 4793,
+    };
+    enum { kModeRun = 0, kModeProcessFile = 1 };
+    // Colours of the summary's note rows and of the lock indicator.
+    static constexpr COLORREF kNoteRowColour = 0xE1E1E1;
+    static constexpr COLORREF kWarningColour = 0x0000FF;
+
+    CPPageProcessOverviewDlg(CPSheetProcess* sheet, int mode);
+    ~CPPageProcessOverviewDlg() override;
+
+    // The commands of the page's buttons and links.
+    void OnLoadOven();
+    void OnLoadProduct();
+    void OnLoadRecipe();
+    void OnOvenWizard();
+    void OnRecipeWizard();
+    void OnProductWizard();
+    void OnPassword();
+    void OnOpen();
+    void OnSaveAs();
+    void OnSave();
+    void OnNotes();
+    void OnNew();
+
+    void RefreshAll();
+    void RefreshLockState();
+    void RefreshOvenArea();
+    void RefreshRecipeArea();
+    void RefreshProductArea();
+
+    // The checks of the file dialogs: true accepts the chosen file.
+    bool AcceptOvenFile(const CString& path) const;
+    bool AcceptProcessFile(const CString& path) const;
+
+    bool IsEditable() const { return m_bEditable != 0; }
+    int GetMode() const { return m_nMode; }
+    CGXGrid* GetSummaryGrid() const { return m_summary; }
+    CGOvenPreview* GetOvenPreview() const { return m_preview.get(); }
+
+    // How the password button asks (the password dialogs by default).
+    SPasswordQuestions m_passwords;
+    // The path a file dialog chose: by default the program's file dialog.
+    // open: 1 open, 0 save; kind: the class name the file must hold.
+    std::function<bool(CString& path, int open, const CString& kind)> m_promptPath;
+
+    BOOL OnInitDialog() override;
+    BOOL OnSetActive() override;
+    BOOL OnQueryCancel() override;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    CProcessFile* File() const;
+    bool PromptForPath(CString& path, int open, const CString& kind, UINT filter, UINT extension, UINT title,
+                       int folderKind, std::function<bool(const CString&)> validator);
+    bool WritePageData();
+    bool FitRecipe();
+    void AfterProcessFileSaved();
+    void AddSummaryRow(const CString& label, const CString& value);
+    void AddNoteRow(UINT textId, bool red);
+
+    CPSheetProcess* m_pSheet;
+    int m_nMode;
+    int m_bEditable = 1;
+    const CUnitsFormatter* m_formatter = nullptr;
+    CGXGrid* m_summary = nullptr;
+    std::unique_ptr<CGOvenPreview> m_preview;
+};

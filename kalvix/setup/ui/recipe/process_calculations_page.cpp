@@ -1,0 +1,415 @@
+#include "kalvix/setup/ui/recipe/process_calculations_page.h"
+
+#include "kalvix/dialogs/ui/file_prompts.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/model/documents/analysis_parameters_file.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/parameters/analysis_parameters.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/setup/ui/process_property_sheet.h"
+#include "kalvix/setup/ui/recipe/process_analysis_max_min_page.h"
+#include "kalvix/storage/path_functions.h"
+#include "platform/ui/data_exchange.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <memory>
+
+namespace process_calculations_page {
+
+constexpr UINT kCalculationsFilter = 1825;
+constexpr UINT kCalculationsExtension = 1826;
+constexpr UINT kCalculationsTitle = 1827;
+constexpr const char* kCalculationsClass = "CAnalysisParametersFile";
+constexpr const char* kCalculationsRoot = "AnalysisParametersFile";
+constexpr int kCalculationsMinimumRows = 3;
+constexpr int kCalculationsMinimumItemHeight = 13;
+
+// The list title of an analysis type of instance 0; 0 for types without a
+// page of their own.
+UINT TitleOfType(int type, bool puForF0)
+{
+    switch (type) {
+    case 2: return 423;
+    case 3: return 424;
+    case 4: return 425;
+    case 5: return 426;
+    case 6: return 427;
+    case 7: return 2610;
+    case 8: return 333;
+    case 9: return 331;
+    case 10: return puForF0 ? 565 : 2637;
+    case 12: return 947;
+    case 24: return 2757;
+    case 25: return 24147;
+    case 26: return 1641;
+    default: return 0;
+    }
+}
+
+bool IsFamilyOf(int family, std::initializer_list<int> families)
+{
+    return std::find(families.begin(), families.end(), family) != families.end();
+}
+
+// The parameter page of an entry; null for the kinds without a page here.
+std::unique_ptr<CPPageProcessAnalysisDlg> MakeAnalysisPage(const SAnalysisEntry& entry, CRecipe& recipe,
+                                                            CVekfile* run, COven* oven, CProduct* product,
+                                                            int probes, QWidget* parent)
+{
+    CAnalysisParameters* parameters = recipe.FindAnalysisParameters(entry.type, entry.instance);
+    switch (entry.type) {
+    case CMaximumMinimumAnalysisParameters::kTypeCode:
+        if (auto* maxMin = dynamic_cast<CMaximumMinimumAnalysisParameters*>(parameters))
+            return std::make_unique<CPPageProcessAnalysisMaxMinDlg>(parent, maxMin, run, oven, product, probes);
+        return nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace process_calculations_page
+
+std::vector<SAnalysisEntry> OfferedAnalysisEntries(const CRecipe& recipe, const SAnalysisOffer& offer)
+{
+    using namespace process_calculations_page;
+    auto shown = [&offer](int kind, int category, int type) {
+        return !offer.isShown || offer.isShown(kind, category, static_cast<unsigned>(type));
+    };
+    const int family = offer.productFamily;
+    const bool humidityAllowed = IsFamilyOf(family, {kFamilyFood, kFamilyKiln, kFamilyOven}) && shown(0, 0, 19);
+    const bool cookAllowed = family == kFamilyFood && offer.showCook;
+    const bool risingAllowed = IsFamilyOf(family, {kFamilyFood, kFamilyOven});
+    auto offered = [&](int counted) {
+        if (!offer.lockedRun)
+            return shown(0, 0, counted);
+        if (family == kFamilyOven)
+            return counted == 7;
+        if (family == kFamilyFood)
+            return counted == 10;
+        return true;
+    };
+    const int recipeType = recipe.GetRecipeType();
+    std::vector<SAnalysisEntry> entries;
+    if (family == kFamilyReflow && (recipeType == 7 || recipeType == 11) && recipe.FindAnalysisParameters(23, 0) &&
+        shown(0, 4, 23))
+        entries.push_back({23, 0, 0, 171});
+    for (int i = 0; i < recipe.GetAnalysisParametersCount(); ++i) {
+        const CAnalysisParameters* set = recipe.GetAnalysisParameters(i);
+        if (set == nullptr)
+            continue;
+        const int type = set->GetType();
+        const int instance = set->GetInstance();
+        if (type == 24 && !cookAllowed)
+            continue;
+        if (!offered(type == 24 ? 10 : type))
+            continue;
+        if (instance != 0) {
+            // The humidity page edits the instance-3 maximum/minimum and
+            // time-at-temperature sets; in the Food line it follows the F0
+            // and cook entries.
+            if (type == 19 && instance == 3 && humidityAllowed && recipe.FindAnalysisParameters(2, 3) &&
+                recipe.FindAnalysisParameters(3, 3)) {
+                const SAnalysisEntry humidity{19, 3, 0, 2639};
+                if (family == kFamilyFood) {
+                    const auto before = std::count_if(entries.begin(), entries.end(), [](const SAnalysisEntry& e) {
+                        return e.type == 10 || e.type == 24;
+                    });
+                    entries.insert(entries.begin() + before, humidity);
+                } else {
+                    entries.push_back(humidity);
+                }
+            }
+            continue;
+        }
+        if (type == 28) {
+            if (recipeType >= 12 && recipeType <= 16)
+                entries.push_back({28, 0, 0, 0});
+            if (recipeType == 14 || recipeType == 15)
+                entries.push_back({28, 0, 1, 1714});
+            continue;
+        }
+        if (type == 29) {
+            if (risingAllowed)
+                entries.push_back({29, 0, 0, 33647});
+            continue;
+        }
+        if (const UINT title = TitleOfType(type, offer.puForF0))
+            entries.push_back({type, 0, 0, title});
+    }
+    return entries;
+}
+
+CPPageProcessRecipeCalculationsDlg::CPPageProcessRecipeCalculationsDlg(CPSheetProcess* sheet, CVekfile* run,
+                                                                       BOOL recipePassword)
+    : CPropertyPage(IDD), m_bRecipePassword(recipePassword), m_pSheet(sheet), m_pRun(run)
+{
+    auto* layout = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    m_list = new QListWidget;
+    m_list->setMaximumWidth(200);
+    left->addWidget(AddControl(m_list, IDC_LIST));
+    for (auto [id, text] : {std::pair{IDC_LOAD, "Load..."}, std::pair{IDC_SAVE, "Save..."}})
+        left->addWidget(AddControl(new QPushButton(QString::fromLatin1(text)), id));
+    left->addWidget(AddControl(new QLabel, IDC_NOT_EDITABLE));
+    left->addStretch(1);
+    layout->addLayout(left);
+    auto* place = new QWidget;
+    place->setMinimumSize(420, 300);
+    layout->addWidget(AddControl(place, IDC_PLACE), 1);
+    connect(m_list, &QListWidget::currentRowChanged, this, [this](int) { OnAnalysisSelChange(); });
+    connect(GetDlgItemAs<QPushButton>(IDC_LOAD), &QPushButton::clicked, this, [this] { OnLoadParameters(); });
+    connect(GetDlgItemAs<QPushButton>(IDC_SAVE), &QPushButton::clicked, this, [this] { OnSaveParameters(); });
+}
+
+CPPageProcessRecipeCalculationsDlg::~CPPageProcessRecipeCalculationsDlg()
+{
+    DeleteAnalysisPages();
+}
+
+CRecipe* CPPageProcessRecipeCalculationsDlg::Recipe() const
+{
+    CProcessFile* file = m_pSheet ? m_pSheet->GetProcessFile() : nullptr;
+    return file ? file->GetRecipe() : nullptr;
+}
+
+CPPageProcessAnalysisDlg* CPPageProcessRecipeCalculationsDlg::GetPage(int index) const
+{
+    return index >= 0 && index < static_cast<int>(m_pages.size()) ? m_pages[static_cast<std::size_t>(index)]
+                                                                   : nullptr;
+}
+
+BOOL CPPageProcessRecipeCalculationsDlg::OnInitDialog()
+{
+    CPropertyPage::OnInitDialog();
+    SetDlgItemString(this, IDC_NOT_EDITABLE, CString(LoadStringText(IDS_NOT_EDITABLE).c_str()));
+    m_list->setFocus(Qt::OtherFocusReason);
+    return FALSE;
+}
+
+BOOL CPPageProcessRecipeCalculationsDlg::OnSetActive()
+{
+    const IAppServices* app = GetAppServices();
+    CGlobalOptions* options = app ? app->GetGlobalOptions() : nullptr;
+    CProcessFile* file = m_pSheet ? m_pSheet->GetProcessFile() : nullptr;
+    CRecipe* recipe = Recipe();
+    if (options == nullptr || recipe == nullptr)
+        return CPropertyPage::OnSetActive();
+    EnsureBuilt();
+    m_nProbeCount = file->GetProduct() ? file->GetProduct()->GetProbeMapEntryCount() : 0;
+    if (m_nProbeCount == 0)
+        m_nProbeCount = options->GetDefaultNumberOfProbes();
+    m_bEditable = !file->IsPasswordProtected() || file->IsUnlocked();
+    if (m_bRecipePassword && recipe->IsPasswordProtected() && !recipe->IsUnlocked())
+        m_bEditable = false;
+    EnableDlgItem(this, IDC_LOAD, m_bEditable);
+    GetDlgItem(IDC_NOT_EDITABLE)->setVisible(!m_bEditable);
+    BuildAnalysisList(m_bEditable);
+    const int restore = m_nRestore;
+    m_nRestore = -1;
+    const QSignalBlocker blocker(m_list);
+    m_list->setCurrentRow(restore >= 0 && restore < m_list->count() ? restore : 0);
+    OnAnalysisSelChange();
+    return CPropertyPage::OnSetActive();
+}
+
+void CPPageProcessRecipeCalculationsDlg::DeleteAnalysisPages()
+{
+    for (CPPageProcessAnalysisDlg* page : m_pages)
+        delete page;
+    m_pages.clear();
+    m_entries.clear();
+    if (m_list) {
+        const QSignalBlocker blocker(m_list);
+        m_list->clear();
+    }
+    m_current = nullptr;
+}
+
+void CPPageProcessRecipeCalculationsDlg::BuildAnalysisList(BOOL editable)
+{
+    using namespace process_calculations_page;
+    const IAppServices* app = GetAppServices();
+    const CGlobalOptions* options = app ? app->GetGlobalOptions() : nullptr;
+    CProcessFile* file = m_pSheet ? m_pSheet->GetProcessFile() : nullptr;
+    CRecipe* recipe = Recipe();
+    if (options == nullptr || recipe == nullptr || file->GetOven() == nullptr)
+        return;
+    const int mode = m_pSheet->GetEditMode();
+    CProduct* product = mode == CPSheetProcess::kModeProcessFile ? file->GetProduct() : nullptr;
+    DeleteAnalysisPages();
+    if (!recipe->IsCompatibleWithOven(file->GetOven(), 1))
+        recipe->AdaptToOven(*file->GetOven());
+    SAnalysisOffer offer;
+    offer.productFamily = options->GetProductFamily();
+    offer.lockedRun = mode == CPSheetProcess::kModeRun && m_pSheet->IsPasswordLocked();
+    offer.showCook = options->GetShowF0CookValue() != 0;
+    offer.puForF0 = options->GetShowPuForFo() != 0;
+    offer.isShown = m_pSheet->GetDocument().isAnalysisShown;
+    QWidget* place = GetDlgItem(IDC_PLACE);
+    for (const SAnalysisEntry& entry : OfferedAnalysisEntries(*recipe, offer)) {
+        std::unique_ptr<CPPageProcessAnalysisDlg> page =
+            MakeAnalysisPage(entry, *recipe, m_pRun, file->GetOven(), product, m_nProbeCount, place);
+        if (!page)
+            continue;
+        page->EnsureInitialised();
+        page->SetEditable(editable);
+        page->hide();
+        m_list->addItem(kalvix::ui::ToQString(CString(LoadStringText(entry.titleId).c_str())));
+        m_entries.push_back(entry);
+        m_pages.push_back(page.release());
+    }
+    // Room for the entries, and for three rows at least.
+    const QFontMetrics metrics(m_list->font());
+    const int itemHeight = std::max(kCalculationsMinimumItemHeight, metrics.height() + metrics.leading() + 1);
+    const int rows = std::max(kCalculationsMinimumRows, m_list->count());
+    m_list->setFixedHeight((rows + 1) * itemHeight);
+}
+
+bool CPPageProcessRecipeCalculationsDlg::LeaveAnalysisPage(CPPageProcessAnalysisDlg* page)
+{
+    m_bValid = page->UpdateData(TRUE);
+    page->setVisible(m_bValid == FALSE);
+    return m_bValid != FALSE;
+}
+
+void CPPageProcessRecipeCalculationsDlg::ShowAnalysisPage(CPPageProcessAnalysisDlg* page)
+{
+    QWidget* place = GetDlgItem(IDC_PLACE);
+    page->move(0, 0);
+    page->resize(std::max(page->sizeHint().width(), place->width()), std::max(page->sizeHint().height(), place->height()));
+    page->OnShowPage();
+    page->show();
+    m_current = page;
+}
+
+void CPPageProcessRecipeCalculationsDlg::OnAnalysisSelChange()
+{
+    const int selection = m_list->currentRow();
+    if (selection == m_nRestore)
+        return;
+    CPPageProcessAnalysisDlg* page = GetPage(selection);
+    if (page != nullptr) {
+        if (m_current == nullptr || LeaveAnalysisPage(m_current)) {
+            ShowAnalysisPage(page);
+            m_nRestore = selection;
+            return;
+        }
+    }
+    // A page that does not validate stays, and so does the selection.
+    const QSignalBlocker blocker(m_list);
+    m_list->setCurrentRow(m_nRestore);
+}
+
+void CPPageProcessRecipeCalculationsDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CPropertyPage::DoDataExchange(pDX);
+    if (!pDX->m_bSaveAndValidate || m_current == nullptr)
+        return;
+    m_nRestore = m_list->currentRow();
+    m_bValid = m_current->UpdateData(TRUE);
+    if (!m_bValid)
+        pDX->Fail();
+}
+
+BOOL CPPageProcessRecipeCalculationsDlg::OnQueryCancel()
+{
+    if (m_pSheet != nullptr && !m_pSheet->IsRunMode()) {
+        if (m_current != nullptr && !m_current->UpdateData(TRUE))
+            return FALSE;
+        if (!m_pSheet->QuerySaveChanges())
+            return FALSE;
+    }
+    return CPropertyPage::OnQueryCancel();
+}
+
+bool CPPageProcessRecipeCalculationsDlg::PromptForPath(CString& path, int open, const CString& proposed)
+{
+    using namespace process_calculations_page;
+    if (m_promptPath)
+        return m_promptPath(path, open, proposed);
+    if (const IAppServices* app = GetAppServices())
+        if (const CGlobalOptions* options = app->GetGlobalOptions())
+            path = options->GetRecipeDir();
+    SFilePromptRequest request;
+    request.filterId = kCalculationsFilter;
+    request.defaultExtensionId = kCalculationsExtension;
+    request.kindNameId = kCalculationsTitle;
+    request.path = &path;
+    request.open = open;
+    request.overwritePrompt = open ? 0 : 1;
+    request.preview = open;
+    if (open) {
+        request.className = kCalculationsClass;
+        request.rootPath = kCalculationsRoot;
+    }
+    request.fileName = proposed;
+    request.folderKind = kFolderRecipes;
+    request.parent = this;
+    return PromptFileName(request) != 0 && !path.IsEmpty();
+}
+
+void CPPageProcessRecipeCalculationsDlg::OnLoadParameters()
+{
+    using namespace process_calculations_page;
+    CRecipe* recipe = Recipe();
+    if (m_pSheet == nullptr || m_current == nullptr || recipe == nullptr)
+        return;
+    CString path;
+    if (!PromptForPath(path, 1, CString()))
+        return;
+    m_strLastPath = path;
+    CAnalysisParametersFile loaded;
+    if (!LoadStoredObject(&loaded, path, kCalculationsClass, kCalculationsRoot, 1))
+        return;
+    loaded.SetPath(path);
+    // Each set of the recipe takes the file's set of the same kind; a set the
+    // file lacks keeps its values.
+    for (int i = 0; i < recipe->GetAnalysisParametersCount(); ++i) {
+        CAnalysisParameters* target = recipe->GetAnalysisParameters(i);
+        if (target == nullptr)
+            continue;
+        for (const CAnalysisParameters* source : loaded.GetParameters())
+            if (source != nullptr && source->GetType() == target->GetType() &&
+                source->GetInstance() == target->GetInstance()) {
+                target->CopyFrom(source);
+                break;
+            }
+    }
+    m_current->hide();
+    ShowAnalysisPage(m_current);
+}
+
+void CPPageProcessRecipeCalculationsDlg::OnSaveParameters()
+{
+    using namespace process_calculations_page;
+    CRecipe* recipe = Recipe();
+    if (m_pSheet == nullptr || m_current == nullptr || recipe == nullptr || !m_current->UpdateData(TRUE))
+        return;
+    CString path;
+    const CString proposed = RemoveFileExtension(GetFileNameFromPath(m_strLastPath.GetString()).GetString());
+    if (!PromptForPath(path, 0, proposed))
+        return;
+    m_strLastPath = path;
+    CAnalysisParametersFile saved;
+    saved.SetPath(path);
+    for (int i = 0; i < recipe->GetAnalysisParametersCount(); ++i)
+        if (const CAnalysisParameters* set = recipe->GetAnalysisParameters(i))
+            saved.GetParameters().push_back(set->Clone());
+    CString extension(LoadStringText(kCalculationsExtension).c_str());
+    extension.Remove('*');
+    SaveStoredObject(&saved, path, extension, kCalculationsRoot);
+}

@@ -1,0 +1,533 @@
+// The process sheet's overview and oven pages: what the overview's summary
+// says about the recipe, the password lock, the checks of the file dialogs,
+// saving, clearing and the closing questions; the oven page's types, kiln
+// limits, zone table and its saving of an oven file by itself.
+#include "grid/grid.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/curves/tolerance_curve.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/oven_settings.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/options/program_options.h"
+#include "kalvix/setup/ui/oven/oven_mimics_panel.h"
+#include "kalvix/setup/ui/oven/oven_zone_table.h"
+#include "kalvix/setup/ui/process_mimics_page.h"
+#include "kalvix/setup/ui/process_oven_page.h"
+#include "kalvix/setup/ui/process_overview_page.h"
+#include "kalvix/setup/ui/process_sheet_runner.h"
+#include "kalvix/setup/ui/tests/sheet_page_test_support.h"
+#include "platform/chart/graph.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace process_sheet_pages_test {
+
+namespace {
+
+using kalvix::ui::CScopedMessageBoxHandler;
+using kalvix::ui::SMessageBoxRequest;
+
+CStringTable::Texts SheetTexts()
+{
+    return {{1351, "save process?"}, {1356, "save oven?"}, {806, "no name"}, {174, "oven not conveyor"},
+            {236, "process not conveyor"}, {2713, "no recipe"}, {508, "no zones"}, {542, "misfit"},
+            {506, "no inside zones"}, {364, "Zone %d"}, {1105, "Entry"}, {1106, "Exit"}, {802, ".pro"},
+            {2152, "characterised"}, {251, "all timed"}};
+}
+
+// An oven with `inside` zones of 1000 mm between its entry and exit.
+std::unique_ptr<COven> MakeOven(int type, int inside)
+{
+    auto oven = std::make_unique<COven>();
+    oven->SetOvenTypeCode(type);
+    CZone outside;
+    outside.SetInsideOven(0);
+    oven->AddZone(outside);
+    for (int i = 0; i < inside; ++i) {
+        CZone zone;
+        zone.SetLength(CMillimeters(1000, kLengthMillimeters));
+        oven->AddZone(zone);
+    }
+    oven->AddZone(outside);
+    oven->RecalculateZonePositions();
+    return oven;
+}
+
+// A process file with that oven, a recipe fitted to it and a product.
+std::unique_ptr<CProcessFile> MakeFile(int type, int inside)
+{
+    auto file = std::make_unique<CProcessFile>();
+    std::unique_ptr<COven> oven = MakeOven(type, inside);
+    auto* recipe = new CRecipe;
+    recipe->AdaptToOven(*oven);
+    file->SetOven(oven.release(), 1);
+    file->SetRecipe(recipe, 1);
+    file->SetProduct(new CProduct);
+    file->SetOwnsProduct(1);
+    return file;
+}
+
+class ProcessSheetPagesTest : public CSheetPageTest
+{
+protected:
+    ProcessSheetPagesTest() : CSheetPageTest(SheetTexts()) {}
+
+    // A sheet over the file in a mode, with the overview page shown.
+    std::unique_ptr<CPPageProcessOverviewDlg> Overview(CPSheetProcess& sheet, CProcessFile& file, int mode)
+    {
+        sheet.SetProcessFile(&file);
+        sheet.SetEditMode(mode == CPPageProcessOverviewDlg::kModeRun ? CPSheetProcess::kModeRun
+                                                                     : CPSheetProcess::kModeProcessFile);
+        sheet.SetRunMode(mode == CPPageProcessOverviewDlg::kModeRun ? 1 : 0);
+        auto page = std::make_unique<CPPageProcessOverviewDlg>(&sheet, mode);
+        sheet.AddPage(page.get());
+        page->resize(600, 500);
+        page->OnSetActive();
+        return page;
+    }
+    std::unique_ptr<CPPageProcessOvenDlg> OvenPage(CPSheetProcess& sheet, CProcessFile& file, int standalone,
+                                                   int characterised = 0)
+    {
+        sheet.SetProcessFile(&file);
+        sheet.SetEditMode(standalone ? CPSheetProcess::kModeOven : CPSheetProcess::kModeProcessFile);
+        auto page = std::make_unique<CPPageProcessOvenDlg>(&sheet, standalone, standalone, characterised, 0);
+        sheet.AddPage(page.get());
+        page->resize(600, 500);
+        page->OnSetActive();
+        return page;
+    }
+    static bool Enabled(QWidget* page, int id) { return static_cast<CPropertyPage*>(page)->GetDlgItem(id)->isEnabled(); }
+    static void Type(CPropertyPage& page, int id, const char* text)
+    {
+        qobject_cast<QLineEdit*>(page.GetDlgItem(id))->setText(QString::fromLatin1(text));
+    }
+    // The text and colours of a summary cell.
+    static CGXStyle Style(CGXGrid* grid, ROWCOL row, ROWCOL col)
+    {
+        CGXStyle style;
+        grid->ComposeStyleRowCol(row, col, &style);
+        return style;
+    }
+};
+
+// --- closing questions ---
+
+TEST_F(ProcessSheetPagesTest, RunModeCancelAsksNothingEvenAfterChanges)
+{
+    auto file = MakeFile(0, 3);
+    CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
+    auto page = Overview(sheet, *file, CPPageProcessOverviewDlg::kModeRun);
+    file->GetOven()->SetManufacturer("changed");
+    sheet.SetModified(1);
+    EXPECT_TRUE(page->OnQueryCancel());
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(ProcessSheetPagesTest, ChangedProcessFileAsksAndCancelKeepsTheSheet)
+{
+    auto file = MakeFile(0, 3);
+    file->SetProcessName(Path("line.pro"));
+    CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
+    auto page = Overview(sheet, *file, CPPageProcessOverviewDlg::kModeProcessFile);
+    // Unchanged: closes without a word.
+    EXPECT_TRUE(page->OnQueryCancel());
+    EXPECT_TRUE(messages.empty());
+    file->GetOven()->SetManufacturer("changed");
+    answers = {IDCANCEL};
+    EXPECT_FALSE(page->OnQueryCancel());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "save process?");
+    // Yes saves it under its name and lets the sheet close.
+    answers = {IDYES};
+    EXPECT_TRUE(page->OnQueryCancel());
+    CProcessFile saved;
+    ASSERT_TRUE(LoadProcessFile(&saved, Path("line.pro"), 0, 0));
+    EXPECT_EQ(saved.GetOven()->GetManufacturer(), CString("changed"));
+}
+
+TEST_F(ProcessSheetPagesTest, UnchangedStandaloneOvenClosesSilentlyAndAChangedOneAsks)
+{
+    auto file = MakeFile(0, 2);
+    CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_OVEN);
+    auto page = OvenPage(sheet, *file, 1);
+    EXPECT_TRUE(page->OnQueryCancel());
+    EXPECT_TRUE(messages.empty());
+    Type(*page, CPPageProcessOvenDlg::IDC_MANUFACTURER, "typed");
+    answers = {IDNO};
+    EXPECT_TRUE(page->OnQueryCancel());
+    EXPECT_EQ(messages, std::vector<std::string>{"save oven?"});
+}
+
+// --- the overview's summary ---
+
+TEST_F(ProcessSheetPagesTest, SummaryTellsOfAMissingRecipeNoZonesAndAMisfit)
+{
+    CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
+    auto file = MakeFile(0, 3);
+    file->SetRecipe(nullptr, 1);
+    auto page = Overview(sheet, *file, CPPageProcessOverviewDlg::kModeRun);
+    EXPECT_TRUE(page->GetSummaryGrid()->isHidden());
+    EXPECT_FALSE(page->GetDlgItem(CPPageProcessOverviewDlg::IDC_NO_RECIPE)->isHidden());
+
+    // A recipe of no inside zones: one grey row over both columns.
+    auto* empty = new CRecipe;
+    empty->AdaptToOven(*MakeOven(0, 0));
+    file->SetRecipe(empty, 1);
+    *file->GetOven() = *MakeOven(0, 0);
+    page->RefreshAll();
+    CGXGrid* grid = page->GetSummaryGrid();
+    EXPECT_FALSE(grid->isHidden());
+    ASSERT_EQ(grid->GetRowCount(), 2u);
+    EXPECT_EQ(grid->GetValueRowCol(2, 0), CString("no zones"));
+    EXPECT_EQ(Style(grid, 2, 0).GetInterior().GetColor(), CPPageProcessOverviewDlg::kNoteRowColour);
+    CGXRange covered;
+    EXPECT_TRUE(grid->GetCoveredCellsRowCol(2, 0, covered));
+
+    // The recipe of three zones in a two-zone oven: the red note below.
+    auto* three = new CRecipe;
+    three->AdaptToOven(*MakeOven(0, 3));
+    for (int zone = 1; zone <= 3; ++zone)
+        three->GetOvenSettings().SetZoneTemperatures(zone, CDegreesC(100.0 * zone, kUnitCelsius), CDegreesC(100.0 * zone + 5, kUnitCelsius));
+    file->SetRecipe(three, 1);
+    *file->GetOven() = *MakeOven(0, 2);
+    page->RefreshAll();
+    const ROWCOL rows = grid->GetRowCount();
+    ASSERT_EQ(rows, 5u);
+    EXPECT_NE(grid->GetValueRowCol(2, 1).Find("305"), -1);
+    EXPECT_NE(grid->GetValueRowCol(3, 1).Find("100"), -1);
+    EXPECT_EQ(grid->GetValueRowCol(4, 1), CString("3"));
+    EXPECT_EQ(grid->GetValueRowCol(rows, 0), CString("misfit"));
+    EXPECT_EQ(Style(grid, rows, 0).GetTextColor(), CPPageProcessOverviewDlg::kWarningColour);
+}
+
+// --- the password lock ---
+
+TEST_F(ProcessSheetPagesTest, PasswordLocksEveryEditingControlUntilEntered)
+{
+    auto file = MakeFile(0, 3);
+    file->SetPassword("secret");
+    CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
+    auto page = Overview(sheet, *file, CPPageProcessOverviewDlg::kModeRun);
+    const int editing[] = {CPPageProcessOverviewDlg::IDC_LOAD_OVEN, CPPageProcessOverviewDlg::IDC_LOAD_PRODUCT,
+                           CPPageProcessOverviewDlg::IDC_LOAD_RECIPE, CPPageProcessOverviewDlg::IDC_SAVE_AS,
+                           CPPageProcessOverviewDlg::IDC_NOTES, CPPageProcessOverviewDlg::IDC_NAME,
+                           CPPageProcessOverviewDlg::IDC_OVEN_WIZARD, CPPageProcessOverviewDlg::IDC_RECIPE_WIZARD,
+                           CPPageProcessOverviewDlg::IDC_PRODUCT_WIZARD, CPPageProcessOverviewDlg::IDC_OPEN,
+                           CPPageProcessOverviewDlg::IDC_NEW};
+    auto allEnabled = [&](bool expected) {
+        for (int id : editing)
+            EXPECT_EQ(Enabled(page.get(), id), expected) << id;
+    };
+    allEnabled(false);
+    EXPECT_TRUE(Enabled(page.get(), CPPageProcessOverviewDlg::IDC_PASSWORD));
+    EXPECT_FALSE(page->GetDlgItem(CPPageProcessOverviewDlg::IDC_LOCK)->isHidden());
+
+    // A wrong entry keeps it locked, the right one opens it.
+    page->m_passwords.enter = [&](const CString& expected) { return file->CheckPassword("wrong") != 0 && !expected.IsEmpty(); };
+    page->OnPassword();
+    allEnabled(false);
+    page->m_passwords.enter = [&](const CString&) { return file->CheckPassword("secret") != 0; };
+    page->OnPassword();
+    allEnabled(true);
+
+    // A new password locks it again.
+    page->m_passwords.choose = [](bool hasPassword, CString& password) {
+        EXPECT_TRUE(hasPassword);
+        password = "other";
+        return true;
+    };
+    page->OnPassword();
+    allEnabled(false);
+    EXPECT_TRUE(file->CheckPassword("other"));
+}
+
+// --- file dialogs, saving and clearing ---
+
+TEST_F(ProcessSheetPagesTest, ConveyorOnlyRunRefusesOtherOvenTypes)
+{
+    auto batch = MakeFile(1, 2);
+    auto line = MakeFile(0, 2);
+    ASSERT_TRUE(SaveOven(batch->GetOven(), Path("batch.ovn")));
+    ASSERT_TRUE(SaveOven(line->GetOven(), Path("line.ovn")));
+    ASSERT_TRUE(SaveProcessFile(batch.get(), Path("batch.pro")));
+    ASSERT_TRUE(SaveProcessFile(line.get(), Path("line.pro")));
+    auto file = MakeFile(0, 2);
+    CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
+    auto page = Overview(sheet, *file, CPPageProcessOverviewDlg::kModeRun);
+    // Any oven while the run is not conveyor-only.
+    EXPECT_TRUE(page->AcceptOvenFile(Path("batch.ovn")));
+    sheet.m_bRunType6Or7 = 1;
+    EXPECT_FALSE(page->AcceptOvenFile(Path("batch.ovn")));
+    EXPECT_TRUE(page->AcceptOvenFile(Path("line.ovn")));
+    EXPECT_FALSE(page->AcceptProcessFile(Path("batch.pro")));
+    EXPECT_TRUE(page->AcceptProcessFile(Path("line.pro")));
+    EXPECT_EQ(messages, (std::vector<std::string>{"oven not conveyor", "process not conveyor"}));
+}
+
+TEST_F(ProcessSheetPagesTest, SaveWithoutANameSaysSoAndSaveAsNamesTheFile)
+{
+    auto file = MakeFile(0, 2);
+    CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
+    auto page = Overview(sheet, *file, CPPageProcessOverviewDlg::kModeProcessFile);
+    page->OnSave();
+    EXPECT_EQ(messages, std::vector<std::string>{"no name"});
+    page->m_promptPath = [&](CString& path, int open, const CString&) {
+        EXPECT_EQ(open, 0);
+        path = Path("named.pro");
+        return true;
+    };
+    page->OnSaveAs();
+    EXPECT_EQ(file->GetProcessName(), Path("named.pro"));
+    CProcessFile saved;
+    EXPECT_TRUE(LoadProcessFile(&saved, Path("named.pro"), 0, 0));
+    file->GetOven()->SetManufacturer("again");
+    page->OnSave();
+    ASSERT_TRUE(LoadProcessFile(&saved, Path("named.pro"), 0, 0));
+    EXPECT_EQ(saved.GetOven()->GetManufacturer(), CString("again"));
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(ProcessSheetPagesTest, NewKeepsTheCurvesOnlyForRunKindsSixAndSeven)
+{
+    struct SNewCase
+    {
+        int runType;
+        int expectedCurves;
+    };
+    for (const SNewCase& c : {SNewCase{0, 0}, SNewCase{5, 0}, SNewCase{6, 1}, SNewCase{7, 1}, SNewCase{8, 0}}) {
+        auto file = MakeFile(0, 2);
+        file->SetProcessName(Path("old.pro"));
+        file->SetNotes("notes");
+        file->GetRecipe()->AddToleranceCurve(new CToleranceCurve);
+        CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
+        sheet.GetDocument().runType = c.runType;
+        auto page = Overview(sheet, *file, CPPageProcessOverviewDlg::kModeRun);
+        page->OnNew();
+        EXPECT_EQ(file->GetRecipe()->GetToleranceCurveCount(), c.expectedCurves) << c.runType;
+        EXPECT_EQ(file->GetOven()->GetZoneCount(0, 1), 0);
+        EXPECT_TRUE(file->GetProcessName().IsEmpty());
+        EXPECT_TRUE(file->GetNotes().IsEmpty());
+    }
+}
+
+// --- the oven page ---
+
+TEST_F(ProcessSheetPagesTest, AnOvenTypeNotOfferedBecomesTheFirstOffered)
+{
+    struct STypeCase
+    {
+        int family;
+        int type;
+        int expected;
+    };
+    for (const STypeCase& c : {STypeCase{kFamilyOven, 4, 0}, STypeCase{kFamilyKiln, 2, 4}, STypeCase{kFamilyFood, 2, 2},
+                               STypeCase{kFamilySolar, 7, 7}, STypeCase{kFamilyReflow, 6, 0}}) {
+        UseFamily(c.family);
+        auto file = MakeFile(c.type, 2);
+        CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
+        auto page = OvenPage(sheet, *file, 0);
+        EXPECT_EQ(file->GetOven()->GetOvenTypeCode(), c.expected) << c.family;
+    }
+}
+
+TEST_F(ProcessSheetPagesTest, KilnScaleAndCountHaveTheirRanges)
+{
+    UseFamily(kFamilyKiln);
+    struct SKilnCase
+    {
+        const char* scale;
+        const char* count;
+        bool accepted;
+    };
+    for (const SKilnCase& c : {SKilnCase{"0.5", "5", false}, SKilnCase{"1", "21", false}, SKilnCase{"1", "1", true},
+                               SKilnCase{"500", "20", true}, SKilnCase{"500.1", "20", false}}) {
+        auto file = MakeFile(4, 2);
+        CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
+        auto page = OvenPage(sheet, *file, 0);
+        Type(*page, CPPageProcessOvenDlg::IDC_KILN_SCALE, c.scale);
+        Type(*page, CPPageProcessOvenDlg::IDC_KILN_COUNT, c.count);
+        EXPECT_EQ(page->UpdateData(TRUE) != FALSE, c.accepted) << c.scale << " " << c.count;
+        if (c.accepted) {
+            EXPECT_DOUBLE_EQ(file->GetOven()->GetScale(), std::atof(c.scale));
+            EXPECT_EQ(file->GetOven()->GetCount(), std::atoi(c.count));
+        }
+    }
+}
+
+TEST_F(ProcessSheetPagesTest, OvenWithoutInsideZonesShowsThePlaceholderAndAddGivesOneZone)
+{
+    auto file = MakeFile(0, 0);
+    CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
+    auto page = OvenPage(sheet, *file, 0);
+    COvenZoneTable* table = page->GetZoneTable();
+    CGXGrid* grid = table->GetGrid();
+    ASSERT_EQ(grid->GetRowCount(), 1u);
+    EXPECT_EQ(grid->GetValueRowCol(1, 0), CString("no inside zones"));
+    EXPECT_FALSE(Enabled(page.get(), CPPageProcessOvenDlg::IDC_REMOVE));
+    qobject_cast<QPushButton*>(page->GetDlgItem(CPPageProcessOvenDlg::IDC_ADD))->click();
+    COven* oven = file->GetOven();
+    ASSERT_EQ(oven->GetZoneCount(0, 1), 1);
+    EXPECT_EQ(oven->GetZone(1)->GetName(), CString("Zone 1"));
+    EXPECT_DOUBLE_EQ(oven->GetZone(1)->GetLength().GetMillimeters(), 1000);
+    EXPECT_EQ(grid->GetValueRowCol(1, COvenZoneTable::kNameColumn), CString("Zone 1"));
+    // The recipe's zone settings follow the oven.
+    EXPECT_EQ(file->GetRecipe()->GetOvenSettings().GetZoneCount(), 3);
+    EXPECT_TRUE(sheet.IsModified());
+
+    // 200 zones inside: neither add nor insert.
+    while (oven->GetZoneCount(0, 1) < COvenZoneTable::kMaxZones)
+        table->OnAddZone();
+    page->ApplyEnabledStates();
+    EXPECT_FALSE(Enabled(page.get(), CPPageProcessOvenDlg::IDC_ADD));
+    EXPECT_FALSE(Enabled(page.get(), CPPageProcessOvenDlg::IDC_INSERT));
+    table->OnAddZone();
+    EXPECT_EQ(oven->GetZoneCount(0, 1), COvenZoneTable::kMaxZones);
+}
+
+TEST_F(ProcessSheetPagesTest, CharacterisedOvenShowsItsNoticeAndIsNotSavedOver)
+{
+    auto file = MakeFile(0, 2);
+    ASSERT_TRUE(SaveOven(file->GetOven(), Path("measured.ovn")));
+    file->GetOven()->SetFilePath(Path("measured.ovn"));
+    CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_OVEN);
+    auto page = OvenPage(sheet, *file, 1, 1);
+    EXPECT_FALSE(page->GetDlgItem(CPPageProcessOvenDlg::IDC_CHARACTERISED)->isHidden());
+    EXPECT_FALSE(Enabled(page.get(), CPPageProcessOvenDlg::IDC_SAVE));
+    Type(*page, CPPageProcessOvenDlg::IDC_MANUFACTURER, "edited");
+    page->OnSave();
+    COven stored;
+    ASSERT_TRUE(LoadOven(&stored, Path("measured.ovn"), 0, 0));
+    EXPECT_TRUE(stored.GetManufacturer().IsEmpty());
+}
+
+TEST_F(ProcessSheetPagesTest, DraggedBoundaryOfAStandaloneOvenIsSavedOverItsFile)
+{
+    auto first = MakeFile(0, 3);
+    ASSERT_TRUE(SaveOven(first->GetOven(), Path("line.ovn")));
+    // The oven opened again from its file.
+    auto file = MakeFile(0, 0);
+    ASSERT_TRUE(LoadOven(file->GetOven(), Path("line.ovn"), 0, 0));
+    file->GetOven()->SetFilePath(Path("line.ovn"));
+    CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_OVEN);
+    auto page = OvenPage(sheet, *file, 1);
+    COven* oven = file->GetOven();
+    const double start = oven->GetZone(2)->GetStartPosition().GetMillimeters();
+    page->GetZoneTable()->OnBoundaryMoved(2, start + 2);
+    EXPECT_DOUBLE_EQ(oven->GetZone(2)->GetLength().GetMillimeters(), COvenZoneTable::kMinimumLengthMm);
+    page->GetZoneTable()->OnBoundaryMoved(2, start + 640);
+    EXPECT_DOUBLE_EQ(oven->GetZone(3)->GetStartPosition().GetMillimeters(), start + 640);
+    page->OnSave();
+    COven stored;
+    ASSERT_TRUE(LoadOven(&stored, Path("line.ovn"), 0, 0));
+    ASSERT_EQ(stored.GetZoneCount(0, 1), 3);
+    EXPECT_DOUBLE_EQ(stored.GetZone(2)->GetLength().GetMillimeters(), 640);
+    // Saved: closing asks nothing.
+    EXPECT_TRUE(page->OnQueryCancel());
+    EXPECT_TRUE(messages.empty());
+}
+
+// --- the mimics page ---
+
+TEST_F(ProcessSheetPagesTest, MimicsAreEditableOnlyOnAnOvenWithInsideZonesAndNoLock)
+{
+    struct SMimicsCase
+    {
+        int type;
+        int inside;
+        bool processLocked;
+        bool runLocked;
+        bool editable;
+        bool notice;
+    };
+    for (const SMimicsCase& c : {SMimicsCase{0, 3, false, false, true, false},
+                                 SMimicsCase{2, 3, false, false, false, false},
+                                 SMimicsCase{0, 0, false, false, false, false},
+                                 SMimicsCase{0, 3, true, false, false, true},
+                                 SMimicsCase{0, 3, false, true, false, true}}) {
+        auto file = MakeFile(c.type, c.inside);
+        if (c.processLocked)
+            file->SetPassword("secret");
+        CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
+        sheet.SetProcessFile(file.get());
+        sheet.SetEditMode(CPSheetProcess::kModeRun);
+        sheet.m_bRunType11 = c.runLocked ? 1 : 0;
+        CPPageProcessMimicsDlg page(&sheet, 0);
+        sheet.AddPage(&page);
+        page.resize(600, 500);
+        page.OnSetActive();
+        EXPECT_EQ(page.IsEditable(), c.editable) << c.type << " " << c.inside;
+        EXPECT_EQ(!page.GetDlgItem(COvenMimicsPanel::IDC_LOCKED_NOTE)->isHidden(), c.notice) << c.type;
+        // Without mimic pictures nothing can be added, inserted or deleted.
+        for (int id : {COvenMimicsPanel::IDC_ADD, COvenMimicsPanel::IDC_INSERT, COvenMimicsPanel::IDC_REMOVE,
+                       COvenMimicsPanel::IDC_ADD_MIMICS})
+            EXPECT_FALSE(Enabled(&page, id)) << id;
+    }
+}
+
+TEST_F(ProcessSheetPagesTest, MimicsChartZoomsInByAQuarterEachSide)
+{
+    auto file = MakeFile(0, 3);
+    for (int zone = 1; zone <= 3; ++zone)
+        file->GetOven()->SetZoneHeated(zone, 1);
+    CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
+    sheet.SetProcessFile(file.get());
+    CPPageProcessMimicsDlg page(&sheet, 0);
+    sheet.AddPage(&page);
+    page.resize(600, 500);
+    page.OnSetActive();
+    CGraph* chart = page.GetPanel()->GetChart();
+    ASSERT_NE(chart, nullptr);
+    chart->GetAxis(atBottom).SetMinMax(0, 1000);
+    page.GetPanel()->ZoomIn();
+    EXPECT_DOUBLE_EQ(chart->GetAxisScalesMin(atBottom), 250);
+    EXPECT_DOUBLE_EQ(chart->GetAxisScalesMax(atBottom), 750);
+    page.GetPanel()->ZoomIn();
+    EXPECT_DOUBLE_EQ(chart->GetAxisScalesMin(atBottom), 375);
+    EXPECT_DOUBLE_EQ(chart->GetAxisScalesMax(atBottom), 625);
+    page.GetPanel()->ZoomToOven();
+    EXPECT_DOUBLE_EQ(chart->GetAxisScalesMax(atBottom), 3000);
+}
+
+// --- the sheet as the document opens it ---
+
+TEST_F(ProcessSheetPagesTest, RunnerShowsTheAskedPagesAndRunModeOkAcceptsTheCopy)
+{
+    auto file = MakeFile(0, 2);
+    SProcessSheetRun run;
+    run.processFile = file.get();
+    run.pages = {{kProcessPageOverview, 0}, {kProcessPageOven, 0}, {kProcessPageMimics, 0}};
+    int pages = 0;
+    run.run = [&](CPSheetProcess& sheet) {
+        pages = sheet.GetPageCount();
+        sheet.SetActivePage(0);
+        sheet.OnOK();
+        return sheet.m_bAccepted ? IDOK : IDCANCEL;
+    };
+    EXPECT_EQ(RunProcessSheet(run), IDOK);
+    EXPECT_EQ(pages, 3);
+    run.pages.clear();
+    EXPECT_EQ(RunProcessSheet(run), IDCANCEL);
+}
+
+} // namespace
+
+} // namespace process_sheet_pages_test
