@@ -1,0 +1,194 @@
+// CResetScreenDlg: the modal screen in which the user programs the
+// connected logger for its next run: the sample interval within the limits
+// of the logger's type, the logging mode, which probes record, and how the
+// run starts and stops. It edits the reset parameters the logger object
+// holds, in place; on OK the caller hands the same logger object to the
+// programming dialog. The screens of the logger families derive from it:
+// they load the parameters into its controls after its initialisation and
+// store them back on OK with its operations. The layout is built in code
+// with the screens' control ids; a family's screen hides what it lacks.
+#pragma once
+
+#include "kalvix/logger/logger_attributes.h"
+#include "kalvix/logger/sample_interval_rules.h"
+#include "kalvix/logger/trigger_profile.h"
+#include "platform/afx/datetime.h"
+#include "platform/ui/dialog.h"
+
+class CDigitalLedStatic;
+class CProbeButtonBank;
+class CResetParameters;
+class ICommsLink;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
+// Control ids of the reset screens.
+inline constexpr int IDC_RESET_INTERVAL = 1318;
+inline constexpr int IDC_RESET_INTERVAL_SPIN = 1407;
+inline constexpr int IDC_RESET_INTERVAL_UNIT = 1381;
+inline constexpr int IDC_RESET_START_NOW = 1405;
+inline constexpr int IDC_RESET_START_MANUAL = 1409;
+inline constexpr int IDC_RESET_START_AT = 1411;
+inline constexpr int IDC_RESET_START_DATE = 1417;
+inline constexpr int IDC_RESET_START_TIME = 1429;
+inline constexpr int IDC_RESET_START_RISE = 1413;
+inline constexpr int IDC_RESET_START_RISE_LEVEL = 1421;
+inline constexpr int IDC_RESET_START_FALL = 1415;
+inline constexpr int IDC_RESET_START_FALL_LEVEL = 1425;
+inline constexpr int IDC_RESET_STOP_MANUAL = 1424;
+inline constexpr int IDC_RESET_STOP_AT = 1412;
+inline constexpr int IDC_RESET_STOP_DATE = 1419;
+inline constexpr int IDC_RESET_STOP_TIME = 1430;
+inline constexpr int IDC_RESET_STOP_RISE = 1414;
+inline constexpr int IDC_RESET_STOP_RISE_LEVEL = 1422;
+inline constexpr int IDC_RESET_STOP_FALL = 1420;
+inline constexpr int IDC_RESET_STOP_FALL_LEVEL = 1427;
+inline constexpr int IDC_RESET_STOP_AFTER = 1423;
+inline constexpr int IDC_RESET_STOP_AFTER_TIME = 1428;
+inline constexpr int IDC_RESET_STOP_WARNING = 5527;
+inline constexpr int IDC_RESET_MODE0 = 1433;
+inline constexpr int IDC_RESET_MODE1 = 1435;
+inline constexpr int IDC_RESET_MODE2 = 1439;
+inline constexpr int IDC_RESET_MODE3 = 5554;
+inline constexpr int IDC_RESET_DURATION_TEXT = 1383;
+inline constexpr int IDC_RESET_DURATION = 2982;
+inline constexpr int IDC_RESET_DURATION_UNIT = 2983;
+inline constexpr int IDC_RESET_PROBES = 1453;
+inline constexpr int IDC_RESET_HELP = 1465;
+
+class CResetScreenDlg : public CDialog
+{
+    Q_OBJECT
+
+public:
+    // comms: the link whose logger object holds the parameters edited; null
+    // or without a logger the screen keeps its defaults and writes nothing.
+    CResetScreenDlg(UINT templateId, QWidget* parent, ICommsLink* comms);
+    ~CResetScreenDlg() override;
+
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+
+    // ---- the sample interval
+    void SetIntervalLimits(int probeCount);
+    void LoadInitialSampleInterval();
+    void ShowSampleInterval();
+    // The edit read (on leaving it), brought inside the limits, shown.
+    void ReadIntervalEdit();
+    // A typed interval kept while it is allowed.
+    void OnIntervalEditChange();
+    void OnIntervalSpin(int delta);
+    bool IsIntervalAllowed(long long interval) const;
+    virtual void UpdateRunDuration();
+    long long GetSampleInterval() const { return m_sampleInterval; }
+    const SSampleIntervalLimits& GetIntervalLimits() const { return m_limits; }
+    // The duration shown, in ms (0 before any).
+    long long GetShownDuration() const { return m_shownDuration; }
+
+    // ---- logging modes
+    void LoadLoggingMode();
+    void SelectLoggingMode(int mode);
+    int GetLoggingMode() const;
+    void OnLoggingMode(int mode);
+
+    // ---- probes
+    // The buttons of the profile's probes.
+    virtual void CreateProbeButtons(int rows, int perRow);
+    void LoadProbeButtons();
+    int CountSelectedProbes() const;
+    bool HasSelectedHumidityProbe() const;
+    CProbeButtonBank* GetProbeButtons() const { return m_pProbeButtons; }
+    // A probe button was clicked.
+    void OnProbeButtonNotify();
+
+    // ---- the start and stop of the run
+    void LoadStartTrigger();
+    void LoadStopTrigger();
+    void OnStartTriggerChoice();
+    void OnStopTriggerChoice();
+    // Whether the stop condition would hold as the run starts (the warning
+    // shown).
+    bool ShowStopTriggerMessage();
+    // The start at a date and time: false, after message 1089, when it is
+    // earlier than half a second from now or is no date and time at all.
+    static bool ValidateStartDateTime(const COleDateTime& date, const COleDateTime& time);
+
+    // ---- storing
+    void StoreProbeProfile(int profiles);
+    void StoreSampleProfile();
+    void StoreTriggerProfile();
+    void StoreStopTrigger();
+
+    CResetParameters* GetResetParameters() const { return m_pResetParameters; }
+    int GetLoggerType() const { return m_nLoggerType; }
+
+    // Inputs the opener may set before DoModal.
+    int m_bMode1Allowed = 1;
+    int m_bRadioModeAllowed = 1;
+    int m_bMode3Allowed = 0;
+    int m_nProfiles = 1;
+    // The stop group is in use (its edits are read).
+    int m_bStopTrigger = 0;
+    // Outputs after IDOK.
+    int m_bLiveAfterReset = 0;
+    int m_bRadioAfterReset = 0;
+    long long m_programmedInterval = 0;
+    int m_bApplyMainsRejection = 1;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    // The check before closing with OK that a derived screen repeats after
+    // storing; false keeps the screen open.
+    bool CheckBeforeClosing();
+    void ShowControl(int id, bool show);
+    void SetControlEnabled(int id, bool enable);
+    bool IsChecked(int id) const;
+    void Check(int id, bool on);
+    bool IsShownAndChecked(int id) const;
+    // The level edits in degrees C, or false when the text is no level.
+    bool ReadLevel(int id, double& celsius) const;
+    // count buttons in rows of perRow.
+    void MakeProbeButtons(int rows, int perRow, int count) { BuildProbeButtons(rows, perRow, count); }
+    void ApplyLoggingModeLimits();
+
+    ICommsLink* m_pComms;
+    CResetParameters* m_pResetParameters = nullptr;
+    CLoggerAttributes m_attributes;
+    CTriggerProfile m_triggerProfile;
+    int m_nLoggerType = 27;
+    int m_nProbes = 0;
+    int m_bCapRadio = 0;
+    int m_bCapMode1 = 0;
+    int m_bCapMode3 = 0;
+    SSampleIntervalLimits m_limits;
+    long long m_sampleInterval = 0;
+    long long m_shownDuration = 0;
+    COleDateTime m_startDateTime;
+    COleDateTime m_stopDateTime;
+    double m_startRiseLevel = 40;
+    double m_startFallLevel = 0;
+    double m_stopRiseLevel = 40;
+    double m_stopFallLevel = 0;
+    long long m_stopDuration = 36000000;
+    int m_bExternalTrigger = 0;
+    CProbeButtonBank* m_pProbeButtons = nullptr;
+    CDigitalLedStatic* m_pDuration = nullptr;
+
+private:
+    void BuildControls();
+    void BuildProbeButtons(int rows, int perRow, int count);
+    void SetEditText(int id, const CString& text);
+    CString GetEditText(int id) const;
+    // The start or stop date and time from its two edits; invalid when
+    // either does not read.
+    COleDateTime ReadDateTimeEdits(int dateId, int timeId) const;
+    void ShowDateTime(int dateId, int timeId, const COleDateTime& when);
+
+    int m_bWritingInterval = 0;
+};
+
+// The interval as the screens show it: seconds with up to three decimals.
+CString FormatResetInterval(long long milliseconds);
+// The text read as seconds; false when it is no number.
+bool ParseResetInterval(const CString& text, long long& milliseconds);

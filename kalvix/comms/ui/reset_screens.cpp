@@ -1,0 +1,198 @@
+#include "kalvix/comms/ui/reset_screens.h"
+
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/layer/logger_link.h"
+#include "kalvix/controls/ui/probe_button.h"
+#include "kalvix/logger/probe.h"
+#include "kalvix/logger/probe_profile.h"
+#include "kalvix/logger/reset_parameters.h"
+
+#include <QRadioButton>
+
+namespace {
+
+// Buttons per row for n probes: one row up to the type's row length, two
+// rows beyond it.
+int ResetScreenRowsFor(int count, int oneRowMost)
+{
+    return count > oneRowMost ? 2 : 1;
+}
+
+} // namespace
+
+// ---- the 9000 loggers
+
+CResetScreenDlg9000::CResetScreenDlg9000(QWidget* parent, ICommsLink* comms, UINT templateId)
+    : CResetScreenDlg(templateId, parent, comms)
+{
+}
+
+BOOL CResetScreenDlg9000::OnInitDialog()
+{
+    CResetScreenDlg::OnInitDialog();
+    if (!m_pResetParameters)
+        return FALSE;
+    const int n = m_nProbes;
+    const int rows = n == 12 ? 1 : ResetScreenRowsFor(n, 12);
+    CreateProbeButtons(rows, rows == 1 ? n : (n + 1) / 2);
+    LoadParameters();
+    if (m_nLoggerType == 14) {
+        // No falls-below start on this logger: such a plan starts at once.
+        const bool wasFall = IsChecked(IDC_RESET_START_FALL);
+        ShowControl(IDC_RESET_START_FALL, false);
+        ShowControl(IDC_RESET_START_FALL_LEVEL, false);
+        if (wasFall) {
+            Check(IDC_RESET_START_FALL, false);
+            Check(IDC_RESET_START_NOW, true);
+            OnStartTriggerChoice();
+        }
+    } else if (m_nLoggerType == 4) {
+        SetControlEnabled(IDC_RESET_START_MANUAL, false);
+        SetControlEnabled(IDC_RESET_START_FALL, false);
+        SetControlEnabled(IDC_RESET_START_FALL_LEVEL, false);
+    }
+    UpdateRunDuration();
+    return FALSE;
+}
+
+void CResetScreenDlg9000::LoadParameters()
+{
+    if (!m_pResetParameters)
+        return;
+    LoadInitialSampleInterval();
+    LoadProbeButtons();
+    LoadLoggingMode();
+    LoadStartTrigger();
+    ShowSampleInterval();
+    UpdateData(FALSE);
+}
+
+void CResetScreenDlg9000::StoreParameters()
+{
+    if (!m_pResetParameters)
+        return;
+    StoreProbeProfile(1);
+    StoreSampleProfile();
+    StoreTriggerProfile();
+}
+
+void CResetScreenDlg9000::OnOK()
+{
+    if (!UpdateData(TRUE))
+        return;
+    StoreParameters();
+    CResetScreenDlg::OnOK();
+}
+
+// ---- the Vantrel 11
+
+CResetScreenVantrel11Dlg::CResetScreenVantrel11Dlg(QWidget* parent, ICommsLink* comms)
+    : CResetScreenDlg9000(parent, comms)
+{
+}
+
+void CResetScreenVantrel11Dlg::CreateProbeButtons(int /*rows*/, int /*perRow*/)
+{
+    CResetScreenDlg::CreateProbeButtons(2, 5);
+}
+
+// ---- the Vantrel 21 loggers
+
+CResetScreenVantrel21Dlg::CResetScreenVantrel21Dlg(QWidget* parent, ICommsLink* comms, UINT templateId)
+    : CResetScreenDlg(templateId, parent, comms)
+{
+}
+
+BOOL CResetScreenVantrel21Dlg::OnInitDialog()
+{
+    CResetScreenDlg::OnInitDialog();
+    if (!m_pResetParameters)
+        return FALSE;
+    CreateProbeButtons(0, 0);
+    if (m_nLoggerType == 17 || m_nLoggerType == 20) {
+        // No start at a date and time, nor on a falling probe.
+        for (int id : {IDC_RESET_START_AT, IDC_RESET_START_DATE, IDC_RESET_START_TIME, IDC_RESET_START_FALL,
+                       IDC_RESET_START_FALL_LEVEL})
+            ShowControl(id, false);
+    }
+    LoadParameters();
+    UpdateRunDuration();
+    return FALSE;
+}
+
+void CResetScreenVantrel21Dlg::CreateProbeButtons(int /*rows*/, int /*perRow*/)
+{
+    // A two-channel probe takes one button.
+    int channels = 0;
+    const CProbeProfile* profile = m_pResetParameters ? m_pResetParameters->GetProbeProfile() : nullptr;
+    for (int i = 0; profile && i < profile->GetProbeCount(); ++i) {
+        const int kind = profile->GetProbe(i)->GetMeasurementType();
+        if (kind == 3) {
+            ++channels;
+            ++i;
+        } else if (kind == 0 || kind == 5 || kind == 6) {
+            ++channels;
+        }
+    }
+    const int n = channels > 0 ? channels : m_nProbes;
+    if (n > 6)
+        MakeProbeButtons(2, n / 2 + (n % 2), n);
+    else
+        MakeProbeButtons(1, n, n);
+}
+
+void CResetScreenVantrel21Dlg::LoadParameters()
+{
+    if (!m_pResetParameters)
+        return;
+    LoadInitialSampleInterval();
+    LoadProbeButtons();
+    SetIntervalLimits(CountSelectedProbes());
+    LoadLoggingMode();
+    LoadStartTrigger();
+    ShowSampleInterval();
+    UpdateData(FALSE);
+}
+
+void CResetScreenVantrel21Dlg::StoreParameters()
+{
+    if (!m_pResetParameters)
+        return;
+    StoreProbeProfile(1);
+    // One start condition: either trigger option starts the run.
+    if (CLogger* logger = m_pComms ? m_pComms->GetLoggerObject() : nullptr) {
+        logger->GetCapabilities()->GetAttributes()->SetTriggerOptionA(1);
+        logger->GetCapabilities()->GetAttributes()->SetTriggerOptionB(1);
+    }
+    StoreSampleProfile();
+    StoreTriggerProfile();
+}
+
+void CResetScreenVantrel21Dlg::OnOK()
+{
+    if (!UpdateData(TRUE))
+        return;
+    StoreParameters();
+    CResetScreenDlg::OnOK();
+}
+
+// ---- choosing the screen
+
+std::unique_ptr<CResetScreenDlg> CreateResetScreen(QWidget* parent, ICommsLink* comms)
+{
+    CLogger* logger = comms ? comms->GetLoggerObject() : nullptr;
+    const int type = logger ? logger->GetCapabilities()->GetAttributes()->GetLoggerType() : 27;
+    switch (type) {
+    case 4: case 8: case 12: case 14: return std::make_unique<CResetScreenDlg9000>(parent, comms);
+    case 9: return std::make_unique<CResetScreenVantrel11Dlg>(parent, comms);
+    case 16: return std::make_unique<CResetScreenVantrel21Dlg>(parent, comms, IDD_RESET_SCREEN_VANTREL21);
+    case 17: case 20: return std::make_unique<CResetScreenVantrel21Dlg>(parent, comms, IDD_RESET_SCREEN_CABLE);
+    default: return nullptr;
+    }
+}
+
+int RunBatteryPageResetScreen(ICommsLink* comms, int /*probeOffset*/, QWidget* parent)
+{
+    std::unique_ptr<CResetScreenDlg> screen = CreateResetScreen(parent, comms);
+    return screen ? static_cast<int>(screen->DoModal()) : IDCANCEL;
+}

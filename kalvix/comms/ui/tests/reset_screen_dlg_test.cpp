@@ -1,0 +1,344 @@
+// The reset screens over a logger object: the interval edit and its spin,
+// the least intervals of probes and modes, the start and stop choices and
+// their checks, the family screens' layouts and what OK writes into the
+// logger's reset parameters; the duration display follows the interval
+// and the probes.
+#include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/layer/logger_link.h"
+#include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/comms/ui/reset_screen_dlg.h"
+#include "kalvix/comms/ui/reset_screens.h"
+#include "kalvix/controls/ui/digital_led_static.h"
+#include "kalvix/controls/ui/probe_button.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/logger/logger_attributes.h"
+#include "kalvix/logger/logger_capabilities.h"
+#include "kalvix/logger/probe.h"
+#include "kalvix/logger/probe_profile.h"
+#include "kalvix/logger/reset_parameters.h"
+#include "kalvix/logger/sample_profile.h"
+#include "kalvix/logger/trigger_profile.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/options/program_options.h"
+#include "kalvix/testing/scoped_string_loader.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/qt_convert.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace reset_screen_dlg_test {
+namespace {
+
+using kalvix::ui::CScopedMessageBoxHandler;
+using kalvix::ui::SMessageBoxRequest;
+
+constexpr UINT kPastStartText = 1089;
+
+class ResetScreen : public ::testing::Test
+{
+protected:
+    ResetScreen()
+        : scope(&options), boxes([this](const SMessageBoxRequest& request) {
+              shown.push_back(request.text);
+              return IDOK;
+          })
+    {
+        kalvix::ui::test::App();
+        services.options = &options;
+    }
+
+    // The logger object of a type with its probes (measurement types) and
+    // a plan holding one start condition of the type given.
+    CLogger* Logger(int type, int probes, int startType = 4, std::vector<int> kinds = {})
+    {
+        manager = std::make_unique<CCommsManager>(0, &host);
+        CLogger* logger = manager->GetLogger();
+        logger->GetCapabilities()->GetAttributes()->SetLoggerType(type);
+        CProbeProfile profile;
+        for (int i = 0; i < probes; ++i) {
+            CProbe probe;
+            probe.SetIntervalMask(1);
+            if (i < static_cast<int>(kinds.size()))
+                probe.SetMeasurementType(kinds[static_cast<size_t>(i)]);
+            profile.AddProbe(probe);
+        }
+        logger->GetResetParameters()->SetProbeProfile(profile);
+        CTriggerQuantity condition;
+        condition.SetTriggerType(startType);
+        condition.SetTriggerLevel(200);
+        CTriggerDefinitions event;
+        event.AddTriggerQuantity(condition);
+        CTriggerProfile plan;
+        plan.AddTriggerDefinitions(event);
+        logger->GetResetParameters()->SetTriggerProfile(plan);
+        return logger;
+    }
+    // The family screen of the logger, initialised.
+    std::unique_ptr<CResetScreenDlg> Screen()
+    {
+        std::unique_ptr<CResetScreenDlg> screen = CreateResetScreen(nullptr, manager->GetCommsLink());
+        if (!screen)
+            screen = std::make_unique<CResetScreenDlg9000>(nullptr, manager->GetCommsLink());
+        screen->EnsureInitialised();
+        return screen;
+    }
+    static void Type(CResetScreenDlg& screen, int id, const char* text)
+    {
+        auto* edit = screen.GetDlgItemAs<QLineEdit>(id);
+        ASSERT_NE(edit, nullptr);
+        edit->setText(QString::fromLatin1(text));
+        emit edit->textEdited(edit->text());
+        emit edit->editingFinished();
+    }
+    static void Click(CResetScreenDlg& screen, int id)
+    {
+        auto* radio = screen.GetDlgItemAs<QRadioButton>(id);
+        ASSERT_NE(radio, nullptr);
+        radio->click();
+    }
+    static void Spin(CResetScreenDlg& screen, int delta)
+    {
+        QWidget* spin = screen.GetDlgItem(IDC_RESET_INTERVAL_SPIN);
+        ASSERT_NE(spin, nullptr);
+        const QList<QToolButton*> arrows = spin->findChildren<QToolButton*>();
+        ASSERT_EQ(arrows.size(), 2);
+        arrows[delta > 0 ? 0 : 1]->click();
+    }
+    static std::string Text(const CResetScreenDlg& screen, int id)
+    {
+        return kalvix::ui::ToCString(screen.GetDlgItemAs<QLineEdit>(id)->text()).str();
+    }
+
+    CGlobalOptions options;
+    CScopedProgramOptions scope;
+    CFakeAppServices services;
+    CFakeCommsHost host;
+    std::unique_ptr<CCommsManager> manager;
+    kalvix::testing::ScopedStringLoader loader;
+    CScopedStringTable texts{{{kPastStartText, "start in the past"}}};
+    std::vector<std::string> shown;
+    CScopedMessageBoxHandler boxes;
+};
+
+TEST_F(ResetScreen, TheIntervalEditAndSpinKeepTheTypesLadder)
+{
+    struct Case {
+        const char* name;
+        int type;
+        const char* typed;
+        int spins;  // +n up, -n down, after typing
+        const char* shownAfter;
+    };
+    const Case cases[] = {
+        {"type 16 down from 0.1 s", 16, "0.1", -1, "0.05"},
+        {"type 16 stays at its least", 16, "0.1", -2, "0.05"},
+        {"type 16, 0.15 s typed", 16, "0.15", 0, "0.1"},
+        {"type 16, 0.06 s typed", 16, "0.06", 0, "0.1"},
+        {"type 17 up from a second", 17, "1", +1, "2"},
+        {"type 17 down from a second", 17, "1", -1, "0.9"},
+        {"type 8, least 0.1 s", 8, "0.02", 0, "0.1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Logger(c.type, 8);
+        auto screen = Screen();
+        Type(*screen, IDC_RESET_INTERVAL, c.typed);
+        for (int i = 0; i < std::abs(c.spins); ++i)
+            Spin(*screen, c.spins > 0 ? +1 : -1);
+        EXPECT_EQ(Text(*screen, IDC_RESET_INTERVAL), c.shownAfter);
+    }
+}
+
+TEST_F(ResetScreen, TheDurationDisplayFollowsTheIntervalAndTheProbes)
+{
+    // Firmware 5 keeps the samples of the probes recorded only.
+    Logger(16, 8)->GetCapabilities()->GetAttributes()->SetFirmwareMajor(5);
+    auto screen = Screen();
+    auto* display = screen->GetDlgItemAs<CDigitalLedStatic>(IDC_RESET_DURATION);
+    ASSERT_NE(display, nullptr);
+    Type(*screen, IDC_RESET_INTERVAL, "1");
+    const CString atOneSecond = display->GetText();
+    const long long durationAtOneSecond = screen->GetShownDuration();
+    EXPECT_GT(durationAtOneSecond, 0);
+    Type(*screen, IDC_RESET_INTERVAL, "10");
+    EXPECT_GT(screen->GetShownDuration(), durationAtOneSecond);
+    EXPECT_NE(display->GetText(), atOneSecond);
+    // Fewer probes record for longer.
+    Type(*screen, IDC_RESET_INTERVAL, "1");
+    const long long allProbes = screen->GetShownDuration();
+    CEnhancedButton* last = screen->GetProbeButtons()->GetButton(7);
+    last->SetState(CEnhancedButton::StateLatched);
+    screen->OnProbeButtonNotify();
+    EXPECT_GT(screen->GetShownDuration(), allProbes);
+}
+
+TEST_F(ResetScreen, ProbesAndModesRaiseTheInterval)
+{
+    // Ten probes on a type-9 logger sample at 0.2 s at the fastest.
+    Logger(9, 10);
+    auto vantrel11 = Screen();
+    Type(*vantrel11, IDC_RESET_INTERVAL, "0.1");
+    vantrel11->UpdateRunDuration();
+    EXPECT_EQ(vantrel11->GetSampleInterval(), 200);
+    ASSERT_NE(vantrel11->GetProbeButtons(), nullptr);
+    EXPECT_EQ(vantrel11->GetProbeButtons()->GetRowCount(), 2);
+    EXPECT_EQ(vantrel11->GetProbeButtons()->GetButtonsPerRow(), 5);
+
+    // A humidity probe needs two seconds.
+    Logger(21, 4, 4, {0, 3, 3, 0});
+    auto screen = std::make_unique<CResetScreenVantrel21Dlg>(nullptr, manager->GetCommsLink(), IDD_RESET_SCREEN_VANTREL21);
+    screen->EnsureInitialised();
+    EXPECT_FALSE(screen->IsIntervalAllowed(1500)) << "a humidity probe records";
+    EXPECT_TRUE(screen->IsIntervalAllowed(2000));
+    EXPECT_EQ(screen->GetProbeButtons()->GetButtonCount(), 3) << "the humidity probe's two channels take one button";
+}
+
+TEST_F(ResetScreen, AStoredStartIsTakenAsTheLoggerTypeAllows)
+{
+    struct Case {
+        const char* name;
+        int type;
+        int stored;
+        int checked;
+    };
+    const Case cases[] = {
+        {"type 14 falls below", 14, 2, IDC_RESET_START_NOW},
+        {"type 8 falls below", 8, 2, IDC_RESET_START_FALL},
+        {"type 17 at a date", 17, 3, IDC_RESET_START_MANUAL},
+        {"type 16 rises above", 16, 1, IDC_RESET_START_RISE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Logger(c.type, 4, c.stored);
+        auto screen = Screen();
+        auto* radio = screen->GetDlgItemAs<QRadioButton>(c.checked);
+        ASSERT_NE(radio, nullptr);
+        EXPECT_TRUE(radio->isChecked());
+        if (c.type == 14 || c.type == 17)
+            EXPECT_TRUE(screen->GetDlgItem(IDC_RESET_START_FALL)->isHidden());
+    }
+}
+
+// A start at a date and time must lie ahead; one that is no date and time
+// is refused as well, rather than programmed.
+TEST_F(ResetScreen, AStartTimeMustLieAheadAndBeADateAndTime)
+{
+    struct Case {
+        const char* name;
+        double secondsAhead;
+        const char* time;  // typed over the time, or null
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"a minute ahead", 60, nullptr, true},
+        {"0.4 s ahead", 0.4, nullptr, false},
+        {"an hour ago", -3600, nullptr, false},
+        {"no time", 60, "half past", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shown.clear();
+        Logger(16, 4, 3);
+        auto screen = Screen();
+        Click(*screen, IDC_RESET_START_AT);
+        const COleDateTime when =
+            COleDateTime::GetCurrentTime() + COleDateTimeSpan(c.secondsAhead / 86400.0 + (c.secondsAhead > 0 ? 1e-6 : 0));
+        if (!c.time)
+            EXPECT_EQ(CResetScreenDlg::ValidateStartDateTime(when, when), c.accepted);
+        if (c.time) {
+            Type(*screen, IDC_RESET_START_TIME, c.time);
+            shown.clear();
+            EXPECT_FALSE(screen->UpdateData(TRUE));
+            EXPECT_EQ(shown, std::vector<std::string>{"start in the past"});
+            EXPECT_EQ(QApplication::focusWidget() == nullptr ||
+                          QApplication::focusWidget() == screen->GetDlgItem(IDC_RESET_START_TIME),
+                      true);
+        } else {
+            EXPECT_EQ(shown.empty(), c.accepted);
+        }
+    }
+}
+
+TEST_F(ResetScreen, TriggerLevelsStayInTheirRange)
+{
+    struct Case {
+        int type;
+        const char* level;
+        bool accepted;
+    };
+    const Case cases[] = {{16, "-150", true}, {16, "1750", true}, {16, "1800", false},
+                          {16, "-151", false}, {8, "-20", true}, {16, "warm", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " level " << c.level);
+        Logger(c.type, 4, 1);
+        auto screen = Screen();
+        Type(*screen, IDC_RESET_START_RISE_LEVEL, c.level);
+        shown.clear();
+        EXPECT_EQ(screen->UpdateData(TRUE) != 0, c.accepted);
+        EXPECT_EQ(shown.empty(), c.accepted);
+    }
+}
+
+TEST_F(ResetScreen, AStopThatHoldsAtTheStartIsWarnedOf)
+{
+    Logger(16, 4, 1);
+    CResetScreenDlg9000 screen(nullptr, manager->GetCommsLink());
+    screen.m_bStopTrigger = 1;
+    screen.EnsureInitialised();
+    Click(screen, IDC_RESET_START_RISE);
+    Type(screen, IDC_RESET_START_RISE_LEVEL, "200");
+    Click(screen, IDC_RESET_STOP_RISE);
+    Type(screen, IDC_RESET_STOP_RISE_LEVEL, "150");
+    EXPECT_TRUE(screen.ShowStopTriggerMessage());
+    EXPECT_FALSE(screen.GetDlgItem(IDC_RESET_STOP_WARNING)->isHidden());
+    Type(screen, IDC_RESET_STOP_RISE_LEVEL, "250");
+    EXPECT_FALSE(screen.ShowStopTriggerMessage());
+    EXPECT_TRUE(screen.GetDlgItem(IDC_RESET_STOP_WARNING)->isHidden());
+}
+
+// OK writes what the screen shows into the logger's reset parameters: one
+// interval per probe (0 for a probe left out), the probes, the start.
+TEST_F(ResetScreen, OkStoresIntervalProbesStartAndMode)
+{
+    for (const int type : {8, 16}) {
+        SCOPED_TRACE(type);
+        CLogger* logger = Logger(type, 4, 4);
+        auto screen = Screen();
+        Type(*screen, IDC_RESET_INTERVAL, "2");
+        screen->GetProbeButtons()->GetButton(2)->SetState(CEnhancedButton::StateLatched);
+        screen->OnProbeButtonNotify();
+        Click(*screen, IDC_RESET_START_RISE);
+        Type(*screen, IDC_RESET_START_RISE_LEVEL, "120");
+        screen->OnOK();
+        ASSERT_EQ(screen->GetEndCode(), IDOK);
+        const CResetParameters* programmed = logger->GetResetParameters();
+        const CProbeSampleIntervals* intervals = programmed->GetSampleProfile()->GetProbeSampleIntervals(0);
+        ASSERT_NE(intervals, nullptr);
+        ASSERT_EQ(intervals->GetIntervalCount(), 4);
+        const long long expected[] = {2000, 2000, 0, 2000};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(intervals->GetInterval(i)->GetInterval().GetMilliseconds(), expected[i]) << i;
+        EXPECT_FALSE(programmed->GetProbeProfile()->GetProbe(2)->IsIntervalMaskBitSet(0));
+        EXPECT_TRUE(programmed->GetProbeProfile()->GetProbe(3)->IsIntervalMaskBitSet(0));
+        const CTriggerQuantity* start = programmed->GetTriggerProfile()->GetTriggerDefinitions(0)->GetTriggerQuantity(0);
+        EXPECT_EQ(start->GetTriggerType(), 1);
+        EXPECT_DOUBLE_EQ(start->GetTriggerLevel(), 120);
+        EXPECT_EQ(programmed->GetSampleProfile()->GetSamplingMode(), 0);
+        EXPECT_EQ(screen->m_programmedInterval, 2000);
+        EXPECT_EQ(screen->m_bLiveAfterReset, 0);
+    }
+}
+
+} // namespace
+} // namespace reset_screen_dlg_test
