@@ -6,6 +6,7 @@
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/reset_parameters.h"
+#include "kalvix/wizard/ui/wizard_battery_page.h"
 
 #include <QRadioButton>
 
@@ -195,4 +196,9 @@ int RunBatteryPageResetScreen(ICommsLink* comms, int /*probeOffset*/, QWidget* p
 {
     std::unique_ptr<CResetScreenDlg> screen = CreateResetScreen(parent, comms);
     return screen ? static_cast<int>(screen->DoModal()) : IDCANCEL;
+}
+
+void RegisterResetScreens()
+{
+    CWizardDisplayBatteryCharge::SetResetScreenRunner(&RunBatteryPageResetScreen);
 }

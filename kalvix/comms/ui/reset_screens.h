@@ -55,3 +55,5 @@ std::unique_ptr<CResetScreenDlg> CreateResetScreen(QWidget* parent, ICommsLink* 
 // The reset screen the battery page opens: the logger's family screen, run
 // modally; its answer (IDCANCEL without one).
 int RunBatteryPageResetScreen(ICommsLink* comms, int probeOffset, QWidget* parent);
+// Gives the battery page its reset screen.
+void RegisterResetScreens();

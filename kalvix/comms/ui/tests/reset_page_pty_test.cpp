@@ -10,6 +10,7 @@
 #include "kalvix/comms/tests/support/simulator_process.h"
 #include "kalvix/comms/transport/serial_port.h"
 #include "kalvix/comms/ui/logger_programming_pages.h"
+#include "kalvix/comms/ui/reset_screens.h"
 #include "kalvix/comms/ui/retry_dlg.h"
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
@@ -28,7 +29,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <cstdlib>
 #include <memory>
@@ -276,6 +279,59 @@ TEST_F(ResetPageOnPty, GivingUpCancelsTheWizard)
     for (int i = 0; i < 20 && wizard.GetEndCode() != IDCANCEL; ++i)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(wizard.GetEndCode(), IDCANCEL);
+}
+
+// The document's road for one reset: the dialog alone identifies the
+// logger, the family's reset screen edits what was read, the dialog alone
+// programs it.
+TEST_F(ResetPageOnPty, ALoggerIsProgrammedFromItsResetScreen)
+{
+    struct Case {
+        const char* persona;
+        int type;
+        const char* programmedCommand;  // as the simulator's log names it
+    };
+    const Case cases[] = {{"vek21-16", 16, "MODE"}, {"cm", 8, "CM:"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.persona);
+        StartSimulator({"--persona", c.persona});
+        host.settings.lookForVek21First = std::string(c.persona) != "cm" ? 1 : 0;
+        CCommsManager manager(0, &host);
+        manager.ConfigurePort();
+        {
+            CResetLoggerProgressDlg identify(nullptr, manager.GetCommsLink(), {.pageMode = false, .identifyOnly = true});
+            identify.EnsureInitialised();
+            identify.RunReset();
+            ASSERT_EQ(identify.HasFinished(), 1);
+        }
+        ASSERT_EQ(manager.GetLogger()->GetCapabilities()->GetAttributes()->GetLoggerType(), c.type);
+        std::unique_ptr<CResetScreenDlg> screen = CreateResetScreen(nullptr, manager.GetCommsLink());
+        ASSERT_NE(screen, nullptr);
+        screen->EnsureInitialised();
+        auto* interval = screen->GetDlgItemAs<QLineEdit>(IDC_RESET_INTERVAL);
+        ASSERT_NE(interval, nullptr);
+        interval->setText(QStringLiteral("2"));
+        emit interval->editingFinished();
+        screen->GetDlgItemAs<QRadioButton>(IDC_RESET_START_MANUAL)->click();
+        screen->OnOK();
+        ASSERT_EQ(screen->GetEndCode(), IDOK);
+        EXPECT_EQ(screen->m_programmedInterval, 2000);
+        const std::size_t before = log.Lines().size();
+        CResetLoggerProgressDlg program(nullptr, manager.GetCommsLink(), {.pageMode = false});
+        program.EnsureInitialised();
+        program.RunReset();
+        EXPECT_EQ(program.HasFinished(), 1);
+        EXPECT_EQ(program.GetRetryPanel(), nullptr);
+        const std::vector<std::string> lines = log.Lines();
+        bool programmed = false;
+        for (std::size_t i = before; i < lines.size(); ++i)
+            programmed = programmed || lines[i].find(c.programmedCommand) != std::string::npos;
+        EXPECT_TRUE(programmed);
+        const CProbeSampleIntervals* first = manager.GetLogger()->GetResetParameters()->GetSampleProfile()->GetProbeSampleIntervals(0);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->GetInterval(0)->GetInterval().GetMilliseconds(), 2000);
+        simulator.reset();
+    }
 }
 
 } // namespace
