@@ -214,8 +214,3 @@ long long ApplyModeMinimum(int loggerType, long long interval, const SSampleInte
         v = 200;
     return std::clamp(v, limits.least, std::max(limits.least, limits.most));
 }
-
-SBatteryThresholds GetBatteryThresholds(int loggerType)
-{
-    return loggerType == 24 ? SBatteryThresholds{20, 30} : SBatteryThresholds{};
-}

@@ -60,12 +60,3 @@ bool IsSampleIntervalAllowed(int loggerType, long long interval, const SSampleIn
 // inside the range.
 long long ApplyModeMinimum(int loggerType, long long interval, const SSampleIntervalLimits& limits,
                            const SSampleIntervalChoice& choice);
-
-// The battery charge (per cent) under which the status shows red, and
-// under which it shows yellow.
-struct SBatteryThresholds
-{
-    int low = 15;
-    int warn = 25;
-};
-SBatteryThresholds GetBatteryThresholds(int loggerType);

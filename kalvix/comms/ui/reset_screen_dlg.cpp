@@ -11,6 +11,7 @@
 #include "kalvix/logger/logger_capacity.h"
 #include "kalvix/logger/logger_communication_capabilities.h"
 #include "kalvix/logger/logger_types.h"
+#include "kalvix/logger/logger_volatile.h"
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/reset_parameters.h"
@@ -27,6 +28,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -39,6 +41,12 @@
 namespace {
 
 constexpr UINT kResetScreenPastStart = 1089;
+constexpr UINT kResetScreenNoBatteryPack = 2005;
+constexpr UINT kResetScreenOverTemperature = 717;
+constexpr UINT kResetScreenBatteryPercent = 144;
+constexpr UINT kResetScreenChargeBattery = 1991;
+constexpr UINT kResetScreenReadingLogger = 2825;
+constexpr UINT kResetScreenBatteryStates = 302; // 302 to 305: charge codes -2 to -5
 constexpr UINT kResetScreenDurationText = 307;
 constexpr UINT kResetScreenDurationUnit = 1099;
 constexpr UINT kResetScreenProbeCaption = 433;
@@ -233,6 +241,21 @@ void CResetScreenDlg::BuildControls()
     durationRow->addWidget(m_pDuration);
     durationRow->addWidget(add(new QLabel(this), IDC_RESET_DURATION_UNIT));
     layout->addLayout(durationRow);
+
+    auto* batteryRow = new QHBoxLayout;
+    auto* bar = new QProgressBar(this);
+    bar->setRange(0, 100);
+    bar->setTextVisible(false);
+    add(bar, IDC_RESET_BATTERY_BAR);
+    batteryRow->addWidget(bar);
+    batteryRow->addWidget(add(new QLabel(this), IDC_RESET_BATTERY_TEXT));
+    batteryRow->addWidget(add(new QLabel(this), IDC_RESET_LOGGER_TEMPERATURE));
+    layout->addLayout(batteryRow);
+    auto* hot = new QLabel(this);
+    hot->setStyleSheet(QStringLiteral("color: white; background: red; font-weight: bold"));
+    hot->hide();
+    add(hot, IDC_RESET_OVER_TEMPERATURE);
+    layout->addWidget(hot);
 
     auto* buttons = new QHBoxLayout;
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
@@ -942,6 +965,15 @@ void CResetScreenDlg::StoreStopTrigger()
 
 bool CResetScreenDlg::CheckBeforeClosing()
 {
+    // A logger without its battery pack may only record while connected.
+    const CGlobalOptions* allow = GetProgramOptions();
+    if ((IsTVLoggerType(m_nLoggerType) || m_nLoggerType == 24 || m_nLoggerType == 25) &&
+        IsBatteryPackMissing(m_nLoggerType, m_nBatteryLevel, m_nBatteryType) &&
+        !(allow && allow->GetAllowResettingWithNoBatteryPack()) && GetDlgItem(IDC_RESET_MODE1) &&
+        !IsChecked(IDC_RESET_MODE1)) {
+        AfxMessageBox(LoadCommsUiText(kResetScreenNoBatteryPack), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
     if (CGlobalOptions* options = GetProgramOptions()) {
         const int answer = options->CheckNoiseRejection(m_attributes.GetMainsRejection(), m_nLoggerType);
         if (answer == IDCANCEL)
@@ -956,4 +988,98 @@ void CResetScreenDlg::OnOK()
     if (!CheckBeforeClosing())
         return;
     EndDialog(IDOK);
+}
+
+// ---- the logger's status
+
+void CResetScreenDlg::OnStatusReport(const CVolatile& status)
+{
+    m_nBatteryLevel = status.GetBatteryState();
+    m_nBatteryType = (m_nLoggerType == 9 || m_nLoggerType == 2) ? 15 : status.GetBatteryType();
+    ++m_nStatusReports;
+    const bool textDue = m_nBatteryLevel != 0 || m_nStatusReports >= 4;
+    const SBatteryThresholds thresholds = GetBatteryThresholds(m_nLoggerType);
+    const bool hidden = m_nBatteryType == 15 && (IsTVLoggerType(m_nLoggerType) || m_nLoggerType == 25);
+    ShowControl(IDC_RESET_BATTERY_BAR, !hidden);
+    ShowControl(IDC_RESET_BATTERY_TEXT, !hidden);
+    if (hidden)
+        return;
+    if (auto* bar = GetDlgItemAs<QProgressBar>(IDC_RESET_BATTERY_BAR)) {
+        bar->setValue(std::clamp(m_nBatteryLevel, 0, 100));
+        const EBatteryColour colour = GetBatteryColour(m_nBatteryLevel, thresholds);
+        if (colour != EBatteryColour::kUnchanged) {
+            m_batteryColour = colour;
+            static const char* const kBarColours[] = {"green", "yellow", "red"};
+            bar->setStyleSheet(QStringLiteral("QProgressBar::chunk { background: %1 }")
+                                   .arg(QString::fromLatin1(kBarColours[static_cast<int>(colour)])));
+        }
+    }
+    CString text;
+    if (IsBatteryLevelShown(m_nLoggerType, m_nBatteryLevel, m_nBatteryType)) {
+        text = LoadCommsUiText(kResetScreenBatteryPercent);
+        text.Replace("%d", CString(std::to_string(m_nBatteryLevel).c_str()));
+        text.Replace("%%", "%");
+    } else if (IsBatteryMissingText(m_nLoggerType, m_nBatteryLevel, m_nBatteryType)) {
+        text = LoadCommsUiText(kResetScreenChargeBattery);
+    } else if (m_nBatteryLevel <= -2 && m_nBatteryLevel >= -5) {
+        text = LoadCommsUiText(kResetScreenBatteryStates + static_cast<UINT>(-2 - m_nBatteryLevel));
+    }
+    if (!textDue)
+        text = LoadCommsUiText(kResetScreenReadingLogger);
+    // A charge at or under the low threshold flashes.
+    m_bBatteryFlashing = m_nBatteryLevel >= 0 && m_nBatteryLevel <= thresholds.low &&
+                         IsBatteryLevelShown(m_nLoggerType, m_nBatteryLevel, m_nBatteryType);
+    if (auto* label = GetDlgItemAs<QLabel>(IDC_RESET_BATTERY_TEXT))
+        label->setText(kalvix::ui::ToQString(text));
+
+    if (!(IsTVLoggerType(m_nLoggerType) || m_nLoggerType == 24 || m_nLoggerType == 25))
+        return;
+    const CGlobalOptions* options = GetProgramOptions();
+    if (IsBatteryPackMissing(m_nLoggerType, m_nBatteryLevel, m_nBatteryType) &&
+        !(options && options->GetAllowResettingWithNoBatteryPack())) {
+        SelectLoggingMode(1);
+        for (int id : {IDC_RESET_MODE0, IDC_RESET_MODE2, IDC_RESET_MODE3})
+            SetControlEnabled(id, false);
+    } else if (IsTVLoggerType(m_nLoggerType) || m_nLoggerType == 25) {
+        SetControlEnabled(IDC_RESET_MODE0, true);
+        SetControlEnabled(IDC_RESET_MODE2, m_bRadioModeAllowed != 0);
+        SetControlEnabled(IDC_RESET_MODE3, m_bMode3Allowed != 0);
+    } else if (m_nLoggerType == 24 && m_nBatteryLevel > 0) {
+        SetControlEnabled(IDC_RESET_MODE0, true);
+        SetControlEnabled(IDC_RESET_MODE3, true);
+    }
+}
+
+void CResetScreenDlg::OnLoggerTemperature(double celsius)
+{
+    m_loggerTemperature = celsius;
+    m_bLoggerTemperatureKnown = 1;
+    if (auto* label = GetDlgItemAs<QLabel>(IDC_RESET_LOGGER_TEMPERATURE))
+        label->setText(kalvix::ui::ToQString(CString(ResetScreenUnits().FormatTemperature(celsius).c_str())));
+    UpdateOverTemperatureWarning();
+}
+
+void CResetScreenDlg::UpdateOverTemperatureWarning()
+{
+    const CGlobalOptions* options = GetProgramOptions();
+    if (!options)
+        return;
+    const double most = options->GetMaxLoggerTemp();
+    const bool hot = m_bLoggerTemperatureKnown && m_loggerTemperature > most;
+    if (hot && !m_bOverTempShown) {
+        m_bOverTempShown = 1;
+        if (options->GetMaxLoggerTempDisableLoggerReset())
+            SetControlEnabled(IDOK, false);
+        else if (!options->GetMaxLoggerTempDisplayWarning())
+            return;
+        CString text = LoadCommsUiText(kResetScreenOverTemperature);
+        text.Replace("%s", CString(ResetScreenUnits().FormatTemperature(most).c_str()));
+        if (auto* label = GetDlgItemAs<QLabel>(IDC_RESET_OVER_TEMPERATURE))
+            label->setText(kalvix::ui::ToQString(text));
+        ShowControl(IDC_RESET_OVER_TEMPERATURE, true);
+    } else if (!hot && m_bOverTempShown) {
+        m_bOverTempShown = 0;
+        ShowControl(IDC_RESET_OVER_TEMPERATURE, false);
+        SetControlEnabled(IDOK, true);
+    }
 }

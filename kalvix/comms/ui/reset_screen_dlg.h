@@ -10,6 +10,7 @@
 #pragma once
 
 #include "kalvix/logger/logger_attributes.h"
+#include "kalvix/logger/reset_battery_rules.h"
 #include "kalvix/logger/sample_interval_rules.h"
 #include "kalvix/logger/trigger_profile.h"
 #include "platform/afx/datetime.h"
@@ -18,6 +19,7 @@
 class CDigitalLedStatic;
 class CProbeButtonBank;
 class CResetParameters;
+class CVolatile;
 class ICommsLink;
 class QLabel;
 class QLineEdit;
@@ -56,6 +58,10 @@ inline constexpr int IDC_RESET_DURATION = 2982;
 inline constexpr int IDC_RESET_DURATION_UNIT = 2983;
 inline constexpr int IDC_RESET_PROBES = 1453;
 inline constexpr int IDC_RESET_HELP = 1465;
+inline constexpr int IDC_RESET_BATTERY_BAR = 1437;
+inline constexpr int IDC_RESET_BATTERY_TEXT = 1385;
+inline constexpr int IDC_RESET_LOGGER_TEMPERATURE = 5175;
+inline constexpr int IDC_RESET_OVER_TEMPERATURE = 4;
 
 class CResetScreenDlg : public CDialog
 {
@@ -119,6 +125,18 @@ public:
     void StoreSampleProfile();
     void StoreTriggerProfile();
     void StoreStopTrigger();
+
+    // ---- the logger's status
+    // A status report: the battery's charge and pack; a logger that must
+    // record while connected is held to logging mode 1.
+    virtual void OnStatusReport(const CVolatile& status);
+    // The logger's own temperature (degrees C) from a report.
+    void OnLoggerTemperature(double celsius);
+    void UpdateOverTemperatureWarning();
+    int GetBatteryLevel() const { return m_nBatteryLevel; }
+    EBatteryColour GetBatteryBarColour() const { return m_batteryColour; }
+    bool IsBatteryTextFlashing() const { return m_bBatteryFlashing != 0; }
+    bool IsOverTemperatureShown() const { return m_bOverTempShown != 0; }
 
     CResetParameters* GetResetParameters() const { return m_pResetParameters; }
     int GetLoggerType() const { return m_nLoggerType; }
@@ -186,6 +204,14 @@ private:
     void ShowDateTime(int dateId, int timeId, const COleDateTime& when);
 
     int m_bWritingInterval = 0;
+    int m_nBatteryLevel = 0;
+    int m_nBatteryType = 0;
+    int m_nStatusReports = 0;
+    int m_bBatteryFlashing = 0;
+    EBatteryColour m_batteryColour = EBatteryColour::kUnchanged;
+    double m_loggerTemperature = 0;
+    int m_bLoggerTemperatureKnown = 0;
+    int m_bOverTempShown = 0;
 };
 
 // The interval as the screens show it: seconds with up to three decimals.

@@ -15,6 +15,7 @@
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
+#include "kalvix/logger/logger_volatile.h"
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/reset_parameters.h"
@@ -29,7 +30,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -126,7 +129,11 @@ protected:
     CFakeCommsHost host;
     std::unique_ptr<CCommsManager> manager;
     kalvix::testing::ScopedStringLoader loader;
-    CScopedStringTable texts{{{kPastStartText, "start in the past"}}};
+    CScopedStringTable texts{{{kPastStartText, "start in the past"},
+                               {2005, "no battery pack"},
+                               {303, "state three"},
+                               {144, "%d%%"},
+                               {717, "too hot"}}};
     std::vector<std::string> shown;
     CScopedMessageBoxHandler boxes;
 };
@@ -337,6 +344,86 @@ TEST_F(ResetScreen, OkStoresIntervalProbesStartAndMode)
         EXPECT_EQ(programmed->GetSampleProfile()->GetSamplingMode(), 0);
         EXPECT_EQ(screen->m_programmedInterval, 2000);
         EXPECT_EQ(screen->m_bLiveAfterReset, 0);
+    }
+}
+
+CVolatile Report(int level, int battery)
+{
+    CVolatile status;
+    status.SetBatteryState(level);
+    status.SetBatteryType(battery);
+    return status;
+}
+
+// A logger without its battery pack may only record while connected: the
+// other modes are shut and OK wants the connected mode.
+TEST_F(ResetScreen, ALoggerWithoutItsBatteryPackRecordsOnlyWhileConnected)
+{
+    CLogger* logger = Logger(25, 4);
+    CLoggerCommunicationCapabilities* link = logger->GetCapabilities()->GetCommunicationCapabilities();
+    link->SetCanCommunicate(1);
+    auto screen = Screen();
+    screen->OnStatusReport(Report(0, 0));
+    for (int id : {IDC_RESET_MODE0, IDC_RESET_MODE2, IDC_RESET_MODE3})
+        EXPECT_FALSE(screen->GetDlgItem(id)->isEnabled()) << id;
+    EXPECT_TRUE(screen->GetDlgItemAs<QRadioButton>(IDC_RESET_MODE1)->isChecked());
+    EXPECT_EQ(screen->GetLoggingMode(), 1);
+    auto* mode1 = screen->GetDlgItemAs<QRadioButton>(IDC_RESET_MODE1);
+    mode1->setAutoExclusive(false);
+    mode1->setChecked(false);
+    mode1->setAutoExclusive(true);
+    shown.clear();
+    screen->OnOK();
+    EXPECT_EQ(screen->GetEndCode(), 0) << "the screen stays";
+    EXPECT_EQ(shown, std::vector<std::string>{"no battery pack"});
+    // A pack fitted gives the modes back.
+    screen->OnStatusReport(Report(60, 3));
+    EXPECT_TRUE(screen->GetDlgItem(IDC_RESET_MODE0)->isEnabled());
+}
+
+TEST_F(ResetScreen, TheBatteryChargeShowsItsColourAndState)
+{
+    struct Case {
+        int type;
+        int level;
+        int battery;
+        EBatteryColour colour;
+        bool flashing;
+        const char* text;
+    };
+    const Case cases[] = {
+        {24, 20, 3, EBatteryColour::kRed, true, "20%"},
+        {24, 25, 3, EBatteryColour::kYellow, false, "25%"},
+        {16, 80, 3, EBatteryColour::kGreen, false, "80%"},
+        {8, -3, 0, EBatteryColour::kUnchanged, false, "state three"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " level " << c.level);
+        Logger(c.type, 4);
+        auto screen = Screen();
+        screen->OnStatusReport(Report(c.level, c.battery));
+        EXPECT_EQ(screen->GetBatteryBarColour(), c.colour);
+        EXPECT_EQ(screen->IsBatteryTextFlashing(), c.flashing);
+        EXPECT_EQ(kalvix::ui::ToCString(screen->GetDlgItemAs<QLabel>(IDC_RESET_BATTERY_TEXT)->text()).str(), c.text);
+    }
+}
+
+TEST_F(ResetScreen, AnOverheatedLoggerCannotBeResetUntilItCools)
+{
+    options.SetMaxLoggerTemp(45.0);
+    options.SetMaxLoggerTempDisableLoggerReset(1);
+    Logger(16, 4);
+    auto screen = Screen();
+    QWidget* ok = screen->GetDlgItem(IDOK);
+    const struct {
+        double temperature;
+        bool okEnabled;
+    } steps[] = {{30, true}, {50, false}, {40, true}, {46, false}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.temperature);
+        screen->OnLoggerTemperature(step.temperature);
+        EXPECT_EQ(ok->isEnabled(), step.okEnabled);
+        EXPECT_EQ(screen->IsOverTemperatureShown(), !step.okEnabled);
     }
 }
 
