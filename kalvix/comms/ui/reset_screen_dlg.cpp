@@ -1083,3 +1083,132 @@ void CResetScreenDlg::UpdateOverTemperatureWarning()
         SetControlEnabled(IDOK, true);
     }
 }
+
+// ---- trigger events
+
+namespace {
+
+StructEventInformation ResetScreenEvent(long long interval, unsigned type, double value, int probes)
+{
+    StructEventInformation event;
+    event.m_interval = interval;
+    event.m_nTriggerType = type;
+    event.m_value = value;
+    event.m_dateTime = COleDateTime::GetCurrentTime();
+    const int bits = std::clamp(probes, 0, 63);
+    for (int i = 0; i < bits; ++i)
+        (i < 32 ? event.m_probeMaskLow : event.m_probeMaskHigh) |= 1u << (i % 32);
+    return event;
+}
+
+} // namespace
+
+void CResetScreenDlg::LoadEvents(int count, long long defaultIntervalMs)
+{
+    if (!m_pResetParameters)
+        return;
+    m_events.clear();
+    const CTriggerDefinitions* plan = m_pResetParameters->GetTriggerProfile()->GetTriggerDefinitions(0);
+    const CSampleProfile* samples = m_pResetParameters->GetSampleProfile();
+    const CGlobalOptions* options = GetProgramOptions();
+    for (int i = 0; i < count; ++i) {
+        StructEventInformation event = ResetScreenEvent(defaultIntervalMs, 1, 100.0, m_nProbes);
+        event.m_dateTime = COleDateTime::GetCurrentTime() + COleDateTimeSpan(0, 1, 0, 0);
+        const CTriggerQuantity* condition = plan && i < plan->GetCount() ? plan->GetTriggerQuantity(i) : nullptr;
+        unsigned type = condition ? static_cast<unsigned>(condition->GetTriggerType()) : 1;
+        // A later event starts on a level; the first also at once, by hand
+        // or at a time.
+        if (i > 0 && type != 1 && type != 2)
+            type = 1;
+        event.m_nTriggerType = type;
+        if (condition && (type == 1 || type == 2))
+            event.m_value = condition->GetTriggerLevel();
+        event.m_nLoggingMode = static_cast<unsigned>(samples->GetSamplingMode());
+        const CProbeSampleIntervals* list = samples->GetProbeSampleIntervals(i);
+        if (list && list->GetIntervalCount() > 0)
+            event.m_interval = list->GetInterval(0)->GetInterval().GetMilliseconds();
+        else if (options && options->GetUseDefaultSampleInterval())
+            event.m_interval = options->GetDefaultSampleInterval();
+        m_events.push_back(event);
+    }
+}
+
+void CResetScreenDlg::LoadDefaultEvents()
+{
+    m_events = {ResetScreenEvent(3000, 1, 700.0, m_nProbes), ResetScreenEvent(50, 2, 750.0, m_nProbes)};
+}
+
+bool CResetScreenDlg::AddEvent()
+{
+    if (static_cast<int>(m_events.size()) >= m_nMaxEvents)
+        return false;
+    const CGlobalOptions* options = GetProgramOptions();
+    const long long interval =
+        options && options->GetUseDefaultSampleInterval() ? options->GetDefaultSampleInterval() : 3000;
+    StructEventInformation event = ResetScreenEvent(interval, 1, 100.0, m_nProbes);
+    event.m_nLoggingMode = static_cast<unsigned>(GetLoggingMode());
+    m_events.push_back(event);
+    return true;
+}
+
+bool CResetScreenDlg::RemoveEvent()
+{
+    if (m_events.size() < 2)
+        return false;
+    m_events.pop_back();
+    return true;
+}
+
+void CResetScreenDlg::StoreEvents()
+{
+    if (!m_pResetParameters || m_events.empty())
+        return;
+    const unsigned firstMode = m_events.front().m_nLoggingMode;
+    for (StructEventInformation& event : m_events) {
+        if (firstMode == 2 && event.m_interval < m_limits.leastRadio)
+            event.m_interval = m_limits.leastRadio;
+        else if ((firstMode == 1 || firstMode == 3) && event.m_interval < m_limits.leastLive)
+            event.m_interval = m_limits.leastLive;
+    }
+    m_programmedInterval = m_events.front().m_interval;
+    if (CLogger* logger = m_pComms ? m_pComms->GetLoggerObject() : nullptr) {
+        CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
+        attributes->SetTriggerOptionA(m_bTriggerOptionOff ? 0 : 1);
+        attributes->SetTriggerOptionB(static_cast<int>(m_events.size()));
+    }
+    CTriggerDefinitions definitions;
+    for (std::size_t i = 0; i < m_events.size(); ++i) {
+        const StructEventInformation& event = m_events[i];
+        int type = static_cast<int>(event.m_nTriggerType);
+        if (m_nProfiles > 1 && (type == 0 || type == 3))
+            type = i == 0 ? 4 : 1;
+        CTriggerQuantity condition;
+        condition.SetTriggerType(type);
+        if (type == 1 || type == 2)
+            condition.SetTriggerLevel(event.m_value);
+        else if (type == 3)
+            condition.SetTriggerTime(event.m_dateTime);
+        else if (type == 6)
+            condition.m_dDuration = event.m_value;
+        definitions.AddTriggerQuantity(condition);
+    }
+    CTriggerProfile plan;
+    plan.AddTriggerDefinitions(definitions);
+    m_pResetParameters->SetTriggerProfile(plan);
+    const CProbeProfile* probes = m_pResetParameters->GetProbeProfile();
+    CSampleProfile samples;
+    samples.m_nGroupSetting = 1;
+    samples.SetSamplingMode(static_cast<int>(firstMode));
+    for (std::size_t j = 0; j < m_events.size(); ++j) {
+        CProbeSampleIntervals list;
+        for (int i = 0; i < probes->GetProbeCount(); ++i)
+            list.AddInterval(CSampleInterval(
+                CMilliseconds(probes->GetProbe(i)->IsIntervalMaskBitSet(static_cast<int>(j)) ? m_events[j].m_interval
+                                                                                            : 0),
+                static_cast<int>(j), CMilliseconds()));
+        samples.AddProbeSampleIntervals(list);
+    }
+    m_bLiveAfterReset = firstMode != 0 ? 1 : 0;
+    m_bRadioAfterReset = firstMode == 2 ? 1 : 0;
+    m_pResetParameters->SetSampleProfile(samples);
+}

@@ -16,6 +16,8 @@
 #include "platform/afx/datetime.h"
 #include "platform/ui/dialog.h"
 
+#include <vector>
+
 class CDigitalLedStatic;
 class CProbeButtonBank;
 class CResetParameters;
@@ -62,6 +64,19 @@ inline constexpr int IDC_RESET_BATTERY_BAR = 1437;
 inline constexpr int IDC_RESET_BATTERY_TEXT = 1385;
 inline constexpr int IDC_RESET_LOGGER_TEMPERATURE = 5175;
 inline constexpr int IDC_RESET_OVER_TEMPERATURE = 4;
+
+// One trigger event of a run in several stages: its start condition, its
+// sample interval, the probes it records and its logging mode.
+struct StructEventInformation
+{
+    long long m_interval = 0;        // ms
+    unsigned m_nTriggerType = 4;     // trigger type code
+    double m_value = 0;              // level in degrees C (1, 2) or delay in ms (6)
+    COleDateTime m_dateTime;         // type 3
+    unsigned m_probeMaskLow = 0;     // bit i: probe i
+    unsigned m_probeMaskHigh = 0;
+    unsigned m_nLoggingMode = 0;
+};
 
 class CResetScreenDlg : public CDialog
 {
@@ -138,6 +153,22 @@ public:
     bool IsBatteryTextFlashing() const { return m_bBatteryFlashing != 0; }
     bool IsOverTemperatureShown() const { return m_bOverTempShown != 0; }
 
+    // ---- trigger events
+    // count events from the plan, each at defaultIntervalMs unless the plan
+    // gives its interval.
+    void LoadEvents(int count, long long defaultIntervalMs);
+    // A rise above 700 degrees C at 3 s, then a fall below 750 at 50 ms.
+    void LoadDefaultEvents();
+    // Another event (a rise above 100 degrees C at 3 s, all probes); false
+    // at the most events.
+    bool AddEvent();
+    // The last event goes; false when it is the only one.
+    bool RemoveEvent();
+    // The events into the plan, the sample profile and the logger's
+    // trigger options (the probe profile stored before).
+    void StoreEvents();
+    const std::vector<StructEventInformation>& GetEvents() const { return m_events; }
+
     CResetParameters* GetResetParameters() const { return m_pResetParameters; }
     int GetLoggerType() const { return m_nLoggerType; }
 
@@ -192,6 +223,9 @@ protected:
     int m_bExternalTrigger = 0;
     CProbeButtonBank* m_pProbeButtons = nullptr;
     CDigitalLedStatic* m_pDuration = nullptr;
+    std::vector<StructEventInformation> m_events;
+    int m_nMaxEvents = 8;
+    int m_bTriggerOptionOff = 0;
 
 private:
     void BuildControls();

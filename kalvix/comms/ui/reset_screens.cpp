@@ -6,9 +6,16 @@
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/reset_parameters.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/options/program_options.h"
 #include "kalvix/wizard/ui/wizard_battery_page.h"
 
+#include <QCheckBox>
+#include <QLayout>
+#include <QPushButton>
 #include <QRadioButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -109,6 +116,15 @@ BOOL CResetScreenVantrel21Dlg::OnInitDialog()
     CResetScreenDlg::OnInitDialog();
     if (!m_pResetParameters)
         return FALSE;
+    auto* several = new QCheckBox(QStringLiteral("Several trigger events"), this);
+    AddControl(several, IDC_RESET_SEVERAL_EVENTS);
+    auto* edit = new QPushButton(QStringLiteral("Events..."), this);
+    AddControl(edit, IDC_RESET_EDIT_EVENTS);
+    if (QLayout* layout = this->layout()) {
+        layout->addWidget(several);
+        layout->addWidget(edit);
+    }
+    connect(several, &QCheckBox::clicked, this, [this] { EnableMultipleEventControls(); });
     CreateProbeButtons(0, 0);
     if (m_nLoggerType == 17 || m_nLoggerType == 20) {
         // No start at a date and time, nor on a falling probe.
@@ -118,7 +134,37 @@ BOOL CResetScreenVantrel21Dlg::OnInitDialog()
     }
     LoadParameters();
     UpdateRunDuration();
+    EnableMultipleEventControls();
     return FALSE;
+}
+
+bool CResetScreenVantrel21Dlg::IsMultiEventCapable() const
+{
+    const CGlobalOptions* options = GetProgramOptions();
+    return m_nLoggerType == 16 && options && options->GetSpecialZel18MultipleEvents() &&
+           m_attributes.GetFirmwareMajor() < 6;
+}
+
+void CResetScreenVantrel21Dlg::EnableMultipleEventControls()
+{
+    auto* several = GetDlgItemAs<QCheckBox>(IDC_RESET_SEVERAL_EVENTS);
+    if (!IsMultiEventCapable() || !several)
+        return;
+    const bool on = several->isChecked();
+    SetControlEnabled(IDC_RESET_EDIT_EVENTS, on);
+    for (int id : {IDC_RESET_START_NOW, IDC_RESET_START_MANUAL, IDC_RESET_START_AT, IDC_RESET_START_RISE,
+                   IDC_RESET_START_FALL})
+        SetControlEnabled(id, !on);
+    if (on)
+        for (int id : {IDC_RESET_START_DATE, IDC_RESET_START_TIME, IDC_RESET_START_RISE_LEVEL,
+                       IDC_RESET_START_FALL_LEVEL})
+            SetControlEnabled(id, false);
+    else
+        OnStartTriggerChoice();
+    const CGlobalOptions* options = GetProgramOptions();
+    const bool intervalFree = !on && !(options && options->GetUseDefaultSampleInterval());
+    SetControlEnabled(IDC_RESET_INTERVAL, intervalFree);
+    SetControlEnabled(IDC_RESET_INTERVAL_SPIN, intervalFree);
 }
 
 void CResetScreenVantrel21Dlg::CreateProbeButtons(int /*rows*/, int /*perRow*/)
@@ -146,6 +192,19 @@ void CResetScreenVantrel21Dlg::LoadParameters()
 {
     if (!m_pResetParameters)
         return;
+    const bool capable = IsMultiEventCapable();
+    const int events = m_attributes.GetTriggerOptionB();
+    if (capable) {
+        if (events < 2)
+            LoadDefaultEvents();
+        else
+            LoadEvents(events, 500);
+    }
+    ShowControl(IDC_RESET_SEVERAL_EVENTS, capable);
+    ShowControl(IDC_RESET_EDIT_EVENTS, capable);
+    if (auto* several = GetDlgItemAs<QCheckBox>(IDC_RESET_SEVERAL_EVENTS))
+        several->setChecked(capable && events > 1);
+    SetControlEnabled(IDC_RESET_EDIT_EVENTS, capable && events > 1);
     LoadInitialSampleInterval();
     LoadProbeButtons();
     SetIntervalLimits(CountSelectedProbes());
@@ -159,6 +218,12 @@ void CResetScreenVantrel21Dlg::StoreParameters()
 {
     if (!m_pResetParameters)
         return;
+    const auto* several = GetDlgItemAs<QCheckBox>(IDC_RESET_SEVERAL_EVENTS);
+    if (IsMultiEventCapable() && several && several->isChecked()) {
+        StoreProbeProfile(static_cast<int>(std::max<std::size_t>(2, m_events.size())));
+        StoreEvents();
+        return;
+    }
     StoreProbeProfile(1);
     // One start condition: either trigger option starts the run.
     if (CLogger* logger = m_pComms ? m_pComms->GetLoggerObject() : nullptr) {

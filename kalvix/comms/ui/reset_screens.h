@@ -11,6 +11,8 @@
 
 inline constexpr UINT IDD_RESET_SCREEN_CABLE = 267;
 inline constexpr UINT IDD_RESET_SCREEN_VANTREL21 = 3070;
+inline constexpr int IDC_RESET_SEVERAL_EVENTS = 1792;
+inline constexpr int IDC_RESET_EDIT_EVENTS = 5458;
 
 class CResetScreenDlg9000 : public CResetScreenDlg
 {
@@ -46,6 +48,10 @@ public:
     void CreateProbeButtons(int rows, int perRow) override;
     virtual void StoreParameters();
     virtual void LoadParameters();
+    // A type-16 logger before firmware 6 runs several trigger events when
+    // the options offer them.
+    bool IsMultiEventCapable() const;
+    void EnableMultipleEventControls();
 };
 
 // The screen of the logger type the link's logger object reports, made for

@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -425,6 +426,81 @@ TEST_F(ResetScreen, AnOverheatedLoggerCannotBeResetUntilItCools)
         EXPECT_EQ(ok->isEnabled(), step.okEnabled);
         EXPECT_EQ(screen->IsOverTemperatureShown(), !step.okEnabled);
     }
+}
+
+// Several trigger events are offered on a type-16 logger before firmware 6
+// when the options ask for them; a logger that reports one event gets the
+// two default ones.
+TEST_F(ResetScreen, AType16LoggerBeforeFirmware6OffersSeveralEvents)
+{
+    options.SetSpecialZel18MultipleEvents(1);
+    struct Case {
+        const char* name;
+        int firmware;
+        int events;
+        bool offered;
+        bool checked;
+    };
+    const Case cases[] = {{"firmware 5, three events", 5, 3, true, true},
+                          {"firmware 5, one event", 5, 1, true, false},
+                          {"firmware 6", 6, 3, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLogger* logger = Logger(16, 4, 1);
+        logger->GetResetParameters()->SetSampleProfile(CSampleProfile());
+        CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
+        attributes->SetFirmwareMajor(c.firmware);
+        attributes->SetTriggerOptionB(c.events);
+        auto screen = Screen();
+        auto* several = screen->GetDlgItemAs<QCheckBox>(IDC_RESET_SEVERAL_EVENTS);
+        ASSERT_NE(several, nullptr);
+        EXPECT_EQ(!several->isHidden(), c.offered);
+        EXPECT_EQ(several->isChecked(), c.checked);
+        EXPECT_EQ(screen->GetDlgItem(IDC_RESET_EDIT_EVENTS)->isEnabled(), c.checked);
+        if (!c.offered)
+            continue;
+        const std::vector<StructEventInformation>& events = screen->GetEvents();
+        if (c.events > 1) {
+            ASSERT_EQ(events.size(), 3u);
+            for (const StructEventInformation& event : events)
+                EXPECT_EQ(event.m_interval, 500);
+            EXPECT_FALSE(screen->GetDlgItem(IDC_RESET_START_RISE)->isEnabled()) << "the events hold the starts";
+        } else {
+            ASSERT_EQ(events.size(), 2u);
+            EXPECT_EQ(events[0].m_nTriggerType, 1u);
+            EXPECT_DOUBLE_EQ(events[0].m_value, 700.0);
+            EXPECT_EQ(events[0].m_interval, 3000);
+            EXPECT_EQ(events[1].m_nTriggerType, 2u);
+            EXPECT_DOUBLE_EQ(events[1].m_value, 750.0);
+            EXPECT_EQ(events[1].m_interval, 50);
+        }
+    }
+}
+
+TEST_F(ResetScreen, EventsStopAtEightAndKeepOneAndAreProgrammedInOrder)
+{
+    options.SetSpecialZel18MultipleEvents(1);
+    CLogger* logger = Logger(16, 4, 1);
+    logger->GetCapabilities()->GetAttributes()->SetFirmwareMajor(5);
+    logger->GetCapabilities()->GetAttributes()->SetTriggerOptionB(1);
+    auto screen = Screen();
+    while (screen->AddEvent()) {
+    }
+    EXPECT_EQ(screen->GetEvents().size(), 8u) << "no ninth event";
+    while (screen->RemoveEvent()) {
+    }
+    ASSERT_EQ(screen->GetEvents().size(), 1u) << "the last stays";
+    ASSERT_TRUE(screen->AddEvent());
+    screen->GetDlgItemAs<QCheckBox>(IDC_RESET_SEVERAL_EVENTS)->setChecked(true);
+    screen->OnOK();
+    ASSERT_EQ(screen->GetEndCode(), IDOK);
+    const CTriggerDefinitions* plan = logger->GetResetParameters()->GetTriggerProfile()->GetTriggerDefinitions(0);
+    ASSERT_NE(plan, nullptr);
+    ASSERT_EQ(plan->GetCount(), 2);
+    EXPECT_DOUBLE_EQ(plan->GetTriggerQuantity(0)->GetTriggerLevel(), 700.0);
+    EXPECT_DOUBLE_EQ(plan->GetTriggerQuantity(1)->GetTriggerLevel(), 100.0);
+    EXPECT_EQ(logger->GetResetParameters()->GetSampleProfile()->GetCount(), 2);
+    EXPECT_EQ(logger->GetCapabilities()->GetAttributes()->GetTriggerOptionB(), 2);
 }
 
 } // namespace
