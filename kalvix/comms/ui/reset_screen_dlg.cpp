@@ -496,6 +496,18 @@ void CResetScreenDlg::UpdateRunDuration()
         label->setText(kalvix::ui::ToQString(unit));
 }
 
+void CResetScreenDlg::LoadSingleRunControls(bool limitsByProbes)
+{
+    LoadInitialSampleInterval();
+    LoadProbeButtons();
+    if (limitsByProbes)
+        SetIntervalLimits(CountSelectedProbes());
+    LoadLoggingMode();
+    LoadStartTrigger();
+    ShowSampleInterval();
+    UpdateData(FALSE);
+}
+
 // ---- logging modes
 
 void CResetScreenDlg::LoadLoggingMode()

@@ -200,6 +200,10 @@ protected:
     // count buttons in rows of perRow.
     void MakeProbeButtons(int rows, int perRow, int count) { BuildProbeButtons(rows, perRow, count); }
     void ApplyLoggingModeLimits();
+    // The interval, probes, logging mode and start of a run of one start
+    // condition into the controls; limitsByProbes: the limits follow the
+    // probes selected.
+    void LoadSingleRunControls(bool limitsByProbes);
 
     ICommsLink* m_pComms;
     CResetParameters* m_pResetParameters = nullptr;

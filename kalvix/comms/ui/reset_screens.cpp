@@ -67,12 +67,7 @@ void CResetScreenDlg9000::LoadParameters()
 {
     if (!m_pResetParameters)
         return;
-    LoadInitialSampleInterval();
-    LoadProbeButtons();
-    LoadLoggingMode();
-    LoadStartTrigger();
-    ShowSampleInterval();
-    UpdateData(FALSE);
+    LoadSingleRunControls(false);
 }
 
 void CResetScreenDlg9000::StoreParameters()
@@ -205,13 +200,7 @@ void CResetScreenVantrel21Dlg::LoadParameters()
     if (auto* several = GetDlgItemAs<QCheckBox>(IDC_RESET_SEVERAL_EVENTS))
         several->setChecked(capable && events > 1);
     SetControlEnabled(IDC_RESET_EDIT_EVENTS, capable && events > 1);
-    LoadInitialSampleInterval();
-    LoadProbeButtons();
-    SetIntervalLimits(CountSelectedProbes());
-    LoadLoggingMode();
-    LoadStartTrigger();
-    ShowSampleInterval();
-    UpdateData(FALSE);
+    LoadSingleRunControls(true);
 }
 
 void CResetScreenVantrel21Dlg::StoreParameters()
