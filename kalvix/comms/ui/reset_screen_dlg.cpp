@@ -977,9 +977,10 @@ void CResetScreenDlg::StoreStopTrigger()
 
 bool CResetScreenDlg::CheckBeforeClosing()
 {
-    // A logger without its battery pack may only record while connected.
+    // A logger without its battery pack may only record while connected
+    // (known once the logger has reported its status).
     const CGlobalOptions* allow = GetProgramOptions();
-    if ((IsTVLoggerType(m_nLoggerType) || m_nLoggerType == 24 || m_nLoggerType == 25) &&
+    if (m_nStatusReports > 0 && (IsTVLoggerType(m_nLoggerType) || m_nLoggerType == 24 || m_nLoggerType == 25) &&
         IsBatteryPackMissing(m_nLoggerType, m_nBatteryLevel, m_nBatteryType) &&
         !(allow && allow->GetAllowResettingWithNoBatteryPack()) && GetDlgItem(IDC_RESET_MODE1) &&
         !IsChecked(IDC_RESET_MODE1)) {

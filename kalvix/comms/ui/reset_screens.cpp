@@ -6,6 +6,8 @@
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/reset_parameters.h"
+#include "kalvix/logger/sample_profile.h"
+#include "kalvix/model/recipes/oven_pass_fail_parameters.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/program_options.h"
 #include "kalvix/wizard/ui/wizard_battery_page.h"
@@ -231,6 +233,159 @@ void CResetScreenVantrel21Dlg::OnOK()
     CResetScreenDlg::OnOK();
 }
 
+// ---- the Ambrel loggers
+
+CResetScreenAmbrel::CResetScreenAmbrel(QWidget* parent, ICommsLink* comms, UINT templateId)
+    : CResetScreenDlg(templateId, parent, comms)
+{
+}
+
+BOOL CResetScreenAmbrel::OnInitDialog()
+{
+    CResetScreenDlg::OnInitDialog();
+    if (!m_pResetParameters)
+        return FALSE;
+    if (m_nLoggerType == 11)
+        for (int id : {IDC_RESET_MODE0, IDC_RESET_MODE1, IDC_RESET_MODE2, IDC_RESET_MODE3})
+            ShowControl(id, false);
+    CreateProbeButtons(1, m_nProbes);
+    ShowParameters();
+    UpdateRunDuration();
+    return TRUE;
+}
+
+void CResetScreenAmbrel::CreateProbeButtons(int /*rows*/, int /*perRow*/)
+{
+}
+
+void CResetScreenAmbrel::ShowParameters()
+{
+    if (!m_pResetParameters)
+        return;
+    LoadInitialSampleInterval();
+    LoadStartTrigger();
+    ShowSampleInterval();
+    UpdateData(FALSE);
+}
+
+void CResetScreenAmbrel::StoreParameters()
+{
+    if (!m_pResetParameters)
+        return;
+    StoreSampleProfile();
+    StoreTriggerProfile();
+}
+
+void CResetScreenAmbrel::OnOK()
+{
+    if (!UpdateData(TRUE))
+        return;
+    StoreParameters();
+    CResetScreenDlg::OnOK();
+}
+
+CResetScreenAmbrel2::CResetScreenAmbrel2(QWidget* parent, ICommsLink* comms) : CResetScreenAmbrel(parent, comms)
+{
+}
+
+BOOL CResetScreenAmbrel2::OnInitDialog()
+{
+    auto* previous = new QCheckBox(QStringLiteral("A manual start takes the previous set-up"), this);
+    AddControl(previous, IDC_RESET_MANUAL_PREVIOUS);
+    const BOOL result = CResetScreenAmbrel::OnInitDialog();
+    if (QLayout* layout = this->layout())
+        layout->addWidget(previous);
+    return result;
+}
+
+void CResetScreenAmbrel2::CreateProbeButtons(int /*rows*/, int /*perRow*/)
+{
+    const CGlobalOptions* options = GetProgramOptions();
+    if (options && options->GetAmbrelProbeSelection())
+        CResetScreenDlg::CreateProbeButtons(1, m_nProbes);
+}
+
+void CResetScreenAmbrel2::ShowParameters()
+{
+    if (!m_pResetParameters)
+        return;
+    LoadInitialSampleInterval();
+    LoadStartTrigger();
+    LoadLoggingMode();
+    if (auto* previous = GetDlgItemAs<QCheckBox>(IDC_RESET_MANUAL_PREVIOUS))
+        previous->setChecked(false);
+    ShowSampleInterval();
+    LoadProbeButtons();
+    UpdateData(FALSE);
+}
+
+void CResetScreenAmbrel2::StoreParameters()
+{
+    if (!m_pResetParameters)
+        return;
+    if (GetProbeButtons())
+        StoreProbeProfile(1);
+    StoreSampleProfile();
+    StoreTriggerProfile();
+    const auto* previous = GetDlgItemAs<QCheckBox>(IDC_RESET_MANUAL_PREVIOUS);
+    m_pResetParameters->SetManualReset(previous && previous->isChecked() ? 1u : 0u);
+}
+
+CResetScreenAmbrel3::CResetScreenAmbrel3(QWidget* parent, ICommsLink* comms, COvenPassFailParameters* passFail)
+    : CResetScreenDlg(IDD_RESET_SCREEN_AMBREL3, parent, comms), m_pPassFail(passFail)
+{
+}
+
+BOOL CResetScreenAmbrel3::OnInitDialog()
+{
+    CResetScreenDlg::OnInitDialog();
+    if (!m_pResetParameters)
+        return FALSE;
+    CreateProbeButtons(1, m_nProbes);
+    ShowParameters();
+    // Without the options' probe selection the buttons keep the logger's
+    // selection out of sight.
+    const CGlobalOptions* options = GetProgramOptions();
+    if (GetProbeButtons() && !(options && options->GetAmbrelProbeSelection()))
+        ShowControl(IDC_RESET_PROBES, false);
+    UpdateRunDuration();
+    return TRUE;
+}
+
+void CResetScreenAmbrel3::ShowParameters()
+{
+    if (!m_pResetParameters)
+        return;
+    if (m_pPassFail)
+        m_pPassFail->m_nProbeCount = m_nProbes;
+    LoadInitialSampleInterval();
+    LoadProbeButtons();
+    SetIntervalLimits(CountSelectedProbes());
+    LoadLoggingMode();
+    LoadStartTrigger();
+    ShowSampleInterval();
+    UpdateData(FALSE);
+}
+
+void CResetScreenAmbrel3::StoreParameters()
+{
+    if (!m_pResetParameters)
+        return;
+    StoreProbeProfile(1);
+    StoreSampleProfile();
+    StoreTriggerProfile();
+    const CGlobalOptions* options = GetProgramOptions();
+    m_pResetParameters->SetManualReset(!options || options->GetManualResetUsePreviousParametersAmb3() ? 1u : 0u);
+}
+
+void CResetScreenAmbrel3::OnOK()
+{
+    if (!UpdateData(TRUE))
+        return;
+    StoreParameters();
+    CResetScreenDlg::OnOK();
+}
+
 // ---- choosing the screen
 
 std::unique_ptr<CResetScreenDlg> CreateResetScreen(QWidget* parent, ICommsLink* comms)
@@ -242,6 +397,9 @@ std::unique_ptr<CResetScreenDlg> CreateResetScreen(QWidget* parent, ICommsLink* 
     case 9: return std::make_unique<CResetScreenVantrel11Dlg>(parent, comms);
     case 16: return std::make_unique<CResetScreenVantrel21Dlg>(parent, comms, IDD_RESET_SCREEN_VANTREL21);
     case 17: case 20: return std::make_unique<CResetScreenVantrel21Dlg>(parent, comms, IDD_RESET_SCREEN_CABLE);
+    case 11: return std::make_unique<CResetScreenAmbrel>(parent, comms);
+    case 18: return std::make_unique<CResetScreenAmbrel2>(parent, comms);
+    case 24: return std::make_unique<CResetScreenAmbrel3>(parent, comms, nullptr);
     default: return nullptr;
     }
 }

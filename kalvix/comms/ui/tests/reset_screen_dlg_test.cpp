@@ -503,5 +503,46 @@ TEST_F(ResetScreen, EventsStopAtEightAndKeepOneAndAreProgrammedInOrder)
     EXPECT_EQ(logger->GetCapabilities()->GetAttributes()->GetTriggerOptionB(), 2);
 }
 
+// The Ambrel screens: the type-11 screen keeps the probe profile and has
+// no logging modes; the Ambrel2 stores its check box as the manual-start
+// flag, the Ambrel3 the options'; a start at a date loads and stores as a
+// manual start; the Ambrel2's interval ladder turns at a second.
+TEST_F(ResetScreen, TheAmbrelScreensKeepWhatTheirLoggersOffer)
+{
+    struct Case {
+        int type;
+        bool checkBox;
+        unsigned manualReset;
+    };
+    options.SetManualResetUsePreviousParametersAmb3(1);
+    const Case cases[] = {{11, false, 0}, {18, true, 1}, {18, false, 0}, {24, false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " box " << c.checkBox);
+        CLogger* logger = Logger(c.type, 4, 3);
+        logger->GetResetParameters()->GetProbeProfile()->GetProbe(1)->SetIntervalMask(0);
+        const CProbeProfile before = *logger->GetResetParameters()->GetProbeProfile();
+        logger->GetResetParameters()->SetManualReset(7);
+        auto screen = Screen();
+        EXPECT_EQ(!screen->GetDlgItem(IDC_RESET_MODE0)->isHidden(), c.type != 11);
+        EXPECT_TRUE(screen->GetDlgItemAs<QRadioButton>(IDC_RESET_START_MANUAL)->isChecked()) << "a dated start";
+        if (auto* box = screen->GetDlgItemAs<QCheckBox>(IDC_RESET_MANUAL_PREVIOUS))
+            box->setChecked(c.checkBox);
+        if (c.type == 18) {
+            Type(*screen, IDC_RESET_INTERVAL, "1");
+            Spin(*screen, +1);
+            EXPECT_EQ(screen->GetSampleInterval(), 2000);
+            Spin(*screen, -1);
+            Spin(*screen, -1);
+            EXPECT_EQ(screen->GetSampleInterval(), 900);
+        }
+        screen->OnOK();
+        ASSERT_EQ(screen->GetEndCode(), IDOK);
+        const CResetParameters* stored = logger->GetResetParameters();
+        EXPECT_EQ(stored->GetTriggerProfile()->GetTriggerDefinitions(0)->GetTriggerQuantity(0)->GetTriggerType(), 4);
+        EXPECT_EQ(stored->GetManualReset(), c.type == 11 ? 7u : c.manualReset);
+        EXPECT_TRUE(*stored->GetProbeProfile() == before) << "the probe selection stays the logger's";
+    }
+}
+
 } // namespace
 } // namespace reset_screen_dlg_test
