@@ -605,6 +605,32 @@ void CResetScreenDlg::BuildProbeButtons(int rows, int perRow, int count)
     place->setMinimumWidth(m_pProbeButtons->GetWidth() + 2);
 }
 
+int CResetScreenDlg::CountProbeChannels() const
+{
+    int channels = 0;
+    const CProbeProfile* profile = m_pResetParameters ? m_pResetParameters->GetProbeProfile() : nullptr;
+    for (int i = 0; profile && i < profile->GetProbeCount(); ++i) {
+        const int kind = profile->GetProbe(i)->GetMeasurementType();
+        if (kind == kResetScreenHumidity) {
+            ++channels;
+            ++i;
+        } else if (kind == 0 || kind == 5 || kind == 6) {
+            ++channels;
+        }
+    }
+    return channels;
+}
+
+void CResetScreenDlg::CreateChannelProbeButtons()
+{
+    const int channels = CountProbeChannels();
+    const int n = channels > 0 ? channels : m_nProbes;
+    if (n > 6)
+        BuildProbeButtons(2, n / 2 + (n % 2), n);
+    else
+        BuildProbeButtons(1, n, n);
+}
+
 void CResetScreenDlg::LoadProbeButtons()
 {
     if (!m_pResetParameters || !m_pProbeButtons)

@@ -199,6 +199,13 @@ protected:
     bool ReadLevel(int id, double& celsius) const;
     // count buttons in rows of perRow.
     void MakeProbeButtons(int rows, int perRow, int count) { BuildProbeButtons(rows, perRow, count); }
+    // The probe positions of the profile: a two-channel humidity probe
+    // counts once, channels of other quantities than temperature, voltage
+    // and current not at all.
+    int CountProbeChannels() const;
+    // One button per probe position: one row up to six, else two rows
+    // (the first one longer for an odd count).
+    void CreateChannelProbeButtons();
     void ApplyLoggingModeLimits();
     // The interval, probes, logging mode and start of a run of one start
     // condition into the controls; limitsByProbes: the limits follow the

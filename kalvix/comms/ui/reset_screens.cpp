@@ -166,23 +166,7 @@ void CResetScreenVantrel21Dlg::EnableMultipleEventControls()
 
 void CResetScreenVantrel21Dlg::CreateProbeButtons(int /*rows*/, int /*perRow*/)
 {
-    // A two-channel probe takes one button.
-    int channels = 0;
-    const CProbeProfile* profile = m_pResetParameters ? m_pResetParameters->GetProbeProfile() : nullptr;
-    for (int i = 0; profile && i < profile->GetProbeCount(); ++i) {
-        const int kind = profile->GetProbe(i)->GetMeasurementType();
-        if (kind == 3) {
-            ++channels;
-            ++i;
-        } else if (kind == 0 || kind == 5 || kind == 6) {
-            ++channels;
-        }
-    }
-    const int n = channels > 0 ? channels : m_nProbes;
-    if (n > 6)
-        MakeProbeButtons(2, n / 2 + (n % 2), n);
-    else
-        MakeProbeButtons(1, n, n);
+    CreateChannelProbeButtons();
 }
 
 void CResetScreenVantrel21Dlg::LoadParameters()
@@ -386,6 +370,176 @@ void CResetScreenAmbrel3::OnOK()
     CResetScreenDlg::OnOK();
 }
 
+// ---- the Vek21 family
+
+CResetScreenVek21Dlg::CResetScreenVek21Dlg(QWidget* parent, ICommsLink* comms, UINT templateId)
+    : CResetScreenDlg(templateId, parent, comms)
+{
+}
+
+BOOL CResetScreenVek21Dlg::OnInitDialog()
+{
+    CResetScreenDlg::OnInitDialog();
+    if (!m_pResetParameters)
+        return FALSE;
+    ShowControl(IDC_RESET_START_NOW, m_bImmediateStart != 0);
+    CreateProbeButtons(0, 0);
+    ShowParameters();
+    UpdateRunDuration();
+    return FALSE;
+}
+
+void CResetScreenVek21Dlg::CreateProbeButtons(int /*rows*/, int /*perRow*/)
+{
+    CreateChannelProbeButtons();
+}
+
+void CResetScreenVek21Dlg::ShowParameters()
+{
+    if (!m_pResetParameters)
+        return;
+    LoadSingleRunControls(true);
+}
+
+void CResetScreenVek21Dlg::StoreParameters()
+{
+    if (!m_pResetParameters)
+        return;
+    StoreProbeProfile(1);
+}
+
+void CResetScreenVek21Dlg::StoreSingleEvent()
+{
+    if (CLogger* logger = m_pComms ? m_pComms->GetLoggerObject() : nullptr) {
+        CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
+        attributes->SetSingleRunFlag(1);
+        attributes->SetTriggerOptionB(1);
+    }
+    StoreTriggerProfile();
+    StoreSampleProfile();
+}
+
+void CResetScreenVek21Dlg::OnOK()
+{
+    if (!UpdateData(TRUE))
+        return;
+    StoreParameters();
+    CResetScreenDlg::OnOK();
+}
+
+CResetScreenTVek21Dlg::CResetScreenTVek21Dlg(QWidget* parent, ICommsLink* comms, UINT templateId)
+    : CResetScreenVek21Dlg(parent, comms, templateId)
+{
+}
+
+bool CResetScreenTVek21Dlg::IsSeveralEventsLayout() const
+{
+    return GetTemplateId() == IDD_RESET_SCREEN_TVEK21_EVENTS;
+}
+
+BOOL CResetScreenTVek21Dlg::OnInitDialog()
+{
+    const BOOL result = CResetScreenVek21Dlg::OnInitDialog();
+    auto* layoutSwitch = new QPushButton(
+        IsSeveralEventsLayout() ? QStringLiteral("One event") : QStringLiteral("Several events"), this);
+    AddControl(layoutSwitch, IDC_RESET_SWITCH_LAYOUT);
+    connect(layoutSwitch, &QPushButton::clicked, this, [this] { OnSwitchLayout(); });
+    if (QLayout* layout = this->layout())
+        layout->addWidget(layoutSwitch);
+    if (IsSeveralEventsLayout()) {
+        auto* add = new QPushButton(QStringLiteral("Add an event"), this);
+        auto* remove = new QPushButton(QStringLiteral("Remove the last event"), this);
+        AddControl(add, IDC_RESET_ADD_EVENT);
+        AddControl(remove, IDC_RESET_REMOVE_EVENT);
+        connect(add, &QPushButton::clicked, this, [this] {
+            AddEvent();
+            UpdateEventButtons();
+        });
+        connect(remove, &QPushButton::clicked, this, [this] {
+            RemoveEvent();
+            UpdateEventButtons();
+        });
+        if (QLayout* layout = this->layout()) {
+            layout->addWidget(add);
+            layout->addWidget(remove);
+        }
+        for (int id : {IDC_RESET_DURATION_TEXT, IDC_RESET_DURATION, IDC_RESET_DURATION_UNIT})
+            ShowControl(id, false);
+        UpdateEventButtons();
+    }
+    return result;
+}
+
+void CResetScreenTVek21Dlg::UpdateEventButtons()
+{
+    const int count = static_cast<int>(GetEvents().size());
+    SetControlEnabled(IDC_RESET_ADD_EVENT, count < m_nMaxEvents);
+    SetControlEnabled(IDC_RESET_REMOVE_EVENT, count > 1);
+}
+
+void CResetScreenTVek21Dlg::ShowParameters()
+{
+    if (!m_pResetParameters)
+        return;
+    if (IsSeveralEventsLayout()) {
+        const int events = std::max(2, m_attributes.GetTriggerOptionB());
+        LoadEvents(events, 3000);
+    }
+    CResetScreenVek21Dlg::ShowParameters();
+}
+
+void CResetScreenTVek21Dlg::StoreParameters()
+{
+    if (!m_pResetParameters)
+        return;
+    if (IsSeveralEventsLayout()) {
+        StoreProbeProfile(static_cast<int>(std::max<std::size_t>(1, GetEvents().size())));
+        StoreEvents();
+        return;
+    }
+    CResetScreenVek21Dlg::StoreParameters();
+    StoreSingleEvent();
+}
+
+void CResetScreenTVek21Dlg::OnOK()
+{
+    m_bCloseFlag = 1;
+    CResetScreenVek21Dlg::OnOK();
+}
+
+void CResetScreenTVek21Dlg::OnCancel()
+{
+    m_bCloseFlag = 1;
+    CResetScreenVek21Dlg::OnCancel();
+}
+
+void CResetScreenTVek21Dlg::OnSwitchLayout()
+{
+    // Stored like OK; the caller opens the other layout on what was stored.
+    m_bCloseFlag = 0;
+    CResetScreenVek21Dlg::OnOK();
+}
+
+CResetScreenTVek6Dlg::CResetScreenTVek6Dlg(QWidget* parent, ICommsLink* comms)
+    : CResetScreenVek21Dlg(parent, comms, IDD_RESET_SCREEN_VANTREL21)
+{
+}
+
+BOOL CResetScreenTVek6Dlg::OnInitDialog()
+{
+    const BOOL result = CResetScreenVek21Dlg::OnInitDialog();
+    ShowControl(IDC_RESET_START_NOW, false);
+    return result;
+}
+
+void CResetScreenTVek6Dlg::StoreParameters()
+{
+    if (!m_pResetParameters)
+        return;
+    CResetScreenVek21Dlg::StoreParameters();
+    StoreSingleEvent();
+}
+
 // ---- choosing the screen
 
 std::unique_ptr<CResetScreenDlg> CreateResetScreen(QWidget* parent, ICommsLink* comms)
@@ -398,6 +552,13 @@ std::unique_ptr<CResetScreenDlg> CreateResetScreen(QWidget* parent, ICommsLink* 
     case 16: return std::make_unique<CResetScreenVantrel21Dlg>(parent, comms, IDD_RESET_SCREEN_VANTREL21);
     case 17: case 20: return std::make_unique<CResetScreenVantrel21Dlg>(parent, comms, IDD_RESET_SCREEN_CABLE);
     case 11: return std::make_unique<CResetScreenAmbrel>(parent, comms);
+    case 15: {
+        // Several events when the logger was set up with several.
+        const int events = logger->GetCapabilities()->GetAttributes()->GetTriggerOptionB();
+        return std::make_unique<CResetScreenTVek21Dlg>(
+            parent, comms, events > 1 ? IDD_RESET_SCREEN_TVEK21_EVENTS : IDD_RESET_SCREEN_VANTREL21);
+    }
+    case 21: return std::make_unique<CResetScreenTVek6Dlg>(parent, comms);
     case 18: return std::make_unique<CResetScreenAmbrel2>(parent, comms);
     case 24: return std::make_unique<CResetScreenAmbrel3>(parent, comms, nullptr);
     default: return nullptr;

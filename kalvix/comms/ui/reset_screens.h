@@ -16,6 +16,10 @@ inline constexpr UINT IDD_RESET_SCREEN_CABLE = 267;
 inline constexpr UINT IDD_RESET_SCREEN_VANTREL21 = 3070;
 inline constexpr UINT IDD_RESET_SCREEN_AMBREL = 3016;
 inline constexpr UINT IDD_RESET_SCREEN_AMBREL3 = 5413;
+inline constexpr UINT IDD_RESET_SCREEN_TVEK21_EVENTS = 3071;
+inline constexpr int IDC_RESET_SWITCH_LAYOUT = 4686;
+inline constexpr int IDC_RESET_ADD_EVENT = 4748;
+inline constexpr int IDC_RESET_REMOVE_EVENT = 4749;
 inline constexpr int IDC_RESET_SEVERAL_EVENTS = 1792;
 // The Ambrel2's check box: a manual start takes the previous set-up.
 inline constexpr int IDC_RESET_MANUAL_PREVIOUS = 1792;
@@ -108,6 +112,67 @@ public:
 
 private:
     COvenPassFailParameters* m_pPassFail;
+};
+
+// The Vek21 family's screen: probe buttons by probe position, interval,
+// logging mode and start. The family's loggers derive from it.
+class CResetScreenVek21Dlg : public CResetScreenDlg
+{
+    Q_OBJECT
+
+public:
+    CResetScreenVek21Dlg(QWidget* parent, ICommsLink* comms, UINT templateId);
+
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void CreateProbeButtons(int rows, int perRow) override;
+    virtual void ShowParameters();
+    virtual void StoreParameters();
+
+    // The start at once is offered (the options' choice).
+    int m_bImmediateStart = 0;
+
+protected:
+    // One start condition: the logger's single-run flag and one event,
+    // the plan and the sample profile.
+    void StoreSingleEvent();
+};
+
+// The TVek21 (type 15): a layout of one event (3070) or of several (3071);
+// the switch button ends the screen with OK and the close flag 0 for the
+// caller to open the other layout on what was stored.
+class CResetScreenTVek21Dlg : public CResetScreenVek21Dlg
+{
+    Q_OBJECT
+
+public:
+    CResetScreenTVek21Dlg(QWidget* parent, ICommsLink* comms, UINT templateId);
+
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    void ShowParameters() override;
+    void StoreParameters() override;
+    void OnSwitchLayout();
+    bool IsSeveralEventsLayout() const;
+
+    // 0 when the screen ended to switch its layout.
+    int m_bCloseFlag = 1;
+
+private:
+    void UpdateEventButtons();
+};
+
+// The TVek6 (type 21): one event, no start at once.
+class CResetScreenTVek6Dlg : public CResetScreenVek21Dlg
+{
+    Q_OBJECT
+
+public:
+    CResetScreenTVek6Dlg(QWidget* parent, ICommsLink* comms);
+
+    BOOL OnInitDialog() override;
+    void StoreParameters() override;
 };
 
 // The screen of the logger type the link's logger object reports, made for

@@ -544,5 +544,67 @@ TEST_F(ResetScreen, TheAmbrelScreensKeepWhatTheirLoggersOffer)
     }
 }
 
+TEST_F(ResetScreen, Vek21FamilyScreensLayTheirProbesOutByPosition)
+{
+    struct Case {
+        int probes;
+        int rows;
+        int perRow;
+    };
+    const Case cases[] = {{9, 2, 5}, {8, 2, 4}, {6, 1, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.probes);
+        Logger(21, c.probes);
+        auto screen = Screen();
+        ASSERT_NE(dynamic_cast<CResetScreenTVek6Dlg*>(screen.get()), nullptr);
+        ASSERT_NE(screen->GetProbeButtons(), nullptr);
+        EXPECT_EQ(screen->GetProbeButtons()->GetButtonCount(), c.probes);
+        EXPECT_EQ(screen->GetProbeButtons()->GetRowCount(), c.rows);
+        EXPECT_EQ(screen->GetProbeButtons()->GetButtonsPerRow(), c.perRow);
+        EXPECT_TRUE(screen->GetDlgItem(IDC_RESET_START_NOW)->isHidden());
+    }
+}
+
+// The TVek21's switch ends the screen as OK does, with the close flag 0;
+// the layout of several events opens with two events at least; the TVek6
+// is always programmed for one event.
+TEST_F(ResetScreen, TheTVek21SwitchesLayoutsAndTheTVek6KeepsOneEvent)
+{
+    CLogger* logger = Logger(15, 4, 1);
+    logger->GetCapabilities()->GetAttributes()->SetTriggerOptionB(1);
+    {
+        auto screen = Screen();
+        auto* tvek21 = dynamic_cast<CResetScreenTVek21Dlg*>(screen.get());
+        ASSERT_NE(tvek21, nullptr);
+        EXPECT_FALSE(tvek21->IsSeveralEventsLayout()) << "one event set up";
+        auto* button = screen->GetDlgItemAs<QPushButton>(IDC_RESET_SWITCH_LAYOUT);
+        ASSERT_NE(button, nullptr);
+        button->click();
+        EXPECT_EQ(screen->GetEndCode(), IDOK);
+        EXPECT_EQ(tvek21->m_bCloseFlag, 0);
+        EXPECT_EQ(logger->GetCapabilities()->GetAttributes()->GetTriggerOptionB(), 1);
+    }
+    {
+        CResetScreenTVek21Dlg events(nullptr, manager->GetCommsLink(), IDD_RESET_SCREEN_TVEK21_EVENTS);
+        events.EnsureInitialised();
+        ASSERT_EQ(events.GetEvents().size(), 2u) << "one event opens as two";
+        EXPECT_TRUE(events.GetDlgItem(IDC_RESET_DURATION)->isHidden());
+        EXPECT_TRUE(events.GetDlgItem(IDC_RESET_REMOVE_EVENT)->isEnabled());
+        EXPECT_TRUE(events.GetDlgItem(IDC_RESET_ADD_EVENT)->isEnabled());
+        events.OnOK();
+        EXPECT_EQ(events.GetEndCode(), IDOK);
+        EXPECT_EQ(events.m_bCloseFlag, 1);
+        EXPECT_EQ(logger->GetCapabilities()->GetAttributes()->GetTriggerOptionB(), 2);
+        EXPECT_EQ(logger->GetResetParameters()->GetTriggerProfile()->GetTriggerDefinitions(0)->GetCount(), 2);
+    }
+    CLogger* tvek6 = Logger(21, 4, 1);
+    tvek6->GetCapabilities()->GetAttributes()->SetTriggerOptionB(3);
+    auto screen = Screen();
+    screen->OnOK();
+    ASSERT_EQ(screen->GetEndCode(), IDOK);
+    EXPECT_EQ(tvek6->GetCapabilities()->GetAttributes()->GetSingleRunFlag(), 1);
+    EXPECT_EQ(tvek6->GetCapabilities()->GetAttributes()->GetTriggerOptionB(), 1);
+}
+
 } // namespace
 } // namespace reset_screen_dlg_test
