@@ -472,7 +472,12 @@ void CResetScreenDlg::UpdateRunDuration()
     CMilliseconds duration;
     GetLoggerMaximumRecordingDuration(duration, m_pResetParameters->GetProbeProfile(), m_attributes, probes,
                                       CMilliseconds(m_sampleInterval), 1);
-    m_shownDuration = duration.GetMilliseconds();
+    ShowRunDuration(duration.GetMilliseconds(), probes);
+}
+
+void CResetScreenDlg::ShowRunDuration(long long duration, int probes)
+{
+    m_shownDuration = duration;
     CString text = LoadCommsUiText(kResetScreenDurationText);
     if (text.Find("%d") >= 0) {
         text.Replace("%d", CString(std::to_string(probes).c_str()));

@@ -207,6 +207,9 @@ protected:
     // (the first one longer for an odd count).
     void CreateChannelProbeButtons();
     void ApplyLoggingModeLimits();
+    // The duration (ms) on the LED display with the line of probes and
+    // interval above it.
+    void ShowRunDuration(long long duration, int probes);
     // The interval, probes, logging mode and start of a run of one start
     // condition into the controls; limitsByProbes: the limits follow the
     // probes selected.

@@ -12,7 +12,16 @@
 #include "kalvix/options/program_options.h"
 #include "kalvix/wizard/ui/wizard_battery_page.h"
 
+#include "kalvix/foundation/ui/units_exchange.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/logger/logger_capacity.h"
+#include "kalvix/logger/trigger_profile.h"
+#include "platform/ui/data_exchange.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/qt_convert.h"
+
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,6 +29,9 @@
 #include <algorithm>
 
 namespace {
+
+// The Orbix2 programs every probe slot it has.
+constexpr int kOrbix2ProbeSlots = 64;
 
 // Buttons per row for n probes: one row up to the type's row length, two
 // rows beyond it.
@@ -540,6 +552,181 @@ void CResetScreenTVek6Dlg::StoreParameters()
     StoreSingleEvent();
 }
 
+// ---- the Orbix2
+
+CResetScreenMemvekOrbix2Dlg::CResetScreenMemvekOrbix2Dlg(QWidget* parent, ICommsLink* comms,
+                                                         COvenPassFailParameters* passFail, UINT templateId)
+    : CResetScreenDlg(templateId, parent, comms), m_pPassFail(passFail)
+{
+}
+
+BOOL CResetScreenMemvekOrbix2Dlg::OnInitDialog()
+{
+    // A start at a time only where the options allow it; the plan keeps
+    // the start at once even when the screen is cancelled.
+    const CGlobalOptions* options = GetProgramOptions();
+    const bool timeStart = options && options->GetEnableOrbix2TimeTrigger();
+    if (m_pResetParameters && !timeStart)
+        if (CTriggerDefinitions* plan = m_pResetParameters->GetTriggerProfile()->GetTriggerDefinitions(0))
+            if (CTriggerQuantity* first = plan->GetCount() > 0 ? plan->GetTriggerQuantity(0) : nullptr;
+                first && first->GetTriggerType() == 3)
+                first->SetTriggerType(0);
+    CResetScreenDlg::OnInitDialog();
+    if (!m_pResetParameters)
+        return FALSE;
+    if (!timeStart)
+        for (int id : {IDC_RESET_START_AT, IDC_RESET_START_DATE, IDC_RESET_START_TIME})
+            ShowControl(id, false);
+    auto* dib = new QCheckBox(QStringLiteral("16 channels (DIB fitted)"), this);
+    AddControl(dib, IDC_RESET_USE_DIB);
+    connect(dib, &QCheckBox::clicked, this, [this] { UpdateRunDuration(); });
+    if (QLayout* layout = this->layout())
+        layout->addWidget(dib);
+    ShowParameters();
+    UpdateRunDuration();
+    return FALSE;
+}
+
+void CResetScreenMemvekOrbix2Dlg::CreateProbeButtons(int /*rows*/, int /*perRow*/)
+{
+}
+
+void CResetScreenMemvekOrbix2Dlg::ShowParameters()
+{
+    if (!m_pResetParameters)
+        return;
+    const CGlobalOptions* options = GetProgramOptions();
+    if (auto* dib = GetDlgItemAs<QCheckBox>(IDC_RESET_USE_DIB))
+        dib->setChecked(options && options->GetOrbix2UseDib());
+    LoadInitialSampleInterval();
+    LoadLoggingMode();
+    LoadStartTrigger();
+    ShowSampleInterval();
+    UpdateData(FALSE);
+}
+
+void CResetScreenMemvekOrbix2Dlg::StoreParameters()
+{
+    if (!m_pResetParameters)
+        return;
+    const auto* dib = GetDlgItemAs<QCheckBox>(IDC_RESET_USE_DIB);
+    if (CGlobalOptions* options = GetProgramOptions(); options && dib)
+        options->SetOrbix2UseDib(dib->isChecked() ? 1 : 0);
+    CProbeProfile probes;
+    for (int i = 0; i < kOrbix2ProbeSlots; ++i) {
+        CProbe probe;
+        probe.SetIntervalMask(1);
+        probes.AddProbe(probe);
+    }
+    probes.SetProfileFlag(1);
+    m_pResetParameters->SetProbeProfile(probes);
+    StoreSampleProfile();
+    StoreTriggerProfile();
+}
+
+void CResetScreenMemvekOrbix2Dlg::UpdateRunDuration()
+{
+    if (!m_pResetParameters)
+        return;
+    const auto* dib = GetDlgItemAs<QCheckBox>(IDC_RESET_USE_DIB);
+    const int channels = dib && dib->isChecked() ? 16 : 8;
+    long long interval = m_sampleInterval;
+    if (GetLoggingMode() == 1 && interval < m_limits.leastLive)
+        interval = m_limits.leastLive;
+    interval = std::clamp(interval, m_limits.least, std::max(m_limits.least, m_limits.most));
+    if (interval != m_sampleInterval) {
+        m_sampleInterval = interval;
+        ShowSampleInterval();
+    }
+    CMilliseconds duration;
+    GetLoggerMaximumRecordingDuration(duration, nullptr, m_attributes, channels, CMilliseconds(interval), 1);
+    ShowRunDuration(duration.GetMilliseconds(), channels);
+}
+
+void CResetScreenMemvekOrbix2Dlg::OnOK()
+{
+    if (!UpdateData(TRUE))
+        return;
+    StoreParameters();
+    CResetScreenDlg::OnOK();
+}
+
+// ---- the MultiVek21
+
+CResetScreenMultiVek21Dlg::CResetScreenMultiVek21Dlg(QWidget* parent, ICommsLink* comms)
+    : CResetScreenVek21Dlg(parent, comms, IDD_RESET_SCREEN_MULTIVEK21)
+{
+}
+
+BOOL CResetScreenMultiVek21Dlg::OnInitDialog()
+{
+    auto* runs = new QLineEdit(this);
+    AddControl(runs, IDC_RESET_RUN_COUNT);
+    connect(runs, &QLineEdit::textEdited, this, [this] { OnRunCountChange(); });
+    const BOOL result = CResetScreenVek21Dlg::OnInitDialog();
+    if (QLayout* layout = this->layout())
+        layout->addWidget(runs);
+    return result;
+}
+
+void CResetScreenMultiVek21Dlg::ShowParameters()
+{
+    m_nProfiles = m_attributes.GetTriggerOptionB();
+    CResetScreenVek21Dlg::ShowParameters();
+}
+
+void CResetScreenMultiVek21Dlg::OnRunCountChange()
+{
+    const auto* edit = GetDlgItemAs<QLineEdit>(IDC_RESET_RUN_COUNT);
+    bool read = false;
+    const int count = edit ? edit->text().trimmed().toInt(&read) : 0;
+    if (read && count > 0) {
+        m_nProfiles = count;
+        UpdateRunDuration();
+    }
+}
+
+void CResetScreenMultiVek21Dlg::UpdateRunDuration()
+{
+    CResetScreenVek21Dlg::UpdateRunDuration();
+    // A count beyond the logger's runs is brought back and written back.
+    const int clamped = std::clamp(m_nProfiles, 1, 8);
+    const bool changed = clamped != m_nProfiles;
+    m_nProfiles = clamped;
+    if (auto* edit = GetDlgItemAs<QLineEdit>(IDC_RESET_RUN_COUNT); edit && (changed || edit->text().isEmpty()))
+        edit->setText(QString::number(clamped));
+}
+
+void CResetScreenMultiVek21Dlg::StoreParameters()
+{
+    if (!m_pResetParameters)
+        return;
+    CResetScreenVek21Dlg::StoreParameters();
+    if (CLogger* logger = m_pComms ? m_pComms->GetLoggerObject() : nullptr) {
+        CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
+        attributes->SetSingleRunFlag(m_nProfiles < 2 ? 1 : 0);
+        attributes->SetTriggerOptionB(m_nProfiles);
+    }
+    StoreTriggerProfile();
+    StoreSampleProfile();
+}
+
+void CResetScreenMultiVek21Dlg::DoDataExchange(CDataExchange* pDX)
+{
+    CResetScreenVek21Dlg::DoDataExchange(pDX);
+    if (!pDX->m_bSaveAndValidate)
+        return;
+    pDX->PrepareEditCtrl(IDC_RESET_RUN_COUNT);
+    const auto* edit = GetDlgItemAs<QLineEdit>(IDC_RESET_RUN_COUNT);
+    bool read = false;
+    const int count = edit ? edit->text().trimmed().toInt(&read) : 0;
+    if (!read || count < 1 || count > 8) {
+        AfxMessageBox(CString("Enter a number of runs from 1 to 8."), MB_OK | MB_ICONEXCLAMATION);
+        pDX->Fail();
+    }
+    m_nProfiles = count;
+}
+
 // ---- choosing the screen
 
 std::unique_ptr<CResetScreenDlg> CreateResetScreen(QWidget* parent, ICommsLink* comms)
@@ -552,6 +739,8 @@ std::unique_ptr<CResetScreenDlg> CreateResetScreen(QWidget* parent, ICommsLink* 
     case 16: return std::make_unique<CResetScreenVantrel21Dlg>(parent, comms, IDD_RESET_SCREEN_VANTREL21);
     case 17: case 20: return std::make_unique<CResetScreenVantrel21Dlg>(parent, comms, IDD_RESET_SCREEN_CABLE);
     case 11: return std::make_unique<CResetScreenAmbrel>(parent, comms);
+    case 10: return std::make_unique<CResetScreenMultiVek21Dlg>(parent, comms);
+    case 19: return std::make_unique<CResetScreenMemvekOrbix2Dlg>(parent, comms, nullptr);
     case 15: {
         // Several events when the logger was set up with several.
         const int events = logger->GetCapabilities()->GetAttributes()->GetTriggerOptionB();

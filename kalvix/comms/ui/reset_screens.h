@@ -20,6 +20,11 @@ inline constexpr UINT IDD_RESET_SCREEN_TVEK21_EVENTS = 3071;
 inline constexpr int IDC_RESET_SWITCH_LAYOUT = 4686;
 inline constexpr int IDC_RESET_ADD_EVENT = 4748;
 inline constexpr int IDC_RESET_REMOVE_EVENT = 4749;
+inline constexpr UINT IDD_RESET_SCREEN_ORBIX2 = 3315;
+inline constexpr UINT IDD_RESET_SCREEN_MULTIVEK21 = 3050;
+inline constexpr int IDC_RESET_RUN_COUNT = 4691;
+// The Orbix2's check box: the logger records 16 channels with its DIB.
+inline constexpr int IDC_RESET_USE_DIB = 1792;
 inline constexpr int IDC_RESET_SEVERAL_EVENTS = 1792;
 // The Ambrel2's check box: a manual start takes the previous set-up.
 inline constexpr int IDC_RESET_MANUAL_PREVIOUS = 1792;
@@ -173,6 +178,47 @@ public:
 
     BOOL OnInitDialog() override;
     void StoreParameters() override;
+};
+
+// The Orbix2 (type 19): no probe buttons, every one of its 64 probe slots
+// programmed; 8 channels, 16 with its DIB.
+class CResetScreenMemvekOrbix2Dlg : public CResetScreenDlg
+{
+    Q_OBJECT
+
+public:
+    CResetScreenMemvekOrbix2Dlg(QWidget* parent, ICommsLink* comms, COvenPassFailParameters* passFail,
+                                UINT templateId = IDD_RESET_SCREEN_ORBIX2);
+
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void CreateProbeButtons(int rows, int perRow) override;
+    void UpdateRunDuration() override;
+    virtual void StoreParameters();
+    virtual void ShowParameters();
+
+private:
+    COvenPassFailParameters* m_pPassFail;
+};
+
+// The MultiVek21 (type 10): one to eight runs from one reset.
+class CResetScreenMultiVek21Dlg : public CResetScreenVek21Dlg
+{
+    Q_OBJECT
+
+public:
+    CResetScreenMultiVek21Dlg(QWidget* parent, ICommsLink* comms);
+
+    BOOL OnInitDialog() override;
+    void ShowParameters() override;
+    void StoreParameters() override;
+    void UpdateRunDuration() override;
+    // A typed run count, taken while it is a count above 0.
+    void OnRunCountChange();
+    int GetRunCount() const { return m_nProfiles; }
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
 };
 
 // The screen of the logger type the link's logger object reports, made for

@@ -606,5 +606,59 @@ TEST_F(ResetScreen, TheTVek21SwitchesLayoutsAndTheTVek6KeepsOneEvent)
     EXPECT_EQ(tvek6->GetCapabilities()->GetAttributes()->GetTriggerOptionB(), 1);
 }
 
+TEST_F(ResetScreen, TheOrbix2ProgramsAllItsProbeSlotsAndItsDibHalvesTheDuration)
+{
+    CLogger* logger = Logger(19, 4, 3);
+    logger->GetResetParameters()->GetProbeProfile()->GetProbe(2)->SetIntervalMask(0);
+    {
+        auto screen = Screen();
+        // Without the options' time start the plan starts at once, kept
+        // even when the screen is cancelled.
+        EXPECT_TRUE(screen->GetDlgItemAs<QRadioButton>(IDC_RESET_START_NOW)->isChecked());
+        EXPECT_EQ(logger->GetResetParameters()->GetTriggerProfile()->GetTriggerDefinitions(0)
+                      ->GetTriggerQuantity(0)->GetTriggerType(), 0);
+        screen->OnCancel();
+    }
+    auto screen = Screen();
+    Type(*screen, IDC_RESET_INTERVAL, "5");
+    const long long eight = screen->GetShownDuration();
+    screen->GetDlgItemAs<QCheckBox>(IDC_RESET_USE_DIB)->click();
+    EXPECT_LT(screen->GetShownDuration(), eight * 6 / 10) << "16 channels fill the memory sooner";
+    screen->OnOK();
+    ASSERT_EQ(screen->GetEndCode(), IDOK);
+    const CProbeProfile* stored = logger->GetResetParameters()->GetProbeProfile();
+    ASSERT_EQ(stored->GetProbeCount(), 64);
+    EXPECT_EQ(stored->CountEnabled(), 64);
+    EXPECT_EQ(options.GetOrbix2UseDib(), 1);
+}
+
+TEST_F(ResetScreen, TheMultiVek21TakesOneToEightRuns)
+{
+    CLogger* logger = Logger(10, 4, 1);
+    logger->GetCapabilities()->GetAttributes()->SetTriggerOptionB(1);
+    auto screen = Screen();
+    auto* multi = dynamic_cast<CResetScreenMultiVek21Dlg*>(screen.get());
+    ASSERT_NE(multi, nullptr);
+    auto* runs = screen->GetDlgItemAs<QLineEdit>(IDC_RESET_RUN_COUNT);
+    ASSERT_NE(runs, nullptr);
+    Type(*screen, IDC_RESET_RUN_COUNT, "12");
+    EXPECT_EQ(multi->GetRunCount(), 8);
+    EXPECT_EQ(runs->text(), QStringLiteral("8"));
+    Type(*screen, IDC_RESET_RUN_COUNT, "0");
+    EXPECT_EQ(multi->GetRunCount(), 8) << "0 is not taken";
+    shown.clear();
+    screen->OnOK();
+    EXPECT_EQ(screen->GetEndCode(), 0) << "0 runs are refused";
+    EXPECT_EQ(shown.size(), 1u);
+    Type(*screen, IDC_RESET_RUN_COUNT, "3");
+    screen->OnOK();
+    ASSERT_EQ(screen->GetEndCode(), IDOK);
+    const CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
+    EXPECT_EQ(attributes->GetTriggerOptionB(), 3);
+    EXPECT_EQ(attributes->GetSingleRunFlag(), 0);
+    EXPECT_EQ(logger->GetResetParameters()->GetSampleProfile()->GetCount(), 3);
+    EXPECT_EQ(logger->GetResetParameters()->GetTriggerProfile()->GetTriggerDefinitions(0)->GetCount(), 3);
+}
+
 } // namespace
 } // namespace reset_screen_dlg_test
