@@ -727,6 +727,78 @@ void CResetScreenMultiVek21Dlg::DoDataExchange(CDataExchange* pDX)
     m_nProfiles = count;
 }
 
+// ---- the Nivo12
+
+CResetScreenNivo12Dlg::CResetScreenNivo12Dlg(QWidget* parent, ICommsLink* comms, UINT templateId)
+    : CResetScreenDlg(templateId, parent, comms)
+{
+}
+
+BOOL CResetScreenNivo12Dlg::OnInitDialog()
+{
+    CResetScreenDlg::OnInitDialog();
+    if (!m_pResetParameters)
+        return FALSE;
+    CreateProbeButtons(1, m_nProbes);
+    ShowParameters();
+    UpdateRunDuration();
+    return FALSE;
+}
+
+void CResetScreenNivo12Dlg::ShowParameters()
+{
+    if (!m_pResetParameters)
+        return;
+    LoadSingleRunControls(true);
+}
+
+void CResetScreenNivo12Dlg::StoreParameters()
+{
+    if (!m_pResetParameters)
+        return;
+    StoreProbeProfile(1);
+    StoreSampleProfile();
+    StoreTriggerProfile();
+}
+
+void CResetScreenNivo12Dlg::UpdateRunDuration()
+{
+    if (!m_pResetParameters)
+        return;
+    // The profile as the buttons select it.
+    CProbeProfile selection = *m_pResetParameters->GetProbeProfile();
+    unsigned mask = 0;
+    CProbeButtonBank* bank = GetProbeButtons();
+    for (int i = 0; bank && i < bank->GetButtonCount() && i < 32; ++i)
+        if (bank->GetButton(i)->GetState() == CEnhancedButton::StateNormal)
+            mask |= 1u << i;
+    if (bank)
+        selection.SetEnabledMask(mask);
+    const int selected = CountSelectedProbes();
+    long long interval = m_sampleInterval;
+    const int mode = GetLoggingMode();
+    if (mode == 2 && interval < m_limits.leastRadio)
+        interval = m_limits.leastRadio;
+    else if (mode == 1 && interval < m_limits.leastLive)
+        interval = m_limits.leastLive;
+    interval = std::clamp(interval, m_limits.least, std::max(m_limits.least, m_limits.most));
+    if (interval != m_sampleInterval) {
+        m_sampleInterval = interval;
+        ShowSampleInterval();
+    }
+    CMilliseconds duration;
+    GetLoggerMaximumRecordingDuration(duration, &selection, m_attributes, selected, CMilliseconds(interval), 1);
+    ShowRunDuration(duration.GetMilliseconds(), selected);
+}
+
+void CResetScreenNivo12Dlg::OnOK()
+{
+    if (!UpdateData(TRUE))
+        return;
+    StoreParameters();
+    CResetScreenDlg::OnOK();
+}
+
 // ---- choosing the screen
 
 std::unique_ptr<CResetScreenDlg> CreateResetScreen(QWidget* parent, ICommsLink* comms)
@@ -740,6 +812,7 @@ std::unique_ptr<CResetScreenDlg> CreateResetScreen(QWidget* parent, ICommsLink* 
     case 17: case 20: return std::make_unique<CResetScreenVantrel21Dlg>(parent, comms, IDD_RESET_SCREEN_CABLE);
     case 11: return std::make_unique<CResetScreenAmbrel>(parent, comms);
     case 10: return std::make_unique<CResetScreenMultiVek21Dlg>(parent, comms);
+    case 22: return std::make_unique<CResetScreenNivo12Dlg>(parent, comms);
     case 19: return std::make_unique<CResetScreenMemvekOrbix2Dlg>(parent, comms, nullptr);
     case 15: {
         // Several events when the logger was set up with several.

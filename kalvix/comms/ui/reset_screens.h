@@ -21,6 +21,7 @@ inline constexpr int IDC_RESET_SWITCH_LAYOUT = 4686;
 inline constexpr int IDC_RESET_ADD_EVENT = 4748;
 inline constexpr int IDC_RESET_REMOVE_EVENT = 4749;
 inline constexpr UINT IDD_RESET_SCREEN_ORBIX2 = 3315;
+inline constexpr UINT IDD_RESET_SCREEN_NIVO12 = 3305;
 inline constexpr UINT IDD_RESET_SCREEN_MULTIVEK21 = 3050;
 inline constexpr int IDC_RESET_RUN_COUNT = 4691;
 // The Orbix2's check box: the logger records 16 channels with its DIB.
@@ -219,6 +220,21 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+};
+
+// The Nivo12 (type 22): its duration counts the probes selected.
+class CResetScreenNivo12Dlg : public CResetScreenDlg
+{
+    Q_OBJECT
+
+public:
+    CResetScreenNivo12Dlg(QWidget* parent, ICommsLink* comms, UINT templateId = IDD_RESET_SCREEN_NIVO12);
+
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void UpdateRunDuration() override;
+    virtual void StoreParameters();
+    virtual void ShowParameters();
 };
 
 // The screen of the logger type the link's logger object reports, made for

@@ -660,5 +660,18 @@ TEST_F(ResetScreen, TheMultiVek21TakesOneToEightRuns)
     EXPECT_EQ(logger->GetResetParameters()->GetTriggerProfile()->GetTriggerDefinitions(0)->GetCount(), 3);
 }
 
+TEST_F(ResetScreen, TheNivo12CountsTheProbesSelected)
+{
+    Logger(22, 6, 1, {0, 0, 5, 5, 6, 6});
+    auto screen = Screen();
+    ASSERT_NE(dynamic_cast<CResetScreenNivo12Dlg*>(screen.get()), nullptr);
+    Type(*screen, IDC_RESET_INTERVAL, "2");
+    const long long all = screen->GetShownDuration();
+    for (int i = 2; i < 6; ++i)
+        screen->GetProbeButtons()->GetButton(i)->SetState(CEnhancedButton::StateLatched);
+    screen->OnProbeButtonNotify();
+    EXPECT_GT(screen->GetShownDuration(), all) << "two probes of one kind record for longer";
+}
+
 } // namespace
 } // namespace reset_screen_dlg_test
