@@ -149,6 +149,8 @@ public:
     void OnLoggerTemperature(double celsius);
     void UpdateOverTemperatureWarning();
     int GetBatteryLevel() const { return m_nBatteryLevel; }
+    int GetBatteryType() const { return m_nBatteryType; }
+    int GetStatusReports() const { return m_nStatusReports; }
     EBatteryColour GetBatteryBarColour() const { return m_batteryColour; }
     bool IsBatteryTextFlashing() const { return m_bBatteryFlashing != 0; }
     bool IsOverTemperatureShown() const { return m_bOverTempShown != 0; }

@@ -21,6 +21,12 @@ inline constexpr int IDC_RESET_SWITCH_LAYOUT = 4686;
 inline constexpr int IDC_RESET_ADD_EVENT = 4748;
 inline constexpr int IDC_RESET_REMOVE_EVENT = 4749;
 inline constexpr UINT IDD_RESET_SCREEN_ORBIX2 = 3315;
+inline constexpr UINT IDD_RESET_SCREEN_QUORLIN = 3041;
+inline constexpr int IDC_RESET_MODE_LIST = 5514;
+// The Quorlin's mode buttons in its mode list.
+inline constexpr int IDC_RESET_MODE_MULTI_RUN = 30000;
+inline constexpr int IDC_RESET_MODE_EVENTS = 30001;
+inline constexpr int IDC_RESET_MODE_STOP = 30002;
 inline constexpr UINT IDD_RESET_SCREEN_NIVO12 = 3305;
 inline constexpr UINT IDD_RESET_SCREEN_MULTIVEK21 = 3050;
 inline constexpr int IDC_RESET_RUN_COUNT = 4691;
@@ -235,6 +241,39 @@ public:
     void UpdateRunDuration() override;
     virtual void StoreParameters();
     virtual void ShowParameters();
+};
+
+// The Quorlin loggers (Korb3 23, VT5 25, Korb6 26): one run with one
+// start in the basic layout; the extended layout's mode buttons add
+// several runs, several events (not on the VT5) and a stop condition. The
+// switch button ends the screen with OK and the close flag 0 for the
+// caller to open the other layout.
+class CResetScreenQuorlinDlg : public CResetScreenDlg
+{
+    Q_OBJECT
+
+public:
+    CResetScreenQuorlinDlg(QWidget* parent, ICommsLink* comms, UINT templateId = IDD_RESET_SCREEN_QUORLIN);
+
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    void OnSwitchLayout();
+    virtual void ShowParameters();
+    virtual void StoreParameters();
+    // A mode button was clicked.
+    void OnModeButton(int id);
+
+    // The extended layout (the caller's choice).
+    int m_bMultiEvent = 0;
+    // 0 when the screen ended to switch its layout.
+    int m_bCloseFlag = 1;
+    int m_bMultiRun = 0;
+    int m_bSeveralEvents = 0;
+
+private:
+    void ShowModeGroups();
+    bool HasEventsButton() const { return m_nLoggerType != 25; }
 };
 
 // The screen of the logger type the link's logger object reports, made for

@@ -673,5 +673,53 @@ TEST_F(ResetScreen, TheNivo12CountsTheProbesSelected)
     EXPECT_GT(screen->GetShownDuration(), all) << "two probes of one kind record for longer";
 }
 
+// The Quorlin screens: several runs leave a Korb3 one interval list and
+// give a VT5 ten; the VT5 offers no events; several runs wait for the
+// battery pack; the switch ends the screen for the other layout.
+TEST_F(ResetScreen, TheQuorlinScreensRunSeveralRunsAsTheirLoggersDo)
+{
+    struct Case {
+        int type;
+        int lists;
+    };
+    for (const Case& c : {Case{23, 1}, Case{25, 10}}) {
+        SCOPED_TRACE(c.type);
+        CLogger* logger = Logger(c.type, 4, 1);
+        logger->GetCapabilities()->GetAttributes()->SetSingleRunFlag(1);
+        CResetScreenQuorlinDlg screen(nullptr, manager->GetCommsLink());
+        screen.m_bMultiEvent = 1;
+        screen.EnsureInitialised();
+        EXPECT_EQ(screen.GetDlgItem(IDC_RESET_MODE_EVENTS) != nullptr, c.type != 25);
+        auto* multiRun = screen.GetDlgItemAs<QPushButton>(IDC_RESET_MODE_MULTI_RUN);
+        ASSERT_NE(multiRun, nullptr);
+        multiRun->click();
+        EXPECT_EQ(screen.m_bMultiRun, 1);
+        screen.OnOK();
+        ASSERT_EQ(screen.GetEndCode(), IDOK);
+        const CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
+        EXPECT_EQ(attributes->GetSingleRunFlag(), 0);
+        EXPECT_EQ(attributes->GetTriggerOptionB(), 1);
+        EXPECT_EQ(logger->GetResetParameters()->GetSampleProfile()->GetCount(), c.lists);
+    }
+    // Without its battery pack the VT5 keeps to one run.
+    Logger(25, 4, 1);
+    CResetScreenQuorlinDlg noPack(nullptr, manager->GetCommsLink());
+    noPack.m_bMultiEvent = 1;
+    noPack.EnsureInitialised();
+    noPack.OnStatusReport(Report(0, 0));
+    noPack.GetDlgItemAs<QPushButton>(IDC_RESET_MODE_MULTI_RUN)->click();
+    EXPECT_EQ(noPack.m_bMultiRun, 0);
+    EXPECT_FALSE(noPack.GetDlgItemAs<QPushButton>(IDC_RESET_MODE_MULTI_RUN)->isChecked()) << "springs back";
+    // The basic layout's switch.
+    Logger(26, 4, 1);
+    auto basic = Screen();
+    auto* quorlin = dynamic_cast<CResetScreenQuorlinDlg*>(basic.get());
+    ASSERT_NE(quorlin, nullptr);
+    EXPECT_TRUE(basic->GetDlgItem(IDC_RESET_MODE_LIST)->isHidden());
+    basic->GetDlgItemAs<QPushButton>(IDC_RESET_SWITCH_LAYOUT)->click();
+    EXPECT_EQ(basic->GetEndCode(), IDOK);
+    EXPECT_EQ(quorlin->m_bCloseFlag, 0);
+}
+
 } // namespace
 } // namespace reset_screen_dlg_test
