@@ -3,6 +3,7 @@
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/comms/ui/comms_ui_texts.h"
+#include "kalvix/comms/ui/meter_inputs_manager.h"
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/controls/ui/digital_led_static.h"
 #include "kalvix/controls/ui/probe_button.h"
@@ -295,6 +296,13 @@ BOOL CResetScreenDlg::OnInitDialog()
     if (options && options->GetUseDefaultSampleInterval()) {
         SetControlEnabled(IDC_RESET_INTERVAL, false);
         SetControlEnabled(IDC_RESET_INTERVAL_SPIN, false);
+    }
+    if (m_bStatusDisplay && m_pComms && m_pComms->GetLoggerObject()) {
+        m_pMeterInputs = new CMeterInputsManager(this);
+        m_pMeterInputs->Start(m_pComms, [this](const CVolatile& status) {
+            OnLoggerTemperature(status.GetInternalTemperature()->GetCelsius());
+            OnStatusReport(status);
+        });
     }
     return TRUE;
 }
@@ -1031,7 +1039,23 @@ void CResetScreenDlg::OnOK()
 {
     if (!CheckBeforeClosing())
         return;
-    EndDialog(IDOK);
+    BeginClose(false);
+}
+
+void CResetScreenDlg::OnCancel()
+{
+    BeginClose(m_bCancelStopsLogger != 0);
+}
+
+void CResetScreenDlg::BeginClose(bool cancel)
+{
+    if (!m_pMeterInputs) {
+        EndDialog(cancel ? IDCANCEL : IDOK);
+        return;
+    }
+    SetControlEnabled(IDOK, false);
+    SetControlEnabled(IDCANCEL, false);
+    m_pMeterInputs->Stop(cancel, [this, cancel] { EndDialog(cancel ? IDCANCEL : IDOK); });
 }
 
 // ---- the logger's status

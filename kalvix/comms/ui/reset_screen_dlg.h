@@ -19,6 +19,7 @@
 #include <vector>
 
 class CDigitalLedStatic;
+class CMeterInputsManager;
 class CProbeButtonBank;
 class CResetParameters;
 class CVolatile;
@@ -151,6 +152,8 @@ public:
     int GetBatteryLevel() const { return m_nBatteryLevel; }
     int GetBatteryType() const { return m_nBatteryType; }
     int GetStatusReports() const { return m_nStatusReports; }
+    CMeterInputsManager* GetMeterInputs() const { return m_pMeterInputs; }
+    void OnCancel() override;
     EBatteryColour GetBatteryBarColour() const { return m_batteryColour; }
     bool IsBatteryTextFlashing() const { return m_bBatteryFlashing != 0; }
     bool IsOverTemperatureShown() const { return m_bOverTempShown != 0; }
@@ -181,6 +184,10 @@ public:
     int m_nProfiles = 1;
     // The stop group is in use (its edits are read).
     int m_bStopTrigger = 0;
+    // Show the logger's status while the screen is open.
+    int m_bStatusDisplay = 1;
+    // What Cancel does to the logger's live link: 1 stops it.
+    int m_bCancelStopsLogger = 1;
     // Outputs after IDOK.
     int m_bLiveAfterReset = 0;
     int m_bRadioAfterReset = 0;
@@ -262,6 +269,9 @@ private:
     double m_loggerTemperature = 0;
     int m_bLoggerTemperatureKnown = 0;
     int m_bOverTempShown = 0;
+    CMeterInputsManager* m_pMeterInputs = nullptr;
+    // Closing waits for the status reads to end.
+    void BeginClose(bool cancel);
 };
 
 // The interval as the screens show it: seconds with up to three decimals.

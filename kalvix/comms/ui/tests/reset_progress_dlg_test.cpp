@@ -7,6 +7,8 @@
 #include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/comms/tests/support/logger_session.h"
 #include "kalvix/comms/ui/logger_programming_pages.h"
+#include "kalvix/comms/ui/meter_inputs_manager.h"
+#include "kalvix/comms/ui/reset_screens.h"
 #include "kalvix/comms/ui/retry_dlg.h"
 #include "kalvix/comms/usb/usb_devices.h"
 #include "kalvix/foundation/code_texts.h"
@@ -388,6 +390,33 @@ TEST_F(ResetProgressInProcess, AUsbSeriesTakesTheFirstLoggerNotYetProgrammed)
         EXPECT_EQ(manager->GetLogger()->GetDeviceName(), CString()) << "let go for the next logger";
     }
     SetUsbDeviceEnumerator(nullptr);
+}
+
+// While a reset screen is open it reads the logger's status and shows it;
+// Cancel stops the logger's live link, OK leaves it.
+TEST_F(ResetProgressInProcess, AResetScreenShowsTheLoggersStatusWhileItIsOpen)
+{
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel);
+        CLoggerSession session("vek21-16");
+        auto manager = Manager(16);
+        CResetScreenVantrel21Dlg screen(nullptr, manager->GetCommsLink(), IDD_RESET_SCREEN_VANTREL21);
+        screen.EnsureInitialised();
+        CMeterInputsManager* inputs = screen.GetMeterInputs();
+        ASSERT_NE(inputs, nullptr);
+        EXPECT_TRUE(inputs->IsRunning());
+        ASSERT_TRUE(inputs->Poll());
+        EXPECT_EQ(screen.GetStatusReports(), 1);
+        EXPECT_TRUE(Sent("STAT") || Sent("LDET")) << "the status was asked for";
+        if (cancel)
+            screen.OnCancel();
+        else
+            screen.OnOK();
+        EXPECT_EQ(screen.GetEndCode(), cancel ? IDCANCEL : IDOK);
+        EXPECT_FALSE(inputs->IsRunning());
+        EXPECT_EQ(manager->GetLogger()->GetCancel(), cancel ? 1 : 0);
+        EXPECT_FALSE(inputs->Poll()) << "no reads once stopped";
+    }
 }
 
 } // namespace
