@@ -392,6 +392,49 @@ TEST_F(ResetProgressInProcess, AUsbSeriesTakesTheFirstLoggerNotYetProgrammed)
     SetUsbDeviceEnumerator(nullptr);
 }
 
+// After programming, a wizard that offers the live view goes to it when
+// the logger samples live and no other logger follows, unless the live
+// runs are shown on tabs of their own (serial telemetry only where the
+// options allow it).
+TEST_F(ResetProgressInProcess, AfterProgrammingTheWizardGoesToTheLiveViewWhenTheLoggerSamplesLive)
+{
+    struct Case {
+        const char* name;
+        int kind;
+        int offerLiveView;
+        int samplingMode;
+        int moreFollow;
+        int separateTabs;
+        int serialTabs;
+        int choice;
+    };
+    const Case cases[] = {
+        {"profile wizard, live", 3, 1, 1, 0, 0, 1, 1},
+        {"profile wizard, recording only", 3, 1, 0, 0, 0, 1, 0},
+        {"no live view offered", 3, 0, 1, 0, 0, 1, 0},
+        {"another wizard", 16, 1, 1, 0, 0, 1, 0},
+        {"another logger follows", 3, 1, 1, 1, 0, 1, 0},
+        {"tabs, serial telemetry on tabs", 15, 1, 1, 0, 1, 1, 0},
+        {"tabs, serial telemetry not on tabs", 15, 1, 1, 0, 1, 0, 1},
+        {"tabs, radio telemetry", 15, 1, 2, 0, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        options.SetShowMultipleLoggersOnSeparateTabs(c.separateTabs);
+        options.SetAllowMultiTabsForSerialTelemetry(c.serialTabs);
+        CLoggerSession session("vek21-16");
+        auto manager = Manager(16, kTransportSerial, c.samplingMode);
+        CResetLoggerProgressDlg page(nullptr, manager->GetCommsLink(), {});
+        page.m_iWizardKind = c.kind;
+        page.m_bOfferLiveView = c.offerLiveView;
+        int moreFollow = c.moreFollow;
+        page.m_pMoreLoggersFollow = &moreFollow;
+        page.OnEnterPage(TRUE);
+        ASSERT_EQ(page.m_nResult, 1);
+        EXPECT_EQ(page.GetNextChoice(), c.choice);
+    }
+}
+
 // While a reset screen is open it reads the logger's status and shows it;
 // Cancel stops the logger's live link, OK leaves it.
 TEST_F(ResetProgressInProcess, AResetScreenShowsTheLoggersStatusWhileItIsOpen)
