@@ -11,6 +11,7 @@
 #include "kalvix/comms/transport/serial_port.h"
 #include "kalvix/comms/ui/logger_programming_pages.h"
 #include "kalvix/comms/ui/reset_screens.h"
+#include "kalvix/controls/ui/probe_button.h"
 #include "kalvix/comms/ui/retry_dlg.h"
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
@@ -290,8 +291,9 @@ TEST_F(ResetPageOnPty, ALoggerIsProgrammedFromItsResetScreen)
         const char* persona;
         int type;
         const char* programmedCommand;  // as the simulator's log names it
+        bool readsBack;
     };
-    const Case cases[] = {{"vek21-16", 16, "MODE"}, {"cm", 8, "CM:"}};
+    const Case cases[] = {{"vek21-16", 16, "MODE", false}, {"cm", 8, "CM:", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.persona);
         StartSimulator({"--persona", c.persona});
@@ -312,7 +314,11 @@ TEST_F(ResetPageOnPty, ALoggerIsProgrammedFromItsResetScreen)
         ASSERT_NE(interval, nullptr);
         interval->setText(QStringLiteral("2"));
         emit interval->editingFinished();
-        screen->GetDlgItemAs<QRadioButton>(IDC_RESET_START_MANUAL)->click();
+        screen->GetDlgItemAs<QRadioButton>(IDC_RESET_START_RISE)->click();
+        screen->GetDlgItemAs<QLineEdit>(IDC_RESET_START_RISE_LEVEL)->setText(QStringLiteral("120"));
+        ASSERT_NE(screen->GetProbeButtons(), nullptr);
+        screen->GetProbeButtons()->GetButton(2)->SetState(CEnhancedButton::StateLatched);
+        screen->OnProbeButtonNotify();
         screen->OnOK();
         ASSERT_EQ(screen->GetEndCode(), IDOK);
         EXPECT_EQ(screen->m_programmedInterval, 2000);
@@ -330,6 +336,24 @@ TEST_F(ResetPageOnPty, ALoggerIsProgrammedFromItsResetScreen)
         const CProbeSampleIntervals* first = manager.GetLogger()->GetResetParameters()->GetSampleProfile()->GetProbeSampleIntervals(0);
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(first->GetInterval(0)->GetInterval().GetMilliseconds(), 2000);
+        if (c.readsBack) {
+            // A fresh logger object reads back what was programmed.
+            CCommsManager fresh(0, &host);
+            fresh.ConfigurePort();
+            ASSERT_EQ(fresh.GetLogger()->ReadLoggerDetails(CString()), 1);
+            const CResetParameters* back = fresh.GetLogger()->GetResetParameters();
+            const CProbeSampleIntervals* interval = back->GetSampleProfile()->GetProbeSampleIntervals(0);
+            ASSERT_NE(interval, nullptr);
+            EXPECT_EQ(interval->GetInterval(0)->GetInterval().GetMilliseconds(), 2000);
+            EXPECT_EQ(back->GetProbeProfile()->GetEnabledMask(),
+                      manager.GetLogger()->GetResetParameters()->GetProbeProfile()->GetEnabledMask());
+            EXPECT_FALSE(back->GetProbeProfile()->GetProbe(2)->IsIntervalMaskBitSet(0));
+            const CTriggerDefinitions* start = back->GetTriggerProfile()->GetTriggerDefinitions(0);
+            ASSERT_NE(start, nullptr);
+            ASSERT_GT(start->GetCount(), 0);
+            EXPECT_EQ(start->GetTriggerQuantity(0)->GetTriggerType(), 1);
+            EXPECT_NEAR(start->GetTriggerQuantity(0)->GetTriggerLevel(), 120.0, 0.5);
+        }
         simulator.reset();
     }
 }
