@@ -293,7 +293,7 @@ TEST_F(ResetPageOnPty, ALoggerIsProgrammedFromItsResetScreen)
         const char* programmedCommand;  // as the simulator's log names it
         bool readsBack;
     };
-    const Case cases[] = {{"vek21-16", 16, "MODE", false}, {"cm", 8, "CM:", true}};
+    const Case cases[] = {{"vek21-16", 16, "MODE", true}, {"cm", 8, "CM:", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.persona);
         StartSimulator({"--persona", c.persona});
