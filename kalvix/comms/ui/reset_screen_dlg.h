@@ -65,6 +65,12 @@ inline constexpr int IDC_RESET_BATTERY_BAR = 1437;
 inline constexpr int IDC_RESET_BATTERY_TEXT = 1385;
 inline constexpr int IDC_RESET_LOGGER_TEMPERATURE = 5175;
 inline constexpr int IDC_RESET_OVER_TEMPERATURE = 4;
+// The layout of the 21-series screens of one event, and the controls of
+// the screens that switch layouts and edit events.
+inline constexpr UINT IDD_RESET_SCREEN_VANTREL21 = 3070;
+inline constexpr int IDC_RESET_SWITCH_LAYOUT = 4686;
+inline constexpr int IDC_RESET_ADD_EVENT = 4748;
+inline constexpr int IDC_RESET_REMOVE_EVENT = 4749;
 
 // One trigger event of a run in several stages: its start condition, its
 // sample interval, the probes it records and its logging mode.
