@@ -1042,6 +1042,30 @@ void CResetScreenDlg::OnOK()
     BeginClose(false);
 }
 
+void CResetScreenDlg::StoreAndClose()
+{
+    if (!UpdateData(TRUE))
+        return;
+    StoreParameters();
+    CResetScreenDlg::OnOK();
+}
+
+long long CResetScreenDlg::RaiseIntervalForMode()
+{
+    long long interval = m_sampleInterval;
+    const int mode = GetLoggingMode();
+    if (mode == 2 && interval < m_limits.leastRadio)
+        interval = m_limits.leastRadio;
+    else if ((mode == 1 || mode == 3) && interval < m_limits.leastLive)
+        interval = m_limits.leastLive;
+    interval = std::clamp(interval, m_limits.least, std::max(m_limits.least, m_limits.most));
+    if (interval != m_sampleInterval) {
+        m_sampleInterval = interval;
+        ShowSampleInterval();
+    }
+    return interval;
+}
+
 void CResetScreenDlg::OnCancel()
 {
     BeginClose(m_bCancelStopsLogger != 0);

@@ -180,6 +180,10 @@ public:
     void StoreEvents();
     const std::vector<StructEventInformation>& GetEvents() const { return m_events; }
 
+    // The screen's values into the reset parameters (a family's screen
+    // says which).
+    virtual void StoreParameters() {}
+
     CResetParameters* GetResetParameters() const { return m_pResetParameters; }
     int GetLoggerType() const { return m_nLoggerType; }
 
@@ -222,6 +226,12 @@ protected:
     // (the first one longer for an odd count).
     void CreateChannelProbeButtons();
     void ApplyLoggingModeLimits();
+    // OK of a family's screen: the controls read (the screen stays when a
+    // value is refused), the values stored, the screen closed.
+    void StoreAndClose();
+    // The interval raised to the least of the logging mode and brought into
+    // the range, the edit rewritten when it changed; the interval.
+    long long RaiseIntervalForMode();
     // The duration (ms) on the LED display with the line of probes and
     // interval above it.
     void ShowRunDuration(long long duration, int probes);

@@ -76,17 +76,7 @@ void CResetScreenNivo12Dlg::UpdateRunDuration()
     if (bank)
         selection.SetEnabledMask(mask);
     const int selected = CountSelectedProbes();
-    long long interval = m_sampleInterval;
-    const int mode = GetLoggingMode();
-    if (mode == 2 && interval < m_limits.leastRadio)
-        interval = m_limits.leastRadio;
-    else if (mode == 1 && interval < m_limits.leastLive)
-        interval = m_limits.leastLive;
-    interval = std::clamp(interval, m_limits.least, std::max(m_limits.least, m_limits.most));
-    if (interval != m_sampleInterval) {
-        m_sampleInterval = interval;
-        ShowSampleInterval();
-    }
+    const long long interval = RaiseIntervalForMode();
     CMilliseconds duration;
     GetLoggerMaximumRecordingDuration(duration, &selection, m_attributes, selected, CMilliseconds(interval), 1);
     ShowRunDuration(duration.GetMilliseconds(), selected);
@@ -94,8 +84,5 @@ void CResetScreenNivo12Dlg::UpdateRunDuration()
 
 void CResetScreenNivo12Dlg::OnOK()
 {
-    if (!UpdateData(TRUE))
-        return;
-    StoreParameters();
-    CResetScreenDlg::OnOK();
+    StoreAndClose();
 }

@@ -16,6 +16,6 @@ public:
     BOOL OnInitDialog() override;
     void OnOK() override;
     void UpdateRunDuration() override;
-    virtual void StoreParameters();
+    void StoreParameters() override;
     virtual void ShowParameters();
 };

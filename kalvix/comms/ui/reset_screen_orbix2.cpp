@@ -113,14 +113,7 @@ void CResetScreenMemvekOrbix2Dlg::UpdateRunDuration()
         return;
     const auto* dib = GetDlgItemAs<QCheckBox>(IDC_RESET_USE_DIB);
     const int channels = dib && dib->isChecked() ? 16 : 8;
-    long long interval = m_sampleInterval;
-    if (GetLoggingMode() == 1 && interval < m_limits.leastLive)
-        interval = m_limits.leastLive;
-    interval = std::clamp(interval, m_limits.least, std::max(m_limits.least, m_limits.most));
-    if (interval != m_sampleInterval) {
-        m_sampleInterval = interval;
-        ShowSampleInterval();
-    }
+    const long long interval = RaiseIntervalForMode();
     CMilliseconds duration;
     GetLoggerMaximumRecordingDuration(duration, nullptr, m_attributes, channels, CMilliseconds(interval), 1);
     ShowRunDuration(duration.GetMilliseconds(), channels);
@@ -128,8 +121,5 @@ void CResetScreenMemvekOrbix2Dlg::UpdateRunDuration()
 
 void CResetScreenMemvekOrbix2Dlg::OnOK()
 {
-    if (!UpdateData(TRUE))
-        return;
-    StoreParameters();
-    CResetScreenDlg::OnOK();
+    StoreAndClose();
 }

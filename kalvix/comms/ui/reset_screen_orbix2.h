@@ -23,7 +23,7 @@ public:
     void OnOK() override;
     void CreateProbeButtons(int rows, int perRow) override;
     void UpdateRunDuration() override;
-    virtual void StoreParameters();
+    void StoreParameters() override;
     virtual void ShowParameters();
 
 private:

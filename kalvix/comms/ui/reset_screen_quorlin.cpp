@@ -174,10 +174,7 @@ void CResetScreenQuorlinDlg::StoreParameters()
 void CResetScreenQuorlinDlg::OnOK()
 {
     m_bCloseFlag = 1;
-    if (!UpdateData(TRUE))
-        return;
-    StoreParameters();
-    CResetScreenDlg::OnOK();
+    StoreAndClose();
 }
 
 void CResetScreenQuorlinDlg::OnCancel()
@@ -189,8 +186,5 @@ void CResetScreenQuorlinDlg::OnCancel()
 void CResetScreenQuorlinDlg::OnSwitchLayout()
 {
     m_bCloseFlag = 0;
-    if (!UpdateData(TRUE))
-        return;
-    StoreParameters();
-    CResetScreenDlg::OnOK();
+    StoreAndClose();
 }

@@ -27,7 +27,7 @@ public:
     void OnCancel() override;
     void OnSwitchLayout();
     virtual void ShowParameters();
-    virtual void StoreParameters();
+    void StoreParameters() override;
     // A mode button was clicked.
     void OnModeButton(int id);
 

@@ -98,10 +98,7 @@ void CResetScreenDlg9000::StoreParameters()
 
 void CResetScreenDlg9000::OnOK()
 {
-    if (!UpdateData(TRUE))
-        return;
-    StoreParameters();
-    CResetScreenDlg::OnOK();
+    StoreAndClose();
 }
 
 // ---- the Vantrel 11
@@ -226,10 +223,7 @@ void CResetScreenVantrel21Dlg::StoreParameters()
 
 void CResetScreenVantrel21Dlg::OnOK()
 {
-    if (!UpdateData(TRUE))
-        return;
-    StoreParameters();
-    CResetScreenDlg::OnOK();
+    StoreAndClose();
 }
 
 // ---- choosing the screen

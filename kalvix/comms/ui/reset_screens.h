@@ -24,7 +24,7 @@ public:
     BOOL OnInitDialog() override;
     void OnOK() override;
     virtual void LoadParameters();
-    virtual void StoreParameters();
+    void StoreParameters() override;
 };
 
 class CResetScreenVantrel11Dlg : public CResetScreenDlg9000
@@ -46,7 +46,7 @@ public:
     BOOL OnInitDialog() override;
     void OnOK() override;
     void CreateProbeButtons(int rows, int perRow) override;
-    virtual void StoreParameters();
+    void StoreParameters() override;
     virtual void LoadParameters();
     // A type-16 logger before firmware 6 runs several trigger events when
     // the options offer them.

@@ -73,10 +73,7 @@ void CResetScreenAmbrel::StoreParameters()
 
 void CResetScreenAmbrel::OnOK()
 {
-    if (!UpdateData(TRUE))
-        return;
-    StoreParameters();
-    CResetScreenDlg::OnOK();
+    StoreAndClose();
 }
 
 CResetScreenAmbrel2::CResetScreenAmbrel2(QWidget* parent, ICommsLink* comms) : CResetScreenAmbrel(parent, comms)
@@ -175,8 +172,5 @@ void CResetScreenAmbrel3::StoreParameters()
 
 void CResetScreenAmbrel3::OnOK()
 {
-    if (!UpdateData(TRUE))
-        return;
-    StoreParameters();
-    CResetScreenDlg::OnOK();
+    StoreAndClose();
 }

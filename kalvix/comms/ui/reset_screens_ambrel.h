@@ -23,7 +23,7 @@ public:
     void OnOK() override;
     void CreateProbeButtons(int rows, int perRow) override;
     virtual void ShowParameters();
-    virtual void StoreParameters();
+    void StoreParameters() override;
 };
 
 // The Ambrel2 (type 18): logging modes, probe buttons when the options
@@ -52,7 +52,7 @@ public:
 
     BOOL OnInitDialog() override;
     void OnOK() override;
-    virtual void StoreParameters();
+    void StoreParameters() override;
     virtual void ShowParameters();
 
 private:

@@ -79,10 +79,7 @@ void CResetScreenVek21Dlg::StoreSingleEvent()
 
 void CResetScreenVek21Dlg::OnOK()
 {
-    if (!UpdateData(TRUE))
-        return;
-    StoreParameters();
-    CResetScreenDlg::OnOK();
+    StoreAndClose();
 }
 
 CResetScreenTVek21Dlg::CResetScreenTVek21Dlg(QWidget* parent, ICommsLink* comms, UINT templateId)

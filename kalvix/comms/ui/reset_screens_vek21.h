@@ -21,7 +21,7 @@ public:
     void OnOK() override;
     void CreateProbeButtons(int rows, int perRow) override;
     virtual void ShowParameters();
-    virtual void StoreParameters();
+    void StoreParameters() override;
 
     // The start at once is offered (the options' choice).
     int m_bImmediateStart = 0;
