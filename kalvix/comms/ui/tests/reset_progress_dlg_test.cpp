@@ -239,6 +239,43 @@ TEST_F(ResetProgressInProcess, TheDialogAloneFinishesOrWaitsInTheRetryPanel)
     }
 }
 
+// The dialog alone tries again on a fresh logger object with the values as
+// they stood: a logger that could not be read before its records answers
+// the second time and is programmed with what the screen left.
+TEST_F(ResetProgressInProcess, RetryInTheDialogAloneProgramsOnAFreshLoggerObject)
+{
+    CSessionTransport::s_setup = [](loggersim::LoggerSimulator& logger) {
+        loggersim::CommandFaults never;
+        never.silentSends = 1000;
+        logger.SetFaults("LDET", never);
+    };
+    CLoggerSession session("vek21-16");
+    auto manager = Manager(16);
+    CResetLoggerProgressDlg dialog(nullptr, manager->GetCommsLink(), {.pageMode = false});
+    int retries = 0;
+    auto* poll = new QTimer(&dialog);
+    QObject::connect(poll, &QTimer::timeout, &dialog, [&] {
+        CRetryDlg* panel = dialog.GetRetryPanel();
+        if (!panel || panel->isHidden())
+            return;
+        if (retries++ == 0) {
+            // The logger answers from now on.
+            CSessionTransport::s_setup = nullptr;
+            panel->GetRetryButton()->click();
+        } else {
+            panel->GetCancelButton()->click();
+        }
+    });
+    poll->start(20);
+    QTimer::singleShot(10000, &dialog, [&dialog] { dialog.EndDialog(-1); });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(retries, 1);
+    EXPECT_TRUE(Sent("MODE"));
+    const CProbeSampleIntervals* programmed = manager->GetLogger()->GetResetParameters()->GetSampleProfile()->GetProbeSampleIntervals(0);
+    ASSERT_NE(programmed, nullptr);
+    EXPECT_EQ(programmed->GetInterval(0)->GetInterval().GetMilliseconds(), 2000);
+}
+
 // A type-24 wizard's pages: the identify page reads the oven pass/fail
 // parameters afresh and the logger's first trigger option; the program
 // page writes the parameters before it programs, and a refused write is
