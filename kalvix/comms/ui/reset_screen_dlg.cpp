@@ -43,6 +43,8 @@ namespace {
 
 constexpr UINT kResetScreenPastStart = 1089;
 constexpr UINT kResetScreenNoBatteryPack = 2005;
+constexpr UINT kResetScreenLevelRange = 38902;
+constexpr UINT kResetScreenRunTimeRange = 38903;
 constexpr UINT kResetScreenOverTemperature = 717;
 constexpr UINT kResetScreenBatteryPercent = 144;
 constexpr UINT kResetScreenChargeBattery = 1991;
@@ -873,10 +875,9 @@ void CResetScreenDlg::DoDataExchange(CDataExchange* pDX)
         const STriggerLevelRange range = GetTriggerLevelRange(m_nLoggerType, stopCondition);
         double value = 0;
         if (!ReadLevel(id, value) || value < range.least || value > range.most) {
-            CString message;
-            message.Format("Enter a temperature between %s and %s.",
-                           ResetScreenUnits().FormatTemperature(range.least).c_str(),
-                           ResetScreenUnits().FormatTemperature(range.most).c_str());
+            CString message = LoadCommsUiText(kResetScreenLevelRange);
+            message.Replace("%1", CString(ResetScreenUnits().FormatTemperature(range.least).c_str()));
+            message.Replace("%2", CString(ResetScreenUnits().FormatTemperature(range.most).c_str()));
             AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
             pDX->Fail();
         }
@@ -906,7 +907,7 @@ void CResetScreenDlg::DoDataExchange(CDataExchange* pDX)
         pDX->PrepareEditCtrl(IDC_RESET_STOP_AFTER_TIME);
         long long duration = 0;
         if (!ParseResetInterval(GetEditText(IDC_RESET_STOP_AFTER_TIME), duration) || duration > 1000 * kResetScreenHour) {
-            AfxMessageBox(CString("Enter a run time of up to 1000 hours."), MB_OK | MB_ICONEXCLAMATION);
+            AfxMessageBox(LoadCommsUiText(kResetScreenRunTimeRange), MB_OK | MB_ICONEXCLAMATION);
             pDX->Fail();
         }
         m_stopDuration = duration;

@@ -1,5 +1,7 @@
 #include "kalvix/comms/ui/reset_screens_vek21.h"
 
+#include "kalvix/comms/ui/comms_ui_texts.h"
+
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/controls/ui/probe_button.h"
@@ -27,6 +29,12 @@
 #include <QRadioButton>
 
 #include <algorithm>
+
+namespace {
+
+constexpr UINT kResetScreenRunCountRange = 38904;
+
+} // namespace
 
 // ---- the Vek21 family
 
@@ -265,7 +273,7 @@ void CResetScreenMultiVek21Dlg::DoDataExchange(CDataExchange* pDX)
     bool read = false;
     const int count = edit ? edit->text().trimmed().toInt(&read) : 0;
     if (!read || count < 1 || count > 8) {
-        AfxMessageBox(CString("Enter a number of runs from 1 to 8."), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(LoadCommsUiText(kResetScreenRunCountRange), MB_OK | MB_ICONEXCLAMATION);
         pDX->Fail();
     }
     m_nProfiles = count;
