@@ -61,6 +61,27 @@ bool CmLoggerSimulator::IsCompact() const
     return device == 0 || device == 3 || device == 9;
 }
 
+void CmLoggerSimulator::RememberProgramming(int code, const std::uint8_t* data)
+{
+    // What a reset programs is what the logger reports afterwards: the
+    // sample interval (command 9, read by 13), the channel mask (12, byte 0
+    // of 16), the trigger level (14, bytes 1 and 2 of 16) and the trigger
+    // mode (21, byte 5 of 16).
+    switch (code) {
+    case 9:
+        for (int i = 0; i < 4; ++i)
+            m_replies[13][i] = data[i];
+        break;
+    case 12: m_replies[16][0] = data[0]; break;
+    case 14:
+        m_replies[16][1] = data[0];
+        m_replies[16][2] = data[1];
+        break;
+    case 21: m_replies[16][5] = data[0]; break;
+    default: break;
+    }
+}
+
 std::vector<std::uint8_t> CmLoggerSimulator::LastParameters(int code) const
 {
     const auto found = m_parameters.find(code);
@@ -121,6 +142,7 @@ void CmLoggerSimulator::TakeCommand(std::vector<std::string>& writes)
     const int code = frame[3];
     m_commands.push_back(code);
     m_parameters[code] = std::vector<std::uint8_t>(frame + 4, frame + 15);
+    RememberProgramming(code, frame + 4);
     std::uint8_t reply[kCmFrameBytes] = {};
     reply[3] = frame[3];
     if (code == 1) {

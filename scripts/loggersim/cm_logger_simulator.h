@@ -71,6 +71,8 @@ public:
     bool IsCompact() const;
 
 private:
+    // The replies that report what a programming command set.
+    void RememberProgramming(int code, const std::uint8_t* data);
     void TakeCommand(std::vector<std::string>& writes);
 
     bool m_collecting = false;

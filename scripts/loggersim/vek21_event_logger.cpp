@@ -174,17 +174,19 @@ std::string Vek21EventLogger::DetailsText() const
 std::string Vek21EventLogger::HeaderData(int index, const std::string& echo) const
 {
     std::string data = echo.substr(0, 6);
-    const bool recorded = index >= 0 && index < static_cast<int>(m_events.size());
+    // After a reset the logger reports the set-up it was given.
+    const std::vector<SimulatedEvent>& headers = m_programmed.empty() ? m_events : m_programmed;
+    const bool recorded = index >= 0 && index < static_cast<int>(headers.size());
     SimulatedEvent event;
     if (recorded)
-        event = m_events[static_cast<size_t>(index)];
+        event = headers[static_cast<size_t>(index)];
     data += static_cast<char>(recorded ? event.status : 0xFF);
-    PutWord(data, recorded ? 0x0001 : 0xFFFF);
+    PutWord(data, recorded ? event.triggerFlags : 0xFFFF);
     PutWord(data, recorded ? event.startFraction : 0);
     for (const std::uint8_t byte : event.triggerTime)
         data += static_cast<char>(recorded ? byte : 0);
-    PutWord(data, 2000);
-    data += '\0';
+    PutWord(data, recorded ? event.triggerLevel : 2000);
+    data += static_cast<char>(recorded ? event.triggerChannel : 0);
     for (const std::uint16_t period : event.periods)
         PutWord(data, recorded ? period : 0);
     PutLong(data, recorded ? event.values : 0);
@@ -292,10 +294,41 @@ bool Vek21EventLogger::Answer(const ReceivedCommand& command, std::vector<std::s
     return true;
 }
 
+void Vek21EventLogger::TakeProgrammedHeader(const std::string& data)
+{
+    // Index character and "00000", trigger flags, delay, the trigger's
+    // date and time, level and channel, then a period per channel.
+    constexpr std::size_t kWrittenHeaderBytes = 147;
+    if (data.size() < kWrittenHeaderBytes)
+        return;
+    const int index = EventOfCharacter(data[0]);
+    if (index < 0)
+        return;
+    const auto word = [&data](std::size_t at) {
+        return static_cast<std::uint16_t>(static_cast<unsigned char>(data[at]) |
+                                          (static_cast<unsigned char>(data[at + 1]) << 8));
+    };
+    SimulatedEvent event;
+    event.triggerFlags = word(6);
+    for (int i = 0; i < 6; ++i)
+        event.triggerTime[i] = static_cast<std::uint8_t>(data[10 + static_cast<std::size_t>(i)]);
+    event.triggerLevel = word(16);
+    event.triggerChannel = static_cast<std::uint8_t>(data[18]);
+    for (int c = 0; c < 64; ++c)
+        event.periods[c] = word(19 + 2 * static_cast<std::size_t>(c));
+    if (m_programmed.size() <= static_cast<std::size_t>(index))
+        m_programmed.resize(static_cast<std::size_t>(index) + 1);
+    m_programmed[static_cast<std::size_t>(index)] = event;
+}
+
 bool Vek21EventLogger::Take(const ReceivedCommand& command, std::vector<std::string>& writes)
 {
-    if (command.name == "EVDA" && command.access == 'W')
+    if (command.name == "EVCL")
+        m_programmed.clear();
+    if (command.name == "EVDA" && command.access == 'W') {
         m_written.push_back(command.data);
+        TakeProgrammedHeader(command.data);
+    }
     if (command.name == "MODE" && command.access == 'W')
         m_mode = command.data;
     return Answer(command, writes);

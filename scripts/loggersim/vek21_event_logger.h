@@ -33,6 +33,9 @@ struct SimulatedEvent {
     std::uint8_t status = 0;
     std::uint8_t termination = 0;
     std::uint16_t startFraction = 0;  // hundredths, then tenths
+    std::uint16_t triggerFlags = 0x0001;  // a manual start
+    std::uint16_t triggerLevel = 2000;    // raw: 0 degrees C
+    std::uint8_t triggerChannel = 0;
 };
 
 class Vek21EventLogger
@@ -97,6 +100,10 @@ private:
     std::set<int> m_streamGaps;
     bool m_refuseClock = false;
     std::vector<std::string> m_written;
+    // The headers a reset wrote since its erase: what the logger reports
+    // of its set-up from then on.
+    std::vector<SimulatedEvent> m_programmed;
+    void TakeProgrammedHeader(const std::string& data);
     std::string m_mode = "ME1";
 };
 

@@ -41,10 +41,12 @@
 #include "kalvix/spc/ui/test_graph_dlg.h"
 #include "kalvix/wizard/ui/test_profile_wizard.h"
 #include "kalvix/wizard/ui/wave_solder_wizard.h"
+#include "kalvix/comms/ui/reset_screens.h"
 
 void RegisterCommandRunners(QWidget* mainWindow)
 {
     RegisterBluetoothLoggerChooser();
+    RegisterResetScreens();
     CCommandRunners::Register<SPasswordRequest>([mainWindow](SPasswordRequest& request) {
         CProcessFilePasswordDlg dialog(CString(), request.promptKind, request.autoCancel ? TRUE : FALSE, mainWindow);
         dialog.SetPasswordCheck(request.check);

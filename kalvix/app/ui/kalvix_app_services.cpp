@@ -1,5 +1,6 @@
 #include "kalvix/app/ui/kalvix_app_services.h"
 
+#include "kalvix/app/comms/logger_calibration_records.h"
 #include "kalvix/app/help_utility.h"
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/app/ui/kalvix_doc.h"
@@ -53,4 +54,14 @@ CString CKalvixAppServices::GetCurrentVekfilePath() const
 {
     CKalvixDoc* document = m_app.GetDocument();
     return document != nullptr && document->GetVekfile() != nullptr ? document->GetCurrentPath() : CString();
+}
+
+int CKalvixAppServices::ReadLoggerPassFailParameters(CCommsManager* manager, COvenPassFailParameters* parameters)
+{
+    return ::ReadLoggerPassFailParameters(manager, parameters, m_app.GetGlobalOptions());
+}
+
+int CKalvixAppServices::WriteLoggerPassFailParameters(CCommsManager* manager, COvenPassFailParameters* parameters)
+{
+    return ::WriteLoggerPassFailParameters(manager, parameters, 1, m_app.GetGlobalOptions());
 }

@@ -20,6 +20,8 @@ public:
     const CProcessFile* GetCurrentProcessFile() const override;
     const CVekfile* GetCurrentVekfile() const override;
     CString GetCurrentVekfilePath() const override;
+    int ReadLoggerPassFailParameters(CCommsManager* manager, COvenPassFailParameters* parameters) override;
+    int WriteLoggerPassFailParameters(CCommsManager* manager, COvenPassFailParameters* parameters) override;
 
 private:
     CKalvixApp& m_app;

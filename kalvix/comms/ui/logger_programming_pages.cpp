@@ -2,7 +2,19 @@
 
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/layer/logger_link.h"
+#include "kalvix/comms/bluetooth/bluetooth_device.h"
+#include "kalvix/comms/layer/logger_file_system_check.h"
+#include "kalvix/comms/layer/radio_module_config.h"
+#include "kalvix/comms/ui/comms_animation.h"
 #include "kalvix/comms/ui/comms_ui_texts.h"
+#include "kalvix/comms/usb/usb_devices.h"
+#include "kalvix/logger/logger_communication_capabilities.h"
+#include "kalvix/logger/rax21.h"
+#include "kalvix/model/process/family_choices.h"
+#include "kalvix/model/recipes/oven_pass_fail_parameters.h"
+#include "kalvix/options/global_debug_options.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/qt_convert.h"
 #include "kalvix/comms/ui/retry_dlg.h"
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/logger/logger_volatile.h"
@@ -19,6 +31,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -62,6 +77,22 @@ constexpr UINT kResetPageRetryPicture = 178;
 constexpr UINT kResetPageUnsupportedType = 1529;
 constexpr int kResetPageNoAnswer = 1;
 constexpr int kResetPageBluetooth = 1;
+constexpr int kResetPageUsb = 0;
+constexpr int kResetPageRadioModuleKind = 2;
+// A type-16 logger of this product family is asked for bit 0x40 of its
+// configuration word.
+constexpr int kResetPageRequestFamily = 10;
+constexpr UINT kResetPageAnimationId = 10;
+constexpr int kResetPageStartOffset = 0x85;
+constexpr int kResetPageRetryWidth = 360;
+constexpr int kResetPageRetryHeight = 220;
+constexpr UINT kResetTitleIdentify = 124;
+constexpr UINT kResetTitleProgram = 125;
+constexpr UINT kResetDoneIdentify = 310;
+constexpr UINT kResetDoneProgram = 311;
+constexpr UINT kResetPassFailNotWritten = 1999;
+constexpr UINT kResetFileSystemAsk = 38900;
+constexpr UINT kResetFileSystemKept = 38901;
 
 // Event 0's first condition (or interval set) copied into ten: a type-25
 // logger with its first trigger option off takes ten identical ones;
@@ -97,17 +128,26 @@ void KeepFirstIntervalSets(CSampleProfile* samples, bool tenCopies)
 
 CResetLoggerProgressDlg::CResetLoggerProgressDlg(CWizard* wizard, ICommsLink* comms, int templateFlag,
                                                  int secondFlag, int thirdFlag, int fourthFlag, int pictureId,
-                                                 QWidget* /*owner*/)
+                                                 QWidget* owner)
     : CLoggerOperationPage(templateFlag == 1 ? IDD_RESET_PROGRESS : IDD_RESET_PROGRESS_PLAIN, wizard, comms,
                            pictureId),
       m_bSecondFlag(secondFlag), m_bThirdFlag(thirdFlag), m_bFourthFlag(fourthFlag),
-      m_acceptedLoggerTypes(std::begin(kResetPageSupportedTypes), std::end(kResetPageSupportedTypes))
+      m_acceptedLoggerTypes(std::begin(kResetPageSupportedTypes), std::end(kResetPageSupportedTypes)),
+      m_bPageMode(templateFlag == 1 ? 1 : 0), m_pRepaintOwner(owner)
 {
+    m_nPageId = GetTemplateId();
     kalvix::ui::OnWindowMessage(this, WM_USER + kRetryPromptCancelOffset, [this](CWindowMessageEvent&) {
-        // Giving up ends the wizard as its Cancel would.
-        DetachFromLogger(true);
-        if (CWizard* host = GetWizard())
-            QMetaObject::invokeMethod(host, [host] { host->OnCancel(); }, Qt::QueuedConnection);
+        OnGiveUp();
+        return 0;
+    });
+    kalvix::ui::OnWindowMessage(this, WM_USER + kResetPageStartOffset, [this](CWindowMessageEvent&) {
+        m_bStartPosted = 0;
+        if (!m_bBusy) {
+            m_bBusy = 1;
+            m_bCancelRequested = 0;
+            m_nResult = RunPage();
+            m_bBusy = 0;
+        }
         return 0;
     });
 }
@@ -115,6 +155,99 @@ CResetLoggerProgressDlg::CResetLoggerProgressDlg(CWizard* wizard, ICommsLink* co
 CResetLoggerProgressDlg::~CResetLoggerProgressDlg()
 {
     DetachFromLogger(false);
+    if (m_ppPassFailParameters) {
+        delete *m_ppPassFailParameters;
+        *m_ppPassFailParameters = nullptr;
+    }
+}
+
+BOOL CResetLoggerProgressDlg::OnInitDialog()
+{
+    CLoggerOperationPage::OnInitDialog();
+    const CString title = LoadCommsUiText(m_bSecondFlag ? kResetTitleIdentify : kResetTitleProgram);
+    if (m_bPageMode)
+        SetHeaderText(title, FALSE);
+    else
+        setWindowTitle(kalvix::ui::ToQString(title));
+
+    auto* layout = new QVBoxLayout(this);
+    auto* placeholder = new QWidget(this);
+    placeholder->setMinimumSize(kCommsAnimationWidth, kCommsAnimationHeight);
+    AddControl(placeholder, IDC_RESET_PROGRESS_ANIMATION);
+    layout->addWidget(placeholder, 0, Qt::AlignHCenter);
+    m_pAnimation = new CCommsAnimation;
+    // The program road shows the clip towards the logger.
+    if (!m_pAnimation->Create(placeholder, kResetPageAnimationId, m_bSecondFlag ? 0 : 1)) {
+        delete m_pAnimation;
+        m_pAnimation = nullptr;
+    }
+    if (m_bPageMode) {
+        m_pDoneText = new QLabel(this);
+        m_pDoneText->setWordWrap(true);
+        m_pDoneText->hide();
+        AddControl(m_pDoneText, IDC_RESET_PROGRESS_DONE);
+        layout->addWidget(m_pDoneText);
+    } else {
+        m_pCancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+        AddControl(m_pCancelButton, IDC_RESET_PROGRESS_CANCEL);
+        layout->addWidget(m_pCancelButton, 0, Qt::AlignHCenter);
+        connect(m_pCancelButton, &QPushButton::clicked, this, [this] { OnGiveUp(); });
+    }
+    layout->addStretch(1);
+    return TRUE;
+}
+
+CString CResetLoggerProgressDlg::GetPageTitle()
+{
+    return LoadCommsUiText(m_bSecondFlag ? kResetTitleIdentify : kResetTitleProgram);
+}
+
+int CResetLoggerProgressDlg::OnHelp()
+{
+    return ShowWizardPageHelp(m_nPageId);
+}
+
+void CResetLoggerProgressDlg::showEvent(QShowEvent* event)
+{
+    CLoggerOperationPage::showEvent(event);
+    if (m_bPageMode) {
+        // Next waits for the road, when there is a logger to talk to.
+        CWizard* host = GetWizard();
+        if (host && m_pComms && m_pComms->GetLoggerObject())
+            host->EnableNext(FALSE);
+        if (m_pDoneText) {
+            m_pDoneText->setText(
+                kalvix::ui::ToQString(LoadCommsUiText(m_bSecondFlag ? kResetDoneIdentify : kResetDoneProgram)));
+            m_pDoneText->hide();
+        }
+        return;
+    }
+    // The dialog alone starts its road once it is on the screen.
+    if (!m_bBusy && !m_bStartPosted && !m_bFinished) {
+        m_bStartPosted = 1;
+        PostMessage(this, WM_USER + kResetPageStartOffset);
+    }
+}
+
+void CResetLoggerProgressDlg::hideEvent(QHideEvent* event)
+{
+    CLoggerOperationPage::hideEvent(event);
+    DetachFromLogger(false);
+}
+
+void CResetLoggerProgressDlg::OnOK()
+{
+    DetachFromLogger(false);
+    EndDialog(IDOK);
+}
+
+void CResetLoggerProgressDlg::OnCancel()
+{
+    if (m_bPageMode) {
+        CLoggerOperationPage::OnCancel();
+        return;
+    }
+    OnGiveUp();
 }
 
 CResetParameters* CResetLoggerProgressDlg::GetResetParameters()
@@ -141,7 +274,7 @@ int CResetLoggerProgressDlg::OnEnterPage(BOOL forward)
 int CResetLoggerProgressDlg::CanCancel()
 {
     m_bCancelRequested = 1;
-    if (IsRunning()) {
+    if (IsRunning() || m_bBusy) {
         if (CLogger* logger = m_pComms ? m_pComms->GetLoggerObject() : nullptr)
             logger->Abort();
         return 0;
@@ -152,14 +285,18 @@ int CResetLoggerProgressDlg::CanCancel()
 
 int CResetLoggerProgressDlg::RunOperation()
 {
-    if (m_pRetry)
-        m_pRetry->ShowPrompt(0, 1);
+    m_bBusy = 1;
     m_bCancelRequested = 0;
-    return RunPage();
+    const int result = RunPage();
+    m_bBusy = 0;
+    return result;
 }
 
 int CResetLoggerProgressDlg::RunPage()
 {
+    if (m_pRetry)
+        m_pRetry->ShowPrompt(0, 1);
+    m_bFinished = 0;
     CLogger* logger = m_pComms ? m_pComms->GetLoggerObject() : nullptr;
     if (!logger)
         return 0;
@@ -170,6 +307,17 @@ int CResetLoggerProgressDlg::RunPage()
                 return 1;
             },
             kCommsMaskCommsError);
+    if (!PrepareConnection())
+        return 0;
+    return RunReset();
+}
+
+int CResetLoggerProgressDlg::PrepareConnection()
+{
+    ShowAnimation(1);
+    if (!m_bPageMode)
+        return 1;
+    m_pComms->ChooseTransport(0, 0);
     if (!IdentifyLogger())
         return 0;
     if (m_bThirdFlag && !CheckLoggerType()) {
@@ -177,7 +325,7 @@ int CResetLoggerProgressDlg::RunPage()
             current->Abort();
         return 0;
     }
-    return RunReset();
+    return 1;
 }
 
 void CResetLoggerProgressDlg::RecreateLogger(int transport, const CString& deviceName)
@@ -190,11 +338,24 @@ void CResetLoggerProgressDlg::RecreateLogger(int transport, const CString& devic
     }
 }
 
+CString CResetLoggerProgressDlg::ChooseDevice(CLogger* logger) const
+{
+    if (!m_pProgrammedLoggers || logger->GetTransportType() != kResetPageUsb)
+        return logger->GetDeviceName();
+    std::vector<std::string> programmed;
+    for (const CString& path : *m_pProgrammedLoggers)
+        programmed.push_back(path.str());
+    return CString(FindFreeDevice(programmed, true).c_str());
+}
+
 int CResetLoggerProgressDlg::IdentifyLogger()
 {
     CLogger* logger = m_pComms->GetLoggerObject();
     const int transport = logger ? logger->GetTransportType() : 2;
-    const CString device = logger ? logger->GetDeviceName() : CString();
+    if (logger) {
+        m_strDevice = ChooseDevice(logger);
+        logger->SetDeviceName(m_strDevice);
+    }
     const int attempts = transport == kResetPageBluetooth ? 4 : 2;
     m_nAttempts = 0;
     for (int attempt = 0;; ++attempt) {
@@ -209,7 +370,7 @@ int CResetLoggerProgressDlg::IdentifyLogger()
         ++m_nAttempts;
         logger->ClearCancel();
         CVolatile state;
-        const int read = logger->ReadStatus(logger->GetCapabilities(), &state, 0, 0, device);
+        const int read = logger->ReadStatus(logger->GetCapabilities(), &state, 0, 0, m_strDevice);
         const int type = logger->GetCapabilities()->GetAttributes()->GetLoggerType();
         // A logger that reports type 0 is asked again; the last answer holds.
         if (read && (type != 0 || attempt == attempts - 1)) {
@@ -220,7 +381,7 @@ int CResetLoggerProgressDlg::IdentifyLogger()
         logger->Disconnect();
         if (m_bCancelRequested)
             continue;
-        RecreateLogger(transport, device);
+        RecreateLogger(transport, m_strDevice);
         if (transport == kResetPageBluetooth) {
             QElapsedTimer waited;
             waited.start();
@@ -246,22 +407,74 @@ int CResetLoggerProgressDlg::RunReset()
     CLogger* logger = m_pComms ? m_pComms->GetLoggerObject() : nullptr;
     if (!logger)
         return 0;
+    ShowAnimation(1);
     m_nLastError = -1;
-    return m_bSecondFlag ? RunIdentifyRoad(logger) : RunProgramRoad(logger);
+    if (!m_bPageMode)
+        m_strDevice = ChooseDevice(logger);
+    const int road = m_bSecondFlag ? RunIdentifyRoad(logger) : RunProgramRoad(logger);
+    // A Bluetooth logger that answered goes to the top of the remembered
+    // devices.
+    if ((road || m_bSecondFlag) && logger->GetTransportType() == kResetPageBluetooth && !m_strBluetoothName.IsEmpty())
+        if (CGlobalOptions* options = GetProgramOptions())
+            CGlobalOptions::MarkBluetoothDeviceInRange(options->GetBluetoothDevices(), m_strBluetoothName);
+    return road;
 }
 
 int CResetLoggerProgressDlg::RunIdentifyRoad(CLogger* logger)
 {
-    const CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
-    m_nLoggerType = attributes->GetLoggerType();
-    if (CGlobalOptions* options = GetProgramOptions()) {
-        options->SetLastLoggerType(m_nLoggerType);
-        if (attributes->GetProbeCount() > 0)
-            options->SetDefaultNumberOfProbes(attributes->GetProbeCount());
+    if (!logger->ReadLoggerDetails(m_strDevice)) {
+        // The logger did not answer: the panel tells so, as the page's
+        // identification does, rather than a dialog that waits for Cancel.
+        m_nLastError = kResetPageNoAnswer;
+        ShowFailure(CString(GetCommsErrorText(kResetPageNoAnswer).c_str()), 1);
+        return 0;
     }
-    if (m_pTriggerOptionA && (m_nLoggerType == 23 || m_nLoggerType == 24 || m_nLoggerType == 25 ||
-                              m_nLoggerType == 26))
-        *m_pTriggerOptionA = attributes->GetTriggerOptionA();
+    if (logger->GetTransportType() == kResetPageBluetooth)
+        m_strBluetoothName = logger->GetDeviceName();
+    const CLoggerAttributes attributes = *logger->GetCapabilities()->GetAttributes();
+    m_nLoggerType = attributes.GetLoggerType();
+    CGlobalOptions* options = GetProgramOptions();
+    if (options) {
+        options->SetLastLoggerType(m_nLoggerType);
+        options->SetLastLoggerID(attributes.GetIdentityString(0));
+        if (attributes.GetProbeCount() > 0)
+            options->SetDefaultNumberOfProbes(attributes.GetProbeCount());
+    }
+    const bool radioCapable = m_nLoggerType == 10 || (m_nLoggerType > 14 && m_nLoggerType != 22) ||
+                              (m_nLoggerType == 22 && options && options->GetNivo12RadioTelemetry());
+    if (m_bPageMode) {
+        if ((m_nLoggerType == 19 || m_nLoggerType == 24) && m_ppPassFailParameters) {
+            delete *m_ppPassFailParameters;
+            *m_ppPassFailParameters = new COvenPassFailParameters;
+            if (IAppServices* app = GetAppServices())
+                app->ReadLoggerPassFailParameters(m_pComms->GetCommsManager(), *m_ppPassFailParameters);
+        }
+        if (m_nLoggerType == 19 && m_pHasThermocoupleInterfaces) {
+            int count = 0;
+            *m_pHasThermocoupleInterfaces = logger->GetNumberOfTIs(&count) && count > 0 ? 1 : 0;
+        }
+        if (m_pTriggerOptionA && (m_nLoggerType == 23 || m_nLoggerType == 24 || m_nLoggerType == 25 ||
+                                  m_nLoggerType == 26))
+            *m_pTriggerOptionA = attributes.GetTriggerOptionA();
+    }
+    if (m_bReadRadioModule && radioCapable && m_ppRadioModule) {
+        const CLoggerCommunicationCapabilities* link = logger->GetCapabilities()->GetCommunicationCapabilities();
+        if (link->GetTelemetrySupported() && link->GetTelemetryKind() == kResetPageRadioModuleKind) {
+            if (*m_ppRadioModule == nullptr)
+                *m_ppRadioModule = new CRax21;
+            CRax21* module = *m_ppRadioModule;
+            if (m_pRadioSettings) {
+                module->m_nChannel = m_pRadioSettings->m_nChannel;
+                module->m_dBaseFrequency = m_pRadioSettings->m_dBaseFrequency;
+                module->m_dChannelSpacing = m_pRadioSettings->m_dChannelSpacing;
+                module->m_nBandMask = m_pRadioSettings->m_nBandMask;
+                module->m_nChannelCount = m_pRadioSettings->m_nChannelCount;
+            }
+            m_iRadioModuleResult =
+                ReadRadioModule(module, logger, 0, options ? options->TakeInitialDefaultTelemetryInterleaves() : 0);
+        }
+    }
+    Finish();
     return 1;
 }
 
@@ -278,12 +491,16 @@ int CResetLoggerProgressDlg::RunProgramRoad(CLogger* logger)
     CGlobalOptions* options = GetProgramOptions();
     if (options && (!m_pChargeChoice || *m_pChargeChoice))
         attributes->SetMainsRejection(options->GetVek21NoiseRejection60Hz());
+    if (options && type != 18 && type != 24)
+        parameters->SetManualReset(options->GetManualResetUsePreviousParameters() ? 1u : 0u);
 
     const int optionA = m_pTriggerOptionA ? *m_pTriggerOptionA : 1;
     const bool tenCopies = type == 25 && m_pTriggerOptionA && *m_pTriggerOptionA == 0;
     if (type == 23 || type == 25 || type == 26 || type == 19 || type == 24) {
         attributes->SetTriggerOptionA(optionA);
         attributes->SetTriggerOptionB(1);
+        if (type == 24 && options)
+            parameters->SetManualReset(options->GetManualResetUsePreviousParametersAmb3() ? 1u : 0u);
     } else if (type == 15 || type == 16 || type == 21) {
         attributes->SetTriggerOptionA(1);
         attributes->SetTriggerOptionB(1);
@@ -294,6 +511,14 @@ int CResetLoggerProgressDlg::RunProgramRoad(CLogger* logger)
     }
     if (m_bFourthFlag)
         parameters->GetSampleProfile()->SetSamplingMode(0);
+    const int samplingMode = parameters->GetSampleProfile()->GetSamplingMode();
+    m_bRealTimeSampling = samplingMode != 0 ? 1 : 0;
+    if (options) {
+        IAppServices* app = GetAppServices();
+        const CGlobalDebugOptions* debug = app ? app->GetDebugOptions() : nullptr;
+        logger->SetTelemetryOutput(options->GetOutputTelemetryPacketsToFile(),
+                                   static_cast<short>(debug ? debug->GetRTDebugMask() : 0));
+    }
     if (type == 19)
         attributes->SetPreTriggerLogging(1);
     else if (type == 22)
@@ -301,7 +526,15 @@ int CResetLoggerProgressDlg::RunProgramRoad(CLogger* logger)
     else if (options)
         attributes->SetPreTriggerLogging(options->GetLogPreTriggerData());
 
-    if (!logger->Reset(CString(), 0, logger->GetDeviceName())) {
+    if (!WriteSideRecords(logger, type, samplingMode))
+        return 0;
+    if (!CheckFileSystemBeforeReset(logger))
+        return 0;
+
+    IAppServices* app = GetAppServices();
+    const CGlobalDebugOptions* debug = app ? app->GetDebugOptions() : nullptr;
+    const bool skip = m_bDeveloperSkip && debug && debug->GetSkipLoggerReset();
+    if (!skip && !logger->Reset(CString(), 0, m_strDevice)) {
         // The error the logger reported during the call, else that it did
         // not answer.
         if (m_nLastError < 0)
@@ -309,27 +542,221 @@ int CResetLoggerProgressDlg::RunProgramRoad(CLogger* logger)
         ShowFailure(CString(GetCommsErrorText(m_nLastError).c_str()), 1);
         return 0;
     }
-    if (m_pMoreLoggersFollow && *m_pMoreLoggersFollow)
+    NoteProgrammedLogger(logger);
+    if (m_pMoreLoggersFollow && *m_pMoreLoggersFollow) {
         logger->Disconnect();
-    else if (options)
+        logger->SetDeviceName(CString());
+    } else if (options) {
         options->SetDisableOpenCircuitDetection(0); // it applies to one programming
+    }
+    Finish();
+    if (m_nLastError >= 0) {
+        // An error the logger reported along the way, though it was
+        // programmed.
+        ShowFailure(CString(GetCommsErrorText(m_nLastError).c_str()), 1);
+    }
     return 1;
+}
+
+int CResetLoggerProgressDlg::WriteSideRecords(CLogger* logger, int type, int samplingMode)
+{
+    const bool writePassFail = m_bPageMode && (type == 19 || type == 24) && m_ppPassFailParameters &&
+                               *m_ppPassFailParameters;
+    const bool programRadio = m_bPageMode && samplingMode == 2 && m_ppRadioModule && *m_ppRadioModule;
+    const bool configuration = type >= 16 && type <= 26 && type != 21;
+    if (!writePassFail && !programRadio && !configuration)
+        return 1;
+    // Read afresh; what this road set in the logger object's attributes
+    // stays as it was set.
+    const CLoggerAttributes adjusted = *logger->GetCapabilities()->GetAttributes();
+    CLoggerCapabilities capabilities;
+    CVolatile state;
+    const int read = logger->ReadStatus(&capabilities, &state, 0, 0, m_strDevice);
+    *logger->GetCapabilities()->GetAttributes() = adjusted;
+    if (!read) {
+        // Without them the records would not match what gets programmed:
+        // nothing is programmed, the user may try again.
+        if (m_nLastError < 0)
+            m_nLastError = kResetPageNoAnswer;
+        ShowFailure(CString(GetCommsErrorText(m_nLastError).c_str()), 1);
+        return 0;
+    }
+    if (writePassFail) {
+        IAppServices* app = GetAppServices();
+        if (!app || !app->WriteLoggerPassFailParameters(m_pComms->GetCommsManager(), *m_ppPassFailParameters))
+            AfxMessageBox(LoadCommsUiText(kResetPassFailNotWritten), MB_OK | MB_ICONEXCLAMATION);
+    }
+    if (programRadio) {
+        CRax21* module = *m_ppRadioModule;
+        ProgramRadioModule(logger, module);
+        if (module->IsFollowing())
+            SetReceiverChannel(module->m_nChannel);
+    }
+    if (configuration) {
+        const CGlobalOptions* options = GetProgramOptions();
+        const int requested = type == 16 && GetInstalledProductFamily() == kResetPageRequestFamily ? 1 : 0;
+        UpdateLoggerConfigFlags(logger, type, requested, 1, options ? options->GetDisableOpenCircuitDetection() : 0,
+                                options ? options->GetAddEventMarkerWhenStartButtonIsPressed() : 0,
+                                options ? options->GetDisableStartAndStopButtonsDuringRun() : 0,
+                                options ? options->GetLogSlowerSamplingaRate() : 0);
+    }
+    return 1;
+}
+
+int CResetLoggerProgressDlg::CheckFileSystemBeforeReset(CLogger* logger)
+{
+    const CGlobalOptions* options = GetProgramOptions();
+    if (m_nLoggerType != 26 || logger->GetTransportType() != kResetPageUsb || !options ||
+        !options->GetCheckFileSystemAtReset())
+        return 1;
+    const CString report = FileSystemReportPath(options->GetVekfileDir());
+    StartFileSystemReportOfToday(report);
+    int verdict = kFileSystemNotChecked;
+    if (!CheckLoggerFileSystem(logger, 1, report, &verdict) || verdict != kFileSystemHasErrors)
+        return 1;
+    // Repairing erases the logger's runs, downloaded or not: the user says.
+    if (AfxMessageBox(LoadCommsUiText(kResetFileSystemAsk), MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        int confirmed = 0;
+        FixLoggerFileSystem(logger, 1, report, &confirmed);
+        return 1;
+    }
+    ShowFailure(LoadCommsUiText(kResetFileSystemKept), 0);
+    return 0;
+}
+
+void CResetLoggerProgressDlg::NoteProgrammedLogger(CLogger* logger)
+{
+    const bool bluetooth = logger->GetTransportType() == kResetPageBluetooth;
+    if (bluetooth)
+        m_strBluetoothName = logger->GetDeviceName();
+    if (m_pProgrammedLoggers) {
+        if (bluetooth)
+            m_pProgrammedLoggers->push_back(m_strBluetoothName);
+        else if (logger->GetTransportType() == kResetPageUsb && !m_strDevice.IsEmpty())
+            m_pProgrammedLoggers->push_back(m_strDevice);
+    }
+    if (bluetooth && m_pBluetoothDevices) {
+        const std::string name = m_strBluetoothName.str();
+        auto found = std::find_if(m_pBluetoothDevices->begin(), m_pBluetoothDevices->end(),
+                                  [&name](const SBluetoothDevice& device) { return device.m_address == name; });
+        if (found != m_pBluetoothDevices->end())
+            m_pBluetoothDevices->erase(found);
+    }
+}
+
+void CResetLoggerProgressDlg::Finish()
+{
+    m_bFinished = 1;
+    ShowAnimation(0);
+    if (!m_bPageMode) {
+        OnOK();
+        return;
+    }
+    if (CWizard* host = GetWizard())
+        host->EnableNext(TRUE);
+    if (m_pDoneText)
+        m_pDoneText->show();
+    if (GetWizard())
+        PostNext();
+}
+
+int CResetLoggerProgressDlg::GetNextChoice()
+{
+    if (m_nNextChoice >= 0)
+        return m_nNextChoice;
+    if (m_bSecondFlag)
+        return 0;
+    if ((m_iWizardKind != 3 && m_iWizardKind != 15) || !m_bOfferLiveView || !m_bRealTimeSampling)
+        return 0;
+    if (m_pMoreLoggersFollow && *m_pMoreLoggersFollow)
+        return 0;
+    const CGlobalOptions* options = GetProgramOptions();
+    CLogger* logger = m_pComms ? m_pComms->GetLoggerObject() : nullptr;
+    if (!options || !options->GetShowMultipleLoggersOnSeparateTabs() || !logger)
+        return 1;
+    return !options->GetAllowMultiTabsForSerialTelemetry() &&
+                   logger->GetResetParameters()->GetSampleProfile()->GetSamplingMode() != 2
+               ? 1
+               : 0;
 }
 
 void CResetLoggerProgressDlg::ShowFailure(const CString& text, int allLines)
 {
+    ShowAnimation(0);
     if (m_pRetry == nullptr) {
         m_pRetry = new CRetryDlg(this, this);
         m_pRetry->AddLoggerAdvice(kResetPageRetryPicture, m_pComms->GetTransportType() == kResetPageBluetooth);
         m_pRetry->SetShowCancel(1);
         // Again with the values the page was entered with.
-        m_pRetry->SetRetryHandler([this] { CLoggerOperationPage::OnEnterPage(TRUE); });
+        m_pRetry->SetRetryHandler([this] { OnRetry(); });
     }
     m_pRetry->SetMessage(text);
-    m_pRetry->SetFillOwner(1);
-    m_pRetry->setGeometry(rect());
-    m_pRetry->ShowPrompt(1, allLines);
+    if (m_bPageMode) {
+        m_pRetry->SetFillOwner(1);
+        m_pRetry->setGeometry(rect());
+        m_pRetry->ShowPrompt(1, allLines);
+    } else {
+        // Where the animation was, the dialog fitted round the panel.
+        if (m_pCancelButton)
+            m_pCancelButton->hide();
+        const QWidget* placeholder = GetDlgItem(IDC_RESET_PROGRESS_ANIMATION);
+        const QPoint at = placeholder ? placeholder->pos() : QPoint(0, 0);
+        m_pRetry->setGeometry(at.x(), at.y(), kResetPageRetryWidth, kResetPageRetryHeight);
+        m_pRetry->LayoutPrompt(allLines);
+        resize(std::max(width(), m_pRetry->width() + 2 * at.x()), m_pRetry->y() + m_pRetry->height() + at.y());
+        m_pRetry->ShowPrompt(1, allLines);
+        if (m_pRepaintOwner)
+            m_pRepaintOwner->update();
+    }
     m_pRetry->raise();
+}
+
+void CResetLoggerProgressDlg::OnRetry()
+{
+    if (m_bBusy || IsRunning())
+        return;
+    if (m_pRetry)
+        m_pRetry->ShowPrompt(0, 1);
+    if (!m_bPageMode && m_pCancelButton)
+        m_pCancelButton->show();
+    if (m_bPageMode) {
+        // The page again, with the values it was entered with.
+        CLoggerOperationPage::OnEnterPage(TRUE);
+        return;
+    }
+    // The dialog alone keeps the values as they stand and starts over on a
+    // fresh logger object.
+    CLogger* logger = m_pComms ? m_pComms->GetLoggerObject() : nullptr;
+    if (logger && !m_pResetParameters)
+        m_pResetParameters = std::make_unique<CResetParameters>(*logger->GetResetParameters());
+    if (m_pComms)
+        RecreateLogger(logger ? logger->GetTransportType() : 2, logger ? logger->GetDeviceName() : CString());
+    if (!m_bStartPosted) {
+        m_bStartPosted = 1;
+        PostMessage(this, WM_USER + kResetPageStartOffset);
+    }
+}
+
+void CResetLoggerProgressDlg::OnGiveUp()
+{
+    DetachFromLogger(true);
+    if (!m_bPageMode) {
+        EndDialog(IDCANCEL);
+        return;
+    }
+    // Giving up ends the wizard as its Cancel would.
+    if (CWizard* host = GetWizard())
+        QMetaObject::invokeMethod(host, [host] { host->OnCancel(); }, Qt::QueuedConnection);
+}
+
+void CResetLoggerProgressDlg::ShowAnimation(int show)
+{
+    if (QWidget* placeholder = GetDlgItem(IDC_RESET_PROGRESS_ANIMATION))
+        placeholder->setVisible(show != 0);
+    if (m_pAnimation) {
+        m_pAnimation->setVisible(show != 0);
+        m_pAnimation->Animate(show);
+    }
 }
 
 void CResetLoggerProgressDlg::DetachFromLogger(bool abort)

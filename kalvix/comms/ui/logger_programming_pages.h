@@ -12,16 +12,26 @@
 #include <memory>
 #include <vector>
 
+class CCommsAnimation;
 class CProcessFile;
 class CLogger;
+class COvenPassFailParameters;
+class CRax21;
 class CRetryDlg;
 class CResetParameters;
+class QLabel;
+class QPushButton;
+struct SBluetoothDevice;
 class CVekfile;
 class ICommsLink;
 
 inline constexpr UINT IDD_CONNECT_LEAD = 248;
 inline constexpr UINT IDD_RESET_PROGRESS = 172;
-inline constexpr UINT IDD_RESET_PROGRESS_PLAIN = 173;
+inline constexpr UINT IDD_RESET_PROGRESS_PLAIN = 169;
+// The reset progress dialog's controls.
+inline constexpr int IDC_RESET_PROGRESS_CANCEL = 1458;
+inline constexpr int IDC_RESET_PROGRESS_DONE = 1476;
+inline constexpr int IDC_RESET_PROGRESS_ANIMATION = 1990;
 inline constexpr UINT IDD_DOWNLOAD_PROGRESS = 187;
 inline constexpr UINT IDD_PROBE_SELECTION = 291;
 inline constexpr UINT IDD_PROBE_SELECTION_AMBREL = 3019;
@@ -76,14 +86,20 @@ private:
     bool m_bRunning = false;
 };
 
-// The logger programming page. Entered going forward it identifies the
-// logger (a fresh logger object, up to 2 attempts, 4 over Bluetooth, where
-// type 0 is accepted on the last one), refuses a type outside the
-// supported list when asked to, and then runs its road: the identify road
-// remembers the logger in the options; the program road programs the reset
-// parameters the logger object held when the page was entered, so that a
-// retry programs the same values. A failure shows the retry panel over the
-// page: Retry runs the page again, Cancel gives the wizard up.
+// The logger programming page, or the same as a dialog of its own. As a
+// page, entered going forward it identifies the logger (a fresh logger
+// object, up to 2 attempts, 4 over Bluetooth, where type 0 is accepted on
+// the last one), refuses a type outside the supported list when asked to,
+// and then runs its road; the dialog alone runs its road when it is shown.
+// The identify road reads the logger's set-up and remembers the logger in
+// the options (and, for a wizard, its pass/fail parameters, thermocouple
+// interfaces, trigger option and radio module); the program road writes
+// the side records (pass/fail parameters, radio module, configuration
+// word), checks a type-26 logger's file system when the options ask, and
+// programs the reset parameters the logger object held when the page was
+// entered, so that a retry programs the same values. A failure shows the
+// retry panel: Retry runs the road again, Cancel gives the wizard (or the
+// dialog) up.
 class CResetLoggerProgressDlg : public CLoggerOperationPage
 {
     Q_OBJECT
@@ -104,11 +120,18 @@ public:
                                   how.checkLoggerType ? 1 : 0, how.forceNormalSampling ? 1 : 0, how.pictureId, owner)
     {}
     // The same with the flags by position: templateFlag (page
-    // mode), identify-only, check-logger-type, force-normal-sampling.
+    // mode), identify-only, check-logger-type, force-normal-sampling;
+    // owner: the window repainted after the dialog alone resizes.
     CResetLoggerProgressDlg(CWizard* wizard, ICommsLink* comms, int templateFlag, int secondFlag, int thirdFlag,
                             int fourthFlag, int pictureId, QWidget* owner);
     ~CResetLoggerProgressDlg() override;
 
+    BOOL OnInitDialog() override;
+    CString GetPageTitle() override;
+    int HideBack() override { return 1; }
+    // The wizard's next page: 1 the page after the live view's, 0 the next.
+    int GetNextChoice() override;
+    int OnHelp() override;
     // Going forward: the program road keeps the logger object's reset
     // parameters first; then the page identifies the logger and runs.
     int OnEnterPage(BOOL forward) override;
@@ -116,7 +139,8 @@ public:
     // wizard stays.
     int CanCancel() override;
     int RunOperation() override;
-    // The road itself, once the logger is identified: 1 when it finished.
+    // The road itself, once the logger is identified: 1 when it finished
+    // or is waiting in the retry panel, 0 without a logger.
     virtual int RunReset();
     // The parameters the reset programs: the page's own, made on first use
     // from the logger object's.
@@ -125,12 +149,19 @@ public:
     void AddSupportedLoggerType(int type) { m_acceptedLoggerTypes.push_back(type); }
     void ClearSupportedLoggerTypes() { m_acceptedLoggerTypes.clear(); }
     CRetryDlg* GetRetryPanel() const { return m_pRetry; }
+    CCommsAnimation* GetAnimation() const { return m_pAnimation; }
+    bool IsPageMode() const { return m_bPageMode != 0; }
     // The type the identification read (27 before).
     int GetIdentifiedLoggerType() const { return m_nLoggerType; }
     // The communications error the panel shows (-1 none).
     int GetLastCommsError() const { return m_nLastError; }
     // Identification attempts made by the last run.
     int GetIdentifyAttempts() const { return m_nAttempts; }
+    // 1 when the road last finished (the page posted Next, the dialog
+    // closed with IDOK).
+    int HasFinished() const { return m_bFinished; }
+    // The sampling mode programmed was not 0.
+    int IsRealTimeSampling() const { return m_bRealTimeSampling; }
 
     int m_bSecondFlag;
     int m_bThirdFlag;
@@ -145,27 +176,82 @@ public:
     int* m_pTriggerOptionA = nullptr;
     // Non-zero when the host programs another logger after this one.
     int* m_pMoreLoggersFollow = nullptr;
+    // A series of loggers: the device paths (USB) or names (Bluetooth)
+    // programmed so far; over USB the next unprogrammed logger is taken.
+    std::vector<CString>* m_pProgrammedLoggers = nullptr;
+    // The wizard's Bluetooth devices: the programmed one leaves the list.
+    std::vector<SBluetoothDevice>* m_pBluetoothDevices = nullptr;
+    // The oven pass/fail parameters: the identify road reads them afresh
+    // from a type-19 or type-24 logger, the program road writes them. The
+    // page deletes what it holds when it goes.
+    COvenPassFailParameters** m_ppPassFailParameters = nullptr;
+    // Identify road: whether a type-19 logger has thermocouple interfaces.
+    int* m_pHasThermocoupleInterfaces = nullptr;
+    // The logger's radio module: made and read by the identify road
+    // (m_bReadRadioModule) against the wanted settings, programmed by the
+    // program road in radio mode.
+    CRax21** m_ppRadioModule = nullptr;
+    CRax21* m_pRadioSettings = nullptr;
+    int m_bReadRadioModule = 0;
+    int m_iRadioModuleResult = 0;
+    // The host's kind (3 the profile wizard) and whether it offers a live
+    // view after programming.
+    int m_iWizardKind = 16;
+    int m_bOfferLiveView = 0;
+    // With the developer's skip option the programming itself is skipped.
+    int m_bDeveloperSkip = 0;
     // A wait between Bluetooth attempts (ms).
     int m_nBluetoothRetryWaitMs = 5000;
     std::unique_ptr<CResetParameters> m_pResetParameters;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void OnOK() override;
+    void OnCancel() override;
+
 private:
-    // The identification and the road; 1 when the road finished.
+    // The identification and the road; 1 when the road ran.
     int RunPage();
+    int PrepareConnection();
     int IdentifyLogger();
     int CheckLoggerType();
     int RunIdentifyRoad(CLogger* logger);
     int RunProgramRoad(CLogger* logger);
+    // The oven pass/fail record, the radio module and the configuration
+    // word before programming; 0 when the logger could not be read again.
+    int WriteSideRecords(CLogger* logger, int type, int samplingMode);
+    // A type-26 logger's file-system check before programming; 0 when the
+    // user kept a file system with errors (the reset stops).
+    int CheckFileSystemBeforeReset(CLogger* logger);
+    void NoteProgrammedLogger(CLogger* logger);
+    void Finish();
     void ShowFailure(const CString& text, int allLines);
+    void ShowAnimation(int show);
+    void OnRetry();
+    void OnGiveUp();
     void DetachFromLogger(bool abort);
     void RecreateLogger(int transport, const CString& deviceName);
+    // The USB device of a series' next logger, else empty.
+    CString ChooseDevice(CLogger* logger) const;
 
+    int m_bPageMode;
+    QWidget* m_pRepaintOwner;
     CRetryDlg* m_pRetry = nullptr;
+    CCommsAnimation* m_pAnimation = nullptr;
+    QLabel* m_pDoneText = nullptr;
+    QPushButton* m_pCancelButton = nullptr;
+    CString m_strDevice;
+    CString m_strBluetoothName;
     int m_nHandler = -1;
     int m_nLastError = -1;
     int m_nLoggerType = 27;
     int m_nAttempts = 0;
     int m_bCancelRequested = 0;
+    int m_bBusy = 0;
+    int m_bFinished = 0;
+    int m_bRealTimeSampling = 0;
+    int m_bStartPosted = 0;
 };
 
 class CProfileWizardProbeSelection : public CWizardDlgBase

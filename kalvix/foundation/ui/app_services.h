@@ -13,6 +13,7 @@
 class CCommsManager;
 class CGlobalDebugOptions;
 class CGlobalOptions;
+class COvenPassFailParameters;
 class CProcessFile;
 class CVekfile;
 class CUnitsFormatter;
@@ -47,6 +48,16 @@ public:
     // empty: none), which a wizard may propose.
     virtual const CVekfile* GetCurrentVekfile() const { return nullptr; }
     virtual CString GetCurrentVekfilePath() const { return CString(); }
+    // The oven pass/fail parameters in the calibration memory of the
+    // manager's logger, read into or written from the object: 1 when done.
+    virtual int ReadLoggerPassFailParameters(CCommsManager* /*manager*/, COvenPassFailParameters* /*parameters*/)
+    {
+        return 0;
+    }
+    virtual int WriteLoggerPassFailParameters(CCommsManager* /*manager*/, COvenPassFailParameters* /*parameters*/)
+    {
+        return 0;
+    }
 
     // --- the main frame (status and tool bars) and opening another window
     // by its command: not needed by a window below the application yet.

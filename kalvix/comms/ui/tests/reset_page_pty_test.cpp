@@ -10,6 +10,8 @@
 #include "kalvix/comms/tests/support/simulator_process.h"
 #include "kalvix/comms/transport/serial_port.h"
 #include "kalvix/comms/ui/logger_programming_pages.h"
+#include "kalvix/comms/ui/reset_screens.h"
+#include "kalvix/controls/ui/probe_button.h"
 #include "kalvix/comms/ui/retry_dlg.h"
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
@@ -28,7 +30,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <cstdlib>
 #include <memory>
@@ -276,6 +280,82 @@ TEST_F(ResetPageOnPty, GivingUpCancelsTheWizard)
     for (int i = 0; i < 20 && wizard.GetEndCode() != IDCANCEL; ++i)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(wizard.GetEndCode(), IDCANCEL);
+}
+
+// The document's road for one reset: the dialog alone identifies the
+// logger, the family's reset screen edits what was read, the dialog alone
+// programs it.
+TEST_F(ResetPageOnPty, ALoggerIsProgrammedFromItsResetScreen)
+{
+    struct Case {
+        const char* persona;
+        int type;
+        const char* programmedCommand;  // as the simulator's log names it
+        bool readsBack;
+    };
+    const Case cases[] = {{"vek21-16", 16, "MODE", true}, {"cm", 8, "CM:", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.persona);
+        StartSimulator({"--persona", c.persona});
+        host.settings.lookForVek21First = std::string(c.persona) != "cm" ? 1 : 0;
+        CCommsManager manager(0, &host);
+        manager.ConfigurePort();
+        {
+            CResetLoggerProgressDlg identify(nullptr, manager.GetCommsLink(), {.pageMode = false, .identifyOnly = true});
+            identify.EnsureInitialised();
+            identify.RunReset();
+            ASSERT_EQ(identify.HasFinished(), 1);
+        }
+        ASSERT_EQ(manager.GetLogger()->GetCapabilities()->GetAttributes()->GetLoggerType(), c.type);
+        std::unique_ptr<CResetScreenDlg> screen = CreateResetScreen(nullptr, manager.GetCommsLink());
+        ASSERT_NE(screen, nullptr);
+        screen->EnsureInitialised();
+        auto* interval = screen->GetDlgItemAs<QLineEdit>(IDC_RESET_INTERVAL);
+        ASSERT_NE(interval, nullptr);
+        interval->setText(QStringLiteral("2"));
+        emit interval->editingFinished();
+        screen->GetDlgItemAs<QRadioButton>(IDC_RESET_START_RISE)->click();
+        screen->GetDlgItemAs<QLineEdit>(IDC_RESET_START_RISE_LEVEL)->setText(QStringLiteral("120"));
+        ASSERT_NE(screen->GetProbeButtons(), nullptr);
+        screen->GetProbeButtons()->GetButton(2)->SetState(CEnhancedButton::StateLatched);
+        screen->OnProbeButtonNotify();
+        screen->OnOK();
+        ASSERT_EQ(screen->GetEndCode(), IDOK);
+        EXPECT_EQ(screen->m_programmedInterval, 2000);
+        const std::size_t before = log.Lines().size();
+        CResetLoggerProgressDlg program(nullptr, manager.GetCommsLink(), {.pageMode = false});
+        program.EnsureInitialised();
+        program.RunReset();
+        EXPECT_EQ(program.HasFinished(), 1);
+        EXPECT_EQ(program.GetRetryPanel(), nullptr);
+        const std::vector<std::string> lines = log.Lines();
+        bool programmed = false;
+        for (std::size_t i = before; i < lines.size(); ++i)
+            programmed = programmed || lines[i].find(c.programmedCommand) != std::string::npos;
+        EXPECT_TRUE(programmed);
+        const CProbeSampleIntervals* first = manager.GetLogger()->GetResetParameters()->GetSampleProfile()->GetProbeSampleIntervals(0);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->GetInterval(0)->GetInterval().GetMilliseconds(), 2000);
+        if (c.readsBack) {
+            // A fresh logger object reads back what was programmed.
+            CCommsManager fresh(0, &host);
+            fresh.ConfigurePort();
+            ASSERT_EQ(fresh.GetLogger()->ReadLoggerDetails(CString()), 1);
+            const CResetParameters* back = fresh.GetLogger()->GetResetParameters();
+            const CProbeSampleIntervals* interval = back->GetSampleProfile()->GetProbeSampleIntervals(0);
+            ASSERT_NE(interval, nullptr);
+            EXPECT_EQ(interval->GetInterval(0)->GetInterval().GetMilliseconds(), 2000);
+            EXPECT_EQ(back->GetProbeProfile()->GetEnabledMask(),
+                      manager.GetLogger()->GetResetParameters()->GetProbeProfile()->GetEnabledMask());
+            EXPECT_FALSE(back->GetProbeProfile()->GetProbe(2)->IsIntervalMaskBitSet(0));
+            const CTriggerDefinitions* start = back->GetTriggerProfile()->GetTriggerDefinitions(0);
+            ASSERT_NE(start, nullptr);
+            ASSERT_GT(start->GetCount(), 0);
+            EXPECT_EQ(start->GetTriggerQuantity(0)->GetTriggerType(), 1);
+            EXPECT_NEAR(start->GetTriggerQuantity(0)->GetTriggerLevel(), 120.0, 0.5);
+        }
+        simulator.reset();
+    }
 }
 
 } // namespace

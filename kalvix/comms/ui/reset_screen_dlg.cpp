@@ -1,0 +1,1307 @@
+#include "kalvix/comms/ui/reset_screen_dlg.h"
+
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/layer/logger_link.h"
+#include "kalvix/comms/ui/comms_ui_texts.h"
+#include "kalvix/comms/ui/meter_inputs_manager.h"
+#include "kalvix/foundation/code_texts.h"
+#include "kalvix/controls/ui/digital_led_static.h"
+#include "kalvix/controls/ui/probe_button.h"
+#include "kalvix/foundation/ui/units_exchange.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/logger/logger_capacity.h"
+#include "kalvix/logger/logger_communication_capabilities.h"
+#include "kalvix/logger/logger_types.h"
+#include "kalvix/logger/logger_volatile.h"
+#include "kalvix/logger/probe.h"
+#include "kalvix/logger/probe_profile.h"
+#include "kalvix/logger/reset_parameters.h"
+#include "kalvix/logger/reset_trigger_rules.h"
+#include "kalvix/logger/sample_interval.h"
+#include "kalvix/logger/sample_profile.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/options/program_options.h"
+#include "platform/ui/data_exchange.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/qt_convert.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr UINT kResetScreenPastStart = 1089;
+constexpr UINT kResetScreenNoBatteryPack = 2005;
+constexpr UINT kResetScreenLevelRange = 38902;
+constexpr UINT kResetScreenRunTimeRange = 38903;
+constexpr UINT kResetScreenOverTemperature = 717;
+constexpr UINT kResetScreenBatteryPercent = 144;
+constexpr UINT kResetScreenChargeBattery = 1991;
+constexpr UINT kResetScreenReadingLogger = 2825;
+constexpr UINT kResetScreenBatteryStates = 302; // 302 to 305: charge codes -2 to -5
+constexpr UINT kResetScreenDurationText = 307;
+constexpr UINT kResetScreenDurationUnit = 1099;
+constexpr UINT kResetScreenProbeCaption = 433;
+constexpr int kResetScreenProbeButtonSize = 25;
+constexpr int kResetScreenFirstProbeCommand = 10000;
+constexpr int kResetScreenHumidity = 3;
+constexpr double kResetScreenHalfSecond = 0.5 / 86400.0;
+constexpr long long kResetScreenHour = 3600000;
+
+// The start radios and the trigger type each stands for.
+struct SResetStartRadio
+{
+    int id;
+    int type;
+};
+constexpr SResetStartRadio kResetStartRadios[] = {{IDC_RESET_START_NOW, 0},  {IDC_RESET_START_MANUAL, 4},
+                                                  {IDC_RESET_START_AT, 3},   {IDC_RESET_START_RISE, 1},
+                                                  {IDC_RESET_START_FALL, 2}};
+constexpr SResetStartRadio kResetStopRadios[] = {{IDC_RESET_STOP_MANUAL, 4}, {IDC_RESET_STOP_AT, 3},
+                                                 {IDC_RESET_STOP_RISE, 1},   {IDC_RESET_STOP_FALL, 2},
+                                                 {IDC_RESET_STOP_AFTER, 6}};
+
+const CUnitsFormatter& ResetScreenUnits()
+{
+    return CUnitsExchange::Formatter();
+}
+
+} // namespace
+
+CString FormatResetInterval(long long milliseconds)
+{
+    char text[40];
+    if (milliseconds % 1000 == 0)
+        std::snprintf(text, sizeof text, "%lld", milliseconds / 1000);
+    else if (milliseconds % 100 == 0)
+        std::snprintf(text, sizeof text, "%.1f", static_cast<double>(milliseconds) / 1000.0);
+    else if (milliseconds % 10 == 0)
+        std::snprintf(text, sizeof text, "%.2f", static_cast<double>(milliseconds) / 1000.0);
+    else
+        std::snprintf(text, sizeof text, "%.3f", static_cast<double>(milliseconds) / 1000.0);
+    return CString(text);
+}
+
+bool ParseResetInterval(const CString& text, long long& milliseconds)
+{
+    double seconds = 0;
+    if (text.IsEmpty() || !ResetScreenUnits().ParseDouble(text.str(), seconds) || seconds < 0 ||
+        seconds > 1.0e7)
+        return false;
+    milliseconds = std::llround(seconds * 1000.0);
+    return true;
+}
+
+CResetScreenDlg::CResetScreenDlg(UINT templateId, QWidget* parent, ICommsLink* comms)
+    : CDialog(templateId, parent), m_pComms(comms)
+{
+    CLogger* logger = comms ? comms->GetLoggerObject() : nullptr;
+    const CGlobalOptions* options = GetProgramOptions();
+    if (logger) {
+        m_pResetParameters = logger->GetResetParameters();
+        m_nProbes = m_pResetParameters->GetProbeProfile()->GetProbeCount();
+        m_triggerProfile = *m_pResetParameters->GetTriggerProfile();
+        m_attributes = *logger->GetCapabilities()->GetAttributes();
+        m_nLoggerType = m_attributes.GetLoggerType();
+        const CLoggerCommunicationCapabilities* link = logger->GetCapabilities()->GetCommunicationCapabilities();
+        m_bCapRadio = link->GetTelemetrySupported() ? 1 : 0;
+        m_bCapMode1 = link->GetCanCommunicate() ? 1 : 0;
+        m_bCapMode3 = link->GetSecondTelemetryFlag() ? 1 : 0;
+    }
+    if (m_nLoggerType == 12 && options)
+        m_bExternalTrigger = options->GetUseExternalTrigger();
+    const SSampleIntervalRange range =
+        GetResetIntervalRange(m_nLoggerType, options ? options->GetOrbix2MinSampleInterval() : 0);
+    m_limits.least = range.least;
+    m_limits.most = range.most;
+    m_limits.leastLive = 500;
+    m_limits.leastRadio = m_nLoggerType == 9 ? 3000 : 500;
+    m_startDateTime = COleDateTime::GetCurrentTime() + COleDateTimeSpan(0, 1, 0, 0);
+    m_stopDateTime = m_startDateTime;
+}
+
+CResetScreenDlg::~CResetScreenDlg() = default;
+
+// ---- the layout
+
+void CResetScreenDlg::BuildControls()
+{
+    auto* layout = new QVBoxLayout(this);
+    const auto add = [this](QWidget* control, int id) {
+        AddControl(control, id);
+        return control;
+    };
+    auto* intervalRow = new QHBoxLayout;
+    intervalRow->addWidget(new QLabel(QStringLiteral("Sample interval"), this));
+    auto* interval = new QLineEdit(this);
+    add(interval, IDC_RESET_INTERVAL);
+    intervalRow->addWidget(interval);
+    auto* spin = new QWidget(this);
+    add(spin, IDC_RESET_INTERVAL_SPIN);
+    auto* spinLayout = new QVBoxLayout(spin);
+    spinLayout->setContentsMargins(0, 0, 0, 0);
+    spinLayout->setSpacing(0);
+    auto* up = new QToolButton(spin);
+    up->setArrowType(Qt::UpArrow);
+    auto* down = new QToolButton(spin);
+    down->setArrowType(Qt::DownArrow);
+    spinLayout->addWidget(up);
+    spinLayout->addWidget(down);
+    intervalRow->addWidget(spin);
+    intervalRow->addWidget(add(new QLabel(QStringLiteral("s"), this), IDC_RESET_INTERVAL_UNIT));
+    layout->addLayout(intervalRow);
+    connect(up, &QToolButton::clicked, this, [this] { OnIntervalSpin(+1); });
+    connect(down, &QToolButton::clicked, this, [this] { OnIntervalSpin(-1); });
+    connect(interval, &QLineEdit::editingFinished, this, [this] { ReadIntervalEdit(); });
+    connect(interval, &QLineEdit::textEdited, this, [this] { OnIntervalEditChange(); });
+
+    auto* modes = new QGroupBox(QStringLiteral("Logging mode"), this);
+    auto* modeLayout = new QVBoxLayout(modes);
+    const struct {
+        int id;
+        const char* text;
+        int mode;
+    } modeRadios[] = {{IDC_RESET_MODE0, "Record in the logger", 0},
+                      {IDC_RESET_MODE1, "Record and show live over the cable", 1},
+                      {IDC_RESET_MODE2, "Record and send by radio", 2},
+                      {IDC_RESET_MODE3, "Record and show live", 3}};
+    for (const auto& entry : modeRadios) {
+        auto* radio = new QRadioButton(QString::fromLatin1(entry.text), modes);
+        add(radio, entry.id);
+        modeLayout->addWidget(radio);
+        const int mode = entry.mode;
+        connect(radio, &QRadioButton::clicked, this, [this, mode] { OnLoggingMode(mode); });
+    }
+    layout->addWidget(modes);
+
+    auto* probes = new QWidget(this);
+    add(probes, IDC_RESET_PROBES);
+    probes->setMinimumHeight(kResetScreenProbeButtonSize + 4);
+    layout->addWidget(probes);
+
+    const auto triggerGroup = [&](const char* title, const SResetStartRadio* radios, int count, bool start) {
+        auto* group = new QGroupBox(QString::fromLatin1(title), this);
+        auto* grid = new QGridLayout(group);
+        for (int i = 0; i < count; ++i) {
+            static const char* const kStartTexts[] = {"Immediately", "Manually", "At", "When a probe rises above",
+                                                      "When a probe falls below"};
+            static const char* const kStopTexts[] = {"Manually", "At", "When a probe rises above",
+                                                     "When a probe falls below", "After a run time of"};
+            auto* radio = new QRadioButton(QString::fromLatin1(start ? kStartTexts[i] : kStopTexts[i]), group);
+            add(radio, radios[i].id);
+            grid->addWidget(radio, i, 0);
+            connect(radio, &QRadioButton::clicked, this,
+                    [this, start] { start ? OnStartTriggerChoice() : OnStopTriggerChoice(); });
+            const int type = radios[i].type;
+            const auto edit = [&](int id, int column) {
+                auto* field = new QLineEdit(group);
+                add(field, id);
+                grid->addWidget(field, i, column);
+                connect(field, &QLineEdit::textEdited, this, [this] { ShowStopTriggerMessage(); });
+            };
+            if (type == 3) {
+                edit(start ? IDC_RESET_START_DATE : IDC_RESET_STOP_DATE, 1);
+                edit(start ? IDC_RESET_START_TIME : IDC_RESET_STOP_TIME, 2);
+            } else if (type == 1) {
+                edit(start ? IDC_RESET_START_RISE_LEVEL : IDC_RESET_STOP_RISE_LEVEL, 1);
+            } else if (type == 2) {
+                edit(start ? IDC_RESET_START_FALL_LEVEL : IDC_RESET_STOP_FALL_LEVEL, 1);
+            } else if (type == 6) {
+                edit(IDC_RESET_STOP_AFTER_TIME, 1);
+            }
+        }
+        layout->addWidget(group);
+        return group;
+    };
+    triggerGroup("Start", kResetStartRadios, 5, true);
+    QGroupBox* stop = triggerGroup("Stop", kResetStopRadios, 5, false);
+    stop->setVisible(m_bStopTrigger != 0);
+    auto* warning = new QLabel(QStringLiteral("The run would stop as soon as it starts."), this);
+    warning->setStyleSheet(QStringLiteral("color: red; background: white"));
+    warning->hide();
+    add(warning, IDC_RESET_STOP_WARNING);
+    layout->addWidget(warning);
+
+    auto* durationText = new QLabel(this);
+    add(durationText, IDC_RESET_DURATION_TEXT);
+    layout->addWidget(durationText);
+    auto* durationRow = new QHBoxLayout;
+    m_pDuration = new CDigitalLedStatic(this);
+    add(m_pDuration, IDC_RESET_DURATION);
+    m_pDuration->SetSegmentColours(RGB(0, 60, 0), RGB(0, 255, 0));
+    m_pDuration->setMinimumSize(140, 28);
+    durationRow->addWidget(m_pDuration);
+    durationRow->addWidget(add(new QLabel(this), IDC_RESET_DURATION_UNIT));
+    layout->addLayout(durationRow);
+
+    auto* batteryRow = new QHBoxLayout;
+    auto* bar = new QProgressBar(this);
+    bar->setRange(0, 100);
+    bar->setTextVisible(false);
+    add(bar, IDC_RESET_BATTERY_BAR);
+    batteryRow->addWidget(bar);
+    batteryRow->addWidget(add(new QLabel(this), IDC_RESET_BATTERY_TEXT));
+    batteryRow->addWidget(add(new QLabel(this), IDC_RESET_LOGGER_TEMPERATURE));
+    layout->addLayout(batteryRow);
+    auto* hot = new QLabel(this);
+    hot->setStyleSheet(QStringLiteral("color: white; background: red; font-weight: bold"));
+    hot->hide();
+    add(hot, IDC_RESET_OVER_TEMPERATURE);
+    layout->addWidget(hot);
+
+    auto* buttons = new QHBoxLayout;
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    add(ok, IDOK);
+    add(cancel, IDCANCEL);
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+}
+
+BOOL CResetScreenDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    BuildControls();
+    const CGlobalOptions* options = GetProgramOptions();
+    // The logging modes the logger offers.
+    if (!m_bCapRadio || m_nLoggerType == 4 || m_nLoggerType == 14 || m_nLoggerType == 17 || m_nLoggerType == 20 ||
+        m_nLoggerType == 21 || m_nLoggerType == 24 ||
+        (m_nLoggerType == 22 && !(options && options->GetNivo12RadioTelemetry())))
+        m_bRadioModeAllowed = 0;
+    if (!m_bCapMode1 || m_nLoggerType == 4)
+        m_bMode1Allowed = 0;
+    if (!m_bCapMode3)
+        m_bMode3Allowed = 0;
+    ShowControl(IDC_RESET_MODE3, m_bMode3Allowed != 0);
+    setWindowTitle(kalvix::ui::ToQString(CString(GetLoggerTypeName(m_nLoggerType).c_str())));
+    ShowDateTime(IDC_RESET_START_DATE, IDC_RESET_START_TIME, m_startDateTime);
+    ShowDateTime(IDC_RESET_STOP_DATE, IDC_RESET_STOP_TIME, m_stopDateTime);
+    SetEditText(IDC_RESET_START_RISE_LEVEL, CString(ResetScreenUnits().FormatTemperature(40).c_str()));
+    SetEditText(IDC_RESET_START_FALL_LEVEL, CString(ResetScreenUnits().FormatTemperature(0).c_str()));
+    SetEditText(IDC_RESET_STOP_RISE_LEVEL, CString(ResetScreenUnits().FormatTemperature(40).c_str()));
+    SetEditText(IDC_RESET_STOP_FALL_LEVEL, CString(ResetScreenUnits().FormatTemperature(0).c_str()));
+    if (options && options->GetUseDefaultSampleInterval()) {
+        SetControlEnabled(IDC_RESET_INTERVAL, false);
+        SetControlEnabled(IDC_RESET_INTERVAL_SPIN, false);
+    }
+    if (m_bStatusDisplay && m_pComms && m_pComms->GetLoggerObject()) {
+        m_pMeterInputs = new CMeterInputsManager(this);
+        m_pMeterInputs->Start(m_pComms, [this](const CVolatile& status) {
+            OnLoggerTemperature(status.GetInternalTemperature()->GetCelsius());
+            OnStatusReport(status);
+        });
+    }
+    return TRUE;
+}
+
+// ---- controls
+
+void CResetScreenDlg::ShowControl(int id, bool show)
+{
+    if (QWidget* control = GetDlgItem(id))
+        control->setVisible(show);
+}
+
+void CResetScreenDlg::SetControlEnabled(int id, bool enable)
+{
+    if (QWidget* control = GetDlgItem(id))
+        control->setEnabled(enable);
+}
+
+bool CResetScreenDlg::IsChecked(int id) const
+{
+    const auto* radio = GetDlgItemAs<QRadioButton>(id);
+    return radio && radio->isChecked();
+}
+
+bool CResetScreenDlg::IsShownAndChecked(int id) const
+{
+    const auto* radio = GetDlgItemAs<QRadioButton>(id);
+    return radio && radio->isChecked() && !radio->isHidden() && radio->isEnabled();
+}
+
+void CResetScreenDlg::Check(int id, bool on)
+{
+    if (auto* radio = GetDlgItemAs<QRadioButton>(id)) {
+        radio->setAutoExclusive(false);
+        radio->setChecked(on);
+        radio->setAutoExclusive(true);
+    }
+}
+
+void CResetScreenDlg::SetEditText(int id, const CString& text)
+{
+    if (auto* edit = GetDlgItemAs<QLineEdit>(id))
+        edit->setText(kalvix::ui::ToQString(text));
+}
+
+CString CResetScreenDlg::GetEditText(int id) const
+{
+    const auto* edit = GetDlgItemAs<QLineEdit>(id);
+    return edit ? kalvix::ui::ToCString(edit->text()) : CString();
+}
+
+void CResetScreenDlg::ShowDateTime(int dateId, int timeId, const COleDateTime& when)
+{
+    SetEditText(dateId, CString(ResetScreenUnits().FormatDate(when).c_str()));
+    SetEditText(timeId, CString(ResetScreenUnits().FormatClockTime(when, false).c_str()));
+}
+
+COleDateTime CResetScreenDlg::ReadDateTimeEdits(int dateId, int timeId) const
+{
+    COleDateTime date;
+    COleDateTime time;
+    std::uint16_t status = 0;
+    const bool dateRead = ResetScreenUnits().ReadDateField(GetEditText(dateId).str(), date, false, nullptr);
+    const bool timeRead = ResetScreenUnits().ParseClockTimeToDateTime(time, GetEditText(timeId).str(), status, 0);
+    COleDateTime when;
+    if (!dateRead || !timeRead || date.GetStatus() != COleDateTime::valid || time.GetStatus() != COleDateTime::valid) {
+        when.SetStatus(COleDateTime::invalid);
+        return when;
+    }
+    when.SetDateTime(date.GetYear(), date.GetMonth(), date.GetDay(), time.GetHour(), time.GetMinute(),
+                     time.GetSecond());
+    return when;
+}
+
+bool CResetScreenDlg::ReadLevel(int id, double& celsius) const
+{
+    return ResetScreenUnits().ParseTemperature(GetEditText(id).str(), celsius, false);
+}
+
+// ---- the sample interval
+
+void CResetScreenDlg::SetIntervalLimits(int probeCount)
+{
+    ApplyResetIntervalLimits(m_nLoggerType, probeCount, m_limits);
+    if (m_limits.radioFromModule) {
+        // Without radio module settings the fixed least intervals hold.
+        if (m_nLoggerType == 10)
+            m_limits.leastRadio = 2000;
+        else if (m_nLoggerType == 15 || IsTVLoggerType(m_nLoggerType))
+            m_limits.leastRadio = 2000;
+        else
+            m_limits.leastRadio = 1000;
+    }
+}
+
+void CResetScreenDlg::LoadInitialSampleInterval()
+{
+    m_sampleInterval = m_limits.least;
+    if (m_nLoggerType == 10)
+        m_sampleInterval = 2000;
+    else if (m_nLoggerType == 15)
+        m_sampleInterval = 3000;
+    if (m_pResetParameters)
+        if (const CProbeSampleIntervals* list = m_pResetParameters->GetSampleProfile()->GetProbeSampleIntervals(0))
+            for (int i = 0; i < list->GetIntervalCount(); ++i) {
+                const long long value = list->GetInterval(i)->GetInterval().GetMilliseconds();
+                if (value != 0) {
+                    m_sampleInterval = value;
+                    break;
+                }
+            }
+    if (const CGlobalOptions* options = GetProgramOptions(); options && options->GetUseDefaultSampleInterval())
+        m_sampleInterval = options->GetDefaultSampleInterval();
+}
+
+void CResetScreenDlg::ShowSampleInterval()
+{
+    m_bWritingInterval = 1;
+    SetEditText(IDC_RESET_INTERVAL, FormatResetInterval(m_sampleInterval));
+    m_bWritingInterval = 0;
+}
+
+void CResetScreenDlg::ReadIntervalEdit()
+{
+    long long typed = m_sampleInterval;
+    if (ParseResetInterval(GetEditText(IDC_RESET_INTERVAL), typed))
+        m_sampleInterval = typed;
+    m_sampleInterval = NormaliseSampleIntervalForType(m_nLoggerType, m_sampleInterval, m_limits.least, m_limits.most);
+    UpdateRunDuration();
+    ShowSampleInterval();
+}
+
+void CResetScreenDlg::OnIntervalEditChange()
+{
+    if (m_bWritingInterval)
+        return;
+    long long typed = 0;
+    if (ParseResetInterval(GetEditText(IDC_RESET_INTERVAL), typed) && IsIntervalAllowed(typed)) {
+        m_sampleInterval = typed;
+        UpdateRunDuration();
+    }
+}
+
+void CResetScreenDlg::OnIntervalSpin(int delta)
+{
+    ReadIntervalEdit();
+    m_sampleInterval = std::clamp(StepSampleInterval(m_nLoggerType, m_sampleInterval, delta), m_limits.least,
+                                  std::max(m_limits.least, m_limits.most));
+    UpdateRunDuration();
+    ShowSampleInterval();
+}
+
+bool CResetScreenDlg::IsIntervalAllowed(long long interval) const
+{
+    SSampleIntervalChoice choice;
+    choice.loggingMode = GetLoggingMode();
+    choice.humiditySelected = HasSelectedHumidityProbe();
+    choice.selectedProbes = CountSelectedProbes();
+    return IsSampleIntervalAllowed(m_nLoggerType, interval, m_limits, choice);
+}
+
+void CResetScreenDlg::UpdateRunDuration()
+{
+    if (!m_pResetParameters)
+        return;
+    const int probes = m_pProbeButtons ? CountSelectedProbes() : m_nProbes;
+    SSampleIntervalChoice choice;
+    choice.loggingMode = GetLoggingMode();
+    choice.selectedProbes = probes;
+    const long long raised = ApplyModeMinimum(m_nLoggerType, m_sampleInterval, m_limits, choice);
+    if (raised != m_sampleInterval) {
+        m_sampleInterval = raised;
+        ShowSampleInterval();
+    }
+    CMilliseconds duration;
+    GetLoggerMaximumRecordingDuration(duration, m_pResetParameters->GetProbeProfile(), m_attributes, probes,
+                                      CMilliseconds(m_sampleInterval), 1);
+    ShowRunDuration(duration.GetMilliseconds(), probes);
+}
+
+void CResetScreenDlg::ShowRunDuration(long long duration, int probes)
+{
+    m_shownDuration = duration;
+    CString text = LoadCommsUiText(kResetScreenDurationText);
+    if (text.Find("%d") >= 0) {
+        text.Replace("%d", CString(std::to_string(probes).c_str()));
+        text.Replace("%s %s", FormatResetInterval(m_sampleInterval) + CString(" s"));
+    }
+    if (auto* label = GetDlgItemAs<QLabel>(IDC_RESET_DURATION_TEXT))
+        label->setText(kalvix::ui::ToQString(text));
+    // Hours and minutes under a day's worth of hours, minutes and seconds
+    // under one hour.
+    const long long ms = m_shownDuration;
+    char shown[32];
+    if (ms < kResetScreenHour)
+        std::snprintf(shown, sizeof shown, "%02lld:%02lld", ms / 60000, (ms / 1000) % 60);
+    else
+        std::snprintf(shown, sizeof shown, "%lld:%02lld", ms / kResetScreenHour, (ms / 60000) % 60);
+    if (m_pDuration)
+        m_pDuration->SetText(CString(shown));
+    CString unit = LoadCommsUiText(kResetScreenDurationUnit);
+    unit.Replace("%s", CString(ms < kResetScreenHour ? "min:s" : "h:min"));
+    if (auto* label = GetDlgItemAs<QLabel>(IDC_RESET_DURATION_UNIT))
+        label->setText(kalvix::ui::ToQString(unit));
+}
+
+void CResetScreenDlg::LoadSingleRunControls(bool limitsByProbes)
+{
+    LoadInitialSampleInterval();
+    LoadProbeButtons();
+    if (limitsByProbes)
+        SetIntervalLimits(CountSelectedProbes());
+    LoadLoggingMode();
+    LoadStartTrigger();
+    ShowSampleInterval();
+    UpdateData(FALSE);
+}
+
+// ---- logging modes
+
+void CResetScreenDlg::LoadLoggingMode()
+{
+    SelectLoggingMode(m_pResetParameters ? m_pResetParameters->GetSampleProfile()->GetSamplingMode() : 0);
+}
+
+void CResetScreenDlg::SelectLoggingMode(int mode)
+{
+    for (int id : {IDC_RESET_MODE0, IDC_RESET_MODE1, IDC_RESET_MODE2, IDC_RESET_MODE3}) {
+        SetControlEnabled(id, true);
+        Check(id, false);
+    }
+    int chosen = mode;
+    if (!m_bRadioModeAllowed) {
+        SetControlEnabled(IDC_RESET_MODE2, false);
+        if (chosen == 2)
+            chosen = 1;
+    }
+    const QWidget* mode1 = GetDlgItem(IDC_RESET_MODE1);
+    if (chosen == 1 && (!mode1 || !m_bMode1Allowed || m_nProfiles > 1))
+        chosen = 0;
+    if (!m_bMode1Allowed || m_nProfiles > 1)
+        SetControlEnabled(IDC_RESET_MODE1, false);
+    if (chosen == 3 && (!m_bMode3Allowed || m_nProfiles > 1))
+        chosen = 0;
+    if (!m_bMode3Allowed)
+        SetControlEnabled(IDC_RESET_MODE3, false);
+    static constexpr int kModeIds[] = {IDC_RESET_MODE0, IDC_RESET_MODE1, IDC_RESET_MODE2, IDC_RESET_MODE3};
+    Check(kModeIds[std::clamp(chosen, 0, 3)], true);
+    ApplyLoggingModeLimits();
+}
+
+int CResetScreenDlg::GetLoggingMode() const
+{
+    if (IsShownAndChecked(IDC_RESET_MODE1))
+        return 1;
+    if (IsShownAndChecked(IDC_RESET_MODE3))
+        return 3;
+    if (IsShownAndChecked(IDC_RESET_MODE2))
+        return 2;
+    return 0;
+}
+
+void CResetScreenDlg::OnLoggingMode(int /*mode*/)
+{
+    ApplyLoggingModeLimits();
+}
+
+void CResetScreenDlg::ApplyLoggingModeLimits()
+{
+    if (const CGlobalOptions* options = GetProgramOptions(); options && options->GetUseDefaultSampleInterval()) {
+        m_sampleInterval = options->GetDefaultSampleInterval();
+        ShowSampleInterval();
+    }
+    const int mode = GetLoggingMode();
+    if ((mode == 1 || mode == 3) && m_sampleInterval < m_limits.leastLive)
+        m_sampleInterval = m_limits.leastLive;
+    else if (mode == 2 && m_sampleInterval < m_limits.leastRadio)
+        m_sampleInterval = m_limits.leastRadio;
+    UpdateRunDuration();
+    ShowSampleInterval();
+}
+
+// ---- probes
+
+void CResetScreenDlg::CreateProbeButtons(int rows, int perRow)
+{
+    BuildProbeButtons(rows, perRow, m_nProbes);
+}
+
+void CResetScreenDlg::BuildProbeButtons(int rows, int perRow, int count)
+{
+    QWidget* place = GetDlgItem(IDC_RESET_PROBES);
+    if (!place)
+        return;
+    if (!m_pProbeButtons) {
+        m_pProbeButtons = new CProbeButtonBank(place);
+        connect(m_pProbeButtons, &CButtonBank::ButtonClicked, this, [this] { OnProbeButtonNotify(); });
+        connect(m_pProbeButtons, &CButtonBank::ButtonRightClicked, this, [this] { OnProbeButtonNotify(); });
+    }
+    m_pProbeButtons->RemoveAll();
+    const CString caption = LoadCommsUiText(kResetScreenProbeCaption);
+    for (int k = 0; k < count; ++k) {
+        auto* button = new CProbeButton;
+        button->SetCaption(caption + CString(std::to_string(k + 1).c_str()));
+        button->setObjectName(QString::number(kResetScreenFirstProbeCommand + k));
+        button->resize(kResetScreenProbeButtonSize, kResetScreenProbeButtonSize);
+        m_pProbeButtons->AddButton(button);
+    }
+    m_pProbeButtons->SetRowCount(std::max(1, rows));
+    m_pProbeButtons->SetButtonsPerRow(perRow);
+    m_pProbeButtons->ArrangeButtons();
+    place->setMinimumHeight(m_pProbeButtons->GetHeight() + 2);
+    place->setMinimumWidth(m_pProbeButtons->GetWidth() + 2);
+}
+
+int CResetScreenDlg::CountProbeChannels() const
+{
+    int channels = 0;
+    const CProbeProfile* profile = m_pResetParameters ? m_pResetParameters->GetProbeProfile() : nullptr;
+    for (int i = 0; profile && i < profile->GetProbeCount(); ++i) {
+        const int kind = profile->GetProbe(i)->GetMeasurementType();
+        if (kind == kResetScreenHumidity) {
+            ++channels;
+            ++i;
+        } else if (kind == 0 || kind == 5 || kind == 6) {
+            ++channels;
+        }
+    }
+    return channels;
+}
+
+void CResetScreenDlg::CreateChannelProbeButtons()
+{
+    const int channels = CountProbeChannels();
+    const int n = channels > 0 ? channels : m_nProbes;
+    if (n > 6)
+        BuildProbeButtons(2, n / 2 + (n % 2), n);
+    else
+        BuildProbeButtons(1, n, n);
+}
+
+void CResetScreenDlg::LoadProbeButtons()
+{
+    if (!m_pResetParameters || !m_pProbeButtons)
+        return;
+    CProbeProfile* profile = m_pResetParameters->GetProbeProfile();
+    bool any = false;
+    for (int i = 0; i < profile->GetProbeCount(); ++i)
+        any = any || profile->GetProbe(i)->IsIntervalMaskBitSet(0);
+    if (!any)
+        for (int i = 0; i < profile->GetProbeCount(); ++i)
+            profile->GetProbe(i)->SetIntervalMaskBit(0, 1);
+    const CGlobalOptions* options = GetProgramOptions();
+    const bool probeOneFixed = !(options && options->GetAllowProbeOneToBeDisabled());
+    int button = 0;
+    for (int m = 0; m < profile->GetProbeCount() && button < m_pProbeButtons->GetButtonCount(); ++m, ++button) {
+        const CProbe* probe = profile->GetProbe(m);
+        const bool selected = m_nLoggerType == 7 || probe->IsIntervalMaskBitSet(0) || (m == 0 && probeOneFixed);
+        CEnhancedButton* entry = m_pProbeButtons->GetButton(button);
+        entry->SetState(selected ? CEnhancedButton::StateNormal : CEnhancedButton::StateLatched);
+        entry->setProperty("measurementType", probe->GetMeasurementType());
+        if (probe->GetMeasurementType() == kResetScreenHumidity)
+            ++m; // a humidity probe's second channel has no button
+    }
+    if (probeOneFixed && m_pProbeButtons->GetButtonCount() > 0)
+        m_pProbeButtons->GetButton(0)->setProperty("fixed", true);
+}
+
+int CResetScreenDlg::CountSelectedProbes() const
+{
+    if (!m_pProbeButtons)
+        return m_nProbes;
+    int count = 0;
+    for (int i = 0; i < m_pProbeButtons->GetButtonCount(); ++i)
+        count += m_pProbeButtons->GetButton(i)->GetState() == CEnhancedButton::StateNormal ? 1 : 0;
+    return count;
+}
+
+bool CResetScreenDlg::HasSelectedHumidityProbe() const
+{
+    if (!m_pProbeButtons)
+        return false;
+    for (int i = 0; i < m_pProbeButtons->GetButtonCount(); ++i) {
+        const CEnhancedButton* button = m_pProbeButtons->GetButton(i);
+        if (button->GetState() == CEnhancedButton::StateNormal &&
+            button->property("measurementType").toInt() == kResetScreenHumidity)
+            return true;
+    }
+    return false;
+}
+
+void CResetScreenDlg::OnProbeButtonNotify()
+{
+    // The first probe records unless the options let it go.
+    if (m_pProbeButtons && m_pProbeButtons->GetButtonCount() > 0) {
+        CEnhancedButton* first = m_pProbeButtons->GetButton(0);
+        if (first->property("fixed").toBool() && first->GetState() != CEnhancedButton::StateNormal)
+            first->SetState(CEnhancedButton::StateNormal);
+    }
+    if (const CGlobalOptions* options = GetProgramOptions(); options && options->GetUseDefaultSampleInterval()) {
+        m_sampleInterval = options->GetDefaultSampleInterval();
+        ShowSampleInterval();
+    }
+    SetIntervalLimits(CountSelectedProbes());
+    ReadIntervalEdit();
+}
+
+// ---- start and stop
+
+void CResetScreenDlg::LoadStartTrigger()
+{
+    if (!m_pResetParameters)
+        return;
+    for (const SResetStartRadio& radio : kResetStartRadios)
+        Check(radio.id, false);
+    const CTriggerDefinitions* first = m_pResetParameters->GetTriggerProfile()->GetTriggerDefinitions(0);
+    const CTriggerQuantity* condition = first && first->GetCount() > 0 ? first->GetTriggerQuantity(0) : nullptr;
+    int a = condition ? condition->GetTriggerType() : 0;
+    if (condition && a == 1)
+        m_startRiseLevel = condition->GetTriggerLevel();
+    else if (condition && a == 2)
+        m_startFallLevel = condition->GetTriggerLevel();
+    a = CorrectStartTriggerType(m_nLoggerType, a, m_bExternalTrigger != 0);
+    if (a == 0 && (!GetDlgItem(IDC_RESET_START_NOW) || GetDlgItem(IDC_RESET_START_NOW)->isHidden()))
+        a = 4;
+    int id = IDC_RESET_START_MANUAL;
+    for (const SResetStartRadio& radio : kResetStartRadios)
+        if (radio.type == a)
+            id = radio.id;
+    Check(id, true);
+    SetEditText(IDC_RESET_START_RISE_LEVEL, CString(ResetScreenUnits().FormatTemperature(m_startRiseLevel).c_str()));
+    SetEditText(IDC_RESET_START_FALL_LEVEL, CString(ResetScreenUnits().FormatTemperature(m_startFallLevel).c_str()));
+    OnStartTriggerChoice();
+}
+
+void CResetScreenDlg::LoadStopTrigger()
+{
+    if (!m_pResetParameters)
+        return;
+    for (const SResetStartRadio& radio : kResetStopRadios)
+        Check(radio.id, false);
+    CTriggerDefinitions* first = m_pResetParameters->GetTriggerProfile()->GetTriggerDefinitions(0);
+    const CTriggerQuantity* stop = first ? first->GetEndTrigger() : nullptr;
+    int a = stop ? stop->GetTriggerType() : 4;
+    if (a == 1)
+        m_stopRiseLevel = stop->GetTriggerLevel();
+    else if (a == 2)
+        m_stopFallLevel = stop->GetTriggerLevel();
+    else if (a == 6)
+        m_stopDuration = static_cast<long long>(stop->m_dDuration);
+    else if (a != 3)
+        a = 4;
+    const CGlobalOptions* options = GetProgramOptions();
+    const bool buttonsOff = options && options->GetDisableStartAndStopButtonsDuringRun();
+    int id = IDC_RESET_STOP_MANUAL;
+    if (buttonsOff || a != 4) {
+        id = a == 2 ? IDC_RESET_STOP_FALL : a == 3 ? IDC_RESET_STOP_AT : a == 6 ? IDC_RESET_STOP_AFTER
+                                                                              : IDC_RESET_STOP_RISE;
+        if (a == 4)
+            SetControlEnabled(IDC_RESET_STOP_MANUAL, false);
+    }
+    Check(id, true);
+    SetEditText(IDC_RESET_STOP_RISE_LEVEL, CString(ResetScreenUnits().FormatTemperature(m_stopRiseLevel).c_str()));
+    SetEditText(IDC_RESET_STOP_FALL_LEVEL, CString(ResetScreenUnits().FormatTemperature(m_stopFallLevel).c_str()));
+    SetEditText(IDC_RESET_STOP_AFTER_TIME, FormatResetInterval(m_stopDuration));
+    OnStopTriggerChoice();
+}
+
+void CResetScreenDlg::OnStartTriggerChoice()
+{
+    for (int id : {IDC_RESET_START_DATE, IDC_RESET_START_TIME, IDC_RESET_START_RISE_LEVEL, IDC_RESET_START_FALL_LEVEL})
+        SetControlEnabled(id, false);
+    if (IsChecked(IDC_RESET_START_AT)) {
+        SetControlEnabled(IDC_RESET_START_DATE, true);
+        SetControlEnabled(IDC_RESET_START_TIME, true);
+    } else if (IsChecked(IDC_RESET_START_RISE)) {
+        SetControlEnabled(IDC_RESET_START_RISE_LEVEL, true);
+    } else if (IsChecked(IDC_RESET_START_FALL)) {
+        SetControlEnabled(IDC_RESET_START_FALL_LEVEL, true);
+    }
+    ShowStopTriggerMessage();
+}
+
+void CResetScreenDlg::OnStopTriggerChoice()
+{
+    for (int id : {IDC_RESET_STOP_DATE, IDC_RESET_STOP_TIME, IDC_RESET_STOP_RISE_LEVEL, IDC_RESET_STOP_FALL_LEVEL,
+                   IDC_RESET_STOP_AFTER_TIME})
+        SetControlEnabled(id, false);
+    if (IsChecked(IDC_RESET_STOP_AT)) {
+        SetControlEnabled(IDC_RESET_STOP_DATE, true);
+        SetControlEnabled(IDC_RESET_STOP_TIME, true);
+    } else if (IsChecked(IDC_RESET_STOP_RISE)) {
+        SetControlEnabled(IDC_RESET_STOP_RISE_LEVEL, true);
+    } else if (IsChecked(IDC_RESET_STOP_FALL)) {
+        SetControlEnabled(IDC_RESET_STOP_FALL_LEVEL, true);
+    } else if (IsChecked(IDC_RESET_STOP_AFTER)) {
+        SetControlEnabled(IDC_RESET_STOP_AFTER_TIME, true);
+    }
+    ShowStopTriggerMessage();
+}
+
+bool CResetScreenDlg::ShowStopTriggerMessage()
+{
+    SResetCondition start;
+    SResetCondition stop;
+    if (m_bStopTrigger) {
+        if (IsShownAndChecked(IDC_RESET_STOP_RISE)) {
+            stop.type = 1;
+            stop.hasValue = ReadLevel(IDC_RESET_STOP_RISE_LEVEL, stop.value);
+        } else if (IsShownAndChecked(IDC_RESET_STOP_FALL)) {
+            stop.type = 2;
+            stop.hasValue = ReadLevel(IDC_RESET_STOP_FALL_LEVEL, stop.value);
+        } else if (IsShownAndChecked(IDC_RESET_STOP_AT)) {
+            stop.type = 3;
+            const COleDateTime when = ReadDateTimeEdits(IDC_RESET_STOP_DATE, IDC_RESET_STOP_TIME);
+            stop.hasValue = when.GetStatus() == COleDateTime::valid;
+            stop.value = stop.hasValue ? static_cast<double>(static_cast<DATE>(when)) : 0;
+        }
+        if (IsShownAndChecked(IDC_RESET_START_RISE)) {
+            start.type = 1;
+            start.hasValue = ReadLevel(IDC_RESET_START_RISE_LEVEL, start.value);
+        } else if (IsShownAndChecked(IDC_RESET_START_FALL)) {
+            start.type = 2;
+            start.hasValue = ReadLevel(IDC_RESET_START_FALL_LEVEL, start.value);
+        } else if (IsShownAndChecked(IDC_RESET_START_AT)) {
+            start.type = 3;
+            const COleDateTime when = ReadDateTimeEdits(IDC_RESET_START_DATE, IDC_RESET_START_TIME);
+            start.hasValue = when.GetStatus() == COleDateTime::valid;
+            start.value = start.hasValue ? static_cast<double>(static_cast<DATE>(when)) : 0;
+        }
+    }
+    const bool warn = m_bStopTrigger && IsStopMetAtStart(start, stop);
+    ShowControl(IDC_RESET_STOP_WARNING, warn);
+    return warn;
+}
+
+bool CResetScreenDlg::ValidateStartDateTime(const COleDateTime& date, const COleDateTime& time)
+{
+    // A start that is no date and time would be programmed as a start in
+    // the past: it is refused as one.
+    bool accepted = date.GetStatus() == COleDateTime::valid && time.GetStatus() == COleDateTime::valid;
+    if (accepted) {
+        COleDateTime when;
+        when.SetDateTime(date.GetYear(), date.GetMonth(), date.GetDay(), time.GetHour(), time.GetMinute(),
+                         time.GetSecond());
+        const double now = static_cast<double>(static_cast<DATE>(COleDateTime::GetCurrentTime()));
+        accepted = when.GetStatus() == COleDateTime::valid &&
+                   static_cast<double>(static_cast<DATE>(when)) > now + kResetScreenHalfSecond;
+    }
+    if (!accepted)
+        AfxMessageBox(LoadCommsUiText(kResetScreenPastStart), MB_OK | MB_ICONEXCLAMATION);
+    return accepted;
+}
+
+void CResetScreenDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    if (!pDX->m_bSaveAndValidate) {
+        ShowSampleInterval();
+        return;
+    }
+    // The start group.
+    const auto readLevel = [&](int id, double& level, bool stopCondition) {
+        QWidget* edit = GetDlgItem(id);
+        if (!edit || !edit->isEnabled())
+            return;
+        pDX->PrepareEditCtrl(id);
+        const STriggerLevelRange range = GetTriggerLevelRange(m_nLoggerType, stopCondition);
+        double value = 0;
+        if (!ReadLevel(id, value) || value < range.least || value > range.most) {
+            CString message = LoadCommsUiText(kResetScreenLevelRange);
+            message.Replace("%1", CString(ResetScreenUnits().FormatTemperature(range.least).c_str()));
+            message.Replace("%2", CString(ResetScreenUnits().FormatTemperature(range.most).c_str()));
+            AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+            pDX->Fail();
+        }
+        level = value;
+    };
+    if (IsChecked(IDC_RESET_START_AT)) {
+        pDX->PrepareEditCtrl(IDC_RESET_START_TIME);
+        const COleDateTime when = ReadDateTimeEdits(IDC_RESET_START_DATE, IDC_RESET_START_TIME);
+        if (!ValidateStartDateTime(when, when))
+            pDX->Fail();
+        m_startDateTime = when;
+    }
+    readLevel(IDC_RESET_START_RISE_LEVEL, m_startRiseLevel, false);
+    readLevel(IDC_RESET_START_FALL_LEVEL, m_startFallLevel, false);
+    if (!m_bStopTrigger)
+        return;
+    if (IsChecked(IDC_RESET_STOP_AT)) {
+        pDX->PrepareEditCtrl(IDC_RESET_STOP_TIME);
+        const COleDateTime when = ReadDateTimeEdits(IDC_RESET_STOP_DATE, IDC_RESET_STOP_TIME);
+        if (!ValidateStartDateTime(when, when))
+            pDX->Fail();
+        m_stopDateTime = when;
+    }
+    readLevel(IDC_RESET_STOP_RISE_LEVEL, m_stopRiseLevel, true);
+    readLevel(IDC_RESET_STOP_FALL_LEVEL, m_stopFallLevel, true);
+    if (QWidget* edit = GetDlgItem(IDC_RESET_STOP_AFTER_TIME); edit && edit->isEnabled()) {
+        pDX->PrepareEditCtrl(IDC_RESET_STOP_AFTER_TIME);
+        long long duration = 0;
+        if (!ParseResetInterval(GetEditText(IDC_RESET_STOP_AFTER_TIME), duration) || duration > 1000 * kResetScreenHour) {
+            AfxMessageBox(LoadCommsUiText(kResetScreenRunTimeRange), MB_OK | MB_ICONEXCLAMATION);
+            pDX->Fail();
+        }
+        m_stopDuration = duration;
+    }
+}
+
+// ---- storing
+
+void CResetScreenDlg::StoreProbeProfile(int profiles)
+{
+    if (!m_pResetParameters)
+        return;
+    CProbeProfile profile = *m_pResetParameters->GetProbeProfile();
+    int button = 0;
+    for (int i = 0; i < profile.GetProbeCount() && i < std::max(m_nProbes, profile.GetProbeCount()); ++i) {
+        CProbe* probe = profile.GetProbe(i);
+        probe->SetIntervalMask(0);
+        const CEnhancedButton* entry =
+            m_pProbeButtons && button < m_pProbeButtons->GetButtonCount() ? m_pProbeButtons->GetButton(button) : nullptr;
+        const bool selected = !entry || entry->GetState() == CEnhancedButton::StateNormal;
+        for (int p = 0; p < std::max(1, profiles); ++p)
+            probe->SetIntervalMaskBit(p, selected ? 1 : 0);
+        // A humidity probe's button stands for its two channels.
+        if (probe->GetMeasurementType() == kResetScreenHumidity && i + 1 < profile.GetProbeCount()) {
+            CProbe* second = profile.GetProbe(++i);
+            second->SetIntervalMask(probe->GetIntervalMask());
+        }
+        ++button;
+    }
+    m_pResetParameters->SetProbeProfile(profile);
+}
+
+void CResetScreenDlg::StoreSampleProfile()
+{
+    if (!m_pResetParameters)
+        return;
+    const int mode = GetLoggingMode();
+    m_programmedInterval = m_sampleInterval;
+    const CProbeProfile* probes = m_pResetParameters->GetProbeProfile();
+    CProbeSampleIntervals list;
+    if (m_nLoggerType < 27) {
+        for (int i = 0; i < probes->GetProbeCount(); ++i)
+            list.AddInterval(CSampleInterval(
+                CMilliseconds(probes->GetProbe(i)->IsIntervalMaskBitSet(0) ? m_sampleInterval : 0), 0, CMilliseconds()));
+    } else {
+        list.AddInterval(CSampleInterval(CMilliseconds(m_sampleInterval), 0, CMilliseconds()));
+    }
+    CSampleProfile samples;
+    samples.m_nGroupSetting = m_nLoggerType < 27 ? 1 : 0;
+    for (int i = 0; i < std::max(1, m_nProfiles); ++i)
+        samples.AddProbeSampleIntervals(list);
+    samples.SetSamplingMode(mode);
+    m_bLiveAfterReset = mode != 0 ? 1 : 0;
+    m_bRadioAfterReset = mode == 2 ? 1 : 0;
+    m_pResetParameters->SetSampleProfile(samples);
+}
+
+void CResetScreenDlg::StoreTriggerProfile()
+{
+    if (!m_pResetParameters)
+        return;
+    int type = 4;
+    for (const SResetStartRadio& radio : kResetStartRadios)
+        if (IsChecked(radio.id))
+            type = radio.type;
+    CTriggerQuantity condition;
+    condition.SetTriggerType(type);
+    if (type == 3)
+        condition.SetTriggerTime(m_startDateTime);
+    else if (type == 1)
+        condition.SetTriggerLevel(m_startRiseLevel);
+    else if (type == 2)
+        condition.SetTriggerLevel(m_startFallLevel);
+    CTriggerDefinitions definitions;
+    for (int i = 0; i < std::max(1, m_nProfiles); ++i)
+        definitions.AddTriggerQuantity(condition);
+    m_triggerProfile = CTriggerProfile();
+    m_triggerProfile.AddTriggerDefinitions(definitions);
+    m_pResetParameters->SetTriggerProfile(m_triggerProfile);
+}
+
+void CResetScreenDlg::StoreStopTrigger()
+{
+    if (!m_pResetParameters)
+        return;
+    CTriggerDefinitions* first = m_pResetParameters->GetTriggerProfile()->GetTriggerDefinitions(0);
+    if (!first)
+        return;
+    CTriggerQuantity* stop = first->GetEndTrigger();
+    int type = 4;
+    for (const SResetStartRadio& radio : kResetStopRadios)
+        if (IsChecked(radio.id))
+            type = radio.type;
+    stop->SetTriggerType(type);
+    if (type == 3)
+        stop->SetTriggerTime(m_stopDateTime);
+    else if (type == 1)
+        stop->SetTriggerLevel(m_stopRiseLevel);
+    else if (type == 2)
+        stop->SetTriggerLevel(m_stopFallLevel);
+    else if (type == 6)
+        stop->m_dDuration = static_cast<double>(m_stopDuration);
+    stop->SetDefinedFlag(1);
+}
+
+// ---- closing
+
+bool CResetScreenDlg::CheckBeforeClosing()
+{
+    // A logger without its battery pack may only record while connected
+    // (known once the logger has reported its status).
+    const CGlobalOptions* allow = GetProgramOptions();
+    if (m_nStatusReports > 0 && (IsTVLoggerType(m_nLoggerType) || m_nLoggerType == 24 || m_nLoggerType == 25) &&
+        IsBatteryPackMissing(m_nLoggerType, m_nBatteryLevel, m_nBatteryType) &&
+        !(allow && allow->GetAllowResettingWithNoBatteryPack()) && GetDlgItem(IDC_RESET_MODE1) &&
+        !IsChecked(IDC_RESET_MODE1)) {
+        AfxMessageBox(LoadCommsUiText(kResetScreenNoBatteryPack), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (CGlobalOptions* options = GetProgramOptions()) {
+        const int answer = options->CheckNoiseRejection(m_attributes.GetMainsRejection(), m_nLoggerType);
+        if (answer == IDCANCEL)
+            return false;
+        m_bApplyMainsRejection = answer == IDNO ? 0 : 1;
+    }
+    return true;
+}
+
+void CResetScreenDlg::OnOK()
+{
+    if (!CheckBeforeClosing())
+        return;
+    BeginClose(false);
+}
+
+void CResetScreenDlg::StoreAndClose()
+{
+    if (!UpdateData(TRUE))
+        return;
+    StoreParameters();
+    CResetScreenDlg::OnOK();
+}
+
+long long CResetScreenDlg::RaiseIntervalForMode()
+{
+    long long interval = m_sampleInterval;
+    const int mode = GetLoggingMode();
+    if (mode == 2 && interval < m_limits.leastRadio)
+        interval = m_limits.leastRadio;
+    else if ((mode == 1 || mode == 3) && interval < m_limits.leastLive)
+        interval = m_limits.leastLive;
+    interval = std::clamp(interval, m_limits.least, std::max(m_limits.least, m_limits.most));
+    if (interval != m_sampleInterval) {
+        m_sampleInterval = interval;
+        ShowSampleInterval();
+    }
+    return interval;
+}
+
+void CResetScreenDlg::OnCancel()
+{
+    BeginClose(m_bCancelStopsLogger != 0);
+}
+
+void CResetScreenDlg::BeginClose(bool cancel)
+{
+    if (!m_pMeterInputs) {
+        EndDialog(cancel ? IDCANCEL : IDOK);
+        return;
+    }
+    SetControlEnabled(IDOK, false);
+    SetControlEnabled(IDCANCEL, false);
+    m_pMeterInputs->Stop(cancel, [this, cancel] { EndDialog(cancel ? IDCANCEL : IDOK); });
+}
+
+// ---- the logger's status
+
+void CResetScreenDlg::OnStatusReport(const CVolatile& status)
+{
+    m_nBatteryLevel = status.GetBatteryState();
+    m_nBatteryType = (m_nLoggerType == 9 || m_nLoggerType == 2) ? 15 : status.GetBatteryType();
+    ++m_nStatusReports;
+    const bool textDue = m_nBatteryLevel != 0 || m_nStatusReports >= 4;
+    const SBatteryThresholds thresholds = GetBatteryThresholds(m_nLoggerType);
+    const bool hidden = m_nBatteryType == 15 && (IsTVLoggerType(m_nLoggerType) || m_nLoggerType == 25);
+    ShowControl(IDC_RESET_BATTERY_BAR, !hidden);
+    ShowControl(IDC_RESET_BATTERY_TEXT, !hidden);
+    if (hidden)
+        return;
+    if (auto* bar = GetDlgItemAs<QProgressBar>(IDC_RESET_BATTERY_BAR)) {
+        bar->setValue(std::clamp(m_nBatteryLevel, 0, 100));
+        const EBatteryColour colour = GetBatteryColour(m_nBatteryLevel, thresholds);
+        if (colour != EBatteryColour::kUnchanged) {
+            m_batteryColour = colour;
+            static const char* const kBarColours[] = {"green", "yellow", "red"};
+            bar->setStyleSheet(QStringLiteral("QProgressBar::chunk { background: %1 }")
+                                   .arg(QString::fromLatin1(kBarColours[static_cast<int>(colour)])));
+        }
+    }
+    CString text;
+    if (IsBatteryLevelShown(m_nLoggerType, m_nBatteryLevel, m_nBatteryType)) {
+        text = LoadCommsUiText(kResetScreenBatteryPercent);
+        text.Replace("%d", CString(std::to_string(m_nBatteryLevel).c_str()));
+        text.Replace("%%", "%");
+    } else if (IsBatteryMissingText(m_nLoggerType, m_nBatteryLevel, m_nBatteryType)) {
+        text = LoadCommsUiText(kResetScreenChargeBattery);
+    } else if (m_nBatteryLevel <= -2 && m_nBatteryLevel >= -5) {
+        text = LoadCommsUiText(kResetScreenBatteryStates + static_cast<UINT>(-2 - m_nBatteryLevel));
+    }
+    if (!textDue)
+        text = LoadCommsUiText(kResetScreenReadingLogger);
+    // A charge at or under the low threshold flashes.
+    m_bBatteryFlashing = m_nBatteryLevel >= 0 && m_nBatteryLevel <= thresholds.low &&
+                         IsBatteryLevelShown(m_nLoggerType, m_nBatteryLevel, m_nBatteryType);
+    if (auto* label = GetDlgItemAs<QLabel>(IDC_RESET_BATTERY_TEXT))
+        label->setText(kalvix::ui::ToQString(text));
+
+    if (!(IsTVLoggerType(m_nLoggerType) || m_nLoggerType == 24 || m_nLoggerType == 25))
+        return;
+    const CGlobalOptions* options = GetProgramOptions();
+    if (IsBatteryPackMissing(m_nLoggerType, m_nBatteryLevel, m_nBatteryType) &&
+        !(options && options->GetAllowResettingWithNoBatteryPack())) {
+        SelectLoggingMode(1);
+        for (int id : {IDC_RESET_MODE0, IDC_RESET_MODE2, IDC_RESET_MODE3})
+            SetControlEnabled(id, false);
+    } else if (IsTVLoggerType(m_nLoggerType) || m_nLoggerType == 25) {
+        SetControlEnabled(IDC_RESET_MODE0, true);
+        SetControlEnabled(IDC_RESET_MODE2, m_bRadioModeAllowed != 0);
+        SetControlEnabled(IDC_RESET_MODE3, m_bMode3Allowed != 0);
+    } else if (m_nLoggerType == 24 && m_nBatteryLevel > 0) {
+        SetControlEnabled(IDC_RESET_MODE0, true);
+        SetControlEnabled(IDC_RESET_MODE3, true);
+    }
+}
+
+void CResetScreenDlg::OnLoggerTemperature(double celsius)
+{
+    m_loggerTemperature = celsius;
+    m_bLoggerTemperatureKnown = 1;
+    if (auto* label = GetDlgItemAs<QLabel>(IDC_RESET_LOGGER_TEMPERATURE))
+        label->setText(kalvix::ui::ToQString(CString(ResetScreenUnits().FormatTemperature(celsius).c_str())));
+    UpdateOverTemperatureWarning();
+}
+
+void CResetScreenDlg::UpdateOverTemperatureWarning()
+{
+    const CGlobalOptions* options = GetProgramOptions();
+    if (!options)
+        return;
+    const double most = options->GetMaxLoggerTemp();
+    const bool hot = m_bLoggerTemperatureKnown && m_loggerTemperature > most;
+    if (hot && !m_bOverTempShown) {
+        m_bOverTempShown = 1;
+        if (options->GetMaxLoggerTempDisableLoggerReset())
+            SetControlEnabled(IDOK, false);
+        else if (!options->GetMaxLoggerTempDisplayWarning())
+            return;
+        CString text = LoadCommsUiText(kResetScreenOverTemperature);
+        text.Replace("%s", CString(ResetScreenUnits().FormatTemperature(most).c_str()));
+        if (auto* label = GetDlgItemAs<QLabel>(IDC_RESET_OVER_TEMPERATURE))
+            label->setText(kalvix::ui::ToQString(text));
+        ShowControl(IDC_RESET_OVER_TEMPERATURE, true);
+    } else if (!hot && m_bOverTempShown) {
+        m_bOverTempShown = 0;
+        ShowControl(IDC_RESET_OVER_TEMPERATURE, false);
+        SetControlEnabled(IDOK, true);
+    }
+}
+
+// ---- trigger events
+
+namespace {
+
+StructEventInformation ResetScreenEvent(long long interval, unsigned type, double value, int probes)
+{
+    StructEventInformation event;
+    event.m_interval = interval;
+    event.m_nTriggerType = type;
+    event.m_value = value;
+    event.m_dateTime = COleDateTime::GetCurrentTime();
+    const int bits = std::clamp(probes, 0, 63);
+    for (int i = 0; i < bits; ++i)
+        (i < 32 ? event.m_probeMaskLow : event.m_probeMaskHigh) |= 1u << (i % 32);
+    return event;
+}
+
+} // namespace
+
+void CResetScreenDlg::LoadEvents(int count, long long defaultIntervalMs)
+{
+    if (!m_pResetParameters)
+        return;
+    m_events.clear();
+    const CTriggerDefinitions* plan = m_pResetParameters->GetTriggerProfile()->GetTriggerDefinitions(0);
+    const CSampleProfile* samples = m_pResetParameters->GetSampleProfile();
+    const CGlobalOptions* options = GetProgramOptions();
+    for (int i = 0; i < count; ++i) {
+        StructEventInformation event = ResetScreenEvent(defaultIntervalMs, 1, 100.0, m_nProbes);
+        event.m_dateTime = COleDateTime::GetCurrentTime() + COleDateTimeSpan(0, 1, 0, 0);
+        const CTriggerQuantity* condition = plan && i < plan->GetCount() ? plan->GetTriggerQuantity(i) : nullptr;
+        unsigned type = condition ? static_cast<unsigned>(condition->GetTriggerType()) : 1;
+        // A later event starts on a level; the first also at once, by hand
+        // or at a time.
+        if (i > 0 && type != 1 && type != 2)
+            type = 1;
+        event.m_nTriggerType = type;
+        if (condition && (type == 1 || type == 2))
+            event.m_value = condition->GetTriggerLevel();
+        event.m_nLoggingMode = static_cast<unsigned>(samples->GetSamplingMode());
+        const CProbeSampleIntervals* list = samples->GetProbeSampleIntervals(i);
+        if (list && list->GetIntervalCount() > 0)
+            event.m_interval = list->GetInterval(0)->GetInterval().GetMilliseconds();
+        else if (options && options->GetUseDefaultSampleInterval())
+            event.m_interval = options->GetDefaultSampleInterval();
+        m_events.push_back(event);
+    }
+}
+
+void CResetScreenDlg::LoadDefaultEvents()
+{
+    m_events = {ResetScreenEvent(3000, 1, 700.0, m_nProbes), ResetScreenEvent(50, 2, 750.0, m_nProbes)};
+}
+
+bool CResetScreenDlg::AddEvent()
+{
+    if (static_cast<int>(m_events.size()) >= m_nMaxEvents)
+        return false;
+    const CGlobalOptions* options = GetProgramOptions();
+    const long long interval =
+        options && options->GetUseDefaultSampleInterval() ? options->GetDefaultSampleInterval() : 3000;
+    StructEventInformation event = ResetScreenEvent(interval, 1, 100.0, m_nProbes);
+    event.m_nLoggingMode = static_cast<unsigned>(GetLoggingMode());
+    m_events.push_back(event);
+    return true;
+}
+
+bool CResetScreenDlg::RemoveEvent()
+{
+    if (m_events.size() < 2)
+        return false;
+    m_events.pop_back();
+    return true;
+}
+
+void CResetScreenDlg::StoreEvents()
+{
+    if (!m_pResetParameters || m_events.empty())
+        return;
+    const unsigned firstMode = m_events.front().m_nLoggingMode;
+    for (StructEventInformation& event : m_events) {
+        if (firstMode == 2 && event.m_interval < m_limits.leastRadio)
+            event.m_interval = m_limits.leastRadio;
+        else if ((firstMode == 1 || firstMode == 3) && event.m_interval < m_limits.leastLive)
+            event.m_interval = m_limits.leastLive;
+    }
+    m_programmedInterval = m_events.front().m_interval;
+    if (CLogger* logger = m_pComms ? m_pComms->GetLoggerObject() : nullptr) {
+        CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
+        attributes->SetTriggerOptionA(m_bTriggerOptionOff ? 0 : 1);
+        attributes->SetTriggerOptionB(static_cast<int>(m_events.size()));
+    }
+    CTriggerDefinitions definitions;
+    for (std::size_t i = 0; i < m_events.size(); ++i) {
+        const StructEventInformation& event = m_events[i];
+        int type = static_cast<int>(event.m_nTriggerType);
+        if (m_nProfiles > 1 && (type == 0 || type == 3))
+            type = i == 0 ? 4 : 1;
+        CTriggerQuantity condition;
+        condition.SetTriggerType(type);
+        if (type == 1 || type == 2)
+            condition.SetTriggerLevel(event.m_value);
+        else if (type == 3)
+            condition.SetTriggerTime(event.m_dateTime);
+        else if (type == 6)
+            condition.m_dDuration = event.m_value;
+        definitions.AddTriggerQuantity(condition);
+    }
+    CTriggerProfile plan;
+    plan.AddTriggerDefinitions(definitions);
+    m_pResetParameters->SetTriggerProfile(plan);
+    const CProbeProfile* probes = m_pResetParameters->GetProbeProfile();
+    CSampleProfile samples;
+    samples.m_nGroupSetting = 1;
+    samples.SetSamplingMode(static_cast<int>(firstMode));
+    for (std::size_t j = 0; j < m_events.size(); ++j) {
+        CProbeSampleIntervals list;
+        for (int i = 0; i < probes->GetProbeCount(); ++i)
+            list.AddInterval(CSampleInterval(
+                CMilliseconds(probes->GetProbe(i)->IsIntervalMaskBitSet(static_cast<int>(j)) ? m_events[j].m_interval
+                                                                                            : 0),
+                static_cast<int>(j), CMilliseconds()));
+        samples.AddProbeSampleIntervals(list);
+    }
+    m_bLiveAfterReset = firstMode != 0 ? 1 : 0;
+    m_bRadioAfterReset = firstMode == 2 ? 1 : 0;
+    m_pResetParameters->SetSampleProfile(samples);
+}

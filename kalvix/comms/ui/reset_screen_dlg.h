@@ -1,0 +1,296 @@
+// CResetScreenDlg: the modal screen in which the user programs the
+// connected logger for its next run: the sample interval within the limits
+// of the logger's type, the logging mode, which probes record, and how the
+// run starts and stops. It edits the reset parameters the logger object
+// holds, in place; on OK the caller hands the same logger object to the
+// programming dialog. The screens of the logger families derive from it:
+// they load the parameters into its controls after its initialisation and
+// store them back on OK with its operations. The layout is built in code
+// with the screens' control ids; a family's screen hides what it lacks.
+#pragma once
+
+#include "kalvix/logger/logger_attributes.h"
+#include "kalvix/logger/reset_battery_rules.h"
+#include "kalvix/logger/sample_interval_rules.h"
+#include "kalvix/logger/trigger_profile.h"
+#include "platform/afx/datetime.h"
+#include "platform/ui/dialog.h"
+
+#include <vector>
+
+class CDigitalLedStatic;
+class CMeterInputsManager;
+class CProbeButtonBank;
+class CResetParameters;
+class CVolatile;
+class ICommsLink;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
+// Control ids of the reset screens.
+inline constexpr int IDC_RESET_INTERVAL = 1318;
+inline constexpr int IDC_RESET_INTERVAL_SPIN = 1407;
+inline constexpr int IDC_RESET_INTERVAL_UNIT = 1381;
+inline constexpr int IDC_RESET_START_NOW = 1405;
+inline constexpr int IDC_RESET_START_MANUAL = 1409;
+inline constexpr int IDC_RESET_START_AT = 1411;
+inline constexpr int IDC_RESET_START_DATE = 1417;
+inline constexpr int IDC_RESET_START_TIME = 1429;
+inline constexpr int IDC_RESET_START_RISE = 1413;
+inline constexpr int IDC_RESET_START_RISE_LEVEL = 1421;
+inline constexpr int IDC_RESET_START_FALL = 1415;
+inline constexpr int IDC_RESET_START_FALL_LEVEL = 1425;
+inline constexpr int IDC_RESET_STOP_MANUAL = 1424;
+inline constexpr int IDC_RESET_STOP_AT = 1412;
+inline constexpr int IDC_RESET_STOP_DATE = 1419;
+inline constexpr int IDC_RESET_STOP_TIME = 1430;
+inline constexpr int IDC_RESET_STOP_RISE = 1414;
+inline constexpr int IDC_RESET_STOP_RISE_LEVEL = 1422;
+inline constexpr int IDC_RESET_STOP_FALL = 1420;
+inline constexpr int IDC_RESET_STOP_FALL_LEVEL = 1427;
+inline constexpr int IDC_RESET_STOP_AFTER = 1423;
+inline constexpr int IDC_RESET_STOP_AFTER_TIME = 1428;
+inline constexpr int IDC_RESET_STOP_WARNING = 5527;
+inline constexpr int IDC_RESET_MODE0 = 1433;
+inline constexpr int IDC_RESET_MODE1 = 1435;
+inline constexpr int IDC_RESET_MODE2 = 1439;
+inline constexpr int IDC_RESET_MODE3 = 5554;
+inline constexpr int IDC_RESET_DURATION_TEXT = 1383;
+inline constexpr int IDC_RESET_DURATION = 2982;
+inline constexpr int IDC_RESET_DURATION_UNIT = 2983;
+inline constexpr int IDC_RESET_PROBES = 1453;
+inline constexpr int IDC_RESET_HELP = 1465;
+inline constexpr int IDC_RESET_BATTERY_BAR = 1437;
+inline constexpr int IDC_RESET_BATTERY_TEXT = 1385;
+inline constexpr int IDC_RESET_LOGGER_TEMPERATURE = 5175;
+inline constexpr int IDC_RESET_OVER_TEMPERATURE = 4;
+// The layout of the 21-series screens of one event, and the controls of
+// the screens that switch layouts and edit events.
+inline constexpr UINT IDD_RESET_SCREEN_VANTREL21 = 3070;
+inline constexpr int IDC_RESET_SWITCH_LAYOUT = 4686;
+inline constexpr int IDC_RESET_ADD_EVENT = 4748;
+inline constexpr int IDC_RESET_REMOVE_EVENT = 4749;
+
+// One trigger event of a run in several stages: its start condition, its
+// sample interval, the probes it records and its logging mode.
+struct StructEventInformation
+{
+    long long m_interval = 0;        // ms
+    unsigned m_nTriggerType = 4;     // trigger type code
+    double m_value = 0;              // level in degrees C (1, 2) or delay in ms (6)
+    COleDateTime m_dateTime;         // type 3
+    unsigned m_probeMaskLow = 0;     // bit i: probe i
+    unsigned m_probeMaskHigh = 0;
+    unsigned m_nLoggingMode = 0;
+};
+
+class CResetScreenDlg : public CDialog
+{
+    Q_OBJECT
+
+public:
+    // comms: the link whose logger object holds the parameters edited; null
+    // or without a logger the screen keeps its defaults and writes nothing.
+    CResetScreenDlg(UINT templateId, QWidget* parent, ICommsLink* comms);
+    ~CResetScreenDlg() override;
+
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+
+    // ---- the sample interval
+    void SetIntervalLimits(int probeCount);
+    void LoadInitialSampleInterval();
+    void ShowSampleInterval();
+    // The edit read (on leaving it), brought inside the limits, shown.
+    void ReadIntervalEdit();
+    // A typed interval kept while it is allowed.
+    void OnIntervalEditChange();
+    void OnIntervalSpin(int delta);
+    bool IsIntervalAllowed(long long interval) const;
+    virtual void UpdateRunDuration();
+    long long GetSampleInterval() const { return m_sampleInterval; }
+    const SSampleIntervalLimits& GetIntervalLimits() const { return m_limits; }
+    // The duration shown, in ms (0 before any).
+    long long GetShownDuration() const { return m_shownDuration; }
+
+    // ---- logging modes
+    void LoadLoggingMode();
+    void SelectLoggingMode(int mode);
+    int GetLoggingMode() const;
+    void OnLoggingMode(int mode);
+
+    // ---- probes
+    // The buttons of the profile's probes.
+    virtual void CreateProbeButtons(int rows, int perRow);
+    void LoadProbeButtons();
+    int CountSelectedProbes() const;
+    bool HasSelectedHumidityProbe() const;
+    CProbeButtonBank* GetProbeButtons() const { return m_pProbeButtons; }
+    // A probe button was clicked.
+    void OnProbeButtonNotify();
+
+    // ---- the start and stop of the run
+    void LoadStartTrigger();
+    void LoadStopTrigger();
+    void OnStartTriggerChoice();
+    void OnStopTriggerChoice();
+    // Whether the stop condition would hold as the run starts (the warning
+    // shown).
+    bool ShowStopTriggerMessage();
+    // The start at a date and time: false, after message 1089, when it is
+    // earlier than half a second from now or is no date and time at all.
+    static bool ValidateStartDateTime(const COleDateTime& date, const COleDateTime& time);
+
+    // ---- storing
+    void StoreProbeProfile(int profiles);
+    void StoreSampleProfile();
+    void StoreTriggerProfile();
+    void StoreStopTrigger();
+
+    // ---- the logger's status
+    // A status report: the battery's charge and pack; a logger that must
+    // record while connected is held to logging mode 1.
+    virtual void OnStatusReport(const CVolatile& status);
+    // The logger's own temperature (degrees C) from a report.
+    void OnLoggerTemperature(double celsius);
+    void UpdateOverTemperatureWarning();
+    int GetBatteryLevel() const { return m_nBatteryLevel; }
+    int GetBatteryType() const { return m_nBatteryType; }
+    int GetStatusReports() const { return m_nStatusReports; }
+    CMeterInputsManager* GetMeterInputs() const { return m_pMeterInputs; }
+    void OnCancel() override;
+    EBatteryColour GetBatteryBarColour() const { return m_batteryColour; }
+    bool IsBatteryTextFlashing() const { return m_bBatteryFlashing != 0; }
+    bool IsOverTemperatureShown() const { return m_bOverTempShown != 0; }
+
+    // ---- trigger events
+    // count events from the plan, each at defaultIntervalMs unless the plan
+    // gives its interval.
+    void LoadEvents(int count, long long defaultIntervalMs);
+    // A rise above 700 degrees C at 3 s, then a fall below 750 at 50 ms.
+    void LoadDefaultEvents();
+    // Another event (a rise above 100 degrees C at 3 s, all probes); false
+    // at the most events.
+    bool AddEvent();
+    // The last event goes; false when it is the only one.
+    bool RemoveEvent();
+    // The events into the plan, the sample profile and the logger's
+    // trigger options (the probe profile stored before).
+    void StoreEvents();
+    const std::vector<StructEventInformation>& GetEvents() const { return m_events; }
+
+    // The screen's values into the reset parameters (a family's screen
+    // says which).
+    virtual void StoreParameters() {}
+
+    CResetParameters* GetResetParameters() const { return m_pResetParameters; }
+    int GetLoggerType() const { return m_nLoggerType; }
+
+    // Inputs the opener may set before DoModal.
+    int m_bMode1Allowed = 1;
+    int m_bRadioModeAllowed = 1;
+    int m_bMode3Allowed = 0;
+    int m_nProfiles = 1;
+    // The stop group is in use (its edits are read).
+    int m_bStopTrigger = 0;
+    // Show the logger's status while the screen is open.
+    int m_bStatusDisplay = 1;
+    // What Cancel does to the logger's live link: 1 stops it.
+    int m_bCancelStopsLogger = 1;
+    // Outputs after IDOK.
+    int m_bLiveAfterReset = 0;
+    int m_bRadioAfterReset = 0;
+    long long m_programmedInterval = 0;
+    int m_bApplyMainsRejection = 1;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    // The check before closing with OK that a derived screen repeats after
+    // storing; false keeps the screen open.
+    bool CheckBeforeClosing();
+    void ShowControl(int id, bool show);
+    void SetControlEnabled(int id, bool enable);
+    bool IsChecked(int id) const;
+    void Check(int id, bool on);
+    bool IsShownAndChecked(int id) const;
+    // The level edits in degrees C, or false when the text is no level.
+    bool ReadLevel(int id, double& celsius) const;
+    // count buttons in rows of perRow.
+    void MakeProbeButtons(int rows, int perRow, int count) { BuildProbeButtons(rows, perRow, count); }
+    // The probe positions of the profile: a two-channel humidity probe
+    // counts once, channels of other quantities than temperature, voltage
+    // and current not at all.
+    int CountProbeChannels() const;
+    // One button per probe position: one row up to six, else two rows
+    // (the first one longer for an odd count).
+    void CreateChannelProbeButtons();
+    void ApplyLoggingModeLimits();
+    // OK of a family's screen: the controls read (the screen stays when a
+    // value is refused), the values stored, the screen closed.
+    void StoreAndClose();
+    // The interval raised to the least of the logging mode and brought into
+    // the range, the edit rewritten when it changed; the interval.
+    long long RaiseIntervalForMode();
+    // The duration (ms) on the LED display with the line of probes and
+    // interval above it.
+    void ShowRunDuration(long long duration, int probes);
+    // The interval, probes, logging mode and start of a run of one start
+    // condition into the controls; limitsByProbes: the limits follow the
+    // probes selected.
+    void LoadSingleRunControls(bool limitsByProbes);
+
+    ICommsLink* m_pComms;
+    CResetParameters* m_pResetParameters = nullptr;
+    CLoggerAttributes m_attributes;
+    CTriggerProfile m_triggerProfile;
+    int m_nLoggerType = 27;
+    int m_nProbes = 0;
+    int m_bCapRadio = 0;
+    int m_bCapMode1 = 0;
+    int m_bCapMode3 = 0;
+    SSampleIntervalLimits m_limits;
+    long long m_sampleInterval = 0;
+    long long m_shownDuration = 0;
+    COleDateTime m_startDateTime;
+    COleDateTime m_stopDateTime;
+    double m_startRiseLevel = 40;
+    double m_startFallLevel = 0;
+    double m_stopRiseLevel = 40;
+    double m_stopFallLevel = 0;
+    long long m_stopDuration = 36000000;
+    int m_bExternalTrigger = 0;
+    CProbeButtonBank* m_pProbeButtons = nullptr;
+    CDigitalLedStatic* m_pDuration = nullptr;
+    std::vector<StructEventInformation> m_events;
+    int m_nMaxEvents = 8;
+    int m_bTriggerOptionOff = 0;
+
+private:
+    void BuildControls();
+    void BuildProbeButtons(int rows, int perRow, int count);
+    void SetEditText(int id, const CString& text);
+    CString GetEditText(int id) const;
+    // The start or stop date and time from its two edits; invalid when
+    // either does not read.
+    COleDateTime ReadDateTimeEdits(int dateId, int timeId) const;
+    void ShowDateTime(int dateId, int timeId, const COleDateTime& when);
+
+    int m_bWritingInterval = 0;
+    int m_nBatteryLevel = 0;
+    int m_nBatteryType = 0;
+    int m_nStatusReports = 0;
+    int m_bBatteryFlashing = 0;
+    EBatteryColour m_batteryColour = EBatteryColour::kUnchanged;
+    double m_loggerTemperature = 0;
+    int m_bLoggerTemperatureKnown = 0;
+    int m_bOverTempShown = 0;
+    CMeterInputsManager* m_pMeterInputs = nullptr;
+    // Closing waits for the status reads to end.
+    void BeginClose(bool cancel);
+};
+
+// The interval as the screens show it: seconds with up to three decimals.
+CString FormatResetInterval(long long milliseconds);
+// The text read as seconds; false when it is no number.
+bool ParseResetInterval(const CString& text, long long& milliseconds);

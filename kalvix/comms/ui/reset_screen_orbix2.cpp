@@ -1,0 +1,125 @@
+#include "kalvix/comms/ui/reset_screen_orbix2.h"
+
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/layer/logger_link.h"
+#include "kalvix/controls/ui/probe_button.h"
+#include "kalvix/logger/probe.h"
+#include "kalvix/logger/probe_profile.h"
+#include "kalvix/logger/reset_parameters.h"
+#include "kalvix/logger/sample_profile.h"
+#include "kalvix/model/recipes/oven_pass_fail_parameters.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/options/program_options.h"
+
+#include "kalvix/foundation/ui/units_exchange.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/logger/logger_capacity.h"
+#include "kalvix/logger/trigger_profile.h"
+#include "platform/ui/data_exchange.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/qt_convert.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QLayout>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <algorithm>
+
+namespace {
+
+// The Orbix2 programs every probe slot it has.
+constexpr int kOrbix2ProbeSlots = 64;
+
+} // namespace
+
+// ---- the Orbix2
+
+CResetScreenMemvekOrbix2Dlg::CResetScreenMemvekOrbix2Dlg(QWidget* parent, ICommsLink* comms,
+                                                         COvenPassFailParameters* passFail, UINT templateId)
+    : CResetScreenDlg(templateId, parent, comms), m_pPassFail(passFail)
+{
+}
+
+BOOL CResetScreenMemvekOrbix2Dlg::OnInitDialog()
+{
+    // A start at a time only where the options allow it; the plan keeps
+    // the start at once even when the screen is cancelled.
+    const CGlobalOptions* options = GetProgramOptions();
+    const bool timeStart = options && options->GetEnableOrbix2TimeTrigger();
+    if (m_pResetParameters && !timeStart)
+        if (CTriggerDefinitions* plan = m_pResetParameters->GetTriggerProfile()->GetTriggerDefinitions(0))
+            if (CTriggerQuantity* first = plan->GetCount() > 0 ? plan->GetTriggerQuantity(0) : nullptr;
+                first && first->GetTriggerType() == 3)
+                first->SetTriggerType(0);
+    CResetScreenDlg::OnInitDialog();
+    if (!m_pResetParameters)
+        return FALSE;
+    if (!timeStart)
+        for (int id : {IDC_RESET_START_AT, IDC_RESET_START_DATE, IDC_RESET_START_TIME})
+            ShowControl(id, false);
+    auto* dib = new QCheckBox(QStringLiteral("16 channels (DIB fitted)"), this);
+    AddControl(dib, IDC_RESET_USE_DIB);
+    connect(dib, &QCheckBox::clicked, this, [this] { UpdateRunDuration(); });
+    if (QLayout* layout = this->layout())
+        layout->addWidget(dib);
+    ShowParameters();
+    UpdateRunDuration();
+    return FALSE;
+}
+
+void CResetScreenMemvekOrbix2Dlg::CreateProbeButtons(int /*rows*/, int /*perRow*/)
+{
+}
+
+void CResetScreenMemvekOrbix2Dlg::ShowParameters()
+{
+    if (!m_pResetParameters)
+        return;
+    const CGlobalOptions* options = GetProgramOptions();
+    if (auto* dib = GetDlgItemAs<QCheckBox>(IDC_RESET_USE_DIB))
+        dib->setChecked(options && options->GetOrbix2UseDib());
+    LoadInitialSampleInterval();
+    LoadLoggingMode();
+    LoadStartTrigger();
+    ShowSampleInterval();
+    UpdateData(FALSE);
+}
+
+void CResetScreenMemvekOrbix2Dlg::StoreParameters()
+{
+    if (!m_pResetParameters)
+        return;
+    const auto* dib = GetDlgItemAs<QCheckBox>(IDC_RESET_USE_DIB);
+    if (CGlobalOptions* options = GetProgramOptions(); options && dib)
+        options->SetOrbix2UseDib(dib->isChecked() ? 1 : 0);
+    CProbeProfile probes;
+    for (int i = 0; i < kOrbix2ProbeSlots; ++i) {
+        CProbe probe;
+        probe.SetIntervalMask(1);
+        probes.AddProbe(probe);
+    }
+    probes.SetProfileFlag(1);
+    m_pResetParameters->SetProbeProfile(probes);
+    StoreSampleProfile();
+    StoreTriggerProfile();
+}
+
+void CResetScreenMemvekOrbix2Dlg::UpdateRunDuration()
+{
+    if (!m_pResetParameters)
+        return;
+    const auto* dib = GetDlgItemAs<QCheckBox>(IDC_RESET_USE_DIB);
+    const int channels = dib && dib->isChecked() ? 16 : 8;
+    const long long interval = RaiseIntervalForMode();
+    CMilliseconds duration;
+    GetLoggerMaximumRecordingDuration(duration, nullptr, m_attributes, channels, CMilliseconds(interval), 1);
+    ShowRunDuration(duration.GetMilliseconds(), channels);
+}
+
+void CResetScreenMemvekOrbix2Dlg::OnOK()
+{
+    StoreAndClose();
+}

@@ -1,0 +1,31 @@
+// The reset screen of the Orbix2 logger (type 19).
+#pragma once
+
+#include "kalvix/comms/ui/reset_screen_dlg.h"
+
+class COvenPassFailParameters;
+
+inline constexpr UINT IDD_RESET_SCREEN_ORBIX2 = 3315;
+// The Orbix2's check box: the logger records 16 channels with its DIB.
+inline constexpr int IDC_RESET_USE_DIB = 1792;
+
+// The Orbix2 (type 19): no probe buttons, every one of its 64 probe slots
+// programmed; 8 channels, 16 with its DIB.
+class CResetScreenMemvekOrbix2Dlg : public CResetScreenDlg
+{
+    Q_OBJECT
+
+public:
+    CResetScreenMemvekOrbix2Dlg(QWidget* parent, ICommsLink* comms, COvenPassFailParameters* passFail,
+                                UINT templateId = IDD_RESET_SCREEN_ORBIX2);
+
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void CreateProbeButtons(int rows, int perRow) override;
+    void UpdateRunDuration() override;
+    void StoreParameters() override;
+    virtual void ShowParameters();
+
+private:
+    COvenPassFailParameters* m_pPassFail;
+};

@@ -1,0 +1,44 @@
+// The reset screen of the Quorlin loggers (types 23, 25, 26).
+#pragma once
+
+#include "kalvix/comms/ui/reset_screen_dlg.h"
+
+inline constexpr UINT IDD_RESET_SCREEN_QUORLIN = 3041;
+inline constexpr int IDC_RESET_MODE_LIST = 5514;
+// The mode buttons in the mode list.
+inline constexpr int IDC_RESET_MODE_MULTI_RUN = 30000;
+inline constexpr int IDC_RESET_MODE_EVENTS = 30001;
+inline constexpr int IDC_RESET_MODE_STOP = 30002;
+
+// The Quorlin loggers (Korb3 23, VT5 25, Korb6 26): one run with one
+// start in the basic layout; the extended layout's mode buttons add
+// several runs, several events (not on the VT5) and a stop condition. The
+// switch button ends the screen with OK and the close flag 0 for the
+// caller to open the other layout.
+class CResetScreenQuorlinDlg : public CResetScreenDlg
+{
+    Q_OBJECT
+
+public:
+    CResetScreenQuorlinDlg(QWidget* parent, ICommsLink* comms, UINT templateId = IDD_RESET_SCREEN_QUORLIN);
+
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    void OnSwitchLayout();
+    virtual void ShowParameters();
+    void StoreParameters() override;
+    // A mode button was clicked.
+    void OnModeButton(int id);
+
+    // The extended layout (the caller's choice).
+    int m_bMultiEvent = 0;
+    // 0 when the screen ended to switch its layout.
+    int m_bCloseFlag = 1;
+    int m_bMultiRun = 0;
+    int m_bSeveralEvents = 0;
+
+private:
+    void ShowModeGroups();
+    bool HasEventsButton() const { return m_nLoggerType != 25; }
+};

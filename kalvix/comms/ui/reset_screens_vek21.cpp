@@ -1,0 +1,280 @@
+#include "kalvix/comms/ui/reset_screens_vek21.h"
+
+#include "kalvix/comms/ui/comms_ui_texts.h"
+
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/layer/logger_link.h"
+#include "kalvix/controls/ui/probe_button.h"
+#include "kalvix/logger/probe.h"
+#include "kalvix/logger/probe_profile.h"
+#include "kalvix/logger/reset_parameters.h"
+#include "kalvix/logger/sample_profile.h"
+#include "kalvix/model/recipes/oven_pass_fail_parameters.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/options/program_options.h"
+
+#include "kalvix/foundation/ui/units_exchange.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/logger/logger_capacity.h"
+#include "kalvix/logger/trigger_profile.h"
+#include "platform/ui/data_exchange.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/qt_convert.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QLayout>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <algorithm>
+
+namespace {
+
+constexpr UINT kResetScreenRunCountRange = 38904;
+
+} // namespace
+
+// ---- the Vek21 family
+
+CResetScreenVek21Dlg::CResetScreenVek21Dlg(QWidget* parent, ICommsLink* comms, UINT templateId)
+    : CResetScreenDlg(templateId, parent, comms)
+{
+}
+
+BOOL CResetScreenVek21Dlg::OnInitDialog()
+{
+    CResetScreenDlg::OnInitDialog();
+    if (!m_pResetParameters)
+        return FALSE;
+    ShowControl(IDC_RESET_START_NOW, m_bImmediateStart != 0);
+    CreateProbeButtons(0, 0);
+    ShowParameters();
+    UpdateRunDuration();
+    return FALSE;
+}
+
+void CResetScreenVek21Dlg::CreateProbeButtons(int /*rows*/, int /*perRow*/)
+{
+    CreateChannelProbeButtons();
+}
+
+void CResetScreenVek21Dlg::ShowParameters()
+{
+    if (!m_pResetParameters)
+        return;
+    LoadSingleRunControls(true);
+}
+
+void CResetScreenVek21Dlg::StoreParameters()
+{
+    if (!m_pResetParameters)
+        return;
+    StoreProbeProfile(1);
+}
+
+void CResetScreenVek21Dlg::StoreSingleEvent()
+{
+    if (CLogger* logger = m_pComms ? m_pComms->GetLoggerObject() : nullptr) {
+        CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
+        attributes->SetSingleRunFlag(1);
+        attributes->SetTriggerOptionB(1);
+    }
+    StoreTriggerProfile();
+    StoreSampleProfile();
+}
+
+void CResetScreenVek21Dlg::OnOK()
+{
+    StoreAndClose();
+}
+
+CResetScreenTVek21Dlg::CResetScreenTVek21Dlg(QWidget* parent, ICommsLink* comms, UINT templateId)
+    : CResetScreenVek21Dlg(parent, comms, templateId)
+{
+}
+
+bool CResetScreenTVek21Dlg::IsSeveralEventsLayout() const
+{
+    return GetTemplateId() == IDD_RESET_SCREEN_TVEK21_EVENTS;
+}
+
+BOOL CResetScreenTVek21Dlg::OnInitDialog()
+{
+    const BOOL result = CResetScreenVek21Dlg::OnInitDialog();
+    auto* layoutSwitch = new QPushButton(
+        IsSeveralEventsLayout() ? QStringLiteral("One event") : QStringLiteral("Several events"), this);
+    AddControl(layoutSwitch, IDC_RESET_SWITCH_LAYOUT);
+    connect(layoutSwitch, &QPushButton::clicked, this, [this] { OnSwitchLayout(); });
+    if (QLayout* layout = this->layout())
+        layout->addWidget(layoutSwitch);
+    if (IsSeveralEventsLayout()) {
+        auto* add = new QPushButton(QStringLiteral("Add an event"), this);
+        auto* remove = new QPushButton(QStringLiteral("Remove the last event"), this);
+        AddControl(add, IDC_RESET_ADD_EVENT);
+        AddControl(remove, IDC_RESET_REMOVE_EVENT);
+        connect(add, &QPushButton::clicked, this, [this] {
+            AddEvent();
+            UpdateEventButtons();
+        });
+        connect(remove, &QPushButton::clicked, this, [this] {
+            RemoveEvent();
+            UpdateEventButtons();
+        });
+        if (QLayout* layout = this->layout()) {
+            layout->addWidget(add);
+            layout->addWidget(remove);
+        }
+        for (int id : {IDC_RESET_DURATION_TEXT, IDC_RESET_DURATION, IDC_RESET_DURATION_UNIT})
+            ShowControl(id, false);
+        UpdateEventButtons();
+    }
+    return result;
+}
+
+void CResetScreenTVek21Dlg::UpdateEventButtons()
+{
+    const int count = static_cast<int>(GetEvents().size());
+    SetControlEnabled(IDC_RESET_ADD_EVENT, count < m_nMaxEvents);
+    SetControlEnabled(IDC_RESET_REMOVE_EVENT, count > 1);
+}
+
+void CResetScreenTVek21Dlg::ShowParameters()
+{
+    if (!m_pResetParameters)
+        return;
+    if (IsSeveralEventsLayout()) {
+        const int events = std::max(2, m_attributes.GetTriggerOptionB());
+        LoadEvents(events, 3000);
+    }
+    CResetScreenVek21Dlg::ShowParameters();
+}
+
+void CResetScreenTVek21Dlg::StoreParameters()
+{
+    if (!m_pResetParameters)
+        return;
+    if (IsSeveralEventsLayout()) {
+        StoreProbeProfile(static_cast<int>(std::max<std::size_t>(1, GetEvents().size())));
+        StoreEvents();
+        return;
+    }
+    CResetScreenVek21Dlg::StoreParameters();
+    StoreSingleEvent();
+}
+
+void CResetScreenTVek21Dlg::OnOK()
+{
+    m_bCloseFlag = 1;
+    CResetScreenVek21Dlg::OnOK();
+}
+
+void CResetScreenTVek21Dlg::OnCancel()
+{
+    m_bCloseFlag = 1;
+    CResetScreenVek21Dlg::OnCancel();
+}
+
+void CResetScreenTVek21Dlg::OnSwitchLayout()
+{
+    // Stored like OK; the caller opens the other layout on what was stored.
+    m_bCloseFlag = 0;
+    CResetScreenVek21Dlg::OnOK();
+}
+
+CResetScreenTVek6Dlg::CResetScreenTVek6Dlg(QWidget* parent, ICommsLink* comms)
+    : CResetScreenVek21Dlg(parent, comms, IDD_RESET_SCREEN_VANTREL21)
+{
+}
+
+BOOL CResetScreenTVek6Dlg::OnInitDialog()
+{
+    const BOOL result = CResetScreenVek21Dlg::OnInitDialog();
+    ShowControl(IDC_RESET_START_NOW, false);
+    return result;
+}
+
+void CResetScreenTVek6Dlg::StoreParameters()
+{
+    if (!m_pResetParameters)
+        return;
+    CResetScreenVek21Dlg::StoreParameters();
+    StoreSingleEvent();
+}
+
+// ---- the MultiVek21
+
+CResetScreenMultiVek21Dlg::CResetScreenMultiVek21Dlg(QWidget* parent, ICommsLink* comms)
+    : CResetScreenVek21Dlg(parent, comms, IDD_RESET_SCREEN_MULTIVEK21)
+{
+}
+
+BOOL CResetScreenMultiVek21Dlg::OnInitDialog()
+{
+    auto* runs = new QLineEdit(this);
+    AddControl(runs, IDC_RESET_RUN_COUNT);
+    connect(runs, &QLineEdit::textEdited, this, [this] { OnRunCountChange(); });
+    const BOOL result = CResetScreenVek21Dlg::OnInitDialog();
+    if (QLayout* layout = this->layout())
+        layout->addWidget(runs);
+    return result;
+}
+
+void CResetScreenMultiVek21Dlg::ShowParameters()
+{
+    m_nProfiles = m_attributes.GetTriggerOptionB();
+    CResetScreenVek21Dlg::ShowParameters();
+}
+
+void CResetScreenMultiVek21Dlg::OnRunCountChange()
+{
+    const auto* edit = GetDlgItemAs<QLineEdit>(IDC_RESET_RUN_COUNT);
+    bool read = false;
+    const int count = edit ? edit->text().trimmed().toInt(&read) : 0;
+    if (read && count > 0) {
+        m_nProfiles = count;
+        UpdateRunDuration();
+    }
+}
+
+void CResetScreenMultiVek21Dlg::UpdateRunDuration()
+{
+    CResetScreenVek21Dlg::UpdateRunDuration();
+    // A count beyond the logger's runs is brought back and written back.
+    const int clamped = std::clamp(m_nProfiles, 1, 8);
+    const bool changed = clamped != m_nProfiles;
+    m_nProfiles = clamped;
+    if (auto* edit = GetDlgItemAs<QLineEdit>(IDC_RESET_RUN_COUNT); edit && (changed || edit->text().isEmpty()))
+        edit->setText(QString::number(clamped));
+}
+
+void CResetScreenMultiVek21Dlg::StoreParameters()
+{
+    if (!m_pResetParameters)
+        return;
+    CResetScreenVek21Dlg::StoreParameters();
+    if (CLogger* logger = m_pComms ? m_pComms->GetLoggerObject() : nullptr) {
+        CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
+        attributes->SetSingleRunFlag(m_nProfiles < 2 ? 1 : 0);
+        attributes->SetTriggerOptionB(m_nProfiles);
+    }
+    StoreTriggerProfile();
+    StoreSampleProfile();
+}
+
+void CResetScreenMultiVek21Dlg::DoDataExchange(CDataExchange* pDX)
+{
+    CResetScreenVek21Dlg::DoDataExchange(pDX);
+    if (!pDX->m_bSaveAndValidate)
+        return;
+    pDX->PrepareEditCtrl(IDC_RESET_RUN_COUNT);
+    const auto* edit = GetDlgItemAs<QLineEdit>(IDC_RESET_RUN_COUNT);
+    bool read = false;
+    const int count = edit ? edit->text().trimmed().toInt(&read) : 0;
+    if (!read || count < 1 || count > 8) {
+        AfxMessageBox(LoadCommsUiText(kResetScreenRunCountRange), MB_OK | MB_ICONEXCLAMATION);
+        pDX->Fail();
+    }
+    m_nProfiles = count;
+}

@@ -1,0 +1,503 @@
+// The logger programming dialog and page against the in-process simulator:
+// the dialog alone, the records written beside the programming, the
+// file-system check of a type-26 logger and a series of USB loggers.
+#include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/layer/logger_link.h"
+#include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/comms/tests/support/logger_session.h"
+#include "kalvix/comms/ui/logger_programming_pages.h"
+#include "kalvix/comms/ui/meter_inputs_manager.h"
+#include "kalvix/comms/ui/reset_screens.h"
+#include "kalvix/comms/ui/retry_dlg.h"
+#include "kalvix/comms/usb/usb_devices.h"
+#include "kalvix/foundation/code_texts.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/logger/logger_attributes.h"
+#include "kalvix/logger/logger_capabilities.h"
+#include "kalvix/logger/probe.h"
+#include "kalvix/logger/probe_profile.h"
+#include "kalvix/logger/reset_parameters.h"
+#include "kalvix/logger/sample_profile.h"
+#include "kalvix/logger/trigger_profile.h"
+#include "kalvix/model/recipes/oven_pass_fail_parameters.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/options/program_options.h"
+#include "kalvix/testing/scoped_string_loader.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace reset_progress_dlg_test {
+namespace {
+
+using kalvix::ui::CScopedMessageBoxHandler;
+using kalvix::ui::SMessageBoxRequest;
+
+constexpr UINT kAskRepairText = 38900;
+constexpr UINT kRepairRefusedText = 38901;
+constexpr UINT kPassFailNotWrittenText = 1999;
+
+// Services whose pass/fail records are kept here rather than in a logger.
+class CPassFailServices : public CFakeAppServices
+{
+public:
+    int ReadLoggerPassFailParameters(CCommsManager* manager, COvenPassFailParameters* parameters) override
+    {
+        reads.push_back(parameters);
+        readManager = manager;
+        return 1;
+    }
+    int WriteLoggerPassFailParameters(CCommsManager* /*manager*/, COvenPassFailParameters* parameters) override
+    {
+        writes.push_back(parameters);
+        return writeResult;
+    }
+    std::vector<COvenPassFailParameters*> reads;
+    std::vector<COvenPassFailParameters*> writes;
+    CCommsManager* readManager = nullptr;
+    int writeResult = 1;
+};
+
+// A device list of two attached loggers.
+class CTwoLoggerEnumerator : public IUsbDeviceEnumerator
+{
+public:
+    std::vector<std::string> EnumerateDevicePaths() override { return paths; }
+    bool GetDriverGeneration(const std::string& /*path*/, int* generation) override
+    {
+        *generation = 3;
+        return true;
+    }
+    std::vector<std::string> paths;
+};
+
+std::string LoggerPath(const char* bus)
+{
+    int product = 0;
+    for (const SUsbDeviceEntry* e = GetUsbDeviceTable(); e->productId != 0; ++e)
+        if (e->kind == kUsbDeviceLogger) {
+            product = static_cast<int>(e->productId);
+            break;
+        }
+    char text[80];
+    std::snprintf(text, sizeof text, "usb-00%s-1#vid_%04x&pid_%04x", bus, GetUsbMakerVendorId(), product);
+    return text;
+}
+
+// What a reset screen leaves for an 8-probe logger: one interval set of
+// 2 s on every probe, in the sampling mode given, and one start condition.
+CResetParameters ScreenParameters(int samplingMode)
+{
+    CResetParameters parameters;
+    CSampleProfile samples;
+    CProbeSampleIntervals list;
+    CProbeProfile probes;
+    for (int probe = 0; probe < 8; ++probe) {
+        list.AddInterval(CSampleInterval(CMilliseconds(2000), 0, CMilliseconds()));
+        CProbe entry;
+        entry.SetIntervalMask(1);
+        probes.AddProbe(entry);
+    }
+    samples.AddProbeSampleIntervals(list);
+    samples.m_nGroupSetting = 1;
+    samples.SetSamplingMode(samplingMode);
+    parameters.SetSampleProfile(samples);
+    parameters.SetProbeProfile(probes);
+    CTriggerDefinitions event;
+    CTriggerQuantity condition;
+    condition.SetTriggerType(4);
+    event.AddTriggerQuantity(condition);
+    CTriggerProfile triggers;
+    triggers.AddTriggerDefinitions(event);
+    parameters.SetTriggerProfile(triggers);
+    return parameters;
+}
+
+class ResetProgressInProcess : public ::testing::Test
+{
+protected:
+    ResetProgressInProcess() : scope(&options)
+    {
+        kalvix::ui::test::App();
+        services.options = &options;
+        host.settings.lookForVek21First = 1;
+    }
+    ~ResetProgressInProcess() override { SetTransportMaker(kTransportUsb, nullptr); }
+
+    // A manager whose logger object is of the type given, as an earlier
+    // identification left it, holding what a reset screen put into it; what
+    // is sent to the logger from now on is recorded (the session is made
+    // before).
+    std::unique_ptr<CCommsManager> Manager(int type, int transport = kTransportSerial, int samplingMode = 0)
+    {
+        sent.clear();
+        CSessionTransport::s_onSend = [this](const std::string& data) { sent.push_back(data); };
+        host.usbLogger = transport == kTransportUsb;
+        auto manager = std::make_unique<CCommsManager>(0, &host);
+        manager->ConfigurePort();
+        CLogger* logger = manager->GetLogger();
+        logger->SetTransportType(transport);
+        logger->GetCapabilities()->GetAttributes()->SetLoggerType(type);
+        *logger->GetResetParameters() = ScreenParameters(samplingMode);
+        return manager;
+    }
+    // Whether a command (its four letters) went to the logger.
+    bool Sent(const std::string& name) const
+    {
+        for (const std::string& data : sent)
+            if (data.find(name) != std::string::npos)
+                return true;
+        return false;
+    }
+    // Runs the dialog alone until it ends; while the retry panel shows, its
+    // Cancel is pressed.
+    int RunDialogAlone(CResetLoggerProgressDlg& dialog)
+    {
+        auto* poll = new QTimer(&dialog);
+        QObject::connect(poll, &QTimer::timeout, &dialog, [&dialog] {
+            CRetryDlg* panel = dialog.GetRetryPanel();
+            if (panel && !panel->isHidden())
+                panel->GetCancelButton()->click();
+        });
+        poll->start(20);
+        // A dialog that neither ends nor offers the panel fails the test.
+        QTimer::singleShot(10000, &dialog, [&dialog] { dialog.EndDialog(-1); });
+        return static_cast<int>(dialog.DoModal());
+    }
+
+    CGlobalOptions options;
+    CScopedProgramOptions scope;
+    CPassFailServices services;
+    CFakeCommsHost host;
+    kalvix::testing::ScopedStringLoader loader;
+    std::vector<std::string> sent;
+};
+
+// The dialog alone: it runs its road once it is shown and closes with IDOK
+// when the road finished; a logger that does not answer, or that cannot be
+// read again before its records are written, gets the retry panel (the
+// text of communications error 1), nothing is programmed, and giving up
+// closes it with IDCANCEL.
+TEST_F(ResetProgressInProcess, TheDialogAloneFinishesOrWaitsInTheRetryPanel)
+{
+    struct Case {
+        const char* name;
+        const char* persona;
+        bool identify;
+        const char* silentCommand;  // never answered
+        int endCode;
+    };
+    const Case cases[] = {
+        {"identify", "vek21-16", true, nullptr, IDOK},
+        {"identify, no answer", "silent", true, nullptr, IDCANCEL},
+        {"program", "vek21-16", false, nullptr, IDOK},
+        {"program, logger not read again", "vek21-16", false, "LDET", IDCANCEL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sent.clear();
+        options.SetLastLoggerType(25);
+        const std::string silent = c.silentCommand ? c.silentCommand : "";
+        CSessionTransport::s_setup = [silent](loggersim::LoggerSimulator& logger) {
+            if (!silent.empty()) {
+                loggersim::CommandFaults never;
+                never.silentSends = 1000;
+                logger.SetFaults(silent, never);
+            }
+        };
+        CLoggerSession session(c.persona);
+        auto manager = Manager(16);
+        CResetLoggerProgressDlg dialog(nullptr, manager->GetCommsLink(),
+                                       {.pageMode = false, .identifyOnly = c.identify});
+        EXPECT_EQ(RunDialogAlone(dialog), c.endCode);
+        EXPECT_EQ(dialog.HasFinished(), c.endCode == IDOK ? 1 : 0);
+        if (c.endCode == IDOK) {
+            EXPECT_EQ(dialog.GetRetryPanel(), nullptr);
+            EXPECT_EQ(Sent("MODE"), !c.identify) << "only the program road programs";
+            if (c.identify)
+                EXPECT_EQ(options.GetLastLoggerType(), 16);
+        } else {
+            ASSERT_NE(dialog.GetRetryPanel(), nullptr);
+            EXPECT_EQ(dialog.GetRetryPanel()->GetLineText(0), CString(GetCommsErrorText(1).c_str()));
+            EXPECT_TRUE(dialog.GetRetryPanel()->IsLineShown(1)) << "with the advice";
+            EXPECT_FALSE(Sent("MODE"));
+            EXPECT_EQ(options.GetLastLoggerType(), 25);
+        }
+    }
+}
+
+// The dialog alone tries again on a fresh logger object with the values as
+// they stood: a logger that could not be read before its records answers
+// the second time and is programmed with what the screen left.
+TEST_F(ResetProgressInProcess, RetryInTheDialogAloneProgramsOnAFreshLoggerObject)
+{
+    CSessionTransport::s_setup = [](loggersim::LoggerSimulator& logger) {
+        loggersim::CommandFaults never;
+        never.silentSends = 1000;
+        logger.SetFaults("LDET", never);
+    };
+    CLoggerSession session("vek21-16");
+    auto manager = Manager(16);
+    CResetLoggerProgressDlg dialog(nullptr, manager->GetCommsLink(), {.pageMode = false});
+    int retries = 0;
+    auto* poll = new QTimer(&dialog);
+    QObject::connect(poll, &QTimer::timeout, &dialog, [&] {
+        CRetryDlg* panel = dialog.GetRetryPanel();
+        if (!panel || panel->isHidden())
+            return;
+        if (retries++ == 0) {
+            // The logger answers from now on.
+            CSessionTransport::s_setup = nullptr;
+            panel->GetRetryButton()->click();
+        } else {
+            panel->GetCancelButton()->click();
+        }
+    });
+    poll->start(20);
+    QTimer::singleShot(10000, &dialog, [&dialog] { dialog.EndDialog(-1); });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(retries, 1);
+    EXPECT_TRUE(Sent("MODE"));
+    const CProbeSampleIntervals* programmed = manager->GetLogger()->GetResetParameters()->GetSampleProfile()->GetProbeSampleIntervals(0);
+    ASSERT_NE(programmed, nullptr);
+    EXPECT_EQ(programmed->GetInterval(0)->GetInterval().GetMilliseconds(), 2000);
+}
+
+// A type-24 wizard's pages: the identify page reads the oven pass/fail
+// parameters afresh and the logger's first trigger option; the program
+// page writes the parameters before it programs, and a refused write is
+// told (1999) without stopping the programming.
+TEST_F(ResetProgressInProcess, AType24LoggersPassFailParametersAreReadThenWrittenBeforeProgramming)
+{
+    CScopedStringTable texts({{kPassFailNotWrittenText, "pass/fail not written"}});
+    std::vector<std::string> boxes;
+    CScopedMessageBoxHandler handler([&boxes](const SMessageBoxRequest& request) {
+        boxes.push_back(request.text);
+        return IDOK;
+    });
+    CSessionTransport::s_setup = [](loggersim::LoggerSimulator& logger) { logger.Events().SetLoggerType(24); };
+    CLoggerSession session("vek21-16");
+    auto manager = Manager(0);
+
+    COvenPassFailParameters* held = new COvenPassFailParameters;
+    int optionA = -1;
+    {
+        CResetLoggerProgressDlg identify(nullptr, manager->GetCommsLink(), {.identifyOnly = true});
+        identify.m_ppPassFailParameters = &held;
+        identify.m_pTriggerOptionA = &optionA;
+        identify.OnEnterPage(TRUE);
+        ASSERT_EQ(identify.m_nResult, 1);
+        ASSERT_EQ(services.reads.size(), 1u);
+        EXPECT_EQ(services.reads[0], held) << "the object held is the one read";
+        EXPECT_EQ(services.readManager, manager.get());
+        EXPECT_NE(optionA, -1);
+        identify.m_ppPassFailParameters = nullptr; // the wizard keeps it for the next page
+    }
+    ASSERT_NE(held, nullptr);
+
+    for (const int writeResult : {1, 0}) {
+        SCOPED_TRACE(writeResult);
+        services.writeResult = writeResult;
+        services.writes.clear();
+        boxes.clear();
+        sent.clear();
+        *manager->GetLogger()->GetResetParameters() = ScreenParameters(0);
+        CResetLoggerProgressDlg program(nullptr, manager->GetCommsLink(), {});
+        program.m_ppPassFailParameters = &held;
+        program.OnEnterPage(TRUE);
+        EXPECT_EQ(program.m_nResult, 1);
+        ASSERT_EQ(services.writes.size(), 1u);
+        EXPECT_EQ(services.writes[0], held);
+        EXPECT_EQ(boxes, writeResult ? std::vector<std::string>{} : std::vector<std::string>{"pass/fail not written"});
+        EXPECT_TRUE(Sent("MODE")) << "programmed all the same";
+        program.m_ppPassFailParameters = nullptr;
+    }
+    delete held;
+}
+
+// A type-26 logger over USB is checked before it is programmed when the
+// options ask; a file system with errors is repaired only when the user
+// agrees, for the repair erases runs not yet downloaded. Kept, the reset
+// stops with the verdict in the retry panel.
+TEST_F(ResetProgressInProcess, AType26FileSystemWithErrorsIsRepairedOnlyWhenTheUserAgrees)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("kalvix-resetfs-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    CScopedStringTable texts({{kAskRepairText, "repair?"}, {kRepairRefusedText, "not repaired"}});
+    options.SetCheckFileSystemAtReset(1);
+    options.SetVekfileDir(CString(folder.string().c_str()));
+    struct Case {
+        const char* name;
+        bool damaged;
+        int answer;
+        std::vector<std::string> asked;
+        bool erased;
+        bool programmed;
+    };
+    const Case cases[] = {
+        {"sound", false, IDNO, {}, false, true},
+        {"errors, kept", true, IDNO, {"repair?"}, false, false},
+        {"errors, repaired", true, IDYES, {"repair?"}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sent.clear();
+        std::vector<std::string> asked;
+        CScopedMessageBoxHandler handler([&asked, &c](const SMessageBoxRequest& request) {
+            asked.push_back(request.text);
+            return c.answer;
+        });
+        const bool damaged = c.damaged;
+        CSessionTransport::s_setup = [damaged](loggersim::LoggerSimulator& logger) {
+            logger.Events().SetLoggerType(26);
+            logger.SetCommandLineAnswer("flashInfo -i", {"NAND flash device information"});
+            logger.SetCommandLineAnswer("flashInfo -s", {"Blocks: 1024 good, 0 bad"});
+            // Without its "Logger" folder the file system has errors.
+            if (damaged)
+                logger.SetCommandLineAnswer("dir", {"  <DIR>  Run00"});
+            else
+                logger.SetCommandLineAnswer("dir", {"  <DIR>  Logger", "  <DIR>  Run00"});
+            logger.SetCommandLineAnswer("dir /Logger", {"Events 120", "RunStates 40", "Config 10", "State 4"});
+            for (const char* path : {"/Logger/Events", "/Logger/RunStates", "/Logger/Config", "/Logger/State"})
+                logger.Service().Files()[path] = "data";
+            for (const char* file : {"/Run00/Events", "/Run00/LogProbes", "/Run00/PhyProbes", "/Run00/Thumbnail.csv"})
+                logger.Service().Files()[file] = "run data";
+            logger.SetCommandLineAnswer("testFlash -e", {"Erase the flash? (yes/no)"});
+            logger.SetCommandLineAnswer("yes", {"Flash erased"});
+        };
+        CLoggerSession session("vek21-16");
+        SetTransportMaker(kTransportUsb, &CSessionTransport::Make);
+        auto manager = Manager(26, kTransportUsb);
+        CResetLoggerProgressDlg page(nullptr, manager->GetCommsLink(), {});
+        page.OnEnterPage(TRUE);
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(Sent("testFlash -e"), c.erased);
+        EXPECT_EQ(Sent("MODE"), c.programmed);
+        if (!c.programmed) {
+            EXPECT_EQ(page.m_nResult, 0);
+            ASSERT_NE(page.GetRetryPanel(), nullptr);
+            EXPECT_FALSE(page.GetRetryPanel()->isHidden());
+            EXPECT_EQ(page.GetRetryPanel()->GetLineText(0), CString("not repaired"));
+        }
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder / "CheckFileSystem.txt"));
+    std::filesystem::remove_all(folder);
+}
+
+// A series of USB loggers: each page takes the first attached logger not
+// yet programmed and adds it to the series.
+TEST_F(ResetProgressInProcess, AUsbSeriesTakesTheFirstLoggerNotYetProgrammed)
+{
+    CTwoLoggerEnumerator devices;
+    devices.paths = {LoggerPath("1"), LoggerPath("2")};
+    SetUsbDeviceEnumerator(&devices);
+    CLoggerSession session("vek21-16");
+    SetTransportMaker(kTransportUsb, &CSessionTransport::Make);
+    std::vector<CString> programmed{CString(devices.paths[0].c_str())};
+    int moreFollow = 1;
+    for (const std::string& expected : {devices.paths[1], std::string()}) {
+        SCOPED_TRACE(expected);
+        auto manager = Manager(16, kTransportUsb);
+        CResetLoggerProgressDlg page(nullptr, manager->GetCommsLink(), {});
+        page.m_pProgrammedLoggers = &programmed;
+        page.m_pMoreLoggersFollow = &moreFollow;
+        page.OnEnterPage(TRUE);
+        if (expected.empty()) {
+            // Both programmed: no device is left to take.
+            EXPECT_EQ(programmed.size(), 2u);
+            continue;
+        }
+        EXPECT_EQ(page.m_nResult, 1);
+        ASSERT_EQ(programmed.size(), 2u);
+        EXPECT_EQ(programmed[1], CString(expected.c_str()));
+        EXPECT_EQ(manager->GetLogger()->GetDeviceName(), CString()) << "let go for the next logger";
+    }
+    SetUsbDeviceEnumerator(nullptr);
+}
+
+// After programming, a wizard that offers the live view goes to it when
+// the logger samples live and no other logger follows, unless the live
+// runs are shown on tabs of their own (serial telemetry only where the
+// options allow it).
+TEST_F(ResetProgressInProcess, AfterProgrammingTheWizardGoesToTheLiveViewWhenTheLoggerSamplesLive)
+{
+    struct Case {
+        const char* name;
+        int kind;
+        int offerLiveView;
+        int samplingMode;
+        int moreFollow;
+        int separateTabs;
+        int serialTabs;
+        int choice;
+    };
+    const Case cases[] = {
+        {"profile wizard, live", 3, 1, 1, 0, 0, 1, 1},
+        {"profile wizard, recording only", 3, 1, 0, 0, 0, 1, 0},
+        {"no live view offered", 3, 0, 1, 0, 0, 1, 0},
+        {"another wizard", 16, 1, 1, 0, 0, 1, 0},
+        {"another logger follows", 3, 1, 1, 1, 0, 1, 0},
+        {"tabs, serial telemetry on tabs", 15, 1, 1, 0, 1, 1, 0},
+        {"tabs, serial telemetry not on tabs", 15, 1, 1, 0, 1, 0, 1},
+        {"tabs, radio telemetry", 15, 1, 2, 0, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        options.SetShowMultipleLoggersOnSeparateTabs(c.separateTabs);
+        options.SetAllowMultiTabsForSerialTelemetry(c.serialTabs);
+        CLoggerSession session("vek21-16");
+        auto manager = Manager(16, kTransportSerial, c.samplingMode);
+        CResetLoggerProgressDlg page(nullptr, manager->GetCommsLink(), {});
+        page.m_iWizardKind = c.kind;
+        page.m_bOfferLiveView = c.offerLiveView;
+        int moreFollow = c.moreFollow;
+        page.m_pMoreLoggersFollow = &moreFollow;
+        page.OnEnterPage(TRUE);
+        ASSERT_EQ(page.m_nResult, 1);
+        EXPECT_EQ(page.GetNextChoice(), c.choice);
+    }
+}
+
+// While a reset screen is open it reads the logger's status and shows it;
+// Cancel stops the logger's live link, OK leaves it.
+TEST_F(ResetProgressInProcess, AResetScreenShowsTheLoggersStatusWhileItIsOpen)
+{
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel);
+        CLoggerSession session("vek21-16");
+        auto manager = Manager(16);
+        CResetScreenVantrel21Dlg screen(nullptr, manager->GetCommsLink(), IDD_RESET_SCREEN_VANTREL21);
+        screen.EnsureInitialised();
+        CMeterInputsManager* inputs = screen.GetMeterInputs();
+        ASSERT_NE(inputs, nullptr);
+        EXPECT_TRUE(inputs->IsRunning());
+        ASSERT_TRUE(inputs->Poll());
+        EXPECT_EQ(screen.GetStatusReports(), 1);
+        EXPECT_TRUE(Sent("STAT") || Sent("LDET")) << "the status was asked for";
+        if (cancel)
+            screen.OnCancel();
+        else
+            screen.OnOK();
+        EXPECT_EQ(screen.GetEndCode(), cancel ? IDCANCEL : IDOK);
+        EXPECT_FALSE(inputs->IsRunning());
+        EXPECT_EQ(manager->GetLogger()->GetCancel(), cancel ? 1 : 0);
+        EXPECT_FALSE(inputs->Poll()) << "no reads once stopped";
+    }
+}
+
+} // namespace
+} // namespace reset_progress_dlg_test

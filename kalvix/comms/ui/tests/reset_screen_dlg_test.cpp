@@ -1,0 +1,730 @@
+// The reset screens over a logger object: the interval edit and its spin,
+// the least intervals of probes and modes, the start and stop choices and
+// their checks, the family screens' layouts and what OK writes into the
+// logger's reset parameters; the duration display follows the interval
+// and the probes.
+#include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/layer/logger_link.h"
+#include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/comms/ui/reset_screen_dlg.h"
+#include "kalvix/comms/ui/reset_screen_nivo12.h"
+#include "kalvix/comms/ui/reset_screen_orbix2.h"
+#include "kalvix/comms/ui/reset_screen_quorlin.h"
+#include "kalvix/comms/ui/reset_screens.h"
+#include "kalvix/comms/ui/reset_screens_ambrel.h"
+#include "kalvix/comms/ui/reset_screens_vek21.h"
+#include "kalvix/controls/ui/digital_led_static.h"
+#include "kalvix/controls/ui/probe_button.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/logger/logger_attributes.h"
+#include "kalvix/logger/logger_capabilities.h"
+#include "kalvix/logger/logger_volatile.h"
+#include "kalvix/logger/probe.h"
+#include "kalvix/logger/probe_profile.h"
+#include "kalvix/logger/reset_parameters.h"
+#include "kalvix/logger/sample_profile.h"
+#include "kalvix/logger/trigger_profile.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/options/program_options.h"
+#include "kalvix/testing/scoped_string_loader.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/qt_convert.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace reset_screen_dlg_test {
+namespace {
+
+using kalvix::ui::CScopedMessageBoxHandler;
+using kalvix::ui::SMessageBoxRequest;
+
+constexpr UINT kPastStartText = 1089;
+
+class ResetScreen : public ::testing::Test
+{
+protected:
+    ResetScreen()
+        : scope(&options), boxes([this](const SMessageBoxRequest& request) {
+              shown.push_back(request.text);
+              return IDOK;
+          })
+    {
+        kalvix::ui::test::App();
+        services.options = &options;
+    }
+
+    // The logger object of a type with its probes (measurement types) and
+    // a plan holding one start condition of the type given.
+    CLogger* Logger(int type, int probes, int startType = 4, std::vector<int> kinds = {})
+    {
+        manager = std::make_unique<CCommsManager>(0, &host);
+        CLogger* logger = manager->GetLogger();
+        logger->GetCapabilities()->GetAttributes()->SetLoggerType(type);
+        CProbeProfile profile;
+        for (int i = 0; i < probes; ++i) {
+            CProbe probe;
+            probe.SetIntervalMask(1);
+            if (i < static_cast<int>(kinds.size()))
+                probe.SetMeasurementType(kinds[static_cast<size_t>(i)]);
+            profile.AddProbe(probe);
+        }
+        logger->GetResetParameters()->SetProbeProfile(profile);
+        CTriggerQuantity condition;
+        condition.SetTriggerType(startType);
+        condition.SetTriggerLevel(200);
+        CTriggerDefinitions event;
+        event.AddTriggerQuantity(condition);
+        CTriggerProfile plan;
+        plan.AddTriggerDefinitions(event);
+        logger->GetResetParameters()->SetTriggerProfile(plan);
+        return logger;
+    }
+    // The family screen of the logger, initialised.
+    std::unique_ptr<CResetScreenDlg> Screen()
+    {
+        std::unique_ptr<CResetScreenDlg> screen = CreateResetScreen(nullptr, manager->GetCommsLink());
+        if (!screen)
+            screen = std::make_unique<CResetScreenDlg9000>(nullptr, manager->GetCommsLink());
+        screen->EnsureInitialised();
+        return screen;
+    }
+    static void Type(CResetScreenDlg& screen, int id, const char* text)
+    {
+        auto* edit = screen.GetDlgItemAs<QLineEdit>(id);
+        ASSERT_NE(edit, nullptr);
+        edit->setText(QString::fromLatin1(text));
+        emit edit->textEdited(edit->text());
+        emit edit->editingFinished();
+    }
+    static void Click(CResetScreenDlg& screen, int id)
+    {
+        auto* radio = screen.GetDlgItemAs<QRadioButton>(id);
+        ASSERT_NE(radio, nullptr);
+        radio->click();
+    }
+    static void Spin(CResetScreenDlg& screen, int delta)
+    {
+        QWidget* spin = screen.GetDlgItem(IDC_RESET_INTERVAL_SPIN);
+        ASSERT_NE(spin, nullptr);
+        const QList<QToolButton*> arrows = spin->findChildren<QToolButton*>();
+        ASSERT_EQ(arrows.size(), 2);
+        arrows[delta > 0 ? 0 : 1]->click();
+    }
+    static std::string Text(const CResetScreenDlg& screen, int id)
+    {
+        return kalvix::ui::ToCString(screen.GetDlgItemAs<QLineEdit>(id)->text()).str();
+    }
+
+    CGlobalOptions options;
+    CScopedProgramOptions scope;
+    CFakeAppServices services;
+    CFakeCommsHost host;
+    std::unique_ptr<CCommsManager> manager;
+    kalvix::testing::ScopedStringLoader loader;
+    CScopedStringTable texts{{{kPastStartText, "start in the past"},
+                               {2005, "no battery pack"},
+                               {303, "state three"},
+                               {144, "%d%%"},
+                               {717, "too hot"}}};
+    std::vector<std::string> shown;
+    CScopedMessageBoxHandler boxes;
+};
+
+TEST_F(ResetScreen, TheIntervalEditAndSpinKeepTheTypesLadder)
+{
+    struct Case {
+        const char* name;
+        int type;
+        const char* typed;
+        int spins;  // +n up, -n down, after typing
+        const char* shownAfter;
+    };
+    const Case cases[] = {
+        {"type 16 down from 0.1 s", 16, "0.1", -1, "0.05"},
+        {"type 16 stays at its least", 16, "0.1", -2, "0.05"},
+        {"type 16, 0.15 s typed", 16, "0.15", 0, "0.1"},
+        {"type 16, 0.06 s typed", 16, "0.06", 0, "0.1"},
+        {"type 17 up from a second", 17, "1", +1, "2"},
+        {"type 17 down from a second", 17, "1", -1, "0.9"},
+        {"type 8, least 0.1 s", 8, "0.02", 0, "0.1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Logger(c.type, 8);
+        auto screen = Screen();
+        Type(*screen, IDC_RESET_INTERVAL, c.typed);
+        for (int i = 0; i < std::abs(c.spins); ++i)
+            Spin(*screen, c.spins > 0 ? +1 : -1);
+        EXPECT_EQ(Text(*screen, IDC_RESET_INTERVAL), c.shownAfter);
+    }
+}
+
+TEST_F(ResetScreen, TheDurationDisplayFollowsTheIntervalAndTheProbes)
+{
+    // Firmware 5 keeps the samples of the probes recorded only.
+    Logger(16, 8)->GetCapabilities()->GetAttributes()->SetFirmwareMajor(5);
+    auto screen = Screen();
+    auto* display = screen->GetDlgItemAs<CDigitalLedStatic>(IDC_RESET_DURATION);
+    ASSERT_NE(display, nullptr);
+    Type(*screen, IDC_RESET_INTERVAL, "1");
+    const CString atOneSecond = display->GetText();
+    const long long durationAtOneSecond = screen->GetShownDuration();
+    EXPECT_GT(durationAtOneSecond, 0);
+    Type(*screen, IDC_RESET_INTERVAL, "10");
+    EXPECT_GT(screen->GetShownDuration(), durationAtOneSecond);
+    EXPECT_NE(display->GetText(), atOneSecond);
+    // Fewer probes record for longer.
+    Type(*screen, IDC_RESET_INTERVAL, "1");
+    const long long allProbes = screen->GetShownDuration();
+    CEnhancedButton* last = screen->GetProbeButtons()->GetButton(7);
+    last->SetState(CEnhancedButton::StateLatched);
+    screen->OnProbeButtonNotify();
+    EXPECT_GT(screen->GetShownDuration(), allProbes);
+}
+
+TEST_F(ResetScreen, ProbesAndModesRaiseTheInterval)
+{
+    // Ten probes on a type-9 logger sample at 0.2 s at the fastest.
+    Logger(9, 10);
+    auto vantrel11 = Screen();
+    Type(*vantrel11, IDC_RESET_INTERVAL, "0.1");
+    vantrel11->UpdateRunDuration();
+    EXPECT_EQ(vantrel11->GetSampleInterval(), 200);
+    ASSERT_NE(vantrel11->GetProbeButtons(), nullptr);
+    EXPECT_EQ(vantrel11->GetProbeButtons()->GetRowCount(), 2);
+    EXPECT_EQ(vantrel11->GetProbeButtons()->GetButtonsPerRow(), 5);
+
+    // A humidity probe needs two seconds.
+    Logger(21, 4, 4, {0, 3, 3, 0});
+    auto screen = std::make_unique<CResetScreenVantrel21Dlg>(nullptr, manager->GetCommsLink(), IDD_RESET_SCREEN_VANTREL21);
+    screen->EnsureInitialised();
+    EXPECT_FALSE(screen->IsIntervalAllowed(1500)) << "a humidity probe records";
+    EXPECT_TRUE(screen->IsIntervalAllowed(2000));
+    EXPECT_EQ(screen->GetProbeButtons()->GetButtonCount(), 3) << "the humidity probe's two channels take one button";
+}
+
+TEST_F(ResetScreen, AStoredStartIsTakenAsTheLoggerTypeAllows)
+{
+    struct Case {
+        const char* name;
+        int type;
+        int stored;
+        int checked;
+    };
+    const Case cases[] = {
+        {"type 14 falls below", 14, 2, IDC_RESET_START_NOW},
+        {"type 8 falls below", 8, 2, IDC_RESET_START_FALL},
+        {"type 17 at a date", 17, 3, IDC_RESET_START_MANUAL},
+        {"type 16 rises above", 16, 1, IDC_RESET_START_RISE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Logger(c.type, 4, c.stored);
+        auto screen = Screen();
+        auto* radio = screen->GetDlgItemAs<QRadioButton>(c.checked);
+        ASSERT_NE(radio, nullptr);
+        EXPECT_TRUE(radio->isChecked());
+        if (c.type == 14 || c.type == 17)
+            EXPECT_TRUE(screen->GetDlgItem(IDC_RESET_START_FALL)->isHidden());
+    }
+}
+
+// A start at a date and time must lie ahead; one that is no date and time
+// is refused as well, rather than programmed.
+TEST_F(ResetScreen, AStartTimeMustLieAheadAndBeADateAndTime)
+{
+    struct Case {
+        const char* name;
+        double secondsAhead;
+        const char* time;  // typed over the time, or null
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"a minute ahead", 60, nullptr, true},
+        {"0.4 s ahead", 0.4, nullptr, false},
+        {"an hour ago", -3600, nullptr, false},
+        {"no time", 60, "half past", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shown.clear();
+        Logger(16, 4, 3);
+        auto screen = Screen();
+        Click(*screen, IDC_RESET_START_AT);
+        const COleDateTime when =
+            COleDateTime::GetCurrentTime() + COleDateTimeSpan(c.secondsAhead / 86400.0 + (c.secondsAhead > 0 ? 1e-6 : 0));
+        if (!c.time)
+            EXPECT_EQ(CResetScreenDlg::ValidateStartDateTime(when, when), c.accepted);
+        if (c.time) {
+            Type(*screen, IDC_RESET_START_TIME, c.time);
+            shown.clear();
+            EXPECT_FALSE(screen->UpdateData(TRUE));
+            EXPECT_EQ(shown, std::vector<std::string>{"start in the past"});
+            EXPECT_EQ(QApplication::focusWidget() == nullptr ||
+                          QApplication::focusWidget() == screen->GetDlgItem(IDC_RESET_START_TIME),
+                      true);
+        } else {
+            EXPECT_EQ(shown.empty(), c.accepted);
+        }
+    }
+}
+
+TEST_F(ResetScreen, TriggerLevelsStayInTheirRange)
+{
+    struct Case {
+        int type;
+        const char* level;
+        bool accepted;
+    };
+    const Case cases[] = {{16, "-150", true}, {16, "1750", true}, {16, "1800", false},
+                          {16, "-151", false}, {8, "-20", true}, {16, "warm", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " level " << c.level);
+        Logger(c.type, 4, 1);
+        auto screen = Screen();
+        Type(*screen, IDC_RESET_START_RISE_LEVEL, c.level);
+        shown.clear();
+        EXPECT_EQ(screen->UpdateData(TRUE) != 0, c.accepted);
+        EXPECT_EQ(shown.empty(), c.accepted);
+    }
+}
+
+TEST_F(ResetScreen, AStopThatHoldsAtTheStartIsWarnedOf)
+{
+    Logger(16, 4, 1);
+    CResetScreenDlg9000 screen(nullptr, manager->GetCommsLink());
+    screen.m_bStopTrigger = 1;
+    screen.EnsureInitialised();
+    Click(screen, IDC_RESET_START_RISE);
+    Type(screen, IDC_RESET_START_RISE_LEVEL, "200");
+    Click(screen, IDC_RESET_STOP_RISE);
+    Type(screen, IDC_RESET_STOP_RISE_LEVEL, "150");
+    EXPECT_TRUE(screen.ShowStopTriggerMessage());
+    EXPECT_FALSE(screen.GetDlgItem(IDC_RESET_STOP_WARNING)->isHidden());
+    Type(screen, IDC_RESET_STOP_RISE_LEVEL, "250");
+    EXPECT_FALSE(screen.ShowStopTriggerMessage());
+    EXPECT_TRUE(screen.GetDlgItem(IDC_RESET_STOP_WARNING)->isHidden());
+}
+
+// OK writes what the screen shows into the logger's reset parameters: one
+// interval per probe (0 for a probe left out), the probes, the start.
+TEST_F(ResetScreen, OkStoresIntervalProbesStartAndMode)
+{
+    for (const int type : {8, 16}) {
+        SCOPED_TRACE(type);
+        CLogger* logger = Logger(type, 4, 4);
+        auto screen = Screen();
+        Type(*screen, IDC_RESET_INTERVAL, "2");
+        screen->GetProbeButtons()->GetButton(2)->SetState(CEnhancedButton::StateLatched);
+        screen->OnProbeButtonNotify();
+        Click(*screen, IDC_RESET_START_RISE);
+        Type(*screen, IDC_RESET_START_RISE_LEVEL, "120");
+        screen->OnOK();
+        ASSERT_EQ(screen->GetEndCode(), IDOK);
+        const CResetParameters* programmed = logger->GetResetParameters();
+        const CProbeSampleIntervals* intervals = programmed->GetSampleProfile()->GetProbeSampleIntervals(0);
+        ASSERT_NE(intervals, nullptr);
+        ASSERT_EQ(intervals->GetIntervalCount(), 4);
+        const long long expected[] = {2000, 2000, 0, 2000};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(intervals->GetInterval(i)->GetInterval().GetMilliseconds(), expected[i]) << i;
+        EXPECT_FALSE(programmed->GetProbeProfile()->GetProbe(2)->IsIntervalMaskBitSet(0));
+        EXPECT_TRUE(programmed->GetProbeProfile()->GetProbe(3)->IsIntervalMaskBitSet(0));
+        const CTriggerQuantity* start = programmed->GetTriggerProfile()->GetTriggerDefinitions(0)->GetTriggerQuantity(0);
+        EXPECT_EQ(start->GetTriggerType(), 1);
+        EXPECT_DOUBLE_EQ(start->GetTriggerLevel(), 120);
+        EXPECT_EQ(programmed->GetSampleProfile()->GetSamplingMode(), 0);
+        EXPECT_EQ(screen->m_programmedInterval, 2000);
+        EXPECT_EQ(screen->m_bLiveAfterReset, 0);
+    }
+}
+
+CVolatile Report(int level, int battery)
+{
+    CVolatile status;
+    status.SetBatteryState(level);
+    status.SetBatteryType(battery);
+    return status;
+}
+
+// A logger without its battery pack may only record while connected: the
+// other modes are shut and OK wants the connected mode.
+TEST_F(ResetScreen, ALoggerWithoutItsBatteryPackRecordsOnlyWhileConnected)
+{
+    CLogger* logger = Logger(25, 4);
+    CLoggerCommunicationCapabilities* link = logger->GetCapabilities()->GetCommunicationCapabilities();
+    link->SetCanCommunicate(1);
+    auto screen = Screen();
+    screen->OnStatusReport(Report(0, 0));
+    for (int id : {IDC_RESET_MODE0, IDC_RESET_MODE2, IDC_RESET_MODE3})
+        EXPECT_FALSE(screen->GetDlgItem(id)->isEnabled()) << id;
+    EXPECT_TRUE(screen->GetDlgItemAs<QRadioButton>(IDC_RESET_MODE1)->isChecked());
+    EXPECT_EQ(screen->GetLoggingMode(), 1);
+    auto* mode1 = screen->GetDlgItemAs<QRadioButton>(IDC_RESET_MODE1);
+    mode1->setAutoExclusive(false);
+    mode1->setChecked(false);
+    mode1->setAutoExclusive(true);
+    shown.clear();
+    screen->OnOK();
+    EXPECT_EQ(screen->GetEndCode(), 0) << "the screen stays";
+    EXPECT_EQ(shown, std::vector<std::string>{"no battery pack"});
+    // A pack fitted gives the modes back.
+    screen->OnStatusReport(Report(60, 3));
+    EXPECT_TRUE(screen->GetDlgItem(IDC_RESET_MODE0)->isEnabled());
+}
+
+TEST_F(ResetScreen, TheBatteryChargeShowsItsColourAndState)
+{
+    struct Case {
+        int type;
+        int level;
+        int battery;
+        EBatteryColour colour;
+        bool flashing;
+        const char* text;
+    };
+    const Case cases[] = {
+        {24, 20, 3, EBatteryColour::kRed, true, "20%"},
+        {24, 25, 3, EBatteryColour::kYellow, false, "25%"},
+        {16, 80, 3, EBatteryColour::kGreen, false, "80%"},
+        {8, -3, 0, EBatteryColour::kUnchanged, false, "state three"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " level " << c.level);
+        Logger(c.type, 4);
+        auto screen = Screen();
+        screen->OnStatusReport(Report(c.level, c.battery));
+        EXPECT_EQ(screen->GetBatteryBarColour(), c.colour);
+        EXPECT_EQ(screen->IsBatteryTextFlashing(), c.flashing);
+        EXPECT_EQ(kalvix::ui::ToCString(screen->GetDlgItemAs<QLabel>(IDC_RESET_BATTERY_TEXT)->text()).str(), c.text);
+    }
+}
+
+TEST_F(ResetScreen, AnOverheatedLoggerCannotBeResetUntilItCools)
+{
+    options.SetMaxLoggerTemp(45.0);
+    options.SetMaxLoggerTempDisableLoggerReset(1);
+    Logger(16, 4);
+    auto screen = Screen();
+    QWidget* ok = screen->GetDlgItem(IDOK);
+    const struct {
+        double temperature;
+        bool okEnabled;
+    } steps[] = {{30, true}, {50, false}, {40, true}, {46, false}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.temperature);
+        screen->OnLoggerTemperature(step.temperature);
+        EXPECT_EQ(ok->isEnabled(), step.okEnabled);
+        EXPECT_EQ(screen->IsOverTemperatureShown(), !step.okEnabled);
+    }
+}
+
+// Several trigger events are offered on a type-16 logger before firmware 6
+// when the options ask for them; a logger that reports one event gets the
+// two default ones.
+TEST_F(ResetScreen, AType16LoggerBeforeFirmware6OffersSeveralEvents)
+{
+    options.SetSpecialZel18MultipleEvents(1);
+    struct Case {
+        const char* name;
+        int firmware;
+        int events;
+        bool offered;
+        bool checked;
+    };
+    const Case cases[] = {{"firmware 5, three events", 5, 3, true, true},
+                          {"firmware 5, one event", 5, 1, true, false},
+                          {"firmware 6", 6, 3, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLogger* logger = Logger(16, 4, 1);
+        logger->GetResetParameters()->SetSampleProfile(CSampleProfile());
+        CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
+        attributes->SetFirmwareMajor(c.firmware);
+        attributes->SetTriggerOptionB(c.events);
+        auto screen = Screen();
+        auto* several = screen->GetDlgItemAs<QCheckBox>(IDC_RESET_SEVERAL_EVENTS);
+        ASSERT_NE(several, nullptr);
+        EXPECT_EQ(!several->isHidden(), c.offered);
+        EXPECT_EQ(several->isChecked(), c.checked);
+        EXPECT_EQ(screen->GetDlgItem(IDC_RESET_EDIT_EVENTS)->isEnabled(), c.checked);
+        if (!c.offered)
+            continue;
+        const std::vector<StructEventInformation>& events = screen->GetEvents();
+        if (c.events > 1) {
+            ASSERT_EQ(events.size(), 3u);
+            for (const StructEventInformation& event : events)
+                EXPECT_EQ(event.m_interval, 500);
+            EXPECT_FALSE(screen->GetDlgItem(IDC_RESET_START_RISE)->isEnabled()) << "the events hold the starts";
+        } else {
+            ASSERT_EQ(events.size(), 2u);
+            EXPECT_EQ(events[0].m_nTriggerType, 1u);
+            EXPECT_DOUBLE_EQ(events[0].m_value, 700.0);
+            EXPECT_EQ(events[0].m_interval, 3000);
+            EXPECT_EQ(events[1].m_nTriggerType, 2u);
+            EXPECT_DOUBLE_EQ(events[1].m_value, 750.0);
+            EXPECT_EQ(events[1].m_interval, 50);
+        }
+    }
+}
+
+TEST_F(ResetScreen, EventsStopAtEightAndKeepOneAndAreProgrammedInOrder)
+{
+    options.SetSpecialZel18MultipleEvents(1);
+    CLogger* logger = Logger(16, 4, 1);
+    logger->GetCapabilities()->GetAttributes()->SetFirmwareMajor(5);
+    logger->GetCapabilities()->GetAttributes()->SetTriggerOptionB(1);
+    auto screen = Screen();
+    while (screen->AddEvent()) {
+    }
+    EXPECT_EQ(screen->GetEvents().size(), 8u) << "no ninth event";
+    while (screen->RemoveEvent()) {
+    }
+    ASSERT_EQ(screen->GetEvents().size(), 1u) << "the last stays";
+    ASSERT_TRUE(screen->AddEvent());
+    screen->GetDlgItemAs<QCheckBox>(IDC_RESET_SEVERAL_EVENTS)->setChecked(true);
+    screen->OnOK();
+    ASSERT_EQ(screen->GetEndCode(), IDOK);
+    const CTriggerDefinitions* plan = logger->GetResetParameters()->GetTriggerProfile()->GetTriggerDefinitions(0);
+    ASSERT_NE(plan, nullptr);
+    ASSERT_EQ(plan->GetCount(), 2);
+    EXPECT_DOUBLE_EQ(plan->GetTriggerQuantity(0)->GetTriggerLevel(), 700.0);
+    EXPECT_DOUBLE_EQ(plan->GetTriggerQuantity(1)->GetTriggerLevel(), 100.0);
+    EXPECT_EQ(logger->GetResetParameters()->GetSampleProfile()->GetCount(), 2);
+    EXPECT_EQ(logger->GetCapabilities()->GetAttributes()->GetTriggerOptionB(), 2);
+}
+
+// The Ambrel screens: the type-11 screen keeps the probe profile and has
+// no logging modes; the Ambrel2 stores its check box as the manual-start
+// flag, the Ambrel3 the options'; a start at a date loads and stores as a
+// manual start; the Ambrel2's interval ladder turns at a second.
+TEST_F(ResetScreen, TheAmbrelScreensKeepWhatTheirLoggersOffer)
+{
+    struct Case {
+        int type;
+        bool checkBox;
+        unsigned manualReset;
+    };
+    options.SetManualResetUsePreviousParametersAmb3(1);
+    const Case cases[] = {{11, false, 0}, {18, true, 1}, {18, false, 0}, {24, false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " box " << c.checkBox);
+        CLogger* logger = Logger(c.type, 4, 3);
+        logger->GetResetParameters()->GetProbeProfile()->GetProbe(1)->SetIntervalMask(0);
+        const CProbeProfile before = *logger->GetResetParameters()->GetProbeProfile();
+        logger->GetResetParameters()->SetManualReset(7);
+        auto screen = Screen();
+        EXPECT_EQ(!screen->GetDlgItem(IDC_RESET_MODE0)->isHidden(), c.type != 11);
+        EXPECT_TRUE(screen->GetDlgItemAs<QRadioButton>(IDC_RESET_START_MANUAL)->isChecked()) << "a dated start";
+        if (auto* box = screen->GetDlgItemAs<QCheckBox>(IDC_RESET_MANUAL_PREVIOUS))
+            box->setChecked(c.checkBox);
+        if (c.type == 18) {
+            Type(*screen, IDC_RESET_INTERVAL, "1");
+            Spin(*screen, +1);
+            EXPECT_EQ(screen->GetSampleInterval(), 2000);
+            Spin(*screen, -1);
+            Spin(*screen, -1);
+            EXPECT_EQ(screen->GetSampleInterval(), 900);
+        }
+        screen->OnOK();
+        ASSERT_EQ(screen->GetEndCode(), IDOK);
+        const CResetParameters* stored = logger->GetResetParameters();
+        EXPECT_EQ(stored->GetTriggerProfile()->GetTriggerDefinitions(0)->GetTriggerQuantity(0)->GetTriggerType(), 4);
+        EXPECT_EQ(stored->GetManualReset(), c.type == 11 ? 7u : c.manualReset);
+        EXPECT_TRUE(*stored->GetProbeProfile() == before) << "the probe selection stays the logger's";
+    }
+}
+
+TEST_F(ResetScreen, Vek21FamilyScreensLayTheirProbesOutByPosition)
+{
+    struct Case {
+        int probes;
+        int rows;
+        int perRow;
+    };
+    const Case cases[] = {{9, 2, 5}, {8, 2, 4}, {6, 1, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.probes);
+        Logger(21, c.probes);
+        auto screen = Screen();
+        ASSERT_NE(dynamic_cast<CResetScreenTVek6Dlg*>(screen.get()), nullptr);
+        ASSERT_NE(screen->GetProbeButtons(), nullptr);
+        EXPECT_EQ(screen->GetProbeButtons()->GetButtonCount(), c.probes);
+        EXPECT_EQ(screen->GetProbeButtons()->GetRowCount(), c.rows);
+        EXPECT_EQ(screen->GetProbeButtons()->GetButtonsPerRow(), c.perRow);
+        EXPECT_TRUE(screen->GetDlgItem(IDC_RESET_START_NOW)->isHidden());
+    }
+}
+
+// The TVek21's switch ends the screen as OK does, with the close flag 0;
+// the layout of several events opens with two events at least; the TVek6
+// is always programmed for one event.
+TEST_F(ResetScreen, TheTVek21SwitchesLayoutsAndTheTVek6KeepsOneEvent)
+{
+    CLogger* logger = Logger(15, 4, 1);
+    logger->GetCapabilities()->GetAttributes()->SetTriggerOptionB(1);
+    {
+        auto screen = Screen();
+        auto* tvek21 = dynamic_cast<CResetScreenTVek21Dlg*>(screen.get());
+        ASSERT_NE(tvek21, nullptr);
+        EXPECT_FALSE(tvek21->IsSeveralEventsLayout()) << "one event set up";
+        auto* button = screen->GetDlgItemAs<QPushButton>(IDC_RESET_SWITCH_LAYOUT);
+        ASSERT_NE(button, nullptr);
+        button->click();
+        EXPECT_EQ(screen->GetEndCode(), IDOK);
+        EXPECT_EQ(tvek21->m_bCloseFlag, 0);
+        EXPECT_EQ(logger->GetCapabilities()->GetAttributes()->GetTriggerOptionB(), 1);
+    }
+    {
+        CResetScreenTVek21Dlg events(nullptr, manager->GetCommsLink(), IDD_RESET_SCREEN_TVEK21_EVENTS);
+        events.EnsureInitialised();
+        ASSERT_EQ(events.GetEvents().size(), 2u) << "one event opens as two";
+        EXPECT_TRUE(events.GetDlgItem(IDC_RESET_DURATION)->isHidden());
+        EXPECT_TRUE(events.GetDlgItem(IDC_RESET_REMOVE_EVENT)->isEnabled());
+        EXPECT_TRUE(events.GetDlgItem(IDC_RESET_ADD_EVENT)->isEnabled());
+        events.OnOK();
+        EXPECT_EQ(events.GetEndCode(), IDOK);
+        EXPECT_EQ(events.m_bCloseFlag, 1);
+        EXPECT_EQ(logger->GetCapabilities()->GetAttributes()->GetTriggerOptionB(), 2);
+        EXPECT_EQ(logger->GetResetParameters()->GetTriggerProfile()->GetTriggerDefinitions(0)->GetCount(), 2);
+    }
+    CLogger* tvek6 = Logger(21, 4, 1);
+    tvek6->GetCapabilities()->GetAttributes()->SetTriggerOptionB(3);
+    auto screen = Screen();
+    screen->OnOK();
+    ASSERT_EQ(screen->GetEndCode(), IDOK);
+    EXPECT_EQ(tvek6->GetCapabilities()->GetAttributes()->GetSingleRunFlag(), 1);
+    EXPECT_EQ(tvek6->GetCapabilities()->GetAttributes()->GetTriggerOptionB(), 1);
+}
+
+TEST_F(ResetScreen, TheOrbix2ProgramsAllItsProbeSlotsAndItsDibHalvesTheDuration)
+{
+    CLogger* logger = Logger(19, 4, 3);
+    logger->GetResetParameters()->GetProbeProfile()->GetProbe(2)->SetIntervalMask(0);
+    {
+        auto screen = Screen();
+        // Without the options' time start the plan starts at once, kept
+        // even when the screen is cancelled.
+        EXPECT_TRUE(screen->GetDlgItemAs<QRadioButton>(IDC_RESET_START_NOW)->isChecked());
+        EXPECT_EQ(logger->GetResetParameters()->GetTriggerProfile()->GetTriggerDefinitions(0)
+                      ->GetTriggerQuantity(0)->GetTriggerType(), 0);
+        screen->OnCancel();
+    }
+    auto screen = Screen();
+    Type(*screen, IDC_RESET_INTERVAL, "5");
+    const long long eight = screen->GetShownDuration();
+    screen->GetDlgItemAs<QCheckBox>(IDC_RESET_USE_DIB)->click();
+    EXPECT_LT(screen->GetShownDuration(), eight * 6 / 10) << "16 channels fill the memory sooner";
+    screen->OnOK();
+    ASSERT_EQ(screen->GetEndCode(), IDOK);
+    const CProbeProfile* stored = logger->GetResetParameters()->GetProbeProfile();
+    ASSERT_EQ(stored->GetProbeCount(), 64);
+    EXPECT_EQ(stored->CountEnabled(), 64);
+    EXPECT_EQ(options.GetOrbix2UseDib(), 1);
+}
+
+TEST_F(ResetScreen, TheMultiVek21TakesOneToEightRuns)
+{
+    CLogger* logger = Logger(10, 4, 1);
+    logger->GetCapabilities()->GetAttributes()->SetTriggerOptionB(1);
+    auto screen = Screen();
+    auto* multi = dynamic_cast<CResetScreenMultiVek21Dlg*>(screen.get());
+    ASSERT_NE(multi, nullptr);
+    auto* runs = screen->GetDlgItemAs<QLineEdit>(IDC_RESET_RUN_COUNT);
+    ASSERT_NE(runs, nullptr);
+    Type(*screen, IDC_RESET_RUN_COUNT, "12");
+    EXPECT_EQ(multi->GetRunCount(), 8);
+    EXPECT_EQ(runs->text(), QStringLiteral("8"));
+    Type(*screen, IDC_RESET_RUN_COUNT, "0");
+    EXPECT_EQ(multi->GetRunCount(), 8) << "0 is not taken";
+    shown.clear();
+    screen->OnOK();
+    EXPECT_EQ(screen->GetEndCode(), 0) << "0 runs are refused";
+    EXPECT_EQ(shown.size(), 1u);
+    Type(*screen, IDC_RESET_RUN_COUNT, "3");
+    screen->OnOK();
+    ASSERT_EQ(screen->GetEndCode(), IDOK);
+    const CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
+    EXPECT_EQ(attributes->GetTriggerOptionB(), 3);
+    EXPECT_EQ(attributes->GetSingleRunFlag(), 0);
+    EXPECT_EQ(logger->GetResetParameters()->GetSampleProfile()->GetCount(), 3);
+    EXPECT_EQ(logger->GetResetParameters()->GetTriggerProfile()->GetTriggerDefinitions(0)->GetCount(), 3);
+}
+
+TEST_F(ResetScreen, TheNivo12CountsTheProbesSelected)
+{
+    Logger(22, 6, 1, {0, 0, 5, 5, 6, 6});
+    auto screen = Screen();
+    ASSERT_NE(dynamic_cast<CResetScreenNivo12Dlg*>(screen.get()), nullptr);
+    Type(*screen, IDC_RESET_INTERVAL, "2");
+    const long long all = screen->GetShownDuration();
+    for (int i = 2; i < 6; ++i)
+        screen->GetProbeButtons()->GetButton(i)->SetState(CEnhancedButton::StateLatched);
+    screen->OnProbeButtonNotify();
+    EXPECT_GT(screen->GetShownDuration(), all) << "two probes of one kind record for longer";
+}
+
+// The Quorlin screens: several runs leave a Korb3 one interval list and
+// give a VT5 ten; the VT5 offers no events; several runs wait for the
+// battery pack; the switch ends the screen for the other layout.
+TEST_F(ResetScreen, TheQuorlinScreensRunSeveralRunsAsTheirLoggersDo)
+{
+    struct Case {
+        int type;
+        int lists;
+    };
+    for (const Case& c : {Case{23, 1}, Case{25, 10}}) {
+        SCOPED_TRACE(c.type);
+        CLogger* logger = Logger(c.type, 4, 1);
+        logger->GetCapabilities()->GetAttributes()->SetSingleRunFlag(1);
+        CResetScreenQuorlinDlg screen(nullptr, manager->GetCommsLink());
+        screen.m_bMultiEvent = 1;
+        screen.EnsureInitialised();
+        EXPECT_EQ(screen.GetDlgItem(IDC_RESET_MODE_EVENTS) != nullptr, c.type != 25);
+        auto* multiRun = screen.GetDlgItemAs<QPushButton>(IDC_RESET_MODE_MULTI_RUN);
+        ASSERT_NE(multiRun, nullptr);
+        multiRun->click();
+        EXPECT_EQ(screen.m_bMultiRun, 1);
+        screen.OnOK();
+        ASSERT_EQ(screen.GetEndCode(), IDOK);
+        const CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
+        EXPECT_EQ(attributes->GetSingleRunFlag(), 0);
+        EXPECT_EQ(attributes->GetTriggerOptionB(), 1);
+        EXPECT_EQ(logger->GetResetParameters()->GetSampleProfile()->GetCount(), c.lists);
+    }
+    // Without its battery pack the VT5 keeps to one run.
+    Logger(25, 4, 1);
+    CResetScreenQuorlinDlg noPack(nullptr, manager->GetCommsLink());
+    noPack.m_bMultiEvent = 1;
+    noPack.EnsureInitialised();
+    noPack.OnStatusReport(Report(0, 0));
+    noPack.GetDlgItemAs<QPushButton>(IDC_RESET_MODE_MULTI_RUN)->click();
+    EXPECT_EQ(noPack.m_bMultiRun, 0);
+    EXPECT_FALSE(noPack.GetDlgItemAs<QPushButton>(IDC_RESET_MODE_MULTI_RUN)->isChecked()) << "springs back";
+    // The basic layout's switch.
+    Logger(26, 4, 1);
+    auto basic = Screen();
+    auto* quorlin = dynamic_cast<CResetScreenQuorlinDlg*>(basic.get());
+    ASSERT_NE(quorlin, nullptr);
+    EXPECT_TRUE(basic->GetDlgItem(IDC_RESET_MODE_LIST)->isHidden());
+    basic->GetDlgItemAs<QPushButton>(IDC_RESET_SWITCH_LAYOUT)->click();
+    EXPECT_EQ(basic->GetEndCode(), IDOK);
+    EXPECT_EQ(quorlin->m_bCloseFlag, 0);
+}
+
+} // namespace
+} // namespace reset_screen_dlg_test

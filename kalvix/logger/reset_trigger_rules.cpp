@@ -1,0 +1,53 @@
+#include "kalvix/logger/reset_trigger_rules.h"
+
+#include <initializer_list>
+
+namespace {
+
+constexpr double kHalfSecondInDays = 0.5 / 86400.0;
+
+bool IsOneOf(int value, std::initializer_list<int> codes)
+{
+    for (int code : codes)
+        if (value == code)
+            return true;
+    return false;
+}
+
+} // namespace
+
+int CorrectStartTriggerType(int loggerType, int triggerType, bool externalTrigger)
+{
+    int a = triggerType;
+    switch (loggerType) {
+    case 4: a = (a != 4 && a != 2) ? a : 0; break;
+    case 11: case 18: a = IsOneOf(a, {1, 4}) ? a : 4; break;
+    case 14: a = a != 2 ? a : 0; break;
+    case 17: case 20: case 24: a = IsOneOf(a, {0, 1, 4}) ? a : 4; break;
+    case 19: a = IsOneOf(a, {0, 1, 3}) ? a : 0; break;
+    case 22: a = IsOneOf(a, {1, 2, 3, 4}) ? a : 4; break;
+    default: break;
+    }
+    if (a == 5 && !externalTrigger)
+        a = 0;
+    return a;
+}
+
+STriggerLevelRange GetTriggerLevelRange(int loggerType, bool stopCondition)
+{
+    if (!stopCondition && (loggerType == 11 || loggerType == 18 || loggerType == 24))
+        return {0, 1750};
+    return {};
+}
+
+bool IsStopMetAtStart(const SResetCondition& start, const SResetCondition& stop)
+{
+    if (!start.hasValue || !stop.hasValue || start.type != stop.type)
+        return false;
+    switch (stop.type) {
+    case 1: return start.value >= stop.value;
+    case 2: return start.value <= stop.value;
+    case 3: return start.value + kHalfSecondInDays >= stop.value;
+    default: return false;
+    }
+}

@@ -1,0 +1,31 @@
+// The start and stop rules of a logger's reset that need no window: which
+// start a logger type takes from a stored plan, the range of trigger
+// levels, and whether a stop condition would already hold as the run
+// starts.
+#pragma once
+
+// The start condition (trigger type code, 0 to 7) a logger type keeps from
+// a stored plan; externalTrigger: the external input is offered.
+int CorrectStartTriggerType(int loggerType, int triggerType, bool externalTrigger);
+
+// The trigger levels a reset accepts, in degrees C.
+struct STriggerLevelRange
+{
+    double least = -150;
+    double most = 1750;
+};
+STriggerLevelRange GetTriggerLevelRange(int loggerType, bool stopCondition);
+
+// The single start and stop conditions of a plan: their trigger type and
+// value (a level in degrees C, a date and time as its OLE date value).
+struct SResetCondition
+{
+    int type = 4;
+    double value = 0;
+    bool hasValue = false;  // the value was read
+};
+// True when the stop condition holds as soon as the run starts: a rise
+// stop at or below the start's rise level, a fall stop at or above the
+// start's fall level, a stop time not later than the start time (within
+// half a second).
+bool IsStopMetAtStart(const SResetCondition& start, const SResetCondition& stop);

@@ -1,0 +1,62 @@
+// The sample-interval rules of a logger's reset: the range of each logger
+// type, the least intervals of the live and radio logging modes, the
+// spin steps, the rounding of a typed interval and whether an interval may
+// be programmed. Intervals are whole milliseconds. What an option decides
+// comes in as an argument; the reset screens and the wizards read the
+// options and call these.
+#pragma once
+
+// The range the reset screen opens with. orbix2Least: the option that
+// raises the least interval of a type-19 logger (0: none).
+struct SSampleIntervalRange
+{
+    long long least = 100;
+    long long most = 3600000;
+};
+SSampleIntervalRange GetResetIntervalRange(int loggerType, long long orbix2Least);
+
+// The range and the least intervals of the logging modes once the probes
+// are known. leastRadio is only a first value where radioFromModule is set:
+// the radio module (or its absence) decides it then.
+struct SSampleIntervalLimits
+{
+    long long least = 100;
+    long long most = 3600000;
+    long long leastLive = 500;   // logging modes 1 and 3
+    long long leastRadio = 500;  // logging mode 2
+    bool radioFromModule = false;
+};
+void ApplyResetIntervalLimits(int loggerType, int probeCount, SSampleIntervalLimits& limits);
+
+// The least interval of a type-15 or Korb logger for its probes: 100 ms up
+// to 3, 200 ms for 4 to 9, 300 ms for 10 to 19, 1000 ms from 20 (300 ms
+// when the count is not known).
+long long GetMultiTriggerLeastInterval(int probeCount);
+
+// The interval inside the type's range (the operator-mode and survey
+// wizards' rule); unchanged for a type without one.
+long long ClampSampleIntervalForType(long long interval, int loggerType, int probeCount, bool radio,
+                                     long long orbix2Least);
+
+// One spin step (delta +1 or -1) from the interval, before the range.
+long long StepSampleInterval(int loggerType, long long interval, int delta);
+
+// A typed interval brought inside the range and rounded as the type counts.
+long long NormaliseSampleIntervalForType(int loggerType, long long interval, long long least, long long most);
+
+// What the screen shows beside an interval that decides whether it may be
+// programmed.
+struct SSampleIntervalChoice
+{
+    int loggingMode = 0;             // 0 to 3
+    bool humiditySelected = false;   // a humidity probe is recorded
+    bool radioMinimumInForce = true; // the radio least binds this event
+    int selectedProbes = 0;
+};
+bool IsSampleIntervalAllowed(int loggerType, long long interval, const SSampleIntervalLimits& limits,
+                             const SSampleIntervalChoice& choice);
+
+// The interval raised to what the logging mode and the probes need, then
+// inside the range.
+long long ApplyModeMinimum(int loggerType, long long interval, const SSampleIntervalLimits& limits,
+                           const SSampleIntervalChoice& choice);

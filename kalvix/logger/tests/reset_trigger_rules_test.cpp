@@ -1,0 +1,63 @@
+// The start a logger type keeps from a stored plan, the trigger level
+// range and the stop that would hold as soon as the run starts.
+#include "kalvix/logger/reset_trigger_rules.h"
+
+#include <gtest/gtest.h>
+
+namespace reset_trigger_rules_test {
+namespace {
+
+TEST(ResetTriggerRules, AStoredStartIsCorrectedByLoggerType)
+{
+    struct Case {
+        int loggerType;
+        int stored;
+        bool external;
+        int expected;
+    };
+    const Case cases[] = {
+        {24, 2, false, 4}, {24, 1, false, 1}, {22, 0, false, 4}, {22, 3, false, 3}, {19, 4, false, 0},
+        {19, 3, false, 3}, {14, 2, false, 0}, {4, 4, false, 0},  {11, 3, false, 4}, {12, 5, false, 0},
+        {12, 5, true, 5},  {16, 2, false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.loggerType << " stored " << c.stored);
+        EXPECT_EQ(CorrectStartTriggerType(c.loggerType, c.stored, c.external), c.expected);
+    }
+}
+
+TEST(ResetTriggerRules, LevelRangesAndStopsThatHoldAtTheStart)
+{
+    EXPECT_EQ(GetTriggerLevelRange(16, false).least, -150);
+    EXPECT_EQ(GetTriggerLevelRange(16, false).most, 1750);
+    for (const int type : {11, 18, 24}) {
+        EXPECT_EQ(GetTriggerLevelRange(type, false).least, 0) << type;
+        EXPECT_EQ(GetTriggerLevelRange(type, true).least, -150) << "a stop keeps the whole range";
+    }
+    struct Case {
+        const char* name;
+        SResetCondition start;
+        SResetCondition stop;
+        bool met;
+    };
+    const double noon = 47000.5;
+    const double halfSecond = 0.5 / 86400.0;
+    const Case cases[] = {
+        {"rise 200, stop rise 150", {1, 200, true}, {1, 150, true}, true},
+        {"rise 200, stop rise 250", {1, 200, true}, {1, 250, true}, false},
+        {"fall 50, stop fall 80", {2, 50, true}, {2, 80, true}, true},
+        {"fall 50, stop fall 20", {2, 50, true}, {2, 20, true}, false},
+        {"same start and stop time", {3, noon, true}, {3, noon, true}, true},
+        {"stop 0.4 s after the start", {3, noon, true}, {3, noon + 0.8 * halfSecond, true}, true},
+        {"stop an hour after the start", {3, noon, true}, {3, noon + 1.0 / 24, true}, false},
+        {"manual start", {4, 0, false}, {1, 150, true}, false},
+        {"rise start, fall stop", {1, 200, true}, {2, 150, true}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsStopMetAtStart(c.start, c.stop), c.met);
+    }
+}
+
+} // namespace
+} // namespace reset_trigger_rules_test
