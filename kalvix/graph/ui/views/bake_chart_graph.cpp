@@ -264,6 +264,7 @@ bool CBakeChartGraph::Create(QWidget* parent, const QRect& rect, unsigned id, co
             canvas.TextOut(box.right - canvas.TextWidth(m_status) - 5, box.bottom - canvas.TextHeight(m_status) - 5,
                            m_status);
         }
+        DrawLegendSymbols();
         return 0;
     });
     m_pChart->SetOnMouseMove([this](const SChartMouseEvent& event) { return OnMouseMove(event.x, event.y); });
