@@ -21,7 +21,7 @@
 #include <algorithm>
 
 namespace bake_chart_memo_management_local {
-constexpr UINT kTextBakeMemoNumber = 33994;
+constexpr UINT kTextBakeMemoNumber = 38800;
 constexpr UINT kTextBakeMemoText = 33930;
 constexpr UINT kTextBakeMemoNone = 33543;
 constexpr UINT kTextBakeMemoFace = 33939;
