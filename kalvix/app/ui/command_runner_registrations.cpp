@@ -2,6 +2,7 @@
 // a request of kalvix/app/command_requests.h registers its runner here. A
 // request without a line keeps its command quiet.
 #include "kalvix/app/ui/command_runner_registrations.h"
+#include "kalvix/analysisui/ui/bakechart/vantrel_value_wizard.h"
 
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
@@ -46,6 +47,8 @@ void RegisterCommandRunners(QWidget* mainWindow)
         dialog.SetPasswordCheck(request.check);
         return dialog.DoModal();
     });
+    CCommandRunners::Register<SCureValueWizardRequest>(
+        [mainWindow](SCureValueWizardRequest&) { return RunVantrelValueWizardModal(mainWindow); });
     CCommandRunners::Register<SOvenSetupWizardRequest>([mainWindow](SOvenSetupWizardRequest& request) {
         return RunOvenSetupWizard(request.oven, request.path, mainWindow);
     });

@@ -76,3 +76,9 @@ int CVantrelValueWizardDlg::DefineSequence()
     SetNextPage(kPageSave, -1);
     return 1;
 }
+
+int RunVantrelValueWizardModal(QWidget* parent)
+{
+    CVantrelValueWizardDlg wizard(parent, nullptr, CString());
+    return static_cast<int>(wizard.DoModal());
+}

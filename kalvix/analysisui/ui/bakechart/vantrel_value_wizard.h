@@ -42,3 +42,6 @@ private:
     CString m_strFolder;
     CString m_strFileName;
 };
+
+// The wizard on new parameters, modal; its answer.
+int RunVantrelValueWizardModal(QWidget* parent);

@@ -413,8 +413,7 @@ void CAnalysisPropertyPageBakeChartMainDlg::OnWindowPoints()
         return;
     CAnalysisViewCureWindowPointsDlg dialog(this, m_pFormatter, m_bEditable, m_pView,
                                            m_pSheet != nullptr ? m_pSheet->IsAutoCancel() : 0);
-    dialog.m_bEditable = m_bEditable;
-    dialog.m_pWorkingCopy = m_pWorkingCopy;
+    dialog.m_pSource = m_pWorkingCopy;
     dialog.m_pDisplayOptions = m_pDisplayOptions;
     if (dialog.DoModal() == IDOK)
         RefreshCureWindowChild();
