@@ -2,7 +2,7 @@
 
 #include "kalvix/analysisui/ui/alarm_grids/cure_schedule_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/vantrel_value_alarm_grid.h"
-#include "kalvix/analysisui/ui/bakechart/cure_schedule_graph_editing.h"
+#include "kalvix/analysisui/ui/alarm_grids/cure_schedule_graph_editing.h"
 #include "kalvix/analysisui/ui/bakechart/vantrel_value_wizard.h"
 #include "kalvix/controls/ui/file_list_box.h"
 #include "kalvix/dialogs/ui/file_prompts.h"

@@ -7,7 +7,7 @@
 #include "kalvix/analysisui/ui/bakechart/vantrel_value_wizard.h"
 
 #include "kalvix/analysisui/ui/alarm_grids/cure_schedule_grid.h"
-#include "kalvix/analysisui/ui/bakechart/cure_schedule_graph_editing.h"
+#include "kalvix/analysisui/ui/alarm_grids/cure_schedule_graph_editing.h"
 #include "kalvix/analysisui/ui/bakechart/vantrel_value_wizard_pages.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/milliseconds.h"

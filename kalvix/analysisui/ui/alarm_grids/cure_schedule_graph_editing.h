@@ -8,6 +8,7 @@
 
 #include "platform/afx/types.h"
 
+#include <functional>
 #include <memory>
 
 class CCureSchedule;
@@ -38,6 +39,8 @@ public:
     void SetReadOut(QLabel* label) { m_pReadOut = label; }
     // Off: the graph only shows the schedule.
     void SetEditing(bool on) { m_editing = on; }
+    // Told after a point or a limit line moved the schedule.
+    void SetChangeHandler(std::function<void()> handler) { m_changed = std::move(handler); }
     bool IsEditing() const { return m_editing; }
     void FullRefresh();
 
@@ -65,4 +68,5 @@ private:
     bool m_editing = true;
     double m_firstTime = 0;
     double m_lastTime = 0;
+    std::function<void()> m_changed;
 };

@@ -1,4 +1,4 @@
-#include "kalvix/analysisui/ui/bakechart/cure_schedule_graph_editing.h"
+#include "kalvix/analysisui/ui/alarm_grids/cure_schedule_graph_editing.h"
 
 #include "kalvix/analysis/results/vantrel_value_analysis_results.h"
 #include "kalvix/foundation/degrees_c.h"
@@ -214,6 +214,8 @@ int CCureScheduleGraphEditing::OnPointMoved(int index, double* time, double* val
         m_pSchedule->SetTemperature3(celsius);
     }
     UpdateCurve();
+    if (m_changed)
+        m_changed();
     return 1;
 }
 
@@ -225,6 +227,8 @@ void CCureScheduleGraphEditing::OnLimitsMoved(double lower, double upper)
     m_pSchedule->SetUpperTemperatureLimit(CDegreesC(ToCelsius(upper), kUnitCelsius));
     UpdateLimitLabels();
     UpdateCurve();
+    if (m_changed)
+        m_changed();
 }
 
 void CCureScheduleGraphEditing::OnMousePosition(double time, double value)
