@@ -2,6 +2,7 @@
 // a request of kalvix/app/command_requests.h registers its runner here. A
 // request without a line keeps its command quiet.
 #include "kalvix/app/ui/command_runner_registrations.h"
+#include "kalvix/analysisui/ui/bakechart/bake_chart_setup_wizard.h"
 #include "kalvix/analysisui/ui/bakechart/vantrel_value_wizard.h"
 
 #include "kalvix/app/command_requests.h"
@@ -49,6 +50,8 @@ void RegisterCommandRunners(QWidget* mainWindow)
     });
     CCommandRunners::Register<SCureValueWizardRequest>(
         [mainWindow](SCureValueWizardRequest&) { return RunVantrelValueWizardModal(mainWindow); });
+    CCommandRunners::Register<SBakeChartSetupWizardRequest>(
+        [mainWindow](SBakeChartSetupWizardRequest&) { return RunBakeChartSetupWizardModal(mainWindow); });
     CCommandRunners::Register<SOvenSetupWizardRequest>([mainWindow](SOvenSetupWizardRequest& request) {
         return RunOvenSetupWizard(request.oven, request.path, mainWindow);
     });
