@@ -21,16 +21,8 @@ CAnalysisViewCureWindowPointsDlg::CAnalysisViewCureWindowPointsDlg(QWidget* pare
     setWindowTitle(QStringLiteral("Cure Window Points"));
     m_pUnitsFormatter = formatter;
     m_bEditable = editable;
-    if (m_bAutoClose) {
-        m_pTimer = std::make_unique<CTimer>();
-        m_pTimer->CreateTimerWindow(this);
-        m_pTimer->SetCallback([this](const STimerTick&) {
-            OnTimeOut();
-            return 0;
-        });
-        m_pTimer->SetInterval(kAnalysisSheetAutoCancelMs);
-        m_pTimer->Start();
-    }
+    if (m_bAutoClose)
+        m_pTimer = StartExpiryTimer(this, kAnalysisSheetAutoCancelMs, [this] { OnTimeOut(); });
 }
 
 CAnalysisViewCureWindowPointsDlg::~CAnalysisViewCureWindowPointsDlg()

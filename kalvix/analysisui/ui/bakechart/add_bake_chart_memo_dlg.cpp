@@ -71,16 +71,8 @@ CAddBakeChartMemoDlg::CAddBakeChartMemoDlg(QWidget* parent, const CMemo* memo, b
         button->setFocus();
         button->Redraw();
     });
-    if (autoClose) {
-        m_timer = std::make_unique<CTimer>();
-        m_timer->CreateTimerWindow(this);
-        m_timer->SetInterval(kAutoCloseMs);
-        m_timer->SetCallback([this](const STimerTick&) {
-            OnAutoClose();
-            return 0;
-        });
-        m_timer->Start();
-    }
+    if (autoClose)
+        m_timer = StartExpiryTimer(this, kAutoCloseMs, [this] { OnAutoClose(); });
 }
 
 CAddBakeChartMemoDlg::~CAddBakeChartMemoDlg()

@@ -82,16 +82,9 @@ CBakeChartMemoManagementDlg::CBakeChartMemoManagementDlg(QWidget* parent, CBakeC
         if (change != nullptr)
             OnCellStored(static_cast<int>(change->nRow), static_cast<int>(change->nCol));
     });
-    if (autoClose) {
-        m_timer = std::make_unique<CTimer>();
-        m_timer->CreateTimerWindow(this);
-        m_timer->SetInterval(bake_chart_memo_management_local::kBakeMemoAutoCloseMs);
-        m_timer->SetCallback([this](const STimerTick&) {
-            OnAutoClose();
-            return 0;
-        });
-        m_timer->Start();
-    }
+    if (autoClose)
+        m_timer = StartExpiryTimer(this, bake_chart_memo_management_local::kBakeMemoAutoCloseMs,
+                                   [this] { OnAutoClose(); });
 }
 
 CBakeChartMemoManagementDlg::~CBakeChartMemoManagementDlg()

@@ -8,16 +8,8 @@ CBakeChartOverlayPropertySheet::CBakeChartOverlayPropertySheet(UINT captionId, Q
                                                                BOOL autoClose)
     : CResizingPropertySheet(captionId, parent, selectedPage), m_bAutoClose(autoClose)
 {
-    if (m_bAutoClose) {
-        m_timer = std::make_unique<CTimer>();
-        m_timer->CreateTimerWindow(this);
-        m_timer->SetInterval(kAutoCloseMs);
-        m_timer->SetCallback([this](const STimerTick&) {
-            OnAutoClose();
-            return 0;
-        });
-        m_timer->Start();
-    }
+    if (m_bAutoClose)
+        m_timer = StartExpiryTimer(this, kAutoCloseMs, [this] { OnAutoClose(); });
 }
 
 CBakeChartOverlayPropertySheet::~CBakeChartOverlayPropertySheet()

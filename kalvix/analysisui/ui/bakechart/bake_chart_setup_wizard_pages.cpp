@@ -4,6 +4,7 @@
 #include "kalvix/analysisui/ui/bakechart/bake_chart_setup_wizard.h"
 #include "kalvix/analysisui/ui/bakechart/bc_target_points_grid.h"
 #include "kalvix/analysisui/ui/bakechart/bc_temp_grid.h"
+#include "kalvix/comms/ui/logger_programming_pages.h"
 #include "kalvix/controls/ui/file_list_box.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/degrees_c.h"
@@ -57,20 +58,6 @@ constexpr int kBakeSetupTemperatureRows = 4;
 constexpr int kBakeSetupTargetRows = 6;
 constexpr double kBakeSetupFahrenheitStep = 0.55;
 
-int ShowBakeSetupHelp(UINT templateId)
-{
-    IAppServices* app = GetAppServices();
-    return app != nullptr ? app->ShowDialogHelp(templateId) : 0;
-}
-
-QWidget* BakeSetupPlace(QWidget* parent, int width, int height)
-{
-    auto* place = new QWidget(parent);
-    place->setMinimumSize(width, height);
-    place->resize(width, height);
-    return place;
-}
-
 CGlobalOptions* BakeSetupOptions()
 {
     IAppServices* app = GetAppServices();
@@ -119,24 +106,8 @@ BOOL IsLoadableBakeChartFile(const CString& path)
 
 // --- common ---------------------------------------------------------------------------
 
-CBakeChartSetupWizardPage::CBakeChartSetupWizardPage(UINT templateId, CWizard* wizard, UINT titleId)
-    : CWizardDlgBase(templateId, wizard), m_nTitleId(titleId)
-{
-    resize(kWizardPageWidth, kWizardPageHeight);
-}
-
-int CBakeChartSetupWizardPage::OnHelp()
-{
-    return ShowBakeSetupHelp(m_nPageId);
-}
-
-CString CBakeChartSetupWizardPage::GetPageTitle()
-{
-    return LoadWizardString(m_nTitleId);
-}
-
 CBakeChartSetupWizardInstructionsDlg::CBakeChartSetupWizardInstructionsDlg(CBakeChartSetupWizardDlg* wizard)
-    : CBakeChartSetupWizardPage(IDD, wizard, kTextBakeSetupInstructions)
+    : CTitledWizardPage(IDD, wizard, kTextBakeSetupInstructions)
 {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("This wizard makes a bake chart file: draw the cure window, choose the\n"
@@ -148,7 +119,7 @@ CBakeChartSetupWizardInstructionsDlg::CBakeChartSetupWizardInstructionsDlg(CBake
 // --- cure window ------------------------------------------------------------------------
 
 CBakeChartSetupWizardCureWindowDlg::CBakeChartSetupWizardCureWindowDlg(CBakeChartSetupWizardDlg* wizard)
-    : CBakeChartSetupWizardPage(IDD, wizard, kTextBakeSetupCureWindow), m_pSetupWizard(wizard)
+    : CTitledWizardPage(IDD, wizard, kTextBakeSetupCureWindow), m_pSetupWizard(wizard)
 {
 }
 
@@ -157,7 +128,7 @@ CBakeChartSetupWizardCureWindowDlg::~CBakeChartSetupWizardCureWindowDlg() = defa
 BOOL CBakeChartSetupWizardCureWindowDlg::OnInitDialog()
 {
     auto* layout = new QVBoxLayout(this);
-    QWidget* place = BakeSetupPlace(this, 460, 260);
+    QWidget* place = MakeWizardPagePlace(this, 460, 260);
     AddControl(place, IDC_PLACE);
     layout->addWidget(place, 1);
     QPushButton* defaults = BakeSetupButton(this, IDC_DEFAULTS, "Defaults");
@@ -195,7 +166,7 @@ void CBakeChartSetupWizardCureWindowDlg::OnDefaults()
 // --- temperatures -----------------------------------------------------------------------
 
 CBakeChartSetupWizardTemperaturePointsDlg::CBakeChartSetupWizardTemperaturePointsDlg(CBakeChartSetupWizardDlg* wizard)
-    : CBakeChartSetupWizardPage(IDD, wizard, kTextBakeSetupTemperatures), m_pSetupWizard(wizard)
+    : CTitledWizardPage(IDD, wizard, kTextBakeSetupTemperatures), m_pSetupWizard(wizard)
 {
 }
 
@@ -219,7 +190,7 @@ BOOL CBakeChartSetupWizardTemperaturePointsDlg::OnInitDialog()
         ++row;
     }
     layout->addWidget(AddControl(m_list, IDC_LIST), row++, 0, 1, 3);
-    QWidget* place = BakeSetupPlace(this, 220, 120);
+    QWidget* place = MakeWizardPagePlace(this, 220, 120);
     layout->addWidget(place, row++, 0, 1, 3);
     QPushButton* add = BakeSetupButton(this, IDC_ADD, "Add");
     QPushButton* remove = BakeSetupButton(this, IDC_DELETE, "Delete");
@@ -260,7 +231,7 @@ int CBakeChartSetupWizardTemperaturePointsDlg::OnEnterPage(BOOL forward)
     }
     UpdateData(FALSE);
     UpdateRangeControls();
-    return CBakeChartSetupWizardPage::OnEnterPage(forward);
+    return CTitledWizardPage::OnEnterPage(forward);
 }
 
 void CBakeChartSetupWizardTemperaturePointsDlg::UpdateRangeControls()
@@ -351,7 +322,7 @@ void CBakeChartSetupWizardTemperaturePointsDlg::DoDataExchange(CDataExchange* pD
 // --- target points ----------------------------------------------------------------------
 
 CBakeChartSetupWizardTargetPointsDlg::CBakeChartSetupWizardTargetPointsDlg(CBakeChartSetupWizardDlg* wizard)
-    : CBakeChartSetupWizardPage(IDD, wizard, kTextBakeSetupTargets), m_pSetupWizard(wizard)
+    : CTitledWizardPage(IDD, wizard, kTextBakeSetupTargets), m_pSetupWizard(wizard)
 {
 }
 
@@ -360,7 +331,7 @@ CBakeChartSetupWizardTargetPointsDlg::~CBakeChartSetupWizardTargetPointsDlg() = 
 BOOL CBakeChartSetupWizardTargetPointsDlg::OnInitDialog()
 {
     auto* layout = new QGridLayout(this);
-    QWidget* place = BakeSetupPlace(this, 420, 200);
+    QWidget* place = MakeWizardPagePlace(this, 420, 200);
     layout->addWidget(place, 0, 0, 1, 2);
     QPushButton* add = BakeSetupButton(this, IDC_ADD, "Add");
     QPushButton* remove = BakeSetupButton(this, IDC_DELETE, "Delete");
@@ -393,7 +364,7 @@ int CBakeChartSetupWizardTargetPointsDlg::OnEnterPage(BOOL forward)
             m_grid->SetCurrentCell(1, 1);
     }
     UpdateDeleteButton();
-    return CBakeChartSetupWizardPage::OnEnterPage(forward);
+    return CTitledWizardPage::OnEnterPage(forward);
 }
 
 void CBakeChartSetupWizardTargetPointsDlg::UpdateDeleteButton()
@@ -446,7 +417,7 @@ CString CBakeChartSetupWizardSaveDlg::GetPageTitle()
 
 int CBakeChartSetupWizardSaveDlg::OnHelp()
 {
-    return ShowBakeSetupHelp(IDD);
+    return ShowWizardPageHelp(IDD);
 }
 
 bool CBakeChartSetupWizardSaveDlg::HasDocument() const
@@ -495,7 +466,7 @@ CBakeChartAnalysisParameters* RecipeBakeChart(CRecipe* recipe)
 } // namespace bake_chart_setup_pages_local
 
 CBakeChartSetupWizardSelectDefaultDlg::CBakeChartSetupWizardSelectDefaultDlg(CWizard* wizard, CRecipe* recipe)
-    : CBakeChartSetupWizardPage(IDD, wizard, kTextBakeSetupSelectDefault), m_pRecipe(recipe)
+    : CTitledWizardPage(IDD, wizard, kTextBakeSetupSelectDefault), m_pRecipe(recipe)
 {
     auto* layout = new QVBoxLayout(this);
     auto* keep = new QCheckBox(QStringLiteral("Keep the default bake chart"), this);
@@ -521,7 +492,7 @@ void CBakeChartSetupWizardSelectDefaultDlg::DoDataExchange(CDataExchange* pDX)
 }
 
 CBakeChartSetupWizardSelectBakeChartDlg::CBakeChartSetupWizardSelectBakeChartDlg(CWizard* wizard, CRecipe* recipe)
-    : CBakeChartSetupWizardPage(IDD, wizard, kTextBakeSetupSelect), m_pRecipe(recipe)
+    : CTitledWizardPage(IDD, wizard, kTextBakeSetupSelect), m_pRecipe(recipe)
 {
 }
 

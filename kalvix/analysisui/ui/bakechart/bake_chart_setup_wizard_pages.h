@@ -3,8 +3,8 @@
 // bake chart file for their recipe.
 #pragma once
 
+#include "kalvix/analysisui/ui/bakechart/titled_wizard_page.h"
 #include "kalvix/setup/ui/setup_save_page.h"
-#include "kalvix/wizard/ui/wizard_dlg_base.h"
 
 #include <memory>
 
@@ -23,20 +23,7 @@ bool LoadBakeChartOrDefinition(CBakeChartAnalysisParameters& parameters, const C
 // The file-dialog check: the file can be read as either.
 BOOL IsLoadableBakeChartFile(const CString& path);
 
-class CBakeChartSetupWizardPage : public CWizardDlgBase
-{
-    Q_OBJECT
-public:
-    CBakeChartSetupWizardPage(UINT templateId, CWizard* wizard, UINT titleId);
-    int HideFinish() override { return 1; }
-    int OnHelp() override;
-    CString GetPageTitle() override;
-
-protected:
-    UINT m_nTitleId;
-};
-
-class CBakeChartSetupWizardInstructionsDlg : public CBakeChartSetupWizardPage
+class CBakeChartSetupWizardInstructionsDlg : public CTitledWizardPage
 {
     Q_OBJECT
 public:
@@ -44,7 +31,7 @@ public:
     explicit CBakeChartSetupWizardInstructionsDlg(CBakeChartSetupWizardDlg* wizard);
 };
 
-class CBakeChartSetupWizardCureWindowDlg : public CBakeChartSetupWizardPage
+class CBakeChartSetupWizardCureWindowDlg : public CTitledWizardPage
 {
     Q_OBJECT
 public:
@@ -61,7 +48,7 @@ private:
     std::unique_ptr<CBakeChartGraph> m_graph;
 };
 
-class CBakeChartSetupWizardTemperaturePointsDlg : public CBakeChartSetupWizardPage
+class CBakeChartSetupWizardTemperaturePointsDlg : public CTitledWizardPage
 {
     Q_OBJECT
 public:
@@ -89,7 +76,7 @@ private:
     QRadioButton* m_list = nullptr;
 };
 
-class CBakeChartSetupWizardTargetPointsDlg : public CBakeChartSetupWizardPage
+class CBakeChartSetupWizardTargetPointsDlg : public CTitledWizardPage
 {
     Q_OBJECT
 public:
@@ -140,7 +127,7 @@ private:
 
 // Keeps the default bake chart for the recipe (its box ticked) or goes on
 // to the selection page.
-class CBakeChartSetupWizardSelectDefaultDlg : public CBakeChartSetupWizardPage
+class CBakeChartSetupWizardSelectDefaultDlg : public CTitledWizardPage
 {
     Q_OBJECT
 public:
@@ -156,7 +143,7 @@ private:
 };
 
 // A bake chart file for the recipe, shown on a preview chart.
-class CBakeChartSetupWizardSelectBakeChartDlg : public CBakeChartSetupWizardPage
+class CBakeChartSetupWizardSelectBakeChartDlg : public CTitledWizardPage
 {
     Q_OBJECT
 public:

@@ -21,16 +21,8 @@ constexpr int kIsoCureHeaderRows = 2;
 CIsoCureDlg::CIsoCureDlg(QWidget* parent, BOOL autoClose) : CDialog(IDD, parent)
 {
     setWindowTitle(QStringLiteral("Iso-Cure Schedule"));
-    if (autoClose) {
-        m_timer = std::make_unique<CTimer>();
-        m_timer->CreateTimerWindow(this);
-        m_timer->SetInterval(kAutoCloseMs);
-        m_timer->SetCallback([this](const STimerTick&) {
-            OnAutoClose();
-            return 0;
-        });
-        m_timer->Start();
-    }
+    if (autoClose)
+        m_timer = StartExpiryTimer(this, kAutoCloseMs, [this] { OnAutoClose(); });
 }
 
 CIsoCureDlg::~CIsoCureDlg()

@@ -4,6 +4,7 @@
 #include "kalvix/analysisui/ui/alarm_grids/vantrel_value_alarm_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/cure_schedule_graph_editing.h"
 #include "kalvix/analysisui/ui/bakechart/vantrel_value_wizard.h"
+#include "kalvix/comms/ui/logger_programming_pages.h"
 #include "kalvix/controls/ui/file_list_box.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/degrees_c.h"
@@ -47,20 +48,6 @@ constexpr UINT kTextVnvKind = 1621;
 constexpr int kVnvAlarmRows = 6;
 constexpr int kVnvSaveHideFinish = 0;
 
-int ShowVnvPageHelp(UINT templateId)
-{
-    IAppServices* app = GetAppServices();
-    return app != nullptr ? app->ShowDialogHelp(templateId) : 0;
-}
-
-QWidget* VnvPlace(QWidget* parent, int width, int height)
-{
-    auto* place = new QWidget(parent);
-    place->setMinimumSize(width, height);
-    place->resize(width, height);
-    return place;
-}
-
 // The error line, the edit at fault focused, the exchange ended.
 [[noreturn]] void FailWith(CDataExchange* pDX, CDialog* page, UINT message, int focusId)
 {
@@ -75,19 +62,8 @@ QWidget* VnvPlace(QWidget* parent, int width, int height)
 // --- common ---------------------------------------------------------------------------
 
 CVantrelValueWizardPage::CVantrelValueWizardPage(UINT templateId, CVantrelValueWizardDlg* wizard, UINT titleId)
-    : CWizardDlgBase(templateId, wizard), m_pVnvWizard(wizard), m_nTitleId(titleId)
+    : CTitledWizardPage(templateId, wizard, titleId), m_pVnvWizard(wizard)
 {
-    resize(kWizardPageWidth, kWizardPageHeight);
-}
-
-int CVantrelValueWizardPage::OnHelp()
-{
-    return vantrel_value_pages_local::ShowVnvPageHelp(m_nPageId);
-}
-
-CString CVantrelValueWizardPage::GetPageTitle()
-{
-    return m_nTitleId != 0 ? LoadWizardString(m_nTitleId) : m_strTitle;
 }
 
 CCureSchedule* CVantrelValueWizardPage::Schedule() const
@@ -128,7 +104,7 @@ BOOL CVantrelValueWizardTimeAtTempDlg::OnInitDialog()
     layout->addWidget(new QLabel(QStringLiteral("Time to cure"), this), 1, 0);
     layout->addWidget(AddControl(new QLineEdit(this), IDC_TIME), 1, 1);
     layout->addWidget(new QLabel(units ? QString::fromStdString(units->GetTimeUnitText()) : QString(), this), 1, 2);
-    QWidget* place = VnvPlace(this, 220, 90);
+    QWidget* place = MakeWizardPagePlace(this, 220, 90);
     layout->addWidget(place, 2, 0, 1, 3);
     CWizardDlgBase::OnInitDialog();
     SetHeaderText(GetPageTitle(), FALSE);
@@ -203,7 +179,7 @@ BOOL CVantrelValueWizardMinMaxTempDlg::OnInitDialog()
     using namespace vantrel_value_pages_local;
     const CUnitsFormatter* units = Wizard()->GetUnits();
     auto* layout = new QGridLayout(this);
-    QWidget* place = VnvPlace(this, 240, 110);
+    QWidget* place = MakeWizardPagePlace(this, 240, 110);
     layout->addWidget(place, 0, 0, 1, 3);
     const QString unit = units ? QString::fromStdString(units->GetTemperatureUnitText()) : QString();
     layout->addWidget(new QLabel(QStringLiteral("Lowest temperature that cures"), this), 1, 0);
@@ -309,7 +285,7 @@ BOOL CVantrelValueWizardEditCureScheduleDlg::OnInitDialog()
 {
     using namespace vantrel_value_pages_local;
     auto* layout = new QVBoxLayout(this);
-    QWidget* place = VnvPlace(this, 420, 230);
+    QWidget* place = MakeWizardPagePlace(this, 420, 230);
     AddControl(place, IDC_GRAPH);
     layout->addWidget(place, 1);
     auto* readOut = new QLabel(this);
@@ -398,7 +374,7 @@ BOOL CVantrelValueWizardSetupAlarmsDlg::OnInitDialog()
 {
     using namespace vantrel_value_pages_local;
     auto* layout = new QVBoxLayout(this);
-    QWidget* place = VnvPlace(this, 420, 200);
+    QWidget* place = MakeWizardPagePlace(this, 420, 200);
     layout->addWidget(place, 1);
     CWizardDlgBase::OnInitDialog();
     SetHeaderText(GetPageTitle(), FALSE);
@@ -477,7 +453,7 @@ CString CVantrelValueWizardSaveDlg::GetPageTitle()
 
 int CVantrelValueWizardSaveDlg::OnHelp()
 {
-    return vantrel_value_pages_local::ShowVnvPageHelp(IDD);
+    return ShowWizardPageHelp(IDD);
 }
 
 bool CVantrelValueWizardSaveDlg::HasDocument() const

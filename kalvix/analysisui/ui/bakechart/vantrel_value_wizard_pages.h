@@ -1,8 +1,8 @@
 // The pages of the product value (VNV) wizard.
 #pragma once
 
+#include "kalvix/analysisui/ui/bakechart/titled_wizard_page.h"
 #include "kalvix/setup/ui/setup_save_page.h"
-#include "kalvix/wizard/ui/wizard_dlg_base.h"
 
 #include <memory>
 
@@ -14,23 +14,18 @@ class CVantrelValueWizardDlg;
 class QLabel;
 class QRadioButton;
 
-// What every page shares: the wizard's schedule and units, Finish hidden
-// but on the Save page, help by template.
-class CVantrelValueWizardPage : public CWizardDlgBase
+// What every page but the save page shares: the wizard's schedule and units.
+class CVantrelValueWizardPage : public CTitledWizardPage
 {
     Q_OBJECT
 public:
     CVantrelValueWizardPage(UINT templateId, CVantrelValueWizardDlg* wizard, UINT titleId);
-    int HideFinish() override { return 1; }
-    int OnHelp() override;
-    CString GetPageTitle() override;
 
 protected:
     CVantrelValueWizardDlg* Wizard() const { return m_pVnvWizard; }
     CCureSchedule* Schedule() const;
 
     CVantrelValueWizardDlg* m_pVnvWizard;
-    UINT m_nTitleId;
 };
 
 class CVantrelValueWizardIntroDlg : public CVantrelValueWizardPage
