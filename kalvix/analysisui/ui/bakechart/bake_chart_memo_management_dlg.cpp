@@ -3,6 +3,7 @@
 #include "grid/grid.h"
 #include "kalvix/analysisui/ui/bakechart/add_bake_chart_memo_dlg.h"
 #include "kalvix/dialogs/runfile/memo_placement.h"
+#include "kalvix/dialogs/ui/runfile/memo_management_dlg.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/dialog_buttons.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
@@ -26,7 +27,6 @@ constexpr UINT kTextBakeMemoText = 33930;
 constexpr UINT kTextBakeMemoNone = 33543;
 constexpr UINT kTextBakeMemoFace = 33939;
 constexpr UINT kBakeMemoColumnWidths = 24142;
-constexpr COLORREF kBakeMemoPlaceholderColour = 0xE1E1E1;
 constexpr DWORD kBakeMemoGridNotifications = 1024 | 16;
 constexpr unsigned kBakeMemoAutoCloseMs = 120000;
 
@@ -51,22 +51,11 @@ CBakeChartMemoManagementDlg::CBakeChartMemoManagementDlg(QWidget* parent, CBakeC
                                IDC_READ_ONLY_NOTE));
     layout->addLayout(left, 1);
     auto* side = new QVBoxLayout;
-    m_add = new QPushButton(QStringLiteral("Add..."), this);
-    m_edit = new QPushButton(QStringLiteral("Edit..."), this);
-    m_delete = new QPushButton(QStringLiteral("Delete"), this);
-    m_deleteAll = new QPushButton(QStringLiteral("Delete All"), this);
-    AddControl(m_add, IDC_ADD);
-    AddControl(m_edit, IDC_EDIT);
-    AddControl(m_delete, IDC_DELETE);
-    AddControl(m_deleteAll, IDC_DELETE_ALL);
-    for (QPushButton* button : {m_add, m_edit, m_delete, m_deleteAll}) {
-        button->setAutoDefault(false);
-        side->addWidget(button);
-    }
-    side->addStretch();
-    auto* buttons = CreateDialogButtons(this, IDD);
-    buttons->setOrientation(Qt::Vertical);
-    side->addWidget(buttons);
+    const SMemoListButtons buttons = AddMemoListButtons(this, side, IDC_ADD, IDC_EDIT, IDC_DELETE, IDC_DELETE_ALL);
+    m_add = buttons.add;
+    m_edit = buttons.edit;
+    m_delete = buttons.remove;
+    m_deleteAll = buttons.removeAll;
     layout->addLayout(side);
     connect(m_add, &QPushButton::clicked, this, [this] { OnAdd(); });
     connect(m_edit, &QPushButton::clicked, this, [this] { OnEdit(); });
@@ -109,25 +98,14 @@ BOOL CBakeChartMemoManagementDlg::OnInitDialog()
                 m_memos.push_back(*memo);
     m_grid->SetNotifications(0);
     m_grid->Initialize();
-    m_grid->SetColCount(1);
-    m_grid->SetRowCount(static_cast<ROWCOL>(m_memos.size()));
     if (m_bLargeFont)
         SetGridFont(m_grid, kTextBakeMemoFace, m_nFontHeight, FALSE);
-    m_grid->SetValueRange(CGXRange(0, 0), BakeMemoText(kTextBakeMemoNumber, "No."));
-    m_grid->SetValueRange(CGXRange(0, 1), BakeMemoText(kTextBakeMemoText, "Text"));
-    for (int column = 0; column < 2; ++column) {
-        int width = 0;
-        if (GetResourceListInt(column, kBakeMemoColumnWidths, &width) && width > 0)
-            m_grid->SetColWidth(static_cast<ROWCOL>(column), width);
-    }
+    SetUpMemoListGrid(m_grid, static_cast<int>(m_memos.size()), BakeMemoText(kTextBakeMemoNumber, "No."),
+                      BakeMemoText(kTextBakeMemoText, "Text"), kBakeMemoColumnWidths);
     for (int row = 1; row <= static_cast<int>(m_memos.size()); ++row)
         FillRow(row);
     if (m_memos.empty())
         ShowPlaceholder();
-    m_grid->EnableColSizing(FALSE);
-    m_grid->EnableRowSizing(FALSE);
-    m_grid->EnableCellSelection(FALSE);
-    m_grid->SetStyleRange(CGXRange().SetCols(0), CGXStyle().SetReadOnly(TRUE));
     if (!m_memos.empty()) {
         m_grid->SetCurrentCell(1, 1);
         m_grid->setFocus();
@@ -147,13 +125,7 @@ void CBakeChartMemoManagementDlg::ShowPlaceholder()
 {
     using namespace bake_chart_memo_management_local;
     m_placeholder = true;
-    m_grid->SetRowCount(1);
-    m_grid->SetCoveredCellsRowCol(1, 0, 1, 1);
-    m_grid->SetStyleRange(CGXRange(1, 0), CGXStyle()
-                                               .SetValue(BakeMemoText(kTextBakeMemoNone, "None"))
-                                               .SetInterior(kBakeMemoPlaceholderColour)
-                                               .SetReadOnly(TRUE));
-    m_grid->SetCurrentCell(1, 0);
+    ShowMemoListPlaceholder(m_grid, BakeMemoText(kTextBakeMemoNone, "None"));
 }
 
 void CBakeChartMemoManagementDlg::RemovePlaceholder()
@@ -161,8 +133,7 @@ void CBakeChartMemoManagementDlg::RemovePlaceholder()
     if (!m_placeholder)
         return;
     m_placeholder = false;
-    m_grid->SetCoveredCellsRowCol(1, 0, 1, 0);
-    m_grid->SetRowCount(0);
+    RemoveMemoListPlaceholder(m_grid);
 }
 
 void CBakeChartMemoManagementDlg::EnableControls()
