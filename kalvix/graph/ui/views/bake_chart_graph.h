@@ -194,6 +194,8 @@ public:
     // The legend rectangle and one row of it.
     void OnLegendRect(long* left, long* top, long* right, long* bottom);
     void OnLegendPosition(long* x, long* y, long* xColour);
+    // A row title cut, with the ellipsis text, to a fifth of the chart's width.
+    void OnLegendText(std::string* text) const;
     // The tooltip of the first visible line within 5 pixels of the point
     // (time in ms, value in display units); none while one is shown.
     void ShowLineTooltip(double time, double value);

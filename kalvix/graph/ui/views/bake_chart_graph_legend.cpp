@@ -34,6 +34,13 @@ CRect CBakeChartGraph::GetLegendRect() const
                  static_cast<int>(m_legend[3]));
 }
 
+void CBakeChartGraph::OnLegendText(std::string* text) const
+{
+    if (m_pChart == nullptr || text == nullptr)
+        return;
+    *text = CGLegend::FitText(m_pChart, *text, m_pChart->width() / 5);
+}
+
 std::vector<long> CBakeChartGraph::LegendRowSeries() const
 {
     std::vector<long> rows;
