@@ -194,6 +194,23 @@ TEST_F(VantrelValueWizardTest, BackFromTheGraphPageDropsItsEditsAndNextKeepsThem
     EXPECT_DOUBLE_EQ(Schedule().GetTemperature1().GetCelsius(), 212.0);
 }
 
+TEST_F(VantrelValueWizardTest, TheGraphsAxesReachTwelvePercentPastTheCurveAndTheLimits)
+{
+    NextTo(CVantrelValueWizardDlg::kPageGraph);
+    CCureScheduleGraphEditing* graph = Shown<CVantrelValueWizardEditCureScheduleDlg>()->GetGraph();
+    ASSERT_NE(graph->GetEditor(), nullptr);
+    const double first = graph->GetFirstCurveTime(), last = graph->GetLastCurveTime();
+    EXPECT_GE(last, 12.0 * kMinute) << "the curve reaches point 3's time";
+    double left = 0, right = 0, bottom = 0, top = 0;
+    graph->GetEditor()->GetVisibleRange(left, right, bottom, top);
+    const double span = last - first;
+    EXPECT_NEAR(left, first - 0.12 * span, 1.0);
+    EXPECT_NEAR(right, last + 0.12 * span, 1.0);
+    // Limits 160 and 220 degrees.
+    EXPECT_NEAR(bottom, 160.0 - 0.12 * 60.0, 1e-6);
+    EXPECT_NEAR(top, 220.0 + 0.12 * 60.0, 1e-6);
+}
+
 TEST_F(VantrelValueWizardTest, NoAlarmsSkipsTheAlarmPage)
 {
     NextTo(CVantrelValueWizardDlg::kPageAlarmChoice);
