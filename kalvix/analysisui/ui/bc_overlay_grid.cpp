@@ -1,5 +1,7 @@
 #include "kalvix/analysisui/ui/bc_overlay_grid.h"
 
+#include "kalvix/analysisui/ui/bakechart/bake_chart_grid_cells.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
 #include "platform/ui/kit_text.h"
 
@@ -10,6 +12,8 @@ namespace bc_overlay_grid {
 constexpr UINT IDS_NO_OVERLAYS = 33543;
 constexpr UINT IDS_REPLACE_OVERLAY = 33936;
 constexpr COLORREF kOverlayPlaceholderColour = 0xE1E1E1;
+constexpr UINT IDS_OVERLAY_NAME_HEADER = 33938;
+constexpr UINT kOverlayGridLayout = 33940;
 constexpr int kOverlayNameWidth = 200;
 constexpr int kOverlayButtonWidth = 80;
 
@@ -49,8 +53,10 @@ void CBCOverlayGrid::FillGrid()
     SetRowCount(0);
     SetColCount(2);
     EnableHeaders(FALSE, TRUE);
-    SetColWidth(1, kOverlayNameWidth);
-    SetColWidth(2, kOverlayButtonWidth);
+    SetCellValue(0, 1, LoadStringText(IDS_OVERLAY_NAME_HEADER).c_str());
+    SetCellValue(0, 2, "");
+    SetColWidth(1, BakeChartGridLayout(kOverlayGridLayout, m_nNameColumnMode ? 2 : 0, kOverlayNameWidth));
+    SetColWidth(2, BakeChartGridLayout(kOverlayGridLayout, 1, kOverlayButtonWidth));
     m_bPlaceholderShown = 0;
     const int groups = m_pParameters != nullptr ? m_pParameters->GetCureWindowGroupCount() : 0;
     if (groups <= 1) {

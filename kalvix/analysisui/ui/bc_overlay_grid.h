@@ -24,7 +24,9 @@ public:
 
     int m_bEditable = 1;
     CBakeChartAnalysisParameters* m_pParameters = nullptr;
-    int m_nMaxVisibleRows = 4;
+    int m_nMaxVisibleRows = 5;
+    // 1: the wider name column of the overlay page.
+    int m_nNameColumnMode = 0;
 
 private:
     void ShowPlaceholder();

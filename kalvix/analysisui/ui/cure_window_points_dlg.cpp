@@ -1,19 +1,28 @@
 #include "kalvix/analysisui/ui/cure_window_points_dlg.h"
 
+#include "kalvix/analysisui/ui/analysis_page_requests.h"
+#include "kalvix/analysisui/ui/analysis_view.h"
+#include "kalvix/analysisui/ui/analysis_view_options.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_sheet.h"
-#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/foundation/milliseconds.h"
+#include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/graph/ui/tools/timer.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
 
-#include <QDialogButtonBox>
-#include <QTreeWidget>
-#include <QVBoxLayout>
+namespace analysis_cure_points_local {
+constexpr UINT kTextCurePointsGridFace = 33939;
+constexpr COLORREF kCurePointsWall = 0xD0D0D0;
+} // namespace analysis_cure_points_local
 
 CAnalysisViewCureWindowPointsDlg::CAnalysisViewCureWindowPointsDlg(QWidget* parent, const CUnitsFormatter* formatter,
-                                                                   BOOL editable, CAnalysisView* view, int timeOut)
-    : CDialog(IDD, parent), m_bEditable(editable), m_pFormatter(formatter), m_pView(view), m_bTimeOut(timeOut)
+                                                                   BOOL editable, CAnalysisView* view, int autoClose)
+    : CCureWindowPointsDlg(kTemplateId, parent), m_pView(view), m_bAutoClose(autoClose)
 {
-    setWindowTitle(QStringLiteral("Cure window points"));
+    setWindowTitle(QStringLiteral("Cure Window Points"));
+    m_pUnitsFormatter = formatter;
+    m_bEditable = editable;
+    if (m_bAutoClose)
+        m_pTimer = StartExpiryTimer(this, kAnalysisSheetAutoCancelMs, [this] { OnTimeOut(); });
 }
 
 CAnalysisViewCureWindowPointsDlg::~CAnalysisViewCureWindowPointsDlg()
@@ -22,44 +31,39 @@ CAnalysisViewCureWindowPointsDlg::~CAnalysisViewCureWindowPointsDlg()
         m_pTimer->DestroyWindow();
 }
 
-BOOL CAnalysisViewCureWindowPointsDlg::OnInitDialog()
+bool CAnalysisViewCureWindowPointsDlg::GetOwnerLook(const CProbeColors*& colours, COLORREF& wall)
 {
-    auto* layout = new QVBoxLayout(this);
-    auto* points = new QTreeWidget;
-    points->setHeaderLabels({QStringLiteral("Window"), QStringLiteral("Time"), QStringLiteral("Temperature")});
-    layout->addWidget(points);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, [this] { OnCancel(); });
-    if (m_pWorkingCopy != nullptr) {
-        for (int i = 0; i < m_pWorkingCopy->GetCureWindowCount(); ++i) {
-            const CCureWindow* window = m_pWorkingCopy->GetCureWindow(i);
-            auto* item = new QTreeWidgetItem(points, {QString::fromLocal8Bit(window->GetName().GetString())});
-            for (int p = 0; p < window->GetPointCount(); ++p) {
-                const CTimeMeasurementPair point = window->GetPoint(p);
-                const QString time = m_pFormatter != nullptr
-                                         ? QString::fromStdString(m_pFormatter->FormatTime(point.GetTime()))
-                                         : QString::number(point.GetTime().GetMilliseconds());
-                const QString value = m_pFormatter != nullptr
-                                          ? QString::fromStdString(m_pFormatter->FormatDegreesC(point.GetValue()))
-                                          : QString::number(point.GetValue());
-                new QTreeWidgetItem(item, {QString(), time, value});
-            }
-        }
-        points->expandAll();
-    }
-    if (m_bTimeOut) {
-        m_pTimer = std::make_unique<CTimer>();
-        m_pTimer->CreateTimerWindow(this);
-        m_pTimer->SetCallback([this](const STimerTick&) {
-            OnTimeOut();
-            return 0;
-        });
-        m_pTimer->SetInterval(kAnalysisSheetAutoCancelMs);
-        m_pTimer->Start();
-    }
-    return CDialog::OnInitDialog();
+    if (m_pView == nullptr || m_pUnitsFormatter == nullptr)
+        return false;
+    colours = m_pView->GetProbeColours();
+    wall = analysis_cure_points_local::kCurePointsWall;
+    return true;
+}
+
+void CAnalysisViewCureWindowPointsDlg::ApplyGridFont(QWidget* grid)
+{
+    const CAnalysisViewOptions* options = m_pView != nullptr ? m_pView->GetViewOptions() : nullptr;
+    if (options != nullptr && options->m_bGridFont)
+        SetGridFont(grid, analysis_cure_points_local::kTextCurePointsGridFace, options->m_nGridFontHeight, FALSE);
+}
+
+void CAnalysisViewCureWindowPointsDlg::OnImport()
+{
+    if (!m_working || m_pView == nullptr || !m_bEditable)
+        return;
+    CBakeChartAnalysisParameters fresh;
+    fresh.RemoveAllCureWindows();
+    const CMilliseconds span(static_cast<long long>(kAnalysisSheetAutoCancelMs));
+    SBakeChartCsvRequest request;
+    request.parameters = &fresh;
+    request.span = &span;
+    m_importing = true;
+    const int done = m_pView->PageHandlers().Ask(kBakeChartCsvCode, &request);
+    m_importing = false;
+    if (done && fresh.GetCureWindow(0) != nullptr)
+        TakeCureWindow(fresh);
+    if (m_bTimedOut)
+        EndDialog(IDCANCEL);
 }
 
 void CAnalysisViewCureWindowPointsDlg::OnTimeOut()
@@ -67,5 +71,6 @@ void CAnalysisViewCureWindowPointsDlg::OnTimeOut()
     if (m_pTimer)
         m_pTimer->Stop();
     m_bTimedOut = 1;
-    EndDialog(IDCANCEL);
+    if (!m_importing)
+        EndDialog(IDCANCEL);
 }

@@ -2,6 +2,8 @@
 // a request of kalvix/app/command_requests.h registers its runner here. A
 // request without a line keeps its command quiet.
 #include "kalvix/app/ui/command_runner_registrations.h"
+#include "kalvix/analysisui/ui/bakechart/bake_chart_setup_wizard.h"
+#include "kalvix/analysisui/ui/bakechart/vantrel_value_wizard.h"
 
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
@@ -52,6 +54,10 @@ void RegisterCommandRunners(QWidget* mainWindow)
         dialog.SetPasswordCheck(request.check);
         return dialog.DoModal();
     });
+    CCommandRunners::Register<SCureValueWizardRequest>(
+        [mainWindow](SCureValueWizardRequest&) { return RunVantrelValueWizardModal(mainWindow); });
+    CCommandRunners::Register<SBakeChartSetupWizardRequest>(
+        [mainWindow](SBakeChartSetupWizardRequest&) { return RunBakeChartSetupWizardModal(mainWindow); });
     CCommandRunners::Register<SOvenSetupWizardRequest>([mainWindow](SOvenSetupWizardRequest& request) {
         return RunOvenSetupWizard(request.oven, request.path, mainWindow);
     });

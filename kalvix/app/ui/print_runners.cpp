@@ -14,6 +14,7 @@
 #include <QDir>
 #include "platform/afx/datetime.h"
 #include "platform/afx/system_path.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
 
 #include <QDialog>

@@ -1,5 +1,6 @@
 #include "kalvix/analysisui/ui/alarm_grids/edit_cure_schedule_dlg.h"
 
+#include "kalvix/analysisui/ui/alarm_grids/cure_schedule_graph_editing.h"
 #include "kalvix/analysisui/ui/alarm_grids/exchange_formatter_scope.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/milliseconds.h"
@@ -30,13 +31,31 @@ CEditCureScheduleDlg::CEditCureScheduleDlg(QWidget* parent) : CDialog(IDD, paren
     QObject::connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
     layout->addWidget(ok, 4, 0);
     layout->addWidget(cancel, 4, 1);
+    auto* place = new QWidget(this);
+    place->setMinimumSize(420, 240);
+    place->resize(420, 240);
+    AddControl(place, IDC_GRAPH);
+    layout->addWidget(place, 5, 0, 1, 2);
+    layout->addWidget(AddControl(new QLabel(this), IDC_READ_OUT), 6, 0, 1, 2);
 }
 
 CEditCureScheduleDlg::~CEditCureScheduleDlg() = default;
 
 BOOL CEditCureScheduleDlg::OnInitDialog()
 {
-    return CDialog::OnInitDialog();
+    const BOOL result = CDialog::OnInitDialog();
+    if (m_pUnitsFormatter == nullptr || m_pSchedule == nullptr)
+        return result;
+    m_graph = std::make_unique<CCureScheduleGraphEditing>();
+    m_graph->SetSchedule(m_pSchedule);
+    m_graph->SetUnits(m_pUnitsFormatter);
+    m_graph->SetReadOut(GetDlgItemAs<QLabel>(IDC_READ_OUT));
+    m_graph->SetEditing(true);
+    // A drag on the graph shows in the fields at once.
+    m_graph->SetChangeHandler([this] { UpdateData(FALSE); });
+    if (m_graph->Create(GetDlgItem(IDC_GRAPH), m_clrGraph))
+        m_graph->FullRefresh();
+    return result;
 }
 
 void CEditCureScheduleDlg::DoDataExchange(CDataExchange* pDX)

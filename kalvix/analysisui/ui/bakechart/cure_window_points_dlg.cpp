@@ -5,6 +5,7 @@
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/graph/graph_options.h"
 #include "kalvix/graph/ui/views/bake_chart_graph.h"
 #include "kalvix/model/curves/cure_window.h"
@@ -46,6 +47,38 @@ std::unique_ptr<CCureWindow> ReadCureWindowFile(const CString& path, const CUnit
 
 CCureWindowPointsDlg::CCureWindowPointsDlg(QWidget* parent) : CDialog(kTemplateId, parent) {}
 
+CCureWindowPointsDlg::CCureWindowPointsDlg(UINT templateId, QWidget* parent) : CDialog(templateId, parent) {}
+
+bool CCureWindowPointsDlg::GetOwnerLook(const CProbeColors*& colours, COLORREF& wall)
+{
+    IAppServices* app = GetAppServices();
+    CGlobalOptions* options = app != nullptr ? app->GetGlobalOptions() : nullptr;
+    if (m_pUnitsFormatter == nullptr && app != nullptr)
+        m_pUnitsFormatter = app->GetUnitsFormatter();
+    if (m_pUnitsFormatter == nullptr || options == nullptr)
+        return false;
+    colours = options->GetProbeColors();
+    wall = options->GetGraphOptions().GraphBgColour;
+    return true;
+}
+
+void CCureWindowPointsDlg::ApplyGridFont(QWidget* grid)
+{
+    ApplyOptionsGridFont(grid, 33939, FALSE);
+}
+
+void CCureWindowPointsDlg::TakeCureWindow(const CBakeChartAnalysisParameters& parameters)
+{
+    const CCureWindow* window = parameters.GetCureWindow(0);
+    if (!m_working || window == nullptr)
+        return;
+    m_working->SetCureWindow(0, *window);
+    if (m_grid)
+        m_grid->FillGrid();
+    ApplyDeleteRule();
+    RefreshGraph();
+}
+
 CCureWindowPointsDlg::~CCureWindowPointsDlg() = default;
 
 BOOL CCureWindowPointsDlg::OnInitDialog()
@@ -78,11 +111,9 @@ BOOL CCureWindowPointsDlg::OnInitDialog()
     connect(GetDlgItemAs<QPushButton>(IDC_IMPORT), &QPushButton::clicked, this, [this] { OnImport(); });
     CDialog::OnInitDialog();
 
-    IAppServices* app = GetAppServices();
-    CGlobalOptions* options = app != nullptr ? app->GetGlobalOptions() : nullptr;
-    if (m_pUnitsFormatter == nullptr && app != nullptr)
-        m_pUnitsFormatter = app->GetUnitsFormatter();
-    if (m_pUnitsFormatter == nullptr || options == nullptr)
+    const CProbeColors* colours = nullptr;
+    COLORREF wall = 0xD0D0D0;
+    if (!GetOwnerLook(colours, wall))
         return TRUE;
 
     m_working = std::make_unique<CBakeChartAnalysisParameters>();
@@ -93,6 +124,7 @@ BOOL CCureWindowPointsDlg::OnInitDialog()
     m_grid = std::make_unique<CBCTempGrid>();
     m_grid->setParent(gridPlace);
     m_grid->Initialize();
+    ApplyGridFont(m_grid.get());
     m_grid->resize(220, 260);
     m_grid->m_pUnitsFormatter = m_pUnitsFormatter;
     m_grid->m_pCureWindowSource = m_working.get();
@@ -112,8 +144,8 @@ BOOL CCureWindowPointsDlg::OnInitDialog()
     m_graph->SetLeftMouseScrolling(0);
     m_graph->CureWindowsEditable = m_graph->MemosEditable = 0;
     m_graph->SetPreviewMode(1);
-    m_graph->ProbeColours = options->GetProbeColors();
-    m_graph->WallColour = options->GetGraphOptions().GraphBgColour;
+    m_graph->ProbeColours = colours;
+    m_graph->WallColour = wall;
     m_graph->DisplayOptions = m_pDisplayOptions;
     m_graph->Parameters = m_working.get();
     m_graph->Refresh();
@@ -202,10 +234,10 @@ void CCureWindowPointsDlg::OnImport()
     std::unique_ptr<CCureWindow> window = ReadCureWindowFile(path, m_pUnitsFormatter);
     if (!window)
         return;
-    m_working->SetCureWindow(0, *window);
-    m_grid->FillGrid();
-    ApplyDeleteRule();
-    RefreshGraph();
+    CBakeChartAnalysisParameters read;
+    read.RemoveAllCureWindows();
+    read.AddCureWindow(*window);
+    TakeCureWindow(read);
 }
 
 void CCureWindowPointsDlg::OnOK()

@@ -13,6 +13,7 @@ class CBakeChartAnalysisDisplayOptions;
 class CBakeChartAnalysisParameters;
 class CBakeChartGraph;
 class CBCTempGrid;
+class CProbeColors;
 class CUnitsFormatter;
 
 class CCureWindowPointsDlg : public CDialog
@@ -24,6 +25,7 @@ public:
            IDC_MOVE_DOWN = 33432, IDC_IMPORT = 33513, IDC_POINTS_GRID = 33531, IDC_GRAPH = 33516 };
 
     explicit CCureWindowPointsDlg(QWidget* parent = nullptr);
+    CCureWindowPointsDlg(UINT templateId, QWidget* parent);
     ~CCureWindowPointsDlg() override;
 
     BOOL OnInitDialog() override;
@@ -32,7 +34,7 @@ public:
     void OnInsertPoint();
     void OnDeletePoint();
     void OnMovePoint(bool up);
-    void OnImport();
+    virtual void OnImport();
     // A grid cell was stored (row of the grid).
     void OnPointChanged(int row);
 
@@ -45,7 +47,13 @@ public:
     const CUnitsFormatter* m_pUnitsFormatter = nullptr;
     const CBakeChartAnalysisDisplayOptions* m_pDisplayOptions = nullptr;
 
-private:
+protected:
+    // Where the dialog takes its look from: the probe colours and chart
+    // wall of its graph (false: nothing to show the window with).
+    virtual bool GetOwnerLook(const CProbeColors*& colours, COLORREF& wall);
+    virtual void ApplyGridFont(QWidget* grid);
+    // The working cure window replaced by window 0 of the parameters.
+    void TakeCureWindow(const CBakeChartAnalysisParameters& parameters);
     void ApplyDeleteRule();
     void RefreshGraph();
 

@@ -1,5 +1,7 @@
 #include "kalvix/analysisui/ui/settings/analysis_property_page_bake_chart_main.h"
 
+#include "kalvix/analysisui/bake_chart_overlays.h"
+
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/analysisui/ui/bake_chart_child_dialogs.h"
@@ -17,7 +19,6 @@
 #include "platform/ui/kit_text.h"
 #include "platform/ui/registered_message.h"
 
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -44,11 +45,6 @@ QPushButton* BakeButton(CPropertyPage* page, int id, const char* text)
     auto* button = new QPushButton(QString::fromLatin1(text));
     page->AddControl(button, id);
     return button;
-}
-
-CString BakeFileTitle(const CString& path)
-{
-    return CString(QFileInfo(QString::fromLocal8Bit(path.GetString())).completeBaseName().toLocal8Bit().constData());
 }
 
 } // namespace analysis_property_page_bake_chart_main
@@ -339,32 +335,6 @@ int CAnalysisPropertyPageBakeChartMainDlg::OnSave(BOOL toOwnFile)
     return 1;
 }
 
-int CAnalysisPropertyPageBakeChartMainDlg::OverlayStart(int overlay) const
-{
-    int start = m_pWorkingCopy->GetCureWindowGroupSize(0);
-    for (int k = 1; k < overlay; ++k)
-        start += m_pWorkingCopy->GetCureWindowGroupSize(k);
-    return start;
-}
-
-int CAnalysisPropertyPageBakeChartMainDlg::TakeOverlayWindows(const CBakeChartAnalysisParameters& loaded, int at,
-                                                               bool insert)
-{
-    const int room = kMaxCureWindows - m_pWorkingCopy->GetCureWindowCount();
-    const int count = std::max(0, std::min(loaded.GetCureWindowCount(), room));
-    const CString name = BakeFileTitle(loaded.GetFilePath());
-    for (int i = 0; i < count; ++i) {
-        CCureWindow window = *loaded.GetCureWindow(i);
-        if (i == 0)
-            window.SetName(name);
-        if (insert && at + i < m_pWorkingCopy->GetCureWindowCount())
-            m_pWorkingCopy->InsertCureWindow(at + i, window);
-        else
-            m_pWorkingCopy->AddCureWindow(window);
-    }
-    return count;
-}
-
 int CAnalysisPropertyPageBakeChartMainDlg::OnAddOverlay()
 {
     if (m_pWorkingCopy == nullptr || m_pView == nullptr)
@@ -383,12 +353,8 @@ int CAnalysisPropertyPageBakeChartMainDlg::OnAddOverlay()
         if (memosShown)
             m_pBakeChartChild->RefillMemoGrid();
     }
-    // The chart's own windows make the first group.
-    if (m_pWorkingCopy->GetCureWindowGroupCount() == 0)
-        m_pWorkingCopy->AddCureWindowGroup(m_pWorkingCopy->GetCureWindowCount());
-    const int count = TakeOverlayWindows(loaded, m_pWorkingCopy->GetCureWindowCount(), false);
-    m_pWorkingCopy->AddCureWindowGroup(count);
-    m_pOverlayGrid->AddOverlayRow(BakeFileTitle(loaded.GetFilePath()));
+    AddBakeChartOverlay(*m_pWorkingCopy, loaded);
+    m_pOverlayGrid->AddOverlayRow(BakeChartFileTitle(loaded.GetFilePath()));
     UpdateOverlayButtons();
     RefreshCureWindowChild();
     return 1;
@@ -401,10 +367,7 @@ void CAnalysisPropertyPageBakeChartMainDlg::OnDeleteOverlay()
     const int overlay = m_pOverlayGrid->DeleteCurrentOverlay();
     if (overlay <= 0)
         return;
-    const int start = OverlayStart(overlay);
-    for (int i = 0; i < m_pWorkingCopy->GetCureWindowGroupSize(overlay); ++i)
-        m_pWorkingCopy->RemoveCureWindow(start);
-    m_pWorkingCopy->RemoveCureWindowGroup(overlay);
+    RemoveBakeChartOverlay(*m_pWorkingCopy, overlay);
     UpdateOverlayButtons();
     RefreshCureWindowChild();
 }
@@ -421,12 +384,8 @@ int CAnalysisPropertyPageBakeChartMainDlg::OnOverlayGridClicked(int row, int col
     m_pOverlayGrid->EnableNotification(GXNB_LBUTTONCLICKED, FALSE);
     CBakeChartAnalysisParameters loaded;
     if (LoadChartFile(loaded)) {
-        const int start = OverlayStart(row);
-        for (int i = 0; i < m_pWorkingCopy->GetCureWindowGroupSize(row); ++i)
-            m_pWorkingCopy->RemoveCureWindow(start);
-        const int count = TakeOverlayWindows(loaded, start, true);
-        m_pWorkingCopy->SetCureWindowGroupSize(row, count);
-        m_pOverlayGrid->SetCellValue(static_cast<DWORD>(row), 1, BakeFileTitle(loaded.GetFilePath()).GetString());
+        ReplaceBakeChartOverlay(*m_pWorkingCopy, row, loaded);
+        m_pOverlayGrid->SetCellValue(static_cast<DWORD>(row), 1, BakeChartFileTitle(loaded.GetFilePath()).GetString());
         UpdateOverlayButtons();
         RefreshCureWindowChild();
     }
@@ -454,8 +413,7 @@ void CAnalysisPropertyPageBakeChartMainDlg::OnWindowPoints()
         return;
     CAnalysisViewCureWindowPointsDlg dialog(this, m_pFormatter, m_bEditable, m_pView,
                                            m_pSheet != nullptr ? m_pSheet->IsAutoCancel() : 0);
-    dialog.m_bEditable = m_bEditable;
-    dialog.m_pWorkingCopy = m_pWorkingCopy;
+    dialog.m_pSource = m_pWorkingCopy;
     dialog.m_pDisplayOptions = m_pDisplayOptions;
     if (dialog.DoModal() == IDOK)
         RefreshCureWindowChild();

@@ -86,9 +86,7 @@ private:
     void UpdateOverlayButtons();
     void RefreshCureWindowChild();
     // The first window of overlay r (1-based).
-    int OverlayStart(int overlay) const;
     // The temporary's windows, at most what still fits, named after its file.
-    int TakeOverlayWindows(const CBakeChartAnalysisParameters& loaded, int at, bool insert);
     // A file operation closed by the sheet's time-out ends the sheet.
     void EndSheetAfterTimeOut(int timedOut);
     // A bake-chart file the user picks (false when none was loaded; a

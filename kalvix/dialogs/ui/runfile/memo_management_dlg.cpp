@@ -30,6 +30,64 @@ CString MemoText(UINT id)
 }
 } // namespace memo_management_local
 
+SMemoListButtons AddMemoListButtons(CDialog* dialog, QBoxLayout* side, int addId, int editId, int deleteId,
+                                    int deleteAllId)
+{
+    SMemoListButtons buttons;
+    buttons.add = new QPushButton(QStringLiteral("Add..."), dialog);
+    buttons.edit = new QPushButton(QStringLiteral("Edit..."), dialog);
+    buttons.remove = new QPushButton(QStringLiteral("Delete"), dialog);
+    buttons.removeAll = new QPushButton(QStringLiteral("Delete All"), dialog);
+    dialog->AddControl(buttons.add, addId);
+    dialog->AddControl(buttons.edit, editId);
+    dialog->AddControl(buttons.remove, deleteId);
+    dialog->AddControl(buttons.removeAll, deleteAllId);
+    for (QPushButton* button : {buttons.add, buttons.edit, buttons.remove, buttons.removeAll}) {
+        button->setAutoDefault(false);
+        side->addWidget(button);
+    }
+    side->addStretch();
+    auto* box = CreateDialogButtons(dialog, dialog->GetTemplateId());
+    box->setOrientation(Qt::Vertical);
+    side->addWidget(box);
+    return buttons;
+}
+
+void SetUpMemoListGrid(CGXGrid* grid, int rows, const CString& numberTitle, const CString& textTitle, UINT widthsId)
+{
+    grid->SetColCount(1);
+    grid->SetRowCount(static_cast<ROWCOL>(rows));
+    grid->SetValueRange(CGXRange(0, 0), numberTitle);
+    grid->SetValueRange(CGXRange(0, 1), textTitle);
+    for (int column = 0; column < 2; ++column) {
+        int width = 0;
+        if (GetResourceListInt(column, widthsId, &width) && width > 0)
+            grid->SetColWidth(static_cast<ROWCOL>(column), width);
+    }
+    grid->EnableColSizing(FALSE);
+    grid->EnableRowSizing(FALSE);
+    grid->EnableCellSelection(FALSE);
+    grid->SetStyleRange(CGXRange().SetCols(0), CGXStyle().SetReadOnly(TRUE));
+}
+
+void ShowMemoListPlaceholder(CGXGrid* grid, const CString& text)
+{
+    grid->SetRowCount(1);
+    grid->SetCoveredCellsRowCol(1, 0, 1, 1);
+    grid->SetStyleRange(CGXRange(1, 0), CGXStyle()
+                                            .SetValue(text)
+                                            .SetInterior(memo_management_local::kNoMemosBackground)
+                                            .SetReadOnly(TRUE));
+    grid->SetCurrentCell(1, 0);
+}
+
+void RemoveMemoListPlaceholder(CGXGrid* grid)
+{
+    // Dropping the row drops its styles as well.
+    grid->SetCoveredCellsRowCol(1, 0, 1, 0);
+    grid->SetRowCount(0);
+}
+
 int EditMemo(CMemo& memo, const CVekfile* run, QWidget* parent)
 {
     CAddMemoDlg dialog(parent, &memo, false, false);
@@ -51,22 +109,11 @@ CMemoManagementDlg::CMemoManagementDlg(QWidget* parent, CVekfile* run) : CDialog
     AddControl(m_grid, IDC_GRID);
     layout->addWidget(m_grid, 1);
     auto* side = new QVBoxLayout;
-    auto* add = new QPushButton(QStringLiteral("Add..."), this);
-    m_edit = new QPushButton(QStringLiteral("Edit..."), this);
-    m_delete = new QPushButton(QStringLiteral("Delete"), this);
-    m_deleteAll = new QPushButton(QStringLiteral("Delete All"), this);
-    AddControl(add, IDC_ADD);
-    AddControl(m_edit, IDC_EDIT);
-    AddControl(m_delete, IDC_DELETE);
-    AddControl(m_deleteAll, IDC_DELETE_ALL);
-    for (QPushButton* button : {add, m_edit, m_delete, m_deleteAll}) {
-        button->setAutoDefault(false);
-        side->addWidget(button);
-    }
-    side->addStretch();
-    auto* buttons = CreateDialogButtons(this, IDD);
-    buttons->setOrientation(Qt::Vertical);
-    side->addWidget(buttons);
+    const SMemoListButtons buttons = AddMemoListButtons(this, side, IDC_ADD, IDC_EDIT, IDC_DELETE, IDC_DELETE_ALL);
+    QPushButton* add = buttons.add;
+    m_edit = buttons.edit;
+    m_delete = buttons.remove;
+    m_deleteAll = buttons.removeAll;
     layout->addLayout(side);
     connect(add, &QPushButton::clicked, this, [this] { OnAdd(); });
     connect(m_edit, &QPushButton::clicked, this, [this] { OnEdit(); });
@@ -94,24 +141,13 @@ BOOL CMemoManagementDlg::OnInitDialog()
                 m_memos.push_back(*memo);
     m_grid->SetNotifications(0);
     m_grid->Initialize();
-    m_grid->SetColCount(1);
-    m_grid->SetRowCount(static_cast<ROWCOL>(m_memos.size()));
     ApplyOptionsGridFont(m_grid, 510, FALSE);
-    m_grid->SetValueRange(CGXRange(0, 0), MemoText(kMemoNumberTitle));
-    m_grid->SetValueRange(CGXRange(0, 1), MemoText(kMemoTextTitle));
-    int width = 0;
-    if (GetResourceListInt(0, kMemoColumnWidths, &width) && width > 0)
-        m_grid->SetColWidth(0, width);
-    if (GetResourceListInt(1, kMemoColumnWidths, &width) && width > 0)
-        m_grid->SetColWidth(1, width);
+    SetUpMemoListGrid(m_grid, static_cast<int>(m_memos.size()), MemoText(kMemoNumberTitle), MemoText(kMemoTextTitle),
+                      kMemoColumnWidths);
     for (int row = 1; row <= static_cast<int>(m_memos.size()); ++row)
         FillRow(row);
     if (m_memos.empty())
         ShowPlaceholder();
-    m_grid->EnableColSizing(FALSE);
-    m_grid->EnableRowSizing(FALSE);
-    m_grid->EnableCellSelection(FALSE);
-    m_grid->SetStyleRange(CGXRange().SetCols(0), CGXStyle().SetReadOnly(TRUE));
     if (!m_memos.empty()) {
         m_grid->SetCurrentCell(1, 1);
         m_grid->setFocus();
@@ -130,13 +166,7 @@ void CMemoManagementDlg::ShowPlaceholder()
 {
     using namespace memo_management_local;
     m_placeholder = true;
-    m_grid->SetRowCount(1);
-    m_grid->SetCoveredCellsRowCol(1, 0, 1, 1);
-    m_grid->SetStyleRange(CGXRange(1, 0), CGXStyle()
-                                               .SetValue(MemoText(kNoMemosText))
-                                               .SetInterior(kNoMemosBackground)
-                                               .SetReadOnly(TRUE));
-    m_grid->SetCurrentCell(1, 0);
+    ShowMemoListPlaceholder(m_grid, MemoText(kNoMemosText));
 }
 
 void CMemoManagementDlg::UpdateButtons()
@@ -165,9 +195,7 @@ void CMemoManagementDlg::OnAdd()
         PlaceMemoInZoom(memo, m_run->GetUserZoom(), ZoomMiddleTime(m_run->GetUserZoom()));
     if (m_placeholder) {
         m_placeholder = false;
-        // Dropping the row drops its styles as well.
-        m_grid->SetCoveredCellsRowCol(1, 0, 1, 0);
-        m_grid->SetRowCount(0);
+        RemoveMemoListPlaceholder(m_grid);
     }
     m_memos.push_back(memo);
     const int row = static_cast<int>(m_memos.size());

@@ -8,8 +8,10 @@
 
 #include <vector>
 
+class CDialog;
 class CGXGrid;
 class CVekfile;
+class QBoxLayout;
 class QPushButton;
 
 class CMemoManagementDlg : public CDialog
@@ -54,3 +56,21 @@ private:
 // Runs the memo window on the memo and writes the result back (a change of
 // type places it again in the run's zoom): 1 after OK, 2 after Cancel.
 int EditMemo(CMemo& memo, const CVekfile* run, QWidget* parent = nullptr);
+
+// What the memo lists of a run and of a bake chart share: the column of
+// buttons, the grid's headers and widths, and the grey row of an empty list.
+struct SMemoListButtons
+{
+    QPushButton* add = nullptr;
+    QPushButton* edit = nullptr;
+    QPushButton* remove = nullptr;
+    QPushButton* removeAll = nullptr;
+};
+SMemoListButtons AddMemoListButtons(CDialog* dialog, QBoxLayout* side, int addId, int editId, int deleteId,
+                                    int deleteAllId);
+// Headers over the number and text columns, widths from the layout list,
+// no sizing or selection, the number column read only.
+void SetUpMemoListGrid(CGXGrid* grid, int rows, const CString& numberTitle, const CString& textTitle,
+                       UINT widthsId);
+void ShowMemoListPlaceholder(CGXGrid* grid, const CString& text);
+void RemoveMemoListPlaceholder(CGXGrid* grid);

@@ -22,7 +22,12 @@ int CGBakeChartLegend::DrawLegend(CGraph* chart)
     CDC* dc = canvas.GetHandleDC();
     if (!dc)
         return 0;
-    const CRect& l = GetLegendRect();
+    const CBakeChartGraph& bake = *m_bakeChart;
+    // Within the bake chart the rows are where the chart put them and the
+    // graph recorded them, so that its symbols sit beside these titles.
+    const std::vector<long>& chartRows = bake.GetLegendRows();
+    const bool onChartRows = !chartRows.empty() && bake.GetChart() == chart;
+    const CRect l = onChartRows ? bake.GetLegendRect() : GetLegendRect();
     const double symbols = static_cast<double>(chart->GetLegendSymbolWidth()) / 100;
     const long xt = l.left + static_cast<long>((l.right - l.left) * symbols) + 5;
     const CRect box(static_cast<int>(xt), l.top + 2, l.right - 3, l.bottom - 1);
@@ -48,16 +53,29 @@ int CGBakeChartLegend::DrawLegend(CGraph* chart)
     const long h = canvas.TextHeight("M");
     SetRowHeight(static_cast<int>(h));
     long y = l.top + 1, bottom = l.top + h, rowTop = l.top + 2;
+    size_t rowIndex = 0;
+    auto place = [&]() {
+        if (onChartRows && rowIndex < chartRows.size()) {
+            y = chartRows[rowIndex];
+            rowTop = y + 1;
+            bottom = y + h - 1;
+        }
+    };
+    auto rowFits = [&]() { return onChartRows ? rowIndex < chartRows.size() : bottom + 2 <= l.bottom; };
+    place();
+    m_drawnRows.clear();
     auto row = [&](const std::string& text, long x, long width) {
-        if (bottom + 2 > l.bottom)
+        if (!rowFits())
             return false;
         canvas.TextOut(x, y, FitText(chart, text, width));
+        m_drawnRows.push_back(y);
         y += h;
         bottom += h;
         rowTop += h;
+        ++rowIndex;
+        place();
         return true;
     };
-    const CBakeChartGraph& bake = *m_bakeChart;
     if (bake.HasToleranceRows() && !bake.IsCureScheduleEdit()) {
         for (int i = 0; i < bake.GetToleranceCurveCount(); ++i) {
             const SBakeChartToleranceBands* bands = bake.GetToleranceCurve(i);
@@ -70,7 +88,7 @@ int CGBakeChartLegend::DrawLegend(CGraph* chart)
     }
     for (int i = 0; i < bake.GetLineCount(); ++i) {
         const CGSimpleLine* line = bake.GetLine(i);
-        if (!line || bottom + 2 > l.bottom)
+        if (!line || !rowFits())
             continue;
         long start = xt + 2;
         const int n = line->m_legendNumber;

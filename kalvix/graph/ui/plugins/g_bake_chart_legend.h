@@ -6,6 +6,8 @@
 
 #include "kalvix/graph/ui/plugins/g_legend.h"
 
+#include <vector>
+
 class CBakeChartGraph;
 
 class CGBakeChartLegend : public CGLegend
@@ -16,4 +18,9 @@ public:
     int DrawLegend(CGraph* chart) override;
 
     CBakeChartGraph* m_bakeChart = nullptr;
+    // The tops of the rows written at the last drawing.
+    const std::vector<long>& GetDrawnRows() const { return m_drawnRows; }
+
+private:
+    std::vector<long> m_drawnRows;
 };

@@ -21,6 +21,7 @@
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/memo.h"
 #include "platform/chart/axis.h"
+#include "platform/chart/canvas.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -334,6 +335,24 @@ TEST_F(BakeChartGraphTest, LegendRowsTooNearTheBottomGoOffTheCanvas)
     bottom = 110;
     graph.OnLegendRect(&left, &top, &right, &bottom);
     EXPECT_EQ(top, graph.GetChart()->GetAxisPosition(atTop) + 22);
+}
+
+TEST_F(BakeChartGraphTest, LegendTitlesAreCutToAFifthOfTheChartsWidth)
+{
+    CBakeChartGraph graph;
+    Make(graph);
+    CScopedStringTable ellipsis({{34005, "~"}});
+    const long limit = graph.GetChart()->width() / 5;
+    std::string shortTitle = "#1 Oven";
+    graph.OnLegendText(&shortTitle);
+    EXPECT_EQ(shortTitle, "#1 Oven");
+    std::string longTitle = "#12 " + std::string(200, 'W');
+    graph.OnLegendText(&longTitle);
+    ASSERT_GT(longTitle.size(), 2u);
+    EXPECT_EQ(longTitle.back(), '~');
+    EXPECT_EQ(longTitle.rfind("#12 W", 0), 0u);
+    EXPECT_LT(longTitle.size(), 204u);
+    EXPECT_LE(graph.GetChart()->GetCanvas().TextWidth(longTitle) - 1, limit);
 }
 
 TEST_F(BakeChartGraphTest, EachChartKeepsItsOwnMouseState)

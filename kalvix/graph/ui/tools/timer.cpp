@@ -108,3 +108,18 @@ void CTimer::OnTimer(UINT_PTR id)
     const TimerHandler handler = m_callback;
     handler(STimerTick{this});
 }
+
+std::unique_ptr<CTimer> StartExpiryTimer(QWidget* owner, UINT ms, std::function<void()> onExpiry)
+{
+    auto timer = std::make_unique<CTimer>();
+    timer->CreateTimerWindow(owner);
+    timer->SetInterval(ms);
+    timer->SetCallback([expiry = std::move(onExpiry)](const STimerTick& tick) {
+        tick.timer->Stop();
+        if (expiry)
+            expiry();
+        return 0;
+    });
+    timer->Start();
+    return timer;
+}

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class CTimer;
 
@@ -54,3 +55,7 @@ private:
     TimerHandler m_callback;
     bool m_window = false;
 };
+
+// A timer with its window under owner, started: after ms it stops itself and
+// calls onExpiry once (the windows that cancel themselves when left open).
+std::unique_ptr<CTimer> StartExpiryTimer(QWidget* owner, UINT ms, std::function<void()> onExpiry);

@@ -187,6 +187,7 @@ CBakeChartGraph::~CBakeChartGraph()
     m_pChart->SetOnMouseUp(nullptr);
     m_pChart->SetOnUndoZoom(nullptr);
     m_pChart->SetOnBeforeDrawChart(nullptr);
+    m_pChart->SetOnGetLegendText(nullptr);
     m_pChart->SetOnGetLegendRect(nullptr);
     m_pChart->SetOnGetLegendPos(nullptr);
     auto detach = [this](CGraphPlugin* plugin) {
@@ -234,6 +235,10 @@ bool CBakeChartGraph::Create(QWidget* parent, const QRect& rect, unsigned id, co
     m_pChart->SetAxisTitleSize(atLeft, 7);
     m_pChart->SetAxisTitleSize(atBottom, 11);
 
+    m_pChart->SetOnGetLegendText([this](const SChartLegendTextEvent& e) {
+        OnLegendText(e.text);
+        return 1;
+    });
     m_pChart->SetOnGetLegendRect([this](const SChartLegendRectEvent& e) {
         OnLegendRect(e.left, e.top, e.right, e.bottom);
         return 1;
@@ -264,6 +269,7 @@ bool CBakeChartGraph::Create(QWidget* parent, const QRect& rect, unsigned id, co
             canvas.TextOut(box.right - canvas.TextWidth(m_status) - 5, box.bottom - canvas.TextHeight(m_status) - 5,
                            m_status);
         }
+        DrawLegendSymbols();
         return 0;
     });
     m_pChart->SetOnMouseMove([this](const SChartMouseEvent& event) { return OnMouseMove(event.x, event.y); });

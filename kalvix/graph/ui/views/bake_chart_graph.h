@@ -9,6 +9,7 @@
 // status texts and right clicks through its handlers.
 #pragma once
 
+#include "platform/afx/geometry.h"
 #include "platform/afx/types.h"
 
 #include <cstdint>
@@ -157,6 +158,7 @@ public:
     CGNoteMemos* GetNoteMemos() const { return m_pNotes.get(); }
     CGTargetPointMemos* GetTargetPointMemos() const { return m_pTargets.get(); }
     CGAxes* GetAxes() const { return m_pAxes.get(); }
+    CGBakeChartLegend* GetLegendPlugin() const { return m_pLegend.get(); }
     // The areas' overlap levels, 0 without areas.
     int GetOverlapLevelCount() const;
     const std::vector<CCureWindow>& GetCureWindows() const { return *m_windows; }
@@ -167,6 +169,13 @@ public:
     const std::string& GetStatusText() const { return m_status; }
     // The legend rows recorded at the last drawing (row tops in pixels).
     const std::vector<long>& GetLegendRows() const { return m_legendRows; }
+    // The legend rectangle as the graph placed it at the last drawing.
+    CRect GetLegendRect() const;
+    // The chart series of each legend row, in the rows' order.
+    std::vector<long> LegendRowSeries() const;
+    // The symbol of every recorded legend row over the chart's own sample,
+    // and the row titles when no legend plug-in writes them.
+    void DrawLegendSymbols();
     std::string FormatPositionText(double time, double value, bool plain) const;
 
     // The handlers of the chart and its plug-ins.
@@ -185,6 +194,8 @@ public:
     // The legend rectangle and one row of it.
     void OnLegendRect(long* left, long* top, long* right, long* bottom);
     void OnLegendPosition(long* x, long* y, long* xColour);
+    // A row title cut, with the ellipsis text, to a fifth of the chart's width.
+    void OnLegendText(std::string* text) const;
     // The tooltip of the first visible line within 5 pixels of the point
     // (time in ms, value in display units); none while one is shown.
     void ShowLineTooltip(double time, double value);

@@ -4,6 +4,7 @@
 #include "kalvix/analysisui/ui/alarm_grids/alarm_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/cure_schedule_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/edit_cure_schedule_dlg.h"
+#include "kalvix/analysisui/ui/alarm_grids/cure_schedule_graph_editing.h"
 #include "kalvix/analysisui/ui/alarm_grids/tests/alarm_grid_fixture.h"
 #include "kalvix/model/curves/cure_schedule.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
@@ -193,6 +194,33 @@ TEST_F(CureScheduleGridTest, TheEditorWritesTheEditedScheduleBack)
     };
     grid.EditScheduleRow(3);
     EXPECT_DOUBLE_EQ(Number(grid, 3, 8), 215.0);
+}
+
+TEST_F(CureScheduleGridTest, APointDraggedOnTheEditorsGraphReachesTheRowOnlyOnOk)
+{
+    parameters.AddCureSchedule(CCureSchedule(1));
+    Fill(grid);
+    for (const int answer : {IDCANCEL, IDOK}) {
+        dialogHandler = [answer](QDialog& dialog) {
+            auto& editor = dynamic_cast<CEditCureScheduleDlg&>(dialog);
+            editor.EnsureInitialised();
+            EXPECT_NE(editor.GetGraph(), nullptr);
+            if (editor.GetGraph() == nullptr)
+                return IDCANCEL;
+            // Point 1 (210 degrees at 9 min) dragged up to 214.6 degrees.
+            double time = 9 * kMinute, value = 214.6;
+            EXPECT_EQ(editor.GetGraph()->OnPointMoved(0, &time, &value), 1);
+            // The fields follow the drag, rounded to whole degrees.
+            EXPECT_EQ(editor.GetDlgItemAs<QLineEdit>(CEditCureScheduleDlg::kTemperature1)->text().toDouble(), 215.0);
+            if (answer == IDOK)
+                editor.OnOK();
+            else
+                editor.OnCancel();
+            return editor.GetEndCode();
+        };
+        grid.EditScheduleRow(3);
+        EXPECT_DOUBLE_EQ(Number(grid, 3, 8), answer == IDOK ? 215.0 : 210.0) << answer;
+    }
 }
 
 TEST_F(CureScheduleGridTest, TheParametersGridShowsTheFirstScheduleFromItsLowestPoint)

@@ -2,6 +2,10 @@
 // read-only dialog, OK and Cancel towards the caller's parameters, and a
 // cure window imported from a CSV file.
 #include "kalvix/analysisui/ui/bakechart/cure_window_points_dlg.h"
+#include "kalvix/analysisui/ui/cure_window_points_dlg.h"
+
+#include "kalvix/analysisui/ui/analysis_page_requests.h"
+#include "kalvix/analysisui/ui/analysis_view.h"
 
 #include "kalvix/analysisui/ui/bakechart/bc_temp_grid.h"
 #include "kalvix/foundation/string_table.h"
@@ -20,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -149,6 +154,76 @@ TEST_F(CureWindowPointsTest, ImportReplacesTheWorkingWindowAndABadFileChangesNot
     dialog.OnOK();
     ASSERT_EQ(parameters.GetCureWindow(0)->GetPointCount(), 4);
     EXPECT_EQ(parameters.GetCureWindow(0)->GetPoint(3).GetTime().GetMilliseconds(), 240000);
+}
+
+// The same dialog opened from the analysis view's settings: its cure window
+// imported through the view, and a time-out that waits for a running import.
+class AnalysisCureWindowPointsTest : public CureWindowPointsTest
+{
+protected:
+    AnalysisCureWindowPointsTest()
+    {
+        view.PageHandlers().bakeChartCsv = [this](int code, SBakeChartCsvRequest* request) {
+            codes.push_back(code);
+            if (during)
+                during();
+            if (request == nullptr || request->parameters == nullptr || !answer)
+                return 0;
+            CCureWindow window;
+            window.SetName("From file");
+            for (int p = 0; p < 5; ++p)
+                window.AddPoint(CTimeMeasurementPair(CMilliseconds(30000LL * (p + 1)), 150.0 + p));
+            request->parameters->AddCureWindow(window);
+            return 1;
+        };
+    }
+    CAnalysisView view;
+    std::vector<int> codes;
+    bool answer = true;
+    std::function<void()> during;
+};
+
+TEST_F(AnalysisCureWindowPointsTest, AWindowImportedThroughTheViewReachesTheSourceOnlyOnOk)
+{
+    AddWindow(3);
+    {
+        CAnalysisViewCureWindowPointsDlg dialog(nullptr, &units, TRUE, &view, 0);
+        dialog.m_pSource = &parameters;
+        dialog.EnsureInitialised();
+        ASSERT_NE(dialog.GetGrid(), nullptr);
+        EXPECT_FALSE(Enabled(dialog, CCureWindowPointsDlg::IDC_DELETE_POINT));
+        dialog.OnImport();
+        EXPECT_EQ(codes, std::vector<int>{kBakeChartCsvCode});
+        EXPECT_EQ(dialog.GetWorkingParameters()->GetCureWindow(0)->GetPointCount(), 5);
+        EXPECT_TRUE(Enabled(dialog, CCureWindowPointsDlg::IDC_DELETE_POINT));
+        dialog.OnCancel();
+        EXPECT_EQ(parameters.GetCureWindow(0)->GetPointCount(), 3);
+    }
+    CAnalysisViewCureWindowPointsDlg dialog(nullptr, &units, TRUE, &view, 0);
+    dialog.m_pSource = &parameters;
+    dialog.EnsureInitialised();
+    dialog.OnImport();
+    dialog.OnOK();
+    EXPECT_EQ(parameters.GetCureWindow(0)->GetPointCount(), 5);
+    EXPECT_EQ(parameters.GetCureWindow(0)->GetName().str(), "From file");
+}
+
+TEST_F(AnalysisCureWindowPointsTest, ATimeOutDuringAnImportClosesTheDialogWhenTheImportReturns)
+{
+    AddWindow(4);
+    CAnalysisViewCureWindowPointsDlg dialog(nullptr, &units, TRUE, &view, 1);
+    ASSERT_NE(dialog.GetAutoCloseTimer(), nullptr);
+    dialog.m_pSource = &parameters;
+    dialog.EnsureInitialised();
+    answer = false;
+    during = [&dialog] {
+        dialog.OnTimeOut();
+        EXPECT_EQ(dialog.GetEndCode(), 0) << "still open while the import runs";
+    };
+    dialog.OnImport();
+    EXPECT_EQ(dialog.GetEndCode(), IDCANCEL);
+    EXPECT_TRUE(dialog.WasClosedByTimeOut());
+    EXPECT_EQ(parameters.GetCureWindow(0)->GetPointCount(), 4);
 }
 
 } // namespace cure_window_points_dlg_test

@@ -13,6 +13,7 @@
 #include "kalvix/controls/ui/vantrel_tab_control.h"
 #include "kalvix/foundation/clipboard_text_export.h"
 #include "kalvix/foundation/degrees_c.h"
+#include "kalvix/graph/ui/plugins/g_bake_chart_legend.h"
 #include "kalvix/graph/ui/plugins/g_simple_line.h"
 #include "kalvix/graph/ui/views/bake_chart_graph.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
@@ -212,6 +213,33 @@ TEST_F(BakeChartLinesTest, TwoRunsDrawOneAverageAcrossRunsPerSharedProbe)
     EXPECT_EQ(std::count_if(titles.begin(), titles.end(),
                             [](const std::string& t) { return t.find("Average") != std::string::npos; }),
               2);
+}
+
+TEST_F(BakeChartLinesTest, LegendTitlesAndSymbolsStandOnTheSameRowsBelowTheHeading)
+{
+    BuildBakeChart(1, 0, {});
+    graph->LegendVisible = 1;
+    graph->Refresh();
+    graph->UpdateLines(0);
+    ASSERT_NE(graph->GetLegendPlugin(), nullptr);
+    const QImage picture = graph->GetChart()->GetPicture().copy();
+    const std::vector<long>& rows = graph->GetLegendRows();
+    const std::vector<long>& written = graph->GetLegendPlugin()->GetDrawnRows();
+    ASSERT_GE(rows.size(), 3u);
+    // One title per row the chart laid out, from its first row on, so that
+    // the heading above the rows does not share a row with a title.
+    // (the probes' lines, then the cure window)
+    EXPECT_EQ(written, rows);
+    EXPECT_EQ(written.size(), static_cast<size_t>(graph->GetLineCount() + 1));
+    EXPECT_GE(rows.front(), graph->GetLegendRect().top);
+    // Each line's row shows its colour bar.
+    const int x = graph->GetLegendRect().left + 4;
+    for (size_t r = 0; r < static_cast<size_t>(graph->GetLineCount()); ++r) {
+        const int mid = static_cast<int>(rows[r] + 1 + (rows[r + 1] - 1 - rows[r] - 1) / 2);
+        const COLORREF colour = graph->GetLine(static_cast<int>(r))->GetColour();
+        EXPECT_EQ(picture.pixel(x, mid), qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour)))
+            << "row " << r;
+    }
 }
 
 TEST_F(BakeChartLinesTest, ALineThatNeverPassesALevelIsHiddenAtMinus300)

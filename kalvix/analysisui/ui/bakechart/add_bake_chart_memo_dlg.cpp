@@ -1,0 +1,128 @@
+#include "kalvix/analysisui/ui/bakechart/add_bake_chart_memo_dlg.h"
+
+#include "kalvix/controls/ui/color_button.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/dialog_buttons.h"
+#include "kalvix/graph/ui/tools/timer.h"
+#include "kalvix/model/process/memo.h"
+#include "platform/ui/qt_convert.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace add_bake_chart_memo_local {
+constexpr UINT kTextEditBakeChartMemo = 33998;
+constexpr COLORREF kBakeChartMemoStartColour = 0xFFFFFF;
+} // namespace add_bake_chart_memo_local
+
+int CAddBakeChartMemoDlg::StyleButtonOf(const CMemo& memo)
+{
+    if (memo.GetMemoType() != 0)
+        return IDC_LINE;
+    return memo.GetPointerHidden() ? IDC_LABEL : IDC_ARROW;
+}
+
+void CAddBakeChartMemoDlg::ApplyStyleButton(CMemo& memo, int button)
+{
+    memo.SetMemoType(button == IDC_LINE ? 1 : 0);
+    memo.SetPointerHidden(button == IDC_LABEL ? 1 : 0);
+}
+
+CAddBakeChartMemoDlg::CAddBakeChartMemoDlg(QWidget* parent, const CMemo* memo, bool autoClose,
+                                           const CProbeColors* palette)
+    : CDialog(IDD, parent), m_memo(std::make_unique<CMemo>()), m_editing(memo != nullptr)
+{
+    if (memo != nullptr) {
+        *m_memo = *memo;
+    } else {
+        m_memo->SetMemoType(0);
+        m_memo->SetPointerHidden(1);
+    }
+    setWindowTitle(QStringLiteral("Add Memo"));
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    m_text = new QLineEdit(this);
+    m_text->setMaxLength(kMaxMemoText);
+    m_text->setMinimumWidth(320);
+    form->addRow(QStringLiteral("Text:"), AddControl(m_text, IDC_TEXT));
+    m_colour = new CColorButton(this);
+    m_colour->setFixedSize(48, 22);
+    form->addRow(QStringLiteral("Colour:"), AddControl(m_colour, IDC_COLOUR));
+    layout->addLayout(form);
+    auto* styles = new QGroupBox(QStringLiteral("Shown as"), this);
+    auto* styleLayout = new QVBoxLayout(styles);
+    m_label = new QRadioButton(QStringLiteral("A label"), styles);
+    m_arrow = new QRadioButton(QStringLiteral("A label with an arrow to a point"), styles);
+    m_line = new QRadioButton(QStringLiteral("A vertical line at its time"), styles);
+    styleLayout->addWidget(AddControl(m_label, IDC_LABEL));
+    styleLayout->addWidget(AddControl(m_arrow, IDC_ARROW));
+    styleLayout->addWidget(AddControl(m_line, IDC_LINE));
+    layout->addWidget(styles);
+    layout->addWidget(CreateDialogButtons(this, IDD));
+
+    m_popup = std::make_unique<CColorPopup>(this, palette);
+    connect(m_colour, &CColorButton::Clicked, this, [this](CColorButton* button) { m_popup->OnButtonClicked(button); });
+    connect(m_popup.get(), &CColorPopup::ColourChosen, this, [](CColorButton* button, COLORREF colour) {
+        button->m_colour = colour;
+        button->setFocus();
+        button->Redraw();
+    });
+    if (autoClose)
+        m_timer = StartExpiryTimer(this, kAutoCloseMs, [this] { OnAutoClose(); });
+}
+
+CAddBakeChartMemoDlg::~CAddBakeChartMemoDlg()
+{
+    if (m_popup)
+        m_popup->Close();
+    if (m_timer)
+        m_timer->DestroyWindow();
+}
+
+QRadioButton* CAddBakeChartMemoDlg::GetStyleButton(int id) const
+{
+    return id == IDC_LINE ? m_line : id == IDC_LABEL ? m_label : id == IDC_ARROW ? m_arrow : nullptr;
+}
+
+BOOL CAddBakeChartMemoDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    m_colour->m_colour = add_bake_chart_memo_local::kBakeChartMemoStartColour;
+    if (m_editing) {
+        const std::string caption = LoadStringText(add_bake_chart_memo_local::kTextEditBakeChartMemo);
+        setWindowTitle(QString::fromStdString(caption.empty() ? std::string("Edit Memo") : caption));
+    }
+    m_text->setText(kalvix::ui::ToQString(m_memo->GetText()));
+    m_colour->m_colour = m_memo->GetColour();
+    m_colour->Redraw();
+    GetStyleButton(StyleButtonOf(*m_memo))->setChecked(true);
+    m_text->setFocus();
+    return TRUE;
+}
+
+void CAddBakeChartMemoDlg::OnOK()
+{
+    m_popup->Close();
+    m_memo->SetText(CString(m_text->text().left(kMaxMemoText).toUtf8().constData()));
+    m_memo->SetColour(m_colour->m_colour);
+    ApplyStyleButton(*m_memo, m_line->isChecked() ? IDC_LINE : m_label->isChecked() ? IDC_LABEL : IDC_ARROW);
+    CDialog::OnOK();
+}
+
+void CAddBakeChartMemoDlg::OnCancel()
+{
+    m_popup->Close();
+    CDialog::OnCancel();
+}
+
+void CAddBakeChartMemoDlg::OnAutoClose()
+{
+    if (m_timer)
+        m_timer->Stop();
+    m_timedOut = true;
+    OnCancel();
+}

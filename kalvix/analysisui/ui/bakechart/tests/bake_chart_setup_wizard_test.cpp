@@ -1,0 +1,213 @@
+// The bake chart set-up wizard: a range of iso-cure temperatures put in
+// order, widened or given a step, a list stored sorted, the defaults button
+// dropping what was entered, target points added, the save page's checks and
+// the file it writes read back equal; the selection page reading a bake
+// chart definition file as it reads a bake chart file.
+#include "kalvix/analysisui/ui/bakechart/bake_chart_setup_wizard.h"
+
+#include "kalvix/analysisui/bke_import.h"
+#include "kalvix/analysisui/ui/bakechart/bake_chart_setup_wizard_pages.h"
+#include "kalvix/analysisui/ui/bakechart/bc_target_points_grid.h"
+#include "kalvix/analysisui/ui/bakechart/bc_temp_grid.h"
+#include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/time_measurement_pair.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/curves/cure_window.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/testing/model_a_fixture.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace bake_chart_setup_wizard_test {
+
+using kalvix::ui::CScopedMessageBoxHandler;
+using kalvix::ui::SMessageBoxRequest;
+
+class BakeChartSetupWizardTest : public ::testing::Test
+{
+protected:
+    BakeChartSetupWizardTest()
+        : texts({{621, "blank"}, {1182, "invalid"}, {623, "replace"}, {24461, ".bcp"}, {33543, "None"}})
+    {
+        GXInitialize();
+        app.options = &options;
+        app.unitsFormatter = &units;
+        options.SetBakeChartDir(CString(dir.File("").c_str()));
+        wizard = std::make_unique<CBakeChartSetupWizardDlg>(nullptr);
+        wizard->EnsureInitialised();
+        wizard->show();
+        QApplication::processEvents();
+    }
+    int Shown() const { return wizard->GetPageNumber(wizard->GetShownPage()); }
+    template <class Page>
+    Page* ShownPage() const
+    {
+        return dynamic_cast<Page*>(wizard->GetShownPage());
+    }
+    void NextTo(int page)
+    {
+        while (Shown() < page) {
+            const int before = Shown();
+            wizard->OnNext();
+            ASSERT_NE(Shown(), before) << "stuck on page " << before;
+        }
+    }
+    CBakeChartCalculationParameters& Calculation() const
+    {
+        return wizard->GetParameters()->GetCalculationParameters();
+    }
+    void SetRange(CBakeChartSetupWizardTemperaturePointsDlg& page, const char* minimum, const char* maximum,
+                  const char* step)
+    {
+        page.GetDlgItemAs<QRadioButton>(CBakeChartSetupWizardTemperaturePointsDlg::IDC_RANGE)->setChecked(true);
+        page.GetDlgItemAs<QLineEdit>(CBakeChartSetupWizardTemperaturePointsDlg::IDC_MINIMUM)->setText(minimum);
+        page.GetDlgItemAs<QLineEdit>(CBakeChartSetupWizardTemperaturePointsDlg::IDC_MAXIMUM)->setText(maximum);
+        page.GetDlgItemAs<QLineEdit>(CBakeChartSetupWizardTemperaturePointsDlg::IDC_STEP)->setText(step);
+    }
+
+    CScopedStringTable texts;
+    struct AppFirst { AppFirst() { kalvix::ui::test::App(); } } appFirst;
+    model_a::ScratchDir dir;
+    CGlobalOptions options;
+    CUnitsFormatter units;
+    CFakeAppServices app;
+    std::vector<std::string> boxes;
+    int boxAnswer = IDYES;
+    CScopedMessageBoxHandler answer{[this](const SMessageBoxRequest& request) {
+        boxes.emplace_back(request.text);
+        return boxAnswer;
+    }};
+    std::unique_ptr<CBakeChartSetupWizardDlg> wizard;
+};
+
+TEST_F(BakeChartSetupWizardTest, ARangeIsPutInOrderWidenedAndGivenAStep)
+{
+    NextTo(CBakeChartSetupWizardDlg::kPageTemperatures);
+    auto* page = ShownPage<CBakeChartSetupWizardTemperaturePointsDlg>();
+    ASSERT_NE(page, nullptr);
+    const struct
+    {
+        const char *minimum, *maximum, *step;
+        double storedMinimum, storedMaximum, storedStep;
+    } cases[] = {{"100", "40", "5", 40, 100, 5}, {"80", "80", "5", 80, 81, 5}, {"100", "200", "0", 100, 200, 1}};
+    for (const auto& c : cases) {
+        SetRange(*page, c.minimum, c.maximum, c.step);
+        ASSERT_TRUE(page->UpdateData(TRUE)) << c.minimum;
+        EXPECT_EQ(Calculation().GetCalculationType(), CBakeChartCalculationParameters::kRange);
+        EXPECT_DOUBLE_EQ(Calculation().GetMinimumTemperature().GetCelsius(), c.storedMinimum) << c.minimum;
+        EXPECT_DOUBLE_EQ(Calculation().GetMaximumTemperature().GetCelsius(), c.storedMaximum) << c.minimum;
+        EXPECT_DOUBLE_EQ(Calculation().GetTemperatureStep().GetCelsius(), c.storedStep) << c.minimum;
+    }
+}
+
+TEST_F(BakeChartSetupWizardTest, AListIsStoredSortedAndItsLastRowCannotBeDeleted)
+{
+    Calculation().RemoveAllSetPoints();
+    for (const double t : {60.0, 40.0, 80.0})
+        Calculation().AddSetPoint(CDegreesC(t, kUnitCelsius));
+    Calculation().SetCalculationType(CBakeChartCalculationParameters::kSetPoints);
+    NextTo(CBakeChartSetupWizardDlg::kPageTemperatures);
+    auto* page = ShownPage<CBakeChartSetupWizardTemperaturePointsDlg>();
+    EXPECT_TRUE(page->GetDlgItemAs<QRadioButton>(CBakeChartSetupWizardTemperaturePointsDlg::IDC_LIST)->isChecked());
+    EXPECT_TRUE(page->GetDlgItem(CBakeChartSetupWizardTemperaturePointsDlg::IDC_DELETE)->isEnabled());
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    std::vector<double> stored;
+    for (int i = 0; i < Calculation().GetSetPointCount(); ++i)
+        stored.push_back(Calculation().GetSetPoint(i).GetCelsius());
+    EXPECT_EQ(stored, (std::vector<double>{40, 60, 80}));
+    page->GetGrid()->SetCurrentCell(1, 1);
+    page->OnDelete();
+    page->GetGrid()->SetCurrentCell(1, 1);
+    page->OnDelete();
+    EXPECT_EQ(page->GetGrid()->GetRowCount(), 1u);
+    EXPECT_FALSE(page->GetDlgItem(CBakeChartSetupWizardTemperaturePointsDlg::IDC_DELETE)->isEnabled());
+}
+
+TEST_F(BakeChartSetupWizardTest, TheDefaultsButtonDropsWhatWasEnteredBefore)
+{
+    NextTo(CBakeChartSetupWizardDlg::kPageTemperatures);
+    SetRange(*ShownPage<CBakeChartSetupWizardTemperaturePointsDlg>(), "120", "140", "2");
+    NextTo(CBakeChartSetupWizardDlg::kPageTargets);
+    ShownPage<CBakeChartSetupWizardTargetPointsDlg>()->OnAdd();
+    wizard->OnBack();
+    wizard->OnBack();
+    ASSERT_EQ(Shown(), CBakeChartSetupWizardDlg::kPageCureWindow);
+    EXPECT_DOUBLE_EQ(Calculation().GetMinimumTemperature().GetCelsius(), 120.0);
+    auto* cure = ShownPage<CBakeChartSetupWizardCureWindowDlg>();
+    ASSERT_NE(cure->GetGraph(), nullptr);
+    cure->OnDefaults();
+    const CBakeChartAnalysisParameters defaults;
+    EXPECT_EQ(Calculation(), defaults.GetCalculationParameters());
+    EXPECT_EQ(wizard->GetParameters()->GetTargetPointMemoCount(), defaults.GetTargetPointMemoCount());
+}
+
+TEST_F(BakeChartSetupWizardTest, TheSavePageChecksTheNameAndTheFileReadsBackEqual)
+{
+    NextTo(CBakeChartSetupWizardDlg::kPageSave);
+    auto* page = ShownPage<CBakeChartSetupWizardSaveDlg>();
+    ASSERT_NE(page, nullptr);
+    auto* title = page->GetDlgItemAs<QLineEdit>(CBakeChartSetupWizardSaveDlg::IDC_TITLE);
+    const struct
+    {
+        const char *name, *box;
+    } refused[] = {{"   ", "blank"}, {"a/b", "invalid"}};
+    for (const auto& c : refused) {
+        boxes.clear();
+        title->setText(c.name);
+        EXPECT_EQ(page->IsPageComplete(TRUE), 0) << c.name;
+        EXPECT_EQ(boxes, std::vector<std::string>{c.box}) << c.name;
+    }
+    boxes.clear();
+    title->setText("powder");
+    ASSERT_EQ(page->IsPageComplete(TRUE), 1);
+    EXPECT_TRUE(boxes.empty());
+    const std::string path = dir.File("powder.bcp");
+    ASSERT_TRUE(std::filesystem::exists(path));
+    CBakeChartAnalysisParameters loaded;
+    ASSERT_TRUE(LoadBakeChartAnalysisParameters(&loaded, CString(path.c_str()), 0, 0));
+    EXPECT_EQ(loaded.GetCalculationParameters(), Calculation());
+    ASSERT_EQ(loaded.GetCureWindowCount(), wizard->GetParameters()->GetCureWindowCount());
+    EXPECT_EQ(*loaded.GetCureWindow(0), *wizard->GetParameters()->GetCureWindow(0));
+    // An existing file: No keeps the wizard open.
+    boxAnswer = IDNO;
+    EXPECT_EQ(page->IsPageComplete(TRUE), 0);
+    EXPECT_EQ(boxes, std::vector<std::string>{"replace"});
+}
+
+TEST_F(BakeChartSetupWizardTest, TheSelectionPageReadsADefinitionFileLikeABakeChartFile)
+{
+    CBakeChartAnalysisParameters source;
+    source.RemoveAllCureWindows();
+    CCureWindow window;
+    for (const auto& [minutes, celsius] : {std::pair{5, 150.0}, {20, 150.0}, {20, 180.0}, {5, 180.0}})
+        window.AddPoint(CTimeMeasurementPair(CMilliseconds(minutes * 60000LL), celsius));
+    source.AddCureWindow(window);
+    const std::string definition = dir.File("powder.bke");
+    ASSERT_TRUE(CBKEImport(&units).Export(&source, CString(definition.c_str())));
+    EXPECT_TRUE(IsLoadableBakeChartFile(CString(definition.c_str())));
+    EXPECT_FALSE(IsLoadableBakeChartFile(CString(dir.File("missing.bke").c_str())));
+
+    CBakeChartSetupWizardSelectBakeChartDlg page(wizard.get(), nullptr);
+    page.EnsureInitialised();
+    EXPECT_TRUE(page.OnFileSelected(CString(definition.c_str())));
+    ASSERT_NE(page.GetChosen(), nullptr);
+    ASSERT_EQ(page.GetChosen()->GetCureWindowCount(), 1);
+    EXPECT_EQ(page.GetChosen()->GetCureWindow(0)->GetPointCount(), 4);
+    EXPECT_FALSE(page.OnFileSelected(CString(dir.File("missing.bke").c_str())));
+}
+
+} // namespace bake_chart_setup_wizard_test
