@@ -1,5 +1,7 @@
 #include "kalvix/app/telemetry_auto_save_file.h"
 
+#include "kalvix/app/string_ids.h"
+
 #include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -431,7 +433,7 @@ bool CTelemetryAutoSaveFile::Flush()
     if (!m_bHeaderWritten) {
         text += KeyInt("#decimal separator", static_cast<unsigned char>(m_pUnits->GetDecimalSeparator()));
         text += KeyInt("#list separator", static_cast<unsigned char>(m_pUnits->GetListSeparator()));
-        text += KeyText("#time format", m_pUnits->LocalizeTimePattern(LoadStringText(33129)));
+        text += KeyText("#time format", m_pUnits->LocalizeTimePattern(LoadStringText(IDS_TIME_LENGTH_PATTERN)));
         text += KeyText("#date format", m_pUnits->GetShortDateFormat());
         text += "#temperature unit = C\r\n";
     }
