@@ -612,3 +612,19 @@ EAutoSaveRecovery RecoverAutoSaveFile(const std::string& path, const CUnitsForma
                 run->AlignOverlaysToBase(run, false, false, false);
     return EAutoSaveRecovery::kRecovered;
 }
+
+int WriteAutoSaveTestFile(const CUnitsFormatter& units, const CGlobalOptions& options, const CVekfile* run)
+{
+    CTelemetryAutoSaveFile file(&units, &options, SAutoSaveDocumentSettings());
+    file.AddStartTime(COleDateTime::GetCurrentTime(), 0);
+    file.AddSampleInterval(1000, 0);
+    const int probes = run != nullptr && run->GetProbeCount() > 0 ? run->GetProbeCount() : 4;
+    for (int p = 0; p < 10; ++p) {
+        CLoggerDataPacket packet;
+        packet.m_Header.m_lSequenceStep = 1;
+        for (int i = 0; i < probes; ++i)
+            packet.m_Readings.AddReading(20.0 + p + i);
+        file.AddData(&packet, 0, run);
+    }
+    return file.Flush() ? 1 : 0;
+}

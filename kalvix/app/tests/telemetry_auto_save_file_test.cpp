@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -259,6 +260,23 @@ TEST_F(AutoSaveFileTest, FilesThatGiveNoRunSayWhetherTheyCouldBeRead)
     AppTestFolder::Put(folder.Path("AutoSave.txt"), "#offset column = 1\r\n<<2>> 1, 20.0,\r\n");
     EXPECT_EQ(RecoverAutoSaveFile(folder.Path("AutoSave.txt"), units, runs), EAutoSaveRecovery::kUnreadable);
     EXPECT_TRUE(runs.empty());
+}
+
+}  // namespace auto_save_file_test
+
+namespace auto_save_file_test {
+
+TEST_F(AutoSaveFileTest, TheTestWritesTenLinesOfMadeUpReadingsForTransmitterZero)
+{
+    std::unique_ptr<CVekfile> run = MakeSampleRun(3, 2, [](int, int) { return 20.0; }, false);
+    ASSERT_EQ(WriteAutoSaveTestFile(units, options, run.get()), 1);
+    int lines = 0;
+    for (const std::string& line : LinesOf(AppTestFolder::Read(folder.Path("AutoSave.txt"))))
+        if (line.rfind("<<0>> 1,", 0) == 0) {
+            ++lines;
+            EXPECT_EQ(std::count(line.begin(), line.end(), ','), 4) << line;
+        }
+    EXPECT_EQ(lines, 10);
 }
 
 }  // namespace auto_save_file_test

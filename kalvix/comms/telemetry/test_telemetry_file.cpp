@@ -1,9 +1,7 @@
 #include "kalvix/comms/telemetry/test_telemetry_file.h"
 
 #include "platform/afx/system_path.h"
-
-#include <chrono>
-#include <thread>
+#include "platform/win/clock.h"
 
 namespace test_telemetry_file {
 
@@ -80,6 +78,6 @@ int CTestTelemetryFile::ReadPacket(std::vector<std::uint8_t>& bytes)
             AppendHexBytes(line, bytes);
     }
     if (m_nDelayMs > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(m_nDelayMs));
+        Sleep(static_cast<DWORD>(m_nDelayMs));
     return static_cast<int>(bytes.size());
 }

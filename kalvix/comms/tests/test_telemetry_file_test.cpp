@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include "platform/win/clock.h"
+
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -65,12 +66,16 @@ TEST_F(TestTelemetryFileTest, AMissingFileGivesEmptyPacketsAndEveryReadPauses)
 {
     CTestTelemetryFile file(CString((m_path.string() + ".missing").c_str()));
     EXPECT_FALSE(file.IsOpen());
+    kalvix::win::FakeClock clock;
+    kalvix::win::ScopedTestClock useClock(&clock);
     file.SetDelay(30);
     std::vector<std::uint8_t> bytes{1, 2};
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(file.ReadPacket(bytes), 0);
     EXPECT_TRUE(bytes.empty());
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(30));
+    EXPECT_EQ(clock.TotalSlept(), 30u);
+    file.SetDelay(0);
+    file.ReadPacket(bytes);
+    EXPECT_EQ(clock.SleepCalls(), 1u);
 }
 
 }  // namespace test_telemetry_file_test

@@ -11,6 +11,7 @@
 #include "platform/ui/registered_message.h"
 
 #include <QCheckBox>
+#include <QPointer>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -430,4 +431,38 @@ void CRawTelemetryDataDlg::ClearAll()
         g.grid->SetStyleRange(CGXRange(1, 1, g.rows, g.cols), CGXStyle().SetInterior(kWhite));
     }
     m_pStatusList->clear();
+}
+
+namespace raw_telemetry_window {
+QPointer<CRawTelemetryDataDlg>& TheWindow()
+{
+    static QPointer<CRawTelemetryDataDlg> window;
+    return window;
+}
+}  // namespace raw_telemetry_window
+
+CRawTelemetryDataDlg* GetRawTelemetryWindow()
+{
+    return raw_telemetry_window::TheWindow().data();
+}
+
+int ShowRawTelemetryWindow(QWidget* parent, bool show)
+{
+    QPointer<CRawTelemetryDataDlg>& window = raw_telemetry_window::TheWindow();
+    if (!show) {
+        if (window) {
+            window->hide();
+            window->ResetLogFileName();
+        }
+        return 0;
+    }
+    if (!window) {
+        window = new CRawTelemetryDataDlg(parent);
+        window->setModal(false);
+        window->EnsureInitialised();
+        window->SetCloseHandler([] { ShowRawTelemetryWindow(nullptr, false); });
+    }
+    window->show();
+    window->raise();
+    return 1;
 }

@@ -111,3 +111,9 @@ private:
     QPushButton* m_pCloseButton = nullptr;
     std::function<void()> m_onClose;
 };
+
+// The one raw telemetry window of the program, made on first use as a
+// modeless child of the parent and shown or hidden (a hidden window takes a
+// new log file name when it is shown again). 1 when shown.
+int ShowRawTelemetryWindow(QWidget* parent, bool show);
+CRawTelemetryDataDlg* GetRawTelemetryWindow();

@@ -38,6 +38,18 @@ std::unique_ptr<CFont> AlarmFont(int height, int weight, BYTE family)
     return font;
 }
 
+// A white rectangle in a one-pixel black frame.
+void DrawWhitePanel(CDC* dc, const CRect& r)
+{
+    CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
+    CBrush brush(RGB(255, 255, 255));
+    CPen* oldPen = dc->SelectObject(&pen);
+    CBrush* oldBrush = dc->SelectObject(&brush);
+    dc->Rectangle(r.left, r.top, r.right, r.bottom);
+    dc->SelectObject(oldBrush);
+    dc->SelectObject(oldPen);
+}
+
 // Measures a word-wrapped text in the area and draws it centred there (the
 // lines left-aligned inside the block); the rectangle it was drawn from.
 QRect DrawCentredText(CDC* dc, const CString& text, const CRect& area)
@@ -81,15 +93,7 @@ void CAlarmStatic::PaintTo(CDC* dc)
     dc->TextOut(std::max<int>(client.left, (client.right - client.left) / 2 - title.cx / 2), 15, m_strTitle);
 
     CRect panel(client.left + 25, title.cy + 40, client.right - 25, client.bottom - 25);
-    {
-        CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
-        CBrush brush(RGB(255, 255, 255));
-        CPen* oldPen = dc->SelectObject(&pen);
-        CBrush* oldBrush = dc->SelectObject(&brush);
-        dc->Rectangle(panel.left, panel.top, panel.right, panel.bottom);
-        dc->SelectObject(oldBrush);
-        dc->SelectObject(oldPen);
-    }
+    DrawWhitePanel(dc, panel);
     dc->SetTextColor(RGB(0, 0, 0));
     dc->SetBkColor(RGB(255, 255, 255));
     std::unique_ptr<CFont> subtitleFont;
@@ -123,15 +127,8 @@ void CTextControl::PaintTo(CDC* target)
     COffscreenPaint paint(target, client.Width(), client.Height());
     CDC* dc = paint.DC();
     dc->FillSolidRect(&client, m_crBackground);
-    if (m_bFrame) {
-        CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
-        CBrush brush(RGB(255, 255, 255));
-        CPen* oldPen = dc->SelectObject(&pen);
-        CBrush* oldBrush = dc->SelectObject(&brush);
-        dc->Rectangle(client.left, client.top, client.right, client.bottom);
-        dc->SelectObject(oldBrush);
-        dc->SelectObject(oldPen);
-    }
+    if (m_bFrame)
+        alarm_text_displays::DrawWhitePanel(dc, client);
     std::unique_ptr<CFont> ownFont;
     CFont* font = m_pFont;
     if (!font) {
