@@ -461,8 +461,8 @@ void CRealTimeToolDlg::ShowProbeReading(double value, int type, int position, do
         if (!m_pUnits->ParseDouble(text, shown))
             shown = value;
         break;
-    case 5: text = m_pUnits->FormatValue(value, m_pUnits->GetMeasurementDecimals(5)) + " V"; break;
-    case 6: text = m_pUnits->FormatValue(value, m_pUnits->GetMeasurementDecimals(6)) + " A"; break;
+    case 5: text = m_pUnits->FormatVoltage(value); break;
+    case 6: text = m_pUnits->FormatCurrent(value); break;
     default: return;
     }
     led->SetValue(CString(text.c_str()), shown);

@@ -48,12 +48,6 @@ long long RoundedSeconds(const COleDateTime& from, const COleDateTime& to)
     return std::llround((static_cast<DATE>(to) - static_cast<DATE>(from)) * 86400.0);
 }
 
-// A sequence number not older than the status's window.
-bool IsSequenceInWindow(const CTelemetryStatus& status, long sequence)
-{
-    return !status.HasSequence() || sequence > static_cast<long>(status.GetLastSequence()) - status.GetWindowSize();
-}
-
 }  // namespace rax21_tool
 
 bool CRealTimeToolRax21Logger::IsNewReading(const COleDateTime& now) const
@@ -288,7 +282,7 @@ void CRealTimeToolRax21Dlg::UpdateLoggerStatus(CTelemetryStatus* status, bool re
                                                                   m_nFrequencyDecimals, 0).c_str())
                                  : CString());
     if (statusShown) {
-        if (rax21_tool::IsSequenceInWindow(*status, status->GetSequenceId()))
+        if (status->IsSequenceInWindow(status->GetSequenceId()))
             panel->SetSequenceValue(CString(std::to_string(status->GetSequenceId()).c_str()));
         if (!panel->m_bHeaderHighlighted) {
             for (CLoggerInfoMimic* other : m_panels)
