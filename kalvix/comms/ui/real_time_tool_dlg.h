@@ -71,6 +71,8 @@ public:
     CString GetStatisticsText() const;
     int GetBeepCounter() const { return m_nBeepCounter; }
 
+    // The temperature bar's scale and zones for a logger type and variant.
+    void SetInternalTemperatureLimits(int type, int variant);
     // The battery bar's text and value for a level.
     static CString BatteryText(int level, int variant, double& value);
     // The share of expected packets missed, in percent.
@@ -83,7 +85,6 @@ private:
     bool IsSelected(const CVekfile* run) const;
     void RebuildProbeLeds(int count);
     void ResetPacketList();
-    void SetInternalTemperatureLimits(int type, int variant);
     void AddPacketRow(long sequence, double celsius, unsigned statusWord, int run, long readings, int state);
     void ShowProbeReading(double value, int type, int position, double reference1, double reference2);
 

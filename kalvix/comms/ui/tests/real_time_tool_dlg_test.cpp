@@ -9,6 +9,9 @@
 #include "kalvix/controls/ui/real_time_led_control.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/sample_run.h"
+#include "kalvix/model/run/vekfile.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -139,6 +142,47 @@ TEST_F(RealTimeToolTest, MaskedReadingsLandOnTheirProbesAndAtMostTwentyLedsAreMa
     status.SetPacketState(1);
     tool.UpdateTelemetryStatus(nullptr, &status);
     EXPECT_EQ(tool.AddReadings(nullptr, &packet), 0);
+}
+
+}  // namespace real_time_tool_dlg_test
+
+namespace real_time_tool_dlg_test {
+
+TEST_F(RealTimeToolTest, TheTemperatureBarFollowsTheLoggerTypeAndItsOwnLimit)
+{
+    const struct { int type, variant; double limit, maximum, alarm, warning; } cases[] = {
+        {10, 0, 0, 85, 75, 65}, {15, 1, 0, 85, 75, 65}, {15, 15, 0, 115, 100, 80}, {9, 0, 0, 115, 100, 80},
+        {15, 15, 120, 120, 100, 80}, {19, 0, 0, 70, 60, 50},
+    };
+    for (const auto& c : cases) {
+        tool.SetMaxInternalTemperature(c.limit);
+        tool.SetInternalTemperatureLimits(c.type, c.variant);
+        EXPECT_EQ(tool.GetTemperatureBar()->GetMaximum(), c.maximum) << c.type << "/" << c.variant;
+        EXPECT_EQ(tool.GetTemperatureBar()->GetAlarmLevel(), c.alarm) << c.type << "/" << c.variant;
+        EXPECT_EQ(tool.GetTemperatureBar()->GetWarningLevel(), c.warning) << c.type << "/" << c.variant;
+    }
+}
+
+}  // namespace real_time_tool_dlg_test
+
+namespace real_time_tool_dlg_test {
+
+TEST_F(RealTimeToolTest, HumidityIsComputedFromTheReferenceReadingsOfTheSamePacket)
+{
+    std::unique_ptr<CVekfile> run = MakeSampleRun(3, 1, [](int, int) { return 20.0; }, false);
+    run->GetProbeResult(2)->SetMeasurementType(3);
+    run->SetHumidityCompanionProbe(1);
+    tool.SetSingleLogger(3, 1000);
+    CTelemetryStatus status;
+    Good(status, 1);
+    CLoggerDataPacket packet;
+    for (double reading : {18.0, 25.0, 50.0})
+        packet.m_Readings.AddReading(reading);
+    ASSERT_EQ(tool.AddReadings(run.get(), &packet), 1);
+    CString text;
+    double value = 0;
+    tool.GetBank()->GetControl(2)->GetValue(text, value);
+    EXPECT_EQ(text.str(), units.FormatHumidity(50.0, 25.0, false, 0, 18.0, false, 0));
 }
 
 }  // namespace real_time_tool_dlg_test
