@@ -263,14 +263,18 @@ void CTelemetryAutoSaveFile::AddRealTimeSampleInterval(const CVekfile* run, std:
         return;
     const int index = probe->GetSampleIntervalCount();
     const CSampleInterval* segment = probe->GetSampleIntervalSegment(index - 1);
-    const std::string tag = Tag(run->GetLoggerNumber());
+    QueueRealTimeInterval(Tag(run->GetLoggerNumber()), index, *segment, probeMask);
+}
+
+void CTelemetryAutoSaveFile::QueueRealTimeInterval(const std::string& tag, int index, const CSampleInterval& segment,
+                                                   std::uint32_t probeMask)
+{
     const std::string number = std::to_string(index);
-    m_Lines.push_back(tag + "#RTSampleInterval#" + number + " = " +
-                      MillisecondsText(segment->GetInterval()) + "\r\n");
-    m_Lines.push_back(tag + "#RTSampleIntervalStartTime#" + number + " = " +
-                      MillisecondsText(segment->GetStartTime()) + "\r\n");
+    m_Lines.push_back(tag + "#RTSampleInterval#" + number + " = " + MillisecondsText(segment.GetInterval()) + "\r\n");
+    m_Lines.push_back(tag + "#RTSampleIntervalStartTime#" + number + " = " + MillisecondsText(segment.GetStartTime()) +
+                      "\r\n");
     m_Lines.push_back(tag + "#RTSampleIntervalDatapointIndex#" + number + " = " +
-                      std::to_string(segment->GetFirstSampleIndex()) + "\r\n");
+                      std::to_string(segment.GetFirstSampleIndex()) + "\r\n");
     if (probeMask != 0)
         m_Lines.push_back(tag + "#RTSampleIntervalProbeMask#" + number + " = " + std::to_string(probeMask) + "\r\n");
 }
@@ -388,15 +392,7 @@ void CTelemetryAutoSaveFile::WriteWholeRun(const CVekfile* run)
                         mask |= std::uint64_t(1) << j;
                 }
             }
-            const std::string n = std::to_string(s + 1);
-            m_Lines.push_back(tag + "#RTSampleInterval#" + n + " = " +
-                              MillisecondsText(segment->GetInterval()) + "\r\n");
-            m_Lines.push_back(tag + "#RTSampleIntervalStartTime#" + n + " = " +
-                              MillisecondsText(segment->GetStartTime()) + "\r\n");
-            m_Lines.push_back(tag + "#RTSampleIntervalDatapointIndex#" + n + " = " +
-                              std::to_string(segment->GetFirstSampleIndex()) + "\r\n");
-            m_Lines.push_back(tag + "#RTSampleIntervalProbeMask#" + n + " = " +
-                              std::to_string(static_cast<std::uint32_t>(mask)) + "\r\n");
+            QueueRealTimeInterval(tag, s + 1, *segment, static_cast<std::uint32_t>(mask));
         }
         // One line per data point of the first probe, each probe taking its
         // next reading where its intervals cover the point.

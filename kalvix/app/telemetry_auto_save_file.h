@@ -17,6 +17,7 @@ class CLoggerAttributes;
 class CLoggerDataPacket;
 class COleDateTime;
 class CUnitsFormatter;
+class CSampleInterval;
 class CVekfile;
 
 // The document's settings the file records (the document hands them over;
@@ -76,6 +77,9 @@ private:
     std::string FormatReading(double value) const;
     void QueueStart(const COleDateTime& start, int slot, int loggerNumber);
     void QueueProbeHeader(const CVekfile* run, int slot, int loggerNumber);
+    // The four lines of a real-time sample interval (no mask line for 0).
+    void QueueRealTimeInterval(const std::string& tag, int index, const CSampleInterval& segment,
+                               std::uint32_t probeMask);
 
     std::vector<std::string> m_Lines;
     std::vector<std::uint16_t> m_LoggerNumbers;
