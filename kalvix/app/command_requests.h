@@ -288,6 +288,13 @@ struct STelemetryAutoSaveTestRequest
     const CVekfile* run = nullptr;
 };
 
+// The raw telemetry window of the service staff (the About box opens it):
+// shown or hidden; the live session feeds it.
+struct SRawTelemetryWindowRequest
+{
+    bool show = true;
+};
+
 // --- set-up wizards (modal; each saves what it makes into its own file)
 
 class CProcessFile;

@@ -14,3 +14,5 @@ inline constexpr UINT IDS_PLUS_SIGN = 33137;
 inline constexpr UINT IDS_PROCESS_FILE_EXTENSION = 33407;
 // The name of a numbered oven zone ("Zone %d").
 inline constexpr UINT IDS_ZONE_NAME_FORMAT = 33043;
+// The time-length picture the text export and import write times in.
+inline constexpr UINT IDS_TIME_LENGTH_PATTERN = 33129;

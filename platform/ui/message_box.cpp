@@ -61,6 +61,19 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)
     return std::exchange(BoxHandler(), std::move(handler));
 }
 
+ToneHandler& Toner()
+{
+    static ToneHandler handler;
+    return handler;
+}
+
+ToneHandler SetToneHandler(ToneHandler handler)
+{
+    ToneHandler previous = std::move(Toner());
+    Toner() = std::move(handler);
+    return previous;
+}
+
 BeepHandler SetBeepHandler(BeepHandler handler)
 {
     return std::exchange(Beeper(), std::move(handler));
@@ -191,6 +204,16 @@ BOOL MessageBeep(UINT type)
 {
     if (kalvix::ui::Beeper()) {
         kalvix::ui::Beeper()(type);
+        return TRUE;
+    }
+    QApplication::beep();
+    return TRUE;
+}
+
+BOOL Beep(UINT frequency, UINT duration)
+{
+    if (kalvix::ui::Toner()) {
+        kalvix::ui::Toner()(frequency, duration);
         return TRUE;
     }
     QApplication::beep();

@@ -69,11 +69,14 @@ struct SMessageBoxRequest
 // The answer is one of the ID constants.
 using MessageBoxHandler = std::function<int(const SMessageBoxRequest&)>;
 using BeepHandler = std::function<void(UINT type)>;
+// A tone of a frequency (Hz) and a length (ms).
+using ToneHandler = std::function<void(UINT frequency, UINT duration)>;
 
 // Replace the handler; an empty function puts the standard box back.
 // Returns the handler that was installed before.
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 BeepHandler SetBeepHandler(BeepHandler handler);
+ToneHandler SetToneHandler(ToneHandler handler);
 
 // Shows a box through the installed handler. An empty caption becomes the
 // program's name.
@@ -99,6 +102,18 @@ private:
     MessageBoxHandler m_previous;
 };
 
+class CScopedToneHandler
+{
+public:
+    explicit CScopedToneHandler(ToneHandler handler) : m_previous(SetToneHandler(std::move(handler))) {}
+    ~CScopedToneHandler() { SetToneHandler(std::move(m_previous)); }
+    CScopedToneHandler(const CScopedToneHandler&) = delete;
+    CScopedToneHandler& operator=(const CScopedToneHandler&) = delete;
+
+private:
+    ToneHandler m_previous;
+};
+
 class CScopedBeepHandler
 {
 public:
@@ -119,3 +134,5 @@ int AfxMessageBox(const CString& text, UINT type = MB_OK, UINT helpId = 0);
 // The text of a string id (see kalvix::ui::LoadKitString).
 int AfxMessageBox(UINT promptId, UINT type = MB_OK, UINT helpId = static_cast<UINT>(-1));
 BOOL MessageBeep(UINT type);
+// A tone through the installed handler; without one the system's beep.
+BOOL Beep(UINT frequency, UINT duration);

@@ -102,7 +102,8 @@ int Usage()
                  "       [--record N=PATH]... [--file LOGGERPATH=PATH]...\n"
                  "                        [--foreign CMD=K] [--damage CMD=K] [--busy CMD=K] [--split CMD]\n"
                  "                        [--stamp 1] [--logger-type N] [--protocol MAJOR.MINOR] [--runs N]\n"
-                 "                        [--telemetry T|L|t|Y] [--interleave N] [--wrong-block CMD=K]\n"
+                 "                        [--telemetry T|L|t|Y] [--interleave N] [--rise FROM:TENTHS]\n"
+                 "                        [--drop-sequence N] [--repeat-sequence N] [--wrong-block CMD=K]\n"
                  "                        [--wrong-index CMD=K] [--late [CMD=]MS] [--pieces SIZE/GAP/FROM]\n"
                  "                        [--probes N] [--receivers ID,ID...|none] [--channel-signal CHANNEL=BYTE]...\n"
                  "                        [--listing-extra LOGGERPATH=TEXT]... [--write-fail LOGGERPATH=K]...\n");
@@ -284,6 +285,18 @@ int main(int argc, char** argv)
                 return Usage();
             telemetry.kind = kind[0];
             streaming = true;
+        } else if (option == "--rise") {
+            // A scripted trace: "FROM:TENTHS", channel 0 rising from that
+            // sequence number by so many tenths of a degree a packet.
+            char* end = nullptr;
+            telemetry.riseFrom = std::strtol(value, &end, 10);
+            if (end == value || *end != ':' || telemetry.riseFrom < 0)
+                return Usage();
+            telemetry.riseTenths = std::atoi(end + 1);
+        } else if (option == "--drop-sequence") {
+            telemetry.dropSequence = std::atol(value);
+        } else if (option == "--repeat-sequence") {
+            telemetry.repeatSequence = std::atol(value);
         } else if (option == "--interleave") {
             telemetry.interleave = std::atoi(value);
             if (telemetry.interleave < 1 || telemetry.interleave > 15)

@@ -40,6 +40,18 @@ void Vek21TelemetryStream::Configure(const TelemetrySettings& settings)
 {
     m_settings = settings;
     m_next = settings.firstSequence;
+    m_repeated = false;
+}
+
+long Vek21TelemetryStream::TakeSequence()
+{
+    if (m_next == m_settings.dropSequence)
+        ++m_next;
+    if (m_next - 1 == m_settings.repeatSequence && !m_repeated) {
+        m_repeated = true;
+        return m_next - 1;
+    }
+    return m_next++;
 }
 
 std::string Vek21TelemetryStream::Frame(long sequence, std::uint16_t statusWord,
@@ -91,6 +103,8 @@ std::string Vek21TelemetryStream::FrameAt(long sequence, std::uint16_t statusWor
     for (int m = 0; m < 4; ++m)
         for (int k = 0; k < m_settings.channels[m]; ++k)
             readings.push_back(TelemetryReadingCode(static_cast<int>(readings.size()), sequence));
+    if (!readings.empty() && m_settings.riseFrom >= 0 && sequence >= m_settings.riseFrom)
+        readings[0] = static_cast<std::uint16_t>(readings[0] + m_settings.riseTenths * (sequence - m_settings.riseFrom + 1));
     return Frame(sequence, statusWord, readings);
 }
 
@@ -133,14 +147,14 @@ std::vector<std::string> Vek21TelemetryStream::NextTick()
     if (!m_running)
         return writes;
     if (m_settings.kind != 'Y') {
-        writes.push_back(FrameAt(m_next++));
+        writes.push_back(FrameAt(TakeSequence()));
         return writes;
     }
     // The pieces of the group's frames alternate: piece 0 of each, then
     // piece 1 of each, and so on.
     std::vector<std::vector<std::string>> group;
     for (int i = 0; i < std::max(1, m_settings.interleave); ++i) {
-        group.push_back(RadioFrames(FrameAt(m_next++), m_counter));
+        group.push_back(RadioFrames(FrameAt(TakeSequence()), m_counter));
         m_counter = static_cast<unsigned char>(m_counter == 255 ? 1 : m_counter + 1);
     }
     for (size_t piece = 0;; ++piece) {

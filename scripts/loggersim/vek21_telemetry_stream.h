@@ -35,6 +35,13 @@ struct TelemetrySettings {
     int channels[4] = {4, 0, 0, 0};
     int internalCode = 2250;  // 25.0 degrees
     long firstSequence = 1;
+    // A scripted trace: from this sequence number on channel 0 rises by
+    // riseTenths tenths of a degree a packet (-1: the fixed pattern only).
+    long riseFrom = -1;
+    int riseTenths = 0;
+    // A sequence number never sent, and one sent twice (-1: none).
+    long dropSequence = -1;
+    long repeatSequence = -1;
 };
 
 // One reading of a channel at a sequence number: 20.0 + channel + sequence / 10
@@ -89,7 +96,12 @@ private:
     std::map<int, int> m_channelSignals;
     mutable std::map<int, int> m_receiverChannels;
     mutable std::vector<std::pair<int, int>> m_channelWrites;
+    // The sequence number of the next frame sent, the drop and repeat of
+    // the settings applied.
+    long TakeSequence();
+
     long m_next = 1;
+    bool m_repeated = false;
     unsigned char m_counter = 1;
     bool m_running = false;
     bool m_stopped = false;

@@ -17,7 +17,9 @@
 #include "kalvix/app/ui/graph_options_runner.h"
 #include "kalvix/app/ui/options_sheet_runner.h"
 #include "kalvix/app/ui/print_runners.h"
+#include "kalvix/app/telemetry_auto_save_file.h"
 #include "kalvix/comms/ui/communications_setup_dlg.h"
+#include "kalvix/comms/ui/raw_telemetry_data_dlg.h"
 #include "kalvix/comms/ui/select_bluetooth_device_dlg.h"
 #include "kalvix/comms/ui/telemetry_location_commands.h"
 #include "kalvix/dialogs/ui/export/customer_export_command.h"
@@ -166,6 +168,16 @@ void RegisterCommandRunners(QWidget* mainWindow)
     });
     CCommandRunners::Register<SCommunicationsSetupRequest>([mainWindow](SCommunicationsSetupRequest& r) { return RunCommunicationsSetup(mainWindow, r.diagnostics); });
     CCommandRunners::Register<STelemetryLocationRequest>([mainWindow](STelemetryLocationRequest& r) { return RunTelemetryLocationCommand(mainWindow, r.receivers); });
+    // Live telemetry's service windows: the raw telemetry window and the
+    // auto-save file's test.
+    CCommandRunners::Register<SRawTelemetryWindowRequest>(
+        [mainWindow](SRawTelemetryWindowRequest& r) { return ShowRawTelemetryWindow(mainWindow, r.show); });
+    CCommandRunners::Register<STelemetryAutoSaveTestRequest>([](STelemetryAutoSaveTestRequest& r) {
+        IAppServices* services = GetAppServices();
+        if (services == nullptr || services->GetUnitsFormatter() == nullptr || services->GetGlobalOptions() == nullptr)
+            return 0;
+        return WriteAutoSaveTestFile(*services->GetUnitsFormatter(), *services->GetGlobalOptions(), r.run);
+    });
     CCommandRunners::Register<SDownloadPlusWizardRequest>(
         [mainWindow](SDownloadPlusWizardRequest& request) { return RunDownloadPlusWizard(request, mainWindow); });
     CCommandRunners::Register<SSavedZoomsRequest>([mainWindow](SSavedZoomsRequest& request) {

@@ -1,5 +1,7 @@
 #include "kalvix/app/ui/global_debug_options_sheet.h"
 
+#include "kalvix/comms/ui/debug_diagnostic_file_viewer.h"
+
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/options/global_debug_options.h"
 #include "platform/ui/data_exchange.h"
@@ -180,14 +182,20 @@ CGlobalDebugTelemetryOptions::CGlobalDebugTelemetryOptions() : CPropertyPage(IDD
     auto* autosave = new QPushButton(QStringLiteral("Autosave.txt"));
     column->addWidget(AddControl(diagnostics, IDC_VIEW_DIAGNOSTICS));
     column->addWidget(AddControl(autosave, IDC_VIEW_AUTOSAVE));
-    connect(diagnostics, &QPushButton::clicked, this, [this] {
-        if (m_viewFile)
-            m_viewFile("Diagnostic.txt");
-    });
-    connect(autosave, &QPushButton::clicked, this, [this] {
-        if (m_viewFile)
-            m_viewFile("Autosave.txt");
-    });
+    // Without a viewer of the owner's the files open in the telemetry file
+    // viewer.
+    auto view = [this](const CString& file, int mode) {
+        if (m_viewFile) {
+            m_viewFile(file);
+            return;
+        }
+        CDebugDiagnosticFileViewer viewer(this, mode);
+        viewer.DoModal();
+    };
+    connect(diagnostics, &QPushButton::clicked, this,
+            [view] { view("Diagnostic.txt", CDebugDiagnosticFileViewer::kModeDiagnostic); });
+    connect(autosave, &QPushButton::clicked, this,
+            [view] { view("Autosave.txt", CDebugDiagnosticFileViewer::kModeAutoSave); });
 }
 
 CGlobalDebugOptions* CGlobalDebugTelemetryOptions::Options() const

@@ -189,7 +189,10 @@ void CKalvixApp::RegisterCommands()
             if (EditDebugOptions(parent) && m_frame && m_debug)
                 m_frame->SetDeveloperMenu(m_debug->GetShowDeveloperMenu() ? TRUE : FALSE);
         };
-        content.showRawTelemetry = m_hooks.showRawTelemetry;
+        content.showRawTelemetry = m_hooks.showRawTelemetry ? m_hooks.showRawTelemetry : [] {
+            SRawTelemetryWindowRequest request;
+            CCommandRunners::Run(request);
+        };
         CAboutDlg about(content, m_document && m_document->IsRealTimeModeActive(), m_frame.get());
         about.exec();
     });

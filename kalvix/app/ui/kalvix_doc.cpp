@@ -15,6 +15,7 @@
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/installation_profile.h"
+#include "kalvix/app/telemetry_auto_save_file.h"
 #include "kalvix/app/tool_zoom.h"
 #include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/curves/tolerance_curve.h"
@@ -54,6 +55,8 @@
 #include "platform/ui/kit_text.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
+#include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "platform/afx/system_path.h"
 
 #include <QApplication>
@@ -1755,22 +1758,31 @@ void CKalvixDoc::OpenRecentFile(int index)
 
 int CKalvixDoc::RecoverAutoSavedRuns()
 {
-    if (m_options == nullptr || !m_options->GetCreateAutosaveTelemetryFile() || !m_autoSave.recoverPage)
+    if (m_options == nullptr || !m_options->GetCreateAutosaveTelemetryFile())
         return 0;
-    std::error_code ec;
-    bool present = false;
-    for (const auto& item : std::filesystem::directory_iterator(kalvix::afx::ToFsPath(m_options->GetVekfileDir().str()), ec)) {
-        const std::string name = item.path().filename().string();
-        if (name.rfind("AutoSave", 0) == 0 && name.size() >= 4 && name.substr(name.size() - 4) == ".txt")
-            present = true;
-    }
-    if (!present)
-        return 0;
+    SAutoSaveRecovery hooks = m_autoSave;
+    if (!hooks.listFiles)
+        hooks.listFiles = [this] { return ListAutoSaveFiles(m_options->GetVekfileDir().str()); };
+    if (!hooks.recoverFile)
+        hooks.recoverFile = [](const std::string& path, std::vector<CVekfile*>& runs) {
+            IAppServices* services = GetAppServices();
+            const CUnitsFormatter* units = services != nullptr ? services->GetUnitsFormatter() : nullptr;
+            if (units == nullptr)
+                return 0;
+            return RecoverAutoSaveFile(path, *units, runs) == EAutoSaveRecovery::kUnreadable ? 0 : 1;
+        };
+    if (!hooks.deleteFile)
+        hooks.deleteFile = [](const std::string& path) { return kalvix::afx::RemovePath(path.c_str()) == 0; };
+    const std::vector<std::string> files = hooks.listFiles();
     int recovered = 0;
-    for (int page = 0;; ++page) {
-        std::vector<CVekfile*> runs = m_autoSave.recoverPage(page);
-        if (runs.empty())
-            break;
+    // A file that gives no run does not end the recovery: the next one may
+    // still hold a session. A file that could not be read is kept for a
+    // later try; the others are deleted once their runs are in.
+    std::vector<std::string> read;
+    for (const std::string& path : files) {
+        std::vector<CVekfile*> runs;
+        if (hooks.recoverFile(path, runs))
+            read.push_back(path);
         for (CVekfile* run : runs) {
             AppendEntry(CString(), run);
             m_nCurrent = GetEntryCount() - 1;
@@ -1784,8 +1796,12 @@ int CKalvixDoc::RecoverAutoSavedRuns()
             ++recovered;
         }
     }
-    if (m_autoSave.cleanUp)
-        m_autoSave.cleanUp();
+    for (const std::string& path : read)
+        if (!hooks.deleteFile(path)) {
+            CString message;
+            message.Format(kalvix::ui::LoadKitString(1756).GetString(), path.c_str());
+            AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+        }
     if (recovered > 0)
         AfxMessageBox(kalvix::ui::LoadKitString(1557), MB_OK | MB_ICONINFORMATION);
     return recovered;

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CPredictor;
@@ -847,14 +848,20 @@ public:
     // (missing or unreadable ones are passed over); always 1 once the
     // document has its options.
     int ReopenFilesAtStartup(int count);
-    // The runs the telemetry auto-save files kept, page by page; the number
-    // of runs taken into the document (message 1557 when any).
+    // The runs the telemetry auto-save files kept, file by file: every file
+    // is tried, and only those that could be read are deleted afterwards
+    // (message 1756 for one that cannot be deleted). The number of runs
+    // taken into the document (message 1557 when any).
     int RecoverAutoSavedRuns();
     struct SAutoSaveRecovery
     {
-        // The runs of one page (the caller owns them until they are taken).
-        std::function<std::vector<CVekfile*>(int page)> recoverPage;
-        std::function<void()> cleanUp;
+        // The auto-save files of the run-file folder, in order; the runs of
+        // one file (the caller owns them until they are taken) and 0 when
+        // the file could not be read; deleting a file (false when it stays).
+        // Unset, the telemetry auto-save file's own functions are used.
+        std::function<std::vector<std::string>()> listFiles;
+        std::function<int(const std::string& path, std::vector<CVekfile*>& runs)> recoverFile;
+        std::function<bool(const std::string& path)> deleteFile;
         // Set while a telemetry auto-save file is open: it takes a run whose
         // process file the user chose.
         std::function<void(CVekfile*)> handOverRun;

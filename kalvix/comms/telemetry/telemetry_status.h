@@ -117,6 +117,12 @@ public:
     // At or above the highest seen, or none seen yet.
     bool IsNewest(int sequence) const { return !HasSequence() || sequence >= GetLastSequence(); }
     bool IsNewSequence(int sequence) const { return m_SequenceWindow.IsNew(sequence) != 0; }
+    // Not older than the sequence window below the highest number seen (any
+    // number before the first).
+    bool IsSequenceInWindow(long sequence) const
+    {
+        return !HasSequence() || sequence > static_cast<long>(GetLastSequence()) - GetWindowSize();
+    }
     void MarkSequence(int sequence) { m_SequenceWindow.Record(sequence); }
     void SetSequenceGap(int sequence) { m_SequenceWindow.SetGap(sequence); }
     int GetSequenceGap() const { return m_SequenceWindow.GetGap(); }

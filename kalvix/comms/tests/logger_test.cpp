@@ -694,3 +694,33 @@ TEST(LoggerStartTime, TheTriggerTimeOfTheRunBecomesTheStartTimeAfter1980)
 }
 
 }  // namespace logger_test
+
+namespace logger_test {
+
+// The simulator's scripted telemetry: a trace rising past a limit from a
+// sequence number on, a sequence number never sent and one sent twice.
+TEST(LoggerTelemetry, TheSimulatorScriptsARisingTraceADroppedAndARepeatedPacket)
+{
+    loggersim::TelemetrySettings settings;
+    settings.kind = 'T';
+    settings.riseFrom = 3;
+    settings.riseTenths = 50;
+    settings.dropSequence = 3;
+    settings.repeatSequence = 5;
+    loggersim::Vek21TelemetryStream stream;
+    stream.Configure(settings);
+    loggersim::Vek21TelemetryStream plain;
+    plain.Configure(loggersim::TelemetrySettings());
+    stream.Start();
+    std::vector<std::string> sent;
+    for (int tick = 0; tick < 6; ++tick)
+        for (const std::string& frame : stream.NextTick())
+            sent.push_back(frame);
+    const std::vector<std::string> expected{stream.FrameAt(1), stream.FrameAt(2), stream.FrameAt(4),
+                                            stream.FrameAt(5), stream.FrameAt(5), stream.FrameAt(6)};
+    EXPECT_EQ(sent, expected);
+    EXPECT_EQ(stream.FrameAt(2), plain.FrameAt(2)) << "before the rise the fixed pattern";
+    EXPECT_NE(stream.FrameAt(4), plain.FrameAt(4));
+}
+
+}  // namespace logger_test

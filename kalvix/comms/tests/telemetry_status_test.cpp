@@ -132,6 +132,11 @@ TEST(TelemetryStatus, SequenceBookkeepingAndWindowSize)
     EXPECT_TRUE(status.IsNewSequence(9));
     EXPECT_FALSE(status.IsNewSequence(10));
 
+    // Numbers down to the window's size below the highest one are in it.
+    EXPECT_TRUE(status.IsSequenceInWindow(3));
+    EXPECT_FALSE(status.IsSequenceInWindow(2));
+    EXPECT_TRUE(status.IsSequenceInWindow(11));
+
     CTelemetryStatus copy;
     copy = status;
     EXPECT_EQ(copy.GetLastSequence(), 10);

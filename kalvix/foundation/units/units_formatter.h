@@ -158,6 +158,10 @@ public:
     std::string FormatHumidity(double relativeHumidity, double temperature, bool useUnit, int unit,
                                double referenceTemperature, bool useDecimals, int decimals) const;
     std::string FormatMass(double grams, int decimals = -1) const;
+    // Voltage and current readings of a probe (measurement types 5 and 6),
+    // as plain numbers with the decimals of their type (-1) or those given.
+    std::string FormatVoltage(double volts, int decimals = -1) const;
+    std::string FormatCurrent(double amperes, int decimals = -1) const;
     std::string FormatType4Value(double value, int decimals = -1) const;
     std::string FormatType6Value(double value, int decimals = -1) const;
     std::string FormatFrequency(double value, bool useDecimals = false, int decimals = 0) const;

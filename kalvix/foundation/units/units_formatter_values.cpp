@@ -232,6 +232,22 @@ std::string CUnitsFormatter::FormatFrequency(double value, bool useDecimals, int
     return FormatDouble(value, kNumPrecision, useDecimals ? decimals : m_frequencyDecimals, 0);
 }
 
+std::string CUnitsFormatter::FormatVoltage(double volts, int decimals) const
+{
+    std::string text;
+    if (GetSpecialValueText(volts, text))
+        return text;
+    return FormatDouble(volts, kNumPrecision, decimals < 0 ? GetMeasurementDecimals(5) : decimals, 0);
+}
+
+std::string CUnitsFormatter::FormatCurrent(double amperes, int decimals) const
+{
+    std::string text;
+    if (GetSpecialValueText(amperes, text))
+        return text;
+    return FormatDouble(amperes, kNumPrecision, decimals < 0 ? GetMeasurementDecimals(6) : decimals, 0);
+}
+
 std::string CUnitsFormatter::FormatMeasurement(double value, int type, bool humidity, double temperature,
                                                double reference, bool difference, bool useDecimals,
                                                int decimals) const

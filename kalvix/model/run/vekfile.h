@@ -320,6 +320,9 @@ public:
                            const std::vector<CAuditTrailExtra>* extras = nullptr);
     // The entry of a run made by an import: the login name, upper case, now.
     int AddCreationAuditEntry();
+    // The operator's acknowledgement of a live alarm: an alarm entry with the
+    // user, the time and a copy of the alarm.
+    int AddAlarmAcknowledgement(const CString& user, const COleDateTime& time, const CAlarm& alarm);
     // Null while no entry was made.
     CAuditTrail* GetAuditTrail() const { return m_pAuditTrail; }
     int AddAuditTrailEvent(int kind, const CString& text);

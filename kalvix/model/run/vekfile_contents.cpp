@@ -19,6 +19,7 @@
 #include "platform/afx/exceptions.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -189,6 +190,13 @@ int CVekfile::AddAuditTrailEntry(int kind, const CString& user, const COleDateTi
     if (!EnsureAuditTrail())
         return -1;
     return m_pAuditTrail->AddEntry(kind, user, time, extras);
+}
+
+int CVekfile::AddAlarmAcknowledgement(const CString& user, const COleDateTime& time, const CAlarm& alarm)
+{
+    std::unique_ptr<CAuditTrailExtra> extra(CAuditTrailExtra::MakeAlarm(new CAlarm(alarm)));
+    const std::vector<CAuditTrailExtra> extras{*extra};
+    return AddAuditTrailEntry(CAuditTrailEntry::eventAlarm, user, time, &extras);
 }
 
 int CVekfile::AddAuditTrailEvent(int kind, const CString& text)

@@ -6,6 +6,11 @@
 #include <fstream>
 
 #include "kalvix/app/customizeable_features.h"
+#include "kalvix/app/telemetry_auto_save_file.h"
+#include "kalvix/comms/telemetry/logger_data_packet.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/logger/logger_attributes.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/logger/sample_interval.h"
@@ -860,26 +865,32 @@ TEST_F(RunSetUpTest, AutoSavedRunsComeBackInsteadOfRecentFiles)
     options.SetRecentFileNames(&names);
     options.SetVekfileDir(folder.Folder().c_str());
     options.SetCreateAutosaveTelemetryFile(1);
-    int pages = 0;
-    bool cleaned = false;
-    doc.GetAutoSaveRecovery().recoverPage = [&](int page) {
-        ++pages;
-        std::vector<CVekfile*> runs;
-        if (page == 0)
-            for (int i = 0; i < 2; ++i)
-                runs.push_back(MakeRun(3, 20).release());
-        return runs;
-    };
-    doc.GetAutoSaveRecovery().cleanUp = [&] { cleaned = true; };
 
     // Without an auto-save file the recent files open as usual.
     EXPECT_EQ(doc.RecoverAutoSavedRuns(), 0);
-    EXPECT_EQ(pages, 0);
+    EXPECT_TRUE(messages.empty());
 
-    std::ofstream(folder.Path("AutoSave1.txt")) << "x";
+    // The first file cannot be read, the second holds nothing, the third a
+    // session of two runs: every file is tried and only the files that were
+    // read are deleted.
+    std::vector<std::string> tried, deleted;
+    doc.GetAutoSaveRecovery().listFiles = [] {
+        return std::vector<std::string>{"AutoSave.txt", "AutoSave 1.txt", "AutoSave 2.txt"};
+    };
+    doc.GetAutoSaveRecovery().recoverFile = [&](const std::string& path, std::vector<CVekfile*>& runs) {
+        tried.push_back(path);
+        if (path == "AutoSave 2.txt")
+            for (int i = 0; i < 2; ++i)
+                runs.push_back(MakeRun(3, 20).release());
+        return path == "AutoSave.txt" ? 0 : 1;
+    };
+    doc.GetAutoSaveRecovery().deleteFile = [&](const std::string& path) {
+        deleted.push_back(path);
+        return true;
+    };
     EXPECT_EQ(doc.ReopenFilesAtStartup(1), 1);
-    EXPECT_EQ(pages, 2);
-    EXPECT_TRUE(cleaned);
+    EXPECT_EQ(tried, (std::vector<std::string>{"AutoSave.txt", "AutoSave 1.txt", "AutoSave 2.txt"}));
+    EXPECT_EQ(deleted, (std::vector<std::string>{"AutoSave 1.txt", "AutoSave 2.txt"}));
     ASSERT_EQ(doc.GetEntryCount(), 2);
     EXPECT_FALSE(doc.FindOpenFile(recent.c_str(), nullptr));
     for (int i = 0; i < 2; ++i) {
@@ -887,6 +898,54 @@ TEST_F(RunSetUpTest, AutoSavedRunsComeBackInsteadOfRecentFiles)
         EXPECT_NE(doc.GetVekfile(0, i)->GetProcessFile(), nullptr);
     }
     EXPECT_EQ(messages, std::vector<std::string>{"Runs were recovered."});
+}
+
+TEST_F(RunSetUpTest, ALiveSessionDroppedUnsavedComesBackFromItsAutoSaveFile)
+{
+    CScopedStringTable texts({{149, "Untitled"}, {1557, "Runs were recovered."}, {134, "Logger #%s"}});
+    CUnitsFormatter units;
+    CFakeAppServices services;
+    services.unitsFormatter = &units;
+    options.SetVekfileDir(folder.Folder().c_str());
+    options.SetCreateAutosaveTelemetryFile(1);
+    // A damaged file first: it gives no run and stays; the session after it
+    // still comes back.
+    std::ofstream(folder.Path("AutoSave.txt")) << "#offset column = 1\r\n<<1>> 1, 20.0,\r\n";
+    std::unique_ptr<CVekfile> live = MakeRun(2, 6);
+    {
+        CTelemetryAutoSaveFile file(&units, &options, SAutoSaveDocumentSettings());
+        ASSERT_EQ(file.GetPath().str(), folder.Path("AutoSave 1.txt"));
+        CLoggerAttributes attributes;
+        attributes.SetLoggerType(19);
+        attributes.SetIdentityString("L7", 0);
+        file.AddLoggerInfo(attributes, COleDateTime(2026, 12, 19, 9, 0, 0), 2);
+        file.AddSampleInterval(1000, 2);
+        live->SetLoggerNumber(2);
+        file.AddRealTimeSampleInterval(live.get(), 0);
+        for (unsigned s = 0; s < 6; ++s) {
+            CLoggerDataPacket packet;
+            packet.m_Header.m_lSequenceStep = 1;
+            for (int p = 0; p < 2; ++p)
+                packet.m_Readings.AddReading(live->GetProbeResult(p)->GetValue(s));
+            file.AddData(&packet, 2, live.get());
+        }
+        ASSERT_TRUE(file.Flush());
+    }
+    live.reset();
+
+    EXPECT_EQ(doc.RecoverAutoSavedRuns(), 1);
+    ASSERT_EQ(doc.GetEntryCount(), 1);
+    const CVekfile* run = doc.GetVekfile(0, 0);
+    EXPECT_EQ(run->GetLoggerNumber(), 2);
+    ASSERT_EQ(run->GetProbeCount(), 2);
+    const std::unique_ptr<CVekfile> expected = MakeRun(2, 6);
+    for (int p = 0; p < 2; ++p) {
+        ASSERT_EQ(run->GetProbeResult(p)->GetSampleCount(), 6);
+        for (unsigned s = 0; s < 6; ++s)
+            EXPECT_NEAR(run->GetProbeResult(p)->GetValue(s), expected->GetProbeResult(p)->GetValue(s), 0.05);
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder.Path("AutoSave.txt")));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("AutoSave 1.txt")));
 }
 
 }  // namespace run_setup_test

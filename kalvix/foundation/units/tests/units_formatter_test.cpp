@@ -101,6 +101,11 @@ TEST_F(UnitsTest, QuantitiesAndDecimals)
     EXPECT_EQ(f.FormatMeasurement(20, 0, false, 0, 0, false, true, 2), "20.00");
     EXPECT_EQ(f.FormatMeasurement(20, 1, false, 0, 0, false, false, 0), "");
     EXPECT_EQ(f.FormatMeasurement(1500, 5, false, 0, 0, false, false, 0), "1.500");
+    // Voltage and current readings keep their value: no unit conversion.
+    EXPECT_EQ(f.FormatVoltage(1.23456, 2), "1.23");
+    EXPECT_EQ(f.FormatCurrent(0.5, 1), "0.5");
+    EXPECT_EQ(f.FormatVoltage(12.5), f.FormatDouble(12.5, kNumPrecision, f.GetMeasurementDecimals(5), 0));
+    EXPECT_EQ(f.FormatCurrent(-3.25), f.FormatDouble(-3.25, kNumPrecision, f.GetMeasurementDecimals(6), 0));
 
     struct Case { int unit; int plain; int precise; int speed; };
     const Case cases[] = {{0, 0, 1, 1}, {1, 1, 2, 2}, {2, 2, 4, 3}, {3, 2, 4, 3}, {4, 2, 4, 3}, {9, 1, 1, 1}};

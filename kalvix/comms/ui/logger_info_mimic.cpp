@@ -1,0 +1,265 @@
+#include "kalvix/comms/ui/logger_info_mimic.h"
+
+#include "kalvix/controls/ui/control_painting.h"
+#include "kalvix/controls/ui/status_displays.h"
+#include "kalvix/foundation/ui/bitmap_resources.h"
+#include "platform/ui/dc.h"
+#include "platform/ui/gdi_objects.h"
+#include "platform/ui/registered_message.h"
+
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QPushButton>
+
+namespace logger_info_mimic {
+
+constexpr COLORREF kHeaderColour = RGB(198, 195, 198);
+constexpr COLORREF kHeaderHighlightColour = RGB(213, 231, 253);
+constexpr COLORREF kBodyColour = RGB(247, 243, 247);
+constexpr COLORREF kFooterColour = RGB(231, 227, 231);
+constexpr COLORREF kExtraLineColour = RGB(0, 0, 255);
+constexpr UINT kWarningIconId = 24234;
+constexpr int kStatusChartId = 9999;
+constexpr int kDataButtonId = 100;
+
+const UINT kDataButtonMessage = RegisterWindowMessage(kLoggerMimicDataButtonMessage);
+
+void DrawRowText(CDC* dc, const CString& text, int left, int top, int right, COLORREF colour)
+{
+    CRect r(left, top, right, top + CLoggerInfoMimic::kRowHeight);
+    dc->SetTextColor(colour);
+    dc->DrawText(text, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+}
+
+// The warning icon on the body's colour (white is its background).
+void DrawWarningIcon(CDC* dc, int x, int y)
+{
+    QImage image;
+    if (!kalvix::ui::LoadBitmapResource(kWarningIconId, image))
+        return;
+    image = image.convertToFormat(QImage::Format_RGB32);
+    const QRgb white = qRgb(255, 255, 255);
+    const QRgb body = qRgb(GetRValue(kBodyColour), GetGValue(kBodyColour), GetBValue(kBodyColour));
+    for (int py = 0; py < image.height(); ++py)
+        for (int px = 0; px < image.width(); ++px)
+            if ((image.pixel(px, py) | 0xFF000000u) == white)
+                image.setPixel(px, py, body);
+    CBitmap bitmap;
+    if (!bitmap.CreateFromImage(image))
+        return;
+    CDC memory;
+    memory.CreateCompatibleDC(dc);
+    CBitmap* old = memory.SelectObject(&bitmap);
+    dc->BitBlt(x, y, image.width(), image.height(), &memory, 0, 0, SRCCOPY);
+    memory.SelectObject(old);
+}
+
+}  // namespace logger_info_mimic
+
+CLoggerInfoMimic::CLoggerInfoMimic(QWidget* parent, int id) : QWidget(parent), m_nId(id)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+CLoggerInfoMimic::~CLoggerInfoMimic()
+{
+    if (m_nMessageTimer)
+        KillTimer(m_nMessageTimer);
+}
+
+void CLoggerInfoMimic::SetTimeValue(const CString& value, bool redraw)
+{
+    m_strRow5Value = value;
+    if (redraw && !m_timeValueRect.isEmpty())
+        repaint(m_timeValueRect);
+}
+
+void CLoggerInfoMimic::CreateStatusChart()
+{
+    if (m_pStatusChart)
+        return;
+    m_pStatusChart = new CBarChartStatus(this);
+    m_pStatusChart->setObjectName(QString::number(logger_info_mimic::kStatusChartId));
+    m_pStatusChart->setGeometry(0, 0, 100, 25);
+    m_pStatusChart->show();
+}
+
+void CLoggerInfoMimic::CreateDataButton()
+{
+    if (m_pDataButton)
+        return;
+    m_pDataButton = new QPushButton(this);
+    m_pDataButton->setObjectName(QString::number(logger_info_mimic::kDataButtonId));
+    m_pDataButton->setGeometry(0, 0, 0, 0);
+    connect(m_pDataButton, &QPushButton::clicked, this, [this] {
+        if (parentWidget())
+            PostMessage(parentWidget(), logger_info_mimic::kDataButtonMessage, reinterpret_cast<WPARAM>(this), 0);
+    });
+    m_pDataButton->show();
+}
+
+void CLoggerInfoMimic::ClearValues()
+{
+    m_strHeaderValue.Empty();
+    m_strRow1Value.Empty();
+    m_strRow2Value.Empty();
+    m_strRow3Value.Empty();
+    m_strRow4Value.Empty();
+    m_strRow5Value.Empty();
+    m_strRow6Value.Empty();
+    m_strFooterMessage.Empty();
+    m_bRow1Warning = m_bRow2Warning = 0;
+    m_bHeaderHighlighted = 0;
+    if (m_pStatusChart)
+        m_pStatusChart->ClearBars();
+}
+
+int CLoggerInfoMimic::CountExtraLines() const
+{
+    int n = 0;
+    for (const CString& line : m_extraLines)
+        n += line.IsEmpty() ? 0 : 1;
+    return n;
+}
+
+int CLoggerInfoMimic::GetPreferredHeight() const
+{
+    if (!m_bFullForm)
+        return kShortFormHeight;
+    return kRowHeight * (6 + (m_bRow3Enabled ? 1 : 0) + CountExtraLines()) + 69;
+}
+
+void CLoggerInfoMimic::ShowStatusMessage(const CString& text, bool ok)
+{
+    if (!text.IsEmpty())
+        m_strFooterMessage = text;
+    m_bMessageOk = ok ? 1 : 0;
+    if (m_nMessageTimer) {
+        KillTimer(m_nMessageTimer);
+        m_nMessageTimer = 0;
+    }
+    if (m_pStatusChart) {
+        if (m_bMessageExpired)
+            m_pStatusChart->AddEmptyBar();
+        if (ok)
+            m_pStatusChart->AddBar(kGoodBarColour, -1);
+        else
+            m_pStatusChart->AddBar(kBadBarColour, 10);
+    }
+    m_bMessageExpired = 0;
+    // A timer id of 0 starts nothing: the panel's id is at least 1.
+    m_nMessageTimer = SetTimer(static_cast<UINT_PTR>(m_nId > 0 ? m_nId : 1), kMessageExpiryMs);
+}
+
+void CLoggerInfoMimic::OnTimer(UINT_PTR id)
+{
+    if (id == m_nMessageTimer && m_nMessageTimer != 0) {
+        KillTimer(m_nMessageTimer);
+        m_nMessageTimer = 0;
+        m_bMessageExpired = 1;
+    }
+}
+
+void CLoggerInfoMimic::AddEmptyBars(int count)
+{
+    if (m_pStatusChart)
+        m_pStatusChart->AddEmptyBars(count);
+}
+
+void CLoggerInfoMimic::SetExtraLine(int index, const CString& text)
+{
+    if (index >= 0 && index < static_cast<int>(m_extraLines.size()))
+        m_extraLines[static_cast<std::size_t>(index)] = text;
+    else
+        m_extraLines.push_back(text);
+}
+
+void CLoggerInfoMimic::RemoveExtraLine(int index)
+{
+    if (index >= 0 && index < static_cast<int>(m_extraLines.size()))
+        m_extraLines.erase(m_extraLines.begin() + index);
+}
+
+void CLoggerInfoMimic::PaintTo(CDC* target)
+{
+    using namespace logger_info_mimic;
+    const int W = width(), H = height();
+    COffscreenPaint paint(target, W, H);
+    CDC* dc = paint.DC();
+    CFont* previous = m_pFont ? dc->SelectObject(m_pFont) : nullptr;
+    dc->SetBkMode(TRANSPARENT);
+    const int labelLeft = 22;
+    const int v = W - m_nButtonWidth - 48;
+    auto row = [&](const CString& label, const CString& value, int top) {
+        DrawRowText(dc, label, labelLeft, top, v, RGB(0, 0, 0));
+        DrawRowText(dc, value, v, top, W, RGB(0, 0, 0));
+    };
+    int top = 0;
+    if (m_bFullForm) {
+        dc->FillSolidRect(0, 0, W, kRowHeight, m_bHeaderHighlighted ? kHeaderHighlightColour : kHeaderColour);
+        if (m_strHeaderValue.GetLength() > 6)
+            m_strHeaderValue = m_strHeaderValue.Left(6);
+        row(m_strHeaderLabel, m_strHeaderValue, 0);
+        top = kRowHeight;
+    }
+    const int rows = m_bFullForm ? 5 + (m_bRow3Enabled ? 1 : 0) + CountExtraLines() : 2;
+    const int bodyBottom = std::min(H, top + kRowHeight * rows + 4);
+    dc->FillSolidRect(0, top, W, bodyBottom - top, kBodyColour);
+    if (m_bFullForm) {
+        if (m_bRow1Warning)
+            DrawWarningIcon(dc, 3, top + 1);
+        row(m_strRow1Label, m_strRow1Value, top);
+        top += kRowHeight;
+        if (m_bRow2Warning)
+            DrawWarningIcon(dc, 3, top + 1);
+        row(m_strRow2Label, m_strRow2Value, top);
+        top += kRowHeight;
+        if (m_bRow3Enabled && !m_strRow3Value.IsEmpty()) {
+            row(m_strRow3Label, m_strRow3Value, top);
+            top += kRowHeight;
+        }
+    }
+    row(m_strRow4Label, m_strRow4Value, top);
+    top += kRowHeight;
+    row(m_strRow5Label, m_strRow5Value, top);
+    m_timeValueRect = QRect(v, top, W - v, kRowHeight);
+    top += kRowHeight;
+    if (m_bFullForm) {
+        row(m_strRow6Label, m_strRow6Value, top);
+        if (m_pDataButton) {
+            const int m = dc->GetTextExtent(CString("100%")).cx;
+            m_pDataButton->setGeometry(v + m + (W - m_nButtonWidth - m - v) / 2, top + 2, m_nButtonWidth + 4, 14);
+            m_pDataButton->show();
+        }
+        top += kRowHeight;
+        for (const CString& line : m_extraLines) {
+            if (line.IsEmpty())
+                continue;
+            DrawRowText(dc, line, labelLeft, top, W, kExtraLineColour);
+            top += kRowHeight;
+        }
+    } else if (m_pDataButton) {
+        m_pDataButton->hide();
+    }
+    if (bodyBottom < H)
+        dc->FillSolidRect(0, bodyBottom, W, H - bodyBottom, kFooterColour);
+    DrawRowText(dc, m_strFooterLabel, labelLeft, bodyBottom, v, RGB(0, 0, 0));
+    const int messageWidth = dc->GetTextExtent(m_strFooterMessage).cx;
+    CRect message(W - messageWidth - 10, bodyBottom + 43, W - 5, bodyBottom + 43 + kRowHeight);
+    dc->SetTextColor(RGB(0, 0, 0));
+    dc->DrawText(m_strFooterMessage, &message, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    if (previous)
+        dc->SelectObject(previous);
+    if (m_pStatusChart) {
+        m_pStatusChart->setGeometry(22, bodyBottom + kRowHeight, W - 32, 25);
+        m_pStatusChart->show();
+        m_pStatusChart->update();
+    }
+}
+
+void CLoggerInfoMimic::paintEvent(QPaintEvent*)
+{
+    CPaintDC dc(this);
+    PaintTo(&dc);
+}

@@ -1,0 +1,326 @@
+#include "kalvix/comms/ui/real_time_alarm_windows.h"
+
+#include "grid/grid.h"
+#include "kalvix/analysis/alarm_description.h"
+#include "kalvix/controls/ui/alarm_text_displays.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/graph/ui/tools/timer.h"
+#include "kalvix/model/run/records/alarm.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_debug_options.h"
+#include "kalvix/options/global_options.h"
+#include "platform/afx/datetime.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/qt_convert.h"
+#include "platform/win/clock.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace real_time_alarm_windows {
+
+constexpr unsigned kTextAlertTitle = 2506;
+
+CString Text(unsigned id)
+{
+    return CString(LoadStringText(id).c_str());
+}
+
+// The alarm sound: the developer's sound file where one is set, else (and
+// when it cannot be played) the warning beep; nothing without the option.
+void SoundAlarm()
+{
+    IAppServices* services = GetAppServices();
+    const CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
+    if (options == nullptr || !options->GetAlarmBeep())
+        return;
+    // Sound files are not played yet: the warning beep stands for them.
+    MessageBeep(MB_ICONWARNING);
+}
+
+}  // namespace real_time_alarm_windows
+
+// ---- CRealTimeAlarmDlg -----------------------------------------------------------
+
+CRealTimeAlarmDlg::CRealTimeAlarmDlg(const SRealTimeAlarmHost& host, QWidget* parent)
+    : CDialog(IDD, parent), m_host(host)
+{
+    auto* layout = new QVBoxLayout(this);
+    m_pBanner = new CAlarmStatic(this);
+    m_pBanner->setMinimumSize(520, 360);
+    AddControl(m_pBanner, IDC_BANNER);
+    layout->addWidget(m_pBanner);
+    auto* acknowledge = new QPushButton(QStringLiteral("OK"), this);
+    AddControl(acknowledge, IDC_ACKNOWLEDGE);
+    layout->addWidget(acknowledge);
+    connect(acknowledge, &QPushButton::clicked, this, [this] { OnOK(); });
+}
+
+CRealTimeAlarmDlg::~CRealTimeAlarmDlg() = default;
+
+void CRealTimeAlarmDlg::SetMessage(const CString& text)
+{
+    m_pBanner->SetMessage(text);
+}
+
+void CRealTimeAlarmDlg::SetSubtitle(const CString& text)
+{
+    m_pBanner->SetSubtitle(text);
+}
+
+void CRealTimeAlarmDlg::SetAlarm(CAlarm* alarm)
+{
+    if (alarm != m_pAlarm.get())
+        m_pAlarm.reset(alarm);
+}
+
+BOOL CRealTimeAlarmDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    real_time_alarm_windows::SoundAlarm();
+    return TRUE;
+}
+
+void CRealTimeAlarmDlg::OnOK()
+{
+    CVekfile* run = m_host.findRun ? m_host.findRun(m_nRunId) : nullptr;
+    if (run != nullptr && m_pAlarm) {
+        CVekfile* own = m_pAlarm->m_nRunIndex >= 0 ? run->GetRunByIndex(m_pAlarm->m_nRunIndex, false) : run;
+        if (own == nullptr)
+            own = run;
+        own->AddAlarmAcknowledgement(m_host.userName ? m_host.userName() : CString(), COleDateTime::GetCurrentTime(),
+                                     *m_pAlarm);
+    }
+    if (m_host.showNext)
+        m_host.showNext();
+}
+
+void CRealTimeAlarmDlg::OnCancel()
+{
+    if (m_host.showNext)
+        m_host.showNext();
+}
+
+// ---- CRealTimeAlertDlg -----------------------------------------------------------
+
+CRealTimeAlertDlg::CRealTimeAlertDlg(const SRealTimeAlarmHost& host, const CUnitsFormatter* units, QWidget* parent)
+    : CDialog(IDD, parent), m_host(host), m_pUnits(units)
+{
+    auto* layout = new QVBoxLayout(this);
+    m_pTitle = new CTextControl(this);
+    m_pTitle->setMinimumHeight(60);
+    AddControl(m_pTitle, IDC_TITLE);
+    layout->addWidget(m_pTitle);
+    m_pMessage = new CTextControl(this);
+    m_pMessage->setMinimumSize(360, 120);
+    AddControl(m_pMessage, IDC_MESSAGE);
+    layout->addWidget(m_pMessage);
+    m_pWarning = new QLabel(this);
+    m_pWarning->setStyleSheet(QStringLiteral("color: red"));
+    m_pWarning->hide();
+    AddControl(m_pWarning, IDC_WARNING);
+    layout->addWidget(m_pWarning);
+    auto* close = new QPushButton(QStringLiteral("OK"), this);
+    AddControl(close, 3566);
+    layout->addWidget(close);
+    connect(close, &QPushButton::clicked, this, [this] { OnOK(); });
+}
+
+CRealTimeAlertDlg::~CRealTimeAlertDlg()
+{
+    if (m_pTimer)
+        m_pTimer->Stop();
+}
+
+BOOL CRealTimeAlertDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    if (m_pUnits == nullptr)
+        return FALSE;
+    m_pTitle->SetTextColour(RGB(0, 0, 0));
+    m_pTitle->SetText(real_time_alarm_windows::Text(real_time_alarm_windows::kTextAlertTitle));
+    m_pTitle->SetBorder(0);
+    m_pMessage->SetBorder(1);
+    m_pMessage->SetBackgroundColour(RGB(255, 255, 255));
+    m_pWarning->setVisible(m_bWarningMark != 0);
+    if (m_bGridMode) {
+        m_pMessage->hide();
+        m_pGrid = new CGXGrid(this);
+        m_pGrid->Initialize();
+        m_pGrid->SetRowCount(0);
+        m_pGrid->SetColCount(2);
+        if (!m_bDateColumn)
+            m_pGrid->HideCols(1, 1);
+        AddControl(m_pGrid, IDC_GRID);
+        if (auto* box = qobject_cast<QVBoxLayout*>(layout()))
+            box->insertWidget(1, m_pGrid);
+    }
+    if (m_bCountdownMode) {
+        m_pCountdown = new QLabel(this);
+        m_pCountdown->setAlignment(Qt::AlignRight);
+        m_pCountdown->setStyleSheet(QStringLiteral("color: red"));
+        m_pCountdown->setVisible(m_bShowCountdown != 0);
+        AddControl(m_pCountdown, IDC_COUNTDOWN);
+        if (auto* box = qobject_cast<QVBoxLayout*>(layout()))
+            box->insertWidget(1, m_pCountdown);
+        m_pTimer = std::make_unique<CTimer>();
+        m_pTimer->CreateTimerWindow(this);
+        m_pTimer->SetCallback([this](const STimerTick&) {
+            OnCountdownTick();
+            return 1;
+        });
+        m_pTimer->SetInterval(1000);
+        m_endTick = GetTickCount64() + static_cast<unsigned long long>(std::max<long long>(m_nCountdownMs, 0));
+        UpdateCountdown();
+        m_pTimer->Start();
+    }
+    return TRUE;
+}
+
+void CRealTimeAlertDlg::AddAlert(const CString& heading, const CString& text)
+{
+    m_headings.push_back(heading);
+    m_texts.push_back(text);
+    if (m_bGridMode && m_pGrid) {
+        const ROWCOL row = m_pGrid->GetRowCount() + 1;
+        m_pGrid->SetRowCount(row);
+        m_pGrid->SetValueRange(CGXRange(row, 1), heading);
+        m_pGrid->SetValueRange(CGXRange(row, 2), text);
+        return;
+    }
+    m_pMessage->SetHeading(m_headings.front());
+    m_pMessage->SetText(m_texts.front());
+    m_pMessage->repaint();
+}
+
+long long CRealTimeAlertDlg::UpdateCountdown()
+{
+    const unsigned long long now = GetTickCount64();
+    const long long remaining = now >= m_endTick ? 0 : static_cast<long long>(m_endTick - now);
+    if (m_pCountdown && m_bShowCountdown && m_pUnits)
+        m_pCountdown->setText(kalvix::ui::ToQString(
+            CString(m_pUnits->FormatTime(remaining, false, true, m_nCountdownFormat).c_str())));
+    return remaining;
+}
+
+void CRealTimeAlertDlg::OnCountdownTick()
+{
+    if (UpdateCountdown() <= 0)
+        OnOK();
+}
+
+void CRealTimeAlertDlg::OnCloseAlert()
+{
+    if (m_bClosing)
+        return;
+    m_bClosing = true;
+    if (m_pTimer)
+        m_pTimer->Stop();
+    if (m_bCountDownAlert) {
+        if (m_host.endCountDownAlert)
+            m_host.endCountDownAlert();
+    } else if (m_host.showNext) {
+        m_host.showNext();
+    }
+}
+
+void CRealTimeAlertDlg::OnOK()
+{
+    OnCloseAlert();
+}
+
+void CRealTimeAlertDlg::OnCancel()
+{
+    OnCloseAlert();
+}
+
+// ---- CRealTimeAlarmQueue ---------------------------------------------------------
+
+CRealTimeAlarmQueue::CRealTimeAlarmQueue(const CUnitsFormatter* units, QWidget* parent)
+    : m_pUnits(units), m_pParent(parent)
+{
+}
+
+CRealTimeAlarmQueue::~CRealTimeAlarmQueue() = default;
+
+CRealTimeAlarmQueue::SQueued CRealTimeAlarmQueue::MakeItem(const CAlarm& alarm, CVekfile* run, int runId) const
+{
+    SQueued item;
+    item.alarm = std::make_shared<CAlarm>(alarm);
+    item.runId = runId;
+    item.isAlarm = alarm.GetNotificationLevel() == CAlarm::notifyAlarmWindow;
+    FormatRunAlarmText(run, &alarm, m_pUnits, item.dateTime, item.text, run != nullptr && run->IsMultiLoggerRun());
+    return item;
+}
+
+void CRealTimeAlarmQueue::RaiseRealTimeAlarms(const std::vector<CAlarm>& alarms, CVekfile* run, int runId)
+{
+    for (const CAlarm& alarm : alarms) {
+        const int level = alarm.GetNotificationLevel();
+        if (level != CAlarm::notifyAlarmWindow && level != CAlarm::notifyAlertWindow)
+            continue;
+        SQueued item = MakeItem(alarm, run, runId);
+        if (m_pAlarmWindow)
+            m_queue.push_back(std::move(item));
+        else if (item.isAlarm)
+            ShowAlarm(item, true);
+        else
+            AddAlert(item);
+    }
+}
+
+void CRealTimeAlarmQueue::ShowAlarm(const SQueued& item, bool closeAlerts)
+{
+    if (closeAlerts)
+        m_pAlertWindow.reset();
+    SRealTimeAlarmHost host = m_host;
+    host.showNext = [this] { ShowNextRealTimeAlarm(); };
+    m_pAlarmWindow = std::make_unique<CRealTimeAlarmDlg>(host, m_pParent);
+    m_pAlarmWindow->SetMessage(item.text);
+    m_pAlarmWindow->SetSubtitle(item.dateTime);
+    m_pAlarmWindow->SetAlarm(new CAlarm(*item.alarm));
+    m_pAlarmWindow->m_nRunId = item.runId;
+    m_pAlarmWindow->setModal(false);
+    m_pAlarmWindow->EnsureInitialised();
+    m_pAlarmWindow->show();
+}
+
+void CRealTimeAlarmQueue::AddAlert(const SQueued& item)
+{
+    if (!m_pAlertWindow) {
+        SRealTimeAlarmHost host = m_host;
+        host.showNext = [this] { ShowNextRealTimeAlarm(); };
+        m_pAlertWindow = std::make_unique<CRealTimeAlertDlg>(host, m_pUnits, m_pParent);
+        m_pAlertWindow->m_bGridMode = 1;
+        m_pAlertWindow->setModal(false);
+        m_pAlertWindow->EnsureInitialised();
+        m_pAlertWindow->show();
+    }
+    m_pAlertWindow->AddAlert(item.dateTime, item.text);
+}
+
+void CRealTimeAlarmQueue::ShowNextRealTimeAlarm()
+{
+    // The windows go first; this may run inside one of their handlers, so
+    // they are deleted once that handler has returned.
+    if (m_pAlarmWindow) {
+        m_pAlarmWindow->hide();
+        m_pAlarmWindow.release()->deleteLater();
+    }
+    if (m_pAlertWindow) {
+        m_pAlertWindow->hide();
+        m_pAlertWindow.release()->deleteLater();
+    }
+    while (!m_queue.empty()) {
+        const SQueued item = m_queue.front();
+        m_queue.pop_front();
+        if (item.isAlarm) {
+            ShowAlarm(item, false);
+            return;
+        }
+        AddAlert(item);
+    }
+}

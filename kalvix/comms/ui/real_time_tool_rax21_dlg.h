@@ -1,0 +1,122 @@
+#pragma once
+// The live window of radio telemetry: up to eight loggers side by side, each
+// in a logger information panel (name, battery, internal temperature,
+// frequency, sequence number, the count-down to its next packet and the
+// share received, with a chart of received and missed packets), and above
+// them the receiver network with each receiver's signal, reordered by
+// dragging. The document's telemetry handlers feed it through the
+// operations below; a one-second timer runs the count-downs.
+
+#include "platform/afx/afxstring.h"
+#include "platform/afx/datetime.h"
+#include "platform/ui/dialog.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CLoggerInfoMimic;
+class CRadioReceiver;
+class CRadioReceiverNetwork;
+class CReceiverNetworkMimic;
+class CTelemetryStatus;
+class CTimer;
+class CUnitsFormatter;
+class CFont;
+
+// One shown logger.
+class CRealTimeToolRax21Logger
+{
+public:
+    // Not new only when the interval is above 2500 ms and now is less than
+    // two whole seconds after the previous reading.
+    bool IsNewReading(const COleDateTime& now) const;
+
+    long long m_countdownMs = 0;
+    long long m_intervalMs = 0;
+    std::uint16_t m_nLoggerId = 0;
+    std::string m_strName;
+    int m_bPacketReceived = 0;
+    COleDateTime m_lastShownReading{0.0};
+    COleDateTime m_previousReading{0.0};
+    unsigned char m_nWindowSize = 1;
+};
+
+class CRealTimeToolRax21Dlg : public CDialog
+{
+    Q_OBJECT
+public:
+    enum { IDD = 3182, IDC_NETWORK = 4986, IDC_BEEP = 1813 };
+    static constexpr int kMaxLoggers = 8;
+
+    CRealTimeToolRax21Dlg(const CUnitsFormatter* units, CRadioReceiverNetwork* network, QWidget* parent = nullptr);
+    ~CRealTimeToolRax21Dlg() override;
+
+    BOOL OnInitDialog() override;
+
+    // The operations of real-time mode.
+    void ResetLoggers();
+    void SetLoggerId(int index, std::uint16_t id);
+    // The logger's index; a new one is appended while fewer than eight are
+    // shown, else -1.
+    int AddLogger(std::uint16_t id);
+    void SetLoggerName(const CString& name, std::uint16_t id);
+    void SetLoggerInterval(long long intervalMs, std::uint16_t id);
+    int GetLoggerCount() const { return static_cast<int>(m_loggers.size()); }
+    std::uint16_t GetLoggerId(int index) const;
+    CString GetLoggerName(int index) const;
+    long long GetLoggerInterval(int index) const;
+    void UpdateLoggerStatus(CTelemetryStatus* status, bool redraw);
+    // A receiver relayed a packet: its picture, and receivers silent for
+    // longer than the time-out lose their signal.
+    void UpdateReceiver(CRadioReceiver* receiver, int index, bool redraw);
+    void AddReceiverMimic(const CRadioReceiver& receiver);
+    void RebuildReceiverMimics();
+    void RecalcLayout();
+    // One tick of the one-second timer.
+    void UpdateCountdowns();
+    // The receiver time-out in seconds: twice the largest interval, at
+    // least one second.
+    int GetReceiverTimeoutSeconds() const;
+
+    // The receiver pictures ask before a drag moves a receiver: a move that
+    // would take an online master from its place is refused.
+    int OnRequestMimicOrder(int from, int to) const;
+    void OnMimicOrderChanged(int from, int to);
+    // A panel's data-received button.
+    void OnDataReceivedPressed(CLoggerInfoMimic* panel);
+
+    CLoggerInfoMimic* GetPanel(int index) const;
+    CReceiverNetworkMimic* GetNetworkMimic() const { return m_pNetworkMimic; }
+    // The panels' texts: the battery level and the received share.
+    static CString BatteryText(int level, int variant);
+    static int ReceivedPercent(long received, long missed);
+
+    int m_bNetworkMode = 1;
+    int m_bNetworkExpanded = 1;
+    // The clock and the receivers' silence: replaceable for tests.
+    COleDateTime (*m_nowSource)() = nullptr;
+
+private:
+    COleDateTime Now() const;
+    int FindLogger(std::uint16_t id) const;
+    void ShowReceiverState(CRadioReceiver* receiver, int index, bool redraw);
+    void SetNetworkMimicMode(int count);
+
+    const CUnitsFormatter* m_pUnits;
+    CRadioReceiverNetwork* m_pNetwork;
+    CReceiverNetworkMimic* m_pNetworkMimic = nullptr;
+    std::vector<CLoggerInfoMimic*> m_panels;
+    std::vector<CRealTimeToolRax21Logger> m_loggers;
+    std::unique_ptr<CFont> m_pBoldFont;
+    std::unique_ptr<CFont> m_pNormalFont;
+    std::unique_ptr<CTimer> m_pTimer;
+    double m_dReceiverFrequency = 0.0;
+    long long m_largestIntervalMs = 0;
+    std::vector<std::uint16_t> m_acknowledged;
+    int m_nFrequencyDecimals = 3;
+    // When each receiver (by id) last relayed a packet.
+    std::map<int, COleDateTime> m_receiverHeard;
+};

@@ -1,0 +1,153 @@
+// The live alarm and alert pop-ups: one alarm at a time with the rest
+// queued, the acknowledgement in the run's audit trail, the alert rows and
+// the count-down that closes its window.
+#include "kalvix/comms/ui/real_time_alarm_windows.h"
+
+#include "grid/grid.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/run/records/alarm.h"
+#include "kalvix/model/run/records/audit_trail.h"
+#include "kalvix/model/run/sample_run.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/tests/test_app.h"
+#include "platform/win/clock.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+namespace real_time_alarm_windows_test {
+
+CAlarm MakeAlarm(int level, const char* text)
+{
+    CAlarm alarm;
+    alarm.SetNotificationLevel(level);
+    alarm.SetText(text);
+    alarm.SetRaisedTime(COleDateTime(2026, 12, 19, 12, 0, 0));
+    return alarm;
+}
+
+int AlarmEntries(const CVekfile& run)
+{
+    const CAuditTrail* trail = run.GetAuditTrail();
+    if (!trail)
+        return 0;
+    int n = 0;
+    for (int i = 0; i < trail->GetCount(); ++i)
+        n += trail->GetEntry(i)->GetEventCode() == CAuditTrailEntry::eventAlarm ? 1 : 0;
+    return n;
+}
+
+class RealTimeAlarmWindowsTest : public ::testing::Test
+{
+protected:
+    RealTimeAlarmWindowsTest()
+    {
+        services.options = &options;
+        services.unitsFormatter = &units;
+        SRealTimeAlarmHost host;
+        host.findRun = [this](int id) { return id == 7 ? run.get() : nullptr; };
+        host.userName = [] { return CString("JO"); };
+        queue.SetHost(host);
+    }
+
+    QApplication& app = kalvix::ui::test::App();
+    kalvix::ui::CScopedBeepHandler beeps{[this](UINT type) { sounds.push_back(type); }};
+    std::vector<UINT> sounds;
+    CFakeAppServices services;
+    CGlobalOptions options;
+    CUnitsFormatter units;
+    std::unique_ptr<CVekfile> run = MakeSampleRun(2, 10, [](int, int s) { return 20.0 + s; }, false);
+    CRealTimeAlarmQueue queue{&units, nullptr};
+};
+
+TEST_F(RealTimeAlarmWindowsTest, AlarmsShowOneAtATimeAndAlertsWaitBehindThem)
+{
+    queue.RaiseRealTimeAlarms({MakeAlarm(CAlarm::notifyAlarmWindow, "first"),
+                               MakeAlarm(CAlarm::notifyAlarmWindow, "second")},
+                              run.get(), 7);
+    ASSERT_NE(queue.GetAlarmWindow(), nullptr);
+    EXPECT_EQ(queue.GetAlarmWindow()->GetAlarm()->GetText().str(), "first");
+    EXPECT_EQ(queue.GetQueuedCount(), 1);
+    EXPECT_EQ(sounds, std::vector<UINT>{MB_ICONWARNING});
+    queue.RaiseRealTimeAlarms({MakeAlarm(CAlarm::notifyAlertWindow, "alert")}, run.get(), 7);
+    EXPECT_EQ(queue.GetAlertWindow(), nullptr) << "the alert waits while the alarm window is open";
+    EXPECT_EQ(queue.GetQueuedCount(), 2);
+
+    // OK acknowledges into the run's audit trail, once.
+    queue.GetAlarmWindow()->OnOK();
+    EXPECT_EQ(AlarmEntries(*run), 1);
+    ASSERT_NE(queue.GetAlarmWindow(), nullptr);
+    EXPECT_EQ(queue.GetAlarmWindow()->GetAlarm()->GetText().str(), "second");
+    EXPECT_EQ(queue.GetQueuedCount(), 1);
+
+    // Cancel writes nothing; the queued alert comes next.
+    queue.GetAlarmWindow()->OnCancel();
+    EXPECT_EQ(AlarmEntries(*run), 1);
+    EXPECT_EQ(queue.GetAlarmWindow(), nullptr);
+    ASSERT_NE(queue.GetAlertWindow(), nullptr);
+    EXPECT_EQ(queue.GetAlertWindow()->GetAlertCount(), 1);
+    // Further alerts join the open alert window's grid.
+    queue.RaiseRealTimeAlarms({MakeAlarm(CAlarm::notifyAlertWindow, "more")}, run.get(), 7);
+    EXPECT_EQ(queue.GetAlertWindow()->GetAlertCount(), 2);
+    EXPECT_EQ(queue.GetAlertWindow()->GetGrid()->GetRowCount(), 2u);
+    // An alarm closes the alert window.
+    queue.RaiseRealTimeAlarms({MakeAlarm(CAlarm::notifyAlarmWindow, "third")}, run.get(), 7);
+    EXPECT_EQ(queue.GetAlertWindow(), nullptr);
+    QApplication::processEvents();
+}
+
+TEST_F(RealTimeAlarmWindowsTest, AnAcknowledgementWithoutItsRunWritesNothingAndMovesOn)
+{
+    options.SetAlarmBeep(0);
+    queue.RaiseRealTimeAlarms({MakeAlarm(CAlarm::notifyAlarmWindow, "a"), MakeAlarm(CAlarm::notifyAlarmWindow, "b")},
+                              run.get(), 8);
+    EXPECT_TRUE(sounds.empty()) << "no sound without the alarm beep";
+    queue.GetAlarmWindow()->OnOK();
+    EXPECT_EQ(AlarmEntries(*run), 0);
+    ASSERT_NE(queue.GetAlarmWindow(), nullptr);
+    EXPECT_EQ(queue.GetAlarmWindow()->GetAlarm()->GetText().str(), "b");
+    QApplication::processEvents();
+}
+
+TEST_F(RealTimeAlarmWindowsTest, ACountDownAlertClosesOnTheFirstTickWithNoTimeLeft)
+{
+    kalvix::win::FakeClock clock;
+    kalvix::win::ScopedTestClock useClock(&clock);
+    int ended = 0, next = 0;
+    SRealTimeAlarmHost host;
+    host.endCountDownAlert = [&] { ++ended; };
+    host.showNext = [&] { ++next; };
+    CRealTimeAlertDlg alert(host, &units);
+    alert.m_bGridMode = 1;
+    alert.m_bCountdownMode = 1;
+    alert.m_bCountDownAlert = 1;
+    alert.m_nCountdownMs = 3000;
+    alert.m_nCountdownFormat = 0;
+    ASSERT_TRUE(alert.OnInitDialog());
+    alert.AddAlert("now", "Start the survey");
+    alert.OnCountdownTick();
+    EXPECT_EQ(ended, 0);
+    clock.Advance(2000);
+    EXPECT_EQ(alert.UpdateCountdown(), 1000);
+    alert.OnCountdownTick();
+    EXPECT_EQ(ended, 0);
+    clock.Advance(1000);
+    alert.OnCountdownTick();
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(next, 0) << "a count-down alert ends the count-down, not the alarm queue";
+    alert.OnCountdownTick();
+    EXPECT_EQ(ended, 1);
+
+    // Without the date column the grid's text column takes its room.
+    CRealTimeAlertDlg plain(host, &units);
+    plain.m_bGridMode = 1;
+    plain.m_bDateColumn = 0;
+    ASSERT_TRUE(plain.OnInitDialog());
+    EXPECT_TRUE(plain.GetGrid()->IsColHidden(1));
+}
+
+}  // namespace real_time_alarm_windows_test

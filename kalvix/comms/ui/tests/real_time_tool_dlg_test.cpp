@@ -1,0 +1,188 @@
+// The one-logger live window: the bars' texts, the statistics, the beep,
+// the packet list and where readings land.
+#include "kalvix/comms/ui/real_time_tool_dlg.h"
+
+#include "grid/grid.h"
+#include "kalvix/comms/telemetry/logger_data_packet.h"
+#include "kalvix/comms/telemetry/telemetry_status.h"
+#include "kalvix/controls/ui/real_time_control_bank.h"
+#include "kalvix/controls/ui/real_time_led_control.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/sample_run.h"
+#include "kalvix/model/run/vekfile.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+
+namespace real_time_tool_dlg_test {
+
+class RealTimeToolTest : public ::testing::Test
+{
+protected:
+    RealTimeToolTest()
+    {
+        tool.EnsureInitialised();
+        tool.show();
+    }
+    void Good(CTelemetryStatus& status, long sequence)
+    {
+        status.SetPacketState(0);
+        status.SetDisplayFlags(0x3);
+        status.SetSequenceId(sequence);
+        tool.UpdateTelemetryStatus(nullptr, &status);
+    }
+
+    QApplication& app = kalvix::ui::test::App();
+    CScopedStringTable texts{{{2455, "low"}, {2454, "charging"}, {2456, "%d/%d %d%%"}, {2457, "OK"}}};
+    kalvix::ui::CScopedToneHandler tones{[this](UINT, UINT) { ++beeps; }};
+    int beeps = 0;
+    CUnitsFormatter units;
+    CRealTimeToolDlg tool{&units};
+};
+
+TEST_F(RealTimeToolTest, BatteryMemoryAndMissedShareTexts)
+{
+    const struct { int level; const char* text; double value; } batteries[] = {
+        {57, "57 %", 57}, {-5, "low", 100}, {-3, "charging", 100}, {-1, "100 %", 100}, {-10, "100 %", 100}};
+    for (const auto& b : batteries) {
+        double value = 0;
+        EXPECT_EQ(CRealTimeToolDlg::BatteryText(b.level, 0, value).str(), b.text) << b.level;
+        EXPECT_EQ(value, b.value) << b.level;
+    }
+    const struct { long missed, expected; int percent; } shares[] = {
+        {0, 0, 0}, {3, 200, 1}, {1, 0, 1}, {500, 100, 100}, {20, 100, 20}};
+    for (const auto& s : shares)
+        EXPECT_EQ(CRealTimeToolDlg::MissedPercent(s.missed, s.expected), s.percent) << s.missed << "/" << s.expected;
+
+    tool.SetSingleLogger(3, 1000);
+    CTelemetryStatus status;
+    status.SetMemoryUsed(-1);
+    status.SetBatteryLevel(57);
+    Good(status, 9);
+    CString text;
+    double value = 0;
+    tool.GetMemoryBar()->GetValue(text, value);
+    EXPECT_EQ(text.str(), "0 %");
+    tool.GetBatteryBar()->GetValue(text, value);
+    EXPECT_EQ(text.str(), "57 %");
+    EXPECT_EQ(tool.GetSequenceDisplay()->GetText().str(), "9");
+}
+
+TEST_F(RealTimeToolTest, TheBeepFollowsTheInterval)
+{
+    const struct { long long interval; std::vector<int> beepsAfter; } cases[] = {
+        {500, {0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3}},
+        {2000, {1, 2, 3, 4}},
+        {0, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        CRealTimeToolDlg fresh(&units);
+        fresh.EnsureInitialised();
+        fresh.show();
+        fresh.SetSingleLogger(2, c.interval);
+        fresh.findChild<QCheckBox*>()->setChecked(true);
+        beeps = 0;
+        CTelemetryStatus status;
+        status.SetPacketState(0);
+        status.SetDisplayFlags(0x3);
+        for (std::size_t i = 0; i < c.beepsAfter.size(); ++i) {
+            fresh.UpdateTelemetryStatus(nullptr, &status);
+            EXPECT_EQ(beeps, c.beepsAfter[i]) << c.interval << " packet " << i + 1;
+        }
+    }
+}
+
+TEST_F(RealTimeToolTest, TheListKeepsTheTenNewestPacketsAndStopsWhilePaused)
+{
+    tool.SetSingleLogger(2, 1000);
+    CTelemetryStatus status;
+    for (int s = 1; s <= 11; ++s)
+        Good(status, s);
+    EXPECT_EQ(tool.GetPacketRows(), 10);
+    EXPECT_EQ(tool.GetPacketList()->GetCellCStringValue(1, 1).str(), "2");
+    EXPECT_EQ(tool.GetPacketList()->GetCellCStringValue(10, 1).str(), "11");
+    tool.TogglePause();
+    Good(status, 12);
+    EXPECT_EQ(tool.GetPacketList()->GetCellCStringValue(10, 1).str(), "11");
+    EXPECT_EQ(tool.GetSequenceDisplay()->GetText().str(), "12") << "the statuses go on";
+}
+
+TEST_F(RealTimeToolTest, MaskedReadingsLandOnTheirProbesAndAtMostTwentyLedsAreMade)
+{
+    EXPECT_EQ(CRealTimeToolDlg::MaskPositions(0b101, 2), (std::vector<int>{0, 2}));
+    EXPECT_TRUE(CRealTimeToolDlg::MaskPositions((1u << 22) | (1u << 23), 2).empty());
+    tool.SetSingleLogger(25, 1000);
+    EXPECT_EQ(tool.GetBank()->GetControlCount(), 20);
+
+    CTelemetryStatus status;
+    Good(status, 1);
+    CLoggerDataPacket packet;
+    packet.m_Header.SetReadingLayout(CPacketHeader::kLayoutParallel);
+    packet.m_Header.m_ParallelData.resize(1);
+    packet.m_Header.m_ParallelData[0].m_dwMaskLow = 0b101;
+    packet.m_Readings.AddReading(100.0);
+    packet.m_Readings.AddReading(200.0);
+    ASSERT_EQ(tool.AddReadings(nullptr, &packet), 1);
+    CString text;
+    double value = 0;
+    tool.GetBank()->GetControl(0)->GetValue(text, value);
+    EXPECT_EQ(value, 100.0);
+    tool.GetBank()->GetControl(2)->GetValue(text, value);
+    EXPECT_EQ(value, 200.0);
+    tool.GetBank()->GetControl(1)->GetValue(text, value);
+    EXPECT_EQ(value, 0.0);
+
+    // A faulty status holds the readings back.
+    status.SetPacketState(1);
+    tool.UpdateTelemetryStatus(nullptr, &status);
+    EXPECT_EQ(tool.AddReadings(nullptr, &packet), 0);
+}
+
+}  // namespace real_time_tool_dlg_test
+
+namespace real_time_tool_dlg_test {
+
+TEST_F(RealTimeToolTest, TheTemperatureBarFollowsTheLoggerTypeAndItsOwnLimit)
+{
+    const struct { int type, variant; double limit, maximum, alarm, warning; } cases[] = {
+        {10, 0, 0, 85, 75, 65}, {15, 1, 0, 85, 75, 65}, {15, 15, 0, 115, 100, 80}, {9, 0, 0, 115, 100, 80},
+        {15, 15, 120, 120, 100, 80}, {19, 0, 0, 70, 60, 50},
+    };
+    for (const auto& c : cases) {
+        tool.SetMaxInternalTemperature(c.limit);
+        tool.SetInternalTemperatureLimits(c.type, c.variant);
+        EXPECT_EQ(tool.GetTemperatureBar()->GetMaximum(), c.maximum) << c.type << "/" << c.variant;
+        EXPECT_EQ(tool.GetTemperatureBar()->GetAlarmLevel(), c.alarm) << c.type << "/" << c.variant;
+        EXPECT_EQ(tool.GetTemperatureBar()->GetWarningLevel(), c.warning) << c.type << "/" << c.variant;
+    }
+}
+
+}  // namespace real_time_tool_dlg_test
+
+namespace real_time_tool_dlg_test {
+
+TEST_F(RealTimeToolTest, HumidityIsComputedFromTheReferenceReadingsOfTheSamePacket)
+{
+    std::unique_ptr<CVekfile> run = MakeSampleRun(3, 1, [](int, int) { return 20.0; }, false);
+    run->GetProbeResult(2)->SetMeasurementType(3);
+    run->SetHumidityCompanionProbe(1);
+    tool.SetSingleLogger(3, 1000);
+    CTelemetryStatus status;
+    Good(status, 1);
+    CLoggerDataPacket packet;
+    for (double reading : {18.0, 25.0, 50.0})
+        packet.m_Readings.AddReading(reading);
+    ASSERT_EQ(tool.AddReadings(run.get(), &packet), 1);
+    CString text;
+    double value = 0;
+    tool.GetBank()->GetControl(2)->GetValue(text, value);
+    EXPECT_EQ(text.str(), units.FormatHumidity(50.0, 25.0, false, 0, 18.0, false, 0));
+}
+
+}  // namespace real_time_tool_dlg_test

@@ -1,0 +1,169 @@
+// The radio telemetry tool: its loggers, the count-downs to their next
+// packets, what a status shows, and the receivers' signal and order.
+#include "kalvix/comms/ui/real_time_tool_rax21_dlg.h"
+
+#include "kalvix/comms/telemetry/radio_receiver.h"
+#include "kalvix/comms/telemetry/radio_receiver_network.h"
+#include "kalvix/comms/telemetry/telemetry_status.h"
+#include "kalvix/comms/ui/logger_info_mimic.h"
+#include "kalvix/controls/ui/status_displays.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+namespace real_time_tool_rax21_dlg_test {
+
+COleDateTime g_now(2026, 12, 19, 10, 0, 0);
+COleDateTime TestNow()
+{
+    return g_now;
+}
+void AdvanceSeconds(int seconds)
+{
+    g_now = COleDateTime(static_cast<DATE>(g_now) + seconds / 86400.0);
+}
+
+class Rax21ToolTest : public ::testing::Test
+{
+protected:
+    Rax21ToolTest()
+    {
+        g_now = COleDateTime(2026, 12, 19, 10, 0, 0);
+        tool.m_nowSource = TestNow;
+        tool.EnsureInitialised();
+        tool.show();
+        tool.SetLoggerId(0, 21);
+        tool.SetLoggerName("Oven", 21);
+    }
+    // A good status with readings from logger 21.
+    void Status(int sequence, int battery = 60)
+    {
+        status.SetTransmitter(21);
+        status.SetPacketState(0);
+        status.SetDisplayFlags(0x3);
+        status.SetBatteryLevel(battery);
+        status.SetSequenceId(sequence);
+        tool.UpdateLoggerStatus(&status, false);
+    }
+    int EmptyBars() const
+    {
+        const CBarChartStatus* chart = tool.GetPanel(0)->GetStatusChart();
+        int n = 0;
+        for (int i = 0; i < chart->GetBarCount(); ++i)
+            n += chart->GetBar(i).height == 0 ? 1 : 0;
+        return n;
+    }
+
+    QApplication& app = kalvix::ui::test::App();
+    CScopedStringTable texts{{{2454, "Battery fault"}}};
+    CUnitsFormatter units;
+    CRadioReceiverNetwork network;
+    CTelemetryStatus status;
+    CRealTimeToolRax21Dlg tool{&units, &network};
+};
+
+TEST_F(Rax21ToolTest, TheCountDownReloadsWithTheIntervalAndAMissedPacketAddsEmptyBars)
+{
+    tool.SetLoggerInterval(2000, 21);
+    status.SetWindowSize(3, 1);
+    Status(1);
+    CLoggerInfoMimic* panel = tool.GetPanel(0);
+    EXPECT_EQ(panel->m_strRow5Value.str(), units.FormatTime(2000));
+    AdvanceSeconds(1);
+    tool.UpdateCountdowns();
+    EXPECT_EQ(panel->m_strRow5Value.str(), units.FormatTime(2000));
+    AdvanceSeconds(1);
+    tool.UpdateCountdowns();
+    EXPECT_EQ(panel->m_strRow5Value.str(), units.FormatTime(1000)) << "then it reloads";
+    EXPECT_EQ(EmptyBars(), 0);
+    // The next packet does not come: once the count-down reloads and more
+    // than 2.5 s have passed, the window size's worth of empty bars.
+    AdvanceSeconds(1);
+    tool.UpdateCountdowns();
+    EXPECT_EQ(EmptyBars(), 3);
+}
+
+TEST_F(Rax21ToolTest, ARepeatSoonAfterAReadingIsNotNewAtLongIntervals)
+{
+    tool.SetLoggerInterval(5000, 21);
+    Status(1);
+    CLoggerInfoMimic* panel = tool.GetPanel(0);
+    const CString first = panel->m_strFooterMessage;
+    EXPECT_FALSE(first.IsEmpty());
+    AdvanceSeconds(1);
+    tool.UpdateCountdowns();
+    Status(1);
+    EXPECT_EQ(panel->m_strFooterMessage, first) << "not shown as a new reading";
+    CRealTimeToolRax21Logger logger;
+    logger.m_intervalMs = 2000;
+    logger.m_previousReading = g_now;
+    AdvanceSeconds(1);
+    EXPECT_TRUE(logger.IsNewReading(g_now));
+    logger.m_intervalMs = 5000;
+    EXPECT_FALSE(logger.IsNewReading(g_now));
+}
+
+TEST_F(Rax21ToolTest, BatteryAndReceivedShareTexts)
+{
+    const struct { int level; const char* text; } batteries[] = {
+        {26, "26%"}, {27, "27%"}, {0, "0%"}, {-3, "Battery fault"}, {-1, ""}, {101, ""}, {-10, ""}};
+    for (const auto& b : batteries)
+        EXPECT_EQ(CRealTimeToolRax21Dlg::BatteryText(b.level, 0).str(), b.text) << b.level;
+    Status(1, 26);
+    EXPECT_EQ(tool.GetPanel(0)->m_bRow1Warning, 1);
+    Status(2, 27);
+    EXPECT_EQ(tool.GetPanel(0)->m_bRow1Warning, 0);
+
+    // Received counts include the current packet.
+    const struct { long received, missed; int percent; } shares[] = {{4, 1, 75}, {200, 1, 99}, {1, 0, 0}, {0, 5, 0}};
+    for (const auto& s : shares)
+        EXPECT_EQ(CRealTimeToolRax21Dlg::ReceivedPercent(s.received, s.missed), s.percent) << s.received;
+}
+
+TEST_F(Rax21ToolTest, TheNinthLoggerIsRefused)
+{
+    for (std::uint16_t id = 22; id < 29; ++id)
+        EXPECT_GE(tool.AddLogger(id), 1);
+    EXPECT_EQ(tool.AddLogger(21), 0) << "a known logger keeps its place";
+    EXPECT_EQ(tool.AddLogger(99), -1);
+    EXPECT_EQ(tool.GetLoggerCount(), 8);
+}
+
+TEST_F(Rax21ToolTest, ReceiversFallSilentAfterTwiceTheLargestIntervalAndTheOnlineMasterStays)
+{
+    const struct { unsigned char rssi; int level; } strengths[] = {{40, 50}, {20, 0}, {60, 100}, {80, 100}};
+    for (const auto& s : strengths)
+        EXPECT_EQ(CRadioReceiver::SignalPercent(s.rssi), s.level) << int(s.rssi);
+
+    tool.SetLoggerInterval(10000, 21);
+    EXPECT_EQ(tool.GetReceiverTimeoutSeconds(), 20);
+    auto* master = new CRadioReceiver(1, 50);
+    master->m_bMaster = 1;
+    master->m_bOnline = 1;
+    auto* second = new CRadioReceiver(2, 50);
+    second->m_bOnline = 1;
+    auto* third = new CRadioReceiver(3, 50);
+    network.AddReceiver(master);
+    network.AddReceiver(second);
+    network.AddReceiver(third);
+    tool.RebuildReceiverMimics();
+    second->m_byRssi = 50;
+    tool.UpdateReceiver(second, 1, false);
+    AdvanceSeconds(61);
+    tool.UpdateReceiver(master, 0, false);
+    EXPECT_EQ(second->m_byRssi, 0) << "silent for longer than the time-out";
+
+    // A drag may not take the online master from its place, nor put another
+    // receiver there.
+    EXPECT_EQ(tool.OnRequestMimicOrder(0, 2), 0);
+    EXPECT_EQ(tool.OnRequestMimicOrder(2, 0), 0);
+    EXPECT_EQ(tool.OnRequestMimicOrder(1, 2), 1);
+    master->m_bOnline = 0;
+    EXPECT_EQ(tool.OnRequestMimicOrder(0, 2), 1);
+}
+
+}  // namespace real_time_tool_rax21_dlg_test
