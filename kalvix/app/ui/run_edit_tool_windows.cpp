@@ -5,6 +5,7 @@
 #include "kalvix/app/command_runners.h"
 #include "kalvix/dialogs/ui/profile/adjust_oven_start_dlg.h"
 #include "kalvix/dialogs/ui/profile/adjust_overlay_alignment_dlg.h"
+#include "kalvix/dialogs/ui/profile/adjust_probe_alignment_dlg.h"
 #include "kalvix/dialogs/ui/profile/adjust_zone_lengths_dlg.h"
 #include "kalvix/graph/ui/views/graph_view.h"
 #include "kalvix/foundation/view_hints.h"
@@ -183,6 +184,45 @@ private:
     bool m_wasModified;
 };
 
+// The probe-alignment window as the document's tool; the document
+// recalculates the run when it closes on a change.
+class CProbeAlignmentToolWindow : public IRunEditTool
+{
+public:
+    CProbeAlignmentToolWindow(CKalvixDoc& document, QWidget* mainWindow)
+    {
+        SProbeAlignmentHost host;
+        host.currentRun = [&document] { return document.GetVekfile(); };
+        host.editingForbidden = [&document] {
+            const CVekfile* run = document.GetVekfile();
+            return document.IsCurrentPrediction() || (run != nullptr && run->GetRunType() == 11);
+        };
+        host.updateViews = [&document](int hint) { document.UpdateAllViews(hint); };
+        host.endAdjustMode = [&document](bool cancelled) { document.CloseEditTools(cancelled ? TRUE : FALSE, -1); };
+        m_window = new CAdjustProbeAlignmentDlg(mainWindow, std::move(host));
+        m_window->setAttribute(Qt::WA_DeleteOnClose, false);
+        m_window->EnsureInitialised();
+        m_window->show();
+        PlaceToolWindow(m_window, mainWindow);
+    }
+    ~CProbeAlignmentToolWindow() override
+    {
+        if (m_window != nullptr) {
+            m_window->hide();
+            m_window->deleteLater();
+        }
+    }
+    bool IsChanged() const override { return m_window != nullptr && m_window->IsChanged(); }
+    void Restore() override
+    {
+        if (m_window != nullptr)
+            m_window->RestoreOriginal();
+    }
+
+private:
+    QPointer<CAdjustProbeAlignmentDlg> m_window;
+};
+
 } // namespace run_edit_tool_windows_local
 
 void InstallRunEditToolWindows(CKalvixDoc& document, QWidget* mainWindow)
@@ -192,8 +232,7 @@ void InstallRunEditToolWindows(CKalvixDoc& document, QWidget* mainWindow)
                                                               int mode) -> std::unique_ptr<IRunEditTool> {
         return std::make_unique<COvenStartToolWindow>(document, mainWindow, dialogTemplate, mode);
     };
-    // The zone-lengths and overlay-alignment windows; the probe alignment
-    // window is not there yet (the document then opens nothing).
+    // The zone-lengths, overlay-alignment and probe-alignment windows.
     CCommandRunners::Register<SEditToolRequest>([&document, mainWindow](SEditToolRequest& request) {
         using namespace run_edit_tool_windows_local;
         if (request.run == nullptr)
@@ -202,6 +241,8 @@ void InstallRunEditToolWindows(CKalvixDoc& document, QWidget* mainWindow)
             request.tool = std::make_unique<CZoneLengthsToolWindow>(document, mainWindow);
         else if (request.kind == kToolOverlayAlignment)
             request.tool = std::make_unique<COverlayAlignmentToolWindow>(document, mainWindow);
+        else if (request.kind == kToolProbeAlignment)
+            request.tool = std::make_unique<CProbeAlignmentToolWindow>(document, mainWindow);
         return request.tool ? 1 : 0;
     });
 }

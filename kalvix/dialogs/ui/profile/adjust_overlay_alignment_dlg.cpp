@@ -12,6 +12,7 @@
 #include "kalvix/options/global_options.h"
 #include "platform/ui/qt_convert.h"
 
+#include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>

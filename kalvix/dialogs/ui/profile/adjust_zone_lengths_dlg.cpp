@@ -12,6 +12,7 @@
 #include "kalvix/options/global_options.h"
 #include "platform/ui/qt_convert.h"
 
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
