@@ -7,6 +7,7 @@
 #include "kalvix/dialogs/ui/profile/adjust_overlay_alignment_dlg.h"
 #include "kalvix/dialogs/ui/profile/adjust_probe_alignment_dlg.h"
 #include "kalvix/dialogs/ui/profile/adjust_zone_lengths_dlg.h"
+#include "kalvix/dialogs/ui/profile/edit_vekfile_points_dlg.h"
 #include "kalvix/graph/ui/views/graph_view.h"
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/model/run/vekfile.h"
@@ -244,5 +245,11 @@ void InstallRunEditToolWindows(CKalvixDoc& document, QWidget* mainWindow)
         else if (request.kind == kToolProbeAlignment)
             request.tool = std::make_unique<CProbeAlignmentToolWindow>(document, mainWindow);
         return request.tool ? 1 : 0;
+    });
+    CCommandRunners::Register<SEditRunPointsRequest>([mainWindow](SEditRunPointsRequest& request) {
+        if (request.run == nullptr)
+            return static_cast<int>(IDCANCEL);
+        CEditVekfilePointsDlg dialog(request.run, mainWindow);
+        return static_cast<int>(dialog.DoModal());
     });
 }

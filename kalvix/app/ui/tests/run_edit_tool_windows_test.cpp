@@ -12,6 +12,10 @@
 #include "kalvix/controls/ui/probe_combo_box.h"
 #include "kalvix/dialogs/ui/profile/adjust_probe_alignment_dlg.h"
 #include "kalvix/dialogs/ui/profile/adjust_zone_lengths_dlg.h"
+#include "kalvix/dialogs/ui/profile/edit_vekfile_points_dlg.h"
+#include "grid/grid.h"
+#include "kalvix/logger/measurements.h"
+#include "platform/ui/modal_loop.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
@@ -144,6 +148,41 @@ TEST_F(OvenStartToolWindow, CancelLeavesTheRunAndADownloadGoesOnAfterOk)
     Window()->OnOK();
     EXPECT_EQ(run->GetFirstStartTime().GetMilliseconds(), 5000);
     EXPECT_EQ(continued, 1);
+}
+
+// The edit-points command: the dialog on the current run, an open tool
+// window closed first; OK marks the run changed and redraws, Cancel leaves it.
+TEST_F(OvenStartToolWindow, TheEditPointsCommandEditsTheCurrentRun)
+{
+    CMeasurements& values = *run->GetProbeResult(1)->GetMeasurements();
+    const double before = values.GetValue(0);
+    ASSERT_TRUE(doc.OpenEditingWindow(kToolZoneLengths));
+    int shown = 0;
+    bool pressOk = true;
+    kalvix::ui::CScopedModalLoopHandler handler([&](QDialog& opened) {
+        auto& dialog = dynamic_cast<CEditVekfilePointsDlg&>(opened);
+        ++shown;
+        EXPECT_FALSE(doc.IsEditToolOpen()) << "the tool window went first";
+        EXPECT_EQ(dialog.GetProbeCount(), 2);
+        dialog.GetGrid()->SetValueRange(CGXRange(1, 2), CString(CUnitsExchange::Formatter().FormatDegreesC(99.0).c_str()));
+        if (pressOk)
+            dialog.OnOK();
+        else
+            dialog.OnCancel();
+        return dialog.result();
+    });
+    view.Clear();
+    doc.OnCmdMsg(ID_EDIT_RUN_POINTS, nullptr);
+    ASSERT_EQ(shown, 1);
+    EXPECT_NEAR(values.GetValue(0), 99.0, 0.05);
+    EXPECT_TRUE(doc.IsEntryModified(0));
+    EXPECT_GE(view.Count(kHintRedraw), 1);
+
+    values.SetValue(0, before);
+    pressOk = false;
+    doc.OnCmdMsg(ID_EDIT_RUN_POINTS, nullptr);
+    ASSERT_EQ(shown, 2);
+    EXPECT_DOUBLE_EQ(values.GetValue(0), before);
 }
 
 // The zone-lengths window: the graph's zone lines dragged resize their
