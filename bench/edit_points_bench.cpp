@@ -5,6 +5,7 @@
 // Prints one bench= line and exits 1 when the limit is missed.
 #include "bench/bench_timing.h"
 #include "kalvix/dialogs/ui/profile/edit_vekfile_points_dlg.h"
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -52,7 +53,7 @@ int main(int argc, char** argv)
             values[static_cast<size_t>(i)] = 25.0 + 210.0 * std::sin(3.14159 * i / samples) - 0.37 * p;
         // A few markers among the readings.
         for (int i = p; i < samples; i += 250)
-            values[static_cast<size_t>(i)] = 8999999999999999.0;
+            values[static_cast<size_t>(i)] = kUnsetGap;
         auto* probe = new CProbeResult(p + 1);
         probe->SetProbeType(2);
         probe->SetData(values.data(), samples, CMilliseconds(1000), 0);

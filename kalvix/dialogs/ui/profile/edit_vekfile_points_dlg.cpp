@@ -2,6 +2,7 @@
 
 #include "grid/grid.h"
 #include "kalvix/controls/probe_colors.h"
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/dialog_buttons.h"
@@ -35,8 +36,6 @@ constexpr UINT kEditPointsRemoveTo = 38645;
 constexpr UINT kEditPointsRemove = 38646;
 constexpr UINT kEditPointsOffset = 38647;
 constexpr UINT kEditPointsAddOffset = 38648;
-// Sample values from here up are markers, not measurements.
-constexpr double kEditPointsFirstMarker = 8999999999999990.0;
 constexpr COLORREF kEditPointsMarkerBackground = 0x0000FF;  // RGB(255, 0, 0)
 constexpr COLORREF kEditPointsPlainBackground = 0xFFFFFF;
 constexpr int kEditPointsHeaderWidth = 50;
@@ -50,9 +49,10 @@ QString EditPointsText(UINT id)
     return kalvix::ui::ToQString(std::string_view(LoadStringText(id)));
 }
 
+// Sample values from the first marker up are markers, not measurements.
 bool EditPointsIsMarker(double value)
 {
-    return value >= kEditPointsFirstMarker;
+    return IsUnsetSample(value);
 }
 
 } // namespace edit_vekfile_points_local
@@ -60,8 +60,8 @@ bool EditPointsIsMarker(double value)
 const std::array<int, CEditVekfilePointsDlg::kMarkerCount> CEditVekfilePointsDlg::kMarkerButtons = {
     2652, 2646, 1752, 1766, 2647, 2648, 2649, 2650};
 const std::array<double, CEditVekfilePointsDlg::kMarkerCount> CEditVekfilePointsDlg::kMarkerValues = {
-    8999999999999999.0, 8999999999999998.0, 8999999999999997.0, 8999999999999996.0,
-    8999999999999994.0, 8999999999999993.0, 8999999999999992.0, 8999999999999991.0};
+    kUnsetGap,           kUnsetBelowRange, kUnsetAboveRange,   kUnsetBadProbe,
+    kUnsetNoValueAtTime, kUnsetEventMark,  kUnsetNotConnected, kUnsetBrokenConnection};
 
 CEditVekfilePointsDlg::CEditVekfilePointsDlg(CVekfile* run, QWidget* parent) : CDialog(IDD, parent), m_run(run)
 {

@@ -4,6 +4,7 @@
 #include "kalvix/dialogs/ui/profile/edit_vekfile_points_dlg.h"
 
 #include "grid/grid.h"
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -25,8 +26,8 @@
 namespace edit_vekfile_points_dlg_test {
 namespace {
 
-constexpr double kGapMarker = 8999999999999999.0;
-constexpr double kBrokenMarker = 8999999999999991.0;
+constexpr double kGapMarker = kUnsetGap;
+constexpr double kBrokenMarker = kUnsetBrokenConnection;
 
 // Readings with more digits than a cell shows.
 double FineReading(int probe, int sample)
