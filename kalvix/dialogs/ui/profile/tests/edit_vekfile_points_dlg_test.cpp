@@ -15,6 +15,8 @@
 #include "kalvix/options/global_options.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -182,6 +184,26 @@ TEST_F(EditPoints, UndoRestoresOnlyTheLastMarkerCell)
     EXPECT_EQ(Cell(*dialog, 0, 1), "1");
     dialog->OnOK();
     EXPECT_NE(Values(0).GetValue(0), kBrokenMarker);
+}
+
+TEST_F(EditPoints, APasteOfMarkerTextsTurnsTheCellsRedAndUndoPutsTheFirstBack)
+{
+    MakeRun(2, 10);
+    auto dialog = Open();
+    const std::string first = Cell(*dialog, 3, 1);
+    QGuiApplication::clipboard()->setText(QStringLiteral("Gap\t12"));
+    dialog->GetGrid()->SetCurrentCell(3, 1);
+    dialog->OnPaste();
+    ASSERT_EQ(Cell(*dialog, 3, 1), "Gap");
+    EXPECT_EQ(Cell(*dialog, 3, 2), "12");
+    EXPECT_EQ(Background(*dialog, 3, 1), RGB(255, 0, 0));
+    EXPECT_EQ(Background(*dialog, 3, 2), RGB(255, 255, 255));
+    dialog->OnUndo();
+    EXPECT_EQ(Cell(*dialog, 3, 1), first);
+    EXPECT_EQ(Cell(*dialog, 3, 2), "12") << "one step: the top-left cell";
+    dialog->OnOK();
+    EXPECT_DOUBLE_EQ(Values(0).GetValue(2), FineReading(0, 2));
+    EXPECT_NEAR(Values(1).GetValue(2), 12.0, 1e-9);
 }
 
 TEST_F(EditPoints, RemovingARangeOfSamples)
