@@ -506,6 +506,7 @@ TEST_F(ProbeAlignmentToolWindow, ATimedOvenHidesTheCheckBoxAndALockedFileMovesNo
     EXPECT_FALSE(window->IsCheckBoxAllowed());
     EXPECT_TRUE(window->GetByPositionBox()->isHidden());
     EXPECT_TRUE(window->GetProbeSelector()->isEnabled()) << "without the check box the probes move by hand";
+    EXPECT_TRUE(window->GetLock()->isHidden()) << "no password, no lock";
     window->OnCancel();
     Flush();
 
@@ -517,12 +518,27 @@ TEST_F(ProbeAlignmentToolWindow, ATimedOvenHidesTheCheckBoxAndALockedFileMovesNo
     EXPECT_TRUE(window->IsCheckBoxAllowed());
     EXPECT_FALSE(window->IsEditingAllowed());
     EXPECT_FALSE(window->GetLockedText()->isHidden());
+    EXPECT_FALSE(window->GetLock()->isHidden());
+    EXPECT_TRUE(window->GetLock()->styleSheet().contains("255, 0, 0"));
     EXPECT_FALSE(window->GetAutomaticButton()->isEnabled());
     window->SelectProbe(0);
     window->OnSpin(1, false);
     window->OnAlignAutomatically();
     EXPECT_EQ(Offset(-1, 0), 0);
     EXPECT_FALSE(window->IsChanged());
+}
+
+TEST_F(ProbeAlignmentToolWindow, TheSelectorNamesOverlayAndBuiltInProbes)
+{
+    CScopedStringTable names{{{33887, "Overlay"}, {2444, "Built-in sensor"}}};
+    Probe(-1, 1)->SetProbeType(7);
+    CAdjustProbeAlignmentDlg* window = Open();
+    ASSERT_NE(window, nullptr);
+    std::vector<std::string> labels;
+    for (int i = 0; i < window->GetProbeSelector()->count(); ++i)
+        labels.push_back(window->GetProbeSelector()->itemText(i).toStdString());
+    EXPECT_EQ(labels, (std::vector<std::string>{"#1", "Built-in sensor", "(Overlay 1) #1", "(Overlay 1) #2"}));
+    EXPECT_EQ(window->GetProbeOfEntry(2), 2);
 }
 
 TEST_F(ProbeAlignmentToolWindow, ASpinWithoutAProbeAsksForOne)

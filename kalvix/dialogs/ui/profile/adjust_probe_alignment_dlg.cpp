@@ -40,6 +40,7 @@ constexpr UINT kProbeAlignmentByPositionText = 38632;
 constexpr UINT kProbeAlignmentAutomaticText = 38633;
 constexpr UINT kProbeAlignmentLockedText = 38634;
 constexpr UINT kProbeAlignmentSelectorText = 38635;
+constexpr UINT kProbeAlignmentLockText = 38636;
 constexpr UINT kProbeAlignmentNoProbe = 888;
 constexpr UINT kProbeAlignmentSpinTip = 1059;
 constexpr UINT kProbeAlignmentOverlayWord = 33887;
@@ -101,6 +102,10 @@ CAdjustProbeAlignmentDlg::CAdjustProbeAlignmentDlg(QWidget* parent, SProbeAlignm
     AddControl(m_lockedText, IDC_LOCKED_TEXT);
     m_lockedText->setVisible(false);
     layout->addWidget(m_lockedText);
+    m_lock = new QLabel(ProbeAlignmentText(kProbeAlignmentLockText), this);
+    AddControl(m_lock, IDC_LOCK);
+    m_lock->setVisible(false);
+    layout->addWidget(m_lock);
     layout->addWidget(CreateDialogButtons(this, IDD));
     const auto fast = [] { return (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) != 0; };
     connect(m_down, &QToolButton::clicked, this, [this, fast] { OnSpin(-1, fast()); });
@@ -138,6 +143,9 @@ BOOL CAdjustProbeAlignmentDlg::OnInitDialog()
     if (family == kFamilyOven || family == kFamilySolar)
         m_checkBoxAllowed = !IsTimedOvenType(oven->GetOvenTypeCode());
     const bool locked = file->IsPasswordProtected() && !file->IsUnlocked();
+    // The lock shows only on a file with a password: red while it is locked.
+    m_lock->setVisible(file->IsPasswordProtected());
+    m_lock->setStyleSheet(locked ? QStringLiteral("color: rgb(255, 0, 0)") : QStringLiteral("color: rgb(0, 0, 0)"));
     m_editingAllowed = !locked && !(m_host.editingForbidden && m_host.editingForbidden());
 
     m_openingMode = product->GetProbeAlignmentMode();

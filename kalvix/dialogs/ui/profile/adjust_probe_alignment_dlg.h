@@ -73,6 +73,7 @@ public:
     QCheckBox* GetByPositionBox() const { return m_byPosition; }
     QPushButton* GetAutomaticButton() const { return m_automatic; }
     QLabel* GetLockedText() const { return m_lockedText; }
+    QLabel* GetLock() const { return m_lock; }
 
 private:
     struct SProbeState
@@ -111,4 +112,5 @@ private:
     QToolButton* m_down = nullptr;
     QPushButton* m_automatic = nullptr;
     QLabel* m_lockedText = nullptr;
+    QLabel* m_lock = nullptr;
 };
