@@ -108,6 +108,11 @@ struct SVirtualProbesRequest
 {
     CVekfile* run = nullptr;
 };
+// The run's recorded values edited in a grid.
+struct SEditRunPointsRequest
+{
+    CVekfile* run = nullptr;
+};
 struct SRunNotesRequest
 {
     CVekfile* run = nullptr;

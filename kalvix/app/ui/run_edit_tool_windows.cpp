@@ -5,7 +5,9 @@
 #include "kalvix/app/command_runners.h"
 #include "kalvix/dialogs/ui/profile/adjust_oven_start_dlg.h"
 #include "kalvix/dialogs/ui/profile/adjust_overlay_alignment_dlg.h"
+#include "kalvix/dialogs/ui/profile/adjust_probe_alignment_dlg.h"
 #include "kalvix/dialogs/ui/profile/adjust_zone_lengths_dlg.h"
+#include "kalvix/dialogs/ui/profile/edit_vekfile_points_dlg.h"
 #include "kalvix/graph/ui/views/graph_view.h"
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/model/run/vekfile.h"
@@ -31,20 +33,50 @@ void PlaceToolWindow(QWidget* window, const QWidget* mainWindow)
                  frame.y() + frame.height() - kToolWindowBottomGap - own.height());
 }
 
-// The oven-start window as the document's tool: the window goes when the
-// document ends the adjust mode (later, since that may come from one of the
-// window's own buttons).
-class COvenStartToolWindow : public IRunEditTool
+// A predicted profile or a converted run is shown: nothing to edit.
+bool RunEditingForbidden(const CKalvixDoc& document)
+{
+    const CVekfile* run = document.GetVekfile();
+    return document.IsCurrentPrediction() || (run != nullptr && run->GetRunType() == 11);
+}
+
+// What every tool window shares: shown in the main window's corner, and
+// gone when the document ends the adjust mode (later, since that may come
+// from one of the window's own buttons).
+template <class TWindow>
+class CToolWindowOf : public IRunEditTool
+{
+public:
+    ~CToolWindowOf() override
+    {
+        if (m_window != nullptr) {
+            m_window->hide();
+            m_window->deleteLater();
+        }
+    }
+
+protected:
+    void Show(TWindow* window, QWidget* mainWindow)
+    {
+        m_window = window;
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->EnsureInitialised();
+        // Placed once shown, when its frame is known.
+        window->show();
+        PlaceToolWindow(window, mainWindow);
+    }
+    QPointer<TWindow> m_window;
+};
+
+// The oven-start window as the document's tool.
+class COvenStartToolWindow : public CToolWindowOf<CAdjustOvenStartDlg>
 {
 public:
     COvenStartToolWindow(CKalvixDoc& document, QWidget* mainWindow, int dialogTemplate, int closeAction)
     {
         SOvenStartHost host;
         host.currentRun = [&document] { return document.GetVekfile(); };
-        host.editingForbidden = [&document] {
-            const CVekfile* run = document.GetVekfile();
-            return document.IsCurrentPrediction() || (run != nullptr && run->GetRunType() == 11);
-        };
+        host.editingForbidden = [&document] { return RunEditingForbidden(document); };
         host.setPendingTime = [&document](const CMilliseconds& time) { document.SetPendingOvenStartTime(time); };
         host.setPendingTemperature = [&document](const CDegreesC& t) {
             document.SetPendingOvenStartTemperature(t.GetCelsius());
@@ -55,20 +87,9 @@ public:
         host.applyAutomaticStart = [&document](int mode) {
             document.DetectOvenStartAutomatically(mode, document.GetVekfile(), true, true);
         };
-        m_window = new CAdjustOvenStartDlg(mainWindow, std::move(host), dialogTemplate);
-        m_window->setAttribute(Qt::WA_DeleteOnClose, false);
-        m_window->SetCloseAction(closeAction);
-        m_window->EnsureInitialised();
-        // Placed once shown, when its frame is known.
-        m_window->show();
-        PlaceToolWindow(m_window, mainWindow);
-    }
-    ~COvenStartToolWindow() override
-    {
-        if (m_window != nullptr) {
-            m_window->hide();
-            m_window->deleteLater();
-        }
+        auto* window = new CAdjustOvenStartDlg(mainWindow, std::move(host), dialogTemplate);
+        window->SetCloseAction(closeAction);
+        Show(window, mainWindow);
     }
     bool IsChanged() const override { return false; }
     void Restore() override {}
@@ -84,24 +105,19 @@ public:
     }
     CAdjustOvenStartDlg* Window() const { return m_window; }
 
-private:
-    QPointer<CAdjustOvenStartDlg> m_window;
 };
 
 // The zone-lengths window as the document's tool. The graph's lines are the
 // oven start, then one at the start of each zone of the oven's list (the
 // entry pseudo-zone first): line n stands at the end of zone n - 2.
-class CZoneLengthsToolWindow : public IRunEditTool
+class CZoneLengthsToolWindow : public CToolWindowOf<CAdjustZoneLengths>
 {
 public:
     CZoneLengthsToolWindow(CKalvixDoc& document, QWidget* mainWindow)
     {
         SZoneLengthsHost host;
         host.currentRun = [&document] { return document.GetVekfile(); };
-        host.editingForbidden = [&document] {
-            const CVekfile* run = document.GetVekfile();
-            return document.IsCurrentPrediction() || (run != nullptr && run->GetRunType() == 11);
-        };
+        host.editingForbidden = [&document] { return RunEditingForbidden(document); };
         host.timeToOvenPosition = [&document](const CMilliseconds& time) {
             const CVekfile* run = document.GetVekfile();
             if (run == nullptr)
@@ -110,18 +126,7 @@ public:
         };
         host.updateViews = [&document](int hint) { document.UpdateAllViews(hint); };
         host.endAdjustMode = [&document](bool cancelled) { document.CloseEditTools(cancelled ? TRUE : FALSE, -1); };
-        m_window = new CAdjustZoneLengths(mainWindow, std::move(host));
-        m_window->setAttribute(Qt::WA_DeleteOnClose, false);
-        m_window->EnsureInitialised();
-        m_window->show();
-        PlaceToolWindow(m_window, mainWindow);
-    }
-    ~CZoneLengthsToolWindow() override
-    {
-        if (m_window != nullptr) {
-            m_window->hide();
-            m_window->deleteLater();
-        }
+        Show(new CAdjustZoneLengths(mainWindow, std::move(host)), mainWindow);
     }
     bool IsChanged() const override { return m_window != nullptr && m_window->IsChanged(); }
     void Restore() override
@@ -135,13 +140,11 @@ public:
             m_window->OnZoneBoundaryMoved(line - 2, CMilliseconds(timeMs));
     }
 
-private:
-    QPointer<CAdjustZoneLengths> m_window;
 };
 
 // The overlay-alignment window as the document's tool; the document puts
 // the run's modified mark back when it is cancelled.
-class COverlayAlignmentToolWindow : public IRunEditTool
+class COverlayAlignmentToolWindow : public CToolWindowOf<CAdjustOverlayAlignmentDlg>
 {
 public:
     COverlayAlignmentToolWindow(CKalvixDoc& document, QWidget* mainWindow)
@@ -157,18 +160,7 @@ public:
                 document.UpdateAllViews(kHintRunDisplayChanged);
         };
         host.endAdjustMode = [&document](bool cancelled) { document.CloseEditTools(cancelled ? TRUE : FALSE, -1); };
-        m_window = new CAdjustOverlayAlignmentDlg(mainWindow, std::move(host));
-        m_window->setAttribute(Qt::WA_DeleteOnClose, false);
-        m_window->EnsureInitialised();
-        m_window->show();
-        PlaceToolWindow(m_window, mainWindow);
-    }
-    ~COverlayAlignmentToolWindow() override
-    {
-        if (m_window != nullptr) {
-            m_window->hide();
-            m_window->deleteLater();
-        }
+        Show(new CAdjustOverlayAlignmentDlg(mainWindow, std::move(host)), mainWindow);
     }
     bool IsChanged() const override { return m_window != nullptr && m_window->IsChanged(); }
     void Restore() override
@@ -179,8 +171,30 @@ public:
     bool WasEntryModified() const override { return m_wasModified; }
 
 private:
-    QPointer<CAdjustOverlayAlignmentDlg> m_window;
     bool m_wasModified;
+};
+
+// The probe-alignment window as the document's tool; the document
+// recalculates the run when it closes on a change.
+class CProbeAlignmentToolWindow : public CToolWindowOf<CAdjustProbeAlignmentDlg>
+{
+public:
+    CProbeAlignmentToolWindow(CKalvixDoc& document, QWidget* mainWindow)
+    {
+        SProbeAlignmentHost host;
+        host.currentRun = [&document] { return document.GetVekfile(); };
+        host.editingForbidden = [&document] { return RunEditingForbidden(document); };
+        host.updateViews = [&document](int hint) { document.UpdateAllViews(hint); };
+        host.endAdjustMode = [&document](bool cancelled) { document.CloseEditTools(cancelled ? TRUE : FALSE, -1); };
+        Show(new CAdjustProbeAlignmentDlg(mainWindow, std::move(host)), mainWindow);
+    }
+    bool IsChanged() const override { return m_window != nullptr && m_window->IsChanged(); }
+    void Restore() override
+    {
+        if (m_window != nullptr)
+            m_window->RestoreOriginal();
+    }
+
 };
 
 } // namespace run_edit_tool_windows_local
@@ -192,8 +206,7 @@ void InstallRunEditToolWindows(CKalvixDoc& document, QWidget* mainWindow)
                                                               int mode) -> std::unique_ptr<IRunEditTool> {
         return std::make_unique<COvenStartToolWindow>(document, mainWindow, dialogTemplate, mode);
     };
-    // The zone-lengths and overlay-alignment windows; the probe alignment
-    // window is not there yet (the document then opens nothing).
+    // The zone-lengths, overlay-alignment and probe-alignment windows.
     CCommandRunners::Register<SEditToolRequest>([&document, mainWindow](SEditToolRequest& request) {
         using namespace run_edit_tool_windows_local;
         if (request.run == nullptr)
@@ -202,6 +215,14 @@ void InstallRunEditToolWindows(CKalvixDoc& document, QWidget* mainWindow)
             request.tool = std::make_unique<CZoneLengthsToolWindow>(document, mainWindow);
         else if (request.kind == kToolOverlayAlignment)
             request.tool = std::make_unique<COverlayAlignmentToolWindow>(document, mainWindow);
+        else if (request.kind == kToolProbeAlignment)
+            request.tool = std::make_unique<CProbeAlignmentToolWindow>(document, mainWindow);
         return request.tool ? 1 : 0;
+    });
+    CCommandRunners::Register<SEditRunPointsRequest>([mainWindow](SEditRunPointsRequest& request) {
+        if (request.run == nullptr)
+            return static_cast<int>(IDCANCEL);
+        CEditVekfilePointsDlg dialog(request.run, mainWindow);
+        return static_cast<int>(dialog.DoModal());
     });
 }

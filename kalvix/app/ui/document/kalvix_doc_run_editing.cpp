@@ -91,6 +91,15 @@ void CKalvixDoc::RegisterRunEditingCommands()
         CHintFlag flag{kHintFlagNewResults};
         UpdateAllViews(kHintRedraw, &flag);
     });
+    OnCommand(ID_EDIT_RUN_POINTS, [this] {
+        CloseEditTools(FALSE);
+        CVekfile* run = GetVekfile();
+        SEditRunPointsRequest request{run};
+        if (run == nullptr || CCommandRunners::Run(request).value_or(IDCANCEL) != IDOK)
+            return;
+        UpdateEntryTitle(TRUE, m_nCurrent);
+        UpdateAllViews(kHintRedraw);
+    });
     for (UINT id : {ID_ADJUST_OVEN_START, ID_ADJUST_OVEN_START_TOOL})
         OnCommand(id, [this] { OpenOvenStartTool(0); });
     OnCommand(ID_ZONE_LENGTHS, [this] { OpenEditingWindow(kToolZoneLengths); });

@@ -10,7 +10,13 @@
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/dialogs/ui/profile/adjust_oven_start_dlg.h"
 #include "kalvix/dialogs/ui/profile/adjust_overlay_alignment_dlg.h"
+#include "kalvix/controls/ui/probe_combo_box.h"
+#include "kalvix/dialogs/ui/profile/adjust_probe_alignment_dlg.h"
 #include "kalvix/dialogs/ui/profile/adjust_zone_lengths_dlg.h"
+#include "kalvix/dialogs/ui/profile/edit_vekfile_points_dlg.h"
+#include "grid/grid.h"
+#include "kalvix/logger/measurements.h"
+#include "platform/ui/modal_loop.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
@@ -20,15 +26,24 @@
 #include "kalvix/model/process/line_speed.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/oven_start.h"
+#include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/run/vekfile_overlay_parameters.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/model/survey/furnace_survey_set_point.h"
 #include "kalvix/options/global_options.h"
 
 #include <QCoreApplication>
 #include <cmath>
 #include <QEvent>
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include "platform/ui/message_box.h"
 
 #include <gtest/gtest.h>
 
@@ -134,6 +149,41 @@ TEST_F(OvenStartToolWindow, CancelLeavesTheRunAndADownloadGoesOnAfterOk)
     Window()->OnOK();
     EXPECT_EQ(run->GetFirstStartTime().GetMilliseconds(), 5000);
     EXPECT_EQ(continued, 1);
+}
+
+// The edit-points command: the dialog on the current run, an open tool
+// window closed first; OK marks the run changed and redraws, Cancel leaves it.
+TEST_F(OvenStartToolWindow, TheEditPointsCommandEditsTheCurrentRun)
+{
+    CMeasurements& values = *run->GetProbeResult(1)->GetMeasurements();
+    const double before = values.GetValue(0);
+    ASSERT_TRUE(doc.OpenEditingWindow(kToolZoneLengths));
+    int shown = 0;
+    bool pressOk = true;
+    kalvix::ui::CScopedModalLoopHandler handler([&](QDialog& opened) {
+        auto& dialog = dynamic_cast<CEditVekfilePointsDlg&>(opened);
+        ++shown;
+        EXPECT_FALSE(doc.IsEditToolOpen()) << "the tool window went first";
+        EXPECT_EQ(dialog.GetProbeCount(), 2);
+        dialog.GetGrid()->SetValueRange(CGXRange(1, 2), CString(CUnitsExchange::Formatter().FormatDegreesC(99.0).c_str()));
+        if (pressOk)
+            dialog.OnOK();
+        else
+            dialog.OnCancel();
+        return dialog.result();
+    });
+    view.Clear();
+    doc.OnCmdMsg(ID_EDIT_RUN_POINTS, nullptr);
+    ASSERT_EQ(shown, 1);
+    EXPECT_NEAR(values.GetValue(0), 99.0, 0.05);
+    EXPECT_TRUE(doc.IsEntryModified(0));
+    EXPECT_GE(view.Count(kHintRedraw), 1);
+
+    values.SetValue(0, before);
+    pressOk = false;
+    doc.OnCmdMsg(ID_EDIT_RUN_POINTS, nullptr);
+    ASSERT_EQ(shown, 2);
+    EXPECT_DOUBLE_EQ(values.GetValue(0), before);
 }
 
 // The zone-lengths window: the graph's zone lines dragged resize their
@@ -289,6 +339,224 @@ TEST_F(OverlayAlignmentToolWindow, StepsAndTheBestFitMoveTheOverlayAndCancelPuts
     Alignment()->OnOK();
     EXPECT_EQ(Origin(), opening + 1000);
     EXPECT_TRUE(doc.IsEntryModified(1));
+}
+
+
+// The probe-alignment window on a run of two probes sampled every second
+// with one overlay, on a product whose probes sit 0 and 100 mm apart, at a
+// line speed of 10 mm/s, with a furnace-survey window of 60 to 120 s.
+class ProbeAlignmentToolWindow : public OvenStartToolWindow
+{
+protected:
+    ProbeAlignmentToolWindow()
+    {
+        std::unique_ptr<CVekfile> made = MakeRun(2, 100);
+        aligned = made.get();
+        doc.SetUpProcessFileDefaults(aligned);
+        // An overlay with a set-up of its own keeps its alignment settings.
+        std::unique_ptr<CVekfile> overlay = MakeRun(2, 100);
+        doc.SetUpProcessFileDefaults(overlay.get());
+        EXPECT_GE(aligned->AddOverlay(overlay.release()), 0);
+        const std::string path = folder.Path("aligned.vek");
+        aligned->SetFilename(path.c_str());
+        CProcessFile* file = aligned->GetProcessFile();
+        file->GetOven()->SetOvenTypeCode(0);
+        CProduct* product = file->GetProduct();
+        product->SetProbeCount(4, 1);
+        for (int i = 0; i < 4; ++i)
+            product->GetProbeMapEntry(i)->SetX(CMillimeters(100.0 * (i % 2), kLengthMillimeters));
+        CLineSpeed& speeds = file->GetRecipe()->GetLineSpeed();
+        speeds.Initialise(CLineSpeed::modeSingle, 1);
+        speeds.SetSpeed(0, 0.01);
+        auto* survey = new CFurnaceSurveyAnalysisParameters;
+        CFurnaceSurveyAnalysisSetPoint point;
+        point.SetStartTime(CMilliseconds(60000));
+        point.SetEndTime(CMilliseconds(120000));
+        survey->AddSetPoint(point);
+        file->GetRecipe()->AddAnalysisParameters(survey);
+        doc.AppendEntry(path.c_str(), made.release());
+        frame.AddRunTab("aligned", "", TRUE, FALSE, -1);
+        doc.SetCurrentEntry(1);
+    }
+    CAdjustProbeAlignmentDlg* Alignment() const { return frame.window.findChild<CAdjustProbeAlignmentDlg*>(); }
+    CAdjustProbeAlignmentDlg* Open()
+    {
+        EXPECT_TRUE(doc.OpenEditingWindow(kToolProbeAlignment));
+        return Alignment();
+    }
+    CProbeResult* Probe(int overlay, int index) const
+    {
+        return overlay < 0 ? aligned->GetProbeResult(index) : aligned->GetOverlayProbeResult(overlay, index);
+    }
+    long long Offset(int overlay, int index) const { return Probe(overlay, index)->GetAlignmentOffset().GetMilliseconds(); }
+    CProduct* Product() const { return aligned->GetProcessFile()->GetProduct(); }
+    double X(int entry) const { return Product()->GetProbeMapEntry(entry)->GetX().GetMillimeters(); }
+    const CFurnaceSurveyAnalysisSetPoint* Window() const
+    {
+        const CRecipe* recipe = aligned->GetProcessFile()->GetRecipe();
+        for (int i = 0; i < recipe->GetAnalysisParametersCount(); ++i)
+            if (auto* survey = dynamic_cast<CFurnaceSurveyAnalysisParameters*>(recipe->GetAnalysisParameters(i)))
+                return survey->GetSetPoint(0);
+        return nullptr;
+    }
+    CVekfile* aligned = nullptr;
+};
+
+TEST_F(ProbeAlignmentToolWindow, StepsSnapToWholeSamplesAndShiftMovesTwenty)
+{
+    // Offsets that are not whole steps snap on the first click; a click that
+    // would not move the probe takes the plain step.
+    struct Case
+    {
+        long long start;
+        int delta;
+        bool fast;
+        long long expected;
+    } cases[] = {
+        {1400, 1, false, 2000},
+        {1400, -1, false, 0},
+        {0, 1, false, 1000},
+        {0, -1, false, -1000},
+        {0, 1, true, 20000},
+    };
+    CAdjustProbeAlignmentDlg* window = Open();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->GetProbeCount(), 4) << "the run's probes and its overlay's";
+    EXPECT_TRUE(window->isVisible());
+    for (const Case& c : cases) {
+        Probe(-1, 1)->SetAlignmentOffset(CMilliseconds(c.start));
+        window->SelectProbe(1);
+        window->OnSpin(c.delta, c.fast);
+        EXPECT_EQ(Offset(-1, 1), c.expected) << c.start << " " << c.delta << " " << c.fast;
+    }
+    // Moving by hand switches the product to hand alignment.
+    EXPECT_EQ(Product()->GetProbeAlignmentMode(), 1);
+    EXPECT_EQ(Product()->GetProbeAlignmentParameter(), 0);
+    EXPECT_TRUE(window->IsChanged());
+}
+
+TEST_F(ProbeAlignmentToolWindow, OkWritesTheMovedPositionsAndCancelRestoresEverything)
+{
+    CAdjustProbeAlignmentDlg* window = Open();
+    ASSERT_NE(window, nullptr);
+    // Probe 2 of the overlay: its parameters copy follows, its run's switch goes on.
+    window->SelectProbe(3);
+    window->OnSpin(1, false);
+    EXPECT_EQ(Offset(0, 1), 1000);
+    EXPECT_EQ(aligned->GetOverlayProbeResult(0, 1, true)->GetAlignmentOffset().GetMilliseconds(), 1000);
+    EXPECT_EQ(aligned->GetOverlay(0)->GetOverlayParameters()->GetProbeAlignmentMode(), 1);
+    window->SelectProbe(0);
+    window->OnSpin(1, true);
+    window->OnAlignAutomatically();
+    ASSERT_NE(Window(), nullptr);
+
+    window->OnCancel();
+    EXPECT_FALSE(doc.IsEditToolOpen(kToolProbeAlignment));
+    for (int overlay : {-1, 0})
+        for (int probe : {0, 1})
+            EXPECT_EQ(Offset(overlay, probe), 0) << overlay << " " << probe;
+    EXPECT_EQ(aligned->GetOverlayProbeResult(0, 1, true)->GetAlignmentOffset().GetMilliseconds(), 0);
+    EXPECT_EQ(aligned->GetOverlay(0)->GetOverlayParameters()->GetProbeAlignmentMode(), 0);
+    EXPECT_EQ(Product()->GetProbeAlignmentMode(), 0);
+    EXPECT_EQ(Product()->GetProbeAlignmentParameter(), 0);
+    for (int entry = 0; entry < 4; ++entry)
+        EXPECT_DOUBLE_EQ(X(entry), 100.0 * (entry % 2)) << entry;
+    EXPECT_EQ(Window()->GetStartTime().GetMilliseconds(), 60000);
+    EXPECT_EQ(Window()->GetEndTime().GetMilliseconds(), 120000);
+    Flush();
+    EXPECT_EQ(Alignment(), nullptr);
+
+    // Kept: probe 1 moved 20 s later sits 200 mm further along, and the
+    // positions are normalised so the leading probe stands at 0.
+    window = Open();
+    ASSERT_NE(window, nullptr);
+    window->SelectProbe(0);
+    window->OnSpin(-1, true);
+    EXPECT_EQ(Offset(-1, 0), -20000);
+    window->OnOK();
+    EXPECT_FALSE(doc.IsEditToolOpen(kToolProbeAlignment));
+    EXPECT_DOUBLE_EQ(X(0), 0.0);
+    EXPECT_DOUBLE_EQ(X(1), 300.0);
+    EXPECT_TRUE(doc.IsEntryModified(1));
+}
+
+TEST_F(ProbeAlignmentToolWindow, AligningAutomaticallyTwiceMovesTheSurveyWindowOnce)
+{
+    Probe(-1, 0)->SetAlignmentOffset(CMilliseconds(5000));
+    CAdjustProbeAlignmentDlg* window = Open();
+    ASSERT_NE(window, nullptr);
+    window->OnAlignAutomatically();
+    const long long shift = 5000 - Offset(-1, 0);
+    ASSERT_NE(shift, 0);
+    EXPECT_EQ(Window()->GetStartTime().GetMilliseconds(), 60000 + shift);
+    EXPECT_EQ(Window()->GetEndTime().GetMilliseconds(), 120000 + shift);
+    Probe(-1, 0)->SetAlignmentOffset(CMilliseconds(5000));
+    window->OnAlignAutomatically();
+    EXPECT_EQ(Window()->GetStartTime().GetMilliseconds(), 60000 + shift);
+    EXPECT_EQ(Window()->GetEndTime().GetMilliseconds(), 120000 + shift);
+    window->OnCancel();
+    EXPECT_EQ(Window()->GetStartTime().GetMilliseconds(), 60000);
+    EXPECT_EQ(Offset(-1, 0), 5000);
+}
+
+TEST_F(ProbeAlignmentToolWindow, ATimedOvenHidesTheCheckBoxAndALockedFileMovesNothing)
+{
+    aligned->GetProcessFile()->GetOven()->SetOvenTypeCode(1);
+    CAdjustProbeAlignmentDlg* window = Open();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->IsCheckBoxAllowed());
+    EXPECT_TRUE(window->GetByPositionBox()->isHidden());
+    EXPECT_TRUE(window->GetProbeSelector()->isEnabled()) << "without the check box the probes move by hand";
+    EXPECT_TRUE(window->GetLock()->isHidden()) << "no password, no lock";
+    window->OnCancel();
+    Flush();
+
+    aligned->GetProcessFile()->GetOven()->SetOvenTypeCode(0);
+    aligned->GetProcessFile()->SetPassword("secret");
+    aligned->GetProcessFile()->SetUnlocked(0);
+    window = Open();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->IsCheckBoxAllowed());
+    EXPECT_FALSE(window->IsEditingAllowed());
+    EXPECT_FALSE(window->GetLockedText()->isHidden());
+    EXPECT_FALSE(window->GetLock()->isHidden());
+    EXPECT_TRUE(window->GetLock()->styleSheet().contains("255, 0, 0"));
+    EXPECT_FALSE(window->GetAutomaticButton()->isEnabled());
+    window->SelectProbe(0);
+    window->OnSpin(1, false);
+    window->OnAlignAutomatically();
+    EXPECT_EQ(Offset(-1, 0), 0);
+    EXPECT_FALSE(window->IsChanged());
+}
+
+TEST_F(ProbeAlignmentToolWindow, TheSelectorNamesOverlayAndBuiltInProbes)
+{
+    CScopedStringTable names{{{33887, "Overlay"}, {2444, "Built-in sensor"}}};
+    Probe(-1, 1)->SetProbeType(7);
+    CAdjustProbeAlignmentDlg* window = Open();
+    ASSERT_NE(window, nullptr);
+    std::vector<std::string> labels;
+    for (int i = 0; i < window->GetProbeSelector()->count(); ++i)
+        labels.push_back(window->GetProbeSelector()->itemText(i).toStdString());
+    EXPECT_EQ(labels, (std::vector<std::string>{"#1", "Built-in sensor", "(Overlay 1) #1", "(Overlay 1) #2"}));
+    EXPECT_EQ(window->GetProbeOfEntry(2), 2);
+}
+
+TEST_F(ProbeAlignmentToolWindow, ASpinWithoutAProbeAsksForOne)
+{
+    std::vector<std::string> boxes;
+    kalvix::ui::CScopedMessageBoxHandler handler{[&boxes](const kalvix::ui::SMessageBoxRequest& request) {
+        boxes.emplace_back(request.text);
+        return IDOK;
+    }};
+    CAdjustProbeAlignmentDlg* window = Open();
+    ASSERT_NE(window, nullptr);
+    window->SelectProbe(-1);
+    window->OnSpin(1, false);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], LoadStringText(888));
+    for (int probe : {0, 1})
+        EXPECT_EQ(Offset(-1, probe), 0);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "kalvix/foundation/ui/probe_map_editor.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/ui/units_exchange.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/options/global_debug_options.h"
