@@ -495,12 +495,15 @@ TEST_F(FileDialogsTest, SelectingAFileInTheShownDialogPreviewsIt)
         QApplication::processEvents();
         auto* view = d->findChild<QListView*>(QStringLiteral("listView"));
         EXPECT_NE(view, nullptr);
-        for (int i = 0; i < 50 && view && view->model()->rowCount(view->rootIndex()) == 0; ++i)
+        // The folder is listed by a thread of Qt's file model: on a busy
+        // machine that takes a while.
+        for (int i = 0; i < 500 && view && view->model()->rowCount(view->rootIndex()) == 0; ++i)
             QApplication::processEvents(QEventLoop::AllEvents, 20);
         if (view && view->model()->rowCount(view->rootIndex()) > 0)
             view->selectionModel()->setCurrentIndex(view->model()->index(0, 0, view->rootIndex()),
                                                     QItemSelectionModel::ClearAndSelect);
-        QApplication::processEvents();
+        for (int i = 0; i < 250 && d->GetPreviewFrame()->isHidden(); ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
         EXPECT_FALSE(d->GetPreviewFrame()->isHidden());
         EXPECT_EQ(d->GetCurrentPreview(), &runPreview);
         const QRect frame = d->GetPreviewFrame()->geometry();
