@@ -18,6 +18,7 @@
 #include "kalvix/controls/ui/vantrel_tab_control.h"
 #include "kalvix/foundation/clipboard_text_export.h"
 #include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/plugins/g_bake_chart_legend.h"
 #include "kalvix/graph/ui/plugins/g_simple_line.h"
 #include "kalvix/graph/ui/views/bake_chart_graph.h"
@@ -32,6 +33,7 @@
 #include "kalvix/testing/model_a_fixture.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/dc.h"
+#include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
 
 #include <QCoreApplication>
@@ -330,6 +332,13 @@ TEST_F(BakeChartPageWindowsTest, AChosenCureScheduleIsUsedUntilStopped)
     EXPECT_EQ(parameters->GetShowIsoCureLines(), 1);
     EXPECT_EQ(parameters->GetCureSchedule(), chosen);
     EXPECT_EQ(pluginEdits, 1);
+    // The title names the schedule's points, hottest first.
+    const QString title = BakePage()->GetTitleStatic()->text();
+    EXPECT_TRUE(title.startsWith(kalvix::ui::ToQString(BakePage()->GetTitle()))) << title.toStdString();
+    EXPECT_TRUE(title.contains(QString::fromStdString(units.FormatTemperature(chosen.GetTemperature3().GetCelsius()))))
+        << title.toStdString();
+    EXPECT_LT(title.indexOf(QString::fromStdString(units.FormatTemperature(chosen.GetTemperature3().GetCelsius()))),
+              title.indexOf(QString::fromStdString(units.FormatTemperature(chosen.GetTemperature1().GetCelsius()))));
     CCureScheduleModelessDlg* window = item->GetCureScheduleWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
@@ -372,6 +381,7 @@ TEST_F(BakeChartPageWindowsTest, AChosenCureScheduleIsUsedUntilStopped)
     item->OnCommand(ID_BAKE_CHART_STOP_CURE_SCHEDULE);
     EXPECT_EQ(parameters->GetShowIsoCureLines(), 0);
     EXPECT_EQ(parameters->GetIsoCureLevelCount(), 0);
+    EXPECT_EQ(BakePage()->GetTitleStatic()->text(), kalvix::ui::ToQString(BakePage()->GetTitle()));
 }
 
 TEST_F(BakeChartPageWindowsTest, ALiveRunsScheduleDialogIsReadOnlyAndItsCancelKeepsTheSchedule)
