@@ -42,6 +42,7 @@
 #include <QLineEdit>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -382,6 +383,18 @@ TEST_F(BakeChartPageWindowsTest, AChosenCureScheduleIsUsedUntilStopped)
     EXPECT_EQ(parameters->GetShowIsoCureLines(), 0);
     EXPECT_EQ(parameters->GetIsoCureLevelCount(), 0);
     EXPECT_EQ(BakePage()->GetTitleStatic()->text(), kalvix::ui::ToQString(BakePage()->GetTitle()));
+}
+
+TEST_F(BakeChartPageWindowsTest, AnOpenScheduleWindowGoesWithThePage)
+{
+    AddValueAnalysis();
+    item->OnCommand(ID_BAKE_CHART_SHOW_CURE_SCHEDULE);
+    QPointer<CCureScheduleModelessDlg> window = item->GetCureScheduleWindow();
+    ASSERT_FALSE(window.isNull());
+    // A recalculation rebuilds the pages while the window is open.
+    view.DestroyPages();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.isNull());
 }
 
 TEST_F(BakeChartPageWindowsTest, ALiveRunsScheduleDialogIsReadOnlyAndItsCancelKeepsTheSchedule)
