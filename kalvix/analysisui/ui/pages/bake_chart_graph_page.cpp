@@ -4,8 +4,24 @@
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/analysisui/ui/analysis_view_options.h"
+#include "kalvix/analysisui/ui/bakechart/add_bake_chart_memo_dlg.h"
+#include "kalvix/analysisui/ui/bakechart/bake_chart_memo_management_dlg.h"
+#include "kalvix/analysisui/ui/bakechart/bake_chart_overlay_dlg.h"
+#include "kalvix/analysisui/ui/bakechart/bake_chart_overlay_sheet.h"
+#include "kalvix/analysisui/ui/bakechart/bake_chart_tolerance_dlg.h"
+#include "kalvix/analysisui/ui/bakechart/cure_schedule_modeless_dlg.h"
+#include "kalvix/analysisui/ui/bakechart/iso_cure_dlg.h"
+#include "kalvix/model/curves/cure_schedule.h"
+#include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
+#include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
+#include "kalvix/model/probes/zoom.h"
+#include "kalvix/model/process/memo.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "platform/chart/axis.h"
 #include "kalvix/controls/ui/enhanced_button.h"
+#include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/ui/drawing_helpers.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/views/bake_chart_graph.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/run/vekfile.h"
@@ -24,6 +40,7 @@
 namespace bake_chart_page_local {
 
 constexpr int kItemTop = 38;
+constexpr UINT IDS_BAKE_CHART_SCHEDULE_TITLE = 33990;
 constexpr int kButtonSize = 35;
 
 struct SMenuEntry
@@ -54,7 +71,14 @@ CAnalysisBakeChartGraphPageItem::CAnalysisBakeChartGraphPageItem(CAnalysisViewPa
 {
 }
 
-CAnalysisBakeChartGraphPageItem::~CAnalysisBakeChartGraphPageItem() = default;
+CAnalysisBakeChartGraphPageItem::~CAnalysisBakeChartGraphPageItem()
+{
+    // The schedule window keeps pointers into the chart: it goes first,
+    // without reporting back to an item that is going away.
+    if (m_pCureWindow)
+        m_pCureWindow->m_onClosed = nullptr;
+    m_pCureWindow.reset();
+}
 
 bool CAnalysisBakeChartGraphPageItem::IsEditable() const
 {
@@ -129,10 +153,9 @@ std::unique_ptr<QMenu> CAnalysisBakeChartGraphPageItem::BuildContextMenu()
     auto menu = std::make_unique<QMenu>(this);
     const bool live = m_pVekfile != nullptr && m_pVekfile->IsRealTime();
     const bool editable = IsEditable();
-    // The bake chart parameters keep no cure schedule of their own yet:
-    // the schedule's entries stay greyed.
-    const bool scheduleInUse = false;
-    const bool scheduleWindowOpen = false;
+    const CBakeChartAnalysisParameters* parameters = BakeChartParameters();
+    const bool scheduleInUse = parameters != nullptr && parameters->GetShowIsoCureLines() != 0;
+    const bool scheduleWindowOpen = m_pCureWindow != nullptr;
     auto greyed = [&](UINT command) {
         switch (command) {
         case ID_BAKE_CHART_SHOW_CURE_SCHEDULE:
@@ -187,19 +210,251 @@ void CAnalysisBakeChartGraphPageItem::OnCommand(UINT command)
 {
     CAnalysisView* view = GetAnalysisView();
     switch (command) {
+    case ID_BAKE_CHART_ADD_MEMO:
+        AddMemo();
+        break;
+    case ID_BAKE_CHART_MEMOS:
+        ManageMemos();
+        break;
+    case ID_BAKE_CHART_OVERLAY_SETTINGS:
+        EditOverlays();
+        break;
     case ID_BAKE_CHART_COPY:
         if (view != nullptr && view->parentWidget() != nullptr && m_pGraph && m_pGraph->GetChart() != nullptr)
             PostBakeChartCopy(view->parentWidget(), m_pGraph->GetChart());
+        break;
+    case ID_BAKE_CHART_CHOOSE_CURE_SCHEDULE:
+        ChooseCureSchedule();
+        break;
+    case ID_BAKE_CHART_SHOW_CURE_SCHEDULE:
+        ShowCureSchedule();
+        break;
+    case ID_BAKE_CHART_ISO_CURE_AT_POINT:
+        if (m_pVekfile != nullptr && m_pGraph)
+            m_pGraph->AddIsoCureLineAtPoint(m_nClickX, m_nClickY);
+        break;
+    case ID_BAKE_CHART_SCHEDULE_TO_VALUE:
+        CureScheduleToValueAnalysis();
+        break;
+    case ID_BAKE_CHART_STOP_CURE_SCHEDULE:
+        StopCureSchedule();
         break;
     case ID_BAKE_CHART_NEW_CURE_TOLERANCE:
         if (m_pVekfile != nullptr)
             PostToViewParent("Analysis View: New Cure Tolerance", 0, 0);
         break;
     default:
-        // The memo, overlay and cure schedule windows are the bake chart
-        // tools' own; without them the command does nothing.
         break;
     }
+}
+
+CBakeChartAnalysisParameters* CAnalysisBakeChartGraphPageItem::BakeChartParameters() const
+{
+    return m_pGraph ? m_pGraph->Parameters : nullptr;
+}
+
+CVantrelValueAnalysisParameters* CAnalysisBakeChartGraphPageItem::VantrelValueParameters() const
+{
+    CRecipe* recipe = m_pVekfile != nullptr ? m_pVekfile->GetRecipe() : nullptr;
+    return recipe != nullptr ? dynamic_cast<CVantrelValueAnalysisParameters*>(recipe->FindAnalysisParameters(7, 0))
+                             : nullptr;
+}
+
+bool CAnalysisBakeChartGraphPageItem::ClickedPoint(double& time, double& celsius) const
+{
+    if (!m_pGraph || m_pGraph->GetChart() == nullptr)
+        return false;
+    time = m_pGraph->GetChart()->GetAxis(atBottom).CalcPosPoint(m_nClickX);
+    celsius = m_pGraph->ConvertToCelsius(m_pGraph->GetChart()->GetAxis(atLeft).CalcPosPoint(m_nClickY));
+    return true;
+}
+
+void CAnalysisBakeChartGraphPageItem::UpdatePageTitle() const
+{
+    if (auto* page = dynamic_cast<CAnalysisBakeChartGraphPage*>(m_page))
+        page->UpdateBakeChartTitle();
+}
+
+void CAnalysisBakeChartGraphPageItem::AddMemo()
+{
+    CAnalysisView* view = GetAnalysisView();
+    CBakeChartAnalysisParameters* parameters = BakeChartParameters();
+    if (parameters == nullptr || view == nullptr || m_pVekfile == nullptr || !IsEditable())
+        return;
+    CAddBakeChartMemoDlg dialog(this, nullptr, m_pVekfile->IsRealTime(), view->GetProbeColours());
+    if (dialog.DoModal() != IDOK)
+        return;
+    double time = 0.0;
+    double celsius = 0.0;
+    if (!ClickedPoint(time, celsius))
+        return;
+    // Labels without a point stand one tenth of the range below its top.
+    const CGraph* chart = m_pGraph->GetChart();
+    const double high = chart->GetAxisScalesMax(atLeft);
+    const double low = chart->GetAxisScalesMin(atLeft);
+    const double top = m_pGraph->ConvertToCelsius(high - 0.1 * (high - low));
+    CMemo memo(dialog.GetMemo());
+    const CMilliseconds at(static_cast<std::int64_t>(std::max(0.0, time)));
+    if (memo.GetMemoType() == 0) {
+        memo.SetPosition(at, memo.IsPointerHidden() ? top : celsius);
+        memo.SetEndPoint(at, celsius);
+    } else {
+        memo.SetPosition(at, top);
+    }
+    parameters->AddTargetNoteMemo(memo);
+    PostToViewParent("Analysis View: Options Changed", 0, 1);
+}
+
+void CAnalysisBakeChartGraphPageItem::ManageMemos()
+{
+    CAnalysisView* view = GetAnalysisView();
+    CBakeChartAnalysisParameters* parameters = BakeChartParameters();
+    if (parameters == nullptr || view == nullptr || m_pVekfile == nullptr || m_pGraph->GetChart() == nullptr)
+        return;
+    CBakeChartMemoManagementDlg dialog(this, parameters, m_pVekfile->IsRealTime());
+    const bool editable = IsEditable();
+    dialog.m_bEditable = editable ? TRUE : FALSE;
+    dialog.m_pPalette = view->GetProbeColours();
+    const CGraph* chart = m_pGraph->GetChart();
+    const auto msAt = [](double value) { return CMilliseconds(static_cast<std::int64_t>(std::max(0.0, value))); };
+    dialog.SetRange(CZoom(msAt(chart->GetAxisScalesMin(atBottom)), msAt(chart->GetAxisScalesMax(atBottom)),
+                          m_pGraph->ConvertToCelsius(chart->GetAxisScalesMin(atLeft)),
+                          m_pGraph->ConvertToCelsius(chart->GetAxisScalesMax(atLeft))));
+    double time = 0.0;
+    double celsius = 0.0;
+    if (ClickedPoint(time, celsius))
+        dialog.SetClickPoint(static_cast<long long>(std::max(0.0, time)), celsius);
+    if (dialog.DoModal() == IDOK && editable)
+        PostToViewParent("Analysis View: Options Changed", 0, 1);
+}
+
+void CAnalysisBakeChartGraphPageItem::EditOverlays()
+{
+    CAnalysisView* view = GetAnalysisView();
+    CBakeChartAnalysisParameters* parameters = BakeChartParameters();
+    if (parameters == nullptr || view == nullptr || m_pVekfile == nullptr || view->GetViewOptions() == nullptr)
+        return;
+    const bool editable = IsEditable();
+    CBakeChartOverlayPropertySheet sheet(CBakeChartOverlayPropertySheet::kCaptionId, this, 0,
+                                         m_pVekfile->IsRealTime() ? TRUE : FALSE);
+    CBakeChartOverlayDlg overlays(&sheet, view->GetHelp());
+    overlays.m_pTarget = parameters;
+    overlays.m_bEditable = editable ? 1 : 0;
+    overlays.m_pView = view;
+    overlays.m_bAutoClose = m_pVekfile->IsRealTime() ? 1 : 0;
+    CBakeChartToleranceDlg tolerances;
+    tolerances.m_pSource = parameters;
+    tolerances.m_bEditable = editable ? 1 : 0;
+    tolerances.m_pAnalysisView = view;
+    sheet.AddPage(&overlays);
+    sheet.AddPage(&tolerances);
+    if (sheet.DoModal() == IDOK && editable)
+        PostToViewParent("Analysis View: Options Changed", 0, 1);
+}
+
+void CAnalysisBakeChartGraphPageItem::ChooseCureSchedule()
+{
+    CAnalysisView* view = GetAnalysisView();
+    CBakeChartAnalysisParameters* parameters = BakeChartParameters();
+    CVantrelValueAnalysisParameters* vantrel = VantrelValueParameters();
+    if (parameters == nullptr || vantrel == nullptr || view == nullptr || m_pVekfile == nullptr)
+        return;
+    // The dialog edits a copy; the value analysis itself stays as it is.
+    CVantrelValueAnalysisParameters copy(*vantrel);
+    if (copy.GetCureScheduleCount() == 0)
+        copy.AddCureSchedule(CCureSchedule(1));
+    if (parameters->GetShowIsoCureLines() != 0) {
+        copy.SetCureSchedule(0, parameters->GetCureSchedule());
+    } else {
+        CCureSchedule fitted(*copy.GetCureSchedule(0));
+        m_pGraph->FitCureScheduleToCureWindow(fitted);
+        copy.SetCureSchedule(0, fitted);
+    }
+    const bool live = m_pVekfile->IsRealTime();
+    CIsoCureDlg dialog(this, live ? TRUE : FALSE);
+    dialog.m_pUnitsFormatter = const_cast<CUnitsFormatter*>(view->GetUnitsFormatter());
+    dialog.m_pSource = &copy;
+    dialog.m_bEditable = IsEditable() && !live ? TRUE : FALSE;
+    if (const CAnalysisViewOptions* options = view->GetViewOptions())
+        dialog.m_clrGrid = options->GetGraphBackgroundColour();
+    if (dialog.DoModal() != IDOK || copy.GetCureSchedule(0) == nullptr)
+        return;
+    parameters->SetShowIsoCureLines(1);
+    parameters->SetCureSchedule(*copy.GetCureSchedule(0));
+    UpdatePageTitle();
+    OpenCureScheduleWindow();
+    PostToViewParent("Analysis View: Edit Graph Plugins", 0, 0);
+}
+
+void CAnalysisBakeChartGraphPageItem::ShowCureSchedule()
+{
+    CBakeChartAnalysisParameters* parameters = BakeChartParameters();
+    if (parameters == nullptr)
+        return;
+    parameters->SetShowIsoCureLines(1);
+    OpenCureScheduleWindow();
+}
+
+void CAnalysisBakeChartGraphPageItem::OpenCureScheduleWindow()
+{
+    CBakeChartAnalysisParameters* parameters = BakeChartParameters();
+    if (parameters == nullptr)
+        return;
+    CloseCureScheduleWindow();
+    // The chart shows the schedule and lets it be reshaped while the window
+    // is open.
+    m_pGraph->BeginIsoCureDefinition(parameters->GetCureSchedule());
+    QWidget* mainWindow = window();
+    m_pCureWindow = std::make_unique<CCureScheduleModelessDlg>(mainWindow);
+    m_pCureWindow->m_pGraph = m_pGraph.get();
+    m_pCureWindow->m_pTarget = &parameters->GetCureSchedule();
+    m_pCureWindow->m_onClosed = [this](int result) { OnCureScheduleWindowClosed(result); };
+    m_pCureWindow->ShowBeside(mainWindow);
+}
+
+void CAnalysisBakeChartGraphPageItem::CloseCureScheduleWindow()
+{
+    if (!m_pCureWindow)
+        return;
+    m_pCureWindow->m_onClosed = nullptr;
+    m_pCureWindow->hide();
+    m_pCureWindow.reset();
+}
+
+void CAnalysisBakeChartGraphPageItem::OnCureScheduleWindowClosed(int)
+{
+    // The window is inside its own OK or Cancel: it is deleted once that
+    // has returned.
+    if (CCureScheduleModelessDlg* window = m_pCureWindow.release()) {
+        window->m_onClosed = nullptr;
+        window->hide();
+        window->deleteLater();
+    }
+    UpdatePageTitle();
+}
+
+void CAnalysisBakeChartGraphPageItem::CureScheduleToValueAnalysis()
+{
+    CBakeChartAnalysisParameters* parameters = BakeChartParameters();
+    CVantrelValueAnalysisParameters* vantrel = VantrelValueParameters();
+    if (parameters == nullptr || vantrel == nullptr || parameters->GetShowIsoCureLines() == 0)
+        return;
+    if (vantrel->GetCureScheduleCount() > 0) {
+        vantrel->SetCureSchedule(0, parameters->GetCureSchedule());
+        PostToViewParent("Analysis View: Options Changed", 0, 1);
+    } else {
+        vantrel->AddCureSchedule(parameters->GetCureSchedule());
+    }
+}
+
+void CAnalysisBakeChartGraphPageItem::StopCureSchedule()
+{
+    CBakeChartAnalysisParameters* parameters = BakeChartParameters();
+    if (parameters == nullptr)
+        return;
+    parameters->SetShowIsoCureLines(0);
+    m_pGraph->RemoveIsoCureLines();
+    UpdatePageTitle();
 }
 
 // --- the page ---------------------------------------------------------------------------------
@@ -263,17 +518,38 @@ void CAnalysisBakeChartGraphPage::UpdateBakeChartTitle()
 {
     if (m_pView == nullptr || m_pVekfile == nullptr)
         return;
+    const CAnalysisBakeChartGraphPageItem* item = GetBakeChartItem();
+    const CBakeChartGraph* graph = item != nullptr ? item->GetBakeChart() : nullptr;
+    const CBakeChartAnalysisParameters* parameters = graph != nullptr ? graph->Parameters : nullptr;
+    const bool scheduleInUse = parameters != nullptr && parameters->GetShowIsoCureLines() != 0;
     // Without a cure schedule in use the title is the page's own and the
     // note tells of overlays at another line speed.
-    const bool note = m_pView->HasLineSpeedMismatch() != 0;
+    const bool note = !scheduleInUse && m_pView->HasLineSpeedMismatch() != 0;
     if (m_pNote != nullptr) {
         m_pNote->setVisible(note);
         m_pNoteIcon->setVisible(note);
     }
-    if (m_pTitleStatic != nullptr) {
-        m_pTitleStatic->setText(kalvix::ui::ToQString(m_strTitle));
-        m_pTitleStatic->adjustSize();
+    if (m_pTitleStatic == nullptr)
+        return;
+    std::string title = m_strTitle.GetString();
+    const CUnitsFormatter* units = m_pView->GetUnitsFormatter();
+    if (scheduleInUse && units != nullptr) {
+        // The schedule's points from the hottest to the coolest.
+        const CCureSchedule& schedule = parameters->GetCureSchedule();
+        const std::string unit = units->GetTemperatureUnitText();
+        const auto point = [&](CMilliseconds time, const CDegreesC& temperature) {
+            return std::vector<std::string>{units->FormatTime(time.GetMilliseconds()),
+                                            units->FormatTemperature(temperature.GetCelsius()), unit};
+        };
+        std::vector<std::string> texts;
+        for (const auto& part : {point(schedule.GetTime3(), schedule.GetTemperature3()),
+                                 point(schedule.GetTime2(), schedule.GetTemperature2()),
+                                 point(schedule.GetTime1(), schedule.GetTemperature1())})
+            texts.insert(texts.end(), part.begin(), part.end());
+        title += ExpandAuditTrailText(kalvix::ui::LoadKitString(bake_chart_page_local::IDS_BAKE_CHART_SCHEDULE_TITLE).GetString(), texts);
     }
+    m_pTitleStatic->setText(QString::fromStdString(title));
+    m_pTitleStatic->adjustSize();
 }
 
 void CAnalysisBakeChartGraphPage::resizeEvent(QResizeEvent* event)

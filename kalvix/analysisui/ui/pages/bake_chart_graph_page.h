@@ -10,6 +10,9 @@
 #include <memory>
 
 class CBakeChartGraph;
+class CBakeChartAnalysisParameters;
+class CCureScheduleModelessDlg;
+class CVantrelValueAnalysisParameters;
 class QMenu;
 
 // The commands of the chart's menu.
@@ -44,6 +47,15 @@ public:
     QPoint GetClickPoint() const { return QPoint(m_nClickX, m_nClickY); }
     // Shows the menu at a global position (a test hands a runner).
     void SetMenuRunner(std::function<void(QMenu*, const QPoint&)> runner) { m_menuRunner = std::move(runner); }
+    void SetClickPoint(const QPoint& point)
+    {
+        m_nClickX = point.x();
+        m_nClickY = point.y();
+    }
+    // The window that reshapes the iso-cure schedule on the chart; it
+    // reports here when it closes.
+    CCureScheduleModelessDlg* GetCureScheduleWindow() const { return m_pCureWindow.get(); }
+    void OnCureScheduleWindowClosed(int result);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -51,8 +63,23 @@ protected:
 private:
     int OnGraphRightClick(int event, const QPoint& point);
     void PostToViewParent(const char* message, WPARAM wParam, LPARAM lParam) const;
+    CBakeChartAnalysisParameters* BakeChartParameters() const;
+    CVantrelValueAnalysisParameters* VantrelValueParameters() const;
+    // The last right click as bake time (ms) and temperature in Celsius.
+    bool ClickedPoint(double& time, double& celsius) const;
+    void AddMemo();
+    void ManageMemos();
+    void EditOverlays();
+    void ChooseCureSchedule();
+    void ShowCureSchedule();
+    void OpenCureScheduleWindow();
+    void CloseCureScheduleWindow();
+    void CureScheduleToValueAnalysis();
+    void StopCureSchedule();
+    void UpdatePageTitle() const;
 
     std::unique_ptr<CBakeChartGraph> m_pGraph;
+    std::unique_ptr<CCureScheduleModelessDlg> m_pCureWindow;
     int m_nClickX = 0;
     int m_nClickY = 0;
     std::function<void(QMenu*, const QPoint&)> m_menuRunner;

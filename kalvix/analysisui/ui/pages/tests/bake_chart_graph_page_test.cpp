@@ -7,26 +7,42 @@
 
 #include "kalvix/analysis/results/bake_chart_analysis_results.h"
 #include "kalvix/analysisui/bake_chart_export.h"
+#include "kalvix/analysisui/ui/bakechart/add_bake_chart_memo_dlg.h"
+#include "kalvix/analysisui/ui/bakechart/bake_chart_memo_management_dlg.h"
+#include "kalvix/analysisui/ui/bakechart/bake_chart_overlay_sheet.h"
 #include "kalvix/analysisui/ui/bakechart/bake_chart_report_grid.h"
+#include "kalvix/analysisui/ui/bakechart/cure_schedule_modeless_dlg.h"
+#include "kalvix/analysisui/ui/bakechart/iso_cure_dlg.h"
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
 #include "kalvix/controls/ui/enhanced_button.h"
 #include "kalvix/controls/ui/vantrel_tab_control.h"
 #include "kalvix/foundation/clipboard_text_export.h"
 #include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/plugins/g_bake_chart_legend.h"
 #include "kalvix/graph/ui/plugins/g_simple_line.h"
 #include "kalvix/graph/ui/views/bake_chart_graph.h"
+#include "kalvix/model/curves/cure_schedule.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
+#include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
+#include "kalvix/model/process/memo.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "platform/chart/axis.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/modal_loop.h"
 #include "kalvix/testing/model_a_fixture.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/dc.h"
+#include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <QImage>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -142,6 +158,256 @@ TEST_F(BakeChartPageTest, WithoutTheSettingsButtonTheProbeLabelsButtonAndTitleMo
     ASSERT_NE(page->GetProbeLabelsButton(), nullptr);
     EXPECT_EQ(page->GetProbeLabelsButton()->geometry().topLeft(), QPoint(9, 2));
     EXPECT_EQ(page->GetTitleStatic()->x(), 54);
+}
+
+// The chart menu's windows: what each one leaves in the run's bake chart
+// (and value analysis) parameters and what it tells the main view.
+class BakeChartPageWindowsTest : public BakeChartPageTest
+{
+protected:
+    void SetUp() override
+    {
+        BuildBakeChart();
+        ASSERT_NE(BakePage(), nullptr);
+        item = BakePage()->GetBakeChartItem();
+        ASSERT_NE(item, nullptr);
+        parameters = item->GetBakeChart()->Parameters;
+        ASSERT_NE(parameters, nullptr);
+        kalvix::ui::OnWindowMessage(&host, RegisterWindowMessage("Analysis View: Options Changed"),
+                                    [this](CWindowMessageEvent& e) -> LRESULT {
+                                        optionsChanged.push_back({e.m_wParam, e.m_lParam});
+                                        return 0;
+                                    });
+        kalvix::ui::OnWindowMessage(&host, RegisterWindowMessage("Analysis View: Edit Graph Plugins"),
+                                    [this](CWindowMessageEvent&) -> LRESULT {
+                                        ++pluginEdits;
+                                        return 0;
+                                    });
+        // A click in the middle of the chart's plot.
+        const CRect plot = item->GetBakeChart()->GetChart()->GetPlotRect();
+        item->SetClickPoint(QPoint((plot.left + plot.right) / 2, (plot.top + plot.bottom) / 2));
+    }
+    // The menu command with the modal window it opens worked by work.
+    template <class Window>
+    int Command(UINT command, const std::function<int(Window&)>& work)
+    {
+        int opened = 0;
+        {
+            const kalvix::ui::CScopedModalLoopHandler handler([&](QDialog& shown) {
+                ++opened;
+                auto* window = dynamic_cast<Window*>(&shown);
+                EXPECT_NE(window, nullptr);
+                return window != nullptr ? work(*window) : IDCANCEL;
+            });
+            item->OnCommand(command);
+        }
+        QCoreApplication::processEvents();
+        return opened;
+    }
+    void Lock() { run->GetProcessFile()->SetPassword("secret"); }
+    CVantrelValueAnalysisParameters* AddValueAnalysis()
+    {
+        auto* vantrel = new CVantrelValueAnalysisParameters;
+        vantrel->RemoveAllCureSchedules();
+        recipe->AddAnalysisParameters(vantrel);
+        return vantrel;
+    }
+
+    CAnalysisBakeChartGraphPageItem* item = nullptr;
+    CBakeChartAnalysisParameters* parameters = nullptr;
+    std::vector<std::pair<WPARAM, LPARAM>> optionsChanged;
+    int pluginEdits = 0;
+};
+
+TEST_F(BakeChartPageWindowsTest, AddMemoPlacesALabelAtTheClickedTimeBelowTheTop)
+{
+    const int before = parameters->GetTargetNoteMemoCount();
+    ASSERT_EQ(Command<CAddBakeChartMemoDlg>(ID_BAKE_CHART_ADD_MEMO,
+                                            [](CAddBakeChartMemoDlg& dialog) {
+                                                dialog.GetTextEdit()->setText("Door opened");
+                                                dialog.OnOK();
+                                                return dialog.result();
+                                            }),
+              1);
+    ASSERT_EQ(parameters->GetTargetNoteMemoCount(), before + 1);
+    const CMemo* memo = parameters->GetTargetNoteMemo(before);
+    EXPECT_EQ(memo->GetText(), CString("Door opened"));
+    const CGraph* chart = item->GetBakeChart()->GetChart();
+    CMilliseconds time;
+    double value = 0.0;
+    memo->GetPosition(time, value);
+    const CRect plot = chart->GetPlotRect();
+    EXPECT_NEAR(static_cast<double>(time.GetMilliseconds()),
+                chart->GetAxis(atBottom).CalcPosPoint((plot.left + plot.right) / 2), 1.0);
+    // A label without its arrow stands a tenth of the range below the top.
+    const double high = chart->GetAxisScalesMax(atLeft);
+    const double low = chart->GetAxisScalesMin(atLeft);
+    EXPECT_NEAR(value, high - 0.1 * (high - low), 1e-6);
+    EXPECT_EQ(optionsChanged, (std::vector<std::pair<WPARAM, LPARAM>>{{0, 1}}));
+
+    // Cancel adds nothing; a locked process file opens no window at all.
+    Command<CAddBakeChartMemoDlg>(ID_BAKE_CHART_ADD_MEMO, [](CAddBakeChartMemoDlg& dialog) {
+        dialog.GetTextEdit()->setText("Not kept");
+        dialog.OnCancel();
+        return dialog.result();
+    });
+    Lock();
+    EXPECT_EQ(Command<CAddBakeChartMemoDlg>(ID_BAKE_CHART_ADD_MEMO, [](CAddBakeChartMemoDlg&) { return IDOK; }), 0);
+    EXPECT_EQ(parameters->GetTargetNoteMemoCount(), before + 1);
+    EXPECT_EQ(optionsChanged.size(), 1u);
+}
+
+TEST_F(BakeChartPageWindowsTest, MemoListWritesItsEditsAndTellsOnlyWhenEditable)
+{
+    CMemo memo;
+    memo.SetText("Kept");
+    parameters->AddTargetNoteMemo(memo);
+    parameters->AddTargetNoteMemo(memo);
+    const int before = parameters->GetTargetNoteMemoCount();
+    const kalvix::ui::CScopedMessageBoxHandler yes([](const kalvix::ui::SMessageBoxRequest&) { return IDYES; });
+    ASSERT_EQ(Command<CBakeChartMemoManagementDlg>(ID_BAKE_CHART_MEMOS,
+                                                   [&](CBakeChartMemoManagementDlg& dialog) {
+                                                       EXPECT_EQ(static_cast<int>(dialog.GetMemos().size()), before);
+                                                       EXPECT_TRUE(dialog.m_bEditable);
+                                                       dialog.OnDeleteAll();
+                                                       dialog.OnOK();
+                                                       return dialog.result();
+                                                   }),
+              1);
+    EXPECT_EQ(parameters->GetTargetNoteMemoCount(), 0);
+    EXPECT_EQ(optionsChanged, (std::vector<std::pair<WPARAM, LPARAM>>{{0, 1}}));
+    // Locked, the list still opens, read only, and its OK tells nobody.
+    Lock();
+    EXPECT_EQ(Command<CBakeChartMemoManagementDlg>(ID_BAKE_CHART_MEMOS,
+                                                   [](CBakeChartMemoManagementDlg& dialog) {
+                                                       EXPECT_FALSE(dialog.m_bEditable);
+                                                       dialog.OnOK();
+                                                       return dialog.result();
+                                                   }),
+              1);
+    EXPECT_EQ(optionsChanged.size(), 1u);
+}
+
+TEST_F(BakeChartPageWindowsTest, OverlaySheetHoldsTheOverlayAndTolerancePages)
+{
+    for (const bool locked : {false, true}) {
+        if (locked)
+            Lock();
+        optionsChanged.clear();
+        ASSERT_EQ(Command<CBakeChartOverlayPropertySheet>(ID_BAKE_CHART_OVERLAY_SETTINGS,
+                                                          [](CBakeChartOverlayPropertySheet& sheet) {
+                                                              EXPECT_EQ(sheet.GetPageCount(), 2);
+                                                              EXPECT_FALSE(sheet.IsAutoClose());
+                                                              return IDOK;
+                                                          }),
+                  1)
+            << locked;
+        EXPECT_EQ(optionsChanged.size(), locked ? 0u : 1u) << locked;
+    }
+    // A live run's sheet closes itself.
+    run->SetRealTime(1, false);
+    Command<CBakeChartOverlayPropertySheet>(ID_BAKE_CHART_OVERLAY_SETTINGS, [](CBakeChartOverlayPropertySheet& sheet) {
+        EXPECT_TRUE(sheet.IsAutoClose());
+        return IDCANCEL;
+    });
+}
+
+TEST_F(BakeChartPageWindowsTest, AChosenCureScheduleIsUsedUntilStopped)
+{
+    // Without a value analysis there is no schedule to choose.
+    EXPECT_EQ(Command<CIsoCureDlg>(ID_BAKE_CHART_CHOOSE_CURE_SCHEDULE, [](CIsoCureDlg&) { return IDOK; }), 0);
+    CVantrelValueAnalysisParameters* vantrel = AddValueAnalysis();
+    CCureSchedule chosen;
+    ASSERT_EQ(Command<CIsoCureDlg>(ID_BAKE_CHART_CHOOSE_CURE_SCHEDULE,
+                                   [&](CIsoCureDlg& dialog) {
+                                       // The value analysis has none: the dialog starts with one.
+                                       EXPECT_EQ(dialog.m_pSource->GetCureScheduleCount(), 1);
+                                       EXPECT_TRUE(dialog.m_bEditable);
+                                       dialog.OnOK();
+                                       chosen = *dialog.m_pSource->GetCureSchedule(0);
+                                       return dialog.result();
+                                   }),
+              1);
+    // The dialog worked on a copy: the value analysis is untouched.
+    EXPECT_EQ(vantrel->GetCureScheduleCount(), 0);
+    EXPECT_EQ(parameters->GetShowIsoCureLines(), 1);
+    EXPECT_EQ(parameters->GetCureSchedule(), chosen);
+    EXPECT_EQ(pluginEdits, 1);
+    // The title names the schedule's points, hottest first.
+    const QString title = BakePage()->GetTitleStatic()->text();
+    EXPECT_TRUE(title.startsWith(kalvix::ui::ToQString(BakePage()->GetTitle()))) << title.toStdString();
+    EXPECT_TRUE(title.contains(QString::fromStdString(units.FormatTemperature(chosen.GetTemperature3().GetCelsius()))))
+        << title.toStdString();
+    EXPECT_LT(title.indexOf(QString::fromStdString(units.FormatTemperature(chosen.GetTemperature3().GetCelsius()))),
+              title.indexOf(QString::fromStdString(units.FormatTemperature(chosen.GetTemperature1().GetCelsius()))));
+    CCureScheduleModelessDlg* window = item->GetCureScheduleWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->m_pTarget, &parameters->GetCureSchedule());
+    // While the window is open the schedule entries are greyed.
+    EXPECT_EQ(EnabledEntries(*item->BuildContextMenu()),
+              (std::set<UINT>{ID_BAKE_CHART_ADD_MEMO, ID_BAKE_CHART_OVERLAY_SETTINGS, ID_BAKE_CHART_COPY,
+                              ID_BAKE_CHART_MEMOS, ID_BAKE_CHART_NEW_CURE_TOLERANCE}));
+
+    // Cancel goes back to the chosen schedule and the window reports closing.
+    window->OnCancel();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(item->GetCureScheduleWindow(), nullptr);
+    EXPECT_EQ(parameters->GetCureSchedule(), chosen);
+    EXPECT_EQ(parameters->GetShowIsoCureLines(), 1);
+    EXPECT_TRUE(item->BuildContextMenu()->actions().at(5)->isEnabled());
+
+    // Into a value analysis without schedules it is appended silently,
+    // into one with a schedule it replaces the first and is announced.
+    optionsChanged.clear();
+    item->OnCommand(ID_BAKE_CHART_SCHEDULE_TO_VALUE);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(vantrel->GetCureScheduleCount(), 1);
+    EXPECT_EQ(*vantrel->GetCureSchedule(0), chosen);
+    EXPECT_TRUE(optionsChanged.empty());
+    vantrel->SetCureSchedule(0, CCureSchedule(1));
+    vantrel->AddCureSchedule(CCureSchedule(1));
+    item->OnCommand(ID_BAKE_CHART_SCHEDULE_TO_VALUE);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(vantrel->GetCureScheduleCount(), 2);
+    EXPECT_EQ(*vantrel->GetCureSchedule(0), chosen);
+    EXPECT_EQ(optionsChanged.size(), 1u);
+
+    // Show reopens the window; stopping leaves the schedule unused.
+    item->OnCommand(ID_BAKE_CHART_SHOW_CURE_SCHEDULE);
+    ASSERT_NE(item->GetCureScheduleWindow(), nullptr);
+    item->GetCureScheduleWindow()->OnOK();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(item->GetCureScheduleWindow(), nullptr);
+    item->OnCommand(ID_BAKE_CHART_STOP_CURE_SCHEDULE);
+    EXPECT_EQ(parameters->GetShowIsoCureLines(), 0);
+    EXPECT_EQ(parameters->GetIsoCureLevelCount(), 0);
+    EXPECT_EQ(BakePage()->GetTitleStatic()->text(), kalvix::ui::ToQString(BakePage()->GetTitle()));
+}
+
+TEST_F(BakeChartPageWindowsTest, AnOpenScheduleWindowGoesWithThePage)
+{
+    AddValueAnalysis();
+    item->OnCommand(ID_BAKE_CHART_SHOW_CURE_SCHEDULE);
+    QPointer<CCureScheduleModelessDlg> window = item->GetCureScheduleWindow();
+    ASSERT_FALSE(window.isNull());
+    // A recalculation rebuilds the pages while the window is open.
+    view.DestroyPages();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(BakeChartPageWindowsTest, ALiveRunsScheduleDialogIsReadOnlyAndItsCancelKeepsTheSchedule)
+{
+    AddValueAnalysis();
+    run->SetRealTime(1, false);
+    Command<CIsoCureDlg>(ID_BAKE_CHART_CHOOSE_CURE_SCHEDULE, [](CIsoCureDlg& dialog) {
+        EXPECT_FALSE(dialog.m_bEditable);
+        return IDCANCEL;
+    });
+    EXPECT_EQ(parameters->GetShowIsoCureLines(), 0);
+    EXPECT_EQ(item->GetCureScheduleWindow(), nullptr);
+    EXPECT_EQ(pluginEdits, 0);
 }
 
 // The bake chart window over calculated runs: its lines per probe, the
