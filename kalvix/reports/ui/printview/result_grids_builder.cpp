@@ -1,9 +1,11 @@
 #include "kalvix/reports/ui/printview/result_grids_builder.h"
 
 #include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results/area_under_curve_analysis_results.h"
 #include "kalvix/analysis/results/f0_analysis_results.h"
+#include "kalvix/analysis/results/humidity_analysis_results.h"
 #include "kalvix/analysis/results/hwi_analysis_results.h"
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 #include "kalvix/analysis/results/peak_difference_analysis_results.h"
@@ -20,7 +22,9 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
+#include "kalvix/model/parameters/humidity_analysis_parameters.h"
 #include "kalvix/model/parameters/hwi_analysis_parameters.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
 #include "kalvix/model/parameters/qi_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
@@ -111,6 +115,13 @@ constexpr UINT kPeakDifferenceTimeText = 33803;
 constexpr unsigned kProductValueAlarmBits = 1u | 2u | 4u;
 constexpr double kQuartzTransitionC = 573.0;
 constexpr double kLargestIndexValue = 1000000.0;
+constexpr UINT kHumidityTitleText = 33517;
+constexpr UINT kHumidityMaximumText = 33775;
+constexpr UINT kHumidityMeanText = 33781;
+constexpr UINT kHumidityMinimumText = 33777;
+constexpr int kHumidityMeasurementType = 3;
+constexpr int kHumidityAnalysisInstance = 3;
+constexpr int kHumidityTemperatureUnit = 4;
 
 std::map<int, ResultGridBuilder>& ResultGridBuilders()
 {
@@ -126,6 +137,8 @@ std::map<int, ResultGridBuilder>& ResultGridBuilders()
         {kCombinedSetBuilder + 1, BuildReflowSummaryGrid},
         {kCombinedSetBuilder + 5, BuildReflowSummaryGrid},
         {kCombinedSetBuilder + 3, BuildChillGrid},
+        {19, BuildHumidityGrid},
+        {kCombinedSetBuilder + 7, BuildPredictionReflowGrid},
         {kCombinedSetBuilder + 6, BuildMaxMinTimeAtSetGrid},
         {6, BuildPeakDifferenceGrid},
         {10, BuildF0Grid},
@@ -1310,4 +1323,123 @@ SResultGrid BuildF0Grid(const SResultGridContext& context, int, int, int)
     }
     grid->SetCellBold(0, 1, 1);
     return FinishBuiltGrid(std::move(grid));
+}
+
+SResultGrid BuildHumidityGrid(const SResultGridContext& context, int setIndex, int, int type)
+{
+    CVekfile* run = context.run;
+    if (run == nullptr || context.units == nullptr)
+        return {};
+    // The humidity channels in run order; a channel's result row is its
+    // place among them.
+    std::vector<int> channels;
+    for (int i = 0; i < run->GetProbeCount(); ++i)
+        if (run->GetProbeMeasurementType(i) == kHumidityMeasurementType)
+            channels.push_back(i);
+    const CResultsSet* set = run->GetResultsSet(setIndex);
+    const CAnalysis* analysis = set != nullptr ? set->FindAnalysis(type, kHumidityAnalysisInstance) : nullptr;
+    const auto* display =
+        analysis != nullptr ? dynamic_cast<const CHumidityAnalysisDisplayOptions*>(analysis->GetDisplayOptions())
+                            : nullptr;
+    const CRecipe* recipe = run->GetRecipe();
+    if (channels.empty() || display == nullptr || recipe == nullptr || run->GetOven() == nullptr)
+        return {};
+    const CAnalysisParameters* parameters = recipe->FindAnalysisParameters(type, analysis->GetInstance());
+    const auto* levels = dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(
+        recipe->FindAnalysisParameters(3, kHumidityAnalysisInstance));
+    if (parameters == nullptr || levels == nullptr ||
+        recipe->FindAnalysisParameters(2, kHumidityAnalysisInstance) == nullptr)
+        return {};
+    const CUnitsFormatter& units = *context.units;
+    const std::vector<SZoneGroup> groups = ResultZoneGroups(parameters->GetZoneCalculation(), *run->GetOven(), false);
+    const int groupCount = static_cast<int>(groups.size());
+    const bool labelled = !groups.empty() && groups.front().labelled;
+    const int thresholds = levels->GetLevelCount();
+    const int width = 2 * thresholds + 3;
+    const int probes = static_cast<int>(channels.size());
+    std::unique_ptr<CReportGrid> grid = MakeResultGrid(context, probes, groupCount * width);
+    for (int p = 0; p < probes; ++p) {
+        const CProbeResult* probe = run->GetProbeResult(channels[static_cast<std::size_t>(p)]);
+        CString label;
+        label.Format("#%d", probe != nullptr ? probe->GetProbeNumber() : channels[static_cast<std::size_t>(p)] + 1);
+        if (probe != nullptr && !probe->GetLabel().IsEmpty())
+            label += " " + probe->GetLabel();
+        grid->SetCellText(kResultGridHeadingRows + p, 0, label.Left(kProbeLabelMaxChars), 1, kRightSingleLine);
+    }
+    SetResultGridTitle(*grid, CString(LoadStringText(kHumidityTitleText).c_str()), groupCount * width);
+    if (!labelled)
+        grid->MergeCells(0, 1, 1, groupCount * width);
+    const bool asTemperature = units.GetHumidityUnit() == kHumidityTemperatureUnit;
+    const std::string humidityUnit = units.GetHumidityUnitText();
+    const std::string timeUnit = units.GetTimeUnitText();
+    const std::string invalid = units.GetInvalidValueText();
+    auto humidityText = [&](double value) {
+        if (value >= kUnsetValue)
+            return invalid;
+        return asTemperature ? units.FormatTemperature(value) : units.FormatValue(value, 1);
+    };
+    const auto* humidity = dynamic_cast<const CHumidityAnalysisResults*>(analysis->GetResults());
+    const auto* peaks = humidity != nullptr ? dynamic_cast<const CMaximumMinimumAnalysisResults*>(
+                                                  humidity->GetMaximumMinimumAnalysis().GetResults())
+                                            : nullptr;
+    const auto* times = humidity != nullptr ? dynamic_cast<const CTimeAtMeasurementAnalysisResults*>(
+                                                  humidity->GetTimeAtMeasurementAnalysis().GetResults())
+                                            : nullptr;
+    constexpr unsigned kHumidityTimeAtAlarms = 1u | 2u | 4u | 8u;
+    constexpr unsigned kHumidityReachedAlarms = 16u | 32u;
+    for (int k = 0; k < groupCount; ++k) {
+        const SZoneGroup& group = groups[static_cast<std::size_t>(k)];
+        const int c = 1 + k * width;
+        if (labelled) {
+            grid->MergeCells(1, c, 1, c + width - 1);
+            grid->SetCellText(1, c, group.label, 0, kCentredWrapped);
+            grid->SetCellBold(1, c, 1);
+            if (k + 1 < groupCount)
+                grid->SetColumnGap(c + width - 1, 1);
+        }
+        SetResultGridHeading(*grid, 2, c, FormatGridHeading(kHumidityMaximumText, humidityUnit.c_str()));
+        SetResultGridHeading(*grid, 2, c + 1, FormatGridHeading(kHumidityMeanText, humidityUnit.c_str()));
+        SetResultGridHeading(*grid, 2, c + 2, FormatGridHeading(kHumidityMinimumText, humidityUnit.c_str()));
+        const std::array<int, 3> shown = {display->GetShowMaximum(), display->GetShowMean(), display->GetShowMinimum()};
+        for (int v = 0; v < 3; ++v)
+            if (shown[static_cast<std::size_t>(v)] == 0)
+                grid->HideColumns(c + v, c + v, 1);
+        for (int i = 0; i < thresholds; ++i) {
+            const int column = c + 3 + 2 * i;
+            const std::string level = humidityText(levels->GetLevel(i)) + " " + humidityUnit;
+            SetResultGridHeading(*grid, 2, column,
+                                 FormatGridHeading(levels->IsLevelAbove(i) ? kTimeAboveLevelText : kTimeBelowLevelText,
+                                                   level.c_str(), timeUnit.c_str()));
+            SetResultGridHeading(*grid, 2, column + 1,
+                                 FormatGridHeading(kTimeReachedLevelText, level.c_str(), timeUnit.c_str()));
+            if (i >= display->GetShowTimeAtCount() || display->GetShowTimeAt(i) == 0)
+                grid->HideColumns(column, column, 1);
+            if (i >= display->GetShowTimeReachedCount() || display->GetShowTimeReached(i) == 0)
+                grid->HideColumns(column + 1, column + 1, 1);
+        }
+        for (int p = 0; p < probes; ++p) {
+            const int row = kResultGridHeadingRows + p;
+            const CMaximumMinimumResult* peak = peaks != nullptr ? peaks->GetResult(p, group.resultIndex) : nullptr;
+            if (peak != nullptr) {
+                const unsigned flags = peak->GetAlarmFlags();
+                SetResultGridValue(*grid, row, c, humidityText(peak->GetMaximum()), (flags & 1u) != 0);
+                SetResultGridValue(*grid, row, c + 1, humidityText(peak->GetMean()), (flags & (32u | 64u)) != 0);
+                SetResultGridValue(*grid, row, c + 2, humidityText(peak->GetMinimum()), (flags & 2u) != 0);
+            }
+            for (int i = 0; i < thresholds && times != nullptr; ++i) {
+                const CTimeAtMeasurementResult* entry = times->GetResult(p, i, group.resultIndex);
+                if (entry == nullptr)
+                    continue;
+                const int column = c + 3 + 2 * i;
+                SetResultGridValue(*grid, row, column, units.FormatTime(entry->GetTime()),
+                                   (entry->GetAlarmFlags() & kHumidityTimeAtAlarms) != 0);
+                SetResultGridValue(*grid, row, column + 1, units.FormatTime(entry->GetFirstTime()),
+                                   (entry->GetAlarmFlags() & kHumidityReachedAlarms) != 0);
+            }
+        }
+    }
+    SResultGrid entry;
+    entry.grid = std::move(grid);
+    entry.startsNewBand = true;
+    return entry;
 }

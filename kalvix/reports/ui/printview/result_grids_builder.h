@@ -149,3 +149,11 @@ SResultGrid BuildMaxMinTimeAtSetGrid(const SResultGridContext& context, int setI
 SResultGrid BuildF0Grid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);
 // The chill set: how long each probe took to fall through each range.
 SResultGrid BuildChillGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);
+// The humidity analysis of the humidity channels per zone group: the
+// highest, mean and lowest humidity and the times at each threshold. Starts
+// a band of its own and is kept with every column hidden.
+SResultGrid BuildHumidityGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);
+// A prediction's reflow set (prediction_reflow_grid.cpp): per probe the
+// overall slopes, ramp, soak, spike, times above the two levels and the
+// peak; the lower limit, upper limit and target rows at the foot.
+SResultGrid BuildPredictionReflowGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);

@@ -6,6 +6,7 @@
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results/area_under_curve_analysis_results.h"
 #include "kalvix/analysis/results/f0_analysis_results.h"
+#include "kalvix/analysis/results/humidity_analysis_results.h"
 #include "kalvix/analysis/results/hwi_analysis_results.h"
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 #include "kalvix/analysis/results/peak_difference_analysis_results.h"
@@ -18,14 +19,19 @@
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/controls/ui/range_report_grid.h"
 #include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
+#include "kalvix/model/parameters/humidity_analysis_parameters.h"
 #include "kalvix/model/parameters/hwi_analysis_parameters.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
 #include "kalvix/model/parameters/qi_analysis_parameters.h"
 #include "kalvix/model/parameters/reflow_marquon_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_range.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/slope_analysis_parameters.h"
 #include "kalvix/model/curves/cure_schedule.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
@@ -520,6 +526,341 @@ TEST_F(ResultGridsTest, ChillGridOneColumnARangeWithItsFallTimes)
     EXPECT_FALSE(IsAlarmMarked(grid, 4, 1));
 }
 
+
+// A run whose probes 5 and 6 read humidity, with the humidity analysis of
+// instance 3 in a set and the recipe's humidity, maximum/minimum and two
+// thresholds (60 above, 30 below) of the same instance.
+class HumidityGridTest : public ResultGridsTest
+{
+protected:
+    HumidityGridTest()
+    {
+        run->GetProbeResult(4)->SetMeasurementType(3);
+        run->GetProbeResult(5)->SetMeasurementType(3);
+        humidity.SetInstance(3);
+        display = new CHumidityAnalysisDisplayOptions;
+        display->SetShowTimeAtCount(2, 1, 1);
+        display->SetShowTimeReachedCount(2, 1, 1);
+        humidity.SetDisplayOptions(display);
+        AddSet(humidity);
+        setIndex = run->GetResultsSetCount() - 1;
+        CAnalysis* copy = run->GetResultsSet(setIndex)->GetAnalysis(0);
+        copy->CreateResults();
+        results = dynamic_cast<CHumidityAnalysisResults*>(copy->GetResults());
+        CRecipe* recipe = run->GetRecipe();
+        parameters = new CHumidityAnalysisParameters;
+        parameters->SetInstance(3);
+        recipe->AddAnalysisParameters(parameters);
+        auto* peaks = new CMaximumMinimumAnalysisParameters;
+        peaks->SetInstance(3);
+        recipe->AddAnalysisParameters(peaks);
+        auto* levels = new CTimeAtMeasurementAnalysisParameters;
+        levels->SetInstance(3);
+        levels->AddLevel(60.0, 1, -1);
+        levels->AddLevel(30.0, 0, -1);
+        recipe->AddAnalysisParameters(levels);
+    }
+    // Inner results for the two humidity channels over the groups.
+    void FillResults(int groups)
+    {
+        ASSERT_NE(results, nullptr);
+        CAnalysis& peaks = results->GetMaximumMinimumAnalysis();
+        peaks.CreateResults();
+        auto* maxMin = dynamic_cast<CMaximumMinimumAnalysisResults*>(peaks.GetResults());
+        ASSERT_NE(maxMin, nullptr);
+        maxMin->Reset(2, groups);
+        CAnalysis& timeAt = results->GetTimeAtMeasurementAnalysis();
+        timeAt.CreateResults();
+        auto* times = dynamic_cast<CTimeAtMeasurementAnalysisResults*>(timeAt.GetResults());
+        ASSERT_NE(times, nullptr);
+        times->Reset(2, 2, groups);
+        for (int g = 0; g < groups; ++g) {
+            for (int p = 0; p < 2; ++p) {
+                CMaximumMinimumResult* entry = maxMin->GetResult(p, g);
+                entry->SetMaximum(70.25 + g);
+                entry->SetMean(50.0 + g);
+                entry->SetMinimum(p == 1 ? kUnsetValue : 20.0);
+                CTimeAtMeasurementResult* at = times->GetResult(p, 0, g);
+                at->SetTime(CMilliseconds(60000 * (g + 1)));
+                at->SetFirstTime(CMilliseconds(1000 * (g + 1)));
+            }
+        }
+        maxMin->GetResult(0, 0)->AddAlarmFlags(32u);
+        times->GetResult(1, 0, 0)->AddAlarmFlags(16u);
+    }
+    CString Text(CReportGrid& grid, int row, int column) { return grid.GetCell(row, column)->text; }
+
+    CHumidityAnalysis humidity;
+    CHumidityAnalysisDisplayOptions* display = nullptr;
+    CHumidityAnalysisParameters* parameters = nullptr;
+    CHumidityAnalysisResults* results = nullptr;
+    int setIndex = 0;
+};
+
+TEST_F(HumidityGridTest, WholeRunIsOneUnlabelledGroupOfTheHumidityChannels)
+{
+    parameters->GetZoneCalculation().SetCalculationType(1);
+    FillResults(1);
+    SResultGrid built = BuildHumidityGrid(context, setIndex, 0, 19);
+    ASSERT_NE(built.grid, nullptr);
+    CReportGrid& grid = *built.grid;
+    EXPECT_TRUE(built.startsNewBand);
+    ASSERT_EQ(grid.GetRowCount(), 3 + 2) << "the humidity channels only";
+    ASSERT_EQ(grid.GetColumnCount(), 1 + 2 * 2 + 3);
+    EXPECT_EQ(Text(grid, 3, 0).Left(2), CString("#5"));
+    EXPECT_EQ(Text(grid, 4, 0).Left(2), CString("#6"));
+    int firstRow = 0, lastRow = 0, firstColumn = 0, lastColumn = 0;
+    grid.GetSpan(0, 1, firstRow, lastRow, firstColumn, lastColumn);
+    EXPECT_EQ(lastRow, 1) << "no zone labels: the title takes rows 0 and 1";
+    EXPECT_EQ(lastColumn, 7);
+
+    const CString invalid(units.GetInvalidValueText().c_str());
+    EXPECT_EQ(Text(grid, 3, 1), CString(units.FormatValue(70.25, 1).c_str()));
+    EXPECT_EQ(Text(grid, 3, 2), CString(units.FormatValue(50.0, 1).c_str()));
+    EXPECT_TRUE(IsAlarmMarked(grid, 3, 2)) << "mean above its limit";
+    EXPECT_FALSE(IsAlarmMarked(grid, 3, 1));
+    EXPECT_EQ(Text(grid, 4, 3), invalid) << "an unset minimum";
+    EXPECT_EQ(Text(grid, 3, 4), CString(units.FormatTime(CMilliseconds(60000)).c_str()));
+    EXPECT_EQ(Text(grid, 4, 5), CString(units.FormatTime(CMilliseconds(1000)).c_str()));
+    EXPECT_TRUE(IsAlarmMarked(grid, 4, 5)) << "reached too early";
+    EXPECT_FALSE(IsAlarmMarked(grid, 4, 4));
+    EXPECT_NE(Text(grid, 2, 4).Find("above"), -1);
+    EXPECT_NE(Text(grid, 2, 6).Find("below"), -1);
+    EXPECT_NE(Text(grid, 2, 4).Find(units.FormatValue(60.0, 1).c_str()), -1);
+}
+
+TEST_F(HumidityGridTest, OneLabelledGroupAnOvenZoneReadAtItsIndex)
+{
+    parameters->GetZoneCalculation().SetCalculationType(0);
+    const int zones = run->GetOven()->GetZoneCount();
+    ASSERT_GT(zones, 1);
+    FillResults(zones);
+    SResultGrid built = BuildHumidityGrid(context, setIndex, 0, 19);
+    ASSERT_NE(built.grid, nullptr);
+    CReportGrid& grid = *built.grid;
+    constexpr int kWidth = 7;
+    ASSERT_EQ(grid.GetColumnCount(), 1 + zones * kWidth);
+    int firstRow = 0, lastRow = 0, firstColumn = 0, lastColumn = 0;
+    grid.GetSpan(0, 1, firstRow, lastRow, firstColumn, lastColumn);
+    EXPECT_EQ(lastRow, 0) << "the zone labels take row 1";
+    for (int k = 0; k < zones; ++k) {
+        const int c = 1 + k * kWidth;
+        grid.GetSpan(1, c, firstRow, lastRow, firstColumn, lastColumn);
+        EXPECT_EQ(lastColumn, c + kWidth - 1) << "zone " << k;
+        EXPECT_EQ(grid.HasColumnGap(c + kWidth - 1), k + 1 < zones) << "zone " << k;
+        EXPECT_EQ(Text(grid, 3, c), CString(units.FormatValue(70.25 + k, 1).c_str())) << "zone " << k;
+    }
+}
+
+TEST_F(HumidityGridTest, ShowFlagsHideColumnsButNeverDropTheGrid)
+{
+    parameters->GetZoneCalculation().SetCalculationType(1);
+    FillResults(1);
+    display->SetShowMean(0);
+    display->SetShowTimeReached(1, 0);
+    SResultGrid built = BuildHumidityGrid(context, setIndex, 0, 19);
+    ASSERT_NE(built.grid, nullptr);
+    EXPECT_TRUE(built.grid->IsColumnVisible(1));
+    EXPECT_FALSE(built.grid->IsColumnVisible(2));
+    EXPECT_TRUE(built.grid->IsColumnVisible(6));
+    EXPECT_FALSE(built.grid->IsColumnVisible(7));
+
+    display->SetShowMaximum(0);
+    display->SetShowMinimum(0);
+    display->SetShowTimeAtCount(0, 0, 1);
+    display->SetShowTimeReachedCount(0, 0, 1);
+    built = BuildHumidityGrid(context, setIndex, 0, 19);
+    ASSERT_NE(built.grid, nullptr) << "kept with every column hidden";
+    EXPECT_EQ(built.grid->GetLastVisibleColumn(), 0);
+}
+
+TEST_F(HumidityGridTest, TheTemperatureLikeUnitFormatsValuesAndThresholdsAsTemperatures)
+{
+    parameters->GetZoneCalculation().SetCalculationType(1);
+    FillResults(1);
+    units.SetHumidityUnit(4);
+    SResultGrid built = BuildHumidityGrid(context, setIndex, 0, 19);
+    ASSERT_NE(built.grid, nullptr);
+    EXPECT_EQ(Text(*built.grid, 3, 1), CString(units.FormatTemperature(70.25).c_str()));
+    EXPECT_NE(Text(*built.grid, 2, 4).Find(units.FormatTemperature(60.0).c_str()), -1);
+    EXPECT_NE(Text(*built.grid, 2, 1).Find(units.GetTemperatureUnitText().c_str()), -1);
+}
+
+TEST_F(HumidityGridTest, NoGridWithoutHumidityChannelsOrTheRecipesParameters)
+{
+    parameters->GetZoneCalculation().SetCalculationType(1);
+    EXPECT_NE(BuildHumidityGrid(context, setIndex, 0, 19).grid, nullptr) << "no results yet: empty cells";
+    EXPECT_EQ(BuildHumidityGrid(context, setIndex, 0, 2).grid, nullptr) << "not the set's type";
+    run->GetProbeResult(4)->SetMeasurementType(0);
+    run->GetProbeResult(5)->SetMeasurementType(0);
+    EXPECT_EQ(BuildHumidityGrid(context, setIndex, 0, 19).grid, nullptr);
+}
+
+TEST_F(HumidityGridTest, TheDriverPrintsTheHumiditySetInABandOfItsOwn)
+{
+    parameters->GetZoneCalculation().SetCalculationType(1);
+    FillResults(1);
+    std::vector<SResultGrid> grids = BuildResultGrids(context, true);
+    ASSERT_GE(grids.size(), 2u);
+    EXPECT_TRUE(grids.back().startsNewBand);
+    EXPECT_EQ(grids.back().grid->GetRowCount(), 3 + 2);
+    EXPECT_FALSE(grids.front().startsNewBand);
+}
+
+// A prediction's reflow set: the slope, three rise and fall analyses (lows
+// 100, 150 and 180 °C, each with a lower time limit), the time above 217 °C
+// and the peak, with their copies' results.
+class PredictionGridTest : public ResultGridsTest
+{
+protected:
+    using Options = CEasyRecipePredictionReflowAnalysisDisplayOptions;
+    PredictionGridTest()
+    {
+        CResultsSet set;
+        set.SetKind(1);
+        set.SetCategory(7);
+        set.AddAnalysis(&slope);
+        set.AddAnalysis(&first);
+        set.AddAnalysis(&second);
+        set.AddAnalysis(&third);
+        set.AddAnalysis(&timeAt);
+        set.AddAnalysis(&peak);
+        set.SetDisplayOptions(options, 0);
+        run->AddResultsSet(set);
+        setIndex = run->GetResultsSetCount() - 1;
+        CResultsSet* copy = run->GetResultsSet(setIndex);
+        for (int j = 0; j < copy->GetAnalysisCount(); ++j)
+            copy->GetAnalysis(j)->CreateResults();
+        auto* slopeParameters = new CSlopeAnalysisParameters;
+        slopeParameters->SetTargetSlope(1.5);
+        slopeParameters->DeleteAlarmParameters();   // only the rules below
+        slopeParameters->AddAlarmParameters(new CAlarmParametersDouble(1, 3.0));
+        slopeParameters->AddAlarmParameters(new CAlarmParametersTime(2));   // a limit of the wrong form
+        copy->GetAnalysis(0)->SetParameters(slopeParameters);
+        const double lows[] = {100.0, 150.0, 180.0};
+        for (int k = 0; k < 3; ++k) {
+            auto* rise = new CRiseFallAnalysisParameters;
+            CRiseFallRange range;
+            range.SetLow(lows[k]);
+            range.SetHigh(200.0);
+            rise->AddRange(range);
+            rise->DeleteAlarmParameters();
+            rise->AddAlarmParameters(new CAlarmParametersTime(32, CMilliseconds(60000)));
+            copy->GetAnalysis(1 + k)->SetParameters(rise);
+        }
+        auto* levels = new CTimeAtMeasurementAnalysisParameters;
+        levels->AddLevel(217.0, 1, -1);
+        copy->GetAnalysis(4)->SetParameters(levels);
+        copy->GetAnalysis(5)->SetParameters(new CMaximumMinimumAnalysisParameters);
+        auto* slopes = dynamic_cast<CSlopeAnalysisResults*>(copy->GetAnalysis(0)->GetResults());
+        slopes->ResetTable(6, 1);
+        for (int p = 0; p < 6; ++p) {
+            CSlopeResult* entry = slopes->GetSlopeResult(p, 0);
+            entry->SetValid(p != 1);
+            entry->SetSteepestRise(2.0 + p);
+            entry->SetSteepestFall(-2.0);
+            entry->AddAlarmFlags(1u | 2u);
+        }
+    }
+    int Rows() const { return 3 + 6; }   // heading rows and probes; the foot follows
+
+    CSlopeAnalysis slope;
+    CRiseFallAnalysis first;
+    CRiseFallAnalysis second;
+    CRiseFallAnalysis third;
+    CTimeAtMeasurementAnalysis timeAt;
+    CMaximumMinimumAnalysis peak;
+    std::unique_ptr<Options> held = std::make_unique<Options>();
+    Options* options = held.get();
+    int setIndex = 0;
+};
+
+TEST_F(PredictionGridTest, ProbeRowsThenLimitAndTargetRowsAtTheFoot)
+{
+    SResultGrid built = BuildPredictionReflowGrid(context, setIndex, -1, -1);
+    ASSERT_NE(built.grid, nullptr);
+    CReportGrid& grid = *built.grid;
+    ASSERT_EQ(grid.GetRowCount(), Rows() + 3);
+    ASSERT_EQ(grid.GetColumnCount(), 9);
+    EXPECT_TRUE(grid.HasRowGap(Rows() - 1)) << "a separator under the last probe";
+    EXPECT_EQ(grid.GetCell(Rows(), 0)->text, CString("Lower limit"));
+    EXPECT_EQ(grid.GetCell(Rows() + 1, 0)->text, CString("Upper limit"));
+    EXPECT_EQ(grid.GetCell(Rows() + 1, 1)->text, CString(units.FormatSlope(3.0).c_str()));
+    EXPECT_TRUE(grid.GetCell(Rows() + 1, 8)->text.IsEmpty()) << "a time limit on a slope is not printed";
+    EXPECT_EQ(grid.GetCell(Rows() + 2, 1)->text, CString(units.FormatSlope(1.5).c_str())) << "slope target";
+    EXPECT_TRUE(grid.IsRowVisible(Rows() + 2));
+
+    // The invalid slope of probe 2 prints the invalid text, unmarked, in
+    // both slope columns.
+    const CString invalid(units.GetInvalidValueText().c_str());
+    EXPECT_EQ(grid.GetCell(4, 1)->text, invalid);
+    EXPECT_EQ(grid.GetCell(4, 8)->text, invalid);
+    EXPECT_FALSE(IsAlarmMarked(grid, 4, 1));
+    EXPECT_FALSE(IsAlarmMarked(grid, 4, 8));
+    EXPECT_EQ(grid.GetCell(3, 1)->text, CString(units.FormatSlope(2.0).c_str()));
+    EXPECT_TRUE(IsAlarmMarked(grid, 3, 1));
+    EXPECT_TRUE(IsAlarmMarked(grid, 3, 8));
+}
+
+TEST_F(PredictionGridTest, TheRampsSwitchDecidesWhichRiseAnalysisTheSoakReads)
+{
+    struct SCase
+    {
+        int rampAvailable;
+        const char* soakLow;
+    };
+    for (const SCase& c : {SCase{1, "150"}, SCase{0, "100"}}) {
+        options->SetSwitch(Options::kRampAvailable, c.rampAvailable);
+        SResultGrid built = BuildPredictionReflowGrid(context, setIndex, -1, -1);
+        ASSERT_NE(built.grid, nullptr);
+        const CString soak = built.grid->GetCell(2, 3)->text;
+        EXPECT_NE(soak.Find(c.soakLow), -1) << c.rampAvailable << ": " << soak.GetString();
+        EXPECT_EQ(built.grid->IsColumnVisible(2), c.rampAvailable == 1);
+        EXPECT_EQ(built.grid->GetCell(Rows(), 3)->text, CString(units.FormatTime(CMilliseconds(60000)).c_str()));
+    }
+}
+
+TEST_F(PredictionGridTest, EmptyFootCellsMergeOnlyAcrossEmptyNeighbours)
+{
+    SResultGrid built = BuildPredictionReflowGrid(context, setIndex, -1, -1);
+    ASSERT_NE(built.grid, nullptr);
+    int firstRow = 0, lastRow = 0, firstColumn = 0, lastColumn = 0;
+    // Lower limit row: 1 and 2 empty, 3 the soak's limit, 4 empty.
+    built.grid->GetSpan(Rows(), 1, firstRow, lastRow, firstColumn, lastColumn);
+    EXPECT_EQ(lastColumn, 2);
+    built.grid->GetSpan(Rows(), 4, firstRow, lastRow, firstColumn, lastColumn);
+    EXPECT_EQ(firstColumn, 4) << "the soak's limit between them";
+    EXPECT_EQ(lastColumn, 4);
+
+    // The soak hidden: the empty cells on either side meet.
+    options->SetSwitch(Options::kShowSoak, 0);
+    built = BuildPredictionReflowGrid(context, setIndex, -1, -1);
+    ASSERT_NE(built.grid, nullptr);
+    built.grid->GetSpan(Rows(), 1, firstRow, lastRow, firstColumn, lastColumn);
+    EXPECT_EQ(lastColumn, 4);
+}
+
+TEST_F(PredictionGridTest, WithoutTargetsTheTargetRowIsHidden)
+{
+    options->SetSwitch(Options::kShowSlopeTarget, 0);
+    options->SetSwitch(Options::kShowPeakTarget, 0);
+    options->SetSwitch(Options::kShowTimeAboveTarget, 0);
+    options->SetSwitch(Options::kRampAvailable, 0);
+    options->SetSwitch(Options::kSpikeAvailable, 0);
+    options->SetSwitch(Options::kSoakAvailable, 0);
+    // The rise analyses' ranges give the ramp and spike targets.
+    CResultsSet* set = run->GetResultsSet(setIndex);
+    for (int j = 1; j <= 3; ++j)
+        set->GetAnalysis(j)->SetParameters(new CRiseFallAnalysisParameters);
+    SResultGrid built = BuildPredictionReflowGrid(context, setIndex, -1, -1);
+    ASSERT_NE(built.grid, nullptr);
+    EXPECT_FALSE(built.grid->IsRowVisible(Rows() + 2));
+    EXPECT_TRUE(built.grid->IsRowVisible(Rows() + 1));
+    EXPECT_FALSE(built.grid->IsColumnVisible(3));
+
+    run->GetResultsSet(setIndex)->SetDisplayOptions(nullptr, 0);
+    EXPECT_EQ(BuildPredictionReflowGrid(context, setIndex, -1, -1).grid, nullptr) << "no display options";
+}
 
 TEST_F(ResultGridsTest, ProductValueOutOfRangeIsInvalidButStillMarked)
 {
