@@ -19,6 +19,7 @@
 #include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/options/global_options.h"
 #include "kalvix/wizard/ui/oven_setup_marker_grid.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/data_exchange.h"
