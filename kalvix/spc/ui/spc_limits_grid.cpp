@@ -1,5 +1,6 @@
 #include "kalvix/spc/ui/spc_limits_grid.h"
 
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/spc/ui/spc_wizard_pages.h"
@@ -13,7 +14,7 @@ constexpr UINT kTwoSetRowTexts[5] = {709, 711, 707, 713, 715};
 constexpr UINT kTwoSetDisorderTexts[4] = {767, 769, 773, 775};
 constexpr UINT kOneSetDisorderTexts[2] = {777, 779};
 constexpr UINT kColumnWidthList = 766;
-constexpr double kNotSetBound = 9e15;
+constexpr double kNotSetBound = kUnsetValue;
 
 CString LimitsText(UINT id)
 {

@@ -1,5 +1,6 @@
 // The SPC limits column: the rows of one or two sets, the values in the
 // user's units and back, the defaults and the order check.
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/spc/ui/spc_limits_grid.h"
 #include "platform/ui/message_box.h"
@@ -151,7 +152,7 @@ TEST(SpcLimitsGrid, NothingIsBuiltOrReadWithoutAFormatter)
     EXPECT_EQ(grid.GetRowCount(), 0);
     grid.ReadValues();
     EXPECT_FALSE(grid.ValidateValues());
-    EXPECT_EQ(grid.GetValueUpperBound(), 9e15);
+    EXPECT_EQ(grid.GetValueUpperBound(), kUnsetValue);
 }
 
 } // namespace spc_limits_grid_test
