@@ -431,6 +431,12 @@ constexpr std::int64_t kLongestSelectionTimeMs = 604800000;
 // The quartz inversion and the widest band each side of it, in degrees C.
 constexpr double kInversionCelsius = CQIAnalysisParameters::kInversionTemperature;
 constexpr double kWidestQuartzBandCelsius = 100.0;
+constexpr UINT kTimeRowLabel = 39210;
+constexpr UINT kLevelRowLabel = 39211;
+constexpr UINT kQuartzAboveLabel = 39212;
+constexpr UINT kQuartzUpToLabel = 39213;
+constexpr UINT kQuartzBelowLabel = 39214;
+constexpr UINT kQuartzDownToLabel = 39215;
 
 const CUnitsFormatter& UnitsOrDefault(const CUnitsFormatter* units)
 {
@@ -510,12 +516,12 @@ CSPCWizSelectAnalysis::CSPCWizSelectAnalysis(CSPCWizard* wizard, int pageMode)
 
     auto* time = new QLineEdit(this);
     AddControl(time, IDC_SPC_SELECTION_TIME);
-    m_timeRow = MakeEditRow(this, QStringLiteral("Over a time of"), time,
+    m_timeRow = MakeEditRow(this, ToQt(LoadWizardString(kTimeRowLabel)), time,
                             QString::fromStdString(units.GetTimeUnitText()));
     layout->addWidget(m_timeRow);
     auto* level = new QLineEdit(this);
     AddControl(level, IDC_SPC_SELECTION_LEVEL);
-    m_levelRow = MakeEditRow(this, QStringLiteral("Level"), level, temperatureUnit);
+    m_levelRow = MakeEditRow(this, ToQt(LoadWizardString(kLevelRowLabel)), level, temperatureUnit);
     layout->addWidget(m_levelRow);
 
     m_quartzRow = new QWidget(this);
@@ -529,17 +535,17 @@ CSPCWizSelectAnalysis::CSPCWizSelectAnalysis(CSPCWizard* wizard, int pageMode)
     AddControl(lower, IDC_SPC_QI_LOWER_DISTANCE);
     AddControl(upperTemperature, IDC_SPC_QI_UPPER_TEMPERATURE);
     AddControl(lowerTemperature, IDC_SPC_QI_LOWER_TEMPERATURE);
-    quartz->addWidget(new QLabel(QStringLiteral("Above the inversion at %1 %2 by")
+    quartz->addWidget(new QLabel(ToQt(LoadWizardString(kQuartzAboveLabel))
                                      .arg(FormatTemperatureText(kInversionCelsius), temperatureUnit),
                                  m_quartzRow),
                       0, 0);
     quartz->addWidget(upper, 0, 1);
-    quartz->addWidget(new QLabel(QStringLiteral("up to"), m_quartzRow), 0, 2);
+    quartz->addWidget(new QLabel(ToQt(LoadWizardString(kQuartzUpToLabel)), m_quartzRow), 0, 2);
     quartz->addWidget(upperTemperature, 0, 3);
     quartz->addWidget(new QLabel(temperatureUnit, m_quartzRow), 0, 4);
-    quartz->addWidget(new QLabel(QStringLiteral("Below it by"), m_quartzRow), 1, 0);
+    quartz->addWidget(new QLabel(ToQt(LoadWizardString(kQuartzBelowLabel)), m_quartzRow), 1, 0);
     quartz->addWidget(lower, 1, 1);
-    quartz->addWidget(new QLabel(QStringLiteral("down to"), m_quartzRow), 1, 2);
+    quartz->addWidget(new QLabel(ToQt(LoadWizardString(kQuartzDownToLabel)), m_quartzRow), 1, 2);
     quartz->addWidget(lowerTemperature, 1, 3);
     quartz->addWidget(new QLabel(temperatureUnit, m_quartzRow), 1, 4);
     layout->addWidget(m_quartzRow);
