@@ -6,6 +6,7 @@
 #include "kalvix/model/parameters/qi_analysis_parameters.h"
 #include "kalvix/model/parameters/slope_analysis_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/spc/simple_trend_analysis.h"
@@ -618,12 +619,24 @@ void CSPCWizSelectAnalysis::OnAnalysisChanged()
     m_nSelectionId = id;
     m_pParameters = CreateSelectionParameters(id, units.GetTemperatureUnit());
     // Changing a trend's result starts from the parameters it had.
+    bool loaded = false;
     if (m_pParameters != nullptr && (m_nPageMode == 2 || m_nPageMode == 8) && m_pSpc->GetTrendAnalysis() != nullptr) {
         const CTrendAnalysisParameters* item = m_pSpc->GetTrendAnalysis()->GetParameters(0);
         const CAnalysisParameters* existing = item != nullptr ? item->GetAnalysisParameters() : nullptr;
         if (existing != nullptr && existing->GetType() == m_pParameters->GetType()) {
             m_pParameters->CopyFrom(existing);
+            loaded = true;
         }
+    }
+    // Else the sample run's recipe proposes them: its first level only, and
+    // no level for the single-level results or where a ZAV level is due.
+    const CRecipe* recipe = m_pSpc->GetSampleRun() != nullptr ? m_pSpc->GetSampleRun()->GetRecipe() : nullptr;
+    const bool recipeLevels = id != 33465 && id != 33592 && !m_pSpc->m_bZavInstallation;
+    if (m_pParameters != nullptr && !loaded && recipe != nullptr && (!HasLevel() || recipeLevels)) {
+        const CAnalysisParameters* proposed = recipe->FindAnalysisParameters(m_pParameters->GetType(), 0);
+        const auto* levels = dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(proposed);
+        if (proposed != nullptr && (levels == nullptr || levels->GetLevelCount() > 0))
+            m_pParameters->CopyFrom(proposed);
     }
     if (HasLevel()) {
         auto* levels = static_cast<CTimeAtMeasurementAnalysisParameters*>(m_pParameters);
@@ -752,6 +765,9 @@ bool CSPCWizSelectAnalysis::StoreParameters()
 
 void CSPCWizSelectAnalysis::OnActivatePage(BOOL activate, BOOL forward)
 {
+    // Coming forward the defaults follow the sample run of the runs chosen.
+    if (activate && forward && m_pSpc->LoadSampleRun())
+        OnAnalysisChanged();
     if (activate)
         m_selection->setFocus();
     if (!activate && forward)

@@ -457,6 +457,7 @@ TEST(SpcWizard, TemperatureLimitsShowInTheUsersUnit)
 #include "kalvix/model/parameters/qi_analysis_parameters.h"
 #include "kalvix/model/parameters/slope_analysis_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/recipes/recipe.h"
 
 #include <QComboBox>
 
@@ -511,6 +512,47 @@ TEST(SpcWizard, TheResultPageProposesTheLevelOfTheSelection)
         EXPECT_NEAR(levels->GetLevel(0), c.celsius, 0.05) << c.selection << " zav " << c.zav << " unit " << c.unit;
         EXPECT_EQ(levels->IsLevelAbove(0), c.above) << c.selection;
     }
+}
+
+// Coming forward with runs chosen, the sample run's recipe proposes the
+// level, except for the single-level results and in a ZAV installation.
+TEST(SpcWizard, TheResultPageTakesTheLevelOfTheSampleRunsRecipe)
+{
+    kalvix::ui::test::App();
+    const fs::path dir = fs::temp_directory_path() / ("kalvix-spc-recipe-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    auto sample = MakeSampleRun(2, 20, [](int probe, int) { return 200.0 + probe; }, true);
+    ASSERT_NE(sample->GetRecipe(), nullptr);
+    auto* recipeLevels = new CTimeAtMeasurementAnalysisParameters();
+    recipeLevels->AddLevel(217, 1, -1);
+    recipeLevels->AddLevel(150, 1, -1);
+    sample->GetRecipe()->AddAnalysisParameters(recipeLevels);
+    const std::string path = (dir / "r.vek").string();
+    ASSERT_TRUE(WriteSampleRun(sample.get(), path.c_str()));
+    struct SRecipeCase
+    {
+        int selection;
+        bool zav;
+        double level;
+    } cases[] = {{33442, false, 217}, {33442, true, 585}, {33465, false, 183}};
+    for (const SRecipeCase& c : cases) {
+        CSimpleTrendAnalysis trend;
+        CSPCWizard wizard(nullptr, &trend, 0, nullptr);
+        wizard.m_bZavInstallation = c.zav;
+        SFileObject run;
+        run.m_strPath = path.c_str();
+        wizard.AddRun(run);
+        CSPCWizSelectAnalysis page(&wizard, 0);
+        ChooseResult(page, c.selection);
+        page.OnActivatePage(TRUE, TRUE);
+        ASSERT_TRUE(page.IsPageComplete(TRUE));
+        const auto* levels = dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(wizard.GetSelectionParameters());
+        ASSERT_NE(levels, nullptr);
+        ASSERT_EQ(levels->GetLevelCount(), 1) << "the recipe's first level only";
+        EXPECT_NEAR(levels->GetLevel(0), c.level, 0.05) << c.selection << " zav " << c.zav;
+    }
+    fs::remove_all(dir);
 }
 
 // The time a slope is measured over lies between 50 ms and seven days.
