@@ -34,6 +34,11 @@ CSPCWizard::CSPCWizard(QWidget* parent, CSimpleTrendAnalysis* trend, int mode, C
 
 CSPCWizard::~CSPCWizard() = default;
 
+void CSPCWizard::SetSelectionParameters(const CAnalysisParameters* parameters)
+{
+    m_selectionParameters.reset(parameters != nullptr ? parameters->Clone() : nullptr);
+}
+
 std::vector<CSPCWizard::SPage> CSPCWizard::PageListOfMode(int mode, int trendKind)
 {
     switch (mode) {
@@ -166,7 +171,8 @@ void CSPCWizard::ApplyToTrendAnalysis()
     bool waveSolderOnly = false;
     if (selection) {
         const int type = GetSelectionAnalysisType(m_nSelectionId) & 0xFFFF;
-        m_pTrend->AddAnalysis(type != 0 ? type : 99, GetSelectionResultItem(m_nSelectionId, repeat), nullptr, 0, 0, true,
+        m_pTrend->AddAnalysis(type != 0 ? type : 99, GetSelectionResultItem(m_nSelectionId, repeat), m_selectionParameters.get(), 0, 0,
+                              true,
                               m_sampleRun ? m_sampleRun->GetProcessFile() : nullptr);
         waveSolderOnly = IsWaveSolderRunSelection(m_nSelectionId);
         if (CTrendAnalysisParameters* item = m_pTrend->GetParameters(0); item != nullptr && m_bLimitsChosen)

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class CAnalysisParameters;
 class CGlobalOptions;
 class CSimpleTrendAnalysis;
 class CVekfile;
@@ -75,6 +76,12 @@ public:
     CSPCFileSearch& GetSearch() { return m_search; }
 
     int m_nSelectionId = 33439;
+    // The parameters of the selection as the result page settled them (a
+    // copy); none for a selection that keeps its analysis' defaults.
+    void SetSelectionParameters(const CAnalysisParameters* parameters);
+    const CAnalysisParameters* GetSelectionParameters() const { return m_selectionParameters.get(); }
+    // A ZAV installation proposes its own levels.
+    bool m_bZavInstallation = false;
     // The page mode of the run page completed last: in mode 6 the survey
     // run page (6) makes a survey-family trend.
     int m_nLastRunPageMode = 0;
@@ -90,6 +97,7 @@ private:
     CGlobalOptions* m_pOptions;
     std::vector<SFileObject> m_runs;
     std::unique_ptr<CVekfile> m_sampleRun;
+    std::unique_ptr<CAnalysisParameters> m_selectionParameters;
     CSPCFileSearch m_search;
 };
 

@@ -3,11 +3,16 @@
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/parameters/qi_analysis_parameters.h"
+#include "kalvix/model/parameters/slope_analysis_parameters.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/spc/simple_trend_analysis.h"
 #include "kalvix/spc/spc_limit_proposal.h"
 #include "kalvix/spc/spc_selections.h"
+#include "kalvix/spc/trend_analysis.h"
 #include "kalvix/spc/ui/spc_wizard.h"
 #include "kalvix/storage/file_list.h"
 #include "platform/ui/message_box.h"
@@ -420,10 +425,84 @@ std::vector<int> CSPCWizSelectAnalysis::SelectionsOfMode(int pageMode, bool wave
     return ids;
 }
 
+namespace spc_analysis_page {
+// The shortest and longest time a result can be asked over (7 days).
+constexpr std::int64_t kShortestSelectionTimeMs = 50;
+constexpr std::int64_t kLongestSelectionTimeMs = 604800000;
+// The quartz inversion and the widest band each side of it, in degrees C.
+constexpr double kInversionCelsius = CQIAnalysisParameters::kInversionTemperature;
+constexpr double kWidestQuartzBandCelsius = 100.0;
+constexpr UINT kTimeRowLabel = 39210;
+constexpr UINT kLevelRowLabel = 39211;
+constexpr UINT kQuartzAboveLabel = 39212;
+constexpr UINT kQuartzUpToLabel = 39213;
+constexpr UINT kQuartzBelowLabel = 39214;
+constexpr UINT kQuartzDownToLabel = 39215;
+
+const CUnitsFormatter& UnitsOrDefault(const CUnitsFormatter* units)
+{
+    static const CUnitsFormatter kDefaultUnits;
+    return units != nullptr ? *units : kDefaultUnits;
+}
+
+bool IsLevelSelection(int id)
+{
+    return id == 33442 || id == 33443 || id == 33465;
+}
+
+bool IsSlopeTimeSelection(int id)
+{
+    return id == 33446 || id == 33447 || id == 24215;
+}
+
+bool IsSlopeSelection(int id)
+{
+    return IsSlopeTimeSelection(id) || id == 33591 || id == 33592;
+}
+
+// A new parameters object for the selection; none for a selection that
+// keeps the analysis' own defaults.
+CAnalysisParameters* CreateSelectionParameters(int id, int temperatureUnit)
+{
+    if (IsLevelSelection(id))
+        return new CTimeAtMeasurementAnalysisParameters();
+    if (id == 33459 || id == 33460)
+        return new CQIAnalysisParameters(temperatureUnit == 0 ? kUnitCelsius : kUnitFahrenheit);
+    if (IsSlopeSelection(id))
+        return new CSlopeAnalysisParameters();
+    return nullptr;
+}
+
+// Tells a refusal of the units formatter.
+void TellField(const CFieldMessage& message)
+{
+    AfxMessageBox(CString(message.text.c_str()), MB_OK | MB_ICONEXCLAMATION);
+}
+
+// A label, an edit and a unit text in one row.
+QWidget* MakeEditRow(QWidget* parent, const QString& label, QLineEdit* edit, const QString& unit)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    layout->addWidget(new QLabel(label, row));
+    layout->addWidget(edit);
+    layout->addWidget(new QLabel(unit, row));
+    layout->addStretch();
+    return row;
+}
+} // namespace spc_analysis_page
+
 CSPCWizSelectAnalysis::CSPCWizSelectAnalysis(CSPCWizard* wizard, int pageMode)
     : CSPCWizardPage(IDD_SPC_ANALYSIS_PAGE, spc_wizard_pages::kAnalysisPageTitle, wizard), m_nPageMode(pageMode)
 {
     using namespace spc_wizard_pages;
+    using namespace spc_analysis_page;
+    if (IAppServices* services = GetAppServices())
+        m_pUnits = services->GetUnitsFormatter();
+    const CUnitsFormatter& units = UnitsOrDefault(m_pUnits);
+    const QString temperatureUnit = QString::fromStdString(units.GetTemperatureUnitText());
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("The result every run gives to the trend:"), this));
     m_selection = new QComboBox(this);
@@ -435,14 +514,260 @@ CSPCWizSelectAnalysis::CSPCWizSelectAnalysis(CSPCWizard* wizard, int pageMode)
     for (int id : SelectionsOfMode(pageMode, waveSolder))
         m_selection->addItem(ToQt(SelectionName(id)), id);
     layout->addWidget(m_selection);
+
+    auto* time = new QLineEdit(this);
+    AddControl(time, IDC_SPC_SELECTION_TIME);
+    m_timeRow = MakeEditRow(this, ToQt(LoadWizardString(kTimeRowLabel)), time,
+                            QString::fromStdString(units.GetTimeUnitText()));
+    layout->addWidget(m_timeRow);
+    auto* level = new QLineEdit(this);
+    AddControl(level, IDC_SPC_SELECTION_LEVEL);
+    m_levelRow = MakeEditRow(this, ToQt(LoadWizardString(kLevelRowLabel)), level, temperatureUnit);
+    layout->addWidget(m_levelRow);
+
+    m_quartzRow = new QWidget(this);
+    auto* quartz = new QGridLayout(m_quartzRow);
+    quartz->setContentsMargins(0, 0, 0, 0);
+    auto* upper = new QLineEdit(m_quartzRow);
+    auto* lower = new QLineEdit(m_quartzRow);
+    auto* upperTemperature = new QLabel(m_quartzRow);
+    auto* lowerTemperature = new QLabel(m_quartzRow);
+    AddControl(upper, IDC_SPC_QI_UPPER_DISTANCE);
+    AddControl(lower, IDC_SPC_QI_LOWER_DISTANCE);
+    AddControl(upperTemperature, IDC_SPC_QI_UPPER_TEMPERATURE);
+    AddControl(lowerTemperature, IDC_SPC_QI_LOWER_TEMPERATURE);
+    quartz->addWidget(new QLabel(ToQt(LoadWizardString(kQuartzAboveLabel))
+                                     .arg(FormatTemperatureText(kInversionCelsius), temperatureUnit),
+                                 m_quartzRow),
+                      0, 0);
+    quartz->addWidget(upper, 0, 1);
+    quartz->addWidget(new QLabel(ToQt(LoadWizardString(kQuartzUpToLabel)), m_quartzRow), 0, 2);
+    quartz->addWidget(upperTemperature, 0, 3);
+    quartz->addWidget(new QLabel(temperatureUnit, m_quartzRow), 0, 4);
+    quartz->addWidget(new QLabel(ToQt(LoadWizardString(kQuartzBelowLabel)), m_quartzRow), 1, 0);
+    quartz->addWidget(lower, 1, 1);
+    quartz->addWidget(new QLabel(ToQt(LoadWizardString(kQuartzDownToLabel)), m_quartzRow), 1, 2);
+    quartz->addWidget(lowerTemperature, 1, 3);
+    quartz->addWidget(new QLabel(temperatureUnit, m_quartzRow), 1, 4);
+    layout->addWidget(m_quartzRow);
     layout->addStretch();
+
     const bool editing = pageMode == 2 || pageMode == 8;
     const int index = m_selection->findData(editing && current > 0 ? current : wizard->m_nSelectionId);
     m_selection->setCurrentIndex(std::max(0, index));
+    OnAnalysisChanged();
+    connect(m_selection, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { OnAnalysisChanged(); });
+    connect(upper, &QLineEdit::textChanged, this, [this] { OnUpperDistanceChanged(); });
+    connect(lower, &QLineEdit::textChanged, this, [this] { OnLowerDistanceChanged(); });
+}
+
+CSPCWizSelectAnalysis::~CSPCWizSelectAnalysis()
+{
+    delete m_pParameters;
+}
+
+double CSPCWizSelectAnalysis::DefaultLevel(int selectionId, bool zavInstallation, int temperatureUnit)
+{
+    if (selectionId == 33465 || selectionId == 33592)
+        return 183.0;
+    if (zavInstallation)
+        return 585.0;
+    return temperatureUnit == 0 ? 100.0 : 110.0;
+}
+
+int CSPCWizSelectAnalysis::SelectedId() const
+{
+    return m_selection->currentIndex() < 0 ? 0 : m_selection->currentData().toInt();
+}
+
+bool CSPCWizSelectAnalysis::HasTimeRow() const
+{
+    return spc_analysis_page::IsSlopeTimeSelection(m_nSelectionId);
+}
+
+bool CSPCWizSelectAnalysis::HasLevel() const
+{
+    return spc_analysis_page::IsLevelSelection(m_nSelectionId);
+}
+
+bool CSPCWizSelectAnalysis::IsQuartzInversion() const
+{
+    return m_nSelectionId == 33459 || m_nSelectionId == 33460;
+}
+
+QString CSPCWizSelectAnalysis::FormatTemperatureText(double celsius) const
+{
+    const CUnitsFormatter& units = spc_analysis_page::UnitsOrDefault(m_pUnits);
+    return QString::number(units.ConvertTemperatureForDisplay(celsius), 'f', std::max(0, units.GetTemperatureDecimals()));
+}
+
+QString CSPCWizSelectAnalysis::FormatDistance(double celsius) const
+{
+    const CUnitsFormatter& units = spc_analysis_page::UnitsOrDefault(m_pUnits);
+    const double shown = units.GetTemperatureUnit() == 0 ? celsius : celsius * 1.8;
+    return QString::number(shown, 'f', std::max(0, units.GetTemperatureDecimals()));
+}
+
+void CSPCWizSelectAnalysis::OnAnalysisChanged()
+{
+    using namespace spc_analysis_page;
+    const int id = SelectedId();
+    if (id == 0)
+        return;
+    const CUnitsFormatter& units = UnitsOrDefault(m_pUnits);
+    delete m_pParameters;
+    m_nSelectionId = id;
+    m_pParameters = CreateSelectionParameters(id, units.GetTemperatureUnit());
+    // Changing a trend's result starts from the parameters it had.
+    bool loaded = false;
+    if (m_pParameters != nullptr && (m_nPageMode == 2 || m_nPageMode == 8) && m_pSpc->GetTrendAnalysis() != nullptr) {
+        const CTrendAnalysisParameters* item = m_pSpc->GetTrendAnalysis()->GetParameters(0);
+        const CAnalysisParameters* existing = item != nullptr ? item->GetAnalysisParameters() : nullptr;
+        if (existing != nullptr && existing->GetType() == m_pParameters->GetType()) {
+            m_pParameters->CopyFrom(existing);
+            loaded = true;
+        }
+    }
+    // Else the sample run's recipe proposes them: its first level only, and
+    // no level for the single-level results or where a ZAV level is due.
+    const CRecipe* recipe = m_pSpc->GetSampleRun() != nullptr ? m_pSpc->GetSampleRun()->GetRecipe() : nullptr;
+    const bool recipeLevels = id != 33465 && id != 33592 && !m_pSpc->m_bZavInstallation;
+    if (m_pParameters != nullptr && !loaded && recipe != nullptr && (!HasLevel() || recipeLevels)) {
+        const CAnalysisParameters* proposed = recipe->FindAnalysisParameters(m_pParameters->GetType(), 0);
+        const auto* levels = dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(proposed);
+        if (proposed != nullptr && (levels == nullptr || levels->GetLevelCount() > 0))
+            m_pParameters->CopyFrom(proposed);
+    }
+    if (HasLevel()) {
+        auto* levels = static_cast<CTimeAtMeasurementAnalysisParameters*>(m_pParameters);
+        const bool above = id != 33443;
+        if (levels->GetLevelCount() == 0)
+            levels->AddLevel(DefaultLevel(id, m_pSpc->m_bZavInstallation, units.GetTemperatureUnit()), above ? 1 : 0, -1);
+        levels->TruncateLevels(1);
+        levels->SetLevelAbove(0, id == 33465 || above ? 1 : 0);
+        SetDlgItemText(IDC_SPC_SELECTION_LEVEL, CString(FormatTemperatureText(levels->GetLevel(0)).toUtf8().constData()));
+    }
+    if (HasTimeRow()) {
+        const auto* slope = static_cast<const CSlopeAnalysisParameters*>(m_pParameters);
+        SetDlgItemText(IDC_SPC_SELECTION_TIME,
+                       CString(units.FormatTime(slope->GetSlopePeriod().GetMilliseconds()).c_str()));
+    }
+    if (IsQuartzInversion()) {
+        const auto* qi = static_cast<const CQIAnalysisParameters*>(m_pParameters);
+        m_upperDistance = qi->GetHighTemperature().GetCelsius();
+        m_lowerDistance = qi->GetLowTemperature().GetCelsius();
+        m_bUpdatingDistance = true;
+        SetDlgItemText(IDC_SPC_QI_UPPER_DISTANCE, CString(FormatDistance(m_upperDistance).toUtf8().constData()));
+        SetDlgItemText(IDC_SPC_QI_LOWER_DISTANCE, CString(FormatDistance(m_lowerDistance).toUtf8().constData()));
+        m_bUpdatingDistance = false;
+        UpdateQuartzInversionText();
+    }
+    ShowParameterControls();
+    m_selection->setFocus();
+}
+
+void CSPCWizSelectAnalysis::ShowParameterControls()
+{
+    m_timeRow->setVisible(HasTimeRow());
+    m_levelRow->setVisible(HasLevel());
+    m_quartzRow->setVisible(IsQuartzInversion());
+}
+
+void CSPCWizSelectAnalysis::UpdateQuartzInversionText()
+{
+    using spc_analysis_page::kInversionCelsius;
+    SetDlgItemText(IDC_SPC_QI_UPPER_TEMPERATURE,
+                   CString(FormatTemperatureText(kInversionCelsius + m_upperDistance).toUtf8().constData()));
+    SetDlgItemText(IDC_SPC_QI_LOWER_TEMPERATURE,
+                   CString(FormatTemperatureText(kInversionCelsius - m_lowerDistance).toUtf8().constData()));
+}
+
+// A band distance as typed, in degrees C; text that is not a number is 0.
+// Out of the band's range: negative.
+double CSPCWizSelectAnalysis::ReadDistance(int controlId) const
+{
+    const CUnitsFormatter& units = spc_analysis_page::UnitsOrDefault(m_pUnits);
+    double shown = 0;
+    if (!units.ParseDouble(GetDlgItemText(controlId).GetString(), shown))
+        shown = 0;
+    const double celsius = units.GetTemperatureUnit() == 0 ? shown : shown / 1.8;
+    return celsius >= 0 && celsius <= spc_analysis_page::kWidestQuartzBandCelsius + 1e-9 ? celsius : -1;
+}
+
+void CSPCWizSelectAnalysis::OnUpperDistanceChanged()
+{
+    if (m_bUpdatingDistance || !IsQuartzInversion())
+        return;
+    const double celsius = ReadDistance(IDC_SPC_QI_UPPER_DISTANCE);
+    if (celsius < 0)
+        return;
+    m_upperDistance = m_lowerDistance = celsius;
+    m_bUpdatingDistance = true;
+    SetDlgItemText(IDC_SPC_QI_LOWER_DISTANCE, CString(FormatDistance(celsius).toUtf8().constData()));
+    m_bUpdatingDistance = false;
+    UpdateQuartzInversionText();
+}
+
+void CSPCWizSelectAnalysis::OnLowerDistanceChanged()
+{
+    if (m_bUpdatingDistance || !IsQuartzInversion())
+        return;
+    const double celsius = ReadDistance(IDC_SPC_QI_LOWER_DISTANCE);
+    if (celsius < 0)
+        return;
+    m_lowerDistance = celsius;
+    UpdateQuartzInversionText();
+}
+
+bool CSPCWizSelectAnalysis::StoreParameters()
+{
+    using namespace spc_analysis_page;
+    const CUnitsFormatter& units = UnitsOrDefault(m_pUnits);
+    CFieldMessage message;
+    auto refuse = [this, &message](int controlId) {
+        TellField(message);
+        if (QWidget* control = GetDlgItem(controlId))
+            control->setFocus();
+        return false;
+    };
+    if (HasTimeRow()) {
+        std::int64_t milliseconds = 0;
+        const std::string text = GetDlgItemText(IDC_SPC_SELECTION_TIME).GetString();
+        if (!units.ReadTimeField(text, milliseconds, true, 0, false, 0, false, false, &message)
+            || !units.CheckTimeRange(milliseconds, kShortestSelectionTimeMs, kLongestSelectionTimeMs, false, 0, &message))
+            return refuse(IDC_SPC_SELECTION_TIME);
+        static_cast<CSlopeAnalysisParameters*>(m_pParameters)->SetSlopePeriod(CMilliseconds(milliseconds));
+    }
+    if (HasLevel()) {
+        double celsius = 0;
+        const std::string text = GetDlgItemText(IDC_SPC_SELECTION_LEVEL).GetString();
+        if (!units.ReadTemperatureField(text, celsius, true, &message))
+            return refuse(IDC_SPC_SELECTION_LEVEL);
+        static_cast<CTimeAtMeasurementAnalysisParameters*>(m_pParameters)->SetLevel(0, celsius);
+    }
+    if (IsQuartzInversion()) {
+        const int controls[2] = {IDC_SPC_QI_UPPER_DISTANCE, IDC_SPC_QI_LOWER_DISTANCE};
+        double distances[2] = {0, 0};
+        for (int i = 0; i < 2; ++i) {
+            double shown = 0;
+            if (!units.ReadDoubleField(GetDlgItemText(controls[i]).GetString(), shown, &message))
+                return refuse(controls[i]);
+            distances[i] = units.GetTemperatureUnit() == 0 ? shown : shown / 1.8;
+            if (!units.CheckTemperatureRange(distances[i], 0, kWidestQuartzBandCelsius, false, false, 0, &message))
+                return refuse(controls[i]);
+        }
+        auto* qi = static_cast<CQIAnalysisParameters*>(m_pParameters);
+        qi->SetHighTemperature(CDegreesC(distances[0], kUnitCelsius));
+        qi->SetLowTemperature(CDegreesC(distances[1], kUnitCelsius));
+    }
+    return true;
 }
 
 void CSPCWizSelectAnalysis::OnActivatePage(BOOL activate, BOOL forward)
 {
+    // Coming forward the defaults follow the sample run of the runs chosen.
+    if (activate && forward && m_pSpc->LoadSampleRun())
+        OnAnalysisChanged();
     if (activate)
         m_selection->setFocus();
     if (!activate && forward)
@@ -456,8 +781,11 @@ int CSPCWizSelectAnalysis::IsPageComplete(BOOL isCurrent)
             Tell(spc_wizard_pages::kNoSelection);
         return 0;
     }
+    if (isCurrent && !StoreParameters())
+        return 0;
     const int selection = m_selection->currentData().toInt();
     m_pSpc->m_nSelectionId = selection;
+    m_pSpc->SetSelectionParameters(m_pParameters);
     // A new SPC's runs must suit the result.
     if (isCurrent && (m_nPageMode == 0 || m_nPageMode == 6) && !m_pSpc->CheckRunTypes(selection)) {
         m_selection->setFocus();

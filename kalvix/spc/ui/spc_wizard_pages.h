@@ -8,6 +8,7 @@
 
 #include <vector>
 
+class CAnalysisParameters;
 class CSPCWizard;
 class CUnitsFormatter;
 class QComboBox;
@@ -37,6 +38,12 @@ inline constexpr int IDC_SPC_ORDINARY_FAMILY = 5167;
 inline constexpr int IDC_SPC_SURVEY_FAMILY = 5168;
 inline constexpr int IDC_SPC_ZAV_TEMPERATURE_FIRST = 1220;   // five edits
 inline constexpr int IDC_SPC_ZAV_TIME_FIRST = 1225;          // five edits
+inline constexpr int IDC_SPC_SELECTION_TIME = 1898;
+inline constexpr int IDC_SPC_SELECTION_LEVEL = 4845;
+inline constexpr int IDC_SPC_QI_UPPER_DISTANCE = 4741;
+inline constexpr int IDC_SPC_QI_UPPER_TEMPERATURE = 4742;
+inline constexpr int IDC_SPC_QI_LOWER_TEMPERATURE = 4743;
+inline constexpr int IDC_SPC_QI_LOWER_DISTANCE = 4747;
 
 class CSPCWizardPage : public CWizardDlgBase
 {
@@ -118,12 +125,45 @@ public:
     void OnActivatePage(BOOL activate, BOOL forward) override;
     int IsPageComplete(BOOL isCurrent) override;
     int HideFinish() override { return 1; }
+    ~CSPCWizSelectAnalysis() override;
     // The selections the page offers, in order.
     static std::vector<int> SelectionsOfMode(int pageMode, bool waveSolder);
+    // The level a level selection starts with when none is known, in
+    // degrees C: 183 for the single-level ones, 585 in a ZAV installation,
+    // else 100 (Celsius display) or 110 (Fahrenheit).
+    static double DefaultLevel(int selectionId, bool zavInstallation, int temperatureUnit);
+    // Builds the parameters and controls of the chosen selection.
+    void OnAnalysisChanged();
+    void OnUpperDistanceChanged();
+    void OnLowerDistanceChanged();
+    void SetUnits(const CUnitsFormatter* units) { m_pUnits = units; }
+    const CAnalysisParameters* GetParameters() const { return m_pParameters; }
 
 private:
+    int SelectedId() const;
+    bool HasTimeRow() const;
+    bool HasLevel() const;
+    bool IsQuartzInversion() const;
+    void ShowParameterControls();
+    void UpdateQuartzInversionText();
+    double ReadDistance(int controlId) const;
+    QString FormatDistance(double celsius) const;
+    QString FormatTemperatureText(double celsius) const;
+    // Reads and checks the selection's parameters; false (told, focused)
+    // when one is refused.
+    bool StoreParameters();
+
     int m_nPageMode;
+    int m_nSelectionId = 0;
     QComboBox* m_selection;
+    QWidget* m_timeRow;
+    QWidget* m_levelRow;
+    QWidget* m_quartzRow;
+    CAnalysisParameters* m_pParameters = nullptr;
+    const CUnitsFormatter* m_pUnits = nullptr;
+    double m_upperDistance = 0;
+    double m_lowerDistance = 0;
+    bool m_bUpdatingDistance = false;
 };
 
 class CSPCWizSelectLimits : public CSPCWizardPage

@@ -453,3 +453,173 @@ TEST(SpcWizard, TemperatureLimitsShowInTheUsersUnit)
 }
 
 } // namespace spc_wizard_test
+
+#include "kalvix/model/parameters/qi_analysis_parameters.h"
+#include "kalvix/model/parameters/slope_analysis_parameters.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/recipes/recipe.h"
+
+#include <QComboBox>
+
+namespace spc_wizard_test {
+
+double ShownNumber(const CWizardDlgBase& page, int id)
+{
+    return dynamic_cast<QWidget*>(page.GetDlgItem(id)) != nullptr
+               ? QString::fromUtf8(page.GetDlgItemText(id).GetString()).toDouble()
+               : -1;
+}
+
+void ChooseResult(CWizardDlgBase& page, int selectionId)
+{
+    auto* combo = dynamic_cast<QComboBox*>(page.GetDlgItem(IDC_SPC_SELECTION));
+    ASSERT_NE(combo, nullptr);
+    combo->setCurrentIndex(combo->findData(selectionId));
+    ASSERT_EQ(combo->currentData().toInt(), selectionId);
+}
+
+// A level selection without a level of its own starts from the default of
+// the installation and the display unit, and hands it to the wizard.
+TEST(SpcWizard, TheResultPageProposesTheLevelOfTheSelection)
+{
+    kalvix::ui::test::App();
+    struct SLevelCase
+    {
+        int selection;
+        bool zav;
+        int unit;
+        double celsius, shown;
+        int above;
+    } cases[] = {
+        {33465, false, 0, 183, 183, 1}, {33465, true, 1, 183, 361.4, 1}, {33442, true, 0, 585, 585, 1},
+        {33442, true, 1, 585, 1085, 1}, {33442, false, 0, 100, 100, 1},  {33442, false, 1, 110, 230, 1},
+        {33443, false, 0, 100, 100, 0},
+    };
+    for (const SLevelCase& c : cases) {
+        CUnitsFormatter units;
+        units.SetTemperatureUnit(c.unit);
+        CSimpleTrendAnalysis trend;
+        CSPCWizard wizard(nullptr, &trend, 0, nullptr);
+        wizard.m_bZavInstallation = c.zav;
+        CSPCWizSelectAnalysis page(&wizard, 0);
+        page.SetUnits(&units);
+        ChooseResult(page, c.selection);
+        EXPECT_NEAR(ShownNumber(page, IDC_SPC_SELECTION_LEVEL), c.shown, 0.05) << c.selection << " zav " << c.zav;
+        ASSERT_TRUE(page.IsPageComplete(TRUE)) << c.selection;
+        const auto* levels = dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(wizard.GetSelectionParameters());
+        ASSERT_NE(levels, nullptr) << c.selection;
+        ASSERT_EQ(levels->GetLevelCount(), 1);
+        EXPECT_NEAR(levels->GetLevel(0), c.celsius, 0.05) << c.selection << " zav " << c.zav << " unit " << c.unit;
+        EXPECT_EQ(levels->IsLevelAbove(0), c.above) << c.selection;
+    }
+}
+
+// Coming forward with runs chosen, the sample run's recipe proposes the
+// level, except for the single-level results and in a ZAV installation.
+TEST(SpcWizard, TheResultPageTakesTheLevelOfTheSampleRunsRecipe)
+{
+    kalvix::ui::test::App();
+    const fs::path dir = fs::temp_directory_path() / ("kalvix-spc-recipe-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    auto sample = MakeSampleRun(2, 20, [](int probe, int) { return 200.0 + probe; }, true);
+    ASSERT_NE(sample->GetRecipe(), nullptr);
+    auto* recipeLevels = new CTimeAtMeasurementAnalysisParameters();
+    recipeLevels->AddLevel(217, 1, -1);
+    recipeLevels->AddLevel(150, 1, -1);
+    sample->GetRecipe()->AddAnalysisParameters(recipeLevels);
+    const std::string path = (dir / "r.vek").string();
+    ASSERT_TRUE(WriteSampleRun(sample.get(), path.c_str()));
+    struct SRecipeCase
+    {
+        int selection;
+        bool zav;
+        double level;
+    } cases[] = {{33442, false, 217}, {33442, true, 585}, {33465, false, 183}};
+    for (const SRecipeCase& c : cases) {
+        CSimpleTrendAnalysis trend;
+        CSPCWizard wizard(nullptr, &trend, 0, nullptr);
+        wizard.m_bZavInstallation = c.zav;
+        SFileObject run;
+        run.m_strPath = path.c_str();
+        wizard.AddRun(run);
+        CSPCWizSelectAnalysis page(&wizard, 0);
+        ChooseResult(page, c.selection);
+        page.OnActivatePage(TRUE, TRUE);
+        ASSERT_TRUE(page.IsPageComplete(TRUE));
+        const auto* levels = dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(wizard.GetSelectionParameters());
+        ASSERT_NE(levels, nullptr);
+        ASSERT_EQ(levels->GetLevelCount(), 1) << "the recipe's first level only";
+        EXPECT_NEAR(levels->GetLevel(0), c.level, 0.05) << c.selection << " zav " << c.zav;
+    }
+    fs::remove_all(dir);
+}
+
+// The time a slope is measured over lies between 50 ms and seven days.
+TEST(SpcWizard, TheResultPageRefusesATimeOutsideItsRange)
+{
+    kalvix::ui::test::App();
+    CUnitsFormatter units;
+    struct STimeCase
+    {
+        std::int64_t milliseconds;
+        bool accepted;
+    } cases[] = {{49, false}, {50, true}, {604800000, true}, {604800001, false}};
+    for (const STimeCase& c : cases) {
+        CSimpleTrendAnalysis trend;
+        CSPCWizard wizard(nullptr, &trend, 0, nullptr);
+        CSPCWizSelectAnalysis page(&wizard, 0);
+        page.SetUnits(&units);
+        ChooseResult(page, 33446);
+        page.SetDlgItemText(IDC_SPC_SELECTION_TIME, CString(units.FormatTime(c.milliseconds).c_str()));
+        SToldTexts told;
+        EXPECT_EQ(page.IsPageComplete(TRUE) != 0, c.accepted) << c.milliseconds;
+        EXPECT_EQ(told.texts.empty(), c.accepted) << c.milliseconds;
+        const auto* slope = dynamic_cast<const CSlopeAnalysisParameters*>(wizard.GetSelectionParameters());
+        if (c.accepted) {
+            ASSERT_NE(slope, nullptr);
+            EXPECT_EQ(slope->GetSlopePeriod().GetMilliseconds(), c.milliseconds);
+        } else {
+            EXPECT_EQ(slope, nullptr) << "a refused time hands nothing on";
+        }
+    }
+}
+
+// The upper quartz band distance sets both; the lower one alone moves only
+// the lower temperature; a distance past 100 degrees changes nothing.
+TEST(SpcWizard, TheQuartzBandFollowsTheDistancesTyped)
+{
+    kalvix::ui::test::App();
+    CUnitsFormatter units;
+    CSimpleTrendAnalysis trend;
+    CSPCWizard wizard(nullptr, &trend, 0, nullptr);
+    CSPCWizSelectAnalysis page(&wizard, 0);
+    page.SetUnits(&units);
+    ChooseResult(page, 33459);
+    auto* upper = dynamic_cast<QLineEdit*>(page.GetDlgItem(IDC_SPC_QI_UPPER_DISTANCE));
+    auto* lower = dynamic_cast<QLineEdit*>(page.GetDlgItem(IDC_SPC_QI_LOWER_DISTANCE));
+    ASSERT_TRUE(upper != nullptr && lower != nullptr);
+    upper->setText("40");
+    EXPECT_DOUBLE_EQ(ShownNumber(page, IDC_SPC_QI_LOWER_DISTANCE), 40);
+    EXPECT_DOUBLE_EQ(ShownNumber(page, IDC_SPC_QI_UPPER_TEMPERATURE), 613);
+    EXPECT_DOUBLE_EQ(ShownNumber(page, IDC_SPC_QI_LOWER_TEMPERATURE), 533);
+    upper->setText("150");
+    EXPECT_DOUBLE_EQ(ShownNumber(page, IDC_SPC_QI_LOWER_DISTANCE), 40);
+    EXPECT_DOUBLE_EQ(ShownNumber(page, IDC_SPC_QI_UPPER_TEMPERATURE), 613);
+    upper->setText("40");
+    lower->setText("5");
+    EXPECT_DOUBLE_EQ(ShownNumber(page, IDC_SPC_QI_UPPER_TEMPERATURE), 613);
+    EXPECT_DOUBLE_EQ(ShownNumber(page, IDC_SPC_QI_LOWER_TEMPERATURE), 568);
+    ASSERT_TRUE(page.IsPageComplete(TRUE));
+    const auto* qi = dynamic_cast<const CQIAnalysisParameters*>(wizard.GetSelectionParameters());
+    ASSERT_NE(qi, nullptr);
+    EXPECT_DOUBLE_EQ(qi->GetHighTemperature().GetCelsius(), 40);
+    EXPECT_DOUBLE_EQ(qi->GetLowTemperature().GetCelsius(), 5);
+    // A distance typed past the band's range is refused at Next.
+    lower->setText("120");
+    SToldTexts told;
+    EXPECT_FALSE(page.IsPageComplete(TRUE));
+    EXPECT_FALSE(told.texts.empty());
+}
+
+} // namespace spc_wizard_test

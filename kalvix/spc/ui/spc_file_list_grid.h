@@ -1,0 +1,54 @@
+// The run list of the survey-family SPC: one row per run with its shown
+// text, its start date and a status picture. The grid owns the runs it
+// lists.
+#pragma once
+
+#include "grid/grid.h"
+
+#include <vector>
+
+class CUnitsFormatter;
+struct SFileObject;
+
+class CSPCFileListGrid : public CGXGrid
+{
+    Q_OBJECT
+
+public:
+    explicit CSPCFileListGrid(QWidget* parent = nullptr);
+    ~CSPCFileListGrid() override;
+
+    // The formatter of the dates; without it nothing is added or removed.
+    void SetUnitsFormatter(const CUnitsFormatter* units) { m_pUnits = units; }
+    void SetUpGrid();
+    // Appends a row per run and takes the runs over (null ones are
+    // skipped). A run without a shown text, or every run with rebuild,
+    // gets the text of its folder's index, else its file name.
+    void AddFiles(const std::vector<SFileObject*>& files, bool hideExtension, bool rebuildText);
+    // Index outside the runs: nothing.
+    void RemoveFile(int index, bool redraw);
+    void ClearFiles();
+    SFileObject* GetFileObject(int index) const;
+    int GetFileCount() const { return static_cast<int>(m_files.size()); }
+    // The first run at or after start with the path, case ignored; -1.
+    int FindFile(int start, const char* path) const;
+    // The picture of a run's band kind and alarm state: 0 one band within
+    // limits, 1 one band otherwise, 2 two bands within, 3 two bands in
+    // warning, 4 two bands in alarm; 0 without run.
+    static int GetStatusPicture(const SFileObject* file);
+    // How many folder indexes AddFiles has read.
+    int GetIndexLoadCount() const { return m_nIndexLoads; }
+
+protected:
+    // A selection that starts in the hidden column 0 is refused.
+    BOOL OnStartSelection(ROWCOL row, ROWCOL col, UINT flags, CPoint pt) override;
+
+private:
+    void MarkUnusedRows(bool mark);
+    void KeepVisibleRowsFilled();
+
+    const CUnitsFormatter* m_pUnits = nullptr;
+    std::vector<SFileObject*> m_files;
+    int m_nVisibleRows = 10;
+    int m_nIndexLoads = 0;
+};

@@ -1,0 +1,59 @@
+// The limits of an SPC in one column: upper limit, target and lower limit,
+// or outer upper, inner upper, target, inner lower and outer lower. The
+// cells show the user's units of the kind of value followed; the values go
+// in and come back in the kept units.
+#pragma once
+
+#include "grid/grid.h"
+
+#include <vector>
+
+class CUnitsFormatter;
+
+class CSPCLimitsGrid : public CGXGrid
+{
+    Q_OBJECT
+
+public:
+    explicit CSPCLimitsGrid(QWidget* parent = nullptr);
+
+    // Sizing to 0 makes the next build take the kind's defaults.
+    void SetInitialValueCount(int count) { m_initialOneSet.assign(static_cast<size_t>(std::max(0, count)), 0.0); }
+    void SetInitialValue(int index, double value);
+    void SetInitialValueCountTwoSets(int count) { m_initialTwoSets.assign(static_cast<size_t>(std::max(0, count)), 0.0); }
+    void SetInitialValueTwoSets(int index, double value);
+    // Rebuilds the rows; round shows temperatures whole and times above a
+    // second in whole seconds. Nothing without a formatter.
+    void SetUpGrid(bool round);
+    void ReadValues();
+    // Whether the values read fall from top to bottom (equal passes;
+    // falling slopes by magnitude); tells the user which pair does not.
+    bool ValidateValues();
+    double GetValue(int index) const;
+    double GetOuterUpper() const { return GetValue(0); }
+    double GetInnerUpper() const { return GetValue(m_bTwoSets ? 1 : 0); }
+    double GetTarget() const { return GetValue(static_cast<int>(m_results.size()) / 2); }
+    double GetInnerLower() const { return GetValue(m_bTwoSets ? 3 : 2); }
+    double GetOuterLower() const { return GetValue(m_bTwoSets ? 4 : 2); }
+    double GetUpper() const { return GetOuterUpper(); }
+    double GetLower() const { return GetOuterLower(); }
+    double GetValueUpperBound() const;
+    // " (unit)" of the kind; nothing for plain numbers.
+    CString GetUnitSuffix(int valueKind) const;
+    // The defaults of a kind, top to bottom.
+    static std::vector<double> DefaultValues(int valueKind, bool twoSets);
+
+    const CUnitsFormatter* m_pUnits = nullptr;
+    int m_nValueKind = 0;
+    int m_bTwoSets = 0;
+    int m_bSignedTime = 0;
+
+private:
+    int RowCount() const { return m_bTwoSets ? 5 : 3; }
+    CString FormatForCell(double value, bool round) const;
+    bool ReadCell(int row, double& value) const;
+
+    std::vector<double> m_initialOneSet = std::vector<double>(3, 0.0);
+    std::vector<double> m_initialTwoSets = std::vector<double>(5, 0.0);
+    std::vector<double> m_results;
+};

@@ -1,0 +1,123 @@
+// The survey run list: the texts, dates and pictures of its rows, the runs
+// it owns and finds, and the folder indexes it reads.
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/spc/file_object.h"
+#include "kalvix/spc/ui/spc_file_list_grid.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+namespace spc_file_list_grid_test {
+
+namespace fs = std::filesystem;
+
+SFileObject* MakeRun(const std::string& path, const COleDateTime& date, int bands = 1, int alarm = 2)
+{
+    auto* run = new SFileObject;
+    run->m_strPath = path.c_str();
+    run->m_date = date;
+    run->m_nToleranceBandKind = bands;
+    run->m_nAlarmState = alarm;
+    return run;
+}
+
+TEST(SpcFileListGrid, TheStatusPictureFollowsTheBandsAndTheAlarm)
+{
+    struct SPictureCase
+    {
+        int bands, alarm, picture;
+    } cases[] = {{1, 2, 0}, {1, 1, 1}, {1, 0, 1}, {2, 2, 2}, {2, 1, 3}, {2, 0, 4}, {3, 2, 0}};
+    for (const SPictureCase& c : cases) {
+        std::unique_ptr<SFileObject> run(MakeRun("/r.vek", COleDateTime(), c.bands, c.alarm));
+        EXPECT_EQ(CSPCFileListGrid::GetStatusPicture(run.get()), c.picture) << c.bands << " " << c.alarm;
+    }
+    EXPECT_EQ(CSPCFileListGrid::GetStatusPicture(nullptr), 0);
+}
+
+class SpcFileListGridRows : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        kalvix::ui::test::App();
+        m_dir = fs::temp_directory_path() / ("kalvix-spc-list-" + std::to_string(getpid()));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir / "a");
+        fs::create_directories(m_dir / "b");
+        m_grid = std::make_unique<CSPCFileListGrid>();
+        m_grid->resize(400, 300);
+        m_grid->SetUpGrid();
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+    std::string Path(const char* folder, const char* name) const { return (m_dir / folder / name).string(); }
+
+    fs::path m_dir;
+    CUnitsFormatter m_units;
+    std::unique_ptr<CSPCFileListGrid> m_grid;
+};
+
+// Without a formatter nothing is added; the runs are then taken over and
+// shown with their file names (the folders hold no index) and dates.
+TEST_F(SpcFileListGridRows, RowsShowTheRunsAndTheGridOwnsThem)
+{
+    std::unique_ptr<SFileObject> spare(MakeRun(Path("a", "x.vek"), COleDateTime(2026, 3, 1, 10, 0, 0)));
+    m_grid->AddFiles({spare.get()}, false, false);
+    EXPECT_EQ(m_grid->GetFileCount(), 0) << "no formatter, no rows";
+
+    m_grid->SetUnitsFormatter(&m_units);
+    const COleDateTime march(2026, 3, 1, 10, 0, 0);
+    COleDateTime invalid;
+    invalid.SetStatus(COleDateTime::invalid);
+    m_grid->AddFiles({MakeRun(Path("a", "one.vek"), march), nullptr, MakeRun(Path("a", "two.vek"), invalid),
+                     MakeRun(Path("b", "three.vek"), COleDateTime(1977, 1, 1, 0, 0, 0), 2, 0),
+                     MakeRun(Path("a", "four.vek"), march)},
+                    true, false);
+    ASSERT_EQ(m_grid->GetFileCount(), 4) << "the null entry is skipped";
+    EXPECT_EQ(m_grid->GetCellText(1, 1), CString("one"));
+    EXPECT_EQ(m_grid->GetCellText(3, 1), CString("three"));
+    const std::string shownDate = m_units.FormatDate(march) + " " + m_units.FormatClockTime(march, false);
+    EXPECT_EQ(std::string(m_grid->GetCellText(1, 2).GetString()), shownDate);
+    EXPECT_TRUE(m_grid->GetCellText(2, 2).IsEmpty()) << "an invalid date";
+    EXPECT_TRUE(m_grid->GetCellText(3, 2).IsEmpty()) << "not past 1 January 1977";
+    // Folders a, b, a: an index is read at every change of folder.
+    EXPECT_EQ(m_grid->GetIndexLoadCount(), 3);
+
+    // Without hiding, the extension is shown; one folder reads one index.
+    m_grid->AddFiles({MakeRun(Path("b", "five.vek"), march), MakeRun(Path("b", "six.vek"), march)}, false, false);
+    EXPECT_EQ(m_grid->GetCellText(5, 1), CString("five.vek"));
+    EXPECT_EQ(m_grid->GetIndexLoadCount(), 4);
+    // A text the run already has stays, unless rebuilt.
+    for (bool rebuild : {false, true}) {
+        SFileObject* named = MakeRun(Path("a", "seven.vek"), march);
+        named->m_strDisplayText = "Line 3 check";
+        m_grid->AddFiles({named}, false, rebuild);
+        EXPECT_EQ(m_grid->GetCellText(m_grid->GetFileCount(), 1), CString(rebuild ? "seven.vek" : "Line 3 check"));
+    }
+    for (int i = 0; i < 2; ++i)
+        m_grid->RemoveFile(m_grid->GetFileCount() - 1, false);
+
+    EXPECT_EQ(m_grid->FindFile(0, Path("A", "x").c_str()), -1);
+    EXPECT_EQ(m_grid->FindFile(0, Path("b", "FIVE.VEK").c_str()), 4);
+    EXPECT_EQ(m_grid->FindFile(5, Path("b", "five.vek").c_str()), -1);
+    EXPECT_EQ(m_grid->FindFile(99, Path("b", "five.vek").c_str()), -1);
+
+    m_grid->RemoveFile(0, true);
+    ASSERT_EQ(m_grid->GetFileCount(), 5);
+    EXPECT_EQ(m_grid->GetCellText(1, 1), CString("two"));
+    EXPECT_EQ(m_grid->GetFileObject(0)->m_strDisplayText, CString("two"));
+    m_grid->RemoveFile(5, true);
+    m_grid->RemoveFile(-1, true);
+    EXPECT_EQ(m_grid->GetFileCount(), 5) << "an index outside the runs removes nothing";
+    EXPECT_EQ(m_grid->GetFileObject(5), nullptr);
+    EXPECT_GE(m_grid->GetRowCount(), 5);
+
+    m_grid->ClearFiles();
+    EXPECT_EQ(m_grid->GetFileCount(), 0);
+    EXPECT_GT(m_grid->GetRowCount(), 0) << "the visible rows stay";
+}
+
+} // namespace spc_file_list_grid_test

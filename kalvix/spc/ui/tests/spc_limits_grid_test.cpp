@@ -1,0 +1,158 @@
+// The SPC limits column: the rows of one or two sets, the values in the
+// user's units and back, the defaults and the order check.
+#include "kalvix/foundation/maths/unset.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/spc/ui/spc_limits_grid.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace spc_limits_grid_test {
+
+struct SLimitsGridFixture
+{
+    CUnitsFormatter units;
+    std::unique_ptr<CSPCLimitsGrid> grid;
+    SLimitsGridFixture(int kind, bool twoSets, const std::vector<double>& initial, int temperatureUnit = 0)
+    {
+        kalvix::ui::test::App();
+        units.SetTemperatureUnit(temperatureUnit);
+        grid = std::make_unique<CSPCLimitsGrid>();
+        grid->m_pUnits = &units;
+        grid->m_nValueKind = kind;
+        grid->m_bTwoSets = twoSets ? 1 : 0;
+        if (twoSets) {
+            grid->SetInitialValueCountTwoSets(static_cast<int>(initial.size()));
+            for (size_t i = 0; i < initial.size(); ++i)
+                grid->SetInitialValueTwoSets(static_cast<int>(i), initial[i]);
+        } else {
+            grid->SetInitialValueCount(static_cast<int>(initial.size()));
+            for (size_t i = 0; i < initial.size(); ++i)
+                grid->SetInitialValue(static_cast<int>(i), initial[i]);
+        }
+        grid->SetUpGrid(false);
+    }
+    double Shown(int row) const { return QString::fromUtf8(grid->GetCellText(row, 1).GetString()).toDouble(); }
+    void Type(int row, const char* text) { grid->SetValueRange(CGXRange(static_cast<ROWCOL>(row), 1), CString(text)); }
+};
+
+// Values show in the user's unit and come back in the kept one; a layout
+// with too few values shows the kind's defaults.
+TEST(SpcLimitsGrid, ValuesShowInTheUsersUnitsAndComeBack)
+{
+    struct SUnitCase
+    {
+        int kind, unit;
+        bool twoSets;
+        std::vector<double> kept, shown;
+    } cases[] = {
+        {0, 1, false, {100, 90, 80}, {212, 194, 176}},
+        {1, 1, false, {10, 5, 0}, {18, 9, 0}},
+        {0, 0, false, {200, 150}, {120, 100, 80}},   // two values: the defaults
+        {9, 0, false, {15000, 10000, 7500}, {15000, 10000, 7500}},
+        {7, 0, true, {200, 150, 100, 75, 50}, {200, 150, 100, 75, 50}},
+    };
+    for (const SUnitCase& c : cases) {
+        SLimitsGridFixture f(c.kind, c.twoSets, c.kept, c.unit);
+        ASSERT_EQ(f.grid->GetRowCount(), c.twoSets ? 5 : 3);
+        for (size_t i = 0; i < c.shown.size(); ++i)
+            EXPECT_NEAR(f.Shown(static_cast<int>(i) + 1), c.shown[i], 1e-6) << "kind " << c.kind << " row " << i + 1;
+        f.grid->ReadValues();
+        ASSERT_TRUE(f.grid->ValidateValues()) << c.kind;
+        if (c.kind == 9) {
+            EXPECT_DOUBLE_EQ(f.grid->GetTarget(), 10000 * 60000.0) << "minutes come back as milliseconds";
+        } else if (c.kept.size() == c.shown.size()) {
+            for (size_t i = 0; i < c.kept.size(); ++i)
+                EXPECT_NEAR(f.grid->GetValue(static_cast<int>(i)), c.kept[i], 1e-6) << c.kind;
+        }
+    }
+}
+
+TEST(SpcLimitsGrid, TimesAreRoundedToWholeSecondsWhenAsked)
+{
+    SLimitsGridFixture f(2, false, {61499, 60000, 999});
+    f.grid->SetUpGrid(true);
+    f.grid->ReadValues();
+    EXPECT_DOUBLE_EQ(f.grid->GetValue(0), 61000);
+    EXPECT_DOUBLE_EQ(f.grid->GetValue(1), 60000);
+    EXPECT_DOUBLE_EQ(f.grid->GetValue(2), 999) << "a time under a second stays";
+}
+
+// The roles of the rows: the target is the middle value; one set's inner
+// and outer limits are the same.
+TEST(SpcLimitsGrid, TheRolesOfTheRowsFollowTheLayout)
+{
+    SLimitsGridFixture one(0, false, {120, 100, 80});
+    one.grid->ReadValues();
+    EXPECT_EQ(one.grid->GetTarget(), 100);
+    EXPECT_EQ(one.grid->GetInnerUpper(), one.grid->GetOuterUpper());
+    EXPECT_EQ(one.grid->GetInnerLower(), 80);
+    EXPECT_EQ(one.grid->GetOuterLower(), 80);
+    EXPECT_EQ(one.grid->GetValue(3), 0) << "outside the values";
+    SLimitsGridFixture two(0, true, {140, 120, 100, 80, 60});
+    two.grid->ReadValues();
+    EXPECT_EQ(two.grid->GetTarget(), 100);
+    EXPECT_EQ(two.grid->GetInnerUpper(), 120);
+    EXPECT_EQ(two.grid->GetOuterLower(), 60);
+}
+
+// Limits rising from top to bottom are refused with the message of the
+// pair; equal ones pass; falling slopes compare by magnitude and are kept
+// negative however typed.
+TEST(SpcLimitsGrid, LimitsOutOfOrderAreRefusedByTheirPair)
+{
+    struct SOrderCase
+    {
+        int kind;
+        bool twoSets;
+        std::vector<const char*> typed;
+        UINT message;   // 0: in order
+    } cases[] = {
+        {0, false, {"100", "100", "100"}, 0},
+        {0, false, {"90", "100", "80"}, 777},
+        {0, false, {"120", "100", "110"}, 779},
+        {0, true, {"140", "120", "100", "110", "60"}, 773},
+        {0, true, {"140", "120", "100", "80", "90"}, 775},
+        {4, false, {"-0.01", "-0.005", "-0.003"}, 0},
+        {4, false, {"0.01", "0.005", "0.003"}, 0},
+        {4, false, {"-0.003", "-0.005", "-0.01"}, 777},
+    };
+    for (const SOrderCase& c : cases) {
+        SLimitsGridFixture f(c.kind, c.twoSets, {});
+        for (size_t i = 0; i < c.typed.size(); ++i)
+            f.Type(static_cast<int>(i) + 1, c.typed[i]);
+        std::vector<std::string> told;
+        kalvix::ui::CScopedMessageBoxHandler handler([&told](const kalvix::ui::SMessageBoxRequest& shown) {
+            told.emplace_back(shown.text);
+            return IDOK;
+        });
+        f.grid->ReadValues();
+        EXPECT_EQ(f.grid->ValidateValues(), c.message == 0) << c.typed[0] << " " << c.typed[1];
+        if (c.message != 0) {
+            CString expected;
+            expected.LoadString(c.message);
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_EQ(told[0], std::string(expected.GetString()));
+        } else {
+            EXPECT_TRUE(told.empty());
+        }
+        if (c.kind == 4)
+            EXPECT_LT(f.grid->GetOuterUpper(), 0) << "a falling slope is kept negative";
+    }
+}
+
+TEST(SpcLimitsGrid, NothingIsBuiltOrReadWithoutAFormatter)
+{
+    kalvix::ui::test::App();
+    CSPCLimitsGrid grid;
+    grid.SetUpGrid(false);
+    EXPECT_EQ(grid.GetRowCount(), 0);
+    grid.ReadValues();
+    EXPECT_FALSE(grid.ValidateValues());
+    EXPECT_EQ(grid.GetValueUpperBound(), kUnsetValue);
+}
+
+} // namespace spc_limits_grid_test
