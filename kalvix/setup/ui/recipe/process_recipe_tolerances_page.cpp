@@ -31,10 +31,9 @@ constexpr UINT kTolPageUntitled = 149;
 constexpr UINT kTolPageCurveSuffix = 1249;
 constexpr UINT kTolPageNotEditable = 38701;
 constexpr int kTolPageCurveTimeOut = 120000;
-constexpr int kTolPageEditIds[] = {CPPageProcessRecipeTolerancesDlg::IDC_EDIT_CURVE0,
-                                   CPPageProcessRecipeTolerancesDlg::IDC_EDIT_CURVE1,
-                                   CPPageProcessRecipeTolerancesDlg::IDC_EDIT_CURVE2,
-                                   CPPageProcessRecipeTolerancesDlg::IDC_EDIT_CURVE3};
+constexpr int kTolPageEditIds[] = {
+    CPPageProcessRecipeTolerancesDlg::IDC_EDIT_CURVE0, CPPageProcessRecipeTolerancesDlg::IDC_EDIT_CURVE1,
+    CPPageProcessRecipeTolerancesDlg::IDC_EDIT_CURVE2, CPPageProcessRecipeTolerancesDlg::IDC_EDIT_CURVE3};
 
 CString TolPageText(UINT id)
 {
@@ -43,9 +42,10 @@ CString TolPageText(UINT id)
 
 CString TolPageCurveTitle(const CToleranceCurve& curve)
 {
-    return CString(QFileInfo(QString::fromUtf8(curve.GetFilename().GetString())).completeBaseName().toUtf8().constData());
+    return CString(
+        QFileInfo(QString::fromUtf8(curve.GetFilename().GetString())).completeBaseName().toUtf8().constData());
 }
-} // namespace process_recipe_tolerances_page
+}  // namespace process_recipe_tolerances_page
 
 using namespace process_recipe_tolerances_page;
 
@@ -162,8 +162,8 @@ void CPPageProcessRecipeTolerancesDlg::StoreCurvesIntoRecipe()
 BOOL CPPageProcessRecipeTolerancesDlg::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
-    m_pGrid = MakeOverlayListGrid(this, findChild<QWidget*>(QStringLiteral("recipeToleranceCurveGrid")),
-                                  IDC_CURVE_GRID);
+    m_pGrid =
+        MakeOverlayListGrid(this, findChild<QWidget*>(QStringLiteral("recipeToleranceCurveGrid")), IDC_CURVE_GRID);
     m_pGrid->SetCellValue(0, kShownColumn, TolPageText(kTolPageShownHeader).GetString());
     m_pGrid->SetCellValue(0, kNameColumn, TolPageText(kTolPageNameHeader).GetString());
     m_pGrid->EnableNotification(GXNB_LBUTTONCLICKED, TRUE);
@@ -182,8 +182,8 @@ void CPPageProcessRecipeTolerancesDlg::ShowPlaceholder()
 {
     m_bEmpty = true;
     m_pGrid->SetRowCount(1);
-    ShowOverlayPlaceholder(*m_pGrid, 1,
-                           TolPageText(static_cast<UINT>(GetIndustryResourceId(kTolPagePlaceholder, kIndustryResourceText))));
+    ShowOverlayPlaceholder(
+        *m_pGrid, 1, TolPageText(static_cast<UINT>(GetIndustryResourceId(kTolPagePlaceholder, kIndustryResourceText))));
 }
 
 BOOL CPPageProcessRecipeTolerancesDlg::OnSetActive()
@@ -230,7 +230,8 @@ BOOL CPPageProcessRecipeTolerancesDlg::OnSetActive()
     if (recipe->IsToleranceAlarmEnabled()) {
         auto* combo = GetDlgItemAs<QComboBox>(IDC_CURVE_NUMBER);
         const int chosen = recipe->GetToleranceAlarmCurve();
-        combo->setCurrentIndex(combo->count() == 0 ? -1 : (chosen >= 0 && chosen <= 4 && chosen < combo->count() ? chosen : 0));
+        combo->setCurrentIndex(
+            combo->count() == 0 ? -1 : (chosen >= 0 && chosen <= 4 && chosen < combo->count() ? chosen : 0));
     }
     OnCurveChoiceToggle();
     return TRUE;
@@ -302,8 +303,9 @@ void CPPageProcessRecipeTolerancesDlg::FillCurveNumberCombo(int count)
 
 void CPPageProcessRecipeTolerancesDlg::OnCurveChoiceToggle()
 {
-    GetDlgItem(IDC_CURVE_NUMBER)->setEnabled(GetDlgItemAs<QCheckBox>(IDC_CURVE_CHOICE)->isChecked() && m_bEditable &&
-                                             !m_bEmpty && !m_bConveyorOnly);
+    GetDlgItem(IDC_CURVE_NUMBER)
+        ->setEnabled(GetDlgItemAs<QCheckBox>(IDC_CURVE_CHOICE)->isChecked() && m_bEditable && !m_bEmpty &&
+                     !m_bConveyorOnly);
 }
 
 int CPPageProcessRecipeTolerancesDlg::OnCurveGridClick(int row, int column)

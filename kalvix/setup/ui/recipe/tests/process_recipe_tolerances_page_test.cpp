@@ -140,9 +140,9 @@ TEST_F(TolerancesPageTest, AddTakesACurveFileAndRefusesAnotherKind)
         bool added;
         size_t messages;
     };
-    for (const SAddCase& c : {SAddCase{CToleranceCurve::kindOrdinary, true, 0},
-                              SAddCase{CToleranceCurve::kindReflowPointwise, true, 0},
-                              SAddCase{CToleranceCurve::kindBakeChart, false, 1}}) {
+    for (const SAddCase& c :
+         {SAddCase{CToleranceCurve::kindOrdinary, true, 0}, SAddCase{CToleranceCurve::kindReflowPointwise, true, 0},
+          SAddCase{CToleranceCurve::kindBakeChart, false, 1}}) {
         recipe->RemoveAllToleranceCurves();
         messages.clear();
         const CString path = Path("picked.tol");
@@ -196,6 +196,6 @@ TEST_F(TolerancesPageTest, LockedAndConveyorOnlyRuns)
     EXPECT_TRUE(conveyor->GetDlgItem(Page::IDC_NOT_EDITABLE)->isHidden());
 }
 
-} // namespace
+}  // namespace
 
-} // namespace process_recipe_tolerances_page_test
+}  // namespace process_recipe_tolerances_page_test
