@@ -8,6 +8,7 @@
 #include "kalvix/setup/ui/recipe/process_calculations_page.h"
 #include "kalvix/setup/ui/recipe/process_recipe_reflow_page.h"
 #include "kalvix/setup/ui/recipe/process_recipe_settings_page.h"
+#include "kalvix/setup/ui/recipe/process_recipe_tolerances_page.h"
 
 #include <memory>
 
@@ -51,6 +52,10 @@ int RunProcessSheet(SProcessSheetRun& run)
         }
         case kProcessPageReflow:
             page = std::make_unique<CPPageProcessRecipeReflowDlg>(
+                &sheet, run.editMode == CPSheetProcess::kModeRecipe ? TRUE : FALSE);
+            break;
+        case kProcessPageTolerances:
+            page = std::make_unique<CPPageProcessRecipeTolerancesDlg>(
                 &sheet, run.editMode == CPSheetProcess::kModeRecipe ? TRUE : FALSE);
             break;
         case kProcessPageCalculations:

@@ -2,6 +2,7 @@
 // user goes: Print to PDF asks for the file and writes it; Print Preview
 // shows the run's pages in the main window's place.
 #include "kalvix/app/command_runners.h"
+#include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/command_runner_registrations.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"

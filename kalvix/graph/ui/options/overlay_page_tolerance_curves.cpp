@@ -310,6 +310,16 @@ std::unique_ptr<CToleranceCurve> COverlayPageToleranceCurves::LoadChosenCurve(co
 
 CString COverlayPageToleranceCurves::NamedAfterFile(const CString& path, UINT suffixId) const
 {
+    return ListedToleranceCurveName(path, suffixId);
+}
+
+BOOL COverlayPageToleranceCurves::ValidateToleranceCurve(const CString& path)
+{
+    return ValidateListedToleranceCurveFile(path);
+}
+
+CString ListedToleranceCurveName(const CString& path, UINT suffixId)
+{
     const QFileInfo info(QString::fromUtf8(path.GetString()));
     CString title(info.completeBaseName().toStdString().c_str());
     const CString suffix = OptText(suffixId);
@@ -318,10 +328,10 @@ CString COverlayPageToleranceCurves::NamedAfterFile(const CString& path, UINT su
     return CString((info.path() + QLatin1Char('/')).toStdString().c_str()) + title;
 }
 
-BOOL COverlayPageToleranceCurves::ValidateToleranceCurve(const CString& path)
+BOOL ValidateListedToleranceCurveFile(const CString& path)
 {
-    const std::unique_ptr<CToleranceCurve> curve = LoadChosenCurve(path);
-    if (!curve)
+    auto curve = std::make_unique<CToleranceCurve>();
+    if (LoadToleranceCurve(curve.get(), path, 0) == 0)
         return FALSE;
     const int kind = curve->GetCurveKind();
     if (kind == CToleranceCurve::kindOrdinary || kind == CToleranceCurve::kindReflowPointwise)

@@ -26,6 +26,14 @@ inline constexpr int IDC_OPT_PROCESS_LABEL = 2079;
 inline constexpr int IDC_OPT_LOCKED_NOTICE = 2025;
 inline constexpr int IDC_OPT_LOCKED_HINT = 2697;
 
+// A tolerance-curve file a list may take: ordinary and pointwise reflow
+// curves pass; another kind is refused with a message naming the file, a
+// file that does not load silently.
+BOOL ValidateListedToleranceCurveFile(const CString& path);
+// The name a curve read from a file is listed under: the file's folder and
+// title with the suffix text appended unless the title holds it.
+CString ListedToleranceCurveName(const CString& path, UINT suffixId);
+
 class COverlayPageToleranceCurves : public CPropertyPage
 {
     Q_OBJECT

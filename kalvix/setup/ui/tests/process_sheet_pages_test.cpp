@@ -514,7 +514,8 @@ TEST_F(ProcessSheetPagesTest, RunnerShowsTheAskedPagesAndRunModeOkAcceptsTheCopy
     auto file = MakeFile(0, 2);
     SProcessSheetRun run;
     run.processFile = file.get();
-    run.pages = {{kProcessPageOverview, 0}, {kProcessPageOven, 0}, {kProcessPageMimics, 0}};
+    run.pages = {
+        {kProcessPageOverview, 0}, {kProcessPageOven, 0}, {kProcessPageMimics, 0}, {kProcessPageTolerances, 0}};
     int pages = 0;
     run.run = [&](CPSheetProcess& sheet) {
         pages = sheet.GetPageCount();
@@ -523,7 +524,7 @@ TEST_F(ProcessSheetPagesTest, RunnerShowsTheAskedPagesAndRunModeOkAcceptsTheCopy
         return sheet.m_bAccepted ? IDOK : IDCANCEL;
     };
     EXPECT_EQ(RunProcessSheet(run), IDOK);
-    EXPECT_EQ(pages, 3);
+    EXPECT_EQ(pages, 4);
     run.pages.clear();
     EXPECT_EQ(RunProcessSheet(run), IDCANCEL);
 }

@@ -1,0 +1,110 @@
+// The process sheet as the document opens it for the current run: an alarm
+// added on the maximum/minimum page and accepted with OK reaches the run's
+// own process file.
+#include "grid/grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/max_min_alarm_grid.h"
+#include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/ui/setup/process_sheet_commands.h"
+#include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/app/command_requests.h"
+#include "kalvix/app/command_runners.h"
+#include "kalvix/app/installation_profile.h"
+#include "kalvix/app/customizeable_features.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/setup/ui/process_property_sheet.h"
+#include "kalvix/setup/ui/recipe/process_analysis_max_min_page.h"
+#include "kalvix/setup/ui/recipe/process_calculations_page.h"
+#include "platform/ui/modal_loop.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace process_sheet_commands_test {
+
+using namespace app_ui_fixture;
+
+TEST(ProcessSheetCommandsTest, AMaximumAlarmAcceptedWithOkReachesTheRun)
+{
+    ScratchFolder folder;
+    CGlobalOptions options{kProductOven};
+    options.SetIniFile(folder.Path("Vantrel.ini"));
+    CCustomizeableFeatures features{kProductOven};
+    features.BuildDefaults();
+    // The pages reach the options and the formatter through the services.
+    CUnitsFormatter formatter;
+    CFakeAppServices app;
+    app.options = &options;
+    app.unitsFormatter = &formatter;
+    FakeFrame frame;
+    CKalvixDoc doc;
+    doc.SetFrame(&frame);
+    doc.SetOptions(&options);
+    doc.SetCustomizeableFeatures(&features);
+    doc.SetProductFamily(kProductOven);
+    // Keeps the file-sheet runner of the other tests once this one ends.
+    CScopedCommandRunner<SSetUpFileSheetRequest> fileSheets{[](SSetUpFileSheetRequest&) { return IDCANCEL; }};
+    RegisterProcessSheet(doc, {});
+
+    std::unique_ptr<CVekfile> made = MakeRun(2, 100);
+    CVekfile* run = made.get();
+    doc.SetUpProcessFileDefaults(run);
+    const std::string path = folder.Path("run.vek");
+    run->SetFilename(path.c_str());
+    doc.AppendEntry(path.c_str(), made.release());
+    frame.AddRunTab("x", "", TRUE, FALSE, -1);
+    doc.SetCurrentEntry(0);
+    ASSERT_NE(run->GetProcessFile()->GetRecipe()->FindAnalysisParameters(2, 0), nullptr);
+
+    bool added = false;
+    kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
+        auto* sheet = dynamic_cast<CPSheetProcess*>(&dialog);
+        if (sheet == nullptr)
+            return IDCANCEL;
+        for (int i = 0; i < sheet->GetPageCount(); ++i) {
+            auto* calculations = dynamic_cast<CPPageProcessRecipeCalculationsDlg*>(sheet->GetPage(i));
+            if (calculations == nullptr)
+                continue;
+            sheet->SetActivePage(i);
+            calculations->resize(800, 500);
+            calculations->OnSetActive();
+            CPPageProcessAnalysisMaxMinDlg* maxMin = nullptr;
+            for (int row = 0; row < calculations->GetList()->count() && maxMin == nullptr; ++row) {
+                calculations->GetList()->setCurrentRow(row);
+                calculations->OnAnalysisSelChange();
+                maxMin = dynamic_cast<CPPageProcessAnalysisMaxMinDlg*>(calculations->GetCurrentPage());
+            }
+            if (maxMin == nullptr)
+                break;
+            // A maximum-above alarm at 150 degrees: the run's hotter probe
+            // reaches about 220.
+            maxMin->OnConditionalAlarms();
+            maxMin->OnAddAlarm();
+            CMaxMinAlarmGrid* grid = maxMin->GetGrid();
+            const ROWCOL last = grid->GetRowCount();
+            grid->SetValueRange(CGXRange(last, grid->m_nCheckCol), "1");
+            grid->SetValueRange(CGXRange(last, grid->m_nValueCol), "150");
+            added = true;
+        }
+        sheet->OnOK();
+        return sheet->m_bAccepted ? IDOK : IDCANCEL;
+    });
+    doc.OnEditProcessFile();
+    ASSERT_TRUE(added);
+    const auto* maxMin = dynamic_cast<const CMaximumMinimumAnalysisParameters*>(
+        run->GetProcessFile()->GetRecipe()->FindAnalysisParameters(2, 0));
+    ASSERT_NE(maxMin, nullptr);
+    ASSERT_GT(maxMin->GetAlarmParametersCount(), 0);
+    EXPECT_EQ(maxMin->GetAlarmParameters(maxMin->GetAlarmParametersCount() - 1)->GetAlarmType(),
+              CMaximumMinimumAnalysisParameters::alarmMaximumAbove);
+    EXPECT_DOUBLE_EQ(maxMin->GetAlarmParameters(maxMin->GetAlarmParametersCount() - 1)->GetDoubleValue(), 150);
+    doc.SetFrame(nullptr);
+}
+
+}  // namespace process_sheet_commands_test
