@@ -92,8 +92,11 @@ CString WithUnit(const std::string& value, const std::string& unit)
 
 } // namespace process_overview_page
 
+// The page's tab caption.
+constexpr UINT kOverviewPageCaption = 38623;
+
 CPPageProcessOverviewDlg::CPPageProcessOverviewDlg(CPSheetProcess* sheet, int mode)
-    : CPropertyPage(IDD), m_pSheet(sheet), m_nMode(mode)
+    : CPropertyPage(IDD, kOverviewPageCaption), m_pSheet(sheet), m_nMode(mode)
 {
     if (const IAppServices* app = GetAppServices())
         m_formatter = app->GetUnitsFormatter();

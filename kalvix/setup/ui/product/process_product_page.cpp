@@ -31,9 +31,12 @@ constexpr int kProductCommentsLength = 260;
 constexpr int kProductPasswordPromptKind = 3;
 } // namespace process_product_page
 
+// The page's tab caption.
+constexpr UINT kProductPageCaption = 38628;
+
 CPPageProcessProductDlg::CPPageProcessProductDlg(CPSheetProcess* sheet, int loadProduct, int productFile,
                                                  int fixedLayout)
-    : CPropertyPage(IDD), m_pSheet(sheet), m_bLoadProduct(loadProduct), m_bProductFile(productFile),
+    : CPropertyPage(IDD, kProductPageCaption), m_pSheet(sheet), m_bLoadProduct(loadProduct), m_bProductFile(productFile),
       m_bFixedLayout(fixedLayout)
 {
     using namespace process_product_page;

@@ -153,9 +153,12 @@ std::vector<SAnalysisEntry> OfferedAnalysisEntries(const CRecipe& recipe, const 
     return entries;
 }
 
+// The page's tab caption.
+constexpr UINT kCalculationsPageCaption = 38626;
+
 CPPageProcessRecipeCalculationsDlg::CPPageProcessRecipeCalculationsDlg(CPSheetProcess* sheet, CVekfile* run,
                                                                        BOOL recipePassword)
-    : CPropertyPage(IDD), m_bRecipePassword(recipePassword), m_pSheet(sheet), m_pRun(run)
+    : CPropertyPage(IDD, kCalculationsPageCaption), m_bRecipePassword(recipePassword), m_pSheet(sheet), m_pRun(run)
 {
     auto* layout = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;

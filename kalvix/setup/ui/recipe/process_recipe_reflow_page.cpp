@@ -24,8 +24,11 @@ constexpr int kReflowWaveSolderType2 = 11;
 constexpr const char* kReflowEditNames[] = {"Reflow", "Limit 2", "Limit 3", "Limit 4", "Limit 5", "Slope level"};
 } // namespace process_recipe_reflow_page
 
+// The page's tab caption.
+constexpr UINT kRecipeReflowPageCaption = 38625;
+
 CPPageProcessRecipeReflowDlg::CPPageProcessRecipeReflowDlg(CPSheetProcess* sheet, BOOL recipePassword)
-    : CPropertyPage(IDD), m_pSheet(sheet), m_bRecipePassword(recipePassword)
+    : CPropertyPage(IDD, kRecipeReflowPageCaption), m_pSheet(sheet), m_bRecipePassword(recipePassword)
 {
     auto* layout = new QGridLayout(this);
     int row = 0;

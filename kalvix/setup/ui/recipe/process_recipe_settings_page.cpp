@@ -38,8 +38,11 @@ constexpr int kRecipeSecondColumn = 3;
 
 } // namespace process_recipe_settings_page
 
+// The page's tab caption.
+constexpr UINT kRecipeSettingsPageCaption = 38624;
+
 CPPageProcessRecipeSettingsDlg::CPPageProcessRecipeSettingsDlg(CPSheetProcess* sheet)
-    : CPropertyPage(IDD), m_pSheet(sheet)
+    : CPropertyPage(IDD, kRecipeSettingsPageCaption), m_pSheet(sheet)
 {
     using namespace process_recipe_settings_page;
     auto* layout = new QGridLayout(this);

@@ -49,9 +49,12 @@ CString TolPageCurveTitle(const CToleranceCurve& curve)
 
 using namespace process_recipe_tolerances_page;
 
+// The page's tab caption.
+constexpr UINT kRecipeTolerancesPageCaption = 38627;
+
 CPPageProcessRecipeTolerancesDlg::CPPageProcessRecipeTolerancesDlg(CPSheetProcess* sheet, BOOL recipePassword,
                                                                    UINT templateId)
-    : CPropertyPage(templateId), m_pSheet(sheet), m_bRecipePassword(recipePassword),
+    : CPropertyPage(templateId, kRecipeTolerancesPageCaption), m_pSheet(sheet), m_bRecipePassword(recipePassword),
       m_bReadOnly(sheet != nullptr && sheet->IsReadOnly() != 0)
 {
     auto* layout = new QVBoxLayout(this);
