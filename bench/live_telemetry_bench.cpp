@@ -12,7 +12,7 @@
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/comms/telemetry/telemetry_status.h"
-#include "kalvix/comms/ui/real_time_tool_rax21_dlg.h"
+#include "kalvix/comms/ui/live/real_time_tool_rax21_dlg.h"
 #include "kalvix/comms/telemetry/radio_receiver_network.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/probes/probe_result.h"

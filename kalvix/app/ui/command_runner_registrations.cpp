@@ -19,7 +19,7 @@
 #include "kalvix/app/ui/print_runners.h"
 #include "kalvix/app/telemetry_auto_save_file.h"
 #include "kalvix/comms/ui/communications_setup_dlg.h"
-#include "kalvix/comms/ui/raw_telemetry_data_dlg.h"
+#include "kalvix/comms/ui/live/raw_telemetry_data_dlg.h"
 #include "kalvix/comms/ui/select_bluetooth_device_dlg.h"
 #include "kalvix/comms/ui/telemetry_location_commands.h"
 #include "kalvix/dialogs/ui/export/customer_export_command.h"
@@ -45,7 +45,7 @@
 #include "kalvix/spc/ui/test_graph_dlg.h"
 #include "kalvix/wizard/ui/test_profile_wizard.h"
 #include "kalvix/wizard/ui/wave_solder_wizard.h"
-#include "kalvix/comms/ui/reset_screens.h"
+#include "kalvix/comms/ui/reset/reset_screens.h"
 
 void RegisterCommandRunners(QWidget* mainWindow)
 {

@@ -1,6 +1,6 @@
 #include "kalvix/app/ui/global_debug_options_sheet.h"
 
-#include "kalvix/comms/ui/debug_diagnostic_file_viewer.h"
+#include "kalvix/comms/ui/live/debug_diagnostic_file_viewer.h"
 
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/options/global_debug_options.h"

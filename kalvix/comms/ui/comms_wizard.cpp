@@ -2,7 +2,7 @@
 
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
-#include "kalvix/comms/ui/logger_run_events.h"
+#include "kalvix/comms/ui/reset/logger_run_events.h"
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"

@@ -9,7 +9,7 @@
 // with auto-close, at once.
 #pragma once
 
-#include "kalvix/comms/ui/logger_programming_pages.h"
+#include "kalvix/comms/ui/reset/logger_programming_pages.h"
 #include "platform/ui/timer_host.h"
 
 #include <QSize>

@@ -4,7 +4,7 @@
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/telemetry/radio_receiver.h"
 #include "kalvix/comms/ui/comms_ui_texts.h"
-#include "kalvix/comms/ui/logger_programming_pages.h"
+#include "kalvix/comms/ui/reset/logger_programming_pages.h"
 #include "kalvix/comms/ui/rf_setup_wizard.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"

@@ -1,7 +1,7 @@
 #include "kalvix/comms/ui/wizard_select_bluetooth_device_page.h"
 
 #include "kalvix/comms/ui/bluetooth_list_grid.h"
-#include "kalvix/comms/ui/logger_programming_pages.h"
+#include "kalvix/comms/ui/reset/logger_programming_pages.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/wizard/ui/wizard.h"

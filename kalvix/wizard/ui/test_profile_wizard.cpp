@@ -6,7 +6,7 @@
 #include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/comms/ui/comms_wizard.h"
 #include "kalvix/comms/ui/download_logger_progress_dlg.h"
-#include "kalvix/comms/ui/logger_programming_pages.h"
+#include "kalvix/comms/ui/reset/logger_programming_pages.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/logger_attributes.h"

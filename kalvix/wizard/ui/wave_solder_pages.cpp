@@ -2,7 +2,7 @@
 
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/layer/logger_link.h"
-#include "kalvix/comms/ui/logger_programming_pages.h"
+#include "kalvix/comms/ui/reset/logger_programming_pages.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/bullet_point_list.h"
 #include "kalvix/controls/ui/digital_led_static.h"

@@ -6,7 +6,7 @@
 // DoModal (IDOK and 9999 both mean success).
 #pragma once
 
-#include "kalvix/comms/ui/logger_programming_pages.h"
+#include "kalvix/comms/ui/reset/logger_programming_pages.h"
 #include "kalvix/wizard/ui/wave_solder_rules.h"
 #include "kalvix/wizard/ui/wizard.h"
 

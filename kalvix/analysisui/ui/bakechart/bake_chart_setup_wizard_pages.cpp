@@ -4,7 +4,7 @@
 #include "kalvix/analysisui/ui/bakechart/bake_chart_setup_wizard.h"
 #include "kalvix/analysisui/ui/bakechart/bc_target_points_grid.h"
 #include "kalvix/analysisui/ui/bakechart/bc_temp_grid.h"
-#include "kalvix/comms/ui/logger_programming_pages.h"
+#include "kalvix/comms/ui/reset/logger_programming_pages.h"
 #include "kalvix/controls/ui/file_list_box.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/degrees_c.h"

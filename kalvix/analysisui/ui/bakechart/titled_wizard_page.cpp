@@ -1,6 +1,6 @@
 #include "kalvix/analysisui/ui/bakechart/titled_wizard_page.h"
 
-#include "kalvix/comms/ui/logger_programming_pages.h"
+#include "kalvix/comms/ui/reset/logger_programming_pages.h"
 
 QWidget* MakeWizardPagePlace(QWidget* parent, int width, int height)
 {

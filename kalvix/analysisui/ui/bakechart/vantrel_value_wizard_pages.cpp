@@ -4,7 +4,7 @@
 #include "kalvix/analysisui/ui/alarm_grids/vantrel_value_alarm_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/cure_schedule_graph_editing.h"
 #include "kalvix/analysisui/ui/bakechart/vantrel_value_wizard.h"
-#include "kalvix/comms/ui/logger_programming_pages.h"
+#include "kalvix/comms/ui/reset/logger_programming_pages.h"
 #include "kalvix/controls/ui/file_list_box.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/degrees_c.h"

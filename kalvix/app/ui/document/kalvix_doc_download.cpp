@@ -13,7 +13,7 @@
 #include "kalvix/comms/ui/comms_wait_dlg.h"
 #include "kalvix/comms/ui/download_logger_progress_dlg.h"
 #include "kalvix/comms/ui/download_wizard.h"
-#include "kalvix/comms/ui/logger_run_events.h"
+#include "kalvix/comms/ui/reset/logger_run_events.h"
 #include "kalvix/comms/ui/ready_to_reset_or_download_dlg.h"
 #include "kalvix/comms/usb/usb_devices.h"
 #include "kalvix/dialogs/ui/file_prompts.h"

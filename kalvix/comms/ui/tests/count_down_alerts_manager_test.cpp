@@ -1,6 +1,6 @@
 // The survey count-down: how long each wait takes, the alerts and memos of
 // its three stages, and when it does not start at all.
-#include "kalvix/comms/ui/count_down_alerts_manager.h"
+#include "kalvix/comms/ui/live/count_down_alerts_manager.h"
 
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"

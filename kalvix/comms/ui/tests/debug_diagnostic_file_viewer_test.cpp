@@ -1,5 +1,5 @@
 // The viewer of the diagnostic and auto-save files.
-#include "kalvix/comms/ui/debug_diagnostic_file_viewer.h"
+#include "kalvix/comms/ui/live/debug_diagnostic_file_viewer.h"
 
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/options/global_options.h"

@@ -11,7 +11,7 @@
 #include "kalvix/comms/transport/serial_port.h"
 #include "kalvix/comms/ui/download_logger_progress_dlg.h"
 #include "kalvix/comms/ui/download_run_services.h"
-#include "kalvix/comms/ui/logger_run_events.h"
+#include "kalvix/comms/ui/reset/logger_run_events.h"
 #include "kalvix/comms/ui/retry_dlg.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/model/run/vekfile.h"

@@ -1,6 +1,6 @@
 // The per-logger panel of the radio telemetry tool: its rows, its heights,
 // the reception bars of its status messages and its data button.
-#include "kalvix/comms/ui/logger_info_mimic.h"
+#include "kalvix/comms/ui/live/logger_info_mimic.h"
 
 #include "kalvix/controls/ui/status_displays.h"
 #include "platform/ui/dc.h"

@@ -1,6 +1,6 @@
 // The raw telemetry window: which chunks it shows, how it marks the frame
 // found in a chunk, the status lines and the log file.
-#include "kalvix/comms/ui/raw_telemetry_data_dlg.h"
+#include "kalvix/comms/ui/live/raw_telemetry_data_dlg.h"
 
 #include "grid/hex_dump_grid.h"
 #include "kalvix/foundation/string_table.h"

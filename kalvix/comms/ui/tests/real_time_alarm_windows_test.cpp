@@ -1,7 +1,7 @@
 // The live alarm and alert pop-ups: one alarm at a time with the rest
 // queued, the acknowledgement in the run's audit trail, the alert rows and
 // the count-down that closes its window.
-#include "kalvix/comms/ui/real_time_alarm_windows.h"
+#include "kalvix/comms/ui/live/real_time_alarm_windows.h"
 
 #include "grid/grid.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"

@@ -1,6 +1,6 @@
 // The one-logger live window: the bars' texts, the statistics, the beep,
 // the packet list and where readings land.
-#include "kalvix/comms/ui/real_time_tool_dlg.h"
+#include "kalvix/comms/ui/live/real_time_tool_dlg.h"
 
 #include "grid/grid.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"

@@ -1,11 +1,11 @@
 // The radio telemetry tool: its loggers, the count-downs to their next
 // packets, what a status shows, and the receivers' signal and order.
-#include "kalvix/comms/ui/real_time_tool_rax21_dlg.h"
+#include "kalvix/comms/ui/live/real_time_tool_rax21_dlg.h"
 
 #include "kalvix/comms/telemetry/radio_receiver.h"
 #include "kalvix/comms/telemetry/radio_receiver_network.h"
 #include "kalvix/comms/telemetry/telemetry_status.h"
-#include "kalvix/comms/ui/logger_info_mimic.h"
+#include "kalvix/comms/ui/live/logger_info_mimic.h"
 #include "kalvix/controls/ui/status_displays.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"

@@ -1,5 +1,5 @@
 // The run's alerts and run-check alarms, in time order, in their grid.
-#include "kalvix/comms/ui/run_alarm_alerts_grid.h"
+#include "kalvix/comms/ui/live/run_alarm_alerts_grid.h"
 
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/foundation/string_table.h"

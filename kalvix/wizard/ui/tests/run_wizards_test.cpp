@@ -3,7 +3,7 @@
 // links, driven by a recording link or by the in-process simulated logger.
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/tests/support/logger_session.h"
-#include "kalvix/comms/ui/logger_programming_pages.h"
+#include "kalvix/comms/ui/reset/logger_programming_pages.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/bullet_point_list.h"
 #include "kalvix/controls/ui/digital_led_static.h"

@@ -1,4 +1,4 @@
-#include "kalvix/comms/ui/real_time_alarm_windows.h"
+#include "kalvix/comms/ui/live/real_time_alarm_windows.h"
 
 #include "grid/grid.h"
 #include "kalvix/analysis/alarm_description.h"

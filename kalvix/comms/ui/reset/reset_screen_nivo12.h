@@ -1,7 +1,7 @@
 // The reset screen of the Nivo12 logger (type 22).
 #pragma once
 
-#include "kalvix/comms/ui/reset_screen_dlg.h"
+#include "kalvix/comms/ui/reset/reset_screen_dlg.h"
 
 inline constexpr UINT IDD_RESET_SCREEN_NIVO12 = 3305;
 

@@ -1,4 +1,4 @@
-#include "kalvix/comms/ui/reset_screens_vek21.h"
+#include "kalvix/comms/ui/reset/reset_screens_vek21.h"
 
 #include "kalvix/comms/ui/comms_ui_texts.h"
 

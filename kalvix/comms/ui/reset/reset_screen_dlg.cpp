@@ -1,9 +1,9 @@
-#include "kalvix/comms/ui/reset_screen_dlg.h"
+#include "kalvix/comms/ui/reset/reset_screen_dlg.h"
 
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/comms/ui/comms_ui_texts.h"
-#include "kalvix/comms/ui/meter_inputs_manager.h"
+#include "kalvix/comms/ui/reset/meter_inputs_manager.h"
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/controls/ui/digital_led_static.h"
 #include "kalvix/controls/ui/probe_button.h"

@@ -1,4 +1,4 @@
-#include "kalvix/comms/ui/reset_screens_ambrel.h"
+#include "kalvix/comms/ui/reset/reset_screens_ambrel.h"
 
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/layer/logger_link.h"

@@ -1,4 +1,4 @@
-#include "kalvix/comms/ui/real_time_tool_dlg.h"
+#include "kalvix/comms/ui/live/real_time_tool_dlg.h"
 
 #include "grid/grid.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"

@@ -1,7 +1,7 @@
 // The reset screen of the Orbix2 logger (type 19).
 #pragma once
 
-#include "kalvix/comms/ui/reset_screen_dlg.h"
+#include "kalvix/comms/ui/reset/reset_screen_dlg.h"
 
 class COvenPassFailParameters;
 

@@ -2,7 +2,7 @@
 // (type 15), the TVek6 (type 21) and the MultiVek21 (type 10).
 #pragma once
 
-#include "kalvix/comms/ui/reset_screen_dlg.h"
+#include "kalvix/comms/ui/reset/reset_screen_dlg.h"
 
 inline constexpr UINT IDD_RESET_SCREEN_TVEK21_EVENTS = 3071;
 inline constexpr UINT IDD_RESET_SCREEN_MULTIVEK21 = 3050;

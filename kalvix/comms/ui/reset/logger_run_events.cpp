@@ -1,4 +1,4 @@
-#include "kalvix/comms/ui/logger_run_events.h"
+#include "kalvix/comms/ui/reset/logger_run_events.h"
 
 #include "kalvix/comms/layer/comms_event_handler.h"
 #include "kalvix/comms/layer/logger.h"

@@ -1,4 +1,4 @@
-#include "kalvix/comms/ui/debug_diagnostic_file_viewer.h"
+#include "kalvix/comms/ui/live/debug_diagnostic_file_viewer.h"
 
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/options/global_options.h"

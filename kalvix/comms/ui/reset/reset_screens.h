@@ -6,7 +6,7 @@
 // stores them back on OK.
 #pragma once
 
-#include "kalvix/comms/ui/reset_screen_dlg.h"
+#include "kalvix/comms/ui/reset/reset_screen_dlg.h"
 
 #include <memory>
 

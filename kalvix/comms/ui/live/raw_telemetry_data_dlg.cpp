@@ -1,4 +1,4 @@
-#include "kalvix/comms/ui/raw_telemetry_data_dlg.h"
+#include "kalvix/comms/ui/live/raw_telemetry_data_dlg.h"
 
 #include "grid/hex_dump_grid.h"
 #include "kalvix/comms/telemetry/telemetry_status.h"

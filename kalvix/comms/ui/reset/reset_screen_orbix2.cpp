@@ -1,4 +1,4 @@
-#include "kalvix/comms/ui/reset_screen_orbix2.h"
+#include "kalvix/comms/ui/reset/reset_screen_orbix2.h"
 
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/layer/logger_link.h"

@@ -1,4 +1,4 @@
-#include "kalvix/comms/ui/count_down_alerts_manager.h"
+#include "kalvix/comms/ui/live/count_down_alerts_manager.h"
 
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/graph/ui/tools/timer.h"

@@ -1,4 +1,4 @@
-#include "kalvix/comms/ui/logger_info_mimic.h"
+#include "kalvix/comms/ui/live/logger_info_mimic.h"
 
 #include "kalvix/controls/ui/control_painting.h"
 #include "kalvix/controls/ui/status_displays.h"

@@ -1,7 +1,7 @@
 // The reset screens of the Ambrel loggers (types 11, 18, 24).
 #pragma once
 
-#include "kalvix/comms/ui/reset_screen_dlg.h"
+#include "kalvix/comms/ui/reset/reset_screen_dlg.h"
 
 class COvenPassFailParameters;
 

@@ -1,4 +1,4 @@
-#include "kalvix/comms/ui/meter_inputs_manager.h"
+#include "kalvix/comms/ui/reset/meter_inputs_manager.h"
 
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/layer/logger_link.h"

@@ -1,9 +1,9 @@
-#include "kalvix/comms/ui/real_time_tool_rax21_dlg.h"
+#include "kalvix/comms/ui/live/real_time_tool_rax21_dlg.h"
 
 #include "kalvix/comms/telemetry/radio_receiver.h"
 #include "kalvix/comms/telemetry/radio_receiver_network.h"
 #include "kalvix/comms/telemetry/telemetry_status.h"
-#include "kalvix/comms/ui/logger_info_mimic.h"
+#include "kalvix/comms/ui/live/logger_info_mimic.h"
 #include "kalvix/comms/ui/receiver_mimic.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/ui_font.h"

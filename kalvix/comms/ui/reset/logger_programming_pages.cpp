@@ -1,4 +1,4 @@
-#include "kalvix/comms/ui/logger_programming_pages.h"
+#include "kalvix/comms/ui/reset/logger_programming_pages.h"
 
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/layer/logger_link.h"

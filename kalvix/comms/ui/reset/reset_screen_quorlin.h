@@ -1,7 +1,7 @@
 // The reset screen of the Quorlin loggers (types 23, 25, 26).
 #pragma once
 
-#include "kalvix/comms/ui/reset_screen_dlg.h"
+#include "kalvix/comms/ui/reset/reset_screen_dlg.h"
 
 inline constexpr UINT IDD_RESET_SCREEN_QUORLIN = 3041;
 inline constexpr int IDC_RESET_MODE_LIST = 5514;

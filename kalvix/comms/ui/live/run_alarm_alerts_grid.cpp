@@ -1,4 +1,4 @@
-#include "kalvix/comms/ui/run_alarm_alerts_grid.h"
+#include "kalvix/comms/ui/live/run_alarm_alerts_grid.h"
 
 #include "kalvix/analysis/alarm_description.h"
 #include "kalvix/controls/probe_colors.h"
