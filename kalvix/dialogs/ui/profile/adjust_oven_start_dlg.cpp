@@ -1,5 +1,6 @@
 #include "kalvix/dialogs/ui/profile/adjust_oven_start_dlg.h"
 
+#include "kalvix/dialogs/ui/profile/tool_window_lock_row.h"
 #include "kalvix/dialogs/profile/oven_start_time.h"
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/string_table.h"
@@ -115,16 +116,7 @@ CAdjustOvenStartDlg::CAdjustOvenStartDlg(QWidget* parent, SOvenStartHost host, i
     }
     layout->addLayout(detectRow);
 
-    auto* lockRow = new QHBoxLayout;
-    m_lock = new QLabel(this);
-    AddControl(m_lock, IDC_LOCK);
-    m_lockedText = new QLabel(this);
-    m_lockedText->setWordWrap(true);
-    AddControl(m_lockedText, IDC_LOCKED_TEXT);
-    m_lockedText->hide();
-    lockRow->addWidget(m_lock);
-    lockRow->addWidget(m_lockedText, 1);
-    layout->addLayout(lockRow);
+    AddToolWindowLockRow(*this, *layout, m_lock, IDC_LOCK, m_lockedText, IDC_LOCKED_TEXT);
     // Help shows the topic of the ordinary layout, whichever is open.
     layout->addWidget(CreateDialogButtons(this, IDD));
 

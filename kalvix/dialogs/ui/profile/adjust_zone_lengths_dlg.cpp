@@ -1,5 +1,6 @@
 #include "kalvix/dialogs/ui/profile/adjust_zone_lengths_dlg.h"
 
+#include "kalvix/dialogs/ui/profile/tool_window_lock_row.h"
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/string_table.h"
@@ -88,16 +89,7 @@ CAdjustZoneLengths::CAdjustZoneLengths(QWidget* parent, SZoneLengthsHost host)
     grid->addWidget(m_heading, 1, 0);
     grid->addWidget(m_total, 1, 1);
     layout->addLayout(grid);
-    auto* lockRow = new QHBoxLayout;
-    m_lock = new QLabel(this);
-    AddControl(m_lock, IDC_LOCK);
-    m_lockedText = new QLabel(this);
-    m_lockedText->setWordWrap(true);
-    AddControl(m_lockedText, IDC_LOCKED_TEXT);
-    m_lockedText->hide();
-    lockRow->addWidget(m_lock);
-    lockRow->addWidget(m_lockedText, 1);
-    layout->addLayout(lockRow);
+    AddToolWindowLockRow(*this, *layout, m_lock, IDC_LOCK, m_lockedText, IDC_LOCKED_TEXT);
     layout->addWidget(CreateDialogButtons(this, IDD));
 }
 
