@@ -4,6 +4,8 @@
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/modal_loop.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -12,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QTextEdit>
 
@@ -40,6 +43,23 @@ QWidget* FindControl(const QWidget* parent, int id)
         if (GetControlId(child) == id)
             return child;
     return nullptr;
+}
+
+void CentreOverOwner(QWidget& window)
+{
+    QWidget* owner = window.parentWidget();
+    if (!owner)
+        return;
+    // A window not shown yet knows no frame (and reports its frame a pixel
+    // short): its size is what it will take.
+    QRect placed(QPoint(0, 0), window.isVisible() ? window.frameGeometry().size() : window.size());
+    placed.moveCenter(owner->window()->geometry().center());
+    if (const QScreen* screen = owner->screen()) {
+        const QRect area = screen->availableGeometry();
+        placed.moveLeft(std::max(area.left(), std::min(placed.left(), area.right() + 1 - placed.width())));
+        placed.moveTop(std::max(area.top(), std::min(placed.top(), area.bottom() + 1 - placed.height())));
+    }
+    window.move(placed.topLeft());
 }
 
 } // namespace kalvix::ui

@@ -28,6 +28,9 @@ void SetControlId(QWidget* control, int id);
 int GetControlId(const QWidget* control);
 // The first descendant of parent (depth first) with that id, else null.
 QWidget* FindControl(const QWidget* parent, int id);
+// Moves a window of its final size over the middle of its owner's window
+// (the owner may be any widget inside it), whole on the owner's screen.
+void CentreOverOwner(QWidget& window);
 } // namespace kalvix::ui
 
 class CDialog : public QDialog

@@ -69,8 +69,9 @@ BOOL CResizingPropertySheet::OnInitDialog()
     if (m_bUseDialogFont)
         m_pSheetFont.reset(CreateSheetFont(m_nFontHeight));
     ApplyMinimumPageSize();
-    if (QWidget* owner = parentWidget())
-        move(owner->geometry().center() - rect().center());
+    // Not placed here: the sheet takes its final size only when it is shown,
+    // and the dialog then centres itself over its owner's window and keeps
+    // itself on the screen.
     return result;
 }
 

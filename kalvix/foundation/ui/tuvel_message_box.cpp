@@ -6,6 +6,7 @@
 #include "kalvix/foundation/ui/drawing_helpers.h"
 #include "kalvix/foundation/ui/ui_font.h"
 #include "platform/afx/gdi_types.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"
 #include "platform/ui/message_box.h"
@@ -233,8 +234,7 @@ BOOL CTuvelMessageBox::OnInitDialog()
     // The box size counts caption and frame; the dialog is sized by its client area.
     resize(std::max(m_boxSize.cx - 2 * kDialogFrame, 1), std::max(m_boxSize.cy - kCaptionHeight - 2 * kDialogFrame, 1));
     LayoutButtons();
-    if (QWidget* owner = parentWidget())
-        move(owner->geometry().center() - rect().center());
+    kalvix::ui::CentreOverOwner(*this);
     return TRUE;
 }
 

@@ -5,6 +5,7 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
+#include "platform/ui/dialog.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -219,8 +220,8 @@ void CLiveMeasurementsDlg::Rebuild(const CVekfile* run, BOOL centre)
     const QMargins margins = layout() != nullptr ? layout()->contentsMargins() : QMargins();
     resize((kLiveCellWidth / 2 + 5) * columns + margins.left() + margins.right(),
            (kLiveCellHeight / 2 + 5) * rows + 40 + margins.top() + margins.bottom());
-    if (centre && parentWidget() != nullptr)
-        move(parentWidget()->geometry().center() - rect().center());
+    if (centre)
+        kalvix::ui::CentreOverOwner(*this);
 }
 
 void CLiveMeasurementsDlg::Update(const CVekfile* run, BOOL /*refreshTabs: no logger tabs here*/)

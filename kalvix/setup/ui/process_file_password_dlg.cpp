@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cstdint>
 #include <iterator>
 
 namespace {
@@ -27,6 +28,13 @@ QLineEdit* MakePasswordEdit(int maxLength)
     edit->setMaxLength(maxLength);
     return edit;
 }
+
+// The dialogs' own texts, shown where the kind gives none.
+constexpr std::uint32_t kPasswordPromptText = 38629;
+constexpr std::uint32_t kNewPasswordPromptText = 38630;
+constexpr std::uint32_t kConfirmPasswordText = 38637;
+constexpr std::uint32_t kPasswordCaptionText = 38638;
+constexpr std::uint32_t kNewPasswordCaptionText = 38639;
 
 // The prompt text of a kind, through the industry's text where the kind
 // names a set-up object whose word differs by industry.
@@ -81,8 +89,10 @@ CProcessFilePasswordDlg::CProcessFilePasswordDlg(const CString& expectedPassword
 {
     if (const IAppServices* app = GetAppServices())
         m_options = app->GetGlobalOptions();
+    // The dialog's own caption and prompt, which most kinds replace.
+    setWindowTitle(kalvix::ui::ToQString(CString(LoadStringText(kPasswordCaptionText).c_str())));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(AddControl(new QLabel, IDC_PROMPT));
+    layout->addWidget(AddControl(new QLabel(kalvix::ui::ToQString(CString(LoadStringText(kPasswordPromptText).c_str()))), IDC_PROMPT));
     m_edit = MakePasswordEdit(kMaxPasswordLength);
     layout->addWidget(AddControl(m_edit, IDC_PASSWORD));
     AddPasswordButtons(this, layout, IDC_HELP_BUTTON, IDD);
@@ -167,13 +177,16 @@ int CProcessFilePasswordDlg::OnAutoCancel(const STimerTick&)
 CProcessFileSetNewPasswordDlg::CProcessFileSetNewPasswordDlg(int hasPassword, int promptKind, QWidget* parent)
     : CDialog(IDD, parent), m_hasPassword(hasPassword), m_promptKind(promptKind)
 {
+    setWindowTitle(kalvix::ui::ToQString(CString(LoadStringText(kNewPasswordCaptionText).c_str())));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(AddControl(new QLabel, IDC_PROMPT));
+    layout->addWidget(AddControl(new QLabel(kalvix::ui::ToQString(CString(LoadStringText(kNewPasswordPromptText).c_str()))), IDC_PROMPT));
     m_new = MakePasswordEdit(kMaxPasswordLength);
     layout->addWidget(AddControl(m_new, IDC_NEW_PASSWORD));
     auto* note = new QLabel;
+    note->setWordWrap(true);
     note->setText(kalvix::ui::ToQString(CString(LoadStringText(IDC_NOTE).c_str())));
     layout->addWidget(AddControl(note, IDC_NOTE));
+    layout->addWidget(new QLabel(kalvix::ui::ToQString(CString(LoadStringText(kConfirmPasswordText).c_str()))));
     m_confirmation = MakePasswordEdit(kMaxPasswordLength);
     layout->addWidget(AddControl(m_confirmation, IDC_CONFIRMATION));
     AddPasswordButtons(this, layout, IDC_HELP_BUTTON, IDD);

@@ -7,6 +7,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -312,6 +315,35 @@ TEST(InsertFormatting, PercentInsertsAreReplaced)
     const CString inserts[2] = {CString("A"), CString("B")};
     EXPECT_STREQ(FormatInserts(CString("%2 then %1, 100%"), inserts, 2).GetString(), "B then A, 100%");
     EXPECT_STREQ(FormatInserts(CString("%3"), inserts, 2).GetString(), "?");
+}
+
+
+// A window owned by a widget inside the main window goes over the middle of
+// that window, and stays whole on the screen when the window is near its edge.
+TEST(CentreOverOwner, CentresOnTheOwnersWindowAndKeepsToTheScreen)
+{
+    kalvix::ui::test::App();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        QRect window;
+        bool centred;
+    } cases[] = {
+        {QRect(screen.left() + 100, screen.top() + 80, 500, 400), true},
+        {QRect(screen.right() - 150, screen.bottom() - 120, 300, 240), false},
+    };
+    for (const auto& c : cases) {
+        QWidget window;
+        window.setGeometry(c.window);
+        QWidget view(&window);
+        view.setGeometry(0, 40, c.window.width(), c.window.height() - 40);
+        QDialog box(&view);
+        box.resize(260, 180);
+        kalvix::ui::CentreOverOwner(box);
+        const QRect placed(box.pos(), box.size());
+        if (c.centred)
+            EXPECT_EQ(placed.center(), window.geometry().center());
+        EXPECT_TRUE(screen.contains(placed)) << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
+    }
 }
 
 } // namespace

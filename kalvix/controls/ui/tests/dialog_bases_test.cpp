@@ -6,7 +6,9 @@
 #include "kalvix/controls/ui/tests/control_test_helpers.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QCoreApplication>
 #include <QLayout>
+#include <QScreen>
 #include <QPushButton>
 #include <QTabBar>
 
@@ -155,6 +157,36 @@ TEST(ResizingPropertySheet, PagesShowTheFirstPagesFontAndTitlesStayInRange)
     CResizingPropertySheet::SetPageTitle(&f.sheet, &stranger, "x");
     CResizingPropertySheet::SetPageTitle(nullptr, &f.first, "x");
     EXPECT_EQ(f.sheet.GetTabBar()->tabText(0), f.first.GetCaption().GetString());
+}
+
+}  // namespace dialog_bases_test
+
+namespace dialog_bases_test {
+
+// A sheet owned by a view inside the main window opens over the middle of
+// that window, whole on the screen, with its OK button reachable.
+TEST(ResizingPropertySheet, OpensCentredOverItsOwnersWindow)
+{
+    kalvix::ui::test::App();
+    QWidget window;
+    window.setGeometry(120, 80, 560, 440);
+    QWidget view(&window);
+    view.setGeometry(0, 60, 560, 380);
+    window.show();
+    CResizingPropertySheet sheet(CString("Sheet"), &view);
+    CPropertyPage first(100);
+    CPropertyPage second(101);
+    sheet.AddPage(&first);
+    sheet.AddPage(&second);
+    sheet.EnsureInitialised();
+    sheet.show();
+    QCoreApplication::processEvents();
+    const QPoint offset = sheet.geometry().center() - window.geometry().center();
+    EXPECT_LE(std::abs(offset.x()), 2);
+    EXPECT_LE(std::abs(offset.y()), 2);
+    const QRect screen = sheet.screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(sheet.frameGeometry())) << sheet.frameGeometry().x() << "," << sheet.frameGeometry().y();
+    sheet.hide();
 }
 
 }  // namespace dialog_bases_test

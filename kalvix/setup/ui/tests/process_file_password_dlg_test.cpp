@@ -37,7 +37,8 @@ CStringTable::Texts PasswordTexts()
             {1263, "password removed"}, {2084, "options unlocked"}, {1301, "oven password?"},
             {1302, "recipe password?"}, {2081, "options password?"}, {813, "technician?"},
             {815, "Technician"},        {2804, "set password?"},    {2813, "template password?"},
-            {1298, "new oven password"}, {534, "new live password"}, {2850, "new template password"}};
+            {1298, "new oven password"}, {534, "new live password"}, {2850, "new template password"},
+            {38629, "process file password?"}, {38630, "new process file password"}};
 }
 
 class PasswordDialogTest : public ::testing::Test
@@ -188,13 +189,14 @@ TEST_F(PasswordDialogTest, PromptTextAndCaptionFollowTheKind)
         const char* prompt;
         const char* caption;  // null: not set by the dialog
     };
-    const Case cases[] = {{0, "", nullptr},
+    // A kind without a text of its own keeps the dialog's own prompt.
+    const Case cases[] = {{0, "process file password?", nullptr},
                           {1, "recipe password?", nullptr},  // 1301 through the industry
                           {4, "options password?", nullptr},
                           {6, "technician?", "Technician"},
                           {7, "set password?", nullptr},
                           {8, "template password?", nullptr},
-                          {9, "", nullptr}};
+                          {9, "process file password?", nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         CProcessFilePasswordDlg dialog("x", c.kind, FALSE);
@@ -291,7 +293,7 @@ TEST_F(PasswordDialogTest, NewPasswordPromptAndNoteFollowTheKind)
     };
     const Case cases[] = {{1, 0, "new oven password", true},  {5, 1, "new live password", false},
                           {6, 0, "", false},                   {6, 1, "", true},
-                          {9, 0, "new template password", true}, {0, 1, "", true}};
+                          {9, 0, "new template password", true}, {0, 1, "new process file password", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind * 10 + c.hasPassword);
         CProcessFileSetNewPasswordDlg dialog(c.hasPassword, c.kind);
