@@ -29,14 +29,11 @@ option(KALVIX_PCH "Precompiled headers" ON)
 # (kalvix_make_pch_carriers, called once Qt and GoogleTest are found).
 set(KALVIX_PCH_STD <algorithm> <cmath> <cstring> <functional> <map> <memory> <string> <vector>)
 set(KALVIX_PCH_QT <QtCore/QString> <QtGui/QImage> <QtGui/QPainter> <QtWidgets/QApplication> <QtWidgets/QWidget>)
-# GCC checks a reused header against the flags and macros of each compile
-# and falls back to reading it (-Winvalid-pch says so); clang refuses a
-# mismatch outright, so with clang every target keeps a header of its own.
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  set(KALVIX_PCH_SHARED ON)
-else()
-  set(KALVIX_PCH_SHARED OFF)
-endif()
+# A reused header must have been made with the flags of each compile: GCC
+# falls back to reading the headers where they differ (-Winvalid-pch says
+# so), clang refuses. Every target of a kind compiles with its carrier's
+# flags and macros, adding only macros of its own, which both accept.
+set(KALVIX_PCH_SHARED ON)
 function(kalvix_make_pch_carriers)
   if(NOT KALVIX_PCH OR NOT KALVIX_PCH_SHARED)
     return()
@@ -154,10 +151,7 @@ function(kalvix_tests name dir)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
   endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  # A test's fixtures sit in an unnamed namespace inside the file's own
-  # namespace; in a unity batch GCC takes the included source for a header
-  # and warns about the tests deriving from them, which is harmless here.
-  target_compile_options(${name} PRIVATE ${KALVIX_TEST_COMPILE_OPTIONS} -Wno-subobject-linkage)
+  target_compile_options(${name} PRIVATE ${KALVIX_TEST_COMPILE_OPTIONS} ${KALVIX_TEST_WARNING_OPTIONS})
   kalvix_fast_build(${name} TESTS)
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE

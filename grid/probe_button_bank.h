@@ -89,6 +89,7 @@ private:
     // copies them to the screen.
     void DrawBank(CDC* dc, CRect rect, const CGXStyle& style);
     std::string PictureKey(CDC* dc, const CRect& rect, const CGXStyle& style) const;
+    using CGXControl::Store;
     void Store(const CGXStyle& style);
     BOOL IsInside(CPoint pt) const;
     static BOOL IsProbeButton(const CGXStyle& style, int button);

@@ -89,7 +89,7 @@ private:
     std::vector<int> m_ProbeCount;
     CString m_strPath;
     const CUnitsFormatter* m_pUnits = nullptr;
-    const CGlobalOptions* m_pOptions = nullptr;
+    [[maybe_unused]] const CGlobalOptions* m_pOptions = nullptr;
     int m_bHeaderWritten = 0;
 };
 

@@ -27,7 +27,16 @@ void DebugTraceRaw(const char* format, ...) __attribute__((format(printf, 1, 2))
 template <typename... Args>
 void DebugTrace(const char* format, const Args&... args)
 {
+    // The format is the caller's literal (a trace without values still has
+    // its %% read as %), passed on through this template.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wformat-security"
+#endif
     DebugTraceRaw(format, kalvix::afx::detail::FormatArg(args)...);
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 }
 
 // New output flags; returns 1.

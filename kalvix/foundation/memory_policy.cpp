@@ -38,7 +38,8 @@ int PutHeapOnHugePages()
     // A block larger than all the heap's free memory makes it grow by the
     // block and the pad; freed, it is the top of the heap for the next blocks
     // (nothing of it is touched).
-    void* block = std::malloc(mallinfo2().fordblks + kHugePageSize);
+    // Held in a volatile: a compiler may drop a block that is freed unused.
+    void* volatile block = std::malloc(mallinfo2().fordblks + kHugePageSize);
     std::free(block);
     // The pad stays: free memory at the top is kept up to the stretch, so the
     // heap never shrinks out of it and grows back on small pages.

@@ -67,7 +67,7 @@ protected:
 private:
     BOOL m_selected = FALSE;
     COLORREF m_selectedColour = RGB(0, 120, 215);
-    BOOL m_borderBefore = FALSE;
+    [[maybe_unused]] BOOL m_borderBefore = FALSE;
     QPoint m_pressAt;
     ClickHandler m_onClick;
     ClickHandler m_onDblClick;

@@ -1,7 +1,9 @@
 #include "platform/gpc/gpc.h"
 
 // Boost.Geometry's envelope code trips GCC's flow analysis once inlined here.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #define BOOST_ALLOW_DEPRECATED_HEADERS
 #include <boost/geometry/algorithms/area.hpp>
 #include <boost/geometry/algorithms/correct.hpp>

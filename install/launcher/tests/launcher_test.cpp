@@ -109,7 +109,9 @@ TEST_F(Launcher, TheDisplayMustHoldTheWindow)
     auto larger = Start(QSize(1280, 1024));
     EXPECT_FALSE(larger->Frame()->isMaximized());
     EXPECT_TRUE(boxes.empty());
-    for (const auto& [screen, colours] : {std::pair{QSize(799, 600), 24}, std::pair{QSize(1024, 768), 4}}) {
+    for (const auto& [displaySize, displayColours] : {std::pair{QSize(799, 600), 24}, std::pair{QSize(1024, 768), 4}}) {
+        const QSize screen = displaySize;
+        const int colours = displayColours;
         boxes.clear();
         CLauncherApp small(QString::fromStdString(folder), [=] { return CLauncherApp::SDisplay{screen, colours}; });
         EXPECT_FALSE(small.InitInstance());

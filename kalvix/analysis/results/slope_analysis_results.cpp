@@ -71,8 +71,8 @@ int HighestOffset(std::span<const double> values, int first, int last)
         Pair y;
         std::memcpy(&x, v + i, sizeof x);
         std::memcpy(&y, v + i + 2, sizeof y);
-        low = (x > low) & (x < kUnsetInvalid) ? x : low;
-        high = (y > high) & (y < kUnsetInvalid) ? y : high;
+        low = ((x > low) & (x < kUnsetInvalid)) ? x : low;
+        high = ((y > high) & (y < kUnsetInvalid)) ? y : high;
     }
     double highest = std::max(std::max(low[0], low[1]), std::max(high[0], high[1]));
     for (; i < count; ++i)

@@ -142,7 +142,12 @@ void CRangeReportGrid::DrawRange(const CRangeCellInfo& record)
     if (!IsColumnVisible(record.baseColumn) || !IsColumnOnPage(record.baseColumn) ||
         record.firstOffset == record.secondOffset)
         return;
-    const auto [cell, r, a, dotX, bracketX] = BracketColumn(record);
+    const SBracketColumn column = BracketColumn(record);
+    const CRect& cell = column.cell;
+    const int r = column.radius;
+    const int a = column.averageWidth;
+    const int dotX = column.dotX;
+    const int bracketX = column.bracketX;
 
     const int firstRow = record.baseRow + record.firstOffset - 1;
     const int secondRow = record.baseRow + record.secondOffset - 1;
@@ -174,7 +179,11 @@ void CRangeReportGrid::DrawChain(const CRangeCellInfo& record)
 {
     if (!IsColumnVisible(record.baseColumn) || !IsColumnOnPage(record.baseColumn))
         return;
-    const auto [cell, r, a, dotX, bracketX] = BracketColumn(record);
+    const SBracketColumn column = BracketColumn(record);
+    const CRect& cell = column.cell;
+    const int r = column.radius;
+    const int dotX = column.dotX;
+    const int bracketX = column.bracketX;
 
     auto drawPoints = [&](const std::vector<int>& offsets, COLORREF fill) {
         int previousY = 0;
@@ -209,7 +218,7 @@ void CRangeReportGrid::DrawChain(const CRangeCellInfo& record)
     int y = 0;
     CRect label = EndRowRect(topRow, cell, y);
     label.left = bracketX;
-    label.right = cell.right - a;
+    label.right = cell.right - column.averageWidth;
     RangeLabel(m_dc, record.chainLabel, label);
 }
 

@@ -85,6 +85,9 @@ public:
     CReportGrid& operator=(const CReportGrid&) = delete;
 
     CDC* GetDC() const { return m_dc; }
+    // The device the grid draws on from now (each printed or previewed page
+    // may come with a device of its own).
+    void SetDC(CDC* dc) { m_dc = dc; }
 
     // --- table and settings ----------------------------------------------
     void SetSize(int rows, int columns);

@@ -442,8 +442,9 @@ TEST(ArchiveBytes, ShortReadsOfValuesAndStringsThrowEndOfFile)
         {"string length word", {0xFF, 0x01}},
         {"huge string length", {0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0xFF, 0x7F, 'x'}},
     };
-    for (const auto& [what, bytes] : cases) {
+    for (const auto& [what, caseBytes] : cases) {
         SCOPED_TRACE(what);
+        const Bytes& bytes = caseBytes;
         CString s;
         EXPECT_EQ(ArchiveCause([&] { Load(bytes, [&](CArchive& ar) { ar >> s; }); }), CArchiveException::endOfFile);
     }

@@ -311,7 +311,7 @@ TEST(RuntimeClassTest, KindsCastsAndNames)
     EXPECT_FALSE(p->IsKindOf(RUNTIME_CLASS(CStringArray)));
     EXPECT_EQ(DYNAMIC_DOWNCAST(CObArray, p), &a);
     EXPECT_EQ(DYNAMIC_DOWNCAST(CStringArray, p), nullptr);
-    EXPECT_TRUE(ThrowsInvalidArg([&] { STATIC_DOWNCAST(CStringArray, p); }));
+    EXPECT_TRUE(ThrowsInvalidArg([&] { (void)STATIC_DOWNCAST(CStringArray, p); }));
     EXPECT_EQ(CRuntimeClass::FromName("CStringArray"), RUNTIME_CLASS(CStringArray));
     EXPECT_EQ(CRuntimeClass::FromName("CNoSuchClass"), nullptr);
     EXPECT_TRUE(p->IsSerializable());

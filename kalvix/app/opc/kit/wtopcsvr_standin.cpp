@@ -57,7 +57,8 @@ std::string RegistrationFile()
     return "WtOPCSvr.registration";
 }
 
-std::string GuidText(const SOPCKitGuid& g)
+// Not called by the stand-in whose registration always fails.
+[[maybe_unused]] std::string GuidText(const SOPCKitGuid& g)
 {
     char text[40];
     std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", g.data1, g.data2, g.data3,

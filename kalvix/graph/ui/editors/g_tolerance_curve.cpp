@@ -499,7 +499,7 @@ void DrawToleranceBandOutline(CGraph* graph, const std::vector<std::pair<double,
     std::vector<POINT> points;
     points.reserve(outline.size());
     for (const auto& [time, value] : outline)
-        points.push_back(POINT{bottom.CalcXPosValue(time), left.CalcYPosValue(value)});
+        points.push_back(POINT{static_cast<LONG>(bottom.CalcXPosValue(time)), static_cast<LONG>(left.CalcYPosValue(value))});
     CPen pen(PS_SOLID, lineWidth, line);
     CPen* oldPen = dc->SelectObject(&pen);
     CBrush brush;

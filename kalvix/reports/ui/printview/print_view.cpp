@@ -429,6 +429,19 @@ void CPrintView::BuildResultGrids(CDC& dc)
     m_pagination.SetGrids(std::move(list));
 }
 
+// The grids keep the device they were laid out on (the first page's): a
+// later page, and each page of the preview, comes with a device of its own.
+void CPrintView::PointGridsAt(CDC& dc)
+{
+    for (CReportGrid* grid : {m_ovenSettingsGrid.get(), m_alarmSummaryGrid.get(), m_alarmsGrid.get(),
+                              m_auditTrailGrid.get(), static_cast<CReportGrid*>(m_viewDataGrid.get())})
+        if (grid != nullptr)
+            grid->SetDC(&dc);
+    for (const auto& grid : m_resultGrids)
+        if (grid)
+            grid->SetDC(&dc);
+}
+
 void CPrintView::PreparePagination(CDC& dc)
 {
     CResultsPagination::SLayout& l = m_pagination.Layout();
@@ -622,6 +635,7 @@ void CPrintView::PrintPage(CDC& dc, int page)
     m_contentRect = ComputeContentRect(m_pageRect);
     if (!m_textFont)
         CreateReportFonts();
+    PointGridsAt(dc);
     CFont* previousFont = dc.SelectObject(m_normalFont.get());
     if (!m_firstPagePrepared) {
         PrepareFirstPage(dc);

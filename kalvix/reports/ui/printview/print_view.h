@@ -262,6 +262,7 @@ private:
     void PlanFollowingSections();
     void PlanAuditTrail(int firstPage, int y);
     void PreparePagination(CDC& dc);
+    void PointGridsAt(CDC& dc);
     void DrawPage(CDC& dc, int page, bool firstPagePass);
     int GetGraphBlockWidth() const;
     int GetProductBlockHeightPercent() const;

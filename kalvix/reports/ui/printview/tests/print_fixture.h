@@ -4,6 +4,7 @@
 #pragma once
 
 #include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/controls/ui/report_grid.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/foundation/string_table.h"
@@ -100,6 +101,13 @@ struct SPlannedJob
         painter.scale(0.125, 0.125);
         CDC dc(&painter);
         view.PrintPage(dc, page);
+        // The grids laid out on page 1's device draw on this page's: the
+        // first device is gone.
+        for (CReportGrid* grid : {view.GetAlarmsGrid(), view.GetAuditTrailGrid(), view.GetOvenSettingsGrid()})
+            if (grid != nullptr)
+                EXPECT_EQ(grid->GetDC(), &dc);
+        for (int i = 0; i < view.GetResultGridCount(); ++i)
+            EXPECT_EQ(view.GetResultGrid(i)->GetDC(), &dc) << "result grid " << i;
     }
     CPrintView view;
     QImage image;
