@@ -7,6 +7,7 @@
 #include "kalvix/prediction/predictor/predictor.h"
 #include "kalvix/app/ui/vtl_property_sheet.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/graph_options.h"
 #include "kalvix/model/run/records/custom_units.h"
 #include "kalvix/model/run/vekfile.h"
@@ -31,6 +32,28 @@ bool CustomUnitsDiffer(const std::vector<CAxisCustomUnits*>& run, const std::vec
         if (run[i] == nullptr || !run[i]->IsEqual(edited[i]))
             return true;
     return false;
+}
+
+// After OK: the run takes the range and its type when the type shown, the
+// range's type or the range itself changed, with the unit then in force
+// (the humidity unit for humidity, the mass unit for type 5). True when
+// the run changed.
+bool StoreRightAxisRange(CVekfile& run, const CGraphOptionsDlg& dialog, bool sensorTypeChanged,
+                         const CUnitsFormatter* formatter)
+{
+    double low = 0, high = 0;
+    run.GetAxisPair(low, high);
+    const bool rangeChanged = dialog.RightAxisRangeChanged != 0 && (low != dialog.RangeMin || high != dialog.RangeMax);
+    if (!sensorTypeChanged && dialog.RangeSensorType == run.m_nAxisMeasurementType && !rangeChanged)
+        return false;
+    run.m_nAxisMeasurementType = dialog.RangeSensorType;
+    run.SetAxisPair(dialog.RangeMin, dialog.RangeMax);
+    const int type = dialog.RangeSensorType;
+    run.m_nAxisUnit = formatter == nullptr ? 0
+                      : type == 3         ? formatter->GetHumidityUnit()
+                      : type == 5         ? formatter->GetMassUnit()
+                                          : 0;
+    return true;
 }
 
 // The graph view's display modes that open the sheet on its second page.
@@ -58,8 +81,18 @@ int RunGraphOptionsRequest(SGraphOptionsRequest& request, QWidget* mainWindow)
         shown = [features](int feature) { return features->IsFeatureShown(feature) != 0; };
     CGraphOptionsDlg dialog(options, shown);
     dialog.SetSheetMaker(MakeProgramSheet);
-    dialog.RightAxisType = options->GetGraphOptions().RightAxisSensorType;
     const CGraphOptions& graph = options->GetGraphOptions();
+    // The run's right-axis type and the fixed range it keeps (with its type).
+    dialog.RightAxisType = request.run != nullptr
+                               ? CVekfile::GetDisplayMeasurementType(request.run, graph.RightAxisSensorType)
+                               : graph.RightAxisSensorType;
+    if (request.run != nullptr) {
+        dialog.RangeSensorType = request.run->m_nAxisMeasurementType;
+        double low = 0, high = 0;
+        request.run->GetAxisPair(low, high);
+        dialog.SetRightAxisRange(low, high);
+    }
+    const int sensorTypeBefore = graph.RightAxisSensorType;
     // The axes page edits a copy of the run's custom units, which take the
     // options' for the types the run has none of.
     std::vector<CAxisCustomUnits> customUnits;
@@ -81,6 +114,9 @@ int RunGraphOptionsRequest(SGraphOptionsRequest& request, QWidget* mainWindow)
         request.zoomEdited = dialog.ZoomChanged != 0;
         dialog.GetZoom(request.zoom);
         request.displayChanged = dialog.RightAxisRangeChanged != 0;
+        if (request.run != nullptr)
+            request.displayChanged |= StoreRightAxisRange(*request.run, dialog, sensorTypeBefore != graph.RightAxisSensorType,
+                                                          services->GetUnitsFormatter());
         if (request.run != nullptr && CustomUnitsDiffer(request.run->m_aAxisCustomUnits, customUnits)) {
             for (CAxisCustomUnits* old : request.run->m_aAxisCustomUnits)
                 delete old;
