@@ -40,7 +40,7 @@ int main(int argc, char** argv)
         for (int x = 0; x < kScannerBenchSide; ++x)
             row[static_cast<size_t>(x)] = 200 + (x * 3 + y * 2) % 2400;
     }
-    const CScannerDataGrid grid(&scan);
+    const CScannerDataGrid grid(scan);
     CScannerDataWnd window;
     window.resize(800, 600);
     window.SetRange(20, 260);

@@ -48,28 +48,6 @@ using namespace scanner_data_dlg;
 
 // --- the grid
 
-CScannerDataGrid::CScannerDataGrid(const Matrix* rows) : m_data(rows)
-{
-    if (rows == nullptr || rows->empty())
-        return;
-    m_rows = static_cast<int>(rows->size());
-    m_columns = static_cast<int>(rows->front().size());
-    // A ragged matrix reads as its shortest row.
-    for (const auto& row : *rows)
-        m_columns = std::min(m_columns, static_cast<int>(row.size()));
-    if (m_columns == 0)
-        m_rows = 0;
-}
-
-const int* CScannerDataGrid::GetCell(int column, int row) const
-{
-    if (IsEmpty())
-        return nullptr;
-    if (column < 0 || column >= m_columns || row < 0 || row >= m_rows)
-        return &(*m_data)[0][0];
-    return &(*m_data)[static_cast<size_t>(row)][static_cast<size_t>(column)];
-}
-
 // --- the picture
 
 CScannerDataWnd::CScannerDataWnd(QWidget* parent) : QWidget(parent)
@@ -118,18 +96,21 @@ void CScannerDataWnd::BuildBitmap()
     int lastValue = 0;
     QRgb lastColour = 0;
     bool haveLast = false;
-    for (int y = 0; y < rows; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(m_bitmap.scanLine(y));
-        const int* cells = m_grid->GetCell(0, y);
-        for (int x = 0; x < columns; ++x) {
-            const int value = cells[x];
+    // The grid runs column by column; the picture row by row.
+    auto* pixels = reinterpret_cast<QRgb*>(m_bitmap.bits());
+    const qsizetype stride = m_bitmap.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    for (int x = 0; x < columns; ++x) {
+        const std::int32_t* cells = m_grid->GetColumn(x);
+        QRgb* pixel = pixels + x;
+        for (int y = 0; y < rows; ++y, pixel += stride) {
+            const int value = cells[y];
             if (!haveLast || value != lastValue) {
                 const COLORREF c = palette.GetColour(value / 10.0);
                 lastColour = qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
                 lastValue = value;
                 haveLast = true;
             }
-            line[x] = lastColour;
+            *pixel = lastColour;
         }
     }
     UpdateScrollBars();
@@ -366,7 +347,7 @@ BOOL CScannerDataDlg::Create(QWidget* parent)
     m_legend->SetUnitsFormatter(m_formatter);
     m_image->SetRange(m_low, m_high);
     m_legend->SetRange(m_low, m_high);
-    m_image->SetData(&m_grid);
+    m_image->SetData(m_data);
     m_image->BuildBitmap();
     resize(520, 360);
     LayoutChildren();
@@ -394,13 +375,12 @@ void CScannerDataDlg::SetRange(double low, double high)
         m_legend->SetRange(m_low, m_high);
 }
 
-void CScannerDataDlg::SetData(const Matrix* data)
+void CScannerDataDlg::SetData(const CScannerDataGrid* data)
 {
     m_data = data;
-    m_grid = CScannerDataGrid(data);
     if (m_image == nullptr)
         return;
-    m_image->SetData(&m_grid);
+    m_image->SetData(m_data);
     m_image->BuildBitmap();
     LayoutChildren();
     m_image->update();
