@@ -96,21 +96,26 @@ void CScannerDataWnd::BuildBitmap()
     int lastValue = 0;
     QRgb lastColour = 0;
     bool haveLast = false;
-    // The grid runs column by column; the picture row by row.
-    auto* pixels = reinterpret_cast<QRgb*>(m_bitmap.bits());
-    const qsizetype stride = m_bitmap.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
-    for (int x = 0; x < columns; ++x) {
-        const std::int32_t* cells = m_grid->GetColumn(x);
-        QRgb* pixel = pixels + x;
-        for (int y = 0; y < rows; ++y, pixel += stride) {
-            const int value = cells[y];
-            if (!haveLast || value != lastValue) {
-                const COLORREF c = palette.GetColour(value / 10.0);
-                lastColour = qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
-                lastValue = value;
-                haveLast = true;
+    // The grid runs column by column, the picture row by row: a band of
+    // columns at a time keeps both reads and writes close together.
+    constexpr int kScannerBandWidth = 64;
+    const std::int32_t* band[kScannerBandWidth];
+    for (int x0 = 0; x0 < columns; x0 += kScannerBandWidth) {
+        const int width = std::min(kScannerBandWidth, columns - x0);
+        for (int i = 0; i < width; ++i)
+            band[i] = m_grid->GetColumn(x0 + i);
+        for (int y = 0; y < rows; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(m_bitmap.scanLine(y)) + x0;
+            for (int i = 0; i < width; ++i) {
+                const int value = band[i][y];
+                if (!haveLast || value != lastValue) {
+                    const COLORREF c = palette.GetColour(value / 10.0);
+                    lastColour = qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+                    lastValue = value;
+                    haveLast = true;
+                }
+                line[i] = lastColour;
             }
-            *pixel = lastColour;
         }
     }
     UpdateScrollBars();
