@@ -34,10 +34,12 @@ bool CustomUnitsDiffer(const std::vector<CAxisCustomUnits*>& run, const std::vec
     return false;
 }
 
-// After OK: the run takes the range and its type when the type shown, the
-// range's type or the range itself changed, with the unit then in force
-// (the humidity unit for humidity, the mass unit for type 5). True when
-// the run changed.
+// The graph view's display modes that open the sheet on its second page.
+constexpr int kGraphMode3D = 1;
+constexpr int kGraphModeThermo = 6;
+
+} // namespace graph_options_runner
+
 bool StoreRightAxisRange(CVekfile& run, const CGraphOptionsDlg& dialog, bool sensorTypeChanged,
                          const CUnitsFormatter* formatter)
 {
@@ -46,21 +48,20 @@ bool StoreRightAxisRange(CVekfile& run, const CGraphOptionsDlg& dialog, bool sen
     const bool rangeChanged = dialog.RightAxisRangeChanged != 0 && (low != dialog.RangeMin || high != dialog.RangeMax);
     if (!sensorTypeChanged && dialog.RangeSensorType == run.m_nAxisMeasurementType && !rangeChanged)
         return false;
-    run.m_nAxisMeasurementType = dialog.RangeSensorType;
-    run.SetAxisPair(dialog.RangeMin, dialog.RangeMax);
     const int type = dialog.RangeSensorType;
-    run.m_nAxisUnit = formatter == nullptr ? 0
-                      : type == 3         ? formatter->GetHumidityUnit()
-                      : type == 5         ? formatter->GetMassUnit()
-                                          : 0;
+    const int unit = formatter == nullptr ? 0
+                     : type == 3         ? formatter->GetHumidityUnit()
+                     : type == 5         ? formatter->GetMassUnit()
+                                         : 0;
+    // Taking what the run already holds changes nothing.
+    if (type == run.m_nAxisMeasurementType && low == dialog.RangeMin && high == dialog.RangeMax &&
+        unit == run.m_nAxisUnit)
+        return false;
+    run.m_nAxisMeasurementType = type;
+    run.SetAxisPair(dialog.RangeMin, dialog.RangeMax);
+    run.m_nAxisUnit = unit;
     return true;
 }
-
-// The graph view's display modes that open the sheet on its second page.
-constexpr int kGraphMode3D = 1;
-constexpr int kGraphModeThermo = 6;
-
-} // namespace graph_options_runner
 
 int RunGraphOptionsRequest(SGraphOptionsRequest& request, QWidget* mainWindow)
 {
@@ -115,7 +116,7 @@ int RunGraphOptionsRequest(SGraphOptionsRequest& request, QWidget* mainWindow)
         dialog.GetZoom(request.zoom);
         request.displayChanged = dialog.RightAxisRangeChanged != 0;
         if (request.run != nullptr)
-            request.displayChanged |= StoreRightAxisRange(*request.run, dialog, sensorTypeBefore != graph.RightAxisSensorType,
+            request.displayChanged |= ::StoreRightAxisRange(*request.run, dialog, sensorTypeBefore != graph.RightAxisSensorType,
                                                           services->GetUnitsFormatter());
         if (request.run != nullptr && CustomUnitsDiffer(request.run->m_aAxisCustomUnits, customUnits)) {
             for (CAxisCustomUnits* old : request.run->m_aAxisCustomUnits)
