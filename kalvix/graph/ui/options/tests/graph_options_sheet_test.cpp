@@ -11,6 +11,7 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/graph_options.h"
 #include "kalvix/model/run/records/custom_units.h"
+#include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/foundation/ui/units_exchange.h"
