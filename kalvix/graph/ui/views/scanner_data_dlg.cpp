@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 namespace scanner_data_dlg {
 
@@ -92,7 +94,29 @@ void CScannerDataWnd::BuildBitmap()
     const int columns = m_grid->GetColumnCount();
     const int rows = m_grid->GetRowCount();
     m_bitmap = QImage(columns, rows, QImage::Format_RGB32);
-    // Values repeat a lot in a scan: the last colour is kept.
+    // A scan holds few distinct values (tenths of a degree): each gets its
+    // colour once, from a table over the values present; a grid too
+    // spread for a table keeps the last colour instead.
+    int lowest = std::numeric_limits<int>::max();
+    int highest = std::numeric_limits<int>::min();
+    for (int x = 0; x < columns; ++x) {
+        const std::int32_t* cells = m_grid->GetColumn(x);
+        const auto [low, high] = std::minmax_element(cells, cells + rows);
+        lowest = std::min(lowest, static_cast<int>(*low));
+        highest = std::max(highest, static_cast<int>(*high));
+    }
+    constexpr long long kScannerColourTableSize = 1 << 20;
+    const long long distinct = static_cast<long long>(highest) - lowest + 1;
+    std::vector<QRgb> table;
+    const auto colourOf = [&palette](int value) {
+        const COLORREF c = palette.GetColour(value / 10.0);
+        return qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+    };
+    if (distinct <= kScannerColourTableSize) {
+        table.resize(static_cast<std::size_t>(distinct));
+        for (long long i = 0; i < distinct; ++i)
+            table[static_cast<std::size_t>(i)] = colourOf(static_cast<int>(lowest + i));
+    }
     int lastValue = 0;
     QRgb lastColour = 0;
     bool haveLast = false;
@@ -108,9 +132,12 @@ void CScannerDataWnd::BuildBitmap()
             auto* line = reinterpret_cast<QRgb*>(m_bitmap.scanLine(y)) + x0;
             for (int i = 0; i < width; ++i) {
                 const int value = band[i][y];
+                if (!table.empty()) {
+                    line[i] = table[static_cast<std::size_t>(value - lowest)];
+                    continue;
+                }
                 if (!haveLast || value != lastValue) {
-                    const COLORREF c = palette.GetColour(value / 10.0);
-                    lastColour = qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+                    lastColour = colourOf(value);
                     lastValue = value;
                     haveLast = true;
                 }
