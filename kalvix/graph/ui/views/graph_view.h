@@ -341,6 +341,7 @@ public:
     // minutes; the two are exact inverses. Unchanged without a trend.
     double TrendValueToDisplay(double value) const;
     double TrendValueFromDisplay(double value) const;
+    double ConvertTrendValue(double value, bool toDisplay) const;
     // A shown trend value as a label text: false when the chart's own
     // number stays.
     bool FormatTrendValue(double value, std::string& text) const;

@@ -388,29 +388,15 @@ constexpr double kTrendF0Minute = 60000.0;
 
 double CGraphView::TrendValueToDisplay(double value) const
 {
-    using namespace graph_view_charts;
-    const CUnitsFormatter* formatter = GetUnitsFormatter();
-    const CSimpleTrendAnalysis* trend = GetTrend();
-    if (formatter == nullptr || trend == nullptr || !IsValidValue(value))
-        return value;
-    const STrendValueKind kind = TrendValueKindOf(trend);
-    const bool fahrenheit = formatter->GetTemperatureUnit() == 1;
-    if (IsTrendTemperatureValue(kind.type, kind.flags))
-        return formatter->ConvertTemperatureForDisplay(value);
-    if (IsTrendTemperatureDifferenceValue(kind.type, kind.flags))
-        return fahrenheit ? value * 9.0 / 5.0 : value;
-    if (IsTrendTimeValue(kind.type, kind.flags))
-        return value / 1000.0;
-    if (IsTrendRateValue(kind.type, kind.flags))
-        return (fahrenheit ? value * 9.0 / 5.0 : value) * 1000.0;
-    if (kind.type == 10)
-        return value / kTrendF0Minute;
-    if (kind.type == 12)
-        return formatter->ConvertTemperatureTimeForDisplay(value, false, 0);
-    return value;
+    return ConvertTrendValue(value, true);
 }
 
 double CGraphView::TrendValueFromDisplay(double value) const
+{
+    return ConvertTrendValue(value, false);
+}
+
+double CGraphView::ConvertTrendValue(double value, bool toDisplay) const
 {
     using namespace graph_view_charts;
     const CUnitsFormatter* formatter = GetUnitsFormatter();
@@ -418,19 +404,23 @@ double CGraphView::TrendValueFromDisplay(double value) const
     if (formatter == nullptr || trend == nullptr || !IsValidValue(value))
         return value;
     const STrendValueKind kind = TrendValueKindOf(trend);
-    const bool fahrenheit = formatter->GetTemperatureUnit() == 1;
+    // Differences scale by the ratio of the degrees; times, slopes and F0
+    // values by their display bases.
+    const double degrees = formatter->GetTemperatureUnit() == 1 ? (toDisplay ? 9.0 / 5.0 : 5.0 / 9.0) : 1.0;
+    const auto scaled = [toDisplay, value](double factor) { return toDisplay ? value * factor : value / factor; };
     if (IsTrendTemperatureValue(kind.type, kind.flags))
-        return formatter->ConvertTemperatureFromDisplay(value);
+        return toDisplay ? formatter->ConvertTemperatureForDisplay(value) : formatter->ConvertTemperatureFromDisplay(value);
     if (IsTrendTemperatureDifferenceValue(kind.type, kind.flags))
-        return fahrenheit ? value * 5.0 / 9.0 : value;
+        return value * degrees;
     if (IsTrendTimeValue(kind.type, kind.flags))
-        return value * 1000.0;
+        return scaled(1.0 / 1000.0);
     if (IsTrendRateValue(kind.type, kind.flags))
-        return (fahrenheit ? value * 5.0 / 9.0 : value) / 1000.0;
+        return scaled(1000.0) * degrees;
     if (kind.type == 10)
-        return value * kTrendF0Minute;
+        return scaled(1.0 / kTrendF0Minute);
     if (kind.type == 12)
-        return formatter->ConvertTemperatureTimeFromDisplay(value, false, 0);
+        return toDisplay ? formatter->ConvertTemperatureTimeForDisplay(value, false, 0)
+                         : formatter->ConvertTemperatureTimeFromDisplay(value, false, 0);
     return value;
 }
 
