@@ -33,14 +33,18 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // A scan of tenths of a degree that varies across and down, as a
     // heated board does.
-    CScannerDataGrid::Matrix scan(static_cast<size_t>(kScannerBenchSide));
-    for (int y = 0; y < kScannerBenchSide; ++y) {
-        auto& row = scan[static_cast<size_t>(y)];
-        row.resize(static_cast<size_t>(kScannerBenchSide));
-        for (int x = 0; x < kScannerBenchSide; ++x)
-            row[static_cast<size_t>(x)] = 200 + (x * 3 + y * 2) % 2400;
-    }
-    const CScannerDataGrid grid(&scan);
+    // The document keeps the grid alone: the rows read are gone once it
+    // holds them.
+    const CScannerDataGrid grid = [] {
+        CScannerDataGrid::Matrix scan(static_cast<size_t>(kScannerBenchSide));
+        for (int y = 0; y < kScannerBenchSide; ++y) {
+            auto& row = scan[static_cast<size_t>(y)];
+            row.resize(static_cast<size_t>(kScannerBenchSide));
+            for (int x = 0; x < kScannerBenchSide; ++x)
+                row[static_cast<size_t>(x)] = 200 + (x * 3 + y * 2) % 2400;
+        }
+        return CScannerDataGrid(scan);
+    }();
     CScannerDataWnd window;
     window.resize(800, 600);
     window.SetRange(20, 260);

@@ -7,6 +7,7 @@
 #include "kalvix/prediction/predictor/predictor.h"
 #include "kalvix/app/ui/vtl_property_sheet.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/graph_options.h"
 #include "kalvix/model/run/records/custom_units.h"
 #include "kalvix/model/run/vekfile.h"
@@ -39,6 +40,29 @@ constexpr int kGraphModeThermo = 6;
 
 } // namespace graph_options_runner
 
+bool StoreRightAxisRange(CVekfile& run, const CGraphOptionsDlg& dialog, bool sensorTypeChanged,
+                         const CUnitsFormatter* formatter)
+{
+    double low = 0, high = 0;
+    run.GetAxisPair(low, high);
+    const bool rangeChanged = dialog.RightAxisRangeChanged != 0 && (low != dialog.RangeMin || high != dialog.RangeMax);
+    if (!sensorTypeChanged && dialog.RangeSensorType == run.m_nAxisMeasurementType && !rangeChanged)
+        return false;
+    const int type = dialog.RangeSensorType;
+    const int unit = formatter == nullptr ? 0
+                     : type == 3         ? formatter->GetHumidityUnit()
+                     : type == 5         ? formatter->GetMassUnit()
+                                         : 0;
+    // Taking what the run already holds changes nothing.
+    if (type == run.m_nAxisMeasurementType && low == dialog.RangeMin && high == dialog.RangeMax &&
+        unit == run.m_nAxisUnit)
+        return false;
+    run.m_nAxisMeasurementType = type;
+    run.SetAxisPair(dialog.RangeMin, dialog.RangeMax);
+    run.m_nAxisUnit = unit;
+    return true;
+}
+
 int RunGraphOptionsRequest(SGraphOptionsRequest& request, QWidget* mainWindow)
 {
     using namespace graph_options_runner;
@@ -58,8 +82,18 @@ int RunGraphOptionsRequest(SGraphOptionsRequest& request, QWidget* mainWindow)
         shown = [features](int feature) { return features->IsFeatureShown(feature) != 0; };
     CGraphOptionsDlg dialog(options, shown);
     dialog.SetSheetMaker(MakeProgramSheet);
-    dialog.RightAxisType = options->GetGraphOptions().RightAxisSensorType;
     const CGraphOptions& graph = options->GetGraphOptions();
+    // The run's right-axis type and the fixed range it keeps (with its type).
+    dialog.RightAxisType = request.run != nullptr
+                               ? CVekfile::GetDisplayMeasurementType(request.run, graph.RightAxisSensorType)
+                               : graph.RightAxisSensorType;
+    if (request.run != nullptr) {
+        dialog.RangeSensorType = request.run->m_nAxisMeasurementType;
+        double low = 0, high = 0;
+        request.run->GetAxisPair(low, high);
+        dialog.SetRightAxisRange(low, high);
+    }
+    const int sensorTypeBefore = graph.RightAxisSensorType;
     // The axes page edits a copy of the run's custom units, which take the
     // options' for the types the run has none of.
     std::vector<CAxisCustomUnits> customUnits;
@@ -81,6 +115,9 @@ int RunGraphOptionsRequest(SGraphOptionsRequest& request, QWidget* mainWindow)
         request.zoomEdited = dialog.ZoomChanged != 0;
         dialog.GetZoom(request.zoom);
         request.displayChanged = dialog.RightAxisRangeChanged != 0;
+        if (request.run != nullptr)
+            request.displayChanged |= ::StoreRightAxisRange(*request.run, dialog, sensorTypeBefore != graph.RightAxisSensorType,
+                                                          services->GetUnitsFormatter());
         if (request.run != nullptr && CustomUnitsDiffer(request.run->m_aAxisCustomUnits, customUnits)) {
             for (CAxisCustomUnits* old : request.run->m_aAxisCustomUnits)
                 delete old;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "kalvix/foundation/view_hints.h"
+#include "kalvix/graph/scanner_data_grid.h"
 #include "kalvix/model/run/run_recalculation.h"
 #include "platform/afx/afxstring.h"
 #include "kalvix/foundation/milliseconds.h"
@@ -753,7 +754,7 @@ public:
     // The matrix of the last scanner import, one row per pixel of a scan
     // line and one column per scan line; empty before an import. The
     // scanner-data window shows it.
-    std::vector<std::vector<int>>& GetScannerData() { return m_scannerData; }
+    CScannerDataGrid& GetScannerData() { return m_scannerData; }
 
     void AddView(IDocumentView* view);
     void RemoveView(IDocumentView* view);
@@ -1259,7 +1260,7 @@ private:
     bool m_bZoneLengthToolOpen = false;
     std::unique_ptr<IRunEditTool> m_tools[kToolCount];
     int m_recalculations = 0;
-    std::vector<std::vector<int>> m_scannerData;
+    CScannerDataGrid m_scannerData;
     // Whether the run's results may calculate off the window's thread.
     bool CalculatesOffUiThread(const CVekfile* run) const;
     void CalculateOffUiThread(CVekfile* run, const SRunRecalculation& how);

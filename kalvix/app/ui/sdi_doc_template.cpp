@@ -89,6 +89,10 @@ SGraphViewContext GraphViewContext(CKalvixDoc* document)
         const CPredictor* predictor = document->IsCurrentPrediction() ? document->FindPredictor() : nullptr;
         return predictor != nullptr ? predictor->GetIdealProfile() : nullptr;
     };
+    context.predictedRun = [document]() -> CVekfile* {
+        const CPredictor* predictor = document->IsCurrentPrediction() ? document->FindPredictor() : nullptr;
+        return predictor != nullptr ? predictor->GetPredictedRun() : nullptr;
+    };
     context.predictionProcessLimits = [document]() -> const CRecipePredictionProcessLimits* {
         if (!document->IsCurrentPrediction() || document->GetPredictionMode() != 3)
             return nullptr;

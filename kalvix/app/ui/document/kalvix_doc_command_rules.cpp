@@ -48,7 +48,7 @@ SCommandState CKalvixDoc::GetCommandState() const
     s.liveRunExists = !m_liveEntries.empty();
     s.currentIsLiveRun = IsLiveEntry(m_nCurrent);
     s.multiLoggerSession = m_bMultiLogger;
-    s.scannerData = !m_scannerData.empty();
+    s.scannerData = !m_scannerData.IsEmpty();
     if (m_options != nullptr) {
         const CGlobalOptions& o = *m_options;
         s.multiFiles = o.GetAllowMultipleFilesInRealTime() != 0;

@@ -70,7 +70,7 @@ void CKalvixDoc::RegisterImportCommands()
 
 int CKalvixDoc::ImportScannerFile(const CString& path)
 {
-    m_scannerData.clear();
+    m_scannerData.Clear();
     std::ifstream in(kalvix::afx::ToFsPath(static_cast<const char*>(path)));
     if (!in)
         return 0;
@@ -83,7 +83,7 @@ int CKalvixDoc::ImportScannerFile(const CString& path)
     }
     if (file.matrix.empty() || file.matrix.front().empty())
         return 0;
-    m_scannerData = std::move(file.matrix);
+    m_scannerData.Assign(file.matrix);
     if (m_options != nullptr)
         m_options->SetShowScannerImportWindow(1);
     UpdateAllViews(kHintOptionsChanged);

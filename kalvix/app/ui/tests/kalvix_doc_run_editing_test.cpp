@@ -331,8 +331,12 @@ TEST_F(RunEditingTest, ScannerFileImport)
         });
     view.Clear();
     Run(ID_IMPORT_SCANNER_FILE);
-    ASSERT_EQ(doc.GetScannerData().size(), 3u);
-    EXPECT_EQ(doc.GetScannerData()[2], (std::vector<int>{3, 6}));
+    // Three rows of two: the grid holds them column by column.
+    const CScannerDataGrid& grid = doc.GetScannerData();
+    ASSERT_EQ(grid.GetRowCount(), 3);
+    ASSERT_EQ(grid.GetColumnCount(), 2);
+    EXPECT_EQ(*grid.GetCell(0, 2), 3);
+    EXPECT_EQ(*grid.GetCell(1, 2), 6);
     EXPECT_EQ(options.GetShowScannerImportWindow(), 1);
     EXPECT_EQ(view.hints, std::vector<int>{kHintOptionsChanged});
     // A second file replaces the first; a huge header is refused with a
@@ -344,7 +348,7 @@ TEST_F(RunEditingTest, ScannerFileImport)
         return IDOK;
     });
     EXPECT_EQ(doc.ImportScannerFile(path.c_str()), 0);
-    EXPECT_TRUE(doc.GetScannerData().empty());
+    EXPECT_TRUE(doc.GetScannerData().IsEmpty());
     EXPECT_EQ(messages, 1);
 }
 

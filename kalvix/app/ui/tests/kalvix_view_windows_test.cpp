@@ -610,7 +610,7 @@ TEST_F(ViewWindowsTest, ScannerDataWindowFollowsItsOption)
     view->UpdateScannerDataWindow();
     EXPECT_EQ(view->GetScannerDataWindow(), nullptr);
 
-    doc.GetScannerData() = {{0, 1000, 5000}, {2500, 0, 0}};
+    doc.GetScannerData().Assign({{0, 1000, 5000}, {2500, 0, 0}});
     options.GetGraphOptions().PaletteBottomValue3D = 50.7;
     options.GetGraphOptions().PaletteTopValue3D = 300.2;
     options.SetShowScannerImportWindow(1);

@@ -17,11 +17,13 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -68,6 +70,37 @@ double GoaRawScale(int type)
 bool GoaFahrenheit(const CUnitsFormatter* formatter)
 {
     return formatter != nullptr && formatter->GetTemperatureUnit() == kGoaFahrenheitDisplay;
+}
+
+// The share of the bounds' span the right-axis range may reach beyond them.
+constexpr double kGoaRangeWidening = 0.3;
+constexpr UINT IDS_GOA_LOW_LIMIT_TEXT = 5436;
+constexpr UINT IDS_GOA_HIGH_LIMIT_TEXT = 5437;
+constexpr UINT IDS_GOA_SCALE_EXAMPLE = 5438;
+constexpr UINT IDS_GOA_PLUS_SIGN = 33137;
+// Humidity shown as a dew point is a temperature.
+constexpr int kGoaDewPointUnit = 4;
+
+QLabel* GoaLabel(CPropertyPage* page, int id)
+{
+    auto* label = new QLabel;
+    page->AddControl(label, id);
+    return label;
+}
+
+bool GoaNear(double a, double b)
+{
+    return std::fabs(a - b) < 1e-9;
+}
+
+// Custom values back to raw ones: the inverse of the entry's scale.
+double GoaFromCustomUnits(const CAxisCustomUnits& units, double value)
+{
+    if (units.Use == 0 || units.Max - units.Min == 0.0)
+        return value;
+    double lower = 0, upper = 0;
+    GetSensorInputRange(units.SensorType, 0, &units, lower, upper);
+    return (value - units.Min) / (units.Max - units.Min) * (upper - lower) + lower;
 }
 
 } // namespace graph_options_axes
@@ -121,6 +154,11 @@ void CGraphOptionsAxes::BuildControls()
     auto* right = new QGroupBox(QStringLiteral("Right axis"));
     auto* rightForm = new QFormLayout(right);
     rightForm->addRow(QStringLiteral("Shows"), AddControl(new QComboBox, IDC_GOA_RIGHT_AXIS_TYPE));
+    rightForm->addRow(QStringLiteral("Lowest value"), GoaEdit(this, IDC_GOA_RANGE_MIN));
+    rightForm->addRow(QStringLiteral("Highest value"), GoaEdit(this, IDC_GOA_RANGE_MAX));
+    rightForm->addRow(GoaLabel(this, IDC_GOA_RANGE_UNIT));
+    auto* defaultRange = new QPushButton(QStringLiteral("Default range"));
+    rightForm->addRow(AddControl(defaultRange, IDC_GOA_DEFAULT_RANGE));
     auto* customButton = new QPushButton(GoaButtonText(IDS_GOA_SHOW_CUSTOM_UNITS, "Custom units >>"));
     rightForm->addRow(AddControl(customButton, IDC_GOA_CUSTOM_UNITS_BUTTON));
     leftColumn->addWidget(right);
@@ -131,10 +169,11 @@ void CGraphOptionsAxes::BuildControls()
     customForm->addRow(AddControl(new QCheckBox(QStringLiteral("Use custom units")), IDC_GOA_USE_CUSTOM_UNITS));
     customForm->addRow(QStringLiteral("Name"), GoaEdit(this, IDC_GOA_CUSTOM_NAME));
     customForm->addRow(QStringLiteral("Unit"), GoaEdit(this, IDC_GOA_CUSTOM_UNIT));
-    customForm->addRow(QStringLiteral("Lower input limit"), GoaEdit(this, IDC_GOA_RAW_LOW));
-    customForm->addRow(QStringLiteral("Upper input limit"), GoaEdit(this, IDC_GOA_RAW_HIGH));
-    customForm->addRow(QStringLiteral("Shown at the lower limit"), GoaEdit(this, IDC_GOA_DISPLAYED_LOW));
-    customForm->addRow(QStringLiteral("Shown at the upper limit"), GoaEdit(this, IDC_GOA_DISPLAYED_HIGH));
+    customForm->addRow(GoaLabel(this, IDC_GOA_RAW_LOW_LABEL), GoaEdit(this, IDC_GOA_RAW_LOW));
+    customForm->addRow(GoaLabel(this, IDC_GOA_RAW_HIGH_LABEL), GoaEdit(this, IDC_GOA_RAW_HIGH));
+    customForm->addRow(GoaLabel(this, IDC_GOA_RAW_LOW_TEXT), GoaEdit(this, IDC_GOA_DISPLAYED_LOW));
+    customForm->addRow(GoaLabel(this, IDC_GOA_RAW_HIGH_TEXT), GoaEdit(this, IDC_GOA_DISPLAYED_HIGH));
+    customForm->addRow(GoaLabel(this, IDC_GOA_SCALE_EXAMPLE));
     custom->hide();
     layout->addWidget(custom);
 
@@ -167,6 +206,29 @@ void CGraphOptionsAxes::BuildControls()
     connect(GetDlgItemAs<QComboBox>(IDC_GOA_RIGHT_AXIS_TYPE), qOverload<int>(&QComboBox::activated), this,
             [this](int index) { OnRightAxisTypeChanged(index); });
     connect(customButton, &QPushButton::clicked, this, [this] { OnCustomUnitsButton(); });
+    connect(defaultRange, &QPushButton::clicked, this, [this] { OnDefaultRange(); });
+    for (int id : {IDC_GOA_RANGE_MIN, IDC_GOA_RANGE_MAX})
+        connect(GetDlgItemAs<QLineEdit>(id), &QLineEdit::textChanged, this, [this] {
+            if (!m_bTrackEdits)
+                return;
+            RightAxisRangeChanged = 1;
+            RangeIsAutomatic = 0;
+        });
+    for (int id : {IDC_GOA_CUSTOM_UNIT, IDC_GOA_RAW_LOW, IDC_GOA_RAW_HIGH, IDC_GOA_DISPLAYED_LOW,
+                   IDC_GOA_DISPLAYED_HIGH})
+        connect(GetDlgItemAs<QLineEdit>(id), &QLineEdit::textChanged, this, [this, id] {
+            if (!m_bTrackEdits)
+                return;
+            // A value shown at a limit is also the range's end there.
+            if (id == IDC_GOA_DISPLAYED_LOW || id == IDC_GOA_DISPLAYED_HIGH) {
+                const CUnitsFormatter& f = m_pFormatter != nullptr ? *m_pFormatter : CUnitsExchange::Formatter();
+                double value = 0;
+                if (f.ParseDouble(GetDlgItemAs<QLineEdit>(id)->text().toStdString(), value))
+                    GetDlgItemAs<QLineEdit>(id == IDC_GOA_DISPLAYED_LOW ? IDC_GOA_RANGE_MIN : IDC_GOA_RANGE_MAX)
+                        ->setText(QString::fromStdString(f.FormatValue(value, 1)));
+            }
+            UpdateScaleExample();
+        });
     connect(GoaCheck(this, IDC_GOA_USE_CUSTOM_UNITS), &QCheckBox::clicked, this, [this] { OnUseCustomUnitsClicked(); });
 }
 
@@ -186,12 +248,196 @@ void CGraphOptionsAxes::FillRightAxisChoices()
     types.insert(types.end(), {4, 5, 6});
     if (family != kFamilyFurnace)
         types.push_back(7);
-    for (int type : types)
+    m_choices.clear();
+    const CVekfile* run = services != nullptr ? services->GetCurrentVekfile() : nullptr;
+    const CUnitsFormatter& f = m_pFormatter != nullptr ? *m_pFormatter : CUnitsExchange::Formatter();
+    for (int type : types) {
         combo->addItem(QString::fromStdString(GetMeasurementTypeName(type)), type);
+        SRightAxisChoice choice;
+        choice.type = type;
+        CZoom extents;
+        if (run != nullptr && run->CalculateExtents(extents, type) && extents.GetLowValue() <= extents.GetHighValue()) {
+            choice.low = extents.GetLowValue();
+            choice.high = extents.GetHighValue();
+            choice.hasData = true;
+        } else if (type == 3) {
+            GetSensorInputRange(3, f.GetHumidityUnit(), nullptr, choice.low, choice.high);
+        }
+        m_choices.push_back(choice);
+    }
     const int opened = combo->findData(OpenedRightAxisType);
     SelectedIndex = opened >= 0 ? opened : 0;
     combo->setCurrentIndex(SelectedIndex);
+    // The range shown for the opened type: the run's fixed one when it is
+    // of that type (humidity only in the unit it was stored in), else the
+    // data's.
+    if (const SRightAxisChoice* choice = SelectedChoice()) {
+        const int type = choice->type;
+        const bool humidityKept = type == 3 && run != nullptr && run->m_nAxisUnit == f.GetHumidityUnit();
+        RangeIsAutomatic = 1;
+        ShownRangeInCustomUnits = 0;
+        if (RangeSensorType == type && ((type >= 4 && type <= 7) || humidityKept)) {
+            ShownRangeMin = std::min(RangeMin, RangeMax);
+            ShownRangeMax = std::max(RangeMin, RangeMax);
+            ShownRangeFromData = 0;
+            RangeIsAutomatic = 0;
+        } else {
+            ShownRangeMin = choice->low;
+            ShownRangeMax = choice->high;
+            ShownRangeFromData = 1;
+        }
+        if (const CAxisCustomUnits* units = SelectedCustomUnits(); units != nullptr && units->Use) {
+            ShownRangeMin = units->Convert(ShownRangeMin);
+            ShownRangeMax = units->Convert(ShownRangeMax);
+            ShownRangeInCustomUnits = 1;
+        }
+    }
     ShowCustomUnits();
+}
+
+const CGraphOptionsAxes::SRightAxisChoice* CGraphOptionsAxes::SelectedChoice() const
+{
+    return SelectedIndex >= 0 && SelectedIndex < static_cast<int>(m_choices.size()) ? &m_choices[SelectedIndex]
+                                                                                      : nullptr;
+}
+
+double CGraphOptionsAxes::RangeToDisplay(int type, double raw) const
+{
+    const CUnitsFormatter& f = m_pFormatter != nullptr ? *m_pFormatter : CUnitsExchange::Formatter();
+    if (type == 3 && f.GetHumidityUnit() == kGoaDewPointUnit && GoaFahrenheit(&f))
+        return f.ConvertTemperatureForDisplay(raw);
+    if (type == 7 && GoaFahrenheit(&f))
+        return raw * 9.0 / 5.0;
+    if ((type == 5 && f.GetMassUnit() == 1) || type == 6)
+        return raw / 1000.0;
+    return raw;
+}
+
+double CGraphOptionsAxes::RangeFromDisplay(int type, double shown) const
+{
+    const CUnitsFormatter& f = m_pFormatter != nullptr ? *m_pFormatter : CUnitsExchange::Formatter();
+    if (type == 3 && f.GetHumidityUnit() == kGoaDewPointUnit && GoaFahrenheit(&f))
+        return f.ConvertTemperatureFromDisplay(shown);
+    if (type == 7 && GoaFahrenheit(&f))
+        return shown * 5.0 / 9.0;
+    if ((type == 5 && f.GetMassUnit() == 1) || type == 6)
+        return shown * 1000.0;
+    return shown;
+}
+
+void CGraphOptionsAxes::PutRange(double low, double high, int decimals)
+{
+    const CUnitsFormatter& f = m_pFormatter != nullptr ? *m_pFormatter : CUnitsExchange::Formatter();
+    m_bTrackEdits = 0;
+    GetDlgItemAs<QLineEdit>(IDC_GOA_RANGE_MIN)->setText(QString::fromStdString(f.FormatValue(low, decimals)));
+    GetDlgItemAs<QLineEdit>(IDC_GOA_RANGE_MAX)->setText(QString::fromStdString(f.FormatValue(high, decimals)));
+    m_bTrackEdits = 1;
+}
+
+void CGraphOptionsAxes::FillRangeFields(bool applyCustom)
+{
+    const SRightAxisChoice* choice = SelectedChoice();
+    if (choice == nullptr)
+        return;
+    const CUnitsFormatter& f = m_pFormatter != nullptr ? *m_pFormatter : CUnitsExchange::Formatter();
+    const int type = choice->type;
+    const CAxisCustomUnits* units = SelectedCustomUnits();
+    const bool custom = applyCustom && units != nullptr && GoaCheck(this, IDC_GOA_USE_CUSTOM_UNITS)->isChecked();
+    if (custom) {
+        if (type == OpenedRightAxisType && ShownRangeInCustomUnits) {
+            PutRange(ShownRangeMin, ShownRangeMax, 1);
+            RangeIsAutomatic = ShownRangeFromData;
+        } else {
+            // The values shown at the two limits.
+            m_bTrackEdits = 0;
+            GetDlgItemAs<QLineEdit>(IDC_GOA_RANGE_MIN)->setText(GetDlgItemAs<QLineEdit>(IDC_GOA_DISPLAYED_LOW)->text());
+            GetDlgItemAs<QLineEdit>(IDC_GOA_RANGE_MAX)->setText(GetDlgItemAs<QLineEdit>(IDC_GOA_DISPLAYED_HIGH)->text());
+            m_bTrackEdits = 1;
+            RangeIsAutomatic = 1;
+        }
+        return;
+    }
+    const int decimals = f.GetMeasurementDecimals(type);
+    if (type == OpenedRightAxisType && !ShownRangeInCustomUnits) {
+        PutRange(RangeToDisplay(type, ShownRangeMin), RangeToDisplay(type, ShownRangeMax), decimals);
+        RangeIsAutomatic = ShownRangeFromData;
+    } else if (choice->hasData) {
+        PutRange(RangeToDisplay(type, choice->low), RangeToDisplay(type, choice->high), decimals);
+        RangeIsAutomatic = 1;
+    } else {
+        double low = 0, high = 0;
+        GetSensorInputRange(type, f.GetHumidityUnit(), units, low, high);
+        PutRange(RangeToDisplay(type, low), RangeToDisplay(type, high), decimals);
+        RangeIsAutomatic = 0;
+    }
+}
+
+void CGraphOptionsAxes::OnDefaultRange()
+{
+    const SRightAxisChoice* choice = SelectedChoice();
+    if (choice == nullptr || Mode3D)
+        return;
+    const CUnitsFormatter& f = m_pFormatter != nullptr ? *m_pFormatter : CUnitsExchange::Formatter();
+    if (SelectedCustomUnits() != nullptr && GoaCheck(this, IDC_GOA_USE_CUSTOM_UNITS)->isChecked()) {
+        double low = 0, high = 0;
+        f.ParseDouble(GetDlgItemAs<QLineEdit>(IDC_GOA_DISPLAYED_LOW)->text().toStdString(), low);
+        f.ParseDouble(GetDlgItemAs<QLineEdit>(IDC_GOA_DISPLAYED_HIGH)->text().toStdString(), high);
+        PutRange(low, high, 1);
+    } else {
+        const int type = choice->type;
+        double low = choice->low, high = choice->high;
+        if (!choice->hasData)
+            GetSensorInputRange(type, f.GetHumidityUnit(), SelectedCustomUnits(), low, high);
+        PutRange(RangeToDisplay(type, low), RangeToDisplay(type, high), f.GetMeasurementDecimals(type));
+    }
+    RangeIsAutomatic = 1;
+}
+
+void CGraphOptionsAxes::UpdateScaleExample()
+{
+    const CAxisCustomUnits* units = SelectedCustomUnits();
+    const SRightAxisChoice* choice = SelectedChoice();
+    if (units == nullptr || choice == nullptr)
+        return;
+    const CUnitsFormatter& f = m_pFormatter != nullptr ? *m_pFormatter : CUnitsExchange::Formatter();
+    const int type = choice->type;
+    const bool use = GoaCheck(this, IDC_GOA_USE_CUSTOM_UNITS)->isChecked();
+    const std::string typeUnit = f.GetQuantityUnitText(type);
+    const std::string customUnit = GetDlgItemAs<QLineEdit>(IDC_GOA_CUSTOM_UNIT)->text().toStdString();
+    if (use)
+        GetDlgItemAs<QLabel>(IDC_GOA_RANGE_UNIT)->setText(QString::fromStdString(customUnit));
+    const auto read = [&f, this](int id, double fallback) {
+        double value = fallback;
+        return f.ParseDouble(GetDlgItemAs<QLineEdit>(id)->text().toStdString(), value) ? value : fallback;
+    };
+    // The typed input limits, raw, within what the entry can hold.
+    double lower = 0, upper = 0;
+    GetSensorInputRange(type, f.GetHumidityUnit(), units, lower, upper);
+    if (type == 5 || type == 6) {
+        const double bound = 100000.0;
+        const double lowest = type == 6 ? 0.0 : -bound;
+        const double scale = GoaRawScale(type);
+        lower = std::clamp(read(IDC_GOA_RAW_LOW, lower / scale) * scale, lowest, bound);
+        upper = std::clamp(read(IDC_GOA_RAW_HIGH, upper / scale) * scale, lowest, bound);
+        if (lower > upper)
+            std::swap(lower, upper);
+    }
+    const auto signedText = [&f](double value) {
+        const std::string text = f.FormatValue(value, 1);
+        return value > 0 ? LoadStringText(IDS_GOA_PLUS_SIGN) + text : text;
+    };
+    const auto put = [this](int id, const std::string& text) {
+        GetDlgItemAs<QLabel>(id)->setText(QString::fromStdString(text));
+    };
+    put(IDC_GOA_RAW_LOW_TEXT,
+        FormatMessageText(LoadStringText(IDS_GOA_LOW_LIMIT_TEXT), {signedText(RangeToDisplay(type, lower)), typeUnit}));
+    put(IDC_GOA_RAW_HIGH_TEXT,
+        FormatMessageText(LoadStringText(IDS_GOA_HIGH_LIMIT_TEXT), {signedText(RangeToDisplay(type, upper)), typeUnit}));
+    const double shownLow = std::clamp(read(IDC_GOA_DISPLAYED_LOW, 0.0), -kGoaDisplayedBound, kGoaDisplayedBound);
+    const double shownHigh = std::clamp(read(IDC_GOA_DISPLAYED_HIGH, 0.0), -kGoaDisplayedBound, kGoaDisplayedBound);
+    const std::string rawMiddle = f.FormatValue(RangeToDisplay(type, (lower + upper) / 2.0), 1) + typeUnit;
+    const std::string shownMiddle = f.FormatValue((shownLow + shownHigh) / 2.0, 1) + " " + customUnit;
+    put(IDC_GOA_SCALE_EXAMPLE, FormatMessageText(LoadStringText(IDS_GOA_SCALE_EXAMPLE), {rawMiddle, shownMiddle}));
 }
 
 int CGraphOptionsAxes::SelectedType() const
@@ -226,12 +472,15 @@ void CGraphOptionsAxes::ShowCustomUnits()
 {
     const CAxisCustomUnits* units = SelectedCustomUnits();
     GetDlgItem(IDC_GOA_CUSTOM_UNITS_BUTTON)->setEnabled(units != nullptr && !Mode3D);
+    const CUnitsFormatter& f = m_pFormatter != nullptr ? *m_pFormatter : CUnitsExchange::Formatter();
+    const std::string typeUnit = f.GetQuantityUnitText(SelectedType());
+    GetDlgItemAs<QLabel>(IDC_GOA_RANGE_UNIT)->setText(QString::fromStdString(typeUnit));
     if (units == nullptr) {
         if (CustomUnitsPanelShown)
             ShowCustomUnitsPanel(false);
+        FillRangeFields(false);
         return;
     }
-    const CUnitsFormatter& f = m_pFormatter != nullptr ? *m_pFormatter : CUnitsExchange::Formatter();
     const int type = units->SensorType;
     m_bTrackEdits = 0;
     GoaCheck(this, IDC_GOA_USE_CUSTOM_UNITS)->setChecked(units->Use != 0);
@@ -242,7 +491,12 @@ void CGraphOptionsAxes::ShowCustomUnits()
     GetDlgItemAs<QLineEdit>(IDC_GOA_RAW_HIGH)->setText(QString::fromStdString(f.FormatValue(units->LimitMax / scale, 1)));
     GetDlgItemAs<QLineEdit>(IDC_GOA_DISPLAYED_LOW)->setText(QString::fromStdString(f.FormatValue(units->Min, 1)));
     GetDlgItemAs<QLineEdit>(IDC_GOA_DISPLAYED_HIGH)->setText(QString::fromStdString(f.FormatValue(units->Max, 1)));
+    GetDlgItemAs<QLabel>(IDC_GOA_RAW_LOW_LABEL)
+        ->setText(QString::fromStdString(FormatMessageText(LoadStringText(IDS_GOA_LOW_LIMIT_TEXT), {"", typeUnit})));
+    GetDlgItemAs<QLabel>(IDC_GOA_RAW_HIGH_LABEL)
+        ->setText(QString::fromStdString(FormatMessageText(LoadStringText(IDS_GOA_HIGH_LIMIT_TEXT), {"", typeUnit})));
     m_bTrackEdits = 1;
+    UpdateScaleExample();
     OnUseCustomUnitsClicked();
 }
 
@@ -257,6 +511,12 @@ void CGraphOptionsAxes::OnUseCustomUnitsClicked()
         const bool limits = id == IDC_GOA_RAW_LOW || id == IDC_GOA_RAW_HIGH;
         GetDlgItem(id)->setEnabled(use && (!limits || type == 5 || type == 6));
     }
+    // The range's unit and ends follow the scale in use.
+    const CUnitsFormatter& f = m_pFormatter != nullptr ? *m_pFormatter : CUnitsExchange::Formatter();
+    const std::string unit = use ? GetDlgItemAs<QLineEdit>(IDC_GOA_CUSTOM_UNIT)->text().toStdString()
+                                 : f.GetQuantityUnitText(type);
+    GetDlgItemAs<QLabel>(IDC_GOA_RANGE_UNIT)->setText(QString::fromStdString(unit));
+    FillRangeFields(use);
 }
 
 void CGraphOptionsAxes::OnCustomUnitsButton()
@@ -354,7 +614,8 @@ BOOL CGraphOptionsAxes::OnInitDialog()
     FillRightAxisChoices();
     if (Mode3D)
         for (int id : {IDC_GOA_ZOOM_HIGH, IDC_GOA_ZOOM_LOW, IDC_GOA_ZOOM_END, IDC_GOA_ZOOM_START, IDC_GOA_FULL_ZOOM,
-                       IDC_GOA_RIGHT_AXIS_TYPE, IDC_GOA_CUSTOM_UNITS_BUTTON})
+                       IDC_GOA_RIGHT_AXIS_TYPE, IDC_GOA_RANGE_MIN, IDC_GOA_RANGE_MAX, IDC_GOA_DEFAULT_RANGE,
+                       IDC_GOA_CUSTOM_UNITS_BUTTON})
             GetDlgItem(id)->setEnabled(false);
     GoaCheck(this, IDC_GOA_TEMPERATURE_TICKS)->setChecked(SpecifyYAxisTickInterval != 0);
     GoaCheck(this, IDC_GOA_TIME_TICKS)->setChecked(SpecifyXAxisTickInterval != 0);
@@ -486,6 +747,53 @@ void CGraphOptionsAxes::DoDataExchange(CDataExchange* pDX)
     }
 
     SaveCustomUnits(pDX);
-    if (SelectedIndex >= 0 && !Mode3D)
+    if (SelectedIndex >= 0 && !Mode3D) {
         RightAxisType = SelectedType();
+        SaveRightAxisRange(pDX);
+    }
+}
+
+void CGraphOptionsAxes::SaveRightAxisRange(CDataExchange* pDX)
+{
+    const SRightAxisChoice* choice = SelectedChoice();
+    if (choice == nullptr || !choice->hasData)
+        return;
+    const CUnitsFormatter& f = m_pFormatter != nullptr ? *m_pFormatter : CUnitsExchange::Formatter();
+    const int type = choice->type;
+    const CAxisCustomUnits* units = SelectedCustomUnits();
+    const bool custom = units != nullptr && GoaCheck(this, IDC_GOA_USE_CUSTOM_UNITS)->isChecked();
+    // The bounds: the custom scale's, or the type's input range widened to
+    // the data's, in the units the fields show.
+    double lowest = -kGoaDisplayedBound, highest = kGoaDisplayedBound;
+    int decimals = 1;
+    if (!custom) {
+        GetSensorInputRange(type, f.GetHumidityUnit(), units, lowest, highest);
+        if (type >= 4 && type <= 7) {
+            lowest = std::min(lowest, choice->low);
+            highest = std::max(highest, choice->high);
+        }
+        lowest = RangeToDisplay(type, lowest);
+        highest = RangeToDisplay(type, highest);
+        decimals = f.GetMeasurementDecimals(type);
+    }
+    const double widening = (highest - lowest) * kGoaRangeWidening;
+    double low = 0, high = 0;
+    CUnitsExchange::DDX_Double(pDX, IDC_GOA_RANGE_MIN, low, decimals);
+    CUnitsExchange::DDV_Double(pDX, low, lowest - widening, highest + widening);
+    CUnitsExchange::DDX_Double(pDX, IDC_GOA_RANGE_MAX, high, decimals);
+    CUnitsExchange::DDV_Double(pDX, high, low, highest + widening);
+    if (low > high)
+        std::swap(low, high);
+    if (custom) {
+        if (GoaNear(low, units->Min) && GoaNear(high, units->Max))
+            RangeIsAutomatic = 1;
+        low = GoaFromCustomUnits(*units, low);
+        high = GoaFromCustomUnits(*units, high);
+    } else {
+        low = RangeFromDisplay(type, low);
+        high = RangeFromDisplay(type, high);
+    }
+    RangeMin = std::min(low, high);
+    RangeMax = std::max(low, high);
+    RangeSensorType = RangeIsAutomatic ? 8 : type;
 }

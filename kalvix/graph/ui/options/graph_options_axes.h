@@ -6,7 +6,8 @@
 //
 // The page also chooses the measurement type of the right axis and edits
 // the custom units (name, unit and scaling) of that type in a panel it
-// shows and hides; the fixed right-axis range passes through unchanged.
+// shows and hides, and the run's right-axis range: fixed when the user
+// types it, following the data after the default-range button.
 #pragma once
 
 #include "kalvix/foundation/degrees_c.h"
@@ -38,6 +39,16 @@ inline constexpr int IDC_GOA_LIVE_CENTRE = 1820;
 inline constexpr int IDC_GOA_LIVE_SPAN = 3620;
 inline constexpr int IDC_GOA_RIGHT_AXIS_TYPE = 1773;
 inline constexpr int IDC_GOA_CUSTOM_UNITS_BUTTON = 2070;
+inline constexpr int IDC_GOA_RANGE_MIN = 1557;
+inline constexpr int IDC_GOA_RANGE_MAX = 1727;
+inline constexpr int IDC_GOA_RANGE_UNIT = 1956;
+inline constexpr int IDC_GOA_DEFAULT_RANGE = 2069;
+// The texts of the input limits and the worked example of the scale.
+inline constexpr int IDC_GOA_RAW_LOW_TEXT = 5435;
+inline constexpr int IDC_GOA_RAW_HIGH_TEXT = 5436;
+inline constexpr int IDC_GOA_SCALE_EXAMPLE = 5437;
+inline constexpr int IDC_GOA_RAW_LOW_LABEL = 5438;
+inline constexpr int IDC_GOA_RAW_HIGH_LABEL = 5439;
 inline constexpr int IDC_GOA_USE_CUSTOM_UNITS = 1794;
 inline constexpr int IDC_GOA_CUSTOM_NAME = 3622;
 inline constexpr int IDC_GOA_CUSTOM_UNIT = 3623;
@@ -64,6 +75,8 @@ public:
     // Shows or hides the custom-units panel.
     void OnCustomUnitsButton();
     void OnUseCustomUnitsClicked();
+    // Default range: the range follows the data (or the custom scale) again.
+    void OnDefaultRange();
     bool IsCustomUnitsPanelShown() const { return CustomUnitsPanelShown != 0; }
     int GetSelectedIndex() const { return SelectedIndex; }
 
@@ -99,6 +112,14 @@ public:
     int OpenedRightAxisType = 3;
     int RightAxisType = 3;
     int RangeSensorType = 3;
+    // The range follows the data rather than being fixed.
+    int RangeIsAutomatic = 0;
+    // The range shown for the type the page opened with, raw (or custom
+    // when scaled), whether it is the data's and whether it was scaled.
+    double ShownRangeMin = 0;
+    double ShownRangeMax = 0;
+    int ShownRangeFromData = 0;
+    int ShownRangeInCustomUnits = 0;
     double RangeMin = 0;
     double RangeMax = 0;
     int RightAxisRangeChanged = 0;
@@ -118,7 +139,22 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
+    // One entry of the measurement-type list: the run's data range of the
+    // type (invalid without probes of it) and its custom units, if any.
+    struct SRightAxisChoice
+    {
+        int type = 8;
+        double low = 0;
+        double high = 0;
+        bool hasData = false;
+    };
     void BuildControls();
+    const SRightAxisChoice* SelectedChoice() const;
+    void FillRangeFields(bool applyCustom);
+    void PutRange(double low, double high, int decimals);
+    void UpdateScaleExample();
+    double RangeToDisplay(int type, double raw) const;
+    double RangeFromDisplay(int type, double shown) const;
     void ApplyChecks();
     void LoadFields();
     void FillRightAxisChoices();
@@ -126,8 +162,10 @@ private:
     int SelectedType() const;
     void ShowCustomUnits();
     void SaveCustomUnits(CDataExchange* pDX);
+    void SaveRightAxisRange(CDataExchange* pDX);
     void ShowCustomUnitsPanel(bool show);
 
     const CUnitsFormatter* m_pFormatter;
     int m_bTrackEdits = 1;
+    std::vector<SRightAxisChoice> m_choices;
 };

@@ -237,6 +237,35 @@ TEST(GraphViewEditing, OvenStartToolComesAndGoesWithTheAdjustment)
     }
 }
 
+// An oven of a timed type gives its zones as times: the zone lines of the
+// oven-start tool stand where each zone starts in time (the entry at the
+// oven start, the exit where the last zone inside ends), not all on the
+// oven-start line.
+TEST(GraphViewEditing, TimedOvenZoneLinesStandAtTheZoneTimes)
+{
+    CViewSetUp s(kFamilyOven);
+    CVekfile* run = s.SetRun(2, 100);
+    const COven* oven = run->GetOven();
+    ASSERT_NE(oven, nullptr);
+    ASSERT_TRUE(IsTimedOvenType(oven->GetOvenTypeCode()));
+    ASSERT_EQ(oven->GetZoneCount(), 6);
+    const double d = static_cast<double>(oven->GetZone(1)->GetDuration().GetMilliseconds());
+    ASSERT_GT(d, 0.0);
+    CGraphView& view = s.Make();
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    s.documentState = kDocumentOvenStartTool;
+    view.OnUpdate(kHintEditToolClosed, DWORD(0));
+    auto* tool = dynamic_cast<CGLineTools*>(view.FindElement(view.GetProfileChart(), "OvenStartCursor"));
+    ASSERT_NE(tool, nullptr);
+    ASSERT_EQ(tool->GetLineCount(), 7);
+    const double start = tool->GetLine(0)->position;
+    const double expected[] = {0, 0, d, 2 * d, 3 * d, 4 * d};
+    for (int z = 0; z < 6; ++z) {
+        SCOPED_TRACE(z);
+        EXPECT_DOUBLE_EQ(tool->GetLine(z + 1)->position, start + expected[z]);
+    }
+}
+
 } // namespace graph_view_editing_test
 
 namespace graph_view_editing_test {

@@ -53,6 +53,8 @@ struct CViewSetUp
     const CRecipePredictionProcessLimits* predictionLimits = nullptr;
     CToleranceCurve* predictionTarget = nullptr;
     int predictionKind = -1;
+    // The predicted run when the prediction's entry is current.
+    CVekfile* predictedRun = nullptr;
     // The animation window's virtual probe (none without a run) and time.
     CVekfile* animatedRun = nullptr;
     int animatedProbe = -1;
@@ -81,6 +83,7 @@ struct CViewSetUp
         context.predictionProcessLimits = [this] { return predictionLimits; };
         context.predictionTargetProfile = [this] { return predictionTarget; };
         context.predictionShownKind = [this] { return predictionKind; };
+        context.predictedRun = [this] { return predictedRun; };
         context.animationVirtualProbe = [this](int& probe, CMilliseconds& time) {
             probe = animatedProbe;
             time = CMilliseconds(animationTime);

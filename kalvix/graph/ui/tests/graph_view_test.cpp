@@ -391,6 +391,38 @@ TEST(GraphViewTraces, PredictionTargetProfile)
     EXPECT_EQ(view.FindElement(view.GetProfileChart(), "PredictionTargetProfile"), nullptr);
 }
 
+// The prediction's entry shown: every probe of the predicted run gets a
+// trace of its own over the run, titled as the board's profile and shaded
+// as the first overlay; another entry shows none.
+TEST(GraphViewTraces, PredictedRunProfiles)
+{
+    CScopedStringTable texts({{156, "Probe %ld"}, {1184, "Board profile"}});
+    CViewSetUp s(kFamilyReflow);
+    s.SetRun(2, 100);
+    std::unique_ptr<CVekfile> predicted = MakeSampleRun(2, 100, [](int p, int i) { return 25.0 + i + p; }, false);
+    predicted->GetProbeResult(1)->SetLabel("Corner");
+    s.predictedRun = predicted.get();
+    CGraphView& view = s.Make();
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    CGraph* chart = view.GetProfileChart();
+    struct Case {
+        const char* name;
+        const char* title;
+        int probe;
+    };
+    for (const Case& c : {Case{"Probe 1_Profile", "(Board profile 1)", 0}, Case{"Probe 2_Profile", "Board profile #2", 1}}) {
+        SCOPED_TRACE(c.name);
+        auto* trace = dynamic_cast<CGProbeResult*>(view.FindElement(chart, c.name));
+        ASSERT_NE(trace, nullptr);
+        EXPECT_EQ(trace->GetTitle(), c.title);
+        EXPECT_EQ(trace->GetProbeIndex(), c.probe);
+        EXPECT_EQ(trace->GetColour(), view.GetProbeColors().GetProbeColour(c.probe, 1));
+    }
+    s.predictedRun = nullptr;
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    EXPECT_EQ(view.FindElement(chart, "Probe 1_Profile"), nullptr);
+}
+
 // A wave-solder run over a carrier oven shows probes 1 to 3 only.
 TEST(GraphViewTraces, WaveSolderCarrierProbes)
 {
@@ -636,6 +668,26 @@ TEST(GraphViewRightAxis, TypeTitleAndRange)
     // The same type again changes nothing.
     axis.SetMeasurementType(6);
     EXPECT_EQ(axis.GetCurrentType(), 6);
+
+    // The run's fixed range for its type is shown exactly, whatever the
+    // data; a fixed range of another type, or an empty one, leaves the
+    // data's range.
+    struct FixedCase {
+        int type;
+        double low, high;
+        double expectedLow, expectedHigh;
+    };
+    for (const FixedCase& c : {FixedCase{6, 10, 30, 10, 30}, FixedCase{5, 10, 30, 3.2, 20.8},
+                               FixedCase{6, 15, 15, 3.2, 20.8}}) {
+        SCOPED_TRACE(c.type);
+        s.run->m_nAxisMeasurementType = c.type;
+        s.run->SetAxisPair(c.low, c.high);
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        axes = dynamic_cast<CGAxes*>(view.FindElement(view.GetProfileChart(), "2DGraphAxes"));
+        axes->GetAxisRange(CGraphRightAxisController::kRightAxis, low, high);
+        EXPECT_NEAR(low, c.expectedLow, 1e-9);
+        EXPECT_NEAR(high, c.expectedHigh, 1e-9);
+    }
 
     // A constant humidity trace: a tenth either side.
     s.run = make(1, [](int, int) { return 50.0; }, 3);

@@ -9,7 +9,9 @@
 #include "kalvix/graph/ui/plugins/g_coloured_line.h"
 #include "kalvix/graph/ui/plugins/g_trend.h"
 #include "kalvix/graph/ui/tests/graph_view_fixture.h"
+#include "kalvix/analysis/analysis.h"
 #include "kalvix/spc/simple_trend_analysis.h"
+#include "kalvix/spc/trend_analysis.h"
 #include "platform/afx/datetime.h"
 #include "platform/chart/axis.h"
 #include "platform/chart/graph.h"
@@ -21,6 +23,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 namespace graph_view_trend_test {
 
@@ -91,6 +94,68 @@ TEST(GraphViewTrend, EveryItemIsDrawnAtItsRunsDates)
 // The target and the limits of the current parameters as lines: a
 // four-column table shows lines 1 to 4, a two-column one lines 5 and 6, any
 // other leaves them as they were; an unset target draws no line.
+// Trended values are drawn as the user reads them: a peak temperature in
+// Fahrenheit on the value axis, its limit lines and labels alike, while
+// the zooms keep degrees Celsius; each kind's conversion is undone
+// exactly.
+TEST(GraphViewTrend, ValuesAreShownInTheDisplayUnits)
+{
+    CTrendSetUp t;
+    t.s.formatter.SetTemperatureUnit(1);
+    CTrendAnalysisParameters* parameters = t.analysis.GetParameters(0);
+    std::unique_ptr<CAnalysis> peak(CTrendAnalysisParameters::CreateAnalysis(2));
+    ASSERT_NE(peak, nullptr);
+    parameters->SetAnalysis(peak.get());
+    parameters->SetValueFlags(0x1);
+    parameters->SetTarget(0, 110.0);
+    t.view->OnUpdate(kHintRedraw, DWORD(0));
+    CGraph* chart = t.view->GetTrendChart();
+    EXPECT_LT(chart->GetAxisScalesMin(atLeft), 212.0);
+    EXPECT_GT(chart->GetAxisScalesMax(atLeft), 266.0);
+    EXPECT_GT(chart->GetAxisScalesMin(atLeft), 150.0);
+    double target = 0;
+    t.view->GetTrendLimitLines()->GetValue(0, target);
+    EXPECT_NEAR(target, 230.0, 1e-9);
+    ASSERT_NE(t.analysis.GetFullZoom(), nullptr);
+    // The data's 100 to 130 degrees C with the element's margin.
+    EXPECT_LT(t.analysis.GetFullZoom()->GetLowValue(), 100.0);
+    EXPECT_GT(t.analysis.GetFullZoom()->GetLowValue(), 95.0);
+    EXPECT_GT(t.analysis.GetFullZoom()->GetHighValue(), 130.0);
+    EXPECT_LT(t.analysis.GetFullZoom()->GetHighValue(), 135.0);
+    std::string label;
+    ASSERT_TRUE(t.view->FormatTrendValue(230.0, label));
+    EXPECT_EQ(label, t.s.formatter.FormatValue(230.0, t.s.formatter.GetTemperatureDecimals()));
+
+    struct Case {
+        int type;
+        unsigned flags;
+        double stored, shown;
+    };
+    const Case cases[] = {
+        {2, 0x1, 100.0, 212.0},       // a temperature, absolute
+        {6, 0, 10.0, 18.0},           // a difference
+        {3, 0, 90000.0, 90.0},        // a time in seconds
+        {5, 0, 0.002, 3.6},           // a slope per second
+        {10, 0, 120000.0, 2.0},       // F0 in minutes
+        {7, 0, 42.0, 42.0},           // a plain number
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        std::unique_ptr<CAnalysis> analysis(CTrendAnalysisParameters::CreateAnalysis(c.type));
+        ASSERT_NE(analysis, nullptr);
+        parameters->SetAnalysis(analysis.get());
+        parameters->SetValueFlags(c.flags);
+        EXPECT_NEAR(t.view->TrendValueToDisplay(c.stored), c.shown, 1e-9);
+        EXPECT_NEAR(t.view->TrendValueFromDisplay(c.shown), c.stored, 1e-9);
+    }
+    // A time labels as a time.
+    std::unique_ptr<CAnalysis> time(CTrendAnalysisParameters::CreateAnalysis(3));
+    parameters->SetAnalysis(time.get());
+    ASSERT_TRUE(t.view->FormatTrendValue(90.0, label));
+    EXPECT_EQ(label, t.s.formatter.FormatTime(90000));
+    t.s.formatter.SetTemperatureUnit(0);
+}
+
 TEST(GraphViewTrend, LimitLinesByTheLimitTable)
 {
     struct Case {

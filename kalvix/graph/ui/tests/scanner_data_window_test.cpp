@@ -13,25 +13,30 @@
 
 namespace {
 
-CScannerDataGrid::Matrix ScannerMatrix(int columns, int rows, int value)
+CScannerDataGrid ScannerMatrix(int columns, int rows, int value)
 {
-    return CScannerDataGrid::Matrix(static_cast<size_t>(rows), std::vector<int>(static_cast<size_t>(columns), value));
+    return CScannerDataGrid(
+        CScannerDataGrid::Matrix(static_cast<size_t>(rows), std::vector<int>(static_cast<size_t>(columns), value)));
 }
 
 TEST(ScannerDataGrid, OutsideCellsReadTheFirstAndAnEmptyGridNothing)
 {
-    CScannerDataGrid::Matrix rows = {{1, 2, 3}, {4, 5, 6}};
-    const CScannerDataGrid grid(&rows);
+    // Rows as read; the grid keeps them column by column, a ragged row
+    // cutting every row to its length.
+    CScannerDataGrid grid(CScannerDataGrid::Matrix{{1, 2, 3, 9}, {4, 5, 6}});
     EXPECT_EQ(grid.GetColumnCount(), 3);
     EXPECT_EQ(grid.GetRowCount(), 2);
     EXPECT_EQ(*grid.GetCell(2, 1), 6);
+    EXPECT_EQ(grid.GetColumn(1)[0], 2);
+    EXPECT_EQ(grid.GetColumn(1)[1], 5);
+    EXPECT_EQ(grid.GetColumn(3), nullptr);
     EXPECT_EQ(*grid.GetCell(3, 0), 1);
     EXPECT_EQ(*grid.GetCell(0, -1), 1);
-    CScannerDataGrid::Matrix none;
-    EXPECT_EQ(CScannerDataGrid(&none).GetCell(0, 0), nullptr);
+    grid.Clear();
+    EXPECT_EQ(grid.GetCell(0, 0), nullptr);
+    EXPECT_EQ(CScannerDataGrid(CScannerDataGrid::Matrix{}).GetCell(0, 0), nullptr);
     EXPECT_EQ(CScannerDataGrid().GetCell(0, 0), nullptr);
-    CScannerDataGrid::Matrix hollow = {{}};
-    EXPECT_TRUE(CScannerDataGrid(&hollow).IsEmpty());
+    EXPECT_TRUE(CScannerDataGrid(CScannerDataGrid::Matrix{{}}).IsEmpty());
 }
 
 class ScannerWindowTest : public ::testing::Test
@@ -55,7 +60,7 @@ protected:
 // fourth step is the last, and zooming out at 0 does nothing.
 TEST_F(ScannerWindowTest, ZoomScalesWithoutGrowingThePicture)
 {
-    const CScannerDataGrid::Matrix data = ScannerMatrix(300, 200, 1500);
+    const CScannerDataGrid data = ScannerMatrix(300, 200, 1500);
     window->SetRange(100, 200);
     window->SetData(&data);
     CScannerDataWnd* image = window->GetImageWindow();
@@ -90,7 +95,7 @@ TEST_F(ScannerWindowTest, ZoomScalesWithoutGrowingThePicture)
 // An empty grid paints nothing and takes no clicks.
 TEST_F(ScannerWindowTest, AnEmptyGridReadsNothing)
 {
-    const CScannerDataGrid::Matrix data;
+    const CScannerDataGrid data;
     window->SetData(&data);
     CScannerDataWnd* image = window->GetImageWindow();
     image->ZoomIn();
@@ -104,7 +109,7 @@ TEST_F(ScannerWindowTest, AnEmptyGridReadsNothing)
 // Fahrenheit the labels change and the picture's colours do not.
 TEST_F(ScannerWindowTest, TheLegendLabelsInTheDisplayUnit)
 {
-    const CScannerDataGrid::Matrix data = ScannerMatrix(4, 4, 1200);
+    const CScannerDataGrid data = ScannerMatrix(4, 4, 1200);
     window->SetRange(20, 220);
     window->SetData(&data);
     CScannerDataLegendWnd* legend = window->GetLegendWindow();

@@ -5,6 +5,7 @@
 #include "kalvix/graph/ui/plugins/g_axes.h"
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
 #include "kalvix/model/probes/zoom.h"
+#include "kalvix/model/run/vekfile.h"
 #include "platform/chart/graph.h"
 
 #include <algorithm>
@@ -204,8 +205,32 @@ int CGraphRightAxisController::OnAxisLabelEvent(const SAxisLabelRequest& request
     }
 }
 
+bool CGraphRightAxisController::FixedRange(const CVekfile* run, double& low, double& high) const
+{
+    if (run == nullptr || run->m_nAxisMeasurementType >= kNoType || run->m_nAxisMeasurementType != CurrentType)
+        return false;
+    // A humidity range holds for the humidity unit it was stored in.
+    if (CurrentType == 3 && (m_formatter == nullptr || run->m_nAxisUnit != m_formatter->GetHumidityUnit()))
+        return false;
+    run->GetAxisPair(low, high);
+    if (Near(low, high))
+        return false;
+    if (IsFahrenheit() && m_formatter != nullptr) {
+        if (CurrentType == 7) {
+            low = low * 9.0 / 5.0;
+            high = high * 9.0 / 5.0;
+        } else if (CurrentType == 3 && m_formatter->GetHumidityUnit() == 4) {
+            low = m_formatter->ConvertTemperatureForDisplay(low);
+            high = m_formatter->ConvertTemperatureForDisplay(high);
+        }
+    }
+    low = ScaleToCustomUnits(low);
+    high = ScaleToCustomUnits(high);
+    return true;
+}
+
 void CGraphRightAxisController::UpdateRange(const CZoom& reference, double low, double high, int kind,
-                                            const CVekfile* /*run*/)
+                                            const CVekfile* run)
 {
     if (!Active || m_series.empty() || m_axes == nullptr)
         return;
@@ -231,21 +256,38 @@ void CGraphRightAxisController::UpdateRange(const CZoom& reference, double low, 
     const double span = zoomHigh - zoomLow;
     if (!(span > std::numeric_limits<double>::min()))
         return;
-    // The data's range with a margin; a zoom shows the same part of it as
-    // the left axis shows of the reference zoom.
-    const double margin = std::max(0.1, (hi - lo) * 0.05);
-    const double paddedLow = lo - margin;
-    const double paddedHigh = hi + margin;
-    double applyLow = paddedLow;
-    double applyHigh = paddedHigh;
-    if (kind == 0) {
-        ShownMin = lo;
-        ShownMax = hi;
-    } else {
-        applyLow = (low - zoomLow) / span * (paddedHigh - paddedLow) + paddedLow;
-        applyHigh = (high - zoomLow) / span * (paddedHigh - paddedLow) + paddedLow;
+    double applyLow = 0.0;
+    double applyHigh = 0.0;
+    double fixedLow = 0.0;
+    double fixedHigh = 0.0;
+    if (FixedRange(run, fixedLow, fixedHigh)) {
+        // The run's own range: exactly at full zoom, else the same part of
+        // it as the left axis shows of the reference zoom.
+        if (kind == 0) {
+            applyLow = fixedLow;
+            applyHigh = fixedHigh;
+        } else {
+            applyLow = (low - zoomLow) / span * (fixedHigh - fixedLow) + fixedLow;
+            applyHigh = (high - zoomLow) / span * (fixedHigh - fixedLow) + fixedLow;
+        }
         ShownMin = applyLow;
         ShownMax = applyHigh;
+    } else {
+        // The data's range with a margin, mapped the same way.
+        const double margin = std::max(0.1, (hi - lo) * 0.05);
+        const double paddedLow = lo - margin;
+        const double paddedHigh = hi + margin;
+        applyLow = paddedLow;
+        applyHigh = paddedHigh;
+        if (kind == 0) {
+            ShownMin = lo;
+            ShownMax = hi;
+        } else {
+            applyLow = (low - zoomLow) / span * (paddedHigh - paddedLow) + paddedLow;
+            applyHigh = (high - zoomLow) / span * (paddedHigh - paddedLow) + paddedLow;
+            ShownMin = applyLow;
+            ShownMax = applyHigh;
+        }
     }
     double shownLow = 0.0;
     double shownHigh = 0.0;

@@ -50,6 +50,9 @@ public:
 
 private:
     bool UsesCustomUnits() const;
+    // The run's fixed range for the current type, in the axis's units;
+    // false when the range follows the data.
+    bool FixedRange(const CVekfile* run, double& low, double& high) const;
     bool IsFahrenheit() const;
 
     CGraph* m_chart = nullptr;

@@ -481,6 +481,12 @@ BOOL CGraphView::Create(const CString& namePrefix)
     name(m_trend, "TrendPlugin");
     m_trend->SetShowInLegend(FALSE);
     m_trend->m_colours = options->GetProbeColors();
+    // The trend draws its values as the user reads them.
+    m_trend->SetYConverter([this](const SValueConversion& conversion) {
+        if (conversion.value != nullptr)
+            *conversion.value = TrendValueToDisplay(*conversion.value);
+        return 1;
+    });
     m_trendChart->AttachPlugin(m_trend);
 
     SetDisplayMode(0);

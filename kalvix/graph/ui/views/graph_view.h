@@ -130,6 +130,9 @@ struct SGraphViewContext
     std::function<int()> predictionShownKind;
     // The target profile of the prediction shown (null otherwise).
     std::function<CToleranceCurve*()> predictionTargetProfile;
+    // The predicted run of the prediction when the current entry is the
+    // prediction's (null otherwise).
+    std::function<CVekfile*()> predictedRun;
     // The animation window's virtual probe (its run, null without one, and
     // the probe's index) and the time it shows.
     std::function<CVekfile*(int& probeIndex, CMilliseconds& time)> animationVirtualProbe;
@@ -279,6 +282,9 @@ public:
     void ApplyOptionsToProfileChart(CGraph* chart);
     BOOL AreZonesShown() const;
     void AddProbeSeries(CVekfile* run);
+    // The predicted run's probes over the prediction's run, shaded as its
+    // first overlay; nothing unless the prediction's entry is current.
+    void AddPredictionProfileSeries();
     void RemoveProbeSeries(CGraph* chart);
     void ReleaseSeriesData(CGraph* chart);
     BOOL IsProbeSeriesVisible(int probeIndex, const CVekfile* run) const;
@@ -326,8 +332,19 @@ public:
     // the limits of a two- or four-column limit table).
     void SetUpTrend(CSimpleTrendAnalysis* trend);
     void ApplyOptionsToTrendChart();
-    // The trend chart's time axis is labelled with dates.
+    // The trend chart's time axis is labelled with dates, its value axis by
+    // the kind of the current trend parameters' values.
     int OnTrendAxisLabelEvent(const SAxisLabelRequest& request) const;
+    // A trended value of the current parameters between its stored units
+    // and what the trend chart shows: temperatures and differences in the
+    // display unit, times in seconds, slopes per second, F0 values in
+    // minutes; the two are exact inverses. Unchanged without a trend.
+    double TrendValueToDisplay(double value) const;
+    double TrendValueFromDisplay(double value) const;
+    double ConvertTrendValue(double value, bool toDisplay) const;
+    // A shown trend value as a label text: false when the chart's own
+    // number stays.
+    bool FormatTrendValue(double value, std::string& text) const;
     CGColouredLine* GetTrendLimitLines() const { return m_trendLimitLines; }
     int Build3DChart();
     void EmptyView();

@@ -7,6 +7,7 @@
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/analysisui/ui/texts/trend_value_texts.h"
 #include "kalvix/graph/graph_options.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
 #include "kalvix/graph/ui/plugins/g_coloured_line.h"
@@ -20,6 +21,8 @@
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/spc/simple_trend_analysis.h"
+#include "kalvix/spc/trend_analysis.h"
+#include "kalvix/analysis/analysis.h"
 #include "platform/afx/datetime.h"
 #include "platform/chart/graph.h"
 
@@ -236,6 +239,11 @@ int CGraphView::BuildTrendChart()
     double start = 0.0, end = 0.0, low = 0.0, high = 0.0;
     if (m_trend != nullptr && m_trend->ComputeTimeRange(start, end)) {
         m_trend->ComputeValueRange(low, high);
+        // The element draws shown values; the zooms keep stored ones.
+        low = TrendValueFromDisplay(low);
+        high = TrendValueFromDisplay(high);
+        if (low > high)
+            std::swap(low, high);
         const CZoom full(CMilliseconds(static_cast<long long>(std::llround(start))),
                          CMilliseconds(static_cast<long long>(std::llround(end))), low, high);
         trend->SetFullZoom(full);
@@ -307,7 +315,7 @@ void CGraphView::ApplyOptionsToTrendChart()
         // Line 0 the target; lines 1 to 4 the warning and alarm limits of a
         // four-column table, lines 5 and 6 the limits of a two-column one.
         auto place = [this](int line, double value) {
-            m_trendLimitLines->SetValue(line, value);
+            m_trendLimitLines->SetValue(line, IsValidValue(value) ? TrendValueToDisplay(value) : value);
             m_trendLimitLines->SetActive(line, IsValidValue(value));
         };
         for (int line = 0; line <= 6; ++line) {
@@ -339,9 +347,115 @@ int CGraphView::OnTrendAxisLabelEvent(const SAxisLabelRequest& request) const
     const CUnitsFormatter* formatter = GetUnitsFormatter();
     if (formatter == nullptr || request.text == nullptr)
         return 0;
-    if (request.axis != atBottom)
-        return 0;
+    if (request.axis != atBottom) {
+        std::string text;
+        if (!FormatTrendValue(request.value, text))
+            return 0;
+        *request.text = text;
+        return 2;
+    }
     // The time axis counts days: its labels are dates.
     *request.text = formatter->FormatDate(COleDateTime(request.value));
     return 2;
+}
+
+namespace graph_view_charts {
+
+// How the values of a trend's current parameters are kept: the analysis
+// type (0 without) and the value flags.
+struct STrendValueKind
+{
+    int type = 0;
+    unsigned flags = 0;
+};
+
+STrendValueKind TrendValueKindOf(const CSimpleTrendAnalysis* trend)
+{
+    STrendValueKind kind;
+    const CTrendAnalysisParameters* parameters =
+        trend != nullptr ? trend->GetParameters(std::max(0, trend->GetSelectedParameters())) : nullptr;
+    const CAnalysis* analysis = parameters != nullptr ? parameters->GetAnalysis() : nullptr;
+    if (analysis != nullptr) {
+        kind.type = analysis->GetType();
+        kind.flags = parameters->GetValueFlags();
+    }
+    return kind;
+}
+
+constexpr double kTrendF0Minute = 60000.0;
+
+} // namespace graph_view_charts
+
+double CGraphView::TrendValueToDisplay(double value) const
+{
+    return ConvertTrendValue(value, true);
+}
+
+double CGraphView::TrendValueFromDisplay(double value) const
+{
+    return ConvertTrendValue(value, false);
+}
+
+double CGraphView::ConvertTrendValue(double value, bool toDisplay) const
+{
+    using namespace graph_view_charts;
+    const CUnitsFormatter* formatter = GetUnitsFormatter();
+    const CSimpleTrendAnalysis* trend = GetTrend();
+    if (formatter == nullptr || trend == nullptr || !IsValidValue(value))
+        return value;
+    const STrendValueKind kind = TrendValueKindOf(trend);
+    // Differences scale by the ratio of the degrees; times, slopes and F0
+    // values by their display bases.
+    const double degrees = formatter->GetTemperatureUnit() == 1 ? (toDisplay ? 9.0 / 5.0 : 5.0 / 9.0) : 1.0;
+    const auto scaled = [toDisplay, value](double factor) { return toDisplay ? value * factor : value / factor; };
+    if (IsTrendTemperatureValue(kind.type, kind.flags))
+        return toDisplay ? formatter->ConvertTemperatureForDisplay(value) : formatter->ConvertTemperatureFromDisplay(value);
+    if (IsTrendTemperatureDifferenceValue(kind.type, kind.flags))
+        return value * degrees;
+    if (IsTrendTimeValue(kind.type, kind.flags))
+        return scaled(1.0 / 1000.0);
+    if (IsTrendRateValue(kind.type, kind.flags))
+        return scaled(1000.0) * degrees;
+    if (kind.type == 10)
+        return scaled(1.0 / kTrendF0Minute);
+    if (kind.type == 12)
+        return toDisplay ? formatter->ConvertTemperatureTimeForDisplay(value, false, 0)
+                         : formatter->ConvertTemperatureTimeFromDisplay(value, false, 0);
+    return value;
+}
+
+bool CGraphView::FormatTrendValue(double value, std::string& text) const
+{
+    using namespace graph_view_charts;
+    const CUnitsFormatter* formatter = GetUnitsFormatter();
+    if (formatter == nullptr)
+        return false;
+    const STrendValueKind kind = TrendValueKindOf(GetTrend());
+    if (IsTrendTemperatureValue(kind.type, kind.flags) || IsTrendTemperatureDifferenceValue(kind.type, kind.flags)) {
+        text = formatter->FormatValue(value, formatter->GetTemperatureDecimals());
+        return true;
+    }
+    const double stored = TrendValueFromDisplay(value);
+    if (IsTrendTimeValue(kind.type, kind.flags)) {
+        text = formatter->FormatTime(static_cast<std::int64_t>(std::llround(stored)));
+        return true;
+    }
+    if (IsTrendRateValue(kind.type, kind.flags)) {
+        text = formatter->FormatSlope(stored);
+        return true;
+    }
+    switch (kind.type) {
+    case 7:
+    case 10:
+        text = formatter->FormatValue(value, 2);
+        return true;
+    case 8:
+        text = formatter->FormatValue(value, 0);
+        return true;
+    case 12:
+        text = formatter->FormatValue(value);
+        return true;
+    default:
+        return false;
+    }
 }

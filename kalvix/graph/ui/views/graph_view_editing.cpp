@@ -22,8 +22,10 @@
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/probes/zone_time_window.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/oven_start.h"
+#include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "platform/chart/axis.h"
@@ -285,14 +287,33 @@ void CGraphView::FillOvenStartLineTool(CGLineTools& tool, const CVekfile& run, b
     if (oven == nullptr)
         return;
     const CProbeColors zoneColours;
+    // An oven of a timed type gives its zones as times, not lengths: each
+    // zone inside starts where the one before ended; a zone outside the
+    // oven sits at the end of the last one inside before it.
+    std::vector<CZoneTimeWindow> windows;
+    const CProcessFile* process = run.GetProcessFile();
+    const bool timed = IsTimedOvenType(oven->GetOvenTypeCode()) && process != nullptr &&
+                       process->ComputeZoneTimes(windows, 0, oven->GetZoneCount() - 1) != 0;
+    std::size_t window = 0;
+    long long insideEnd = 0;
     for (int z = 0; z < oven->GetZoneCount(); ++z) {
         const CZone* zone = oven->GetZone(z);
         if (zone == nullptr)
             continue;
+        double offset = 0.0;
+        if (!timed) {
+            offset = static_cast<double>(run.DistanceToDuration(zone->GetStartPosition().GetMillimeters()).GetMilliseconds());
+        } else if (zone->IsInsideOven() && window < windows.size()) {
+            offset = static_cast<double>(windows[window].m_startMs);
+            insideEnd = windows[window].m_endMs;
+            ++window;
+        } else {
+            offset = static_cast<double>(insideEnd);
+        }
         auto entry = std::make_unique<SLineTool>();
         entry->colour = zoneColours.GetProbeColour(z, -1);
         entry->penWidth = 1;
-        entry->position = start + static_cast<double>(run.DistanceToDuration(zone->GetStartPosition().GetMillimeters()).GetMilliseconds());
+        entry->position = start + offset;
         entry->showValue = zoneLengths ? 1 : 0;
         entry->movable = zoneLengths ? 1 : 0;
         tool.AddLine(entry.release());

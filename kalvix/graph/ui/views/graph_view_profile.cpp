@@ -205,6 +205,7 @@ int CGraphView::BuildProfileChart()
         m_rightAxis.SetActive(FALSE);
     }
     AddProbeSeries(run);
+    AddPredictionProfileSeries();
     if (m_animationShown && m_context.animationVirtualProbe) {
         int probeIndex = -1;
         CMilliseconds time;

@@ -232,6 +232,34 @@ void CGraphView::AddProbeSeries(CVekfile* run)
     }
 }
 
+void CGraphView::AddPredictionProfileSeries()
+{
+    CVekfile* predicted = m_context.predictedRun ? m_context.predictedRun() : nullptr;
+    if (predicted == nullptr || m_profileChart == nullptr || GetGraphOptions() == nullptr)
+        return;
+    std::string nameFormat = LoadStringText(156);
+    if (nameFormat.empty())
+        nameFormat = "Probe %ld";
+    const std::string board = LoadStringText(1184);
+    char text[256];
+    for (int k = 0; k < predicted->GetProbeCount(); ++k) {
+        CProbeResult* probe = predicted->GetProbeResult(k);
+        if (probe == nullptr)
+            continue;
+        const int number = probe->GetProbeNumber();
+        if (probe->GetLabel().IsEmpty())
+            std::snprintf(text, sizeof text, "(%s %ld)", board.c_str(), 1L);
+        else
+            std::snprintf(text, sizeof text, "%s #%ld", board.c_str(), static_cast<long>(number));
+        const std::string name = m_namePrefix + Format(nameFormat, k + 1) + "_Profile";
+        CGProbeResult* trace = MakeTrace(predicted, number - 1, 1, name, text, 0);
+        trace->SetMode(1);
+        trace->SetProbeIndex(k);
+        m_profileChart->AttachPlugin(trace);
+        trace->SetVisible(IsProbeSeriesVisible(k, predicted));
+    }
+}
+
 BOOL CGraphView::IsProbeSeriesVisible(int probeIndex, const CVekfile* run) const
 {
     if (m_profileChart == nullptr)

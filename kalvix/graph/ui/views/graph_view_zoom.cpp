@@ -223,8 +223,11 @@ int CGraphView::SetAxesToZoom(const CZoom& zoom, BOOL withMargins, BOOL setLimit
         return 1;
     }
     if (m_displayMode == 7 && m_trendAxes != nullptr) {
-        double low = zoom.GetLowValue();
-        double high = zoom.GetHighValue();
+        // The zoom keeps stored values; the axis shows them converted.
+        double low = TrendValueToDisplay(zoom.GetLowValue());
+        double high = TrendValueToDisplay(zoom.GetHighValue());
+        if (low > high)
+            std::swap(low, high);
         double start = zoom.GetStartTime().GetMilliseconds() / 86400000.0;
         double end = zoom.GetEndTime().GetMilliseconds() / 86400000.0;
         if (withMargins) {
@@ -344,8 +347,12 @@ int CGraphView::OnZoomRectangle(int event, CGAxes* axes, const CTRect* rect)
             }
         }
     } else if (trend != nullptr) {
+        double storedLow = TrendValueFromDisplay(low);
+        double storedHigh = TrendValueFromDisplay(high);
+        if (storedLow > storedHigh)
+            std::swap(storedLow, storedHigh);
         const CZoom zoom(CMilliseconds(static_cast<long long>(std::llround(start * 86400000.0))),
-                         CMilliseconds(static_cast<long long>(std::llround(end * 86400000.0))), low, high);
+                         CMilliseconds(static_cast<long long>(std::llround(end * 86400000.0))), storedLow, storedHigh);
         if (zoom != entry->current.zoom) {
             entry->current = {zoom, 3, -1};
             if (event == 5 && m_context.updateAllViews)

@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 namespace scanner_data_dlg {
 
@@ -47,28 +49,6 @@ QString ScannerNumber(double value)
 using namespace scanner_data_dlg;
 
 // --- the grid
-
-CScannerDataGrid::CScannerDataGrid(const Matrix* rows) : m_data(rows)
-{
-    if (rows == nullptr || rows->empty())
-        return;
-    m_rows = static_cast<int>(rows->size());
-    m_columns = static_cast<int>(rows->front().size());
-    // A ragged matrix reads as its shortest row.
-    for (const auto& row : *rows)
-        m_columns = std::min(m_columns, static_cast<int>(row.size()));
-    if (m_columns == 0)
-        m_rows = 0;
-}
-
-const int* CScannerDataGrid::GetCell(int column, int row) const
-{
-    if (IsEmpty())
-        return nullptr;
-    if (column < 0 || column >= m_columns || row < 0 || row >= m_rows)
-        return &(*m_data)[0][0];
-    return &(*m_data)[static_cast<size_t>(row)][static_cast<size_t>(column)];
-}
 
 // --- the picture
 
@@ -114,22 +94,55 @@ void CScannerDataWnd::BuildBitmap()
     const int columns = m_grid->GetColumnCount();
     const int rows = m_grid->GetRowCount();
     m_bitmap = QImage(columns, rows, QImage::Format_RGB32);
-    // Values repeat a lot in a scan: the last colour is kept.
+    // A scan holds few distinct values (tenths of a degree): each gets its
+    // colour once, from a table over the values present; a grid too
+    // spread for a table keeps the last colour instead.
+    int lowest = std::numeric_limits<int>::max();
+    int highest = std::numeric_limits<int>::min();
+    for (int x = 0; x < columns; ++x) {
+        const std::int32_t* cells = m_grid->GetColumn(x);
+        const auto [low, high] = std::minmax_element(cells, cells + rows);
+        lowest = std::min(lowest, static_cast<int>(*low));
+        highest = std::max(highest, static_cast<int>(*high));
+    }
+    constexpr long long kScannerColourTableSize = 1 << 20;
+    const long long distinct = static_cast<long long>(highest) - lowest + 1;
+    std::vector<QRgb> table;
+    const auto colourOf = [&palette](int value) {
+        const COLORREF c = palette.GetColour(value / 10.0);
+        return qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+    };
+    if (distinct <= kScannerColourTableSize) {
+        table.resize(static_cast<std::size_t>(distinct));
+        for (long long i = 0; i < distinct; ++i)
+            table[static_cast<std::size_t>(i)] = colourOf(static_cast<int>(lowest + i));
+    }
     int lastValue = 0;
     QRgb lastColour = 0;
     bool haveLast = false;
-    for (int y = 0; y < rows; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(m_bitmap.scanLine(y));
-        const int* cells = m_grid->GetCell(0, y);
-        for (int x = 0; x < columns; ++x) {
-            const int value = cells[x];
-            if (!haveLast || value != lastValue) {
-                const COLORREF c = palette.GetColour(value / 10.0);
-                lastColour = qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
-                lastValue = value;
-                haveLast = true;
+    // The grid runs column by column, the picture row by row: a band of
+    // columns at a time keeps both reads and writes close together.
+    constexpr int kScannerBandWidth = 64;
+    const std::int32_t* band[kScannerBandWidth];
+    for (int x0 = 0; x0 < columns; x0 += kScannerBandWidth) {
+        const int width = std::min(kScannerBandWidth, columns - x0);
+        for (int i = 0; i < width; ++i)
+            band[i] = m_grid->GetColumn(x0 + i);
+        for (int y = 0; y < rows; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(m_bitmap.scanLine(y)) + x0;
+            for (int i = 0; i < width; ++i) {
+                const int value = band[i][y];
+                if (!table.empty()) {
+                    line[i] = table[static_cast<std::size_t>(value - lowest)];
+                    continue;
+                }
+                if (!haveLast || value != lastValue) {
+                    lastColour = colourOf(value);
+                    lastValue = value;
+                    haveLast = true;
+                }
+                line[i] = lastColour;
             }
-            line[x] = lastColour;
         }
     }
     UpdateScrollBars();
@@ -366,7 +379,7 @@ BOOL CScannerDataDlg::Create(QWidget* parent)
     m_legend->SetUnitsFormatter(m_formatter);
     m_image->SetRange(m_low, m_high);
     m_legend->SetRange(m_low, m_high);
-    m_image->SetData(&m_grid);
+    m_image->SetData(m_data);
     m_image->BuildBitmap();
     resize(520, 360);
     LayoutChildren();
@@ -394,13 +407,12 @@ void CScannerDataDlg::SetRange(double low, double high)
         m_legend->SetRange(m_low, m_high);
 }
 
-void CScannerDataDlg::SetData(const Matrix* data)
+void CScannerDataDlg::SetData(const CScannerDataGrid* data)
 {
     m_data = data;
-    m_grid = CScannerDataGrid(data);
     if (m_image == nullptr)
         return;
-    m_image->SetData(&m_grid);
+    m_image->SetData(m_data);
     m_image->BuildBitmap();
     LayoutChildren();
     m_image->update();

@@ -6,6 +6,7 @@
 // that shows, which the scroll bars and the wheel move over.
 #pragma once
 
+#include "kalvix/graph/scanner_data_grid.h"
 #include "platform/ui/dialog.h"
 
 #include <QImage>
@@ -16,26 +17,6 @@
 
 class CUnitsFormatter;
 class QScrollBar;
-
-// The document's scanner matrix seen column by column (not owned): a cell
-// outside the grid reads the first cell; an empty grid reads nothing.
-class CScannerDataGrid
-{
-public:
-    using Matrix = std::vector<std::vector<int>>;
-    CScannerDataGrid() = default;
-    explicit CScannerDataGrid(const Matrix* rows);
-    int GetColumnCount() const { return m_columns; }
-    int GetRowCount() const { return m_rows; }
-    bool IsEmpty() const { return m_columns == 0 || m_rows == 0; }
-    // Null only for an empty grid.
-    const int* GetCell(int column, int row) const;
-
-private:
-    const Matrix* m_data = nullptr;
-    int m_columns = 0;
-    int m_rows = 0;
-};
 
 class CScannerDataWnd : public QWidget
 {
@@ -119,8 +100,6 @@ class CScannerDataDlg : public CDialog
 public:
     enum { IDD = 5647 };
     enum : int { IDC_SCANNER_PICTURE = 5648, IDC_SCANNER_LEGEND = 5649 };
-    using Matrix = CScannerDataGrid::Matrix;
-
     explicit CScannerDataDlg(QWidget* owner = nullptr);
     ~CScannerDataDlg() override;
 
@@ -131,9 +110,9 @@ public:
     void SetRange(double low, double high);
     double GetRangeLow() const { return m_low; }
     double GetRangeHigh() const { return m_high; }
-    // The document's matrix (not owned); the picture is built again.
-    void SetData(const Matrix* data);
-    const Matrix* GetScannerData() const { return m_data; }
+    // The document's grid (not owned); the picture is built again.
+    void SetData(const CScannerDataGrid* data);
+    const CScannerDataGrid* GetScannerData() const { return m_data; }
     // Closing asks the owner (the document's command that switches the
     // window off); the window does not close itself.
     void SetCloseHandler(std::function<void()> handler) { m_onClose = std::move(handler); }
@@ -154,8 +133,7 @@ private:
     void SaveRectangle();
 
     const CUnitsFormatter* m_formatter = nullptr;
-    const Matrix* m_data = nullptr;
-    CScannerDataGrid m_grid;
+    const CScannerDataGrid* m_data = nullptr;
     double m_low = 0.0;
     double m_high = 250.0;
     CScannerDataWnd* m_image = nullptr;

@@ -7,9 +7,13 @@
 #include "kalvix/controls/ui/resizing_property_sheet.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/product_limits.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/graph_options.h"
 #include "kalvix/model/run/records/custom_units.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/sample_run.h"
+#include "kalvix/model/run/vekfile.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/graph/ui/options/graph_options_3d.h"
 #include "kalvix/graph/ui/options/graph_options_axes.h"
@@ -600,6 +604,9 @@ struct SAxesRun
     bool refused = false;
     std::vector<UINT> messages;
     CGraphOptionsDlg* dialog = nullptr;
+    int rangeSensorType = 8;
+    double rangeMin = 0, rangeMax = 0;
+    int rangeChanged = 0;
 };
 
 class GraphOptionsAxesTest : public GraphOptionsSheetTest
@@ -615,6 +622,8 @@ protected:
         CGraphOptionsDlg dialog(options.get(), [](int) { return true; });
         dialog.RightAxisType = 5;
         dialog.CustomUnits = customUnits;
+        dialog.RangeSensorType = rangeSensorType;
+        dialog.SetRightAxisRange(rangeMin, rangeMax);
         CZoom zoom;
         zoom.SetStartTime(CMilliseconds(60000));
         zoom.SetEndTime(CMilliseconds(600000));
@@ -637,6 +646,9 @@ protected:
         run.result = dialog.DoModal(nullptr, 3, &zoom, mode3D, 0);   // the axes page, last of four
         lastZoom = dialog.Zoom;
         lastZoomChanged = dialog.ZoomChanged;
+        run.rangeSensorType = dialog.RangeSensorType;
+        dialog.GetRightAxisRange(run.rangeMin, run.rangeMax);
+        run.rangeChanged = dialog.RightAxisRangeChanged;
         return run;
     }
     void Type(CGraphOptionsAxes& page, int id, const std::string& text)
@@ -652,6 +664,8 @@ protected:
     CZoom lastZoom;
     int lastZoomChanged = 0;
     std::vector<CAxisCustomUnits>* customUnits = nullptr;
+    int rangeSensorType = 8;
+    double rangeMin = 0, rangeMax = 0;
 };
 
 // The zoom: ends typed the wrong way round are put in order, equal times
@@ -871,6 +885,118 @@ TEST_F(GraphOptionsAxesTest, The3DModeKeepsTheRightAxis)
     EXPECT_EQ(run.result, IDOK);
     EXPECT_EQ(Graph().RightAxisSensorType, 5);
     customUnits = nullptr;
+}
+
+// The right-axis range on a run with type-5 probes reading 100 to 5000
+// (shown in thousands, the formatter's unit for them): the default input
+// range 0 to 11000 may be passed by 30 % of its span either way; a typed
+// range is fixed to the type, the default-range button makes it follow
+// the data again, and a fixed range the run keeps is shown and kept
+// through OK.
+TEST_F(GraphOptionsAxesTest, TheRightAxisRangeIsFixedOrFollowsTheData)
+{
+    std::unique_ptr<CVekfile> run =
+        MakeSampleRun(2, 50, [](int, int i) { return 100.0 + i * 4900.0 / 49.0; }, false);
+    for (int p = 0; p < 2; ++p)
+        run->GetProbeResult(p)->SetMeasurementType(5);
+    services.currentRun = run.get();
+    std::vector<CAxisCustomUnits> units = Graph().AxisCustomUnitsList;
+    customUnits = &units;
+    struct Case
+    {
+        const char* name;
+        int storedType;        // the run's fixed range: its type, 8 none
+        double storedMin, storedMax;
+        const char* min;       // typed, null: left as shown
+        const char* max;
+        bool pressDefault;
+        bool refused;
+        int expectedType;
+        double expectedMin, expectedMax;
+    };
+    const Case cases[] = {
+        {"lowest allowed", 8, 0, 0, "-3.3", "14.3", false, false, 5, -3300, 14300},
+        {"below the lowest", 8, 0, 0, "-3.31", "1", false, true, 8, 0, 0},
+        {"above the highest", 8, 0, 0, "0", "14.31", false, true, 8, 0, 0},
+        {"typed the wrong way round", 8, 0, 0, "2", "1", false, true, 8, 0, 0},
+        {"typed then default", 8, 0, 0, "0.2", "0.3", true, false, 8, 100, 5000},
+        {"kept fixed range", 5, 10, 30, nullptr, nullptr, false, false, 5, 10, 30},
+        {"fixed range of another type", 6, 10, 30, nullptr, nullptr, false, false, 8, 100, 5000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rangeSensorType = c.storedType;
+        rangeMin = c.storedMin;
+        rangeMax = c.storedMax;
+        std::string shownMin, shownMax;
+        const SAxesRun result = RunAxes([&](CGraphOptionsAxes& page) {
+            shownMin = page.GetDlgItemAs<QLineEdit>(IDC_GOA_RANGE_MIN)->text().toStdString();
+            shownMax = page.GetDlgItemAs<QLineEdit>(IDC_GOA_RANGE_MAX)->text().toStdString();
+            if (c.min != nullptr)
+                Type(page, IDC_GOA_RANGE_MIN, c.min);
+            if (c.max != nullptr)
+                Type(page, IDC_GOA_RANGE_MAX, c.max);
+            if (c.pressDefault)
+                page.OnDefaultRange();
+        });
+        EXPECT_EQ(result.refused, c.refused);
+        if (c.refused) {
+            EXPECT_EQ(result.messages, std::vector<UINT>{61715});
+            continue;
+        }
+        EXPECT_EQ(result.rangeSensorType, c.expectedType);
+        EXPECT_NEAR(result.rangeMin, c.expectedMin, 1e-6);
+        EXPECT_NEAR(result.rangeMax, c.expectedMax, 1e-6);
+        EXPECT_EQ(result.rangeChanged, c.min != nullptr ? 1 : 0);
+        if (c.min == nullptr) {
+            double low = 0, high = 0;
+            ASSERT_TRUE(formatter.ParseDouble(shownMin, low));
+            ASSERT_TRUE(formatter.ParseDouble(shownMax, high));
+            EXPECT_NEAR(low * 1000.0, c.expectedMin, 1e-6);
+            EXPECT_NEAR(high * 1000.0, c.expectedMax, 1e-6);
+        }
+    }
+    customUnits = nullptr;
+    services.currentRun = nullptr;
+}
+
+// The custom-units panel's texts: the input limits with their sign and
+// the type's unit, the middle of the scale read both ways; a value shown
+// at a limit is also the range's end there.
+TEST_F(GraphOptionsAxesTest, TheCustomScaleIsWorkedThroughAnExample)
+{
+    CScopedStringTable texts({{5436, "Low: %1 %2"}, {5437, "High: %1 %2"}, {5438, "%1 reads as %2"}, {33137, "+"}});
+    std::unique_ptr<CVekfile> run = MakeSampleRun(1, 20, [](int, int i) { return 1000.0 * i; }, false);
+    run->GetProbeResult(0)->SetMeasurementType(6);
+    services.currentRun = run.get();
+    std::vector<CAxisCustomUnits> units = Graph().AxisCustomUnitsList;
+    customUnits = &units;
+    std::string low, high, example, rangeLow;
+    RunAxes([&](CGraphOptionsAxes& page) {
+        auto* combo = page.GetDlgItemAs<QComboBox>(IDC_GOA_RIGHT_AXIS_TYPE);
+        const int six = combo->findData(6);
+        combo->setCurrentIndex(six);
+        page.OnRightAxisTypeChanged(six);
+        page.OnCustomUnitsButton();
+        page.GetDlgItemAs<QCheckBox>(IDC_GOA_USE_CUSTOM_UNITS)->setChecked(true);
+        page.OnUseCustomUnitsClicked();
+        Type(page, IDC_GOA_CUSTOM_UNIT, "l/min");
+        Type(page, IDC_GOA_RAW_LOW, "4");
+        Type(page, IDC_GOA_RAW_HIGH, "20");
+        Type(page, IDC_GOA_DISPLAYED_LOW, "-10");
+        Type(page, IDC_GOA_DISPLAYED_HIGH, "30");
+        low = page.GetDlgItemAs<QLabel>(IDC_GOA_RAW_LOW_TEXT)->text().toStdString();
+        high = page.GetDlgItemAs<QLabel>(IDC_GOA_RAW_HIGH_TEXT)->text().toStdString();
+        example = page.GetDlgItemAs<QLabel>(IDC_GOA_SCALE_EXAMPLE)->text().toStdString();
+        rangeLow = page.GetDlgItemAs<QLineEdit>(IDC_GOA_RANGE_MIN)->text().toStdString();
+    });
+    const std::string unit = formatter.GetQuantityUnitText(6);
+    EXPECT_EQ(low, "Low: +" + formatter.FormatValue(4.0, 1) + " " + unit);
+    EXPECT_EQ(high, "High: +" + formatter.FormatValue(20.0, 1) + " " + unit);
+    EXPECT_EQ(example, formatter.FormatValue(12.0, 1) + unit + " reads as " + formatter.FormatValue(10.0, 1) + " l/min");
+    EXPECT_EQ(rangeLow, formatter.FormatValue(-10.0, 1));
+    customUnits = nullptr;
+    services.currentRun = nullptr;
 }
 
 } // namespace
