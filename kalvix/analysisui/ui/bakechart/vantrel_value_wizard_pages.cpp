@@ -486,6 +486,12 @@ bool CVantrelValueWizardSaveDlg::MayReplace(const CString& /*path*/)
                           this) == IDYES;
 }
 
+void CVantrelValueWizardSaveDlg::SetPassword(const CString& password)
+{
+    if (CVantrelValueAnalysisParameters* parameters = m_pVnvWizard->GetParameters())
+        parameters->SetPassword(password);
+}
+
 int CVantrelValueWizardSaveDlg::WriteDocument(const CString& path, const CString& /*fileName*/)
 {
     return SaveValueAnalysisParameters(m_pVnvWizard->GetParameters(), path);
