@@ -148,6 +148,13 @@ void CAnalysisBakeChartGraphPageItem::resizeEvent(QResizeEvent* event)
     }
 }
 
+void CAnalysisBakeChartGraphPageItem::showEvent(QShowEvent* event)
+{
+    CAnalysisViewPageItem::showEvent(event);
+    if (m_pVekfile != nullptr && m_pVekfile->IsFollowingLiveData())
+        RefreshContents();
+}
+
 std::unique_ptr<QMenu> CAnalysisBakeChartGraphPageItem::BuildContextMenu()
 {
     auto menu = std::make_unique<QMenu>(this);
@@ -260,15 +267,6 @@ CVantrelValueAnalysisParameters* CAnalysisBakeChartGraphPageItem::VantrelValuePa
                              : nullptr;
 }
 
-bool CAnalysisBakeChartGraphPageItem::ClickedPoint(double& time, double& celsius) const
-{
-    if (!m_pGraph || m_pGraph->GetChart() == nullptr)
-        return false;
-    time = m_pGraph->GetChart()->GetAxis(atBottom).CalcPosPoint(m_nClickX);
-    celsius = m_pGraph->ConvertToCelsius(m_pGraph->GetChart()->GetAxis(atLeft).CalcPosPoint(m_nClickY));
-    return true;
-}
-
 void CAnalysisBakeChartGraphPageItem::UpdatePageTitle() const
 {
     if (auto* page = dynamic_cast<CAnalysisBakeChartGraphPage*>(m_page))
@@ -284,23 +282,9 @@ void CAnalysisBakeChartGraphPageItem::AddMemo()
     CAddBakeChartMemoDlg dialog(this, nullptr, m_pVekfile->IsRealTime(), view->GetProbeColours());
     if (dialog.DoModal() != IDOK)
         return;
-    double time = 0.0;
-    double celsius = 0.0;
-    if (!ClickedPoint(time, celsius))
-        return;
-    // Labels without a point stand one tenth of the range below its top.
-    const CGraph* chart = m_pGraph->GetChart();
-    const double high = chart->GetAxisScalesMax(atLeft);
-    const double low = chart->GetAxisScalesMin(atLeft);
-    const double top = m_pGraph->ConvertToCelsius(high - 0.1 * (high - low));
     CMemo memo(dialog.GetMemo());
-    const CMilliseconds at(static_cast<std::int64_t>(std::max(0.0, time)));
-    if (memo.GetMemoType() == 0) {
-        memo.SetPosition(at, memo.IsPointerHidden() ? top : celsius);
-        memo.SetEndPoint(at, celsius);
-    } else {
-        memo.SetPosition(at, top);
-    }
+    if (!PlaceBakeChartMemoAtClick(memo, *m_pGraph, GetClickPoint()))
+        return;
     parameters->AddTargetNoteMemo(memo);
     PostToViewParent("Analysis View: Options Changed", 0, 1);
 }
@@ -314,16 +298,7 @@ void CAnalysisBakeChartGraphPageItem::ManageMemos()
     CBakeChartMemoManagementDlg dialog(this, parameters, m_pVekfile->IsRealTime());
     const bool editable = IsEditable();
     dialog.m_bEditable = editable ? TRUE : FALSE;
-    dialog.m_pPalette = view->GetProbeColours();
-    const CGraph* chart = m_pGraph->GetChart();
-    const auto msAt = [](double value) { return CMilliseconds(static_cast<std::int64_t>(std::max(0.0, value))); };
-    dialog.SetRange(CZoom(msAt(chart->GetAxisScalesMin(atBottom)), msAt(chart->GetAxisScalesMax(atBottom)),
-                          m_pGraph->ConvertToCelsius(chart->GetAxisScalesMin(atLeft)),
-                          m_pGraph->ConvertToCelsius(chart->GetAxisScalesMax(atLeft))));
-    double time = 0.0;
-    double celsius = 0.0;
-    if (ClickedPoint(time, celsius))
-        dialog.SetClickPoint(static_cast<long long>(std::max(0.0, time)), celsius);
+    SetUpBakeChartMemoList(dialog, *m_pGraph, GetClickPoint(), view);
     if (dialog.DoModal() == IDOK && editable)
         PostToViewParent("Analysis View: Options Changed", 0, 1);
 }

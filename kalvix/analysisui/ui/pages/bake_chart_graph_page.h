@@ -59,14 +59,15 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // A chart of a run that follows its newest samples is redrawn whenever
+    // it comes into view.
+    void showEvent(QShowEvent* event) override;
 
 private:
     int OnGraphRightClick(int event, const QPoint& point);
     void PostToViewParent(const char* message, WPARAM wParam, LPARAM lParam) const;
     CBakeChartAnalysisParameters* BakeChartParameters() const;
     CVantrelValueAnalysisParameters* VantrelValueParameters() const;
-    // The last right click as bake time (ms) and temperature in Celsius.
-    bool ClickedPoint(double& time, double& celsius) const;
     void AddMemo();
     void ManageMemos();
     void EditOverlays();

@@ -265,10 +265,15 @@ TEST_F(BakeChartPageWindowsTest, MemoListWritesItsEditsAndTellsOnlyWhenEditable)
     parameters->AddTargetNoteMemo(memo);
     const int before = parameters->GetTargetNoteMemoCount();
     const kalvix::ui::CScopedMessageBoxHandler yes([](const kalvix::ui::SMessageBoxRequest&) { return IDYES; });
+    // The list's grid takes the view's large grid font.
+    view.GetViewOptions()->m_bGridFont = 1;
+    view.GetViewOptions()->m_nGridFontHeight = 17;
     ASSERT_EQ(Command<CBakeChartMemoManagementDlg>(ID_BAKE_CHART_MEMOS,
                                                    [&](CBakeChartMemoManagementDlg& dialog) {
                                                        EXPECT_EQ(static_cast<int>(dialog.GetMemos().size()), before);
                                                        EXPECT_TRUE(dialog.m_bEditable);
+                                                       EXPECT_TRUE(dialog.m_bLargeFont);
+                                                       EXPECT_EQ(dialog.m_nFontHeight, 17);
                                                        dialog.OnDeleteAll();
                                                        dialog.OnOK();
                                                        return dialog.result();
@@ -278,9 +283,11 @@ TEST_F(BakeChartPageWindowsTest, MemoListWritesItsEditsAndTellsOnlyWhenEditable)
     EXPECT_EQ(optionsChanged, (std::vector<std::pair<WPARAM, LPARAM>>{{0, 1}}));
     // Locked, the list still opens, read only, and its OK tells nobody.
     Lock();
+    view.GetViewOptions()->m_bGridFont = 0;
     EXPECT_EQ(Command<CBakeChartMemoManagementDlg>(ID_BAKE_CHART_MEMOS,
                                                    [](CBakeChartMemoManagementDlg& dialog) {
                                                        EXPECT_FALSE(dialog.m_bEditable);
+                                                       EXPECT_FALSE(dialog.m_bLargeFont);
                                                        dialog.OnOK();
                                                        return dialog.result();
                                                    }),
