@@ -6,6 +6,7 @@
 #include "kalvix/analysisui/ui/bakechart/bake_chart_memo_management_dlg.h"
 #include "kalvix/analysisui/ui/bakechart/bc_target_points_grid.h"
 #include "kalvix/analysisui/ui/bakechart/bc_temp_grid.h"
+#include "kalvix/analysisui/ui/pages/bake_chart_graph_page.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/views/bake_chart_graph.h"
@@ -23,10 +24,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace bake_chart_child_local {
 constexpr UINT kTextChildGridFace = 33939;
-constexpr UINT kCommandAddMemo = 33975;
-constexpr UINT kCommandManageMemos = 33982;
 constexpr const char* kCureWindowGraphName = "PageProcessCureWindowPoints";
 constexpr int kChildLevelRows = 4;
 constexpr int kChildTargetRows = 5;
@@ -137,8 +138,8 @@ std::unique_ptr<QMenu> CAnalysisPropertyPageCureWindowDlg::BuildContextMenu()
     {
         UINT command;
         const char* text;
-    } entries[] = {{bake_chart_child_local::kCommandAddMemo, "Add Memo..."},
-                   {bake_chart_child_local::kCommandManageMemos, "Manage Memos..."}};
+    } entries[] = {{ID_BAKE_CHART_ADD_MEMO, "Add Memo..."},
+                   {ID_BAKE_CHART_MEMOS, "Manage Memos..."}};
     for (const auto& entry : entries) {
         QAction* action = menu->addAction(QString::fromLatin1(entry.text));
         action->setData(entry.command);
@@ -156,19 +157,15 @@ int CAnalysisPropertyPageCureWindowDlg::OnGraphRightClick(int event, const QPoin
     if (!menu)
         return 0;
     SetClickPoint(point);
-    const QPoint global = m_pGraph->GetChart() != nullptr ? m_pGraph->GetChart()->mapToGlobal(point) : point;
-    if (m_menuRunner)
-        m_menuRunner(menu.get(), global);
-    else
-        menu->exec(global);
+    RunBakeChartMenu(*menu, m_pGraph->GetChart(), point, m_menuRunner);
     return 0;
 }
 
 void CAnalysisPropertyPageCureWindowDlg::OnCommand(UINT command)
 {
-    if (command == bake_chart_child_local::kCommandAddMemo)
+    if (command == ID_BAKE_CHART_ADD_MEMO)
         AddMemo();
-    else if (command == bake_chart_child_local::kCommandManageMemos)
+    else if (command == ID_BAKE_CHART_MEMOS)
         ManageMemos();
 }
 
@@ -230,25 +227,29 @@ CAnalysisBakeChartDlg::CAnalysisBakeChartDlg(QWidget* parent, CBakeChartAnalysis
     m_levels->Initialize();
     m_levels->m_nRowLimit = kChildLevelRows;
     layout->addWidget(AddControl(m_levels.get(), IDC_LEVEL_GRID), row, 0, 1, 2);
-    auto* levelButtons = new QVBoxLayout;
-    QPushButton* addLevel = ChildButton(this, IDC_ADD_LEVEL, "Add");
-    QPushButton* deleteLevel = ChildButton(this, IDC_DELETE_LEVEL, "Delete");
-    levelButtons->addWidget(addLevel);
-    levelButtons->addWidget(deleteLevel);
-    levelButtons->addStretch();
-    layout->addLayout(levelButtons, row++, 2);
+    // Add and Delete beside a grid.
+    const auto buttonColumn = [this](int addId, int deleteId) {
+        auto* column = new QVBoxLayout;
+        QPushButton* add = ChildButton(this, addId, "Add");
+        QPushButton* remove = ChildButton(this, deleteId, "Delete");
+        column->addWidget(add);
+        column->addWidget(remove);
+        column->addStretch();
+        return std::make_pair(column, std::make_pair(add, remove));
+    };
+    const auto levelButtons = buttonColumn(IDC_ADD_LEVEL, IDC_DELETE_LEVEL);
+    QPushButton* addLevel = levelButtons.second.first;
+    QPushButton* deleteLevel = levelButtons.second.second;
+    layout->addLayout(levelButtons.first, row++, 2);
     m_targets = std::make_unique<CBCTargetPointsGrid>();
     m_targets->setParent(this);
     m_targets->Initialize();
     m_targets->m_nRowLimit = kChildTargetRows;
     layout->addWidget(AddControl(m_targets.get(), IDC_TARGET_GRID), row, 0, 1, 2);
-    auto* targetButtons = new QVBoxLayout;
-    QPushButton* addTarget = ChildButton(this, IDC_ADD_TARGET, "Add");
-    QPushButton* deleteTarget = ChildButton(this, IDC_DELETE_TARGET, "Delete");
-    targetButtons->addWidget(addTarget);
-    targetButtons->addWidget(deleteTarget);
-    targetButtons->addStretch();
-    layout->addLayout(targetButtons, row, 2);
+    const auto targetButtons = buttonColumn(IDC_ADD_TARGET, IDC_DELETE_TARGET);
+    QPushButton* addTarget = targetButtons.second.first;
+    QPushButton* deleteTarget = targetButtons.second.second;
+    layout->addLayout(targetButtons.first, row, 2);
     // The grids take the analysis view's grid font when it has one.
     const CAnalysisViewOptions* options = view != nullptr ? view->GetViewOptions() : nullptr;
     if (options != nullptr && options->m_bGridFont)

@@ -64,6 +64,16 @@ constexpr SMenuEntry kMenu[] = {
 
 } // namespace bake_chart_page_local
 
+void RunBakeChartMenu(QMenu& menu, const QWidget* chart, const QPoint& point,
+                      const std::function<void(QMenu*, const QPoint&)>& runner)
+{
+    const QPoint global = chart != nullptr ? chart->mapToGlobal(point) : point;
+    if (runner)
+        runner(&menu, global);
+    else
+        menu.exec(global);
+}
+
 // --- the item ---------------------------------------------------------------------------------
 
 CAnalysisBakeChartGraphPageItem::CAnalysisBakeChartGraphPageItem(CAnalysisViewPage* page)
@@ -198,11 +208,7 @@ int CAnalysisBakeChartGraphPageItem::OnGraphRightClick(int event, const QPoint& 
     m_nClickX = point.x();
     m_nClickY = point.y();
     std::unique_ptr<QMenu> menu = BuildContextMenu();
-    const QPoint global = m_pGraph->GetChart() != nullptr ? m_pGraph->GetChart()->mapToGlobal(point) : point;
-    if (m_menuRunner)
-        m_menuRunner(menu.get(), global);
-    else
-        menu->exec(global);
+    RunBakeChartMenu(*menu, m_pGraph->GetChart(), point, m_menuRunner);
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "kalvix/analysisui/ui/analysis_view_page_item.h"
 #include "kalvix/analysisui/ui/pages/analysis_view_page.h"
 
+#include <functional>
 #include <memory>
 
 class CBakeChartGraph;
@@ -27,6 +28,11 @@ inline constexpr UINT ID_BAKE_CHART_MEMOS = 33982;
 inline constexpr UINT ID_BAKE_CHART_SHOW_CURE_SCHEDULE = 33983;
 inline constexpr UINT ID_BAKE_CHART_NEW_CURE_TOLERANCE = 33984;
 inline constexpr UINT kBakeChartGraphId = 33897;
+
+// A bake chart's menu shown at a click on its chart (chart pixels), through
+// the runner when one is given (tests), else modally.
+void RunBakeChartMenu(QMenu& menu, const QWidget* chart, const QPoint& point,
+                      const std::function<void(QMenu*, const QPoint&)>& runner);
 
 class CAnalysisBakeChartGraphPageItem : public CAnalysisViewPageItem
 {
