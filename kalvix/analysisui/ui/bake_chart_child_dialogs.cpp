@@ -15,6 +15,7 @@
 #include "kalvix/model/process/memo.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/data_exchange.h"
+#include "platform/ui/qt_convert.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -202,7 +203,7 @@ CAnalysisBakeChartDlg::CAnalysisBakeChartDlg(QWidget* parent, CBakeChartAnalysis
       m_pAnalysisView(view)
 {
     using namespace bake_chart_child_local;
-    const QString unit = units != nullptr ? QString::fromStdString(units->GetTemperatureUnitText()) : QString();
+    const QString unit = units != nullptr ? kalvix::ui::ToQString(std::string_view(units->GetTemperatureUnitText())) : QString();
     auto* layout = new QGridLayout(this);
     m_range = new QRadioButton(QStringLiteral("Levels from a range"), this);
     m_list = new QRadioButton(QStringLiteral("A list of levels"), this);

@@ -9,6 +9,7 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/editors/g_vnv_editor.h"
 #include "kalvix/model/curves/cure_schedule.h"
+#include "platform/ui/qt_convert.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -245,5 +246,5 @@ void CCureScheduleGraphEditing::OnMousePosition(double time, double value)
                              {m_pUnits->GetTimeUnitText(), m_pUnits->FormatTime(rounded.GetMilliseconds()),
                               m_pUnits->GetTemperatureUnitText(),
                               CureReadOutNumber(std::round(value), m_pUnits->GetTemperatureDecimals())});
-    m_pReadOut->setText(QString::fromStdString(text));
+    m_pReadOut->setText(kalvix::ui::ToQString(std::string_view(text)));
 }

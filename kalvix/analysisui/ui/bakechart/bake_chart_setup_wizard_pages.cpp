@@ -25,6 +25,7 @@
 #include "platform/chart/graph.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/qt_convert.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -174,7 +175,7 @@ CBakeChartSetupWizardTemperaturePointsDlg::~CBakeChartSetupWizardTemperaturePoin
 BOOL CBakeChartSetupWizardTemperaturePointsDlg::OnInitDialog()
 {
     const CUnitsFormatter* units = m_pSetupWizard->GetUnits();
-    const QString unit = units != nullptr ? QString::fromStdString(units->GetTemperatureUnitText()) : QString();
+    const QString unit = units != nullptr ? kalvix::ui::ToQString(std::string_view(units->GetTemperatureUnitText())) : QString();
     auto* layout = new QGridLayout(this);
     m_range = new QRadioButton(QStringLiteral("Levels from a range"), this);
     m_list = new QRadioButton(QStringLiteral("A list of levels"), this);

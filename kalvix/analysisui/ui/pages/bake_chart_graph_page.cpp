@@ -64,6 +64,16 @@ constexpr SMenuEntry kMenu[] = {
 
 } // namespace bake_chart_page_local
 
+void ShowBakeChartStatusText(QStatusBar& bar, const QString& text)
+{
+    // The read-out pane beside the message area, where the main window has
+    // one; the message area otherwise.
+    if (auto* pane = bar.findChild<QLabel*>(QString::fromLatin1(kBakeChartStatusPaneName)))
+        pane->setText(text);
+    else
+        bar.showMessage(text);
+}
+
 void RunBakeChartMenu(QMenu& menu, const QWidget* chart, const QPoint& point,
                       const std::function<void(QMenu*, const QPoint&)>& runner)
 {
@@ -108,7 +118,7 @@ BOOL CAnalysisBakeChartGraphPageItem::CreateContents()
     m_pGraph->SetStatusTextHandler([this](int event, const std::string& text) {
         CAnalysisView* owner = GetAnalysisView();
         if (event == 2 && isVisible() && owner != nullptr && owner->GetStatusBar() != nullptr)
-            owner->GetStatusBar()->showMessage(QString::fromStdString(text));
+            ShowBakeChartStatusText(*owner->GetStatusBar(), kalvix::ui::ToQString(std::string_view(text)));
         return 1;
     });
     m_pGraph->SetRightClickHandler([this](int event, const QPoint& point) { return OnGraphRightClick(event, point); });
@@ -529,7 +539,7 @@ void CAnalysisBakeChartGraphPage::UpdateBakeChartTitle()
             texts.insert(texts.end(), part.begin(), part.end());
         title += ExpandAuditTrailText(kalvix::ui::LoadKitString(bake_chart_page_local::IDS_BAKE_CHART_SCHEDULE_TITLE).GetString(), texts);
     }
-    m_pTitleStatic->setText(QString::fromStdString(title));
+    m_pTitleStatic->setText(kalvix::ui::ToQString(std::string_view(title)));
     m_pTitleStatic->adjustSize();
 }
 

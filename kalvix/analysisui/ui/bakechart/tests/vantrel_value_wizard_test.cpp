@@ -18,6 +18,7 @@
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/qt_convert.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <QApplication>
@@ -46,7 +47,7 @@ protected:
     VantrelValueWizardTest()
         : texts({{1613, "times"}, {1614, "upper"}, {1615, "lower"}, {1617, ".vnv"}, {1618, "name"}, {1182, "title"},
                  {774, "confirm"}, {776, "differs"}, {1619, "replace"},
-                 {33913, "t[%1]=%2 T[%3]=%4"}})
+                 {33913, "t[%1]=%2 T[%3]=%4"}, {33115, "\xB0"}})
     {
         GXInitialize();
         EXPECT_TRUE(folder.isValid());
@@ -209,7 +210,8 @@ TEST_F(VantrelValueWizardTest, TheMouseReadOutFillsItsTextWithTheRoundedTimeAndT
     page->GetGraph()->OnMousePosition(9 * kMinute + 6000.0, 212.6);
     const std::string expected = "t[" + units.GetTimeUnitText() + "]=" + units.FormatTime(9 * kMinute + 10000) +
                                  " T[" + units.GetTemperatureUnitText() + "]=213.0";
-    EXPECT_EQ(readOut->text().toStdString(), expected);
+    EXPECT_EQ(readOut->text(), kalvix::ui::ToQString(std::string_view(expected)));
+    EXPECT_TRUE(readOut->text().contains(QChar(0xB0))) << "the degree sign of the unit kept";
 }
 
 TEST_F(VantrelValueWizardTest, TheGraphsAxesReachTwelvePercentPastTheCurveAndTheLimits)

@@ -43,6 +43,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QStatusBar>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,31 @@ TEST_F(BakeChartPageTest, TheChartShowsOneCurvePerProbe)
     // The settings button and the title after it.
     ASSERT_NE(BakePage()->GetSettingsButton(), nullptr);
     EXPECT_EQ(BakePage()->GetTitleStatic()->x(), 89);
+}
+
+TEST_F(BakeChartPageTest, TheMouseReadOutGoesToTheStatusBarsReadOutPane)
+{
+    QStatusBar bar;
+    view.SetStatusBar(&bar);
+    BuildBakeChart();
+    ASSERT_NE(BakePage(), nullptr);
+    CBakeChartGraph* chart = BakePage()->GetBakeChartItem()->GetBakeChart();
+    host.show();
+    view.ShowPage(0, 0);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(BakePage()->GetBakeChartItem()->isVisible());
+    // Without a read-out pane the text stands in the message area.
+    chart->OnMousePosition(true, 60000, 100);
+    EXPECT_EQ(bar.currentMessage(), kalvix::ui::ToQString(std::string_view(chart->FormatPositionText(60000, 100, false))));
+    EXPECT_TRUE(bar.currentMessage().contains(QChar(0xB0))) << "the degree sign kept";
+    auto* pane = new QLabel(&bar);
+    pane->setObjectName(kBakeChartStatusPaneName);
+    bar.addPermanentWidget(pane);
+    bar.clearMessage();
+    chart->OnMousePosition(true, 120000, 110);
+    EXPECT_EQ(pane->text(), kalvix::ui::ToQString(std::string_view(chart->FormatPositionText(120000, 110, false))));
+    EXPECT_TRUE(bar.currentMessage().isEmpty());
+    view.SetStatusBar(nullptr);
 }
 
 TEST_F(BakeChartPageTest, ALiveRunOrALockedFileGreysTheEditingEntries)
