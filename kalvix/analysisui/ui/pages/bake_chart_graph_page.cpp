@@ -128,7 +128,9 @@ BOOL CAnalysisBakeChartGraphPageItem::CreateContents()
     });
     const int editable = IsEditable() ? 1 : 0;
     m_pGraph->MemosEditable = editable;
-    m_pGraph->CureWindowsEditable = editable;
+    // The tab's chart moves memos; the cure windows are edited in the
+    // settings.
+    m_pGraph->CureWindowsEditable = 0;
     m_pGraph->LegendVisible = 1;
     if (const CAnalysisViewOptions* options = view->GetViewOptions()) {
         m_pGraph->WallColour = options->GetGraphBackgroundColour();

@@ -98,6 +98,9 @@ TEST_F(BakeChartPageTest, TheChartShowsOneCurvePerProbe)
     // Every probe of the results but the disabled number 5.
     EXPECT_EQ(chart->GetCurveCount(), results->GetProbeNumberCount() - 1);
     EXPECT_GT(chart->GetCurveCount(), 0);
+    // Memos move on the tab's chart, cure windows do not.
+    EXPECT_EQ(chart->MemosEditable, 1);
+    EXPECT_EQ(chart->CureWindowsEditable, 0);
     // The settings button and the title after it.
     ASSERT_NE(BakePage()->GetSettingsButton(), nullptr);
     EXPECT_EQ(BakePage()->GetTitleStatic()->x(), 89);
