@@ -330,6 +330,8 @@ void CAnalysisBakeChartGraphPageItem::EditOverlays()
     const bool editable = IsEditable();
     CBakeChartOverlayPropertySheet sheet(CBakeChartOverlayPropertySheet::kCaptionId, this, 0,
                                          m_pVekfile->IsRealTime() ? TRUE : FALSE);
+    sheet.m_bUseDialogFont = view->GetViewOptions()->m_bForceDialogFont;
+    sheet.m_nFontHeight = view->GetViewOptions()->m_nDialogFontHeight;
     CBakeChartOverlayDlg overlays(&sheet, view->GetHelp());
     overlays.m_pTarget = parameters;
     overlays.m_bEditable = editable ? 1 : 0;

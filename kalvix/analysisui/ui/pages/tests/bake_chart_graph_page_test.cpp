@@ -326,6 +326,14 @@ TEST_F(BakeChartPageWindowsTest, MemoListWritesItsEditsAndTellsOnlyWhenEditable)
 
 TEST_F(BakeChartPageWindowsTest, OverlaySheetHoldsTheOverlayAndTolerancePages)
 {
+    // The sheet takes the view's dialog font.
+    view.GetViewOptions()->m_bForceDialogFont = 1;
+    view.GetViewOptions()->m_nDialogFontHeight = 15;
+    Command<CBakeChartOverlayPropertySheet>(ID_BAKE_CHART_OVERLAY_SETTINGS, [](CBakeChartOverlayPropertySheet& sheet) {
+        EXPECT_EQ(sheet.m_bUseDialogFont, 1);
+        EXPECT_EQ(sheet.m_nFontHeight, 15);
+        return IDCANCEL;
+    });
     for (const bool locked : {false, true}) {
         if (locked)
             Lock();
