@@ -370,8 +370,10 @@ void CAnalysisBakeChartGraphPageItem::ChooseCureSchedule()
     dialog.m_pUnitsFormatter = const_cast<CUnitsFormatter*>(view->GetUnitsFormatter());
     dialog.m_pSource = &copy;
     dialog.m_bEditable = IsEditable() && !live ? TRUE : FALSE;
-    if (const CAnalysisViewOptions* options = view->GetViewOptions())
+    if (const CAnalysisViewOptions* options = view->GetViewOptions()) {
         dialog.m_clrGrid = options->GetGraphBackgroundColour();
+        dialog.m_nGridFontHeight = options->m_bGridFont ? options->m_nGridFontHeight : -1;
+    }
     if (dialog.DoModal() != IDOK || copy.GetCureSchedule(0) == nullptr)
         return;
     parameters->SetShowIsoCureLines(1);

@@ -367,6 +367,7 @@ TEST_F(BakeChartPageWindowsTest, AChosenCureScheduleIsUsedUntilStopped)
                                        // The value analysis has none: the dialog starts with one.
                                        EXPECT_EQ(dialog.m_pSource->GetCureScheduleCount(), 1);
                                        EXPECT_TRUE(dialog.m_bEditable);
+                                       EXPECT_EQ(dialog.m_nGridFontHeight, -1) << "no large grid font";
                                        dialog.OnOK();
                                        chosen = *dialog.m_pSource->GetCureSchedule(0);
                                        return dialog.result();
