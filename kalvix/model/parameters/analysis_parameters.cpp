@@ -16,6 +16,29 @@
 IMPLEMENT_SERIAL(CAlarmParametersExtra, CObject, 2 | VERSIONABLE_SCHEMA)
 IMPLEMENT_SERIAL(CAnalysisParameters, CObject, 8 | VERSIONABLE_SCHEMA)
 
+// The stream "Password" beside a parameter record: the stored form of its
+// password. Written only for a record that has one.
+class CAnalysisParametersPasswordRecord : public CObject
+{
+    DECLARE_SERIAL(CAnalysisParametersPasswordRecord)
+public:
+    CString m_strStored;
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring()) {
+            ar.WriteClass(RUNTIME_CLASS(CAnalysisParametersPasswordRecord));
+            ar << m_strStored;
+            return;
+        }
+        UINT schema = 0;
+        ar.ReadClass(RUNTIME_CLASS(CAnalysisParametersPasswordRecord), &schema);
+        if (schema != 1)
+            AfxThrowArchiveException(CArchiveException::badSchema);
+        ar >> m_strStored;
+    }
+};
+IMPLEMENT_SERIAL(CAnalysisParametersPasswordRecord, CObject, 1 | VERSIONABLE_SCHEMA)
+
 namespace {
 
 constexpr int kAnalysisParametersSchema = 8;
@@ -165,6 +188,7 @@ void CAnalysisParameters::CopyBaseFrom(const CAnalysisParameters& source)
     m_nNameFlag = source.m_nNameFlag;
     m_zoneCalculation = source.m_zoneCalculation;
     m_bSecondValueAlarms = source.m_bSecondValueAlarms;
+    m_strPassword = source.m_strPassword;
     source.CopyAlarmParametersTo(this, TRUE);
 }
 
@@ -173,7 +197,8 @@ BOOL CAnalysisParameters::IsBaseEqual(const CAnalysisParameters& other) const
     if (&other == this)
         return TRUE;
     if (m_nInstance != other.m_nInstance || m_nType != other.m_nType || m_strName != other.m_strName ||
-        m_strDescription != other.m_strDescription || m_nNameFlag != other.m_nNameFlag)
+        m_strDescription != other.m_strDescription || m_nNameFlag != other.m_nNameFlag ||
+        m_strPassword != other.m_strPassword)
         return FALSE;
     if (m_alarms.size() != other.m_alarms.size())
         return FALSE;
@@ -442,6 +467,16 @@ void CAnalysisParameters::Serialize(CArchive& ar)
         ar >> m_bSecondValueAlarms;
 }
 
+void CAnalysisParameters::SetPassword(const CString& typed)
+{
+    m_strPassword = typed.IsEmpty() ? CString() : CDocumentPassword::MakeStored(typed);
+}
+
+bool CAnalysisParameters::CheckPassword(const CString& typed) const
+{
+    return CDocumentPassword::Check(typed, m_strPassword);
+}
+
 void CAnalysisParameters::StoreSideRecords(CArchive& ar)
 {
     CStructuredStorage* storage = CModelStorage::StorageOf(ar);
@@ -463,6 +498,12 @@ void CAnalysisParameters::StoreSideRecords(CArchive& ar)
     }
     if (!CModelStorage::SerializeStream(storage, "AlarmParamsExtra", &extra))
         AfxThrowArchiveException(CArchiveException::genericException);
+    if (!m_strPassword.IsEmpty()) {
+        CAnalysisParametersPasswordRecord password;
+        password.m_strStored = CDocumentPassword::ForStoring(m_strPassword);
+        if (!CModelStorage::SerializeStream(storage, "Password", &password))
+            AfxThrowArchiveException(CArchiveException::genericException);
+    }
 
     if (conditionalCount == 0)
         return;
@@ -487,6 +528,11 @@ void CAnalysisParameters::LoadSideRecords(CArchive& ar)
     CAlarmParametersExtra extra;
     if (!storage || !CModelStorage::SerializeStream(storage, "AlarmParamsExtra", &extra))
         extra = CAlarmParametersExtra();
+    // Older files and records without a password have no such stream.
+    CAnalysisParametersPasswordRecord password;
+    m_strPassword = storage != nullptr && CModelStorage::SerializeStream(storage, "Password", &password)
+                        ? password.m_strStored
+                        : CString();
     std::unique_ptr<CStructuredStorage> sub;
     bool subOpened = false;
     char name[32];

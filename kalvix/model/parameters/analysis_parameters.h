@@ -8,7 +8,8 @@
 // writes its own class record and fields. Beside the record, in the object's
 // own storage: the stream "ZoneCalculation", the stream "AlarmParamsExtra"
 // and, when a rule has conditional parameters, the sub-storage
-// "ConditionalParams" with "ConditionalParam%d".
+// "ConditionalParams" with "ConditionalParam%d"; with a password, the stream
+// "Password" (its salted hash; files without it have no password).
 #pragma once
 
 #include "kalvix/model/process/zone_calculation.h"
@@ -108,6 +109,13 @@ public:
     void SetZoneCalculation(const CZoneCalculation* zoneCalculation);
     void SetZoneCalculation(const CZoneCalculation& zoneCalculation) { SetZoneCalculation(&zoneCalculation); }
 
+    // Password of a parameter file: kept as its salted one-way hash; an
+    // empty text means none.
+    void SetPassword(const CString& typed);
+    const CString& GetPassword() const { return m_strPassword; }
+    bool IsPasswordProtected() const { return !m_strPassword.IsEmpty(); }
+    bool CheckPassword(const CString& typed) const;
+
     int GetSecondValueAlarms() const { return m_bSecondValueAlarms; }
     void SetSecondValueAlarms(int value) { m_bSecondValueAlarms = value; }
 
@@ -161,6 +169,7 @@ protected:
     int m_nNameFlag = 0;
     CZoneCalculation m_zoneCalculation;
     int m_bSecondValueAlarms = 0;
+    CString m_strPassword;
 
 private:
     void StoreSideRecords(CArchive& ar);

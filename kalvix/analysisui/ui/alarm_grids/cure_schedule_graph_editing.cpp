@@ -1,6 +1,7 @@
 #include "kalvix/analysisui/ui/alarm_grids/cure_schedule_graph_editing.h"
 
 #include "kalvix/analysis/results/vantrel_value_analysis_results.h"
+#include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/foundation/product_limits.h"
@@ -8,6 +9,7 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/editors/g_vnv_editor.h"
 #include "kalvix/model/curves/cure_schedule.h"
+#include "platform/ui/qt_convert.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -26,6 +28,7 @@ constexpr UINT kTextCureUpperLimit = 33529;
 constexpr UINT kTextCureLowerLimit = 33530;
 constexpr UINT kTextCureTimeAxis = 33833;
 constexpr UINT kTextCureTemperatureAxis = 33599;
+constexpr UINT kTextCureReadOut = 33913;
 
 std::string InsertText(UINT id, const std::string& insert)
 {
@@ -238,8 +241,10 @@ void CCureScheduleGraphEditing::OnMousePosition(double time, double value)
         return;
     CMilliseconds rounded(static_cast<long long>(time));
     rounded.RoundToMultiple(CMilliseconds(10000), 2);
-    const std::string text = m_pUnits->GetTimeUnitText() + " " + m_pUnits->FormatTime(rounded.GetMilliseconds()) +
-                             "   " + m_pUnits->GetTemperatureUnitText() + " " +
-                             CureReadOutNumber(std::round(value), m_pUnits->GetTemperatureDecimals());
-    m_pReadOut->setText(QString::fromStdString(text));
+    const std::string text =
+        ExpandAuditTrailText(LoadStringText(kTextCureReadOut),
+                             {m_pUnits->GetTimeUnitText(), m_pUnits->FormatTime(rounded.GetMilliseconds()),
+                              m_pUnits->GetTemperatureUnitText(),
+                              CureReadOutNumber(std::round(value), m_pUnits->GetTemperatureDecimals())});
+    m_pReadOut->setText(kalvix::ui::ToQString(std::string_view(text)));
 }

@@ -3,16 +3,24 @@
 #include "kalvix/controls/ui/color_button.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/dialog_buttons.h"
+#include "kalvix/foundation/milliseconds.h"
 #include "kalvix/graph/ui/tools/timer.h"
+#include "kalvix/graph/ui/views/bake_chart_graph.h"
 #include "kalvix/model/process/memo.h"
+#include "platform/chart/axis.h"
+#include "platform/chart/graph.h"
 #include "platform/ui/qt_convert.h"
 
 #include <QDialogButtonBox>
+#include <QPoint>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdint>
 
 namespace add_bake_chart_memo_local {
 constexpr UINT kTextEditBakeChartMemo = 33998;
@@ -125,4 +133,34 @@ void CAddBakeChartMemoDlg::OnAutoClose()
         m_timer->Stop();
     m_timedOut = true;
     OnCancel();
+}
+
+bool BakeChartClickValues(const CBakeChartGraph& graph, const QPoint& click, double& time, double& celsius)
+{
+    CGraph* chart = graph.GetChart();
+    if (chart == nullptr)
+        return false;
+    time = chart->GetAxis(atBottom).CalcPosPoint(click.x());
+    celsius = graph.ConvertToCelsius(chart->GetAxis(atLeft).CalcPosPoint(click.y()));
+    return true;
+}
+
+bool PlaceBakeChartMemoAtClick(CMemo& memo, const CBakeChartGraph& graph, const QPoint& click)
+{
+    double time = 0.0;
+    double celsius = 0.0;
+    if (!BakeChartClickValues(graph, click, time, celsius))
+        return false;
+    CGraph* chart = graph.GetChart();
+    const double high = chart->GetAxisScalesMax(atLeft);
+    const double low = chart->GetAxisScalesMin(atLeft);
+    const double top = graph.ConvertToCelsius(high - 0.1 * (high - low));
+    const CMilliseconds at(static_cast<std::int64_t>(std::max(0.0, time)));
+    if (memo.GetMemoType() == 0) {
+        memo.SetPosition(at, memo.IsPointerHidden() ? top : celsius);
+        memo.SetEndPoint(at, celsius);
+    } else {
+        memo.SetPosition(at, top);
+    }
+    return true;
 }

@@ -8,9 +8,11 @@
 
 #include <memory>
 
+class CBakeChartGraph;
 class CColorButton;
 class CColorPopup;
 class CMemo;
+class QPoint;
 class CProbeColors;
 class CTimer;
 class QLineEdit;
@@ -58,3 +60,12 @@ private:
     QRadioButton* m_arrow = nullptr;
     CColorButton* m_colour = nullptr;
 };
+
+// The chart values at a click (chart pixels) on a bake chart: the time in
+// ms and the temperature in degrees Celsius. False without a chart.
+bool BakeChartClickValues(const CBakeChartGraph& graph, const QPoint& click, double& time, double& celsius);
+// A memo made at a click placed on the chart: a label (type 0) points to
+// the clicked place from there, or, without its arrow, from a tenth of the
+// shown range below the top; a line (type 1) stands at the clicked time.
+// False without a chart.
+bool PlaceBakeChartMemoAtClick(CMemo& memo, const CBakeChartGraph& graph, const QPoint& click);

@@ -1,25 +1,33 @@
 #include "kalvix/analysisui/ui/bakechart/bake_chart_memo_management_dlg.h"
 
 #include "grid/grid.h"
+#include "kalvix/analysisui/ui/analysis_view.h"
+#include "kalvix/analysisui/ui/analysis_view_options.h"
 #include "kalvix/analysisui/ui/bakechart/add_bake_chart_memo_dlg.h"
 #include "kalvix/dialogs/runfile/memo_placement.h"
 #include "kalvix/dialogs/ui/runfile/memo_management_dlg.h"
+#include "kalvix/foundation/milliseconds.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/dialog_buttons.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/graph/ui/tools/timer.h"
+#include "kalvix/graph/ui/views/bake_chart_graph.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
 #include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/process/memo.h"
+#include "platform/chart/axis.h"
+#include "platform/chart/graph.h"
 
 #include <QDialogButtonBox>
+#include <QPoint>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace bake_chart_memo_management_local {
 constexpr UINT kTextBakeMemoNumber = 38800;
@@ -222,23 +230,16 @@ void CBakeChartMemoManagementDlg::OnEdit()
 
 void CBakeChartMemoManagementDlg::OnCellStored(int row, int column)
 {
-    if (m_placeholder || column != 1 || row < 1 || row > static_cast<int>(m_memos.size()))
-        return;
-    m_memos[static_cast<size_t>(row - 1)].SetText(
-        m_grid->GetValueRowCol(static_cast<ROWCOL>(row), 1).Left(CAddBakeChartMemoDlg::kMaxMemoText));
+    if (!m_placeholder)
+        StoreMemoListCellText(m_grid, m_memos, row, column, CAddBakeChartMemoDlg::kMaxMemoText);
 }
 
 void CBakeChartMemoManagementDlg::OnDelete()
 {
-    const int row = CurrentRow();
-    if (!m_bEditable || m_placeholder || row < 1 || row > static_cast<int>(m_memos.size()))
+    if (!m_bEditable || m_placeholder || !DeleteMemoListRow(m_grid, m_memos, CurrentRow()))
         return;
-    m_memos.erase(m_memos.begin() + (row - 1));
-    m_grid->RemoveRows(static_cast<ROWCOL>(row), static_cast<ROWCOL>(row));
     if (m_memos.empty())
         ShowPlaceholder();
-    else
-        m_grid->SetCurrentCell(static_cast<ROWCOL>(std::min(row, static_cast<int>(m_memos.size()))), 1);
     EnableControls();
 }
 
@@ -269,4 +270,27 @@ void CBakeChartMemoManagementDlg::OnOK()
             m_pParameters->AddTargetNoteMemo(memo);
     }
     CDialog::OnOK();
+}
+
+void SetUpBakeChartMemoList(CBakeChartMemoManagementDlg& dialog, const CBakeChartGraph& graph, const QPoint& click,
+                            const CAnalysisView* view)
+{
+    if (view != nullptr) {
+        dialog.m_pPalette = view->GetProbeColours();
+        if (const CAnalysisViewOptions* options = view->GetViewOptions(); options != nullptr && options->m_bGridFont) {
+            dialog.m_bLargeFont = TRUE;
+            dialog.m_nFontHeight = options->m_nGridFontHeight;
+        }
+    }
+    CGraph* chart = graph.GetChart();
+    if (chart == nullptr)
+        return;
+    const auto msAt = [](double value) { return CMilliseconds(static_cast<std::int64_t>(std::max(0.0, value))); };
+    dialog.SetRange(CZoom(msAt(chart->GetAxisScalesMin(atBottom)), msAt(chart->GetAxisScalesMax(atBottom)),
+                          graph.ConvertToCelsius(chart->GetAxisScalesMin(atLeft)),
+                          graph.ConvertToCelsius(chart->GetAxisScalesMax(atLeft))));
+    double time = 0.0;
+    double celsius = 0.0;
+    if (BakeChartClickValues(graph, click, time, celsius))
+        dialog.SetClickPoint(static_cast<long long>(std::max(0.0, time)), celsius);
 }

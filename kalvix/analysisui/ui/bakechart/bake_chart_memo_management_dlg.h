@@ -11,12 +11,15 @@
 #include <memory>
 #include <vector>
 
+class CAnalysisView;
 class CBakeChartAnalysisParameters;
+class CBakeChartGraph;
 class CGXGrid;
 class CMemo;
 class CProbeColors;
 class CTimer;
 class CZoom;
+class QPoint;
 class QPushButton;
 
 class CBakeChartMemoManagementDlg : public CDialog
@@ -88,3 +91,9 @@ private:
     QPushButton* m_delete = nullptr;
     QPushButton* m_deleteAll = nullptr;
 };
+
+// The list opened from a bake chart: the view's palette and large grid font
+// (when it has them), the chart's shown range and the values of the click
+// that opened it.
+void SetUpBakeChartMemoList(CBakeChartMemoManagementDlg& dialog, const CBakeChartGraph& graph, const QPoint& click,
+                            const CAnalysisView* view);

@@ -1,6 +1,9 @@
 #include "kalvix/analysisui/ui/bakechart/bake_chart_overlay_sheet.h"
 
+#include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/graph/ui/tools/timer.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/message_box.h"
 
 #include <QPushButton>
 
@@ -23,6 +26,11 @@ BOOL CBakeChartOverlayPropertySheet::OnInitDialog()
     const BOOL result = CResizingPropertySheet::OnInitDialog();
     if (QPushButton* apply = GetApplyButton())
         apply->hide();
+    // Help shows the topic of the page on top.
+    if (auto* help = qobject_cast<QPushButton*>(kalvix::ui::FindControl(this, IDHELP))) {
+        help->setVisible(true);
+        connect(help, &QPushButton::clicked, this, [this] { OnHelp(); }, Qt::UniqueConnection);
+    }
     return result;
 }
 
@@ -31,4 +39,12 @@ void CBakeChartOverlayPropertySheet::OnAutoClose()
     if (m_timer)
         m_timer->Stop();
     EndDialog(IDCANCEL);
+}
+
+void CBakeChartOverlayPropertySheet::OnHelp()
+{
+    const CPropertyPage* page = GetActivePage();
+    IAppServices* services = GetAppServices();
+    if (page != nullptr && services != nullptr)
+        services->ShowDialogHelp(page->GetTemplateId());
 }

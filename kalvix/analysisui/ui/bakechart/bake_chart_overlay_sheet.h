@@ -1,6 +1,7 @@
 // The sheet of a bake chart's overlays and tolerance curve, opened from the
 // analysis view's bake chart. It has no Apply button; with auto-close (a
-// live run) it ends as cancelled two minutes after it opened.
+// live run) it ends as cancelled two minutes after it opened. Help shows
+// the topic of the page on top.
 #pragma once
 
 #include "kalvix/controls/ui/resizing_property_sheet.h"
@@ -23,6 +24,8 @@ public:
     BOOL IsAutoClose() const { return m_bAutoClose; }
     CTimer* GetAutoCloseTimer() const { return m_timer.get(); }
     void OnAutoClose();
+    // The help topic of the page shown.
+    void OnHelp();
 
 private:
     BOOL m_bAutoClose;

@@ -25,6 +25,7 @@
 #include "platform/chart/graph.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/qt_convert.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -56,7 +57,6 @@ constexpr UINT kTextBakeSetupFileExtension = 24461;
 constexpr UINT kTextBakeSetupGridFace = 33939;
 constexpr int kBakeSetupTemperatureRows = 4;
 constexpr int kBakeSetupTargetRows = 6;
-constexpr double kBakeSetupFahrenheitStep = 0.55;
 
 CGlobalOptions* BakeSetupOptions()
 {
@@ -175,7 +175,7 @@ CBakeChartSetupWizardTemperaturePointsDlg::~CBakeChartSetupWizardTemperaturePoin
 BOOL CBakeChartSetupWizardTemperaturePointsDlg::OnInitDialog()
 {
     const CUnitsFormatter* units = m_pSetupWizard->GetUnits();
-    const QString unit = units != nullptr ? QString::fromStdString(units->GetTemperatureUnitText()) : QString();
+    const QString unit = units != nullptr ? kalvix::ui::ToQString(std::string_view(units->GetTemperatureUnitText())) : QString();
     auto* layout = new QGridLayout(this);
     m_range = new QRadioButton(QStringLiteral("Levels from a range"), this);
     m_list = new QRadioButton(QStringLiteral("A list of levels"), this);
@@ -274,49 +274,11 @@ void CBakeChartSetupWizardTemperaturePointsDlg::OnDelete()
 void CBakeChartSetupWizardTemperaturePointsDlg::DoDataExchange(CDataExchange* pDX)
 {
     CWizardDlgBase::DoDataExchange(pDX);
-    CBakeChartCalculationParameters& calculation = m_pSetupWizard->GetParameters()->GetCalculationParameters();
-    const bool list = IsListMode();
     if (pDX->m_bSaveAndValidate && m_grid)
         m_grid->TransferCurrentCell();
-    if (!pDX->m_bSaveAndValidate || !list) {
-        CDegreesC minimum = calculation.GetMinimumTemperature();
-        CDegreesC maximum = calculation.GetMaximumTemperature();
-        CDegreesC step = calculation.GetTemperatureStep();
-        const CProductLimits* limits = CUnitsExchange::Formatter().GetProductLimits();
-        CUnitsExchange::DDX_Temperature(pDX, IDC_MINIMUM, minimum);
-        if (limits != nullptr)
-            CUnitsExchange::DDV_Temperature(pDX, minimum.GetCelsius(), CDegreesC(limits->GetMinimumTemperature(), kUnitCelsius),
-                                            CDegreesC(limits->GetMaximumTemperature(), kUnitCelsius));
-        CUnitsExchange::DDX_Temperature(pDX, IDC_MAXIMUM, maximum);
-        if (limits != nullptr)
-            CUnitsExchange::DDV_Temperature(pDX, maximum.GetCelsius(), CDegreesC(limits->GetMinimumTemperature(), kUnitCelsius),
-                                            CDegreesC(limits->GetMaximumTemperature(), kUnitCelsius));
-        CUnitsExchange::DDX_Temperature(pDX, IDC_STEP, step, false);
-        if (pDX->m_bSaveAndValidate) {
-            // A step of 0 is taken as the smallest one; anything else is checked.
-            if (step.GetCelsius() != 0.0 && limits != nullptr) {
-                const bool fahrenheit = CUnitsExchange::Formatter().GetTemperatureUnit() == 1;
-                CUnitsExchange::DDV_Temperature(pDX, step.GetCelsius(),
-                                                CDegreesC(fahrenheit ? kBakeSetupFahrenheitStep : 1.0, kUnitCelsius),
-                                                CDegreesC(limits->GetMaximumTemperature(), kUnitCelsius), false);
-            }
-            if (minimum.GetCelsius() > maximum.GetCelsius())
-                std::swap(minimum, maximum);
-            if (minimum.GetCelsius() == maximum.GetCelsius())
-                maximum = CDegreesC(minimum.GetCelsius() + 1.0, kUnitCelsius);
-            if (step.GetCelsius() == 0.0)
-                step = CDegreesC(1.0, kUnitCelsius);
-            calculation.SetMinimumTemperature(minimum);
-            calculation.SetMaximumTemperature(maximum);
-            calculation.SetTemperatureStep(step);
-            calculation.SetCalculationType(CBakeChartCalculationParameters::kRange);
-        }
-        return;
-    }
-    if (m_grid)
-        m_grid->StorePoints();
-    calculation.SortSetPoints();
-    calculation.SetCalculationType(CBakeChartCalculationParameters::kSetPoints);
+    ExchangeBakeChartLevels(pDX, {IDC_MINIMUM, IDC_MAXIMUM, IDC_STEP},
+                            m_pSetupWizard->GetParameters()->GetCalculationParameters(), m_grid.get(), IsListMode(),
+                            true, true);
 }
 
 // --- target points ----------------------------------------------------------------------

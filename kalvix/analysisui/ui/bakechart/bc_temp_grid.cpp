@@ -3,12 +3,15 @@
 #include "kalvix/analysisui/ui/bakechart/bake_chart_grid_cells.h"
 
 #include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/product_limits.h"
+#include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/time_measurement_pair.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/curves/cure_window.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
+#include "platform/ui/data_exchange.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -276,4 +279,57 @@ void CBCTempGrid::OnPointChanged(int row)
     } else if (m_pTemperatureList != nullptr && row - 1 < m_pTemperatureList->GetSetPointCount()) {
         m_pTemperatureList->SetSetPoint(row - 1, CDegreesC(celsius, kUnitCelsius));
     }
+}
+
+void ExchangeBakeChartLevels(CDataExchange* pDX, const SBakeChartRangeIds& ids,
+                             CBakeChartCalculationParameters& calculation, CBCTempGrid* grid, bool listMode,
+                             bool exchangeRange, bool store)
+{
+    constexpr double kSmallestFahrenheitStep = 0.55;
+    const bool saving = pDX->m_bSaveAndValidate != FALSE;
+    if (saving && listMode) {
+        if (store) {
+            if (grid != nullptr)
+                grid->StorePoints();
+            calculation.SortSetPoints();
+            calculation.SetCalculationType(CBakeChartCalculationParameters::kSetPoints);
+        }
+        return;
+    }
+    CDegreesC minimum = calculation.GetMinimumTemperature();
+    CDegreesC maximum = calculation.GetMaximumTemperature();
+    CDegreesC step = calculation.GetTemperatureStep();
+    const bool fahrenheit = CUnitsExchange::Formatter().GetTemperatureUnit() == 1;
+    if (!saving && !fahrenheit && step.GetCelsius() < 1.0)
+        step = CDegreesC(1.0, kUnitCelsius);
+    if (exchangeRange) {
+        const CProductLimits* limits = CUnitsExchange::Formatter().GetProductLimits();
+        const auto checkLevel = [&](const CDegreesC& level) {
+            if (limits != nullptr)
+                CUnitsExchange::DDV_Temperature(pDX, level.GetCelsius(),
+                                                CDegreesC(limits->GetMinimumTemperature(), kUnitCelsius),
+                                                CDegreesC(limits->GetMaximumTemperature(), kUnitCelsius));
+        };
+        CUnitsExchange::DDX_Temperature(pDX, ids.minimum, minimum);
+        checkLevel(minimum);
+        CUnitsExchange::DDX_Temperature(pDX, ids.maximum, maximum);
+        checkLevel(maximum);
+        CUnitsExchange::DDX_Temperature(pDX, ids.step, step, false);
+        if (saving && step.GetCelsius() != 0.0 && limits != nullptr)
+            CUnitsExchange::DDV_Temperature(pDX, step.GetCelsius(),
+                                            CDegreesC(fahrenheit ? kSmallestFahrenheitStep : 1.0, kUnitCelsius),
+                                            CDegreesC(limits->GetMaximumTemperature(), kUnitCelsius), false);
+    }
+    if (!saving || !store)
+        return;
+    if (minimum.GetCelsius() > maximum.GetCelsius())
+        std::swap(minimum, maximum);
+    if (minimum.GetCelsius() == maximum.GetCelsius())
+        maximum = CDegreesC(minimum.GetCelsius() + 1.0, kUnitCelsius);
+    if (step.GetCelsius() == 0.0)
+        step = CDegreesC(1.0, kUnitCelsius);
+    calculation.SetMinimumTemperature(minimum);
+    calculation.SetMaximumTemperature(maximum);
+    calculation.SetTemperatureStep(step);
+    calculation.SetCalculationType(CBakeChartCalculationParameters::kRange);
 }

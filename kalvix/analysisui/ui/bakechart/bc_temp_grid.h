@@ -8,6 +8,7 @@
 
 class CBakeChartAnalysisParameters;
 class CBakeChartCalculationParameters;
+class CDataExchange;
 class CMilliseconds;
 class CUnitsFormatter;
 
@@ -55,3 +56,23 @@ private:
     BOOL ChangeRows(Change change);
 
 };
+
+// The ids of the lowest level, highest level and step edits of a page that
+// sets a bake chart's levels.
+struct SBakeChartRangeIds
+{
+    int minimum;
+    int maximum;
+    int step;
+};
+
+// A bake chart's levels exchanged with a page. Loading shows the range (a
+// step below 1 degree shown as 1 when the user works in Celsius). Saving in
+// range mode reads the range and checks it against the product limits (a
+// step of 0 is not checked); with store it then writes the range in order:
+// a lowest level above the highest swapped, equal ones 1 degree apart, a
+// step of 0 taken as 1 degree. Saving in list mode with store writes the
+// grid's levels, sorted. exchangeRange off leaves the range edits alone.
+void ExchangeBakeChartLevels(CDataExchange* pDX, const SBakeChartRangeIds& ids,
+                             CBakeChartCalculationParameters& calculation, CBCTempGrid* grid, bool listMode,
+                             bool exchangeRange, bool store);

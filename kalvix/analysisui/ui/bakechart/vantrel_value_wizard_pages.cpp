@@ -22,6 +22,7 @@
 #include "kalvix/options/global_options.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/qt_convert.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -100,10 +101,10 @@ BOOL CVantrelValueWizardTimeAtTempDlg::OnInitDialog()
     auto* layout = new QGridLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Temperature"), this), 0, 0);
     layout->addWidget(AddControl(new QLineEdit(this), IDC_TEMPERATURE), 0, 1);
-    layout->addWidget(new QLabel(units ? QString::fromStdString(units->GetTemperatureUnitText()) : QString(), this), 0, 2);
+    layout->addWidget(new QLabel(units ? kalvix::ui::ToQString(std::string_view(units->GetTemperatureUnitText())) : QString(), this), 0, 2);
     layout->addWidget(new QLabel(QStringLiteral("Time to cure"), this), 1, 0);
     layout->addWidget(AddControl(new QLineEdit(this), IDC_TIME), 1, 1);
-    layout->addWidget(new QLabel(units ? QString::fromStdString(units->GetTimeUnitText()) : QString(), this), 1, 2);
+    layout->addWidget(new QLabel(units ? kalvix::ui::ToQString(std::string_view(units->GetTimeUnitText())) : QString(), this), 1, 2);
     QWidget* place = MakeWizardPagePlace(this, 220, 90);
     layout->addWidget(place, 2, 0, 1, 3);
     CWizardDlgBase::OnInitDialog();
@@ -181,7 +182,7 @@ BOOL CVantrelValueWizardMinMaxTempDlg::OnInitDialog()
     auto* layout = new QGridLayout(this);
     QWidget* place = MakeWizardPagePlace(this, 240, 110);
     layout->addWidget(place, 0, 0, 1, 3);
-    const QString unit = units ? QString::fromStdString(units->GetTemperatureUnitText()) : QString();
+    const QString unit = units ? kalvix::ui::ToQString(std::string_view(units->GetTemperatureUnitText())) : QString();
     layout->addWidget(new QLabel(QStringLiteral("Lowest temperature that cures"), this), 1, 0);
     layout->addWidget(AddControl(new QLineEdit(this), IDC_LOWER), 1, 1);
     layout->addWidget(new QLabel(unit, this), 1, 2);
@@ -484,6 +485,12 @@ bool CVantrelValueWizardSaveDlg::MayReplace(const CString& /*path*/)
 {
     return ShowMessageBox(vantrel_value_pages_local::kTextVnvReplaceFile, MB_YESNO | MB_ICONQUESTION, FALSE, 0, 0,
                           this) == IDYES;
+}
+
+void CVantrelValueWizardSaveDlg::SetPassword(const CString& password)
+{
+    if (CVantrelValueAnalysisParameters* parameters = m_pVnvWizard->GetParameters())
+        parameters->SetPassword(password);
 }
 
 int CVantrelValueWizardSaveDlg::WriteDocument(const CString& path, const CString& /*fileName*/)

@@ -143,14 +143,14 @@ public:
     ~CVantrelValueWizardSaveDlg() override;
     CString GetPageTitle() override;
     int OnHelp() override;
-    const CString& GetPassword() const { return m_strStoredPassword; }
 
 protected:
     bool HasDocument() const override;
     bool IsLocked() const override { return false; }
     CString GetComments() const override { return CString(); }
     void SetComments(const CString&) override {}
-    void SetPassword(const CString& password) override { m_strStoredPassword = password; }
+    // Kept with the parameters as its hash, written into the file.
+    void SetPassword(const CString& password) override;
     CString DefaultTitle() const override { return CString(); }
     CString FileExtension() const override;
     SSaveListedFolder ListedFolder(const CGlobalOptions& options) const override;
@@ -160,5 +160,4 @@ protected:
 
 private:
     CVantrelValueWizardDlg* m_pVnvWizard;
-    CString m_strStoredPassword;
 };

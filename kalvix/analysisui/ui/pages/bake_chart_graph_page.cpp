@@ -64,6 +64,26 @@ constexpr SMenuEntry kMenu[] = {
 
 } // namespace bake_chart_page_local
 
+void ShowBakeChartStatusText(QStatusBar& bar, const QString& text)
+{
+    // The read-out pane beside the message area, where the main window has
+    // one; the message area otherwise.
+    if (auto* pane = bar.findChild<QLabel*>(QString::fromLatin1(kBakeChartStatusPaneName)))
+        pane->setText(text);
+    else
+        bar.showMessage(text);
+}
+
+void RunBakeChartMenu(QMenu& menu, const QWidget* chart, const QPoint& point,
+                      const std::function<void(QMenu*, const QPoint&)>& runner)
+{
+    const QPoint global = chart != nullptr ? chart->mapToGlobal(point) : point;
+    if (runner)
+        runner(&menu, global);
+    else
+        menu.exec(global);
+}
+
 // --- the item ---------------------------------------------------------------------------------
 
 CAnalysisBakeChartGraphPageItem::CAnalysisBakeChartGraphPageItem(CAnalysisViewPage* page)
@@ -98,7 +118,7 @@ BOOL CAnalysisBakeChartGraphPageItem::CreateContents()
     m_pGraph->SetStatusTextHandler([this](int event, const std::string& text) {
         CAnalysisView* owner = GetAnalysisView();
         if (event == 2 && isVisible() && owner != nullptr && owner->GetStatusBar() != nullptr)
-            owner->GetStatusBar()->showMessage(QString::fromStdString(text));
+            ShowBakeChartStatusText(*owner->GetStatusBar(), kalvix::ui::ToQString(std::string_view(text)));
         return 1;
     });
     m_pGraph->SetRightClickHandler([this](int event, const QPoint& point) { return OnGraphRightClick(event, point); });
@@ -108,7 +128,9 @@ BOOL CAnalysisBakeChartGraphPageItem::CreateContents()
     });
     const int editable = IsEditable() ? 1 : 0;
     m_pGraph->MemosEditable = editable;
-    m_pGraph->CureWindowsEditable = editable;
+    // The tab's chart moves memos; the cure windows are edited in the
+    // settings.
+    m_pGraph->CureWindowsEditable = 0;
     m_pGraph->LegendVisible = 1;
     if (const CAnalysisViewOptions* options = view->GetViewOptions()) {
         m_pGraph->WallColour = options->GetGraphBackgroundColour();
@@ -146,6 +168,13 @@ void CAnalysisBakeChartGraphPageItem::resizeEvent(QResizeEvent* event)
         m_pGraph->GetChart()->setGeometry(0, 1, width() + 1, std::max(height() - 1, 0));
         m_pGraph->GetChart()->raise();
     }
+}
+
+void CAnalysisBakeChartGraphPageItem::showEvent(QShowEvent* event)
+{
+    CAnalysisViewPageItem::showEvent(event);
+    if (m_pVekfile != nullptr && m_pVekfile->IsFollowingLiveData())
+        RefreshContents();
 }
 
 std::unique_ptr<QMenu> CAnalysisBakeChartGraphPageItem::BuildContextMenu()
@@ -191,11 +220,7 @@ int CAnalysisBakeChartGraphPageItem::OnGraphRightClick(int event, const QPoint& 
     m_nClickX = point.x();
     m_nClickY = point.y();
     std::unique_ptr<QMenu> menu = BuildContextMenu();
-    const QPoint global = m_pGraph->GetChart() != nullptr ? m_pGraph->GetChart()->mapToGlobal(point) : point;
-    if (m_menuRunner)
-        m_menuRunner(menu.get(), global);
-    else
-        menu->exec(global);
+    RunBakeChartMenu(*menu, m_pGraph->GetChart(), point, m_menuRunner);
     return 0;
 }
 
@@ -260,15 +285,6 @@ CVantrelValueAnalysisParameters* CAnalysisBakeChartGraphPageItem::VantrelValuePa
                              : nullptr;
 }
 
-bool CAnalysisBakeChartGraphPageItem::ClickedPoint(double& time, double& celsius) const
-{
-    if (!m_pGraph || m_pGraph->GetChart() == nullptr)
-        return false;
-    time = m_pGraph->GetChart()->GetAxis(atBottom).CalcPosPoint(m_nClickX);
-    celsius = m_pGraph->ConvertToCelsius(m_pGraph->GetChart()->GetAxis(atLeft).CalcPosPoint(m_nClickY));
-    return true;
-}
-
 void CAnalysisBakeChartGraphPageItem::UpdatePageTitle() const
 {
     if (auto* page = dynamic_cast<CAnalysisBakeChartGraphPage*>(m_page))
@@ -284,23 +300,9 @@ void CAnalysisBakeChartGraphPageItem::AddMemo()
     CAddBakeChartMemoDlg dialog(this, nullptr, m_pVekfile->IsRealTime(), view->GetProbeColours());
     if (dialog.DoModal() != IDOK)
         return;
-    double time = 0.0;
-    double celsius = 0.0;
-    if (!ClickedPoint(time, celsius))
-        return;
-    // Labels without a point stand one tenth of the range below its top.
-    const CGraph* chart = m_pGraph->GetChart();
-    const double high = chart->GetAxisScalesMax(atLeft);
-    const double low = chart->GetAxisScalesMin(atLeft);
-    const double top = m_pGraph->ConvertToCelsius(high - 0.1 * (high - low));
     CMemo memo(dialog.GetMemo());
-    const CMilliseconds at(static_cast<std::int64_t>(std::max(0.0, time)));
-    if (memo.GetMemoType() == 0) {
-        memo.SetPosition(at, memo.IsPointerHidden() ? top : celsius);
-        memo.SetEndPoint(at, celsius);
-    } else {
-        memo.SetPosition(at, top);
-    }
+    if (!PlaceBakeChartMemoAtClick(memo, *m_pGraph, GetClickPoint()))
+        return;
     parameters->AddTargetNoteMemo(memo);
     PostToViewParent("Analysis View: Options Changed", 0, 1);
 }
@@ -314,16 +316,7 @@ void CAnalysisBakeChartGraphPageItem::ManageMemos()
     CBakeChartMemoManagementDlg dialog(this, parameters, m_pVekfile->IsRealTime());
     const bool editable = IsEditable();
     dialog.m_bEditable = editable ? TRUE : FALSE;
-    dialog.m_pPalette = view->GetProbeColours();
-    const CGraph* chart = m_pGraph->GetChart();
-    const auto msAt = [](double value) { return CMilliseconds(static_cast<std::int64_t>(std::max(0.0, value))); };
-    dialog.SetRange(CZoom(msAt(chart->GetAxisScalesMin(atBottom)), msAt(chart->GetAxisScalesMax(atBottom)),
-                          m_pGraph->ConvertToCelsius(chart->GetAxisScalesMin(atLeft)),
-                          m_pGraph->ConvertToCelsius(chart->GetAxisScalesMax(atLeft))));
-    double time = 0.0;
-    double celsius = 0.0;
-    if (ClickedPoint(time, celsius))
-        dialog.SetClickPoint(static_cast<long long>(std::max(0.0, time)), celsius);
+    SetUpBakeChartMemoList(dialog, *m_pGraph, GetClickPoint(), view);
     if (dialog.DoModal() == IDOK && editable)
         PostToViewParent("Analysis View: Options Changed", 0, 1);
 }
@@ -337,6 +330,8 @@ void CAnalysisBakeChartGraphPageItem::EditOverlays()
     const bool editable = IsEditable();
     CBakeChartOverlayPropertySheet sheet(CBakeChartOverlayPropertySheet::kCaptionId, this, 0,
                                          m_pVekfile->IsRealTime() ? TRUE : FALSE);
+    sheet.m_bUseDialogFont = view->GetViewOptions()->m_bForceDialogFont;
+    sheet.m_nFontHeight = view->GetViewOptions()->m_nDialogFontHeight;
     CBakeChartOverlayDlg overlays(&sheet, view->GetHelp());
     overlays.m_pTarget = parameters;
     overlays.m_bEditable = editable ? 1 : 0;
@@ -375,8 +370,10 @@ void CAnalysisBakeChartGraphPageItem::ChooseCureSchedule()
     dialog.m_pUnitsFormatter = const_cast<CUnitsFormatter*>(view->GetUnitsFormatter());
     dialog.m_pSource = &copy;
     dialog.m_bEditable = IsEditable() && !live ? TRUE : FALSE;
-    if (const CAnalysisViewOptions* options = view->GetViewOptions())
+    if (const CAnalysisViewOptions* options = view->GetViewOptions()) {
         dialog.m_clrGrid = options->GetGraphBackgroundColour();
+        dialog.m_nGridFontHeight = options->m_bGridFont ? options->m_nGridFontHeight : -1;
+    }
     if (dialog.DoModal() != IDOK || copy.GetCureSchedule(0) == nullptr)
         return;
     parameters->SetShowIsoCureLines(1);
@@ -548,7 +545,7 @@ void CAnalysisBakeChartGraphPage::UpdateBakeChartTitle()
             texts.insert(texts.end(), part.begin(), part.end());
         title += ExpandAuditTrailText(kalvix::ui::LoadKitString(bake_chart_page_local::IDS_BAKE_CHART_SCHEDULE_TITLE).GetString(), texts);
     }
-    m_pTitleStatic->setText(QString::fromStdString(title));
+    m_pTitleStatic->setText(kalvix::ui::ToQString(std::string_view(title)));
     m_pTitleStatic->adjustSize();
 }
 

@@ -7,6 +7,7 @@
 #include "kalvix/analysisui/ui/analysis_view_page_item.h"
 #include "kalvix/analysisui/ui/pages/analysis_view_page.h"
 
+#include <functional>
 #include <memory>
 
 class CBakeChartGraph;
@@ -14,6 +15,7 @@ class CBakeChartAnalysisParameters;
 class CCureScheduleModelessDlg;
 class CVantrelValueAnalysisParameters;
 class QMenu;
+class QStatusBar;
 
 // The commands of the chart's menu.
 inline constexpr UINT ID_BAKE_CHART_ADD_MEMO = 33975;
@@ -27,6 +29,15 @@ inline constexpr UINT ID_BAKE_CHART_MEMOS = 33982;
 inline constexpr UINT ID_BAKE_CHART_SHOW_CURE_SCHEDULE = 33983;
 inline constexpr UINT ID_BAKE_CHART_NEW_CURE_TOLERANCE = 33984;
 inline constexpr UINT kBakeChartGraphId = 33897;
+
+// The chart's mouse read-out on the status bar: in the main window's
+// read-out pane (the label of this name) when there is one.
+inline constexpr const char* kBakeChartStatusPaneName = "StatusPane321";
+void ShowBakeChartStatusText(QStatusBar& bar, const QString& text);
+// A bake chart's menu shown at a click on its chart (chart pixels), through
+// the runner when one is given (tests), else modally.
+void RunBakeChartMenu(QMenu& menu, const QWidget* chart, const QPoint& point,
+                      const std::function<void(QMenu*, const QPoint&)>& runner);
 
 class CAnalysisBakeChartGraphPageItem : public CAnalysisViewPageItem
 {
@@ -59,14 +70,15 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // A chart of a run that follows its newest samples is redrawn whenever
+    // it comes into view.
+    void showEvent(QShowEvent* event) override;
 
 private:
     int OnGraphRightClick(int event, const QPoint& point);
     void PostToViewParent(const char* message, WPARAM wParam, LPARAM lParam) const;
     CBakeChartAnalysisParameters* BakeChartParameters() const;
     CVantrelValueAnalysisParameters* VantrelValueParameters() const;
-    // The last right click as bake time (ms) and temperature in Celsius.
-    bool ClickedPoint(double& time, double& celsius) const;
     void AddMemo();
     void ManageMemos();
     void EditOverlays();

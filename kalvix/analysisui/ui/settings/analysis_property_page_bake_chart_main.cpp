@@ -169,9 +169,7 @@ void CAnalysisPropertyPageBakeChartMainDlg::RebuildChildren()
     m_pCureWindowChild->m_pUnitsFormatter = m_pFormatter;
     m_pCureWindowChild->m_pAnalysisView = m_pView;
     m_pCureWindowChild->m_pDisplayOptions = m_pDisplayOptions;
-    m_pBakeChartChild = new CAnalysisBakeChartDlg(place, m_pWorkingCopy);
-    m_pBakeChartChild->m_pUnitsFormatter = m_pFormatter;
-    m_pBakeChartChild->m_pAnalysisView = m_pView;
+    m_pBakeChartChild = new CAnalysisBakeChartDlg(place, m_pWorkingCopy, m_pFormatter, m_pView);
     for (CAnalysisPropertyPageChildDlg* child :
          {static_cast<CAnalysisPropertyPageChildDlg*>(m_pCureWindowChild),
           static_cast<CAnalysisPropertyPageChildDlg*>(m_pBakeChartChild)}) {
@@ -343,15 +341,15 @@ int CAnalysisPropertyPageBakeChartMainDlg::OnAddOverlay()
     if (!LoadChartFile(loaded))
         return 0;
     if (loaded.GetTargetPointMemoCount() + loaded.GetTargetNoteMemoCount() > 0) {
-        const bool memosShown = m_pShownChild != nullptr && m_pShownChild == m_pBakeChartChild;
-        if (memosShown)
-            m_pBakeChartChild->StoreMemoGrid();
+        const bool targetsShown = m_pShownChild != nullptr && m_pShownChild == m_pBakeChartChild;
+        if (targetsShown)
+            m_pBakeChartChild->StoreTargetPoints();
         for (int i = 0; i < loaded.GetTargetPointMemoCount(); ++i)
             m_pWorkingCopy->AddTargetPointMemo(*loaded.GetTargetPointMemo(i));
         for (int i = 0; i < loaded.GetTargetNoteMemoCount(); ++i)
             m_pWorkingCopy->AddTargetNoteMemo(*loaded.GetTargetNoteMemo(i));
-        if (memosShown)
-            m_pBakeChartChild->RefillMemoGrid();
+        if (targetsShown)
+            m_pBakeChartChild->ReloadTargetPoints();
     }
     AddBakeChartOverlay(*m_pWorkingCopy, loaded);
     m_pOverlayGrid->AddOverlayRow(BakeChartFileTitle(loaded.GetFilePath()));

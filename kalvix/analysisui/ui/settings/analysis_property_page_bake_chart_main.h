@@ -1,5 +1,6 @@
 // The first page of a bake chart's settings: the name of the chart's own
-// cure window, its cure windows and memos in two child panes, the overlays
+// cure window, the chart with its memos and the calculation levels with the
+// target points in two child panes, the overlays
 // (cure windows of other bake-chart files drawn over the chart), and the
 // chart loaded from and saved as a bake-chart file. The page edits the
 // sheet's working copy, which OK writes into the recipe while the process

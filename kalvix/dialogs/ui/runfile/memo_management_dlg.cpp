@@ -53,6 +53,24 @@ SMemoListButtons AddMemoListButtons(CDialog* dialog, QBoxLayout* side, int addId
     return buttons;
 }
 
+bool DeleteMemoListRow(CGXGrid* grid, std::vector<CMemo>& memos, int row)
+{
+    if (row < 1 || row > static_cast<int>(memos.size()))
+        return false;
+    memos.erase(memos.begin() + (row - 1));
+    grid->RemoveRows(static_cast<ROWCOL>(row), static_cast<ROWCOL>(row));
+    if (!memos.empty())
+        grid->SetCurrentCell(static_cast<ROWCOL>(std::min(row, static_cast<int>(memos.size()))), 1);
+    return true;
+}
+
+void StoreMemoListCellText(CGXGrid* grid, std::vector<CMemo>& memos, int row, int column, int maxText)
+{
+    if (column != 1 || row < 1 || row > static_cast<int>(memos.size()))
+        return;
+    memos[static_cast<size_t>(row - 1)].SetText(grid->GetValueRowCol(static_cast<ROWCOL>(row), 1).Left(maxText));
+}
+
 void SetUpMemoListGrid(CGXGrid* grid, int rows, const CString& numberTitle, const CString& textTitle, UINT widthsId)
 {
     grid->SetColCount(1);
@@ -221,23 +239,16 @@ void CMemoManagementDlg::OnEdit()
 
 void CMemoManagementDlg::OnCellStored(int row, int column)
 {
-    if (m_placeholder || column != 1 || row < 1 || row > static_cast<int>(m_memos.size()))
-        return;
-    m_memos[static_cast<size_t>(row - 1)].SetText(
-        m_grid->GetValueRowCol(static_cast<ROWCOL>(row), 1).Left(CAddMemoDlg::kMaxMemoText));
+    if (!m_placeholder)
+        StoreMemoListCellText(m_grid, m_memos, row, column, CAddMemoDlg::kMaxMemoText);
 }
 
 void CMemoManagementDlg::OnDelete()
 {
-    const int row = GetCurrentRow();
-    if (m_placeholder || row < 1 || row > static_cast<int>(m_memos.size()))
+    if (m_placeholder || !DeleteMemoListRow(m_grid, m_memos, GetCurrentRow()))
         return;
-    m_memos.erase(m_memos.begin() + (row - 1));
-    m_grid->RemoveRows(static_cast<ROWCOL>(row), static_cast<ROWCOL>(row));
     if (m_memos.empty())
         ShowPlaceholder();
-    else
-        m_grid->SetCurrentCell(static_cast<ROWCOL>(std::min(row, static_cast<int>(m_memos.size()))), 1);
     UpdateButtons();
 }
 

@@ -73,4 +73,11 @@ SMemoListButtons AddMemoListButtons(CDialog* dialog, QBoxLayout* side, int addId
 void SetUpMemoListGrid(CGXGrid* grid, int rows, const CString& numberTitle, const CString& textTitle,
                        UINT widthsId);
 void ShowMemoListPlaceholder(CGXGrid* grid, const CString& text);
+// Memo row (1 the first) taken out of the list and the grid; the row that
+// follows it, or the new last row, becomes current. False when the row
+// holds no memo.
+bool DeleteMemoListRow(CGXGrid* grid, std::vector<CMemo>& memos, int row);
+// The text typed into a memo's text cell (column 1), cut to maxText, into
+// that memo; other cells and rows outside the list change nothing.
+void StoreMemoListCellText(CGXGrid* grid, std::vector<CMemo>& memos, int row, int column, int maxText);
 void RemoveMemoListPlaceholder(CGXGrid* grid);

@@ -161,6 +161,41 @@ TEST(AnalysisParametersRecord, SideRecordsGoIntoTheObjectsStorage)
     EXPECT_EQ(back.GetSecondValueAlarms(), 1);
 }
 
+TEST(AnalysisParametersRecord, APasswordIsStoredAsItsHashOnlyWhenThereIsOne)
+{
+    ScratchDir dir;
+    const std::string plainPath = dir.File("plain.cmp");
+    CAnalysisParameters plain;
+    AddThreeRules(plain);
+    ASSERT_TRUE(model_a::StoreChild(plainPath, plain));
+    EXPECT_FALSE(model_a::DumpFile(plainPath).count("Record\\Password")) << "files without one keep their form";
+    CAnalysisParameters open;
+    ASSERT_TRUE(model_a::LoadChild(plainPath, open));
+    EXPECT_FALSE(open.IsPasswordProtected());
+    EXPECT_TRUE(open.CheckPassword(""));
+
+    const std::string lockedPath = dir.File("locked.cmp");
+    CAnalysisParameters locked;
+    AddThreeRules(locked);
+    locked.SetPassword("secret");
+    ASSERT_TRUE(locked.IsPasswordProtected());
+    EXPECT_STRNE(locked.GetPassword().GetString(), "secret");
+    ASSERT_TRUE(model_a::StoreChild(lockedPath, locked));
+    const auto tree = model_a::DumpFile(lockedPath);
+    ASSERT_TRUE(tree.count("Record\\Password"));
+    const auto& stored = tree.at("Record\\Password");
+    EXPECT_EQ(std::string(stored.begin(), stored.end()).find("secret"), std::string::npos) << "never in the clear";
+    CAnalysisParameters back;
+    ASSERT_TRUE(model_a::LoadChild(lockedPath, back));
+    EXPECT_TRUE(back.IsEqual(&locked));
+    EXPECT_TRUE(back.CheckPassword("secret"));
+    EXPECT_FALSE(back.CheckPassword("Secret"));
+    EXPECT_FALSE(back.CheckPassword(""));
+    // An empty password takes it off again.
+    back.SetPassword("");
+    EXPECT_FALSE(back.IsPasswordProtected());
+}
+
 TEST(AnalysisParametersRecord, NoConditionsNoConditionStorage)
 {
     ScratchDir dir;
@@ -436,6 +471,7 @@ TEST(AnalysisParametersCopy, EachComparedFieldTakesPart)
         {"name flag", [](CAnalysisParameters& p) { p.SetNameFlag(0); }},
         {"zone calculation", [](CAnalysisParameters& p) { p.GetZoneCalculation().SetRange(0, 1, 0); }},
         {"second-value alarms", [](CAnalysisParameters& p) { p.SetSecondValueAlarms(0); }},
+        {"password", [](CAnalysisParameters& p) { p.SetPassword("secret"); }},
         {"rule count", [](CAnalysisParameters& p) { p.DeleteAlarmParametersAt(2); }},
         {"rule field", [](CAnalysisParameters& p) { p.GetAlarmParameters(1)->SetZone(1); }},
         {"rule conditions", [](CAnalysisParameters& p) { p.GetAlarmParameters(0)->SetConditionalParameters(nullptr); }},

@@ -9,11 +9,13 @@
 #include "grid/grid.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
 #include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/process/memo.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -236,6 +238,22 @@ TEST_F(BakeChartMemoTest, TheMemoWindowShowsAndStoresTheThreeStyles)
     EXPECT_EQ(dialog.GetMemo().GetPointerHidden(), 0);
     EXPECT_EQ(dialog.GetMemo().GetText().GetLength(), 200);
     EXPECT_EQ(dialog.GetEndCode(), IDOK);
+}
+
+TEST_F(BakeChartMemoTest, HelpShowsEachWindowsOwnTopic)
+{
+    CFakeAppServices services;
+    CBakeChartMemoManagementDlg list(nullptr, &parameters, false);
+    Open(list);
+    CAddBakeChartMemoDlg memo(nullptr, nullptr, false, nullptr);
+    memo.EnsureInitialised();
+    for (QWidget* window : {static_cast<QWidget*>(&list), static_cast<QWidget*>(&memo)}) {
+        auto* box = window->findChild<QDialogButtonBox*>();
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(box->button(QDialogButtonBox::Help), nullptr);
+        box->button(QDialogButtonBox::Help)->click();
+    }
+    EXPECT_EQ(services.helpTopics, (std::vector<UINT>{CBakeChartMemoManagementDlg::IDD, CAddBakeChartMemoDlg::IDD}));
 }
 
 } // namespace bake_chart_memo_dlgs_test

@@ -8,10 +8,14 @@
 #include "kalvix/analysisui/ui/analysis_page_requests.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/analysisui/ui/bakechart/bake_chart_overlay_sheet.h"
+#include "kalvix/analysisui/ui/bakechart/bake_chart_tolerance_dlg.h"
 #include "kalvix/analysisui/ui/bc_overlay_grid.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/model/curves/cure_window.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <QPushButton>
@@ -167,6 +171,26 @@ TEST_F(BakeChartOverlayTest, AReadOnlyPageChangesNothingAndATimeOutEndsTheSheet)
     Add(page, "late", 1);
     EXPECT_EQ(sheet.GetEndCode(), IDCANCEL);
     EXPECT_TRUE(page.GetGrid()->IsPlaceholderShown());
+}
+
+TEST_F(BakeChartOverlayTest, HelpShowsTheTopicOfThePageOnTop)
+{
+    CFakeAppServices services;
+    CBakeChartOverlayPropertySheet sheet(CBakeChartOverlayPropertySheet::kCaptionId, nullptr, 0, FALSE);
+    CBakeChartOverlayDlg overlays(&sheet);
+    CBakeChartToleranceDlg tolerances;
+    sheet.AddPage(&overlays);
+    sheet.AddPage(&tolerances);
+    Open(overlays);
+    sheet.EnsureInitialised();
+    auto* help = qobject_cast<QPushButton*>(kalvix::ui::FindControl(&sheet, IDHELP));
+    ASSERT_NE(help, nullptr);
+    EXPECT_FALSE(help->isHidden());
+    help->click();
+    sheet.SetActivePage(1);
+    help->click();
+    EXPECT_EQ(services.helpTopics,
+              (std::vector<UINT>{CBakeChartOverlayDlg::kTemplateId, CBakeChartToleranceDlg::kTemplateId}));
 }
 
 TEST(BakeChartOverlays, AFileWithNoRoomLeftStillAddsAnEmptyOverlay)

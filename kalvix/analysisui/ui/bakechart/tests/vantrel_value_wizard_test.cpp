@@ -18,9 +18,12 @@
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/qt_convert.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -43,7 +46,8 @@ class VantrelValueWizardTest : public ::testing::Test
 protected:
     VantrelValueWizardTest()
         : texts({{1613, "times"}, {1614, "upper"}, {1615, "lower"}, {1617, ".vnv"}, {1618, "name"}, {1182, "title"},
-                 {774, "confirm"}, {776, "differs"}, {1619, "replace"}})
+                 {774, "confirm"}, {776, "differs"}, {1619, "replace"},
+                 {33913, "t[%1]=%2 T[%3]=%4"}, {33115, "\xB0"}})
     {
         GXInitialize();
         EXPECT_TRUE(folder.isValid());
@@ -194,6 +198,22 @@ TEST_F(VantrelValueWizardTest, BackFromTheGraphPageDropsItsEditsAndNextKeepsThem
     EXPECT_DOUBLE_EQ(Schedule().GetTemperature1().GetCelsius(), 212.0);
 }
 
+TEST_F(VantrelValueWizardTest, TheMouseReadOutFillsItsTextWithTheRoundedTimeAndTemperature)
+{
+    NextTo(CVantrelValueWizardDlg::kPageGraph);
+    auto* page = Shown<CVantrelValueWizardEditCureScheduleDlg>();
+    auto* readOut = page->GetDlgItemAs<QLabel>(CVantrelValueWizardEditCureScheduleDlg::IDC_READ_OUT);
+    ASSERT_NE(readOut, nullptr);
+    page->GetGraph()->OnMousePosition(9 * kMinute + 4000.0, 212.4);
+    EXPECT_TRUE(readOut->text().isEmpty()) << "no read-out before editing is switched on";
+    page->OnEditOnGraph();
+    page->GetGraph()->OnMousePosition(9 * kMinute + 6000.0, 212.6);
+    const std::string expected = "t[" + units.GetTimeUnitText() + "]=" + units.FormatTime(9 * kMinute + 10000) +
+                                 " T[" + units.GetTemperatureUnitText() + "]=213.0";
+    EXPECT_EQ(readOut->text(), kalvix::ui::ToQString(std::string_view(expected)));
+    EXPECT_TRUE(readOut->text().contains(QChar(0xB0))) << "the degree sign of the unit kept";
+}
+
 TEST_F(VantrelValueWizardTest, TheGraphsAxesReachTwelvePercentPastTheCurveAndTheLimits)
 {
     NextTo(CVantrelValueWizardDlg::kPageGraph);
@@ -258,9 +278,24 @@ TEST_F(VantrelValueWizardTest, TheSavePageChecksItsEntriesAndTheFileReadsBackEqu
     ASSERT_EQ(loaded.GetCureScheduleCount(), 1);
     EXPECT_EQ(*loaded.GetCureSchedule(0), Schedule());
     EXPECT_TRUE(loaded.IsEqual(wizard->GetParameters()));
-    // Saving again asks before replacing the file.
+    EXPECT_FALSE(loaded.IsPasswordProtected()) << "no password typed, none stored";
+    // Saving again asks before replacing the file; a password goes into the
+    // file as its hash and is checked when the file is read back.
+    page->GetDlgItemAs<QLineEdit>(kPasswordEdit)->setText("secret");
+    page->GetDlgItemAs<QLineEdit>(kConfirmationEdit)->setText("secret");
     EXPECT_EQ(page->IsPageComplete(TRUE), 1);
     EXPECT_EQ(boxes, std::vector<std::string>{"replace"});
+    CVantrelValueAnalysisParameters locked;
+    ASSERT_TRUE(LoadValueAnalysisParameters(&locked, CString(path.toLocal8Bit().constData()), 0));
+    ASSERT_TRUE(locked.IsPasswordProtected());
+    EXPECT_TRUE(locked.CheckPassword("secret"));
+    EXPECT_FALSE(locked.CheckPassword("other"));
+    EXPECT_FALSE(locked.CheckPassword(""));
+    EXPECT_STRNE(locked.GetPassword().GetString(), "secret") << "never kept in the clear";
+    EXPECT_TRUE(locked.IsEqual(wizard->GetParameters()));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("secret"));
 }
 
 } // namespace vantrel_value_wizard_test

@@ -43,6 +43,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QStatusBar>
 
 #include <gtest/gtest.h>
 
@@ -97,9 +98,37 @@ TEST_F(BakeChartPageTest, TheChartShowsOneCurvePerProbe)
     // Every probe of the results but the disabled number 5.
     EXPECT_EQ(chart->GetCurveCount(), results->GetProbeNumberCount() - 1);
     EXPECT_GT(chart->GetCurveCount(), 0);
+    // Memos move on the tab's chart, cure windows do not.
+    EXPECT_EQ(chart->MemosEditable, 1);
+    EXPECT_EQ(chart->CureWindowsEditable, 0);
     // The settings button and the title after it.
     ASSERT_NE(BakePage()->GetSettingsButton(), nullptr);
     EXPECT_EQ(BakePage()->GetTitleStatic()->x(), 89);
+}
+
+TEST_F(BakeChartPageTest, TheMouseReadOutGoesToTheStatusBarsReadOutPane)
+{
+    QStatusBar bar;
+    view.SetStatusBar(&bar);
+    BuildBakeChart();
+    ASSERT_NE(BakePage(), nullptr);
+    CBakeChartGraph* chart = BakePage()->GetBakeChartItem()->GetBakeChart();
+    host.show();
+    view.ShowPage(0, 0);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(BakePage()->GetBakeChartItem()->isVisible());
+    // Without a read-out pane the text stands in the message area.
+    chart->OnMousePosition(true, 60000, 100);
+    EXPECT_EQ(bar.currentMessage(), kalvix::ui::ToQString(std::string_view(chart->FormatPositionText(60000, 100, false))));
+    EXPECT_TRUE(bar.currentMessage().contains(QChar(0xB0))) << "the degree sign kept";
+    auto* pane = new QLabel(&bar);
+    pane->setObjectName(kBakeChartStatusPaneName);
+    bar.addPermanentWidget(pane);
+    bar.clearMessage();
+    chart->OnMousePosition(true, 120000, 110);
+    EXPECT_EQ(pane->text(), kalvix::ui::ToQString(std::string_view(chart->FormatPositionText(120000, 110, false))));
+    EXPECT_TRUE(bar.currentMessage().isEmpty());
+    view.SetStatusBar(nullptr);
 }
 
 TEST_F(BakeChartPageTest, ALiveRunOrALockedFileGreysTheEditingEntries)
@@ -265,10 +294,15 @@ TEST_F(BakeChartPageWindowsTest, MemoListWritesItsEditsAndTellsOnlyWhenEditable)
     parameters->AddTargetNoteMemo(memo);
     const int before = parameters->GetTargetNoteMemoCount();
     const kalvix::ui::CScopedMessageBoxHandler yes([](const kalvix::ui::SMessageBoxRequest&) { return IDYES; });
+    // The list's grid takes the view's large grid font.
+    view.GetViewOptions()->m_bGridFont = 1;
+    view.GetViewOptions()->m_nGridFontHeight = 17;
     ASSERT_EQ(Command<CBakeChartMemoManagementDlg>(ID_BAKE_CHART_MEMOS,
                                                    [&](CBakeChartMemoManagementDlg& dialog) {
                                                        EXPECT_EQ(static_cast<int>(dialog.GetMemos().size()), before);
                                                        EXPECT_TRUE(dialog.m_bEditable);
+                                                       EXPECT_TRUE(dialog.m_bLargeFont);
+                                                       EXPECT_EQ(dialog.m_nFontHeight, 17);
                                                        dialog.OnDeleteAll();
                                                        dialog.OnOK();
                                                        return dialog.result();
@@ -278,9 +312,11 @@ TEST_F(BakeChartPageWindowsTest, MemoListWritesItsEditsAndTellsOnlyWhenEditable)
     EXPECT_EQ(optionsChanged, (std::vector<std::pair<WPARAM, LPARAM>>{{0, 1}}));
     // Locked, the list still opens, read only, and its OK tells nobody.
     Lock();
+    view.GetViewOptions()->m_bGridFont = 0;
     EXPECT_EQ(Command<CBakeChartMemoManagementDlg>(ID_BAKE_CHART_MEMOS,
                                                    [](CBakeChartMemoManagementDlg& dialog) {
                                                        EXPECT_FALSE(dialog.m_bEditable);
+                                                       EXPECT_FALSE(dialog.m_bLargeFont);
                                                        dialog.OnOK();
                                                        return dialog.result();
                                                    }),
@@ -290,6 +326,14 @@ TEST_F(BakeChartPageWindowsTest, MemoListWritesItsEditsAndTellsOnlyWhenEditable)
 
 TEST_F(BakeChartPageWindowsTest, OverlaySheetHoldsTheOverlayAndTolerancePages)
 {
+    // The sheet takes the view's dialog font.
+    view.GetViewOptions()->m_bForceDialogFont = 1;
+    view.GetViewOptions()->m_nDialogFontHeight = 15;
+    Command<CBakeChartOverlayPropertySheet>(ID_BAKE_CHART_OVERLAY_SETTINGS, [](CBakeChartOverlayPropertySheet& sheet) {
+        EXPECT_EQ(sheet.m_bUseDialogFont, 1);
+        EXPECT_EQ(sheet.m_nFontHeight, 15);
+        return IDCANCEL;
+    });
     for (const bool locked : {false, true}) {
         if (locked)
             Lock();
@@ -323,6 +367,7 @@ TEST_F(BakeChartPageWindowsTest, AChosenCureScheduleIsUsedUntilStopped)
                                        // The value analysis has none: the dialog starts with one.
                                        EXPECT_EQ(dialog.m_pSource->GetCureScheduleCount(), 1);
                                        EXPECT_TRUE(dialog.m_bEditable);
+                                       EXPECT_EQ(dialog.m_nGridFontHeight, -1) << "no large grid font";
                                        dialog.OnOK();
                                        chosen = *dialog.m_pSource->GetCureSchedule(0);
                                        return dialog.result();

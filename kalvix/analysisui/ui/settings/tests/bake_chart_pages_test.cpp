@@ -10,12 +10,17 @@
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysisui/ui/analysis_view_options.h"
 #include "kalvix/analysisui/ui/bc_colors_grid.h"
+#include "kalvix/analysisui/ui/bake_chart_child_dialogs.h"
+#include "kalvix/analysisui/ui/bakechart/bc_target_points_grid.h"
 #include "kalvix/analysisui/ui/bc_overlay_grid.h"
 #include "kalvix/analysisui/ui/settings/probe_symbols_grid.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/color_bank_ctrl.h"
 #include "kalvix/controls/ui/color_button.h"
+#include "kalvix/controls/ui/bitmap_list_control.h"
+#include "kalvix/foundation/milliseconds.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
+#include "kalvix/model/process/memo.h"
 #include "platform/ui/registered_message.h"
 
 #include <QAbstractButton>
@@ -149,6 +154,34 @@ TEST_F(BakeChartPagesTest, OverlaysTakeOnlyTheWindowsThatStillFit)
         if (row.added > 0)
             EXPECT_EQ(stored->GetCureWindow(row.own)->GetName(), CString("other"));
     }
+}
+
+TEST_F(BakeChartPagesTest, AChartFilesTargetPointsJoinThoseTypedIntoTheCalculationPane)
+{
+    ShowChart(1);
+    view.PageHandlers().bakeChartFile = [](int, SBakeChartFileRequest* request) {
+        if (request->open != 1)
+            return 0;
+        FillChartFile(*request->parameters, 1, "/charts/targets.bke");
+        CMemo target;
+        target.SetPosition(CMilliseconds(60000), 120.0);
+        for (int i = 0; i < 2; ++i)
+            request->parameters->AddTargetPointMemo(target);
+        return 1;
+    };
+    const int before = Recipe()->GetTargetPointMemoCount();
+    EXPECT_EQ(RunPage<Main>([&](Main& p) {
+        p.GetChildList()->SetSelectedIndex(1);
+        p.OnChildListClicked();
+        CAnalysisBakeChartDlg* pane = p.GetBakeChartChild();
+        ASSERT_EQ(p.GetShownChild(), pane);
+        // A target typed into the pane, not stored yet, when the file comes.
+        pane->OnAddTarget();
+        const ROWCOL typed = pane->GetTargetGrid()->GetRowCount();
+        ASSERT_EQ(p.OnAddOverlay(), 1);
+        EXPECT_EQ(pane->GetTargetGrid()->GetRowCount(), typed + 2);
+    }, true), IDOK);
+    EXPECT_EQ(Recipe()->GetTargetPointMemoCount(), before + 3);
 }
 
 TEST_F(BakeChartPagesTest, DeletingAndReplacingAnOverlayMoveOnlyItsWindows)
