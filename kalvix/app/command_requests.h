@@ -535,6 +535,25 @@ struct STestMeasurementCorrectionRequest
     CVekfile* run = nullptr;
 };
 
+// The correction offer after a download: mode 0 asks for the measurement
+// correction file and a logger correction file per logger, 1 the measurement
+// file only, 2 the logger files only; autoApply shows the logger files the
+// options apply by themselves. The loggers by name with their probe counts,
+// the run's start (0 when unknown) and the logger the list starts on. The
+// window writes the chosen measurement file (empty: none) and one logger
+// file per logger (empty: none for it).
+struct SApplyCorrectionFactorsRequest
+{
+    int mode = 0;
+    bool autoApply = false;
+    std::vector<CString> loggerNames{};
+    std::vector<int> probeCounts{};
+    double runStart = 0.0;
+    CString presetLogger{};
+    CString measurementCorrectionFile{};
+    std::vector<CString> loggerCorrectionFiles{};
+};
+
 // --- surveys and guided runs
 
 // The baseline survey wizard and the operator wizards, talking to the

@@ -4,6 +4,7 @@
 // files, sets each up, analyses and names it.
 #include "kalvix/app/ui/kalvix_doc.h"
 
+#include "kalvix/analysis/checks/run_check.h"
 #include "kalvix/app/comms/download_file.h"
 #include "kalvix/app/ui/download_plus_manager.h"
 #include "kalvix/app/ui/download_multiple_runs_dialog.h"
@@ -218,6 +219,9 @@ void CKalvixDoc::FinishDownloadedRun(CVekfile* run, int autoName, int askSetUp, 
         return;
     ApplyInternalTemperatureOption(run);
     SetUpProcessFileDefaults(run);
+    PromptForCorrectionFactors(run, FALSE, FALSE, m_nCurrent, nullptr);
+    if (CRunCheck* check = GetRunCheckFor(run))
+        check->CheckFinishedRun(run);
     AnalyseDownloadedRun(run, autoName, 1, keepName);
 }
 
@@ -433,7 +437,14 @@ bool CKalvixDoc::ListLoggerRuns(CCommsManager* manager, CLogger* logger, int* co
         *count > 0 && attributes->GetSingleRunFlag() == 0 && kalvix_doc_download::IsMultiRunType(type);
     runs->clear();
     if (multiRun && kalvix_doc_download::IsSlotListType(type)) {
+        // The slots are asked over a connection of their own (the logger
+        // was let go once its attributes were read).
+        const bool connected = logger->IsConnected();
+        if (!connected)
+            logger->ReadAttributes(logger->GetCapabilities(), CString());
         *count = manager->GetStoredRuns(type, runs);
+        if (!connected)
+            logger->Disconnect();
     } else {
         for (int i = 0; i < *count; ++i)
             runs->push_back(static_cast<unsigned>(i));
