@@ -196,6 +196,14 @@ struct SResultsExportRequest
     CSimpleTrendAnalysis* trend = nullptr;
     bool wroteSomething = false;   // output
 };
+// The results of a run just downloaded written to a text file: the path
+// without extension (the export adds its own); written tells whether it did.
+struct SDownloadResultsExportRequest
+{
+    CVekfile* run = nullptr;
+    CString path{};
+    bool written = false;   // output
+};
 // The calibration certificate of the current run; on IDOK with createPdf the
 // print job writes the PDF at pdfPath.
 struct SCalibrationCertificateRequest

@@ -919,6 +919,9 @@ public:
     void FinishDownloadedRun(CVekfile* run, int autoName, int askSetUp, const CString& setUpName,
                              int reportSetUpError, int keepName);
     void AnalyseDownloadedRun(CVekfile* run, int autoName, int applyDownloadOptions, int keepName);
+    // With "AutoExportResultsAfterDownload": the current run's results into
+    // a text file, its name offered in the run-file folder.
+    void ExportResultsAfterDownload();
     // The corrections offered for a run being finished (only while a
     // transfer step runs, for oven, furnace, solar and reflow, with the
     // option on and a correction feature shown): the chosen measurement
@@ -927,6 +930,10 @@ public:
     void PromptForCorrectionFactors(CVekfile* run, BOOL recalculate, BOOL updateViews, int runIndex,
                                     const std::vector<CCalCertInfo*>* certificates);
     static bool IsCorrectionPromptProduct(int productFamily);
+    // Furnace installations: audit entries for the run's loggers (with the
+    // multi-logger set's members) whose calibration is due, and for a survey
+    // run's loggers without a calibration date; the number recorded.
+    int CheckLoggerCalibrationDates(CVekfile* run, bool wholeSet);
     // Whether a download asks the user for oven, product and recipe.
     bool ShouldAskForSetUp() const;
     // The automatic name of a downloaded run from the options' naming rule;

@@ -12,6 +12,7 @@
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/logger/cal_cert_info.h"
+#include "kalvix/logger/logger_information.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/run/vekfile.h"
@@ -152,4 +153,50 @@ void CKalvixDoc::PromptForCorrectionFactors(CVekfile* run, BOOL recalculate, BOO
         CHintFlag flag{kHintFlagNewResults};
         UpdateAllViews(kHintRedraw, &flag);
     }
+}
+
+int CKalvixDoc::CheckLoggerCalibrationDates(CVekfile* run, bool wholeSet)
+{
+    if (run == nullptr || m_options == nullptr || m_productFamily != kProductFurnace)
+        return 0;
+    const CLoggerInformationArray& loggers = m_options->GetLoggerInformation();
+    std::vector<CVekfile*> runs{run};
+    if (wholeSet) {
+        for (int i = 0; i < run->GetOverlayCount(); ++i) {
+            CVekfile* overlay = run->GetOverlay(i);
+            if (overlay == nullptr || !overlay->IsMultiLoggerRun())
+                break;
+            runs.push_back(overlay);
+        }
+    }
+    const COleDateTime now = COleDateTime::GetCurrentTime();
+    int recorded = 0;
+    for (CVekfile* checked : runs) {
+        // The logger's own correction carries the date it was calibrated to.
+        const CMeasurementCorrection* correction = checked->GetLoggerMeasurementOffsets();
+        const CMeasurementCorrectionProbes* first =
+            correction != nullptr && correction->GetCorrectionProbesCount() > 0 ? correction->GetCorrectionProbes(0)
+                                                                                : nullptr;
+        if (first != nullptr && first->m_expiryDate.GetStatus() == COleDateTime::valid &&
+            static_cast<double>(first->m_expiryDate) != 0.0) {
+            if (!(first->m_expiryDate > now)) {
+                checked->RecordDateEvent(first->m_expiryDate);
+                ++recorded;
+            }
+            continue;
+        }
+        std::string name = static_cast<const char*>(checked->GetLoggerName());
+        StripLoggerNamePrefix(name);
+        const CLoggerInformation* information = loggers.Find(name);
+        const bool dated = information != nullptr && information->HasExpiryDate();
+        const bool due = dated && !(COleDateTime(information->GetExpiryDate()) > now);
+        if (checked->IsFurnaceSurveyRun() && !dated) {
+            checked->RecordEvent8();
+            ++recorded;
+        } else if (due) {
+            checked->RecordDateEvent(COleDateTime(information->GetExpiryDate()));
+            ++recorded;
+        }
+    }
+    return recorded;
 }

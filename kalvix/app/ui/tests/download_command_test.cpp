@@ -698,6 +698,51 @@ TEST_F(DownloadCommand, DownloadPlusListsTheRunSlotsOnItsFirstRun)
     app.ExitInstance();
 }
 
+// With the option on, a reflow run's results go into a text file after its
+// download: under the name the user chose (its extension the export's own),
+// or under the proposed name in the run-file folder when the user cancels
+// the choice.
+TEST_F(DownloadCommand, ResultsAreExportedAfterTheDownload)
+{
+    CScopedStringTable texts({{149, "Untitled"}, {392, "Results"}, {24459, "~"}});
+    std::ofstream(folder.Path("Installation.ini")) << "[INSTALLATION]\nProductFamily=" << kProductReflow
+                                                   << "\nStartupMode=0\n";
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "chosen");
+        const std::string runs = folder.Path(cancel ? "cancelled" : "chosen");
+        std::filesystem::create_directories(runs);
+        int asked = 0;
+        kalvix::ui::CScopedFileChooserHandler chooser(
+            [&](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+                ++asked;
+                if (cancel)
+                    return false;
+                paths.push_back((runs + "/mine.csv").c_str());
+                return true;
+            });
+        dialogs = 0;
+        DownloadApp app(folder.Folder());
+        Download(app, {"--persona", "cm"}, 0, [&runs](CGlobalOptions& options) {
+            options.SetAutoExportResultsAfterDownload(1);
+            options.SetVekfileDir(runs.c_str());
+        });
+        EXPECT_EQ(asked, 1);
+        std::vector<std::string> written;
+        for (const auto& entry : std::filesystem::directory_iterator(runs))
+            written.push_back(entry.path().filename().string());
+        ASSERT_EQ(written.size(), 1u);
+        if (cancel) {
+            // "Results yyyy-mm-dd hh-mm.txt"
+            EXPECT_EQ(written[0].rfind("Results ", 0), 0u) << written[0];
+            EXPECT_EQ(written[0].size(), std::string("Results 2026-12-19 20-15.txt").size()) << written[0];
+        } else {
+            EXPECT_EQ(written[0], "mine.txt");
+        }
+        EXPECT_GT(std::filesystem::file_size(runs + "/" + written[0]), 0u);
+        app.ExitInstance();
+    }
+}
+
 // While a download runs the program takes on no second logger operation:
 // the command again, the device manager's requests (answered 1, doing
 // nothing) and its question whether it may ask (answered 0).
