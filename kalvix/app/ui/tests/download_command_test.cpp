@@ -220,6 +220,32 @@ protected:
         }
         manager->RemoveEventHandler(traceId);
     }
+    // The previews of the runs sampled, then the runs of the mask kept
+    // (merged into one with combine); counts the previews and the runs
+    // previewed. Any other dialog is cancelled.
+    int KeepRuns(QDialog& shown, unsigned mask, int combine, int* previews = nullptr, int* previewed = nullptr)
+    {
+        if (auto* sampled = dynamic_cast<CSampledDownloadProgressDlg*>(&shown)) {
+            if (previews != nullptr)
+                ++*previews;
+            shown.show();
+            QElapsedTimer timer;
+            timer.start();
+            while (sampled->GetEndCode() == 0 && timer.elapsed() < 60000)
+                QApplication::processEvents(QEventLoop::AllEvents, 20);
+            return sampled->GetEndCode();
+        }
+        if (auto* choose = dynamic_cast<CDownloadMultipleRunsDialog*>(&shown)) {
+            shown.show();
+            QApplication::processEvents();
+            if (previewed != nullptr)
+                *previewed = choose->GetPreviewCount();
+            choose->m_selectionMask = mask;
+            choose->m_nCheckResult = combine;
+            return IDOK;
+        }
+        return IDCANCEL;
+    }
     // Saves the current run under the name from the menus' save-as, closes
     // and opens it again; the run read back.
     CVekfile* SaveAndReopen(DownloadApp& app, const std::string& name)
@@ -422,26 +448,7 @@ TEST_F(DownloadCommand, SeveralStoredRunsComeEachIntoARunFileOfItsOwn)
     DownloadApp app(folder.Folder());
     int previews = 0;
     int previewed = 0;
-    otherDialogs = [&](QDialog& shown) -> int {
-        if (auto* sampled = dynamic_cast<CSampledDownloadProgressDlg*>(&shown)) {
-            ++previews;
-            shown.show();
-            QElapsedTimer timer;
-            timer.start();
-            while (sampled->GetEndCode() == 0 && timer.elapsed() < 60000)
-                QApplication::processEvents(QEventLoop::AllEvents, 20);
-            return sampled->GetEndCode();
-        }
-        if (auto* choose = dynamic_cast<CDownloadMultipleRunsDialog*>(&shown)) {
-            shown.show();
-            QApplication::processEvents();
-            previewed = choose->GetPreviewCount();
-            choose->m_selectionMask = 0x7;
-            choose->m_nCheckResult = 0;
-            return IDOK;
-        }
-        return IDCANCEL;
-    };
+    otherDialogs = [&](QDialog& shown) { return KeepRuns(shown, 0x7, 0, &previews, &previewed); };
     // The simulator's runs hold pre-trigger readings only.
     Download(app, {"--persona", "vek21-16", "--logger-type", "25", "--runs", "3"}, 1,
              [](CGlobalOptions& options) { options.SetLogPreTriggerData(1); });
@@ -573,22 +580,7 @@ TEST_F(DownloadCommand, CombinedRunsLeaveOneRunFile)
 {
     CScopedStringTable texts({{149, "Untitled"}, {167, "Run %d of %d"}, {273, "Download %d"}, {24459, "~"}});
     DownloadApp app(folder.Folder());
-    otherDialogs = [&](QDialog& shown) -> int {
-        if (auto* sampled = dynamic_cast<CSampledDownloadProgressDlg*>(&shown)) {
-            shown.show();
-            QElapsedTimer timer;
-            timer.start();
-            while (sampled->GetEndCode() == 0 && timer.elapsed() < 60000)
-                QApplication::processEvents(QEventLoop::AllEvents, 20);
-            return sampled->GetEndCode();
-        }
-        if (auto* choose = dynamic_cast<CDownloadMultipleRunsDialog*>(&shown)) {
-            choose->m_selectionMask = 0x7;
-            choose->m_nCheckResult = 1;
-            return IDOK;
-        }
-        return IDCANCEL;
-    };
+    otherDialogs = [this](QDialog& shown) { return KeepRuns(shown, 0x7, 1); };
     Download(app, {"--persona", "vek21-16", "--logger-type", "25", "--runs", "3"}, 1,
              [](CGlobalOptions& options) { options.SetLogPreTriggerData(1); });
     CKalvixDoc* doc = app.GetDocument();
