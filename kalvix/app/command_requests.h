@@ -196,6 +196,14 @@ struct SResultsExportRequest
     CSimpleTrendAnalysis* trend = nullptr;
     bool wroteSomething = false;   // output
 };
+// The results of a run just downloaded written to a text file: the path
+// without extension (the export adds its own); written tells whether it did.
+struct SDownloadResultsExportRequest
+{
+    CVekfile* run = nullptr;
+    CString path{};
+    bool written = false;   // output
+};
 // The calibration certificate of the current run; on IDOK with createPdf the
 // print job writes the PDF at pdfPath.
 struct SCalibrationCertificateRequest
@@ -533,6 +541,25 @@ struct STestGraphRequest
 struct STestMeasurementCorrectionRequest
 {
     CVekfile* run = nullptr;
+};
+
+// The correction offer after a download: mode 0 asks for the measurement
+// correction file and a logger correction file per logger, 1 the measurement
+// file only, 2 the logger files only; autoApply shows the logger files the
+// options apply by themselves. The loggers by name with their probe counts,
+// the run's start (0 when unknown) and the logger the list starts on. The
+// window writes the chosen measurement file (empty: none) and one logger
+// file per logger (empty: none for it).
+struct SApplyCorrectionFactorsRequest
+{
+    int mode = 0;
+    bool autoApply = false;
+    std::vector<CString> loggerNames{};
+    std::vector<int> probeCounts{};
+    double runStart = 0.0;
+    CString presetLogger{};
+    CString measurementCorrectionFile{};
+    std::vector<CString> loggerCorrectionFiles{};
 };
 
 // --- surveys and guided runs

@@ -14,10 +14,13 @@
 //                    [--logger-type N] [--protocol MAJOR.MINOR] [--runs N]
 //                    [--telemetry KIND] [--interleave N]
 //                    [--record N=PATH]... [--file LOGGERPATH=PATH]...
+//                    [--run-slot SLOT=STATUS]...
 //
 // --record seeds calibration-memory record N ("CALI") with the bytes of the
 // local file PATH; --file puts the bytes of PATH into the logger's file
-// system under LOGGERPATH (such as /Run03/EventMarks.txt).
+// system under LOGGERPATH (such as /Run03/EventMarks.txt). --run-slot
+// SLOT=STATUS answers the run-slot query of SLOT with the status word STATUS
+// (hex; 4000 marks a slot holding a run); slots not given answer 0.
 //
 // The run personas "vek21-16" and "vek21-23" take their logger type, their
 // protocol version ("04.04") and the number of their recorded runs (1 to 3)
@@ -105,7 +108,7 @@ int Usage()
                  "                        [--telemetry T|L|t|Y] [--interleave N] [--rise FROM:TENTHS]\n"
                  "                        [--drop-sequence N] [--repeat-sequence N] [--wrong-block CMD=K]\n"
                  "                        [--wrong-index CMD=K] [--late [CMD=]MS] [--pieces SIZE/GAP/FROM]\n"
-                 "                        [--probes N] [--receivers ID,ID...|none] [--channel-signal CHANNEL=BYTE]...\n"
+                 "                        [--probes N] [--run-slot SLOT=STATUS]... [--receivers ID,ID...|none] [--channel-signal CHANNEL=BYTE]...\n"
                  "                        [--listing-extra LOGGERPATH=TEXT]... [--write-fail LOGGERPATH=K]...\n");
     return 2;
 }
@@ -270,6 +273,18 @@ int main(int argc, char** argv)
                 return Usage();
             events.resize(static_cast<size_t>(runs));
             logger.Events().SetEvents(events);
+        } else if (option == "--run-slot") {
+            // SLOT=STATUS: the status word (hex) of a run slot; 0x4000 marks
+            // a slot that holds a run.
+            const char* equals = std::strchr(value, '=');
+            if (equals == nullptr)
+                return Usage();
+            const int slot = std::atoi(value);
+            const unsigned status = static_cast<unsigned>(std::strtoul(equals + 1, nullptr, 16));
+            if (slot < 0 || slot > 99)
+                return Usage();
+            logger.Service().RunSlots()[slot] =
+                loggersim::Vek21Service::RunSlotAnswer(slot, status, "240303140500", "000000000000");
         } else if (option == "--probes") {
             const int probes = std::atoi(value);
             if (probes < 1 || probes > 64)

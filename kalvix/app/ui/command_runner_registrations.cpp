@@ -83,6 +83,8 @@ void RegisterCommandRunners(QWidget* mainWindow)
                                  mainWindow);
     });
     CCommandRunners::Register<SResultsExportRequest>([mainWindow](SResultsExportRequest& r) { return RunResultsExport(r, mainWindow); });
+    CCommandRunners::Register<SDownloadResultsExportRequest>(
+        [mainWindow](SDownloadResultsExportRequest& r) { return RunDownloadResultsExport(r, mainWindow); });
     CCommandRunners::Register<SSpcWizardRequest>([mainWindow](SSpcWizardRequest& r) { return RunSpcWizard(mainWindow, r.trend, r.mode); });
     CCommandRunners::Register<STestGraphRequest>(
         [mainWindow](STestGraphRequest& request) { return RunTestGraphDialog(request.examplePath, mainWindow); });
@@ -222,6 +224,7 @@ void UnregisterCommandRunners()
     CCommandRunners::Unregister<SLanguageChoiceRequest>();
     CCommandRunners::Unregister<SManualsBrowserRequest>();
     CCommandRunners::Unregister<SResultsExportRequest>();
+    CCommandRunners::Unregister<SDownloadResultsExportRequest>();
     CCommandRunners::Unregister<SSpcWizardRequest>();
     CCommandRunners::Unregister<STestGraphRequest>();
     CCommandRunners::Unregister<STestMeasurementCorrectionRequest>();

@@ -87,6 +87,19 @@ SResultsGridSource PaneGrids()
 
 }  // namespace export_import_runners
 
+int RunDownloadResultsExport(SDownloadResultsExportRequest& request, QWidget* mainWindow)
+{
+    using namespace export_import_runners;
+    CKalvixApp* app = CKalvixApp::GetApp();
+    if (app == nullptr || request.run == nullptr || request.path.IsEmpty() || app->GetUnitsFormatter() == nullptr)
+        return IDCANCEL;
+    CAnalysisResultsExport exporter(mainWindow, app->GetUnitsFormatter(), 0, app->GetGlobalOptions(), PaneGrids());
+    exporter.m_bFile = 1;
+    exporter.SetFileName(request.path.GetString());
+    request.written = exporter.Export(request.run, 1) && exporter.Finish();
+    return request.written ? IDOK : IDCANCEL;
+}
+
 int RunResultsExport(SResultsExportRequest& request, QWidget* mainWindow)
 {
     using namespace export_import_runners;

@@ -6,6 +6,9 @@
 class QWidget;
 struct SDataImportRequest;
 struct SResultsExportRequest;
+struct SDownloadResultsExportRequest;
 
 int RunResultsExport(SResultsExportRequest& request, QWidget* mainWindow);
+// The results of the run as the analysis pane shows them, into the file.
+int RunDownloadResultsExport(SDownloadResultsExportRequest& request, QWidget* mainWindow);
 int RunDataImport(SDataImportRequest& request, QWidget* mainWindow);

@@ -341,8 +341,13 @@ bool CKalvixApp::SaveGlobalOptions()
 
 void CKalvixApp::RunCommandLineVerb(const CString& verb)
 {
-    // The logger reset and download commands of the document run here.
-    (void)verb;
+    // The verbs are matched exactly: another letter case is no verb. The
+    // command runs with all its dialogs before this returns.
+    CKalvixDoc* document = GetDocument();
+    if (document == nullptr)
+        return;
+    if (verb == "KALVIX-Download")
+        document->DownloadLogger();
 }
 
 void CKalvixApp::ShowMainWindow(bool show)

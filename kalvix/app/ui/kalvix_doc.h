@@ -44,6 +44,7 @@ template <class Made>
 struct SFactoryRequest;
 class CAnalysisCatalogue;
 class CAnalysisDisplayOptions;
+class CCalCertInfo;
 class CCustomizeableFeatures;
 class CLiveMeasurementsDlg;
 class QWidget;
@@ -919,6 +920,23 @@ public:
     void FinishDownloadedRun(CVekfile* run, int autoName, int askSetUp, const CString& setUpName,
                              int reportSetUpError, int keepName);
     void AnalyseDownloadedRun(CVekfile* run, int autoName, int applyDownloadOptions, int keepName);
+    // With "AutoExportResultsAfterDownload": the current run's results into
+    // a text file, its name offered in the run-file folder.
+    void ExportResultsAfterDownload();
+    // The corrections offered for a run being finished (only while a
+    // transfer step runs, for oven, furnace, solar and reflow, with the
+    // option on and a correction feature shown): the chosen measurement
+    // correction file replaces the run's, the chosen logger files become its
+    // logger correction; the entry is then marked modified.
+    void PromptForCorrectionFactors(CVekfile* run, BOOL recalculate, BOOL updateViews, int runIndex,
+                                    const std::vector<CCalCertInfo*>* certificates);
+    static bool IsCorrectionPromptProduct(int productFamily);
+    // Furnace installations: audit entries for the run's loggers (with the
+    // multi-logger set's members) whose calibration is due, and for a survey
+    // run's loggers without a calibration date; the number recorded.
+    int CheckLoggerCalibrationDates(CVekfile* run, bool wholeSet);
+    // Whether a download asks the user for oven, product and recipe.
+    bool ShouldAskForSetUp() const;
     // The automatic name of a downloaded run from the options' naming rule;
     // where the rule gives only the plain default, keepName leaves the
     // run's own name. A real name becomes the entry's path.
@@ -1273,6 +1291,8 @@ private:
     CCommsManager* m_pCommsManager = nullptr;
     int m_commsHandlerIds[kCommsHandlerCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     bool m_bTransferStep = false;
+    // A live session that appends to a run already open.
+    bool m_bRealTimeWithoutRun = false;
 
     // --- analysis tool windows
     CAreaUnderCurveAnalysisOptionsDlg* m_pAreaUnderCurveOptions = nullptr;

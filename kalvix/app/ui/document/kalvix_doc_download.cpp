@@ -4,6 +4,9 @@
 // files, sets each up, analyses and names it.
 #include "kalvix/app/ui/kalvix_doc.h"
 
+#include "kalvix/analysis/checks/run_check.h"
+#include "kalvix/app/command_requests.h"
+#include "kalvix/app/command_runners.h"
 #include "kalvix/app/comms/download_file.h"
 #include "kalvix/app/ui/download_plus_manager.h"
 #include "kalvix/app/ui/download_multiple_runs_dialog.h"
@@ -30,6 +33,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/win/clock.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace kalvix_doc_download {
@@ -43,6 +47,9 @@ constexpr UINT kProcessFileFilterString = 485;
 constexpr UINT kProcessFileKindString = 368;
 constexpr int kInsufficientReadingsError = 14;
 constexpr int kNotTriggeredError = 15;
+constexpr UINT kResultsExportNameString = 392;
+constexpr UINT kResultsExportFilterString = 2562;
+constexpr UINT kResultsExportExtensionString = 2563;
 
 // The document's handlers in registration order: the event bit of each.
 constexpr int kHandlerMasks[CKalvixDoc::kCommsHandlerCount] = {
@@ -218,6 +225,11 @@ void CKalvixDoc::FinishDownloadedRun(CVekfile* run, int autoName, int askSetUp, 
         return;
     ApplyInternalTemperatureOption(run);
     SetUpProcessFileDefaults(run);
+    PromptForCorrectionFactors(run, FALSE, FALSE, m_nCurrent, nullptr);
+    if (CRunCheck* check = GetRunCheckFor(run))
+        check->CheckFinishedRun(run);
+    if (!run->IsFurnaceSurveyRun())
+        CheckLoggerCalibrationDates(run, false);
     AnalyseDownloadedRun(run, autoName, 1, keepName);
 }
 
@@ -266,7 +278,47 @@ void CKalvixDoc::AnalyseDownloadedRun(CVekfile* run, int autoName, int applyDown
         NameDownloadedRun(run, keepName != 0);
     // The run keeps its title until the user saves it.
     UpdateEntryTitle(TRUE, m_nCurrent);
-    UpdateAllViews(kHintRedraw);
+    const bool autoExport = m_options != nullptr && m_options->GetAutoExportResultsAfterDownload() != 0;
+    if (autoExport)
+        SelectResultsSet(FindCatalogueCategory(1));
+    UpdateAllViews(kHintRunRecalculated);
+    if (autoExport)
+        ExportResultsAfterDownload();
+}
+
+void CKalvixDoc::ExportResultsAfterDownload()
+{
+    CVekfile* run = GetVekfile();
+    if (run == nullptr || m_frame == nullptr || m_options == nullptr || !m_options->GetAutoExportResultsAfterDownload() ||
+        FindCatalogueCategory(1) < 0)
+        return;
+    // Proposed: the run-file folder, the export's name and the time; a
+    // cancelled choice still writes there.
+    CString folder = m_options->GetVekfileDir();
+    if (!folder.IsEmpty() && folder.Right(1) != "/" && folder.Right(1) != "\\")
+        folder += "/";
+    const CString name = kalvix_doc_download::LoadText(kalvix_doc_download::kResultsExportNameString, "Results") +
+                         COleDateTime::GetCurrentTime().Format(" %Y-%m-%d %H-%M");
+    SDownloadResultsExportRequest request;
+    request.run = run;
+    request.path = folder + name;
+    CString chosen = folder;
+    SFilePromptRequest prompt;
+    prompt.fileName = name;
+    prompt.filterId = kalvix_doc_download::kResultsExportFilterString;
+    prompt.defaultExtensionId = kalvix_doc_download::kResultsExportExtensionString;
+    prompt.path = &chosen;
+    prompt.open = 0;
+    prompt.preview = 0;
+    prompt.parent = m_frame->GetWindow();
+    prompt.options = m_options;
+    if (PromptFileName(prompt) && !chosen.IsEmpty()) {
+        // The chosen name without its extension: the export adds its own.
+        const int slash = std::max(chosen.ReverseFind('/'), chosen.ReverseFind('\\'));
+        const int dot = chosen.ReverseFind('.');
+        request.path = dot > slash ? chosen.Left(dot) : chosen;
+    }
+    CCommandRunners::Run(request);
 }
 
 int CKalvixDoc::DownloadRuns(int count, unsigned mask, int combine, const std::vector<unsigned>& runs)
@@ -433,7 +485,14 @@ bool CKalvixDoc::ListLoggerRuns(CCommsManager* manager, CLogger* logger, int* co
         *count > 0 && attributes->GetSingleRunFlag() == 0 && kalvix_doc_download::IsMultiRunType(type);
     runs->clear();
     if (multiRun && kalvix_doc_download::IsSlotListType(type)) {
+        // The slots are asked over a connection of their own (the logger
+        // was let go once its attributes were read).
+        const bool connected = logger->IsConnected();
+        if (!connected)
+            logger->ReadAttributes(logger->GetCapabilities(), CString());
         *count = manager->GetStoredRuns(type, runs);
+        if (!connected)
+            logger->Disconnect();
     } else {
         for (int i = 0; i < *count; ++i)
             runs->push_back(static_cast<unsigned>(i));

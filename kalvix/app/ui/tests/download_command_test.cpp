@@ -8,9 +8,14 @@
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 #include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
 #include "kalvix/analysis/results_set.h"
+#include "kalvix/app/command_requests.h"
+#include "kalvix/app/command_runners.h"
+#include "kalvix/app/customizeable_features.h"
+#include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/app/ui/download_multiple_runs_dialog.h"
 #include "kalvix/app/ui/main_frame.h"
+#include "platform/ui/kalvix_interface.h"
 #include "kalvix/app/ui/sampled_download_progress_dlg.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/comms/layer/comms_manager.h"
@@ -21,6 +26,8 @@
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/logger/cal_cert_info.h"
+#include "kalvix/logger/measurement_correction.h"
+#include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/options/global_options.h"
@@ -28,6 +35,7 @@
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
+#include "platform/ui/registered_message.h"
 
 #include <QAction>
 #include <QApplication>
@@ -51,6 +59,7 @@ class DownloadApp : public CKalvixApp
 {
 public:
     using CKalvixApp::CKalvixApp;
+    using CKalvixApp::RunCommandLineVerb;
 
 protected:
     bool LoadLanguagePack(const CString&) override { return true; }
@@ -146,7 +155,8 @@ protected:
     // Starts the program on the simulator, runs the download command from
     // the menus and closes the progress dialog once the run is read.
     void Download(DownloadApp& app, const std::vector<std::string>& simulatorOptions, int vek21First,
-                  const std::function<void(CGlobalOptions&)>& configure = nullptr, UINT command = ID_DOWNLOAD_LOGGER)
+                  const std::function<void(CGlobalOptions&)>& configure = nullptr, UINT command = ID_DOWNLOAD_LOGGER,
+                  const char* verb = nullptr)
     {
         simulator = std::make_unique<SimulatorProcess>(simulatorOptions);
         ASSERT_FALSE(simulator->SlavePath().empty());
@@ -175,6 +185,19 @@ protected:
             while (dialog->GetEndCode() == 0 && dialog->GetDownloadState() != 2 && timer.elapsed() < 60000)
                 QApplication::processEvents(QEventLoop::AllEvents, 20);
             headers.push_back(dialog->GetRunHeaderText());
+            closedItself.push_back(dialog->GetEndCode() != 0);
+            if (duringDownload)
+                duringDownload(app);
+            // A run the logger could not give: its error, then the cancel.
+            if (const auto failing = failRuns.find(dialogs); failing != failRuns.end()) {
+                SCommsManagerEvent error;
+                error.manager = manager;
+                error.mask = kCommsEventStatusCode;
+                error.count = 4;
+                error.value = failing->second;
+                manager->Dispatch(error);
+                return IDCANCEL;
+            }
             if (dialog->GetEndCode() != 0)
                 return dialog->GetEndCode();
             statusText = dialog->GetStatusText();
@@ -184,12 +207,44 @@ protected:
             dialog->CancelDownload();
             return dialog->GetEndCode() != 0 ? dialog->GetEndCode() : IDCANCEL;
         });
-        CCommandRouter::Instance().UpdateActions();
-        QAction* action = CCommandRouter::Instance().Action(command);
-        ASSERT_NE(action, nullptr);
-        ASSERT_TRUE(action->isEnabled());
-        action->trigger();
+        if (startInstead) {
+            startInstead(app);
+        } else if (verb != nullptr) {
+            app.RunCommandLineVerb(verb);
+        } else {
+            CCommandRouter::Instance().UpdateActions();
+            QAction* action = CCommandRouter::Instance().Action(command);
+            ASSERT_NE(action, nullptr);
+            ASSERT_TRUE(action->isEnabled());
+            action->trigger();
+        }
         manager->RemoveEventHandler(traceId);
+    }
+    // The previews of the runs sampled, then the runs of the mask kept
+    // (merged into one with combine); counts the previews and the runs
+    // previewed. Any other dialog is cancelled.
+    int KeepRuns(QDialog& shown, unsigned mask, int combine, int* previews = nullptr, int* previewed = nullptr)
+    {
+        if (auto* sampled = dynamic_cast<CSampledDownloadProgressDlg*>(&shown)) {
+            if (previews != nullptr)
+                ++*previews;
+            shown.show();
+            QElapsedTimer timer;
+            timer.start();
+            while (sampled->GetEndCode() == 0 && timer.elapsed() < 60000)
+                QApplication::processEvents(QEventLoop::AllEvents, 20);
+            return sampled->GetEndCode();
+        }
+        if (auto* choose = dynamic_cast<CDownloadMultipleRunsDialog*>(&shown)) {
+            shown.show();
+            QApplication::processEvents();
+            if (previewed != nullptr)
+                *previewed = choose->GetPreviewCount();
+            choose->m_selectionMask = mask;
+            choose->m_nCheckResult = combine;
+            return IDOK;
+        }
+        return IDCANCEL;
     }
     // Saves the current run under the name from the menus' save-as, closes
     // and opens it again; the run read back.
@@ -290,6 +345,14 @@ protected:
     // What the test answers the download's other dialogs (IDCANCEL without).
     std::function<int(QDialog&)> otherDialogs;
     std::vector<CString> headers;
+    // Per download dialog: whether it closed by itself once its run was in.
+    std::vector<bool> closedItself;
+    // Download dialogs (1 the first) that end with the logger's error.
+    std::map<int, int> failRuns;
+    // Starts the download in place of the command.
+    std::function<void(DownloadApp&)> startInstead;
+    // Run while a download dialog is open.
+    std::function<void(DownloadApp&)> duringDownload;
     int dialogs = 0;
     CString statusText;
     int shownPercent = 0;
@@ -385,26 +448,7 @@ TEST_F(DownloadCommand, SeveralStoredRunsComeEachIntoARunFileOfItsOwn)
     DownloadApp app(folder.Folder());
     int previews = 0;
     int previewed = 0;
-    otherDialogs = [&](QDialog& shown) -> int {
-        if (auto* sampled = dynamic_cast<CSampledDownloadProgressDlg*>(&shown)) {
-            ++previews;
-            shown.show();
-            QElapsedTimer timer;
-            timer.start();
-            while (sampled->GetEndCode() == 0 && timer.elapsed() < 60000)
-                QApplication::processEvents(QEventLoop::AllEvents, 20);
-            return sampled->GetEndCode();
-        }
-        if (auto* choose = dynamic_cast<CDownloadMultipleRunsDialog*>(&shown)) {
-            shown.show();
-            QApplication::processEvents();
-            previewed = choose->GetPreviewCount();
-            choose->m_selectionMask = 0x7;
-            choose->m_nCheckResult = 0;
-            return IDOK;
-        }
-        return IDCANCEL;
-    };
+    otherDialogs = [&](QDialog& shown) { return KeepRuns(shown, 0x7, 0, &previews, &previewed); };
     // The simulator's runs hold pre-trigger readings only.
     Download(app, {"--persona", "vek21-16", "--logger-type", "25", "--runs", "3"}, 1,
              [](CGlobalOptions& options) { options.SetLogPreTriggerData(1); });
@@ -470,6 +514,269 @@ TEST_F(DownloadCommand, DownloadPlusSavesEachRunUnderThePrefixWithALetter)
         EXPECT_EQ(doc->GetEntryRun(e)->GetFilename(), CString((runs + "/" + saved[static_cast<size_t>(e)]).c_str()));
     }
     app.ExitInstance();
+}
+
+// Loggers that keep several runs download every one of them without being
+// asked: a run file each, titled from the download counter; every dialog but
+// the last closes by itself once its run is in. A run the logger cannot give
+// for want of readings or of a trigger is dropped and the next is read; any
+// other failure ends the download there.
+TEST_F(DownloadCommand, EveryRunOfAMultiRunLoggerInARunFileOfItsOwn)
+{
+    struct SCase
+    {
+        const char* loggerType;
+        std::map<int, int> failing;   // dialog (1 the first) and its error
+        int dialogs;
+        std::vector<CString> titles;
+    };
+    const SCase cases[] = {
+        {"10", {}, 3, {"Download 1", "Download 2", "Download 3"}},
+        {"24", {}, 3, {"Download 1", "Download 2", "Download 3"}},
+        {"10", {{2, 14}}, 3, {"Download 1", "Download 3"}},
+        {"10", {{1, 15}}, 3, {"Download 2", "Download 3"}},
+        {"10", {{2, 5}}, 2, {"Download 1"}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "type " << c.loggerType << " failing " << c.failing.size());
+        CScopedStringTable texts({{149, "Untitled"}, {167, "Run %d of %d"}, {273, "Download %d"}, {24459, "~"}});
+        dialogs = 0;
+        headers.clear();
+        closedItself.clear();
+        failRuns = c.failing;
+        int asked = 0;
+        otherDialogs = [&asked](QDialog& shown) {
+            if (dynamic_cast<CSampledDownloadProgressDlg*>(&shown) != nullptr ||
+                dynamic_cast<CDownloadMultipleRunsDialog*>(&shown) != nullptr)
+                ++asked;
+            return IDCANCEL;
+        };
+        DownloadApp app(folder.Folder());
+        // The slot-listing type finds its runs in slots 0 to 2.
+        Download(app,
+                 {"--persona", "vek21-16", "--logger-type", c.loggerType, "--runs", "3", "--run-slot", "0=4001",
+                  "--run-slot", "1=4001", "--run-slot", "2=4001"},
+                 1, [](CGlobalOptions& options) { options.SetLogPreTriggerData(1); });
+        CKalvixDoc* doc = app.GetDocument();
+        EXPECT_EQ(asked, 0) << "no preview and no choice of runs";
+        EXPECT_EQ(dialogs, c.dialogs);
+        ASSERT_EQ(doc->GetEntryCount(), static_cast<int>(c.titles.size()));
+        for (int e = 0; e < doc->GetEntryCount(); ++e) {
+            ASSERT_NE(doc->GetEntryRun(e), nullptr);
+            EXPECT_EQ(doc->GetEntryRun(e)->GetFilename(), c.titles[static_cast<size_t>(e)]) << e;
+            EXPECT_GT(doc->GetEntryRun(e)->GetProbeCount(), 0) << e;
+        }
+        if (c.failing.empty())
+            EXPECT_EQ(closedItself, (std::vector<bool>{true, true, false}));
+        EXPECT_EQ(doc->GetNextDownloadNumber(), c.dialogs + 1);
+        EXPECT_FALSE(doc->IsBusy());
+        app.ExitInstance();
+    }
+}
+
+// The user merges the three runs of the logger into one: one run file is
+// left, and the download counter moved on by one only.
+TEST_F(DownloadCommand, CombinedRunsLeaveOneRunFile)
+{
+    CScopedStringTable texts({{149, "Untitled"}, {167, "Run %d of %d"}, {273, "Download %d"}, {24459, "~"}});
+    DownloadApp app(folder.Folder());
+    otherDialogs = [this](QDialog& shown) { return KeepRuns(shown, 0x7, 1); };
+    Download(app, {"--persona", "vek21-16", "--logger-type", "25", "--runs", "3"}, 1,
+             [](CGlobalOptions& options) { options.SetLogPreTriggerData(1); });
+    CKalvixDoc* doc = app.GetDocument();
+    EXPECT_EQ(dialogs, 3);
+    ASSERT_EQ(doc->GetEntryCount(), 1);
+    EXPECT_EQ(doc->GetNextDownloadNumber(), 2);
+    ASSERT_NE(doc->GetVekfile(), nullptr);
+    EXPECT_GT(doc->GetVekfile()->GetProbeCount(), 0);
+    app.ExitInstance();
+}
+
+// The corrections are offered after a download only where the product
+// measures against corrections, with the option on, for what the user's
+// customisation shows; a chosen measurement correction file becomes the
+// run's.
+TEST_F(DownloadCommand, TheCorrectionOfferFollowsProductAndFeatures)
+{
+    const std::string correctionPath = folder.Path("offsets.tcf");
+    {
+        CMeasurementCorrection empty;
+        ASSERT_TRUE(SaveMeasurementCorrection(&empty, correctionPath.c_str()));
+    }
+    struct SCase
+    {
+        int family;
+        bool loggerShown;
+        bool measurementShown;
+        int mode;   // -1: not offered
+    };
+    // Oven and furnace offer both corrections; reflow lets the user hide
+    // either; solar hides the logger correction.
+    const SCase cases[] = {
+        {kProductOven, true, true, 0},     {kProductFurnace, true, true, 0}, {kProductReflow, true, false, 2},
+        {kProductReflow, false, true, 1},  {kProductReflow, false, false, -1}, {kProductSolar, false, true, 1},
+        {kProductKiln, true, true, -1},    {kProductFood, true, true, -1},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "family " << c.family << " L " << c.loggerShown << " M "
+                                          << c.measurementShown);
+        std::ofstream(folder.Path("Installation.ini")) << "[INSTALLATION]\nProductFamily=" << c.family
+                                                       << "\nStartupMode=0\n";
+        std::vector<SApplyCorrectionFactorsRequest> offers;
+        CScopedCommandRunner<SApplyCorrectionFactorsRequest> offer([&](SApplyCorrectionFactorsRequest& request) {
+            offers.push_back(request);
+            request.measurementCorrectionFile = correctionPath.c_str();
+            return IDOK;
+        });
+        dialogs = 0;
+        DownloadApp app(folder.Folder());
+        Download(app, {"--persona", "cm"}, 0, [&](CGlobalOptions& options) {
+            options.SetPromptForCorrectionFactorsWhenDownloading(1);
+            app.GetCustomizeableFeatures()->SetFeatureShown(2422, c.loggerShown ? 1 : 0);
+            app.GetCustomizeableFeatures()->SetFeatureShown(962, c.measurementShown ? 1 : 0);
+        });
+        CVekfile* run = app.GetDocument()->GetVekfile();
+        ASSERT_NE(run, nullptr);
+        if (c.mode < 0) {
+            EXPECT_TRUE(offers.empty());
+            EXPECT_EQ(run->GetProbeCalibrationOffsets(), nullptr);
+        } else {
+            ASSERT_EQ(offers.size(), 1u);
+            EXPECT_EQ(offers[0].mode, c.mode);
+            EXPECT_FALSE(offers[0].autoApply);
+            ASSERT_EQ(offers[0].loggerNames.size(), 1u);
+            EXPECT_EQ(offers[0].probeCounts, std::vector<int>{run->GetProbeCount()});
+            EXPECT_NE(run->GetProbeCalibrationOffsets(), nullptr);
+            EXPECT_TRUE(app.GetDocument()->IsEntryModified(app.GetDocument()->GetCurrentIndex()));
+        }
+        app.ExitInstance();
+    }
+}
+
+// Download-plus asks a slot-listing logger for its runs on the first run
+// only: runs in slots 1, 2 and 5 give three runs in that order, which the
+// next run's call leaves as they are.
+TEST_F(DownloadCommand, DownloadPlusListsTheRunSlotsOnItsFirstRun)
+{
+    CScopedStringTable texts({{149, "Untitled"}, {167, "Run %d of %d"}, {24459, "~"}});
+    int count = 0;
+    std::vector<unsigned> runSlots;
+    std::vector<int> results;
+    std::vector<int> nextRuns;
+    startInstead = [&](DownloadApp& app) {
+        int run = 0;
+        results.push_back(app.GetDocument()->DownloadPlusRun(CString(), &run, &count, &runSlots));
+        nextRuns.push_back(run);
+        // The wizard's next call, with the list of the first.
+        runSlots = {1, 2, 5};
+        count = 3;
+        run = 1;
+        results.push_back(app.GetDocument()->DownloadPlusRun(CString(), &run, &count, &runSlots));
+        nextRuns.push_back(run);
+    };
+    DownloadApp app(folder.Folder());
+    Download(app,
+             {"--persona", "vek21-16", "--logger-type", "24", "--runs", "3", "--run-slot", "0=0001", "--run-slot",
+              "1=4001", "--run-slot", "2=4001", "--run-slot", "3=0001", "--run-slot", "4=0001", "--run-slot", "5=4001"},
+             1, [](CGlobalOptions& options) { options.SetLogPreTriggerData(1); });
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(runSlots, (std::vector<unsigned>{1, 2, 5}));
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_EQ(results, (std::vector<int>{1, 1}));
+    EXPECT_EQ(nextRuns, (std::vector<int>{1, 2}));
+    ASSERT_EQ(app.GetDocument()->GetEntryCount(), 2);
+    EXPECT_EQ(app.GetDocument()->GetEntryRun(0)->GetFilename(), CString("Untitled"));
+    EXPECT_FALSE(app.GetDocument()->IsBusy());
+    app.ExitInstance();
+}
+
+// With the option on, a reflow run's results go into a text file after its
+// download: under the name the user chose (its extension the export's own),
+// or under the proposed name in the run-file folder when the user cancels
+// the choice.
+TEST_F(DownloadCommand, ResultsAreExportedAfterTheDownload)
+{
+    CScopedStringTable texts({{149, "Untitled"}, {392, "Results"}, {24459, "~"}});
+    std::ofstream(folder.Path("Installation.ini")) << "[INSTALLATION]\nProductFamily=" << kProductReflow
+                                                   << "\nStartupMode=0\n";
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "chosen");
+        const std::string runs = folder.Path(cancel ? "cancelled" : "chosen");
+        std::filesystem::create_directories(runs);
+        int asked = 0;
+        kalvix::ui::CScopedFileChooserHandler chooser(
+            [&](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+                ++asked;
+                if (cancel)
+                    return false;
+                paths.push_back((runs + "/mine.csv").c_str());
+                return true;
+            });
+        dialogs = 0;
+        DownloadApp app(folder.Folder());
+        Download(app, {"--persona", "cm"}, 0, [&runs](CGlobalOptions& options) {
+            options.SetAutoExportResultsAfterDownload(1);
+            options.SetVekfileDir(runs.c_str());
+        });
+        EXPECT_EQ(asked, 1);
+        std::vector<std::string> written;
+        for (const auto& entry : std::filesystem::directory_iterator(runs))
+            written.push_back(entry.path().filename().string());
+        ASSERT_EQ(written.size(), 1u);
+        if (cancel) {
+            // "Results yyyy-mm-dd hh-mm.txt"
+            EXPECT_EQ(written[0].rfind("Results ", 0), 0u) << written[0];
+            EXPECT_EQ(written[0].size(), std::string("Results 2026-12-19 20-15.txt").size()) << written[0];
+        } else {
+            EXPECT_EQ(written[0], "mine.txt");
+        }
+        EXPECT_GT(std::filesystem::file_size(runs + "/" + written[0]), 0u);
+        app.ExitInstance();
+    }
+}
+
+// While a download runs the program takes on no second logger operation:
+// the command again, the device manager's requests (answered 1, doing
+// nothing) and its question whether it may ask (answered 0).
+TEST_F(DownloadCommand, NothingElseTalksToTheLoggerWhileADownloadRuns)
+{
+    std::vector<LRESULT> answers;
+    int nested = -1;
+    duringDownload = [&](DownloadApp& app) {
+        const SKalvixMessages& m = SKalvixMessages::Get();
+        CMainFrame* frame = app.GetMainFrame();
+        const int before = dialogs;
+        app.GetDocument()->DownloadLogger();
+        answers.push_back(SendMessage(frame, m.startDownload));
+        answers.push_back(SendMessage(frame, m.startReset));
+        answers.push_back(SendMessage(frame, m.canDoComms));
+        nested = dialogs - before;
+        EXPECT_TRUE(app.GetDocument()->IsBusy());
+    };
+    DownloadApp app(folder.Folder());
+    Download(app, {"--persona", "cm"}, 0);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(nested, 0);
+    EXPECT_EQ(answers, (std::vector<LRESULT>{1, 1, 0}));
+    EXPECT_EQ(app.GetDocument()->GetEntryCount(), 1);
+    EXPECT_FALSE(app.GetDocument()->IsBusy());
+    app.ExitInstance();
+}
+
+// The command line's download verb runs the download; the verb in another
+// letter case is none.
+TEST_F(DownloadCommand, TheDownloadVerbMatchesExactly)
+{
+    for (const char* verb : {"KALVIX-Download", "kalvix-download", "KALVIX-DOWNLOAD"}) {
+        SCOPED_TRACE(verb);
+        dialogs = 0;
+        const bool exact = std::string(verb) == "KALVIX-Download";
+        DownloadApp app(folder.Folder());
+        Download(app, {"--persona", "cm"}, 0, nullptr, ID_DOWNLOAD_LOGGER, verb);
+        EXPECT_EQ(dialogs, exact ? 1 : 0);
+        EXPECT_EQ(app.GetDocument()->GetEntryCount(), exact ? 1 : 0);
+        app.ExitInstance();
+    }
 }
 
 } // namespace

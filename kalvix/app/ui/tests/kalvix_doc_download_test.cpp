@@ -8,7 +8,12 @@
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/tests/support/raise_comms_event.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/app/installation_profile.h"
 #include "kalvix/logger/logger_attributes.h"
+#include "kalvix/logger/logger_information.h"
+#include "kalvix/logger/measurement_correction.h"
+#include "kalvix/model/run/records/audit_trail.h"
+#include "kalvix/options/global_options.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/model/run/vekfile.h"
 #include "platform/ui/message_box.h"
@@ -182,6 +187,70 @@ TEST_F(DocumentEvents, ABluetoothDownloadWaitsForTheLogger)
     answer = 0;
     EXPECT_EQ(doc.ReachLoggerForDownload(&manager, false), nullptr);
     EXPECT_EQ(prompts, 1);
+}
+
+// A furnace installation records in the run's audit trail which of its
+// loggers are due for calibration, by the date of the logger's own
+// correction, else by the logger's record in the options; a survey run also
+// records a logger without a calibration date. Other installations record
+// nothing.
+TEST(LoggerCalibrationDates, AuditEntriesForLoggersDueOrUndated)
+{
+    const double past = static_cast<double>(COleDateTime(2020, 1, 1, 0, 0, 0));
+    const double future = static_cast<double>(COleDateTime(2090, 1, 1, 0, 0, 0));
+    struct SCase
+    {
+        int family;
+        int runType;
+        double recordDate;       // -1: no record of the logger
+        double correctionDate;   // 0: no correction of its own
+        std::vector<int> codes;  // audit events recorded
+    };
+    const SCase cases[] = {
+        {kProductFurnace, 0, past, 0, {7}},
+        {kProductFurnace, 0, future, 0, {}},
+        {kProductFurnace, 0, -1, 0, {}},
+        {kProductFurnace, 1, -1, 0, {8}},
+        {kProductFurnace, 1, 0, 0, {8}},
+        {kProductFurnace, 1, future, 0, {}},
+        // The correction's date comes before the record's.
+        {kProductFurnace, 0, future, past, {7}},
+        {kProductFurnace, 1, past, future, {}},
+        {kProductOven, 1, past, 0, {}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "family " << c.family << " type " << c.runType << " record "
+                                          << c.recordDate << " correction " << c.correctionDate);
+        CGlobalOptions options{c.family};
+        if (c.recordDate >= 0) {
+            CLoggerInformation record;
+            record.SetLoggerName("4321");
+            record.SetExpiryDate(c.recordDate);
+            options.GetLoggerInformation().Add(record);
+        }
+        CKalvixDoc doc;
+        doc.SetOptions(&options);
+        doc.SetProductFamily(c.family);
+        CVekfile run;
+        run.SetLoggerName("4321");
+        run.SetRunType(c.runType);
+        if (c.correctionDate != 0) {
+            auto correction = std::make_unique<CMeasurementCorrection>();
+            CMeasurementCorrectionProbes set;
+            set.AddProbe(1);
+            set.m_expiryDate = COleDateTime(c.correctionDate);
+            correction->AddCorrectionProbes(&set);
+            run.SetLoggerMeasurementCorrection(correction.release(), false);
+        }
+        const int before = run.GetAuditTrail() != nullptr ? run.GetAuditTrail()->GetCount() : 0;
+        EXPECT_EQ(doc.CheckLoggerCalibrationDates(&run, false), static_cast<int>(c.codes.size()));
+        std::vector<int> codes;
+        if (const CAuditTrail* trail = run.GetAuditTrail())
+            for (int i = before; i < trail->GetCount(); ++i)
+                codes.push_back(trail->GetEntry(i)->GetEventCode());
+        EXPECT_EQ(codes, c.codes);
+        doc.SetOptions(nullptr);
+    }
 }
 
 } // namespace
