@@ -4,6 +4,7 @@
 #include "kalvix/analysisui/ui/bakechart/bake_chart_setup_wizard.h"
 #include "kalvix/analysisui/ui/bakechart/bc_target_points_grid.h"
 #include "kalvix/analysisui/ui/bakechart/bc_temp_grid.h"
+#include "kalvix/analysisui/ui/bakechart/iso_cure_range_exchange.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
 #include "kalvix/controls/ui/file_list_box.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
@@ -56,7 +57,6 @@ constexpr UINT kTextBakeSetupFileExtension = 24461;
 constexpr UINT kTextBakeSetupGridFace = 33939;
 constexpr int kBakeSetupTemperatureRows = 4;
 constexpr int kBakeSetupTargetRows = 6;
-constexpr double kBakeSetupFahrenheitStep = 0.55;
 
 CGlobalOptions* BakeSetupOptions()
 {
@@ -282,30 +282,8 @@ void CBakeChartSetupWizardTemperaturePointsDlg::DoDataExchange(CDataExchange* pD
         CDegreesC minimum = calculation.GetMinimumTemperature();
         CDegreesC maximum = calculation.GetMaximumTemperature();
         CDegreesC step = calculation.GetTemperatureStep();
-        const CProductLimits* limits = CUnitsExchange::Formatter().GetProductLimits();
-        CUnitsExchange::DDX_Temperature(pDX, IDC_MINIMUM, minimum);
-        if (limits != nullptr)
-            CUnitsExchange::DDV_Temperature(pDX, minimum.GetCelsius(), CDegreesC(limits->GetMinimumTemperature(), kUnitCelsius),
-                                            CDegreesC(limits->GetMaximumTemperature(), kUnitCelsius));
-        CUnitsExchange::DDX_Temperature(pDX, IDC_MAXIMUM, maximum);
-        if (limits != nullptr)
-            CUnitsExchange::DDV_Temperature(pDX, maximum.GetCelsius(), CDegreesC(limits->GetMinimumTemperature(), kUnitCelsius),
-                                            CDegreesC(limits->GetMaximumTemperature(), kUnitCelsius));
-        CUnitsExchange::DDX_Temperature(pDX, IDC_STEP, step, false);
+        ExchangeIsoCureRange(pDX, IDC_MINIMUM, IDC_MAXIMUM, IDC_STEP, minimum, maximum, step);
         if (pDX->m_bSaveAndValidate) {
-            // A step of 0 is taken as the smallest one; anything else is checked.
-            if (step.GetCelsius() != 0.0 && limits != nullptr) {
-                const bool fahrenheit = CUnitsExchange::Formatter().GetTemperatureUnit() == 1;
-                CUnitsExchange::DDV_Temperature(pDX, step.GetCelsius(),
-                                                CDegreesC(fahrenheit ? kBakeSetupFahrenheitStep : 1.0, kUnitCelsius),
-                                                CDegreesC(limits->GetMaximumTemperature(), kUnitCelsius), false);
-            }
-            if (minimum.GetCelsius() > maximum.GetCelsius())
-                std::swap(minimum, maximum);
-            if (minimum.GetCelsius() == maximum.GetCelsius())
-                maximum = CDegreesC(minimum.GetCelsius() + 1.0, kUnitCelsius);
-            if (step.GetCelsius() == 0.0)
-                step = CDegreesC(1.0, kUnitCelsius);
             calculation.SetMinimumTemperature(minimum);
             calculation.SetMaximumTemperature(maximum);
             calculation.SetTemperatureStep(step);

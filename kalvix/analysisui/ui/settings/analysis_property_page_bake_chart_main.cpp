@@ -345,13 +345,13 @@ int CAnalysisPropertyPageBakeChartMainDlg::OnAddOverlay()
     if (loaded.GetTargetPointMemoCount() + loaded.GetTargetNoteMemoCount() > 0) {
         const bool memosShown = m_pShownChild != nullptr && m_pShownChild == m_pBakeChartChild;
         if (memosShown)
-            m_pBakeChartChild->StoreMemoGrid();
+            m_pBakeChartChild->StoreTargetPoints();
         for (int i = 0; i < loaded.GetTargetPointMemoCount(); ++i)
             m_pWorkingCopy->AddTargetPointMemo(*loaded.GetTargetPointMemo(i));
         for (int i = 0; i < loaded.GetTargetNoteMemoCount(); ++i)
             m_pWorkingCopy->AddTargetNoteMemo(*loaded.GetTargetNoteMemo(i));
         if (memosShown)
-            m_pBakeChartChild->RefillMemoGrid();
+            m_pBakeChartChild->ReloadTargetPoints();
     }
     AddBakeChartOverlay(*m_pWorkingCopy, loaded);
     m_pOverlayGrid->AddOverlayRow(BakeChartFileTitle(loaded.GetFilePath()));

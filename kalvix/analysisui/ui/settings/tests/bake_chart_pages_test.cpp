@@ -9,7 +9,12 @@
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysisui/ui/analysis_view_options.h"
+#include "kalvix/analysisui/ui/bake_chart_child_dialogs.h"
+#include "kalvix/analysisui/ui/bakechart/bc_temp_grid.h"
 #include "kalvix/analysisui/ui/bc_colors_grid.h"
+#include "kalvix/controls/ui/bitmap_list_control.h"
+#include "platform/ui/data_exchange.h"
+#include "platform/ui/dialog.h"
 #include "kalvix/analysisui/ui/bc_overlay_grid.h"
 #include "kalvix/analysisui/ui/settings/probe_symbols_grid.h"
 #include "kalvix/controls/probe_colors.h"
@@ -303,6 +308,96 @@ TEST_F(BakeChartPagesTest, TheMeanSwitchReachesTheChartsOfTheRunAndItsOverlays)
         // With the mean off the mean-only setting is left as it was.
         EXPECT_EQ(Options()->GetSwitch(CBakeChartAnalysisDisplayOptions::kDisplayMeanOnly), row.mean ? 1 : 0);
     }
+}
+
+} // namespace bake_chart_pages_test
+
+namespace bake_chart_pages_test {
+
+// The calculation pane of the main page: the iso-cure range put in order
+// on OK, the smallest step shown in Celsius, the list mode's delete rule,
+// and a locked process file that shows the values and stores none.
+TEST_F(BakeChartPagesTest, TheCalculationPaneStoresTheIsoCureTemperatures)
+{
+    struct SRangeCase
+    {
+        const char* minimum;
+        const char* maximum;
+        const char* step;
+        bool locked;
+        double storedMinimum;
+        double storedMaximum;
+        double storedStep;
+    };
+    for (const SRangeCase& c : {SRangeCase{"200", "150", "5", false, 150.0, 200.0, 5.0},
+                                SRangeCase{"160", "160", "2", false, 160.0, 161.0, 2.0},
+                                SRangeCase{"100", "180", "0", false, 100.0, 180.0, 1.0},
+                                SRangeCase{"200", "150", "5", true, 120.0, 140.0, 0.5}}) {
+        SCOPED_TRACE(::testing::Message() << c.minimum << " to " << c.maximum << " by " << c.step
+                                          << (c.locked ? ", locked" : ""));
+        page = nullptr;
+        ShowChart(1);
+        CBakeChartCalculationParameters& calculation = Recipe()->GetCalculationParameters();
+        calculation.SetCalculationType(CBakeChartCalculationParameters::kRange);
+        calculation.SetMinimumTemperature(CDegreesC(120.0, kUnitCelsius));
+        calculation.SetMaximumTemperature(CDegreesC(140.0, kUnitCelsius));
+        calculation.SetTemperatureStep(CDegreesC(0.5, kUnitCelsius));
+        if (c.locked)
+            Lock();
+        EXPECT_EQ(RunPage<Main>([&](Main& p) {
+            p.GetDlgItemAs<CBitmapListControl>(Main::IDC_CHILD_LIST)->SetSelectedIndex(1);
+            p.OnChildListClicked();
+            CAnalysisBakeChartDlg* pane = p.GetBakeChartChild();
+            ASSERT_NE(pane, nullptr);
+            ASSERT_TRUE(pane->isVisibleTo(&p));
+            // A stored step under one degree shows as one degree.
+            const CString shownStep =
+                kalvix::ui::GetControlText(kalvix::ui::FindControl(pane, CAnalysisBakeChartDlg::IDC_STEP));
+            EXPECT_EQ(shownStep.Find("1"), 0) << shownStep.GetString();
+            EXPECT_EQ(kalvix::ui::FindControl(pane, CAnalysisBakeChartDlg::IDC_MINIMUM)->isEnabled(), !c.locked);
+            kalvix::ui::SetControlText(kalvix::ui::FindControl(pane, CAnalysisBakeChartDlg::IDC_MINIMUM), c.minimum);
+            kalvix::ui::SetControlText(kalvix::ui::FindControl(pane, CAnalysisBakeChartDlg::IDC_MAXIMUM), c.maximum);
+            kalvix::ui::SetControlText(kalvix::ui::FindControl(pane, CAnalysisBakeChartDlg::IDC_STEP), c.step);
+        }, true), IDOK);
+        const CBakeChartCalculationParameters& stored = Recipe()->GetCalculationParameters();
+        EXPECT_EQ(stored.GetCalculationType(), CBakeChartCalculationParameters::kRange);
+        EXPECT_DOUBLE_EQ(stored.GetMinimumTemperature().GetCelsius(), c.storedMinimum);
+        EXPECT_DOUBLE_EQ(stored.GetMaximumTemperature().GetCelsius(), c.storedMaximum);
+        EXPECT_DOUBLE_EQ(stored.GetTemperatureStep().GetCelsius(), c.storedStep);
+    }
+}
+
+TEST_F(BakeChartPagesTest, TheCalculationPaneListsTemperaturesInOrderAndKeepsOne)
+{
+    ShowChart(1);
+    CBakeChartCalculationParameters& calculation = Recipe()->GetCalculationParameters();
+    calculation.SetCalculationType(CBakeChartCalculationParameters::kSetPoints);
+    calculation.RemoveAllSetPoints();
+    for (double t : {180.0, 150.0})
+        calculation.AddSetPoint(CDegreesC(t, kUnitCelsius));
+    const int targetsBefore = Recipe()->GetTargetPointMemoCount();
+    EXPECT_EQ(RunPage<Main>([&](Main& p) {
+        p.GetDlgItemAs<CBitmapListControl>(Main::IDC_CHILD_LIST)->SetSelectedIndex(1);
+        p.OnChildListClicked();
+        CAnalysisBakeChartDlg* pane = p.GetBakeChartChild();
+        ASSERT_NE(pane, nullptr);
+        EXPECT_TRUE(pane->IsListMode());
+        EXPECT_FALSE(kalvix::ui::FindControl(pane, CAnalysisBakeChartDlg::IDC_MINIMUM)->isVisibleTo(pane));
+        QWidget* remove = kalvix::ui::FindControl(pane, CAnalysisBakeChartDlg::IDC_DELETE_TEMPERATURE);
+        EXPECT_TRUE(remove->isEnabled());
+        pane->GetTemperatureGrid()->SetCurrentCell(1, 1);
+        pane->OnDeleteTemperature();
+        EXPECT_EQ(pane->GetTemperatureGrid()->GetRowCount(), 1u);
+        EXPECT_FALSE(remove->isEnabled());
+        pane->OnAddTemperature();
+        EXPECT_TRUE(remove->isEnabled());
+        pane->OnAddTarget();
+    }, true), IDOK);
+    const CBakeChartCalculationParameters& stored = Recipe()->GetCalculationParameters();
+    EXPECT_EQ(stored.GetCalculationType(), CBakeChartCalculationParameters::kSetPoints);
+    ASSERT_EQ(stored.GetSetPointCount(), 2);
+    EXPECT_LE(stored.GetSetPoint(0).GetCelsius(), stored.GetSetPoint(1).GetCelsius());
+    EXPECT_EQ(Recipe()->GetTargetPointMemoCount(), targetsBefore + 1);
 }
 
 } // namespace bake_chart_pages_test
