@@ -22,7 +22,7 @@ int AnalysisRangeSlot(int analysisType)
     return analysisType == kAreaRangeAnalysisType ? 0 : analysisType == kSolarRangeAnalysisType ? 1 : -1;
 }
 
-bool IsRunProcessFileEditable(const CVekfile* run)
+bool IsRangeProcessFileEditable(const CVekfile* run)
 {
     const CProcessFile* file = run != nullptr ? run->GetProcessFile() : nullptr;
     return file != nullptr && (!file->IsPasswordProtected() || file->IsUnlocked() != 0);
@@ -115,7 +115,7 @@ void CGraphView::ReapplyAnalysisRanges()
             if (area != nullptr) {
                 start = area->StartTime;
                 end = area->EndTime;
-                shown = area->UseTimeLimits != 0 && !run->IsRealTime() && IsRunProcessFileEditable(run);
+                shown = area->UseTimeLimits != 0 && !run->IsRealTime() && IsRangeProcessFileEditable(run);
             }
         } else {
             const auto* solar = recipe != nullptr ? dynamic_cast<const CSolarAnalysisParameters*>(
@@ -124,7 +124,7 @@ void CGraphView::ReapplyAnalysisRanges()
             if (solar != nullptr) {
                 start = solar->StartTime;
                 end = solar->EndTime;
-                shown = run->IsRealTime() || IsRunProcessFileEditable(run);
+                shown = run->IsRealTime() || IsRangeProcessFileEditable(run);
             }
         }
         // Hooked once: the window answers a drag with its change message,
