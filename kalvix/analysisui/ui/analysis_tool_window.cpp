@@ -3,6 +3,7 @@
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysisui/ui/alarm_grids/alarm_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/exchange_formatter_scope.h"
+#include "kalvix/analysisui/ui/result_grids/grid_formatting.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_sheet.h"
 #include "kalvix/analysisui/ui/settings/settings_page_controls.h"
 #include "kalvix/foundation/milliseconds.h"
@@ -138,7 +139,8 @@ bool CAnalysisToolWindow::SetUpCommon(std::unique_ptr<CAlarmGrid> grid, CAnalysi
     m_bEditable = IsProcessFileEditable() ? 1 : 0;
     m_openingStartMs = m_startMs;
     m_openingEndMs = m_endMs;
-    kalvix::ui::SetControlText(GetDlgItem(IDC_TOOL_TIME_UNIT), m_formatter->GetTimeUnitText().c_str());
+    kalvix::ui::SetControlText(GetDlgItem(IDC_TOOL_TIME_UNIT),
+                               m_formatter->GetTimeUnitText(IsTimeOfDayEntry(), false, 0).c_str());
     for (int id : {int(IDC_TOOL_START), int(IDC_TOOL_END)})
         kalvix::settings::EnableItem(this, id, m_bEditable);
     m_pAlarmGrid = std::move(grid);
@@ -146,6 +148,8 @@ bool CAnalysisToolWindow::SetUpCommon(std::unique_ptr<CAlarmGrid> grid, CAnalysi
     m_pAlarmGrid->Create(0, CRect(0, 0, 400, 60), place, IDC_TOOL_ALARM_GRID);
     place->layout()->addWidget(m_pAlarmGrid.get());
     m_pAlarmGrid->Initialize();
+    if (m_useGridFont)
+        ApplyGridFont(m_pAlarmGrid.get(), m_gridFontHeight);
     m_pAlarmGrid->m_pUnitsFormatter = const_cast<CUnitsFormatter*>(m_formatter);
     m_pAlarmGrid->m_nProbeCount = m_run->GetProbeCount(false, true);
     m_pAlarmGrid->m_pProbeColours = const_cast<CProbeColors*>(m_probeColours);
@@ -189,15 +193,53 @@ void CAnalysisToolWindow::PlaceNearMainWindowCorner()
     move(area.right() - kToolWindowRightMargin - width(), area.bottom() - kToolWindowBottomMargin - height());
 }
 
+bool CAnalysisToolWindow::IsTimeOfDayEntry() const
+{
+    return m_formatter != nullptr && m_run != nullptr && m_formatter->IsTimeOfDayFormat() && m_run->HasStartDateTime();
+}
+
+std::string CAnalysisToolWindow::FormatWindowTime(std::int64_t runTimeMs) const
+{
+    if (m_formatter == nullptr)
+        return {};
+    if (m_run == nullptr)
+        return m_formatter->FormatTime(runTimeMs);
+    // A time of day while the user's format asks for one, else run time.
+    return m_formatter->FormatRunTime(m_run->GetStartDateTime(), m_run->GetFirstStartTime().GetMilliseconds(), 0,
+                                      runTimeMs, false, 0);
+}
+
+std::int64_t CAnalysisToolWindow::ToRunTime(std::int64_t typedMs) const
+{
+    if (!IsTimeOfDayEntry())
+        return typedMs;
+    CMilliseconds time(typedMs);
+    m_run->TimeOfDayToRunTime(time);
+    return time.GetMilliseconds();
+}
+
 void CAnalysisToolWindow::ExchangeTimes(CDataExchange* pDX)
 {
-    CUnitsExchange::DDX_Time(pDX, IDC_TOOL_START, m_startMs);
-    CUnitsExchange::DDX_Time(pDX, IDC_TOOL_END, m_endMs);
-    if (pDX->m_bSaveAndValidate && m_endMs < m_startMs) {
+    if (!pDX->m_bSaveAndValidate) {
+        kalvix::ui::SetControlText(GetDlgItem(IDC_TOOL_START), FormatWindowTime(m_startMs).c_str());
+        kalvix::ui::SetControlText(GetDlgItem(IDC_TOOL_END), FormatWindowTime(m_endMs).c_str());
+        return;
+    }
+    std::int64_t start = m_startMs;
+    std::int64_t end = m_endMs;
+    // Times of day are read as clock times.
+    const bool clock = IsTimeOfDayEntry();
+    CUnitsExchange::DDX_Time(pDX, IDC_TOOL_START, start, !clock, 0, false, 0, clock, true);
+    CUnitsExchange::DDX_Time(pDX, IDC_TOOL_END, end, !clock, 0, false, 0, clock, true);
+    start = ToRunTime(start);
+    end = ToRunTime(end);
+    if (end < start) {
         AfxMessageBox(IDS_TOOL_END_BEFORE_START, MB_ICONEXCLAMATION);
         pDX->PrepareEditCtrl(IDC_TOOL_START);
         pDX->Fail();
     }
+    m_startMs = start;
+    m_endMs = end;
 }
 
 void CAnalysisToolWindow::DoDataExchange(CDataExchange* pDX)
@@ -220,8 +262,10 @@ void CAnalysisToolWindow::OnTimeEdited(int id)
         return;
     std::int64_t value = 0;
     const CString text = kalvix::ui::GetControlText(GetDlgItem(id));
-    if (!m_formatter->ParseTimeText(text.GetString(), value, true, 0))
+    const bool clock = IsTimeOfDayEntry();
+    if (!m_formatter->ParseTimeText(text.GetString(), value, !clock, 0, false, 0, clock, true))
         return;
+    value = ToRunTime(value);
     std::int64_t start = 0;
     std::int64_t end = 0;
     GetRecipeWindow(start, end);
@@ -240,8 +284,8 @@ void CAnalysisToolWindow::SetTimeWindow(double startMs, double endMs)
     m_startMs = static_cast<std::int64_t>(startMs);
     m_endMs = static_cast<std::int64_t>(endMs);
     m_bReady = 0;
-    kalvix::ui::SetControlText(GetDlgItem(IDC_TOOL_START), m_formatter->FormatTime(m_startMs).c_str());
-    kalvix::ui::SetControlText(GetDlgItem(IDC_TOOL_END), m_formatter->FormatTime(m_endMs).c_str());
+    kalvix::ui::SetControlText(GetDlgItem(IDC_TOOL_START), FormatWindowTime(m_startMs).c_str());
+    kalvix::ui::SetControlText(GetDlgItem(IDC_TOOL_END), FormatWindowTime(m_endMs).c_str());
     m_bReady = 1;
     SetRecipeWindow(m_startMs, m_endMs);
     Broadcast(ChangeMessageName(), 0, 0);

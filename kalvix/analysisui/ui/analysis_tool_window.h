@@ -14,6 +14,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CAlarmGrid;
@@ -111,7 +112,16 @@ protected:
     // The process file lets the recipe be changed.
     bool IsProcessFileEditable() const;
     void Broadcast(const char* name, WPARAM wParam, LPARAM lParam) const;
-    // Saving: the two times (end not before start, else message 24064).
+    // The user's time format reads and shows times of day (the run has a
+    // start date and time).
+    bool IsTimeOfDayEntry() const;
+    // A run time as the edits show it (a time of day in that format).
+    std::string FormatWindowTime(std::int64_t runTimeMs) const;
+    // A typed time as run time: a time of day on the run's start day
+    // becomes the time since the run's start.
+    std::int64_t ToRunTime(std::int64_t typedMs) const;
+    // Loading shows the two times; saving reads them (end not before
+    // start, else a message) as run times.
     void ExchangeTimes(CDataExchange* pDX);
     void DoDataExchange(CDataExchange* pDX) override;
     void OnTimeEdited(int id);

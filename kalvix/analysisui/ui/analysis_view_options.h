@@ -64,6 +64,9 @@ public:
     int m_bRoundAccordingToASTME29 = 0;
     int m_bEnableAlarmsByZone = 0;
     int m_bEnableConditionalAlarms = 0;
+    // Cleared: the settings pages hide their alarm sections.
+    int m_bAlarmsShown = 1;
+    int AreAlarmsShown() const { return m_bAlarmsShown; }
     int m_bReflow = 0;
     int m_bExport = 0;
 

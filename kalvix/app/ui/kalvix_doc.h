@@ -1071,6 +1071,11 @@ public:
     // options (nothing when the window is not open).
     void SetAreaOptionsTimeWindow(double startMs, double endMs);
     void SetSolarUniformityTimeWindow(double startMs, double endMs);
+    // The graph's range of analysis type 12 (area) or 27 (solar) dragged.
+    void ForwardAnalysisRangeDrag(int analysisType, double startMs, double endMs);
+    // An option window changed the recipe: the current run's analyses of
+    // the type calculated again, the pages refreshed.
+    void RecalculateAnalysisOfType(int analysisType);
     // The reflow baseline-survey wizard on the current run.
     void RunReflowBaselineSurveyWizard();
     // The wizard itself: (main window, run) -> its modal result. Empty: the

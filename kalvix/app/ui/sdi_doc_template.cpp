@@ -84,6 +84,12 @@ SGraphViewContext GraphViewContext(CKalvixDoc* document)
     context.ovenStartLineMoved = [document](int index, const CMilliseconds& time) {
         document->OnEditCursorMoved(index, time.GetMilliseconds());
     };
+    // The option windows' ranges: a drag reaches the open window, an edit
+    // in it recalculates that analysis.
+    context.analysisRangeDragged = [document](int analysisType, double startMs, double endMs) {
+        document->ForwardAnalysisRangeDrag(analysisType, startMs, endMs);
+    };
+    context.recalculateAnalysis = [document](int analysisType) { document->RecalculateAnalysisOfType(analysisType); };
     context.predictionShownKind = [document] { return document->IsCurrentPrediction() ? document->GetPredictionMode() : -1; };
     context.predictionTargetProfile = [document]() -> CToleranceCurve* {
         const CPredictor* predictor = document->IsCurrentPrediction() ? document->FindPredictor() : nullptr;

@@ -467,6 +467,9 @@ void CAnalysisPropertyPageWaveSolder::OnOK()
         if (IsChecked(IDC_CONTACT_LEVEL_ON)) {
             m_pRecipeParameters->m_level.ClearLevels();
             m_pRecipeParameters->m_level.AddLevel(m_contactLevel.GetCelsius(), 1, -1);
+            // The contact time is measured at that one level: its alarms
+            // are the level's, not kept per level.
+            m_pRecipeParameters->m_level.SetAlarmsPerLevel(0);
         }
         return;
     }

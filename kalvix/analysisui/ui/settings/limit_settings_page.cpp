@@ -157,6 +157,7 @@ QGroupBox* CLimitSettingsPage::MakeZoneGroup()
 QGroupBox* CLimitSettingsPage::MakeAlarmGroup(bool withButtons)
 {
     auto* alarms = new QGroupBox(QStringLiteral("Alarms"));
+    AddControl(alarms, IDC_LIMIT_ALARM_FRAME);
     auto* layout = new QVBoxLayout(alarms);
     if (!withButtons) {
         layout->addWidget(kalvix::settings::MakeGridPlace(kGridPlaceName, 80), 1);
@@ -410,6 +411,9 @@ void CLimitSettingsPage::UpdateAlarmControls()
     ShowItem(IDC_LIMIT_DELETE_ALARM, custom);
     kalvix::ui::SetControlText(GetDlgItem(IDC_LIMIT_ADVANCED_ALARMS),
                                kalvix::ui::LoadKitString(custom ? IDS_CUSTOM_ALARMS_SHOWN : IDS_FIXED_ALARMS_SHOWN));
+    // The view's options may keep alarms out of the settings: the whole
+    // section (grid and its buttons) goes.
+    ShowItem(IDC_LIMIT_ALARM_FRAME, m_pViewOptions == nullptr || m_pViewOptions->AreAlarmsShown() != 0);
 }
 
 void CLimitSettingsPage::OnAdvancedAlarms()

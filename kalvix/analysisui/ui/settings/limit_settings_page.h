@@ -46,6 +46,7 @@ inline constexpr int IDC_LIMIT_ADVANCED_ALARMS = 33962;
 inline constexpr int IDC_LIMIT_ADD_ALARM = 33964;
 inline constexpr int IDC_LIMIT_DELETE_ALARM = 33965;
 inline constexpr int IDC_LIMIT_READ_ONLY = 33918;
+inline constexpr int IDC_LIMIT_ALARM_FRAME = 33901;
 inline constexpr int IDC_LIMIT_ZONE_RANGE_LABEL = 24079;
 
 class CLimitSettingsPage : public CPropertyPage

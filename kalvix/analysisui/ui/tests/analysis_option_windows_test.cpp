@@ -15,6 +15,7 @@
 #include "kalvix/model/parameters/solar_analysis_parameters.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "platform/gridkit/gx_style.h"
 #include "platform/ui/kit_text.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/registered_message.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -173,6 +175,43 @@ TEST_F(OptionWindowsTest, ADragOnTheGraphFillsBothEditsWithoutTheirHandlers)
     // Only the redraw: the edits' handlers did not run.
     EXPECT_EQ(Count(kAreaChanged, 1), 0);
     EXPECT_EQ(Count(kAreaChanged, 0), 1);
+}
+
+// With the user's times of day the edits show clock times of the run's
+// start day and read them back as run times, typed and on OK; the alarm
+// grid takes the grid font the document gives.
+TEST_F(OptionWindowsTest, TimesOfDayAreShownAndReadAsRunTimes)
+{
+    ShowArea();
+    run->SetStartDateTime(COleDateTime(2026, 3, 2, 10, 0, 0));
+    const long long first = run->GetFirstStartTime().GetMilliseconds();
+    ASSERT_EQ(first, 0);
+    units.SetTimeOfDayFormat(true);
+    auto window = std::make_unique<Area>(&host, run.get(), run->FindAnalysis(CAreaUnderCurveAnalysis::kType, 0, 0));
+    window->SetUnitsFormatter(&units);
+    window->SetProbeColours(&probeColours);
+    window->SetGridFont(1, 23);
+    window->Create(Area::IDD, &host);
+    heard.clear();
+    EXPECT_EQ(window->GetDlgItemAs<QLineEdit>(Area::IDC_TOOL_START)->text(), QStringLiteral("10:00:10"));
+    EXPECT_EQ(window->GetDlgItemAs<QLineEdit>(Area::IDC_TOOL_END)->text(), QStringLiteral("10:01:30"));
+    ASSERT_NE(window->GetAlarmGrid(), nullptr);
+    CGXFont font;
+    ASSERT_TRUE(window->GetAlarmGrid()->GetFont(font));
+    EXPECT_EQ(std::abs(font.GetLogFont().lfHeight), 23);
+
+    window->GetDlgItemAs<QAbstractButton>(Area::IDC_TIME_WINDOW_ON)->click();
+    heard.clear();
+    Type(*window, Area::IDC_TOOL_START, "10:00:30");
+    EXPECT_EQ(AreaRecipe()->StartTime.GetMilliseconds(), 30000);
+    EXPECT_EQ(Count(kAreaChanged, 1), 1);
+    // A drag shows clock times too.
+    window->SetTimeWindow(40000.0, 60000.0);
+    EXPECT_EQ(window->GetDlgItemAs<QLineEdit>(Area::IDC_TOOL_END)->text(), QStringLiteral("10:01:00"));
+    Type(*window, Area::IDC_TOOL_END, "10:01:20");
+    window->OnOK();
+    EXPECT_EQ(AreaRecipe()->StartTime.GetMilliseconds(), 40000);
+    EXPECT_EQ(AreaRecipe()->EndTime.GetMilliseconds(), 80000);
 }
 
 TEST_F(OptionWindowsTest, AOneRowAlarmGridStaysHiddenInTheAreaWindowButNotInTheSolarOne)

@@ -109,6 +109,25 @@ void CKalvixDoc::SetSolarUniformityTimeWindow(double startMs, double endMs)
         m_pSolarUniformityPage->SetTimeWindow(startMs, endMs);
 }
 
+void CKalvixDoc::ForwardAnalysisRangeDrag(int analysisType, double startMs, double endMs)
+{
+    if (analysisType == CAreaUnderCurveAnalysis::kType)
+        SetAreaOptionsTimeWindow(startMs, endMs);
+    else if (analysisType == CSolarAnalysis::kType)
+        SetSolarUniformityTimeWindow(startMs, endMs);
+}
+
+void CKalvixDoc::RecalculateAnalysisOfType(int analysisType)
+{
+    CVekfile* run = GetVekfile();
+    if (run == nullptr)
+        return;
+    // The results sets stay (the open window holds its analysis); only
+    // those of the type are calculated again.
+    RecalculateVekfile(run, {.onlyAnalysisType = true, .analysisType = analysisType, .calculateResults = true});
+    UpdateAllViews(kHintAnalysesChanged);
+}
+
 void CKalvixDoc::RunReflowBaselineSurveyWizard()
 {
     CloseEditTools();

@@ -3,6 +3,15 @@
 #include "kalvix/analysisui/ui/analysis_view_options.h"
 #include "kalvix/analysisui/ui/analysis_view_page_item.h"
 #include "kalvix/analysisui/ui/pages/view_data_analysis_view_page.h"
+#include "kalvix/analysisui/ui/pages/analysis_view_page.h"
+#include "kalvix/analysisui/ui/alarm_grids/max_min_alarm_grid.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_maximum_minimum.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_sheet.h"
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_grid.h"
 #include "kalvix/controls/ui/enhanced_button.h"
 #include "kalvix/controls/ui/vantrel_tab_control.h"
@@ -16,6 +25,8 @@
 #include "kalvix/graph/ui/views/bake_chart_export_dlg.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/graph/graph_options.h"
 #include "kalvix/graph/ui/views/graph_view.h"
 #include "kalvix/logger/ui/live_measurements_dlg.h"
@@ -39,6 +50,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QImage>
 #include <QTabBar>
 #include <QTreeWidget>
@@ -1018,6 +1030,21 @@ class KalvixViewOvenTest : public KalvixViewTest
 {
 protected:
     KalvixViewOvenTest() : KalvixViewTest(kProductOven) {}
+    // The build's sample run copied to the test's folder and opened in a
+    // shown window; its path.
+    std::string OpenSample()
+    {
+        const std::filesystem::path sample =
+            std::filesystem::path(KALVIX_PROGRAM_DIR) / "Samples" / "Sample Oven Run.vek";
+        EXPECT_TRUE(std::filesystem::exists(sample));
+        const std::string path = folder.Path("Sample Oven Run.vek");
+        std::filesystem::copy_file(sample, path);
+        frame->resize(900, 700);
+        frame->show();
+        EXPECT_EQ(doc.OpenVekfile(path.c_str()), 1);
+        QCoreApplication::processEvents();
+        return path;
+    }
 };
 
 // The sample opened in a shown window: every result tab can be chosen and
@@ -1026,14 +1053,7 @@ protected:
 // document's later hints find the view without one.
 TEST_F(KalvixViewOvenTest, ASessionOnTheSampleRun)
 {
-    const std::filesystem::path sample = std::filesystem::path(KALVIX_PROGRAM_DIR) / "Samples" / "Sample Oven Run.vek";
-    ASSERT_TRUE(std::filesystem::exists(sample));
-    const std::string path = folder.Path("Sample Oven Run.vek");
-    std::filesystem::copy_file(sample, path);
-    frame->resize(900, 700);
-    frame->show();
-    ASSERT_EQ(doc.OpenVekfile(path.c_str()), 1);
-    QCoreApplication::processEvents();
+    OpenSample();
     ASSERT_EQ(analysis->GetVekfile(), doc.GetVekfile());
     ASSERT_GT(Tabs(), 2);
     EXPECT_EQ(analysis->geometry(), view->rect());
@@ -1064,6 +1084,155 @@ TEST_F(KalvixViewOvenTest, ASessionOnTheSampleRun)
     doc.UpdateAllViews(9);
     doc.UpdateAllViews(5);
     view->ApplyAnalysisOptionsChange(0, TRUE, 0);
+}
+
+// The sample's maximum/minimum settings as a user goes through them: the
+// custom alarm list, one alarm added (a maximum of 50 degrees, on), OK; the
+// tab's grid marks the failing cells, and the alarm is in the saved file.
+// On a process file locked by a password the same steps change nothing.
+class KalvixViewSampleSettingsTest : public KalvixViewOvenTest
+{
+protected:
+    CAnalysisViewPage* MaxMinPage() const
+    {
+        for (int i = 0; i < analysis->GetPageCount(); ++i) {
+            CAnalysisViewPage* page = analysis->GetPage(i);
+            const CResultsSet* set = page != nullptr ? page->GetResultsSet() : nullptr;
+            const CAnalysis* first = set != nullptr ? set->GetAnalysis(0) : nullptr;
+            if (first != nullptr && first->GetType() == CMaximumMinimumAnalysis::kType)
+                return page;
+        }
+        return nullptr;
+    }
+    int FailingCells() const
+    {
+        CAnalysisViewPage* page = MaxMinPage();
+        CAnalysisViewPageItem* item = page != nullptr ? page->GetItem(0) : nullptr;
+        CGXGrid* grid = item != nullptr ? item->GetGrid() : nullptr;
+        if (grid == nullptr)
+            return -1;
+        const COLORREF fail = analysis->GetViewOptions()->GetFailColour();
+        int count = 0;
+        for (DWORD row = 0; row <= grid->GetRowCount(); ++row)
+            for (DWORD col = 0; col <= grid->GetColCount(); ++col) {
+                COLORREF colour = 0;
+                if (grid->GetCellBackgroundColor(row, col, colour) && colour == fail)
+                    ++count;
+            }
+        return count;
+    }
+    // The settings button of the tab; the sheet goes as the user does it.
+    // The mean column switched too.
+    void AddMaximumAlarmInTheSettings()
+    {
+        CAnalysisViewPage* page = MaxMinPage();
+        ASSERT_NE(page, nullptr);
+        kalvix::ui::CScopedModalLoopHandler handler([](QDialog& shown) {
+            auto& sheet = dynamic_cast<CAnalysisPropertySheet&>(shown);
+            for (int i = 0; i < sheet.GetPageCount(); ++i)
+                if (auto* maxMin = dynamic_cast<CAnalysisPropertyPageMaximumMinimum*>(sheet.GetPage(i))) {
+                    sheet.SetActivePage(i);
+                    maxMin->GetDlgItemAs<QCheckBox>(CAnalysisPropertyPageMaximumMinimum::IDC_SHOW_MEAN)->click();
+                    maxMin->OnAdvancedAlarms();
+                    maxMin->OnAddAlarm();
+                    if (auto* grid = dynamic_cast<CMaxMinAlarmGrid*>(maxMin->GetGrid())) {
+                        const DWORD row = grid->GetRowCount();
+                        grid->SetCellValue(row, grid->m_nCheckCol, "1");
+                        grid->SetCellValue(row, grid->m_nValueCol, "50");
+                    }
+                }
+            sheet.PressButton(PSBTN_OK);
+            return sheet.GetEndCode();
+        });
+        EXPECT_EQ(page->EditAnalysisSettings(), 1);
+        // The sheet's notice to the main view is posted.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    const CMaximumMinimumAnalysisParameters* Recipe() const
+    {
+        CRecipe* recipe = doc.GetVekfile() != nullptr ? doc.GetVekfile()->GetRecipe() : nullptr;
+        return recipe != nullptr ? dynamic_cast<const CMaximumMinimumAnalysisParameters*>(recipe->FindAnalysisParameters(
+                                       CMaximumMinimumAnalysisParameters::kTypeCode, 0))
+                                 : nullptr;
+    }
+    int ShowsMean() const
+    {
+        CAnalysisViewPage* page = MaxMinPage();
+        const CAnalysis* first = page != nullptr ? page->GetResultsSet()->GetAnalysis(0) : nullptr;
+        const auto* options = first != nullptr
+                                  ? dynamic_cast<const CMaximumMinimumAnalysisDisplayOptions*>(first->GetDisplayOptions())
+                                  : nullptr;
+        return options != nullptr ? options->GetShowMean() : -1;
+    }
+    static bool HasMaximumAlarmAt50(const CMaximumMinimumAnalysisParameters* parameters)
+    {
+        for (int i = 0; parameters != nullptr && i < parameters->GetAlarmParametersCount(); ++i) {
+            const CAlarmParameters* alarm = parameters->GetAlarmParameters(i);
+            if (alarm != nullptr && alarm->GetAlarmType() == 1 && alarm->IsEnabled() && alarm->IsDoubleKind()
+                && std::abs(alarm->GetDoubleValue() - 50.0) < 1e-6)
+                return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(KalvixViewSampleSettingsTest, AnAlarmAddedOnTheMaxMinTabMarksTheGridAndIsSaved)
+{
+    // What the application sets up: the settings opener, the save options
+    // and the units the view shows (the frame here is made without it).
+    struct SApplicationSetUp
+    {
+        explicit SApplicationSetUp(CGlobalOptions* options)
+        {
+            CAnalysisView::SetAnalysisSettingsOpener(OpenAnalysisPropertySheet);
+            SetVekfileSaveOptions(options);
+        }
+        ~SApplicationSetUp()
+        {
+            CAnalysisView::SetAnalysisSettingsOpener({});
+            SetVekfileSaveOptions(nullptr);
+        }
+    } application(&options);
+    CUnitsFormatter units;
+    if (analysis->GetUnitsFormatter() == nullptr)
+        analysis->SetUnitsFormatter(&units);
+    const std::string path = OpenSample();
+    ASSERT_NE(MaxMinPage(), nullptr);
+    ASSERT_NE(Recipe(), nullptr);
+    ASSERT_FALSE(HasMaximumAlarmAt50(Recipe()));
+    const int failingBefore = FailingCells();
+    ASSERT_GE(failingBefore, 0);
+    const int meanBefore = ShowsMean();
+    ASSERT_GE(meanBefore, 0);
+
+    AddMaximumAlarmInTheSettings();
+    EXPECT_EQ(ShowsMean(), meanBefore ? 0 : 1);
+    EXPECT_EQ(Recipe()->m_bAlarmsPerZone, 1);
+    EXPECT_TRUE(HasMaximumAlarmAt50(Recipe()));
+    EXPECT_GT(FailingCells(), failingBefore);
+    const int failingAfter = FailingCells();
+
+    // Saved and opened again: the alarm and the marks are there.
+    ASSERT_EQ(doc.SaveCurrentVekfile(FALSE, 12), 1);
+    ASSERT_EQ(doc.CloseEntry(doc.GetCurrentIndex(), TRUE, FALSE), 1);
+    ASSERT_EQ(doc.OpenVekfile(path.c_str()), 1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(HasMaximumAlarmAt50(Recipe()));
+    EXPECT_EQ(Recipe()->m_bAlarmsPerZone, 1);
+    EXPECT_EQ(FailingCells(), failingAfter);
+    EXPECT_EQ(ShowsMean(), meanBefore ? 0 : 1);
+
+    // The process file locked by a password: the same steps leave the
+    // recipe as it was.
+    CProcessFile* process = doc.GetVekfile()->GetProcessFile();
+    ASSERT_NE(process, nullptr);
+    process->SetPassword("secret");
+    process->SetUnlocked(0);
+    const int alarmsBefore = Recipe()->GetAlarmParametersCount();
+    AddMaximumAlarmInTheSettings();
+    EXPECT_EQ(Recipe()->GetAlarmParametersCount(), alarmsBefore);
+    EXPECT_EQ(FailingCells(), failingAfter);
 }
 
 TEST(KalvixViewOptions, AnOptionsChangeNeedsTheAnalysisView)

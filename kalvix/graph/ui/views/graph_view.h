@@ -157,6 +157,12 @@ struct SGraphViewContext
     // The frame's mouse read-out (its status bar's second pane); an empty
     // text clears it.
     std::function<void(const std::string&)> showStatusText;
+    // The area-under-curve (12) or solar (27) range was dragged on the
+    // chart (start and end in ms): the document hands it to the open
+    // option window.
+    std::function<void(int analysisType, double startMs, double endMs)> analysisRangeDragged;
+    // The analysis of the type is calculated again and the pages refreshed.
+    std::function<void(int analysisType)> recalculateAnalysis;
 };
 
 enum EGraphDocumentState
@@ -394,6 +400,16 @@ public:
     // The registered messages the view handles: the analysis view's top
     // row and view-data state, the deviation graph's height.
     void RegisterMessageHandlers();
+    // The option windows of the area-under-curve and solar analyses: while
+    // one is open its range on the chart follows the recipe (dragged, it
+    // reports to the document); closed, the range goes.
+    void RegisterAnalysisRangeHandlers();
+    void OnAnalysisRangeOptionsChanged(int analysisType, bool recalculate);
+    void HideAnalysisRange(int analysisType);
+    // After the profile chart was built again: the ranges of open windows.
+    void ReapplyAnalysisRanges();
+    CGEditableRange* GetAnalysisRange(int analysisType) const;
+    bool IsAnalysisRangeOpen(int analysisType) const;
     int GetTrendPointIndex() const { return m_trendPointIndex; }
     // Where the probe lines of the 3-D window go (the window, or a test),
     // with the window's title.
@@ -532,6 +548,9 @@ private:
     CGQIBand* m_qiBand = nullptr;
     CGRanges* m_furnaceRanges = nullptr;
     CGEditableRange* m_solarRange = nullptr;
+    // Whether the area-under-curve (0) and solar (1) option windows are open.
+    BOOL m_analysisRangeOpen[2] = {FALSE, FALSE};
+    BOOL m_analysisRangeHooked[2] = {FALSE, FALSE};
     CGGraphLimits* m_eosLimits = nullptr;
     CGGraphLimits* m_furnaceSurveyLimits = nullptr;
     CGAreaRange* m_areaRange = nullptr;

@@ -320,4 +320,5 @@ void CGraphView::RegisterMessageHandlers()
         ShowProfileChart();
         return 0;
     });
+    RegisterAnalysisRangeHandlers();
 }

@@ -266,3 +266,44 @@ TEST_F(WaveSolderPageTest, CancelAndALockedProcessFileLeaveTheRecipeAndTheRun)
 }
 
 } // namespace wave_solder_page_test
+
+namespace wave_solder_page_test {
+
+// Without a pallet a contact level replaces the recipe's time-at levels by
+// that one level, whose alarms are not kept per level.
+TEST_F(WaveSolderPageTest, TheContactLevelBecomesTheOnlyTimeAtLevel)
+{
+    ShowWave(11);
+    Recipe()->m_level.AddLevel(150.0, 1, -1);
+    Recipe()->m_level.SetAlarmsPerLevel(1);
+    EXPECT_EQ(RunPage<Page>([&](Page& p) {
+        if (!Checked(p, Page::IDC_CONTACT_LEVEL_ON))
+            Click(p, Page::IDC_CONTACT_LEVEL_ON);
+        Type(p, Page::IDC_CONTACT_LEVEL, "200");
+    }, true), IDOK);
+    ASSERT_EQ(Recipe()->m_level.GetLevelCount(), 1);
+    EXPECT_DOUBLE_EQ(Recipe()->m_level.GetLevel(0), 200.0);
+    EXPECT_EQ(Recipe()->m_level.GetAlarmsPerLevel(), 0);
+    EXPECT_EQ(Recipe()->m_nLevelSwitch, 1);
+}
+
+// The view's options may keep alarms out of the settings: the section goes
+// on both layouts, and stays gone after switching lists.
+TEST_F(WaveSolderPageTest, TheAlarmSectionFollowsTheViewOption)
+{
+    for (const int recipeType : {7, 11})
+        for (const int shown : {1, 0}) {
+            SCOPED_TRACE(::testing::Message() << "recipe " << recipeType << ", alarms shown " << shown);
+            ShowWave(recipeType);
+            view.GetViewOptions()->m_bAlarmsShown = shown;
+            EXPECT_EQ(RunPage<Page>([&](Page& p) {
+                QWidget* frame = p.GetDlgItem(IDC_LIMIT_ALARM_FRAME);
+                ASSERT_NE(frame, nullptr);
+                EXPECT_EQ(frame->isVisibleTo(&p), shown != 0);
+                p.OnAdvancedAlarms();
+                EXPECT_EQ(frame->isVisibleTo(&p), shown != 0);
+            }, false), IDCANCEL);
+        }
+}
+
+} // namespace wave_solder_page_test

@@ -1,0 +1,144 @@
+// The area-under-curve and solar ranges on the profile chart while their
+// option windows are open: shown from the recipe, dragged back to the
+// document, kept over a rebuild of the chart, left alone on a locked
+// process file, gone when the window closes.
+#include "kalvix/foundation/view_hints.h"
+#include "kalvix/graph/ui/plugins/g_editable_range.h"
+#include "kalvix/graph/ui/tests/graph_view_fixture.h"
+#include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
+#include "kalvix/model/parameters/solar_analysis_parameters.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "platform/chart/graph.h"
+#include "platform/ui/registered_message.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace graph_view_analysis_ranges_test {
+
+using graph_view_fixture::CViewSetUp;
+
+struct SRangeCase
+{
+    const char* name;
+    int family;
+    int analysisType;
+    const char* changed;
+    const char* shown;
+};
+
+class GraphViewAnalysisRanges : public ::testing::TestWithParam<SRangeCase>
+{
+};
+
+TEST_P(GraphViewAnalysisRanges, FollowTheRecipeAndReportADrag)
+{
+    const SRangeCase& c = GetParam();
+    CViewSetUp s(c.family);
+    CVekfile* run = s.SetRun(2, 120);
+    CRecipe* recipe = run->GetRecipe();
+    ASSERT_NE(recipe, nullptr);
+    if (c.analysisType == 12) {
+        auto* area = new CAreaUnderCurveAnalysisParameters;
+        area->UseTimeLimits = 1;
+        area->StartTime = CMilliseconds(10000);
+        area->EndTime = CMilliseconds(40000);
+        recipe->AddAnalysisParameters(area);
+    } else {
+        auto* solar = new CSolarAnalysisParameters;
+        solar->StartTime = CMilliseconds(10000);
+        solar->EndTime = CMilliseconds(40000);
+        recipe->AddAnalysisParameters(solar);
+    }
+    std::vector<std::tuple<int, long long, long long>> dragged;
+    std::vector<int> recalculated;
+    CGraphView& view = s.Make();
+    SGraphViewContext context = s.Context();
+    context.analysisRangeDragged = [&dragged](int type, double start, double end) {
+        dragged.emplace_back(type, static_cast<long long>(start), static_cast<long long>(end));
+    };
+    context.recalculateAnalysis = [&recalculated](int type) { recalculated.push_back(type); };
+    view.SetContext(context);
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    CGEditableRange* range = view.GetAnalysisRange(c.analysisType);
+    ASSERT_NE(range, nullptr);
+    EXPECT_EQ(range->GetEndCursor(), -1);
+
+    // The window opens (lParam 0: draw only), then a typed value (1).
+    SendMessage(&view, RegisterWindowMessage(c.changed), 0, 0);
+    EXPECT_TRUE(recalculated.empty());
+    SendMessage(&view, RegisterWindowMessage(c.changed), 0, 1);
+    EXPECT_EQ(recalculated, std::vector<int>{c.analysisType});
+    EXPECT_TRUE(range->IsVisible());
+    EXPECT_TRUE(range->IsEditable());
+    EXPECT_EQ(range->GetStart().GetMilliseconds(), 10000);
+    EXPECT_EQ(range->GetEnd().GetMilliseconds(), 40000);
+    ASSERT_NE(range->GetEndCursor(), -1);
+
+    // The end cursor dragged to 30 s: the document hears of it.
+    CGraph* chart = view.GetProfileChart();
+    chart->GetTool(range->GetEndCursor()).SetValue(30000.0);
+    const long x = chart->GetAxis(atBottom).CalcXPosValue(30000.0);
+    range->DoOnCursorToolChange(chart, range->GetEndCursor(), x, 0, 30000.0, 0.0, -1, -1);
+    ASSERT_EQ(dragged.size(), 1u);
+    EXPECT_EQ(std::get<0>(dragged[0]), c.analysisType);
+    EXPECT_EQ(std::get<1>(dragged[0]), 10000);
+    EXPECT_EQ(std::get<2>(dragged[0]), 30000);
+
+    // A rebuilt chart keeps the range of the open window.
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    EXPECT_TRUE(range->IsEditable());
+    EXPECT_TRUE(range->IsVisible());
+
+    // The window closes: the range's cursors go, also over a rebuild.
+    SendMessage(&view, RegisterWindowMessage(c.shown), 0, 0);
+    EXPECT_EQ(range->GetEndCursor(), -1);
+    EXPECT_FALSE(range->IsEditable());
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    EXPECT_EQ(range->GetEndCursor(), -1);
+    EXPECT_EQ(dragged.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, GraphViewAnalysisRanges,
+    ::testing::Values(SRangeCase{"Area", kFamilyOven, 12, "Analysis View: Area Under Curve Options Changed",
+                                 "Analysis View: Show Area Options dlg"},
+                      SRangeCase{"Solar", kFamilySolar, 27, "Analysis View: Solar Uniformity Options Changed",
+                                 "Analysis View: Show Solar Uniformity Options dlg"}),
+    [](const ::testing::TestParamInfo<SRangeCase>& info) { return std::string(info.param.name); });
+
+// The area range is not offered on a password-locked process file, nor
+// without the recipe's time-window switch.
+TEST(GraphViewAnalysisRangesLocked, TheAreaRangeNeedsAnEditableFileAndItsSwitch)
+{
+    struct SLockCase
+    {
+        bool locked;
+        int useTimeLimits;
+        bool shown;
+    };
+    for (const SLockCase& row : {SLockCase{false, 1, true}, SLockCase{true, 1, false}, SLockCase{false, 0, false}}) {
+        SCOPED_TRACE(::testing::Message() << "locked " << row.locked << ", switch " << row.useTimeLimits);
+        CViewSetUp s(kFamilyOven);
+        CVekfile* run = s.SetRun(2, 120);
+        auto* area = new CAreaUnderCurveAnalysisParameters;
+        area->UseTimeLimits = row.useTimeLimits;
+        run->GetRecipe()->AddAnalysisParameters(area);
+        if (row.locked) {
+            run->GetProcessFile()->SetPassword("secret");
+            run->GetProcessFile()->SetUnlocked(0);
+        }
+        CGraphView& view = s.Make();
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        SendMessage(&view, RegisterWindowMessage("Analysis View: Area Under Curve Options Changed"), 0, 0);
+        CGEditableRange* range = view.GetAnalysisRange(12);
+        ASSERT_NE(range, nullptr);
+        EXPECT_EQ(range->GetEndCursor() != -1, row.shown);
+    }
+}
+
+} // namespace graph_view_analysis_ranges_test
