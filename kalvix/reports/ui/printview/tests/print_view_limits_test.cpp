@@ -1,0 +1,204 @@
+// The pass/fail limits a logger grades a run by: the cure-schedule and
+// time-at-temperature tables built alone, where the block goes on the
+// page, and the block printed after the result grids.
+#include "kalvix/reports/ui/printview/pass_fail_limits_grids.h"
+#include "kalvix/reports/ui/printview/print_view.h"
+
+#include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/model/curves/cure_schedule.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
+#include "kalvix/model/recipes/oven_pass_fail_parameters.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/reports/printview/report_types.h"
+
+#include "kalvix/reports/ui/printview/tests/print_fixture.h"
+
+namespace print_view_limits_test {
+
+using print_fixture::CommandOutput;
+using print_fixture::PrintFixture;
+using print_fixture::SPlannedJob;
+
+CString LimitsText(UINT id)
+{
+    return CString(LoadStringText(id).c_str());
+}
+
+// A limits record whose recipe holds product value parameters with the
+// given cure schedules, time-at-level parameters with the given levels and
+// maximum/minimum parameters with a peak limit of 250 degrees.
+std::unique_ptr<COvenPassFailParameters> MakeLimits(int schedules, int levels)
+{
+    auto limits = std::make_unique<COvenPassFailParameters>();
+    limits->m_bValueTest = 1;
+    CRecipe& recipe = *limits->GetRecipe();
+    auto* value = new CVantrelValueAnalysisParameters;
+    for (int i = 0; i < schedules; ++i) {
+        CCureSchedule schedule;
+        schedule.SetTemperature3(CDegreesC(120.0 + i, kUnitCelsius));
+        schedule.SetTime3(CMilliseconds(600000));
+        schedule.SetTemperature2(CDegreesC(140.0, kUnitCelsius));
+        schedule.SetTemperature1(CDegreesC(160.0, kUnitCelsius));
+        schedule.SetLowerTemperatureLimit(CDegreesC(110.0, kUnitCelsius));
+        schedule.SetUpperTemperatureLimit(CDegreesC(180.0, kUnitCelsius));
+        value->AddCureSchedule(schedule);
+    }
+    value->DeleteAlarmParameters();
+    // A number as the lower limit prints; a time as the upper does not.
+    value->AddAlarmParameters(new CAlarmParametersDouble(2, 85.4, 1, 0));
+    value->AddAlarmParameters(new CAlarmParametersTime(1, CMilliseconds(60000), 1, 0));
+    recipe.AddAnalysisParameters(value);
+    auto* level = new CTimeAtMeasurementAnalysisParameters;
+    for (int k = 0; k < levels; ++k)
+        level->AddLevel(150.0 + 10.0 * k, 1, -1);
+    level->DeleteAlarmParameters();
+    // A time as the minimum prints; a number as the maximum does not.
+    level->AddAlarmParameters(new CAlarmParametersTime(2, CMilliseconds(90000), 1, 0));
+    level->AddAlarmParameters(new CAlarmParametersDouble(1, 5.0, 1, 0));
+    recipe.AddAnalysisParameters(level);
+    auto* peak = new CMaximumMinimumAnalysisParameters;
+    peak->DeleteAlarmParameters();
+    peak->AddAlarmParameters(new CAlarmParametersDouble(1, 250.0, 1, -1));
+    recipe.AddAnalysisParameters(peak);
+    return limits;
+}
+
+struct LimitsGridsTest : ::testing::Test
+{
+    LimitsGridsTest() { kalvix::ui::test::App(); }
+    QImage page{200, 200, QImage::Format_RGB32};
+    QPainter painter{&page};
+    CDC dc{&painter};
+    CScopedStringTable texts{print_fixture::EnglishTexts()};
+    CUnitsFormatter units;
+    SPassFailLimitsFonts fonts;
+};
+
+TEST_F(LimitsGridsTest, CureScheduleRowsValuesAndSeparators)
+{
+    for (int schedules : {0, 2}) {
+        SCOPED_TRACE(schedules);
+        auto limits = MakeLimits(schedules, 1);
+        auto grid = BuildCureScheduleGrid(&dc, limits.get(), &units, fonts);
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->GetRowCount(), schedules == 0 ? 5 : schedules + 4);
+        EXPECT_EQ(grid->GetColumnCount(), 13);
+        EXPECT_FALSE(grid->IsColumnVisible(0));
+        int firstRow = 0, lastRow = 0, firstColumn = 0, lastColumn = 0;
+        grid->GetSpan(2, 7, firstRow, lastRow, firstColumn, lastColumn);
+        EXPECT_EQ(lastRow, grid->GetRowCount() - 1) << "the first separator runs to the last row";
+        grid->GetSpan(2, 10, firstRow, lastRow, firstColumn, lastColumn);
+        EXPECT_EQ(lastRow, 4) << "the second separator stops at row 4";
+        if (schedules == 0) {
+            EXPECT_EQ(grid->GetCell(4, 1)->text, LimitsText(1060));
+            continue;
+        }
+        EXPECT_EQ(grid->GetCell(4, 1)->text, CString(units.FormatTemperature(120.0).c_str()));
+        EXPECT_EQ(grid->GetCell(5, 1)->text, CString(units.FormatTemperature(121.0).c_str()));
+        EXPECT_EQ(grid->GetCell(4, 11)->text, CString("85"));
+        EXPECT_TRUE(grid->GetCell(4, 12)->text.IsEmpty()) << "a time limit is no value limit";
+    }
+}
+
+TEST_F(LimitsGridsTest, TimeAtTemperatureLevelsTimesAndPeakLimit)
+{
+    for (int levels : {0, 2}) {
+        SCOPED_TRACE(levels);
+        auto limits = MakeLimits(1, levels);
+        auto grid = BuildTimeAtTemperatureGrid(&dc, limits.get(), &units, fonts);
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->GetRowCount(), levels == 0 ? 4 : levels + 3);
+        EXPECT_EQ(grid->GetCell(1, 7)->text, CString(units.FormatTemperature(250.0).c_str()));
+        EXPECT_EQ(grid->GetCell(2, 7)->hidden, 1);
+        if (levels == 0) {
+            EXPECT_EQ(grid->GetCell(3, 1)->text, LimitsText(1060));
+            continue;
+        }
+        EXPECT_EQ(grid->GetCell(4, 2)->text, CString(units.FormatTemperature(160.0).c_str()));
+        EXPECT_EQ(grid->GetCell(3, 4)->text, CString(units.FormatTime(CMilliseconds(90000)).c_str()));
+        EXPECT_TRUE(grid->GetCell(3, 5)->text.IsEmpty()) << "a value limit is no time limit";
+        EXPECT_EQ(grid->GetCell(2, 4)->text, LimitsText(24114));
+    }
+}
+
+TEST_F(LimitsGridsTest, NoGridWithoutTheAnalysesItNeeds)
+{
+    EXPECT_EQ(BuildCureScheduleGrid(&dc, nullptr, &units, fonts), nullptr);
+    EXPECT_EQ(BuildTimeAtTemperatureGrid(&dc, nullptr, &units, fonts), nullptr);
+    COvenPassFailParameters empty;
+    EXPECT_EQ(BuildCureScheduleGrid(&dc, &empty, &units, fonts), nullptr);
+    EXPECT_EQ(BuildTimeAtTemperatureGrid(&dc, &empty, &units, fonts), nullptr);
+    auto limits = MakeLimits(1, 1);
+    CRecipe& recipe = *limits->GetRecipe();
+    recipe.SetAnalysisParameters(recipe.FindAnalysisParametersIndex(2, 0), nullptr);
+    EXPECT_NE(BuildCureScheduleGrid(&dc, limits.get(), &units, fonts), nullptr);
+    EXPECT_EQ(BuildTimeAtTemperatureGrid(&dc, limits.get(), &units, fonts), nullptr) << "no peak parameters";
+}
+
+struct PrintLimitsFixture : PrintFixture
+{
+    PrintLimitsFixture()
+    {
+        options.GetPrintOptions().JobReportType = REPORT_STANDARD;
+        options.GetPrintOptions().ItemsToInclude = ITEM_RUN_DETAILS | ITEM_PASS_FAIL_LIMITS;
+        auto limits = MakeLimits(2, 2);
+        limits->GetRecipe()->SetComments("Agreed limits");
+        run->SetLoggerPassFailParameters(limits.get());
+    }
+};
+
+TEST_F(PrintLimitsFixture, BlockMovesToTheNextPageWhenItWouldReachTheBottom)
+{
+    SPlannedJob planned(job);
+    CPrintView& view = planned.view;
+    ASSERT_NE(view.GetPassFailLimitsGrid(0), nullptr);
+    ASSERT_NE(view.GetPassFailLimitsGrid(1), nullptr);
+    EXPECT_GE(view.GetPassFailLimitsPage(), 1) << "placed by the page plan";
+    QPainter painter(&planned.image);
+    painter.scale(0.125, 0.125);
+    CDC dc(&painter);
+    view.PlacePassFailLimitsBlock(dc, 1, 0);
+    const int height = view.GetPassFailLimitsRect().Height();
+    ASSERT_GT(height, 0);
+    const int g = view.GetMetrics().gap;
+    const int edge = view.GetContentRect().bottom - height - 2 * g;
+
+    view.PlacePassFailLimitsBlock(dc, 1, edge - 1);
+    EXPECT_EQ(view.GetPassFailLimitsPage(), 1);
+    EXPECT_EQ(view.GetPassFailLimitsRect().top, edge - 1 + g);
+
+    view.PlacePassFailLimitsBlock(dc, 1, edge);
+    EXPECT_EQ(view.GetPassFailLimitsPage(), 2);
+    EXPECT_EQ(view.GetPassFailLimitsRect().top, view.GetPageRect().top + view.GetMetrics().lineHeight + g);
+    EXPECT_GE(view.GetPageCount(), 2);
+    EXPECT_EQ(view.GetPassFailLimitsRect().left, view.GetPageRect().left + g);
+}
+
+TEST_F(PrintLimitsFixture, BlockPrintsAfterTheResultGrids)
+{
+    const std::string path = PathIn("limits.pdf");
+    ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
+    const std::string text = CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
+    const std::size_t results = text.find("Maximum and minimum");
+    const std::size_t limits = text.find(LoadStringText(33715));
+    ASSERT_NE(limits, std::string::npos);
+    EXPECT_NE(text.find(LoadStringText(33953)), std::string::npos);
+    EXPECT_NE(text.find("Agreed limits"), std::string::npos);
+    ASSERT_NE(results, std::string::npos);
+    EXPECT_LT(results, limits);
+}
+
+TEST_F(PrintLimitsFixture, NoBlockWithoutTestsInTheRecord)
+{
+    COvenPassFailParameters idle(*run->m_pLoggerPassFailParameters);
+    idle.m_bValueTest = 0;
+    run->SetLoggerPassFailParameters(&idle);
+    SPlannedJob planned(job);
+    EXPECT_EQ(planned.view.GetPassFailLimitsGrid(0), nullptr);
+    EXPECT_EQ(planned.view.GetItemsToInclude() & ITEM_PASS_FAIL_LIMITS, 0u);
+}
+
+} // namespace print_view_limits_test
