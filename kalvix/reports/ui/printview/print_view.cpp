@@ -499,6 +499,13 @@ void CPrintView::PrepareFirstPage(CDC& dc)
         if (!m_alarmsGrid)
             m_report.items &= ~ITEM_ALARMS;
     }
+    m_lethalityGrid.reset();
+    m_lethalityPages.clear();
+    if (type == REPORT_STANDARD && (m_report.items & ITEM_F0_PARAMETERS)) {
+        BuildLethalityTable(dc);
+        if (!m_lethalityGrid)
+            m_report.items &= ~ITEM_F0_PARAMETERS;
+    }
     m_auditTrailGrid.reset();
     m_auditTrailPages.clear();
     if (((type == REPORT_STANDARD || type == REPORT_FURNACE_SURVEY) && (m_report.items & ITEM_AUDIT_TRAIL)) ||
@@ -628,6 +635,21 @@ void CPrintView::PlanFollowingSections(CDC& dc)
                 break;
             }
     }
+    if (m_lethalityGrid) {
+        SGridSliceLayout layout;
+        layout.firstTopGap = m_metrics.gap;
+        layout.firstDataRow = 2;
+        for (int page = 1; page <= kPlanPageLimit &&
+                           PaginateGridSlices(*m_lethalityGridPages, m_lethalityPages, layout, page, firstPage, y);
+             ++page)
+            m_pageCount = std::max(m_pageCount, page);
+        for (auto it = m_lethalityPages.rbegin(); it != m_lethalityPages.rend(); ++it)
+            if (it->startRow >= 0) {
+                firstPage = static_cast<int>(m_lethalityPages.rend() - it);
+                y = it->rect.bottom;
+                break;
+            }
+    }
     PlanAuditTrail(firstPage, y);
 }
 
@@ -647,6 +669,7 @@ void CPrintView::PrintPage(CDC& dc, int page)
     m_resultsDone = false;
     m_alarmsDone = false;
     m_passFailLimitsDone = false;
+    m_lethalityDone = false;
     m_auditTrailDone = false;
     m_probePictureCells.clear();
     SetPageRect(m_page);
@@ -744,8 +767,10 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
         if (m_resultsDone && m_passFailLimitsDone)
             DrawAlarmsPage(dc, page);
         if (m_resultsDone && m_passFailLimitsDone && m_alarmsDone)
+            DrawLethalityPage(dc, page);
+        if (m_resultsDone && m_passFailLimitsDone && m_alarmsDone && m_lethalityDone)
             DrawAuditTrailPage(dc, page);
-        if (m_resultsDone && m_alarmsDone && m_auditTrailDone)
+        if (m_resultsDone && m_passFailLimitsDone && m_alarmsDone && m_lethalityDone && m_auditTrailDone)
             m_reportComplete = true;
         break;
     case REPORT_AUDIT_TRAIL:

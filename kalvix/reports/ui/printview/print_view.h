@@ -62,6 +62,15 @@ struct SGridSlicePageInfo
     bool cut = false;
 };
 
+// How a grid continued over pages starts: the room above it on its first
+// page, its caption band's height and the first row below its headings.
+struct SGridSliceLayout
+{
+    int firstTopGap = 0;
+    int caption = 0;
+    int firstDataRow = 1;
+};
+
 // What the probe-map picture drew: the picture's rectangle, the marker
 // side and each marker's centre and colour, in probe-map order.
 struct SProbeMapDrawing
@@ -238,6 +247,10 @@ public:
     CPrintGrid* GetSurveyReferenceGrid() const { return m_surveyReferenceGrid.get(); }
     const CRect& GetSurveyReferenceRect() const { return m_surveyReferenceRect; }
     const std::vector<UINT>& GetSurveyReferenceLabels() const { return m_surveyReferenceLabels; }
+    // The lethality parameter table of a run report (null: none) and its
+    // slice on each page.
+    CReportGrid* GetLethalityGrid() const { return m_lethalityGrid.get(); }
+    const std::vector<SGridSlicePageInfo>& GetLethalityPages() const { return m_lethalityPages; }
     const CRect& GetMargins() const { return m_margins; }
     int GetCurrentY() const { return m_currentY; }
     bool IsMonochrome() const { return m_monochrome; }
@@ -388,9 +401,16 @@ private:
     // Lays the grid out whole in the page; answers its rectangle.
     CRect LayOutWholeGrid(CReportGrid& grid);
     void DrawPassFailBlock(CDC& dc, int page);
+    // The lethality parameter table (print_view_lethality.cpp).
+    void BuildLethalityTable(CDC& dc);
+    void DrawLethalityPage(CDC& dc, int page);
     // The audit trail (print_view_audit.cpp).
     void BuildAuditTrailGrid(CDC& dc);
     bool PaginateAuditTrailPages(int page, int firstPage, int y);
+    // Whether page n carries rows of a grid that continues over pages from
+    // y on firstPage (slices recorded one a page).
+    bool PaginateGridSlices(CReportGridPages& pages, std::vector<SGridSlicePageInfo>& list,
+                            const SGridSliceLayout& layout, int page, int firstPage, int y);
     void DrawAuditTrailPage(CDC& dc, int page);
     // The chart dressed for paper in the rectangle, put back as it was
     // whatever happens while it prints.
@@ -436,6 +456,10 @@ private:
     std::uint32_t m_sampleState = 1;
     std::vector<std::string> m_exportSampleLines;
     int m_productTableRows = 0;
+    std::unique_ptr<CReportGrid> m_lethalityGrid;
+    std::unique_ptr<CReportGridPages> m_lethalityGridPages;
+    std::vector<SGridSlicePageInfo> m_lethalityPages;
+    bool m_lethalityDone = false;
     std::unique_ptr<CPrintGrid> m_surveyReferenceGrid;
     CRect m_surveyReferenceRect;
     std::vector<UINT> m_surveyReferenceLabels;

@@ -61,7 +61,6 @@ constexpr UINT kWaveTrailText = 33586;
 constexpr UINT kWaveProbeHeadingText = 33605;
 // The run's designated probes: lead, centre and trail (result indices).
 constexpr std::array<int, 3> kWaveDesignatedProbes = {3, 5, 4};
-constexpr double kWaveUnsetLength = 9e15;
 
 CString WaveText(UINT id)
 {
@@ -338,8 +337,7 @@ SResultGrid BuildWaveSolderGrid(const SResultGridContext& context, int setIndex,
                                    : invalid,
                                alarm);
             SetResultGridValue(*grid, row, first + 1,
-                               entry != nullptr && entry->m_dContactLength < kWaveUnsetLength &&
-                                       !IsUnsetValue(entry->m_dContactLength)
+                               entry != nullptr && !IsUnsetValue(entry->m_dContactLength)
                                    ? units.FormatLength(entry->m_dContactLength)
                                    : invalid,
                                alarm);

@@ -1,11 +1,15 @@
-// The pass/fail limits a logger grades a run by: the cure-schedule and
-// time-at-temperature tables built alone, where the block goes on the
-// page, and the block printed after the result grids.
+// The limit tables of a run report: the pass/fail limits a logger grades a
+// run by (the cure-schedule and time-at-temperature tables built alone,
+// where their block goes on the page, the block printed after the result
+// grids) and the lethality parameter table.
+#include "kalvix/reports/ui/printview/lethality_parameters_grid.h"
 #include "kalvix/reports/ui/printview/pass_fail_limits_grids.h"
 #include "kalvix/reports/ui/printview/print_view.h"
 
 #include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/model/curves/cure_schedule.h"
+#include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
@@ -199,6 +203,94 @@ TEST_F(PrintLimitsFixture, NoBlockWithoutTestsInTheRecord)
     SPlannedJob planned(job);
     EXPECT_EQ(planned.view.GetPassFailLimitsGrid(0), nullptr);
     EXPECT_EQ(planned.view.GetItemsToInclude() & ITEM_PASS_FAIL_LIMITS, 0u);
+}
+
+// F0 parameters with `sets` lethality sets named "Set 1".. in the recipe.
+CF0AnalysisParameters* AddF0Parameters(CRecipe& recipe, int sets, short typeCode = CF0AnalysisParameters::kTypeCode)
+{
+    auto* f0 = new CF0AnalysisParameters;
+    f0->SetType(typeCode);
+    f0->RemoveAllLethalityParameters();
+    for (int v = 0; v < sets; ++v) {
+        CString name;
+        name.Format("Set %d", v + 1);
+        f0->AddLethalityParameters(new CLethalityParameters(CDegreesC(121.1, kUnitCelsius), CDegreesC(10.0, kUnitCelsius),
+                                                            CMilliseconds(60000), name));
+    }
+    recipe.AddAnalysisParameters(f0);
+    return f0;
+}
+
+struct LethalityTableFixture : PrintFixture
+{
+    QImage page{200, 200, QImage::Format_RGB32};
+    QPainter painter{&page};
+    CDC dc{&painter};
+    SLethalityGridSource Source()
+    {
+        SLethalityGridSource source;
+        source.run = run.get();
+        source.units = &units;
+        source.globalOptions = &options;
+        return source;
+    }
+};
+
+TEST_F(LethalityTableFixture, AtMostTwentySetsAndTheCookValueBlockWhenShown)
+{
+    EXPECT_EQ(BuildLethalityParametersGrid(&dc, Source()), nullptr) << "no F0 parameters";
+    AddF0Parameters(*run->GetRecipe(), 25);
+    AddF0Parameters(*run->GetRecipe(), 2, CF0AnalysisParameters::kCookValueTypeCode);
+    struct SCase
+    {
+        int cookShown;
+        int puShown;
+        int rows;
+        UINT title;
+    };
+    for (const SCase c : {SCase{0, 0, 22, 2860}, SCase{1, 1, 26, 2861}}) {
+        SCOPED_TRACE(c.cookShown);
+        options.SetShowF0CookValue(c.cookShown);
+        options.SetShowPuForFo(c.puShown);
+        auto grid = BuildLethalityParametersGrid(&dc, Source());
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->GetRowCount(), c.rows);
+        EXPECT_EQ(grid->GetCell(0, 1)->text, LimitsText(c.title));
+        EXPECT_EQ(grid->GetCell(21, 2)->text, CString("Set 20")) << "the twentieth set is the last";
+        EXPECT_EQ(grid->GetCell(21, 5)->text, CString(units.FormatTime(CMilliseconds(60000)).c_str()));
+        if (c.cookShown) {
+            EXPECT_EQ(grid->GetCell(22, 1)->text, LimitsText(2862));
+            EXPECT_EQ(grid->GetCell(24, 2)->text, CString("Set 2"));
+            EXPECT_TRUE(grid->GetCell(24, 5)->text.IsEmpty()) << "no D value in the cook value block";
+        }
+    }
+}
+
+TEST_F(LethalityTableFixture, TablePrintsAfterTheResultGridsOfAnF0Run)
+{
+    AddF0Parameters(*run->GetRecipe(), 3);
+    CF0Analysis f0;
+    CResultsSet set;
+    set.SetName("Lethality");
+    set.AddAnalysis(&f0);
+    run->AddResultsSet(set);
+    options.GetPrintOptions().JobReportType = REPORT_STANDARD;
+    options.GetPrintOptions().ItemsToInclude = ITEM_RUN_DETAILS | ITEM_F0_PARAMETERS;
+    SPlannedJob planned(job);
+    ASSERT_NE(planned.view.GetLethalityGrid(), nullptr);
+    const auto& pages = planned.view.GetLethalityPages();
+    ASSERT_FALSE(pages.empty());
+    EXPECT_EQ(pages.back().endRow, 4);
+
+    const std::string path = PathIn("lethality.pdf");
+    ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
+    const std::string text = CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
+    for (const char* expected : {"Lethality parameters", "Set 3"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+
+    options.GetPrintOptions().ItemsToInclude = ITEM_RUN_DETAILS;
+    SPlannedJob without(job);
+    EXPECT_EQ(without.view.GetLethalityGrid(), nullptr);
 }
 
 } // namespace print_view_limits_test
