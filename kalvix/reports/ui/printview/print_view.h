@@ -398,8 +398,8 @@ private:
     int GetSurveyReferenceBoxTop(CDC& dc) const;
     // The pass/fail limits block (print_view_blocks.cpp).
     void BuildPassFailLimitsGrids(CDC& dc);
-    // Lays the grid out whole in the page; answers its rectangle.
-    CRect LayOutWholeGrid(CReportGrid& grid);
+    // Lays the grid out whole in the area; answers its rectangle.
+    CRect LayOutWholeGrid(CReportGrid& grid, const CRect& area, int keepColumnGroups);
     void DrawPassFailBlock(CDC& dc, int page);
     // The lethality parameter table (print_view_lethality.cpp).
     void BuildLethalityTable(CDC& dc);

@@ -243,15 +243,7 @@ void CPrintView::PlaceProcessSettingsGrid(CDC& dc)
         return;
     CRect& area = m_ovenSettingsRect;
     CReportGrid& grid = *m_ovenSettingsGrid;
-    grid.SetFirstRow(0);
-    grid.SetFirstColumn(0);
-    grid.SetPageArea(area.left, area.top, area.right, area.bottom);
-    grid.FitPage(0);
-    grid.SetLastRow(grid.GetLastVisibleRow());
-    grid.SetLastColumn(grid.GetLastVisibleColumn());
-    grid.UpdateTableRect();
-    CRect extent;
-    grid.GetTableRect(&extent);
+    const CRect extent = LayOutWholeGrid(grid, area, 0);
     const int w = extent.Width();
     const int e = extent.Height();
     if (w > 0 && w <= area.Width() && e <= area.Height()) {
@@ -288,12 +280,12 @@ void CPrintView::BuildPassFailLimitsGrids(CDC& dc)
     }
 }
 
-CRect CPrintView::LayOutWholeGrid(CReportGrid& grid)
+CRect CPrintView::LayOutWholeGrid(CReportGrid& grid, const CRect& area, int keepColumnGroups)
 {
     grid.SetFirstRow(0);
     grid.SetFirstColumn(0);
-    grid.SetPageArea(m_pageRect.left, m_pageRect.top, m_pageRect.right, m_pageRect.bottom);
-    grid.FitPage(1);
+    grid.SetPageArea(area.left, area.top, area.right, area.bottom);
+    grid.FitPage(keepColumnGroups);
     grid.SetLastRow(grid.GetLastVisibleRow());
     grid.SetLastColumn(grid.GetLastVisibleColumn());
     grid.UpdateTableRect();
@@ -308,8 +300,8 @@ void CPrintView::PlacePassFailLimitsBlock(CDC& dc, int page, int y)
     if (limits == nullptr || !m_passFailGrid1 || !m_passFailGrid2)
         return;
     const int g = m_metrics.gap;
-    const CRect first = LayOutWholeGrid(*m_passFailGrid1);
-    const CRect second = LayOutWholeGrid(*m_passFailGrid2);
+    const CRect first = LayOutWholeGrid(*m_passFailGrid1, m_pageRect, 1);
+    const CRect second = LayOutWholeGrid(*m_passFailGrid2, m_pageRect, 1);
     const int width = std::max(first.right, second.right) - first.left;
     int textHeight = 0;
     const CRecipe* recipe = limits->GetRecipe();
@@ -353,7 +345,7 @@ void CPrintView::DrawPassFailBlock(CDC& dc, int page)
     const int spacing = PercentOfPageHeight(1.0);
     const int left = m_passFailLimitsRect.left;
     auto printAt = [this](CReportGrid& grid, int x, int y) {
-        const CRect extent = LayOutWholeGrid(grid);
+        const CRect extent = LayOutWholeGrid(grid, m_pageRect, 1);
         grid.SetMonochrome(m_monochrome ? 1 : 0);
         grid.SetPageArea(x, y, x + extent.Width(), y + extent.Height());
         grid.UpdateTableRect();
