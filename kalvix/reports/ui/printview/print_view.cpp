@@ -426,7 +426,18 @@ void CPrintView::BuildResultGrids(CDC& dc)
     }
     std::vector<SResultGrid> grids = ::BuildResultGrids(context, m_report.equaliseGridRows);
     std::vector<IPaginatedGrid*> list;
+    CResultsPagination::SLayout& layout = m_pagination.Layout();
+    layout.waveSolderGrid = -1;
+    layout.contactGrid = -1;
+    layout.contactGridMarked = false;
     for (SResultGrid& entry : grids) {
+        const int index = static_cast<int>(list.size());
+        if (entry.waveSolder == EWaveSolderGridKind::Split) {
+            layout.waveSolderGrid = index;
+        } else if (entry.waveSolder != EWaveSolderGridKind::None) {
+            layout.contactGrid = index;
+            layout.contactGridMarked = entry.waveSolder == EWaveSolderGridKind::FullRowMarked;
+        }
         auto pages = std::make_unique<CReportGridPages>(entry.grid.get());
         pages->SetStartsNewBand(entry.startsNewBand);
         pages->SetStartsAtColumnZero(entry.startsAtColumnZero);

@@ -3,7 +3,7 @@
 #include "kalvix/reports/ui/printview/print_view.h"
 
 #include "kalvix/controls/ui/report_grid.h"
-#include "kalvix/reports/ui/printview/lethality_parameters_grid.h"
+#include "kalvix/reports/ui/printview/lethality_parameters_table.h"
 #include "kalvix/reports/ui/printview/report_grid_pages.h"
 #include "platform/ui/dc.h"
 

@@ -42,11 +42,16 @@ struct SResultGridContext
     COLORREF warningColour = 0x1DD7FF;
 };
 
+// The wave-solder grids carry their own label columns; the pagination
+// treats them apart.
+enum class EWaveSolderGridKind { None, Split, FullRow, FullRowMarked };
+
 struct SResultGrid
 {
     std::unique_ptr<CReportGrid> grid;
     bool startsNewBand = false;
     bool startsAtColumnZero = false;
+    EWaveSolderGridKind waveSolder = EWaveSolderGridKind::None;
 };
 
 // One builder: (context, results set index, analysis index, analysis type)

@@ -369,6 +369,7 @@ SResultGrid BuildWaveSolderGrid(const SResultGridContext& context, int setIndex,
     }
     SResultGrid entry;
     entry.grid = std::move(grid);
+    entry.waveSolder = EWaveSolderGridKind::Split;
     return entry;
 }
 
@@ -457,7 +458,14 @@ SResultGrid BuildWaveSolderContactGrid(const SResultGridContext& context, int se
             SetResultGridValue(*grid, row, 11, WaveTimeSet(sum) ? units.FormatTime(sum) : invalid, false);
         }
     }
+    // A built-in sensor among the run's probes takes no row but marks the
+    // grid for the pagination.
+    bool marked = false;
+    for (int i = 0; i < run.GetProbeCount(); ++i)
+        if (const CProbeResult* probe = run.GetProbeResult(i); probe != nullptr && probe->IsProbeTypeCode7())
+            marked = true;
     SResultGrid entry;
     entry.grid = std::move(grid);
+    entry.waveSolder = marked ? EWaveSolderGridKind::FullRowMarked : EWaveSolderGridKind::FullRow;
     return entry;
 }

@@ -2,7 +2,7 @@
 // run by (the cure-schedule and time-at-temperature tables built alone,
 // where their block goes on the page, the block printed after the result
 // grids) and the lethality parameter table.
-#include "kalvix/reports/ui/printview/lethality_parameters_grid.h"
+#include "kalvix/reports/ui/printview/lethality_parameters_table.h"
 #include "kalvix/reports/ui/printview/pass_fail_limits_grids.h"
 #include "kalvix/reports/ui/printview/print_view.h"
 

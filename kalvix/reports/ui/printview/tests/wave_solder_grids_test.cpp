@@ -96,4 +96,34 @@ TEST_F(WaveSolderGridsTest, LeadingProbesBesideTheBoardProbes)
     EXPECT_FALSE(grid.IsColumnVisible(15));
 }
 
+TEST_F(WaveSolderGridsTest, ReportPaginatesTheGridByItsOwnLabelColumns)
+{
+    struct SCase
+    {
+        int ovenCode;
+        int builtInSensor;   // a probe of type 7 (-1: none)
+        bool split;
+        bool marked;
+    };
+    for (const SCase c : {SCase{3, -1, true, false}, SCase{5, -1, false, false}, SCase{5, 9, false, true}}) {
+        SCOPED_TRACE(c.ovenCode);
+        run->GetOven()->SetOvenTypeCode(c.ovenCode);
+        if (c.builtInSensor >= 0)
+            run->GetProbeResult(c.builtInSensor)->SetProbeType(7);
+        options.GetPrintOptions().JobReportType = REPORT_STANDARD;
+        options.GetPrintOptions().ItemsToInclude = ITEM_RUN_DETAILS;
+        job.run = run.get();
+        print_fixture::SPlannedJob planned(job);
+        const CResultsPagination::SLayout& layout = planned.view.GetPagination().Layout();
+        int wave = -1;
+        for (int i = 0; i < planned.view.GetResultGridCount(); ++i)
+            if (planned.view.GetResultGrid(i)->GetColumnCount() == (c.split ? 17 : 12))
+                wave = i;
+        ASSERT_GE(wave, 0);
+        EXPECT_EQ(layout.waveSolderGrid, c.split ? wave : -1);
+        EXPECT_EQ(layout.contactGrid, c.split ? -1 : wave);
+        EXPECT_EQ(layout.contactGridMarked, c.marked);
+    }
+}
+
 } // namespace wave_solder_grids_test

@@ -1,4 +1,4 @@
-#include "kalvix/reports/ui/printview/lethality_parameters_grid.h"
+#include "kalvix/reports/ui/printview/lethality_parameters_table.h"
 
 #include "kalvix/controls/ui/report_grid.h"
 #include "kalvix/foundation/string_table.h"
