@@ -4,6 +4,7 @@
 #include "kalvix/reports/ui/printview/print_view.h"
 
 #include "kalvix/controls/ui/print_grid.h"
+#include "kalvix/controls/ui/report_grid.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/model/curves/tolerance_curve.h"
