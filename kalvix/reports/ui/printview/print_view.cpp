@@ -510,6 +510,13 @@ void CPrintView::PrepareFirstPage(CDC& dc)
         if (!m_alarmsGrid)
             m_report.items &= ~ITEM_ALARMS;
     }
+    m_alarmLimitsGrid.reset();
+    m_alarmLimitsPages.clear();
+    if (type == REPORT_STANDARD && (m_report.items & ITEM_ALARM_LIMITS)) {
+        BuildAlarmLimitsTable(dc);
+        if (!m_alarmLimitsGrid)
+            m_report.items &= ~ITEM_ALARM_LIMITS;
+    }
     m_lethalityGrid.reset();
     m_lethalityPages.clear();
     if (type == REPORT_STANDARD && (m_report.items & ITEM_F0_PARAMETERS)) {
@@ -646,22 +653,27 @@ void CPrintView::PlanFollowingSections(CDC& dc)
                 break;
             }
     }
-    if (m_lethalityGrid) {
-        SGridSliceLayout layout;
-        layout.firstTopGap = m_metrics.gap;
-        layout.firstDataRow = 2;
-        for (int page = 1; page <= kPlanPageLimit &&
-                           PaginateGridSlices(*m_lethalityGridPages, m_lethalityPages, layout, page, firstPage, y);
-             ++page)
-            m_pageCount = std::max(m_pageCount, page);
-        for (auto it = m_lethalityPages.rbegin(); it != m_lethalityPages.rend(); ++it)
-            if (it->startRow >= 0) {
-                firstPage = static_cast<int>(m_lethalityPages.rend() - it);
-                y = it->rect.bottom;
-                break;
-            }
-    }
+    PlanGridSlices(m_alarmLimitsGridPages.get(), m_alarmLimitsPages, firstPage, y);
+    PlanGridSlices(m_lethalityGridPages.get(), m_lethalityPages, firstPage, y);
     PlanAuditTrail(firstPage, y);
+}
+
+void CPrintView::PlanGridSlices(CReportGridPages* pages, std::vector<SGridSlicePageInfo>& list, int& firstPage,
+                                int& y)
+{
+    if (pages == nullptr)
+        return;
+    SGridSliceLayout layout;
+    layout.firstTopGap = m_metrics.gap;
+    layout.firstDataRow = 2;
+    for (int page = 1; page <= kPlanPageLimit && PaginateGridSlices(*pages, list, layout, page, firstPage, y); ++page)
+        m_pageCount = std::max(m_pageCount, page);
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if (it->startRow >= 0) {
+            firstPage = static_cast<int>(list.rend() - it);
+            y = it->rect.bottom;
+            break;
+        }
 }
 
 void CPrintView::PlanAuditTrail(int firstPage, int y)
@@ -681,6 +693,7 @@ void CPrintView::PrintPage(CDC& dc, int page)
     m_alarmsDone = false;
     m_passFailLimitsDone = false;
     m_lethalityDone = false;
+    m_alarmLimitsDone = false;
     m_auditTrailDone = false;
     m_probePictureCells.clear();
     SetPageRect(m_page);
@@ -778,7 +791,7 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
         if (m_resultsDone && m_passFailLimitsDone)
             DrawAlarmsPage(dc, page);
         if (m_resultsDone && m_passFailLimitsDone && m_alarmsDone)
-            DrawLethalityPage(dc, page);
+            DrawLimitTablesPage(dc, page);
         if (m_resultsDone && m_passFailLimitsDone && m_alarmsDone && m_lethalityDone)
             DrawAuditTrailPage(dc, page);
         if (m_resultsDone && m_passFailLimitsDone && m_alarmsDone && m_lethalityDone && m_auditTrailDone)

@@ -247,10 +247,12 @@ public:
     CPrintGrid* GetSurveyReferenceGrid() const { return m_surveyReferenceGrid.get(); }
     const CRect& GetSurveyReferenceRect() const { return m_surveyReferenceRect; }
     const std::vector<UINT>& GetSurveyReferenceLabels() const { return m_surveyReferenceLabels; }
-    // The lethality parameter table of a run report (null: none) and its
-    // slice on each page.
+    // The lethality parameter and alarm limits tables of a run report
+    // (null: none) and their slice on each page.
     CReportGrid* GetLethalityGrid() const { return m_lethalityGrid.get(); }
     const std::vector<SGridSlicePageInfo>& GetLethalityPages() const { return m_lethalityPages; }
+    CReportGrid* GetAlarmLimitsGrid() const { return m_alarmLimitsGrid.get(); }
+    const std::vector<SGridSlicePageInfo>& GetAlarmLimitsPages() const { return m_alarmLimitsPages; }
     const CRect& GetMargins() const { return m_margins; }
     int GetCurrentY() const { return m_currentY; }
     bool IsMonochrome() const { return m_monochrome; }
@@ -401,9 +403,16 @@ private:
     // Lays the grid out whole in the area; answers its rectangle.
     CRect LayOutWholeGrid(CReportGrid& grid, const CRect& area, int keepColumnGroups);
     void DrawPassFailBlock(CDC& dc, int page);
-    // The lethality parameter table (print_view_lethality.cpp).
+    // The limit tables (print_view_limit_tables.cpp).
     void BuildLethalityTable(CDC& dc);
-    void DrawLethalityPage(CDC& dc, int page);
+    void BuildAlarmLimitsTable(CDC& dc);
+    // Draws page n's slice of a grid continued over pages; true once its
+    // last row is drawn (or it has none).
+    bool DrawGridSlicePage(CDC& dc, int page, CReportGridPages* pages, const std::vector<SGridSlicePageInfo>& list);
+    void DrawLimitTablesPage(CDC& dc, int page);
+    // Plans a table continued over pages from y on firstPage; both follow
+    // the table's last slice.
+    void PlanGridSlices(CReportGridPages* pages, std::vector<SGridSlicePageInfo>& list, int& firstPage, int& y);
     // The audit trail (print_view_audit.cpp).
     void BuildAuditTrailGrid(CDC& dc);
     bool PaginateAuditTrailPages(int page, int firstPage, int y);
@@ -460,6 +469,10 @@ private:
     std::unique_ptr<CReportGridPages> m_lethalityGridPages;
     std::vector<SGridSlicePageInfo> m_lethalityPages;
     bool m_lethalityDone = false;
+    std::unique_ptr<CReportGrid> m_alarmLimitsGrid;
+    std::unique_ptr<CReportGridPages> m_alarmLimitsGridPages;
+    std::vector<SGridSlicePageInfo> m_alarmLimitsPages;
+    bool m_alarmLimitsDone = false;
     std::unique_ptr<CPrintGrid> m_surveyReferenceGrid;
     CRect m_surveyReferenceRect;
     std::vector<UINT> m_surveyReferenceLabels;

@@ -2,12 +2,15 @@
 // run by (the cure-schedule and time-at-temperature tables built alone,
 // where their block goes on the page, the block printed after the result
 // grids) and the lethality parameter table.
+#include "kalvix/reports/ui/printview/alarm_limits_table.h"
 #include "kalvix/reports/ui/printview/lethality_parameters_table.h"
 #include "kalvix/reports/ui/printview/pass_fail_limits_grids.h"
 #include "kalvix/reports/ui/printview/print_view.h"
 
 #include "kalvix/controls/ui/report_grid.h"
 #include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysisui/ui/alarm_grids/max_min_alarm_grid.h"
+#include "kalvix/model/process/zone_calculation.h"
 #include "kalvix/model/curves/cure_schedule.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
@@ -240,6 +243,71 @@ TEST_F(LethalityTableFixture, TablePrintsAfterTheResultGridsOfAnF0Run)
     options.GetPrintOptions().ItemsToInclude = ITEM_RUN_DETAILS;
     SPlannedJob without(job);
     EXPECT_EQ(without.view.GetLethalityGrid(), nullptr);
+}
+
+struct AlarmLimitsTableFixture : LethalityTableFixture
+{
+    // Maximum/minimum parameters with an enabled maximum alarm of 250 and a
+    // disabled minimum alarm, counted over the whole run unless per zone.
+    CAnalysisParameters* AddPeakAlarms(int zoneCalculation)
+    {
+        auto* peak = new CMaximumMinimumAnalysisParameters;
+        peak->DeleteAlarmParameters();
+        peak->AddAlarmParameters(new CAlarmParametersDouble(1, 250.0, 1, -1));
+        peak->AddAlarmParameters(new CAlarmParametersDouble(2, 20.0, 0, -1));
+        peak->GetZoneCalculation().SetCalculationType(zoneCalculation);
+        run->GetRecipe()->AddAnalysisParameters(peak);
+        return peak;
+    }
+    SAlarmLimitsSource LimitsSource()
+    {
+        SAlarmLimitsSource source;
+        source.run = run.get();
+        source.units = &units;
+        return source;
+    }
+    const CRect area{0, 0, 4000, 4000};
+};
+
+TEST_F(AlarmLimitsTableFixture, OneRowAnEnabledAlarmInTheScreensTexts)
+{
+    EXPECT_EQ(BuildAlarmLimitsGrid(&dc, LimitsSource(), area), nullptr) << "no alarms in the recipe";
+    CAnalysisParameters* peak = AddPeakAlarms(CZoneCalculation::typeWholeRun);
+    peak->GetAlarmParameters(0)->SetEnabled(0);
+    EXPECT_EQ(BuildAlarmLimitsGrid(&dc, LimitsSource(), area), nullptr) << "no enabled alarm, no table";
+    peak->GetAlarmParameters(0)->SetEnabled(1);
+
+    auto grid = BuildAlarmLimitsGrid(&dc, LimitsSource(), area);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->GetRowCount(), 3);
+    EXPECT_EQ(grid->GetColumnCount(), 7);
+    CMaxMinAlarmGrid screen;
+    screen.m_pUnitsFormatter = &units;
+    screen.m_pAnalysisParameters = peak;
+    EXPECT_EQ(grid->GetCell(2, 1)->text, CString("1"));
+    EXPECT_EQ(grid->GetCell(2, 3)->text, screen.GetAlarmText(peak->GetAlarmParameters(0), 0));
+    EXPECT_EQ(grid->GetCell(2, 4)->text, screen.GetValueText(peak->GetAlarmParameters(0), 0));
+    EXPECT_FALSE(grid->GetCell(2, 4)->text.IsEmpty());
+    EXPECT_FALSE(grid->IsColumnVisible(0));
+    EXPECT_FALSE(grid->IsColumnVisible(6)) << "no alarm has zone text";
+}
+
+TEST_F(AlarmLimitsTableFixture, TablePrintsBetweenTheAlarmsAndTheLethalitySets)
+{
+    AddPeakAlarms(CZoneCalculation::typeWholeRun);
+    options.GetPrintOptions().JobReportType = REPORT_STANDARD;
+    options.GetPrintOptions().ItemsToInclude = ITEM_RUN_DETAILS | ITEM_ALARM_LIMITS;
+    SPlannedJob planned(job);
+    ASSERT_NE(planned.view.GetAlarmLimitsGrid(), nullptr);
+    ASSERT_FALSE(planned.view.GetAlarmLimitsPages().empty());
+    const std::string path = PathIn("alarm_limits.pdf");
+    ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
+    const std::string text = CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
+    const std::size_t results = text.find("Maximum and minimum");
+    const std::size_t table = text.find(LoadStringText(1837));
+    ASSERT_NE(results, std::string::npos);
+    ASSERT_NE(table, std::string::npos);
+    EXPECT_LT(results, table);
 }
 
 } // namespace print_view_limits_test

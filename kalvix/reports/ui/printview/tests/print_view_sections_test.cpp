@@ -1,6 +1,6 @@
 // A run report with every section of a run: the sample run with notes, a
-// product picture, the logger's pass/fail limits, alarms, lethality sets
-// and an audit trail printed to PDF, each section found on the pages the
+// product picture, the logger's pass/fail limits, alarms, the alarm
+// limits, lethality sets and an audit trail printed to PDF, each section found on the pages the
 // plan gave it, in order.
 #include "kalvix/reports/ui/printview/print_view.h"
 
@@ -56,6 +56,10 @@ TEST_F(PrintFixture, EverySectionOfARunReportInThePlansPageOrder)
     }
     run->SetLoggerPassFailParameters(limits_fixture::MakeLimits(2, 2).get());
     limits_fixture::AddF0Parameters(*run->GetRecipe(), 3);
+    auto* peak = new CMaximumMinimumAnalysisParameters;
+    peak->DeleteAlarmParameters();
+    peak->AddAlarmParameters(new CAlarmParametersDouble(1, 250.0, 1, -1));
+    run->GetRecipe()->AddAnalysisParameters(peak);
     CF0Analysis f0;
     CResultsSet lethality;
     lethality.SetName("Lethality");
@@ -64,11 +68,11 @@ TEST_F(PrintFixture, EverySectionOfARunReportInThePlansPageOrder)
     options.GetPrintOptions().JobReportType = REPORT_STANDARD;
     options.GetPrintOptions().ItemsToInclude = ITEM_RUN_DETAILS | ITEM_NOTES | ITEM_PROBE_MAP | ITEM_OVEN_SETTINGS |
                                                ITEM_SIGNATURE_LINE | ITEM_ALARMS | ITEM_AUDIT_TRAIL |
-                                               ITEM_PASS_FAIL_LIMITS | ITEM_F0_PARAMETERS;
+                                               ITEM_PASS_FAIL_LIMITS | ITEM_F0_PARAMETERS | ITEM_ALARM_LIMITS;
     SPlannedJob planned(job);
     const unsigned items = planned.view.GetItemsToInclude();
     for (unsigned item : {ITEM_NOTES, ITEM_PROBE_MAP, ITEM_OVEN_SETTINGS, ITEM_ALARMS, ITEM_AUDIT_TRAIL,
-                          ITEM_PASS_FAIL_LIMITS, ITEM_F0_PARAMETERS})
+                          ITEM_PASS_FAIL_LIMITS, ITEM_F0_PARAMETERS, ITEM_ALARM_LIMITS})
         EXPECT_NE(items & item, 0u) << std::hex << item;
 
     const std::string path = PathIn("everything.pdf");
@@ -89,6 +93,7 @@ TEST_F(PrintFixture, EverySectionOfARunReportInThePlansPageOrder)
     const int limits = pageOf(LoadStringText(33715));
     const int alarms = pageOf("Zone alarm 1");
     const int lastAlarm = pageOf("Zone alarm 40");
+    const int alarmLimits = pageOf(LoadStringText(1837));
     const int lethalitySets = pageOf(LoadStringText(2860));
     const int audit = pageOf("Audit Trail");
     const int lastEdit = pageOf("Edit number 30");
@@ -97,7 +102,8 @@ TEST_F(PrintFixture, EverySectionOfARunReportInThePlansPageOrder)
     EXPECT_EQ(limits, planned.view.GetPassFailLimitsPage());
     EXPECT_GE(alarms, limits);
     EXPECT_GE(lastAlarm, alarms);
-    EXPECT_GE(lethalitySets, lastAlarm);
+    EXPECT_GE(alarmLimits, lastAlarm);
+    EXPECT_GE(lethalitySets, alarmLimits);
     EXPECT_GE(audit, lethalitySets);
     EXPECT_EQ(lastEdit, pages) << "the audit trail ends the report";
 }
