@@ -117,6 +117,8 @@ std::unique_ptr<CReportGrid> BuildAlarmLimitsGrid(CDC* dc, const SAlarmLimitsSou
                 continue;
             SAlarmLimitsRow row;
             row.analysis = title;
+            if (const auto* levels = dynamic_cast<const CTimeAtAlarmGrid*>(texts.get()))
+                row.analysis += levels->GetLevelText(alarm);
             row.alarm = texts->GetAlarmText(alarm, k);
             row.limit = texts->GetValueText(alarm, k);
             row.probes = texts->FormatProbeRangeText(alarm, k);

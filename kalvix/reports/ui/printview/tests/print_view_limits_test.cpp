@@ -290,6 +290,21 @@ TEST_F(AlarmLimitsTableFixture, OneRowAnEnabledAlarmInTheScreensTexts)
     EXPECT_FALSE(grid->GetCell(2, 4)->text.IsEmpty());
     EXPECT_FALSE(grid->IsColumnVisible(0));
     EXPECT_FALSE(grid->IsColumnVisible(6)) << "no alarm has zone text";
+
+    // A time-at-level alarm names its level after the analysis.
+    auto* level = new CTimeAtMeasurementAnalysisParameters;
+    level->AddLevel(183.0, 1, -1);
+    level->DeleteAlarmParameters();
+    level->AddAlarmParameters(new CAlarmParametersTime(1, CMilliseconds(90000), 1, 0));
+    level->SetDescription("Time above");
+    run->GetRecipe()->AddAnalysisParameters(level);
+    grid = BuildAlarmLimitsGrid(&dc, LimitsSource(), area);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->GetRowCount(), 4);
+    EXPECT_EQ(grid->GetCell(3, 1)->text, CString("2")) << "numbered over the whole table";
+    EXPECT_EQ(grid->GetCell(3, 2)->text.Find("Time above"), 0);
+    EXPECT_NE(grid->GetCell(3, 2)->text.Find(CString(units.FormatTemperature(183.0).c_str())), -1)
+        << grid->GetCell(3, 2)->text;
 }
 
 TEST_F(AlarmLimitsTableFixture, TablePrintsBetweenTheAlarmsAndTheLethalitySets)
