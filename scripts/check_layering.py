@@ -138,8 +138,8 @@ FEATURE_USES = {
     "kalvix/options/ui": ["kalvix/setup/ui"],
     # The data listing report prints the analysis view's view-data table;
     # the product block draws the product's probe map as the product pages
-    # show it.
-    "kalvix/reports/ui": ["kalvix/analysisui/ui", "kalvix/setup/ui"],
+    # show it, and a board product as the board window shows it.
+    "kalvix/reports/ui": ["kalvix/analysisui/ui", "kalvix/setup/ui", "kalvix/prediction/ui"],
 }
 
 # Libraries whose CMake target differs from kalvix_<last part>/platform_<last part>.

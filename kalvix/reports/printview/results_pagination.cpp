@@ -83,6 +83,8 @@ CRect CResultsPagination::GetGridArea(int page) const
         area.top = l.currentY + (flush ? 0 : l.gap);
         if (l.reportType == REPORT_SURVEY)
             area.right = l.graphRect.right - l.gap;
+        if (l.firstPageBottom > 0)
+            area.bottom = std::min(static_cast<int>(area.bottom), l.firstPageBottom);
         return area;
     }
     switch (l.reportType) {

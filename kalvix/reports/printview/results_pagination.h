@@ -77,6 +77,7 @@ public:
         int gap = 0;
         int lineHeight = 0;
         int currentY = 0;        // the first free height on page 1
+        int firstPageBottom = 0; // page 1's grids end above it (0: at the content's bottom)
         int gridSpacing = 0;     // between slices of a band
         // Probe pictures on pages of their own: the last of them and the
         // bottom of its pictures.

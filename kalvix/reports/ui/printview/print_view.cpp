@@ -7,12 +7,16 @@
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/analysisui/ui/pages/view_data_report_grid.h"
+#include "kalvix/controls/ui/print_grid.h"
 #include "kalvix/controls/ui/report_grid.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/probe_map_entry.h"
 #include "kalvix/model/process/product.h"
+#include "kalvix/model/recipes/oven_pass_fail_parameters.h"
+#include "kalvix/dialogs/ui/g3d_probe_window.h"
+#include "kalvix/prediction/ui/g_noded_pcb_window.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/print_options.h"
@@ -35,6 +39,8 @@ constexpr UINT kPdfFaceNameText = 574;
 constexpr UINT kReportFaceNameText = 1032;
 constexpr UINT kPdfFontScalerText = 2814;
 constexpr int kPlanPageLimit = 100000;
+constexpr int kSurveyProfileRunType = 6;   // a survey run compared with a reference profile
+constexpr int kSurveyRunRunType = 7;       // a survey run compared with a reference run
 constexpr double kRightColumnPercent = 72.7;
 
 CString MessageText(UINT id)
@@ -101,6 +107,8 @@ SReportFacts CPrintView::CollectFacts() const
         f.f0FeatureShown = true;
         f.probeMapEmpty = HasNoProbeMapContent();
         f.probePictureCount = CountProbePictures(m_run->GetProduct());
+        if (const COvenPassFailParameters* limits = m_run->m_pLoggerPassFailParameters)
+            f.hasPassFailLimits = limits->m_bValueTest != 0 || limits->m_bLevelTest != 0 || limits->m_bPeakTest != 0;
     }
     return f;
 }
@@ -418,7 +426,18 @@ void CPrintView::BuildResultGrids(CDC& dc)
     }
     std::vector<SResultGrid> grids = ::BuildResultGrids(context, m_report.equaliseGridRows);
     std::vector<IPaginatedGrid*> list;
+    CResultsPagination::SLayout& layout = m_pagination.Layout();
+    layout.waveSolderGrid = -1;
+    layout.contactGrid = -1;
+    layout.contactGridMarked = false;
     for (SResultGrid& entry : grids) {
+        const int index = static_cast<int>(list.size());
+        if (entry.waveSolder == EWaveSolderGridKind::Split) {
+            layout.waveSolderGrid = index;
+        } else if (entry.waveSolder != EWaveSolderGridKind::None) {
+            layout.contactGrid = index;
+            layout.contactGridMarked = entry.waveSolder == EWaveSolderGridKind::FullRowMarked;
+        }
         auto pages = std::make_unique<CReportGridPages>(entry.grid.get());
         pages->SetStartsNewBand(entry.startsNewBand);
         pages->SetStartsAtColumnZero(entry.startsAtColumnZero);
@@ -453,6 +472,7 @@ void CPrintView::PreparePagination(CDC& dc)
     l.gap = m_metrics.gap;
     l.lineHeight = m_metrics.lineHeight;
     l.currentY = m_currentY;
+    l.firstPageBottom = m_surveyReferenceGrid ? m_surveyReferenceRect.top - m_metrics.gap : 0;
     if (m_report.pictures.planned) {
         l.picturesLastPage = m_report.pictures.lastPage;
         l.picturesBottom = m_contentRect.top + m_metrics.lineHeight +
@@ -476,16 +496,46 @@ void CPrintView::PrepareFirstPage(CDC& dc)
             m_report.items &= ~ITEM_ALARM_SUMMARY;
     }
     LayoutFirstPage();
+    m_surveyReferenceGrid.reset();
+    m_surveyReferenceRect = CRect();
+    if (type == REPORT_SURVEY && m_run != nullptr) {
+        if (m_run->GetRunType() == kSurveyProfileRunType)
+            BuildSurveyReferenceGrid(dc);
+        else if (m_run->GetRunType() == kSurveyRunRunType)
+            m_notesRect.bottom = std::max(m_notesRect.top, std::min(m_notesRect.bottom, GetSurveyReferenceBoxTop(dc)));
+    }
     m_ovenSettingsPrinted = CRect();
     LayOutProcessSettingsGrid(dc);
     if (type != REPORT_GRAPH && type != REPORT_SPC_FILE_LIST)
         BuildResultGrids(dc);
+    m_passFailGrid1.reset();
+    m_passFailGrid2.reset();
+    m_passFailLimitsPage = 0;
+    if (type == REPORT_STANDARD && (m_report.items & ITEM_PASS_FAIL_LIMITS)) {
+        BuildPassFailLimitsGrids(dc);
+        if (!m_passFailGrid1)
+            m_report.items &= ~ITEM_PASS_FAIL_LIMITS;
+    }
     m_alarmsGrid.reset();
     m_alarmPages.clear();
     if ((type == REPORT_STANDARD || type == REPORT_F0) && (m_report.items & ITEM_ALARMS)) {
         BuildAlarmsGrid(dc);
         if (!m_alarmsGrid)
             m_report.items &= ~ITEM_ALARMS;
+    }
+    m_alarmLimitsGrid.reset();
+    m_alarmLimitsPages.clear();
+    if (type == REPORT_STANDARD && (m_report.items & ITEM_ALARM_LIMITS)) {
+        BuildAlarmLimitsTable(dc);
+        if (!m_alarmLimitsGrid)
+            m_report.items &= ~ITEM_ALARM_LIMITS;
+    }
+    m_lethalityGrid.reset();
+    m_lethalityPages.clear();
+    if (type == REPORT_STANDARD && (m_report.items & ITEM_F0_PARAMETERS)) {
+        BuildLethalityTable(dc);
+        if (!m_lethalityGrid)
+            m_report.items &= ~ITEM_F0_PARAMETERS;
     }
     m_auditTrailGrid.reset();
     m_auditTrailPages.clear();
@@ -519,7 +569,8 @@ void CPrintView::FitFirstPageResults(CDC& dc)
     const int twoGaps = 2 * m_metrics.gap;
     if (onPageOne) {
         const int d = m_pagination.GetBandHeight(first);
-        const int room = m_contentRect.bottom - twoGaps - d;
+        const int bottom = m_surveyReferenceGrid ? m_surveyReferenceRect.top : m_contentRect.bottom;
+        const int room = bottom - twoGaps - d;
         if (type == REPORT_TREND || type == REPORT_SURVEY) {
             m_graphRect.bottom = room;
             m_currentY = m_resultsTop = room;
@@ -568,7 +619,7 @@ void CPrintView::PlanPages(CDC& dc)
         if (m_report.pictures.planned)
             m_pageCount = std::max(m_pageCount, m_report.pictures.lastPage);
         planResults();
-        PlanFollowingSections();
+        PlanFollowingSections(dc);
         break;
     case REPORT_VIEW_DATA:
         PlanViewDataPages(dc);
@@ -589,7 +640,7 @@ void CPrintView::PlanPages(CDC& dc)
     }
 }
 
-void CPrintView::PlanFollowingSections()
+void CPrintView::PlanFollowingSections(CDC& dc)
 {
     // The sections after the result grids start where the results end.
     int firstPage = 1;
@@ -600,6 +651,11 @@ void CPrintView::PlanFollowingSections()
             y = m_pagination.GetResultsBottom(page);
             break;
         }
+    if (m_passFailGrid1 && m_passFailGrid2) {
+        PlacePassFailLimitsBlock(dc, firstPage, y);
+        firstPage = m_passFailLimitsPage;
+        y = m_passFailLimitsRect.bottom;
+    }
     if (m_alarmsGrid) {
         for (int page = 1; page <= kPlanPageLimit && PlanAlarmPage(page, firstPage, y); ++page)
             m_pageCount = std::max(m_pageCount, page);
@@ -610,7 +666,27 @@ void CPrintView::PlanFollowingSections()
                 break;
             }
     }
+    PlanGridSlices(m_alarmLimitsGridPages.get(), m_alarmLimitsPages, firstPage, y);
+    PlanGridSlices(m_lethalityGridPages.get(), m_lethalityPages, firstPage, y);
     PlanAuditTrail(firstPage, y);
+}
+
+void CPrintView::PlanGridSlices(CReportGridPages* pages, std::vector<SGridSlicePageInfo>& list, int& firstPage,
+                                int& y)
+{
+    if (pages == nullptr)
+        return;
+    SGridSliceLayout layout;
+    layout.firstTopGap = m_metrics.gap;
+    layout.firstDataRow = 2;
+    for (int page = 1; page <= kPlanPageLimit && PaginateGridSlices(*pages, list, layout, page, firstPage, y); ++page)
+        m_pageCount = std::max(m_pageCount, page);
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if (it->startRow >= 0) {
+            firstPage = static_cast<int>(list.rend() - it);
+            y = it->rect.bottom;
+            break;
+        }
 }
 
 void CPrintView::PlanAuditTrail(int firstPage, int y)
@@ -628,6 +704,9 @@ void CPrintView::PrintPage(CDC& dc, int page)
     m_reportComplete = false;
     m_resultsDone = false;
     m_alarmsDone = false;
+    m_passFailLimitsDone = false;
+    m_lethalityDone = false;
+    m_alarmLimitsDone = false;
     m_auditTrailDone = false;
     m_probePictureCells.clear();
     SetPageRect(m_page);
@@ -722,10 +801,14 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
         }
         DrawResultGridPage(page);
         if (m_resultsDone)
+            DrawPassFailBlock(dc, page);
+        if (m_resultsDone && m_passFailLimitsDone)
             DrawAlarmsPage(dc, page);
-        if (m_resultsDone && m_alarmsDone)
+        if (m_resultsDone && m_passFailLimitsDone && m_alarmsDone)
+            DrawLimitTablesPage(dc, page);
+        if (m_resultsDone && m_passFailLimitsDone && m_alarmsDone && m_lethalityDone)
             DrawAuditTrailPage(dc, page);
-        if (m_resultsDone && m_alarmsDone && m_auditTrailDone)
+        if (m_resultsDone && m_passFailLimitsDone && m_alarmsDone && m_lethalityDone && m_auditTrailDone)
             m_reportComplete = true;
         break;
     case REPORT_AUDIT_TRAIL:
@@ -733,8 +816,18 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
         if (m_auditTrailDone)
             m_reportComplete = true;
         break;
-    case REPORT_BASELINE_SURVEY:
     case REPORT_SURVEY:
+        if (page == 1 && m_surveyReferenceGrid) {
+            m_surveyReferenceGrid->SetDrawRect(m_surveyReferenceRect);
+            m_surveyReferenceGrid->Draw();
+        } else if (page == 1 && m_run != nullptr && m_run->GetRunType() == kSurveyRunRunType) {
+            DrawSurveyReferenceBox(dc);
+        }
+        DrawResultGridPage(page);
+        if (m_resultsDone)
+            m_reportComplete = true;
+        break;
+    case REPORT_BASELINE_SURVEY:
     case REPORT_RESULTS_BAKE_CHART:
         DrawResultGridPage(page);
         if (m_resultsDone)

@@ -21,10 +21,15 @@
 class CBrush;
 class CDC;
 class CFont;
+class CG3DProbeWindow;
+class CGNodedPcbWindow;
+class CNodedPcb;
 class CGlobalOptions;
 class CGraph;
 class CMeasurementCorrection;
+class CPrintGrid;
 class CPrintOptions;
+class CMilliseconds;
 class CBitmap;
 class CProbeBitmap;
 class CProbeResult;
@@ -57,6 +62,15 @@ struct SGridSlicePageInfo
     bool cut = false;
 };
 
+// How a grid continued over pages starts: the room above it on its first
+// page, its caption band's height and the first row below its headings.
+struct SGridSliceLayout
+{
+    int firstTopGap = 0;
+    int caption = 0;
+    int firstDataRow = 1;
+};
+
 // What the probe-map picture drew: the picture's rectangle, the marker
 // side and each marker's centre and colour, in probe-map order.
 struct SProbeMapDrawing
@@ -87,6 +101,11 @@ struct SReportInstallation
     // The product block of a run report lists the probe positions beside
     // the product's picture.
     bool productBlockProbeColumn = false;
+    // Products with probe positions are shown by the 3-D probe view in
+    // this mode (0 food load, 1 kiln load, 2 furnace; -1: never).
+    int probeViews3DMode = -1;
+    // The board picture of a product of type 1 shows its first 3 probes.
+    bool limitBoardProbes = false;
 };
 
 // The page a job draws on, in device pixels.
@@ -195,6 +214,45 @@ public:
     // The audit trail section: its grid and one slice a page.
     CReportGrid* GetAuditTrailGrid() const { return m_auditTrailGrid.get(); }
     const std::vector<SGridSlicePageInfo>& GetAuditTrailPages() const { return m_auditTrailPages; }
+    // The pass/fail limits block: its two grids (which 0 or 1; null when
+    // the report has none), its rectangle and page (0: not placed).
+    CReportGrid* GetPassFailLimitsGrid(int which) const
+    {
+        return which == 0 ? m_passFailGrid1.get() : which == 1 ? m_passFailGrid2.get() : nullptr;
+    }
+    const CRect& GetPassFailLimitsRect() const { return m_passFailLimitsRect; }
+    int GetPassFailLimitsPage() const { return m_passFailLimitsPage; }
+    // Places the block on page p below y when it fits there, else at the top
+    // of the next page; the page count follows it.
+    void PlacePassFailLimitsBlock(CDC& dc, int page, int y);
+    // The board of a node-model product and the 3-D probe view of a
+    // product, rendered off screen at the page's resolution and stretched
+    // into the rectangle; false when no image could be made (nothing is
+    // drawn, the job goes on). The two windows are set up for the first
+    // product of the job and kept for the rest of it.
+    bool DrawBoardImage(CDC& dc, const CRect& rect, CNodedPcb* product);
+    bool Draw3DProbeImage(CDC& dc, const CRect& rect, CProduct* product, int mode);
+    CG3DProbeWindow* GetPrint3DProbeWindow() const { return m_print3DProbeWindow.get(); }
+    CGNodedPcbWindow* GetPrintBoardWindow() const { return m_printBoardWindow.get(); }
+    // The survey report's reference window: the first segment of the first
+    // probe of the recipe's first tolerance curve, from the curve's first
+    // start time (both 0 without a run, units, recipe, curve or probe).
+    void GetReferenceWindow(CMilliseconds& start, CMilliseconds& end) const;
+    // A time within the run as the run's time axis shows it; empty without
+    // a run.
+    CString FormatRunTime(const CMilliseconds& time) const;
+    // The reference grid of a survey run compared with a profile (null
+    // otherwise) and where it stands on page 1; the ids of the rows the
+    // reference box of a run compared with a run printed last.
+    CPrintGrid* GetSurveyReferenceGrid() const { return m_surveyReferenceGrid.get(); }
+    const CRect& GetSurveyReferenceRect() const { return m_surveyReferenceRect; }
+    const std::vector<UINT>& GetSurveyReferenceLabels() const { return m_surveyReferenceLabels; }
+    // The lethality parameter and alarm limits tables of a run report
+    // (null: none) and their slice on each page.
+    CReportGrid* GetLethalityGrid() const { return m_lethalityGrid.get(); }
+    const std::vector<SGridSlicePageInfo>& GetLethalityPages() const { return m_lethalityPages; }
+    CReportGrid* GetAlarmLimitsGrid() const { return m_alarmLimitsGrid.get(); }
+    const std::vector<SGridSlicePageInfo>& GetAlarmLimitsPages() const { return m_alarmLimitsPages; }
     const CRect& GetMargins() const { return m_margins; }
     int GetCurrentY() const { return m_currentY; }
     bool IsMonochrome() const { return m_monochrome; }
@@ -259,7 +317,7 @@ private:
     void FitFirstPageResults(CDC& dc);
     void PlanPages(CDC& dc);
     // Plans the sections that follow the result grids of a run report.
-    void PlanFollowingSections();
+    void PlanFollowingSections(CDC& dc);
     void PlanAuditTrail(int firstPage, int y);
     void PreparePagination(CDC& dc);
     void PointGridsAt(CDC& dc);
@@ -336,9 +394,33 @@ private:
     std::vector<std::string> BuildExportFormatSampleLines();
     void DrawExportFormatSample(CDC& dc);
     int DrawProductBlock(CDC& dc, bool tableMode);
+    // The survey report's reference (print_view_survey_reference.cpp).
+    void BuildSurveyReferenceGrid(CDC& dc);
+    void DrawSurveyReferenceBox(CDC& dc);
+    // The top of the reference box of a run compared with a run.
+    int GetSurveyReferenceBoxTop(CDC& dc) const;
+    // The pass/fail limits block (print_view_blocks.cpp).
+    void BuildPassFailLimitsGrids(CDC& dc);
+    // Lays the grid out whole in the area; answers its rectangle.
+    CRect LayOutWholeGrid(CReportGrid& grid, const CRect& area, int keepColumnGroups);
+    void DrawPassFailBlock(CDC& dc, int page);
+    // The limit tables (print_view_limit_tables.cpp).
+    void BuildLethalityTable(CDC& dc);
+    void BuildAlarmLimitsTable(CDC& dc);
+    // Draws page n's slice of a grid continued over pages; true once its
+    // last row is drawn (or it has none).
+    bool DrawGridSlicePage(CDC& dc, int page, CReportGridPages* pages, const std::vector<SGridSlicePageInfo>& list);
+    void DrawLimitTablesPage(CDC& dc, int page);
+    // Plans a table continued over pages from y on firstPage; both follow
+    // the table's last slice.
+    void PlanGridSlices(CReportGridPages* pages, std::vector<SGridSlicePageInfo>& list, int& firstPage, int& y);
     // The audit trail (print_view_audit.cpp).
     void BuildAuditTrailGrid(CDC& dc);
     bool PaginateAuditTrailPages(int page, int firstPage, int y);
+    // Whether page n carries rows of a grid that continues over pages from
+    // y on firstPage (slices recorded one a page).
+    bool PaginateGridSlices(CReportGridPages& pages, std::vector<SGridSlicePageInfo>& list,
+                            const SGridSliceLayout& layout, int page, int firstPage, int y);
     void DrawAuditTrailPage(CDC& dc, int page);
     // The chart dressed for paper in the rectangle, put back as it was
     // whatever happens while it prints.
@@ -384,6 +466,24 @@ private:
     std::uint32_t m_sampleState = 1;
     std::vector<std::string> m_exportSampleLines;
     int m_productTableRows = 0;
+    std::unique_ptr<CReportGrid> m_lethalityGrid;
+    std::unique_ptr<CReportGridPages> m_lethalityGridPages;
+    std::vector<SGridSlicePageInfo> m_lethalityPages;
+    bool m_lethalityDone = false;
+    std::unique_ptr<CReportGrid> m_alarmLimitsGrid;
+    std::unique_ptr<CReportGridPages> m_alarmLimitsGridPages;
+    std::vector<SGridSlicePageInfo> m_alarmLimitsPages;
+    bool m_alarmLimitsDone = false;
+    std::unique_ptr<CPrintGrid> m_surveyReferenceGrid;
+    CRect m_surveyReferenceRect;
+    std::vector<UINT> m_surveyReferenceLabels;
+    std::unique_ptr<CGNodedPcbWindow> m_printBoardWindow;
+    std::unique_ptr<CG3DProbeWindow> m_print3DProbeWindow;
+    std::unique_ptr<CReportGrid> m_passFailGrid1;
+    std::unique_ptr<CReportGrid> m_passFailGrid2;
+    CRect m_passFailLimitsRect;
+    int m_passFailLimitsPage = 0;
+    bool m_passFailLimitsDone = false;
     bool m_auditTrailUserColumn = true;
     std::unique_ptr<CReportGrid> m_auditTrailGrid;
     std::unique_ptr<CReportGridPages> m_auditTrailGridPages;

@@ -103,38 +103,48 @@ bool CPrintView::PaginateAuditTrailPages(int page, int firstPage, int y)
 {
     if (!m_auditTrailGrid)
         return false;
-    if (static_cast<int>(m_auditTrailPages.size()) >= page)
+    const int gap = m_metrics.gap;
+    SGridSliceLayout layout;
+    layout.firstTopGap =
+        (m_report.reportType == REPORT_STANDARD && (m_report.items & ITEM_CORRECTIONS)) ? 2 * gap : gap;
+    layout.caption = m_report.reportType == REPORT_FURNACE_SURVEY ? m_metrics.lineHeight : m_metrics.lineHeight / 2;
+    layout.firstDataRow = 1;
+    return PaginateGridSlices(*m_auditTrailGridPages, m_auditTrailPages, layout, page, firstPage, y);
+}
+
+bool CPrintView::PaginateGridSlices(CReportGridPages& pages, std::vector<SGridSlicePageInfo>& list,
+                                    const SGridSliceLayout& layout, int page, int firstPage, int y)
+{
+    if (static_cast<int>(list.size()) >= page)
         return true;
     const int gap = m_metrics.gap;
-    const int lh = m_metrics.lineHeight;
-    const bool survey = m_report.reportType == REPORT_FURNACE_SURVEY;
     if (page < firstPage) {
-        m_auditTrailPages.push_back({-1, -1, CRect()});
+        list.push_back({-1, -1, CRect()});
         return true;
     }
     int top = 0;
     int startRow = 0;
     const bool freshPage = page > firstPage;
     if (!freshPage) {
-        top = y + ((m_report.reportType == REPORT_STANDARD && (m_report.items & ITEM_CORRECTIONS)) ? 2 * gap : gap);
+        top = y + layout.firstTopGap;
     } else {
-        top = m_contentRect.top + lh;
-        if (static_cast<int>(m_auditTrailPages.size()) < page - 1)
+        top = m_contentRect.top + m_metrics.lineHeight;
+        if (static_cast<int>(list.size()) < page - 1)
             return false;
-        const SGridSlicePageInfo& previous = m_auditTrailPages[static_cast<std::size_t>(page - 2)];
+        const SGridSlicePageInfo& previous = list[static_cast<std::size_t>(page - 2)];
         if (previous.startRow >= 0) {
-            if (previous.endRow >= m_auditTrailGrid->GetLastVisibleRow())
+            if (previous.endRow >= pages.GetLastVisibleRow())
                 return false;
             startRow = previous.endRow + 1;
         }
     }
-    const int band = survey ? m_metrics.lineHeight : lh / 2;
-    CRect area(m_contentRect.left + gap, top + gap + band, m_contentRect.right - gap, m_contentRect.bottom - gap);
+    CRect area(m_contentRect.left + gap, top + gap + layout.caption, m_contentRect.right - gap,
+               m_contentRect.bottom - gap);
     area.bottom = std::max(area.bottom, area.top);
-    const IPaginatedGrid::SFit fit = m_auditTrailGridPages->Fit(startRow, 0, false, area, true);
-    const int firstDataRow = std::max(startRow, 1);
+    const IPaginatedGrid::SFit fit = pages.Fit(startRow, 0, false, area, true);
+    const int firstDataRow = std::max(startRow, layout.firstDataRow);
     if (fit.endRow >= firstDataRow && !fit.rect.IsRectEmpty()) {
-        m_auditTrailPages.push_back({startRow, fit.endRow, fit.rect});
+        list.push_back({startRow, fit.endRow, fit.rect});
         return true;
     }
     if (freshPage && area.Height() > 0) {
@@ -144,10 +154,10 @@ bool CPrintView::PaginateAuditTrailPages(int page, int firstPage, int y)
         CRect cut = area;
         if (!fit.rect.IsRectEmpty())
             cut.right = std::min(cut.right, fit.rect.right);
-        m_auditTrailPages.push_back({firstDataRow, firstDataRow, cut, true});
+        list.push_back({firstDataRow, firstDataRow, cut, true});
         return true;
     }
-    m_auditTrailPages.push_back({-1, -1, CRect()});
+    list.push_back({-1, -1, CRect()});
     return true;
 }
 

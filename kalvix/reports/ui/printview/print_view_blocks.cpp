@@ -9,11 +9,13 @@
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
+#include "kalvix/model/recipes/oven_pass_fail_parameters.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/printview/report_types.h"
 #include "kalvix/reports/ui/printview/oven_settings_grid.h"
+#include "kalvix/reports/ui/printview/pass_fail_limits_grids.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"
 
@@ -241,15 +243,7 @@ void CPrintView::PlaceProcessSettingsGrid(CDC& dc)
         return;
     CRect& area = m_ovenSettingsRect;
     CReportGrid& grid = *m_ovenSettingsGrid;
-    grid.SetFirstRow(0);
-    grid.SetFirstColumn(0);
-    grid.SetPageArea(area.left, area.top, area.right, area.bottom);
-    grid.FitPage(0);
-    grid.SetLastRow(grid.GetLastVisibleRow());
-    grid.SetLastColumn(grid.GetLastVisibleColumn());
-    grid.UpdateTableRect();
-    CRect extent;
-    grid.GetTableRect(&extent);
+    const CRect extent = LayOutWholeGrid(grid, area, 0);
     const int w = extent.Width();
     const int e = extent.Height();
     if (w > 0 && w <= area.Width() && e <= area.Height()) {
@@ -263,4 +257,130 @@ void CPrintView::PlaceProcessSettingsGrid(CDC& dc)
     } else {
         m_graphRect.bottom = area.bottom;
     }
+}
+
+void CPrintView::BuildPassFailLimitsGrids(CDC& dc)
+{
+    m_passFailGrid1.reset();
+    m_passFailGrid2.reset();
+    m_passFailLimitsRect = CRect();
+    m_passFailLimitsPage = 0;
+    const COvenPassFailParameters* limits = m_run != nullptr ? m_run->m_pLoggerPassFailParameters : nullptr;
+    if (limits == nullptr)
+        return;
+    SPassFailLimitsFonts fonts;
+    fonts.title = m_largeBoldFont.get();
+    fonts.text = m_textFont.get();
+    fonts.bold = m_textBoldFont.get();
+    m_passFailGrid1 = ::BuildCureScheduleGrid(&dc, limits, m_units, fonts);
+    m_passFailGrid2 = ::BuildTimeAtTemperatureGrid(&dc, limits, m_units, fonts);
+    if (!m_passFailGrid1 || !m_passFailGrid2) {
+        m_passFailGrid1.reset();
+        m_passFailGrid2.reset();
+    }
+}
+
+CRect CPrintView::LayOutWholeGrid(CReportGrid& grid, const CRect& area, int keepColumnGroups)
+{
+    grid.SetFirstRow(0);
+    grid.SetFirstColumn(0);
+    grid.SetPageArea(area.left, area.top, area.right, area.bottom);
+    grid.FitPage(keepColumnGroups);
+    grid.SetLastRow(grid.GetLastVisibleRow());
+    grid.SetLastColumn(grid.GetLastVisibleColumn());
+    grid.UpdateTableRect();
+    CRect extent;
+    grid.GetTableRect(&extent);
+    return extent;
+}
+
+void CPrintView::PlacePassFailLimitsBlock(CDC& dc, int page, int y)
+{
+    const COvenPassFailParameters* limits = m_run != nullptr ? m_run->m_pLoggerPassFailParameters : nullptr;
+    if (limits == nullptr || !m_passFailGrid1 || !m_passFailGrid2)
+        return;
+    const int g = m_metrics.gap;
+    const CRect first = LayOutWholeGrid(*m_passFailGrid1, m_pageRect, 1);
+    const CRect second = LayOutWholeGrid(*m_passFailGrid2, m_pageRect, 1);
+    const int width = std::max(first.right, second.right) - first.left;
+    int textHeight = 0;
+    const CRecipe* recipe = limits->GetRecipe();
+    if (recipe != nullptr && !recipe->GetComments().IsEmpty() && m_textFont) {
+        CFont* previous = dc.SelectObject(m_textFont.get());
+        CRect area(first.left + g, 0, first.left + width - g, 0);
+        dc.DrawText(recipe->GetComments(), &area, DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX);
+        if (previous != nullptr)
+            dc.SelectObject(previous);
+        textHeight = area.Height() + 2 * g;
+    }
+    int height = first.Height() + second.Height() + PercentOfPageHeight(1.0);
+    if (textHeight > 0)
+        height += PercentOfPageHeight(1.0) + textHeight;
+    int top = 0;
+    if (y + height + 2 * g < m_contentRect.bottom) {
+        top = y + g;
+        m_passFailLimitsPage = page;
+    } else {
+        top = m_pageRect.top + m_metrics.lineHeight + g;
+        m_passFailLimitsPage = page + 1;
+    }
+    m_pageCount = std::max(m_pageCount, m_passFailLimitsPage);
+    const int left = m_pageRect.left + g;
+    m_passFailLimitsRect = CRect(left, top, left + width, top + height);
+}
+
+void CPrintView::DrawPassFailBlock(CDC& dc, int page)
+{
+    const COvenPassFailParameters* limits = m_run != nullptr ? m_run->m_pLoggerPassFailParameters : nullptr;
+    if (limits == nullptr || !m_passFailGrid1 || !m_passFailGrid2 || m_passFailLimitsPage <= 0) {
+        m_passFailLimitsDone = true;
+        return;
+    }
+    if (page < m_passFailLimitsPage)
+        return;
+    m_passFailLimitsDone = true;
+    if (page > m_passFailLimitsPage)
+        return;
+    const int g = m_metrics.gap;
+    const int spacing = PercentOfPageHeight(1.0);
+    const int left = m_passFailLimitsRect.left;
+    auto printAt = [this](CReportGrid& grid, int x, int y) {
+        const CRect extent = LayOutWholeGrid(grid, m_pageRect, 1);
+        grid.SetMonochrome(m_monochrome ? 1 : 0);
+        grid.SetPageArea(x, y, x + extent.Width(), y + extent.Height());
+        grid.UpdateTableRect();
+        grid.Draw();
+        return CRect(x, y, x + extent.Width(), y + extent.Height());
+    };
+    const CRect first = printAt(*m_passFailGrid1, left, m_passFailLimitsRect.top);
+    const CRect second = printAt(*m_passFailGrid2, left, first.bottom + spacing);
+    const int right = std::max(first.right, second.right);
+    int bottom = second.bottom;
+    const CRecipe* recipe = limits->GetRecipe();
+    if (recipe != nullptr && !recipe->GetComments().IsEmpty() && m_textFont) {
+        CFont* previous = dc.SelectObject(m_textFont.get());
+        const int textTop = second.bottom + spacing + g;
+        CRect area(left + g, textTop, right - g, textTop);
+        dc.DrawText(recipe->GetComments(), &area, DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX);
+        area.right = right - g;
+        dc.SetBkMode(TRANSPARENT);
+        dc.DrawText(recipe->GetComments(), &area, DT_WORDBREAK | DT_NOPREFIX);
+        if (previous != nullptr)
+            dc.SelectObject(previous);
+        bottom = area.bottom + g;
+        DrawRule(dc, left, second.bottom + spacing, right, second.bottom + spacing);
+        DrawRule(dc, right, second.bottom + spacing, right, bottom);
+        DrawRule(dc, right, bottom, left, bottom);
+        DrawRule(dc, left, bottom, left, second.bottom + spacing);
+    }
+    CPen thick(PS_SOLID, m_metrics.thickPen, RGB(0, 0, 0));
+    CPen* previousPen = dc.SelectObject(&thick);
+    dc.MoveTo(left, m_passFailLimitsRect.top);
+    dc.LineTo(right, m_passFailLimitsRect.top);
+    dc.LineTo(right, bottom);
+    dc.LineTo(left, bottom);
+    dc.LineTo(left, m_passFailLimitsRect.top);
+    if (previousPen != nullptr)
+        dc.SelectObject(previousPen);
+    m_resultsTop = bottom + g;
 }

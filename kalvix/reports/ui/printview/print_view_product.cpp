@@ -12,6 +12,7 @@
 #include "kalvix/model/process/probe_bitmap.h"
 #include "kalvix/model/process/probe_map_entry.h"
 #include "kalvix/model/process/product.h"
+#include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/reports/printview/report_types.h"
 #include "kalvix/setup/ui/product_probe_map.h"
@@ -217,7 +218,14 @@ int CPrintView::DrawProductBlock(CDC& dc, bool tableMode)
         }
         DrawRule(dc, f, y0, f, y);
     }
-    DrawProbeMapPicture(dc, CRect(b.left, cb, e, b.bottom), product, CString(), nullptr);
+    const CRect picture(b.left, cb, e, b.bottom);
+    auto* board = dynamic_cast<CNodedPcb*>(product);
+    if (board != nullptr && board->IsNodeModelEnabled())
+        DrawBoardImage(dc, picture, board);
+    else if (m_installation.probeViews3DMode >= 0 && !HasNoProbeMapContent())
+        Draw3DProbeImage(dc, picture, product, m_installation.probeViews3DMode);
+    else
+        DrawProbeMapPicture(dc, picture, product, CString(), nullptr);
     DrawRule(dc, b.left, b.top, captionEnd, b.top);
     DrawRule(dc, b.left, cb, captionEnd, cb);
     DrawRule(dc, b.left, b.top, b.left, b.bottom);

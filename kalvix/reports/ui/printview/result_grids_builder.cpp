@@ -134,6 +134,7 @@ std::map<int, ResultGridBuilder>& ResultGridBuilders()
         {8, BuildHWIGrid},
         {9, BuildQIGrid},
         {12, BuildAreaUnderCurveGrid},
+        {23, BuildWaveSolderGrid},
         {kCombinedSetBuilder + 1, BuildReflowSummaryGrid},
         {kCombinedSetBuilder + 5, BuildReflowSummaryGrid},
         {kCombinedSetBuilder + 3, BuildChillGrid},

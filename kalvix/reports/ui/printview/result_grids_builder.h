@@ -42,11 +42,16 @@ struct SResultGridContext
     COLORREF warningColour = 0x1DD7FF;
 };
 
+// The wave-solder grids carry their own label columns; the pagination
+// treats them apart.
+enum class EWaveSolderGridKind { None, Split, FullRow, FullRowMarked };
+
 struct SResultGrid
 {
     std::unique_ptr<CReportGrid> grid;
     bool startsNewBand = false;
     bool startsAtColumnZero = false;
+    EWaveSolderGridKind waveSolder = EWaveSolderGridKind::None;
 };
 
 // One builder: (context, results set index, analysis index, analysis type)
@@ -153,6 +158,15 @@ SResultGrid BuildChillGrid(const SResultGridContext& context, int setIndex, int 
 // highest, mean and lowest humidity and the times at each threshold. Starts
 // a band of its own and is kept with every column hidden.
 SResultGrid BuildHumidityGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);
+// The wave-solder analysis (wave_solder_grids.cpp): on a machine with
+// contact sensors (oven code 3) the three leading probes' preheat figures
+// beside the board probes' wave contacts, with the run's wave times and
+// line speed; a plain wave machine (code 5) is handed to the full-row grid;
+// any other oven prints none.
+SResultGrid BuildWaveSolderGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);
+// Every enabled probe on one row: its preheat figures and each wave's
+// contact time and temperature swing.
+SResultGrid BuildWaveSolderContactGrid(const SResultGridContext& context, int setIndex, int analysisIndex, int type);
 // A prediction's reflow set (prediction_reflow_grid.cpp): per probe the
 // overall slopes, ramp, soak, spike, times above the two levels and the
 // peak; the lower limit, upper limit and target rows at the foot.

@@ -1,8 +1,10 @@
 // A run report with every section of a run: the sample run with notes, a
-// product picture, alarms and an audit trail printed to PDF, each section
-// found on the pages the plan gave it, in order.
+// product picture, the logger's pass/fail limits, alarms, the alarm
+// limits, lethality sets and an audit trail printed to PDF, each section found on the pages the
+// plan gave it, in order.
 #include "kalvix/reports/ui/printview/print_view.h"
 
+#include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/foundation/ui/dib_bitmap.h"
 #include "kalvix/model/process/probe_map_entry.h"
 #include "kalvix/model/process/process_file.h"
@@ -11,6 +13,7 @@
 #include "kalvix/model/run/records/audit_trail_extra.h"
 #include "kalvix/reports/printview/report_types.h"
 
+#include "kalvix/reports/ui/printview/tests/limits_fixture.h"
 #include "kalvix/reports/ui/printview/tests/print_fixture.h"
 
 #include <memory>
@@ -51,12 +54,25 @@ TEST_F(PrintFixture, EverySectionOfARunReportInThePlansPageOrder)
         const std::vector<CAuditTrailExtra> extras = {*extra};
         run->AddAuditTrailEntry(1, "ANNA", COleDateTime(2026, 1, 12, 10, 0, 0), &extras);
     }
+    run->SetLoggerPassFailParameters(limits_fixture::MakeLimits(2, 2).get());
+    limits_fixture::AddF0Parameters(*run->GetRecipe(), 3);
+    auto* peak = new CMaximumMinimumAnalysisParameters;
+    peak->DeleteAlarmParameters();
+    peak->AddAlarmParameters(new CAlarmParametersDouble(1, 250.0, 1, -1));
+    run->GetRecipe()->AddAnalysisParameters(peak);
+    CF0Analysis f0;
+    CResultsSet lethality;
+    lethality.SetName("Lethality");
+    lethality.AddAnalysis(&f0);
+    run->AddResultsSet(lethality);
     options.GetPrintOptions().JobReportType = REPORT_STANDARD;
     options.GetPrintOptions().ItemsToInclude = ITEM_RUN_DETAILS | ITEM_NOTES | ITEM_PROBE_MAP | ITEM_OVEN_SETTINGS |
-                                               ITEM_SIGNATURE_LINE | ITEM_ALARMS | ITEM_AUDIT_TRAIL;
+                                               ITEM_SIGNATURE_LINE | ITEM_ALARMS | ITEM_AUDIT_TRAIL |
+                                               ITEM_PASS_FAIL_LIMITS | ITEM_F0_PARAMETERS | ITEM_ALARM_LIMITS;
     SPlannedJob planned(job);
     const unsigned items = planned.view.GetItemsToInclude();
-    for (unsigned item : {ITEM_NOTES, ITEM_PROBE_MAP, ITEM_OVEN_SETTINGS, ITEM_ALARMS, ITEM_AUDIT_TRAIL})
+    for (unsigned item : {ITEM_NOTES, ITEM_PROBE_MAP, ITEM_OVEN_SETTINGS, ITEM_ALARMS, ITEM_AUDIT_TRAIL,
+                          ITEM_PASS_FAIL_LIMITS, ITEM_F0_PARAMETERS, ITEM_ALARM_LIMITS})
         EXPECT_NE(items & item, 0u) << std::hex << item;
 
     const std::string path = PathIn("everything.pdf");
@@ -74,14 +90,21 @@ TEST_F(PrintFixture, EverySectionOfARunReportInThePlansPageOrder)
                                 "Zone"})
         EXPECT_EQ(pageOf(pageOne), 1) << pageOne;
     const int results = pageOf("Maximum and minimum");
+    const int limits = pageOf(LoadStringText(33715));
     const int alarms = pageOf("Zone alarm 1");
     const int lastAlarm = pageOf("Zone alarm 40");
+    const int alarmLimits = pageOf(LoadStringText(1837));
+    const int lethalitySets = pageOf(LoadStringText(2860));
     const int audit = pageOf("Audit Trail");
     const int lastEdit = pageOf("Edit number 30");
     ASSERT_GT(results, 0);
-    EXPECT_GE(alarms, results);
+    EXPECT_GE(limits, results);
+    EXPECT_EQ(limits, planned.view.GetPassFailLimitsPage());
+    EXPECT_GE(alarms, limits);
     EXPECT_GE(lastAlarm, alarms);
-    EXPECT_GE(audit, lastAlarm);
+    EXPECT_GE(alarmLimits, lastAlarm);
+    EXPECT_GE(lethalitySets, alarmLimits);
+    EXPECT_GE(audit, lethalitySets);
     EXPECT_EQ(lastEdit, pages) << "the audit trail ends the report";
 }
 

@@ -1,0 +1,186 @@
+#include "kalvix/reports/ui/printview/alarm_limits_table.h"
+
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/analysisui/ui/alarm_grids/area_under_curve_alarm_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/f0_alarm_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/hwi_alarm_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/max_min_alarm_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/peak_difference_alarm_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/qi_alarm_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/ramp_rate_alarm_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/rise_fall_alarm_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/rising_temp_alarm_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/slope_alarm_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/temperature_difference_alarm_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/time_at_alarm_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/vantrel_value_alarm_grid.h"
+#include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/analysis_parameters.h"
+#include "kalvix/model/process/zone_calculation.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/vekfile.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr UINT kAlarmLimitsTitle = 1837;
+constexpr UINT kAlarmLimitsAnalysisHeading = 33713;
+constexpr UINT kAlarmLimitsAlarmHeading = 33659;
+constexpr UINT kAlarmLimitsLimitHeading = 33660;
+constexpr UINT kAlarmLimitsProbesHeading = 33661;
+constexpr UINT kAlarmLimitsZoneHeading = 33736;
+constexpr int kAlarmLimitsColumns = 7;
+constexpr int kAlarmLimitsProbeColumn = 5;
+constexpr int kAlarmLimitsZoneColumn = 6;
+constexpr int kAlarmLimitsCentred = 1;
+constexpr int kAlarmLimitsRight = 2;
+constexpr int kAlarmLimitsCentredLine = 33;   // centre, single line
+constexpr int kAlarmLimitsWordBreak = 0x10;
+
+// The on-screen alarm grid of the analysis type (none for a type whose
+// alarms the table does not list).
+std::unique_ptr<CAlarmGrid> MakeAlarmLimitsGrid(int type)
+{
+    switch (type) {
+    case 2: return std::make_unique<CMaxMinAlarmGrid>();
+    case 3: return std::make_unique<CTimeAtAlarmGrid>();
+    case 4: return std::make_unique<CRiseFallAlarmGrid>();
+    case 5: return std::make_unique<CSlopeAlarmGrid>();
+    case 6: return std::make_unique<CPeakDifferenceAlarmGrid>();
+    case 7: return std::make_unique<CVantrelValueAlarmGrid>();
+    case 8: return std::make_unique<CHWIAlarmGrid>();
+    case 9: return std::make_unique<CQIAlarmGrid>();
+    case 10: return std::make_unique<CF0AlarmGrid>();
+    case 12: return std::make_unique<CAreaUnderCurveAlarmGrid>();
+    case 25: return std::make_unique<CTemperatureDifferenceAlarmGrid>();
+    case 26: return std::make_unique<CRampRateAlarmGrid>();
+    case 29: return std::make_unique<CRisingTempAlarmGrid>();
+    default: return nullptr;
+    }
+}
+
+// The analysis' name as the run's results show it, else the parameters'.
+CString AlarmLimitsAnalysisTitle(const CVekfile& run, const CAnalysisParameters& parameters)
+{
+    for (int s = 0; s < run.GetResultsSetCount(); ++s) {
+        const CResultsSet* set = run.GetResultsSet(s);
+        for (int a = 0; set != nullptr && a < set->GetAnalysisCount(); ++a) {
+            const CAnalysis* analysis = set->GetAnalysis(a);
+            if (analysis != nullptr && analysis->GetType() == parameters.GetType() &&
+                analysis->GetInstance() == parameters.GetInstance() && !analysis->GetDescription().IsEmpty())
+                return analysis->GetDescription();
+        }
+    }
+    return parameters.GetDescription();
+}
+
+struct SAlarmLimitsRow
+{
+    CString analysis;
+    CString alarm;
+    CString limit;
+    CString probes;
+    CString zone;
+};
+
+} // namespace
+
+std::unique_ptr<CReportGrid> BuildAlarmLimitsGrid(CDC* dc, const SAlarmLimitsSource& source, const CRect& area)
+{
+    CVekfile* run = source.run;
+    if (run == nullptr || source.units == nullptr || run->GetRecipe() == nullptr || run->GetOven() == nullptr)
+        return nullptr;
+    const CRecipe& recipe = *run->GetRecipe();
+    std::vector<SAlarmLimitsRow> rows;
+    for (int i = 0; i < recipe.GetAnalysisParametersCount(); ++i) {
+        CAnalysisParameters* parameters = recipe.GetAnalysisParameters(i);
+        if (parameters == nullptr || parameters->GetInstance() != 0)
+            continue;
+        std::unique_ptr<CAlarmGrid> texts = MakeAlarmLimitsGrid(parameters->GetType());
+        if (!texts)
+            continue;
+        texts->m_pUnitsFormatter = source.units;
+        texts->m_pAnalysisParameters = parameters;
+        texts->m_nProbeCount = run->GetProbeCount();
+        texts->SetVekfile(run);
+        const int zoneType = parameters->GetZoneCalculation().GetCalculationType();
+        const bool zones = zoneType == CZoneCalculation::typePerZone || zoneType == CZoneCalculation::typeRanges;
+        const CString title = AlarmLimitsAnalysisTitle(*run, *parameters);
+        for (int k = 0; k < parameters->GetAlarmParametersCount(); ++k) {
+            const CAlarmParameters* alarm = parameters->GetAlarmParameters(k);
+            if (alarm == nullptr || !alarm->IsEnabled())
+                continue;
+            SAlarmLimitsRow row;
+            row.analysis = title;
+            if (const auto* levels = dynamic_cast<const CTimeAtAlarmGrid*>(texts.get()))
+                row.analysis += levels->GetLevelText(alarm);
+            row.alarm = texts->GetAlarmText(alarm, k);
+            row.limit = texts->GetValueText(alarm, k);
+            row.probes = texts->FormatProbeRangeText(alarm, k);
+            if (zones)
+                row.zone = texts->GetZoneText(alarm);
+            rows.push_back(row);
+        }
+    }
+    if (rows.empty())
+        return nullptr;
+
+    const int count = static_cast<int>(rows.size()) + 2;
+    auto grid = std::make_unique<CReportGrid>(dc);
+    grid->SetSize(count, kAlarmLimitsColumns);
+    grid->SetNormalFont(source.text);
+    grid->SetBoldFont(source.bold);
+    grid->SetAlternateFont(source.title);
+    grid->HideColumns(0, 0, 1);
+    grid->SetHeaderRowCount(2);
+    grid->SetDrawFrame(1);
+    grid->MergeCells(0, 1, 0, kAlarmLimitsColumns - 1);
+    grid->SetCellText(0, 1, CString(LoadStringText(kAlarmLimitsTitle).c_str()), 0, kAlarmLimitsCentred);
+    grid->SetCellBold(0, 1, 1);
+    const UINT headings[] = {kAlarmLimitsAnalysisHeading, kAlarmLimitsAlarmHeading, kAlarmLimitsLimitHeading,
+                             kAlarmLimitsProbesHeading, kAlarmLimitsZoneHeading};
+    for (int c = 0; c < 5; ++c) {
+        grid->SetCellText(1, 2 + c, CString(LoadStringText(headings[c]).c_str()), 1, kAlarmLimitsCentredLine);
+        grid->SetCellBold(1, 2 + c, 1);
+    }
+    bool anyZone = false;
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        const SAlarmLimitsRow& row = rows[static_cast<std::size_t>(r)];
+        const int at = 2 + r;
+        CString number;
+        number.Format("%d", r + 1);
+        grid->SetCellText(at, 1, number, 1, 0);
+        grid->SetCellText(at, 2, row.analysis, 1, 0);
+        grid->SetCellText(at, 3, row.alarm, 1, 0);
+        grid->SetCellText(at, 4, row.limit, 1, kAlarmLimitsRight);
+        grid->SetCellText(at, kAlarmLimitsProbeColumn, row.probes, 1, 0);
+        grid->SetCellText(at, kAlarmLimitsZoneColumn, row.zone, 1, 0);
+        anyZone = anyZone || !row.zone.IsEmpty();
+    }
+    if (!anyZone)
+        grid->HideColumns(kAlarmLimitsZoneColumn, kAlarmLimitsZoneColumn, 1);
+
+    // The whole table in the area; probes too long for what the other
+    // columns leave wrap in their column, the rows growing to fit.
+    grid->SetFirstRow(0);
+    grid->SetFirstColumn(0);
+    grid->SetPageArea(area.left, area.top, area.right, area.bottom);
+    grid->SetLastRow(count - 1);
+    grid->SetLastColumn(grid->GetLastVisibleColumn());
+    grid->UpdateTableRect();
+    CRect whole;
+    grid->GetTableRect(&whole);
+    if (whole.Width() > area.Width()) {
+        const int others = grid->GetColumnsWidth(0, kAlarmLimitsProbeColumn - 1) +
+                           (anyZone ? grid->GetColumnWidth(kAlarmLimitsZoneColumn) : 0);
+        for (int r = 2; r < count; ++r)
+            grid->GetCell(r, kAlarmLimitsProbeColumn)->textFormat |= kAlarmLimitsWordBreak;
+        grid->SetColumnWidth(kAlarmLimitsProbeColumn, std::max(1, area.Width() - others), 1);
+    }
+    return grid;
+}

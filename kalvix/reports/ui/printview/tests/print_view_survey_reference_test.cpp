@@ -1,0 +1,134 @@
+// The survey report's reference: the window of the reference profile, the
+// grid at the bottom of page 1 for a run compared with a profile and the
+// boxed list for a run compared with another run.
+#include "kalvix/reports/ui/printview/print_view.h"
+
+#include "kalvix/controls/ui/print_grid.h"
+#include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/logger/measurements.h"
+#include "kalvix/logger/sample_interval.h"
+#include "kalvix/model/curves/tolerance_curve.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/reports/printview/report_types.h"
+
+#include "kalvix/reports/ui/printview/tests/print_fixture.h"
+
+namespace print_view_survey_reference_test {
+
+using print_fixture::CommandOutput;
+using print_fixture::PrintFixture;
+using print_fixture::SPlannedJob;
+
+struct SurveyReferenceFixture : PrintFixture
+{
+    SurveyReferenceFixture()
+    {
+        options.GetPrintOptions().JobReportType = REPORT_SURVEY;
+        options.GetPrintOptions().ItemsToInclude = ITEM_RUN_DETAILS | ITEM_NOTES;
+        job.installation.surveyFamily = true;
+    }
+    // A reference profile started at 2 s with 100 readings a second apart
+    // from 5 s on; with a second segment its first segment ends after 50
+    // readings.
+    void AddReferenceProfile(bool secondSegment)
+    {
+        auto* curve = new CToleranceCurve;
+        auto* probe = new CProbeResult(1);
+        probe->SetMeasurementType(0);
+        probe->SetData(nullptr, 0, CMilliseconds(1000), 0);
+        probe->GetSampleIntervalSegment(0)->SetStartTime(CMilliseconds(5000));
+        for (int i = 0; i < 100; ++i)
+            probe->GetRawMeasurements()->Append(100.0 + i);
+        if (secondSegment)
+            probe->AddSampleInterval(CSampleInterval(CMilliseconds(2000), 50, CMilliseconds(55000)));
+        probe->InvalidateCache();
+        curve->SetStartTimes(CMilliseconds(2000));
+        curve->AddProbeResult(probe);
+        run->GetRecipe()->AddToleranceCurve(curve);
+    }
+};
+
+TEST_F(SurveyReferenceFixture, ReferenceWindowIsTheProfilesFirstSegment)
+{
+    struct SCase
+    {
+        const char* name;
+        bool profile;
+        bool secondSegment;
+        long long start;
+        long long end;
+    };
+    const SCase cases[] = {
+        {"no tolerance curve", false, false, 0, 0},
+        {"one segment", true, false, 3000, 102000},
+        {"two segments", true, true, 3000, 52000},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        run->GetRecipe()->RemoveAllToleranceCurves();
+        if (c.profile)
+            AddReferenceProfile(c.secondSegment);
+        CPrintView view;
+        view.SetRun(run.get());
+        view.SetUnitsFormatter(&units);
+        CMilliseconds start(-1);
+        CMilliseconds end(-1);
+        view.GetReferenceWindow(start, end);
+        EXPECT_EQ(start.GetMilliseconds(), c.start);
+        EXPECT_EQ(end.GetMilliseconds(), c.end);
+    }
+}
+
+TEST_F(SurveyReferenceFixture, ProfileRunGetsTheGridAtTheBottomOfPageOne)
+{
+    run->SetRunType(6);
+    SPlannedJob planned(job);
+    ASSERT_EQ(planned.view.GetReportType(), REPORT_SURVEY);
+    const CPrintGrid* grid = planned.view.GetSurveyReferenceGrid();
+    ASSERT_NE(grid, nullptr) << "printed without a tolerance curve too";
+    EXPECT_EQ(grid->GetCell(0, 0)->text, CPrintView::LoadReportText(2723));
+    EXPECT_EQ(grid->GetCell(1, 0)->text.Find(CPrintView::LoadReportText(1423)), 0);
+    EXPECT_EQ(grid->GetCell(2, 0)->text.Find(CPrintView::LoadReportText(1425)), 0);
+    const CRect rect = planned.view.GetSurveyReferenceRect();
+    EXPECT_EQ(rect.bottom, planned.view.GetContentRect().bottom);
+    EXPECT_EQ(rect.left, planned.view.GetContentRect().left);
+    for (int i = 0; i < planned.view.GetResultGridCount(); ++i) {
+        CRect table;
+        planned.view.GetResultGrid(i)->GetTableRect(&table);
+        if (!table.IsRectEmpty() && planned.view.GetPagination().GetResultsPageRange(1).first >= 0)
+            EXPECT_LE(table.bottom, rect.top) << "page 1's grids end above the reference";
+    }
+
+    const std::string path = PathIn("survey.pdf");
+    ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
+    const std::string text = CommandOutput("pdftotext -f 1 -l 1 '" + path + "' - 2>/dev/null");
+    for (UINT id : {2723u, 1423u, 1425u})
+        EXPECT_NE(text.find(LoadStringText(id)), std::string::npos) << id;
+}
+
+TEST_F(SurveyReferenceFixture, RunComparedWithARunListsTheReferenceRun)
+{
+    run->SetRunType(7);
+    auto reference = MakeSampleRun(
+        2, 100, [](int, int i) { return 20.0 + i; }, false);
+    reference->SetFilename("/runs/Reference.vek");
+    reference->SetLoggerName("SN 4411");
+    reference->SetStartDateTime(COleDateTime(2026, 1, 10, 8, 0, 0));
+    ASSERT_GE(run->AddOverlay(reference.release()), 0);
+    SPlannedJob planned(job);
+    ASSERT_EQ(planned.view.GetReportType(), REPORT_SURVEY);
+    EXPECT_EQ(planned.view.GetSurveyReferenceGrid(), nullptr);
+    EXPECT_EQ(planned.view.GetSurveyReferenceLabels(), (std::vector<UINT>{406, 1026, 1028, 1423, 1425}));
+    EXPECT_LE(planned.view.GetNotesRect().bottom, planned.view.GetContentRect().bottom)
+        << "the notes end above the box";
+
+    const std::string path = PathIn("survey_run.pdf");
+    ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
+    const std::string text = CommandOutput("pdftotext -f 1 -l 1 '" + path + "' - 2>/dev/null");
+    for (const char* expected : {"Reference.vek", "SN 4411"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+}
+
+} // namespace print_view_survey_reference_test
