@@ -453,7 +453,9 @@ void CPrintView::BuildResultGrids(CDC& dc)
 void CPrintView::PointGridsAt(CDC& dc)
 {
     for (CReportGrid* grid : {m_ovenSettingsGrid.get(), m_alarmSummaryGrid.get(), m_alarmsGrid.get(),
-                              m_auditTrailGrid.get(), static_cast<CReportGrid*>(m_viewDataGrid.get())})
+                              m_lethalityGrid.get(), m_alarmLimitsGrid.get(), m_passFailGrid1.get(),
+                              m_passFailGrid2.get(), m_auditTrailGrid.get(),
+                              static_cast<CReportGrid*>(m_viewDataGrid.get())})
         if (grid != nullptr)
             grid->SetDC(&dc);
     for (const auto& grid : m_resultGrids)
