@@ -297,15 +297,22 @@ int CEnhancedFileDialog::CheckChosenNames(const CString& folderGiven, const std:
 int CEnhancedFileDialog::OnFileNameOK()
 {
     std::vector<CString> names = GetFieldNames();
+    CString folder = GetFolderPath();
     for (CString& name : names) {
         CString fileName;
         if (DisplayTextToFileName(name, fileName))
             name = fileName;
-        // A typed name may hold its own folder.
-        if (name.Find('/') >= 0)
+        // A typed name may hold its own folder, whole or below the open one:
+        // the file is taken from there.
+        if (name.Find('/') >= 0) {
+            const QFileInfo typed(QDir(ToQString(folder)).filePath(ToQString(name)));
+            CString typedFolder;
+            if (kalvix::ui::ToCStringExact(typed.absolutePath(), typedFolder))
+                folder = typedFolder;
             name = GetFileNameFromPath(name);
+        }
     }
-    return CheckChosenNames(GetFolderPath(), names);
+    return CheckChosenNames(folder, names);
 }
 
 void CEnhancedFileDialog::accept()

@@ -28,6 +28,7 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/testing/model_a_fixture.h"
 #include "grid/grid.h"
+#include "platform/ui/qt_convert.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
@@ -37,12 +38,14 @@
 #include <QComboBox>
 #include <QListView>
 #include "kalvix/model/legacy/v4_vek_index.h"
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -217,6 +220,30 @@ TEST_F(FileDialogsTest, CorrectionsTrendsAndProductsHaveTheirPreviews)
     // Without the application's window a product hides the preview.
     d->PreviewFile(productFile("other.prd", 0).c_str());
     EXPECT_TRUE(d->GetPreviewFrame()->isHidden());
+}
+
+// A name typed with its folder, whole or below the open folder, is taken
+// from there, not from the open folder.
+TEST_F(FileDialogsTest, ATypedNameWithItsFolderIsTakenFromThatFolder)
+{
+    const std::string elsewhere = dir.File("elsewhere");
+    std::filesystem::create_directories(elsewhere);
+    const std::string run = RunFile("elsewhere/other.vek");
+    const struct {
+        std::string typed;
+        bool whole;
+    } cases[] = {{run, true}, {"elsewhere/other.vek", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CEnhancedFileDialog* d = Dialog();
+        auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        edit->setText(QString::fromStdString(c.typed));
+        EXPECT_EQ(d->OnFileNameOK(), 0);
+        ASSERT_EQ(d->GetSelectedFileCount(), 1);
+        EXPECT_EQ(QFileInfo(kalvix::ui::ToQString(d->GetPathName())).canonicalFilePath(),
+                  QFileInfo(QString::fromStdString(run)).canonicalFilePath());
+    }
 }
 
 TEST_F(FileDialogsTest, TheClearNameFlagEmptiesTheNameOnceAfterTheFirstFolderChange)
