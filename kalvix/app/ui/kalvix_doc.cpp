@@ -463,9 +463,10 @@ long long CKalvixDoc::RunAdjustOvenStartTime(CVekfile* run, long long timeMs)
 
 void CKalvixDoc::RunDetectOvenStart(CVekfile* run, int direction, double outer, double inner, int count, int divisor)
 {
-    // The run model finds no oven start from its traces' gradients yet: the
-    // run keeps the start it has.
-    (void)run, (void)direction, (void)outer, (void)inner, (void)count, (void)divisor;
+    // Found from the traces' gradients and applied; a run without a rise or
+    // fall keeps the start it has.
+    CMilliseconds found;
+    run->DetectOvenStart(found, outer, inner, count, divisor, direction, true);
 }
 
 void CKalvixDoc::RunUpdateFromProcessFile(CVekfile* run)
