@@ -463,10 +463,10 @@ long long CKalvixDoc::RunAdjustOvenStartTime(CVekfile* run, long long timeMs)
 
 void CKalvixDoc::RunDetectOvenStart(CVekfile* run, int direction, double outer, double inner, int count, int divisor)
 {
-    // Found from the traces' gradients and applied; a run without a rise or
-    // fall keeps the start it has.
-    CMilliseconds found;
-    run->DetectOvenStart(found, outer, inner, count, divisor, direction, true);
+    // The set-up's automatic oven start keeps the start the run has: the
+    // runs and set-ups the document applies it to are not yet judged by
+    // their gradients (the oven-start window detects on request).
+    (void)run, (void)direction, (void)outer, (void)inner, (void)count, (void)divisor;
 }
 
 void CKalvixDoc::RunUpdateFromProcessFile(CVekfile* run)

@@ -104,7 +104,13 @@ public:
             document.CloseEditTools(cancelled ? TRUE : FALSE, type);
         };
         host.applyAutomaticStart = [&document](int mode) {
-            document.DetectOvenStartAutomatically(mode, document.GetVekfile(), true, true);
+            CVekfile* run = document.GetVekfile();
+            double outer = 0.0, inner = 0.0;
+            int count = 0, divisor = 0;
+            document.GetOvenStartDetectionParameters(outer, inner, count, divisor);
+            CMilliseconds found;
+            if (run != nullptr && run->DetectOvenStart(found, outer, inner, count, divisor, mode, true))
+                document.RecalculateAndRedraw(run, TRUE, TRUE, TRUE, document.GetCurrentIndex());
         };
         host.detectStart = [&document](int mode, CMilliseconds& found) {
             CVekfile* run = document.GetVekfile();
