@@ -11,6 +11,7 @@
 #include "kalvix/dialogs/ui/profile/edit_vekfile_points_dlg.h"
 #include "kalvix/graph/ui/views/graph_view.h"
 #include "kalvix/foundation/view_hints.h"
+#include "kalvix/model/run/oven_start_detection.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 
@@ -109,7 +110,7 @@ public:
             int count = 0, divisor = 0;
             document.GetOvenStartDetectionParameters(outer, inner, count, divisor);
             CMilliseconds found;
-            if (run != nullptr && run->DetectOvenStart(found, outer, inner, count, divisor, mode, true))
+            if (run != nullptr && DetectOvenStart(*run, found, outer, inner, count, divisor, mode, true))
                 document.RecalculateAndRedraw(run, TRUE, TRUE, TRUE, document.GetCurrentIndex());
         };
         host.detectStart = [&document](int mode, CMilliseconds& found) {
@@ -119,7 +120,7 @@ public:
             double outer = 0.0, inner = 0.0;
             int count = 0, divisor = 0;
             document.GetOvenStartDetectionParameters(outer, inner, count, divisor);
-            return run->DetectOvenStart(found, outer, inner, count, divisor, mode, false);
+            return DetectOvenStart(*run, found, outer, inner, count, divisor, mode, false);
         };
         host.moveCursor = [mainWindow](const CMilliseconds& relative) {
             if (auto* graph = mainWindow != nullptr ? mainWindow->findChild<CGraphView*>() : nullptr)

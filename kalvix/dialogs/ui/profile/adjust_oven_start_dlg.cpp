@@ -189,11 +189,8 @@ BOOL CAdjustOvenStartDlg::OnInitDialog()
     m_kind->setCurrentIndex(index >= 0 ? index : 0);
 
     if (m_kiln) {
-        // The dwell kept with the run, else up to the end of its data.
-        m_dwellTime = m_run->GetDwellTime();
         CMilliseconds start, end;
-        if (m_dwellTime.GetMilliseconds() == 0
-            && m_run->GetCombinedTimeRange(start, end, CVekfile::STimeRangeQuery{.relative = true}))
+        if (m_run->GetCombinedTimeRange(start, end, CVekfile::STimeRangeQuery{.relative = true}))
             m_dwellTime = end;
         m_endTime = m_startTime + m_dwellTime;
         SetDlgItemText(IDC_DWELL_UNIT, CString(OvenStartFormatter()->GetTimeUnitText().c_str()));
@@ -354,8 +351,6 @@ void CAdjustOvenStartDlg::OnOK()
     m_closing = true;
     if (!UpdateData(TRUE) || m_run == nullptr || !m_host.currentRun || m_host.currentRun() == nullptr)
         return;
-    if (m_kiln)
-        m_run->SetDwellTime(m_dwellTime);
     int mode = COvenStart::modeValue;
     int type = COvenStart::typeTime;
     switch (GetSelectedKind()) {

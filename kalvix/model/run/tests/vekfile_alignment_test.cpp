@@ -12,6 +12,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/oven_start_detection.h"
 #include "kalvix/model/tests/vekfile_fixture.h"
 
 #include <gtest/gtest.h>
@@ -714,13 +715,13 @@ TEST(RecipeOvenStart, DetectionFindsTheFootOfTheEarliestRiseOrFall)
             run->AddProbeResult(probe);
         const CMilliseconds before = run->GetFirstStartTime();
         CMilliseconds out(777);
-        const bool found = run->DetectOvenStart(out, 0.1, 0.05, 3, 3, c.mode, false);
+        const bool found = DetectOvenStart(*run, out, 0.1, 0.05, 3, 3, c.mode, false);
         EXPECT_EQ(found, c.expected >= 0) << c.what;
         EXPECT_EQ(out.GetMilliseconds(), std::max(c.expected, 0LL)) << c.what;
         EXPECT_EQ(run->GetFirstStartTime(), before) << c.what << ": found only";
         if (!found)
             continue;
-        ASSERT_TRUE(run->DetectOvenStart(out, 0.1, 0.05, 3, 3, c.mode, true)) << c.what;
+        ASSERT_TRUE(DetectOvenStart(*run, out, 0.1, 0.05, 3, 3, c.mode, true)) << c.what;
         EXPECT_EQ(run->GetFirstStartTime().GetMilliseconds(), c.expected) << c.what << ": applied";
     }
 }
