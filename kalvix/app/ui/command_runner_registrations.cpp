@@ -26,6 +26,7 @@
 #include "kalvix/dialogs/ui/import/clipboard_import_wizard.h"
 #include "kalvix/dialogs/ui/runfile/add_memo_dlg.h"
 #include "kalvix/dialogs/ui/runfile/memo_management_dlg.h"
+#include "kalvix/dialogs/ui/runfile/merge_wizard_dlg.h"
 #include "kalvix/dialogs/ui/runfile/vekfile_notes_dlg.h"
 #include "kalvix/dialogs/ui/runfile/vekfile_properties_dlg.h"
 #include "kalvix/foundation/ui/app_services.h"
@@ -99,6 +100,9 @@ void RegisterCommandRunners(QWidget* mainWindow)
     CCommandRunners::Register<SClipboardImportRequest>([mainWindow](SClipboardImportRequest& request) {
         return RunClipboardImportWizard(request.current, request.newRun, mainWindow);
     });
+    // The merge wizard has no owner window.
+    CCommandRunners::Register<SMergeWizardRequest>(
+        [](SMergeWizardRequest& request) { return RunMergeWizard(request.mergedPath, nullptr); });
     CCommandRunners::Register<SRunNotesRequest>([mainWindow](SRunNotesRequest& request) {
         // A predicted profile keeps no notes of its own yet.
         return request.prediction ? INT_PTR(IDCANCEL) : RunVekfileNotes(request.run, 0, mainWindow);
@@ -232,6 +236,7 @@ void UnregisterCommandRunners()
     CCommandRunners::Unregister<SCustomerCsvExportRequest>();
     CCommandRunners::Unregister<SClipboardImportRequest>();
     CCommandRunners::Unregister<SRunNotesRequest>();
+    CCommandRunners::Unregister<SMergeWizardRequest>();
     CCommandRunners::Unregister<SMemoRequest>();
     CCommandRunners::Unregister<SMemoManagementRequest>();
     CCommandRunners::Unregister<SRunPropertiesRequest>();

@@ -36,7 +36,9 @@
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/analysisui/ui/analysis_view_options.h"
 #include "grid/grid.h"
+#include "kalvix/analysisui/ui/pages/alarms_analysis_view_page.h"
 #include "kalvix/dialogs/ui/large_preview_3d_content.h"
+#include "kalvix/dialogs/ui/runfile/alarms_alerts_dlg.h"
 #include "kalvix/dialogs/ui/prediction_file_prompt.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/industry_customizer.h"
@@ -128,6 +130,7 @@ CKalvixApp::CKalvixApp(const std::string& programFolder) : m_programFolder(progr
 CKalvixApp::~CKalvixApp()
 {
     SetProductFamilyHook(nullptr);
+    CAlarmsAlertsDlg::SetRunAlarmRowsFiller(nullptr);
     // The frame and the document go first: they refer to the services.
     if (m_frame) {
         UnregisterCommandRunners();
@@ -582,6 +585,12 @@ void CKalvixApp::ApplySettings(const SSettingsFileChoice& choice)
     SetV4IndexEnabled(m_options->GetRenameV4FilesInfileDlg());
     // The model's family choices (tolerance curves, shown zone counts).
     SetProductFamilyHook([options = m_options.get()] { return options->GetProductFamily(); });
+    // The run's alarm entries in the properties' alarms dialog, as the
+    // analysis view lists them.
+    CAlarmsAlertsDlg::SetRunAlarmRowsFiller([](const SRunAlarmRowsRequest& r) {
+        return FillAlarmSummaryGrid(r.run, r.grid, r.label, r.formatter, r.probeColours, nullptr, r.loggerColours,
+                                    r.limitAlarms, r.eventAlarms, r.customerExport);
+    });
 }
 
 // The communications manager, the grids' look and the users.

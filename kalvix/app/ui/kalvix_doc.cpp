@@ -463,8 +463,9 @@ long long CKalvixDoc::RunAdjustOvenStartTime(CVekfile* run, long long timeMs)
 
 void CKalvixDoc::RunDetectOvenStart(CVekfile* run, int direction, double outer, double inner, int count, int divisor)
 {
-    // The run model finds no oven start from its traces' gradients yet: the
-    // run keeps the start it has.
+    // The set-up's automatic oven start keeps the start the run has: the
+    // runs and set-ups the document applies it to are not yet judged by
+    // their gradients (the oven-start window detects on request).
     (void)run, (void)direction, (void)outer, (void)inner, (void)count, (void)divisor;
 }
 

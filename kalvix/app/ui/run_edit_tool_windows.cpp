@@ -1,6 +1,7 @@
 #include "kalvix/app/ui/run_edit_tool_windows.h"
 
 #include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/analysis/reflow_survey_alignment.h"
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
 #include "kalvix/dialogs/ui/profile/adjust_oven_start_dlg.h"
@@ -10,6 +11,7 @@
 #include "kalvix/dialogs/ui/profile/edit_vekfile_points_dlg.h"
 #include "kalvix/graph/ui/views/graph_view.h"
 #include "kalvix/foundation/view_hints.h"
+#include "kalvix/model/run/oven_start_detection.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 
@@ -68,6 +70,24 @@ protected:
     QPointer<TWindow> m_window;
 };
 
+// The survey search's recalculations and view updates go to the document.
+class CSurveyRecalculationOfDocument : public IReflowSurveyDocument
+{
+public:
+    explicit CSurveyRecalculationOfDocument(CKalvixDoc& document) : m_document(document) {}
+    void RecalculateVekfile(CVekfile* run, bool reapplySettings, bool useZoomWindow, int flag, bool restrictToType,
+                            int analysisType, bool runChecks, bool last1, bool last2) override
+    {
+        m_document.RecalculateVekfile(run, SRunRecalculation::FromArguments(reapplySettings, useZoomWindow, flag,
+                                                                            restrictToType, analysisType, runChecks,
+                                                                            last1, last2));
+    }
+    void UpdateAllViews(int hint) override { m_document.UpdateAllViews(hint); }
+
+private:
+    CKalvixDoc& m_document;
+};
+
 // The oven-start window as the document's tool.
 class COvenStartToolWindow : public CToolWindowOf<CAdjustOvenStartDlg>
 {
@@ -85,7 +105,26 @@ public:
             document.CloseEditTools(cancelled ? TRUE : FALSE, type);
         };
         host.applyAutomaticStart = [&document](int mode) {
-            document.DetectOvenStartAutomatically(mode, document.GetVekfile(), true, true);
+            CVekfile* run = document.GetVekfile();
+            double outer = 0.0, inner = 0.0;
+            int count = 0, divisor = 0;
+            document.GetOvenStartDetectionParameters(outer, inner, count, divisor);
+            CMilliseconds found;
+            if (run != nullptr && DetectOvenStart(*run, found, outer, inner, count, divisor, mode, true))
+                document.RecalculateAndRedraw(run, TRUE, TRUE, TRUE, document.GetCurrentIndex());
+        };
+        host.detectStart = [&document](int mode, CMilliseconds& found) {
+            CVekfile* run = document.GetVekfile();
+            if (run == nullptr)
+                return false;
+            double outer = 0.0, inner = 0.0;
+            int count = 0, divisor = 0;
+            document.GetOvenStartDetectionParameters(outer, inner, count, divisor);
+            return DetectOvenStart(*run, found, outer, inner, count, divisor, mode, false);
+        };
+        host.moveCursor = [mainWindow](const CMilliseconds& relative) {
+            if (auto* graph = mainWindow != nullptr ? mainWindow->findChild<CGraphView*>() : nullptr)
+                graph->MoveOvenStartLine(relative);
         };
         auto* window = new CAdjustOvenStartDlg(mainWindow, std::move(host), dialogTemplate);
         window->SetCloseAction(closeAction);
@@ -160,6 +199,10 @@ public:
                 document.UpdateAllViews(kHintRunDisplayChanged);
         };
         host.endAdjustMode = [&document](bool cancelled) { document.CloseEditTools(cancelled ? TRUE : FALSE, -1); };
+        host.refineByAlarms = [&document](CVekfile* run) {
+            CSurveyRecalculationOfDocument recalculation(document);
+            CalculateAdjustedReflowMarquonAlignment(run, &recalculation, true, false, false, true);
+        };
         Show(new CAdjustOverlayAlignmentDlg(mainWindow, std::move(host)), mainWindow);
     }
     bool IsChanged() const override { return m_window != nullptr && m_window->IsChanged(); }

@@ -141,19 +141,21 @@ int SaveVekfile(CVekfile* run, int forcePrompt, int showErrors, int saveType, QW
     if (replace)
         path = WithoutExtension(path) + runExtension;
     const CString folder = FolderOfPath(path);
-    if (!folder.IsEmpty() && !kalvix::afx::PathExists(folder) && kalvix::afx::MakeFolder(folder) != 0)
-        return 0;
-    // The program that saves is stamped in; the first save only once.
-    if (CVersionInfo* version = run->GetVersionInfo())
-        version->RecordSave(GetSavingProgramVersion());
-    const int previousType = run->GetRunType();
-    if (saveType < 12)
-        run->SetRunType(saveType);
-    // The store writes a new file beside the old one and puts it in place
-    // only when the whole run was written, so a failed save loses nothing.
-    const int saved = SaveStoredObject(run, path, ExtensionOf(path), kVekfileStoragePath);
-    if (saveType < 12)
-        run->SetRunType(previousType);
+    // A folder that cannot be made fails the save as loudly as a failed write.
+    bool saved = folder.IsEmpty() || kalvix::afx::PathExists(folder) || kalvix::afx::MakeFolder(folder) == 0;
+    if (saved) {
+        // The program that saves is stamped in; the first save only once.
+        if (CVersionInfo* version = run->GetVersionInfo())
+            version->RecordSave(GetSavingProgramVersion());
+        const int previousType = run->GetRunType();
+        if (saveType < 12)
+            run->SetRunType(saveType);
+        // The store writes a new file beside the old one and puts it in place
+        // only when the whole run was written, so a failed save loses nothing.
+        saved = SaveStoredObject(run, path, ExtensionOf(path), kVekfileStoragePath) != 0;
+        if (saveType < 12)
+            run->SetRunType(previousType);
+    }
     if (!saved) {
         if (showErrors) {
             CString text;

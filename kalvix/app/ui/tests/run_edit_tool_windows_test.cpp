@@ -26,6 +26,7 @@
 #include "kalvix/model/process/line_speed.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/oven_start.h"
+#include "kalvix/model/probes/derived_probe_result.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
@@ -540,6 +541,28 @@ TEST_F(ProbeAlignmentToolWindow, TheSelectorNamesOverlayAndBuiltInProbes)
         labels.push_back(window->GetProbeSelector()->itemText(i).toStdString());
     EXPECT_EQ(labels, (std::vector<std::string>{"#1", "Built-in sensor", "(Overlay 1) #1", "(Overlay 1) #2"}));
     EXPECT_EQ(window->GetProbeOfEntry(2), 2);
+}
+
+TEST_F(ProbeAlignmentToolWindow, TheSelectorAddsChannelLabelsAndTheProbeADerivedTraceComesFrom)
+{
+    CScopedStringTable names{{{33887, "Overlay"}, {24084, "from"}, {2444, "Built-in sensor"}}};
+    Probe(-1, 1)->SetLabel("Top");
+    Probe(0, 0)->SetLabel("Edge");
+    // A rate-of-change trace of the base run's second probe.
+    auto* derived = new CDerivedProbeResult(3);
+    derived->CopyData(Probe(-1, 1));
+    derived->SetProbeNumber(3);
+    derived->SetMeasurementType(4);
+    derived->AddSourceProbe(1, CDerivedProbeResult::listA);
+    derived->SetLabel("Rate");
+    ASSERT_GE(aligned->AddProbeResult(derived), 0);
+    CAdjustProbeAlignmentDlg* window = Open();
+    ASSERT_NE(window, nullptr);
+    std::vector<std::string> labels;
+    for (int i = 0; i < window->GetProbeSelector()->count(); ++i)
+        labels.push_back(window->GetProbeSelector()->itemText(i).toStdString());
+    EXPECT_EQ(labels, (std::vector<std::string>{"#1", "#2 Top", "#3 from #2 Rate", "(Overlay 1) #1 Edge",
+                                                "(Overlay 1) #2"}));
 }
 
 TEST_F(ProbeAlignmentToolWindow, ASpinWithoutAProbeAsksForOne)

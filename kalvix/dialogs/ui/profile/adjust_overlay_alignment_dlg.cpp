@@ -178,6 +178,8 @@ void CAdjustOverlayAlignmentDlg::OnFindBestAlignment()
     const int probe = curve ? 2 : entry->GetProbeWithMostValues();
     const CMilliseconds origin = m_run->CalculateAlignmentOffset(entry, true, m_run->GetProbeWithMostValues(), probe);
     entry->SetOvenStartOffset(origin, true, true, false);
+    if (!curve && m_host.refineByAlarms)
+        m_host.refineByAlarms(m_run);
     Refresh();
 }
 

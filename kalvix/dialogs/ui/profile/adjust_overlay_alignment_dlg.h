@@ -27,6 +27,10 @@ struct SOverlayAlignmentHost
     std::function<void()> refreshRun;
     // Ends the adjust mode (cancelled); destroys the tool.
     std::function<void(bool cancelled)> endAdjustMode;
+    // After the best fit of an overlaid run: tries oven starts around the
+    // current one and keeps the one whose analyses raise the fewest alarms
+    // and warnings (a survey run against its baseline).
+    std::function<void(CVekfile* run)> refineByAlarms;
 };
 
 class CAdjustOverlayAlignmentDlg : public CDialog
@@ -49,7 +53,8 @@ public:
     // otherwise; fast moves kShiftSteps steps.
     void OnSpin(int delta, bool fast);
     // The selected entry moved to where its longest probe (a curve's probe
-    // 2) best matches the run's longest probe.
+    // 2) best matches the run's longest probe; an overlaid run (no curve)
+    // is then refined by the run's alarms.
     void OnFindBestAlignment();
     void Restore();
 

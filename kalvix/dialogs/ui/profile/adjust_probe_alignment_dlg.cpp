@@ -9,6 +9,7 @@
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
+#include "kalvix/model/probes/derived_probe_result.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
@@ -45,6 +46,8 @@ constexpr UINT kProbeAlignmentNoProbe = 888;
 constexpr UINT kProbeAlignmentSpinTip = 1059;
 constexpr UINT kProbeAlignmentOverlayWord = 33887;
 constexpr UINT kProbeAlignmentSpecialProbe = 2444;
+constexpr UINT kProbeAlignmentDerivedFrom = 24084;
+constexpr int kProbeAlignmentDerivedMeasurement = 4;
 constexpr int kProbeAlignmentFurnaceSurveyType = 18;
 constexpr int kProbeAlignmentSpecialProbeType = 7;
 
@@ -206,9 +209,22 @@ void CAdjustProbeAlignmentDlg::FillProbeSelector()
             std::snprintf(which, sizeof which, "(%s %ld)", LoadStringText(kProbeAlignmentOverlayWord).c_str(), n);
             std::snprintf(label, sizeof label, "%s #%ld", which, static_cast<long>(probe->GetProbeNumber()));
         }
-        std::string text = probe->GetProbeType() == kProbeAlignmentSpecialProbeType
-                               ? LoadStringText(kProbeAlignmentSpecialProbe)
-                               : std::string(label);
+        std::string text = label;
+        // A derived trace names the probe it comes from; any probe its label.
+        const auto* derived = dynamic_cast<const CDerivedProbeResult*>(probe);
+        const int sourceAt = derived != nullptr && probe->GetMeasurementType() == kProbeAlignmentDerivedMeasurement
+                                 ? derived->GetSourceProbe(0, CDerivedProbeResult::listA)
+                                 : -1;
+        if (const CProbeResult* source = sourceAt >= 0 ? owner->GetProbeResult(sourceAt) : nullptr) {
+            char from[128];
+            std::snprintf(from, sizeof from, " %s #%d", LoadStringText(kProbeAlignmentDerivedFrom).c_str(),
+                          source->GetProbeNumber());
+            text += from;
+        }
+        if (!probe->GetLabel().IsEmpty())
+            text += " " + probe->GetLabel().str();
+        if (probe->GetProbeType() == kProbeAlignmentSpecialProbeType)
+            text = LoadStringText(kProbeAlignmentSpecialProbe);
         const COLORREF colour = palette != nullptr ? palette->GetProbeColour(probe->GetProbeNumber(), overlay + 1) : 0;
         m_selector->AddItem(CString(text.c_str()), colour, -1, 0, static_cast<COLORREF>(-1), -1, 1, 1);
         SProbeState state;

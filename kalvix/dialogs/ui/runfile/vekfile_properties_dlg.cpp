@@ -5,6 +5,7 @@
 #include "kalvix/comms/ui/view_bytes_dlg.h"
 #include "kalvix/dialogs/runfile/run_properties_rows.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
+#include "kalvix/dialogs/ui/runfile/alarms_alerts_dlg.h"
 #include "kalvix/dialogs/ui/runfile/audit_trail_dlg.h"
 #include "kalvix/dialogs/ui/runfile/vekfile_properties_advanced_dlg.h"
 #include "kalvix/foundation/string_table.h"
@@ -60,8 +61,9 @@ CVekfilePropertiesDlg::CVekfilePropertiesDlg(CVekfile* run, QWidget* parent) : C
     layout->addWidget(m_grid, 1);
     auto* row = new QHBoxLayout;
     m_advanced = AddButton(this, row, IDC_ADVANCED, 5229, "Advanced...");
-    m_auditTrail = AddButton(this, row, IDC_AUDIT_TRAIL, 3610, "Audit trail");
     row->addStretch();
+    m_alarms = AddButton(this, row, IDC_ALARMS, 40000, "Alarms and alerts...");
+    m_auditTrail = AddButton(this, row, IDC_AUDIT_TRAIL, 3610, "Audit trail");
     layout->addLayout(row);
     auto* heading = new QLabel(kalvix::ui::ToQString(std::string_view(LoadStringText(368))), this);
     AddControl(heading, IDC_PROCESS_HEADING);
@@ -78,6 +80,7 @@ CVekfilePropertiesDlg::CVekfilePropertiesDlg(CVekfile* run, QWidget* parent) : C
     connect(m_change, &QPushButton::clicked, this, [this] { OnChangeProcessFile(); });
     connect(m_auditTrail, &QPushButton::clicked, this, [this] { OnAuditTrail(); });
     connect(m_advanced, &QPushButton::clicked, this, [this] { OnAdvanced(); });
+    connect(m_alarms, &QPushButton::clicked, this, [this] { OnAlarmsAlerts(); });
     m_runAdvanced = [](CVekfilePropertiesAdvancedDlg& dialog) { return static_cast<int>(dialog.DoModal()); };
 }
 
@@ -208,6 +211,12 @@ void CVekfilePropertiesDlg::OnChangeProcessFile()
 void CVekfilePropertiesDlg::OnAuditTrail()
 {
     CAuditTrailDlg dialog(m_run, this);
+    dialog.DoModal();
+}
+
+void CVekfilePropertiesDlg::OnAlarmsAlerts()
+{
+    CAlarmsAlertsDlg dialog(this, m_run);
     dialog.DoModal();
 }
 

@@ -70,6 +70,7 @@ private:
     void ShowProcessFileName();
     void OnChangeProcessFile();
     void OnAuditTrail();
+    void OnAlarmsAlerts();
 
     CVekfile* m_run;
     std::unique_ptr<CProcessFile> m_processFile;
@@ -78,6 +79,7 @@ private:
     QLabel* m_processName = nullptr;
     QPushButton* m_change = nullptr;
     QPushButton* m_auditTrail = nullptr;
+    QPushButton* m_alarms = nullptr;
     QPushButton* m_advanced = nullptr;
     // The built-in sensors: present in the run, shown now, shown after OK.
     bool m_hasProbe7 = false;

@@ -110,6 +110,12 @@ protected:
         return dialog.get();
     }
 
+    // The previews below are widgets: the application comes first, whichever
+    // test of the program runs first.
+    struct SApplicationFirst
+    {
+        SApplicationFirst() { kalvix::ui::test::App(); }
+    } applicationFirst;
     model_a::ScratchDir dir;
     CGlobalOptions options;
     CUnitsFormatter formatter;

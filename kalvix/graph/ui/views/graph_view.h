@@ -469,6 +469,9 @@ public:
     // next rebuild unless asked to remove it.
     int BeginOvenStartEdit();
     int EndOvenStartEdit(BOOL removeTool);
+    // The oven-start line (and the zone lines with it) to a time relative to
+    // the run's origin, as a detected start puts it; 0 without the line.
+    int MoveOvenStartLine(const CMilliseconds& relative);
     BOOL IsOvenStartToolLeft() const { return m_ovenStartToolAttached; }
 
     // --- the probe windows' data cursor ------------------------------------

@@ -343,6 +343,18 @@ int CGraphView::EndOvenStartEdit(BOOL removeTool)
     return 1;
 }
 
+int CGraphView::MoveOvenStartLine(const CMilliseconds& relative)
+{
+    CVekfile* run = GetRun();
+    if (m_profileChart == nullptr || run == nullptr || m_ovenStartToolName.empty())
+        return 0;
+    auto* tool = dynamic_cast<CGLineTools*>(FindPluginByName(m_profileChart, m_ovenStartToolName));
+    if (tool == nullptr)
+        return 0;
+    tool->MoveAllTo(static_cast<double>((GetOvenStartTime(run) + relative).GetMilliseconds()));
+    return 1;
+}
+
 int CGraphView::OnOvenStartLineMoved(int index, const CMilliseconds* time)
 {
     if (GetRun() == nullptr || time == nullptr)

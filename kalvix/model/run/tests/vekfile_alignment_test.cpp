@@ -12,6 +12,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/oven_start_detection.h"
 #include "kalvix/model/tests/vekfile_fixture.h"
 
 #include <gtest/gtest.h>
@@ -672,6 +673,57 @@ TEST(RecipeOvenStart, NegativeAlignmentAndTheEarliestStep)
     std::unique_ptr<CVekfile> flat(RunOf({TraceProbe(1, 1000, 60, [](double) { return 25.0; })}));
     EXPECT_EQ(flat->FindOvenStartByStep(out, 0.1, 0.05, 3, CMilliseconds(0), 0, true).GetMilliseconds(), 0);
     EXPECT_EQ(flat->GetFirstStartTime().GetMilliseconds(), 0);
+}
+
+TEST(RecipeOvenStart, DetectionFindsTheFootOfTheEarliestRiseOrFall)
+{
+    // Readings once a second: 25 until `at`, then 20 degrees a second up
+    // (or down from 200) until they level out.
+    auto rise = [](double at) {
+        return [at](double t) { return t < at ? 25.0 : std::min(200.0, 25.0 + (t - at) / 1000.0 * 20.0); };
+    };
+    auto fall = [](double at) {
+        return [at](double t) { return t < at ? 200.0 : std::max(25.0, 200.0 - (t - at) / 1000.0 * 20.0); };
+    };
+    auto spikeThenRise = [](double t) {
+        if (t == 5000.0)
+            return 120.0;
+        return t < 30000.0 ? 25.0 : std::min(200.0, 25.0 + (t - 30000.0) / 1000.0 * 20.0);
+    };
+    auto drift = [](double t) { return 25.0 + t / 1000.0 * 0.05; };
+    struct SCase
+    {
+        const char* what;
+        std::vector<std::function<double(double)>> traces;
+        int mode;
+        long long expected;   // -1: none found
+    };
+    const SCase cases[] = {
+        {"the earlier of two rises", {rise(20000.0), rise(12000.0)}, 1, 12000},
+        {"a fall when rises are asked", {fall(15000.0)}, 1, -1},
+        {"a fall when falls are asked", {fall(15000.0)}, 2, 15000},
+        {"either way: the probe's own direction", {fall(15000.0), rise(22000.0)}, 0, 15000},
+        {"a one-sample spike is no start", {spikeThenRise}, 1, 30000},
+        {"a drift below the gradient", {drift}, 0, -1},
+    };
+    for (const SCase& c : cases) {
+        std::vector<CProbeResult*> probes;
+        for (std::size_t p = 0; p < c.traces.size(); ++p)
+            probes.push_back(TraceProbe(static_cast<int>(p + 1), 1000, 60, c.traces[p]));
+        std::unique_ptr<CVekfile> run(RunOf({}));
+        for (CProbeResult* probe : probes)
+            run->AddProbeResult(probe);
+        const CMilliseconds before = run->GetFirstStartTime();
+        CMilliseconds out(777);
+        const bool found = DetectOvenStart(*run, out, 0.1, 0.05, 3, 3, c.mode, false);
+        EXPECT_EQ(found, c.expected >= 0) << c.what;
+        EXPECT_EQ(out.GetMilliseconds(), std::max(c.expected, 0LL)) << c.what;
+        EXPECT_EQ(run->GetFirstStartTime(), before) << c.what << ": found only";
+        if (!found)
+            continue;
+        ASSERT_TRUE(DetectOvenStart(*run, out, 0.1, 0.05, 3, 3, c.mode, true)) << c.what;
+        EXPECT_EQ(run->GetFirstStartTime().GetMilliseconds(), c.expected) << c.what << ": applied";
+    }
 }
 
 }  // namespace vekfile_alignment_test
