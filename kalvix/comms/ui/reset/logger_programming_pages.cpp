@@ -6,6 +6,8 @@
 #include "kalvix/comms/layer/logger_file_system_check.h"
 #include "kalvix/comms/layer/radio_module_config.h"
 #include "kalvix/comms/ui/comms_animation.h"
+#include "kalvix/comms/ui/comms_wizard.h"
+#include "kalvix/controls/ui/bullet_point_list.h"
 #include "kalvix/comms/ui/comms_ui_texts.h"
 #include "kalvix/comms/usb/usb_devices.h"
 #include "kalvix/logger/logger_communication_capabilities.h"
@@ -31,6 +33,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -43,11 +46,91 @@ int ShowWizardPageHelp(UINT helpId)
     return app ? app->ShowDialogHelp(helpId) : 0;
 }
 
-CProfileWizardConnectCommunicationsLead::CProfileWizardConnectCommunicationsLead(CWizard* wizard, int mode,
-                                                                                 int pictureId, int flag,
-                                                                                 UINT templateId)
-    : CWizardDlgBase(templateId, wizard), m_nMode(mode), m_nPictureId(pictureId), m_bFlag(flag)
+namespace {
+
+constexpr UINT kConnectLeadTitle = 308;
+constexpr UINT kConnectBluetoothTitle = 1964;
+constexpr UINT kConnectNextLoggerHeading = 1488;
+constexpr UINT kConnectNextBluetoothHeading = 1965;
+constexpr UINT kConnectBluetoothNote = 1962;
+
+} // namespace
+
+CProfileWizardConnectCommunicationsLead::CProfileWizardConnectCommunicationsLead(CWizard* wizard, int titleId,
+                                                                                 int pictureId, int extraControls,
+                                                                                 UINT templateId, ICommsLink* comms)
+    : CWizardDlgBase(templateId, wizard), m_nTitleId(titleId), m_nPictureId(pictureId),
+      m_bExtraControls(extraControls), m_nTemplateId(templateId), m_pLink(comms)
 {
+    auto* rows = new QGridLayout(this);
+    const auto addRow = [this, rows](int bulletId, int textId, const char* text, int row) {
+        auto* bullet = new CBulletPointStaticControl(this);
+        bullet->setFixedSize(8, 8);
+        AddControl(bullet, bulletId);
+        rows->addWidget(bullet, row, 0, Qt::AlignTop);
+        auto* label = new QLabel(QString::fromLatin1(text), this);
+        label->setWordWrap(true);
+        AddControl(label, textId);
+        rows->addWidget(label, row, 1);
+    };
+    addRow(IDC_CONNECT_LEAD_BULLET, IDC_CONNECT_LEAD_TEXT,
+           "Connect the logger to the computer with its communications lead.", 0);
+    addRow(IDC_CONNECT_EXTRA_BULLET, IDC_CONNECT_EXTRA_TEXT, "Make sure the logger is switched on.", 1);
+    auto* note = new QLabel(QStringLiteral("Press Next when the logger is connected."), this);
+    note->setWordWrap(true);
+    AddControl(note, IDC_CONNECT_NOTE);
+    rows->addWidget(note, 2, 0, 1, 2);
+    rows->setRowStretch(3, 1);
+}
+
+BOOL CProfileWizardConnectCommunicationsLead::OnInitDialog()
+{
+    CWizardDlgBase::OnInitDialog();
+    GetDlgItem(IDC_CONNECT_EXTRA_BULLET)->setVisible(m_bExtraControls != 0);
+    GetDlgItem(IDC_CONNECT_EXTRA_TEXT)->setVisible(m_bExtraControls != 0);
+    return TRUE;
+}
+
+CString CProfileWizardConnectCommunicationsLead::GetPageTitle()
+{
+    if (m_nTitleId > 0)
+        return LoadWizardString(static_cast<UINT>(m_nTitleId));
+    return LoadWizardString(m_bBluetooth ? kConnectBluetoothTitle : kConnectLeadTitle);
+}
+
+int CProfileWizardConnectCommunicationsLead::OnHelp()
+{
+    return ShowWizardPageHelp(m_nTemplateId);
+}
+
+void CProfileWizardConnectCommunicationsLead::OnActivatePage(BOOL activate, BOOL forward)
+{
+    if (!activate || !forward)
+        return;
+    EnsureInitialised();
+    ICommsLink* link = m_pLink ? m_pLink : GetApplicationCommsLink();
+    m_bBluetooth = link && link->GetTransportType() == 1 ? 1 : 0;
+    if (m_pMultipleLoggers && *m_pMultipleLoggers && m_pLoggerNames) {
+        // The header counts the logger about to be connected.
+        m_nHeadingMode = 1;
+        CString heading;
+        FormatLoggerHeading(static_cast<int>(m_pLoggerNames->size()) + 1,
+                            m_bBluetooth ? kConnectNextBluetoothHeading : kConnectNextLoggerHeading, nullptr, nullptr,
+                            nullptr, nullptr, heading, m_strSecondHeading, m_clrSecondHeading);
+        SetHeaderText(heading, TRUE);
+    } else {
+        m_nHeadingMode = 0;
+        SetHeaderText(GetPageTitle(), TRUE);
+    }
+    if (!m_bBluetooth)
+        return;
+    if (auto* note = GetDlgItemAs<QLabel>(IDC_CONNECT_NOTE))
+        note->setText(kalvix::ui::ToQString(LoadCommsUiText(kConnectBluetoothNote)));
+    // A Bluetooth logger has no lead to connect.
+    if (m_nTemplateId != IDD_CONNECT_BLUETOOTH_LEAD) {
+        GetDlgItem(IDC_CONNECT_LEAD_BULLET)->setVisible(false);
+        GetDlgItem(IDC_CONNECT_LEAD_TEXT)->setVisible(false);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -782,11 +865,6 @@ CProfileWizardProbeSelection::CProfileWizardProbeSelection(CWizard* wizard, int 
 
 CProfileWizardProbeSelectionAmbrel::CProfileWizardProbeSelectionAmbrel(CWizard* wizard, int pictureId)
     : CProfileWizardProbeSelection(wizard, pictureId, IDD_PROBE_SELECTION_AMBREL)
-{
-}
-
-CProfileWizardSelectTriggerMode::CProfileWizardSelectTriggerMode(CWizard* wizard, int pictureId)
-    : CWizardDlgBase(IDD_SELECT_TRIGGER_MODE, wizard), m_nPictureId(pictureId)
 {
 }
 

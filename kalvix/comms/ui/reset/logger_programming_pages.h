@@ -26,6 +26,14 @@ class CVekfile;
 class ICommsLink;
 
 inline constexpr UINT IDD_CONNECT_LEAD = 248;
+// The connect page's controls: the instructions, their bullets and the
+// Bluetooth note.
+inline constexpr int IDC_CONNECT_LEAD_TEXT = 5592;
+inline constexpr int IDC_CONNECT_LEAD_BULLET = 2019;
+inline constexpr int IDC_CONNECT_EXTRA_TEXT = 4937;
+inline constexpr int IDC_CONNECT_EXTRA_BULLET = 2020;
+inline constexpr int IDC_CONNECT_NOTE = 5216;
+inline constexpr UINT IDD_CONNECT_BLUETOOTH_LEAD = 3113;
 inline constexpr UINT IDD_RESET_PROGRESS = 172;
 inline constexpr UINT IDD_RESET_PROGRESS_PLAIN = 169;
 // The reset progress dialog's controls.
@@ -35,7 +43,6 @@ inline constexpr int IDC_RESET_PROGRESS_ANIMATION = 1990;
 inline constexpr UINT IDD_DOWNLOAD_PROGRESS = 187;
 inline constexpr UINT IDD_PROBE_SELECTION = 291;
 inline constexpr UINT IDD_PROBE_SELECTION_AMBREL = 3019;
-inline constexpr UINT IDD_SELECT_TRIGGER_MODE = 293;
 inline constexpr UINT IDD_SELECT_PROCESS_FILE = 299;
 inline constexpr UINT IDD_SPECIFY_OVEN_PRODUCT_RECIPE = 5275;
 
@@ -48,14 +55,32 @@ class CProfileWizardConnectCommunicationsLead : public CWizardDlgBase
     Q_OBJECT
 
 public:
-    CProfileWizardConnectCommunicationsLead(CWizard* wizard, int mode, int pictureId, int flag, UINT templateId);
+    // titleId -1: the page's own title (it names the Bluetooth link when
+    // the link is one); extraControls shows the second instruction.
+    CProfileWizardConnectCommunicationsLead(CWizard* wizard, int titleId, int pictureId, int extraControls,
+                                            UINT templateId, ICommsLink* comms = nullptr);
 
     UINT GetPictureId() override { return GetCommsPagePicture(m_nPictureId); }
     int HideFinish() override { return 1; }
+    CString GetPageTitle() override;
+    int GetNextChoice() override { return 0; }
+    int OnHelp() override;
+    void OnActivatePage(BOOL activate, BOOL forward) override;
 
-    int m_nMode;
+    int m_nTitleId;
     int m_nPictureId;
-    int m_bFlag;
+    int m_bExtraControls;
+    UINT m_nTemplateId;
+    int m_bBluetooth = 0;
+    // Fields of the host wizard; either may be null.
+    int* m_pMultipleLoggers = nullptr;
+    std::vector<CString>* m_pLoggerNames = nullptr;
+
+protected:
+    BOOL OnInitDialog() override;
+
+private:
+    ICommsLink* m_pLink;
 };
 
 // A page that runs one logger operation when it is entered going forward.
@@ -271,18 +296,6 @@ class CProfileWizardProbeSelectionAmbrel : public CProfileWizardProbeSelection
 
 public:
     CProfileWizardProbeSelectionAmbrel(CWizard* wizard, int pictureId);
-};
-
-class CProfileWizardSelectTriggerMode : public CWizardDlgBase
-{
-    Q_OBJECT
-
-public:
-    CProfileWizardSelectTriggerMode(CWizard* wizard, int pictureId);
-    UINT GetPictureId() override { return GetCommsPagePicture(m_nPictureId); }
-    int HideFinish() override { return 1; }
-    int m_nPictureId;
-    int m_nMode = 0;
 };
 
 class CProfileWizardSelectProcessFile : public CWizardDlgBase

@@ -56,7 +56,6 @@ constexpr UINT kResetScreenProbeCaption = 433;
 constexpr int kResetScreenProbeButtonSize = 25;
 constexpr int kResetScreenFirstProbeCommand = 10000;
 constexpr int kResetScreenHumidity = 3;
-constexpr double kResetScreenHalfSecond = 0.5 / 86400.0;
 constexpr long long kResetScreenHour = 3600000;
 
 // The start radios and the trigger type each stands for.
@@ -850,9 +849,7 @@ bool CResetScreenDlg::ValidateStartDateTime(const COleDateTime& date, const COle
         COleDateTime when;
         when.SetDateTime(date.GetYear(), date.GetMonth(), date.GetDay(), time.GetHour(), time.GetMinute(),
                          time.GetSecond());
-        const double now = static_cast<double>(static_cast<DATE>(COleDateTime::GetCurrentTime()));
-        accepted = when.GetStatus() == COleDateTime::valid &&
-                   static_cast<double>(static_cast<DATE>(when)) > now + kResetScreenHalfSecond;
+        accepted = IsStartAheadOf(when, COleDateTime::GetCurrentTime());
     }
     if (!accepted)
         AfxMessageBox(LoadCommsUiText(kResetScreenPastStart), MB_OK | MB_ICONEXCLAMATION);

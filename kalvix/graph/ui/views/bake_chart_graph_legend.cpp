@@ -6,12 +6,14 @@
 // titles and the legend title above them stay in one column of rows.
 #include "kalvix/graph/ui/views/bake_chart_graph.h"
 
+#include "kalvix/analysis/curves/bake_chart_tolerance_curve.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/ui_font.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
 #include "kalvix/graph/ui/plugins/g_bake_chart_legend.h"
 #include "kalvix/graph/ui/plugins/g_editable_areas.h"
+#include "kalvix/graph/ui/plugins/g_plugin_utils.h"
 #include "kalvix/graph/ui/plugins/g_simple_line.h"
 #include "kalvix/model/curves/cure_window.h"
 #include "platform/chart/canvas.h"

@@ -17,6 +17,7 @@
 #include "kalvix/setup/ui/recipe/process_analysis_max_min_page.h"
 #include "kalvix/storage/path_functions.h"
 #include "platform/ui/data_exchange.h"
+#include "platform/ui/qt_convert.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
