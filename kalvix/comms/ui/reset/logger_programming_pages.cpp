@@ -858,16 +858,6 @@ void CResetLoggerProgressDlg::DetachFromLogger(bool abort)
 
 // ---------------------------------------------------------------------------
 
-CProfileWizardProbeSelection::CProfileWizardProbeSelection(CWizard* wizard, int pictureId, UINT templateId)
-    : CWizardDlgBase(templateId, wizard), m_nPictureId(pictureId)
-{
-}
-
-CProfileWizardProbeSelectionAmbrel::CProfileWizardProbeSelectionAmbrel(CWizard* wizard, int pictureId)
-    : CProfileWizardProbeSelection(wizard, pictureId, IDD_PROBE_SELECTION_AMBREL)
-{
-}
-
 CProfileWizardSelectProcessFile::CProfileWizardSelectProcessFile(CWizard* wizard, int mode,
                                                                  CString* processFileName, int flagA, int flagB,
                                                                  int kind)

@@ -41,8 +41,6 @@ inline constexpr int IDC_RESET_PROGRESS_CANCEL = 1458;
 inline constexpr int IDC_RESET_PROGRESS_DONE = 1476;
 inline constexpr int IDC_RESET_PROGRESS_ANIMATION = 1990;
 inline constexpr UINT IDD_DOWNLOAD_PROGRESS = 187;
-inline constexpr UINT IDD_PROBE_SELECTION = 291;
-inline constexpr UINT IDD_PROBE_SELECTION_AMBREL = 3019;
 inline constexpr UINT IDD_SELECT_PROCESS_FILE = 299;
 inline constexpr UINT IDD_SPECIFY_OVEN_PRODUCT_RECIPE = 5275;
 
@@ -277,25 +275,6 @@ private:
     int m_bFinished = 0;
     int m_bRealTimeSampling = 0;
     int m_bStartPosted = 0;
-};
-
-class CProfileWizardProbeSelection : public CWizardDlgBase
-{
-    Q_OBJECT
-
-public:
-    CProfileWizardProbeSelection(CWizard* wizard, int pictureId, UINT templateId = IDD_PROBE_SELECTION);
-    UINT GetPictureId() override { return GetCommsPagePicture(m_nPictureId); }
-    int HideFinish() override { return 1; }
-    int m_nPictureId;
-};
-
-class CProfileWizardProbeSelectionAmbrel : public CProfileWizardProbeSelection
-{
-    Q_OBJECT
-
-public:
-    CProfileWizardProbeSelectionAmbrel(CWizard* wizard, int pictureId);
 };
 
 class CProfileWizardSelectProcessFile : public CWizardDlgBase

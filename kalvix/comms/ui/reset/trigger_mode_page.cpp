@@ -112,6 +112,8 @@ CProfileWizardSelectTriggerMode::CProfileWizardSelectTriggerMode(CWizard* wizard
         grid->addWidget(radio, id == IDC_TRIGGER_MODE_OPTION_ON ? 7 : 8, 0, 1, 4);
     }
     grid->setRowStretch(9, 1);
+    // No start is chosen before the page is shown: nothing to edit.
+    OnStartChosen(0);
 }
 
 CProfileWizardSelectTriggerMode::~CProfileWizardSelectTriggerMode() = default;

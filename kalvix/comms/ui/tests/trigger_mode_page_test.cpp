@@ -352,5 +352,15 @@ TEST_F(TriggerModePage, TheHostWizardsKindDecidesThePageThatFollows)
     }
 }
 
+TEST_F(TriggerModePage, WithoutALoggerThePageLetsTheUserOn)
+{
+    CProfileWizardSelectTriggerMode page(nullptr, -1, nullptr);
+    page.OnActivatePage(TRUE, TRUE);
+    EXPECT_TRUE(page.UpdateData(TRUE));
+    EXPECT_TRUE(shown.empty());
+    page.OnActivatePage(FALSE, TRUE);
+    EXPECT_EQ(page.GetNextChoice(), 0);
+}
+
 } // namespace
 } // namespace trigger_mode_page_test
