@@ -27,6 +27,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,6 +59,54 @@ bool StoresPerChannelIntervals(int type)
     return type == 10 || (type >= 15 && type <= 26);
 }
 
+// The interval edit with its spin arrows and unit, as both pages show it.
+struct SProbePageIntervalRow
+{
+    QLineEdit* edit;
+    QToolButton* up;
+    QToolButton* down;
+};
+SProbePageIntervalRow AddProbePageIntervalRow(CDialog& page, QVBoxLayout& rows)
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Sample interval"), &page));
+    auto* edit = new QLineEdit(&page);
+    page.AddControl(edit, IDC_PROBE_PAGE_INTERVAL);
+    row->addWidget(edit);
+    auto* spin = new QWidget(&page);
+    page.AddControl(spin, IDC_PROBE_PAGE_SPIN);
+    auto* arrows = new QVBoxLayout(spin);
+    arrows->setContentsMargins(0, 0, 0, 0);
+    arrows->setSpacing(0);
+    auto* up = new QToolButton(spin);
+    up->setArrowType(Qt::UpArrow);
+    auto* down = new QToolButton(spin);
+    down->setArrowType(Qt::DownArrow);
+    arrows->addWidget(up);
+    arrows->addWidget(down);
+    row->addWidget(spin);
+    row->addWidget(page.AddControl(new QLabel(QStringLiteral("s"), &page), IDC_PROBE_PAGE_UNIT));
+    row->addStretch();
+    rows.addLayout(row);
+    return {edit, up, down};
+}
+
+// The recording-time sentence, LED display and unit.
+CDigitalLedStatic* AddProbePageDurationRows(CDialog& page, QVBoxLayout& rows)
+{
+    rows.addWidget(page.AddControl(new QLabel(&page), IDC_PROBE_PAGE_DURATION_TEXT));
+    auto* row = new QHBoxLayout;
+    auto* led = new CDigitalLedStatic(&page);
+    led->SetSegmentColours(0, 0x14FF14);
+    led->setMinimumSize(120, 32);
+    page.AddControl(led, IDC_PROBE_PAGE_DURATION);
+    row->addWidget(led);
+    row->addWidget(page.AddControl(new QLabel(&page), IDC_PROBE_PAGE_DURATION_UNIT));
+    row->addStretch();
+    rows.addLayout(row);
+    return led;
+}
+
 } // namespace
 
 CProfileWizardProbeSelection::CProfileWizardProbeSelection(CWizard* wizard, int pictureId, UINT templateId,
@@ -76,39 +125,12 @@ CProfileWizardProbeSelection::CProfileWizardProbeSelection(CWizard* wizard, int 
     loggers->addWidget(add(new QLabel(this), IDC_PROBE_PAGE_LOGGERS_TEXT));
     loggers->addStretch();
     rows->addLayout(loggers);
-    auto* intervalRow = new QHBoxLayout;
-    intervalRow->addWidget(new QLabel(QStringLiteral("Sample interval"), this));
-    m_pIntervalEdit = new QLineEdit(this);
-    add(m_pIntervalEdit, IDC_PROBE_PAGE_INTERVAL);
-    intervalRow->addWidget(m_pIntervalEdit);
-    auto* spin = new QWidget(this);
-    add(spin, IDC_PROBE_PAGE_SPIN);
-    auto* spinRows = new QVBoxLayout(spin);
-    spinRows->setContentsMargins(0, 0, 0, 0);
-    spinRows->setSpacing(0);
-    auto* up = new QToolButton(spin);
-    up->setArrowType(Qt::UpArrow);
-    auto* down = new QToolButton(spin);
-    down->setArrowType(Qt::DownArrow);
-    spinRows->addWidget(up);
-    spinRows->addWidget(down);
-    intervalRow->addWidget(spin);
-    intervalRow->addWidget(add(new QLabel(QStringLiteral("s"), this), IDC_PROBE_PAGE_UNIT));
-    intervalRow->addStretch();
-    rows->addLayout(intervalRow);
-    rows->addWidget(add(new QLabel(this), IDC_PROBE_PAGE_DURATION_TEXT));
-    auto* durationRow = new QHBoxLayout;
-    m_pDuration = new CDigitalLedStatic(this);
-    m_pDuration->SetSegmentColours(0, 0x14FF14);
-    m_pDuration->setMinimumSize(120, 32);
-    add(m_pDuration, IDC_PROBE_PAGE_DURATION);
-    durationRow->addWidget(m_pDuration);
-    durationRow->addWidget(add(new QLabel(this), IDC_PROBE_PAGE_DURATION_UNIT));
-    durationRow->addStretch();
-    rows->addLayout(durationRow);
+    const SProbePageIntervalRow interval = AddProbePageIntervalRow(*this, *rows);
+    m_pIntervalEdit = interval.edit;
+    m_pDuration = AddProbePageDurationRows(*this, *rows);
     rows->addStretch();
-    connect(up, &QToolButton::clicked, this, [this] { StepInterval(+1); });
-    connect(down, &QToolButton::clicked, this, [this] { StepInterval(-1); });
+    connect(interval.up, &QToolButton::clicked, this, [this] { StepInterval(+1); });
+    connect(interval.down, &QToolButton::clicked, this, [this] { StepInterval(-1); });
     connect(m_pIntervalEdit, &QLineEdit::textChanged, this, [this] { OnIntervalTyped(); });
     connect(m_pIntervalEdit, &QLineEdit::editingFinished, this, [this] { OnIntervalLeft(); });
 }
@@ -441,9 +463,287 @@ void CProfileWizardProbeSelection::StoreChoice()
         m_firstLoggerInterval = m_interval;
 }
 
+// ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr UINT kAmbrelPageTitle = 2399;
+constexpr UINT kAmbrelPageTooShort = 2630;
+constexpr int kOrbix2ProbeCount = 64;
+
+} // namespace
+
 CProfileWizardProbeSelectionAmbrel::CProfileWizardProbeSelectionAmbrel(CWizard* wizard, int pictureId,
-                                                                       ICommsLink* /*comms*/)
-    : CWizardDlgBase(IDD_PROBE_SELECTION_AMBREL, wizard), m_nPictureId(pictureId)
+                                                                       ICommsLink* comms)
+    : CWizardDlgBase(IDD_PROBE_SELECTION_AMBREL, wizard), m_nPictureId(pictureId), m_pComms(comms)
 {
     m_nHelpId = IDD_PROBE_SELECTION;
+    auto* rows = new QVBoxLayout(this);
+    const auto add = [this](QWidget* control, int id) {
+        AddControl(control, id);
+        return control;
+    };
+    const SProbePageIntervalRow interval = AddProbePageIntervalRow(*this, *rows);
+    m_pIntervalEdit = interval.edit;
+    auto* boards = new QCheckBox(QStringLiteral("The logger records through interface boards"), this);
+    add(boards, IDC_AMBREL_PAGE_BOARDS);
+    rows->addWidget(boards);
+    rows->addWidget(add(new QLabel(this), IDC_AMBREL_PAGE_BOARDS_PICTURE));
+    rows->addWidget(add(new QLabel(QStringLiteral("Each board adds eight channels."), this), IDC_AMBREL_PAGE_BOARDS_TEXT));
+    rows->addWidget(add(new QLabel(QStringLiteral("Longest recording time"), this), IDC_AMBREL_PAGE_DURATION_LABEL));
+    m_pDuration = AddProbePageDurationRows(*this, *rows);
+    rows->addStretch();
+    connect(interval.up, &QToolButton::clicked, this, [this] { StepInterval(+1); });
+    connect(interval.down, &QToolButton::clicked, this, [this] { StepInterval(-1); });
+    connect(m_pIntervalEdit, &QLineEdit::textChanged, this, [this] { OnIntervalTyped(); });
+    connect(m_pIntervalEdit, &QLineEdit::editingFinished, this, [this] { OnIntervalLeft(); });
+    connect(boards, &QCheckBox::clicked, this, [this] { ShowDuration(); });
+}
+
+CProfileWizardProbeSelectionAmbrel::~CProfileWizardProbeSelectionAmbrel() = default;
+
+CString CProfileWizardProbeSelectionAmbrel::GetPageTitle()
+{
+    return LoadWizardString(kAmbrelPageTitle);
+}
+
+int CProfileWizardProbeSelectionAmbrel::OnHelp()
+{
+    return ShowWizardPageHelp(IDD_PROBE_SELECTION);
+}
+
+CLogger* CProfileWizardProbeSelectionAmbrel::Logger() const
+{
+    ICommsLink* comms = m_pComms ? m_pComms : GetApplicationCommsLink();
+    return comms ? comms->GetLoggerObject() : nullptr;
+}
+
+bool CProfileWizardProbeSelectionAmbrel::ReadInterval(long long& interval) const
+{
+    return ParseResetInterval(kalvix::ui::ToCString(m_pIntervalEdit->text()), interval);
+}
+
+void CProfileWizardProbeSelectionAmbrel::WriteInterval()
+{
+    m_bReactToEdit = 0;
+    m_pIntervalEdit->setText(kalvix::ui::ToQString(FormatResetInterval(m_interval)));
+    m_bReactToEdit = 1;
+}
+
+void CProfileWizardProbeSelectionAmbrel::RoundInterval()
+{
+    m_interval = NormaliseSampleIntervalForType(m_nLoggerType, m_interval, m_minInterval, m_maxInterval);
+}
+
+void CProfileWizardProbeSelectionAmbrel::ShowDuration()
+{
+    CLogger* logger = Logger();
+    if (!logger)
+        return;
+    int channels = m_nChannels;
+    if (m_nLoggerType == 19) {
+        // Live logging needs half a second at the least.
+        long long raised = m_interval;
+        if (m_nLoggingMode == 1 || m_nLoggingMode == 3)
+            raised = std::max(raised, 500LL);
+        raised = std::clamp(raised, m_minInterval, m_maxInterval);
+        if (raised != m_interval) {
+            m_interval = raised;
+            WriteInterval();
+        }
+        const auto* boards = GetDlgItemAs<QCheckBox>(IDC_AMBREL_PAGE_BOARDS);
+        channels = boards && boards->isChecked() ? 16 : 8;
+    }
+    CMilliseconds duration;
+    GetLoggerMaximumRecordingDuration(duration, nullptr, *logger->GetCapabilities()->GetAttributes(), channels,
+                                      CMilliseconds(m_interval), 1);
+    ShowRecordingDuration(GetDlgItemAs<QLabel>(IDC_PROBE_PAGE_DURATION_TEXT), m_pDuration,
+                          GetDlgItemAs<QLabel>(IDC_PROBE_PAGE_DURATION_UNIT), duration.GetMilliseconds(), channels,
+                          m_interval);
+}
+
+void CProfileWizardProbeSelectionAmbrel::StepInterval(int delta)
+{
+    OnIntervalLeft();
+    m_interval = StepSampleInterval(m_nLoggerType, m_interval, delta);
+    RoundInterval();
+    ShowDuration();
+    WriteInterval();
+}
+
+void CProfileWizardProbeSelectionAmbrel::OnIntervalTyped()
+{
+    if (!m_bReactToEdit)
+        return;
+    long long typed = 0;
+    if (!ReadInterval(typed) || typed < m_minInterval || typed > m_maxInterval)
+        return;
+    if (m_nLoggerType == 19 && (m_nLoggingMode == 1 || m_nLoggingMode == 3) && typed < 500)
+        return;
+    m_interval = typed;
+    ShowDuration();
+}
+
+void CProfileWizardProbeSelectionAmbrel::OnIntervalLeft()
+{
+    long long typed = 0;
+    if (ReadInterval(typed))
+        m_interval = typed;
+    RoundInterval();
+    ShowDuration();
+    WriteInterval();
+}
+
+void CProfileWizardProbeSelectionAmbrel::OnActivatePage(BOOL activate, BOOL forward)
+{
+    if (!forward)
+        return;
+    if (activate)
+        LoadPage();
+    else
+        StoreChoice();
+}
+
+void CProfileWizardProbeSelectionAmbrel::LoadPage()
+{
+    CLogger* logger = Logger();
+    CGlobalOptions* options = GetProgramOptions();
+    if (!logger || !options)
+        return;
+    EnsureInitialised();
+    CResetParameters* parameters = logger->GetResetParameters();
+    const CProbeProfile* profile = parameters->GetProbeProfile();
+    const int probes = profile->GetProbeCount();
+    const CProbe* first = probes > 0 ? profile->GetProbe(0) : nullptr;
+    const CSampleProfile* samples = parameters->GetSampleProfile();
+    m_nLoggingMode = samples->GetSamplingMode();
+    if (samples->GetCount() > 0 && samples->GetProbeSampleIntervals(0)->GetIntervalCount() > 0)
+        m_interval = samples->GetProbeSampleIntervals(0)->GetInterval(0)->GetInterval().GetMilliseconds();
+    m_nLoggerType = logger->GetCapabilities()->GetAttributes()->GetLoggerType();
+    const bool useDefault = options->GetUseDefaultSampleInterval() != 0;
+    if (useDefault)
+        m_interval = options->GetDefaultSampleInterval();
+    if (options->GetOrbix2MinSampleInterval() > 0)
+        m_orbix2Minimum = std::min<long long>(options->GetOrbix2MinSampleInterval(), 3000000);
+    const bool ambrel = m_nLoggerType == 11 || m_nLoggerType == 18 || m_nLoggerType == 24;
+    if (m_nLoggerType == 11) {
+        m_minInterval = 1000;
+        m_maxInterval = 3600000;
+    } else if (m_nLoggerType == 18 || m_nLoggerType == 24) {
+        m_minInterval = 500;
+        m_maxInterval = 3000000;
+    } else if (m_nLoggerType == 19) {
+        m_minInterval = m_orbix2Minimum;
+        m_maxInterval = 3000000;
+    }
+    const bool showDuration = m_nLoggerType == 19 || (ambrel && options->GetShowAmbMemCalc());
+    for (int id : {IDC_AMBREL_PAGE_DURATION_LABEL, IDC_PROBE_PAGE_DURATION_TEXT, IDC_PROBE_PAGE_DURATION,
+                   IDC_PROBE_PAGE_DURATION_UNIT})
+        GetDlgItem(id)->setVisible(showDuration);
+    for (int id : {IDC_AMBREL_PAGE_BOARDS, IDC_AMBREL_PAGE_BOARDS_PICTURE, IDC_AMBREL_PAGE_BOARDS_TEXT})
+        GetDlgItem(id)->setVisible(m_nLoggerType == 19);
+    if (m_nLoggerType == 19)
+        GetDlgItemAs<QCheckBox>(IDC_AMBREL_PAGE_BOARDS)->setChecked(options->GetOrbix2UseDib() != 0);
+    if (ambrel)
+        m_nChannels = probes;
+    RoundInterval();
+    ShowDuration();
+    WriteInterval();
+    m_pIntervalEdit->setEnabled(!useDefault);
+    GetDlgItem(IDC_PROBE_PAGE_SPIN)->setEnabled(!useDefault);
+
+    const bool multiple = m_pMultipleLoggers && *m_pMultipleLoggers && m_pLoggerNames && m_pLoggerProbeCounts &&
+                          !m_pLoggerNames->empty();
+    if (!multiple) {
+        m_nHeadingMode = 0;
+        SetHeaderText(GetPageTitle(), TRUE);
+        return;
+    }
+    const int loggerNumber = static_cast<int>(m_pLoggerNames->size());
+    m_nHeadingMode = 1;
+    CString heading;
+    const CString name = m_pLoggerNames->back();
+    FormatLoggerHeading(loggerNumber, kProbePageLoggerHeading, nullptr, &name, nullptr, nullptr, heading,
+                        m_strSecondHeading, m_clrSecondHeading);
+    SetHeaderText(heading, TRUE);
+    if (static_cast<int>(m_pLoggerProbeCounts->size()) < loggerNumber)
+        m_pLoggerProbeCounts->push_back(m_nChannels);
+    if (m_pSensorTypes) {
+        // Every channel records: one group.
+        SLoggerSensorTypes record;
+        record.m_channelCounts.push_back(m_nChannels);
+        record.m_probeTypes.push_back(static_cast<ESensorAttribute>(first ? first->GetProbeType() : 0));
+        record.m_measurementTypes.push_back(static_cast<ESensorType>(first ? first->GetMeasurementType() : 0));
+        const auto at = static_cast<size_t>(loggerNumber - 1);
+        if (at < m_pSensorTypes->size())
+            (*m_pSensorTypes)[at] = record;
+        else
+            m_pSensorTypes->push_back(record);
+    }
+}
+
+void CProfileWizardProbeSelectionAmbrel::DoDataExchange(CDataExchange* pDX)
+{
+    CWizardDlgBase::DoDataExchange(pDX);
+    if (!pDX->m_bSaveAndValidate || !Logger() || m_nLoggerType < 0)
+        return;
+    pDX->PrepareEditCtrl(IDC_PROBE_PAGE_INTERVAL);
+    long long interval = 0;
+    if (!ReadInterval(interval))
+        pDX->Fail();
+    if (m_nLoggerType == 11 || m_nLoggerType == 18 || m_nLoggerType == 24) {
+        const UINT message = interval > m_maxInterval ? kProbePageTooLong
+                             : interval < m_minInterval ? kAmbrelPageTooShort
+                                                        : 0;
+        if (message != 0) {
+            AfxMessageBox(LoadCommsUiText(message), MB_OK | MB_ICONEXCLAMATION);
+            pDX->Fail();
+        }
+    }
+    m_interval = interval;
+    WriteInterval();
+}
+
+void CProfileWizardProbeSelectionAmbrel::StoreChoice()
+{
+    CLogger* logger = Logger();
+    CGlobalOptions* options = GetProgramOptions();
+    if (!logger || !options || m_nLoggerType < 0)
+        return;
+    CResetParameters* parameters = logger->GetResetParameters();
+    CProbeProfile profile = *parameters->GetProbeProfile();
+    if (m_nLoggerType == 19) {
+        // The Orbix2 records its 64 channels, boards or not.
+        options->SetOrbix2UseDib(GetDlgItemAs<QCheckBox>(IDC_AMBREL_PAGE_BOARDS)->isChecked() ? 1 : 0);
+        profile.SetProfileFlag(1);
+        profile.RemoveAllProbes();
+        for (int i = 0; i < kOrbix2ProbeCount; ++i) {
+            CProbe probe;
+            probe.ResetMask();
+            profile.AddProbe(probe);
+        }
+    } else {
+        for (int i = 0; i < profile.GetProbeCount(); ++i)
+            profile.GetProbe(i)->ResetMask();
+    }
+    parameters->SetProbeProfile(profile);
+    CSampleProfile samples = *parameters->GetSampleProfile();
+    if (m_nLoggerType == 11) {
+        if (samples.GetCount() == 0 || samples.GetProbeSampleIntervals(0)->GetIntervalCount() == 0) {
+            CProbeSampleIntervals list;
+            list.AddInterval(CSampleInterval(CMilliseconds(m_interval), 0, CMilliseconds()));
+            samples.RemoveAll();
+            samples.AddProbeSampleIntervals(list);
+        } else {
+            samples.GetProbeSampleIntervals(0)->GetInterval(0)->SetInterval(CMilliseconds(m_interval));
+        }
+    } else {
+        CProbeSampleIntervals list;
+        for (int i = 0; i < profile.GetProbeCount(); ++i)
+            list.AddInterval(CSampleInterval(CMilliseconds(m_interval), 0, CMilliseconds()));
+        samples.RemoveAll();
+        samples.m_nGroupSetting = 1;
+        samples.AddProbeSampleIntervals(list);
+    }
+    parameters->SetSampleProfile(samples);
 }

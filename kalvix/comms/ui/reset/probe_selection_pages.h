@@ -94,15 +94,60 @@ private:
     long long m_orbix2Minimum = 500;
 };
 
+inline constexpr int IDC_AMBREL_PAGE_BOARDS = 1792;
+inline constexpr int IDC_AMBREL_PAGE_BOARDS_PICTURE = 5315;
+inline constexpr int IDC_AMBREL_PAGE_BOARDS_TEXT = 5316;
+inline constexpr int IDC_AMBREL_PAGE_DURATION_LABEL = 5226;
+
+// The interval page of the loggers that record every channel: the Ambrel
+// line (types 11, 18 and 24) and the Orbix2 (type 19), which may record
+// through interface boards.
 class CProfileWizardProbeSelectionAmbrel : public CWizardDlgBase
 {
     Q_OBJECT
 
 public:
     CProfileWizardProbeSelectionAmbrel(CWizard* wizard, int pictureId, ICommsLink* comms = nullptr);
+    ~CProfileWizardProbeSelectionAmbrel() override;
 
     UINT GetPictureId() override { return GetCommsPagePicture(m_nPictureId); }
     int HideFinish() override { return 1; }
+    CString GetPageTitle() override;
+    int OnHelp() override;
+    void OnActivatePage(BOOL activate, BOOL forward) override;
+
+    void StepInterval(int delta);
+    long long GetInterval() const { return m_interval; }
 
     int m_nPictureId;
+    int* m_pMultipleLoggers = nullptr;
+    std::vector<CString>* m_pLoggerNames = nullptr;
+    std::vector<int>* m_pLoggerProbeCounts = nullptr;
+    std::vector<SLoggerSensorTypes>* m_pSensorTypes = nullptr;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    CLogger* Logger() const;
+    bool ReadInterval(long long& interval) const;
+    void WriteInterval();
+    void RoundInterval();
+    void ShowDuration();
+    void OnIntervalTyped();
+    void OnIntervalLeft();
+    void LoadPage();
+    void StoreChoice();
+
+    ICommsLink* m_pComms;
+    QLineEdit* m_pIntervalEdit = nullptr;
+    CDigitalLedStatic* m_pDuration = nullptr;
+    int m_nLoggerType = -1;
+    int m_nLoggingMode = 0;
+    int m_nChannels = 5;
+    int m_bReactToEdit = 1;
+    long long m_interval = 2000;
+    long long m_minInterval = 500;
+    long long m_maxInterval = 3000000;
+    long long m_orbix2Minimum = 500;
 };

@@ -5,6 +5,7 @@
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/comms/ui/tests/logger_page_fixture.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
 #include "kalvix/comms/ui/reset/logger_setup_pages.h"
 #include "kalvix/foundation/string_table.h"
@@ -29,21 +30,22 @@
 namespace logger_setup_pages_test {
 namespace {
 
-class LoggerSetupPages : public ::testing::Test
+class LoggerSetupPages : public CLoggerPageTest
 {
 protected:
-    LoggerSetupPages() : scope(&options)
+    LoggerSetupPages()
+        : CLoggerPageTest({{308, "lead title"},
+                           {1964, "bluetooth title"},
+                           {1488, "next logger"},
+                           {1965, "next bluetooth logger"},
+                           {1962, "keep it in range"}})
     {
-        kalvix::ui::test::App();
-        services.options = &options;
     }
 
     // A logger of the type whose profile holds `probes` labelled probes.
     CLogger* Logger(int type, int probes)
     {
-        manager = std::make_unique<CCommsManager>(0, &host);
-        CLogger* logger = manager->GetLogger();
-        logger->GetCapabilities()->GetAttributes()->SetLoggerType(type);
+        CLogger* logger = NewLogger(type);
         CProbeProfile profile;
         for (int i = 0; i < probes; ++i) {
             CProbe probe;
@@ -64,18 +66,6 @@ protected:
     {
         return page.template GetDlgItemAs<QRadioButton>(id)->isChecked();
     }
-
-    CGlobalOptions options;
-    CScopedProgramOptions scope;
-    CFakeAppServices services;
-    CFakeCommsHost host;
-    std::unique_ptr<CCommsManager> manager;
-    kalvix::testing::ScopedStringLoader loader;
-    CScopedStringTable texts{{{308, "lead title"},
-                              {1964, "bluetooth title"},
-                              {1488, "next logger"},
-                              {1965, "next bluetooth logger"},
-                              {1962, "keep it in range"}}};
 };
 
 TEST_F(LoggerSetupPages, ConnectPageFollowsTheLinkAndTheLoggersOfTheRun)

@@ -6,6 +6,7 @@
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/comms/ui/tests/logger_page_fixture.h"
 #include "kalvix/comms/ui/reset/probe_selection_pages.h"
 #include "kalvix/controls/ui/probe_button.h"
 #include "kalvix/foundation/string_table.h"
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPoint>
 
@@ -36,20 +38,13 @@
 namespace probe_selection_page_test {
 namespace {
 
-using kalvix::ui::CScopedMessageBoxHandler;
-using kalvix::ui::SMessageBoxRequest;
-
-class ProbeSelectionPage : public ::testing::Test
+class ProbeSelectionPage : public CLoggerPageTest
 {
 protected:
     ProbeSelectionPage()
-        : scope(&options), boxes([this](const SMessageBoxRequest& request) {
-              shown.push_back(request.text);
-              return IDOK;
-          })
+        : CLoggerPageTest({{2540, "too long"}, {2628, "type 2 too short"}, {2629, "type 7 too short"},
+                           {2541, "too short"}, {2630, "below the least"}})
     {
-        kalvix::ui::test::App();
-        services.options = &options;
     }
 
     // A logger of the type with `probes` probes (measurement types given
@@ -57,9 +52,7 @@ protected:
     // one interval list of `interval` ms.
     CLogger* Logger(int type, int probes, long long interval, int recording = -1, std::vector<int> kinds = {})
     {
-        manager = std::make_unique<CCommsManager>(0, &host);
-        CLogger* logger = manager->GetLogger();
-        logger->GetCapabilities()->GetAttributes()->SetLoggerType(type);
+        CLogger* logger = NewLogger(type);
         CProbeProfile profile;
         for (int i = 0; i < probes; ++i) {
             CProbe probe;
@@ -92,17 +85,6 @@ protected:
         Edit(page)->setText(QString::fromLatin1(text));
     }
     const CResetParameters& Parameters() const { return *manager->GetLogger()->GetResetParameters(); }
-
-    CGlobalOptions options;
-    CScopedProgramOptions scope;
-    CFakeAppServices services;
-    CFakeCommsHost host;
-    std::unique_ptr<CCommsManager> manager;
-    kalvix::testing::ScopedStringLoader loader;
-    CScopedStringTable texts{{{2540, "too long"}, {2628, "type 2 too short"}, {2629, "type 7 too short"},
-                              {2541, "too short"}}};
-    std::vector<std::string> shown;
-    CScopedMessageBoxHandler boxes;
 };
 
 TEST_F(ProbeSelectionPage, TheIntervalFollowsTheTypesStepsAndLeastIntervals)
@@ -272,6 +254,71 @@ TEST_F(ProbeSelectionPage, WithoutALoggerThePageLetsTheUserOn)
     EXPECT_TRUE(page.UpdateData(TRUE));
     page.OnActivatePage(FALSE, TRUE);
     EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(ProbeSelectionPage, TheLoggersThatRecordEveryChannelOnlyChooseTheInterval)
+{
+    struct Case {
+        const char* name;
+        int type;
+        long long stored;
+        int delta;
+        long long stepped;
+        bool durationShown;
+    };
+    options.SetShowAmbMemCalc(0);
+    const Case cases[] = {
+        {"type 11 steps by tenths", 11, 1000, +1, 1100, false},
+        {"type 18 steps up from a second by a second", 18, 1000, +1, 2000, false},
+        {"type 18 keeps its least", 18, 500, -1, 500, false},
+        {"type 19 shows its recording time", 19, 2000, -1, 1000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Logger(c.type, 8, c.stored);
+        CProfileWizardProbeSelectionAmbrel page(nullptr, -1, manager->GetCommsLink());
+        page.OnActivatePage(TRUE, TRUE);
+        EXPECT_EQ(page.GetInterval(), c.stored);
+        page.StepInterval(c.delta);
+        EXPECT_EQ(page.GetInterval(), c.stepped);
+        EXPECT_EQ(!page.GetDlgItem(IDC_PROBE_PAGE_DURATION)->isHidden(), c.durationShown);
+        EXPECT_EQ(!page.GetDlgItem(IDC_AMBREL_PAGE_BOARDS)->isHidden(), c.type == 19);
+    }
+
+    // An Orbix2 records its 64 channels at the interval.
+    Logger(19, 8, 2000);
+    CProfileWizardProbeSelectionAmbrel orbix2(nullptr, -1, manager->GetCommsLink());
+    orbix2.OnActivatePage(TRUE, TRUE);
+    orbix2.GetDlgItemAs<QCheckBox>(IDC_AMBREL_PAGE_BOARDS)->click();
+    ASSERT_TRUE(orbix2.UpdateData(TRUE));
+    orbix2.OnActivatePage(FALSE, TRUE);
+    const CProbeProfile& probes = *Parameters().GetProbeProfile();
+    ASSERT_EQ(probes.GetProbeCount(), 64);
+    for (int i = 0; i < 64; ++i)
+        EXPECT_TRUE(probes.GetProbe(i)->IsIntervalMaskBitSet(0)) << i;
+    const CProbeSampleIntervals& list = *Parameters().GetSampleProfile()->GetProbeSampleIntervals(0);
+    ASSERT_EQ(list.GetIntervalCount(), 64);
+    EXPECT_EQ(list.GetInterval(63)->GetInterval().GetMilliseconds(), 2000);
+    EXPECT_EQ(options.GetOrbix2UseDib(), 1);
+}
+
+TEST_F(ProbeSelectionPage, AnAmbrelIntervalOutsideItsRangeIsRefused)
+{
+    struct Case {
+        const char* typed;
+        const char* message;
+    };
+    const Case cases[] = {{"0.4", "below the least"}, {"3001", "too long"}, {"1", nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Logger(18, 4, 2000);
+        CProfileWizardProbeSelectionAmbrel page(nullptr, -1, manager->GetCommsLink());
+        page.OnActivatePage(TRUE, TRUE);
+        shown.clear();
+        page.GetDlgItemAs<QLineEdit>(IDC_PROBE_PAGE_INTERVAL)->setText(QString::fromLatin1(c.typed));
+        EXPECT_EQ(page.UpdateData(TRUE) != 0, c.message == nullptr);
+        EXPECT_EQ(shown, c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/comms/ui/tests/logger_page_fixture.h"
 #include "kalvix/comms/ui/reset/trigger_mode_page.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
@@ -36,9 +37,6 @@
 namespace trigger_mode_page_test {
 namespace {
 
-using kalvix::ui::CScopedMessageBoxHandler;
-using kalvix::ui::SMessageBoxRequest;
-
 constexpr int kImmediate = IDC_TRIGGER_MODE_IMMEDIATE;
 constexpr int kManual = IDC_TRIGGER_MODE_MANUAL;
 constexpr int kAtTime = IDC_TRIGGER_MODE_AT_TIME;
@@ -53,17 +51,11 @@ long long TriggerTestClock()
     return kTriggerTestNoon;
 }
 
-class TriggerModePage : public ::testing::Test
+class TriggerModePage : public CLoggerPageTest
 {
 protected:
-    TriggerModePage()
-        : scope(&options), boxes([this](const SMessageBoxRequest& request) {
-              shown.push_back(request.text);
-              return IDOK;
-          })
+    TriggerModePage() : CLoggerPageTest({{1089, "start in the past"}, {38902, "from %1 to %2"}})
     {
-        kalvix::ui::test::App();
-        services.options = &options;
         kalvix::afx::SetWallClockForTesting(&TriggerTestClock);
     }
     ~TriggerModePage() override { kalvix::afx::SetWallClockForTesting(nullptr); }
@@ -72,9 +64,7 @@ protected:
     // (trigger codes; a level goes with a rise or fall).
     CLogger* Logger(int type, std::vector<int> codes = {4}, double level = 0, int samplingMode = 0)
     {
-        manager = std::make_unique<CCommsManager>(0, &host);
-        CLogger* logger = manager->GetLogger();
-        logger->GetCapabilities()->GetAttributes()->SetLoggerType(type);
+        CLogger* logger = NewLogger(type);
         CTriggerDefinitions definitions;
         for (int code : codes) {
             CTriggerQuantity condition;
@@ -122,16 +112,6 @@ protected:
     {
         return *manager->GetLogger()->GetResetParameters()->GetTriggerProfile()->GetTriggerDefinitions(0);
     }
-
-    CGlobalOptions options;
-    CScopedProgramOptions scope;
-    CFakeAppServices services;
-    CFakeCommsHost host;
-    std::unique_ptr<CCommsManager> manager;
-    kalvix::testing::ScopedStringLoader loader;
-    CScopedStringTable texts{{{1089, "start in the past"}, {38902, "from %1 to %2"}}};
-    std::vector<std::string> shown;
-    CScopedMessageBoxHandler boxes;
 };
 
 TEST_F(TriggerModePage, EachLoggerTypeOffersItsStartsAndPreselectsOne)
