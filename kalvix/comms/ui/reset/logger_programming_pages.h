@@ -42,6 +42,10 @@ inline constexpr int IDC_RESET_PROGRESS_DONE = 1476;
 inline constexpr int IDC_RESET_PROGRESS_ANIMATION = 1990;
 inline constexpr UINT IDD_DOWNLOAD_PROGRESS = 187;
 inline constexpr UINT IDD_SELECT_PROCESS_FILE = 299;
+inline constexpr int IDC_PROCESS_FILE_NONE = 1508;
+inline constexpr int IDC_PROCESS_FILE_USE = 1506;
+inline constexpr int IDC_PROCESS_FILE_LIST = 2605;
+inline constexpr int IDC_PROCESS_FILE_BROWSE = 5242;
 inline constexpr UINT IDD_SPECIFY_OVEN_PRODUCT_RECIPE = 5275;
 
 // Shows a page's help topic through the application's help, when there is
@@ -282,8 +286,23 @@ class CProfileWizardSelectProcessFile : public CWizardDlgBase
     Q_OBJECT
 
 public:
+    // mode 1: the chosen file is applied to the open run; flagA: only
+    // process files of an oven type in m_processTypes; flagB is not used;
+    // kind: the host wizard's kind.
     CProfileWizardSelectProcessFile(CWizard* wizard, int mode, CString* processFileName, int flagA, int flagB,
                                     int kind);
+
+    CString GetPageTitle() override;
+    int HideFinish() override { return (m_nKind == 3 || m_nKind == 15) && m_bOfferFinish ? 0 : 1; }
+    int HideBack() override { return m_bShowBack ? 0 : 1; }
+    int GetNextChoice() override { return 0; }
+    int IsPageComplete(BOOL isCurrent) override;
+    int OnHelp() override;
+    void OnActivatePage(BOOL activate, BOOL forward) override;
+    // Whether the file is a process file for one of the accepted ovens
+    // (every file is, without the oven-type filter).
+    bool AcceptsProcessFile(const CString& path) const;
+
     std::vector<int> m_processTypes;
     CString* m_pProcessFileName;
     int m_nMode;
@@ -291,6 +310,17 @@ public:
     int m_bFlagB;
     int m_nKind;
     int m_bFurtherFlag = 0;
+    int* m_pMultipleLoggers = nullptr;
+    int m_bShowBack = 0;
+    // With kinds 3 and 15: Finish ends the wizard from this page.
+    int m_bOfferFinish = 0;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    void UpdateListState();
+    void Browse();
 };
 
 class CSpecifyOvenProductRecipeDlg : public CWizardDlgBase
