@@ -53,6 +53,12 @@ int ShowWizardPageHelp(UINT helpId)
     return app ? app->ShowDialogHelp(helpId) : 0;
 }
 
+CLogger* GetLinkedLogger(ICommsLink* comms)
+{
+    ICommsLink* link = comms ? comms : GetApplicationCommsLink();
+    return link ? link->GetLoggerObject() : nullptr;
+}
+
 namespace {
 
 constexpr UINT kConnectLeadTitle = 308;

@@ -51,6 +51,9 @@ inline constexpr UINT IDD_SPECIFY_OVEN_PRODUCT_RECIPE = 5275;
 // Shows a page's help topic through the application's help, when there is
 // an application; its answer, else 0.
 int ShowWizardPageHelp(UINT helpId);
+// The logger object of the link, or of the application's link when the link
+// is null; null without either.
+CLogger* GetLinkedLogger(ICommsLink* comms);
 
 class CProfileWizardConnectCommunicationsLead : public CWizardDlgBase
 {

@@ -3,7 +3,6 @@
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/comms/ui/comms_ui_texts.h"
-#include "kalvix/comms/ui/comms_wizard.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
@@ -70,8 +69,7 @@ CLoggerSetupPage::CLoggerSetupPage(UINT templateId, CWizard* wizard, int picture
 
 CLogger* CLoggerSetupPage::Logger() const
 {
-    ICommsLink* comms = m_pComms ? m_pComms : GetApplicationCommsLink();
-    return comms ? comms->GetLoggerObject() : nullptr;
+    return GetLinkedLogger(m_pComms);
 }
 
 QAbstractButton* CLoggerSetupPage::AddRadio(int id, const QString& text)

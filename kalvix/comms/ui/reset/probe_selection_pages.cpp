@@ -3,7 +3,6 @@
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/comms/ui/comms_ui_texts.h"
-#include "kalvix/comms/ui/comms_wizard.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
 #include "kalvix/comms/ui/reset/probe_button_choice.h"
 #include "kalvix/comms/ui/reset/reset_screen_dlg.h"
@@ -91,6 +90,20 @@ SProbePageIntervalRow AddProbePageIntervalRow(CDialog& page, QVBoxLayout& rows)
     return {edit, up, down};
 }
 
+bool ReadProbePageInterval(const QLineEdit& edit, long long& interval)
+{
+    return ParseResetInterval(kalvix::ui::ToCString(edit.text()), interval);
+}
+
+// Rewrites the edit with the interval; reactToEdit is 0 meanwhile, so that
+// the page does not take its own text for the user's typing.
+void WriteProbePageInterval(QLineEdit& edit, long long interval, int& reactToEdit)
+{
+    reactToEdit = 0;
+    edit.setText(kalvix::ui::ToQString(FormatResetInterval(interval)));
+    reactToEdit = 1;
+}
+
 // The recording-time sentence, LED display and unit.
 CDigitalLedStatic* AddProbePageDurationRows(CDialog& page, QVBoxLayout& rows)
 {
@@ -149,8 +162,7 @@ int CProfileWizardProbeSelection::OnHelp()
 
 CLogger* CProfileWizardProbeSelection::Logger() const
 {
-    ICommsLink* comms = m_pComms ? m_pComms : GetApplicationCommsLink();
-    return comms ? comms->GetLoggerObject() : nullptr;
+    return GetLinkedLogger(m_pComms);
 }
 
 SProbePageIntervalInput CProfileWizardProbeSelection::IntervalInput() const
@@ -176,14 +188,12 @@ SProbePageIntervalInput CProfileWizardProbeSelection::IntervalInput() const
 
 bool CProfileWizardProbeSelection::ReadInterval(long long& interval) const
 {
-    return ParseResetInterval(kalvix::ui::ToCString(m_pIntervalEdit->text()), interval);
+    return ReadProbePageInterval(*m_pIntervalEdit, interval);
 }
 
 void CProfileWizardProbeSelection::WriteInterval()
 {
-    m_bReactToEdit = 0;
-    m_pIntervalEdit->setText(kalvix::ui::ToQString(FormatResetInterval(m_interval)));
-    m_bReactToEdit = 1;
+    WriteProbePageInterval(*m_pIntervalEdit, m_interval, m_bReactToEdit);
 }
 
 void CProfileWizardProbeSelection::ClampAndShow()
@@ -514,20 +524,17 @@ int CProfileWizardProbeSelectionAmbrel::OnHelp()
 
 CLogger* CProfileWizardProbeSelectionAmbrel::Logger() const
 {
-    ICommsLink* comms = m_pComms ? m_pComms : GetApplicationCommsLink();
-    return comms ? comms->GetLoggerObject() : nullptr;
+    return GetLinkedLogger(m_pComms);
 }
 
 bool CProfileWizardProbeSelectionAmbrel::ReadInterval(long long& interval) const
 {
-    return ParseResetInterval(kalvix::ui::ToCString(m_pIntervalEdit->text()), interval);
+    return ReadProbePageInterval(*m_pIntervalEdit, interval);
 }
 
 void CProfileWizardProbeSelectionAmbrel::WriteInterval()
 {
-    m_bReactToEdit = 0;
-    m_pIntervalEdit->setText(kalvix::ui::ToQString(FormatResetInterval(m_interval)));
-    m_bReactToEdit = 1;
+    WriteProbePageInterval(*m_pIntervalEdit, m_interval, m_bReactToEdit);
 }
 
 void CProfileWizardProbeSelectionAmbrel::RoundInterval()

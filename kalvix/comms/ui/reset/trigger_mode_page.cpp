@@ -3,7 +3,6 @@
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/comms/ui/comms_ui_texts.h"
-#include "kalvix/comms/ui/comms_wizard.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/logger/logger_attributes.h"
@@ -130,8 +129,7 @@ int CProfileWizardSelectTriggerMode::OnHelp()
 
 CLogger* CProfileWizardSelectTriggerMode::Logger() const
 {
-    ICommsLink* comms = m_pComms ? m_pComms : GetApplicationCommsLink();
-    return comms ? comms->GetLoggerObject() : nullptr;
+    return GetLinkedLogger(m_pComms);
 }
 
 QAbstractButton* CProfileWizardSelectTriggerMode::Button(int id) const
