@@ -178,6 +178,9 @@ SProbePageIntervalInput CProfileWizardProbeSelection::IntervalInput() const
         input.profileProbes = logger->GetResetParameters()->GetProbeProfile()->GetProbeCount();
         input.attributeChannels = logger->GetCapabilities()->GetAttributes()->GetProbeCount();
     }
+    // Without radio module settings the reset screens' fixed radio least
+    // holds.
+    input.radioMinimum = m_nLoggerType == 15 || IsTVLoggerType(m_nLoggerType) ? 2000 : 1000;
     const CRax21* module = m_ppRadioModule ? *m_ppRadioModule : nullptr;
     if (module) {
         input.moduleMinimum = module->GetMinimumInterval(input.selectedChannels, 0);

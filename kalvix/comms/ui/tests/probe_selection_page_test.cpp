@@ -108,6 +108,19 @@ TEST_F(ProbeSelectionPage, TheIntervalFollowsTheTypesStepsAndLeastIntervals)
         {"type 21 with 5 channels reaches 200 ms", 21, 20, 5, 100, 200, -1, 200},
         {"type 8 above an hour", 8, 4, -1, 4000000, 3600000, 0, 3600000},
     };
+    struct RadioCase {
+        int type;
+        long long least;
+    };
+    // By radio without module settings.
+    for (const RadioCase& r : {RadioCase{21, 1000}, RadioCase{23, 2000}, RadioCase{16, 1000}}) {
+        SCOPED_TRACE(r.type);
+        CLogger* logger = Logger(r.type, 4, 100);
+        CSampleProfile samples = *logger->GetResetParameters()->GetSampleProfile();
+        samples.SetSamplingMode(2);
+        logger->GetResetParameters()->SetSampleProfile(samples);
+        EXPECT_EQ(Page()->GetInterval(), r.least);
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Logger(c.type, c.probes, c.stored, c.recording);
