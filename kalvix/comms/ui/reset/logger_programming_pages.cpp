@@ -880,11 +880,12 @@ constexpr UINT kProcessFileKindName = 368;
 constexpr UINT kProcessFileWrongOven = 236;
 constexpr UINT kProcessFileNoneChosen = 24402;
 
-// The page's file list, keeping only the process files the page accepts.
-class CProcessFileListBox : public CFileListBox
+// The page's file list, keeping only the process files the page accepts
+// (the process set-up windows' list does the same a layer above).
+class CRunProcessFileList : public CFileListBox
 {
 public:
-    CProcessFileListBox(QWidget* parent, const CProfileWizardSelectProcessFile& page)
+    CRunProcessFileList(QWidget* parent, const CProfileWizardSelectProcessFile& page)
         : CFileListBox(parent), m_page(page)
     {
     }
@@ -914,7 +915,7 @@ CProfileWizardSelectProcessFile::CProfileWizardSelectProcessFile(CWizard* wizard
     auto* rows = new QVBoxLayout(this);
     auto* none = new QRadioButton(QStringLiteral("Do not use a process file"), this);
     auto* use = new QRadioButton(QStringLiteral("Use this process file:"), this);
-    auto* list = new CProcessFileListBox(this, *this);
+    auto* list = new CRunProcessFileList(this, *this);
     auto* browse = new QPushButton(QStringLiteral("Browse..."), this);
     AddControl(none, IDC_PROCESS_FILE_NONE);
     AddControl(use, IDC_PROCESS_FILE_USE);
@@ -947,6 +948,7 @@ bool CProfileWizardSelectProcessFile::AcceptsProcessFile(const CString& path) co
     if (!m_bFlagA)
         return true;
     CProcessFile file;
+    file.SetLoadMask(CProcessFile::kLoadOven);
     if (!LoadProcessFile(&file, path, 0, 0) || !file.GetOven())
         return false;
     const int type = file.GetOven()->GetOvenTypeCode();

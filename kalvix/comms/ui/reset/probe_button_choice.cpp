@@ -9,7 +9,7 @@ int CountProfileChannels(const CProbeProfile& profile)
     int channels = 0;
     for (int i = 0; i < profile.GetProbeCount(); ++i) {
         const int kind = profile.GetProbe(i)->GetMeasurementType();
-        if (kind == kHumidityMeasurementType) {
+        if (kind == kHumidityMeasurement) {
             ++channels;
             ++i;
         } else if (kind == 0 || kind == 5 || kind == 6) {
@@ -34,7 +34,7 @@ void LoadProbeButtonStates(CProbeButtonBank& bank, CProbeProfile& profile, bool 
         CEnhancedButton* entry = bank.GetButton(button);
         entry->SetState(selected ? CEnhancedButton::StateNormal : CEnhancedButton::StateLatched);
         entry->setProperty("measurementType", probe->GetMeasurementType());
-        if (probe->GetMeasurementType() == kHumidityMeasurementType)
+        if (probe->GetMeasurementType() == kHumidityMeasurement)
             ++m; // a humidity probe's second channel has no button
     }
     if (probeOneFixed && bank.GetButtonCount() > 0)
@@ -54,7 +54,7 @@ bool HasSelectedHumidityButton(const CProbeButtonBank& bank)
     for (int i = 0; i < bank.GetButtonCount(); ++i) {
         const CEnhancedButton* button = bank.GetButton(i);
         if (button->GetState() == CEnhancedButton::StateNormal &&
-            button->property("measurementType").toInt() == kHumidityMeasurementType)
+            button->property("measurementType").toInt() == kHumidityMeasurement)
             return true;
     }
     return false;
@@ -64,7 +64,7 @@ bool IsProbeButtonSelected(const CProbeButtonBank& bank, const CProbeProfile& pr
 {
     int button = 0;
     for (int m = 0; m < probe && m < profile.GetProbeCount(); ++m) {
-        if (profile.GetProbe(m)->GetMeasurementType() == kHumidityMeasurementType) {
+        if (profile.GetProbe(m)->GetMeasurementType() == kHumidityMeasurement) {
             if (m + 1 == probe)
                 break; // the second channel of this humidity probe
             ++m;

@@ -7,8 +7,6 @@
 class CProbeButtonBank;
 class CProbeProfile;
 
-inline constexpr int kHumidityMeasurementType = 3;
-
 // The buttons the profile needs: temperature, voltage and current channels
 // one each, a humidity probe one for its two channels.
 int CountProfileChannels(const CProbeProfile& profile);

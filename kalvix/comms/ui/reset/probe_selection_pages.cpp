@@ -217,7 +217,7 @@ void CProfileWizardProbeSelection::ClampAndShow()
     if (m_nLoggerType == 10 && m_pProbeButtons)
         for (int i = 0; i < m_pProbeButtons->GetButtonCount(); ++i)
             if (m_pProbeButtons->GetButton(i)->GetState() == CEnhancedButton::StateNormal &&
-                m_pProbeButtons->GetButton(i)->property("measurementType").toInt() == kHumidityMeasurementType)
+                m_pProbeButtons->GetButton(i)->property("measurementType").toInt() == kHumidityMeasurement)
                 ++counted;
     const bool withProfile = (m_nLoggerType >= 16 && m_nLoggerType <= 20) || m_nLoggerType == 22 ||
                              m_nLoggerType == 24 || m_nLoggerType == 25;
