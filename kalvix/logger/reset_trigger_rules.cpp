@@ -1,5 +1,7 @@
 #include "kalvix/logger/reset_trigger_rules.h"
 
+#include "platform/afx/datetime.h"
+
 #include <initializer_list>
 
 namespace {
@@ -50,4 +52,11 @@ bool IsStopMetAtStart(const SResetCondition& start, const SResetCondition& stop)
     case 3: return start.value + kHalfSecondInDays >= stop.value;
     default: return false;
     }
+}
+
+bool IsStartAheadOf(const COleDateTime& when, const COleDateTime& now)
+{
+    if (when.GetStatus() != COleDateTime::valid || now.GetStatus() != COleDateTime::valid)
+        return false;
+    return static_cast<double>(static_cast<DATE>(when)) >= static_cast<double>(static_cast<DATE>(now)) + kHalfSecondInDays;
 }

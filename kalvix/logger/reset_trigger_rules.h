@@ -4,6 +4,8 @@
 // starts.
 #pragma once
 
+class COleDateTime;
+
 // The start condition (trigger type code, 0 to 7) a logger type keeps from
 // a stored plan; externalTrigger: the external input is offered.
 int CorrectStartTriggerType(int loggerType, int triggerType, bool externalTrigger);
@@ -29,3 +31,7 @@ struct SResetCondition
 // start's fall level, a stop time not later than the start time (within
 // half a second).
 bool IsStopMetAtStart(const SResetCondition& start, const SResetCondition& stop);
+
+// True when a run may be programmed to start at `when` as seen at `now`:
+// a date and time that converted and lies half a second or more ahead.
+bool IsStartAheadOf(const COleDateTime& when, const COleDateTime& now);

@@ -214,3 +214,131 @@ long long ApplyModeMinimum(int loggerType, long long interval, const SSampleInte
         v = 200;
     return std::clamp(v, limits.least, std::max(limits.least, limits.most));
 }
+
+// ---- the run wizards' channel page
+
+namespace {
+
+bool IsChannelMinimumType(int type)
+{
+    return type == 15 || type == 21 || type == 23 || type == 26;
+}
+
+bool IsProbePageFastType(int type)
+{
+    return IsFastSamplingType(type) || type == 18 || type == 24;
+}
+
+bool IsLiveLoggingMode(int mode)
+{
+    return mode == 1 || mode == 3;
+}
+
+// The lower bound of the types without a least interval of their own.
+long long ProbePageOtherLeast(const SProbePageIntervalInput& input)
+{
+    long long least = 100;
+    if (IsLiveLoggingMode(input.loggingMode))
+        least = std::max(least, 500LL);
+    else if (input.loggingMode == 2)
+        least = std::max(least, input.loggerType == 9 ? input.vtl11RadioMinimum : 500LL);
+    if (input.loggerType == 9 && input.selectedChannels >= 10)
+        least = std::max(least, 200LL);
+    return least;
+}
+
+} // namespace
+
+long long GetProbePageLeastInterval(const SProbePageIntervalInput& input)
+{
+    const int type = input.loggerType;
+    const int mode = input.loggingMode;
+    long long least = 100;
+    if (type == 10) {
+        least = input.humiditySelected ? kHumidityLeastInterval : 500;
+        if (mode == 2)
+            least = std::max(least, input.moduleMinimum >= 0 ? input.moduleMinimum : input.type10RadioWithoutModule);
+        else if (IsLiveLoggingMode(mode))
+            least = std::max(least, 500LL);
+    } else if (IsChannelMinimumType(type)) {
+        least = input.profileProbes == 6 ? kIntervalSecond : GetMultiTriggerLeastInterval(input.selectedChannels);
+        if (mode == 2)
+            least = input.radioMinimum;
+        else if (IsLiveLoggingMode(mode))
+            least = kIntervalSecond;
+    } else if (IsProbePageFastType(type)) {
+        least = 50;
+        if (mode == 2)
+            least = std::max(least, input.moduleMinimum >= 0 ? input.moduleMinimum : kIntervalSecond);
+        else if (IsLiveLoggingMode(mode))
+            least = std::max(least, input.attributeChannels == 12 ? 200LL : 100LL);
+    } else if (type == 22) {
+        least = kIntervalSecond;
+        if (mode == 2 && input.moduleMinimum >= 0)
+            least = std::max(least, input.moduleMinimum);
+    } else {
+        least = ProbePageOtherLeast(input);
+    }
+    return least;
+}
+
+long long ClampProbePageInterval(long long interval, const SProbePageIntervalInput& input)
+{
+    const int type = input.loggerType;
+    const long long least = GetProbePageLeastInterval(input);
+    switch (type) {
+    case 7: return std::clamp(interval, 500LL, 3600000LL);
+    case 2: return std::clamp(interval, 2000LL, 3600000LL);
+    case 10: return std::clamp(interval, least, std::max(least, 3276000LL));
+    case 22: return std::max(interval, least);
+    case 19: return IsLiveLoggingMode(input.loggingMode) ? std::max(interval, 500LL) : interval;
+    default: break;
+    }
+    if (IsChannelMinimumType(type))
+        return std::clamp(interval, least, std::max(least, 3000000LL));
+    if (IsProbePageFastType(type))
+        return std::max(interval, least);
+    return std::clamp(interval, least, 3600000LL);
+}
+
+bool IsProbePageIntervalInLimits(long long interval, const SProbePageIntervalInput& input)
+{
+    const int type = input.loggerType;
+    const long long least = GetProbePageLeastInterval(input);
+    const auto within = [interval](long long low, long long high) { return interval >= low && interval <= high; };
+    switch (type) {
+    case 10: return within(least, 3276000);
+    case 7: return within(500, 3600000);
+    case 2: return within(2000, 3600000);
+    case 16: case 17: case 20: case 25: case 22: return within(least, 600000);
+    case 19:
+        return within(std::max(IsLiveLoggingMode(input.loggingMode) ? 500LL : 0LL, input.orbix2Minimum),
+                      kOrbix2MostInterval);
+    default: break;
+    }
+    if (IsChannelMinimumType(type))
+        return within(least, 3000000);
+    return within(ProbePageOtherLeast(input), 3600000);
+}
+
+long long RoundProbePageInterval(long long interval, const SProbePageIntervalInput& input)
+{
+    const int type = input.loggerType;
+    if (type == 10)
+        return NormaliseSampleIntervalForType(type, interval, 500, 3276000);
+    if (IsFastSamplingType(type))
+        return NormaliseSampleIntervalForType(type, interval, 50, 600000);
+    if (IsChannelMinimumType(type))
+        return NormaliseSampleIntervalForType(type, interval, GetProbePageLeastInterval(input), 3000000);
+    if (type == 22)
+        return NormaliseSampleIntervalForType(type, interval, kIntervalSecond, 600000);
+    return interval;
+}
+
+long long StepProbePageInterval(int loggerType, long long interval, int delta)
+{
+    // The loggers of the other channel page step by tenths here.
+    if (loggerType == 11 || loggerType == 18 || loggerType == 19 || loggerType == 24)
+        return interval + (delta < 0 ? -kIntervalTenth : kIntervalTenth);
+    return StepSampleInterval(loggerType, interval, delta);
+}

@@ -60,3 +60,30 @@ bool IsSampleIntervalAllowed(int loggerType, long long interval, const SSampleIn
 // inside the range.
 long long ApplyModeMinimum(int loggerType, long long interval, const SSampleIntervalLimits& limits,
                            const SSampleIntervalChoice& choice);
+
+// What the run wizards' channel page knows when it bounds an interval.
+struct SProbePageIntervalInput
+{
+    int loggerType = 0;
+    int loggingMode = 0;
+    int selectedChannels = 0;       // channel buttons selected
+    int profileProbes = 0;          // probes of the logger's profile
+    bool humiditySelected = false;  // a humidity probe's button is selected
+    long long moduleMinimum = -1;   // the radio module's least for the channels; -1: no module
+    long long radioMinimum = 1000;  // types 15, 21, 23, 26 in logging mode 2: the radio least
+    long long type10RadioWithoutModule = 2000;
+    int attributeChannels = 0;      // the channel count the logger reports
+    long long vtl11RadioMinimum = 3000;
+    long long orbix2Minimum = 500;
+};
+// The least interval the channel choice allows (types 10, 15 to 18, 20 to 26).
+long long GetProbePageLeastInterval(const SProbePageIntervalInput& input);
+// The interval brought into what the type and the choice allow.
+long long ClampProbePageInterval(long long interval, const SProbePageIntervalInput& input);
+// Whether a typed interval may stand as it is (both ends inclusive).
+bool IsProbePageIntervalInLimits(long long interval, const SProbePageIntervalInput& input);
+// A typed or stepped interval rounded as the type counts (unchanged for the
+// types that do not round).
+long long RoundProbePageInterval(long long interval, const SProbePageIntervalInput& input);
+// One spin step (delta +1 or -1) on the channel page.
+long long StepProbePageInterval(int loggerType, long long interval, int delta);

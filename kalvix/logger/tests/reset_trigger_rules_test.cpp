@@ -2,6 +2,8 @@
 // range and the stop that would hold as soon as the run starts.
 #include "kalvix/logger/reset_trigger_rules.h"
 
+#include "platform/afx/datetime.h"
+
 #include <gtest/gtest.h>
 
 namespace reset_trigger_rules_test {
@@ -56,6 +58,31 @@ TEST(ResetTriggerRules, LevelRangesAndStopsThatHoldAtTheStart)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(IsStopMetAtStart(c.start, c.stop), c.met);
+    }
+}
+
+TEST(ResetTriggerRules, AStartMustLieHalfASecondAhead)
+{
+    const double noon = 47000.5;
+    const double second = 1.0 / 86400.0;
+    struct Case {
+        const char* name;
+        double offsetSeconds;
+        bool valid;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"0.4 s ahead", 0.4, true, false},   {"half a second ahead", 0.5001, true, true},
+        {"a minute ahead", 60, true, true},  {"now", 0, true, false},
+        {"a second ago", -1, true, false},   {"a start that did not convert", 60, false, false},
+    };
+    COleDateTime now(noon);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        COleDateTime when(noon + c.offsetSeconds * second);
+        if (!c.valid)
+            when.SetStatus(COleDateTime::invalid);
+        EXPECT_EQ(IsStartAheadOf(when, now), c.accepted);
     }
 }
 

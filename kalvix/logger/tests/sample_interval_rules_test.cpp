@@ -119,5 +119,109 @@ TEST(SampleIntervalRules, TheWizardsClampKeepsEachTypesRange)
     }
 }
 
+// The run wizards' channel page: its least intervals, clamping, typed limits,
+// rounding and spin steps.
+TEST(ProbePageIntervalRules, LeastIntervalFollowsTypeChannelsAndMode)
+{
+    struct Case {
+        const char* name;
+        SProbePageIntervalInput input;
+        long long least;
+    };
+    const auto in = [](int type, int mode, int channels) {
+        SProbePageIntervalInput input;
+        input.loggerType = type;
+        input.loggingMode = mode;
+        input.selectedChannels = channels;
+        input.profileProbes = channels;
+        return input;
+    };
+    SProbePageIntervalInput humidity = in(10, 0, 4);
+    humidity.humiditySelected = true;
+    SProbePageIntervalInput sixProbes = in(21, 0, 5);
+    sixProbes.profileProbes = 6;
+    SProbePageIntervalInput radioModule = in(16, 2, 8);
+    radioModule.moduleMinimum = 250;
+    SProbePageIntervalInput twelveChannels = in(16, 1, 8);
+    twelveChannels.attributeChannels = 12;
+    SProbePageIntervalInput type21Radio = in(21, 2, 5);
+    type21Radio.radioMinimum = 4000;
+    const Case cases[] = {
+        {"type 21, 20 channels", in(21, 0, 20), 1000},
+        {"type 21, 5 channels", in(21, 0, 5), 200},
+        {"type 21, 3 channels", in(21, 0, 3), 100},
+        {"type 21, no channel", in(21, 0, 0), 300},
+        {"a six-probe profile", sixProbes, 1000},
+        {"type 21 live", in(21, 1, 5), 1000},
+        {"type 21 by radio", type21Radio, 4000},
+        {"type 10", in(10, 0, 4), 500},
+        {"type 10 with humidity", humidity, 2000},
+        {"type 10 by radio without a module", in(10, 2, 4), 2000},
+        {"type 16", in(16, 0, 8), 50},
+        {"type 16 live", in(16, 3, 8), 100},
+        {"type 16 live, twelve channels", twelveChannels, 200},
+        {"type 16 by radio without a module", in(16, 2, 8), 1000},
+        {"type 16 by radio module", radioModule, 250},
+        {"type 22", in(22, 0, 8), 1000},
+        {"type 9, 10 channels", in(9, 0, 10), 200},
+        {"type 9 by radio", in(9, 2, 4), 3000},
+        {"type 8 live", in(8, 1, 4), 500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(GetProbePageLeastInterval(c.input), c.least);
+    }
+}
+
+TEST(ProbePageIntervalRules, ClampLimitsRoundingAndStepsByType)
+{
+    struct Case {
+        const char* name;
+        int type;
+        int channels;
+        long long interval;
+        long long clamped;
+        bool inLimits;
+        long long rounded;
+    };
+    const Case cases[] = {
+        {"type 16 typed 75 ms stands, rounds to 100", 16, 8, 75, 75, true, 100},
+        {"type 16 above 600 s", 16, 8, 700000, 700000, false, 600000},
+        {"type 21 with 20 channels below a second", 21, 20, 500, 1000, false, 1000},
+        {"type 21 above 1 s to the second", 21, 5, 1499, 1499, true, 1000},
+        {"type 10 above its range", 10, 4, 4000000, 3276000, false, 3276000},
+        {"type 2 below 2 s", 2, 4, 1000, 2000, false, 1000},
+        {"type 7 at its least", 7, 4, 500, 500, true, 500},
+        {"type 22 has no upper clamp", 22, 8, 700000, 700000, false, 600000},
+        {"type 8 above an hour", 8, 4, 3700000, 3600000, false, 3700000},
+        {"type 9 with 10 channels", 9, 10, 150, 200, false, 150},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SProbePageIntervalInput input;
+        input.loggerType = c.type;
+        input.selectedChannels = c.channels;
+        input.profileProbes = c.channels;
+        EXPECT_EQ(ClampProbePageInterval(c.interval, input), c.clamped);
+        EXPECT_EQ(IsProbePageIntervalInLimits(c.interval, input), c.inLimits);
+        EXPECT_EQ(RoundProbePageInterval(c.interval, input), c.rounded);
+    }
+
+    struct Step {
+        int type;
+        long long from;
+        int delta;
+        long long to;
+    };
+    const Step steps[] = {
+        {16, 100, -1, 50}, {16, 100, 1, 200}, {16, 1000, -1, 900}, {16, 1000, 1, 2000}, {16, 50, -1, 0},
+        {21, 1000, 1, 2000}, {21, 900, 1, 1000},  {22, 2000, -1, 1000}, {8, 1000, 1, 1100},  {18, 1000, 1, 1100},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << "type " << s.type << " from " << s.from << " by " << s.delta);
+        EXPECT_EQ(StepProbePageInterval(s.type, s.from, s.delta), s.to);
+    }
+}
+
 } // namespace
 } // namespace sample_interval_rules_test

@@ -7,6 +7,8 @@
 #include "kalvix/comms/ui/comms_wizard.h"
 #include "kalvix/comms/ui/download_logger_progress_dlg.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
+#include "kalvix/comms/ui/reset/probe_selection_pages.h"
+#include "kalvix/comms/ui/reset/trigger_mode_page.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/logger_attributes.h"
@@ -132,10 +134,10 @@ int CTestProfileWizard::CreatePages()
     auto* battery = new CWizardDisplayBatteryCharge(this, m_pComms, kTestProfileWizardKind, 1, -1);
     battery->m_pNoiseRejectionAnswer = &m_nChargeChoice;
     AddPage(battery, IDD_WIZARD_BATTERY);
-    AddPage(new CProfileWizardProbeSelection(this, -1), IDD_PROBE_SELECTION);
-    AddPage(new CProfileWizardProbeSelectionAmbrel(this, -1), IDD_PROBE_SELECTION_AMBREL);
-    auto* trigger = new CProfileWizardSelectTriggerMode(this, -1);
-    trigger->m_nMode = kTestProfileWizardKind;
+    AddPage(new CProfileWizardProbeSelection(this, -1, IDD_PROBE_SELECTION, m_pComms), IDD_PROBE_SELECTION);
+    AddPage(new CProfileWizardProbeSelectionAmbrel(this, -1, m_pComms), IDD_PROBE_SELECTION_AMBREL);
+    auto* trigger = new CProfileWizardSelectTriggerMode(this, -1, m_pComms);
+    trigger->m_iWizardKind = kTestProfileWizardKind;
     AddPage(trigger, IDD_SELECT_TRIGGER_MODE);
     auto* reset = new CResetLoggerProgressDlg(this, m_pComms, {.forceNormalSampling = true});
     reset->m_pChargeChoice = &m_nChargeChoice;

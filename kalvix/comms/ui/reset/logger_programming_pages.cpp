@@ -6,6 +6,13 @@
 #include "kalvix/comms/layer/logger_file_system_check.h"
 #include "kalvix/comms/layer/radio_module_config.h"
 #include "kalvix/comms/ui/comms_animation.h"
+#include "kalvix/comms/ui/comms_wizard.h"
+#include "kalvix/controls/ui/file_list_box.h"
+#include "kalvix/dialogs/ui/file_prompts.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/controls/ui/bullet_point_list.h"
 #include "kalvix/comms/ui/comms_ui_texts.h"
 #include "kalvix/comms/usb/usb_devices.h"
 #include "kalvix/logger/logger_communication_capabilities.h"
@@ -13,6 +20,7 @@
 #include "kalvix/model/process/family_choices.h"
 #include "kalvix/model/recipes/oven_pass_fail_parameters.h"
 #include "kalvix/options/global_debug_options.h"
+#include "platform/ui/data_exchange.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
 #include "kalvix/comms/ui/retry_dlg.h"
@@ -31,8 +39,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -43,11 +53,97 @@ int ShowWizardPageHelp(UINT helpId)
     return app ? app->ShowDialogHelp(helpId) : 0;
 }
 
-CProfileWizardConnectCommunicationsLead::CProfileWizardConnectCommunicationsLead(CWizard* wizard, int mode,
-                                                                                 int pictureId, int flag,
-                                                                                 UINT templateId)
-    : CWizardDlgBase(templateId, wizard), m_nMode(mode), m_nPictureId(pictureId), m_bFlag(flag)
+CLogger* GetLinkedLogger(ICommsLink* comms)
 {
+    ICommsLink* link = comms ? comms : GetApplicationCommsLink();
+    return link ? link->GetLoggerObject() : nullptr;
+}
+
+namespace {
+
+constexpr UINT kConnectLeadTitle = 308;
+constexpr UINT kConnectBluetoothTitle = 1964;
+constexpr UINT kConnectNextLoggerHeading = 1488;
+constexpr UINT kConnectNextBluetoothHeading = 1965;
+constexpr UINT kConnectBluetoothNote = 1962;
+
+} // namespace
+
+CProfileWizardConnectCommunicationsLead::CProfileWizardConnectCommunicationsLead(CWizard* wizard, int titleId,
+                                                                                 int pictureId, int extraControls,
+                                                                                 UINT templateId, ICommsLink* comms)
+    : CWizardDlgBase(templateId, wizard), m_nTitleId(titleId), m_nPictureId(pictureId),
+      m_bExtraControls(extraControls), m_nTemplateId(templateId), m_pLink(comms)
+{
+    auto* rows = new QGridLayout(this);
+    const auto addRow = [this, rows](int bulletId, int textId, const char* text, int row) {
+        auto* bullet = new CBulletPointStaticControl(this);
+        bullet->setFixedSize(8, 8);
+        AddControl(bullet, bulletId);
+        rows->addWidget(bullet, row, 0, Qt::AlignTop);
+        auto* label = new QLabel(QString::fromLatin1(text), this);
+        label->setWordWrap(true);
+        AddControl(label, textId);
+        rows->addWidget(label, row, 1);
+    };
+    addRow(IDC_CONNECT_LEAD_BULLET, IDC_CONNECT_LEAD_TEXT,
+           "Connect the logger to the computer with its communications lead.", 0);
+    addRow(IDC_CONNECT_EXTRA_BULLET, IDC_CONNECT_EXTRA_TEXT, "Make sure the logger is switched on.", 1);
+    auto* note = new QLabel(QStringLiteral("Press Next when the logger is connected."), this);
+    note->setWordWrap(true);
+    AddControl(note, IDC_CONNECT_NOTE);
+    rows->addWidget(note, 2, 0, 1, 2);
+    rows->setRowStretch(3, 1);
+}
+
+BOOL CProfileWizardConnectCommunicationsLead::OnInitDialog()
+{
+    CWizardDlgBase::OnInitDialog();
+    GetDlgItem(IDC_CONNECT_EXTRA_BULLET)->setVisible(m_bExtraControls != 0);
+    GetDlgItem(IDC_CONNECT_EXTRA_TEXT)->setVisible(m_bExtraControls != 0);
+    return TRUE;
+}
+
+CString CProfileWizardConnectCommunicationsLead::GetPageTitle()
+{
+    if (m_nTitleId > 0)
+        return LoadWizardString(static_cast<UINT>(m_nTitleId));
+    return LoadWizardString(m_bBluetooth ? kConnectBluetoothTitle : kConnectLeadTitle);
+}
+
+int CProfileWizardConnectCommunicationsLead::OnHelp()
+{
+    return ShowWizardPageHelp(m_nTemplateId);
+}
+
+void CProfileWizardConnectCommunicationsLead::OnActivatePage(BOOL activate, BOOL forward)
+{
+    if (!activate || !forward)
+        return;
+    EnsureInitialised();
+    ICommsLink* link = m_pLink ? m_pLink : GetApplicationCommsLink();
+    m_bBluetooth = link && link->GetTransportType() == 1 ? 1 : 0;
+    if (m_pMultipleLoggers && *m_pMultipleLoggers && m_pLoggerNames) {
+        // The header counts the logger about to be connected.
+        m_nHeadingMode = 1;
+        CString heading;
+        FormatLoggerHeading(static_cast<int>(m_pLoggerNames->size()) + 1,
+                            m_bBluetooth ? kConnectNextBluetoothHeading : kConnectNextLoggerHeading, nullptr, nullptr,
+                            nullptr, nullptr, heading, m_strSecondHeading, m_clrSecondHeading);
+        SetHeaderText(heading, TRUE);
+    } else {
+        m_nHeadingMode = 0;
+        SetHeaderText(GetPageTitle(), TRUE);
+    }
+    if (!m_bBluetooth)
+        return;
+    if (auto* note = GetDlgItemAs<QLabel>(IDC_CONNECT_NOTE))
+        note->setText(kalvix::ui::ToQString(LoadCommsUiText(kConnectBluetoothNote)));
+    // A Bluetooth logger has no lead to connect.
+    if (m_nTemplateId != IDD_CONNECT_BLUETOOTH_LEAD) {
+        GetDlgItem(IDC_CONNECT_LEAD_BULLET)->setVisible(false);
+        GetDlgItem(IDC_CONNECT_LEAD_TEXT)->setVisible(false);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -775,27 +871,188 @@ void CResetLoggerProgressDlg::DetachFromLogger(bool abort)
 
 // ---------------------------------------------------------------------------
 
-CProfileWizardProbeSelection::CProfileWizardProbeSelection(CWizard* wizard, int pictureId, UINT templateId)
-    : CWizardDlgBase(templateId, wizard), m_nPictureId(pictureId)
-{
-}
+namespace {
 
-CProfileWizardProbeSelectionAmbrel::CProfileWizardProbeSelectionAmbrel(CWizard* wizard, int pictureId)
-    : CProfileWizardProbeSelection(wizard, pictureId, IDD_PROBE_SELECTION_AMBREL)
-{
-}
+constexpr UINT kProcessFilePageTitle = 349;
+constexpr UINT kProcessFileTypes = 485;
+constexpr UINT kProcessFileExtension = 33407;
+constexpr UINT kProcessFileKindName = 368;
+constexpr UINT kProcessFileWrongOven = 236;
+constexpr UINT kProcessFileNoneChosen = 24402;
 
-CProfileWizardSelectTriggerMode::CProfileWizardSelectTriggerMode(CWizard* wizard, int pictureId)
-    : CWizardDlgBase(IDD_SELECT_TRIGGER_MODE, wizard), m_nPictureId(pictureId)
+// The page's file list, keeping only the process files the page accepts
+// (the process set-up windows' list does the same a layer above).
+class CRunProcessFileList : public CFileListBox
 {
-}
+public:
+    CRunProcessFileList(QWidget* parent, const CProfileWizardSelectProcessFile& page)
+        : CFileListBox(parent), m_page(page)
+    {
+    }
+    void Fill(const char* folder, const char* pattern, int searchOption, bool removeExtension,
+              const char* /*specialItemText*/ = "") override
+    {
+        BeginFill(folder, pattern, searchOption);
+        for (int i = 0; i < GetFoundCount(); ++i)
+            if (!m_page.m_bFlagA || m_page.AcceptsProcessFile(GetFoundPath(i)))
+                AddFoundFile(i, removeExtension);
+        EndFill();
+    }
+
+private:
+    const CProfileWizardSelectProcessFile& m_page;
+};
+
+} // namespace
 
 CProfileWizardSelectProcessFile::CProfileWizardSelectProcessFile(CWizard* wizard, int mode,
                                                                  CString* processFileName, int flagA, int flagB,
                                                                  int kind)
-    : CWizardDlgBase(IDD_SELECT_PROCESS_FILE, wizard), m_pProcessFileName(processFileName), m_nMode(mode),
-      m_bFlagA(flagA), m_bFlagB(flagB), m_nKind(kind)
+    : CWizardDlgBase(IDD_SELECT_PROCESS_FILE, wizard), m_processTypes{0}, m_pProcessFileName(processFileName),
+      m_nMode(mode), m_bFlagA(flagA), m_bFlagB(flagB), m_nKind(kind)
 {
+    m_nHelpId = IDD_SELECT_PROCESS_FILE;
+    auto* rows = new QVBoxLayout(this);
+    auto* none = new QRadioButton(QStringLiteral("Do not use a process file"), this);
+    auto* use = new QRadioButton(QStringLiteral("Use this process file:"), this);
+    auto* list = new CRunProcessFileList(this, *this);
+    auto* browse = new QPushButton(QStringLiteral("Browse..."), this);
+    AddControl(none, IDC_PROCESS_FILE_NONE);
+    AddControl(use, IDC_PROCESS_FILE_USE);
+    AddControl(list, IDC_PROCESS_FILE_LIST);
+    AddControl(browse, IDC_PROCESS_FILE_BROWSE);
+    rows->addWidget(none);
+    rows->addWidget(use);
+    rows->addWidget(list, 1);
+    rows->addWidget(browse, 0, Qt::AlignLeft);
+    connect(none, &QRadioButton::clicked, this, [this] { UpdateListState(); });
+    connect(use, &QRadioButton::clicked, this, [this] { UpdateListState(); });
+    connect(browse, &QPushButton::clicked, this, [this] { Browse(); });
+    connect(list, &QListWidget::currentRowChanged, this, [list] {
+        list->setToolTip(kalvix::ui::ToQString(list->GetSelectedFileName()));
+    });
+}
+
+CString CProfileWizardSelectProcessFile::GetPageTitle()
+{
+    return LoadWizardString(kProcessFilePageTitle);
+}
+
+int CProfileWizardSelectProcessFile::OnHelp()
+{
+    return ShowWizardPageHelp(m_nHelpId);
+}
+
+bool CProfileWizardSelectProcessFile::AcceptsProcessFile(const CString& path) const
+{
+    if (!m_bFlagA)
+        return true;
+    CProcessFile file;
+    file.SetLoadMask(CProcessFile::kLoadOven);
+    if (!LoadProcessFile(&file, path, 0, 0) || !file.GetOven())
+        return false;
+    const int type = file.GetOven()->GetOvenTypeCode();
+    return std::find(m_processTypes.begin(), m_processTypes.end(), type) != m_processTypes.end();
+}
+
+void CProfileWizardSelectProcessFile::UpdateListState()
+{
+    const bool use = GetDlgItemAs<QRadioButton>(IDC_PROCESS_FILE_USE)->isChecked();
+    GetDlgItem(IDC_PROCESS_FILE_LIST)->setEnabled(use);
+    GetDlgItem(IDC_PROCESS_FILE_BROWSE)->setEnabled(use);
+}
+
+void CProfileWizardSelectProcessFile::OnActivatePage(BOOL activate, BOOL forward)
+{
+    CGlobalOptions* options = GetProgramOptions();
+    if (!activate || !options)
+        return;
+    auto* none = GetDlgItemAs<QRadioButton>(IDC_PROCESS_FILE_NONE);
+    auto* use = GetDlgItemAs<QRadioButton>(IDC_PROCESS_FILE_USE);
+    auto* list = GetDlgItemAs<CFileListBox>(IDC_PROCESS_FILE_LIST);
+    if (forward) {
+        use->setChecked(false);
+        none->setChecked(true);
+        UpdateListState();
+        GetDlgItem(IDC_PROCESS_FILE_BROWSE)->setVisible(options->GetFixProcessDir() == 0);
+        list->Fill(options->GetProcessDir(), CString("*") + LoadWizardString(kProcessFileExtension),
+                   options->GetSearchSubProcessDir(), true);
+        if (m_nKind == 16 && options->GetUseProcessFile()) {
+            // The run takes its process file from elsewhere.
+            use->setEnabled(false);
+        } else if (list->count() > 0) {
+            use->setEnabled(true);
+        } else {
+            use->setEnabled(true);
+            use->setChecked(false);
+            none->setChecked(true);
+        }
+        UpdateListState();
+    }
+    if ((m_nKind == 3 || m_nKind == 15) && m_bOfferFinish && GetWizard()) {
+        GetWizard()->ShowFinish(TRUE);
+        GetWizard()->EnableFinish(TRUE);
+        GetWizard()->EnableNext(FALSE);
+    }
+}
+
+int CProfileWizardSelectProcessFile::IsPageComplete(BOOL isCurrent)
+{
+    if (m_bOfferFinish && isCurrent)
+        return UpdateData(TRUE) ? 1 : 0;
+    return 1;
+}
+
+void CProfileWizardSelectProcessFile::Browse()
+{
+    CGlobalOptions* options = GetProgramOptions();
+    if (!options)
+        return;
+    CString path = options->GetProcessDir();
+    SFilePromptRequest request;
+    request.filterId = kProcessFileTypes;
+    request.defaultExtensionId = kProcessFileExtension;
+    request.path = &path;
+    request.className = "CProcessFile";
+    request.rootPath = "ProcessFile";
+    request.kindNameId = kProcessFileKindName;
+    request.parent = this;
+    request.options = options;
+    if (m_bFlagA)
+        request.validator = [this](const CString& chosen) {
+            CProcessFile file;
+            if (!LoadProcessFile(&file, chosen, 0, 0) || !file.GetOven())
+                return false;
+            if (AcceptsProcessFile(chosen))
+                return true;
+            AfxMessageBox(LoadCommsUiText(kProcessFileWrongOven), MB_OK | MB_ICONEXCLAMATION);
+            return false;
+        };
+    if (PromptFileName(request) != IDOK)
+        return;
+    GetDlgItemAs<CFileListBox>(IDC_PROCESS_FILE_LIST)->AddFile(path, true);
+    GetDlgItemAs<QRadioButton>(IDC_PROCESS_FILE_USE)->setChecked(true);
+    GetDlgItemAs<QRadioButton>(IDC_PROCESS_FILE_NONE)->setChecked(false);
+    UpdateListState();
+}
+
+void CProfileWizardSelectProcessFile::DoDataExchange(CDataExchange* pDX)
+{
+    CWizardDlgBase::DoDataExchange(pDX);
+    if (!pDX->m_bSaveAndValidate)
+        return;
+    if (m_pProcessFileName)
+        m_pProcessFileName->Empty();
+    if (!GetDlgItemAs<QRadioButton>(IDC_PROCESS_FILE_USE)->isChecked())
+        return;
+    const CString chosen = GetDlgItemAs<CFileListBox>(IDC_PROCESS_FILE_LIST)->GetSelectedFileName();
+    if (chosen.IsEmpty()) {
+        pDX->PrepareCtrl(IDC_PROCESS_FILE_LIST);
+        AfxMessageBox(LoadCommsUiText(kProcessFileNoneChosen), MB_OK | MB_ICONEXCLAMATION);
+        pDX->Fail();
+    }
+    if (m_pProcessFileName)
+        *m_pProcessFileName = chosen;
 }
 
 CSpecifyOvenProductRecipeDlg::CSpecifyOvenProductRecipeDlg(CWizard* wizard, int flag)

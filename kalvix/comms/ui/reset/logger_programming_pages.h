@@ -26,6 +26,14 @@ class CVekfile;
 class ICommsLink;
 
 inline constexpr UINT IDD_CONNECT_LEAD = 248;
+// The connect page's controls: the instructions, their bullets and the
+// Bluetooth note.
+inline constexpr int IDC_CONNECT_LEAD_TEXT = 5592;
+inline constexpr int IDC_CONNECT_LEAD_BULLET = 2019;
+inline constexpr int IDC_CONNECT_EXTRA_TEXT = 4937;
+inline constexpr int IDC_CONNECT_EXTRA_BULLET = 2020;
+inline constexpr int IDC_CONNECT_NOTE = 5216;
+inline constexpr UINT IDD_CONNECT_BLUETOOTH_LEAD = 3113;
 inline constexpr UINT IDD_RESET_PROGRESS = 172;
 inline constexpr UINT IDD_RESET_PROGRESS_PLAIN = 169;
 // The reset progress dialog's controls.
@@ -33,29 +41,51 @@ inline constexpr int IDC_RESET_PROGRESS_CANCEL = 1458;
 inline constexpr int IDC_RESET_PROGRESS_DONE = 1476;
 inline constexpr int IDC_RESET_PROGRESS_ANIMATION = 1990;
 inline constexpr UINT IDD_DOWNLOAD_PROGRESS = 187;
-inline constexpr UINT IDD_PROBE_SELECTION = 291;
-inline constexpr UINT IDD_PROBE_SELECTION_AMBREL = 3019;
-inline constexpr UINT IDD_SELECT_TRIGGER_MODE = 293;
 inline constexpr UINT IDD_SELECT_PROCESS_FILE = 299;
+inline constexpr int IDC_PROCESS_FILE_NONE = 1508;
+inline constexpr int IDC_PROCESS_FILE_USE = 1506;
+inline constexpr int IDC_PROCESS_FILE_LIST = 2605;
+inline constexpr int IDC_PROCESS_FILE_BROWSE = 5242;
 inline constexpr UINT IDD_SPECIFY_OVEN_PRODUCT_RECIPE = 5275;
 
 // Shows a page's help topic through the application's help, when there is
 // an application; its answer, else 0.
 int ShowWizardPageHelp(UINT helpId);
+// The logger object of the link, or of the application's link when the link
+// is null; null without either.
+CLogger* GetLinkedLogger(ICommsLink* comms);
 
 class CProfileWizardConnectCommunicationsLead : public CWizardDlgBase
 {
     Q_OBJECT
 
 public:
-    CProfileWizardConnectCommunicationsLead(CWizard* wizard, int mode, int pictureId, int flag, UINT templateId);
+    // titleId -1: the page's own title (it names the Bluetooth link when
+    // the link is one); extraControls shows the second instruction.
+    CProfileWizardConnectCommunicationsLead(CWizard* wizard, int titleId, int pictureId, int extraControls,
+                                            UINT templateId, ICommsLink* comms = nullptr);
 
     UINT GetPictureId() override { return GetCommsPagePicture(m_nPictureId); }
     int HideFinish() override { return 1; }
+    CString GetPageTitle() override;
+    int GetNextChoice() override { return 0; }
+    int OnHelp() override;
+    void OnActivatePage(BOOL activate, BOOL forward) override;
 
-    int m_nMode;
+    int m_nTitleId;
     int m_nPictureId;
-    int m_bFlag;
+    int m_bExtraControls;
+    UINT m_nTemplateId;
+    int m_bBluetooth = 0;
+    // Fields of the host wizard; either may be null.
+    int* m_pMultipleLoggers = nullptr;
+    std::vector<CString>* m_pLoggerNames = nullptr;
+
+protected:
+    BOOL OnInitDialog() override;
+
+private:
+    ICommsLink* m_pLink;
 };
 
 // A page that runs one logger operation when it is entered going forward.
@@ -254,44 +284,28 @@ private:
     int m_bStartPosted = 0;
 };
 
-class CProfileWizardProbeSelection : public CWizardDlgBase
-{
-    Q_OBJECT
-
-public:
-    CProfileWizardProbeSelection(CWizard* wizard, int pictureId, UINT templateId = IDD_PROBE_SELECTION);
-    UINT GetPictureId() override { return GetCommsPagePicture(m_nPictureId); }
-    int HideFinish() override { return 1; }
-    int m_nPictureId;
-};
-
-class CProfileWizardProbeSelectionAmbrel : public CProfileWizardProbeSelection
-{
-    Q_OBJECT
-
-public:
-    CProfileWizardProbeSelectionAmbrel(CWizard* wizard, int pictureId);
-};
-
-class CProfileWizardSelectTriggerMode : public CWizardDlgBase
-{
-    Q_OBJECT
-
-public:
-    CProfileWizardSelectTriggerMode(CWizard* wizard, int pictureId);
-    UINT GetPictureId() override { return GetCommsPagePicture(m_nPictureId); }
-    int HideFinish() override { return 1; }
-    int m_nPictureId;
-    int m_nMode = 0;
-};
-
 class CProfileWizardSelectProcessFile : public CWizardDlgBase
 {
     Q_OBJECT
 
 public:
+    // mode 1: the chosen file is applied to the open run; flagA: only
+    // process files of an oven type in m_processTypes; flagB is not used;
+    // kind: the host wizard's kind.
     CProfileWizardSelectProcessFile(CWizard* wizard, int mode, CString* processFileName, int flagA, int flagB,
                                     int kind);
+
+    CString GetPageTitle() override;
+    int HideFinish() override { return (m_nKind == 3 || m_nKind == 15) && m_bOfferFinish ? 0 : 1; }
+    int HideBack() override { return m_bShowBack ? 0 : 1; }
+    int GetNextChoice() override { return 0; }
+    int IsPageComplete(BOOL isCurrent) override;
+    int OnHelp() override;
+    void OnActivatePage(BOOL activate, BOOL forward) override;
+    // Whether the file is a process file for one of the accepted ovens
+    // (every file is, without the oven-type filter).
+    bool AcceptsProcessFile(const CString& path) const;
+
     std::vector<int> m_processTypes;
     CString* m_pProcessFileName;
     int m_nMode;
@@ -299,6 +313,17 @@ public:
     int m_bFlagB;
     int m_nKind;
     int m_bFurtherFlag = 0;
+    int* m_pMultipleLoggers = nullptr;
+    int m_bShowBack = 0;
+    // With kinds 3 and 15: Finish ends the wizard from this page.
+    int m_bOfferFinish = 0;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    void UpdateListState();
+    void Browse();
 };
 
 class CSpecifyOvenProductRecipeDlg : public CWizardDlgBase

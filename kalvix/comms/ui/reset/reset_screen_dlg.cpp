@@ -16,6 +16,7 @@
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/reset_parameters.h"
+#include "kalvix/comms/ui/reset/probe_button_choice.h"
 #include "kalvix/logger/reset_trigger_rules.h"
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/logger/sample_profile.h"
@@ -56,7 +57,6 @@ constexpr UINT kResetScreenProbeCaption = 433;
 constexpr int kResetScreenProbeButtonSize = 25;
 constexpr int kResetScreenFirstProbeCommand = 10000;
 constexpr int kResetScreenHumidity = 3;
-constexpr double kResetScreenHalfSecond = 0.5 / 86400.0;
 constexpr long long kResetScreenHour = 3600000;
 
 // The start radios and the trigger type each stands for.
@@ -485,30 +485,35 @@ void CResetScreenDlg::UpdateRunDuration()
     ShowRunDuration(duration.GetMilliseconds(), probes);
 }
 
+void ShowRecordingDuration(QLabel* sentence, CDigitalLedStatic* led, QLabel* unit, long long duration, int channels,
+                           long long interval)
+{
+    CString text = LoadCommsUiText(kResetScreenDurationText);
+    if (text.Find("%d") >= 0) {
+        text.Replace("%d", CString(std::to_string(channels).c_str()));
+        text.Replace("%s %s", FormatResetInterval(interval) + CString(" s"));
+    }
+    if (sentence)
+        sentence->setText(kalvix::ui::ToQString(text));
+    // Minutes and seconds under one hour, hours and minutes from one hour on.
+    char shown[32];
+    if (duration < kResetScreenHour)
+        std::snprintf(shown, sizeof shown, "%02lld:%02lld", duration / 60000, (duration / 1000) % 60);
+    else
+        std::snprintf(shown, sizeof shown, "%lld:%02lld", duration / kResetScreenHour, (duration / 60000) % 60);
+    if (led)
+        led->SetText(CString(shown));
+    CString unitText = LoadCommsUiText(kResetScreenDurationUnit);
+    unitText.Replace("%s", CString(duration < kResetScreenHour ? "min:s" : "h:min"));
+    if (unit)
+        unit->setText(kalvix::ui::ToQString(unitText));
+}
+
 void CResetScreenDlg::ShowRunDuration(long long duration, int probes)
 {
     m_shownDuration = duration;
-    CString text = LoadCommsUiText(kResetScreenDurationText);
-    if (text.Find("%d") >= 0) {
-        text.Replace("%d", CString(std::to_string(probes).c_str()));
-        text.Replace("%s %s", FormatResetInterval(m_sampleInterval) + CString(" s"));
-    }
-    if (auto* label = GetDlgItemAs<QLabel>(IDC_RESET_DURATION_TEXT))
-        label->setText(kalvix::ui::ToQString(text));
-    // Hours and minutes under a day's worth of hours, minutes and seconds
-    // under one hour.
-    const long long ms = m_shownDuration;
-    char shown[32];
-    if (ms < kResetScreenHour)
-        std::snprintf(shown, sizeof shown, "%02lld:%02lld", ms / 60000, (ms / 1000) % 60);
-    else
-        std::snprintf(shown, sizeof shown, "%lld:%02lld", ms / kResetScreenHour, (ms / 60000) % 60);
-    if (m_pDuration)
-        m_pDuration->SetText(CString(shown));
-    CString unit = LoadCommsUiText(kResetScreenDurationUnit);
-    unit.Replace("%s", CString(ms < kResetScreenHour ? "min:s" : "h:min"));
-    if (auto* label = GetDlgItemAs<QLabel>(IDC_RESET_DURATION_UNIT))
-        label->setText(kalvix::ui::ToQString(unit));
+    ShowRecordingDuration(GetDlgItemAs<QLabel>(IDC_RESET_DURATION_TEXT), m_pDuration,
+                          GetDlgItemAs<QLabel>(IDC_RESET_DURATION_UNIT), duration, probes, m_sampleInterval);
 }
 
 void CResetScreenDlg::LoadSingleRunControls(bool limitsByProbes)
@@ -622,18 +627,8 @@ void CResetScreenDlg::BuildProbeButtons(int rows, int perRow, int count)
 
 int CResetScreenDlg::CountProbeChannels() const
 {
-    int channels = 0;
     const CProbeProfile* profile = m_pResetParameters ? m_pResetParameters->GetProbeProfile() : nullptr;
-    for (int i = 0; profile && i < profile->GetProbeCount(); ++i) {
-        const int kind = profile->GetProbe(i)->GetMeasurementType();
-        if (kind == kResetScreenHumidity) {
-            ++channels;
-            ++i;
-        } else if (kind == 0 || kind == 5 || kind == 6) {
-            ++channels;
-        }
-    }
-    return channels;
+    return profile ? CountProfileChannels(*profile) : 0;
 }
 
 void CResetScreenDlg::CreateChannelProbeButtons()
@@ -650,50 +645,19 @@ void CResetScreenDlg::LoadProbeButtons()
 {
     if (!m_pResetParameters || !m_pProbeButtons)
         return;
-    CProbeProfile* profile = m_pResetParameters->GetProbeProfile();
-    bool any = false;
-    for (int i = 0; i < profile->GetProbeCount(); ++i)
-        any = any || profile->GetProbe(i)->IsIntervalMaskBitSet(0);
-    if (!any)
-        for (int i = 0; i < profile->GetProbeCount(); ++i)
-            profile->GetProbe(i)->SetIntervalMaskBit(0, 1);
     const CGlobalOptions* options = GetProgramOptions();
     const bool probeOneFixed = !(options && options->GetAllowProbeOneToBeDisabled());
-    int button = 0;
-    for (int m = 0; m < profile->GetProbeCount() && button < m_pProbeButtons->GetButtonCount(); ++m, ++button) {
-        const CProbe* probe = profile->GetProbe(m);
-        const bool selected = m_nLoggerType == 7 || probe->IsIntervalMaskBitSet(0) || (m == 0 && probeOneFixed);
-        CEnhancedButton* entry = m_pProbeButtons->GetButton(button);
-        entry->SetState(selected ? CEnhancedButton::StateNormal : CEnhancedButton::StateLatched);
-        entry->setProperty("measurementType", probe->GetMeasurementType());
-        if (probe->GetMeasurementType() == kResetScreenHumidity)
-            ++m; // a humidity probe's second channel has no button
-    }
-    if (probeOneFixed && m_pProbeButtons->GetButtonCount() > 0)
-        m_pProbeButtons->GetButton(0)->setProperty("fixed", true);
+    LoadProbeButtonStates(*m_pProbeButtons, *m_pResetParameters->GetProbeProfile(), m_nLoggerType == 7, probeOneFixed);
 }
 
 int CResetScreenDlg::CountSelectedProbes() const
 {
-    if (!m_pProbeButtons)
-        return m_nProbes;
-    int count = 0;
-    for (int i = 0; i < m_pProbeButtons->GetButtonCount(); ++i)
-        count += m_pProbeButtons->GetButton(i)->GetState() == CEnhancedButton::StateNormal ? 1 : 0;
-    return count;
+    return m_pProbeButtons ? CountSelectedButtons(*m_pProbeButtons) : m_nProbes;
 }
 
 bool CResetScreenDlg::HasSelectedHumidityProbe() const
 {
-    if (!m_pProbeButtons)
-        return false;
-    for (int i = 0; i < m_pProbeButtons->GetButtonCount(); ++i) {
-        const CEnhancedButton* button = m_pProbeButtons->GetButton(i);
-        if (button->GetState() == CEnhancedButton::StateNormal &&
-            button->property("measurementType").toInt() == kResetScreenHumidity)
-            return true;
-    }
-    return false;
+    return m_pProbeButtons && HasSelectedHumidityButton(*m_pProbeButtons);
 }
 
 void CResetScreenDlg::OnProbeButtonNotify()
@@ -850,9 +814,7 @@ bool CResetScreenDlg::ValidateStartDateTime(const COleDateTime& date, const COle
         COleDateTime when;
         when.SetDateTime(date.GetYear(), date.GetMonth(), date.GetDay(), time.GetHour(), time.GetMinute(),
                          time.GetSecond());
-        const double now = static_cast<double>(static_cast<DATE>(COleDateTime::GetCurrentTime()));
-        accepted = when.GetStatus() == COleDateTime::valid &&
-                   static_cast<double>(static_cast<DATE>(when)) > now + kResetScreenHalfSecond;
+        accepted = IsStartAheadOf(when, COleDateTime::GetCurrentTime());
     }
     if (!accepted)
         AfxMessageBox(LoadCommsUiText(kResetScreenPastStart), MB_OK | MB_ICONEXCLAMATION);

@@ -292,5 +292,11 @@ private:
 
 // The interval as the screens show it: seconds with up to three decimals.
 CString FormatResetInterval(long long milliseconds);
+// Shows a run's longest recording time: the sentence of channels and
+// interval in `sentence`, the time on the LED display (minutes and seconds
+// under an hour, else hours and minutes) and its unit text in `unit`. Any
+// of them may be null.
+void ShowRecordingDuration(QLabel* sentence, CDigitalLedStatic* led, QLabel* unit, long long duration, int channels,
+                           long long interval);
 // The text read as seconds; false when it is no number.
 bool ParseResetInterval(const CString& text, long long& milliseconds);

@@ -1,0 +1,135 @@
+// The process-file page of the run wizards over a folder of process files:
+// what it offers with an empty folder, the oven-type filter, and the path it
+// hands its wizard, with the message when no file is chosen.
+#include "kalvix/comms/ui/reset/logger_programming_pages.h"
+#include "kalvix/comms/ui/tests/logger_page_fixture.h"
+#include "kalvix/controls/ui/file_list_box.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/process_file.h"
+#include "platform/ui/file_dialog.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace process_file_page_test {
+namespace {
+
+class ProcessFilePage : public CLoggerPageTest
+{
+protected:
+    ProcessFilePage() : CLoggerPageTest({{24402, "choose a file"}})
+    {
+        folder = std::filesystem::temp_directory_path() / ("kalvix-process-page-" + std::to_string(getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        options.SetProcessDir(CString(folder.string().c_str()));
+    }
+    ~ProcessFilePage() override { std::filesystem::remove_all(folder); }
+
+    // A process file of an oven of the type.
+    void AddProcessFile(const char* name, int ovenType)
+    {
+        CProcessFile file;
+        file.CreateDefaultParts();
+        file.GetOven()->SetOvenTypeCode(ovenType);
+        ASSERT_EQ(SaveProcessFile(&file, CString((folder / name).string().c_str())), 1);
+    }
+    static bool Checked(const CProfileWizardSelectProcessFile& page, int id)
+    {
+        return page.GetDlgItemAs<QRadioButton>(id)->isChecked();
+    }
+
+    std::filesystem::path folder;
+    CString chosen = "left over";
+};
+
+TEST_F(ProcessFilePage, AnEmptyFolderOffersNoProcessFile)
+{
+    CProfileWizardSelectProcessFile page(nullptr, 0, &chosen, 0, 0, 3);
+    page.OnActivatePage(TRUE, TRUE);
+    EXPECT_TRUE(Checked(page, IDC_PROCESS_FILE_NONE));
+    EXPECT_FALSE(page.GetDlgItem(IDC_PROCESS_FILE_LIST)->isEnabled());
+    EXPECT_TRUE(page.UpdateData(TRUE));
+    EXPECT_TRUE(chosen.IsEmpty());
+}
+
+TEST_F(ProcessFilePage, TheChosenFileGoesToTheWizardAndTheFilterKeepsItsOvens)
+{
+    AddProcessFile("line a.pro", 0);
+    AddProcessFile("line b.pro", 3);
+    struct Case {
+        const char* name;
+        int filter;
+        int listed;
+    };
+    const Case cases[] = {{"every process file", 0, 2}, {"ovens of type 3 only", 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CProfileWizardSelectProcessFile page(nullptr, 0, &chosen, c.filter, 0, 3);
+        page.m_processTypes = {3};
+        page.OnActivatePage(TRUE, TRUE);
+        auto* list = page.GetDlgItemAs<CFileListBox>(IDC_PROCESS_FILE_LIST);
+        ASSERT_EQ(list->count(), c.listed);
+        page.GetDlgItemAs<QRadioButton>(IDC_PROCESS_FILE_USE)->click();
+        EXPECT_TRUE(list->isEnabled());
+        list->setCurrentRow(c.listed - 1);
+        ASSERT_TRUE(page.UpdateData(TRUE));
+        EXPECT_EQ(chosen, CString((folder / "line b.pro").string().c_str()));
+    }
+
+    // Using a process file without choosing one keeps the user on the page.
+    CProfileWizardSelectProcessFile page(nullptr, 0, &chosen, 0, 0, 3);
+    page.OnActivatePage(TRUE, TRUE);
+    page.GetDlgItemAs<QRadioButton>(IDC_PROCESS_FILE_USE)->click();
+    page.GetDlgItemAs<CFileListBox>(IDC_PROCESS_FILE_LIST)->setCurrentRow(-1);
+    shown.clear();
+    EXPECT_FALSE(page.UpdateData(TRUE));
+    EXPECT_EQ(shown, std::vector<std::string>{"choose a file"});
+}
+
+TEST_F(ProcessFilePage, BrowsingAddsAnAcceptedFileAndRefusesAnotherOven)
+{
+    // The chosen files lie outside the process folder.
+    const std::filesystem::path elsewhere = folder / "elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    const std::filesystem::path saved = folder;
+    folder = elsewhere;
+    AddProcessFile("oven 3.pro", 3);
+    AddProcessFile("oven 5.pro", 5);
+    folder = saved;
+    struct Case {
+        const char* file;
+        bool added;
+    };
+    const Case cases[] = {{"oven 5.pro", false}, {"oven 3.pro", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const CString path((elsewhere / c.file).string().c_str());
+        kalvix::ui::CScopedFileChooserHandler chooser(
+            [path](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+                paths = {path};
+                return true;
+            });
+        CProfileWizardSelectProcessFile page(nullptr, 0, &chosen, 1, 0, 3);
+        page.m_processTypes = {3};
+        page.OnActivatePage(TRUE, TRUE);
+        ASSERT_EQ(page.GetDlgItemAs<CFileListBox>(IDC_PROCESS_FILE_LIST)->count(), 0);
+        shown.clear();
+        page.GetDlgItemAs<QRadioButton>(IDC_PROCESS_FILE_USE)->click();
+        page.GetDlgItemAs<QPushButton>(IDC_PROCESS_FILE_BROWSE)->click();
+        EXPECT_EQ(page.GetDlgItemAs<CFileListBox>(IDC_PROCESS_FILE_LIST)->count(), c.added ? 1 : 0);
+        EXPECT_EQ(shown.empty(), c.added);
+        if (c.added) {
+            ASSERT_TRUE(page.UpdateData(TRUE));
+            EXPECT_EQ(chosen, path);
+        }
+    }
+}
+
+} // namespace
+} // namespace process_file_page_test
