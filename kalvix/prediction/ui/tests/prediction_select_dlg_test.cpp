@@ -1,41 +1,260 @@
+#include "grid/grid.h"
+#include "grid/marker_cell.h"
+#include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/prediction/oven/characterized_oven.h"
 #include "kalvix/prediction/predictor/reflow_predictor.h"
 #include "kalvix/prediction/ui/prediction_select_dlg.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/registered_message.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
 
-#include <QListWidget>
+#include <QLineEdit>
 #include <QWidget>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace prediction_select_dlg_test {
 
-TEST(PredictionSelectPane, ChoosingAPredictionTellsTheViewItsIndex)
+using Told = std::vector<std::pair<WPARAM, LPARAM>>;
+
+// Six oven zones: entry, four inner zones (rows 1..4 of the settings grid)
+// and exit; the set-points rise by 10 degrees a zone from the base.
+CRecipe* MakeCandidate(double base, double score, int user, double speed = 0.02)
 {
-    kalvix::ui::test::App();
+    auto* recipe = new CRecipe;
+    COvenSettings& settings = recipe->GetOvenSettings();
+    for (int zone = 0; zone < 6; ++zone) {
+        const CDegreesC t(base + 10.0 * zone, kUnitCelsius);
+        settings.AddZone(t, t);
+    }
+    if (!recipe->GetLineSpeed().SetFirstSpeed(speed))
+        recipe->GetLineSpeed().AddSpeed(speed);
+    recipe->SetPredictionRating(score);
+    recipe->SetUserRecipe(user);
+    return recipe;
+}
+
+struct PaneApp
+{
+    PaneApp() { kalvix::ui::test::App(); }
+};
+
+struct PaneFixture : PaneApp
+{
     QWidget view;
-    std::vector<std::pair<WPARAM, LPARAM>> told;
-    kalvix::ui::OnWindowMessage(&view, RegisterWindowMessage(CPredictionSelectDlg::kMsgRecipeSelected),
-                                [&](CWindowMessageEvent& event) {
-                                    told.emplace_back(event.m_wParam, event.m_lParam);
-                                    return LRESULT(1);
-                                });
+    Told told;
+    std::vector<std::string> messages;
+    int answer = IDYES;
+    CScopedStringTable texts{{{1057, "keep one"}, {1058, "copies only"}, {1056, "delete?"}, {149, "Untitled"},
+                              {33130, "Please enter a line speed between %1 and %2 %3."}}};
     CReflowPredictor predictor;
+    CPredictionSelectDlg pane{&view};
+    kalvix::ui::CScopedMessageBoxHandler boxes{[this](const kalvix::ui::SMessageBoxRequest& request) {
+        messages.emplace_back(request.text);
+        return answer;
+    }};
+
+    PaneFixture()
+    {
+        kalvix::ui::OnWindowMessage(&view, RegisterWindowMessage(CPredictionSelectDlg::kMsgRecipeSelected),
+                                    [this](CWindowMessageEvent& event) {
+                                        told.emplace_back(event.m_wParam, event.m_lParam);
+                                        return LRESULT(1);
+                                    });
+        pane.Create(&view);
+    }
+    void Show(int index = 0) { pane.SetPrediction(&predictor, nullptr, TRUE, index); }
+    CString Cell(int row, int col) const
+    {
+        return pane.GetCandidateGrid()->GetCellCStringValue(static_cast<DWORD>(row), static_cast<DWORD>(col));
+    }
+    CGXGrid* Settings() const { return pane.GetSettingsGrid(); }
+    QLineEdit* SpeedEdit() { return pane.GetDlgItemAs<QLineEdit>(CPredictionSelectDlg::IDC_LINE_SPEED); }
+};
+
+TEST(PredictionSelectPane, CandidateRowsShowNumbersStarsAndUserCopies)
+{
+    PaneFixture f;
+    // Without candidates only the header row, and the buttons do nothing.
+    f.Show();
+    EXPECT_EQ(f.pane.GetListCount(), 0);
+    f.pane.OnKeepCopy();
+    f.pane.OnDelete();
+    EXPECT_EQ(f.predictor.GetRecipeCount(), 0);
+
+    struct Case
+    {
+        double score;
+        int user;
+        const char* number;
+        const char* stars;
+    };
+    const std::vector<Case> cases = {{0, 0, "1", "0"},  {19.9, 0, "2", "1"}, {20, 0, "3", "2"},
+                                     {79, 1, "*4", "4"}, {80, 0, "5", "5"},   {-3, 0, "6", "0"}};
+    for (const Case& c : cases)
+        f.predictor.AddRecipe(MakeCandidate(150, c.score, c.user), FALSE);
+    f.Show(9);   // past the end: the first is chosen
+    ASSERT_EQ(f.pane.GetListCount(), static_cast<int>(cases.size()));
+    EXPECT_EQ(f.pane.GetSelectedRow(), 1);
+    EXPECT_TRUE(f.told.empty()) << "filling the pane tells nothing";
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const int row = static_cast<int>(i) + 1;
+        EXPECT_EQ(std::string(f.Cell(row, 0)), cases[i].number) << row;
+        const CString stars = f.pane.GetCandidateGrid()->LookupStyleRowCol(static_cast<DWORD>(row), 1).GetUserAttribute(
+            GX_UA_MARKER_COUNT);
+        EXPECT_EQ(std::string(stars), cases[i].stars) << row;
+    }
+    // Recipe search: two columns, and a header click does not sort.
+    EXPECT_EQ(f.pane.GetCandidateGrid()->GetColCount(), 1u);
+    CRecipe* first = f.predictor.GetRecipe(0);
+    f.pane.OnHeaderClicked(1);
+    EXPECT_EQ(f.predictor.GetRecipe(0), first);
+}
+
+TEST(PredictionSelectPane, ChoosingKeepingAndDeletingTellTheViewIndexAndChange)
+{
+    PaneFixture f;
     for (int i = 0; i < 3; ++i)
-        predictor.AddRecipe(new CRecipe, FALSE);
-    CPredictionSelectDlg pane(&view);
-    ASSERT_TRUE(pane.Create(&view));
-    pane.SetContent(&predictor, nullptr, 0, predictor.GetRecipeList());
-    ASSERT_EQ(pane.GetListCount(), 3);
-    // Filling the list selects the predictor's choice without telling.
-    EXPECT_TRUE(told.empty());
-    auto* list = pane.GetDlgItemAs<QListWidget>(CPredictionSelectDlg::IDC_PREDICTION_LIST);
-    ASSERT_NE(list, nullptr);
-    list->setCurrentRow(2);
-    EXPECT_EQ(told, (std::vector<std::pair<WPARAM, LPARAM>>{{2, 0}}));
+        f.predictor.AddRecipe(MakeCandidate(150 + i, 50, 0), FALSE);
+    f.Show();
+    f.pane.SelectRow(3);
+    EXPECT_EQ(f.told, (Told{{2, 0}}));
+
+    // A copy of the last row is appended as "*4", chosen and editable; the
+    // next choice reports the changed list once.
+    f.pane.OnKeepCopy();
+    ASSERT_EQ(f.predictor.GetRecipeCount(), 4);
+    EXPECT_EQ(std::string(f.Cell(4, 0)), "*4");
+    EXPECT_EQ(f.pane.GetSelectedRow(), 4);
+    EXPECT_TRUE(f.predictor.GetRecipe(3)->IsUserRecipe());
+    EXPECT_NE(f.predictor.GetRecipe(3), f.predictor.GetRecipe(2));
+    EXPECT_FALSE(f.SpeedEdit()->isReadOnly());
+    f.told.clear();
+    f.pane.SelectRow(1);
+    f.pane.SelectRow(4);
+    EXPECT_EQ(f.told, (Told{{0, 1}, {3, 0}}));
+
+    // Only user copies are deleted, and the last candidate never.
+    f.told.clear();
+    f.pane.SelectRow(2);
+    f.messages.clear();
+    f.pane.OnDelete();
+    EXPECT_EQ(f.predictor.GetRecipeCount(), 4);
+    ASSERT_EQ(f.messages.size(), 1u);
+    EXPECT_EQ(f.messages[0], "copies only");
+}
+
+TEST(PredictionSelectPane, DeletingTheFirstOrSecondRowChoosesTheFirstCandidate)
+{
+    for (const int row : {1, 2}) {
+        PaneFixture f;
+        for (int i = 0; i < 3; ++i)
+            f.predictor.AddRecipe(MakeCandidate(150 + i, 50, 1), FALSE);
+        CRecipe* survivor = f.predictor.GetRecipe(row == 1 ? 1 : 0);
+        f.Show(row - 1);
+        f.answer = IDNO;
+        f.pane.OnDelete();
+        EXPECT_EQ(f.predictor.GetRecipeCount(), 3) << "No keeps the candidate";
+        f.answer = IDYES;
+        f.pane.OnDelete();
+        ASSERT_EQ(f.predictor.GetRecipeCount(), 2) << row;
+        EXPECT_EQ(f.pane.GetSelectedRow(), 1) << row;
+        EXPECT_EQ(f.predictor.GetRecipe(0), survivor) << row;
+        EXPECT_EQ(f.told, (Told{{0, 1}})) << row;
+    }
+    PaneFixture last;
+    last.predictor.AddRecipe(MakeCandidate(150, 50, 1), FALSE);
+    last.Show();
+    last.pane.OnDelete();
+    EXPECT_EQ(last.predictor.GetRecipeCount(), 1);
+    ASSERT_EQ(last.messages.size(), 1u);
+    EXPECT_EQ(last.messages[0], "keep one");
+}
+
+TEST(PredictionSelectPane, SettingsGridShowsEditsAndStoresSetPoints)
+{
+    PaneFixture f;
+    f.predictor.AddRecipe(MakeCandidate(150, 50, 0), FALSE);
+    f.predictor.AddRecipe(MakeCandidate(200, 50, 1, 0.02), FALSE);
+    // Zone 2 (row 2) is not heated: its row stays, hidden, and the visible
+    // numbering skips it.
+    auto* oven = new CCharacterizedOven;
+    for (int zone = 0; zone < 6; ++zone) {
+        CZone z;
+        z.SetName(CString("Zone ") + CString(std::to_string(zone).c_str()));
+        z.SetHeated(zone == 2 ? 0 : 1);
+        oven->AddZone(z);
+    }
+    ASSERT_TRUE(f.predictor.SetOven(oven));
+    f.Show();
+    CGXGrid* grid = f.Settings();
+    ASSERT_EQ(grid->GetRowCount(), 4u);
+    EXPECT_TRUE(grid->IsRowHidden(2));
+    EXPECT_EQ(std::string(grid->GetCellCStringValue(1, 0)), "1");
+    EXPECT_EQ(std::string(grid->GetCellCStringValue(3, 0)), "2");
+    EXPECT_EQ(std::string(grid->GetCellCStringValue(3, 1)), "180");   // zone 3 of the first candidate
+
+    // A found recipe is read-only, set-points and line speed alike.
+    EXPECT_FALSE(grid->IsCellEnabled(1, 1));
+    EXPECT_TRUE(f.SpeedEdit()->isReadOnly());
+    f.pane.OnApply();
+    EXPECT_TRUE(f.told.empty());
+
+    // The user's copy: one set-point per zone goes into both heaters, the
+    // hidden row included.
+    f.pane.SelectRow(2);
+    f.told.clear();
+    EXPECT_TRUE(grid->IsCellEnabled(1, 1));
+    grid->SetCellValue(1, 1, "222");
+    grid->SetCellValue(2, 1, "233");
+    f.SpeedEdit()->setText("0.03");
+    f.pane.OnApply();
+    const CRecipe* copy = f.predictor.GetRecipe(1);
+    CDegreesC first;
+    CDegreesC second;
+    ASSERT_TRUE(copy->GetOvenSettings().GetZoneTemperatures(1, first, second));
+    EXPECT_DOUBLE_EQ(first.GetCelsius(), 222);
+    EXPECT_DOUBLE_EQ(second.GetCelsius(), 222);
+    ASSERT_TRUE(copy->GetOvenSettings().GetZoneTemperatures(2, first, second));
+    EXPECT_DOUBLE_EQ(second.GetCelsius(), 233);
+    ASSERT_TRUE(copy->GetOvenSettings().GetZoneTemperatures(5, first, second));
+    EXPECT_DOUBLE_EQ(first.GetCelsius(), 250) << "the exit zone is not in the grid";
+    EXPECT_DOUBLE_EQ(copy->GetLineSpeed().GetSpeed(0), 0.03);
+    EXPECT_EQ(f.told, (Told{{1, 1}}));
+
+    // A line speed out of range shows the range message and stores nothing.
+    f.told.clear();
+    grid->SetCellValue(1, 1, "199");
+    for (const char* typed : {"5", "0.0001", "fast"}) {
+        f.messages.clear();
+        f.SpeedEdit()->setText(typed);
+        f.pane.OnApply();
+        ASSERT_EQ(f.messages.size(), 1u) << typed;
+        EXPECT_EQ(f.messages[0], "Please enter a line speed between 0.0016 and 0.1660 .");
+    }
+    ASSERT_TRUE(copy->GetOvenSettings().GetZoneTemperatures(1, first, second));
+    EXPECT_DOUBLE_EQ(first.GetCelsius(), 222);
+    EXPECT_DOUBLE_EQ(copy->GetLineSpeed().GetSpeed(0), 0.03);
+    EXPECT_TRUE(f.told.empty());
+}
+
+TEST(PredictionSelectPane, ClearedPredictorEmptiesThePane)
+{
+    PaneFixture f;
+    f.predictor.AddRecipe(MakeCandidate(150, 50, 0), FALSE);
+    f.Show();
+    ASSERT_EQ(f.pane.GetListCount(), 1);
+    f.pane.ClearContent();
+    EXPECT_EQ(f.pane.GetListCount(), 0);
+    EXPECT_FALSE(f.pane.HasPredictionContent());
 }
 
 } // namespace prediction_select_dlg_test
