@@ -1,10 +1,13 @@
 #include "kalvix/prediction/ui/prediction_select_dlg.h"
 
 #include "grid/grid.h"
+#include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/recipes/recipe.h"
@@ -19,6 +22,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -35,6 +39,11 @@ constexpr UINT kIdsDeleteOnlyCopies = 1058;
 constexpr UINT kIdsKeepCopyTip = 1128;
 constexpr UINT kIdsApplyTip = 1129;
 constexpr UINT kIdsDeleteTip = 1130;
+constexpr UINT kIdsSaveTip = 1131;
+constexpr UINT kIdsRecipeFilter = 371;
+constexpr UINT kIdsRecipeExtension = 369;
+constexpr UINT kIdsRecipeKind = 1285;
+constexpr UINT kIdsRecipeFileName = 1138;
 constexpr UINT kIdsUntitled = 149;
 constexpr UINT kIdsZoneHeader = 354;
 constexpr UINT kIdsLineSpeedCaption = 1561;
@@ -137,7 +146,9 @@ BOOL CPredictionSelectDlg::Create(QWidget* parent)
     m_delete = makeButton(IDC_DELETE, kIdsDeleteTip, "-");
     connect(m_keepCopy, &QPushButton::clicked, this, [this] { OnKeepCopy(); });
     connect(m_apply, &QPushButton::clicked, this, [this] { OnApply(); });
+    m_save = makeButton(IDC_SAVE, kIdsSaveTip, "S");
     connect(m_delete, &QPushButton::clicked, this, [this] { OnDelete(); });
+    connect(m_save, &QPushButton::clicked, this, [this] { OnSave(); });
 
     m_candidateTitle = new QLabel(PaneText(kIdsCandidatesTitle), this);
     m_settingsTitle = new QLabel(PaneText(kIdsSettingsTitle), this);
@@ -419,6 +430,40 @@ void CPredictionSelectDlg::OnDelete()
     Notify(index + 1, 1);
 }
 
+void CPredictionSelectDlg::OnSave()
+{
+    if (m_predictor == nullptr)
+        return;
+    const CRecipe* selected = RecipeAtRow(IsListMode() ? GetSelectedRow() : std::max(GetSelectedRow(), 1));
+    if (selected == nullptr)
+        return;
+    std::unique_ptr<CRecipe> exported(m_predictor->CloneRecipe(selected));
+    if (!exported)
+        return;
+    if ((selected->IsUserRecipe() || !IsListMode()) && !StoreSettings(exported.get()))
+        return;
+    IAppServices* services = GetAppServices();
+    CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
+    CString path = options != nullptr ? options->GetRecipeDir() : CString();
+    SFilePromptRequest request;
+    request.filterId = kIdsRecipeFilter;
+    request.defaultExtensionId = kIdsRecipeExtension;
+    request.path = &path;
+    request.open = 0;
+    request.preview = 0;
+    request.kindNameId = kIdsRecipeKind;
+    request.fileName = PaneString(kIdsRecipeFileName);
+    request.fixedFolder = options != nullptr ? options->GetFixRecipeDir() : 0;
+    request.searchSubFolders = options != nullptr ? options->GetSearchSubRecipeDir() : 0;
+    request.overwritePrompt = 1;
+    request.parent = this;
+    request.options = options;
+    if (!PromptFileName(request))
+        return;
+    exported->SetFilePath(path);
+    SaveRecipe(exported.get(), path);
+}
+
 void CPredictionSelectDlg::ShowSelected()
 {
     if (m_predictor == nullptr)
@@ -627,8 +672,8 @@ void CPredictionSelectDlg::LayOut()
     // mode), the line-speed field under the settings grid.
     const int m = kPaneMargin;
     int x = m;
-    for (QPushButton* button : {m_keepCopy, m_apply, m_delete})
-        if (button->isVisible() || button == m_apply) {
+    for (QPushButton* button : {m_keepCopy, m_apply, m_delete, m_save})
+        if (!button->isHidden()) {
             button->setGeometry(x, m, kPaneButtonHeight, kPaneButtonHeight);
             x += kPaneButtonHeight + 4;
         }

@@ -77,6 +77,9 @@ public:
     void OnKeepCopy();
     void OnApply();
     void OnDelete();
+    // The chosen recipe, with the settings typed for a user copy, saved as a
+    // recipe file where the user says.
+    void OnSave();
 
     // The grid made for a candidate beside the reference recipe (single
     // mode); FALSE when the candidate has no oven settings.
@@ -109,6 +112,7 @@ private:
     QPushButton* m_keepCopy = nullptr;
     QPushButton* m_apply = nullptr;
     QPushButton* m_delete = nullptr;
+    QPushButton* m_save = nullptr;
     double m_lineSpeed = 0.00165;   // mm per ms
     int m_showFileNames = 0;
     int m_listChanged = 0;

@@ -2,19 +2,26 @@
 #include "grid/marker_cell.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/process/oven.h"
+#include "kalvix/options/global_options.h"
 #include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/prediction/oven/characterized_oven.h"
 #include "kalvix/prediction/predictor/reflow_predictor.h"
 #include "kalvix/prediction/ui/prediction_select_dlg.h"
+#include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <string>
@@ -244,6 +251,54 @@ TEST(PredictionSelectPane, SettingsGridShowsEditsAndStoresSetPoints)
     EXPECT_DOUBLE_EQ(first.GetCelsius(), 222);
     EXPECT_DOUBLE_EQ(copy->GetLineSpeed().GetSpeed(0), 0.03);
     EXPECT_TRUE(f.told.empty());
+}
+
+TEST(PredictionSelectPane, SavingWritesTheChosenRecipeWithTheTypedSettings)
+{
+    PaneFixture f;
+    QTemporaryDir folder;
+    CGlobalOptions options;
+    options.SetRecipeDir(kalvix::ui::ToCString(folder.path()));
+    CFakeAppServices services;
+    services.options = &options;
+    const QString target = folder.filePath("kept.rcx");
+    int asked = 0;
+    bool answerOk = true;
+    kalvix::ui::CScopedFileChooserHandler chooser(
+        [&](const kalvix::ui::SFileChooserRequest& request, std::vector<CString>& paths, int&) {
+            ++asked;
+            EXPECT_FALSE(request.open);
+            if (!answerOk)
+                return false;
+            paths.push_back(kalvix::ui::ToCString(target));
+            return true;
+        });
+    f.predictor.AddRecipe(MakeCandidate(150, 50, 0), FALSE);
+    f.Show();
+    f.pane.OnKeepCopy();
+    ASSERT_EQ(f.pane.GetSelectedRow(), 2);
+    f.Settings()->SetCellValue(3, 1, "245");
+
+    // Cancelled: nothing is written.
+    answerOk = false;
+    f.pane.OnSave();
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(QFile::exists(target));
+
+    // The copy is saved with the typed (not yet applied) set-point; the
+    // candidate itself is left as it was.
+    answerOk = true;
+    f.pane.OnSave();
+    ASSERT_TRUE(QFile::exists(target));
+    CRecipe reopened;
+    ASSERT_TRUE(LoadRecipe(&reopened, kalvix::ui::ToCString(target), 0, 0));
+    CDegreesC first;
+    CDegreesC second;
+    ASSERT_TRUE(reopened.GetOvenSettings().GetZoneTemperatures(3, first, second));
+    EXPECT_DOUBLE_EQ(first.GetCelsius(), 245);
+    EXPECT_DOUBLE_EQ(second.GetCelsius(), 245);
+    ASSERT_TRUE(f.predictor.GetRecipe(1)->GetOvenSettings().GetZoneTemperatures(3, first, second));
+    EXPECT_DOUBLE_EQ(first.GetCelsius(), 180);
 }
 
 TEST(PredictionSelectPane, ClearedPredictorEmptiesThePane)
