@@ -196,6 +196,12 @@ BOOL CPredictionSelectDlg::Create(QWidget* parent)
                 if (change->nNewRow >= 1 && change->nNewRow != change->nCurrentRow)
                     SelectRow(static_cast<int>(change->nNewRow));
             });
+    m_settingsGrid->EnableNotification(GXNB_STYLECHANGED, TRUE);
+    connect(m_settingsGrid, &CGXGrid::styleChangeNotification, this,
+            [this](UINT, WPARAM, GX_STYLECHANGE* change, LRESULT*) {
+                if (change != nullptr)
+                    OnSettingsStored(static_cast<int>(change->nRow), static_cast<int>(change->nCol));
+            });
     hide();
     return TRUE;
 }
@@ -269,8 +275,73 @@ void CPredictionSelectDlg::FillCandidateRow(int row)
     m_candidateGrid->SetCellValue(static_cast<DWORD>(row), 0, number);
     m_candidateGrid->MakeCellAMarker(static_cast<DWORD>(row), 1, 4, TRUE);
     SetRowMarkers(row, recipe);
-    if (m_searchMode == 3 && recipe != nullptr)
+    if (m_searchMode == 3 && recipe != nullptr) {
         m_candidateGrid->SetCellValue(static_cast<DWORD>(row), 2, SpeedText(recipe->GetLineSpeed().GetSpeed(0)));
+        FillTemperatureCell(row, recipe);
+    }
+}
+
+double CPredictionSelectDlg::MeanSetPoint(const CRecipe* recipe) const
+{
+    int first = -1;
+    int last = -1;
+    if (m_predictor == nullptr || !m_predictor->GetHeatedZoneRange(&first, &last))
+        first = last = -1;
+    return CPredictor::GetSortKey(recipe, 1, first, last);
+}
+
+void CPredictionSelectDlg::FillTemperatureCell(int row, const CRecipe* recipe)
+{
+    const double mean = MeanSetPoint(recipe);
+    const DWORD r = static_cast<DWORD>(row);
+    COLORREF colour = 0;
+    if (mean > m_highestMean)
+        colour = RGB(0xFF, 0, 0);
+    else if (mean < m_lowestMean)
+        colour = RGB(0, 0, 0xFF);
+    else {
+        const double span = m_highestMean - m_lowestMean;
+        const int f = span > 0 ? static_cast<int>(255.0 * (mean - m_lowestMean) / span) : 0;
+        colour = RGB(f, 0, 255 - f);
+    }
+    CString text;
+    text.Format("%.0f", TemperatureForDisplay(mean));
+    m_candidateGrid->SetCellValue(r, 3, text);
+    m_candidateGrid->MakeCellAMarker(r, 3, 2, TRUE);
+    m_candidateGrid->SetMarkerMode(r, 3, 1);
+    m_candidateGrid->SetMarkerInvertOnHighlight(r, 3, 0);
+    m_candidateGrid->SetMarkerColor(r, 3, colour);
+}
+
+void CPredictionSelectDlg::OnSettingsStored(int row, int col)
+{
+    if (m_busy || m_predictor == nullptr || !IsListMode() || col != 1 || row < 1 || row > m_settingsRows)
+        return;
+    const int candidateRow = GetSelectedRow();
+    if (candidateRow < 1 || m_candidateGrid->isHidden())
+        return;
+    // Edited set-points no longer carry the prediction's score.
+    m_candidateGrid->SetNumberOfMarkers(static_cast<DWORD>(candidateRow), 1, 0);
+    if (m_searchMode != 3)
+        return;
+    CRecipe* recipe = RecipeAtRow(candidateRow);
+    if (recipe == nullptr)
+        return;
+    m_busy = true;
+    const BOOL stored = StoreSettings(recipe);
+    if (stored)
+        FillTemperatureCell(candidateRow, recipe);
+    m_busy = false;
+}
+
+void CPredictionSelectDlg::Refresh()
+{
+    if (m_predictor == nullptr)
+        return;
+    if (m_searchMode == 3)
+        SetPrediction(m_predictor, m_run, TRUE, std::max(GetSelectedRow() - 1, 0));
+    else
+        ShowSelected();
 }
 
 void CPredictionSelectDlg::Rebuild(int index)
@@ -288,11 +359,21 @@ void CPredictionSelectDlg::Rebuild(int index)
         m_delete->show();
         grid->SetRowCount(0);
         grid->SetColCount(m_searchMode == 3 ? 3 : 1);
+        m_lowestMean = m_highestMean = 0.0;
+        if (m_searchMode == 3 && count > 0) {
+            m_lowestMean = m_highestMean = MeanSetPoint(m_predictor->GetRecipe(0));
+            for (int i = 1; i < count; ++i) {
+                const double mean = MeanSetPoint(m_predictor->GetRecipe(i));
+                m_lowestMean = std::min(m_lowestMean, mean);
+                m_highestMean = std::max(m_highestMean, mean);
+            }
+        }
         grid->SetCellValue(0, 0, PaneString(kIdsNumberHeader));
         grid->SetCellValue(0, 1, PaneString(kIdsScoreHeader));
         if (m_searchMode == 3) {
             const CUnitsFormatter* units = PaneUnits();
             grid->SetCellValue(0, 2, units != nullptr ? units->GetSpeedUnitText().c_str() : "mm/s");
+            grid->SetCellValue(0, 3, units != nullptr ? units->GetTemperatureUnitText().c_str() : "C");
         }
         grid->SetRowCount(static_cast<ROWCOL>(count));
         for (int row = 1; row <= count; ++row)
@@ -354,11 +435,18 @@ void CPredictionSelectDlg::OnHeaderClicked(int column)
     const CRecipe* first = m_predictor->GetRecipe(0);
     const CRecipe* last = m_predictor->GetRecipe(m_predictor->GetRecipeCount() - 1);
     int key = 0;
+    int zoneFrom = -1;
+    int zoneTo = -1;
     if (column == 2)
         key = first->GetLineSpeed().GetSpeed(0) > last->GetLineSpeed().GetSpeed(0) ? 4 : 3;
+    else if (column == 3) {
+        key = MeanSetPoint(first) > MeanSetPoint(last) ? 2 : 1;
+        if (!m_predictor->GetHeatedZoneRange(&zoneFrom, &zoneTo))
+            zoneFrom = zoneTo = -1;
+    }
     std::vector<CRecipe*>* list = m_predictor->GetRecipeList();
     CRecipe* selected = RecipeAtRow(GetSelectedRow());
-    CPredictor::SortRecipes(list, key, key == 0 ? false : true, 0, -1, -1);
+    CPredictor::SortRecipes(list, key, key != 0, 0, zoneFrom, zoneTo);
     const auto found = std::find(list->begin(), list->end(), selected);
     const int index = found != list->end() ? static_cast<int>(found - list->begin()) : 0;
     m_predictor->SetSelectedRecipe(index);
@@ -494,6 +582,7 @@ BOOL CPredictionSelectDlg::FillSettings(const CRecipe* reference, const CRecipe*
 
     const bool list = IsListMode();
     CGXGrid* grid = m_settingsGrid;
+    const bool wasBusy = m_busy;
     m_busy = true;
     grid->SetRowCount(0);
     grid->SetColCount(list ? (m_searchMode == 3 ? 2 : 1) : 5);
@@ -578,7 +667,6 @@ BOOL CPredictionSelectDlg::FillSettings(const CRecipe* reference, const CRecipe*
     grid->EnableRowSizing(FALSE);
     if (rows > 0)
         EnablePaneCells(grid, 0, 0, static_cast<DWORD>(rows), grid->GetColCount(), FALSE);
-    m_busy = false;
 
     CString speedCaption;
     speedCaption.Format(PaneString(kIdsLineSpeedCaption),
@@ -594,6 +682,7 @@ BOOL CPredictionSelectDlg::FillSettings(const CRecipe* reference, const CRecipe*
     m_panelWidth = kPaneMargin + kCandidateGridWidth + kPaneScrollBar + 10 + grid->GetColWidth(0) +
                    grid->GetColWidth(1) + (grid->GetColCount() >= 2 && !grid->IsColHidden(2) ? grid->GetColWidth(2) : 0) +
                    kPaneScrollBar + 10;
+    m_busy = wasBusy;
     LayOut();
     return TRUE;
 }

@@ -77,6 +77,9 @@ public:
     void OnKeepCopy();
     void OnApply();
     void OnDelete();
+    // Re-reads the predictor: mode 3 rebuilds on the current row, other
+    // modes show the chosen recipe's settings again.
+    void Refresh();
     // The chosen recipe, with the settings typed for a user copy, saved as a
     // recipe file where the user says.
     void OnSave();
@@ -93,6 +96,11 @@ public:
 private:
     void Rebuild(int index);
     void FillCandidateRow(int row);
+    // Mode 3: the mean set-point of the heated zones and its colour on the
+    // blue-to-red scale of the candidates' means.
+    double MeanSetPoint(const CRecipe* recipe) const;
+    void FillTemperatureCell(int row, const CRecipe* recipe);
+    void OnSettingsStored(int row, int col);
     void SetRowMarkers(int row, const CRecipe* recipe);
     void Notify(int row, int changed);
     CRecipe* RecipeAtRow(int row) const;
@@ -120,6 +128,8 @@ private:
     int m_singleSetPoint = 1;
     int m_searchMode = 0;
     int m_settingsRows = 0;   // zone rows shown in the settings grid
+    double m_lowestMean = 0.0;    // degrees C, colour scale of mode 3
+    double m_highestMean = 0.0;
     bool m_busy = false;
     bool m_notifying = false;
 };

@@ -220,7 +220,12 @@ TEST(PredictionSelectPane, SettingsGridShowsEditsAndStoresSetPoints)
     f.pane.SelectRow(2);
     f.told.clear();
     EXPECT_TRUE(grid->IsCellEnabled(1, 1));
+    auto stars = [&f] {
+        return std::string(f.pane.GetCandidateGrid()->LookupStyleRowCol(2, 1).GetUserAttribute(GX_UA_MARKER_COUNT));
+    };
+    EXPECT_EQ(stars(), "3");
     grid->SetCellValue(1, 1, "222");
+    EXPECT_EQ(stars(), "0") << "an edited set-point drops the score";
     grid->SetCellValue(2, 1, "233");
     f.SpeedEdit()->setText("0.03");
     f.pane.OnApply();
@@ -251,6 +256,45 @@ TEST(PredictionSelectPane, SettingsGridShowsEditsAndStoresSetPoints)
     EXPECT_DOUBLE_EQ(first.GetCelsius(), 222);
     EXPECT_DOUBLE_EQ(copy->GetLineSpeed().GetSpeed(0), 0.03);
     EXPECT_TRUE(f.told.empty());
+}
+
+TEST(PredictionSelectPane, UnderProcessLimitsHeaderClicksSortAndReverseAndMeansAreColoured)
+{
+    PaneFixture f;
+    f.predictor.SetSearchMode(3);
+    // Means of the set-points 175, 200 and 225 at 0.03, 0.01 and 0.02.
+    f.predictor.AddRecipe(MakeCandidate(150, 10, 0, 0.03), FALSE);
+    f.predictor.AddRecipe(MakeCandidate(175, 90, 0, 0.01), FALSE);
+    f.predictor.AddRecipe(MakeCandidate(200, 50, 0, 0.02), FALSE);
+    f.Show();
+    CGXGrid* grid = f.pane.GetCandidateGrid();
+    ASSERT_EQ(grid->GetColCount(), 3u);
+    const COLORREF expected[] = {RGB(0, 0, 255), RGB(127, 0, 128), RGB(255, 0, 0)};
+    for (DWORD row = 1; row <= 3; ++row)
+        EXPECT_EQ(grid->GetMarkerColor(row, 3), expected[row - 1]) << row;
+    auto speeds = [&f] {
+        std::vector<double> out;
+        for (int i = 0; i < f.predictor.GetRecipeCount(); ++i)
+            out.push_back(f.predictor.GetRecipe(i)->GetLineSpeed().GetSpeed(0));
+        return out;
+    };
+    const struct
+    {
+        int column;
+        std::vector<double> order;
+    } clicks[] = {
+        {2, {0.01, 0.02, 0.03}},   // first 0.03 above last 0.02: ascending
+        {2, {0.03, 0.02, 0.01}},   // and again: reversed
+        {3, {0.02, 0.01, 0.03}},   // mean of the first below the last's: highest first
+        {3, {0.03, 0.01, 0.02}},
+        {1, {0.01, 0.02, 0.03}},   // best score first
+        {0, {0.01, 0.02, 0.03}},   // the number column does not sort
+    };
+    for (const auto& click : clicks) {
+        f.pane.OnHeaderClicked(click.column);
+        EXPECT_EQ(speeds(), click.order) << click.column;
+    }
+    EXPECT_TRUE(f.told.empty()) << "sorting chooses nothing";
 }
 
 TEST(PredictionSelectPane, SavingWritesTheChosenRecipeWithTheTypedSettings)
