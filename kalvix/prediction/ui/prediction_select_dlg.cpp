@@ -654,6 +654,12 @@ BOOL CPredictionSelectDlg::FillSettings(const CRecipe* reference, const CRecipe*
     }
     if (!list && rows > 0) {
         const int speedRow = rows;
+        // The reference recipe's columns on grey, a thin separator row over
+        // the line speeds.
+        grid->SetStyleRange(CGXRange(1, 2, static_cast<ROWCOL>(rows), 3), CGXStyle().SetInterior(RGB(0xE1, 0xE1, 0xE1)));
+        grid->SetCoveredCellsRowCol(static_cast<ROWCOL>(speedRow - 1), 0, static_cast<ROWCOL>(speedRow - 1), 5);
+        grid->SetStyleRange(CGXRange(static_cast<ROWCOL>(speedRow - 1), 0),
+                            CGXStyle().SetInterior(RGB(0xFF, 0xFB, 0xF0)));
         grid->SetRowHeight(static_cast<ROWCOL>(speedRow - 1), static_cast<ROWCOL>(speedRow - 1), 3);
         CString caption;
         caption.Format("%s %s", static_cast<const char*>(PaneString(527)),

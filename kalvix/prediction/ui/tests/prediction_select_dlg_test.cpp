@@ -297,6 +297,36 @@ TEST(PredictionSelectPane, UnderProcessLimitsHeaderClicksSortAndReverseAndMeansA
     EXPECT_TRUE(f.told.empty()) << "sorting chooses nothing";
 }
 
+TEST(PredictionSelectPane, ASingleRecipeIsEditedBesideItsReferenceWithTheSpeedInTheGrid)
+{
+    PaneFixture f;
+    f.predictor.SetSearchMode(1);
+    f.predictor.AddRecipe(MakeCandidate(150, 50, 0, 0.02), FALSE);
+    f.Show();
+    EXPECT_TRUE(f.pane.GetCandidateGrid()->isHidden());
+    EXPECT_TRUE(f.pane.GetDlgItem(CPredictionSelectDlg::IDC_KEEP_COPY)->isHidden());
+    EXPECT_TRUE(f.pane.GetDlgItem(CPredictionSelectDlg::IDC_DELETE)->isHidden());
+    EXPECT_TRUE(f.SpeedEdit()->isHidden());
+    CGXGrid* grid = f.Settings();
+    ASSERT_EQ(grid->GetColCount(), 5u);
+    ASSERT_EQ(grid->GetRowCount(), 6u);   // four zones, the separator, the line speed
+    EXPECT_FALSE(grid->IsCellEnabled(1, 2)) << "the reference is read-only";
+    EXPECT_TRUE(grid->IsCellEnabled(1, 4)) << "even a found recipe is editable alone";
+    EXPECT_TRUE(grid->IsCellEnabled(6, 4));
+    EXPECT_FALSE(grid->IsCellEnabled(5, 4)) << "the separator";
+    grid->SetCellValue(1, 4, "230");
+    grid->SetCellValue(6, 4, "0.025");
+    f.pane.OnApply();
+    const CRecipe* recipe = f.predictor.GetRecipe(0);
+    CDegreesC first;
+    CDegreesC second;
+    ASSERT_TRUE(recipe->GetOvenSettings().GetZoneTemperatures(1, first, second));
+    EXPECT_DOUBLE_EQ(first.GetCelsius(), 230);
+    EXPECT_DOUBLE_EQ(second.GetCelsius(), 230);
+    EXPECT_DOUBLE_EQ(recipe->GetLineSpeed().GetSpeed(0), 0.025);
+    EXPECT_EQ(f.told, (Told{{0, 1}}));
+}
+
 TEST(PredictionSelectPane, SavingWritesTheChosenRecipeWithTheTypedSettings)
 {
     PaneFixture f;
