@@ -1,6 +1,11 @@
 #include "kalvix/prediction/ui/prediction_wizard_pages.h"
 
+#include "grid/grid.h"
 #include "kalvix/controls/ui/file_list_box.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/process/oven_settings.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
+#include "kalvix/prediction/oven/characterized_oven.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -22,7 +27,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -36,6 +44,14 @@ constexpr UINT IDS_HEADING_RECIPE = 921;
 constexpr UINT IDS_NOTHING_CHOSEN = 955;
 constexpr UINT IDS_BOARD_WITHOUT_MODEL = 1210;
 constexpr UINT IDS_BOARD_WITHOUT_PROBES = 1211;
+constexpr UINT IDS_RECIPE_NOT_FOR_OVEN = 542;
+constexpr UINT IDS_SUMMARY_NAME = 529;
+constexpr UINT IDS_SUMMARY_SPEED = 527;
+constexpr UINT IDS_SUMMARY_SPEED_UNIT = 538;
+constexpr UINT IDS_SUMMARY_HIGHEST = 519;
+constexpr UINT IDS_SUMMARY_LOWEST = 521;
+constexpr UINT IDS_SUMMARY_ZONES = 1120;
+constexpr UINT IDS_SUMMARY_NO_INNER_ZONES = 508;
 constexpr UINT IDS_SPEED_WARNING = 1345;
 constexpr UINT IDS_SPEED_MINIMUM = 1078;
 constexpr UINT IDS_SPEED_MAXIMUM = 1079;
@@ -158,7 +174,22 @@ CPredictionWizardSelectParameters::CPredictionWizardSelectParameters(CPrediction
     AddControl(m_pWindow, 1658);
     layout->addWidget(m_pWindow, 3, 0, 1, 3);
     layout->setRowStretch(3, 1);
+    m_pSummary = new CGXGrid(this);
+    AddControl(m_pSummary, 2797);
+    m_pSummary->Initialize();
+    m_pSummary->SetRowCount(0);
+    m_pSummary->SetColCount(1);
+    m_pSummary->HideRows(0, 0);
+    m_pSummary->HideCols(0, 0, FALSE);
+    m_pSummary->EnableCellSelection(FALSE);
+    m_pSummary->EnableColSizing(FALSE);
+    m_pSummary->EnableRowSizing(FALSE);
+    m_pSummary->setMinimumHeight(110);
+    m_pSummary->hide();
+    layout->addWidget(m_pSummary, 4, 0, 1, 3);
     connect(m_pProducts, &QListWidget::currentRowChanged, this, [this] { OnProductSelected(); });
+    connect(m_pOvens, &QListWidget::currentRowChanged, this, [this] { OnOvenSelected(); });
+    connect(m_pRecipes, &QListWidget::currentRowChanged, this, [this] { OnRecipeSelected(); });
     if (CGlobalOptions* options = wizard->GetOptions()) {
         m_pOvens->Fill(options->GetOvenDir(), "*.ovn", options->GetSearchSubOvenDir(), true);
         m_pProducts->Fill(options->GetProductDir(), "*.prd", options->GetSearchSubProductDir(), true);
@@ -216,9 +247,122 @@ void CPredictionWizardSelectParameters::OnActivatePage(BOOL activate, BOOL forwa
         m_pBrowse[kBrowseRecipe]->setVisible(options->GetFixToleranceDir() != 1);
     if (changed)
         FillRecipeList();
-    if (!m_bFilled)
+    if (!m_bFilled) {
+        OnOvenSelected();
         OnProductSelected();
+    }
+    if (changed)
+        OnRecipeSelected();
     m_bFilled = 1;
+}
+
+void CPredictionWizardSelectParameters::OnOvenSelected()
+{
+    m_pOven.reset();
+    const CString path = m_pOvens->GetSelectedFileName();
+    if (!path.IsEmpty()) {
+        auto oven = std::make_unique<CCharacterizedOven>();
+        if (LoadOven(oven.get(), path, 0, 0))
+            m_pOven = std::move(oven);
+    }
+    // The summary's fit row depends on the oven.
+    if (!m_bToleranceMode)
+        FillRecipeSummary();
+}
+
+void CPredictionWizardSelectParameters::OnRecipeSelected()
+{
+    m_pRecipe.reset();
+    if (!m_bToleranceMode) {
+        const CString path = m_pRecipes->GetSelectedFileName();
+        if (!path.IsEmpty()) {
+            auto recipe = std::make_unique<CReflowRecipe>();
+            if (LoadRecipe(recipe.get(), path, 0, 0)) {
+                recipe->SetFilePath(path);
+                m_pRecipe = std::move(recipe);
+            }
+        }
+    }
+    FillRecipeSummary();
+}
+
+bool CPredictionWizardSelectParameters::RecipeFitsOven() const
+{
+    return m_pOven && m_pRecipe && m_pOven->CheckRecipe(*m_pRecipe, 0) != 0;
+}
+
+void CPredictionWizardSelectParameters::FillRecipeSummary()
+{
+    CGXGrid* grid = m_pSummary;
+    if (m_bToleranceMode || !m_pRecipe) {
+        grid->SetRowCount(0);
+        grid->hide();
+        return;
+    }
+    const CUnitsFormatter* units = SpeedUnits();
+    const COvenSettings& settings = m_pRecipe->GetOvenSettings();
+    const int zones = settings.GetZoneCount();
+    std::vector<std::pair<CString, CString>> rows;
+    rows.emplace_back(LoadWizardString(IDS_SUMMARY_NAME), m_pRecipe->GetName());
+    const double speed = m_pRecipe->GetLineSpeed().GetSpeed(0);
+    CString unit;
+    unit.Format(LoadWizardString(IDS_SUMMARY_SPEED_UNIT), units != nullptr ? units->GetSpeedUnitText().c_str() : "");
+    CString speedText;
+    if (units != nullptr)
+        speedText = CString(units->FormatSpeed(speed).c_str());
+    else
+        speedText.Format("%.4f", speed);
+    rows.emplace_back(LoadWizardString(IDS_SUMMARY_SPEED), speedText + " " + unit);
+    int spanRow = 0;
+    if (zones > 2) {
+        // The inner zones: every zone but the entry and the exit, both
+        // heaters of each.
+        double highest = -1000.0;
+        double lowest = 100000.0;
+        for (int zone = 1; zone < zones - 1; ++zone) {
+            CDegreesC first;
+            CDegreesC second;
+            settings.GetZoneTemperatures(zone, first, second);
+            for (const double t : {first.GetCelsius(), second.GetCelsius()}) {
+                highest = std::max(highest, t);
+                lowest = std::min(lowest, t);
+            }
+        }
+        const CString degrees = units != nullptr ? CString(units->GetTemperatureUnitText().c_str()) : CString("C");
+        auto temperature = [units, &degrees](double celsius) {
+            CString text;
+            text.Format("%.0f", units != nullptr ? units->ConvertTemperatureForDisplay(celsius) : celsius);
+            return text + " " + degrees;
+        };
+        rows.emplace_back(LoadWizardString(IDS_SUMMARY_HIGHEST), temperature(highest));
+        rows.emplace_back(LoadWizardString(IDS_SUMMARY_LOWEST), temperature(lowest));
+        CString count;
+        count.Format("%d", zones - 2);
+        rows.emplace_back(LoadWizardString(IDS_SUMMARY_ZONES), count);
+    } else {
+        rows.emplace_back(LoadWizardString(IDS_SUMMARY_NO_INNER_ZONES), CString());
+        spanRow = static_cast<int>(rows.size());
+    }
+    const bool misfit = m_pOven && !RecipeFitsOven();
+    if (misfit)
+        rows.emplace_back(LoadWizardString(IDS_RECIPE_NOT_FOR_OVEN), CString());
+    grid->SetRowCount(static_cast<ROWCOL>(rows.size()));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const DWORD row = static_cast<DWORD>(i + 1);
+        grid->SetCellValue(row, 0, rows[i].first);
+        grid->SetCellValue(row, 1, rows[i].second);
+    }
+    const auto span = [grid](int row, COLORREF text) {
+        grid->SetCoveredCellsRowCol(static_cast<ROWCOL>(row), 0, static_cast<ROWCOL>(row), 1);
+        grid->SetStyleRange(CGXRange(static_cast<ROWCOL>(row), 0),
+                            CGXStyle().SetInterior(RGB(0xE1, 0xE1, 0xE1)).SetTextColor(text));
+    };
+    if (spanRow > 0)
+        span(spanRow, RGB(0, 0, 0));
+    if (misfit)
+        span(static_cast<int>(rows.size()), RGB(0xFF, 0, 0));
+    grid->EnableCells(DWORD{1}, DWORD{0}, static_cast<DWORD>(rows.size()), DWORD{1}, BOOL{FALSE});
+    grid->show();
 }
 
 void CPredictionWizardSelectParameters::OnProductSelected()
@@ -287,6 +431,16 @@ int CPredictionWizardSelectParameters::IsPageComplete(BOOL isCurrent)
     if (m_pBoard->GetProbeMapEntryCount() < 1) {
         Warn(IDS_BOARD_WITHOUT_PROBES);
         return 0;
+    }
+    if (!m_bToleranceMode) {
+        if (!m_pOven || !m_pRecipe) {
+            Warn(IDS_NOTHING_CHOSEN);
+            return 0;
+        }
+        if (!RecipeFitsOven()) {
+            Warn(IDS_RECIPE_NOT_FOR_OVEN);
+            return 0;
+        }
     }
     return 1;
 }

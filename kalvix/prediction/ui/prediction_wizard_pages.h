@@ -7,8 +7,11 @@
 
 #include <memory>
 
+class CCharacterizedOven;
 class CFileListBox;
 class CGNodedPcbWindow;
+class CGXGrid;
+class CReflowRecipe;
 class CNodedPcb;
 class CPredictionWizard;
 class QLabel;
@@ -55,6 +58,12 @@ public:
     int IsToleranceMode() const { return m_bToleranceMode; }
     // The lists' selection handlers.
     void OnProductSelected();
+    void OnOvenSelected();
+    void OnRecipeSelected();
+    // The chosen recipe in recipe mode: name, line speed, the inner zones'
+    // highest and lowest set-points and their count, and a warning row when
+    // it does not fit the chosen oven.
+    CGXGrid* GetRecipeSummary() const { return m_pSummary; }
     CFileListBox* GetOvenList() const { return m_pOvens; }
     CFileListBox* GetProductList() const { return m_pProducts; }
     CFileListBox* GetRecipeList() const { return m_pRecipes; }
@@ -63,6 +72,8 @@ public:
 
 private:
     void FillRecipeList();
+    void FillRecipeSummary();
+    bool RecipeFitsOven() const;
     void Browse(int which);
 
     CPredictionWizard* m_pPrediction;
@@ -73,6 +84,9 @@ private:
     QPushButton* m_pBrowse[3] = {};
     CGNodedPcbWindow* m_pWindow = nullptr;
     std::unique_ptr<CNodedPcb> m_pBoard;
+    std::unique_ptr<CCharacterizedOven> m_pOven;
+    std::unique_ptr<CReflowRecipe> m_pRecipe;
+    CGXGrid* m_pSummary = nullptr;
     int m_bToleranceMode = 1;
     int m_bFilled = 0;
 };

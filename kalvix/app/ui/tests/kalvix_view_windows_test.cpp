@@ -586,8 +586,9 @@ TEST_F(ViewWindowsTest, PredictionPaneRules)
     EXPECT_EQ(pane->GetRun(), result);
     EXPECT_EQ(pane->GetListCount(), 2);
     view->ShowPredictionPane(QRect(0, 0, view->GetPredictionPaneWidth(), 100));
-    EXPECT_EQ(view->GetPredictionPaneWidth(), CPredictionSelectDlg::kPaneWidth);
-    EXPECT_EQ(pane->geometry(), QRect(0, 0, CPredictionSelectDlg::kPaneWidth, 100));
+    EXPECT_EQ(view->GetPredictionPaneWidth(), pane->GetWidth());
+    EXPECT_GT(pane->GetWidth(), 0);
+    EXPECT_EQ(pane->geometry(), QRect(0, 0, pane->GetWidth(), 100));
     view->HidePredictionPane();
     EXPECT_FALSE(view->IsPredictionPaneVisible());
     EXPECT_FALSE(view->PredictionPaneHasContent());

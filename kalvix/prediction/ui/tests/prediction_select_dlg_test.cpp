@@ -1,41 +1,389 @@
+#include "grid/grid.h"
+#include "grid/marker_cell.h"
+#include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/prediction/oven/characterized_oven.h"
 #include "kalvix/prediction/predictor/reflow_predictor.h"
 #include "kalvix/prediction/ui/prediction_select_dlg.h"
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
 
-#include <QListWidget>
+#include <QLineEdit>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QWidget>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace prediction_select_dlg_test {
 
-TEST(PredictionSelectPane, ChoosingAPredictionTellsTheViewItsIndex)
+using Told = std::vector<std::pair<WPARAM, LPARAM>>;
+
+// Six oven zones: entry, four inner zones (rows 1..4 of the settings grid)
+// and exit; the set-points rise by 10 degrees a zone from the base.
+CRecipe* MakeCandidate(double base, double score, int user, double speed = 0.02)
 {
-    kalvix::ui::test::App();
+    auto* recipe = new CRecipe;
+    COvenSettings& settings = recipe->GetOvenSettings();
+    for (int zone = 0; zone < 6; ++zone) {
+        const CDegreesC t(base + 10.0 * zone, kUnitCelsius);
+        settings.AddZone(t, t);
+    }
+    if (!recipe->GetLineSpeed().SetFirstSpeed(speed))
+        recipe->GetLineSpeed().AddSpeed(speed);
+    recipe->SetPredictionRating(score);
+    recipe->SetUserRecipe(user);
+    return recipe;
+}
+
+struct PaneApp
+{
+    PaneApp() { kalvix::ui::test::App(); }
+};
+
+struct PaneFixture : PaneApp
+{
     QWidget view;
-    std::vector<std::pair<WPARAM, LPARAM>> told;
-    kalvix::ui::OnWindowMessage(&view, RegisterWindowMessage(CPredictionSelectDlg::kMsgRecipeSelected),
-                                [&](CWindowMessageEvent& event) {
-                                    told.emplace_back(event.m_wParam, event.m_lParam);
-                                    return LRESULT(1);
-                                });
+    Told told;
+    std::vector<std::string> messages;
+    int answer = IDYES;
+    CScopedStringTable texts{{{1057, "keep one"}, {1058, "copies only"}, {1056, "delete?"}, {149, "Untitled"},
+                              {33130, "Please enter a line speed between %1 and %2 %3."}}};
     CReflowPredictor predictor;
+    CPredictionSelectDlg pane{&view};
+    kalvix::ui::CScopedMessageBoxHandler boxes{[this](const kalvix::ui::SMessageBoxRequest& request) {
+        messages.emplace_back(request.text);
+        return answer;
+    }};
+
+    PaneFixture()
+    {
+        kalvix::ui::OnWindowMessage(&view, RegisterWindowMessage(CPredictionSelectDlg::kMsgRecipeSelected),
+                                    [this](CWindowMessageEvent& event) {
+                                        told.emplace_back(event.m_wParam, event.m_lParam);
+                                        return LRESULT(1);
+                                    });
+        pane.Create(&view);
+    }
+    void Show(int index = 0) { pane.SetPrediction(&predictor, nullptr, TRUE, index); }
+    CString Cell(int row, int col) const
+    {
+        return pane.GetCandidateGrid()->GetCellCStringValue(static_cast<DWORD>(row), static_cast<DWORD>(col));
+    }
+    CGXGrid* Settings() const { return pane.GetSettingsGrid(); }
+    QLineEdit* SpeedEdit() { return pane.GetDlgItemAs<QLineEdit>(CPredictionSelectDlg::IDC_LINE_SPEED); }
+};
+
+TEST(PredictionSelectPane, CandidateRowsShowNumbersStarsAndUserCopies)
+{
+    PaneFixture f;
+    // Without candidates only the header row, and the buttons do nothing.
+    f.Show();
+    EXPECT_EQ(f.pane.GetListCount(), 0);
+    f.pane.OnKeepCopy();
+    f.pane.OnDelete();
+    EXPECT_EQ(f.predictor.GetRecipeCount(), 0);
+
+    struct Case
+    {
+        double score;
+        int user;
+        const char* number;
+        const char* stars;
+    };
+    const std::vector<Case> cases = {{0, 0, "1", "0"},  {19.9, 0, "2", "1"}, {20, 0, "3", "2"},
+                                     {79, 1, "*4", "4"}, {80, 0, "5", "5"},   {-3, 0, "6", "0"}};
+    for (const Case& c : cases)
+        f.predictor.AddRecipe(MakeCandidate(150, c.score, c.user), FALSE);
+    f.Show(9);   // past the end: the first is chosen
+    ASSERT_EQ(f.pane.GetListCount(), static_cast<int>(cases.size()));
+    EXPECT_EQ(f.pane.GetSelectedRow(), 1);
+    EXPECT_TRUE(f.told.empty()) << "filling the pane tells nothing";
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const int row = static_cast<int>(i) + 1;
+        EXPECT_EQ(std::string(f.Cell(row, 0)), cases[i].number) << row;
+        const CString stars = f.pane.GetCandidateGrid()->LookupStyleRowCol(static_cast<DWORD>(row), 1).GetUserAttribute(
+            GX_UA_MARKER_COUNT);
+        EXPECT_EQ(std::string(stars), cases[i].stars) << row;
+    }
+    // Recipe search: two columns, and a header click does not sort.
+    EXPECT_EQ(f.pane.GetCandidateGrid()->GetColCount(), 1u);
+    CRecipe* first = f.predictor.GetRecipe(0);
+    f.pane.OnHeaderClicked(1);
+    EXPECT_EQ(f.predictor.GetRecipe(0), first);
+}
+
+TEST(PredictionSelectPane, ChoosingKeepingAndDeletingTellTheViewIndexAndChange)
+{
+    PaneFixture f;
     for (int i = 0; i < 3; ++i)
-        predictor.AddRecipe(new CRecipe, FALSE);
-    CPredictionSelectDlg pane(&view);
-    ASSERT_TRUE(pane.Create(&view));
-    pane.SetContent(&predictor, nullptr, 0, predictor.GetRecipeList());
-    ASSERT_EQ(pane.GetListCount(), 3);
-    // Filling the list selects the predictor's choice without telling.
-    EXPECT_TRUE(told.empty());
-    auto* list = pane.GetDlgItemAs<QListWidget>(CPredictionSelectDlg::IDC_PREDICTION_LIST);
-    ASSERT_NE(list, nullptr);
-    list->setCurrentRow(2);
-    EXPECT_EQ(told, (std::vector<std::pair<WPARAM, LPARAM>>{{2, 0}}));
+        f.predictor.AddRecipe(MakeCandidate(150 + i, 50, 0), FALSE);
+    f.Show();
+    f.pane.SelectRow(3);
+    EXPECT_EQ(f.told, (Told{{2, 0}}));
+
+    // A copy of the last row is appended as "*4", chosen and editable; the
+    // next choice reports the changed list once.
+    f.pane.OnKeepCopy();
+    ASSERT_EQ(f.predictor.GetRecipeCount(), 4);
+    EXPECT_EQ(std::string(f.Cell(4, 0)), "*4");
+    EXPECT_EQ(f.pane.GetSelectedRow(), 4);
+    EXPECT_TRUE(f.predictor.GetRecipe(3)->IsUserRecipe());
+    EXPECT_NE(f.predictor.GetRecipe(3), f.predictor.GetRecipe(2));
+    EXPECT_FALSE(f.SpeedEdit()->isReadOnly());
+    f.told.clear();
+    f.pane.SelectRow(1);
+    f.pane.SelectRow(4);
+    EXPECT_EQ(f.told, (Told{{0, 1}, {3, 0}}));
+
+    // Only user copies are deleted, and the last candidate never.
+    f.told.clear();
+    f.pane.SelectRow(2);
+    f.messages.clear();
+    f.pane.OnDelete();
+    EXPECT_EQ(f.predictor.GetRecipeCount(), 4);
+    ASSERT_EQ(f.messages.size(), 1u);
+    EXPECT_EQ(f.messages[0], "copies only");
+}
+
+TEST(PredictionSelectPane, DeletingTheFirstOrSecondRowChoosesTheFirstCandidate)
+{
+    for (const int row : {1, 2}) {
+        PaneFixture f;
+        for (int i = 0; i < 3; ++i)
+            f.predictor.AddRecipe(MakeCandidate(150 + i, 50, 1), FALSE);
+        CRecipe* survivor = f.predictor.GetRecipe(row == 1 ? 1 : 0);
+        f.Show(row - 1);
+        f.answer = IDNO;
+        f.pane.OnDelete();
+        EXPECT_EQ(f.predictor.GetRecipeCount(), 3) << "No keeps the candidate";
+        f.answer = IDYES;
+        f.pane.OnDelete();
+        ASSERT_EQ(f.predictor.GetRecipeCount(), 2) << row;
+        EXPECT_EQ(f.pane.GetSelectedRow(), 1) << row;
+        EXPECT_EQ(f.predictor.GetRecipe(0), survivor) << row;
+        EXPECT_EQ(f.told, (Told{{0, 1}})) << row;
+    }
+    PaneFixture last;
+    last.predictor.AddRecipe(MakeCandidate(150, 50, 1), FALSE);
+    last.Show();
+    last.pane.OnDelete();
+    EXPECT_EQ(last.predictor.GetRecipeCount(), 1);
+    ASSERT_EQ(last.messages.size(), 1u);
+    EXPECT_EQ(last.messages[0], "keep one");
+}
+
+TEST(PredictionSelectPane, SettingsGridShowsEditsAndStoresSetPoints)
+{
+    PaneFixture f;
+    f.predictor.AddRecipe(MakeCandidate(150, 50, 0), FALSE);
+    f.predictor.AddRecipe(MakeCandidate(200, 50, 1, 0.02), FALSE);
+    // Zone 2 (row 2) is not heated: its row stays, hidden, and the visible
+    // numbering skips it.
+    auto* oven = new CCharacterizedOven;
+    for (int zone = 0; zone < 6; ++zone) {
+        CZone z;
+        z.SetName(CString("Zone ") + CString(std::to_string(zone).c_str()));
+        z.SetHeated(zone == 2 ? 0 : 1);
+        oven->AddZone(z);
+    }
+    ASSERT_TRUE(f.predictor.SetOven(oven));
+    f.Show();
+    CGXGrid* grid = f.Settings();
+    ASSERT_EQ(grid->GetRowCount(), 4u);
+    EXPECT_TRUE(grid->IsRowHidden(2));
+    EXPECT_EQ(std::string(grid->GetCellCStringValue(1, 0)), "1");
+    EXPECT_EQ(std::string(grid->GetCellCStringValue(3, 0)), "2");
+    EXPECT_EQ(std::string(grid->GetCellCStringValue(3, 1)), "180");   // zone 3 of the first candidate
+
+    // A found recipe is read-only, set-points and line speed alike.
+    EXPECT_FALSE(grid->IsCellEnabled(1, 1));
+    EXPECT_TRUE(f.SpeedEdit()->isReadOnly());
+    f.pane.OnApply();
+    EXPECT_TRUE(f.told.empty());
+
+    // The user's copy: one set-point per zone goes into both heaters, the
+    // hidden row included.
+    f.pane.SelectRow(2);
+    f.told.clear();
+    EXPECT_TRUE(grid->IsCellEnabled(1, 1));
+    auto stars = [&f] {
+        return std::string(f.pane.GetCandidateGrid()->LookupStyleRowCol(2, 1).GetUserAttribute(GX_UA_MARKER_COUNT));
+    };
+    EXPECT_EQ(stars(), "3");
+    grid->SetCellValue(1, 1, "222");
+    EXPECT_EQ(stars(), "0") << "an edited set-point drops the score";
+    grid->SetCellValue(2, 1, "233");
+    f.SpeedEdit()->setText("0.03");
+    f.pane.OnApply();
+    const CRecipe* copy = f.predictor.GetRecipe(1);
+    CDegreesC first;
+    CDegreesC second;
+    ASSERT_TRUE(copy->GetOvenSettings().GetZoneTemperatures(1, first, second));
+    EXPECT_DOUBLE_EQ(first.GetCelsius(), 222);
+    EXPECT_DOUBLE_EQ(second.GetCelsius(), 222);
+    ASSERT_TRUE(copy->GetOvenSettings().GetZoneTemperatures(2, first, second));
+    EXPECT_DOUBLE_EQ(second.GetCelsius(), 233);
+    ASSERT_TRUE(copy->GetOvenSettings().GetZoneTemperatures(5, first, second));
+    EXPECT_DOUBLE_EQ(first.GetCelsius(), 250) << "the exit zone is not in the grid";
+    EXPECT_DOUBLE_EQ(copy->GetLineSpeed().GetSpeed(0), 0.03);
+    EXPECT_EQ(f.told, (Told{{1, 1}}));
+
+    // A line speed out of range shows the range message and stores nothing.
+    f.told.clear();
+    grid->SetCellValue(1, 1, "199");
+    for (const char* typed : {"5", "0.0001", "fast"}) {
+        f.messages.clear();
+        f.SpeedEdit()->setText(typed);
+        f.pane.OnApply();
+        ASSERT_EQ(f.messages.size(), 1u) << typed;
+        EXPECT_EQ(f.messages[0], "Please enter a line speed between 0.0016 and 0.1660 .");
+    }
+    ASSERT_TRUE(copy->GetOvenSettings().GetZoneTemperatures(1, first, second));
+    EXPECT_DOUBLE_EQ(first.GetCelsius(), 222);
+    EXPECT_DOUBLE_EQ(copy->GetLineSpeed().GetSpeed(0), 0.03);
+    EXPECT_TRUE(f.told.empty());
+}
+
+TEST(PredictionSelectPane, UnderProcessLimitsHeaderClicksSortAndReverseAndMeansAreColoured)
+{
+    PaneFixture f;
+    f.predictor.SetSearchMode(3);
+    // Means of the set-points 175, 200 and 225 at 0.03, 0.01 and 0.02.
+    f.predictor.AddRecipe(MakeCandidate(150, 10, 0, 0.03), FALSE);
+    f.predictor.AddRecipe(MakeCandidate(175, 90, 0, 0.01), FALSE);
+    f.predictor.AddRecipe(MakeCandidate(200, 50, 0, 0.02), FALSE);
+    f.Show();
+    CGXGrid* grid = f.pane.GetCandidateGrid();
+    ASSERT_EQ(grid->GetColCount(), 3u);
+    const COLORREF expected[] = {RGB(0, 0, 255), RGB(127, 0, 128), RGB(255, 0, 0)};
+    for (DWORD row = 1; row <= 3; ++row)
+        EXPECT_EQ(grid->GetMarkerColor(row, 3), expected[row - 1]) << row;
+    auto speeds = [&f] {
+        std::vector<double> out;
+        for (int i = 0; i < f.predictor.GetRecipeCount(); ++i)
+            out.push_back(f.predictor.GetRecipe(i)->GetLineSpeed().GetSpeed(0));
+        return out;
+    };
+    const struct
+    {
+        int column;
+        std::vector<double> order;
+    } clicks[] = {
+        {2, {0.01, 0.02, 0.03}},   // first 0.03 above last 0.02: ascending
+        {2, {0.03, 0.02, 0.01}},   // and again: reversed
+        {3, {0.02, 0.01, 0.03}},   // mean of the first below the last's: highest first
+        {3, {0.03, 0.01, 0.02}},
+        {1, {0.01, 0.02, 0.03}},   // best score first
+        {0, {0.01, 0.02, 0.03}},   // the number column does not sort
+    };
+    for (const auto& click : clicks) {
+        f.pane.OnHeaderClicked(click.column);
+        EXPECT_EQ(speeds(), click.order) << click.column;
+    }
+    EXPECT_TRUE(f.told.empty()) << "sorting chooses nothing";
+}
+
+TEST(PredictionSelectPane, ASingleRecipeIsEditedBesideItsReferenceWithTheSpeedInTheGrid)
+{
+    PaneFixture f;
+    f.predictor.SetSearchMode(1);
+    f.predictor.AddRecipe(MakeCandidate(150, 50, 0, 0.02), FALSE);
+    f.Show();
+    EXPECT_TRUE(f.pane.GetCandidateGrid()->isHidden());
+    EXPECT_TRUE(f.pane.GetDlgItem(CPredictionSelectDlg::IDC_KEEP_COPY)->isHidden());
+    EXPECT_TRUE(f.pane.GetDlgItem(CPredictionSelectDlg::IDC_DELETE)->isHidden());
+    EXPECT_TRUE(f.SpeedEdit()->isHidden());
+    CGXGrid* grid = f.Settings();
+    ASSERT_EQ(grid->GetColCount(), 5u);
+    ASSERT_EQ(grid->GetRowCount(), 6u);   // four zones, the separator, the line speed
+    EXPECT_FALSE(grid->IsCellEnabled(1, 2)) << "the reference is read-only";
+    EXPECT_TRUE(grid->IsCellEnabled(1, 4)) << "even a found recipe is editable alone";
+    EXPECT_TRUE(grid->IsCellEnabled(6, 4));
+    EXPECT_FALSE(grid->IsCellEnabled(5, 4)) << "the separator";
+    grid->SetCellValue(1, 4, "230");
+    grid->SetCellValue(6, 4, "0.025");
+    f.pane.OnApply();
+    const CRecipe* recipe = f.predictor.GetRecipe(0);
+    CDegreesC first;
+    CDegreesC second;
+    ASSERT_TRUE(recipe->GetOvenSettings().GetZoneTemperatures(1, first, second));
+    EXPECT_DOUBLE_EQ(first.GetCelsius(), 230);
+    EXPECT_DOUBLE_EQ(second.GetCelsius(), 230);
+    EXPECT_DOUBLE_EQ(recipe->GetLineSpeed().GetSpeed(0), 0.025);
+    EXPECT_EQ(f.told, (Told{{0, 1}}));
+}
+
+TEST(PredictionSelectPane, SavingWritesTheChosenRecipeWithTheTypedSettings)
+{
+    PaneFixture f;
+    QTemporaryDir folder;
+    CGlobalOptions options;
+    options.SetRecipeDir(kalvix::ui::ToCString(folder.path()));
+    CFakeAppServices services;
+    services.options = &options;
+    const QString target = folder.filePath("kept.rcx");
+    int asked = 0;
+    bool answerOk = true;
+    kalvix::ui::CScopedFileChooserHandler chooser(
+        [&](const kalvix::ui::SFileChooserRequest& request, std::vector<CString>& paths, int&) {
+            ++asked;
+            EXPECT_FALSE(request.open);
+            if (!answerOk)
+                return false;
+            paths.push_back(kalvix::ui::ToCString(target));
+            return true;
+        });
+    f.predictor.AddRecipe(MakeCandidate(150, 50, 0), FALSE);
+    f.Show();
+    f.pane.OnKeepCopy();
+    ASSERT_EQ(f.pane.GetSelectedRow(), 2);
+    f.Settings()->SetCellValue(3, 1, "245");
+
+    // Cancelled: nothing is written.
+    answerOk = false;
+    f.pane.OnSave();
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(QFile::exists(target));
+
+    // The copy is saved with the typed (not yet applied) set-point; the
+    // candidate itself is left as it was.
+    answerOk = true;
+    f.pane.OnSave();
+    ASSERT_TRUE(QFile::exists(target));
+    CRecipe reopened;
+    ASSERT_TRUE(LoadRecipe(&reopened, kalvix::ui::ToCString(target), 0, 0));
+    CDegreesC first;
+    CDegreesC second;
+    ASSERT_TRUE(reopened.GetOvenSettings().GetZoneTemperatures(3, first, second));
+    EXPECT_DOUBLE_EQ(first.GetCelsius(), 245);
+    EXPECT_DOUBLE_EQ(second.GetCelsius(), 245);
+    ASSERT_TRUE(f.predictor.GetRecipe(1)->GetOvenSettings().GetZoneTemperatures(3, first, second));
+    EXPECT_DOUBLE_EQ(first.GetCelsius(), 180);
+}
+
+TEST(PredictionSelectPane, ClearedPredictorEmptiesThePane)
+{
+    PaneFixture f;
+    f.predictor.AddRecipe(MakeCandidate(150, 50, 0), FALSE);
+    f.Show();
+    ASSERT_EQ(f.pane.GetListCount(), 1);
+    f.pane.ClearContent();
+    EXPECT_EQ(f.pane.GetListCount(), 0);
+    EXPECT_FALSE(f.pane.HasPredictionContent());
 }
 
 } // namespace prediction_select_dlg_test

@@ -2,7 +2,12 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/colored_button.h"
 #include "kalvix/model/documents/document_files.h"
+#include "grid/grid.h"
+#include "kalvix/foundation/degrees_c.h"
+#include "kalvix/model/process/oven_settings.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/prediction/oven/characterized_oven.h"
 #include "kalvix/prediction/product/idf_board_import.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/prediction/ui/prediction_wizard.h"
@@ -31,7 +36,10 @@ using kalvix::wizard::test::RunPosted;
 class PredictionWizardTest : public kalvix::wizard::test::CWizardFixture
 {
 protected:
-    PredictionWizardTest() : strings({{955, "choose"}, {1211, "no probes"}, {1345, "far"}, {1210, "no model"}})
+    PredictionWizardTest()
+        : strings({{955, "choose"}, {1211, "no probes"}, {1345, "far"}, {1210, "no model"}, {529, "Name"},
+                   {527, "Speed"}, {538, "(%s)"}, {519, "Highest"}, {521, "Lowest"}, {1120, "Zones"},
+                   {508, "no inner zones"}, {542, "misfit"}})
     {
         options.SetOvenDir(kalvix::ui::ToCString(folder.path()));
         options.SetProductDir(kalvix::ui::ToCString(folder.path()));
@@ -192,6 +200,77 @@ TEST_F(PredictionWizardTest, TheSpeedPageWarnsOutsideHalfToOneAndAHalfOfTheDefau
     page->GetEdit()->setText("0.95");
     EXPECT_EQ(page->IsPageComplete(TRUE), 1);
     EXPECT_NEAR(wizard.GetLineSpeed(), 0.95 / 60.0, 1e-12);
+}
+
+TEST_F(PredictionWizardTest, TheRecipeSummaryShowsTheInnerZonesAndWhetherTheRecipeFitsTheOven)
+{
+    const QString ovenPath = folder.filePath("line.ovn");
+    ASSERT_TRUE(QFile::copy(KALVIX_SAMPLE_OVEN_FILE, ovenPath));
+    CCharacterizedOven oven;
+    ASSERT_TRUE(LoadOven(&oven, kalvix::ui::ToCString(ovenPath), 0, 0));
+    const int zones = oven.GetZoneCount();
+    ASSERT_GT(zones, 3);
+    // A recipe for the oven: the inner zones 1..zones-2 run from 150 up to
+    // 150 + 10 * (zones - 3), the second heater 5 degrees above the first;
+    // the entry and exit zones are far outside that range.
+    auto saveRecipe = [this](const char* name, int count) {
+        CReflowRecipe recipe;
+        recipe.SetName(name);
+        for (int zone = 0; zone < count; ++zone) {
+            const bool inner = zone > 0 && zone < count - 1;
+            const double t = inner ? 150.0 + 10.0 * (zone - 1) : 20.0;
+            recipe.GetOvenSettings().AddZone(CDegreesC(t, kUnitCelsius), CDegreesC(inner ? t + 5 : 900.0, kUnitCelsius));
+        }
+        if (!recipe.GetLineSpeed().SetFirstSpeed(0.02))
+            recipe.GetLineSpeed().AddSpeed(0.02);
+        const QString path = folder.filePath(QString::fromLatin1(name) + ".rcx");
+        EXPECT_TRUE(SaveRecipe(&recipe, kalvix::ui::ToCString(path)));
+        return path;
+    };
+    const QString fits = saveRecipe("fits", zones);
+    const QString bare = saveRecipe("bare", 2);
+
+    CPredictionWizard wizard(nullptr, &options);
+    Start(wizard);
+    wizard.m_nPredictionKind = 1;
+    CPredictionWizardSelectParameters* page = wizard.GetParametersPage();
+    page->OnActivatePage(TRUE, TRUE);
+    ASSERT_EQ(page->IsToleranceMode(), 0);
+    CGXGrid* summary = page->GetRecipeSummary();
+    auto rows = [summary] {
+        std::vector<std::string> out;
+        for (DWORD row = 1; row <= summary->GetRowCount(); ++row)
+            out.push_back(std::string(summary->GetCellCStringValue(row, 0)) + "=" +
+                          std::string(summary->GetCellCStringValue(row, 1)));
+        return out;
+    };
+    page->GetRecipeList()->AddFile(static_cast<const char*>(kalvix::ui::ToCString(fits)), true);
+    page->OnRecipeSelected();
+    const std::string highest = "Highest=" + std::to_string(150 + 10 * (zones - 3) + 5) + " C";
+    const std::string count = "Zones=" + std::to_string(zones - 2);
+    const std::vector<std::string> shown = rows();
+    ASSERT_EQ(shown.size(), 5u);
+    EXPECT_EQ(shown[0], "Name=fits");
+    EXPECT_EQ(shown[1].rfind("Speed=0.0200 (", 0), 0u) << shown[1];
+    EXPECT_EQ(shown[2], highest);
+    EXPECT_EQ(shown[3], "Lowest=150 C");
+    EXPECT_EQ(shown[4], count);
+    // With the oven chosen a fitting recipe adds no warning; a recipe
+    // without inner zones shows one spanning row and the misfit row.
+    page->GetOvenList()->AddFile(static_cast<const char*>(kalvix::ui::ToCString(ovenPath)), true);
+    page->OnOvenSelected();
+    EXPECT_EQ(rows().size(), 5u);
+    page->GetRecipeList()->AddFile(static_cast<const char*>(kalvix::ui::ToCString(bare)), true);
+    page->OnRecipeSelected();
+    const std::vector<std::string> bareRows = rows();
+    ASSERT_EQ(bareRows.size(), 4u);
+    EXPECT_EQ(bareRows[2], "no inner zones=");
+    EXPECT_EQ(bareRows[3], "misfit=");
+    EXPECT_FALSE(summary->isHidden());
+    // A tolerance search hides it again.
+    wizard.m_nPredictionKind = 0;
+    page->OnActivatePage(TRUE, TRUE);
+    EXPECT_TRUE(summary->isHidden());
 }
 
 } // namespace prediction_wizard_test
