@@ -12,6 +12,7 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
+#include "kalvix/setup/ui/oven/oven_setup_wizard_pages.h"
 #include "kalvix/storage/path_functions.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/message_box.h"
@@ -245,8 +246,7 @@ CString CProcessLimitsWizardSetupDlg::GetPageTitle()
 
 int CProcessLimitsWizardSetupDlg::OnHelp()
 {
-    IAppServices* app = GetAppServices();
-    return app ? app->ShowDialogHelp(IDD) : 0;
+    return oven_setup_wizard_pages::ShowTemplateHelp(IDD);
 }
 
 bool CProcessLimitsWizardSetupDlg::IsChecked(int id) const
@@ -554,8 +554,7 @@ CString CProcessLimitsWizardSaveDlg::GetPageTitle()
 
 int CProcessLimitsWizardSaveDlg::OnHelp()
 {
-    IAppServices* app = GetAppServices();
-    return app ? app->ShowDialogHelp(IDD) : 0;
+    return oven_setup_wizard_pages::ShowTemplateHelp(IDD);
 }
 
 BOOL CProcessLimitsWizardSaveDlg::OnInitDialog()

@@ -63,20 +63,11 @@ void CRecipeSetupWizardPasswordDlg::DoDataExchange(CDataExchange* pDX)
     CWizardDlgBase::DoDataExchange(pDX);
     if (!pDX->m_bSaveAndValidate || m_pRecipe == nullptr || m_pRecipe->IsUnlocked())
         return;
-    CString typed;
-    DDX_Text(pDX, IDC_PASSWORD, typed);
     // Only the recipe's own password opens it, compared exactly.
-    if (m_pRecipe->IsPasswordProtected() && m_pRecipe->CheckPassword(typed)) {
-        m_pRecipe->SetUnlocked(1);
-        return;
-    }
-    // Yes tries again; No goes on with the recipe locked.
-    if (ShowMessageBox(recipe_setup_wizard_pages::IDS_RECIPE_WRONG_PASSWORD, MB_YESNO | MB_ICONQUESTION, FALSE, 0,
-                       0, this) == IDYES) {
-        oven_setup_wizard_pages::SelectAllAndFocus(m_edit);
-        pDX->PrepareEditCtrl(IDC_PASSWORD);
-        pDX->Fail();
-    }
+    ExchangePassword(
+        pDX, recipe_setup_wizard_pages::IDS_RECIPE_WRONG_PASSWORD,
+        [this](const CString& typed) { return m_pRecipe->IsPasswordProtected() && m_pRecipe->CheckPassword(typed); },
+        [this] { m_pRecipe->SetUnlocked(1); });
 }
 
 // ---------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "kalvix/model/parameters/slope_analysis_parameters.h"
 #include "kalvix/model/process/line_speed.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
+#include "kalvix/setup/ui/oven/oven_setup_wizard_pages.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/message_box.h"
 
@@ -76,8 +77,7 @@ CString CReflowAnalysisParametersWizardStage::GetPageTitle()
 
 int CReflowAnalysisParametersWizardStage::OnHelp()
 {
-    IAppServices* app = GetAppServices();
-    return app ? app->ShowDialogHelp(IDD) : 0;
+    return oven_setup_wizard_pages::ShowTemplateHelp(IDD);
 }
 
 bool CReflowAnalysisParametersWizardStage::IsEditable() const
