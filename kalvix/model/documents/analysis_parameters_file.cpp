@@ -128,9 +128,9 @@ void DeleteAll(std::vector<CAnalysisParameters*>& list)
 
 // Analysis settings carry no password of their own in this program, so no
 // entry is ever locked against an update.
-bool IsEntryLocked(const CAnalysisParameters*)
+bool IsEntryLocked(const CAnalysisParameters* entry)
 {
-    return false;
+    return entry->HasPassword() && !entry->IsUnlocked();
 }
 
 }  // namespace

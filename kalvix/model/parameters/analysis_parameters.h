@@ -111,6 +111,15 @@ public:
     int GetSecondValueAlarms() const { return m_bSecondValueAlarms; }
     void SetSecondValueAlarms(int value) { m_bSecondValueAlarms = value; }
 
+    // The set's own protection: a password and whether it was given while
+    // the program runs. It stays with the object: copying another set's
+    // values into it keeps it, and it is not part of the stored record.
+    CString GetPassword() const { return m_strPassword; }
+    void SetPassword(const CString& password) { m_strPassword = password; }
+    BOOL HasPassword() const { return !m_strPassword.IsEmpty(); }
+    int IsUnlocked() const { return m_bUnlocked; }
+    void SetUnlocked(int unlocked) { m_bUnlocked = unlocked; }
+
     // Masks of records from before the rule list (read, never written).
     unsigned GetLegacyLimitMask() const { return m_nLegacyLimitMask; }
     void SetLegacyLimitMask(unsigned mask) { m_nLegacyLimitMask = mask; }
@@ -161,6 +170,8 @@ protected:
     int m_nNameFlag = 0;
     CZoneCalculation m_zoneCalculation;
     int m_bSecondValueAlarms = 0;
+    CString m_strPassword;
+    int m_bUnlocked = 0;
 
 private:
     void StoreSideRecords(CArchive& ar);
