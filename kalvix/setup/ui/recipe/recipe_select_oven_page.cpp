@@ -248,7 +248,8 @@ bool CRecipeSetupWizardSelectOvenDlg::TakeChosenOven()
     }
     if (auto* maxMin = dynamic_cast<CMaximumMinimumAnalysisParameters*>(m_pRecipe->FindAnalysisParameters(2, 0))) {
         const int windowSpread = CMaximumMinimumAnalysisParameters::alarmWindowSpread;
-        if (family == kFamilyReflow) {
+        const bool brenhold = family == kFamilyFurnace && options != nullptr && options->GetBrenholdExport();
+        if (family == kFamilyReflow || brenhold) {
             if (maxMin->FindAlarmParameters(windowSpread) == nullptr)
                 maxMin->AddDefaultAlarmParameters(windowSpread);
         } else {

@@ -4,7 +4,9 @@
 #include "kalvix/controls/ui/file_list_box.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/model/documents/analysis_parameters_file.h"
 #include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
@@ -47,6 +49,7 @@ public:
         page = new Page(this, m_recipe, m_file, m_rebuild, [] {
             auto recipe = std::make_unique<CRecipe>();
             recipe->SetName("default");
+            recipe->AddAnalysisParameters(CreateAnalysisParameters(2));
             return recipe;
         }, m_fixed, m_type);
         AddPage(page, Page::IDD);
@@ -154,6 +157,35 @@ TEST_F(SelectOvenPageTest, TheReflowOvenTypeDecidesTheRecipeType)
         EXPECT_EQ(m_oven.GetZoneCount(), 4);
         EXPECT_GE(m_recipe.GetOvenSettings().GetZoneCount(), 4);
         EXPECT_EQ(m_recipe.GetOvenSettings().IsZoneHeated(1), 0);
+    }
+}
+
+TEST_F(SelectOvenPageTest, TheWindowSpreadAlarmIsKeptForReflowAndExportingFurnacesOnly)
+{
+    WriteOven("line.ovn", 1, 3);
+    struct SCase
+    {
+        int family;
+        int brenhold;
+        bool spread;
+    };
+    for (const SCase& c : {SCase{kFamilyReflow, 0, true}, SCase{kFamilyFurnace, 1, true},
+                           SCase{kFamilyFurnace, 0, false}, SCase{kFamilyOven, 1, false}}) {
+        SCOPED_TRACE(c.family * 10 + c.brenhold);
+        CGlobalOptions options(c.family);
+        options.SetOvenDir(m_options.GetOvenDir());
+        options.SetBrenholdExport(c.brenhold);
+        m_app.options = &options;
+        m_recipe.SetOvenFile("elsewhere.ovn");
+        Page& page = Start();
+        page.SetChosenPath(Path("line.ovn"));
+        ASSERT_TRUE(page.UpdateData(TRUE));
+        const CAnalysisParameters* maxMin = m_recipe.FindAnalysisParameters(2, 0);
+        ASSERT_NE(maxMin, nullptr);
+        EXPECT_EQ(maxMin->FindAlarmParameters(CMaximumMinimumAnalysisParameters::alarmWindowSpread) != nullptr,
+                  c.spread);
+        m_wizard.reset();
+        m_app.options = &m_options;
     }
 }
 
