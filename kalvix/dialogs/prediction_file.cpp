@@ -5,6 +5,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/prediction/predictor/predictor.h"
+#include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
 #include "kalvix/storage/path_functions.h"
 #include "kalvix/storage/vek_store.h"
 #include "platform/afx/exceptions.h"
@@ -151,6 +152,88 @@ bool IsPredictionFile(const CString& path)
     catch (CException* e)
     {
         e->Delete();
+        return false;
+    }
+}
+
+namespace
+{
+constexpr const char* kProcessLimitsStorage = "RecipePredictionProcessLimits";
+constexpr unsigned kProcessLimitsExtensionId = 1543;
+constexpr unsigned kNotProcessLimitsFileId = 1550;
+
+void ShowProcessLimitsError(const CString& text)
+{
+    if (ErrorDisplay())
+        ErrorDisplay()(text);
+}
+}  // namespace
+
+bool SaveProcessLimitsFile(CRecipePredictionProcessLimits* limits, const CString& path)
+{
+    if (!limits)
+        return false;
+    CString extension(LoadStringText(kProcessLimitsExtensionId).c_str());
+    if (extension.IsEmpty())
+        extension = ".plm";
+    const CString target = RemoveFileExtension(path) + extension;
+    try
+    {
+        CVekStore store(target);
+        const bool written = store.Create() && store.WriteObject(limits, nullptr, kProcessLimitsStorage) != 0;
+        if (!written || !store.Close())
+        {
+            const CString text = StoreErrorText(store, target);
+            if (store.IsOpen())
+                store.Close();
+            ShowProcessLimitsError(text);
+            return false;
+        }
+        return true;
+    }
+    catch (CException* e)
+    {
+        e->Delete();
+        CString text;
+        text.Format("%s: the process limits could not be written.", static_cast<const char*>(target));
+        ShowProcessLimitsError(text);
+        return false;
+    }
+}
+
+bool LoadProcessLimitsFile(CRecipePredictionProcessLimits* limits, const CString& path)
+{
+    if (!limits)
+        return false;
+    try
+    {
+        CVekStore store(path);
+        if (!store.Open(0))
+        {
+            ShowProcessLimitsError(StoreErrorText(store, path));
+            return false;
+        }
+        CRuntimeClass found{};
+        const bool held = store.ReadClassInfo(&found, nullptr, kProcessLimitsStorage) != 0 && found.m_lpszClassName &&
+                          CString(found.m_lpszClassName) == "CRecipePredictionProcessLimits";
+        // Read into a scratch record: a damaged file leaves the caller's as it was.
+        CRecipePredictionProcessLimits read;
+        const bool ok = held && store.ReadObject(&read, nullptr, kProcessLimitsStorage) != 0;
+        store.Close();
+        if (!ok)
+        {
+            ShowProcessLimitsError(held ? StoreErrorText(store, path)
+                                        : CString(LoadStringText(kNotProcessLimitsFileId).c_str()));
+            return false;
+        }
+        read.SetFilePath(path);
+        limits->CopyFrom(read);
+        return true;
+    }
+    catch (CException* e)
+    {
+        e->Delete();
+        ShowProcessLimitsError(CString(LoadStringText(kNotProcessLimitsFileId).c_str()));
         return false;
     }
 }

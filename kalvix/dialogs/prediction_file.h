@@ -8,6 +8,7 @@
 #include <functional>
 
 class CPredictor;
+class CRecipePredictionProcessLimits;
 
 // Asks the user for a path to save a prediction to (the proposed path in,
 // the chosen one out); false when cancelled.
@@ -30,3 +31,13 @@ bool SavePredictionFile(CPredictor* prediction, const CString& path, CString* er
 bool LoadPredictionFile(CPredictor* prediction, const CString& path, CString* error);
 // Whether the file holds a prediction.
 bool IsPredictionFile(const CString& path);
+
+// Process-limits files: a compound file whose sub-storage
+// "RecipePredictionProcessLimits" holds the record. Saving gives the path the
+// process-limits extension (string 1543) in place of its own and replaces a
+// file that is there; a failure is shown (error display) with the store's
+// error and the path. False at once without a record.
+bool SaveProcessLimitsFile(CRecipePredictionProcessLimits* limits, const CString& path);
+// Reads the record and sets its path; a file that holds no process limits
+// shows message 1550 and leaves the record as it was.
+bool LoadProcessLimitsFile(CRecipePredictionProcessLimits* limits, const CString& path);

@@ -176,6 +176,8 @@ CGlobalOptions::CGlobalOptions(int productFamily)
     LoadLanguageFontSettings();
     if (productFamily == kFamilyLite)
         m_liteOptions = std::make_unique<CLiteOptions>();
+    else if (productFamily == kFamilyReflowLite)
+        m_liteOptions = std::make_unique<CDuvozuZidiOptions>();
 }
 
 CGlobalOptions::~CGlobalOptions() = default;

@@ -222,4 +222,63 @@ int COvenLiteOptions::Save(CIniFile* ini) const
 // ---------------------------------------------------------------------------
 // CDuvozuZidiOptions
 
+namespace {
+
+const char kDuvozuZidiSection[] = "DuvozuZidiSection";
+const char kDuvozuZidiFromKey[] = "DuvozuZidiFromTemp";
+const char kDuvozuZidiToKey[] = "DuvozuZidiToTime"; // holds a temperature despite its name
+const char kDuvozuZidiLiquidusKey[] = "DuvozuZidiLiquidusTemp";
+const char kDuvozuZidiSlopeKey[] = "DuvozuZidiSlopeTime";
+constexpr std::int64_t kDuvozuZidiDefaultSlopeMs = 10000;
+
+} // namespace
+
+CDuvozuZidiOptions::CDuvozuZidiOptions()
+{
+    CDuvozuZidiOptions::SetDefaults();
+}
+
 CDuvozuZidiOptions::~CDuvozuZidiOptions() = default;
+
+void CDuvozuZidiOptions::SetDefaults()
+{
+    CLiteOptions::SetDefaults();
+    m_limitTemperature2 = CDegreesC(0.0, kUnitCelsius);
+    m_limitTemperature3 = CDegreesC(0.0, kUnitCelsius);
+    m_reflowTemperature = CDegreesC(0.0, kUnitCelsius);
+    m_time = CMilliseconds(kDuvozuZidiDefaultSlopeMs);
+}
+
+int CDuvozuZidiOptions::ResetToDefaults()
+{
+    CLiteOptions::ResetToDefaults();
+    SetDefaults();
+    return 1;
+}
+
+int CDuvozuZidiOptions::Load(const CIniFile* ini)
+{
+    if (!ini || !CLiteOptions::Load(ini))
+        return 0;
+    double value = 0.0;
+    if (ini->ReadDouble(kDuvozuZidiSection, kDuvozuZidiFromKey, value))
+        m_limitTemperature2 = CDegreesC(value, kUnitCelsius);
+    if (ini->ReadDouble(kDuvozuZidiSection, kDuvozuZidiToKey, value))
+        m_limitTemperature3 = CDegreesC(value, kUnitCelsius);
+    if (ini->ReadDouble(kDuvozuZidiSection, kDuvozuZidiLiquidusKey, value))
+        m_reflowTemperature = CDegreesC(value, kUnitCelsius);
+    if (ini->ReadDouble(kDuvozuZidiSection, kDuvozuZidiSlopeKey, value))
+        m_time = CMilliseconds(static_cast<std::int64_t>(value));
+    return 1;
+}
+
+int CDuvozuZidiOptions::Save(CIniFile* ini) const
+{
+    if (!ini || !CLiteOptions::Save(ini))
+        return 0;
+    ini->WriteDouble(kDuvozuZidiSection, kDuvozuZidiFromKey, m_limitTemperature2.GetCelsius(), 1);
+    ini->WriteDouble(kDuvozuZidiSection, kDuvozuZidiToKey, m_limitTemperature3.GetCelsius(), 1);
+    ini->WriteDouble(kDuvozuZidiSection, kDuvozuZidiLiquidusKey, m_reflowTemperature.GetCelsius(), 1);
+    ini->WriteDouble(kDuvozuZidiSection, kDuvozuZidiSlopeKey, static_cast<double>(m_time.GetMilliseconds()), 1);
+    return 1;
+}

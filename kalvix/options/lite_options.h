@@ -65,23 +65,36 @@ private:
     std::unique_ptr<CVantrelValueAnalysisParameters> m_valueParameters;
 };
 
-// The reflow variant: besides the levels and the probe names, the second and
-// third limit temperatures and the reflow temperature of the reflow recipe,
-// and the slope period of its slope analysis. These follow the run's recipe
-// and are not kept in the options file.
+// The reflow variant: besides the levels and the probe names, the two
+// limit temperatures and the liquidus (reflow) temperature that bound the
+// simplified reflow analysis, and the period of its slope analysis. They are
+// kept in "DuvozuZidiSection" of the options file, temperatures always in
+// Celsius, and follow the run's recipe (CGlobalOptions::StoreSimplifiedVariantSettings).
 class CDuvozuZidiOptions : public CLiteOptions
 {
 public:
-    CDuvozuZidiOptions() = default;
+    CDuvozuZidiOptions();
     CDuvozuZidiOptions(const CDuvozuZidiOptions& other) = default;
     ~CDuvozuZidiOptions() override;
 
+    // The base's defaults, then 0 °C for the three temperatures and 10000 ms.
+    void SetDefaults() override;
+    int ResetToDefaults() override;
+    // A key that is absent keeps its value; the slope time is truncated to
+    // whole milliseconds. 0 without a file or when the base fails.
+    int Load(const CIniFile* ini) override;
+    int Save(CIniFile* ini) const override;
+
+    // The "from" temperature of the simplified analysis.
     CDegreesC GetLimitTemperature2() const { return m_limitTemperature2; }
     void SetLimitTemperature2(const CDegreesC& t) { m_limitTemperature2 = t; }
+    // The "to" temperature.
     CDegreesC GetLimitTemperature3() const { return m_limitTemperature3; }
     void SetLimitTemperature3(const CDegreesC& t) { m_limitTemperature3 = t; }
+    // The liquidus temperature.
     CDegreesC GetReflowTemperature() const { return m_reflowTemperature; }
     void SetReflowTemperature(const CDegreesC& t) { m_reflowTemperature = t; }
+    // The slope time.
     CMilliseconds GetTime() const { return m_time; }
     void SetTime(const CMilliseconds& t) { m_time = t; }
 

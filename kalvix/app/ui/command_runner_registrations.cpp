@@ -41,6 +41,8 @@
 #include "kalvix/prediction/ui/prediction_wizard.h"
 #include "kalvix/setup/ui/oven/oven_setup_wizard.h"
 #include "kalvix/setup/ui/process_file_password_dlg.h"
+#include "kalvix/setup/ui/process/process_limits_wizard.h"
+#include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
 #include "kalvix/spc/ui/spc_wizard.h"
 #include "kalvix/setup/ui/product/product_setup_wizard.h"
 #include "kalvix/spc/ui/test_graph_dlg.h"
@@ -63,6 +65,15 @@ void RegisterCommandRunners(QWidget* mainWindow)
         [mainWindow](SBakeChartSetupWizardRequest&) { return RunBakeChartSetupWizardModal(mainWindow); });
     CCommandRunners::Register<SOvenSetupWizardRequest>([mainWindow](SOvenSetupWizardRequest& request) {
         return RunOvenSetupWizard(request.oven, request.path, mainWindow);
+    });
+    CCommandRunners::Register<SProcessLimitsWizardRequest>([mainWindow](SProcessLimitsWizardRequest& request) {
+        // The wizard edits a copy: what the caller hands over stays its own.
+        const auto* given = dynamic_cast<const CRecipePredictionProcessLimits*>(request.limits);
+        auto limits = given ? std::make_unique<CRecipePredictionProcessLimits>(*given) : nullptr;
+        IAppServices* services = GetAppServices();
+        CProcessLimitsWizard wizard(mainWindow, services ? services->GetUnitsFormatter() : nullptr, std::move(limits),
+                                    request.path);
+        return static_cast<int>(wizard.DoModal());
     });
     CCommandRunners::Register<SProductSetupWizardRequest>([mainWindow](SProductSetupWizardRequest& request) {
         return RunProductSetupWizard(request.product, request.path, mainWindow);

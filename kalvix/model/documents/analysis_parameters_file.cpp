@@ -128,9 +128,9 @@ void DeleteAll(std::vector<CAnalysisParameters*>& list)
 
 // Analysis settings carry no password of their own in this program, so no
 // entry is ever locked against an update.
-bool IsEntryLocked(const CAnalysisParameters*)
+bool IsEntryLocked(const CAnalysisParameters* entry)
 {
-    return false;
+    return entry->HasPassword() && !entry->IsUnlocked();
 }
 
 }  // namespace
@@ -163,7 +163,12 @@ int ApplyAnalysisParameters(const std::vector<CAnalysisParameters*>* source, std
             result = 0;
             continue;
         }
+        // The set takes the file's values and keeps its own protection.
+        const CString password = t->GetPassword();
+        const int unlocked = t->IsUnlocked();
         t->CopyFrom(partner);
+        t->RestoreStoredPassword(password);
+        t->SetUnlocked(unlocked);
     }
     return result;
 }

@@ -124,7 +124,8 @@ void CAlarmParametersExtra::Serialize(CArchive& ar)
 
 CAnalysisParameters::CAnalysisParameters() = default;
 
-CAnalysisParameters::CAnalysisParameters(const CAnalysisParameters& other) : CObject()
+CAnalysisParameters::CAnalysisParameters(const CAnalysisParameters& other)
+    : CObject(), m_strPassword(other.m_strPassword), m_bUnlocked(other.m_bUnlocked)
 {
     CopyBaseFrom(other);
 }

@@ -115,9 +115,16 @@ public:
     const CString& GetPassword() const { return m_strPassword; }
     bool IsPasswordProtected() const { return !m_strPassword.IsEmpty(); }
     bool CheckPassword(const CString& typed) const;
+    // Puts back a stored form taken with GetPassword.
+    void RestoreStoredPassword(const CString& stored) { m_strPassword = stored; }
 
     int GetSecondValueAlarms() const { return m_bSecondValueAlarms; }
     void SetSecondValueAlarms(int value) { m_bSecondValueAlarms = value; }
+
+    // Whether the password was given while the program runs (never stored).
+    BOOL HasPassword() const { return IsPasswordProtected() ? TRUE : FALSE; }
+    int IsUnlocked() const { return m_bUnlocked; }
+    void SetUnlocked(int unlocked) { m_bUnlocked = unlocked; }
 
     // Masks of records from before the rule list (read, never written).
     unsigned GetLegacyLimitMask() const { return m_nLegacyLimitMask; }
@@ -170,6 +177,7 @@ protected:
     CZoneCalculation m_zoneCalculation;
     int m_bSecondValueAlarms = 0;
     CString m_strPassword;
+    int m_bUnlocked = 0;
 
 private:
     void StoreSideRecords(CArchive& ar);

@@ -122,4 +122,62 @@ TEST_F(LiteOptionsTest, TheLiteFamilyKeepsItsSettingsInTheOptionsFile)
     EXPECT_EQ(CGlobalOptions(kFamilyOven).GetLiteOptions(), nullptr);
 }
 
+TEST_F(LiteOptionsTest, ReflowVariantDefaultsWithoutItsSection)
+{
+    TestFolder::Put(m_path, "[LiteProbeNames]\nLiteNumberOfProbeNames=1\nLiteProbeName#1=Board\n");
+    CDuvozuZidiOptions reflow;
+    reflow.SetLimitTemperature2(CDegreesC(150, kUnitCelsius));
+    reflow.SetTime(CMilliseconds(4000));
+    ASSERT_EQ(reflow.ResetToDefaults(), 1);
+    ASSERT_EQ(reflow.Load(&m_ini), 1);
+    EXPECT_DOUBLE_EQ(reflow.GetLimitTemperature2().GetCelsius(), 0.0);
+    EXPECT_DOUBLE_EQ(reflow.GetLimitTemperature3().GetCelsius(), 0.0);
+    EXPECT_DOUBLE_EQ(reflow.GetReflowTemperature().GetCelsius(), 0.0);
+    EXPECT_EQ(reflow.GetTime().GetMilliseconds(), 10000);
+    EXPECT_EQ(reflow.GetProbeName(0), "Board"); // the base's settings still load
+    EXPECT_EQ(reflow.Load(nullptr), 0);
+    EXPECT_EQ(reflow.Save(nullptr), 0);
+}
+
+TEST_F(LiteOptionsTest, ReflowVariantTruncatesTheSlopeTimeAndKeepsAbsentKeys)
+{
+    TestFolder::Put(m_path, "[DuvozuZidiSection]\nDuvozuZidiSlopeTime=2500.9\nDuvozuZidiToTime=217.5\n");
+    CDuvozuZidiOptions reflow;
+    reflow.SetReflowTemperature(CDegreesC(183, kUnitCelsius));
+    ASSERT_EQ(reflow.Load(&m_ini), 1);
+    EXPECT_EQ(reflow.GetTime().GetMilliseconds(), 2500);
+    EXPECT_DOUBLE_EQ(reflow.GetLimitTemperature3().GetCelsius(), 217.5);
+    EXPECT_DOUBLE_EQ(reflow.GetReflowTemperature().GetCelsius(), 183.0);
+    ASSERT_EQ(reflow.Save(&m_ini), 1);
+    EXPECT_EQ(Value("DuvozuZidiSection", "DuvozuZidiSlopeTime"), "2500.0");
+    EXPECT_EQ(Value("DuvozuZidiSection", "DuvozuZidiLiquidusTemp"), "183.0");
+}
+
+TEST_F(LiteOptionsTest, ReflowLiteFamilyStoresCelsiusWhateverTheDisplay)
+{
+    TestFolder::Put(m_path, "");
+    CGlobalOptions options(kFamilyReflowLite);
+    options.SetIniFile(m_path);
+    options.SetTemperatureUnit(1); // Fahrenheit display
+    auto* reflow = dynamic_cast<CDuvozuZidiOptions*>(options.GetLiteOptions());
+    ASSERT_NE(reflow, nullptr);
+    reflow->SetLimitTemperature2(CDegreesC(302, kUnitFahrenheit)); // 150 °C
+    reflow->SetReflowTemperature(CDegreesC(217, kUnitCelsius));
+    ASSERT_EQ(options.Save(), 1);
+    CIniFile written(m_path);
+    std::string from, liquidus;
+    written.ReadString("DuvozuZidiSection", "DuvozuZidiFromTemp", from);
+    written.ReadString("DuvozuZidiSection", "DuvozuZidiLiquidusTemp", liquidus);
+    EXPECT_EQ(from, "150.0");
+    EXPECT_EQ(liquidus, "217.0");
+
+    CGlobalOptions again(kFamilyReflowLite);
+    again.SetIniFile(m_path);
+    ASSERT_EQ(again.Load(), 1);
+    auto* loaded = dynamic_cast<CDuvozuZidiOptions*>(again.GetLiteOptions());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_DOUBLE_EQ(loaded->GetLimitTemperature2().GetCelsius(), 150.0);
+    EXPECT_EQ(loaded->GetTime().GetMilliseconds(), 10000);
+}
+
 }  // namespace lite_options_test

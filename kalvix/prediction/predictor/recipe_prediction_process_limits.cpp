@@ -33,9 +33,7 @@ void CRecipePredictionProcessLimits::CopyFrom(const CRecipePredictionProcessLimi
 {
     if (this == &other)
         return;
-    const double main = m_mainCheckShare;
-    const double optional = m_optionalCheckShare;
-    *static_cast<CRecipePredictionProcessLimits*>(this) = CRecipePredictionProcessLimits();
+    // Every stored field is copied; the check shares stay this record's own.
     m_checkSlope = other.m_checkSlope;
     m_maximumRisingSlope = other.m_maximumRisingSlope;
     m_fallingSlopeLimit = other.m_fallingSlopeLimit;
@@ -73,8 +71,7 @@ void CRecipePredictionProcessLimits::CopyFrom(const CRecipePredictionProcessLimi
     m_name = other.m_name;
     m_selectedItems = other.m_selectedItems;
     m_useLimitMidPoint = other.m_useLimitMidPoint;
-    m_mainCheckShare = main;
-    m_optionalCheckShare = optional;
+    m_filePath = other.m_filePath;
 }
 
 CDegreesC CRecipePredictionProcessLimits::GetPeakMidPoint() const

@@ -55,6 +55,11 @@ public:
 
     void Serialize(CArchive& ar) override;
 
+    // The process-limits file the record was read from or written to; not
+    // part of the stored form.
+    const CString& GetFilePath() const { return m_filePath; }
+    void SetFilePath(const CString& path) { m_filePath = path; }
+
     int m_checkSlope = 0;
     double m_maximumRisingSlope = 0.004;
     double m_fallingSlopeLimit = -0.004;
@@ -94,6 +99,7 @@ public:
     int m_useLimitMidPoint = 0;
 
 private:
+    CString m_filePath;
     double m_mainCheckShare = 0;
     double m_optionalCheckShare = 0;
 };

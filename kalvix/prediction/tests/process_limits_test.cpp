@@ -53,6 +53,27 @@ TEST(ProcessLimits, SharesFollowTheEnabledOptionalChecks)
     EXPECT_DOUBLE_EQ(limits.GetOptionalCheckShare(), 17.5);
 }
 
+TEST(ProcessLimits, ACopyHoldsEveryStoredFieldAndKeepsItsShares)
+{
+    CRecipePredictionProcessLimits source;
+    source.m_checkSoak = 1;
+    source.m_conveyorSpeed = 0.02;
+    source.m_name = "line 2";
+    source.m_selectedItems = {3, 5};
+    source.m_useLimitMidPoint = 1;
+    source.SetFilePath("/limits/line 2.plm");
+    source.UpdateShares();
+    const CRecipePredictionProcessLimits copy(source);
+    EXPECT_EQ(Store(const_cast<CRecipePredictionProcessLimits&>(copy)), Store(source));
+    EXPECT_EQ(copy.GetFilePath(), CString("/limits/line 2.plm"));
+
+    CRecipePredictionProcessLimits target;
+    const double main = target.GetMainCheckShare();
+    target.CopyFrom(source);
+    EXPECT_EQ(Store(target), Store(source));
+    EXPECT_DOUBLE_EQ(target.GetMainCheckShare(), main);
+}
+
 TEST(ProcessLimits, PeakScores)
 {
     CRecipePredictionProcessLimits limits;

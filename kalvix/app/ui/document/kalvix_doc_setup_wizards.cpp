@@ -5,12 +5,14 @@
 
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
+#include "kalvix/dialogs/prediction_file.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/prediction/oven/characterized_oven.h"
+#include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/kit_text.h"
 #include "kalvix/model/process/oven.h"
@@ -28,6 +30,9 @@ constexpr UINT kCharacterisedOvenTitle = 1266;
 constexpr UINT kNotACharacterisedOven = 862;
 constexpr UINT kRecordedRunName = 1038;
 constexpr UINT kPredictedArtefactRunName = 1271;
+constexpr UINT kProcessLimitsFilter = 1540;
+constexpr UINT kProcessLimitsExtension = 1543;
+constexpr UINT kProcessLimitsTitle = 1574;
 } // namespace kalvix_doc_setup_wizards
 
 void CKalvixDoc::RegisterSetupWizardCommands()
@@ -54,6 +59,21 @@ void CKalvixDoc::RegisterSetupWizardCommands()
     OnCommand(ID_NEW_PROCESS_LIMITS, [this] {
         CloseEditTools();
         RunProcessLimitsWizard(nullptr, CString());
+    });
+    OnCommand(ID_OPEN_PROCESS_LIMITS, [this] {
+        using namespace kalvix_doc_setup_wizards;
+        CloseEditTools();
+        CString path;
+        SFilePromptRequest prompt{.filterId = kProcessLimitsFilter, .defaultExtensionId = kProcessLimitsExtension,
+                                  .path = &path, .open = 1, .kindNameId = kProcessLimitsTitle,
+                                  .folderKind = kFolderToleranceCurves,
+                                  .parent = m_frame != nullptr ? m_frame->GetWindow() : nullptr,
+                                  .options = m_options};
+        if (!PromptFileName(prompt) || path.IsEmpty())
+            return;
+        CRecipePredictionProcessLimits limits;
+        if (LoadProcessLimitsFile(&limits, path))
+            RunProcessLimitsWizard(&limits, path);
     });
     OnCommand(ID_OPEN_CHARACTERISED_OVEN, [this] {
         using namespace kalvix_doc_setup_wizards;

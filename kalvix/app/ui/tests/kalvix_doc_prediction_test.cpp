@@ -16,6 +16,7 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
 #include "kalvix/prediction/predictor/reflow_predictor.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/prediction/tests/oven_fixture.h"
@@ -533,3 +534,47 @@ TEST_F(PredictionFilesTest, CompletedPredictionShowsItsFirstResult)
 }
 
 } // namespace kalvix_doc_prediction_test
+
+namespace kalvix_doc_prediction_test {
+
+TEST_F(PredictionFilesTest, OpenProcessLimitsHandsTheLoadedFileToTheWizard)
+{
+    CRecipePredictionProcessLimits stored;
+    stored.m_checkSoak = 1;
+    stored.m_liquidusTemperature = CDegreesC(221.0, kUnitCelsius);
+    const std::string path = folder.Path("window.plm");
+    ASSERT_TRUE(SaveProcessLimitsFile(&stored, CString(path.c_str())));
+    int runs = 0;
+    CScopedCommandRunner<SProcessLimitsWizardRequest> wizard([&](SProcessLimitsWizardRequest& request) {
+        ++runs;
+        const auto* limits = dynamic_cast<const CRecipePredictionProcessLimits*>(request.limits);
+        EXPECT_NE(limits, nullptr);
+        if (limits != nullptr) {
+            EXPECT_EQ(limits->m_checkSoak, 1);
+            EXPECT_DOUBLE_EQ(limits->m_liquidusTemperature.GetCelsius(), 221.0);
+        }
+        EXPECT_EQ(std::string(request.path.GetString()), path);
+        return IDOK;
+    });
+    {
+        auto chooser = Choose(path);
+        doc.OnCmdMsg(ID_OPEN_PROCESS_LIMITS, nullptr);
+    }
+    EXPECT_EQ(runs, 1);
+    // Cancelled, nothing starts.
+    {
+        auto chooser = Choose("");
+        doc.OnCmdMsg(ID_OPEN_PROCESS_LIMITS, nullptr);
+    }
+    EXPECT_EQ(runs, 1);
+    // New starts it without limits or file.
+    CScopedCommandRunner<SProcessLimitsWizardRequest> fresh([&](SProcessLimitsWizardRequest& request) {
+        EXPECT_EQ(request.limits, nullptr);
+        EXPECT_TRUE(request.path.IsEmpty());
+        return ++runs, IDOK;
+    });
+    doc.OnCmdMsg(ID_NEW_PROCESS_LIMITS, nullptr);
+    EXPECT_EQ(runs, 2);
+}
+
+}  // namespace kalvix_doc_prediction_test

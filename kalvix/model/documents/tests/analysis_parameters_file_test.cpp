@@ -146,6 +146,33 @@ TEST(AnalysisParametersFile, ApplyingUpdatesPartnersOrReplacesTheList)
         delete p;
 }
 
+TEST(AnalysisParametersFile, ASetLockedByItsOwnPasswordKeepsItsSettingsWhenLocksAreRespected)
+{
+    std::vector<CAnalysisParameters*> source{new CMaximumMinimumAnalysisParameters(0)};
+    source[0]->SetName("from file");
+    std::vector<CAnalysisParameters*> target{new CMaximumMinimumAnalysisParameters(0)};
+    target[0]->SetName("mine");
+    target[0]->SetPassword("pw");
+
+    EXPECT_EQ(ApplyAnalysisParameters(&source, &target, 1, 1), 0);
+    EXPECT_EQ(target[0]->GetName(), CString("mine"));
+    EXPECT_TRUE(target[0]->CheckPassword("pw"));
+    // Unlocked, or with locks not respected, it takes the file's values and
+    // keeps its own password.
+    target[0]->SetUnlocked(1);
+    EXPECT_EQ(ApplyAnalysisParameters(&source, &target, 1, 1), 1);
+    EXPECT_EQ(target[0]->GetName(), CString("from file"));
+    target[0]->SetUnlocked(0);
+    target[0]->SetName("mine");
+    EXPECT_EQ(ApplyAnalysisParameters(&source, &target, 1, 0), 1);
+    EXPECT_EQ(target[0]->GetName(), CString("from file"));
+    EXPECT_TRUE(target[0]->CheckPassword("pw"));
+    for (auto* p : source)
+        delete p;
+    for (auto* p : target)
+        delete p;
+}
+
 }  // namespace
 
 namespace {

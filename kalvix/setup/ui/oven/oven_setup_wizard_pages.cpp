@@ -140,6 +140,22 @@ void CSetupPasswordPage::ActivatePasswordPage(BOOL show, BOOL forward, bool unlo
         m_edit->setFocus(Qt::OtherFocusReason);
 }
 
+CString CSetupPasswordPage::TypedPassword(CDataExchange* pDX)
+{
+    CString typed;
+    DDX_Text(pDX, IDC_PASSWORD, typed);
+    return typed;
+}
+
+void CSetupPasswordPage::AskAgainOrGoOnLocked(CDataExchange* pDX, UINT wrongMessage)
+{
+    if (ShowMessageBox(wrongMessage, MB_YESNO | MB_ICONQUESTION, FALSE, 0, 0, this) == IDYES) {
+        oven_setup_wizard_pages::SelectAllAndFocus(m_edit);
+        pDX->PrepareEditCtrl(IDC_PASSWORD);
+        pDX->Fail();
+    }
+}
+
 COvenSetupWizardPasswordDlg::COvenSetupWizardPasswordDlg(CWizard* wizard, COven* oven)
     : CSetupPasswordPage(wizard), m_pOven(oven)
 {
@@ -169,23 +185,12 @@ void COvenSetupWizardPasswordDlg::OnActivatePage(BOOL show, BOOL forward)
 void COvenSetupWizardPasswordDlg::DoDataExchange(CDataExchange* pDX)
 {
     CWizardDlgBase::DoDataExchange(pDX);
-    if (!pDX->m_bSaveAndValidate || m_pOven == nullptr)
+    if (!pDX->m_bSaveAndValidate || m_pOven == nullptr || m_pOven->IsUnlocked())
         return;
-    CString typed;
-    DDX_Text(pDX, IDC_PASSWORD, typed);
-    if (m_pOven->IsUnlocked())
-        return;
-    if (!typed.IsEmpty() && m_pOven->CheckPassword(typed)) {
-        m_pOven->SetUnlocked(1);
-        return;
-    }
-    // Yes tries again; No goes on with the oven locked.
-    if (ShowMessageBox(oven_setup_wizard_pages::IDS_WRONG_PASSWORD, MB_YESNO | MB_ICONQUESTION, FALSE, 0, 0, this) ==
-        IDYES) {
-        oven_setup_wizard_pages::SelectAllAndFocus(m_edit);
-        pDX->PrepareEditCtrl(IDC_PASSWORD);
-        pDX->Fail();
-    }
+    ExchangePassword(
+        pDX, oven_setup_wizard_pages::IDS_WRONG_PASSWORD,
+        [this](const CString& typed) { return m_pOven->CheckPassword(typed) != 0; },
+        [this] { m_pOven->SetUnlocked(1); });
 }
 
 // ---------------------------------------------------------------------------

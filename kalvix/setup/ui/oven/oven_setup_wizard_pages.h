@@ -50,8 +50,25 @@ protected:
     explicit CSetupPasswordPage(CWizard* wizard);
     void InitPasswordPage(const CString& prompt);
     void ActivatePasswordPage(BOOL show, BOOL forward, bool unlocked);
+    // Saving: reads the typed password and, when check accepts it, unlocks
+    // the file (unlock). Otherwise wrongMessage asks whether to try again:
+    // Yes fails the exchange with the entry selected, No goes on locked.
+    template <class Check, class Unlock>
+    void ExchangePassword(CDataExchange* pDX, UINT wrongMessage, Check check, Unlock unlock)
+    {
+        const CString typed = TypedPassword(pDX);
+        if (!typed.IsEmpty() && check(typed)) {
+            unlock();
+            return;
+        }
+        AskAgainOrGoOnLocked(pDX, wrongMessage);
+    }
 
     QLineEdit* m_edit = nullptr;
+
+private:
+    CString TypedPassword(CDataExchange* pDX);
+    void AskAgainOrGoOnLocked(CDataExchange* pDX, UINT wrongMessage);
 };
 
 class COvenSetupWizardPasswordDlg : public CSetupPasswordPage

@@ -86,19 +86,10 @@ void CProductSetupWizardPasswordDlg::DoDataExchange(CDataExchange* pDX)
     CWizardDlgBase::DoDataExchange(pDX);
     if (!pDX->m_bSaveAndValidate || m_pProduct == nullptr || m_pProduct->IsUnlocked())
         return;
-    CString typed;
-    DDX_Text(pDX, IDC_PASSWORD, typed);
-    if (!typed.IsEmpty() && m_pProduct->CheckPassword(typed)) {
-        m_pProduct->SetUnlocked(1);
-        return;
-    }
-    // Yes tries again; No goes on with the product locked.
-    if (ShowMessageBox(product_setup_wizard_pages::IDS_WRONG_PASSWORD, MB_YESNO | MB_ICONQUESTION, FALSE, 0, 0,
-                       this) == IDYES) {
-        SelectAllAndFocus(m_edit);
-        pDX->PrepareEditCtrl(IDC_PASSWORD);
-        pDX->Fail();
-    }
+    ExchangePassword(
+        pDX, product_setup_wizard_pages::IDS_WRONG_PASSWORD,
+        [this](const CString& typed) { return m_pProduct->CheckPassword(typed) != 0; },
+        [this] { m_pProduct->SetUnlocked(1); });
 }
 
 // ---------------------------------------------------------------------------

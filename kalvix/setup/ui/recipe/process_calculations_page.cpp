@@ -382,17 +382,7 @@ void CPPageProcessRecipeCalculationsDlg::OnLoadParameters()
     loaded.SetPath(path);
     // Each set of the recipe takes the file's set of the same kind; a set the
     // file lacks keeps its values.
-    for (int i = 0; i < recipe->GetAnalysisParametersCount(); ++i) {
-        CAnalysisParameters* target = recipe->GetAnalysisParameters(i);
-        if (target == nullptr)
-            continue;
-        for (const CAnalysisParameters* source : loaded.GetParameters())
-            if (source != nullptr && source->GetType() == target->GetType() &&
-                source->GetInstance() == target->GetInstance()) {
-                target->CopyFrom(source);
-                break;
-            }
-    }
+    ApplyAnalysisParameters(&loaded.GetParameters(), &recipe->m_aAnalysisParameters, 1, 0);
     m_current->hide();
     ShowAnalysisPage(m_current);
 }
@@ -410,9 +400,7 @@ void CPPageProcessRecipeCalculationsDlg::OnSaveParameters()
     m_strLastPath = path;
     CAnalysisParametersFile saved;
     saved.SetPath(path);
-    for (int i = 0; i < recipe->GetAnalysisParametersCount(); ++i)
-        if (const CAnalysisParameters* set = recipe->GetAnalysisParameters(i))
-            saved.GetParameters().push_back(set->Clone());
+    ApplyAnalysisParameters(&recipe->m_aAnalysisParameters, &saved.GetParameters(), 0, 0);
     CString extension(LoadStringText(kCalculationsExtension).c_str());
     extension.Remove('*');
     SaveStoredObject(&saved, path, extension, kCalculationsRoot);

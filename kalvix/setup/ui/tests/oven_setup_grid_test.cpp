@@ -43,11 +43,7 @@ std::unique_ptr<CProcessFile> MakeProcessFile(int inside)
 class OvenSetupGridTest : public ::testing::Test
 {
 protected:
-    OvenSetupGridTest()
-    {
-        kalvix::ui::test::App();
-        formatter.SetTemperatureUnit(0);   // Celsius
-    }
+    OvenSetupGridTest() { formatter.SetTemperatureUnit(0); }   // Celsius
     void Start(CProcessFile* file)
     {
         grid.Initialize();
@@ -57,6 +53,8 @@ protected:
         grid.Fill();
     }
 
+    // The application exists before the grid, whichever test runs first.
+    const bool appReady = (kalvix::ui::test::App(), true);
     CUnitsFormatter formatter;
     CScopedStringTable texts{{{508, "no zones"}, {382, "First (%s)"}, {381, "Second (%s)"}}};
     COvenSetupGrid grid;

@@ -1,0 +1,344 @@
+// The recipe wizard's calculations list: which analyses each family offers
+// and where each leads, the ticks on coming back from an analysis page, and
+// the loading and saving of the recipe's analysis settings.
+#include "grid/grid.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/model/documents/analysis_parameters_file.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/setup/ui/recipe/recipe_calculations_hub_page.h"
+#include "kalvix/wizard/ui/wizard.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace recipe_calculations_hub_page_test {
+
+namespace {
+
+using kalvix::ui::CScopedMessageBoxHandler;
+using kalvix::ui::SMessageBoxRequest;
+using Hub = CRecipeSetupWizardCalculationsDlg;
+
+CAnalysisParameters* Set(int type, int instance)
+{
+    CAnalysisParameters* set = CreateAnalysisParameters(type);
+    if (set == nullptr)
+        set = new CAnalysisParameters;
+    set->SetType(static_cast<short>(type));
+    set->SetInstance(instance);
+    return set;
+}
+
+std::vector<std::pair<UINT, unsigned>> TextsAndSuccessors(const std::vector<SCalculationsHubRow>& rows)
+{
+    std::vector<std::pair<UINT, unsigned>> out;
+    for (const SCalculationsHubRow& row : rows)
+        out.emplace_back(row.textId, row.successor);
+    return out;
+}
+
+}  // namespace
+
+TEST(CalculationsHubRows, EachFamilyOffersItsAnalysesLeadingToTheirPagesAndSaveLast)
+{
+    struct SCase
+    {
+        const char* name;
+        int family;
+        bool cook;
+        int recipeType;
+        std::vector<std::pair<int, int>> sets;
+        std::vector<std::pair<UINT, unsigned>> rows;
+        unsigned finish;
+    };
+    const SCase cases[] = {
+        {"oven, with rising temperature", kFamilyOven, false, 0, {{29, 0}},
+         {{2610, 0}, {2639, 1}, {423, 2}, {424, 3}, {1641, 4}, {425, 5}, {426, 6}, {427, 7}, {24147, 8}, {947, 9},
+          {33647, 10}},
+         11},
+        // The kiln list shows humidity first, its page comes after QI and HWI.
+        {"kiln", kFamilyKiln, false, 0, {{29, 0}},
+         {{2639, 2}, {331, 0}, {333, 1}, {423, 3}, {424, 4}, {425, 5}, {426, 6}, {427, 7}, {947, 8}}, 10},
+        {"food with cook", kFamilyFood, true, 0, {},
+         {{2639, 2}, {2637, 0}, {2757, 1}, {148, 3}, {423, 4}, {424, 5}, {425, 6}, {426, 7}, {427, 8}, {947, 9}}, 11},
+        {"food without cook", kFamilyFood, false, 0, {},
+         {{2639, 1}, {2637, 0}, {148, 2}, {423, 3}, {424, 4}, {425, 5}, {426, 6}, {427, 7}, {947, 8}}, 10},
+        {"reflow without wave solder", kFamilyReflow, false, 7, {{29, 0}},
+         {{423, 1}, {424, 2}, {425, 3}, {426, 4}, {427, 5}, {947, 6}}, 8},
+        {"reflow with wave solder", kFamilyReflow, false, 7, {{23, 0}},
+         {{171, 0}, {423, 1}, {424, 2}, {425, 3}, {426, 4}, {427, 5}, {947, 6}}, 8},
+        {"solar type 14: both solar analyses", kFamilySolar, false, 14, {},
+         {{0, 0}, {1714, 1}, {423, 2}, {424, 3}, {425, 4}, {426, 5}, {427, 6}, {947, 7}}, 9},
+        {"solar type 12: no uniformity", kFamilySolar, false, 12, {},
+         {{0, 0}, {423, 2}, {424, 3}, {425, 4}, {426, 5}, {427, 6}, {947, 7}}, 9},
+        {"furnace", kFamilyFurnace, false, 0, {},
+         {{423, 0}, {424, 1}, {425, 2}, {426, 3}, {427, 4}, {947, 5}}, 7},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRecipe recipe;
+        recipe.SetRecipeType(c.recipeType);
+        for (auto [type, instance] : c.sets)
+            recipe.AddAnalysisParameters(Set(type, instance));
+        SCalculationsHubOffer offer;
+        offer.productFamily = c.family;
+        offer.showCook = c.cook;
+        unsigned finish = 99;
+        EXPECT_EQ(TextsAndSuccessors(CalculationsHubRows(recipe, offer, &finish)), c.rows);
+        EXPECT_EQ(finish, c.finish);
+    }
+}
+
+TEST(CalculationsHubRows, HiddenAnalysesAreLeftOutAndF0MayReadPu)
+{
+    CRecipe recipe;
+    SCalculationsHubOffer offer;
+    offer.productFamily = kFamilyFood;
+    offer.puForF0 = true;
+    // Only F0 and the chill rise/fall (kind 1, subtype 3) are shown.
+    offer.isShown = [](int kind, int subtype, unsigned type) {
+        return (kind == 0 && subtype == 0 && type == 10) || (kind == 1 && subtype == 3 && type == 4);
+    };
+    EXPECT_EQ(TextsAndSuccessors(CalculationsHubRows(recipe, offer, nullptr)),
+              (std::vector<std::pair<UINT, unsigned>>{{565, 0}, {148, 2}}));
+}
+
+namespace {
+
+class CHubWizard : public CWizard
+{
+public:
+    CHubWizard(CRecipe* recipe, int* returned, int* rebuild)
+        : CWizard(309, nullptr, 1, -1), m_recipe(recipe), m_returned(returned), m_rebuild(rebuild)
+    {
+    }
+    int CreatePages() override
+    {
+        hub = new Hub(this, m_recipe, m_returned, m_rebuild);
+        hub->m_isAnalysisShown = isShown;
+        AddPage(hub, Hub::IDD);
+        return 1;
+    }
+    int DefineSequence() override
+    {
+        SetNextPage(1, -1);
+        return 1;
+    }
+    Hub* hub = nullptr;
+    std::function<bool(int, int, unsigned)> isShown;
+
+private:
+    CRecipe* m_recipe;
+    int* m_returned;
+    int* m_rebuild;
+};
+
+class CalculationsHubPageTest : public ::testing::Test
+{
+protected:
+    CalculationsHubPageTest()
+    {
+        kalvix::ui::test::App();
+        m_app.options = &m_options;
+        // Oven family: max/min (row 1), time at temperature (2), rise/fall (3).
+        m_shown = [](int, int, unsigned type) { return type == 2 || type == 3 || type == 4; };
+    }
+    Hub& Start()
+    {
+        m_wizard = std::make_unique<CHubWizard>(&m_recipe, &m_returned, &m_rebuild);
+        m_wizard->isShown = m_shown;
+        m_wizard->EnsureInitialised();
+        m_wizard->show();
+        QApplication::processEvents();
+        Hub& hub = *m_wizard->hub;
+        hub.OnActivatePage(TRUE, TRUE);
+        return hub;
+    }
+    // The user went to the selected analysis' page and came back.
+    void ComeBack(Hub& hub)
+    {
+        m_returned = 1;
+        hub.OnActivatePage(TRUE, TRUE);
+    }
+    CString Path(const char* name) const { return CString((m_dir.path() + "/" + name).toUtf8().constData()); }
+    static bool Checked(Hub& hub, int id) { return hub.GetDlgItemAs<QRadioButton>(id)->isChecked(); }
+
+    QTemporaryDir m_dir;
+    CGlobalOptions m_options{kFamilyOven};
+    CFakeAppServices m_app;
+    CRecipe m_recipe;
+    int m_returned = 0;
+    int m_rebuild = 1;
+    std::function<bool(int, int, unsigned)> m_shown;
+    std::unique_ptr<CHubWizard> m_wizard;
+    CScopedStringTable m_texts{{{1826, "*.apf"}, {1060, "no analyses"}, {1882, "m1882"}, {1791, "m1791"}}};
+    std::vector<std::string> m_messages;
+    int m_answer = IDOK;
+    CScopedMessageBoxHandler m_boxes{[this](const SMessageBoxRequest& request) {
+        m_messages.push_back(request.text);
+        return m_answer;
+    }};
+};
+
+}  // namespace
+
+TEST_F(CalculationsHubPageTest, WithEveryAnalysisHiddenOneRowSaysSoAndNextGoesToSave)
+{
+    m_shown = [](int, int, unsigned) { return false; };
+    Hub& hub = Start();
+    EXPECT_TRUE(hub.HasNoAnalyses());
+    ASSERT_EQ(hub.GetGrid()->GetRowCount(), 1u);
+    EXPECT_EQ(hub.GetGrid()->GetValueRowCol(1, 1), CString("no analyses"));
+    EXPECT_FALSE(hub.GetDlgItem(Hub::IDC_ANALYSE)->isEnabled());
+    EXPECT_TRUE(Checked(hub, Hub::IDC_FINISH));
+    EXPECT_EQ(hub.GetNextChoice(), 11);
+    EXPECT_EQ(m_rebuild, 0);
+}
+
+TEST_F(CalculationsHubPageTest, EachReturnTicksTheRowAndTheLastOneSelectsFinish)
+{
+    Hub& hub = Start();
+    ASSERT_EQ(hub.GetGrid()->GetRowCount(), 3u);
+    EXPECT_EQ(hub.GetCurrentRow(), 1);
+    EXPECT_EQ(hub.GetNextChoice(), 2);   // max/min's page
+
+    ComeBack(hub);
+    EXPECT_TRUE(hub.IsRowTicked(1));
+    EXPECT_EQ(hub.GetCurrentRow(), 2);
+    EXPECT_EQ(hub.GetNextChoice(), 3);   // time at temperature
+    EXPECT_EQ(m_returned, 0);
+
+    // The user picks the third row; coming back from it ticks it and moves
+    // to the second, the first without a tick.
+    hub.GetGrid()->SetCurrentCell(3, 1);
+    EXPECT_EQ(hub.GetNextChoice(), 5);   // rise/fall
+    ComeBack(hub);
+    EXPECT_TRUE(hub.IsRowTicked(3));
+    EXPECT_EQ(hub.GetCurrentRow(), 2);
+    EXPECT_EQ(hub.GetNextChoice(), 3);
+
+    ComeBack(hub);
+    EXPECT_TRUE(hub.IsRowTicked(2));
+    EXPECT_EQ(hub.GetCurrentRow(), -1);
+    EXPECT_TRUE(Checked(hub, Hub::IDC_FINISH));
+    EXPECT_FALSE(Checked(hub, Hub::IDC_ANALYSE));
+    EXPECT_EQ(hub.GetNextChoice(), 11);
+
+    // Going back to the hub (not forward) and showing it without a return
+    // changes nothing; another oven rebuilds the list without ticks.
+    hub.OnActivatePage(TRUE, FALSE);
+    EXPECT_TRUE(hub.IsRowTicked(2));
+    m_rebuild = 1;
+    hub.OnActivatePage(TRUE, TRUE);
+    EXPECT_FALSE(hub.IsRowTicked(1));
+    EXPECT_EQ(hub.GetCurrentRow(), 1);
+    EXPECT_TRUE(Checked(hub, Hub::IDC_ANALYSE));
+}
+
+TEST_F(CalculationsHubPageTest, ALockedRecipeNeverTicksAndOnlyMovesDown)
+{
+    m_recipe.SetPassword("pw");
+    Hub& hub = Start();
+    EXPECT_FALSE(hub.GetDlgItem(Hub::IDC_LOCKED_NOTE)->isHidden());
+    ComeBack(hub);
+    EXPECT_EQ(hub.GetCurrentRow(), 2);
+    ComeBack(hub);
+    EXPECT_EQ(hub.GetCurrentRow(), 3);
+    for (int row = 1; row <= 3; ++row)
+        EXPECT_FALSE(hub.IsRowTicked(row)) << row;
+    EXPECT_TRUE(Checked(hub, Hub::IDC_ANALYSE));
+
+    m_recipe.SetUnlocked(1);
+    hub.OnActivatePage(TRUE, FALSE);
+    EXPECT_TRUE(hub.GetDlgItem(Hub::IDC_LOCKED_NOTE)->isHidden());
+}
+
+TEST_F(CalculationsHubPageTest, ALoadedFileChangesOnlyTheKindsTheRecipeHoldsAndSpareALockedSet)
+{
+    // The file: max/min of instances 0 and 3, and a time-at-temperature set.
+    CAnalysisParametersFile file;
+    for (auto [type, instance] : {std::pair{2, 0}, std::pair{2, 3}, std::pair{3, 0}}) {
+        CAnalysisParameters* set = Set(type, instance);
+        set->SetName(CString(("file " + std::to_string(type) + "/" + std::to_string(instance)).c_str()));
+        file.GetParameters().push_back(set);
+    }
+    ASSERT_EQ(SaveStoredObject(&file, Path("set.apf"), ".apf", "AnalysisParametersFile"), 1);
+
+    CAnalysisParameters* maxMin = Set(2, 3);
+    maxMin->SetName("mine 2/3");
+    m_recipe.AddAnalysisParameters(maxMin);
+    CAnalysisParameters* rise = Set(4, 0);
+    rise->SetName("mine 4/0");
+    m_recipe.AddAnalysisParameters(rise);
+    Hub& hub = Start();
+    hub.m_promptPath = [this](CString& path, int open, const CString&) {
+        EXPECT_EQ(open, 1);
+        path = Path("set.apf");
+        return true;
+    };
+    hub.OnLoadParameters();
+    EXPECT_EQ(m_recipe.FindAnalysisParameters(2, 3)->GetName(), CString("file 2/3"));
+    EXPECT_EQ(m_recipe.FindAnalysisParameters(4, 0)->GetName(), CString("mine 4/0"));
+    EXPECT_EQ(m_recipe.FindAnalysisParameters(3, 0), nullptr);
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_EQ(hub.GetLastFilePath(), Path("set.apf"));
+
+    // A set protected by its own password keeps its settings, and the user
+    // is told.
+    maxMin->SetName("mine 2/3");
+    maxMin->SetPassword("pw");
+    hub.OnLoadParameters();
+    EXPECT_EQ(maxMin->GetName(), CString("mine 2/3"));
+    EXPECT_EQ(m_messages, std::vector<std::string>{"m1882"});
+
+    // An unreadable file changes nothing and says nothing more.
+    maxMin->SetUnlocked(1);
+    hub.m_promptPath = [this](CString& path, int, const CString&) {
+        path = Path("missing.apf");
+        return true;
+    };
+    m_messages.clear();
+    hub.OnLoadParameters();
+    EXPECT_EQ(maxMin->GetName(), CString("mine 2/3"));
+}
+
+TEST_F(CalculationsHubPageTest, SavingAlwaysWritesTheFileExtensionAndReloadsEqual)
+{
+    CAnalysisParameters* maxMin = Set(2, 0);
+    maxMin->SetName("saved");
+    m_recipe.AddAnalysisParameters(maxMin);
+    Hub& hub = Start();
+    CString proposedSeen;
+    hub.m_promptPath = [this, &proposedSeen](CString& path, int open, const CString& proposed) {
+        EXPECT_EQ(open, 0);
+        proposedSeen = proposed;
+        path = Path("limits.txt");
+        return true;
+    };
+    hub.OnSaveParameters();
+    EXPECT_EQ(hub.GetLastFilePath(), Path("limits.apf"));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromUtf8(Path("limits.txt").GetString())));
+    CAnalysisParametersFile loaded;
+    ASSERT_EQ(LoadStoredObject(&loaded, Path("limits.apf"), "CAnalysisParametersFile", "AnalysisParametersFile", 0), 1);
+    ASSERT_EQ(loaded.GetParameters().size(), m_recipe.m_aAnalysisParameters.size());
+    EXPECT_TRUE(loaded.GetParameters()[0]->IsEqual(maxMin));
+
+    // The next save proposes the remembered name.
+    hub.OnSaveParameters();
+    EXPECT_EQ(proposedSeen, CString("limits"));
+}
+
+}  // namespace recipe_calculations_hub_page_test
