@@ -49,18 +49,7 @@ protected:
         options->SetShowF0CookValue(1);
         path = Path("line.pro");
         CProcessFile original;
-        auto oven = std::make_unique<COven>();
-        CZone outside;
-        outside.SetInsideOven(0);
-        oven->AddZone(outside);
-        for (int i = 0; i < 3; ++i) {
-            CZone zone;
-            zone.SetLength(CMillimeters(1000, kLengthMillimeters));
-            zone.SetHeated(1);
-            oven->AddZone(zone);
-        }
-        oven->AddZone(outside);
-        oven->RecalculateZonePositions();
+        std::unique_ptr<COven> oven = HeatedZoneOven(3);
         auto recipe = std::make_unique<CRecipe>();
         recipe->AddAnalysisParameters(new CHWIAnalysisParameters);
         recipe->AddAnalysisParameters(new CAreaUnderCurveAnalysisParameters);
