@@ -12,9 +12,11 @@
 #include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "kalvix/model/parameters/hwi_analysis_parameters.h"
+#include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/vekfile.h"
 #include "kalvix/setup/ui/recipe/process_analysis_area_under_curve_page.h"
 #include "kalvix/setup/ui/recipe/process_analysis_cook_page.h"
 #include "kalvix/setup/ui/recipe/process_analysis_hwi_page.h"
@@ -186,6 +188,30 @@ TEST_F(AnalysisPagesTest, AreaUnderCurveBaseTemperatureAndTimeWindowAreSavedToTh
     EXPECT_EQ(saved->UseTimeLimits, 0);
     EXPECT_EQ(saved->GetStartTime().GetMilliseconds(), 90000);
     EXPECT_EQ(saved->GetEndTime().GetMilliseconds(), 90000);
+}
+
+TEST_F(AnalysisPagesTest, AnUnchangedTimeWindowOverARunWhoseProbesStartLateIsKept)
+{
+    // The window is kept in run time, as the graph shows it: saving the
+    // page again must not move it by the probes' first sample.
+    CVekfile run;
+    auto* probe = new CProbeResult(1);
+    const std::vector<double> values(200, 25.0);
+    probe->AppendSegment(values.data(), CMilliseconds(1000), CMilliseconds(5000), static_cast<int>(values.size()));
+    run.AddProbeResult(probe);
+    CAreaUnderCurveAnalysisParameters parameters;
+    parameters.UseTimeLimits = 1;
+    parameters.SetStartTime(CMilliseconds(30000));
+    parameters.SetEndTime(CMilliseconds(150000));
+    CPPageProcessAnalysisAreaUnderCurveDlg area(nullptr, &parameters, &run, nullptr, 1);
+    area.EnsureInitialised();
+    area.SetEditable(TRUE);
+    for (int save = 0; save < 2; ++save) {
+        area.OnShowPage();
+        ASSERT_TRUE(area.UpdateData(TRUE));
+        EXPECT_EQ(parameters.GetStartTime().GetMilliseconds(), 30000);
+        EXPECT_EQ(parameters.GetEndTime().GetMilliseconds(), 150000);
+    }
 }
 
 TEST_F(AnalysisPagesTest, TheCookValueSavesItsOneSetAgainstTheFixedAlarms)
