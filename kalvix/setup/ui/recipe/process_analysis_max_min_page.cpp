@@ -199,17 +199,7 @@ void CPPageProcessAnalysisMaxMinDlg::OnShowPage()
     if (m_pParameters == nullptr || m_formatter == nullptr)
         return;
     m_dTemperature = m_pParameters->m_dNominal;
-    const IAppServices* app = GetAppServices();
-    CGlobalOptions* options = app ? app->GetGlobalOptions() : nullptr;
-    if (m_nProbeCount == 0 && options != nullptr)
-        m_nProbeCount = options->GetDefaultNumberOfProbes();
-    m_grid->m_pUnitsFormatter = const_cast<CUnitsFormatter*>(m_formatter);
-    m_grid->m_nProbeCount = m_nProbeCount;
-    m_grid->m_pProbeColours = options ? options->GetProbeColors() : nullptr;
-    m_grid->m_pAnalysisParameters = m_pParameters;
-    m_grid->SetVekfile(m_pRun);
-    m_grid->SetProduct(m_pProduct);
-    m_grid->m_bEditable = m_bEditable ? 1 : 0;
+    ConfigureAlarmGrid(m_grid, m_pParameters, m_pRun, m_pProduct, m_nProbeCount);
     m_grid->m_bCustomAlarms = m_pParameters->m_bAlarmsPerZone;
     m_grid->FillGrid();
     ApplyControlRules();

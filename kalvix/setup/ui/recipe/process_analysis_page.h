@@ -6,6 +6,11 @@
 
 #include "platform/ui/dialog.h"
 
+class CAlarmGrid;
+class CAnalysisParameters;
+class CProduct;
+class CVekfile;
+
 class CPPageProcessAnalysisDlg : public CDialog
 {
     Q_OBJECT
@@ -21,5 +26,13 @@ public:
     virtual void OnShowPage() {}
 
 protected:
+    // Hands the alarm grid what every page's grid needs before it loads its
+    // rows: the units, the probe count (the options' default when none was
+    // given; written back), the probe colours, the parameters, the run, the
+    // product and the editable flag. False without the application's units
+    // formatter or options, and then the grid is left alone.
+    bool ConfigureAlarmGrid(CAlarmGrid* grid, CAnalysisParameters* parameters, CVekfile* run, CProduct* product,
+                            int& probeCount) const;
+
     BOOL m_bEditable = TRUE;
 };

@@ -7,6 +7,9 @@
 #include "kalvix/model/documents/analysis_parameters_file.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
+#include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
+#include "kalvix/model/parameters/f0_analysis_parameters.h"
+#include "kalvix/model/parameters/hwi_analysis_parameters.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
@@ -14,6 +17,9 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/setup/ui/process_property_sheet.h"
+#include "kalvix/setup/ui/recipe/process_analysis_area_under_curve_page.h"
+#include "kalvix/setup/ui/recipe/process_analysis_cook_page.h"
+#include "kalvix/setup/ui/recipe/process_analysis_hwi_page.h"
 #include "kalvix/setup/ui/recipe/process_analysis_max_min_page.h"
 #include "kalvix/storage/path_functions.h"
 #include "platform/ui/data_exchange.h"
@@ -76,6 +82,18 @@ std::unique_ptr<CPPageProcessAnalysisDlg> MakeAnalysisPage(const SAnalysisEntry&
     case CMaximumMinimumAnalysisParameters::kTypeCode:
         if (auto* maxMin = dynamic_cast<CMaximumMinimumAnalysisParameters*>(parameters))
             return std::make_unique<CPPageProcessAnalysisMaxMinDlg>(parent, maxMin, run, oven, product, probes);
+        return nullptr;
+    case CHWIAnalysisParameters::kTypeCode:
+        if (auto* hwi = dynamic_cast<CHWIAnalysisParameters*>(parameters))
+            return std::make_unique<CPPageProcessAnalysisHWIDlg>(parent, hwi, run, product, probes);
+        return nullptr;
+    case CAreaUnderCurveAnalysisParameters::kTypeCode:
+        if (auto* area = dynamic_cast<CAreaUnderCurveAnalysisParameters*>(parameters))
+            return std::make_unique<CPPageProcessAnalysisAreaUnderCurveDlg>(parent, area, run, product, probes);
+        return nullptr;
+    case CF0AnalysisParameters::kCookValueTypeCode:
+        if (auto* cook = dynamic_cast<CF0AnalysisParameters*>(parameters))
+            return std::make_unique<CPPageProcessAnalysisCookDlg>(parent, cook, run, product, probes);
         return nullptr;
     default:
         return nullptr;

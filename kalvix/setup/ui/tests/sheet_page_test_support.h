@@ -9,6 +9,7 @@
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/program_options.h"
@@ -24,6 +25,24 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+// An oven of heated 1000 mm zones between an outside zone at each end.
+inline std::unique_ptr<COven> HeatedZoneOven(int zones)
+{
+    auto oven = std::make_unique<COven>();
+    CZone outside;
+    outside.SetInsideOven(0);
+    oven->AddZone(outside);
+    for (int i = 0; i < zones; ++i) {
+        CZone zone;
+        zone.SetLength(CMillimeters(1000, kLengthMillimeters));
+        zone.SetHeated(1);
+        oven->AddZone(zone);
+    }
+    oven->AddZone(outside);
+    oven->RecalculateZonePositions();
+    return oven;
+}
 
 class CSheetPageTest : public ::testing::Test
 {

@@ -130,18 +130,7 @@ protected:
     CalculationsPageTest() : CSheetPageTest({{423, "Maximum/minimum"}, {1826, "*.apf"}, {24452, ","}})
     {
         // An oven of five heated zones, its recipe and a product.
-        auto oven = std::make_unique<COven>();
-        CZone outside;
-        outside.SetInsideOven(0);
-        oven->AddZone(outside);
-        for (int i = 0; i < 5; ++i) {
-            CZone zone;
-            zone.SetLength(CMillimeters(1000, kLengthMillimeters));
-            zone.SetHeated(1);
-            oven->AddZone(zone);
-        }
-        oven->AddZone(outside);
-        oven->RecalculateZonePositions();
+        std::unique_ptr<COven> oven = HeatedZoneOven(5);
         auto recipe = RecipeWith({{2, 0}});
         recipe->AdaptToOven(*oven);
         file.SetOven(oven.release(), 1);
