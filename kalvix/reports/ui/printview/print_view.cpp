@@ -510,6 +510,7 @@ void CPrintView::PrepareFirstPage(CDC& dc)
     LayOutProcessSettingsGrid(dc);
     if (type != REPORT_GRAPH && type != REPORT_SPC_FILE_LIST)
         BuildResultGrids(dc);
+    LayOutF0ParameterGrids(dc);
     m_passFailGrid1.reset();
     m_passFailGrid2.reset();
     m_passFailLimitsPage = 0;
@@ -633,9 +634,12 @@ void CPrintView::PlanPages(CDC& dc)
     case REPORT_BASELINE_SURVEY:
     case REPORT_RESULTS:
     case REPORT_RESULTS_BAKE_CHART:
-    case REPORT_F0:
     case REPORT_SURVEY:
         planResults();
+        break;
+    case REPORT_F0:
+        planResults();
+        m_pageCount = std::max({m_pageCount, m_f0ParameterPages[0], m_f0ParameterPages[1]});
         break;
     default:
         break;
@@ -767,6 +771,8 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
             DrawNotesBlock(dc, page);
             DrawProbePairDiagram(dc);
         }
+        if (type == REPORT_F0 && (items & ITEM_RUN_DETAILS))
+            DrawRunDetails(dc, true);
         if (type == REPORT_GRAPH)
             m_reportComplete = true;
         if (type == REPORT_STANDARD || type == REPORT_GRAPH || type == REPORT_RESULTS)
@@ -840,6 +846,10 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
         break;
     case REPORT_EXPORT_SETTINGS:
         DrawExportFormatSample(dc);
+        break;
+    case REPORT_F0:
+        DrawF0SummaryGrids(page);
+        m_reportComplete = page >= std::max(m_f0ParameterPages[0], m_f0ParameterPages[1]);
         break;
     case REPORT_RESULTS:
         DrawRule(dc, m_pageRect.right, m_graphRect.bottom, m_graphRect.left, m_graphRect.bottom);

@@ -253,6 +253,12 @@ public:
     const std::vector<SGridSlicePageInfo>& GetLethalityPages() const { return m_lethalityPages; }
     CReportGrid* GetAlarmLimitsGrid() const { return m_alarmLimitsGrid.get(); }
     const std::vector<SGridSlicePageInfo>& GetAlarmLimitsPages() const { return m_alarmLimitsPages; }
+    // The F0 report's parameter blocks (0: F0, 1: cook value; null: none),
+    // the page each went to (1 beside the run details, else the top of a
+    // later page) and its rectangle there.
+    CReportGrid* GetF0ParameterGrid(int index) const;
+    int GetF0ParameterPage(int index) const;
+    CRect GetF0ParameterRect(int index) const;
     const CRect& GetMargins() const { return m_margins; }
     int GetCurrentY() const { return m_currentY; }
     bool IsMonochrome() const { return m_monochrome; }
@@ -407,6 +413,10 @@ private:
     // The limit tables (print_view_limit_tables.cpp).
     void BuildLethalityTable(CDC& dc);
     void BuildAlarmLimitsTable(CDC& dc);
+    // The F0 report's parameter blocks (print_view_f0.cpp): built, laid out
+    // below the run details or moved to the next page, and drawn on theirs.
+    void LayOutF0ParameterGrids(CDC& dc);
+    void DrawF0SummaryGrids(int page);
     // Draws page n's slice of a grid continued over pages; true once its
     // last row is drawn (or it has none).
     bool DrawGridSlicePage(CDC& dc, int page, CReportGridPages* pages, const std::vector<SGridSlicePageInfo>& list);
@@ -474,6 +484,9 @@ private:
     std::unique_ptr<CReportGridPages> m_alarmLimitsGridPages;
     std::vector<SGridSlicePageInfo> m_alarmLimitsPages;
     bool m_alarmLimitsDone = false;
+    std::unique_ptr<CReportGrid> m_f0ParameterGrids[2];
+    int m_f0ParameterPages[2] = {0, 0};
+    CRect m_f0ParameterRects[2];
     std::unique_ptr<CPrintGrid> m_surveyReferenceGrid;
     CRect m_surveyReferenceRect;
     std::vector<UINT> m_surveyReferenceLabels;
