@@ -458,6 +458,9 @@ void CPrintView::PointGridsAt(CDC& dc)
                               static_cast<CReportGrid*>(m_viewDataGrid.get())})
         if (grid != nullptr)
             grid->SetDC(&dc);
+    for (const auto& grid : m_f0ParameterGrids)
+        if (grid)
+            grid->SetDC(&dc);
     for (const auto& grid : m_resultGrids)
         if (grid)
             grid->SetDC(&dc);
