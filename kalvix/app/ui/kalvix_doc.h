@@ -53,6 +53,7 @@ class CAnalysisPropertyPageSolarUniformity;
 class CCommsManager;
 class CLogger;
 class ICommsLink;
+class CLoggerAttributes;
 class CLoggerCapabilities;
 struct SCommandState;
 struct SCommsManagerEvent;
@@ -913,9 +914,10 @@ public:
         int liveLater = 0;
         int mainsAnswer = 1;
     };
-    // The reset screen of the logger type on the link; the live interval
-    // it asks for becomes the live sample interval.
-    SResetScreenAnswer ShowResetScreen(int loggerType, ICommsLink* link);
+    // The reset screen of the logger type on the link (the logger's
+    // attributes choose a screen's first layout); the live interval it asks
+    // for becomes the live sample interval.
+    SResetScreenAnswer ShowResetScreen(int loggerType, ICommsLink* link, const CLoggerAttributes* attributes);
     // The live sample interval a reset left (ms; 100 until a screen gives
     // its own).
     long long GetLiveSampleInterval() const { return m_liveSampleInterval; }

@@ -31,6 +31,8 @@ constexpr long long kResetDefaultLiveIntervalMs = 2000;
 constexpr UINT kResetCableScreenTemplate = 267;
 constexpr UINT kResetRadioScreenTemplate = 3070;
 constexpr UINT kResetNivoScreenTemplate = 3305;
+constexpr UINT kResetSeveralEventsTemplate = 3071;
+constexpr int kResetTwoLayoutType = 15;
 
 struct SResetScreenChoice
 {
@@ -89,15 +91,35 @@ SResetScreenChoice ChooseResetScreen(int loggerType, ICommsLink* link)
 } // namespace
 } // namespace kalvix_doc_reset
 
-CKalvixDoc::SResetScreenAnswer CKalvixDoc::ShowResetScreen(int loggerType, ICommsLink* link)
+CKalvixDoc::SResetScreenAnswer CKalvixDoc::ShowResetScreen(int loggerType, ICommsLink* link,
+                                                           const CLoggerAttributes* attributes)
 {
     using namespace kalvix_doc_reset;
     SResetScreenAnswer answer;
     SResetScreenChoice choice = ChooseResetScreen(loggerType, link);
+    INT_PTR result = IDCANCEL;
+    if (loggerType == kResetTwoLayoutType) {
+        // Two layouts of one screen: the user switches between them until
+        // the screen ends for good (its close flag set).
+        UINT layout = attributes != nullptr && attributes->GetTriggerOptionB() > 1 ? kResetSeveralEventsTemplate
+                                                                                   : kResetRadioScreenTemplate;
+        for (;;) {
+            auto screen = std::make_unique<CResetScreenTVek21Dlg>(nullptr, link, layout);
+            result = screen->DoModal();
+            if (screen->m_bCloseFlag != 0) {
+                choice.screen = std::move(screen);
+                break;
+            }
+            layout = layout == kResetRadioScreenTemplate ? kResetSeveralEventsTemplate : kResetRadioScreenTemplate;
+        }
+        choice.acceptedByOkOnly = false;
+        choice.interval = EResetLiveInterval::zeroIsTwoSeconds;
+    } else if (choice.screen) {
+        result = choice.screen->DoModal();
+    }
     if (!choice.screen)
         return answer;
     answer.shown = 1;
-    const INT_PTR result = choice.screen->DoModal();
     answer.accepted = choice.acceptedByOkOnly ? result == IDOK : result != IDCANCEL;
     if (!answer.accepted)
         return answer;
@@ -126,7 +148,8 @@ int CKalvixDoc::ProgramConnectedLogger(CCommsManager* manager, CLogger* logger)
             return IDCANCEL;
     }
     m_liveSampleInterval = 100;
-    const SResetScreenAnswer answer = ShowResetScreen(logger->GetCapabilities()->GetAttributes()->GetLoggerType(), &link);
+    const CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
+    const SResetScreenAnswer answer = ShowResetScreen(attributes->GetLoggerType(), &link, attributes);
     if (!answer.shown || !answer.accepted)
         return IDCANCEL;
     CResetLoggerProgressDlg programming(nullptr, &link, {.pageMode = false}, window);

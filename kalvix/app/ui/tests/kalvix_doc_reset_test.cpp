@@ -8,7 +8,9 @@
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/comms/ui/reset/reset_screen_dlg.h"
+#include "kalvix/comms/ui/reset/reset_screens_vek21.h"
 #include "kalvix/comms/usb/usb_devices.h"
+#include "kalvix/logger/logger_attributes.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
@@ -224,7 +226,7 @@ TEST(ResetScreens, EachLoggerTypeHasItsScreenAndCancelRule)
                     screenInterval = screen->GetSampleInterval();
                 return result;
             });
-            const CKalvixDoc::SResetScreenAnswer answer = doc.ShowResetScreen(c.type, nullptr);
+            const CKalvixDoc::SResetScreenAnswer answer = doc.ShowResetScreen(c.type, nullptr, nullptr);
             if (c.screen == nullptr) {
                 EXPECT_EQ(answer.shown, 0);
                 EXPECT_TRUE(shown.empty());
@@ -244,6 +246,49 @@ TEST(ResetScreens, EachLoggerTypeHasItsScreenAndCancelRule)
             if (c.type == 11)
                 EXPECT_EQ(answer.liveNow + answer.liveLater, 0) << "this family never goes live after a reset";
         }
+    }
+}
+
+// The two-layout screen opens in the layout the logger's second trigger
+// option asks for and switches layout each time it ends without its close
+// flag, whatever the result (a cancel then does not cancel the reset);
+// once it closes for good its result counts.
+TEST(ResetScreens, TheTwoLayoutScreenSwitchesUntilItCloses)
+{
+    kalvix::ui::test::App();
+    struct SCase
+    {
+        const char* name;
+        int triggerOptionB;
+        int lastResult;
+        std::vector<UINT> layouts;
+        int accepted;
+    };
+    const SCase cases[] = {
+        {"several events first, accepted", 2, IDOK, {3071, 3070, 3071}, 1},
+        {"one event first, cancelled at the end", 1, IDCANCEL, {3070, 3071, 3070}, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLoggerAttributes attributes;
+        attributes.SetTriggerOptionB(c.triggerOptionB);
+        CKalvixDoc doc;
+        std::vector<UINT> layouts;
+        kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
+            auto* screen = dynamic_cast<CResetScreenTVek21Dlg*>(&dialog);
+            EXPECT_NE(screen, nullptr);
+            if (screen == nullptr)
+                return IDCANCEL;
+            layouts.push_back(screen->GetTemplateId());
+            // Switched twice (once by a cancel), then closed.
+            const bool closing = layouts.size() == 3;
+            screen->m_bCloseFlag = closing ? 1 : 0;
+            return closing ? c.lastResult : (layouts.size() == 1 ? IDOK : IDCANCEL);
+        });
+        const CKalvixDoc::SResetScreenAnswer answer = doc.ShowResetScreen(15, nullptr, &attributes);
+        EXPECT_EQ(layouts, c.layouts);
+        EXPECT_EQ(answer.shown, 1);
+        EXPECT_EQ(answer.accepted, c.accepted);
     }
 }
 
