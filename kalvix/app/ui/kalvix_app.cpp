@@ -349,7 +349,9 @@ void CKalvixApp::RunCommandLineVerb(const CString& verb)
     CKalvixDoc* document = GetDocument();
     if (document == nullptr)
         return;
-    if (verb == "KALVIX-Download")
+    if (verb == "KALVIX-Reset")
+        document->ResetLogger();
+    else if (verb == "KALVIX-Download")
         document->DownloadLogger();
 }
 
@@ -744,6 +746,7 @@ BOOL CKalvixApp::CreateMainWindow(const CString& handOver)
         [this](SPredictionStartRequest& request) { return StartPredictionSearch(*m_document, *m_frame, request); });
     // The device manager's download request runs the download command.
     m_frame->m_onStartDownload = [this] { m_document->DownloadLogger(); };
+    m_frame->m_onStartReset = [this] { m_document->ResetLogger(); };
     // A prediction chosen in the prediction pane becomes the run shown.
     m_document->m_predictWithSelectedRecipe = [this](WPARAM index, int, int, LPARAM) {
         return m_document->ApplyPredictionResult(static_cast<int>(index), TRUE, nullptr, TRUE);

@@ -672,6 +672,7 @@ void CKalvixDoc::RegisterCommands()
     OnCommand(ID_LIVE_DISPLAY_HINT, [this] { UpdateAllViews(kHintLiveDisplayMode5); });
     OnCommand(ID_EDIT_PROCESS_FILE, [this] { OnEditProcessFile(); });
     OnCommand(ID_DOWNLOAD_LOGGER, [this] { DownloadLogger(); });
+    OnCommand(ID_RESET_LOGGER, [this] { ResetLogger(); });
     OnCommand(ID_DOWNLOAD_PLUS, [this] { OnDownloadPlusManager(); });
     OnCommand(ID_COMMUNICATIONS_SETUP, [this] {
         SCommunicationsSetupRequest request;

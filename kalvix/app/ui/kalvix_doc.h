@@ -52,6 +52,8 @@ class CAreaUnderCurveAnalysisOptionsDlg;
 class CAnalysisPropertyPageSolarUniformity;
 class CCommsManager;
 class CLogger;
+class ICommsLink;
+class CLoggerAttributes;
 class CLoggerCapabilities;
 struct SCommandState;
 struct SCommsManagerEvent;
@@ -895,6 +897,35 @@ public:
     // The download command: every run the logger holds into a run file of
     // its own, set up, analysed and named; the user saves it.
     void DownloadLogger();
+
+    // --- the reset (document/kalvix_doc_reset.cpp)
+    // The reset command (also the command line's verb and the device
+    // manager's request): the connected logger is reached, read, set up on
+    // its family's reset screen and programmed; busy meanwhile, and nothing
+    // at all while busy already.
+    void ResetLogger();
+    // What a reset screen gave back: shown 0 for a logger type without a
+    // screen, accepted 0 when the user cancelled it.
+    struct SResetScreenAnswer
+    {
+        int shown = 0;
+        int accepted = 0;
+        int liveNow = 0;
+        int liveLater = 0;
+        int mainsAnswer = 1;
+    };
+    // The reset screen of the logger type on the link (the logger's
+    // attributes choose a screen's first layout); the live interval it asks
+    // for becomes the live sample interval.
+    SResetScreenAnswer ShowResetScreen(int loggerType, ICommsLink* link, const CLoggerAttributes* attributes);
+    // The live sample interval a reset left (ms; 100 until a screen gives
+    // its own).
+    long long GetLiveSampleInterval() const { return m_liveSampleInterval; }
+    // The reading, the screen and the programming of a reached logger:
+    // IDOK when the logger was programmed; by default the progress dialogs
+    // and the screen.
+    std::function<int(CCommsManager* manager, CLogger* logger)> m_programConnectedLogger;
+    int ProgramConnectedLogger(CCommsManager* manager, CLogger* logger);
     // Download-plus: one run of the logger (the run index in: the one to
     // read, 0 the first; out: the next, -1 when none follows; the run count
     // and list filled at the first) into a new current run file set up with
@@ -941,10 +972,11 @@ public:
     // where the rule gives only the plain default, keepName leaves the
     // run's own name. A real name becomes the entry's path.
     void NameDownloadedRun(CVekfile* run, bool keepName);
-    // Connects to the logger for a download and reads its attributes, with
-    // the Bluetooth logger's choice first when asked; the ready prompt when
-    // it does not answer. Null when the user gave up.
-    CLogger* ReachLoggerForDownload(CCommsManager* manager, bool chooseBluetooth);
+    // Connects to the logger for a download (or a reset) and reads its
+    // attributes, with the Bluetooth logger's choice first when asked; up to three silent retries while a USB logger
+    // is plugged in, then the ready prompt. Null when the user gave up. A
+    // download's logger is let go once read, a reset's stays connected.
+    CLogger* ReachLoggerForDownload(CCommsManager* manager, bool chooseBluetooth, bool forReset = false);
     // The runs a download reads: the count and the logger's runs (the run
     // slots of the slot-list types); true for a multi-run download.
     bool ListLoggerRuns(CCommsManager* manager, CLogger* logger, int* count, std::vector<unsigned>* runs);
@@ -1296,6 +1328,7 @@ private:
     CCommsManager* m_pCommsManager = nullptr;
     int m_commsHandlerIds[kCommsHandlerCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     bool m_bTransferStep = false;
+    long long m_liveSampleInterval = 100;
     // A live session that appends to a run already open.
     bool m_bRealTimeWithoutRun = false;
 

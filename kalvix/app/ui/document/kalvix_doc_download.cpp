@@ -406,7 +406,7 @@ int CKalvixDoc::DownloadRuns(int count, unsigned mask, int combine, const std::v
     return aborted ? 0 : 1;
 }
 
-CLogger* CKalvixDoc::ReachLoggerForDownload(CCommsManager* manager, bool chooseBluetooth)
+CLogger* CKalvixDoc::ReachLoggerForDownload(CCommsManager* manager, bool chooseBluetooth, bool forReset)
 {
     bool firstPass = true;
     int failures = 0;
@@ -454,8 +454,9 @@ CLogger* CKalvixDoc::ReachLoggerForDownload(CCommsManager* manager, bool chooseB
         }
         if (read) {
             // The download dialog connects afresh for the run (a CM logger
-            // wakes up for each exchange).
-            logger->Disconnect();
+            // wakes up for each exchange); a reset goes on talking to it.
+            if (!forReset)
+                logger->Disconnect();
             return logger;
         }
         if (failures < 3 && IsLoggerAttached()) {
@@ -468,7 +469,7 @@ CLogger* CKalvixDoc::ReachLoggerForDownload(CCommsManager* manager, bool chooseB
         if (m_loggerNotReadyPrompt) {
             answer = m_loggerNotReadyPrompt();
         } else {
-            CReadyToResetOrDownloadDlg prompt(nullptr, 0, manager);
+            CReadyToResetOrDownloadDlg prompt(nullptr, forReset ? 1 : 0, manager);
             answer = static_cast<int>(prompt.DoModal());
         }
         if (answer == IDCANCEL)

@@ -779,5 +779,51 @@ TEST_F(DownloadCommand, TheDownloadVerbMatchesExactly)
     }
 }
 
+// The reset runs from the menu's command, the command line's verb (in its
+// exact letter case only) and the device manager's request (answered 1):
+// it reaches the simulated logger and reads it with the reset's progress
+// dialog, where the user cancels; afterwards nothing is busy and no run
+// was made.
+TEST_F(DownloadCommand, TheResetReachesTheLoggerFromEachEntry)
+{
+    std::vector<std::string> shown;
+    otherDialogs = [&](QDialog& dialog) {
+        shown.emplace_back(dialog.metaObject()->className());
+        return IDCANCEL;
+    };
+    LRESULT answer = -1;
+    struct SEntry
+    {
+        const char* name;
+        const char* verb;
+        bool message;
+        bool resets;
+    };
+    const SEntry entries[] = {
+        {"menu command", nullptr, false, true},
+        {"verb", "KALVIX-Reset", false, true},
+        {"verb in lower case", "kalvix-reset", false, false},
+        {"verb in upper case", "KALVIX-RESET", false, false},
+        {"device manager", nullptr, true, true},
+    };
+    for (const SEntry& entry : entries) {
+        SCOPED_TRACE(entry.name);
+        shown.clear();
+        startInstead = nullptr;
+        if (entry.message)
+            startInstead = [&](DownloadApp& app) {
+                answer = SendMessage(app.GetMainFrame(), SKalvixMessages::Get().startReset);
+            };
+        DownloadApp app(folder.Folder());
+        Download(app, {"--persona", "cm"}, 0, nullptr, ID_RESET_LOGGER, entry.verb);
+        EXPECT_EQ(shown, entry.resets ? std::vector<std::string>{"CResetLoggerProgressDlg"} : std::vector<std::string>{});
+        EXPECT_EQ(dialogs, 0);
+        EXPECT_FALSE(app.GetDocument()->IsBusy());
+        EXPECT_EQ(app.GetDocument()->GetEntryCount(), 0);
+        app.ExitInstance();
+    }
+    EXPECT_EQ(answer, 1);
+}
+
 } // namespace
 } // namespace download_command_test

@@ -1,0 +1,296 @@
+// The reset command of the document: how it reaches the logger (silent
+// retries while a USB logger is plugged in, then the connect prompt; the
+// Bluetooth logger chosen once), that it does nothing while busy, and
+// which reset screen serves which logger type.
+#include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/comms/ui/reset/reset_screen_dlg.h"
+#include "kalvix/comms/ui/reset/reset_screens_vek21.h"
+#include "kalvix/comms/usb/usb_devices.h"
+#include "kalvix/logger/logger_attributes.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/modal_loop.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <QDialog>
+
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace kalvix_doc_reset_test {
+namespace {
+
+using namespace app_ui_fixture;
+
+// One USB logger plugged in, or none.
+class CResetTestUsbDevices : public IUsbDeviceEnumerator
+{
+public:
+    std::vector<std::string> EnumerateDevicePaths() override { return paths; }
+    bool GetDriverGeneration(const std::string&, int* generation) override
+    {
+        *generation = 3;
+        return true;
+    }
+    void PlugLogger()
+    {
+        int product = 0;
+        for (const SUsbDeviceEntry* e = GetUsbDeviceTable(); e->productId != 0 && product == 0; ++e)
+            if (e->kind == kUsbDeviceLogger)
+                product = static_cast<int>(e->productId);
+        char text[80];
+        std::snprintf(text, sizeof text, "usb-001-1#vid_%04x&pid_%04x", GetUsbMakerVendorId(), product);
+        paths = {text};
+    }
+    std::vector<std::string> paths;
+};
+
+class DocumentReset : public ::testing::Test
+{
+protected:
+    DocumentReset()
+    {
+        kalvix::ui::test::App();
+        SetUsbDeviceEnumerator(&usb);
+        doc.SetFrame(&frame);
+        doc.RegisterCommsEventHandlers(&manager);
+        // A Bluetooth logger: every pass of the connection loop waits for
+        // it, so the passes can be counted.
+        host.settings.enableBluetooth = 1;
+        host.settings.connectionMethod = 1;
+        host.settings.bluetoothAddress = "00:11:22:33:44:55";
+        host.settings.alwaysOverrideWithUsb = 0;
+        doc.m_bluetoothLoggerChoice = [this](CString& device, int& number) {
+            ++choices;
+            device = "66:77:88:99:AA:BB";
+            number = 1;
+            return chooserAnswer;
+        };
+        doc.m_bluetoothWait = [this](CLogger*, CLoggerCapabilities*, const CString&) {
+            ++passes;
+            return waitAnswer;
+        };
+        doc.m_loggerNotReadyPrompt = [this] {
+            EXPECT_TRUE(doc.IsBusy());
+            passesAtPrompt.push_back(passes);
+            const int answer = promptAnswers.empty() ? IDCANCEL : promptAnswers.front();
+            if (!promptAnswers.empty())
+                promptAnswers.erase(promptAnswers.begin());
+            return answer;
+        };
+        doc.m_programConnectedLogger = [this](CCommsManager* used, CLogger* logger) {
+            EXPECT_EQ(used, &manager);
+            EXPECT_EQ(logger, manager.GetLogger());
+            EXPECT_TRUE(doc.IsBusy());
+            ++programmed;
+            if (whileProgramming)
+                whileProgramming();
+            return IDOK;
+        };
+    }
+    ~DocumentReset() override
+    {
+        doc.UnregisterCommsEventHandlers();
+        doc.SetFrame(nullptr);
+        SetUsbDeviceEnumerator(nullptr);
+    }
+
+    CResetTestUsbDevices usb;
+    CFakeCommsHost host;
+    CCommsManager manager{0, &host};
+    FakeFrame frame;
+    CKalvixDoc doc;
+    int chooserAnswer = IDOK;
+    int waitAnswer = 0;
+    int choices = 0;
+    int passes = 0;
+    int programmed = 0;
+    std::vector<int> promptAnswers;
+    std::vector<int> passesAtPrompt;
+    std::function<void()> whileProgramming;
+};
+
+// A logger that does not answer: with a USB logger plugged in, three
+// silent retries and the connect prompt from the fourth failure on;
+// without one, the prompt after the first. The Bluetooth logger is chosen
+// on the first pass only; the reset ends, not busy, when the prompt is
+// cancelled.
+TEST_F(DocumentReset, AnUnansweringLoggerIsRetriedThenPromptedFor)
+{
+    struct SCase
+    {
+        const char* name;
+        bool usbLogger;
+        std::vector<int> passesAtPrompt;
+    };
+    const SCase cases[] = {
+        {"USB logger plugged in", true, {4, 5, 6}},
+        {"no USB logger", false, {1, 2, 3}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        usb.paths.clear();
+        if (c.usbLogger)
+            usb.PlugLogger();
+        passes = choices = programmed = 0;
+        passesAtPrompt.clear();
+        promptAnswers = {IDOK, IDOK, IDCANCEL};
+        doc.ResetLogger();
+        EXPECT_EQ(passesAtPrompt, c.passesAtPrompt);
+        EXPECT_EQ(passes, c.passesAtPrompt.back());
+        EXPECT_EQ(choices, 1);
+        EXPECT_EQ(programmed, 0);
+        EXPECT_FALSE(doc.IsBusy());
+        EXPECT_FALSE(manager.GetLogger() != nullptr && manager.GetLogger()->IsConnected());
+    }
+}
+
+// Giving up in the Bluetooth chooser or in the wait for the logger ends the
+// reset at once, without the connect prompt.
+TEST_F(DocumentReset, GivingUpOnTheBluetoothLoggerEndsTheReset)
+{
+    chooserAnswer = IDCANCEL;
+    doc.ResetLogger();
+    EXPECT_EQ(passes, 0);
+    chooserAnswer = IDOK;
+    waitAnswer = -1;
+    doc.ResetLogger();
+    EXPECT_EQ(passes, 1);
+    EXPECT_TRUE(passesAtPrompt.empty());
+    EXPECT_EQ(programmed, 0);
+    EXPECT_FALSE(doc.IsBusy());
+}
+
+// A logger that answers is programmed once; while that runs, a second
+// reset or a download does nothing at all.
+TEST_F(DocumentReset, AReachedLoggerIsProgrammedAndNothingElseRunsMeanwhile)
+{
+    waitAnswer = 1;
+    whileProgramming = [this] {
+        const int before = passes;
+        doc.ResetLogger();
+        doc.DownloadLogger();
+        EXPECT_EQ(passes, before);
+        EXPECT_TRUE(doc.IsBusy());
+    };
+    doc.ResetLogger();
+    EXPECT_EQ(programmed, 1);
+    EXPECT_EQ(passes, 1);
+    EXPECT_TRUE(passesAtPrompt.empty());
+    EXPECT_FALSE(doc.IsBusy());
+}
+
+// The screen of each logger family and the answers that accept it: the
+// screens of some families are cancelled by anything but OK, those of
+// others by Cancel only. The live interval is the screen's (2 s for zero on
+// some), or stays for a screen without one; a type without a screen shows
+// nothing.
+TEST(ResetScreens, EachLoggerTypeHasItsScreenAndCancelRule)
+{
+    kalvix::ui::test::App();
+    enum EInterval { kTaken, kZeroIsTwoSeconds, kUnchanged };
+    struct SCase
+    {
+        int type;
+        const char* screen;  // null: no screen
+        bool okOnly;
+        EInterval interval;
+    };
+    const SCase cases[] = {
+        {4, "CResetScreenDlg9000", true, kTaken},          {8, "CResetScreenDlg9000", true, kTaken},
+        {12, "CResetScreenDlg9000", true, kTaken},         {14, "CResetScreenDlg9000", true, kTaken},
+        {9, "CResetScreenVantrel11Dlg", true, kTaken},     {10, "CResetScreenMultiVek21Dlg", false, kZeroIsTwoSeconds},
+        {11, "CResetScreenAmbrel", true, kTaken},          {16, "CResetScreenVantrel21Dlg", false, kZeroIsTwoSeconds},
+        {17, "CResetScreenVantrel21Dlg", false, kZeroIsTwoSeconds},
+        {20, "CResetScreenVantrel21Dlg", false, kZeroIsTwoSeconds},
+        {18, "CResetScreenAmbrel2", true, kZeroIsTwoSeconds},
+        {21, "CResetScreenTVek6Dlg", false, kTaken},       {22, "CResetScreenNivo12Dlg", false, kUnchanged},
+        {1, nullptr, false, kUnchanged},                   {5, nullptr, false, kUnchanged},
+        {6, nullptr, false, kUnchanged},                   {13, nullptr, false, kUnchanged},
+        {27, nullptr, false, kUnchanged},
+    };
+    for (const SCase& c : cases) {
+        for (const int result : {IDOK, IDCANCEL, IDABORT}) {
+            SCOPED_TRACE(testing::Message() << "type " << c.type << ", result " << result);
+            CKalvixDoc doc;
+            std::vector<std::string> shown;
+            long long screenInterval = -1;
+            kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
+                shown.emplace_back(dialog.metaObject()->className());
+                if (auto* screen = dynamic_cast<CResetScreenDlg*>(&dialog))
+                    screenInterval = screen->GetSampleInterval();
+                return result;
+            });
+            const CKalvixDoc::SResetScreenAnswer answer = doc.ShowResetScreen(c.type, nullptr, nullptr);
+            if (c.screen == nullptr) {
+                EXPECT_EQ(answer.shown, 0);
+                EXPECT_TRUE(shown.empty());
+                EXPECT_EQ(doc.GetLiveSampleInterval(), 100);
+                continue;
+            }
+            EXPECT_EQ(answer.shown, 1);
+            EXPECT_EQ(shown, std::vector<std::string>{c.screen});
+            const bool accepted = result == IDOK || (result == IDABORT && !c.okOnly);
+            EXPECT_EQ(answer.accepted != 0, accepted);
+            long long expected = 100;
+            if (accepted && c.interval == kTaken)
+                expected = screenInterval;
+            else if (accepted && c.interval == kZeroIsTwoSeconds)
+                expected = screenInterval == 0 ? 2000 : screenInterval;
+            EXPECT_EQ(doc.GetLiveSampleInterval(), expected);
+            if (c.type == 11)
+                EXPECT_EQ(answer.liveNow + answer.liveLater, 0) << "this family never goes live after a reset";
+        }
+    }
+}
+
+// The two-layout screen opens in the layout the logger's second trigger
+// option asks for and switches layout each time it ends without its close
+// flag, whatever the result (a cancel then does not cancel the reset);
+// once it closes for good its result counts.
+TEST(ResetScreens, TheTwoLayoutScreenSwitchesUntilItCloses)
+{
+    kalvix::ui::test::App();
+    struct SCase
+    {
+        const char* name;
+        int triggerOptionB;
+        int lastResult;
+        std::vector<UINT> layouts;
+        int accepted;
+    };
+    const SCase cases[] = {
+        {"several events first, accepted", 2, IDOK, {3071, 3070, 3071}, 1},
+        {"one event first, cancelled at the end", 1, IDCANCEL, {3070, 3071, 3070}, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLoggerAttributes attributes;
+        attributes.SetTriggerOptionB(c.triggerOptionB);
+        CKalvixDoc doc;
+        std::vector<UINT> layouts;
+        kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
+            auto* screen = dynamic_cast<CResetScreenTVek21Dlg*>(&dialog);
+            EXPECT_NE(screen, nullptr);
+            if (screen == nullptr)
+                return IDCANCEL;
+            layouts.push_back(screen->GetTemplateId());
+            // Switched twice (once by a cancel), then closed.
+            const bool closing = layouts.size() == 3;
+            screen->m_bCloseFlag = closing ? 1 : 0;
+            return closing ? c.lastResult : (layouts.size() == 1 ? IDOK : IDCANCEL);
+        });
+        const CKalvixDoc::SResetScreenAnswer answer = doc.ShowResetScreen(15, nullptr, &attributes);
+        EXPECT_EQ(layouts, c.layouts);
+        EXPECT_EQ(answer.shown, 1);
+        EXPECT_EQ(answer.accepted, c.accepted);
+    }
+}
+
+} // namespace
+} // namespace kalvix_doc_reset_test
