@@ -4,6 +4,7 @@
 #pragma once
 
 #include "kalvix/setup/ui/recipe/process_analysis_page.h"
+#include "platform/afx/afxstring.h"
 
 class CF0AlarmGrid;
 class CF0AnalysisParameters;
