@@ -13,6 +13,7 @@
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/prediction/product/noded_pcb.h"
+#include "kalvix/prediction/tests/oven_fixture.h"
 #include "kalvix/prediction/ui/g_noded_pcb_window.h"
 #include "kalvix/testing/model_a_fixture.h"
 #include "platform/ui/tests/test_app.h"
@@ -106,6 +107,20 @@ TEST(FileDialogPreviewsTest, RacksShowTheirProbesIn3DAndBoardsTheirBoard)
     EXPECT_EQ(boardWindow->GetProduct(), nullptr);
     EXPECT_TRUE(probes3D->isHidden());
     EXPECT_FALSE(boardWindow->isHidden());
+
+    // A board with its board data and node grid shows them with its probes,
+    // in the same board window.
+    std::unique_ptr<CNodedPcb> imported(oven_fixture::ImportSampleBoard(
+        (std::string(KALVIX_SOURCE_DIR) + "/kalvix/prediction/tests/data/idf/sample_board.emn").c_str(), 3));
+    ASSERT_TRUE(imported);
+    imported->SetNodeModelEnabled(1);
+    const std::string importedPath = dir.File("imported.prd");
+    ASSERT_TRUE(SaveProduct(imported.get(), importedPath.c_str()));
+    dialog.PreviewFile(importedPath.c_str());
+    EXPECT_EQ(dialog.GetCurrentPreview(), boardWindow);
+    ASSERT_NE(boardWindow->GetProduct(), nullptr);
+    EXPECT_EQ(boardWindow->GetProduct()->GetProbeMapEntryCount(), 3);
+    EXPECT_EQ(boardWindow->GetShownProbeCount(), 3);
 
     // The rack again: the same 3-D window; a run after it leaves no window
     // holding the deleted product.
