@@ -12,9 +12,11 @@
 #include "kalvix/graph/ui/editors/g_probe_result_preview.h"
 #include "kalvix/graph/ui/editors/g_tolerance_preview.h"
 #include "kalvix/graph/ui/editors/trend_analysis_preview.h"
+#include "kalvix/graph/ui/views/bake_chart_graph.h"
 #include "kalvix/graph/ui/tools/timer.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
 #include "kalvix/model/process/line_speed.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/oven_settings.h"
@@ -32,6 +34,7 @@
 #include "kalvix/storage/stored_class.h"
 #include "kalvix/storage/vek_store.h"
 #include "grid/grid.h"
+#include "platform/chart/graph.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/gdi_objects.h"
 #include "platform/ui/message_box.h"
@@ -59,6 +62,8 @@ constexpr unsigned kReadErrorId = 24305;
 constexpr unsigned kWrongKindId = 24399;
 constexpr unsigned kNoPreviewId = 24432;
 constexpr int kMaxHandlerAnswers = 20;
+constexpr unsigned kBakeChartPreviewId = 24396;
+constexpr COLORREF kPreviewChartBorderColour = 0x99A8AC;
 
 CEnhancedFileDialog::AcceptCallback& ClassAcceptCallback()
 {
@@ -453,6 +458,7 @@ void CEnhancedFileDialog::PreviewFile(const CString& path)
         return;
     case EDocumentKind::ToleranceCurve: ShowToleranceCurvePreview(path); return;
     case EDocumentKind::MeasurementCorrection: ShowMeasurementCorrectionPreview(path); return;
+    case EDocumentKind::BakeChartParameters: ShowBakeChartPreview(path); return;
     case EDocumentKind::TrendAnalysis: ShowTrendAnalysisPreview(path); return;
     case EDocumentKind::FurnaceClasses: ShowFurnaceClassPreview(path); return;
     default: break;
@@ -503,6 +509,11 @@ bool CEnhancedFileDialog::PrepareSetupObjects(int recipeKind, int board)
     for (CGOvenPreview* oven : {m_ovenPreview, m_waveSolderPreview, m_timedPreview, m_type4Preview})
         if (oven)
             oven->SetProcessFile(nullptr);
+    // The product windows let go of the product before it goes.
+    if (ProductPreviewMakerSlot())
+        for (int kind = 0; kind < 3; ++kind)
+            if (QWidget* window = m_productWindows[kind].get())
+                ProductPreviewMakerSlot()(m_frame, nullptr, 0, static_cast<EProductPreview>(kind), window);
     m_run.reset();
     auto* process = new CProcessFile;
     process->SetOven(new COven, 1);
@@ -641,6 +652,39 @@ void CEnhancedFileDialog::ShowMeasurementCorrectionPreview(const CString& path)
     FillMeasurementCorrectionGrid();
 }
 
+void CEnhancedFileDialog::ShowBakeChartPreview(const CString& path)
+{
+    if (!m_bakeChart)
+        m_bakeChart = std::make_unique<CBakeChartGraph>();
+    // The graph reads the parameters it shows: it lets go of the old ones
+    // before they are replaced.
+    m_bakeChart->Parameters = nullptr;
+    m_bakeChartParameters = std::make_unique<CBakeChartAnalysisParameters>();
+    ++m_loads;
+    if (!LoadBakeChartAnalysisParameters(m_bakeChartParameters.get(), path, 0, 0)) {
+        HidePreview();
+        return;
+    }
+    if (m_bakeChart->GetChart() == nullptr) {
+        if (m_formatter)
+            m_bakeChart->SetUnitsFormatter(m_formatter);
+        if (!m_bakeChart->Create(m_frame, QRect(0, 0, m_frame->width(), m_frame->height()), kBakeChartPreviewId,
+                                 "EnhancedDlgBakeChart")) {
+            HidePreview();
+            return;
+        }
+        m_bakeChart->GetChart()->SetDrawBorder(TRUE);
+        m_bakeChart->GetChart()->SetBorderColor(kPreviewChartBorderColour);
+    }
+    // A preview only shows: no editing, zooming or scrolling.
+    m_bakeChart->SetLeftMouseScrolling(0);
+    m_bakeChart->SetPreviewMode(1);
+    m_bakeChart->WallColour = m_backgroundColour;
+    m_bakeChart->Parameters = m_bakeChartParameters.get();
+    m_bakeChart->Refresh();
+    ShowPreviewWindow(m_bakeChart->GetChart());
+}
+
 void CEnhancedFileDialog::ShowTrendAnalysisPreview(const CString& path)
 {
     if (path.IsEmpty())
@@ -661,23 +705,49 @@ void CEnhancedFileDialog::ShowTrendAnalysisPreview(const CString& path)
     ShowPreviewWindow(m_trendPreview.get());
 }
 
+QWidget* CEnhancedFileDialog::MakeProductWindow(EProductPreview kind, CProduct* product, int probes)
+{
+    const ProductPreviewMaker& maker = ProductPreviewMakerSlot();
+    if (!maker)
+        return nullptr;
+    std::unique_ptr<QWidget>& slot = m_productWindows[static_cast<int>(kind)];
+    QWidget* previous = slot.get();
+    QWidget* window = maker(m_frame, product, probes, kind, previous);
+    if (window == nullptr)
+        return nullptr;
+    if (window != previous)
+        slot.reset(window);
+    return window;
+}
+
 void CEnhancedFileDialog::ShowProductPreview(const CString& path, int board)
 {
     PrepareSetupObjects(0, board);
     CProduct* product = m_run->GetProcessFile()->GetProduct();
     ++m_loads;
-    const ProductPreviewMaker& maker = ProductPreviewMakerSlot();
-    if (!LoadProduct(product, path, 0, 0) || !maker) {
+    if (!LoadProduct(product, path, 0, 0)) {
         HidePreview();
         return;
     }
     // A carrier of one kind holds three probes whatever its map says.
     const int probes = product->GetProductType() == 1 ? 3 : product->GetProbeMapEntryCount();
-    QWidget* previous = m_productWindow.get();
-    QWidget* window = maker(m_frame, product, probes, board != 0, previous);
-    if (window != previous)
-        m_productWindow.reset(window);
-    ShowPreviewWindow(m_productWindow.get());
+    // A fitted board shows in 3-D as a board; a product drawn in 3-D (not
+    // on a conveyor) shows its probes in 3-D; every product has its probe
+    // map. A kind the application gives no window for falls to the next.
+    std::vector<EProductPreview> kinds;
+    const auto* pcb = dynamic_cast<const CNodedPcb*>(product);
+    if (board && pcb != nullptr && pcb->IsNodeModelEnabled())
+        kinds.push_back(EProductPreview::Board);
+    if (product->m_bLayered != 0 && product->Get3DObjectKind() != 3)
+        kinds.push_back(EProductPreview::Probes3D);
+    kinds.push_back(EProductPreview::ProbeMap);
+    for (EProductPreview kind : kinds) {
+        if (QWidget* window = MakeProductWindow(kind, product, probes)) {
+            ShowPreviewWindow(window);
+            return;
+        }
+    }
+    HidePreview();
 }
 
 void CEnhancedFileDialog::ShowBoardRunPreview(const CString& path, int board)

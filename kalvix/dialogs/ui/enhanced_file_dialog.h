@@ -1,8 +1,8 @@
 // The program's open and save dialog for every kind of document: beside
 // the file list a preview of the selected file (a run's traces, an oven's
 // zones, a recipe's or process file's summary, a product, a tolerance curve,
-// a measurement correction, a trend, furnace classes, a picture),
-// recognised by the class stored at the kind's root.
+// a measurement correction, a bake chart's cure windows, a trend, furnace
+// classes, a picture), recognised by the class stored at the kind's root.
 // An open dialog may insist on one kind at OK, ask a callback whether a
 // file will do, and cancel itself after a time-out. With a file-chooser
 // handler installed (tests) the handler answers instead of the window, and
@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+class CBakeChartAnalysisParameters;
+class CBakeChartGraph;
 class CFurnaceClassSpecification;
 class CGOvenPreview;
 class CGProbeResultPreview;
@@ -68,13 +70,24 @@ public:
     void SetInitialFolder(const CString& folder);
     // One dialog is open at a time: the callback belongs to the class.
     static void SetAcceptCallback(AcceptCallback callback);
-    // The window that shows a product (its probe map, its 3-D load or a
-    // board) comes from the application: given the frame, the loaded
-    // product, the probes to show, whether it is a board and the window it
-    // gave for the last product of this dialog (null the first time), it
-    // answers the window to show (the dialog owns it; null: no preview).
-    using ProductPreviewMaker = std::function<QWidget*(QWidget* frame, CProduct* product, int probes, bool board,
-                                                      QWidget* previous)>;
+    // The windows that show a product: a board in 3-D, the product's
+    // probes in 3-D (a rack or oven load), or its picture with the probe
+    // map.
+    enum class EProductPreview
+    {
+        ProbeMap,
+        Probes3D,
+        Board
+    };
+    // These windows come from the application: given the frame, the loaded
+    // product (a board for EProductPreview::Board), the probes to show, the
+    // kind of window and the window of that kind it gave before in this
+    // dialog (null the first time), it answers the window to show (the
+    // dialog owns it; null: it has no such window, and the dialog falls
+    // back to the next kind). A null product asks the given window to let
+    // go of the product it shows, which is about to be deleted.
+    using ProductPreviewMaker = std::function<QWidget*(QWidget* frame, CProduct* product, int probes,
+                                                      EProductPreview kind, QWidget* previous)>;
     static void SetProductPreviewMaker(ProductPreviewMaker maker);
 
     // IDOK or IDCANCEL.
@@ -103,6 +116,8 @@ public:
     QWidget* GetCurrentPreview() const { return m_current; }
     QFrame* GetPreviewFrame() const { return m_frame; }
     CGXGrid* GetGrid() const { return m_grid.get(); }
+    // The bake-chart graph the dialog made (null before the first bake chart).
+    CBakeChartGraph* GetBakeChartGraph() const { return m_bakeChart.get(); }
     EDocumentKind GetPreviewedKind() const { return m_previewedKind; }
     int GetLoadCount() const { return m_loads; }
 
@@ -115,6 +130,7 @@ public:
     void ShowToleranceCurvePreview(const CString& path);
     void ShowFurnaceClassPreview(const CString& path);
     void ShowMeasurementCorrectionPreview(const CString& path);
+    void ShowBakeChartPreview(const CString& path);
     void ShowTrendAnalysisPreview(const CString& path);
     void ShowProductPreview(const CString& path, int board);
     void ShowBoardRunPreview(const CString& path, int board);
@@ -136,6 +152,8 @@ private:
     void ShowRunInPreview(CVekfile* run);
     void ShowPreviewWindow(QWidget* window);
     void HidePreview();
+    // The application's window of that kind showing the product (null: none).
+    QWidget* MakeProductWindow(EProductPreview kind, CProduct* product, int probes);
     CGXGrid* PrepareGrid();
     void FinishGrid(int rows, int columns);
     CString GetExpectedKindText() const;
@@ -161,7 +179,10 @@ private:
     std::unique_ptr<CMeasurementCorrection> m_correction;
     std::unique_ptr<CTrendAnalysis> m_trend;
     std::unique_ptr<CTrendAnalysisPreview> m_trendPreview;
-    std::unique_ptr<QWidget> m_productWindow;
+    std::unique_ptr<CBakeChartAnalysisParameters> m_bakeChartParameters;
+    std::unique_ptr<CBakeChartGraph> m_bakeChart;
+    // One window per product preview kind, in EProductPreview's order.
+    std::unique_ptr<QWidget> m_productWindows[3];
     std::unique_ptr<CGXGrid> m_grid;
     std::unique_ptr<CStaticBitmapDisplay> m_picture;
     std::unique_ptr<CBitmap> m_bitmap;

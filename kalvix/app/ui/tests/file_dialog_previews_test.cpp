@@ -1,13 +1,20 @@
-// The product preview the application gives the file dialog: the product's
-// picture with its probes, one window reused from product to product.
+// The product previews the application gives the file dialog: the
+// product's picture with its probes, its probes in 3-D, a board in 3-D;
+// one window of each reused from product to product.
 #include "kalvix/app/ui/previews/file_dialog_previews.h"
 
 #include "kalvix/dialogs/ui/enhanced_file_dialog.h"
+#include "kalvix/dialogs/ui/g3d_probe_window.h"
 #include "kalvix/foundation/ui/probe_map_editor.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/process/probe_map_entry.h"
+#include "kalvix/model/run/sample_run.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/prediction/product/noded_pcb.h"
+#include "kalvix/prediction/tests/oven_fixture.h"
+#include "kalvix/prediction/ui/g_noded_pcb_window.h"
 #include "kalvix/testing/model_a_fixture.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -17,6 +24,19 @@
 
 namespace file_dialog_previews_test {
 
+// Saves the product with that many probes in its map.
+std::string SaveProductWithProbes(model_a::ScratchDir& dir, const char* name, CProduct& product, int probes)
+{
+    for (int i = 0; i < probes; ++i) {
+        CProbeMapEntry entry;
+        entry.SetProbeNumber(i + 1);
+        product.AddProbeMapEntry(entry);
+    }
+    const std::string path = dir.File(name);
+    EXPECT_TRUE(SaveProduct(&product, path.c_str()));
+    return path;
+}
+
 TEST(FileDialogPreviewsTest, AProductShowsItsProbeMapInOneReusedWindow)
 {
     kalvix::ui::test::App();
@@ -24,14 +44,7 @@ TEST(FileDialogPreviewsTest, AProductShowsItsProbeMapInOneReusedWindow)
     auto productFile = [&dir](const char* name, int probes) {
         CProduct product;
         product.SetProductName(name);
-        for (int i = 0; i < probes; ++i) {
-            CProbeMapEntry entry;
-            entry.SetProbeNumber(i + 1);
-            product.AddProbeMapEntry(entry);
-        }
-        const std::string path = dir.File(name);
-        EXPECT_TRUE(SaveProduct(&product, path.c_str()));
-        return path;
+        return SaveProductWithProbes(dir, name, product, probes);
     };
     RegisterFileDialogPreviews();
     CUnitsFormatter formatter;
@@ -48,6 +61,76 @@ TEST(FileDialogPreviewsTest, AProductShowsItsProbeMapInOneReusedWindow)
     UnregisterFileDialogPreviews();
     dialog.PreviewFile(productFile("third.prd", 1).c_str());
     EXPECT_TRUE(dialog.GetPreviewFrame()->isHidden());
+}
+
+TEST(FileDialogPreviewsTest, RacksShowTheirProbesIn3DAndBoardsTheirBoard)
+{
+    kalvix::ui::test::App();
+    model_a::ScratchDir dir;
+    auto productFile = [&dir](const char* name, CProduct& product, int objectKind) {
+        product.m_bLayered = 1;
+        product.Set3DObjectKind(objectKind);
+        product.Set3DAlternateView(1);
+        return SaveProductWithProbes(dir, name, product, 3);
+    };
+    CProduct rack;
+    const std::string rackPath = productFile("rack.prd", rack, 4);
+    CNodedPcb board;
+    board.SetNodeModelEnabled(1);
+    const std::string boardPath = productFile("board.prd", board, 3);
+    auto run = MakeSampleRun(2, 10, [](int, int s) { return 20.0 + s; }, false);
+    const std::string runPath = dir.File("line.vek");
+    ASSERT_TRUE(SaveStoredObject(run.get(), runPath.c_str(), ".vek", "Vekfiles\\Vekfile0"));
+
+    RegisterFileDialogPreviews();
+    CUnitsFormatter formatter;
+    CEnhancedFileDialog dialog(TRUE, "prd", "", 0, "Products (*.prd)|*.prd||", nullptr, &formatter, "", "", nullptr,
+                               nullptr, nullptr, 0, CMilliseconds(0));
+    // A load in its own mode, in the product's alternate view, for looking only.
+    dialog.PreviewFile(rackPath.c_str());
+    auto* probes3D = dynamic_cast<CG3DProbeWindow*>(dialog.GetCurrentPreview());
+    ASSERT_NE(probes3D, nullptr);
+    EXPECT_EQ(probes3D->parentWidget(), dialog.GetPreviewFrame());
+    EXPECT_FALSE(probes3D->isHidden());
+    ASSERT_NE(probes3D->GetModel(), nullptr);
+    EXPECT_EQ(probes3D->GetModel()->GetProbeMapEntryCount(), 3);
+    EXPECT_EQ(probes3D->GetMode(), 1);
+    EXPECT_EQ(probes3D->GetAlternateView(), 1);
+    EXPECT_EQ(probes3D->IsInteractive(), 0);
+    EXPECT_EQ(probes3D->IsProbeMoving(), 0);
+    EXPECT_EQ(probes3D->GetScene().size(), 3u);
+
+    // A fitted board without board data shows an empty board scene.
+    dialog.PreviewFile(boardPath.c_str());
+    auto* boardWindow = dynamic_cast<CGNodedPcbWindow*>(dialog.GetCurrentPreview());
+    ASSERT_NE(boardWindow, nullptr);
+    EXPECT_EQ(boardWindow->GetProduct(), nullptr);
+    EXPECT_TRUE(probes3D->isHidden());
+    EXPECT_FALSE(boardWindow->isHidden());
+
+    // A board with its board data and node grid shows them with its probes,
+    // in the same board window.
+    std::unique_ptr<CNodedPcb> imported(oven_fixture::ImportSampleBoard(
+        (std::string(KALVIX_SOURCE_DIR) + "/kalvix/prediction/tests/data/idf/sample_board.emn").c_str(), 3));
+    ASSERT_TRUE(imported);
+    imported->SetNodeModelEnabled(1);
+    const std::string importedPath = dir.File("imported.prd");
+    ASSERT_TRUE(SaveProduct(imported.get(), importedPath.c_str()));
+    dialog.PreviewFile(importedPath.c_str());
+    EXPECT_EQ(dialog.GetCurrentPreview(), boardWindow);
+    ASSERT_NE(boardWindow->GetProduct(), nullptr);
+    EXPECT_EQ(boardWindow->GetProduct()->GetProbeMapEntryCount(), 3);
+    EXPECT_EQ(boardWindow->GetShownProbeCount(), 3);
+
+    // The rack again: the same 3-D window; a run after it leaves no window
+    // holding the deleted product.
+    dialog.PreviewFile(rackPath.c_str());
+    EXPECT_EQ(dialog.GetCurrentPreview(), probes3D);
+    EXPECT_NE(probes3D->GetModel(), nullptr);
+    dialog.PreviewFile(runPath.c_str());
+    EXPECT_EQ(probes3D->GetModel(), nullptr);
+    EXPECT_EQ(boardWindow->GetProduct(), nullptr);
+    UnregisterFileDialogPreviews();
 }
 
 } // namespace file_dialog_previews_test

@@ -14,8 +14,16 @@
 #include "kalvix/graph/ui/editors/g_probe_result_preview.h"
 #include "kalvix/graph/ui/editors/g_tolerance_preview.h"
 #include "kalvix/graph/ui/editors/trend_analysis_preview.h"
+#include "kalvix/graph/ui/plugins/g_editable_areas.h"
+#include "kalvix/graph/ui/views/bake_chart_graph.h"
+#include "kalvix/foundation/time_measurement_pair.h"
+#include "kalvix/model/curves/cure_window.h"
+#include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
+#include "platform/chart/graph.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/process/product.h"
+#include "kalvix/model/process/probe_map_entry.h"
+#include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/spc/simple_trend_analysis.h"
 #include "kalvix/spc/trend_storage.h"
 #include "kalvix/graph/ui/tools/timer.h"
@@ -45,6 +53,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -198,34 +207,169 @@ TEST_F(FileDialogsTest, CorrectionsTrendsAndProductsHaveTheirPreviews)
     ASSERT_NE(dynamic_cast<CTrendAnalysisPreview*>(d->GetCurrentPreview()), nullptr);
     EXPECT_FALSE(d->GetPreviewFrame()->isHidden());
 
-    // A product goes to the application's window, once made and reused; a
-    // carrier of type 1 shows three probes.
-    std::vector<int> probesShown;
-    QWidget* made = nullptr;
-    CEnhancedFileDialog::SetProductPreviewMaker(
-        [&](QWidget* frame, CProduct* product, int probes, bool board, QWidget* previous) -> QWidget* {
-            EXPECT_NE(product, nullptr);
-            EXPECT_FALSE(board);
-            probesShown.push_back(probes);
-            if (previous == nullptr)
-                made = new QWidget(frame);
-            return previous != nullptr ? previous : made;
-        });
-    auto productFile = [this](const char* name, int type) {
-        CProduct product;
-        product.SetProductType(type);
-        const std::string path = dir.File(name);
+}
+
+// A product shows in the application's window of its kind: a fitted board
+// as a board, a product drawn in 3-D (not on a conveyor) as its probes in
+// 3-D, any other as its probe map; a kind without a window falls to the
+// next. Each kind's window is made once and reused, and lets go of its
+// product before the product is deleted.
+TEST_F(FileDialogsTest, ProductsShowInTheApplicationsWindowOfTheirKind)
+{
+    using EKind = CEnhancedFileDialog::EProductPreview;
+    struct SProductCase
+    {
+        const char* name;
+        bool board;
+        int nodeModel;
+        int type;
+        int layered;
+        int objectKind;
+        std::vector<EKind> given;   // the kinds the application has windows for
+        EKind shown;
+        int probes;
+    };
+    const std::vector<EKind> all = {EKind::ProbeMap, EKind::Probes3D, EKind::Board};
+    const std::vector<SProductCase> cases = {
+        {"plain", false, 0, 0, 0, 3, all, EKind::ProbeMap, 2},
+        {"carrier of three", false, 0, 1, 0, 3, all, EKind::ProbeMap, 3},
+        {"rack on a conveyor", false, 0, 0, 1, 3, all, EKind::ProbeMap, 2},
+        {"rack", false, 0, 0, 1, 0, all, EKind::Probes3D, 2},
+        {"oven load", false, 0, 0, 1, 4, all, EKind::Probes3D, 2},
+        {"rack without a 3-D window", false, 0, 0, 1, 0, {EKind::ProbeMap}, EKind::ProbeMap, 2},
+        {"fitted board", true, 1, 0, 0, 3, all, EKind::Board, 2},
+        {"fitted board without a board window", true, 1, 0, 1, 0, {EKind::ProbeMap, EKind::Probes3D},
+         EKind::Probes3D, 2},
+        {"board without a node model", true, 0, 0, 0, 3, all, EKind::ProbeMap, 2},
+    };
+    auto productFile = [this](const SProductCase& c) {
+        CNodedPcb board;
+        CProduct plain;
+        CProduct& product = c.board ? board : plain;
+        product.SetProductType(c.type);
+        product.m_bLayered = c.layered;
+        product.Set3DObjectKind(c.objectKind);
+        for (int i = 0; i < 2; ++i) {
+            CProbeMapEntry entry;
+            entry.SetProbeNumber(i + 1);
+            product.AddProbeMapEntry(entry);
+        }
+        board.SetNodeModelEnabled(c.nodeModel);
+        const std::string path = dir.File((std::string(c.name) + ".prd").c_str());
         EXPECT_TRUE(SaveProduct(&product, path.c_str()));
         return path;
     };
-    d->PreviewFile(productFile("plain.prd", 0).c_str());
-    d->PreviewFile(productFile("carrier.prd", 1).c_str());
-    EXPECT_EQ(probesShown, (std::vector<int>{0, 3}));
-    EXPECT_EQ(d->GetCurrentPreview(), made);
+    struct SMade
+    {
+        EKind kind;
+        QWidget* window;
+    };
+    std::vector<SMade> made;
+    std::vector<EKind> given;
+    std::vector<int> probesShown;
+    int released = 0;
+    struct SMakerReset
+    {
+        ~SMakerReset() { CEnhancedFileDialog::SetProductPreviewMaker(nullptr); }
+    } makerReset;
+    CEnhancedFileDialog::SetProductPreviewMaker(
+        [&](QWidget* frame, CProduct* product, int probes, EKind kind, QWidget* previous) -> QWidget* {
+            if (product == nullptr) {
+                ++released;
+                return previous;
+            }
+            if (std::find(given.begin(), given.end(), kind) == given.end())
+                return nullptr;
+            if (kind == EKind::Board) {
+                EXPECT_NE(dynamic_cast<CNodedPcb*>(product), nullptr);
+            }
+            probesShown.push_back(probes);
+            if (previous != nullptr)
+                return previous;
+            made.push_back({kind, new QWidget(frame)});
+            return made.back().window;
+        });
+    CEnhancedFileDialog* d = Dialog();
+    for (const SProductCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        given = c.given;
+        probesShown.clear();
+        d->PreviewFile(productFile(c).c_str());
+        ASSERT_EQ(probesShown, std::vector<int>{c.probes});
+        const auto window = std::find_if(made.begin(), made.end(), [&c](const SMade& m) { return m.kind == c.shown; });
+        ASSERT_NE(window, made.end());
+        EXPECT_EQ(d->GetCurrentPreview(), window->window);
+        EXPECT_FALSE(d->GetPreviewFrame()->isHidden());
+    }
+    // One window per kind, whatever the number of products shown.
+    EXPECT_EQ(made.size(), 3u);
+    // Another load deletes the product: each window lets go of it first.
+    const int releasedBefore = released;
+    d->PreviewFile(RunFile("line.vek").c_str());
+    EXPECT_EQ(released, releasedBefore + 3);
+
+    // Without the application's windows a product hides the preview.
     CEnhancedFileDialog::SetProductPreviewMaker(nullptr);
-    // Without the application's window a product hides the preview.
-    d->PreviewFile(productFile("other.prd", 0).c_str());
+    d->PreviewFile(productFile(cases.front()).c_str());
     EXPECT_TRUE(d->GetPreviewFrame()->isHidden());
+}
+
+// A bake-chart parameter file shows its cure windows in a chart the dialog
+// makes itself, once, inside the preview frame; the chart only shows.
+TEST_F(FileDialogsTest, BakeChartFilesShowTheirCureWindowsInOneChart)
+{
+    auto bakeChartFile = [this](const char* name, int windows) {
+        CBakeChartAnalysisParameters parameters;
+        parameters.RemoveAllCureWindows();
+        for (int w = 0; w < windows; ++w) {
+            CCureWindow window;
+            const double low = 100.0 + 20.0 * w;
+            for (const auto& corner : {std::pair<std::int64_t, double>{0, low}, {600000, low}, {600000, low + 50.0}})
+                window.AddPoint(CTimeMeasurementPair(CMilliseconds(corner.first), corner.second));
+            parameters.AddCureWindow(window);
+        }
+        const std::string path = dir.File(name);
+        EXPECT_TRUE(SaveBakeChartAnalysisParameters(&parameters, path.c_str()));
+        return path;
+    };
+    const std::string one = bakeChartFile("one.bcp", 1);
+    const std::string two = bakeChartFile("two.bcp", 2);
+    const std::string oven = OvenFile("line.ovn");
+    CEnhancedFileDialog* d = Dialog();
+    d->SetBackgroundColour(0x102030);
+    EXPECT_EQ(d->GetBakeChartGraph(), nullptr);
+    d->PreviewFile(one.c_str());
+    EXPECT_EQ(d->GetPreviewedKind(), EDocumentKind::BakeChartParameters);
+    CBakeChartGraph* graph = d->GetBakeChartGraph();
+    ASSERT_NE(graph, nullptr);
+    CGraph* chart = graph->GetChart();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(d->GetCurrentPreview(), chart);
+    EXPECT_EQ(chart->parentWidget(), d->GetPreviewFrame());
+    EXPECT_EQ(chart->size(), d->GetPreviewFrame()->size());
+    EXPECT_FALSE(d->GetPreviewFrame()->isHidden());
+    EXPECT_EQ(graph->GetCureWindowAreaCount(), 1);
+    EXPECT_EQ(chart->GetBackWallColor(), 0x102030u);
+    // Looking only: no editing, zooming or scrolling.
+    EXPECT_FALSE(graph->GetEditableAreas()->IsEditable());
+    EXPECT_FALSE(chart->GetZoomEnabled());
+    EXPECT_FALSE(chart->GetScrollEnabled());
+
+    // Another kind hides the chart; the next bake chart comes back in the
+    // same chart with its own windows.
+    d->PreviewFile(oven.c_str());
+    EXPECT_EQ(d->GetCurrentPreview(), &ovenPreview);
+    EXPECT_TRUE(chart->isHidden());
+    d->PreviewFile(two.c_str());
+    EXPECT_EQ(d->GetBakeChartGraph(), graph);
+    EXPECT_EQ(graph->GetChart(), chart);
+    EXPECT_EQ(d->GetCurrentPreview(), chart);
+    EXPECT_FALSE(chart->isHidden());
+    EXPECT_TRUE(ovenPreview.isHidden());
+    EXPECT_EQ(graph->GetCureWindowAreaCount(), 2);
+    EXPECT_EQ(d->GetLoadCount(), 3);
+    // The dialog goes with its chart and what it showed.
+    dialog.reset();
 }
 
 // A name typed with its folder, whole or below the open folder, is taken
