@@ -517,6 +517,18 @@ TEST_F(ResetScreen, EventsStopAtEightAndKeepOneAndAreProgrammedInOrder)
     EXPECT_EQ(logger->GetCapabilities()->GetAttributes()->GetTriggerOptionB(), 2);
 }
 
+// An event of the table: interval (ms), start condition, level or delay
+// and the probes it records.
+StructEventInformation TableEvent(long long interval, unsigned type, double value, unsigned probes = 0)
+{
+    StructEventInformation event;
+    event.m_interval = interval;
+    event.m_nTriggerType = type;
+    event.m_value = value;
+    event.m_probeMaskLow = probes;
+    return event;
+}
+
 // The events table edits a copy: a refused value names its event and
 // bounds, keeps the table open and leaves the screen's events as they
 // were; accepted rows are written back with their new starts.
@@ -543,14 +555,7 @@ TEST_F(ResetScreen, TheEventsTableRefusesValuesOutsideItsLimits)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         shown.clear();
-        std::vector<StructEventInformation> events(2);
-        events[0].m_interval = 3000;
-        events[0].m_nTriggerType = 1;
-        events[0].m_value = 700;
-        events[1].m_interval = 50000;
-        events[1].m_nTriggerType = 2;
-        events[1].m_value = 750;
-        events[1].m_probeMaskLow = 0x5;
+        std::vector<StructEventInformation> events = {TableEvent(3000, 1, 700), TableEvent(50000, 2, 750, 0x5)};
         const std::vector<StructEventInformation> before = events;
         CMultipleEventsDlg editor(nullptr, &events, 100, 600000);
         editor.EnsureInitialised();
@@ -590,13 +595,7 @@ TEST_F(ResetScreen, TheEventsTableRefusesValuesOutsideItsLimits)
 // writes nothing.
 TEST_F(ResetScreen, TheEventsTableKeepsOneToTheMostRows)
 {
-    std::vector<StructEventInformation> events(2);
-    events[0].m_interval = 1000;
-    events[0].m_nTriggerType = 3;
-    events[0].m_probeMaskLow = 0x3;
-    events[1].m_interval = 2000;
-    events[1].m_nTriggerType = 1;
-    events[1].m_value = 200;
+    std::vector<StructEventInformation> events = {TableEvent(1000, 3, 0, 0x3), TableEvent(2000, 1, 200)};
     {
         CMultipleEventsDlg editor(nullptr, &events, 50, 600000, 3);
         editor.EnsureInitialised();
