@@ -7,6 +7,8 @@
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/controls/ui/digital_led_static.h"
 #include "kalvix/controls/ui/probe_button.h"
+#include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/grid_bitmap_helpers.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/logger_capacity.h"
@@ -20,6 +22,8 @@
 #include "kalvix/logger/reset_trigger_rules.h"
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/logger/sample_profile.h"
+#include "kalvix/model/recipes/oven_pass_fail_parameters.h"
+#include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/program_options.h"
 #include "platform/ui/data_exchange.h"
@@ -33,6 +37,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -43,6 +48,11 @@
 namespace {
 
 constexpr UINT kResetScreenPastStart = 1089;
+constexpr UINT kResetScreenHotData = 39864;
+constexpr UINT kResetScreenPassFailSet = 1632;
+constexpr UINT kResetScreenPassFailNone = 1633;
+constexpr UINT kResetScreenPassFailSetPicture = 3375;
+constexpr UINT kResetScreenPassFailNonePicture = 3374;
 constexpr UINT kResetScreenNoBatteryPack = 2005;
 constexpr UINT kResetScreenLevelRange = 38902;
 constexpr UINT kResetScreenRunTimeRange = 38903;
@@ -259,6 +269,22 @@ void CResetScreenDlg::BuildControls()
     hot->hide();
     add(hot, IDC_RESET_OVER_TEMPERATURE);
     layout->addWidget(hot);
+    auto* hotDataRow = new QHBoxLayout;
+    auto* hotDataIcon = new QLabel(this);
+    hotDataIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
+    hotDataIcon->hide();
+    hotDataRow->addWidget(add(hotDataIcon, IDC_RESET_HOT_DATA_ICON));
+    auto* hotDataText = new QLabel(kalvix::ui::ToQString(LoadCommsUiText(kResetScreenHotData)), this);
+    hotDataText->setWordWrap(true);
+    hotDataText->hide();
+    hotDataRow->addWidget(add(hotDataText, IDC_RESET_HOT_DATA_TEXT), 1);
+    layout->addLayout(hotDataRow);
+    auto* passFailRow = new QHBoxLayout;
+    passFailRow->addWidget(add(new QLabel(this), IDC_RESET_PASS_FAIL_PICTURE));
+    passFailRow->addWidget(add(new QLabel(this), IDC_RESET_PASS_FAIL_TEXT), 1);
+    ShowControl(IDC_RESET_PASS_FAIL_PICTURE, false);
+    ShowControl(IDC_RESET_PASS_FAIL_TEXT, false);
+    layout->addLayout(passFailRow);
 
     auto* buttons = new QHBoxLayout;
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
@@ -1137,6 +1163,29 @@ void CResetScreenDlg::UpdateOverTemperatureWarning()
         ShowControl(IDC_RESET_OVER_TEMPERATURE, false);
         SetControlEnabled(IDOK, true);
     }
+}
+
+bool CResetScreenDlg::ShowHotDataWarning()
+{
+    const IAppServices* services = GetAppServices();
+    const CGlobalDebugOptions* debug = services ? services->GetDebugOptions() : nullptr;
+    const bool show = (debug && debug->GetAlwaysShowHotDataWarning()) || m_attributes.GetHotDataFlag() != 0;
+    ShowControl(IDC_RESET_HOT_DATA_ICON, show);
+    ShowControl(IDC_RESET_HOT_DATA_TEXT, show);
+    return show;
+}
+
+void CResetScreenDlg::ShowPassFailStatus(const COvenPassFailParameters* passFail)
+{
+    const bool shown = passFail && GetDlgItem(IDC_RESET_PASS_FAIL_PICTURE) && GetDlgItem(IDC_RESET_PASS_FAIL_TEXT);
+    ShowControl(IDC_RESET_PASS_FAIL_PICTURE, shown);
+    ShowControl(IDC_RESET_PASS_FAIL_TEXT, shown);
+    if (!shown)
+        return;
+    const bool set = passFail->m_bValueTest || passFail->m_bLevelTest || passFail->m_bPeakTest;
+    SetDlgItemBitmap(this, IDC_RESET_PASS_FAIL_PICTURE, set ? kResetScreenPassFailSetPicture : kResetScreenPassFailNonePicture,
+                     FALSE);
+    SetDlgItemText(IDC_RESET_PASS_FAIL_TEXT, LoadCommsUiText(set ? kResetScreenPassFailSet : kResetScreenPassFailNone));
 }
 
 // ---- trigger events

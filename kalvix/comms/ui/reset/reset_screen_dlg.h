@@ -20,6 +20,7 @@
 
 class CDigitalLedStatic;
 class CMeterInputsManager;
+class COvenPassFailParameters;
 class CProbeButtonBank;
 class CResetParameters;
 class CVolatile;
@@ -65,6 +66,10 @@ inline constexpr int IDC_RESET_BATTERY_BAR = 1437;
 inline constexpr int IDC_RESET_BATTERY_TEXT = 1385;
 inline constexpr int IDC_RESET_LOGGER_TEMPERATURE = 5175;
 inline constexpr int IDC_RESET_OVER_TEMPERATURE = 4;
+inline constexpr int IDC_RESET_HOT_DATA_ICON = 4735;
+inline constexpr int IDC_RESET_HOT_DATA_TEXT = 4736;
+inline constexpr int IDC_RESET_PASS_FAIL_PICTURE = 5313;
+inline constexpr int IDC_RESET_PASS_FAIL_TEXT = 5314;
 // The layout of the 21-series screens of one event, and the controls of
 // the screens that switch layouts and edit events.
 inline constexpr UINT IDD_RESET_SCREEN_VANTREL21 = 3070;
@@ -163,6 +168,12 @@ public:
     EBatteryColour GetBatteryBarColour() const { return m_batteryColour; }
     bool IsBatteryTextFlashing() const { return m_bBatteryFlashing != 0; }
     bool IsOverTemperatureShown() const { return m_bOverTempShown != 0; }
+    // The warning row of a logger that reports hot data (always with the
+    // developer option); whether it is shown.
+    bool ShowHotDataWarning();
+    // Whether the run's pass/fail checks are set: picture and text beside
+    // the pass/fail button; hidden without parameters.
+    void ShowPassFailStatus(const COvenPassFailParameters* passFail);
 
     // ---- trigger events
     // count events from the plan, each at defaultIntervalMs unless the plan

@@ -67,6 +67,8 @@ BOOL CResetScreenMemvekOrbix2Dlg::OnInitDialog()
         layout->addWidget(dib);
     ShowParameters();
     UpdateRunDuration();
+    ShowHotDataWarning();
+    ShowPassFailStatus(m_pPassFail);
     return FALSE;
 }
 

@@ -86,6 +86,7 @@ BOOL CResetScreenQuorlinDlg::OnInitDialog()
     ShowParameters();
     ShowModeGroups();
     UpdateRunDuration();
+    ShowHotDataWarning();
     return FALSE;
 }
 

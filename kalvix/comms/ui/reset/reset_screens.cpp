@@ -1,5 +1,6 @@
 #include "kalvix/comms/ui/reset/reset_screens.h"
 
+#include "kalvix/comms/ui/reset/multiple_events_dlg.h"
 #include "kalvix/comms/ui/reset/reset_screen_nivo12.h"
 #include "kalvix/comms/ui/reset/reset_screen_orbix2.h"
 #include "kalvix/comms/ui/reset/reset_screen_quorlin.h"
@@ -134,6 +135,7 @@ BOOL CResetScreenVantrel21Dlg::OnInitDialog()
         layout->addWidget(edit);
     }
     connect(several, &QCheckBox::clicked, this, [this] { EnableMultipleEventControls(); });
+    connect(edit, &QPushButton::clicked, this, [this] { OnEditEvents(); });
     CreateProbeButtons(0, 0);
     if (m_nLoggerType == 17 || m_nLoggerType == 20) {
         // No start at a date and time, nor on a falling probe.
@@ -143,6 +145,7 @@ BOOL CResetScreenVantrel21Dlg::OnInitDialog()
     }
     LoadParameters();
     UpdateRunDuration();
+    ShowHotDataWarning();
     EnableMultipleEventControls();
     return FALSE;
 }
@@ -174,6 +177,15 @@ void CResetScreenVantrel21Dlg::EnableMultipleEventControls()
     const bool intervalFree = !on && !(options && options->GetUseDefaultSampleInterval());
     SetControlEnabled(IDC_RESET_INTERVAL, intervalFree);
     SetControlEnabled(IDC_RESET_INTERVAL_SPIN, intervalFree);
+}
+
+void CResetScreenVantrel21Dlg::OnEditEvents()
+{
+    const long long least = IsChecked(IDC_RESET_MODE2) ? 100 : IsChecked(IDC_RESET_MODE1) ? 1000 : 50;
+    CMultipleEventsDlg editor(this, &m_events, least, 600000, m_nMaxEvents,
+                              GetTriggerLevelRange(m_nLoggerType, false));
+    if (editor.DoModal() == IDOK)
+        UpdateRunDuration();
 }
 
 void CResetScreenVantrel21Dlg::CreateProbeButtons(int /*rows*/, int /*perRow*/)

@@ -52,6 +52,9 @@ public:
     // the options offer them.
     bool IsMultiEventCapable() const;
     void EnableMultipleEventControls();
+    // The events edited in their table, their intervals held to the least
+    // of the logging mode checked (50 ms without one) and ten minutes.
+    void OnEditEvents();
 };
 
 // The screen of the logger type the link's logger object reports, made for

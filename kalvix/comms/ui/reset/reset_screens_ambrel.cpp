@@ -87,6 +87,8 @@ BOOL CResetScreenAmbrel2::OnInitDialog()
     const BOOL result = CResetScreenAmbrel::OnInitDialog();
     if (QLayout* layout = this->layout())
         layout->addWidget(previous);
+    if (m_pResetParameters)
+        ShowHotDataWarning();
     return result;
 }
 
@@ -141,6 +143,8 @@ BOOL CResetScreenAmbrel3::OnInitDialog()
     if (GetProbeButtons() && !(options && options->GetAmbrelProbeSelection()))
         ShowControl(IDC_RESET_PROBES, false);
     UpdateRunDuration();
+    ShowHotDataWarning();
+    ShowPassFailStatus(m_pPassFail);
     return TRUE;
 }
 

@@ -7,6 +7,7 @@
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/comms/ui/reset/multiple_events_dlg.h"
 #include "kalvix/comms/ui/reset/reset_screen_dlg.h"
 #include "kalvix/comms/ui/reset/reset_screen_nivo12.h"
 #include "kalvix/comms/ui/reset/reset_screen_orbix2.h"
@@ -17,6 +18,7 @@
 #include "kalvix/controls/ui/digital_led_static.h"
 #include "kalvix/controls/ui/probe_button.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
@@ -26,22 +28,28 @@
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/logger/sample_profile.h"
 #include "kalvix/logger/trigger_profile.h"
+#include "kalvix/model/recipes/oven_pass_fail_parameters.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/program_options.h"
 #include "kalvix/testing/scoped_string_loader.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/modal_loop.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QImage>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +59,7 @@ namespace {
 
 using kalvix::ui::CScopedMessageBoxHandler;
 using kalvix::ui::SMessageBoxRequest;
+using kalvix::ui::CScopedBitmapSource;
 
 constexpr UINT kPastStartText = 1089;
 
@@ -506,6 +515,223 @@ TEST_F(ResetScreen, EventsStopAtEightAndKeepOneAndAreProgrammedInOrder)
     EXPECT_DOUBLE_EQ(plan->GetTriggerQuantity(1)->GetTriggerLevel(), 100.0);
     EXPECT_EQ(logger->GetResetParameters()->GetSampleProfile()->GetCount(), 2);
     EXPECT_EQ(logger->GetCapabilities()->GetAttributes()->GetTriggerOptionB(), 2);
+}
+
+// An event of the table: interval (ms), start condition, level or delay
+// and the probes it records.
+StructEventInformation TableEvent(long long interval, unsigned type, double value, unsigned probes = 0)
+{
+    StructEventInformation event;
+    event.m_interval = interval;
+    event.m_nTriggerType = type;
+    event.m_value = value;
+    event.m_probeMaskLow = probes;
+    return event;
+}
+
+// The events table edits a copy: a refused value names its event and
+// bounds, keeps the table open and leaves the screen's events as they
+// were; accepted rows are written back with their new starts.
+TEST_F(ResetScreen, TheEventsTableRefusesValuesOutsideItsLimits)
+{
+    CScopedStringTable eventTexts{{{39861, "interval %1: %2..%3"}, {39862, "level %1"}, {39863, "delay %1"}}};
+    struct Case {
+        const char* name;
+        int row;
+        int column;
+        const char* text;
+        int start;  // index in the start column, -1 unchanged
+        const char* message;
+    };
+    const Case cases[] = {
+        {"interval below the least", 1, CMultipleEventsDlg::kColumnInterval, "0.05", -1, "interval 2: 0.1..600"},
+        {"interval above the most", 0, CMultipleEventsDlg::kColumnInterval, "601", -1, "interval 1: 0.1..600"},
+        {"interval no number", 0, CMultipleEventsDlg::kColumnInterval, "abc", -1, "interval 1: 0.1..600"},
+        {"level above the range", 1, CMultipleEventsDlg::kColumnValue, "1800", -1, "level 2"},
+        {"level below the range", 0, CMultipleEventsDlg::kColumnValue, "-151", -1, "level 1"},
+        {"delay no time", 1, CMultipleEventsDlg::kColumnValue, "soon", 3, "delay 2"},
+        {"accepted", 1, CMultipleEventsDlg::kColumnValue, "2.5", 3, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shown.clear();
+        std::vector<StructEventInformation> events = {TableEvent(3000, 1, 700), TableEvent(50000, 2, 750, 0x5)};
+        const std::vector<StructEventInformation> before = events;
+        CMultipleEventsDlg editor(nullptr, &events, 100, 600000);
+        editor.EnsureInitialised();
+        QTableWidget* table = editor.GetTable();
+        ASSERT_EQ(table->rowCount(), 2);
+        EXPECT_EQ(table->item(1, CMultipleEventsDlg::kColumnInterval)->text(), QStringLiteral("50"));
+        if (c.start >= 0)
+            qobject_cast<QComboBox*>(table->cellWidget(c.row, CMultipleEventsDlg::kColumnStart))->setCurrentIndex(c.start);
+        table->item(c.row, c.column)->setText(QString::fromLatin1(c.text));
+        editor.OnOK();
+        if (c.message) {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0], c.message);
+            EXPECT_NE(editor.GetEndCode(), IDOK);
+            EXPECT_EQ(table->currentRow(), c.row);
+            EXPECT_EQ(table->currentColumn(), c.column);
+            for (std::size_t i = 0; i < events.size(); ++i) {
+                EXPECT_EQ(events[i].m_interval, before[i].m_interval);
+                EXPECT_EQ(events[i].m_nTriggerType, before[i].m_nTriggerType);
+                EXPECT_DOUBLE_EQ(events[i].m_value, before[i].m_value);
+            }
+        } else {
+            EXPECT_TRUE(shown.empty());
+            EXPECT_EQ(editor.GetEndCode(), IDOK);
+            ASSERT_EQ(events.size(), 2u);
+            EXPECT_EQ(events[1].m_nTriggerType, 6u);
+            EXPECT_DOUBLE_EQ(events[1].m_value, 2500.0) << "a delay is kept in ms";
+            EXPECT_EQ(events[1].m_interval, 50000);
+            EXPECT_EQ(events[1].m_probeMaskLow, 0x5u) << "the probes stay";
+            EXPECT_DOUBLE_EQ(events[0].m_value, 700.0);
+        }
+    }
+}
+
+// Rows come and go within one and the most events; the selected row is
+// the one removed; a condition the table does not edit is kept; Cancel
+// writes nothing.
+TEST_F(ResetScreen, TheEventsTableKeepsOneToTheMostRows)
+{
+    std::vector<StructEventInformation> events = {TableEvent(1000, 3, 0, 0x3), TableEvent(2000, 1, 200)};
+    {
+        CMultipleEventsDlg editor(nullptr, &events, 50, 600000, 3);
+        editor.EnsureInitialised();
+        QTableWidget* table = editor.GetTable();
+        EXPECT_TRUE(editor.AddEvent());
+        EXPECT_FALSE(editor.AddEvent()) << "no fourth row";
+        EXPECT_FALSE(editor.GetDlgItem(IDC_EVENTS_ADD)->isEnabled());
+        EXPECT_EQ(table->item(2, CMultipleEventsDlg::kColumnInterval)->text(), QStringLiteral("3"));
+        table->setCurrentCell(1, 0);
+        EXPECT_TRUE(editor.RemoveEvent());
+        EXPECT_TRUE(editor.RemoveEvent());
+        EXPECT_FALSE(editor.RemoveEvent()) << "the last row stays";
+        EXPECT_FALSE(editor.GetDlgItem(IDC_EVENTS_REMOVE)->isEnabled());
+        editor.OnCancel();
+        EXPECT_EQ(events.size(), 2u) << "Cancel keeps the events";
+    }
+    CMultipleEventsDlg editor(nullptr, &events, 50, 600000, 3);
+    editor.EnsureInitialised();
+    QTableWidget* table = editor.GetTable();
+    table->setCurrentCell(1, 0);
+    ASSERT_TRUE(editor.RemoveEvent());
+    ASSERT_TRUE(editor.AddEvent());
+    editor.OnOK();
+    ASSERT_EQ(editor.GetEndCode(), IDOK);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].m_nTriggerType, 3u) << "a start at a date stays as programmed";
+    EXPECT_EQ(events[1].m_nTriggerType, 1u);
+    EXPECT_DOUBLE_EQ(events[1].m_value, 100.0);
+    EXPECT_EQ(events[1].m_probeMaskLow, 0x3u) << "a new event records the last one's probes";
+}
+
+// The Vantrel 21 screen's events button opens the table with the least
+// interval of the logging mode checked: 50 ms without one, 1 s in mode 1,
+// 0.1 s in radio mode; the edited events are what OK programs.
+TEST_F(ResetScreen, TheType16ScreenEditsItsEventsAtTheModesLeastInterval)
+{
+    options.SetSpecialZel18MultipleEvents(1);
+    struct Case {
+        const char* name;
+        int modeId;  // 0: none checked
+        const char* refused;
+        const char* accepted;
+    };
+    const Case cases[] = {{"no mode", 0, "0.04", "0.05"},
+                          {"mode 1", IDC_RESET_MODE1, "0.9", "1"},
+                          {"radio mode", IDC_RESET_MODE2, "0.09", "0.1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLogger* logger = Logger(16, 4, 1);
+        logger->GetCapabilities()->GetAttributes()->SetFirmwareMajor(5);
+        logger->GetCapabilities()->GetAttributes()->SetTriggerOptionB(3);
+        auto screen = Screen();
+        for (int id : {IDC_RESET_MODE0, IDC_RESET_MODE1, IDC_RESET_MODE2, IDC_RESET_MODE3})
+            if (auto* radio = screen->GetDlgItemAs<QRadioButton>(id)) {
+                radio->setAutoExclusive(false);
+                radio->setChecked(id == c.modeId);
+                radio->setAutoExclusive(true);
+            }
+        std::vector<std::string> refusals;
+        kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
+            auto* editor = qobject_cast<CMultipleEventsDlg*>(&dialog);
+            if (!editor)
+                return IDCANCEL;
+            QTableWidget* table = editor->GetTable();
+            for (int row = 0; row < table->rowCount(); ++row)
+                table->item(row, CMultipleEventsDlg::kColumnInterval)->setText(QString::fromLatin1(c.accepted));
+            table->item(2, CMultipleEventsDlg::kColumnInterval)->setText(QString::fromLatin1(c.refused));
+            shown.clear();
+            editor->OnOK();
+            refusals = shown;
+            table->item(2, CMultipleEventsDlg::kColumnInterval)->setText(QString::fromLatin1(c.accepted));
+            editor->OnOK();
+            return editor->GetEndCode();
+        });
+        screen->GetDlgItemAs<QPushButton>(IDC_RESET_EDIT_EVENTS)->click();
+        EXPECT_EQ(refusals.size(), 1u) << "below the least is refused";
+        ASSERT_EQ(screen->GetEvents().size(), 3u);
+        long long least = 0;
+        ASSERT_TRUE(ParseResetInterval(CString(c.accepted), least));
+        EXPECT_EQ(screen->GetEvents()[2].m_interval, least);
+    }
+}
+
+// A logger reporting hot data gets the warning row on the screens that
+// show it; the pass/fail indicator says whether any check is set, and is
+// hidden on a screen given no pass/fail parameters.
+TEST_F(ResetScreen, HotDataAndThePassFailIndicatorShowWhatTheLoggerCarries)
+{
+    options.SetSpecialZel18MultipleEvents(0);
+    for (int hot : {0, 1}) {
+        SCOPED_TRACE(hot);
+        CLogger* logger = Logger(16, 4, 1);
+        logger->GetCapabilities()->GetAttributes()->SetHotDataFlag(hot);
+        auto screen = Screen();
+        EXPECT_EQ(!screen->GetDlgItem(IDC_RESET_HOT_DATA_TEXT)->isHidden(), hot == 1);
+        EXPECT_EQ(!screen->GetDlgItem(IDC_RESET_HOT_DATA_ICON)->isHidden(), hot == 1);
+        EXPECT_TRUE(screen->GetDlgItem(IDC_RESET_PASS_FAIL_TEXT)->isHidden()) << "no pass/fail parameters";
+    }
+
+    CScopedStringTable passFailTexts{{{1632, "checks set"}, {1633, "no checks"}}};
+    std::vector<UINT> pictures;
+    CScopedBitmapSource bitmaps([&pictures](UINT id, QImage& image) {
+        pictures.push_back(id);
+        image = QImage(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::green);
+        return true;
+    });
+    struct Case {
+        const char* name;
+        int value, level, peak;
+        const char* text;
+        UINT picture;
+    };
+    const Case cases[] = {{"none", 0, 0, 0, "no checks", 3374},
+                          {"level", 0, 1, 0, "checks set", 3375},
+                          {"peak", 0, 0, 1, "checks set", 3375},
+                          {"value", 1, 0, 0, "checks set", 3375}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pictures.clear();
+        Logger(24, 4, 4);
+        COvenPassFailParameters passFail;
+        passFail.m_bValueTest = c.value;
+        passFail.m_bLevelTest = c.level;
+        passFail.m_bPeakTest = c.peak;
+        CResetScreenAmbrel3 screen(nullptr, manager->GetCommsLink(), &passFail);
+        screen.EnsureInitialised();
+        auto* text = screen.GetDlgItemAs<QLabel>(IDC_RESET_PASS_FAIL_TEXT);
+        ASSERT_NE(text, nullptr);
+        EXPECT_FALSE(text->isHidden());
+        EXPECT_EQ(text->text().toStdString(), c.text);
+        const UINT other = c.picture == 3374 ? 3375 : 3374;
+        EXPECT_EQ(std::count(pictures.begin(), pictures.end(), c.picture), 1);
+        EXPECT_EQ(std::count(pictures.begin(), pictures.end(), other), 0);
+        EXPECT_FALSE(screen.GetDlgItemAs<QLabel>(IDC_RESET_PASS_FAIL_PICTURE)->pixmap(Qt::ReturnByValue).isNull());
+    }
 }
 
 // The Ambrel screens: the type-11 screen keeps the probe profile and has
