@@ -4,6 +4,8 @@
 
 #include "kalvix/app/tests/app_test_folder.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
+#include "kalvix/foundation/maths/unset.h"
+#include "kalvix/foundation/milliseconds.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/logger_attributes.h"
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -196,6 +199,41 @@ TEST_F(AutoSaveFileTest, AFileGivesBackTheRunItsPacketsCarried)
             EXPECT_DOUBLE_EQ(restored->GetProbeResult(p)->GetValue(s), live->GetProbeResult(p)->GetValue(s));
     }
     EXPECT_EQ(ListAutoSaveFiles(folder.Folder()).size(), 1u) << "the temporary file is removed";
+}
+
+TEST_F(AutoSaveFileTest, AMissedPacketComesBackAsASampleWithoutValueAndLaterOnesKeepTheirTimes)
+{
+    // The filler of a missed packet is written as the special value's text
+    // (empty when none is loaded); read back, it must keep its place.
+    for (const char* text : {"", "No peak"}) {
+        SCOPED_TRACE(text);
+        CScopedStringTable special{{{134, "Logger #%s"}, {33103, text}}};
+        for (const std::string& name : ListAutoSaveFiles(folder.Folder()))
+            std::remove(name.c_str());
+        auto file = MakeFile();
+        std::unique_ptr<CVekfile> live = MakeSampleRun(
+            2, 5, [](int p, int s) { return s == 2 ? kUnsetNoValueAtTime : 20.5 + 10 * p + s; }, false);
+        RecordLogger(*file, 1, *live);
+        ASSERT_TRUE(file->Flush());
+
+        std::vector<CVekfile*> runs;
+        ASSERT_EQ(RecoverAutoSaveFile(0, options, units, runs), EAutoSaveRecovery::kRecovered);
+        ASSERT_EQ(runs.size(), 1u);
+        std::unique_ptr<CVekfile> restored(runs[0]);
+        ASSERT_EQ(restored->GetProbeCount(), 2);
+        for (int p = 0; p < 2; ++p) {
+            const CProbeResult* probe = restored->GetProbeResult(p);
+            ASSERT_EQ(probe->GetSampleCount(), 5) << p;
+            for (int s = 0; s < 5; ++s) {
+                CMilliseconds time;
+                probe->GetSampleTime(s, time);
+                EXPECT_EQ(time.GetMilliseconds(), s * 1000LL) << p << "/" << s;
+                EXPECT_EQ(probe->GetValue(static_cast<unsigned>(s)),
+                          live->GetProbeResult(p)->GetValue(static_cast<unsigned>(s)))
+                    << p << "/" << s;
+            }
+        }
+    }
 }
 
 TEST_F(AutoSaveFileTest, RecoveredLoggersFollowTheirStoredOrderOrElseTheOrderOfTheirTags)

@@ -24,6 +24,8 @@ bool IsNotSet(double value)
 
 void CDataMonitor::ReportPacket(CLoggerDataPacket* packet, int firstFlag)
 {
+    if (packet != nullptr)
+        packet->DescribeTelemetryLayout();
     m_pOwner->ReportDataPacket(packet, firstFlag);
     CheckReadings(packet);
 }

@@ -34,3 +34,24 @@ const _SParallelDataMask* CPacketHeader::GetParallelEntry(int entry) const
         return nullptr;
     return &m_ParallelData[static_cast<size_t>(entry)];
 }
+
+void CLoggerDataPacket::DescribeTelemetryLayout()
+{
+    const int kind = m_Readings.GetPacketKind();
+    if (m_Header.GetScope() != 1 || (kind != CPacketData::kindTelemetry && kind != CPacketData::kindFiller))
+        return;
+    if (m_Header.m_ParallelData.size() > 1)
+        return;
+    m_Readings.SetFormat(CPacketData::formatSeveralProbes);
+    if (kind == CPacketData::kindTelemetry || !m_Readings.GetChannelMasks().empty())
+        return;
+    unsigned long long mask = 0;
+    if (m_Header.m_ParallelData.empty()) {
+        const int count = m_Readings.GetReadingCount();
+        mask = count >= 64 ? ~0ULL : (1ULL << count) - 1;
+    } else {
+        const _SParallelDataMask& sample = m_Header.m_ParallelData.front();
+        mask = static_cast<unsigned long long>(sample.m_dwMaskHigh) << 32 | sample.m_dwMaskLow;
+    }
+    m_Readings.AddChannelMask(mask);
+}

@@ -75,6 +75,13 @@ public:
     CLoggerDataPacket() = default;
     ~CLoggerDataPacket() override = default;
 
+    // A telemetry packet whose header says it holds samples of all channels
+    // gives its readings the several-probe layout a live run reads: in
+    // channel order for a telemetry packet, else by the channel mask of its
+    // one sample (all readings when it names none). Other packets, and
+    // packets of several samples, keep their layout.
+    void DescribeTelemetryLayout();
+
     CPacketData m_Readings;
     CPacketHeader m_Header;
 };

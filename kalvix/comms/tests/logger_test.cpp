@@ -521,6 +521,51 @@ TEST(LoggerMonitors, UnsetReadingsBecomeDataErrorsInChannelOrder)
     EXPECT_EQ(errors.size(), 3u);
 }
 
+TEST(LoggerMonitors, ATelemetryPacketOfAllChannelsIsHandedOnAsSeveralProbes)
+{
+    // A live run reads a one-probe packet as readings of one channel: the
+    // samples of all channels a telemetry packet carries must say so, or
+    // every reading lands in the first probe.
+    _SParallelDataMask oneSample;
+    oneSample.SetProbe(0, 0);
+    oneSample.SetProbe(2, 1);
+    oneSample.SetProbe(33, 2);
+    struct Case {
+        const char* name;
+        int kind;
+        std::uint32_t scope;
+        int samples;  // parallel entries in the header (each like oneSample)
+        int format;
+        std::vector<unsigned long long> masks;
+    };
+    const Case cases[] = {
+        {"telemetry of all channels", CPacketData::kindTelemetry, 1, 0, CPacketData::formatSeveralProbes, {}},
+        {"filler without samples: all readings", CPacketData::kindFiller, 1, 0, CPacketData::formatSeveralProbes,
+         {0x7}},
+        {"filler of one sample: its channels", CPacketData::kindFiller, 1, 1, CPacketData::formatSeveralProbes,
+         {(1ULL << 33) | 0x5}},
+        {"two samples stay as they are", CPacketData::kindFiller, 1, 2, CPacketData::formatOneProbe, {}},
+        {"readings of one channel", CPacketData::kindTelemetry, 0, 0, CPacketData::formatOneProbe, {}},
+        {"a data block", CPacketData::kindDataBlock, 1, 1, CPacketData::formatOneProbe, {}},
+    };
+    CLoggerSession session("vek21-16");
+    for (const Case& c : cases) {
+        CLoggerDataPacket packet;
+        packet.m_Readings.SetPacketKind(c.kind);
+        for (const double value : {21.5, 22.5, 23.5})
+            packet.m_Readings.AddReading(value);
+        packet.m_Header.SetScope(c.scope);
+        packet.m_Header.m_ParallelData.assign(static_cast<std::size_t>(c.samples), oneSample);
+        session.logger.GetCommsLayer()->GetDataMonitor()->ReportPacket(&packet, 1);
+        EXPECT_EQ(packet.m_Readings.GetFormat(), c.format) << c.name;
+        EXPECT_EQ(packet.m_Readings.GetChannelMasks(), c.masks) << c.name;
+        // A packet handed on again (a filler stands for each missed packet)
+        // keeps one mask.
+        packet.DescribeTelemetryLayout();
+        EXPECT_EQ(packet.m_Readings.GetChannelMasks(), c.masks) << c.name;
+    }
+}
+
 TEST(LoggerMonitors, TheChannelMonitorStartsOverOnANewChannel)
 {
     CLoggerSession session("vek21-16");

@@ -388,7 +388,14 @@ std::unique_ptr<CVekfile> CCSVImport::ImportRun()
                     break;
             }
             const std::string_view text = line.GetFieldView(leadingRead + l);
-            if (text.empty() || column >= probeColumns)
+            if (column >= probeColumns)
+                continue;
+            // A real-time recording holds one sample a line: a reading the
+            // logger could not give (a missed packet, written as an empty
+            // field or a special value's text) stays a sample without a
+            // value, so that the later samples keep their times.
+            const bool keepsEmptySample = m_bRealTimeRecording != 0;
+            if (text.empty() && !keepsEmptySample)
                 continue;
             CProbeResult* probe = probesByColumn[static_cast<std::size_t>(column)];
             if (!probe)
@@ -423,9 +430,14 @@ std::unique_ptr<CVekfile> CCSVImport::ImportRun()
                 break;
             }
             // A text without a number is no reading, like an empty field.
-            if (value == kUnsetNoReading)
+            if (text.empty())
+                value = kUnsetNoReading;
+            if (value == kUnsetNoReading && !keepsEmptySample)
                 continue;
-            dataSeen = true;
+            if (value == kUnsetNoReading)
+                value = kNoValue;
+            else
+                dataSeen = true;
             if (offsetColumn && !gapMarkerSeen && text == gapMarker.view())
                 gapMarkerSeen = true;
             if (!mayAppend)
