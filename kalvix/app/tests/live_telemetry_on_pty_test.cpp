@@ -163,7 +163,7 @@ protected:
 
 // What the simulator sends: CM probe p of packet n at 25 + p + n / 10; the
 // 21-series probe p at 20 + p + (sequence % 100) / 10, the first probe
-// rising by 5 degrees a sequence from sequence 2 on.
+// rising by 5 degrees a sequence from sequence 120 on.
 double CmTelemetryReading(int probe, long sequence)
 {
     return 25.0 + probe + static_cast<double>(sequence) / 10.0;
@@ -172,7 +172,7 @@ double CmTelemetryReading(int probe, long sequence)
 double RadioTelemetryReading(int probe, long sequence)
 {
     const double base = 20.0 + probe + static_cast<double>(sequence % 100) / 10.0;
-    return probe == 0 && sequence >= 2 ? base + 5.0 * static_cast<double>(sequence - 1) : base;
+    return probe == 0 && sequence >= 120 ? base + 5.0 * static_cast<double>(sequence - 119) : base;
 }
 
 TEST_F(LiveTelemetryOnPty, TheAutoSaveFileGivesBackTheRunThatWasReceived)
@@ -187,13 +187,14 @@ TEST_F(LiveTelemetryOnPty, TheAutoSaveFileGivesBackTheRunThatWasReceived)
         double (*reading)(int probe, long sequence);
     };
     // The radio stream runs from the simulator's start, two sequences every
-    // 100 ms; the reception begins a few sequences in.
+    // 100 ms; the reception begins a few sequences in (on a busy machine
+    // seconds later: the sequences looked at come 7 s after the start).
     const Case cases[] = {
         {"CM over the cable", {"--persona", "cm"}, false, 6, 1000, -1, CmTelemetryReading},
         {"21-series radio, a rise, a dropped and a repeated sequence",
-         {"--telemetry", "Y", "--interleave", "2", "--rise", "2:50", "--drop-sequence", "50", "--repeat-sequence",
-          "54"},
-         true, 4, 58, 50, RadioTelemetryReading},
+         {"--telemetry", "Y", "--interleave", "2", "--rise", "120:50", "--drop-sequence", "150", "--repeat-sequence",
+          "154"},
+         true, 4, 158, 150, RadioTelemetryReading},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,7 +208,10 @@ TEST_F(LiveTelemetryOnPty, TheAutoSaveFileGivesBackTheRunThatWasReceived)
         long first = 0;
         {
             CLiveTelemetryHarness harness(manager, units, options, c.probes, c.stopAt);
-            manager.GetLogger()->Download(0, CString(), 1);
+            // A simulator slow to start on a busy machine may miss the first
+            // attempt.
+            for (int attempt = 0; attempt < 3 && harness.received.empty(); ++attempt)
+                manager.GetLogger()->Download(0, CString(), 1);
             ASSERT_FALSE(harness.received.empty());
             // The run grew by one sample a packet, the missed sequence's
             // packet included.
