@@ -358,21 +358,18 @@ BOOL CPPageProcessRecipeCalculationsDlg::OnQueryCancel()
     return CPropertyPage::OnQueryCancel();
 }
 
-bool CPPageProcessRecipeCalculationsDlg::PromptForPath(CString& path, int open, const CString& proposed)
+void FillAnalysisParametersFileRequest(SFilePromptRequest& request, CString& path, int open,
+                                       const CString& proposed, QWidget* parent)
 {
     using namespace process_calculations_page;
-    if (m_promptPath)
-        return m_promptPath(path, open, proposed);
     if (const IAppServices* app = GetAppServices())
         if (const CGlobalOptions* options = app->GetGlobalOptions())
             path = options->GetRecipeDir();
-    SFilePromptRequest request;
     request.filterId = kCalculationsFilter;
     request.defaultExtensionId = kCalculationsExtension;
     request.kindNameId = kCalculationsTitle;
     request.path = &path;
     request.open = open;
-    request.overwritePrompt = open ? 0 : 1;
     request.preview = open;
     if (open) {
         request.className = kCalculationsClass;
@@ -380,7 +377,16 @@ bool CPPageProcessRecipeCalculationsDlg::PromptForPath(CString& path, int open, 
     }
     request.fileName = proposed;
     request.folderKind = kFolderRecipes;
-    request.parent = this;
+    request.parent = parent;
+}
+
+bool CPPageProcessRecipeCalculationsDlg::PromptForPath(CString& path, int open, const CString& proposed)
+{
+    if (m_promptPath)
+        return m_promptPath(path, open, proposed);
+    SFilePromptRequest request;
+    FillAnalysisParametersFileRequest(request, path, open, proposed, this);
+    request.overwritePrompt = open ? 0 : 1;
     return PromptFileName(request) != 0 && !path.IsEmpty();
 }
 

@@ -15,6 +15,14 @@ class CPSheetProcess;
 class CRecipe;
 class CVekfile;
 class QListWidget;
+class QWidget;
+struct SFilePromptRequest;
+
+// The file request of an analysis-parameter file in the recipes folder: for
+// opening with its preview and kind check, or for saving. The caller adds how
+// an existing file is replaced.
+void FillAnalysisParametersFileRequest(SFilePromptRequest& request, CString& path, int open,
+                                       const CString& proposed, QWidget* parent);
 
 // One entry of the list: the parameter set it edits and its title. A solar
 // set may have two entries (variant 0 and 1).

@@ -14,6 +14,7 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/setup/ui/oven/oven_setup_wizard_pages.h"
+#include "kalvix/setup/ui/recipe/process_calculations_page.h"
 #include "kalvix/storage/path_functions.h"
 
 #include <QFileInfo>
@@ -51,9 +52,7 @@ enum EHubAnalysis {
     kHubSave,
 };
 
-constexpr UINT kHubFilter = 1825;
 constexpr UINT kHubExtension = 1826;
-constexpr UINT kHubKindName = 1827;
 constexpr UINT kHubColumnWidths = 780;
 constexpr const char* kHubClass = "CAnalysisParametersFile";
 constexpr const char* kHubRoot = "AnalysisParametersFile";
@@ -374,20 +373,9 @@ bool CRecipeSetupWizardCalculationsDlg::PromptForPath(CString& path, int open, c
     using namespace recipe_calculations_hub_page;
     if (m_promptPath)
         return m_promptPath(path, open, proposed);
-    if (const IAppServices* app = GetAppServices())
-        if (const CGlobalOptions* options = app->GetGlobalOptions())
-            path = options->GetRecipeDir();
     SFilePromptRequest request;
-    request.filterId = kHubFilter;
-    request.defaultExtensionId = kHubExtension;
-    request.kindNameId = kHubKindName;
-    request.path = &path;
-    request.open = open;
-    request.preview = open;
-    if (open) {
-        request.className = kHubClass;
-        request.rootPath = kHubRoot;
-    } else {
+    FillAnalysisParametersFileRequest(request, path, open, proposed, this);
+    if (!open) {
         // The file is always written with its own extension: that is the
         // name to ask about.
         request.validator = [](const CString& candidate) {
@@ -396,9 +384,6 @@ bool CRecipeSetupWizardCalculationsDlg::PromptForPath(CString& path, int open, c
             return ShowMessageBoxText(HubText(IDS_REPLACE_FILE), MB_YESNO) == IDYES;
         };
     }
-    request.fileName = proposed;
-    request.folderKind = kFolderRecipes;
-    request.parent = this;
     return PromptFileName(request) != 0 && !path.IsEmpty();
 }
 
