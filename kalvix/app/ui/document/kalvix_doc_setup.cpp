@@ -191,20 +191,9 @@ HDIB SetUpBaselineSurveyPicture()
 {
     constexpr int kSide = 48;
     const uint32_t row = DibRowSize(kSide, 24);
-    HDIB dib = DibAlloc(dib::kInfoHeaderSize + static_cast<size_t>(row) * kSide);
+    HDIB dib = CreateDib24(kSide, kSide);
     if (dib == nullptr)
         return nullptr;
-    DibInfoHeader header{};
-    header.biSize = dib::kInfoHeaderSize;
-    header.biWidth = kSide;
-    header.biHeight = kSide;
-    header.biPlanes = 1;
-    header.biBitCount = 24;
-    header.biCompression = dib::kRgb;
-    header.biSizeImage = row * kSide;
-    header.biXPelsPerMeter = dib::kDefaultPelsPerMeter;
-    header.biYPelsPerMeter = dib::kDefaultPelsPerMeter;
-    std::memcpy(DibData(dib), &header, sizeof header);
     uint8_t* bits = DibData(dib) + dib::kInfoHeaderSize;
     for (int y = 0; y < kSide; ++y)
         for (int x = 0; x < kSide; ++x) {

@@ -4,6 +4,7 @@
 #include "kalvix/graph/ui/editors/g_oven_editor.h"
 
 #include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/editors/oven_chart_drawing.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/probes/zone_time_window.h"
@@ -857,4 +858,15 @@ void CGOvenEditor::BuildSeries()
         }
     }
     m_pictureOffsetPending = m_showOvenPicture;
+}
+
+AxisLabelHandler OvenAxisLabelsInUnits(const CUnitsFormatter* formatter, bool timed)
+{
+    return [formatter, timed](const SAxisLabelRequest& request) {
+        if (!formatter || !request.text)
+            return 0;
+        *request.text = timed ? formatter->FormatTime(static_cast<std::int64_t>(request.value))
+                              : formatter->FormatLength(request.value);
+        return 1;
+    };
 }

@@ -51,6 +51,11 @@ struct SZoneLimitMovedEvent
 };
 using ZoneLimitMovedHandler = std::function<void(const SZoneLimitMovedEvent&)>;
 
+// Labels of an oven chart's position axis in the user's units: times for an
+// oven that gives its zones as times, else lengths in the length unit (the
+// axis itself runs in milliseconds or millimetres).
+AxisLabelHandler OvenAxisLabelsInUnits(const CUnitsFormatter* formatter, bool timed);
+
 class CGOvenEditor : public CGraphPlugin
 {
 public:

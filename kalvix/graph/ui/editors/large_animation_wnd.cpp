@@ -146,12 +146,7 @@ void CLargeAnimationWnd::CreateViews()
     const CUnitsFormatter* formatter = services ? services->GetUnitsFormatter() : nullptr;
     m_ovenEditor->SetUnitsFormatter(formatter);
     m_ovenEditor->SetName("LargePhysicalOvenEditor");
-    m_ovenEditor->SetTopAxisLabelHandler([formatter](const SAxisLabelRequest& request) {
-        if (!formatter || !request.text)
-            return 0;
-        *request.text = formatter->FormatLength(request.value);
-        return 1;
-    });
+    m_ovenEditor->SetTopAxisLabelHandler(OvenAxisLabelsInUnits(formatter, false));
     m_chart->AttachPlugin(m_ovenEditor.get());
     m_ovenEditor->SetBoundariesEditable(1);
     m_ovenEditor->SetEditable(FALSE);

@@ -25,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace oven_mimics_panel {
 
@@ -168,7 +169,12 @@ void COvenMimicsPanel::RebuildChart()
         QWidget* place = kalvix::ui::FindControl(m_host, IDC_CHART);
         m_chart = new CGraph(place);
         m_chart->setObjectName(QStringLiteral("PageProcessMimicGraph"));
-        m_chart->setGeometry(place->rect());
+        // The chart fills its place whatever size the page is given later:
+        // a chart kept at the size the place had when it was made stands
+        // partly outside it, with the mimics drawn where nobody sees them.
+        auto* fill = new QVBoxLayout(place);
+        fill->setContentsMargins(0, 0, 0, 0);
+        fill->addWidget(m_chart);
         ApplyGraphFonts(m_chart);
         m_chart->SetZoomEnabled(FALSE);
         m_chart->SetScrollEnabled(FALSE);
@@ -188,6 +194,7 @@ void COvenMimicsPanel::RebuildChart()
     m_editor->SetShowAxisLabels(heated ? 1 : 0);
     m_editor->SetXAxisMode(m_pOven->HasZoneLengths() ? 1 : 0, m_formatter ? m_formatter->GetLengthUnit() : 0);
     m_editor->SetUnitsFormatter(m_formatter);
+    m_editor->SetTopAxisLabelHandler(OvenAxisLabelsInUnits(m_formatter, IsTimedOvenType(m_pOven->GetOvenTypeCode())));
     m_editor->SetProcessFile(m_process.get());
     m_chart->AttachPlugin(m_editor.get());
     m_editor->SetEditable(TRUE);

@@ -25,6 +25,7 @@
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog.h"
 
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -143,7 +144,10 @@ void COvenZoneTable::MakeEditor(const char* name)
     if (m_chart == nullptr) {
         QWidget* place = kalvix::ui::FindControl(m_page, m_controls.chartPlace);
         m_chart = new CGraph(place);
-        m_chart->setGeometry(place->rect());
+        // The chart fills its place at every size the page takes.
+        auto* fill = new QVBoxLayout(place);
+        fill->setContentsMargins(0, 0, 0, 0);
+        fill->addWidget(m_chart);
         ApplyGraphFonts(m_chart);
         m_chart->SetZoomEnabled(FALSE);
         m_chart->SetScrollEnabled(FALSE);
@@ -157,6 +161,7 @@ void COvenZoneTable::MakeEditor(const char* name)
     m_editor->SetBoundaryMovedHandler([this](const SZoneBoundaryMovedEvent& e) { OnBoundaryMoved(e.zoneIndex, e.boundary); });
     m_editor->SetUnitsFormatter(m_formatter);
     m_editor->SetXAxisMode(oven && oven->HasZoneLengths() ? 1 : 0, m_formatter ? m_formatter->GetLengthUnit() : 0);
+    m_editor->SetTopAxisLabelHandler(OvenAxisLabelsInUnits(m_formatter, oven && IsTimedOvenType(oven->GetOvenTypeCode())));
     m_editor->SetProcessFile(m_file());
     m_chart->AttachPlugin(m_editor.get());
     m_editor->SetShowAxes(1);
@@ -248,6 +253,9 @@ void COvenZoneTable::Rebuild(BOOL headers)
             grid->SetCellValue(row, kLengthColumn, zone->GetDuration().GetMilliseconds(), kMinimumTimeMs,
                                static_cast<long long>(MaximumTimeMs()));
         } else {
+            // A number cell, so that the length shows with the unit's decimals
+            // (a dragged boundary leaves lengths of many digits).
+            grid->MakeCellANumberEdit(row, kLengthColumn, GX_NUMBER_RANGE_CHECK | GX_NUMBER_DECIMAL_PLACES, GX_NUMBER_DOUBLE);
             grid->SetCellValue(row, kLengthColumn, MillimetersToLengthUnit(zone->GetLength().GetMillimeters(), unitCode),
                                decimals, minimum, maximum);
         }

@@ -29,11 +29,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <string>
@@ -435,6 +438,11 @@ TEST_F(ProcessSheetPagesTest, DraggedBoundaryOfAStandaloneOvenIsSavedOverItsFile
     EXPECT_DOUBLE_EQ(oven->GetZone(2)->GetLength().GetMillimeters(), COvenZoneTable::kMinimumLengthMm);
     page->GetZoneTable()->OnBoundaryMoved(2, start + 640);
     EXPECT_DOUBLE_EQ(oven->GetZone(3)->GetStartPosition().GetMillimeters(), start + 640);
+    // A drag to a fraction of a unit: the length shows with the unit's decimals.
+    page->GetZoneTable()->OnBoundaryMoved(2, start + 642.7799);
+    const CString shown = page->GetZoneTable()->GetGrid()->GetCellText(2, COvenZoneTable::kLengthColumn);
+    EXPECT_EQ(std::string(shown.GetString()), formatter.FormatLength(642.7799));
+    page->GetZoneTable()->OnBoundaryMoved(2, start + 640);
     page->OnSave();
     COven stored;
     ASSERT_TRUE(LoadOven(&stored, Path("line.ovn"), 0, 0));
@@ -505,6 +513,68 @@ TEST_F(ProcessSheetPagesTest, MimicsChartZoomsInByAQuarterEachSide)
     EXPECT_DOUBLE_EQ(chart->GetAxisScalesMax(atBottom), 625);
     page.GetPanel()->ZoomToOven();
     EXPECT_DOUBLE_EQ(chart->GetAxisScalesMax(atBottom), 3000);
+}
+
+TEST_F(ProcessSheetPagesTest, MimicsAreDrawnOnTheChartAtTheirPositions)
+{
+    auto file = MakeFile(0, 3);
+    COven* oven = file->GetOven();
+    for (int zone = 1; zone <= 3; ++zone)
+        oven->SetZoneHeated(zone, 1);
+    // A red picture on a white ground (its corner, the transparent colour).
+    HDIB dib = DibAlloc(40 + 24 * 72);
+    ASSERT_NE(dib, nullptr);
+    DibInfoHeader header{};
+    header.biSize = 40;
+    header.biWidth = header.biHeight = 24;
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    std::memcpy(DibData(dib), &header, sizeof header);
+    std::uint8_t* bits = DibData(dib) + 40;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x) {
+            const bool red = x > 2 && y > 2 && x < 21 && y < 21;
+            std::uint8_t* p = bits + y * 72 + 3 * x;
+            p[0] = red ? 0 : 255;
+            p[1] = red ? 0 : 255;
+            p[2] = 255;
+        }
+    CMimic mimic;
+    mimic.m_picture.SetBitmap(dib);
+    mimic.m_picture.SetName("Heater");
+    mimic.SetPosition(CMillimeters(1500.0, kLengthMillimeters));
+    mimic.SetPlacement(0);
+    oven->AddMimic(mimic);
+    CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_PROCESS);
+    sheet.SetProcessFile(file.get());
+    CPPageProcessMimicsDlg page(&sheet, 0);
+    sheet.AddPage(&page);
+    page.setParent(nullptr);
+    page.show();
+    page.OnSetActive();
+    // The page grows after the chart was made: the chart follows its place.
+    page.resize(700, 560);
+    QApplication::processEvents();
+    CGraph* chart = page.GetPanel()->GetChart();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->size(), chart->parentWidget()->size());
+    const QImage shot = chart->grab().toImage();
+    int reds = 0;
+    int left = shot.width(), right = -1;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (c.red() > 200 && c.green() < 60 && c.blue() < 60) {
+                ++reds;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    EXPECT_GT(reds, 100);
+    // Half way along the 3000 mm oven.
+    const long middle = chart->GetAxis(atTop).CalcXPosValue(1500.0);
+    EXPECT_LE(left, middle);
+    EXPECT_GE(right, middle);
 }
 
 // --- the sheet as the document opens it ---

@@ -438,3 +438,19 @@ TEST_F(OvenEditorTest, BatchEditorDrawsNoArrowWithThePictureOn)
 }
 
 } // namespace g_oven_editor_test
+
+TEST(OvenAxisLabelsInUnits, LengthsInTheLengthUnitAndTimesForATimedOven)
+{
+    // The axis runs in millimetres; its labels are in the user's unit.
+    CUnitsFormatter formatter;
+    for (const auto& [unit, expected] : {std::pair{0, "1500"}, std::pair{1, "150.0"}, std::pair{2, "1.50"}}) {
+        formatter.SetLengthUnit(unit);
+        std::string text;
+        EXPECT_EQ(OvenAxisLabelsInUnits(&formatter, false)({.value = 1500.0, .text = &text}), 1);
+        EXPECT_EQ(text, expected) << unit;
+    }
+    std::string text;
+    EXPECT_EQ(OvenAxisLabelsInUnits(&formatter, true)({.value = 90000.0, .text = &text}), 1);
+    EXPECT_EQ(text, formatter.FormatTime(std::int64_t{90000}));
+    EXPECT_EQ(OvenAxisLabelsInUnits(nullptr, false)({.value = 1.0, .text = &text}), 0);
+}
