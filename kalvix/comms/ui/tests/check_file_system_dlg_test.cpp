@@ -3,6 +3,7 @@
 // against the simulator program on a pseudo-terminal, the report it writes.
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/comms/tests/support/file_system_report.h"
 #include "kalvix/comms/tests/support/logger_session.h"
 #include "kalvix/comms/tests/support/simulator_process.h"
 #include "kalvix/comms/transport/serial_port.h"
@@ -115,45 +116,7 @@ TEST(CheckFileSystemDialogOnPty, TheCheckWritesTheReportOfTheSimulatedFileSystem
     static const std::regex header("^\r\n----------------\\d\\d/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d----------------\r\n");
     std::smatch match;
     ASSERT_TRUE(std::regex_search(all, match, header)) << all;
-    std::string expected = "Checking the logger's file system.\r\n"
-                           "Connecting to logger...\r\n"
-                           "Logger is " + GetLoggerTypeName(16) + ".\r\n"
-                           "Putting the logger into CLI mode.\r\n"
-                           "Reading flash information.\r\n"
-                           "flashInfo -i \r"
-                           "NAND flash device information\r\n\r\n"
-                           "Size 128 MB\r\n\r\n"
-                           "CLI:\r\n"
-                           "Reading flash status information.\r\n"
-                           "flashInfo -s \r"
-                           "Blocks: 1024 good, 0 bad\r\n\r\n"
-                           "CLI:\r\n"
-                           "Reading the directory structure.\r\n"
-                           "dir \r"
-                           "  <DIR>  Logger\r\n\r\n"
-                           "  <DIR>  Run00\r\n\r\n"
-                           "  <DIR>  Run01\r\n\r\n"
-                           "  <DIR>  Run03\r\n\r\n"
-                           "CLI:\r\n"
-                           "3 Run folder(s) present.\r\n"
-                           "Checking the contents of the Logger Directory.\r\n"
-                           "dir /Logger \r"
-                           "Events 120\r\n\r\n"
-                           "RunStates 40\r\n\r\n"
-                           "Config 10\r\n\r\n"
-                           "State 4\r\n\r\n"
-                           "CLI:\r\n"
-                           "WARNING: Not all files are present in the Logger directory.\r\n"
-                           "WARNING: The file 'Stats' is not in the Logger directory.\r\n"
-                           "Exiting CLI mode.\r\n"
-                           "Checking files in the Logger folder\r\n";
-    for (const std::string& file : files) {
-        if (file == "/Run00/Events")
-            expected += "Checking the contents of the Run Directories.\r\n";
-        expected += "Reading the file " + file + "\r\n";
-    }
-    expected += "\r\nFinished Checking the logger's file system.\r\nFile System OK\r\n";
-    EXPECT_EQ(std::string(match.suffix()), expected);
+    EXPECT_EQ(std::string(match.suffix()), SoundFileSystemReport(GetLoggerTypeName(16)));
     std::filesystem::remove_all(folder);
 }
 

@@ -64,6 +64,16 @@ protected:
         return channels;
     }
 
+    // The simulated receivers read over the manager's link and all put on
+    // the channel the search starts from.
+    void ReadReceiversOnChannel(CCommsManager& manager, int channel, std::vector<CRadioReceiver>& receivers)
+    {
+        CLogger* logger = OpenWizardReceiverLink(&manager);
+        ASSERT_NE(logger, nullptr);
+        ASSERT_EQ(logger->GetReceivers(&receivers, 1, 0, 0), 1);
+        ASSERT_EQ(logger->SetReceiverConfiguration(channel, 1, 0, &receivers), 1);
+    }
+
     CScopedStringTable texts{{{932, "Choose a frequency"}, {924, "Set to "}, {33154, "MHz"}, {930, "90,90"}}};
 };
 
@@ -225,12 +235,9 @@ TEST_F(RfWizardOnPty, StopDuringAMeasurementEndsTheSearchAtTheNextTickAndPutsThe
     SetSerialDevicePath(kReceiverPort, simulator.SlavePath());
     CCommsManager manager(0, &host);
     std::vector<CRadioReceiver> receivers;
-    {
-        CLogger* logger = OpenWizardReceiverLink(&manager);
-        ASSERT_NE(logger, nullptr);
-        ASSERT_EQ(logger->GetReceivers(&receivers, 1, 0, 0), 1);
-        ASSERT_EQ(logger->SetReceiverConfiguration(6, 1, 0, &receivers), 1);
-    }
+    ReadReceiversOnChannel(manager, 6, receivers);
+    if (HasFatalFailure())
+        return;
     CRFSetupWizard wizard(nullptr, &manager, &receivers, &units);
     Start(wizard);
     auto* search = static_cast<CRFSelectBestFrequency*>(wizard.GetPage(2));
@@ -265,12 +272,9 @@ TEST_F(RfWizardOnPty, CancelDuringTheSearchPutsTheReceiversBack)
     SetSerialDevicePath(kReceiverPort, simulator.SlavePath());
     CCommsManager manager(0, &host);
     std::vector<CRadioReceiver> receivers;
-    {
-        CLogger* logger = OpenWizardReceiverLink(&manager);
-        ASSERT_NE(logger, nullptr);
-        ASSERT_EQ(logger->GetReceivers(&receivers, 1, 0, 0), 1);
-        ASSERT_EQ(logger->SetReceiverConfiguration(7, 1, 0, &receivers), 1);
-    }
+    ReadReceiversOnChannel(manager, 7, receivers);
+    if (HasFatalFailure())
+        return;
     CRFSetupWizard wizard(nullptr, &manager, &receivers, &units);
     Start(wizard);
     auto* search = static_cast<CRFSelectBestFrequency*>(wizard.GetPage(2));
