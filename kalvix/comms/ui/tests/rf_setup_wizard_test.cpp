@@ -25,6 +25,7 @@
 #include <QLineEdit>
 
 #include <functional>
+#include <memory>
 
 namespace rf_setup_wizard_test {
 namespace {
@@ -73,6 +74,26 @@ protected:
         ASSERT_EQ(logger->GetReceivers(&receivers, 1, 0, 0), 1);
         ASSERT_EQ(logger->SetReceiverConfiguration(channel, 1, 0, &receivers), 1);
     }
+
+    // The search page of a wizard over the receivers the simulator holds,
+    // all first put on the channel given, entered going forwards; null when
+    // the receivers could not be read.
+    CRFSelectBestFrequency* EnterSearch(const SimulatorProcess& simulator, int channel)
+    {
+        SetSerialDevicePath(kReceiverPort, simulator.SlavePath());
+        searchManager = std::make_unique<CCommsManager>(0, &host);
+        ReadReceiversOnChannel(*searchManager, channel, searchReceivers);
+        if (HasFatalFailure())
+            return nullptr;
+        searchWizard = std::make_unique<CRFSetupWizard>(nullptr, searchManager.get(), &searchReceivers, &units);
+        Start(*searchWizard);
+        auto* search = static_cast<CRFSelectBestFrequency*>(searchWizard->GetPage(2));
+        search->OnEnterPage(TRUE);
+        return search;
+    }
+    std::unique_ptr<CCommsManager> searchManager;
+    std::vector<CRadioReceiver> searchReceivers;
+    std::unique_ptr<CRFSetupWizard> searchWizard;
 
     CScopedStringTable texts{{{932, "Choose a frequency"}, {924, "Set to "}, {33154, "MHz"}, {930, "90,90"}}};
 };
@@ -232,16 +253,9 @@ TEST_F(RfWizardOnPty, StopDuringAMeasurementEndsTheSearchAtTheNextTickAndPutsThe
     // Each answer comes 40 ms late, so Stop lands while one is awaited.
     SimulatorProcess simulator({"--persona", "vek21-16", "--receivers", "11,12", "--channel-signal", "0=52", "--late", "40"});
     ASSERT_FALSE(simulator.SlavePath().empty());
-    SetSerialDevicePath(kReceiverPort, simulator.SlavePath());
-    CCommsManager manager(0, &host);
-    std::vector<CRadioReceiver> receivers;
-    ReadReceiversOnChannel(manager, 6, receivers);
-    if (HasFatalFailure())
-        return;
-    CRFSetupWizard wizard(nullptr, &manager, &receivers, &units);
-    Start(wizard);
-    auto* search = static_cast<CRFSelectBestFrequency*>(wizard.GetPage(2));
-    search->OnEnterPage(TRUE);
+    CRFSelectBestFrequency* search = EnterSearch(simulator, 6);
+    ASSERT_NE(search, nullptr);
+    CRFSetupWizard& wizard = *searchWizard;
     ASSERT_TRUE(search->IsScanning());
 
     CStopDuringMeasurementPump pump;
@@ -262,29 +276,21 @@ TEST_F(RfWizardOnPty, StopDuringAMeasurementEndsTheSearchAtTheNextTickAndPutsThe
     EXPECT_TRUE(search->GetDlgItem(5025)->isEnabled());
     EXPECT_TRUE(wizard.IsButtonEnabled(CWizard::NextButton));
     EXPECT_EQ(search->GetScan()->GetRatings()[1].rating, 0) << "nothing more was measured";
-    EXPECT_EQ(ReceiverChannels(manager), (std::vector<int>{6, 6})) << "back on the starting channel";
+    EXPECT_EQ(ReceiverChannels(*searchManager), (std::vector<int>{6, 6})) << "back on the starting channel";
 }
 
 TEST_F(RfWizardOnPty, CancelDuringTheSearchPutsTheReceiversBack)
 {
     SimulatorProcess simulator({"--persona", "vek21-16", "--receivers", "11,12"});
     ASSERT_FALSE(simulator.SlavePath().empty());
-    SetSerialDevicePath(kReceiverPort, simulator.SlavePath());
-    CCommsManager manager(0, &host);
-    std::vector<CRadioReceiver> receivers;
-    ReadReceiversOnChannel(manager, 7, receivers);
-    if (HasFatalFailure())
-        return;
-    CRFSetupWizard wizard(nullptr, &manager, &receivers, &units);
-    Start(wizard);
-    auto* search = static_cast<CRFSelectBestFrequency*>(wizard.GetPage(2));
-    search->OnEnterPage(TRUE);
+    CRFSelectBestFrequency* search = EnterSearch(simulator, 7);
+    ASSERT_NE(search, nullptr);
     search->OnTimer(CRFSelectBestFrequency::kScanTimer);
     search->OnTimer(CRFSelectBestFrequency::kScanTimer);
     ASSERT_TRUE(search->IsScanning());
     EXPECT_EQ(search->CanCancel(), 1);
     EXPECT_FALSE(search->IsScanning());
-    EXPECT_EQ(ReceiverChannels(manager), (std::vector<int>{7, 7})) << "not left on the last channel measured";
+    EXPECT_EQ(ReceiverChannels(*searchManager), (std::vector<int>{7, 7})) << "not left on the last channel measured";
 }
 
 } // namespace
