@@ -10,6 +10,8 @@
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/probe_map_entry.h"
+#include "kalvix/model/process/product.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/import/csv_import.h"
@@ -611,16 +613,28 @@ EAutoSaveRecovery RecoverAutoSaveFile(const std::string& path, const CUnitsForma
 
 int WriteAutoSaveTestFile(const CUnitsFormatter& units, const CGlobalOptions& options, const CVekfile* run)
 {
+    // Transmitter 0's made-up session: one packet of six readings, the
+    // 500 ms interval and the logger's start (now), seven packets more, and
+    // the current run's process, product and probe map when there is a run.
     CTelemetryAutoSaveFile file(&units, &options, SAutoSaveDocumentSettings());
-    file.AddStartTime(COleDateTime::GetCurrentTime(), 0);
-    file.AddSampleInterval(1000, 0);
-    const int probes = run != nullptr && run->GetProbeCount() > 0 ? run->GetProbeCount() : 4;
-    for (int p = 0; p < 10; ++p) {
-        CLoggerDataPacket packet;
-        packet.m_Header.m_lSequenceStep = 1;
-        for (int i = 0; i < probes; ++i)
-            packet.m_Readings.AddReading(20.0 + p + i);
-        file.AddData(&packet, 0, run);
+    CLoggerDataPacket packet;
+    packet.m_Header.m_lSequenceStep = 1;
+    for (const double reading : {23.0, 23.5, 24.0, 22.0, 22.5, 24.5})
+        packet.m_Readings.AddReading(reading);
+    file.AddData(&packet, 0, nullptr);
+    file.AddSampleInterval(500, 0);
+    CLoggerAttributes attributes;
+    file.AddLoggerInfo(attributes, COleDateTime::GetCurrentTime(), 0);
+    for (int i = 0; i < 7; ++i)
+        file.AddData(&packet, 0, nullptr);
+    if (run != nullptr) {
+        const CProcessFile* process = run->GetProcessFile();
+        const CProduct* product = run->GetProduct();
+        std::vector<CString> probeMap;
+        for (int i = 0; product != nullptr && i < product->GetProbeMapEntryCount(); ++i)
+            probeMap.push_back(product->GetProbeMapEntry(i)->GetLabel());
+        file.AddProcessAndProduct(process != nullptr ? process->GetProcessName() : CString(),
+                                  product != nullptr ? product->GetProductName() : CString(), probeMap);
     }
     return file.Flush() ? 1 : 0;
 }

@@ -115,7 +115,8 @@ EAutoSaveRecovery RecoverAutoSaveFile(int index, const CGlobalOptions& options, 
 // The run-file folder, the name and ".txt".
 std::string GetAutoSaveFolderPath(const CGlobalOptions& options, const std::string& name);
 
-// The auto-save file's test: ten packets of made-up readings of transmitter
-// 0 (with the run's probes when one is given, else four) written to a new
-// auto-save file; 1 when the file was written.
+// The auto-save file's test: eight packets of six made-up readings of
+// transmitter 0 at 500 ms, with the run's process, product and probe map
+// when a run is given, written to a new auto-save file; 1 when the file was
+// written.
 int WriteAutoSaveTestFile(const CUnitsFormatter& units, const CGlobalOptions& options, const CVekfile* run);

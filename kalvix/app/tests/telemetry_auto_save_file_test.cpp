@@ -10,6 +10,9 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/probe_map_entry.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
@@ -304,17 +307,54 @@ TEST_F(AutoSaveFileTest, FilesThatGiveNoRunSayWhetherTheyCouldBeRead)
 
 namespace auto_save_file_test {
 
-TEST_F(AutoSaveFileTest, TheTestWritesTenLinesOfMadeUpReadingsForTransmitterZero)
+TEST_F(AutoSaveFileTest, TheTestWritesEightPacketsOfSixReadingsAndTheRunsSetUpWhenThereIsARun)
 {
-    std::unique_ptr<CVekfile> run = MakeSampleRun(3, 2, [](int, int) { return 20.0; }, false);
-    ASSERT_EQ(WriteAutoSaveTestFile(units, options, run.get()), 1);
-    int lines = 0;
-    for (const std::string& line : LinesOf(AppTestFolder::Read(folder.Path("AutoSave.txt"))))
-        if (line.rfind("<<0>> 1,", 0) == 0) {
-            ++lines;
-            EXPECT_EQ(std::count(line.begin(), line.end(), ','), 4) << line;
+    struct {
+        const char* name;
+        bool withRun;
+    } cases[] = {{"no run: no process or product lines", false}, {"a run: its process, product and probes", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove(folder.Path("AutoSave.txt").c_str());
+        std::unique_ptr<CVekfile> run;
+        if (c.withRun) {
+            run = MakeSampleRun(3, 2, [](int, int) { return 20.0; }, false);
+            auto* process = new CProcessFile;
+            process->SetProcessName(CString("Line 4"));
+            auto* product = new CProduct;
+            product->SetProductName(CString("Board A"));
+            for (const char* label : {"Top", "Edge"}) {
+                CProbeMapEntry entry;
+                entry.SetLabel(CString(label));
+                product->AddProbeMapEntry(entry);
+            }
+            process->SetProduct(product);
+            run->SetProcessFile(process);
         }
-    EXPECT_EQ(lines, 10);
+        ASSERT_EQ(WriteAutoSaveTestFile(units, options, run.get()), 1);
+        const std::vector<std::string> lines = LinesOf(AppTestFolder::Read(folder.Path("AutoSave.txt")));
+        int readings = 0;
+        std::vector<std::string> setup;
+        for (const std::string& line : lines) {
+            if (line.rfind("<<0>> 1,", 0) == 0) {
+                ++readings;
+                EXPECT_EQ(std::count(line.begin(), line.end(), ','), 7) << line;
+                EXPECT_NE(line.find(" 23.5,"), std::string::npos) << line;
+                EXPECT_NE(line.find(" 24.5,"), std::string::npos) << line;
+            }
+            if (line.rfind("#process", 0) == 0 || line.rfind("#product", 0) == 0 || line.rfind("#1 ", 0) == 0 ||
+                line.rfind("#2 ", 0) == 0)
+                setup.push_back(line);
+        }
+        EXPECT_EQ(readings, 8);
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                [](const std::string& line) { return line.rfind("<<0>>#interval", 0) == 0; }));
+        if (c.withRun)
+            EXPECT_EQ(setup, (std::vector<std::string>{"#process = Line 4", "#product = Board A", "#1 = Top",
+                                                       "#2 = Edge"}));
+        else
+            EXPECT_TRUE(setup.empty()) << setup.front();
+    }
 }
 
 }  // namespace auto_save_file_test

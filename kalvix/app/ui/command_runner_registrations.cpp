@@ -12,6 +12,7 @@
 #include "kalvix/app/ui/downloads/download_plus_wizard.h"
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/app/ui/manuals/vantrel_manuals_dlg.h"
+#include "kalvix/app/ui/startup/load_profile_wizard.h"
 #include "kalvix/comms/ui/comms_wizard.h"
 #include "kalvix/app/ui/export_import_runners.h"
 #include "kalvix/app/ui/graph_options_runner.h"
@@ -152,6 +153,22 @@ void RegisterCommandRunners(QWidget* mainWindow)
         wizard.SetRunObject(request.testProfile);
         return static_cast<int>(wizard.DoModal());
     });
+    // The start-up screen's load-profile wizard downloads into the
+    // document's current entry and hands the download settings back.
+    CCommandRunners::Register<SLoadProfileWizardRequest>([mainWindow](SLoadProfileWizardRequest& request) {
+        CKalvixApp* app = CKalvixApp::GetApp();
+        CLoadProfileWizard wizard(mainWindow, nullptr, app != nullptr ? app->GetGlobalOptions() : nullptr,
+                                  app != nullptr ? app->GetCustomizeableFeatures() : nullptr,
+                                  app != nullptr && app->IsVeradazActive());
+        wizard.m_nDownloadSetting1 = request.setting1;
+        wizard.m_nDownloadSetting2 = request.setting2;
+        wizard.m_pDownloadList = request.downloadList;
+        const int result = static_cast<int>(wizard.DoModal());
+        request.setting1 = wizard.m_nDownloadSetting1;
+        request.setting2 = wizard.m_nDownloadSetting2;
+        request.downloaded = wizard.GetDownloadedFlag();
+        return result;
+    });
     CCommandRunners::Register<SPredictionWizardRequest>([mainWindow](SPredictionWizardRequest& request) {
         CPredictionWizard wizard(mainWindow);
         wizard.m_bCurrentRunEnabled = request.offerFromRun ? 1 : 0;
@@ -252,6 +269,7 @@ void UnregisterCommandRunners()
     CCommandRunners::Unregister<SMemoManagementRequest>();
     CCommandRunners::Unregister<SRunPropertiesRequest>();
     CCommandRunners::Unregister<STestProfileWizardRequest>();
+    CCommandRunners::Unregister<SLoadProfileWizardRequest>();
     CCommandRunners::Unregister<SBoardSetupWizardRequest>();
     CCommandRunners::Unregister<SPredictionWizardRequest>();
     CCommandRunners::Unregister<SWaveSolderWizardRequest>();

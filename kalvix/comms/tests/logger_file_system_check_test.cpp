@@ -3,6 +3,7 @@
 // dated header to the verdict, the folders the listing names, and what is
 // no verdict at all.
 #include "kalvix/comms/layer/logger_file_system_check.h"
+#include "kalvix/comms/tests/support/file_system_report.h"
 #include "kalvix/comms/tests/support/logger_session.h"
 #include "kalvix/foundation/code_texts.h"
 
@@ -81,52 +82,7 @@ TEST_F(FileSystemCheck, TheListedFoldersAreReadAndAMissingFileIsAWarning)
     int verdict = -5;
     ASSERT_EQ(CheckLoggerFileSystem(&session.logger, 1, Path(), &verdict), 1);
     EXPECT_EQ(verdict, kFileSystemSound);
-    const std::string expected =
-        "Checking the logger's file system.\r\n"
-        "Connecting to logger...\r\n"
-        "Logger is " + GetLoggerTypeName(16) + ".\r\n"
-        "Putting the logger into CLI mode.\r\n"
-        "Reading flash information.\r\n"
-        "flashInfo -i \r"
-        "NAND flash device information\r\n\r\n"
-        "Size 128 MB\r\n\r\n"
-        "CLI:\r\n"
-        "Reading flash status information.\r\n"
-        "flashInfo -s \r"
-        "Blocks: 1024 good, 0 bad\r\n\r\n"
-        "CLI:\r\n"
-        "Reading the directory structure.\r\n"
-        "dir \r"
-        "  <DIR>  Logger\r\n\r\n"
-        "  <DIR>  Run00\r\n\r\n"
-        "  <DIR>  Run01\r\n\r\n"
-        "  <DIR>  Run03\r\n\r\n"
-        "CLI:\r\n"
-        "3 Run folder(s) present.\r\n"
-        "Checking the contents of the Logger Directory.\r\n"
-        "dir /Logger \r"
-        "Events 120\r\n\r\n"
-        "RunStates 40\r\n\r\n"
-        "Config 10\r\n\r\n"
-        "State 4\r\n\r\n"
-        "CLI:\r\n"
-        "WARNING: Not all files are present in the Logger directory.\r\n"
-        "WARNING: The file 'Stats' is not in the Logger directory.\r\n"
-        "Exiting CLI mode.\r\n"
-        "Checking files in the Logger folder\r\n"
-        "Reading the file /Logger/Events\r\n"
-        "Reading the file /Logger/RunStates\r\n"
-        "Reading the file /Logger/Config\r\n"
-        "Reading the file /Logger/State\r\n"
-        "Checking the contents of the Run Directories.\r\n"
-        "Reading the file /Run00/Events\r\nReading the file /Run00/LogProbes\r\n"
-        "Reading the file /Run00/PhyProbes\r\nReading the file /Run00/Thumbnail.csv\r\n"
-        "Reading the file /Run01/Events\r\nReading the file /Run01/LogProbes\r\n"
-        "Reading the file /Run01/PhyProbes\r\nReading the file /Run01/Thumbnail.csv\r\n"
-        "Reading the file /Run03/Events\r\nReading the file /Run03/LogProbes\r\n"
-        "Reading the file /Run03/PhyProbes\r\nReading the file /Run03/Thumbnail.csv\r\n"
-        "\r\nFinished Checking the logger's file system.\r\n"
-        "File System OK\r\n";
+    const std::string expected = SoundFileSystemReport(GetLoggerTypeName(16));
     EXPECT_EQ(Report(), expected);
     EXPECT_EQ(session.logger.IsConnected(), 0);
 }

@@ -793,7 +793,8 @@ int CCommunicationsSetupDlg::FullDetailsRead()
         int interfaces = 0;
         m_bReadingsShown = logger->GetNumberOfTIs(&interfaces) && interfaces >= 1;
     }
-    BuildReadingsGrid(m_readingsGrid, m_probeCount, vek21, profile, units);
+    BuildReadingsGrid(m_readingsGrid, m_probeCount, vek21, profile, units,
+                      m_pOptions != nullptr ? m_pOptions->GetProbeColors() : nullptr);
     int width = 0;
     for (int column = 0; column < 4; ++column)
         if (static_cast<ROWCOL>(column) <= m_readingsGrid->GetColCount() &&

@@ -1,6 +1,9 @@
 #include "kalvix/comms/ui/logger_details_grids.h"
 
 #include "grid/grid.h"
+#include "grid/marker_cell.h"
+#include "kalvix/controls/probe_colors.h"
+#include "kalvix/controls/ui/color_picker_combo.h"
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/packet_data.h"
@@ -107,7 +110,7 @@ void GetReadingCell(int channels, int index, int* row, int* column)
 }
 
 void BuildReadingsGrid(CGXGrid* grid, int channels, bool vek21, const CProbeProfile* profile,
-                       const CUnitsFormatter* units)
+                       const CUnitsFormatter* units, const CProbeColors* colours)
 {
     using namespace logger_details_grids;
     channels = std::min(std::max(channels, 0), kMaxReadingChannels);
@@ -141,6 +144,15 @@ void BuildReadingsGrid(CGXGrid* grid, int channels, bool vek21, const CProbeProf
             }
             label += " ";
             label += WithInsert(kUnitFormatString, unit);
+            if (type != 3 && colours != nullptr) {
+                const COLORREF trace = colours->GetProbeColour(i, 0);
+                label += "  ";
+                label += CColorPickerCB::GetNearestColourName(trace);
+                const DWORD labelColumn = static_cast<DWORD>(column - 1);
+                grid->MakeCellAMarker(static_cast<DWORD>(row), labelColumn, 0, TRUE);
+                grid->SetMarkerMode(static_cast<DWORD>(row), labelColumn, GX_MARKER_WITH_TEXT);
+                grid->SetMarkerColor(static_cast<DWORD>(row), labelColumn, trace);
+            }
         }
         grid->SetValueRange(CGXRange(static_cast<ROWCOL>(row), static_cast<ROWCOL>(column - 1)), label);
     }

@@ -10,6 +10,7 @@
 
 class CGXGrid;
 class CPacketData;
+class CProbeColors;
 class CProbeProfile;
 class CUnitsFormatter;
 
@@ -30,9 +31,10 @@ void GetReadingCell(int channels, int index, int* row, int* column);
 
 // The channel labels and the header, the internal-temperature row and the
 // shaded spare cells. profile null (or not a 21-series logger): every
-// channel is a temperature.
+// channel is a temperature. With colours, a 21-series channel that is no
+// humidity pair names its trace colour and carries a marker in it.
 void BuildReadingsGrid(CGXGrid* grid, int channels, bool vek21, const CProbeProfile* profile,
-                       const CUnitsFormatter* units);
+                       const CUnitsFormatter* units, const CProbeColors* colours = nullptr);
 // One record's values into their cells and its last value into the
 // internal-temperature row.
 void ShowReadings(CGXGrid* grid, int channels, const CPacketData& readings, bool vek21, const CProbeProfile* profile,

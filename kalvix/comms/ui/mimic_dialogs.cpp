@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 
 #include <algorithm>
 #include <cstdio>
@@ -166,8 +167,27 @@ BOOL CAddMimicsDlg::OnInitDialog()
     FormatRow(1);
     m_grid->LockUpdate(FALSE);
     m_grid->ResizeToFitRows(m_grid->GetRowCount(), 0);
+    WidenForColumns();
     UpdateButtons();
     return TRUE;
+}
+
+void CAddMimicsDlg::WidenForColumns()
+{
+    // Room for every column and a vertical scroll bar: the grid grows, Add
+    // and Delete stay right of it and the frame and the buttons below
+    // follow the dialog's new width.
+    int columns = 0;
+    for (int column = kPictureColumn; column <= kPlacementColumn; ++column)
+        columns += m_grid->GetColWidth(static_cast<ROWCOL>(column));
+    const int needed = columns + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + mimic_dialogs::kMimicHeaderMargin;
+    if (m_grid->minimumWidth() >= needed)
+        return;
+    m_grid->setMinimumWidth(needed);
+    if (layout() != nullptr)
+        layout()->activate();
+    resize(std::max(width(), sizeHint().width()), height());
+    kalvix::ui::CentreOverOwner(*this);
 }
 
 void CAddMimicsDlg::FormatRow(DWORD row)

@@ -68,6 +68,7 @@ protected:
 private:
     void FormatRow(DWORD row);
     void UpdateButtons();
+    void WidenForColumns();
 
     CString m_strMimicFolder;
     COven* m_pOven;

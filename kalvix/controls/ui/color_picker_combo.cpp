@@ -16,6 +16,7 @@ namespace {
 struct SNamedColour {
     COLORREF colour;
     CString name;
+    UINT nameId;
 };
 
 // The process's named-colour table, filled once.
@@ -32,7 +33,7 @@ std::vector<SNamedColour>& NamedColours()
             {0x00FF00, 33211}, {0xF0F0F0, 33217}, {0xD0D0D0, 33219}};
         std::vector<SNamedColour> filled;
         for (const auto& d : defaults)
-            filled.push_back({d.colour, CString(LoadStringText(d.name).substr(0, 25).c_str())});
+            filled.push_back({d.colour, CString(LoadStringText(d.name).substr(0, 25).c_str()), d.name});
         return filled;
     }();
     return table;
@@ -116,12 +117,29 @@ void CColorPickerCB::SetNamedColour(int index, COLORREF colour, UINT nameId)
 {
     if (index < 0 || index >= kNamedColourCount)
         return;
-    NamedColours()[static_cast<size_t>(index)] = {colour, CString(LoadStringText(nameId).substr(0, 25).c_str())};
+    NamedColours()[static_cast<size_t>(index)] = {colour, CString(LoadStringText(nameId).substr(0, 25).c_str()), nameId};
 }
 
 COLORREF CColorPickerCB::GetNamedColour(int index)
 {
     return index >= 0 && index < kNamedColourCount ? NamedColours()[static_cast<size_t>(index)].colour : 0;
+}
+
+CString CColorPickerCB::GetNearestColourName(COLORREF colour)
+{
+    auto distance = [colour](COLORREF other) {
+        const int r = GetRValue(colour) - GetRValue(other);
+        const int g = GetGValue(colour) - GetGValue(other);
+        const int b = GetBValue(colour) - GetBValue(other);
+        return r * r + g * g + b * b;
+    };
+    const std::vector<SNamedColour>& table = NamedColours();
+    const SNamedColour* nearest = &table.front();
+    for (const SNamedColour& named : table)
+        if (distance(named.colour) < distance(nearest->colour))
+            nearest = &named;
+    // In the language shown now.
+    return CString(LoadStringText(nearest->nameId).substr(0, 25).c_str());
 }
 
 void CColorPickerCB::DrawItem(CDC* dc, const SDrawItem& item)

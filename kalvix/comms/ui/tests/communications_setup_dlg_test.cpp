@@ -7,6 +7,7 @@
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/comms/tests/support/simulator_process.h"
+#include "kalvix/comms/transport/low_level_comms.h"
 #include "kalvix/comms/transport/serial_port.h"
 #include "grid/grid.h"
 #include "kalvix/comms/bluetooth/bluetooth_device.h"
@@ -25,6 +26,7 @@
 #include <QComboBox>
 
 #include <cstdio>
+#include <functional>
 #include <unistd.h>
 #include <QMenu>
 #include <QPushButton>
@@ -81,6 +83,9 @@ protected:
     CGlobalOptions options;
 };
 
+// Against the simulator program on a pseudo-terminal: run on their own.
+using CommsSetupOnPty = CommsSetupFixture;
+
 TEST_F(CommsSetupFixture, OpensOnTheTransportItCanUseAndShowsOnlyItsGroups)
 {
     const struct {
@@ -133,7 +138,7 @@ TEST_F(CommsSetupFixture, ASerialTestWithoutPortsFailsWithoutContactingAnything)
     EXPECT_EQ(manager.GetLogger()->IsConnected(), 0);
 }
 
-TEST_F(CommsSetupFixture, FindLeavesTheFirstAnsweringPortSelectedAndTheCommandsFollowTheType)
+TEST_F(CommsSetupOnPty, FindLeavesTheFirstAnsweringPortSelectedAndTheCommandsFollowTheType)
 {
     SimulatorProcess first({"--persona", "vek21-16"});
     SimulatorProcess second({"--persona", "vek21-16"});
@@ -180,6 +185,72 @@ TEST_F(CommsSetupFixture, FindLeavesTheFirstAnsweringPortSelectedAndTheCommandsF
     });
     dialog.OnBluetoothModule();
     EXPECT_EQ(boxes, std::vector<std::string>{"Not supported"});
+}
+
+// A click that arrives while an exchange waits for the logger's answer:
+// the serial transport looks for waiting messages while it waits.
+struct CClickWhileBusyPump : ICommsMessagePump {
+    bool PumpWaitingMessage() override { return true; }
+    bool HasWaitingMessage() override
+    {
+        if (!clicked && busy()) {
+            clicked = true;
+            click();
+        }
+        return false;
+    }
+    std::function<bool()> busy;
+    std::function<void()> click;
+    bool clicked = false;
+};
+
+TEST_F(CommsSetupOnPty, OkDuringATestOrAPortSearchAbortsItAndTheDialogStaysOpen)
+{
+    // Each answer comes 40 ms late, so the click lands while one is awaited.
+    SimulatorProcess simulator({"--persona", "vek21-16", "--late", "40"});
+    ASSERT_FALSE(simulator.SlavePath().empty());
+    UseSerialPortOf(simulator, 67);
+    SetSerialDevicePath(69, "/nonexistent/kalvix-tty69");
+    ports = {67, 69};
+    options.SetPort(69);
+    CCommsManager manager(0, &host);
+    CCommunicationsSetupDlg dialog(&manager, nullptr, &options);
+    dialog.EnsureInitialised();
+    dialog.GetDlgItemAs<QComboBox>(IDC_COMMS_PORT_LIST)->setCurrentIndex(0);
+    ASSERT_EQ(dialog.GetSelectedPort(), 67);
+
+    CClickWhileBusyPump pump;
+    pump.busy = [&dialog] { return dialog.IsBusy(); };
+    pump.click = [&dialog] { dialog.OnOK(); };
+    SetCommsMessagePump(&pump);
+    const int tested = dialog.OnTestConnection();
+    SetCommsMessagePump(nullptr);
+    ASSERT_TRUE(pump.clicked) << "the click came during the test";
+    EXPECT_EQ(tested, 0) << "the test was aborted";
+    EXPECT_EQ(dialog.GetEndCode(), 0) << "the dialog stays open";
+    EXPECT_EQ(options.GetPort(), 69) << "nothing stored";
+    EXPECT_EQ(dialog.GetDlgItemText(IDC_COMMS_STATUS), CString("No answer on COM67"));
+
+    // The same during a port search: the port answering is cut off, the
+    // search ends without a logger and the dialog stays.
+    CClickWhileBusyPump searchPump;
+    searchPump.busy = pump.busy;
+    searchPump.click = pump.click;
+    SetCommsMessagePump(&searchPump);
+    dialog.OnFindLogger();
+    SetCommsMessagePump(nullptr);
+    ASSERT_TRUE(searchPump.clicked);
+    EXPECT_EQ(dialog.GetEndCode(), 0);
+    EXPECT_FALSE(dialog.IsConnectionTested());
+    EXPECT_EQ(options.GetPort(), 69);
+
+    // Afterwards the dialog works as before: a test reaches the logger and
+    // OK stores the port and closes.
+    dialog.GetDlgItemAs<QComboBox>(IDC_COMMS_PORT_LIST)->setCurrentIndex(0);
+    EXPECT_EQ(dialog.OnTestConnection(), 1);
+    dialog.OnOK();
+    EXPECT_EQ(dialog.GetEndCode(), IDOK);
+    EXPECT_EQ(options.GetPort(), 67);
 }
 
 TEST_F(CommsSetupFixture, OkStoresTheChoiceAndCancelStoresNothing)
@@ -299,7 +370,7 @@ TEST_F(CommsSetupFixture, ASearchShowsWhatItFindsAndAnOkPressedMeanwhileClosesAf
     ASSERT_EQ(options.GetBluetoothDevices().size(), 2u) << "the unknown device is not remembered";
 }
 
-TEST_F(CommsSetupFixture, DetailsOfTheSimulatedLoggerAndOkDuringAPollClosesWhenTheTickEnds)
+TEST_F(CommsSetupOnPty, DetailsOfTheSimulatedLoggerAndOkDuringAPollClosesWhenTheTickEnds)
 {
     SimulatorProcess simulator({"--persona", "vek21-16"});
     ASSERT_FALSE(simulator.SlavePath().empty());
@@ -351,7 +422,7 @@ void PutStoredWord(std::string& bytes, size_t at, std::int32_t value)
         bytes[at + static_cast<size_t>(i)] = static_cast<char>(static_cast<std::uint32_t>(value) >> (8 * i));
 }
 
-TEST_F(CommsSetupFixture, TheHiddenResultsTableShowsTheStoredRunsUpToTheFirstNegativeValue)
+TEST_F(CommsSetupOnPty, TheHiddenResultsTableShowsTheStoredRunsUpToTheFirstNegativeValue)
 {
     // Ten run records after a 512-byte header: two channels, thresholds of
     // 150, 183 and 217 degrees; run 1 alarms its maximum, run 2 ends the table.

@@ -3,7 +3,13 @@
 // and temperature rows, and the per-run results table read from the bytes
 // the logger keeps.
 #include "grid/grid.h"
+#include "grid/marker_cell.h"
 #include "kalvix/comms/ui/logger_details_grids.h"
+#include "kalvix/controls/probe_colors.h"
+#include "kalvix/controls/ui/color_picker_combo.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/logger/probe.h"
+#include "kalvix/logger/probe_profile.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/logger/packet_data.h"
 #include "kalvix/testing/scoped_string_loader.h"
@@ -93,6 +99,45 @@ TEST_F(DetailsGridFixture, ReadingsFillTheirChannelsCellsAndTheLastValueTheInter
     ShowReadings(&wide, 20, many, false, nullptr, nullptr);
     EXPECT_EQ(wide.GetValueRowCol(10, 3), CString("19.0 \xB0""C"));
     EXPECT_EQ(wide.GetValueRowCol(11, 1), CString("24.0 \xB0""C"));
+}
+
+TEST_F(DetailsGridFixture, A21SeriesChannelNamesItsQuantityAndTraceColourAndAHumidityPairOnlyItsUnits)
+{
+    CScopedStringTable labels{{{433, "P"}, {309, "(%1)"}, {301, "Internal (%1)"}, {299, "Value"}, {33201, "Black"},
+                               {33202, "Dark Red"}, {33203, "Green"}, {33204, "Olive"}, {33205, "Navy"},
+                               {33206, "Purple"}, {33207, "Teal"}, {33208, "Grey"}, {33209, "Silver"},
+                               {33210, "Red"}, {33211, "Lime"}, {33212, "Yellow"}, {33213, "Blue"},
+                               {33214, "Magenta"}, {33215, "Cyan"}, {33216, "White"}, {33217, "Pale Grey"},
+                               {33219, "Light Grey"}}};
+    CProbeProfile profile;
+    for (const int type : {0, 0, 3, 3}) {
+        CProbe probe;
+        probe.SetMeasurementType(type);
+        profile.AddProbe(probe);
+    }
+    CProbeColors colours;
+    CUnitsFormatter units;
+    CGXGrid grid;
+    grid.Initialize();
+    BuildReadingsGrid(&grid, 4, true, &profile, &units, &colours);
+    const std::string temperature = "(" + units.GetTemperatureUnitText() + ")";
+    for (const int channel : {0, 1}) {
+        SCOPED_TRACE(channel);
+        const ROWCOL row = static_cast<ROWCOL>(channel + 1);
+        const CString name = CColorPickerCB::GetNearestColourName(colours.GetProbeColour(channel, 0));
+        EXPECT_EQ(std::string(grid.GetValueRowCol(row, 0).GetString()),
+                  "P" + std::to_string(channel + 1) + " " + temperature + "  " + name.GetString());
+        EXPECT_EQ(grid.LookupStyleRowCol(row, 0).GetControl(), GX_IDS_CTRL_MARKER) << "a marker beside the text";
+        EXPECT_EQ(grid.GetMarkerColor(row, 0), colours.GetProbeColour(channel, 0));
+    }
+    EXPECT_EQ(std::string(grid.GetValueRowCol(3, 0).GetString()), "P3 " + temperature);
+    EXPECT_EQ(std::string(grid.GetValueRowCol(4, 0).GetString()), "P4 (" + units.GetHumidityUnitText() + ")");
+    EXPECT_NE(grid.LookupStyleRowCol(3, 0).GetControl(), GX_IDS_CTRL_MARKER);
+
+    // The names of the trace colours: the nearest named colour.
+    EXPECT_EQ(CColorPickerCB::GetNearestColourName(0x0000F0), CString("Red"));
+    EXPECT_EQ(CColorPickerCB::GetNearestColourName(0xF00000), CString("Blue"));
+    EXPECT_EQ(CColorPickerCB::GetNearestColourName(0x7F807F), CString("Grey"));
 }
 
 TEST_F(DetailsGridFixture, TheBatteryFittedDecidesTheMaximumInternalTemperature)

@@ -92,7 +92,10 @@ protected:
     LocalFile notes{"first\nsecond\n"};
 };
 
-TEST_F(ViewerFixture, TheTreeStartsAtTheLoggerAndAnEntryIsReadAndDeletedByItsName)
+// Against the simulator program on a pseudo-terminal: run on their own.
+using ViewerOnPty = ViewerFixture;
+
+TEST_F(ViewerOnPty, TheTreeStartsAtTheLoggerAndAnEntryIsReadAndDeletedByItsName)
 {
     auto simulator = Start({});
     ASSERT_FALSE(simulator->SlavePath().empty());
@@ -134,7 +137,7 @@ TEST_F(ViewerFixture, TheTreeStartsAtTheLoggerAndAnEntryIsReadAndDeletedByItsNam
     EXPECT_EQ(ReadBack(manager, "/Logger/Events"), "(unreadable)");
 }
 
-TEST_F(ViewerFixture, SavingReplacesATextFileAndAFailedWriteKeepsTheOldOne)
+TEST_F(ViewerOnPty, SavingReplacesATextFileAndAFailedWriteKeepsTheOldOne)
 {
     auto simulator = Start({"--write-fail", "/Run00/Notes.txt=1"});
     ASSERT_FALSE(simulator->SlavePath().empty());
@@ -190,7 +193,7 @@ TEST_F(ViewerFixture, SavingReplacesATextFileAndAFailedWriteKeepsTheOldOne)
     EXPECT_NE(Child(folder, "Spare"), nullptr);
 }
 
-TEST_F(ViewerFixture, ALoggerWithoutAFileSystemIsTurnedAway)
+TEST_F(ViewerOnPty, ALoggerWithoutAFileSystemIsTurnedAway)
 {
     SimulatorProcess simulator({"--persona", "vek21-16"});
     ASSERT_FALSE(simulator.SlavePath().empty());

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -137,6 +139,30 @@ TEST_F(AddMimicsTest, DeletingTheLastRowDisablesDelete)
     }
     EXPECT_FALSE(dialog.GetDlgItem(CAddMimicsDlg::IDC_DELETE)->isEnabled());
     EXPECT_TRUE(dialog.GetDlgItem(CAddMimicsDlg::IDC_ADD)->isEnabled());
+}
+
+TEST_F(AddMimicsTest, WideColumnsWidenTheDialogWithAddAndDeleteRightOfTheGrid)
+{
+    CScopedStringTable widths{{{2683, "0,220,120,180,180,160"}, {2684, "Above\nOn\nBelow"}, {2687, "Start (%s)"},
+                               {2688, "Spacing (%s)"}}};
+    COven oven;
+    CAddMimicsDlg dialog(nullptr, CString(), &oven, &formatter);
+    dialog.SetMimicFiles(&pictures);
+    dialog.EnsureInitialised();
+    dialog.show();
+    QApplication::processEvents();
+    CGXGrid* grid = dialog.GetGrid();
+    int columns = 0;
+    for (int column = 1; column <= 5; ++column)
+        columns += grid->GetColWidth(static_cast<ROWCOL>(column));
+    ASSERT_GE(columns, 860);
+    EXPECT_GT(grid->minimumWidth(), columns + 20) << "the columns, a scroll bar and 20 pixels";
+    EXPECT_GT(dialog.width(), columns + 20);
+    for (UINT id : {CAddMimicsDlg::IDC_ADD, CAddMimicsDlg::IDC_DELETE}) {
+        QWidget* button = dialog.GetDlgItem(static_cast<int>(id));
+        EXPECT_GE(button->mapTo(&dialog, QPoint(0, 0)).x(), grid->mapTo(&dialog, QPoint(grid->minimumWidth(), 0)).x());
+    }
+    EXPECT_GE(dialog.GetDlgItem(CAddMimicsDlg::IDC_FRAME)->width(), grid->minimumWidth());
 }
 
 TEST(AddUserMimic, PicturesOfOneNameGetCountersAndOkWaitsForNameAndPicture)

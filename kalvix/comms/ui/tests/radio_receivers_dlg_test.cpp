@@ -45,7 +45,10 @@ protected:
                               {33154, "MHz"}}};
 };
 
-TEST_F(ReceiversDialogFixture, DetectionEndsWithTheReceiversItFoundAndStaysOpenWithoutAMasterReceiver)
+// Against the simulator program on a pseudo-terminal: run on their own.
+using ReceiversDialogOnPty = ReceiversDialogFixture;
+
+TEST_F(ReceiversDialogOnPty, DetectionEndsWithTheReceiversItFoundAndStaysOpenWithoutAMasterReceiver)
 {
     const struct {
         const char* receivers;  // simulator option; null: no master receiver at all
@@ -151,7 +154,7 @@ TEST_F(ReceiversDialogFixture, CaptionsShowFourDecimalsWithoutAUnitForAFineOffse
     EXPECT_TRUE(CRadioReceiversDlg::FrequencyText(*unset, &units).IsEmpty());
 }
 
-TEST_F(ReceiversDialogFixture, ConfigureRunsTheWizardOnTheDetectedReceiversAndShowsTheirNewFrequencies)
+TEST_F(ReceiversDialogOnPty, ConfigureRunsTheWizardOnTheDetectedReceiversAndShowsTheirNewFrequencies)
 {
     SimulatorProcess simulator({"--persona", "vek21-16", "--receivers", "11,12"});
     ASSERT_FALSE(simulator.SlavePath().empty());

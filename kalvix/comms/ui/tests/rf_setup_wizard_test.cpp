@@ -7,6 +7,7 @@
 #include "kalvix/comms/telemetry/frequency_scan.h"
 #include "kalvix/comms/telemetry/radio_receiver.h"
 #include "kalvix/comms/tests/support/simulator_process.h"
+#include "kalvix/comms/transport/low_level_comms.h"
 #include "kalvix/comms/transport/serial_port.h"
 #include "kalvix/comms/ui/frequency_grid.h"
 #include "kalvix/comms/ui/rf_configure_receivers_page.h"
@@ -22,6 +23,9 @@
 
 #include <QApplication>
 #include <QLineEdit>
+
+#include <functional>
+#include <memory>
 
 namespace rf_setup_wizard_test {
 namespace {
@@ -61,8 +65,41 @@ protected:
         return channels;
     }
 
+    // The simulated receivers read over the manager's link and all put on
+    // the channel the search starts from.
+    void ReadReceiversOnChannel(CCommsManager& manager, int channel, std::vector<CRadioReceiver>& receivers)
+    {
+        CLogger* logger = OpenWizardReceiverLink(&manager);
+        ASSERT_NE(logger, nullptr);
+        ASSERT_EQ(logger->GetReceivers(&receivers, 1, 0, 0), 1);
+        ASSERT_EQ(logger->SetReceiverConfiguration(channel, 1, 0, &receivers), 1);
+    }
+
+    // The search page of a wizard over the receivers the simulator holds,
+    // all first put on the channel given, entered going forwards; null when
+    // the receivers could not be read.
+    CRFSelectBestFrequency* EnterSearch(const SimulatorProcess& simulator, int channel)
+    {
+        SetSerialDevicePath(kReceiverPort, simulator.SlavePath());
+        searchManager = std::make_unique<CCommsManager>(0, &host);
+        ReadReceiversOnChannel(*searchManager, channel, searchReceivers);
+        if (HasFatalFailure())
+            return nullptr;
+        searchWizard = std::make_unique<CRFSetupWizard>(nullptr, searchManager.get(), &searchReceivers, &units);
+        Start(*searchWizard);
+        auto* search = static_cast<CRFSelectBestFrequency*>(searchWizard->GetPage(2));
+        search->OnEnterPage(TRUE);
+        return search;
+    }
+    std::unique_ptr<CCommsManager> searchManager;
+    std::vector<CRadioReceiver> searchReceivers;
+    std::unique_ptr<CRFSetupWizard> searchWizard;
+
     CScopedStringTable texts{{{932, "Choose a frequency"}, {924, "Set to "}, {33154, "MHz"}, {930, "90,90"}}};
 };
+
+// Against the simulator program on a pseudo-terminal: run on their own.
+using RfWizardOnPty = RfWizardFixture;
 
 TEST_F(RfWizardFixture, TheFrequencyPageStepsAndTakesTypedFrequenciesOfTheGroup)
 {
@@ -126,7 +163,7 @@ TEST_F(RfWizardFixture, StartWithoutAReceiverLinkShowsTheReceiverError)
     EXPECT_TRUE(wizard.IsButtonEnabled(CWizard::NextButton));
 }
 
-TEST_F(RfWizardFixture, TheSearchRatesSimulatedChannelsStopPutsTheReceiversBackAndTheLastPageWritesTheChoice)
+TEST_F(RfWizardOnPty, TheSearchRatesSimulatedChannelsStopPutsTheReceiversBackAndTheLastPageWritesTheChoice)
 {
     SimulatorProcess simulator({"--persona", "vek21-16", "--receivers", "11,12,13", "--channel-signal", "20=20",
                                 "--channel-signal", "21=36", "--channel-signal", "22=52", "--channel-signal",
@@ -193,29 +230,67 @@ TEST_F(RfWizardFixture, TheSearchRatesSimulatedChannelsStopPutsTheReceiversBackA
     EXPECT_EQ(configure->GetShownResult(), -1) << "entering again clears the result";
 }
 
-TEST_F(RfWizardFixture, CancelDuringTheSearchPutsTheReceiversBack)
+// Stop pressed while a measurement waits for the receivers (the serial
+// transport looks for waiting messages meanwhile).
+struct CStopDuringMeasurementPump : ICommsMessagePump {
+    bool PumpWaitingMessage() override { return true; }
+    bool HasWaitingMessage() override
+    {
+        if (!pressed && page->GetScan()->IsBusy()) {
+            pressed = true;
+            page->OnStop();
+            scanningAfterPress = page->IsScanning();
+        }
+        return false;
+    }
+    CRFSelectBestFrequency* page = nullptr;
+    bool pressed = false;
+    bool scanningAfterPress = false;
+};
+
+TEST_F(RfWizardOnPty, StopDuringAMeasurementEndsTheSearchAtTheNextTickAndPutsTheReceiversBack)
+{
+    // Each answer comes 40 ms late, so Stop lands while one is awaited.
+    SimulatorProcess simulator({"--persona", "vek21-16", "--receivers", "11,12", "--channel-signal", "0=52", "--late", "40"});
+    ASSERT_FALSE(simulator.SlavePath().empty());
+    CRFSelectBestFrequency* search = EnterSearch(simulator, 6);
+    ASSERT_NE(search, nullptr);
+    CRFSetupWizard& wizard = *searchWizard;
+    ASSERT_TRUE(search->IsScanning());
+
+    CStopDuringMeasurementPump pump;
+    pump.page = search;
+    SetCommsMessagePump(&pump);
+    search->OnTimer(CRFSelectBestFrequency::kScanTimer);
+    SetCommsMessagePump(nullptr);
+    ASSERT_TRUE(pump.pressed) << "Stop came during the measurement";
+    EXPECT_TRUE(pump.scanningAfterPress) << "the measurement runs to its end";
+    EXPECT_TRUE(search->IsScanning()) << "the stop waits for the next tick";
+    EXPECT_EQ(search->GetScan()->GetRatings()[0].rating, 1) << "the measurement was kept";
+    EXPECT_FALSE(search->GetDlgItem(5025)->isEnabled()) << "Stop is not pressed twice";
+    EXPECT_FALSE(wizard.IsButtonEnabled(CWizard::NextButton));
+
+    search->OnTimer(CRFSelectBestFrequency::kScanTimer);
+    EXPECT_FALSE(search->IsScanning());
+    EXPECT_EQ(search->GetState(), CRFSelectBestFrequency::kIdle);
+    EXPECT_TRUE(search->GetDlgItem(5025)->isEnabled());
+    EXPECT_TRUE(wizard.IsButtonEnabled(CWizard::NextButton));
+    EXPECT_EQ(search->GetScan()->GetRatings()[1].rating, 0) << "nothing more was measured";
+    EXPECT_EQ(ReceiverChannels(*searchManager), (std::vector<int>{6, 6})) << "back on the starting channel";
+}
+
+TEST_F(RfWizardOnPty, CancelDuringTheSearchPutsTheReceiversBack)
 {
     SimulatorProcess simulator({"--persona", "vek21-16", "--receivers", "11,12"});
     ASSERT_FALSE(simulator.SlavePath().empty());
-    SetSerialDevicePath(kReceiverPort, simulator.SlavePath());
-    CCommsManager manager(0, &host);
-    std::vector<CRadioReceiver> receivers;
-    {
-        CLogger* logger = OpenWizardReceiverLink(&manager);
-        ASSERT_NE(logger, nullptr);
-        ASSERT_EQ(logger->GetReceivers(&receivers, 1, 0, 0), 1);
-        ASSERT_EQ(logger->SetReceiverConfiguration(7, 1, 0, &receivers), 1);
-    }
-    CRFSetupWizard wizard(nullptr, &manager, &receivers, &units);
-    Start(wizard);
-    auto* search = static_cast<CRFSelectBestFrequency*>(wizard.GetPage(2));
-    search->OnEnterPage(TRUE);
+    CRFSelectBestFrequency* search = EnterSearch(simulator, 7);
+    ASSERT_NE(search, nullptr);
     search->OnTimer(CRFSelectBestFrequency::kScanTimer);
     search->OnTimer(CRFSelectBestFrequency::kScanTimer);
     ASSERT_TRUE(search->IsScanning());
     EXPECT_EQ(search->CanCancel(), 1);
     EXPECT_FALSE(search->IsScanning());
-    EXPECT_EQ(ReceiverChannels(manager), (std::vector<int>{7, 7})) << "not left on the last channel measured";
+    EXPECT_EQ(ReceiverChannels(*searchManager), (std::vector<int>{7, 7})) << "not left on the last channel measured";
 }
 
 } // namespace
