@@ -1,4 +1,4 @@
-#include "kalvix/app/ui/startup/hover_choice.h"
+#include "kalvix/controls/ui/hover_choice.h"
 
 #include "kalvix/controls/ui/hover_control.h"
 #include "platform/ui/dialog.h"
