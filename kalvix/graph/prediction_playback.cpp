@@ -6,7 +6,8 @@ void CPredictionPlayback::SetUp(int sampleCount, double ovenLengthMm)
 {
     m_lastSample = std::max(0, sampleCount - 1);
     m_stepSamples = std::max(1, m_lastSample / kFramesPerRun);
-    m_mmPerStep = ovenLengthMm / std::max(1, m_lastSample / m_stepSamples);
+    m_frameCount = std::max(1, m_lastSample / m_stepSamples);
+    m_mmPerStep = ovenLengthMm / m_frameCount;
     m_sampleIndex = 0;
     m_frame = 0;
     m_slider = 0;
@@ -26,7 +27,7 @@ bool CPredictionPlayback::Start()
 
 bool CPredictionPlayback::Tick()
 {
-    if (!m_playing || !CanPlay())
+    if (!CanPlay())
         return false;
     m_sampleIndex += m_stepSamples;
     ++m_frame;

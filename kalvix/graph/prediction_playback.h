@@ -20,6 +20,8 @@ public:
     int GetFrame() const { return m_frame; }
     int GetStepSamples() const { return m_stepSamples; }
     int GetLastSample() const { return m_lastSample; }
+    // The frames of the whole run (at least 1).
+    int GetFrameCount() const { return m_frameCount; }
     // The slider's position and the oven marker's place.
     int GetSliderPosition() const { return m_slider; }
     double GetMarkerMm() const { return m_frame * m_mmPerStep; }
@@ -27,8 +29,8 @@ public:
 
     // From the start, playing; false when there is nothing to play.
     bool Start();
-    // The timer: true when a new sample is to be shown; false when the end
-    // was passed (playing stops) or nothing plays.
+    // A tick of the timer: true when a new sample is to be shown; false
+    // when the end was passed (playing stops) or there is nothing to play.
     bool Tick();
     void Play() { m_playing = CanPlay(); }
     void Pause() { m_playing = false; }
@@ -47,6 +49,7 @@ private:
     int m_stepSamples = 1;
     int m_lastSample = 0;
     int m_slider = 0;
+    int m_frameCount = 1;
     double m_mmPerStep = 0.0;
     bool m_playing = false;
 };

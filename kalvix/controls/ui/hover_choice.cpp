@@ -28,3 +28,11 @@ CHoverControl* CreateHoverChoice(QWidget* parent, const CRect& rect, const SHove
     tile->show();
     return tile;
 }
+
+CHoverControl* FindHoverChoice(const std::vector<CHoverControl*>& tiles, int commandId)
+{
+    for (CHoverControl* tile : tiles)
+        if (tile->GetCommandId() == commandId)
+            return tile;
+    return nullptr;
+}

@@ -187,10 +187,7 @@ void CStartupDlg::LayOut()
 
 CHoverControl* CStartupDlg::GetButton(int commandId) const
 {
-    for (CHoverControl* button : m_buttons)
-        if (button->GetCommandId() == commandId)
-            return button;
-    return nullptr;
+    return FindHoverChoice(m_buttons, commandId);
 }
 
 bool CStartupDlg::OptionsUnlocked() const

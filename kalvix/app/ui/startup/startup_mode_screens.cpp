@@ -89,10 +89,7 @@ BOOL CStartupModeScreen::OnInitDialog()
 
 CHoverControl* CStartupModeScreen::GetChoice(int commandId) const
 {
-    for (CHoverControl* choice : m_choices)
-        if (choice->GetCommandId() == commandId)
-            return choice;
-    return nullptr;
+    return FindHoverChoice(m_choices, commandId);
 }
 
 void CStartupModeScreen::SetModeName(const QString& name)

@@ -84,10 +84,7 @@ BOOL CSelectOvenProductRecipeDlg::OnInitDialog()
 
 CHoverControl* CSelectOvenProductRecipeDlg::GetButton(int commandId) const
 {
-    for (CHoverControl* button : m_buttons)
-        if (button->GetCommandId() == commandId)
-            return button;
-    return nullptr;
+    return FindHoverChoice(m_buttons, commandId);
 }
 
 void CSelectOvenProductRecipeDlg::OnChoice(int commandId)

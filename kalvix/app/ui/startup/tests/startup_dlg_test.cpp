@@ -6,6 +6,7 @@
 #include "kalvix/app/ui/startup/startup_dlg.h"
 #include "kalvix/app/ui/startup/startup_mode_screens.h"
 #include "kalvix/app/ui/startup/startup_screen_loop.h"
+#include "kalvix/app/ui/startup/tests/password_prompt_answer.h"
 #include "kalvix/controls/ui/hover_control.h"
 #include "kalvix/dialogs/ui/selection/select_oven_product_recipe_dlg.h"
 #include "kalvix/foundation/string_table.h"
@@ -248,23 +249,7 @@ TEST(StartupDlg, TheRealChooserEndsWithTheKindChosen)
 
 // --- the reflow-survey screen
 
-struct PasswordAnswer
-{
-    QString typed;
-    int prompts = 0;
-};
-
-int AnswerPassword(QDialog& dialog, PasswordAnswer& answer)
-{
-    auto* prompt = qobject_cast<CProcessFilePasswordDlg*>(&dialog);
-    if (prompt == nullptr)
-        return IDCANCEL;
-    ++answer.prompts;
-    prompt->EnsureInitialised();
-    prompt->findChild<QLineEdit*>()->setText(answer.typed);
-    prompt->OnOK();
-    return prompt->GetEndCode() == IDOK ? IDOK : IDCANCEL;
-}
+using startup_test_support::PasswordAnswer;
 
 TEST(StartupMarquonDlg, FullProgramAsksOnlyForAProtectedTechnician)
 {
@@ -296,7 +281,7 @@ TEST(StartupMarquonDlg, FullProgramAsksOnlyForAProtectedTechnician)
         CStartupMarquonDlg screen(&services);
         screen.EnsureInitialised();
         PasswordAnswer answer{c.typed};
-        CScopedModalLoopHandler loop([&](QDialog& dialog) { return AnswerPassword(dialog, answer); });
+        CScopedModalLoopHandler loop([&](QDialog& dialog) { return startup_test_support::AnswerPasswordPrompt(dialog, answer); });
         CScopedMessageBoxHandler boxes([](const SMessageBoxRequest&) { return IDOK; });
         screen.OnChoice(CStartupModeScreen::IDC_FULL_PROGRAM);
         EXPECT_EQ(screen.GetResultCommand(), c.result);
