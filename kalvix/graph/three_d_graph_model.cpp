@@ -137,29 +137,34 @@ void C3DGraphModel::ResetCamera()
     yaw = 224.0f;
 }
 
-void C3DGraphModel::ComputeDataRange()
+S3DDataRange Compute3DDataRange(const std::vector<C3DGraphLine>& lines)
 {
-    double tMin = std::numeric_limits<double>::max(), tMax = std::numeric_limits<double>::lowest();
-    double vMin = tMin, vMax = tMax;
+    float tMin = std::numeric_limits<float>::max(), tMax = std::numeric_limits<float>::lowest();
+    float vMin = tMin, vMax = tMax;
     bool any = false;
-    for (const S3DGraphLine& line : m_lines) {
+    for (const C3DGraphLine& line : lines) {
         const size_t n = std::min(line.times.size(), line.values.size());
+        any = any || n > 0;
         for (size_t i = 0; i < n; ++i) {
-            any = true;
-            tMin = std::min(tMin, static_cast<double>(line.times[i]));
-            tMax = std::max(tMax, static_cast<double>(line.times[i]));
-            vMin = std::min(vMin, static_cast<double>(line.values[i]));
-            vMax = std::max(vMax, static_cast<double>(line.values[i]));
+            tMin = std::min(tMin, line.times[i]);
+            tMax = std::max(tMax, line.times[i]);
+            vMin = std::min(vMin, line.values[i]);
+            vMax = std::max(vMax, line.values[i]);
         }
     }
-    if (!any) {
-        tMin = vMin = 0.0;
-        tMax = vMax = 1.0;
-    }
-    m_timeMin = m_labelTimeMin = tMin;
-    m_timeMax = m_labelTimeMax = tMax;
-    m_valueMin = m_labelValueMin = vMin;
-    m_valueMax = m_labelValueMax = vMax;
+    S3DDataRange range;
+    if (any)
+        range = {tMin, tMax, vMin, vMax, true};
+    return range;
+}
+
+void C3DGraphModel::ComputeDataRange()
+{
+    const S3DDataRange range = Compute3DDataRange(m_lines);
+    m_timeMin = m_labelTimeMin = range.timeMin;
+    m_timeMax = m_labelTimeMax = range.timeMax;
+    m_valueMin = m_labelValueMin = range.valueMin;
+    m_valueMax = m_labelValueMax = range.valueMax;
 }
 
 void C3DGraphModel::BuildAxisTicks(const LabelFormat& valueLabel, const LabelFormat& timeLabel)
@@ -179,7 +184,7 @@ void C3DGraphModel::FitDataToBox()
     using three_d_graph_model::MapAll;
     const auto values = three_d_graph_model::MappingOf(m_valueMin, m_valueMax, height);
     const auto times = three_d_graph_model::MappingOf(m_timeMin, m_timeMax, depth);
-    for (S3DGraphLine& line : m_lines) {
+    for (C3DGraphLine& line : m_lines) {
         MapAll(line.times, times);
         MapAll(line.values, values);
     }

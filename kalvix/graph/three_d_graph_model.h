@@ -5,19 +5,30 @@
 // frames and the stopwatch the window draws by.
 #pragma once
 
-#include <cstdint>
+#include "platform/afx/types.h"
+
 #include <functional>
 #include <string>
 #include <vector>
 
-// One probe line: sample times (ms) and values, its name and colour.
-struct S3DGraphLine
+// One probe line: times (ms from the probe's start) and values (display
+// unit), its name and colour.
+struct C3DGraphLine
 {
     std::vector<float> times;
     std::vector<float> values;
     std::string name;
-    unsigned colour = 0;
+    COLORREF colour = 0;
 };
+
+// The time and value ranges over every sample of the lines; 0 to 1 both
+// without any sample.
+struct S3DDataRange
+{
+    double timeMin = 0.0, timeMax = 1.0, valueMin = 0.0, valueMax = 1.0;
+    bool anySample = false;
+};
+S3DDataRange Compute3DDataRange(const std::vector<C3DGraphLine>& lines);
 
 // The step of an axis's major ticks from a table of steps (0: no ticks),
 // their count and the minor divisions between two majors.
@@ -52,8 +63,8 @@ class C3DGraphModel
 public:
     // --- lines and axes
     void RemoveAllLines() { m_lines.clear(); }
-    void AddLine(S3DGraphLine line) { m_lines.push_back(std::move(line)); }
-    const std::vector<S3DGraphLine>& GetLines() const { return m_lines; }
+    void AddLine(C3DGraphLine line) { m_lines.push_back(std::move(line)); }
+    const std::vector<C3DGraphLine>& GetLines() const { return m_lines; }
     // The time and value ranges over every sample (0 to 1 without any).
     void ComputeDataRange();
     // Value labels with one decimal, time labels as times (ms); both "%.2f"
@@ -101,7 +112,7 @@ public:
     void TrackMouse(int x, int y, bool dragging);
 
 private:
-    std::vector<S3DGraphLine> m_lines;
+    std::vector<C3DGraphLine> m_lines;
     double m_timeMin = 0.0, m_timeMax = 1.0, m_valueMin = 0.0, m_valueMax = 1.0;
     double m_labelTimeMin = 0.0, m_labelTimeMax = 1.0, m_labelValueMin = 0.0, m_labelValueMax = 1.0;
     S3DAxisTicks m_valueTicks, m_timeTicks;

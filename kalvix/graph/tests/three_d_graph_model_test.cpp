@@ -15,9 +15,9 @@ std::vector<float> Sorted(std::vector<float> values)
     return values;
 }
 
-S3DGraphLine LineOf(std::vector<float> times, std::vector<float> values)
+C3DGraphLine LineOf(std::vector<float> times, std::vector<float> values)
 {
-    S3DGraphLine line;
+    C3DGraphLine line;
     line.times = std::move(times);
     line.values = std::move(values);
     return line;
