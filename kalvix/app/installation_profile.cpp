@@ -63,6 +63,15 @@ SInstallationProfile SInstallationProfile::Read(const std::string& path, std::st
         return ForFamily(kProductOven);
     }
     SInstallationProfile profile = ForFamily(family, mode);
+    if (profile.productFamily == kProductReflow) {
+        int workflow = kOvenSetupPlain;
+        ini.ReadInt(kProfileSection, "OvenSetupWorkflow", workflow);
+        if (workflow == kOvenSetupTessaly || workflow == kOvenSetupMorvenda)
+            profile.ovenSetupWorkflow = workflow;
+    }
+    int simplified = 0;
+    ini.ReadInt(kProfileSection, "SimplifiedProcessEditing", simplified);
+    profile.simplifiedProcessEditing = simplified != 0;
     ini.ReadString(kProfileSection, "WebAddress", profile.webAddress);
     ini.ReadString(kProfileSection, "ServiceAddressRegion1", profile.serviceAddresses[0]);
     ini.ReadString(kProfileSection, "ServiceAddressRegion2", profile.serviceAddresses[1]);
@@ -86,7 +95,39 @@ bool SInstallationProfile::Write(const std::string& path) const
     CIniFile ini(path);
     return ini.WriteInt(kProfileSection, "ProductFamily", productFamily) != 0
            && ini.WriteInt(kProfileSection, "StartupMode", startupMode) != 0
+           && (productFamily != kProductReflow
+               || ini.WriteInt(kProfileSection, "OvenSetupWorkflow", ovenSetupWorkflow) != 0)
+           && ini.WriteInt(kProfileSection, "SimplifiedProcessEditing", simplifiedProcessEditing ? 1 : 0) != 0
            && (webAddress.empty() || ini.WriteString(kProfileSection, "WebAddress", webAddress) != 0);
+}
+
+EStartupScreenMode SInstallationProfile::GetStartupScreenMode() const
+{
+    switch (productFamily) {
+    case kProductReflow: {
+        const bool survey = startupMode == kStartupReflowSurvey;
+        if (ovenSetupWorkflow == kOvenSetupTessaly)
+            return survey ? kScreenReflowTessalyMarquon : kScreenReflowTessaly;
+        if (ovenSetupWorkflow == kOvenSetupMorvenda)
+            return survey ? kScreenReflowMorvendaMarquon : kScreenReflowMorvenda;
+        return survey ? kScreenReflowMarquon : kScreenReflow;
+    }
+    case kProductOven: return kScreenOven;
+    case kProductKiln: return kScreenKiln;
+    case kProductFood: return kScreenFood;
+    case kProductSolar: return kScreenSolar;
+    case kProductFurnace:
+        if (startupMode == kStartupVeradaz)
+            return kScreenFurnaceSurvey;
+        return startupMode == kStartupZavSurvey ? kScreenFurnaceZavMarquon : kScreenFurnace;
+    default: return kScreenOther;
+    }
+}
+
+bool SInstallationProfile::IsReflowSurveyScreenMode() const
+{
+    const EStartupScreenMode mode = GetStartupScreenMode();
+    return mode == kScreenReflowMarquon || mode == kScreenReflowTessalyMarquon || mode == kScreenReflowMorvendaMarquon;
 }
 
 bool FamilyKeepsCustomisation(int family)

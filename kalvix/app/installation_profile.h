@@ -24,10 +24,40 @@ enum EStartupMode : int {
     kStartupVeradaz = 3,
 };
 
+// The oven set-up workflow of a reflow installation ("OvenSetupWorkflow").
+enum EOvenSetupWorkflow : int {
+    kOvenSetupPlain = 0,
+    kOvenSetupTessaly = 1,
+    kOvenSetupMorvenda = 2,
+};
+
+// What the start-up screen offers: the family with its workflows.
+enum EStartupScreenMode : int {
+    kScreenReflow,
+    kScreenReflowMarquon,
+    kScreenReflowTessaly,
+    kScreenReflowTessalyMarquon,
+    kScreenReflowMorvenda,
+    kScreenReflowMorvendaMarquon,
+    kScreenOven,
+    kScreenKiln,
+    kScreenFood,
+    kScreenSolar,
+    kScreenFurnace,
+    kScreenFurnaceSurvey,
+    kScreenFurnaceZavMarquon,
+    kScreenOther,
+};
+
 struct SInstallationProfile
 {
     int productFamily = kProductOven;
     int startupMode = kStartupStandard;
+    // Reflow only: the oven set-up workflow (EOvenSetupWorkflow).
+    int ovenSetupWorkflow = kOvenSetupPlain;
+    // The process-details commands open the one-page process dialog
+    // ("SimplifiedProcessEditing").
+    bool simplifiedProcessEditing = false;
     unsigned mainMenuId = 3261;
     unsigned productNameId = 1643;
     // The maker's web site, linked from the About box ("WebAddress").
@@ -51,6 +81,12 @@ struct SInstallationProfile
     static SInstallationProfile Read(const std::string& path, std::string* error = nullptr);
     // Writes the family and mode; false when the file cannot be written.
     bool Write(const std::string& path) const;
+
+    // The start-up screen's mode: the furnace-surveying start-up gives the
+    // furnace survey, the ZAV survey the brazing-furnace survey, the reflow
+    // survey the Marquon variant of the oven set-up workflow.
+    EStartupScreenMode GetStartupScreenMode() const;
+    bool IsReflowSurveyScreenMode() const;
 };
 
 // The profile file's name in the program folder.

@@ -119,6 +119,7 @@ public:
     CHelpUtility* GetHelpUtility() const { return m_help.get(); }
     CString GetProgramFolder() const { return CString(m_programFolder.c_str()); }
     const SInstallationProfile& GetProfile() const { return m_profile; }
+    bool IsSimplifiedProcessEditing() const { return m_profile.simplifiedProcessEditing; }
     const std::string& GetSettingsFile() const { return m_settingsFile; }
     CString GetProductName(BOOL full) const;
 

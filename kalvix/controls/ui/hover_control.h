@@ -64,6 +64,7 @@ public:
     int SetHoverBackgroundColour(COLORREF colour) { m_clrHoverBackground = colour; return 1; }
     int SetExtraColour(COLORREF colour) { m_clrExtra = colour; return 1; }
     int SetTextColour(COLORREF colour) { m_clrText = colour; return 1; }
+    COLORREF GetTextColour() const { return m_clrText; }
     int SetHoverTextColour(COLORREF colour) { m_clrHoverText = colour; return 1; }
     void SetPictureLeft(int on) { m_bPictureLeft = on; }
     int SetTitle(const CString& title) { m_strTitle = title; return 1; }

@@ -24,26 +24,16 @@ void C3DGraphWindow::SetLines(std::vector<C3DGraphLine> lines)
 
 BOOL C3DGraphWindow::ComputeLineExtents()
 {
-    bool any = false;
-    for (const C3DGraphLine& line : m_lines)
-        for (size_t i = 0; i < line.times.size() && i < line.values.size(); ++i) {
-            const double t = line.times[i];
-            const double v = line.values[i];
-            m_timeMin = any ? std::min(m_timeMin, t) : t;
-            m_timeMax = any ? std::max(m_timeMax, t) : t;
-            m_valueMin = any ? std::min(m_valueMin, v) : v;
-            m_valueMax = any ? std::max(m_valueMax, v) : v;
-            any = true;
-        }
-    if (!any) {
-        m_timeMin = m_valueMin = 0.0;
-        m_timeMax = m_valueMax = 1.0;
-    }
+    const S3DDataRange range = Compute3DDataRange(m_lines);
+    m_timeMin = range.timeMin;
+    m_timeMax = range.timeMax;
+    m_valueMin = range.valueMin;
+    m_valueMax = range.valueMax;
     if (m_timeMax <= m_timeMin)
         m_timeMax = m_timeMin + 1.0;
     if (m_valueMax <= m_valueMin)
         m_valueMax = m_valueMin + 1.0;
-    return any ? TRUE : FALSE;
+    return range.anySample ? TRUE : FALSE;
 }
 
 void C3DGraphWindow::paintEvent(QPaintEvent*)

@@ -5,22 +5,13 @@
 // oblique projection.
 #pragma once
 
+#include "kalvix/graph/three_d_graph_model.h"
 #include "platform/afx/types.h"
 
 #include <QWidget>
 
 #include <string>
 #include <vector>
-
-// One probe line: times (ms from the probe's start) and values (display
-// unit), its name and colour.
-struct C3DGraphLine
-{
-    std::vector<float> times;
-    std::vector<float> values;
-    std::string name;
-    COLORREF colour = 0;
-};
 
 class C3DGraphWindow : public QWidget
 {

@@ -1,5 +1,7 @@
 #include "kalvix/dialogs/ui/tuvelar.h"
 
+#include "kalvix/dialogs/balloon_layout.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/bitmap_resources.h"
 
 #include <QFont>
@@ -16,21 +18,33 @@ QColor Colour(COLORREF colour)
     return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
 }
 
-// The largest point size (down to 1) at which the text fits the rectangle.
-QFont FittedMessageFont(const QFont& base, const QString& text, const QRect& room)
+// A font of a height and an average character width in pixels.
+QFont SizedFont(const QFont& base, const SBalloonFontSize& size)
 {
     QFont font = base;
-    int size = std::max(1, room.height() / 2);
-    for (;;) {
-        font.setPointSize(size);
-        const QRect needed = QFontMetrics(font).boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, text);
-        if (size <= 1 || (needed.width() <= room.width() && needed.height() <= room.height()))
-            return font;
-        size = std::max(1, std::min(size - 1, size * 95 / 100));
-    }
+    font.setPixelSize(std::max(1, size.height));
+    const int natural = std::max(1, QFontMetrics(font).averageCharWidth());
+    font.setStretch(std::clamp(100 * size.width / natural, 1, 4000));
+    return font;
 }
 
 } // namespace tuvelar
+
+void CTuvelar::Initialize(UINT pictureId, const char* faceName)
+{
+    if (m_initialised)
+        return;
+    if (!m_characterLoaded) {
+        kalvix::ui::LoadBitmapResource(kCharacterBitmap, m_character);
+        m_characterLoaded = true;
+    }
+    if (faceName != nullptr && *faceName != '\0')
+        m_faceName = faceName;
+    else if (m_faceName.empty())
+        m_faceName = LoadStringText(510);
+    SetPicture(pictureId);
+    m_initialised = true;
+}
 
 void CTuvelar::Reset()
 {
@@ -68,8 +82,14 @@ void CTuvelar::Draw(QPainter& painter, const QRect& area)
     const int left = area.left() + (character ? characterWidth + 61 : 31);
     const int right = std::max(left + 200, area.right() - 31);
     QFont titleFont = painter.font();
+    if (!m_faceName.empty())
+        titleFont.setFamily(QString::fromStdString(m_faceName));
+    titleFont.setPixelSize(15);
     titleFont.setBold(true);
-    const int titleHeight = std::max(20, QFontMetrics(titleFont).height() + 8);
+    if (!m_title.empty())
+        m_titleHeight = BalloonTitleBandHeight(
+            m_titleHeight, QFontMetrics(titleFont).boundingRect(QString::fromStdString(m_title)).height());
+    const int titleHeight = m_titleHeight;
     const int pictureWidth = m_picture.isNull() ? 0 : m_picture.width();
     const int bottom = std::max(top + height, top + titleHeight + 20 + (m_picture.isNull() ? 0 : m_picture.height()));
     const QRect balloon(QPoint(left, top), QPoint(right, bottom));
@@ -105,12 +125,19 @@ void CTuvelar::Draw(QPainter& painter, const QRect& area)
         messageLeft = left + pictureWidth + 30;
     }
     const QRect room(QPoint(messageLeft, top + titleHeight + 8), QPoint(right - 10, bottom - 8));
-    if (!m_text.empty() && room.width() > 1 && room.height() > 1) {
+    if (!m_text.empty()) {
         const QString text = QString::fromStdString(m_text);
         QFont message = titleFont;
         message.setBold(false);
-        painter.setFont(tuvelar::FittedMessageFont(message, text, room));
-        painter.drawText(room, Qt::AlignCenter | Qt::TextWordWrap, text);
+        const SBalloonFontSize size =
+            FitBalloonMessageFont(room.width(), room.height(), true, [&](const SBalloonFontSize& tried) {
+                const QFontMetrics metrics(tuvelar::SizedFont(message, tried));
+                return SBalloonTextExtent{metrics.horizontalAdvance(text) * 105 / 100, metrics.height() * 105 / 100};
+            });
+        m_messageFontHeight = size.height;
+        m_messageFontWidth = size.width;
+        painter.setFont(tuvelar::SizedFont(message, size));
+        painter.drawText(room, Qt::AlignCenter, text);
     }
     painter.restore();
 }

@@ -16,6 +16,17 @@ class QRect;
 class CTuvelar
 {
 public:
+    // Only the first call counts: the assistant's picture, the face name of
+    // both fonts (null or empty: string 510's) and the message's picture.
+    void Initialize(UINT pictureId, const char* faceName);
+    bool IsInitialised() const { return m_initialised; }
+    void SetFaceName(const std::string& face) { m_faceName = face; }
+    const std::string& GetFaceName() const { return m_faceName; }
+    // The title band's height (20, grown to hold the title).
+    int GetTitleHeight() const { return m_titleHeight; }
+    // The message font's height and width of the last draw.
+    int GetMessageFontHeight() const { return m_messageFontHeight; }
+    int GetMessageFontWidth() const { return m_messageFontWidth; }
     // No text, title or picture; the assistant hidden.
     void Reset();
     void SetText(const std::string& text) { m_text = text; }
@@ -45,4 +56,9 @@ private:
     QImage m_character;
     bool m_characterLoaded = false;
     bool m_showCharacter = false;
+    bool m_initialised = false;
+    std::string m_faceName;
+    int m_titleHeight = 20;
+    int m_messageFontHeight = 50;
+    int m_messageFontWidth = 20;
 };

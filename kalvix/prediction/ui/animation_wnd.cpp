@@ -1,6 +1,8 @@
 #include "kalvix/prediction/ui/animation_wnd.h"
 
 #include "kalvix/graph/ui/editors/large_animation_wnd.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/run/vekfile.h"
 #include "kalvix/prediction/ui/animation_board_view.h"
 
 #include <QTimer>
@@ -8,7 +10,8 @@
 CAnimationWnd::CAnimationWnd(CPredictor* predictor, CVekfile* run)
     : m_predictor(predictor), m_run(run), m_timer(new QTimer(this))
 {
-    m_timer->setInterval(CLargeAnimationWnd::kFrameMs);
+    m_timer->setInterval(CPredictionPlayback::kFrameMs);
+    connect(m_timer, &QTimer::timeout, this, [this] { OnTimerTick(); });
     OnCommand(kEnlargeCommand, [this] { OnEnlarge(); });
 }
 
@@ -24,9 +27,72 @@ BOOL CAnimationWnd::Create(QWidget* parent)
     return TRUE;
 }
 
+void CAnimationWnd::SetUpPlayback()
+{
+    const int samples = m_run != nullptr ? m_run->GetProbeSampleCount(0) : 0;
+    const COven* oven = m_run != nullptr ? m_run->GetOven() : nullptr;
+    m_playback.SetUp(samples, oven != nullptr ? oven->GetLength().GetValue(kLengthMillimeters) : 0.0);
+}
+
 void CAnimationWnd::StartAnimation()
 {
-    m_timer->start();
+    SetUpPlayback();
+    if (m_playback.Start())
+        m_timer->start();
+    else
+        m_timer->stop();
+}
+
+void CAnimationWnd::OnTimerTick()
+{
+    if (!m_playback.Tick())
+        m_timer->stop();
+    update();
+}
+
+void CAnimationWnd::OnRewind()
+{
+    m_timer->stop();
+    m_playback.Rewind();
+    update();
+}
+
+void CAnimationWnd::OnPlay()
+{
+    m_playback.Play();
+    if (m_playback.IsPlaying())
+        m_timer->start();
+}
+
+void CAnimationWnd::OnPause()
+{
+    m_timer->stop();
+    m_playback.Pause();
+}
+
+void CAnimationWnd::OnEnd()
+{
+    m_timer->stop();
+    m_playback.End();
+    update();
+}
+
+void CAnimationWnd::OnStepBack()
+{
+    if (m_playback.StepBack())
+        update();
+}
+
+void CAnimationWnd::OnStepForward()
+{
+    if (m_playback.StepForward())
+        update();
+}
+
+void CAnimationWnd::OnSliderReleased(int position)
+{
+    if (m_playback.SliderReleased(position))
+        update();
 }
 
 BOOL CAnimationWnd::IsAnimating() const

@@ -5,6 +5,7 @@
 
 #include "kalvix/foundation/c2d_array.h"
 #include "kalvix/foundation/degrees_c.h"
+#include "kalvix/graph/prediction_playback.h"
 #include "platform/afx/types.h"
 #include "platform/ui/command.h"
 
@@ -29,8 +30,19 @@ public:
     ~CAnimationWnd() override;
 
     BOOL Create(QWidget* parent);
+    // From the first sample, on the 100 ms timer; a predicted run of fewer
+    // than two samples does not play.
     void StartAnimation();
     BOOL IsAnimating() const;
+    // The buttons: start, play, pause, end, one step back and forward.
+    void OnRewind();
+    void OnPlay();
+    void OnPause();
+    void OnEnd();
+    void OnStepBack();
+    void OnStepForward();
+    void OnSliderReleased(int position);
+    const CPredictionPlayback& GetPlayback() const { return m_playback; }
 
     // Command 2868: stops this window's animation and shows the enlarged one
     // modally.
@@ -43,6 +55,10 @@ public:
 private:
     CPredictor* m_predictor;
     CVekfile* m_run;
+    void SetUpPlayback();
+    void OnTimerTick();
+
     C2DArray<CDegreesC> m_nodeTemperatures;
     QTimer* m_timer;
+    CPredictionPlayback m_playback;
 };

@@ -2,7 +2,7 @@
 // hold them and ends with the command id of the clicked one.
 #pragma once
 
-#include "kalvix/app/ui/startup/hover_choice.h"
+#include "kalvix/controls/ui/hover_choice.h"
 #include "platform/ui/dialog.h"
 
 #include <vector>

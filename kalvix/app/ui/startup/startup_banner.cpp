@@ -15,7 +15,7 @@ void CStartupBanner::SetModeName(const QString& name)
     m_font.reset();
 }
 
-bool CStartupBanner::Fit(const QRect& textArea, int panelHeight)
+bool CStartupBanner::Fit(const QRect& textArea, int panelHeight, int firstHeight)
 {
     if (m_font)
         return true;
@@ -34,13 +34,13 @@ bool CStartupBanner::Fit(const QRect& textArea, int panelHeight)
                                           Qt::TextWordWrap, m_modeName).height();
         const bool wraps = nameHeight > 1.5 * heightOfA;
         return panelHeight > 0 ? wraps && 2 * nameHeight < panelHeight : wraps;
-    });
+    }, firstHeight);
     m_attempts = fit.attempts;
+    m_nameHeight = nameHeight;
     if (fit.height == 0)
         return false;
     font.setPixelSize(fit.height);
     m_font = font;
-    m_nameHeight = nameHeight;
     m_diagnostic = QString::asprintf("Creating font took %d attempts, size = %d\r\n", fit.attempts, fit.height);
     return true;
 }

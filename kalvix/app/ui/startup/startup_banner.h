@@ -23,11 +23,13 @@ public:
     // Fits the font when there is none yet: the start-up screens shrink it
     // while the name wraps; the password prompt only while two lines of it
     // would still fit the panel's height (panelHeight > 0).
-    bool Fit(const QRect& textArea, int panelHeight = 0);
+    // firstHeight: the height tried first.
+    bool Fit(const QRect& textArea, int panelHeight = 0, int firstHeight = 36);
     // 0 while no font fits.
     int GetFontHeight() const { return m_font ? m_font->pixelSize() : 0; }
     int GetAttempts() const { return m_attempts; }
-    // The height of the mode name in the fitted font.
+    // The height of the mode name in the fitted font (in the last font tried
+    // when none fits).
     int GetNameHeight() const { return m_nameHeight; }
     // "Creating font took %d attempts, size = %d" of the last fitting.
     const QString& GetDiagnostic() const { return m_diagnostic; }

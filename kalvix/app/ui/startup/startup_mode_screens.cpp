@@ -89,10 +89,7 @@ BOOL CStartupModeScreen::OnInitDialog()
 
 CHoverControl* CStartupModeScreen::GetChoice(int commandId) const
 {
-    for (CHoverControl* choice : m_choices)
-        if (choice->GetCommandId() == commandId)
-            return choice;
-    return nullptr;
+    return FindHoverChoice(m_choices, commandId);
 }
 
 void CStartupModeScreen::SetModeName(const QString& name)
@@ -105,7 +102,7 @@ void CStartupModeScreen::OnChoice(int commandId)
 {
     if (commandId == IDC_HELP_COMMAND) {
         if (IAppServices* services = GetAppServices())
-            services->ShowDialogHelp(GetTemplateId());
+            services->ShowDialogHelp(HelpTopic());
         return;
     }
     if (commandId != IDC_FIRST_CHOICE && !MayLeaveForFullProgram())
@@ -145,6 +142,49 @@ void CStartupModeScreen::paintEvent(QPaintEvent* event)
         return;
     const int top = (tile.top() - panel->y()) / 2 + panel->y() - m_banner.GetNameHeight();
     m_banner.Draw(painter, textArea, top, false);
+}
+
+// --- the reflow-survey screen
+
+CStartupMarquonDlg::CStartupMarquonDlg(const SStartupScreenServices* services, QWidget* parent)
+    : CStartupModeScreen(IDD, QStringLiteral("Marquon"), services, parent)
+{
+}
+
+BOOL CStartupMarquonDlg::OnInitDialog()
+{
+    CString title;
+    if (title.LoadString(IDS_TITLE))
+        setWindowTitle(kalvix::ui::ToQString(title));
+    CString line;
+    if (line.LoadString(IDS_BANNER_LINE))
+        SetModeName(kalvix::ui::ToQString(line));
+    const BOOL result = CStartupModeScreen::OnInitDialog();
+    // The string sizes the buttons' titles here.
+    const int titleHeight = TitleFontHeight();
+    for (const int id : {static_cast<int>(IDC_FIRST_CHOICE), static_cast<int>(IDC_FULL_PROGRAM)})
+        if (CHoverControl* choice = GetChoice(id))
+            choice->m_nTitleFontHeight = titleHeight;
+    return result;
+}
+
+std::vector<SHoverChoice> CStartupMarquonDlg::Choices() const
+{
+    return {{IDC_FIRST_CHOICE, 3250, 2395, 1409}, {IDC_FULL_PROGRAM, 3128, 736, 844}};
+}
+
+int CStartupMarquonDlg::TitleFontHeight() const
+{
+    CString text;
+    text.LoadString(IDS_TEXT_SIZE);
+    return HoverTextSizeFromText(text);
+}
+
+bool CStartupMarquonDlg::MayLeaveForFullProgram()
+{
+    if (m_services == nullptr || m_services->users == nullptr)
+        return false;
+    return CheckTechnicianPassword();
 }
 
 // --- the ZAV survey screen

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "kalvix/app/string_ids.h"
-#include "kalvix/app/ui/startup/hover_choice.h"
+#include "kalvix/controls/ui/hover_choice.h"
 #include "kalvix/app/ui/startup/startup_banner.h"
 #include "platform/ui/dialog.h"
 
@@ -56,6 +56,8 @@ protected:
                        QWidget* parent);
     virtual std::vector<SHoverChoice> Choices() const = 0;
     virtual int ChoiceTextSize() const { return 0; }
+    // The help topic of the Help command (the template's by default).
+    virtual UINT HelpTopic() const { return GetTemplateId(); }
     // Whether the user may leave for the full program.
     virtual bool MayLeaveForFullProgram() = 0;
     // The technician account's password prompt (allow when there is none).
@@ -68,6 +70,29 @@ private:
     int m_result = kNoChoice;
     std::vector<CHoverControl*> m_choices;
     CStartupBanner m_banner;
+};
+
+// The first screen of a reflow-survey installation: the reflow-survey
+// operator mode or the full program.
+class CStartupMarquonDlg : public CStartupModeScreen
+{
+    Q_OBJECT
+
+public:
+    enum { IDD = 3282 };
+    static constexpr UINT IDS_TITLE = 2007;
+    static constexpr UINT IDS_BANNER_LINE = 2008;
+    static constexpr UINT IDS_TEXT_SIZE = IDS_STARTUP_TILE_TEXT_SIZE;
+    static constexpr UINT kHelpTopic = 3151;
+    explicit CStartupMarquonDlg(const SStartupScreenServices* services, QWidget* parent = nullptr);
+    BOOL OnInitDialog() override;
+    // The buttons' title height: string 33232 when it holds 8 to 25, else 15.
+    int TitleFontHeight() const;
+
+protected:
+    std::vector<SHoverChoice> Choices() const override;
+    UINT HelpTopic() const override { return kHelpTopic; }
+    bool MayLeaveForFullProgram() override;
 };
 
 class CZavSurveyStartupDlg : public CStartupModeScreen

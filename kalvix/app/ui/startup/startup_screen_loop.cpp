@@ -5,6 +5,7 @@
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/startup/furnace_surveying_password_dlg.h"
+#include "kalvix/app/ui/startup/startup_dlg.h"
 #include "kalvix/options/global_options.h"
 
 namespace startup_screen_loop {
@@ -12,6 +13,11 @@ int ShowScreen(int loop, const SStartupScreenServices& services)
 {
     if (loop == kLoopZavSurvey) {
         CZavSurveyStartupDlg screen(&services);
+        screen.DoModal();
+        return screen.GetResultCommand();
+    }
+    if (loop == kLoopReflowSurvey) {
+        CStartupMarquonDlg screen(&services);
         screen.DoModal();
         return screen.GetResultCommand();
     }
@@ -54,6 +60,15 @@ void InstallStartupScreens(CKalvixApp& app)
             if (CKalvixDoc* document = app.GetDocument())
                 document->ShowStartupScreen();
         };
+    if (!CCommandRunners::IsRegistered<SStartupDlgRequest>())
+        CCommandRunners::Register<SStartupDlgRequest>([&app](SStartupDlgRequest& request) {
+            CStartupDlg screen(request.productTitle);
+            screen.SetContext(MakeStartupDlgContext(app));
+            screen.SetShowAtStartup(request.showOnStartup);
+            const int result = static_cast<int>(screen.DoModal());
+            request.showOnStartup = screen.GetShowAtStartup();
+            return result;
+        });
     if (!hooks.furnaceSurveyingPassword)
         hooks.furnaceSurveyingPassword = [&app] {
             const CGlobalOptions* options = app.GetGlobalOptions();

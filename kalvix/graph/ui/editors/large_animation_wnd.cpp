@@ -162,17 +162,10 @@ void CLargeAnimationWnd::CreateViews()
 void CLargeAnimationWnd::InitRange()
 {
     const CProbeResult* probe = m_run ? m_run->GetProbeResult(0) : nullptr;
-    if (probe) {
-        m_lastIndex = probe->GetSegmentSampleCount(0) - 1;
-        m_step = m_lastIndex / kFrames;
-        if (m_step == 0)
-            m_step = 1;
-        m_slider->setRange(0, std::max(0, m_lastIndex));
-    }
     const COven* oven = m_run ? m_run->GetOven() : nullptr;
-    m_frameCount = m_step != 0 && m_lastIndex / m_step != 0 ? m_lastIndex / m_step : 1;
-    if (oven)
-        m_distancePerFrame = CMillimeters(oven->GetStoredLength().GetMillimeters() / m_frameCount, kLengthMillimeters);
+    m_playback.SetUp(probe ? probe->GetSegmentSampleCount(0) : 0,
+                     oven ? oven->GetStoredLength().GetMillimeters() : 0.0);
+    m_slider->setRange(0, m_playback.GetLastSample());
 }
 
 bool CLargeAnimationWnd::IsPlaying() const
@@ -193,39 +186,42 @@ void CLargeAnimationWnd::SetSliderPosition(int position)
 
 void CLargeAnimationWnd::StartTimer()
 {
-    // Without a first probe there is nothing to play: a timer would only
-    // count frames.
-    if (m_lastIndex <= 0 || m_step <= 0)
-        return;
-    m_timer->start();
+    // A predicted run of fewer than two samples has nothing to play.
+    m_playback.Play();
+    if (m_playback.IsPlaying())
+        m_timer->start();
 }
 
 void CLargeAnimationWnd::ShowState()
 {
-    m_shownPosition = m_position;
-    m_shownFrame = m_frame;
+    m_shownPosition = m_playback.GetSampleIndex();
+    m_shownFrame = m_playback.GetFrame();
     if (m_boardView)
-        m_boardView->ShowTimeIndex(m_position);
+        m_boardView->ShowTimeIndex(m_shownPosition);
     if (m_ovenEditor)
-        m_ovenEditor->SetMarkerPosition(
-            CMillimeters(m_frame * m_distancePerFrame.GetMillimeters(), kLengthMillimeters));
+        m_ovenEditor->SetMarkerPosition(CMillimeters(m_playback.GetMarkerMm(), kLengthMillimeters));
+}
+
+void CLargeAnimationWnd::ShowStopped()
+{
+    m_timer->stop();
+    SetSliderPosition(m_playback.GetSliderPosition());
+    ShowState();
 }
 
 void CLargeAnimationWnd::Restart()
 {
-    m_position = 0;
-    m_frame = 0;
+    if (m_playback.Start())
+        m_timer->start();
     ShowState();
-    StartTimer();
     SetSliderPosition(0);
 }
 
 void CLargeAnimationWnd::OnTimer()
 {
-    m_position += m_step;
-    ++m_frame;
-    SetSliderPosition(m_position);
-    if (m_position > m_lastIndex) {
+    const bool shown = m_playback.Tick();
+    SetSliderPosition(m_playback.GetSliderPosition());
+    if (!shown) {
         m_timer->stop();
         return;
     }
@@ -234,11 +230,8 @@ void CLargeAnimationWnd::OnTimer()
 
 void CLargeAnimationWnd::OnRewind()
 {
-    m_timer->stop();
-    m_position = 0;
-    m_frame = 0;
-    SetSliderPosition(0);
-    ShowState();
+    if (m_playback.Rewind())
+        ShowStopped();
 }
 
 void CLargeAnimationWnd::OnPlay()
@@ -249,48 +242,33 @@ void CLargeAnimationWnd::OnPlay()
 void CLargeAnimationWnd::OnPause()
 {
     m_timer->stop();
+    m_playback.Pause();
 }
 
 void CLargeAnimationWnd::OnEnd()
 {
-    m_timer->stop();
-    m_frame = kFrames;
-    m_position = m_lastIndex - 1;
-    ShowState();
-    SetSliderPosition(m_lastIndex);
+    if (m_playback.End())
+        ShowStopped();
 }
 
 void CLargeAnimationWnd::OnStepBack()
 {
-    if (m_frame <= 0)
+    if (!m_playback.StepBack())
         return;
-    m_position = std::max(0, m_position - m_step);
-    if (m_frame == 1)
-        m_position = 0;
-    --m_frame;
-    SetSliderPosition(m_position);
+    SetSliderPosition(m_playback.GetSliderPosition());
     ShowState();
 }
 
 void CLargeAnimationWnd::OnStepForward()
 {
-    m_position += m_step;
-    const int maximum = m_slider->maximum();
-    if (m_position > maximum) {
-        m_position = maximum;
-        if (m_step != 0)
-            m_frame = maximum / m_step;
-    } else {
-        ++m_frame;
-    }
-    SetSliderPosition(m_position);
+    if (!m_playback.StepForward())
+        return;
+    SetSliderPosition(m_playback.GetSliderPosition());
     ShowState();
 }
 
 void CLargeAnimationWnd::OnSliderReleased()
 {
-    m_position = GetSliderPosition();
-    if (m_step != 0)
-        m_frame = m_position / m_step;
-    ShowState();
+    if (m_playback.SliderReleased(GetSliderPosition()))
+        ShowState();
 }

@@ -5,7 +5,7 @@
 // windows' own: they hand a factory for it.
 #pragma once
 
-#include "kalvix/foundation/millimeters.h"
+#include "kalvix/graph/prediction_playback.h"
 #include "platform/ui/dialog.h"
 
 #include <functional>
@@ -62,11 +62,11 @@ public:
     // The tooltip of a button by its id; empty for other ids.
     static CString GetToolTipText(int id);
 
-    int GetPosition() const { return m_position; }
-    int GetFrame() const { return m_frame; }
-    int GetStep() const { return m_step; }
-    int GetLastIndex() const { return m_lastIndex; }
-    int GetFrameCount() const { return m_frameCount; }
+    int GetPosition() const { return m_playback.GetSampleIndex(); }
+    int GetFrame() const { return m_playback.GetFrame(); }
+    int GetStep() const { return m_playback.GetStepSamples(); }
+    int GetLastIndex() const { return m_playback.GetLastSample(); }
+    int GetFrameCount() const { return m_playback.GetFrameCount(); }
     bool IsPlaying() const;
     int GetSliderPosition() const;
     void SetSliderPosition(int position);
@@ -90,6 +90,8 @@ private:
     void Restart();
     void ShowState();
     void StartTimer();
+    // The timer stopped and the views and slider on the playback's place.
+    void ShowStopped();
 
     CVekfile* m_run;
     AnimationBoardViewFactory m_boardViewFactory;
@@ -98,12 +100,7 @@ private:
     CGraph* m_chart = nullptr;
     QSlider* m_slider = nullptr;
     QTimer* m_timer = nullptr;
-    int m_position = 0;
-    int m_step = 0;
-    int m_lastIndex = 0;
-    int m_frame = 0;
-    int m_frameCount = 0;
-    CMillimeters m_distancePerFrame;
+    CPredictionPlayback m_playback;
     int m_shownPosition = 0;
     int m_shownFrame = 0;
 };

@@ -1,6 +1,7 @@
 #include "kalvix/graph/ui/plugins/g_profile_zones.h"
 
 #include "kalvix/foundation/ui/ui_font.h"
+#include "kalvix/graph/profile_zone_rows.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/line_speed.h"
 #include "kalvix/model/process/oven.h"
@@ -171,38 +172,9 @@ double CGProfileZones::GetLineSpeed() const
     return GetRunLineSpeed(m_profileRun, m_process);
 }
 
-void CGProfileZones::ClearRows()
-{
-    m_rows.assign(static_cast<size_t>(std::max(0, m_count)), {-1, -1});
-}
-
-void CGProfileZones::AssignRow(int zone, int first, int last)
-{
-    if (first > last)
-        return;
-    first = std::max(first, 0);
-    last = std::min(last, static_cast<int>(m_rows.size()) - 1);
-    if (first > last)
-        return;
-    for (int row = 0; row < 2; ++row) {
-        bool free = true;
-        for (int line = first; line <= last && free; ++line)
-            free = m_rows[static_cast<size_t>(line)][row] == -1;
-        if (free) {
-            for (int line = first; line <= last; ++line)
-                m_rows[static_cast<size_t>(line)][row] = zone;
-            return;
-        }
-    }
-}
-
 int CGProfileZones::GetRow(int zone) const
 {
-    for (int row = 0; row < 2; ++row)
-        for (const auto& line : m_rows)
-            if (line[row] == zone)
-                return row;
-    return -1;
+    return zone >= 0 && zone < static_cast<int>(m_rows.size()) ? m_rows[static_cast<size_t>(zone)] : -1;
 }
 
 void CGProfileZones::RebuildProfile()
@@ -216,7 +188,8 @@ void CGProfileZones::RebuildProfile()
     m_windowStart = m_windowEnd = 0;
     if (!IsReady() || m_count <= 0)
         return;
-    ClearRows();
+    m_rows.clear();
+    std::vector<SProfileZoneRange> ranges;
     const auto* recipe = dynamic_cast<const CReflowRecipe*>(m_process->GetRecipe());
     const COven* oven = m_process->GetOven();
     m_profileCount = recipe ? recipe->GetProfileZoneCount() : 0;
@@ -225,7 +198,7 @@ void CGProfileZones::RebuildProfile()
         const CProfileZone* zone = recipe->GetProfileZone(i);
         const int f = zone ? zone->GetFirstZone() : 0;
         const int l = zone ? zone->GetLastZone() : -1;
-        AssignRow(i, f - 1, l - 1);
+        ranges.push_back({f, l});
         std::string label;
         if (m_showLabels && zone) {
             label = zone->GetName().GetString();
@@ -262,6 +235,7 @@ void CGProfileZones::RebuildProfile()
         m_profileStarts.push_back(start);
         m_profileEnds.push_back(end);
     }
+    m_rows = AssignProfileZoneRows(m_count, true, ranges);
     if (m_profileRun && recipe)
         FindReflowWindow(*m_profileRun, recipe->GetReflowTemperature().GetValue(1), m_windowStart, m_windowEnd);
 }

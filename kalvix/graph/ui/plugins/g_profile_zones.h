@@ -58,8 +58,6 @@ public:
 
 private:
     void RebuildProfile();
-    void ClearRows();
-    void AssignRow(int zone, int first, int last);
     void DrawBand(int index);
 
     std::string m_windowLabel;
@@ -74,7 +72,7 @@ private:
     std::vector<double> m_profileEnds;
     double m_windowStart = 0;
     double m_windowEnd = 0;
-    std::vector<std::array<long, 2>> m_rows;
+    std::vector<int> m_rows;   // the row of each profile zone, -1 none
     long m_bandStyle = 1;
     long m_windowStyle = 2;
     COLORREF m_bandColour = 0;

@@ -6,6 +6,8 @@
 #include "kalvix/prediction/ui/g_noded_pcb_window.h"
 #include "platform/ui/tests/test_app.h"
 
+#include "kalvix/model/probes/probe_result.h"
+
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -57,12 +59,17 @@ TEST_F(AnimationWndTest, EnlargeStopsTheSmallAnimationAndHandsOverTheBoardView)
 {
     CPredictor predictor;
     CVekfile run;
+    auto* probe = new CProbeResult(0);
+    const std::vector<double> values(101, 25.0);
+    probe->AppendRawValues(values.data(), static_cast<int>(values.size()), 0);
+    run.AddProbeResult(probe);
     QWidget parent;
     CAnimationWnd wnd(&predictor, &run);
     ASSERT_TRUE(wnd.Create(&parent));
     EXPECT_TRUE(wnd.HasCommandHandler(CAnimationWnd::kEnlargeCommand));
     wnd.StartAnimation();
     EXPECT_TRUE(wnd.IsAnimating());
+    EXPECT_EQ(wnd.GetPlayback().GetStepSamples(), 2);
     std::unique_ptr<CLargeAnimationWnd> large = wnd.CreateLargeWindow();
     ASSERT_TRUE(large);
     EXPECT_EQ(large->parentWidget(), &wnd);
@@ -70,6 +77,28 @@ TEST_F(AnimationWndTest, EnlargeStopsTheSmallAnimationAndHandsOverTheBoardView)
     auto* board = large->findChild<CGNodedPcbWindow*>(QStringLiteral("LargePCBWindowOpenIdf"));
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->GetTimeIndex(), 0);
+}
+
+TEST_F(AnimationWndTest, APredictedRunTooShortDoesNotPlay)
+{
+    CPredictor predictor;
+    for (int samples : {0, 1}) {
+        CVekfile run;
+        if (samples > 0) {
+            auto* probe = new CProbeResult(0);
+            probe->AppendValue(25.0);
+            run.AddProbeResult(probe);
+        }
+        CAnimationWnd wnd(&predictor, &run);
+        wnd.StartAnimation();
+        EXPECT_FALSE(wnd.IsAnimating()) << samples;
+        wnd.OnPlay();
+        wnd.OnEnd();
+        wnd.OnStepForward();
+        EXPECT_FALSE(wnd.IsAnimating()) << samples;
+        EXPECT_EQ(wnd.GetPlayback().GetSampleIndex(), 0) << samples;
+        EXPECT_EQ(wnd.GetPlayback().GetSliderPosition(), 0) << samples;
+    }
 }
 
 } // namespace animation_wnd_test

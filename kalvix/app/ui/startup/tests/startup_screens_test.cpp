@@ -7,6 +7,7 @@
 #include "kalvix/app/ui/startup/furnace_surveying_password_dlg.h"
 #include "kalvix/app/ui/startup/startup_mode_screens.h"
 #include "kalvix/app/ui/startup/startup_screen_loop.h"
+#include "kalvix/app/ui/startup/tests/password_prompt_answer.h"
 #include "kalvix/controls/ui/hover_control.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/options/global_options.h"
@@ -27,25 +28,7 @@ using kalvix::testing::ScopedStringLoader;
 
 using kalvix::ui::CScopedModalLoopHandler;
 
-// Answers the technician's password prompt with a text; counts prompts.
-struct PasswordAnswer
-{
-    QString typed;
-    int prompts = 0;
-    std::vector<UINT> messages;
-};
-
-int AnswerPrompt(QDialog& dialog, PasswordAnswer& answer)
-{
-    auto* prompt = qobject_cast<CProcessFilePasswordDlg*>(&dialog);
-    if (prompt == nullptr)
-        return IDCANCEL;
-    ++answer.prompts;
-    prompt->EnsureInitialised();
-    prompt->findChild<QLineEdit*>()->setText(answer.typed);
-    prompt->OnOK();
-    return prompt->GetEndCode() == IDOK ? IDOK : IDCANCEL;
-}
+using startup_test_support::PasswordAnswer;
 
 class StartupScreenTest : public ::testing::Test
 {
@@ -99,7 +82,7 @@ TEST_F(StartupScreenTest, ChoicesEndTheScreenWithTheirCommand)
         screen->EnsureInitialised();
         ASSERT_NE(screen->GetChoice(c.clicked), nullptr);
         PasswordAnswer answer{c.typed};
-        CScopedModalLoopHandler loop([&](QDialog& dialog) { return AnswerPrompt(dialog, answer); });
+        CScopedModalLoopHandler loop([&](QDialog& dialog) { return startup_test_support::AnswerPasswordPrompt(dialog, answer); });
         kalvix::ui::CScopedMessageBoxHandler boxes([](const kalvix::ui::SMessageBoxRequest&) { return IDOK; });
         screen->GetChoice(c.clicked)->OnHoverClick();
         QCoreApplication::processEvents();

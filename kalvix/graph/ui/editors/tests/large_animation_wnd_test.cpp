@@ -94,6 +94,17 @@ TEST_F(LargeAnimationWndTest, WithoutAFirstProbeNothingPlays)
     EXPECT_FALSE(wnd.IsPlaying());
     wnd.OnPlay();
     EXPECT_FALSE(wnd.IsPlaying());
+    // One sample: the end and the slider never address a sample before it.
+    COvenRun single{{{1000, "A", 1, 0, 0}}, 1};
+    CLargeAnimationWnd one(nullptr, &single.run);
+    one.EnsureInitialised();
+    EXPECT_FALSE(one.IsPlaying());
+    one.OnEnd();
+    one.OnStepForward();
+    one.OnSliderReleased();
+    EXPECT_EQ(one.GetPosition(), 0);
+    EXPECT_EQ(one.GetShownPosition(), 0);
+    EXPECT_EQ(one.GetSliderPosition(), 0);
 }
 
 TEST_F(LargeAnimationWndTest, BitmapButtonsRunTheCommandTheyCarry)

@@ -6,6 +6,8 @@
 #include "platform/afx/geometry.h"
 #include "platform/afx/types.h"
 
+#include <vector>
+
 class CHoverControl;
 class QWidget;
 
@@ -21,3 +23,5 @@ struct SHoverChoice
 // control's own face); textSize 0 keeps the control's size.
 CHoverControl* CreateHoverChoice(QWidget* parent, const CRect& rect, const SHoverChoice& choice,
                                  const QString& fontFace, int textSize = 0);
+// The tile of a command among tiles; null when none carries it.
+CHoverControl* FindHoverChoice(const std::vector<CHoverControl*>& tiles, int commandId);

@@ -1,4 +1,4 @@
-#include "kalvix/app/ui/startup/hover_choice.h"
+#include "kalvix/controls/ui/hover_choice.h"
 
 #include "kalvix/controls/ui/hover_control.h"
 #include "platform/ui/dialog.h"
@@ -27,4 +27,12 @@ CHoverControl* CreateHoverChoice(QWidget* parent, const CRect& rect, const SHove
         tile->m_nTextFontHeight = textSize;
     tile->show();
     return tile;
+}
+
+CHoverControl* FindHoverChoice(const std::vector<CHoverControl*>& tiles, int commandId)
+{
+    for (CHoverControl* tile : tiles)
+        if (tile->GetCommandId() == commandId)
+            return tile;
+    return nullptr;
 }
