@@ -28,10 +28,12 @@
 #include "kalvix/controls/ui/file_string_list_ctrl.h"
 #include "kalvix/controls/ui/probe_combo_box.h"
 #include "kalvix/controls/ui/vantrel_tab_control.h"
+#include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/spc/file_object.h"
 #include "kalvix/spc/simple_trend_analysis.h"
 #include "kalvix/storage/file_list.h"
+#include "platform/ui/dc.h"
 #include "platform/ui/kit_text.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
@@ -678,6 +680,51 @@ TEST_F(AnalysisViewTest, TheDisabledProbesButtonTwiceRestoresItsLook)
     EXPECT_EQ(viewData.m_showEnabledProbesOnly, 0);
     EXPECT_EQ(button->GetTooltipText(), tip);
     EXPECT_EQ(button->property("bitmaps").toInt(), bitmaps);
+}
+
+TEST_F(AnalysisViewTest, EveryPageButtonShowsAPictureWithoutShippedBitmaps)
+{
+    // The language pack ships no pictures: each button still shows its own
+    // drawn symbol, and the disabled-probes button changes its symbol.
+    kalvix::ui::CScopedBitmapSource nothingShipped([](UINT, QImage&) { return false; });
+    BuildSet({240, 4, {2}}, {new CMaximumMinimumAnalysis});
+    CAnalysisViewPage* page = view.GetPage(0);
+    page->CreateButtons(kPageButtonDisabledProbes);
+    auto picture = [](CEnhancedButton* button) {
+        QImage image(button->width(), button->height(), QImage::Format_RGB32);
+        image.fill(qRgb(1, 2, 3));
+        {
+            CDC dc(&image);
+            button->PaintTo(&dc);
+            dc.Flush();
+        }
+        return image;
+    };
+    auto inked = [](const QImage& image) {
+        // Pixels that are neither the fill nor the frame's colours.
+        const QRgb face = image.pixel(image.width() / 2, 3);
+        int count = 0;
+        for (int y = 3; y < image.height() - 3; ++y)
+            for (int x = 3; x < image.width() - 3; ++x)
+                count += image.pixel(x, y) != face ? 1 : 0;
+        return count;
+    };
+    std::vector<CEnhancedButton*> buttons = {page->GetSettingsButton(), SortButton(page),
+                                             page->GetDisabledProbesButton()};
+    std::vector<QImage> faces;
+    for (CEnhancedButton* button : buttons) {
+        ASSERT_NE(button, nullptr);
+        const QImage face = picture(button);
+        EXPECT_GT(inked(face), 40) << button->objectName().toStdString();
+        faces.push_back(face);
+    }
+    EXPECT_NE(faces[0], faces[1]);
+    EXPECT_NE(faces[1], faces[2]);
+    CEnhancedButton* disabled = page->GetDisabledProbesButton();
+    Press(page, disabled);
+    const QImage hidden = picture(disabled);
+    EXPECT_GT(inked(hidden), 40);
+    EXPECT_NE(hidden, faces[2]);
 }
 
 TEST(AnalysisViewPage, ScrollingMovesByLinesAndPagesWithinTheRange)
