@@ -339,6 +339,10 @@ void CGXProbeButton::Release(UINT flags, CPoint pt, bool right)
     const BOOL inside = IsInside(pt);
     if (inside)
         right ? DoStateUp() : DoToggle();
+    // Storing the new state repaints the grid at once, and painting sets this
+    // shared control up on every button it draws: the release goes on acting
+    // on the button pressed.
+    SetCurrentCell(row, col);
     CGXStyle style = m_pGrid->LookupStyleRowCol(row, col);
     SetButtonDownState(style, GX_PROBE_NONE, FALSE);
     if (inside && right)

@@ -7,6 +7,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/gdi_objects.h"
 
+#include <QCoreApplication>
 #include <QImage>
 
 #include <vector>
@@ -74,6 +75,32 @@ TEST_F(ProbeButtonTest, ALeftClickTogglesOnlyWhenReleasedInside)
     grid->OnGridLButtonUp(0, Centre(1, 1));
     EXPECT_EQ(State(1, 1), GX_PROBE_OFF);
     EXPECT_EQ(leftClicks, 2);
+}
+
+TEST_F(ProbeButtonTest, AReleasedButtonLeavesTheOtherButtonsAlone)
+{
+    // Buttons in the row headers, as a list of probes has them. The cell's
+    // control is shared by every probe button of the grid:
+    // storing the new state redraws the grid, which sets the control up on
+    // the other buttons on the way. The release must still land on the
+    // button pressed, whatever its state, never on the last one drawn.
+    grid->window()->show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(grid->isVisible());
+    for (const GX_PROBE_STATE state : {GX_PROBE_ON, GX_PROBE_LOCKED}) {
+        grid->MakeCellAProbeButton(1, 0, "Probe 1", 0, state, RGB(255, 0, 0));
+        grid->MakeCellAProbeButton(3, 0, "Probe 3", 2, GX_PROBE_ON, RGB(0, 0, 255));
+        const CGXStyle before = grid->LookupStyleRowCol(3, 0);
+        grid->OnGridLButtonDown(0, Centre(1, 0));
+        grid->repaint();
+        grid->OnGridLButtonUp(0, Centre(1, 0));
+        grid->repaint();
+        EXPECT_EQ(grid->GetValueRowCol(3, 0), CString("Probe 3")) << state;
+        EXPECT_EQ(State(3, 0), GX_PROBE_ON) << state;
+        EXPECT_EQ(grid->LookupStyleRowCol(3, 0).GetTextColor(), before.GetTextColor()) << state;
+        EXPECT_EQ(grid->GetValueRowCol(1, 0), CString("Probe 1")) << state;
+        EXPECT_EQ(grid->LookupStyleRowCol(1, 0).GetUserAttribute(GX_UA_PROBE_PRESSED), CString("4")) << state;
+    }
 }
 
 TEST_F(ProbeButtonTest, TheRightButtonSwitchesOnUnlessItIsMadeInert)

@@ -12,6 +12,7 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/prediction/predictor/predictor.h"
 #include "platform/ui/command.h"
+#include "platform/ui/qt_convert.h"
 
 #include <QLabel>
 
@@ -177,7 +178,7 @@ void RegisterMainViewTemplates(CDocTemplateList& templates)
             context.showStatusText = [view](const std::string& text) {
                 auto* frame = qobject_cast<CMainFrame*>(view->window());
                 if (frame != nullptr && frame->isEnabled() && frame->GetStatusPane() != nullptr)
-                    frame->GetStatusPane()->setText(QString::fromStdString(text));
+                    frame->GetStatusPane()->setText(kalvix::ui::ToQString(std::string_view(text)));   // the program's texts are Windows-1252
             };
             view->SetContext(std::move(context));
             view->Create("Graph");

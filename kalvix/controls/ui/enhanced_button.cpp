@@ -3,11 +3,13 @@
 #include "kalvix/controls/ui/control_painting.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/drawing_helpers.h"
+#include "kalvix/foundation/ui/drawn_bitmaps.h"
 #include "kalvix/foundation/ui/ui_font.h"
 #include "platform/afx/gdi_types.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"
 #include "platform/ui/popup_menu.h"
+#include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
 #include "platform/ui/sys_colors.h"
 
@@ -417,15 +419,18 @@ void CEnhancedButton::PaintTo(CDC* target)
             default: DrawBitmapTextDisabled(&memory); break;
             }
         } else {
+            int drawn = 0;
             switch (state) {
             case StateNormal:
                 if (m_pBitmap)
-                    DrawBitmapNormal(&memory);
+                    drawn = DrawBitmapNormal(&memory);
                 break;
-            case StatePressed: DrawBitmapPressed(&memory); break;
-            case StateLatched: DrawBitmapLatched(&memory); break;
-            default: DrawBitmapDisabled(&memory); break;
+            case StatePressed: drawn = DrawBitmapPressed(&memory); break;
+            case StateLatched: drawn = DrawBitmapLatched(&memory); break;
+            default: drawn = DrawBitmapDisabled(&memory); break;
             }
+            if (drawn == 0)
+                DrawTipLabel(&memory, state);
         }
     }
 }
@@ -479,6 +484,22 @@ private:
 };
 
 } // namespace
+
+void CEnhancedButton::DrawTipLabel(CDC* dc, int state)
+{
+    // A picture button whose picture is missing still shows what it does:
+    // a few letters of its tip, pressed in or greyed like a caption.
+    const QString label = kalvix::ui::ShortPictureLabel(kalvix::ui::ToQString(m_strTooltip));
+    if (label.isEmpty())
+        return;
+    const CRect c = ClientRect();
+    DrawPenLines(dc, m_clrEdge, 0, {{c.left + 2, c.bottom - 2}, {c.right - 2, c.bottom - 2}, {c.right - 2, c.top + 2}});
+    CEnhancedButtonFont font(dc, m_nFontHeight, m_strFontFace);
+    dc->SetTextColor(state == StateDisabled ? GetSysColor(COLOR_GRAYTEXT) : m_clrText);
+    dc->SetBkMode(TRANSPARENT);
+    const int offset = state == StatePressed || state == StateLatched ? 1 : 0;
+    DrawCentredText(dc, kalvix::ui::ToCString(label), offset, offset);
+}
 
 int CEnhancedButton::DrawTextNormal(CDC* dc)
 {

@@ -239,6 +239,7 @@ protected:
 
 private:
     int DrawBitmapFace(CDC* dc, const CBitmap* bitmap);
+    void DrawTipLabel(CDC* dc, int state);
     // The common part of the bitmap-and-text faces after their edges.
     void DrawBitmapTextContent(CDC* dc, const CBitmap* bitmap, const CRect& client, const CString& text,
                                bool badge, bool disabled);

@@ -1,5 +1,7 @@
 #include "kalvix/foundation/ui/bitmap_resources.h"
 
+#include "kalvix/foundation/ui/drawn_bitmaps.h"
+
 #include "platform/ui/qt_convert.h"
 #include "platform/win/program_folder.h"
 
@@ -42,7 +44,8 @@ BitmapSource SetBitmapSource(BitmapSource source)
 bool LoadBitmapResource(UINT id, QImage& image)
 {
     QImage found;
-    if (!Source()(id, found) || found.isNull())
+    // A shipped picture wins; without one the program draws its own symbol.
+    if ((!Source()(id, found) || found.isNull()) && !DrawBitmapSymbol(id, found))
         return false;
     image = found.convertToFormat(QImage::Format_RGB32);
     return true;

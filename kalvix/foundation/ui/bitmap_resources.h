@@ -19,7 +19,8 @@ using BitmapSource = std::function<bool(UINT id, QImage& image)>;
 // back. Returns the previous source.
 BitmapSource SetBitmapSource(BitmapSource source);
 
-// The picture of a bitmap id, as RGB32; false when there is none.
+// The picture of a bitmap id, as RGB32: the source's, else the symbol the
+// program draws for the id (drawn_bitmaps.h); false when there is neither.
 bool LoadBitmapResource(UINT id, QImage& image);
 
 class CScopedBitmapSource

@@ -234,8 +234,17 @@ int CAlarmGrid::CountVisibleRows() const
     return visible;
 }
 
+bool CAlarmGrid::FillsItsWindow() const
+{
+    // No row limit and no rectangle to fit in: the page's layout gives the
+    // grid its size, and a fit to nothing would shrink it to a sliver.
+    return m_nMaxVisibleRows <= 0 && (m_rcFit.Width() <= 0 || m_rcFit.Height() <= 0);
+}
+
 void CAlarmGrid::ResizeToRows()
 {
+    if (FillsItsWindow())
+        return;
     if (m_nMaxVisibleRows <= 0)
         ResizeToFit(GetRowCount(), GetColCount(), m_rcFit, GX_MAXIMUM_BOTH);
     else
@@ -244,6 +253,8 @@ void CAlarmGrid::ResizeToRows()
 
 void CAlarmGrid::ResizeToVisibleRows()
 {
+    if (FillsItsWindow())
+        return;
     if (m_nMaxVisibleRows <= 0) {
         ResizeToFit(GetRowCount(), GetColCount(), m_rcFit, GX_MAXIMUM_BOTH);
         return;

@@ -68,6 +68,8 @@ public:
     int CountVisibleRows() const;
     void ResizeToRows();
     void ResizeToVisibleRows();
+    // True when the page lays the grid out: no row limit and no fit rectangle.
+    bool FillsItsWindow() const;
 
     void MakeProbeCell(int row, int col, BOOL enabled);
     void FillProbeButtons(int row, int col, int count);

@@ -172,8 +172,11 @@ void CEditProbeLabelsDlg::FillGrid()
         m_run->LocateProbe(local, runIndex, global, true);
         const CVekfile* owner = runIndex < 0 ? m_run : m_run->GetOverlay(runIndex);
         const auto row = static_cast<ROWCOL>(r + 1);
-        m_grid->SetStyleRange(CGXRange(row, 0),
-                              CGXStyle().SetValue(GetProbeName(global)).SetTextColor(GetProbeTextColour(global)).SetEnabled(FALSE));
+        // The probe's button in its colour (locked: a click changes nothing),
+        // its name also as the tip.
+        const CString name = GetProbeName(global);
+        m_grid->MakeCellAProbeButton(row, 0, name.GetString(), global, GX_PROBE_LOCKED, GetProbeTextColour(global));
+        m_grid->SetCellTooltip(row, 0, TRUE, name.GetString());
         m_grid->SetValueRange(CGXRange(row, 1), owner->GetProbeResult(local)->GetLabel());
     }
     m_grid->SetColWidth(1, 1, kLabelColumnWidth);

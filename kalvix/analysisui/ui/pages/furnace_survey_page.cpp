@@ -274,6 +274,11 @@ void CAnalysisFurnaceSurveyPage::OnDeleteSetPoint()
         return;
     const int index = m_pSelector->currentIndex();
     parameters->RemoveSetPoint(index);
+    // The set point after the deleted one now follows another: with located
+    // windows (the same switches the survey's settings page looks at) every
+    // set point's approach is found again from the end of the one before.
+    if (m_pVekfile != nullptr && (parameters->m_nApproachBandMode != 0 || parameters->m_nShowApproachStart != 0))
+        parameters->CalculateApproachStarts(m_pVekfile);
     m_pSelector->removeItem(index);
     if (parameters->GetSelectedSetPoint() >= parameters->GetSetPointCount())
         parameters->SetSelectedSetPoint(std::max(parameters->GetSetPointCount() - 1, 0));

@@ -3,6 +3,8 @@
 #include "kalvix/app/ui/about_dlg.h"
 #include "kalvix/app/ui/global_debug_options_sheet.h"
 #include "kalvix/options/global_debug_options.h"
+#include "platform/chart/graph.h"
+#include "platform/ui/qt_convert.h"
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/popup_menu.h"
 #include "kalvix/app/ui/kalvix_view.h"
@@ -806,9 +808,14 @@ TEST_F(MainFrameTest, GraphMouseReadOutShowsInTheStatusPane)
     CGraphView* graph = frame->GetGraphView();
     ASSERT_NE(graph, nullptr);
     ASSERT_NE(frame->GetStatusPane(), nullptr);
+    // The axis title carries the unit's degree sign (one Windows-1252 byte),
+    // which the pane must show as such.
+    graph->GetProfileChart()->GetAxis(atLeft).SetTitle("Temperature (\xB0" "C)");
     graph->ShowMousePosition(60000.0, 120.0, 0.0, 1);
-    EXPECT_EQ(frame->GetStatusPane()->text().toStdString(), graph->FormatMousePosition(60000.0, 120.0, 0.0));
-    EXPECT_FALSE(frame->GetStatusPane()->text().isEmpty());
+    const std::string readOut = graph->FormatMousePosition(60000.0, 120.0, 0.0);
+    ASSERT_NE(readOut.find("Temperature (\xB0" "C)"), std::string::npos) << readOut;
+    EXPECT_EQ(frame->GetStatusPane()->text(), kalvix::ui::ToQString(std::string_view(readOut)));
+    EXPECT_TRUE(frame->GetStatusPane()->text().contains(QStringLiteral("(\u00B0C)")));
     graph->ShowMousePosition(0.0, 0.0, 0.0, 0);
     EXPECT_TRUE(frame->GetStatusPane()->text().isEmpty());
 }

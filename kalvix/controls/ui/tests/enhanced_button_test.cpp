@@ -323,6 +323,38 @@ TEST(EnhancedButtonFaces, BitmapModeWithoutBitmapPaintsOnlyTheFill)
             ASSERT_EQ(image.pixel(x, y), x == 0 || y == 0 ? qRgb(0, 255, 0) : qRgb(0, 0, 255)) << x << "," << y;
 }
 
+TEST(EnhancedButtonFaces, BitmapModeWithoutBitmapShowsItsTipInShort)
+{
+    // A picture button whose picture is missing is still recognisable: the
+    // initials of its tip in the text colour, greyed when disabled.
+    kalvix::ui::test::App();
+    for (int state : {0, 2, 3}) {
+        CEnhancedButton button;
+        button.resize(35, 35);
+        button.SetBitmapMode(1);
+        button.SetFaceColour(RGB(0, 0, 255));
+        button.SetBackgroundColour(RGB(0, 255, 0));
+        button.SetEdgeColour(RGB(0, 0, 255));
+        button.SetTextColour(RGB(255, 255, 255));
+        button.SetTooltipText("Probe labels");
+        button.SetState(state);
+        const QImage image = Render(button);
+        int inked = 0, white = 0;
+        for (int y = 3; y < 32; ++y)
+            for (int x = 3; x < 32; ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                inked += pixel != qRgb(0, 0, 255) ? 1 : 0;
+                white += qRed(pixel) > 240 && qGreen(pixel) > 240 ? 1 : 0;
+            }
+        EXPECT_GT(inked, 20) << "state " << state;
+        // Normal and latched letters are in the text colour, disabled ones greyed.
+        if (state == 3)
+            EXPECT_EQ(white, 0);
+        else
+            EXPECT_GT(white, 10) << "state " << state;
+    }
+}
+
 TEST(EnhancedButtonFaces, BitmapFaceCentresItsBitmapAndSizesTheButton)
 {
     kalvix::ui::test::App();

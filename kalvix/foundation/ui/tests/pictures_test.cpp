@@ -2,6 +2,7 @@
 #include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/ui/dib_bitmap.h"
 #include "kalvix/foundation/ui/drawing_helpers.h"
+#include "kalvix/foundation/ui/drawn_bitmaps.h"
 #include "kalvix/foundation/ui/ui_font.h"
 #include "platform/afx/afxstring.h"
 #include "platform/ui/dc.h"
@@ -16,6 +17,7 @@
 #include <QWidget>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace pictures_test {
 
@@ -386,6 +388,95 @@ TEST(DrawingHelpers, MappedBitmapAndThermocoupleSwatches)
     for (int x = 0; x < 40; ++x)
         ring = ring || j.pixel(x, 9) == qRgb(180, 180, 180);
     EXPECT_TRUE(ring);
+}
+
+TEST(DrawnBitmaps, KnownIdsGetTheirSymbolWhenThePackShipsNone)
+{
+    using kalvix::ui::EDrawnSymbol;
+    kalvix::ui::CScopedBitmapSource nothingShipped([](UINT, QImage&) { return false; });
+    const COLORREF faceColour = GetSysColor(COLOR_BTNFACE);
+    const QRgb face = qRgb(GetRValue(faceColour), GetGValue(faceColour), GetBValue(faceColour));
+    struct Case {
+        UINT normal, latched;
+        EDrawnSymbol symbol;
+    } cases[] = {
+        {24070, 24068, EDrawnSymbol::Gear},                 // settings
+        {24075, 24076, EDrawnSymbol::Tag},                  // probe labels
+        {24153, 24154, EDrawnSymbol::DisabledProbesShown},  // disabled probes shown
+        {24151, 24152, EDrawnSymbol::DisabledProbesHidden}, // disabled probes hidden
+        {24062, 24069, EDrawnSymbol::Orientation},
+        {24066, 24072, EDrawnSymbol::SortByNumber},
+        {24067, 24074, EDrawnSymbol::SortByRun},
+    };
+    std::vector<QImage> normals;
+    for (const Case& c : cases) {
+        EXPECT_EQ(kalvix::ui::GetDrawnSymbol(c.normal), c.symbol) << c.normal;
+        EXPECT_EQ(kalvix::ui::GetDrawnSymbol(c.latched), c.symbol) << c.latched;
+        QImage normal, latched;
+        ASSERT_TRUE(kalvix::ui::LoadBitmapResource(c.normal, normal)) << c.normal;
+        ASSERT_TRUE(kalvix::ui::LoadBitmapResource(c.latched, latched)) << c.latched;
+        EXPECT_EQ(normal.size(), QSize(26, 26)) << c.normal;
+        EXPECT_EQ(normal.format(), QImage::Format_RGB32);
+        // The symbol covers a fair part of the picture, on the face colour.
+        int inked = 0;
+        for (int y = 0; y < normal.height(); ++y)
+            for (int x = 0; x < normal.width(); ++x)
+                inked += normal.pixel(x, y) != face ? 1 : 0;
+        EXPECT_GT(inked, 40) << c.normal;
+        EXPECT_EQ(normal.pixel(0, 0), face) << c.normal;
+        EXPECT_NE(normal, latched) << c.normal;  // the latched one is pressed in
+        for (const QImage& other : normals)
+            EXPECT_NE(normal, other) << c.normal;  // every button its own symbol
+        normals.push_back(normal);
+    }
+    // Mapped loading (the analysis pages' buttons) keeps the drawn picture.
+    CBitmap mapped;
+    ASSERT_TRUE(LoadMappedBitmap(&mapped, 24070));
+    EXPECT_EQ(mapped.Image(), normals.front());
+    // Icons: the note and the warning.
+    QImage icon;
+    ASSERT_TRUE(kalvix::ui::LoadBitmapResource(24078, icon));
+    EXPECT_EQ(icon.size(), QSize(16, 16));
+    ASSERT_TRUE(kalvix::ui::LoadBitmapResource(24080, icon));
+    EXPECT_EQ(icon.size(), QSize(16, 16));
+    // An id the table lacks has still no picture.
+    QImage none;
+    EXPECT_FALSE(kalvix::ui::LoadBitmapResource(24999, none));
+    EXPECT_EQ(kalvix::ui::GetDrawnSymbol(24999), EDrawnSymbol::None);
+}
+
+TEST(DrawnBitmaps, AShippedPictureWinsOverTheDrawnOne)
+{
+    QImage shipped(5, 4, QImage::Format_RGB32);
+    shipped.fill(qRgb(9, 8, 7));
+    kalvix::ui::CScopedBitmapSource pack([&](UINT id, QImage& image) {
+        if (id != 24070)
+            return false;
+        image = shipped;
+        return true;
+    });
+    QImage loaded;
+    ASSERT_TRUE(kalvix::ui::LoadBitmapResource(24070, loaded));
+    EXPECT_EQ(loaded, shipped);
+}
+
+TEST(DrawnBitmaps, ShortLabelFromATip)
+{
+    const struct {
+        const char* tip;
+        const char* label;
+    } cases[] = {
+        {"Probe labels", "PL"},
+        {"Show disabled probes", "SDP"},
+        {"Sort the results by run number first", "STR"},
+        {"settings", "Se"},
+        {"  Edit...  ", "Ed"},
+        {"3-D view", "3DV"},
+        {"", ""},
+        {"  ... ", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kalvix::ui::ShortPictureLabel(QString::fromLatin1(c.tip)), QString::fromLatin1(c.label)) << c.tip;
 }
 
 TEST(DrawingHelpers, WindowPictureToClipboard)

@@ -130,7 +130,7 @@ TEST_F(TimeAtAlarmGridTest, PrintedTextsNameTheLevels)
     grid.m_pUnitsFormatter = &formatter;
     const std::string type = grid.GetTypeText(1).GetString();
     parameters.SetSelectedLevel(0);
-    EXPECT_EQ(AlarmText(0), "Level 1: " + type);
+    EXPECT_EQ(AlarmText(0), "#1: " + type);
     parameters.SetSelectedLevel(-1);
     EXPECT_EQ(AlarmText(0), type);
     const std::string unit = formatter.GetTemperatureUnitText();
@@ -155,7 +155,7 @@ TEST_F(TimeAtAlarmGridTest, PrintedTextsNameTheLevels)
     EXPECT_EQ(grid.GetValueText(Alarm(0), 1), CString(""));
     conditions->SetThresholdIndex(0, 0);
     conditions->SetThresholdIndex(1, 2);
-    EXPECT_EQ(AlarmText(0), "Level 1" + separator + " Level 3: " + type);
+    EXPECT_EQ(AlarmText(0), "#1" + separator + " #3: " + type);
     EXPECT_EQ(std::string(grid.GetValueText(Alarm(0), 1).GetString()),
               formatter.FormatTime(60000) + separator + " " + formatter.FormatTime(120000));
 }

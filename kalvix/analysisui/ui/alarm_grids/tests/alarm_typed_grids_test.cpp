@@ -308,7 +308,7 @@ TEST_F(TypedAlarmGridTest, RampRatesRenumberTheirPeriodsByRow)
     EXPECT_EQ(parameters.GetTimePeriod(0).GetMilliseconds(), 60000);
     EXPECT_EQ(parameters.GetAlarmParameters(2)->GetLevelIndex(), 2);
     EXPECT_EQ(std::string(grid.GetAlarmText(parameters.GetAlarmParameters(1), 2).GetString()),
-              "Level 2: " + std::string(grid.GetTypeText(1).GetString()));
+              "#2: " + std::string(grid.GetTypeText(1).GetString()));
 
     grid.SetCurrentCell(1, 1);
     grid.DeleteCurrentAlarm(TRUE);

@@ -90,7 +90,7 @@ TEST_F(F0AlarmGridTest, TheSetChoiceStoresTheSetIndexOrNone)
     EXPECT_EQ(parameters.GetAlarmParameters(0)->GetItemIndex(), 0);
     EXPECT_EQ(parameters.GetAlarmParameters(1)->GetItemIndex(), -1);
     EXPECT_EQ(std::string(grid.GetAlarmText(parameters.GetAlarmParameters(0), 1).GetString()),
-              "Level 1: " + std::string(grid.GetTypeText(1).GetString()));
+              "#1: " + std::string(grid.GetTypeText(1).GetString()));
 }
 
 class ValueAlarmGridTest : public AlarmGridFixture

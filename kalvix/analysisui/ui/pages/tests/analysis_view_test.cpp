@@ -3,7 +3,9 @@
 // scrolling, and the page items of every kind.
 #include "kalvix/analysisui/ui/analysis_view.h"
 
+#include "kalvix/analysis/alarm_description.h"
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
+#include "kalvix/model/run/records/alarm.h"
 #include "kalvix/analysisui/ui/analysis_view_options.h"
 #include "kalvix/analysisui/ui/pages/alarms_analysis_view_page.h"
 #include "kalvix/analysisui/ui/pages/analysis_view_page.h"
@@ -28,10 +30,12 @@
 #include "kalvix/controls/ui/file_string_list_ctrl.h"
 #include "kalvix/controls/ui/probe_combo_box.h"
 #include "kalvix/controls/ui/vantrel_tab_control.h"
+#include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/spc/file_object.h"
 #include "kalvix/spc/simple_trend_analysis.h"
 #include "kalvix/storage/file_list.h"
+#include "platform/ui/dc.h"
 #include "platform/ui/kit_text.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
@@ -126,6 +130,46 @@ TEST_F(AnalysisViewTest, OnePagePerResultsSetThenViewDataAndAlarmsWhenRaised)
     EXPECT_EQ(page->GetItem(0)->GetTitle(), analysis->GetName());
     EXPECT_TRUE(page->IsPageHidden(0));   // the General page
     EXPECT_FALSE(page->IsPageHidden(1));
+}
+
+TEST_F(AnalysisViewTest, AlarmDescriptionsReadTheirMessageAndTheSideOfTheLimit)
+{
+    // The alarms tab's descriptions with the program's English texts: a
+    // maximum above its limit names the limit and says the reading is above
+    // it, a minimum below says below; every message an analysis raises has a
+    // text to show.
+    BuildSet({}, {new CMaximumMinimumAnalysis});
+    const CUnitsFormatter* formatter = view.GetUnitsFormatter();
+    ASSERT_NE(formatter, nullptr);
+    const std::string unit = formatter->GetTemperatureUnitText();
+    struct Case {
+        int code, above;
+        double measured, limit;
+        const char* message;
+        const char* side;
+    } cases[] = {{33000, 1, 206.5, 200.0, "Maximum above ", " above "}, {33001, 0, 18.0, 20.0, "Minimum below ", " below "}};
+    for (const Case& c : cases) {
+        CAlarm alarm;
+        alarm.SetSource(CAlarm::sourceAnalysis);
+        alarm.SetAnalysisType(2);
+        alarm.SetValueFormat(CAlarm::formatMeasurement);
+        alarm.SetUnitKind(0);
+        alarm.SetTextCode(c.code);
+        alarm.SetAbove(c.above);
+        alarm.SetMeasuredValue(c.measured);
+        alarm.SetLimit(c.limit);
+        alarm.SetFirstZone(-1);
+        alarm.SetLastZone(-1);
+        const std::string expected = c.message + unit + " limit  (" + formatter->FormatTemperature(c.measured) + c.side +
+                                     formatter->FormatTemperature(c.limit) + ")";
+        EXPECT_EQ(std::string(FormatAlarmDescription(run.get(), &alarm, formatter, false, nullptr)), expected) << c.code;
+    }
+    const unsigned messages[] = {33000, 33001, 33002, 33004, 33005, 33006, 33007, 33008, 33015, 33016, 33017, 33018,
+                                 33019, 33020, 33021, 33022, 33023, 33024, 33025, 33026, 33027, 33028, 33029, 33030,
+                                 33031, 33032, 33042, 33060, 33070, 33071, 33084, 33087, 33088, 33089, 33090, 33091,
+                                 34100, 34101, 34112, 34113, 34114, 34120, 34121, 34122, 34126, 34127};
+    for (const unsigned id : messages)
+        EXPECT_FALSE(kalvix::ui::LoadKitString(id).IsEmpty()) << id;
 }
 
 TEST_F(AnalysisViewTest, ABakeChartShowsOnlyWithItsFlagAndAddsItsDataPage)
@@ -678,6 +722,51 @@ TEST_F(AnalysisViewTest, TheDisabledProbesButtonTwiceRestoresItsLook)
     EXPECT_EQ(viewData.m_showEnabledProbesOnly, 0);
     EXPECT_EQ(button->GetTooltipText(), tip);
     EXPECT_EQ(button->property("bitmaps").toInt(), bitmaps);
+}
+
+TEST_F(AnalysisViewTest, EveryPageButtonShowsAPictureWithoutShippedBitmaps)
+{
+    // The language pack ships no pictures: each button still shows its own
+    // drawn symbol, and the disabled-probes button changes its symbol.
+    kalvix::ui::CScopedBitmapSource nothingShipped([](UINT, QImage&) { return false; });
+    BuildSet({240, 4, {2}}, {new CMaximumMinimumAnalysis});
+    CAnalysisViewPage* page = view.GetPage(0);
+    page->CreateButtons(kPageButtonDisabledProbes);
+    auto picture = [](CEnhancedButton* button) {
+        QImage image(button->width(), button->height(), QImage::Format_RGB32);
+        image.fill(qRgb(1, 2, 3));
+        {
+            CDC dc(&image);
+            button->PaintTo(&dc);
+            dc.Flush();
+        }
+        return image;
+    };
+    auto inked = [](const QImage& image) {
+        // Pixels that are neither the fill nor the frame's colours.
+        const QRgb face = image.pixel(image.width() / 2, 3);
+        int count = 0;
+        for (int y = 3; y < image.height() - 3; ++y)
+            for (int x = 3; x < image.width() - 3; ++x)
+                count += image.pixel(x, y) != face ? 1 : 0;
+        return count;
+    };
+    std::vector<CEnhancedButton*> buttons = {page->GetSettingsButton(), SortButton(page),
+                                             page->GetDisabledProbesButton()};
+    std::vector<QImage> faces;
+    for (CEnhancedButton* button : buttons) {
+        ASSERT_NE(button, nullptr);
+        const QImage face = picture(button);
+        EXPECT_GT(inked(face), 40) << button->objectName().toStdString();
+        faces.push_back(face);
+    }
+    EXPECT_NE(faces[0], faces[1]);
+    EXPECT_NE(faces[1], faces[2]);
+    CEnhancedButton* disabled = page->GetDisabledProbesButton();
+    Press(page, disabled);
+    const QImage hidden = picture(disabled);
+    EXPECT_GT(inked(hidden), 40);
+    EXPECT_NE(hidden, faces[2]);
 }
 
 TEST(AnalysisViewPage, ScrollingMovesByLinesAndPagesWithinTheRange)

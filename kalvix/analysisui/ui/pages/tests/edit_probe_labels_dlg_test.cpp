@@ -59,6 +59,11 @@ TEST_F(EditProbeLabelsTest, OkWritesTheLabelsAndOnlyTheBaseRunsIntoTheProduct)
     const int result = Run([](CEditProbeLabelsDlg& dialog) {
         EXPECT_EQ(dialog.GetProbeRowCount(), 9);   // seven base probes, two of the overlay
         EXPECT_EQ(dialog.GetRowProbe(8), 7);
+        // Each row starts with the probe's button, carrying its global index.
+        int index = -1;
+        EXPECT_TRUE(dialog.GetGrid()->IsProbeButton(8, 0));
+        EXPECT_TRUE(dialog.GetGrid()->GetProbeButtonIndex(8, 0, index));
+        EXPECT_EQ(index, 7);
         Type(dialog, 1, "Left edge");
         Type(dialog, 8, "Overlay one");
         dialog.OnOK();

@@ -8,6 +8,8 @@
 #include "kalvix/analysisui/ui/result_grids/analysis_grid.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/logger/measurement_correction.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/survey/furnace_survey_set_point.h"
 #include "platform/ui/message_box.h"
@@ -79,6 +81,39 @@ TEST_F(FurnaceSurveyPageTest, DeletingTheLastOfThreeSelectsTheNewLast)
     }
     EXPECT_EQ(Parameters()->GetSelectedSetPoint(), 1);
     EXPECT_EQ(SurveyPage()->GetSetPointSelector()->count(), 2);
+}
+
+TEST_F(FurnaceSurveyPageTest, DeletingASetPointLocatesTheApproachesAgainOnlyWithLocatedWindows)
+{
+    // Deleting the middle set point: the one after it now follows the
+    // first, so its approach is found from the first one's end, as the
+    // survey's settings would find it; with both switches off nothing else
+    // changes.
+    kalvix::ui::CScopedMessageBoxHandler box([](const kalvix::ui::SMessageBoxRequest&) { return IDYES; });
+    for (const bool located : {true, false}) {
+        BuildSurvey(3);
+        ASSERT_NE(SurveyPage(), nullptr);
+        run->GetProcessFile()->SetProduct(new CProduct);   // the approach search reads its alignment
+        CFurnaceSurveyAnalysisParameters* parameters = Parameters();
+        parameters->m_nApproachBandMode = located ? 1 : 0;
+        parameters->m_nShowApproachStart = 0;
+        for (int i = 0; i < 3; ++i)
+            parameters->GetSetPoint(i)->SetApproachStart(CMilliseconds(777));
+        CFurnaceSurveyAnalysisParameters expected(*parameters);
+        expected.RemoveSetPoint(1);
+        if (located)
+            expected.CalculateApproachStarts(run.get());
+        SurveyPage()->GetSetPointSelector()->setCurrentIndex(1);
+        SurveyPage()->OnDeleteSetPoint();
+        ASSERT_EQ(parameters->GetSetPointCount(), 2);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(parameters->GetSetPoint(i)->GetApproachStart(), expected.GetSetPoint(i)->GetApproachStart())
+                << located << " " << i;
+        if (!located)
+            EXPECT_EQ(parameters->GetSetPoint(1)->GetApproachStart(), CMilliseconds(777));
+        else
+            EXPECT_NE(parameters->GetSetPoint(1)->GetApproachStart(), CMilliseconds(777));
+    }
 }
 
 TEST_F(FurnaceSurveyPageTest, EditingTheRangesLocksTheBandAcrossRebuilds)

@@ -1,16 +1,19 @@
 // The peak-difference and rise/fall settings pages over the result-grid
 // tests' run: probe buttons and the zone choice, ranges and their alarm
 // choice, and what OK, Cancel and a locked process file leave in the
-// recipe.
+// recipe; the maximum/minimum page's alarm grid in its custom list.
+#include "kalvix/analysisui/ui/settings/analysis_property_page_maximum_minimum.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_peak_difference.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_rise_fall.h"
 #include "kalvix/analysisui/ui/settings/tests/settings_sheet_fixture.h"
 
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/analysisui/ui/alarm_grids/alarm_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/range_grid.h"
 #include "kalvix/analysisui/ui/analysis_view_options.h"
 #include "kalvix/controls/ui/probe_button.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_range.h"
@@ -18,6 +21,7 @@
 #include "kalvix/model/process/zone_calculation.h"
 #include "kalvix/model/recipes/food_recipe.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
@@ -235,6 +239,44 @@ TEST_F(LimitPagesTest, RiseFallLeavingTheAdvancedListDropsItsAlarms)
     CRiseFallAnalysisParameters defaults;
     defaults.ResetAlarmParameters(0);
     EXPECT_EQ(RiseFall()->GetAlarmParametersCount(), defaults.GetAlarmParametersCount());
+}
+
+// --- maximum/minimum
+
+TEST_F(LimitPagesTest, MaximumMinimumCustomListKeepsTheAlarmGridItsRoom)
+{
+    // The page lays its alarm grid out (no row limit): switching to the
+    // custom list and adding alarms refills the grid, which must keep the
+    // room the page gives it rather than shrink to its scroll bar.
+    auto* analysis = new CMaximumMinimumAnalysis;
+    analysis->SetDisplayOptions(new CMaximumMinimumAnalysisDisplayOptions);
+    Show(analysis, new CMaximumMinimumAnalysisParameters);
+    using MaxMinPage = CAnalysisPropertyPageMaximumMinimum;
+    int switched = -1, alarms = -1;
+    EXPECT_EQ(RunPage<MaxMinPage>([&switched, &alarms](MaxMinPage& p) {
+                  ASSERT_NE(p.GetGrid(), nullptr);
+                  QApplication::processEvents();
+                  const QSize before = p.GetGrid()->size();
+                  ASSERT_GT(before.height(), 60);
+                  ASSERT_GT(before.width(), 200);
+                  for (int step = 0; step < 3; ++step) {
+                      if (step == 0) {
+                          p.OnAdvancedAlarms();   // the custom list starts from the fixed one
+                          switched = p.GetGrid()->GetRowCount();
+                      } else {
+                          p.OnAddAlarm();
+                      }
+                      QApplication::processEvents();
+                      EXPECT_EQ(p.GetGrid()->size(), before) << "step " << step;
+                  }
+                  alarms = p.GetGrid()->GetRowCount();
+              }, true),
+              IDOK);
+    EXPECT_EQ(alarms, switched + 2);
+    const auto* stored = dynamic_cast<CMaximumMinimumAnalysisParameters*>(RecipeParameters(2));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->m_bAlarmsPerZone, 1);
+    EXPECT_EQ(stored->GetAlarmParametersCount(), alarms);
 }
 
 // --- rise/fall chill

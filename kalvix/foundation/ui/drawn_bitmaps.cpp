@@ -1,0 +1,318 @@
+#include "kalvix/foundation/ui/drawn_bitmaps.h"
+
+#include "platform/ui/sys_colors.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QString>
+#include <QStringList>
+
+#include <cmath>
+
+namespace kalvix::ui {
+
+namespace drawn_bitmaps_local {
+
+struct SDrawnBitmapEntry {
+    UINT id;
+    EDrawnSymbol symbol;
+    int size;     // square picture, pixels
+    bool pressed; // the latched bitmap of a button's pair
+};
+
+// Button pictures are 26 pixels square (the page buttons are 35 high with
+// a frame), icons 16.
+constexpr SDrawnBitmapEntry kDrawnBitmapTable[] = {
+    {24062, EDrawnSymbol::Orientation, 26, false},
+    {24069, EDrawnSymbol::Orientation, 26, true},
+    {24066, EDrawnSymbol::SortByNumber, 26, false},
+    {24072, EDrawnSymbol::SortByNumber, 26, true},
+    {24067, EDrawnSymbol::SortByRun, 26, false},
+    {24074, EDrawnSymbol::SortByRun, 26, true},
+    {24070, EDrawnSymbol::Gear, 26, false},
+    {24068, EDrawnSymbol::Gear, 26, true},
+    {24075, EDrawnSymbol::Tag, 26, false},
+    {24076, EDrawnSymbol::Tag, 26, true},
+    {24078, EDrawnSymbol::Note, 16, false},
+    {24080, EDrawnSymbol::Warning, 16, false},
+    {24105, EDrawnSymbol::Chart, 32, false},
+    {24106, EDrawnSymbol::CureWindows, 32, false},
+    {24151, EDrawnSymbol::DisabledProbesHidden, 26, false},
+    {24152, EDrawnSymbol::DisabledProbesHidden, 26, true},
+    {24153, EDrawnSymbol::DisabledProbesShown, 26, false},
+    {24154, EDrawnSymbol::DisabledProbesShown, 26, true},
+    {24155, EDrawnSymbol::Wave, 23, false},
+};
+
+const SDrawnBitmapEntry* FindDrawnBitmap(UINT id)
+{
+    for (const SDrawnBitmapEntry& entry : kDrawnBitmapTable)
+        if (entry.id == id)
+            return &entry;
+    return nullptr;
+}
+
+QColor DrawnFaceColour()
+{
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    return QColor(GetRValue(face), GetGValue(face), GetBValue(face));
+}
+
+constexpr double kDrawnPi = 3.14159265358979323846;
+const QColor kDrawnInk(40, 40, 40);
+const QColor kDrawnRed(200, 30, 30);
+
+// An arrow head at tip pointing along angle (degrees, 0 = right, 90 = down).
+void DrawArrowHead(QPainter& p, QPointF tip, double angleDegrees, double length)
+{
+    const double a = angleDegrees * kDrawnPi / 180.0;
+    const double spread = 0.5;
+    const QPointF back1(tip.x() - length * std::cos(a - spread), tip.y() - length * std::sin(a - spread));
+    const QPointF back2(tip.x() - length * std::cos(a + spread), tip.y() - length * std::sin(a + spread));
+    p.setBrush(p.pen().color());
+    p.drawPolygon(QPolygonF({tip, back1, back2}));
+    p.setBrush(Qt::NoBrush);
+}
+
+void DrawGear(QPainter& p, double s)
+{
+    const QPointF centre(s / 2, s / 2);
+    const double outer = s * 0.44, inner = s * 0.32, hole = s * 0.13;
+    QPainterPath gear;
+    const int teeth = 8;
+    for (int i = 0; i < teeth * 4; ++i) {
+        // Each tooth: two points out, two points in.
+        const double angle = (i * 2.0 * kDrawnPi) / (teeth * 4);
+        const double r = (i % 4 == 1 || i % 4 == 2) ? outer : inner;
+        const QPointF point(centre.x() + r * std::cos(angle), centre.y() + r * std::sin(angle));
+        if (i == 0)
+            gear.moveTo(point);
+        else
+            gear.lineTo(point);
+    }
+    gear.closeSubpath();
+    gear.addEllipse(centre, hole, hole);
+    gear.setFillRule(Qt::OddEvenFill);
+    p.setPen(QPen(kDrawnInk, 1));
+    p.setBrush(QColor(110, 110, 120));
+    p.drawPath(gear);
+}
+
+void DrawTag(QPainter& p, double s)
+{
+    // A luggage tag lying diagonally, hole at its narrow end.
+    QPolygonF tag({QPointF(s * 0.12, s * 0.45), QPointF(s * 0.45, s * 0.12), QPointF(s * 0.88, s * 0.12),
+                   QPointF(s * 0.88, s * 0.55), QPointF(s * 0.55, s * 0.88)});
+    p.setPen(QPen(kDrawnInk, 1.2));
+    p.setBrush(QColor(240, 200, 80));
+    p.drawPolygon(tag);
+    p.setBrush(DrawnFaceColour());
+    p.drawEllipse(QPointF(s * 0.70, s * 0.30), s * 0.07, s * 0.07);
+    p.setPen(QPen(kDrawnInk, 1));
+    p.drawLine(QPointF(s * 0.40, s * 0.50), QPointF(s * 0.58, s * 0.68));
+    p.drawLine(QPointF(s * 0.33, s * 0.57), QPointF(s * 0.48, s * 0.72));
+}
+
+void DrawOrientation(QPainter& p, double s)
+{
+    // A small grid with an arrow turning its rows into columns.
+    p.setPen(QPen(kDrawnInk, 1));
+    const double left = s * 0.10, top = s * 0.10, cell = s * 0.12;
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c)
+            p.drawRect(QRectF(left + c * cell, top + r * cell, cell, cell));
+    p.setPen(QPen(QColor(30, 90, 200), 1.6));
+    QPainterPath arc;
+    arc.moveTo(s * 0.62, s * 0.22);
+    arc.quadTo(s * 0.88, s * 0.22, s * 0.88, s * 0.50);
+    arc.moveTo(s * 0.22, s * 0.52);
+    arc.quadTo(s * 0.22, s * 0.85, s * 0.55, s * 0.85);
+    p.drawPath(arc);
+    DrawArrowHead(p, QPointF(s * 0.88, s * 0.60), 90, s * 0.16);
+    DrawArrowHead(p, QPointF(s * 0.66, s * 0.85), 0, s * 0.16);
+}
+
+void DrawSortArrow(QPainter& p, double s)
+{
+    p.setPen(QPen(QColor(30, 90, 200), 1.6));
+    p.drawLine(QPointF(s * 0.80, s * 0.12), QPointF(s * 0.80, s * 0.72));
+    DrawArrowHead(p, QPointF(s * 0.80, s * 0.88), 90, s * 0.18);
+}
+
+void DrawSortByNumber(QPainter& p, double s)
+{
+    QFont font;
+    font.setPixelSize(static_cast<int>(s * 0.30));
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(kDrawnInk);
+    const char* digits[] = {"1", "2", "3"};
+    for (int i = 0; i < 3; ++i)
+        p.drawText(QRectF(s * 0.12, s * (0.04 + 0.30 * i), s * 0.5, s * 0.32), Qt::AlignCenter,
+                   QString::fromLatin1(digits[i]));
+    DrawSortArrow(p, s);
+}
+
+void DrawSortByRun(QPainter& p, double s)
+{
+    // Three runs as coloured traces, one under the other.
+    const QColor traces[] = {QColor(200, 40, 40), QColor(40, 150, 40), QColor(40, 70, 200)};
+    for (int i = 0; i < 3; ++i) {
+        p.setPen(QPen(traces[i], 2));
+        const double y = s * (0.22 + 0.28 * i);
+        QPainterPath trace;
+        trace.moveTo(s * 0.10, y + s * 0.06);
+        trace.cubicTo(s * 0.25, y - s * 0.08, s * 0.45, y - s * 0.08, s * 0.62, y + s * 0.04);
+        p.drawPath(trace);
+    }
+    DrawSortArrow(p, s);
+}
+
+// A thermocouple: a lead ending in a bead, with a red cross over it.
+void DrawCrossedProbe(QPainter& p, double s, bool hidden)
+{
+    const QColor lead = hidden ? QColor(150, 150, 150) : QColor(180, 110, 40);
+    p.setPen(QPen(lead, 2));
+    p.drawLine(QPointF(s * 0.15, s * 0.85), QPointF(s * 0.62, s * 0.38));
+    p.setBrush(lead);
+    p.drawEllipse(QPointF(s * 0.68, s * 0.32), s * 0.10, s * 0.10);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(kDrawnRed, 2.2));
+    p.drawLine(QPointF(s * 0.20, s * 0.20), QPointF(s * 0.80, s * 0.80));
+    p.drawLine(QPointF(s * 0.80, s * 0.20), QPointF(s * 0.20, s * 0.80));
+    if (hidden) {
+        // Hidden from the grids: the crossed probe sits in a dashed frame.
+        QPen frame(kDrawnInk, 1, Qt::DashLine);
+        p.setPen(frame);
+        p.drawRect(QRectF(s * 0.06, s * 0.06, s * 0.88, s * 0.88));
+    }
+}
+
+void DrawNote(QPainter& p, double s)
+{
+    QPolygonF page({QPointF(s * 0.15, s * 0.05), QPointF(s * 0.65, s * 0.05), QPointF(s * 0.85, s * 0.25),
+                    QPointF(s * 0.85, s * 0.95), QPointF(s * 0.15, s * 0.95)});
+    p.setPen(QPen(kDrawnInk, 1));
+    p.setBrush(QColor(255, 250, 190));
+    p.drawPolygon(page);
+    p.setBrush(Qt::NoBrush);
+    for (int i = 0; i < 3; ++i)
+        p.drawLine(QPointF(s * 0.28, s * (0.42 + 0.17 * i)), QPointF(s * 0.72, s * (0.42 + 0.17 * i)));
+}
+
+void DrawWarning(QPainter& p, double s)
+{
+    p.setPen(QPen(kDrawnInk, 1));
+    p.setBrush(QColor(250, 210, 30));
+    p.drawPolygon(QPolygonF({QPointF(s * 0.5, s * 0.04), QPointF(s * 0.96, s * 0.94), QPointF(s * 0.04, s * 0.94)}));
+    p.setPen(QPen(kDrawnInk, 2));
+    p.drawLine(QPointF(s * 0.5, s * 0.34), QPointF(s * 0.5, s * 0.64));
+    p.drawPoint(QPointF(s * 0.5, s * 0.80));
+}
+
+void DrawWave(QPainter& p, double s)
+{
+    p.setPen(QPen(QColor(30, 90, 200), 2));
+    QPainterPath wave;
+    wave.moveTo(s * 0.08, s * 0.55);
+    wave.cubicTo(s * 0.25, s * 0.15, s * 0.35, s * 0.15, s * 0.50, s * 0.55);
+    wave.cubicTo(s * 0.65, s * 0.95, s * 0.75, s * 0.95, s * 0.92, s * 0.55);
+    p.drawPath(wave);
+}
+
+void DrawChart(QPainter& p, double s)
+{
+    p.setPen(QPen(kDrawnInk, 1));
+    p.drawLine(QPointF(s * 0.12, s * 0.10), QPointF(s * 0.12, s * 0.88));
+    p.drawLine(QPointF(s * 0.12, s * 0.88), QPointF(s * 0.92, s * 0.88));
+    p.setPen(QPen(kDrawnRed, 2));
+    QPainterPath curve;
+    curve.moveTo(s * 0.14, s * 0.80);
+    curve.cubicTo(s * 0.35, s * 0.78, s * 0.40, s * 0.25, s * 0.60, s * 0.25);
+    curve.lineTo(s * 0.90, s * 0.28);
+    p.drawPath(curve);
+}
+
+void DrawCureWindows(QPainter& p, double s)
+{
+    p.setPen(QPen(QColor(30, 90, 200), 1));
+    p.setBrush(QColor(170, 200, 250));
+    p.drawRect(QRectF(s * 0.45, s * 0.15, s * 0.40, s * 0.25));
+    p.setBrush(Qt::NoBrush);
+    DrawChart(p, s);
+}
+
+void PaintDrawnSymbol(QPainter& p, EDrawnSymbol symbol, double s)
+{
+    switch (symbol) {
+    case EDrawnSymbol::Gear: DrawGear(p, s); break;
+    case EDrawnSymbol::Tag: DrawTag(p, s); break;
+    case EDrawnSymbol::Orientation: DrawOrientation(p, s); break;
+    case EDrawnSymbol::SortByNumber: DrawSortByNumber(p, s); break;
+    case EDrawnSymbol::SortByRun: DrawSortByRun(p, s); break;
+    case EDrawnSymbol::DisabledProbesShown: DrawCrossedProbe(p, s, false); break;
+    case EDrawnSymbol::DisabledProbesHidden: DrawCrossedProbe(p, s, true); break;
+    case EDrawnSymbol::Note: DrawNote(p, s); break;
+    case EDrawnSymbol::Warning: DrawWarning(p, s); break;
+    case EDrawnSymbol::Wave: DrawWave(p, s); break;
+    case EDrawnSymbol::Chart: DrawChart(p, s); break;
+    case EDrawnSymbol::CureWindows: DrawCureWindows(p, s); break;
+    case EDrawnSymbol::None: break;
+    }
+}
+
+} // namespace drawn_bitmaps_local
+
+EDrawnSymbol GetDrawnSymbol(UINT id)
+{
+    const auto* entry = drawn_bitmaps_local::FindDrawnBitmap(id);
+    return entry != nullptr ? entry->symbol : EDrawnSymbol::None;
+}
+
+bool DrawBitmapSymbol(UINT id, QImage& image)
+{
+    using namespace drawn_bitmaps_local;
+    const SDrawnBitmapEntry* entry = FindDrawnBitmap(id);
+    if (entry == nullptr)
+        return false;
+    QImage picture(entry->size, entry->size, QImage::Format_RGB32);
+    const QColor face = DrawnFaceColour();
+    picture.fill(entry->pressed ? face.darker(112) : face);
+    {
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (entry->pressed)
+            p.translate(1, 1); // pressed in: the symbol moves down and right
+        PaintDrawnSymbol(p, entry->symbol, entry->size - (entry->pressed ? 1.0 : 0.0));
+    }
+    image = picture;
+    return true;
+}
+
+QString ShortPictureLabel(const QString& text)
+{
+    QStringList words;
+    QString word;
+    for (const QChar c : text) {
+        if (c.isLetterOrNumber()) {
+            word += c;
+        } else if (!word.isEmpty()) {
+            words << word;
+            word.clear();
+        }
+    }
+    if (!word.isEmpty())
+        words << word;
+    if (words.isEmpty())
+        return QString();
+    if (words.size() == 1)
+        return words.front().left(1).toUpper() + words.front().mid(1, 1).toLower();
+    QString initials;
+    for (int i = 0; i < words.size() && initials.size() < 3; ++i)
+        initials += words[i].front().toUpper();
+    return initials;
+}
+
+} // namespace kalvix::ui

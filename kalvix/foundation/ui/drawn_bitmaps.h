@@ -1,0 +1,46 @@
+// Pictures the program draws itself. The language pack may ship a picture
+// for every bitmap id; where it has none, the loader asks this table, which
+// paints a simple symbol for the ids the program's picture buttons and icons
+// use (a gear for the settings, a tag for the probe labels, a crossed probe
+// for the disabled probes, ...). A button whose id is not in the table falls
+// back to a short label made from its tip.
+#pragma once
+
+#include "platform/afx/types.h"
+
+class QImage;
+class QString;
+
+namespace kalvix::ui {
+
+// The symbols the table can paint.
+enum class EDrawnSymbol {
+    None,
+    Gear,
+    Tag,
+    Orientation,
+    SortByNumber,
+    SortByRun,
+    DisabledProbesShown,
+    DisabledProbesHidden,
+    Note,
+    Warning,
+    Wave,
+    Chart,
+    CureWindows,
+};
+
+// The symbol of a bitmap id; None when the table lacks it.
+EDrawnSymbol GetDrawnSymbol(UINT id);
+
+// Paints the symbol of a known id into image (RGB32, on the button face
+// colour; the second bitmap of a button's pair is drawn pressed in). False,
+// with image untouched, for an id the table lacks.
+bool DrawBitmapSymbol(UINT id, QImage& image);
+
+// Up to three letters that stand for a text on a button without a picture:
+// the initials of its words ("Probe labels" -> "PL"), or the first two
+// letters of a single word. Empty for a text without letters or digits.
+QString ShortPictureLabel(const QString& text);
+
+} // namespace kalvix::ui
