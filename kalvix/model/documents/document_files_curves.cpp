@@ -5,6 +5,7 @@
 #include "kalvix/foundation/string_helpers.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/curves/tolerance_curve.h"
+#include "kalvix/model/curves/tolerance_curve_additional_parameters.h"
 #include "kalvix/storage/stored_class.h"
 #include "kalvix/storage/structured_storage.h"
 #include "kalvix/storage/vek_store.h"
@@ -153,4 +154,59 @@ int SaveToleranceCurve(CToleranceCurve* curve, CString path)
         ShowDocumentMessage(FormatResourceString(kMsgCurveSaveException, path));
         return 0;
     }
+}
+
+int LoadToleranceCurveRecord(CObject* record, CString path, const char* storageName, int messages)
+{
+    if (!record || !storageName)
+        return 0;
+    try {
+        CDocumentCallStore store(path);
+        if (!store->Open(0)) {
+            if (messages)
+                ShowDocumentMessage(FormatStoreErrorMessage(store->GetLastError(), path));
+            return 0;
+        }
+        const CString storage = CString(kToleranceCurveRoot) + "\\" + storageName;
+        return store->ReadObject(record, nullptr, storage.GetString()) ? 1 : 0;
+    } catch (CException* e) {
+        e->Delete();
+        if (messages)
+            ShowDocumentMessage(FormatResourceString(kMsgException, path));
+        return 0;
+    }
+}
+
+int SaveToleranceCurveRecord(CObject* record, CString path, const char* storageName)
+{
+    if (!record || !storageName)
+        return 0;
+    try {
+        CDocumentCallStore store(path);
+        if (!store->Open(1)) {
+            ShowDocumentMessage(FormatStoreErrorMessage(store->GetLastError(), path));
+            return 0;
+        }
+        const CString storage = CString(kToleranceCurveRoot) + "\\" + storageName;
+        if (!store->WriteObject(record, nullptr, storage.GetString()) || !store->Close()) {
+            ShowDocumentMessage(FormatStoreErrorMessage(store->GetLastError(), path));
+            return 0;
+        }
+        return 1;
+    } catch (CException* e) {
+        e->Delete();
+        ShowDocumentMessage(FormatResourceString(kMsgCurveSaveException, path));
+        return 0;
+    }
+}
+
+int LoadToleranceCurveAdditionalParameters(CToleranceCurveAdditionalParameters* parameters, CString path,
+                                           int messages)
+{
+    return LoadToleranceCurveRecord(parameters, path, "AdditionalInformation", messages);
+}
+
+int SaveToleranceCurveAdditionalParameters(CToleranceCurveAdditionalParameters* parameters, CString path)
+{
+    return SaveToleranceCurveRecord(parameters, path, "AdditionalInformation");
 }

@@ -1,0 +1,121 @@
+#include "kalvix/setup/ui/tolerance_curve_grid.h"
+
+#include "kalvix/foundation/maths/unset.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/curves/tolerance_curve.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/wizard/ui/wizard_dlg_base.h"
+#include "platform/gridkit/gx_range.h"
+#include "platform/gridkit/gx_style.h"
+
+#include <cmath>
+
+namespace tolerance_curve_grid_texts {
+constexpr UINT kTraceHeader = 1218;
+constexpr UINT kTimeAboveHeader = 1226;
+constexpr UINT kPeakHeader = 1219;
+constexpr UINT kColumnWidths = 1225;
+constexpr UINT kRowTexts[5] = {1220, 1223, 1224, 1222, 1221};
+constexpr int kFallbackColumnWidths[3] = {110, 80, 80};
+} // namespace tolerance_curve_grid_texts
+
+CToleranceCurveGrid::CToleranceCurveGrid(QWidget* parent) : CGXGrid(parent), m_liquidus(183.0, 0)
+{
+}
+
+int CToleranceCurveGrid::ComputePeakAndTimeAbove(const CProbeResult* trace, double liquidus, double& peak,
+                                                 CMilliseconds& time)
+{
+    if (trace == nullptr)
+        return 0;
+    peak = -273.0;
+    __int64 total = 0;
+    __int64 previousTime = 0;
+    double previous = 0.0;
+    bool above = false;
+    bool wasBelow = false;
+    const int count = trace->GetSampleCount();
+    if (count > 0 && IsValidFiniteValue(trace->GetValue(0))) {
+        previous = trace->GetValue(0);
+        above = previous > liquidus;
+        wasBelow = !above;
+    }
+    for (int i = 0; i < count; ++i) {
+        const double value = trace->GetValue(static_cast<unsigned>(i));
+        if (!IsValidFiniteValue(value))
+            continue;
+        peak = std::max(peak, value);
+        CMilliseconds at;
+        if (trace->CalculateSampleTime(i, at)) {
+            const __int64 t = at.GetMilliseconds();
+            const __int64 interval = t - previousTime;
+            if (value > liquidus) {
+                if (wasBelow && interval > 0 && value != previous) {
+                    const double slope = (value - previous) / static_cast<double>(interval);
+                    const auto offset = static_cast<__int64>(std::trunc((liquidus - previous) / slope));
+                    total += interval - offset;
+                } else {
+                    total += interval;
+                }
+                above = true;
+                wasBelow = false;
+            } else {
+                if (above && interval > 0 && value != previous) {
+                    const double slope = (value - previous) / static_cast<double>(interval);
+                    total += static_cast<__int64>(std::trunc(std::fabs((liquidus - previous) / slope)));
+                }
+                above = false;
+                wasBelow = true;
+            }
+            previousTime = t;
+        }
+        previous = value;
+    }
+    time = CMilliseconds(total);
+    return 1;
+}
+
+void CToleranceCurveGrid::AttachCurve(CToleranceCurve* curve)
+{
+    using namespace tolerance_curve_grid_texts;
+    SetColCount(2);
+    SetRowCount(5);
+    SetValueRange(CGXRange(0, 0), LoadWizardString(kTraceHeader));
+    const CString timeUnit = m_pFormatter ? CString(m_pFormatter->GetTimeUnitName(false, 0, true).c_str()) : CString();
+    const CString temperatureUnit = m_pFormatter ? CString(m_pFormatter->GetTemperatureUnitText().c_str()) : CString();
+    SetValueRange(CGXRange(0, 1), FillWizardFormat(LoadWizardString(kTimeAboveHeader), {timeUnit}));
+    SetValueRange(CGXRange(0, 2), FillWizardFormat(LoadWizardString(kPeakHeader), {temperatureUnit}));
+    for (int row = 1; row <= 5; ++row)
+        SetValueRange(CGXRange(row, 0), LoadWizardString(kRowTexts[row - 1]));
+    for (int column = 0; column < 3; ++column) {
+        int width = kFallbackColumnWidths[column];
+        GetResourceListInt(column, kColumnWidths, &width);
+        SetColWidth(column, column, width);
+    }
+    SetRowHeight(0, 0, 2 * GetRowHeight(1));
+    m_pCurve = curve;
+    RefreshValues();
+    HideRows(2, 2, !m_bShowInnerBands);
+    HideRows(4, 4, !m_bShowInnerBands);
+    HideCols(1, 1, !m_bShowTimeAbove);
+    EnableSelection(FALSE);
+    SetStyleRange(CGXRange(0, 0, 5, 2), CGXStyle().SetReadOnly(TRUE));
+    ResizeToFit(5, 2);
+}
+
+void CToleranceCurveGrid::RefreshValues()
+{
+    if (m_pCurve == nullptr)
+        return;
+    for (int trace = 0; trace < 5; ++trace) {
+        double peak = 0.0;
+        CMilliseconds time;
+        if (!ComputePeakAndTimeAbove(m_pCurve->GetTrace(trace), m_liquidus.GetCelsius(), peak, time))
+            continue;
+        if (m_pFormatter == nullptr)
+            continue;
+        SetValueRange(CGXRange(trace + 1, 2), CString(m_pFormatter->FormatDegreesC(peak).c_str()));
+        SetValueRange(CGXRange(trace + 1, 1), CString(m_pFormatter->FormatTime(time).c_str()));
+    }
+}
