@@ -30,6 +30,7 @@
 #include "kalvix/dialogs/ui/runfile/vekfile_notes_dlg.h"
 #include "kalvix/dialogs/ui/runfile/vekfile_properties_dlg.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/graph/ui/views/saved_zooms_dlg.h"
 #include "kalvix/graph/ui/views/smoothing_dlg.h"
@@ -42,6 +43,7 @@
 #include "kalvix/setup/ui/oven/oven_setup_wizard.h"
 #include "kalvix/setup/ui/process_file_password_dlg.h"
 #include "kalvix/setup/ui/process/process_limits_wizard.h"
+#include "kalvix/setup/ui/tolerance_curve_wizards.h"
 #include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
 #include "kalvix/spc/ui/spc_wizard.h"
 #include "kalvix/setup/ui/product/product_setup_wizard.h"
@@ -58,6 +60,10 @@ void RegisterCommandRunners(QWidget* mainWindow)
         CProcessFilePasswordDlg dialog(CString(), request.promptKind, request.autoCancel ? TRUE : FALSE, mainWindow);
         dialog.SetPasswordCheck(request.check);
         return dialog.DoModal();
+    });
+    InstallToleranceCurveWizards();
+    CCommandRunners::Register<SToleranceCurveWizardRequest>([mainWindow](SToleranceCurveWizardRequest& request) {
+        return RunToleranceCurveWizard(request.productFamily, std::move(request.curve), mainWindow);
     });
     CCommandRunners::Register<SCureValueWizardRequest>(
         [mainWindow](SCureValueWizardRequest&) { return RunVantrelValueWizardModal(mainWindow); });

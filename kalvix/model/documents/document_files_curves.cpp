@@ -27,9 +27,15 @@ constexpr unsigned kMsgCurveSaveException = 24329;
 // class records lie behind the run part); empty when it is not a curve.
 CString StoredCurveKind(CVekStore* store)
 {
+    // Every kind's record holds the plain curve's class record too: the kind
+    // named behind the common part decides, so that a kind's own data (F0
+    // values, cure schedules, ...) is read with it.
+    const CString kind = CToleranceCurve::ReadStoredKindName(store->GetRootStorage(), kToleranceCurveRoot);
+    if (!kind.IsEmpty())
+        return kind;
     if (IsStoredClass(store, "CToleranceCurve", kToleranceCurveRoot))
         return CString("CToleranceCurve");
-    return CToleranceCurve::ReadStoredKindName(store->GetRootStorage(), kToleranceCurveRoot);
+    return CString();
 }
 
 // The curve no longer points at a process file of the document.

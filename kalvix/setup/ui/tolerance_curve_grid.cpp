@@ -20,7 +20,7 @@ constexpr UINT kRowTexts[5] = {1220, 1223, 1224, 1222, 1221};
 constexpr int kFallbackColumnWidths[3] = {110, 80, 80};
 } // namespace tolerance_curve_grid_texts
 
-CToleranceCurveGrid::CToleranceCurveGrid(QWidget* parent) : CGXGrid(parent), m_liquidus(183.0, 0)
+CToleranceCurveGrid::CToleranceCurveGrid(QWidget* parent) : CGXGrid(parent), m_liquidus(183.0, kUnitCelsius)
 {
 }
 

@@ -109,7 +109,7 @@ CDegreesC MaximumTemperature()
 {
     const CUnitsFormatter& formatter = CUnitsExchange::Formatter();
     const CProductLimits* limits = formatter.GetProductLimits();
-    return CDegreesC(limits ? limits->GetMaximumTemperature() : 2000.0, 0);
+    return CDegreesC(limits ? limits->GetMaximumTemperature() : 2000.0, kUnitCelsius);
 }
 
 CMilliseconds MaximumTime()
@@ -558,8 +558,8 @@ void CToleranceCurveWizardLiquidus::DoDataExchange(CDataExchange* pDX)
     CUnitsExchange::DDX_Temperature(pDX, IDC_LIQUIDUS, liquidus, true);
     if (!pDX->m_bSaveAndValidate)
         return;
-    CUnitsExchange::DDV_Temperature(pDX, liquidus.GetCelsius(), CDegreesC(tolerance_curve_pages_local::kLiquidusFloor, 0),
-                                    CDegreesC(tolerance_curve_pages_local::kLiquidusCeiling, 0), true);
+    CUnitsExchange::DDV_Temperature(pDX, liquidus.GetCelsius(), CDegreesC(tolerance_curve_pages_local::kLiquidusFloor, kUnitCelsius),
+                                    CDegreesC(tolerance_curve_pages_local::kLiquidusCeiling, kUnitCelsius), true);
     m_pCurveWizard->SetLiquidusTemperature(liquidus);
 }
 
@@ -657,7 +657,7 @@ void CToleranceCurveWizardSelectBandError::DoDataExchange(CDataExchange* pDX)
         CUnitsExchange::DDX_Temperature(pDX, IDC_LOWER_OUTER, lowerOuter, false);
         return;
     }
-    const CDegreesC zero(0.0, 0);
+    const CDegreesC zero(0.0, kUnitCelsius);
     const CDegreesC maximum = tolerance_curve_pages_local::MaximumTemperature();
     CUnitsExchange::DDX_Temperature(pDX, IDC_UPPER_OUTER, upperOuter, false);
     CUnitsExchange::DDV_Temperature(pDX, upperOuter.GetCelsius(), zero, maximum, false);
@@ -938,9 +938,9 @@ void CToleranceCurveWizardEdit::OnPointMoved(const SToleranceCurvePointMovedEven
         return;
     const CUnitsFormatter* formatter = m_pCurveWizard ? m_pCurveWizard->GetUnitsFormatter() : nullptr;
     const bool fahrenheit = formatter != nullptr && formatter->GetTemperatureUnit() == 1;
-    double celsius = fahrenheit ? CDegreesC(*event.value, 1).GetCelsius() : *event.value;
+    double celsius = fahrenheit ? CDegreesC(*event.value, kUnitFahrenheit).GetCelsius() : *event.value;
     celsius = ClampDraggedTemperature(celsius);
-    *event.value = fahrenheit ? CDegreesC(celsius, 0).GetFahrenheit() : celsius;
+    *event.value = fahrenheit ? CDegreesC(celsius, kUnitCelsius).GetFahrenheit() : celsius;
     if (event.time != nullptr && event.mode != CGToleranceCurve::kEditValue && event.point > 0) {
         CMilliseconds previous, next;
         trace->CalculateSampleTime(event.point - 1, previous);
@@ -988,10 +988,10 @@ void CToleranceCurveWizardEdit::OnResetBands()
     CToleranceCurve* curve = m_pCurveWizard ? m_pCurveWizard->GetToleranceCurve() : nullptr;
     if (curve == nullptr)
         return;
-    const CDegreesC upperInner(std::fabs(m_pCurveWizard->GetUpperInnerWidth().GetCelsius()), 0);
-    const CDegreesC lowerInner(std::fabs(m_pCurveWizard->GetLowerInnerWidth().GetCelsius()), 0);
-    const CDegreesC upperOuter(std::fabs(m_pCurveWizard->GetUpperOuterWidth().GetCelsius()), 0);
-    const CDegreesC lowerOuter(std::fabs(m_pCurveWizard->GetLowerOuterWidth().GetCelsius()), 0);
+    const CDegreesC upperInner(std::fabs(m_pCurveWizard->GetUpperInnerWidth().GetCelsius()), kUnitCelsius);
+    const CDegreesC lowerInner(std::fabs(m_pCurveWizard->GetLowerInnerWidth().GetCelsius()), kUnitCelsius);
+    const CDegreesC upperOuter(std::fabs(m_pCurveWizard->GetUpperOuterWidth().GetCelsius()), kUnitCelsius);
+    const CDegreesC lowerOuter(std::fabs(m_pCurveWizard->GetLowerOuterWidth().GetCelsius()), kUnitCelsius);
     // One band: the inner traces lie on the outer ones.
     if (m_pCurveWizard->GetBandCount() == 2)
         curve->RecomputeBandOffsets(upperInner, lowerInner, upperOuter, lowerOuter);

@@ -61,7 +61,7 @@ struct SCurveWidths
 
 SCurveWidths AbsoluteWidths(CToleranceCurveWizard& wizard, int innerFromBandCount)
 {
-    auto positive = [](const CDegreesC& width) { return CDegreesC(std::fabs(width.GetCelsius()), 0); };
+    auto positive = [](const CDegreesC& width) { return CDegreesC(std::fabs(width.GetCelsius()), kUnitCelsius); };
     wizard.SetUpperInnerWidth(positive(wizard.GetUpperInnerWidth()));
     wizard.SetLowerInnerWidth(positive(wizard.GetLowerInnerWidth()));
     wizard.SetUpperOuterWidth(positive(wizard.GetUpperOuterWidth()));
@@ -69,8 +69,8 @@ SCurveWidths AbsoluteWidths(CToleranceCurveWizard& wizard, int innerFromBandCoun
     SCurveWidths widths{wizard.GetUpperInnerWidth(), wizard.GetLowerInnerWidth(), wizard.GetUpperOuterWidth(),
                         wizard.GetLowerOuterWidth()};
     if (innerFromBandCount && wizard.GetBandCount() < 2) {
-        widths.upperInner = CDegreesC(0.0, 0);
-        widths.lowerInner = CDegreesC(0.0, 0);
+        widths.upperInner = CDegreesC(0.0, kUnitCelsius);
+        widths.lowerInner = CDegreesC(0.0, kUnitCelsius);
     }
     return widths;
 }
@@ -213,6 +213,18 @@ void InstallToleranceCurveWizards()
     SetToleranceCurveWizardFactory(&tolerance_curve_wizards_local::MakeProcessWizard);
 }
 
+int RunToleranceCurveWizard(int productFamily, std::unique_ptr<CToleranceCurve> curve, QWidget* parent)
+{
+    std::unique_ptr<CToleranceCurveWizard> wizard(
+        CreateToleranceCurveWizard(productFamily, nullptr, curve.get()));
+    if (!wizard)
+        return IDCANCEL;
+    curve.release();   // the wizard owns it now
+    if (parent != nullptr)
+        wizard->setParent(parent, wizard->windowFlags());
+    return static_cast<int>(wizard->DoModal());
+}
+
 CProcessFile* MakeDefaultCurveProcessFile()
 {
     auto* file = new CProcessFile;
@@ -278,7 +290,7 @@ int CFurnaceToleranceCurveWizard::BuildToleranceCurve()
     case kFromRun: curve = CurveFromRun<CToleranceCurve>(*this, widths); break;
     case kFromBandValues: {
         auto made = std::make_unique<CFurnaceToleranceCurve>();
-        made->BuildBandFromTemplate(GetDuration(), CDegreesC(kStartTemperature, 0), CDegreesC(kFurnacePeak, 0),
+        made->BuildBandFromTemplate(GetDuration(), CDegreesC(kStartTemperature, kUnitCelsius), CDegreesC(kFurnacePeak, kUnitCelsius),
                                     widths.upperInner, widths.lowerInner, widths.upperOuter, widths.lowerOuter);
         curve = std::move(made);
         break;
@@ -378,7 +390,7 @@ int COvenToleranceCurveWizard::BuildToleranceCurve()
     }
     case kFromBandValues:
         curve = std::make_unique<COvenToleranceCurve>();
-        curve->BuildBandFromTemplate(GetDuration(), CDegreesC(kStartTemperature, 0), CDegreesC(kOvenPeak, 0),
+        curve->BuildBandFromTemplate(GetDuration(), CDegreesC(kStartTemperature, kUnitCelsius), CDegreesC(kOvenPeak, kUnitCelsius),
                                      widths.upperInner, widths.lowerInner, widths.upperOuter, widths.lowerOuter);
         GiveDefaultProcessFile(*curve);
         if (m_pValueParameters)
@@ -484,7 +496,7 @@ int CFoodToleranceCurveWizard::BuildToleranceCurve()
     }
     case kFromBandValues:
         curve = std::make_unique<CMultiToleranceCurve>();
-        curve->BuildBandFromTemplate(GetDuration(), CDegreesC(kStartTemperature, 0), CDegreesC(kFoodPeak, 0),
+        curve->BuildBandFromTemplate(GetDuration(), CDegreesC(kStartTemperature, kUnitCelsius), CDegreesC(kFoodPeak, kUnitCelsius),
                                      widths.upperInner, widths.lowerInner, widths.upperOuter, widths.lowerOuter);
         GiveDefaultProcessFile(*curve);
         if (m_pF0Parameters)
@@ -577,7 +589,7 @@ int CKilnIdealCurveWizard::BuildToleranceCurve()
         return 0;
     DeleteToleranceCurve();
     SCurveWidths widths = AbsoluteWidths(*this, 0);
-    const CDegreesC none(0.0, 0);
+    const CDegreesC none(0.0, kUnitCelsius);
     if (GetBandCount() == 1) {
         widths.upperInner = none;
         widths.lowerInner = none;
@@ -614,7 +626,7 @@ int CKilnIdealCurveWizard::BuildToleranceCurve()
     }
     case kFromBandValues: {
         curve = std::make_unique<CKilnToleranceCurve>();
-        curve->BuildBandFromTemplate(GetDuration(), CDegreesC(kStartTemperature, 0), CDegreesC(kKilnPeak, 0),
+        curve->BuildBandFromTemplate(GetDuration(), CDegreesC(kStartTemperature, kUnitCelsius), CDegreesC(kKilnPeak, kUnitCelsius),
                                      widths.upperInner, widths.lowerInner, widths.upperOuter, widths.lowerOuter);
         GiveDefaultProcessFile(*curve);
         m_pQIParameters->DeleteAlarmParameters();
@@ -674,11 +686,11 @@ SCureCells ReadCureCells(const CCureSchedule& s)
 
 void WriteCureCells(CCureSchedule& s, const SCureCells& c)
 {
-    s.SetTemperature3(CDegreesC(c.t3, 0));
-    s.SetTemperature2(CDegreesC(c.t2, 0));
-    s.SetTemperature1(CDegreesC(c.t1, 0));
-    s.SetLowerTemperatureLimit(CDegreesC(c.lower, 0));
-    s.SetUpperTemperatureLimit(CDegreesC(c.upper, 0));
+    s.SetTemperature3(CDegreesC(c.t3, kUnitCelsius));
+    s.SetTemperature2(CDegreesC(c.t2, kUnitCelsius));
+    s.SetTemperature1(CDegreesC(c.t1, kUnitCelsius));
+    s.SetLowerTemperatureLimit(CDegreesC(c.lower, kUnitCelsius));
+    s.SetUpperTemperatureLimit(CDegreesC(c.upper, kUnitCelsius));
     s.SetTime3(CMilliseconds(c.m3));
     s.SetTime2(CMilliseconds(c.m2));
     s.SetTime1(CMilliseconds(c.m1));
@@ -840,7 +852,7 @@ void COvenToleranceCurveWizardEdit::ReadCureSchedule()
         const CString text = m_pCureGrid->GetValueRowCol(kCureRow, column);
         if (!formatter.ParseTemperature(text.GetString(), celsius, false))
             celsius = fallback.GetCelsius();
-        return CDegreesC(celsius, 0);
+        return CDegreesC(celsius, kUnitCelsius);
     };
     auto time = [&](int column, const CMilliseconds& fallback) {
         std::int64_t ms = fallback.GetMilliseconds();
@@ -995,9 +1007,9 @@ void CFoodToleranceCurveWizardEdit::OnFieldEdited(int id)
         if (celsius < low || celsius > high)
             return;
         if (difference)
-            m_pParameters->SetZValue(0, CDegreesC(celsius, 0));
+            m_pParameters->SetZValue(0, CDegreesC(celsius, kUnitCelsius));
         else
-            m_pParameters->SetReferenceTemperature(0, CDegreesC(celsius, 0));
+            m_pParameters->SetReferenceTemperature(0, CDegreesC(celsius, kUnitCelsius));
     }
     UpdateF0();
 }
@@ -1015,9 +1027,9 @@ void CFoodToleranceCurveWizardEdit::DoDataExchange(CDataExchange* pDX)
     CUnitsExchange::DDX_Time(pDX, IDC_LETHALITY_TIME, lethality);
     if (!pDX->m_bSaveAndValidate)
         return;
-    CUnitsExchange::DDV_Temperature(pDX, reference.GetCelsius(), CDegreesC(kLowestReference, 0),
-                                    CDegreesC(kHighestReference, 0), true);
-    CUnitsExchange::DDV_Temperature(pDX, z.GetCelsius(), CDegreesC(kLowestZ, 0), CDegreesC(kHighestZ, 0), false);
+    CUnitsExchange::DDV_Temperature(pDX, reference.GetCelsius(), CDegreesC(kLowestReference, kUnitCelsius),
+                                    CDegreesC(kHighestReference, kUnitCelsius), true);
+    CUnitsExchange::DDV_Temperature(pDX, z.GetCelsius(), CDegreesC(kLowestZ, kUnitCelsius), CDegreesC(kHighestZ, kUnitCelsius), false);
     CUnitsExchange::DDV_Time(pDX, lethality.GetMilliseconds(), CMilliseconds(kShortestLethality),
                              CMilliseconds(kLongestLethality));
     m_pParameters->SetReferenceTemperature(0, reference);

@@ -18,6 +18,9 @@ class CVantrelValueAnalysisParameters;
 
 // Registers the process wizards' factory (start-up and tests).
 void InstallToleranceCurveWizards();
+// The wizard of the product family on a curve loaded from a file (null: a
+// new curve), shown modally; its result.
+int RunToleranceCurveWizard(int productFamily, std::unique_ptr<CToleranceCurve> curve, QWidget* parent);
 
 // A new process file with a new oven; the run the curve comes from gives
 // none to a curve made from band values or a file.

@@ -41,8 +41,8 @@ ToleranceCurveWizardFactory& RegisteredFactory()
 CToleranceCurveWizard::CToleranceCurveWizard(CCmdTarget* document, CToleranceCurve* curve, QWidget* parent)
     : CWizard(tolerance_curve_wizard_base::kToleranceWizardTemplate, parent,
               tolerance_curve_wizard_base::kToleranceWizardPageRoom, -1),
-      m_pDocument(document), m_pCurve(curve), m_upperInner(10.0, 0), m_lowerInner(10.0, 0),
-      m_upperOuter(20.0, 0), m_lowerOuter(20.0, 0), m_duration(kDefaultDuration), m_liquidus(183.0, 0)
+      m_pDocument(document), m_pCurve(curve), m_upperInner(10.0, kUnitCelsius), m_lowerInner(10.0, kUnitCelsius),
+      m_upperOuter(20.0, kUnitCelsius), m_lowerOuter(20.0, kUnitCelsius), m_duration(kDefaultDuration), m_liquidus(183.0, kUnitCelsius)
 {
     if (curve != nullptr) {
         curve->SetOvenStartOffset(CMilliseconds(0));
