@@ -3,6 +3,8 @@
 // request without a line keeps its command quiet.
 #include "kalvix/app/ui/command_runner_registrations.h"
 #include "kalvix/analysisui/ui/bakechart/bake_chart_setup_wizard.h"
+#include "kalvix/analysisui/ui/bakechart/bake_chart_tolerance_wizard.h"
+#include "kalvix/analysis/curves/bake_chart_tolerance_curve.h"
 #include "kalvix/analysisui/ui/bakechart/vantrel_value_wizard.h"
 
 #include "kalvix/app/command_requests.h"
@@ -64,6 +66,16 @@ void RegisterCommandRunners(QWidget* mainWindow)
     InstallToleranceCurveWizards();
     CCommandRunners::Register<SToleranceCurveWizardRequest>([mainWindow](SToleranceCurveWizardRequest& request) {
         return RunToleranceCurveWizard(request.productFamily, std::move(request.curve), mainWindow);
+    });
+    CCommandRunners::Register<SBakeChartToleranceWizardRequest>([mainWindow](SBakeChartToleranceWizardRequest& request) {
+        // A curve from a file is a bake chart curve (the command checked its kind).
+        std::unique_ptr<CBakeChartToleranceCurve> curve(
+            dynamic_cast<CBakeChartToleranceCurve*>(request.curve.get()));
+        if (curve)
+            request.curve.release();
+        else if (request.curve)
+            return static_cast<int>(IDCANCEL);
+        return RunBakeChartToleranceWizard(request.run, std::move(curve), mainWindow);
     });
     CCommandRunners::Register<SCureValueWizardRequest>(
         [mainWindow](SCureValueWizardRequest&) { return RunVantrelValueWizardModal(mainWindow); });

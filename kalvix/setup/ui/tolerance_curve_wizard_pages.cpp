@@ -65,7 +65,6 @@ constexpr UINT kSaveListFilter = 933;
 constexpr UINT kSaveFilter = 935;
 constexpr UINT kSaveDialogName = 2585;
 constexpr UINT kEmptyNameMessage = 1227;
-constexpr UINT kBadNameMessage = 1182;
 constexpr UINT kOverwriteQuestion = 1251;
 constexpr int kPastedSpecificationFamily = 3;
 constexpr int kEditHelpTopic = 880;
@@ -1161,36 +1160,15 @@ int CToleranceCurveWizardSave::SaveCurve(int strict, UINT emptyNameMessage, UINT
     CToleranceCurve* curve = m_pCurveWizard ? m_pCurveWizard->GetToleranceCurve() : nullptr;
     if (curve == nullptr)
         return 0;
-    const CString extension = CurveText(extensionId);
-    CString name = RemoveFileExtension(m_strFileName);
-    if (strict) {
-        CString bare = name;
-        bare.Remove(' ');
-        if (bare.IsEmpty()) {
-            ShowMessageBoxText(MappedCurveText(emptyNameMessage), MB_ICONEXCLAMATION);
+    CString path;
+    if (!ResolveToleranceCurveSavePath(m_strFileName, m_strFolder, CurveText(extensionId), strict, emptyNameMessage,
+                                       path)) {
+        if (strict)
             GetDlgItem(IDC_NAME)->setFocus(Qt::OtherFocusReason);
-            return 0;
-        }
-        if (!IsValidFileTitle(name)) {
-            ShowMessageBoxText(CurveText(kBadNameMessage), MB_ICONEXCLAMATION);
-            GetDlgItem(IDC_NAME)->setFocus(Qt::OtherFocusReason);
-            return 0;
-        }
-    } else if (name.IsEmpty()) {
         return 0;
     }
-    name += extension;
-    if (m_strFolder.IsEmpty())
+    if (!MayWriteToleranceCurveFile(path, m_strEntryPath, m_pCurveWizard->IsEditingExistingCurve(), overwriteQuestion))
         return 0;
-    CString folder = m_strFolder;
-    AppendBackslash(folder);
-    const CString path = folder + name;
-    if (QFileInfo::exists(QString::fromLocal8Bit(path.GetString()))) {
-        const bool ownFile = m_pCurveWizard->IsEditingExistingCurve() && path.CompareNoCase(m_strEntryPath) == 0;
-        if (!ownFile &&
-            ShowMessageBoxText(MappedCurveText(overwriteQuestion), MB_YESNO | MB_ICONQUESTION) != IDYES)
-            return 0;
-    }
     std::unique_ptr<CToleranceCurveAdditionalParameters> record;
     if (makeParameters) {
         record = std::make_unique<CToleranceCurveAdditionalParameters>();

@@ -1,5 +1,6 @@
 #include "kalvix/wizard/ui/tolerance_curve_wizard.h"
 
+#include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/model/curves/tolerance_curve.h"
@@ -9,8 +10,11 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/import/csv_import.h"
+#include "kalvix/storage/path_functions.h"
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 #include "platform/ui/message_box.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 #include <string>
@@ -245,6 +249,44 @@ int CToleranceCurveWizard::LoadFromFile(const CString& path)
     }
     ShowMessageBoxText(text, MB_ICONEXCLAMATION);
     return 0;
+}
+
+int ResolveToleranceCurveSavePath(const CString& typedName, const CString& folder, const CString& extension,
+                                  int strict, UINT emptyNameMessage, CString& path)
+{
+    constexpr UINT kBadNameMessage = 1182;
+    CString name = RemoveFileExtension(typedName);
+    if (strict) {
+        CString bare = name;
+        bare.Remove(' ');
+        if (bare.IsEmpty()) {
+            ShowMessageBoxText(LoadWizardString(static_cast<UINT>(GetIndustryResourceId(static_cast<int>(emptyNameMessage), kIndustryResourceText))),
+                               MB_ICONEXCLAMATION);
+            return 0;
+        }
+        if (!IsValidFileTitle(name)) {
+            ShowMessageBoxText(LoadWizardString(kBadNameMessage), MB_ICONEXCLAMATION);
+            return 0;
+        }
+    } else if (name.IsEmpty()) {
+        return 0;
+    }
+    if (folder.IsEmpty())
+        return 0;
+    CString base = folder;
+    AppendBackslash(base);
+    path = base + name + extension;
+    return 1;
+}
+
+int MayWriteToleranceCurveFile(const CString& path, const CString& ownPath, int editing, UINT question)
+{
+    if (!QFileInfo::exists(QString::fromLocal8Bit(path.GetString())))
+        return 1;
+    if (editing && path.CompareNoCase(ownPath) == 0)
+        return 1;
+    const CString text = LoadWizardString(static_cast<UINT>(GetIndustryResourceId(static_cast<int>(question), kIndustryResourceText)));
+    return ShowMessageBoxText(text, MB_YESNO | MB_ICONQUESTION) == IDYES ? 1 : 0;
 }
 
 void SetToleranceCurveWizardFactory(ToleranceCurveWizardFactory factory)

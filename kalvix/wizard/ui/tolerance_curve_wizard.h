@@ -151,6 +151,16 @@ protected:
     int m_nImportColumnKind = 0;
 };
 
+// The file a save page writes: the typed name without its extension plus the
+// extension, in the folder. Strict: a name of blanks shows the empty-name
+// message (through the industry's texts), one that is no file title message
+// 1182; 0 then, or when the name or folder is empty.
+int ResolveToleranceCurveSavePath(const CString& typedName, const CString& folder, const CString& extension,
+                                  int strict, UINT emptyNameMessage, CString& path);
+// Whether the file may be written: it does not exist, or it is the file of
+// the curve being edited (case ignored), or the user answers Yes.
+int MayWriteToleranceCurveFile(const CString& path, const CString& ownPath, int editing, UINT question);
+
 // The process wizards' factory, registered by the set-up windows: the
 // wizard of a product family (EProductFamily) on the curve (taken over).
 using ToleranceCurveWizardFactory =
