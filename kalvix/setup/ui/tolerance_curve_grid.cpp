@@ -1,6 +1,9 @@
 #include "kalvix/setup/ui/tolerance_curve_grid.h"
 
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/results/f0_analysis_results.h"
 #include "kalvix/foundation/maths/unset.h"
+#include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/curves/tolerance_curve.h"
@@ -117,5 +120,83 @@ void CToleranceCurveGrid::RefreshValues()
             continue;
         SetValueRange(CGXRange(trace + 1, 2), CString(m_pFormatter->FormatDegreesC(peak).c_str()));
         SetValueRange(CGXRange(trace + 1, 1), CString(m_pFormatter->FormatTime(time).c_str()));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The food grid
+
+namespace tolerance_curve_grid_texts {
+constexpr UINT kDecimalReductionsHeader = 33502;
+constexpr double kLargestF0 = 1000000.0;
+} // namespace tolerance_curve_grid_texts
+
+CFoodToleranceCurveGrid::CFoodToleranceCurveGrid(QWidget* parent)
+    : CToleranceCurveGrid(parent), m_pAnalysis(std::make_unique<CF0Analysis>())
+{
+    m_pAnalysis->SetFlags(CF0Analysis::kDefaultFlags);
+    SetShowTimeAboveLiquidus(0);
+}
+
+CFoodToleranceCurveGrid::~CFoodToleranceCurveGrid()
+{
+    // The curve shown is not the analysis's to keep.
+    if (m_pAnalysis)
+        m_pAnalysis->SetVekfile(nullptr);
+}
+
+std::vector<int> CFoodToleranceCurveGrid::F0Rows(int twoBands)
+{
+    if (twoBands)
+        return {1, 5, 3, 2, 4};
+    return {1, 5, 3};
+}
+
+void CFoodToleranceCurveGrid::AttachCurve(CToleranceCurve* curve)
+{
+    CToleranceCurveGrid::AttachCurve(curve);
+    if (m_pF0Parameters == nullptr)
+        return;
+    SetColCount(4);
+    SetValueRange(CGXRange(0, 3), m_strF0Header);
+    SetValueRange(CGXRange(0, 4), LoadWizardString(tolerance_curve_grid_texts::kDecimalReductionsHeader));
+    UpdateF0();
+    SetStyleRange(CGXRange(0, 0, 5, 4), CGXStyle().SetReadOnly(TRUE));
+    ResizeToFit(5, 4);
+}
+
+void CFoodToleranceCurveGrid::RefreshValues()
+{
+    CToleranceCurveGrid::RefreshValues();
+    if (GetColCount() >= 4)
+        UpdateF0();
+}
+
+void CFoodToleranceCurveGrid::UpdateF0()
+{
+    using tolerance_curve_grid_texts::kLargestF0;
+    if (m_pCurve == nullptr || m_pF0Parameters == nullptr || GetColCount() < 4)
+        return;
+    auto* parameters = new CF0AnalysisParameters(*m_pF0Parameters);
+    m_pAnalysis->SetParameters(parameters);
+    m_pAnalysis->SetVekfile(m_pCurve);
+    const bool calculated = m_pAnalysis->CanCalculate() && m_pAnalysis->Calculate();
+    const auto* results = dynamic_cast<const CF0AnalysisResults*>(m_pAnalysis->GetResults());
+    HideCols(3, 4, !calculated || results == nullptr);
+    if (!calculated || results == nullptr || m_pFormatter == nullptr)
+        return;
+    const CString invalid(m_pFormatter->GetInvalidValueText().c_str());
+    for (int row : F0Rows(m_bTwoBands)) {
+        const CF0Result* result = results->GetTableEntry(row - 1, 0);
+        if (result == nullptr || !result->IsValid())
+            continue;
+        const double minutes = static_cast<double>(result->GetFTime().GetMilliseconds()) / 60000.0;
+        const double reductions = result->GetDecimalReductions();
+        SetValueRange(CGXRange(row, 3), minutes < 0 || minutes > kLargestF0
+                                            ? invalid
+                                            : CString(m_pFormatter->FormatValue(minutes, 2).c_str()));
+        SetValueRange(CGXRange(row, 4), reductions < 0 || reductions > kLargestF0
+                                            ? invalid
+                                            : CString(m_pFormatter->FormatValue(reductions, 2).c_str()));
     }
 }

@@ -8,6 +8,11 @@
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/milliseconds.h"
 
+#include <memory>
+#include <vector>
+
+class CF0Analysis;
+class CF0AnalysisParameters;
 class CProbeResult;
 class CToleranceCurve;
 class CUnitsFormatter;
@@ -39,4 +44,35 @@ protected:
     CUnitsFormatter* m_pFormatter = nullptr;
     CToleranceCurve* m_pCurve = nullptr;
     int m_bShowTimeAbove = 1;
+};
+
+// The food curve's grid: beside each trace the F0 (or PU) it reaches, in
+// minutes, and its decimal reductions (columns 3 and 4), from the F0
+// lethality values of the wizard; rows 2 and 4 only with two bands.
+class CFoodToleranceCurveGrid : public CToleranceCurveGrid
+{
+    Q_OBJECT
+
+public:
+    explicit CFoodToleranceCurveGrid(QWidget* parent = nullptr);
+    ~CFoodToleranceCurveGrid() override;
+
+    void AttachCurve(CToleranceCurve* curve) override;
+    void RefreshValues() override;
+    // The lethality values used (not owned; copied into the analysis at
+    // each update).
+    void SetF0Parameters(const CF0AnalysisParameters* parameters) { m_pF0Parameters = parameters; }
+    void SetTwoBands(int two) { m_bTwoBands = two; }
+    void SetF0Header(const CString& header) { m_strF0Header = header; }
+    // Recomputes and shows the F0 columns; hidden when nothing could be
+    // calculated.
+    void UpdateF0();
+    // Rows that get F0 values: 1, 5, 3, and 2 and 4 with two bands.
+    static std::vector<int> F0Rows(int twoBands);
+
+private:
+    std::unique_ptr<CF0Analysis> m_pAnalysis;
+    const CF0AnalysisParameters* m_pF0Parameters = nullptr;
+    int m_bTwoBands = 0;
+    CString m_strF0Header;
 };

@@ -136,6 +136,37 @@ std::unique_ptr<TCurve> CurveFromRun(CToleranceCurveWizard& wizard, const SCurve
     return curve;
 }
 
+void GiveDefaultProcessFile(CToleranceCurve& curve);
+
+// The kind's default shape over the wizard's duration from 20 degrees C to
+// the peak; with a default process file when asked.
+template <typename TCurve>
+std::unique_ptr<TCurve> CurveFromShape(CToleranceCurveWizard& wizard, const SCurveWidths& widths, double peak,
+                                       bool withProcessFile)
+{
+    auto curve = std::make_unique<TCurve>();
+    curve->BuildBandFromTemplate(wizard.GetDuration(), CDegreesC(kStartTemperature, kUnitCelsius),
+                                 CDegreesC(peak, kUnitCelsius), widths.upperInner, widths.lowerInner,
+                                 widths.upperOuter, widths.lowerOuter);
+    if (withProcessFile)
+        GiveDefaultProcessFile(*curve);
+    return curve;
+}
+
+// The traces read from the CSV or text file, whose column layout gives the
+// band count; null without a file read.
+template <typename TCurve>
+std::unique_ptr<TCurve> CurveFromImport(CToleranceCurveWizard& wizard, bool withProcessFile)
+{
+    auto curve = std::make_unique<TCurve>();
+    if (!CopyImportedTraces(wizard.GetImportedCurve(), *curve))
+        return nullptr;
+    wizard.SetBandCount(BandCountOfImport(wizard.GetImportColumnKind()));
+    if (withProcessFile)
+        GiveDefaultProcessFile(*curve);
+    return curve;
+}
+
 // A curve that holds data becomes the wizard's; one without is dropped.
 int TakeBuiltCurve(CToleranceCurveWizard& wizard, std::unique_ptr<CToleranceCurve> curve)
 {
@@ -177,6 +208,16 @@ void DefineEditingSequence(CWizard& wizard)
 {
     wizard.SetNextPage(1, 2);
     wizard.SetNextPage(2, -1);
+}
+
+// The furnace, oven and food wizards' sequences and picture.
+void DefineProcessSequence(CToleranceCurveWizard& wizard, int picture)
+{
+    wizard.SetDefaultPicture(GetIndustryResourceId(picture, kIndustryResourcePicture));
+    if (wizard.IsEditingExistingCurve())
+        DefineEditingSequence(wizard);
+    else
+        DefineNewCurveSequence(wizard);
 }
 
 void AddNewCurvePages(CToleranceCurveWizard& wizard)
@@ -270,11 +311,7 @@ int CFurnaceToleranceCurveWizard::CreatePages()
 int CFurnaceToleranceCurveWizard::DefineSequence()
 {
     CToleranceCurveWizard::DefineSequence();
-    SetDefaultPicture(GetIndustryResourceId(tolerance_curve_wizards_local::kDefaultPicture, 1));
-    if (IsEditingExistingCurve())
-        tolerance_curve_wizards_local::DefineEditingSequence(*this);
-    else
-        tolerance_curve_wizards_local::DefineNewCurveSequence(*this);
+    tolerance_curve_wizards_local::DefineProcessSequence(*this, tolerance_curve_wizards_local::kDefaultPicture);
     return 1;
 }
 
@@ -288,21 +325,8 @@ int CFurnaceToleranceCurveWizard::BuildToleranceCurve()
     std::unique_ptr<CToleranceCurve> curve;
     switch (GetCreationMethod()) {
     case kFromRun: curve = CurveFromRun<CToleranceCurve>(*this, widths); break;
-    case kFromBandValues: {
-        auto made = std::make_unique<CFurnaceToleranceCurve>();
-        made->BuildBandFromTemplate(GetDuration(), CDegreesC(kStartTemperature, kUnitCelsius), CDegreesC(kFurnacePeak, kUnitCelsius),
-                                    widths.upperInner, widths.lowerInner, widths.upperOuter, widths.lowerOuter);
-        curve = std::move(made);
-        break;
-    }
-    case kFromFile: {
-        auto made = std::make_unique<CFurnaceToleranceCurve>();
-        if (!CopyImportedTraces(GetImportedCurve(), *made))
-            return 0;
-        SetBandCount(BandCountOfImport(GetImportColumnKind()));
-        curve = std::move(made);
-        break;
-    }
+    case kFromBandValues: curve = CurveFromShape<CFurnaceToleranceCurve>(*this, widths, kFurnacePeak, false); break;
+    case kFromFile: curve = CurveFromImport<CFurnaceToleranceCurve>(*this, false); break;
     default: return 0;
     }
     return TakeBuiltCurve(*this, std::move(curve));
@@ -355,11 +379,7 @@ int COvenToleranceCurveWizard::CreatePages()
 int COvenToleranceCurveWizard::DefineSequence()
 {
     CToleranceCurveWizard::DefineSequence();
-    SetDefaultPicture(GetIndustryResourceId(tolerance_curve_wizards_local::kOvenPicture, 1));
-    if (IsEditingExistingCurve())
-        tolerance_curve_wizards_local::DefineEditingSequence(*this);
-    else
-        tolerance_curve_wizards_local::DefineNewCurveSequence(*this);
+    tolerance_curve_wizards_local::DefineProcessSequence(*this, tolerance_curve_wizards_local::kOvenPicture);
     return 1;
 }
 
@@ -389,20 +409,10 @@ int COvenToleranceCurveWizard::BuildToleranceCurve()
         break;
     }
     case kFromBandValues:
-        curve = std::make_unique<COvenToleranceCurve>();
-        curve->BuildBandFromTemplate(GetDuration(), CDegreesC(kStartTemperature, kUnitCelsius), CDegreesC(kOvenPeak, kUnitCelsius),
-                                     widths.upperInner, widths.lowerInner, widths.upperOuter, widths.lowerOuter);
-        GiveDefaultProcessFile(*curve);
-        if (m_pValueParameters)
-            m_pValueParameters->CopyFrom(CreateDefaultValueParameters().get());
-        break;
     case kFromFile:
-        curve = std::make_unique<COvenToleranceCurve>();
-        if (!CopyImportedTraces(GetImportedCurve(), *curve))
-            return 0;
-        SetBandCount(BandCountOfImport(GetImportColumnKind()));
-        GiveDefaultProcessFile(*curve);
-        if (m_pValueParameters)
+        curve = GetCreationMethod() == kFromFile ? CurveFromImport<COvenToleranceCurve>(*this, true)
+                                                 : CurveFromShape<COvenToleranceCurve>(*this, widths, kOvenPeak, true);
+        if (curve && m_pValueParameters)
             m_pValueParameters->CopyFrom(CreateDefaultValueParameters().get());
         break;
     default: return 0;
@@ -467,11 +477,7 @@ int CFoodToleranceCurveWizard::CreatePages()
 int CFoodToleranceCurveWizard::DefineSequence()
 {
     CToleranceCurveWizard::DefineSequence();
-    SetDefaultPicture(GetIndustryResourceId(tolerance_curve_wizards_local::kDefaultPicture, 1));
-    if (IsEditingExistingCurve())
-        tolerance_curve_wizards_local::DefineEditingSequence(*this);
-    else
-        tolerance_curve_wizards_local::DefineNewCurveSequence(*this);
+    tolerance_curve_wizards_local::DefineProcessSequence(*this, tolerance_curve_wizards_local::kDefaultPicture);
     return 1;
 }
 
@@ -495,20 +501,10 @@ int CFoodToleranceCurveWizard::BuildToleranceCurve()
         break;
     }
     case kFromBandValues:
-        curve = std::make_unique<CMultiToleranceCurve>();
-        curve->BuildBandFromTemplate(GetDuration(), CDegreesC(kStartTemperature, kUnitCelsius), CDegreesC(kFoodPeak, kUnitCelsius),
-                                     widths.upperInner, widths.lowerInner, widths.upperOuter, widths.lowerOuter);
-        GiveDefaultProcessFile(*curve);
-        if (m_pF0Parameters)
-            m_pF0Parameters->CopyFrom(CreateDefaultF0Parameters().get());
-        break;
     case kFromFile:
-        curve = std::make_unique<CMultiToleranceCurve>();
-        if (!CopyImportedTraces(GetImportedCurve(), *curve))
-            return 0;
-        SetBandCount(BandCountOfImport(GetImportColumnKind()));
-        GiveDefaultProcessFile(*curve);
-        if (m_pF0Parameters)
+        curve = GetCreationMethod() == kFromFile ? CurveFromImport<CMultiToleranceCurve>(*this, true)
+                                                 : CurveFromShape<CMultiToleranceCurve>(*this, widths, kFoodPeak, true);
+        if (curve && m_pF0Parameters)
             m_pF0Parameters->CopyFrom(CreateDefaultF0Parameters().get());
         break;
     default: return 0;
@@ -567,7 +563,7 @@ int CKilnIdealCurveWizard::CreatePages()
 int CKilnIdealCurveWizard::DefineSequence()
 {
     CToleranceCurveWizard::DefineSequence();
-    SetDefaultPicture(GetIndustryResourceId(tolerance_curve_wizards_local::kDefaultPicture, 1));
+    SetDefaultPicture(GetIndustryResourceId(tolerance_curve_wizards_local::kDefaultPicture, kIndustryResourcePicture));
     if (IsEditingExistingCurve()) {
         tolerance_curve_wizards_local::DefineEditingSequence(*this);
         return 1;
@@ -624,20 +620,10 @@ int CKilnIdealCurveWizard::BuildToleranceCurve()
         m_pQIParameters->DeleteAlarmParameters();
         break;
     }
-    case kFromBandValues: {
-        curve = std::make_unique<CKilnToleranceCurve>();
-        curve->BuildBandFromTemplate(GetDuration(), CDegreesC(kStartTemperature, kUnitCelsius), CDegreesC(kKilnPeak, kUnitCelsius),
-                                     widths.upperInner, widths.lowerInner, widths.upperOuter, widths.lowerOuter);
-        GiveDefaultProcessFile(*curve);
-        m_pQIParameters->DeleteAlarmParameters();
-        break;
-    }
+    case kFromBandValues:
     case kFromFile:
-        curve = std::make_unique<CKilnToleranceCurve>();
-        if (!CopyImportedTraces(GetImportedCurve(), *curve))
-            return 0;
-        SetBandCount(BandCountOfImport(GetImportColumnKind()));
-        GiveDefaultProcessFile(*curve);
+        curve = GetCreationMethod() == kFromFile ? CurveFromImport<CKilnToleranceCurve>(*this, true)
+                                                 : CurveFromShape<CKilnToleranceCurve>(*this, widths, kKilnPeak, true);
         m_pQIParameters->DeleteAlarmParameters();
         break;
     default: return 0;
@@ -921,8 +907,8 @@ CFoodToleranceCurveWizardEdit::CFoodToleranceCurveWizardEdit(CToleranceCurveWiza
     : CToleranceCurveWizardEdit(IDD, wizard), m_pParameters(parameters)
 {
     m_nHelpId = IDD;
-    auto* grid = new CToleranceCurveGrid;
-    grid->SetShowTimeAboveLiquidus(0);
+    auto* grid = new CFoodToleranceCurveGrid;
+    grid->SetF0Parameters(parameters);
     CreateCurveControls("FoodToleranceCurveWizardEditGraph", grid);
     auto* layout = qobject_cast<QGridLayout*>(this->layout());
     auto* title = new QLabel;
@@ -946,22 +932,19 @@ BOOL CFoodToleranceCurveWizardEdit::OnInitDialog()
     const CUnitsFormatter& formatter = CUnitsExchange::Formatter();
     m_strF0Header = FillWizardFormat(LoadWizardString(texts[1]),
                                      {CString(formatter.GetTimeUnitName(false, 0, true).c_str())});
+    if (auto* grid = dynamic_cast<CFoodToleranceCurveGrid*>(m_pGrid))
+        grid->SetF0Header(m_strF0Header);
     SetDlgItemText(IDC_LETHALITY_TITLE, LoadWizardString(texts[2]));
     GetDlgItem(IDC_REFERENCE)->setFocus(Qt::OtherFocusReason);
     return FALSE;
 }
 
-std::vector<int> CFoodToleranceCurveWizardEdit::F0Rows(int bandCount)
-{
-    if (bandCount > 1)
-        return {1, 5, 3, 2, 4};
-    return {1, 5, 3};
-}
-
 void CFoodToleranceCurveWizardEdit::UpdateF0()
 {
-    if (m_pGrid != nullptr)
-        m_pGrid->RefreshValues();
+    if (auto* grid = dynamic_cast<CFoodToleranceCurveGrid*>(m_pGrid)) {
+        grid->SetTwoBands(m_pCurveWizard && m_pCurveWizard->GetBandCount() > 1);
+        grid->UpdateF0();
+    }
 }
 
 void CFoodToleranceCurveWizardEdit::OnActivatePage(BOOL show, BOOL forward)
@@ -970,8 +953,9 @@ void CFoodToleranceCurveWizardEdit::OnActivatePage(BOOL show, BOOL forward)
     if (show && forward) {
         if (!PrepareCurve())
             return;
+        if (auto* grid = dynamic_cast<CFoodToleranceCurveGrid*>(m_pGrid))
+            grid->SetTwoBands(m_pCurveWizard->GetBandCount() > 1);
         ShowCurve();
-        UpdateF0();
     }
     if (show)
         UpdateData(FALSE);

@@ -166,8 +166,6 @@ public:
     // A field typed into: the value is stored only when it reads and lies
     // in its range.
     void OnFieldEdited(int id);
-    // Rows of the grid that get F0 values: 1, 3, 5, and 2, 4 with two bands.
-    static std::vector<int> F0Rows(int bandCount);
     CString GetLethalityTitle() const { return GetDlgItemText(IDC_LETHALITY_TITLE); }
     CString GetAnalysisName() const { return m_strAnalysisName; }
     CString GetF0ColumnHeader() const { return m_strF0Header; }

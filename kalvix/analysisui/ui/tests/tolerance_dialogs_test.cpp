@@ -56,6 +56,24 @@ std::unique_ptr<COven> MakeOven(int zones)
     return oven;
 }
 
+// The dialog on the oven and the four width lists.
+struct SWidths
+{
+    std::vector<double> innerMinus, innerPlus, outerMinus, outerPlus;
+    explicit SWidths(std::size_t zones)
+        : innerMinus(zones, 5.0), innerPlus(zones, 5.0), outerMinus(zones, 10.0), outerPlus(zones, 10.0)
+    {
+    }
+    void Attach(CAdvancedTolerancesDlg& dialog, COven* oven)
+    {
+        dialog.m_pOven = oven;
+        dialog.m_pInnerMinus = &innerMinus;
+        dialog.m_pInnerPlus = &innerPlus;
+        dialog.m_pOuterMinus = &outerMinus;
+        dialog.m_pOuterPlus = &outerPlus;
+    }
+};
+
 // Types a value into a cell and lets the dialog take it.
 void Type(CAdvancedTolerancesDlg& dialog, int zone, int column, const char* text)
 {
@@ -69,14 +87,14 @@ void Type(CAdvancedTolerancesDlg& dialog, int zone, int column, const char* text
 TEST_F(ToleranceDialogsTest, InnerAndOuterWidthsPushEachOtherByOneDegree)
 {
     const auto oven = MakeOven(3);
-    std::vector<double> innerMinus(3, 5.0), innerPlus(3, 5.0), outerMinus(3, 10.0), outerPlus(3, 10.0);
+    SWidths widths(3);
     CAdvancedTolerancesDlg dialog;
-    dialog.m_pOven = oven.get();
-    dialog.m_pInnerMinus = &innerMinus;
-    dialog.m_pInnerPlus = &innerPlus;
-    dialog.m_pOuterMinus = &outerMinus;
-    dialog.m_pOuterPlus = &outerPlus;
+    widths.Attach(dialog, oven.get());
     dialog.EnsureInitialised();
+    std::vector<double>& innerMinus = widths.innerMinus;
+    std::vector<double>& innerPlus = widths.innerPlus;
+    std::vector<double>& outerMinus = widths.outerMinus;
+    std::vector<double>& outerPlus = widths.outerPlus;
     using D = CAdvancedTolerancesDlg;
     Type(dialog, 0, D::kColumnInnerPlus, "12");
     EXPECT_DOUBLE_EQ(innerPlus[0], 12.0);
@@ -93,31 +111,25 @@ TEST_F(ToleranceDialogsTest, InnerAndOuterWidthsPushEachOtherByOneDegree)
 TEST_F(ToleranceDialogsTest, OneBandNeverTouchesTheHiddenInnerWidths)
 {
     const auto oven = MakeOven(2);
-    std::vector<double> innerMinus(2, 5.0), innerPlus(2, 5.0), outerMinus(2, 10.0), outerPlus(2, 10.0);
+    SWidths widths(2);
     CAdvancedTolerancesDlg dialog;
-    dialog.m_pOven = oven.get();
+    widths.Attach(dialog, oven.get());
     dialog.m_bOneBand = 1;
-    dialog.m_pInnerMinus = &innerMinus;
-    dialog.m_pInnerPlus = &innerPlus;
-    dialog.m_pOuterMinus = &outerMinus;
-    dialog.m_pOuterPlus = &outerPlus;
     dialog.EnsureInitialised();
     Type(dialog, 0, CAdvancedTolerancesDlg::kColumnOuterPlus, "1");
-    EXPECT_DOUBLE_EQ(outerPlus[0], 1.0);
-    EXPECT_DOUBLE_EQ(innerPlus[0], 5.0);
+    EXPECT_DOUBLE_EQ(widths.outerPlus[0], 1.0);
+    EXPECT_DOUBLE_EQ(widths.innerPlus[0], 5.0);
 }
 
 TEST_F(ToleranceDialogsTest, ZonesBeyondTheArraysAreReadOnlyAndNeverWritten)
 {
     const auto oven = MakeOven(12);
-    std::vector<double> innerMinus(2, 5.0), innerPlus(2, 5.0), outerMinus(2, 10.0), outerPlus(2, 10.0);
+    SWidths widths(2);
     CAdvancedTolerancesDlg dialog;
-    dialog.m_pOven = oven.get();
-    dialog.m_pInnerMinus = &innerMinus;
-    dialog.m_pInnerPlus = &innerPlus;
-    dialog.m_pOuterMinus = &outerMinus;
-    dialog.m_pOuterPlus = &outerPlus;
+    widths.Attach(dialog, oven.get());
     dialog.EnsureInitialised();
+    const std::vector<double>& innerPlus = widths.innerPlus;
+    const std::vector<double>& outerPlus = widths.outerPlus;
     EXPECT_TRUE(dialog.IsZoneEditable(1));
     EXPECT_FALSE(dialog.IsZoneEditable(2));
     Type(dialog, 5, CAdvancedTolerancesDlg::kColumnInnerPlus, "50");
@@ -132,7 +144,7 @@ TEST_F(ToleranceDialogsTest, ZonesBeyondTheArraysAreReadOnlyAndNeverWritten)
 TEST_F(ToleranceDialogsTest, ApplySendsTheRegisteredMessageToTheOwner)
 {
     const auto oven = MakeOven(1);
-    std::vector<double> values(1, 5.0), more(1, 5.0), outer(1, 10.0), outerMore(1, 10.0);
+    SWidths widths(1);
     QObject owner;
     int received = 0;
     const UINT message = RegisterWindowMessage("Reflow Marquon Wizard: Create Advanced TolCurve");
@@ -142,11 +154,7 @@ TEST_F(ToleranceDialogsTest, ApplySendsTheRegisteredMessageToTheOwner)
     });
     CAdvancedTolerancesDlg dialog;
     dialog.m_pOwner = &owner;
-    dialog.m_pOven = oven.get();
-    dialog.m_pInnerMinus = &values;
-    dialog.m_pInnerPlus = &more;
-    dialog.m_pOuterMinus = &outer;
-    dialog.m_pOuterPlus = &outerMore;
+    widths.Attach(dialog, oven.get());
     dialog.EnsureInitialised();
     dialog.OnApply();
     EXPECT_EQ(received, 1);

@@ -631,8 +631,26 @@ TEST_F(ToleranceWizardTest, TheFoodFieldsStoreOnlyValuesInTheirRanges)
                              f0->GetZValue(0).GetCelsius() != 5.0 || f0->GetDValue(0).GetMilliseconds() != 2000;
         EXPECT_EQ(changed, c.stored) << c.text;
     }
-    EXPECT_EQ(CFoodToleranceCurveWizardEdit::F0Rows(1), (std::vector<int>{1, 5, 3}));
-    EXPECT_EQ(CFoodToleranceCurveWizardEdit::F0Rows(2).size(), 5u);
+}
+
+TEST_F(ToleranceWizardTest, AFoodCurveShowsTheF0OfItsTracesOnlyForItsBands)
+{
+    for (int bands : {1, 2}) {
+        CFoodToleranceCurveWizard wizard(nullptr, nullptr);
+        wizard.CreatePages();
+        wizard.SetCreationMethod(2);
+        wizard.SetBandCount(bands);
+        auto* edit = dynamic_cast<CFoodToleranceCurveWizardEdit*>(wizard.GetPage(5));
+        ASSERT_NE(edit, nullptr);
+        edit->OnActivatePage(TRUE, TRUE);
+        CToleranceCurveGrid* grid = edit->GetCurveGrid();
+        ASSERT_NE(grid, nullptr);
+        ASSERT_GE(grid->GetColCount(), 4);
+        for (int row : {1, 3, 5})
+            EXPECT_FALSE(grid->GetValueRowCol(row, 3).IsEmpty()) << bands << " " << row;
+        for (int row : {2, 4})
+            EXPECT_EQ(grid->GetValueRowCol(row, 3).IsEmpty(), bands == 1) << bands << " " << row;
+    }
 }
 
 TEST_F(ToleranceWizardTest, ShowingPuForFoSwitchesTheFoodTexts)
