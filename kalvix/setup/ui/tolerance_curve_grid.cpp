@@ -2,6 +2,9 @@
 
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/results/f0_analysis_results.h"
+#include "kalvix/analysis/results/vantrel_value_analysis_results.h"
+#include "kalvix/model/curves/cure_schedule.h"
+#include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
@@ -198,5 +201,80 @@ void CFoodToleranceCurveGrid::UpdateF0()
         SetValueRange(CGXRange(row, 4), reductions < 0 || reductions > kLargestF0
                                             ? invalid
                                             : CString(m_pFormatter->FormatValue(reductions, 2).c_str()));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The oven grid
+
+namespace tolerance_curve_grid_texts {
+constexpr UINT kProductValueHeader = 33975;
+} // namespace tolerance_curve_grid_texts
+
+COvenToleranceCurveGrid::COvenToleranceCurveGrid(QWidget* parent)
+    : CToleranceCurveGrid(parent), m_pAnalysis(std::make_unique<CVantrelValueAnalysis>())
+{
+}
+
+COvenToleranceCurveGrid::~COvenToleranceCurveGrid()
+{
+    if (m_pAnalysis)
+        m_pAnalysis->SetVekfile(nullptr);
+}
+
+CString COvenToleranceCurveGrid::FormatProductValue(double value, const CUnitsFormatter& formatter)
+{
+    if (value > kLargestProductValue)
+        return CString(formatter.GetInvalidValueText().c_str());
+    return CString(formatter.FormatValue(std::max(value, 0.0), 0).c_str());
+}
+
+void COvenToleranceCurveGrid::AttachCurve(CToleranceCurve* curve)
+{
+    CToleranceCurveGrid::AttachCurve(curve);
+    if (m_pValueParameters == nullptr || m_pValueParameters->GetCureScheduleCount() == 0 || m_pFormatter == nullptr)
+        return;
+    SetColCount(6);
+    const CCureSchedule& schedule = *m_pValueParameters->GetCureSchedule(0);
+    const CString unit(m_pFormatter->GetTemperatureUnitText().c_str());
+    const CString time(m_pFormatter->GetTimeUnitName(false, 0, true).c_str());
+    const double points[3] = {schedule.GetTemperature3().GetCelsius(), schedule.GetTemperature2().GetCelsius(),
+                              schedule.GetTemperature1().GetCelsius()};
+    for (int k = 0; k < 3; ++k)
+        SetValueRange(CGXRange(0, 3 + k), CString(m_pFormatter->FormatDegreesC(points[k]).c_str()) + unit + "\n(" +
+                                              time + ")");
+    SetValueRange(CGXRange(0, 6), LoadWizardString(tolerance_curve_grid_texts::kProductValueHeader));
+    UpdateValues();
+    SetStyleRange(CGXRange(0, 0, 5, 6), CGXStyle().SetReadOnly(TRUE));
+    ResizeToFit(5, 6);
+}
+
+void COvenToleranceCurveGrid::RefreshValues()
+{
+    CToleranceCurveGrid::RefreshValues();
+    if (GetColCount() >= 6)
+        UpdateValues();
+}
+
+void COvenToleranceCurveGrid::UpdateValues()
+{
+    if (m_pCurve == nullptr || m_pValueParameters == nullptr || m_pFormatter == nullptr || GetColCount() < 6)
+        return;
+    m_pAnalysis->SetParameters(new CVantrelValueAnalysisParameters(*m_pValueParameters));
+    m_pAnalysis->SetVekfile(m_pCurve);
+    const bool calculated = m_pAnalysis->CanCalculate() && m_pAnalysis->Calculate();
+    const auto* results = dynamic_cast<const CVantrelValueAnalysisResults*>(m_pAnalysis->GetResults());
+    HideCols(3, 6, !calculated || results == nullptr);
+    if (!calculated || results == nullptr)
+        return;
+    const std::vector<int> rows = m_bTwoBands ? std::vector<int>{1, 5, 3, 2, 4} : std::vector<int>{1, 5, 3};
+    for (int row : rows) {
+        const CVantrelValueResult* result = results->GetTableEntry(row - 1, 0);
+        if (result == nullptr || !result->IsValid())
+            continue;
+        SetValueRange(CGXRange(row, 3), CString(m_pFormatter->FormatTime(result->GetTimeAboveLow()).c_str()));
+        SetValueRange(CGXRange(row, 4), CString(m_pFormatter->FormatTime(result->GetTimeAboveMid()).c_str()));
+        SetValueRange(CGXRange(row, 5), CString(m_pFormatter->FormatTime(result->GetTimeAboveHigh()).c_str()));
+        SetValueRange(CGXRange(row, 6), FormatProductValue(result->GetCureValue(), *m_pFormatter));
     }
 }

@@ -12,6 +12,8 @@
 #include <vector>
 
 class CF0Analysis;
+class CVantrelValueAnalysis;
+class CVantrelValueAnalysisParameters;
 class CF0AnalysisParameters;
 class CProbeResult;
 class CToleranceCurve;
@@ -75,4 +77,32 @@ private:
     const CF0AnalysisParameters* m_pF0Parameters = nullptr;
     int m_bTwoBands = 0;
     CString m_strF0Header;
+};
+
+// The oven curve's grid: beside each trace the times it spends above the
+// three cure temperatures of the first cure schedule (columns 3 to 5) and
+// its product value (column 6); rows 2 and 4 only with two bands.
+class COvenToleranceCurveGrid : public CToleranceCurveGrid
+{
+    Q_OBJECT
+
+public:
+    static constexpr double kLargestProductValue = 9999.0;
+
+    explicit COvenToleranceCurveGrid(QWidget* parent = nullptr);
+    ~COvenToleranceCurveGrid() override;
+
+    void AttachCurve(CToleranceCurve* curve) override;
+    void RefreshValues() override;
+    // Not owned; copied into the analysis at each update.
+    void SetValueParameters(const CVantrelValueAnalysisParameters* parameters) { m_pValueParameters = parameters; }
+    void SetTwoBands(int two) { m_bTwoBands = two; }
+    // The product value as shown: below 0 as 0, above 9999 the invalid text.
+    static CString FormatProductValue(double value, const CUnitsFormatter& formatter);
+
+private:
+    void UpdateValues();
+    std::unique_ptr<CVantrelValueAnalysis> m_pAnalysis;
+    const CVantrelValueAnalysisParameters* m_pValueParameters = nullptr;
+    int m_bTwoBands = 0;
 };

@@ -712,7 +712,9 @@ COvenToleranceCurveWizardEdit::COvenToleranceCurveWizardEdit(CToleranceCurveWiza
     : CToleranceCurveWizardEdit(IDD, wizard), m_pParameters(parameters)
 {
     m_nHelpId = IDD;
-    CreateCurveControls("ToleranceCurveWizardEditGraph", new CToleranceCurveGrid);
+    auto* grid = new COvenToleranceCurveGrid;
+    grid->SetValueParameters(parameters);
+    CreateCurveControls("ToleranceCurveWizardEditGraph", grid);
     m_pCureGrid = new CGXGrid;
     m_pCureGrid->SetRowCount(tolerance_curve_wizards_local::kCureRow);
     m_pCureGrid->SetColCount(tolerance_curve_wizards_local::kCureColumns);
@@ -786,13 +788,6 @@ void COvenToleranceCurveWizardEdit::ApplyCureScheduleChange(CCureSchedule& sched
     if (column == 1 || column == 4 || column == 7)
         KeepLimitsAroundCure(c);
     WriteCureCells(schedule, c);
-}
-
-CString COvenToleranceCurveWizardEdit::FormatProductValue(double value, const CUnitsFormatter& formatter)
-{
-    if (value > kInvalidProductValue)
-        return CString(formatter.GetInvalidValueText().c_str());
-    return CString(formatter.FormatValue(std::max(value, 0.0), 0).c_str());
 }
 
 void COvenToleranceCurveWizardEdit::FillCureScheduleRow()
@@ -879,8 +874,11 @@ void COvenToleranceCurveWizardEdit::OnActivatePage(BOOL show, BOOL forward)
         UpdateData(TRUE);
         return;
     }
-    if (forward && PrepareCurve())
+    if (forward && PrepareCurve()) {
+        if (auto* grid = dynamic_cast<COvenToleranceCurveGrid*>(m_pGrid))
+            grid->SetTwoBands(m_pCurveWizard->GetBandCount() > 1);
         ShowCurve();
+    }
     FillCureScheduleRow();
 }
 

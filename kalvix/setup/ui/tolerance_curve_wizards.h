@@ -111,7 +111,6 @@ class COvenToleranceCurveWizardEdit : public CToleranceCurveWizardEdit
     Q_OBJECT
 public:
     enum { IDD = 3042, IDC_CURE_GRID = 4646 };
-    static constexpr double kInvalidProductValue = 9999.0;
 
     COvenToleranceCurveWizardEdit(CToleranceCurveWizard* wizard, CVantrelValueAnalysisParameters* parameters);
     int GetNextChoice() override;
@@ -121,8 +120,6 @@ public:
     // temperatures stay falling from point 3 to 1 by a step, times rising
     // by 1 s, the limits around them (10 steps apart).
     static void ApplyCureScheduleChange(CCureSchedule& schedule, int column, double step);
-    // The product value as shown: below 0 as 0, above 9999 the invalid text.
-    static CString FormatProductValue(double value, const CUnitsFormatter& formatter);
     CGXGrid* GetCureGrid() const { return m_pCureGrid; }
     void OnCureScheduleChanged(int row, int column);
     void FillCureScheduleRow();

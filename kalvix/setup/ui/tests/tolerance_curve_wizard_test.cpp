@@ -688,9 +688,25 @@ TEST_F(ToleranceWizardTest, TheOvenCureScheduleKeepsItsPointsInOrder)
     COvenToleranceCurveWizardEdit::ApplyCureScheduleChange(limits, 10, 1.0);
     EXPECT_DOUBLE_EQ(limits.GetUpperTemperatureLimit().GetCelsius(), 190.0);
 
-    const CString invalid = COvenToleranceCurveWizardEdit::FormatProductValue(12000.0, formatter);
+    const CString invalid = COvenToleranceCurveGrid::FormatProductValue(12000.0, formatter);
     EXPECT_EQ(invalid, CString("invalid"));
-    EXPECT_EQ(COvenToleranceCurveWizardEdit::FormatProductValue(-3.0, formatter), CString("0"));
+    EXPECT_EQ(COvenToleranceCurveGrid::FormatProductValue(-3.0, formatter), CString("0"));
+
+    // The edit page's grid lists the band traces' values: three rows with one band.
+    COvenToleranceCurveWizard wizard(nullptr, nullptr);
+    wizard.CreatePages();
+    wizard.SetCreationMethod(2);
+    wizard.SetBandCount(1);
+    auto* edit = dynamic_cast<COvenToleranceCurveWizardEdit*>(wizard.GetPage(5));
+    ASSERT_NE(edit, nullptr);
+    edit->OnActivatePage(TRUE, TRUE);
+    CToleranceCurveGrid* grid = edit->GetCurveGrid();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_GE(grid->GetColCount(), 6);
+    for (int row : {1, 3, 5})
+        EXPECT_FALSE(grid->GetValueRowCol(row, 6).IsEmpty()) << row;
+    for (int row : {2, 4})
+        EXPECT_TRUE(grid->GetValueRowCol(row, 6).IsEmpty()) << row;
 }
 
 TEST_F(ToleranceWizardTest, TheKilnOffersTheOvenSettingsOnlyForSeveralZonesAndCopiesTheUpperQIOffset)
