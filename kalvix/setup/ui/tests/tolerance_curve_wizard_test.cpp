@@ -245,6 +245,36 @@ TEST(ToleranceImportCheck, BandsMustStayInOrderAndInsideTheTemperatureSpan)
     }
 }
 
+TEST_F(ToleranceWizardTest, AFileThatFailsTheCheckIsRefusedNamingItsSampleAndKeepsTheCurveBefore)
+{
+    QTemporaryDir folder;
+    const std::string head = "#interval = 00:00:10\r\n#list separator = 59\r\n#decimal separator = 46\r\n"
+                             "#time length format = hh:mm:ss\r\n#temperature unit = C\r\n";
+    auto write = [&](const char* name, const std::vector<std::string>& rows) {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        std::string text = head;
+        for (const std::string& row : rows)
+            text += row + "\r\n";
+        file.write(text.c_str());
+        return CString(path.toLocal8Bit().constData());
+    };
+    std::vector<std::string> good(8, "120;110;100;90;80");
+    std::vector<std::string> bad = good;
+    bad[6] = "120;110;100;101;80";
+    CToleranceCurveWizard wizard(nullptr, nullptr);
+    ASSERT_EQ(wizard.LoadFromFile(write("good.csv", good)), 1);
+    CVekfile* first = wizard.GetImportedCurve();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(wizard.GetImportColumnKind(), 2);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(wizard.LoadFromFile(write("bad.csv", bad)), 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "refused: sample 7");
+    EXPECT_EQ(wizard.GetImportedCurve(), first);
+}
+
 // --- pages ------------------------------------------------------------------------
 
 TEST_F(ToleranceWizardTest, TheCreationPageChecksItsFieldsAndDropsABuiltCurve)
@@ -317,6 +347,24 @@ TEST_F(ToleranceWizardTest, TheLiquidusAndBandWidthsHoldTheirRangesInEitherUnit)
     EXPECT_TRUE(TypeAndSave(liquidus, CToleranceCurveWizardLiquidus::IDC_LIQUIDUS, "361.4"));
     EXPECT_NEAR(wizard.GetLiquidusTemperature().GetCelsius(), 183.0, 1e-9);
     formatter.SetTemperatureUnit(0);
+}
+
+TEST_F(ToleranceWizardTest, ARunFileMustBeChosenAndStillOpenBeforeTheRunPageIsLeft)
+{
+    CToleranceCurveWizard wizard(nullptr, nullptr);
+    CToleranceCurveWizardSelectProfile page(&wizard);
+    page.EnsureInitialised();
+    using P = CToleranceCurveWizardSelectProfile;
+    // Without a current run only a run file can be chosen.
+    EXPECT_FALSE(page.GetDlgItem(P::IDC_CURRENT_RUN)->isEnabled());
+    EXPECT_TRUE(page.IsDlgButtonChecked(P::IDC_RUN_FILE));
+    page.OnActivatePage(TRUE, TRUE);
+    EXPECT_FALSE(wizard.IsButtonEnabled(CWizard::NextButton));
+    page.SetChosenPath(CString("/nonexistent/run.vek"));
+    page.EnableBrowse(true);
+    EXPECT_TRUE(wizard.IsButtonEnabled(CWizard::NextButton));
+    EXPECT_EQ(page.IsPageComplete(TRUE), 0);   // the file no longer opens
+    EXPECT_EQ(wizard.GetRunFile(), nullptr);
 }
 
 TEST_F(ToleranceWizardTest, TheUsagePageShowsTwelveButtonsAndSetsTheBandsOfItsChoice)
