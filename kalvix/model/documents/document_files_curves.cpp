@@ -97,6 +97,17 @@ int ReadIdealCurve(CVekStore* store, CToleranceCurve* curve)
     return 1;
 }
 
+// Writes the record at the storage path and closes the file; the store's
+// error is shown when either fails.
+int WriteAndCloseCurveStore(CVekStore* store, CObject* record, const char* storagePath, const CString& path)
+{
+    if (!store->WriteObject(record, nullptr, storagePath) || !store->Close()) {
+        ShowDocumentMessage(FormatStoreErrorMessage(store->GetLastError(), path));
+        return 0;
+    }
+    return 1;
+}
+
 }  // namespace
 
 int LoadToleranceCurve(CToleranceCurve* curve, CString path, int messages)
@@ -150,11 +161,7 @@ int SaveToleranceCurve(CToleranceCurve* curve, CString path)
             ShowDocumentMessage(FormatStoreErrorMessage(store->GetLastError(), path));
             return 0;
         }
-        if (!store->WriteObject(curve, nullptr, kToleranceCurveRoot) || !store->Close()) {
-            ShowDocumentMessage(FormatStoreErrorMessage(store->GetLastError(), path));
-            return 0;
-        }
-        return 1;
+        return WriteAndCloseCurveStore(store.get(), curve, kToleranceCurveRoot, path);
     } catch (CException* e) {
         e->Delete();
         ShowDocumentMessage(FormatResourceString(kMsgCurveSaveException, path));
@@ -194,11 +201,7 @@ int SaveToleranceCurveRecord(CObject* record, CString path, const char* storageN
             return 0;
         }
         const CString storage = CString(kToleranceCurveRoot) + "\\" + storageName;
-        if (!store->WriteObject(record, nullptr, storage.GetString()) || !store->Close()) {
-            ShowDocumentMessage(FormatStoreErrorMessage(store->GetLastError(), path));
-            return 0;
-        }
-        return 1;
+        return WriteAndCloseCurveStore(store.get(), record, storage.GetString(), path);
     } catch (CException* e) {
         e->Delete();
         ShowDocumentMessage(FormatResourceString(kMsgCurveSaveException, path));
