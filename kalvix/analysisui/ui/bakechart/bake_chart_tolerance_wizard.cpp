@@ -1,6 +1,7 @@
 #include "kalvix/analysisui/ui/bakechart/bake_chart_tolerance_wizard.h"
 
 #include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/curves/bake_chart_tolerance_curve.h"
 #include "kalvix/analysis/results/bake_chart_analysis_results.h"
 #include "kalvix/controls/ui/file_list_box.h"
@@ -19,6 +20,7 @@
 #include "kalvix/storage/path_functions.h"
 #include "kalvix/storage/ui/path_window.h"
 #include "kalvix/wizard/ui/tolerance_curve_wizard.h"
+#include "platform/chart/graph.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/message_box.h"
 

@@ -19,6 +19,7 @@
 #include "kalvix/model/parameters/qi_analysis_parameters.h"
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
@@ -543,7 +544,8 @@ TEST_F(ToleranceWizardTest, EachFamilyGetsItsWizardWithItsDuration)
     for (const Case& c : cases) {
         const std::unique_ptr<CToleranceCurveWizard> wizard(CreateToleranceCurveWizard(c.family, nullptr, nullptr));
         ASSERT_TRUE(wizard);
-        EXPECT_EQ(typeid(*wizard), c.wizard) << c.family;
+        const CToleranceCurveWizard& made = *wizard;
+        EXPECT_EQ(typeid(made), c.wizard) << c.family;
         EXPECT_EQ(wizard->GetProcessKind(), c.kind) << c.family;
         EXPECT_EQ(wizard->GetPointCount(), c.points) << c.family;
         EXPECT_EQ(wizard->GetDuration().GetMilliseconds(), c.duration) << c.family;
