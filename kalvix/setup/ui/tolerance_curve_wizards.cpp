@@ -1,6 +1,8 @@
 #include "kalvix/setup/ui/tolerance_curve_wizards.h"
 
+#include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/curves/min_max_traces.h"
+#include "kalvix/analysis/results/qi_analysis_results.h"
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/ui/units_exchange.h"
@@ -1116,6 +1118,13 @@ CKilnIdealCurveWizardEdit::CKilnIdealCurveWizardEdit(CKilnIdealCurveWizard* wiza
     layout->addWidget(AddControl(lower, IDC_QI_LOWER), 3, 1);
     layout->addWidget(AddControl(new QLabel, IDC_QI_UPPER_TEXT), 4, 0);
     layout->addWidget(AddControl(new QLabel, IDC_QI_LOWER_TEXT), 4, 1);
+    m_pResults = new CGXGrid;
+    m_pResults->SetRowCount(1);
+    m_pResults->SetColCount(2);
+    m_pResults->SetValueRange(CGXRange(0, 1), LoadWizardString(33838));
+    m_pResults->SetValueRange(CGXRange(0, 2), LoadWizardString(33840));
+    m_pResults->SetReadOnly(TRUE);
+    layout->addWidget(AddControl(m_pResults, IDC_QI_RESULTS), 5, 0, 1, 3);
     connect(upper, &QLineEdit::textChanged, this, [this] { OnUpperOffsetEdited(); });
     connect(lower, &QLineEdit::textChanged, this, [this] { OnLowerOffsetEdited(); });
 }
@@ -1167,4 +1176,25 @@ void CKilnIdealCurveWizardEdit::DoDataExchange(CDataExchange* pDX)
     const double inversion = CQIAnalysisParameters::kInversionTemperature;
     SetDlgItemText(IDC_QI_UPPER_TEXT, CString(formatter.FormatDegreesC(inversion + upper.GetCelsius()).c_str()));
     SetDlgItemText(IDC_QI_LOWER_TEXT, CString(formatter.FormatDegreesC(inversion - lower.GetCelsius()).c_str()));
+    UpdateQIResults();
+}
+
+void CKilnIdealCurveWizardEdit::UpdateQIResults()
+{
+    CToleranceCurve* curve = m_pCurveWizard ? m_pCurveWizard->GetToleranceCurve() : nullptr;
+    if (curve == nullptr || m_pParameters == nullptr || m_pResults == nullptr)
+        return;
+    CQIAnalysis analysis;
+    analysis.SetParameters(new CQIAnalysisParameters(*m_pParameters));
+    analysis.SetVekfile(curve);
+    const bool calculated = analysis.CanCalculate() && analysis.Calculate();
+    const auto* results = dynamic_cast<const CQIAnalysisResults*>(analysis.GetResults());
+    const CQIResult* result = calculated && results != nullptr ? results->GetTableEntry(0, 0) : nullptr;
+    const CUnitsFormatter& formatter = CUnitsExchange::Formatter();
+    const bool valid = result != nullptr && result->IsValid();
+    m_pResults->SetValueRange(CGXRange(1, 1), valid ? CString(formatter.FormatValue(result->GetHeatingIndex()).c_str())
+                                                    : CString());
+    m_pResults->SetValueRange(CGXRange(1, 2), valid ? CString(formatter.FormatValue(result->GetCoolingIndex()).c_str())
+                                                    : CString());
+    analysis.SetVekfile(nullptr);
 }

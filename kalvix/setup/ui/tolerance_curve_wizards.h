@@ -223,17 +223,22 @@ class CKilnIdealCurveWizardEdit : public CToleranceCurveWizardEdit
     Q_OBJECT
 public:
     enum { IDD = 3083, IDC_QI_UPPER = 4793, IDC_QI_LOWER = 4794, IDC_QI_UPPER_TEXT = 4742,
-           IDC_QI_LOWER_TEXT = 4743 };
+           IDC_QI_LOWER_TEXT = 4743, IDC_QI_RESULTS = 590 };
     CKilnIdealCurveWizardEdit(CKilnIdealCurveWizard* wizard, CQIAnalysisParameters* parameters);
     void OnActivatePage(BOOL show, BOOL forward) override;
     void OnUpperOffsetEdited();
     void OnLowerOffsetEdited();
+    // The curve's passage through the quartz inversion: the heating (cell
+    // 1,1) and cooling index (cell 1,2) of its first trace.
+    void UpdateQIResults();
+    CGXGrid* GetResultsGrid() const { return m_pResults; }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
     CQIAnalysisParameters* m_pParameters;
+    CGXGrid* m_pResults = nullptr;
     int m_bExchanging = 0;
 };
 

@@ -787,7 +787,16 @@ TEST_F(ToleranceWizardTest, TheKilnOffersTheOvenSettingsOnlyForSeveralZonesAndCo
         EXPECT_EQ(page.IsDlgButtonChecked(U::IDC_FROM_PROBE) != 0, !c.offered) << c.ovenType;
     }
     CKilnIdealCurveWizard wizard(nullptr, nullptr);
-    CKilnIdealCurveWizardEdit edit(&wizard, wizard.GetQIParameters());
+    wizard.CreatePages();
+    wizard.SetCreationMethod(2);
+    auto* page = dynamic_cast<CKilnIdealCurveWizardEdit*>(wizard.GetPage(5));
+    ASSERT_NE(page, nullptr);
+    page->OnActivatePage(TRUE, TRUE);
+    ASSERT_NE(wizard.GetToleranceCurve(), nullptr);
+    // The 20-hour firing to 900 degrees C passes the inversion both ways.
+    EXPECT_FALSE(page->GetResultsGrid()->GetValueRowCol(1, 1).IsEmpty());
+    EXPECT_FALSE(page->GetResultsGrid()->GetValueRowCol(1, 2).IsEmpty());
+    CKilnIdealCurveWizardEdit& edit = *page;
     using K = CKilnIdealCurveWizardEdit;
     edit.SetDlgItemText(K::IDC_QI_LOWER, "4");
     edit.SetDlgItemText(K::IDC_QI_UPPER, "15");
