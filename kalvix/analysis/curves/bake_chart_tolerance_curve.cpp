@@ -1,4 +1,5 @@
 #include "kalvix/analysis/curves/bake_chart_tolerance_curve.h"
+#include "kalvix/model/documents/document_files.h"
 
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
@@ -96,13 +97,7 @@ int CBakeChartToleranceCurve::BuildFromBakeChart(const CVekfile* run, int probe,
     m_nCurveKind = kindBakeChart;
     if (run == nullptr)
         return 0;
-    const CBakeChartAnalysisResults* results = nullptr;
-    for (int s = 0; s < run->GetResultsSetCount(); ++s) {
-        const CResultsSet* set = run->GetResultsSet(s);
-        const CAnalysis* first = set != nullptr ? set->GetAnalysis(0) : nullptr;
-        if (first != nullptr && first->GetType() == CBakeChartAnalysisResults::kParametersType)
-            results = dynamic_cast<const CBakeChartAnalysisResults*>(first->GetResults());
-    }
+    const CBakeChartAnalysisResults* results = FindBakeChartResults(run);
     const CRecipe* recipe = run->GetProcessFile() != nullptr ? run->GetProcessFile()->GetRecipe() : nullptr;
     const auto* parameters = recipe != nullptr ? dynamic_cast<const CBakeChartAnalysisParameters*>(
                                                      recipe->FindAnalysisParameters(
@@ -270,4 +265,26 @@ void RegisterBakeChartToleranceCurveOps()
     ops.clone = &CloneBakeChartCurve;
     ops.isSame = &SameBakeChartCurve;
     CBakeChartAnalysisParameters::SetToleranceCurveOps(ops);
+}
+
+const CBakeChartAnalysisResults* CBakeChartToleranceCurve::FindBakeChartResults(const CVekfile* run)
+{
+    const CBakeChartAnalysisResults* results = nullptr;
+    for (int s = 0; run != nullptr && s < run->GetResultsSetCount(); ++s) {
+        const CResultsSet* set = run->GetResultsSet(s);
+        const CAnalysis* first = set != nullptr ? set->GetAnalysis(0) : nullptr;
+        if (first != nullptr && first->GetType() == CBakeChartAnalysisResults::kParametersType)
+            results = dynamic_cast<const CBakeChartAnalysisResults*>(first->GetResults());
+    }
+    return results;
+}
+
+int LoadCureToleranceAdditionalParameters(CCureToleranceAdditionalParameters* parameters, CString path, int messages)
+{
+    return LoadToleranceCurveRecord(parameters, path, "CureTolAdditionalInfo", messages);
+}
+
+int SaveCureToleranceAdditionalParameters(CCureToleranceAdditionalParameters* parameters, CString path)
+{
+    return SaveToleranceCurveRecord(parameters, path, "CureTolAdditionalInfo");
 }

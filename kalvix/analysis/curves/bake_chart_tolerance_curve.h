@@ -8,6 +8,8 @@
 
 #include <vector>
 
+class CBakeChartAnalysisResults;
+
 class CBakeChartToleranceCurve : public CToleranceCurve
 {
     DECLARE_SERIAL(CBakeChartToleranceCurve)
@@ -51,6 +53,9 @@ public:
     int BuildFromBakeChart(const CVekfile* run, int probe, int bandCount, const CMilliseconds& innerUpperShift,
                            const CMilliseconds& innerLowerShift, const CMilliseconds& outerUpperShift,
                            const CMilliseconds& outerLowerShift, int ownTimes);
+    // The bake chart results of the run: those of the last results set whose
+    // first analysis is a bake chart; null without.
+    static const CBakeChartAnalysisResults* FindBakeChartResults(const CVekfile* run);
     // The four limit traces again from the ideal, shifted in time.
     void RebuildTimeShiftedBand(const CMilliseconds& innerUpperShift, const CMilliseconds& innerLowerShift,
                                 const CMilliseconds& outerUpperShift, const CMilliseconds& outerLowerShift);
@@ -73,6 +78,12 @@ public:
     CMilliseconds m_tOuterUpperShift = CMilliseconds(120000);
     CMilliseconds m_tOuterLowerShift = CMilliseconds(120000);
 };
+
+// The band choices in a tolerance-curve file ("CureTolAdditionalInfo"
+// beside the curve): read, or written into the file that exists.
+int LoadCureToleranceAdditionalParameters(CCureToleranceAdditionalParameters* parameters, CString path,
+                                          int messages);
+int SaveCureToleranceAdditionalParameters(CCureToleranceAdditionalParameters* parameters, CString path);
 
 // Hands the bake-chart analysis parameters the operations they need on the
 // tolerance curves they hold (make, copy, compare by file name and cure

@@ -3,6 +3,8 @@
 // request without a line keeps its command quiet.
 #include "kalvix/app/ui/command_runner_registrations.h"
 #include "kalvix/analysisui/ui/bakechart/bake_chart_setup_wizard.h"
+#include "kalvix/analysisui/ui/bakechart/bake_chart_tolerance_wizard.h"
+#include "kalvix/analysis/curves/bake_chart_tolerance_curve.h"
 #include "kalvix/analysisui/ui/bakechart/vantrel_value_wizard.h"
 
 #include "kalvix/app/command_requests.h"
@@ -31,6 +33,7 @@
 #include "kalvix/dialogs/ui/runfile/vekfile_notes_dlg.h"
 #include "kalvix/dialogs/ui/runfile/vekfile_properties_dlg.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/graph/ui/views/saved_zooms_dlg.h"
 #include "kalvix/graph/ui/views/smoothing_dlg.h"
@@ -43,6 +46,7 @@
 #include "kalvix/setup/ui/oven/oven_setup_wizard.h"
 #include "kalvix/setup/ui/process_file_password_dlg.h"
 #include "kalvix/setup/ui/process/process_limits_wizard.h"
+#include "kalvix/setup/ui/tolerance_curve_wizards.h"
 #include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
 #include "kalvix/spc/ui/spc_wizard.h"
 #include "kalvix/setup/ui/product/product_setup_wizard.h"
@@ -59,6 +63,20 @@ void RegisterCommandRunners(QWidget* mainWindow)
         CProcessFilePasswordDlg dialog(CString(), request.promptKind, request.autoCancel ? TRUE : FALSE, mainWindow);
         dialog.SetPasswordCheck(request.check);
         return dialog.DoModal();
+    });
+    InstallToleranceCurveWizards();
+    CCommandRunners::Register<SToleranceCurveWizardRequest>([mainWindow](SToleranceCurveWizardRequest& request) {
+        return RunToleranceCurveWizard(request.productFamily, std::move(request.curve), mainWindow);
+    });
+    CCommandRunners::Register<SBakeChartToleranceWizardRequest>([mainWindow](SBakeChartToleranceWizardRequest& request) {
+        // A curve from a file is a bake chart curve (the command checked its kind).
+        std::unique_ptr<CBakeChartToleranceCurve> curve(
+            dynamic_cast<CBakeChartToleranceCurve*>(request.curve.get()));
+        if (curve)
+            request.curve.release();
+        else if (request.curve)
+            return static_cast<int>(IDCANCEL);
+        return RunBakeChartToleranceWizard(request.run, std::move(curve), mainWindow);
     });
     CCommandRunners::Register<SCureValueWizardRequest>(
         [mainWindow](SCureValueWizardRequest&) { return RunVantrelValueWizardModal(mainWindow); });

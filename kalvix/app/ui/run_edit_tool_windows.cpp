@@ -1,5 +1,6 @@
 #include "kalvix/app/ui/run_edit_tool_windows.h"
 
+#include "kalvix/analysisui/ui/edit_tolerance_curves_dlg.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/analysis/reflow_survey_alignment.h"
 #include "kalvix/app/command_requests.h"
@@ -240,6 +241,24 @@ public:
 
 };
 
+// The tolerance-curve editing window as the document's tool: Cancel after a
+// change puts the copies of the selected curves back.
+class CToleranceCurvesToolWindow : public CToolWindowOf<CEditToleranceCurvesDlg>
+{
+public:
+    CToleranceCurvesToolWindow(CKalvixDoc& document, CVekfile* run, QWidget* mainWindow)
+    {
+        auto endEditing = [&document](bool keep) { document.CloseEditTools(keep ? FALSE : TRUE, -1); };
+        Show(new CEditToleranceCurvesDlg(run, std::move(endEditing), mainWindow), mainWindow);
+    }
+    bool IsChanged() const override { return m_window != nullptr && m_window->IsChanged(); }
+    void Restore() override
+    {
+        if (m_window != nullptr)
+            m_window->RestoreCurves();
+    }
+};
+
 } // namespace run_edit_tool_windows_local
 
 void InstallRunEditToolWindows(CKalvixDoc& document, QWidget* mainWindow)
@@ -260,6 +279,8 @@ void InstallRunEditToolWindows(CKalvixDoc& document, QWidget* mainWindow)
             request.tool = std::make_unique<COverlayAlignmentToolWindow>(document, mainWindow);
         else if (request.kind == kToolProbeAlignment)
             request.tool = std::make_unique<CProbeAlignmentToolWindow>(document, mainWindow);
+        else if (request.kind == kToolToleranceCurves)
+            request.tool = std::make_unique<CToleranceCurvesToolWindow>(document, request.run, mainWindow);
         return request.tool ? 1 : 0;
     });
     CCommandRunners::Register<SEditRunPointsRequest>([mainWindow](SEditRunPointsRequest& request) {

@@ -19,6 +19,7 @@ class CProduct;
 class CRecipe;
 class CReflowRecipe;
 class CToleranceCurve;
+class CToleranceCurveAdditionalParameters;
 class CVantrelValueAnalysisParameters;
 class CVekfile;
 class CVekStore;
@@ -61,6 +62,15 @@ int SaveFurnaceClassSpecification(CFurnaceClassSpecification* specification, CSt
 // whose four limits are copies of its ideal; the curve keeps no process file.
 int LoadToleranceCurve(CToleranceCurve* curve, CString path, int messages);
 int SaveToleranceCurve(CToleranceCurve* curve, CString path);
+// A record kept beside the curve of a tolerance-curve file, in its own
+// storage under "ToleranceCurves\ToleranceCurve0" (storageName): read from
+// the file, or written into the file that exists (the curve is kept).
+int LoadToleranceCurveRecord(CObject* record, CString path, const char* storageName, int messages);
+int SaveToleranceCurveRecord(CObject* record, CString path, const char* storageName);
+// The wizard's band choices ("AdditionalInformation").
+int LoadToleranceCurveAdditionalParameters(CToleranceCurveAdditionalParameters* parameters, CString path,
+                                           int messages);
+int SaveToleranceCurveAdditionalParameters(CToleranceCurveAdditionalParameters* parameters, CString path);
 // Run files: every message only with the messages flag, and each message
 // shown is also left in errorText (unchanged when none is shown). The run
 // takes the path as its file name unless it keeps its own.

@@ -5,6 +5,7 @@
 #include "kalvix/foundation/string_helpers.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/curves/tolerance_curve.h"
+#include "kalvix/model/curves/tolerance_curve_additional_parameters.h"
 #include "kalvix/storage/stored_class.h"
 #include "kalvix/storage/structured_storage.h"
 #include "kalvix/storage/vek_store.h"
@@ -26,9 +27,15 @@ constexpr unsigned kMsgCurveSaveException = 24329;
 // class records lie behind the run part); empty when it is not a curve.
 CString StoredCurveKind(CVekStore* store)
 {
+    // Every kind's record holds the plain curve's class record too: the kind
+    // named behind the common part decides, so that a kind's own data (F0
+    // values, cure schedules, ...) is read with it.
+    const CString kind = CToleranceCurve::ReadStoredKindName(store->GetRootStorage(), kToleranceCurveRoot);
+    if (!kind.IsEmpty())
+        return kind;
     if (IsStoredClass(store, "CToleranceCurve", kToleranceCurveRoot))
         return CString("CToleranceCurve");
-    return CToleranceCurve::ReadStoredKindName(store->GetRootStorage(), kToleranceCurveRoot);
+    return CString();
 }
 
 // The curve no longer points at a process file of the document.
@@ -90,6 +97,17 @@ int ReadIdealCurve(CVekStore* store, CToleranceCurve* curve)
     return 1;
 }
 
+// Writes the record at the storage path and closes the file; the store's
+// error is shown when either fails.
+int WriteAndCloseCurveStore(CVekStore* store, CObject* record, const char* storagePath, const CString& path)
+{
+    if (!store->WriteObject(record, nullptr, storagePath) || !store->Close()) {
+        ShowDocumentMessage(FormatStoreErrorMessage(store->GetLastError(), path));
+        return 0;
+    }
+    return 1;
+}
+
 }  // namespace
 
 int LoadToleranceCurve(CToleranceCurve* curve, CString path, int messages)
@@ -143,14 +161,61 @@ int SaveToleranceCurve(CToleranceCurve* curve, CString path)
             ShowDocumentMessage(FormatStoreErrorMessage(store->GetLastError(), path));
             return 0;
         }
-        if (!store->WriteObject(curve, nullptr, kToleranceCurveRoot) || !store->Close()) {
-            ShowDocumentMessage(FormatStoreErrorMessage(store->GetLastError(), path));
-            return 0;
-        }
-        return 1;
+        return WriteAndCloseCurveStore(store.get(), curve, kToleranceCurveRoot, path);
     } catch (CException* e) {
         e->Delete();
         ShowDocumentMessage(FormatResourceString(kMsgCurveSaveException, path));
         return 0;
     }
+}
+
+int LoadToleranceCurveRecord(CObject* record, CString path, const char* storageName, int messages)
+{
+    if (!record || !storageName)
+        return 0;
+    try {
+        CDocumentCallStore store(path);
+        if (!store->Open(0)) {
+            if (messages)
+                ShowDocumentMessage(FormatStoreErrorMessage(store->GetLastError(), path));
+            return 0;
+        }
+        const CString storage = CString(kToleranceCurveRoot) + "\\" + storageName;
+        return store->ReadObject(record, nullptr, storage.GetString()) ? 1 : 0;
+    } catch (CException* e) {
+        e->Delete();
+        if (messages)
+            ShowDocumentMessage(FormatResourceString(kMsgException, path));
+        return 0;
+    }
+}
+
+int SaveToleranceCurveRecord(CObject* record, CString path, const char* storageName)
+{
+    if (!record || !storageName)
+        return 0;
+    try {
+        CDocumentCallStore store(path);
+        if (!store->Open(1)) {
+            ShowDocumentMessage(FormatStoreErrorMessage(store->GetLastError(), path));
+            return 0;
+        }
+        const CString storage = CString(kToleranceCurveRoot) + "\\" + storageName;
+        return WriteAndCloseCurveStore(store.get(), record, storage.GetString(), path);
+    } catch (CException* e) {
+        e->Delete();
+        ShowDocumentMessage(FormatResourceString(kMsgCurveSaveException, path));
+        return 0;
+    }
+}
+
+int LoadToleranceCurveAdditionalParameters(CToleranceCurveAdditionalParameters* parameters, CString path,
+                                           int messages)
+{
+    return LoadToleranceCurveRecord(parameters, path, "AdditionalInformation", messages);
+}
+
+int SaveToleranceCurveAdditionalParameters(CToleranceCurveAdditionalParameters* parameters, CString path)
+{
+    return SaveToleranceCurveRecord(parameters, path, "AdditionalInformation");
 }

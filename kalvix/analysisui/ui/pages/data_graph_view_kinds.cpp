@@ -1,4 +1,5 @@
 #include "kalvix/analysisui/ui/pages/data_graph_view_kinds.h"
+#include "kalvix/graph/ui/plugins/g_view_data_cursor.h"
 
 #include "kalvix/analysis/results/f0_analysis_results.h"
 #include "kalvix/analysis/results/temperature_difference_analysis_results.h"

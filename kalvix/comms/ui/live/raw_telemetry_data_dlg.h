@@ -7,6 +7,7 @@
 // status in a row. On request every chunk is appended to a log file in the
 // program folder. The document owns the window and feeds it.
 
+#include "platform/afx/afxstring.h"
 #include "platform/ui/dialog.h"
 
 #include <functional>

@@ -1,5 +1,5 @@
 // What the product family chooses: the oven editor and preview classes,
-// the tolerance curve and its wizard, the oven-start detection's
+// the tolerance curve, the oven-start detection's
 // parameters and the zone count the zones pages show.
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -13,7 +13,6 @@
 #include "kalvix/model/process/family_choices.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/options/global_options.h"
-#include "kalvix/wizard/ui/tolerance_curve_wizard.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +23,7 @@
 
 namespace family_factories_test {
 
-TEST(FamilyFactories, EachFamilyGetsItsEditorPreviewCurveAndWizard)
+TEST(FamilyFactories, EachFamilyGetsItsEditorPreviewAndCurve)
 {
     kalvix::ui::test::App();
     struct Case
@@ -37,31 +36,19 @@ TEST(FamilyFactories, EachFamilyGetsItsEditorPreviewCurveAndWizard)
         int durations;
         int lowerLines;
         const std::type_info& curve;
-        const std::type_info& wizard;
-        int processKind;
-        int points;
     };
     const std::vector<Case> cases{
-        {kFamilyReflow, 2, 1, typeid(CGBatchOvenEditor), typeid(CGOvenPreview), 0, 1, typeid(CToleranceCurve),
-         typeid(CReflowToleranceCurveWizard), 0, 50},
+        {kFamilyReflow, 2, 1, typeid(CGBatchOvenEditor), typeid(CGOvenPreview), 0, 1, typeid(CToleranceCurve)},
         {kFamilyKiln, 4, 1, typeid(CGKilnTunnelOvenEditor), typeid(CGKilnTunnelOvenPreview), 0, 1,
-         typeid(CKilnToleranceCurve), typeid(CKilnIdealCurveWizard), 4, 100},
-        {kFamilyKiln, 3, 1, typeid(CGOvenEditor), typeid(CGOvenPreview), 0, 1, typeid(CKilnToleranceCurve),
-         typeid(CKilnIdealCurveWizard), 4, 100},
-        {kFamilySolar, 6, 1, typeid(CGBatchOvenEditor), typeid(CGBatchOvenPreview), 1, 1, typeid(CToleranceCurve),
-         typeid(CFurnaceToleranceCurveWizard), 1, 100},
-        {kFamilySolar, 0, 1, typeid(CGOvenEditor), typeid(CGOvenPreview), 0, 1, typeid(CToleranceCurve),
-         typeid(CFurnaceToleranceCurveWizard), 1, 100},
-        {kFamilyOven, 0, 0, typeid(CGPaintOvenEditor), typeid(CGPaintOvenPreview), 0, 0, typeid(COvenToleranceCurve),
-         typeid(COvenToleranceCurveWizard), 2, 100},
-        {kFamilyOven, 0, 1, typeid(CGPaintOvenEditor), typeid(CGPaintOvenPreview), 0, 1, typeid(COvenToleranceCurve),
-         typeid(COvenToleranceCurveWizard), 2, 100},
-        {kFamilyFood, 1, 0, typeid(CGBatchOvenEditor), typeid(CGBatchOvenPreview), 0, 1, typeid(CMultiToleranceCurve),
-         typeid(CFoodToleranceCurveWizard), 3, 100},
-        {kFamilyLite, 2, 1, typeid(CGOvenEditor), typeid(CGOvenPreview), 0, 1, typeid(CToleranceCurve),
-         typeid(CFurnaceToleranceCurveWizard), 1, 100},
-        {kFamilyNone, 0, 1, typeid(CGOvenEditor), typeid(CGOvenPreview), 0, 1, typeid(CToleranceCurve),
-         typeid(CFurnaceToleranceCurveWizard), 1, 100},
+         typeid(CKilnToleranceCurve)},
+        {kFamilyKiln, 3, 1, typeid(CGOvenEditor), typeid(CGOvenPreview), 0, 1, typeid(CKilnToleranceCurve)},
+        {kFamilySolar, 6, 1, typeid(CGBatchOvenEditor), typeid(CGBatchOvenPreview), 1, 1, typeid(CToleranceCurve)},
+        {kFamilySolar, 0, 1, typeid(CGOvenEditor), typeid(CGOvenPreview), 0, 1, typeid(CToleranceCurve)},
+        {kFamilyOven, 0, 0, typeid(CGPaintOvenEditor), typeid(CGPaintOvenPreview), 0, 0, typeid(COvenToleranceCurve)},
+        {kFamilyOven, 0, 1, typeid(CGPaintOvenEditor), typeid(CGPaintOvenPreview), 0, 1, typeid(COvenToleranceCurve)},
+        {kFamilyFood, 1, 0, typeid(CGBatchOvenEditor), typeid(CGBatchOvenPreview), 0, 1, typeid(CMultiToleranceCurve)},
+        {kFamilyLite, 2, 1, typeid(CGOvenEditor), typeid(CGOvenPreview), 0, 1, typeid(CToleranceCurve)},
+        {kFamilyNone, 0, 1, typeid(CGOvenEditor), typeid(CGOvenPreview), 0, 1, typeid(CToleranceCurve)},
     };
     CUnitsFormatter formatter;
     for (const Case& c : cases) {
@@ -83,12 +70,6 @@ TEST(FamilyFactories, EachFamilyGetsItsEditorPreviewCurveAndWizard)
         EXPECT_EQ(typeid(*curve), c.curve) << c.family;
         const std::unique_ptr<CToleranceCurve> copy(CreateToleranceCurveCopy(c.family, *curve));
         EXPECT_EQ(typeid(*copy), c.curve) << c.family;
-        const std::unique_ptr<CToleranceCurveWizard> wizard(CreateToleranceCurveWizard(nullptr, curve.get()));
-        ASSERT_TRUE(wizard);
-        EXPECT_EQ(typeid(*wizard), c.wizard) << c.family;
-        EXPECT_EQ(wizard->GetProcessKind(), c.processKind) << c.family;
-        EXPECT_EQ(wizard->GetCurvePointCount(), c.points) << c.family;
-        EXPECT_EQ(wizard->GetCurve(), curve.get());
     }
 }
 

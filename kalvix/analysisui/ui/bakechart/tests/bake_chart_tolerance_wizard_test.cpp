@@ -1,0 +1,223 @@
+// The bake chart tolerance-curve wizard: which probes it lists, the curve it
+// builds (or refuses), its band page's ranges and the file it saves with
+// its band choices.
+#include "kalvix/analysisui/ui/bakechart/bake_chart_tolerance_wizard.h"
+
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/curves/bake_chart_tolerance_curve.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/analysis/tests/results_run_fixture.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/ui/units_exchange.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace bake_chart_tolerance_wizard_test {
+
+namespace {
+
+using kalvix::ui::CScopedMessageBoxHandler;
+using kalvix::ui::SMessageBoxRequest;
+
+// A run of three probes, the second of which never reaches a level, with a
+// calculated bake chart of the given analysis flags.
+struct SBakeChartRun
+{
+    results_run::TestRun run;
+
+    explicit SBakeChartRun(unsigned flags)
+    {
+        run.Add(results_run::Trace(1, {100, 60, 20}));
+        run.Add(results_run::Trace(2, {}));
+        run.Add(results_run::Trace(3, {110, 70, 20}));
+        for (int i = 0; i < 3; ++i)
+            run->GetProbeResult(i)->SetEnabled(1);
+        auto* parameters = new CBakeChartAnalysisParameters;
+        CBakeChartCalculationParameters& calculation = parameters->GetCalculationParameters();
+        calculation.SetCalculationType(CBakeChartCalculationParameters::kSetPoints);
+        calculation.RemoveAllSetPoints();
+        for (double t : {30.0, 50.0, 90.0})
+            calculation.AddSetPoint(CDegreesC(t, kUnitCelsius));
+        run.recipe->AddAnalysisParameters(parameters);
+        CBakeChartAnalysis chart;
+        chart.SetFlags(flags);
+        CResultsSet set;
+        set.AddAnalysis(&chart);
+        run->AddResultsSet(set);
+        run->GetResultsSet(0)->SetVekfile(run.run.get());
+        run->GetResultsSet(0)->CalculateAll();
+    }
+};
+
+class BakeChartToleranceWizardTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        kalvix::ui::test::App();
+        app.options = &options;
+        app.unitsFormatter = &formatter;
+        formatter.SetTimeUnit(1);
+        CUnitsExchange::SetFormatter(&formatter);
+    }
+    void TearDown() override { CUnitsExchange::SetFormatter(nullptr); }
+
+    CGlobalOptions options{kFamilyOven};
+    CUnitsFormatter formatter;
+    CFakeAppServices app;
+    CScopedStringTable texts{{{1289, "no curve"}, {1227, "name needed"}, {1182, "bad name"},
+                              {1324, ".tol"}, {1326, "replace?"}, {2704, "Average"}, {33886, "#%1"}}};
+    std::vector<std::string> messages;
+    CScopedMessageBoxHandler boxes{[this](const SMessageBoxRequest& request) {
+        messages.push_back(request.text);
+        return IDYES;
+    }};
+};
+
+} // namespace
+
+TEST_F(BakeChartToleranceWizardTest, ARunWithoutOverlaysListsItsProbesAndAveragesOnlyWithBothFlags)
+{
+    struct Case
+    {
+        unsigned flags;
+        int averageOnly;
+        std::vector<std::string> texts;
+    };
+    const std::vector<Case> cases{
+        {0u, 0, {}},   // flag bit 0 off: no results to list
+        {1u, 0, {"#1", "#3"}},
+        {3u, 0, {"#1", "#3", "Average"}},
+        {3u, 1, {"Average"}},
+    };
+    for (const Case& c : cases) {
+        SBakeChartRun source(c.flags);
+        // Orientation 0 lists by probe number only when there are overlays.
+        const std::vector<SBakeChartTolProbeItem> items = BuildBakeChartProbeList(*source.run.run, c.flags, 0, c.averageOnly);
+        std::vector<std::string> texts;
+        for (const SBakeChartTolProbeItem& item : items)
+            texts.emplace_back(item.text.GetString());
+        EXPECT_EQ(texts, c.texts) << c.flags << " " << c.averageOnly;
+        for (const SBakeChartTolProbeItem& item : items)
+            EXPECT_EQ(item.overlay, -1);
+    }
+}
+
+TEST_F(BakeChartToleranceWizardTest, AProbeWithoutAValidResultGivesNoCurveAndTheEditPageStops)
+{
+    SBakeChartRun source(1u);
+    CBakeChartToleranceCurveWizard wizard(nullptr, source.run.run.get(), nullptr);
+    wizard.CreatePages();
+    wizard.m_nProbeResult = 1;
+    EXPECT_EQ(wizard.BuildCurve(), 0);
+    EXPECT_EQ(wizard.GetCurve(), nullptr);
+
+    auto* edit = dynamic_cast<CBakeChartTolWizEdit*>(wizard.GetPage(2));
+    ASSERT_NE(edit, nullptr);
+    wizard.EnableNext(TRUE);
+    edit->OnActivatePage(TRUE, TRUE);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "no curve");
+    EXPECT_FALSE(wizard.IsButtonEnabled(CWizard::NextButton));
+    EXPECT_FALSE(edit->IsGraphShown());
+
+    messages.clear();
+    wizard.m_nProbeResult = 0;
+    edit->OnActivatePage(TRUE, TRUE);
+    EXPECT_TRUE(messages.empty());
+    ASSERT_NE(wizard.GetCurve(), nullptr);
+    EXPECT_TRUE(wizard.IsButtonEnabled(CWizard::NextButton));
+}
+
+TEST_F(BakeChartToleranceWizardTest, TheInnerBandMayNotReachBeyondTheOuterAndOneBandJoinsThemOnApply)
+{
+    SBakeChartRun source(1u);
+    CBakeChartToleranceCurveWizard wizard(nullptr, source.run.run.get(), nullptr);
+    wizard.CreatePages();
+    auto* band = dynamic_cast<CBakeChartTolWizardSelectBandError*>(wizard.GetPage(1));
+    ASSERT_NE(band, nullptr);
+    using B = CBakeChartTolWizardSelectBandError;
+    band->OnActivatePage(TRUE, TRUE);
+    band->CheckDlgButton(B::IDC_NO_BAND, 0);
+    band->CheckDlgButton(B::IDC_TWO_BANDS, 1);
+    band->SetDlgItemText(B::IDC_OUTER_PLUS, "120");
+    band->SetDlgItemText(B::IDC_OUTER_MINUS, "120");
+    band->SetDlgItemText(B::IDC_INNER_PLUS, "180");
+    band->SetDlgItemText(B::IDC_INNER_MINUS, "60");
+    EXPECT_FALSE(band->UpdateData(TRUE));
+    band->SetDlgItemText(B::IDC_INNER_PLUS, "120");
+    EXPECT_TRUE(band->UpdateData(TRUE));
+    EXPECT_EQ(wizard.m_nBandCount, 2);
+
+    band->CheckDlgButton(B::IDC_TWO_BANDS, 0);
+    band->CheckDlgButton(B::IDC_ONE_BAND, 1);
+    band->SetDlgItemText(B::IDC_OUTER_PLUS, "90");
+    ASSERT_TRUE(band->UpdateData(TRUE));
+    EXPECT_EQ(wizard.m_nBandCount, 1);
+    wizard.m_outerMinus = CMilliseconds(-30000);   // acts as 30 s
+    ASSERT_EQ(wizard.BuildCurve(), 1);
+    auto* edit = dynamic_cast<CBakeChartTolWizEdit*>(wizard.GetPage(2));
+    ASSERT_NE(edit, nullptr);
+    edit->OnApplyBand();
+    EXPECT_EQ(wizard.m_outerMinus.GetMilliseconds(), 30000);
+    const CBakeChartToleranceCurve* curve = wizard.GetCurve();
+    for (int i = 0; i < curve->GetTrace(0)->GetSampleCount(); ++i) {
+        EXPECT_DOUBLE_EQ(curve->GetTrace(1)->GetValue(i), curve->GetTrace(0)->GetValue(i)) << i;
+        EXPECT_DOUBLE_EQ(curve->GetTrace(3)->GetValue(i), curve->GetTrace(4)->GetValue(i)) << i;
+    }
+}
+
+TEST_F(BakeChartToleranceWizardTest, ASavedCurveReopensWithItsBandChoices)
+{
+    QTemporaryDir folder;
+    SBakeChartRun source(1u);
+    const CString path(folder.filePath("a.tol").toLocal8Bit().constData());
+    {
+        CBakeChartToleranceCurveWizard wizard(nullptr, source.run.run.get(), nullptr);
+        wizard.CreatePages();
+        wizard.m_bBand = 1;
+        wizard.m_nBandCount = 2;
+        wizard.m_innerPlus = CMilliseconds(30000);
+        ASSERT_EQ(wizard.BuildCurve(), 1);
+        auto* save = dynamic_cast<CBakeChartTolWizSave*>(wizard.GetPage(3));
+        ASSERT_NE(save, nullptr);
+        save->SetFolder(CString(folder.path().toLocal8Bit().constData()));
+        save->SetDlgItemText(CBakeChartTolWizSave::IDC_NAME, "a.b");
+        ASSERT_EQ(save->IsPageComplete(TRUE), 1);
+    }
+    auto curve = std::make_unique<CBakeChartToleranceCurve>();
+    ASSERT_EQ(LoadToleranceCurve(curve.get(), path, 0), 1);
+    CBakeChartToleranceCurveWizard reopened(nullptr, nullptr, curve.release());
+    EXPECT_EQ(reopened.IsEditing(), 1);
+    EXPECT_EQ(reopened.m_nBandCount, 2);
+    EXPECT_EQ(reopened.m_innerPlus.GetMilliseconds(), 30000);
+    reopened.CreatePages();
+    EXPECT_EQ(reopened.GetPageCount(), 2);   // edit and save only
+
+    // Saving where no file can be written shows the one error of the curve
+    // and writes no band choices anywhere.
+    messages.clear();
+    auto* save = dynamic_cast<CBakeChartTolWizSave*>(reopened.GetPage(1));
+    ASSERT_NE(save, nullptr);
+    save->SetFolder(CString(folder.filePath("missing").toLocal8Bit().constData()));
+    save->SetDlgItemText(CBakeChartTolWizSave::IDC_NAME, "a");
+    EXPECT_EQ(save->IsPageComplete(TRUE), 0);
+    EXPECT_LE(messages.size(), 1u);
+}
+
+} // namespace bake_chart_tolerance_wizard_test

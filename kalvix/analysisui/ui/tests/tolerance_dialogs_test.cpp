@@ -1,0 +1,238 @@
+// The per-zone band widths dialog and the tolerance-curve editing window.
+#include "kalvix/analysisui/ui/advanced_tolerances_dlg.h"
+#include "kalvix/analysisui/ui/edit_tolerance_curves_dlg.h"
+
+#include "grid/grid.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/ui/units_exchange.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/curves/tolerance_curve.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "platform/gridkit/gx_range.h"
+#include "platform/ui/registered_message.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <QObject>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace tolerance_dialogs_test {
+
+namespace {
+
+class ToleranceDialogsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        kalvix::ui::test::App();
+        app.options = &options;
+        app.unitsFormatter = &formatter;
+        CUnitsExchange::SetFormatter(&formatter);
+    }
+    void TearDown() override { CUnitsExchange::SetFormatter(nullptr); }
+
+    CGlobalOptions options{kFamilyReflow};
+    CUnitsFormatter formatter;
+    CFakeAppServices app;
+};
+
+std::unique_ptr<COven> MakeOven(int zones)
+{
+    auto oven = std::make_unique<COven>();
+    for (int i = 0; i < zones; ++i) {
+        CZone zone;
+        zone.SetName(CString("Z") + CString(std::to_string(i + 1).c_str()));
+        oven->AddZone(zone);
+    }
+    return oven;
+}
+
+// The dialog on the oven and the four width lists.
+struct SWidths
+{
+    std::vector<double> innerMinus, innerPlus, outerMinus, outerPlus;
+    explicit SWidths(std::size_t zones)
+        : innerMinus(zones, 5.0), innerPlus(zones, 5.0), outerMinus(zones, 10.0), outerPlus(zones, 10.0)
+    {
+    }
+    void Attach(CAdvancedTolerancesDlg& dialog, COven* oven)
+    {
+        dialog.m_pOven = oven;
+        dialog.m_pInnerMinus = &innerMinus;
+        dialog.m_pInnerPlus = &innerPlus;
+        dialog.m_pOuterMinus = &outerMinus;
+        dialog.m_pOuterPlus = &outerPlus;
+    }
+};
+
+// Types a value into a cell and lets the dialog take it.
+void Type(CAdvancedTolerancesDlg& dialog, int zone, int column, const char* text)
+{
+    const int row = CAdvancedTolerancesDlg::kFirstZoneRow + zone;
+    dialog.GetGrid()->SetValueRange(CGXRange(row, column), CString(text));
+    dialog.OnCellChanged(row, column);
+}
+
+} // namespace
+
+TEST_F(ToleranceDialogsTest, InnerAndOuterWidthsPushEachOtherByOneDegree)
+{
+    const auto oven = MakeOven(3);
+    SWidths widths(3);
+    CAdvancedTolerancesDlg dialog;
+    widths.Attach(dialog, oven.get());
+    dialog.EnsureInitialised();
+    std::vector<double>& innerMinus = widths.innerMinus;
+    std::vector<double>& innerPlus = widths.innerPlus;
+    std::vector<double>& outerMinus = widths.outerMinus;
+    std::vector<double>& outerPlus = widths.outerPlus;
+    using D = CAdvancedTolerancesDlg;
+    Type(dialog, 0, D::kColumnInnerPlus, "12");
+    EXPECT_DOUBLE_EQ(innerPlus[0], 12.0);
+    EXPECT_DOUBLE_EQ(outerPlus[0], 13.0);
+    Type(dialog, 1, D::kColumnOuterMinus, "3");
+    EXPECT_DOUBLE_EQ(outerMinus[1], 3.0);
+    EXPECT_DOUBLE_EQ(innerMinus[1], 2.0);
+    Type(dialog, 2, D::kColumnOuterMinus, "0.5");
+    EXPECT_DOUBLE_EQ(innerMinus[2], 0.0);   // never below 0
+    Type(dialog, 2, D::kColumnInnerMinus, "0.5");
+    EXPECT_DOUBLE_EQ(outerMinus[2], 0.5);   // not above its outer: no push
+}
+
+TEST_F(ToleranceDialogsTest, OneBandNeverTouchesTheHiddenInnerWidths)
+{
+    const auto oven = MakeOven(2);
+    SWidths widths(2);
+    CAdvancedTolerancesDlg dialog;
+    widths.Attach(dialog, oven.get());
+    dialog.m_bOneBand = 1;
+    dialog.EnsureInitialised();
+    Type(dialog, 0, CAdvancedTolerancesDlg::kColumnOuterPlus, "1");
+    EXPECT_DOUBLE_EQ(widths.outerPlus[0], 1.0);
+    EXPECT_DOUBLE_EQ(widths.innerPlus[0], 5.0);
+}
+
+TEST_F(ToleranceDialogsTest, ZonesBeyondTheArraysAreReadOnlyAndNeverWritten)
+{
+    const auto oven = MakeOven(12);
+    SWidths widths(2);
+    CAdvancedTolerancesDlg dialog;
+    widths.Attach(dialog, oven.get());
+    dialog.EnsureInitialised();
+    const std::vector<double>& innerPlus = widths.innerPlus;
+    const std::vector<double>& outerPlus = widths.outerPlus;
+    EXPECT_TRUE(dialog.IsZoneEditable(1));
+    EXPECT_FALSE(dialog.IsZoneEditable(2));
+    Type(dialog, 5, CAdvancedTolerancesDlg::kColumnInnerPlus, "50");
+    EXPECT_EQ(innerPlus.size(), 2u);
+    EXPECT_EQ(outerPlus.size(), 2u);
+    EXPECT_TRUE(dialog.GetGrid()->GetValueRowCol(CAdvancedTolerancesDlg::kFirstZoneRow + 5,
+                                                 CAdvancedTolerancesDlg::kColumnOuterPlus).IsEmpty());
+    // Twelve zones are more than ten rows: the grid scrolls.
+    EXPECT_EQ(dialog.GetGrid()->GetRowCount(), 13u);
+}
+
+TEST_F(ToleranceDialogsTest, ApplySendsTheRegisteredMessageToTheOwner)
+{
+    const auto oven = MakeOven(1);
+    SWidths widths(1);
+    QObject owner;
+    int received = 0;
+    const UINT message = RegisterWindowMessage("Reflow Marquon Wizard: Create Advanced TolCurve");
+    kalvix::ui::OnWindowMessage(&owner, message, [&received](CWindowMessageEvent&) {
+        ++received;
+        return LRESULT(1);
+    });
+    CAdvancedTolerancesDlg dialog;
+    dialog.m_pOwner = &owner;
+    widths.Attach(dialog, oven.get());
+    dialog.EnsureInitialised();
+    dialog.OnApply();
+    EXPECT_EQ(received, 1);
+}
+
+namespace {
+
+// A run whose recipe holds three curves, the middle one unselected.
+struct SCurvesRun
+{
+    std::unique_ptr<CVekfile> run = std::make_unique<CVekfile>(0);
+    CRecipe* recipe = new CRecipe;
+
+    SCurvesRun()
+    {
+        auto* file = new CProcessFile;
+        file->SetRecipe(recipe, 0);
+        run->SetProcessFile(file);
+        for (int k = 0; k < 3; ++k) {
+            std::vector<double> values(4, 100.0 + 10 * k);
+            auto* ideal = new CProbeResult(0);
+            ideal->AppendSegment(values.data(), CMilliseconds(1000), CMilliseconds(0), 4);
+            std::unique_ptr<CProbeResult> source(ideal);
+            auto* curve = new CToleranceCurve(ideal, 4, CDegreesC(1, kUnitCelsius), CDegreesC(1, kUnitCelsius),
+                                              CDegreesC(2, kUnitCelsius), CDegreesC(2, kUnitCelsius), nullptr);
+            recipe->AddToleranceCurve(curve);
+            recipe->SetToleranceCurveSelected(k, k != 1);
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(ToleranceDialogsTest, CancelPutsBackEveryValueOfTheSelectedCurvesCopyIBelongingToCurveI)
+{
+    SCurvesRun source;
+    bool kept = true;
+    int ended = 0;
+    CEditToleranceCurvesDlg dialog(source.run.get(), [&](bool keep) {
+        kept = keep;
+        ++ended;
+    });
+    dialog.EnsureInitialised();
+    ASSERT_EQ(dialog.GetCopyCount(), 3);
+    EXPECT_NE(dialog.GetCopy(0), nullptr);
+    EXPECT_EQ(dialog.GetCopy(1), nullptr);
+    ASSERT_NE(dialog.GetCopy(2), nullptr);
+    EXPECT_DOUBLE_EQ(dialog.GetCopy(2)->GetTrace(2)->GetValue(0), 120.0);
+
+    for (int k = 0; k < 3; ++k)
+        for (int band = 0; band < 5; ++band)
+            source.recipe->GetToleranceCurve(k)->GetTrace(band)->SetSampleValue(1, 999.0, 1);
+    dialog.SetChanged(1);
+    dialog.OnCancel();
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(kept);
+    dialog.RestoreCurves();
+    for (int band = 0; band < 5; ++band) {
+        EXPECT_NE(source.recipe->GetToleranceCurve(0)->GetTrace(band)->GetValue(1), 999.0) << band;
+        EXPECT_NE(source.recipe->GetToleranceCurve(2)->GetTrace(band)->GetValue(1), 999.0) << band;
+        // An unselected curve has no copy and keeps what it has.
+        EXPECT_DOUBLE_EQ(source.recipe->GetToleranceCurve(1)->GetTrace(band)->GetValue(1), 999.0) << band;
+    }
+    EXPECT_DOUBLE_EQ(source.recipe->GetToleranceCurve(2)->GetTrace(2)->GetValue(1), 120.0);
+}
+
+TEST_F(ToleranceDialogsTest, ALockedProcessFileShowsBothNotesThePasswordOneInRed)
+{
+    SCurvesRun source;
+    source.run->GetProcessFile()->SetPassword(CString("secret"));
+    source.run->GetProcessFile()->SetUnlocked(0);
+    CEditToleranceCurvesDlg dialog(source.run.get(), nullptr);
+    dialog.EnsureInitialised();
+    EXPECT_FALSE(dialog.GetDlgItem(CEditToleranceCurvesDlg::IDC_PASSWORD_NOTE)->isHidden());
+    EXPECT_FALSE(dialog.GetDlgItem(CEditToleranceCurvesDlg::IDC_LOCKED_NOTE)->isHidden());
+    EXPECT_TRUE(dialog.IsPasswordNoteRed());
+    source.run->GetProcessFile()->SetUnlocked(1);
+    EXPECT_FALSE(dialog.IsPasswordNoteRed());
+}
+
+} // namespace tolerance_dialogs_test

@@ -1,0 +1,810 @@
+// The tolerance-curve wizards: the shared choices, the summary grid's time
+// above liquidus, the checks of an imported file, the pages' ranges and
+// the save page, and the process wizards' curves.
+#include "kalvix/setup/ui/tolerance_curve_wizards.h"
+
+#include "kalvix/analysisui/ui/alarm_grids/cure_schedule_grid.h"
+#include "kalvix/controls/ui/button_bank.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/ui/units_exchange.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/graph/ui/editors/g_tolerance_curve.h"
+#include "kalvix/model/curves/cure_schedule.h"
+#include "kalvix/model/curves/tolerance_curve.h"
+#include "kalvix/model/curves/tolerance_curve_additional_parameters.h"
+#include "kalvix/model/curves/tolerance_curve_kinds.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/parameters/f0_analysis_parameters.h"
+#include "kalvix/model/parameters/qi_analysis_parameters.h"
+#include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/run/sample_run.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/setup/ui/tolerance_curve_grid.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tolerance_curve_wizard_test {
+
+namespace {
+
+using kalvix::ui::CScopedMessageBoxHandler;
+using kalvix::ui::SMessageBoxRequest;
+
+CStringTable::Texts WizardTexts()
+{
+    return {{1227, "name needed"}, {1182, "bad name"},      {1251, "replace?"},   {1249, ".tol"},
+            {2561, "refused: %1"},  {1368, "out of order"}, {1393, "sample %d"}, {1289, "no curve"},
+            {565, "PU name"},      {2637, "F0 name"},     {33903, "PU (%s)"},   {33501, "F0 (%s)"},
+            {2861, "PU title"},    {2860, "F0 title"},    {33962, "schedule %1: T2 <= T3"},
+            {33963, "schedule %1: T3 >= T1"}, {33100, "invalid"}};
+}
+
+// A trace of values one second apart from 0 ms.
+CProbeResult* MakeTrace(const std::vector<double>& values, long long interval = 1000)
+{
+    auto* trace = new CProbeResult(0);
+    trace->AppendSegment(values.data(), CMilliseconds(interval), CMilliseconds(0), static_cast<int>(values.size()));
+    return trace;
+}
+
+// A run holding the traces as its probes (an imported band).
+std::unique_ptr<CVekfile> MakeBandRun(const std::vector<std::vector<double>>& traces)
+{
+    auto run = std::make_unique<CVekfile>(0);
+    int number = 1;
+    for (const std::vector<double>& values : traces) {
+        CProbeResult* trace = MakeTrace(values);
+        trace->SetProbeNumber(number++);
+        trace->SetEnabled(1);
+        run->AddProbeResult(trace);
+    }
+    return run;
+}
+
+// A run that counts its deletions.
+class CCountedRun : public CVekfile
+{
+public:
+    explicit CCountedRun(int* deletions) : CVekfile(0), m_deletions(deletions) {}
+    ~CCountedRun() override { ++*m_deletions; }
+
+private:
+    int* m_deletions;
+};
+
+class ToleranceWizardTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        kalvix::ui::test::App();
+        app.options = &options;
+        app.unitsFormatter = &formatter;
+        CUnitsExchange::SetFormatter(&formatter);
+        InstallToleranceCurveWizards();
+    }
+    void TearDown() override
+    {
+        CUnitsExchange::SetFormatter(nullptr);
+        SetToleranceCurveWizardFactory(nullptr);
+    }
+
+    CGlobalOptions options{kFamilyOven};
+    CUnitsFormatter formatter;
+    CFakeAppServices app;
+    CScopedStringTable texts{WizardTexts()};
+    std::vector<std::string> messages;
+    int answer = IDYES;
+    CScopedMessageBoxHandler boxes{[this](const SMessageBoxRequest& request) {
+        messages.push_back(request.text);
+        return answer;
+    }};
+};
+
+// Sets the text of a page's edit and exchanges the page's data.
+BOOL TypeAndSave(CDialog& page, int id, const char* text)
+{
+    page.SetDlgItemText(id, text);
+    return page.UpdateData(TRUE);
+}
+
+} // namespace
+
+// --- the shared choices --------------------------------------------------------
+
+TEST_F(ToleranceWizardTest, TheProbeMaskHoldsThirtyTwoProbesAndOwnedRunsAreDeletedOnce)
+{
+    CToleranceCurveWizard wizard(nullptr, nullptr);
+    EXPECT_EQ(wizard.GetProbeMask(), 0xffffu);
+    wizard.SetProbeMask(0xffffffffu);
+    EXPECT_EQ(wizard.IsProbeSelected(31), 1);
+    EXPECT_EQ(wizard.IsProbeSelected(32), 0);
+    wizard.SetProbeMask(0x5u);
+    wizard.SelectProbe(40, 1);
+    EXPECT_EQ(wizard.GetProbeMask(), 0x5u);
+    wizard.SelectProbe(2, 0);
+    EXPECT_EQ(wizard.GetProbeMask(), 0x1u);
+
+    int deletions = 0;
+    auto* first = new CCountedRun(&deletions);
+    wizard.SetRunFile(first);
+    wizard.SetRunFileOwned(1);
+    EXPECT_EQ(wizard.GetRunFile(), first);
+    auto* second = new CCountedRun(&deletions);
+    wizard.SetRunFile(second);
+    EXPECT_EQ(deletions, 1);
+    // Held but not owned: the preset run is offered instead.
+    CVekfile preset(0);
+    wizard.SetPresetRunFile(&preset);
+    EXPECT_EQ(wizard.GetRunFile(), &preset);
+    wizard.SetRunFileOwned(1);
+    wizard.SetRunFile(nullptr);
+    EXPECT_EQ(deletions, 2);
+}
+
+TEST_F(ToleranceWizardTest, AWizardStartedWithoutACurveNeverEditsOne)
+{
+    CToleranceCurveWizard wizard(nullptr, nullptr);
+    EXPECT_EQ(wizard.IsEditingExistingCurve(), 0);
+    wizard.SetToleranceCurve(new CToleranceCurve);
+    EXPECT_EQ(wizard.IsEditingExistingCurve(), 0);
+    CToleranceCurveWizard editing(nullptr, new CToleranceCurve);
+    EXPECT_EQ(editing.IsEditingExistingCurve(), 1);
+}
+
+// --- the summary grid ---------------------------------------------------------------
+
+TEST(ToleranceCurveGrid, TimeAboveLiquidusInterpolatesItsCrossings)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<double> values;
+        long long interval;
+        double peak;
+        long long above;
+    };
+    const double unset = 9000000000000000.0;
+    const std::vector<Case> cases{
+        {"crossing up", {180.0, 190.0}, 10000, 190.0, 7000},
+        {"wholly above", {200.0, 210.0, 220.0}, 1000, 220.0, 2000},
+        {"at or below", {150.0, 183.0, 170.0}, 1000, 183.0, 0},
+        {"up and down", {180.0, 190.0, 180.0}, 10000, 190.0, 14000},
+        {"all invalid", {unset, unset}, 1000, -273.0, 0},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CProbeResult> trace(MakeTrace(c.values, c.interval));
+        double peak = 0.0;
+        CMilliseconds time;
+        ASSERT_EQ(CToleranceCurveGrid::ComputePeakAndTimeAbove(trace.get(), 183.0, peak, time), 1) << c.name;
+        EXPECT_DOUBLE_EQ(peak, c.peak) << c.name;
+        EXPECT_EQ(time.GetMilliseconds(), c.above) << c.name;
+    }
+    double peak = 0.0;
+    CMilliseconds time;
+    EXPECT_EQ(CToleranceCurveGrid::ComputePeakAndTimeAbove(nullptr, 183.0, peak, time), 0);
+}
+
+// --- the imported file's check ------------------------------------------------------------
+
+TEST(ToleranceImportCheck, BandsMustStayInOrderAndInsideTheTemperatureSpan)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::vector<double>> traces;
+        int celsius;
+        int passes;
+        int badSample;
+    };
+    const std::vector<double> ideal(10, 100.0);
+    std::vector<double> risingLower(10, 90.0);
+    risingLower[6] = 101.0;
+    const std::vector<std::vector<double>> ordered{std::vector<double>(10, 120.0), std::vector<double>(10, 110.0),
+                                                   ideal, std::vector<double>(10, 90.0),
+                                                   std::vector<double>(10, 80.0)};
+    auto with = [&](int trace, std::vector<double> values) {
+        auto copy = ordered;
+        copy[static_cast<std::size_t>(trace)] = std::move(values);
+        return copy;
+    };
+    const std::vector<Case> cases{
+        {"ordered", ordered, 1, 1, -1},
+        {"inner equal to outer", with(1, std::vector<double>(10, 120.0)), 1, 1, -1},
+        {"lower inner above the ideal at row 7", with(3, risingLower), 1, 0, 7},
+        {"2000.0 C", with(0, std::vector<double>(10, 2000.0)), 1, 1, -1},
+        {"2000.1 C", with(0, std::vector<double>(10, 2000.1)), 1, 0, -1},
+        {"-459.4 F", with(4, std::vector<double>(10, -459.4)), 0, 1, -1},
+        {"-459.5 F", with(4, std::vector<double>(10, -459.5)), 0, 0, -1},
+        {"four traces", {ordered[0], ordered[1], ordered[2], ordered[3]}, 1, 0, -1},
+        // A trace that ends early is named where it ends, not read past it.
+        {"short upper inner", with(1, std::vector<double>(4, 110.0)), 1, 0, 5},
+    };
+    for (const Case& c : cases) {
+        const std::unique_ptr<CVekfile> run = MakeBandRun(c.traces);
+        int bad = 0;
+        EXPECT_EQ(CToleranceCurveWizard::CheckImportedBands(run.get(), c.celsius, bad), c.passes) << c.name;
+        EXPECT_EQ(bad, c.badSample) << c.name;
+    }
+}
+
+TEST_F(ToleranceWizardTest, AFileThatFailsTheCheckIsRefusedNamingItsSampleAndKeepsTheCurveBefore)
+{
+    QTemporaryDir folder;
+    const std::string head = "#interval = 00:00:10\r\n#list separator = 59\r\n#decimal separator = 46\r\n"
+                             "#time length format = hh:mm:ss\r\n#temperature unit = C\r\n";
+    auto write = [&](const char* name, const std::vector<std::string>& rows) {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        std::string text = head;
+        for (const std::string& row : rows)
+            text += row + "\r\n";
+        file.write(text.c_str());
+        return CString(path.toLocal8Bit().constData());
+    };
+    std::vector<std::string> good(8, "120;110;100;90;80");
+    std::vector<std::string> bad = good;
+    bad[6] = "120;110;100;101;80";
+    CToleranceCurveWizard wizard(nullptr, nullptr);
+    ASSERT_EQ(wizard.LoadFromFile(write("good.csv", good)), 1);
+    CVekfile* first = wizard.GetImportedCurve();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(wizard.GetImportColumnKind(), 2);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(wizard.LoadFromFile(write("bad.csv", bad)), 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "refused: sample 7");
+    EXPECT_EQ(wizard.GetImportedCurve(), first);
+}
+
+// --- pages ------------------------------------------------------------------------
+
+TEST_F(ToleranceWizardTest, TheCreationPageChecksItsFieldsAndDropsABuiltCurve)
+{
+    CToleranceCurveWizard wizard(nullptr, nullptr);
+    CToleranceCurveWizardSelectCreationMethod page(&wizard);
+    struct Case
+    {
+        int method;
+        int id;
+        const char* text;
+        BOOL accepted;
+    };
+    const std::vector<Case> cases{
+        {0, CToleranceCurveWizardSelectCreationMethod::IDC_POINT_COUNT, "5", TRUE},
+        {0, CToleranceCurveWizardSelectCreationMethod::IDC_POINT_COUNT, "250", TRUE},
+        {0, CToleranceCurveWizardSelectCreationMethod::IDC_POINT_COUNT, "4", FALSE},
+        {0, CToleranceCurveWizardSelectCreationMethod::IDC_POINT_COUNT, "251", FALSE},
+        {2, CToleranceCurveWizardSelectCreationMethod::IDC_DURATION, "30", TRUE},
+        {2, CToleranceCurveWizardSelectCreationMethod::IDC_DURATION, "29", FALSE},
+    };
+    formatter.SetTimeUnit(1);
+    for (const Case& c : cases) {
+        wizard.SetCreationMethod(c.method);
+        wizard.SetToleranceCurve(new CToleranceCurve);
+        CToleranceCurve* built = wizard.GetToleranceCurve();
+        EXPECT_EQ(TypeAndSave(page, c.id, c.text), c.accepted) << c.text;
+        if (c.accepted)
+            EXPECT_EQ(wizard.GetToleranceCurve(), nullptr) << c.text;
+        else
+            EXPECT_EQ(wizard.GetToleranceCurve(), built) << c.text;
+    }
+    EXPECT_EQ(wizard.GetDuration().GetMilliseconds(), 30000);
+    EXPECT_EQ(wizard.GetPointCount(), 250);
+    wizard.SetCreationMethod(3);
+    EXPECT_EQ(page.GetNextChoice(), 2);
+    wizard.SetCreationMethod(2);
+    EXPECT_EQ(page.GetNextChoice(), 1);
+}
+
+TEST_F(ToleranceWizardTest, TheLiquidusAndBandWidthsHoldTheirRangesInEitherUnit)
+{
+    CToleranceCurveWizard wizard(nullptr, nullptr);
+    CToleranceCurveWizardLiquidus liquidus(&wizard);
+    for (const auto& [text, accepted] : std::vector<std::pair<const char*, BOOL>>{
+             {"-273", TRUE}, {"1000", TRUE}, {"-273.1", FALSE}, {"1000.1", FALSE}})
+        EXPECT_EQ(TypeAndSave(liquidus, CToleranceCurveWizardLiquidus::IDC_LIQUIDUS, text), accepted) << text;
+
+    CToleranceCurveWizardSelectBandError bands(&wizard);
+    wizard.SetBandCount(2);
+    bands.OnActivatePage(TRUE, TRUE);
+    using B = CToleranceCurveWizardSelectBandError;
+    bands.SetDlgItemText(B::IDC_UPPER_OUTER, "20");
+    bands.SetDlgItemText(B::IDC_LOWER_OUTER, "20");
+    bands.SetDlgItemText(B::IDC_LOWER_INNER, "5");
+    EXPECT_TRUE(TypeAndSave(bands, B::IDC_UPPER_INNER, "20"));
+    EXPECT_DOUBLE_EQ(wizard.GetUpperInnerWidth().GetCelsius(), 20.0);
+    EXPECT_FALSE(TypeAndSave(bands, B::IDC_UPPER_INNER, "20.5"));
+    // With one band the inner fields are neither read nor changed.
+    bands.CheckDlgButton(B::IDC_ONE_BAND, 1);
+    bands.CheckDlgButton(B::IDC_TWO_BANDS, 0);
+    bands.OnBandCountRadio();
+    EXPECT_EQ(wizard.GetBandCount(), 1);
+    EXPECT_TRUE(TypeAndSave(bands, B::IDC_UPPER_INNER, "500"));
+    EXPECT_DOUBLE_EQ(wizard.GetUpperInnerWidth().GetCelsius(), 20.0);
+
+    formatter.SetTemperatureUnit(1);
+    EXPECT_TRUE(TypeAndSave(bands, B::IDC_UPPER_OUTER, "18"));
+    EXPECT_NEAR(wizard.GetUpperOuterWidth().GetCelsius(), 10.0, 1e-9);
+    EXPECT_TRUE(TypeAndSave(liquidus, CToleranceCurveWizardLiquidus::IDC_LIQUIDUS, "361.4"));
+    EXPECT_NEAR(wizard.GetLiquidusTemperature().GetCelsius(), 183.0, 1e-9);
+    formatter.SetTemperatureUnit(0);
+}
+
+TEST_F(ToleranceWizardTest, ARunFileMustBeChosenAndStillOpenBeforeTheRunPageIsLeft)
+{
+    CToleranceCurveWizard wizard(nullptr, nullptr);
+    CToleranceCurveWizardSelectProfile page(&wizard);
+    page.EnsureInitialised();
+    using P = CToleranceCurveWizardSelectProfile;
+    // Without a current run only a run file can be chosen.
+    EXPECT_FALSE(page.GetDlgItem(P::IDC_CURRENT_RUN)->isEnabled());
+    EXPECT_TRUE(page.IsDlgButtonChecked(P::IDC_RUN_FILE));
+    page.OnActivatePage(TRUE, TRUE);
+    EXPECT_FALSE(wizard.IsButtonEnabled(CWizard::NextButton));
+    page.SetChosenPath(CString("/nonexistent/run.vek"));
+    page.EnableBrowse(true);
+    EXPECT_TRUE(wizard.IsButtonEnabled(CWizard::NextButton));
+    EXPECT_EQ(page.IsPageComplete(TRUE), 0);   // the file no longer opens
+    EXPECT_EQ(wizard.GetRunFile(), nullptr);
+}
+
+TEST_F(ToleranceWizardTest, TheUsagePageShowsTwelveButtonsAndSetsTheBandsOfItsChoice)
+{
+    CToleranceCurveWizard wizard(nullptr, nullptr);
+    wizard.SetProcessKind(2);
+    const std::unique_ptr<CVekfile> run =
+        MakeSampleRun(40, 30, [](int probe, int sample) { return 20.0 + probe + sample; }, false);
+    wizard.SetPresetRunFile(run.get());
+    CToleranceCurveWizardSelectVekfileUsage page(&wizard);
+    page.OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(page.GetProbeFlags().size(), 32u);
+    EXPECT_EQ(page.GetButtonBank()->GetButtonCount(), 12);
+    EXPECT_FALSE(page.GetDlgItem(CToleranceCurveWizardSelectVekfileUsage::IDC_ALL_PROBES)->isHidden());
+
+    page.CheckDlgButton(CToleranceCurveWizardSelectVekfileUsage::IDC_ONE, 1);
+    page.CheckDlgButton(CToleranceCurveWizardSelectVekfileUsage::IDC_SEVERAL, 0);
+    page.OnUsageRadio();
+    EXPECT_EQ(wizard.GetUseSeveralProbes(), 0);
+    EXPECT_EQ(wizard.GetBandCount(), 2);
+    EXPECT_EQ(page.GetNextChoice(), 0);
+    page.CheckDlgButton(CToleranceCurveWizardSelectVekfileUsage::IDC_ONE, 0);
+    page.CheckDlgButton(CToleranceCurveWizardSelectVekfileUsage::IDC_SEVERAL, 1);
+    page.OnUsageRadio();
+    EXPECT_EQ(wizard.GetBandCount(), 1);
+    EXPECT_EQ(page.GetNextChoice(), 1);
+    // Only kinds 1 to 3 go straight to the edit page.
+    wizard.SetProcessKind(0);
+    EXPECT_EQ(page.GetNextChoice(), 0);
+}
+
+// --- the edit page base and the save page ---------------------------------------------
+
+TEST_F(ToleranceWizardTest, ResettingTheBandsUsesPositiveWidthsAndOneBandJoinsInnerAndOuter)
+{
+    CToleranceCurveWizard wizard(nullptr, nullptr);
+    std::unique_ptr<CProbeResult> ideal(MakeTrace(std::vector<double>(6, 100.0)));
+    auto* curve = new CToleranceCurve(ideal.get(), 6, CDegreesC(1, kUnitCelsius), CDegreesC(1, kUnitCelsius), CDegreesC(2, kUnitCelsius),
+                                      CDegreesC(2, kUnitCelsius), nullptr);
+    wizard.SetToleranceCurve(curve);
+    wizard.SetUpperInnerWidth(CDegreesC(-5.0, kUnitCelsius));
+    wizard.SetLowerInnerWidth(CDegreesC(3.0, kUnitCelsius));
+    wizard.SetUpperOuterWidth(CDegreesC(8.0, kUnitCelsius));
+    wizard.SetLowerOuterWidth(CDegreesC(-9.0, kUnitCelsius));
+    CToleranceCurveWizardCurveEdit page(&wizard);
+    wizard.SetBandCount(2);
+    page.OnResetBands();
+    EXPECT_DOUBLE_EQ(curve->GetTrace(1)->GetValue(3), 105.0);
+    EXPECT_DOUBLE_EQ(curve->GetTrace(3)->GetValue(3), 97.0);
+    EXPECT_DOUBLE_EQ(curve->GetTrace(4)->GetValue(3), 91.0);
+    wizard.SetBandCount(1);
+    page.OnResetBands();
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_DOUBLE_EQ(curve->GetTrace(1)->GetValue(i), curve->GetTrace(0)->GetValue(i));
+        EXPECT_DOUBLE_EQ(curve->GetTrace(3)->GetValue(i), curve->GetTrace(4)->GetValue(i));
+    }
+    // From several probes, or from a file, the band is the curve's own.
+    wizard.SetCreationMethod(0);
+    wizard.SetUseSeveralProbes(1);
+    page.UpdateResetBandsButton();
+    EXPECT_FALSE(page.GetDlgItem(CToleranceCurveWizardEdit::IDC_RESET_BANDS)->isEnabled());
+    wizard.SetCreationMethod(2);
+    page.UpdateResetBandsButton();
+    EXPECT_TRUE(page.GetDlgItem(CToleranceCurveWizardEdit::IDC_RESET_BANDS)->isEnabled());
+}
+
+TEST_F(ToleranceWizardTest, DraggedPointsStayInsideTheTemperatureSpanAndASecondFromTheirNeighbours)
+{
+    EXPECT_DOUBLE_EQ(CToleranceCurveWizardEdit::ClampDraggedTemperature(-300.0), -273.0);
+    EXPECT_DOUBLE_EQ(CToleranceCurveWizardEdit::ClampDraggedTemperature(2500.0), 2000.0);
+    EXPECT_DOUBLE_EQ(CToleranceCurveWizardEdit::ClampDraggedTemperature(150.0), 150.0);
+    EXPECT_EQ(CToleranceCurveWizardEdit::ClampDraggedTime(10200, 10000, 20000, true), 11000);
+    EXPECT_EQ(CToleranceCurveWizardEdit::ClampDraggedTime(19800, 10000, 20000, true), 19000);
+    EXPECT_EQ(CToleranceCurveWizardEdit::ClampDraggedTime(50000, 10000, 0, false), 50000);
+}
+
+TEST_F(ToleranceWizardTest, TheSavePageChecksTheNameAndAsksOnlyBeforeReplacingAnotherFile)
+{
+    QTemporaryDir folder;
+    std::unique_ptr<CProbeResult> ideal(MakeTrace(std::vector<double>(6, 100.0)));
+    auto* curve = new CToleranceCurve(ideal.get(), 6, CDegreesC(1, kUnitCelsius), CDegreesC(1, kUnitCelsius), CDegreesC(2, kUnitCelsius),
+                                      CDegreesC(2, kUnitCelsius), nullptr);
+    CToleranceCurveWizard wizard(nullptr, nullptr);
+    wizard.SetToleranceCurve(curve);
+    wizard.SetBandCount(2);
+    CToleranceCurveWizardSave page(&wizard);
+    page.SetFolder(CString(folder.path().toLocal8Bit().constData()));
+    using S = CToleranceCurveWizardSave;
+
+    EXPECT_EQ(TypeAndSave(page, S::IDC_NAME, "   ") && page.IsPageComplete(TRUE), 0);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), "name needed");
+    page.SetDlgItemText(S::IDC_NAME, "a.b.c");
+    EXPECT_EQ(page.IsPageComplete(TRUE), 0);
+    EXPECT_EQ(messages.back(), "bad name");
+
+    messages.clear();
+    page.SetDlgItemText(S::IDC_NAME, "a.b");
+    EXPECT_EQ(page.IsPageComplete(TRUE), 1);
+    const QString saved = folder.filePath("a.tol");
+    EXPECT_TRUE(QFile::exists(saved));
+    EXPECT_TRUE(messages.empty());
+    CToleranceCurveAdditionalParameters record;
+    ASSERT_EQ(LoadToleranceCurveAdditionalParameters(&record, CString(saved.toLocal8Bit().constData()), 0), 1);
+    EXPECT_EQ(record.m_nBandCount, 2);
+
+    // A new curve over an existing file asks; No keeps the page.
+    answer = IDNO;
+    EXPECT_EQ(page.IsPageComplete(TRUE), 0);
+    EXPECT_EQ(messages.size(), 1u);
+
+    // Editing: the curve's own file is replaced without a question.
+    messages.clear();
+    auto* loaded = new CToleranceCurve;
+    ASSERT_EQ(LoadToleranceCurve(loaded, CString(saved.toLocal8Bit().constData()), 0), 1);
+    CToleranceCurveWizard editing(nullptr, loaded);
+    CToleranceCurveWizardSave own(&editing);
+    own.OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(own.GetDlgItemText(S::IDC_NAME), CString("a"));
+    EXPECT_EQ(own.IsPageComplete(TRUE), 1);
+    EXPECT_TRUE(messages.empty());
+    own.SetDlgItemText(S::IDC_NAME, "other");
+    EXPECT_EQ(own.IsPageComplete(TRUE), 1);   // a new file: nothing to ask
+    EXPECT_TRUE(messages.empty());
+    own.SetDlgItemText(S::IDC_NAME, "a");
+    EXPECT_EQ(own.IsPageComplete(TRUE), 1);   // back to its own file
+    EXPECT_TRUE(messages.empty());
+    own.SetDlgItemText(S::IDC_NAME, "other");
+    EXPECT_EQ(own.IsPageComplete(TRUE), 0);   // another existing file: asked, and No
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(ToleranceWizardTest, TheCureSchedulePageNamesOnlyTheFirstFaultyRow)
+{
+    CToleranceCurveWizard wizard(nullptr, nullptr);
+    CVantrelValueAnalysisParameters parameters;
+    parameters.RemoveAllCureSchedules();
+    CToleranceCurveWizardVantrelValue page(&wizard, &parameters);
+    page.OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(parameters.GetCureScheduleCount(), 1);   // a default schedule
+    CCureSchedule faulty = *parameters.GetCureSchedule(0);
+    faulty.SetTemperature3(faulty.GetTemperature2());
+    CCureSchedule alsoFaulty = *parameters.GetCureSchedule(0);
+    alsoFaulty.SetTemperature3(alsoFaulty.GetTemperature1());
+    parameters.RemoveAllCureSchedules();
+    parameters.AddCureSchedule(faulty);
+    parameters.AddCureSchedule(alsoFaulty);
+    EXPECT_EQ(page.ValidateSchedules(), 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("T2 <= T3"), std::string::npos);
+    ROWCOL row = 0, column = 0;
+    page.GetGrid()->GetCurrentCell(row, column);
+    EXPECT_EQ(row, static_cast<ROWCOL>(CToleranceCurveWizardVantrelValue::kFirstScheduleRow));
+}
+
+// --- the process wizards ----------------------------------------------------------------
+
+TEST_F(ToleranceWizardTest, EachFamilyGetsItsWizardWithItsDuration)
+{
+    struct Case
+    {
+        int family;
+        const std::type_info& wizard;
+        int kind;
+        int points;
+        long long duration;
+    };
+    const std::vector<Case> cases{
+        {kFamilyReflow, typeid(CReflowToleranceCurveWizard), 0, 50, 480000},
+        {kFamilyOven, typeid(COvenToleranceCurveWizard), 2, 100, 900000},
+        {kFamilyFood, typeid(CFoodToleranceCurveWizard), 3, 100, 1800000},
+        {kFamilyKiln, typeid(CKilnIdealCurveWizard), 4, 100, 72000000},
+        {kFamilySolar, typeid(CFurnaceToleranceCurveWizard), 1, 100, 10800000},
+        {kFamilyNone, typeid(CFurnaceToleranceCurveWizard), 1, 100, 10800000},
+    };
+    for (const Case& c : cases) {
+        const std::unique_ptr<CToleranceCurveWizard> wizard(CreateToleranceCurveWizard(c.family, nullptr, nullptr));
+        ASSERT_TRUE(wizard);
+        const CToleranceCurveWizard& made = *wizard;
+        EXPECT_EQ(typeid(made), c.wizard) << c.family;
+        EXPECT_EQ(wizard->GetProcessKind(), c.kind) << c.family;
+        EXPECT_EQ(wizard->GetPointCount(), c.points) << c.family;
+        EXPECT_EQ(wizard->GetDuration().GetMilliseconds(), c.duration) << c.family;
+    }
+}
+
+TEST_F(ToleranceWizardTest, OneBandSendsNoInnerWidthAndNegativeWidthsActAsPositive)
+{
+    const std::unique_ptr<CVekfile> run =
+        MakeSampleRun(2, 60, [](int probe, int sample) { return 50.0 + probe * 5 + sample; }, false);
+    CFurnaceToleranceCurveWizard wizard(nullptr, nullptr);
+    wizard.SetPresetRunFile(run.get());
+    wizard.SetCreationMethod(0);
+    wizard.SetUseSeveralProbes(0);
+    wizard.SetSelectedProbe(0);
+    wizard.SetPointCount(10);
+    wizard.SetBandCount(1);
+    wizard.SetUpperInnerWidth(CDegreesC(7.0, kUnitCelsius));
+    wizard.SetUpperOuterWidth(CDegreesC(-20.0, kUnitCelsius));
+    ASSERT_EQ(wizard.BuildToleranceCurve(), 1);
+    const CToleranceCurve* curve = wizard.GetToleranceCurve();
+    const double ideal = curve->GetTrace(2)->GetValue(4);
+    EXPECT_DOUBLE_EQ(curve->GetTrace(1)->GetValue(4), ideal);
+    EXPECT_DOUBLE_EQ(curve->GetTrace(0)->GetValue(4), ideal + 20.0);
+    EXPECT_DOUBLE_EQ(wizard.GetUpperOuterWidth().GetCelsius(), 20.0);
+}
+
+TEST_F(ToleranceWizardTest, AnOvenCurveFromTwoProbesWithTwoBandsReopensWithItsBandsAndCureSchedule)
+{
+    QTemporaryDir folder;
+    const std::unique_ptr<CVekfile> run =
+        MakeSampleRun(2, 120, [](int probe, int sample) { return 30.0 + probe * 10 + sample; }, false);
+    const CString path(folder.filePath("oven.tol").toLocal8Bit().constData());
+    {
+        COvenToleranceCurveWizard wizard(nullptr, nullptr);
+        wizard.CreatePages();
+        wizard.SetPresetRunFile(run.get());
+        wizard.SetCreationMethod(0);
+        wizard.SetUseSeveralProbes(1);
+        wizard.SetProbeMask(0x3);
+        wizard.SetBandCount(2);
+        ASSERT_EQ(wizard.BuildToleranceCurve(), 1);
+        CToleranceCurve* curve = wizard.GetToleranceCurve();
+        EXPECT_DOUBLE_EQ(curve->GetTrace(0)->GetValue(3), curve->GetTrace(1)->GetValue(3));
+        EXPECT_GT(curve->GetTrace(0)->GetValue(3), curve->GetTrace(2)->GetValue(3));
+        // A dragged point of the ideal.
+        double time = 0.0, value = curve->GetTrace(2)->GetValue(2) + 1.5;
+        SToleranceCurvePointMovedEvent moved;
+        moved.curve = curve;
+        moved.band = 2;
+        moved.point = 2;
+        moved.time = &time;
+        moved.value = &value;
+        auto* edit = dynamic_cast<CToleranceCurveWizardEdit*>(wizard.GetPage(5));
+        ASSERT_NE(edit, nullptr);
+        edit->OnPointMoved(moved);
+        EXPECT_DOUBLE_EQ(curve->GetTrace(2)->GetValue(2), value);
+        wizard.GetValueParameters()->GetCureSchedule(0)->SetTemperature1(CDegreesC(190.0, kUnitCelsius));
+        auto* save = dynamic_cast<CToleranceCurveWizardSave*>(wizard.GetPage(6));
+        ASSERT_NE(save, nullptr);
+        save->SetFolder(CString(folder.path().toLocal8Bit().constData()));
+        save->SetDlgItemText(CToleranceCurveWizardSave::IDC_NAME, "oven");
+        ASSERT_EQ(save->IsPageComplete(TRUE), 1);
+    }
+    auto* loaded = new COvenToleranceCurve;
+    ASSERT_EQ(LoadToleranceCurve(loaded, path, 0), 1);
+    COvenToleranceCurveWizard reopened(nullptr, loaded);
+    reopened.CreatePages();
+    EXPECT_EQ(reopened.GetBandCount(), 2);
+    EXPECT_EQ(reopened.GetUseSeveralProbes(), 1);
+    EXPECT_EQ(reopened.GetCreationMethod(), 0);
+    EXPECT_NE(loaded->GetProcessFile(), nullptr);   // a default one to be shown with
+    ASSERT_NE(reopened.GetValueParameters(), nullptr);
+    EXPECT_DOUBLE_EQ(reopened.GetValueParameters()->GetCureSchedule(0)->GetTemperature1().GetCelsius(), 190.0);
+}
+
+TEST_F(ToleranceWizardTest, AFoodCurveSavesItsF0ValuesWithoutAProcessFile)
+{
+    QTemporaryDir folder;
+    const CString path(folder.filePath("food.tol").toLocal8Bit().constData());
+    {
+        CFoodToleranceCurveWizard wizard(nullptr, nullptr);
+        wizard.CreatePages();
+        wizard.SetCreationMethod(2);
+        ASSERT_EQ(wizard.BuildToleranceCurve(), 1);
+        EXPECT_NE(wizard.GetToleranceCurve()->GetProcessFile(), nullptr);
+        wizard.GetF0Parameters()->SetReferenceTemperature(0, CDegreesC(118.0, kUnitCelsius));
+        auto* save = dynamic_cast<CToleranceCurveWizardSave*>(wizard.GetPage(6));
+        ASSERT_NE(save, nullptr);
+        save->SetFolder(CString(folder.path().toLocal8Bit().constData()));
+        save->SetDlgItemText(CToleranceCurveWizardSave::IDC_NAME, "food");
+        ASSERT_EQ(save->IsPageComplete(TRUE), 1);
+        EXPECT_EQ(wizard.GetToleranceCurve()->GetProcessFile(), nullptr);
+    }
+    auto* loaded = new CMultiToleranceCurve;
+    ASSERT_EQ(LoadToleranceCurve(loaded, path, 0), 1);
+    ASSERT_NE(loaded->GetF0Parameters(), nullptr);
+    EXPECT_DOUBLE_EQ(loaded->GetF0Parameters()->GetReferenceTemperature(0).GetCelsius(), 118.0);
+    CFoodToleranceCurveWizard reopened(nullptr, loaded);
+    EXPECT_NE(loaded->GetProcessFile(), nullptr);
+    reopened.CreatePages();
+    EXPECT_DOUBLE_EQ(reopened.GetF0Parameters()->GetReferenceTemperature(0).GetCelsius(), 118.0);
+}
+
+TEST_F(ToleranceWizardTest, TheFoodFieldsStoreOnlyValuesInTheirRanges)
+{
+    CFoodToleranceCurveWizard wizard(nullptr, nullptr);
+    wizard.CreatePages();
+    CF0AnalysisParameters* f0 = wizard.GetF0Parameters();
+    CFoodToleranceCurveWizardEdit page(&wizard, f0);
+    using F = CFoodToleranceCurveWizardEdit;
+    struct Case
+    {
+        int id;
+        const char* text;
+        bool stored;
+    };
+    const std::vector<Case> cases{
+        {F::IDC_REFERENCE, "-200", true}, {F::IDC_REFERENCE, "1370", true},  {F::IDC_REFERENCE, "-200.5", false},
+        {F::IDC_REFERENCE, "1371", false}, {F::IDC_Z_VALUE, "0.1", true},    {F::IDC_Z_VALUE, "0.05", false},
+        {F::IDC_Z_VALUE, "1370", true},   {F::IDC_Z_VALUE, "1370.5", false}, {F::IDC_LETHALITY_TIME, "1", true},
+        {F::IDC_LETHALITY_TIME, "6000", true}, {F::IDC_LETHALITY_TIME, "6001", false},
+        {F::IDC_LETHALITY_TIME, "-5", false},
+    };
+    formatter.SetTimeUnit(1);
+    for (const Case& c : cases) {
+        f0->SetReferenceTemperature(0, CDegreesC(50.0, kUnitCelsius));
+        f0->SetZValue(0, CDegreesC(5.0, kUnitCelsius));
+        f0->SetDValue(0, CMilliseconds(2000));
+        page.SetDlgItemText(c.id, c.text);
+        page.OnFieldEdited(c.id);
+        const bool changed = f0->GetReferenceTemperature(0).GetCelsius() != 50.0 ||
+                             f0->GetZValue(0).GetCelsius() != 5.0 || f0->GetDValue(0).GetMilliseconds() != 2000;
+        EXPECT_EQ(changed, c.stored) << c.text;
+    }
+}
+
+TEST_F(ToleranceWizardTest, AFoodCurveShowsTheF0OfItsTracesOnlyForItsBands)
+{
+    for (int bands : {1, 2}) {
+        CFoodToleranceCurveWizard wizard(nullptr, nullptr);
+        wizard.CreatePages();
+        wizard.SetCreationMethod(2);
+        wizard.SetBandCount(bands);
+        auto* edit = dynamic_cast<CFoodToleranceCurveWizardEdit*>(wizard.GetPage(5));
+        ASSERT_NE(edit, nullptr);
+        edit->OnActivatePage(TRUE, TRUE);
+        CToleranceCurveGrid* grid = edit->GetCurveGrid();
+        ASSERT_NE(grid, nullptr);
+        ASSERT_GE(grid->GetColCount(), 4);
+        for (int row : {1, 3, 5})
+            EXPECT_FALSE(grid->GetValueRowCol(row, 3).IsEmpty()) << bands << " " << row;
+        for (int row : {2, 4})
+            EXPECT_EQ(grid->GetValueRowCol(row, 3).IsEmpty(), bands == 1) << bands << " " << row;
+    }
+}
+
+TEST_F(ToleranceWizardTest, ShowingPuForFoSwitchesTheFoodTexts)
+{
+    for (int pu : {0, 1}) {
+        options.SetShowPuForFo(pu);
+        CFoodToleranceCurveWizard wizard(nullptr, nullptr);
+        wizard.CreatePages();
+        CFoodToleranceCurveWizardEdit page(&wizard, wizard.GetF0Parameters());
+        page.EnsureInitialised();
+        EXPECT_EQ(page.GetAnalysisName(), CString(pu ? "PU name" : "F0 name"));
+        EXPECT_EQ(page.GetLethalityTitle(), CString(pu ? "PU title" : "F0 title"));
+        EXPECT_EQ(page.GetF0ColumnHeader().Left(2), CString(pu ? "PU" : "F0"));
+    }
+}
+
+TEST_F(ToleranceWizardTest, TheOvenCureScheduleKeepsItsPointsInOrder)
+{
+    CCureSchedule schedule;
+    schedule.SetTemperature3(CDegreesC(150.0, kUnitCelsius));
+    schedule.SetTemperature2(CDegreesC(160.0, kUnitCelsius));
+    schedule.SetTemperature1(CDegreesC(170.0, kUnitCelsius));
+    schedule.SetLowerTemperatureLimit(CDegreesC(140.0, kUnitCelsius));
+    schedule.SetUpperTemperatureLimit(CDegreesC(180.0, kUnitCelsius));
+    CCureSchedule typed = schedule;
+    typed.SetTemperature3(CDegreesC(200.0, kUnitCelsius));
+    COvenToleranceCurveWizardEdit::ApplyCureScheduleChange(typed, 1, 1.0);
+    EXPECT_DOUBLE_EQ(typed.GetTemperature2().GetCelsius(), 201.0);
+    EXPECT_DOUBLE_EQ(typed.GetTemperature1().GetCelsius(), 202.0);
+    EXPECT_DOUBLE_EQ(typed.GetUpperTemperatureLimit().GetCelsius(), 202.0);
+    EXPECT_DOUBLE_EQ(typed.GetLowerTemperatureLimit().GetCelsius(), 140.0);
+
+    CCureSchedule limits = schedule;
+    limits.SetLowerTemperatureLimit(CDegreesC(180.0, kUnitCelsius));
+    COvenToleranceCurveWizardEdit::ApplyCureScheduleChange(limits, 10, 1.0);
+    EXPECT_DOUBLE_EQ(limits.GetUpperTemperatureLimit().GetCelsius(), 190.0);
+
+    const CString invalid = COvenToleranceCurveGrid::FormatProductValue(12000.0, formatter);
+    EXPECT_EQ(invalid, CString("invalid"));
+    EXPECT_EQ(COvenToleranceCurveGrid::FormatProductValue(-3.0, formatter), CString("0"));
+
+    // The edit page's grid lists the band traces' values: three rows with one band.
+    COvenToleranceCurveWizard wizard(nullptr, nullptr);
+    wizard.CreatePages();
+    wizard.SetCreationMethod(2);
+    wizard.SetBandCount(1);
+    auto* edit = dynamic_cast<COvenToleranceCurveWizardEdit*>(wizard.GetPage(5));
+    ASSERT_NE(edit, nullptr);
+    edit->OnActivatePage(TRUE, TRUE);
+    CToleranceCurveGrid* grid = edit->GetCurveGrid();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_GE(grid->GetColCount(), 6);
+    for (int row : {1, 3, 5})
+        EXPECT_FALSE(grid->GetValueRowCol(row, 6).IsEmpty()) << row;
+    for (int row : {2, 4})
+        EXPECT_TRUE(grid->GetValueRowCol(row, 6).IsEmpty()) << row;
+}
+
+TEST_F(ToleranceWizardTest, TheKilnOffersTheOvenSettingsOnlyForSeveralZonesAndCopiesTheUpperQIOffset)
+{
+    const std::unique_ptr<CVekfile> withOven =
+        MakeSampleRun(2, 60, [](int, int sample) { return 20.0 + sample; }, true);
+    const std::unique_ptr<CVekfile> withoutOven =
+        MakeSampleRun(2, 60, [](int, int sample) { return 20.0 + sample; }, false);
+    withoutOven->SetProcessFile(MakeDefaultCurveProcessFile());
+    ASSERT_NE(withOven->GetOven(), nullptr);
+    ASSERT_GE(withOven->CountOvenZones(0), 2);
+    struct Case
+    {
+        CVekfile* run;
+        int ovenType;
+        bool offered;
+    };
+    for (const Case& c : {Case{withOven.get(), 0, true}, Case{withOven.get(), 1, false},
+                          Case{withoutOven.get(), 0, false}}) {
+        c.run->GetOven()->SetOvenTypeCode(c.ovenType);
+        CKilnIdealCurveWizard wizard(nullptr, nullptr);
+        wizard.SetPresetRunFile(c.run);
+        wizard.SetFromOvenSettings(1);
+        CKilnIdealCurveWizardSelectVekfileUsage page(&wizard);
+        page.OnActivatePage(TRUE, TRUE);
+        using U = CKilnIdealCurveWizardSelectVekfileUsage;
+        EXPECT_EQ(page.GetDlgItem(U::IDC_FROM_OVEN)->isEnabled(), c.offered) << c.ovenType;
+        EXPECT_EQ(page.IsDlgButtonChecked(U::IDC_FROM_PROBE) != 0, !c.offered) << c.ovenType;
+    }
+    CKilnIdealCurveWizard wizard(nullptr, nullptr);
+    wizard.CreatePages();
+    wizard.SetCreationMethod(2);
+    auto* page = dynamic_cast<CKilnIdealCurveWizardEdit*>(wizard.GetPage(5));
+    ASSERT_NE(page, nullptr);
+    page->OnActivatePage(TRUE, TRUE);
+    ASSERT_NE(wizard.GetToleranceCurve(), nullptr);
+    // The 20-hour firing to 900 degrees C passes the inversion both ways.
+    EXPECT_FALSE(page->GetResultsGrid()->GetValueRowCol(1, 1).IsEmpty());
+    EXPECT_FALSE(page->GetResultsGrid()->GetValueRowCol(1, 2).IsEmpty());
+    CKilnIdealCurveWizardEdit& edit = *page;
+    using K = CKilnIdealCurveWizardEdit;
+    edit.SetDlgItemText(K::IDC_QI_LOWER, "4");
+    edit.SetDlgItemText(K::IDC_QI_UPPER, "15");
+    EXPECT_EQ(edit.GetDlgItemText(K::IDC_QI_LOWER), CString("15"));
+    EXPECT_DOUBLE_EQ(wizard.GetQIParameters()->GetLowTemperature().GetCelsius(), 15.0);
+    edit.SetDlgItemText(K::IDC_QI_LOWER, "6");
+    EXPECT_EQ(edit.GetDlgItemText(K::IDC_QI_UPPER), CString("15"));
+    EXPECT_DOUBLE_EQ(wizard.GetQIParameters()->GetLowTemperature().GetCelsius(), 6.0);
+}
+
+} // namespace tolerance_curve_wizard_test
