@@ -19,6 +19,7 @@
 #include "kalvix/app/ui/print_runners.h"
 #include "kalvix/app/telemetry_auto_save_file.h"
 #include "kalvix/comms/ui/communications_setup_dlg.h"
+#include "kalvix/comms/ui/download_logger_progress_simple_dlg.h"
 #include "kalvix/comms/ui/live/raw_telemetry_data_dlg.h"
 #include "kalvix/comms/ui/select_bluetooth_device_dlg.h"
 #include "kalvix/comms/ui/telemetry_location_commands.h"
@@ -184,6 +185,11 @@ void RegisterCommandRunners(QWidget* mainWindow)
         return result;
     });
     CCommandRunners::Register<SCommunicationsSetupRequest>([mainWindow](SCommunicationsSetupRequest& r) { return RunCommunicationsSetup(mainWindow, r.diagnostics); });
+    CCommandRunners::Register<SLoggerDumpRequest>([mainWindow](SLoggerDumpRequest& r) {
+        IAppServices* services = GetAppServices();
+        return RunLoggerDumpDownload(mainWindow, services ? services->GetCommsManager() : nullptr, r.loggerType,
+                                     r.path, r.zip, r.password);
+    });
     CCommandRunners::Register<STelemetryLocationRequest>([mainWindow](STelemetryLocationRequest& r) { return RunTelemetryLocationCommand(mainWindow, r.receivers); });
     // Live telemetry's service windows: the raw telemetry window and the
     // auto-save file's test.
