@@ -41,6 +41,8 @@
 #include "kalvix/prediction/ui/pcb_setup_wizard.h"
 #include "kalvix/prediction/ui/prediction_wizard.h"
 #include "kalvix/setup/ui/oven/oven_setup_wizard.h"
+#include "kalvix/setup/ui/pass_fail_setup_dlg.h"
+#include "kalvix/wizard/ui/wizard_brisko_pages.h"
 #include "kalvix/setup/ui/process_file_password_dlg.h"
 #include "kalvix/setup/ui/process/process_limits_wizard.h"
 #include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
@@ -55,6 +57,7 @@ void RegisterCommandRunners(QWidget* mainWindow)
 {
     RegisterBluetoothLoggerChooser();
     RegisterResetScreens();
+    CWizardBriskoSetupDlg::SetSetupDialogRunner(RunPassFailSetupDialog);
     CCommandRunners::Register<SPasswordRequest>([mainWindow](SPasswordRequest& request) {
         CProcessFilePasswordDlg dialog(CString(), request.promptKind, request.autoCancel ? TRUE : FALSE, mainWindow);
         dialog.SetPasswordCheck(request.check);
