@@ -11,6 +11,7 @@ class CBakeChartAnalysisParameters;
 class CFurnaceClassSpecification;
 class CFurnaceSurveyAnalysisParameters;
 class CLoggerDump;
+class CResetParameters;
 class CMeasurementCorrection;
 class COven;
 class CObject;
@@ -93,6 +94,10 @@ int SaveFurnaceSurveyTemplate(CFurnaceSurveyAnalysisParameters* parameters, CStr
 // as given. 0 when the file could not be written (the failure is shown), so
 // that no stale file goes out as the dump.
 int SaveLoggerDump(CLoggerDump* dump, CString path);
+// Stored reset methods (the reset parameters at "Method"), the path as given;
+// failures are shown.
+int LoadResetParameters(CResetParameters* parameters, CString path);
+int SaveResetParameters(CResetParameters* parameters, CString path);
 int LoadLoggerDump(CLoggerDump* dump, CString path, int messages);
 // The same dump as a zip archive under the password; a failure is shown
 // with the path and nothing is left of the archive.

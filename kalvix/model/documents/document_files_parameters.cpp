@@ -6,6 +6,7 @@
 
 #include "kalvix/logger/logger_dump.h"
 #include "kalvix/logger/measurement_correction.h"
+#include "kalvix/logger/reset_parameters.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
@@ -44,6 +45,10 @@ constexpr unsigned kMsgValueReadException = 366;
 constexpr const char* kLoggerDumpRoot = "LoggerDumpFile";
 constexpr unsigned kMsgLoggerDumpSaveException = 286;
 constexpr unsigned kMsgLoggerDumpWrongClass = 24475;
+
+constexpr const char* kResetMethodRoot = "Method";
+constexpr unsigned kMsgResetMethodSaveException = 555;
+constexpr unsigned kMsgResetMethodWrongClass = 586;
 
 CString WithExtension(const CString& path, unsigned id, const char* fallback)
 {
@@ -228,4 +233,22 @@ int LoadLoggerDump(CLoggerDump* dump, CString path, int messages)
         return 0;
     return LoadDocumentRecord(dump, path, "CLoggerDump", kLoggerDumpRoot, messages, kMsgLoggerDumpWrongClass,
                               kMsgException, nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Stored reset methods
+
+int LoadResetParameters(CResetParameters* parameters, CString path)
+{
+    if (!parameters)
+        return 0;
+    return LoadDocumentRecord(parameters, path, "CResetParameters", kResetMethodRoot, 1, kMsgResetMethodWrongClass,
+                              kMsgException, nullptr);
+}
+
+int SaveResetParameters(CResetParameters* parameters, CString path)
+{
+    if (!parameters)
+        return 0;
+    return SaveDocumentRecord(parameters, path, kResetMethodRoot, kMsgResetMethodSaveException);
 }
