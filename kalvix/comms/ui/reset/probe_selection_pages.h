@@ -4,6 +4,7 @@
 // grid; the Ambrel page the loggers that record every channel.
 #pragma once
 
+#include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 
 #include <vector>

@@ -16,7 +16,7 @@
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/reset_parameters.h"
-#include "kalvix/logger/ui/method_list.h"
+#include "kalvix/comms/ui/method_list.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/program_options.h"

@@ -1,4 +1,4 @@
-#include "kalvix/logger/ui/method_list.h"
+#include "kalvix/comms/ui/method_list.h"
 
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"

@@ -1,6 +1,6 @@
 // The stored reset methods of a folder: listing, numbering of new methods,
 // renaming and deleting, and what a commit leaves on disk.
-#include "kalvix/logger/ui/method_list.h"
+#include "kalvix/comms/ui/method_list.h"
 
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/logger/reset_method.h"
