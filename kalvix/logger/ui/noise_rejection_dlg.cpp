@@ -17,6 +17,9 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <string>
 
 namespace noise_rejection_dlg {
 
