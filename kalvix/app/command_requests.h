@@ -502,6 +502,8 @@ struct SLoggerDumpRequest
     int loggerType = 27;
     CString path{};
     bool zip = false;
+    // The archive password of a zip (a setting; never shown or logged).
+    CString password{};
 };
 
 // --- connection set-up

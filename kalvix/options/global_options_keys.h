@@ -330,4 +330,5 @@
     X("GENERAL", DefaultSite, "DefaultSite", "", KALVIX_OPT_S) \
     X("GENERAL", DefaultCompanyName, "DefaultCompanyName", "", KALVIX_OPT_S) \
     X("GENERAL", DataExportFileName, "DataExportFileName", "", 0) \
-    X("GENERAL", OPCUAListenAddress, "OPCUAListenAddress", "127.0.0.1:4840", 0)
+    X("GENERAL", OPCUAListenAddress, "OPCUAListenAddress", "127.0.0.1:4840", 0) \
+    X("GENERAL", LoggerDumpZipPassword, "LoggerDumpZipPassword", "Marlstop", KALVIX_OPT_R)

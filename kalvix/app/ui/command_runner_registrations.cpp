@@ -22,6 +22,7 @@
 #include "kalvix/app/ui/print_runners.h"
 #include "kalvix/app/telemetry_auto_save_file.h"
 #include "kalvix/comms/ui/communications_setup_dlg.h"
+#include "kalvix/comms/ui/download_logger_progress_simple_dlg.h"
 #include "kalvix/comms/ui/live/raw_telemetry_data_dlg.h"
 #include "kalvix/comms/ui/select_bluetooth_device_dlg.h"
 #include "kalvix/comms/ui/telemetry_location_commands.h"
@@ -44,6 +45,8 @@
 #include "kalvix/prediction/ui/pcb_setup_wizard.h"
 #include "kalvix/prediction/ui/prediction_wizard.h"
 #include "kalvix/setup/ui/oven/oven_setup_wizard.h"
+#include "kalvix/setup/ui/pass_fail_setup_dlg.h"
+#include "kalvix/wizard/ui/wizard_brisko_pages.h"
 #include "kalvix/setup/ui/process_file_password_dlg.h"
 #include "kalvix/setup/ui/process/process_limits_wizard.h"
 #include "kalvix/setup/ui/tolerance_curve_wizards.h"
@@ -59,6 +62,7 @@ void RegisterCommandRunners(QWidget* mainWindow)
 {
     RegisterBluetoothLoggerChooser();
     RegisterResetScreens();
+    CWizardBriskoSetupDlg::SetSetupDialogRunner(RunPassFailSetupDialog);
     CCommandRunners::Register<SPasswordRequest>([mainWindow](SPasswordRequest& request) {
         CProcessFilePasswordDlg dialog(CString(), request.promptKind, request.autoCancel ? TRUE : FALSE, mainWindow);
         dialog.SetPasswordCheck(request.check);
@@ -219,6 +223,11 @@ void RegisterCommandRunners(QWidget* mainWindow)
         return result;
     });
     CCommandRunners::Register<SCommunicationsSetupRequest>([mainWindow](SCommunicationsSetupRequest& r) { return RunCommunicationsSetup(mainWindow, r.diagnostics); });
+    CCommandRunners::Register<SLoggerDumpRequest>([mainWindow](SLoggerDumpRequest& r) {
+        IAppServices* services = GetAppServices();
+        return RunLoggerDumpDownload(mainWindow, services ? services->GetCommsManager() : nullptr, r.loggerType,
+                                     r.path, r.zip, r.password);
+    });
     CCommandRunners::Register<STelemetryLocationRequest>([mainWindow](STelemetryLocationRequest& r) { return RunTelemetryLocationCommand(mainWindow, r.receivers); });
     // Live telemetry's service windows: the raw telemetry window and the
     // auto-save file's test.

@@ -169,7 +169,7 @@ void CKalvixView::OnDestroy()
         if (CProbeToolBar* bar = frame->GetProbeToolBar())
             bar->SetCallback(nullptr);
         if (CLoggerToolBar* bar = frame->GetLoggerToolBar())
-            bar->SetCallback(nullptr);
+            bar->SetChangeCallback(nullptr);
     }
 }
 

@@ -129,7 +129,7 @@ public:
     // Handlers of the probe windows and the tool bars.
     int OnProbeWindowClosed(const SProbeWindowClosedEvent& closed);
     int OnProbeToolBarChange(const SToggleRowChangedEvent& change);
-    int OnLoggerToolBarChange(const SToggleRowChangedEvent& change);
+    int OnLoggerToolBarChange();
 
     // --- what the analysis pages ask for (kalvix_view_page_requests.cpp,
     // kalvix_view_page_services.cpp)

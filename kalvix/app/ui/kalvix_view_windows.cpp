@@ -472,7 +472,7 @@ void CKalvixView::RefreshLoggerToolBar()
     bar->SetRun(run);
     bar->Refresh();
     bar->update();
-    bar->SetCallback([this](const SToggleRowChangedEvent& e) { return OnLoggerToolBarChange(e); });
+    bar->SetChangeCallback([this](int, CLoggerToolBar*) { return OnLoggerToolBarChange(); });
     frame->RecalcLayout();
     const bool multiLogger = run != nullptr && (run->IsMultiLoggerRun() || run->CountMultiLoggerRuns(false) > 0);
     frame->ShowLoggerToolbar(multiLogger && options != nullptr && options->GetShowLoggerToolBar() ? TRUE : FALSE);
@@ -484,7 +484,7 @@ int CKalvixView::OnProbeToolBarChange(const SToggleRowChangedEvent&)
     return 1;
 }
 
-int CKalvixView::OnLoggerToolBarChange(const SToggleRowChangedEvent&)
+int CKalvixView::OnLoggerToolBarChange()
 {
     ApplyAnalysisOptionsChange(2, TRUE, 0x200);
     return 1;

@@ -5,6 +5,7 @@
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/app/ui/units/custom_units_dlg.h"
+#include "kalvix/logger/ui/noise_rejection_dlg.h"
 #include "kalvix/options/ui/options_sheet.h"
 #include "platform/ui/message_box.h"
 
@@ -19,6 +20,9 @@ SOptionsSheetHooks MakeOptionsSheetHooks(CCustomizeableFeatures* features, const
         };
         hooks.setFeatureShown = [features](int feature, bool shown) { features->SetFeatureShown(feature, shown ? 1 : 0); };
     }
+    hooks.editLoggerSettings = [](SLoggerSettingsValues& values, QWidget* parent) {
+        return RunNoiseRejectionDialog(values, false, parent);
+    };
     hooks.editCustomUnits = [formatter](std::vector<CAxisCustomUnits>& units, QWidget* parent) {
         CCustomUnitsDlg dialog(formatter, false, parent);
         dialog.SetList(&units);

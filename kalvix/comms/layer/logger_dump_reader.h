@@ -6,7 +6,7 @@
 // external flash ("ExternalFlash", types 10, 15 to 20, 22 and 25). Progress
 // is reported in percent of the whole, each part in its own window of it.
 
-#include "kalvix/comms/layer/logger_dump.h"
+#include "kalvix/logger/logger_dump.h"
 
 #include <functional>
 #include <memory>

@@ -9,6 +9,7 @@
 #include "kalvix/controls/ui/status_displays.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
+#include "kalvix/model/documents/document_files.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
 
@@ -241,4 +242,24 @@ void CDownloadLoggerProgressSimpleDlg::OnTimer(UINT_PTR id)
         return;
     KillTimer(kCloseWaitTimer);
     EndDialog(IDCANCEL);
+}
+
+int RunLoggerDumpDownload(QWidget* parent, CCommsManager* manager, int loggerType, const CString& path, bool zip,
+                          const CString& password)
+{
+    if (manager == nullptr)
+        return IDCANCEL;
+    std::unique_ptr<CLoggerDump> dump;
+    {
+        CDownloadLoggerProgressSimpleDlg dialog(parent, manager, loggerType);
+        if (dialog.DoModal() != IDOK)
+            return IDCANCEL;
+        dump = dialog.TakeDump();
+    }
+    if (!dump)
+        return IDCANCEL;
+    if (path.IsEmpty())
+        return IDOK;
+    const int written = zip ? SaveLoggerDumpAsZip(dump.get(), path, password) : SaveLoggerDump(dump.get(), path);
+    return written ? IDOK : IDCANCEL;
 }

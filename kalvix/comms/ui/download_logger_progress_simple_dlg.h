@@ -5,7 +5,7 @@
 // the dump after IDOK.
 #pragma once
 
-#include "kalvix/comms/layer/logger_dump.h"
+#include "kalvix/logger/logger_dump.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/timer_host.h"
 
@@ -65,3 +65,10 @@ private:
     QPushButton* m_pCancel = nullptr;
     CRetryDlg* m_pRetry = nullptr;
 };
+
+// Reads the connected logger into a dump through the dialog and, when a path
+// is given, writes it there: as a zip archive under the password, or as a
+// document file. IDOK only when the dump was read and, with a path, written;
+// a file that could not be written is reported and gives IDCANCEL.
+int RunLoggerDumpDownload(QWidget* parent, CCommsManager* manager, int loggerType, const CString& path, bool zip,
+                          const CString& password);

@@ -1,19 +1,41 @@
 #include "kalvix/comms/ui/logger_statistics_dlg.h"
 
 #include "grid/grid.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/grid_helpers.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/logger_statistics.h"
+#include "platform/gridkit/gx_clipboard.h"
+#include "platform/ui/qt_convert.h"
 
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace logger_statistics_dlg {
+
+constexpr UINT kFirstHeaderText = 40614;   // three column headers
+constexpr UINT kTemperatureRowText = 413;
+constexpr UINT kCounterRowText = 40617;    // "... %d"
+constexpr UINT kFirstDurationText = 40618;
+constexpr UINT kSecondDurationText = 40619;
+constexpr UINT kCopyText = 40620;
+constexpr UINT kTitleText = 40621;
+constexpr UINT kColumnWidthsText = 40622;
+constexpr UINT kGridFaceText = 510;
+
+CString StatisticsText(UINT id)
+{
+    return CString(LoadStringText(id).c_str());
+}
 
 CString Temperature(const CUnitsFormatter* units, const CDegreesC& value)
 {
     if (!units)
         return CString(std::to_string(value.GetValue(0)));
-    return CString(units->FormatDegreesC(value) + " " + units->GetTemperatureUnitText());
+    return CString(units->FormatDegreesC(value) + units->GetTemperatureUnitText());
 }
 
 CString Duration(const CUnitsFormatter* units, const CMilliseconds& value)
@@ -23,17 +45,25 @@ CString Duration(const CUnitsFormatter* units, const CMilliseconds& value)
 
 }  // namespace logger_statistics_dlg
 
-CLoggerStatisticsDlg::CLoggerStatisticsDlg(const CLoggerStatistics& statistics, const CUnitsFormatter* units,
+CLoggerStatisticsDlg::CLoggerStatisticsDlg(const CLoggerStatistics* statistics, const CUnitsFormatter* units,
                                            QWidget* parent)
     : CDialog(IDD, parent), m_statistics(statistics), m_units(units)
 {
-    setWindowTitle(QStringLiteral("Logger Statistics"));
+    using namespace logger_statistics_dlg;
+    setWindowTitle(kalvix::ui::ToQString(StatisticsText(kTitleText)));
     auto* layout = new QVBoxLayout(this);
     m_grid = new CGXGrid(this);
     AddControl(m_grid, IDC_GRID);
     layout->addWidget(m_grid, 1);
+    auto* row = new QHBoxLayout;
+    auto* copy = new QPushButton(kalvix::ui::ToQString(StatisticsText(kCopyText)), this);
+    AddControl(copy, IDC_COPY);
+    row->addWidget(copy);
+    row->addStretch(1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    layout->addWidget(buttons);
+    row->addWidget(buttons);
+    layout->addLayout(row);
+    connect(copy, &QPushButton::clicked, this, [this] { OnCopy(); });
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
     resize(480, 420);
 }
@@ -45,26 +75,45 @@ BOOL CLoggerStatisticsDlg::OnInitDialog()
     m_grid->Initialize();
     m_grid->SetRowCount(kRows);
     m_grid->SetColCount(3);
-    m_grid->SetValueRange(CGXRange(0, 1), CString("Period 1"));
-    m_grid->SetValueRange(CGXRange(0, 2), CString("Period 2"));
-    m_grid->SetValueRange(CGXRange(0, 3), CString("Total"));
-    m_grid->SetValueRange(CGXRange(1, 0), CString("Temperature"));
-    for (int n = 1; n <= CLoggerStatistics::kCounterCount; ++n)
-        m_grid->SetValueRange(CGXRange(static_cast<ROWCOL>(n + 1), 0), CString("Counter " + std::to_string(n)));
-    m_grid->SetValueRange(CGXRange(kRows - 1, 0), CString("Duration 1"));
-    m_grid->SetValueRange(CGXRange(kRows, 0), CString("Duration 2"));
-    for (int column = 0; column < 3; ++column) {
-        const ROWCOL c = static_cast<ROWCOL>(column + 1);
-        m_grid->SetValueRange(CGXRange(1, c), Temperature(m_units, m_statistics.GetTemperature(column)));
-        m_grid->SetValueRange(CGXRange(kRows, c), Duration(m_units, m_statistics.GetSecondDuration(column)));
-        if (column == 2)
-            continue;
-        for (int n = 1; n <= CLoggerStatistics::kCounterCount; ++n)
-            m_grid->SetValueRange(CGXRange(static_cast<ROWCOL>(n + 1), c),
-                                  CString(std::to_string(m_statistics.GetCounter(n, column))));
-        m_grid->SetValueRange(CGXRange(kRows - 1, c), Duration(m_units, m_statistics.GetFirstDuration(column)));
-    }
     m_grid->EnableCellSelection(FALSE);
     m_grid->SetReadOnly(TRUE);
+    ApplyOptionsGridFont(m_grid, kGridFaceText, FALSE);
+    if (m_statistics != nullptr) {
+        for (int column = 0; column < 3; ++column)
+            m_grid->SetValueRange(CGXRange(0, static_cast<ROWCOL>(column + 1)),
+                                  StatisticsText(kFirstHeaderText + static_cast<UINT>(column)));
+        m_grid->SetValueRange(CGXRange(1, 0), StatisticsText(kTemperatureRowText));
+        for (int n = 1; n <= CLoggerStatistics::kCounterCount; ++n) {
+            CString label;
+            label.Format(StatisticsText(kCounterRowText).GetString(), n);
+            m_grid->SetValueRange(CGXRange(static_cast<ROWCOL>(n + 1), 0), label);
+        }
+        m_grid->SetValueRange(CGXRange(kRows - 1, 0), StatisticsText(kFirstDurationText));
+        m_grid->SetValueRange(CGXRange(kRows, 0), StatisticsText(kSecondDurationText));
+        for (int column = 0; column < 3; ++column) {
+            const ROWCOL c = static_cast<ROWCOL>(column + 1);
+            m_grid->SetValueRange(CGXRange(1, c), Temperature(m_units, m_statistics->GetTemperature(column)));
+            m_grid->SetValueRange(CGXRange(kRows, c), Duration(m_units, m_statistics->GetSecondDuration(column)));
+            if (column == 2)
+                continue;
+            for (int n = 1; n <= CLoggerStatistics::kCounterCount; ++n)
+                m_grid->SetValueRange(CGXRange(static_cast<ROWCOL>(n + 1), c),
+                                      CString(std::to_string(m_statistics->GetCounter(n, column))));
+            m_grid->SetValueRange(CGXRange(kRows - 1, c),
+                                  Duration(m_units, m_statistics->GetFirstDuration(column)));
+        }
+    }
+    for (int column = 0; column <= 3; ++column) {
+        int width = 0;
+        if (GetResourceListInt(column, kColumnWidthsText, &width) && width > 0)
+            m_grid->SetColWidth(static_cast<ROWCOL>(column), static_cast<ROWCOL>(column), width);
+    }
+    m_grid->ResizeToFit(kRows, 3);
     return TRUE;
+}
+
+void CLoggerStatisticsDlg::OnCopy()
+{
+    if (m_grid != nullptr)
+        GXCopyRangeToClipboard(*m_grid, CGXRange(0, 0, kRows, 3));
 }

@@ -1,49 +1,240 @@
 #include "kalvix/logger/ui/logger_tool_bar.h"
 
+#include "kalvix/controls/probe_colors.h"
+#include "kalvix/controls/ui/button_bank.h"
+#include "kalvix/controls/ui/enhanced_button.h"
+#include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "platform/ui/qt_convert.h"
 
-CLoggerToolBar::CLoggerToolBar(QWidget* parent) : CToggleButtonRow(parent)
+namespace logger_tool_bar {
+
+constexpr int kLoggerButtonId = 10000;
+constexpr int kPlaceholderHeight = 16;
+
+bool HasEnabledProbe(const CVekfile* run)
+{
+    if (run == nullptr)
+        return false;
+    for (int i = 0; i < run->GetProbeCount(true, false, true); ++i)
+        if (run->IsProbeEnabled(i))
+            return true;
+    return false;
+}
+
+bool IsLatched(const CEnhancedButton* button)
+{
+    return button->GetState() == CEnhancedButton::StateLatched;
+}
+
+}  // namespace logger_tool_bar
+
+using namespace logger_tool_bar;
+
+CLoggerToolBar::CLoggerToolBar(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("LoggerToolBar"));
-    m_onToggled = [this](int item, bool on) {
-        if (m_run == nullptr || item < 0 || item >= static_cast<int>(m_runIndexes.size()))
-            return;
-        const int runIndex = m_runIndexes[static_cast<size_t>(item)];
-        if (runIndex < 0)
-            m_run->m_bShowBaseRun = on ? 1 : 0;
-        else
-            m_run->SetOverlayVisible(runIndex, on ? 1 : 0);
-        NotifyChange();
-    };
+    RebuildButtons();
 }
 
-void CLoggerToolBar::Refresh()
+CLoggerToolBar::~CLoggerToolBar() = default;
+
+void CLoggerToolBar::RebuildButtons()
 {
-    std::vector<SItem> items;
+    for (CButtonBank* bank : m_banks)
+        delete bank;
+    m_banks.clear();
     m_runIndexes.clear();
-    auto add = [&](const CVekfile* logger, int runIndex, bool shown) {
-        SItem item;
-        item.caption = logger->GetLoggerName();
-        if (item.caption.IsEmpty())
-            item.caption.Format("%d", static_cast<int>(m_runIndexes.size()) + 1);
-        item.tooltip = item.caption;
-        item.on = shown;
-        items.push_back(item);
-        m_runIndexes.push_back(runIndex);
-    };
+    const int x = 3;
+    int y = 3;
     if (m_run != nullptr) {
-        if (m_run->IsMultiLoggerRun())
-            add(m_run, -1, m_run->IsBaseRunShown());
-        for (int i = 0; i < m_run->GetOverlayCount(true, false); ++i) {
-            const CVekfile* overlay = m_run->GetOverlay(i);
-            if (overlay != nullptr && overlay->IsMultiLoggerRun())
-                add(overlay, i, m_run->IsOverlayVisible(i) != 0);
+        for (int index = -1; index < m_run->GetOverlayCount(); ++index) {
+            CVekfile* logger = RunOf(index);
+            if (logger == nullptr || logger->GetLoggerName().IsEmpty() || !logger->IsMultiLoggerRun())
+                continue;
+            AddButton(logger, index, x, y);
+            y += kButtonPitch;
         }
     }
-    SetItems(items);
+    if (m_banks.empty()) {
+        AddButton(nullptr, -1, x, y);
+        m_runIndexes.clear();
+        m_nHeight = kPlaceholderHeight;
+    } else {
+        m_nHeight = kButtonPitch * static_cast<int>(m_banks.size()) + 6;
+    }
+    setFixedSize(kWidth, m_nHeight);
 }
 
-int CLoggerToolBar::GetItemRunIndex(int item) const
+void CLoggerToolBar::AddButton(CVekfile* loggerRun, int runIndex, int x, int y)
 {
-    return item >= 0 && item < static_cast<int>(m_runIndexes.size()) ? m_runIndexes[static_cast<size_t>(item)] : -1;
+    auto* bank = new CButtonBank(this);
+    bank->SetRowCount(1);
+    bank->SetButtonsPerRow(1);
+    bank->move(x, y);
+    auto* button = new CEnhancedButton;
+    button->resize(kButtonWidth, kButtonHeight);
+    button->SaveClientRect();
+    button->SetSizeLimit(CRect(0, 0, kButtonWidth, kButtonHeight));
+    button->SetUserData(new int(kLoggerButtonId));
+    if (loggerRun != nullptr) {
+        button->SetCaption(loggerRun->GetLoggerName());
+        IAppServices* services = GetAppServices();
+        const CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
+        if (options != nullptr && options->GetLoggerColors() != nullptr)
+            button->SetTextColour(options->GetLoggerColors()->GetLoggerColour(runIndex + 1));
+        button->SetPushOnPushOff(1);
+        button->SetDropDown(1);
+        button->m_nDropDownMenuId = IDR_LOGGER_MENU;
+        // The menu's commands name the logger by its overlay index + 2
+        // (1 the run itself).
+        button->m_nBadgeNumber = runIndex + 2;
+        if (!m_run->IsSeparateLoggerTabs())
+            button->AddDisabledMenuCommand(ID_ENHBUTTON_STOP_DATA_COLLECTION);
+        if (m_run->CountMultiLoggerRuns(false) <= 1)
+            button->AddDisabledMenuCommand(ID_ENHBUTTON_DISCARD_DATA);
+        button->SetState(IsRunShown(runIndex) ? CEnhancedButton::StateNormal : CEnhancedButton::StateLatched);
+    } else {
+        button->SetState(CEnhancedButton::StateLatched);
+    }
+    bank->AddButton(button);
+    bank->ArrangeButtons();
+    bank->setEnabled(loggerRun != nullptr);
+    if (loggerRun == nullptr)
+        bank->EnableButton(0, FALSE);
+    bank->show();
+    connect(bank, &CButtonBank::ButtonClicked, this, [this](CEnhancedButton* clicked, const QPoint&) {
+        OnLeftClick(clicked);
+    });
+    connect(bank, &CButtonBank::ButtonRightClicked, this, [this](CEnhancedButton* clicked, const QPoint&) {
+        OnRightClick(clicked);
+    });
+    m_banks.push_back(bank);
+    m_runIndexes.push_back(runIndex);
+}
+
+int CLoggerToolBar::GetItemCount() const
+{
+    return static_cast<int>(m_runIndexes.size());
+}
+
+CEnhancedButton* CLoggerToolBar::GetItemButton(int index) const
+{
+    return index >= 0 && index < GetItemCount() ? m_banks[static_cast<std::size_t>(index)]->GetButton(0) : nullptr;
+}
+
+int CLoggerToolBar::GetItemRunIndex(int index) const
+{
+    return index >= 0 && index < GetItemCount() ? m_runIndexes[static_cast<std::size_t>(index)] : -1;
+}
+
+int CLoggerToolBar::FindButton(const CEnhancedButton* button) const
+{
+    for (int i = 0; i < GetItemCount(); ++i)
+        if (GetItemButton(i) == button)
+            return i;
+    return -1;
+}
+
+CVekfile* CLoggerToolBar::RunOf(int runIndex) const
+{
+    if (m_run == nullptr)
+        return nullptr;
+    return runIndex < 0 ? m_run : m_run->GetOverlay(runIndex);
+}
+
+bool CLoggerToolBar::IsRunShown(int runIndex) const
+{
+    return runIndex < 0 ? m_run->IsBaseRunShown() : m_run->IsOverlayVisible(runIndex) != 0;
+}
+
+void CLoggerToolBar::SetRunShown(int runIndex, bool shown)
+{
+    if (runIndex < 0)
+        m_run->m_bShowBaseRun = shown ? 1 : 0;
+    else
+        m_run->SetOverlayVisible(runIndex, shown ? 1 : 0);
+}
+
+void CLoggerToolBar::Notify()
+{
+    if (m_callback)
+        m_callback(1, this);
+}
+
+void CLoggerToolBar::ClickItem(int index)
+{
+    CEnhancedButton* button = GetItemButton(index);
+    if (button == nullptr)
+        return;
+    button->SetState(IsLatched(button) ? CEnhancedButton::StateNormal : CEnhancedButton::StateLatched);
+    OnLeftClick(button);
+}
+
+void CLoggerToolBar::OnLeftClick(CEnhancedButton* button)
+{
+    const int item = m_run != nullptr ? FindButton(button) : -1;
+    if (item < 0)
+        return;
+    const int runIndex = GetItemRunIndex(item);
+    CVekfile* clicked = RunOf(runIndex);
+    if (IsLatched(button)) {
+        // Some other logger's run must stay shown, and with probes.
+        bool allowed = false;
+        if (m_run->IsBaseRunShown() && m_run != clicked && HasEnabledProbe(m_run))
+            allowed = true;
+        for (int i = 0; !allowed && i < m_run->GetOverlayCount(); ++i) {
+            CVekfile* overlay = m_run->GetOverlay(i);
+            allowed = m_run->IsOverlayVisible(i) && overlay != clicked && HasEnabledProbe(overlay);
+        }
+        bool othersShown = false;
+        for (int i = 0; i < GetItemCount(); ++i)
+            othersShown = othersShown || (i != item && !IsLatched(GetItemButton(i)));
+        if (!allowed || !othersShown) {
+            button->SetState(CEnhancedButton::StateNormal);
+            button->update();
+            return;
+        }
+    }
+    SetRunShown(runIndex, !IsLatched(button));
+    Notify();
+}
+
+void CLoggerToolBar::OnRightClick(CEnhancedButton* button)
+{
+    const int item = m_run != nullptr ? FindButton(button) : -1;
+    if (item < 0 || !HasEnabledProbe(RunOf(GetItemRunIndex(item))))
+        return;
+    bool othersShown = false;
+    for (int i = 0; i < GetItemCount(); ++i)
+        othersShown = othersShown || (i != item && !IsLatched(GetItemButton(i)));
+    const int alone = GetItemRunIndex(item);
+    // Each logger's button is found by its own run index: overlays without
+    // a button (not of the set) never move another logger's latch.
+    m_run->m_bShowBaseRun = !othersShown || alone < 0 ? 1 : 0;
+    for (int i = 0; i < m_run->GetOverlayCount(); ++i) {
+        const CVekfile* overlay = m_run->GetOverlay(i);
+        if (overlay != nullptr && overlay->IsMultiLoggerRun())
+            m_run->SetOverlayVisible(i, !othersShown || i == alone ? 1 : 0);
+    }
+    for (int i = 0; i < GetItemCount(); ++i) {
+        CEnhancedButton* each = GetItemButton(i);
+        each->SetState(IsRunShown(GetItemRunIndex(i)) ? CEnhancedButton::StateNormal : CEnhancedButton::StateLatched);
+        each->update();
+    }
+    Notify();
+}
+
+void CLoggerToolBar::DelayShow(bool show)
+{
+    QWidget* bar = parentWidget() != nullptr ? parentWidget() : this;
+    bar->setVisible(show);
+    if (show || m_run == nullptr)
+        return;
+    if (m_run->IsMultiLoggerRun() || m_run->CountMultiLoggerRuns(false) > 0) {
+        IAppServices* services = GetAppServices();
+        if (CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr)
+            options->SetShowLoggerToolBar(0);
+    }
 }

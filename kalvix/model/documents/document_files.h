@@ -10,6 +10,8 @@
 class CBakeChartAnalysisParameters;
 class CFurnaceClassSpecification;
 class CFurnaceSurveyAnalysisParameters;
+class CLoggerDump;
+class CResetParameters;
 class CMeasurementCorrection;
 class COven;
 class CObject;
@@ -98,6 +100,18 @@ int SaveFurnaceSurveyAnalysisParameters(CFurnaceSurveyAnalysisParameters* parame
 // caller's set points stay (load) or none are written (save).
 int LoadFurnaceSurveyTemplate(CFurnaceSurveyAnalysisParameters* parameters, CString path, int loadSetPoints);
 int SaveFurnaceSurveyTemplate(CFurnaceSurveyAnalysisParameters* parameters, CString path, int includeSetPoints);
+// A logger dump as a document file (the dump at "LoggerDumpFile"), the path
+// as given. 0 when the file could not be written (the failure is shown), so
+// that no stale file goes out as the dump.
+int SaveLoggerDump(CLoggerDump* dump, CString path);
+// Stored reset methods (the reset parameters at "Method"), the path as given;
+// failures are shown.
+int LoadResetParameters(CResetParameters* parameters, CString path);
+int SaveResetParameters(CResetParameters* parameters, CString path);
+int LoadLoggerDump(CLoggerDump* dump, CString path, int messages);
+// The same dump as a zip archive under the password; a failure is shown
+// with the path and nothing is left of the archive.
+int SaveLoggerDumpAsZip(CLoggerDump* dump, CString path, CString password);
 int LoadStoredObject(CObject* record, CString path, CString className, CString rootPath, int messages,
                      int unused = 1);
 int SaveStoredObject(CObject* record, CString path, CString extension, CString rootPath);

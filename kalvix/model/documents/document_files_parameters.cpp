@@ -4,7 +4,9 @@
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/documents/document_files_internal.h"
 
+#include "kalvix/logger/logger_dump.h"
 #include "kalvix/logger/measurement_correction.h"
+#include "kalvix/logger/reset_parameters.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
@@ -39,6 +41,14 @@ constexpr unsigned kStrValueExtension = 1617;
 constexpr unsigned kMsgValueSaveException = 1622;
 constexpr unsigned kMsgValueWrongClass = 1623;
 constexpr unsigned kMsgValueReadException = 366;
+
+constexpr const char* kLoggerDumpRoot = "LoggerDumpFile";
+constexpr unsigned kMsgLoggerDumpSaveException = 286;
+constexpr unsigned kMsgLoggerDumpWrongClass = 24475;
+
+constexpr const char* kResetMethodRoot = "Method";
+constexpr unsigned kMsgResetMethodSaveException = 555;
+constexpr unsigned kMsgResetMethodWrongClass = 586;
 
 CString WithExtension(const CString& path, unsigned id, const char* fallback)
 {
@@ -193,4 +203,52 @@ int SaveFurnaceSurveyTemplate(CFurnaceSurveyAnalysisParameters* parameters, CStr
         record = copy.get();
     }
     return SaveDocumentRecord(record, path, kTemplateRoot, kMsgSurveySaveException);
+}
+
+// ---------------------------------------------------------------------------
+// Logger dumps
+
+int SaveLoggerDump(CLoggerDump* dump, CString path)
+{
+    if (!dump)
+        return 0;
+    dump->SetName(path);
+    return SaveDocumentRecord(dump, path, kLoggerDumpRoot, kMsgLoggerDumpSaveException);
+}
+
+int SaveLoggerDumpAsZip(CLoggerDump* dump, CString path, CString password)
+{
+    if (!dump)
+        return 0;
+    dump->SetName(path);
+    if (dump->ExportToZip(path, password))
+        return 1;
+    ShowDocumentMessage(FormatResourceString(kMsgLoggerDumpSaveException, path));
+    return 0;
+}
+
+int LoadLoggerDump(CLoggerDump* dump, CString path, int messages)
+{
+    if (!dump)
+        return 0;
+    return LoadDocumentRecord(dump, path, "CLoggerDump", kLoggerDumpRoot, messages, kMsgLoggerDumpWrongClass,
+                              kMsgException, nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Stored reset methods
+
+int LoadResetParameters(CResetParameters* parameters, CString path)
+{
+    if (!parameters)
+        return 0;
+    return LoadDocumentRecord(parameters, path, "CResetParameters", kResetMethodRoot, 1, kMsgResetMethodWrongClass,
+                              kMsgException, nullptr);
+}
+
+int SaveResetParameters(CResetParameters* parameters, CString path)
+{
+    if (!parameters)
+        return 0;
+    return SaveDocumentRecord(parameters, path, kResetMethodRoot, kMsgResetMethodSaveException);
 }

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QSignalBlocker>
+#include <QSlider>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -122,6 +124,15 @@ BOOL CProbeWindowDlg::Create(QWidget* parent)
                 m_syncOthers(m_time);
         });
     }
+    m_slider = new QSlider(Qt::Horizontal, playback);
+    m_slider->setRange(0, kSliderLast);
+    kalvix::ui::SetControlId(m_slider, IDC_PROBE_WINDOW_SLIDER);
+    playLayout->insertWidget(kPlaybackControls - 1, m_slider, 1);
+    connect(m_slider, &QSlider::valueChanged, this, [this](int position) {
+        SetTime(CMilliseconds(TimeAtSliderPosition(0, RunEndMs(), position)));
+        if (m_syncOthers)
+            m_syncOthers(m_time);
+    });
     AddControl(playback, IDC_PROBE_WINDOW_PLAYBACK);
 
     auto* last = new QCheckBox(QStringLiteral("Scale to the run's range"), this);
@@ -216,9 +227,42 @@ QWidget* CProbeWindowDlg::GetSwitchControl(int index) const
     return index >= 0 && index < kSwitchCount ? m_switchControls[index] : nullptr;
 }
 
+long long CProbeWindowDlg::TimeAtSliderPosition(long long startMs, long long endMs, int position)
+{
+    const int clamped = std::max(0, std::min(position, kSliderLast));
+    // Scaled by the last position, so that it stands for the run's end.
+    return startMs + (endMs - startMs) * clamped / kSliderLast;
+}
+
+int CProbeWindowDlg::SliderPositionOfTime(long long startMs, long long endMs, long long timeMs)
+{
+    if (endMs <= startMs)
+        return -1;
+    const double position = static_cast<double>(timeMs - startMs) / static_cast<double>(endMs - startMs) * kSliderLast;
+    return std::max(0, std::min(static_cast<int>(position + 0.5), kSliderLast));
+}
+
+int CProbeWindowDlg::GetSliderPosition() const
+{
+    return m_slider != nullptr ? m_slider->value() : 0;
+}
+
+void CProbeWindowDlg::SetSliderPosition(int position)
+{
+    if (m_slider != nullptr)
+        m_slider->setValue(position);
+}
+
 void CProbeWindowDlg::SetTime(const CMilliseconds& time)
 {
     m_time = time;
+    if (m_slider != nullptr) {
+        const int position = SliderPositionOfTime(0, RunEndMs(), time.GetMilliseconds());
+        if (position >= 0) {
+            const QSignalBlocker quiet(m_slider);
+            m_slider->setValue(position);
+        }
+    }
     if (m_timeLabel != nullptr)
         m_timeLabel->setText(QString::number(static_cast<double>(time.GetMilliseconds()) / 1000.0, 'f', 1) +
                              QStringLiteral(" s"));

@@ -28,6 +28,7 @@ class CProductProbeMap;
 class CVekfile;
 class QLabel;
 class QStackedWidget;
+class QSlider;
 class QTimer;
 
 class CProbeWindowDlg;
@@ -51,6 +52,7 @@ public:
         IDC_PROBE_WINDOW_LAST_SWITCH = 1857,
         IDC_PROBE_WINDOW_CLOSE = 1858,
         IDC_PROBE_WINDOW_TIME = 1859,
+        IDC_PROBE_WINDOW_SLIDER = 2862,
         // The seven playback controls: first, back, play, pause, stop,
         // forward, last.
         IDC_PROBE_WINDOW_PLAY_FIRST = 1860,
@@ -63,6 +65,15 @@ public:
     static constexpr int kPlaybackControls = 7;
     // The step of one playback tick and of the back and forward buttons.
     static constexpr long long kPlayStepMs = 1000;
+    // The time slider's last position: 0 is the run's start, this its end.
+    static constexpr int kSliderLast = 499;
+    // The time of a slider position over the range, and the position of a
+    // time (-1 when the range is empty); the last position is the end.
+    static long long TimeAtSliderPosition(long long startMs, long long endMs, int position);
+    static int SliderPositionOfTime(long long startMs, long long endMs, long long timeMs);
+    // The slider (0 .. kSliderLast over the run's time range).
+    int GetSliderPosition() const;
+    void SetSliderPosition(int position);
 
     // variant: 0 the first probe window, 1 the second.
     CProbeWindowDlg(QWidget* view, int variant);
@@ -162,5 +173,6 @@ private:
     CProbeMapEditor* m_contourMap = nullptr;
     QWidget* m_switchControls[kSwitchCount] = {nullptr, nullptr, nullptr, nullptr, nullptr};
     QLabel* m_timeLabel = nullptr;
+    QSlider* m_slider = nullptr;
     QTimer* m_playTimer = nullptr;
 };

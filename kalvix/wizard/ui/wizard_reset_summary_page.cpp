@@ -1,5 +1,7 @@
 #include "kalvix/wizard/ui/wizard_reset_summary_page.h"
 
+#include "kalvix/logger/trigger_description.h"
+
 #include "grid/grid.h"
 #include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/controls/probe_colors.h"
@@ -30,12 +32,6 @@ bool IsResetSummaryType(int type, std::initializer_list<int> types)
         if (t == type)
             return true;
     return false;
-}
-
-// The loggers whose level triggers read with the newer texts.
-bool HasNewTriggerTexts(int type)
-{
-    return type == 7 || type == 15 || type == 21 || (type >= 16 && type <= 26);
 }
 
 CString FormatResetSummaryText(UINT id, const CString& insert)
@@ -274,25 +270,15 @@ CString CWizardInformLoggerReset::BuildTriggerText(const SLoggerTriggerCondition
 {
     if (!condition)
         return CString();
-    const CUnitsFormatter& formatter = Formatter();
-    const int type = m_nLastLoggerType;
-    auto level = [&](UINT id) {
-        return LoadWizardString(id) + formatter.FormatDegreesC(condition->level).c_str() + " " +
-               formatter.GetTemperatureUnitText().c_str();
-    };
-    switch (condition->type) {
-    case 1: return level(HasNewTriggerTexts(type) ? 228 : 2442);
-    case 2: return level(HasNewTriggerTexts(type) && type != 7 ? 597 : 2443);
-    case 3:
-        return LoadWizardString(2440) + formatter.FormatDate(condition->when).c_str() + " " +
-               formatter.FormatClockTime(condition->when, false).c_str();
-    case 4: return LoadWizardString(2439);
-    case 5: return LoadWizardString(2448);
-    default:
-        if (type == 19 && (!m_pAlternativeStartText || !*m_pAlternativeStartText))
-            return LoadWizardString(1644);
-        return LoadWizardString(2441);
-    }
+    STriggerDescription trigger;
+    // The summary names a delayed or combined start as it names an unknown
+    // one.
+    trigger.triggerType = condition->type == 6 || condition->type == 7 ? 0 : condition->type;
+    trigger.level = condition->level;
+    trigger.when = &condition->when;
+    trigger.loggerType = m_nLastLoggerType;
+    trigger.type19Trigger = m_pAlternativeStartText && *m_pAlternativeStartText;
+    return DescribeTrigger(trigger, false, Formatter());
 }
 
 CString CWizardInformLoggerReset::GetPageTitle()

@@ -48,7 +48,8 @@ void CKalvixDoc::SendLoggerDump(const CString& reference, int loggerType, bool s
             send = send && write;
         }
         SLoggerDumpRequest dump{diagnostics.loggerType, write ? path : CString(),
-                                m_options != nullptr && m_options->GetSendLoggerDumpAsZipFile() != 0};
+                                m_options != nullptr && m_options->GetSendLoggerDumpAsZipFile() != 0,
+                                m_options != nullptr ? m_options->GetLoggerDumpZipPassword() : CString()};
         if (CCommandRunners::Run(dump).value_or(IDCANCEL) == IDOK && send) {
             if (!kalvix::afx::IsFilePath(path)) {
                 AfxMessageBox(DumpMessageText(kFileMissingMessage, path), MB_OK | MB_ICONEXCLAMATION);

@@ -351,8 +351,10 @@ TEST_F(ViewWindowsTest, AViewGoneLeavesTheGraphAndTheToolBarsNoWayBack)
     options.SetShowLoggerToolBar(1);
     CVekfile* run = AddCurrentRun({});
     run->m_bMultiLogger = 1;
+    run->SetLoggerName("A");
     CVekfile* member = MakeRun(2, 20).release();
     member->m_bMultiLogger = 1;
+    member->SetLoggerName("B");
     run->AddOverlay(member);
     view->RefreshSideWindows(TRUE);
     view->RefreshLoggerToolBar();
@@ -371,7 +373,7 @@ TEST_F(ViewWindowsTest, AViewGoneLeavesTheGraphAndTheToolBarsNoWayBack)
     graph->OnDataCursorMoved(CMilliseconds(4000LL));
     recorder.Clear();
     frame->GetProbeToolBar()->GetItemButton(1)->click();
-    frame->GetLoggerToolBar()->GetItemButton(1)->click();
+    frame->GetLoggerToolBar()->ClickItem(1);
     EXPECT_TRUE(recorder.hints.empty());
     FlushDeletes();
 }
@@ -504,12 +506,13 @@ TEST_F(ViewWindowsTest, ToolBarsFollowTheRun)
     ASSERT_EQ(loggers->GetItemCount(), 2);
     EXPECT_EQ(loggers->GetItemRunIndex(1), 0);
     recorder.Clear();
-    loggers->GetItemButton(1)->click();
+    loggers->ClickItem(1);
     EXPECT_EQ(run->IsOverlayVisible(0), 0);
     ASSERT_EQ(recorder.hints, std::vector<int>{9});
     EXPECT_EQ(recorder.flags[0], 0x200u);
-    loggers->GetItemButton(0)->click();
-    EXPECT_FALSE(run->IsBaseRunShown());
+    // The last logger shown stays.
+    loggers->ClickItem(0);
+    EXPECT_TRUE(run->IsBaseRunShown());
 
     CProbeToolBar* probes = frame->GetProbeToolBar();
     ASSERT_NE(probes, nullptr);

@@ -9,8 +9,10 @@
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/reset_parameters.h"
+#include "kalvix/comms/ui/method_list.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/program_options.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
 
 #include <QLabel>
@@ -23,6 +25,10 @@ constexpr UINT kLoggingModeTitle = 1873;
 constexpr UINT kTransducerInterfaceTitle = 2632;
 constexpr UINT kInterfaceBoardsTitle = 2633;
 constexpr UINT kTransducerInterfaceHelp = 293;
+constexpr UINT kStoredMethodTitle = 350;
+constexpr UINT kNoStoredMethodMessage = 557;
+constexpr UINT kCurrentParametersText = 40612;
+constexpr UINT kStoredMethodText = 40613;
 // The transducer interface's channels: thermocouples of its own probe type.
 constexpr int kTransducerProbeType = 18;
 constexpr int kTransducerProbeVariant = 3;
@@ -279,4 +285,76 @@ void CProfileWizardSelectDIB::OnActivatePage(BOOL activate, BOOL forward)
     SetTransducerProbeCount(*logger, m_nTotal);
     options->SetResetDibUsed(1);
     options->SetResetNumberOfProbes(m_nTotal);
+}
+
+// --- stored reset method ---
+
+CProfileWizardSelectStoredResetMethod::CProfileWizardSelectStoredResetMethod(CWizard* wizard, ICommsLink* comms)
+    : CLoggerSetupPage(IDD_SELECT_STORED_RESET_METHOD, wizard, 9999, comms)
+{
+    m_nHelpId = IDD_SELECT_STORED_RESET_METHOD;
+}
+
+CProfileWizardSelectStoredResetMethod::~CProfileWizardSelectStoredResetMethod() = default;
+
+BOOL CProfileWizardSelectStoredResetMethod::OnInitDialog()
+{
+    CLoggerSetupPage::OnInitDialog();
+    QAbstractButton* current = AddRadio(IDC_METHOD_CURRENT_PARAMETERS,
+                                        kalvix::ui::ToQString(LoadWizardString(kCurrentParametersText)));
+    QAbstractButton* stored =
+        AddRadio(IDC_METHOD_STORED, kalvix::ui::ToQString(LoadWizardString(kStoredMethodText)));
+    m_pList = new CMethodList(this);
+    AddControl(m_pList, IDC_METHOD_LIST);
+    layout()->addWidget(m_pList);
+    if (const CGlobalOptions* options = GetProgramOptions())
+        m_pList->SetFolder(options->GetResetMethodDir());
+    m_pList->Load();
+    current->setChecked(true);
+    connect(current, &QAbstractButton::toggled, this, [this] { OnChoiceChanged(); });
+    connect(stored, &QAbstractButton::toggled, this, [this] { OnChoiceChanged(); });
+    OnChoiceChanged();
+    return TRUE;
+}
+
+void CProfileWizardSelectStoredResetMethod::OnChoiceChanged()
+{
+    if (m_pList != nullptr)
+        m_pList->setEnabled(!IsChecked(IDC_METHOD_CURRENT_PARAMETERS));
+}
+
+CString CProfileWizardSelectStoredResetMethod::GetPageTitle()
+{
+    return LoadWizardString(kStoredMethodTitle);
+}
+
+int CProfileWizardSelectStoredResetMethod::GetNextChoice()
+{
+    return IsChecked(IDC_METHOD_CURRENT_PARAMETERS) ? 0 : 1;
+}
+
+int CProfileWizardSelectStoredResetMethod::OnHelp()
+{
+    return ShowWizardPageHelp(IDD_SELECT_STORED_RESET_METHOD);
+}
+
+int CProfileWizardSelectStoredResetMethod::IsPageComplete(BOOL isCurrent)
+{
+    if (!isCurrent || m_pList == nullptr || IsChecked(IDC_METHOD_CURRENT_PARAMETERS))
+        return 1;
+    CResetParameters chosen;
+    if (m_pList->CopySelectedTo(chosen))
+        return 1;
+    AfxMessageBox(LoadWizardString(kNoStoredMethodMessage), MB_OK | MB_ICONEXCLAMATION);
+    return 0;
+}
+
+void CProfileWizardSelectStoredResetMethod::OnActivatePage(BOOL activate, BOOL)
+{
+    if (activate || m_pList == nullptr || IsChecked(IDC_METHOD_CURRENT_PARAMETERS))
+        return;
+    CLogger* logger = Logger();
+    CResetParameters chosen;
+    if (logger != nullptr && logger->GetResetParameters() != nullptr && m_pList->CopySelectedTo(chosen))
+        logger->GetResetParameters()->CopyFrom(chosen);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 class CLogger;
+class CMethodList;
 class ICommsLink;
 class QAbstractButton;
 
@@ -29,6 +30,10 @@ inline constexpr int IDC_FIRST_BOARD_8 = 4657;
 inline constexpr int IDC_SECOND_BOARD_4 = 4658;
 inline constexpr int IDC_SECOND_BOARD_6 = 4659;
 inline constexpr int IDC_SECOND_BOARD_8 = 4660;
+inline constexpr UINT IDD_SELECT_STORED_RESET_METHOD = 290;
+inline constexpr int IDC_METHOD_CURRENT_PARAMETERS = 1482;
+inline constexpr int IDC_METHOD_STORED = 1486;
+inline constexpr int IDC_METHOD_LIST = 1996;
 
 // Cuts the logger's probe profile to `count` probes or extends it with
 // enabled thermocouple channels of the transducer interface.
@@ -107,4 +112,31 @@ public:
     int m_nTotal = 8;
     int m_nFirstBoard = 4;
     int m_nSecondBoard = 4;
+};
+
+// Whether the logger is programmed with its current parameters or with a
+// stored reset method chosen from the method folder; a chosen method is
+// copied into the logger's reset parameters when the page is left.
+class CProfileWizardSelectStoredResetMethod : public CLoggerSetupPage
+{
+    Q_OBJECT
+
+public:
+    explicit CProfileWizardSelectStoredResetMethod(CWizard* wizard, ICommsLink* comms = nullptr);
+    ~CProfileWizardSelectStoredResetMethod() override;
+
+    BOOL OnInitDialog() override;
+    CString GetPageTitle() override;
+    int GetNextChoice() override;
+    int OnHelp() override;
+    // With a stored method wanted, one must be selected (else the page
+    // says so and stays).
+    int IsPageComplete(BOOL isCurrent) override;
+    void OnActivatePage(BOOL activate, BOOL forward) override;
+    void OnChoiceChanged();
+
+    CMethodList* GetMethodList() const { return m_pList; }
+
+private:
+    CMethodList* m_pList = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "kalvix/comms/ui/download_logger_progress_simple_dlg.h"
 #include "kalvix/comms/ui/retry_dlg.h"
 #include "kalvix/comms/tests/support/comms_session.h"
+#include "kalvix/model/documents/document_files.h"
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
 #include "scripts/loggersim/vek21_service.h"
@@ -10,6 +11,13 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
+
+#include <zip.h>
+
+#include <unistd.h>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace download_logger_progress_simple_dlg_test {
 namespace {
@@ -77,6 +85,68 @@ TEST_F(DumpDialog, AFailedDumpOffersRetryAndCancelGivesUp)
     });
     EXPECT_TRUE(panelSeen);
     EXPECT_EQ(result, IDCANCEL);
+}
+
+// The dump read through the dialog and written where the document asked:
+// the archive opens with the password; a file that cannot be written is
+// reported and the run ends without IDOK, so no stale file goes out.
+TEST_F(DumpDialog, TheDumpIsWrittenWhereAskedAndAFailedWriteIsNotSuccess)
+{
+    CSessionTransport::s_setup = [](loggersim::LoggerSimulator& logger) {
+        logger.Service().Directories().insert("/Run00");
+        logger.Service().Files()["/Run00/EventMarks.txt"] = "1\n";
+        logger.Service().InfoLines()["MEM"] = "MEM Prog: 4096 at 0x0, RAM: 65536 at 0x20000000\n";
+        logger.Service().Memory() = std::string(4096, 'm');
+    };
+    std::vector<std::string> messages;
+    SetDocumentMessageHandler([&](const CString& text, unsigned) { messages.push_back(text.GetString()); });
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("kalvix-dump-run-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& shown) {
+        auto& dialog = static_cast<CDownloadLoggerProgressSimpleDlg&>(shown);
+        shown.show();
+        QElapsedTimer timer;
+        timer.start();
+        while (dialog.GetEndCode() == 0 && timer.elapsed() < 3000) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            if (dialog.IsFinished())
+                dialog.GetCancelButton()->click();
+        }
+        return dialog.GetEndCode();
+    });
+    struct Case
+    {
+        std::string path;
+        bool zip;
+        int result;
+    };
+    const Case cases[] = {
+        {(folder / "dump.zip").string(), true, IDOK},
+        {(folder / "dump.vld").string(), false, IDOK},
+        {(folder / "missing" / "dump.zip").string(), true, IDCANCEL},
+        {(folder / "missing" / "dump.vld").string(), false, IDCANCEL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        messages.clear();
+        EXPECT_EQ(RunLoggerDumpDownload(nullptr, &session.manager, 23, c.path.c_str(), c.zip, "Marlstop"), c.result);
+        EXPECT_EQ(messages.size(), c.result == IDOK ? 0u : 1u);
+        EXPECT_EQ(std::filesystem::exists(c.path), c.result == IDOK);
+    }
+    int error = 0;
+    zip_t* archive = zip_open((folder / "dump.zip").string().c_str(), ZIP_RDONLY, &error);
+    ASSERT_NE(archive, nullptr);
+    zip_set_default_password(archive, "Marlstop");
+    zip_file_t* marks = zip_fopen(archive, "Run00/EventMarks.txt", 0);
+    ASSERT_NE(marks, nullptr);
+    char text[8] = {};
+    EXPECT_EQ(zip_fread(marks, text, sizeof text), 3);
+    EXPECT_STREQ(text, "1\r\n");
+    zip_fclose(marks);
+    zip_discard(archive);
+    SetDocumentMessageHandler(nullptr);
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

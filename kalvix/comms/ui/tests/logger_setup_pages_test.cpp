@@ -16,6 +16,8 @@
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/reset_parameters.h"
+#include "kalvix/comms/ui/method_list.h"
+#include "kalvix/model/documents/document_files.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/program_options.h"
 #include "platform/ui/tests/test_app.h"
@@ -25,7 +27,10 @@
 #include <QLabel>
 #include <QRadioButton>
 
+#include <filesystem>
 #include <memory>
+
+#include <unistd.h>
 
 namespace logger_setup_pages_test {
 namespace {
@@ -218,4 +223,42 @@ TEST_F(LoggerSetupPages, LoggingModeSetsTheFirstTriggerOption)
 }
 
 } // namespace
+TEST_F(LoggerSetupPages, AStoredMethodIsRequiredWhenChosenAndProgrammedWhenLeft)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("kalvix-page-methods-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    CScopedStringTable methodTexts({{550, ".mth"}, {557, "choose a method"}});
+    CResetParameters stored;
+    stored.SetManualReset(9);
+    ASSERT_EQ(SaveResetParameters(&stored, (folder / "Oven A.mth").string().c_str()), 1);
+    options.SetResetMethodDir(folder.string().c_str());
+    CLogger* logger = Logger(21, 4);
+    logger->GetResetParameters()->SetManualReset(1);
+
+    CProfileWizardSelectStoredResetMethod page(nullptr, manager->GetCommsLink());
+    page.EnsureInitialised();
+    CMethodList* list = page.GetMethodList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->count(), 1);
+    EXPECT_FALSE(list->isEnabled());
+    EXPECT_TRUE(Checked(page, IDC_METHOD_CURRENT_PARAMETERS));
+    EXPECT_EQ(page.GetNextChoice(), 0);
+    EXPECT_EQ(page.IsPageComplete(TRUE), 1);
+    page.OnActivatePage(FALSE, TRUE);
+    EXPECT_EQ(logger->GetResetParameters()->GetManualReset(), 1u);
+
+    Click(page, IDC_METHOD_STORED);
+    EXPECT_TRUE(list->isEnabled());
+    EXPECT_EQ(page.GetNextChoice(), 1);
+    EXPECT_EQ(page.IsPageComplete(TRUE), 0);
+    EXPECT_EQ(shown, std::vector<std::string>{"choose a method"});
+    list->setCurrentRow(0);
+    EXPECT_EQ(page.IsPageComplete(TRUE), 1);
+    page.OnActivatePage(FALSE, FALSE);
+    EXPECT_EQ(logger->GetResetParameters()->GetManualReset(), 9u);
+    std::filesystem::remove_all(folder);
+}
+
 } // namespace logger_setup_pages_test

@@ -3,6 +3,7 @@
 #include "kalvix/controls/ui/file_list_box.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/industry_customizer.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/model/documents/document_files.h"

@@ -1,0 +1,296 @@
+#include "kalvix/logger/ui/logger_reset_or_download_completed_dlg.h"
+
+#include "grid/grid.h"
+#include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/grid_helpers.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/logger/logger_attributes.h"
+#include "kalvix/logger/logger_capabilities.h"
+#include "kalvix/logger/logger_types.h"
+#include "kalvix/logger/reset_parameters.h"
+#include "kalvix/logger/sample_interval.h"
+#include "kalvix/logger/trigger_description.h"
+#include "kalvix/options/global_options.h"
+#include "platform/ui/qt_convert.h"
+
+#include <QFont>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace logger_completed_dlg {
+
+constexpr UINT kDefaultTemplate = 183;
+constexpr UINT kWaitTemplate = 3087;
+constexpr UINT kRunsTemplate = 3293;
+constexpr UINT kRunsWaitTemplate = 3294;
+constexpr UINT kResetTitle = 145;
+constexpr UINT kDownloadTitle = 147;
+constexpr UINT kRunCountTitle = 2677;
+constexpr UINT kIntervalText = 1147;
+constexpr UINT kGridRunHeader = 2791;
+constexpr UINT kGridIntervalHeader = 2790;
+constexpr UINT kGridTriggerHeader = 1453;
+constexpr UINT kGridWidths = 1463;
+constexpr UINT kWarningText = 40625;
+constexpr UINT kBelowWarningText = 40626;
+constexpr UINT kGridFace = 510;
+
+CString CompletedText(UINT id)
+{
+    return CString(LoadStringText(id).c_str());
+}
+
+CString CompletedFormat(UINT id, const CString& first, const CString& second = CString())
+{
+    std::string text = LoadStringText(id);
+    std::size_t at = text.find("%1");
+    if (at != std::string::npos)
+        text.replace(at, 2, first.GetString());
+    at = text.find("%2");
+    if (at != std::string::npos)
+        text.replace(at, 2, second.GetString());
+    return CString(text.c_str());
+}
+
+// The start heading of a reset by logger type, sampling mode and flags.
+UINT StartHeading(int loggerType, int samplingMode, int waitForTrigger, int telemetry)
+{
+    if (loggerType == 7)
+        return 2634;
+    switch (samplingMode) {
+    case 0: return loggerType == 10 ? 40624 : 2445;
+    case 1: return 2447;
+    case 2:
+        if (!waitForTrigger)
+            return loggerType == 10 ? 1751 : (telemetry ? 1752 : 2446);
+        if (telemetry)
+            return loggerType == 10 ? 732 : 596;
+        return 0;
+    default: return 0;
+    }
+}
+
+}  // namespace logger_completed_dlg
+
+using namespace logger_completed_dlg;
+
+UINT CLoggerResetOrDownloadCompletedDlg::ChooseTemplate(int loggerType, int runCount, int waitForTrigger,
+                                                       int telemetry)
+{
+    const bool waiting = waitForTrigger && !telemetry;
+    if (IsMultiTriggerLoggerType(loggerType) && runCount > 1)
+        return waiting ? kRunsWaitTemplate : kRunsTemplate;
+    return waiting ? kWaitTemplate : kDefaultTemplate;
+}
+
+namespace logger_completed_dlg {
+
+struct SCompletedLoggerFacts
+{
+    int type = 27;
+    int runs = 0;
+    int variant = 1;
+};
+
+SCompletedLoggerFacts CompletedLoggerFacts(CCommsManager* manager)
+{
+    SCompletedLoggerFacts facts;
+    CLogger* logger = manager != nullptr ? manager->GetLogger() : nullptr;
+    if (logger != nullptr) {
+        const CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
+        facts.type = attributes->GetLoggerType();
+        facts.runs = attributes->GetRecordedRunCount();
+        facts.variant = attributes->GetSingleRunFlag();
+    }
+    return facts;
+}
+
+}  // namespace logger_completed_dlg
+
+CLoggerResetOrDownloadCompletedDlg::CLoggerResetOrDownloadCompletedDlg(QWidget* parent, CCommsManager* manager,
+                                                                       int afterReset, int waitForTrigger,
+                                                                       int type19Trigger, int telemetry)
+    : CDialog(ChooseTemplate(CompletedLoggerFacts(manager).type, CompletedLoggerFacts(manager).runs, waitForTrigger,
+                             telemetry),
+              parent),
+      m_pManager(manager),
+      m_bAfterReset(afterReset),
+      m_bWaitForTrigger(waitForTrigger),
+      m_bType19Trigger(type19Trigger),
+      m_bTelemetry(telemetry)
+{
+    const SCompletedLoggerFacts facts = CompletedLoggerFacts(manager);
+    m_nLoggerType = facts.type;
+    m_nRunCount = facts.runs;
+    m_bVariantFlag = facts.variant;
+    IAppServices* services = GetAppServices();
+    m_pUnits = services != nullptr ? services->GetUnitsFormatter() : nullptr;
+    const CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
+    m_bWarning = m_nLoggerType != 22 && options != nullptr && options->GetFurnaceCoolBarrierWarning() ? 1 : 0;
+    m_nTimeFormat = m_nLoggerType == 16 || m_nLoggerType == 17 || m_nLoggerType == 20 || m_nLoggerType == 25 ? 2 : 1;
+    BuildControls();
+}
+
+CLoggerResetOrDownloadCompletedDlg::~CLoggerResetOrDownloadCompletedDlg() = default;
+
+void CLoggerResetOrDownloadCompletedDlg::BuildControls()
+{
+    auto* layout = new QVBoxLayout(this);
+    auto label = [this, layout](int id) {
+        auto* text = new QLabel(this);
+        text->setWordWrap(true);
+        AddControl(text, id);
+        layout->addWidget(text);
+        return text;
+    };
+    QFont bold = font();
+    bold.setBold(true);
+    label(IDC_TITLE)->setFont(bold);
+    label(IDC_PICTURE);
+    label(IDC_START_HEADING);
+    label(IDC_TRIGGER);
+    label(IDC_INTERVAL);
+    m_pGrid = new CGXGrid(this);
+    AddControl(m_pGrid, IDC_RUN_GRID);
+    layout->addWidget(m_pGrid);
+    m_pGrid->hide();
+    label(IDC_SECOND_PICTURE);
+    auto* panel = new QWidget(this);
+    AddControl(panel, IDC_WARNING_PANEL);
+    auto* panelLayout = new QVBoxLayout(panel);
+    auto* warning = new QLabel(kalvix::ui::ToQString(CompletedText(kWarningText)), panel);
+    warning->setWordWrap(true);
+    QFont warningFont = bold;
+    warningFont.setPointSize(10);
+    warning->setFont(warningFont);
+    warning->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
+    AddControl(warning, IDC_WARNING_TEXT);
+    panelLayout->addWidget(warning);
+    layout->addWidget(panel);
+    label(IDC_BELOW_WARNING)->setText(kalvix::ui::ToQString(CompletedText(kBelowWarningText)));
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    AddControl(ok, IDOK);
+    layout->addWidget(ok, 0, Qt::AlignRight);
+    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
+}
+
+void CLoggerResetOrDownloadCompletedDlg::SetText(int id, const CString& text, bool show)
+{
+    if (auto* control = GetDlgItemAs<QLabel>(id)) {
+        control->setText(kalvix::ui::ToQString(text));
+        control->setVisible(show);
+    }
+}
+
+CString CLoggerResetOrDownloadCompletedDlg::IntervalUnitText() const
+{
+    return m_pUnits != nullptr ? CString(m_pUnits->GetSpeedTimeUnitText(2, m_nTimeFormat == 1).c_str()) : CString();
+}
+
+BOOL CLoggerResetOrDownloadCompletedDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    CLogger* logger = m_pManager != nullptr ? m_pManager->GetLogger() : nullptr;
+    if (logger == nullptr)
+        return TRUE;
+    const CString title = CompletedText(m_bAfterReset ? kResetTitle : kDownloadTitle);
+    SetText(IDC_TITLE, title);
+    setWindowTitle(kalvix::ui::ToQString(title));
+
+    const UINT templateId = GetTemplateId();
+    // Over Bluetooth the logger is out of reach for the picture's advice.
+    if (logger->GetTransportType() == 1 && (templateId == kDefaultTemplate || templateId == kRunsTemplate)) {
+        if (QWidget* picture = GetDlgItem(IDC_PICTURE))
+            picture->hide();
+        if (QWidget* heading = GetDlgItem(IDC_START_HEADING))
+            heading->hide();
+    }
+    if (!(m_bAfterReset && m_bWarning)) {
+        if (QWidget* panel = GetDlgItem(IDC_WARNING_PANEL))
+            panel->hide();
+    }
+    adjustSize();
+    if (!m_bAfterReset)
+        return TRUE;
+
+    const CResetParameters* parameters = logger->GetResetParameters();
+    const CTriggerDefinitions* definitions = parameters->GetTriggerProfile()->GetTriggerDefinitions(0);
+    const CTriggerQuantity* first = definitions != nullptr ? definitions->GetTriggerQuantity(0) : nullptr;
+    if (first == nullptr || m_pUnits == nullptr)
+        return TRUE;
+
+    if (m_nLoggerType == 10 && !m_bVariantFlag && m_nRunCount > 1) {
+        CString count;
+        count.Format("%d", m_nRunCount);
+        SetText(IDC_TITLE, CompletedFormat(kRunCountTitle, count));
+    }
+    if (templateId != kWaitTemplate && templateId != kRunsWaitTemplate) {
+        const UINT heading = logger->GetTransportType() == 1
+                                 ? 0
+                                 : StartHeading(m_nLoggerType, parameters->GetSampleProfile()->GetSamplingMode(),
+                                                m_bWaitForTrigger, m_bTelemetry);
+        if (QWidget* control = GetDlgItem(IDC_START_HEADING); control != nullptr && !control->isHidden())
+            SetText(IDC_START_HEADING, heading != 0 ? CompletedText(heading) : CString());
+    }
+    SetText(IDC_TRIGGER, DescribeTrigger(*first, m_nLoggerType, m_bType19Trigger != 0, false, *m_pUnits));
+    if (IsMultiTriggerLoggerType(m_nLoggerType) && m_nRunCount > 1) {
+        SetText(IDC_INTERVAL, CString(), false);
+        FillRunGrid();
+    } else {
+        const CProbeSampleIntervals* intervals = parameters->GetSampleProfile()->GetProbeSampleIntervals(0);
+        const CSampleInterval* interval = intervals != nullptr ? intervals->GetInterval(0) : nullptr;
+        const CString shown = interval != nullptr
+                                  ? CString(m_pUnits
+                                                ->FormatDurationEx(m_nTimeFormat,
+                                                                   interval->GetInterval().GetMilliseconds(), 0)
+                                                .c_str())
+                                  : CString();
+        SetText(IDC_INTERVAL, CompletedFormat(kIntervalText, shown, IntervalUnitText()));
+    }
+    adjustSize();
+    return TRUE;
+}
+
+void CLoggerResetOrDownloadCompletedDlg::FillRunGrid()
+{
+    CLogger* logger = m_pManager->GetLogger();
+    const CResetParameters* parameters = logger->GetResetParameters();
+    const CSampleProfile* samples = parameters->GetSampleProfile();
+    const CTriggerDefinitions* definitions = parameters->GetTriggerProfile()->GetTriggerDefinitions(0);
+    m_pGrid->Initialize();
+    ApplyOptionsGridFont(m_pGrid, kGridFace, FALSE);
+    m_pGrid->SetRowCount(static_cast<ROWCOL>(m_nRunCount));
+    m_pGrid->SetColCount(3);
+    m_pGrid->HideCols(0, 0);
+    m_pGrid->SetValueRange(CGXRange(0, 1), CompletedText(kGridRunHeader));
+    m_pGrid->SetValueRange(CGXRange(0, 2), CompletedFormat(kGridIntervalHeader, IntervalUnitText()));
+    m_pGrid->SetValueRange(CGXRange(0, 3), CompletedText(kGridTriggerHeader));
+    for (int column = 0; column < 3; ++column) {
+        int width = 0;
+        if (GetResourceListInt(column, kGridWidths, &width) && width > 0)
+            m_pGrid->SetColWidth(static_cast<ROWCOL>(column + 1), static_cast<ROWCOL>(column + 1), width);
+    }
+    CString interval, trigger;
+    for (int run = 0; run < m_nRunCount; ++run) {
+        const ROWCOL row = static_cast<ROWCOL>(run + 1);
+        CString number;
+        number.Format("%d", run + 1);
+        m_pGrid->SetValueRange(CGXRange(row, 1), number);
+        const CProbeSampleIntervals* intervals = samples->GetProbeSampleIntervals(run);
+        if (const CSampleInterval* first = intervals != nullptr ? intervals->GetInterval(0) : nullptr)
+            interval = m_pUnits->FormatDuration(first->GetInterval().GetMilliseconds(), 0, false, false, 2).c_str();
+        if (const CTriggerQuantity* condition = definitions != nullptr ? definitions->GetTriggerQuantity(run) : nullptr)
+            trigger = DescribeTrigger(*condition, m_nLoggerType, m_bType19Trigger != 0, true, *m_pUnits);
+        m_pGrid->SetValueRange(CGXRange(row, 2), interval);
+        m_pGrid->SetValueRange(CGXRange(row, 3), trigger);
+    }
+    m_pGrid->EnableCellSelection(FALSE);
+    m_pGrid->SetReadOnly(TRUE);
+    m_pGrid->ResizeToFit(static_cast<DWORD>(std::min(m_nRunCount, 4)), 3);
+    m_pGrid->show();
+}

@@ -1,0 +1,230 @@
+// The message after a reset or download: its template, title, start texts,
+// the run grid of a multi-run logger, the cool-barrier warning and the
+// Bluetooth layout; and the trigger texts it shares with the reset summary.
+#include "kalvix/logger/ui/logger_reset_or_download_completed_dlg.h"
+
+#include "grid/grid.h"
+#include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/logger/logger_attributes.h"
+#include "kalvix/logger/logger_capabilities.h"
+#include "kalvix/logger/reset_parameters.h"
+#include "kalvix/logger/sample_interval.h"
+#include "kalvix/logger/trigger_description.h"
+#include "kalvix/logger/trigger_profile.h"
+#include "kalvix/options/global_options.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+#include <memory>
+#include <string>
+
+namespace logger_completed_dlg_test {
+
+namespace {
+
+class CompletedDlgTest : public ::testing::Test
+{
+protected:
+    CompletedDlgTest()
+        : texts({{145, "Programmed"},   {147, "Downloaded"},  {228, "new rising "}, {2442, "old rising "},
+                 {597, "new falling "}, {2443, "old falling "}, {1458, "up %1"},      {1461, "down %1"},
+                 {2440, "at "},         {417, "timed"},       {2439, "button"},     {418, "btn"},
+                 {2448, "external"},    {40623, "ext"},       {1869, "after %1"},   {1870, "combined"},
+                 {2441, "at once"},     {1644, "switched on"}, {416, "now"},        {1147, "every %1 %2"},
+                 {2446, "waiting"},     {2791, "Run"},        {2790, "Interval"},   {1453, "Start"}})
+    {
+        kalvix::ui::test::App();
+        services.unitsFormatter = &units;
+        services.options = &options;
+    }
+
+    // A logger of the type holding `runs` runs, each started by a rising
+    // level of 100 + run and sampling every (run + 1) s.
+    CLogger* NewLogger(int type, int runs)
+    {
+        manager = std::make_unique<CCommsManager>(0, &host);
+        CLogger* logger = manager->GetLogger();
+        CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
+        attributes->SetLoggerType(type);
+        attributes->SetRecordedRunCount(runs);
+        CTriggerDefinitions definitions;
+        CSampleProfile samples;
+        samples.SetSamplingMode(2);
+        for (int run = 0; run < std::max(runs, 1); ++run) {
+            CTriggerQuantity quantity;
+            quantity.SetTriggerType(CTriggerQuantity::typeRising);
+            quantity.SetTriggerLevel(100.0 + run);
+            definitions.AddTriggerQuantity(quantity);
+            CProbeSampleIntervals intervals;
+            intervals.AddInterval(CSampleInterval(CMilliseconds(1000 * (run + 1)), 0, CMilliseconds(0)));
+            samples.AddProbeSampleIntervals(intervals);
+        }
+        CTriggerProfile triggers;
+        triggers.AddTriggerDefinitions(definitions);
+        logger->GetResetParameters()->SetTriggerProfile(triggers);
+        logger->GetResetParameters()->SetSampleProfile(samples);
+        return logger;
+    }
+    static std::string Text(const CDialog& dialog, int id)
+    {
+        return dialog.GetDlgItemAs<QLabel>(id)->text().toStdString();
+    }
+
+    CScopedStringTable texts;
+    CUnitsFormatter units;
+    CGlobalOptions options;
+    CFakeAppServices services;
+    CFakeCommsHost host;
+    std::unique_ptr<CCommsManager> manager;
+};
+
+}  // namespace
+
+TEST_F(CompletedDlgTest, TheTemplateFollowsTheLoggerRunsAndFlags)
+{
+    struct Case
+    {
+        int type, runs, wait, telemetry;
+        UINT templateId;
+    };
+    const Case cases[] = {
+        {15, 3, 0, 0, 3293}, {16, 2, 1, 0, 3294}, {23, 4, 1, 1, 3293}, {26, 2, 0, 1, 3293},
+        {15, 1, 1, 0, 3087}, {21, 4, 1, 0, 3087}, {21, 4, 1, 1, 183},  {21, 4, 0, 0, 183},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CLoggerResetOrDownloadCompletedDlg::ChooseTemplate(c.type, c.runs, c.wait, c.telemetry),
+                  c.templateId)
+            << c.type << " " << c.runs << " " << c.wait << c.telemetry;
+        NewLogger(c.type, c.runs);
+        CLoggerResetOrDownloadCompletedDlg dialog(nullptr, manager.get(), 1, c.wait, 0, c.telemetry);
+        EXPECT_EQ(dialog.GetTemplateId(), c.templateId);
+    }
+}
+
+TEST_F(CompletedDlgTest, ADownloadSetsTheTitleOnly)
+{
+    NewLogger(21, 1);
+    CLoggerResetOrDownloadCompletedDlg dialog(nullptr, manager.get(), 0);
+    dialog.EnsureInitialised();
+    EXPECT_EQ(Text(dialog, CLoggerResetOrDownloadCompletedDlg::IDC_TITLE), "Downloaded");
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Downloaded");
+    EXPECT_EQ(Text(dialog, CLoggerResetOrDownloadCompletedDlg::IDC_TRIGGER), "");
+    EXPECT_EQ(Text(dialog, CLoggerResetOrDownloadCompletedDlg::IDC_INTERVAL), "");
+    EXPECT_FALSE(dialog.GetDlgItem(CLoggerResetOrDownloadCompletedDlg::IDC_WARNING_PANEL)->isVisibleTo(&dialog));
+}
+
+TEST_F(CompletedDlgTest, AResetTellsTheStartAndTheInterval)
+{
+    NewLogger(21, 1);
+    CLoggerResetOrDownloadCompletedDlg dialog(nullptr, manager.get(), 1);
+    dialog.EnsureInitialised();
+    EXPECT_EQ(Text(dialog, CLoggerResetOrDownloadCompletedDlg::IDC_TITLE), "Programmed");
+    EXPECT_EQ(Text(dialog, CLoggerResetOrDownloadCompletedDlg::IDC_START_HEADING), "waiting");
+    EXPECT_EQ(Text(dialog, CLoggerResetOrDownloadCompletedDlg::IDC_TRIGGER),
+              "new rising " + units.FormatDegreesC(100.0) + " " + units.GetTemperatureUnitText());
+    EXPECT_EQ(Text(dialog, CLoggerResetOrDownloadCompletedDlg::IDC_INTERVAL).rfind("every ", 0), 0u);
+    EXPECT_FALSE(dialog.GetRunGrid()->isVisibleTo(&dialog));
+}
+
+TEST_F(CompletedDlgTest, TheCoolBarrierWarningNeverComesForTypeTwentyTwo)
+{
+    for (int on : {0, 1}) {
+        options.SetFurnaceCoolBarrierWarning(on);
+        for (int type : {21, 22}) {
+            NewLogger(type, 1);
+            CLoggerResetOrDownloadCompletedDlg dialog(nullptr, manager.get(), 1);
+            dialog.EnsureInitialised();
+            const bool shown = on && type != 22;
+            EXPECT_EQ(dialog.ShowsWarning() != 0, shown) << on << " " << type;
+            EXPECT_EQ(dialog.GetDlgItem(CLoggerResetOrDownloadCompletedDlg::IDC_WARNING_PANEL)->isVisibleTo(&dialog),
+                      shown);
+        }
+    }
+}
+
+TEST_F(CompletedDlgTest, EveryRunOfAMultiRunLoggerGetsARow)
+{
+    NewLogger(15, 4);
+    CLoggerResetOrDownloadCompletedDlg dialog(nullptr, manager.get(), 1);
+    dialog.EnsureInitialised();
+    CGXGrid* grid = dialog.GetRunGrid();
+    ASSERT_TRUE(grid->isVisibleTo(&dialog));
+    EXPECT_FALSE(dialog.GetDlgItem(CLoggerResetOrDownloadCompletedDlg::IDC_INTERVAL)->isVisibleTo(&dialog));
+    EXPECT_EQ(grid->GetRowCount(), 4u);
+    EXPECT_EQ(std::string(grid->GetValueRowCol(4, 1).GetString()), "4");
+    EXPECT_EQ(std::string(grid->GetValueRowCol(4, 3).GetString()),
+              "up " + units.FormatDegreesC(103.0) + units.GetTemperatureUnitText());
+    EXPECT_EQ(std::string(grid->GetValueRowCol(2, 2).GetString()), units.FormatDuration(2000, 0, false, false, 2));
+
+    // One run: the interval text, no grid.
+    NewLogger(15, 1);
+    CLoggerResetOrDownloadCompletedDlg single(nullptr, manager.get(), 1);
+    single.EnsureInitialised();
+    EXPECT_FALSE(single.GetRunGrid()->isVisibleTo(&single));
+    EXPECT_TRUE(single.GetDlgItem(CLoggerResetOrDownloadCompletedDlg::IDC_INTERVAL)->isVisibleTo(&single));
+}
+
+TEST_F(CompletedDlgTest, OverBluetoothThePictureAndHeadingGoAndTheDialogIsShorter)
+{
+    NewLogger(21, 1);
+    CLoggerResetOrDownloadCompletedDlg lead(nullptr, manager.get(), 1);
+    lead.EnsureInitialised();
+    const int leadHeight = lead.sizeHint().height();
+    manager->GetLogger()->SetTransportType(1);
+    CLoggerResetOrDownloadCompletedDlg bluetooth(nullptr, manager.get(), 1);
+    bluetooth.EnsureInitialised();
+    EXPECT_FALSE(bluetooth.GetDlgItem(CLoggerResetOrDownloadCompletedDlg::IDC_PICTURE)->isVisibleTo(&bluetooth));
+    EXPECT_FALSE(
+        bluetooth.GetDlgItem(CLoggerResetOrDownloadCompletedDlg::IDC_START_HEADING)->isVisibleTo(&bluetooth));
+    EXPECT_LT(bluetooth.sizeHint().height(), leadHeight);
+}
+
+TEST_F(CompletedDlgTest, TriggerTextsByTypeNormalAndCompact)
+{
+    const COleDateTime when(2026, 3, 4, 5, 6, 7);
+    const std::string level = units.FormatDegreesC(150.0);
+    const std::string unit = units.GetTemperatureUnitText();
+    struct Case
+    {
+        int type;
+        int loggerType;
+        bool flag;
+        std::string normal;
+        std::string compact;
+    };
+    const Case cases[] = {
+        {1, 21, false, "new rising " + level + " " + unit, "up " + level + unit},
+        {1, 10, false, "old rising " + level + " " + unit, "up " + level + unit},
+        {1, 7, false, "new rising " + level + " " + unit, "up " + level + unit},
+        {2, 7, false, "old falling " + level + " " + unit, "down " + level + unit},
+        {2, 26, false, "new falling " + level + " " + unit, "down " + level + unit},
+        {3, 21, false, "at " + units.FormatDate(when) + " " + units.FormatClockTime(when, false), "timed"},
+        {4, 21, false, "button", "btn"},
+        {5, 21, false, "external", "ext"},
+        {6, 21, false, "after " + units.FormatTime(std::int64_t(150)), "after " + units.FormatTime(std::int64_t(150))},
+        {7, 21, false, "combined", "combined"},
+        {0, 21, false, "at once", "now"},
+        {9, 19, false, "switched on", "now"},
+        {9, 19, true, "at once", "now"},
+    };
+    for (const Case& c : cases) {
+        STriggerDescription trigger;
+        trigger.triggerType = c.type;
+        trigger.level = 150.0;
+        trigger.when = &when;
+        trigger.loggerType = c.loggerType;
+        trigger.type19Trigger = c.flag;
+        EXPECT_EQ(std::string(DescribeTrigger(trigger, false, units).GetString()), c.normal) << c.type;
+        EXPECT_EQ(std::string(DescribeTrigger(trigger, true, units).GetString()), c.compact) << c.type;
+    }
+}
+
+}  // namespace logger_completed_dlg_test

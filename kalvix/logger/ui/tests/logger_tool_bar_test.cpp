@@ -1,0 +1,184 @@
+// The logger tool bar: its buttons and height by the loggers of the run,
+// what a left and a right click show, the drop-down menu's values and
+// greyed commands, and the option a hidden bar switches off.
+#include "kalvix/logger/ui/logger_tool_bar.h"
+
+#include "kalvix/controls/ui/enhanced_button.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/model/run/sample_run.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace logger_tool_bar_test {
+
+namespace {
+
+class LoggerToolBarTest : public ::testing::Test
+{
+protected:
+    LoggerToolBarTest() { services.options = &options; }
+
+    static CVekfile* Logger(CVekfile* run, const char* name)
+    {
+        run->m_bMultiLogger = 1;
+        run->SetLoggerName(name);
+        return run;
+    }
+    static std::unique_ptr<CVekfile> Run(int probes = 2)
+    {
+        return MakeSampleRun(probes, 5, [](int p, int i) { return 20.0 + p + i; }, false);
+    }
+    // A base run of logger A, an overlay that is no logger of the set, then
+    // loggers B and C: the set's buttons are 0 (A), 1 (B) and 2 (C).
+    void MakeThreeLoggers()
+    {
+        run = Run();
+        Logger(run.get(), "A");
+        run->AddOverlay(Run().release());
+        run->AddOverlay(Logger(Run().release(), "B"));
+        run->AddOverlay(Logger(Run().release(), "C"));
+        bar.SetRun(run.get());
+        bar.RebuildButtons();
+    }
+    std::vector<bool> Shown() const
+    {
+        return {run->IsBaseRunShown(), run->IsOverlayVisible(bar.GetItemRunIndex(1)) != 0,
+                run->IsOverlayVisible(bar.GetItemRunIndex(2)) != 0};
+    }
+    std::vector<bool> Latched() const
+    {
+        std::vector<bool> latched;
+        for (int i = 0; i < bar.GetItemCount(); ++i)
+            latched.push_back(bar.GetItemButton(i)->GetState() == CEnhancedButton::StateLatched);
+        return latched;
+    }
+
+    struct SToolBarApp
+    {
+        SToolBarApp() { kalvix::ui::test::App(); }
+    } app;
+    CGlobalOptions options;
+    CFakeAppServices services;
+    std::unique_ptr<CVekfile> run;
+    CLoggerToolBar bar;
+    int changes = 0;
+};
+
+}  // namespace
+
+TEST_F(LoggerToolBarTest, ASingleLoggerRunGivesTheDisabledPlaceholder)
+{
+    run = Run();
+    bar.SetRun(run.get());
+    bar.RebuildButtons();
+    EXPECT_EQ(bar.GetItemCount(), 0);
+    EXPECT_TRUE(bar.HasPlaceholder());
+    EXPECT_EQ(bar.GetBarHeight(), 16);
+    EXPECT_EQ(bar.height(), 16);
+    EXPECT_EQ(bar.width(), 178);
+}
+
+TEST_F(LoggerToolBarTest, ThreeLoggersGiveThreeButtonsAndHeight117)
+{
+    MakeThreeLoggers();
+    ASSERT_EQ(bar.GetItemCount(), 3);
+    EXPECT_FALSE(bar.HasPlaceholder());
+    EXPECT_EQ(bar.GetBarHeight(), 117);
+    EXPECT_EQ(bar.GetItemRunIndex(0), -1);
+    EXPECT_EQ(run->GetOverlay(bar.GetItemRunIndex(1))->GetLoggerName(), CString("B"));
+    EXPECT_EQ(run->GetOverlay(bar.GetItemRunIndex(2))->GetLoggerName(), CString("C"));
+    EXPECT_EQ(bar.GetItemButton(1)->GetCaption(), CString("B"));
+    EXPECT_EQ(bar.GetItemButton(0)->width(), 170);
+    EXPECT_EQ(bar.GetItemButton(0)->height(), 36);
+    // The menu commands carry the overlay index + 2.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(bar.GetItemButton(i)->m_nBadgeNumber, bar.GetItemRunIndex(i) + 2);
+    EXPECT_EQ(bar.GetItemButton(0)->m_nDropDownMenuId, static_cast<UINT>(CLoggerToolBar::IDR_LOGGER_MENU));
+    // Without separate logger tabs the data collection cannot be stopped.
+    const auto& disabled = bar.GetItemButton(0)->GetDisabledMenuCommands();
+    EXPECT_NE(std::find(disabled.begin(), disabled.end(), ID_ENHBUTTON_STOP_DATA_COLLECTION), disabled.end());
+    EXPECT_EQ(std::find(disabled.begin(), disabled.end(), ID_ENHBUTTON_DISCARD_DATA), disabled.end());
+}
+
+TEST_F(LoggerToolBarTest, TheOnlyShownLoggerStaysShown)
+{
+    MakeThreeLoggers();
+    bar.SetChangeCallback([this](int code, CLoggerToolBar* from) {
+        EXPECT_EQ(code, 1);
+        EXPECT_EQ(from, &bar);
+        return ++changes;
+    });
+    bar.ClickItem(1);
+    bar.ClickItem(2);
+    EXPECT_EQ(Shown(), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(changes, 2);
+    bar.ClickItem(0);
+    EXPECT_EQ(Shown(), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(Latched(), (std::vector<bool>{false, true, true}));
+    EXPECT_EQ(changes, 2);
+    bar.ClickItem(2);
+    EXPECT_EQ(Shown(), (std::vector<bool>{true, false, true}));
+}
+
+TEST_F(LoggerToolBarTest, HidingIsRefusedWhenTheOtherShownRunsHaveNoEnabledProbe)
+{
+    MakeThreeLoggers();
+    bar.ClickItem(1);  // B hidden: A and C shown
+    // Every run that would stay shown (C and the plain overlay) has all
+    // its probes switched off.
+    for (int i = 0; i < run->GetOverlayCount(); ++i) {
+        CVekfile* other = run->GetOverlay(i);
+        if (other->GetLoggerName() != CString("B"))
+            for (int p = 0; p < other->GetProbeCount(true, false, true); ++p)
+                other->SetProbeEnabled(p, 0);
+    }
+    bar.ClickItem(0);
+    EXPECT_EQ(Shown(), (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(Latched(), (std::vector<bool>{false, true, false}));
+}
+
+TEST_F(LoggerToolBarTest, ARightClickShowsTheLoggerAloneThenAllAgain)
+{
+    MakeThreeLoggers();
+    struct Case
+    {
+        int item;
+        std::vector<bool> shown;
+    };
+    // The overlay without a button sits between A and B: every latch must
+    // still follow its own logger.
+    const Case cases[] = {
+        {2, {false, false, true}}, {2, {true, true, true}}, {1, {false, true, false}},
+        {1, {true, true, true}},   {0, {true, false, false}}, {0, {true, true, true}},
+    };
+    for (const Case& c : cases) {
+        bar.OnRightClick(bar.GetItemButton(c.item));
+        EXPECT_EQ(Shown(), c.shown) << c.item;
+        EXPECT_EQ(Latched(), (std::vector<bool>{!c.shown[0], !c.shown[1], !c.shown[2]})) << c.item;
+    }
+    // The overlay that is no logger of the set is left alone.
+    for (int i = 0; i < run->GetOverlayCount(); ++i)
+        if (!run->GetOverlay(i)->IsMultiLoggerRun())
+            EXPECT_NE(run->IsOverlayVisible(i), 0);
+}
+
+TEST_F(LoggerToolBarTest, HidingTheBarSwitchesTheOptionOffOnlyForAMultiLoggerRun)
+{
+    options.SetShowLoggerToolBar(1);
+    run = Run();
+    bar.SetRun(run.get());
+    bar.DelayShow(false);
+    EXPECT_EQ(options.GetShowLoggerToolBar(), 1);
+    MakeThreeLoggers();
+    bar.DelayShow(false);
+    EXPECT_EQ(options.GetShowLoggerToolBar(), 0);
+}
+
+}  // namespace logger_tool_bar_test

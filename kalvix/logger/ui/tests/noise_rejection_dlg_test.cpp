@@ -1,0 +1,107 @@
+// The logger settings dialog: the sample-interval ladder, the reset block
+// ticking the warning, and the stored interval kept while its box is off.
+#include "kalvix/logger/ui/noise_rejection_dlg.h"
+
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+namespace noise_rejection_dlg_test {
+
+TEST(NoiseRejectionInterval, TheLadderOfNormalisedIntervals)
+{
+    struct Case
+    {
+        long long in, out;
+    };
+    const Case cases[] = {
+        {40, 50},     {0, 50},      {75, 100},        {150, 100},      {151, 200},     {100, 100},
+        {999, 1000},  {1499, 1000}, {1500, 2000},     {3000001, 3000000}, {50 * 60000 + 1, 3000000},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CNoiseRejectionDlg::NormaliseIntervalMs(c.in), c.out) << c.in;
+}
+
+TEST(NoiseRejectionInterval, SpinSteps)
+{
+    struct Case
+    {
+        long long from;
+        int step;
+        long long to;
+    };
+    const Case cases[] = {
+        {1000, -1, 900}, {100, -1, 50}, {50, -1, 50},      {50, 1, 100},       {900, 1, 1000},
+        {1000, 1, 2000}, {200, -1, 100}, {3000000, 1, 3000000}, {2000, -1, 1000},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CNoiseRejectionDlg::StepIntervalMs(c.from, c.step), c.to) << c.from << " " << c.step;
+}
+
+class NoiseRejectionDlgTest : public ::testing::Test
+{
+protected:
+    NoiseRejectionDlgTest()
+    {
+        kalvix::ui::test::App();
+        services.unitsFormatter = &units;
+    }
+    CUnitsFormatter units;
+    CFakeAppServices services;
+};
+
+TEST_F(NoiseRejectionDlgTest, TheEditIsReadAndPutOnTheLadder)
+{
+    CNoiseRejectionDlg dialog(CNoiseRejectionDlg::IDD_STANDARD);
+    dialog.m_values.defaultSampleInterval = 3000;
+    dialog.EnsureInitialised();
+    auto* edit = dialog.GetDlgItemAs<QLineEdit>(CNoiseRejectionDlg::IDC_INTERVAL);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(dialog.GetEditedIntervalMs(), 3000);
+    edit->setText(QStringLiteral("not a time"));
+    dialog.NormaliseSampleInterval();
+    EXPECT_EQ(dialog.GetEditedIntervalMs(), 50);
+    edit->setText(QString::fromStdString(units.FormatDurationEx(1, 1499, 3)));
+    dialog.NormaliseSampleInterval();
+    EXPECT_EQ(dialog.GetEditedIntervalMs(), 1000);
+    dialog.StepSampleInterval(-1);
+    EXPECT_EQ(dialog.GetEditedIntervalMs(), 900);
+    EXPECT_EQ(edit->text().toStdString(), units.FormatDurationEx(1, 900, 3));
+}
+
+TEST_F(NoiseRejectionDlgTest, BlockingTheResetTicksTheWarningAndAnUntickedIntervalIsKept)
+{
+    CNoiseRejectionDlg dialog(CNoiseRejectionDlg::IDD_STANDARD);
+    dialog.m_values.defaultSampleInterval = 3000;
+    dialog.m_values.useDefaultSampleInterval = 0;
+    dialog.EnsureInitialised();
+    EXPECT_FALSE(dialog.GetDlgItem(CNoiseRejectionDlg::IDC_INTERVAL)->isEnabled());
+    dialog.GetDlgItemAs<QCheckBox>(CNoiseRejectionDlg::IDC_BLOCK_RESET)->click();
+    EXPECT_EQ(dialog.IsDlgButtonChecked(CNoiseRejectionDlg::IDC_WARN), 1u);
+    dialog.GetDlgItemAs<QCheckBox>(CNoiseRejectionDlg::IDC_BLOCK_RESET)->click();
+    EXPECT_EQ(dialog.IsDlgButtonChecked(CNoiseRejectionDlg::IDC_WARN), 1u);
+    dialog.GetDlgItemAs<QLineEdit>(CNoiseRejectionDlg::IDC_INTERVAL)->setText(QStringLiteral("x"));
+    ASSERT_TRUE(dialog.UpdateData(TRUE));
+    EXPECT_EQ(dialog.m_values.defaultSampleInterval, 3000);
+    EXPECT_EQ(dialog.m_values.noResetAtMax, 0);
+    EXPECT_EQ(dialog.m_values.warnAtMax, 1);
+}
+
+TEST_F(NoiseRejectionDlgTest, TheAmbrelLayoutShowsItsFourSettingsOnly)
+{
+    CNoiseRejectionDlg dialog(CNoiseRejectionDlg::IDD_AMBREL);
+    dialog.m_values.logPreTriggerData = 1;
+    dialog.EnsureInitialised();
+    EXPECT_EQ(dialog.GetDlgItem(CNoiseRejectionDlg::IDC_PRE_TRIGGER), nullptr);
+    EXPECT_EQ(dialog.GetDlgItem(CNoiseRejectionDlg::IDC_INTERVAL), nullptr);
+    EXPECT_NE(dialog.GetDlgItem(CNoiseRejectionDlg::IDC_INTERNAL_TEMPERATURE), nullptr);
+    ASSERT_TRUE(dialog.UpdateData(TRUE));
+    EXPECT_EQ(dialog.m_values.logPreTriggerData, 1);
+}
+
+}  // namespace noise_rejection_dlg_test

@@ -1,0 +1,199 @@
+// The pass/fail set-up dialog: probe buttons by probe count, levels cut to
+// the limit, the compact layout of type 24, the refusal of a section without
+// probes and what OK stores back.
+#include "kalvix/analysisui/ui/alarm_grids/cure_schedule_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/threshold_grid.h"
+#include "kalvix/controls/ui/probe_button.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/recipes/oven_pass_fail_parameters.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/setup/ui/pass_fail_setup_dlg.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace pass_fail_setup_dlg_test {
+
+namespace {
+
+class PassFailSetupTest : public ::testing::Test
+{
+protected:
+    PassFailSetupTest() : texts({{1634, "Select a probe."}, {433, "P"}})
+    {
+        kalvix::ui::test::App();
+        app.unitsFormatter = &formatter;
+    }
+
+    CTimeAtMeasurementAnalysisParameters* Levels(COvenPassFailParameters& parameters)
+    {
+        return dynamic_cast<CTimeAtMeasurementAnalysisParameters*>(
+            parameters.GetRecipe()->FindAnalysisParameters(CTimeAtMeasurementAnalysisParameters::kTypeCode, 0));
+    }
+
+    CScopedStringTable texts;
+    CFakeAppServices app;
+    CUnitsFormatter formatter;
+};
+
+}  // namespace
+
+TEST_F(PassFailSetupTest, ProbeButtonsFollowTheProbeCountUpToSixteen)
+{
+    struct Case
+    {
+        int probeCount;
+        int buttons;
+        bool addEnabled;
+    };
+    for (const Case& c : {Case{-1, 8, true}, Case{0, 8, true}, Case{5, 5, true}, Case{20, 16, false}}) {
+        SCOPED_TRACE(c.probeCount);
+        COvenPassFailParameters parameters;
+        parameters.m_nProbeCount = c.probeCount;
+        parameters.m_bValueTest = parameters.m_bLevelTest = parameters.m_bPeakTest = 1;
+        CPassFailSetupDlg dialog(nullptr, &parameters, 21);
+        dialog.EnsureInitialised();
+        for (int section = 0; section < CPassFailSetupDlg::kSectionCount; ++section) {
+            ASSERT_EQ(dialog.GetProbeBank(section)->GetButtonCount(), c.buttons);
+            EXPECT_EQ(dialog.GetDlgItem(CPassFailSetupDlg::IDC_ADD_PROBE_FIRST + section)->isEnabled(),
+                      c.addEnabled);
+        }
+        EXPECT_EQ(dialog.GetProbeBank(0)->GetButton(c.buttons - 1)->GetCaption(),
+                  CString(("P" + std::to_string(c.buttons)).c_str()));
+    }
+}
+
+TEST_F(PassFailSetupTest, AddAndRemoveChangeEveryBankAndStopAtTheEnds)
+{
+    COvenPassFailParameters parameters;
+    parameters.m_nProbeCount = 15;
+    parameters.m_bLevelTest = 1;
+    CPassFailSetupDlg dialog(nullptr, &parameters, 21);
+    dialog.EnsureInitialised();
+    dialog.OnAddProbe();
+    dialog.OnAddProbe();
+    for (int section = 0; section < CPassFailSetupDlg::kSectionCount; ++section)
+        EXPECT_EQ(dialog.GetProbeBank(section)->GetButtonCount(), 16);
+    EXPECT_FALSE(dialog.GetDlgItem(CPassFailSetupDlg::IDC_ADD_PROBE_FIRST + 1)->isEnabled());
+    for (int i = 0; i < 20; ++i)
+        dialog.OnRemoveProbe();
+    EXPECT_EQ(dialog.GetProbeBank(2)->GetButtonCount(), 1);
+    EXPECT_FALSE(dialog.GetDlgItem(CPassFailSetupDlg::IDC_REMOVE_PROBE_FIRST + 1)->isEnabled());
+    EXPECT_TRUE(dialog.GetDlgItem(CPassFailSetupDlg::IDC_ADD_PROBE_FIRST + 1)->isEnabled());
+}
+
+TEST_F(PassFailSetupTest, FiveLevelsAreCutToThreeAndNoneGetsOne)
+{
+    for (int stored : {5, 0}) {
+        SCOPED_TRACE(stored);
+        COvenPassFailParameters parameters;
+        auto* levels = Levels(parameters);
+        if (levels == nullptr) {
+            levels = new CTimeAtMeasurementAnalysisParameters(0);
+            parameters.GetRecipe()->AddAnalysisParameters(levels);
+        }
+        while (levels->GetLevelCount() > 0)
+            levels->RemoveLevel(0);
+        for (int i = 0; i < stored; ++i)
+            levels->AddLevel(150.0 + 10 * i, 1, 0);
+        CPassFailSetupDlg dialog(nullptr, &parameters, 21);
+        dialog.EnsureInitialised();
+        EXPECT_EQ(dialog.GetLevels().GetLevelCount(), stored ? 3 : 1);
+        if (stored)
+            EXPECT_DOUBLE_EQ(dialog.GetLevels().GetLevel(2), 170.0);
+    }
+}
+
+TEST_F(PassFailSetupTest, TypeTwentyFourIsCompact)
+{
+    COvenPassFailParameters parameters;
+    parameters.m_bValueTest = 1;
+    CPassFailSetupDlg dialog(nullptr, &parameters, 24);
+    dialog.EnsureInitialised();
+    for (int id : {CPassFailSetupDlg::IDC_LOAD, CPassFailSetupDlg::IDC_SAVE, CPassFailSetupDlg::IDC_DESCRIPTION,
+                   CPassFailSetupDlg::IDC_ADD_PROBE_FIRST, CPassFailSetupDlg::IDC_REMOVE_PROBE_FIRST + 2})
+        EXPECT_TRUE(dialog.GetDlgItem(id)->isHidden()) << id;
+    // A section that is off folds away.
+    EXPECT_TRUE(dialog.GetCureGrid()->isVisibleTo(&dialog));
+    EXPECT_FALSE(dialog.GetThresholdGrid()->isVisibleTo(&dialog));
+    dialog.CheckDlgButton(CPassFailSetupDlg::IDC_LEVELS_ON, 1);
+    EXPECT_TRUE(dialog.GetThresholdGrid()->isVisibleTo(&dialog));
+
+    CPassFailSetupDlg full(nullptr, &parameters, 21);
+    full.EnsureInitialised();
+    EXPECT_FALSE(full.GetDlgItem(CPassFailSetupDlg::IDC_LOAD)->isHidden());
+    EXPECT_TRUE(full.GetThresholdGrid()->isVisibleTo(&full));
+}
+
+TEST_F(PassFailSetupTest, ASectionThatIsOnWithoutProbesKeepsTheDialogOpen)
+{
+    COvenPassFailParameters parameters;
+    parameters.m_nProbeCount = 2;
+    parameters.m_bPeakTest = 1;
+    CPassFailSetupDlg dialog(nullptr, &parameters, 21);
+    dialog.EnsureInitialised();
+    for (int i = 0; i < 2; ++i)
+        dialog.GetProbeBank(CPassFailSetupDlg::sectionMaximum)->GetButton(i)->SetState(CEnhancedButton::StateLatched);
+    std::vector<std::string> shown;
+    kalvix::ui::CScopedMessageBoxHandler boxes([&](const kalvix::ui::SMessageBoxRequest& request) {
+        shown.push_back(request.text);
+        return IDOK;
+    });
+    dialog.OnOK();
+    EXPECT_EQ(dialog.GetEndCode(), 0);
+    EXPECT_EQ(shown, std::vector<std::string>{"Select a probe."});
+    EXPECT_EQ(parameters.m_bPeakTest, 1);
+    EXPECT_EQ(parameters.m_nProbeCount, 2);
+
+    // The same selection in a section that is off is no reason to refuse.
+    dialog.CheckDlgButton(CPassFailSetupDlg::IDC_MAXIMUM_ON, 0);
+    dialog.OnOK();
+    EXPECT_EQ(dialog.GetEndCode(), IDOK);
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(parameters.m_bPeakTest, 0);
+}
+
+TEST_F(PassFailSetupTest, OkStoresTheSwitchesProbeCountAndSelection)
+{
+    COvenPassFailParameters parameters;
+    parameters.m_nProbeCount = 4;
+    parameters.m_bPeakTest = 1;
+    CPassFailSetupDlg dialog(nullptr, &parameters, 21);
+    dialog.EnsureInitialised();
+    dialog.CheckDlgButton(CPassFailSetupDlg::IDC_FOURTH_OPTION, 1);
+    dialog.OnAddProbe();
+    dialog.GetProbeBank(CPassFailSetupDlg::sectionMaximum)->GetButton(1)->SetState(CEnhancedButton::StateLatched);
+    kalvix::ui::CScopedMessageBoxHandler boxes([](const kalvix::ui::SMessageBoxRequest&) { return IDOK; });
+    dialog.OnOK();
+    ASSERT_EQ(dialog.GetEndCode(), IDOK);
+    EXPECT_EQ(parameters.m_nProbeCount, 5);
+    EXPECT_EQ(parameters.m_bFourthSwitch, 1);
+    EXPECT_EQ(parameters.m_bPeakTest, 1);
+    EXPECT_EQ(parameters.m_bValueTest, 0);
+    const auto* maximum = dynamic_cast<CMaximumMinimumAnalysisParameters*>(
+        parameters.GetRecipe()->FindAnalysisParameters(CMaximumMinimumAnalysisParameters::kTypeCode, 0));
+    ASSERT_NE(maximum, nullptr);
+    ASSERT_GE(maximum->GetAlarmParametersCount(), 1);
+    const CAlarmProbes* probes = maximum->GetAlarmParameters(0)->GetProbes();
+    ASSERT_NE(probes, nullptr);
+    EXPECT_EQ(probes->GetProbes(), (std::vector<int>{0, 2, 3, 4}));
+
+    // Opened again, the deselected probe shows deselected.
+    CPassFailSetupDlg again(nullptr, &parameters, 21);
+    again.EnsureInitialised();
+    EXPECT_EQ(again.GetProbeBank(CPassFailSetupDlg::sectionMaximum)->GetButton(1)->GetState(),
+              CEnhancedButton::StateLatched);
+    EXPECT_EQ(again.GetProbeBank(CPassFailSetupDlg::sectionMaximum)->GetButton(0)->GetState(),
+              CEnhancedButton::StateNormal);
+}
+
+}  // namespace pass_fail_setup_dlg_test
