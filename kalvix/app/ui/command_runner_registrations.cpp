@@ -45,6 +45,10 @@
 #include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
 #include "kalvix/spc/ui/spc_wizard.h"
 #include "kalvix/setup/ui/product/product_setup_wizard.h"
+#include "kalvix/setup/ui/recipe/recipe_setup_wizard.h"
+#include "kalvix/analysisui/ui/bakechart/bake_chart_setup_wizard_pages.h"
+#include "kalvix/app/customizeable_features.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "kalvix/spc/ui/test_graph_dlg.h"
 #include "kalvix/wizard/ui/test_profile_wizard.h"
 #include "kalvix/wizard/ui/wave_solder_wizard.h"
@@ -74,6 +78,25 @@ void RegisterCommandRunners(QWidget* mainWindow)
         CProcessLimitsWizard wizard(mainWindow, services ? services->GetUnitsFormatter() : nullptr, std::move(limits),
                                     request.path);
         return static_cast<int>(wizard.DoModal());
+    });
+    CCommandRunners::Register<SRecipeSetupWizardRequest>([mainWindow](SRecipeSetupWizardRequest& request) {
+        CKalvixApp* app = CKalvixApp::GetApp();
+        CCustomizeableFeatures* features = app != nullptr ? app->GetCustomizeableFeatures() : nullptr;
+        SRecipeWizardServices services;
+        if (features != nullptr)
+            services.isAnalysisShown = [features](int kind, int category, unsigned type) {
+                return features->IsAnalysisShown(kind, category, type) != 0;
+            };
+        services.createRecipe = request.createRecipe;
+        services.makeBakeChartPages = [](CWizard* wizard, CRecipe* recipe) {
+            return std::vector<CWizardDlgBase*>{new CBakeChartSetupWizardSelectDefaultDlg(wizard, recipe),
+                                                new CBakeChartSetupWizardSelectBakeChartDlg(wizard, recipe)};
+        };
+        CRecipeSetupWizardDlg wizard(mainWindow, request.file, request.recipe, request.path, std::move(services));
+        const int result = static_cast<int>(wizard.DoModal());
+        if (result == IDOK && request.recipe != nullptr)
+            request.savedPath = request.recipe->GetFilePath();
+        return result;
     });
     CCommandRunners::Register<SProductSetupWizardRequest>([mainWindow](SProductSetupWizardRequest& request) {
         return RunProductSetupWizard(request.product, request.path, mainWindow);
