@@ -362,9 +362,6 @@ struct SRecipeSetupWizardRequest
     CString path{};
     int productFamily = 0;
     CString savedPath{};   // output
-    // A new default recipe of the installation's kind with its default
-    // analyses, for the oven page that starts a recipe again.
-    std::function<std::unique_ptr<CRecipe>()> createRecipe{};
 };
 // The board set-up and the oven characterisation wizards, on an object of
 // their own (null: a new one) and its file.

@@ -137,7 +137,6 @@ bool CKalvixDoc::ShowRecipeSetupWizard(CProcessFile* file, CRecipe* recipe, cons
 {
     CloseEditTools();
     SRecipeSetupWizardRequest request{file, recipe, text, path, m_productFamily};
-    request.createRecipe = [this] { return MakeDefaultRecipeWithAnalyses(); };
     const bool ok = CCommandRunners::Run(request).value_or(IDCANCEL) == IDOK;
     if (ok && recipe != nullptr && !request.savedPath.IsEmpty())
         recipe->SetFilePath(request.savedPath);
