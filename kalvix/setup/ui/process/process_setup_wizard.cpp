@@ -16,6 +16,7 @@
 #include "kalvix/setup/ui/product/product_probe_map_page.h"
 #include "kalvix/setup/ui/product/product_setup_wizard.h"
 #include "kalvix/setup/ui/product/product_setup_wizard_pages.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_page.h"
 #include "kalvix/setup/ui/recipe/recipe_calculations_hub_page.h"
 #include "kalvix/setup/ui/recipe/recipe_oven_start_page.h"
 #include "kalvix/setup/ui/recipe/recipe_setup_wizard_pages.h"
@@ -51,7 +52,6 @@ constexpr SProcessWizardPageKind kProcessQi{3068, 331};
 constexpr SProcessWizardPageKind kProcessHwi{3069, 333};
 constexpr SProcessWizardPageKind kProcessSolar{5221, 0};
 constexpr SProcessWizardPageKind kProcessSolarUniformity{5221, 1714};
-constexpr SProcessWizardPageKind kProcessRisingTemp{5224, 33647};
 
 CGlobalOptions* ProcessWizardOptions()
 {
@@ -175,7 +175,11 @@ int CProcessSetupWizardDlg::CreatePages()
                   CProcessSetupWizardSaveDlg::IDD);
     AddWizardPage(new CProcessSetupWizardPasswordDlg(this, m_pProcessFile), 767);
     AddFamilyPages();
-    m_nRisingTempPage = AddPendingPage(kProcessRisingTemp.templateId, kProcessRisingTemp.titleId, true);
+    const int probes = options->GetDefaultNumberOfProbes();
+    m_nRisingTempPage = AddWizardPage(
+        new CRecipeSetupWizardCalculateRisingTempDlg(this, recipe, probes, &m_nReturnedFromCalculation),
+        CRecipeSetupWizardCalculateRisingTempDlg::IDD);
+    m_calculatePages.push_back(m_nRisingTempPage);
     return 1;
 }
 

@@ -9,6 +9,7 @@
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/setup/ui/oven/oven_setup_wizard_pages.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_page.h"
 #include "kalvix/setup/ui/recipe/recipe_calculations_hub_page.h"
 #include "kalvix/setup/ui/recipe/recipe_oven_start_page.h"
 #include "kalvix/setup/ui/recipe/recipe_select_oven_page.h"
@@ -64,7 +65,6 @@ constexpr SRecipeWizardPageKind kRecipeQi{3068, 331};
 constexpr SRecipeWizardPageKind kRecipeHwi{3069, 333};
 constexpr SRecipeWizardPageKind kRecipeSolar{5221, 0};
 constexpr SRecipeWizardPageKind kRecipeSolarUniformity{5221, 1714};
-constexpr SRecipeWizardPageKind kRecipeRisingTemp{5224, 33647};
 constexpr UINT kRecipeToleranceKilnTemplate = 3081;
 constexpr UINT kRecipeToleranceTemplate = 694;
 constexpr UINT kRecipeToleranceSelectTemplate = 696;
@@ -199,7 +199,10 @@ int CRecipeSetupWizardDlg::CreatePages()
     AddWizardPage(new CRecipeSetupWizardSaveDlg(this, m_pRecipe, m_strFileName, GetRecipeFolder(), m_bOpenedFromFile, 0),
                   CRecipeSetupWizardSaveDlg::IDD);
     AddFamilyPages();
-    m_nRisingTempPage = AddPendingPage(kRecipeRisingTemp.templateId, kRecipeRisingTemp.titleId, true);
+    m_nRisingTempPage = AddWizardPage(
+        new CRecipeSetupWizardCalculateRisingTempDlg(this, m_pRecipe, GetDefaultNumberOfProbes(), &m_nReturnedFromCalculation),
+        CRecipeSetupWizardCalculateRisingTempDlg::IDD);
+    m_calculatePages.push_back(m_nRisingTempPage);
     return 1;
 }
 

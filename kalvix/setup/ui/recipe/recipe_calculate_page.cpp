@@ -1,0 +1,171 @@
+#include "kalvix/setup/ui/recipe/recipe_calculate_page.h"
+
+#include "kalvix/analysisui/ui/alarm_grids/alarm_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/alarm_grid_notifications.h"
+#include "kalvix/analysisui/ui/alarm_grids/rising_temp_alarm_grid.h"
+#include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/grid_helpers.h"
+#include "kalvix/model/parameters/analysis_parameters.h"
+#include "kalvix/model/parameters/ramp_up_analysis_parameters.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/setup/ui/oven/oven_setup_wizard_pages.h"
+#include "platform/ui/data_exchange.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace recipe_calculate_page {
+constexpr UINT IDS_CALCULATE_LOCKED_NOTE = 40100;
+constexpr UINT IDS_CALCULATE_ADD_ALARM = 40559;
+constexpr UINT IDS_CALCULATE_DELETE_ALARM = 40560;
+} // namespace recipe_calculate_page
+
+CRecipeSetupWizardCalculateDlg::CRecipeSetupWizardCalculateDlg(CWizard* wizard, CRecipe* recipe, int probeCount,
+                                                               int* returnedFromCalculation,
+                                                               const SCalculatePageKind& kind,
+                                                               std::unique_ptr<CAnalysisParameters> working,
+                                                               CAlarmGrid* grid)
+    : CWizardDlgBase(kind.templateId, wizard), m_pRecipe(recipe), m_nProbeCount(probeCount),
+      m_pReturnedFromCalculation(returnedFromCalculation), m_kind(kind), m_working(std::move(working)), m_grid(grid)
+{
+    m_nHelpId = kind.templateId;
+    auto* layout = new QGridLayout(this);
+    m_ownLayout = new QGridLayout;
+    layout->addLayout(m_ownLayout, 0, 0, 1, 3);
+    m_grid->setMinimumSize(360, 120);
+    layout->addWidget(AddControl(m_grid, kind.gridId), 1, 0, 1, 3);
+    layout->addWidget(AddControl(new QPushButton, IDC_ADD_ALARM), 2, 0);
+    layout->addWidget(AddControl(new QPushButton, IDC_DELETE_ALARM), 2, 1);
+    auto* note = new QLabel;
+    note->setWordWrap(true);
+    layout->addWidget(AddControl(note, IDC_LOCKED_NOTE), 3, 0, 1, 3);
+    layout->setRowStretch(1, 1);
+    connect(GetDlgItemAs<QPushButton>(IDC_ADD_ALARM), &QPushButton::clicked, this, [this] { OnAddAlarm(); });
+    connect(GetDlgItemAs<QPushButton>(IDC_DELETE_ALARM), &QPushButton::clicked, this, [this] { OnDeleteAlarm(); });
+}
+
+CRecipeSetupWizardCalculateDlg::~CRecipeSetupWizardCalculateDlg() = default;
+
+CString CRecipeSetupWizardCalculateDlg::GetPageTitle()
+{
+    return oven_setup_wizard_pages::IndustryText(m_kind.titleId);
+}
+
+int CRecipeSetupWizardCalculateDlg::OnHelp()
+{
+    return oven_setup_wizard_pages::ShowTemplateHelp(m_kind.templateId);
+}
+
+BOOL CRecipeSetupWizardCalculateDlg::OnInitDialog()
+{
+    using namespace recipe_calculate_page;
+    CWizardDlgBase::OnInitDialog();
+    SetDlgItemText(IDC_LOCKED_NOTE, LoadWizardString(IDS_CALCULATE_LOCKED_NOTE));
+    SetDlgItemText(IDC_ADD_ALARM, LoadWizardString(IDS_CALCULATE_ADD_ALARM));
+    SetDlgItemText(IDC_DELETE_ALARM, LoadWizardString(IDS_CALCULATE_DELETE_ALARM));
+    m_grid->Initialize();
+    ApplyOptionsGridFont(m_grid, IDS_GRID_FACE_NAME, TRUE);
+    const int check = m_kind.checkColumn;
+    const int probe = m_kind.probeColumn;
+    kalvix::settings::ForwardAlarmGridNotifications(
+        this, m_grid, [check, probe] { return kalvix::settings::SAlarmGridColumns{check, 0, probe}; },
+        [] { return false; });
+    return FALSE;
+}
+
+void CRecipeSetupWizardCalculateDlg::OnActivatePage(BOOL show, BOOL /*forward*/)
+{
+    if (!show)
+        return;
+    m_bEditable = m_kind.alwaysEditable || m_pRecipe == nullptr || !m_pRecipe->IsPasswordProtected() ||
+                  m_pRecipe->IsUnlocked();
+    if (m_pReturnedFromCalculation != nullptr)
+        *m_pReturnedFromCalculation = 1;
+    GetDlgItem(IDC_LOCKED_NOTE)->setVisible(!m_bEditable);
+    UpdateData(FALSE);
+}
+
+void CRecipeSetupWizardCalculateDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CWizardDlgBase::DoDataExchange(pDX);
+    const IAppServices* app = GetAppServices();
+    CGlobalOptions* options = app != nullptr ? app->GetGlobalOptions() : nullptr;
+    CUnitsFormatter* formatter = app != nullptr ? app->GetUnitsFormatter() : nullptr;
+    CAnalysisParameters* stored =
+        m_pRecipe != nullptr ? m_pRecipe->FindAnalysisParameters(m_kind.type, m_kind.instance) : nullptr;
+    if (!pDX->m_bSaveAndValidate) {
+        m_bLoaded = false;
+        if (stored == nullptr || options == nullptr || formatter == nullptr)
+            return;
+        m_working->CopyFrom(stored);
+        m_grid->m_pUnitsFormatter = formatter;
+        m_grid->m_nProbeCount = m_nProbeCount;
+        m_grid->m_pProbeColours = options->GetProbeColors();
+        m_grid->m_pAnalysisParameters = m_working.get();
+        m_grid->SetVekfile(nullptr);
+        m_grid->m_bEditable = m_bEditable ? 1 : 0;
+        m_grid->FillGrid();
+        m_bLoaded = true;
+        LoadOwnControls();
+        RefreshControls();
+        return;
+    }
+    // A locked recipe keeps what it holds; a page that loaded nothing
+    // stores nothing.
+    if (!m_bLoaded || !m_bEditable || stored == nullptr)
+        return;
+    m_grid->TransferCurrentCell();
+    StoreOwnControls(pDX);
+    m_grid->StoreGrid();
+    stored->CopyFrom(m_working.get());
+}
+
+void CRecipeSetupWizardCalculateDlg::RefreshControls()
+{
+    const BOOL editable = m_bEditable && m_bLoaded ? TRUE : FALSE;
+    EnableDlgItem(IDC_ADD_ALARM, editable);
+    EnableDlgItem(IDC_DELETE_ALARM, editable && !m_grid->IsPlaceholderShown() ? TRUE : FALSE);
+    if (m_grid->GetRowCount() > 0)
+        m_grid->EnableAllCells(editable);
+}
+
+void CRecipeSetupWizardCalculateDlg::DeleteGridAlarm()
+{
+    m_grid->DeleteCurrentAlarm(FALSE);
+}
+
+void CRecipeSetupWizardCalculateDlg::OnAddAlarm()
+{
+    if (!m_bEditable || !m_bLoaded)
+        return;
+    m_grid->AddAlarm();
+    RefreshControls();
+}
+
+void CRecipeSetupWizardCalculateDlg::OnDeleteAlarm()
+{
+    if (!m_bEditable || !m_bLoaded)
+        return;
+    DeleteGridAlarm();
+    RefreshControls();
+}
+
+// ---------------------------------------------------------------------------
+// CRecipeSetupWizardCalculateRisingTempDlg
+
+CRecipeSetupWizardCalculateRisingTempDlg::CRecipeSetupWizardCalculateRisingTempDlg(CWizard* wizard, CRecipe* recipe,
+                                                                                   int probeCount,
+                                                                                   int* returnedFromCalculation)
+    : CRecipeSetupWizardCalculateDlg(wizard, recipe, probeCount, returnedFromCalculation,
+                                     {IDD, 33647, 29, 0, IDC_GRID, false, 1, 4},
+                                     std::make_unique<CRisingTempAnalysisParameters>(), new CRisingTempAlarmGrid)
+{
+}
+
+void CRecipeSetupWizardCalculateRisingTempDlg::DeleteGridAlarm()
+{
+    // The remaining rows are numbered again.
+    m_grid->DeleteCurrentAlarm(TRUE);
+}

@@ -1,0 +1,97 @@
+// The frame of the recipe wizard's analysis pages: each edits a working copy
+// of one analysis-parameters set of the recipe with its alarm grid, reports
+// to the calculations page that it was visited, and writes the copy back
+// only when left forward. A locked recipe is shown read-only and nothing is
+// written into it.
+#pragma once
+
+#include "kalvix/wizard/ui/wizard_dlg_base.h"
+
+#include <memory>
+
+class CAlarmGrid;
+class CAnalysisParameters;
+class CRecipe;
+class QGridLayout;
+
+class CRecipeSetupWizardCalculateDlg : public CWizardDlgBase
+{
+    Q_OBJECT
+
+public:
+    enum { IDC_LOCKED_NOTE = 2697, IDC_ADD_ALARM = 33964, IDC_DELETE_ALARM = 33965 };
+
+    ~CRecipeSetupWizardCalculateDlg() override;
+
+    CString GetPageTitle() override;
+    int HideFinish() override { return 1; }
+    int OnHelp() override;
+    void OnActivatePage(BOOL show, BOOL forward) override;
+
+    CAnalysisParameters* GetWorkingCopy() const { return m_working.get(); }
+    CAlarmGrid* GetAlarmGrid() const { return m_grid; }
+    bool IsEditable() const { return m_bEditable; }
+    void OnAddAlarm();
+    void OnDeleteAlarm();
+
+protected:
+    // What one page edits.
+    struct SCalculatePageKind
+    {
+        UINT templateId;
+        UINT titleId;
+        int type;
+        int instance;
+        int gridId;
+        // The page ignores the recipe's lock (it is always editable).
+        bool alwaysEditable;
+        // The grid's check and probe columns.
+        int checkColumn;
+        int probeColumn;
+    };
+    // The working copy and the grid belong to the page.
+    CRecipeSetupWizardCalculateDlg(CWizard* wizard, CRecipe* recipe, int probeCount, int* returnedFromCalculation,
+                                   const SCalculatePageKind& kind, std::unique_ptr<CAnalysisParameters> working,
+                                   CAlarmGrid* grid);
+
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+
+    // The page's own controls: filled after the grid loaded, stored before
+    // the grid stores (into the working copy).
+    virtual void LoadOwnControls() {}
+    virtual void StoreOwnControls(CDataExchange* /*pDX*/) {}
+    // Buttons and cells by the editable flag and the grid's rows.
+    virtual void RefreshControls();
+    virtual void DeleteGridAlarm();
+    // Rows of the page's own controls go above the grid.
+    QGridLayout* OwnLayout() const { return m_ownLayout; }
+
+    CRecipe* m_pRecipe;
+    int m_nProbeCount;
+    int* m_pReturnedFromCalculation;
+    SCalculatePageKind m_kind;
+    std::unique_ptr<CAnalysisParameters> m_working;
+    CAlarmGrid* m_grid;
+    bool m_bEditable = true;
+    // The recipe holds the analysis and the grid was filled from it.
+    bool m_bLoaded = false;
+
+private:
+    QGridLayout* m_ownLayout = nullptr;
+};
+
+// The alarms of the rising-temperature analysis.
+class CRecipeSetupWizardCalculateRisingTempDlg : public CRecipeSetupWizardCalculateDlg
+{
+    Q_OBJECT
+
+public:
+    enum { IDD = 5224, IDC_GRID = 4639 };
+
+    CRecipeSetupWizardCalculateRisingTempDlg(CWizard* wizard, CRecipe* recipe, int probeCount,
+                                             int* returnedFromCalculation);
+
+protected:
+    void DeleteGridAlarm() override;
+};
