@@ -50,6 +50,7 @@ constexpr SProcessWizardPageKind kProcessChill{3054, 148};
 constexpr SProcessWizardPageKind kProcessCook{5274, 2757};
 constexpr SProcessWizardPageKind kProcessQi{3068, 331};
 constexpr SProcessWizardPageKind kProcessHwi{3069, 333};
+constexpr SProcessWizardPageKind kProcessRisingTemp{5224, 33647};
 constexpr SProcessWizardPageKind kProcessSolar{5221, 0};
 constexpr SProcessWizardPageKind kProcessSolarUniformity{5221, 1714};
 
@@ -96,6 +97,12 @@ CProcessSetupWizardDlg::CProcessSetupWizardDlg(QWidget* parent, CProcessFile* pr
 
 CProcessSetupWizardDlg::~CProcessSetupWizardDlg() = default;
 
+int CProcessSetupWizardDlg::DefaultProbeCount() const
+{
+    const CGlobalOptions* options = process_setup_wizard::ProcessWizardOptions();
+    return options != nullptr ? options->GetDefaultNumberOfProbes() : 0;
+}
+
 std::unique_ptr<CProduct> CProcessSetupWizardDlg::CreateDefaultProduct()
 {
     const CGlobalOptions* options = process_setup_wizard::ProcessWizardOptions();
@@ -112,9 +119,13 @@ int CProcessSetupWizardDlg::AddWizardPage(CWizardDlgBase* page, UINT templateId)
 
 int CProcessSetupWizardDlg::AddPendingPage(UINT templateId, UINT titleId, bool calculation)
 {
-    const int number = AddWizardPage(
-        new CRecipeSetupWizardPendingDlg(this, templateId, titleId, calculation ? &m_nReturnedFromCalculation : nullptr),
-        templateId);
+    CWizardDlgBase* page = calculation ? MakeRecipeCalculatePage(this, templateId, m_pProcessFile->GetRecipe(), DefaultProbeCount(),
+                                                                 &m_nReturnedFromCalculation)
+                                       : nullptr;
+    if (page == nullptr)
+        page = new CRecipeSetupWizardPendingDlg(this, templateId, titleId,
+                                                calculation ? &m_nReturnedFromCalculation : nullptr);
+    const int number = AddWizardPage(page, templateId);
     if (calculation)
         m_calculatePages.push_back(number);
     return number;
@@ -175,11 +186,7 @@ int CProcessSetupWizardDlg::CreatePages()
                   CProcessSetupWizardSaveDlg::IDD);
     AddWizardPage(new CProcessSetupWizardPasswordDlg(this, m_pProcessFile), 767);
     AddFamilyPages();
-    const int probes = options->GetDefaultNumberOfProbes();
-    m_nRisingTempPage = AddWizardPage(
-        new CRecipeSetupWizardCalculateRisingTempDlg(this, recipe, probes, &m_nReturnedFromCalculation),
-        CRecipeSetupWizardCalculateRisingTempDlg::IDD);
-    m_calculatePages.push_back(m_nRisingTempPage);
+    m_nRisingTempPage = AddPendingPage(kProcessRisingTemp.templateId, kProcessRisingTemp.titleId, true);
     return 1;
 }
 

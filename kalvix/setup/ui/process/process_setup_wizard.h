@@ -74,6 +74,7 @@ public:
 
 private:
     int AddWizardPage(CWizardDlgBase* page, UINT templateId);
+    int DefaultProbeCount() const;
     int AddPendingPage(UINT templateId, UINT titleId, bool calculation);
     void AddFamilyPages();
     std::vector<int> CalculationSuccessors() const;

@@ -10,6 +10,7 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/setup/ui/oven/oven_setup_wizard_pages.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_kiln_pages.h"
 #include "platform/ui/data_exchange.h"
 
 #include <QGridLayout>
@@ -168,4 +169,21 @@ void CRecipeSetupWizardCalculateRisingTempDlg::DeleteGridAlarm()
 {
     // The remaining rows are numbered again.
     m_grid->DeleteCurrentAlarm(TRUE);
+}
+
+// ---------------------------------------------------------------------------
+
+CWizardDlgBase* MakeRecipeCalculatePage(CWizard* wizard, UINT templateId, CRecipe* recipe, int probeCount,
+                                        int* returnedFromCalculation)
+{
+    switch (templateId) {
+    case CRecipeSetupWizardCalculateQIDlg::IDD:
+        return new CRecipeSetupWizardCalculateQIDlg(wizard, recipe, probeCount, returnedFromCalculation);
+    case CRecipeSetupWizardCalculateHWIDlg::IDD:
+        return new CRecipeSetupWizardCalculateHWIDlg(wizard, recipe, probeCount, returnedFromCalculation);
+    case CRecipeSetupWizardCalculateRisingTempDlg::IDD:
+        return new CRecipeSetupWizardCalculateRisingTempDlg(wizard, recipe, probeCount, returnedFromCalculation);
+    default:
+        return nullptr;
+    }
 }

@@ -95,3 +95,9 @@ public:
 protected:
     void DeleteGridAlarm() override;
 };
+
+class CWizard;
+// The analysis page of a template id, or null while that page is not
+// offered yet (the wizards then keep the recipe's settings for it).
+CWizardDlgBase* MakeRecipeCalculatePage(CWizard* wizard, UINT templateId, CRecipe* recipe, int probeCount,
+                                        int* returnedFromCalculation);

@@ -49,6 +49,7 @@ constexpr SRecipeWizardPageKind kRecipeOvenSettings{688, 646};
 constexpr SRecipeWizardPageKind kRecipeMaxMin{705, 423};
 constexpr SRecipeWizardPageKind kRecipeTimeAtTemp{707, 424};
 constexpr SRecipeWizardPageKind kRecipeRiseFall{709, 425};
+constexpr SRecipeWizardPageKind kRecipeRisingTemp{5224, 33647};
 constexpr SRecipeWizardPageKind kRecipeSlopes{711, 426};
 constexpr SRecipeWizardPageKind kRecipePeakDiff{713, 427};
 constexpr SRecipeWizardPageKind kRecipeArea{3237, 947};
@@ -150,9 +151,13 @@ int CRecipeSetupWizardDlg::AddWizardPage(CWizardDlgBase* page, UINT templateId)
 
 int CRecipeSetupWizardDlg::AddPendingPage(UINT templateId, UINT titleId, bool calculation)
 {
-    const int number = AddWizardPage(
-        new CRecipeSetupWizardPendingDlg(this, templateId, titleId, calculation ? &m_nReturnedFromCalculation : nullptr),
-        templateId);
+    CWizardDlgBase* page = calculation ? MakeRecipeCalculatePage(this, templateId, m_pRecipe, GetDefaultNumberOfProbes(),
+                                                                 &m_nReturnedFromCalculation)
+                                       : nullptr;
+    if (page == nullptr)
+        page = new CRecipeSetupWizardPendingDlg(this, templateId, titleId,
+                                                calculation ? &m_nReturnedFromCalculation : nullptr);
+    const int number = AddWizardPage(page, templateId);
     if (calculation)
         m_calculatePages.push_back(number);
     return number;
@@ -199,10 +204,7 @@ int CRecipeSetupWizardDlg::CreatePages()
     AddWizardPage(new CRecipeSetupWizardSaveDlg(this, m_pRecipe, m_strFileName, GetRecipeFolder(), m_bOpenedFromFile, 0),
                   CRecipeSetupWizardSaveDlg::IDD);
     AddFamilyPages();
-    m_nRisingTempPage = AddWizardPage(
-        new CRecipeSetupWizardCalculateRisingTempDlg(this, m_pRecipe, GetDefaultNumberOfProbes(), &m_nReturnedFromCalculation),
-        CRecipeSetupWizardCalculateRisingTempDlg::IDD);
-    m_calculatePages.push_back(m_nRisingTempPage);
+    m_nRisingTempPage = AddPendingPage(kRecipeRisingTemp.templateId, kRecipeRisingTemp.titleId, true);
     return 1;
 }
 

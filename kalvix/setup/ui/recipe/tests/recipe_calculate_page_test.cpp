@@ -4,17 +4,30 @@
 #include "kalvix/analysisui/ui/alarm_grids/alarm_grid.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/ramp_up_analysis_parameters.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_kiln_pages.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_page.h"
+#include "kalvix/model/parameters/hwi_analysis_parameters.h"
+#include "kalvix/model/parameters/qi_analysis_parameters.h"
+#include "kalvix/foundation/degrees_c.h"
+#include "platform/ui/message_box.h"
 #include "kalvix/wizard/ui/wizard.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 #include <memory>
 
@@ -132,6 +145,176 @@ TEST(RecipeCalculatePage, ARecipeWithoutTheAnalysisLoadsAndStoresNothing)
     ASSERT_TRUE(page.UpdateData(TRUE));
     EXPECT_EQ(bare.FindAnalysisParameters(29, 0), nullptr);
     EXPECT_EQ(bare.GetAnalysisParametersCount(), 0);
+}
+
+
+namespace {
+
+// Any analysis page alone in a wizard of its own.
+class COneCalculatePageWizard : public CWizard
+{
+public:
+    using Maker = std::function<CWizardDlgBase*(CWizard*)>;
+    explicit COneCalculatePageWizard(Maker maker) : CWizard(309, nullptr, 1, -1), m_maker(std::move(maker)) {}
+    int CreatePages() override
+    {
+        page = m_maker(this);
+        AddPage(page, page->m_nPageId != 0 ? page->m_nPageId : 1);
+        return 1;
+    }
+    int DefineSequence() override
+    {
+        SetNextPage(1, -1);
+        return 1;
+    }
+    CWizardDlgBase* page = nullptr;
+
+private:
+    Maker m_maker;
+};
+
+struct SKilnPageRun
+{
+    // unit: the formatter's, 0 Celsius, 1 Fahrenheit.
+    explicit SKilnPageRun(int unit = 0)
+    {
+        kalvix::ui::test::App();
+        formatter.SetTemperatureUnit(unit);
+        CUnitsExchange::SetFormatter(&formatter);
+        app.options = &options;
+        app.unitsFormatter = &formatter;
+        auto* qi = new CQIAnalysisParameters;
+        qi->SetType(9);
+        recipe.AddAnalysisParameters(qi);
+        auto* hwi = new CHWIAnalysisParameters;
+        hwi->SetType(8);
+        hwi->SetThresholdTemperature(CDegreesC(600.0, kUnitCelsius));
+        recipe.AddAnalysisParameters(hwi);
+    }
+    ~SKilnPageRun() { CUnitsExchange::SetFormatter(nullptr); }
+    template <class Page>
+    Page* Start()
+    {
+        wizard = std::make_unique<COneCalculatePageWizard>(
+            [this](CWizard* w) { return MakeRecipeCalculatePage(w, Page::IDD, &recipe, 4, &returned); });
+        wizard->EnsureInitialised();
+        wizard->show();
+        QApplication::processEvents();
+        return qobject_cast<Page*>(wizard->page);
+    }
+    QString Text(int id) const
+    {
+        if (auto* edit = wizard->page->GetDlgItemAs<QLineEdit>(id))
+            return edit->text();
+        return wizard->page->GetDlgItemAs<QLabel>(id)->text();
+    }
+    void Type(int id, const char* text) { wizard->page->GetDlgItemAs<QLineEdit>(id)->setText(QString::fromLatin1(text)); }
+    QString Degrees(double celsius) const { return QString::fromStdString(formatter.FormatDegreesC(celsius)); }
+    const CQIAnalysisParameters* StoredQi() const
+    {
+        return static_cast<const CQIAnalysisParameters*>(recipe.FindAnalysisParameters(9, 0));
+    }
+
+    CGlobalOptions options{kFamilyKiln};
+    CUnitsFormatter formatter;
+    CFakeAppServices app;
+    CRecipe recipe;
+    int returned = 0;
+    std::unique_ptr<COneCalculatePageWizard> wizard;
+    std::vector<std::string> messages;
+    kalvix::ui::CScopedMessageBoxHandler boxes{[this](const kalvix::ui::SMessageBoxRequest& request) {
+        messages.push_back(request.text);
+        return IDOK;
+    }};
+};
+
+}  // namespace
+
+TEST(RecipeCalculatePage, TheQualityIndexBandFollowsItsEdits)
+{
+    using Qi = CRecipeSetupWizardCalculateQIDlg;
+    SKilnPageRun run;
+    Qi* page = run.Start<Qi>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(run.returned, 1);
+    // The upper difference sets both; the lower one only itself.
+    run.Type(Qi::IDC_UPPER, "5");
+    EXPECT_EQ(run.Text(Qi::IDC_LOWER), QString::fromStdString(run.formatter.FormatTemperatureDifference(5.0)));
+    EXPECT_EQ(run.Text(Qi::IDC_BAND_LOW), run.Degrees(568.0));
+    EXPECT_EQ(run.Text(Qi::IDC_BAND_HIGH), run.Degrees(578.0));
+    run.Type(Qi::IDC_LOWER, "7");
+    EXPECT_EQ(run.Text(Qi::IDC_UPPER), QStringLiteral("5"));
+    EXPECT_EQ(run.Text(Qi::IDC_BAND_LOW), run.Degrees(566.0));
+    EXPECT_EQ(run.Text(Qi::IDC_BAND_HIGH), run.Degrees(578.0));
+    page->GetDlgItemAs<QCheckBox>(Qi::IDC_RELATIVE)->setChecked(true);
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_DOUBLE_EQ(run.StoredQi()->GetLowTemperature().GetCelsius(), 7.0);
+    EXPECT_DOUBLE_EQ(run.StoredQi()->GetHighTemperature().GetCelsius(), 5.0);
+    EXPECT_EQ(run.StoredQi()->GetRelativeSlopes(), 1);
+
+    // 120 is beyond the widest band: the lower edit stays, Next is refused.
+    run.Type(Qi::IDC_UPPER, "120");
+    EXPECT_EQ(run.Text(Qi::IDC_LOWER), QStringLiteral("7"));
+    EXPECT_FALSE(page->UpdateData(TRUE));
+    EXPECT_DOUBLE_EQ(run.StoredQi()->GetHighTemperature().GetCelsius(), 5.0);
+}
+
+TEST(RecipeCalculatePage, InFahrenheitTheBandReachesOneHundredEightyDegrees)
+{
+    using Qi = CRecipeSetupWizardCalculateQIDlg;
+    SKilnPageRun run(1);
+    Qi* page = run.Start<Qi>();
+    ASSERT_NE(page, nullptr);
+    run.Type(Qi::IDC_UPPER, "180");
+    EXPECT_EQ(run.Text(Qi::IDC_BAND_HIGH), run.Degrees(673.0));
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_NEAR(run.StoredQi()->GetHighTemperature().GetCelsius(), 100.0, 1e-9);
+    EXPECT_NEAR(run.StoredQi()->GetLowTemperature().GetCelsius(), 100.0, 1e-9);
+}
+
+TEST(RecipeCalculatePage, KilnPagesOfALockedRecipeChangeNothing)
+{
+    using Qi = CRecipeSetupWizardCalculateQIDlg;
+    using Hwi = CRecipeSetupWizardCalculateHWIDlg;
+    {
+        SKilnPageRun run;
+        run.recipe.SetPassword("kiln");
+        const double before = run.StoredQi()->GetHighTemperature().GetCelsius();
+        Qi* page = run.Start<Qi>();
+        ASSERT_NE(page, nullptr);
+        EXPECT_FALSE(page->IsEditable());
+        EXPECT_FALSE(page->GetDlgItem(Qi::IDC_UPPER)->isEnabled());
+        run.Type(Qi::IDC_UPPER, "9");
+        ASSERT_TRUE(page->UpdateData(TRUE));
+        EXPECT_DOUBLE_EQ(run.StoredQi()->GetHighTemperature().GetCelsius(), before);
+        EXPECT_NE(before, 9.0);
+    }
+    {
+        SKilnPageRun run;
+        run.recipe.SetPassword("kiln");
+        Hwi* page = run.Start<Hwi>();
+        ASSERT_NE(page, nullptr);
+        run.Type(Hwi::IDC_TEMPERATURE, "700");
+        ASSERT_TRUE(page->UpdateData(TRUE));
+        EXPECT_DOUBLE_EQ(static_cast<const CHWIAnalysisParameters*>(run.recipe.FindAnalysisParameters(8, 0))
+                             ->GetThresholdTemperature()
+                             .GetCelsius(),
+                         600.0);
+    }
+}
+
+TEST(RecipeCalculatePage, TheHeatWorkIndexTemperatureIsStored)
+{
+    using Hwi = CRecipeSetupWizardCalculateHWIDlg;
+    SKilnPageRun run;
+    Hwi* page = run.Start<Hwi>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(run.Text(Hwi::IDC_TEMPERATURE), QString::fromStdString(run.formatter.FormatTemperature(600.0)));
+    run.Type(Hwi::IDC_TEMPERATURE, "650");
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_DOUBLE_EQ(
+        static_cast<const CHWIAnalysisParameters*>(run.recipe.FindAnalysisParameters(8, 0))->GetThresholdTemperature().GetCelsius(),
+        650.0);
 }
 
 }  // namespace recipe_calculate_page_test
