@@ -28,32 +28,6 @@ namespace process_setup_wizard {
 constexpr UINT IDS_PROCESS_WIZARD_CAPTION = 793;
 constexpr int kProcessWizardPicture = 1583;
 
-// Template and title of a page the wizard adds.
-struct SProcessWizardPageKind
-{
-    UINT templateId;
-    UINT titleId;
-};
-constexpr SProcessWizardPageKind kProcessZoneTemperatures{692, 652};
-constexpr SProcessWizardPageKind kProcessProfileZones{829, 872};
-constexpr SProcessWizardPageKind kProcessOvenSettings{688, 646};
-constexpr SProcessWizardPageKind kProcessCommonAnalyses[] = {{705, 423}, {707, 424}, {709, 425}, {711, 426}, {713, 427}};
-constexpr SProcessWizardPageKind kProcessArea{3237, 947};
-constexpr SProcessWizardPageKind kProcessWaveSolder{3057, 171};
-constexpr SProcessWizardPageKind kProcessProductValue{3012, 2611};
-constexpr SProcessWizardPageKind kProcessRampUp{5182, 1641};
-constexpr SProcessWizardPageKind kProcessTempDiff{5181, 24147};
-constexpr SProcessWizardPageKind kProcessHumidity{3049, 2639};
-constexpr SProcessWizardPageKind kProcessF0{3046, 2637};
-constexpr SProcessWizardPageKind kProcessF0Pu{3046, 565};
-constexpr SProcessWizardPageKind kProcessChill{3054, 148};
-constexpr SProcessWizardPageKind kProcessCook{5274, 2757};
-constexpr SProcessWizardPageKind kProcessQi{3068, 331};
-constexpr SProcessWizardPageKind kProcessHwi{3069, 333};
-constexpr SProcessWizardPageKind kProcessRisingTemp{5224, 33647};
-constexpr SProcessWizardPageKind kProcessSolar{5221, 0};
-constexpr SProcessWizardPageKind kProcessSolarUniformity{5221, 1714};
-
 CGlobalOptions* ProcessWizardOptions()
 {
     const IAppServices* app = GetAppServices();
@@ -119,13 +93,10 @@ int CProcessSetupWizardDlg::AddWizardPage(CWizardDlgBase* page, UINT templateId)
 
 int CProcessSetupWizardDlg::AddPendingPage(UINT templateId, UINT titleId, bool calculation)
 {
-    CWizardDlgBase* page = calculation ? MakeRecipeCalculatePage(this, templateId, m_pProcessFile->GetRecipe(), DefaultProbeCount(),
-                                                                 &m_nReturnedFromCalculation)
-                                       : nullptr;
-    if (page == nullptr)
-        page = new CRecipeSetupWizardPendingDlg(this, templateId, titleId,
-                                                calculation ? &m_nReturnedFromCalculation : nullptr);
-    const int number = AddWizardPage(page, templateId);
+    const int number = AddWizardPage(MakeRecipeWizardPage(this, {templateId, titleId}, m_pProcessFile->GetRecipe(),
+                                                          DefaultProbeCount(),
+                                                          calculation ? &m_nReturnedFromCalculation : nullptr),
+                                     templateId);
     if (calculation)
         m_calculatePages.push_back(number);
     return number;
@@ -154,7 +125,7 @@ int CProcessSetupWizardDlg::CreatePages()
     AddWizardPage(new CProcessSetupWizardSelectRecipeDlg(this, m_pProcessFile, &m_nRebuildCalculations, &m_nQuickSetup,
                                                          m_services.createRecipe),
                   CProcessSetupWizardSelectRecipeDlg::IDD);
-    const int zones = AddPendingPage(kProcessZoneTemperatures.templateId, kProcessZoneTemperatures.titleId, false);
+    const int zones = AddPendingPage(recipe_wizard_pages::kZoneTemperatures.templateId, recipe_wizard_pages::kZoneTemperatures.titleId, false);
     if (auto* page = qobject_cast<CRecipeSetupWizardPendingDlg*>(GetPage(zones - 1))) {
         page->m_nextChoice = [this] {
             const CRecipe* current = m_pProcessFile->GetRecipe();
@@ -162,15 +133,15 @@ int CProcessSetupWizardDlg::CreatePages()
                                                 current != nullptr ? current->GetRecipeType() : 0);
         };
     }
-    AddPendingPage(kProcessProfileZones.templateId, kProcessProfileZones.titleId, false);
-    AddPendingPage(kProcessOvenSettings.templateId, kProcessOvenSettings.titleId, false);
+    AddPendingPage(recipe_wizard_pages::kProfileZones.templateId, recipe_wizard_pages::kProfileZones.titleId, false);
+    AddPendingPage(recipe_wizard_pages::kOvenSettings.templateId, recipe_wizard_pages::kOvenSettings.titleId, false);
     AddWizardPage(new CRecipeSetupWizardOvenStartDlg(this, recipe, reflow ? 1 : 0), CRecipeSetupWizardOvenStartDlg::IDD);
     AddWizardPage(new CRecipeSetupWizardToleranceCurveDlg(this, recipe), m_nProductFamily == kFamilyKiln ? 3081 : 694);
     AddWizardPage(new CRecipeSetupWizardTolCurveSelectDlg(this, recipe), 696);
     auto* hub = new CRecipeSetupWizardCalculationsDlg(this, recipe, &m_nReturnedFromCalculation, &m_nRebuildCalculations);
     hub->m_isAnalysisShown = m_services.isAnalysisShown;
     AddWizardPage(hub, CRecipeSetupWizardCalculationsDlg::IDD);
-    for (const SProcessWizardPageKind& kind : kProcessCommonAnalyses)
+    for (const SRecipeWizardPageKind& kind : {recipe_wizard_pages::kMaxMin, recipe_wizard_pages::kTimeAtTemp, recipe_wizard_pages::kRiseFall, recipe_wizard_pages::kSlopes, recipe_wizard_pages::kPeakDiff})
         AddPendingPage(kind.templateId, kind.titleId, true);
     AddWizardPage(new CRecipeSetupWizardSaveDlg(this, recipe, CString(), ProcessWizardFolder(options->GetRecipeDir()), 0, 1),
                   CRecipeSetupWizardSaveDlg::IDD);
@@ -186,7 +157,7 @@ int CProcessSetupWizardDlg::CreatePages()
                   CProcessSetupWizardSaveDlg::IDD);
     AddWizardPage(new CProcessSetupWizardPasswordDlg(this, m_pProcessFile), 767);
     AddFamilyPages();
-    m_nRisingTempPage = AddPendingPage(kProcessRisingTemp.templateId, kProcessRisingTemp.titleId, true);
+    m_nRisingTempPage = AddPendingPage(recipe_wizard_pages::kRisingTemp.templateId, recipe_wizard_pages::kRisingTemp.titleId, true);
     return 1;
 }
 
@@ -197,7 +168,7 @@ void CProcessSetupWizardDlg::AddFamilyPages()
     const IAppServices* app = GetAppServices();
     COven* oven = m_pProcessFile->GetOven();
     CRecipe* recipe = m_pProcessFile->GetRecipe();
-    auto calculate = [this](const SProcessWizardPageKind& kind) {
+    auto calculate = [this](const SRecipeWizardPageKind& kind) {
         return AddPendingPage(kind.templateId, kind.titleId, true);
     };
     auto mimics = [this, oven, app] {
@@ -206,57 +177,51 @@ void CProcessSetupWizardDlg::AddFamilyPages()
     };
     switch (m_nProductFamily) {
     case kFamilyFurnace:
-        m_nAreaPage = calculate(kProcessArea);
+        m_nAreaPage = calculate(recipe_wizard_pages::kArea);
         m_nMimicsPage = mimics();
         break;
     case kFamilyReflow: {
         auto* reflowRecipe = dynamic_cast<CReflowRecipe*>(recipe);
         AddWizardPage(new CReflowAnalysisParametersWizardStage(this, reflowRecipe, 0), 2795);
-        calculate(kProcessWaveSolder);
+        calculate(recipe_wizard_pages::kWaveSolder);
         AddWizardPage(new CReflowAnalysisParametersWizardStage(this, reflowRecipe, 1), 3170);
-        m_nAreaPage = calculate(kProcessArea);
+        m_nAreaPage = calculate(recipe_wizard_pages::kArea);
         break;
     }
     case kFamilyOven:
-        calculate(kProcessProductValue);
-        if (m_services.makeBakeChartPages && m_services.isAnalysisShown(0, 0, 11)) {
-            std::vector<CWizardDlgBase*> pages = m_services.makeBakeChartPages(this, recipe);
-            if (pages.size() == 2) {
-                AddWizardPage(pages[0], 3100);
-                AddWizardPage(pages[1], 3101);
-                m_bBakeChartPages = true;
-            } else {
-                for (CWizardDlgBase* page : pages)
-                    delete page;
-            }
+        calculate(recipe_wizard_pages::kProductValue);
+        if (std::vector<CWizardDlgBase*> pages = MakeBakeChartPages(m_services, this, recipe); !pages.empty()) {
+            AddWizardPage(pages[0], 3100);
+            AddWizardPage(pages[1], 3101);
+            m_bBakeChartPages = true;
         }
-        m_nAreaPage = calculate(kProcessArea);
+        m_nAreaPage = calculate(recipe_wizard_pages::kArea);
         m_nMimicsPage = mimics();
-        m_nRampUpPage = calculate(kProcessRampUp);
-        m_nTempDiffPage = calculate(kProcessTempDiff);
-        m_nHumidityPage = calculate(kProcessHumidity);
+        m_nRampUpPage = calculate(recipe_wizard_pages::kRampUp);
+        m_nTempDiffPage = calculate(recipe_wizard_pages::kTempDiff);
+        m_nHumidityPage = calculate(recipe_wizard_pages::kHumidity);
         break;
     case kFamilyFood:
-        calculate(options->GetShowPuForFo() ? kProcessF0Pu : kProcessF0);
-        m_nHumidityPage = calculate(kProcessHumidity);
-        calculate(kProcessChill);
+        calculate(options->GetShowPuForFo() ? recipe_wizard_pages::kF0Pu : recipe_wizard_pages::kF0);
+        m_nHumidityPage = calculate(recipe_wizard_pages::kHumidity);
+        calculate(recipe_wizard_pages::kChill);
         m_bCookPage = options->GetShowF0CookValue() != 0;
         if (m_bCookPage)
-            calculate(kProcessCook);
-        m_nAreaPage = calculate(kProcessArea);
+            calculate(recipe_wizard_pages::kCook);
+        m_nAreaPage = calculate(recipe_wizard_pages::kArea);
         m_nMimicsPage = mimics();
         break;
     case kFamilyKiln:
-        calculate(kProcessQi);
-        calculate(kProcessHwi);
+        calculate(recipe_wizard_pages::kQi);
+        calculate(recipe_wizard_pages::kHwi);
         m_nMimicsPage = mimics();
-        m_nHumidityPage = calculate(kProcessHumidity);
-        m_nAreaPage = calculate(kProcessArea);
+        m_nHumidityPage = calculate(recipe_wizard_pages::kHumidity);
+        m_nAreaPage = calculate(recipe_wizard_pages::kArea);
         break;
     case kFamilySolar:
-        m_nAreaPage = calculate(kProcessArea);
-        calculate(kProcessSolar);
-        calculate(kProcessSolarUniformity);
+        m_nAreaPage = calculate(recipe_wizard_pages::kArea);
+        calculate(recipe_wizard_pages::kSolar);
+        calculate(recipe_wizard_pages::kSolarUniformity);
         break;
     default:
         break;

@@ -8,7 +8,6 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
-#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/model/parameters/slope_analysis_parameters.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
@@ -18,6 +17,7 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/setup/ui/process/process_setup_wizard.h"
+#include "kalvix/setup/ui/recipe/recipe_select_oven_page.h"
 #include "kalvix/setup/ui/setup_file_list_boxes.h"
 #include "kalvix/storage/path_functions.h"
 #include "platform/afx/collections.h"
@@ -578,18 +578,7 @@ void CProcessSetupWizardSelectRecipeDlg::DoDataExchange(CDataExchange* pDX)
         PrepareNewRecipe();
     }
     m_pProcessFile->ResetLineSpeedDistances();
-    const int family = ProcessPageFamily();
-    const CGlobalOptions* options = ProcessPageOptions();
-    if (auto* maxMin = dynamic_cast<CMaximumMinimumAnalysisParameters*>(recipe->FindAnalysisParameters(2, 0))) {
-        const int windowSpread = CMaximumMinimumAnalysisParameters::alarmWindowSpread;
-        const bool brenhold = family == kFamilyFurnace && options != nullptr && options->GetBrenholdExport();
-        if (family == kFamilyReflow || brenhold) {
-            if (maxMin->FindAlarmParameters(windowSpread) == nullptr)
-                maxMin->AddDefaultAlarmParameters(windowSpread);
-        } else {
-            maxMin->DeleteAlarmParametersById(windowSpread);
-        }
-    }
+    FitWindowSpreadAlarm(*recipe, ProcessPageFamily(), ProcessPageOptions());
 }
 
 // ---------------------------------------------------------------------------

@@ -37,35 +37,6 @@ constexpr int kRecipeFoodPicture = 3050;
 constexpr int kRecipeKilnPicture = 3083;
 constexpr int kRecipeOtherPicture = 1583;
 
-// Templates and titles of the pages the wizard adds.
-struct SRecipeWizardPageKind
-{
-    UINT templateId;
-    UINT titleId;
-};
-constexpr SRecipeWizardPageKind kRecipeZoneTemperatures{692, 652};
-constexpr SRecipeWizardPageKind kRecipeProfileZones{829, 872};
-constexpr SRecipeWizardPageKind kRecipeOvenSettings{688, 646};
-constexpr SRecipeWizardPageKind kRecipeMaxMin{705, 423};
-constexpr SRecipeWizardPageKind kRecipeTimeAtTemp{707, 424};
-constexpr SRecipeWizardPageKind kRecipeRiseFall{709, 425};
-constexpr SRecipeWizardPageKind kRecipeRisingTemp{5224, 33647};
-constexpr SRecipeWizardPageKind kRecipeSlopes{711, 426};
-constexpr SRecipeWizardPageKind kRecipePeakDiff{713, 427};
-constexpr SRecipeWizardPageKind kRecipeArea{3237, 947};
-constexpr SRecipeWizardPageKind kRecipeWaveSolder{3057, 171};
-constexpr SRecipeWizardPageKind kRecipeProductValue{3012, 2611};
-constexpr SRecipeWizardPageKind kRecipeRampUp{5182, 1641};
-constexpr SRecipeWizardPageKind kRecipeTempDiff{5181, 24147};
-constexpr SRecipeWizardPageKind kRecipeHumidity{3049, 2639};
-constexpr SRecipeWizardPageKind kRecipeF0{3046, 2637};
-constexpr SRecipeWizardPageKind kRecipeF0Pu{3046, 565};
-constexpr SRecipeWizardPageKind kRecipeChill{3054, 148};
-constexpr SRecipeWizardPageKind kRecipeCook{5274, 2757};
-constexpr SRecipeWizardPageKind kRecipeQi{3068, 331};
-constexpr SRecipeWizardPageKind kRecipeHwi{3069, 333};
-constexpr SRecipeWizardPageKind kRecipeSolar{5221, 0};
-constexpr SRecipeWizardPageKind kRecipeSolarUniformity{5221, 1714};
 constexpr UINT kRecipeToleranceKilnTemplate = 3081;
 constexpr UINT kRecipeToleranceTemplate = 694;
 constexpr UINT kRecipeToleranceSelectTemplate = 696;
@@ -80,6 +51,29 @@ CGlobalOptions* RecipeWizardOptions()
     return app != nullptr ? app->GetGlobalOptions() : nullptr;
 }
 } // namespace recipe_setup_wizard
+
+CWizardDlgBase* MakeRecipeWizardPage(CWizard* wizard, const SRecipeWizardPageKind& kind, CRecipe* recipe,
+                                     int probeCount, int* returnedFromCalculation)
+{
+    if (returnedFromCalculation != nullptr)
+        if (CWizardDlgBase* page =
+                MakeRecipeCalculatePage(wizard, kind.templateId, recipe, probeCount, returnedFromCalculation))
+            return page;
+    return new CRecipeSetupWizardPendingDlg(wizard, kind.templateId, kind.titleId, returnedFromCalculation);
+}
+
+std::vector<CWizardDlgBase*> MakeBakeChartPages(const SRecipeWizardServices& services, CWizard* wizard,
+                                                CRecipe* recipe)
+{
+    if (!services.makeBakeChartPages || !services.isAnalysisShown || !services.isAnalysisShown(0, 0, 11))
+        return {};
+    std::vector<CWizardDlgBase*> pages = services.makeBakeChartPages(wizard, recipe);
+    if (pages.size() == 2)
+        return pages;
+    for (CWizardDlgBase* page : pages)
+        delete page;
+    return {};
+}
 
 int RecipeZoneTemperaturesChoice(int productFamily, int quickSetup, int recipeType)
 {
@@ -151,13 +145,10 @@ int CRecipeSetupWizardDlg::AddWizardPage(CWizardDlgBase* page, UINT templateId)
 
 int CRecipeSetupWizardDlg::AddPendingPage(UINT templateId, UINT titleId, bool calculation)
 {
-    CWizardDlgBase* page = calculation ? MakeRecipeCalculatePage(this, templateId, m_pRecipe, GetDefaultNumberOfProbes(),
-                                                                 &m_nReturnedFromCalculation)
-                                       : nullptr;
-    if (page == nullptr)
-        page = new CRecipeSetupWizardPendingDlg(this, templateId, titleId,
-                                                calculation ? &m_nReturnedFromCalculation : nullptr);
-    const int number = AddWizardPage(page, templateId);
+    const int number = AddWizardPage(MakeRecipeWizardPage(this, {templateId, titleId}, m_pRecipe,
+                                                          GetDefaultNumberOfProbes(),
+                                                          calculation ? &m_nReturnedFromCalculation : nullptr),
+                                     templateId);
     if (calculation)
         m_calculatePages.push_back(number);
     return number;
@@ -181,15 +172,15 @@ int CRecipeSetupWizardDlg::CreatePages()
                                                               : CRecipeSetupWizardSelectOvenDlg::RecipeFactory(),
                                                       m_bRestrictOvenType, m_nOvenType),
                   CRecipeSetupWizardSelectOvenDlg::IDD);
-    const int zones = AddPendingPage(kRecipeZoneTemperatures.templateId, kRecipeZoneTemperatures.titleId, false);
+    const int zones = AddPendingPage(recipe_wizard_pages::kZoneTemperatures.templateId, recipe_wizard_pages::kZoneTemperatures.titleId, false);
     if (auto* page = qobject_cast<CRecipeSetupWizardPendingDlg*>(GetPage(zones - 1))) {
         page->m_nextChoice = [this] {
             return RecipeZoneTemperaturesChoice(m_nProductFamily, m_nQuickSetup,
                                                 m_pRecipe != nullptr ? m_pRecipe->GetRecipeType() : 0);
         };
     }
-    AddPendingPage(kRecipeProfileZones.templateId, kRecipeProfileZones.titleId, false);
-    AddPendingPage(kRecipeOvenSettings.templateId, kRecipeOvenSettings.titleId, false);
+    AddPendingPage(recipe_wizard_pages::kProfileZones.templateId, recipe_wizard_pages::kProfileZones.titleId, false);
+    AddPendingPage(recipe_wizard_pages::kOvenSettings.templateId, recipe_wizard_pages::kOvenSettings.titleId, false);
     AddWizardPage(new CRecipeSetupWizardOvenStartDlg(this, m_pRecipe, reflow ? 1 : 0), CRecipeSetupWizardOvenStartDlg::IDD);
     AddWizardPage(new CRecipeSetupWizardToleranceCurveDlg(this, m_pRecipe),
                   m_nProductFamily == kFamilyKiln ? kRecipeToleranceKilnTemplate : kRecipeToleranceTemplate);
@@ -199,12 +190,12 @@ int CRecipeSetupWizardDlg::CreatePages()
     hub->m_isAnalysisShown = m_services.isAnalysisShown;
     AddWizardPage(hub, CRecipeSetupWizardCalculationsDlg::IDD);
     for (const SRecipeWizardPageKind& kind :
-         {kRecipeMaxMin, kRecipeTimeAtTemp, kRecipeRiseFall, kRecipeSlopes, kRecipePeakDiff})
+         {recipe_wizard_pages::kMaxMin, recipe_wizard_pages::kTimeAtTemp, recipe_wizard_pages::kRiseFall, recipe_wizard_pages::kSlopes, recipe_wizard_pages::kPeakDiff})
         AddPendingPage(kind.templateId, kind.titleId, true);
     AddWizardPage(new CRecipeSetupWizardSaveDlg(this, m_pRecipe, m_strFileName, GetRecipeFolder(), m_bOpenedFromFile, 0),
                   CRecipeSetupWizardSaveDlg::IDD);
     AddFamilyPages();
-    m_nRisingTempPage = AddPendingPage(kRecipeRisingTemp.templateId, kRecipeRisingTemp.titleId, true);
+    m_nRisingTempPage = AddPendingPage(recipe_wizard_pages::kRisingTemp.templateId, recipe_wizard_pages::kRisingTemp.titleId, true);
     return 1;
 }
 
@@ -217,55 +208,49 @@ int CRecipeSetupWizardDlg::AddFamilyPages()
     };
     switch (m_nProductFamily) {
     case kFamilyFurnace:
-        m_nAreaPage = calculate(kRecipeArea);
+        m_nAreaPage = calculate(recipe_wizard_pages::kArea);
         break;
     case kFamilyReflow: {
         auto* reflowRecipe = dynamic_cast<CReflowRecipe*>(m_pRecipe);
         AddWizardPage(new CReflowAnalysisParametersWizardStage(this, reflowRecipe, 0), kRecipeReflowStage0Template);
-        calculate(kRecipeWaveSolder);
+        calculate(recipe_wizard_pages::kWaveSolder);
         AddWizardPage(new CReflowAnalysisParametersWizardStage(this, reflowRecipe, 1), kRecipeReflowStage1Template);
-        m_nAreaPage = calculate(kRecipeArea);
+        m_nAreaPage = calculate(recipe_wizard_pages::kArea);
         break;
     }
     case kFamilyOven: {
-        calculate(kRecipeProductValue);
+        calculate(recipe_wizard_pages::kProductValue);
         m_bBakeChartPages = false;
-        if (m_services.makeBakeChartPages && m_services.isAnalysisShown(0, 0, 11)) {
-            std::vector<CWizardDlgBase*> pages = m_services.makeBakeChartPages(this, m_pRecipe);
-            if (pages.size() == 2) {
-                AddWizardPage(pages[0], kRecipeBakeChartDefaultTemplate);
-                AddWizardPage(pages[1], kRecipeBakeChartChoiceTemplate);
-                m_bBakeChartPages = true;
-            } else {
-                for (CWizardDlgBase* page : pages)
-                    delete page;
-            }
+        if (std::vector<CWizardDlgBase*> pages = MakeBakeChartPages(m_services, this, m_pRecipe); !pages.empty()) {
+            AddWizardPage(pages[0], kRecipeBakeChartDefaultTemplate);
+            AddWizardPage(pages[1], kRecipeBakeChartChoiceTemplate);
+            m_bBakeChartPages = true;
         }
-        m_nAreaPage = calculate(kRecipeArea);
-        m_nRampUpPage = calculate(kRecipeRampUp);
-        m_nTempDiffPage = calculate(kRecipeTempDiff);
-        m_nHumidityPage = calculate(kRecipeHumidity);
+        m_nAreaPage = calculate(recipe_wizard_pages::kArea);
+        m_nRampUpPage = calculate(recipe_wizard_pages::kRampUp);
+        m_nTempDiffPage = calculate(recipe_wizard_pages::kTempDiff);
+        m_nHumidityPage = calculate(recipe_wizard_pages::kHumidity);
         break;
     }
     case kFamilyFood:
-        calculate(options != nullptr && options->GetShowPuForFo() ? kRecipeF0Pu : kRecipeF0);
-        m_nHumidityPage = calculate(kRecipeHumidity);
-        calculate(kRecipeChill);
+        calculate(options != nullptr && options->GetShowPuForFo() ? recipe_wizard_pages::kF0Pu : recipe_wizard_pages::kF0);
+        m_nHumidityPage = calculate(recipe_wizard_pages::kHumidity);
+        calculate(recipe_wizard_pages::kChill);
         m_bCookPage = options != nullptr && options->GetShowF0CookValue() != 0;
         if (m_bCookPage)
-            calculate(kRecipeCook);
-        m_nAreaPage = calculate(kRecipeArea);
+            calculate(recipe_wizard_pages::kCook);
+        m_nAreaPage = calculate(recipe_wizard_pages::kArea);
         break;
     case kFamilyKiln:
-        calculate(kRecipeQi);
-        calculate(kRecipeHwi);
-        m_nHumidityPage = calculate(kRecipeHumidity);
-        m_nAreaPage = calculate(kRecipeArea);
+        calculate(recipe_wizard_pages::kQi);
+        calculate(recipe_wizard_pages::kHwi);
+        m_nHumidityPage = calculate(recipe_wizard_pages::kHumidity);
+        m_nAreaPage = calculate(recipe_wizard_pages::kArea);
         break;
     case kFamilySolar:
-        m_nAreaPage = calculate(kRecipeArea);
-        calculate(kRecipeSolar);
-        calculate(kRecipeSolarUniformity);
+        m_nAreaPage = calculate(recipe_wizard_pages::kArea);
+        calculate(recipe_wizard_pages::kSolar);
+        calculate(recipe_wizard_pages::kSolarUniformity);
         break;
     default:
         break;

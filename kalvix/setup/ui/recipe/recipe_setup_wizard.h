@@ -32,6 +32,48 @@ struct SRecipeWizardServices
     std::function<std::vector<CWizardDlgBase*>(CWizard*, CRecipe*)> makeBakeChartPages;
 };
 
+// Template and title of a page both set-up wizards add.
+struct SRecipeWizardPageKind
+{
+    UINT templateId;
+    UINT titleId;
+};
+namespace recipe_wizard_pages {
+inline constexpr SRecipeWizardPageKind kZoneTemperatures{692, 652};
+inline constexpr SRecipeWizardPageKind kProfileZones{829, 872};
+inline constexpr SRecipeWizardPageKind kOvenSettings{688, 646};
+inline constexpr SRecipeWizardPageKind kMaxMin{705, 423};
+inline constexpr SRecipeWizardPageKind kTimeAtTemp{707, 424};
+inline constexpr SRecipeWizardPageKind kRiseFall{709, 425};
+inline constexpr SRecipeWizardPageKind kRisingTemp{5224, 33647};
+inline constexpr SRecipeWizardPageKind kSlopes{711, 426};
+inline constexpr SRecipeWizardPageKind kPeakDiff{713, 427};
+inline constexpr SRecipeWizardPageKind kArea{3237, 947};
+inline constexpr SRecipeWizardPageKind kWaveSolder{3057, 171};
+inline constexpr SRecipeWizardPageKind kProductValue{3012, 2611};
+inline constexpr SRecipeWizardPageKind kRampUp{5182, 1641};
+inline constexpr SRecipeWizardPageKind kTempDiff{5181, 24147};
+inline constexpr SRecipeWizardPageKind kHumidity{3049, 2639};
+inline constexpr SRecipeWizardPageKind kF0{3046, 2637};
+inline constexpr SRecipeWizardPageKind kF0Pu{3046, 565};
+inline constexpr SRecipeWizardPageKind kChill{3054, 148};
+inline constexpr SRecipeWizardPageKind kCook{5274, 2757};
+inline constexpr SRecipeWizardPageKind kQi{3068, 331};
+inline constexpr SRecipeWizardPageKind kHwi{3069, 333};
+inline constexpr SRecipeWizardPageKind kSolar{5221, 0};
+inline constexpr SRecipeWizardPageKind kSolarUniformity{5221, 1714};
+} // namespace recipe_wizard_pages
+
+// A page of the recipe's steps: with returnedFromCalculation an analysis
+// page (the one built for the template, else one that keeps the recipe's
+// settings and reports its visit), without it a step that keeps the
+// recipe's settings.
+CWizardDlgBase* MakeRecipeWizardPage(CWizard* wizard, const SRecipeWizardPageKind& kind, CRecipe* recipe,
+                                     int probeCount, int* returnedFromCalculation);
+// The bake-chart default and choice pages the services make, or none.
+std::vector<CWizardDlgBase*> MakeBakeChartPages(const SRecipeWizardServices& services, CWizard* wizard,
+                                                CRecipe* recipe);
+
 // The successor the zone-temperatures page takes: 0 the oven settings; in
 // the reflow family with the quick set-up 1 the reflow analysis settings, or
 // 2 the save page for the wave-solder recipe types 7 and 11.
