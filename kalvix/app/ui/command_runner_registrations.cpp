@@ -279,6 +279,8 @@ void RegisterCommandRunners(QWidget* mainWindow)
 void UnregisterCommandRunners()
 {
     CCommandRunners::Unregister<SPasswordRequest>();
+    CCommandRunners::Unregister<SRecipeSetupWizardRequest>();
+    CCommandRunners::Unregister<SProcessSetupWizardRequest>();
     CCommandRunners::Unregister<SCustomiseRequest>();
     CCommandRunners::Unregister<SLanguageChoiceRequest>();
     CCommandRunners::Unregister<SManualsBrowserRequest>();
