@@ -93,7 +93,7 @@ int CProcessSetupWizardDlg::AddWizardPage(CWizardDlgBase* page, UINT templateId)
 
 int CProcessSetupWizardDlg::AddPendingPage(UINT templateId, UINT titleId, bool calculation)
 {
-    const int number = AddWizardPage(MakeRecipeWizardPage(this, {templateId, titleId}, m_pProcessFile->GetRecipe(),
+    const int number = AddWizardPage(MakeRecipeWizardPage(this, m_pProcessFile->GetOven(), {templateId, titleId}, m_pProcessFile->GetRecipe(),
                                                           DefaultProbeCount(),
                                                           calculation ? &m_nReturnedFromCalculation : nullptr),
                                      templateId);

@@ -127,7 +127,7 @@ void CRecipeSetupWizardCalculateQIDlg::ShowBand()
     SetDlgItemText(IDC_BAND_HIGH, CString(formatter->FormatDegreesC(kInversionCelsius + m_dUpper).c_str()));
 }
 
-void CRecipeSetupWizardCalculateQIDlg::LoadOwnControls()
+void CRecipeSetupWizardCalculateQIDlg::LoadOwnControls(CDataExchange* /*pDX*/)
 {
     const auto* qi = static_cast<const CQIAnalysisParameters*>(m_working.get());
     const CUnitsFormatter* formatter = recipe_calculate_kiln_pages::KilnPageFormatter();
@@ -179,7 +179,7 @@ BOOL CRecipeSetupWizardCalculateHWIDlg::OnInitDialog()
     return FALSE;
 }
 
-void CRecipeSetupWizardCalculateHWIDlg::LoadOwnControls()
+void CRecipeSetupWizardCalculateHWIDlg::LoadOwnControls(CDataExchange* /*pDX*/)
 {
     const auto* hwi = static_cast<const CHWIAnalysisParameters*>(m_working.get());
     const CUnitsFormatter* formatter = recipe_calculate_kiln_pages::KilnPageFormatter();

@@ -33,7 +33,7 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
-    void LoadOwnControls() override;
+    void LoadOwnControls(CDataExchange* pDX) override;
     void StoreOwnControls(CDataExchange* pDX) override;
 
 private:
@@ -57,6 +57,6 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
-    void LoadOwnControls() override;
+    void LoadOwnControls(CDataExchange* pDX) override;
     void StoreOwnControls(CDataExchange* pDX) override;
 };

@@ -3,6 +3,10 @@
 #include "kalvix/analysisui/ui/alarm_grids/alarm_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/alarm_grid_notifications.h"
 #include "kalvix/analysisui/ui/alarm_grids/rising_temp_alarm_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/zone_ranges.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/zone_calculation.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_slopes_page.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
@@ -12,15 +16,24 @@
 #include "kalvix/setup/ui/oven/oven_setup_wizard_pages.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_kiln_pages.h"
 #include "platform/ui/data_exchange.h"
+#include "platform/ui/qt_convert.h"
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace recipe_calculate_page {
 constexpr UINT IDS_CALCULATE_LOCKED_NOTE = 40100;
 constexpr UINT IDS_CALCULATE_ADD_ALARM = 40559;
 constexpr UINT IDS_CALCULATE_DELETE_ALARM = 40560;
+constexpr UINT IDS_ZONE_WHOLE = 40562;
+constexpr UINT IDS_ZONE_EACH = 40563;
+constexpr UINT IDS_ZONE_RANGES = 24207;
+constexpr int kZoneWholeRun = 1;
+constexpr int kZoneEachZone = 0;
+constexpr int kZoneTypedRanges = 2;
 } // namespace recipe_calculate_page
 
 CRecipeSetupWizardCalculateDlg::CRecipeSetupWizardCalculateDlg(CWizard* wizard, CRecipe* recipe, int probeCount,
@@ -109,7 +122,7 @@ void CRecipeSetupWizardCalculateDlg::DoDataExchange(CDataExchange* pDX)
         m_grid->m_bEditable = m_bEditable ? 1 : 0;
         m_grid->FillGrid();
         m_bLoaded = true;
-        LoadOwnControls();
+        LoadOwnControls(pDX);
         RefreshControls();
         return;
     }
@@ -154,6 +167,77 @@ void CRecipeSetupWizardCalculateDlg::OnDeleteAlarm()
 }
 
 // ---------------------------------------------------------------------------
+// CRecipeCalculateZoneBlock
+
+void CRecipeCalculateZoneBlock::Create(CWizardDlgBase* page, QGridLayout* layout, int row)
+{
+    using namespace recipe_calculate_page;
+    m_page = page;
+    auto* whole = new QRadioButton(kalvix::ui::ToQString(LoadWizardString(IDS_ZONE_WHOLE)));
+    auto* each = new QRadioButton(kalvix::ui::ToQString(LoadWizardString(IDS_ZONE_EACH)));
+    auto* ranges = new QRadioButton(kalvix::ui::ToQString(LoadWizardString(IDS_ZONE_RANGES)));
+    layout->addWidget(page->AddControl(whole, IDC_WHOLE), row, 0);
+    layout->addWidget(page->AddControl(each, IDC_EACH_ZONE), row, 1);
+    layout->addWidget(page->AddControl(ranges, IDC_RANGES), row, 2);
+    layout->addWidget(page->AddControl(new QLineEdit, IDC_RANGE_EDIT), row, 3);
+    for (QRadioButton* button : {whole, each, ranges})
+        QObject::connect(button, &QRadioButton::clicked, page, [this] { Refresh(); });
+}
+
+void CRecipeCalculateZoneBlock::Refresh()
+{
+    if (m_page == nullptr)
+        return;
+    const bool ranges = m_page->IsDlgButtonChecked(IDC_RANGES) != 0;
+    m_page->EnableDlgItem(IDC_RANGE_EDIT, ranges ? TRUE : FALSE);
+}
+
+void CRecipeCalculateZoneBlock::Exchange(CDataExchange* pDX, const COven* oven, CAnalysisParameters& parameters)
+{
+    using namespace recipe_calculate_page;
+    const IAppServices* app = GetAppServices();
+    const CGlobalOptions* options = app != nullptr ? app->GetGlobalOptions() : nullptr;
+    const int multiple = options == nullptr || options->GetEnableAlarmsByZone() ? 1 : 0;
+    CZoneCalculation& zones = parameters.GetZoneCalculation();
+    if (!pDX->m_bSaveAndValidate) {
+        m_nHeatedZones = oven != nullptr ? oven->GetHeatedZoneCount() : 0;
+        int type = zones.GetCalculationType();
+        if (m_nHeatedZones == 0)
+            type = kZoneWholeRun;
+        m_page->EnableDlgItem(IDC_EACH_ZONE, m_nHeatedZones > 0 ? TRUE : FALSE);
+        m_page->EnableDlgItem(IDC_RANGES, m_nHeatedZones > 0 ? TRUE : FALSE);
+        const int checked = type == kZoneEachZone ? IDC_EACH_ZONE : type == kZoneTypedRanges ? IDC_RANGES : IDC_WHOLE;
+        m_page->GetDlgItemAs<QRadioButton>(checked)->setChecked(true);
+        m_firsts.clear();
+        m_lasts.clear();
+        for (int i = 0; i < zones.GetRangeCount(); ++i) {
+            int first = 0;
+            int last = 0;
+            zones.GetRange(first, last, i);
+            m_firsts.push_back(first + 1);
+            m_lasts.push_back(last + 1);
+        }
+        DDX_ZoneRanges(multiple, pDX, IDC_RANGE_EDIT, m_nHeatedZones, m_firsts, m_lasts, 0, nullptr);
+        Refresh();
+        return;
+    }
+    const QWidget* edit = m_page->GetDlgItem(IDC_RANGE_EDIT);
+    const bool typed = m_page->IsDlgButtonChecked(IDC_RANGES) && m_page->GetDlgItem(IDC_RANGES)->isEnabled() &&
+                       edit->isEnabled() && !edit->isHidden();
+    if (typed)
+        DDX_ZoneRanges(multiple, pDX, IDC_RANGE_EDIT, m_nHeatedZones, m_firsts, m_lasts, 0, nullptr);
+    const int type = m_page->IsDlgButtonChecked(IDC_WHOLE)       ? kZoneWholeRun
+                     : m_page->IsDlgButtonChecked(IDC_EACH_ZONE) ? kZoneEachZone
+                                                                 : kZoneTypedRanges;
+    zones.SetCalculationType(type);
+    if (type == kZoneTypedRanges) {
+        zones.ClearRanges();
+        for (std::size_t i = 0; i < m_firsts.size() && i < m_lasts.size(); ++i)
+            zones.AddRange(m_firsts[i] - 1, m_lasts[i] - 1);
+    }
+}
+
+// ---------------------------------------------------------------------------
 // CRecipeSetupWizardCalculateRisingTempDlg
 
 CRecipeSetupWizardCalculateRisingTempDlg::CRecipeSetupWizardCalculateRisingTempDlg(CWizard* wizard, CRecipe* recipe,
@@ -173,14 +257,16 @@ void CRecipeSetupWizardCalculateRisingTempDlg::DeleteGridAlarm()
 
 // ---------------------------------------------------------------------------
 
-CWizardDlgBase* MakeRecipeCalculatePage(CWizard* wizard, UINT templateId, CRecipe* recipe, int probeCount,
-                                        int* returnedFromCalculation)
+CWizardDlgBase* MakeRecipeCalculatePage(CWizard* wizard, COven* oven, UINT templateId, CRecipe* recipe,
+                                        int probeCount, int* returnedFromCalculation)
 {
     switch (templateId) {
     case CRecipeSetupWizardCalculateQIDlg::IDD:
         return new CRecipeSetupWizardCalculateQIDlg(wizard, recipe, probeCount, returnedFromCalculation);
     case CRecipeSetupWizardCalculateHWIDlg::IDD:
         return new CRecipeSetupWizardCalculateHWIDlg(wizard, recipe, probeCount, returnedFromCalculation);
+    case CRecipeSetupWizardCalculateSlopesDlg::IDD:
+        return new CRecipeSetupWizardCalculateSlopesDlg(wizard, oven, recipe, probeCount, returnedFromCalculation);
     case CRecipeSetupWizardCalculateRisingTempDlg::IDD:
         return new CRecipeSetupWizardCalculateRisingTempDlg(wizard, recipe, probeCount, returnedFromCalculation);
     default:

@@ -9,10 +9,37 @@
 
 #include <memory>
 
+#include <vector>
+
 class CAlarmGrid;
 class CAnalysisParameters;
+class COven;
 class CRecipe;
 class QGridLayout;
+
+// The zone calculation the analysis pages share: over the whole profile,
+// every heated zone of the oven, or the zone ranges typed ("1-3,5"); an
+// oven without heated zones offers the whole profile only.
+class CRecipeCalculateZoneBlock
+{
+public:
+    enum { IDC_WHOLE = 33533, IDC_EACH_ZONE = 33534, IDC_RANGES = 33535, IDC_RANGE_EDIT = 33536 };
+
+    // Adds the block's controls to the page's layout at row.
+    void Create(CWizardDlgBase* page, QGridLayout* layout, int row);
+    // Loading: the stored choice and ranges into the controls; saving: the
+    // typed ranges checked (a bad text fails the exchange) and the choice
+    // stored.
+    void Exchange(CDataExchange* pDX, const COven* oven, CAnalysisParameters& parameters);
+    void Refresh();
+    int GetHeatedZoneCount() const { return m_nHeatedZones; }
+
+private:
+    CWizardDlgBase* m_page = nullptr;
+    int m_nHeatedZones = 0;
+    std::vector<int> m_firsts;
+    std::vector<int> m_lasts;
+};
 
 class CRecipeSetupWizardCalculateDlg : public CWizardDlgBase
 {
@@ -59,7 +86,7 @@ protected:
 
     // The page's own controls: filled after the grid loaded, stored before
     // the grid stores (into the working copy).
-    virtual void LoadOwnControls() {}
+    virtual void LoadOwnControls(CDataExchange* /*pDX*/) {}
     virtual void StoreOwnControls(CDataExchange* /*pDX*/) {}
     // Buttons and cells by the editable flag and the grid's rows.
     virtual void RefreshControls();
@@ -99,5 +126,5 @@ protected:
 class CWizard;
 // The analysis page of a template id, or null while that page is not
 // offered yet (the wizards then keep the recipe's settings for it).
-CWizardDlgBase* MakeRecipeCalculatePage(CWizard* wizard, UINT templateId, CRecipe* recipe, int probeCount,
-                                        int* returnedFromCalculation);
+CWizardDlgBase* MakeRecipeCalculatePage(CWizard* wizard, COven* oven, UINT templateId, CRecipe* recipe,
+                                        int probeCount, int* returnedFromCalculation);

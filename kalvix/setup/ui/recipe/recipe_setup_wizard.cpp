@@ -52,12 +52,12 @@ CGlobalOptions* RecipeWizardOptions()
 }
 } // namespace recipe_setup_wizard
 
-CWizardDlgBase* MakeRecipeWizardPage(CWizard* wizard, const SRecipeWizardPageKind& kind, CRecipe* recipe,
-                                     int probeCount, int* returnedFromCalculation)
+CWizardDlgBase* MakeRecipeWizardPage(CWizard* wizard, COven* oven, const SRecipeWizardPageKind& kind,
+                                     CRecipe* recipe, int probeCount, int* returnedFromCalculation)
 {
     if (returnedFromCalculation != nullptr)
         if (CWizardDlgBase* page =
-                MakeRecipeCalculatePage(wizard, kind.templateId, recipe, probeCount, returnedFromCalculation))
+                MakeRecipeCalculatePage(wizard, oven, kind.templateId, recipe, probeCount, returnedFromCalculation))
             return page;
     return new CRecipeSetupWizardPendingDlg(wizard, kind.templateId, kind.titleId, returnedFromCalculation);
 }
@@ -145,7 +145,7 @@ int CRecipeSetupWizardDlg::AddWizardPage(CWizardDlgBase* page, UINT templateId)
 
 int CRecipeSetupWizardDlg::AddPendingPage(UINT templateId, UINT titleId, bool calculation)
 {
-    const int number = AddWizardPage(MakeRecipeWizardPage(this, {templateId, titleId}, m_pRecipe,
+    const int number = AddWizardPage(MakeRecipeWizardPage(this, m_pProcessFile->GetOven(), {templateId, titleId}, m_pRecipe,
                                                           GetDefaultNumberOfProbes(),
                                                           calculation ? &m_nReturnedFromCalculation : nullptr),
                                      templateId);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class COven;
 class CProcessFile;
 class CRecipe;
 
@@ -68,8 +69,8 @@ inline constexpr SRecipeWizardPageKind kSolarUniformity{5221, 1714};
 // page (the one built for the template, else one that keeps the recipe's
 // settings and reports its visit), without it a step that keeps the
 // recipe's settings.
-CWizardDlgBase* MakeRecipeWizardPage(CWizard* wizard, const SRecipeWizardPageKind& kind, CRecipe* recipe,
-                                     int probeCount, int* returnedFromCalculation);
+CWizardDlgBase* MakeRecipeWizardPage(CWizard* wizard, COven* oven, const SRecipeWizardPageKind& kind,
+                                     CRecipe* recipe, int probeCount, int* returnedFromCalculation);
 // The bake-chart default and choice pages the services make, or none.
 std::vector<CWizardDlgBase*> MakeBakeChartPages(const SRecipeWizardServices& services, CWizard* wizard,
                                                 CRecipe* recipe);

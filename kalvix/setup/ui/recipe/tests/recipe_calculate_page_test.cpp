@@ -13,7 +13,12 @@
 #include "kalvix/setup/ui/recipe/recipe_calculate_page.h"
 #include "kalvix/model/parameters/hwi_analysis_parameters.h"
 #include "kalvix/model/parameters/qi_analysis_parameters.h"
+#include "kalvix/model/parameters/slope_analysis_parameters.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/zone_calculation.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_slopes_page.h"
 #include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/string_table.h"
 #include "platform/ui/message_box.h"
 #include "kalvix/wizard/ui/wizard.h"
 #include "platform/ui/tests/test_app.h"
@@ -24,6 +29,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 
 #include <functional>
 #include <string>
@@ -173,10 +179,10 @@ private:
     Maker m_maker;
 };
 
-struct SKilnPageRun
+struct SAnalysisPageRun
 {
     // unit: the formatter's, 0 Celsius, 1 Fahrenheit.
-    explicit SKilnPageRun(int unit = 0)
+    explicit SAnalysisPageRun(int unit = 0)
     {
         kalvix::ui::test::App();
         formatter.SetTemperatureUnit(unit);
@@ -190,13 +196,17 @@ struct SKilnPageRun
         hwi->SetType(8);
         hwi->SetThresholdTemperature(CDegreesC(600.0, kUnitCelsius));
         recipe.AddAnalysisParameters(hwi);
+        auto* slopes = new CSlopeAnalysisParameters;
+        slopes->SetType(5);
+        recipe.AddAnalysisParameters(slopes);
+        oven.CreateZones(8);   // six heated zones between the entry and the exit
     }
-    ~SKilnPageRun() { CUnitsExchange::SetFormatter(nullptr); }
+    ~SAnalysisPageRun() { CUnitsExchange::SetFormatter(nullptr); }
     template <class Page>
     Page* Start()
     {
         wizard = std::make_unique<COneCalculatePageWizard>(
-            [this](CWizard* w) { return MakeRecipeCalculatePage(w, Page::IDD, &recipe, 4, &returned); });
+            [this](CWizard* w) { return MakeRecipeCalculatePage(w, &oven, Page::IDD, &recipe, 4, &returned); });
         wizard->EnsureInitialised();
         wizard->show();
         QApplication::processEvents();
@@ -218,7 +228,10 @@ struct SKilnPageRun
     CGlobalOptions options{kFamilyKiln};
     CUnitsFormatter formatter;
     CFakeAppServices app;
+    // The list separator of zone ranges.
+    CScopedStringTable texts{{{24452, ","}}};
     CRecipe recipe;
+    COven oven;
     int returned = 0;
     std::unique_ptr<COneCalculatePageWizard> wizard;
     std::vector<std::string> messages;
@@ -233,7 +246,7 @@ struct SKilnPageRun
 TEST(RecipeCalculatePage, TheQualityIndexBandFollowsItsEdits)
 {
     using Qi = CRecipeSetupWizardCalculateQIDlg;
-    SKilnPageRun run;
+    SAnalysisPageRun run;
     Qi* page = run.Start<Qi>();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(run.returned, 1);
@@ -262,7 +275,7 @@ TEST(RecipeCalculatePage, TheQualityIndexBandFollowsItsEdits)
 TEST(RecipeCalculatePage, InFahrenheitTheBandReachesOneHundredEightyDegrees)
 {
     using Qi = CRecipeSetupWizardCalculateQIDlg;
-    SKilnPageRun run(1);
+    SAnalysisPageRun run(1);
     Qi* page = run.Start<Qi>();
     ASSERT_NE(page, nullptr);
     run.Type(Qi::IDC_UPPER, "180");
@@ -277,7 +290,7 @@ TEST(RecipeCalculatePage, KilnPagesOfALockedRecipeChangeNothing)
     using Qi = CRecipeSetupWizardCalculateQIDlg;
     using Hwi = CRecipeSetupWizardCalculateHWIDlg;
     {
-        SKilnPageRun run;
+        SAnalysisPageRun run;
         run.recipe.SetPassword("kiln");
         const double before = run.StoredQi()->GetHighTemperature().GetCelsius();
         Qi* page = run.Start<Qi>();
@@ -290,7 +303,7 @@ TEST(RecipeCalculatePage, KilnPagesOfALockedRecipeChangeNothing)
         EXPECT_NE(before, 9.0);
     }
     {
-        SKilnPageRun run;
+        SAnalysisPageRun run;
         run.recipe.SetPassword("kiln");
         Hwi* page = run.Start<Hwi>();
         ASSERT_NE(page, nullptr);
@@ -306,7 +319,7 @@ TEST(RecipeCalculatePage, KilnPagesOfALockedRecipeChangeNothing)
 TEST(RecipeCalculatePage, TheHeatWorkIndexTemperatureIsStored)
 {
     using Hwi = CRecipeSetupWizardCalculateHWIDlg;
-    SKilnPageRun run;
+    SAnalysisPageRun run;
     Hwi* page = run.Start<Hwi>();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(run.Text(Hwi::IDC_TEMPERATURE), QString::fromStdString(run.formatter.FormatTemperature(600.0)));
@@ -315,6 +328,90 @@ TEST(RecipeCalculatePage, TheHeatWorkIndexTemperatureIsStored)
     EXPECT_DOUBLE_EQ(
         static_cast<const CHWIAnalysisParameters*>(run.recipe.FindAnalysisParameters(8, 0))->GetThresholdTemperature().GetCelsius(),
         650.0);
+}
+
+TEST(RecipeCalculatePage, SlopeZoneRangesAreReadAndCheckedAgainstTheHeatedZones)
+{
+    using Slopes = CRecipeSetupWizardCalculateSlopesDlg;
+    struct SCase
+    {
+        const char* text;
+        int alarmsByZone;
+        bool accepted;
+        std::vector<std::pair<int, int>> ranges;
+    };
+    const SCase cases[] = {
+        {"1-3,5", 1, true, {{0, 2}, {4, 4}}},
+        // Without zone alarms only the first range counts.
+        {"1-3,5", 0, true, {{0, 2}}},
+        {"6", 1, true, {{5, 5}}},
+        {"7", 1, false, {}},
+        {"4-2", 1, false, {}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        SAnalysisPageRun run;
+        run.options.SetEnableAlarmsByZone(c.alarmsByZone);
+        ASSERT_EQ(run.oven.GetHeatedZoneCount(), 6);
+        Slopes* page = run.Start<Slopes>();
+        ASSERT_NE(page, nullptr);
+        page->GetDlgItemAs<QRadioButton>(CRecipeCalculateZoneBlock::IDC_RANGES)->click();
+        EXPECT_TRUE(page->GetDlgItem(CRecipeCalculateZoneBlock::IDC_RANGE_EDIT)->isEnabled());
+        run.Type(CRecipeCalculateZoneBlock::IDC_RANGE_EDIT, c.text);
+        EXPECT_EQ(page->UpdateData(TRUE), c.accepted);
+        const CZoneCalculation& zones = run.recipe.FindAnalysisParameters(5, 0)->GetZoneCalculation();
+        if (!c.accepted) {
+            EXPECT_NE(zones.GetCalculationType(), 2) << "nothing reaches the recipe";
+            continue;
+        }
+        EXPECT_EQ(zones.GetCalculationType(), 2);
+        std::vector<std::pair<int, int>> stored;
+        for (int i = 0; i < zones.GetRangeCount(); ++i) {
+            int first = 0;
+            int last = 0;
+            zones.GetRange(first, last, i);
+            stored.emplace_back(first, last);
+        }
+        EXPECT_EQ(stored, c.ranges);
+    }
+}
+
+TEST(RecipeCalculatePage, AnOvenWithoutHeatedZonesOffersTheWholeProfileOnly)
+{
+    using Slopes = CRecipeSetupWizardCalculateSlopesDlg;
+    SAnalysisPageRun run;
+    run.oven.CreateZones(2);
+    run.recipe.FindAnalysisParameters(5, 0)->GetZoneCalculation().SetCalculationType(0);
+    Slopes* page = run.Start<Slopes>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->IsDlgButtonChecked(CRecipeCalculateZoneBlock::IDC_WHOLE));
+    EXPECT_FALSE(page->GetDlgItem(CRecipeCalculateZoneBlock::IDC_EACH_ZONE)->isEnabled());
+    EXPECT_FALSE(page->GetDlgItem(CRecipeCalculateZoneBlock::IDC_RANGES)->isEnabled());
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_EQ(run.recipe.FindAnalysisParameters(5, 0)->GetZoneCalculation().GetCalculationType(), 1);
+}
+
+TEST(RecipeCalculatePage, SlopeTimesBelowFiftyMillisecondsAreRefused)
+{
+    using Slopes = CRecipeSetupWizardCalculateSlopesDlg;
+    struct SCase
+    {
+        long long ms;
+        bool accepted;
+    };
+    for (const SCase c : {SCase{49, false}, SCase{50, true}, SCase{604800000, true}, SCase{604801000, false}}) {
+        SCOPED_TRACE(c.ms);
+        SAnalysisPageRun run;
+        Slopes* page = run.Start<Slopes>();
+        ASSERT_NE(page, nullptr);
+        run.Type(Slopes::IDC_FIRST_TIME, run.formatter.FormatTime(static_cast<std::int64_t>(c.ms)).c_str());
+        const long long before =
+            static_cast<const CSlopeAnalysisParameters*>(run.recipe.FindAnalysisParameters(5, 0))->GetSlopePeriod().GetMilliseconds();
+        EXPECT_EQ(page->UpdateData(TRUE), c.accepted);
+        const long long stored =
+            static_cast<const CSlopeAnalysisParameters*>(run.recipe.FindAnalysisParameters(5, 0))->GetSlopePeriod().GetMilliseconds();
+        EXPECT_EQ(stored, c.accepted ? c.ms : before);
+    }
 }
 
 }  // namespace recipe_calculate_page_test
