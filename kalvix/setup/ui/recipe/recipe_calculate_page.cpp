@@ -6,6 +6,7 @@
 #include "kalvix/analysisui/ui/alarm_grids/zone_ranges.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/zone_calculation.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_max_min_page.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_slopes_page.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
@@ -81,10 +82,8 @@ BOOL CRecipeSetupWizardCalculateDlg::OnInitDialog()
     SetDlgItemText(IDC_DELETE_ALARM, LoadWizardString(IDS_CALCULATE_DELETE_ALARM));
     m_grid->Initialize();
     ApplyOptionsGridFont(m_grid, IDS_GRID_FACE_NAME, TRUE);
-    const int check = m_kind.checkColumn;
-    const int probe = m_kind.probeColumn;
     kalvix::settings::ForwardAlarmGridNotifications(
-        this, m_grid, [check, probe] { return kalvix::settings::SAlarmGridColumns{check, 0, probe}; },
+        this, m_grid, [this] { return kalvix::settings::SAlarmGridColumns{m_kind.checkColumn, 0, ProbeColumn()}; },
         [] { return false; });
     return FALSE;
 }
@@ -265,6 +264,8 @@ CWizardDlgBase* MakeRecipeCalculatePage(CWizard* wizard, COven* oven, UINT templ
         return new CRecipeSetupWizardCalculateQIDlg(wizard, recipe, probeCount, returnedFromCalculation);
     case CRecipeSetupWizardCalculateHWIDlg::IDD:
         return new CRecipeSetupWizardCalculateHWIDlg(wizard, recipe, probeCount, returnedFromCalculation);
+    case CRecipeSetupWizardCalculateMaxMinDlg::IDD:
+        return new CRecipeSetupWizardCalculateMaxMinDlg(wizard, oven, recipe, probeCount, returnedFromCalculation);
     case CRecipeSetupWizardCalculateSlopesDlg::IDD:
         return new CRecipeSetupWizardCalculateSlopesDlg(wizard, oven, recipe, probeCount, returnedFromCalculation);
     case CRecipeSetupWizardCalculateRisingTempDlg::IDD:

@@ -91,6 +91,9 @@ protected:
     // Buttons and cells by the editable flag and the grid's rows.
     virtual void RefreshControls();
     virtual void DeleteGridAlarm();
+    // The grid's probe column when it notifies (pages with a per-row mode
+    // move it).
+    virtual int ProbeColumn() const { return m_kind.probeColumn; }
     // Rows of the page's own controls go above the grid.
     QGridLayout* OwnLayout() const { return m_ownLayout; }
 

@@ -17,6 +17,8 @@
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/zone_calculation.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_slopes_page.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_max_min_page.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/string_table.h"
 #include "platform/ui/message_box.h"
@@ -182,7 +184,7 @@ private:
 struct SAnalysisPageRun
 {
     // unit: the formatter's, 0 Celsius, 1 Fahrenheit.
-    explicit SAnalysisPageRun(int unit = 0)
+    explicit SAnalysisPageRun(int unit = 0, int family = kFamilyKiln) : options(family)
     {
         kalvix::ui::test::App();
         formatter.SetTemperatureUnit(unit);
@@ -196,6 +198,11 @@ struct SAnalysisPageRun
         hwi->SetType(8);
         hwi->SetThresholdTemperature(CDegreesC(600.0, kUnitCelsius));
         recipe.AddAnalysisParameters(hwi);
+        auto* maxMin = new CMaximumMinimumAnalysisParameters(0);
+        maxMin->SetType(2);
+        maxMin->ClearAlarmParameters();
+        maxMin->AddDefaultAlarmParameters(CMaximumMinimumAnalysisParameters::alarmMaximumAbove);
+        recipe.AddAnalysisParameters(maxMin);
         auto* slopes = new CSlopeAnalysisParameters;
         slopes->SetType(5);
         recipe.AddAnalysisParameters(slopes);
@@ -225,7 +232,7 @@ struct SAnalysisPageRun
         return static_cast<const CQIAnalysisParameters*>(recipe.FindAnalysisParameters(9, 0));
     }
 
-    CGlobalOptions options{kFamilyKiln};
+    CGlobalOptions options;
     CUnitsFormatter formatter;
     CFakeAppServices app;
     // The list separator of zone ranges.
@@ -411,6 +418,42 @@ TEST(RecipeCalculatePage, SlopeTimesBelowFiftyMillisecondsAreRefused)
         const long long stored =
             static_cast<const CSlopeAnalysisParameters*>(run.recipe.FindAnalysisParameters(5, 0))->GetSlopePeriod().GetMilliseconds();
         EXPECT_EQ(stored, c.accepted ? c.ms : before);
+    }
+}
+
+TEST(RecipeCalculatePage, LeavingPerRowMaximumMinimumAlarmsRestoresTheKindsDefaults)
+{
+    using MaxMin = CRecipeSetupWizardCalculateMaxMinDlg;
+    struct SCase
+    {
+        int family;
+        std::vector<int> kinds;
+    };
+    const SCase cases[] = {
+        {kFamilyReflow, {1, 2, 256, 4, 128, 512}},
+        {kFamilyOven, {1, 2, 256, 4, 128}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.family);
+        SAnalysisPageRun run(0, c.family);
+        MaxMin* page = run.Start<MaxMin>();
+        ASSERT_NE(page, nullptr);
+        ASSERT_FALSE(page->IsPerRowMode());
+        page->OnModeSwitch();
+        EXPECT_TRUE(page->IsPerRowMode());
+        EXPECT_EQ(page->GetWorkingCopy()->GetAlarmParametersCount(), 1) << "entering keeps the alarms shown";
+        page->OnModeSwitch();
+        EXPECT_FALSE(page->IsPerRowMode());
+        std::vector<int> kinds;
+        for (int i = 0; i < page->GetWorkingCopy()->GetAlarmParametersCount(); ++i)
+            kinds.push_back(page->GetWorkingCopy()->GetAlarmParameters(i)->GetAlarmType());
+        EXPECT_EQ(kinds, c.kinds);
+        run.Type(MaxMin::IDC_REFERENCE, "183");
+        ASSERT_TRUE(page->UpdateData(TRUE));
+        const auto* stored = static_cast<const CMaximumMinimumAnalysisParameters*>(run.recipe.FindAnalysisParameters(2, 0));
+        EXPECT_DOUBLE_EQ(stored->m_dNominal, 183.0);
+        EXPECT_EQ(stored->GetAlarmParametersCount(), static_cast<int>(c.kinds.size()));
+        EXPECT_EQ(stored->m_bAlarmsPerZone, 0);
     }
 }
 
