@@ -8,6 +8,7 @@
 #include "kalvix/model/process/zone_calculation.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_max_min_page.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_slopes_page.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_time_at_page.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
@@ -266,6 +267,8 @@ CWizardDlgBase* MakeRecipeCalculatePage(CWizard* wizard, COven* oven, UINT templ
         return new CRecipeSetupWizardCalculateHWIDlg(wizard, recipe, probeCount, returnedFromCalculation);
     case CRecipeSetupWizardCalculateMaxMinDlg::IDD:
         return new CRecipeSetupWizardCalculateMaxMinDlg(wizard, oven, recipe, probeCount, returnedFromCalculation);
+    case CRecipeSetupWizardCalculateTimeAtTempDlg::IDD:
+        return new CRecipeSetupWizardCalculateTimeAtTempDlg(wizard, oven, recipe, probeCount, returnedFromCalculation);
     case CRecipeSetupWizardCalculateSlopesDlg::IDD:
         return new CRecipeSetupWizardCalculateSlopesDlg(wizard, oven, recipe, probeCount, returnedFromCalculation);
     case CRecipeSetupWizardCalculateRisingTempDlg::IDD:

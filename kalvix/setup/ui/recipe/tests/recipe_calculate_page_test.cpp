@@ -18,6 +18,8 @@
 #include "kalvix/model/process/zone_calculation.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_slopes_page.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_max_min_page.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_time_at_page.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/string_table.h"
@@ -203,6 +205,12 @@ struct SAnalysisPageRun
         maxMin->ClearAlarmParameters();
         maxMin->AddDefaultAlarmParameters(CMaximumMinimumAnalysisParameters::alarmMaximumAbove);
         recipe.AddAnalysisParameters(maxMin);
+        auto* timeAt = new CTimeAtMeasurementAnalysisParameters(0);
+        timeAt->SetType(3);
+        timeAt->ClearLevels();
+        timeAt->AddLevel(150.0, 1, 0);
+        timeAt->AddLevel(217.0, 1, 0);
+        recipe.AddAnalysisParameters(timeAt);
         auto* slopes = new CSlopeAnalysisParameters;
         slopes->SetType(5);
         recipe.AddAnalysisParameters(slopes);
@@ -454,6 +462,47 @@ TEST(RecipeCalculatePage, LeavingPerRowMaximumMinimumAlarmsRestoresTheKindsDefau
         EXPECT_DOUBLE_EQ(stored->m_dNominal, 183.0);
         EXPECT_EQ(stored->GetAlarmParametersCount(), static_cast<int>(c.kinds.size()));
         EXPECT_EQ(stored->m_bAlarmsPerZone, 0);
+    }
+}
+
+TEST(RecipeCalculatePage, TimeAtTemperatureLevelsAreAddedUpToTwoHundred)
+{
+    using TimeAt = CRecipeSetupWizardCalculateTimeAtTempDlg;
+    auto storedLevels = [](const CRecipe& recipe) {
+        return static_cast<const CTimeAtMeasurementAnalysisParameters*>(recipe.FindAnalysisParameters(3, 0))
+            ->GetLevelCount();
+    };
+    {
+        SAnalysisPageRun run;
+        TimeAt* page = run.Start<TimeAt>();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->GetLevelRowCount(), 2);
+        page->OnAddLevel();
+        EXPECT_EQ(page->GetLevelRowCount(), 3);
+        EXPECT_EQ(storedLevels(run.recipe), 2) << "the recipe waits for Next";
+        ASSERT_TRUE(page->UpdateData(TRUE));
+        EXPECT_EQ(storedLevels(run.recipe), 3);
+    }
+    {
+        SAnalysisPageRun run;
+        auto* timeAt = static_cast<CTimeAtMeasurementAnalysisParameters*>(run.recipe.FindAnalysisParameters(3, 0));
+        for (int i = timeAt->GetLevelCount(); i < TimeAt::kMostLevels; ++i)
+            timeAt->AddLevel(100.0 + i, 1, 0);
+        TimeAt* page = run.Start<TimeAt>();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->GetLevelRowCount(), TimeAt::kMostLevels);
+        EXPECT_FALSE(page->GetDlgItem(TimeAt::IDC_ADD_LEVEL)->isEnabled());
+        page->OnAddLevel();
+        EXPECT_EQ(page->GetLevelRowCount(), TimeAt::kMostLevels);
+    }
+    {
+        SAnalysisPageRun run;
+        run.recipe.SetPassword("line");
+        TimeAt* page = run.Start<TimeAt>();
+        ASSERT_NE(page, nullptr);
+        page->OnAddLevel();
+        ASSERT_TRUE(page->UpdateData(TRUE));
+        EXPECT_EQ(storedLevels(run.recipe), 2);
     }
 }
 
