@@ -1,6 +1,9 @@
 #include "kalvix/setup/ui/recipe/recipe_calculate_max_min_page.h"
 
 #include "kalvix/analysisui/ui/alarm_grids/max_min_alarm_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/peak_difference_alarm_grid.h"
+#include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
+#include "kalvix/model/process/zone_calculation.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/ui/app_services.h"
@@ -10,15 +13,16 @@
 #include "kalvix/options/global_options.h"
 #include "platform/ui/data_exchange.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
+#include <QRadioButton>
 
 namespace recipe_calculate_max_min_page {
 constexpr UINT IDS_MAX_MIN_TITLE = 423;
-constexpr UINT IDS_MODE_COMMON = 33538;
-constexpr UINT IDS_MODE_PER_ROW = 33539;
+constexpr UINT IDS_PEAK_DIFF_TITLE = 427;
+constexpr UINT IDS_PEAK_DIFF_WHOLE_OPTION = 40566;
 constexpr int kMaxMinDefaultMode = 0;
 
 CMaximumMinimumAnalysisParameters* MaxMinOf(CAnalysisParameters* parameters)
@@ -39,8 +43,6 @@ CRecipeSetupWizardCalculateMaxMinDlg::CRecipeSetupWizardCalculateMaxMinDlg(CWiza
     layout->addWidget(AddControl(new QLineEdit, IDC_REFERENCE), 0, 0);
     layout->addWidget(AddControl(new QLabel, IDC_REFERENCE_UNIT), 0, 1);
     m_zones.Create(this, layout, 1);
-    layout->addWidget(AddControl(new QPushButton, IDC_MODE), 2, 0);
-    connect(GetDlgItemAs<QPushButton>(IDC_MODE), &QPushButton::clicked, this, [this] { OnModeSwitch(); });
 }
 
 bool CRecipeSetupWizardCalculateMaxMinDlg::OffersWindowSpread() const
@@ -53,9 +55,17 @@ bool CRecipeSetupWizardCalculateMaxMinDlg::OffersWindowSpread() const
     return family == kFamilyReflow || (family == kFamilyFurnace && options->GetBrenholdExport());
 }
 
-bool CRecipeSetupWizardCalculateMaxMinDlg::IsPerRowMode() const
+int* CRecipeSetupWizardCalculateMaxMinDlg::PerRowFlag() const
 {
-    return static_cast<const CMaxMinAlarmGrid*>(m_grid)->m_bCustomAlarms != 0;
+    return &static_cast<CMaxMinAlarmGrid*>(m_grid)->m_bCustomAlarms;
+}
+
+void CRecipeSetupWizardCalculateMaxMinDlg::ResetDefaultAlarms()
+{
+    CMaximumMinimumAnalysisParameters* maxMin = recipe_calculate_max_min_page::MaxMinOf(m_working.get());
+    maxMin->ResetAlarmParameters(recipe_calculate_max_min_page::kMaxMinDefaultMode);
+    if (OffersWindowSpread())
+        maxMin->AddDefaultAlarmParameters(CMaximumMinimumAnalysisParameters::alarmWindowSpread);
 }
 
 BOOL CRecipeSetupWizardCalculateMaxMinDlg::OnInitDialog()
@@ -99,33 +109,58 @@ void CRecipeSetupWizardCalculateMaxMinDlg::StoreOwnControls(CDataExchange* pDX)
     maxMin->m_bAlarmsPerZone = IsPerRowMode() ? 1 : 0;
 }
 
-void CRecipeSetupWizardCalculateMaxMinDlg::RefreshControls()
+// ---------------------------------------------------------------------------
+// CRecipeSetupWizardCalculatePeakDiffDlg
+
+CRecipeSetupWizardCalculatePeakDiffDlg::CRecipeSetupWizardCalculatePeakDiffDlg(CWizard* wizard, COven* oven,
+                                                                               CRecipe* recipe, int /*probeCount*/,
+                                                                               int* returnedFromCalculation)
+    : CRecipeSetupWizardCalculateDlg(wizard, recipe, 0, returnedFromCalculation,
+                                     {IDD, recipe_calculate_max_min_page::IDS_PEAK_DIFF_TITLE, 6, 0, IDC_GRID, false, 1, 0},
+                                     std::make_unique<CPeakDifferenceAnalysisParameters>(), new CPeakDifferenceAlarmGrid),
+      m_pOven(oven)
 {
-    CRecipeSetupWizardCalculateDlg::RefreshControls();
-    const bool perRow = IsPerRowMode();
-    GetDlgItem(IDC_ADD_ALARM)->setVisible(perRow);
-    GetDlgItem(IDC_DELETE_ALARM)->setVisible(perRow);
-    SetDlgItemText(IDC_MODE, LoadWizardString(perRow ? recipe_calculate_max_min_page::IDS_MODE_COMMON
-                                                     : recipe_calculate_max_min_page::IDS_MODE_PER_ROW));
-    EnableDlgItem(IDC_MODE, m_bEditable && m_bLoaded ? TRUE : FALSE);
+    QGridLayout* layout = OwnLayout();
+    m_zones.Create(this, layout, 0);
+    layout->addWidget(AddControl(new QCheckBox, IDC_WHOLE_OPTION), 1, 0, 1, 4);
+    for (int id : {CRecipeCalculateZoneBlock::IDC_WHOLE, CRecipeCalculateZoneBlock::IDC_EACH_ZONE,
+                   CRecipeCalculateZoneBlock::IDC_RANGES})
+        connect(GetDlgItemAs<QRadioButton>(id), &QRadioButton::clicked, this, [this] { RefreshControls(); });
 }
 
-void CRecipeSetupWizardCalculateMaxMinDlg::OnModeSwitch()
+BOOL CRecipeSetupWizardCalculatePeakDiffDlg::OnInitDialog()
 {
-    if (!m_bEditable || !m_bLoaded)
-        return;
-    auto* grid = static_cast<CMaxMinAlarmGrid*>(m_grid);
-    CMaximumMinimumAnalysisParameters* maxMin = recipe_calculate_max_min_page::MaxMinOf(m_working.get());
-    if (IsPerRowMode()) {
-        // Back to the common list: the kind's default alarms.
-        maxMin->ResetAlarmParameters(recipe_calculate_max_min_page::kMaxMinDefaultMode);
-        if (OffersWindowSpread())
-            maxMin->AddDefaultAlarmParameters(CMaximumMinimumAnalysisParameters::alarmWindowSpread);
-        grid->m_bCustomAlarms = 0;
-    } else {
-        grid->StoreGrid();
-        grid->m_bCustomAlarms = 1;
-    }
-    grid->FillGrid();
-    RefreshControls();
+    CRecipeSetupWizardCalculateDlg::OnInitDialog();
+    SetDlgItemText(IDC_WHOLE_OPTION, LoadWizardString(recipe_calculate_max_min_page::IDS_PEAK_DIFF_WHOLE_OPTION));
+    return FALSE;
+}
+
+int* CRecipeSetupWizardCalculatePeakDiffDlg::PerRowFlag() const
+{
+    return &static_cast<CPeakDifferenceAlarmGrid*>(m_grid)->m_bCustomAlarms;
+}
+
+void CRecipeSetupWizardCalculatePeakDiffDlg::ResetDefaultAlarms()
+{
+    m_working->ResetAlarmParameters(0);
+}
+
+void CRecipeSetupWizardCalculatePeakDiffDlg::LoadOwnControls(CDataExchange* pDX)
+{
+    m_zones.Exchange(pDX, m_pOven, *m_working);
+    GetDlgItemAs<QCheckBox>(IDC_WHOLE_OPTION)->setChecked(m_working->GetZoneCalculation().GetLiveRunOption() != 0);
+}
+
+void CRecipeSetupWizardCalculatePeakDiffDlg::StoreOwnControls(CDataExchange* pDX)
+{
+    m_zones.Exchange(pDX, m_pOven, *m_working);
+    m_working->GetZoneCalculation().SetLiveRunOption(GetDlgItemAs<QCheckBox>(IDC_WHOLE_OPTION)->isChecked() ? 1 : 0);
+}
+
+void CRecipeSetupWizardCalculatePeakDiffDlg::RefreshControls()
+{
+    CRecipeSetupWizardCalculateDlg::RefreshControls();
+    // The option belongs to the whole-profile calculation.
+    const bool whole = IsDlgButtonChecked(CRecipeCalculateZoneBlock::IDC_WHOLE) != 0;
+    EnableDlgItem(IDC_WHOLE_OPTION, m_bEditable && m_bLoaded && whole ? TRUE : FALSE);
 }

@@ -1,7 +1,7 @@
-// The recipe wizard's maximum/minimum page: the reference temperature the
-// deviations are reported from, the zone calculation and the alarms, in a
-// common list or one row per alarm (leaving the per-row list restores the
-// kind's default alarms).
+// The recipe wizard's maximum/minimum and peak difference pages: the zone
+// calculation and the alarms, in a common list or one row per alarm; the
+// maximum/minimum page also takes the reference temperature the deviations
+// are reported from, the peak difference page the whole-profile option.
 #pragma once
 
 #include "kalvix/setup/ui/recipe/recipe_calculate_page.h"
@@ -11,15 +11,12 @@ class CRecipeSetupWizardCalculateMaxMinDlg : public CRecipeSetupWizardCalculateD
     Q_OBJECT
 
 public:
-    enum { IDD = 705, IDC_GRID = 1894, IDC_REFERENCE = 1893, IDC_REFERENCE_UNIT = 1891, IDC_MODE = 33962 };
+    enum { IDD = 705, IDC_GRID = 1894, IDC_REFERENCE = 1893, IDC_REFERENCE_UNIT = 1891 };
 
     // oven: the oven whose heated zones the zone choice offers (not owned).
     CRecipeSetupWizardCalculateMaxMinDlg(CWizard* wizard, COven* oven, CRecipe* recipe, int probeCount,
                                          int* returnedFromCalculation);
 
-    // Switches between the common list and one row per alarm.
-    void OnModeSwitch();
-    bool IsPerRowMode() const;
     // The installation offers the window-spread alarm (reflow, or a furnace
     // exporting for Brenhold).
     bool OffersWindowSpread() const;
@@ -28,8 +25,33 @@ protected:
     BOOL OnInitDialog() override;
     void LoadOwnControls(CDataExchange* pDX) override;
     void StoreOwnControls(CDataExchange* pDX) override;
-    void RefreshControls() override;
     int ProbeColumn() const override { return IsPerRowMode() ? 4 : 3; }
+    int* PerRowFlag() const override;
+    void ResetDefaultAlarms() override;
+
+private:
+    COven* m_pOven;
+    CRecipeCalculateZoneBlock m_zones;
+};
+
+class CRecipeSetupWizardCalculatePeakDiffDlg : public CRecipeSetupWizardCalculateDlg
+{
+    Q_OBJECT
+
+public:
+    enum { IDD = 713, IDC_GRID = 33955, IDC_WHOLE_OPTION = 33577 };
+
+    // The probe count is not used: the peak difference has no probe column.
+    CRecipeSetupWizardCalculatePeakDiffDlg(CWizard* wizard, COven* oven, CRecipe* recipe, int probeCount,
+                                           int* returnedFromCalculation);
+
+protected:
+    BOOL OnInitDialog() override;
+    void LoadOwnControls(CDataExchange* pDX) override;
+    void StoreOwnControls(CDataExchange* pDX) override;
+    void RefreshControls() override;
+    int* PerRowFlag() const override;
+    void ResetDefaultAlarms() override;
 
 private:
     COven* m_pOven;

@@ -30,6 +30,8 @@ namespace recipe_calculate_page {
 constexpr UINT IDS_CALCULATE_LOCKED_NOTE = 40100;
 constexpr UINT IDS_CALCULATE_ADD_ALARM = 40559;
 constexpr UINT IDS_CALCULATE_DELETE_ALARM = 40560;
+constexpr UINT IDS_CALCULATE_MODE_COMMON = 33538;
+constexpr UINT IDS_CALCULATE_MODE_PER_ROW = 33539;
 constexpr UINT IDS_ZONE_WHOLE = 40562;
 constexpr UINT IDS_ZONE_EACH = 40563;
 constexpr UINT IDS_ZONE_RANGES = 24207;
@@ -54,12 +56,14 @@ CRecipeSetupWizardCalculateDlg::CRecipeSetupWizardCalculateDlg(CWizard* wizard, 
     layout->addWidget(AddControl(m_grid, kind.gridId), 1, 0, 1, 3);
     layout->addWidget(AddControl(new QPushButton, IDC_ADD_ALARM), 2, 0);
     layout->addWidget(AddControl(new QPushButton, IDC_DELETE_ALARM), 2, 1);
+    layout->addWidget(AddControl(new QPushButton, IDC_MODE), 2, 2);
     auto* note = new QLabel;
     note->setWordWrap(true);
     layout->addWidget(AddControl(note, IDC_LOCKED_NOTE), 3, 0, 1, 3);
     layout->setRowStretch(1, 1);
     connect(GetDlgItemAs<QPushButton>(IDC_ADD_ALARM), &QPushButton::clicked, this, [this] { OnAddAlarm(); });
     connect(GetDlgItemAs<QPushButton>(IDC_DELETE_ALARM), &QPushButton::clicked, this, [this] { OnDeleteAlarm(); });
+    connect(GetDlgItemAs<QPushButton>(IDC_MODE), &QPushButton::clicked, this, [this] { OnModeSwitch(); });
 }
 
 CRecipeSetupWizardCalculateDlg::~CRecipeSetupWizardCalculateDlg() = default;
@@ -138,11 +142,43 @@ void CRecipeSetupWizardCalculateDlg::DoDataExchange(CDataExchange* pDX)
 
 void CRecipeSetupWizardCalculateDlg::RefreshControls()
 {
+    using namespace recipe_calculate_page;
     const BOOL editable = m_bEditable && m_bLoaded ? TRUE : FALSE;
     EnableDlgItem(IDC_ADD_ALARM, editable);
     EnableDlgItem(IDC_DELETE_ALARM, editable && !m_grid->IsPlaceholderShown() ? TRUE : FALSE);
     if (m_grid->GetRowCount() > 0)
         m_grid->EnableAllCells(editable);
+    GetDlgItem(IDC_MODE)->setVisible(PerRowFlag() != nullptr);
+    if (PerRowFlag() == nullptr)
+        return;
+    const bool perRow = IsPerRowMode();
+    GetDlgItem(IDC_ADD_ALARM)->setVisible(perRow);
+    GetDlgItem(IDC_DELETE_ALARM)->setVisible(perRow);
+    SetDlgItemText(IDC_MODE, LoadWizardString(perRow ? IDS_CALCULATE_MODE_COMMON : IDS_CALCULATE_MODE_PER_ROW));
+    EnableDlgItem(IDC_MODE, editable);
+}
+
+bool CRecipeSetupWizardCalculateDlg::IsPerRowMode() const
+{
+    const int* flag = PerRowFlag();
+    return flag != nullptr && *flag != 0;
+}
+
+void CRecipeSetupWizardCalculateDlg::OnModeSwitch()
+{
+    int* flag = PerRowFlag();
+    if (flag == nullptr || !m_bEditable || !m_bLoaded)
+        return;
+    if (*flag) {
+        ResetDefaultAlarms();
+        *flag = 0;
+    } else {
+        // The rows shown become the per-row list.
+        m_grid->StoreGrid();
+        *flag = 1;
+    }
+    m_grid->FillGrid();
+    RefreshControls();
 }
 
 void CRecipeSetupWizardCalculateDlg::DeleteGridAlarm()
@@ -269,6 +305,8 @@ CWizardDlgBase* MakeRecipeCalculatePage(CWizard* wizard, COven* oven, UINT templ
         return new CRecipeSetupWizardCalculateMaxMinDlg(wizard, oven, recipe, probeCount, returnedFromCalculation);
     case CRecipeSetupWizardCalculateTimeAtTempDlg::IDD:
         return new CRecipeSetupWizardCalculateTimeAtTempDlg(wizard, oven, recipe, probeCount, returnedFromCalculation);
+    case CRecipeSetupWizardCalculatePeakDiffDlg::IDD:
+        return new CRecipeSetupWizardCalculatePeakDiffDlg(wizard, oven, recipe, probeCount, returnedFromCalculation);
     case CRecipeSetupWizardCalculateSlopesDlg::IDD:
         return new CRecipeSetupWizardCalculateSlopesDlg(wizard, oven, recipe, probeCount, returnedFromCalculation);
     case CRecipeSetupWizardCalculateRisingTempDlg::IDD:

@@ -46,7 +46,7 @@ class CRecipeSetupWizardCalculateDlg : public CWizardDlgBase
     Q_OBJECT
 
 public:
-    enum { IDC_LOCKED_NOTE = 2697, IDC_ADD_ALARM = 33964, IDC_DELETE_ALARM = 33965 };
+    enum { IDC_LOCKED_NOTE = 2697, IDC_ADD_ALARM = 33964, IDC_DELETE_ALARM = 33965, IDC_MODE = 33962 };
 
     ~CRecipeSetupWizardCalculateDlg() override;
 
@@ -60,6 +60,10 @@ public:
     bool IsEditable() const { return m_bEditable; }
     void OnAddAlarm();
     void OnDeleteAlarm();
+    // Switches the alarm grid between its common list and one row per
+    // alarm; leaving the per-row list restores the kind's default alarms.
+    void OnModeSwitch();
+    bool IsPerRowMode() const;
 
 protected:
     // What one page edits.
@@ -94,6 +98,10 @@ protected:
     // The grid's probe column when it notifies (pages with a per-row mode
     // move it).
     virtual int ProbeColumn() const { return m_kind.probeColumn; }
+    // The grid's per-row flag on pages that offer the mode switch (null:
+    // no switch), and the kind's default alarms for the common list.
+    virtual int* PerRowFlag() const { return nullptr; }
+    virtual void ResetDefaultAlarms() {}
     // Rows of the page's own controls go above the grid.
     QGridLayout* OwnLayout() const { return m_ownLayout; }
 

@@ -20,6 +20,7 @@
 #include "kalvix/setup/ui/recipe/recipe_calculate_max_min_page.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_time_at_page.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/string_table.h"
@@ -211,6 +212,9 @@ struct SAnalysisPageRun
         timeAt->AddLevel(150.0, 1, 0);
         timeAt->AddLevel(217.0, 1, 0);
         recipe.AddAnalysisParameters(timeAt);
+        auto* peak = new CPeakDifferenceAnalysisParameters;
+        peak->SetType(6);
+        recipe.AddAnalysisParameters(peak);
         auto* slopes = new CSlopeAnalysisParameters;
         slopes->SetType(5);
         recipe.AddAnalysisParameters(slopes);
@@ -504,6 +508,35 @@ TEST(RecipeCalculatePage, TimeAtTemperatureLevelsAreAddedUpToTwoHundred)
         ASSERT_TRUE(page->UpdateData(TRUE));
         EXPECT_EQ(storedLevels(run.recipe), 2);
     }
+}
+
+TEST(RecipeCalculatePage, ThePeakDifferenceOptionBelongsToTheWholeProfile)
+{
+    using PeakDiff = CRecipeSetupWizardCalculatePeakDiffDlg;
+    SAnalysisPageRun run;
+    PeakDiff* page = run.Start<PeakDiff>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->IsDlgButtonChecked(CRecipeCalculateZoneBlock::IDC_WHOLE));
+    EXPECT_TRUE(page->GetDlgItem(PeakDiff::IDC_WHOLE_OPTION)->isEnabled());
+    page->GetDlgItemAs<QCheckBox>(PeakDiff::IDC_WHOLE_OPTION)->setChecked(true);
+    page->GetDlgItemAs<QRadioButton>(CRecipeCalculateZoneBlock::IDC_EACH_ZONE)->click();
+    EXPECT_FALSE(page->GetDlgItem(PeakDiff::IDC_WHOLE_OPTION)->isEnabled());
+    page->GetDlgItemAs<QRadioButton>(CRecipeCalculateZoneBlock::IDC_WHOLE)->click();
+    EXPECT_TRUE(page->GetDlgItem(PeakDiff::IDC_WHOLE_OPTION)->isEnabled());
+    // Per row and back: the kind's three default alarms.
+    page->GetWorkingCopy()->ClearAlarmParameters();
+    page->GetWorkingCopy()->AddAlarmParameters(new CAlarmParametersDouble(1, 5.0, 1, -1, 0));
+    page->OnModeSwitch();
+    ASSERT_TRUE(page->IsPerRowMode());
+    page->OnModeSwitch();
+    std::vector<int> kinds;
+    for (int i = 0; i < page->GetWorkingCopy()->GetAlarmParametersCount(); ++i)
+        kinds.push_back(page->GetWorkingCopy()->GetAlarmParameters(i)->GetAlarmType());
+    EXPECT_EQ(kinds, (std::vector<int>{1, 2, 4}));
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    const CAnalysisParameters* stored = run.recipe.FindAnalysisParameters(6, 0);
+    EXPECT_EQ(stored->GetZoneCalculation().GetCalculationType(), 1);
+    EXPECT_EQ(stored->GetZoneCalculation().GetLiveRunOption(), 1);
 }
 
 }  // namespace recipe_calculate_page_test
