@@ -19,6 +19,9 @@
 #include "kalvix/setup/ui/recipe/recipe_calculate_slopes_page.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_max_min_page.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_time_at_page.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_rise_fall_page.h"
+#include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
+#include "kalvix/model/parameters/rise_fall_range.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
@@ -215,6 +218,10 @@ struct SAnalysisPageRun
         auto* peak = new CPeakDifferenceAnalysisParameters;
         peak->SetType(6);
         recipe.AddAnalysisParameters(peak);
+        auto* riseFall = new CRiseFallAnalysisParameters(0);
+        riseFall->SetType(4);
+        riseFall->ClearRanges();
+        recipe.AddAnalysisParameters(riseFall);
         auto* slopes = new CSlopeAnalysisParameters;
         slopes->SetType(5);
         recipe.AddAnalysisParameters(slopes);
@@ -537,6 +544,39 @@ TEST(RecipeCalculatePage, ThePeakDifferenceOptionBelongsToTheWholeProfile)
     const CAnalysisParameters* stored = run.recipe.FindAnalysisParameters(6, 0);
     EXPECT_EQ(stored->GetZoneCalculation().GetCalculationType(), 1);
     EXPECT_EQ(stored->GetZoneCalculation().GetLiveRunOption(), 1);
+}
+
+TEST(RecipeCalculatePage, RiseFallAlarmsNeedARangeAndRangesStopAtTwoHundred)
+{
+    using RiseFall = CRecipeSetupWizardCalculateRiseFallDlg;
+    auto storedRanges = [](const CRecipe& recipe) {
+        return static_cast<const CRiseFallAnalysisParameters*>(recipe.FindAnalysisParameters(4, 0))->GetRangeCount();
+    };
+    {
+        SAnalysisPageRun run;
+        RiseFall* page = run.Start<RiseFall>();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->GetRangeRowCount(), 0);
+        EXPECT_FALSE(page->GetDlgItem(RiseFall::IDC_ALARM_RANGE)->isEnabled());
+        EXPECT_FALSE(page->GetDlgItem(RiseFall::IDC_DELETE_RANGE)->isEnabled());
+        EXPECT_FALSE(page->GetDlgItem(CRecipeSetupWizardCalculateDlg::IDC_ADD_ALARM)->isEnabled());
+        page->OnAddRange();
+        EXPECT_EQ(page->GetRangeRowCount(), 1);
+        EXPECT_TRUE(page->GetDlgItem(RiseFall::IDC_ALARM_RANGE)->isEnabled());
+        EXPECT_TRUE(page->GetDlgItem(RiseFall::IDC_DELETE_RANGE)->isEnabled());
+        ASSERT_TRUE(page->UpdateData(TRUE));
+        EXPECT_EQ(storedRanges(run.recipe), 1);
+    }
+    {
+        SAnalysisPageRun run;
+        auto* riseFall = static_cast<CRiseFallAnalysisParameters*>(run.recipe.FindAnalysisParameters(4, 0));
+        for (int i = 0; i < RiseFall::kMostRanges; ++i)
+            riseFall->AddRange(CRiseFallRange());
+        RiseFall* page = run.Start<RiseFall>();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->GetRangeRowCount(), RiseFall::kMostRanges);
+        EXPECT_FALSE(page->GetDlgItem(RiseFall::IDC_ADD_RANGE)->isEnabled());
+    }
 }
 
 }  // namespace recipe_calculate_page_test

@@ -1,0 +1,39 @@
+// The recipe wizard's rise/fall page: the temperature ranges the rise and
+// fall times are measured over (at most 200), the range the alarms apply to
+// and the alarms, in a common list or one row per alarm.
+#pragma once
+
+#include "kalvix/setup/ui/recipe/recipe_calculate_page.h"
+
+class CRangeGrid;
+
+class CRecipeSetupWizardCalculateRiseFallDlg : public CRecipeSetupWizardCalculateDlg
+{
+    Q_OBJECT
+
+public:
+    enum { IDD = 709, IDC_GRID = 33552, IDC_RANGES = 33966, IDC_ADD_RANGE = 1938, IDC_DELETE_RANGE = 1939,
+           IDC_ALARM_RANGE = 1948 };
+    static constexpr int kMostRanges = 200;
+
+    CRecipeSetupWizardCalculateRiseFallDlg(CWizard* wizard, CRecipe* recipe, int probeCount,
+                                           int* returnedFromCalculation);
+
+    void OnAddRange();
+    void OnDeleteRange();
+    int GetRangeRowCount() const;
+
+protected:
+    BOOL OnInitDialog() override;
+    void LoadOwnControls(CDataExchange* pDX) override;
+    void StoreOwnControls(CDataExchange* pDX) override;
+    void RefreshControls() override;
+    int ProbeColumn() const override { return IsPerRowMode() ? 4 : 3; }
+    int* PerRowFlag() const override;
+    void ResetDefaultAlarms() override;
+
+private:
+    void FillRangeBox();
+
+    CRangeGrid* m_ranges;
+};
