@@ -7,6 +7,7 @@
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/zone_calculation.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_max_min_page.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_area_page.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_rise_fall_page.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_slopes_page.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_time_at_page.h"
@@ -308,6 +309,8 @@ CWizardDlgBase* MakeRecipeCalculatePage(CWizard* wizard, COven* oven, UINT templ
         return new CRecipeSetupWizardCalculateTimeAtTempDlg(wizard, oven, recipe, probeCount, returnedFromCalculation);
     case CRecipeSetupWizardCalculatePeakDiffDlg::IDD:
         return new CRecipeSetupWizardCalculatePeakDiffDlg(wizard, oven, recipe, probeCount, returnedFromCalculation);
+    case CRecipeSetupWizardCalculateAreaDlg::IDD:
+        return new CRecipeSetupWizardCalculateAreaDlg(wizard, recipe, probeCount, returnedFromCalculation);
     case CRecipeSetupWizardCalculateRiseFallDlg::IDD:
         return new CRecipeSetupWizardCalculateRiseFallDlg(wizard, recipe, probeCount, returnedFromCalculation);
     case CRecipeSetupWizardCalculateSlopesDlg::IDD:

@@ -20,6 +20,8 @@
 #include "kalvix/setup/ui/recipe/recipe_calculate_max_min_page.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_time_at_page.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_rise_fall_page.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_area_page.h"
+#include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_range.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
@@ -222,6 +224,9 @@ struct SAnalysisPageRun
         riseFall->SetType(4);
         riseFall->ClearRanges();
         recipe.AddAnalysisParameters(riseFall);
+        auto* area = new CAreaUnderCurveAnalysisParameters;
+        area->SetType(12);
+        recipe.AddAnalysisParameters(area);
         auto* slopes = new CSlopeAnalysisParameters;
         slopes->SetType(5);
         recipe.AddAnalysisParameters(slopes);
@@ -577,6 +582,31 @@ TEST(RecipeCalculatePage, RiseFallAlarmsNeedARangeAndRangesStopAtTwoHundred)
         EXPECT_EQ(page->GetRangeRowCount(), RiseFall::kMostRanges);
         EXPECT_FALSE(page->GetDlgItem(RiseFall::IDC_ADD_RANGE)->isEnabled());
     }
+}
+
+TEST(RecipeCalculatePage, TheAreaWindowMustNotEndBeforeItStarts)
+{
+    using Area = CRecipeSetupWizardCalculateAreaDlg;
+    auto stored = [](const CRecipe& recipe) {
+        return static_cast<const CAreaUnderCurveAnalysisParameters*>(recipe.FindAnalysisParameters(12, 0));
+    };
+    SAnalysisPageRun run;
+    Area* page = run.Start<Area>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->GetDlgItem(Area::IDC_START)->isEnabled()) << "the window is off";
+    page->GetDlgItemAs<QCheckBox>(Area::IDC_USE_WINDOW)->click();
+    EXPECT_TRUE(page->GetDlgItem(Area::IDC_START)->isEnabled());
+    run.Type(Area::IDC_START, run.formatter.FormatTime(std::int64_t{20000}).c_str());
+    run.Type(Area::IDC_END, run.formatter.FormatTime(std::int64_t{19000}).c_str());
+    run.messages.clear();
+    EXPECT_FALSE(page->UpdateData(TRUE));
+    EXPECT_EQ(run.messages.size(), 1u);
+    EXPECT_EQ(stored(run.recipe)->UseTimeLimits, 0);
+    run.Type(Area::IDC_END, run.formatter.FormatTime(std::int64_t{20000}).c_str());
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_EQ(stored(run.recipe)->UseTimeLimits, 1);
+    EXPECT_EQ(stored(run.recipe)->GetStartTime().GetMilliseconds(), 20000);
+    EXPECT_EQ(stored(run.recipe)->GetEndTime().GetMilliseconds(), 20000);
 }
 
 }  // namespace recipe_calculate_page_test
