@@ -53,14 +53,16 @@ namespace {
 
 using Page = CRecipeSetupWizardCalculateRisingTempDlg;
 
-class CRisingTempWizard : public CWizard
+// Any analysis page alone in a wizard of its own.
+class COneCalculatePageWizard : public CWizard
 {
 public:
-    CRisingTempWizard(CRecipe* recipe, int* returned) : CWizard(309, nullptr, 1, -1), m_recipe(recipe), m_returned(returned) {}
+    using Maker = std::function<CWizardDlgBase*(CWizard*)>;
+    explicit COneCalculatePageWizard(Maker maker) : CWizard(309, nullptr, 1, -1), m_maker(std::move(maker)) {}
     int CreatePages() override
     {
-        page = new Page(this, m_recipe, 4, m_returned);
-        AddPage(page, Page::IDD);
+        page = m_maker(this);
+        AddPage(page, page->m_nPageId != 0 ? page->m_nPageId : 1);
         return 1;
     }
     int DefineSequence() override
@@ -68,11 +70,10 @@ public:
         SetNextPage(1, -1);
         return 1;
     }
-    Page* page = nullptr;
+    CWizardDlgBase* page = nullptr;
 
 private:
-    CRecipe* m_recipe;
-    int* m_returned;
+    Maker m_maker;
 };
 
 struct SCalculatePageRun
@@ -89,11 +90,17 @@ struct SCalculatePageRun
     }
     Page& Start()
     {
-        wizard = std::make_unique<CRisingTempWizard>(&recipe, &returned);
+        return StartOn(recipe);
+    }
+    Page& StartOn(CRecipe& edited)
+    {
+        wizard = std::make_unique<COneCalculatePageWizard>([this, &edited](CWizard* w) {
+            return MakeRecipeCalculatePage(w, nullptr, Page::IDD, &edited, 4, &returned);
+        });
         wizard->EnsureInitialised();
         wizard->show();
         QApplication::processEvents();
-        return *wizard->page;
+        return *qobject_cast<Page*>(wizard->page);
     }
     int StoredAlarms() const { return recipe.FindAnalysisParameters(29, 0)->GetAlarmParametersCount(); }
 
@@ -102,7 +109,7 @@ struct SCalculatePageRun
     CFakeAppServices app;
     CRecipe recipe;
     int returned = 0;
-    std::unique_ptr<CRisingTempWizard> wizard;
+    std::unique_ptr<COneCalculatePageWizard> wizard;
 };
 
 }  // namespace
@@ -151,11 +158,7 @@ TEST(RecipeCalculatePage, ARecipeWithoutTheAnalysisLoadsAndStoresNothing)
 {
     SCalculatePageRun run;
     CRecipe bare;
-    run.wizard = std::make_unique<CRisingTempWizard>(&bare, &run.returned);
-    run.wizard->EnsureInitialised();
-    run.wizard->show();
-    QApplication::processEvents();
-    Page& page = *run.wizard->page;
+    Page& page = run.StartOn(bare);
     page.OnAddAlarm();
     EXPECT_EQ(page.GetWorkingCopy()->GetAlarmParametersCount(), 0);
     ASSERT_TRUE(page.UpdateData(TRUE));
@@ -165,29 +168,6 @@ TEST(RecipeCalculatePage, ARecipeWithoutTheAnalysisLoadsAndStoresNothing)
 
 
 namespace {
-
-// Any analysis page alone in a wizard of its own.
-class COneCalculatePageWizard : public CWizard
-{
-public:
-    using Maker = std::function<CWizardDlgBase*(CWizard*)>;
-    explicit COneCalculatePageWizard(Maker maker) : CWizard(309, nullptr, 1, -1), m_maker(std::move(maker)) {}
-    int CreatePages() override
-    {
-        page = m_maker(this);
-        AddPage(page, page->m_nPageId != 0 ? page->m_nPageId : 1);
-        return 1;
-    }
-    int DefineSequence() override
-    {
-        SetNextPage(1, -1);
-        return 1;
-    }
-    CWizardDlgBase* page = nullptr;
-
-private:
-    Maker m_maker;
-};
 
 struct SAnalysisPageRun
 {
