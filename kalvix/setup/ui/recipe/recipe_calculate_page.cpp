@@ -113,8 +113,7 @@ void CRecipeSetupWizardCalculateDlg::DoDataExchange(CDataExchange* pDX)
     const IAppServices* app = GetAppServices();
     CGlobalOptions* options = app != nullptr ? app->GetGlobalOptions() : nullptr;
     CUnitsFormatter* formatter = app != nullptr ? app->GetUnitsFormatter() : nullptr;
-    CAnalysisParameters* stored =
-        m_pRecipe != nullptr ? m_pRecipe->FindAnalysisParameters(m_kind.type, m_kind.instance) : nullptr;
+    CAnalysisParameters* stored = FindStored();
     if (!pDX->m_bSaveAndValidate) {
         m_bLoaded = false;
         if (stored == nullptr || options == nullptr || formatter == nullptr)
@@ -140,6 +139,11 @@ void CRecipeSetupWizardCalculateDlg::DoDataExchange(CDataExchange* pDX)
     StoreOwnControls(pDX);
     m_grid->StoreGrid();
     stored->CopyFrom(m_working.get());
+}
+
+CAnalysisParameters* CRecipeSetupWizardCalculateDlg::FindStored() const
+{
+    return m_pRecipe != nullptr ? m_pRecipe->FindAnalysisParameters(m_kind.type, m_kind.instance) : nullptr;
 }
 
 void CRecipeSetupWizardCalculateDlg::RefreshControls()
@@ -311,6 +315,8 @@ CWizardDlgBase* MakeRecipeCalculatePage(CWizard* wizard, COven* oven, UINT templ
         return new CRecipeSetupWizardCalculatePeakDiffDlg(wizard, oven, recipe, probeCount, returnedFromCalculation);
     case CRecipeSetupWizardCalculateAreaDlg::IDD:
         return new CRecipeSetupWizardCalculateAreaDlg(wizard, recipe, probeCount, returnedFromCalculation);
+    case CRecipeSetupWizardCalculateRiseFallChillDlg::IDD:
+        return new CRecipeSetupWizardCalculateRiseFallChillDlg(wizard, recipe, probeCount, returnedFromCalculation);
     case CRecipeSetupWizardCalculateRiseFallDlg::IDD:
         return new CRecipeSetupWizardCalculateRiseFallDlg(wizard, recipe, probeCount, returnedFromCalculation);
     case CRecipeSetupWizardCalculateSlopesDlg::IDD:

@@ -101,6 +101,8 @@ protected:
     // The grid's per-row flag on pages that offer the mode switch (null:
     // no switch), and the kind's default alarms for the common list.
     virtual int* PerRowFlag() const { return nullptr; }
+    // The recipe's set the page edits (null: the recipe has none).
+    virtual CAnalysisParameters* FindStored() const;
     virtual void ResetDefaultAlarms() {}
     // Rows of the page's own controls go above the grid.
     QGridLayout* OwnLayout() const { return m_ownLayout; }

@@ -5,6 +5,7 @@
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
+#include "kalvix/model/recipes/food_recipe.h"
 #include "platform/ui/data_exchange.h"
 
 #include <QComboBox>
@@ -17,6 +18,8 @@ namespace recipe_calculate_rise_fall_page {
 constexpr UINT IDS_RISE_FALL_TITLE = 425;
 constexpr UINT IDS_ADD_RANGE = 40567;
 constexpr UINT IDS_DELETE_RANGE = 40568;
+constexpr UINT IDS_CHILL_TITLE = 148;
+constexpr int kChillInstance = 3;
 
 CRiseFallAnalysisParameters* RiseFallOf(CAnalysisParameters* parameters)
 {
@@ -27,8 +30,18 @@ CRiseFallAnalysisParameters* RiseFallOf(CAnalysisParameters* parameters)
 CRecipeSetupWizardCalculateRiseFallDlg::CRecipeSetupWizardCalculateRiseFallDlg(CWizard* wizard, CRecipe* recipe,
                                                                                int probeCount,
                                                                                int* returnedFromCalculation)
+    : CRecipeSetupWizardCalculateRiseFallDlg(wizard, recipe, probeCount, returnedFromCalculation, IDD,
+                                             recipe_calculate_rise_fall_page::IDS_RISE_FALL_TITLE, 0)
+{
+}
+
+CRecipeSetupWizardCalculateRiseFallDlg::CRecipeSetupWizardCalculateRiseFallDlg(CWizard* wizard, CRecipe* recipe,
+                                                                               int probeCount,
+                                                                               int* returnedFromCalculation,
+                                                                               UINT templateId, UINT titleId,
+                                                                               int instance)
     : CRecipeSetupWizardCalculateDlg(wizard, recipe, probeCount, returnedFromCalculation,
-                                     {IDD, recipe_calculate_rise_fall_page::IDS_RISE_FALL_TITLE, 4, 0, IDC_GRID, false, 1, 3},
+                                     {templateId, titleId, 4, instance, IDC_GRID, false, 1, 3},
                                      std::make_unique<CRiseFallAnalysisParameters>(0), new CRiseFallAlarmGrid),
       m_ranges(new CRangeGrid)
 {
@@ -141,4 +154,24 @@ void CRecipeSetupWizardCalculateRiseFallDlg::OnDeleteRange()
         FillRangeBox();
         RefreshControls();
     }
+}
+
+// ---------------------------------------------------------------------------
+// CRecipeSetupWizardCalculateRiseFallChillDlg
+
+CRecipeSetupWizardCalculateRiseFallChillDlg::CRecipeSetupWizardCalculateRiseFallChillDlg(CWizard* wizard,
+                                                                                         CRecipe* recipe,
+                                                                                         int probeCount,
+                                                                                         int* returnedFromCalculation)
+    : CRecipeSetupWizardCalculateRiseFallDlg(wizard, recipe, probeCount, returnedFromCalculation, IDD,
+                                             recipe_calculate_rise_fall_page::IDS_CHILL_TITLE,
+                                             recipe_calculate_rise_fall_page::kChillInstance)
+{
+}
+
+CAnalysisParameters* CRecipeSetupWizardCalculateRiseFallChillDlg::FindStored() const
+{
+    // A food recipe keeps its chill set beside its analyses.
+    const auto* food = dynamic_cast<const CFoodRecipe*>(m_pRecipe);
+    return food != nullptr ? food->GetRiseFallParameters() : nullptr;
 }

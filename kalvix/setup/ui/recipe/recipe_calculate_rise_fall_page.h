@@ -1,6 +1,7 @@
-// The recipe wizard's rise/fall page: the temperature ranges the rise and
+// The recipe wizard's rise/fall pages: the temperature ranges the rise and
 // fall times are measured over (at most 200), the range the alarms apply to
-// and the alarms, in a common list or one row per alarm.
+// and the alarms, in a common list or one row per alarm; the chill page
+// edits the food recipe's own chill rise/fall set the same way.
 #pragma once
 
 #include "kalvix/setup/ui/recipe/recipe_calculate_page.h"
@@ -24,6 +25,10 @@ public:
     int GetRangeRowCount() const;
 
 protected:
+    // A page of another template, title and instance of the analysis.
+    CRecipeSetupWizardCalculateRiseFallDlg(CWizard* wizard, CRecipe* recipe, int probeCount,
+                                           int* returnedFromCalculation, UINT templateId, UINT titleId, int instance);
+
     BOOL OnInitDialog() override;
     void LoadOwnControls(CDataExchange* pDX) override;
     void StoreOwnControls(CDataExchange* pDX) override;
@@ -36,4 +41,18 @@ private:
     void FillRangeBox();
 
     CRangeGrid* m_ranges;
+};
+
+class CRecipeSetupWizardCalculateRiseFallChillDlg : public CRecipeSetupWizardCalculateRiseFallDlg
+{
+    Q_OBJECT
+
+public:
+    enum { IDD = 3054 };
+
+    CRecipeSetupWizardCalculateRiseFallChillDlg(CWizard* wizard, CRecipe* recipe, int probeCount,
+                                                int* returnedFromCalculation);
+
+protected:
+    CAnalysisParameters* FindStored() const override;
 };

@@ -24,6 +24,7 @@
 #include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_range.h"
+#include "kalvix/model/recipes/food_recipe.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
@@ -587,6 +588,29 @@ TEST(RecipeCalculatePage, TheAreaWindowMustNotEndBeforeItStarts)
     EXPECT_EQ(stored(run.recipe)->UseTimeLimits, 1);
     EXPECT_EQ(stored(run.recipe)->GetStartTime().GetMilliseconds(), 20000);
     EXPECT_EQ(stored(run.recipe)->GetEndTime().GetMilliseconds(), 20000);
+}
+
+TEST(RecipeCalculatePage, TheChillPageEditsTheFoodRecipesOwnSet)
+{
+    using Chill = CRecipeSetupWizardCalculateRiseFallChillDlg;
+    SAnalysisPageRun run;
+    CFoodRecipe food;
+    auto* chill = static_cast<CRiseFallAnalysisParameters*>(food.GetRiseFallParameters());
+    ASSERT_NE(chill, nullptr);
+    chill->ClearRanges();
+    run.wizard = std::make_unique<COneCalculatePageWizard>([&run, &food](CWizard* w) {
+        return MakeRecipeCalculatePage(w, nullptr, Chill::IDD, &food, 4, &run.returned);
+    });
+    run.wizard->EnsureInitialised();
+    run.wizard->show();
+    QApplication::processEvents();
+    auto* page = qobject_cast<Chill*>(run.wizard->page);
+    ASSERT_NE(page, nullptr);
+    page->OnAddRange();
+    EXPECT_EQ(page->GetRangeRowCount(), 1);
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_EQ(chill->GetRangeCount(), 1);
+    EXPECT_EQ(food.FindAnalysisParameters(4, 3), nullptr) << "the set stays beside the analyses";
 }
 
 }  // namespace recipe_calculate_page_test
