@@ -1,5 +1,6 @@
 // Set-up's recipe and new-process-file commands open their wizards on a
 // process file of the installation's kind, and change no run.
+#include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/command_runner_registrations.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
