@@ -53,13 +53,42 @@
 #include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
 #include "kalvix/spc/ui/spc_wizard.h"
 #include "kalvix/setup/ui/product/product_setup_wizard.h"
+#include "kalvix/setup/ui/recipe/recipe_setup_wizard.h"
+#include "kalvix/setup/ui/process/process_setup_wizard.h"
+#include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/analysisui/ui/bakechart/bake_chart_setup_wizard_pages.h"
+#include "kalvix/app/customizeable_features.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "kalvix/spc/ui/test_graph_dlg.h"
 #include "kalvix/wizard/ui/test_profile_wizard.h"
 #include "kalvix/wizard/ui/wave_solder_wizard.h"
 #include "kalvix/comms/ui/reset/reset_screens.h"
 
+namespace command_runner_registrations {
+// What the recipe and process wizards need of the program: the user's
+// customisation, the document's default recipe and the bake-chart pages.
+SRecipeWizardServices MakeRecipeWizardServices()
+{
+    SRecipeWizardServices services;
+    CKalvixApp* app = CKalvixApp::GetApp();
+    if (CCustomizeableFeatures* features = app != nullptr ? app->GetCustomizeableFeatures() : nullptr)
+        services.isAnalysisShown = [features](int kind, int category, unsigned type) {
+            return features->IsAnalysisShown(kind, category, type) != 0;
+        };
+    if (const CKalvixDoc* document = app != nullptr ? app->GetDocument() : nullptr)
+        services.createRecipe = [document] { return document->MakeDefaultRecipeWithAnalyses(); };
+    services.makeBakeChartPages = [](CWizard* wizard, CRecipe* recipe) {
+        return std::vector<CWizardDlgBase*>{new CBakeChartSetupWizardSelectDefaultDlg(wizard, recipe),
+                                            new CBakeChartSetupWizardSelectBakeChartDlg(wizard, recipe)};
+    };
+    return services;
+}
+} // namespace command_runner_registrations
+
 void RegisterCommandRunners(QWidget* mainWindow)
 {
+    using command_runner_registrations::MakeRecipeWizardServices;
     RegisterBluetoothLoggerChooser();
     RegisterResetScreens();
     CWizardBriskoSetupDlg::SetSetupDialogRunner(RunPassFailSetupDialog);
@@ -96,6 +125,21 @@ void RegisterCommandRunners(QWidget* mainWindow)
         IAppServices* services = GetAppServices();
         CProcessLimitsWizard wizard(mainWindow, services ? services->GetUnitsFormatter() : nullptr, std::move(limits),
                                     request.path);
+        return static_cast<int>(wizard.DoModal());
+    });
+    CCommandRunners::Register<SRecipeSetupWizardRequest>([mainWindow](SRecipeSetupWizardRequest& request) {
+        CRecipeSetupWizardDlg wizard(mainWindow, request.file, request.recipe, request.path, MakeRecipeWizardServices());
+        const int result = static_cast<int>(wizard.DoModal());
+        if (result == IDOK && request.recipe != nullptr)
+            request.savedPath = request.recipe->GetFilePath();
+        return result;
+    });
+    CCommandRunners::Register<SProcessSetupWizardRequest>([mainWindow](SProcessSetupWizardRequest& request) {
+        SRecipeWizardServices services = MakeRecipeWizardServices();
+        // A file handed over without a recipe gets the installation's.
+        if (request.file != nullptr && request.file->GetRecipe() == nullptr && services.createRecipe)
+            request.file->SetRecipe(services.createRecipe().release(), 1);
+        CProcessSetupWizardDlg wizard(mainWindow, request.file, CString(), std::move(services));
         return static_cast<int>(wizard.DoModal());
     });
     CCommandRunners::Register<SProductSetupWizardRequest>([mainWindow](SProductSetupWizardRequest& request) {
@@ -279,6 +323,8 @@ void RegisterCommandRunners(QWidget* mainWindow)
 void UnregisterCommandRunners()
 {
     CCommandRunners::Unregister<SPasswordRequest>();
+    CCommandRunners::Unregister<SRecipeSetupWizardRequest>();
+    CCommandRunners::Unregister<SProcessSetupWizardRequest>();
     CCommandRunners::Unregister<SCustomiseRequest>();
     CCommandRunners::Unregister<SLanguageChoiceRequest>();
     CCommandRunners::Unregister<SManualsBrowserRequest>();

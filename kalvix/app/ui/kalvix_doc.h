@@ -415,6 +415,8 @@ public:
     // A temporary process file for a wizard: a recipe of the installation's
     // kind with its defaults for the temperature unit, an empty oven.
     std::unique_ptr<CProcessFile> MakeWizardProcessFile() const;
+    // A recipe of the installation's kind with its default analyses.
+    std::unique_ptr<CRecipe> MakeDefaultRecipeWithAnalyses() const;
     int RunOvenSetupWizard(COven* oven, const CString& path);
     int RunProductSetupWizard(CProduct* product, const CString& path);
     // The path of the recipe file the wizard saved, or empty.

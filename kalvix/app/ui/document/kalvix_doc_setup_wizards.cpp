@@ -91,18 +91,23 @@ void CKalvixDoc::RegisterSetupWizardCommands()
         OnCommand(id, [this] { RunTargetProfileWizard(CString()); });
 }
 
-std::unique_ptr<CProcessFile> CKalvixDoc::MakeWizardProcessFile() const
+std::unique_ptr<CRecipe> CKalvixDoc::MakeDefaultRecipeWithAnalyses() const
 {
-    auto file = std::make_unique<CProcessFile>();
-    CRecipe* recipe = CreateDefaultRecipe();
+    std::unique_ptr<CRecipe> recipe(CreateDefaultRecipe());
     if (recipe != nullptr) {
         const int celsius = GetTemperatureUnit() == 0 ? 1 : 0;
-        if (auto* food = dynamic_cast<CFoodRecipe*>(recipe))
+        if (auto* food = dynamic_cast<CFoodRecipe*>(recipe.get()))
             food->CreateDefaultAnalyses(celsius);
         else
             recipe->CreateDefaultAnalyses();
     }
-    file->SetRecipe(recipe, 1);
+    return recipe;
+}
+
+std::unique_ptr<CProcessFile> CKalvixDoc::MakeWizardProcessFile() const
+{
+    auto file = std::make_unique<CProcessFile>();
+    file->SetRecipe(MakeDefaultRecipeWithAnalyses().release(), 1);
     file->SetOven(new COven, 1);
     return file;
 }

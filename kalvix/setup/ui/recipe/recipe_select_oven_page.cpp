@@ -38,6 +38,21 @@ bool SelectOvenSamePath(const CString& a, const CString& b)
 }
 } // namespace recipe_select_oven_page
 
+void FitWindowSpreadAlarm(CRecipe& recipe, int productFamily, const CGlobalOptions* options)
+{
+    auto* maxMin = dynamic_cast<CMaximumMinimumAnalysisParameters*>(recipe.FindAnalysisParameters(2, 0));
+    if (maxMin == nullptr)
+        return;
+    const int windowSpread = CMaximumMinimumAnalysisParameters::alarmWindowSpread;
+    const bool brenhold = productFamily == kFamilyFurnace && options != nullptr && options->GetBrenholdExport();
+    if (productFamily == kFamilyReflow || brenhold) {
+        if (maxMin->FindAlarmParameters(windowSpread) == nullptr)
+            maxMin->AddDefaultAlarmParameters(windowSpread);
+    } else {
+        maxMin->DeleteAlarmParametersById(windowSpread);
+    }
+}
+
 CRecipeSetupWizardSelectOvenDlg::CRecipeSetupWizardSelectOvenDlg(CWizard* wizard, CRecipe* recipe,
                                                                  CProcessFile* processFile, int* rebuildCalculations,
                                                                  RecipeFactory factory, int fixedType, int ovenType)
@@ -246,16 +261,7 @@ bool CRecipeSetupWizardSelectOvenDlg::TakeChosenOven()
             oven->SetOvenTypeCode(0);
         }
     }
-    if (auto* maxMin = dynamic_cast<CMaximumMinimumAnalysisParameters*>(m_pRecipe->FindAnalysisParameters(2, 0))) {
-        const int windowSpread = CMaximumMinimumAnalysisParameters::alarmWindowSpread;
-        const bool brenhold = family == kFamilyFurnace && options != nullptr && options->GetBrenholdExport();
-        if (family == kFamilyReflow || brenhold) {
-            if (maxMin->FindAlarmParameters(windowSpread) == nullptr)
-                maxMin->AddDefaultAlarmParameters(windowSpread);
-        } else {
-            maxMin->DeleteAlarmParametersById(windowSpread);
-        }
-    }
+    FitWindowSpreadAlarm(*m_pRecipe, family, options);
     if (oven->GetOvenTypeCode() != 4)
         m_pRecipe->GetLineSpeed().Initialise(0, 1);
     if (!m_pRecipe->IsCompatibleWithOven(oven, 1))

@@ -10,9 +10,14 @@
 #include <functional>
 #include <memory>
 
+class CGlobalOptions;
 class COvenFileListBox;
 class CProcessFile;
 class CRecipe;
+
+// The maximum/minimum analysis offers its window-spread alarm in the reflow
+// family and to a furnace that exports for Brenhold, and drops it elsewhere.
+void FitWindowSpreadAlarm(CRecipe& recipe, int productFamily, const CGlobalOptions* options);
 
 class CRecipeSetupWizardSelectOvenDlg : public CWizardDlgBase
 {

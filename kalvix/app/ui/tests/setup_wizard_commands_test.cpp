@@ -1,0 +1,83 @@
+// Set-up's recipe and new-process-file commands open their wizards on a
+// process file of the installation's kind, and change no run.
+#include "kalvix/app/installation_profile.h"
+#include "kalvix/app/ui/command_runner_registrations.h"
+#include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/foundation/command_ids.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/oven_recipe.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/setup/ui/process/process_setup_wizard.h"
+#include "kalvix/setup/ui/recipe/recipe_setup_wizard.h"
+#include "platform/ui/modal_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+
+#include <vector>
+
+namespace setup_wizard_commands_test {
+
+using namespace app_ui_fixture;
+
+class SetupWizardCommandsTest : public ::testing::Test
+{
+protected:
+    SetupWizardCommandsTest()
+    {
+        options.SetIniFile(folder.Path("Vantrel.ini"));
+        doc.SetFrame(&frame);
+        doc.SetOptions(&options);
+        doc.AddView(&view);
+        doc.SetProductFamily(kProductOven);
+        services.options = &options;
+        services.unitsFormatter = &units;
+        RegisterCommandRunners(&frame.window);
+    }
+    ~SetupWizardCommandsTest() override
+    {
+        UnregisterCommandRunners();
+        doc.SetFrame(nullptr);
+    }
+
+    ScratchFolder folder;
+    CGlobalOptions options{kProductOven};
+    CUnitsFormatter units;
+    CFakeAppServices services;
+    FakeFrame frame;
+    RecordingView view;
+    CKalvixDoc doc;
+};
+
+TEST_F(SetupWizardCommandsTest, TheRecipeAndProcessCommandsOpenTheirWizards)
+{
+    std::vector<std::string> shown;
+    bool ovenRecipe = false;
+    bool processHasParts = false;
+    kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& dialog) {
+        if (auto* recipe = qobject_cast<CRecipeSetupWizardDlg*>(&dialog)) {
+            shown.push_back("recipe");
+            ovenRecipe = dynamic_cast<COvenRecipe*>(recipe->GetRecipe()) != nullptr;
+        } else if (auto* process = qobject_cast<CProcessSetupWizardDlg*>(&dialog)) {
+            shown.push_back("process");
+            const CProcessFile* file = process->GetProcessFile();
+            processHasParts = file != nullptr && file->GetOven() != nullptr && file->GetRecipe() != nullptr &&
+                              file->GetProduct() != nullptr;
+        } else {
+            shown.push_back("other");
+        }
+        return static_cast<int>(QDialog::Rejected);
+    });
+    doc.OnCmdMsg(ID_RECIPE_SETUP_WIZARD, nullptr);
+    doc.OnCmdMsg(ID_PROCESS_SETUP_WIZARD, nullptr);
+    EXPECT_EQ(shown, (std::vector<std::string>{"recipe", "process"}));
+    EXPECT_TRUE(ovenRecipe) << "the recipe is of the installation's kind";
+    EXPECT_TRUE(processHasParts) << "the process file gets an oven, a recipe and the default product";
+    EXPECT_EQ(doc.GetEntryCount(), 0);
+}
+
+} // namespace setup_wizard_commands_test

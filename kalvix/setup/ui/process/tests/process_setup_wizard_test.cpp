@@ -1,0 +1,368 @@
+// The process set-up wizard: each family's pages and where they lead, the
+// Back rules, the default product, the choice of an existing oven (a file
+// that does not load keeps the process oven), the choice of a recipe and the
+// save page's process file, which reloads equal.
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/recipes/oven_recipe.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/prediction/product/noded_pcb.h"
+#include "kalvix/setup/ui/process/process_setup_wizard.h"
+#include "kalvix/setup/ui/process/process_setup_wizard_pages.h"
+#include "kalvix/controls/ui/file_list_box.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace process_setup_wizard_test {
+
+namespace {
+
+using Wizard = CProcessSetupWizardDlg;
+using kalvix::ui::CScopedMessageBoxHandler;
+using kalvix::ui::SMessageBoxRequest;
+
+class CBakeChartStandInPage : public CWizardDlgBase
+{
+public:
+    CBakeChartStandInPage(CWizard* wizard, UINT id) : CWizardDlgBase(id, wizard) {}
+};
+
+std::unique_ptr<CRecipe> NewRecipeOf(int family)
+{
+    std::unique_ptr<CRecipe> recipe;
+    if (family == kFamilyReflow)
+        recipe = std::make_unique<CReflowRecipe>();
+    else if (family == kFamilyOven)
+        recipe = std::make_unique<COvenRecipe>();
+    else
+        recipe = std::make_unique<CRecipe>();
+    recipe->CreateDefaultAnalyses();
+    return recipe;
+}
+
+struct SProcessWizardRun
+{
+    explicit SProcessWizardRun(int family, bool bakeChart = false) : options(family), family(family)
+    {
+        kalvix::ui::test::App();
+        const CString folder((dir.path() + "/").toUtf8().constData());
+        options.SetOvenDir(folder);
+        options.SetRecipeDir(folder);
+        options.SetProductDir(folder);
+        options.SetProcessDir(folder);
+        options.SetDefaultNumberOfProbes(3);
+        app.options = &options;
+        app.unitsFormatter = &formatter;
+        services.isAnalysisShown = [bakeChart](int, int, unsigned type) { return type != 11 || bakeChart; };
+        services.createRecipe = [family] { return NewRecipeOf(family); };
+        services.makeBakeChartPages = [](CWizard* wizard, CRecipe*) {
+            return std::vector<CWizardDlgBase*>{new CBakeChartStandInPage(wizard, 3100),
+                                                new CBakeChartStandInPage(wizard, 3101)};
+        };
+        file.SetOven(new COven, 1);
+        file.SetRecipe(NewRecipeOf(family).release(), 1);
+    }
+
+    Wizard& Start(const CString& path = CString())
+    {
+        wizard = std::make_unique<Wizard>(nullptr, &file, path, services);
+        wizard->EnsureInitialised();
+        wizard->show();
+        QApplication::processEvents();
+        return *wizard;
+    }
+    CString Folder() const { return CString((dir.path() + "/").toUtf8().constData()); }
+    UINT TemplateOf(int number) const
+    {
+        const CWizardDlgBase* page = wizard->GetPage(number - 1);
+        return page != nullptr ? page->m_nPageId : 0;
+    }
+    std::vector<int> Successors(int number) const
+    {
+        std::vector<int> out;
+        const CWizardNode* node = wizard->FindNode(wizard->GetPage(number - 1));
+        if (node != nullptr && node->m_pSuccessors)
+            for (const CWizardDlgBase* page : *node->m_pSuccessors)
+                out.push_back(wizard->GetPageNumber(page));
+        return out;
+    }
+    int BackOf(int number) const
+    {
+        const CWizardNode* node = wizard->FindNode(wizard->GetPage(number - 1));
+        return node != nullptr && node->m_pBackPage != nullptr ? wizard->GetPageNumber(node->m_pBackPage) : 0;
+    }
+    template <class Page>
+    Page* PageAt(int number) const
+    {
+        return qobject_cast<Page*>(wizard->GetPage(number - 1));
+    }
+
+    QTemporaryDir dir;
+    CGlobalOptions options;
+    int family;
+    CUnitsFormatter formatter;
+    CFakeAppServices app;
+    SRecipeWizardServices services;
+    CProcessFile file;
+    std::unique_ptr<Wizard> wizard;
+    CScopedStringTable texts{{{362, "*.ovn"}, {369, "*.rcx"}, {370, "*.prd"}, {802, ".pro"}, {806, "m806"},
+                              {1182, "m1182"}, {808, "m808"}, {876, "m876"}, {874, "m874"}}};
+    std::vector<std::string> messages;
+    CScopedMessageBoxHandler boxes{[this](const SMessageBoxRequest& request) {
+        messages.push_back(request.text);
+        return IDYES;
+    }};
+};
+
+int GetPageNumberOf(const Wizard& wizard, int number)
+{
+    return wizard.GetPageNumber(wizard.GetPage(number - 1));
+}
+
+}  // namespace
+
+TEST(ProcessSetupWizard, EachFamilyNumbersItsPagesAndItsCalculationsLeadToThem)
+{
+    struct SCase
+    {
+        const char* name;
+        int family;
+        bool bakeChart;
+        // Area, mimics, humidity, ramp-up, temperature difference, rising temperature.
+        std::vector<int> numbers;
+        std::vector<int> calculations;
+    };
+    const SCase cases[] = {
+        {"oven", kFamilyOven, false, {27, 28, 31, 29, 30, 32}, {26, 31, 13, 14, 29, 15, 16, 17, 30, 27, 32, 18}},
+        {"oven with the bake chart", kFamilyOven, true, {29, 30, 33, 31, 32, 34},
+         {26, 33, 13, 14, 31, 15, 16, 17, 32, 29, 34, 18}},
+        {"furnace", kFamilyFurnace, false, {26, 27, 0, 0, 0, 28}, {13, 14, 15, 16, 17, 26, 28, 18}},
+        {"reflow", kFamilyReflow, false, {29, 0, 0, 0, 0, 30}, {27, 13, 14, 15, 16, 17, 29, 30, 18}},
+        {"kiln", kFamilyKiln, false, {30, 28, 29, 0, 0, 31}, {26, 27, 29, 13, 14, 15, 16, 17, 30, 31, 18}},
+        {"food", kFamilyFood, false, {29, 30, 27, 0, 0, 31}, {26, 27, 28, 13, 14, 15, 16, 17, 29, 31, 18}},
+        {"solar", kFamilySolar, false, {26, 0, 0, 0, 0, 29}, {27, 28, 13, 14, 15, 16, 17, 26, 29, 18}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SProcessWizardRun run(c.family, c.bakeChart);
+        Wizard& wizard = run.Start();
+        EXPECT_EQ((std::vector<int>{wizard.GetAreaPage(), wizard.GetMimicsPage(), wizard.GetHumidityPage(),
+                                    wizard.GetRampUpPage(), wizard.GetTempDiffPage(), wizard.GetRisingTempPage()}),
+                  c.numbers);
+        EXPECT_EQ(run.Successors(Wizard::kCalculationsPage), c.calculations);
+        for (int page : c.calculations)
+            if (page != Wizard::kSaveRecipePage)
+                EXPECT_EQ(run.Successors(page), std::vector<int>{Wizard::kCalculationsPage}) << "page " << page;
+        if (wizard.GetMimicsPage() != 0) {
+            EXPECT_EQ(run.Successors(Wizard::kZonesPage), (std::vector<int>{Wizard::kSaveOvenPage, wizard.GetMimicsPage()}));
+            EXPECT_EQ(run.TemplateOf(wizard.GetMimicsPage()), 3075u);
+        } else {
+            EXPECT_EQ(run.Successors(Wizard::kZonesPage), std::vector<int>{Wizard::kSaveOvenPage});
+        }
+    }
+}
+
+TEST(ProcessSetupWizard, TheRoadAndItsBackRules)
+{
+    SProcessWizardRun plain(kFamilyOven);
+    Wizard& wizard = plain.Start();
+    EXPECT_EQ(wizard.GetShownPage(), wizard.GetPage(Wizard::kInstructionsPage - 1));
+    EXPECT_EQ(plain.Successors(Wizard::kSelectOvenPage), (std::vector<int>{Wizard::kSelectRecipePage, Wizard::kZonesPage}));
+    EXPECT_EQ(plain.Successors(Wizard::kSelectRecipePage),
+              (std::vector<int>{Wizard::kSelectProductPage, Wizard::kZoneTemperaturesPage}));
+    EXPECT_EQ(plain.Successors(Wizard::kSelectProductPage), (std::vector<int>{Wizard::kSavePage, Wizard::kPicturePage}));
+    EXPECT_EQ(plain.Successors(Wizard::kSaveRecipePage), std::vector<int>{Wizard::kSelectProductPage});
+    EXPECT_EQ(plain.BackOf(Wizard::kSelectRecipePage), Wizard::kSelectOvenPage);
+    EXPECT_EQ(plain.BackOf(Wizard::kSelectProductPage), Wizard::kSelectRecipePage);
+    EXPECT_EQ(plain.BackOf(Wizard::kSavePage), Wizard::kSelectProductPage);
+    EXPECT_EQ(plain.BackOf(Wizard::kCalculationsPage), Wizard::kToleranceCurvePage);
+    EXPECT_TRUE(plain.Successors(Wizard::kSavePage).empty());
+
+    SProcessWizardRun baked(kFamilyOven, true);
+    baked.Start();
+    EXPECT_EQ(baked.BackOf(Wizard::kCalculationsPage), 27);
+    EXPECT_EQ(baked.BackOf(27), Wizard::kToleranceCurvePage);
+    EXPECT_EQ(baked.Successors(Wizard::kToleranceCurvePage), (std::vector<int>{Wizard::kToleranceSelectPage, 27}));
+
+    // Reflow: zone temperatures lead to the oven settings, the second
+    // analysis-settings stage or the recipe's save page.
+    SProcessWizardRun reflow(kFamilyReflow);
+    reflow.Start();
+    EXPECT_EQ(reflow.Successors(Wizard::kZoneTemperaturesPage),
+              (std::vector<int>{Wizard::kOvenSettingsPage, 28, Wizard::kSaveRecipePage}));
+    EXPECT_EQ(reflow.Successors(Wizard::kOvenSettingsPage), (std::vector<int>{26, Wizard::kOvenStartPage}));
+    EXPECT_EQ(reflow.Successors(28), std::vector<int>{Wizard::kSaveRecipePage});
+    EXPECT_EQ(GetPageNumberOf(*reflow.wizard, 28), 28);
+}
+
+TEST(ProcessSetupWizard, AProtectedProcessFileStartsOnItsPassword)
+{
+    SProcessWizardRun run(kFamilyOven);
+    run.file.SetPassword("secret");
+    Wizard& existing = run.Start(run.Folder() + "line.pro");
+    EXPECT_EQ(existing.GetShownPage(), existing.GetPage(Wizard::kPasswordPage - 1));
+
+    SProcessWizardRun fresh(kFamilyOven);
+    fresh.file.SetPassword("secret");
+    Wizard& created = fresh.Start();
+    EXPECT_EQ(created.GetShownPage(), created.GetPage(Wizard::kInstructionsPage - 1));
+}
+
+TEST(ProcessSetupWizard, TheDefaultProductHasTheDefaultProbesAtTheOrigin)
+{
+    for (int family : {kFamilyReflow, kFamilyOven}) {
+        SCOPED_TRACE(family);
+        SProcessWizardRun run(family);
+        run.Start();
+        const CProduct* product = run.file.GetProduct();
+        ASSERT_NE(product, nullptr);
+        EXPECT_EQ(dynamic_cast<const CNodedPcb*>(product) != nullptr, family == kFamilyReflow);
+        ASSERT_EQ(product->GetProbeMapEntryCount(), 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_DOUBLE_EQ(product->GetProbeMapEntry(i)->GetX().GetMillimeters(), 0.0);
+            EXPECT_DOUBLE_EQ(product->GetProbeMapEntry(i)->GetY().GetMillimeters(), 0.0);
+            EXPECT_EQ(product->GetProbeMapEntry(i)->GetProbeNumber(), i + 1);
+        }
+    }
+}
+
+TEST(ProcessSetupWizard, TheInstructionsGiveTheOvenItsType)
+{
+    struct SCase
+    {
+        int family;
+        std::vector<int> types;
+        bool list;
+    };
+    const SCase cases[] = {
+        {kFamilyReflow, {0, 5, 3, 1}, false}, {kFamilyKiln, {4, 0, 1, -1}, false},
+        {kFamilyFood, {0, 1, 2, -1}, false},  {kFamilyOven, {0, 1, -1, -1}, false},
+        {kFamilySolar, {0, 0, 0, 0}, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.family);
+        SProcessWizardRun run(c.family);
+        run.Start();
+        auto* page = run.PageAt<CProcessSetupWizardInstructionsDlg>(Wizard::kInstructionsPage);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(std::vector<int>(page->GetButtonTypes(), page->GetButtonTypes() + 4), c.types);
+        EXPECT_EQ(page->UsesList(), c.list);
+        if (!c.list) {
+            page->GetDlgItemAs<QRadioButton>(CProcessSetupWizardInstructionsDlg::IDC_TYPE_2)->setChecked(true);
+            page->OnActivatePage(FALSE, TRUE);
+            EXPECT_EQ(run.file.GetOven()->GetOvenTypeCode(), c.types[1]);
+        }
+    }
+}
+
+TEST(ProcessSetupWizard, AnEmptyOvenListChoosesANewOvenAFileThatDoesNotLoadKeepsTheOven)
+{
+    SProcessWizardRun run(kFamilyOven);
+    run.Start();
+    auto* page = run.PageAt<CProcessSetupWizardSelectOvenDlg>(Wizard::kSelectOvenPage);
+    ASSERT_NE(page, nullptr);
+    page->OnActivatePage(TRUE, TRUE);
+    EXPECT_FALSE(page->IsExistingChosen());
+    EXPECT_EQ(page->GetNextChoice(), 1);
+
+    // An oven file of the process oven's type is offered and chosen.
+    COven saved;
+    saved.CreateZones(5);
+    saved.SetManufacturer("Line 4");
+    const CString path = run.Folder() + "line4.ovn";
+    ASSERT_TRUE(SaveOven(&saved, path));
+    run.file.GetOven()->SetManufacturer("before");
+    page->OnActivatePage(TRUE, TRUE);
+    ASSERT_TRUE(page->IsExistingChosen());
+    EXPECT_EQ(page->GetChosenPath(), path);
+    EXPECT_EQ(page->GetNextChoice(), 0);
+
+    // The file spoilt before Next: the exchange fails, the oven stays.
+    {
+        QFile spoilt(QString::fromUtf8(path.GetString()));
+        ASSERT_TRUE(spoilt.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        spoilt.write("not an oven");
+    }
+    EXPECT_FALSE(page->UpdateData(TRUE));
+    EXPECT_EQ(run.file.GetOven()->GetManufacturer(), CString("before"));
+
+    ASSERT_TRUE(SaveOven(&saved, path));
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_EQ(run.file.GetOven()->GetManufacturer(), CString("Line 4"));
+    EXPECT_EQ(run.file.GetOven()->GetZoneCount(), 5);
+    EXPECT_EQ(run.file.GetOven()->GetFilePath(), path);
+}
+
+TEST(ProcessSetupWizard, ANewRecipeStartsFromTheDefaultsAndTheListChoiceNeedsAFile)
+{
+    SProcessWizardRun run(kFamilyFurnace);
+    run.Start();
+    run.file.GetOven()->CreateZones(4);
+    auto* page = run.PageAt<CProcessSetupWizardSelectRecipeDlg>(Wizard::kSelectRecipePage);
+    ASSERT_NE(page, nullptr);
+    page->OnActivatePage(TRUE, TRUE);
+    EXPECT_FALSE(page->IsExistingChosen());
+    run.file.GetRecipe()->SetName("changed");
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_EQ(run.file.GetRecipe()->GetName(), CString());
+    EXPECT_EQ(run.file.GetRecipe()->GetOvenStart().GetStartMode(), 3);
+
+    // Choosing the list without a selection is refused.
+    page->ChooseExisting(true);
+    run.messages.clear();
+    EXPECT_FALSE(page->UpdateData(TRUE));
+    ASSERT_EQ(run.messages.size(), 1u);
+    EXPECT_EQ(run.messages[0], "m874");
+}
+
+TEST(ProcessSetupWizard, TheSavedProcessFileReloadsEqual)
+{
+    SProcessWizardRun run(kFamilyOven);
+    run.Start();
+    run.file.GetOven()->SetManufacturer("Line 2");
+    auto* save = run.PageAt<CProcessSetupWizardSaveDlg>(Wizard::kSavePage);
+    ASSERT_NE(save, nullptr);
+    save->OnActivatePage(TRUE, TRUE);
+    save->GetDlgItemAs<QLineEdit>(CProcessSetupWizardSaveDlg::IDC_TITLE)->setText("board line");
+    ASSERT_EQ(save->IsPageComplete(TRUE), 1);
+    const CString path = run.Folder() + "board line.pro";
+    EXPECT_EQ(run.file.GetProcessName(), path);
+    CProcessFile reloaded;
+    ASSERT_TRUE(LoadProcessFile(&reloaded, path, 0, 0));
+    EXPECT_EQ(reloaded.GetProcessName(), run.file.GetProcessName());
+    ASSERT_NE(reloaded.GetOven(), nullptr);
+    EXPECT_TRUE(reloaded.GetOven()->IsEqual(*run.file.GetOven()));
+    ASSERT_NE(reloaded.GetRecipe(), nullptr);
+    EXPECT_TRUE(reloaded.GetRecipe()->IsEqual(*run.file.GetRecipe()));
+    ASSERT_NE(reloaded.GetProduct(), nullptr);
+    EXPECT_TRUE(reloaded.GetProduct()->IsEqual(*run.file.GetProduct()));
+    EXPECT_TRUE(reloaded.IsEqual(run.file));
+
+    // Blanks only are refused, and nothing is written.
+    save->GetDlgItemAs<QLineEdit>(CProcessSetupWizardSaveDlg::IDC_TITLE)->setText("   ");
+    run.messages.clear();
+    EXPECT_EQ(save->IsPageComplete(TRUE), 0);
+    ASSERT_FALSE(run.messages.empty());
+    EXPECT_EQ(run.messages[0], "m806");
+}
+
+}  // namespace process_setup_wizard_test

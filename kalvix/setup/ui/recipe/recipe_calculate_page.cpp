@@ -1,0 +1,329 @@
+#include "kalvix/setup/ui/recipe/recipe_calculate_page.h"
+
+#include "kalvix/analysisui/ui/alarm_grids/alarm_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/alarm_grid_notifications.h"
+#include "kalvix/analysisui/ui/alarm_grids/rising_temp_alarm_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/zone_ranges.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/zone_calculation.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_max_min_page.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_area_page.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_rise_fall_page.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_slopes_page.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_time_at_page.h"
+#include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/grid_helpers.h"
+#include "kalvix/model/parameters/analysis_parameters.h"
+#include "kalvix/model/parameters/ramp_up_analysis_parameters.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/setup/ui/oven/oven_setup_wizard_pages.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_kiln_pages.h"
+#include "platform/ui/data_exchange.h"
+#include "platform/ui/qt_convert.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace recipe_calculate_page {
+constexpr UINT IDS_CALCULATE_LOCKED_NOTE = 40100;
+constexpr UINT IDS_CALCULATE_ADD_ALARM = 40559;
+constexpr UINT IDS_CALCULATE_DELETE_ALARM = 40560;
+constexpr UINT IDS_CALCULATE_MODE_COMMON = 33538;
+constexpr UINT IDS_CALCULATE_MODE_PER_ROW = 33539;
+constexpr UINT IDS_ZONE_WHOLE = 40562;
+constexpr UINT IDS_ZONE_EACH = 40563;
+constexpr UINT IDS_ZONE_RANGES = 24207;
+constexpr int kZoneWholeRun = 1;
+constexpr int kZoneEachZone = 0;
+constexpr int kZoneTypedRanges = 2;
+} // namespace recipe_calculate_page
+
+CRecipeSetupWizardCalculateDlg::CRecipeSetupWizardCalculateDlg(CWizard* wizard, CRecipe* recipe, int probeCount,
+                                                               int* returnedFromCalculation,
+                                                               const SCalculatePageKind& kind,
+                                                               std::unique_ptr<CAnalysisParameters> working,
+                                                               CAlarmGrid* grid)
+    : CWizardDlgBase(kind.templateId, wizard), m_pRecipe(recipe), m_nProbeCount(probeCount),
+      m_pReturnedFromCalculation(returnedFromCalculation), m_kind(kind), m_working(std::move(working)), m_grid(grid)
+{
+    m_nHelpId = kind.templateId;
+    auto* layout = new QGridLayout(this);
+    m_ownLayout = new QGridLayout;
+    layout->addLayout(m_ownLayout, 0, 0, 1, 3);
+    m_grid->setMinimumSize(360, 120);
+    layout->addWidget(AddControl(m_grid, kind.gridId), 1, 0, 1, 3);
+    layout->addWidget(AddControl(new QPushButton, IDC_ADD_ALARM), 2, 0);
+    layout->addWidget(AddControl(new QPushButton, IDC_DELETE_ALARM), 2, 1);
+    layout->addWidget(AddControl(new QPushButton, IDC_MODE), 2, 2);
+    auto* note = new QLabel;
+    note->setWordWrap(true);
+    layout->addWidget(AddControl(note, IDC_LOCKED_NOTE), 3, 0, 1, 3);
+    layout->setRowStretch(1, 1);
+    connect(GetDlgItemAs<QPushButton>(IDC_ADD_ALARM), &QPushButton::clicked, this, [this] { OnAddAlarm(); });
+    connect(GetDlgItemAs<QPushButton>(IDC_DELETE_ALARM), &QPushButton::clicked, this, [this] { OnDeleteAlarm(); });
+    connect(GetDlgItemAs<QPushButton>(IDC_MODE), &QPushButton::clicked, this, [this] { OnModeSwitch(); });
+}
+
+CRecipeSetupWizardCalculateDlg::~CRecipeSetupWizardCalculateDlg() = default;
+
+CString CRecipeSetupWizardCalculateDlg::GetPageTitle()
+{
+    return oven_setup_wizard_pages::IndustryText(m_kind.titleId);
+}
+
+int CRecipeSetupWizardCalculateDlg::OnHelp()
+{
+    return oven_setup_wizard_pages::ShowTemplateHelp(m_kind.templateId);
+}
+
+BOOL CRecipeSetupWizardCalculateDlg::OnInitDialog()
+{
+    using namespace recipe_calculate_page;
+    CWizardDlgBase::OnInitDialog();
+    SetDlgItemText(IDC_LOCKED_NOTE, LoadWizardString(IDS_CALCULATE_LOCKED_NOTE));
+    SetDlgItemText(IDC_ADD_ALARM, LoadWizardString(IDS_CALCULATE_ADD_ALARM));
+    SetDlgItemText(IDC_DELETE_ALARM, LoadWizardString(IDS_CALCULATE_DELETE_ALARM));
+    m_grid->Initialize();
+    ApplyOptionsGridFont(m_grid, IDS_GRID_FACE_NAME, TRUE);
+    kalvix::settings::ForwardAlarmGridNotifications(
+        this, m_grid, [this] { return kalvix::settings::SAlarmGridColumns{m_kind.checkColumn, 0, ProbeColumn()}; },
+        [] { return false; });
+    return FALSE;
+}
+
+void CRecipeSetupWizardCalculateDlg::OnActivatePage(BOOL show, BOOL /*forward*/)
+{
+    if (!show)
+        return;
+    m_bEditable = m_kind.alwaysEditable || m_pRecipe == nullptr || !m_pRecipe->IsPasswordProtected() ||
+                  m_pRecipe->IsUnlocked();
+    if (m_pReturnedFromCalculation != nullptr)
+        *m_pReturnedFromCalculation = 1;
+    GetDlgItem(IDC_LOCKED_NOTE)->setVisible(!m_bEditable);
+    UpdateData(FALSE);
+}
+
+void CRecipeSetupWizardCalculateDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CWizardDlgBase::DoDataExchange(pDX);
+    const IAppServices* app = GetAppServices();
+    CGlobalOptions* options = app != nullptr ? app->GetGlobalOptions() : nullptr;
+    CUnitsFormatter* formatter = app != nullptr ? app->GetUnitsFormatter() : nullptr;
+    CAnalysisParameters* stored = FindStored();
+    if (!pDX->m_bSaveAndValidate) {
+        m_bLoaded = false;
+        if (stored == nullptr || options == nullptr || formatter == nullptr)
+            return;
+        m_working->CopyFrom(stored);
+        m_grid->m_pUnitsFormatter = formatter;
+        m_grid->m_nProbeCount = m_nProbeCount;
+        m_grid->m_pProbeColours = options->GetProbeColors();
+        m_grid->m_pAnalysisParameters = m_working.get();
+        m_grid->SetVekfile(nullptr);
+        m_grid->m_bEditable = m_bEditable ? 1 : 0;
+        m_grid->FillGrid();
+        m_bLoaded = true;
+        LoadOwnControls(pDX);
+        RefreshControls();
+        return;
+    }
+    // A locked recipe keeps what it holds; a page that loaded nothing
+    // stores nothing.
+    if (!m_bLoaded || !m_bEditable || stored == nullptr)
+        return;
+    m_grid->TransferCurrentCell();
+    StoreOwnControls(pDX);
+    m_grid->StoreGrid();
+    stored->CopyFrom(m_working.get());
+}
+
+CAnalysisParameters* CRecipeSetupWizardCalculateDlg::FindStored() const
+{
+    return m_pRecipe != nullptr ? m_pRecipe->FindAnalysisParameters(m_kind.type, m_kind.instance) : nullptr;
+}
+
+void CRecipeSetupWizardCalculateDlg::RefreshControls()
+{
+    using namespace recipe_calculate_page;
+    const BOOL editable = m_bEditable && m_bLoaded ? TRUE : FALSE;
+    EnableDlgItem(IDC_ADD_ALARM, editable);
+    EnableDlgItem(IDC_DELETE_ALARM, editable && !m_grid->IsPlaceholderShown() ? TRUE : FALSE);
+    if (m_grid->GetRowCount() > 0)
+        m_grid->EnableAllCells(editable);
+    GetDlgItem(IDC_MODE)->setVisible(PerRowFlag() != nullptr);
+    if (PerRowFlag() == nullptr)
+        return;
+    const bool perRow = IsPerRowMode();
+    GetDlgItem(IDC_ADD_ALARM)->setVisible(perRow);
+    GetDlgItem(IDC_DELETE_ALARM)->setVisible(perRow);
+    SetDlgItemText(IDC_MODE, LoadWizardString(perRow ? IDS_CALCULATE_MODE_COMMON : IDS_CALCULATE_MODE_PER_ROW));
+    EnableDlgItem(IDC_MODE, editable);
+}
+
+bool CRecipeSetupWizardCalculateDlg::IsPerRowMode() const
+{
+    const int* flag = PerRowFlag();
+    return flag != nullptr && *flag != 0;
+}
+
+void CRecipeSetupWizardCalculateDlg::OnModeSwitch()
+{
+    int* flag = PerRowFlag();
+    if (flag == nullptr || !m_bEditable || !m_bLoaded)
+        return;
+    if (*flag) {
+        ResetDefaultAlarms();
+        *flag = 0;
+    } else {
+        // The rows shown become the per-row list.
+        m_grid->StoreGrid();
+        *flag = 1;
+    }
+    m_grid->FillGrid();
+    RefreshControls();
+}
+
+void CRecipeSetupWizardCalculateDlg::DeleteGridAlarm()
+{
+    m_grid->DeleteCurrentAlarm(FALSE);
+}
+
+void CRecipeSetupWizardCalculateDlg::OnAddAlarm()
+{
+    if (!m_bEditable || !m_bLoaded)
+        return;
+    m_grid->AddAlarm();
+    RefreshControls();
+}
+
+void CRecipeSetupWizardCalculateDlg::OnDeleteAlarm()
+{
+    if (!m_bEditable || !m_bLoaded)
+        return;
+    DeleteGridAlarm();
+    RefreshControls();
+}
+
+// ---------------------------------------------------------------------------
+// CRecipeCalculateZoneBlock
+
+void CRecipeCalculateZoneBlock::Create(CWizardDlgBase* page, QGridLayout* layout, int row)
+{
+    using namespace recipe_calculate_page;
+    m_page = page;
+    auto* whole = new QRadioButton(kalvix::ui::ToQString(LoadWizardString(IDS_ZONE_WHOLE)));
+    auto* each = new QRadioButton(kalvix::ui::ToQString(LoadWizardString(IDS_ZONE_EACH)));
+    auto* ranges = new QRadioButton(kalvix::ui::ToQString(LoadWizardString(IDS_ZONE_RANGES)));
+    layout->addWidget(page->AddControl(whole, IDC_WHOLE), row, 0);
+    layout->addWidget(page->AddControl(each, IDC_EACH_ZONE), row, 1);
+    layout->addWidget(page->AddControl(ranges, IDC_RANGES), row, 2);
+    layout->addWidget(page->AddControl(new QLineEdit, IDC_RANGE_EDIT), row, 3);
+    for (QRadioButton* button : {whole, each, ranges})
+        QObject::connect(button, &QRadioButton::clicked, page, [this] { Refresh(); });
+}
+
+void CRecipeCalculateZoneBlock::Refresh()
+{
+    if (m_page == nullptr)
+        return;
+    const bool ranges = m_page->IsDlgButtonChecked(IDC_RANGES) != 0;
+    m_page->EnableDlgItem(IDC_RANGE_EDIT, ranges ? TRUE : FALSE);
+}
+
+void CRecipeCalculateZoneBlock::Exchange(CDataExchange* pDX, const COven* oven, CAnalysisParameters& parameters)
+{
+    using namespace recipe_calculate_page;
+    const IAppServices* app = GetAppServices();
+    const CGlobalOptions* options = app != nullptr ? app->GetGlobalOptions() : nullptr;
+    const int multiple = options == nullptr || options->GetEnableAlarmsByZone() ? 1 : 0;
+    CZoneCalculation& zones = parameters.GetZoneCalculation();
+    if (!pDX->m_bSaveAndValidate) {
+        m_nHeatedZones = oven != nullptr ? oven->GetHeatedZoneCount() : 0;
+        int type = zones.GetCalculationType();
+        if (m_nHeatedZones == 0)
+            type = kZoneWholeRun;
+        m_page->EnableDlgItem(IDC_EACH_ZONE, m_nHeatedZones > 0 ? TRUE : FALSE);
+        m_page->EnableDlgItem(IDC_RANGES, m_nHeatedZones > 0 ? TRUE : FALSE);
+        const int checked = type == kZoneEachZone ? IDC_EACH_ZONE : type == kZoneTypedRanges ? IDC_RANGES : IDC_WHOLE;
+        m_page->GetDlgItemAs<QRadioButton>(checked)->setChecked(true);
+        m_firsts.clear();
+        m_lasts.clear();
+        for (int i = 0; i < zones.GetRangeCount(); ++i) {
+            int first = 0;
+            int last = 0;
+            zones.GetRange(first, last, i);
+            m_firsts.push_back(first + 1);
+            m_lasts.push_back(last + 1);
+        }
+        DDX_ZoneRanges(multiple, pDX, IDC_RANGE_EDIT, m_nHeatedZones, m_firsts, m_lasts, 0, nullptr);
+        Refresh();
+        return;
+    }
+    const QWidget* edit = m_page->GetDlgItem(IDC_RANGE_EDIT);
+    const bool typed = m_page->IsDlgButtonChecked(IDC_RANGES) && m_page->GetDlgItem(IDC_RANGES)->isEnabled() &&
+                       edit->isEnabled() && !edit->isHidden();
+    if (typed)
+        DDX_ZoneRanges(multiple, pDX, IDC_RANGE_EDIT, m_nHeatedZones, m_firsts, m_lasts, 0, nullptr);
+    const int type = m_page->IsDlgButtonChecked(IDC_WHOLE)       ? kZoneWholeRun
+                     : m_page->IsDlgButtonChecked(IDC_EACH_ZONE) ? kZoneEachZone
+                                                                 : kZoneTypedRanges;
+    zones.SetCalculationType(type);
+    if (type == kZoneTypedRanges) {
+        zones.ClearRanges();
+        for (std::size_t i = 0; i < m_firsts.size() && i < m_lasts.size(); ++i)
+            zones.AddRange(m_firsts[i] - 1, m_lasts[i] - 1);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// CRecipeSetupWizardCalculateRisingTempDlg
+
+CRecipeSetupWizardCalculateRisingTempDlg::CRecipeSetupWizardCalculateRisingTempDlg(CWizard* wizard, CRecipe* recipe,
+                                                                                   int probeCount,
+                                                                                   int* returnedFromCalculation)
+    : CRecipeSetupWizardCalculateDlg(wizard, recipe, probeCount, returnedFromCalculation,
+                                     {IDD, 33647, 29, 0, IDC_GRID, false, 1, 4},
+                                     std::make_unique<CRisingTempAnalysisParameters>(), new CRisingTempAlarmGrid)
+{
+}
+
+void CRecipeSetupWizardCalculateRisingTempDlg::DeleteGridAlarm()
+{
+    // The remaining rows are numbered again.
+    m_grid->DeleteCurrentAlarm(TRUE);
+}
+
+// ---------------------------------------------------------------------------
+
+CWizardDlgBase* MakeRecipeCalculatePage(CWizard* wizard, COven* oven, UINT templateId, CRecipe* recipe,
+                                        int probeCount, int* returnedFromCalculation)
+{
+    switch (templateId) {
+    case CRecipeSetupWizardCalculateQIDlg::IDD:
+        return new CRecipeSetupWizardCalculateQIDlg(wizard, recipe, probeCount, returnedFromCalculation);
+    case CRecipeSetupWizardCalculateHWIDlg::IDD:
+        return new CRecipeSetupWizardCalculateHWIDlg(wizard, recipe, probeCount, returnedFromCalculation);
+    case CRecipeSetupWizardCalculateMaxMinDlg::IDD:
+        return new CRecipeSetupWizardCalculateMaxMinDlg(wizard, oven, recipe, probeCount, returnedFromCalculation);
+    case CRecipeSetupWizardCalculateTimeAtTempDlg::IDD:
+        return new CRecipeSetupWizardCalculateTimeAtTempDlg(wizard, oven, recipe, probeCount, returnedFromCalculation);
+    case CRecipeSetupWizardCalculatePeakDiffDlg::IDD:
+        return new CRecipeSetupWizardCalculatePeakDiffDlg(wizard, oven, recipe, probeCount, returnedFromCalculation);
+    case CRecipeSetupWizardCalculateAreaDlg::IDD:
+        return new CRecipeSetupWizardCalculateAreaDlg(wizard, recipe, probeCount, returnedFromCalculation);
+    case CRecipeSetupWizardCalculateRiseFallChillDlg::IDD:
+        return new CRecipeSetupWizardCalculateRiseFallChillDlg(wizard, recipe, probeCount, returnedFromCalculation);
+    case CRecipeSetupWizardCalculateRiseFallDlg::IDD:
+        return new CRecipeSetupWizardCalculateRiseFallDlg(wizard, recipe, probeCount, returnedFromCalculation);
+    case CRecipeSetupWizardCalculateSlopesDlg::IDD:
+        return new CRecipeSetupWizardCalculateSlopesDlg(wizard, oven, recipe, probeCount, returnedFromCalculation);
+    case CRecipeSetupWizardCalculateRisingTempDlg::IDD:
+        return new CRecipeSetupWizardCalculateRisingTempDlg(wizard, recipe, probeCount, returnedFromCalculation);
+    default:
+        return nullptr;
+    }
+}

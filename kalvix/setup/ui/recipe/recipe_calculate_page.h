@@ -1,0 +1,143 @@
+// The frame of the recipe wizard's analysis pages: each edits a working copy
+// of one analysis-parameters set of the recipe with its alarm grid, reports
+// to the calculations page that it was visited, and writes the copy back
+// only when left forward. A locked recipe is shown read-only and nothing is
+// written into it.
+#pragma once
+
+#include "kalvix/wizard/ui/wizard_dlg_base.h"
+
+#include <memory>
+
+#include <vector>
+
+class CAlarmGrid;
+class CAnalysisParameters;
+class COven;
+class CRecipe;
+class QGridLayout;
+
+// The zone calculation the analysis pages share: over the whole profile,
+// every heated zone of the oven, or the zone ranges typed ("1-3,5"); an
+// oven without heated zones offers the whole profile only.
+class CRecipeCalculateZoneBlock
+{
+public:
+    enum { IDC_WHOLE = 33533, IDC_EACH_ZONE = 33534, IDC_RANGES = 33535, IDC_RANGE_EDIT = 33536 };
+
+    // Adds the block's controls to the page's layout at row.
+    void Create(CWizardDlgBase* page, QGridLayout* layout, int row);
+    // Loading: the stored choice and ranges into the controls; saving: the
+    // typed ranges checked (a bad text fails the exchange) and the choice
+    // stored.
+    void Exchange(CDataExchange* pDX, const COven* oven, CAnalysisParameters& parameters);
+    void Refresh();
+    int GetHeatedZoneCount() const { return m_nHeatedZones; }
+
+private:
+    CWizardDlgBase* m_page = nullptr;
+    int m_nHeatedZones = 0;
+    std::vector<int> m_firsts;
+    std::vector<int> m_lasts;
+};
+
+class CRecipeSetupWizardCalculateDlg : public CWizardDlgBase
+{
+    Q_OBJECT
+
+public:
+    enum { IDC_LOCKED_NOTE = 2697, IDC_ADD_ALARM = 33964, IDC_DELETE_ALARM = 33965, IDC_MODE = 33962 };
+
+    ~CRecipeSetupWizardCalculateDlg() override;
+
+    CString GetPageTitle() override;
+    int HideFinish() override { return 1; }
+    int OnHelp() override;
+    void OnActivatePage(BOOL show, BOOL forward) override;
+
+    CAnalysisParameters* GetWorkingCopy() const { return m_working.get(); }
+    CAlarmGrid* GetAlarmGrid() const { return m_grid; }
+    bool IsEditable() const { return m_bEditable; }
+    void OnAddAlarm();
+    void OnDeleteAlarm();
+    // Switches the alarm grid between its common list and one row per
+    // alarm; leaving the per-row list restores the kind's default alarms.
+    void OnModeSwitch();
+    bool IsPerRowMode() const;
+
+protected:
+    // What one page edits.
+    struct SCalculatePageKind
+    {
+        UINT templateId;
+        UINT titleId;
+        int type;
+        int instance;
+        int gridId;
+        // The page ignores the recipe's lock (it is always editable).
+        bool alwaysEditable;
+        // The grid's check and probe columns.
+        int checkColumn;
+        int probeColumn;
+    };
+    // The working copy and the grid belong to the page.
+    CRecipeSetupWizardCalculateDlg(CWizard* wizard, CRecipe* recipe, int probeCount, int* returnedFromCalculation,
+                                   const SCalculatePageKind& kind, std::unique_ptr<CAnalysisParameters> working,
+                                   CAlarmGrid* grid);
+
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+
+    // The page's own controls: filled after the grid loaded, stored before
+    // the grid stores (into the working copy).
+    virtual void LoadOwnControls(CDataExchange* /*pDX*/) {}
+    virtual void StoreOwnControls(CDataExchange* /*pDX*/) {}
+    // Buttons and cells by the editable flag and the grid's rows.
+    virtual void RefreshControls();
+    virtual void DeleteGridAlarm();
+    // The grid's probe column when it notifies (pages with a per-row mode
+    // move it).
+    virtual int ProbeColumn() const { return m_kind.probeColumn; }
+    // The grid's per-row flag on pages that offer the mode switch (null:
+    // no switch), and the kind's default alarms for the common list.
+    virtual int* PerRowFlag() const { return nullptr; }
+    // The recipe's set the page edits (null: the recipe has none).
+    virtual CAnalysisParameters* FindStored() const;
+    virtual void ResetDefaultAlarms() {}
+    // Rows of the page's own controls go above the grid.
+    QGridLayout* OwnLayout() const { return m_ownLayout; }
+
+    CRecipe* m_pRecipe;
+    int m_nProbeCount;
+    int* m_pReturnedFromCalculation;
+    SCalculatePageKind m_kind;
+    std::unique_ptr<CAnalysisParameters> m_working;
+    CAlarmGrid* m_grid;
+    bool m_bEditable = true;
+    // The recipe holds the analysis and the grid was filled from it.
+    bool m_bLoaded = false;
+
+private:
+    QGridLayout* m_ownLayout = nullptr;
+};
+
+// The alarms of the rising-temperature analysis.
+class CRecipeSetupWizardCalculateRisingTempDlg : public CRecipeSetupWizardCalculateDlg
+{
+    Q_OBJECT
+
+public:
+    enum { IDD = 5224, IDC_GRID = 4639 };
+
+    CRecipeSetupWizardCalculateRisingTempDlg(CWizard* wizard, CRecipe* recipe, int probeCount,
+                                             int* returnedFromCalculation);
+
+protected:
+    void DeleteGridAlarm() override;
+};
+
+class CWizard;
+// The analysis page of a template id, or null while that page is not
+// offered yet (the wizards then keep the recipe's settings for it).
+CWizardDlgBase* MakeRecipeCalculatePage(CWizard* wizard, COven* oven, UINT templateId, CRecipe* recipe,
+                                        int probeCount, int* returnedFromCalculation);

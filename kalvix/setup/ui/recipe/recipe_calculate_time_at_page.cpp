@@ -1,0 +1,139 @@
+#include "kalvix/setup/ui/recipe/recipe_calculate_time_at_page.h"
+
+#include "kalvix/analysisui/ui/alarm_grids/threshold_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/time_at_alarm_grid.h"
+#include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/grid_helpers.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "platform/ui/data_exchange.h"
+
+#include <QComboBox>
+
+#include <algorithm>
+#include <QGridLayout>
+#include <QPushButton>
+
+namespace recipe_calculate_time_at_page {
+constexpr UINT IDS_TIME_AT_TITLE = 424;
+constexpr UINT IDS_ADD_LEVEL = 40564;
+constexpr UINT IDS_DELETE_LEVEL = 40565;
+
+CTimeAtMeasurementAnalysisParameters* TimeAtOf(CAnalysisParameters* parameters)
+{
+    return static_cast<CTimeAtMeasurementAnalysisParameters*>(parameters);
+}
+} // namespace recipe_calculate_time_at_page
+
+CRecipeSetupWizardCalculateTimeAtTempDlg::CRecipeSetupWizardCalculateTimeAtTempDlg(CWizard* wizard, COven* oven,
+                                                                                   CRecipe* recipe, int probeCount,
+                                                                                   int* returnedFromCalculation)
+    : CRecipeSetupWizardCalculateDlg(wizard, recipe, probeCount, returnedFromCalculation,
+                                     {IDD, recipe_calculate_time_at_page::IDS_TIME_AT_TITLE, 3, 0, IDC_GRID, false, 1, 3},
+                                     std::make_unique<CTimeAtMeasurementAnalysisParameters>(0), new CTimeAtAlarmGrid),
+      m_pOven(oven), m_levels(new CThresholdGrid)
+{
+    QGridLayout* layout = OwnLayout();
+    m_levels->setMinimumSize(300, 100);
+    layout->addWidget(AddControl(m_levels, IDC_LEVELS), 0, 0, 1, 4);
+    layout->addWidget(AddControl(new QPushButton, IDC_ADD_LEVEL), 1, 0);
+    layout->addWidget(AddControl(new QPushButton, IDC_DELETE_LEVEL), 1, 1);
+    layout->addWidget(AddControl(new QComboBox, IDC_ALARM_LEVEL), 1, 2);
+    m_zones.Create(this, layout, 2);
+    connect(GetDlgItemAs<QPushButton>(IDC_ADD_LEVEL), &QPushButton::clicked, this, [this] { OnAddLevel(); });
+    connect(GetDlgItemAs<QPushButton>(IDC_DELETE_LEVEL), &QPushButton::clicked, this, [this] { OnDeleteLevel(); });
+}
+
+BOOL CRecipeSetupWizardCalculateTimeAtTempDlg::OnInitDialog()
+{
+    using namespace recipe_calculate_time_at_page;
+    CRecipeSetupWizardCalculateDlg::OnInitDialog();
+    SetDlgItemText(IDC_ADD_LEVEL, LoadWizardString(IDS_ADD_LEVEL));
+    SetDlgItemText(IDC_DELETE_LEVEL, LoadWizardString(IDS_DELETE_LEVEL));
+    m_levels->Initialize();
+    ApplyOptionsGridFont(m_levels, IDS_GRID_FACE_NAME, TRUE);
+    return FALSE;
+}
+
+int CRecipeSetupWizardCalculateTimeAtTempDlg::GetLevelRowCount() const
+{
+    return m_levels->IsPlaceholderShown() ? 0 : static_cast<int>(m_levels->GetRowCount());
+}
+
+void CRecipeSetupWizardCalculateTimeAtTempDlg::FillLevelBox()
+{
+    auto* box = GetDlgItemAs<QComboBox>(IDC_ALARM_LEVEL);
+    const int previous = box->currentIndex();
+    box->clear();
+    const int count = GetLevelRowCount();
+    auto* grid = static_cast<CTimeAtAlarmGrid*>(m_grid);
+    if (grid->m_bCustomAlarms) {
+        grid->SetLevelCount(count);
+        return;
+    }
+    for (int i = 1; i <= count; ++i)
+        box->addItem(QString::number(i));
+    if (count > 0)
+        box->setCurrentIndex(previous < 0 ? 0 : std::min(previous, count - 1));
+}
+
+void CRecipeSetupWizardCalculateTimeAtTempDlg::LoadOwnControls(CDataExchange* pDX)
+{
+    CTimeAtMeasurementAnalysisParameters* timeAt = recipe_calculate_time_at_page::TimeAtOf(m_working.get());
+    m_zones.Exchange(pDX, m_pOven, *timeAt);
+    const IAppServices* app = GetAppServices();
+    m_levels->m_pUnitsFormatter = app != nullptr ? app->GetUnitsFormatter() : nullptr;
+    m_levels->m_pLevels = timeAt;
+    m_levels->m_bEditable = m_bEditable ? 1 : 0;
+    m_levels->m_nMaxLevelRows = kMostLevels;
+    m_levels->FillLevels();
+    static_cast<CTimeAtAlarmGrid*>(m_grid)->m_bCustomAlarms = timeAt->GetAlarmsPerLevel();
+    FillLevelBox();
+    auto* box = GetDlgItemAs<QComboBox>(IDC_ALARM_LEVEL);
+    const int selected = timeAt->GetSelectedLevel();
+    if (box->count() > 0)
+        box->setCurrentIndex(selected < 0 || selected >= box->count() ? 0 : selected);
+}
+
+void CRecipeSetupWizardCalculateTimeAtTempDlg::StoreOwnControls(CDataExchange* pDX)
+{
+    CTimeAtMeasurementAnalysisParameters* timeAt = recipe_calculate_time_at_page::TimeAtOf(m_working.get());
+    m_zones.Exchange(pDX, m_pOven, *timeAt);
+    m_levels->TransferCurrentCell();
+    m_levels->StoreLevels();
+    const bool perRow = static_cast<CTimeAtAlarmGrid*>(m_grid)->m_bCustomAlarms != 0;
+    timeAt->SetAlarmsPerLevel(perRow ? 1 : 0);
+    timeAt->SetSelectedLevel(perRow ? -1 : GetDlgItemAs<QComboBox>(IDC_ALARM_LEVEL)->currentIndex());
+}
+
+void CRecipeSetupWizardCalculateTimeAtTempDlg::RefreshControls()
+{
+    CRecipeSetupWizardCalculateDlg::RefreshControls();
+    const bool editable = m_bEditable && m_bLoaded;
+    const int count = GetLevelRowCount();
+    EnableDlgItem(IDC_ADD_LEVEL, editable && count < kMostLevels ? TRUE : FALSE);
+    EnableDlgItem(IDC_DELETE_LEVEL, editable && count > 0 ? TRUE : FALSE);
+    EnableDlgItem(IDC_ALARM_LEVEL, editable && count > 0 ? TRUE : FALSE);
+    if (count == 0) {
+        EnableDlgItem(IDC_ADD_ALARM, FALSE);
+        EnableDlgItem(IDC_DELETE_ALARM, FALSE);
+    }
+}
+
+void CRecipeSetupWizardCalculateTimeAtTempDlg::OnAddLevel()
+{
+    if (!m_bEditable || !m_bLoaded || GetLevelRowCount() >= kMostLevels)
+        return;
+    m_levels->AddLevelRow();
+    FillLevelBox();
+    RefreshControls();
+}
+
+void CRecipeSetupWizardCalculateTimeAtTempDlg::OnDeleteLevel()
+{
+    if (!m_bEditable || !m_bLoaded)
+        return;
+    if (m_levels->DeleteCurrentLevel()) {
+        FillLevelBox();
+        RefreshControls();
+    }
+}

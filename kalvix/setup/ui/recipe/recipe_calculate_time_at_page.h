@@ -1,0 +1,46 @@
+// The recipe wizard's time-at-temperature page: the measurement levels
+// (at most 200), the level the alarms apply to, the zone calculation and the
+// alarms on the time spent above or below the levels.
+#pragma once
+
+#include "kalvix/setup/ui/recipe/recipe_calculate_page.h"
+
+class CThresholdGrid;
+
+class CRecipeSetupWizardCalculateTimeAtTempDlg : public CRecipeSetupWizardCalculateDlg
+{
+    Q_OBJECT
+
+public:
+    enum {
+        IDD = 707,
+        IDC_GRID = 33548,
+        IDC_LEVELS = 33519,
+        IDC_ADD_LEVEL = 1899,
+        IDC_DELETE_LEVEL = 1914,
+        IDC_ALARM_LEVEL = 1937,
+    };
+    static constexpr int kMostLevels = 200;
+
+    // oven: the oven whose heated zones the zone choice offers (not owned).
+    CRecipeSetupWizardCalculateTimeAtTempDlg(CWizard* wizard, COven* oven, CRecipe* recipe, int probeCount,
+                                             int* returnedFromCalculation);
+
+    void OnAddLevel();
+    void OnDeleteLevel();
+    CThresholdGrid* GetLevelGrid() const { return m_levels; }
+    int GetLevelRowCount() const;
+
+protected:
+    BOOL OnInitDialog() override;
+    void LoadOwnControls(CDataExchange* pDX) override;
+    void StoreOwnControls(CDataExchange* pDX) override;
+    void RefreshControls() override;
+
+private:
+    void FillLevelBox();
+
+    COven* m_pOven;
+    CRecipeCalculateZoneBlock m_zones;
+    CThresholdGrid* m_levels;
+};

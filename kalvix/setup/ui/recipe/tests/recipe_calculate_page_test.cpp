@@ -1,0 +1,616 @@
+// The recipe wizard's analysis pages: a working copy written back only when
+// the page is left forward, the visit reported to the calculations page, and
+// a locked recipe shown read-only with nothing written into it.
+#include "kalvix/analysisui/ui/alarm_grids/alarm_grid.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/foundation/ui/units_exchange.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/ramp_up_analysis_parameters.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_kiln_pages.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_page.h"
+#include "kalvix/model/parameters/hwi_analysis_parameters.h"
+#include "kalvix/model/parameters/qi_analysis_parameters.h"
+#include "kalvix/model/parameters/slope_analysis_parameters.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/zone_calculation.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_slopes_page.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_max_min_page.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_time_at_page.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_rise_fall_page.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_area_page.h"
+#include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
+#include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
+#include "kalvix/model/parameters/rise_fall_range.h"
+#include "kalvix/model/recipes/food_recipe.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/string_table.h"
+#include "platform/ui/message_box.h"
+#include "kalvix/wizard/ui/wizard.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <memory>
+
+namespace recipe_calculate_page_test {
+
+namespace {
+
+using Page = CRecipeSetupWizardCalculateRisingTempDlg;
+
+// Any analysis page alone in a wizard of its own.
+class COneCalculatePageWizard : public CWizard
+{
+public:
+    using Maker = std::function<CWizardDlgBase*(CWizard*)>;
+    explicit COneCalculatePageWizard(Maker maker) : CWizard(309, nullptr, 1, -1), m_maker(std::move(maker)) {}
+    int CreatePages() override
+    {
+        page = m_maker(this);
+        AddPage(page, page->m_nPageId != 0 ? page->m_nPageId : 1);
+        return 1;
+    }
+    int DefineSequence() override
+    {
+        SetNextPage(1, -1);
+        return 1;
+    }
+    CWizardDlgBase* page = nullptr;
+
+private:
+    Maker m_maker;
+};
+
+struct SCalculatePageRun
+{
+    SCalculatePageRun()
+    {
+        kalvix::ui::test::App();
+        app.options = &options;
+        app.unitsFormatter = &formatter;
+        auto* rising = new CRisingTempAnalysisParameters;
+        rising->SetType(29);
+        rising->AddAlarmParameters(new CAlarmParametersDouble(1, 150.0, 0, -1, 1));
+        recipe.AddAnalysisParameters(rising);
+    }
+    Page& Start()
+    {
+        return StartOn(recipe);
+    }
+    Page& StartOn(CRecipe& edited)
+    {
+        wizard = std::make_unique<COneCalculatePageWizard>([this, &edited](CWizard* w) {
+            return MakeRecipeCalculatePage(w, nullptr, Page::IDD, &edited, 4, &returned);
+        });
+        wizard->EnsureInitialised();
+        wizard->show();
+        QApplication::processEvents();
+        return *qobject_cast<Page*>(wizard->page);
+    }
+    int StoredAlarms() const { return recipe.FindAnalysisParameters(29, 0)->GetAlarmParametersCount(); }
+
+    CGlobalOptions options{kFamilyOven};
+    CUnitsFormatter formatter;
+    CFakeAppServices app;
+    CRecipe recipe;
+    int returned = 0;
+    std::unique_ptr<COneCalculatePageWizard> wizard;
+};
+
+}  // namespace
+
+TEST(RecipeCalculatePage, TheWorkingCopyIsWrittenBackOnlyWhenLeftForward)
+{
+    SCalculatePageRun run;
+    Page& page = run.Start();
+    EXPECT_EQ(run.returned, 1);
+    EXPECT_TRUE(page.IsEditable());
+    EXPECT_EQ(page.GetWorkingCopy()->GetAlarmParametersCount(), 1);
+    page.OnAddAlarm();
+    EXPECT_EQ(page.GetWorkingCopy()->GetAlarmParametersCount(), 2);
+    EXPECT_EQ(run.StoredAlarms(), 1) << "the recipe waits until the page is left forward";
+    // Shown again without going on: the recipe's alarms come back.
+    page.OnActivatePage(TRUE, FALSE);
+    EXPECT_EQ(page.GetWorkingCopy()->GetAlarmParametersCount(), 1);
+    page.OnAddAlarm();
+    ASSERT_TRUE(page.UpdateData(TRUE));
+    EXPECT_EQ(run.StoredAlarms(), 2);
+}
+
+TEST(RecipeCalculatePage, ALockedRecipeIsShownReadOnlyAndKeepsItsAlarms)
+{
+    SCalculatePageRun run;
+    run.recipe.SetPassword("secret");
+    Page& page = run.Start();
+    EXPECT_FALSE(page.IsEditable());
+    EXPECT_TRUE(page.GetDlgItem(CRecipeSetupWizardCalculateDlg::IDC_LOCKED_NOTE)->isVisibleTo(&page));
+    EXPECT_FALSE(page.GetDlgItem(CRecipeSetupWizardCalculateDlg::IDC_ADD_ALARM)->isEnabled());
+    page.OnAddAlarm();
+    EXPECT_EQ(page.GetWorkingCopy()->GetAlarmParametersCount(), 1);
+    // Even a working copy changed behind the page does not reach the recipe.
+    page.GetWorkingCopy()->AddAlarmParameters(new CAlarmParametersDouble(1, 90.0, 0, -1, 1));
+    ASSERT_TRUE(page.UpdateData(TRUE));
+    EXPECT_EQ(run.StoredAlarms(), 1);
+
+    // Unlocked, the page edits again.
+    run.recipe.SetUnlocked(1);
+    page.OnActivatePage(TRUE, TRUE);
+    EXPECT_TRUE(page.IsEditable());
+    EXPECT_FALSE(page.GetDlgItem(CRecipeSetupWizardCalculateDlg::IDC_LOCKED_NOTE)->isVisibleTo(&page));
+}
+
+TEST(RecipeCalculatePage, ARecipeWithoutTheAnalysisLoadsAndStoresNothing)
+{
+    SCalculatePageRun run;
+    CRecipe bare;
+    Page& page = run.StartOn(bare);
+    page.OnAddAlarm();
+    EXPECT_EQ(page.GetWorkingCopy()->GetAlarmParametersCount(), 0);
+    ASSERT_TRUE(page.UpdateData(TRUE));
+    EXPECT_EQ(bare.FindAnalysisParameters(29, 0), nullptr);
+    EXPECT_EQ(bare.GetAnalysisParametersCount(), 0);
+}
+
+
+namespace {
+
+struct SAnalysisPageRun
+{
+    // unit: the formatter's, 0 Celsius, 1 Fahrenheit.
+    explicit SAnalysisPageRun(int unit = 0, int family = kFamilyKiln) : options(family)
+    {
+        kalvix::ui::test::App();
+        formatter.SetTemperatureUnit(unit);
+        CUnitsExchange::SetFormatter(&formatter);
+        app.options = &options;
+        app.unitsFormatter = &formatter;
+        auto* qi = new CQIAnalysisParameters;
+        qi->SetType(9);
+        recipe.AddAnalysisParameters(qi);
+        auto* hwi = new CHWIAnalysisParameters;
+        hwi->SetType(8);
+        hwi->SetThresholdTemperature(CDegreesC(600.0, kUnitCelsius));
+        recipe.AddAnalysisParameters(hwi);
+        auto* maxMin = new CMaximumMinimumAnalysisParameters(0);
+        maxMin->SetType(2);
+        maxMin->ClearAlarmParameters();
+        maxMin->AddDefaultAlarmParameters(CMaximumMinimumAnalysisParameters::alarmMaximumAbove);
+        recipe.AddAnalysisParameters(maxMin);
+        auto* timeAt = new CTimeAtMeasurementAnalysisParameters(0);
+        timeAt->SetType(3);
+        timeAt->ClearLevels();
+        timeAt->AddLevel(150.0, 1, 0);
+        timeAt->AddLevel(217.0, 1, 0);
+        recipe.AddAnalysisParameters(timeAt);
+        auto* peak = new CPeakDifferenceAnalysisParameters;
+        peak->SetType(6);
+        recipe.AddAnalysisParameters(peak);
+        auto* riseFall = new CRiseFallAnalysisParameters(0);
+        riseFall->SetType(4);
+        riseFall->ClearRanges();
+        recipe.AddAnalysisParameters(riseFall);
+        auto* area = new CAreaUnderCurveAnalysisParameters;
+        area->SetType(12);
+        recipe.AddAnalysisParameters(area);
+        auto* slopes = new CSlopeAnalysisParameters;
+        slopes->SetType(5);
+        recipe.AddAnalysisParameters(slopes);
+        oven.CreateZones(8);   // six heated zones between the entry and the exit
+    }
+    ~SAnalysisPageRun() { CUnitsExchange::SetFormatter(nullptr); }
+    template <class Page>
+    Page* Start()
+    {
+        wizard = std::make_unique<COneCalculatePageWizard>(
+            [this](CWizard* w) { return MakeRecipeCalculatePage(w, &oven, Page::IDD, &recipe, 4, &returned); });
+        wizard->EnsureInitialised();
+        wizard->show();
+        QApplication::processEvents();
+        return qobject_cast<Page*>(wizard->page);
+    }
+    QString Text(int id) const
+    {
+        if (auto* edit = wizard->page->GetDlgItemAs<QLineEdit>(id))
+            return edit->text();
+        return wizard->page->GetDlgItemAs<QLabel>(id)->text();
+    }
+    void Type(int id, const char* text) { wizard->page->GetDlgItemAs<QLineEdit>(id)->setText(QString::fromLatin1(text)); }
+    QString Degrees(double celsius) const { return QString::fromStdString(formatter.FormatDegreesC(celsius)); }
+    const CQIAnalysisParameters* StoredQi() const
+    {
+        return static_cast<const CQIAnalysisParameters*>(recipe.FindAnalysisParameters(9, 0));
+    }
+
+    CGlobalOptions options;
+    CUnitsFormatter formatter;
+    CFakeAppServices app;
+    // The list separator of zone ranges.
+    CScopedStringTable texts{{{24452, ","}}};
+    CRecipe recipe;
+    COven oven;
+    int returned = 0;
+    std::unique_ptr<COneCalculatePageWizard> wizard;
+    std::vector<std::string> messages;
+    kalvix::ui::CScopedMessageBoxHandler boxes{[this](const kalvix::ui::SMessageBoxRequest& request) {
+        messages.push_back(request.text);
+        return IDOK;
+    }};
+};
+
+}  // namespace
+
+TEST(RecipeCalculatePage, TheQualityIndexBandFollowsItsEdits)
+{
+    using Qi = CRecipeSetupWizardCalculateQIDlg;
+    SAnalysisPageRun run;
+    Qi* page = run.Start<Qi>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(run.returned, 1);
+    // The upper difference sets both; the lower one only itself.
+    run.Type(Qi::IDC_UPPER, "5");
+    EXPECT_EQ(run.Text(Qi::IDC_LOWER), QString::fromStdString(run.formatter.FormatTemperatureDifference(5.0)));
+    EXPECT_EQ(run.Text(Qi::IDC_BAND_LOW), run.Degrees(568.0));
+    EXPECT_EQ(run.Text(Qi::IDC_BAND_HIGH), run.Degrees(578.0));
+    run.Type(Qi::IDC_LOWER, "7");
+    EXPECT_EQ(run.Text(Qi::IDC_UPPER), QStringLiteral("5"));
+    EXPECT_EQ(run.Text(Qi::IDC_BAND_LOW), run.Degrees(566.0));
+    EXPECT_EQ(run.Text(Qi::IDC_BAND_HIGH), run.Degrees(578.0));
+    page->GetDlgItemAs<QCheckBox>(Qi::IDC_RELATIVE)->setChecked(true);
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_DOUBLE_EQ(run.StoredQi()->GetLowTemperature().GetCelsius(), 7.0);
+    EXPECT_DOUBLE_EQ(run.StoredQi()->GetHighTemperature().GetCelsius(), 5.0);
+    EXPECT_EQ(run.StoredQi()->GetRelativeSlopes(), 1);
+
+    // 120 is beyond the widest band: the lower edit stays, Next is refused.
+    run.Type(Qi::IDC_UPPER, "120");
+    EXPECT_EQ(run.Text(Qi::IDC_LOWER), QStringLiteral("7"));
+    EXPECT_FALSE(page->UpdateData(TRUE));
+    EXPECT_DOUBLE_EQ(run.StoredQi()->GetHighTemperature().GetCelsius(), 5.0);
+}
+
+TEST(RecipeCalculatePage, InFahrenheitTheBandReachesOneHundredEightyDegrees)
+{
+    using Qi = CRecipeSetupWizardCalculateQIDlg;
+    SAnalysisPageRun run(1);
+    Qi* page = run.Start<Qi>();
+    ASSERT_NE(page, nullptr);
+    run.Type(Qi::IDC_UPPER, "180");
+    EXPECT_EQ(run.Text(Qi::IDC_BAND_HIGH), run.Degrees(673.0));
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_NEAR(run.StoredQi()->GetHighTemperature().GetCelsius(), 100.0, 1e-9);
+    EXPECT_NEAR(run.StoredQi()->GetLowTemperature().GetCelsius(), 100.0, 1e-9);
+}
+
+TEST(RecipeCalculatePage, KilnPagesOfALockedRecipeChangeNothing)
+{
+    using Qi = CRecipeSetupWizardCalculateQIDlg;
+    using Hwi = CRecipeSetupWizardCalculateHWIDlg;
+    {
+        SAnalysisPageRun run;
+        run.recipe.SetPassword("kiln");
+        const double before = run.StoredQi()->GetHighTemperature().GetCelsius();
+        Qi* page = run.Start<Qi>();
+        ASSERT_NE(page, nullptr);
+        EXPECT_FALSE(page->IsEditable());
+        EXPECT_FALSE(page->GetDlgItem(Qi::IDC_UPPER)->isEnabled());
+        run.Type(Qi::IDC_UPPER, "9");
+        ASSERT_TRUE(page->UpdateData(TRUE));
+        EXPECT_DOUBLE_EQ(run.StoredQi()->GetHighTemperature().GetCelsius(), before);
+        EXPECT_NE(before, 9.0);
+    }
+    {
+        SAnalysisPageRun run;
+        run.recipe.SetPassword("kiln");
+        Hwi* page = run.Start<Hwi>();
+        ASSERT_NE(page, nullptr);
+        run.Type(Hwi::IDC_TEMPERATURE, "700");
+        ASSERT_TRUE(page->UpdateData(TRUE));
+        EXPECT_DOUBLE_EQ(static_cast<const CHWIAnalysisParameters*>(run.recipe.FindAnalysisParameters(8, 0))
+                             ->GetThresholdTemperature()
+                             .GetCelsius(),
+                         600.0);
+    }
+}
+
+TEST(RecipeCalculatePage, TheHeatWorkIndexTemperatureIsStored)
+{
+    using Hwi = CRecipeSetupWizardCalculateHWIDlg;
+    SAnalysisPageRun run;
+    Hwi* page = run.Start<Hwi>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(run.Text(Hwi::IDC_TEMPERATURE), QString::fromStdString(run.formatter.FormatTemperature(600.0)));
+    run.Type(Hwi::IDC_TEMPERATURE, "650");
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_DOUBLE_EQ(
+        static_cast<const CHWIAnalysisParameters*>(run.recipe.FindAnalysisParameters(8, 0))->GetThresholdTemperature().GetCelsius(),
+        650.0);
+}
+
+TEST(RecipeCalculatePage, SlopeZoneRangesAreReadAndCheckedAgainstTheHeatedZones)
+{
+    using Slopes = CRecipeSetupWizardCalculateSlopesDlg;
+    struct SCase
+    {
+        const char* text;
+        int alarmsByZone;
+        bool accepted;
+        std::vector<std::pair<int, int>> ranges;
+    };
+    const SCase cases[] = {
+        {"1-3,5", 1, true, {{0, 2}, {4, 4}}},
+        // Without zone alarms only the first range counts.
+        {"1-3,5", 0, true, {{0, 2}}},
+        {"6", 1, true, {{5, 5}}},
+        {"7", 1, false, {}},
+        {"4-2", 1, false, {}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        SAnalysisPageRun run;
+        run.options.SetEnableAlarmsByZone(c.alarmsByZone);
+        ASSERT_EQ(run.oven.GetHeatedZoneCount(), 6);
+        Slopes* page = run.Start<Slopes>();
+        ASSERT_NE(page, nullptr);
+        page->GetDlgItemAs<QRadioButton>(CRecipeCalculateZoneBlock::IDC_RANGES)->click();
+        EXPECT_TRUE(page->GetDlgItem(CRecipeCalculateZoneBlock::IDC_RANGE_EDIT)->isEnabled());
+        run.Type(CRecipeCalculateZoneBlock::IDC_RANGE_EDIT, c.text);
+        EXPECT_EQ(page->UpdateData(TRUE), c.accepted);
+        const CZoneCalculation& zones = run.recipe.FindAnalysisParameters(5, 0)->GetZoneCalculation();
+        if (!c.accepted) {
+            EXPECT_NE(zones.GetCalculationType(), 2) << "nothing reaches the recipe";
+            continue;
+        }
+        EXPECT_EQ(zones.GetCalculationType(), 2);
+        std::vector<std::pair<int, int>> stored;
+        for (int i = 0; i < zones.GetRangeCount(); ++i) {
+            int first = 0;
+            int last = 0;
+            zones.GetRange(first, last, i);
+            stored.emplace_back(first, last);
+        }
+        EXPECT_EQ(stored, c.ranges);
+    }
+}
+
+TEST(RecipeCalculatePage, AnOvenWithoutHeatedZonesOffersTheWholeProfileOnly)
+{
+    using Slopes = CRecipeSetupWizardCalculateSlopesDlg;
+    SAnalysisPageRun run;
+    run.oven.CreateZones(2);
+    run.recipe.FindAnalysisParameters(5, 0)->GetZoneCalculation().SetCalculationType(0);
+    Slopes* page = run.Start<Slopes>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->IsDlgButtonChecked(CRecipeCalculateZoneBlock::IDC_WHOLE));
+    EXPECT_FALSE(page->GetDlgItem(CRecipeCalculateZoneBlock::IDC_EACH_ZONE)->isEnabled());
+    EXPECT_FALSE(page->GetDlgItem(CRecipeCalculateZoneBlock::IDC_RANGES)->isEnabled());
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_EQ(run.recipe.FindAnalysisParameters(5, 0)->GetZoneCalculation().GetCalculationType(), 1);
+}
+
+TEST(RecipeCalculatePage, SlopeTimesBelowFiftyMillisecondsAreRefused)
+{
+    using Slopes = CRecipeSetupWizardCalculateSlopesDlg;
+    struct SCase
+    {
+        long long ms;
+        bool accepted;
+    };
+    for (const SCase c : {SCase{49, false}, SCase{50, true}, SCase{604800000, true}, SCase{604801000, false}}) {
+        SCOPED_TRACE(c.ms);
+        SAnalysisPageRun run;
+        Slopes* page = run.Start<Slopes>();
+        ASSERT_NE(page, nullptr);
+        run.Type(Slopes::IDC_FIRST_TIME, run.formatter.FormatTime(static_cast<std::int64_t>(c.ms)).c_str());
+        const long long before =
+            static_cast<const CSlopeAnalysisParameters*>(run.recipe.FindAnalysisParameters(5, 0))->GetSlopePeriod().GetMilliseconds();
+        EXPECT_EQ(page->UpdateData(TRUE), c.accepted);
+        const long long stored =
+            static_cast<const CSlopeAnalysisParameters*>(run.recipe.FindAnalysisParameters(5, 0))->GetSlopePeriod().GetMilliseconds();
+        EXPECT_EQ(stored, c.accepted ? c.ms : before);
+    }
+}
+
+TEST(RecipeCalculatePage, LeavingPerRowMaximumMinimumAlarmsRestoresTheKindsDefaults)
+{
+    using MaxMin = CRecipeSetupWizardCalculateMaxMinDlg;
+    struct SCase
+    {
+        int family;
+        std::vector<int> kinds;
+    };
+    const SCase cases[] = {
+        {kFamilyReflow, {1, 2, 256, 4, 128, 512}},
+        {kFamilyOven, {1, 2, 256, 4, 128}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.family);
+        SAnalysisPageRun run(0, c.family);
+        MaxMin* page = run.Start<MaxMin>();
+        ASSERT_NE(page, nullptr);
+        ASSERT_FALSE(page->IsPerRowMode());
+        page->OnModeSwitch();
+        EXPECT_TRUE(page->IsPerRowMode());
+        EXPECT_EQ(page->GetWorkingCopy()->GetAlarmParametersCount(), 1) << "entering keeps the alarms shown";
+        page->OnModeSwitch();
+        EXPECT_FALSE(page->IsPerRowMode());
+        std::vector<int> kinds;
+        for (int i = 0; i < page->GetWorkingCopy()->GetAlarmParametersCount(); ++i)
+            kinds.push_back(page->GetWorkingCopy()->GetAlarmParameters(i)->GetAlarmType());
+        EXPECT_EQ(kinds, c.kinds);
+        run.Type(MaxMin::IDC_REFERENCE, "183");
+        ASSERT_TRUE(page->UpdateData(TRUE));
+        const auto* stored = static_cast<const CMaximumMinimumAnalysisParameters*>(run.recipe.FindAnalysisParameters(2, 0));
+        EXPECT_DOUBLE_EQ(stored->m_dNominal, 183.0);
+        EXPECT_EQ(stored->GetAlarmParametersCount(), static_cast<int>(c.kinds.size()));
+        EXPECT_EQ(stored->m_bAlarmsPerZone, 0);
+    }
+}
+
+TEST(RecipeCalculatePage, TimeAtTemperatureLevelsAreAddedUpToTwoHundred)
+{
+    using TimeAt = CRecipeSetupWizardCalculateTimeAtTempDlg;
+    auto storedLevels = [](const CRecipe& recipe) {
+        return static_cast<const CTimeAtMeasurementAnalysisParameters*>(recipe.FindAnalysisParameters(3, 0))
+            ->GetLevelCount();
+    };
+    {
+        SAnalysisPageRun run;
+        TimeAt* page = run.Start<TimeAt>();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->GetLevelRowCount(), 2);
+        page->OnAddLevel();
+        EXPECT_EQ(page->GetLevelRowCount(), 3);
+        EXPECT_EQ(storedLevels(run.recipe), 2) << "the recipe waits for Next";
+        ASSERT_TRUE(page->UpdateData(TRUE));
+        EXPECT_EQ(storedLevels(run.recipe), 3);
+    }
+    {
+        SAnalysisPageRun run;
+        auto* timeAt = static_cast<CTimeAtMeasurementAnalysisParameters*>(run.recipe.FindAnalysisParameters(3, 0));
+        for (int i = timeAt->GetLevelCount(); i < TimeAt::kMostLevels; ++i)
+            timeAt->AddLevel(100.0 + i, 1, 0);
+        TimeAt* page = run.Start<TimeAt>();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->GetLevelRowCount(), TimeAt::kMostLevels);
+        EXPECT_FALSE(page->GetDlgItem(TimeAt::IDC_ADD_LEVEL)->isEnabled());
+        page->OnAddLevel();
+        EXPECT_EQ(page->GetLevelRowCount(), TimeAt::kMostLevels);
+    }
+    {
+        SAnalysisPageRun run;
+        run.recipe.SetPassword("line");
+        TimeAt* page = run.Start<TimeAt>();
+        ASSERT_NE(page, nullptr);
+        page->OnAddLevel();
+        ASSERT_TRUE(page->UpdateData(TRUE));
+        EXPECT_EQ(storedLevels(run.recipe), 2);
+    }
+}
+
+TEST(RecipeCalculatePage, ThePeakDifferenceOptionBelongsToTheWholeProfile)
+{
+    using PeakDiff = CRecipeSetupWizardCalculatePeakDiffDlg;
+    SAnalysisPageRun run;
+    PeakDiff* page = run.Start<PeakDiff>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->IsDlgButtonChecked(CRecipeCalculateZoneBlock::IDC_WHOLE));
+    EXPECT_TRUE(page->GetDlgItem(PeakDiff::IDC_WHOLE_OPTION)->isEnabled());
+    page->GetDlgItemAs<QCheckBox>(PeakDiff::IDC_WHOLE_OPTION)->setChecked(true);
+    page->GetDlgItemAs<QRadioButton>(CRecipeCalculateZoneBlock::IDC_EACH_ZONE)->click();
+    EXPECT_FALSE(page->GetDlgItem(PeakDiff::IDC_WHOLE_OPTION)->isEnabled());
+    page->GetDlgItemAs<QRadioButton>(CRecipeCalculateZoneBlock::IDC_WHOLE)->click();
+    EXPECT_TRUE(page->GetDlgItem(PeakDiff::IDC_WHOLE_OPTION)->isEnabled());
+    // Per row and back: the kind's three default alarms.
+    page->GetWorkingCopy()->ClearAlarmParameters();
+    page->GetWorkingCopy()->AddAlarmParameters(new CAlarmParametersDouble(1, 5.0, 1, -1, 0));
+    page->OnModeSwitch();
+    ASSERT_TRUE(page->IsPerRowMode());
+    page->OnModeSwitch();
+    std::vector<int> kinds;
+    for (int i = 0; i < page->GetWorkingCopy()->GetAlarmParametersCount(); ++i)
+        kinds.push_back(page->GetWorkingCopy()->GetAlarmParameters(i)->GetAlarmType());
+    EXPECT_EQ(kinds, (std::vector<int>{1, 2, 4}));
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    const CAnalysisParameters* stored = run.recipe.FindAnalysisParameters(6, 0);
+    EXPECT_EQ(stored->GetZoneCalculation().GetCalculationType(), 1);
+    EXPECT_EQ(stored->GetZoneCalculation().GetLiveRunOption(), 1);
+}
+
+TEST(RecipeCalculatePage, RiseFallAlarmsNeedARangeAndRangesStopAtTwoHundred)
+{
+    using RiseFall = CRecipeSetupWizardCalculateRiseFallDlg;
+    auto storedRanges = [](const CRecipe& recipe) {
+        return static_cast<const CRiseFallAnalysisParameters*>(recipe.FindAnalysisParameters(4, 0))->GetRangeCount();
+    };
+    {
+        SAnalysisPageRun run;
+        RiseFall* page = run.Start<RiseFall>();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->GetRangeRowCount(), 0);
+        EXPECT_FALSE(page->GetDlgItem(RiseFall::IDC_ALARM_RANGE)->isEnabled());
+        EXPECT_FALSE(page->GetDlgItem(RiseFall::IDC_DELETE_RANGE)->isEnabled());
+        EXPECT_FALSE(page->GetDlgItem(CRecipeSetupWizardCalculateDlg::IDC_ADD_ALARM)->isEnabled());
+        page->OnAddRange();
+        EXPECT_EQ(page->GetRangeRowCount(), 1);
+        EXPECT_TRUE(page->GetDlgItem(RiseFall::IDC_ALARM_RANGE)->isEnabled());
+        EXPECT_TRUE(page->GetDlgItem(RiseFall::IDC_DELETE_RANGE)->isEnabled());
+        ASSERT_TRUE(page->UpdateData(TRUE));
+        EXPECT_EQ(storedRanges(run.recipe), 1);
+    }
+    {
+        SAnalysisPageRun run;
+        auto* riseFall = static_cast<CRiseFallAnalysisParameters*>(run.recipe.FindAnalysisParameters(4, 0));
+        for (int i = 0; i < RiseFall::kMostRanges; ++i)
+            riseFall->AddRange(CRiseFallRange());
+        RiseFall* page = run.Start<RiseFall>();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->GetRangeRowCount(), RiseFall::kMostRanges);
+        EXPECT_FALSE(page->GetDlgItem(RiseFall::IDC_ADD_RANGE)->isEnabled());
+    }
+}
+
+TEST(RecipeCalculatePage, TheAreaWindowMustNotEndBeforeItStarts)
+{
+    using Area = CRecipeSetupWizardCalculateAreaDlg;
+    auto stored = [](const CRecipe& recipe) {
+        return static_cast<const CAreaUnderCurveAnalysisParameters*>(recipe.FindAnalysisParameters(12, 0));
+    };
+    SAnalysisPageRun run;
+    Area* page = run.Start<Area>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->GetDlgItem(Area::IDC_START)->isEnabled()) << "the window is off";
+    page->GetDlgItemAs<QCheckBox>(Area::IDC_USE_WINDOW)->click();
+    EXPECT_TRUE(page->GetDlgItem(Area::IDC_START)->isEnabled());
+    run.Type(Area::IDC_START, run.formatter.FormatTime(std::int64_t{20000}).c_str());
+    run.Type(Area::IDC_END, run.formatter.FormatTime(std::int64_t{19000}).c_str());
+    run.messages.clear();
+    EXPECT_FALSE(page->UpdateData(TRUE));
+    EXPECT_EQ(run.messages.size(), 1u);
+    EXPECT_EQ(stored(run.recipe)->UseTimeLimits, 0);
+    run.Type(Area::IDC_END, run.formatter.FormatTime(std::int64_t{20000}).c_str());
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_EQ(stored(run.recipe)->UseTimeLimits, 1);
+    EXPECT_EQ(stored(run.recipe)->GetStartTime().GetMilliseconds(), 20000);
+    EXPECT_EQ(stored(run.recipe)->GetEndTime().GetMilliseconds(), 20000);
+}
+
+TEST(RecipeCalculatePage, TheChillPageEditsTheFoodRecipesOwnSet)
+{
+    using Chill = CRecipeSetupWizardCalculateRiseFallChillDlg;
+    SAnalysisPageRun run;
+    CFoodRecipe food;
+    auto* chill = static_cast<CRiseFallAnalysisParameters*>(food.GetRiseFallParameters());
+    ASSERT_NE(chill, nullptr);
+    chill->ClearRanges();
+    run.wizard = std::make_unique<COneCalculatePageWizard>([&run, &food](CWizard* w) {
+        return MakeRecipeCalculatePage(w, nullptr, Chill::IDD, &food, 4, &run.returned);
+    });
+    run.wizard->EnsureInitialised();
+    run.wizard->show();
+    QApplication::processEvents();
+    auto* page = qobject_cast<Chill*>(run.wizard->page);
+    ASSERT_NE(page, nullptr);
+    page->OnAddRange();
+    EXPECT_EQ(page->GetRangeRowCount(), 1);
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_EQ(chill->GetRangeCount(), 1);
+    EXPECT_EQ(food.FindAnalysisParameters(4, 3), nullptr) << "the set stays beside the analyses";
+}
+
+}  // namespace recipe_calculate_page_test
