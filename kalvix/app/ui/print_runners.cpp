@@ -8,6 +8,7 @@
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/ui/printview/print_manager.h"
 #include "kalvix/reports/ui/printview/print_to_pdf_dlg.h"
+#include "kalvix/reports/ui/settings/print_options_property_sheet_dlg.h"
 #include "kalvix/spc/simple_trend_analysis.h"
 #include "kalvix/storage/path_functions.h"
 
@@ -87,4 +88,15 @@ int RunPrintToPdfRequest(SPrintToPdfRequest& request, QWidget* mainWindow)
         request.folder += "/";
     request.fileName = dialog.GetFileName();
     return result;
+}
+
+int RunPrintSetupRequest(SPrintSetupRequest& request, QWidget* mainWindow)
+{
+    IAppServices* services = GetAppServices();
+    CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
+    // The trend reports' own layout page is not offered yet.
+    if (options == nullptr || request.run == nullptr)
+        return IDCANCEL;
+    return RunPrintOptionsSheet(options->GetPrintOptions(), request.run, ChoosePrintOptionsLayout(false, false),
+                                mainWindow, request.printNow);
 }

@@ -5,7 +5,11 @@
 
 class QWidget;
 struct SPrintRequest;
+struct SPrintSetupRequest;
 struct SPrintToPdfRequest;
 
 int RunPrintRequest(SPrintRequest& request, QWidget* mainWindow);
 int RunPrintToPdfRequest(SPrintToPdfRequest& request, QWidget* mainWindow);
+// The print settings sheet of the current run on a copy of the program's
+// settings; OK keeps the copy.
+int RunPrintSetupRequest(SPrintSetupRequest& request, QWidget* mainWindow);
