@@ -230,6 +230,8 @@ void RegisterCommandRunners(QWidget* mainWindow)
     CCommandRunners::Register<SPrintRequest>([mainWindow](SPrintRequest& r) { return RunPrintRequest(r, mainWindow); });
     CCommandRunners::Register<SPrintSetupRequest>(
         [mainWindow](SPrintSetupRequest& r) { return RunPrintSetupRequest(r, mainWindow); });
+    CCommandRunners::Register<SCalibrationCertificateRequest>(
+        [mainWindow](SCalibrationCertificateRequest& r) { return RunCalibrationCertificateRequest(r, mainWindow); });
     CCommandRunners::Register<SPrintToPdfRequest>(
         [mainWindow](SPrintToPdfRequest& r) { return RunPrintToPdfRequest(r, mainWindow); });
 }

@@ -1,14 +1,18 @@
 #include "kalvix/app/ui/print_runners.h"
 
 #include "kalvix/app/command_requests.h"
+#include "kalvix/app/ui/fetch_logger_calibrations.h"
 #include "kalvix/app/ui/main_frame.h"
+#include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/graph/ui/views/graph_view.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/ui/printview/print_manager.h"
 #include "kalvix/reports/ui/printview/print_to_pdf_dlg.h"
+#include "kalvix/reports/ui/settings/print_calibration_cert_dlg.h"
 #include "kalvix/reports/ui/settings/print_options_property_sheet_dlg.h"
+#include "platform/ui/command.h"
 #include "kalvix/spc/simple_trend_analysis.h"
 #include "kalvix/storage/path_functions.h"
 
@@ -99,4 +103,25 @@ int RunPrintSetupRequest(SPrintSetupRequest& request, QWidget* mainWindow)
         return IDCANCEL;
     return RunPrintOptionsSheet(options->GetPrintOptions(), request.run, ChoosePrintOptionsLayout(false, false),
                                 mainWindow, request.printNow);
+}
+
+int RunCalibrationCertificateRequest(SCalibrationCertificateRequest& request, QWidget* mainWindow)
+{
+    IAppServices* services = GetAppServices();
+    CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
+    CCommsManager* manager = services != nullptr ? services->GetCommsManager() : nullptr;
+    if (options == nullptr || manager == nullptr)
+        return IDCANCEL;
+    CPrintCalibrationCertDlg dialog(mainWindow, &options->GetPrintOptions(), options, request.run,
+                                    [manager, options](std::vector<CCalCertInfo*>& certificates) {
+                                        return FetchLoggerCalibrations(manager, certificates, 1, options) != 0;
+                                    });
+    const int result = static_cast<int>(dialog.DoModal());
+    if (result != IDOK)
+        return result;
+    request.createPdf = dialog.GetPdfResult() != 0;
+    request.pdfPath = dialog.GetPdfPath();
+    if (!request.createPdf)
+        CCommandRouter::Instance().Execute(ID_PRINT_FROM_TOOLBAR);
+    return result;
 }
