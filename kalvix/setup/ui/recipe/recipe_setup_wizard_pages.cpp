@@ -4,6 +4,7 @@
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/options/global_options.h"
