@@ -107,6 +107,8 @@ SReportFacts CPrintView::CollectFacts() const
         f.f0FeatureShown = true;
         f.probeMapEmpty = HasNoProbeMapContent();
         f.probePictureCount = CountProbePictures(m_run->GetProduct());
+        while (m_run->GetCalCertInfo(f.runCertificates) != nullptr)
+            ++f.runCertificates;
         if (const COvenPassFailParameters* limits = m_run->m_pLoggerPassFailParameters)
             f.hasPassFailLimits = limits->m_bValueTest != 0 || limits->m_bLevelTest != 0 || limits->m_bPeakTest != 0;
     }
@@ -849,6 +851,9 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
         break;
     case REPORT_EXPORT_SETTINGS:
         DrawExportFormatSample(dc);
+        break;
+    case REPORT_CALIBRATION_CERTIFICATE:
+        DrawCalibrationCertificatePage(dc, page);
         break;
     case REPORT_F0:
         DrawF0SummaryGrids(page);
