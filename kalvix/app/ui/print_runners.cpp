@@ -3,6 +3,8 @@
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/ui/fetch_logger_calibrations.h"
 #include "kalvix/app/ui/main_frame.h"
+#include "kalvix/dialogs/ui/file_prompts.h"
+#include "kalvix/setup/ui/process_file_password_dlg.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/graph/ui/views/graph_view.h"
@@ -101,8 +103,32 @@ int RunPrintSetupRequest(SPrintSetupRequest& request, QWidget* mainWindow)
     // The trend reports' own layout page is not offered yet.
     if (options == nullptr || request.run == nullptr)
         return IDCANCEL;
+    CPrintOptionsSectionsDlg::SPrompts prompts;
+    prompts.chooseTemplate = [options, mainWindow] {
+        CString path = options->GetReportsDir();
+        SFilePromptRequest prompt;
+        prompt.filterId = 1783;
+        prompt.defaultExtensionId = 1782;
+        prompt.path = &path;
+        prompt.open = 1;
+        prompt.parent = mainWindow;
+        prompt.options = options;
+        return PromptFileName(prompt) ? path : CString();
+    };
+    prompts.newPassword = [mainWindow](bool hasPassword, CString& password) {
+        CProcessFileSetNewPasswordDlg dialog(hasPassword ? 1 : 0, 9, mainWindow);
+        if (dialog.DoModal() != IDOK)
+            return false;
+        password = dialog.GetNewPassword();
+        return true;
+    };
+    prompts.enterPassword = [mainWindow](const CPrintOptionsSectionsDlg::PasswordCheck& check) {
+        CProcessFilePasswordDlg dialog(CString(), 8, FALSE, mainWindow);
+        dialog.SetPasswordCheck(check);
+        return dialog.DoModal() == IDOK;
+    };
     return RunPrintOptionsSheet(options->GetPrintOptions(), request.run, ChoosePrintOptionsLayout(false, false),
-                                mainWindow, request.printNow);
+                                mainWindow, request.printNow, options, prompts);
 }
 
 int RunCalibrationCertificateRequest(SCalibrationCertificateRequest& request, QWidget* mainWindow)

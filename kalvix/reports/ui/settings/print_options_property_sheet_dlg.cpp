@@ -2,6 +2,7 @@
 
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/ui/settings/print_options_layout_dlg.h"
+#include "kalvix/reports/ui/settings/print_options_sections_dlg.h"
 
 CPrintOptionsPropertySheetDlg::CPrintOptionsPropertySheetDlg(UINT captionId, QWidget* parent, UINT selectPage,
                                                              CPrintOptions* options, CVekfile* run)
@@ -26,11 +27,21 @@ SPrintOptionsSheetChoice ChoosePrintOptionsLayout(bool brazingSurvey, bool surve
 }
 
 int RunPrintOptionsSheet(CPrintOptions& settings, CVekfile* run, const SPrintOptionsSheetChoice& choice,
-                         QWidget* parent, bool& printNow)
+                         QWidget* parent, bool& printNow, CGlobalOptions* options,
+                         const CPrintOptionsSectionsDlg::SPrompts& prompts)
 {
     constexpr UINT kPrintSettingsCaption = 1005;
     CPrintOptions copy(settings);
     CPrintOptionsPropertySheetDlg sheet(kPrintSettingsCaption, parent, 0, &copy, run);
+    CPrintOptionsSectionsDlg sections(&copy, run, options);
+    sections.SetPrompts(prompts);
+    sections.SetPrintRequest([&sheet] {
+        sheet.SetPrintOnClose(1);
+        sheet.PressButton(PSBTN_OK);
+    });
+    // The run reports of the ordinary families choose their sections.
+    if (options != nullptr && choice.layoutTemplate == CPrintOptionsLayoutDlg::kRunReportTemplate)
+        sheet.AddPage(&sections);
     CPrintOptionsLayoutDlg layout(&copy, choice.layoutTemplate, choice.noViewData, choice.noTitle);
     sheet.AddPage(&layout);
     const int result = static_cast<int>(sheet.DoModal());

@@ -4,7 +4,9 @@
 // takes over when the sheet ends with OK.
 
 #include "kalvix/controls/ui/resizing_property_sheet.h"
+#include "kalvix/reports/ui/settings/print_options_sections_dlg.h"
 
+class CGlobalOptions;
 class CPrintOptions;
 class CVekfile;
 
@@ -41,4 +43,5 @@ SPrintOptionsSheetChoice ChoosePrintOptionsLayout(bool brazingSurvey, bool surve
 // Runs the sheet on a copy of the settings; OK assigns the copy back.
 // IDOK, IDCANCEL.
 int RunPrintOptionsSheet(CPrintOptions& settings, CVekfile* run, const SPrintOptionsSheetChoice& choice,
-                         QWidget* parent, bool& printNow);
+                         QWidget* parent, bool& printNow, CGlobalOptions* options = nullptr,
+                         const CPrintOptionsSectionsDlg::SPrompts& prompts = {});
