@@ -360,7 +360,7 @@ CString CFurnaceSurveyDetails::BuildRunText(int itemId) const
                 for (int i = 0; i < n; ++i)
                 {
                     const CProbeResult* probe = run->GetProbeResult(i, false, true);
-                    if (!probe || probe->GetMeasurementType() != 0 || probe->IsIntervalMaskBitSet(0))
+                    if (!probe || probe->GetMeasurementType() != 0 || (probe->GetProbeFlags() & 1) != 0)
                         continue;
                     if (probe->GetProbeType() == previous)
                         continue;

@@ -23,18 +23,6 @@ constexpr const char* kSurveyPrintOptionsDetailsChild = "FurSurPrintOptsSurveyDe
 constexpr std::uint32_t kSurveyPrintOptionsExtension = 1782;
 constexpr int kSurveyPrintOptionsMaxPictures = 1000;
 
-void WriteSurveyMargin(CArchive& ar, const CMillimeters& length)
-{
-    ar << length.GetMillimeters();
-}
-
-void ReadSurveyMargin(CArchive& ar, CMillimeters& length)
-{
-    double mm = 0.0;
-    ar >> mm;
-    length.SetValue(mm, kLengthMillimeters);
-}
-
 void SurveyPictureName(char (&name)[48], int index)
 {
     std::snprintf(name, sizeof name, "VekfileNotesImage%d", index);
@@ -84,10 +72,7 @@ void CFurnaceSurveyPrintOptions::Serialize(CArchive& ar)
             CModelStorage::SerializeChild(storage, kSurveyPrintOptionsDetailsChild, m_surveyDetails.get());
         ar << (detailsWritten ? 1 : 0);
         ar << m_firstPageNumber << m_fontScaler;
-        WriteSurveyMargin(ar, m_marginLeft);
-        WriteSurveyMargin(ar, m_marginTop);
-        WriteSurveyMargin(ar, m_marginRight);
-        WriteSurveyMargin(ar, m_marginBottom);
+        ar << m_marginLeft << m_marginTop << m_marginRight << m_marginBottom;
         ar << static_cast<int>(m_itemsToInclude) << m_printProbeMemos;
         ar << GetPictureCount();
         char name[48];
@@ -130,10 +115,7 @@ void CFurnaceSurveyPrintOptions::Serialize(CArchive& ar)
     {
         int items = 0;
         ar >> m_firstPageNumber >> m_fontScaler;
-        ReadSurveyMargin(ar, m_marginLeft);
-        ReadSurveyMargin(ar, m_marginTop);
-        ReadSurveyMargin(ar, m_marginRight);
-        ReadSurveyMargin(ar, m_marginBottom);
+        ar >> m_marginLeft >> m_marginTop >> m_marginRight >> m_marginBottom;
         ar >> items >> m_printProbeMemos;
         m_itemsToInclude = static_cast<unsigned>(items) & kCarriedItems;
     }

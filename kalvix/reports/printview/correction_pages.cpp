@@ -54,12 +54,17 @@ int CCorrectionPagesPlanBase::FirstEntryRoom() const
 // ---------------------------------------------------------------------------
 // Measurement offsets
 
-void COffsetPagesPlan::Reset()
+void CCorrectionPagesPlanBase::ResetCounts()
 {
-    m_pages.clear();
     m_recordedPages = 0;
     m_sectionWidth = 0;
     m_widestSlice = 0;
+}
+
+void COffsetPagesPlan::Reset()
+{
+    m_pages.clear();
+    ResetCounts();
 }
 
 int COffsetPagesPlan::GetCOInfoCount(int page) const
@@ -192,9 +197,7 @@ bool COffsetPagesPlan::PaginatePage(int page)
 void CCorrectionFactorPagesPlan::Reset()
 {
     m_pages.clear();
-    m_recordedPages = 0;
-    m_sectionWidth = 0;
-    m_widestSlice = 0;
+    ResetCounts();
 }
 
 int CCorrectionFactorPagesPlan::GetLMOInfoCount(int page) const

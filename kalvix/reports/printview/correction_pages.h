@@ -81,6 +81,7 @@ public:
     int GetWidestSlice() const { return m_widestSlice; }
 
 protected:
+    void ResetCounts();
     // The top of the section on page p and the extra room above its first
     // entry.
     int PageTop(int page) const;
