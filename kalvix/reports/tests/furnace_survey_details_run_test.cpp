@@ -6,6 +6,8 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/measurement_correction.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_survey_vekfile_details.h"
 #include "platform/afx/datetime.h"
@@ -343,6 +345,27 @@ TEST(FurnaceSurveyDetailsRun, ComputedTextsOfTheRun)
     // The correction reference falls back on the first set's reference.
     run.SetCorrectionText("");
     EXPECT_EQ(ItemShown(d, 11).value, "No text");
+}
+
+TEST(FurnaceSurveyDetailsRun, SensorTypesOfTheSurveyedProbes)
+{
+    CScopedStringTable strings({{2402, "Type K"}, {2404, "Type N"}});
+    auto run = MakeSampleRun(4, 10, [](int, int) { return 100.0; }, false);
+    const int types[] = {1, 1, 3, 1};
+    for (int i = 0; i < 4; ++i)
+        run->GetProbeResult(i, false, true)->SetProbeType(types[i]);
+    // An excluded probe's type is not listed.
+    run->GetProbeResult(2, false, true)->SetProbeFlags(1);
+    CUnitsFormatter formatter;
+    CFurnaceSurveyDetails d;
+    d.AttachRun(run.get(), FALSE);
+    d.SetFormatter(&formatter);
+    // Repeats of the type before are left out.
+    EXPECT_EQ(std::string(d.BuildRunText(5)), "Type K");
+    run->GetProbeResult(2, false, true)->SetProbeFlags(0);
+    EXPECT_EQ(std::string(d.BuildRunText(5)), "Type K, Type N, Type K");
+    run->SetSourceType(2);
+    EXPECT_EQ(std::string(d.BuildRunText(5)), "");
 }
 
 } // namespace furnace_survey_details_run_test
