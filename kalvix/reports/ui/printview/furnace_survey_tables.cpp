@@ -8,6 +8,7 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/survey/furnace_survey_set_point.h"
@@ -23,6 +24,7 @@ constexpr int kSurveyLabelFormat = 36;       // vertical centre, single line
 constexpr int kSurveyWrapLabelFormat = 20;   // vertical centre, word break
 constexpr int kSurveyValueFormat = 38;       // right, vertical centre, single line
 constexpr COLORREF kSurveyExtremeColour = 0xff0000;
+constexpr int kSurveyHeadingFormat = 0x8014;  // vertical centre, word break, end ellipsis
 
 struct SSurveyRowLabel
 {
@@ -67,6 +69,24 @@ struct SSurveyProbeColumn
 };
 
 } // namespace
+
+bool HasSurveyProbes(const CVekfile* run)
+{
+    const CRecipe* recipe = run ? run->GetRecipe() : nullptr;
+    const auto* parameters =
+        recipe ? dynamic_cast<const CFurnaceSurveyAnalysisParameters*>(recipe->FindAnalysisParameters(18, 0)) : nullptr;
+    if (!parameters)
+        return false;
+    const int count = run->GetProbeCount(false, false, true);
+    for (int i = 0; i < count; ++i)
+    {
+        const CProbeResult* probe = run->GetProbeResult(i, false, true);
+        if (probe && probe->GetMeasurementType() == 0 && probe->IsEnabled() && (probe->GetProbeFlags() & 1) == 0 &&
+            parameters->IsProbeSelected(1, i))
+            return true;
+    }
+    return false;
+}
 
 double RoundHalfEven(double value, int decimals)
 {
@@ -338,7 +358,7 @@ std::unique_ptr<CMaxSpreadReportGrid> BuildFurnaceSurveySetPointTable(CDC* dc, c
                   setPointText.c_str(), tempUnit.c_str(), tolerance, window.c_str(), timeUnit.c_str());
     if (N > 0)
         grid->MergeCells(kSurveyRowHeading, 1, kSurveyRowHeading, N);
-    grid->SetCellText(kSurveyRowHeading, 1, CString(heading), 0, kSurveyLabelFormat);
+    grid->SetCellText(kSurveyRowHeading, 1, CString(heading), 1, kSurveyHeadingFormat);
     grid->SetCellBold(kSurveyRowHeading, 1, 1);
     return grid;
 }

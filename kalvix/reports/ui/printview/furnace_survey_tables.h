@@ -55,5 +55,9 @@ enum EFurnaceSurveyTableRow
 // Null when an input is missing or the set point does not exist.
 std::unique_ptr<CMaxSpreadReportGrid> BuildFurnaceSurveySetPointTable(CDC* dc, const SFurnaceSurveyTableInput& input,
                                                                       int setPoint);
+// Whether a furnace survey report has anything to show: the run's recipe
+// holds survey parameters and at least one enabled temperature probe of
+// the run takes part in the survey (not excluded, selected).
+bool HasSurveyProbes(const CVekfile* run);
 // Halves go to the even neighbour (ASTM E29).
 double RoundHalfEven(double value, int decimals);
