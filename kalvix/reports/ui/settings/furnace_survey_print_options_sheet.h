@@ -6,6 +6,7 @@
 // cancelled.
 
 #include "kalvix/controls/ui/resizing_property_sheet.h"
+#include "platform/afx/afxstring.h"
 
 #include <functional>
 #include <memory>

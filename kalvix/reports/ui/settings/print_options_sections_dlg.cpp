@@ -8,6 +8,7 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/print_options.h"
+#include "platform/ui/data_exchange.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

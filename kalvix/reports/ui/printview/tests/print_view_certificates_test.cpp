@@ -1,6 +1,7 @@
 // The calibration certificate report: one page per certificate of the
 // print options (else of the run), written to PDF and read back.
 
+#include "kalvix/controls/ui/print_grid.h"
 #include "kalvix/logger/cal_cert_info.h"
 
 #include "kalvix/reports/ui/printview/tests/print_fixture.h"

@@ -10,6 +10,7 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_survey_vekfile_details.h"
 #include "kalvix/registry/stored_classes.h"
+#include "kalvix/reports/furnace_survey_details.h"
 #include "kalvix/reports/print_options.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
