@@ -8,10 +8,12 @@
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/graph/ui/views/graph_view.h"
+#include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/ui/printview/print_manager.h"
 #include "kalvix/reports/ui/printview/print_to_pdf_dlg.h"
+#include "kalvix/reports/ui/settings/furnace_survey_print_options_sheet.h"
 #include "kalvix/reports/ui/settings/print_calibration_cert_dlg.h"
 #include "kalvix/reports/ui/settings/print_options_property_sheet_dlg.h"
 #include "platform/ui/command.h"
@@ -103,6 +105,30 @@ int RunPrintSetupRequest(SPrintSetupRequest& request, QWidget* mainWindow)
     // The trend reports' own layout page is not offered yet.
     if (options == nullptr || request.run == nullptr)
         return IDCANCEL;
+    // A furnace survey run of the furnace family sets up its survey report.
+    if (options->GetProductFamily() == CPrintOptions::kFamilyFurnace && request.run->GetFurnaceSurveyDetails() != nullptr) {
+        auto ask = [options, mainWindow](UINT filter, UINT extension, int open, const CString& folder) {
+            CString path = folder;
+            SFilePromptRequest prompt;
+            prompt.filterId = filter;
+            prompt.defaultExtensionId = extension;
+            prompt.path = &path;
+            prompt.open = open;
+            prompt.overwritePrompt = open ? 0 : 1;
+            prompt.parent = mainWindow;
+            prompt.options = options;
+            return PromptFileName(prompt) ? path : CString();
+        };
+        SFurnaceSurveySheetPrompts prompts;
+        prompts.loadPrintOptions = [ask, options] { return ask(1783, 1782, 1, options->GetReportsDir()); };
+        prompts.savePrintOptions = [ask, options] { return ask(1783, 1782, 0, options->GetReportsDir()); };
+        prompts.chooseLogo = [ask, options] { return ask(515, 0, 1, options->GetProductDir()); };
+        IAppServices* app = GetAppServices();
+        return EditFurnaceSurveyPrintOptions(&options->GetPrintOptions(), request.run,
+                                             app != nullptr ? app->GetUnitsFormatter() : nullptr, prompts, mainWindow) == 1
+                   ? IDOK
+                   : IDCANCEL;
+    }
     CPrintOptionsSectionsDlg::SPrompts prompts;
     prompts.chooseTemplate = [options, mainWindow] {
         CString path = options->GetReportsDir();
