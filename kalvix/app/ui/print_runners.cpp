@@ -49,6 +49,23 @@ SPrintJob MakePrintJob(const SPrintRequest& request, QWidget* mainWindow)
     return job;
 }
 
+// A file of the print settings (a template, survey print options, a logo)
+// from the folder; empty when the user cancelled.
+CString PromptPrintSettingsFile(CGlobalOptions* options, QWidget* parent, UINT filter, UINT extension, int open,
+                                const CString& folder)
+{
+    CString path = folder;
+    SFilePromptRequest prompt;
+    prompt.filterId = filter;
+    prompt.defaultExtensionId = extension;
+    prompt.path = &path;
+    prompt.open = open;
+    prompt.overwritePrompt = open ? 0 : 1;
+    prompt.parent = parent;
+    prompt.options = options;
+    return PromptFileName(prompt) ? path : CString();
+}
+
 } // namespace
 
 int RunPrintRequest(SPrintRequest& request, QWidget* mainWindow)
@@ -108,16 +125,7 @@ int RunPrintSetupRequest(SPrintSetupRequest& request, QWidget* mainWindow)
     // A furnace survey run of the furnace family sets up its survey report.
     if (options->GetProductFamily() == CPrintOptions::kFamilyFurnace && request.run->GetFurnaceSurveyDetails() != nullptr) {
         auto ask = [options, mainWindow](UINT filter, UINT extension, int open, const CString& folder) {
-            CString path = folder;
-            SFilePromptRequest prompt;
-            prompt.filterId = filter;
-            prompt.defaultExtensionId = extension;
-            prompt.path = &path;
-            prompt.open = open;
-            prompt.overwritePrompt = open ? 0 : 1;
-            prompt.parent = mainWindow;
-            prompt.options = options;
-            return PromptFileName(prompt) ? path : CString();
+            return PromptPrintSettingsFile(options, mainWindow, filter, extension, open, folder);
         };
         SFurnaceSurveySheetPrompts prompts;
         prompts.loadPrintOptions = [ask, options] { return ask(1783, 1782, 1, options->GetReportsDir()); };
@@ -131,15 +139,7 @@ int RunPrintSetupRequest(SPrintSetupRequest& request, QWidget* mainWindow)
     }
     CPrintOptionsSectionsDlg::SPrompts prompts;
     prompts.chooseTemplate = [options, mainWindow] {
-        CString path = options->GetReportsDir();
-        SFilePromptRequest prompt;
-        prompt.filterId = 1783;
-        prompt.defaultExtensionId = 1782;
-        prompt.path = &path;
-        prompt.open = 1;
-        prompt.parent = mainWindow;
-        prompt.options = options;
-        return PromptFileName(prompt) ? path : CString();
+        return PromptPrintSettingsFile(options, mainWindow, 1783, 1782, 1, options->GetReportsDir());
     };
     prompts.newPassword = [mainWindow](bool hasPassword, CString& password) {
         CProcessFileSetNewPasswordDlg dialog(hasPassword ? 1 : 0, 9, mainWindow);
