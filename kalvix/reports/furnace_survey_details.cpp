@@ -1,13 +1,21 @@
 #include "kalvix/reports/furnace_survey_details.h"
 
+#include "kalvix/foundation/code_texts.h"
+#include "kalvix/foundation/maths/numeric_utils.h"
+#include "kalvix/foundation/milliseconds.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/logger/measurement_correction.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/survey/furnace_survey_vekfile_details.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/datetime.h"
 #include "platform/afx/exceptions.h"
 
 namespace {
 
-CString Text(std::uint32_t id)
+CString SurveyDetailsText(std::uint32_t id)
 {
     return CString(LoadStringText(id).c_str());
 }
@@ -32,6 +40,81 @@ constexpr std::uint32_t kRetiredItemLabel = 2412;
 
 constexpr int kMaxItems = 100000;
 
+// Label strings of item 3 (the thermocouple correction, or the correction of
+// one spool) and the texts of a run without correction or logger text.
+constexpr std::uint32_t kCorrectionLabel = 2391;
+constexpr std::uint32_t kSpoolCorrectionLabel = 2877;
+constexpr std::uint32_t kNoCorrectionText = 2505;
+constexpr std::uint32_t kNoLoggerText = 2078;
+
+// Dates before this year are taken for unset clocks.
+constexpr int kFirstSurveyYear = 1985;
+
+CString FromStd(const std::string& s)
+{
+    return CString(s.c_str());
+}
+
+CString FileNameOfPath(const CString& path)
+{
+    const std::string p(path);
+    const size_t slash = p.find_last_of("\\/");
+    return CString(slash == std::string::npos ? p.c_str() : p.c_str() + slash + 1);
+}
+
+// Appends the text after "; " once the result holds something.
+void AppendRunText(CString& result, const CString& text)
+{
+    if (result.IsEmpty())
+        result = text;
+    else
+        result += CString("; ") + text;
+}
+
+void JoinNonEmpty(CString& joined, const CString& text)
+{
+    if (text.IsEmpty())
+        return;
+    if (!joined.IsEmpty())
+        joined += ", ";
+    joined += text;
+}
+
+// The run alone, or the run and the overlays that belong to its
+// multi-logger set.
+std::vector<CVekfile*> SurveyRunSet(CVekfile* run)
+{
+    std::vector<CVekfile*> runs{run};
+    if (!run->IsMultiLoggerRun())
+        return runs;
+    const int count = run->GetRunCount(false);
+    for (int i = 0; i < count; ++i)
+    {
+        CVekfile* overlay = run->GetOverlay(i);
+        if (overlay && overlay != run && overlay->IsMultiLoggerRun())
+            runs.push_back(overlay);
+    }
+    return runs;
+}
+
+CString CorrectionFileText(const CMeasurementCorrection* correction, const CString& none)
+{
+    if (!correction)
+        return none;
+    CString text = FileNameOfPath(correction->GetFilePath());
+    CString list;
+    for (int i = 0; i < correction->GetSourceNameCount(); ++i)
+        JoinNonEmpty(list, FileNameOfPath(correction->GetSourceName(i)));
+    if (!list.IsEmpty())
+        text += CString(", ") + list;
+    return text;
+}
+
+bool IsSurveyDate(const COleDateTime& date)
+{
+    return date.GetStatus() == COleDateTime::valid && date.GetYear() >= kFirstSurveyYear;
+}
+
 } // namespace
 
 IMPLEMENT_SERIAL(CFurnaceSurveyDetails, CObject, CFurnaceSurveyDetails::kSchema | VERSIONABLE_SCHEMA)
@@ -42,7 +125,7 @@ CFurnaceSurveyDetails::CFurnaceSurveyDetails()
     for (const DefaultItem& d : kDefaultItems)
     {
         SItemStruct item;
-        item.label = Text(d.labelString);
+        item.label = SurveyDetailsText(d.labelString);
         item.itemId = d.itemId;
         item.labelEditable = 0;
         item.valueEditable = d.valueEditable;
@@ -109,7 +192,7 @@ void CFurnaceSurveyDetails::RenumberOldItems(unsigned schema)
     }
     // Without a text for the retired kind (no language pack) an empty label
     // would match it and every record would be renumbered.
-    const CString retired = Text(kRetiredItemLabel);
+    const CString retired = SurveyDetailsText(kRetiredItemLabel);
     if (!oldNumbering && !retired.IsEmpty())
     {
         for (const SItemStruct& item : m_items)
@@ -155,8 +238,314 @@ BOOL CFurnaceSurveyDetails::GetItem(int index, CString& label, CString& value, B
     labelEditable = item.labelEditable;
     valueEditable = item.valueEditable;
     itemId = item.itemId;
-    value = item.value;
+    value = CurrentValue(item, label);
     return TRUE;
+}
+
+CString CFurnaceSurveyDetails::CurrentValue(const SItemStruct& item, CString& label) const
+{
+    if (item.itemId == 0 || !m_run || !m_formatter)
+        return item.value;
+    CFurnaceSurveyVekfileDetails* d = m_run->GetFurnaceSurveyDetails();
+    switch (item.itemId)
+    {
+    case 1:
+    case 2:
+    case 8:
+        return d ? d->GetItemText(item.itemId) : item.value;
+    case 3: {
+        const CMeasurementCorrection* correction = m_run->GetLoggerMeasurementOffsets();
+        label = SurveyDetailsText(correction && correction->m_nAttribute != 0 ? kSpoolCorrectionLabel
+                                                                              : kCorrectionLabel);
+        if (d && !d->GetItemText(3).IsEmpty())
+            return d->GetItemText(3);
+        const CString computed = BuildRunText(3);
+        if (d)
+            *d->GetItemTextField(3) = computed;
+        return computed;
+    }
+    case 4:
+    case 6:
+    case 7:
+    case 10:
+    case 12:
+    case 14:
+        return BuildRunText(item.itemId);
+    case 5: {
+        CString text = d ? d->GetItemText(5) : CString();
+        if (text.IsEmpty())
+        {
+            text = BuildRunText(5);
+            if (d)
+                *d->GetItemTextField(5) = text;
+        }
+        return text;
+    }
+    case 9:
+        return m_run->GetOperatorName();
+    case 11: {
+        CString text = BuildRunText(11);
+        const CMeasurementCorrection* probes = m_run->GetProbeCalibrationOffsets();
+        if (text.IsEmpty() && probes && probes->GetCorrectionProbesCount() > 0)
+            text = probes->GetCorrectionProbes(0)->m_strGroupText;
+        return text;
+    }
+    case 13: {
+        CString text = BuildRunText(13);
+        const COleDateTime& date = m_run->GetCorrectionDate();
+        if (text.IsEmpty() && !IsEqualDouble(static_cast<double>(date), 0.0))
+            text = FromStd(m_formatter->FormatDate(date));
+        return text;
+    }
+    case 15:
+    case 16:
+    case 19:
+        return d ? d->GetItemText(item.itemId) : CString();
+    case 17:
+    case 18: {
+        const COleDateTime when = d ? d->m_surveyDate : COleDateTime::GetCurrentTime();
+        if (!IsSurveyDate(when))
+            return CString();
+        return FromStd(item.itemId == 17 ? m_formatter->FormatDate(when) : m_formatter->FormatClockTime(when, false));
+    }
+    default:
+        return item.value;
+    }
+}
+
+CString CFurnaceSurveyDetails::BuildRunText(int itemId) const
+{
+    if (!m_run || !m_formatter)
+        return CString();
+    const std::vector<CVekfile*> runs = SurveyRunSet(m_run);
+    if (itemId == 6 || itemId == 7)
+    {
+        COleDateTime earliest = COleDateTime::GetCurrentTime();
+        for (const CVekfile* run : runs)
+        {
+            const COleDateTime start = run->GetStartDateTime();
+            if (IsSurveyDate(start) && static_cast<double>(start) < static_cast<double>(earliest))
+                earliest = start;
+        }
+        return FromStd(itemId == 6 ? m_formatter->FormatDate(earliest) : m_formatter->FormatClockTime(earliest, false));
+    }
+
+    const CString none = SurveyDetailsText(kNoCorrectionText);
+    const CString noLogger = SurveyDetailsText(kNoLoggerText);
+    CString result;
+    for (CVekfile* run : runs)
+    {
+        CString text;
+        switch (itemId)
+        {
+        case 3:
+            if (const CMeasurementCorrection* correction = run->GetLoggerMeasurementOffsets())
+                for (int i = 0; i < correction->GetCorrectionProbesCount(); ++i)
+                    JoinNonEmpty(text, correction->GetCorrectionProbes(i)->m_strProbeIdentifier);
+            else
+                text = none;
+            break;
+        case 4:
+            text = CorrectionFileText(run->GetLoggerMeasurementOffsets(), none);
+            break;
+        case 12:
+            text = CorrectionFileText(run->GetProbeCalibrationOffsets(), none);
+            break;
+        case 5:
+            if (run->GetSourceType() != 2)
+            {
+                // Every probe counts while scanning, shown or not.
+                const int n = run->GetProbeCount(false, false, true);
+                int previous = 18;
+                for (int i = 0; i < n; ++i)
+                {
+                    const CProbeResult* probe = run->GetProbeResult(i, false, true);
+                    if (!probe || probe->GetMeasurementType() != 0 || (probe->GetProbeFlags() & 1) != 0)
+                        continue;
+                    if (probe->GetProbeType() == previous)
+                        continue;
+                    previous = probe->GetProbeType();
+                    JoinNonEmpty(text, FromStd(GetProbeTypeName(previous)));
+                }
+            }
+            break;
+        case 10:
+            text = run->GetLoggerName();
+            if (text.IsEmpty())
+                text = noLogger;
+            break;
+        case 11:
+            text = run->GetCorrectionText();
+            if (text.IsEmpty())
+                text = noLogger;
+            break;
+        case 13:
+            if (const CMeasurementCorrection* probes = run->GetProbeCalibrationOffsets())
+            {
+                double previous = 0.0;
+                for (int i = 0; i < probes->GetCorrectionProbesCount(); ++i)
+                {
+                    const COleDateTime& date = probes->GetCorrectionProbes(i)->m_expiryDate;
+                    const double value = static_cast<double>(date);
+                    if (date.GetStatus() != COleDateTime::valid || IsEqualDouble(value, 0.0) ||
+                        IsEqualDouble(value, previous))
+                        continue;
+                    previous = value;
+                    JoinNonEmpty(text, FromStd(m_formatter->FormatDate(date)));
+                }
+            }
+            else
+                text = none;
+            break;
+        case 14: {
+            CMilliseconds interval;
+            run->GetSmallestProbeInterval(interval);
+            if (interval.GetMilliseconds() > 0 && interval.GetMilliseconds() < std::int64_t(2147483647))
+                text = FromStd(m_formatter->FormatDurationEx(2, interval.GetMilliseconds(), 1));
+            break;
+        }
+        default:
+            break;
+        }
+        AppendRunText(result, text);
+    }
+    if (itemId == 14 && !result.IsEmpty())
+        result += CString(" (") + FromStd(m_formatter->GetSpeedTimeUnitText(2, true)) + ")";
+    return result;
+}
+
+void CFurnaceSurveyDetails::SetItem(int index, const CString& label, const CString& value)
+{
+    if (!m_run || index < 0 || index >= GetItemCount())
+        return;
+    SItemStruct& item = m_items[static_cast<size_t>(index)];
+    if (item.labelEditable)
+        item.label = label;
+    const bool notDownloaded = m_run->GetSourceType() != 0 && (item.itemId == 10 || item.itemId == 11);
+    if (!item.valueEditable && !notDownloaded)
+        return;
+    item.value = value;
+    CFurnaceSurveyVekfileDetails* d = m_run->GetFurnaceSurveyDetails();
+    if (!d)
+        return;
+    switch (item.itemId)
+    {
+    case 0:
+        d->SetItem(GetUserItemCount() + index - GetItemCount(), item.label, value);
+        break;
+    case 9:
+        m_run->SetOperatorName(value);
+        break;
+    case 10:
+        m_run->SetLoggerName(value);
+        break;
+    case 11:
+        m_run->SetCorrectionText(value);
+        break;
+    case 17:
+    case 18: {
+        if (!m_formatter)
+            break;
+        const COleDateTime previous = d->m_surveyDate;
+        const std::string text(value);
+        std::uint16_t status = 0;
+        int year = previous.GetYear(), month = previous.GetMonth(), day = previous.GetDay();
+        int hour = previous.GetHour(), minute = previous.GetMinute(), second = previous.GetSecond();
+        if (item.itemId == 17)
+        {
+            COleDateTime check;
+            if (!m_formatter->ParseDate(text, year, month, day, status, false) || check.SetDate(year, month, day) != 0)
+                break;
+        }
+        else
+        {
+            int millisecond = 0;
+            if (!m_formatter->ParseTime(text, hour, minute, second, millisecond, status, 0))
+                break;
+        }
+        COleDateTime when;
+        if (when.SetDateTime(year, month, day, hour, minute, second) != 0)
+            when.SetStatus(COleDateTime::invalid);
+        d->m_surveyDate = when;
+        break;
+    }
+    default:
+        if (CString* text = d->GetItemTextField(item.itemId))
+            *text = value;
+        break;
+    }
+}
+
+void CFurnaceSurveyDetails::AttachRun(CVekfile* run, BOOL takeUserItems)
+{
+    m_run = run;
+    if (!run || !takeUserItems)
+        return;
+    const CFurnaceSurveyVekfileDetails* d = run->GetFurnaceSurveyDetails();
+    if (!d)
+        return;
+    const int n = d->GetItemCount();
+    SetUserItemCount(n);
+    for (int i = 0; i < n; ++i)
+    {
+        CString label, value;
+        if (d->GetItem(i, label, value))
+            SetUserItem(i, label, value);
+    }
+}
+
+void CFurnaceSurveyDetails::WriteUserItemsToRun(BOOL keepValues)
+{
+    CFurnaceSurveyVekfileDetails* d = m_run ? m_run->GetFurnaceSurveyDetails() : nullptr;
+    if (!d)
+        return;
+    d->SetItemCount(GetUserItemCount());
+    int number = 0;
+    for (SItemStruct& item : m_items)
+    {
+        if (item.itemId != 0)
+            continue;
+        if (!keepValues)
+            item.value.Empty();
+        d->SetItem(number++, item.label, item.value);
+    }
+}
+
+bool CFurnaceSurveyDetails::PassesFilter(int itemId, BOOL templateItemsOnly) const
+{
+    return templateItemsOnly ? IsTemplateItem(itemId) != 0 : IsRunItem(itemId) != 0;
+}
+
+void CFurnaceSurveyDetails::ApplyToRun(BOOL templateItemsOnly)
+{
+    if (!m_run)
+        return;
+    for (int i = 0; i < GetItemCount(); ++i)
+    {
+        const SItemStruct item = m_items[static_cast<size_t>(i)];
+        if (PassesFilter(item.itemId, templateItemsOnly))
+            SetItem(i, item.label, item.value);
+    }
+}
+
+void CFurnaceSurveyDetails::RefreshFromRun(BOOL templateItemsOnly)
+{
+    if (!m_run)
+        return;
+    for (int i = 0; i < GetItemCount(); ++i)
+    {
+        SItemStruct& item = m_items[static_cast<size_t>(i)];
+        if (!PassesFilter(item.itemId, templateItemsOnly))
+            continue;
+        CString label, value;
+        BOOL labelEditable = 0, valueEditable = 0;
+        int id = 0;
+        if (GetItem(i, label, value, labelEditable, valueEditable, id))
+        {
+            item.label = label;
+            item.value = value;
+        }
+    }
 }
 
 BOOL CFurnaceSurveyDetails::FindItem(int itemId, CString& label, CString& value) const
@@ -174,6 +563,8 @@ BOOL CFurnaceSurveyDetails::FindItem(int itemId, CString& label, CString& value)
 
 void CFurnaceSurveyDetails::AddUserItem(const CString& label, const CString& value)
 {
+    if (CFurnaceSurveyVekfileDetails* d = m_run ? m_run->GetFurnaceSurveyDetails() : nullptr)
+        d->AddItem(label, value);
     SItemStruct item;
     item.label = label;
     item.value = value;
@@ -187,6 +578,13 @@ BOOL CFurnaceSurveyDetails::RemoveUserItem(int index)
 {
     if (index < 0 || index >= GetItemCount() || m_items[static_cast<size_t>(index)].itemId != 0)
         return FALSE;
+    if (CFurnaceSurveyVekfileDetails* d = m_run ? m_run->GetFurnaceSurveyDetails() : nullptr)
+    {
+        int number = 0;
+        for (int i = 0; i < index; ++i)
+            number += m_items[static_cast<size_t>(i)].itemId == 0 ? 1 : 0;
+        d->RemoveItem(number);
+    }
     m_items.erase(m_items.begin() + index);
     return TRUE;
 }
@@ -196,8 +594,12 @@ void CFurnaceSurveyDetails::SetUserItemCount(int n)
     for (int i = GetItemCount() - 1; i >= 0; --i)
         if (m_items[static_cast<size_t>(i)].itemId == 0)
             m_items.erase(m_items.begin() + i);
+    // The record's own list only: the run's pairs are not touched here.
+    SItemStruct empty;
+    empty.labelEditable = 1;
+    empty.valueEditable = 1;
     for (int i = 0; i < n; ++i)
-        AddUserItem(CString(), CString());
+        m_items.push_back(empty);
 }
 
 void CFurnaceSurveyDetails::SetUserItem(int n, const CString& label, const CString& value)

@@ -46,16 +46,23 @@ public:
     int GetUserItemCount() const;
 
     // False when the index is outside the list. The value is the stored one
-    // while no run is attached (or there is no formatter).
+    // while no run is attached (or there is no formatter); attached, most
+    // items read the run and its survey details (item 3's label follows the
+    // run's correction).
     BOOL GetItem(int index, CString& label, CString& value, BOOL& labelEditable, BOOL& valueEditable,
                  int& itemId) const;
     // The first item of the kind; false when there is none (the outputs then
     // hold the last item's texts) or the list is empty.
     BOOL FindItem(int itemId, CString& label, CString& value) const;
 
-    // Appends a user item (both flags set).
+    // Stores the label (user items) and the value (editable items, and the
+    // logger and correction reference of a run not downloaded from a logger)
+    // and writes them through to the run. Nothing while detached.
+    void SetItem(int index, const CString& label, const CString& value);
+
+    // Appends a user item (both flags set), also to the attached run.
     void AddUserItem(const CString& label, const CString& value);
-    // False outside the list or for a fixed item.
+    // False outside the list or for a fixed item; removes the run's pair too.
     BOOL RemoveUserItem(int index);
     // Drops every user item and appends n empty ones.
     void SetUserItemCount(int n);
@@ -72,6 +79,19 @@ public:
     CVekfile* GetRun() const { return m_run; }
     // Detaches from any run (the values read back as stored).
     void Detach() { m_run = nullptr; }
+    // Attaches the run (null detaches); with takeUserItems the record's user
+    // items are replaced by the run's.
+    void AttachRun(CVekfile* run, BOOL takeUserItems);
+    // Gives the run's survey details exactly the record's user items;
+    // without keepValues their values are emptied first.
+    void WriteUserItemsToRun(BOOL keepValues);
+    // Writes the template items (or, without the flag, the run items) to the
+    // attached run, and reads their current texts back into the record.
+    void ApplyToRun(BOOL templateItemsOnly);
+    void RefreshFromRun(BOOL templateItemsOnly);
+    // The text of a computed item over the run and its multi-logger runs;
+    // empty without a run or a formatter.
+    CString BuildRunText(int itemId) const;
 
     // Empties this record and appends the other's items with their current
     // values; the other record is detached, and this record ends with no run,
@@ -88,6 +108,8 @@ public:
 
 private:
     void RenumberOldItems(unsigned schema);
+    bool PassesFilter(int itemId, BOOL templateItemsOnly) const;
+    CString CurrentValue(const SItemStruct& item, CString& label) const;
 
     std::vector<SItemStruct> m_items;
     CVekfile* m_run = nullptr;               // not owned

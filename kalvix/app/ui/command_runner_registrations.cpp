@@ -316,6 +316,10 @@ void RegisterCommandRunners(QWidget* mainWindow)
     });
     // The report engine: print (57607), preview and PDF of the current entry.
     CCommandRunners::Register<SPrintRequest>([mainWindow](SPrintRequest& r) { return RunPrintRequest(r, mainWindow); });
+    CCommandRunners::Register<SPrintSetupRequest>(
+        [mainWindow](SPrintSetupRequest& r) { return RunPrintSetupRequest(r, mainWindow); });
+    CCommandRunners::Register<SCalibrationCertificateRequest>(
+        [mainWindow](SCalibrationCertificateRequest& r) { return RunCalibrationCertificateRequest(r, mainWindow); });
     CCommandRunners::Register<SPrintToPdfRequest>(
         [mainWindow](SPrintToPdfRequest& r) { return RunPrintToPdfRequest(r, mainWindow); });
 }

@@ -1,13 +1,22 @@
 #include "kalvix/app/ui/print_runners.h"
 
 #include "kalvix/app/command_requests.h"
+#include "kalvix/app/ui/fetch_logger_calibrations.h"
 #include "kalvix/app/ui/main_frame.h"
+#include "kalvix/dialogs/ui/file_prompts.h"
+#include "kalvix/setup/ui/process_file_password_dlg.h"
+#include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/graph/ui/views/graph_view.h"
+#include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/ui/printview/print_manager.h"
 #include "kalvix/reports/ui/printview/print_to_pdf_dlg.h"
+#include "kalvix/reports/ui/settings/furnace_survey_print_options_sheet.h"
+#include "kalvix/reports/ui/settings/print_calibration_cert_dlg.h"
+#include "kalvix/reports/ui/settings/print_options_property_sheet_dlg.h"
+#include "platform/ui/command.h"
 #include "kalvix/spc/simple_trend_analysis.h"
 #include "kalvix/storage/path_functions.h"
 
@@ -38,6 +47,23 @@ SPrintJob MakePrintJob(const SPrintRequest& request, QWidget* mainWindow)
             job.graph = request.run != nullptr ? view->GetProfileChart() : view->GetTrendChart();
     }
     return job;
+}
+
+// A file of the print settings (a template, survey print options, a logo)
+// from the folder; empty when the user cancelled.
+CString PromptPrintSettingsFile(CGlobalOptions* options, QWidget* parent, UINT filter, UINT extension, int open,
+                                const CString& folder)
+{
+    CString path = folder;
+    SFilePromptRequest prompt;
+    prompt.filterId = filter;
+    prompt.defaultExtensionId = extension;
+    prompt.path = &path;
+    prompt.open = open;
+    prompt.overwritePrompt = open ? 0 : 1;
+    prompt.parent = parent;
+    prompt.options = options;
+    return PromptFileName(prompt) ? path : CString();
 }
 
 } // namespace
@@ -86,5 +112,68 @@ int RunPrintToPdfRequest(SPrintToPdfRequest& request, QWidget* mainWindow)
     if (!request.folder.IsEmpty() && request.folder.Right(1) != "/")
         request.folder += "/";
     request.fileName = dialog.GetFileName();
+    return result;
+}
+
+int RunPrintSetupRequest(SPrintSetupRequest& request, QWidget* mainWindow)
+{
+    IAppServices* services = GetAppServices();
+    CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
+    // The trend reports' own layout page is not offered yet.
+    if (options == nullptr || request.run == nullptr)
+        return IDCANCEL;
+    // A furnace survey run of the furnace family sets up its survey report.
+    if (options->GetProductFamily() == CPrintOptions::kFamilyFurnace && request.run->GetFurnaceSurveyDetails() != nullptr) {
+        auto ask = [options, mainWindow](UINT filter, UINT extension, int open, const CString& folder) {
+            return PromptPrintSettingsFile(options, mainWindow, filter, extension, open, folder);
+        };
+        SFurnaceSurveySheetPrompts prompts;
+        prompts.loadPrintOptions = [ask, options] { return ask(1783, 1782, 1, options->GetReportsDir()); };
+        prompts.savePrintOptions = [ask, options] { return ask(1783, 1782, 0, options->GetReportsDir()); };
+        prompts.chooseLogo = [ask, options] { return ask(515, 0, 1, options->GetProductDir()); };
+        IAppServices* app = GetAppServices();
+        return EditFurnaceSurveyPrintOptions(&options->GetPrintOptions(), request.run,
+                                             app != nullptr ? app->GetUnitsFormatter() : nullptr, prompts, mainWindow) == 1
+                   ? IDOK
+                   : IDCANCEL;
+    }
+    CPrintOptionsSectionsDlg::SPrompts prompts;
+    prompts.chooseTemplate = [options, mainWindow] {
+        return PromptPrintSettingsFile(options, mainWindow, 1783, 1782, 1, options->GetReportsDir());
+    };
+    prompts.newPassword = [mainWindow](bool hasPassword, CString& password) {
+        CProcessFileSetNewPasswordDlg dialog(hasPassword ? 1 : 0, 9, mainWindow);
+        if (dialog.DoModal() != IDOK)
+            return false;
+        password = dialog.GetNewPassword();
+        return true;
+    };
+    prompts.enterPassword = [mainWindow](const CPrintOptionsSectionsDlg::PasswordCheck& check) {
+        CProcessFilePasswordDlg dialog(CString(), 8, FALSE, mainWindow);
+        dialog.SetPasswordCheck(check);
+        return dialog.DoModal() == IDOK;
+    };
+    return RunPrintOptionsSheet(options->GetPrintOptions(), request.run, ChoosePrintOptionsLayout(false, false),
+                                mainWindow, request.printNow, options, prompts);
+}
+
+int RunCalibrationCertificateRequest(SCalibrationCertificateRequest& request, QWidget* mainWindow)
+{
+    IAppServices* services = GetAppServices();
+    CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
+    CCommsManager* manager = services != nullptr ? services->GetCommsManager() : nullptr;
+    if (options == nullptr || manager == nullptr)
+        return IDCANCEL;
+    CPrintCalibrationCertDlg dialog(mainWindow, &options->GetPrintOptions(), options, request.run,
+                                    [manager, options](std::vector<CCalCertInfo*>& certificates) {
+                                        return FetchLoggerCalibrations(manager, certificates, 1, options) != 0;
+                                    });
+    const int result = static_cast<int>(dialog.DoModal());
+    if (result != IDOK)
+        return result;
+    request.createPdf = dialog.GetPdfResult() != 0;
+    request.pdfPath = dialog.GetPdfPath();
+    if (!request.createPdf)
+        CCommandRouter::Instance().Execute(ID_PRINT_FROM_TOOLBAR);
     return result;
 }

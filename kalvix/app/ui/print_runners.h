@@ -5,7 +5,16 @@
 
 class QWidget;
 struct SPrintRequest;
+struct SPrintSetupRequest;
+struct SCalibrationCertificateRequest;
 struct SPrintToPdfRequest;
 
 int RunPrintRequest(SPrintRequest& request, QWidget* mainWindow);
 int RunPrintToPdfRequest(SPrintToPdfRequest& request, QWidget* mainWindow);
+// The print settings sheet of the current run on a copy of the program's
+// settings; OK keeps the copy.
+int RunPrintSetupRequest(SPrintSetupRequest& request, QWidget* mainWindow);
+// The certificate print dialog: certificates of the run or of the logger
+// read now. Printing on paper is started here once the dialog closed; a PDF
+// is left to the caller (request.createPdf, request.pdfPath).
+int RunCalibrationCertificateRequest(SCalibrationCertificateRequest& request, QWidget* mainWindow);

@@ -36,6 +36,9 @@ public:
     ~CPrintGrid() override;
 
     void SetSize(int rows, int columns);
+    // The device the table measures and draws on (a job's pages may each
+    // bring their own).
+    void SetDC(CDC* dc) { m_dc = dc; }
     // An empty text is stored as " "; the second text only with its font.
     void SetCell(int row, int column, const CString& text, CFont* font, int format, COLORREF colour,
                  const CString& secondText = CString(), CFont* secondFont = nullptr);

@@ -32,7 +32,38 @@ CFurnaceSurveyVekfileDetails& CFurnaceSurveyVekfileDetails::operator=(const CFur
     m_strText8 = other.m_strText8;
     m_strLogoPath = other.m_strLogoPath;
     m_strInstructions = other.m_strInstructions;
+    m_strPrintOptionsPath = other.m_strPrintOptionsPath;
+    m_strReportTitle = other.m_strReportTitle;
     return *this;
+}
+
+CString* CFurnaceSurveyVekfileDetails::GetItemTextField(int itemId)
+{
+    return const_cast<CString*>(static_cast<const CFurnaceSurveyVekfileDetails*>(this)->GetItemTextField(itemId));
+}
+
+const CString* CFurnaceSurveyVekfileDetails::GetItemTextField(int itemId) const
+{
+    // The texts of the first schema hold items 1, 2, 3, 5 and 8; the second
+    // added 15 and 16, the third 19 beside the survey date of items 17 and 18.
+    switch (itemId)
+    {
+    case 1: return &m_strText1;
+    case 2: return &m_strText2;
+    case 3: return &m_strText3;
+    case 5: return &m_strText4;
+    case 8: return &m_strText5;
+    case 15: return &m_strText6;
+    case 16: return &m_strText7;
+    case 19: return &m_strText8;
+    default: return nullptr;
+    }
+}
+
+CString CFurnaceSurveyVekfileDetails::GetItemText(int itemId) const
+{
+    const CString* text = GetItemTextField(itemId);
+    return text ? *text : CString();
 }
 
 int CFurnaceSurveyVekfileDetails::GetItemCount() const

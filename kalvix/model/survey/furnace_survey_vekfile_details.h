@@ -32,6 +32,20 @@ public:
     CString GetLogoPath() const { return m_strLogoPath; }
     CString GetInstructions() const { return m_strInstructions; }
 
+    // The text the run keeps for a survey details item (items 1, 2, 3, 5,
+    // 8, 15, 16 and 19); null for any other item.
+    CString* GetItemTextField(int itemId);
+    const CString* GetItemTextField(int itemId) const;
+    // Copy of the item's text; empty for an item without one.
+    CString GetItemText(int itemId) const;
+
+    // Path of the furnace survey print-options file last loaded or saved for
+    // the run, and the report title the survey report wizard edits. Both are
+    // kept while the program runs and copied with the details; the run file
+    // does not hold them.
+    CString GetPrintOptionsPath() const { return m_strPrintOptionsPath; }
+    CString GetReportTitle() const { return m_strReportTitle; }
+
     void Serialize(CArchive& ar) override;
 
     CString m_strText1;
@@ -47,6 +61,8 @@ public:
     CString m_strText8;
     CString m_strLogoPath;
     CString m_strInstructions;
+    CString m_strPrintOptionsPath;
+    CString m_strReportTitle;
 
 private:
     bool IsPairInRange(int index) const;

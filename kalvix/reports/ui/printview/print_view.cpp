@@ -21,6 +21,7 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/printview/report_types.h"
+#include "kalvix/reports/ui/printview/furnace_survey_tables.h"
 #include "kalvix/reports/ui/printview/report_grid_pages.h"
 #include "kalvix/reports/ui/printview/result_grids_builder.h"
 #include "platform/afx/datetime.h"
@@ -107,6 +108,9 @@ SReportFacts CPrintView::CollectFacts() const
         f.f0FeatureShown = true;
         f.probeMapEmpty = HasNoProbeMapContent();
         f.probePictureCount = CountProbePictures(m_run->GetProduct());
+        while (m_run->GetCalCertInfo(f.runCertificates) != nullptr)
+            ++f.runCertificates;
+        f.furnaceSurveyReady = HasSurveyProbes(m_run);
         if (const COvenPassFailParameters* limits = m_run->m_pLoggerPassFailParameters)
             f.hasPassFailLimits = limits->m_bValueTest != 0 || limits->m_bLevelTest != 0 || limits->m_bPeakTest != 0;
     }
@@ -638,6 +642,7 @@ void CPrintView::PlanPages(CDC& dc)
     case REPORT_RESULTS:
     case REPORT_RESULTS_BAKE_CHART:
     case REPORT_SURVEY:
+    case REPORT_FURNACE_SURVEY:
         planResults();
         break;
     case REPORT_F0:
@@ -840,6 +845,7 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
         break;
     case REPORT_BASELINE_SURVEY:
     case REPORT_RESULTS_BAKE_CHART:
+    case REPORT_FURNACE_SURVEY:
         DrawResultGridPage(page);
         if (m_resultsDone)
             m_reportComplete = true;
@@ -849,6 +855,9 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
         break;
     case REPORT_EXPORT_SETTINGS:
         DrawExportFormatSample(dc);
+        break;
+    case REPORT_CALIBRATION_CERTIFICATE:
+        DrawCalibrationCertificatePage(dc, page);
         break;
     case REPORT_F0:
         DrawF0SummaryGrids(page);

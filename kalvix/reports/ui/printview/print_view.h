@@ -19,6 +19,7 @@
 #include <vector>
 
 class CBrush;
+class CCalCertInfo;
 class CDC;
 class CFont;
 class CG3DProbeWindow;
@@ -264,6 +265,14 @@ public:
     bool IsMonochrome() const { return m_monochrome; }
     const CResultsPagination& GetPagination() const { return m_pagination; }
     int GetResultGridCount() const;
+    // The certificates of a certificate report (the print options' list,
+    // else the run's) and the four tables of certificate i (null when
+    // there is none).
+    int GetCertificateCount() const;
+    const CCalCertInfo* GetCertificate(int index) const;
+    CPrintGrid* GetCertificateGrid(int certificate, int table) const;
+    // The bottom of the readings table last drawn (-1: none drawn).
+    int GetLastCertificateBottom() const { return m_lastCertificateBottom; }
     CReportGrid* GetResultGrid(int index) const;
     const CPrinterInformation& GetPrinterInformation() const { return m_printerInformation; }
     CPrinterInformation& GetPrinterInformation() { return m_printerInformation; }
@@ -417,6 +426,9 @@ private:
     // below the run details or moved to the next page, and drawn on theirs.
     void LayOutF0ParameterGrids(CDC& dc);
     void DrawF0SummaryGrids(int page);
+    void BuildCertificateGrids(CDC& dc);
+    void DrawCalibrationCertificatePage(CDC& dc, int page);
+    int DrawCertificateHeading(CDC& dc, UINT textId, const CString& text, CFont* font, UINT format, int y);
     // Draws page n's slice of a grid continued over pages; true once its
     // last row is drawn (or it has none).
     bool DrawGridSlicePage(CDC& dc, int page, CReportGridPages* pages, const std::vector<SGridSlicePageInfo>& list);
@@ -486,6 +498,12 @@ private:
     bool m_alarmLimitsDone = false;
     std::unique_ptr<CReportGrid> m_f0ParameterGrids[2];
     int m_f0ParameterPages[2] = {0, 0};
+    // Certificate report: per certificate its identity, equipment,
+    // standards and readings tables, and the fonts they are written in.
+    std::vector<std::unique_ptr<CPrintGrid>> m_certificateGrids[4];
+    std::unique_ptr<CFont> m_certificateFonts[4];
+    bool m_certificateGridsBuilt = false;
+    int m_lastCertificateBottom = -1;
     CRect m_f0ParameterRects[2];
     std::unique_ptr<CPrintGrid> m_surveyReferenceGrid;
     CRect m_surveyReferenceRect;

@@ -1,6 +1,8 @@
 #include "kalvix/reports/ui/printview/result_grids_builder.h"
 
 #include "kalvix/analysis/analysis.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/analysis/results/furnace_survey_analysis_results.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results/area_under_curve_analysis_results.h"
@@ -41,6 +43,7 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/printview/report_types.h"
+#include "kalvix/reports/ui/printview/furnace_survey_tables.h"
 
 #include <algorithm>
 #include <array>
@@ -208,6 +211,46 @@ SResultGrid FinishBuiltGrid(std::unique_ptr<CReportGrid> grid)
 }
 
 // The walk over the run's results sets of report types 0, 12 and 19.
+// One table per set point of the run's furnace survey (the analysis of the
+// first set of kind 0 and category 2 whose first analysis is a survey).
+void AppendFurnaceSurveySetPointTables(const SResultGridContext& context, std::vector<SResultGrid>& grids)
+{
+    CVekfile* run = context.run;
+    for (int i = 0; i < run->GetResultsSetCount(); ++i) {
+        const CResultsSet* set = run->GetResultsSet(i);
+        if (set == nullptr || set->GetKind() != 0 || set->GetCategory() != 2 || set->GetAnalysisCount() == 0 ||
+            set->GetAnalysisType(0) != 18)
+            continue;
+        CAnalysis* analysis = set->GetAnalysis(0);
+        const CRecipe* recipe = run->GetRecipe();
+        SFurnaceSurveyTableInput input;
+        input.run = run;
+        input.results = analysis ? dynamic_cast<const CFurnaceSurveyAnalysisResults*>(analysis->GetResults()) : nullptr;
+        input.display =
+            analysis ? dynamic_cast<const CFurnaceSurveyAnalysisDisplayOptions*>(analysis->GetDisplayOptions()) : nullptr;
+        input.parameters = recipe ? dynamic_cast<const CFurnaceSurveyAnalysisParameters*>(
+                                        recipe->FindAnalysisParameters(18, analysis ? analysis->GetInstance() : 0))
+                                  : nullptr;
+        input.units = context.units;
+        input.roundE29 = context.globalOptions != nullptr && context.globalOptions->GetRoundAccordingToASTME29() != 0;
+        input.loggerCorrectionRuns = run->CountRunsWithCorrection(0, true, false, false);
+        input.probeCorrectionRuns = run->CountRunsWithCorrection(1, true, false, false);
+        input.boldFont = context.textBoldFont;
+        input.textFont = context.textFont;
+        input.titleFont = context.largeBoldFont;
+        if (!input.parameters)
+            return;
+        for (int p = 0; p < input.parameters->GetSetPointCount(); ++p) {
+            SResultGrid entry;
+            entry.grid = BuildFurnaceSurveySetPointTable(context.dc, input, p);
+            FinishResultGrid(context, entry);
+            if (entry.grid)
+                grids.push_back(std::move(entry));
+        }
+        return;
+    }
+}
+
 void WalkResultsSets(const SResultGridContext& context, std::vector<SResultGrid>& grids)
 {
     CVekfile* run = context.run;
@@ -298,6 +341,9 @@ std::vector<SResultGrid> BuildResultGrids(const SResultGridContext& context, boo
         case REPORT_CORRECTION_DETAILS:
         case REPORT_RESULTS:
             WalkResultsSets(context, grids);
+            break;
+        case REPORT_FURNACE_SURVEY:
+            AppendFurnaceSurveySetPointTables(context, grids);
             break;
         case REPORT_SURVEY:
             if (context.run->GetRunType() == kReflowSurveyRunType) {

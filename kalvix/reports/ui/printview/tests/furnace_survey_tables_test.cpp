@@ -1,0 +1,189 @@
+// The set-point tables of a furnace survey report: plain texts for a single
+// probe, the first of equal minima marked, tolerances in the heading and
+// correction rows in Fahrenheit.
+
+#include "kalvix/reports/ui/printview/furnace_survey_tables.h"
+
+#include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/analysis/results/furnace_survey_analysis_results.h"
+#include "kalvix/controls/ui/range_report_grid.h"
+#include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/logger/measurement_correction.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/sample_run.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/model/survey/furnace_survey_set_point.h"
+#include "platform/ui/dc.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace furnace_survey_tables_test {
+
+namespace {
+
+struct SurveyFixture
+{
+    explicit SurveyFixture(int probes)
+        : application((kalvix::ui::test::App(), 0)), image(800, 600, QImage::Format_RGB32), painter(&image),
+          dc(&painter), results(nullptr)
+    {
+        run = MakeSampleRun(probes, 60, [](int, int) { return 800.0; }, false);
+        CFurnaceSurveyAnalysisSetPoint point;
+        point.SetSetPointTemperature(CDegreesC(800.0, kUnitCelsius));
+        point.SetLowerTolerance(CDegreesC(-5.0, kUnitCelsius));
+        point.SetUpperTolerance(CDegreesC(5.0, kUnitCelsius));
+        point.SetEndTime(CMilliseconds(600000));
+        parameters.AddSetPoint(point);
+        results.SetSize(probes, 1);
+        for (int i = 0; i < probes; ++i)
+        {
+            CFurnaceSurveyResult* r = results.GetSurveyResult(i, 0);
+            r->SetValid(1);
+            r->SetProbeNumber(i + 1);
+            r->SetMinimum(795.0 + i);
+            r->SetMaximum(802.0 + i);
+            r->SetAverage(799.0);
+            r->SetSpread(7.0);
+            r->SetMaximumDeviation(2.0 + i);
+            r->SetMinimumDeviation(-5.0 + i);
+            r->SetCpk(1.5);
+        }
+        CFurnaceSurveyOverallResult* o = results.GetOverallResult(0);
+        o->SetValid(1);
+        o->m_lowestMinimumProbe.m_nProbeNumber = 1;
+        o->m_highestMaximumProbe.m_nProbeNumber = probes;
+        o->m_earliestArrivalProbe.m_nProbeNumber = 1;
+        o->m_latestArrivalProbe.m_nProbeNumber = probes;
+        o->m_earliestArrival = CMilliseconds(1000);
+        o->m_latestArrival = CMilliseconds(61000);
+        o->m_dCpk = 1.2;
+        input.run = run.get();
+        input.results = &results;
+        input.parameters = &parameters;
+        input.display = &display;
+        input.units = &units;
+    }
+
+    std::string Text(const CMaxSpreadReportGrid& grid, int row, int column)
+    {
+        return std::string(const_cast<CMaxSpreadReportGrid&>(grid).GetCell(row, column)->text);
+    }
+
+    int application;
+    QImage image;
+    QPainter painter;
+    CDC dc;
+    std::unique_ptr<CVekfile> run;
+    CFurnaceSurveyAnalysisParameters parameters;
+    CFurnaceSurveyAnalysisResults results;
+    CFurnaceSurveyAnalysisDisplayOptions display;
+    CUnitsFormatter units;
+    SFurnaceSurveyTableInput input;
+};
+
+CScopedStringTable SurveyTexts()
+{
+    return CScopedStringTable({{1435, "Tolerance"}, {33156, "+/-"}, {33137, "+"},
+                               {2493, "Set point %d: %s %s, %s, %s %s"}, {1907, "Logger %s %s"},
+                               {1908, "Probe %s %s"}});
+}
+
+} // namespace
+
+TEST(FurnaceSurveyTables, OneProbeShowsPlainTextsInsteadOfRangeMarks)
+{
+    auto strings = SurveyTexts();
+    SurveyFixture f(1);
+    auto grid = BuildFurnaceSurveySetPointTable(&f.dc, f.input, 0);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->GetRowCount(), kSurveyTableRows);
+    EXPECT_EQ(grid->GetColumnCount(), 2);
+    EXPECT_EQ(grid->GetRangeCount(), 0);
+    EXPECT_FALSE(f.Text(*grid, kSurveyRowOverallSpread, 1).empty());
+    EXPECT_EQ(f.Text(*grid, kSurveyRowLag, 1), f.units.GetInvalidValueText());
+    EXPECT_EQ(f.Text(*grid, kSurveyRowOverallCapability, 1), "1.20");
+    EXPECT_EQ(f.Text(*grid, kSurveyRowCapability, 1), "1.50");
+    // Symmetric tolerance: one value after the sign.
+    const std::string heading = f.Text(*grid, kSurveyRowHeading, 1);
+    EXPECT_NE(heading.find("Tolerance +/-" + f.units.FormatTemperatureDifference(5.0)), std::string::npos) << heading;
+}
+
+TEST(FurnaceSurveyTables, SeveralProbesGetRangeMarksAndTheExtremesAreMarked)
+{
+    auto strings = SurveyTexts();
+    SurveyFixture f(3);
+    // Probes 1 and 2 share the lowest minimum; the calculation names probe 1.
+    f.results.GetSurveyResult(1, 0)->SetMinimum(795.0);
+    CFurnaceSurveyOverallResult* o = f.results.GetOverallResult(0);
+    SProbeNumberOverlayIndexPair one, two;
+    one.m_nProbeNumber = 1;
+    two.m_nProbeNumber = 2;
+    o->m_lowestMinimumTies = {one, two};
+    o->m_dLowestMinimumDeviation = -5.0;
+    auto grid = BuildFurnaceSurveySetPointTable(&f.dc, f.input, 0);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->GetRangeCount(), 3) << "spread, lag and overall capability";
+    EXPECT_EQ(grid->GetCell(kSurveyRowMinimum, 1)->textColour, 0xff0000u);
+    EXPECT_NE(grid->GetCell(kSurveyRowMinimum, 2)->textColour, 0xff0000u) << "only the first of equal minima";
+    EXPECT_EQ(f.Text(*grid, kSurveyRowExtremeDeviation, 1), f.Text(*grid, kSurveyRowExtremeDeviation, 2))
+        << "both carry the lowest deviation";
+    EXPECT_FALSE(f.Text(*grid, kSurveyRowExtremeDeviation, 1).empty());
+}
+
+TEST(FurnaceSurveyTables, AsymmetricToleranceAndCorrectionsInFahrenheit)
+{
+    auto strings = SurveyTexts();
+    SurveyFixture f(1);
+    f.parameters.GetSetPoint(0)->SetLowerTolerance(CDegreesC(-5.0, kUnitCelsius));
+    f.parameters.GetSetPoint(0)->SetUpperTolerance(CDegreesC(10.0, kUnitCelsius));
+    auto* correction = new CMeasurementCorrection;
+    CMeasurementCorrectionProbes set;
+    set.AddProbe(1);
+    CMeasurementCorrectionSetPoint low, high;
+    low.m_dReference = 700.0;
+    low.m_dFirstReading = 698.0;
+    high.m_dReference = 900.0;
+    high.m_dFirstReading = 898.0;
+    set.AddSetPoint(low);
+    set.AddSetPoint(high);
+    correction->AddCorrectionProbes(&set);
+    correction->CalculateCoefficients();
+    f.run->SetMeasurementCorrection(correction, false);
+    f.display.SetSwitch(CFurnaceSurveyAnalysisDisplayOptions::kShowLoggerCorrection, 1);
+    f.input.loggerCorrectionRuns = 1;
+    f.units.SetTemperatureUnit(1);
+    auto grid = BuildFurnaceSurveySetPointTable(&f.dc, f.input, 0);
+    ASSERT_NE(grid, nullptr);
+    const std::string heading = f.Text(*grid, kSurveyRowHeading, 1);
+    EXPECT_NE(heading.find("/+"), std::string::npos) << heading;
+    EXPECT_TRUE(grid->IsRowVisible(kSurveyRowLoggerCorrection));
+    EXPECT_FALSE(grid->IsRowVisible(kSurveyRowProbeCorrection));
+    // A correction of +2 °C is +3.6 °F, not 35.6.
+    const std::string corrected = f.Text(*grid, kSurveyRowLoggerCorrection, 1);
+    EXPECT_EQ(corrected.substr(0, 4), "+3.6") << corrected;
+}
+
+TEST(FurnaceSurveyTables, MissingInputsGiveNoTable)
+{
+    auto strings = SurveyTexts();
+    SurveyFixture f(1);
+    EXPECT_EQ(BuildFurnaceSurveySetPointTable(&f.dc, f.input, 1), nullptr) << "no such set point";
+    f.input.results = nullptr;
+    EXPECT_EQ(BuildFurnaceSurveySetPointTable(&f.dc, f.input, 0), nullptr);
+    EXPECT_DOUBLE_EQ(RoundHalfEven(2.345, 2), 2.34);
+    EXPECT_DOUBLE_EQ(RoundHalfEven(2.355, 2), 2.36);
+    EXPECT_DOUBLE_EQ(RoundHalfEven(1.5, 0), 2.0);
+    EXPECT_DOUBLE_EQ(RoundHalfEven(2.5, 0), 2.0);
+}
+
+} // namespace furnace_survey_tables_test

@@ -1,0 +1,85 @@
+// The calibration certificate report: one page per certificate of the
+// print options (else of the run), written to PDF and read back.
+
+#include "kalvix/controls/ui/print_grid.h"
+#include "kalvix/logger/cal_cert_info.h"
+
+#include "kalvix/reports/ui/printview/tests/print_fixture.h"
+
+namespace print_view_certificates_test {
+
+using print_fixture::CommandOutput;
+using print_fixture::PdfPageCount;
+using print_fixture::PrintFixture;
+using print_fixture::SPlannedJob;
+
+namespace {
+
+CCalCertInfo* NumberedCertificate(unsigned short number, int serial)
+{
+    auto* c = new CCalCertInfo;
+    c->m_strReference = "KC";
+    c->m_nReferenceNumber = number;
+    c->m_strCertificate = "REF";
+    c->m_nSerialNumber = serial;
+    c->m_nLoggerType = 19;
+    c->m_fValue = 22.5f;
+    c->m_nWord = 1;
+    return c;
+}
+
+} // namespace
+
+TEST_F(PrintFixture, CertificatesPrintOnePageEachToPdf)
+{
+    CPrintOptions& print = options.GetPrintOptions();
+    print.JobReportType = 17;
+    for (unsigned short n : {1, 2, 3})
+        print.AddCalibrationCertificate(NumberedCertificate(n, 100 + n));
+    const std::string path = PathIn("certificates.pdf");
+    ASSERT_EQ(CPrintManager::PrintToPdf(job, path), 3) << (messages.empty() ? "" : messages.front());
+    EXPECT_EQ(PdfPageCount(path), 3);
+    for (int page = 1; page <= 3; ++page)
+    {
+        const std::string text = CommandOutput("pdftotext -f " + std::to_string(page) + " -l " +
+                                               std::to_string(page) + " '" + path + "' - 2>/dev/null");
+        EXPECT_NE(text.find("KC000" + std::to_string(page)), std::string::npos) << page << ": " << text;
+        EXPECT_NE(text.find("00010" + std::to_string(page)), std::string::npos) << page;
+        EXPECT_NE(text.find(std::to_string(page) + " of 3"), std::string::npos) << page;
+    }
+    // After the job the print options drop the certificates.
+    EXPECT_EQ(print.GetCalibrationCertificateCount(), 0);
+    EXPECT_EQ(print.JobReportType, print.ReportType);
+}
+
+TEST_F(PrintFixture, AFourthCertificatePageDrawsNothing)
+{
+    CPrintOptions& print = options.GetPrintOptions();
+    print.JobReportType = 17;
+    for (unsigned short n : {1, 2, 3})
+        print.AddCalibrationCertificate(NumberedCertificate(n, n));
+    SPlannedJob planned(job);
+    EXPECT_EQ(planned.view.GetCertificateCount(), 3);
+    EXPECT_FALSE(planned.view.IsReportComplete());
+    ASSERT_GT(planned.view.GetLastCertificateBottom(), 0);
+    planned.Print(3);
+    EXPECT_TRUE(planned.view.IsReportComplete());
+    const int bottom = planned.view.GetLastCertificateBottom();
+    planned.Print(4);
+    EXPECT_EQ(planned.view.GetLastCertificateBottom(), bottom) << "nothing drawn";
+    EXPECT_FALSE(planned.view.ContinuePrinting(4));
+}
+
+TEST_F(PrintFixture, WithoutCertificatesInTheOptionsTheRunsArePrinted)
+{
+    CPrintOptions& print = options.GetPrintOptions();
+    print.JobReportType = 17;
+    run->AddCalCertInfo(NumberedCertificate(7, 7));
+    SPlannedJob planned(job);
+    ASSERT_EQ(planned.view.GetCertificateCount(), 1);
+    EXPECT_TRUE(planned.view.IsReportComplete());
+    ASSERT_NE(planned.view.GetCertificateGrid(0, 0), nullptr);
+    EXPECT_EQ(std::string(planned.view.GetCertificateGrid(0, 0)->GetCell(0, 1)->text), "KC0007");
+}
+
+} // namespace print_view_certificates_test

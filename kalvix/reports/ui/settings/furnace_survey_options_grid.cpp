@@ -1,0 +1,102 @@
+#include "kalvix/reports/ui/settings/furnace_survey_options_grid.h"
+
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/grid_helpers.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/reports/furnace_survey_details.h"
+
+namespace {
+
+constexpr UINT kSurveyGridLabelHeading = 2416;
+constexpr UINT kSurveyGridValueHeading = 2417;
+constexpr UINT kSurveyGridWidths = 2418;
+constexpr int kSurveyGridFontFace = 510;
+constexpr int kSurveyGridFallbackWidths[] = {0, 180, 220};
+constexpr int kSurveyGridDateItem = 17;
+constexpr int kSurveyGridTimeItem = 18;
+
+} // namespace
+
+void CFurnaceSurveyOptionsGrid::SetupGrid()
+{
+    Initialize();
+    SetRowCount(0);
+    SetColCount(1);
+    ApplyOptionsGridFont(this, kSurveyGridFontFace, FALSE);
+    EnableHeaders(TRUE, TRUE);
+}
+
+void CFurnaceSurveyOptionsGrid::Fill()
+{
+    if (!m_details || !m_run)
+        return;
+    EnableNotification(GXNB_STYLECHANGED, FALSE);
+    SetColCount(1);
+    EnableColSizing(FALSE);
+    EnableRowSizing(FALSE);
+    EnableCellSelection(FALSE);
+    EnableGridTooltips(TRUE);
+    MakeCellAHeader(0, 0, LoadStringText(kSurveyGridLabelHeading).c_str());
+    MakeCellAHeader(0, 1, LoadStringText(kSurveyGridValueHeading).c_str());
+    EnableCells(DWORD{0}, DWORD{0}, DWORD{0}, DWORD{1}, FALSE);
+    for (int column = 0; column <= 1; ++column)
+    {
+        int width = 0;
+        SetColWidth(column, GetResourceListInt(column, kSurveyGridWidths, &width) && width > 0
+                                ? width
+                                : kSurveyGridFallbackWidths[column + 1]);
+    }
+    const int count = m_details->GetItemCount();
+    // Rows of an earlier fill go with their states.
+    SetRowCount(0);
+    SetRowCount(static_cast<ROWCOL>(count));
+    const bool notDownloaded = m_run->GetSourceType() != 0;
+    for (int i = 0; i < count; ++i)
+    {
+        CString label, value;
+        BOOL labelEditable = 0, valueEditable = 0;
+        int id = 0;
+        if (!m_details->GetItem(i, label, value, labelEditable, valueEditable, id))
+            continue;
+        const DWORD row = static_cast<DWORD>(i + 1);
+        if (labelEditable)
+            MakeCellAnEditControl(row, 0, static_cast<const char*>(label));
+        else
+            MakeCellAHeader(row, 0, static_cast<const char*>(label));
+        EnableCells(row, DWORD{0}, row, DWORD{0}, labelEditable ? TRUE : FALSE);
+        const bool editable = valueEditable || (notDownloaded && (id == 10 || id == 11));
+        SetCellTooltip(row, 1, TRUE, static_cast<const char*>(value));
+        if (!editable)
+            MakeCellStatic(row, 1, static_cast<const char*>(value));
+        else if (id == kSurveyGridDateItem || id == kSurveyGridTimeItem)
+        {
+            MakeCellADateTime(row, 1, id == kSurveyGridDateItem ? 1 : 2);
+            SetCellValue(row, 1, static_cast<const char*>(value));
+        }
+        else
+            MakeCellAnEditControl(row, 1, static_cast<const char*>(value));
+        EnableCells(row, DWORD{1}, row, DWORD{1}, editable ? TRUE : FALSE);
+    }
+    ResizeToFit(static_cast<DWORD>(count), 1);
+    if (count > 0)
+        SetCurrentCell(static_cast<ROWCOL>(count), 1);
+    EnableNotification(GXNB_STYLECHANGED, TRUE);
+}
+
+void CFurnaceSurveyOptionsGrid::StoreRow(int row)
+{
+    if (!m_details || row < 1 || row > m_details->GetItemCount())
+        return;
+    const DWORD r = static_cast<DWORD>(row);
+    m_details->SetItem(row - 1, GetCellCStringValue(r, 0), GetCellCStringValue(r, 1));
+}
+
+void CFurnaceSurveyOptionsGrid::StoreAll()
+{
+    if (!m_details)
+        return;
+    for (int i = 0; i < m_details->GetItemCount(); ++i)
+        if (CFurnaceSurveyDetails::IsRunItem(m_details->Items()[static_cast<size_t>(i)].itemId))
+            StoreRow(i + 1);
+}

@@ -1,0 +1,325 @@
+#include "kalvix/reports/ui/settings/furnace_survey_print_options_sheet.h"
+
+#include "grid/grid.h"
+#include "kalvix/foundation/maths/numeric_utils.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/model/process/product.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/survey/furnace_survey_vekfile_details.h"
+#include "kalvix/reports/furnace_survey_details.h"
+#include "kalvix/reports/furnace_survey_print_options.h"
+#include "kalvix/reports/print_options.h"
+#include "kalvix/reports/ui/settings/furnace_survey_options_grid.h"
+#include "platform/ui/data_exchange.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+constexpr UINT kSurveySheetCaption = 2415;
+constexpr UINT kSurveySheetScaleFormat = 144;
+
+struct SSurveySection
+{
+    UINT label;
+    const char* fallback;
+    unsigned bit;  // 0: the probe-memo switch
+};
+
+constexpr SSurveySection kSurveySections[] = {
+    {2025, "Survey graph", 0x40000u},
+    {2035, "Sign-off block", 0x1000000u},
+    {2024, "Graph per set point", 0x800000u},
+    {2026, "Survey measurements", 0x80000u},
+    {2023, "Probe memos", 0u},
+};
+
+CString SurveySheetText(UINT id, const char* fallback)
+{
+    const std::string text = LoadStringText(id);
+    return CString(text.empty() ? fallback : text.c_str());
+}
+
+QString SurveyFileName(const CString& path)
+{
+    return QString::fromStdString(std::filesystem::path(std::string(path)).filename().string());
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Main page
+
+CFurnaceSurveyPrintOptionsMainDlg::CFurnaceSurveyPrintOptionsMainDlg(CPrintOptions* options, CVekfile* run,
+                                                                     CUnitsFormatter* formatter,
+                                                                     const SFurnaceSurveySheetPrompts* prompts)
+    : CPropertyPage(kTemplate), m_options(options), m_run(run), m_formatter(formatter), m_prompts(prompts)
+{
+    SetCaption("Report");
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Report title"), AddControl(new QLineEdit, kTitleEdit));
+    form->addRow(QStringLiteral("Logo"), AddControl(new QLabel, kLogoPathLabel));
+    layout->addLayout(form);
+    auto* browse = new QPushButton(QStringLiteral("Logo..."));
+    auto* clear = new QPushButton(QStringLiteral("No logo"));
+    layout->addWidget(AddControl(browse, kBrowseLogoButton));
+    layout->addWidget(AddControl(clear, kClearLogoButton));
+    auto* place = new QWidget;
+    place->setObjectName(QStringLiteral("surveySectionsPlace"));
+    place->setMinimumSize(300, 120);
+    (new QVBoxLayout(place))->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(place);
+    auto* slider = new QSlider(Qt::Horizontal);
+    layout->addWidget(AddControl(slider, kFontScaleSlider));
+    layout->addWidget(AddControl(new QLabel, kFontScaleLabel));
+    layout->addWidget(AddControl(new QLabel, kOptionsFileLabel));
+    auto* load = new QPushButton(QStringLiteral("Load print options..."));
+    auto* save = new QPushButton(QStringLiteral("Save print options..."));
+    layout->addWidget(AddControl(load, kLoadOptionsButton));
+    layout->addWidget(AddControl(save, kSaveOptionsButton));
+    connect(browse, &QPushButton::clicked, this, [this] { OnBrowseLogo(); });
+    connect(clear, &QPushButton::clicked, this, [this] { OnClearLogo(); });
+    connect(load, &QPushButton::clicked, this, [this] { OnLoadPrintOptions(); });
+    connect(save, &QPushButton::clicked, this, [this] { OnSavePrintOptions(); });
+    connect(slider, &QSlider::valueChanged, this, [this](int position) {
+        char text[32];
+        std::snprintf(text, sizeof text,
+                      static_cast<const char*>(SurveySheetText(kSurveySheetScaleFormat, "%d%%")), position);
+        GetDlgItemAs<QLabel>(kFontScaleLabel)->setText(QString::fromLocal8Bit(text));
+    });
+}
+
+CFurnaceSurveyPrintOptionsMainDlg::~CFurnaceSurveyPrintOptionsMainDlg() = default;
+
+BOOL CFurnaceSurveyPrintOptionsMainDlg::OnInitDialog()
+{
+    if (!m_options || !m_run || !m_run->GetFurnaceSurveyDetails() || !m_options->GetFurnaceSurveyDetails())
+        return TRUE;
+    auto* place = findChild<QWidget*>(QStringLiteral("surveySectionsPlace"));
+    m_sections = std::make_unique<CGXGrid>();
+    m_sections->Create(0, CRect(0, 0, 300, 120), place, kSectionsGrid);
+    place->layout()->addWidget(m_sections.get());
+    AddControl(m_sections.get(), kSectionsGrid);
+    m_sections->Initialize();
+    m_sections->SetColCount(1);
+    m_sections->SetRowCount(static_cast<ROWCOL>(std::size(kSurveySections)));
+    for (size_t i = 0; i < std::size(kSurveySections); ++i)
+        m_sections->MakeCellA3DCheckBox(static_cast<DWORD>(i + 1), 1,
+                                        static_cast<const char*>(SurveySheetText(kSurveySections[i].label,
+                                                                                 kSurveySections[i].fallback)),
+                                        FALSE);
+    auto* slider = GetDlgItemAs<QSlider>(kFontScaleSlider);
+    slider->setRange(CPrintOptions::GetMinFontScalerPercent(), CPrintOptions::GetMaxFontScalerPercent());
+    slider->setPageStep(1);
+    m_initialised = true;
+    CPropertyPage::OnInitDialog();
+    return TRUE;
+}
+
+void CFurnaceSurveyPrintOptionsMainDlg::ShowPaths()
+{
+    const CFurnaceSurveyVekfileDetails* d = m_run->GetFurnaceSurveyDetails();
+    GetDlgItemAs<QLabel>(kLogoPathLabel)->setText(SurveyFileName(m_logoPath));
+    GetDlgItemAs<QLabel>(kLogoPathLabel)->setToolTip(QString::fromLocal8Bit(m_logoPath));
+    GetDlgItemAs<QLabel>(kOptionsFileLabel)->setText(SurveyFileName(d->GetPrintOptionsPath()));
+    GetDlgItemAs<QLabel>(kOptionsFileLabel)->setToolTip(QString::fromLocal8Bit(d->GetPrintOptionsPath()));
+    GetDlgItem(kClearLogoButton)->setEnabled(!m_logoPath.IsEmpty());
+}
+
+void CFurnaceSurveyPrintOptionsMainDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CPropertyPage::DoDataExchange(pDX);
+    if (!m_initialised)
+        return;
+    CFurnaceSurveyVekfileDetails* d = m_run->GetFurnaceSurveyDetails();
+    CString title = d->GetReportTitle();
+    DDX_Text(pDX, kTitleEdit, title);
+    auto* slider = GetDlgItemAs<QSlider>(kFontScaleSlider);
+    if (!pDX->m_bSaveAndValidate)
+    {
+        m_logoPath = d->GetLogoPath();
+        for (size_t i = 0; i < std::size(kSurveySections); ++i)
+        {
+            const unsigned bit = kSurveySections[i].bit;
+            const bool on = bit ? (m_options->ItemsToInclude & bit) != 0 : m_options->PrintProbeMemos != 0;
+            m_sections->SetTick(static_cast<DWORD>(i + 1), 1, on ? TRUE : FALSE);
+        }
+        slider->setValue(static_cast<int>(RoundToDecimals(m_options->ReportFontScaler * 100.0, 0)));
+        ShowPaths();
+        return;
+    }
+    d->m_strReportTitle = title;
+    d->m_strLogoPath = m_logoPath;
+    for (size_t i = 0; i < std::size(kSurveySections); ++i)
+    {
+        const unsigned bit = kSurveySections[i].bit;
+        const bool on = m_sections->IsChecked(static_cast<DWORD>(i + 1), 1) != 0;
+        if (!bit)
+            m_options->PrintProbeMemos = on ? 1 : 0;
+        else if (on)
+            m_options->ItemsToInclude |= bit;
+        else
+            m_options->ItemsToInclude &= ~bit;
+    }
+    m_options->ReportFontScaler = slider->value() / 100.0;
+}
+
+void CFurnaceSurveyPrintOptionsMainDlg::OnBrowseLogo()
+{
+    if (!m_initialised || !m_prompts || !m_prompts->chooseLogo)
+        return;
+    const CString path = m_prompts->chooseLogo();
+    if (path.IsEmpty())
+        return;
+    m_logoPath = path;
+    ShowPaths();
+}
+
+void CFurnaceSurveyPrintOptionsMainDlg::OnClearLogo()
+{
+    m_logoPath.Empty();
+    if (m_initialised)
+        ShowPaths();
+}
+
+void CFurnaceSurveyPrintOptionsMainDlg::OnLoadPrintOptions()
+{
+    if (!m_initialised || !m_prompts || !m_prompts->loadPrintOptions || !UpdateData(TRUE))
+        return;
+    const CString path = m_prompts->loadPrintOptions();
+    if (path.IsEmpty())
+        return;
+    CFurnaceSurveyPrintOptions::ApplyFromFile(path, *m_options, *m_run, m_options->GetFurnaceSurveyDetails(),
+                                              m_formatter, 1);
+    UpdateData(FALSE);
+}
+
+void CFurnaceSurveyPrintOptionsMainDlg::OnSavePrintOptions()
+{
+    if (!m_initialised || !m_prompts || !m_prompts->savePrintOptions || !UpdateData(TRUE))
+        return;
+    const CString path = m_prompts->savePrintOptions();
+    if (path.IsEmpty())
+        return;
+    if (CFurnaceSurveyPrintOptions::CaptureToFile(path, *m_options, *m_run, m_options->GetFurnaceSurveyDetails(),
+                                                  m_formatter, m_logoPath))
+        ShowPaths();
+}
+
+// ---------------------------------------------------------------------------
+// Survey details page
+
+CFurnaceSurveyPrintOptionsSurveyDetailsDlg::CFurnaceSurveyPrintOptionsSurveyDetailsDlg(CPrintOptions* options,
+                                                                                       CVekfile* run)
+    : CPropertyPage(0), m_options(options), m_run(run)
+{
+    SetCaption("Survey details");
+    auto* layout = new QVBoxLayout(this);
+    auto* place = new QWidget;
+    place->setObjectName(QStringLiteral("surveyDetailsPlace"));
+    place->setMinimumSize(420, 300);
+    (new QVBoxLayout(place))->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(place);
+}
+
+CFurnaceSurveyPrintOptionsSurveyDetailsDlg::~CFurnaceSurveyPrintOptionsSurveyDetailsDlg() = default;
+
+BOOL CFurnaceSurveyPrintOptionsSurveyDetailsDlg::OnInitDialog()
+{
+    CPropertyPage::OnInitDialog();
+    if (!m_options || !m_run)
+        return TRUE;
+    auto* place = findChild<QWidget*>(QStringLiteral("surveyDetailsPlace"));
+    m_grid = std::make_unique<CFurnaceSurveyOptionsGrid>();
+    m_grid->Create(0, CRect(0, 0, 420, 300), place, 1001);
+    place->layout()->addWidget(m_grid.get());
+    m_grid->SetupGrid();
+    m_grid->SetDetails(m_options->GetFurnaceSurveyDetails());
+    m_grid->SetRun(m_run);
+    m_grid->Fill();
+    return TRUE;
+}
+
+BOOL CFurnaceSurveyPrintOptionsSurveyDetailsDlg::OnKillActive()
+{
+    if (m_grid && m_options && m_options->GetFurnaceSurveyDetails())
+        for (int row = 1; row <= m_options->GetFurnaceSurveyDetails()->GetItemCount(); ++row)
+            m_grid->StoreRow(row);
+    return CPropertyPage::OnKillActive();
+}
+
+void CFurnaceSurveyPrintOptionsSurveyDetailsDlg::OnOK()
+{
+    OnKillActive();
+    CPropertyPage::OnOK();
+}
+
+// ---------------------------------------------------------------------------
+// Sheet
+
+CFurnaceSurveyPrintOptionsPropertySheet::CFurnaceSurveyPrintOptionsPropertySheet(QWidget* parent)
+    : CResizingPropertySheet(kSurveySheetCaption, parent, 0)
+{
+}
+
+int EditFurnaceSurveyPrintOptions(CPrintOptions* settings, CVekfile* run, CUnitsFormatter* formatter,
+                                  const SFurnaceSurveySheetPrompts& prompts, QWidget* parent,
+                                  const std::function<int(CFurnaceSurveyPrintOptionsPropertySheet&)>& runModal)
+{
+    constexpr int kSurveySheetConfirmed = 1;
+    constexpr int kSurveySheetCancelled = 2;
+    if (!settings || !run)
+        return kSurveySheetCancelled;
+    CPrintOptions copy(*settings);
+    // What Cancel puts back.
+    std::unique_ptr<CProduct> product = run->GetProduct() ? std::make_unique<CProduct>(*run->GetProduct()) : nullptr;
+    const CString notes = run->GetNotes();
+    const CString operatorName = run->GetOperatorName();
+    const CString logger = run->GetLoggerName();
+    const CString reference = run->GetCorrectionText();
+    std::unique_ptr<CFurnaceSurveyVekfileDetails> details =
+        run->GetFurnaceSurveyDetails() ? std::make_unique<CFurnaceSurveyVekfileDetails>(*run->GetFurnaceSurveyDetails())
+                                       : nullptr;
+    if (CFurnaceSurveyDetails* d = copy.GetFurnaceSurveyDetails())
+    {
+        d->AttachRun(run, TRUE);
+        d->SetFormatter(formatter);
+    }
+    int result = IDCANCEL;
+    {
+        CFurnaceSurveyPrintOptionsPropertySheet sheet(parent);
+        sheet.SetPrintOptions(&copy);
+        sheet.SetRun(run);
+        CFurnaceSurveyPrintOptionsMainDlg main(&copy, run, formatter, &prompts);
+        CFurnaceSurveyPrintOptionsSurveyDetailsDlg surveyDetails(&copy, run);
+        sheet.AddPage(&main);
+        sheet.AddPage(&surveyDetails);
+        result = runModal ? runModal(sheet) : static_cast<int>(sheet.DoModal());
+    }
+    if (result == IDOK)
+    {
+        if (CFurnaceSurveyDetails* d = copy.GetFurnaceSurveyDetails())
+            d->Detach();
+        *settings = copy;
+        run->SetHasFilename(1);
+        return kSurveySheetConfirmed;
+    }
+    if (product && run->GetProduct())
+        *run->GetProduct() = *product;
+    run->SetNotes(notes);
+    run->SetOperatorName(operatorName);
+    run->SetLoggerName(logger);
+    run->SetCorrectionText(reference);
+    if (details && run->GetFurnaceSurveyDetails())
+        *run->GetFurnaceSurveyDetails() = *details;
+    return kSurveySheetCancelled;
+}

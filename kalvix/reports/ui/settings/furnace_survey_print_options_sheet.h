@@ -1,0 +1,114 @@
+#pragma once
+// Setting up a furnace survey report before it is printed: the main page
+// (title, logo, report sections, font size, print-options files) and the
+// survey details page, on a working copy of the print settings and on the
+// run, whose report texts come back as they were when the sheet is
+// cancelled.
+
+#include "kalvix/controls/ui/resizing_property_sheet.h"
+#include "platform/afx/afxstring.h"
+
+#include <functional>
+#include <memory>
+
+class CGXGrid;
+class CFurnaceSurveyOptionsGrid;
+class CPrintOptions;
+class CUnitsFormatter;
+class CVekfile;
+
+// What the pages ask the user through other windows: a print-options file
+// to load or to save (empty: cancelled) and a logo picture.
+struct SFurnaceSurveySheetPrompts
+{
+    std::function<CString()> loadPrintOptions;
+    std::function<CString()> savePrintOptions;
+    std::function<CString()> chooseLogo;
+};
+
+class CFurnaceSurveyPrintOptionsMainDlg : public CPropertyPage
+{
+    Q_OBJECT
+public:
+    static constexpr UINT kTemplate = 5185;
+    static constexpr int kTitleEdit = 2179;
+    static constexpr int kBrowseLogoButton = 2180;
+    static constexpr int kClearLogoButton = 98;
+    static constexpr int kLogoPathLabel = 2192;
+    static constexpr int kOptionsFileLabel = 4933;
+    static constexpr int kLoadOptionsButton = 1653;
+    static constexpr int kSaveOptionsButton = 1769;
+    static constexpr int kSectionsGrid = 5401;
+    static constexpr int kFontScaleSlider = 5636;
+    static constexpr int kFontScaleLabel = 5635;
+
+    CFurnaceSurveyPrintOptionsMainDlg(CPrintOptions* options, CVekfile* run, CUnitsFormatter* formatter,
+                                      const SFurnaceSurveySheetPrompts* prompts);
+    ~CFurnaceSurveyPrintOptionsMainDlg() override;
+
+    BOOL OnInitDialog() override;
+    void OnBrowseLogo();
+    void OnClearLogo();
+    void OnLoadPrintOptions();
+    void OnSavePrintOptions();
+
+    CGXGrid* GetSectionsGrid() const { return m_sections.get(); }
+    bool IsInitialised() const { return m_initialised; }
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    void ShowPaths();
+
+    CPrintOptions* m_options;
+    CVekfile* m_run;
+    CUnitsFormatter* m_formatter;
+    const SFurnaceSurveySheetPrompts* m_prompts;
+    std::unique_ptr<CGXGrid> m_sections;
+    CString m_logoPath;
+    bool m_initialised = false;
+};
+
+class CFurnaceSurveyPrintOptionsSurveyDetailsDlg : public CPropertyPage
+{
+    Q_OBJECT
+public:
+    CFurnaceSurveyPrintOptionsSurveyDetailsDlg(CPrintOptions* options, CVekfile* run);
+    ~CFurnaceSurveyPrintOptionsSurveyDetailsDlg() override;
+
+    BOOL OnInitDialog() override;
+    BOOL OnKillActive() override;
+    void OnOK() override;
+    CFurnaceSurveyOptionsGrid* GetGrid() const { return m_grid.get(); }
+
+private:
+    CPrintOptions* m_options;
+    CVekfile* m_run;
+    std::unique_ptr<CFurnaceSurveyOptionsGrid> m_grid;
+};
+
+class CFurnaceSurveyPrintOptionsPropertySheet : public CResizingPropertySheet
+{
+    Q_OBJECT
+public:
+    explicit CFurnaceSurveyPrintOptionsPropertySheet(QWidget* parent);
+
+    void SetPrintOptions(CPrintOptions* options) { m_options = options; }
+    CPrintOptions* GetPrintOptions() const { return m_options; }
+    void SetRun(CVekfile* run) { m_run = run; }
+    CVekfile* GetRun() const { return m_run; }
+
+private:
+    CPrintOptions* m_options = nullptr;
+    CVekfile* m_run = nullptr;
+};
+
+// Runs the sheet on a copy of the settings with the run's details attached:
+// OK assigns the copy back (1), Cancel puts the run's report texts, its
+// pictures and its survey details back as they were (2; also when nothing
+// could be shown). The dialog's answer comes from runModal (tests script
+// it; null: the sheet's own modal loop).
+int EditFurnaceSurveyPrintOptions(CPrintOptions* settings, CVekfile* run, CUnitsFormatter* formatter,
+                                  const SFurnaceSurveySheetPrompts& prompts, QWidget* parent,
+                                  const std::function<int(CFurnaceSurveyPrintOptionsPropertySheet&)>& runModal = {});

@@ -1,0 +1,255 @@
+#include "kalvix/reports/ui/settings/print_calibration_cert_dlg.h"
+
+#include "kalvix/foundation/maths/numeric_utils.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/logger/cal_cert_info.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/reports/print_options.h"
+#include "platform/afx/datetime.h"
+#include "platform/ui/message_box.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+constexpr int kCertificateReportType = 17;
+constexpr int kCertificatePdfWriteThenOpen = 1;
+constexpr UINT kCertNoRunCertificates = 1654;
+constexpr UINT kCertPdfPrefix = 1696;
+constexpr UINT kCertPdfExtension = 1647;
+constexpr UINT kCertFileExists = 1690;
+constexpr UINT kCertFileInUse = 1691;
+constexpr UINT kCertNameMissing = 1651;
+constexpr UINT kCertFolderMissing = 24313;
+constexpr UINT kCertScaleFormat = 144;
+
+CString CertText(UINT id, const char* fallback)
+{
+    const std::string text = LoadStringText(id);
+    return CString(text.empty() ? fallback : text.c_str());
+}
+
+CString CertWithSlash(const CString& folder)
+{
+    CString path = folder;
+    if (!path.IsEmpty() && path.Right(1) != "\\" && path.Right(1) != "/")
+        path += "\\";
+    return path;
+}
+
+CString CertFormatted(UINT id, const char* fallback, const CString& path)
+{
+    CString text;
+    text.Format(static_cast<const char*>(CertText(id, fallback)), static_cast<const char*>(path));
+    return text;
+}
+
+QString CertSystemPath(const CString& path)
+{
+    QString p = QString::fromLocal8Bit(static_cast<const char*>(path));
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return p;
+}
+
+} // namespace
+
+CPrintCalibrationCertDlg::CPrintCalibrationCertDlg(QWidget* parent, CPrintOptions* settings, CGlobalOptions* options,
+                                                   CVekfile* run, CertificateReader reader)
+    : CCustomDlg(kTemplate, parent), m_settings(settings), m_options(options), m_run(run), m_reader(std::move(reader))
+{
+    setWindowTitle(QStringLiteral("Print calibration certificates"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(AddControl(new QRadioButton(QStringLiteral("Certificates of the current run")), kRunRadio));
+    auto* warning = new QLabel;
+    warning->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0)"));
+    layout->addWidget(AddControl(warning, kWarningText));
+    layout->addWidget(AddControl(new QRadioButton(QStringLiteral("Certificates read from the logger")), kLoggerRadio));
+    auto* pdf = new QCheckBox(QStringLiteral("Write a PDF file"));
+    layout->addWidget(AddControl(pdf, kPdfCheck));
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Folder"), AddControl(new QLineEdit, kFolderEdit));
+    form->addRow(QStringLiteral("File name"), AddControl(new QLineEdit, kNameEdit));
+    auto* slider = new QSlider(Qt::Horizontal);
+    form->addRow(QStringLiteral("Font scale"), AddControl(slider, kFontScaleSlider));
+    form->addRow(QString(), AddControl(new QLabel, kFontScaleLabel));
+    layout->addLayout(form);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    AddControl(buttons->button(QDialogButtonBox::Ok), IDOK);
+    AddControl(buttons->button(QDialogButtonBox::Cancel), IDCANCEL);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
+    connect(buttons, &QDialogButtonBox::rejected, this, [this] { OnCancel(); });
+    connect(pdf, &QCheckBox::toggled, this, [this](bool) { OnPdfCheck(); });
+    connect(slider, &QSlider::valueChanged, this, [this](int position) {
+        if (auto* label = GetDlgItemAs<QLabel>(kFontScaleLabel))
+        {
+            char text[64];
+            std::snprintf(text, sizeof text, static_cast<const char*>(CertText(kCertScaleFormat, "%d%%")), position);
+            label->setText(QString::fromLocal8Bit(text));
+        }
+    });
+}
+
+CPrintCalibrationCertDlg::~CPrintCalibrationCertDlg() = default;
+
+BOOL CPrintCalibrationCertDlg::OnInitDialog()
+{
+    CCustomDlg::OnInitDialog();
+    if (!m_options || !m_settings)
+        return TRUE;
+    auto* runRadio = GetDlgItemAs<QRadioButton>(kRunRadio);
+    auto* loggerRadio = GetDlgItemAs<QRadioButton>(kLoggerRadio);
+    const bool runHasCertificates = m_run && m_run->GetCalCertInfo(0) != nullptr;
+    if (m_run && !runHasCertificates)
+        GetDlgItemAs<QLabel>(kWarningText)->setText(
+            QString::fromLocal8Bit(CertText(kCertNoRunCertificates, "The run holds no certificates.")));
+    runRadio->setChecked(runHasCertificates);
+    runRadio->setEnabled(runHasCertificates);
+    loggerRadio->setChecked(!runHasCertificates);
+
+    GetDlgItemAs<QLineEdit>(kFolderEdit)->setText(QString::fromLocal8Bit(CertWithSlash(m_options->GetReportsDir())));
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H-%M", std::localtime(&now));
+    const CString name = CertText(kCertPdfPrefix, "Calibration certificates") + " " + stamp +
+                         CertText(kCertPdfExtension, ".pdf");
+    GetDlgItemAs<QLineEdit>(kNameEdit)->setText(QString::fromLocal8Bit(name));
+    OnPdfCheck();
+    auto* slider = GetDlgItemAs<QSlider>(kFontScaleSlider);
+    slider->setRange(CPrintOptions::GetMinFontScalerPercent(), CPrintOptions::GetMaxFontScalerPercent());
+    slider->setPageStep(1);
+    slider->setValue(static_cast<int>(RoundToDecimals(m_settings->PDFFontScaler * 100.0, 0)));
+    return TRUE;
+}
+
+void CPrintCalibrationCertDlg::OnPdfCheck()
+{
+    const bool on = GetDlgItemAs<QCheckBox>(kPdfCheck)->isChecked();
+    for (int id : {kNameEdit, kFolderEdit, kFontScaleSlider})
+        GetDlgItem(id)->setEnabled(on);
+}
+
+bool CPrintCalibrationCertDlg::ExchangePdf()
+{
+    const CString folder(GetDlgItemAs<QLineEdit>(kFolderEdit)->text().trimmed().toLocal8Bit().constData());
+    if (!QFileInfo(CertSystemPath(folder)).isDir())
+    {
+        CString text = CertText(kCertFolderMissing, "The folder %1 does not exist.");
+        text.Replace("%1", folder);
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    QString name = GetDlgItemAs<QLineEdit>(kNameEdit)->text().trimmed();
+    const QString extension = QString::fromLocal8Bit(CertText(kCertPdfExtension, ".pdf"));
+    if (name.endsWith(extension, Qt::CaseInsensitive))
+        name.chop(extension.size());
+    if (name.trimmed().isEmpty())
+    {
+        AfxMessageBox(CertText(kCertNameMissing, "Please enter a file name."), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    m_settings->PDFFontScaler = GetDlgItemAs<QSlider>(kFontScaleSlider)->value() / 100.0;
+    m_pdfPath = CertWithSlash(folder) + CString(name.toLocal8Bit().constData()) + CString(extension.toLocal8Bit().constData());
+    return true;
+}
+
+bool CPrintCalibrationCertDlg::PreparePdfPath()
+{
+    const QString path = CertSystemPath(m_pdfPath);
+    QFileInfo info(path);
+    if (info.exists())
+    {
+        if (!info.isReadable() || !info.isWritable())
+        {
+            AfxMessageBox(CertFormatted(kCertFileInUse, "The file %s cannot be replaced.", m_pdfPath),
+                          MB_OK | MB_ICONEXCLAMATION);
+            return false;
+        }
+        if (AfxMessageBox(CertFormatted(kCertFileExists, "The file %s exists. Replace it?", m_pdfPath),
+                          MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return false;
+    }
+    m_settings->JobPDFFilePath = std::string(m_pdfPath);
+    m_settings->JobPDFAction = kCertificatePdfWriteThenOpen;
+    return true;
+}
+
+void CPrintCalibrationCertDlg::SetButtonsEnabled(bool on)
+{
+    for (int id : {IDOK, IDCANCEL})
+        if (QWidget* button = GetDlgItem(id))
+            button->setEnabled(on);
+}
+
+void CPrintCalibrationCertDlg::Finish()
+{
+    m_options->SetReportsDir(CString(GetDlgItemAs<QLineEdit>(kFolderEdit)->text().trimmed().toLocal8Bit().constData()));
+    EndDialog(IDOK);
+}
+
+void CPrintCalibrationCertDlg::OnOK()
+{
+    if (!m_options || !m_settings || m_busy)
+        return;
+    const bool pdf = GetDlgItemAs<QCheckBox>(kPdfCheck)->isChecked();
+    if (pdf && !ExchangePdf())
+        return;
+    m_pdfResult = pdf ? 1 : 0;
+    if (pdf && !PreparePdfPath())
+        return;
+    m_settings->JobReportType = kCertificateReportType;
+
+    if (GetDlgItemAs<QRadioButton>(kRunRadio)->isChecked() && m_run)
+    {
+        // The run's own certificates print only while the list of the
+        // settings is empty.
+        m_settings->ClearCalibrationCertificates();
+        Finish();
+        return;
+    }
+    if (!GetDlgItemAs<QRadioButton>(kLoggerRadio)->isChecked())
+    {
+        EndDialog(IDOK);
+        return;
+    }
+
+    m_busy = 1;
+    SetButtonsEnabled(false);
+    m_settings->ClearCalibrationCertificates();
+    std::vector<CCalCertInfo*> read;
+    const bool ok = m_reader && m_reader(read);
+    if (ok)
+        for (CCalCertInfo* certificate : read)
+            m_settings->AddCalibrationCertificate(certificate);
+    else
+        // A read that failed part-way must not leave a partial list that a
+        // later print of the run's certificates would print instead.
+        for (CCalCertInfo* certificate : read)
+            delete certificate;
+    SetButtonsEnabled(true);
+    m_busy = 0;
+    if (ok)
+        Finish();
+}
+
+void CPrintCalibrationCertDlg::OnCancel()
+{
+    if (m_busy)
+        return;
+    if (m_settings)
+        m_settings->JobReportType = m_settings->ReportType;
+    EndDialog(IDCANCEL);
+}

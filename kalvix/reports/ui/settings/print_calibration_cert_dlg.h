@@ -1,0 +1,63 @@
+#pragma once
+// Prepares the printing of calibration certificates: those stored with the
+// current run, or those read now from the connected logger, on paper or in a
+// PDF file. The dialog fills the program's print settings with the job.
+
+#include "kalvix/controls/ui/custom_dlg.h"
+
+#include <functional>
+#include <vector>
+
+class CCalCertInfo;
+class CGlobalOptions;
+class CPrintOptions;
+class CVekfile;
+
+class CPrintCalibrationCertDlg : public CCustomDlg
+{
+    Q_OBJECT
+public:
+    static constexpr UINT kTemplate = 3384;
+    static constexpr int kRunRadio = 5355;
+    static constexpr int kWarningText = 5357;
+    static constexpr int kLoggerRadio = 5356;
+    static constexpr int kPdfCheck = 1792;
+    static constexpr int kFolderEdit = 5350;
+    static constexpr int kNameEdit = 5354;
+    static constexpr int kFontScaleSlider = 5639;
+    static constexpr int kFontScaleLabel = 5638;
+
+    // Reads the logger's certificates into the list (the caller then owns
+    // them); false when they could not be read, after telling the user.
+    using CertificateReader = std::function<bool(std::vector<CCalCertInfo*>& certificates)>;
+
+    // The settings are the program's print settings; the run may be null.
+    CPrintCalibrationCertDlg(QWidget* parent, CPrintOptions* settings, CGlobalOptions* options, CVekfile* run,
+                             CertificateReader reader);
+    ~CPrintCalibrationCertDlg() override;
+
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    void OnPdfCheck();
+
+    // 1 when the dialog ended with the PDF box checked: the caller writes
+    // the PDF (to GetPdfPath) and opens it. Without it the caller prints.
+    int GetPdfResult() const { return m_pdfResult; }
+    CString GetPdfPath() const { return m_pdfPath; }
+    bool IsBusy() const { return m_busy != 0; }
+
+private:
+    bool ExchangePdf();
+    bool PreparePdfPath();
+    void SetButtonsEnabled(bool on);
+    void Finish();
+
+    CPrintOptions* m_settings;
+    CGlobalOptions* m_options;
+    CVekfile* m_run;
+    CertificateReader m_reader;
+    int m_pdfResult = 0;
+    int m_busy = 0;
+    CString m_pdfPath;
+};

@@ -1,0 +1,125 @@
+// The furnace survey print options sheet: the main page's title, sections
+// and font size, OK keeping the copy, Cancel leaving the run as it was.
+
+#include "kalvix/reports/ui/settings/furnace_survey_print_options_sheet.h"
+
+#include "grid/grid.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/run/sample_run.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/survey/furnace_survey_vekfile_details.h"
+#include "kalvix/registry/stored_classes.h"
+#include "kalvix/reports/furnace_survey_details.h"
+#include "kalvix/reports/print_options.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <QLineEdit>
+#include <QSlider>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+
+namespace furnace_survey_print_options_sheet_test {
+
+namespace {
+
+std::string RunBytes(CVekfile& run, const std::string& path)
+{
+    EXPECT_TRUE(WriteSampleRun(&run, path.c_str()));
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class SurveySheet : public ::testing::Test
+{
+protected:
+    SurveySheet()
+    {
+        kalvix::ui::test::App();
+        RegisterStoredClasses();
+        std::string pattern = (std::filesystem::temp_directory_path() / "kalvix-sheet-XXXXXX").string();
+        folder = mkdtemp(pattern.data());
+        run = MakeSampleRun(3, 30, [](int, int) { return 500.0; }, true);
+        run->SetFurnaceSurveyRun(true, false);
+        run->GetFurnaceSurveyDetails()->m_strReportTitle = "Survey 1";
+        run->GetFurnaceSurveyDetails()->AddItem("Batch", "B-7");
+        run->SetOperatorName("Ann");
+        settings.ReportFontScaler = 1.234;
+        settings.ItemsToInclude = 0x40000u;
+        settings.PrintProbeMemos = 1;
+    }
+    ~SurveySheet() override
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+
+    // Builds the pages, edits them as a user would and answers.
+    int Edit(int answer)
+    {
+        return EditFurnaceSurveyPrintOptions(
+            &settings, run.get(), &formatter, prompts, nullptr, [answer](CFurnaceSurveyPrintOptionsPropertySheet& sheet) {
+                auto* main = static_cast<CFurnaceSurveyPrintOptionsMainDlg*>(sheet.GetPage(0));
+                main->EnsureBuilt();
+                EXPECT_TRUE(main->IsInitialised());
+                EXPECT_EQ(main->GetDlgItemAs<QSlider>(CFurnaceSurveyPrintOptionsMainDlg::kFontScaleSlider)->value(), 123);
+                EXPECT_TRUE(main->GetSectionsGrid()->IsChecked(1, 1));
+                EXPECT_TRUE(main->GetSectionsGrid()->IsChecked(5, 1));
+                main->GetDlgItemAs<QLineEdit>(CFurnaceSurveyPrintOptionsMainDlg::kTitleEdit)->setText("Survey 2");
+                main->GetSectionsGrid()->SetTick(2, 1, TRUE);   // sign-off block
+                main->GetSectionsGrid()->SetTick(5, 1, FALSE);  // probe memos
+                EXPECT_TRUE(main->UpdateData(TRUE));
+                auto* details = static_cast<CFurnaceSurveyPrintOptionsSurveyDetailsDlg*>(sheet.GetPage(1));
+                details->EnsureBuilt();
+                return answer;
+            });
+    }
+
+    std::string folder;
+    std::unique_ptr<CVekfile> run;
+    CPrintOptions settings;
+    CUnitsFormatter formatter;
+    SFurnaceSurveySheetPrompts prompts;
+    kalvix::ui::CScopedMessageBoxHandler boxes{[](const kalvix::ui::SMessageBoxRequest&) { return IDOK; }};
+};
+
+} // namespace
+
+TEST_F(SurveySheet, CancelLeavesTheRunAsItWas)
+{
+    const std::string before = RunBytes(*run, folder + "/before.kvk");
+    EXPECT_EQ(Edit(IDCANCEL), 2);
+    EXPECT_EQ(std::string(run->GetFurnaceSurveyDetails()->GetReportTitle()), "Survey 1");
+    EXPECT_EQ(RunBytes(*run, folder + "/after.kvk"), before);
+    EXPECT_DOUBLE_EQ(settings.ReportFontScaler, 1.234) << "the program's settings stay";
+}
+
+TEST_F(SurveySheet, OkKeepsTheCopyAndTheRunsTitle)
+{
+    EXPECT_EQ(Edit(IDOK), 1);
+    EXPECT_EQ(std::string(run->GetFurnaceSurveyDetails()->GetReportTitle()), "Survey 2");
+    EXPECT_DOUBLE_EQ(settings.ReportFontScaler, 1.23);
+    EXPECT_EQ(settings.ItemsToInclude, 0x40000u | 0x1000000u);
+    EXPECT_EQ(settings.PrintProbeMemos, 0) << "row 5 switches the memos, no item bit";
+    // The user items of the run reached the settings' details.
+    EXPECT_EQ(settings.GetFurnaceSurveyDetails()->GetUserItemCount(), 1);
+}
+
+TEST_F(SurveySheet, ARunWithoutSurveyDetailsLeavesThePageEmpty)
+{
+    CPrintOptions copy;
+    auto plain = MakeSampleRun(1, 10, [](int, int) { return 1.0; }, false);
+    CFurnaceSurveyPrintOptionsMainDlg page(&copy, plain.get(), &formatter, &prompts);
+    page.EnsureBuilt();
+    EXPECT_FALSE(page.IsInitialised());
+    EXPECT_EQ(page.GetSectionsGrid(), nullptr);
+}
+
+} // namespace furnace_survey_print_options_sheet_test

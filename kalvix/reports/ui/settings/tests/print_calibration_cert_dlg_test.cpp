@@ -1,0 +1,196 @@
+// The certificate print dialog: which source it offers, what a logger read
+// leaves in the print settings (nothing after a failed read), the PDF
+// target and Cancel.
+
+#include "kalvix/reports/ui/settings/print_calibration_cert_dlg.h"
+
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/logger/cal_cert_info.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/reports/print_options.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace print_calibration_cert_dlg_test {
+
+namespace {
+
+class CertificateDialog : public ::testing::Test
+{
+protected:
+    CertificateDialog()
+    {
+        kalvix::ui::test::App();
+        std::string pattern = (std::filesystem::temp_directory_path() / "kalvix-cert-XXXXXX").string();
+        folder = mkdtemp(pattern.data());
+        options.SetReportsDir(folder.c_str());
+        settings.ReportType = 6;
+    }
+    ~CertificateDialog() override
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+
+    static CCalCertInfo* Certificate(unsigned short reference)
+    {
+        auto* c = new CCalCertInfo;
+        c->m_nReferenceNumber = reference;
+        return c;
+    }
+
+    QRadioButton* Radio(CPrintCalibrationCertDlg& d, int id) { return d.GetDlgItemAs<QRadioButton>(id); }
+
+    CScopedStringTable strings{{{1654, "The run holds no certificates."}, {1647, ".pdf"},
+                                {1696, "Certificates"}, {1690, "Replace %s?"}}};
+    std::string folder;
+    CGlobalOptions options;
+    CPrintOptions settings;
+    std::vector<std::string> messages;
+    int answer = IDYES;
+    kalvix::ui::CScopedMessageBoxHandler boxes{[this](const kalvix::ui::SMessageBoxRequest& request) {
+        messages.emplace_back(request.text);
+        return answer;
+    }};
+};
+
+} // namespace
+
+TEST_F(CertificateDialog, TheSourcesOnOffer)
+{
+    struct Case
+    {
+        const char* name;
+        bool run;
+        bool runCertificates;
+        bool runChecked;
+        bool runEnabled;
+        const char* warning;
+    };
+    for (const Case& c : {Case{"no run", false, false, false, false, ""},
+                          Case{"run without certificates", true, false, false, false, "The run holds no certificates."},
+                          Case{"run with certificates", true, true, true, true, ""}})
+    {
+        CVekfile run;
+        if (c.runCertificates)
+            run.AddCalCertInfo(Certificate(1));
+        CPrintCalibrationCertDlg dialog(nullptr, &settings, &options, c.run ? &run : nullptr, {});
+        dialog.OnInitDialog();
+        EXPECT_EQ(Radio(dialog, CPrintCalibrationCertDlg::kRunRadio)->isChecked(), c.runChecked) << c.name;
+        EXPECT_EQ(Radio(dialog, CPrintCalibrationCertDlg::kRunRadio)->isEnabled(), c.runEnabled) << c.name;
+        EXPECT_EQ(Radio(dialog, CPrintCalibrationCertDlg::kLoggerRadio)->isChecked(), !c.runChecked) << c.name;
+        EXPECT_EQ(dialog.GetDlgItemAs<QLabel>(CPrintCalibrationCertDlg::kWarningText)->text().toStdString(),
+                  c.warning)
+            << c.name;
+        // The PDF fields follow the box.
+        EXPECT_FALSE(dialog.GetDlgItem(CPrintCalibrationCertDlg::kNameEdit)->isEnabled());
+        dialog.GetDlgItemAs<QCheckBox>(CPrintCalibrationCertDlg::kPdfCheck)->setChecked(true);
+        EXPECT_TRUE(dialog.GetDlgItem(CPrintCalibrationCertDlg::kNameEdit)->isEnabled());
+    }
+}
+
+TEST_F(CertificateDialog, LoggerCertificatesGoIntoThePrintSettings)
+{
+    CPrintCalibrationCertDlg dialog(nullptr, &settings, &options, nullptr,
+                                    [](std::vector<CCalCertInfo*>& list) {
+                                        for (unsigned short r : {1, 2, 3})
+                                            list.push_back(Certificate(r));
+                                        return true;
+                                    });
+    dialog.OnInitDialog();
+    dialog.OnOK();
+    EXPECT_EQ(dialog.GetEndCode(), IDOK);
+    EXPECT_EQ(settings.JobReportType, 17);
+    ASSERT_EQ(settings.GetCalibrationCertificateCount(), 3);
+    EXPECT_EQ(settings.GetCalibrationCertificate(2)->m_nReferenceNumber, 3);
+    EXPECT_EQ(dialog.GetPdfResult(), 0) << "without the PDF box the print goes to the printer";
+}
+
+TEST_F(CertificateDialog, AReadThatFailsPartWayLeavesNoCertificates)
+{
+    settings.AddCalibrationCertificate(Certificate(9));  // from an earlier read
+    CVekfile run;
+    run.AddCalCertInfo(Certificate(1));
+    CPrintCalibrationCertDlg dialog(nullptr, &settings, &options, &run, [](std::vector<CCalCertInfo*>& list) {
+        list.push_back(Certificate(1));
+        list.push_back(Certificate(2));
+        return false;  // the third could not be read
+    });
+    dialog.OnInitDialog();
+    Radio(dialog, CPrintCalibrationCertDlg::kLoggerRadio)->setChecked(true);
+    dialog.OnOK();
+    EXPECT_EQ(dialog.GetEndCode(), 0) << "the dialog stays open";
+    EXPECT_FALSE(dialog.IsBusy());
+    EXPECT_EQ(settings.GetCalibrationCertificateCount(), 0);
+
+    // Printing the run's certificates now prints the run's, not a stale list.
+    Radio(dialog, CPrintCalibrationCertDlg::kRunRadio)->setChecked(true);
+    dialog.OnOK();
+    EXPECT_EQ(dialog.GetEndCode(), IDOK);
+    EXPECT_EQ(settings.GetCalibrationCertificateCount(), 0);
+    EXPECT_EQ(settings.JobReportType, 17);
+}
+
+TEST_F(CertificateDialog, PdfTargetAndCancel)
+{
+    CVekfile run;
+    run.AddCalCertInfo(Certificate(1));
+    {
+        CPrintCalibrationCertDlg dialog(nullptr, &settings, &options, &run, {});
+        dialog.OnInitDialog();
+        dialog.GetDlgItemAs<QCheckBox>(CPrintCalibrationCertDlg::kPdfCheck)->setChecked(true);
+        dialog.GetDlgItemAs<QLineEdit>(CPrintCalibrationCertDlg::kNameEdit)->setText("certs");
+        dialog.OnOK();
+        EXPECT_EQ(dialog.GetEndCode(), IDOK);
+        EXPECT_EQ(dialog.GetPdfResult(), 1);
+        EXPECT_EQ(settings.JobPDFAction, 1) << "written, then opened";
+        EXPECT_NE(settings.JobPDFFilePath.find("certs.pdf"), std::string::npos);
+    }
+    {
+        // An existing file is replaced only when the user says so.
+        std::ofstream(folder + "/certs.pdf") << "old";
+        answer = IDNO;
+        CPrintCalibrationCertDlg dialog(nullptr, &settings, &options, &run, {});
+        dialog.OnInitDialog();
+        dialog.GetDlgItemAs<QCheckBox>(CPrintCalibrationCertDlg::kPdfCheck)->setChecked(true);
+        dialog.GetDlgItemAs<QLineEdit>(CPrintCalibrationCertDlg::kNameEdit)->setText("certs.pdf");
+        dialog.OnOK();
+        EXPECT_EQ(dialog.GetEndCode(), 0);
+        ASSERT_FALSE(messages.empty());
+        EXPECT_NE(messages.back().find("Replace"), std::string::npos);
+    }
+    {
+        // A blank name or a missing folder keeps the dialog open.
+        CPrintCalibrationCertDlg dialog(nullptr, &settings, &options, &run, {});
+        dialog.OnInitDialog();
+        dialog.GetDlgItemAs<QCheckBox>(CPrintCalibrationCertDlg::kPdfCheck)->setChecked(true);
+        dialog.GetDlgItemAs<QLineEdit>(CPrintCalibrationCertDlg::kNameEdit)->setText("  .pdf");
+        dialog.OnOK();
+        EXPECT_EQ(dialog.GetEndCode(), 0);
+        dialog.GetDlgItemAs<QLineEdit>(CPrintCalibrationCertDlg::kNameEdit)->setText("x");
+        dialog.GetDlgItemAs<QLineEdit>(CPrintCalibrationCertDlg::kFolderEdit)->setText("/no/such/folder");
+        dialog.OnOK();
+        EXPECT_EQ(dialog.GetEndCode(), 0);
+        // Cancel puts the job report type back.
+        settings.JobReportType = 17;
+        dialog.OnCancel();
+        EXPECT_EQ(dialog.GetEndCode(), IDCANCEL);
+        EXPECT_EQ(settings.JobReportType, 6);
+    }
+}
+
+} // namespace print_calibration_cert_dlg_test
