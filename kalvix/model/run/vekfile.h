@@ -533,6 +533,12 @@ public:
     void SetRunFlag(int bit, bool on);
     bool GetNotesPointAt(int index, double& x, double& y) const;
     int GetNotesPointCount() const { return static_cast<int>(m_adNotesX.size()); }
+    // The zone-temperature pairs of the notes: both lists emptied.
+    void ClearNotesPairs()
+    {
+        m_adNotesX.clear();
+        m_adNotesY.clear();
+    }
 
     // ----- time, interval and extent queries -----
     // The end of interval searches that found nothing.
