@@ -150,6 +150,20 @@ TEST_F(VekfileNotes, OkWritesASecondListShorterThanTheFirstBackAsNotSetValues)
     EXPECT_EQ(run->m_adNotesY[1], kUnsetInvalid);
 }
 
+TEST_F(VekfileNotes, AFurnaceSurveysReportTakesTheNotes)
+{
+    for (const int runType : {1, 0}) {
+        SCOPED_TRACE(runType);
+        run->SetRunType(runType);
+        run->SetSurveyNotes("");
+        CVekfileNotesDlg dialog(run.get(), 0);
+        Open(dialog);
+        dialog.GetNotesEdit()->setPlainText("kiln 3 after repair");
+        dialog.OnOK();
+        EXPECT_EQ(run->GetSurveyNotes(), CString(runType == 1 ? "kiln 3 after repair" : ""));
+    }
+}
+
 TEST_F(VekfileNotes, ALockedRunKeepsItsOperatorCompanyAndSite)
 {
     {
