@@ -128,8 +128,10 @@ void CPPageProcessAnalysisSolarDlg::OnShowPage()
     m_solarFlags = m_bTimeWindow ? 1u : static_cast<unsigned>(CSolarRecipe::GetSolarResultMask(m_pRecipe->GetRecipeType()));
     m_alarmSet = m_grid->BuildAlarmList(m_solarFlags, m_pParameters, FALSE);
     m_bGridReady = m_alarmSet != nullptr && ConfigureAlarmGrid(m_grid, m_alarmSet.get(), m_pRun, m_pProduct, m_nProbeCount);
-    if (m_bGridReady)
+    if (m_bGridReady) {
+        m_grid->m_nMaxVisibleRows = kSolarPageVisibleAlarmRows;
         m_grid->FillGrid();
+    }
 
     m_start = m_pParameters->StartTime;
     m_end = m_pParameters->EndTime;
