@@ -315,7 +315,14 @@ bool CFileSearch::MatchesPattern(const char* name, const char* pattern)
 
 bool CFileSearch::Search(const char* folder, const char* pattern, int bRecurse, int bClear, int bUnique)
 {
-    return DoSearch(folder, pattern, bRecurse, bClear, bUnique);
+    // A file chooser's filter ("Run Files (*.vek)|*.vek|All Files|*.*||")
+    // searches by its first pattern.
+    const char* bar = pattern != nullptr ? std::strchr(pattern, '|') : nullptr;
+    if (bar == nullptr)
+        return DoSearch(folder, pattern, bRecurse, bClear, bUnique);
+    const char* end = std::strchr(bar + 1, '|');
+    const std::string first = end != nullptr ? std::string(bar + 1, end) : std::string(bar + 1);
+    return DoSearch(folder, first.c_str(), bRecurse, bClear, bUnique);
 }
 
 bool CFileSearch::DoSearch(const char* folder, const char* pattern, int bRecurse, int bClear, int bUnique)

@@ -58,6 +58,7 @@
 #include "kalvix/prediction/ui/large_preview_pcb_content.h"
 #include "kalvix/setup/ui/large_preview_probe_map_content.h"
 #include "kalvix/setup/ui/process_select_dlg.h"
+#include "kalvix/workflows/ui/edit_zone_temperatures_dlg.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/kalvix_interface.h"
@@ -552,6 +553,7 @@ BOOL CKalvixApp::LoadSettings(SSettingsFileChoice& choice)
     }
     SetVekfileSaveOptions(m_options.get());
     InstallPredictionFilePrompts();
+    InstallZoneTemperatureEditor();
     // The enlarged pictures of the set-up pages: probe map, board and 3-D.
     RegisterLargePreviewProbeMapContent();
     RegisterLargePreviewPcbContent();

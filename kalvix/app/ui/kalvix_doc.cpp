@@ -1493,7 +1493,9 @@ BOOL CKalvixDoc::OpenOvenStartTool(int mode)
     ZoomForTool(run->IsRealTime() ? TRUE : FALSE, FALSE);
     int dialogTemplate = run->IsRealTime() ? 467 : 3295;
     if (m_productFamily == kProductKiln)
-        dialogTemplate = file->GetOven() == nullptr || file->GetOven()->GetZoneCount() > 0 ? 467 : 3076;
+        // The kiln layout for an oven with no zone inside (the entry and exit
+        // outside it do not count).
+        dialogTemplate = file->GetOven() == nullptr || file->GetOven()->GetZoneCount(0, 1) > 0 ? 467 : 3076;
     std::unique_ptr<IRunEditTool> tool = m_ovenStartToolFactory(dialogTemplate, mode);
     if (!tool || !OpenEditTool(kToolOvenStart, std::move(tool)))
         return FALSE;

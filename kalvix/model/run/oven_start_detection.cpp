@@ -106,3 +106,13 @@ bool DetectOvenStart(CVekfile& run, CMilliseconds& out, double outer, double inn
     return true;
 }
 
+
+CMilliseconds KilnDwellTime(const CVekfile& run)
+{
+    if (run.GetDwellTime().GetMilliseconds() != 0)
+        return run.GetDwellTime();
+    CMilliseconds start, end;
+    if (run.GetCombinedTimeRange(start, end, CVekfile::STimeRangeQuery{.relative = true}))
+        return end;
+    return CMilliseconds(0);
+}

@@ -1,5 +1,6 @@
 #pragma once
-// Where the oven starts on a run, found from the probes' gradients.
+// Where the oven starts on a run, found from the probes' gradients, and
+// where a kiln's dwell after it ends.
 
 class CMilliseconds;
 class CVekfile;
@@ -13,3 +14,8 @@ class CVekfile;
 // 0) when no probe shows one.
 bool DetectOvenStart(CVekfile& run, CMilliseconds& out, double outer, double inner, int count, int span, int mode,
                      bool apply);
+
+// A kiln's dwell after the oven start: the one kept with the run, else up
+// to the end of the run's data (relative to its time origin); 0 when the
+// run has neither.
+CMilliseconds KilnDwellTime(const CVekfile& run);

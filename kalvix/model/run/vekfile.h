@@ -533,6 +533,12 @@ public:
     void SetRunFlag(int bit, bool on);
     bool GetNotesPointAt(int index, double& x, double& y) const;
     int GetNotesPointCount() const { return static_cast<int>(m_adNotesX.size()); }
+    // The zone-temperature pairs of the notes: both lists emptied.
+    void ClearNotesPairs()
+    {
+        m_adNotesX.clear();
+        m_adNotesY.clear();
+    }
 
     // ----- time, interval and extent queries -----
     // The end of interval searches that found nothing.
@@ -1377,6 +1383,10 @@ public:
     // with apply it becomes the start. out is 0 when no step was found.
     CMilliseconds FindOvenStartByStep(CMilliseconds& out, double stepFraction, double endFraction, int runLength,
                                       const CMilliseconds& smoothingWindow, int direction, bool apply);
+    // The kiln's dwell: the time from the oven start to the end line of the
+    // oven-start cursor (0: not set). Kept with the run while it is open.
+    const CMilliseconds& GetDwellTime() const { return m_dwellTime; }
+    void SetDwellTime(const CMilliseconds& dwell) { m_dwellTime = dwell; }
     // For an overlay: its start from the difference of the two runs' start
     // date/times on its sample step (with alignEnds both runs end together);
     // the base run starts at the beginning of its data.
@@ -1744,6 +1754,7 @@ public:
     bool m_bDropProbeStreamsOnLoad = false;
     int m_bHasFilename = 0;
     CMilliseconds m_tCursor;
+    CMilliseconds m_dwellTime;
     int m_nCursorValue = 0;
     CVekfile* m_pBaseRun = nullptr;
     CVekfileOverlayParameters* m_pOverlayParameters = nullptr;

@@ -226,6 +226,7 @@ void CVekfile::CopyFrom(const CVekfile& source)
     m_debugLogBytes.m_bytes = source.m_debugLogBytes.m_bytes;
     m_configBytes.m_bytes = source.m_configBytes.m_bytes;
     m_nWaveProbeLayout = source.m_nWaveProbeLayout;
+    m_dwellTime = source.m_dwellTime;
     m_nContactProbes = source.m_nContactProbes;
     m_nSpeedProbe1 = source.m_nSpeedProbe1;
     m_nSpeedProbe2 = source.m_nSpeedProbe2;

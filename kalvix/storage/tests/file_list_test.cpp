@@ -125,6 +125,12 @@ TEST(FileList, SearchFindsMatchingFilesOptionallyInSubFolders)
     EXPECT_EQ(Names(search), (std::vector<std::string>{"b.vek"}));
     search.SetExcludedName("");
 
+    // A file chooser's filter text searches by its first pattern.
+    EXPECT_TRUE(search.Search(dir.Path().c_str(), "Run Files (*.vek)|*.vek|All Files (*.*)|*.*||", 0, 1, 1));
+    EXPECT_EQ(Names(search), (std::vector<std::string>{"A.VEK", "b.vek"}));
+    EXPECT_TRUE(search.Search(dir.Path().c_str(), "Texts|*.txt", 0, 1, 1));
+    EXPECT_EQ(Names(search), (std::vector<std::string>{"c.txt"}));
+
     EXPECT_FALSE(search.Search(dir.File("nowhere").c_str(), "*.*", 1, 1, 1));
     EXPECT_TRUE(search.Search(dir.Path().c_str(), "*.*", 0, 1, 1));
     EXPECT_EQ(search.GetCount(), 3);

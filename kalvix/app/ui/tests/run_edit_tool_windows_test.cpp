@@ -33,6 +33,7 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/run/vekfile_overlay_parameters.h"
+#include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/survey/furnace_survey_set_point.h"
 #include "kalvix/options/global_options.h"
@@ -150,6 +151,33 @@ TEST_F(OvenStartToolWindow, CancelLeavesTheRunAndADownloadGoesOnAfterOk)
     Window()->OnOK();
     EXPECT_EQ(run->GetFirstStartTime().GetMilliseconds(), 5000);
     EXPECT_EQ(continued, 1);
+}
+
+TEST_F(OvenStartToolWindow, AKilnWithNoZoneInsideGetsTheDwellLayoutAndOkKeepsTheDraggedDwellWithTheRun)
+{
+    // The entry and exit outside the oven are no zones inside it.
+    doc.SetProductFamily(kProductKiln);
+    struct Case
+    {
+        int zones;
+        bool kiln;
+    };
+    for (const Case& c : {Case{3, false}, Case{2, true}}) {
+        SCOPED_TRACE(c.zones);
+        run->GetProcessFile()->GetOven()->CreateZones(c.zones);
+        ASSERT_TRUE(doc.OpenOvenStartTool(0));
+        CAdjustOvenStartDlg* window = Window();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->IsKilnLayout(), c.kiln);
+        doc.OnEditCursorMoved(0, 10000);
+        doc.OnEditCursorMoved(1, 70000);
+        if (c.kiln)
+            EXPECT_EQ(window->GetDwellTime().GetMilliseconds(), 60000) << "the end line gives the dwell";
+        window->OnOK();
+        EXPECT_FALSE(doc.IsEditToolOpen(kToolOvenStart));
+        EXPECT_EQ(run->GetDwellTime().GetMilliseconds(), c.kiln ? 60000 : 0);
+        Flush();
+    }
 }
 
 // The edit-points command: the dialog on the current run, an open tool
@@ -498,6 +526,32 @@ TEST_F(ProbeAlignmentToolWindow, AligningAutomaticallyTwiceMovesTheSurveyWindowO
     window->OnCancel();
     EXPECT_EQ(Window()->GetStartTime().GetMilliseconds(), 60000);
     EXPECT_EQ(Offset(-1, 0), 5000);
+}
+
+TEST_F(ProbeAlignmentToolWindow, AligningAutomaticallyMeasuresAWaveSolderRunsWaveAgainAndCancelKeepsTheOldOne)
+{
+    // The wave marker of the recipe's wave-solder parameters is measured
+    // afresh after the probes moved (on this oven, which is no wave machine,
+    // nothing is measured: it stays cleared); other runs keep theirs.
+    auto* wave = new CWaveSolderAnalysisParameters;
+    wave->m_referenceTime = CMilliseconds(12345);
+    aligned->GetProcessFile()->GetRecipe()->AddAnalysisParameters(wave);
+    struct Case
+    {
+        int runType;
+        long long afterAlignment;
+    };
+    for (const Case& c : {Case{2, 0}, Case{0, 12345}}) {
+        SCOPED_TRACE(c.runType);
+        aligned->SetRunType(c.runType);
+        CAdjustProbeAlignmentDlg* window = Open();
+        ASSERT_NE(window, nullptr);
+        window->OnAlignAutomatically();
+        EXPECT_EQ(wave->GetReferenceTime().GetMilliseconds(), c.afterAlignment);
+        window->OnCancel();
+        EXPECT_EQ(wave->GetReferenceTime().GetMilliseconds(), 12345);
+        Flush();
+    }
 }
 
 TEST_F(ProbeAlignmentToolWindow, ATimedOvenHidesTheCheckBoxAndALockedFileMovesNothing)

@@ -14,6 +14,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/oven_start_detection.h"
 #include "kalvix/model/run/vekfile.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/qt_convert.h"
@@ -189,9 +190,10 @@ BOOL CAdjustOvenStartDlg::OnInitDialog()
     m_kind->setCurrentIndex(index >= 0 ? index : 0);
 
     if (m_kiln) {
-        CMilliseconds start, end;
-        if (m_run->GetCombinedTimeRange(start, end, CVekfile::STimeRangeQuery{.relative = true}))
-            m_dwellTime = end;
+        // The dwell kept with the run, else up to the end of its data.
+        const CMilliseconds dwell = KilnDwellTime(*m_run);
+        if (dwell.GetMilliseconds() != 0)
+            m_dwellTime = dwell;
         m_endTime = m_startTime + m_dwellTime;
         SetDlgItemText(IDC_DWELL_UNIT, CString(OvenStartFormatter()->GetTimeUnitText().c_str()));
     }
@@ -351,6 +353,8 @@ void CAdjustOvenStartDlg::OnOK()
     m_closing = true;
     if (!UpdateData(TRUE) || m_run == nullptr || !m_host.currentRun || m_host.currentRun() == nullptr)
         return;
+    if (m_kiln)
+        m_run->SetDwellTime(m_dwellTime);
     int mode = COvenStart::modeValue;
     int type = COvenStart::typeTime;
     switch (GetSelectedKind()) {

@@ -1,5 +1,7 @@
 #include "kalvix/dialogs/ui/profile/adjust_probe_alignment_dlg.h"
 
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/results/wave_solder_analysis_results.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/probe_combo_box.h"
 #include "kalvix/foundation/maths/numeric_utils.h"
@@ -9,6 +11,7 @@
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
+#include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/model/probes/derived_probe_result.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/oven.h"
@@ -50,6 +53,7 @@ constexpr UINT kProbeAlignmentDerivedFrom = 24084;
 constexpr int kProbeAlignmentDerivedMeasurement = 4;
 constexpr int kProbeAlignmentFurnaceSurveyType = 18;
 constexpr int kProbeAlignmentSpecialProbeType = 7;
+constexpr int kProbeAlignmentWaveSolderRunType = 2;
 
 QString ProbeAlignmentText(UINT id)
 {
@@ -65,6 +69,19 @@ CFurnaceSurveyAnalysisParameters* FurnaceSurveyParametersOf(CVekfile* run)
         if (parameters != nullptr && parameters->GetType() == kProbeAlignmentFurnaceSurveyType)
             return dynamic_cast<CFurnaceSurveyAnalysisParameters*>(parameters);
     }
+    return nullptr;
+}
+
+// The recipe's wave-solder parameters of a wave-solder run, or none.
+CWaveSolderAnalysisParameters* WaveSolderParametersOf(CVekfile* run)
+{
+    if (run == nullptr || run->GetRunType() != kProbeAlignmentWaveSolderRunType)
+        return nullptr;
+    CProcessFile* file = run->GetProcessFile();
+    CRecipe* recipe = file != nullptr ? file->GetRecipe() : nullptr;
+    for (int i = 0; recipe != nullptr && i < recipe->GetAnalysisParametersCount(); ++i)
+        if (auto* wave = dynamic_cast<CWaveSolderAnalysisParameters*>(recipe->GetAnalysisParameters(i)))
+            return wave;
     return nullptr;
 }
 
@@ -175,6 +192,8 @@ BOOL CAdjustProbeAlignmentDlg::OnInitDialog()
         m_firstProbeOffset = first->GetAlignmentOffset();
     if (const CFurnaceSurveyAnalysisParameters* survey = FurnaceSurveyParametersOf(run))
         m_surveyParameters = std::make_unique<CFurnaceSurveyAnalysisParameters>(*survey);
+    if (const CWaveSolderAnalysisParameters* wave = WaveSolderParametersOf(run))
+        m_openingWaveMarker = wave->GetReferenceTime();
     ApplyEnableState();
     FillProbeSelector();
     m_initialised = true;
@@ -374,6 +393,13 @@ void CAdjustProbeAlignmentDlg::OnAlignAutomatically()
             }
         }
     }
+    // A wave-solder run's wave marker is measured again on the moved probes.
+    if (CWaveSolderAnalysisParameters* wave = WaveSolderParametersOf(m_run)) {
+        wave->m_referenceTime = CMilliseconds(0);
+        CWaveSolderAnalysis analysis(m_run);
+        CWaveSolderAnalysisResults results(&analysis);
+        results.Calculate(m_run, CWaveSolderAnalysis::kDefaultFlags, wave, 0);
+    }
     UpdateViews(kHintRedraw);
 }
 
@@ -401,6 +427,8 @@ void CAdjustProbeAlignmentDlg::RestoreOriginal()
     if (m_surveyParameters != nullptr)
         if (CFurnaceSurveyAnalysisParameters* survey = adjust_probe_alignment_local::FurnaceSurveyParametersOf(m_run))
             *survey = *m_surveyParameters;
+    if (CWaveSolderAnalysisParameters* wave = adjust_probe_alignment_local::WaveSolderParametersOf(m_run))
+        wave->m_referenceTime = m_openingWaveMarker;
     m_run->UpdateFullZoom(0, 0, true);
 }
 

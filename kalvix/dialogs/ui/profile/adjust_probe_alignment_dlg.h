@@ -101,6 +101,8 @@ private:
     int m_openingParameter = 0;
     CMilliseconds m_firstProbeOffset;
     std::unique_ptr<CFurnaceSurveyAnalysisParameters> m_surveyParameters;
+    // A wave-solder run's wave marker at opening.
+    CMilliseconds m_openingWaveMarker;
     bool m_changed = false;
     bool m_initialised = false;
     bool m_surveyShifted = false;

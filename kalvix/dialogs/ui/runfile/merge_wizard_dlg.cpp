@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -39,6 +40,8 @@ constexpr UINT kTooFewFiles = 2536;
 constexpr UINT kByStartText = 1912;
 constexpr UINT kSaveWarningTexts[] = {40010, 40011, 40012};
 constexpr int kMergePageCapacity = 20;
+constexpr UINT kMergeRunFilePattern = 1062;
+constexpr int kMergeNameBelowList = 5;
 
 QString MergeText(UINT id, const char* fallback)
 {
@@ -266,8 +269,14 @@ CMergeWizardSaveDlg::CMergeWizardSaveDlg(CMergeWizardDlg* wizard, const CString&
     AddControl(m_folderText, IDC_FOLDER);
     m_folderText->setMinimumWidth(320);
     folderRow->addWidget(m_folderText, 1);
-    QPushButton* browse = MergeButton(this, folderRow, IDC_BROWSE, 3062, "Browse...");
+    m_browse = MergeButton(this, folderRow, IDC_BROWSE, 3062, "Browse...");
     layout->addLayout(folderRow);
+    // With the run-file folder fixed the new file is named among its files.
+    m_list = new CFileListBox(this);
+    AddControl(m_list, IDC_LIST);
+    m_list->hide();
+    layout->addWidget(m_list, 1);
+    layout->addSpacing(kMergeNameBelowList);
     m_name = new QLineEdit(this);
     m_name->setMaxLength(kMaxNameLength);
     AddControl(m_name, IDC_NAME);
@@ -289,7 +298,38 @@ CMergeWizardSaveDlg::CMergeWizardSaveDlg(CMergeWizardDlg* wizard, const CString&
     }
     layout->addStretch();
     m_open->setChecked(true);
-    connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
+    connect(m_browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
+    connect(m_list, &QListWidget::currentRowChanged, this, [this] {
+        const CString path = m_list->GetSelectedFileName();
+        if (!path.IsEmpty())
+            TakeChosenFile(path);
+    });
+}
+
+BOOL CMergeWizardSaveDlg::OnInitDialog()
+{
+    using namespace merge_wizard_local;
+    CWizardDlgBase::OnInitDialog();
+    m_name->setFocus(Qt::OtherFocusReason);
+    m_open->setChecked(true);
+    const CGlobalOptions* options = MergeOptions();
+    const bool fixed = options != nullptr && options->GetFixVekfileDir();
+    m_browse->setVisible(!fixed);
+    m_list->setVisible(fixed);
+    if (fixed) {
+        const QSignalBlocker quiet(m_list);
+        m_list->Fill(options->GetVekfileDir(), LoadStringText(kMergeRunFilePattern).c_str(),
+                     options->GetSearchSubVekfileDir(), true);
+        m_list->setCurrentRow(-1);
+    }
+    return TRUE;
+}
+
+void CMergeWizardSaveDlg::TakeChosenFile(const CString& path)
+{
+    m_name->setText(kalvix::ui::ToQString(RemoveFileExtension(GetFileNameFromPath(path))));
+    m_folder = FolderEndingInSeparator(GetDirectoryFromPath(path));
+    ShowFolder();
 }
 
 CString CMergeWizardSaveDlg::GetPageTitle()
@@ -318,9 +358,7 @@ void CMergeWizardSaveDlg::OnBrowse()
     CString path;
     if (!PromptFirstFileName(path, 0, 0, 0, kFolderRunFiles, nullptr, nullptr, this, MergeOptions()))
         return;
-    m_name->setText(kalvix::ui::ToQString(RemoveFileExtension(GetFileNameFromPath(path))));
-    m_folder = FolderEndingInSeparator(GetDirectoryFromPath(path));
-    ShowFolder();
+    TakeChosenFile(path);
 }
 
 void CMergeWizardSaveDlg::OnActivatePage(BOOL activate, BOOL /*forward*/)

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+class CFileListBox;
 class CFileStringListBox;
 class CMergeWizardDlg;
 class QCheckBox;
@@ -71,7 +72,7 @@ class CMergeWizardSaveDlg : public CWizardDlgBase
 {
     Q_OBJECT
 public:
-    enum { IDD = 2469, IDC_BROWSE = 649, IDC_FOLDER = 2977, IDC_NAME = 3589, IDC_OPEN = 1817,
+    enum { IDD = 2469, IDC_LIST = 3583, IDC_BROWSE = 649, IDC_FOLDER = 2977, IDC_NAME = 3589, IDC_OPEN = 1817,
            IDC_WARNING_1 = 3622, IDC_WARNING_2 = 3623, IDC_WARNING_3 = 3624 };
     static constexpr int kMaxNameLength = 254;
     CMergeWizardSaveDlg(CMergeWizardDlg* wizard, const CString& folder);
@@ -79,19 +80,25 @@ public:
     int IsPageComplete(BOOL isCurrent) override;
     void OnActivatePage(BOOL activate, BOOL forward) override;
     int OnHelp() override;
+    BOOL OnInitDialog() override;
 
     void OnBrowse();
     bool AreCorrectionWarningsShown() const;
     QLineEdit* GetNameEdit() const { return m_name; }
     QCheckBox* GetOpenBox() const { return m_open; }
+    CFileListBox* GetFileList() const { return m_list; }
     const CString& GetFolder() const { return m_folder; }
 
 private:
     void ShowFolder();
+    // A file picked in the list or by Browse: its name and folder.
+    void TakeChosenFile(const CString& path);
     bool Combine(const CString& path);
     CMergeWizardDlg* m_wizard;
     CString m_folder;
     QLabel* m_folderText = nullptr;
+    QPushButton* m_browse = nullptr;
+    CFileListBox* m_list = nullptr;
     QLineEdit* m_name = nullptr;
     QCheckBox* m_open = nullptr;
     QLabel* m_warnings[3] = {};

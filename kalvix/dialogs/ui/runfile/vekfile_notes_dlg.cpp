@@ -1,7 +1,9 @@
 #include "kalvix/dialogs/ui/runfile/vekfile_notes_dlg.h"
 
 #include "kalvix/dialogs/ui/file_prompts.h"
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/pictures/dib.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/dialog_buttons.h"
 #include "kalvix/foundation/ui/dib_bitmap.h"
@@ -18,6 +20,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +35,10 @@ namespace vekfile_notes_local {
 constexpr COLORREF kPictureMargin = RGB(172, 168, 153);
 constexpr int kPictureWidth = 220;
 constexpr int kPictureHeight = 150;
+constexpr UINT kNotesZoneButtonText = 40757;
+constexpr UINT kNotesZoneLabelText = 40758;
+constexpr UINT kNotesZoneSummaryText = 40759;
+constexpr int kNotesSurveyRunType = 1;
 
 QLineEdit* AddLine(QFormLayout* form, CDialog* dialog, const char* label, int id)
 {
@@ -39,6 +46,12 @@ QLineEdit* AddLine(QFormLayout* form, CDialog* dialog, const char* label, int id
     dialog->AddControl(edit, id);
     form->addRow(QString::fromUtf8(label), edit);
     return edit;
+}
+
+ZoneTemperatureEditor& InstalledZoneTemperatureEditor()
+{
+    static ZoneTemperatureEditor editor;
+    return editor;
 }
 
 } // namespace vekfile_notes_local
@@ -86,6 +99,22 @@ CVekfileNotesDlg::CVekfileNotesDlg(CVekfile* run, int mode, QWidget* parent)
     layout->addLayout(pictureRow);
 
     if (m_mode == 0) {
+        auto* frame = new QFrame(this);
+        frame->setFrameShape(QFrame::HLine);
+        AddControl(frame, IDC_ZONE_FRAME);
+        layout->addWidget(frame);
+        auto* zoneRow = new QHBoxLayout;
+        auto* zoneLabel = new QLabel(kalvix::ui::ToQString(std::string_view(LoadStringText(kNotesZoneLabelText))), this);
+        AddControl(zoneLabel, IDC_ZONE_LABEL);
+        m_zoneSummary = new QLabel(this);
+        AddControl(m_zoneSummary, IDC_ZONE_SUMMARY);
+        auto* zoneButton = new QPushButton(kalvix::ui::ToQString(std::string_view(LoadStringText(kNotesZoneButtonText))), this);
+        AddControl(zoneButton, IDC_EDIT_ZONES);
+        zoneRow->addWidget(zoneLabel);
+        zoneRow->addWidget(m_zoneSummary, 1);
+        zoneRow->addWidget(zoneButton);
+        layout->addLayout(zoneRow);
+        connect(zoneButton, &QPushButton::clicked, this, [this] { OnEditZoneTemperatures(); });
         m_lock = new QCheckBox(QStringLiteral("Lock the operator, company and site of this run"), this);
         AddControl(m_lock, IDC_LOCK);
         layout->addWidget(m_lock);
@@ -127,8 +156,54 @@ BOOL CVekfileNotesDlg::OnInitDialog()
         m_lock->hide();
         m_lockedText->show();
     }
+    // The zone-temperature pairs: a missing second value is not set.
+    m_zoneFirst.clear();
+    m_zoneSecond.clear();
+    for (int i = 0; i < static_cast<int>(m_run->m_adNotesX.size()); ++i) {
+        const size_t at = static_cast<size_t>(i);
+        m_zoneFirst.push_back(m_run->m_adNotesX[at]);
+        m_zoneSecond.push_back(at < m_run->m_adNotesY.size() ? m_run->m_adNotesY[at] : kUnsetInvalid);
+    }
+    if (m_mode == 0) {
+        // Only ovens note zone temperatures with their runs.
+        IAppServices* services = GetAppServices();
+        const CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
+        const bool zonesShown = options != nullptr && options->GetProductFamily() == kFamilyOven;
+        for (int id : {IDC_ZONE_LABEL, IDC_ZONE_SUMMARY, IDC_ZONE_FRAME, IDC_EDIT_ZONES})
+            if (QWidget* control = GetDlgItem(id))
+                control->setVisible(zonesShown);
+        ShowZoneSummary();
+    }
     ShowPicture();
     return TRUE;
+}
+
+void CVekfileNotesDlg::ShowZoneSummary()
+{
+    using namespace vekfile_notes_local;
+    if (m_zoneSummary == nullptr)
+        return;
+    int noted = 0;
+    for (size_t i = 0; i < m_zoneFirst.size(); ++i)
+        if (IsValidValue(m_zoneFirst[i]) || (i < m_zoneSecond.size() && IsValidValue(m_zoneSecond[i])))
+            ++noted;
+    CString text;
+    text.Format(LoadStringText(kNotesZoneSummaryText).c_str(), noted);
+    m_zoneSummary->setText(kalvix::ui::ToQString(text));
+}
+
+void SetZoneTemperatureEditor(ZoneTemperatureEditor editor)
+{
+    vekfile_notes_local::InstalledZoneTemperatureEditor() = std::move(editor);
+}
+
+void CVekfileNotesDlg::OnEditZoneTemperatures()
+{
+    const ZoneTemperatureEditor& editor = vekfile_notes_local::InstalledZoneTemperatureEditor();
+    if (m_run == nullptr || !editor)
+        return;
+    editor(this, m_run->GetOven(), m_run->GetRecipe(), m_zoneFirst, m_zoneSecond);
+    ShowZoneSummary();
 }
 
 void CVekfileNotesDlg::ShowPicture()
@@ -174,6 +249,9 @@ void CVekfileNotesDlg::OnOK()
 {
     if (m_run != nullptr && m_run->GetProcessFile() != nullptr) {
         m_run->SetNotes(CString(m_notes->toPlainText().toUtf8().constData()));
+        // A furnace survey's report carries the same text.
+        if (m_run->GetRunType() == vekfile_notes_local::kNotesSurveyRunType)
+            m_run->SetSurveyNotes(m_run->GetNotes());
         m_run->SetOperatorName(CString(m_operator->text().toUtf8().constData()));
         m_run->m_strCompany = CString(m_company->text().toUtf8().constData());
         m_run->m_strSite = CString(m_site->text().toUtf8().constData());
@@ -188,6 +266,10 @@ void CVekfileNotesDlg::OnOK()
         }
         m_run->SetNotesImage(m_picture != nullptr ? DibFromBitmap(m_picture.get(), nullptr, 0, 0) : nullptr);
         m_run->m_strNotesImageName = m_strPicturePath;
+        // The zone-temperature pairs, in order: both lists end equally long.
+        m_run->ClearNotesPairs();
+        for (size_t i = 0; i < m_zoneFirst.size(); ++i)
+            m_run->AddNotesPair(m_zoneFirst[i], i < m_zoneSecond.size() ? m_zoneSecond[i] : kUnsetInvalid);
         // Locked notes stay locked.
         if (m_mode == 0 && !m_run->m_bDetailsLocked && m_lock->isChecked())
             m_run->m_bDetailsLocked = 1;

@@ -8,15 +8,27 @@
 #include "platform/afx/afxstring.h"
 #include "platform/ui/dialog.h"
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class CBitmap;
+class COven;
+class CRecipe;
 class CVekfile;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QWidget;
+
+// The window that edits a run's two zone-temperature lists in place, given
+// the run's oven and recipe; the application installs it at start-up (the
+// notes dialog's button does nothing without one).
+using ZoneTemperatureEditor = std::function<void(QWidget* parent, const COven* oven, const CRecipe* recipe,
+                                                 std::vector<double>& first, std::vector<double>& second)>;
+void SetZoneTemperatureEditor(ZoneTemperatureEditor editor);
 
 class CVekfileNotesDlg : public CDialog
 {
@@ -24,7 +36,8 @@ class CVekfileNotesDlg : public CDialog
 public:
     enum { IDD = 530, IDD_SIMPLIFIED = 3296, IDC_NOTES = 1959, IDC_OPERATOR = 2112, IDC_COMPANY = 4702,
            IDC_SITE = 1711, IDC_PROCESS = 1735, IDC_PRODUCT = 4701, IDC_LOCK = 1792, IDC_LOCKED_TEXT = 5134,
-           IDC_PICTURE = 4979, IDC_CHOOSE_PICTURE = 5242, IDC_REMOVE_PICTURE = 97 };
+           IDC_PICTURE = 4979, IDC_CHOOSE_PICTURE = 5242, IDC_REMOVE_PICTURE = 97, IDC_ZONE_LABEL = 5509,
+           IDC_ZONE_SUMMARY = 5508, IDC_ZONE_FRAME = 5510, IDC_EDIT_ZONES = 5243 };
     static constexpr int kShrinkLimit = 400;
 
     // mode 0 a run, 1 the simplified form of a run.
@@ -36,6 +49,8 @@ public:
 
     void OnChoosePicture();
     void OnRemovePicture();
+    // The zone temperatures noted with the run, edited in their own window.
+    void OnEditZoneTemperatures();
 
     int GetMode() const { return m_mode; }
     QPlainTextEdit* GetNotesEdit() const { return m_notes; }
@@ -49,9 +64,13 @@ public:
     QPushButton* GetRemoveButton() const { return m_remove; }
     const CBitmap* GetPicture() const { return m_picture.get(); }
     const CString& GetPicturePath() const { return m_strPicturePath; }
+    // The zone-temperature pairs: a first and a second value per entry.
+    const std::vector<double>& GetZoneFirstValues() const { return m_zoneFirst; }
+    const std::vector<double>& GetZoneSecondValues() const { return m_zoneSecond; }
 
 private:
     void ShowPicture();
+    void ShowZoneSummary();
 
     CVekfile* m_run;
     int m_mode;
@@ -65,6 +84,9 @@ private:
     QLabel* m_lockedText = nullptr;
     QLabel* m_pictureView = nullptr;
     QPushButton* m_remove = nullptr;
+    QLabel* m_zoneSummary = nullptr;
+    std::vector<double> m_zoneFirst;
+    std::vector<double> m_zoneSecond;
     std::unique_ptr<CBitmap> m_picture;
     CString m_strPicturePath;
 };

@@ -237,6 +237,48 @@ TEST(GraphViewEditing, OvenStartToolComesAndGoesWithTheAdjustment)
     }
 }
 
+// A kiln with no zone inside: the oven-start tool's second line ends the
+// dwell, the one kept with the run or else at the end of the data; other
+// families and the zone-length tool have no such line.
+TEST(GraphViewEditing, AKilnsOvenStartToolEndsTheDwellWithASecondLine)
+{
+    struct Case
+    {
+        int family;
+        int state;
+        long long dwell;
+        bool dwellLine;
+    };
+    for (const Case& c : {Case{kFamilyKiln, kDocumentOvenStartTool, 60000, true},
+                          Case{kFamilyKiln, kDocumentOvenStartTool, 0, true},
+                          Case{kFamilyKiln, kDocumentZoneLengthTool, 60000, false},
+                          Case{kFamilyOven, kDocumentOvenStartTool, 60000, false}}) {
+        SCOPED_TRACE(c.family * 100 + c.state);
+        CViewSetUp s(c.family);
+        CVekfile* run = s.SetRun(2, 100);
+        run->GetOven()->CreateZones(2);
+        run->GetRecipe()->GetOvenStart().SetTime(CMilliseconds(30000));
+        run->SetDwellTime(CMilliseconds(c.dwell));
+        CGraphView& view = s.Make();
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        s.documentState = c.state;
+        view.OnUpdate(kHintEditToolClosed, DWORD(0));
+        auto* tool = dynamic_cast<CGLineTools*>(view.FindElement(view.GetProfileChart(), "OvenStartCursor"));
+        ASSERT_NE(tool, nullptr);
+        // The start line, the dwell's end when there is one, and the entry
+        // and exit lines.
+        ASSERT_EQ(tool->GetLineCount(), c.dwellLine ? 4 : 3);
+        EXPECT_DOUBLE_EQ(tool->GetLine(0)->position, 30000.0);
+        if (!c.dwellLine)
+            continue;
+        CMilliseconds first, last;
+        ASSERT_TRUE(run->GetCombinedTimeRange(first, last, {.relative = true}));
+        const double dwell = c.dwell != 0 ? static_cast<double>(c.dwell) : static_cast<double>(last.GetMilliseconds());
+        EXPECT_DOUBLE_EQ(tool->GetLine(1)->position, 30000.0 + dwell);
+        EXPECT_EQ(tool->GetLine(1)->movable, 1);
+    }
+}
+
 // An oven of a timed type gives its zones as times: the zone lines of the
 // oven-start tool stand where each zone starts in time (the entry at the
 // oven start, the exit where the last zone inside ends), not all on the

@@ -27,7 +27,9 @@
 #include "kalvix/model/process/oven_start.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/oven_start_detection.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
 #include "platform/chart/axis.h"
 #include "platform/chart/graph.h"
 #include "platform/chart/series.h"
@@ -286,6 +288,13 @@ void CGraphView::FillOvenStartLineTool(CGLineTools& tool, const CVekfile& run, b
     const COven* oven = run.GetOven();
     if (oven == nullptr)
         return;
+    // A kiln without zones inside: the second line ends the dwell.
+    if (!zoneLengths && GetProductFamily() == kFamilyKiln && oven->GetZoneCount(0, 1) == 0) {
+        auto end = std::make_unique<SLineTool>();
+        end->colour = RGB(0, 0, 0);
+        end->position = start + static_cast<double>(KilnDwellTime(run).GetMilliseconds());
+        tool.AddLine(end.release());
+    }
     const CProbeColors zoneColours;
     // An oven of a timed type gives its zones as times, not lengths: each
     // zone inside starts where the one before ended; a zone outside the

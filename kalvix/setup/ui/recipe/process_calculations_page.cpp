@@ -11,6 +11,7 @@
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "kalvix/model/parameters/hwi_analysis_parameters.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "kalvix/model/parameters/solar_analysis_parameters.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
@@ -21,6 +22,7 @@
 #include "kalvix/setup/ui/recipe/process_analysis_cook_page.h"
 #include "kalvix/setup/ui/recipe/process_analysis_hwi_page.h"
 #include "kalvix/setup/ui/recipe/process_analysis_max_min_page.h"
+#include "kalvix/setup/ui/recipe/process_analysis_solar_page.h"
 #include "kalvix/storage/path_functions.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/qt_convert.h"
@@ -94,6 +96,14 @@ std::unique_ptr<CPPageProcessAnalysisDlg> MakeAnalysisPage(const SAnalysisEntry&
     case CF0AnalysisParameters::kCookValueTypeCode:
         if (auto* cook = dynamic_cast<CF0AnalysisParameters*>(parameters))
             return std::make_unique<CPPageProcessAnalysisCookDlg>(parent, cook, run, product, probes);
+        return nullptr;
+    case CSolarAnalysisParameters::kTypeCode:
+        if (auto* solar = dynamic_cast<CSolarAnalysisParameters*>(parameters)) {
+            auto page = std::make_unique<CPPageProcessAnalysisSolarDlg>(parent, solar, run, product, probes);
+            page->m_pRecipe = &recipe;
+            page->m_bTimeWindow = entry.variant == 1 ? TRUE : FALSE;
+            return page;
+        }
         return nullptr;
     default:
         return nullptr;

@@ -353,5 +353,31 @@ TEST_F(AdjustOvenStart, TheRecipeIsLeftAloneWhenAnotherRunBecameCurrent)
     EXPECT_EQ(Record().GetStartMode(), COvenStart::modeNone);
 }
 
+TEST_F(AdjustOvenStart, TheKilnDwellStartsFromTheRunAndOkKeepsItWithTheRun)
+{
+    CMilliseconds rangeStart, rangeEnd;
+    ASSERT_TRUE(run->GetCombinedTimeRange(rangeStart, rangeEnd, CVekfile::STimeRangeQuery{.relative = true}));
+    {
+        auto dialog = Open(CAdjustOvenStartDlg::IDD_KILN);
+        ASSERT_TRUE(dialog->IsKilnLayout());
+        EXPECT_EQ(dialog->GetDwellTime(), rangeEnd) << "no dwell kept yet: up to the end of the data";
+        dialog->SetStartTime(CMilliseconds(10000));
+        dialog->SetEndTime(CMilliseconds(70000));
+        EXPECT_EQ(dialog->GetDwellTime().GetMilliseconds(), 60000) << "the end line gives the dwell";
+        dialog->OnOK();
+        EXPECT_EQ(run->GetDwellTime().GetMilliseconds(), 60000);
+    }
+    auto again = Open(CAdjustOvenStartDlg::IDD_KILN);
+    EXPECT_EQ(again->GetDwellTime().GetMilliseconds(), 60000) << "the kept dwell wins over the data's end";
+    again->OnCancel();
+    EXPECT_EQ(run->GetDwellTime().GetMilliseconds(), 60000);
+    // The plain layout leaves the run's dwell alone.
+    auto plain = Open();
+    plain->OnOK();
+    EXPECT_EQ(run->GetDwellTime().GetMilliseconds(), 60000);
+    std::unique_ptr<CVekfile> copy(new CVekfile(*run));
+    EXPECT_EQ(copy->GetDwellTime().GetMilliseconds(), 60000) << "a copy of the run keeps its dwell";
+}
+
 } // namespace
 } // namespace adjust_oven_start_dlg_test

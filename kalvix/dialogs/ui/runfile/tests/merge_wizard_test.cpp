@@ -41,7 +41,8 @@ class MergeWizard : public ::testing::Test
 {
 protected:
     MergeWizard()
-        : m_strings({{2533, "blank"}, {1182, "title"}, {2536, "few"}, {2532, "exists"}, {2538, "failed"}}),
+        : m_strings({{2533, "blank"}, {1182, "title"}, {2536, "few"}, {2532, "exists"}, {2538, "failed"},
+                     {1062, "Run Files (*.vek)|*.vek||"}}),
           m_boxes([this](const SMessageBoxRequest& r) {
               messages.push_back(r.text);
               return IDYES;
@@ -190,6 +191,38 @@ TEST_F(MergeWizard, FinishWritesTheCombinedRunAndOpensItOnlyWhenAsked)
         ASSERT_TRUE(merged) << "the merged file opens";
         EXPECT_EQ(merged->GetProbeCount(true), 4) << "both runs' probes side by side";
     }
+}
+
+TEST_F(MergeWizard, AFixedRunFolderNamesTheNewFileAmongItsFilesInsteadOfBrowsing)
+{
+    const std::vector<CString> files = Paths({Written("A.vek"), Written("B.vek")});
+    m_options.SetFixVekfileDir(1);
+    {
+        CMergeWizardDlg wizard;
+        ToSavePage(wizard, files, CMergeWizardMergeOrAppendDlg::IDC_APPEND);
+        CMergeWizardSaveDlg* page = wizard.GetSavePage();
+        CFileListBox* list = page->GetFileList();
+        EXPECT_FALSE(list->isHidden());
+        EXPECT_TRUE(page->GetDlgItem(CMergeWizardSaveDlg::IDC_BROWSE)->isHidden());
+        ASSERT_EQ(list->count(), 2) << "the folder's run files";
+        EXPECT_EQ(list->currentRow(), -1) << "no name is taken before the user picks one";
+        const int b = list->FindFile((m_folder / "B.vek").string().c_str());
+        ASSERT_GE(b, 0);
+        list->setCurrentRow(b);
+        EXPECT_EQ(page->GetNameEdit()->text().toStdString(), "B");
+        EXPECT_EQ(page->GetFolder().str(), (m_folder / "").string());
+        // The picked name is an existing file: Finish asks before writing over it.
+        messages.clear();
+        ASSERT_EQ(page->IsPageComplete(TRUE), 1) << (messages.empty() ? "" : messages.back());
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages.front(), "exists");
+        EXPECT_EQ(wizard.GetOutputPath().str(), (m_folder / "B.vek").string());
+    }
+    m_options.SetFixVekfileDir(0);
+    CMergeWizardDlg browsing;
+    ToSavePage(browsing, files, CMergeWizardMergeOrAppendDlg::IDC_APPEND);
+    EXPECT_TRUE(browsing.GetSavePage()->GetFileList()->isHidden());
+    EXPECT_FALSE(browsing.GetSavePage()->GetDlgItem(CMergeWizardSaveDlg::IDC_BROWSE)->isHidden());
 }
 
 TEST_F(MergeWizard, ASaveThatFailsSaysSoAndKeepsThePage)

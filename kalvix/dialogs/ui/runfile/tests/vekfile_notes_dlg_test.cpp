@@ -5,6 +5,7 @@
 #include "kalvix/dialogs/ui/runfile/vekfile_notes_dlg.h"
 #include "kalvix/dialogs/ui/runfile/tests/picture_prompt_script.h"
 
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/run/vekfile.h"
@@ -90,6 +91,77 @@ TEST_F(VekfileNotes, TextsGoIntoTheRunOnlyOnOkAndBecomeTheDefaults)
     EXPECT_EQ(run->m_strCompany, CString("Kalvix Works"));
     EXPECT_EQ(m_options.GetDefaultSite(), CString("Hall 3"));
     EXPECT_EQ(m_options.GetDefaultCompanyName(), CString("Kalvix Works"));
+}
+
+TEST_F(VekfileNotes, ZoneTemperaturesShowForOvensAndTheEditorsChangesReachTheRunOnOk)
+{
+    // The second list is one short: its missing value is not set.
+    run->AddNotesPair(200.0, 190.0);
+    run->m_adNotesX.push_back(210.0);
+    // Only ovens note zone temperatures.
+    for (int family : {static_cast<int>(kFamilyReflow), static_cast<int>(kFamilyOven)}) {
+        CGlobalOptions options(family);
+        m_app.options = &options;
+        CVekfileNotesDlg dialog(run.get(), 0);
+        Open(dialog);
+        EXPECT_EQ(dialog.GetDlgItem(CVekfileNotesDlg::IDC_EDIT_ZONES)->isHidden(), family != kFamilyOven) << family;
+        ASSERT_EQ(dialog.GetZoneSecondValues().size(), 2u);
+        EXPECT_EQ(dialog.GetZoneSecondValues()[1], kUnsetInvalid);
+        dialog.OnCancel();
+    }
+    m_app.options = &m_options;
+    EXPECT_EQ(run->m_adNotesY.size(), 1u) << "Cancel leaves the lists";
+
+    // The editor works on the dialog's pairs, given the run's oven and recipe.
+    const COven* givenOven = nullptr;
+    const CRecipe* givenRecipe = nullptr;
+    SetZoneTemperatureEditor([&](QWidget*, const COven* oven, const CRecipe* recipe, std::vector<double>& first,
+                                 std::vector<double>& second) {
+        givenOven = oven;
+        givenRecipe = recipe;
+        EXPECT_EQ(first.size(), 2u);
+        second[1] = 205.0;
+    });
+    CVekfileNotesDlg dialog(run.get(), 0);
+    Open(dialog);
+    dialog.OnEditZoneTemperatures();
+    SetZoneTemperatureEditor({});
+    EXPECT_EQ(givenOven, run->GetOven());
+    EXPECT_EQ(givenRecipe, run->GetRecipe());
+    EXPECT_EQ(dialog.GetZoneSecondValues()[1], 205.0);
+    EXPECT_EQ(run->m_adNotesY.size(), 1u) << "the run changes only on OK";
+    dialog.OnOK();
+    ASSERT_EQ(run->m_adNotesX.size(), 2u);
+    ASSERT_EQ(run->m_adNotesY.size(), 2u);
+    EXPECT_EQ(run->m_adNotesX[1], 210.0);
+    EXPECT_EQ(run->m_adNotesY[0], 190.0);
+    EXPECT_EQ(run->m_adNotesY[1], 205.0);
+}
+
+TEST_F(VekfileNotes, OkWritesASecondListShorterThanTheFirstBackAsNotSetValues)
+{
+    run->AddNotesPair(200.0, 190.0);
+    run->m_adNotesX.push_back(210.0);
+    CVekfileNotesDlg dialog(run.get(), 0);
+    Open(dialog);
+    dialog.OnOK();
+    ASSERT_EQ(run->m_adNotesY.size(), 2u);
+    EXPECT_EQ(run->m_adNotesX[1], 210.0);
+    EXPECT_EQ(run->m_adNotesY[1], kUnsetInvalid);
+}
+
+TEST_F(VekfileNotes, AFurnaceSurveysReportTakesTheNotes)
+{
+    for (const int runType : {1, 0}) {
+        SCOPED_TRACE(runType);
+        run->SetRunType(runType);
+        run->SetSurveyNotes("");
+        CVekfileNotesDlg dialog(run.get(), 0);
+        Open(dialog);
+        dialog.GetNotesEdit()->setPlainText("kiln 3 after repair");
+        dialog.OnOK();
+        EXPECT_EQ(run->GetSurveyNotes(), CString(runType == 1 ? "kiln 3 after repair" : ""));
+    }
 }
 
 TEST_F(VekfileNotes, ALockedRunKeepsItsOperatorCompanyAndSite)

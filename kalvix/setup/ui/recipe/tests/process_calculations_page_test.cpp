@@ -9,6 +9,7 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "kalvix/model/parameters/solar_analysis_parameters.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
@@ -17,6 +18,7 @@
 #include "kalvix/options/program_options.h"
 #include "kalvix/setup/ui/process_property_sheet.h"
 #include "kalvix/setup/ui/recipe/process_analysis_max_min_page.h"
+#include "kalvix/setup/ui/recipe/process_analysis_solar_page.h"
 #include "kalvix/setup/ui/recipe/process_calculations_page.h"
 #include "kalvix/setup/ui/tests/sheet_page_test_support.h"
 #include "platform/ui/message_box.h"
@@ -161,6 +163,30 @@ protected:
         qobject_cast<QLineEdit*>(page.GetDlgItem(id))->setText(QString::fromLatin1(text));
     }
 };
+
+TEST_F(CalculationsPageTest, ASolarRecipeOfTypeFourteenGetsTheKindsPageAndTheTimeWindowPage)
+{
+    UseFamily(kFamilySolar);
+    // A solar batch oven (type 8) gives its recipe type 14.
+    file.GetOven()->SetOvenTypeCode(8);
+    file.GetRecipe()->RemoveAllAnalysisParameters();
+    file.GetRecipe()->AdaptToOven(*file.GetOven());
+    ASSERT_EQ(file.GetRecipe()->GetRecipeType(), 14);
+    file.GetRecipe()->AddAnalysisParameters(new CSolarAnalysisParameters);
+    SAnalysisOffer offer;
+    offer.productFamily = kFamilySolar;
+    ASSERT_EQ(OfferedAnalysisEntries(*file.GetRecipe(), offer).size(), 2u);
+    auto page = Page();
+    ASSERT_EQ(page->GetList()->count(), 2);
+    for (const int row : {0, 1}) {
+        SCOPED_TRACE(row);
+        page->GetList()->setCurrentRow(row);
+        auto* solar = dynamic_cast<CPPageProcessAnalysisSolarDlg*>(page->GetCurrentPage());
+        ASSERT_NE(solar, nullptr);
+        EXPECT_EQ(solar->m_pRecipe, file.GetRecipe());
+        EXPECT_EQ(solar->m_bTimeWindow != FALSE, row == 1);
+    }
+}
 
 TEST_F(CalculationsPageTest, ARecipeWithoutAnalysesListsNothingAndLoadsAndSavesNothing)
 {

@@ -1,0 +1,173 @@
+#include "kalvix/workflows/ui/edit_zone_temperatures_dlg.h"
+
+#include "kalvix/dialogs/ui/runfile/vekfile_notes_dlg.h"
+#include "kalvix/foundation/maths/unset.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/dialog_buttons.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/oven_settings.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/qt_convert.h"
+
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <string>
+
+namespace edit_zone_temperatures_local {
+
+constexpr UINT kZoneTemperaturesCaption = 40752;
+constexpr UINT kZoneTemperaturesSetPointHeader = 40753;
+constexpr UINT kZoneTemperaturesFirstHeader = 40754;
+constexpr UINT kZoneTemperaturesSecondHeader = 40755;
+constexpr UINT kZoneTemperaturesBadEntry = 40756;
+
+QString ZoneTemperaturesText(UINT id)
+{
+    return kalvix::ui::ToQString(std::string_view(LoadStringText(id)));
+}
+
+const CUnitsFormatter* ZoneTemperaturesFormatter()
+{
+    IAppServices* services = GetAppServices();
+    return services != nullptr ? services->GetUnitsFormatter() : nullptr;
+}
+
+QString ZoneTemperatureCell(double celsius)
+{
+    if (!IsValidValue(celsius))
+        return QString();
+    const CUnitsFormatter* units = ZoneTemperaturesFormatter();
+    return units != nullptr ? kalvix::ui::ToQString(std::string_view(units->FormatTemperature(celsius)))
+                            : QString::number(celsius, 'f', 1);
+}
+
+constexpr int kZoneTemperatureShownRole = Qt::UserRole + 1;
+constexpr int kZoneTemperatureValueRole = Qt::UserRole + 2;
+
+// A cell showing the value; it remembers the text and the value shown.
+QTableWidgetItem* MakeZoneTemperatureItem(double celsius)
+{
+    const QString text = ZoneTemperatureCell(celsius);
+    auto* item = new QTableWidgetItem(text);
+    item->setData(kZoneTemperatureShownRole, text);
+    item->setData(kZoneTemperatureValueRole, celsius);
+    return item;
+}
+
+// The cell's temperature in degC: the value shown when its text was left
+// as it was, not set for an empty cell. False when the text is no
+// temperature.
+bool ReadZoneTemperatureCell(const QTableWidgetItem* item, double& celsius)
+{
+    if (item != nullptr && item->text() == item->data(kZoneTemperatureShownRole).toString()) {
+        celsius = item->data(kZoneTemperatureValueRole).toDouble();
+        return true;
+    }
+    const QString text = item != nullptr ? item->text().trimmed() : QString();
+    if (text.isEmpty()) {
+        celsius = kUnsetInvalid;
+        return true;
+    }
+    const std::string typed = text.toStdString();
+    if (const CUnitsFormatter* units = ZoneTemperaturesFormatter())
+        return units->ParseTemperature(typed, celsius, false);
+    bool ok = false;
+    celsius = text.toDouble(&ok);
+    return ok;
+}
+
+} // namespace edit_zone_temperatures_local
+
+CEditZoneTemperaturesDlg::CEditZoneTemperaturesDlg(QWidget* parent, const COven* oven, const CRecipe* recipe,
+                                                   std::vector<double>& first, std::vector<double>& second)
+    : CDialog(IDD, parent), m_oven(oven), m_recipe(recipe), m_first(first), m_second(second)
+{
+    using namespace edit_zone_temperatures_local;
+    setWindowTitle(ZoneTemperaturesText(kZoneTemperaturesCaption));
+    auto* layout = new QVBoxLayout(this);
+    m_table = new QTableWidget(this);
+    m_table->setColumnCount(3);
+    m_table->setHorizontalHeaderLabels({ZoneTemperaturesText(kZoneTemperaturesSetPointHeader),
+                                        ZoneTemperaturesText(kZoneTemperaturesFirstHeader),
+                                        ZoneTemperaturesText(kZoneTemperaturesSecondHeader)});
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_table->setMinimumSize(380, 220);
+    AddControl(m_table, IDC_ZONE_TABLE);
+    layout->addWidget(m_table);
+    layout->addWidget(CreateDialogButtons(this, IDD));
+}
+
+BOOL CEditZoneTemperaturesDlg::OnInitDialog()
+{
+    using namespace edit_zone_temperatures_local;
+    CDialog::OnInitDialog();
+    // One row per zone inside the oven, more when the lists hold more.
+    std::vector<int> zones;
+    for (int i = 0; m_oven != nullptr && i < m_oven->GetZoneCount(); ++i)
+        if (const CZone* zone = m_oven->GetZone(i); zone != nullptr && zone->IsInsideOven())
+            zones.push_back(i);
+    const int rows = std::max({static_cast<int>(zones.size()), static_cast<int>(m_first.size()),
+                               static_cast<int>(m_second.size())});
+    m_table->setRowCount(rows);
+    for (int row = 0; row < rows; ++row) {
+        const size_t r = static_cast<size_t>(row);
+        CString label;
+        if (r < zones.size())
+            m_oven->GetZoneLabel(label, zones[r], 0, 1);
+        else
+            label.Format("%d", row + 1);
+        m_table->setVerticalHeaderItem(row, new QTableWidgetItem(kalvix::ui::ToQString(label)));
+        CDegreesC setPoint;
+        const bool planned = m_recipe != nullptr && r < zones.size() &&
+                             m_recipe->GetOvenSettings().GetZoneSetpoint(zones[r], setPoint);
+        auto* planItem = new QTableWidgetItem(planned ? ZoneTemperatureCell(setPoint.GetCelsius()) : QString());
+        planItem->setFlags(planItem->flags() & ~Qt::ItemIsEditable);
+        m_table->setItem(row, kColumnSetPoint, planItem);
+        m_table->setItem(row, kColumnFirst, MakeZoneTemperatureItem(r < m_first.size() ? m_first[r] : kUnsetInvalid));
+        m_table->setItem(row, kColumnSecond,
+                         MakeZoneTemperatureItem(r < m_second.size() ? m_second[r] : kUnsetInvalid));
+    }
+    return TRUE;
+}
+
+void CEditZoneTemperaturesDlg::OnOK()
+{
+    using namespace edit_zone_temperatures_local;
+    // Every cell is read before a list changes: a bad entry changes nothing.
+    std::vector<double> first, second;
+    for (int row = 0; row < m_table->rowCount(); ++row) {
+        for (int column : {static_cast<int>(kColumnFirst), static_cast<int>(kColumnSecond)}) {
+            double celsius = kUnsetInvalid;
+            if (!ReadZoneTemperatureCell(m_table->item(row, column), celsius)) {
+                AfxMessageBox(LoadStringText(kZoneTemperaturesBadEntry).c_str(), MB_OK | MB_ICONEXCLAMATION);
+                m_table->setCurrentCell(row, column);
+                return;
+            }
+            (column == kColumnFirst ? first : second).push_back(celsius);
+        }
+    }
+    // Rows at the end with nothing noted are dropped.
+    while (!first.empty() && !IsValidValue(first.back()) && !IsValidValue(second.back())) {
+        first.pop_back();
+        second.pop_back();
+    }
+    m_first = std::move(first);
+    m_second = std::move(second);
+    CDialog::OnOK();
+}
+
+void InstallZoneTemperatureEditor()
+{
+    SetZoneTemperatureEditor([](QWidget* parent, const COven* oven, const CRecipe* recipe, std::vector<double>& first,
+                                std::vector<double>& second) {
+        CEditZoneTemperaturesDlg editor(parent, oven, recipe, first, second);
+        editor.DoModal();
+    });
+}

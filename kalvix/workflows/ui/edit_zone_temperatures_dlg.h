@@ -1,0 +1,40 @@
+#pragma once
+// The zone temperatures noted with a run: two temperatures for each zone
+// inside the oven, beside the recipe's set point, typed in a table and
+// written back into the two lists the caller gives (in place, on OK). An
+// empty cell is a temperature not noted.
+
+#include "platform/ui/dialog.h"
+
+#include <vector>
+
+class COven;
+class CRecipe;
+class QTableWidget;
+
+class CEditZoneTemperaturesDlg : public CDialog
+{
+    Q_OBJECT
+public:
+    enum { IDD = 40750, IDC_ZONE_TABLE = 40751 };
+    enum EZoneTemperatureColumn { kColumnSetPoint = 0, kColumnFirst = 1, kColumnSecond = 2 };
+
+    // The lists are edited in place; oven and recipe may be missing.
+    CEditZoneTemperaturesDlg(QWidget* parent, const COven* oven, const CRecipe* recipe, std::vector<double>& first,
+                             std::vector<double>& second);
+
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+
+    QTableWidget* GetTable() const { return m_table; }
+
+private:
+    const COven* m_oven;
+    const CRecipe* m_recipe;
+    std::vector<double>& m_first;
+    std::vector<double>& m_second;
+    QTableWidget* m_table = nullptr;
+};
+
+// Has the run notes dialog edit its zone temperatures in this window.
+void InstallZoneTemperatureEditor();

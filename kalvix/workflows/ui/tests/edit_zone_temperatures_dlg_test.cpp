@@ -1,0 +1,110 @@
+// The zone-temperature editor: a row per zone inside the oven (more when
+// the lists hold more), the lists written back in place on OK only, an
+// entry that is no temperature refused with the lists left alone, values
+// nobody edited kept exactly, and empty trailing rows dropped.
+#include "kalvix/workflows/ui/edit_zone_temperatures_dlg.h"
+
+#include "kalvix/foundation/maths/unset.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/process/oven.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace edit_zone_temperatures_dlg_test {
+namespace {
+
+using Column = CEditZoneTemperaturesDlg::EZoneTemperatureColumn;
+
+class EditZoneTemperatures : public ::testing::Test
+{
+protected:
+    EditZoneTemperatures()
+    {
+        kalvix::ui::test::App();
+        m_app.unitsFormatter = &units;
+        oven.CreateZones(4);   // the entry, two zones inside, the exit
+    }
+    QString Cell(CEditZoneTemperaturesDlg& editor, int row, Column column) const
+    {
+        const QTableWidgetItem* item = editor.GetTable()->item(row, column);
+        return item != nullptr ? item->text() : QString();
+    }
+    static void Type(CEditZoneTemperaturesDlg& editor, int row, Column column, const char* text)
+    {
+        editor.GetTable()->item(row, column)->setText(QString::fromLatin1(text));
+    }
+
+    CUnitsFormatter units;
+    COven oven;
+    std::vector<double> first{200.0};
+    std::vector<double> second{kUnsetInvalid};
+
+private:
+    CFakeAppServices m_app;
+};
+
+TEST_F(EditZoneTemperatures, ARowPerZoneInsideTheOvenAndOnlyOkWritesTheListsBack)
+{
+    CEditZoneTemperaturesDlg editor(nullptr, &oven, nullptr, first, second);
+    editor.EnsureInitialised();
+    ASSERT_EQ(editor.GetTable()->rowCount(), 2);
+    EXPECT_EQ(Cell(editor, 0, CEditZoneTemperaturesDlg::kColumnFirst).toStdString(), units.FormatTemperature(200.0));
+    EXPECT_TRUE(Cell(editor, 0, CEditZoneTemperaturesDlg::kColumnSecond).isEmpty()) << "not noted";
+    EXPECT_TRUE(Cell(editor, 1, CEditZoneTemperaturesDlg::kColumnFirst).isEmpty());
+    EXPECT_FALSE(editor.GetTable()->item(0, CEditZoneTemperaturesDlg::kColumnSetPoint)->flags() & Qt::ItemIsEditable);
+
+    int messages = 0;
+    kalvix::ui::CScopedMessageBoxHandler boxes([&messages](const kalvix::ui::SMessageBoxRequest&) {
+        ++messages;
+        return IDOK;
+    });
+    Type(editor, 1, CEditZoneTemperaturesDlg::kColumnSecond, "hot");
+    editor.OnOK();
+    EXPECT_EQ(messages, 1);
+    EXPECT_EQ(editor.GetEndCode(), 0) << "the window stays open";
+    EXPECT_EQ(second.size(), 1u) << "nothing written";
+
+    Type(editor, 1, CEditZoneTemperaturesDlg::kColumnSecond, "215");
+    Type(editor, 0, CEditZoneTemperaturesDlg::kColumnFirst, "");
+    editor.OnOK();
+    EXPECT_EQ(editor.GetEndCode(), IDOK);
+    ASSERT_EQ(first.size(), 2u);
+    ASSERT_EQ(second.size(), 2u);
+    EXPECT_EQ(first[0], kUnsetInvalid) << "an emptied cell is no longer noted";
+    EXPECT_EQ(first[1], kUnsetInvalid);
+    EXPECT_DOUBLE_EQ(second[1], 215.0);
+}
+
+TEST_F(EditZoneTemperatures, OkWithoutEditsKeepsValuesMoreExactThanTheirText)
+{
+    first = {200.04};
+    second = {-5.06};
+    CEditZoneTemperaturesDlg editor(nullptr, &oven, nullptr, first, second);
+    editor.EnsureInitialised();
+    editor.OnOK();
+    EXPECT_EQ(first, (std::vector<double>{200.04}));
+    EXPECT_EQ(second, (std::vector<double>{-5.06}));
+}
+
+TEST_F(EditZoneTemperatures, LongerListsKeepTheirRowsAndEmptyRowsAtTheEndAreDropped)
+{
+    first = {200.0, 210.0, 220.0};
+    second = {190.0, kUnsetInvalid, kUnsetInvalid};
+    CEditZoneTemperaturesDlg editor(nullptr, &oven, nullptr, first, second);
+    editor.EnsureInitialised();
+    ASSERT_EQ(editor.GetTable()->rowCount(), 3) << "more entries than zones inside";
+    Type(editor, 2, CEditZoneTemperaturesDlg::kColumnFirst, "");
+    editor.OnOK();
+    EXPECT_EQ(first, (std::vector<double>{200.0, 210.0}));
+    EXPECT_EQ(second, (std::vector<double>{190.0, kUnsetInvalid}));
+}
+
+} // namespace
+} // namespace edit_zone_temperatures_dlg_test
