@@ -3,6 +3,7 @@
 #include "kalvix/setup/ui/oven/oven_setup_wizard_pages.h"
 
 #include "grid/grid.h"
+#include "grid/number_edit_control.h"
 #include "kalvix/controls/ui/grid_text_measure.h"
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/product_limits.h"
