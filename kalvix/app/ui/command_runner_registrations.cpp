@@ -31,6 +31,7 @@
 #include "kalvix/dialogs/ui/runfile/add_memo_dlg.h"
 #include "kalvix/dialogs/ui/runfile/memo_management_dlg.h"
 #include "kalvix/dialogs/ui/runfile/merge_wizard_dlg.h"
+#include "kalvix/dialogs/ui/runfile/vekfile_extract_dlg.h"
 #include "kalvix/dialogs/ui/runfile/vekfile_notes_dlg.h"
 #include "kalvix/dialogs/ui/runfile/vekfile_properties_dlg.h"
 #include "kalvix/foundation/ui/app_services.h"
@@ -184,6 +185,16 @@ void RegisterCommandRunners(QWidget* mainWindow)
     CCommandRunners::Register<SRunNotesRequest>([mainWindow](SRunNotesRequest& request) {
         // A predicted profile keeps no notes of its own yet.
         return request.prediction ? INT_PTR(IDCANCEL) : RunVekfileNotes(request.run, 0, mainWindow);
+    });
+    CCommandRunners::Register<SExtractRequest>([mainWindow](SExtractRequest& request) {
+        CVekfileExtractDlg dialog(mainWindow);
+        const int result = static_cast<int>(dialog.DoModal());
+        if (result == IDOK) {
+            request.folder = dialog.GetFolder();
+            request.fileName = dialog.GetFileName();
+            request.openResult = dialog.GetOpenAfterwards() != 0;
+        }
+        return result;
     });
     CCommandRunners::Register<SMemoRequest>([mainWindow](SMemoRequest& request) {
         // A live run's memo window gives up after a while: the run goes on.
@@ -341,6 +352,7 @@ void UnregisterCommandRunners()
     CCommandRunners::Unregister<SCustomerCsvExportRequest>();
     CCommandRunners::Unregister<SClipboardImportRequest>();
     CCommandRunners::Unregister<SRunNotesRequest>();
+    CCommandRunners::Unregister<SExtractRequest>();
     CCommandRunners::Unregister<SMergeWizardRequest>();
     CCommandRunners::Unregister<SMemoRequest>();
     CCommandRunners::Unregister<SMemoManagementRequest>();

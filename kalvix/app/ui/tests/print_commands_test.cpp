@@ -6,6 +6,8 @@
 #include "kalvix/app/ui/command_runner_registrations.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/dialogs/ui/runfile/vekfile_extract_dlg.h"
+#include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -141,6 +143,42 @@ TEST_F(PrintCommandsTest, CancelledPrintDialogPrintsNothing)
     EXPECT_EQ(dialogsShown, 1) << "the print dialog";
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(options.GetPrintOptions().JobReportType, options.GetPrintOptions().ReportType);
+}
+
+
+// Edit > Extract Zoomed Part asks for the new run's name in the run-file
+// folder and opens the part it wrote.
+TEST_F(PrintCommandsTest, ExtractZoomedPartAsksForTheNameAndOpensThePart)
+{
+    options.SetVekfileDir(folder.Path("").c_str());
+    SetVekfileSaveOptions(&options);
+    CVekfile* run = doc.GetVekfile();
+    ASSERT_NE(run, nullptr);
+    const CZoom full = run->GetFullZoom();
+    const long long start = full.GetStartTime().GetMilliseconds();
+    const long long duration = full.GetDuration().GetMilliseconds();
+    run->SetUserZoom(CZoom(CMilliseconds(start + duration / 4), CMilliseconds(start + duration / 2),
+                           full.GetLowValue(), full.GetHighValue()));
+    run->SetZoomMode(3);
+    bool asked = false;
+    kalvix::ui::CScopedModalLoopHandler dialogs([&asked](QDialog& shown) {
+        auto* dialog = qobject_cast<CVekfileExtractDlg*>(&shown);
+        if (dialog == nullptr)
+            return static_cast<int>(QDialog::Rejected);
+        asked = true;
+        dialog->GetNameEdit()->setText("first quarter");
+        dialog->OnOK();
+        return dialog->result();
+    });
+    doc.OnCmdMsg(ID_EXTRACT_RUN, nullptr);
+    EXPECT_TRUE(asked);
+    ASSERT_TRUE(std::filesystem::exists(folder.Path("first quarter.vek"))) << (messages.empty() ? "" : messages.front());
+    ASSERT_EQ(doc.GetEntryCount(), 2);
+    const CVekfile* part = doc.GetEntryRun(1);
+    ASSERT_NE(part, nullptr);
+    EXPECT_NEAR(static_cast<double>(part->GetFullZoom().GetDuration().GetMilliseconds()),
+                static_cast<double>(duration / 4), duration / 50.0);
+    SetVekfileSaveOptions(nullptr);
 }
 
 } // namespace print_commands_test
