@@ -67,6 +67,17 @@ public:
     std::vector<CVekfile*> recalculated;
 };
 
+// A simulated type-16 logger answering on the tests' port.
+struct SLoggerOnPort {
+    SLoggerOnPort() : simulator({"--persona", "vek21-16", "--log", log.path})
+    {
+        SetSerialDevicePath(kPort, simulator.SlavePath());
+    }
+    bool Started() const { return !simulator.SlavePath().empty(); }
+    SSimulatorLog log;
+    SimulatorProcess simulator;
+};
+
 class DownloadPageOnPty : public ::testing::Test
 {
 protected:
@@ -90,6 +101,13 @@ protected:
         SetSerialDevicePath(kPort, "");
     }
 
+    // The port configured and the document's handlers registered.
+    void Connect(CCommsManager& manager)
+    {
+        manager.ConfigurePort();
+        FillRunsFromEvents(manager);
+    }
+
     // The document's handlers: the probes and readings into the run the
     // events concern.
     void FillRunsFromEvents(CCommsManager& manager)
@@ -111,13 +129,10 @@ protected:
 
 TEST_F(DownloadPageOnPty, TwoLoggersGoIntoOneRunFileMergedAtTheEnd)
 {
-    SSimulatorLog log;
-    SimulatorProcess simulator({"--persona", "vek21-16", "--log", log.path});
-    ASSERT_FALSE(simulator.SlavePath().empty());
-    SetSerialDevicePath(kPort, simulator.SlavePath());
+    SLoggerOnPort logger;
+    ASSERT_TRUE(logger.Started());
     CCommsManager manager(0, &host);
-    manager.ConfigurePort();
-    FillRunsFromEvents(manager);
+    Connect(manager);
 
     int made = -1;
     int multiLogger = 1;
@@ -170,8 +185,7 @@ TEST_F(DownloadPageOnPty, AFailedDownloadOffersRetryIntoTheSameRunFile)
 {
     // Nothing on the port at first.
     CCommsManager manager(0, &host);
-    manager.ConfigurePort();
-    FillRunsFromEvents(manager);
+    Connect(manager);
     int made = 0;
     CDownloadLoggerProgressDlg page(nullptr, manager.GetCommsLink(), 1, 1, &made, 0, -1, nullptr);
     page.resize(400, 300);
@@ -185,10 +199,8 @@ TEST_F(DownloadPageOnPty, AFailedDownloadOffersRetryIntoTheSameRunFile)
     EXPECT_EQ(panel->geometry(), page.rect()) << "the panel takes the page's area";
     EXPECT_TRUE(copiedInto.empty());
 
-    SSimulatorLog log;
-    SimulatorProcess simulator({"--persona", "vek21-16", "--log", log.path});
-    ASSERT_FALSE(simulator.SlavePath().empty());
-    SetSerialDevicePath(kPort, simulator.SlavePath());
+    SLoggerOnPort logger;
+    ASSERT_TRUE(logger.Started());
     manager.CreateLogger();
     manager.ConfigurePort();
     panel->GetRetryButton()->click();
@@ -221,13 +233,10 @@ TEST_F(DownloadPageOnPty, AWizardsRunSelectionGivesThePositionAndTakesTheNextOne
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SSimulatorLog log;
-        SimulatorProcess simulator({"--persona", "vek21-16", "--log", log.path});
-        ASSERT_FALSE(simulator.SlavePath().empty());
-        SetSerialDevicePath(kPort, simulator.SlavePath());
+        SLoggerOnPort logger;
+        ASSERT_TRUE(logger.Started());
         CCommsManager manager(0, &host);
-        manager.ConfigurePort();
-        FillRunsFromEvents(manager);
+        Connect(manager);
         files.runs.clear();
         files.multiRuns.clear();
         int made = 0;
