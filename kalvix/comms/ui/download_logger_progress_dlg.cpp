@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -121,6 +122,7 @@ void CDownloadLoggerProgressDlg::RemoveHandlers()
 int CDownloadLoggerProgressDlg::OnEnterPage(BOOL forward)
 {
     if (forward && !m_bStandAlone) {
+        TakeWizardRunSelection();
         if (m_pRetry != nullptr)
             m_pRetry->ShowPrompt(0, 1);
         if (m_bSecondFlag)
@@ -178,6 +180,7 @@ int CDownloadLoggerProgressDlg::RunOperation()
     CLogger* logger = m_pComms ? m_pComms->GetLoggerObject() : nullptr;
     if (!logger)
         return 0;
+    TakeWizardRunSelection();
     if (IsMultiLoggerSet())
         ShowLoggerHeader();
     ShowRunOfRunsHeader();
@@ -204,8 +207,23 @@ int CDownloadLoggerProgressDlg::RunOperation()
             return 0;
         },
         kCommsEventError);
-    const int result = logger->Download(1, address, 1);
+    // One position of a selection of several runs is read as the dialog
+    // alone reads it; otherwise the logger's last run.
+    const bool selectedRun = IsWizardMode() && m_nRunCount > 1;
+    int loggerRun = 0;
+    if (selectedRun)
+        m_nLoggerType = logger->GetCapabilities()->GetAttributes()->GetLoggerType();
+    const int runToRead = selectedRun ? SelectRunToRead(logger, &loggerRun) : 1;
+    const int result = logger->Download(runToRead, address, selectedRun ? 0 : 1);
     m_pComms->UnregisterEventHandler(watch);
+    if (selectedRun) {
+        if (result && DownloadGroupB(m_nLoggerType)) {
+            logger->FinishRuns();
+            if (loggerRun > 0)
+                logger->ReadRunSlotStatus(0, nullptr, nullptr, nullptr);
+        }
+        logger->Disconnect();
+    }
     if (!result) {
         // The failure's text, else that the logger did not answer.
         if (m_pRetry == nullptr) {
@@ -225,6 +243,9 @@ int CDownloadLoggerProgressDlg::RunOperation()
     }
     if (m_pDownloadFlag)
         *m_pDownloadFlag = 1;
+    m_nNextRunIndex = NextRunIndex();
+    if (IsWizardMode())
+        *m_pWizardPosition = m_nNextRunIndex;
     const CString warning = FinishPageRun(logger);
     if (!warning.IsEmpty())
         SetDlgItemText(IDC_DOWNLOAD_STATUS, warning);
@@ -472,6 +493,48 @@ void CDownloadLoggerProgressDlg::UpdateOptionsAfterDownload(CLogger* logger)
     options->SetDefaultProbeCount(attributes->GetProbeCount());
 }
 
+int CDownloadLoggerProgressDlg::SelectRunToRead(CLogger* logger, int* loggerRun)
+{
+    *loggerRun = m_nRunIndex;
+    if (!DownloadGroupB(m_nLoggerType))
+        return m_nRunIndex;
+    if (m_pRunMap != nullptr && m_nRunIndex >= 0 && m_nRunIndex < static_cast<int>(m_pRunMap->size()))
+        *loggerRun = static_cast<int>((*m_pRunMap)[static_cast<size_t>(m_nRunIndex)]);
+    logger->ReadRunSlotStatus(*loggerRun, nullptr, nullptr, nullptr);
+    if (m_bReadExtras) {
+        int tis = 0;
+        logger->GetNumberOfTIs(&tis);
+        m_expectedExtraBytes = static_cast<std::uint32_t>(tis * kCertificateBytes / 2);
+    }
+    return 0;
+}
+
+int CDownloadLoggerProgressDlg::NextRunIndex() const
+{
+    return m_bMultiRun && m_nRunCount > 1 && m_nRunIndex < m_nRunCount - 1 ? m_nRunIndex + 1 : -1;
+}
+
+void CDownloadLoggerProgressDlg::SetWizardRunSelection(int* position, int* runCount, std::vector<int>* runMap)
+{
+    m_pWizardPosition = position;
+    m_pWizardRunCount = runCount;
+    m_pWizardRunMap = runMap;
+}
+
+void CDownloadLoggerProgressDlg::TakeWizardRunSelection()
+{
+    if (!IsWizardMode())
+        return;
+    m_bMultiRun = 1;
+    m_nRunIndex = std::max(*m_pWizardPosition, 0);
+    m_nRunCount = m_pWizardRunCount != nullptr ? std::max(*m_pWizardRunCount, 0) : 0;
+    m_wizardRunMap.clear();
+    if (m_pWizardRunMap != nullptr)
+        for (const int run : *m_pWizardRunMap)
+            m_wizardRunMap.push_back(static_cast<unsigned>(std::max(run, 0)));
+    m_pRunMap = &m_wizardRunMap;
+}
+
 void CDownloadLoggerProgressDlg::RunDownload()
 {
     if (m_bBusy)
@@ -523,18 +586,7 @@ void CDownloadLoggerProgressDlg::RunDownload()
     m_bKeepPartial = 0;
     m_expectedExtraBytes = 0;
     int loggerRun = m_nRunIndex;
-    int argument = m_nRunIndex;
-    if (DownloadGroupB(m_nLoggerType)) {
-        if (m_pRunMap != nullptr && m_nRunIndex >= 0 && m_nRunIndex < static_cast<int>(m_pRunMap->size()))
-            loggerRun = static_cast<int>((*m_pRunMap)[static_cast<size_t>(m_nRunIndex)]);
-        logger->ReadRunSlotStatus(loggerRun, nullptr, nullptr, nullptr);
-        argument = 0;
-        if (m_bReadExtras) {
-            int tis = 0;
-            logger->GetNumberOfTIs(&tis);
-            m_expectedExtraBytes = static_cast<std::uint32_t>(tis * kCertificateBytes / 2);
-        }
-    }
+    const int argument = SelectRunToRead(logger, &loggerRun);
     m_bInDownloadCall = 1;
     const int downloaded = logger->Download(argument, address, 0);
     m_bInDownloadCall = 0;
@@ -583,7 +635,7 @@ void CDownloadLoggerProgressDlg::RunDownload()
         Sleep(200);
         UpdateOptionsAfterDownload(logger);
         m_bDownloadPending = 0;
-        m_nNextRunIndex = m_bMultiRun && m_nRunCount > 1 && m_nRunIndex < m_nRunCount - 1 ? m_nRunIndex + 1 : -1;
+        m_nNextRunIndex = NextRunIndex();
         m_bFinished = 1;
         StopAnimation();
         if (m_pCurrentLogger != nullptr && IsMultiLoggerSet())

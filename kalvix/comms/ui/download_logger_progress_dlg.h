@@ -103,6 +103,14 @@ public:
     int m_nNextRunIndex = -1;
     int m_bReadExtras = 1;
 
+    // Wizard mode (a page whose host keeps the run selection between its
+    // runs): the position to read, the number of runs and the run map
+    // (position to logger run). The page takes them each time it is entered
+    // and, after a download, writes the next position back (-1 when no run
+    // is left). Without them the page reads the logger's last run.
+    void SetWizardRunSelection(int* position, int* runCount, std::vector<int>* runMap);
+    bool IsWizardMode() const { return m_pWizardPosition != nullptr; }
+
     // A multi-logger set, filled in by host wizards: its flag, the loggers'
     // names, the index of the current logger (advanced after each
     // successful download), the merge argument and, optionally, one device
@@ -156,6 +164,11 @@ private:
     void ShowRetryPanel(int large, int allLines);
     void FitToRetryPanel(int clientWidth, int clientHeight);
     void ApplyDownloadOptions(CLogger* logger);
+    void TakeWizardRunSelection();
+    // The run argument of the download of the current position; a
+    // run-slot logger has the mapped slot selected first (*loggerRun).
+    int SelectRunToRead(CLogger* logger, int* loggerRun);
+    int NextRunIndex() const;
     void PrepareRunFile();
     // The page's run after a download: the logger's extra records copied
     // in and, once every logger of a set is read, the set merged.
@@ -175,6 +188,10 @@ private:
     int m_nLoggerNumber = 0;
     CVekfile* m_pPageRun = nullptr;
     CVekfile* m_pOutputRun = nullptr;
+    int* m_pWizardPosition = nullptr;
+    int* m_pWizardRunCount = nullptr;
+    std::vector<int>* m_pWizardRunMap = nullptr;
+    std::vector<unsigned> m_wizardRunMap;
     int m_handlerIds[4] = {-1, -1, -1, -1};
     int m_nProgressCounter = 0;
     int m_nLastPercent = 0;

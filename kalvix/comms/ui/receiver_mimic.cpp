@@ -1,5 +1,6 @@
 #include "kalvix/comms/ui/receiver_mimic.h"
 
+#include "kalvix/controls/ui/enhanced_button.h"
 #include "kalvix/controls/ui/status_displays.h"
 #include "kalvix/foundation/ui/drawing_helpers.h"
 #include "platform/ui/dc.h"
@@ -9,7 +10,6 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPushButton>
 
 #include <algorithm>
 #include <cstdio>
@@ -28,6 +28,11 @@ constexpr int kScrollButtonWidth = 20;
 constexpr int kScrollButtonsRoom = 43;
 constexpr int kLeftScrollId = 9999;
 constexpr int kRightScrollId = 9998;
+// The scroll buttons' pictures: normal and pressed.
+constexpr UINT kLeftScrollPicture = 24237;
+constexpr UINT kLeftScrollPressedPicture = 24238;
+constexpr UINT kRightScrollPicture = 24236;
+constexpr UINT kRightScrollPressedPicture = 24235;
 
 WPARAM PointParameter(const QPoint& point)
 {
@@ -99,17 +104,11 @@ void CReceiverMimic::Paint(CDC* dc)
     const COLORREF background = m_bSelectable && m_bSelected ? kMimicSelectedBackground : kMimicBackground;
     const SColourMap redToBackground{RGB(255, 0, 0), background};
     CBitmap picture;
+    // Without the picture the window keeps what it had; the rest is drawn.
     if (LoadBitmapWithColourMap(&picture, kReceiverPicture, &redToBackground, 1)) {
         dc->FillSolidRect(left, top, right, bottom, background);
         const CRect at(x, 5, x + picture.Width(), 5 + picture.Height());
         dc->DrawImage(&at, picture.Image());
-    } else {
-        // Without the picture: the background and a plain outline of the box.
-        dc->FillSolidRect(left, top, right, bottom, background);
-        CBrush face(RGB(200, 200, 200));
-        CBrush* oldBrush = dc->SelectObject(&face);
-        dc->Rectangle(x + 6, 5, x + 58, 78);
-        dc->SelectObject(oldBrush);
     }
     const int dy = m_textLines.empty() ? 0 : -6;
 
@@ -172,12 +171,9 @@ void CReceiverMimic::Paint(CDC* dc)
         if (m_pStatus != nullptr)
             m_pStatus->hide();
         CBitmap offline;
-        if (LoadMappedBitmap(&offline, kOfflinePicture)) {
+        if (LoadBitmapWithColourMap(&offline, kOfflinePicture, nullptr, 0)) {
             const CRect at(x + 15, 45, x + 15 + offline.Width(), 45 + offline.Height());
             dc->DrawImage(&at, offline.Image());
-        } else {
-            Line(dc, RGB(255, 0, 0), {QPoint(x + 15, 45), QPoint(x + 45, 75)});
-            Line(dc, RGB(255, 0, 0), {QPoint(x + 45, 45), QPoint(x + 15, 75)});
         }
     } else {
         if (m_textLines.empty() && (m_nStyle & kMimicMaster) != 0) {
@@ -428,10 +424,37 @@ void CReceiverNetworkMimic::EnsureButtons()
     using namespace receiver_mimic;
     if (m_pLeft != nullptr)
         return;
-    m_pLeft = new QPushButton(QStringLiteral("<"), this);
-    m_pRight = new QPushButton(QStringLiteral(">"), this);
-    connect(m_pLeft, &QPushButton::clicked, this, [this] { OnScroll(kLeftScrollId); });
-    connect(m_pRight, &QPushButton::clicked, this, [this] { OnScroll(kRightScrollId); });
+    const struct {
+        CEnhancedButton** button;
+        int id;
+        UINT normal, pressed;
+    } buttons[] = {{&m_pLeft, kLeftScrollId, kLeftScrollPicture, kLeftScrollPressedPicture},
+                   {&m_pRight, kRightScrollId, kRightScrollPicture, kRightScrollPressedPicture}};
+    for (const auto& entry : buttons) {
+        auto* button = new CEnhancedButton(this);
+        button->SetBitmapMode(1);
+        for (const bool pressed : {false, true}) {
+            auto* bitmap = new CBitmap;
+            if (!LoadMappedBitmap(bitmap, pressed ? entry.pressed : entry.normal)) {
+                delete bitmap;
+                continue;
+            }
+            if (pressed)
+                button->SetPressedBitmap(bitmap);
+            else
+                button->SetBitmap(bitmap);
+        }
+        const int id = entry.id;
+        connect(button, &CEnhancedButton::Clicked, this, [this, id](CEnhancedButton*, const QPoint&) { OnScroll(id); });
+        *entry.button = button;
+    }
+}
+
+CEnhancedButton* CReceiverNetworkMimic::GetScrollButton(int buttonId) const
+{
+    return buttonId == receiver_mimic::kLeftScrollId    ? m_pLeft
+           : buttonId == receiver_mimic::kRightScrollId ? m_pRight
+                                                        : nullptr;
 }
 
 void CReceiverNetworkMimic::Layout()
@@ -442,7 +465,10 @@ void CReceiverNetworkMimic::Layout()
     const bool scrolling = m_nVisible < count;
     if (scrolling) {
         EnsureButtons();
-        m_pLeft->setGeometry(0, 0, kScrollButtonWidth, m_nMimicHeight);
+        // The buttons keep the strip's height; their pictures do not size them.
+        m_pLeft->setFixedSize(kScrollButtonWidth, m_nMimicHeight);
+        m_pRight->setFixedSize(kScrollButtonWidth, m_nMimicHeight);
+        m_pLeft->move(0, 0);
         m_pLeft->show();
     } else if (m_pLeft != nullptr) {
         m_pLeft->hide();
@@ -479,7 +505,7 @@ void CReceiverNetworkMimic::Layout()
         mimic->show();
     }
     if (scrolling) {
-        m_pRight->setGeometry(x + 2, 0, kScrollButtonWidth, m_nMimicHeight);
+        m_pRight->move(x + 2, 0);
         m_pRight->show();
     }
 }

@@ -14,7 +14,7 @@
 class CDC;
 class CFont;
 class CHorzStatus;
-class QPushButton;
+class CEnhancedButton;
 
 // Drawing style bits.
 inline constexpr WORD kMimicNotMaster = 0x01;
@@ -118,6 +118,8 @@ public:
     void Layout();
     // A scroll button: 9999 left, 9998 right.
     void OnScroll(int buttonId);
+    // The scroll buttons once created (none before the strip first overflowed).
+    CEnhancedButton* GetScrollButton(int buttonId) const;
 
     // The drag of a mimic: started at a point of the mimic, moved and
     // dropped at points of the mimic.
@@ -147,6 +149,6 @@ private:
     QPoint m_dragOrigin;
     QRect m_focus;
     int m_nCentring = 0;
-    QPushButton* m_pLeft = nullptr;
-    QPushButton* m_pRight = nullptr;
+    CEnhancedButton* m_pLeft = nullptr;
+    CEnhancedButton* m_pRight = nullptr;
 };

@@ -15,35 +15,51 @@ namespace kalvix::ui {
 
 namespace drawn_bitmaps_local {
 
+// What a picture is painted on: the button face, or the key colour its
+// user maps to its own background (drawn without smoothing, so that every
+// background pixel keeps the key exactly).
+enum class EDrawnGround { Face, KeyRed, KeyCyan };
+
 struct SDrawnBitmapEntry {
     UINT id;
     EDrawnSymbol symbol;
-    int size;     // square picture, pixels
-    bool pressed; // the latched bitmap of a button's pair
+    int width, height; // pixels
+    bool pressed;      // the latched bitmap of a button's pair
+    EDrawnGround ground;
 };
 
 // Button pictures are 26 pixels square (the page buttons are 35 high with
-// a frame), icons 16.
+// a frame), icons 16. The receiver picture fills a receiver's window above
+// its cable (73 wide, the cable at y 79 of a picture drawn from y 5); the
+// offline mark sits on its body where the signal bar would be.
 constexpr SDrawnBitmapEntry kDrawnBitmapTable[] = {
-    {24062, EDrawnSymbol::Orientation, 26, false},
-    {24069, EDrawnSymbol::Orientation, 26, true},
-    {24066, EDrawnSymbol::SortByNumber, 26, false},
-    {24072, EDrawnSymbol::SortByNumber, 26, true},
-    {24067, EDrawnSymbol::SortByRun, 26, false},
-    {24074, EDrawnSymbol::SortByRun, 26, true},
-    {24070, EDrawnSymbol::Gear, 26, false},
-    {24068, EDrawnSymbol::Gear, 26, true},
-    {24075, EDrawnSymbol::Tag, 26, false},
-    {24076, EDrawnSymbol::Tag, 26, true},
-    {24078, EDrawnSymbol::Note, 16, false},
-    {24080, EDrawnSymbol::Warning, 16, false},
-    {24105, EDrawnSymbol::Chart, 32, false},
-    {24106, EDrawnSymbol::CureWindows, 32, false},
-    {24151, EDrawnSymbol::DisabledProbesHidden, 26, false},
-    {24152, EDrawnSymbol::DisabledProbesHidden, 26, true},
-    {24153, EDrawnSymbol::DisabledProbesShown, 26, false},
-    {24154, EDrawnSymbol::DisabledProbesShown, 26, true},
-    {24155, EDrawnSymbol::Wave, 23, false},
+    {24062, EDrawnSymbol::Orientation, 26, 26, false, EDrawnGround::Face},
+    {24069, EDrawnSymbol::Orientation, 26, 26, true, EDrawnGround::Face},
+    {24066, EDrawnSymbol::SortByNumber, 26, 26, false, EDrawnGround::Face},
+    {24072, EDrawnSymbol::SortByNumber, 26, 26, true, EDrawnGround::Face},
+    {24067, EDrawnSymbol::SortByRun, 26, 26, false, EDrawnGround::Face},
+    {24074, EDrawnSymbol::SortByRun, 26, 26, true, EDrawnGround::Face},
+    {24070, EDrawnSymbol::Gear, 26, 26, false, EDrawnGround::Face},
+    {24068, EDrawnSymbol::Gear, 26, 26, true, EDrawnGround::Face},
+    {24075, EDrawnSymbol::Tag, 26, 26, false, EDrawnGround::Face},
+    {24076, EDrawnSymbol::Tag, 26, 26, true, EDrawnGround::Face},
+    {24078, EDrawnSymbol::Note, 16, 16, false, EDrawnGround::Face},
+    {24080, EDrawnSymbol::Warning, 16, 16, false, EDrawnGround::Face},
+    {24105, EDrawnSymbol::Chart, 32, 32, false, EDrawnGround::Face},
+    {24106, EDrawnSymbol::CureWindows, 32, 32, false, EDrawnGround::Face},
+    {24151, EDrawnSymbol::DisabledProbesHidden, 26, 26, false, EDrawnGround::Face},
+    {24152, EDrawnSymbol::DisabledProbesHidden, 26, 26, true, EDrawnGround::Face},
+    {24153, EDrawnSymbol::DisabledProbesShown, 26, 26, false, EDrawnGround::Face},
+    {24154, EDrawnSymbol::DisabledProbesShown, 26, 26, true, EDrawnGround::Face},
+    {24155, EDrawnSymbol::Wave, 23, 23, false, EDrawnGround::Face},
+    // The radio receivers' strip: scroll buttons (normal, pressed), the
+    // offline mark and the receiver itself.
+    {24235, EDrawnSymbol::ScrollRight, 16, 16, true, EDrawnGround::KeyCyan},
+    {24236, EDrawnSymbol::ScrollRight, 16, 16, false, EDrawnGround::KeyCyan},
+    {24237, EDrawnSymbol::ScrollLeft, 16, 16, false, EDrawnGround::KeyCyan},
+    {24238, EDrawnSymbol::ScrollLeft, 16, 16, true, EDrawnGround::KeyCyan},
+    {24239, EDrawnSymbol::ReceiverOffline, 30, 30, false, EDrawnGround::Face},
+    {24240, EDrawnSymbol::Receiver, 60, 74, false, EDrawnGround::KeyRed},
 };
 
 const SDrawnBitmapEntry* FindDrawnBitmap(UINT id)
@@ -244,6 +260,57 @@ void DrawCureWindows(QPainter& p, double s)
     DrawChart(p, s);
 }
 
+// The receiver's body colour; the offline mark is painted on it so that it
+// sits on the body without a seam.
+const QColor kDrawnReceiverBody(196, 204, 216);
+
+void DrawReceiver(QPainter& p)
+{
+    // Antenna, top right, with its knob.
+    p.fillRect(44, 3, 2, 12, kDrawnInk);
+    p.fillRect(42, 1, 6, 3, kDrawnInk);
+    // The case: body with a darker edge and a lighter top face.
+    p.fillRect(6, 14, 53, 60, QColor(70, 76, 88));
+    p.fillRect(7, 15, 51, 58, kDrawnReceiverBody);
+    p.fillRect(7, 15, 51, 4, QColor(226, 230, 238));
+    // Status lamp beside the antenna.
+    p.fillRect(50, 21, 4, 3, QColor(40, 160, 60));
+    // The two cable sockets at the bottom edge (the cable joins at x 16 and 43).
+    for (const int socket : {13, 40})
+        p.fillRect(socket, 70, 7, 4, QColor(40, 40, 40));
+}
+
+void DrawReceiverOffline(QPainter& p, double s)
+{
+    // A red ring with a bar across: the receiver does not answer.
+    p.setPen(QPen(kDrawnRed, 3));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(s / 2, s / 2), s * 0.36, s * 0.36);
+    p.drawLine(QPointF(s * 0.25, s * 0.25), QPointF(s * 0.75, s * 0.75));
+}
+
+// A scroll arrow on cyan (the face), raised by a magenta highlight on the top
+// and left and a green shadow on the bottom and right; pressed swaps the two
+// and moves the arrow in by a pixel.
+void DrawScrollArrow(QPainter& p, int size, bool pointsRight, bool pressed)
+{
+    const QColor highlight(255, 0, 255), shadow(0, 255, 0);
+    const QColor& upper = pressed ? shadow : highlight;
+    const QColor& lower = pressed ? highlight : shadow;
+    p.fillRect(0, 0, size, 1, upper);
+    p.fillRect(0, 0, 1, size, upper);
+    p.fillRect(0, size - 1, size, 1, lower);
+    p.fillRect(size - 1, 0, 1, size, lower);
+    const int shift = pressed ? 1 : 0;
+    const int mid = size / 2 + shift;
+    const int tipX = (pointsRight ? size - 5 : 4) + shift;
+    const int baseX = (pointsRight ? 5 : size - 6) + shift;
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0));
+    p.drawPolygon(QPolygon({QPoint(tipX, mid), QPoint(baseX, mid - 5), QPoint(baseX, mid + 5)}));
+    p.setBrush(Qt::NoBrush);
+}
+
 void PaintDrawnSymbol(QPainter& p, EDrawnSymbol symbol, double s)
 {
     switch (symbol) {
@@ -259,6 +326,11 @@ void PaintDrawnSymbol(QPainter& p, EDrawnSymbol symbol, double s)
     case EDrawnSymbol::Wave: DrawWave(p, s); break;
     case EDrawnSymbol::Chart: DrawChart(p, s); break;
     case EDrawnSymbol::CureWindows: DrawCureWindows(p, s); break;
+    case EDrawnSymbol::ReceiverOffline: DrawReceiverOffline(p, s); break;
+    // Drawn by DrawBitmapSymbol: their shapes need the whole entry.
+    case EDrawnSymbol::Receiver:
+    case EDrawnSymbol::ScrollLeft:
+    case EDrawnSymbol::ScrollRight:
     case EDrawnSymbol::None: break;
     }
 }
@@ -277,15 +349,30 @@ bool DrawBitmapSymbol(UINT id, QImage& image)
     const SDrawnBitmapEntry* entry = FindDrawnBitmap(id);
     if (entry == nullptr)
         return false;
-    QImage picture(entry->size, entry->size, QImage::Format_RGB32);
-    const QColor face = DrawnFaceColour();
-    picture.fill(entry->pressed ? face.darker(112) : face);
+    QImage picture(entry->width, entry->height, QImage::Format_RGB32);
+    switch (entry->ground) {
+    case EDrawnGround::KeyRed: picture.fill(QColor(255, 0, 0)); break;
+    case EDrawnGround::KeyCyan: picture.fill(QColor(0, 255, 255)); break;
+    case EDrawnGround::Face: {
+        const QColor face = DrawnFaceColour();
+        picture.fill(entry->symbol == EDrawnSymbol::ReceiverOffline ? kDrawnReceiverBody
+                     : entry->pressed                               ? face.darker(112)
+                                                                    : face);
+        break;
+    }
+    }
     {
         QPainter p(&picture);
-        p.setRenderHint(QPainter::Antialiasing);
-        if (entry->pressed)
-            p.translate(1, 1); // pressed in: the symbol moves down and right
-        PaintDrawnSymbol(p, entry->symbol, entry->size - (entry->pressed ? 1.0 : 0.0));
+        if (entry->symbol == EDrawnSymbol::Receiver) {
+            DrawReceiver(p);
+        } else if (entry->symbol == EDrawnSymbol::ScrollLeft || entry->symbol == EDrawnSymbol::ScrollRight) {
+            DrawScrollArrow(p, entry->width, entry->symbol == EDrawnSymbol::ScrollRight, entry->pressed);
+        } else {
+            p.setRenderHint(QPainter::Antialiasing);
+            if (entry->pressed)
+                p.translate(1, 1); // pressed in: the symbol moves down and right
+            PaintDrawnSymbol(p, entry->symbol, entry->width - (entry->pressed ? 1.0 : 0.0));
+        }
     }
     image = picture;
     return true;

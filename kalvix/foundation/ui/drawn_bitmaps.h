@@ -28,14 +28,21 @@ enum class EDrawnSymbol {
     Wave,
     Chart,
     CureWindows,
+    Receiver,
+    ReceiverOffline,
+    ScrollLeft,
+    ScrollRight,
 };
 
 // The symbol of a bitmap id; None when the table lacks it.
 EDrawnSymbol GetDrawnSymbol(UINT id);
 
 // Paints the symbol of a known id into image (RGB32, on the button face
-// colour; the second bitmap of a button's pair is drawn pressed in). False,
-// with image untouched, for an id the table lacks.
+// colour; the second bitmap of a button's pair is drawn pressed in). The
+// pictures their users recolour are drawn crisp on those users' key colours
+// instead: the radio receiver on pure red (the picture's background), the
+// strip's scroll arrows on cyan with a magenta highlight and a green shadow.
+// False, with image untouched, for an id the table lacks.
 bool DrawBitmapSymbol(UINT id, QImage& image);
 
 // Up to three letters that stand for a text on a button without a picture:

@@ -79,8 +79,11 @@ int CLoadProfileWizard::CreatePages()
     AddPage(new CProfileWizardStartDownloadDlg(this), IDD_START_DOWNLOAD);
     AddPage(new CWizardInformDownloadLogger(this, m_pComms, picture), IDD_WIZARD_INFORM_DOWNLOAD);
     AddPage(new CWizardSelectBluetoothDeviceDlg(this, &m_bluetoothLoggers, m_pOptions), kLoadProfileBluetoothPage);
-    AddPage(new CDownloadLoggerProgressDlg(this, m_pComms, 1, 1, &m_bDownloaded, 0, picture, nullptr),
-            IDD_DOWNLOAD_PROGRESS);
+    // The download page keeps the document's run selection between runs of
+    // the wizard: which run to read, of how many, and the run map.
+    auto* download = new CDownloadLoggerProgressDlg(this, m_pComms, 1, 1, &m_bDownloaded, 0, picture, nullptr);
+    download->SetWizardRunSelection(&m_nDownloadSetting1, &m_nDownloadSetting2, m_pDownloadList);
+    AddPage(download, IDD_DOWNLOAD_PROGRESS);
     const SLoadProfileWizardState state = GetState();
     if (LoadProfileProcessPageId(state) == static_cast<int>(IDD_SPECIFY_OVEN_PRODUCT_RECIPE)) {
         auto* setup = new CSpecifyOvenProductRecipeDlg(this, 1);

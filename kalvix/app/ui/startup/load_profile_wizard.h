@@ -42,6 +42,9 @@ public:
     // The rules' view of this installation and these options.
     SLoadProfileWizardState GetState() const;
 
+    // The document's run selection, kept between runs of the wizard and
+    // given to the download page: the position to read next (-1 when no run
+    // is left after a download), the number of runs and the run map.
     int m_nDownloadSetting1 = 0;
     int m_nDownloadSetting2 = 0;
     std::vector<int>* m_pDownloadList = nullptr;

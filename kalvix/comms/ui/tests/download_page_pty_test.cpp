@@ -24,6 +24,7 @@
 #include <QPushButton>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace download_page_pty_test {
@@ -66,6 +67,17 @@ public:
     std::vector<CVekfile*> recalculated;
 };
 
+// A simulated type-16 logger answering on the tests' port.
+struct SLoggerOnPort {
+    SLoggerOnPort() : simulator({"--persona", "vek21-16", "--log", log.path})
+    {
+        SetSerialDevicePath(kPort, simulator.SlavePath());
+    }
+    bool Started() const { return !simulator.SlavePath().empty(); }
+    SSimulatorLog log;
+    SimulatorProcess simulator;
+};
+
 class DownloadPageOnPty : public ::testing::Test
 {
 protected:
@@ -89,6 +101,13 @@ protected:
         SetSerialDevicePath(kPort, "");
     }
 
+    // The port configured and the document's handlers registered.
+    void Connect(CCommsManager& manager)
+    {
+        manager.ConfigurePort();
+        FillRunsFromEvents(manager);
+    }
+
     // The document's handlers: the probes and readings into the run the
     // events concern.
     void FillRunsFromEvents(CCommsManager& manager)
@@ -110,13 +129,10 @@ protected:
 
 TEST_F(DownloadPageOnPty, TwoLoggersGoIntoOneRunFileMergedAtTheEnd)
 {
-    SSimulatorLog log;
-    SimulatorProcess simulator({"--persona", "vek21-16", "--log", log.path});
-    ASSERT_FALSE(simulator.SlavePath().empty());
-    SetSerialDevicePath(kPort, simulator.SlavePath());
+    SLoggerOnPort logger;
+    ASSERT_TRUE(logger.Started());
     CCommsManager manager(0, &host);
-    manager.ConfigurePort();
-    FillRunsFromEvents(manager);
+    Connect(manager);
 
     int made = -1;
     int multiLogger = 1;
@@ -169,8 +185,7 @@ TEST_F(DownloadPageOnPty, AFailedDownloadOffersRetryIntoTheSameRunFile)
 {
     // Nothing on the port at first.
     CCommsManager manager(0, &host);
-    manager.ConfigurePort();
-    FillRunsFromEvents(manager);
+    Connect(manager);
     int made = 0;
     CDownloadLoggerProgressDlg page(nullptr, manager.GetCommsLink(), 1, 1, &made, 0, -1, nullptr);
     page.resize(400, 300);
@@ -184,10 +199,8 @@ TEST_F(DownloadPageOnPty, AFailedDownloadOffersRetryIntoTheSameRunFile)
     EXPECT_EQ(panel->geometry(), page.rect()) << "the panel takes the page's area";
     EXPECT_TRUE(copiedInto.empty());
 
-    SSimulatorLog log;
-    SimulatorProcess simulator({"--persona", "vek21-16", "--log", log.path});
-    ASSERT_FALSE(simulator.SlavePath().empty());
-    SetSerialDevicePath(kPort, simulator.SlavePath());
+    SLoggerOnPort logger;
+    ASSERT_TRUE(logger.Started());
     manager.CreateLogger();
     manager.ConfigurePort();
     panel->GetRetryButton()->click();
@@ -198,6 +211,51 @@ TEST_F(DownloadPageOnPty, AFailedDownloadOffersRetryIntoTheSameRunFile)
     EXPECT_EQ(files.runs.size(), 1u) << "no second run file";
     EXPECT_GT(files.runs[0]->GetProbeCount(), 0);
     EXPECT_EQ(copiedInto, (std::vector<CVekfile*>{files.runs[0].get()}));
+}
+
+// A wizard that keeps the run selection between its runs (the load-profile
+// wizard): the page reads the chosen position and writes back the next
+// one; -1 once the last (or the only) run is read, so the host stops asking
+// for further profiles.
+TEST_F(DownloadPageOnPty, AWizardsRunSelectionGivesThePositionAndTakesTheNextOneBack)
+{
+    const struct {
+        const char* name;
+        int position, count;
+        std::vector<int> map;
+        int nextPosition;
+        int multiRunFile;
+        bool runOfRuns;
+    } cases[] = {
+        {"nothing selected: the last run", 0, 0, {}, -1, 0, false},
+        {"the second of three", 1, 3, {4, 5, 6}, 2, 1, true},
+        {"the last of three", 2, 3, {4, 5, 6}, -1, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SLoggerOnPort logger;
+        ASSERT_TRUE(logger.Started());
+        CCommsManager manager(0, &host);
+        Connect(manager);
+        files.runs.clear();
+        files.multiRuns.clear();
+        int made = 0;
+        int position = c.position, count = c.count;
+        std::vector<int> map = c.map;
+        CDownloadLoggerProgressDlg page(nullptr, manager.GetCommsLink(), 1, 1, &made, 0, -1, nullptr);
+        page.SetWizardRunSelection(&position, &count, &map);
+        page.OnEnterPage(TRUE);
+        EXPECT_EQ(page.m_nResult, 1);
+        EXPECT_EQ(position, c.nextPosition);
+        EXPECT_EQ(count, c.count) << "the count is the host's";
+        EXPECT_EQ(files.multiRuns, std::vector<int>{c.multiRunFile});
+        ASSERT_EQ(files.runs.size(), 1u);
+        EXPECT_GT(files.runs[0]->GetProbeCount(), 0);
+        const CString header = page.GetRunHeaderText();
+        const bool showsRunOfRuns = header.Find(std::to_string(c.position + 1).c_str()) >= 0 &&
+                                    header.Find(std::to_string(c.count).c_str()) >= 0;
+        EXPECT_EQ(showsRunOfRuns, c.runOfRuns) << static_cast<const char*>(header);
+    }
 }
 
 } // namespace

@@ -2,12 +2,17 @@
 // reordering by dragging one picture onto another, which the strip asks
 // its owner about first.
 #include "kalvix/comms/ui/receiver_mimic.h"
+#include "kalvix/controls/ui/enhanced_button.h"
 #include "kalvix/controls/ui/status_displays.h"
+#include "kalvix/foundation/ui/bitmap_resources.h"
+#include "platform/ui/gdi_objects.h"
+#include "platform/ui/sys_colors.h"
 #include "platform/ui/registered_message.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QWidget>
 
 #include <utility>
@@ -54,6 +59,41 @@ TEST_F(MimicFixture, TextLinesMoveTheStatusBarDownAndHideTheConnector)
     offline.resize(73, 95);
     offline.grab();
     EXPECT_FALSE(offline.GetStatusBar()->isVisibleTo(&offline)) << "an offline receiver shows no signal";
+}
+
+// Without shipped pictures the receiver is drawn by the program: its red
+// surround takes the mimic's background (white when selected), the offline
+// mark sits where the signal bar would be.
+TEST_F(MimicFixture, TheDrawnReceiverPictureTakesTheBackgroundOfItsState)
+{
+    kalvix::ui::CScopedBitmapSource nothingShipped([](UINT, QImage&) { return false; });
+    const struct {
+        bool selected, offline;
+        QRgb background;
+    } cases[] = {{false, false, qRgb(239, 239, 239)}, {true, false, qRgb(255, 255, 255)},
+                 {false, true, qRgb(239, 239, 239)}};
+    QImage online;
+    for (const auto& c : cases) {
+        CReceiverMimic mimic(0x36);
+        mimic.resize(73, 110);
+        mimic.m_bSelected = c.selected ? 1 : 0;
+        mimic.m_bOffline = c.offline ? 1 : 0;
+        const QImage shot = mimic.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(shot.pixel(3, 8), c.background) << c.selected << c.offline;  // the picture's surround
+        EXPECT_EQ(shot.pixel(70, 60), c.background) << c.selected << c.offline; // beside the body
+        EXPECT_NE(shot.pixel(30, 25), c.background) << "the receiver's body";
+        for (int y = 0; y < 79; ++y)
+            for (int x = 0; x < 73; ++x)
+                ASSERT_NE(shot.pixel(x, y), qRgb(255, 0, 0)) << x << "," << y << " keeps the key colour";
+        if (!c.offline && !c.selected)
+            online = shot;
+        if (c.offline) {
+            // The mark covers the connector's place: the two pictures differ there.
+            ASSERT_FALSE(online.isNull());
+            EXPECT_NE(shot.copy(15, 45, 30, 30), online.copy(15, 45, 30, 30));
+            EXPECT_EQ(shot.copy(0, 0, 73, 30), online.copy(0, 0, 73, 30)) << "the rest is the same";
+        }
+    }
 }
 
 // The owner of a strip: answers the order request and records the messages.
@@ -150,6 +190,34 @@ TEST_F(MimicFixture, AStripTooNarrowScrollsItsPictures)
     EXPECT_EQ(chain.strip->GetFirstVisible(), 6 - visible) << "no further than the last picture";
     EXPECT_TRUE(chain.strip->GetMimic(5)->isVisibleTo(chain.strip));
     EXPECT_FALSE(chain.strip->GetMimic(0)->isVisibleTo(chain.strip));
+}
+
+TEST_F(MimicFixture, TheScrollButtonsShowArrowsInTheButtonColoursAtTheStripsHeight)
+{
+    kalvix::ui::CScopedBitmapSource nothingShipped([](UINT, QImage&) { return false; });
+    StripWithMimics chain(6, 73 * 4);
+    chain.strip->grab();
+    CEnhancedButton* left = chain.strip->GetScrollButton(9999);
+    CEnhancedButton* right = chain.strip->GetScrollButton(9998);
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    const COLORREF faceColour = GetSysColor(COLOR_BTNFACE);
+    const QRgb face = qRgb(GetRValue(faceColour), GetGValue(faceColour), GetBValue(faceColour));
+    for (CEnhancedButton* button : {left, right}) {
+        ASSERT_NE(button->GetBitmap(), nullptr);
+        ASSERT_NE(button->GetPressedBitmap(), nullptr);
+        EXPECT_EQ(button->GetBitmap()->Image().pixel(2, 2), face) << "cyan became the face colour";
+        button->grab(); // a paint must not shrink the button to its picture
+        EXPECT_EQ(button->size(), QSize(20, 110));
+        EXPECT_TRUE(button->isVisibleTo(chain.strip));
+    }
+    EXPECT_NE(left->GetBitmap()->Image(), right->GetBitmap()->Image());
+    EXPECT_NE(left->GetBitmap()->Image(), left->GetPressedBitmap()->Image());
+    EXPECT_EQ(left->x(), 0);
+    EXPECT_GT(right->x(), chain.strip->GetMimic(chain.strip->GetVisibleCount() - 1)->x());
+    // Clicking the right button scrolls by one picture.
+    emit right->Clicked(right, QPoint(5, 5));
+    EXPECT_EQ(chain.strip->GetFirstVisible(), 1);
 }
 
 } // namespace

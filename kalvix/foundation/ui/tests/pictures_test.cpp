@@ -445,6 +445,67 @@ TEST(DrawnBitmaps, KnownIdsGetTheirSymbolWhenThePackShipsNone)
     EXPECT_EQ(kalvix::ui::GetDrawnSymbol(24999), EDrawnSymbol::None);
 }
 
+// The receivers' strip recolours its pictures by key colour: every pixel
+// of the receiver's surround must be pure red, every face pixel of a scroll
+// arrow pure cyan, or the strip shows a fringe of key colour.
+TEST(DrawnBitmaps, TheReceiverPicturesKeepTheirKeyColoursExact)
+{
+    using kalvix::ui::EDrawnSymbol;
+    kalvix::ui::CScopedBitmapSource nothingShipped([](UINT, QImage&) { return false; });
+    const QRgb red = qRgb(255, 0, 0), cyan = qRgb(0, 255, 255), magenta = qRgb(255, 0, 255),
+               green = qRgb(0, 255, 0);
+    QImage receiver;
+    ASSERT_TRUE(kalvix::ui::LoadBitmapResource(24240, receiver));
+    EXPECT_EQ(kalvix::ui::GetDrawnSymbol(24240), EDrawnSymbol::Receiver);
+    EXPECT_EQ(receiver.pixel(0, 0), red);
+    EXPECT_EQ(receiver.pixel(0, receiver.height() - 1), red);
+    EXPECT_NE(receiver.pixel(30, 40), red) << "the body is drawn";
+    // The cable joins the picture's bottom at x 16 and 43 (its sockets).
+    EXPECT_NE(receiver.pixel(16, receiver.height() - 2), red);
+    EXPECT_NE(receiver.pixel(43, receiver.height() - 2), red);
+    for (int y = 0; y < receiver.height(); ++y)
+        for (int x = 0; x < receiver.width(); ++x) {
+            const QColor c(receiver.pixel(x, y));
+            // No pixel blends the key with the drawing.
+            ASSERT_FALSE(c.red() > 200 && c.green() < 60 && c.blue() < 60 && receiver.pixel(x, y) != red)
+                << x << "," << y;
+        }
+
+    QImage offline;
+    ASSERT_TRUE(kalvix::ui::LoadBitmapResource(24239, offline));
+    EXPECT_EQ(offline.size(), QSize(30, 30));
+    EXPECT_EQ(offline.pixel(0, 0), receiver.pixel(30, 40)) << "drawn on the receiver's body colour";
+
+    // Scroll arrows: {id, points right, pressed}.
+    const struct {
+        UINT id;
+        EDrawnSymbol symbol;
+        bool pressed;
+    } arrows[] = {{24237, EDrawnSymbol::ScrollLeft, false},
+                  {24238, EDrawnSymbol::ScrollLeft, true},
+                  {24236, EDrawnSymbol::ScrollRight, false},
+                  {24235, EDrawnSymbol::ScrollRight, true}};
+    std::vector<QImage> seen;
+    for (const auto& a : arrows) {
+        QImage arrow;
+        ASSERT_TRUE(kalvix::ui::LoadBitmapResource(a.id, arrow)) << a.id;
+        EXPECT_EQ(kalvix::ui::GetDrawnSymbol(a.id), a.symbol) << a.id;
+        EXPECT_EQ(arrow.pixel(2, 2), cyan) << a.id;
+        // Raised: highlight top left, shadow bottom right; pressed swaps them.
+        EXPECT_EQ(arrow.pixel(0, 5), a.pressed ? green : magenta) << a.id;
+        EXPECT_EQ(arrow.pixel(arrow.width() - 1, 5), a.pressed ? magenta : green) << a.id;
+        EXPECT_EQ(arrow.pixel(arrow.width() / 2, arrow.height() / 2), qRgb(0, 0, 0)) << a.id;
+        for (const QImage& other : seen)
+            EXPECT_NE(arrow, other) << a.id;
+        seen.push_back(arrow);
+    }
+    // Mapped loading turns the keys into the button colours.
+    CBitmap mapped;
+    ASSERT_TRUE(LoadMappedBitmap(&mapped, 24237, RGB(1, 1, 1), RGB(2, 2, 2), RGB(3, 3, 3)));
+    EXPECT_EQ(mapped.Image().pixel(2, 2), qRgb(2, 2, 2));
+    EXPECT_EQ(mapped.Image().pixel(0, 5), qRgb(1, 1, 1));
+}
+
 TEST(DrawnBitmaps, AShippedPictureWinsOverTheDrawnOne)
 {
     QImage shipped(5, 4, QImage::Format_RGB32);

@@ -199,5 +199,29 @@ TEST_F(LoadProfileWizardTest, CancelAfterADownloadThatHoldsDataAsksFirst)
     SetDownloadRunFiles(nullptr);
 }
 
+// The document's run selection reaches the download page, which reads it
+// when entered: the position, the count and the run map.
+TEST_F(LoadProfileWizardTest, TheDownloadPageTakesTheDocumentsRunSelection)
+{
+    CLoadProfileRunFiles files;
+    SetDownloadRunFiles(&files);
+    std::vector<int> selection{7, 8, 9};
+    CLoadProfileWizard wizard(nullptr, &comms, &options, &features, false);
+    wizard.m_nDownloadSetting1 = 1;
+    wizard.m_nDownloadSetting2 = 3;
+    wizard.m_pDownloadList = &selection;
+    Open(wizard);
+    auto* download = dynamic_cast<CDownloadLoggerProgressDlg*>(wizard.GetPage(3));
+    ASSERT_NE(download, nullptr);
+    ASSERT_TRUE(download->IsWizardMode());
+    download->OnEnterPage(TRUE);
+    EXPECT_EQ(download->m_bMultiRun, 1);
+    EXPECT_EQ(download->m_nRunCount, 3);
+    ASSERT_NE(download->m_pRunMap, nullptr);
+    EXPECT_EQ(*download->m_pRunMap, (std::vector<unsigned>{7, 8, 9}));
+    EXPECT_EQ(wizard.m_nDownloadSetting1, 1) << "no logger answered: the position stays";
+    SetDownloadRunFiles(nullptr);
+}
+
 } // namespace
 } // namespace load_profile_wizard_test
