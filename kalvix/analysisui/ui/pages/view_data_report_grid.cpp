@@ -19,7 +19,6 @@ namespace view_data_report_grid {
 constexpr UINT IDS_REPORT_VIEW_DATA = 33647;
 constexpr UINT IDS_REPORT_TIME = 33649;
 constexpr UINT IDS_REPORT_POSITION = 33650;
-constexpr double kWidestTemperature = 2000.0;
 constexpr int kTimeColumn = 0;
 constexpr int kPositionColumn = 1;
 
@@ -132,6 +131,11 @@ int CViewDataReportGrid::SetupRows(int everyN)
     SetLastColumn(m_nProbes + 1);
     FillHeaders();
     SizeColumns();
+    // The sizing texts made the columns wide enough; a cell without a
+    // reading must not keep one.
+    if (rows > 0)
+        for (int c = 0; c < m_nProbes + 2; ++c)
+            SetCellText(kHeaderRows, c, CString(), 0);
     FillCells();
     return 0;
 }
@@ -152,7 +156,7 @@ void CViewDataReportGrid::SizeColumns()
     m_timeSizingText = time;
     SetCellText(row, view_data_report_grid::kTimeColumn, time);
     SetCellText(row, view_data_report_grid::kPositionColumn, CString(m_formatter->FormatLength(999999.0, true).c_str()));
-    const CString temperature(m_formatter->FormatTemperature(view_data_report_grid::kWidestTemperature).c_str());
+    const CString temperature(m_formatter->FormatTemperature(m_widestValue).c_str());
     for (int p = 0; p < m_nProbes; ++p)
         SetCellText(row, p + 2, temperature);
 }

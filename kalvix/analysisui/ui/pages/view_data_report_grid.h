@@ -44,9 +44,19 @@ public:
     // The text the time column was sized by.
     CString GetTimeColumnSizingText() const { return m_timeSizingText; }
 
+protected:
+    // The run and local index of column probe p (over the overlays when
+    // they are shown); false when there is no such probe.
+    bool ProbeAt(int probe, const CVekfile*& owner, int& local) const;
+    CVekfile* GetRun() const { return m_run; }
+    const CUnitsFormatter* GetFormatter() const { return m_formatter; }
+    const CViewDataAnalysisParameters* GetParameters() const { return m_parameters; }
+    int GetProbeColumnCount() const { return m_nProbes; }
+    // The value the probe columns are made wide enough for.
+    void SetWidestValue(double value) { m_widestValue = value; }
+
 private:
     void SizeColumns();
-    bool ProbeAt(int probe, const CVekfile*& owner, int& local) const;
     // The value of an enabled probe exactly at the time (and its measurement
     // type); false when it has no sample there.
     bool EnabledValueAt(int probe, const CMilliseconds& time, double& value, int* type) const;
@@ -65,4 +75,5 @@ private:
     int m_nProbes = 0;
     std::vector<std::int64_t> m_rowTimes;
     CString m_timeSizingText;
+    double m_widestValue = 2000.0;
 };

@@ -70,6 +70,7 @@ void CPrintManager::SetUpView(CPrintView& view, const SPrintJob& job)
     view.SetInstallation(job.installation);
     view.SetExtendedHeader(job.extendedHeader);
     view.SetAuditTrailUserColumn(job.auditTrailUserColumn);
+    view.SetF0DataPageMode(job.f0DataPageMode);
 }
 
 void CPrintManager::ReportJobNotes(const CPrintView& view, int maxPages)

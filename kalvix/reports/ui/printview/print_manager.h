@@ -31,6 +31,9 @@ struct SPrintJob
     bool extendedHeader = true;
     // The audit trail shows its user column.
     bool auditTrailUserColumn = true;
+    // What the analysis pane's F0 data page shows (1: F0 minutes, 0: log
+    // reductions); the F0 report's data pages follow it.
+    int f0DataPageMode = 1;
 };
 
 class CPrintManager

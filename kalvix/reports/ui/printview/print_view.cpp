@@ -325,8 +325,10 @@ void CPrintView::LayoutFirstPage()
         m_currentY = top + lh;
         return;
     }
-    if (type == REPORT_BAKE_CHART)
+    if (type == REPORT_BAKE_CHART) {
+        ComputeBakeChartLayout();
         return;
+    }
     const int y = top + lh / 2;
     int e = y;
     if (type == REPORT_F0 || type == REPORT_BASELINE_SURVEY) {
@@ -465,6 +467,8 @@ void CPrintView::PointGridsAt(CDC& dc)
     for (const auto& grid : m_f0ParameterGrids)
         if (grid)
             grid->SetDC(&dc);
+    for (const auto& grid : m_f0DataGrids)
+        grid->SetDC(&dc);
     for (const auto& grid : m_resultGrids)
         if (grid)
             grid->SetDC(&dc);
@@ -518,6 +522,7 @@ void CPrintView::PrepareFirstPage(CDC& dc)
     if (type != REPORT_GRAPH && type != REPORT_SPC_FILE_LIST)
         BuildResultGrids(dc);
     LayOutF0ParameterGrids(dc);
+    BuildF0DataGrids(dc);
     m_passFailGrid1.reset();
     m_passFailGrid2.reset();
     m_passFailLimitsPage = 0;
@@ -648,6 +653,7 @@ void CPrintView::PlanPages(CDC& dc)
     case REPORT_F0:
         planResults();
         m_pageCount = std::max({m_pageCount, m_f0ParameterPages[0], m_f0ParameterPages[1]});
+        PlanF0DataPages();
         break;
     default:
         break;
@@ -799,6 +805,8 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
         DrawTrendPageHeader(dc);
     else if (type == REPORT_VIEW_DATA)
         DrawCompactPageHeader(dc);
+    else if (type == REPORT_BAKE_CHART)
+        DrawBakeChartHeader(dc, page);
     else if (type != REPORT_CALIBRATION_CERTIFICATE && type != REPORT_EXPORT_SETTINGS)
         DrawPageHeader(dc);
 
@@ -859,9 +867,16 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
     case REPORT_CALIBRATION_CERTIFICATE:
         DrawCalibrationCertificatePage(dc, page);
         break;
+    case REPORT_BAKE_CHART:
+        // The graph page; its data table follows on the pages after it.
+        if (page == 1)
+            PrintGraph(dc, m_graph, m_graphRect, page);
+        m_reportComplete = true;
+        break;
     case REPORT_F0:
         DrawF0SummaryGrids(page);
-        m_reportComplete = page >= std::max(m_f0ParameterPages[0], m_f0ParameterPages[1]);
+        DrawF0DataPage(dc, page);
+        m_reportComplete = page >= std::max({m_f0ParameterPages[0], m_f0ParameterPages[1], m_f0DataLastPage});
         break;
     case REPORT_RESULTS:
         DrawRule(dc, m_pageRect.right, m_graphRect.bottom, m_graphRect.left, m_graphRect.bottom);

@@ -20,6 +20,7 @@
 
 class CBrush;
 class CCalCertInfo;
+class CCureWindow;
 class CDC;
 class CFont;
 class CG3DProbeWindow;
@@ -260,6 +261,22 @@ public:
     CReportGrid* GetF0ParameterGrid(int index) const;
     int GetF0ParameterPage(int index) const;
     CRect GetF0ParameterRect(int index) const;
+    // The F0 report's data tables (one a printed run: every run in one
+    // table, or one table a run when the print sorts by run) and each
+    // table's slice on every page; the page mode of the analysis pane's F0
+    // data page (1: F0 minutes, 0: decimal reductions).
+    void SetF0DataPageMode(int mode) { m_f0DataPageMode = mode; }
+    int GetF0DataGridCount() const { return static_cast<int>(m_f0DataGrids.size()); }
+    CReportGrid* GetF0DataGrid(int index) const;
+    const std::vector<SGridSlicePageInfo>* GetF0DataPages(int index) const;
+    // The page of the data tables' last slice (0: none).
+    int GetF0DataLastPage() const { return m_f0DataLastPage; }
+    // The bake chart report's page: the logo's rectangle (empty: no logo),
+    // the four boxes below the graph (top left, top right, bottom right,
+    // bottom left) and how far below the page's top its data starts.
+    const CRect& GetBakeChartLogoRect() const { return m_bakeChartLogoRect; }
+    const CRect& GetBakeChartBox(int index) const { return m_bakeChartBoxes[index & 3]; }
+    int GetBakeChartGridTop() const { return m_bakeChartGridTop; }
     const CRect& GetMargins() const { return m_margins; }
     int GetCurrentY() const { return m_currentY; }
     bool IsMonochrome() const { return m_monochrome; }
@@ -426,6 +443,13 @@ private:
     // below the run details or moved to the next page, and drawn on theirs.
     void LayOutF0ParameterGrids(CDC& dc);
     void DrawF0SummaryGrids(int page);
+    void BuildF0DataGrids(CDC& dc);
+    // The bake chart report (print_view_bake_chart.cpp).
+    const CCureWindow* GetFirstCureWindow() const;
+    void ComputeBakeChartLayout();
+    void DrawBakeChartHeader(CDC& dc, int page);
+    void PlanF0DataPages();
+    void DrawF0DataPage(CDC& dc, int page);
     void BuildCertificateGrids(CDC& dc);
     void DrawCalibrationCertificatePage(CDC& dc, int page);
     int DrawCertificateHeading(CDC& dc, UINT textId, const CString& text, CFont* font, UINT format, int y);
@@ -505,6 +529,14 @@ private:
     bool m_certificateGridsBuilt = false;
     int m_lastCertificateBottom = -1;
     CRect m_f0ParameterRects[2];
+    int m_f0DataPageMode = 1;
+    std::vector<std::unique_ptr<CReportGrid>> m_f0DataGrids;
+    std::vector<std::unique_ptr<CReportGridPages>> m_f0DataGridPages;
+    std::vector<std::vector<SGridSlicePageInfo>> m_f0DataPages;
+    int m_f0DataLastPage = 0;
+    CRect m_bakeChartLogoRect;
+    CRect m_bakeChartBoxes[4];
+    int m_bakeChartGridTop = 0;
     std::unique_ptr<CPrintGrid> m_surveyReferenceGrid;
     CRect m_surveyReferenceRect;
     std::vector<UINT> m_surveyReferenceLabels;

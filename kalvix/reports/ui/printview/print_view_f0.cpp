@@ -4,8 +4,17 @@
 #include "kalvix/reports/ui/printview/print_view.h"
 
 #include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/model/parameters/f0_analysis_parameters.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/reports/print_options.h"
 #include "kalvix/reports/printview/report_types.h"
+#include "kalvix/reports/ui/printview/f0_data_report_grid.h"
 #include "kalvix/reports/ui/printview/f0_parameter_grid.h"
+#include "kalvix/reports/ui/printview/report_grid_pages.h"
+#include "kalvix/storage/path_functions.h"
 #include "platform/ui/dc.h"
 
 #include <algorithm>
@@ -16,6 +25,11 @@ constexpr int kF0BlockAnalysisTypes[2] = {10, 24};
 constexpr int kF0BlockClosingLabelFormat = 10;
 constexpr int kF0BlockClosingValueFormat = 6;
 constexpr double kF0BlockWidthPercent = 45.0;
+// The data pages' caption: decimal reductions, F0 minutes or, where the
+// site calls them so, PU minutes.
+constexpr UINT kF0DataCaptionReductions = 2654;
+constexpr UINT kF0DataCaptionMinutes = 2645;
+constexpr UINT kF0DataCaptionPu = 570;
 
 } // namespace
 
@@ -108,5 +122,101 @@ void CPrintView::DrawF0SummaryGrids(int page)
         grid->SetPageArea(rect.left, rect.top, rect.right, rect.bottom);
         grid->UpdateTableRect();
         grid->Draw();
+    }
+}
+
+CReportGrid* CPrintView::GetF0DataGrid(int index) const
+{
+    return index >= 0 && index < GetF0DataGridCount() ? m_f0DataGrids[static_cast<std::size_t>(index)].get()
+                                                      : nullptr;
+}
+
+const std::vector<SGridSlicePageInfo>* CPrintView::GetF0DataPages(int index) const
+{
+    return index >= 0 && index < GetF0DataGridCount() ? &m_f0DataPages[static_cast<std::size_t>(index)] : nullptr;
+}
+
+void CPrintView::BuildF0DataGrids(CDC& dc)
+{
+    m_f0DataGrids.clear();
+    m_f0DataGridPages.clear();
+    m_f0DataPages.clear();
+    m_f0DataLastPage = 0;
+    if (m_report.reportType != REPORT_F0 || !(m_report.items & ITEM_F0_DATA) || m_run == nullptr || m_units == nullptr)
+        return;
+    // Sorted by run: a table for the run and one for each shown overlay;
+    // else one table holding the probes of every run.
+    const bool perRun = m_options != nullptr && m_options->SortBy == 1;
+    std::vector<CVekfile*> shown{m_run};
+    if (perRun)
+        for (int o = 0; o < m_run->GetOverlayCount(); ++o)
+            if (m_run->IsOverlayVisible(o) && m_run->GetOverlay(o) != nullptr)
+                shown.push_back(m_run->GetOverlay(o));
+    int lethality = 0;
+    if (const CRecipe* recipe = m_run->GetRecipe())
+        if (const auto* f0 = dynamic_cast<const CF0AnalysisParameters*>(recipe->FindAnalysisParameters(10, 0)))
+            lethality = std::max(0, f0->GetSelectedSet());
+    for (CVekfile* displayed : shown) {
+        if (CF0DataReportGrid::FindF0Results(displayed) == nullptr)
+            continue;
+        auto grid = std::make_unique<CF0DataReportGrid>(&dc);
+        grid->SetNormalFont(m_textFont.get());
+        grid->SetBoldFont(m_textBoldFont.get());
+        grid->SetFramePenWidth(m_metrics.thinPen);
+        grid->SetMonochrome(m_monochrome ? 1 : 0);
+        grid->SetFormatter(m_units);
+        if (m_globalOptions != nullptr)
+            grid->SetProbeColours(m_globalOptions->GetProbeColors());
+        grid->SetTitle(GetFileNameFromPath(displayed->GetFilename()));
+        grid->SetF0SourceRun(m_run);
+        grid->SetPageMode(m_f0DataPageMode);
+        grid->SetLethalityIndex(lethality);
+        grid->AttachRun(displayed, perRun ? 0 : 1);
+        grid->SetupRows(m_options != nullptr ? std::max(m_options->ViewDataEveryN, 1) : 1);
+        if (grid->GetDataRowCount() <= 0)
+            continue;
+        m_f0DataGridPages.push_back(std::make_unique<CReportGridPages>(grid.get()));
+        m_f0DataGrids.push_back(std::move(grid));
+        m_f0DataPages.emplace_back();
+    }
+}
+
+void CPrintView::PlanF0DataPages()
+{
+    if (m_f0DataGrids.empty())
+        return;
+    // The tables start on a page of their own, under their caption band.
+    int firstPage = m_pageCount + 1;
+    int y = m_contentRect.top + m_metrics.lineHeight / 2;
+    for (std::size_t i = 0; i < m_f0DataGrids.size(); ++i) {
+        PlanGridSlices(m_f0DataGridPages[i].get(), m_f0DataPages[i], firstPage, y);
+        for (std::size_t p = m_f0DataPages[i].size(); p > 0; --p)
+            if (m_f0DataPages[i][p - 1].startRow >= 0) {
+                m_f0DataLastPage = std::max(m_f0DataLastPage, static_cast<int>(p));
+                break;
+            }
+    }
+    m_pageCount = std::max(m_pageCount, m_f0DataLastPage);
+}
+
+void CPrintView::DrawF0DataPage(CDC& dc, int page)
+{
+    for (std::size_t i = 0; i < m_f0DataGrids.size(); ++i) {
+        const std::vector<SGridSlicePageInfo>& list = m_f0DataPages[i];
+        if (page < 1 || page > static_cast<int>(list.size()) || list[static_cast<std::size_t>(page - 1)].startRow < 0)
+            continue;
+        const SGridSlicePageInfo& info = list[static_cast<std::size_t>(page - 1)];
+        if (i == 0 && info.startRow == 0) {
+            UINT caption = kF0DataCaptionReductions;
+            if (m_f0DataPageMode != 0)
+                caption = m_globalOptions != nullptr && m_globalOptions->GetShowPuForFo() ? kF0DataCaptionPu
+                                                                                          : kF0DataCaptionMinutes;
+            const int gap = m_metrics.gap;
+            DrawCaptionBand(dc,
+                            CRect(m_contentRect.left, info.rect.top - gap - m_metrics.lineHeight / 2,
+                                  m_contentRect.right, info.rect.top - gap),
+                            CString(LoadStringText(caption).c_str()));
+        }
+        DrawGridSlicePage(dc, page, m_f0DataGridPages[i].get(), list);
     }
 }

@@ -90,6 +90,17 @@ TEST_F(ViewDataReportGridTest, OnlyRowsWithSamplesLeaveTheOthersOut)
     EXPECT_EQ(time.GetMilliseconds(), 2000);
 }
 
+TEST_F(ViewDataReportGridTest, TheFirstRowKeepsNoSizingTextWhereAProbeHasNoReading)
+{
+    // Probe 2 holds no readings: its column is sized, its cells stay empty.
+    BuildRun({30, 3}, [](CVekfile& each) { each.GetProbeResult(1)->SetData(nullptr, 0, CMilliseconds(1000), 0); });
+    auto report = Report(dc.get(), 1);
+    const int first = CViewDataReportGrid::kHeaderRows;
+    EXPECT_EQ(report->GetCell(first, 3)->text, CString(""));
+    EXPECT_FALSE(report->GetCell(first, 2)->text.IsEmpty()) << "probe 1 has its reading";
+    EXPECT_GE(report->GetColumnWidth(3), report->GetColumnWidth(2)) << "the column keeps its sized width";
+}
+
 TEST_F(ViewDataReportGridTest, ManyZonesWidenTheTimeColumnAndSwitchedOffProbesAreHidden)
 {
     BuildRun({240, 12});

@@ -1,0 +1,161 @@
+#include "kalvix/reports/ui/printview/f0_data_report_grid.h"
+
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/results/f0_analysis_results.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/analysisui/ui/pages/view_data_grid.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/foundation/maths/unset.h"
+#include "kalvix/foundation/milliseconds.h"
+#include "kalvix/foundation/units/locale_formatter.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/parameters/f0_analysis_parameters.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/vekfile.h"
+
+namespace f0_data_report_grid {
+
+constexpr short kF0AnalysisType = 10;
+constexpr double kF0WidestValue = 1999999.0;
+constexpr double kF0LargestValue = 1000000.0;
+constexpr int kF0MinutesUnit = 2;
+constexpr int kF0ValueFormat = 38;   // right, vertically centred, one line
+
+} // namespace f0_data_report_grid
+
+CF0DataReportGrid::CF0DataReportGrid(CDC* dc) : CViewDataReportGrid(dc)
+{
+    SetWidestValue(f0_data_report_grid::kF0WidestValue);
+}
+
+CF0DataReportGrid::~CF0DataReportGrid() = default;
+
+const CF0AnalysisResults* CF0DataReportGrid::FindF0Results(const CVekfile* run)
+{
+    if (run == nullptr)
+        return nullptr;
+    for (int s = 0; const CResultsSet* set = run->GetResultsSet(s); ++s)
+        for (int a = 0; const CAnalysis* analysis = set->GetAnalysis(a); ++a)
+            if (analysis->GetType() == f0_data_report_grid::kF0AnalysisType)
+                return dynamic_cast<const CF0AnalysisResults*>(analysis->GetResults());
+    return nullptr;
+}
+
+const CF0AnalysisParameters* CF0DataReportGrid::FindF0Parameters() const
+{
+    if (FindF0Results(m_pF0SourceRun) == nullptr)
+        return nullptr;
+    const CRecipe* recipe = m_pF0SourceRun->GetRecipe();
+    return recipe == nullptr ? nullptr
+                             : dynamic_cast<const CF0AnalysisParameters*>(
+                                   recipe->FindAnalysisParameters(f0_data_report_grid::kF0AnalysisType, 0));
+}
+
+int CF0DataReportGrid::SetupRows(int everyN)
+{
+    if (m_pF0SourceRun == nullptr || GetRun() == nullptr)
+        return everyN;
+    return CViewDataReportGrid::SetupRows(everyN);
+}
+
+CString CF0DataReportGrid::GetValueUnitText() const
+{
+    if (m_nPageMode != 1 || GetFormatter() == nullptr)
+        return CString();
+    return CString(GetFormatter()->GetTimeUnitName(true, f0_data_report_grid::kF0MinutesUnit, true).c_str());
+}
+
+CString CF0DataReportGrid::GetProbeHeaderText(int probe) const
+{
+    const CVekfile* owner = nullptr;
+    int local = 0;
+    CString text;
+    if (ProbeAt(probe, owner, local)) {
+        const CProbeResult* result = owner->GetProbeResult(local);
+        const CViewDataAnalysisParameters* parameters = GetParameters();
+        text = FormatProbeHeader(parameters != nullptr ? parameters->m_headerStyle : 3, owner->GetProbeLabel(local),
+                                 result->GetProbeNumber(), GetValueUnitText().str());
+    }
+    if (text.IsEmpty())
+        text.Format("#%d", probe + 1);
+    return text;
+}
+
+void CF0DataReportGrid::FillCells()
+{
+    using namespace f0_data_report_grid;
+    CVekfile* run = GetRun();
+    const CUnitsFormatter* units = GetFormatter();
+    if (m_pF0SourceRun == nullptr || run == nullptr || units == nullptr)
+        return;
+    const CF0AnalysisParameters* parameters = FindF0Parameters();
+    const bool markAllRuns = run->IsMultiLoggerRun();
+    struct SF0Column
+    {
+        const CProbeResult* trace = nullptr;
+        std::int64_t offset = 0;
+        int probeIndex = 0;
+        bool overlay = false;
+    };
+    // Each probe's trace and place looked up once for the whole table.
+    std::vector<SF0Column> columns(static_cast<std::size_t>(GetProbeColumnCount()));
+    for (int p = 0; p < GetProbeColumnCount(); ++p) {
+        const CVekfile* owner = nullptr;
+        int local = 0;
+        if (!ProbeAt(p, owner, local) || !owner->GetProbeResult(local)->IsEnabled())
+            continue;
+        SF0Column& column = columns[static_cast<std::size_t>(p)];
+        CMilliseconds offset(0);
+        if (!owner->GetProbeTimeOffset(local, offset))
+            offset = CMilliseconds(0);
+        column.offset = offset.GetMilliseconds();
+        column.probeIndex = local;
+        column.overlay = owner->IsOverlay();
+        if (const CF0AnalysisResults* results = FindF0Results(owner))
+            column.trace = m_nPageMode == 1 ? results->GetFTrace(local, m_nLethalityIndex)
+                                            : results->GetDecimalReductionTrace(local, m_nLethalityIndex);
+    }
+    const std::int64_t runStart = run->GetStartTimeCount() > 0 ? run->GetStartTime(0).GetMilliseconds() : 0;
+    const std::int64_t duration = run->GetRunDuration().GetMilliseconds();
+    const CString invalid(units->GetInvalidValueText().c_str());
+    const bool distance = GetParameters() == nullptr || GetParameters()->m_showDistance != 0;
+    for (int r = 0; r < GetDataRowCount(); ++r) {
+        CMilliseconds time;
+        if (!GetDataRowTime(r, time))
+            continue;
+        const int row = kHeaderRows + r;
+        const std::int64_t t = time.GetMilliseconds();
+        SetCellText(row, 0,
+                    CString(units->FormatRunTime(run->GetStartDateTime(), runStart, duration, t, false, 0).c_str()), 0);
+        double position = 0.0;
+        if (distance && run->GetPositionAtTime(time, nullptr, position))
+            SetCellText(row, 1, CString(units->FormatLength(position).c_str()), 0, kF0ValueFormat);
+        for (int p = 0; p < GetProbeColumnCount(); ++p) {
+            const SF0Column& column = columns[static_cast<std::size_t>(p)];
+            if (column.trace == nullptr)
+                continue;
+            double value = 0.0;
+            int index = 0;
+            if (!column.trace->GetValueAtTime(CMilliseconds(t + column.offset), value, index))
+                continue;
+            int fail = 0;
+            CString text = invalid;
+            if (!IsInvalidValue(value)) {
+                // The trace holds F times in milliseconds.
+                const double shown = m_nPageMode == 1 ? value / 60000.0 : value;
+                if (shown >= 0.0 && shown <= kF0LargestValue)
+                    text = CString(units->FormatDouble(shown, kNumPrecision, 2).c_str());
+                if (parameters != nullptr && (!column.overlay || markAllRuns)) {
+                    const unsigned flags = m_nPageMode == 1 ? CF0AnalysisResults::flagFValueAlarms
+                                                            : CF0AnalysisResults::flagDecimalReductions;
+                    const double checked = m_nPageMode == 1 ? MinutesToMilliseconds(shown) : shown;
+                    fail = IsF0OutOfLimits(m_pF0SourceRun, parameters, flags, checked, column.probeIndex,
+                                           m_nLethalityIndex);
+                }
+            }
+            SetCellHighlight(row, p + 2, fail);
+            SetCellText(row, p + 2, text, 0, kF0ValueFormat);
+        }
+    }
+}

@@ -1,0 +1,150 @@
+// The bake chart report's graph page: a header block of the report title,
+// the file name, the run's notes, the first cure window's name and the
+// company logo, the graph under it and four boxes in the band below.
+#include "kalvix/reports/ui/printview/print_view.h"
+
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/model/curves/cure_window.h"
+#include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/reports/print_options.h"
+#include "kalvix/reports/printview/report_types.h"
+#include "kalvix/storage/path_functions.h"
+#include "platform/ui/dc.h"
+
+#include <QImage>
+
+#include <algorithm>
+
+namespace {
+
+constexpr short kBakeChartAnalysisType = 11;
+constexpr UINT kBakeChartFileLabel = 1006;
+constexpr UINT kBakeChartNotesLabel = 159;
+constexpr UINT kBakeChartCureWindowLabel = 605;
+constexpr double kBakeChartBandPercent = 47.5;
+constexpr double kBakeChartLogoPercent = 7.0;
+// A logo path longer than this is not loaded.
+constexpr std::size_t kBakeChartLogoPathLimit = 128;
+constexpr UINT kBakeChartHeaderFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
+
+QImage LoadBakeChartLogo(const std::string& path)
+{
+    if (path.empty() || path.size() > kBakeChartLogoPathLimit)
+        return QImage();
+    return QImage(QString::fromStdString(path));
+}
+
+} // namespace
+
+const CCureWindow* CPrintView::GetFirstCureWindow() const
+{
+    const CRecipe* recipe = m_run != nullptr ? m_run->GetRecipe() : nullptr;
+    const auto* parameters = recipe != nullptr ? dynamic_cast<const CBakeChartAnalysisParameters*>(
+                                                     recipe->FindAnalysisParameters(kBakeChartAnalysisType, 0))
+                                               : nullptr;
+    return parameters != nullptr && parameters->GetCureWindowCount() > 0 ? parameters->GetCureWindow(0) : nullptr;
+}
+
+void CPrintView::ComputeBakeChartLayout()
+{
+    m_bakeChartLogoRect = CRect();
+    for (CRect& box : m_bakeChartBoxes)
+        box = CRect();
+    m_bakeChartGridTop = 0;
+    if (m_run == nullptr || m_report.reportType != REPORT_BAKE_CHART)
+        return;
+    const int lh = m_metrics.lineHeight;
+    const bool notes = !m_run->GetNotes().IsEmpty();
+    const CCureWindow* window = GetFirstCureWindow();
+    int header = notes ? lh : lh / 2;
+    if (window != nullptr && !window->GetName().IsEmpty())
+        header += lh / 2;
+    int top = m_pageRect.top + header;
+    if (m_options != nullptr && !LoadBakeChartLogo(m_options->CompanyLogo).isNull()) {
+        m_bakeChartLogoRect = CRect(m_pageRect.left, top, m_pageRect.right, top + PercentOfPageHeight(kBakeChartLogoPercent));
+        top = m_bakeChartLogoRect.bottom;
+    }
+    const int bottom = m_contentRect.bottom;
+    const int band = PercentOfPageHeight(kBakeChartBandPercent);
+    m_graphRect = CRect(m_pageRect.left, top, m_pageRect.right, std::max(top, bottom - band));
+    const int middleX = m_pageRect.left + m_pageRect.Width() / 2;
+    const int middleY = m_graphRect.bottom + band / 2;
+    m_bakeChartBoxes[0] = CRect(m_pageRect.left, m_graphRect.bottom, middleX, middleY);
+    m_bakeChartBoxes[1] = CRect(middleX, m_graphRect.bottom, m_pageRect.right, middleY);
+    m_bakeChartBoxes[2] = CRect(middleX, middleY, m_pageRect.right, bottom);
+    m_bakeChartBoxes[3] = CRect(m_pageRect.left, middleY, middleX, bottom);
+    m_bakeChartGridTop = notes ? lh : lh / 2;
+    m_currentY = bottom;
+}
+
+void CPrintView::DrawBakeChartHeader(CDC& dc, int page)
+{
+    if (m_run == nullptr)
+        return;
+    const int lh = m_metrics.lineHeight;
+    const int h = lh / 2;
+    const int left = m_pageRect.left;
+    const int right = m_pageRect.right;
+    const int top = m_pageRect.top;
+    const int middle = left + m_pageRect.Width() / 2;
+    const std::string title = m_options != nullptr ? m_options->ReportTitle : std::string();
+    int next = left;
+    if (!title.empty()) {
+        DrawTextCell(dc, CRect(left, top, middle, top + h), CString(title.c_str()), nullptr, kBakeChartHeaderFormat);
+        next = middle;
+    }
+    CString name = m_run->GetFilename();
+    if (name.IsEmpty())
+        name = m_documentFileName;
+    DrawTextCell(dc, CRect(next, top, right, top + h),
+                 CString(LoadStringText(kBakeChartFileLabel).c_str()) + " " + GetFileNameFromPath(name), nullptr,
+                 kBakeChartHeaderFormat);
+    DrawRule(dc, left, top + h, right, top + h);
+    if (!title.empty())
+        DrawRule(dc, middle, top, middle, top + h);
+    int end = top + h;
+    const CString notes = m_run->GetNotes();
+    if (!notes.IsEmpty()) {
+        DrawTextCell(dc, CRect(left, top + h, middle, top + lh),
+                     CString(LoadStringText(kBakeChartNotesLabel).c_str()) + "  " + notes, nullptr,
+                     kBakeChartHeaderFormat);
+        DrawRule(dc, middle, top + h, middle, top + lh);
+        DrawRule(dc, left, top + lh, right, top + lh);
+        end = top + lh;
+    }
+    if (page != 1)
+        return;
+    const CCureWindow* window = GetFirstCureWindow();
+    if (window != nullptr && !window->GetName().IsEmpty()) {
+        DrawTextCell(dc, CRect(left, end, right, end + h),
+                     CString(LoadStringText(kBakeChartCureWindowLabel).c_str()) + ": " + window->GetName(), nullptr,
+                     kBakeChartHeaderFormat);
+        end += h;
+        DrawRule(dc, left, end, right, end);
+    }
+    if (m_bakeChartLogoRect.IsRectEmpty() || m_options == nullptr)
+        return;
+    const QImage logo = LoadBakeChartLogo(m_options->CompanyLogo);
+    if (logo.isNull())
+        return;
+    const CRect& area = m_bakeChartLogoRect;
+    const int inset = area.Height() / 20;
+    CRect fit(area.left + inset, area.top + inset, area.right - inset, area.bottom - inset);
+    // Scaled to fit, in its proportions, centred.
+    const double scale = std::min(static_cast<double>(fit.Width()) / logo.width(),
+                                  static_cast<double>(fit.Height()) / logo.height());
+    const int w = static_cast<int>(logo.width() * scale);
+    const int hh = static_cast<int>(logo.height() * scale);
+    const CRect target(fit.left + (fit.Width() - w) / 2, fit.top + (fit.Height() - hh) / 2,
+                       fit.left + (fit.Width() - w) / 2 + w, fit.top + (fit.Height() - hh) / 2 + hh);
+    const int saved = dc.SaveDC();
+    CRect clip(area.left - 1, area.top - 1, area.right + 1, area.bottom + 1);
+    dc.IntersectClipRect(&clip);
+    const CRect source(0, 0, logo.width(), logo.height());
+    dc.DrawImage(&target, logo, &source, SRCCOPY);
+    dc.RestoreDC(saved);
+    DrawRule(dc, left, end, right, end);
+    DrawRule(dc, left, area.bottom, right, area.bottom);
+}

@@ -1,0 +1,262 @@
+// The F0 report's data table: F0 minutes or decimal reductions per probe and
+// time step, the invalid-value text for values out of range, fail marks from
+// the lethality set's alarms and columns wide enough for the largest value.
+#include "kalvix/reports/ui/printview/f0_data_report_grid.h"
+
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/results/f0_analysis_results.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/f0_analysis_parameters.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/sample_run.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/reports/print_options.h"
+#include "kalvix/reports/printview/report_types.h"
+#include "kalvix/reports/ui/printview/print_manager.h"
+#include "kalvix/reports/ui/printview/print_view.h"
+#include "kalvix/reports/ui/printview/tests/limits_fixture.h"
+#include "kalvix/reports/ui/printview/tests/print_fixture.h"
+#include "platform/ui/dc.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace f0_data_report_grid_test {
+
+constexpr double kF0TestMinute = 60000.0;
+constexpr double kF0TestNoValue = 9999999999999999.0;
+
+// Gives the run an F0 results set whose probe 0 (and probe 2 when asked)
+// holds the F trace (ms) and probe 0 the decimal reductions.
+void AddF0Traces(CVekfile& run, const std::vector<double>& fMilliseconds, const std::vector<double>& reductions,
+                 bool third)
+{
+    CF0Analysis analysis;
+    CResultsSet set;
+    set.AddAnalysis(&analysis);
+    run.AddResultsSet(set);
+    CAnalysis* stored = run.GetResultsSet(run.GetResultsSetCount() - 1)->GetAnalysis(0);
+    if (!stored->GetResults())
+        stored->CreateResults();
+    auto* results = dynamic_cast<CF0AnalysisResults*>(stored->GetResults());
+    ASSERT_NE(results, nullptr);
+    results->ResizeTables(run.GetProbeCount(true), 1, 1);
+    results->GetFTrace(0, 0)->SetData(fMilliseconds.data(), static_cast<int>(fMilliseconds.size()),
+                                      CMilliseconds(1000), 0);
+    results->GetDecimalReductionTrace(0, 0)->SetData(reductions.data(), static_cast<int>(reductions.size()),
+                                                     CMilliseconds(1000), 0);
+    if (third)
+        results->GetFTrace(2, 0)->SetData(fMilliseconds.data(), static_cast<int>(fMilliseconds.size()),
+                                          CMilliseconds(1000), 0);
+}
+
+struct F0DataGridFixture : ::testing::Test
+{
+    F0DataGridFixture() { kalvix::ui::test::App(); }
+
+    CScopedStringTable texts{print_fixture::EnglishTexts()};
+    QImage page{400, 400, QImage::Format_RGB32};
+    QPainter painter{&page};
+    CDC dc{&painter};
+    CUnitsFormatter units;
+    std::unique_ptr<CVekfile> run = MakeSampleRun(3, 5, [](int, int) { return 100.0; }, true);
+    CF0AnalysisParameters* parameters = nullptr;
+
+    // Probe 1's F trace (ms) and decimal reductions; probe 3 disabled.
+    void AddResults(const std::vector<double>& fMilliseconds, const std::vector<double>& reductions)
+    {
+        AddF0Traces(*run, fMilliseconds, reductions, true);
+        run->GetProbeResult(2)->SetEnabled(0);
+        parameters = limits_fixture::AddF0Parameters(*run->GetRecipe(), 1);
+        parameters->DeleteAlarmParameters();
+    }
+
+    std::unique_ptr<CF0DataReportGrid> Build(int mode)
+    {
+        auto grid = std::make_unique<CF0DataReportGrid>(&dc);
+        grid->SetFormatter(&units);
+        grid->SetF0SourceRun(run.get());
+        grid->SetPageMode(mode);
+        grid->AttachRun(run.get(), 0);
+        EXPECT_EQ(grid->SetupRows(1), 0);
+        return grid;
+    }
+
+    static std::string Text(CReportGrid& grid, int row, int column)
+    {
+        return static_cast<const char*>(grid.GetCell(row, column)->text);
+    }
+    static bool Failed(CReportGrid& grid, int row, int column)
+    {
+        return (grid.GetCell(row, column)->styleFlags & REPORT_STYLE_HIGHLIGHT_A) != 0;
+    }
+};
+
+TEST_F(F0DataGridFixture, MinutesWithTwoDecimalsInvalidOutsideTheRangeAndMarkedByTheAlarms)
+{
+    AddResults({0.5 * kF0TestMinute, 3.0 * kF0TestMinute, -0.5 * kF0TestMinute, kF0TestNoValue,
+                1000001.0 * kF0TestMinute},
+               {0.1, 0.2, 0.3, 0.4, 0.5});
+    // Below 1 minute or above 2 minutes fails.
+    parameters->AddAlarmParameters(new CAlarmParametersTime(CF0AnalysisParameters::alarmValueBelow,
+                                                            CMilliseconds(60000), 1, -1));
+    parameters->AddAlarmParameters(new CAlarmParametersTime(CF0AnalysisParameters::alarmValueAbove,
+                                                            CMilliseconds(120000), 1, -1));
+    auto grid = Build(1);
+    ASSERT_EQ(grid->GetDataRowCount(), 5);
+    const std::string invalid = units.GetInvalidValueText();
+    struct SF0Row
+    {
+        std::string text;
+        bool failed;
+    };
+    const SF0Row expected[] = {
+        {"0.50", true},      // below the lower limit
+        {"3.00", true},      // above the upper limit
+        {invalid, true},     // -0.5 min: out of range, still checked
+        {invalid, false},    // no valid reading: never marked
+        {invalid, true},     // beyond a million minutes
+    };
+    for (int r = 0; r < 5; ++r) {
+        const int row = CViewDataReportGrid::kHeaderRows + r;
+        EXPECT_EQ(Text(*grid, row, 2), expected[r].text) << "row " << r;
+        EXPECT_EQ(Failed(*grid, row, 2), expected[r].failed) << "row " << r;
+        EXPECT_EQ(grid->GetCell(row, 2)->textFormat, 38);
+        EXPECT_EQ(Text(*grid, row, 3), "") << "a probe without a trace stays empty";
+        EXPECT_EQ(Text(*grid, row, 4), "") << "a disabled probe stays empty";
+    }
+    const std::string minutes = units.GetTimeUnitName(true, 2, true);
+    EXPECT_NE(Text(*grid, 1, 2).find(minutes), std::string::npos) << Text(*grid, 1, 2);
+}
+
+TEST_F(F0DataGridFixture, ValueModeShowsDecimalReductionsAgainstTheValueAlarms)
+{
+    AddResults({0.0, 0.0, 0.0, 0.0, 0.0}, {0.5, 1.25, 3.0, 0.0, 0.0});
+    parameters->AddAlarmParameters(new CAlarmParametersDouble(CF0AnalysisParameters::alarmReductionsAbove, 2.0, 1, -1));
+    parameters->AddAlarmParameters(new CAlarmParametersTime(CF0AnalysisParameters::alarmValueBelow,
+                                                            CMilliseconds(60000), 1, -1));
+    auto grid = Build(0);
+    EXPECT_EQ(grid->GetValueUnitText(), "");
+    const int first = CViewDataReportGrid::kHeaderRows;
+    EXPECT_EQ(Text(*grid, first, 2), "0.50");
+    EXPECT_FALSE(Failed(*grid, first, 2)) << "the time alarms do not apply to reductions";
+    EXPECT_EQ(Text(*grid, first + 1, 2), "1.25");
+    EXPECT_EQ(Text(*grid, first + 2, 2), "3.00");
+    EXPECT_TRUE(Failed(*grid, first + 2, 2));
+}
+
+TEST_F(F0DataGridFixture, ValueColumnsFitTheLargestF0AndNothingIsLaidOutWithoutTheSourceRun)
+{
+    AddResults({0.0, 0.0, 0.0, 0.0, 0.0}, {0.0, 0.0, 0.0, 0.0, 0.0});
+    auto grid = Build(1);
+    CViewDataReportGrid plain(&dc);
+    plain.SetFormatter(&units);
+    plain.AttachRun(run.get(), 0);
+    plain.SetupRows(1);
+    EXPECT_GT(grid->GetColumnWidth(2), plain.GetColumnWidth(2)) << "sized by 1999999.0, not by 2000.0";
+
+    CF0DataReportGrid orphan(&dc);
+    orphan.SetFormatter(&units);
+    orphan.AttachRun(run.get(), 0);
+    EXPECT_EQ(orphan.SetupRows(7), 7);
+    EXPECT_EQ(orphan.GetRowCount(), 0);
+}
+
+struct F0DataPagesFixture : print_fixture::PrintFixture
+{
+    // The sample run and two overlays, each with an F trace on its first
+    // probe; an F0 report of the data pages only.
+    void SetUpRuns()
+    {
+        std::vector<double> trace(600);
+        for (std::size_t i = 0; i < trace.size(); ++i)
+            trace[i] = static_cast<double>(i) * 1000.0;
+        AddF0Traces(*run, trace, trace, false);
+        limits_fixture::AddF0Parameters(*run->GetRecipe(), 1)->DeleteAlarmParameters();
+        for (int o = 0; o < 2; ++o) {
+            auto overlay = MakeSampleRun(2, 600, [](int, int) { return 90.0; }, true);
+            AddF0Traces(*overlay, trace, trace, false);
+            run->AddOverlay(overlay.release());
+        }
+        CPrintOptions& print = options.GetPrintOptions();
+        print.ReportType = REPORT_F0;
+        print.JobReportType = REPORT_F0;
+        print.ItemsToInclude = ITEM_F0_DATA;
+        print.SortBy = 1;
+    }
+
+    std::string PdfText(const char* name)
+    {
+        const std::string path = PathIn(name);
+        EXPECT_GE(CPrintManager::PrintToPdf(job, path), 2);
+        return print_fixture::CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
+    }
+};
+
+TEST_F(F0DataPagesFixture, ATableForEveryRunFromPageTwoWhenSortedByRunElseOne)
+{
+    SetUpRuns();
+    {
+        print_fixture::SPlannedJob planned(job);
+        const CPrintView& view = planned.view;
+        ASSERT_EQ(view.GetF0DataGridCount(), 3);
+        EXPECT_EQ(view.GetF0DataGrid(1)->GetColumnCount(), 2 + 2) << "an overlay's table holds its own probes";
+        const std::vector<SGridSlicePageInfo>& first = *view.GetF0DataPages(0);
+        ASSERT_GE(first.size(), 2u);
+        EXPECT_EQ(first[0].startRow, -1) << "page 1 holds none of the tables";
+        std::size_t start = 0;
+        while (start < first.size() && first[start].startRow < 0)
+            ++start;
+        ASSERT_LT(start, first.size());
+        EXPECT_EQ(first[start].startRow, 0);
+        // The tables follow each other without a gap in the rows.
+        for (int g = 0; g < 3; ++g) {
+            int next = 0;
+            for (const SGridSlicePageInfo& slice : *view.GetF0DataPages(g))
+                if (slice.startRow >= 0) {
+                    EXPECT_EQ(slice.startRow, next) << "table " << g;
+                    next = slice.endRow + 1;
+                }
+            EXPECT_EQ(next, view.GetF0DataGrid(g)->GetRowCount()) << "table " << g;
+        }
+        EXPECT_EQ(view.GetPageCount(), view.GetF0DataLastPage());
+    }
+    options.GetPrintOptions().SortBy = 0;
+    print_fixture::SPlannedJob planned(job);
+    ASSERT_EQ(planned.view.GetF0DataGridCount(), 1);
+    EXPECT_EQ(planned.view.GetF0DataGrid(0)->GetColumnCount(), 6 + 2 + 2 + 2) << "every run's probes in one table";
+
+    options.GetPrintOptions().ItemsToInclude = ITEM_RUN_DETAILS;
+    print_fixture::SPlannedJob without(job);
+    EXPECT_EQ(without.view.GetF0DataGridCount(), 0) << "the data item is off";
+}
+
+TEST_F(F0DataPagesFixture, TheCaptionOnceAboveTheFirstSliceInTheWordingOfThePageMode)
+{
+    SetUpRuns();
+    options.GetPrintOptions().SortBy = 0;
+    const std::string f0 = PdfText("f0_data.pdf");
+    const std::size_t caption = f0.find("F0 data");
+    ASSERT_NE(caption, std::string::npos);
+    EXPECT_EQ(f0.find("F0 data", caption + 1), std::string::npos) << "not above continued slices";
+    EXPECT_NE(f0.find("Sample"), std::string::npos) << "the run's table title";
+
+    options.SetShowPuForFo(1);
+    const std::string pu = PdfText("pu_data.pdf");
+    EXPECT_NE(pu.find("PU data"), std::string::npos);
+    EXPECT_EQ(pu.find("F0 data"), std::string::npos);
+
+    job.f0DataPageMode = 0;
+    const std::string reductions = PdfText("reduction_data.pdf");
+    EXPECT_NE(reductions.find("Log reduction data"), std::string::npos);
+    EXPECT_EQ(reductions.find("PU data"), std::string::npos);
+}
+
+} // namespace f0_data_report_grid_test
