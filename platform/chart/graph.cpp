@@ -790,6 +790,18 @@ void CGraph::ChartKeyDown(long key, long shift)
 
 namespace {
 
+// The height of one legend row: the legend font's line height and two pixels.
+// Rows keep it whatever rectangle a hook gives the legend: a legend cut short
+// loses its last rows (a hook moves them off the canvas) rather than
+// squeezing every row over the next.
+int ChartLegendRowHeight(const ChartFontState& font)
+{
+    QFont legendFont(QString::fromStdString(font.name));
+    legendFont.setPixelSize(std::max(1, font.height));
+    return QFontMetrics(legendFont).height() + 2;
+}
+
+
 long GraphButtonCode(Qt::MouseButton b)
 {
     switch (b) {
@@ -894,9 +906,8 @@ long CGraph::GetLegendClicked(long x, long y) const
     const auto entries = LegendEntries();
     if (entries.empty())
         return -1;
-    const int rowHeight = std::max(1, static_cast<int>(m_legendRect.Height() / entries.size()));
-    const long row = (y - m_legendRect.top) / rowHeight;
-    return row >= 0 && row < static_cast<long>(entries.size()) ? entries[row] : -1;
+    const long row = std::max(0L, (y - m_legendRect.top - 3) / ChartLegendRowHeight(*m_legendFont));
+    return row < static_cast<long>(entries.size()) ? entries[row] : -1;
 }
 
 void CGraph::SetTitleText(long line, const std::string& text)
@@ -1135,7 +1146,7 @@ void CGraph::Layout(QPainter& painter, const QRect& rect)
         int textWidth = 0;
         for (long i : entries)
             textWidth = std::max(textWidth, lm.horizontalAdvance(kalvix::ui::ToQString(std::string_view(m_series[i]->title))));
-        const int rowHeight = lm.height() + 2;
+        const int rowHeight = ChartLegendRowHeight(*m_legendFont);
         const int w = textWidth + 30, h = rowHeight * static_cast<int>(entries.size()) + 6;
         if (m_legendAlignment == laLeft) {
             m_legendRect = CRect(left, top, left + w, top + h);
@@ -1613,7 +1624,7 @@ void CGraph::DrawLegend(QPainter& painter)
     }
     painter.setFont(GraphFont(*m_legendFont));
     const QFontMetrics fm(painter.fontMetrics());
-    const int rowHeight = std::max(1, (m_legendRect.Height() - 6) / static_cast<int>(entries.size()));
+    const int rowHeight = ChartLegendRowHeight(*m_legendFont);
     for (size_t row = 0; row < entries.size(); ++row) {
         const long i = entries[row];
         std::string text = m_series[i]->title;

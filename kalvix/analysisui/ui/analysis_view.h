@@ -39,7 +39,6 @@ class CVekfile;
 class CViewDataAnalysisViewPage;
 class QFont;
 class QPixmap;
-class QStatusBar;
 struct CViewDataAnalysisParameters;
 
 // What the settings sheet of a page is opened with; the opener answers 1
@@ -92,8 +91,6 @@ public:
     void SetLoggerColors(const CLoggerColors* colours) { m_loggerColours = colours; }
     const CProbeColors* GetProbeColours() const { return m_probeColours; }
     const CLoggerColors* GetLoggerColours() const { return m_loggerColours; }
-    void SetStatusBar(QStatusBar* bar) { m_statusBar = bar; }
-    QStatusBar* GetStatusBar() const { return m_statusBar; }
     // The window: a child of the parent over the rectangle, with the id as
     // its name; false without a parent.
     bool Create(QWidget* parent, const QRect& rect, UINT id);
@@ -267,7 +264,6 @@ private:
     std::vector<CAnalysisViewPage*> m_pages;
     CViewDataAnalysisViewPage* m_pViewDataPage = nullptr;
     CAlarmsAnalysisViewPage* m_pAlarmsPage = nullptr;
-    QStatusBar* m_statusBar = nullptr;
     int m_nViewDataPage = -1;
     int m_nF0DataPage = -1;
     int m_nVNVDataPage = -1;

@@ -4,7 +4,9 @@
 #include "kalvix/app/help_utility.h"
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/ui/main_frame.h"
 #include "kalvix/model/run/vekfile.h"
+#include "platform/ui/qt_convert.h"
 
 BOOL CKalvixAppServices::ShowDialogHelp(UINT dialogId)
 {
@@ -64,4 +66,12 @@ int CKalvixAppServices::ReadLoggerPassFailParameters(CCommsManager* manager, COv
 int CKalvixAppServices::WriteLoggerPassFailParameters(CCommsManager* manager, COvenPassFailParameters* parameters)
 {
     return ::WriteLoggerPassFailParameters(manager, parameters, 1, m_app.GetGlobalOptions());
+}
+
+BOOL CKalvixAppServices::SetStatusPaneText(int pane, const CString& text)
+{
+    CMainFrame* frame = m_app.GetMainFrame();
+    if (frame == nullptr)
+        return FALSE;
+    return frame->SetStatusPaneText(pane, kalvix::ui::ToQString(text)) ? TRUE : FALSE;
 }

@@ -22,6 +22,7 @@ public:
     CString GetCurrentVekfilePath() const override;
     int ReadLoggerPassFailParameters(CCommsManager* manager, COvenPassFailParameters* parameters) override;
     int WriteLoggerPassFailParameters(CCommsManager* manager, COvenPassFailParameters* parameters) override;
+    BOOL SetStatusPaneText(int pane, const CString& text) override;
 
 private:
     CKalvixApp& m_app;

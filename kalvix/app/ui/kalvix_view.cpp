@@ -38,7 +38,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QMainWindow>
 #include <QPainter>
 #include <QStatusBar>
 
@@ -222,8 +221,6 @@ int CKalvixView::OnCreate()
             m_pAnalysisView->SetProbeColors(m_pOptions->GetProbeColors());
             m_pAnalysisView->SetLoggerColors(m_pOptions->GetLoggerColors());
         }
-        if (auto* mainWindow = qobject_cast<QMainWindow*>(frame))
-            m_pAnalysisView->SetStatusBar(mainWindow->statusBar());
         m_pAnalysisView->Create(this, rect(), kAnalysisViewId);
         m_pAnalysisView->CreateTabStrip();
         CAnalysisView::SetAnalysisSettingsOpener(OpenAnalysisPropertySheet);

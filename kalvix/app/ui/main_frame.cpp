@@ -23,6 +23,7 @@
 #include "platform/ui/command.h"
 #include "platform/ui/device_monitor.h"
 #include "platform/ui/kalvix_interface.h"
+#include "platform/ui/keyboard_locks.h"
 #include "platform/ui/kit_text.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/qt_convert.h"
@@ -54,6 +55,9 @@ constexpr const char* kToolbarStateSummary = "Toolbar State-Summary";
 constexpr const char* kToolbarStateBar = "Toolbar State-Bar%d";
 constexpr const char* kMainToolbarName = "MainToolbar";
 constexpr int kToolbarButtonStateMs = 250;
+// The lock indicators' pane ids and their texts.
+constexpr int kLockIndicatorIds[3] = {0xE701, 0xE702, 0xE703};
+constexpr UINT kLockIndicatorTexts[3] = {41000, 41001, 41002};
 
 // The graph view follows the document through this adapter.
 class CGraphViewAdapter : public IDocumentView
@@ -136,7 +140,10 @@ int CMainFrame::OnCreate()
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     auto* buttonStates = new QTimer(this);
     buttonStates->setInterval(kToolbarButtonStateMs);
-    connect(buttonStates, &QTimer::timeout, this, [this] { UpdateToolbarButtons(); });
+    connect(buttonStates, &QTimer::timeout, this, [this] {
+        UpdateToolbarButtons();
+        UpdateLockIndicators();
+    });
     buttonStates->start();
 
     // The probe and logger toolbars float over the window, hidden.
@@ -166,6 +173,15 @@ int CMainFrame::OnCreate()
     m_statusPane->setObjectName(QStringLiteral("StatusPane321"));
     m_statusPane->setFixedWidth(320);
     statusBar()->addPermanentWidget(m_statusPane);
+    for (int i = 0; i < 3; ++i) {
+        m_lockPanes[i] = new QLabel;
+        m_lockPanes[i]->setObjectName(QStringLiteral("StatusPane%1").arg(kLockIndicatorIds[i]));
+        const QString text = kalvix::ui::ToQString(Text(kLockIndicatorTexts[i]));
+        m_lockPanes[i]->setMinimumWidth(m_lockPanes[i]->fontMetrics().horizontalAdvance(text) + 8);
+        m_lockPanes[i]->setAlignment(Qt::AlignCenter);
+        statusBar()->addPermanentWidget(m_lockPanes[i]);
+    }
+    UpdateLockIndicators();
     m_updatingBar = new QProgressBar;
     m_updatingBar->setObjectName(QStringLiteral("ResultsUpdating"));
     m_updatingBar->setRange(0, 0);
@@ -601,6 +617,33 @@ void CMainFrame::SetRunTabTextAll(int index, const CString& name, const CString&
             strip->SetTabText(index, text);
             strip->update();
         }
+}
+
+bool CMainFrame::SetStatusPaneText(int pane, const QString& text)
+{
+    if (pane == 0) {
+        if (text.isEmpty())
+            statusBar()->clearMessage();
+        else
+            statusBar()->showMessage(text);
+        return true;
+    }
+    if (pane != 1 || m_statusPane == nullptr)
+        return false;
+    m_statusPane->setText(text);
+    return true;
+}
+
+void CMainFrame::UpdateLockIndicators()
+{
+    const EKeyboardLock locks[3] = {EKeyboardLock::Caps, EKeyboardLock::Num, EKeyboardLock::Scroll};
+    for (int i = 0; i < 3; ++i) {
+        if (m_lockPanes[i] == nullptr)
+            continue;
+        const QString text = IsKeyboardLockOn(locks[i]) ? kalvix::ui::ToQString(Text(kLockIndicatorTexts[i])) : QString();
+        if (m_lockPanes[i]->text() != text)
+            m_lockPanes[i]->setText(text);
+    }
 }
 
 void CMainFrame::ShowResultsUpdating(bool updating)

@@ -89,6 +89,13 @@ public:
     CKalvixView* GetKalvixView() const { return m_kalvixView; }
     CCustomizeableFeatures* GetCustomizeableFeatures() const { return m_context.features; }
     QLabel* GetStatusPane() const { return m_statusPane; }
+    // Pane 0 is the status bar's message area, pane 1 the read-out pane
+    // beside it; an empty text clears the pane. False for another pane.
+    bool SetStatusPaneText(int pane, const QString& text);
+    // The caps-, num- and scroll-lock indicators after the read-out pane:
+    // their text while the lock is on, empty while it is off.
+    QLabel* GetLockIndicator(int index) const { return index >= 0 && index < 3 ? m_lockPanes[index] : nullptr; }
+    void UpdateLockIndicators();
 
     // --- menus
     void SetMainMenu(const CMenuBar& menu);
@@ -238,6 +245,7 @@ private:
     CKalvixView* m_kalvixView = nullptr;
     QToolBar* m_toolbar = nullptr;
     QLabel* m_statusPane = nullptr;
+    QLabel* m_lockPanes[3] = {nullptr, nullptr, nullptr};
     QProgressBar* m_updatingBar = nullptr;
     std::vector<CVantrelTabControl*> m_strips;
     std::vector<SToolbarEntry> m_toolbarEntries;

@@ -177,8 +177,8 @@ void RegisterMainViewTemplates(CDocTemplateList& templates)
             // The mouse read-out goes to the main frame's status pane.
             context.showStatusText = [view](const std::string& text) {
                 auto* frame = qobject_cast<CMainFrame*>(view->window());
-                if (frame != nullptr && frame->isEnabled() && frame->GetStatusPane() != nullptr)
-                    frame->GetStatusPane()->setText(kalvix::ui::ToQString(std::string_view(text)));   // the program's texts are Windows-1252
+                if (frame != nullptr && frame->isEnabled())
+                    frame->SetStatusPaneText(1, kalvix::ui::ToQString(std::string_view(text)));   // the program's texts are Windows-1252
             };
             view->SetContext(std::move(context));
             view->Create("Graph");

@@ -59,8 +59,11 @@ public:
         return 0;
     }
 
-    // --- the main frame (status and tool bars) and opening another window
-    // by its command: not needed by a window below the application yet.
+    // --- the main frame's status bar: pane 0 is the message area, pane 1
+    // the read-out pane beside it (a chart's mouse position). The text is
+    // in the program's 8-bit code page; FALSE when there is no main window
+    // or no such pane.
+    virtual BOOL SetStatusPaneText(int /*pane*/, const CString& /*text*/) { return FALSE; }
 };
 
 // The installed services, or null (before start-up, after exit, in tests

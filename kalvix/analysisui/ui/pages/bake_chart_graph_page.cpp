@@ -20,6 +20,7 @@
 #include "platform/chart/axis.h"
 #include "kalvix/controls/ui/enhanced_button.h"
 #include "kalvix/foundation/code_texts.h"
+#include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/drawing_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/views/bake_chart_graph.h"
@@ -33,7 +34,6 @@
 
 #include <QLabel>
 #include <QMenu>
-#include <QStatusBar>
 
 #include <algorithm>
 
@@ -63,16 +63,6 @@ constexpr SMenuEntry kMenu[] = {
 };
 
 } // namespace bake_chart_page_local
-
-void ShowBakeChartStatusText(QStatusBar& bar, const QString& text)
-{
-    // The read-out pane beside the message area, where the main window has
-    // one; the message area otherwise.
-    if (auto* pane = bar.findChild<QLabel*>(QString::fromLatin1(kBakeChartStatusPaneName)))
-        pane->setText(text);
-    else
-        bar.showMessage(text);
-}
 
 void RunBakeChartMenu(QMenu& menu, const QWidget* chart, const QPoint& point,
                       const std::function<void(QMenu*, const QPoint&)>& runner)
@@ -116,9 +106,10 @@ BOOL CAnalysisBakeChartGraphPageItem::CreateContents()
     m_pGraph = std::make_unique<CBakeChartGraph>();
     m_pGraph->SetUnitsFormatter(view->GetUnitsFormatter());
     m_pGraph->SetStatusTextHandler([this](int event, const std::string& text) {
-        CAnalysisView* owner = GetAnalysisView();
-        if (event == 2 && isVisible() && owner != nullptr && owner->GetStatusBar() != nullptr)
-            ShowBakeChartStatusText(*owner->GetStatusBar(), kalvix::ui::ToQString(std::string_view(text)));
+        // The mouse read-out goes to the main window's read-out pane.
+        IAppServices* app = GetAppServices();
+        if (event == 2 && isVisible() && app != nullptr)
+            app->SetStatusPaneText(1, CString(text.c_str()));
         return 1;
     });
     m_pGraph->SetRightClickHandler([this](int event, const QPoint& point) { return OnGraphRightClick(event, point); });

@@ -15,7 +15,6 @@ class CBakeChartAnalysisParameters;
 class CCureScheduleModelessDlg;
 class CVantrelValueAnalysisParameters;
 class QMenu;
-class QStatusBar;
 
 // The commands of the chart's menu.
 inline constexpr UINT ID_BAKE_CHART_ADD_MEMO = 33975;
@@ -30,10 +29,6 @@ inline constexpr UINT ID_BAKE_CHART_SHOW_CURE_SCHEDULE = 33983;
 inline constexpr UINT ID_BAKE_CHART_NEW_CURE_TOLERANCE = 33984;
 inline constexpr UINT kBakeChartGraphId = 33897;
 
-// The chart's mouse read-out on the status bar: in the main window's
-// read-out pane (the label of this name) when there is one.
-inline constexpr const char* kBakeChartStatusPaneName = "StatusPane321";
-void ShowBakeChartStatusText(QStatusBar& bar, const QString& text);
 // A bake chart's menu shown at a click on its chart (chart pixels), through
 // the runner when one is given (tests), else modally.
 void RunBakeChartMenu(QMenu& menu, const QWidget* chart, const QPoint& point,

@@ -26,7 +26,7 @@
 #include "platform/chart/graph.h"
 #include "platform/ui/kit_text.h"
 
-#include <QStatusBar>
+#include "kalvix/foundation/ui/app_services.h"
 
 #include <algorithm>
 
@@ -400,9 +400,9 @@ void CAnalysisDataPageItem::SelectProbeOnPage(int entry)
 
 void CAnalysisDataPageItem::SetStatusText(const std::string& text)
 {
-    CAnalysisView* view = GetAnalysisView();
-    if (view != nullptr && view->GetStatusBar() != nullptr)
-        view->GetStatusBar()->showMessage(QString::fromStdString(text));
+    // The status bar's message area (the text is in the program's code page).
+    if (IAppServices* app = GetAppServices())
+        app->SetStatusPaneText(0, CString(text));
 }
 
 // --- F0 ------------------------------------------------------------------------------------------

@@ -197,7 +197,6 @@ TEST_F(KalvixViewTest, CreationFillsTheAnalysisViewAndItsSettings)
     EXPECT_TRUE(analysis->IsCreated());
     EXPECT_EQ(analysis->parentWidget(), view);
     EXPECT_EQ(analysis->objectName(), QStringLiteral("AnalysisView4105"));
-    EXPECT_EQ(analysis->GetStatusBar(), frame->statusBar());
     const CAnalysisViewOptions& settings = *analysis->GetViewOptions();
     EXPECT_EQ(settings.m_bOptionsKnown, 1);
     EXPECT_EQ(settings.m_nVisibleTabs, 63);

@@ -107,6 +107,40 @@ TEST_F(MainFrameTest, ResultsBeingUpdatedShowABusyBar)
     frame->ShowResultsUpdating(false);
 }
 
+// The status bar: the message area (pane 0), the read-out pane (1, 320
+// pixels) and, after it, the caps-, num- and scroll-lock indicators.
+TEST_F(MainFrameTest, TheStatusBarHasItsMessageReadOutAndLockPanes)
+{
+    CScopedStringTable locks({{41000, "CAP"}, {41001, "NUM"}, {41002, "SCRL"}});
+    frame->resize(800, 480);
+    frame->show();
+    QLabel* readOut = frame->GetStatusPane();
+    ASSERT_NE(readOut, nullptr);
+    EXPECT_EQ(readOut->width(), 320);
+    EXPECT_TRUE(frame->SetStatusPaneText(1, QStringLiteral("1:00, 120.0")));
+    EXPECT_EQ(readOut->text(), QStringLiteral("1:00, 120.0"));
+    EXPECT_TRUE(frame->SetStatusPaneText(0, QStringLiteral("Ready")));
+    EXPECT_EQ(frame->statusBar()->currentMessage(), QStringLiteral("Ready"));
+    EXPECT_TRUE(frame->SetStatusPaneText(0, QString()));
+    EXPECT_TRUE(frame->statusBar()->currentMessage().isEmpty());
+    EXPECT_FALSE(frame->SetStatusPaneText(2, QStringLiteral("x")));
+    const char* words[] = {"CAP", "NUM", "SCRL"};
+    const char* names[] = {"StatusPane59137", "StatusPane59138", "StatusPane59139"};
+    int left = readOut->geometry().right();
+    frame->UpdateLockIndicators();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        QLabel* pane = frame->GetLockIndicator(i);
+        ASSERT_NE(pane, nullptr);
+        EXPECT_EQ(pane->objectName(), QString::fromLatin1(names[i]));
+        EXPECT_GT(pane->geometry().left(), left) << "in order after the read-out pane";
+        left = pane->geometry().left();
+        // Its word while the lock is on, nothing while it is off.
+        EXPECT_TRUE(pane->text().isEmpty() || pane->text() == QString::fromLatin1(words[i])) << pane->text().toStdString();
+    }
+    EXPECT_EQ(frame->GetLockIndicator(3), nullptr);
+}
+
 TEST_F(MainFrameTest, CreationNeedsOptionsAndCustomisation)
 {
     CKalvixDoc other;

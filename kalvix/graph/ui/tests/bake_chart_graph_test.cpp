@@ -25,12 +25,14 @@
 #include "platform/chart/graph.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QFont>
 #include <QFontMetrics>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -335,6 +337,38 @@ TEST_F(BakeChartGraphTest, LegendRowsTooNearTheBottomGoOffTheCanvas)
     bottom = 110;
     graph.OnLegendRect(&left, &top, &right, &bottom);
     EXPECT_EQ(top, graph.GetChart()->GetAxisPosition(atTop) + 22);
+}
+
+TEST_F(BakeChartGraphTest, ALegendTallerThanTheChartKeepsItsRowsApart)
+{
+    // An overlaid run lists many rows: the legend is cut at the bottom axis
+    // and the rows that no longer fit go, those that stay keep a text height.
+    CBakeChartGraph graph;
+    graph.Units = &units;
+    graph.Parameters = &parameters;
+    ASSERT_TRUE(graph.Create(&host, QRect(0, 0, 600, 240), 33897));
+    graph.TitleVisible = 0;
+    CGraph* chart = graph.GetChart();
+    chart->SetLegendVisible(TRUE);
+    for (int i = 1; i <= 19; ++i)
+        chart->AddSeries(nullptr, "#" + std::to_string(i) + " Overlay probe", scLine);
+    // The legend follows the axes of the layout before it.
+    chart->GetPicture();
+    chart->Repaint();
+    chart->GetPicture();
+    const std::vector<long>& rows = graph.GetLegendRows();
+    const CRect legend = graph.GetLegendRect();
+    const long textHeight = QFontMetrics(chart->font()).height();
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_LT(rows.size(), 19u) << "the rows below the chart are moved off it";
+    EXPECT_LE(legend.bottom, chart->GetAxisPosition(atBottom));
+    // Each row a line of the legend's font apart.
+    QFont legendFont(QString::fromStdString(chart->GetLegendFont().GetName()));
+    legendFont.setPixelSize(static_cast<int>(chart->GetLegendFont().GetHeight()));
+    const long legendLine = QFontMetrics(legendFont).height();
+    for (size_t r = 1; r < rows.size(); ++r)
+        EXPECT_GE(rows[r] - rows[r - 1], legendLine) << "row " << r;
+    EXPECT_LT(rows.back(), legend.bottom - textHeight);
 }
 
 TEST_F(BakeChartGraphTest, LegendTitlesAreCutToAFifthOfTheChartsWidth)

@@ -18,6 +18,7 @@
 #include "kalvix/controls/ui/vantrel_tab_control.h"
 #include "kalvix/foundation/clipboard_text_export.h"
 #include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/plugins/g_bake_chart_legend.h"
 #include "kalvix/graph/ui/plugins/g_simple_line.h"
@@ -43,13 +44,15 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
-#include <QStatusBar>
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <vector>
+#include <utility>
+#include <string>
 
 namespace bake_chart_graph_page_test {
 
@@ -106,29 +109,41 @@ TEST_F(BakeChartPageTest, TheChartShowsOneCurvePerProbe)
     EXPECT_EQ(BakePage()->GetTitleStatic()->x(), 89);
 }
 
+// Records the texts the page gives the main window's status bar panes.
+class CStatusPaneServices : public CFakeAppServices
+{
+public:
+    BOOL SetStatusPaneText(int pane, const CString& text) override
+    {
+        panes.emplace_back(pane, std::string(text.GetString()));
+        return TRUE;
+    }
+    std::vector<std::pair<int, std::string>> panes;
+};
+
 TEST_F(BakeChartPageTest, TheMouseReadOutGoesToTheStatusBarsReadOutPane)
 {
-    QStatusBar bar;
-    view.SetStatusBar(&bar);
+    CStatusPaneServices services;
     BuildBakeChart();
     ASSERT_NE(BakePage(), nullptr);
     CBakeChartGraph* chart = BakePage()->GetBakeChartItem()->GetBakeChart();
+    // A hidden tab tells nothing.
+    chart->OnMousePosition(true, 30000, 90);
+    EXPECT_TRUE(services.panes.empty());
     host.show();
     view.ShowPage(0, 0);
     QCoreApplication::processEvents();
     ASSERT_TRUE(BakePage()->GetBakeChartItem()->isVisible());
-    // Without a read-out pane the text stands in the message area.
     chart->OnMousePosition(true, 60000, 100);
-    EXPECT_EQ(bar.currentMessage(), kalvix::ui::ToQString(std::string_view(chart->FormatPositionText(60000, 100, false))));
-    EXPECT_TRUE(bar.currentMessage().contains(QChar(0xB0))) << "the degree sign kept";
-    auto* pane = new QLabel(&bar);
-    pane->setObjectName(kBakeChartStatusPaneName);
-    bar.addPermanentWidget(pane);
-    bar.clearMessage();
-    chart->OnMousePosition(true, 120000, 110);
-    EXPECT_EQ(pane->text(), kalvix::ui::ToQString(std::string_view(chart->FormatPositionText(120000, 110, false))));
-    EXPECT_TRUE(bar.currentMessage().isEmpty());
-    view.SetStatusBar(nullptr);
+    ASSERT_EQ(services.panes.size(), 1u);
+    EXPECT_EQ(services.panes[0].first, 1);
+    EXPECT_EQ(services.panes[0].second, chart->FormatPositionText(60000, 100, false));
+    EXPECT_NE(services.panes[0].second.find('\xB0'), std::string::npos) << "the degree sign kept";
+    // Leaving the chart clears the pane once.
+    chart->OnMousePosition(false, 0, 0);
+    chart->OnMousePosition(false, 0, 0);
+    ASSERT_EQ(services.panes.size(), 2u);
+    EXPECT_EQ(services.panes[1], std::make_pair(1, std::string()));
 }
 
 TEST_F(BakeChartPageTest, ALiveRunOrALockedFileGreysTheEditingEntries)

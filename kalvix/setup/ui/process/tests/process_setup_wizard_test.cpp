@@ -202,6 +202,13 @@ TEST(ProcessSetupWizard, TheRoadAndItsBackRules)
     EXPECT_EQ(baked.BackOf(Wizard::kCalculationsPage), 27);
     EXPECT_EQ(baked.BackOf(27), Wizard::kToleranceCurvePage);
     EXPECT_EQ(baked.Successors(Wizard::kToleranceCurvePage), (std::vector<int>{Wizard::kToleranceSelectPage, 27}));
+    // The bake chart pages after the product value page: the default page
+    // leads to the selection page, or past it when it keeps the default.
+    EXPECT_EQ(baked.TemplateOf(27), 3100u);
+    EXPECT_EQ(baked.TemplateOf(28), 3101u);
+    EXPECT_EQ(baked.Successors(Wizard::kToleranceSelectPage), std::vector<int>{27});
+    EXPECT_EQ(baked.Successors(27), (std::vector<int>{28, Wizard::kCalculationsPage}));
+    EXPECT_EQ(baked.Successors(28), std::vector<int>{Wizard::kCalculationsPage});
 
     // Reflow: zone temperatures lead to the oven settings, the second
     // analysis-settings stage or the recipe's save page.
