@@ -67,6 +67,24 @@ protected:
         wizard.OnNext();
     }
 
+    // Pastes the table, takes a 1 s interval and goes to the last page
+    // (null when the wizard did not get there).
+    CImportFromClipBoardCreateOrMergeWz* PasteAtOneSecond(CImportFromClipBoardWz& wizard,
+                                                          CFixedClipboardText& table)
+    {
+        wizard.SetTextSource(&table);
+        Start(wizard);
+        wizard.GetPastePage()->Paste();
+        wizard.OnNext();
+        wizard.GetInfoPage()->GetIntervalEdit()->setText("00:01");
+        wizard.OnNext();
+        CImportFromClipBoardCreateOrMergeWz* last = wizard.GetLastPage();
+        if (wizard.GetShownPage() != last)
+            return nullptr;
+        last->GetDlgItemAs<QRadioButton>(CImportFromClipBoardCreateOrMergeWz::IDC_MERGE)->setChecked(true);
+        return last;
+    }
+
     CScopedStringTable m_strings;
     CUnitsFormatter m_units;
     CFakeAppServices m_app;
@@ -187,15 +205,8 @@ TEST_F(ClipboardImportWizard, AFinishThatCannotImportKeepsThePage)
     }
     CImportFromClipBoardWz wizard(nullptr, &m_units, nullptr);
     CFixedClipboardText table(Table(2, 5));
-    wizard.SetTextSource(&table);
-    Start(wizard);
-    wizard.GetPastePage()->Paste();
-    wizard.OnNext();
-    wizard.GetInfoPage()->GetIntervalEdit()->setText("00:01");
-    wizard.OnNext();
-    CImportFromClipBoardCreateOrMergeWz* last = wizard.GetLastPage();
-    ASSERT_EQ(wizard.GetShownPage(), last);
-    last->GetDlgItemAs<QRadioButton>(CImportFromClipBoardCreateOrMergeWz::IDC_MERGE)->setChecked(true);
+    CImportFromClipBoardCreateOrMergeWz* last = PasteAtOneSecond(wizard, table);
+    ASSERT_TRUE(last);
     last->GetDlgItemAs<QRadioButton>(CImportFromClipBoardCreateOrMergeWz::IDC_MERGE_FILE)->setChecked(true);
     last->SetMergeFilePath(CString(bad.string()));
     // The loader says why the file does not open.
@@ -220,15 +231,8 @@ TEST_F(ClipboardImportWizard, FinishMergesIntoTheOpenRun)
     auto current = MakeSampleRun(8, 20, [](int, int) { return 30.0; }, false);
     CImportFromClipBoardWz wizard(nullptr, &m_units, current.get());
     CFixedClipboardText table(Table(3, 5));
-    wizard.SetTextSource(&table);
-    Start(wizard);
-    wizard.GetPastePage()->Paste();
-    wizard.OnNext();
-    wizard.GetInfoPage()->GetIntervalEdit()->setText("00:01");
-    wizard.OnNext();
-    CImportFromClipBoardCreateOrMergeWz* last = wizard.GetLastPage();
-    ASSERT_EQ(wizard.GetShownPage(), last);
-    last->GetDlgItemAs<QRadioButton>(CImportFromClipBoardCreateOrMergeWz::IDC_MERGE)->setChecked(true);
+    CImportFromClipBoardCreateOrMergeWz* last = PasteAtOneSecond(wizard, table);
+    ASSERT_TRUE(last);
     EXPECT_TRUE(last->GetDlgItemAs<QRadioButton>(CImportFromClipBoardCreateOrMergeWz::IDC_MERGE_OPEN)->isChecked());
     ASSERT_EQ(last->IsPageComplete(TRUE), 1);
     EXPECT_EQ(wizard.TakeNewRun(), nullptr);
