@@ -116,7 +116,11 @@ struct SEditRunPointsRequest
 struct SRunNotesRequest
 {
     CVekfile* run = nullptr;
+    // A predicted profile is the current entry: its predictor's notes.
     bool prediction = false;
+    CPredictor* predictor = nullptr;
+    // The installation's simplified form of the run's notes.
+    bool simplified = false;
 };
 // The run's properties; read back whether its built-in sensors were shown
 // or hidden (the run then needs recalculating and redrawing).

@@ -183,8 +183,10 @@ void RegisterCommandRunners(QWidget* mainWindow)
     CCommandRunners::Register<SMergeWizardRequest>(
         [](SMergeWizardRequest& request) { return RunMergeWizard(request.mergedPath, nullptr); });
     CCommandRunners::Register<SRunNotesRequest>([mainWindow](SRunNotesRequest& request) {
-        // A predicted profile keeps no notes of its own yet.
-        return request.prediction ? INT_PTR(IDCANCEL) : RunVekfileNotes(request.run, 0, mainWindow);
+        if (request.prediction)
+            return RunPredictionNotes(request.predictor, mainWindow);
+        return RunVekfileNotes(request.run, request.simplified ? CVekfileNotesDlg::kModeSimplified : CVekfileNotesDlg::kModeRun,
+                               mainWindow);
     });
     CCommandRunners::Register<SExtractRequest>([mainWindow](SExtractRequest& request) {
         CVekfileExtractDlg dialog(mainWindow);

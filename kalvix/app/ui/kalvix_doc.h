@@ -245,6 +245,10 @@ public:
     CGlobalOptions* GetOptions() const { return m_options; }
     void SetProductFamily(int family) { m_productFamily = family; }
     int GetProductFamily() const { return m_productFamily; }
+    // The installation edits processes in the simplified form (the run notes
+    // then take their simplified form too).
+    void SetSimplifiedProcessEditing(bool simplified) { m_simplifiedProcessEditing = simplified; }
+    bool IsSimplifiedProcessEditing() const { return m_simplifiedProcessEditing; }
     void SetProductTitle(const CString& title) { m_productTitle = title; }
     void SetCustomizeableFeatures(CCustomizeableFeatures* features) { m_features = features; }
     void SetDebugOptions(const CGlobalDebugOptions* options) { m_debugOptions = options; }
@@ -1275,6 +1279,7 @@ private:
     IRunTabHost* m_frame = nullptr;
     CGlobalOptions* m_options = nullptr;
     int m_productFamily = 2;
+    bool m_simplifiedProcessEditing = false;
     CString m_productTitle;
     std::vector<IDocumentView*> m_views;
     CCustomizeableFeatures* m_features = nullptr;

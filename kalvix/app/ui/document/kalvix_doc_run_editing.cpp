@@ -113,7 +113,13 @@ void CKalvixDoc::RegisterRunEditingCommands()
         }
     });
     OnCommand(ID_RUN_NOTES, [this] {
-        SRunNotesRequest request{GetVekfile(), IsCurrentPrediction()};
+        int predictionEntry = -1;
+        CPredictor* predictor = FindPredictor(&predictionEntry);
+        SRunNotesRequest request;
+        request.run = GetVekfile();
+        request.prediction = predictor != nullptr && predictionEntry == m_nCurrent;
+        request.predictor = request.prediction ? predictor : nullptr;
+        request.simplified = m_simplifiedProcessEditing;
         if (CCommandRunners::Run(request).value_or(IDCANCEL) == IDOK)
             UpdateEntryTitle(TRUE, m_nCurrent);
     });

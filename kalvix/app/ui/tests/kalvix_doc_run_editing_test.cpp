@@ -14,6 +14,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/run/records/slope_marker.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/prediction/predictor/predictor.h"
 #include "kalvix/reports/print_options.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
@@ -181,6 +182,45 @@ TEST_F(RunEditingTest, RunPropertiesRecalculateOnlyWhenBuiltInSensorsWereSwitche
     EXPECT_FALSE(view.hints.empty());
     EXPECT_TRUE(doc.IsEntryModified(0));
     (void)run;
+}
+
+// The notes command tells the dialog whether a predicted profile is the
+// current entry (and hands it the predictor) and whether the installation
+// edits in the simplified form; only an accepted dialog marks the entry.
+TEST_F(RunEditingTest, NotesCommandPassesThePredictionAndTheSimplifiedForm)
+{
+    CVekfile* run = AddRun();
+    std::vector<SRunNotesRequest> seen;
+    int answer = IDCANCEL;
+    CScopedCommandRunner<SRunNotesRequest> dialog([&seen, &answer](SRunNotesRequest& request) {
+        seen.push_back(request);
+        return answer;
+    });
+    Run(ID_RUN_NOTES);
+    EXPECT_FALSE(doc.IsEntryModified(0));
+    doc.SetSimplifiedProcessEditing(true);
+    answer = IDOK;
+    Run(ID_RUN_NOTES);
+    EXPECT_TRUE(doc.IsEntryModified(0));
+
+    auto* predictor = new CPredictor;
+    predictor->AdoptPredictedRun(MakeRun(2, 40).release());
+    doc.AppendEntry("", predictor);
+    frame.AddRunTab("prediction", "", TRUE, FALSE, -1);
+    doc.SetCurrentEntry(1);
+    doc.UpdateEntryTitle(FALSE, 1);
+    ASSERT_FALSE(doc.IsEntryModified(1));
+    Run(ID_RUN_NOTES);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].run, run);
+    EXPECT_FALSE(seen[0].prediction);
+    EXPECT_EQ(seen[0].predictor, nullptr);
+    EXPECT_FALSE(seen[0].simplified);
+    EXPECT_TRUE(seen[1].simplified);
+    EXPECT_TRUE(seen[2].prediction);
+    EXPECT_EQ(seen[2].predictor, predictor);
+    EXPECT_TRUE(doc.IsEntryModified(1));
+    EXPECT_EQ(predictor->GetModified(), 1);
 }
 
 class CountingTool : public IRunEditTool

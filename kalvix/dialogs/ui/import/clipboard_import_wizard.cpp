@@ -41,6 +41,7 @@ constexpr UINT kOutOfRange = 1377;
 constexpr UINT kBadTime = 33109;
 constexpr UINT kBadInterval = 33112;
 constexpr UINT kNoMergeFile = 2086;
+constexpr UINT kClipboardImportNotReady = 41020;
 constexpr long long kShortestInterval = 50;
 constexpr long long kLongestInterval = 3600000;
 constexpr COLORREF kStatusRed = RGB(255, 0, 0);
@@ -540,23 +541,26 @@ int CImportFromClipBoardCreateOrMergeWz::IsPageComplete(BOOL)
             return 0;
         }
     }
-    FinishImport();
-    return 1;
+    return FinishImport() ? 1 : 0;
 }
 
-void CImportFromClipBoardCreateOrMergeWz::FinishImport()
+bool CImportFromClipBoardCreateOrMergeWz::FinishImport()
 {
     CImportFromClipBoardWz& wizard = *m_wizard;
-    if (!wizard.GetFormatter())
-        return;
+    if (!wizard.GetFormatter()) {
+        AfxMessageBox(kClipboardImportNotReady, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
     const SPasteImport& import = wizard.GetImport();
     if (wizard.m_createNew) {
         std::unique_ptr<CVekfile> run(BuildRunFromPaste(wizard.GetParser(), import));
-        if (!run)
-            return;
+        if (!run) {
+            AfxMessageBox(kNoText, MB_OK | MB_ICONEXCLAMATION);
+            return false;
+        }
         MarkAsImportedRun(*run);
         wizard.SetNewRun(std::move(run));
-        return;
+        return true;
     }
     std::unique_ptr<CVekfile> loaded;
     CVekfile* target = wizard.GetCurrentRun();
@@ -564,11 +568,14 @@ void CImportFromClipBoardCreateOrMergeWz::FinishImport()
         loaded.reset(OpenVekfile(wizard.m_mergeTargetPath, 1));
         target = loaded.get();
     }
+    // A file that does not load has said why.
     if (!target)
-        return;
+        return false;
     std::unique_ptr<CVekfile> pasted(BuildRunFromPaste(wizard.GetParser(), import));
-    if (!pasted)
-        return;
+    if (!pasted) {
+        AfxMessageBox(kNoText, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
     MergePastedProbes(*target, *pasted, import);
     if (loaded) {
         // The merged file comes as a new, unsaved run; the file on disk
@@ -576,6 +583,7 @@ void CImportFromClipBoardCreateOrMergeWz::FinishImport()
         loaded->SetFilename(CString(LoadStringText(149)));
         wizard.SetNewRun(std::move(loaded));
     }
+    return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -129,8 +129,9 @@ public:
 
     void UpdateEnabling();
     void SetMergeFilePath(const CString& path);
-    // Builds and merges (the finish of the wizard).
-    void FinishImport();
+    // Builds and merges (the finish of the wizard); false, the user told,
+    // when nothing could be imported (the page then stays).
+    bool FinishImport();
 
 private:
     CImportFromClipBoardWz* m_wizard;

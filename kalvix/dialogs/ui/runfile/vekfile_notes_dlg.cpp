@@ -11,6 +11,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/prediction/predictor/predictor.h"
 #include "kalvix/storage/bitmap_file.h"
 #include "kalvix/storage/path_functions.h"
 #include "kalvix/storage/ui/folder_dialog.h"
@@ -57,10 +58,21 @@ ZoneTemperatureEditor& InstalledZoneTemperatureEditor()
 } // namespace vekfile_notes_local
 
 CVekfileNotesDlg::CVekfileNotesDlg(CVekfile* run, int mode, QWidget* parent)
-    : CDialog(mode == 0 ? IDD : IDD_SIMPLIFIED, parent), m_run(run), m_mode(mode == 0 ? 0 : 1)
+    : CVekfileNotesDlg(run, nullptr, mode == kModeRun ? kModeRun : kModeSimplified, parent)
+{
+}
+
+CVekfileNotesDlg::CVekfileNotesDlg(CPredictor* predictor, QWidget* parent)
+    : CVekfileNotesDlg(nullptr, predictor, kModePrediction, parent)
+{
+}
+
+CVekfileNotesDlg::CVekfileNotesDlg(CVekfile* run, CPredictor* predictor, int mode, QWidget* parent)
+    : CDialog(mode == kModeRun ? IDD : mode == kModePrediction ? IDD_PREDICTION : IDD_SIMPLIFIED, parent),
+      m_run(run), m_predictor(predictor), m_mode(mode)
 {
     using namespace vekfile_notes_local;
-    setWindowTitle(QStringLiteral("Run Notes"));
+    setWindowTitle(mode == kModePrediction ? QStringLiteral("Prediction Notes") : QStringLiteral("Run Notes"));
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     m_notes = new QPlainTextEdit(this);
@@ -68,9 +80,16 @@ CVekfileNotesDlg::CVekfileNotesDlg(CVekfile* run, int mode, QWidget* parent)
     AddControl(m_notes, IDC_NOTES);
     form->addRow(QStringLiteral("Notes:"), m_notes);
     m_operator = AddLine(form, this, "Operator:", IDC_OPERATOR);
+    auto* buttons = CreateDialogButtons(this, IDD);
+    if (m_mode == kModePrediction) {
+        // A prediction keeps only its notes and operator.
+        layout->addLayout(form);
+        layout->addWidget(buttons);
+        return;
+    }
     m_company = AddLine(form, this, "Company:", IDC_COMPANY);
     m_site = AddLine(form, this, "Site:", IDC_SITE);
-    if (m_mode == 1) {
+    if (m_mode == kModeSimplified) {
         m_process = AddLine(form, this, "Process:", IDC_PROCESS);
         m_product = AddLine(form, this, "Product:", IDC_PRODUCT);
     }
@@ -98,7 +117,7 @@ CVekfileNotesDlg::CVekfileNotesDlg(CVekfile* run, int mode, QWidget* parent)
     pictureRow->addStretch();
     layout->addLayout(pictureRow);
 
-    if (m_mode == 0) {
+    if (m_mode == kModeRun) {
         auto* frame = new QFrame(this);
         frame->setFrameShape(QFrame::HLine);
         AddControl(frame, IDC_ZONE_FRAME);
@@ -124,7 +143,6 @@ CVekfileNotesDlg::CVekfileNotesDlg(CVekfile* run, int mode, QWidget* parent)
         m_lockedText->hide();
         layout->addWidget(m_lockedText);
     }
-    auto* buttons = CreateDialogButtons(this, IDD);
     layout->addWidget(buttons);
     connect(choose, &QPushButton::clicked, this, [this] { OnChoosePicture(); });
     connect(m_remove, &QPushButton::clicked, this, [this] { OnRemovePicture(); });
@@ -135,6 +153,14 @@ CVekfileNotesDlg::~CVekfileNotesDlg() = default;
 BOOL CVekfileNotesDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    if (m_mode == kModePrediction) {
+        if (m_predictor != nullptr) {
+            m_notes->setPlainText(kalvix::ui::ToQString(m_predictor->GetDescription()));
+            m_notes->setFocus();
+            m_operator->setText(kalvix::ui::ToQString(m_predictor->GetPredictionName()));
+        }
+        return TRUE;
+    }
     if (m_run == nullptr || m_run->GetProcessFile() == nullptr)
         return TRUE;
     m_notes->setPlainText(kalvix::ui::ToQString(m_run->GetNotes()));
@@ -142,7 +168,7 @@ BOOL CVekfileNotesDlg::OnInitDialog()
     m_operator->setText(kalvix::ui::ToQString(m_run->GetOperatorName()));
     m_company->setText(kalvix::ui::ToQString(m_run->m_strCompany));
     m_site->setText(kalvix::ui::ToQString(m_run->m_strSite));
-    if (m_mode == 1) {
+    if (m_mode == kModeSimplified) {
         m_process->setText(kalvix::ui::ToQString(m_run->GetProcessFile()->GetProcessLite()));
         m_product->setText(kalvix::ui::ToQString(m_run->GetProcessFile()->GetProductLite()));
     }
@@ -150,7 +176,7 @@ BOOL CVekfileNotesDlg::OnInitDialog()
     if (HDIB picture = m_run->GetNotesImage())
         m_picture = BitmapFromDib(picture, nullptr);
     m_strPicturePath = m_run->m_strNotesImageName;
-    if (m_mode == 0 && m_run->m_bDetailsLocked) {
+    if (m_mode == kModeRun && m_run->m_bDetailsLocked) {
         for (QLineEdit* edit : {m_operator, m_company, m_site})
             edit->setReadOnly(true);
         m_lock->hide();
@@ -164,7 +190,7 @@ BOOL CVekfileNotesDlg::OnInitDialog()
         m_zoneFirst.push_back(m_run->m_adNotesX[at]);
         m_zoneSecond.push_back(at < m_run->m_adNotesY.size() ? m_run->m_adNotesY[at] : kUnsetInvalid);
     }
-    if (m_mode == 0) {
+    if (m_mode == kModeRun) {
         // Only ovens note zone temperatures with their runs.
         IAppServices* services = GetAppServices();
         const CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
@@ -208,6 +234,8 @@ void CVekfileNotesDlg::OnEditZoneTemperatures()
 
 void CVekfileNotesDlg::ShowPicture()
 {
+    if (m_pictureView == nullptr)
+        return;
     m_remove->setEnabled(m_picture != nullptr);
     if (m_picture == nullptr) {
         m_pictureView->setPixmap(QPixmap());
@@ -220,6 +248,8 @@ void CVekfileNotesDlg::ShowPicture()
 
 void CVekfileNotesDlg::OnChoosePicture()
 {
+    if (m_pictureView == nullptr)
+        return;
     IAppServices* services = GetAppServices();
     CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
     const CString current = GetDirectoryFromPath(m_strPicturePath);
@@ -247,6 +277,15 @@ void CVekfileNotesDlg::OnRemovePicture()
 
 void CVekfileNotesDlg::OnOK()
 {
+    if (m_mode == kModePrediction) {
+        if (m_predictor != nullptr) {
+            m_predictor->SetDescription(CString(m_notes->toPlainText().toUtf8().constData()));
+            // The predicted run takes the operator too.
+            m_predictor->SetPredictionName(CString(m_operator->text().toUtf8().constData()));
+        }
+        CDialog::OnOK();
+        return;
+    }
     if (m_run != nullptr && m_run->GetProcessFile() != nullptr) {
         m_run->SetNotes(CString(m_notes->toPlainText().toUtf8().constData()));
         // A furnace survey's report carries the same text.
@@ -255,7 +294,7 @@ void CVekfileNotesDlg::OnOK()
         m_run->SetOperatorName(CString(m_operator->text().toUtf8().constData()));
         m_run->m_strCompany = CString(m_company->text().toUtf8().constData());
         m_run->m_strSite = CString(m_site->text().toUtf8().constData());
-        if (m_mode == 1) {
+        if (m_mode == kModeSimplified) {
             m_run->GetProcessFile()->SetProcessLite(CString(m_process->text().toUtf8().constData()));
             m_run->GetProcessFile()->SetProductLite(CString(m_product->text().toUtf8().constData()));
         }
@@ -271,7 +310,7 @@ void CVekfileNotesDlg::OnOK()
         for (size_t i = 0; i < m_zoneFirst.size(); ++i)
             m_run->AddNotesPair(m_zoneFirst[i], i < m_zoneSecond.size() ? m_zoneSecond[i] : kUnsetInvalid);
         // Locked notes stay locked.
-        if (m_mode == 0 && !m_run->m_bDetailsLocked && m_lock->isChecked())
+        if (m_mode == kModeRun && !m_run->m_bDetailsLocked && m_lock->isChecked())
             m_run->m_bDetailsLocked = 1;
     }
     CDialog::OnOK();
@@ -282,5 +321,13 @@ INT_PTR RunVekfileNotes(CVekfile* run, int mode, QWidget* parent)
     if (run == nullptr || run->GetProcessFile() == nullptr)
         return IDCANCEL;
     CVekfileNotesDlg dialog(run, mode, parent);
+    return dialog.DoModal();
+}
+
+INT_PTR RunPredictionNotes(CPredictor* predictor, QWidget* parent)
+{
+    if (predictor == nullptr)
+        return IDCANCEL;
+    CVekfileNotesDlg dialog(predictor, parent);
     return dialog.DoModal();
 }

@@ -2,8 +2,9 @@
 // Edits the descriptive texts of a run: its notes, operator, company and
 // site, and a picture that illustrates it; in the simplified form also the
 // simplified process and product names. A check box locks the notes: a run
-// whose notes are locked keeps its operator, company and site. The run
-// changes only on OK.
+// whose notes are locked keeps its operator, company and site. A predicted
+// profile has a form of its own that edits the prediction's notes and
+// operator. The run or prediction changes only on OK.
 
 #include "platform/afx/afxstring.h"
 #include "platform/ui/dialog.h"
@@ -14,6 +15,7 @@
 
 class CBitmap;
 class COven;
+class CPredictor;
 class CRecipe;
 class CVekfile;
 class QCheckBox;
@@ -34,14 +36,18 @@ class CVekfileNotesDlg : public CDialog
 {
     Q_OBJECT
 public:
-    enum { IDD = 530, IDD_SIMPLIFIED = 3296, IDC_NOTES = 1959, IDC_OPERATOR = 2112, IDC_COMPANY = 4702,
+    enum { IDD = 530, IDD_SIMPLIFIED = 3296, IDD_PREDICTION = 3297, IDC_NOTES = 1959, IDC_OPERATOR = 2112, IDC_COMPANY = 4702,
            IDC_SITE = 1711, IDC_PROCESS = 1735, IDC_PRODUCT = 4701, IDC_LOCK = 1792, IDC_LOCKED_TEXT = 5134,
            IDC_PICTURE = 4979, IDC_CHOOSE_PICTURE = 5242, IDC_REMOVE_PICTURE = 97, IDC_ZONE_LABEL = 5509,
            IDC_ZONE_SUMMARY = 5508, IDC_ZONE_FRAME = 5510, IDC_EDIT_ZONES = 5243 };
     static constexpr int kShrinkLimit = 400;
 
-    // mode 0 a run, 1 the simplified form of a run.
+    enum { kModeRun = 0, kModeSimplified = 1, kModePrediction = 3 };
+
+    // mode 0 a run, 1 (or 2) the simplified form of a run.
     CVekfileNotesDlg(CVekfile* run, int mode, QWidget* parent = nullptr);
+    // The prediction's notes and operator.
+    explicit CVekfileNotesDlg(CPredictor* predictor, QWidget* parent = nullptr);
     ~CVekfileNotesDlg() override;
 
     BOOL OnInitDialog() override;
@@ -69,10 +75,12 @@ public:
     const std::vector<double>& GetZoneSecondValues() const { return m_zoneSecond; }
 
 private:
+    CVekfileNotesDlg(CVekfile* run, CPredictor* predictor, int mode, QWidget* parent);
     void ShowPicture();
     void ShowZoneSummary();
 
     CVekfile* m_run;
+    CPredictor* m_predictor;
     int m_mode;
     QPlainTextEdit* m_notes = nullptr;
     QLineEdit* m_operator = nullptr;
@@ -94,3 +102,6 @@ private:
 // The notes command: the dialog on the run (mode as above). IDOK when the
 // run was changed; IDCANCEL without a run or process file, or cancelled.
 INT_PTR RunVekfileNotes(CVekfile* run, int mode, QWidget* parent);
+// The same command on a predicted profile: IDOK when the prediction's notes
+// or operator were taken; IDCANCEL without a predictor, or cancelled.
+INT_PTR RunPredictionNotes(CPredictor* predictor, QWidget* parent);

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -64,6 +65,24 @@ protected:
         wizard.show();
         QApplication::processEvents();
         wizard.OnNext();
+    }
+
+    // Pastes the table, takes a 1 s interval and goes to the last page
+    // (null when the wizard did not get there).
+    CImportFromClipBoardCreateOrMergeWz* PasteAtOneSecond(CImportFromClipBoardWz& wizard,
+                                                          CFixedClipboardText& table)
+    {
+        wizard.SetTextSource(&table);
+        Start(wizard);
+        wizard.GetPastePage()->Paste();
+        wizard.OnNext();
+        wizard.GetInfoPage()->GetIntervalEdit()->setText("00:01");
+        wizard.OnNext();
+        CImportFromClipBoardCreateOrMergeWz* last = wizard.GetLastPage();
+        if (wizard.GetShownPage() != last)
+            return nullptr;
+        last->GetDlgItemAs<QRadioButton>(CImportFromClipBoardCreateOrMergeWz::IDC_MERGE)->setChecked(true);
+        return last;
     }
 
     CScopedStringTable m_strings;
@@ -175,20 +194,45 @@ TEST_F(ClipboardImportWizard, FinishMakesANewRunThatSavesAndOpensAgain)
     EXPECT_EQ(reopened->GetSourceType(), 2);
 }
 
+// A merge target that does not load, or a program without its units, keeps
+// the last page with a message instead of ending as if imported.
+TEST_F(ClipboardImportWizard, AFinishThatCannotImportKeepsThePage)
+{
+    const std::filesystem::path bad = std::filesystem::path(testing::TempDir()) / "not a run.vek";
+    {
+        std::ofstream out(bad, std::ios::binary);
+        out << "garbage, no run file";
+    }
+    CImportFromClipBoardWz wizard(nullptr, &m_units, nullptr);
+    CFixedClipboardText table(Table(2, 5));
+    CImportFromClipBoardCreateOrMergeWz* last = PasteAtOneSecond(wizard, table);
+    ASSERT_TRUE(last);
+    last->GetDlgItemAs<QRadioButton>(CImportFromClipBoardCreateOrMergeWz::IDC_MERGE_FILE)->setChecked(true);
+    last->SetMergeFilePath(CString(bad.string()));
+    // The loader says why the file does not open.
+    std::vector<std::string> loadErrors;
+    SetDocumentMessageHandler([&loadErrors](const CString& text, unsigned) { loadErrors.push_back(text.str()); });
+    EXPECT_EQ(last->IsPageComplete(TRUE), 0);
+    SetDocumentMessageHandler(nullptr);
+    EXPECT_EQ(loadErrors.size(), 1u);
+    EXPECT_EQ(wizard.TakeNewRun(), nullptr);
+
+    CImportFromClipBoardWz unready(nullptr, nullptr, nullptr);
+    Start(unready);
+    messages.clear();
+    ASSERT_TRUE(unready.GetLastPage());
+    EXPECT_EQ(unready.GetLastPage()->IsPageComplete(TRUE), 0);
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(unready.TakeNewRun(), nullptr);
+}
+
 TEST_F(ClipboardImportWizard, FinishMergesIntoTheOpenRun)
 {
     auto current = MakeSampleRun(8, 20, [](int, int) { return 30.0; }, false);
     CImportFromClipBoardWz wizard(nullptr, &m_units, current.get());
     CFixedClipboardText table(Table(3, 5));
-    wizard.SetTextSource(&table);
-    Start(wizard);
-    wizard.GetPastePage()->Paste();
-    wizard.OnNext();
-    wizard.GetInfoPage()->GetIntervalEdit()->setText("00:01");
-    wizard.OnNext();
-    CImportFromClipBoardCreateOrMergeWz* last = wizard.GetLastPage();
-    ASSERT_EQ(wizard.GetShownPage(), last);
-    last->GetDlgItemAs<QRadioButton>(CImportFromClipBoardCreateOrMergeWz::IDC_MERGE)->setChecked(true);
+    CImportFromClipBoardCreateOrMergeWz* last = PasteAtOneSecond(wizard, table);
+    ASSERT_TRUE(last);
     EXPECT_TRUE(last->GetDlgItemAs<QRadioButton>(CImportFromClipBoardCreateOrMergeWz::IDC_MERGE_OPEN)->isChecked());
     ASSERT_EQ(last->IsPageComplete(TRUE), 1);
     EXPECT_EQ(wizard.TakeNewRun(), nullptr);

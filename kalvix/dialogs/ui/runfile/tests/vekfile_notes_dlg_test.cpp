@@ -10,6 +10,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/prediction/predictor/predictor.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/gdi_objects.h"
 #include "platform/ui/message_box.h"
@@ -228,6 +229,56 @@ TEST_F(VekfileNotes, TheSimplifiedFormEditsTheSimplifiedNamesAndNothingOpensWith
     CVekfile bare(0);
     EXPECT_EQ(RunVekfileNotes(&bare, 0, nullptr), IDCANCEL);
     EXPECT_EQ(RunVekfileNotes(nullptr, 0, nullptr), IDCANCEL);
+}
+
+// A predicted profile: only its notes and operator, taken on OK; the
+// operator also names the predicted run. Cancel or no predictor changes
+// nothing.
+TEST_F(VekfileNotes, APredictionEditsItsNotesAndOperatorOnly)
+{
+    CPredictor predictor;
+    predictor.SetDescription("bench board");
+    predictor.SetPredictionName("first try");
+    auto* predicted = new CVekfile(0);
+    predicted->SetOperatorName("first try");
+    predictor.AdoptPredictedRun(predicted);
+    {
+        CVekfileNotesDlg dialog(&predictor);
+        Open(dialog);
+        EXPECT_EQ(dialog.GetMode(), int(CVekfileNotesDlg::kModePrediction));
+        EXPECT_EQ(dialog.GetDlgItem(CVekfileNotesDlg::IDC_COMPANY), nullptr);
+        EXPECT_EQ(dialog.GetDlgItem(CVekfileNotesDlg::IDC_CHOOSE_PICTURE), nullptr);
+        EXPECT_EQ(dialog.GetLockBox(), nullptr);
+        EXPECT_EQ(dialog.GetNotesEdit()->toPlainText(), QString("bench board"));
+        EXPECT_EQ(dialog.GetOperatorEdit()->text(), QString("first try"));
+        dialog.GetNotesEdit()->setPlainText("changed");
+        dialog.OnCancel();
+    }
+    EXPECT_EQ(predictor.GetDescription(), CString("bench board"));
+    {
+        CVekfileNotesDlg dialog(&predictor);
+        Open(dialog);
+        dialog.GetNotesEdit()->setPlainText("line 3, second board");
+        dialog.GetOperatorEdit()->setText("Bea");
+        dialog.OnOK();
+    }
+    EXPECT_EQ(predictor.GetDescription(), CString("line 3, second board"));
+    EXPECT_EQ(predictor.GetPredictionName(), CString("Bea"));
+    EXPECT_EQ(predicted->GetOperatorName(), CString("Bea"));
+    EXPECT_EQ(RunPredictionNotes(nullptr, nullptr), IDCANCEL);
+}
+
+// Both simplified variants show the same form.
+TEST_F(VekfileNotes, BothSimplifiedVariantsBehaveAlike)
+{
+    for (int mode : {1, 2}) {
+        CVekfileNotesDlg dialog(run.get(), mode);
+        Open(dialog);
+        EXPECT_EQ(dialog.GetMode(), int(CVekfileNotesDlg::kModeSimplified)) << mode;
+        EXPECT_NE(dialog.GetProcessEdit(), nullptr) << mode;
+        EXPECT_EQ(dialog.GetLockBox(), nullptr) << mode;
+        EXPECT_EQ(dialog.GetDlgItem(CVekfileNotesDlg::IDC_EDIT_ZONES), nullptr) << mode;
+    }
 }
 
 } // namespace
