@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -51,7 +53,9 @@ protected:
         kalvix::ui::test::App();
         m_app.options = &m_options;
         m_app.unitsFormatter = &m_units;
-        m_folder = fs::path(testing::TempDir()) / "merge wizard";
+        // A folder of this test program's own: two runs of the suite at once
+        // must not share it.
+        m_folder = fs::path(testing::TempDir()) / ("merge wizard " + std::to_string(getpid()));
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
         m_options.SetVekfileDir(CString(m_folder.string()));
