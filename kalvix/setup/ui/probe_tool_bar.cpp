@@ -4,6 +4,8 @@
 #include "kalvix/model/run/vekfile.h"
 
 #include <QSignalBlocker>
+
+#include <algorithm>
 #include <QToolButton>
 
 namespace probe_tool_bar {
@@ -56,4 +58,29 @@ void CProbeToolBar::Refresh()
         items.push_back(item);
     }
     SetItems(items);
+    for (int i = 0; i < GetItemCount(); ++i) {
+        QToolButton* button = GetItemButton(i);
+        button->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(button, &QWidget::customContextMenuRequested, this, [this, i] { OnRightClick(i); });
+    }
+}
+
+void CProbeToolBar::OnRightClick(int item)
+{
+    const int probes = m_run != nullptr ? std::min(m_run->GetProbeCount(true, false, true), GetItemCount()) : 0;
+    if (item < 0 || item >= probes)
+        return;
+    const QString caption = GetItemButton(item)->text();
+    bool alone = IsItemOn(item);
+    for (int i = 0; i < probes && alone; ++i)
+        alone = IsItemOn(i) == (GetItemButton(i)->text() == caption);
+    for (int i = 0; i < probes; ++i) {
+        bool on = GetItemButton(i)->text() == caption;
+        if (alone)
+            on = IsItemOn(i) || probe_tool_bar::IsKeptShownProbeType(m_run->GetProbeMeasurementType(i));
+        const QSignalBlocker quiet(GetItemButton(i));
+        GetItemButton(i)->setChecked(on);
+        m_run->SetProbeEnabled(i, on ? 1 : 0);
+    }
+    NotifyChange();
 }

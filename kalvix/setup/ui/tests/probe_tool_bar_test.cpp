@@ -7,6 +7,8 @@
 #include "kalvix/model/run/vekfile.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -57,6 +59,48 @@ TEST(ProbeToolBar, TheLastShownMeasuredProbeStays)
         EXPECT_EQ(buttons, c.shownAfter) << c.shownBefore << " types " << c.types[1];
         EXPECT_EQ(notices, c.notices) << c.shownBefore;
     }
+}
+
+}  // namespace probe_tool_bar_test
+
+namespace probe_tool_bar_test {
+
+// A right click shows the probe alone; a second one shows the measured
+// kinds again and leaves probes of other kinds as they were.
+TEST(ProbeToolBar, RightClickShowsAloneThenAll)
+{
+    kalvix::ui::test::App();
+    std::unique_ptr<CVekfile> run = MakeSampleRun(4, 4, [](int p, int i) { return 20.0 + p + i; }, false);
+    run->GetProbeResult(3)->SetMeasurementType(5);
+    run->SetProbeEnabled(3, 0);
+    CProbeToolBar bar;
+    int notices = 0;
+    bar.SetCallback([&notices](const SToggleRowChangedEvent&) { return ++notices; });
+    bar.SetRun(run.get());
+    bar.Refresh();
+    const auto shown = [&run] {
+        std::string text;
+        for (int p = 0; p < 4; ++p)
+            text += run->IsProbeEnabled(p) != 0 ? '1' : '0';
+        return text;
+    };
+    bar.OnRightClick(1);
+    EXPECT_EQ(shown(), "0100");
+    EXPECT_FALSE(bar.IsItemOn(0));
+    bar.OnRightClick(1);
+    EXPECT_EQ(shown(), "1110");
+    EXPECT_TRUE(bar.IsItemOn(2));
+    bar.OnRightClick(3);
+    EXPECT_EQ(shown(), "0001");
+    bar.OnRightClick(3);
+    EXPECT_EQ(shown(), "1111");
+    // The button's own right click.
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(2, 2));
+    QCoreApplication::sendEvent(bar.GetItemButton(0), &menu);
+    EXPECT_EQ(shown(), "1000");
+    EXPECT_EQ(notices, 5);
+    bar.OnRightClick(9);
+    EXPECT_EQ(notices, 5);
 }
 
 }  // namespace probe_tool_bar_test
