@@ -449,6 +449,7 @@ void CKalvixView::OnUpdate(int hint, const CHintFlag* flag)
             if (CLiveMeasurementsDlg* live = m_document->GetLiveMeasurementsWindow()) {
                 CKalvixViewWaitCursor wait;
                 TraceStep("live measurements");
+                ConnectLiveMeasurements(*live);
                 live->Rebuild(run, FALSE);
             }
         if (run == nullptr && trend == nullptr) {
@@ -621,6 +622,15 @@ void CKalvixView::OnUpdate(int hint, const CHintFlag* flag)
     }
 }
 
+void CKalvixView::ConnectLiveMeasurements(CLiveMeasurementsDlg& live)
+{
+    // Its clicks reach runs only through the open runs and tell this view.
+    live.SetRunFinder([this](const CVekfile* wanted) { return FindOpenRun(wanted); });
+    live.SetMainView(this);
+    if (m_pOptions != nullptr)
+        live.SetOptions(m_pOptions);
+}
+
 CVekfile* CKalvixView::FindOpenRun(const CVekfile* wanted) const
 {
     for (int i = 0; wanted != nullptr && i < m_document->GetEntryCount(); ++i) {
@@ -640,6 +650,7 @@ void CKalvixView::RefreshLiveMeasurements()
     if (live == nullptr || !live->ShowsRun())
         return;
     TraceStep("live measurements");
+    ConnectLiveMeasurements(*live);
     // The window's run is looked up among the open runs: one that was
     // closed meanwhile is never read, the window is emptied instead.
     if (CVekfile* shown = FindOpenRun(live->GetShownRun()))

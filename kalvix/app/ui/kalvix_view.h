@@ -26,6 +26,7 @@ class CGXGrid;
 class CGraphView;
 class CGlobalOptions;
 class CKalvixApp;
+class CLiveMeasurementsDlg;
 class CMilliseconds;
 class CPredictionSelectDlg;
 class CProbeWindowDlg;
@@ -194,6 +195,7 @@ private:
     // The document's live-measurements window refreshed for the run it
     // shows (hint 9).
     void RefreshLiveMeasurements();
+    void ConnectLiveMeasurements(CLiveMeasurementsDlg& live);
     // The open run (an entry's run or one of its overlays) at that address,
     // or null when none is open there any more.
     CVekfile* FindOpenRun(const CVekfile* wanted) const;

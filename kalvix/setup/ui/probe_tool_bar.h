@@ -23,6 +23,9 @@ public:
     CSimpleTrendAnalysis* GetTrendAnalysis() const { return m_trend; }
     // The buttons made again from the run's probes.
     void Refresh();
+    // A right click on a probe's button: that probe shown alone, or, when
+    // it already is, every probe of the measured kinds shown again.
+    void OnRightClick(int item);
 
 private:
     CVekfile* m_run = nullptr;

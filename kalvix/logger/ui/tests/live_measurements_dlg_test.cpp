@@ -2,12 +2,19 @@
 // get a cell, the latest reading of each, and which runs' data it takes.
 #include "kalvix/logger/ui/live_measurements_dlg.h"
 
+#include "kalvix/comms/telemetry/telemetry_status.h"
+#include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/sample_run.h"
+#include "kalvix/logger/ui/live_measurement_windows.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "platform/ui/registered_message.h"
 #include "platform/ui/tests/test_app.h"
+
+#include <QCoreApplication>
 
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -113,9 +120,11 @@ TEST(LiveMeasurementsDlg, UpdatesFollowTheShownRunOnly)
     dialog.Update(overlay, TRUE);
     EXPECT_EQ(dialog.GetShownRun(), overlay);
     EXPECT_EQ(dialog.GetCellCount(), 4);
+    // Hiding the shown overlay moves to the first logger run still shown.
     second->SetOverlayVisible(0, 0);
     dialog.Update(overlay, TRUE);
-    EXPECT_FALSE(dialog.ShowsRun());
+    EXPECT_EQ(dialog.GetShownRun(), second.get());
+    EXPECT_EQ(dialog.GetCellCount(), 3);
 
     dialog.Rebuild(second.get(), FALSE);
     dialog.Reset();
@@ -136,6 +145,216 @@ TEST(LiveMeasurementsDlg, CloseOnlyHides)
     close->click();
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_NE(dialog.GetDlgItem(CLiveMeasurementsDlg::IDC_LIVE_PROBE_CELLS), nullptr);
+}
+
+// A dialog made with options, a run finder over the given runs and a main
+// view that counts the "Options Changed" notices it is posted.
+struct SLiveDialogFixture
+{
+    explicit SLiveDialogFixture(std::vector<CVekfile*> open)
+    {
+        kalvix::ui::test::App();
+        dialog.SetOptions(&options);
+        dialog.SetRunFinder([open](const CVekfile* wanted) -> CVekfile* {
+            for (CVekfile* run : open)
+                if (run == wanted)
+                    return run;
+            return nullptr;
+        });
+        dialog.SetMainView(&view);
+        kalvix::ui::OnWindowMessage(&view, RegisterWindowMessage("Analysis View: Options Changed"),
+                                    [this](CWindowMessageEvent& event) {
+                                        if (event.m_wParam == 2 && event.m_lParam == 1)
+                                            ++notices;
+                                        return LRESULT(1);
+                                    });
+        EXPECT_TRUE(dialog.Create());
+    }
+    void Click(const char* message, int cell)
+    {
+        SendMessage(&dialog, RegisterWindowMessage(message), 0, cell);
+        QCoreApplication::sendPostedEvents();
+    }
+    std::vector<int> Enabled(const CVekfile& run) const
+    {
+        std::vector<int> on;
+        for (int i = 0; i < run.GetProbeCount(); ++i)
+            on.push_back(run.GetProbeResult(i)->IsEnabled() != 0 ? 1 : 0);
+        return on;
+    }
+
+    CGlobalOptions options;
+    QObject view;
+    int notices = 0;
+    CLiveMeasurementsDlg dialog;
+};
+
+// Left clicks switch one probe but never hide the last one shown; a right
+// click shows the probe alone, a second one shows every probe again; a
+// click beside the cells or without a run to reach changes nothing.
+TEST(LiveMeasurementsDlg, ProbeClicksSwitchWhatTheGraphShows)
+{
+    std::unique_ptr<CVekfile> run = LiveRun(3);
+    SLiveDialogFixture live({run.get()});
+    live.dialog.Rebuild(run.get(), FALSE);
+
+    live.Click(kLiveProbeLeftClicked, 1);
+    EXPECT_EQ(live.Enabled(*run), (std::vector<int>{1, 0, 1}));
+    live.Click(kLiveProbeLeftClicked, 0);
+    EXPECT_EQ(live.Enabled(*run), (std::vector<int>{0, 0, 1}));
+    live.Click(kLiveProbeLeftClicked, 2);  // the only one shown: stays
+    EXPECT_EQ(live.Enabled(*run), (std::vector<int>{0, 0, 1}));
+    EXPECT_EQ(live.notices, 2);
+
+    live.Click(kLiveProbeLeftClicked, 0);
+    live.Click(kLiveProbeLeftClicked, 1);
+    live.Click(kLiveProbeRightClicked, 1);
+    EXPECT_EQ(live.Enabled(*run), (std::vector<int>{0, 1, 0}));
+    live.Click(kLiveProbeRightClicked, 1);
+    EXPECT_EQ(live.Enabled(*run), (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(live.notices, 6);
+
+    live.Click(kLiveProbeLeftClicked, 7);  // no probe in that cell
+    EXPECT_EQ(live.notices, 6);
+    live.dialog.SetRunFinder(nullptr);
+    live.Click(kLiveProbeLeftClicked, 0);
+    EXPECT_EQ(live.Enabled(*run), (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(live.notices, 6);
+}
+
+// A run of three loggers gets a tab each, in the graph's visibility; a
+// tab shows its logger's run, a hidden logger's tab does nothing; a single
+// logger gets no tabs.
+TEST(LiveMeasurementsDlg, LoggerTabsFollowTheRunSet)
+{
+    std::unique_ptr<CVekfile> base = LiveRun(2);
+    CVekfile* second = LiveRun(3).release();
+    CVekfile* third = LiveRun(4).release();
+    base->AddOverlay(second);
+    base->AddOverlay(third);
+    base->m_bMultiLogger = 1;
+    base->SetOverlayVisible(1, 0);
+    SLiveDialogFixture live({base.get(), second, third});
+
+    live.dialog.Rebuild(second, FALSE);
+    CMultipleLoggerWnd* tabs = live.dialog.GetLoggerTabs();
+    ASSERT_EQ(tabs->GetLoggerCount(), 3);
+    EXPECT_EQ(tabs->m_nSelected, 1);
+    EXPECT_EQ(tabs->GetLogger(0)->number, 1);
+    EXPECT_EQ(tabs->GetLogger(2)->number, 3);
+    EXPECT_EQ(tabs->GetLogger(2)->enabled, 0);
+
+    live.Click(kLoggerWindowSelectionChanged, 2);
+    EXPECT_EQ(live.dialog.GetShownRun(), second);
+    live.Click(kLoggerWindowSelectionChanged, 0);
+    EXPECT_EQ(live.dialog.GetShownRun(), base.get());
+    EXPECT_EQ(live.dialog.GetCellCount(), 2);
+    EXPECT_EQ(tabs->m_nSelected, 0);
+
+    std::unique_ptr<CVekfile> single = LiveRun(2);
+    live.dialog.Rebuild(single.get(), FALSE);
+    EXPECT_EQ(tabs->GetLoggerCount(), 0);
+    live.dialog.Reset();
+    EXPECT_EQ(tabs->GetLoggerCount(), 0);
+    EXPECT_EQ(live.dialog.GetCellWindow()->m_nColumns, 4);
+}
+
+// The window is laid out so that the grid's cells have the cached size;
+// its place is kept in the options with the cell size, and a saved left or
+// top below 1 centres it instead.
+TEST(LiveMeasurementsDlg, LayoutAndSavedPlacement)
+{
+    std::unique_ptr<CVekfile> run = LiveRun(6);
+    {
+        SLiveDialogFixture live({run.get()});
+        live.dialog.Rebuild(run.get(), FALSE);
+        CLiveMeasurementsWnd* grid = live.dialog.GetCellWindow();
+        EXPECT_EQ(grid->m_nCellWidth, CLiveMeasurementsDlg::kDefaultCellWidth);
+        EXPECT_EQ((grid->width() - CLiveMeasurementsWnd::kGap * 2) / 3, CLiveMeasurementsDlg::kDefaultCellWidth);
+        EXPECT_EQ((grid->height() - CLiveMeasurementsWnd::kGap) / 2, CLiveMeasurementsDlg::kDefaultCellHeight);
+        QWidget* close = live.dialog.GetDlgItem(CLiveMeasurementsDlg::IDC_LIVE_CLOSE);
+        EXPECT_LE(close->geometry().right(), live.dialog.width());
+        EXPECT_GT(close->y(), grid->geometry().bottom());
+        EXPECT_LT(live.dialog.GetLoggerTabs()->geometry().right(),
+                  live.dialog.GetDlgItem(CLiveMeasurementsDlg::IDC_LIVE_INTERNAL_CAPTION)->x());
+    }
+    const struct
+    {
+        int left, top;
+        bool centred;
+    } places[] = {{0, 300, true}, {300, 0, true}, {120, 90, false}};
+    for (const auto& place : places) {
+        SLiveDialogFixture live({run.get()});
+        live.options.SetLiveMeasurementsWindowLeft(place.left);
+        live.options.SetLiveMeasurementsWindowTop(place.top);
+        live.dialog.show();
+        if (!place.centred) {
+            EXPECT_EQ(live.dialog.pos(), QPoint(place.left, place.top));
+        }
+        live.dialog.hide();
+        live.dialog.move(40, 50);
+        live.dialog.SavePlacement();
+        EXPECT_EQ(live.options.GetLiveMeasurementsWindowLeft(), 40);
+        EXPECT_EQ(live.options.GetLiveMeasurementsWindowRight(), 40 + CLiveMeasurementsDlg::kDefaultCellWidth);
+        EXPECT_EQ(live.options.GetLiveMeasurementsWindowBottom(), 50 + CLiveMeasurementsDlg::kDefaultCellHeight);
+    }
+    // A saved cell size comes back as the cells' size.
+    CGlobalOptions options;
+    options.SetLiveMeasurementsWindowLeft(40);
+    options.SetLiveMeasurementsWindowRight(140);
+    options.SetLiveMeasurementsWindowTop(50);
+    options.SetLiveMeasurementsWindowBottom(110);
+    CLiveMeasurementsDlg dialog;
+    dialog.SetOptions(&options);
+    ASSERT_TRUE(dialog.Create());
+    dialog.Rebuild(run.get(), FALSE);
+    EXPECT_EQ(dialog.GetCellWindow()->m_nCellWidth, 100);
+    EXPECT_EQ(dialog.GetCellWindow()->m_nCellHeight, 60);
+}
+
+// Only a status of the shown run's logger shows its internal temperature,
+// red once it passes the logger's limit.
+TEST(LiveMeasurementsDlg, InternalTemperatureOfTheShownLogger)
+{
+    std::unique_ptr<CVekfile> run = LiveRun(2);
+    run->SetLoggerNumber(7);
+    SLiveDialogFixture live({run.get()});
+    CUnitsFormatter formatter;
+    live.dialog.SetUnitsFormatter(&formatter);
+    live.dialog.Rebuild(run.get(), FALSE);
+    CInternalTempWnd* internal = live.dialog.GetInternalTemperatureWindow();
+
+    CTelemetryStatus other;
+    other.SetTransmitter(8);
+    other.SetInternalTemperature(CDegreesC(30.0, 0));
+    live.dialog.UpdateInternalTemperature(other);
+    EXPECT_TRUE(internal->m_strText.IsEmpty());
+
+    CTelemetryStatus status;
+    status.SetTransmitter(7);
+    status.SetTemperatureLimit(CDegreesC(85.0, 0));
+    status.SetInternalTemperature(CDegreesC(30.0, 0));
+    live.dialog.UpdateInternalTemperature(status);
+    EXPECT_FALSE(internal->m_strText.IsEmpty());
+    EXPECT_EQ(internal->m_bWithinLimit, 1);
+    status.SetInternalTemperature(CDegreesC(90.0, 0));
+    live.dialog.UpdateInternalTemperature(status);
+    EXPECT_EQ(internal->m_bWithinLimit, 0);
+
+    live.dialog.Rebuild(run.get(), FALSE);
+    EXPECT_TRUE(internal->m_strText.IsEmpty());
+}
+
+TEST(LiveMeasurementsDlg, SensorPictureByMeasurementAndProbeType)
+{
+    const struct
+    {
+        int measurement, probe, bitmap;
+    } cases[] = {{5, 0, 8}, {6, 3, 9}, {3, 1, 0}, {0, 1, 1}, {0, 2, 5}, {0, 3, 2}, {0, 4, 4},
+                 {0, 5, 3}, {0, 6, 6}, {0, 9, 7}, {0, 8, 0}, {0, 18, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CLiveMeasurementsDlg::GetBitmapIndex(c.measurement, c.probe), c.bitmap)
+            << c.measurement << "/" << c.probe;
 }
 
 }  // namespace live_measurements_dlg_test
