@@ -227,6 +227,8 @@ int CProfileWizard::CreatePages()
     summary->m_pProbesPerLogger = &m_loggerProbeCounts;
     summary->m_pLoggerTypes = &m_loggerTypes;
     summary->m_pRequiredProbeTotal = &m_nRequiredProbes;
+    // With nothing offered after the reset the summary ends the wizard.
+    summary->m_nContinuation = !m_bOfferProcessFile && !m_bCorrectionFactors ? 1 : 0;
     AddPage(summary, IDD_WIZARD_RESET_SUMMARY);
     // 14-16: interface boards and the multiple-logger choice.
     AddPage(new CProfileWizardSelectTransducerInterface(this, 166, m_pComms), IDD_SELECT_TRANSDUCER_INTERFACE);

@@ -4,6 +4,7 @@
 #include "kalvix/wizard/ui/profile_wizard.h"
 #include "kalvix/wizard/ui/tests/wizard_test_support.h"
 #include "kalvix/wizard/ui/wizard_battery_page.h"
+#include "kalvix/wizard/ui/wizard_reset_summary_page.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -193,5 +194,30 @@ TEST_F(ProfileWizardTest, TheOffsetsPageAfterTheRunHidesBackWithoutTheProcessFil
         ASSERT_NE(wizard.GetPage(17), nullptr);
         EXPECT_EQ(wizard.GetPage(17)->HideBack(), useProcessFile ? 1 : 0);
         EXPECT_EQ(ProfileWizardSuccessors(wizard, 10), (std::vector<int>{13, useProcessFile ? 18 : 17}));
+    }
+}
+
+// The summary ends the wizard itself only when neither the process file nor
+// the calibration offsets are offered after the reset.
+TEST_F(ProfileWizardTest, TheSummaryFinishesOnlyWhenNothingFollowsTheReset)
+{
+    struct Case {
+        BOOL useProcessFile;
+        BOOL correctionFactors;
+        int finishes;
+    };
+    const Case cases[] = {{TRUE, FALSE, 1}, {FALSE, FALSE, 0}, {TRUE, TRUE, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.useProcessFile * 10 + c.correctionFactors);
+        m_options.SetUseProcessFile(c.useProcessFile);
+        m_options.SetPromptForCorrectionFactorsWhenDownloading(c.correctionFactors);
+        CProfileWizard wizard(nullptr, &m_comms, &m_options);
+        wizard.EnsureInitialised();
+        wizard.show();
+        QApplication::processEvents();
+        auto* summary = dynamic_cast<CWizardInformLoggerReset*>(wizard.GetPage(12));
+        ASSERT_NE(summary, nullptr);
+        EXPECT_EQ(summary->m_nContinuation, c.finishes);
+        EXPECT_EQ(ProfileWizardSuccessors(wizard, 13).size(), c.finishes ? 1u : 2u);
     }
 }
