@@ -30,6 +30,7 @@ public:
     BOOL OnInitDialog() override;
     CString GetPageTitle() override;
     int HideFinish() override { return 1; }
+    int HideBack() override { return m_bHideBack; }
     int GetNextChoice() override { return m_bFirstChoice ? 0 : 1; }
     int IsPageComplete(BOOL isCurrent) override;
     void OnActivatePage(BOOL activate, BOOL forward) override;
@@ -48,6 +49,7 @@ public:
     int m_bFirstChoice = 1;
     int m_nWizardKind = 16;
     int m_bLastPage = 0;
+    int m_bHideBack = 0;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -1,0 +1,136 @@
+#include "kalvix/comms/ui/reset/telemetry_mode_page.h"
+
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/logger/logger_attributes.h"
+#include "kalvix/logger/logger_capabilities.h"
+#include "kalvix/logger/reset_parameters.h"
+#include "kalvix/logger/sample_profile.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/options/program_options.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/qt_convert.h"
+
+#include <QAbstractButton>
+
+namespace {
+
+constexpr UINT kTelemetryPageTitle = 2462;
+constexpr UINT kTelemetryLiveText = 296;
+constexpr UINT kTelemetryBluetoothText = 1966;
+constexpr UINT kTelemetryNoneText = 41060;
+constexpr UINT kTelemetryRadioText = 41061;
+constexpr UINT kTelemetryLiveOnlyMessage = 2005;
+constexpr int kTelemetryBluetoothTransport = 1;
+
+bool TelemetryTypeIn(int type, std::initializer_list<int> types)
+{
+    for (int t : types)
+        if (t == type)
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool IsRadioTelemetryType(int loggerType, bool nivo12Radio)
+{
+    if (loggerType == 22)
+        return nivo12Radio;
+    return TelemetryTypeIn(loggerType, {8, 9, 12, 10, 15, 16, 23, 25, 26});
+}
+
+bool IsLiveOnlyLoggerType(int loggerType)
+{
+    return loggerType >= 23 && loggerType <= 26;
+}
+
+int TelemetryPageNextChoice(int wizardKind, int loggerType, int mode, int* telemetryOut)
+{
+    if (wizardKind != 3 || !IsLiveOnlyLoggerType(loggerType))
+        return TelemetryTypeIn(loggerType, {11, 18, 19, 24}) ? 1 : 0;
+    if (mode != 1 && mode != 3)
+        return 2;
+    if (telemetryOut != nullptr)
+        *telemetryOut = 1;
+    return loggerType == 24 ? 1 : 0;
+}
+
+CWizardSelectTelemetryDlg::CWizardSelectTelemetryDlg(CWizard* wizard, int wizardKind, ICommsLink* comms)
+    : CLoggerSetupPage(IDD_SELECT_TELEMETRY, wizard, -1, comms), m_nWizardKind(wizardKind)
+{
+}
+
+BOOL CWizardSelectTelemetryDlg::OnInitDialog()
+{
+    CLoggerSetupPage::OnInitDialog();
+    AddRadio(IDC_TELEMETRY_NONE, kalvix::ui::ToQString(LoadWizardString(kTelemetryNoneText)));
+    AddRadio(IDC_TELEMETRY_LIVE, kalvix::ui::ToQString(LoadWizardString(kTelemetryLiveText)));
+    AddRadio(IDC_TELEMETRY_RADIO, kalvix::ui::ToQString(LoadWizardString(kTelemetryRadioText)));
+    Check(IDC_TELEMETRY_NONE);
+    return TRUE;
+}
+
+CString CWizardSelectTelemetryDlg::GetPageTitle()
+{
+    return LoadWizardString(kTelemetryPageTitle);
+}
+
+int CWizardSelectTelemetryDlg::OnHelp()
+{
+    return ShowWizardPageHelp(static_cast<UINT>(m_nPageId));
+}
+
+void CWizardSelectTelemetryDlg::OnActivatePage(BOOL activate, BOOL forward)
+{
+    if (!activate || !forward)
+        return;
+    CLogger* logger = Logger();
+    m_bBluetooth = logger != nullptr && logger->GetTransportType() == kTelemetryBluetoothTransport ? 1 : 0;
+    m_nLoggerType = logger != nullptr ? logger->GetCapabilities()->GetAttributes()->GetLoggerType() : 0;
+    auto* live = GetDlgItemAs<QAbstractButton>(IDC_TELEMETRY_LIVE);
+    auto* radio = GetDlgItemAs<QAbstractButton>(IDC_TELEMETRY_RADIO);
+    if (live == nullptr || radio == nullptr)
+        return;
+    live->setText(kalvix::ui::ToQString(LoadWizardString(m_bBluetooth ? kTelemetryBluetoothText : kTelemetryLiveText)));
+    live->setEnabled(true);
+    const CGlobalOptions* options = GetProgramOptions();
+    const bool radioCapable =
+        IsRadioTelemetryType(m_nLoggerType, options != nullptr && options->GetNivo12RadioTelemetry() != 0);
+    radio->setEnabled(radioCapable);
+    radio->setVisible(m_nLoggerType != 14 && m_nLoggerType != 22);
+    const int current = logger != nullptr ? logger->GetResetParameters()->GetSampleProfile()->GetSamplingMode() : 0;
+    int select = IDC_TELEMETRY_NONE;
+    if (current == 1 || current == 3)
+        select = IDC_TELEMETRY_LIVE;
+    else if (current == 2)
+        select = radio->isEnabled() ? IDC_TELEMETRY_RADIO : IDC_TELEMETRY_LIVE;
+    Check(select);
+}
+
+int CWizardSelectTelemetryDlg::IsPageComplete(BOOL isCurrent)
+{
+    CLogger* logger = Logger();
+    if (!isCurrent || logger == nullptr)
+        return 1;
+    int mode = 0;
+    if (IsChecked(IDC_TELEMETRY_LIVE))
+        mode = m_bBluetooth ? 3 : 1;
+    else if (IsChecked(IDC_TELEMETRY_RADIO))
+        mode = 2;
+    if (IsLiveOnlyLoggerType(m_nLoggerType) && mode != 1) {
+        AfxMessageBox(LoadWizardString(kTelemetryLiveOnlyMessage), MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
+    CSampleProfile samples = *logger->GetResetParameters()->GetSampleProfile();
+    samples.SetSamplingMode(mode);
+    logger->GetResetParameters()->SetSampleProfile(samples);
+    m_nMode = mode;
+    if (m_pModeOut != nullptr)
+        *m_pModeOut = mode;
+    return 1;
+}
+
+int CWizardSelectTelemetryDlg::GetNextChoice()
+{
+    return TelemetryPageNextChoice(m_nWizardKind, m_nLoggerType, m_nMode, m_pTelemetryOut);
+}

@@ -1,0 +1,51 @@
+// The wizard page on which the user chooses how the logger records: no live
+// readings, live readings over the connection (or Bluetooth), or radio
+// telemetry. The choice goes into the logger object's sample profile when
+// the page is left going forward.
+#pragma once
+
+#include "kalvix/comms/ui/reset/logger_setup_pages.h"
+
+class CRax21;
+
+inline constexpr UINT IDD_SELECT_TELEMETRY = 1599;
+inline constexpr int IDC_TELEMETRY_NONE = 2210;
+inline constexpr int IDC_TELEMETRY_LIVE = 2211;
+inline constexpr int IDC_TELEMETRY_RADIO = 1703;
+
+// Whether a logger type may record over radio telemetry (type 22 only with
+// its radio option).
+bool IsRadioTelemetryType(int loggerType, bool nivo12Radio);
+// Loggers without a battery pack: they record only while connected (mode 1).
+bool IsLiveOnlyLoggerType(int loggerType);
+// The page's successor for a wizard kind, logger type and chosen mode; sets
+// *telemetryOut to 1 where the profile wizard goes on in telemetry.
+int TelemetryPageNextChoice(int wizardKind, int loggerType, int mode, int* telemetryOut);
+
+class CWizardSelectTelemetryDlg : public CLoggerSetupPage
+{
+    Q_OBJECT
+
+public:
+    CWizardSelectTelemetryDlg(CWizard* wizard, int wizardKind, ICommsLink* comms = nullptr);
+
+    CString GetPageTitle() override;
+    int GetNextChoice() override;
+    int IsPageComplete(BOOL isCurrent) override;
+    int OnHelp() override;
+    void OnActivatePage(BOOL activate, BOOL forward) override;
+
+    int m_nWizardKind;
+    int m_nPageId = IDD_SELECT_TELEMETRY;
+    int* m_pModeOut = nullptr;
+    int* m_pTelemetryOut = nullptr;
+    CRax21** m_ppRadioModule = nullptr;
+
+protected:
+    BOOL OnInitDialog() override;
+
+private:
+    int m_nLoggerType = 0;
+    int m_nMode = 0;
+    int m_bBluetooth = 0;
+};

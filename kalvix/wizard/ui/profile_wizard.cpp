@@ -1,0 +1,296 @@
+#include "kalvix/wizard/ui/profile_wizard.h"
+
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/layer/logger_link.h"
+#include "kalvix/comms/ui/comms_wizard.h"
+#include "kalvix/comms/ui/reset/logger_programming_pages.h"
+#include "kalvix/comms/ui/reset/logger_setup_pages.h"
+#include "kalvix/comms/ui/reset/probe_selection_pages.h"
+#include "kalvix/comms/ui/reset/telemetry_mode_page.h"
+#include "kalvix/comms/ui/reset/trigger_mode_page.h"
+#include "kalvix/comms/ui/wizard_select_bluetooth_device_page.h"
+#include "kalvix/logger/rax21.h"
+#include "kalvix/logger/reset_parameters.h"
+#include "kalvix/logger/sample_profile.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/options/program_options.h"
+#include "kalvix/wizard/ui/wizard_battery_page.h"
+#include "kalvix/wizard/ui/wizard_brisko_pages.h"
+#include "kalvix/wizard/ui/wizard_choice_pages.h"
+#include "kalvix/wizard/ui/wizard_probe_labels_page.h"
+#include "kalvix/wizard/ui/wizard_reset_summary_page.h"
+#include "kalvix/wizard/ui/wizard_select_calibration_offset_file.h"
+
+namespace profile_wizard {
+constexpr UINT kProfileWizardPrefix = 535;
+constexpr int kProfileWizardKind = 3;
+constexpr int kProfileWizardTelemetryHelp = 5388;
+constexpr UINT kProfileWizardBluetoothPage = 5410;
+} // namespace profile_wizard
+
+std::vector<std::pair<int, std::vector<int>>> ProfileWizardSequence(const SProfileWizardSequenceState& state)
+{
+    std::vector<std::pair<int, std::vector<int>>> next;
+    const int start = state.bluetoothDevices >= 2 ? 20 : 1;
+    if (state.multipleLoggersOption)
+        next.push_back({16, {start}});
+    if (start == 20)
+        next.push_back({20, {1}});
+    next.push_back({1, {2}});
+    next.push_back({2, {3}});
+    next.push_back({3, {4, 5, 6, 14}});
+    next.push_back({4, {5, 6, 19}});
+    next.push_back({5, {7}});
+    next.push_back({6, {7}});
+    next.push_back({7, {9, 10, 8}});
+    next.push_back({9, {10}});
+    next.push_back({8, {10}});
+    next.push_back({14, {5, 15}});
+    next.push_back({15, {5}});
+    next.push_back({19, {5, 6}});
+    if (state.correctionFactors && state.offerProcessFile) {
+        next.push_back({10, {13, 17}});
+        next.push_back({17, {18}});
+        next.push_back({18, {13}});
+        next.push_back({13, {start, 11}});
+        next.push_back({11, {12}});
+        next.push_back({12, {}});
+    } else if (state.correctionFactors) {
+        next.push_back({10, {13, 18}});
+        next.push_back({18, {13}});
+        next.push_back({13, {start, 12}});
+        next.push_back({12, {}});
+    } else if (state.offerProcessFile) {
+        next.push_back({10, {13, 17}});
+        next.push_back({17, {13}});
+        next.push_back({13, {start, 11}});
+        next.push_back({11, {}});
+    } else {
+        next.push_back({10, {13, 13}});
+        next.push_back({13, {start}});
+    }
+    return next;
+}
+
+CProfileWizard::CProfileWizard(QWidget* parent, ICommsLink* comms, CGlobalOptions* options,
+                               bool processSetupFeature, bool calibrationOffsetFeature)
+    : CWizard(IDD_PROFILE_WIZARD, parent, 20, -1),
+      m_pComms(comms != nullptr ? comms : GetApplicationCommsLink()),
+      m_pOptions(options != nullptr ? options : GetProgramOptions()), m_bProcessSetupFeature(processSetupFeature),
+      m_bCalibrationOffsetFeature(calibrationOffsetFeature)
+{
+    SetTitlePrefix(LoadWizardString(profile_wizard::kProfileWizardPrefix));
+    m_bSizeToPage = 1;
+    m_bShowSubHeader = 1;
+    ReadOptionFlags();
+}
+
+CProfileWizard::~CProfileWizard()
+{
+    if (CLogger* logger = m_pComms != nullptr ? m_pComms->GetLoggerObject() : nullptr)
+        logger->Disconnect();
+    delete m_pRadioModule;
+}
+
+void CProfileWizard::ReadOptionFlags()
+{
+    if (m_pOptions == nullptr)
+        return;
+    m_bOfferProcessFile = !m_pOptions->GetUseProcessFile() && m_bProcessSetupFeature ? 1 : 0;
+    m_bCorrectionFactors =
+        m_bCalibrationOffsetFeature && m_pOptions->GetPromptForCorrectionFactorsWhenDownloading() ? 1 : 0;
+    m_bMultipleLoggersOption = m_pOptions->GetResetMultipleLoggersInResetWizard() ? 1 : 0;
+    m_bContinueProbeNumbers = m_pOptions->GetShowMultipleLoggersOnSeparateTabs() ? 0 : 1;
+}
+
+SProfileWizardSequenceState CProfileWizard::GetSequenceState() const
+{
+    SProfileWizardSequenceState state;
+    state.multipleLoggersOption = m_bMultipleLoggersOption != 0;
+    state.bluetoothDevices = static_cast<int>(m_bluetoothDevices.size());
+    state.correctionFactors = m_bCorrectionFactors != 0;
+    state.offerProcessFile = m_bOfferProcessFile != 0;
+    return state;
+}
+
+int CProfileWizard::CreatePages()
+{
+    using namespace profile_wizard;
+    if (m_pComms == nullptr || m_pOptions == nullptr)
+        return 0;
+    m_pComms->CreateLogger();
+    m_pComms->ConfigurePort();
+    m_bluetoothDevices.clear();
+    if (m_pComms->ChooseTransport(0, 0) == 1)
+        for (SBluetoothDevice device : m_pOptions->GetBluetoothDevices()) {
+            device.m_inRange = 1;
+            m_bluetoothDevices.push_back(device);
+        }
+    const int picture = GetCommsPageResourceId();
+    SetDefaultPicture(picture);
+    ReadOptionFlags();
+
+    // 1-2: connect and identify.
+    auto* connect = new CProfileWizardConnectCommunicationsLead(this, -1, picture, 0, IDD_CONNECT_LEAD, m_pComms);
+    connect->m_pLoggerNames = &m_loggerNames;
+    connect->m_pMultipleLoggers = &m_bMultipleLoggers;
+    AddPage(connect, IDD_CONNECT_LEAD);
+    auto* identify = new CResetLoggerProgressDlg(this, m_pComms, {.identifyOnly = true, .pictureId = picture});
+    identify->m_pProgrammedLoggers = &m_programmedLoggers;
+    identify->m_ppPassFailParameters = &m_pPassFailParameters;
+    identify->m_pTriggerOptionA = &m_nTriggerOptionA;
+    identify->m_pHasThermocoupleInterfaces = &m_bHasThermocoupleInterfaces;
+    AddPage(identify, IDD_RESET_PROGRESS);
+    // 3-4: battery and logging mode.
+    auto* battery = new CWizardDisplayBatteryCharge(this, m_pComms, kProfileWizardKind, 1, -1);
+    battery->m_pLoggerNames = &m_loggerNames;
+    battery->m_pProbesPerLogger = &m_loggerProbeCounts;
+    battery->m_pLoggerTypes = &m_loggerTypes;
+    battery->m_pContinuousNumbering = &m_bContinueProbeNumbers;
+    battery->m_pMultipleLoggers = &m_bMultipleLoggers;
+    battery->m_pSamplingChoice = &m_nTelemetryMode;
+    battery->m_ppRax21 = &m_pRadioModule;
+    battery->m_pNoiseRejectionAnswer = &m_bApplyMainsRejection;
+    battery->SetCompletionCallback([this](CWizardDlgBase*) { OnBatteryPageEvent(1); });
+    AddPage(battery, IDD_WIZARD_BATTERY);
+    auto* telemetry = new CWizardSelectTelemetryDlg(this, kProfileWizardKind, m_pComms);
+    telemetry->m_nPageId = kProfileWizardTelemetryHelp;
+    telemetry->m_pModeOut = &m_nTelemetryMode;
+    telemetry->m_pTelemetryOut = &m_nTriggerOptionA;
+    telemetry->m_ppRadioModule = &m_pRadioModule;
+    AddPage(telemetry, IDD_SELECT_TELEMETRY);
+    // 5-6: probes.
+    auto* probes = new CProfileWizardProbeSelection(this, -1, IDD_PROBE_SELECTION, m_pComms);
+    probes->m_pLoggerNames = &m_loggerNames;
+    probes->m_pLoggerProbeCounts = &m_loggerProbeCounts;
+    probes->m_pSensorTypes = &m_loggerSensorTypes;
+    probes->m_pContinueProbeNumbers = &m_bContinueProbeNumbers;
+    probes->m_ppRadioModule = &m_pRadioModule;
+    probes->m_pMultipleLoggers = &m_bMultipleLoggers;
+    AddPage(probes, IDD_PROBE_SELECTION);
+    auto* ambrel = new CProfileWizardProbeSelectionAmbrel(this, -1, m_pComms);
+    ambrel->m_pLoggerNames = &m_loggerNames;
+    ambrel->m_pLoggerProbeCounts = &m_loggerProbeCounts;
+    ambrel->m_pSensorTypes = &m_loggerSensorTypes;
+    ambrel->m_pMultipleLoggers = &m_bMultipleLoggers;
+    AddPage(ambrel, IDD_PROBE_SELECTION_AMBREL);
+    // 7-9: trigger, pass/fail, labels.
+    auto* trigger = new CProfileWizardSelectTriggerMode(this, -1, m_pComms);
+    trigger->m_pLoggerNames = &m_loggerNames;
+    trigger->m_pTriggerOptionA = &m_nTriggerOptionA;
+    trigger->m_pMultipleLoggers = &m_bMultipleLoggers;
+    trigger->m_iWizardKind = kProfileWizardKind;
+    AddPage(trigger, IDD_SELECT_TRIGGER_MODE);
+    AddPage(new CWizardBriskoSetupDlg(this, m_pComms), IDD_WIZARD_BRISKO_SETUP);
+    AddPage(new CWizardProbeLabelsDlg(this, m_pComms), IDD_WIZARD_PROBE_LABELS);
+    // 10: program.
+    auto* reset = new CResetLoggerProgressDlg(this, m_pComms, {.pictureId = picture});
+    reset->m_pProgrammedLoggers = &m_programmedLoggers;
+    reset->m_pMoreLoggersFollow = &m_bMultipleLoggers;
+    reset->m_ppPassFailParameters = &m_pPassFailParameters;
+    reset->m_pTriggerOptionA = &m_nTriggerOptionA;
+    reset->m_ppRadioModule = &m_pRadioModule;
+    reset->m_pChargeChoice = &m_bApplyMainsRejection;
+    reset->m_pBluetoothDevices = &m_bluetoothDevices;
+    AddPage(reset, IDD_RESET_PROGRESS);
+    // 11-12: process set-up and calibration offsets of the run.
+    const bool specifyOven = m_pOptions->GetSpecifyOvenProductAndRecipeWhenDownloading() != 0;
+    auto addProcessPage = [this, specifyOven](bool first) {
+        if (specifyOven) {
+            auto* setup = new CSpecifyOvenProductRecipeDlg(this, 0);
+            setup->m_nModes[0] = kProfileWizardKind;
+            setup->m_bShowFlag = first ? 1 : 0;
+            setup->m_pProcessFile = m_pProcessFile;
+            setup->m_bAlarmsByZoneExport = m_pOptions->GetEnableAlarmsByZone() && m_pOptions->GetBrenholdExport();
+            AddPage(setup, IDD_SPECIFY_OVEN_PRODUCT_RECIPE);
+            return;
+        }
+        auto* file = new CProfileWizardSelectProcessFile(this, 0, &m_strProcessFile, 0, 0,
+                                                         first ? kProfileWizardKind : 16);
+        if (first) {
+            file->m_pMultipleLoggers = &m_bMultipleLoggers;
+            file->m_bShowBack = 1;
+            file->m_bOfferFinish = m_bCorrectionFactors ? 0 : 1;
+        }
+        AddPage(file, IDD_SELECT_PROCESS_FILE);
+    };
+    addProcessPage(true);
+    auto* offsets = new CWizardSelectCalibrationOffsetFile(this, 0, &m_strCalibrationOffsetFile);
+    offsets->m_nWizardKind = kProfileWizardKind;
+    offsets->m_bLastPage = 1;
+    AddPage(offsets, IDD_WIZARD_SELECT_CALIBRATION_OFFSET);
+    // 13: the summary, which loops to the next logger of a run.
+    auto* summary = new CWizardInformLoggerReset(this, m_pComms, 0, -1);
+    summary->m_nWizardKind = kProfileWizardKind;
+    summary->m_pLoggerNames = &m_loggerNames;
+    summary->m_pMultipleLoggers = &m_bMultipleLoggers;
+    summary->m_pProbesPerLogger = &m_loggerProbeCounts;
+    summary->m_pLoggerTypes = &m_loggerTypes;
+    summary->m_pRequiredProbeTotal = &m_nRequiredProbes;
+    // With nothing offered after the reset the summary ends the wizard.
+    summary->m_nContinuation = !m_bOfferProcessFile && !m_bCorrectionFactors ? 1 : 0;
+    AddPage(summary, IDD_WIZARD_RESET_SUMMARY);
+    // 14-16: interface boards and the multiple-logger choice.
+    AddPage(new CProfileWizardSelectTransducerInterface(this, 166, m_pComms), IDD_SELECT_TRANSDUCER_INTERFACE);
+    AddPage(new CProfileWizardSelectDIB(this, 166, m_pComms), IDD_SELECT_INTERFACE_BOARDS);
+    auto* count = new CWizardSelectNoOfProbesMultipleLoggerReset(this);
+    count->m_pMultipleLoggers = &m_bMultipleLoggers;
+    count->m_pRequiredProbeTotal = &m_nRequiredProbes;
+    AddPage(count, IDD_WIZARD_PROBE_COUNT);
+    // 17-18: the same process and offset pages after a run of loggers.
+    addProcessPage(false);
+    auto* offsetsAfter = new CWizardSelectCalibrationOffsetFile(this, 0, &m_strCalibrationOffsetFile);
+    offsetsAfter->m_bHideBack = m_bOfferProcessFile ? 0 : 1;
+    AddPage(offsetsAfter, IDD_WIZARD_SELECT_CALIBRATION_OFFSET);
+    // 19-20.
+    auto* mode = new CProfileWizardSelectLoggingMode(this, -1, m_pComms);
+    mode->m_pLoggerNames = &m_loggerNames;
+    mode->m_pTriggerOptionA = &m_nTriggerOptionA;
+    mode->m_pMultipleLoggers = &m_bMultipleLoggers;
+    AddPage(mode, IDD_SELECT_LOGGING_MODE);
+    AddPage(new CWizardSelectBluetoothDeviceDlg(this, &m_bluetoothDevices, m_pOptions), kProfileWizardBluetoothPage);
+    return 1;
+}
+
+int CProfileWizard::DefineSequence()
+{
+    if (m_pOptions == nullptr)
+        return 0;
+    for (const auto& entry : ProfileWizardSequence(GetSequenceState())) {
+        if (entry.second.empty())
+            SetNextPage(entry.first, -1);
+        else
+            SetNextPageList(entry.first, entry.second);
+    }
+    SetShowSequenceNumber(0);
+    return 1;
+}
+
+int CProfileWizard::OnBatteryPageEvent(int event)
+{
+    if (event != 1)
+        return -1;
+    CLogger* logger = m_pComms != nullptr ? m_pComms->GetLoggerObject() : nullptr;
+    if (logger != nullptr && m_bMultipleLoggers && m_loggerNames.size() > 1) {
+        CSampleProfile samples = *logger->GetResetParameters()->GetSampleProfile();
+        samples.SetSamplingMode(m_nTelemetryMode);
+        logger->GetResetParameters()->SetSampleProfile(samples);
+    }
+    return 1;
+}
+
+void CProfileWizard::OnCommand(UINT id)
+{
+    if (id == IDCANCEL)
+        OnCancelWizard();
+    else
+        CWizard::OnCommand(id);
+}
+
+void CProfileWizard::OnCancelWizard()
+{
+    CWizardDlgBase* page = GetTargetPage();
+    if (page != nullptr && page->CanCancel() != 1)
+        return;
+    CWizard::OnCancel();
+}
