@@ -415,22 +415,14 @@ void CProductSetupWizardPictureDlg::OnSizeTyped(int id)
 
 bool CProductSetupWizardPictureDlg::TakePicture(const CString& path)
 {
-    if (m_pProduct == nullptr || path.IsEmpty())
+    if (m_pProduct == nullptr)
         return false;
-    HDIB read = LoadDibFromFile(path.GetString(), nullptr);
-    if (read == nullptr)
-        return false;
-    std::unique_ptr<CBitmap> bitmap = BitmapFromDib(read, nullptr);
-    DibFree(read);
+    std::unique_ptr<CBitmap> bitmap = ReadProductPicture(path);
     if (!bitmap)
         return false;
     OfferToShrinkPicture(bitmap.get(), kShrinkSize, kShrinkSize);
-    HDIB picture = DibFromBitmap(bitmap.get(), nullptr, 24, 0);
-    if (picture == nullptr)
+    if (!GiveProductPicture(m_pProduct, bitmap.get(), path))
         return false;
-    m_pProduct->SetImage(picture);
-    m_pProduct->SetPictureSourcePath(path);
-    m_pProduct->SetPictureType(0);
     RefreshView();
     ShowPictureButtons();
     return true;

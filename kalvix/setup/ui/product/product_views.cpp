@@ -1,10 +1,13 @@
 #include "kalvix/setup/ui/product/product_views.h"
 
 #include "kalvix/dialogs/ui/g3d_probe_window.h"
+#include "kalvix/foundation/pictures/dib.h"
+#include "kalvix/foundation/ui/dib_bitmap.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/prediction/ui/g_noded_pcb_window.h"
+#include "platform/ui/gdi_objects.h"
 
 namespace product_views {
 // A rack's drawn thickness, by its length and width.
@@ -64,4 +67,29 @@ void ShowProductRack(CG3DProbeWindow* window, CProduct* product, int kind)
     window->SetModel(product, kind, 0);
     window->BuildScene(1);
     window->Redraw();
+}
+
+std::unique_ptr<CBitmap> ReadProductPicture(const CString& path)
+{
+    if (path.IsEmpty())
+        return nullptr;
+    HDIB read = LoadDibFromFile(path.GetString(), nullptr);
+    if (read == nullptr)
+        return nullptr;
+    std::unique_ptr<CBitmap> bitmap = BitmapFromDib(read, nullptr);
+    DibFree(read);
+    return bitmap;
+}
+
+bool GiveProductPicture(CProduct* product, const CBitmap* picture, const CString& path)
+{
+    if (product == nullptr || picture == nullptr)
+        return false;
+    HDIB stored = DibFromBitmap(picture, nullptr, 24, 0);
+    if (stored == nullptr)
+        return false;
+    product->SetImage(stored);
+    product->SetPictureSourcePath(path);
+    product->SetPictureType(0);
+    return true;
 }

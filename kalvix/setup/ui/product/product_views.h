@@ -3,6 +3,10 @@
 // made alike on every page.
 #pragma once
 
+#include <memory>
+
+class CBitmap;
+class CString;
 class CG3DProbeWindow;
 class CGNodedPcbWindow;
 class CProduct;
@@ -18,3 +22,10 @@ CG3DProbeWindow* MakeProduct3DWindow(const char* name);
 // and width, the window takes its alternate view, the model (0 food, 1
 // kiln) is attached and the scene built.
 void ShowProductRack(CG3DProbeWindow* window, CProduct* product, int kind);
+
+// The picture of a file (BMP, GIF, JPEG or PNG); none when the file cannot
+// be read as a picture.
+std::unique_ptr<CBitmap> ReadProductPicture(const CString& path);
+// The picture becomes the product's, unturned, with the file it came from;
+// false (the product unchanged) when it cannot be stored.
+bool GiveProductPicture(CProduct* product, const CBitmap* picture, const CString& path);
