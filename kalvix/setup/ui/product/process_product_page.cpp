@@ -177,6 +177,21 @@ CPPageProcessProductDlg::CPPageProcessProductDlg(CPSheetProcess* sheet, int load
         const CGlobalOptions* options = m_pSheet ? m_pSheet->GetOptions() : nullptr;
         return PromptPictureFile(options ? options->GetProductDir() : CString(), this);
     };
+    m_promptBoard = [this] {
+        CGlobalOptions* options = m_pSheet ? m_pSheet->GetOptions() : nullptr;
+        CString path = options ? options->GetProductDir() : CString();
+        constexpr UINT kProductPageIdfFilter = 2731;
+        SFilePromptRequest request{.filterId = kProductPageIdfFilter, .path = &path, .open = 1, .preview = 0,
+                                   .fixedFolder = options ? options->GetFixProductDir() : 0,
+                                   .searchSubFolders = options ? options->GetSearchSubProductDir() : 0,
+                                   .validator =
+                                       [](const CString& candidate) {
+                                           CNodedPcb trial;
+                                           return ImportProductBoard(&trial, candidate);
+                                       },
+                                   .folderKind = kFolderProducts, .parent = this, .options = options};
+        return PromptFileName(request) ? path : CString();
+    };
     m_editProbePictures = [this](int standard, CProduct& copy) {
         if (standard) {
             CProbeStandardPicturesDlg dialog(&copy, this);
@@ -700,7 +715,7 @@ void CPPageProcessProductDlg::EnablePictureButtons()
     const CNodedPcb* board = view == kBoardView ? BoardProduct() : nullptr;
     const bool hasShape = board ? board->GetPcb() != nullptr : product && product->GetImage() != nullptr;
     const BOOL pictured = open && view != k3DView && hasShape ? TRUE : FALSE;
-    EnableDlgItem(this, IDC_IMPORT_PICTURE, open && view == kPictureView ? TRUE : FALSE);
+    EnableDlgItem(this, IDC_IMPORT_PICTURE, open && view != k3DView ? TRUE : FALSE);
     EnableDlgItem(this, IDC_TURN_PICTURE, pictured);
     EnableDlgItem(this, IDC_REMOVE_PICTURE, pictured);
     for (int id : {IDC_PROBE_PICTURES, IDC_STANDARD_PICTURES})
@@ -740,8 +755,26 @@ bool CPPageProcessProductDlg::TakePicture(const CString& path)
 
 void CPPageProcessProductDlg::OnImportPicture()
 {
-    if (Product() != nullptr && m_promptPicture)
+    if (Product() == nullptr)
+        return;
+    if (GetView() == kBoardView) {
+        if (m_promptBoard)
+            ImportBoard(m_promptBoard());
+        return;
+    }
+    if (m_promptPicture)
         TakePicture(m_promptPicture());
+}
+
+bool CPPageProcessProductDlg::ImportBoard(const CString& path)
+{
+    CNodedPcb* board = GetView() == kBoardView ? BoardProduct() : nullptr;
+    if (board == nullptr || !ImportProductBoard(board, path))
+        return false;
+    MarkProductChanged();
+    RefreshPictureView();
+    EnablePictureButtons();
+    return true;
 }
 
 void CPPageProcessProductDlg::OnRemovePicture()

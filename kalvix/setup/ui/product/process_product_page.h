@@ -94,6 +94,10 @@ public:
     // The picture of a file becomes the product's, stored at 400 by 400 and
     // unturned; false (nothing changed) when the file is no picture.
     bool TakePicture(const CString& path);
+    // The board of an IDF file into the board product shown; false (nothing
+    // changed) when it does not import.
+    bool ImportBoard(const CString& path);
+    // A picture, or an IDF board while the board model is shown.
     void OnImportPicture();
     void OnRemovePicture();
     // A quarter turn of the picture: 0, 1, 2, 3 and back to 0.
@@ -129,6 +133,9 @@ public:
     std::function<bool(CString& text)> m_editCustomerInformation;
     // The picture file to import; by default the program's picture chooser.
     std::function<CString()> m_promptPicture;
+    // The IDF board file to import; by default the program's file dialog,
+    // which takes only a file that imports.
+    std::function<CString()> m_promptBoard;
     // A probe pictures dialog (standard 0 or 1) on a copy of the product;
     // true when the copy is to be kept.
     std::function<bool(int standard, CProduct& copy)> m_editProbePictures;

@@ -439,16 +439,10 @@ bool CProductSetupWizardPictureDlg::ImportBoard(const CString& path)
     CNodedPcb* board = GetBoardProduct();
     if (board == nullptr || path.IsEmpty())
         return false;
-    const IAppServices* app = GetAppServices();
-    const CGlobalDebugOptions* debug = app ? app->GetDebugOptions() : nullptr;
-    const double resolution = debug ? debug->GetNodePitch() : product_picture_page::kBoardResolutionMm;
-    const int allHoles = debug && debug->GetAllPCBDrilledHoles() ? 1 : 0;
-    const int core = debug && debug->GetUseCorePCBInfo() ? 1 : 0;
     if (m_boardWindow)
         m_boardWindow->SetViewSettingAndRebuild(1);
-    const bool imported = ImportIdfIntoNodedPcb(board, path.GetString(), resolution, allHoles, core, 0.0, 0) != 0;
+    const bool imported = ImportProductBoard(board, path);
     if (imported) {
-        board->SetOwnership(1, 1);
         m_bBoardImported = true;
         if (m_boardWindow) {
             m_boardWindow->SetProduct(nullptr);

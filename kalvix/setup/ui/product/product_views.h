@@ -9,6 +9,7 @@ class CBitmap;
 class CString;
 class CG3DProbeWindow;
 class CGNodedPcbWindow;
+class CNodedPcb;
 class CProduct;
 
 // The board solid with its components and holes, seen from below, without
@@ -29,3 +30,7 @@ std::unique_ptr<CBitmap> ReadProductPicture(const CString& path);
 // The picture becomes the product's, unturned, with the file it came from;
 // false (the product unchanged) when it cannot be stored.
 bool GiveProductPicture(CProduct* product, const CBitmap* picture, const CString& path);
+// The board of an IDF file into the board product, with the import settings
+// of the developer options; false (the product unchanged) when it does not
+// import.
+bool ImportProductBoard(CNodedPcb* board, const CString& path);

@@ -326,12 +326,28 @@ TEST_F(ProductPageTest, ABoardProductShowsItsBoardModelWhenChosen)
     ASSERT_NE(page->GetBoardWindow(), nullptr);
     EXPECT_TRUE(page->GetEditor()->isHidden());
     EXPECT_EQ(board->IsNodeModelEnabled(), 1);
-    // No board imported yet: nothing to turn or remove, and no picture to import.
-    for (int id : {CPPageProcessProductDlg::IDC_TURN_PICTURE, CPPageProcessProductDlg::IDC_REMOVE_PICTURE,
-                   CPPageProcessProductDlg::IDC_IMPORT_PICTURE})
+    // No board imported yet: nothing to turn or remove.
+    for (int id : {CPPageProcessProductDlg::IDC_TURN_PICTURE, CPPageProcessProductDlg::IDC_REMOVE_PICTURE})
         EXPECT_FALSE(page->GetDlgItem(id)->isEnabled()) << id;
     ASSERT_TRUE(page->UpdateData(TRUE));
     EXPECT_EQ(board->IsNodeModelEnabled(), 1);
+
+    // An IDF board is imported in its place; a file that does not import changes nothing.
+    EXPECT_TRUE(page->GetDlgItem(CPPageProcessProductDlg::IDC_IMPORT_PICTURE)->isEnabled());
+    sheet.SetModified(0);
+    EXPECT_FALSE(page->ImportBoard(Path("none.emn")));
+    EXPECT_EQ(board->GetPcb(), nullptr);
+    EXPECT_FALSE(sheet.IsModified());
+    page->m_promptBoard = [] { return CString(KALVIX_SOURCE_DIR "/kalvix/prediction/tests/data/idf/sample_board.emn"); };
+    page->OnImportPicture();
+    ASSERT_NE(board->GetPcb(), nullptr);
+    EXPECT_NE(board->GetNodeHolder(), nullptr);
+    EXPECT_TRUE(sheet.IsModified());
+    for (int id : {CPPageProcessProductDlg::IDC_TURN_PICTURE, CPPageProcessProductDlg::IDC_REMOVE_PICTURE})
+        EXPECT_TRUE(page->GetDlgItem(id)->isEnabled()) << id;
+    page->OnRemovePicture();
+    EXPECT_EQ(board->GetPcb(), nullptr);
+    EXPECT_EQ(board->GetNodeHolder(), nullptr);
     box->click();
     EXPECT_EQ(page->GetView(), CPPageProcessProductDlg::kPictureView);
     ASSERT_TRUE(page->UpdateData(TRUE));
