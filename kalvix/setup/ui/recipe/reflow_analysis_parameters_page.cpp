@@ -139,11 +139,12 @@ void CReflowAnalysisParametersWizardStage::DoDataExchange(CDataExchange* pDX)
     ExchangeReflowLimits(this, pDX, m_pRecipe, controls);
 }
 
-void ExchangeReflowLimits(CDialog* page, CDataExchange* pDX, CReflowRecipe* recipe, const SReflowLimitControls& ids)
+void ExchangeReflowLimits(QWidget* page, CDataExchange* pDX, CReflowRecipe* recipe, const SReflowLimitControls& ids)
 {
     using namespace reflow_analysis_parameters_page;
     const bool saving = pDX->m_bSaveAndValidate != 0;
-    const auto checked = [page, saving](int id) { return saving && page->GetDlgItem(id)->isEnabled(); };
+    const auto checked = [page, saving](int id) { return saving && kalvix::ui::FindControl(page, id)->isEnabled(); };
+    const auto radio = [page](int id) { return qobject_cast<QRadioButton*>(kalvix::ui::FindControl(page, id)); };
     const CUnitsFormatter& f = CUnitsExchange::Formatter();
     const CProductLimits* limits = f.GetProductLimits();
     const CDegreesC lowest(limits ? limits->GetMinimumTemperature() : -273.0, kUnitCelsius);
@@ -174,8 +175,8 @@ void ExchangeReflowLimits(CDialog* page, CDataExchange* pDX, CReflowRecipe* reci
         if (checked(ids.slopeLevel))
             CUnitsExchange::DDV_Temperature(pDX, level, lowest, highest);
         if (!saving) {
-            page->GetDlgItemAs<QRadioButton>(ids.choice0)->setChecked(recipe->m_bLimitTemperature1Used == 0);
-            page->GetDlgItemAs<QRadioButton>(ids.choice1)->setChecked(recipe->m_bLimitTemperature1Used != 0);
+            radio(ids.choice0)->setChecked(recipe->m_bLimitTemperature1Used == 0);
+            radio(ids.choice1)->setChecked(recipe->m_bLimitTemperature1Used != 0);
         }
     }
     if (!saving)
@@ -198,5 +199,5 @@ void ExchangeReflowLimits(CDialog* page, CDataExchange* pDX, CReflowRecipe* reci
     recipe->SetLimitTemperature5(CDegreesC(difference, kUnitCelsius));
     if (slope != nullptr)
         slope->SetThresholdTemperature(level);
-    recipe->m_bLimitTemperature1Used = page->GetDlgItemAs<QRadioButton>(ids.choice0)->isChecked() ? 0 : 1;
+    recipe->m_bLimitTemperature1Used = radio(ids.choice0)->isChecked() ? 0 : 1;
 }

@@ -8,8 +8,8 @@
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 
 class CDataExchange;
-class CDialog;
 class CReflowRecipe;
+class QWidget;
 
 // The controls through which a reflow page shows the recipe's limits.
 // Without a line speed control the fifth limit, the slope level of the
@@ -29,7 +29,7 @@ struct SReflowLimitControls {
 // the ids name. Saving checks every enabled edit against the product limits
 // and wants limit 3 above limit 2 (message 33875, focus on limit 3); it
 // writes nothing when a check fails.
-void ExchangeReflowLimits(CDialog* page, CDataExchange* pDX, CReflowRecipe* recipe, const SReflowLimitControls& ids);
+void ExchangeReflowLimits(QWidget* page, CDataExchange* pDX, CReflowRecipe* recipe, const SReflowLimitControls& ids);
 
 class CReflowAnalysisParametersWizardStage : public CWizardDlgBase
 {
