@@ -11,18 +11,33 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/foundation/ui/dib_bitmap.h"
+#include "kalvix/foundation/ui/probe_map_editor.h"
+#include "kalvix/dialogs/ui/g3d_probe_window.h"
+#include "kalvix/graph/ui/editors/large_previewer_dlg.h"
+#include "kalvix/model/process/probe_map_entry.h"
+#include "kalvix/prediction/product/noded_pcb.h"
+#include "kalvix/prediction/ui/g_noded_pcb_window.h"
 #include "kalvix/setup/ui/probe_map_grid.h"
+#include "kalvix/setup/ui/probe_pictures_dlg.h"
+#include "kalvix/setup/ui/probe_standard_pictures_dlg.h"
+#include "kalvix/setup/ui/product/product_views.h"
+#include "kalvix/setup/ui/product_probe_map.h"
 #include "kalvix/setup/ui/process_file_password_dlg.h"
 #include "kalvix/setup/ui/process_property_sheet.h"
 #include "kalvix/storage/path_functions.h"
 #include "platform/ui/data_exchange.h"
+#include "platform/ui/gdi_objects.h"
 #include "platform/ui/qt_convert.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <tuple>
 
 namespace process_product_page {
 constexpr UINT kProductPageTitleText = 919;
@@ -41,31 +56,93 @@ CPPageProcessProductDlg::CPPageProcessProductDlg(CPSheetProcess* sheet, int load
 {
     using namespace process_product_page;
     auto* layout = new QGridLayout(this);
+    auto addLabel = [this, layout](const char* text, int id, int row) {
+        auto* label = new QLabel(QString::fromLatin1(text));
+        layout->addWidget(id ? AddControl(label, id) : label, row, 0);
+    };
+    addLabel("Name:", IDC_NAME_LABEL, 0);
     auto* name = new QLineEdit;
     name->setMaxLength(kProductNameLength);
-    layout->addWidget(AddControl(name, IDC_NAME), 0, 0, 1, 2);
-    layout->addWidget(AddControl(new QLabel, IDC_FAMILY_LABEL), 1, 0);
+    layout->addWidget(AddControl(name, IDC_NAME), 0, 1, 1, 2);
+    addLabel("Family:", IDC_FAMILY_LABEL, 1);
     auto* family = new QLineEdit;
     family->setMaxLength(kProductNameLength);
-    layout->addWidget(AddControl(family, IDC_FAMILY), 1, 1);
+    layout->addWidget(AddControl(family, IDC_FAMILY), 1, 1, 1, 2);
+    addLabel("Comments:", IDC_COMMENTS_LABEL, 2);
     auto* comments = new QLineEdit;
     comments->setMaxLength(kProductCommentsLength);
-    layout->addWidget(AddControl(comments, IDC_COMMENTS), 2, 0, 1, 2);
+    layout->addWidget(AddControl(comments, IDC_COMMENTS), 2, 1, 1, 2);
     int row = 3;
-    for (auto [edit, unit] : {std::pair{IDC_LENGTH, IDC_LENGTH_UNIT}, std::pair{IDC_WIDTH, IDC_WIDTH_UNIT}}) {
+    for (auto [edit, unit, labelId, label] : {std::tuple{IDC_LENGTH, IDC_LENGTH_UNIT, IDC_LENGTH_LABEL, "Length:"},
+                                              std::tuple{IDC_WIDTH, IDC_WIDTH_UNIT, IDC_WIDTH_LABEL, "Width:"}}) {
+        addLabel(label, labelId, row);
         auto* box = new QLineEdit;
-        layout->addWidget(AddControl(box, edit), row, 0);
-        layout->addWidget(AddControl(new QLabel, unit), row++, 1);
+        layout->addWidget(AddControl(box, edit), row, 1);
+        layout->addWidget(AddControl(new QLabel, unit), row++, 2);
         connect(box, &QLineEdit::textEdited, this, [this, id = edit] { OnDimensionEdited(id); });
     }
     for (auto [id, text] : {std::pair{IDC_ALIGNMENT_MODE, "Align probes"}, std::pair{IDC_ALIGNMENT_PARAMETER, "Centre"}}) {
         auto* box = new QCheckBox(QString::fromLatin1(text));
-        layout->addWidget(AddControl(box, id), row++, 0, 1, 2);
+        layout->addWidget(AddControl(box, id), row++, 0, 1, 3);
         connect(box, &QCheckBox::clicked, this, [this] { ApplyAlignmentRule(); });
     }
+    auto* viewChecks = new QHBoxLayout;
+    for (auto [id, text] : {std::pair{IDC_NODE_MODEL, "Board model"}, std::pair{IDC_3D_VIEW, "3-D view"},
+                            std::pair{IDC_ALTERNATE_VIEW, "Alternate view"}}) {
+        auto* box = new QCheckBox(QString::fromLatin1(text));
+        viewChecks->addWidget(AddControl(box, id));
+        connect(box, &QCheckBox::clicked, this, [this, id = id] {
+            if (id == IDC_ALTERNATE_VIEW)
+                OnAlternateView();
+            else
+                OnViewChoice();
+        });
+    }
+    for (auto [labelId, editId, text] : {std::tuple{IDC_LAYERS_LABEL, IDC_LAYERS, "Layers:"},
+                                         std::tuple{IDC_STACK_LEVELS_LABEL, IDC_STACK_LEVELS, "Levels:"},
+                                         std::tuple{IDC_STACK_SECOND_LABEL, IDC_STACK_SECOND, "Columns:"}}) {
+        viewChecks->addWidget(AddControl(new QLabel(QString::fromLatin1(text)), labelId));
+        auto* count = new QLineEdit;
+        count->setMaximumWidth(50);
+        viewChecks->addWidget(AddControl(count, editId));
+        connect(count, &QLineEdit::textEdited, this, [this, id = editId] { OnCountEdited(id); });
+    }
+    viewChecks->addStretch(1);
+    layout->addLayout(viewChecks, row++, 0, 1, 3);
+    // The product's picture with its probes, beside the fields; the board
+    // and 3-D windows take the same place when chosen.
+    m_viewArea = new QWidget;
+    m_viewArea->setMinimumSize(320, 220);
+    auto* viewLayout = new QGridLayout(m_viewArea);
+    viewLayout->setContentsMargins(0, 0, 0, 0);
+    m_editor = new CProbeMapEditor(m_viewArea, 0);
+    viewLayout->addWidget(m_editor, 0, 0);
+    m_editor->SetMoveCallback([this](int event, CProbeMapEditor*, const SProbeMapEvent& data) {
+        if (event != 2 || data.index < 0)
+            return;
+        m_probes->UpdateRows(data.index);
+        MarkProductChanged();
+    });
+    AddControl(m_editor, IDC_VIEW);
+    layout->addWidget(m_viewArea, 0, 3, row, 5);
+    // The picture takes the room the page gains.
+    layout->setRowStretch(row - 1, 1);
+    auto* pictureButtons = new QHBoxLayout;
+    for (auto [id, text] : {std::pair{IDC_IMPORT_PICTURE, "Picture..."}, std::pair{IDC_TURN_PICTURE, "Turn"},
+                            std::pair{IDC_REMOVE_PICTURE, "Remove"}, std::pair{IDC_PROBE_PICTURES, "Probe Pictures..."},
+                            std::pair{IDC_STANDARD_PICTURES, "Standard Pictures..."},
+                            std::pair{IDC_PREVIEW, "Enlarge..."}})
+        pictureButtons->addWidget(AddControl(new QPushButton(QString::fromLatin1(text)), id));
+    pictureButtons->addStretch(1);
+    layout->addLayout(pictureButtons, row++, 3, 1, 5);
     m_probes = new CProbeMapGrid;
     m_probes->setMinimumSize(300, 140);
-    layout->addWidget(AddControl(m_probes, CProbeMapGrid::IDC_GRID), row++, 0, 1, 4);
+    m_probes->setMaximumHeight(220);
+    m_probes->SetCallback([this](int code, CProbeMapGrid*, int, int) {
+        if (code == CProbeMapGrid::kEntryChanged)
+            RefreshPictureView();
+    });
+    layout->addWidget(AddControl(m_probes, CProbeMapGrid::IDC_GRID), row++, 0, 1, 8);
     int column = 0;
     for (auto [id, text] : {std::pair{IDC_LOAD, "Load..."}, std::pair{IDC_SAVE_AS, "Save As..."},
                             std::pair{IDC_SAVE, "Save"}, std::pair{IDC_PASSWORD, "Password..."},
@@ -75,7 +152,15 @@ CPPageProcessProductDlg::CPPageProcessProductDlg(CPSheetProcess* sheet, int load
     }
     ++row;
     layout->addWidget(AddControl(new QLabel, IDC_LOCK), row, 0);
-    layout->addWidget(AddControl(new QLabel, IDC_NOT_EDITABLE), row, 1, 1, 3);
+    layout->addWidget(AddControl(new QLabel, IDC_NOT_EDITABLE), row, 1, 1, 7);
+    layout->setColumnStretch(4, 1);
+    connect(GetDlgItemAs<QPushButton>(IDC_IMPORT_PICTURE), &QPushButton::clicked, this, [this] { OnImportPicture(); });
+    connect(GetDlgItemAs<QPushButton>(IDC_REMOVE_PICTURE), &QPushButton::clicked, this, [this] { OnRemovePicture(); });
+    connect(GetDlgItemAs<QPushButton>(IDC_TURN_PICTURE), &QPushButton::clicked, this, [this] { OnTurnPicture(); });
+    connect(GetDlgItemAs<QPushButton>(IDC_PROBE_PICTURES), &QPushButton::clicked, this, [this] { OnProbePictures(0); });
+    connect(GetDlgItemAs<QPushButton>(IDC_STANDARD_PICTURES), &QPushButton::clicked, this,
+            [this] { OnProbePictures(1); });
+    connect(GetDlgItemAs<QPushButton>(IDC_PREVIEW), &QPushButton::clicked, this, [this] { OnPreview(); });
     connect(GetDlgItemAs<QPushButton>(IDC_LOAD), &QPushButton::clicked, this, [this] { OnLoad(); });
     connect(GetDlgItemAs<QPushButton>(IDC_SAVE_AS), &QPushButton::clicked, this, [this] { OnSaveAs(); });
     connect(GetDlgItemAs<QPushButton>(IDC_SAVE), &QPushButton::clicked, this, [this] { OnSave(); });
@@ -88,6 +173,33 @@ CPPageProcessProductDlg::CPPageProcessProductDlg(CPSheetProcess* sheet, int load
         });
 
     m_passwords = PasswordDialogs(kProductPasswordPromptKind, this);
+    m_promptPicture = [this] {
+        const CGlobalOptions* options = m_pSheet ? m_pSheet->GetOptions() : nullptr;
+        return PromptPictureFile(options ? options->GetProductDir() : CString(), this);
+    };
+    m_promptBoard = [this] {
+        CGlobalOptions* options = m_pSheet ? m_pSheet->GetOptions() : nullptr;
+        CString path = options ? options->GetProductDir() : CString();
+        constexpr UINT kProductPageIdfFilter = 2731;
+        SFilePromptRequest request{.filterId = kProductPageIdfFilter, .path = &path, .open = 1, .preview = 0,
+                                   .fixedFolder = options ? options->GetFixProductDir() : 0,
+                                   .searchSubFolders = options ? options->GetSearchSubProductDir() : 0,
+                                   .validator =
+                                       [](const CString& candidate) {
+                                           CNodedPcb trial;
+                                           return ImportProductBoard(&trial, candidate);
+                                       },
+                                   .folderKind = kFolderProducts, .parent = this, .options = options};
+        return PromptFileName(request) ? path : CString();
+    };
+    m_editProbePictures = [this](int standard, CProduct& copy) {
+        if (standard) {
+            CProbeStandardPicturesDlg dialog(&copy, this);
+            return dialog.DoModal() == IDOK;
+        }
+        CProbePicturesDlg dialog(&copy, this);
+        return dialog.DoModal() == IDOK;
+    };
     m_editCustomerInformation = [this](CString& text) {
         CEditBrenholdInfoDlg dialog(this, text);
         if (dialog.DoModal() != IDOK)
@@ -97,7 +209,15 @@ CPPageProcessProductDlg::CPPageProcessProductDlg(CPSheetProcess* sheet, int load
     };
 }
 
-CPPageProcessProductDlg::~CPPageProcessProductDlg() = default;
+CPPageProcessProductDlg::~CPPageProcessProductDlg()
+{
+    // The views let go of the product and the map before they go.
+    m_editor->SetProduct(nullptr, 0, nullptr);
+    if (m_boardWindow)
+        m_boardWindow->SetProduct(nullptr);
+    if (m_3DWindow)
+        m_3DWindow->SetModel(nullptr, 0, 0);
+}
 
 CProduct* CPPageProcessProductDlg::Product() const
 {
@@ -172,6 +292,9 @@ BOOL CPPageProcessProductDlg::OnSetActive()
     lock->setVisible(m_bProductFile && product->IsPasswordProtected());
     lock->setStyleSheet(product->IsUnlocked() ? QStringLiteral("color: black") : QStringLiteral("color: red"));
     GetDlgItem(IDC_NOT_EDITABLE)->setVisible(!m_bEditable || m_bFixedLayout);
+    m_editor->m_pFormatter = m_formatter;
+    RefreshPictureView();
+    EnablePictureButtons();
     return active;
 }
 
@@ -204,6 +327,7 @@ void CPPageProcessProductDlg::OnDimensionEdited(int id)
     else
         product->SetWidth(CMillimeters(mm, kLengthMillimeters));
     m_pSheet->SetModified(1);
+    RefreshPictureView();
 }
 
 void CPPageProcessProductDlg::DoDataExchange(CDataExchange* pDX)
@@ -239,8 +363,48 @@ void CPPageProcessProductDlg::DoDataExchange(CDataExchange* pDX)
         mode = 1;
     DDX_Check(pDX, IDC_ALIGNMENT_MODE, mode);
     DDX_Check(pDX, IDC_ALIGNMENT_PARAMETER, parameter);
+    CNodedPcb* board = BoardProduct();
+    int nodeModel = board ? board->IsNodeModelEnabled() : 0;
+    if (board)
+        DDX_Check(pDX, IDC_NODE_MODEL, nodeModel);
+    const bool rack = m_nFamily == kFamilyFood || m_nFamily == kFamilyKiln;
+    int layered = product->IsLayered();
+    int alternate = product->Get3DAlternateView();
+    int layers = product->GetLayerCount();
+    int levels = product->GetGridLayerCount();
+    int second = product->m_nGridSize;
+    if (rack) {
+        DDX_Check(pDX, IDC_3D_VIEW, layered);
+        DDX_Check(pDX, IDC_ALTERNATE_VIEW, alternate);
+        // The counts are read only where they are shown.
+        const bool chosen = !pDX->m_bSaveAndValidate || (layered && Is3DViewChosen());
+        if (chosen && (m_nFamily == kFamilyFood || !pDX->m_bSaveAndValidate)) {
+            DDX_Text(pDX, IDC_LAYERS, layers);
+            if (pDX->m_bSaveAndValidate)
+                DDV_MinMaxInt(pDX, layers, kMinimumLayers, kMaximumLayers);
+        }
+        if (chosen && (m_nFamily == kFamilyKiln || !pDX->m_bSaveAndValidate)) {
+            DDX_Text(pDX, IDC_STACK_LEVELS, levels);
+            if (pDX->m_bSaveAndValidate)
+                DDV_MinMaxInt(pDX, levels, kMinimumStackCount, kMaximumStackCount);
+            DDX_Text(pDX, IDC_STACK_SECOND, second);
+            if (pDX->m_bSaveAndValidate)
+                DDV_MinMaxInt(pDX, second, kMinimumStackCount, kMaximumStackCount);
+        }
+    }
     if (!pDX->m_bSaveAndValidate)
         return;
+    if (board)
+        board->SetNodeModelEnabled(nodeModel);
+    if (rack) {
+        product->SetLayered(layered && Is3DViewChosen() ? 1 : 0);
+        if (product->IsLayered()) {
+            product->SetLayerCount(layers);
+            product->SetGridLayerCount(levels);
+            product->m_nGridSize = second;
+            product->Set3DAlternateView(alternate);
+        }
+    }
     m_probes->TransferCurrentCell();
     product->SetProductName(name);
     product->SetFamily(family);
@@ -358,4 +522,320 @@ void CPPageProcessProductDlg::OnCustomerInformation()
         if (m_pSheet)
             m_pSheet->SetModified(1);
     }
+}
+
+CNodedPcb* CPPageProcessProductDlg::BoardProduct() const
+{
+    return dynamic_cast<CNodedPcb*>(Product());
+}
+
+bool CPPageProcessProductDlg::IsNodeModelProduct() const
+{
+    return BoardProduct() != nullptr;
+}
+
+bool CPPageProcessProductDlg::IsNodeModelShown() const
+{
+    return IsNodeModelProduct() && GetDlgItemAs<QCheckBox>(IDC_NODE_MODEL)->isChecked();
+}
+
+bool CPPageProcessProductDlg::Is3DViewChosen() const
+{
+    auto* box = GetDlgItemAs<QCheckBox>(IDC_3D_VIEW);
+    return !box->isHidden() && box->isChecked();
+}
+
+CPPageProcessProductDlg::EProductView CPPageProcessProductDlg::GetView() const
+{
+    if (IsNodeModelShown())
+        return kBoardView;
+    return Is3DViewChosen() ? k3DView : kPictureView;
+}
+
+void CPPageProcessProductDlg::CreateViews()
+{
+    auto* viewLayout = static_cast<QGridLayout*>(m_viewArea->layout());
+    const EProductView view = GetView();
+    if (view == kBoardView && m_boardWindow == nullptr) {
+        m_boardWindow = MakeProductBoardWindow("PCBWindowProcessEdit", 1, 1, 0);
+        m_boardWindow->SetMarkerDragging(1);
+        m_boardWindow->SetMarkerDraggedCallback([this](int probe, double x, double y) {
+            CNodedPcb* board = BoardProduct();
+            CProbeMapEntry* entry = board ? board->GetProbeMapEntry(probe) : nullptr;
+            if (entry == nullptr || !m_bEditable || m_bFixedLayout)
+                return;
+            entry->SetX(CMillimeters(x, kLengthMillimeters));
+            entry->SetY(CMillimeters(y, kLengthMillimeters));
+            board->MapProbesToNodes(probe);
+            m_probes->UpdateRows(probe);
+            MarkProductChanged();
+        });
+        viewLayout->addWidget(m_boardWindow, 0, 0);
+    }
+    if (view == k3DView && m_3DWindow == nullptr) {
+        m_3DWindow = MakeProduct3DWindow("PageProcess3DProbeWindow");
+        m_3DWindow->SetProbeMovedCallback([this](int probe, double x, double y, double z) {
+            CProduct* product = Product();
+            CProbeMapEntry* entry = product ? product->GetProbeMapEntry(probe) : nullptr;
+            if (entry == nullptr || !m_bEditable || m_bFixedLayout)
+                return;
+            entry->SetX(CMillimeters(x, kLengthMillimeters));
+            entry->SetY(CMillimeters(y, kLengthMillimeters));
+            entry->SetZ(CMillimeters(z, kLengthMillimeters));
+            m_probes->UpdateRows(probe);
+            MarkProductChanged();
+        });
+        viewLayout->addWidget(m_3DWindow, 0, 0);
+    }
+    m_editor->setVisible(view == kPictureView);
+    if (m_boardWindow)
+        m_boardWindow->setVisible(view == kBoardView);
+    if (m_3DWindow)
+        m_3DWindow->setVisible(view == k3DView);
+}
+
+void CPPageProcessProductDlg::ShowViewGroups()
+{
+    CProduct* product = Product();
+    const bool food = m_nFamily == kFamilyFood;
+    const bool kiln = m_nFamily == kFamilyKiln;
+    // The rack's form decides whether it has a 3-D or stacked view.
+    constexpr int kProductPageConveyorForm = 3;
+    constexpr int kProductPageKilnForm = 4;
+    const int form = product ? product->Get3DObjectKind() : 0;
+    const bool offered = (food && form != kProductPageConveyorForm) || (kiln && form == kProductPageKilnForm);
+    auto* box = GetDlgItemAs<QCheckBox>(IDC_3D_VIEW);
+    box->setText(kiln ? QStringLiteral("Stacked layout") : QStringLiteral("3-D view"));
+    box->setVisible(offered);
+    if (!offered) {
+        box->setChecked(false);
+        if (product && (food || kiln))
+            product->SetLayered(0);
+    }
+    GetDlgItem(IDC_NODE_MODEL)->setVisible(IsNodeModelProduct());
+    const bool chosen = Is3DViewChosen();
+    GetDlgItem(IDC_ALTERNATE_VIEW)->setVisible(chosen);
+    for (int id : {IDC_LAYERS_LABEL, IDC_LAYERS})
+        GetDlgItem(id)->setVisible(chosen && food);
+    for (int id : {IDC_STACK_LEVELS_LABEL, IDC_STACK_LEVELS, IDC_STACK_SECOND_LABEL, IDC_STACK_SECOND})
+        GetDlgItem(id)->setVisible(chosen && kiln);
+    const BOOL editable = m_bEditable ? TRUE : FALSE;
+    for (int id : {IDC_3D_VIEW, IDC_ALTERNATE_VIEW, IDC_LAYERS, IDC_STACK_LEVELS, IDC_STACK_SECOND})
+        EnableDlgItem(this, id, editable);
+    EnableDlgItem(this, IDC_NODE_MODEL, m_bEditable && !m_bFixedLayout ? TRUE : FALSE);
+}
+
+void CPPageProcessProductDlg::RefreshPictureView()
+{
+    CProduct* product = Product();
+    if (product == nullptr) {
+        m_editor->SetProduct(nullptr, 0, nullptr);
+        m_map.reset();
+        return;
+    }
+    ShowViewGroups();
+    CreateViews();
+    const int shown = CLargePreviewerDlg::ShownProbeCount(product, m_nFamily);
+    const BOOL open = m_bEditable && !m_bFixedLayout ? TRUE : FALSE;
+    switch (GetView()) {
+    case kBoardView: {
+        CNodedPcb* board = BoardProduct();
+        m_boardWindow->SetProduct(nullptr);
+        // A board without its node model shows an empty scene.
+        if (board->GetPcb() && board->GetNodeHolder())
+            m_boardWindow->SetProduct(board, 1, shown);
+        m_boardWindow->setEnabled(open != FALSE);
+        return;
+    }
+    case k3DView:
+        ShowProductRack(m_3DWindow, product, m_nFamily == kFamilyKiln ? 1 : 0);
+        m_3DWindow->setEnabled(m_bEditable);
+        return;
+    case kPictureView: break;
+    }
+    // The map is made anew: the probe map or the picture may have changed.
+    auto map = std::make_unique<CProductProbeMap>(product);
+    m_editor->SetProduct(map.get(), shown, map->GetImage());
+    m_map = std::move(map);
+    m_editor->EnableEditor(open);
+    m_editor->RecalcLayout();
+    m_editor->Redraw();
+}
+
+void CPPageProcessProductDlg::OnViewChoice()
+{
+    CProduct* product = Product();
+    if (product == nullptr)
+        return;
+    if (CNodedPcb* board = BoardProduct())
+        board->SetNodeModelEnabled(GetDlgItemAs<QCheckBox>(IDC_NODE_MODEL)->isChecked() ? 1 : 0);
+    if (m_nFamily == kFamilyFood || m_nFamily == kFamilyKiln)
+        product->SetLayered(Is3DViewChosen() ? 1 : 0);
+    MarkProductChanged();
+    RefreshPictureView();
+    EnablePictureButtons();
+}
+
+void CPPageProcessProductDlg::OnCountEdited(int id)
+{
+    CProduct* product = Product();
+    if (product == nullptr || m_bLoading)
+        return;
+    bool read = false;
+    const int count = GetDlgItemAs<QLineEdit>(id)->text().trimmed().toInt(&read);
+    const int lowest = id == IDC_LAYERS ? kMinimumLayers : kMinimumStackCount;
+    const int highest = id == IDC_LAYERS ? kMaximumLayers : kMaximumStackCount;
+    // Only a valid count goes to the product before the page is left.
+    if (!read || count < lowest || count > highest)
+        return;
+    if (id == IDC_LAYERS)
+        product->SetLayerCount(count);
+    else if (id == IDC_STACK_LEVELS)
+        product->SetGridLayerCount(count);
+    else
+        product->m_nGridSize = count;
+    MarkProductChanged();
+    RefreshPictureView();
+}
+
+void CPPageProcessProductDlg::OnAlternateView()
+{
+    if (CProduct* product = Product()) {
+        product->Set3DAlternateView(GetDlgItemAs<QCheckBox>(IDC_ALTERNATE_VIEW)->isChecked() ? 1 : 0);
+        MarkProductChanged();
+        RefreshPictureView();
+    }
+}
+
+void CPPageProcessProductDlg::EnablePictureButtons()
+{
+    CProduct* product = Product();
+    const BOOL open = product && m_bEditable && !m_bFixedLayout ? TRUE : FALSE;
+    const EProductView view = GetView();
+    const CNodedPcb* board = view == kBoardView ? BoardProduct() : nullptr;
+    const bool hasShape = board ? board->GetPcb() != nullptr : product && product->GetImage() != nullptr;
+    const BOOL pictured = open && view != k3DView && hasShape ? TRUE : FALSE;
+    EnableDlgItem(this, IDC_IMPORT_PICTURE, open && view != k3DView ? TRUE : FALSE);
+    EnableDlgItem(this, IDC_TURN_PICTURE, pictured);
+    EnableDlgItem(this, IDC_REMOVE_PICTURE, pictured);
+    for (int id : {IDC_PROBE_PICTURES, IDC_STANDARD_PICTURES})
+        EnableDlgItem(this, id, product && m_bEditable ? TRUE : FALSE);
+    QString degrees = QStringLiteral("\u00B0");
+    CString tip;
+    tip.Format(LoadStringText(IDS_TURN_TIP).c_str(), kalvix::ui::ToCString(degrees).GetString());
+    GetDlgItem(IDC_TURN_PICTURE)->setToolTip(kalvix::ui::ToQString(tip));
+    GetDlgItem(IDC_REMOVE_PICTURE)->setToolTip(QString::fromStdString(LoadStringText(IDS_REMOVE_TIP)));
+}
+
+void CPPageProcessProductDlg::MarkProductChanged()
+{
+    if (m_pSheet == nullptr)
+        return;
+    m_pSheet->SetModified(1);
+    m_pSheet->SetProductChanged(1);
+}
+
+bool CPPageProcessProductDlg::TakePicture(const CString& path)
+{
+    CProduct* product = Product();
+    if (product == nullptr)
+        return false;
+    std::unique_ptr<CBitmap> picture = ReadProductPicture(path);
+    if (!picture)
+        return false;
+    if (std::unique_ptr<CBitmap> fitted = StretchBitmap(picture.get(), kPictureSize, kPictureSize, TRUE))
+        picture = std::move(fitted);
+    if (!GiveProductPicture(product, picture.get(), path))
+        return false;
+    MarkProductChanged();
+    RefreshPictureView();
+    EnablePictureButtons();
+    return true;
+}
+
+void CPPageProcessProductDlg::OnImportPicture()
+{
+    if (Product() == nullptr)
+        return;
+    if (GetView() == kBoardView) {
+        if (m_promptBoard)
+            ImportBoard(m_promptBoard());
+        return;
+    }
+    if (m_promptPicture)
+        TakePicture(m_promptPicture());
+}
+
+bool CPPageProcessProductDlg::ImportBoard(const CString& path)
+{
+    CNodedPcb* board = GetView() == kBoardView ? BoardProduct() : nullptr;
+    if (board == nullptr || !ImportProductBoard(board, path))
+        return false;
+    MarkProductChanged();
+    RefreshPictureView();
+    EnablePictureButtons();
+    return true;
+}
+
+void CPPageProcessProductDlg::OnRemovePicture()
+{
+    CProduct* product = Product();
+    if (product == nullptr)
+        return;
+    if (GetView() == kBoardView) {
+        BoardProduct()->SetPcb(nullptr);
+        BoardProduct()->SetNodeHolder(nullptr);
+    } else {
+        product->SetImage(nullptr);
+        product->SetPictureSourcePath(CString());
+        product->SetPictureType(0);
+    }
+    MarkProductChanged();
+    RefreshPictureView();
+    EnablePictureButtons();
+}
+
+void CPPageProcessProductDlg::OnTurnPicture()
+{
+    CProduct* product = Product();
+    if (product == nullptr)
+        return;
+    if (GetView() == kBoardView) {
+        m_boardWindow->RotateBoard();
+        MarkProductChanged();
+        return;
+    }
+    constexpr int kProductPageQuarterTurns = 4;
+    product->SetPictureType((product->GetPictureType() + 1) % kProductPageQuarterTurns);
+    MarkProductChanged();
+    RefreshPictureView();
+}
+
+void CPPageProcessProductDlg::OnProbePictures(int standard)
+{
+    CProduct* product = Product();
+    if (product == nullptr || !m_editProbePictures)
+        return;
+    CProduct copy(*product);
+    if (!m_editProbePictures(standard, copy))
+        return;
+    product->CopyFrom(copy);
+    MarkProductChanged();
+    RefreshPictureView();
+}
+
+void CPPageProcessProductDlg::OnPreview()
+{
+    CProduct* product = Product();
+    if (product == nullptr)
+        return;
+    CLargePreviewerDlg dialog(this);
+    dialog.SetProcessFile(m_pSheet->GetProcessFile());
+    dialog.SetProduct(product);
+    const int interactive = m_bEditable && !m_bFixedLayout ? 1 : 0;
+    dialog.ShowProbeMapEditor(interactive, 0);
+    if (dialog.DoModal() == IDOK && interactive)
+        MarkProductChanged();
+    m_probes->Rebuild();
+    RefreshPictureView();
 }

@@ -415,22 +415,14 @@ void CProductSetupWizardPictureDlg::OnSizeTyped(int id)
 
 bool CProductSetupWizardPictureDlg::TakePicture(const CString& path)
 {
-    if (m_pProduct == nullptr || path.IsEmpty())
+    if (m_pProduct == nullptr)
         return false;
-    HDIB read = LoadDibFromFile(path.GetString(), nullptr);
-    if (read == nullptr)
-        return false;
-    std::unique_ptr<CBitmap> bitmap = BitmapFromDib(read, nullptr);
-    DibFree(read);
+    std::unique_ptr<CBitmap> bitmap = ReadProductPicture(path);
     if (!bitmap)
         return false;
     OfferToShrinkPicture(bitmap.get(), kShrinkSize, kShrinkSize);
-    HDIB picture = DibFromBitmap(bitmap.get(), nullptr, 24, 0);
-    if (picture == nullptr)
+    if (!GiveProductPicture(m_pProduct, bitmap.get(), path))
         return false;
-    m_pProduct->SetImage(picture);
-    m_pProduct->SetPictureSourcePath(path);
-    m_pProduct->SetPictureType(0);
     RefreshView();
     ShowPictureButtons();
     return true;
@@ -447,16 +439,10 @@ bool CProductSetupWizardPictureDlg::ImportBoard(const CString& path)
     CNodedPcb* board = GetBoardProduct();
     if (board == nullptr || path.IsEmpty())
         return false;
-    const IAppServices* app = GetAppServices();
-    const CGlobalDebugOptions* debug = app ? app->GetDebugOptions() : nullptr;
-    const double resolution = debug ? debug->GetNodePitch() : product_picture_page::kBoardResolutionMm;
-    const int allHoles = debug && debug->GetAllPCBDrilledHoles() ? 1 : 0;
-    const int core = debug && debug->GetUseCorePCBInfo() ? 1 : 0;
     if (m_boardWindow)
         m_boardWindow->SetViewSettingAndRebuild(1);
-    const bool imported = ImportIdfIntoNodedPcb(board, path.GetString(), resolution, allHoles, core, 0.0, 0) != 0;
+    const bool imported = ImportProductBoard(board, path);
     if (imported) {
-        board->SetOwnership(1, 1);
         m_bBoardImported = true;
         if (m_boardWindow) {
             m_boardWindow->SetProduct(nullptr);

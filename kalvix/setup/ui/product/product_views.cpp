@@ -1,14 +1,22 @@
 #include "kalvix/setup/ui/product/product_views.h"
 
 #include "kalvix/dialogs/ui/g3d_probe_window.h"
+#include "kalvix/foundation/pictures/dib.h"
+#include "kalvix/foundation/ui/dib_bitmap.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/model/process/product.h"
+#include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/prediction/product/idf_board_import.h"
+#include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/prediction/ui/g_noded_pcb_window.h"
+#include "platform/ui/gdi_objects.h"
 
 namespace product_views {
 // A rack's drawn thickness, by its length and width.
 constexpr double kRackThicknessFactor = 0.75;
+// The node pitch of an imported board without developer options.
+constexpr double kBoardImportPitchMm = 4;
 
 BOOL UsesOpenGLBuffer()
 {
@@ -64,4 +72,44 @@ void ShowProductRack(CG3DProbeWindow* window, CProduct* product, int kind)
     window->SetModel(product, kind, 0);
     window->BuildScene(1);
     window->Redraw();
+}
+
+std::unique_ptr<CBitmap> ReadProductPicture(const CString& path)
+{
+    if (path.IsEmpty())
+        return nullptr;
+    HDIB read = LoadDibFromFile(path.GetString(), nullptr);
+    if (read == nullptr)
+        return nullptr;
+    std::unique_ptr<CBitmap> bitmap = BitmapFromDib(read, nullptr);
+    DibFree(read);
+    return bitmap;
+}
+
+bool GiveProductPicture(CProduct* product, const CBitmap* picture, const CString& path)
+{
+    if (product == nullptr || picture == nullptr)
+        return false;
+    HDIB stored = DibFromBitmap(picture, nullptr, 24, 0);
+    if (stored == nullptr)
+        return false;
+    product->SetImage(stored);
+    product->SetPictureSourcePath(path);
+    product->SetPictureType(0);
+    return true;
+}
+
+bool ImportProductBoard(CNodedPcb* board, const CString& path)
+{
+    if (board == nullptr || path.IsEmpty())
+        return false;
+    const IAppServices* app = GetAppServices();
+    const CGlobalDebugOptions* debug = app ? app->GetDebugOptions() : nullptr;
+    const double pitch = debug ? debug->GetNodePitch() : product_views::kBoardImportPitchMm;
+    const int allHoles = debug && debug->GetAllPCBDrilledHoles() ? 1 : 0;
+    const int core = debug && debug->GetUseCorePCBInfo() ? 1 : 0;
+    if (ImportIdfIntoNodedPcb(board, path.GetString(), pitch, allHoles, core, 0.0, 0) == 0)
+        return false;
+    board->SetOwnership(1, 1);
+    return true;
 }

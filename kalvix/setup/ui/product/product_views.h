@@ -3,8 +3,13 @@
 // made alike on every page.
 #pragma once
 
+#include <memory>
+
+class CBitmap;
+class CString;
 class CG3DProbeWindow;
 class CGNodedPcbWindow;
+class CNodedPcb;
 class CProduct;
 
 // The board solid with its components and holes, seen from below, without
@@ -18,3 +23,14 @@ CG3DProbeWindow* MakeProduct3DWindow(const char* name);
 // and width, the window takes its alternate view, the model (0 food, 1
 // kiln) is attached and the scene built.
 void ShowProductRack(CG3DProbeWindow* window, CProduct* product, int kind);
+
+// The picture of a file (BMP, GIF, JPEG or PNG); none when the file cannot
+// be read as a picture.
+std::unique_ptr<CBitmap> ReadProductPicture(const CString& path);
+// The picture becomes the product's, unturned, with the file it came from;
+// false (the product unchanged) when it cannot be stored.
+bool GiveProductPicture(CProduct* product, const CBitmap* picture, const CString& path);
+// The board of an IDF file into the board product, with the import settings
+// of the developer options; false (the product unchanged) when it does not
+// import.
+bool ImportProductBoard(CNodedPcb* board, const CString& path);

@@ -33,11 +33,9 @@ CPPageProcessAnalysisCookDlg::CPPageProcessAnalysisCookDlg(QWidget* parent, CF0A
       m_nProbeCount(probeCount)
 {
     auto* layout = new QGridLayout(this);
-    layout->addWidget(AddControl(new QLineEdit, IDC_NAME), 0, 0, 1, 2);
-    layout->addWidget(AddControl(new QLineEdit, IDC_REFERENCE), 1, 0);
-    layout->addWidget(AddControl(new QLabel, IDC_REFERENCE_UNIT), 1, 1);
-    layout->addWidget(AddControl(new QLineEdit, IDC_Z_VALUE), 2, 0);
-    layout->addWidget(AddControl(new QLabel, IDC_Z_VALUE_UNIT), 2, 1);
+    layout->addLayout(CaptionedEdit("Name:", IDC_NAME), 0, 0, 1, 2);
+    layout->addLayout(CaptionedEdit("Reference temperature:", IDC_REFERENCE, IDC_REFERENCE_UNIT), 1, 0, 1, 2);
+    layout->addLayout(CaptionedEdit("z value:", IDC_Z_VALUE, IDC_Z_VALUE_UNIT), 2, 0, 1, 2);
     m_grid = new CF0AlarmGrid;
     m_grid->setMinimumSize(360, 100);
     layout->addWidget(AddControl(m_grid, IDC_GRID), 3, 0, 1, 2);

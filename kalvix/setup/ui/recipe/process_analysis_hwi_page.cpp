@@ -21,8 +21,7 @@ CPPageProcessAnalysisHWIDlg::CPPageProcessAnalysisHWIDlg(QWidget* parent, CHWIAn
       m_nProbeCount(probeCount)
 {
     auto* layout = new QGridLayout(this);
-    layout->addWidget(AddControl(new QLineEdit, IDC_TEMPERATURE), 0, 0);
-    layout->addWidget(AddControl(new QLabel, IDC_TEMPERATURE_UNIT), 0, 1);
+    layout->addLayout(CaptionedEdit("Threshold temperature:", IDC_TEMPERATURE, IDC_TEMPERATURE_UNIT), 0, 0, 1, 2);
     m_grid = new CHWIAlarmGrid;
     m_grid->setMinimumSize(360, 100);
     layout->addWidget(AddControl(m_grid, IDC_GRID), 1, 0, 1, 2);

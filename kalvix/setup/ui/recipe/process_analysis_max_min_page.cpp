@@ -51,8 +51,7 @@ CPPageProcessAnalysisMaxMinDlg::CPPageProcessAnalysisMaxMinDlg(QWidget* parent,
       m_pProduct(product), m_nProbeCount(probeCount)
 {
     auto* layout = new QGridLayout(this);
-    layout->addWidget(AddControl(new QLineEdit, IDC_TEMPERATURE), 0, 0);
-    layout->addWidget(AddControl(new QLabel, IDC_TEMPERATURE_UNIT), 0, 1);
+    layout->addLayout(CaptionedEdit("Temperature:", IDC_TEMPERATURE, IDC_TEMPERATURE_UNIT), 0, 0, 1, 3);
     int column = 0;
     for (auto [id, text] : {std::pair{IDC_WHOLE_OVEN, "Whole oven"}, std::pair{IDC_EACH_ZONE, "Each zone"},
                             std::pair{IDC_ZONE_RANGES, "Zone ranges"}}) {

@@ -4,12 +4,26 @@
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/options/global_options.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+
 CPPageProcessAnalysisDlg::CPPageProcessAnalysisDlg(UINT templateId, QWidget* parent) : CDialog(templateId, parent)
 {
     setWindowFlags(Qt::Widget);
 }
 
 CPPageProcessAnalysisDlg::~CPPageProcessAnalysisDlg() = default;
+
+QHBoxLayout* CPPageProcessAnalysisDlg::CaptionedEdit(const char* caption, int editId, int unitId)
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QString::fromLatin1(caption)));
+    row->addWidget(AddControl(new QLineEdit, editId), 1);
+    if (unitId != 0)
+        row->addWidget(AddControl(new QLabel, unitId));
+    return row;
+}
 
 bool CPPageProcessAnalysisDlg::ConfigureAlarmGrid(CAlarmGrid* grid, CAnalysisParameters* parameters, CVekfile* run,
                                                   CProduct* product, int& probeCount) const

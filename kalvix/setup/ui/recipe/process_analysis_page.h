@@ -10,6 +10,7 @@ class CAlarmGrid;
 class CAnalysisParameters;
 class CProduct;
 class CVekfile;
+class QHBoxLayout;
 
 class CPPageProcessAnalysisDlg : public CDialog
 {
@@ -31,6 +32,10 @@ protected:
     // given; written back), the probe colours, the parameters, the run, the
     // product and the editable flag. False without the application's units
     // formatter or options, and then the grid is left alone.
+    // A caption, the edit of the id and, when given, its unit caption in one
+    // row for the page's layout.
+    QHBoxLayout* CaptionedEdit(const char* caption, int editId, int unitId = 0);
+
     bool ConfigureAlarmGrid(CAlarmGrid* grid, CAnalysisParameters* parameters, CVekfile* run, CProduct* product,
                             int& probeCount) const;
 

@@ -11,6 +11,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/setup/ui/process_property_sheet.h"
+#include "kalvix/setup/ui/recipe/reflow_analysis_parameters_page.h"
 #include "platform/ui/data_exchange.h"
 
 #include <QGridLayout>
@@ -95,47 +96,13 @@ void CPPageProcessRecipeReflowDlg::DoDataExchange(CDataExchange* pDX)
     const CUnitsFormatter* formatter = app ? app->GetUnitsFormatter() : nullptr;
     if (recipe == nullptr || formatter == nullptr)
         return;
-    auto* slope = dynamic_cast<CSlopeAnalysisParameters*>(
-        recipe->FindAnalysisParameters(CSlopeAnalysisParameters::kTypeCode, 0));
-    double values[] = {recipe->GetReflowTemperature().GetCelsius(), recipe->GetLimitTemperature2().GetCelsius(),
-                       recipe->GetLimitTemperature3().GetCelsius(), recipe->GetLimitTemperature4().GetCelsius(),
-                       recipe->GetLimitTemperature5().GetCelsius(), slope ? slope->GetThresholdTemperature() : 0.0};
-    const int ids[] = {IDC_REFLOW, IDC_LIMIT2, IDC_LIMIT3, IDC_LIMIT4, IDC_LIMIT5, IDC_SLOPE_LEVEL};
-    const CProductLimits* limits = formatter->GetProductLimits();
-    for (int i = 0; i < 6; ++i) {
-        const bool difference = ids[i] == IDC_LIMIT5;
-        CUnitsExchange::DDX_Temperature(pDX, ids[i], values[i], !difference);
-        if (!pDX->m_bSaveAndValidate || limits == nullptr || !GetDlgItem(ids[i])->isEnabled())
-            continue;
-        const CDegreesC lowest(difference ? 0.0 : limits->GetMinimumTemperature(), kUnitCelsius);
-        const CDegreesC highest(limits->GetMaximumTemperature(), kUnitCelsius);
-        CUnitsExchange::DDV_Temperature(pDX, values[i], lowest, highest, !difference);
-    }
-    int choice = recipe->m_bLimitTemperature1Used;
-    if (!pDX->m_bSaveAndValidate) {
-        GetDlgItemAs<QRadioButton>(IDC_CHOICE0)->setChecked(choice == 0);
-        GetDlgItemAs<QRadioButton>(IDC_CHOICE1)->setChecked(choice != 0);
-        return;
-    }
     // A page that may not change the recipe leaves it as it is, rounding
     // of the shown values included.
-    if (!m_bEditable)
+    if (pDX->m_bSaveAndValidate && !m_bEditable)
         return;
-    if (values[2] <= values[1]) {
-        ShowMessageBox(IDS_LIMITS_REVERSED, MB_ICONEXCLAMATION, FALSE, 0, 0, this);
-        pDX->PrepareCtrl(IDC_LIMIT3);
-        pDX->Fail();
-        return;
-    }
-    choice = GetDlgItemAs<QRadioButton>(IDC_CHOICE0)->isChecked() ? 0 : 1;
-    recipe->SetReflowTemperature(CDegreesC(values[0], kUnitCelsius));
-    recipe->SetLimitTemperature2(CDegreesC(values[1], kUnitCelsius));
-    recipe->SetLimitTemperature3(CDegreesC(values[2], kUnitCelsius));
-    recipe->SetLimitTemperature4(CDegreesC(values[3], kUnitCelsius));
-    recipe->SetLimitTemperature5(CDegreesC(values[4], kUnitCelsius));
-    if (slope != nullptr)
-        slope->SetThresholdTemperature(values[5]);
-    recipe->m_bLimitTemperature1Used = choice;
+    ExchangeReflowLimits(this, pDX, recipe,
+                         SReflowLimitControls{IDC_REFLOW, IDC_LIMIT2, IDC_LIMIT3, IDC_LIMIT4, IDC_LIMIT5, IDC_SLOPE_LEVEL,
+                                              IDC_CHOICE0, IDC_CHOICE1, 0});
 }
 
 BOOL CPPageProcessRecipeReflowDlg::OnQueryCancel()

@@ -126,15 +126,25 @@ void CReflowAnalysisParametersWizardStage::OnActivatePage(BOOL show, BOOL /*forw
 
 void CReflowAnalysisParametersWizardStage::DoDataExchange(CDataExchange* pDX)
 {
-    using namespace reflow_analysis_parameters_page;
     CWizardDlgBase::DoDataExchange(pDX);
-    CReflowRecipe* recipe = m_pRecipe;
-    if (recipe == nullptr)
+    if (m_pRecipe == nullptr)
         return;
-    const bool saving = pDX->m_bSaveAndValidate != 0;
     // A locked recipe is only shown.
-    if (saving && !IsEditable())
+    if (pDX->m_bSaveAndValidate && !IsEditable())
         return;
+    SReflowLimitControls controls{IDC_REFLOW, IDC_LIMIT2, IDC_LIMIT3, IDC_LIMIT4, IDC_LIMIT5, IDC_SLOPE_LEVEL,
+                                  IDC_CHOICE0, IDC_CHOICE1, 0};
+    if (m_nVariant == 1)
+        controls.lineSpeed = IDC_LINE_SPEED;
+    ExchangeReflowLimits(this, pDX, m_pRecipe, controls);
+}
+
+void ExchangeReflowLimits(QWidget* page, CDataExchange* pDX, CReflowRecipe* recipe, const SReflowLimitControls& ids)
+{
+    using namespace reflow_analysis_parameters_page;
+    const bool saving = pDX->m_bSaveAndValidate != 0;
+    const auto checked = [page, saving](int id) { return saving && kalvix::ui::FindControl(page, id)->isEnabled(); };
+    const auto radio = [page](int id) { return qobject_cast<QRadioButton*>(kalvix::ui::FindControl(page, id)); };
     const CUnitsFormatter& f = CUnitsExchange::Formatter();
     const CProductLimits* limits = f.GetProductLimits();
     const CDegreesC lowest(limits ? limits->GetMinimumTemperature() : -273.0, kUnitCelsius);
@@ -143,44 +153,44 @@ void CReflowAnalysisParametersWizardStage::DoDataExchange(CDataExchange* pDX)
 
     double temperatures[] = {recipe->GetReflowTemperature().GetCelsius(), recipe->GetLimitTemperature2().GetCelsius(),
                              recipe->GetLimitTemperature3().GetCelsius(), recipe->GetLimitTemperature4().GetCelsius()};
-    const int ids[] = {IDC_REFLOW, IDC_LIMIT2, IDC_LIMIT3, IDC_LIMIT4};
+    const int absoluteIds[] = {ids.reflow, ids.limit2, ids.limit3, ids.limit4};
     for (int i = 0; i < 4; ++i) {
-        CUnitsExchange::DDX_Temperature(pDX, ids[i], temperatures[i]);
-        if (saving)
+        CUnitsExchange::DDX_Temperature(pDX, absoluteIds[i], temperatures[i]);
+        if (checked(absoluteIds[i]))
             CUnitsExchange::DDV_Temperature(pDX, temperatures[i], lowest, highest);
     }
     double speed = recipe->GetLineSpeed().GetSpeed(0);
     double difference = recipe->GetLimitTemperature5().GetCelsius();
     double level = slope ? slope->GetThresholdTemperature() : 0.0;
-    if (m_nVariant == 1) {
-        CUnitsExchange::DDX_LineSpeed(pDX, IDC_LINE_SPEED, speed);
+    if (ids.lineSpeed != 0) {
+        CUnitsExchange::DDX_LineSpeed(pDX, ids.lineSpeed, speed);
         if (saving)
             CUnitsExchange::DDV_LineSpeed(pDX, speed, limits ? limits->GetMinimumLineSpeed() : kReflowStageLowestSpeed,
                                           limits ? limits->GetMaximumLineSpeed() : kReflowStageHighestSpeed);
     } else {
-        CUnitsExchange::DDX_Temperature(pDX, IDC_LIMIT5, difference, false);
-        if (saving)
+        CUnitsExchange::DDX_Temperature(pDX, ids.limit5, difference, false);
+        if (checked(ids.limit5))
             CUnitsExchange::DDV_Temperature(pDX, difference, CDegreesC(0.0, kUnitCelsius), highest, false);
-        CUnitsExchange::DDX_Temperature(pDX, IDC_SLOPE_LEVEL, level);
-        if (saving && GetDlgItem(IDC_SLOPE_LEVEL)->isEnabled())
+        CUnitsExchange::DDX_Temperature(pDX, ids.slopeLevel, level);
+        if (checked(ids.slopeLevel))
             CUnitsExchange::DDV_Temperature(pDX, level, lowest, highest);
         if (!saving) {
-            GetDlgItemAs<QRadioButton>(IDC_CHOICE0)->setChecked(recipe->m_bLimitTemperature1Used == 0);
-            GetDlgItemAs<QRadioButton>(IDC_CHOICE1)->setChecked(recipe->m_bLimitTemperature1Used != 0);
+            radio(ids.choice0)->setChecked(recipe->m_bLimitTemperature1Used == 0);
+            radio(ids.choice1)->setChecked(recipe->m_bLimitTemperature1Used != 0);
         }
     }
     if (!saving)
         return;
     if (!(temperatures[1] < temperatures[2])) {
-        ShowMessageBox(IDS_REFLOW_STAGE_REVERSED, MB_ICONEXCLAMATION, FALSE, 0, 0, this);
-        pDX->PrepareEditCtrl(IDC_LIMIT3);
+        ShowMessageBox(IDS_REFLOW_STAGE_REVERSED, MB_ICONEXCLAMATION, FALSE, 0, 0, page);
+        pDX->PrepareEditCtrl(ids.limit3);
         pDX->Fail();
     }
     recipe->SetReflowTemperature(CDegreesC(temperatures[0], kUnitCelsius));
     recipe->SetLimitTemperature2(CDegreesC(temperatures[1], kUnitCelsius));
     recipe->SetLimitTemperature3(CDegreesC(temperatures[2], kUnitCelsius));
     recipe->SetLimitTemperature4(CDegreesC(temperatures[3], kUnitCelsius));
-    if (m_nVariant == 1) {
+    if (ids.lineSpeed != 0) {
         CLineSpeed& speeds = recipe->GetLineSpeed();
         speeds.Initialise(0, 1);
         speeds.SetSpeed(0, speed);
@@ -189,5 +199,5 @@ void CReflowAnalysisParametersWizardStage::DoDataExchange(CDataExchange* pDX)
     recipe->SetLimitTemperature5(CDegreesC(difference, kUnitCelsius));
     if (slope != nullptr)
         slope->SetThresholdTemperature(level);
-    recipe->m_bLimitTemperature1Used = GetDlgItemAs<QRadioButton>(IDC_CHOICE0)->isChecked() ? 0 : 1;
+    recipe->m_bLimitTemperature1Used = radio(ids.choice0)->isChecked() ? 0 : 1;
 }

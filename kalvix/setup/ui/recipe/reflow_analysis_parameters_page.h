@@ -7,7 +7,29 @@
 
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 
+class CDataExchange;
 class CReflowRecipe;
+class QWidget;
+
+// The controls through which a reflow page shows the recipe's limits.
+// Without a line speed control the fifth limit, the slope level of the
+// recipe's slopes analysis and the two-way choice are exchanged instead.
+struct SReflowLimitControls {
+    int reflow;
+    int limit2;
+    int limit3;
+    int limit4;
+    int limit5;
+    int slopeLevel;
+    int choice0;
+    int choice1;
+    int lineSpeed;
+};
+// Shows or stores the reflow temperature, limits 2 to 4 and the controls
+// the ids name. Saving checks every enabled edit against the product limits
+// and wants limit 3 above limit 2 (message 33875, focus on limit 3); it
+// writes nothing when a check fails.
+void ExchangeReflowLimits(QWidget* page, CDataExchange* pDX, CReflowRecipe* recipe, const SReflowLimitControls& ids);
 
 class CReflowAnalysisParametersWizardStage : public CWizardDlgBase
 {

@@ -2,11 +2,18 @@
 // alignment rule, the customer information in the comments and the product
 // file it saves standalone.
 #include "grid/grid.h"
+#include "kalvix/foundation/pictures/dib.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/dialogs/ui/g3d_probe_window.h"
+#include "kalvix/foundation/industry_customizer.h"
+#include "kalvix/foundation/ui/probe_map_editor.h"
+#include "kalvix/prediction/product/noded_pcb.h"
+#include "kalvix/prediction/ui/g_noded_pcb_window.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/process/process_file.h"
+#include "kalvix/model/process/probe_map_entry.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/program_options.h"
@@ -19,6 +26,10 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFile>
+#include <QGridLayout>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -144,6 +155,203 @@ TEST_F(ProductPageTest, StandaloneSaveAsShowsTheNewPathAndClosesQuietly)
     EXPECT_EQ(stored.GetProductName(), CString("Tray"));
     EXPECT_TRUE(page->OnQueryCancel());
     EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(ProductPageTest, EveryFieldHasACaptionInItsRow)
+{
+    auto page = Page(0);
+    auto* layout = qobject_cast<QGridLayout*>(page->layout());
+    ASSERT_NE(layout, nullptr);
+    for (int id : {CPPageProcessProductDlg::IDC_NAME, CPPageProcessProductDlg::IDC_FAMILY,
+                   CPPageProcessProductDlg::IDC_COMMENTS, CPPageProcessProductDlg::IDC_LENGTH,
+                   CPPageProcessProductDlg::IDC_WIDTH}) {
+        int row = -1, column = -1, rows = 0, columns = 0;
+        layout->getItemPosition(layout->indexOf(page->GetDlgItem(id)), &row, &column, &rows, &columns);
+        ASSERT_GE(row, 0) << id;
+        QLayoutItem* first = layout->itemAtPosition(row, 0);
+        auto* caption = first ? qobject_cast<QLabel*>(first->widget()) : nullptr;
+        ASSERT_NE(caption, nullptr) << id;
+        EXPECT_FALSE(caption->text().isEmpty()) << id;
+    }
+}
+
+TEST_F(ProductPageTest, ThePictureIsImportedTurnedAndRemoved)
+{
+    CProbeMapEntry entry;
+    file.GetProduct()->AddProbeMapEntry(entry);
+    file.GetProduct()->AddProbeMapEntry(entry);
+    auto page = Page(0);
+    // The product's probes are shown over its (still empty) picture.
+    EXPECT_EQ(page->GetEditor()->GetProbeCount(), 2);
+    EXPECT_FALSE(page->GetDlgItem(CPPageProcessProductDlg::IDC_TURN_PICTURE)->isEnabled());
+
+    // A file that is no picture changes nothing.
+    const CString text = Path("notes.txt");
+    QFile notes(QString::fromLocal8Bit(text.GetString()));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("not a picture");
+    notes.close();
+    EXPECT_FALSE(page->TakePicture(text));
+    EXPECT_EQ(file.GetProduct()->GetImage(), nullptr);
+    EXPECT_FALSE(sheet.IsModified());
+
+    const CString picture = Path("tray.png");
+    QImage image(60, 30, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(QString::fromLocal8Bit(picture.GetString())));
+    file.GetProduct()->SetPictureType(2);
+    page->m_promptPicture = [&] { return picture; };
+    page->OnImportPicture();
+    HDIB stored = file.GetProduct()->GetImage();
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(DibWidth(stored), CPPageProcessProductDlg::kPictureSize);
+    EXPECT_EQ(DibHeight(stored), CPPageProcessProductDlg::kPictureSize);
+    EXPECT_EQ(file.GetProduct()->GetPictureSourcePath(), picture);
+    EXPECT_EQ(file.GetProduct()->GetPictureType(), 0);
+    EXPECT_TRUE(sheet.IsModified());
+    EXPECT_TRUE(page->GetDlgItem(CPPageProcessProductDlg::IDC_TURN_PICTURE)->isEnabled());
+
+    for (int expected : {1, 2, 3, 0}) {
+        page->OnTurnPicture();
+        EXPECT_EQ(file.GetProduct()->GetPictureType(), expected);
+    }
+    page->OnTurnPicture();
+    page->OnRemovePicture();
+    EXPECT_EQ(file.GetProduct()->GetImage(), nullptr);
+    EXPECT_TRUE(file.GetProduct()->GetPictureSourcePath().IsEmpty());
+    EXPECT_EQ(file.GetProduct()->GetPictureType(), 0);
+    EXPECT_FALSE(page->GetDlgItem(CPPageProcessProductDlg::IDC_REMOVE_PICTURE)->isEnabled());
+}
+
+TEST_F(ProductPageTest, ALockedProcessFileKeepsThePictureAndProbesFixed)
+{
+    file.SetPassword("secret");
+    file.SetUnlocked(0);
+    auto page = Page(0);
+    ASSERT_FALSE(page->IsEditable());
+    EXPECT_FALSE(page->GetEditor()->isEnabled());
+    for (int id : {CPPageProcessProductDlg::IDC_IMPORT_PICTURE, CPPageProcessProductDlg::IDC_PROBE_PICTURES,
+                   CPPageProcessProductDlg::IDC_STANDARD_PICTURES})
+        EXPECT_FALSE(page->GetDlgItem(id)->isEnabled()) << id;
+}
+
+TEST_F(ProductPageTest, ProbePicturesEditACopyKeptOnlyOnOk)
+{
+    auto page = Page(0);
+    struct SPicturesCase
+    {
+        int standard;
+        bool ok;
+        const char* expected;
+    };
+    for (const SPicturesCase& c : {SPicturesCase{0, false, "Tray"}, SPicturesCase{0, true, "Edited 0"},
+                                   SPicturesCase{1, true, "Edited 1"}}) {
+        file.GetProduct()->SetProductName("Tray");
+        int asked = -1;
+        page->m_editProbePictures = [&](int standard, CProduct& copy) {
+            asked = standard;
+            EXPECT_NE(&copy, file.GetProduct());
+            copy.SetProductName(standard ? "Edited 1" : "Edited 0");
+            return c.ok;
+        };
+        page->OnProbePictures(c.standard);
+        EXPECT_EQ(asked, c.standard);
+        EXPECT_EQ(file.GetProduct()->GetProductName(), CString(c.expected)) << c.standard << c.ok;
+    }
+}
+
+TEST_F(ProductPageTest, RacksOfferTheir3DViewOnlyForTheirForm)
+{
+    using Page_ = CPPageProcessProductDlg;
+    struct SRackCase
+    {
+        int family;
+        int form;
+        bool offered;
+        int countId;
+        const char* refused;
+        int stored;
+    };
+    for (const SRackCase& c : {SRackCase{kFamilyFood, 0, true, Page_::IDC_LAYERS, "21", 5},
+                               SRackCase{kFamilyFood, 3, false, 0, "", 0},
+                               SRackCase{kFamilyKiln, 4, true, Page_::IDC_STACK_LEVELS, "11", 4},
+                               SRackCase{kFamilyKiln, 3, false, 0, "", 0},
+                               SRackCase{kFamilyOven, 0, false, 0, "", 0}}) {
+        SCOPED_TRACE(testing::Message() << c.family << " form " << c.form);
+        UseFamily(c.family);
+        CProduct* product = file.GetProduct();
+        product->Set3DObjectKind(c.form);
+        product->SetLayered(0);
+        auto page = Page(0);
+        QCheckBox* box = Box(*page, Page_::IDC_3D_VIEW);
+        EXPECT_EQ(!box->isHidden(), c.offered);
+        EXPECT_EQ(page->GetView(), Page_::kPictureView);
+        if (c.offered) {
+            box->click();
+            EXPECT_EQ(page->GetView(), Page_::k3DView);
+            ASSERT_NE(page->Get3DWindow(), nullptr);
+            EXPECT_EQ(page->Get3DWindow()->GetModel(), product);
+            EXPECT_TRUE(page->GetEditor()->isHidden());
+            EXPECT_EQ(product->IsLayered(), 1);
+            Type(*page, c.countId, c.refused);
+            EXPECT_FALSE(page->UpdateData(TRUE));
+            Type(*page, c.countId, std::to_string(c.stored));
+            ASSERT_TRUE(page->UpdateData(TRUE));
+            EXPECT_EQ(c.family == kFamilyFood ? product->GetLayerCount() : product->GetGridLayerCount(), c.stored);
+            // Unchecked again: the picture is back.
+            box->click();
+            EXPECT_EQ(page->GetView(), Page_::kPictureView);
+            EXPECT_FALSE(page->GetEditor()->isHidden());
+        }
+        ASSERT_TRUE(page->UpdateData(TRUE));
+        EXPECT_EQ(product->IsLayered(), 0);
+        sheet.RemovePage(page.get());
+    }
+}
+
+TEST_F(ProductPageTest, ABoardProductShowsItsBoardModelWhenChosen)
+{
+    UseFamily(kFamilyReflow);
+    auto* board = new CNodedPcb;
+    board->SetLength(CMillimeters(200, kLengthMillimeters));
+    board->SetWidth(CMillimeters(150, kLengthMillimeters));
+    board->SetNodeModelEnabled(0);
+    file.SetProduct(board);
+    auto page = Page(0);
+    QCheckBox* box = Box(*page, CPPageProcessProductDlg::IDC_NODE_MODEL);
+    ASSERT_FALSE(box->isHidden());
+    EXPECT_FALSE(box->isChecked());
+    box->click();
+    EXPECT_EQ(page->GetView(), CPPageProcessProductDlg::kBoardView);
+    ASSERT_NE(page->GetBoardWindow(), nullptr);
+    EXPECT_TRUE(page->GetEditor()->isHidden());
+    EXPECT_EQ(board->IsNodeModelEnabled(), 1);
+    // No board imported yet: nothing to turn or remove.
+    for (int id : {CPPageProcessProductDlg::IDC_TURN_PICTURE, CPPageProcessProductDlg::IDC_REMOVE_PICTURE})
+        EXPECT_FALSE(page->GetDlgItem(id)->isEnabled()) << id;
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_EQ(board->IsNodeModelEnabled(), 1);
+
+    // An IDF board is imported in its place; a file that does not import changes nothing.
+    EXPECT_TRUE(page->GetDlgItem(CPPageProcessProductDlg::IDC_IMPORT_PICTURE)->isEnabled());
+    sheet.SetModified(0);
+    EXPECT_FALSE(page->ImportBoard(Path("none.emn")));
+    EXPECT_EQ(board->GetPcb(), nullptr);
+    EXPECT_FALSE(sheet.IsModified());
+    page->m_promptBoard = [] { return CString(KALVIX_SOURCE_DIR "/kalvix/prediction/tests/data/idf/sample_board.emn"); };
+    page->OnImportPicture();
+    ASSERT_NE(board->GetPcb(), nullptr);
+    EXPECT_NE(board->GetNodeHolder(), nullptr);
+    EXPECT_TRUE(sheet.IsModified());
+    for (int id : {CPPageProcessProductDlg::IDC_TURN_PICTURE, CPPageProcessProductDlg::IDC_REMOVE_PICTURE})
+        EXPECT_TRUE(page->GetDlgItem(id)->isEnabled()) << id;
+    page->OnRemovePicture();
+    EXPECT_EQ(board->GetPcb(), nullptr);
+    EXPECT_EQ(board->GetNodeHolder(), nullptr);
+    box->click();
+    EXPECT_EQ(page->GetView(), CPPageProcessProductDlg::kPictureView);
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_EQ(board->IsNodeModelEnabled(), 0);
 }
 
 } // namespace

@@ -25,11 +25,14 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace process_analysis_pages_test {
 
@@ -122,6 +125,37 @@ protected:
     QByteArray stored;
     std::unique_ptr<CPPageProcessRecipeCalculationsDlg> page;
 };
+
+// The caption in front of an edit in its row; empty when it has none.
+QString CaptionOf(CDialog& on, int id)
+{
+    QWidget* edit = on.GetDlgItem(id);
+    for (QHBoxLayout* row : on.findChildren<QHBoxLayout*>())
+        if (row->indexOf(edit) > 0)
+            if (auto* caption = qobject_cast<QLabel*>(row->itemAt(0)->widget()))
+                return caption->text();
+    return QString();
+}
+
+TEST_F(AnalysisPagesTest, EveryValueHasACaption)
+{
+    struct SCaptionCase
+    {
+        const char* title;
+        std::vector<int> edits;
+    };
+    for (const SCaptionCase& c :
+         {SCaptionCase{"HWI", {CPPageProcessAnalysisHWIDlg::IDC_TEMPERATURE}},
+          SCaptionCase{"Cook value",
+                       {CPPageProcessAnalysisCookDlg::IDC_NAME, CPPageProcessAnalysisCookDlg::IDC_REFERENCE,
+                        CPPageProcessAnalysisCookDlg::IDC_Z_VALUE}}}) {
+        auto* shown = Open<CPPageProcessAnalysisDlg>(c.title);
+        ASSERT_NE(shown, nullptr) << c.title;
+        for (int id : c.edits)
+            EXPECT_FALSE(CaptionOf(*shown, id).isEmpty()) << c.title << " " << id;
+        sheet.RemovePage(page.get());
+    }
+}
 
 TEST_F(AnalysisPagesTest, HeatWorkIndexThresholdAndAlarmAreSavedToTheFile)
 {
