@@ -3,9 +3,9 @@
 // programmed, all on the user-interface thread inside its dialogs.
 #include "kalvix/app/ui/kalvix_doc.h"
 
+#include "kalvix/app/comms/logger_calibration_records.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/comms_manager_link.h"
-#include "kalvix/app/comms/logger_calibration_records.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
 #include "kalvix/comms/ui/reset/reset_screen_nivo12.h"
@@ -14,14 +14,14 @@
 #include "kalvix/comms/ui/reset/reset_screens.h"
 #include "kalvix/comms/ui/reset/reset_screens_ambrel.h"
 #include "kalvix/comms/ui/reset/reset_screens_vek21.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/logger/logger_attributes.h"
-#include "kalvix/logger/ui/logger_reset_or_download_completed_dlg.h"
-#include "kalvix/logger/sample_profile.h"
 #include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/logger/reset_parameters.h"
+#include "kalvix/logger/sample_profile.h"
 #include "kalvix/logger/trigger_profile.h"
+#include "kalvix/logger/ui/logger_reset_or_download_completed_dlg.h"
 #include "kalvix/model/recipes/oven_pass_fail_parameters.h"
-#include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/options/global_options.h"
 
 #include <memory>
@@ -178,7 +178,8 @@ CKalvixDoc::SResetScreenAnswer CKalvixDoc::ShowResetScreen(int loggerType, IComm
         if (CLogger* logger = ResetScreenLogger(link))
             current = logger->GetResetParameters();
         const CTriggerQuantity* second = FirstEventCondition(current, 1);
-        int extended = attributes != nullptr && (attributes->GetTriggerOptionB() > 1 || attributes->GetTriggerOptionA() == 0);
+        int extended =
+            attributes != nullptr && (attributes->GetTriggerOptionB() > 1 || attributes->GetTriggerOptionA() == 0);
         if (second != nullptr && second->GetDefinedFlag() != 0)
             extended = 1;
         for (;;) {
