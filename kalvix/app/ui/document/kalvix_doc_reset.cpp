@@ -22,6 +22,7 @@
 #include "kalvix/logger/trigger_profile.h"
 #include "kalvix/logger/ui/logger_reset_or_download_completed_dlg.h"
 #include "kalvix/model/recipes/oven_pass_fail_parameters.h"
+#include "kalvix/model/recipes/oven_recipe.h"
 #include "kalvix/options/global_options.h"
 
 #include <memory>
@@ -198,7 +199,12 @@ CKalvixDoc::SResetScreenAnswer CKalvixDoc::ShowResetScreen(int loggerType, IComm
         // The logger's oven pass/fail parameters travel through the screen:
         // read (defaults when they cannot be), edited, written back.
         CCommsManager* manager = link != nullptr ? link->GetCommsManager() : nullptr;
-        passFail = std::make_unique<COvenPassFailParameters>();
+        // The defaults, in degrees Celsius, stand where the logger holds
+        // none.
+        COvenRecipe defaults;
+        defaults.CreateDefaultAnalyses();
+        defaults.ApplyTypeDefaults(1);
+        passFail = std::make_unique<COvenPassFailParameters>(&defaults);
         ReadLoggerPassFailParameters(manager, passFail.get(), m_options);
         if (loggerType == 19)
             choice.screen = std::make_unique<CResetScreenMemvekOrbix2Dlg>(nullptr, link, passFail.get());
