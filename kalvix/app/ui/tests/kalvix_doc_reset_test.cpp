@@ -17,6 +17,7 @@
 #include "platform/ui/tests/test_app.h"
 
 #include <QDialog>
+#include <QMessageBox>
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -231,7 +232,8 @@ TEST(ResetScreens, EachLoggerTypeHasItsScreenAndCancelRule)
             std::vector<std::string> warnings;
             kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
                 const std::string name = dialog.metaObject()->className();
-                if (name == "CTuvelMessageBox") {
+                // The warning, in whichever message box the program uses.
+                if (name == "CTuvelMessageBox" || qobject_cast<QMessageBox*>(&dialog) != nullptr) {
                     warnings.push_back(name);
                     return IDOK;
                 }
