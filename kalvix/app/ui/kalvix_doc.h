@@ -919,6 +919,9 @@ public:
         int liveNow = 0;
         int liveLater = 0;
         int mainsAnswer = 1;
+        // The completion dialog's type-19 note: the logger has
+        // thermocouple interface units.
+        int completion = 0;
     };
     // The reset screen of the logger type on the link (the logger's
     // attributes choose a screen's first layout); the live interval it asks

@@ -3,16 +3,27 @@
 // programmed, all on the user-interface thread inside its dialogs.
 #include "kalvix/app/ui/kalvix_doc.h"
 
+#include "kalvix/app/comms/logger_calibration_records.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/comms_manager_link.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
 #include "kalvix/comms/ui/reset/reset_screen_nivo12.h"
+#include "kalvix/comms/ui/reset/reset_screen_orbix2.h"
+#include "kalvix/comms/ui/reset/reset_screen_quorlin.h"
 #include "kalvix/comms/ui/reset/reset_screens.h"
 #include "kalvix/comms/ui/reset/reset_screens_ambrel.h"
 #include "kalvix/comms/ui/reset/reset_screens_vek21.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
+#include "kalvix/logger/reset_parameters.h"
+#include "kalvix/logger/sample_profile.h"
+#include "kalvix/logger/trigger_profile.h"
+#include "kalvix/logger/ui/logger_reset_or_download_completed_dlg.h"
+#include "kalvix/model/recipes/oven_pass_fail_parameters.h"
+#include "kalvix/model/recipes/oven_recipe.h"
+#include "kalvix/options/global_options.h"
 
 #include <memory>
 
@@ -33,6 +44,43 @@ constexpr UINT kResetRadioScreenTemplate = 3070;
 constexpr UINT kResetNivoScreenTemplate = 3305;
 constexpr UINT kResetSeveralEventsTemplate = 3071;
 constexpr int kResetTwoLayoutType = 15;
+constexpr UINT kResetPassFailNotWrittenString = 1999;
+
+bool IsQuorlinResetType(int loggerType)
+{
+    return loggerType == 23 || loggerType == 25 || loggerType == 26;
+}
+
+// Loggers that start sending by radio once unplugged from USB.
+bool IsUnpluggedRadioResetType(int loggerType)
+{
+    switch (loggerType) {
+    case 10:
+    case 15:
+    case 16:
+    case 22:
+    case 23:
+    case 25:
+    case 26: return true;
+    default: return false;
+    }
+}
+
+CLogger* ResetScreenLogger(ICommsLink* link)
+{
+    CCommsManager* manager = link != nullptr ? link->GetCommsManager() : nullptr;
+    return manager != nullptr ? manager->GetLogger() : nullptr;
+}
+
+// The first event of the parameters: its trigger quantity at the position
+// (0 the first condition, 1 the second), or null.
+const CTriggerQuantity* FirstEventCondition(const CResetParameters* parameters, int position)
+{
+    if (parameters == nullptr)
+        return nullptr;
+    const CTriggerDefinitions* first = parameters->GetTriggerProfile()->GetTriggerDefinitions(0);
+    return first != nullptr ? first->GetTriggerQuantity(position) : nullptr;
+}
 
 struct SResetScreenChoice
 {
@@ -83,6 +131,13 @@ SResetScreenChoice ChooseResetScreen(int loggerType, ICommsLink* link)
         choice.acceptedByOkOnly = false;
         choice.interval = EResetLiveInterval::unchanged;
         break;
+    case 19:
+    case 24:
+        // Built by the caller around the logger's oven pass/fail
+        // parameters.
+        choice.acceptedByOkOnly = false;
+        choice.interval = EResetLiveInterval::unchanged;
+        break;
     default: break;
     }
     return choice;
@@ -96,6 +151,8 @@ CKalvixDoc::SResetScreenAnswer CKalvixDoc::ShowResetScreen(int loggerType, IComm
 {
     using namespace kalvix_doc_reset;
     SResetScreenAnswer answer;
+    // Outlives the screen that edits it.
+    std::unique_ptr<COvenPassFailParameters> passFail;
     SResetScreenChoice choice = ChooseResetScreen(loggerType, link);
     INT_PTR result = IDCANCEL;
     if (loggerType == kResetTwoLayoutType) {
@@ -114,6 +171,55 @@ CKalvixDoc::SResetScreenAnswer CKalvixDoc::ShowResetScreen(int loggerType, IComm
         }
         choice.acceptedByOkOnly = false;
         choice.interval = EResetLiveInterval::zeroIsTwoSeconds;
+    } else if (IsQuorlinResetType(loggerType)) {
+        // One screen, two layouts: the extended one first when the logger
+        // holds several runs or events, or its first event has a second
+        // condition; the screen ends without its close flag to switch.
+        const CResetParameters* current = nullptr;
+        if (CLogger* logger = ResetScreenLogger(link))
+            current = logger->GetResetParameters();
+        const CTriggerQuantity* second = FirstEventCondition(current, 1);
+        int extended =
+            attributes != nullptr && (attributes->GetTriggerOptionB() > 1 || attributes->GetTriggerOptionA() == 0);
+        if (second != nullptr && second->GetDefinedFlag() != 0)
+            extended = 1;
+        for (;;) {
+            auto screen = std::make_unique<CResetScreenQuorlinDlg>(nullptr, link);
+            screen->m_bMultiEvent = extended;
+            result = screen->DoModal();
+            if (result != IDOK || screen->m_bCloseFlag != 0) {
+                choice.screen = std::move(screen);
+                break;
+            }
+            extended = extended ? 0 : 1;
+        }
+        choice.acceptedByOkOnly = true;
+        choice.interval = EResetLiveInterval::zeroIsTwoSeconds;
+    } else if (loggerType == 19 || loggerType == 24) {
+        // The logger's oven pass/fail parameters travel through the screen:
+        // read (defaults when they cannot be), edited, written back.
+        CCommsManager* manager = link != nullptr ? link->GetCommsManager() : nullptr;
+        // The defaults, in degrees Celsius, stand where the logger holds
+        // none.
+        COvenRecipe defaults;
+        defaults.CreateDefaultAnalyses();
+        defaults.ApplyTypeDefaults(1);
+        passFail = std::make_unique<COvenPassFailParameters>(&defaults);
+        ReadLoggerPassFailParameters(manager, passFail.get(), m_options);
+        if (loggerType == 19)
+            choice.screen = std::make_unique<CResetScreenMemvekOrbix2Dlg>(nullptr, link, passFail.get());
+        else
+            choice.screen = std::make_unique<CResetScreenAmbrel3>(nullptr, link, passFail.get());
+        result = choice.screen->DoModal();
+        if (result != IDCANCEL) {
+            if (loggerType == 19) {
+                int units = 0;
+                CLogger* logger = ResetScreenLogger(link);
+                answer.completion = logger != nullptr && logger->GetNumberOfTIs(&units) && units > 0 ? 1 : 0;
+            }
+            if (!WriteLoggerPassFailParameters(manager, passFail.get(), 1, m_options))
+                ShowMessageBox(kResetPassFailNotWrittenString, MB_OK | MB_ICONEXCLAMATION);
+        }
     } else if (choice.screen) {
         result = choice.screen->DoModal();
     }
@@ -153,7 +259,17 @@ int CKalvixDoc::ProgramConnectedLogger(CCommsManager* manager, CLogger* logger)
     if (!answer.shown || !answer.accepted)
         return IDCANCEL;
     CResetLoggerProgressDlg programming(nullptr, &link, {.pageMode = false}, window);
-    return programming.DoModal() == IDCANCEL ? IDCANCEL : IDOK;
+    if (programming.DoModal() == IDCANCEL)
+        return IDCANCEL;
+    // The logger is asked to be unplugged only when it will send by radio
+    // and still hangs on the USB lead.
+    const int type = attributes->GetLoggerType();
+    const int unplug = kalvix_doc_reset::IsUnpluggedRadioResetType(type) &&
+                       logger->GetResetParameters()->GetSampleProfile()->GetSamplingMode() == 2 &&
+                       logger->GetTransportType() == 0;
+    CLoggerResetOrDownloadCompletedDlg completed(nullptr, manager, 1, unplug, answer.completion, 0);
+    completed.DoModal();
+    return IDOK;
 }
 
 void CKalvixDoc::ResetLogger()

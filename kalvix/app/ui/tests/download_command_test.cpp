@@ -23,6 +23,8 @@
 #include "kalvix/comms/tests/support/simulator_process.h"
 #include "kalvix/comms/transport/serial_port.h"
 #include "kalvix/comms/ui/download_logger_progress_dlg.h"
+#include "kalvix/comms/ui/reset/logger_programming_pages.h"
+#include "kalvix/logger/ui/logger_reset_or_download_completed_dlg.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/logger/cal_cert_info.h"
@@ -823,6 +825,42 @@ TEST_F(DownloadCommand, TheResetReachesTheLoggerFromEachEntry)
         app.ExitInstance();
     }
     EXPECT_EQ(answer, 1);
+}
+
+// The reset on the simulated logger, all the way: the logger is read, the
+// screen of its family edits its oven pass/fail parameters, it is
+// programmed and the completion dialog tells what it will do; then nothing
+// is busy.
+using ResetCommandOnPty = DownloadCommand;
+TEST_F(ResetCommandOnPty, AProgrammedLoggerEndsWithTheCompletionDialog)
+{
+    std::vector<std::string> shown;
+    int completedType = -1;
+    otherDialogs = [&](QDialog& dialog) {
+        shown.emplace_back(dialog.metaObject()->className());
+        if (auto* completed = dynamic_cast<CLoggerResetOrDownloadCompletedDlg*>(&dialog)) {
+            completedType = completed->GetLoggerType();
+            return IDOK;
+        }
+        auto* progress = dynamic_cast<CResetLoggerProgressDlg*>(&dialog);
+        if (progress == nullptr)
+            return IDOK;  // the reset screen, accepted as it opened
+        dialog.show();
+        QElapsedTimer timer;
+        timer.start();
+        while (progress->GetEndCode() == 0 && timer.elapsed() < 60000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        return progress->GetEndCode() != 0 ? progress->GetEndCode() : IDCANCEL;
+    };
+    DownloadApp app(folder.Folder());
+    Download(app, {"--persona", "vek21-16", "--logger-type", "24", "--runs", "1"}, 1, nullptr, ID_RESET_LOGGER);
+    EXPECT_EQ(shown, (std::vector<std::string>{"CResetLoggerProgressDlg", "CResetScreenAmbrel3",
+                                               "CResetLoggerProgressDlg", "CLoggerResetOrDownloadCompletedDlg"}));
+    EXPECT_EQ(completedType, 24) << "the dialog read the programmed logger";
+    EXPECT_TRUE(messages.empty()) << "the logger took its pass/fail parameters";
+    EXPECT_FALSE(app.GetDocument()->IsBusy());
+    EXPECT_EQ(app.GetDocument()->GetEntryCount(), 0);
+    app.ExitInstance();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/comms/ui/reset/reset_screen_dlg.h"
+#include "kalvix/comms/ui/reset/reset_screen_quorlin.h"
 #include "kalvix/comms/ui/reset/reset_screens_vek21.h"
 #include "kalvix/comms/usb/usb_devices.h"
 #include "kalvix/logger/logger_attributes.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/tests/test_app.h"
 
 #include <QDialog>
+#include <QMessageBox>
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -189,7 +191,9 @@ TEST_F(DocumentReset, AReachedLoggerIsProgrammedAndNothingElseRunsMeanwhile)
 // screens of some families are cancelled by anything but OK, those of
 // others by Cancel only. The live interval is the screen's (2 s for zero on
 // some), or stays for a screen without one; a type without a screen shows
-// nothing.
+// nothing. The screens that edit the logger's oven pass/fail parameters
+// write them back when accepted; a logger that does not take them gets
+// the warning and the reset goes on.
 TEST(ResetScreens, EachLoggerTypeHasItsScreenAndCancelRule)
 {
     kalvix::ui::test::App();
@@ -210,6 +214,11 @@ TEST(ResetScreens, EachLoggerTypeHasItsScreenAndCancelRule)
         {20, "CResetScreenVantrel21Dlg", false, kZeroIsTwoSeconds},
         {18, "CResetScreenAmbrel2", true, kZeroIsTwoSeconds},
         {21, "CResetScreenTVek6Dlg", false, kTaken},       {22, "CResetScreenNivo12Dlg", false, kUnchanged},
+        {19, "CResetScreenMemvekOrbix2Dlg", false, kUnchanged},
+        {24, "CResetScreenAmbrel3", false, kUnchanged},
+        {23, "CResetScreenQuorlinDlg", true, kZeroIsTwoSeconds},
+        {25, "CResetScreenQuorlinDlg", true, kZeroIsTwoSeconds},
+        {26, "CResetScreenQuorlinDlg", true, kZeroIsTwoSeconds},
         {1, nullptr, false, kUnchanged},                   {5, nullptr, false, kUnchanged},
         {6, nullptr, false, kUnchanged},                   {13, nullptr, false, kUnchanged},
         {27, nullptr, false, kUnchanged},
@@ -220,8 +229,15 @@ TEST(ResetScreens, EachLoggerTypeHasItsScreenAndCancelRule)
             CKalvixDoc doc;
             std::vector<std::string> shown;
             long long screenInterval = -1;
+            std::vector<std::string> warnings;
             kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
-                shown.emplace_back(dialog.metaObject()->className());
+                const std::string name = dialog.metaObject()->className();
+                // The warning, in whichever message box the program uses.
+                if (name == "CTuvelMessageBox" || qobject_cast<QMessageBox*>(&dialog) != nullptr) {
+                    warnings.push_back(name);
+                    return IDOK;
+                }
+                shown.push_back(name);
                 if (auto* screen = dynamic_cast<CResetScreenDlg*>(&dialog))
                     screenInterval = screen->GetSampleInterval();
                 return result;
@@ -243,6 +259,9 @@ TEST(ResetScreens, EachLoggerTypeHasItsScreenAndCancelRule)
             else if (accepted && c.interval == kZeroIsTwoSeconds)
                 expected = screenInterval == 0 ? 2000 : screenInterval;
             EXPECT_EQ(doc.GetLiveSampleInterval(), expected);
+            const bool passFail = c.type == 19 || c.type == 24;
+            EXPECT_EQ(warnings.size(), passFail && accepted ? 1u : 0u) << "no logger takes the pass/fail parameters";
+            EXPECT_EQ(answer.completion, 0) << "no logger to count thermocouple interfaces on";
             if (c.type == 11)
                 EXPECT_EQ(answer.liveNow + answer.liveLater, 0) << "this family never goes live after a reset";
         }
@@ -288,6 +307,52 @@ TEST(ResetScreens, TheTwoLayoutScreenSwitchesUntilItCloses)
         const CKalvixDoc::SResetScreenAnswer answer = doc.ShowResetScreen(15, nullptr, &attributes);
         EXPECT_EQ(layouts, c.layouts);
         EXPECT_EQ(answer.shown, 1);
+        EXPECT_EQ(answer.accepted, c.accepted);
+    }
+}
+
+// The Quorlin screen opens in its extended layout when the logger holds
+// several runs or events; ending it with the layout switch (OK, close flag
+// clear) reopens it in the other layout, until it closes for good. Any
+// other ending than OK cancels the reset, also while switching.
+TEST(ResetScreens, TheQuorlinScreenSwitchesLayoutUntilItCloses)
+{
+    kalvix::ui::test::App();
+    struct SCase
+    {
+        const char* name;
+        int singleRun;       // the attributes' single-run flag
+        int severalEvents;   // their second trigger option
+        std::vector<int> switches;  // close flag per showing, last one ends
+        int lastResult;
+        std::vector<int> layouts;   // extended layout per showing
+        int accepted;
+    };
+    const SCase cases[] = {
+        {"several runs: extended first", 0, 1, {0, 0, 1}, IDOK, {1, 0, 1}, 1},
+        {"several events: extended first", 1, 2, {0, 1}, IDOK, {1, 0}, 1},
+        {"one run, one event: basic first", 1, 1, {0, 1}, IDOK, {0, 1}, 1},
+        {"cancelled after a switch", 1, 1, {0, 0}, IDCANCEL, {0, 1}, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLoggerAttributes attributes;
+        attributes.SetTriggerOptionA(c.singleRun);
+        attributes.SetTriggerOptionB(c.severalEvents);
+        CKalvixDoc doc;
+        std::vector<int> layouts;
+        kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
+            auto* screen = dynamic_cast<CResetScreenQuorlinDlg*>(&dialog);
+            EXPECT_NE(screen, nullptr);
+            if (screen == nullptr || layouts.size() >= c.switches.size())
+                return IDCANCEL;
+            layouts.push_back(screen->m_bMultiEvent);
+            const size_t shown = layouts.size();
+            screen->m_bCloseFlag = c.switches[shown - 1];
+            return shown == c.switches.size() ? c.lastResult : IDOK;
+        });
+        const CKalvixDoc::SResetScreenAnswer answer = doc.ShowResetScreen(25, nullptr, &attributes);
+        EXPECT_EQ(layouts, c.layouts);
         EXPECT_EQ(answer.accepted, c.accepted);
     }
 }
