@@ -130,6 +130,13 @@ public:
         auto* window = new CAdjustOvenStartDlg(mainWindow, std::move(host), dialogTemplate);
         window->SetCloseAction(closeAction);
         Show(window, mainWindow);
+        // The field starts where the graph's cursor stands: at 0 once the run
+        // took its start, elsewhere while the recipe's start is still to come.
+        if (CVekfile* run = document.GetVekfile()) {
+            const CMilliseconds start = CGraphView::GetOvenStartTime(run);
+            if (start.GetMilliseconds() != 0)
+                window->SetStartTime(start);
+        }
     }
     bool IsChanged() const override { return false; }
     void Restore() override {}

@@ -114,6 +114,11 @@ void CKalvixDoc::AddImportedRun(CVekfile* run)
     if (m_frame != nullptr)
         m_frame->AddRunTab(name, GetRunTabSuffix(run), TRUE, TRUE, -1);
     SetCurrentEntry(GetEntryCount() - 1);
+    // A run made from pasted or imported data comes without a set-up: it
+    // takes the default one, as an opened run without one does, so that its
+    // analyses and data grid have a recipe to work from.
+    if (run->GetProcessFile() == nullptr)
+        AssignProcessFile(nullptr, run, false, CString(), false, false, false);
     AddDefaultAnalyses(run);
     RecalculateVekfile(run, {.renewZooms = true, .calculateResults = true});
     UpdateEntryTitle(TRUE, GetEntryCount() - 1);

@@ -1,5 +1,6 @@
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
+#include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/change_language_dlg.h"
 #include "kalvix/app/ui/kalvix_doc.h"
@@ -409,6 +410,9 @@ TEST_F(RunEditingTest, ImportedRunsBecomeEntries)
     // beside a current run; a merge into the current run adds none.
     int offered = 0;
     bool newRun = true;
+    CCustomizeableFeatures features(kProductOven);
+    features.BuildDefaults();
+    doc.SetCustomizeableFeatures(&features);
     CScopedCommandRunner<SClipboardImportRequest> clipboard([&](SClipboardImportRequest& request) {
         ++offered;
         EXPECT_EQ(request.current, doc.GetVekfile());
@@ -419,10 +423,14 @@ TEST_F(RunEditingTest, ImportedRunsBecomeEntries)
     Run(ID_IMPORT_MEASUREMENTS);
     EXPECT_EQ(offered, 1);
     EXPECT_EQ(doc.GetEntryCount(), 2);
+    // The pasted run came without a set-up and takes the default one.
+    ASSERT_NE(doc.GetVekfile(), nullptr);
+    EXPECT_NE(doc.GetVekfile()->GetProcessFile(), nullptr);
     newRun = false;
     Run(ID_IMPORT_MEASUREMENTS);
     EXPECT_EQ(offered, 2);
     EXPECT_EQ(doc.GetEntryCount(), 2);
+    doc.SetCustomizeableFeatures(nullptr);
 }
 
 } // namespace kalvix_doc_run_editing_test

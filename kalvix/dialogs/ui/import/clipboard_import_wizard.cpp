@@ -14,11 +14,15 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -42,6 +46,12 @@ constexpr UINT kBadTime = 33109;
 constexpr UINT kBadInterval = 33112;
 constexpr UINT kNoMergeFile = 2086;
 constexpr UINT kClipboardImportNotReady = 41020;
+constexpr UINT kCopyInstructions = 41360;
+constexpr UINT kInfoIntervalLabel = 41361;
+constexpr UINT kInfoDateLabel = 41362;
+constexpr UINT kInfoTimeLabel = 41363;
+constexpr UINT kInfoUnitLabel = 41364;
+constexpr UINT kInfoNamesLabel = 41365;
 constexpr long long kShortestInterval = 50;
 constexpr long long kLongestInterval = 3600000;
 constexpr COLORREF kStatusRed = RGB(255, 0, 0);
@@ -101,7 +111,8 @@ bool CQtClipboardText::GetText(std::string& text)
 CImportFromClipBoardCopyWz::CImportFromClipBoardCopyWz(CWizard* wizard) : CWizardDlgBase(IDD, wizard)
 {
     auto* layout = new QVBoxLayout(this);
-    MakeRed(AddLabel(this, layout, 5086, Text(kCopyTitle)));
+    AddLabel(this, layout, 0, Text(kCopyInstructions));
+    MakeRed(AddLabel(this, layout, 5086));
     layout->addStretch();
 }
 
@@ -270,19 +281,37 @@ void CImportFromClipBoardPasteWz::Paste()
 CImportFromClipBoardVekfileInfoWz::CImportFromClipBoardVekfileInfoWz(CImportFromClipBoardWz* wizard)
     : CWizardDlgBase(IDD, wizard), m_wizard(wizard)
 {
+    // Each field with its label before it and the form it takes after it.
     auto* layout = new QVBoxLayout(this);
+    auto* fields = new QGridLayout;
+    layout->addLayout(fields);
+    const CUnitsFormatter* units = wizard->GetFormatter();
+    auto addField = [this, fields](QWidget* field, int id, UINT label, const std::string& hint, int hintId) {
+        const int row = fields->rowCount();
+        fields->addWidget(new QLabel(Text(label), this), row, 0);
+        AddControl(field, id);
+        fields->addWidget(field, row, 1);
+        auto* hintLabel = new QLabel(kalvix::ui::ToQString(std::string_view(hint)), this);
+        if (hintId)
+            AddControl(hintLabel, hintId);
+        fields->addWidget(hintLabel, row, 2);
+    };
+    std::string dateHint;
+    if (units) {
+        dateHint = units->GetDatePictureHint(units->GetShortDateFormat());
+        std::transform(dateHint.begin(), dateHint.end(), dateHint.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    }
     m_interval = new QLineEdit(this);
-    AddControl(m_interval, IDC_INTERVAL);
-    layout->addWidget(m_interval);
+    addField(m_interval, IDC_INTERVAL, kInfoIntervalLabel, units ? units->GetSpeedTimeUnitText(2) : std::string(), 5092);
     m_date = new QLineEdit(this);
-    AddControl(m_date, IDC_DATE);
-    layout->addWidget(m_date);
+    addField(m_date, IDC_DATE, kInfoDateLabel, dateHint, 5093);
     m_time = new QLineEdit(this);
-    AddControl(m_time, IDC_TIME);
-    layout->addWidget(m_time);
+    addField(m_time, IDC_TIME, kInfoTimeLabel, units ? units->GetSpeedTimeUnitText(0) : std::string(), 5094);
     m_unit = new QComboBox(this);
-    AddControl(m_unit, IDC_UNIT);
-    layout->addWidget(m_unit);
+    addField(m_unit, IDC_UNIT, kInfoUnitLabel, std::string(), 0);
+    fields->setColumnStretch(1, 1);
+    AddLabel(this, layout, 0, Text(kInfoNamesLabel));
     m_range = AddLabel(this, layout, IDC_RANGE);
     MakeRed(m_range);
     m_range->hide();
@@ -293,7 +322,6 @@ CImportFromClipBoardVekfileInfoWz::CImportFromClipBoardVekfileInfoWz(CImportFrom
     m_names->SetRowCount(1);
     m_names->SetColCount(1);
     m_names->hide();
-    const CUnitsFormatter* units = wizard->GetFormatter();
     const QString celsius = units ? kalvix::ui::ToQString(CString(units->GetTemperatureUnitText(true, 0))) : QString("C");
     const QString fahrenheit = units ? kalvix::ui::ToQString(CString(units->GetTemperatureUnitText(true, 1))) : QString("F");
     m_unit->addItem(Text(33173) + " (" + celsius + ")", 0);

@@ -8,6 +8,8 @@
 #include "platform/chart/graph.h"
 #include "platform/ui/dc.h"
 
+#include <cstdlib>
+
 CGLineTools::CGLineTools() : CGraphPlugin("CGLineTools") {}
 
 CGLineTools::~CGLineTools()
@@ -261,12 +263,23 @@ int CGLineTools::DoOnCursorToolChange(CGraph* chart, long toolIndex, long x, lon
     const long index = toolIndex - m_firstTool;
     if (m_firstTool < 0 || index < 0 || index >= GetLineCount() || !m_lines[static_cast<size_t>(index)])
         return 0;
-    const size_t i = static_cast<size_t>(index);
-    SLineTool& line = *m_lines[i];
-    if (!line.movable) {
-        SetCursor(chart, line);
-        return 0;
+    size_t i = static_cast<size_t>(index);
+    const bool redirected = !m_lines[i]->movable;
+    if (redirected) {
+        // The chart hands a drag to the topmost line under the mouse; a fixed
+        // line drawn over a movable one (a zone entry on the oven start) must
+        // not hold that one still: the drag goes to the movable line.
+        SetCursor(chart, *m_lines[i]);
+        const long fixedPixel = Pixel(chart, *m_lines[i]);
+        size_t target = m_lines.size();
+        for (size_t k = 0; k < m_lines.size() && target == m_lines.size(); ++k)
+            if (m_lines[k] && m_lines[k]->movable && std::labs(Pixel(chart, *m_lines[k]) - fixedPixel) <= 3)
+                target = k;
+        if (target == m_lines.size())
+            return 0;
+        i = target;
     }
+    SLineTool& line = *m_lines[i];
     double position = m_vertical ? xValue : yValue;
     const long mouse = m_vertical ? x : y;
     const bool hasPrevious = i > 0 && m_lines[i - 1];
@@ -314,6 +327,8 @@ int CGLineTools::DoOnCursorToolChange(CGraph* chart, long toolIndex, long x, lon
         if (limited)
             SetCursor(chart, line);
     }
+    if (redirected)
+        SetCursor(chart, line);   // the chart moved the fixed line's cursor, not this one's
     if (m_movedCallback && m_lines[movedIndex]) {
         CMilliseconds moved(static_cast<long long>(m_lines[movedIndex]->position));
         m_movedCallback(SLineToolMovedEvent{this, &moved, static_cast<int>(movedIndex)});

@@ -182,10 +182,13 @@ TEST(GraphViewEditing, OvenStartLineOfAKilnWithoutZones)
     EXPECT_EQ(axis, 3);
     EXPECT_EQ(label, "Oven start");
 
+    // The run's times count from its oven start: a start it has taken, or
+    // none remembered, stands at 0 of the axis (not at the end of the data).
     run->GetRecipe()->GetOvenStart().SetTime(CMilliseconds(0));
-    CMilliseconds first, last;
-    ASSERT_TRUE(run->GetCombinedTimeRange(first, last, {.relative = true, .aligned = true}));
-    EXPECT_EQ(CGraphView::GetOvenStartTime(run).GetMilliseconds(), last.GetMilliseconds());
+    EXPECT_EQ(CGraphView::GetOvenStartTime(run).GetMilliseconds(), 0);
+    ASSERT_TRUE(run->SetOvenStartOffset(CMilliseconds(45000)));
+    run->GetRecipe()->GetOvenStart().SetTime(run->GetFirstStartTime());
+    EXPECT_EQ(CGraphView::GetOvenStartTime(run).GetMilliseconds(), 0);
 
     // An oven with zones has no such line.
     CViewSetUp zoned(kFamilyKiln);
@@ -306,6 +309,49 @@ TEST(GraphViewEditing, TimedOvenZoneLinesStandAtTheZoneTimes)
         SCOPED_TRACE(z);
         EXPECT_DOUBLE_EQ(tool->GetLine(z + 1)->position, start + expected[z]);
     }
+}
+
+// Opening the oven-start tool on a run whose start is its first sample: the
+// cursor stands at 0 where the zone entry line lies over it, and a drag from
+// there moves the oven start (the entry line, drawn on top and fixed, takes
+// the drag only to hand it on), the zone lines following.
+TEST(GraphViewEditing, TheOvenStartCursorUnderAZoneLineIsDragged)
+{
+    CViewSetUp s(kFamilyOven);
+    CVekfile* run = s.SetRun(2, 100);
+    run->GetOven()->CreateZones(2);
+    run->GetRecipe()->GetOvenStart().SetTime(CMilliseconds(0));
+    CGraphView& view = s.Make();
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    s.documentState = kDocumentOvenStartTool;
+    view.OnUpdate(kHintEditToolClosed, DWORD(0));
+    CGraph* chart = view.GetProfileChart();
+    auto* tool = dynamic_cast<CGLineTools*>(view.FindElement(chart, "OvenStartCursor"));
+    ASSERT_NE(tool, nullptr);
+    ASSERT_GE(tool->GetLineCount(), 2);
+    EXPECT_DOUBLE_EQ(tool->GetLine(0)->position, 0.0);
+    ASSERT_DOUBLE_EQ(tool->GetLine(1)->position, 0.0);
+    EXPECT_EQ(tool->GetLine(1)->movable, 0);
+    const double entryOffset = tool->GetLine(2)->position - tool->GetLine(0)->position;
+
+    chart->GetPicture();
+    const CTAxis bottom = chart->GetAxis(atBottom);
+    const CRect plot = chart->GetPlotRect();
+    const long from = bottom.CalcXPosValue(0.0);
+    const long to = bottom.CalcXPosValue(40000.0);
+    chart->ChartMouseDown(1, 0, from, plot.top + 20);
+    chart->ChartMouseMove(0, (from + to) / 2, plot.top + 20);
+    chart->ChartMouseMove(0, to, plot.top + 20);
+    chart->ChartMouseUp(1, 0, to, plot.top + 20);
+
+    const double dropped = bottom.CalcPosPoint(to);
+    EXPECT_NEAR(tool->GetLine(0)->position, dropped, 1.0);
+    EXPECT_NEAR(tool->GetLine(1)->position, dropped, 1.0);
+    EXPECT_NEAR(tool->GetLine(2)->position - tool->GetLine(0)->position, entryOffset, 1.0);
+    EXPECT_NEAR(chart->GetTool(tool->GetLine(0)->toolIndex).GetValue(), dropped, 1.0);
+    ASSERT_FALSE(s.ovenStartLinesMoved.empty());
+    EXPECT_EQ(s.ovenStartLinesMoved.back().first, 0);
+    EXPECT_NEAR(static_cast<double>(s.ovenStartLinesMoved.back().second), dropped, 1.0);
 }
 
 } // namespace graph_view_editing_test

@@ -231,16 +231,16 @@ int CGraphView::OnToleranceCurvePointMoved(const SToleranceCurvePointMovedEvent&
 
 CMilliseconds CGraphView::GetOvenStartTime(const CVekfile* run)
 {
+    // The run's times are measured from its oven start, so the start it has
+    // stands at 0 on the time axis. A start the recipe remembers but the run
+    // has not taken yet stands where the recipe puts it.
     if (run == nullptr)
         return CMilliseconds(0);
     if (const CRecipe* recipe = const_cast<CVekfile*>(run)->GetRecipe()) {
         const long long start = const_cast<CRecipe*>(recipe)->GetOvenStart().GetTime().GetMilliseconds();
         if (start != 0)
-            return CMilliseconds(start);
+            return CMilliseconds(start) - run->GetFirstStartTime();
     }
-    CMilliseconds first, last;
-    if (run->GetCombinedTimeRange(first, last, {.relative = true, .aligned = true}))
-        return last;
     return CMilliseconds(0);
 }
 
