@@ -483,6 +483,8 @@ void CMainFrame::BuildMainToolbar(BOOL withCaptions)
     context.startupMode = m_context.startupMode;
     context.zavSurveyActive = m_context.zavSurveyActive;
     context.veradazActive = m_context.veradazActive;
+    context.enableAlarmsByZone = m_context.options->GetEnableAlarmsByZone() != 0;
+    context.brenholdExport = m_context.options->GetBrenholdExport() != 0;
     context.useNewTelemetrySystem = m_context.options->GetNewTelemetrySystem() != 0;
     context.largeButtons = m_context.options->GetLargeToolbarButtons() != 0;
     context.features = m_context.features;

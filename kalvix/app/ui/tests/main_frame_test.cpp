@@ -795,6 +795,22 @@ TEST_F(MainFrameTest, ToolbarButtonsByCommand)
     options.SetLargeToolbarButtons(1);
     frame->BuildMainToolbar(FALSE);
     EXPECT_TRUE(frame->HasLargeToolbarButtons());
+
+    // The customer export's button comes with both of its settings.
+    auto hasExport = [this] {
+        for (const SToolbarEntry& entry : frame->GetToolbarEntries())
+            if (entry.command == ID_CUSTOMER_CSV_EXPORT)
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(hasExport());
+    options.SetEnableAlarmsByZone(0);
+    options.SetBrenholdExport(1);
+    frame->BuildMainToolbar(FALSE);
+    EXPECT_FALSE(hasExport());
+    options.SetEnableAlarmsByZone(1);
+    frame->BuildMainToolbar(FALSE);
+    EXPECT_TRUE(hasExport());
 }
 
 // A saved zoom narrows what the graph draws; the temperature-graph command
