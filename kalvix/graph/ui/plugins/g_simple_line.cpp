@@ -175,14 +175,10 @@ bool CGSimpleLine::HitTest(long mx, long my, int& vertex, int& segment) const
             segment = i;
             hit = true;
         }
-        double toVertex;
-        if (std::fabs(px - qx) < 1e-9)
-            toVertex = std::fabs(y - py);
-        else if (std::fabs(py - qy) < 1e-9)
-            toVertex = std::fabs(x - px);
-        else
-            toVertex = PointDistance(px, py, x, y);
-        if (toVertex < kReach)
+        // A vertex is near only in both directions: on a level or upright
+        // edge, a click in line with one corner far from it (the corner below
+        // another) must not take that corner.
+        if (PointDistance(px, py, x, y) < kReach)
             vertex = i;
     }
     if (!m_closed && PointDistance(qx, qy, x, y) < kReach)

@@ -149,10 +149,10 @@ TEST_F(BakeChartTest, AreasFillInTheirColoursAndOverlapsOnTopInTheLevelsColour)
 
     // A vertex drag reaches the owner with the area's number.
     double x = 0, y = 0;
-    // On an axis-parallel side the vertex test reads one direction only, so
-    // the last vertex whose line passes the point answers.
+    // The corner under the mouse answers, not another one of the same
+    // value on a level side.
     ASSERT_EQ(areas.GetVertexAt(Px(70000), Py(70), x, y), 1);
-    EXPECT_EQ(x, 30000);
+    EXPECT_EQ(x, 70000);
     EXPECT_EQ(y, 70);
     EXPECT_EQ(areas.GetVertexAt(Px(90000), Py(90), x, y), 0);
     areas.SetEditable(TRUE);

@@ -101,6 +101,27 @@ TEST_F(GSimpleLineTest, HitTestingFindsSegmentsAndVerticesWithinFivePixels)
     EXPECT_EQ(vertex, 2);
     EXPECT_FALSE(triangle.HitTest(Px(50000), Py(50), vertex, segment)) << "inside, far from every edge";
     EXPECT_FALSE(triangle.HitTest(Px(90000) + 6, Py(10), vertex, segment));
+    graph.DetachPlugin(&triangle);
+
+    // A closed window with level and upright edges: each corner is found at
+    // its own place, never a corner that only shares its time or its value
+    // (the one above a clicked corner, or beside it on a level edge).
+    CGSimpleLine window;
+    window.m_closed = 1;
+    Attach(window, {10000, 50000, 90000, 90000, 50000, 10000}, {30, 20, 20, 80, 80, 70});
+    struct Case
+    {
+        double time, value;
+        int vertex;
+    };
+    for (const Case& c : {Case{50000, 20, 1}, Case{50000, 80, 4}, Case{90000, 20, 2}, Case{90000, 80, 3},
+                          Case{10000, 70, 5}, Case{10000, 30, 0}}) {
+        SCOPED_TRACE(c.vertex);
+        window.HitTest(Px(c.time), Py(c.value), vertex, segment);
+        EXPECT_EQ(vertex, c.vertex);
+    }
+    window.HitTest(Px(50000), Py(50), vertex, segment);
+    EXPECT_EQ(vertex, -1) << "between two corners of the same time";
 }
 
 TEST_F(GSimpleLineTest, ShiftClickDeletesOnlyWhileFourPointsRemainAndCtrlClickInserts)
