@@ -78,9 +78,10 @@ std::string BakeChartGridTitle(UINT id, const std::string& insert)
 
 int BakeChartGridLayout(UINT id, int index, int fallback)
 {
-    int value = fallback;
-    GetResourceListInt(index, id, &value);
-    return value;
+    // The lookup clears its answer when the layout text is missing: the
+    // fallback stands then (a width of 0 would hide the column).
+    int value = 0;
+    return GetResourceListInt(index, id, &value) ? value : fallback;
 }
 
 void CBakeChartPointsGridBase::Renumber()

@@ -204,6 +204,7 @@ BOOL CBakeChartSetupWizardTemperaturePointsDlg::OnInitDialog()
     m_grid = std::make_unique<CBCTempGrid>();
     m_grid->setParent(place);
     m_grid->Initialize();
+    m_grid->show();   // made after its page: a child added to a shown window stays hidden until shown
     m_grid->resize(220, 120);
     ApplyOptionsGridFont(m_grid.get(), kTextBakeSetupGridFace, FALSE);
     m_grid->m_pUnitsFormatter = units;
@@ -305,6 +306,7 @@ BOOL CBakeChartSetupWizardTargetPointsDlg::OnInitDialog()
     m_grid = std::make_unique<CBCTargetPointsGrid>();
     m_grid->setParent(place);
     m_grid->Initialize();
+    m_grid->show();   // made after its page: a child added to a shown window stays hidden until shown
     m_grid->resize(420, 200);
     ApplyOptionsGridFont(m_grid.get(), kTextBakeSetupGridFace, FALSE);
     m_grid->m_pUnitsFormatter = m_pSetupWizard->GetUnits();

@@ -229,6 +229,7 @@ int CGEditableLine::DoOnMouseDown(CGraph* chart, long button, long shift, long x
             FillSeries();
             if (m_callback)
                 m_callback(SLineEditEvent{this, -1, nullptr, nullptr});
+            chart->Repaint();   // the corner goes from the screen at once
         }
         return 2;
     }

@@ -311,6 +311,44 @@ TEST_F(BakeChartGraphTest, FahrenheitShowsConvertedAndStoresDraggedCornersInCels
     EXPECT_EQ(changes, 5);
 }
 
+// A corner of the window is dragged with the mouse: the corner under the
+// mouse moves, the others stay, also a corner of the same time above it.
+TEST_F(BakeChartGraphTest, TheCornerUnderTheMouseIsDragged)
+{
+    CBakeChartGraph graph;
+    Make(graph);
+    parameters.AddCureWindow(MakeWindow({{300000, 180}, {300000, 220}, {1500000, 220}, {2700000, 200},
+                                         {2700000, 160}, {1500000, 160}}));
+    graph.Refresh();
+    CGraph* chart = graph.GetChart();
+    ASSERT_NE(chart, nullptr);
+    chart->GetPicture();
+    const CTAxis bottom = chart->GetAxis(atBottom);
+    const CTAxis left = chart->GetAxis(atLeft);
+    const long x = bottom.CalcXPosValue(1500000), y = left.CalcYPosValue(160);
+    const long toY = left.CalcYPosValue(170);
+    // The mouse comes over the corner before it is pressed.
+    chart->ChartMouseMove(0, x + 20, y + 20);
+    chart->ChartMouseMove(0, x, y);
+    chart->ChartMouseDown(1, 0, x, y);
+    chart->ChartMouseMove(0, x, (y + toY) / 2);
+    chart->ChartMouseMove(0, x, toY);
+    chart->ChartMouseUp(1, 0, x, toY);
+    const CCureWindow* window = parameters.GetCureWindow(0);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->GetPointCount(), 6);
+    EXPECT_NEAR(window->GetPoint(5).GetValue(), 170.0, 1.0);
+    EXPECT_NEAR(window->GetPoint(2).GetValue(), 220.0, 1e-9);
+
+    // Shift and a click on a corner takes it away: a window of five corners.
+    chart->GetPicture();
+    const long atX = chart->GetAxis(atBottom).CalcXPosValue(1500000);
+    const long atY = chart->GetAxis(atLeft).CalcYPosValue(window->GetPoint(5).GetValue());
+    chart->ChartMouseDown(1, 1, atX, atY);
+    chart->ChartMouseUp(1, 1, atX, atY);
+    EXPECT_EQ(parameters.GetCureWindow(0)->GetPointCount(), 5);
+}
+
 TEST_F(BakeChartGraphTest, LegendRowsTooNearTheBottomGoOffTheCanvas)
 {
     CBakeChartGraph graph;

@@ -77,6 +77,11 @@ TEST_F(BCTargetPointsGridTest, TargetsShowConvertedWithTheirSymbolAndStoreBack)
     EXPECT_EQ(grid.GetBitmapDropDownCurSel(1, 3), 2);
     EXPECT_EQ(grid.GetBitmapDropDownCurSel(2, 3), 0) << "a symbol past the list shows none";
     EXPECT_EQ(grid.GetCellCStringValue(3, 4).str(), "third");
+    // Without layout texts in the language pack the columns keep their own
+    // widths (they were 0 wide, the grid a sliver on the wizard's page).
+    for (int col = 0; col <= 4; ++col)
+        EXPECT_GT(grid.GetColWidth(static_cast<ROWCOL>(col)), 20) << col;
+    EXPECT_GT(grid.width(), 300);
 
     grid.StoreTargets();
     ASSERT_EQ(parameters.GetTargetPointMemoCount(), 3);
