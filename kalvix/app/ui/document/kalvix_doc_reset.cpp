@@ -13,6 +13,7 @@
 #include "kalvix/comms/ui/reset/reset_screen_quorlin.h"
 #include "kalvix/comms/ui/reset/reset_screens.h"
 #include "kalvix/comms/ui/reset/reset_screens_ambrel.h"
+#include "kalvix/comms/ui/reset/reset_screens_polled.h"
 #include "kalvix/comms/ui/reset/reset_screens_vek21.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/logger/logger_attributes.h"
@@ -90,12 +91,25 @@ struct SResetScreenChoice
     EResetLiveInterval interval = EResetLiveInterval::zeroKept;
     // The screen offers no live session afterwards.
     bool neverLive = false;
+    // The document itself copies what the screen edited into the logger
+    // object, taken again after the port is set up once more.
+    bool copiedIn = false;
 };
 
 SResetScreenChoice ChooseResetScreen(int loggerType, ICommsLink* link)
 {
     SResetScreenChoice choice;
     switch (loggerType) {
+    case 2:
+    case 3:
+    case 7:
+        if (loggerType == 7)
+            choice.screen = std::make_unique<CResetScreenMemvekXL>(nullptr, link);
+        else
+            choice.screen = std::make_unique<CResetScreenTVEK>(nullptr, link);
+        choice.neverLive = true;
+        choice.copiedIn = true;
+        break;
     case 4:
     case 8:
     case 12:
@@ -109,6 +123,7 @@ SResetScreenChoice ChooseResetScreen(int loggerType, ICommsLink* link)
     case 11:
         choice.screen = std::make_unique<CResetScreenAmbrel>(nullptr, link);
         choice.neverLive = true;
+        choice.copiedIn = true;
         break;
     case 16:
     case 17:
@@ -235,6 +250,14 @@ CKalvixDoc::SResetScreenAnswer CKalvixDoc::ShowResetScreen(int loggerType, IComm
         answer.liveLater = screen.m_bRadioAfterReset;
     }
     answer.mainsAnswer = screen.m_bApplyMainsRejection;
+    if (choice.copiedIn && screen.GetResetParameters() != nullptr) {
+        const CResetParameters edited = *screen.GetResetParameters();
+        if (CCommsManager* manager = link != nullptr ? link->GetCommsManager() : nullptr) {
+            manager->ConfigurePort();
+            if (CLogger* logger = manager->GetLogger())
+                logger->GetResetParameters()->CopyFrom(edited);
+        }
+    }
     const long long interval = screen.GetSampleInterval();
     if (choice.interval == EResetLiveInterval::zeroIsTwoSeconds)
         m_liveSampleInterval = interval == 0 ? kResetDefaultLiveIntervalMs : interval;

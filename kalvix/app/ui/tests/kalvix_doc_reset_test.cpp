@@ -206,6 +206,8 @@ TEST(ResetScreens, EachLoggerTypeHasItsScreenAndCancelRule)
         EInterval interval;
     };
     const SCase cases[] = {
+        {2, "CResetScreenTVEK", true, kTaken},             {3, "CResetScreenTVEK", true, kTaken},
+        {7, "CResetScreenMemvekXL", true, kTaken},
         {4, "CResetScreenDlg9000", true, kTaken},          {8, "CResetScreenDlg9000", true, kTaken},
         {12, "CResetScreenDlg9000", true, kTaken},         {14, "CResetScreenDlg9000", true, kTaken},
         {9, "CResetScreenVantrel11Dlg", true, kTaken},     {10, "CResetScreenMultiVek21Dlg", false, kZeroIsTwoSeconds},
@@ -262,8 +264,10 @@ TEST(ResetScreens, EachLoggerTypeHasItsScreenAndCancelRule)
             const bool passFail = c.type == 19 || c.type == 24;
             EXPECT_EQ(warnings.size(), passFail && accepted ? 1u : 0u) << "no logger takes the pass/fail parameters";
             EXPECT_EQ(answer.completion, 0) << "no logger to count thermocouple interfaces on";
-            if (c.type == 11)
+            if (c.type == 11 || c.type == 2 || c.type == 3 || c.type == 7)
                 EXPECT_EQ(answer.liveNow + answer.liveLater, 0) << "this family never goes live after a reset";
+            if (c.type == 2 || c.type == 3 || c.type == 7)
+                EXPECT_EQ(answer.mainsAnswer, 1) << "the CM screens never ask about the mains rejection";
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "kalvix/controls/ui/probe_button.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/grid_bitmap_helpers.h"
+#include "platform/ui/gdi_objects.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/logger_capacity.h"

@@ -158,7 +158,7 @@ public:
     // record while connected is held to logging mode 1.
     virtual void OnStatusReport(const CVolatile& status);
     // The logger's own temperature (degrees C) from a report.
-    void OnLoggerTemperature(double celsius);
+    virtual void OnLoggerTemperature(double celsius);
     void UpdateOverTemperatureWarning();
     int GetBatteryLevel() const { return m_nBatteryLevel; }
     int GetBatteryType() const { return m_nBatteryType; }
@@ -297,6 +297,8 @@ private:
     int m_bLoggerTemperatureKnown = 0;
     int m_bOverTempShown = 0;
     CMeterInputsManager* m_pMeterInputs = nullptr;
+
+protected:
     // Closing waits for the status reads to end.
     void BeginClose(bool cancel);
 };
