@@ -62,6 +62,7 @@
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/spc/ui/test_graph_dlg.h"
+#include "kalvix/wizard/ui/profile_wizard.h"
 #include "kalvix/wizard/ui/test_profile_wizard.h"
 #include "kalvix/wizard/ui/wave_solder_wizard.h"
 #include "kalvix/comms/ui/reset/reset_screens.h"
@@ -232,6 +233,21 @@ void RegisterCommandRunners(QWidget* mainWindow)
         wizard.SetRunObject(request.testProfile);
         return static_cast<int>(wizard.DoModal());
     });
+    // The reset wizard offers the process set-up and the calibration
+    // offsets as the user's customisation shows them.
+    CCommandRunners::Register<SProfileWizardRequest>([mainWindow](SProfileWizardRequest& request) {
+        CKalvixApp* app = CKalvixApp::GetApp();
+        CCustomizeableFeatures* features = app != nullptr ? app->GetCustomizeableFeatures() : nullptr;
+        CProfileWizard wizard(mainWindow, nullptr, app != nullptr ? app->GetGlobalOptions() : nullptr,
+                              features == nullptr || features->IsFeatureShown(368) != 0,
+                              features == nullptr || features->IsFeatureShown(962) != 0);
+        wizard.m_pProcessFile = request.processFile;
+        const int result = static_cast<int>(wizard.DoModal());
+        request.multipleLoggers = wizard.m_bMultipleLoggers;
+        request.setupName = wizard.m_strProcessFile;
+        request.correctionFile = wizard.m_strCalibrationOffsetFile;
+        return result;
+    });
     // The start-up screen's load-profile wizard downloads into the
     // document's current entry and hands the download settings back.
     CCommandRunners::Register<SLoadProfileWizardRequest>([mainWindow](SLoadProfileWizardRequest& request) {
@@ -361,6 +377,7 @@ void UnregisterCommandRunners()
     CCommandRunners::Unregister<SRunPropertiesRequest>();
     CCommandRunners::Unregister<STestProfileWizardRequest>();
     CCommandRunners::Unregister<SLoadProfileWizardRequest>();
+    CCommandRunners::Unregister<SProfileWizardRequest>();
     CCommandRunners::Unregister<SBoardSetupWizardRequest>();
     CCommandRunners::Unregister<SPredictionWizardRequest>();
     CCommandRunners::Unregister<SWaveSolderWizardRequest>();

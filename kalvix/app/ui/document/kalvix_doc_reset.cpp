@@ -3,6 +3,8 @@
 // programmed, all on the user-interface thread inside its dialogs.
 #include "kalvix/app/ui/kalvix_doc.h"
 
+#include "kalvix/app/command_requests.h"
+#include "kalvix/app/command_runners.h"
 #include "kalvix/app/comms/logger_calibration_records.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/comms_manager_link.h"
@@ -22,6 +24,7 @@
 #include "kalvix/logger/sample_profile.h"
 #include "kalvix/logger/trigger_profile.h"
 #include "kalvix/logger/ui/logger_reset_or_download_completed_dlg.h"
+#include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/oven_pass_fail_parameters.h"
 #include "kalvix/model/recipes/oven_recipe.h"
 #include "kalvix/options/global_options.h"
@@ -293,6 +296,24 @@ int CKalvixDoc::ProgramConnectedLogger(CCommsManager* manager, CLogger* logger)
     CLoggerResetOrDownloadCompletedDlg completed(nullptr, manager, 1, unplug, answer.completion, 0);
     completed.DoModal();
     return IDOK;
+}
+
+void CKalvixDoc::RunProfileWizard()
+{
+    CloseEditTools(TRUE, -1);
+    std::unique_ptr<CProcessFile> file;
+    if (m_options != nullptr && m_options->GetSpecifyOvenProductAndRecipeWhenDownloading())
+        file = std::make_unique<CProcessFile>();
+    SProfileWizardRequest request;
+    request.processFile = file.get();
+    if (CCommandRunners::Run(request).value_or(IDCANCEL) != IDOK)
+        return;
+    // A set-up without its oven is none.
+    if (file && file->GetOven() == nullptr)
+        file.reset();
+    if (m_startLiveSessionAfterReset)
+        m_startLiveSessionAfterReset(request.multipleLoggers, file.release(), request.setupName,
+                                     request.correctionFile);
 }
 
 void CKalvixDoc::ResetLogger()

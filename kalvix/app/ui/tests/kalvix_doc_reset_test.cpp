@@ -2,6 +2,8 @@
 // retries while a USB logger is plugged in, then the connect prompt; the
 // Bluetooth logger chosen once), that it does nothing while busy, and
 // which reset screen serves which logger type.
+#include "kalvix/app/command_requests.h"
+#include "kalvix/app/command_runners.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/comms/layer/comms_manager.h"
@@ -11,7 +13,11 @@
 #include "kalvix/comms/ui/reset/reset_screen_quorlin.h"
 #include "kalvix/comms/ui/reset/reset_screens_vek21.h"
 #include "kalvix/comms/usb/usb_devices.h"
+#include "kalvix/foundation/command_ids.h"
 #include "kalvix/logger/logger_attributes.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/options/global_options.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
@@ -194,6 +200,67 @@ TEST_F(DocumentReset, AReachedLoggerIsProgrammedAndNothingElseRunsMeanwhile)
 // nothing. The screens that edit the logger's oven pass/fail parameters
 // write them back when accepted; a logger that does not take them gets
 // the warning and the reset goes on.
+// The profile wizard command: the wizard gets a process file to fill only
+// with the option; after OK the live session starts with what it chose (a
+// file without an oven is dropped), after a cancel nothing starts.
+TEST_F(DocumentReset, TheProfileWizardStartsTheLiveSessionOnlyAfterOk)
+{
+    CGlobalOptions options;
+    doc.SetOptions(&options);
+    struct SStarted
+    {
+        int multiple = -1;
+        bool withFile = false;
+        std::string setup, correction;
+    };
+    std::vector<SStarted> started;
+    doc.m_startLiveSessionAfterReset = [&](int multiple, CProcessFile* file, const CString& setup,
+                                           const CString& correction) {
+        started.push_back({multiple, file != nullptr, setup.str(), correction.str()});
+        delete file;
+    };
+    const struct
+    {
+        const char* name;
+        int option;
+        int result;
+        bool giveOven;
+        bool expectFile;  // the wizard was handed a file
+        bool started;
+        bool startedWithFile;
+    } cases[] = {
+        {"cancelled", 1, IDCANCEL, true, true, false, false},
+        {"no option", 0, IDOK, false, false, true, false},
+        {"file without oven", 1, IDOK, false, true, true, false},
+        {"file with oven", 1, IDOK, true, true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        started.clear();
+        options.SetSpecifyOvenProductAndRecipeWhenDownloading(c.option);
+        bool handed = false;
+        CScopedCommandRunner<SProfileWizardRequest> wizard([&](SProfileWizardRequest& request) {
+            handed = request.processFile != nullptr;
+            if (request.processFile != nullptr && c.giveOven)
+                request.processFile->SetOven(new COven, TRUE);
+            request.multipleLoggers = 1;
+            request.setupName = "Line 3";
+            request.correctionFile = "offsets.cal";
+            return c.result;
+        });
+        doc.OnCmdMsg(ID_RESET_WIZARD, nullptr);
+        EXPECT_EQ(handed, c.expectFile);
+        ASSERT_EQ(started.size(), c.started ? 1u : 0u);
+        if (c.started) {
+            EXPECT_EQ(started[0].multiple, 1);
+            EXPECT_EQ(started[0].withFile, c.startedWithFile);
+            EXPECT_EQ(started[0].setup, "Line 3");
+            EXPECT_EQ(started[0].correction, "offsets.cal");
+        }
+    }
+    doc.SetOptions(nullptr);
+}
+
 TEST(ResetScreens, EachLoggerTypeHasItsScreenAndCancelRule)
 {
     kalvix::ui::test::App();
