@@ -3,6 +3,8 @@
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/comms/ui/comms_ui_texts.h"
+#include "kalvix/comms/ui/logger_details_grids.h"
+#include "grid/grid.h"
 #include "kalvix/comms/ui/reset/meter_inputs_manager.h"
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/controls/ui/digital_led_static.h"
@@ -326,14 +328,47 @@ BOOL CResetScreenDlg::OnInitDialog()
         SetControlEnabled(IDC_RESET_INTERVAL, false);
         SetControlEnabled(IDC_RESET_INTERVAL_SPIN, false);
     }
-    if (m_bStatusDisplay && m_pComms && m_pComms->GetLoggerObject()) {
+    if (m_bMeterGrid && m_pComms && m_pComms->GetLoggerObject())
+        CreateMeterGrid();
+    if ((m_bStatusDisplay || m_pMeterGrid) && m_pComms && m_pComms->GetLoggerObject()) {
         m_pMeterInputs = new CMeterInputsManager(this);
+        if (m_pMeterGrid)
+            m_pMeterInputs->SetReadingsCallback([this](const CPacketData& readings) { OnMeterReadings(readings); });
         m_pMeterInputs->Start(m_pComms, [this](const CVolatile& status) {
             OnLoggerTemperature(status.GetInternalTemperature()->GetCelsius());
             OnStatusReport(status);
         });
     }
     return TRUE;
+}
+
+// ---- the live readings
+
+void CResetScreenDlg::CreateMeterGrid()
+{
+    const CUnitsFormatter* units = &ResetScreenUnits();
+    m_bVek21Readings = m_nLoggerType == 10 || (m_nLoggerType >= 15 && m_nLoggerType <= 26);
+    m_pMeterGrid = new CGXGrid(this);
+    AddControl(m_pMeterGrid, IDC_RESET_METER_GRID);
+    // Under the status row, above the buttons.
+    if (auto* box = qobject_cast<QVBoxLayout*>(layout()))
+        box->insertWidget(std::max(0, box->count() - 1), m_pMeterGrid);
+    CGlobalOptions* options = GetProgramOptions();
+    const CProbeProfile* profile = m_pResetParameters ? m_pResetParameters->GetProbeProfile() : nullptr;
+    BuildReadingsGrid(m_pMeterGrid, std::max(m_nProbes, 1), m_bVek21Readings,
+                      profile && profile->GetProbeCount() > 0 ? profile : nullptr, units,
+                      options ? options->GetProbeColors() : nullptr);
+    m_pMeterGrid->setMinimumHeight(60);
+}
+
+bool CResetScreenDlg::OnMeterReadings(const CPacketData& readings)
+{
+    if (!m_pMeterGrid || !m_pResetParameters)
+        return false;
+    const CProbeProfile* profile = m_pResetParameters->GetProbeProfile();
+    ShowReadings(m_pMeterGrid, std::max(m_nProbes, 1), readings, m_bVek21Readings,
+                 profile->GetProbeCount() > 0 ? profile : nullptr, &ResetScreenUnits());
+    return true;
 }
 
 // ---- controls

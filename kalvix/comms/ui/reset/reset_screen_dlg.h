@@ -19,6 +19,8 @@
 #include <vector>
 
 class CDigitalLedStatic;
+class CGXGrid;
+class CPacketData;
 class CMeterInputsManager;
 class COvenPassFailParameters;
 class CProbeButtonBank;
@@ -70,6 +72,7 @@ inline constexpr int IDC_RESET_HOT_DATA_ICON = 4735;
 inline constexpr int IDC_RESET_HOT_DATA_TEXT = 4736;
 inline constexpr int IDC_RESET_PASS_FAIL_PICTURE = 5313;
 inline constexpr int IDC_RESET_PASS_FAIL_TEXT = 5314;
+inline constexpr int IDC_RESET_METER_GRID = 5137;
 // The layout of the 21-series screens of one event, and the controls of
 // the screens that switch layouts and edit events.
 inline constexpr UINT IDD_RESET_SCREEN_VANTREL21 = 3070;
@@ -160,6 +163,9 @@ public:
     // The logger's own temperature (degrees C) from a report.
     virtual void OnLoggerTemperature(double celsius);
     void UpdateOverTemperatureWarning();
+    // A record of live readings into the grid; false without one.
+    bool OnMeterReadings(const CPacketData& readings);
+    CGXGrid* GetMeterGrid() const { return m_pMeterGrid; }
     int GetBatteryLevel() const { return m_nBatteryLevel; }
     int GetBatteryType() const { return m_nBatteryType; }
     int GetStatusReports() const { return m_nStatusReports; }
@@ -207,6 +213,8 @@ public:
     int m_bStopTrigger = 0;
     // Show the logger's status while the screen is open.
     int m_bStatusDisplay = 1;
+    // Show the channels' live readings in a grid under the status.
+    int m_bMeterGrid = 0;
     // What Cancel does to the logger's live link: 1 stops it.
     int m_bCancelStopsLogger = 1;
     // Outputs after IDOK.
@@ -297,6 +305,9 @@ private:
     int m_bLoggerTemperatureKnown = 0;
     int m_bOverTempShown = 0;
     CMeterInputsManager* m_pMeterInputs = nullptr;
+    CGXGrid* m_pMeterGrid = nullptr;
+    bool m_bVek21Readings = false;
+    void CreateMeterGrid();
 
 protected:
     // Closing waits for the status reads to end.

@@ -120,6 +120,8 @@ void CResetScreenVantrel11Dlg::CreateProbeButtons(int /*rows*/, int /*perRow*/)
 CResetScreenVantrel21Dlg::CResetScreenVantrel21Dlg(QWidget* parent, ICommsLink* comms, UINT templateId)
     : CResetScreenDlg(templateId, parent, comms)
 {
+    // The channels' live readings are shown while the screen is open.
+    m_bMeterGrid = 1;
 }
 
 BOOL CResetScreenVantrel21Dlg::OnInitDialog()
