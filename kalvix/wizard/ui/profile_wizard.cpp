@@ -326,18 +326,23 @@ int CProfileWizard::CreatePages()
     return 1;
 }
 
-int CProfileWizard::DefineSequence()
+bool CProfileWizard::DeclareSequence(const std::vector<std::pair<int, std::vector<int>>>& lists)
 {
     if (m_pOptions == nullptr)
-        return 0;
-    for (const auto& entry : ProfileWizardSequence(GetSequenceState())) {
+        return false;
+    for (const auto& entry : lists) {
         if (entry.second.empty())
             SetNextPage(entry.first, -1);
         else
             SetNextPageList(entry.first, entry.second);
     }
     SetShowSequenceNumber(0);
-    return 1;
+    return true;
+}
+
+int CProfileWizard::DefineSequence()
+{
+    return DeclareSequence(ProfileWizardSequence(GetSequenceState())) ? 1 : 0;
 }
 
 int CProfileWizard::OnBatteryPageEvent(int event)
@@ -365,6 +370,8 @@ void CProfileWizard::OnCancelWizard()
 {
     CWizardDlgBase* page = GetTargetPage();
     if (page != nullptr && page->CanCancel() != 1)
+        return;
+    if (!ConfirmCancel())
         return;
     CWizard::OnCancel();
 }

@@ -48,8 +48,9 @@ public:
     int CreatePages() override;
     int DefineSequence() override;
     void OnCommand(UINT id) override;
-    // Cancel ends the wizard only when the shown page agrees.
-    virtual void OnCancelWizard();
+    // Cancel ends the wizard only when the shown page agrees (and the
+    // wizard's own confirmation, where it has one).
+    void OnCancelWizard();
     // The battery page's leave event (1): the further loggers of a
     // multiple-logger run take the first logger's logging mode.
     int OnBatteryPageEvent(int event);
@@ -83,6 +84,9 @@ protected:
     CProfileWizard(QWidget* parent, ICommsLink* comms, CGlobalOptions* options, bool processSetupFeature,
                    bool calibrationOffsetFeature, int pageCapacity);
     void ReadOptionFlags();
+    // The successor lists into the framework; false without options.
+    bool DeclareSequence(const std::vector<std::pair<int, std::vector<int>>>& lists);
+    virtual bool ConfirmCancel() { return true; }
     // The logger object afresh on the port set up; the Bluetooth devices
     // remembered, each offered; false without a link or options.
     bool PrepareLogger();

@@ -206,26 +206,12 @@ int CResetAndDownloadWizard::CreatePages()
 
 int CResetAndDownloadWizard::DefineSequence()
 {
-    if (m_pOptions == nullptr)
-        return 0;
-    for (const auto& entry : ResetAndDownloadSequence(GetResetAndDownloadState())) {
-        if (entry.second.empty())
-            SetNextPage(entry.first, -1);
-        else
-            SetNextPageList(entry.first, entry.second);
-    }
-    SetShowSequenceNumber(0);
-    return 1;
+    return DeclareSequence(ResetAndDownloadSequence(GetResetAndDownloadState())) ? 1 : 0;
 }
 
-void CResetAndDownloadWizard::OnCancelWizard()
+bool CResetAndDownloadWizard::ConfirmCancel()
 {
-    CWizardDlgBase* page = GetTargetPage();
-    if (page != nullptr && page->CanCancel() != 1)
-        return;
-    if (m_bRunFileCreated &&
-        AfxMessageBox(LoadWizardString(reset_and_download_wizard::kCancelAfterDownload), MB_YESNO | MB_ICONQUESTION) !=
-            IDYES)
-        return;
-    CWizard::OnCancel();
+    return !m_bRunFileCreated ||
+           AfxMessageBox(LoadWizardString(reset_and_download_wizard::kCancelAfterDownload),
+                         MB_YESNO | MB_ICONQUESTION) == IDYES;
 }

@@ -50,12 +50,14 @@ public:
 
     int CreatePages() override;
     int DefineSequence() override;
-    // A run already downloaded is lost only when the user agrees.
-    void OnCancelWizard() override;
 
     SResetAndDownloadSequenceState GetResetAndDownloadState() const;
 
     int m_iWizardKind = 16;
     int m_bRunFileCreated = 0;
     int m_nCurrentLoggerIndex = 0;
+
+protected:
+    // A run already downloaded is lost only when the user agrees.
+    bool ConfirmCancel() override;
 };

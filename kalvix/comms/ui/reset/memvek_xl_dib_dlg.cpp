@@ -1,6 +1,10 @@
 #include "kalvix/comms/ui/reset/memvek_xl_dib_dlg.h"
 
+#include "kalvix/comms/ui/reset/reset_screen_dlg.h"
+
 #include <QComboBox>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -14,6 +18,28 @@ constexpr int kDibLeastChannels = 8;
 constexpr int kDibMostChannels = 16;
 
 } // namespace
+
+QGroupBox* MakeMemvekXlChannelGroup(CDialog& dialog, std::function<void(int id)> radio, std::function<void()> dib)
+{
+    auto* channels = new QGroupBox(QStringLiteral("Channels"), &dialog);
+    auto* row = new QHBoxLayout(channels);
+    const struct {
+        int id;
+        const char* text;
+    } radios[] = {{IDC_RESET_XL_FOUR, "4"}, {IDC_RESET_XL_SIX, "6"}, {IDC_RESET_XL_EIGHT, "8"}, {IDC_RESET_XL_DIB, "DIB"}};
+    for (const auto& entry : radios) {
+        auto* button = new QRadioButton(QString::fromLatin1(entry.text), channels);
+        dialog.AddControl(button, entry.id);
+        row->addWidget(button);
+        const int id = entry.id;
+        QObject::connect(button, &QRadioButton::clicked, &dialog, [radio, id] { radio(id); });
+    }
+    auto* setup = new QPushButton(QStringLiteral("DIB set-up..."), channels);
+    dialog.AddControl(setup, IDC_RESET_XL_DIB_SETUP);
+    row->addWidget(setup);
+    QObject::connect(setup, &QPushButton::clicked, &dialog, std::move(dib));
+    return channels;
+}
 
 CMemvekXlDibDialog::CMemvekXlDibDialog(QWidget* parent, int channels)
     : CDialog(IDD_MEMVEK_XL_DIB, parent), m_nTotal(NearestDibTotal(channels))
@@ -40,17 +66,7 @@ BOOL CMemvekXlDibDialog::OnInitDialog()
     AddControl(total, IDC_MEMVEK_XL_DIB_TOTAL);
     row->addWidget(total);
     layout->addLayout(row);
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    AddControl(ok, IDOK);
-    AddControl(cancel, IDCANCEL);
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+    AddResetOkCancelRow(*this, layout);
     return TRUE;
 }
 

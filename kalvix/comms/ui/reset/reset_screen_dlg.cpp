@@ -92,6 +92,52 @@ const CUnitsFormatter& ResetScreenUnits()
 
 } // namespace
 
+void AddResetIntervalRow(CDialog& dialog, QBoxLayout* layout, std::function<void()> leave,
+                         std::function<void()> typed, std::function<void(int)> spin)
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Sample interval"), &dialog));
+    auto* interval = new QLineEdit(&dialog);
+    dialog.AddControl(interval, IDC_RESET_INTERVAL);
+    row->addWidget(interval);
+    auto* arrows = new QWidget(&dialog);
+    dialog.AddControl(arrows, IDC_RESET_INTERVAL_SPIN);
+    auto* arrowLayout = new QVBoxLayout(arrows);
+    arrowLayout->setContentsMargins(0, 0, 0, 0);
+    arrowLayout->setSpacing(0);
+    auto* up = new QToolButton(arrows);
+    up->setArrowType(Qt::UpArrow);
+    auto* down = new QToolButton(arrows);
+    down->setArrowType(Qt::DownArrow);
+    arrowLayout->addWidget(up);
+    arrowLayout->addWidget(down);
+    row->addWidget(arrows);
+    auto* unit = new QLabel(QStringLiteral("s"), &dialog);
+    dialog.AddControl(unit, IDC_RESET_INTERVAL_UNIT);
+    row->addWidget(unit);
+    layout->addLayout(row);
+    QObject::connect(up, &QToolButton::clicked, &dialog, [spin] { spin(+1); });
+    QObject::connect(down, &QToolButton::clicked, &dialog, [spin] { spin(-1); });
+    QObject::connect(interval, &QLineEdit::editingFinished, &dialog, std::move(leave));
+    QObject::connect(interval, &QLineEdit::textEdited, &dialog, [typed] { typed(); });
+}
+
+void AddResetOkCancelRow(CDialog& dialog, QBoxLayout* layout)
+{
+    auto* buttons = new QHBoxLayout;
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
+    dialog.AddControl(ok, IDOK);
+    dialog.AddControl(cancel, IDCANCEL);
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    CDialog* target = &dialog;
+    QObject::connect(ok, &QPushButton::clicked, &dialog, [target] { target->OnOK(); });
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, [target] { target->OnCancel(); });
+}
+
 CString FormatResetInterval(long long milliseconds)
 {
     char text[40];
@@ -155,29 +201,8 @@ void CResetScreenDlg::BuildControls()
         AddControl(control, id);
         return control;
     };
-    auto* intervalRow = new QHBoxLayout;
-    intervalRow->addWidget(new QLabel(QStringLiteral("Sample interval"), this));
-    auto* interval = new QLineEdit(this);
-    add(interval, IDC_RESET_INTERVAL);
-    intervalRow->addWidget(interval);
-    auto* spin = new QWidget(this);
-    add(spin, IDC_RESET_INTERVAL_SPIN);
-    auto* spinLayout = new QVBoxLayout(spin);
-    spinLayout->setContentsMargins(0, 0, 0, 0);
-    spinLayout->setSpacing(0);
-    auto* up = new QToolButton(spin);
-    up->setArrowType(Qt::UpArrow);
-    auto* down = new QToolButton(spin);
-    down->setArrowType(Qt::DownArrow);
-    spinLayout->addWidget(up);
-    spinLayout->addWidget(down);
-    intervalRow->addWidget(spin);
-    intervalRow->addWidget(add(new QLabel(QStringLiteral("s"), this), IDC_RESET_INTERVAL_UNIT));
-    layout->addLayout(intervalRow);
-    connect(up, &QToolButton::clicked, this, [this] { OnIntervalSpin(+1); });
-    connect(down, &QToolButton::clicked, this, [this] { OnIntervalSpin(-1); });
-    connect(interval, &QLineEdit::editingFinished, this, [this] { ReadIntervalEdit(); });
-    connect(interval, &QLineEdit::textEdited, this, [this] { OnIntervalEditChange(); });
+    AddResetIntervalRow(*this, layout, [this] { ReadIntervalEdit(); }, [this] { OnIntervalEditChange(); },
+                        [this](int delta) { OnIntervalSpin(delta); });
 
     auto* modes = new QGroupBox(QStringLiteral("Logging mode"), this);
     auto* modeLayout = new QVBoxLayout(modes);
@@ -289,17 +314,7 @@ void CResetScreenDlg::BuildControls()
     ShowControl(IDC_RESET_PASS_FAIL_TEXT, false);
     layout->addLayout(passFailRow);
 
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    add(ok, IDOK);
-    add(cancel, IDCANCEL);
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+    AddResetOkCancelRow(*this, layout);
 }
 
 BOOL CResetScreenDlg::OnInitDialog()

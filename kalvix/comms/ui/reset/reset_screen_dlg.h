@@ -16,6 +16,7 @@
 #include "platform/afx/datetime.h"
 #include "platform/ui/dialog.h"
 
+#include <functional>
 #include <vector>
 
 class CDigitalLedStatic;
@@ -313,6 +314,16 @@ protected:
     // Closing waits for the status reads to end.
     void BeginClose(bool cancel);
 };
+
+class QBoxLayout;
+// The interval row of a reset screen: its edit (1318), the spin's two
+// arrows (1407) and its unit (1381); leave runs on leaving the edit, typed
+// on each change, spin with +1 or -1 on each click.
+void AddResetIntervalRow(CDialog& dialog, QBoxLayout* layout, std::function<void()> leave,
+                         std::function<void()> typed, std::function<void(int)> spin);
+// OK and Cancel at the right of a row, wired to the dialog's OnOK and
+// OnCancel.
+void AddResetOkCancelRow(CDialog& dialog, QBoxLayout* layout);
 
 // The interval as the screens show it: seconds with up to three decimals.
 CString FormatResetInterval(long long milliseconds);

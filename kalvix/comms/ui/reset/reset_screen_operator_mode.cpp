@@ -133,31 +133,8 @@ void CResetScreenOperatorMode::CheckOnly(int id)
 void CResetScreenOperatorMode::BuildControls()
 {
     auto* layout = new QVBoxLayout(this);
-    auto* intervalRow = new QHBoxLayout;
-    intervalRow->addWidget(new QLabel(QStringLiteral("Sample interval"), this));
-    auto* interval = new QLineEdit(this);
-    AddControl(interval, IDC_RESET_INTERVAL);
-    intervalRow->addWidget(interval);
-    auto* spin = new QWidget(this);
-    AddControl(spin, IDC_RESET_INTERVAL_SPIN);
-    auto* arrows = new QVBoxLayout(spin);
-    arrows->setContentsMargins(0, 0, 0, 0);
-    arrows->setSpacing(0);
-    auto* up = new QToolButton(spin);
-    up->setArrowType(Qt::UpArrow);
-    auto* down = new QToolButton(spin);
-    down->setArrowType(Qt::DownArrow);
-    arrows->addWidget(up);
-    arrows->addWidget(down);
-    intervalRow->addWidget(spin);
-    auto* unit = new QLabel(this);
-    AddControl(unit, IDC_RESET_INTERVAL_UNIT);
-    intervalRow->addWidget(unit);
-    layout->addLayout(intervalRow);
-    connect(up, &QToolButton::clicked, this, [this] { OnIntervalSpin(+1); });
-    connect(down, &QToolButton::clicked, this, [this] { OnIntervalSpin(-1); });
-    connect(interval, &QLineEdit::editingFinished, this, [this] { OnIntervalKillFocus(); });
-    connect(interval, &QLineEdit::textEdited, this, [this] { OnIntervalChange(); });
+    AddResetIntervalRow(*this, layout, [this] { OnIntervalKillFocus(); }, [this] { OnIntervalChange(); },
+                        [this](int delta) { OnIntervalSpin(delta); });
 
     auto* start = new QGroupBox(QStringLiteral("Start"), this);
     auto* grid = new QGridLayout(start);
@@ -176,24 +153,8 @@ void CResetScreenOperatorMode::BuildControls()
     }
     layout->addWidget(start);
 
-    auto* channels = new QGroupBox(QStringLiteral("Channels"), this);
-    auto* channelRow = new QHBoxLayout(channels);
-    const struct {
-        int id;
-        const char* text;
-    } channelRadios[] = {{IDC_RESET_XL_FOUR, "4"}, {IDC_RESET_XL_SIX, "6"}, {IDC_RESET_XL_EIGHT, "8"},
-                         {IDC_RESET_XL_DIB, "DIB"}};
-    for (const auto& entry : channelRadios) {
-        auto* radio = new QRadioButton(QString::fromLatin1(entry.text), channels);
-        AddControl(radio, entry.id);
-        channelRow->addWidget(radio);
-        const int id = entry.id;
-        connect(radio, &QRadioButton::clicked, this, [this, id] { OnChannelRadio(id); });
-    }
-    auto* setup = new QPushButton(QStringLiteral("DIB set-up..."), channels);
-    AddControl(setup, IDC_RESET_XL_DIB_SETUP);
-    channelRow->addWidget(setup);
-    connect(setup, &QPushButton::clicked, this, [this] { OnDibSetup(); });
+    QGroupBox* channels =
+        MakeMemvekXlChannelGroup(*this, [this](int id) { OnChannelRadio(id); }, [this] { OnDibSetup(); });
     channels->setVisible(m_nLoggerType == 7);
     layout->addWidget(channels);
 
@@ -225,17 +186,7 @@ void CResetScreenOperatorMode::BuildControls()
     connect(sixteen, &QCheckBox::clicked, this, [this] { ApplyLimitsAndShowDuration(); });
     layout->addWidget(sixteen);
 
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    AddControl(ok, IDOK);
-    AddControl(cancel, IDCANCEL);
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+    AddResetOkCancelRow(*this, layout);
 }
 
 // ---- opening

@@ -385,23 +385,8 @@ BOOL CResetScreenMemvekXL::OnInitDialog()
         m_pResetParameters->SetProbeProfile(profile);
         m_nProbes = wanted;
     }
-    auto* channels = new QGroupBox(QStringLiteral("Channels"), this);
-    auto* row = new QHBoxLayout(channels);
-    const struct {
-        int id;
-        const char* text;
-    } radios[] = {{IDC_RESET_XL_FOUR, "4"}, {IDC_RESET_XL_SIX, "6"}, {IDC_RESET_XL_EIGHT, "8"}, {IDC_RESET_XL_DIB, "DIB"}};
-    for (const auto& entry : radios) {
-        auto* radio = new QRadioButton(QString::fromLatin1(entry.text), channels);
-        AddControl(radio, entry.id);
-        row->addWidget(radio);
-        const int id = entry.id;
-        connect(radio, &QRadioButton::clicked, this, [this, id] { OnChannelRadio(id); });
-    }
-    auto* setup = new QPushButton(QStringLiteral("DIB set-up..."), channels);
-    AddControl(setup, IDC_RESET_XL_DIB_SETUP);
-    row->addWidget(setup);
-    connect(setup, &QPushButton::clicked, this, [this] { OnDibSetup(); });
+    QGroupBox* channels =
+        MakeMemvekXlChannelGroup(*this, [this](int id) { OnChannelRadio(id); }, [this] { OnDibSetup(); });
     if (auto* box = qobject_cast<QVBoxLayout*>(layout()))
         box->insertWidget(1, channels);
     SetChannelCount(m_nProbes);

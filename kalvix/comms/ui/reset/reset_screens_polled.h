@@ -8,6 +8,7 @@
 // they write the logger object's reset parameters in place.
 #pragma once
 
+#include "kalvix/comms/ui/reset/memvek_xl_dib_dlg.h"
 #include "kalvix/comms/ui/reset/reset_screen_dlg.h"
 
 class CGXGrid;
@@ -15,11 +16,6 @@ class CGXGrid;
 inline constexpr UINT IDD_RESET_SCREEN_TVEK = 2479;
 inline constexpr UINT IDD_RESET_SCREEN_MEMVEK_XL = 3017;
 inline constexpr int IDC_RESET_TVEK_GRID = 2220;
-inline constexpr int IDC_RESET_XL_FOUR = 3015;
-inline constexpr int IDC_RESET_XL_SIX = 4653;
-inline constexpr int IDC_RESET_XL_EIGHT = 4654;
-inline constexpr int IDC_RESET_XL_DIB = 4652;
-inline constexpr int IDC_RESET_XL_DIB_SETUP = 4651;
 
 // What the twins share: the range check on OK, the status shown as battery
 // text and bar, the start of one condition, one interval for all probes.

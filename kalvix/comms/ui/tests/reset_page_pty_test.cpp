@@ -291,14 +291,23 @@ TEST_F(ResetPageOnPty, ALoggerIsProgrammedFromItsResetScreen)
 {
     struct Case {
         const char* persona;
+        const char* cmType;  // the CM persona's logger type; null: its own
         int type;
         const char* programmedCommand;  // as the simulator's log names it
         bool readsBack;
     };
-    const Case cases[] = {{"vek21-16", 16, "MODE", true}, {"cm", 8, "CM:", true}};
+    // The TVEK (2) chooses its probes in a grid, the MemvekXL (7) on its
+    // channel buttons; both keep their own status display.
+    const Case cases[] = {{"vek21-16", nullptr, 16, "MODE", true},
+                          {"cm", nullptr, 8, "CM:", true},
+                          {"cm", "2", 2, "CM:", true},
+                          {"cm", "7", 7, "CM:", true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.persona);
-        StartSimulator({"--persona", c.persona});
+        SCOPED_TRACE(c.type);
+        if (c.cmType != nullptr)
+            StartSimulator({"--persona", c.persona, "--cm-type", c.cmType});
+        else
+            StartSimulator({"--persona", c.persona});
         host.settings.lookForVek21First = std::string(c.persona) != "cm" ? 1 : 0;
         CCommsManager manager(0, &host);
         manager.ConfigurePort();
@@ -318,9 +327,14 @@ TEST_F(ResetPageOnPty, ALoggerIsProgrammedFromItsResetScreen)
         emit interval->editingFinished();
         screen->GetDlgItemAs<QRadioButton>(IDC_RESET_START_RISE)->click();
         screen->GetDlgItemAs<QLineEdit>(IDC_RESET_START_RISE_LEVEL)->setText(QStringLiteral("120"));
-        ASSERT_NE(screen->GetProbeButtons(), nullptr);
-        screen->GetProbeButtons()->GetButton(2)->SetState(CEnhancedButton::StateLatched);
-        screen->OnProbeButtonNotify();
+        if (auto* tvek = dynamic_cast<CResetScreenTVEK*>(screen.get())) {
+            tvek->GetGrid()->SetProbeButtonState(3, 0, GX_PROBE_OFF);
+            tvek->OnGridClick(3, 0);
+        } else {
+            ASSERT_NE(screen->GetProbeButtons(), nullptr);
+            screen->GetProbeButtons()->GetButton(2)->SetState(CEnhancedButton::StateLatched);
+            screen->OnProbeButtonNotify();
+        }
         screen->OnOK();
         ASSERT_EQ(screen->GetEndCode(), IDOK);
         EXPECT_EQ(screen->m_programmedInterval, 2000);
@@ -356,72 +370,6 @@ TEST_F(ResetPageOnPty, ALoggerIsProgrammedFromItsResetScreen)
             EXPECT_EQ(start->GetTriggerQuantity(0)->GetTriggerType(), 1);
             EXPECT_NEAR(start->GetTriggerQuantity(0)->GetTriggerLevel(), 120.0, 0.5);
         }
-        simulator.reset();
-    }
-}
-
-// The CM loggers with screens of their own (a probe grid on the TVEK,
-// channel buttons on the MemvekXL) are programmed the same way and read
-// back by a fresh logger object.
-TEST_F(ResetPageOnPty, ACmLoggerIsProgrammedFromItsOwnScreen)
-{
-    for (const int type : {2, 7}) {
-        SCOPED_TRACE(type);
-        StartSimulator({"--persona", "cm", "--cm-type", std::to_string(type)});
-        host.settings.lookForVek21First = 0;
-        CCommsManager manager(0, &host);
-        manager.ConfigurePort();
-        {
-            CResetLoggerProgressDlg identify(nullptr, manager.GetCommsLink(), {.pageMode = false, .identifyOnly = true});
-            identify.EnsureInitialised();
-            identify.RunReset();
-            ASSERT_EQ(identify.HasFinished(), 1);
-        }
-        ASSERT_EQ(manager.GetLogger()->GetCapabilities()->GetAttributes()->GetLoggerType(), type);
-        std::unique_ptr<CResetScreenDlg> screen = CreateResetScreen(nullptr, manager.GetCommsLink());
-        ASSERT_NE(screen, nullptr);
-        screen->EnsureInitialised();
-        auto* interval = screen->GetDlgItemAs<QLineEdit>(IDC_RESET_INTERVAL);
-        interval->setText(QStringLiteral("4"));
-        emit interval->editingFinished();
-        screen->GetDlgItemAs<QRadioButton>(IDC_RESET_START_RISE)->click();
-        screen->GetDlgItemAs<QLineEdit>(IDC_RESET_START_RISE_LEVEL)->setText(QStringLiteral("120"));
-        if (auto* tvek = dynamic_cast<CResetScreenTVEK*>(screen.get())) {
-            tvek->GetGrid()->SetProbeButtonState(3, 0, GX_PROBE_OFF);
-            tvek->OnGridClick(3, 0);
-        } else {
-            ASSERT_NE(screen->GetProbeButtons(), nullptr);
-            screen->GetProbeButtons()->GetButton(2)->SetState(CEnhancedButton::StateLatched);
-            screen->OnProbeButtonNotify();
-        }
-        screen->OnOK();
-        ASSERT_EQ(screen->GetEndCode(), IDOK);
-        const std::size_t before = log.Lines().size();
-        CResetLoggerProgressDlg program(nullptr, manager.GetCommsLink(), {.pageMode = false});
-        program.EnsureInitialised();
-        program.RunReset();
-        EXPECT_EQ(program.HasFinished(), 1);
-        EXPECT_EQ(program.GetRetryPanel(), nullptr);
-        const std::vector<std::string> lines = log.Lines();
-        bool programmed = false;
-        for (std::size_t i = before; i < lines.size(); ++i)
-            programmed = programmed || lines[i].find("CM:") != std::string::npos;
-        EXPECT_TRUE(programmed);
-        CCommsManager fresh(0, &host);
-        fresh.ConfigurePort();
-        ASSERT_EQ(fresh.GetLogger()->ReadLoggerDetails(CString()), 1);
-        const CResetParameters* back = fresh.GetLogger()->GetResetParameters();
-        const CProbeSampleIntervals* first = back->GetSampleProfile()->GetProbeSampleIntervals(0);
-        ASSERT_NE(first, nullptr);
-        EXPECT_EQ(first->GetInterval(0)->GetInterval().GetMilliseconds(), 4000);
-        ASSERT_GT(back->GetProbeProfile()->GetProbeCount(), 2);
-        EXPECT_FALSE(back->GetProbeProfile()->GetProbe(2)->IsIntervalMaskBitSet(0));
-        EXPECT_TRUE(back->GetProbeProfile()->GetProbe(1)->IsIntervalMaskBitSet(0));
-        const CTriggerDefinitions* start = back->GetTriggerProfile()->GetTriggerDefinitions(0);
-        ASSERT_NE(start, nullptr);
-        ASSERT_GT(start->GetCount(), 0);
-        EXPECT_EQ(start->GetTriggerQuantity(0)->GetTriggerType(), 1);
-        EXPECT_NEAR(start->GetTriggerQuantity(0)->GetTriggerLevel(), 120.0, 0.5);
         simulator.reset();
     }
 }
