@@ -4,6 +4,7 @@
 #include "kalvix/comms/ui/comms_wizard.h"
 #include "kalvix/comms/ui/download_logger_progress_dlg.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
+#include "kalvix/comms/ui/reset/telemetry_mode_page.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/wizard/ui/wizard_inform_download_page.h"
 #include "kalvix/wizard/ui/wizard_instructions_dlg.h"

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "kalvix/wizard/ui/profile_wizard.h"
+#include "kalvix/wizard/ui/wizard_dlg_base.h"
 
 inline constexpr UINT IDD_RESET_AND_DOWNLOAD_INTRODUCTION = 5222;
 

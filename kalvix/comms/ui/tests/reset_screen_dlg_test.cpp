@@ -976,8 +976,10 @@ TEST_F(ResetScreen, TheLiveReadingsGridShowsEachRecord)
         readings.AddReading(value);
     EXPECT_TRUE(screen->OnMeterReadings(readings));
     std::vector<std::string> cells;
-    for (ROWCOL row = 0; row <= grid->GetRowCount(); ++row)
-        for (ROWCOL col = 0; col <= grid->GetColCount(); ++col)
+    const auto rows = static_cast<ROWCOL>(grid->GetRowCount());
+    const auto cols = static_cast<ROWCOL>(grid->GetColCount());
+    for (ROWCOL row = 0; row <= rows; ++row)
+        for (ROWCOL col = 0; col <= cols; ++col)
             cells.push_back(grid->GetValueRowCol(row, col).str());
     for (const char* expected : {"123.4", "56.7", "89.1", "20.5"})
         EXPECT_NE(std::find_if(cells.begin(), cells.end(),
