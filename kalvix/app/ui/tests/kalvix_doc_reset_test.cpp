@@ -8,6 +8,13 @@
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
+#include "kalvix/options/program_options.h"
+#include "kalvix/logger/sample_profile.h"
+#include "kalvix/logger/reset_parameters.h"
+#include "kalvix/logger/probe_profile.h"
+#include "kalvix/logger/probe.h"
+#include "kalvix/logger/logger_capabilities.h"
+#include "kalvix/comms/layer/comms_manager_link.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/comms/ui/reset/reset_screen_dlg.h"
 #include "kalvix/comms/ui/reset/reset_screen_quorlin.h"
@@ -336,6 +343,50 @@ TEST(ResetScreens, EachLoggerTypeHasItsScreenAndCancelRule)
             if (c.type == 2 || c.type == 3 || c.type == 7)
                 EXPECT_EQ(answer.mainsAnswer, 1) << "the CM screens never ask about the mains rejection";
         }
+    }
+}
+
+// What the CM screens edit reaches the logger object the reset programs
+// (the document copies it in after setting the port up again); their
+// interval becomes the live interval and no live session follows.
+TEST(ResetScreens, TheCmScreensEditsReachTheLoggerObjectThatProgramsTheReset)
+{
+    kalvix::ui::test::App();
+    CGlobalOptions options;
+    CScopedProgramOptions scope(&options);
+    CFakeCommsHost host;
+    for (const int type : {2, 7}) {
+        SCOPED_TRACE(type);
+        CCommsManager manager(0, &host);
+        CLogger* logger = manager.GetLogger();
+        logger->GetCapabilities()->GetAttributes()->SetLoggerType(type);
+        CProbeProfile probes;
+        for (int i = 0; i < 4; ++i) {
+            CProbe probe;
+            probe.SetIntervalMask(1);
+            probes.AddProbe(probe);
+        }
+        logger->GetResetParameters()->SetProbeProfile(probes);
+        CCommsManagerLink link(&manager);
+        kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
+            auto* screen = dynamic_cast<CResetScreenDlg*>(&dialog);
+            if (screen == nullptr)
+                return IDCANCEL;
+            screen->SetDlgItemText(IDC_RESET_INTERVAL, CString("4"));
+            screen->OnOK();
+            return screen->GetEndCode();
+        });
+        CKalvixDoc doc;
+        const CKalvixDoc::SResetScreenAnswer answer =
+            doc.ShowResetScreen(type, &link, logger->GetCapabilities()->GetAttributes());
+        ASSERT_EQ(answer.accepted, 1);
+        EXPECT_EQ(answer.liveNow + answer.liveLater, 0);
+        EXPECT_EQ(doc.GetLiveSampleInterval(), 4000);
+        const CResetParameters* programmed = manager.GetLogger()->GetResetParameters();
+        ASSERT_EQ(programmed->GetSampleProfile()->GetCount(), 1);
+        EXPECT_EQ(programmed->GetSampleProfile()->GetProbeSampleIntervals(0)->GetInterval(0)->GetInterval(),
+                  CMilliseconds(4000));
+        EXPECT_EQ(programmed->GetProbeProfile()->GetProbeCount(), 4);
     }
 }
 
