@@ -186,6 +186,28 @@ TEST_F(PolledResetScreen, TheIntervalIsRaisedOnLeavingAndRefusedOnOk)
     }
 }
 
+// One spin click is a tenth of a second, inside the range.
+TEST_F(PolledResetScreen, TheSpinStepsATenthOfASecondInsideTheRange)
+{
+    const struct {
+        int type;
+        long long start;
+        int delta;
+        long long expected;
+    } cases[] = {
+        {2, 2000, +1, 2100}, {2, 2000, -1, 2000}, {7, 500, -1, 500}, {7, 900, +1, 1000}, {7, 3600000, +1, 3600000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " from " << c.start << " by " << c.delta);
+        Logger(c.type, 4, 4, c.start);
+        auto screen = Screen();
+        const QList<QToolButton*> arrows = screen->GetDlgItem(IDC_RESET_INTERVAL_SPIN)->findChildren<QToolButton*>();
+        ASSERT_EQ(arrows.size(), 2);
+        arrows[c.delta > 0 ? 0 : 1]->click();
+        EXPECT_EQ(screen->GetSampleInterval(), c.expected);
+    }
+}
+
 TEST_F(PolledResetScreen, ADefaultIntervalFromTheOptionsIsTheLeastAndCannotBeEdited)
 {
     options.SetUseDefaultSampleInterval(1);
