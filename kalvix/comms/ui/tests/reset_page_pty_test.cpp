@@ -11,6 +11,7 @@
 #include "kalvix/comms/transport/serial_port.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
 #include "kalvix/comms/ui/reset/reset_screens.h"
+#include "kalvix/comms/ui/reset/meter_inputs_manager.h"
 #include "kalvix/comms/ui/reset/reset_screens_polled.h"
 #include "grid/grid.h"
 #include "kalvix/controls/ui/probe_button.h"
@@ -372,6 +373,42 @@ TEST_F(ResetPageOnPty, ALoggerIsProgrammedFromItsResetScreen)
         }
         simulator.reset();
     }
+}
+
+// While the Vantrel 21 screen is open each status poll also asks for the
+// channels' live readings, which fill its grid.
+TEST_F(ResetPageOnPty, TheResetScreenShowsTheLoggersLiveReadings)
+{
+    StartSimulator({"--persona", "vek21-16"});
+    CCommsManager manager(0, &host);
+    manager.ConfigurePort();
+    {
+        CResetLoggerProgressDlg identify(nullptr, manager.GetCommsLink(), {.pageMode = false, .identifyOnly = true});
+        identify.EnsureInitialised();
+        identify.RunReset();
+        ASSERT_EQ(identify.HasFinished(), 1);
+    }
+    std::unique_ptr<CResetScreenDlg> screen = CreateResetScreen(nullptr, manager.GetCommsLink());
+    ASSERT_NE(screen, nullptr);
+    screen->EnsureInitialised();
+    CGXGrid* grid = screen->GetMeterGrid();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_NE(screen->GetMeterInputs(), nullptr);
+    const auto filled = [grid] {
+        const auto rows = static_cast<ROWCOL>(grid->GetRowCount());
+        const auto cols = static_cast<ROWCOL>(grid->GetColCount());
+        int cells = 0;
+        for (ROWCOL row = 1; row <= rows; ++row)
+            for (ROWCOL col = 0; col <= cols; ++col)
+                cells += grid->GetValueRowCol(row, col).IsEmpty() ? 0 : 1;
+        return cells;
+    };
+    const int before = filled();
+    EXPECT_TRUE(screen->GetMeterInputs()->Poll());
+    for (int i = 0; i < 50 && filled() == before; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_GT(filled(), before);
+    screen->OnCancel();
 }
 
 } // namespace
