@@ -459,6 +459,15 @@ struct SResetAndDownloadWizardRequest
     CString correctionFile{};
     int chosenItem = 0;            // the download added the current entry
 };
+// The profile wizard (reset wizard) on the process file it fills (null:
+// none asked for); its outputs after IDOK.
+struct SProfileWizardRequest
+{
+    CProcessFile* processFile = nullptr;
+    int multipleLoggers = 0;
+    CString setupName{};
+    CString correctionFile{};
+};
 // The page that finishes a download after a profile load (saving the run
 // on the way); savedRun when it saved the run.
 struct SDownloadWizardPageRequest

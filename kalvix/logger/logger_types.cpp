@@ -1,5 +1,7 @@
 #include "kalvix/logger/logger_types.h"
 
+#include <initializer_list>
+
 namespace {
 
 bool LoggerTypeInRange(int type, int first, int last)
@@ -184,5 +186,33 @@ void GetMemoryDumpRegion(unsigned& length, unsigned& start, int type, int fwMajo
         break;
     default:
         break;
+    }
+}
+
+int GetSupportedProbeCount(int type, int count)
+{
+    const auto keep = [count](std::initializer_list<int> kept, int otherwise) {
+        for (int n : kept)
+            if (n == count)
+                return count;
+        return otherwise;
+    };
+    switch (type) {
+    case 2: return keep({8}, 10);
+    case 3: return 8;
+    case 7: return count >= 4 && count <= 16 ? count : 6;
+    case 8: return keep({3, 4, 6}, 6);
+    case 9: return 10;
+    case 10: return keep({6, 10}, 10);
+    case 11: return 5;
+    case 14: case 20: return 4;
+    case 15: return keep({6, 8}, 10);
+    case 16: return keep({4, 6, 10, 12}, 12);
+    case 18: case 24: return keep({4, 6}, 6);
+    case 19: return 64;
+    case 22: return 12;
+    case 23: case 26: return keep({10, 20}, 20);
+    case 25: return keep({6, 12}, 12);
+    default: return 6;
     }
 }

@@ -47,6 +47,9 @@ bool IsFirmwareAtLeast6(int type, double version);
 // The memory capacity (readings per channel set) of a type when the logger
 // gives none. Probe counts are 0 or more.
 int GetDefaultMemoryCapacity(int type, int probeCount);
+// A probe count the type supports: the count itself when the type has it,
+// else the type's usual count (types 9 and 19 always 10 and 64).
+int GetSupportedProbeCount(int type, int count);
 
 // Memory regions a logger's memory dump reads when the logger names none.
 enum EMemoryDumpRegion {

@@ -37,7 +37,7 @@ int CorrectStartTriggerType(int loggerType, int triggerType, bool externalTrigge
 
 STriggerLevelRange GetTriggerLevelRange(int loggerType, bool stopCondition)
 {
-    if (!stopCondition && (loggerType == 11 || loggerType == 18 || loggerType == 24))
+    if (!stopCondition && (loggerType == 2 || loggerType == 3 || loggerType == 11 || loggerType == 18 || loggerType == 24))
         return {0, 1750};
     return {};
 }

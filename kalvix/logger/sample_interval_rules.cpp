@@ -342,3 +342,29 @@ long long StepProbePageInterval(int loggerType, long long interval, int delta)
         return interval + (delta < 0 ? -kIntervalTenth : kIntervalTenth);
     return StepSampleInterval(loggerType, interval, delta);
 }
+
+SSampleIntervalRange GetOperatorModeIntervalRange(const SOperatorModeIntervalInput& input)
+{
+    const int type = input.loggerType;
+    switch (type) {
+    case 2: case 3: return {2000, 3600000};
+    case 7: return {500, 3600000};
+    case 9: return {input.selectedProbes >= 10 ? 200 : 100, 3600000};
+    case 10: return {input.twoCellSelected ? 2000 : 500, 3276000};
+    case 15: case 21: case 23: case 26: return {GetMultiTriggerLeastInterval(input.selectedProbes), 3000000};
+    case 16: case 17: case 20: case 25: return {50, 600000};
+    case 18: case 24: return {500, 3000000};
+    case 19: return {Orbix2Least(input.orbix2Least), kOrbix2MostInterval};
+    case 22: return {1000, 600000};
+    default: return {100, 3600000};
+    }
+}
+
+long long StepOperatorModeInterval(int loggerType, long long interval, int delta)
+{
+    const int d = delta < 0 ? -1 : 1;
+    if (loggerType == 18 || loggerType == 19 || loggerType == 24)
+        return StepSampleInterval(loggerType, interval + d * kIntervalTenth, d);
+    const long long first = StepSampleInterval(loggerType, interval, d);
+    return loggerType == 11 ? first + d * kIntervalTenth : first;
+}

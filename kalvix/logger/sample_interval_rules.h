@@ -87,3 +87,18 @@ bool IsProbePageIntervalInLimits(long long interval, const SProbePageIntervalInp
 long long RoundProbePageInterval(long long interval, const SProbePageIntervalInput& input);
 // One spin step (delta +1 or -1) on the channel page.
 long long StepProbePageInterval(int loggerType, long long interval, int delta);
+
+// The operator-mode reset screen, which sets up a logger in advance: the
+// range of the type for the probes chosen (type 9 from 200 ms with ten or
+// more, type 10 from 2000 ms with its two-cell input, the 15/21/23/26
+// ladder by probes) and one spin click (types 11, 18, 19 and 24 take a
+// second step after the first).
+struct SOperatorModeIntervalInput
+{
+    int loggerType = 0;
+    int selectedProbes = 0;
+    bool twoCellSelected = false;
+    long long orbix2Least = 0;   // the option; 0: none
+};
+SSampleIntervalRange GetOperatorModeIntervalRange(const SOperatorModeIntervalInput& input);
+long long StepOperatorModeInterval(int loggerType, long long interval, int delta);

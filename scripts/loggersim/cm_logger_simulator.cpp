@@ -54,6 +54,19 @@ std::string CmLoggerSimulator::EncodeReply(const std::uint8_t* bytes)
     return text;
 }
 
+bool CmLoggerSimulator::SetLoggerType(int type)
+{
+    switch (type) {
+    case 2: m_replies[41][0] = 0; return true;
+    case 7:
+        m_replies[41][0] = 4;
+        m_replies[2][4] = 3;
+        return true;
+    case 8: return true;
+    default: return false;
+    }
+}
+
 bool CmLoggerSimulator::IsCompact() const
 {
     const auto identity = m_replies.find(41);
@@ -65,14 +78,19 @@ void CmLoggerSimulator::RememberProgramming(int code, const std::uint8_t* data)
 {
     // What a reset programs is what the logger reports afterwards: the
     // sample interval (command 9, read by 13), the channel mask (12, byte 0
-    // of 16), the trigger level (14, bytes 1 and 2 of 16) and the trigger
+    // of 16 and both bytes of 57), the trigger level (14, bytes 1 and 2 of 16) and the trigger
     // mode (21, byte 5 of 16).
     switch (code) {
     case 9:
         for (int i = 0; i < 4; ++i)
             m_replies[13][i] = data[i];
         break;
-    case 12: m_replies[16][0] = data[0]; break;
+    case 12:
+        // A logger of more than 8 channels reports the whole mask by 57.
+        m_replies[16][0] = data[0];
+        m_replies[57][0] = data[0];
+        m_replies[57][1] = data[1];
+        break;
     case 14:
         m_replies[16][1] = data[0];
         m_replies[16][2] = data[1];

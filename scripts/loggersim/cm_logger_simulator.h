@@ -27,6 +27,10 @@ public:
 
     std::vector<std::string> Receive(const std::string& bytes);
 
+    // The persona of another CM logger type: 2 (a compact TVEK, device
+    // type 0) or 7 (a MemvekXL, device type 4); false for any other.
+    bool SetLoggerType(int type);
+
     // Reply bytes at parameter offsets (byte 4 + offset) for a command code.
     void SetReplyBytes(int code, const std::map<int, std::uint8_t>& bytes) { m_replies[code] = bytes; }
     // The wire form of 16 reply bytes.

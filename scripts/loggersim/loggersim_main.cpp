@@ -11,7 +11,7 @@
 //                    [--busy CMD=K] [--split CMD] [--stamp 1]
 //                    [--wrong-block CMD=K] [--wrong-index CMD=K]
 //                    [--late [CMD=]MS] [--pieces SIZE/GAP/FROM] [--probes N]
-//                    [--logger-type N] [--protocol MAJOR.MINOR] [--runs N]
+//                    [--logger-type N] [--cm-type 2|7|8] [--protocol MAJOR.MINOR] [--runs N]
 //                    [--telemetry KIND] [--interleave N]
 //                    [--record N=PATH]... [--file LOGGERPATH=PATH]...
 //                    [--run-slot SLOT=STATUS]...
@@ -21,6 +21,9 @@
 // system under LOGGERPATH (such as /Run03/EventMarks.txt). --run-slot
 // SLOT=STATUS answers the run-slot query of SLOT with the status word STATUS
 // (hex; 4000 marks a slot holding a run); slots not given answer 0.
+//
+// --cm-type 2 or 7 makes the CM persona a TVEK or a MemvekXL logger
+// (type 8 otherwise).
 //
 // The run personas "vek21-16" and "vek21-23" take their logger type, their
 // protocol version ("04.04") and the number of their recorded runs (1 to 3)
@@ -104,7 +107,8 @@ int Usage()
                  "       [--cli-answer COMMAND=LINE|LINE...]... [--cli-fail COMMAND]...\n"
                  "       [--record N=PATH]... [--file LOGGERPATH=PATH]...\n"
                  "                        [--foreign CMD=K] [--damage CMD=K] [--busy CMD=K] [--split CMD]\n"
-                 "                        [--stamp 1] [--logger-type N] [--protocol MAJOR.MINOR] [--runs N]\n"
+                 "                        [--stamp 1] [--logger-type N] [--cm-type 2|7|8] [--protocol MAJOR.MINOR]\n"
+                 "                        [--runs N]\n"
                  "                        [--telemetry T|L|t|Y] [--interleave N] [--rise FROM:TENTHS]\n"
                  "                        [--drop-sequence N] [--repeat-sequence N] [--wrong-block CMD=K]\n"
                  "                        [--wrong-index CMD=K] [--late [CMD=]MS] [--pieces SIZE/GAP/FROM]\n"
@@ -260,6 +264,9 @@ int main(int argc, char** argv)
             logger.SetCommandLineAnswer(std::string(value, static_cast<size_t>(equals - value)), lines);
         } else if (option == "--logger-type") {
             logger.Events().SetLoggerType(std::atoi(value));
+        } else if (option == "--cm-type") {
+            if (!logger.Cm().SetLoggerType(std::atoi(value)))
+                return Usage();
         } else if (option == "--protocol") {
             const std::string text = value;
             if (text.size() != 5 || text[2] != '.')

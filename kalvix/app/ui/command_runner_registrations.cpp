@@ -62,6 +62,8 @@
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/spc/ui/test_graph_dlg.h"
+#include "kalvix/wizard/ui/profile_wizard.h"
+#include "kalvix/wizard/ui/reset_and_download_wizard.h"
 #include "kalvix/wizard/ui/test_profile_wizard.h"
 #include "kalvix/wizard/ui/wave_solder_wizard.h"
 #include "kalvix/comms/ui/reset/reset_screens.h"
@@ -232,6 +234,42 @@ void RegisterCommandRunners(QWidget* mainWindow)
         wizard.SetRunObject(request.testProfile);
         return static_cast<int>(wizard.DoModal());
     });
+    // The reset wizard offers the process set-up and the calibration
+    // offsets as the user's customisation shows them.
+    CCommandRunners::Register<SProfileWizardRequest>([mainWindow](SProfileWizardRequest& request) {
+        CKalvixApp* app = CKalvixApp::GetApp();
+        CCustomizeableFeatures* features = app != nullptr ? app->GetCustomizeableFeatures() : nullptr;
+        CProfileWizard wizard(mainWindow, nullptr, app != nullptr ? app->GetGlobalOptions() : nullptr,
+                              features == nullptr || features->IsFeatureShown(368) != 0,
+                              features == nullptr || features->IsFeatureShown(962) != 0);
+        wizard.m_pProcessFile = request.processFile;
+        const int result = static_cast<int>(wizard.DoModal());
+        request.multipleLoggers = wizard.m_bMultipleLoggers;
+        request.setupName = wizard.m_strProcessFile;
+        request.correctionFile = wizard.m_strCalibrationOffsetFile;
+        return result;
+    });
+    // The reset-and-download wizard of the start-up screen: the document's
+    // title, kind and help pages; what it chose goes back.
+    CCommandRunners::Register<SResetAndDownloadWizardRequest>([mainWindow](SResetAndDownloadWizardRequest& request) {
+        CKalvixApp* app = CKalvixApp::GetApp();
+        CCustomizeableFeatures* features = app != nullptr ? app->GetCustomizeableFeatures() : nullptr;
+        CResetAndDownloadWizard wizard(mainWindow, nullptr, app != nullptr ? app->GetGlobalOptions() : nullptr,
+                                       features == nullptr || features->IsFeatureShown(368) != 0,
+                                       features == nullptr || features->IsFeatureShown(962) != 0);
+        wizard.m_iWizardKind = request.setting;
+        wizard.SetTitlePrefix(LoadWizardString(request.titleId));
+        wizard.m_pProcessFile = request.processFile;
+        for (const auto& [page, help] : request.substitutions)
+            wizard.AddIdSubstitution(page, help);
+        const int result = static_cast<int>(wizard.DoModal());
+        request.task = wizard.m_nTelemetryMode;
+        request.multipleLoggers = wizard.m_bMultipleLoggers;
+        request.setupName = wizard.m_strProcessFile;
+        request.correctionFile = wizard.m_strCalibrationOffsetFile;
+        request.chosenItem = wizard.m_bRunFileCreated;
+        return result;
+    });
     // The start-up screen's load-profile wizard downloads into the
     // document's current entry and hands the download settings back.
     CCommandRunners::Register<SLoadProfileWizardRequest>([mainWindow](SLoadProfileWizardRequest& request) {
@@ -361,6 +399,8 @@ void UnregisterCommandRunners()
     CCommandRunners::Unregister<SRunPropertiesRequest>();
     CCommandRunners::Unregister<STestProfileWizardRequest>();
     CCommandRunners::Unregister<SLoadProfileWizardRequest>();
+    CCommandRunners::Unregister<SProfileWizardRequest>();
+    CCommandRunners::Unregister<SResetAndDownloadWizardRequest>();
     CCommandRunners::Unregister<SBoardSetupWizardRequest>();
     CCommandRunners::Unregister<SPredictionWizardRequest>();
     CCommandRunners::Unregister<SWaveSolderWizardRequest>();

@@ -673,6 +673,7 @@ void CKalvixDoc::RegisterCommands()
     OnCommand(ID_EDIT_PROCESS_FILE, [this] { OnEditProcessFile(); });
     OnCommand(ID_DOWNLOAD_LOGGER, [this] { DownloadLogger(); });
     OnCommand(ID_RESET_LOGGER, [this] { ResetLogger(); });
+    OnCommand(ID_RESET_WIZARD, [this] { RunProfileWizard(); });
     OnCommand(ID_DOWNLOAD_PLUS, [this] { OnDownloadPlusManager(); });
     OnCommand(ID_COMMUNICATIONS_SETUP, [this] {
         SCommunicationsSetupRequest request;

@@ -910,6 +910,10 @@ public:
     // its family's reset screen and programmed; busy meanwhile, and nothing
     // at all while busy already.
     void ResetLogger();
+    // The profile wizard programs the logger itself; afterwards the live
+    // session its reset asks for starts with the set-up it chose (a process
+    // file without an oven is dropped); nothing after a cancel.
+    void RunProfileWizard();
     // What a reset screen gave back: shown 0 for a logger type without a
     // screen, accepted 0 when the user cancelled it.
     struct SResetScreenAnswer

@@ -5,6 +5,7 @@
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/app/ui/units/custom_units_dlg.h"
+#include "kalvix/comms/ui/reset/reset_screen_operator_mode.h"
 #include "kalvix/logger/ui/noise_rejection_dlg.h"
 #include "kalvix/options/ui/options_sheet.h"
 #include "platform/ui/message_box.h"
@@ -22,6 +23,11 @@ SOptionsSheetHooks MakeOptionsSheetHooks(CCustomizeableFeatures* features, const
     }
     hooks.editLoggerSettings = [](SLoggerSettingsValues& values, QWidget* parent) {
         return RunNoiseRejectionDialog(values, false, parent);
+    };
+    hooks.runOperatorResetScreen = [](UINT templateId, CResetParameters& parameters, int loggerType, int& dibUsed,
+                                      QWidget* parent) {
+        CResetScreenOperatorMode screen(parent, templateId, &parameters, loggerType, &dibUsed);
+        return static_cast<int>(screen.DoModal());
     };
     hooks.editCustomUnits = [formatter](std::vector<CAxisCustomUnits>& units, QWidget* parent) {
         CCustomUnitsDlg dialog(formatter, false, parent);

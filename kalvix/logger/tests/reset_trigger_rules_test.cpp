@@ -32,7 +32,8 @@ TEST(ResetTriggerRules, LevelRangesAndStopsThatHoldAtTheStart)
 {
     EXPECT_EQ(GetTriggerLevelRange(16, false).least, -150);
     EXPECT_EQ(GetTriggerLevelRange(16, false).most, 1750);
-    for (const int type : {11, 18, 24}) {
+    EXPECT_EQ(GetTriggerLevelRange(7, false).least, -150);
+    for (const int type : {2, 3, 11, 18, 24}) {
         EXPECT_EQ(GetTriggerLevelRange(type, false).least, 0) << type;
         EXPECT_EQ(GetTriggerLevelRange(type, true).least, -150) << "a stop keeps the whole range";
     }

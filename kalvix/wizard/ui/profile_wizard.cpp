@@ -74,12 +74,18 @@ std::vector<std::pair<int, std::vector<int>>> ProfileWizardSequence(const SProfi
 
 CProfileWizard::CProfileWizard(QWidget* parent, ICommsLink* comms, CGlobalOptions* options,
                                bool processSetupFeature, bool calibrationOffsetFeature)
-    : CWizard(IDD_PROFILE_WIZARD, parent, 20, -1),
+    : CProfileWizard(parent, comms, options, processSetupFeature, calibrationOffsetFeature, 20)
+{
+    SetTitlePrefix(LoadWizardString(profile_wizard::kProfileWizardPrefix));
+}
+
+CProfileWizard::CProfileWizard(QWidget* parent, ICommsLink* comms, CGlobalOptions* options,
+                               bool processSetupFeature, bool calibrationOffsetFeature, int pageCapacity)
+    : CWizard(IDD_PROFILE_WIZARD, parent, pageCapacity, -1),
       m_pComms(comms != nullptr ? comms : GetApplicationCommsLink()),
       m_pOptions(options != nullptr ? options : GetProgramOptions()), m_bProcessSetupFeature(processSetupFeature),
       m_bCalibrationOffsetFeature(calibrationOffsetFeature)
 {
-    SetTitlePrefix(LoadWizardString(profile_wizard::kProfileWizardPrefix));
     m_bSizeToPage = 1;
     m_bShowSubHeader = 1;
     ReadOptionFlags();
@@ -113,11 +119,10 @@ SProfileWizardSequenceState CProfileWizard::GetSequenceState() const
     return state;
 }
 
-int CProfileWizard::CreatePages()
+bool CProfileWizard::PrepareLogger()
 {
-    using namespace profile_wizard;
     if (m_pComms == nullptr || m_pOptions == nullptr)
-        return 0;
+        return false;
     m_pComms->CreateLogger();
     m_pComms->ConfigurePort();
     m_bluetoothDevices.clear();
@@ -126,11 +131,11 @@ int CProfileWizard::CreatePages()
             device.m_inRange = 1;
             m_bluetoothDevices.push_back(device);
         }
-    const int picture = GetCommsPageResourceId();
-    SetDefaultPicture(picture);
-    ReadOptionFlags();
+    return true;
+}
 
-    // 1-2: connect and identify.
+void CProfileWizard::AddConnectAndIdentifyPages(int picture)
+{
     auto* connect = new CProfileWizardConnectCommunicationsLead(this, -1, picture, 0, IDD_CONNECT_LEAD, m_pComms);
     connect->m_pLoggerNames = &m_loggerNames;
     connect->m_pMultipleLoggers = &m_bMultipleLoggers;
@@ -141,8 +146,11 @@ int CProfileWizard::CreatePages()
     identify->m_pTriggerOptionA = &m_nTriggerOptionA;
     identify->m_pHasThermocoupleInterfaces = &m_bHasThermocoupleInterfaces;
     AddPage(identify, IDD_RESET_PROGRESS);
-    // 3-4: battery and logging mode.
-    auto* battery = new CWizardDisplayBatteryCharge(this, m_pComms, kProfileWizardKind, 1, -1);
+}
+
+void CProfileWizard::AddBatteryPage(int kind)
+{
+    auto* battery = new CWizardDisplayBatteryCharge(this, m_pComms, kind, 1, -1);
     battery->m_pLoggerNames = &m_loggerNames;
     battery->m_pProbesPerLogger = &m_loggerProbeCounts;
     battery->m_pLoggerTypes = &m_loggerTypes;
@@ -153,13 +161,20 @@ int CProfileWizard::CreatePages()
     battery->m_pNoiseRejectionAnswer = &m_bApplyMainsRejection;
     battery->SetCompletionCallback([this](CWizardDlgBase*) { OnBatteryPageEvent(1); });
     AddPage(battery, IDD_WIZARD_BATTERY);
-    auto* telemetry = new CWizardSelectTelemetryDlg(this, kProfileWizardKind, m_pComms);
-    telemetry->m_nPageId = kProfileWizardTelemetryHelp;
+}
+
+void CProfileWizard::AddTelemetryPage(int kind, int pageId)
+{
+    auto* telemetry = new CWizardSelectTelemetryDlg(this, kind, m_pComms);
+    telemetry->m_nPageId = pageId;
     telemetry->m_pModeOut = &m_nTelemetryMode;
     telemetry->m_pTelemetryOut = &m_nTriggerOptionA;
     telemetry->m_ppRadioModule = &m_pRadioModule;
     AddPage(telemetry, IDD_SELECT_TELEMETRY);
-    // 5-6: probes.
+}
+
+void CProfileWizard::AddProbePages()
+{
     auto* probes = new CProfileWizardProbeSelection(this, -1, IDD_PROBE_SELECTION, m_pComms);
     probes->m_pLoggerNames = &m_loggerNames;
     probes->m_pLoggerProbeCounts = &m_loggerProbeCounts;
@@ -174,16 +189,20 @@ int CProfileWizard::CreatePages()
     ambrel->m_pSensorTypes = &m_loggerSensorTypes;
     ambrel->m_pMultipleLoggers = &m_bMultipleLoggers;
     AddPage(ambrel, IDD_PROBE_SELECTION_AMBREL);
-    // 7-9: trigger, pass/fail, labels.
+}
+
+void CProfileWizard::AddTriggerPage(int kind)
+{
     auto* trigger = new CProfileWizardSelectTriggerMode(this, -1, m_pComms);
     trigger->m_pLoggerNames = &m_loggerNames;
     trigger->m_pTriggerOptionA = &m_nTriggerOptionA;
     trigger->m_pMultipleLoggers = &m_bMultipleLoggers;
-    trigger->m_iWizardKind = kProfileWizardKind;
+    trigger->m_iWizardKind = kind;
     AddPage(trigger, IDD_SELECT_TRIGGER_MODE);
-    AddPage(new CWizardBriskoSetupDlg(this, m_pComms), IDD_WIZARD_BRISKO_SETUP);
-    AddPage(new CWizardProbeLabelsDlg(this, m_pComms), IDD_WIZARD_PROBE_LABELS);
-    // 10: program.
+}
+
+void CProfileWizard::AddProgramPage(int picture)
+{
     auto* reset = new CResetLoggerProgressDlg(this, m_pComms, {.pictureId = picture});
     reset->m_pProgrammedLoggers = &m_programmedLoggers;
     reset->m_pMoreLoggersFollow = &m_bMultipleLoggers;
@@ -193,35 +212,36 @@ int CProfileWizard::CreatePages()
     reset->m_pChargeChoice = &m_bApplyMainsRejection;
     reset->m_pBluetoothDevices = &m_bluetoothDevices;
     AddPage(reset, IDD_RESET_PROGRESS);
-    // 11-12: process set-up and calibration offsets of the run.
-    const bool specifyOven = m_pOptions->GetSpecifyOvenProductAndRecipeWhenDownloading() != 0;
-    auto addProcessPage = [this, specifyOven](bool first) {
-        if (specifyOven) {
-            auto* setup = new CSpecifyOvenProductRecipeDlg(this, 0);
-            setup->m_nModes[0] = kProfileWizardKind;
-            setup->m_bShowFlag = first ? 1 : 0;
-            setup->m_pProcessFile = m_pProcessFile;
-            setup->m_bAlarmsByZoneExport = m_pOptions->GetEnableAlarmsByZone() && m_pOptions->GetBrenholdExport();
-            AddPage(setup, IDD_SPECIFY_OVEN_PRODUCT_RECIPE);
-            return;
-        }
-        auto* file = new CProfileWizardSelectProcessFile(this, 0, &m_strProcessFile, 0, 0,
-                                                         first ? kProfileWizardKind : 16);
-        if (first) {
-            file->m_pMultipleLoggers = &m_bMultipleLoggers;
-            file->m_bShowBack = 1;
-            file->m_bOfferFinish = m_bCorrectionFactors ? 0 : 1;
-        }
-        AddPage(file, IDD_SELECT_PROCESS_FILE);
-    };
-    addProcessPage(true);
-    auto* offsets = new CWizardSelectCalibrationOffsetFile(this, 0, &m_strCalibrationOffsetFile);
-    offsets->m_nWizardKind = kProfileWizardKind;
-    offsets->m_bLastPage = 1;
-    AddPage(offsets, IDD_WIZARD_SELECT_CALIBRATION_OFFSET);
-    // 13: the summary, which loops to the next logger of a run.
+}
+
+void CProfileWizard::AddProcessPage(const SProcessPage& settings)
+{
+    if (m_pOptions->GetSpecifyOvenProductAndRecipeWhenDownloading() != 0) {
+        auto* setup = new CSpecifyOvenProductRecipeDlg(this, settings.editFlag ? 1 : 0);
+        setup->m_nModes[0] = settings.ovenKind != 0 ? settings.ovenKind : settings.kind;
+        setup->m_nModes[1] = settings.ovenProductMode ? 1 : 0;
+        setup->m_nModes[2] = settings.processFileMode ? 1 : 0;
+        setup->m_bShowFlag = settings.first ? 1 : 0;
+        setup->m_pProcessFile = m_pProcessFile;
+        setup->m_bAlarmsByZoneExport = m_pOptions->GetEnableAlarmsByZone() && m_pOptions->GetBrenholdExport();
+        AddPage(setup, IDD_SPECIFY_OVEN_PRODUCT_RECIPE);
+        return;
+    }
+    auto* file = new CProfileWizardSelectProcessFile(this, settings.fileOutput ? 0 : 1,
+                                                     settings.fileOutput ? &m_strProcessFile : nullptr,
+                                                     settings.filter ? 1 : 0, 0,
+                                                     settings.kind);
+    if (settings.multipleLoggers)
+        file->m_pMultipleLoggers = &m_bMultipleLoggers;
+    file->m_bShowBack = settings.showBack ? 1 : 0;
+    file->m_bOfferFinish = settings.offerFinish ? 1 : 0;
+    AddPage(file, IDD_SELECT_PROCESS_FILE);
+}
+
+void CProfileWizard::AddSummaryPage(int kind)
+{
     auto* summary = new CWizardInformLoggerReset(this, m_pComms, 0, -1);
-    summary->m_nWizardKind = kProfileWizardKind;
+    summary->m_nWizardKind = kind;
     summary->m_pLoggerNames = &m_loggerNames;
     summary->m_pMultipleLoggers = &m_bMultipleLoggers;
     summary->m_pProbesPerLogger = &m_loggerProbeCounts;
@@ -230,15 +250,69 @@ int CProfileWizard::CreatePages()
     // With nothing offered after the reset the summary ends the wizard.
     summary->m_nContinuation = !m_bOfferProcessFile && !m_bCorrectionFactors ? 1 : 0;
     AddPage(summary, IDD_WIZARD_RESET_SUMMARY);
-    // 14-16: interface boards and the multiple-logger choice.
+}
+
+void CProfileWizard::AddInterfacePages()
+{
     AddPage(new CProfileWizardSelectTransducerInterface(this, 166, m_pComms), IDD_SELECT_TRANSDUCER_INTERFACE);
     AddPage(new CProfileWizardSelectDIB(this, 166, m_pComms), IDD_SELECT_INTERFACE_BOARDS);
+}
+
+void CProfileWizard::AddProbeCountPage()
+{
     auto* count = new CWizardSelectNoOfProbesMultipleLoggerReset(this);
     count->m_pMultipleLoggers = &m_bMultipleLoggers;
     count->m_pRequiredProbeTotal = &m_nRequiredProbes;
     AddPage(count, IDD_WIZARD_PROBE_COUNT);
+}
+
+void CProfileWizard::AddBluetoothPage()
+{
+    AddPage(new CWizardSelectBluetoothDeviceDlg(this, &m_bluetoothDevices, m_pOptions),
+            profile_wizard::kProfileWizardBluetoothPage);
+}
+
+int CProfileWizard::CreatePages()
+{
+    using namespace profile_wizard;
+    if (!PrepareLogger())
+        return 0;
+    const int picture = GetCommsPageResourceId();
+    SetDefaultPicture(picture);
+    ReadOptionFlags();
+
+    // 1-2: connect and identify; 3-4: battery and logging mode; 5-6:
+    // probes; 7-9: trigger, pass/fail, labels; 10: program.
+    AddConnectAndIdentifyPages(picture);
+    AddBatteryPage(kProfileWizardKind);
+    AddTelemetryPage(kProfileWizardKind, kProfileWizardTelemetryHelp);
+    AddProbePages();
+    AddTriggerPage(kProfileWizardKind);
+    AddPage(new CWizardBriskoSetupDlg(this, m_pComms), IDD_WIZARD_BRISKO_SETUP);
+    AddPage(new CWizardProbeLabelsDlg(this, m_pComms), IDD_WIZARD_PROBE_LABELS);
+    AddProgramPage(picture);
+    // 11-12: process set-up and calibration offsets of the run.
+    AddProcessPage({.kind = kProfileWizardKind,
+                    .multipleLoggers = true,
+                    .showBack = true,
+                    .offerFinish = m_bCorrectionFactors == 0,
+                    .ovenProductMode = false,
+                    .processFileMode = false});
+    auto* offsets = new CWizardSelectCalibrationOffsetFile(this, 0, &m_strCalibrationOffsetFile);
+    offsets->m_nWizardKind = kProfileWizardKind;
+    offsets->m_bLastPage = 1;
+    AddPage(offsets, IDD_WIZARD_SELECT_CALIBRATION_OFFSET);
+    // 13: the summary, which loops to the next logger of a run.
+    AddSummaryPage(kProfileWizardKind);
+    // 14-16: interface boards and the multiple-logger choice.
+    AddInterfacePages();
+    AddProbeCountPage();
     // 17-18: the same process and offset pages after a run of loggers.
-    addProcessPage(false);
+    AddProcessPage({.kind = 16,
+                    .ovenKind = kProfileWizardKind,
+                    .first = false,
+                    .ovenProductMode = false,
+                    .processFileMode = false});
     auto* offsetsAfter = new CWizardSelectCalibrationOffsetFile(this, 0, &m_strCalibrationOffsetFile);
     offsetsAfter->m_bHideBack = m_bOfferProcessFile ? 0 : 1;
     AddPage(offsetsAfter, IDD_WIZARD_SELECT_CALIBRATION_OFFSET);
@@ -248,22 +322,27 @@ int CProfileWizard::CreatePages()
     mode->m_pTriggerOptionA = &m_nTriggerOptionA;
     mode->m_pMultipleLoggers = &m_bMultipleLoggers;
     AddPage(mode, IDD_SELECT_LOGGING_MODE);
-    AddPage(new CWizardSelectBluetoothDeviceDlg(this, &m_bluetoothDevices, m_pOptions), kProfileWizardBluetoothPage);
+    AddBluetoothPage();
     return 1;
 }
 
-int CProfileWizard::DefineSequence()
+bool CProfileWizard::DeclareSequence(const std::vector<std::pair<int, std::vector<int>>>& lists)
 {
     if (m_pOptions == nullptr)
-        return 0;
-    for (const auto& entry : ProfileWizardSequence(GetSequenceState())) {
+        return false;
+    for (const auto& entry : lists) {
         if (entry.second.empty())
             SetNextPage(entry.first, -1);
         else
             SetNextPageList(entry.first, entry.second);
     }
     SetShowSequenceNumber(0);
-    return 1;
+    return true;
+}
+
+int CProfileWizard::DefineSequence()
+{
+    return DeclareSequence(ProfileWizardSequence(GetSequenceState())) ? 1 : 0;
 }
 
 int CProfileWizard::OnBatteryPageEvent(int event)
@@ -291,6 +370,8 @@ void CProfileWizard::OnCancelWizard()
 {
     CWizardDlgBase* page = GetTargetPage();
     if (page != nullptr && page->CanCancel() != 1)
+        return;
+    if (!ConfirmCancel())
         return;
     CWizard::OnCancel();
 }

@@ -48,7 +48,8 @@ public:
     int CreatePages() override;
     int DefineSequence() override;
     void OnCommand(UINT id) override;
-    // Cancel ends the wizard only when the shown page agrees.
+    // Cancel ends the wizard only when the shown page agrees (and the
+    // wizard's own confirmation, where it has one).
     void OnCancelWizard();
     // The battery page's leave event (1): the further loggers of a
     // multiple-logger run take the first logger's logging mode.
@@ -79,8 +80,44 @@ public:
     int m_bCorrectionFactors = 0;
     int m_bOfferLiveView = 1;
 
-private:
+protected:
+    CProfileWizard(QWidget* parent, ICommsLink* comms, CGlobalOptions* options, bool processSetupFeature,
+                   bool calibrationOffsetFeature, int pageCapacity);
     void ReadOptionFlags();
+    // The successor lists into the framework; false without options.
+    bool DeclareSequence(const std::vector<std::pair<int, std::vector<int>>>& lists);
+    virtual bool ConfirmCancel() { return true; }
+    // The logger object afresh on the port set up; the Bluetooth devices
+    // remembered, each offered; false without a link or options.
+    bool PrepareLogger();
+    // The pages both reset wizards share, with the values above.
+    void AddConnectAndIdentifyPages(int picture);
+    void AddBatteryPage(int kind);
+    void AddTelemetryPage(int kind, int pageId);
+    void AddProbePages();
+    void AddTriggerPage(int kind);
+    void AddProgramPage(int picture);
+    void AddSummaryPage(int kind);
+    void AddInterfacePages();
+    void AddProbeCountPage();
+    // The process page: the oven, product and recipe page when the options
+    // ask for it (edit the set-up: not the run's), else the process file.
+    struct SProcessPage
+    {
+        int kind = 16;
+        int ovenKind = 0;  // the oven page's kind; 0: kind
+        bool first = true;
+        bool fileOutput = true;  // false: applied to the run
+        bool filter = false;     // only files of the logger's oven types
+        bool multipleLoggers = false;
+        bool showBack = false;
+        bool offerFinish = false;
+        bool ovenProductMode = true;
+        bool editFlag = false;
+        bool processFileMode = true;
+    };
+    void AddProcessPage(const SProcessPage& settings);
+    void AddBluetoothPage();
 
     ICommsLink* m_pComms;
     CGlobalOptions* m_pOptions;

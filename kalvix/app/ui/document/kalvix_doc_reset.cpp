@@ -3,6 +3,8 @@
 // programmed, all on the user-interface thread inside its dialogs.
 #include "kalvix/app/ui/kalvix_doc.h"
 
+#include "kalvix/app/command_requests.h"
+#include "kalvix/app/command_runners.h"
 #include "kalvix/app/comms/logger_calibration_records.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/comms_manager_link.h"
@@ -13,6 +15,7 @@
 #include "kalvix/comms/ui/reset/reset_screen_quorlin.h"
 #include "kalvix/comms/ui/reset/reset_screens.h"
 #include "kalvix/comms/ui/reset/reset_screens_ambrel.h"
+#include "kalvix/comms/ui/reset/reset_screens_polled.h"
 #include "kalvix/comms/ui/reset/reset_screens_vek21.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/logger/logger_attributes.h"
@@ -21,6 +24,7 @@
 #include "kalvix/logger/sample_profile.h"
 #include "kalvix/logger/trigger_profile.h"
 #include "kalvix/logger/ui/logger_reset_or_download_completed_dlg.h"
+#include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/oven_pass_fail_parameters.h"
 #include "kalvix/model/recipes/oven_recipe.h"
 #include "kalvix/options/global_options.h"
@@ -90,12 +94,25 @@ struct SResetScreenChoice
     EResetLiveInterval interval = EResetLiveInterval::zeroKept;
     // The screen offers no live session afterwards.
     bool neverLive = false;
+    // The document itself copies what the screen edited into the logger
+    // object, taken again after the port is set up once more.
+    bool copiedIn = false;
 };
 
 SResetScreenChoice ChooseResetScreen(int loggerType, ICommsLink* link)
 {
     SResetScreenChoice choice;
     switch (loggerType) {
+    case 2:
+    case 3:
+    case 7:
+        if (loggerType == 7)
+            choice.screen = std::make_unique<CResetScreenMemvekXL>(nullptr, link);
+        else
+            choice.screen = std::make_unique<CResetScreenTVEK>(nullptr, link);
+        choice.neverLive = true;
+        choice.copiedIn = true;
+        break;
     case 4:
     case 8:
     case 12:
@@ -109,6 +126,7 @@ SResetScreenChoice ChooseResetScreen(int loggerType, ICommsLink* link)
     case 11:
         choice.screen = std::make_unique<CResetScreenAmbrel>(nullptr, link);
         choice.neverLive = true;
+        choice.copiedIn = true;
         break;
     case 16:
     case 17:
@@ -235,6 +253,14 @@ CKalvixDoc::SResetScreenAnswer CKalvixDoc::ShowResetScreen(int loggerType, IComm
         answer.liveLater = screen.m_bRadioAfterReset;
     }
     answer.mainsAnswer = screen.m_bApplyMainsRejection;
+    if (choice.copiedIn && screen.GetResetParameters() != nullptr) {
+        const CResetParameters edited = *screen.GetResetParameters();
+        if (CCommsManager* manager = link != nullptr ? link->GetCommsManager() : nullptr) {
+            manager->ConfigurePort();
+            if (CLogger* logger = manager->GetLogger())
+                logger->GetResetParameters()->CopyFrom(edited);
+        }
+    }
     const long long interval = screen.GetSampleInterval();
     if (choice.interval == EResetLiveInterval::zeroIsTwoSeconds)
         m_liveSampleInterval = interval == 0 ? kResetDefaultLiveIntervalMs : interval;
@@ -270,6 +296,24 @@ int CKalvixDoc::ProgramConnectedLogger(CCommsManager* manager, CLogger* logger)
     CLoggerResetOrDownloadCompletedDlg completed(nullptr, manager, 1, unplug, answer.completion, 0);
     completed.DoModal();
     return IDOK;
+}
+
+void CKalvixDoc::RunProfileWizard()
+{
+    CloseEditTools(TRUE, -1);
+    std::unique_ptr<CProcessFile> file;
+    if (m_options != nullptr && m_options->GetSpecifyOvenProductAndRecipeWhenDownloading())
+        file = std::make_unique<CProcessFile>();
+    SProfileWizardRequest request;
+    request.processFile = file.get();
+    if (CCommandRunners::Run(request).value_or(IDCANCEL) != IDOK)
+        return;
+    // A set-up without its oven is none.
+    if (file && file->GetOven() == nullptr)
+        file.reset();
+    if (m_startLiveSessionAfterReset)
+        m_startLiveSessionAfterReset(request.multipleLoggers, file.release(), request.setupName,
+                                     request.correctionFile);
 }
 
 void CKalvixDoc::ResetLogger()

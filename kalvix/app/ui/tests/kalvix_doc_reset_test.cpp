@@ -2,16 +2,29 @@
 // retries while a USB logger is plugged in, then the connect prompt; the
 // Bluetooth logger chosen once), that it does nothing while busy, and
 // which reset screen serves which logger type.
+#include "kalvix/app/command_requests.h"
+#include "kalvix/app/command_runners.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
+#include "kalvix/options/program_options.h"
+#include "kalvix/logger/sample_profile.h"
+#include "kalvix/logger/reset_parameters.h"
+#include "kalvix/logger/probe_profile.h"
+#include "kalvix/logger/probe.h"
+#include "kalvix/logger/logger_capabilities.h"
+#include "kalvix/comms/layer/comms_manager_link.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/comms/ui/reset/reset_screen_dlg.h"
 #include "kalvix/comms/ui/reset/reset_screen_quorlin.h"
 #include "kalvix/comms/ui/reset/reset_screens_vek21.h"
 #include "kalvix/comms/usb/usb_devices.h"
+#include "kalvix/foundation/command_ids.h"
 #include "kalvix/logger/logger_attributes.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/options/global_options.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
@@ -194,6 +207,67 @@ TEST_F(DocumentReset, AReachedLoggerIsProgrammedAndNothingElseRunsMeanwhile)
 // nothing. The screens that edit the logger's oven pass/fail parameters
 // write them back when accepted; a logger that does not take them gets
 // the warning and the reset goes on.
+// The profile wizard command: the wizard gets a process file to fill only
+// with the option; after OK the live session starts with what it chose (a
+// file without an oven is dropped), after a cancel nothing starts.
+TEST_F(DocumentReset, TheProfileWizardStartsTheLiveSessionOnlyAfterOk)
+{
+    CGlobalOptions options;
+    doc.SetOptions(&options);
+    struct SStarted
+    {
+        int multiple = -1;
+        bool withFile = false;
+        std::string setup, correction;
+    };
+    std::vector<SStarted> started;
+    doc.m_startLiveSessionAfterReset = [&](int multiple, CProcessFile* file, const CString& setup,
+                                           const CString& correction) {
+        started.push_back({multiple, file != nullptr, setup.str(), correction.str()});
+        delete file;
+    };
+    const struct
+    {
+        const char* name;
+        int option;
+        int result;
+        bool giveOven;
+        bool expectFile;  // the wizard was handed a file
+        bool started;
+        bool startedWithFile;
+    } cases[] = {
+        {"cancelled", 1, IDCANCEL, true, true, false, false},
+        {"no option", 0, IDOK, false, false, true, false},
+        {"file without oven", 1, IDOK, false, true, true, false},
+        {"file with oven", 1, IDOK, true, true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        started.clear();
+        options.SetSpecifyOvenProductAndRecipeWhenDownloading(c.option);
+        bool handed = false;
+        CScopedCommandRunner<SProfileWizardRequest> wizard([&](SProfileWizardRequest& request) {
+            handed = request.processFile != nullptr;
+            if (request.processFile != nullptr && c.giveOven)
+                request.processFile->SetOven(new COven, TRUE);
+            request.multipleLoggers = 1;
+            request.setupName = "Line 3";
+            request.correctionFile = "offsets.cal";
+            return c.result;
+        });
+        doc.OnCmdMsg(ID_RESET_WIZARD, nullptr);
+        EXPECT_EQ(handed, c.expectFile);
+        ASSERT_EQ(started.size(), c.started ? 1u : 0u);
+        if (c.started) {
+            EXPECT_EQ(started[0].multiple, 1);
+            EXPECT_EQ(started[0].withFile, c.startedWithFile);
+            EXPECT_EQ(started[0].setup, "Line 3");
+            EXPECT_EQ(started[0].correction, "offsets.cal");
+        }
+    }
+    doc.SetOptions(nullptr);
+}
+
 TEST(ResetScreens, EachLoggerTypeHasItsScreenAndCancelRule)
 {
     kalvix::ui::test::App();
@@ -206,6 +280,8 @@ TEST(ResetScreens, EachLoggerTypeHasItsScreenAndCancelRule)
         EInterval interval;
     };
     const SCase cases[] = {
+        {2, "CResetScreenTVEK", true, kTaken},             {3, "CResetScreenTVEK", true, kTaken},
+        {7, "CResetScreenMemvekXL", true, kTaken},
         {4, "CResetScreenDlg9000", true, kTaken},          {8, "CResetScreenDlg9000", true, kTaken},
         {12, "CResetScreenDlg9000", true, kTaken},         {14, "CResetScreenDlg9000", true, kTaken},
         {9, "CResetScreenVantrel11Dlg", true, kTaken},     {10, "CResetScreenMultiVek21Dlg", false, kZeroIsTwoSeconds},
@@ -262,9 +338,55 @@ TEST(ResetScreens, EachLoggerTypeHasItsScreenAndCancelRule)
             const bool passFail = c.type == 19 || c.type == 24;
             EXPECT_EQ(warnings.size(), passFail && accepted ? 1u : 0u) << "no logger takes the pass/fail parameters";
             EXPECT_EQ(answer.completion, 0) << "no logger to count thermocouple interfaces on";
-            if (c.type == 11)
+            if (c.type == 11 || c.type == 2 || c.type == 3 || c.type == 7)
                 EXPECT_EQ(answer.liveNow + answer.liveLater, 0) << "this family never goes live after a reset";
+            if (c.type == 2 || c.type == 3 || c.type == 7)
+                EXPECT_EQ(answer.mainsAnswer, 1) << "the CM screens never ask about the mains rejection";
         }
+    }
+}
+
+// What the CM screens edit reaches the logger object the reset programs
+// (the document copies it in after setting the port up again); their
+// interval becomes the live interval and no live session follows.
+TEST(ResetScreens, TheCmScreensEditsReachTheLoggerObjectThatProgramsTheReset)
+{
+    kalvix::ui::test::App();
+    CGlobalOptions options;
+    CScopedProgramOptions scope(&options);
+    CFakeCommsHost host;
+    for (const int type : {2, 7}) {
+        SCOPED_TRACE(type);
+        CCommsManager manager(0, &host);
+        CLogger* logger = manager.GetLogger();
+        logger->GetCapabilities()->GetAttributes()->SetLoggerType(type);
+        CProbeProfile probes;
+        for (int i = 0; i < 4; ++i) {
+            CProbe probe;
+            probe.SetIntervalMask(1);
+            probes.AddProbe(probe);
+        }
+        logger->GetResetParameters()->SetProbeProfile(probes);
+        CCommsManagerLink link(&manager);
+        kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
+            auto* screen = dynamic_cast<CResetScreenDlg*>(&dialog);
+            if (screen == nullptr)
+                return IDCANCEL;
+            screen->SetDlgItemText(IDC_RESET_INTERVAL, CString("4"));
+            screen->OnOK();
+            return screen->GetEndCode();
+        });
+        CKalvixDoc doc;
+        const CKalvixDoc::SResetScreenAnswer answer =
+            doc.ShowResetScreen(type, &link, logger->GetCapabilities()->GetAttributes());
+        ASSERT_EQ(answer.accepted, 1);
+        EXPECT_EQ(answer.liveNow + answer.liveLater, 0);
+        EXPECT_EQ(doc.GetLiveSampleInterval(), 4000);
+        const CResetParameters* programmed = manager.GetLogger()->GetResetParameters();
+        ASSERT_EQ(programmed->GetSampleProfile()->GetCount(), 1);
+        EXPECT_EQ(programmed->GetSampleProfile()->GetProbeSampleIntervals(0)->GetInterval(0)->GetInterval(),
+                  CMilliseconds(4000));
+        EXPECT_EQ(programmed->GetProbeProfile()->GetProbeCount(), 4);
     }
 }
 

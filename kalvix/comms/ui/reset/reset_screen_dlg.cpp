@@ -3,12 +3,15 @@
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/comms/ui/comms_ui_texts.h"
+#include "kalvix/comms/ui/logger_details_grids.h"
+#include "grid/grid.h"
 #include "kalvix/comms/ui/reset/meter_inputs_manager.h"
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/controls/ui/digital_led_static.h"
 #include "kalvix/controls/ui/probe_button.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/grid_bitmap_helpers.h"
+#include "platform/ui/gdi_objects.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/logger_capacity.h"
@@ -89,6 +92,52 @@ const CUnitsFormatter& ResetScreenUnits()
 
 } // namespace
 
+void AddResetIntervalRow(CDialog& dialog, QBoxLayout* layout, std::function<void()> leave,
+                         std::function<void()> typed, std::function<void(int)> spin)
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Sample interval"), &dialog));
+    auto* interval = new QLineEdit(&dialog);
+    dialog.AddControl(interval, IDC_RESET_INTERVAL);
+    row->addWidget(interval);
+    auto* arrows = new QWidget(&dialog);
+    dialog.AddControl(arrows, IDC_RESET_INTERVAL_SPIN);
+    auto* arrowLayout = new QVBoxLayout(arrows);
+    arrowLayout->setContentsMargins(0, 0, 0, 0);
+    arrowLayout->setSpacing(0);
+    auto* up = new QToolButton(arrows);
+    up->setArrowType(Qt::UpArrow);
+    auto* down = new QToolButton(arrows);
+    down->setArrowType(Qt::DownArrow);
+    arrowLayout->addWidget(up);
+    arrowLayout->addWidget(down);
+    row->addWidget(arrows);
+    auto* unit = new QLabel(QStringLiteral("s"), &dialog);
+    dialog.AddControl(unit, IDC_RESET_INTERVAL_UNIT);
+    row->addWidget(unit);
+    layout->addLayout(row);
+    QObject::connect(up, &QToolButton::clicked, &dialog, [spin] { spin(+1); });
+    QObject::connect(down, &QToolButton::clicked, &dialog, [spin] { spin(-1); });
+    QObject::connect(interval, &QLineEdit::editingFinished, &dialog, std::move(leave));
+    QObject::connect(interval, &QLineEdit::textEdited, &dialog, [typed] { typed(); });
+}
+
+void AddResetOkCancelRow(CDialog& dialog, QBoxLayout* layout)
+{
+    auto* buttons = new QHBoxLayout;
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
+    dialog.AddControl(ok, IDOK);
+    dialog.AddControl(cancel, IDCANCEL);
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    CDialog* target = &dialog;
+    QObject::connect(ok, &QPushButton::clicked, &dialog, [target] { target->OnOK(); });
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, [target] { target->OnCancel(); });
+}
+
 CString FormatResetInterval(long long milliseconds)
 {
     char text[40];
@@ -152,29 +201,8 @@ void CResetScreenDlg::BuildControls()
         AddControl(control, id);
         return control;
     };
-    auto* intervalRow = new QHBoxLayout;
-    intervalRow->addWidget(new QLabel(QStringLiteral("Sample interval"), this));
-    auto* interval = new QLineEdit(this);
-    add(interval, IDC_RESET_INTERVAL);
-    intervalRow->addWidget(interval);
-    auto* spin = new QWidget(this);
-    add(spin, IDC_RESET_INTERVAL_SPIN);
-    auto* spinLayout = new QVBoxLayout(spin);
-    spinLayout->setContentsMargins(0, 0, 0, 0);
-    spinLayout->setSpacing(0);
-    auto* up = new QToolButton(spin);
-    up->setArrowType(Qt::UpArrow);
-    auto* down = new QToolButton(spin);
-    down->setArrowType(Qt::DownArrow);
-    spinLayout->addWidget(up);
-    spinLayout->addWidget(down);
-    intervalRow->addWidget(spin);
-    intervalRow->addWidget(add(new QLabel(QStringLiteral("s"), this), IDC_RESET_INTERVAL_UNIT));
-    layout->addLayout(intervalRow);
-    connect(up, &QToolButton::clicked, this, [this] { OnIntervalSpin(+1); });
-    connect(down, &QToolButton::clicked, this, [this] { OnIntervalSpin(-1); });
-    connect(interval, &QLineEdit::editingFinished, this, [this] { ReadIntervalEdit(); });
-    connect(interval, &QLineEdit::textEdited, this, [this] { OnIntervalEditChange(); });
+    AddResetIntervalRow(*this, layout, [this] { ReadIntervalEdit(); }, [this] { OnIntervalEditChange(); },
+                        [this](int delta) { OnIntervalSpin(delta); });
 
     auto* modes = new QGroupBox(QStringLiteral("Logging mode"), this);
     auto* modeLayout = new QVBoxLayout(modes);
@@ -286,17 +314,7 @@ void CResetScreenDlg::BuildControls()
     ShowControl(IDC_RESET_PASS_FAIL_TEXT, false);
     layout->addLayout(passFailRow);
 
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    add(ok, IDOK);
-    add(cancel, IDCANCEL);
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+    AddResetOkCancelRow(*this, layout);
 }
 
 BOOL CResetScreenDlg::OnInitDialog()
@@ -325,14 +343,47 @@ BOOL CResetScreenDlg::OnInitDialog()
         SetControlEnabled(IDC_RESET_INTERVAL, false);
         SetControlEnabled(IDC_RESET_INTERVAL_SPIN, false);
     }
-    if (m_bStatusDisplay && m_pComms && m_pComms->GetLoggerObject()) {
+    if (m_bMeterGrid && m_pComms && m_pComms->GetLoggerObject())
+        CreateMeterGrid();
+    if ((m_bStatusDisplay || m_pMeterGrid) && m_pComms && m_pComms->GetLoggerObject()) {
         m_pMeterInputs = new CMeterInputsManager(this);
+        if (m_pMeterGrid)
+            m_pMeterInputs->SetReadingsCallback([this](const CPacketData& readings) { OnMeterReadings(readings); });
         m_pMeterInputs->Start(m_pComms, [this](const CVolatile& status) {
             OnLoggerTemperature(status.GetInternalTemperature()->GetCelsius());
             OnStatusReport(status);
         });
     }
     return TRUE;
+}
+
+// ---- the live readings
+
+void CResetScreenDlg::CreateMeterGrid()
+{
+    const CUnitsFormatter* units = &ResetScreenUnits();
+    m_bVek21Readings = m_nLoggerType == 10 || (m_nLoggerType >= 15 && m_nLoggerType <= 26);
+    m_pMeterGrid = new CGXGrid(this);
+    AddControl(m_pMeterGrid, IDC_RESET_METER_GRID);
+    // Under the status row, above the buttons.
+    if (auto* box = qobject_cast<QVBoxLayout*>(layout()))
+        box->insertWidget(std::max(0, box->count() - 1), m_pMeterGrid);
+    CGlobalOptions* options = GetProgramOptions();
+    const CProbeProfile* profile = m_pResetParameters ? m_pResetParameters->GetProbeProfile() : nullptr;
+    BuildReadingsGrid(m_pMeterGrid, std::max(m_nProbes, 1), m_bVek21Readings,
+                      profile && profile->GetProbeCount() > 0 ? profile : nullptr, units,
+                      options ? options->GetProbeColors() : nullptr);
+    m_pMeterGrid->setMinimumHeight(60);
+}
+
+bool CResetScreenDlg::OnMeterReadings(const CPacketData& readings)
+{
+    if (!m_pMeterGrid || !m_pResetParameters)
+        return false;
+    const CProbeProfile* profile = m_pResetParameters->GetProbeProfile();
+    ShowReadings(m_pMeterGrid, std::max(m_nProbes, 1), readings, m_bVek21Readings,
+                 profile->GetProbeCount() > 0 ? profile : nullptr, &ResetScreenUnits());
+    return true;
 }
 
 // ---- controls

@@ -16,9 +16,12 @@
 #include "platform/afx/datetime.h"
 #include "platform/ui/dialog.h"
 
+#include <functional>
 #include <vector>
 
 class CDigitalLedStatic;
+class CGXGrid;
+class CPacketData;
 class CMeterInputsManager;
 class COvenPassFailParameters;
 class CProbeButtonBank;
@@ -70,6 +73,7 @@ inline constexpr int IDC_RESET_HOT_DATA_ICON = 4735;
 inline constexpr int IDC_RESET_HOT_DATA_TEXT = 4736;
 inline constexpr int IDC_RESET_PASS_FAIL_PICTURE = 5313;
 inline constexpr int IDC_RESET_PASS_FAIL_TEXT = 5314;
+inline constexpr int IDC_RESET_METER_GRID = 5137;
 // The layout of the 21-series screens of one event, and the controls of
 // the screens that switch layouts and edit events.
 inline constexpr UINT IDD_RESET_SCREEN_VANTREL21 = 3070;
@@ -158,8 +162,11 @@ public:
     // record while connected is held to logging mode 1.
     virtual void OnStatusReport(const CVolatile& status);
     // The logger's own temperature (degrees C) from a report.
-    void OnLoggerTemperature(double celsius);
+    virtual void OnLoggerTemperature(double celsius);
     void UpdateOverTemperatureWarning();
+    // A record of live readings into the grid; false without one.
+    bool OnMeterReadings(const CPacketData& readings);
+    CGXGrid* GetMeterGrid() const { return m_pMeterGrid; }
     int GetBatteryLevel() const { return m_nBatteryLevel; }
     int GetBatteryType() const { return m_nBatteryType; }
     int GetStatusReports() const { return m_nStatusReports; }
@@ -207,6 +214,8 @@ public:
     int m_bStopTrigger = 0;
     // Show the logger's status while the screen is open.
     int m_bStatusDisplay = 1;
+    // Show the channels' live readings in a grid under the status.
+    int m_bMeterGrid = 0;
     // What Cancel does to the logger's live link: 1 stops it.
     int m_bCancelStopsLogger = 1;
     // Outputs after IDOK.
@@ -297,9 +306,24 @@ private:
     int m_bLoggerTemperatureKnown = 0;
     int m_bOverTempShown = 0;
     CMeterInputsManager* m_pMeterInputs = nullptr;
+    CGXGrid* m_pMeterGrid = nullptr;
+    bool m_bVek21Readings = false;
+    void CreateMeterGrid();
+
+protected:
     // Closing waits for the status reads to end.
     void BeginClose(bool cancel);
 };
+
+class QBoxLayout;
+// The interval row of a reset screen: its edit (1318), the spin's two
+// arrows (1407) and its unit (1381); leave runs on leaving the edit, typed
+// on each change, spin with +1 or -1 on each click.
+void AddResetIntervalRow(CDialog& dialog, QBoxLayout* layout, std::function<void()> leave,
+                         std::function<void()> typed, std::function<void(int)> spin);
+// OK and Cancel at the right of a row, wired to the dialog's OnOK and
+// OnCancel.
+void AddResetOkCancelRow(CDialog& dialog, QBoxLayout* layout);
 
 // The interval as the screens show it: seconds with up to three decimals.
 CString FormatResetInterval(long long milliseconds);

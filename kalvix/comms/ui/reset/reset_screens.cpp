@@ -5,6 +5,7 @@
 #include "kalvix/comms/ui/reset/reset_screen_orbix2.h"
 #include "kalvix/comms/ui/reset/reset_screen_quorlin.h"
 #include "kalvix/comms/ui/reset/reset_screens_ambrel.h"
+#include "kalvix/comms/ui/reset/reset_screens_polled.h"
 #include "kalvix/comms/ui/reset/reset_screens_vek21.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/layer/logger_link.h"
@@ -119,6 +120,8 @@ void CResetScreenVantrel11Dlg::CreateProbeButtons(int /*rows*/, int /*perRow*/)
 CResetScreenVantrel21Dlg::CResetScreenVantrel21Dlg(QWidget* parent, ICommsLink* comms, UINT templateId)
     : CResetScreenDlg(templateId, parent, comms)
 {
+    // The channels' live readings are shown while the screen is open.
+    m_bMeterGrid = 1;
 }
 
 BOOL CResetScreenVantrel21Dlg::OnInitDialog()
@@ -245,6 +248,8 @@ std::unique_ptr<CResetScreenDlg> CreateResetScreen(QWidget* parent, ICommsLink* 
     CLogger* logger = comms ? comms->GetLoggerObject() : nullptr;
     const int type = logger ? logger->GetCapabilities()->GetAttributes()->GetLoggerType() : 27;
     switch (type) {
+    case 2: case 3: return std::make_unique<CResetScreenTVEK>(parent, comms);
+    case 7: return std::make_unique<CResetScreenMemvekXL>(parent, comms);
     case 4: case 8: case 12: case 14: return std::make_unique<CResetScreenDlg9000>(parent, comms);
     case 9: return std::make_unique<CResetScreenVantrel11Dlg>(parent, comms);
     case 16: return std::make_unique<CResetScreenVantrel21Dlg>(parent, comms, IDD_RESET_SCREEN_VANTREL21);

@@ -11,6 +11,9 @@
 #include "kalvix/comms/transport/serial_port.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
 #include "kalvix/comms/ui/reset/reset_screens.h"
+#include "kalvix/comms/ui/reset/meter_inputs_manager.h"
+#include "kalvix/comms/ui/reset/reset_screens_polled.h"
+#include "grid/grid.h"
 #include "kalvix/controls/ui/probe_button.h"
 #include "kalvix/comms/ui/retry_dlg.h"
 #include "kalvix/foundation/code_texts.h"
@@ -289,14 +292,23 @@ TEST_F(ResetPageOnPty, ALoggerIsProgrammedFromItsResetScreen)
 {
     struct Case {
         const char* persona;
+        const char* cmType;  // the CM persona's logger type; null: its own
         int type;
         const char* programmedCommand;  // as the simulator's log names it
         bool readsBack;
     };
-    const Case cases[] = {{"vek21-16", 16, "MODE", true}, {"cm", 8, "CM:", true}};
+    // The TVEK (2) chooses its probes in a grid, the MemvekXL (7) on its
+    // channel buttons; both keep their own status display.
+    const Case cases[] = {{"vek21-16", nullptr, 16, "MODE", true},
+                          {"cm", nullptr, 8, "CM:", true},
+                          {"cm", "2", 2, "CM:", true},
+                          {"cm", "7", 7, "CM:", true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.persona);
-        StartSimulator({"--persona", c.persona});
+        SCOPED_TRACE(c.type);
+        if (c.cmType != nullptr)
+            StartSimulator({"--persona", c.persona, "--cm-type", c.cmType});
+        else
+            StartSimulator({"--persona", c.persona});
         host.settings.lookForVek21First = std::string(c.persona) != "cm" ? 1 : 0;
         CCommsManager manager(0, &host);
         manager.ConfigurePort();
@@ -316,9 +328,14 @@ TEST_F(ResetPageOnPty, ALoggerIsProgrammedFromItsResetScreen)
         emit interval->editingFinished();
         screen->GetDlgItemAs<QRadioButton>(IDC_RESET_START_RISE)->click();
         screen->GetDlgItemAs<QLineEdit>(IDC_RESET_START_RISE_LEVEL)->setText(QStringLiteral("120"));
-        ASSERT_NE(screen->GetProbeButtons(), nullptr);
-        screen->GetProbeButtons()->GetButton(2)->SetState(CEnhancedButton::StateLatched);
-        screen->OnProbeButtonNotify();
+        if (auto* tvek = dynamic_cast<CResetScreenTVEK*>(screen.get())) {
+            tvek->GetGrid()->SetProbeButtonState(3, 0, GX_PROBE_OFF);
+            tvek->OnGridClick(3, 0);
+        } else {
+            ASSERT_NE(screen->GetProbeButtons(), nullptr);
+            screen->GetProbeButtons()->GetButton(2)->SetState(CEnhancedButton::StateLatched);
+            screen->OnProbeButtonNotify();
+        }
         screen->OnOK();
         ASSERT_EQ(screen->GetEndCode(), IDOK);
         EXPECT_EQ(screen->m_programmedInterval, 2000);
@@ -356,6 +373,42 @@ TEST_F(ResetPageOnPty, ALoggerIsProgrammedFromItsResetScreen)
         }
         simulator.reset();
     }
+}
+
+// While the Vantrel 21 screen is open each status poll also asks for the
+// channels' live readings, which fill its grid.
+TEST_F(ResetPageOnPty, TheResetScreenShowsTheLoggersLiveReadings)
+{
+    StartSimulator({"--persona", "vek21-16"});
+    CCommsManager manager(0, &host);
+    manager.ConfigurePort();
+    {
+        CResetLoggerProgressDlg identify(nullptr, manager.GetCommsLink(), {.pageMode = false, .identifyOnly = true});
+        identify.EnsureInitialised();
+        identify.RunReset();
+        ASSERT_EQ(identify.HasFinished(), 1);
+    }
+    std::unique_ptr<CResetScreenDlg> screen = CreateResetScreen(nullptr, manager.GetCommsLink());
+    ASSERT_NE(screen, nullptr);
+    screen->EnsureInitialised();
+    CGXGrid* grid = screen->GetMeterGrid();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_NE(screen->GetMeterInputs(), nullptr);
+    const auto filled = [grid] {
+        const auto rows = static_cast<ROWCOL>(grid->GetRowCount());
+        const auto cols = static_cast<ROWCOL>(grid->GetColCount());
+        int cells = 0;
+        for (ROWCOL row = 1; row <= rows; ++row)
+            for (ROWCOL col = 0; col <= cols; ++col)
+                cells += grid->GetValueRowCol(row, col).IsEmpty() ? 0 : 1;
+        return cells;
+    };
+    const int before = filled();
+    EXPECT_TRUE(screen->GetMeterInputs()->Poll());
+    for (int i = 0; i < 50 && filled() == before; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_GT(filled(), before);
+    screen->OnCancel();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "grid/grid.h"
 #include "kalvix/comms/ui/reset/multiple_events_dlg.h"
 #include "kalvix/comms/ui/reset/reset_screen_dlg.h"
 #include "kalvix/comms/ui/reset/reset_screen_nivo12.h"
@@ -23,6 +24,7 @@
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/logger/logger_volatile.h"
+#include "kalvix/logger/packet_data.h"
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/reset_parameters.h"
@@ -950,6 +952,40 @@ TEST_F(ResetScreen, TheQuorlinScreensRunSeveralRunsAsTheirLoggersDo)
     basic->GetDlgItemAs<QPushButton>(IDC_RESET_SWITCH_LAYOUT)->click();
     EXPECT_EQ(basic->GetEndCode(), IDOK);
     EXPECT_EQ(quorlin->m_bCloseFlag, 0);
+}
+
+} // namespace
+} // namespace reset_screen_dlg_test
+
+namespace reset_screen_dlg_test {
+namespace {
+
+// The Vantrel 21 screen shows the channels' live readings in a grid that
+// every record fills; the cable screens have none.
+TEST_F(ResetScreen, TheLiveReadingsGridShowsEachRecord)
+{
+    Logger(8, 4);
+    EXPECT_EQ(Screen()->GetMeterGrid(), nullptr);
+
+    Logger(16, 4);
+    auto screen = Screen();
+    CGXGrid* grid = screen->GetMeterGrid();
+    ASSERT_NE(grid, nullptr);
+    CPacketData readings;
+    for (double value : {123.4, 56.7, 89.1, 20.5, 31.0})
+        readings.AddReading(value);
+    EXPECT_TRUE(screen->OnMeterReadings(readings));
+    std::vector<std::string> cells;
+    const auto rows = static_cast<ROWCOL>(grid->GetRowCount());
+    const auto cols = static_cast<ROWCOL>(grid->GetColCount());
+    for (ROWCOL row = 0; row <= rows; ++row)
+        for (ROWCOL col = 0; col <= cols; ++col)
+            cells.push_back(grid->GetValueRowCol(row, col).str());
+    for (const char* expected : {"123.4", "56.7", "89.1", "20.5"})
+        EXPECT_NE(std::find_if(cells.begin(), cells.end(),
+                               [expected](const std::string& cell) { return cell.find(expected) == 0; }),
+                  cells.end())
+            << expected;
 }
 
 } // namespace
