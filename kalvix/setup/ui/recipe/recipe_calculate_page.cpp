@@ -11,6 +11,7 @@
 #include "kalvix/setup/ui/recipe/recipe_calculate_rise_fall_page.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_slopes_page.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_time_at_page.h"
+#include "kalvix/analysisui/ui/settings/settings_page_controls.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
@@ -18,7 +19,12 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/setup/ui/oven/oven_setup_wizard_pages.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_humidity_page.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_kiln_pages.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_ramp_up_page.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_solar_page.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_temp_diff_page.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_wave_solder_page.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/qt_convert.h"
 
@@ -90,8 +96,8 @@ BOOL CRecipeSetupWizardCalculateDlg::OnInitDialog()
     m_grid->Initialize();
     ApplyOptionsGridFont(m_grid, IDS_GRID_FACE_NAME, TRUE);
     kalvix::settings::ForwardAlarmGridNotifications(
-        this, m_grid, [this] { return kalvix::settings::SAlarmGridColumns{m_kind.checkColumn, 0, ProbeColumn()}; },
-        [] { return false; });
+        this, m_grid, [this] { return kalvix::settings::SAlarmGridColumns{m_kind.checkColumn, 2, ProbeColumn()}; },
+        [this] { return NotifiesTypeChanges() && IsPerRowMode(); }, [this] { OnAlarmTypeStored(); });
     return FALSE;
 }
 
@@ -119,12 +125,8 @@ void CRecipeSetupWizardCalculateDlg::DoDataExchange(CDataExchange* pDX)
         if (stored == nullptr || options == nullptr || formatter == nullptr)
             return;
         m_working->CopyFrom(stored);
-        m_grid->m_pUnitsFormatter = formatter;
-        m_grid->m_nProbeCount = m_nProbeCount;
-        m_grid->m_pProbeColours = options->GetProbeColors();
-        m_grid->m_pAnalysisParameters = m_working.get();
-        m_grid->SetVekfile(nullptr);
-        m_grid->m_bEditable = m_bEditable ? 1 : 0;
+        AfterCopyFromStored(stored);
+        SetUpAlarmGrid(*m_grid, m_working.get());
         m_grid->FillGrid();
         m_bLoaded = true;
         LoadOwnControls(pDX);
@@ -138,7 +140,35 @@ void CRecipeSetupWizardCalculateDlg::DoDataExchange(CDataExchange* pDX)
     m_grid->TransferCurrentCell();
     StoreOwnControls(pDX);
     m_grid->StoreGrid();
+    WriteBack(stored);
+}
+
+void CRecipeSetupWizardCalculateDlg::SetUpAlarmGrid(CAlarmGrid& grid, CAnalysisParameters* parameters) const
+{
+    const IAppServices* app = GetAppServices();
+    CGlobalOptions* options = app != nullptr ? app->GetGlobalOptions() : nullptr;
+    grid.m_pUnitsFormatter = app != nullptr ? app->GetUnitsFormatter() : nullptr;
+    grid.m_nProbeCount = m_nProbeCount;
+    grid.m_pProbeColours = options != nullptr ? options->GetProbeColors() : nullptr;
+    grid.m_pAnalysisParameters = parameters;
+    grid.SetVekfile(nullptr);
+    grid.m_bEditable = m_bEditable ? 1 : 0;
+}
+
+void CRecipeSetupWizardCalculateDlg::ValidateProductTemperature(CDataExchange* pDX, double celsius)
+{
+    const IAppServices* app = GetAppServices();
+    kalvix::settings::ValidateProductTemperature(pDX, app != nullptr ? app->GetUnitsFormatter() : nullptr, celsius);
+}
+
+void CRecipeSetupWizardCalculateDlg::WriteBack(CAnalysisParameters* stored)
+{
     stored->CopyFrom(m_working.get());
+}
+
+void CRecipeSetupWizardCalculateDlg::OnAlarmTypeStored()
+{
+    m_grid->OnAlarmTypeChanged();
 }
 
 CAnalysisParameters* CRecipeSetupWizardCalculateDlg::FindStored() const
@@ -184,6 +214,7 @@ void CRecipeSetupWizardCalculateDlg::OnModeSwitch()
         *flag = 1;
     }
     m_grid->FillGrid();
+    OnModeSwitched();
     RefreshControls();
 }
 
@@ -323,6 +354,16 @@ CWizardDlgBase* MakeRecipeCalculatePage(CWizard* wizard, COven* oven, UINT templ
         return new CRecipeSetupWizardCalculateSlopesDlg(wizard, oven, recipe, probeCount, returnedFromCalculation);
     case CRecipeSetupWizardCalculateRisingTempDlg::IDD:
         return new CRecipeSetupWizardCalculateRisingTempDlg(wizard, recipe, probeCount, returnedFromCalculation);
+    case CRecipeSetupWizardCalculateHumidityDlg::IDD:
+        return new CRecipeSetupWizardCalculateHumidityDlg(wizard, recipe, probeCount, returnedFromCalculation);
+    case CRecipeSetupWizardCalculateRampUpDlg::IDD:
+        return new CRecipeSetupWizardCalculateRampUpDlg(wizard, recipe, probeCount, returnedFromCalculation);
+    case CRecipeSetupWizardCalculateTempDiffDlg::IDD:
+        return new CRecipeSetupWizardCalculateTempDiffDlg(wizard, recipe, probeCount, returnedFromCalculation);
+    case CRecipeSetupWizardCalculateWaveSolderDlg::IDD:
+        return new CRecipeSetupWizardCalculateWaveSolderDlg(wizard, recipe, probeCount, returnedFromCalculation);
+    case CRecipeSetupWizardCalculateSolarDlg::IDD:
+        return new CRecipeSetupWizardCalculateSolarDlg(wizard, recipe, probeCount, returnedFromCalculation);
     default:
         return nullptr;
     }

@@ -10,6 +10,7 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/setup/ui/oven/oven_setup_wizard_pages.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_page.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_solar_page.h"
 #include "kalvix/setup/ui/recipe/recipe_calculations_hub_page.h"
 #include "kalvix/setup/ui/recipe/recipe_oven_start_page.h"
 #include "kalvix/setup/ui/recipe/recipe_select_oven_page.h"
@@ -57,8 +58,12 @@ CWizardDlgBase* MakeRecipeWizardPage(CWizard* wizard, COven* oven, const SRecipe
 {
     if (returnedFromCalculation != nullptr)
         if (CWizardDlgBase* page =
-                MakeRecipeCalculatePage(wizard, oven, kind.templateId, recipe, probeCount, returnedFromCalculation))
+                MakeRecipeCalculatePage(wizard, oven, kind.templateId, recipe, probeCount, returnedFromCalculation)) {
+            // The second solar page edits the uniformity times.
+            if (auto* solar = qobject_cast<CRecipeSetupWizardCalculateSolarDlg*>(page))
+                solar->m_bUniformity = kind.titleId == recipe_wizard_pages::kSolarUniformity.titleId ? 1 : 0;
             return page;
+        }
     return new CRecipeSetupWizardPendingDlg(wizard, kind.templateId, kind.titleId, returnedFromCalculation);
 }
 
