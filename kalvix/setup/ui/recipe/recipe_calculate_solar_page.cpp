@@ -22,6 +22,7 @@ namespace recipe_calculate_solar_page {
 constexpr unsigned kSolarValueBit = 4;
 constexpr unsigned kSolarBandRisingBit = 64;
 constexpr unsigned kSolarBandFrom = 64;
+constexpr double kSolarUnboundedCelsius = 1.0e6;
 constexpr int kSolarTimeIds[] = {CRecipeSetupWizardCalculateSolarDlg::IDC_FIRST_TIME_LABEL,
                                  CRecipeSetupWizardCalculateSolarDlg::IDC_FIRST_TIME,
                                  CRecipeSetupWizardCalculateSolarDlg::IDC_SECOND_TIME_LABEL,
@@ -174,16 +175,17 @@ void CRecipeSetupWizardCalculateSolarDlg::StoreOwnControls(CDataExchange* pDX)
         CUnitsExchange::DDX_Temperature(pDX, IDC_BAND_HIGH, m_dBandHigh);
         const CUnitsFormatter* formatter = recipe_calculate_solar_page::SolarPageUnits();
         const CProductLimits* limits = formatter != nullptr ? formatter->GetProductLimits() : nullptr;
-        if (limits != nullptr) {
-            // The band runs up from its first temperature, or down from it.
-            const CDegreesC first(m_dBandLow, kUnitCelsius);
-            const CDegreesC lowest(limits->GetMinimumTemperature(), kUnitCelsius);
-            const CDegreesC highest(limits->GetMaximumTemperature(), kUnitCelsius);
-            if ((GetFeatureMask() & recipe_calculate_solar_page::kSolarBandRisingBit) != 0)
-                CUnitsExchange::DDV_Temperature(pDX, m_dBandHigh, first, highest);
-            else
-                CUnitsExchange::DDV_Temperature(pDX, m_dBandHigh, lowest, first);
-        }
+        // The band runs up from its first temperature, or down from it,
+        // whether or not the product sets limits.
+        const CDegreesC first(m_dBandLow, kUnitCelsius);
+        const CDegreesC lowest(limits != nullptr ? limits->GetMinimumTemperature() : -recipe_calculate_solar_page::kSolarUnboundedCelsius,
+                               kUnitCelsius);
+        const CDegreesC highest(limits != nullptr ? limits->GetMaximumTemperature() : recipe_calculate_solar_page::kSolarUnboundedCelsius,
+                                kUnitCelsius);
+        if ((GetFeatureMask() & recipe_calculate_solar_page::kSolarBandRisingBit) != 0)
+            CUnitsExchange::DDV_Temperature(pDX, m_dBandHigh, first, highest);
+        else
+            CUnitsExchange::DDV_Temperature(pDX, m_dBandHigh, lowest, first);
     }
 }
 

@@ -32,6 +32,16 @@
 #include "kalvix/foundation/string_table.h"
 #include "platform/ui/message_box.h"
 #include "kalvix/wizard/ui/wizard.h"
+#include "kalvix/controls/ui/probe_combo_box.h"
+#include "kalvix/model/parameters/ramp_up_analysis_parameters.h"
+#include "kalvix/model/parameters/solar_analysis_parameters.h"
+#include "kalvix/model/parameters/temperature_difference_analysis_parameters.h"
+#include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_humidity_page.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_ramp_up_page.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_solar_page.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_temp_diff_page.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_wave_solder_page.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
@@ -611,6 +621,411 @@ TEST(RecipeCalculatePage, TheChillPageEditsTheFoodRecipesOwnSet)
     ASSERT_TRUE(page->UpdateData(TRUE));
     EXPECT_EQ(chill->GetRangeCount(), 1);
     EXPECT_EQ(food.FindAnalysisParameters(4, 3), nullptr) << "the set stays beside the analyses";
+}
+
+
+namespace {
+
+// Alarm ids of a set, in order.
+std::vector<int> AlarmIdsOf(const CAnalysisParameters* set)
+{
+    std::vector<int> ids;
+    for (int i = 0; i < set->GetAlarmParametersCount(); ++i)
+        ids.push_back(set->GetAlarmParameters(i)->GetAlarmId());
+    return ids;
+}
+
+// The humidity sets of instance 3: two value alarms, two levels and one
+// time alarm.
+void AddHumiditySets(CRecipe& recipe)
+{
+    auto* values = new CMaximumMinimumAnalysisParameters(3);
+    values->SetType(2);
+    values->SetInstance(3);
+    values->ClearAlarmParameters();
+    values->AddAlarmParameters(new CAlarmParametersDouble(1, 80.0, 1));
+    values->AddAlarmParameters(new CAlarmParametersDouble(2, 20.0, 1));
+    recipe.AddAnalysisParameters(values);
+    auto* times = new CTimeAtMeasurementAnalysisParameters(3);
+    times->SetType(3);
+    times->SetInstance(3);
+    times->ClearLevels();
+    times->AddLevel(40.0, 1, -1);
+    times->AddLevel(60.0, 1, -1);
+    times->ClearAlarmParameters();
+    times->AddAlarmParameters(new CAlarmParametersTime(1, CMilliseconds(60000), 1));
+    recipe.AddAnalysisParameters(times);
+}
+
+}  // namespace
+
+TEST(RecipeCalculatePage, HumidityAlarmsOfBothSetsShareOneListAndGoBackByKind)
+{
+    using Humidity = CRecipeSetupWizardCalculateHumidityDlg;
+    SAnalysisPageRun run(0, kFamilyOven);
+    AddHumiditySets(run.recipe);
+    Humidity* page = run.Start<Humidity>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(run.returned, 1);
+    const CAnalysisParameters* working = page->GetWorkingCopy();
+    ASSERT_EQ(working->GetAlarmParametersCount(), 3);
+    EXPECT_TRUE(working->GetAlarmParameters(0)->IsDoubleKind());
+    EXPECT_TRUE(working->GetAlarmParameters(1)->IsDoubleKind());
+    EXPECT_TRUE(working->GetAlarmParameters(2)->IsTimeKind());
+    EXPECT_EQ(page->GetLevelRowCount(), 2);
+
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    const CAnalysisParameters* values = run.recipe.FindAnalysisParameters(2, 3);
+    const auto* times = static_cast<const CTimeAtMeasurementAnalysisParameters*>(run.recipe.FindAnalysisParameters(3, 3));
+    EXPECT_EQ(AlarmIdsOf(values), (std::vector<int>{1, 2}));
+    EXPECT_EQ(AlarmIdsOf(times), (std::vector<int>{1}));
+    EXPECT_TRUE(times->GetAlarmParameters(0)->IsTimeKind());
+    EXPECT_EQ(times->GetLevelCount(), 2);
+    // The ordinary sets of instance 0 are left alone.
+    EXPECT_EQ(AlarmIdsOf(run.recipe.FindAnalysisParameters(2, 0)), (std::vector<int>{1}));
+}
+
+TEST(RecipeCalculatePage, LeavingThePerRowHumidityListRestoresTheDefaultAlarms)
+{
+    using Humidity = CRecipeSetupWizardCalculateHumidityDlg;
+    SAnalysisPageRun run(0, kFamilyOven);
+    AddHumiditySets(run.recipe);
+    Humidity* page = run.Start<Humidity>();
+    ASSERT_NE(page, nullptr);
+    page->OnModeSwitch();
+    ASSERT_TRUE(page->IsPerRowMode());
+    EXPECT_FALSE(page->GetDlgItem(Humidity::IDC_ALARM_LEVEL)->isEnabled()) << "per row, each alarm has its level";
+    page->OnModeSwitch();
+    ASSERT_FALSE(page->IsPerRowMode());
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_EQ(AlarmIdsOf(run.recipe.FindAnalysisParameters(2, 3)), (std::vector<int>{1, 2}));
+    EXPECT_EQ(AlarmIdsOf(run.recipe.FindAnalysisParameters(3, 3)), (std::vector<int>{1, 2, 4, 8}));
+}
+
+TEST(RecipeCalculatePage, TheHumidityPageNeedsBothSetsAndStopsAtTwoHundredLevels)
+{
+    using Humidity = CRecipeSetupWizardCalculateHumidityDlg;
+    {
+        // Without the value set nothing is loaded or stored.
+        SAnalysisPageRun run(0, kFamilyOven);
+        auto* times = new CTimeAtMeasurementAnalysisParameters(3);
+        times->SetType(3);
+        times->SetInstance(3);
+        run.recipe.AddAnalysisParameters(times);
+        const int before = times->GetAlarmParametersCount();
+        Humidity* page = run.Start<Humidity>();
+        ASSERT_NE(page, nullptr);
+        page->OnAddLevel();
+        ASSERT_TRUE(page->UpdateData(TRUE));
+        EXPECT_EQ(times->GetAlarmParametersCount(), before);
+        EXPECT_EQ(run.recipe.FindAnalysisParameters(2, 3), nullptr);
+    }
+    SAnalysisPageRun run(0, kFamilyOven);
+    AddHumiditySets(run.recipe);
+    auto* times = static_cast<CTimeAtMeasurementAnalysisParameters*>(run.recipe.FindAnalysisParameters(3, 3));
+    times->ClearLevels();
+    for (int i = 0; i < Humidity::kMostLevels; ++i)
+        times->AddLevel(1.0 + 0.1 * i, 1, -1);
+    Humidity* page = run.Start<Humidity>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->GetDlgItem(Humidity::IDC_ADD_LEVEL)->isEnabled());
+    page->OnAddLevel();
+    EXPECT_EQ(page->GetLevelRowCount(), Humidity::kMostLevels);
+}
+
+TEST(RecipeCalculatePage, RampUpAlarmsAreSplitBetweenItsTwoGridsAndStoredRampsFirst)
+{
+    using RampUp = CRecipeSetupWizardCalculateRampUpDlg;
+    SAnalysisPageRun run(0, kFamilyOven);
+    auto* rampUp = new CRampUpAnalysisParameters;
+    rampUp->SetType(26);
+    // A new set holds the nominal cure time alarm; a ramp rate alarm first.
+    rampUp->AddTimePeriod(CMilliseconds(60000));
+    auto* rate = new CAlarmParametersDouble(CRampUpAnalysisParameters::alarmRampRate, 0.05, 1, 0);
+    rampUp->DeleteAlarmParameters();
+    rampUp->AddAlarmParameters(new CAlarmParametersTime(CRampUpAnalysisParameters::alarmNominalCureTime,
+                                                        CMilliseconds(480000), 0));
+    rampUp->AddAlarmParameters(rate);
+    run.recipe.AddAnalysisParameters(rampUp);
+    RampUp* page = run.Start<RampUp>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(AlarmIdsOf(page->GetWorkingCopy()), (std::vector<int>{1}));
+    EXPECT_EQ(AlarmIdsOf(page->GetNominalCopy()), (std::vector<int>{2}));
+    EXPECT_EQ(run.Text(RampUp::IDC_FIRST), QString::fromStdString(run.formatter.FormatTemperature(50.0)));
+    EXPECT_EQ(run.Text(RampUp::IDC_SECOND), QString::fromStdString(run.formatter.FormatTemperature(100.0)));
+
+    run.Type(RampUp::IDC_FIRST, "60");
+    run.Type(RampUp::IDC_SECOND, "120");
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_EQ(AlarmIdsOf(rampUp), (std::vector<int>{1, 2}));
+    EXPECT_DOUBLE_EQ(rampUp->GetRampStartTemperature().GetCelsius(), 60.0);
+    EXPECT_DOUBLE_EQ(rampUp->GetNominalCureTemperature().GetCelsius(), 120.0);
+    EXPECT_EQ(rampUp->GetTimePeriodCount(), 1);
+
+    // A locked recipe keeps its temperatures.
+    run.recipe.SetPassword("oven");
+    page->OnActivatePage(TRUE, TRUE);
+    EXPECT_FALSE(page->GetDlgItem(RampUp::IDC_FIRST)->isEnabled());
+    EXPECT_FALSE(page->GetDlgItem(RampUp::IDC_ADD_RAMP)->isEnabled());
+    run.Type(RampUp::IDC_FIRST, "70");
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_DOUBLE_EQ(rampUp->GetRampStartTemperature().GetCelsius(), 60.0);
+}
+
+TEST(RecipeCalculatePage, TheTemperatureDifferenceProbesAreTheItemsData)
+{
+    using TempDiff = CRecipeSetupWizardCalculateTempDiffDlg;
+    SAnalysisPageRun run(0, kFamilyOven);
+    auto* difference = new CTemperatureDifferenceAnalysisParameters;
+    difference->SetType(25);
+    difference->SetProbeA(2);
+    difference->SetProbeB(3);
+    run.recipe.AddAnalysisParameters(difference);
+    TempDiff* page = run.Start<TempDiff>();
+    ASSERT_NE(page, nullptr);
+    CProbeColourComboBox* first = page->GetProbeBox(false);
+    CProbeColourComboBox* second = page->GetProbeBox(true);
+    ASSERT_EQ(first->count(), 4);
+    EXPECT_EQ(first->currentData().toInt(), 2);
+    EXPECT_EQ(second->currentData().toInt(), 3);
+    EXPECT_EQ(page->GetAlarmGrid()->m_nProbeCount, 0) << "the alarms watch the two chosen probes";
+    first->setCurrentIndex(first->findData(1));
+    second->setCurrentIndex(second->findData(0));
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_EQ(difference->GetProbeA(), 1);
+    EXPECT_EQ(difference->GetProbeB(), 0);
+    EXPECT_EQ(difference->GetRunA(), -1);
+
+    run.recipe.SetPassword("oven");
+    page->OnActivatePage(TRUE, TRUE);
+    EXPECT_FALSE(first->isEnabled());
+    first->setCurrentIndex(first->findData(3));
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_EQ(difference->GetProbeA(), 1);
+}
+
+namespace {
+
+struct SSolarPageRun : SAnalysisPageRun
+{
+    explicit SSolarPageRun(int recipeType, int uniformity = 0) : SAnalysisPageRun(0, kFamilySolar)
+    {
+        recipe.SetRecipeType(recipeType);
+        solar = new CSolarAnalysisParameters;
+        solar->SetType(28);
+        solar->TimeAtParameters.ClearLevels();
+        solar->TimeAtParameters.AddLevel(500.0, 1, -1);
+        solar->LowTemperature = CDegreesC(300.0, kUnitCelsius);
+        solar->HighTemperature = CDegreesC(400.0, kUnitCelsius);
+        solar->StartTime = CMilliseconds(10000);
+        solar->EndTime = CMilliseconds(20000);
+        recipe.AddAnalysisParameters(solar);
+        wizard = std::make_unique<COneCalculatePageWizard>([this, uniformity](CWizard* w) {
+            auto* made = MakeRecipeCalculatePage(w, nullptr, CRecipeSetupWizardCalculateSolarDlg::IDD, &recipe, 4,
+                                                 &returned);
+            qobject_cast<CRecipeSetupWizardCalculateSolarDlg*>(made)->m_bUniformity = uniformity;
+            return made;
+        });
+        wizard->EnsureInitialised();
+        wizard->show();
+        QApplication::processEvents();
+        page = qobject_cast<CRecipeSetupWizardCalculateSolarDlg*>(wizard->page);
+    }
+    bool Shown(int id) const { return page->GetDlgItem(id)->isVisibleTo(page); }
+    QString Time(long long ms) const { return QString::fromStdString(formatter.FormatTime(ms)); }
+
+    CSolarAnalysisParameters* solar = nullptr;
+    CRecipeSetupWizardCalculateSolarDlg* page = nullptr;
+};
+
+}  // namespace
+
+TEST(RecipeCalculatePage, TheSolarPageShowsTheFieldsOfItsRecipeType)
+{
+    using Solar = CRecipeSetupWizardCalculateSolarDlg;
+    const struct
+    {
+        int type;
+        int uniformity;
+        unsigned mask;
+        bool times, value, band;
+    } cases[] = {
+        {12, 0, 28, false, true, false},  {13, 0, 380, false, true, true}, {14, 0, 296, false, false, false},
+        {15, 0, 296, false, false, false}, {16, 0, 444, false, true, true}, {14, 1, 1, true, false, false},
+    };
+    for (const auto& c : cases) {
+        SSolarPageRun run(c.type, c.uniformity);
+        ASSERT_NE(run.page, nullptr);
+        EXPECT_EQ(run.page->GetFeatureMask(), c.mask) << c.type;
+        EXPECT_EQ(run.Shown(Solar::IDC_FIRST_TIME), c.times) << c.type;
+        EXPECT_EQ(run.Shown(Solar::IDC_VALUE), c.value) << c.type;
+        EXPECT_EQ(run.Shown(Solar::IDC_BAND_HIGH), c.band) << c.type;
+        EXPECT_TRUE(run.page->GetAlarmGrid()->isVisibleTo(run.page));
+    }
+}
+
+TEST(RecipeCalculatePage, SolarTimesAndBandsAreCheckedBeforeTheyAreStored)
+{
+    using Solar = CRecipeSetupWizardCalculateSolarDlg;
+    {
+        SSolarPageRun run(14, 1);
+        ASSERT_NE(run.page, nullptr);
+        EXPECT_EQ(run.page->GetPageTitle(), LoadWizardString(Solar::IDS_UNIFORMITY_TITLE));
+        run.Type(Solar::IDC_FIRST_TIME, run.Time(30000).toLatin1().constData());
+        run.Type(Solar::IDC_SECOND_TIME, run.Time(29999).toLatin1().constData());
+        EXPECT_FALSE(run.page->UpdateData(TRUE));
+        ASSERT_EQ(run.messages.size(), 1u);
+        EXPECT_EQ(run.solar->StartTime.GetMilliseconds(), 10000);
+        run.Type(Solar::IDC_SECOND_TIME, run.Time(30000).toLatin1().constData());
+        ASSERT_TRUE(run.page->UpdateData(TRUE)) << "equal times are accepted";
+        EXPECT_EQ(run.solar->StartTime.GetMilliseconds(), 30000);
+        EXPECT_EQ(run.solar->EndTime.GetMilliseconds(), 30000);
+        EXPECT_DOUBLE_EQ(run.solar->LowTemperature.GetCelsius(), 300.0) << "the band is the other page's";
+    }
+    // Type 13 runs the band upwards from its first temperature, 16 downwards.
+    const struct
+    {
+        int type;
+        const char* second;
+        bool accepted;
+    } bands[] = {{13, "299", false}, {13, "350", true}, {16, "350", false}, {16, "250", true}};
+    for (const auto& b : bands) {
+        SSolarPageRun run(b.type);
+        ASSERT_NE(run.page, nullptr);
+        run.Type(Solar::IDC_VALUE, "510");
+        run.Type(Solar::IDC_BAND_LOW, "300");
+        run.Type(Solar::IDC_BAND_HIGH, b.second);
+        EXPECT_EQ(run.page->UpdateData(TRUE) != 0, b.accepted) << b.type << " " << b.second;
+        if (b.accepted) {
+            EXPECT_DOUBLE_EQ(run.solar->HighTemperature.GetCelsius(), std::atof(b.second));
+            EXPECT_DOUBLE_EQ(run.solar->TimeAtParameters.GetLevel(0), 510.0);
+        }
+    }
+}
+
+namespace {
+
+struct SWavePageRun : SAnalysisPageRun
+{
+    explicit SWavePageRun(int recipeType) : SAnalysisPageRun(0, kFamilyReflow)
+    {
+        recipe.SetRecipeType(recipeType);
+        wave = new CWaveSolderAnalysisParameters;
+        wave->SetType(23);
+        wave->ResetAlarmParameters(nullptr, recipeType == 11 ? 5 : 3, 4);
+        wave->m_slope.SetSlopePeriod(CMilliseconds(2000));
+        CRiseFallRange range;
+        range.SetLow(100.0);
+        range.SetHigh(150.0);
+        wave->m_rise.ClearRanges();
+        wave->m_rise.AddRange(range);
+        wave->m_nRiseTimeSwitch = 1;
+        wave->m_level.ClearLevels();
+        wave->m_level.AddLevel(180.0, 1, -1);
+        wave->m_level.AddLevel(190.0, 1, -1);
+        recipe.AddAnalysisParameters(wave);
+        page = Start<CRecipeSetupWizardCalculateWaveSolderDlg>();
+    }
+    void Check(int id, bool on) const { page->GetDlgItemAs<QCheckBox>(id)->setChecked(on); }
+
+    CWaveSolderAnalysisParameters* wave = nullptr;
+    CRecipeSetupWizardCalculateWaveSolderDlg* page = nullptr;
+};
+
+}  // namespace
+
+TEST(RecipeCalculatePage, TheWaveSolderRangeMustRiseAndTheContactTimeLastFiftyMilliseconds)
+{
+    using Wave = CRecipeSetupWizardCalculateWaveSolderDlg;
+    const struct
+    {
+        const char* low;
+        const char* high;
+        long long contactMs;
+        bool accepted;
+        size_t messages;
+    } cases[] = {
+        {"200", "200", 1000, false, 1}, {"200", "200.1", 1000, true, 0}, {"200", "150", 1000, false, 1},
+        {"100", "150", 49, false, 1},   {"100", "150", 50, true, 0},
+    };
+    for (const auto& c : cases) {
+        SWavePageRun run(7);
+        ASSERT_NE(run.page, nullptr);
+        run.Type(Wave::IDC_RANGE_LOW, c.low);
+        run.Type(Wave::IDC_RANGE_HIGH, c.high);
+        run.Type(Wave::IDC_CONTACT_TIME, run.formatter.FormatTime(c.contactMs).c_str());
+        EXPECT_EQ(run.page->UpdateData(TRUE) != 0, c.accepted) << c.low << "-" << c.high << " " << c.contactMs;
+        EXPECT_EQ(run.messages.size(), c.messages) << c.low << "-" << c.high << " " << c.contactMs;
+        if (c.accepted) {
+            EXPECT_NEAR(run.wave->m_rise.GetRange(0)->GetHigh(), std::atof(c.high), 1e-9);
+            EXPECT_EQ(run.wave->m_slope.GetSlopePeriod().GetMilliseconds(), c.contactMs);
+        } else {
+            EXPECT_DOUBLE_EQ(run.wave->m_rise.GetRange(0)->GetHigh(), 150.0);
+        }
+    }
+}
+
+TEST(RecipeCalculatePage, WaveSolderOptionsFollowTheRecipeType)
+{
+    using Wave = CRecipeSetupWizardCalculateWaveSolderDlg;
+    {
+        // A cleared range box neither checks nor stores the range.
+        SWavePageRun run(7);
+        ASSERT_NE(run.page, nullptr);
+        EXPECT_TRUE(run.page->GetDlgItem(Wave::IDC_PALLET)->isVisibleTo(run.page));
+        EXPECT_FALSE(run.page->GetDlgItem(Wave::IDC_USE_LEVEL)->isVisibleTo(run.page));
+        run.Check(Wave::IDC_USE_RANGE, false);
+        run.Type(Wave::IDC_RANGE_HIGH, "10");
+        run.Check(Wave::IDC_PALLET, false);
+        ASSERT_TRUE(run.page->UpdateData(TRUE));
+        EXPECT_EQ(run.wave->m_nRiseTimeSwitch, 0);
+        EXPECT_DOUBLE_EQ(run.wave->m_rise.GetRange(0)->GetHigh(), 150.0);
+        EXPECT_EQ(run.wave->m_nContactOption, 0);
+    }
+    {
+        // Type 11: a cleared level box keeps the levels, a checked one puts
+        // the typed level in their place.
+        SWavePageRun run(11);
+        ASSERT_NE(run.page, nullptr);
+        EXPECT_FALSE(run.page->GetDlgItem(Wave::IDC_PALLET)->isVisibleTo(run.page));
+        EXPECT_TRUE(run.page->GetDlgItem(Wave::IDC_USE_LEVEL)->isVisibleTo(run.page));
+        run.Check(Wave::IDC_USE_LEVEL, false);
+        ASSERT_TRUE(run.page->UpdateData(TRUE));
+        EXPECT_EQ(run.wave->m_level.GetLevelCount(), 2);
+        run.Check(Wave::IDC_USE_LEVEL, true);
+        run.Type(Wave::IDC_LEVEL, "185");
+        ASSERT_TRUE(run.page->UpdateData(TRUE));
+        ASSERT_EQ(run.wave->m_level.GetLevelCount(), 1);
+        EXPECT_DOUBLE_EQ(run.wave->m_level.GetLevel(0), 185.0);
+        EXPECT_EQ(run.wave->m_nLevelSwitch, 1);
+    }
+}
+
+TEST(RecipeCalculatePage, WaveSolderAlarmsSurviveThePageAndALockedRecipeKeepsItsOwn)
+{
+    using Wave = CRecipeSetupWizardCalculateWaveSolderDlg;
+    SWavePageRun run(7);
+    ASSERT_NE(run.page, nullptr);
+    const int alarms = run.wave->GetAlarmIdCount();
+    ASSERT_GT(alarms, 0);
+    EXPECT_EQ(run.page->GetWorkingCopy()->GetAlarmParametersCount(), alarms);
+    ASSERT_TRUE(run.page->UpdateData(TRUE));
+    EXPECT_EQ(run.wave->GetAlarmIdCount(), alarms);
+    // Per row and back: the default list of the machine kind.
+    run.page->OnModeSwitch();
+    EXPECT_TRUE(run.page->IsPerRowMode());
+    run.page->OnModeSwitch();
+    ASSERT_TRUE(run.page->UpdateData(TRUE));
+    EXPECT_EQ(run.wave->GetAlarmIdCount(), alarms);
+    EXPECT_EQ(run.wave->m_nAlarmEditorSwitch, 0);
+
+    run.recipe.SetPassword("wave");
+    run.page->OnActivatePage(TRUE, TRUE);
+    EXPECT_FALSE(run.page->IsEditable());
+    EXPECT_FALSE(run.page->GetDlgItem(Wave::IDC_CONTACT_TIME)->isEnabled());
+    run.Type(Wave::IDC_CONTACT_TIME, run.formatter.FormatTime(9000).c_str());
+    ASSERT_TRUE(run.page->UpdateData(TRUE));
+    EXPECT_EQ(run.wave->m_slope.GetSlopePeriod().GetMilliseconds(), 2000);
 }
 
 }  // namespace recipe_calculate_page_test
