@@ -19,6 +19,7 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/setup/ui/oven/oven_setup_wizard_pages.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_cook_page.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_humidity_page.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_kiln_pages.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_ramp_up_page.h"
@@ -362,6 +363,8 @@ CWizardDlgBase* MakeRecipeCalculatePage(CWizard* wizard, COven* oven, UINT templ
         return new CRecipeSetupWizardCalculateTempDiffDlg(wizard, recipe, probeCount, returnedFromCalculation);
     case CRecipeSetupWizardCalculateWaveSolderDlg::IDD:
         return new CRecipeSetupWizardCalculateWaveSolderDlg(wizard, recipe, probeCount, returnedFromCalculation);
+    case CRecipeSetupWizardCalculateCookDlg::IDD:
+        return new CRecipeSetupWizardCalculateCookDlg(wizard, recipe, probeCount, returnedFromCalculation);
     case CRecipeSetupWizardCalculateSolarDlg::IDD:
         return new CRecipeSetupWizardCalculateSolarDlg(wizard, recipe, probeCount, returnedFromCalculation);
     default:

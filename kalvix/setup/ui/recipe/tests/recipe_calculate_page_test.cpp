@@ -37,6 +37,8 @@
 #include "kalvix/model/parameters/solar_analysis_parameters.h"
 #include "kalvix/model/parameters/temperature_difference_analysis_parameters.h"
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
+#include "kalvix/model/parameters/f0_analysis_parameters.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_cook_page.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_humidity_page.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_ramp_up_page.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_solar_page.h"
@@ -1026,6 +1028,64 @@ TEST(RecipeCalculatePage, WaveSolderAlarmsSurviveThePageAndALockedRecipeKeepsIts
     run.Type(Wave::IDC_CONTACT_TIME, run.formatter.FormatTime(9000).c_str());
     ASSERT_TRUE(run.page->UpdateData(TRUE));
     EXPECT_EQ(run.wave->m_slope.GetSlopePeriod().GetMilliseconds(), 2000);
+}
+
+TEST(RecipeCalculatePage, TheCookPageStoresItsOneSetAndNothingIntoALockedRecipe)
+{
+    using Cook = CRecipeSetupWizardCalculateCookDlg;
+    const struct
+    {
+        const char* name;
+        const char* reference;
+        const char* z;
+        bool accepted;
+    } cases[] = {
+        {"Roast", "90", "10", true},      {"Roast", "-201", "10", false}, {"Roast", "1370", "0.1", true},
+        {"Roast", "90", "0.05", false},   {"Roast", "1371", "10", false},
+        {"A name of fifty-one characters, one more than fifty", "90", "10", false},
+    };
+    for (const auto& c : cases) {
+        SAnalysisPageRun run(0, kFamilyFood);
+        auto* cook = new CF0AnalysisParameters;
+        cook->SetType(24);
+        cook->SetDefaultLethalityParameters(1, 24);
+        cook->SetSelectedSet(-1);
+        cook->SetAlarmsPerSet(1);
+        run.recipe.AddAnalysisParameters(cook);
+        Cook* page = run.Start<Cook>();
+        ASSERT_NE(page, nullptr);
+        run.Type(Cook::IDC_NAME, c.name);
+        run.Type(Cook::IDC_REFERENCE, c.reference);
+        run.Type(Cook::IDC_Z_VALUE, c.z);
+        EXPECT_EQ(page->UpdateData(TRUE) != 0, c.accepted) << c.name << " " << c.reference << " " << c.z;
+        if (!c.accepted) {
+            EXPECT_NE(cook->GetLethalityName(0), CString(c.name));
+            continue;
+        }
+        EXPECT_EQ(cook->GetLethalityName(0), CString(c.name));
+        EXPECT_NEAR(cook->GetReferenceTemperature(0).GetCelsius(), std::atof(c.reference), 1e-9);
+        EXPECT_NEAR(cook->GetZValue(0).GetCelsius(), std::atof(c.z), 1e-9);
+        EXPECT_EQ(cook->GetSelectedSet(), 0);
+        EXPECT_EQ(cook->GetAlarmsPerSet(), 0);
+        EXPECT_EQ(cook->GetType(), 24);
+    }
+
+    SAnalysisPageRun run(0, kFamilyFood);
+    auto* cook = new CF0AnalysisParameters;
+    cook->SetType(24);
+    cook->SetDefaultLethalityParameters(1, 24);
+    const double reference = cook->GetReferenceTemperature(0).GetCelsius();
+    run.recipe.AddAnalysisParameters(cook);
+    run.recipe.SetPassword("food");
+    Cook* page = run.Start<Cook>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->GetDlgItem(Cook::IDC_REFERENCE)->isEnabled());
+    EXPECT_FALSE(page->GetDlgItem(Cook::IDC_NAME)->isEnabled());
+    run.Type(Cook::IDC_REFERENCE, "95");
+    run.Type(Cook::IDC_NAME, "Changed");
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_DOUBLE_EQ(cook->GetReferenceTemperature(0).GetCelsius(), reference);
+    EXPECT_NE(cook->GetLethalityName(0), CString("Changed"));
 }
 
 }  // namespace recipe_calculate_page_test
