@@ -23,6 +23,7 @@
 #include "kalvix/setup/ui/recipe/recipe_calculate_humidity_page.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_kiln_pages.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_ramp_up_page.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_set_pages.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_solar_page.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_temp_diff_page.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_wave_solder_page.h"
@@ -128,6 +129,7 @@ void CRecipeSetupWizardCalculateDlg::DoDataExchange(CDataExchange* pDX)
         m_working->CopyFrom(stored);
         AfterCopyFromStored(stored);
         SetUpAlarmGrid(*m_grid, m_working.get());
+        BeforeGridFill();
         m_grid->FillGrid();
         m_bLoaded = true;
         LoadOwnControls(pDX);
@@ -208,15 +210,21 @@ void CRecipeSetupWizardCalculateDlg::OnModeSwitch()
         return;
     if (*flag) {
         ResetDefaultAlarms();
-        *flag = 0;
+        SetPerRowMode(false);
     } else {
         // The rows shown become the per-row list.
         m_grid->StoreGrid();
-        *flag = 1;
+        SetPerRowMode(true);
     }
     m_grid->FillGrid();
     OnModeSwitched();
     RefreshControls();
+}
+
+void CRecipeSetupWizardCalculateDlg::SetPerRowMode(bool on)
+{
+    if (int* flag = PerRowFlag())
+        *flag = on ? 1 : 0;
 }
 
 void CRecipeSetupWizardCalculateDlg::DeleteGridAlarm()
@@ -363,6 +371,10 @@ CWizardDlgBase* MakeRecipeCalculatePage(CWizard* wizard, COven* oven, UINT templ
         return new CRecipeSetupWizardCalculateTempDiffDlg(wizard, recipe, probeCount, returnedFromCalculation);
     case CRecipeSetupWizardCalculateWaveSolderDlg::IDD:
         return new CRecipeSetupWizardCalculateWaveSolderDlg(wizard, recipe, probeCount, returnedFromCalculation);
+    case CRecipeSetupWizardCalculateVantrelValueDlg::IDD:
+        return new CRecipeSetupWizardCalculateVantrelValueDlg(wizard, recipe, probeCount, returnedFromCalculation);
+    case CRecipeSetupWizardCalculateF0Dlg::IDD:
+        return new CRecipeSetupWizardCalculateF0Dlg(wizard, recipe, probeCount, returnedFromCalculation);
     case CRecipeSetupWizardCalculateCookDlg::IDD:
         return new CRecipeSetupWizardCalculateCookDlg(wizard, recipe, probeCount, returnedFromCalculation);
     case CRecipeSetupWizardCalculateSolarDlg::IDD:

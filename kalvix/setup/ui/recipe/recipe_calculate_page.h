@@ -109,6 +109,12 @@ protected:
     // The working copy was just copied from the recipe's set (before the
     // grid loads it); pages that gather alarms of other sets add them here.
     virtual void AfterCopyFromStored(CAnalysisParameters* /*stored*/) {}
+    // Just before the grid is filled: pages with a per-row mode set the
+    // grid's mode from the working copy here.
+    virtual void BeforeGridFill() {}
+    // The grid's per-row mode (pages whose grid lays its columns out by the
+    // mode add to it).
+    virtual void SetPerRowMode(bool on);
     // The working copy into the recipe when the page is left forward.
     virtual void WriteBack(CAnalysisParameters* stored);
     // A type chosen in the grid's type column (the grid's own answer unless

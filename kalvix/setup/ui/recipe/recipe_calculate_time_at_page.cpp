@@ -97,7 +97,6 @@ void CRecipeSetupWizardCalculateTimeAtTempDlg::LoadOwnControls(CDataExchange* pD
     m_levels->m_nMaxLevelRows = kMostLevels;
     SetUpLevelGrid();
     m_levels->FillLevels();
-    LevelAlarmsFlag() = timeAt->GetAlarmsPerLevel();
     FillLevelBox();
     auto* box = GetDlgItemAs<QComboBox>(IDC_ALARM_LEVEL);
     const int selected = timeAt->GetSelectedLevel();
@@ -148,6 +147,12 @@ void CRecipeSetupWizardCalculateTimeAtTempDlg::OnDeleteLevel()
         FillLevelBox();
         RefreshControls();
     }
+}
+
+void CRecipeSetupWizardCalculateTimeAtTempDlg::BeforeGridFill()
+{
+    // The grid lays its rows out by the stored mode.
+    LevelAlarmsFlag() = recipe_calculate_time_at_page::TimeAtOf(m_working.get())->GetAlarmsPerLevel();
 }
 
 int& CRecipeSetupWizardCalculateTimeAtTempDlg::LevelAlarmsFlag() const

@@ -48,6 +48,7 @@ protected:
     // Before the levels are filled: the grid's display settings.
     virtual void SetUpLevelGrid() {}
     void OnModeSwitched() override { FillLevelBox(); }
+    void BeforeGridFill() override;
     void FillLevelBox();
 
     COven* m_pOven;
