@@ -37,6 +37,7 @@ constexpr UINT IDS_SET_LOCKED = 41264;
 constexpr UINT IDS_SET_PROTECTED = 41265;
 // The password prompt of an analysis-parameters set.
 constexpr int kSetPasswordPrompt = 7;
+constexpr int kCureHeaderRows = 2;
 
 const CRecipeCalculateSetsDlg::SSetPageIds kValueIds{4643, 4644, 5295, 5292, 4640, 4641, 5294, 5293, 4642};
 const CRecipeCalculateSetsDlg::SSetPageIds kF0Ids{33522, 33563, 33437, 33433, 33953, 33954, 33435, 33434, 33952};
@@ -411,7 +412,8 @@ int CRecipeSetupWizardCalculateVantrelValueDlg::TrimLoadedSets()
 
 int CRecipeSetupWizardCalculateVantrelValueDlg::SetRows() const
 {
-    return recipe_calculate_set_pages::ValueOf(m_working.get())->GetCureScheduleCount();
+    // Below the grid's two header rows.
+    return std::max(0, static_cast<int>(m_sets->GetRowCount()) - recipe_calculate_set_pages::kCureHeaderRows);
 }
 
 // ---------------------------------------------------------------------------
@@ -541,5 +543,5 @@ int CRecipeSetupWizardCalculateF0Dlg::TrimLoadedSets()
 
 int CRecipeSetupWizardCalculateF0Dlg::SetRows() const
 {
-    return recipe_calculate_set_pages::F0Of(m_working.get())->GetLethalityParametersCount();
+    return static_cast<int>(m_sets->GetRowCount());
 }

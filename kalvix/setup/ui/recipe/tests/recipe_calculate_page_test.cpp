@@ -39,6 +39,10 @@
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_cook_page.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_set_pages.h"
+#include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
+#include "kalvix/model/curves/cure_schedule.h"
+#include <QComboBox>
 #include "kalvix/setup/ui/recipe/recipe_calculate_humidity_page.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_ramp_up_page.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_solar_page.h"
@@ -1086,6 +1090,194 @@ TEST(RecipeCalculatePage, TheCookPageStoresItsOneSetAndNothingIntoALockedRecipe)
     ASSERT_TRUE(page->UpdateData(TRUE));
     EXPECT_DOUBLE_EQ(cook->GetReferenceTemperature(0).GetCelsius(), reference);
     EXPECT_NE(cook->GetLethalityName(0), CString("Changed"));
+}
+
+namespace {
+
+// A product value and an F0 set in the recipe.
+struct SSetPageRun : SAnalysisPageRun
+{
+    SSetPageRun() : SAnalysisPageRun(0, kFamilyFood)
+    {
+        value = new CVantrelValueAnalysisParameters;
+        value->SetType(7);
+        value->RemoveAllCureSchedules();
+        recipe.AddAnalysisParameters(value);
+        f0 = new CF0AnalysisParameters;
+        f0->SetType(10);
+        recipe.AddAnalysisParameters(f0);
+    }
+    bool Enabled(int id) const { return wizard->page->GetDlgItem(id)->isEnabled(); }
+    bool Shown(int id) const { return wizard->page->GetDlgItem(id)->isVisibleTo(wizard->page); }
+    QComboBox* Chooser(const CRecipeCalculateSetsDlg& page) const
+    {
+        return page.GetDlgItemAs<QComboBox>(page.Ids().chooser);
+    }
+
+    CVantrelValueAnalysisParameters* value = nullptr;
+    CF0AnalysisParameters* f0 = nullptr;
+    CScopedStringTable setTexts{{{41260, "%1 sets were left out."}}};
+};
+
+}  // namespace
+
+TEST(RecipeCalculatePage, AProductValueSetWithoutSchedulesGetsOneAndItsButtonsFollowTheCount)
+{
+    using Value = CRecipeSetupWizardCalculateVantrelValueDlg;
+    SSetPageRun run;
+    Value* page = run.Start<Value>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetSetCount(), 1);
+    ASSERT_EQ(run.Chooser(*page)->count(), 1);
+    EXPECT_EQ(run.Chooser(*page)->currentText(), QStringLiteral("1"));
+    EXPECT_FALSE(run.Enabled(page->Ids().deleteSet)) << "the last set stays";
+    EXPECT_TRUE(run.Enabled(page->Ids().addSet));
+    page->OnDeleteSet();
+    EXPECT_EQ(page->GetSetCount(), 1);
+    page->OnAddSet();
+    EXPECT_EQ(page->GetSetCount(), 2);
+    EXPECT_EQ(run.Chooser(*page)->count(), 2);
+    EXPECT_TRUE(run.Enabled(page->Ids().deleteSet));
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_EQ(run.value->GetCureScheduleCount(), 2);
+    EXPECT_EQ(run.value->GetSelectedCureSchedule(), 0);
+}
+
+TEST(RecipeCalculatePage, SetPagesStopAtTheirLimitsAndSayWhatALoadedFileLostTable)
+{
+    using Value = CRecipeSetupWizardCalculateVantrelValueDlg;
+    using F0 = CRecipeSetupWizardCalculateF0Dlg;
+    {
+        SSetPageRun run;
+        run.f0->RemoveAllLethalityParameters();
+        for (int i = 0; i < F0::kMostLethalitySets; ++i)
+            run.f0->AddLethalityParameters(new CLethalityParameters(CDegreesC(121.1, kUnitCelsius),
+                                                                    CDegreesC(10.0, kUnitCelsius), CMilliseconds(60000),
+                                                                    CString("set")));
+        F0* page = run.Start<F0>();
+        ASSERT_NE(page, nullptr);
+        EXPECT_FALSE(run.Enabled(page->Ids().addSet));
+        page->OnAddSet();
+        EXPECT_EQ(page->GetSetCount(), F0::kMostLethalitySets);
+    }
+    // A file with more sets than the page keeps: the first ones stay, the
+    // chosen set falls back, and the user is told how many were left out.
+    const struct
+    {
+        bool f0;
+        int sets;
+        int selected;
+        int kept;
+        int selectedAfter;
+        const char* leftOut;
+    } loads[] = {{false, 250, 230, 200, 0, "50"}, {true, 25, 22, 20, 19, "5"}, {true, 3, 1, 3, 1, nullptr}};
+    for (const auto& l : loads) {
+        SSetPageRun run;
+        CRecipeCalculateSetsDlg* page = l.f0 ? static_cast<CRecipeCalculateSetsDlg*>(run.Start<F0>())
+                                             : static_cast<CRecipeCalculateSetsDlg*>(run.Start<Value>());
+        ASSERT_NE(page, nullptr);
+        page->m_parametersFile = [&l](int open, CAnalysisParameters* set, CString* fileName) {
+            EXPECT_EQ(open, 1);
+            if (l.f0) {
+                auto* f0 = static_cast<CF0AnalysisParameters*>(set);
+                f0->RemoveAllLethalityParameters();
+                for (int i = 0; i < l.sets; ++i)
+                    f0->AddLethalityParameters(new CLethalityParameters(CDegreesC(100.0 + i, kUnitCelsius),
+                                                                        CDegreesC(10.0, kUnitCelsius),
+                                                                        CMilliseconds(60000), CString("set")));
+                f0->SetSelectedSet(l.selected);
+            } else {
+                auto* value = static_cast<CVantrelValueAnalysisParameters*>(set);
+                value->RemoveAllCureSchedules();
+                for (int i = 0; i < l.sets; ++i)
+                    value->AddCureSchedule(CCureSchedule(1));
+                value->SetSelectedCureSchedule(l.selected);
+            }
+            *fileName = "/sets/Loaded.set";
+            return 1;
+        };
+        page->OnLoadSet();
+        EXPECT_EQ(page->GetSetCount(), l.kept) << l.sets;
+        EXPECT_EQ(run.Chooser(*page)->currentIndex(), l.selectedAfter) << l.sets;
+        EXPECT_EQ(run.Text(page->Ids().fileTitle), QStringLiteral("Loaded"));
+        if (l.leftOut == nullptr) {
+            EXPECT_TRUE(run.messages.empty());
+            continue;
+        }
+        ASSERT_EQ(run.messages.size(), 1u) << l.sets;
+        EXPECT_NE(run.messages[0].find(l.leftOut), std::string::npos) << run.messages[0];
+    }
+}
+
+TEST(RecipeCalculatePage, ASetLockedByItsOwnPasswordLeavesOnlyThePasswordButton)
+{
+    using F0 = CRecipeSetupWizardCalculateF0Dlg;
+    SSetPageRun run;
+    run.f0->SetPassword("lethal");
+    F0* page = run.Start<F0>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->IsSetLocked());
+    const CRecipeCalculateSetsDlg::SSetPageIds& ids = page->Ids();
+    for (int id : {ids.load, ids.save, ids.addSet, ids.deleteSet, ids.chooser,
+                   static_cast<int>(CRecipeSetupWizardCalculateDlg::IDC_MODE)})
+        EXPECT_FALSE(run.Enabled(id)) << id;
+    EXPECT_TRUE(run.Enabled(ids.password));
+    EXPECT_TRUE(run.Shown(ids.lockedNote));
+    EXPECT_TRUE(run.Shown(ids.protectedLabel));
+    // The right password opens the set.
+    page->m_askPassword = [](CAnalysisParameters& set) {
+        if (set.CheckPassword("lethal"))
+            set.SetUnlocked(1);
+    };
+    page->OnPassword();
+    EXPECT_FALSE(page->IsSetLocked());
+    EXPECT_TRUE(run.Enabled(ids.chooser));
+    EXPECT_FALSE(run.Shown(ids.lockedNote));
+    EXPECT_TRUE(run.Shown(ids.protectedLabel));
+}
+
+TEST(RecipeCalculatePage, SetPagesModesTitlesAndALockedRecipe)
+{
+    using Value = CRecipeSetupWizardCalculateVantrelValueDlg;
+    using F0 = CRecipeSetupWizardCalculateF0Dlg;
+    {
+        // Per row the recipe gets no chosen set; back to the common list
+        // the kind's default alarms return.
+        SSetPageRun run;
+        run.value->AddCureSchedule(CCureSchedule(1));
+        run.value->DeleteAlarmParameters();
+        Value* page = run.Start<Value>();
+        ASSERT_NE(page, nullptr);
+        page->OnModeSwitch();
+        ASSERT_TRUE(page->IsPerRowMode());
+        EXPECT_FALSE(run.Enabled(page->Ids().chooser));
+        ASSERT_TRUE(page->UpdateData(TRUE));
+        EXPECT_EQ(run.value->GetSelectedCureSchedule(), -1);
+        EXPECT_EQ(run.value->GetAlarmsPerSchedule(), 1);
+        page->OnModeSwitch();
+        ASSERT_TRUE(page->UpdateData(TRUE));
+        EXPECT_EQ(AlarmIdsOf(run.value), (std::vector<int>{1, 8, 2, 4}));
+        EXPECT_EQ(run.value->GetAlarmsPerSchedule(), 0);
+        EXPECT_EQ(run.value->GetSelectedCureSchedule(), 0);
+    }
+    for (const int percent : {0, 1}) {
+        SSetPageRun run;
+        run.options.SetShowPuForFo(percent);
+        F0* page = run.Start<F0>();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->GetPageTitle(), LoadWizardString(percent ? 565 : 2637));
+    }
+    {
+        SSetPageRun run;
+        run.f0->SetDefaultLethalityParameters(1, 10);
+        run.recipe.SetPassword("food");
+        F0* page = run.Start<F0>();
+        ASSERT_NE(page, nullptr);
+        EXPECT_FALSE(run.Enabled(page->Ids().password));
+        page->GetWorkingCopy()->DeleteAlarmParameters();
+        ASSERT_TRUE(page->UpdateData(TRUE));
+        EXPECT_EQ(AlarmIdsOf(run.f0), (std::vector<int>{1, 2, 4, 8})) << "a locked recipe keeps its set";
+    }
 }
 
 }  // namespace recipe_calculate_page_test
