@@ -93,10 +93,11 @@ int CProcessSetupWizardDlg::AddWizardPage(CWizardDlgBase* page, UINT templateId)
 
 int CProcessSetupWizardDlg::AddPendingPage(UINT templateId, UINT titleId, bool calculation)
 {
-    const int number = AddWizardPage(MakeRecipeWizardPage(this, m_pProcessFile->GetOven(), {templateId, titleId}, m_pProcessFile->GetRecipe(),
-                                                          DefaultProbeCount(),
-                                                          calculation ? &m_nReturnedFromCalculation : nullptr),
-                                     templateId);
+    CWizardDlgBase* page = MakeRecipeWizardPage(this, m_pProcessFile->GetOven(), {templateId, titleId},
+                                                m_pProcessFile->GetRecipe(), DefaultProbeCount(),
+                                                calculation ? &m_nReturnedFromCalculation : nullptr);
+    GiveRecipePageServices(page, m_services);
+    const int number = AddWizardPage(page, templateId);
     if (calculation)
         m_calculatePages.push_back(number);
     return number;

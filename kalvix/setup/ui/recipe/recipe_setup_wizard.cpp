@@ -10,6 +10,7 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/setup/ui/oven/oven_setup_wizard_pages.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_page.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_set_pages.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_solar_page.h"
 #include "kalvix/setup/ui/recipe/recipe_calculations_hub_page.h"
 #include "kalvix/setup/ui/recipe/recipe_oven_start_page.h"
@@ -65,6 +66,12 @@ CWizardDlgBase* MakeRecipeWizardPage(CWizard* wizard, COven* oven, const SRecipe
             return page;
         }
     return new CRecipeSetupWizardPendingDlg(wizard, kind.templateId, kind.titleId, returnedFromCalculation);
+}
+
+void GiveRecipePageServices(CWizardDlgBase* page, const SRecipeWizardServices& services)
+{
+    if (auto* sets = qobject_cast<CRecipeCalculateSetsDlg*>(page))
+        sets->m_parametersFile = services.analysisParametersFile;
 }
 
 std::vector<CWizardDlgBase*> MakeBakeChartPages(const SRecipeWizardServices& services, CWizard* wizard,
@@ -150,10 +157,11 @@ int CRecipeSetupWizardDlg::AddWizardPage(CWizardDlgBase* page, UINT templateId)
 
 int CRecipeSetupWizardDlg::AddPendingPage(UINT templateId, UINT titleId, bool calculation)
 {
-    const int number = AddWizardPage(MakeRecipeWizardPage(this, m_pProcessFile->GetOven(), {templateId, titleId}, m_pRecipe,
-                                                          GetDefaultNumberOfProbes(),
-                                                          calculation ? &m_nReturnedFromCalculation : nullptr),
-                                     templateId);
+    CWizardDlgBase* page = MakeRecipeWizardPage(this, m_pProcessFile->GetOven(), {templateId, titleId}, m_pRecipe,
+                                                GetDefaultNumberOfProbes(),
+                                                calculation ? &m_nReturnedFromCalculation : nullptr);
+    GiveRecipePageServices(page, m_services);
+    const int number = AddWizardPage(page, templateId);
     if (calculation)
         m_calculatePages.push_back(number);
     return number;
