@@ -18,6 +18,7 @@
 #include "kalvix/setup/ui/product/product_setup_wizard_pages.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_page.h"
 #include "kalvix/setup/ui/recipe/recipe_calculations_hub_page.h"
+#include "kalvix/setup/ui/recipe/recipe_oven_settings_page.h"
 #include "kalvix/setup/ui/recipe/recipe_oven_start_page.h"
 #include "kalvix/setup/ui/recipe/recipe_setup_wizard_pages.h"
 #include "kalvix/setup/ui/recipe/recipe_tolerance_curve_pages.h"
@@ -135,7 +136,8 @@ int CProcessSetupWizardDlg::CreatePages()
         };
     }
     AddPendingPage(recipe_wizard_pages::kProfileZones.templateId, recipe_wizard_pages::kProfileZones.titleId, false);
-    AddPendingPage(recipe_wizard_pages::kOvenSettings.templateId, recipe_wizard_pages::kOvenSettings.titleId, false);
+    AddWizardPage(new CRecipeSetupWizardOvenSettingsDlg(this, recipe, 0, reflow ? 1 : 0, m_pProcessFile),
+                  CRecipeSetupWizardOvenSettingsDlg::IDD);
     AddWizardPage(new CRecipeSetupWizardOvenStartDlg(this, recipe, reflow ? 1 : 0), CRecipeSetupWizardOvenStartDlg::IDD);
     AddWizardPage(new CRecipeSetupWizardToleranceCurveDlg(this, recipe), m_nProductFamily == kFamilyKiln ? 3081 : 694);
     AddWizardPage(new CRecipeSetupWizardTolCurveSelectDlg(this, recipe), 696);

@@ -13,6 +13,7 @@
 #include "kalvix/setup/ui/recipe/recipe_calculate_set_pages.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_solar_page.h"
 #include "kalvix/setup/ui/recipe/recipe_calculations_hub_page.h"
+#include "kalvix/setup/ui/recipe/recipe_oven_settings_page.h"
 #include "kalvix/setup/ui/recipe/recipe_oven_start_page.h"
 #include "kalvix/setup/ui/recipe/recipe_select_oven_page.h"
 #include "kalvix/setup/ui/recipe/recipe_setup_wizard_pages.h"
@@ -193,7 +194,8 @@ int CRecipeSetupWizardDlg::CreatePages()
         };
     }
     AddPendingPage(recipe_wizard_pages::kProfileZones.templateId, recipe_wizard_pages::kProfileZones.titleId, false);
-    AddPendingPage(recipe_wizard_pages::kOvenSettings.templateId, recipe_wizard_pages::kOvenSettings.titleId, false);
+    AddWizardPage(new CRecipeSetupWizardOvenSettingsDlg(this, m_pRecipe, 0, reflow ? 1 : 0, m_pProcessFile),
+                  CRecipeSetupWizardOvenSettingsDlg::IDD);
     AddWizardPage(new CRecipeSetupWizardOvenStartDlg(this, m_pRecipe, reflow ? 1 : 0), CRecipeSetupWizardOvenStartDlg::IDD);
     AddWizardPage(new CRecipeSetupWizardToleranceCurveDlg(this, m_pRecipe),
                   m_nProductFamily == kFamilyKiln ? kRecipeToleranceKilnTemplate : kRecipeToleranceTemplate);
