@@ -98,12 +98,19 @@ int COvenSetupGrid::ZoneOfRow(int row) const
     return -1;
 }
 
+CRecipe* COvenSetupGrid::Recipe() const
+{
+    if (m_recipe != nullptr)
+        return m_recipe;
+    return m_processFile != nullptr ? m_processFile->m_pRecipe : nullptr;
+}
+
 void COvenSetupGrid::Fill()
 {
-    if (!m_formatter || !m_processFile || !m_processFile->m_pOven || !m_processFile->m_pRecipe)
+    if (!m_formatter || !m_processFile || !m_processFile->m_pOven || !Recipe())
         return;
     const COven& oven = *m_processFile->m_pOven;
-    const COvenSettings& settings = m_processFile->m_pRecipe->GetOvenSettings();
+    const COvenSettings& settings = Recipe()->GetOvenSettings();
     double minimum = -273.0;
     double maximum = 2000.0;
     if (const CProductLimits* limits = m_formatter->GetProductLimits()) {
@@ -124,6 +131,8 @@ void COvenSetupGrid::Fill()
         number.Format("%d", row);
         SetValueRange(CGXRange(static_cast<ROWCOL>(row), 0), number);
         SetValueRange(CGXRange(static_cast<ROWCOL>(row), kOvenGridNameColumn), zone->GetName());
+        if (!m_bNamesEditable)
+            EnableCells(row, 0, row, kOvenGridNameColumn, FALSE);
         CDegreesC first;
         CDegreesC second;
         int timed = 0;
@@ -145,12 +154,14 @@ void COvenSetupGrid::Fill()
 
 void COvenSetupGrid::OnCellChanged(int row, int column)
 {
-    if (m_bPlaceholder || !m_formatter || !m_processFile || !m_processFile->m_pRecipe)
+    if (m_bPlaceholder || !m_formatter || !m_processFile || !Recipe())
         return;
     const int zoneIndex = ZoneOfRow(row);
     if (zoneIndex < 0)
         return;
     if (column == kOvenGridNameColumn) {
+        if (!m_bNamesEditable)
+            return;
         m_processFile->m_pOven->GetZone(zoneIndex)->SetName(GetCellCStringValue(static_cast<DWORD>(row), kOvenGridNameColumn));
         return;
     }
@@ -165,7 +176,7 @@ void COvenSetupGrid::OnCellChanged(int row, int column)
     int error = 0;
     const double first = GetCellDoubleValue(static_cast<DWORD>(row), kOvenGridFirstColumn, error);
     const double second = GetCellDoubleValue(static_cast<DWORD>(row), kOvenGridSecondColumn, error);
-    m_processFile->m_pRecipe->GetOvenSettings().SetZoneTemperatures(
+    Recipe()->GetOvenSettings().SetZoneTemperatures(
         zoneIndex, CDegreesC(m_formatter->ConvertTemperatureFromDisplay(first), kUnitCelsius),
         CDegreesC(m_formatter->ConvertTemperatureFromDisplay(second), kUnitCelsius));
     if (m_temperatureChanged)

@@ -11,8 +11,11 @@
 #include "kalvix/setup/ui/recipe/recipe_calculate_rise_fall_page.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_slopes_page.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_time_at_page.h"
-#include "kalvix/analysisui/ui/settings/settings_page_controls.h"
+#include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/units_exchange.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
 #include "kalvix/model/parameters/ramp_up_analysis_parameters.h"
@@ -161,7 +164,10 @@ void CRecipeSetupWizardCalculateDlg::SetUpAlarmGrid(CAlarmGrid& grid, CAnalysisP
 void CRecipeSetupWizardCalculateDlg::ValidateProductTemperature(CDataExchange* pDX, double celsius)
 {
     const IAppServices* app = GetAppServices();
-    kalvix::settings::ValidateProductTemperature(pDX, app != nullptr ? app->GetUnitsFormatter() : nullptr, celsius);
+    const CUnitsFormatter* formatter = app != nullptr ? app->GetUnitsFormatter() : nullptr;
+    if (const CProductLimits* limits = formatter != nullptr ? formatter->GetProductLimits() : nullptr)
+        CUnitsExchange::DDV_Temperature(pDX, celsius, CDegreesC(limits->GetMinimumTemperature(), kUnitCelsius),
+                                        CDegreesC(limits->GetMaximumTemperature(), kUnitCelsius));
 }
 
 void CRecipeSetupWizardCalculateDlg::WriteBack(CAnalysisParameters* stored)

@@ -18,6 +18,7 @@
 #include "kalvix/setup/ui/recipe/recipe_select_oven_page.h"
 #include "kalvix/setup/ui/recipe/recipe_setup_wizard_pages.h"
 #include "kalvix/setup/ui/recipe/recipe_tolerance_curve_pages.h"
+#include "kalvix/setup/ui/recipe/recipe_zone_pages.h"
 #include "kalvix/setup/ui/recipe/reflow_analysis_parameters_page.h"
 #include "kalvix/storage/path_functions.h"
 #include "platform/ui/data_exchange.h"
@@ -186,14 +187,14 @@ int CRecipeSetupWizardDlg::CreatePages()
                                                               : CRecipeSetupWizardSelectOvenDlg::RecipeFactory(),
                                                       m_bRestrictOvenType, m_nOvenType),
                   CRecipeSetupWizardSelectOvenDlg::IDD);
-    const int zones = AddPendingPage(recipe_wizard_pages::kZoneTemperatures.templateId, recipe_wizard_pages::kZoneTemperatures.titleId, false);
-    if (auto* page = qobject_cast<CRecipeSetupWizardPendingDlg*>(GetPage(zones - 1))) {
-        page->m_nextChoice = [this] {
-            return RecipeZoneTemperaturesChoice(m_nProductFamily, m_nQuickSetup,
-                                                m_pRecipe != nullptr ? m_pRecipe->GetRecipeType() : 0);
-        };
-    }
-    AddPendingPage(recipe_wizard_pages::kProfileZones.templateId, recipe_wizard_pages::kProfileZones.titleId, false);
+    auto* zones = new CRecipeSetupWizardZoneTemperaturesDlg(this, m_pRecipe, m_pProcessFile, 0);
+    zones->m_nextChoice = [this] {
+        return RecipeZoneTemperaturesChoice(m_nProductFamily, m_nQuickSetup,
+                                            m_pRecipe != nullptr ? m_pRecipe->GetRecipeType() : 0);
+    };
+    AddWizardPage(zones, CRecipeSetupWizardZoneTemperaturesDlg::IDD);
+    AddWizardPage(new CRecipeSetupWizardProfileZonesDlg(this, m_pProcessFile->GetOven(), m_pRecipe, m_pProcessFile),
+                  CRecipeSetupWizardProfileZonesDlg::IDD);
     AddWizardPage(new CRecipeSetupWizardOvenSettingsDlg(this, m_pRecipe, 0, reflow ? 1 : 0, m_pProcessFile),
                   CRecipeSetupWizardOvenSettingsDlg::IDD);
     AddWizardPage(new CRecipeSetupWizardOvenStartDlg(this, m_pRecipe, reflow ? 1 : 0), CRecipeSetupWizardOvenStartDlg::IDD);

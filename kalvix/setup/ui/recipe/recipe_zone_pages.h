@@ -1,0 +1,116 @@
+// The recipe wizard's zone pages: the set temperatures of the zones inside
+// the oven, and the profile zones of a reflow recipe (named groups of
+// consecutive oven zones, those of the profile before the divider row and
+// the others after it). Both edit the recipe in place.
+#pragma once
+
+#include "kalvix/wizard/ui/wizard_dlg_base.h"
+
+#include <functional>
+
+class CGXGrid;
+class COven;
+class COvenSetupGrid;
+class CProcessFile;
+class CRecipe;
+class CReflowRecipe;
+
+class CRecipeSetupWizardZoneTemperaturesDlg : public CWizardDlgBase
+{
+    Q_OBJECT
+
+public:
+    enum { IDD = 692, IDC_GRID = 1842, IDC_CHART_PLACE = 1890, IDC_NOTE = 2697 };
+
+    // mode: 0 the recipe wizard, 1 the board set-up wizard, 2 the oven
+    // characterisation wizard, 3 the process wizard. None is owned.
+    CRecipeSetupWizardZoneTemperaturesDlg(CWizard* wizard, CRecipe* recipe, CProcessFile* processFile, int mode);
+
+    CString GetPageTitle() override;
+    int HideFinish() override { return 1; }
+    int GetNextChoice() override;
+    int OnHelp() override;
+    void OnActivatePage(BOOL show, BOOL forward) override;
+
+    // The owning wizard's choice of successor (empty: the first).
+    std::function<int()> m_nextChoice;
+    // Modes 1 and 2: the owning wizard's check of the recipe.
+    std::function<bool(CRecipe&)> m_checkRecipe;
+
+    COvenSetupGrid* GetGrid() const { return m_grid; }
+    // Both set temperatures are shown (else only the second column).
+    bool ShowsTwoTemperatures() const;
+    // The chart's temperature axis over the recipe's set temperatures, in
+    // the user's unit.
+    void GetAxisRange(double& lowest, double& highest) const;
+
+protected:
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    CRecipe* m_pRecipe;
+    CProcessFile* m_pProcessFile;
+    int m_nMode;
+    COvenSetupGrid* m_grid;
+};
+
+class CRecipeSetupWizardProfileZonesDlg : public CWizardDlgBase
+{
+    Q_OBJECT
+
+public:
+    enum {
+        IDD = 829,
+        IDC_GRID = 1901,
+        IDC_CHART_PLACE = 1900,
+        IDC_INSERT_BEFORE = 1902,
+        IDC_INSERT_AFTER = 1903,
+        IDC_ADD = 1904,
+        IDC_DELETE = 1905,
+        IDC_NOTE = 2697,
+    };
+    static constexpr int kMostRows = 50;
+    static constexpr UINT IDS_TOO_MANY_ZONES = 363;
+    static constexpr UINT IDS_DUPLICATE_ZONES = 394;
+
+    // None is owned; the recipe is a reflow recipe (else the page edits
+    // nothing).
+    CRecipeSetupWizardProfileZonesDlg(CWizard* wizard, COven* oven, CRecipe* recipe, CProcessFile* processFile);
+
+    CString GetPageTitle() override;
+    int HideFinish() override { return 1; }
+    int OnHelp() override;
+    void OnActivatePage(BOOL show, BOOL forward) override;
+
+    void OnAdd();
+    void OnInsertAfter();
+    void OnInsertBefore();
+    void OnDelete();
+    // A cell of the grid was stored.
+    void OnCellStored(int row, int column);
+    CGXGrid* GetGrid() const { return m_grid; }
+    int GetDividerRow() const { return m_nDividerRow; }
+    // The profile zone of a grid row; -1 for the header and the divider.
+    int ListIndexOfRow(int row) const;
+
+protected:
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    CReflowRecipe* Reflow() const;
+    bool IsLocked() const;
+    void FillGrid();
+    void UpdateButtons();
+    int CurrentRow() const;
+    bool RefuseMoreRows();
+
+    COven* m_pOven;
+    CRecipe* m_pRecipe;
+    CProcessFile* m_pProcessFile;
+    CGXGrid* m_grid;
+    int m_nInnerZones = 0;
+    int m_nDividerRow = 1;
+    bool m_bFilling = false;
+};
