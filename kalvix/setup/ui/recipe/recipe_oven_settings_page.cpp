@@ -101,9 +101,11 @@ bool KilnSegmentsBackward(std::vector<SKilnCarSegment>& segments, int from, int 
     const int n = static_cast<int>(segments.size());
     from = std::clamp(from, 0, n - 1);
     segments.back().last = cars;
-    for (int i = std::min(from, n - 1); i >= 0; --i) {
+    for (int i = from; i >= 0; --i) {
         SKilnCarSegment& segment = segments[static_cast<std::size_t>(i)];
-        if (i < n - 1)
+        // The row the pass starts from keeps its end (the last row's is the
+        // last car).
+        if (i < from)
             segment.last = std::max(segments[static_cast<std::size_t>(i + 1)].first - 1, 1);
         if (segment.first > segment.last)
             segment.first = std::max(segment.last - 1, 1);
@@ -144,6 +146,11 @@ CRecipeSetupWizardOvenSettingsDlg::CRecipeSetupWizardOvenSettingsDlg(CWizard* wi
             [this] { EnableDlgItem(IDC_ZOOM, IsDlgButtonChecked(IDC_CUSTOM_ZOOM) ? TRUE : FALSE); });
     connect(GetDlgItemAs<QPushButton>(IDC_ZOOM), &QPushButton::clicked, this, [this] { OnZoom(); });
     connect(GetDlgItemAs<QPushButton>(IDC_ADD_SEGMENT), &QPushButton::clicked, this, [this] { OnAddSegment(); });
+    connect(m_segmentGrid, &CGXGrid::styleChangeNotification, this,
+            [this](UINT, WPARAM, GX_STYLECHANGE* change, LRESULT*) {
+                if (change != nullptr && !m_bShowingSegments)
+                    OnSegmentCellStored(static_cast<int>(change->nRow), static_cast<int>(change->nCol));
+            });
     connect(GetDlgItemAs<QPushButton>(IDC_DELETE_SEGMENT), &QPushButton::clicked, this,
             [this] { OnDeleteSegment(); });
 }
@@ -339,8 +346,7 @@ void CRecipeSetupWizardOvenSettingsDlg::ShowSegments()
 {
     using namespace recipe_oven_settings_page;
     CGXGrid* grid = m_segmentGrid;
-    const BOOL notifications = grid->GetNotifications() != 0;
-    grid->EnableNotification(GXNB_STYLECHANGED, FALSE);
+    m_bShowingSegments = true;
     grid->SetRowCount(0);
     grid->SetColCount(3);
     grid->SetValueRange(CGXRange(0, 1), LoadWizardString(IDS_FIRST_CAR));
@@ -367,7 +373,7 @@ void CRecipeSetupWizardOvenSettingsDlg::ShowSegments()
     grid->SetColWidth(1, 1, CarGridWidth(0, 75));
     grid->SetColWidth(2, 2, CarGridWidth(1, 75));
     grid->SetColWidth(3, 3, CarGridWidth(2, 80));
-    grid->EnableNotification(GXNB_STYLECHANGED, notifications);
+    m_bShowingSegments = false;
 }
 
 void CRecipeSetupWizardOvenSettingsDlg::ReadSegmentCells()
@@ -381,6 +387,30 @@ void CRecipeSetupWizardOvenSettingsDlg::ReadSegmentCells()
         m_segments[i].last = static_cast<int>(m_segmentGrid->GetCellDoubleValue(row, 2, error));
         m_segments[i].minutes = m_segmentGrid->GetCellDoubleValue(row, 3, error);
     }
+}
+
+void CRecipeSetupWizardOvenSettingsDlg::OnSegmentCellStored(int row, int column)
+{
+    const int n = static_cast<int>(m_segments.size());
+    if (row < 1 || row > n || (column != 1 && column != 2))
+        return;
+    ReadSegmentCells();
+    const int cars = CarCount();
+    const int index = row - 1;
+    if (column == 1) {
+        // A first car moves the end of the range above it.
+        if (index > 0)
+            m_segments[static_cast<std::size_t>(index - 1)].last =
+                std::max(m_segments[static_cast<std::size_t>(index)].first - 1, 1);
+        KilnSegmentsForward(m_segments, index, cars);
+        if (!KilnSegmentsBackward(m_segments, n - 1, cars))
+            KilnSegmentsForward(m_segments, 0, cars);
+    } else {
+        KilnSegmentsBackward(m_segments, index, cars);
+        if (!KilnSegmentsForward(m_segments, 0, cars))
+            KilnSegmentsBackward(m_segments, n - 1, cars);
+    }
+    ShowSegments();
 }
 
 void CRecipeSetupWizardOvenSettingsDlg::OnAddSegment()

@@ -82,7 +82,10 @@ public:
     void OnAddSegment();
     void OnDeleteSegment();
     void OnZoom();
+    // A first or last car typed: the ranges around it follow.
+    void OnSegmentCellStored(int row, int column);
     CLinespeedsGrid* GetZoneGrid() const { return m_zoneGrid; }
+    CGXGrid* GetSegmentGrid() const { return m_segmentGrid; }
     const std::vector<SKilnCarSegment>& GetSegments() const { return m_segments; }
     std::vector<SKilnCarSegment>& Segments() { return m_segments; }
 
@@ -112,4 +115,5 @@ private:
     CGXGrid* m_segmentGrid = nullptr;
     std::vector<SKilnCarSegment> m_segments;
     bool m_bSpeedEnabled = true;
+    bool m_bShowingSegments = false;
 };

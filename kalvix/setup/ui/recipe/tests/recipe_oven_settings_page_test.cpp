@@ -1,6 +1,7 @@
 // The recipe wizard's oven settings page: the one speed, the speed per zone,
 // the process time of recipes without a conveyor and the kiln car ranges,
 // each checked before the recipe takes it.
+#include "grid/grid.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -297,6 +298,33 @@ TEST(RecipeOvenSettingsPage, ReflowValuesAreCheckedAndWaveSolderRecipesSkipTheAn
         SOvenSettingsRun run(std::move(reflow), 8, 0, 1);
         EXPECT_EQ(run.Start().GetNextChoice(), 1) << type;
     }
+}
+
+TEST(RecipeOvenSettingsPage, ATypedCarMovesTheNeighbouringRanges)
+{
+    SOvenSettingsRun run(KilnRecipe(8, 30.0), 8, CKilnRecipe::kKilnOvenType);
+    Page& page = run.Start();
+    page.GetDlgItemAs<QCheckBox>(Page::IDC_PER_ZONE)->setChecked(true);
+    page.OnPerZoneClicked();
+    page.OnAddSegment();
+    page.OnAddSegment();
+    ASSERT_EQ(page.GetSegments().size(), 3u);
+    const auto ranges = [&page] {
+        std::vector<std::pair<int, int>> shown;
+        for (const SKilnCarSegment& segment : page.GetSegments())
+            shown.emplace_back(segment.first, segment.last);
+        return shown;
+    };
+    // The second range now starts at car 5: the first ends at 4.
+    page.GetSegmentGrid()->SetValueRange(CGXRange(2, 1), CString("5"));
+    page.OnSegmentCellStored(2, 1);
+    EXPECT_EQ(ranges(), (std::vector<std::pair<int, int>>{{1, 4}, {5, 7}, {8, 8}})) << ranges().size();
+    // The first range ends at car 2: the second starts at 3.
+    page.GetSegmentGrid()->SetValueRange(CGXRange(1, 2), CString("2"));
+    page.OnSegmentCellStored(1, 2);
+    EXPECT_EQ(ranges().front(), std::make_pair(1, 2));
+    EXPECT_EQ(ranges()[1].first, 3);
+    EXPECT_EQ(ranges().back().second, 8);
 }
 
 }  // namespace recipe_oven_settings_page_test
