@@ -32,6 +32,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "platform/ui/message_box.h"
 #include "kalvix/wizard/ui/wizard.h"
+#include "kalvix/setup/ui/recipe/tests/one_page_wizard.h"
 #include "kalvix/controls/ui/probe_combo_box.h"
 #include "kalvix/model/parameters/ramp_up_analysis_parameters.h"
 #include "kalvix/model/parameters/solar_analysis_parameters.h"
@@ -71,27 +72,7 @@ namespace {
 using Page = CRecipeSetupWizardCalculateRisingTempDlg;
 
 // Any analysis page alone in a wizard of its own.
-class COneCalculatePageWizard : public CWizard
-{
-public:
-    using Maker = std::function<CWizardDlgBase*(CWizard*)>;
-    explicit COneCalculatePageWizard(Maker maker) : CWizard(309, nullptr, 1, -1), m_maker(std::move(maker)) {}
-    int CreatePages() override
-    {
-        page = m_maker(this);
-        AddPage(page, page->m_nPageId != 0 ? page->m_nPageId : 1);
-        return 1;
-    }
-    int DefineSequence() override
-    {
-        SetNextPage(1, -1);
-        return 1;
-    }
-    CWizardDlgBase* page = nullptr;
-
-private:
-    Maker m_maker;
-};
+using COneCalculatePageWizard = COnePageTestWizard;
 
 struct SCalculatePageRun
 {

@@ -15,7 +15,7 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/setup/ui/line_speeds_grid.h"
 #include "kalvix/setup/ui/recipe/recipe_oven_settings_page.h"
-#include "kalvix/wizard/ui/wizard.h"
+#include "kalvix/setup/ui/recipe/tests/one_page_wizard.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -34,32 +34,6 @@ namespace recipe_oven_settings_page_test {
 namespace {
 
 using Page = CRecipeSetupWizardOvenSettingsDlg;
-
-class COvenSettingsWizard : public CWizard
-{
-public:
-    COvenSettingsWizard(CRecipe* recipe, CProcessFile* file, int reflow)
-        : CWizard(309, nullptr, 1, -1), m_recipe(recipe), m_file(file), m_reflow(reflow)
-    {
-    }
-    int CreatePages() override
-    {
-        page = new Page(this, m_recipe, 0, m_reflow, m_file);
-        AddPage(page, Page::IDD);
-        return 1;
-    }
-    int DefineSequence() override
-    {
-        SetNextPage(1, -1);
-        return 1;
-    }
-    Page* page = nullptr;
-
-private:
-    CRecipe* m_recipe;
-    CProcessFile* m_file;
-    int m_reflow;
-};
 
 struct SOvenSettingsRun
 {
@@ -80,11 +54,13 @@ struct SOvenSettingsRun
     ~SOvenSettingsRun() { CUnitsExchange::SetFormatter(nullptr); }
     Page& Start()
     {
-        wizard = std::make_unique<COvenSettingsWizard>(recipe.get(), &file, options.GetProductFamily() == kFamilyReflow);
+        const int reflow = options.GetProductFamily() == kFamilyReflow ? 1 : 0;
+        wizard = std::make_unique<COnePageTestWizard>(
+            [this, reflow](CWizard* w) { return new Page(w, recipe.get(), 0, reflow, &file); });
         wizard->EnsureInitialised();
         wizard->show();
         QApplication::processEvents();
-        return *wizard->page;
+        return *qobject_cast<Page*>(wizard->page);
     }
     void Type(int id, const std::string& text) const
     {
@@ -97,7 +73,7 @@ struct SOvenSettingsRun
     CFakeAppServices app;
     CProcessFile file;
     std::unique_ptr<CRecipe> recipe;
-    std::unique_ptr<COvenSettingsWizard> wizard;
+    std::unique_ptr<COnePageTestWizard> wizard;
     std::vector<std::string> messages;
     kalvix::ui::CScopedMessageBoxHandler boxes{[this](const kalvix::ui::SMessageBoxRequest& request) {
         messages.push_back(request.text);

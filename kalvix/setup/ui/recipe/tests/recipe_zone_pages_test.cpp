@@ -13,7 +13,7 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/setup/ui/oven_setup_grid.h"
 #include "kalvix/setup/ui/recipe/recipe_zone_pages.h"
-#include "kalvix/wizard/ui/wizard.h"
+#include "kalvix/setup/ui/recipe/tests/one_page_wizard.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -34,27 +34,7 @@ namespace {
 using Temperatures = CRecipeSetupWizardZoneTemperaturesDlg;
 using Profile = CRecipeSetupWizardProfileZonesDlg;
 
-class CZonePageWizard : public CWizard
-{
-public:
-    using Maker = std::function<CWizardDlgBase*(CWizard*)>;
-    explicit CZonePageWizard(Maker maker) : CWizard(309, nullptr, 1, -1), m_maker(std::move(maker)) {}
-    int CreatePages() override
-    {
-        page = m_maker(this);
-        AddPage(page, page->m_nPageId);
-        return 1;
-    }
-    int DefineSequence() override
-    {
-        SetNextPage(1, -1);
-        return 1;
-    }
-    CWizardDlgBase* page = nullptr;
-
-private:
-    Maker m_maker;
-};
+using CZonePageWizard = COnePageTestWizard;
 
 struct SZonePageRun
 {
