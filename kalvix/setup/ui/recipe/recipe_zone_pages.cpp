@@ -1,6 +1,12 @@
 #include "kalvix/setup/ui/recipe/recipe_zone_pages.h"
 
 #include "grid/grid.h"
+#include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/product_limits.h"
+#include "kalvix/graph/ui/editors/g_oven_editor.h"
+#include "kalvix/graph/ui/editors/oven_editor_factory.h"
+#include "kalvix/graph/ui/plugins/g_plugin_utils.h"
+#include "platform/chart/graph.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
@@ -59,6 +65,63 @@ CUnitsFormatter* ZonePagesUnits()
 }
 } // namespace recipe_zone_pages
 
+bool StoreDraggedZoneTemperature(CRecipe& recipe, const COven& oven, const CUnitsFormatter& formatter, int zoneIndex,
+                                 bool second, double displayValue)
+{
+    const CZone* zone = oven.GetZone(zoneIndex);
+    if (zone == nullptr || zone->IsTimedZone())
+        return false;
+    double value = displayValue;
+    if (const CProductLimits* limits = formatter.GetProductLimits())
+        value = std::clamp(value, formatter.ConvertTemperatureForDisplay(limits->GetMinimumTemperature()),
+                           formatter.ConvertTemperatureForDisplay(limits->GetMaximumTemperature()));
+    COvenSettings& settings = recipe.GetOvenSettings();
+    CDegreesC first;
+    CDegreesC other;
+    settings.GetZoneTemperatures(zoneIndex, first, other);
+    const CDegreesC dragged(formatter.ConvertTemperatureFromDisplay(value), kUnitCelsius);
+    // A drag moves only the mark dragged; typing a first temperature is
+    // what copies it into the second.
+    return settings.SetZoneTemperatures(zoneIndex, second ? first : dragged, second ? dragged : other);
+}
+
+CGraph* MakeZoneTemperatureChart(QWidget* place)
+{
+    auto* chart = new CGraph(place);
+    chart->setGeometry(place->rect());
+    ApplyGraphFonts(chart);
+    chart->SetZoomEnabled(FALSE);
+    chart->SetScrollEnabled(FALSE);
+    chart->show();
+    return chart;
+}
+
+std::unique_ptr<CGOvenEditor> MakeZoneTemperatureEditor(CGraph* chart, CProcessFile* file,
+                                                        const CUnitsFormatter* formatter, const char* name,
+                                                        bool editable,
+                                                        std::function<void(const SZoneLimitMovedEvent&)> moved)
+{
+    const COven* oven = file != nullptr ? file->GetOven() : nullptr;
+    std::unique_ptr<CGOvenEditor> editor = CreateOvenEditor(oven != nullptr ? oven->GetOvenTypeCode() : 0);
+    if (!editor || chart == nullptr)
+        return editor;
+    editor->SetName(name);
+    editor->SetUnitsFormatter(formatter);
+    editor->SetLimitMovedHandler(std::move(moved));
+    editor->SetXAxisMode(oven == nullptr || oven->HasZoneLengths() ? 1 : 0,
+                         formatter != nullptr ? formatter->GetLengthUnit() : 0);
+    editor->SetProcessFile(file);
+    chart->AttachPlugin(editor.get());
+    editor->SetShowAxes(oven != nullptr && oven->GetZoneCount(0, 1) > 0 ? 1 : 0);
+    editor->SetShowLimits(1);
+    editor->SetShowUpperLimits(1);
+    editor->SetShowLowerLimits(1);
+    editor->SetLimitsEditable(editable ? 1 : 0);
+    editor->SetBoundariesEditable(0);
+    editor->SetEditable(editable ? TRUE : FALSE);
+    return editor;
+}
+
 // ---------------------------------------------------------------------------
 // CRecipeSetupWizardZoneTemperaturesDlg
 
@@ -71,8 +134,18 @@ CRecipeSetupWizardZoneTemperaturesDlg::CRecipeSetupWizardZoneTemperaturesDlg(CWi
     auto* layout = new QGridLayout(this);
     m_grid->setMinimumSize(360, 160);
     layout->addWidget(AddControl(m_grid, IDC_GRID), 0, 0);
-    layout->addWidget(AddControl(new QLabel, IDC_NOTE), 1, 0);
+    auto* place = new QWidget;
+    place->setMinimumSize(360, 160);
+    layout->addWidget(AddControl(place, IDC_CHART_PLACE), 1, 0);
+    layout->addWidget(AddControl(new QLabel, IDC_NOTE), 2, 0);
     layout->setRowStretch(0, 1);
+    layout->setRowStretch(1, 1);
+}
+
+CRecipeSetupWizardZoneTemperaturesDlg::~CRecipeSetupWizardZoneTemperaturesDlg()
+{
+    if (m_chart != nullptr && m_editor)
+        m_chart->DetachPlugin(m_editor.get());
 }
 
 CString CRecipeSetupWizardZoneTemperaturesDlg::GetPageTitle()
@@ -117,7 +190,7 @@ BOOL CRecipeSetupWizardZoneTemperaturesDlg::OnInitDialog()
         m_grid->SetColWidth(kZoneFirstColumn, kZoneFirstColumn, 0);
     }
     // The chart follows every typed temperature.
-    m_grid->SetTemperatureChangedHandler([] {});
+    m_grid->SetTemperatureChangedHandler([this] { UpdateAxis(); });
     return FALSE;
 }
 
@@ -129,8 +202,46 @@ void CRecipeSetupWizardZoneTemperaturesDlg::OnActivatePage(BOOL show, BOOL /*for
     const COven* oven = m_pProcessFile != nullptr ? m_pProcessFile->GetOven() : nullptr;
     if (oven != nullptr && m_pRecipe->GetOvenSettings().GetZoneCount() != oven->GetZoneCount())
         m_pRecipe->GetOvenSettings().SetZoneCount(oven->GetZoneCount());
+    CreateEditor();
     m_grid->Fill();
+    UpdateAxis();
     m_grid->setFocus();
+}
+
+void CRecipeSetupWizardZoneTemperaturesDlg::CreateEditor()
+{
+    const CUnitsFormatter* formatter = recipe_zone_pages::ZonePagesUnits();
+    if (m_chart != nullptr && m_editor)
+        m_chart->DetachPlugin(m_editor.get());
+    m_editor.reset();
+    if (m_chart == nullptr)
+        m_chart = MakeZoneTemperatureChart(GetDlgItem(IDC_CHART_PLACE));
+    m_editor = MakeZoneTemperatureEditor(m_chart, m_pProcessFile, formatter, "RecipeWizardZoneLimitsOvenEditor", true,
+                                         [this](const SZoneLimitMovedEvent& e) {
+                                             OnTemperatureDragged(e.zoneIndex, e.upper != 0, e.limit);
+                                         });
+}
+
+void CRecipeSetupWizardZoneTemperaturesDlg::UpdateAxis()
+{
+    if (m_chart == nullptr)
+        return;
+    double lowest = 0.0;
+    double highest = 0.0;
+    GetAxisRange(lowest, highest);
+    m_chart->RefreshAllPlugins();
+    m_chart->GetAxis(atLeft).SetMinMax(lowest, highest);
+}
+
+void CRecipeSetupWizardZoneTemperaturesDlg::OnTemperatureDragged(int zoneIndex, bool second, double displayValue)
+{
+    const COven* oven = m_pProcessFile != nullptr ? m_pProcessFile->GetOven() : nullptr;
+    const CUnitsFormatter* formatter = recipe_zone_pages::ZonePagesUnits();
+    if (m_pRecipe == nullptr || oven == nullptr || formatter == nullptr ||
+        !StoreDraggedZoneTemperature(*m_pRecipe, *oven, *formatter, zoneIndex, second, displayValue))
+        return;
+    m_grid->Fill();
+    UpdateAxis();
 }
 
 void CRecipeSetupWizardZoneTemperaturesDlg::GetAxisRange(double& lowest, double& highest) const

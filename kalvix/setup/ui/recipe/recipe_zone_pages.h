@@ -7,24 +7,48 @@
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 
 #include <functional>
+#include <memory>
 
+class CGOvenEditor;
+class CGraph;
 class CGXGrid;
 class COven;
+class CUnitsFormatter;
 class COvenSetupGrid;
 class CProcessFile;
 class CRecipe;
 class CReflowRecipe;
+
+// A set temperature dragged on an oven chart (in the user's unit): clamped
+// to the product limits and stored as the zone's first or second
+// temperature, the other one kept. Nothing for a timed zone; true when
+// stored.
+bool StoreDraggedZoneTemperature(CRecipe& recipe, const COven& oven, const CUnitsFormatter& formatter, int zoneIndex,
+                                 bool second, double displayValue);
+
+struct SZoneLimitMovedEvent;
+class QWidget;
+// The chart of a page's oven over its placeholder (made once), and the
+// oven editor of the process file's oven on it, whose temperature marks can
+// be dragged while editable. The chart belongs to the placeholder; the
+// caller keeps the editor and detaches it before deleting it.
+CGraph* MakeZoneTemperatureChart(QWidget* place);
+std::unique_ptr<CGOvenEditor> MakeZoneTemperatureEditor(CGraph* chart, CProcessFile* file,
+                                                        const CUnitsFormatter* formatter, const char* name,
+                                                        bool editable,
+                                                        std::function<void(const SZoneLimitMovedEvent&)> moved);
 
 class CRecipeSetupWizardZoneTemperaturesDlg : public CWizardDlgBase
 {
     Q_OBJECT
 
 public:
-    enum { IDD = 692, IDC_GRID = 1842, IDC_CHART_PLACE = 1890, IDC_NOTE = 2697 };
+    enum { IDD = 692, IDC_GRID = 1842, IDC_CHART_PLACE = 1890, IDC_NOTE = 2697, IDC_CHART = 9997 };
 
     // mode: 0 the recipe wizard, 1 the board set-up wizard, 2 the oven
     // characterisation wizard, 3 the process wizard. None is owned.
     CRecipeSetupWizardZoneTemperaturesDlg(CWizard* wizard, CRecipe* recipe, CProcessFile* processFile, int mode);
+    ~CRecipeSetupWizardZoneTemperaturesDlg() override;
 
     CString GetPageTitle() override;
     int HideFinish() override { return 1; }
@@ -43,16 +67,24 @@ public:
     // The chart's temperature axis over the recipe's set temperatures, in
     // the user's unit.
     void GetAxisRange(double& lowest, double& highest) const;
+    // A zone's set temperature dragged on the chart.
+    void OnTemperatureDragged(int zoneIndex, bool second, double displayValue);
+    CGOvenEditor* GetEditor() const { return m_editor.get(); }
 
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
+    void CreateEditor();
+    void UpdateAxis();
+
     CRecipe* m_pRecipe;
     CProcessFile* m_pProcessFile;
     int m_nMode;
     COvenSetupGrid* m_grid;
+    CGraph* m_chart = nullptr;
+    std::unique_ptr<CGOvenEditor> m_editor;
 };
 
 class CRecipeSetupWizardProfileZonesDlg : public CWizardDlgBase

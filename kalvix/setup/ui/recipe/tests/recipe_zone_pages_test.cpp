@@ -137,6 +137,29 @@ TEST(RecipeZoneTemperaturesPage, TypedTemperaturesReachTheRecipeAndTheAxisFollow
     EXPECT_EQ(run.file.GetOven()->GetZone(1)->GetName(), name);
 }
 
+TEST(RecipeZoneTemperaturesPage, ADraggedMarkMovesOnlyItsOwnTemperature)
+{
+    SZonePageRun run;
+    run.recipe.GetOvenSettings().SetZoneCount(8);
+    run.recipe.GetOvenSettings().SetZoneTemperatures(3, CDegreesC(150.0, kUnitCelsius), CDegreesC(160.0, kUnitCelsius));
+    Temperatures& page = run.StartTemperatures();
+    ASSERT_NE(page.GetEditor(), nullptr);
+    page.OnTemperatureDragged(3, true, 250.0);
+    CDegreesC first;
+    CDegreesC second;
+    ASSERT_TRUE(run.recipe.GetOvenSettings().GetZoneTemperatures(3, first, second));
+    EXPECT_DOUBLE_EQ(first.GetCelsius(), 150.0);
+    EXPECT_DOUBLE_EQ(second.GetCelsius(), 250.0);
+    page.OnTemperatureDragged(3, false, 120.0);
+    ASSERT_TRUE(run.recipe.GetOvenSettings().GetZoneTemperatures(3, first, second));
+    EXPECT_DOUBLE_EQ(first.GetCelsius(), 120.0);
+    EXPECT_DOUBLE_EQ(second.GetCelsius(), 250.0);
+    double lowest = 0.0;
+    double highest = 0.0;
+    page.GetAxisRange(lowest, highest);
+    EXPECT_DOUBLE_EQ(highest, 262.5);
+}
+
 TEST(RecipeZoneTemperaturesPage, AnOvenWithOneHeaterPerZoneShowsOneTemperature)
 {
     const struct
