@@ -1,6 +1,7 @@
 #include "kalvix/setup/ui/recipe/recipe_zone_pages.h"
 
 #include "grid/grid.h"
+#include "grid/number_edit_control.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/graph/ui/editors/g_oven_editor.h"
