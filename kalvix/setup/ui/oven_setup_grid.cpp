@@ -10,8 +10,10 @@
 #include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/wizard/ui/oven_setup_marker_grid.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -124,14 +126,23 @@ void COvenSetupGrid::Fill()
     SetRowCount(0);
     m_bPlaceholder = 0;
     int row = 0;
+    int heated = 0;
     for (int i = 0; i < oven.GetZoneCount(); ++i) {
         const CZone* zone = oven.GetZone(i);
         if (!zone->IsInsideOven())
             continue;
         SetRowCount(static_cast<ROWCOL>(++row));
-        CString number;
-        number.Format("%d", row);
-        SetValueRange(CGXRange(static_cast<ROWCOL>(row), 0), number);
+        if (m_bHeatedMarkers) {
+            COvenSetupMarkerGrid markers(this);
+            SMarkerCellStyle style;
+            InitGridCellStyle(style, 4, 1);
+            const CString label = zone->IsHeated() ? CString(std::to_string(++heated).c_str()) : CString();
+            SetGridCellMarker(style, &markers, label, zone->IsHeated() ? TRUE : FALSE, row, 0);
+        } else {
+            CString number;
+            number.Format("%d", row);
+            SetValueRange(CGXRange(static_cast<ROWCOL>(row), 0), number);
+        }
         SetValueRange(CGXRange(static_cast<ROWCOL>(row), kOvenGridNameColumn), zone->GetName());
         if (!m_bNamesEditable)
             EnableCells(row, 0, row, kOvenGridNameColumn, FALSE);

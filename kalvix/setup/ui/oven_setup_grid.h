@@ -35,6 +35,9 @@ public:
     // Whether a typed name renames the zone (else the names are shown
     // only).
     void SetNamesEditable(bool editable) { m_bNamesEditable = editable; }
+    // Row labels as markers numbering the heated zones (the reflow
+    // family's), else the row numbers.
+    void SetHeatedZoneMarkers(bool on) { m_bHeatedMarkers = on; }
     // The four columns and the placeholder row.
     void Setup();
     // One row per zone inside the oven; the placeholder without zones.
@@ -58,6 +61,7 @@ private:
     CProcessFile* m_processFile = nullptr;
     CRecipe* m_recipe = nullptr;
     bool m_bNamesEditable = true;
+    bool m_bHeatedMarkers = false;
     int m_bPlaceholder = 0;
     bool m_bFilling = false;
     std::function<void()> m_temperatureChanged;

@@ -180,6 +180,8 @@ BOOL CRecipeSetupWizardZoneTemperaturesDlg::OnInitDialog()
     m_grid->SetProcessFile(m_pProcessFile);
     m_grid->SetRecipe(m_pRecipe);
     m_grid->SetNamesEditable(false);
+    if (const CGlobalOptions* options = ZonePagesOptions())
+        m_grid->SetHeatedZoneMarkers(options->GetProductFamily() == kFamilyReflow);
     m_grid->Initialize();
     ApplyOptionsGridFont(m_grid, IDS_GRID_FACE_NAME, TRUE);
     m_grid->Setup();

@@ -178,6 +178,22 @@ TEST(RecipeZoneTemperaturesPage, AnOvenWithOneHeaterPerZoneShowsOneTemperature)
     }
 }
 
+TEST(RecipeZoneTemperaturesPage, ReflowRowsNumberTheHeatedZonesOnly)
+{
+    for (const int family : {kFamilyReflow, kFamilyOven}) {
+        SZonePageRun run(family);
+        run.file.GetOven()->GetZone(3)->SetHeated(0);
+        Temperatures& page = run.StartTemperatures();
+        std::vector<std::string> labels;
+        for (DWORD row = 1; row <= 5; ++row)
+            labels.emplace_back(page.GetGrid()->GetCellCStringValue(row, 0).GetString());
+        if (family == kFamilyReflow)
+            EXPECT_EQ(labels, (std::vector<std::string>{"1", "2", "", "3", "4"}));
+        else
+            EXPECT_EQ(labels, (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+    }
+}
+
 TEST(RecipeZoneTemperaturesPage, TheQuickSetUpChoiceComesFromTheWizard)
 {
     SZonePageRun run;
