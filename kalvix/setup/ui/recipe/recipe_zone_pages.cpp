@@ -7,6 +7,7 @@
 #include "kalvix/graph/ui/editors/g_oven_editor.h"
 #include "kalvix/graph/ui/editors/oven_editor_factory.h"
 #include "kalvix/graph/ui/plugins/g_plugin_utils.h"
+#include "kalvix/graph/ui/plugins/g_profile_zones.h"
 #include "platform/chart/graph.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
@@ -289,7 +290,10 @@ CRecipeSetupWizardProfileZonesDlg::CRecipeSetupWizardProfileZonesDlg(CWizard* wi
     layout->addWidget(AddControl(new QPushButton, IDC_INSERT_AFTER), 1, 1);
     layout->addWidget(AddControl(new QPushButton, IDC_ADD), 2, 1);
     layout->addWidget(AddControl(new QPushButton, IDC_DELETE), 3, 1);
-    layout->addWidget(AddControl(new QLabel, IDC_NOTE), 4, 0, 1, 2);
+    auto* place = new QWidget;
+    place->setMinimumSize(360, 160);
+    layout->addWidget(AddControl(place, IDC_CHART_PLACE), 4, 0, 1, 2);
+    layout->addWidget(AddControl(new QLabel, IDC_NOTE), 5, 0, 1, 2);
     connect(GetDlgItemAs<QPushButton>(IDC_ADD), &QPushButton::clicked, this, [this] { OnAdd(); });
     connect(GetDlgItemAs<QPushButton>(IDC_INSERT_AFTER), &QPushButton::clicked, this, [this] { OnInsertAfter(); });
     connect(GetDlgItemAs<QPushButton>(IDC_INSERT_BEFORE), &QPushButton::clicked, this, [this] { OnInsertBefore(); });
@@ -298,6 +302,45 @@ CRecipeSetupWizardProfileZonesDlg::CRecipeSetupWizardProfileZonesDlg(CWizard* wi
         if (change != nullptr && change->nRow > 0 && !m_bFilling)
             OnCellStored(static_cast<int>(change->nRow), static_cast<int>(change->nCol));
     });
+}
+
+CRecipeSetupWizardProfileZonesDlg::~CRecipeSetupWizardProfileZonesDlg()
+{
+    if (m_chart == nullptr)
+        return;
+    if (m_profileZones)
+        m_chart->DetachPlugin(m_profileZones.get());
+    if (m_ovenEditor)
+        m_chart->DetachPlugin(m_ovenEditor.get());
+}
+
+void CRecipeSetupWizardProfileZonesDlg::ShowChart()
+{
+    if (m_chart == nullptr)
+        m_chart = MakeZoneTemperatureChart(GetDlgItem(IDC_CHART_PLACE));
+    if (m_profileZones)
+        m_chart->DetachPlugin(m_profileZones.get());
+    if (m_ovenEditor)
+        m_chart->DetachPlugin(m_ovenEditor.get());
+    // The oven as the zone temperatures page shows it, read-only, with the
+    // profile zones as dimension lines above it.
+    m_ovenEditor = MakeZoneTemperatureEditor(m_chart, m_pProcessFile, recipe_zone_pages::ZonePagesUnits(),
+                                             "RecipeWizardLogicalOvenEditor", false, {});
+    m_profileZones = std::make_unique<CGProfileZones>(m_pProcessFile);
+    m_profileZones->SetShowProfileZones(TRUE);
+    m_profileZones->SetShowLabels(TRUE);
+    m_profileZones->SetShowReflowWindow(FALSE);
+    m_chart->AttachPlugin(m_profileZones.get());
+    RedrawChart();
+}
+
+void CRecipeSetupWizardProfileZonesDlg::RedrawChart()
+{
+    if (m_chart == nullptr)
+        return;
+    if (m_profileZones)
+        m_profileZones->RebuildAll();
+    m_chart->RefreshAllPlugins();
 }
 
 CString CRecipeSetupWizardProfileZonesDlg::GetPageTitle()
@@ -356,6 +399,7 @@ void CRecipeSetupWizardProfileZonesDlg::OnActivatePage(BOOL show, BOOL /*forward
         if (const CZone* zone = m_pOven->GetZone(i); zone != nullptr && zone->IsInsideOven())
             ++m_nInnerZones;
     FillGrid();
+    ShowChart();
     GetDlgItem(IDC_NOTE)->setVisible(IsLocked());
     UpdateButtons();
 }
@@ -403,6 +447,7 @@ void CRecipeSetupWizardProfileZonesDlg::FillGrid()
     m_grid->SetStyleRange(CGXRange(divider, kProfileNameColumn, divider, kProfileLastColumn),
                           CGXStyle().SetInterior(kProfileDividerColour).SetEnabled(FALSE));
     m_bFilling = false;
+    RedrawChart();
 }
 
 void CRecipeSetupWizardProfileZonesDlg::UpdateButtons()

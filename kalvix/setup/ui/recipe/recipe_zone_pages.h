@@ -10,6 +10,7 @@
 #include <memory>
 
 class CGOvenEditor;
+class CGProfileZones;
 class CGraph;
 class CGXGrid;
 class COven;
@@ -109,6 +110,7 @@ public:
     // None is owned; the recipe is a reflow recipe (else the page edits
     // nothing).
     CRecipeSetupWizardProfileZonesDlg(CWizard* wizard, COven* oven, CRecipe* recipe, CProcessFile* processFile);
+    ~CRecipeSetupWizardProfileZonesDlg() override;
 
     CString GetPageTitle() override;
     int HideFinish() override { return 1; }
@@ -123,6 +125,7 @@ public:
     void OnCellStored(int row, int column);
     CGXGrid* GetGrid() const { return m_grid; }
     int GetDividerRow() const { return m_nDividerRow; }
+    CGProfileZones* GetProfileZonesPlugin() const { return m_profileZones.get(); }
     // The profile zone of a grid row; -1 for the header and the divider.
     int ListIndexOfRow(int row) const;
 
@@ -135,6 +138,9 @@ private:
     bool IsLocked() const;
     void FillGrid();
     void UpdateButtons();
+    // The chart of the oven with the profile zones above it.
+    void ShowChart();
+    void RedrawChart();
     int CurrentRow() const;
     bool RefuseMoreRows();
 
@@ -142,6 +148,9 @@ private:
     CRecipe* m_pRecipe;
     CProcessFile* m_pProcessFile;
     CGXGrid* m_grid;
+    CGraph* m_chart = nullptr;
+    std::unique_ptr<CGOvenEditor> m_ovenEditor;
+    std::unique_ptr<CGProfileZones> m_profileZones;
     int m_nInnerZones = 0;
     int m_nDividerRow = 1;
     bool m_bFilling = false;

@@ -3,6 +3,7 @@
 #include "grid/grid.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/graph/ui/plugins/g_profile_zones.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/process/oven.h"
@@ -245,6 +246,22 @@ TEST(RecipeProfileZonesPage, ZonesGoBeforeOrAfterTheDivider)
     page.GetGrid()->SetCurrentCell(3, 1);
     page.OnDelete();
     EXPECT_EQ(run.Flags(), (std::vector<int>{1}));
+}
+
+TEST(RecipeProfileZonesPage, TheChartShowsTheZonesAsTheyAreEdited)
+{
+    SZonePageRun run;
+    run.file.SetRecipe(&run.recipe, 0);
+    run.file.SetOwnsRecipe(0);
+    Profile& page = run.StartProfile();
+    ASSERT_NE(page.GetProfileZonesPlugin(), nullptr);
+    EXPECT_EQ(page.GetProfileZonesPlugin()->GetProfileZoneCount(), 0);
+    page.GetGrid()->SetCurrentCell(1, 1);
+    page.OnInsertBefore();
+    page.GetGrid()->SetValueRange(CGXRange(1, 3), CString("3"));
+    page.OnCellStored(1, 3);
+    EXPECT_EQ(page.GetProfileZonesPlugin()->GetProfileZoneCount(), 1);
+    run.file.SetRecipe(nullptr, 0);
 }
 
 TEST(RecipeProfileZonesPage, DuplicatesAndTooManyRowsAreRefused)
