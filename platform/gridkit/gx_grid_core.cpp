@@ -218,38 +218,6 @@ BOOL CGXGridCore::ClearCells(const CGXRange& range, BOOL styleToo, UINT flags)
 
 // --- rows and columns -------------------------------------------------------------------
 
-BOOL CGXGridCore::SetRowCount(ROWCOL count, UINT flags)
-{
-    m_nRows = count;
-    m_cells.resize(count + 1);
-    m_rowStyles.resize(count + 1);
-    m_rowHeights.resize(count + 1, -1);
-    m_rowHidden.resize(count + 1, 0);
-    if (m_bHasCurrentCell && m_nCurRow > count)
-        ResetCurrentCell(FALSE);
-    if (m_nTopRow > std::max<ROWCOL>(count, 1))
-        m_nTopRow = std::max<ROWCOL>(count, 1);
-    Redraw(flags);
-    return TRUE;
-}
-
-BOOL CGXGridCore::SetColCount(ROWCOL count, UINT flags)
-{
-    m_nCols = count;
-    for (auto& line : m_cells)
-        if (line.size() > count + 1)
-            line.resize(count + 1);
-    m_colStyles.resize(count + 1);
-    m_colWidths.resize(count + 1, -1);
-    m_colHidden.resize(count + 1, 0);
-    if (m_bHasCurrentCell && m_nCurCol > count)
-        ResetCurrentCell(FALSE);
-    if (m_nLeftCol > std::max<ROWCOL>(count, 1))
-        m_nLeftCol = std::max<ROWCOL>(count, 1);
-    Redraw(flags);
-    return TRUE;
-}
-
 namespace {
 // Covered blocks follow rows (columns) inserted or removed before or inside
 // them: first..first+count-1 are the new or removed lines, rows selects the
@@ -285,6 +253,43 @@ void ShiftCoveredForRemove(std::vector<CGXRange>& covered, ROWCOL from, ROWCOL t
     covered.swap(kept);
 }
 } // namespace
+
+BOOL CGXGridCore::SetRowCount(ROWCOL count, UINT flags)
+{
+    // Rows cut off take their covered blocks with them.
+    if (count < m_nRows)
+        ShiftCoveredForRemove(m_covered, count + 1, m_nRows, true);
+    m_nRows = count;
+    m_cells.resize(count + 1);
+    m_rowStyles.resize(count + 1);
+    m_rowHeights.resize(count + 1, -1);
+    m_rowHidden.resize(count + 1, 0);
+    if (m_bHasCurrentCell && m_nCurRow > count)
+        ResetCurrentCell(FALSE);
+    if (m_nTopRow > std::max<ROWCOL>(count, 1))
+        m_nTopRow = std::max<ROWCOL>(count, 1);
+    Redraw(flags);
+    return TRUE;
+}
+
+BOOL CGXGridCore::SetColCount(ROWCOL count, UINT flags)
+{
+    if (count < m_nCols)
+        ShiftCoveredForRemove(m_covered, count + 1, m_nCols, false);
+    m_nCols = count;
+    for (auto& line : m_cells)
+        if (line.size() > count + 1)
+            line.resize(count + 1);
+    m_colStyles.resize(count + 1);
+    m_colWidths.resize(count + 1, -1);
+    m_colHidden.resize(count + 1, 0);
+    if (m_bHasCurrentCell && m_nCurCol > count)
+        ResetCurrentCell(FALSE);
+    if (m_nLeftCol > std::max<ROWCOL>(count, 1))
+        m_nLeftCol = std::max<ROWCOL>(count, 1);
+    Redraw(flags);
+    return TRUE;
+}
 
 BOOL CGXGridCore::StoreInsertRows(ROWCOL row, ROWCOL count, int)
 {

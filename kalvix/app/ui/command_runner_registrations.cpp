@@ -61,6 +61,9 @@
 #include "kalvix/analysisui/ui/bakechart/bake_chart_setup_wizard_pages.h"
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/analysisui/ui/analysis_page_requests.h"
+#include "kalvix/app/ui/kalvix_view.h"
+#include "kalvix/app/ui/main_frame.h"
 #include "kalvix/spc/ui/test_graph_dlg.h"
 #include "kalvix/wizard/ui/profile_wizard.h"
 #include "kalvix/wizard/ui/reset_and_download_wizard.h"
@@ -84,6 +87,20 @@ SRecipeWizardServices MakeRecipeWizardServices()
     services.makeBakeChartPages = [](CWizard* wizard, CRecipe* recipe) {
         return std::vector<CWizardDlgBase*>{new CBakeChartSetupWizardSelectDefaultDlg(wizard, recipe),
                                             new CBakeChartSetupWizardSelectBakeChartDlg(wizard, recipe)};
+    };
+    // The analysis pages' set files go through the main view, as those of
+    // the analysis settings do.
+    services.analysisParametersFile = [](int open, CAnalysisParameters* set, CString* fileName) {
+        CKalvixApp* current = CKalvixApp::GetApp();
+        const CMainFrame* frame = current != nullptr ? current->GetMainFrame() : nullptr;
+        CKalvixView* view = frame != nullptr ? frame->GetKalvixView() : nullptr;
+        if (view == nullptr)
+            return 0;
+        SAnalysisParametersFileRequest request;
+        request.open = open;
+        request.parameters = set;
+        request.fileName = fileName;
+        return view->OnAnalysisParametersFile(kAnalysisParametersFileCode, &request) ? 1 : 0;
     };
     return services;
 }

@@ -10,8 +10,10 @@
 #include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/wizard/ui/oven_setup_marker_grid.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -64,8 +66,10 @@ void COvenSetupGrid::Setup()
     SetValueRange(CGXRange(0, kOvenGridFirstColumn), first);
     SetValueRange(CGXRange(0, kOvenGridSecondColumn), second);
     for (int c = 0; c <= kOvenGridSecondColumn; ++c) {
-        int width = c == 0 ? 45 : 100;
-        GetResourceListInt(c, IDS_COLUMN_WIDTHS, &width);
+        // A missing or empty entry keeps the default width.
+        int width = 0;
+        if (!GetResourceListInt(c, IDS_COLUMN_WIDTHS, &width) || width <= 0)
+            width = c == 0 ? 45 : 100;
         SetColWidth(static_cast<ROWCOL>(c), static_cast<ROWCOL>(c), width);
     }
     ShowPlaceholder();
@@ -98,12 +102,19 @@ int COvenSetupGrid::ZoneOfRow(int row) const
     return -1;
 }
 
+CRecipe* COvenSetupGrid::Recipe() const
+{
+    if (m_recipe != nullptr)
+        return m_recipe;
+    return m_processFile != nullptr ? m_processFile->m_pRecipe : nullptr;
+}
+
 void COvenSetupGrid::Fill()
 {
-    if (!m_formatter || !m_processFile || !m_processFile->m_pOven || !m_processFile->m_pRecipe)
+    if (!m_formatter || !m_processFile || !m_processFile->m_pOven || !Recipe())
         return;
     const COven& oven = *m_processFile->m_pOven;
-    const COvenSettings& settings = m_processFile->m_pRecipe->GetOvenSettings();
+    const COvenSettings& settings = Recipe()->GetOvenSettings();
     double minimum = -273.0;
     double maximum = 2000.0;
     if (const CProductLimits* limits = m_formatter->GetProductLimits()) {
@@ -115,15 +126,26 @@ void COvenSetupGrid::Fill()
     SetRowCount(0);
     m_bPlaceholder = 0;
     int row = 0;
+    int heated = 0;
     for (int i = 0; i < oven.GetZoneCount(); ++i) {
         const CZone* zone = oven.GetZone(i);
         if (!zone->IsInsideOven())
             continue;
         SetRowCount(static_cast<ROWCOL>(++row));
-        CString number;
-        number.Format("%d", row);
-        SetValueRange(CGXRange(static_cast<ROWCOL>(row), 0), number);
+        if (m_bHeatedMarkers) {
+            COvenSetupMarkerGrid markers(this);
+            SMarkerCellStyle style;
+            InitGridCellStyle(style, 4, 1);
+            const CString label = zone->IsHeated() ? CString(std::to_string(++heated).c_str()) : CString();
+            SetGridCellMarker(style, &markers, label, zone->IsHeated() ? TRUE : FALSE, row, 0);
+        } else {
+            CString number;
+            number.Format("%d", row);
+            SetValueRange(CGXRange(static_cast<ROWCOL>(row), 0), number);
+        }
         SetValueRange(CGXRange(static_cast<ROWCOL>(row), kOvenGridNameColumn), zone->GetName());
+        if (!m_bNamesEditable)
+            EnableCells(row, 0, row, kOvenGridNameColumn, FALSE);
         CDegreesC first;
         CDegreesC second;
         int timed = 0;
@@ -145,12 +167,14 @@ void COvenSetupGrid::Fill()
 
 void COvenSetupGrid::OnCellChanged(int row, int column)
 {
-    if (m_bPlaceholder || !m_formatter || !m_processFile || !m_processFile->m_pRecipe)
+    if (m_bPlaceholder || !m_formatter || !m_processFile || !Recipe())
         return;
     const int zoneIndex = ZoneOfRow(row);
     if (zoneIndex < 0)
         return;
     if (column == kOvenGridNameColumn) {
+        if (!m_bNamesEditable)
+            return;
         m_processFile->m_pOven->GetZone(zoneIndex)->SetName(GetCellCStringValue(static_cast<DWORD>(row), kOvenGridNameColumn));
         return;
     }
@@ -165,7 +189,7 @@ void COvenSetupGrid::OnCellChanged(int row, int column)
     int error = 0;
     const double first = GetCellDoubleValue(static_cast<DWORD>(row), kOvenGridFirstColumn, error);
     const double second = GetCellDoubleValue(static_cast<DWORD>(row), kOvenGridSecondColumn, error);
-    m_processFile->m_pRecipe->GetOvenSettings().SetZoneTemperatures(
+    Recipe()->GetOvenSettings().SetZoneTemperatures(
         zoneIndex, CDegreesC(m_formatter->ConvertTemperatureFromDisplay(first), kUnitCelsius),
         CDegreesC(m_formatter->ConvertTemperatureFromDisplay(second), kUnitCelsius));
     if (m_temperatureChanged)

@@ -9,6 +9,7 @@
 #include <functional>
 
 class CProcessFile;
+class CRecipe;
 class CUnitsFormatter;
 
 // Replaces the grid's rows by one grey row of the columns 0..lastColumn
@@ -28,6 +29,15 @@ public:
 
     void SetUnitsFormatter(const CUnitsFormatter* formatter) { m_formatter = formatter; }
     void SetProcessFile(CProcessFile* file) { m_processFile = file; }
+    // The recipe whose temperatures the grid edits (none: the process
+    // file's).
+    void SetRecipe(CRecipe* recipe) { m_recipe = recipe; }
+    // Whether a typed name renames the zone (else the names are shown
+    // only).
+    void SetNamesEditable(bool editable) { m_bNamesEditable = editable; }
+    // Row labels as markers numbering the heated zones (the reflow
+    // family's), else the row numbers.
+    void SetHeatedZoneMarkers(bool on) { m_bHeatedMarkers = on; }
     // The four columns and the placeholder row.
     void Setup();
     // One row per zone inside the oven; the placeholder without zones.
@@ -45,9 +55,13 @@ public:
 private:
     // The oven zone index of a grid row, -1 when none.
     int ZoneOfRow(int row) const;
+    CRecipe* Recipe() const;
 
     const CUnitsFormatter* m_formatter = nullptr;
     CProcessFile* m_processFile = nullptr;
+    CRecipe* m_recipe = nullptr;
+    bool m_bNamesEditable = true;
+    bool m_bHeatedMarkers = false;
     int m_bPlaceholder = 0;
     bool m_bFilling = false;
     std::function<void()> m_temperatureChanged;

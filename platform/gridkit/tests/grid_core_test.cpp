@@ -204,6 +204,30 @@ TEST(GridCoreRows, CoveredBlocksFollowInsertedAndRemovedLines)
     EXPECT_EQ(range.bottom, 3u);
 }
 
+TEST(GridCoreRows, ShrinkingTheGridDropsTheBlocksOfTheLinesCutOff)
+{
+    // A placeholder row spanning the columns must not cover the first row
+    // of the grid filled again.
+    CCountingCore grid;
+    grid.SetRowCount(1);
+    grid.SetColCount(3);
+    grid.SetCoveredCellsRowCol(1, 0, 1, 3);
+    grid.SetCoveredCellsRowCol(2, 1, 3, 1);
+    grid.SetRowCount(0);
+    grid.SetRowCount(4);
+    CGXRange range;
+    EXPECT_FALSE(grid.GetCoveredCellsRowCol(1, 2, range));
+    EXPECT_FALSE(grid.GetCoveredCellsRowCol(3, 1, range));
+
+    grid.SetCoveredCellsRowCol(1, 1, 4, 1);
+    grid.SetRowCount(2);   // a block across the new end is cut there
+    ASSERT_TRUE(grid.GetCoveredCellsRowCol(1, 1, range));
+    EXPECT_EQ(range.bottom, 2u);
+    grid.SetCoveredCellsRowCol(1, 2, 1, 3);
+    grid.SetColCount(2);
+    EXPECT_FALSE(grid.GetCoveredCellsRowCol(1, 2, range)) << "one cell left is no block";
+}
+
 TEST(GridCoreDrawing, AnUpdateLockGivesOneRepaint)
 {
     CCountingCore grid;

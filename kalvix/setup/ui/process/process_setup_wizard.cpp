@@ -18,9 +18,11 @@
 #include "kalvix/setup/ui/product/product_setup_wizard_pages.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_page.h"
 #include "kalvix/setup/ui/recipe/recipe_calculations_hub_page.h"
+#include "kalvix/setup/ui/recipe/recipe_oven_settings_page.h"
 #include "kalvix/setup/ui/recipe/recipe_oven_start_page.h"
 #include "kalvix/setup/ui/recipe/recipe_setup_wizard_pages.h"
 #include "kalvix/setup/ui/recipe/recipe_tolerance_curve_pages.h"
+#include "kalvix/setup/ui/recipe/recipe_zone_pages.h"
 #include "kalvix/setup/ui/recipe/reflow_analysis_parameters_page.h"
 #include "kalvix/storage/path_functions.h"
 
@@ -93,10 +95,11 @@ int CProcessSetupWizardDlg::AddWizardPage(CWizardDlgBase* page, UINT templateId)
 
 int CProcessSetupWizardDlg::AddPendingPage(UINT templateId, UINT titleId, bool calculation)
 {
-    const int number = AddWizardPage(MakeRecipeWizardPage(this, m_pProcessFile->GetOven(), {templateId, titleId}, m_pProcessFile->GetRecipe(),
-                                                          DefaultProbeCount(),
-                                                          calculation ? &m_nReturnedFromCalculation : nullptr),
-                                     templateId);
+    CWizardDlgBase* page = MakeRecipeWizardPage(this, m_pProcessFile->GetOven(), {templateId, titleId},
+                                                m_pProcessFile->GetRecipe(), DefaultProbeCount(),
+                                                calculation ? &m_nReturnedFromCalculation : nullptr);
+    GiveRecipePageServices(page, m_services);
+    const int number = AddWizardPage(page, templateId);
     if (calculation)
         m_calculatePages.push_back(number);
     return number;
@@ -125,16 +128,17 @@ int CProcessSetupWizardDlg::CreatePages()
     AddWizardPage(new CProcessSetupWizardSelectRecipeDlg(this, m_pProcessFile, &m_nRebuildCalculations, &m_nQuickSetup,
                                                          m_services.createRecipe),
                   CProcessSetupWizardSelectRecipeDlg::IDD);
-    const int zones = AddPendingPage(recipe_wizard_pages::kZoneTemperatures.templateId, recipe_wizard_pages::kZoneTemperatures.titleId, false);
-    if (auto* page = qobject_cast<CRecipeSetupWizardPendingDlg*>(GetPage(zones - 1))) {
-        page->m_nextChoice = [this] {
-            const CRecipe* current = m_pProcessFile->GetRecipe();
-            return RecipeZoneTemperaturesChoice(m_nProductFamily, m_nQuickSetup,
-                                                current != nullptr ? current->GetRecipeType() : 0);
-        };
-    }
-    AddPendingPage(recipe_wizard_pages::kProfileZones.templateId, recipe_wizard_pages::kProfileZones.titleId, false);
-    AddPendingPage(recipe_wizard_pages::kOvenSettings.templateId, recipe_wizard_pages::kOvenSettings.titleId, false);
+    auto* zones = new CRecipeSetupWizardZoneTemperaturesDlg(this, recipe, m_pProcessFile, 3);
+    zones->m_nextChoice = [this] {
+        const CRecipe* current = m_pProcessFile->GetRecipe();
+        return RecipeZoneTemperaturesChoice(m_nProductFamily, m_nQuickSetup,
+                                            current != nullptr ? current->GetRecipeType() : 0);
+    };
+    AddWizardPage(zones, CRecipeSetupWizardZoneTemperaturesDlg::IDD);
+    AddWizardPage(new CRecipeSetupWizardProfileZonesDlg(this, oven, recipe, m_pProcessFile),
+                  CRecipeSetupWizardProfileZonesDlg::IDD);
+    AddWizardPage(new CRecipeSetupWizardOvenSettingsDlg(this, recipe, 0, reflow ? 1 : 0, m_pProcessFile),
+                  CRecipeSetupWizardOvenSettingsDlg::IDD);
     AddWizardPage(new CRecipeSetupWizardOvenStartDlg(this, recipe, reflow ? 1 : 0), CRecipeSetupWizardOvenStartDlg::IDD);
     AddWizardPage(new CRecipeSetupWizardToleranceCurveDlg(this, recipe), m_nProductFamily == kFamilyKiln ? 3081 : 694);
     AddWizardPage(new CRecipeSetupWizardTolCurveSelectDlg(this, recipe), 696);

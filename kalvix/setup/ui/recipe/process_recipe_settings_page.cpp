@@ -17,6 +17,7 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/setup/ui/oven_setup_grid.h"
 #include "kalvix/setup/ui/process_property_sheet.h"
+#include "kalvix/setup/ui/recipe/recipe_zone_pages.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/data_exchange.h"
 
@@ -144,33 +145,14 @@ void CPPageProcessRecipeSettingsDlg::CreateZoneEditor()
     if (m_chart && m_editor)
         m_chart->DetachPlugin(m_editor.get());
     m_editor.reset();
-    if (m_chart == nullptr) {
-        QWidget* place = GetDlgItem(IDC_CHART);
-        m_chart = new CGraph(place);
-        m_chart->setGeometry(place->rect());
-        ApplyGraphFonts(m_chart);
-        m_chart->SetZoomEnabled(FALSE);
-        m_chart->SetScrollEnabled(FALSE);
-        m_chart->show();
-    }
-    m_editor = CreateOvenEditor(file->GetOven()->GetOvenTypeCode());
+    if (m_chart == nullptr)
+        m_chart = MakeZoneTemperatureChart(GetDlgItem(IDC_CHART));
+    m_editor = MakeZoneTemperatureEditor(m_chart, file, m_formatter, "ZoneLimitsOvenEditor", m_bEditable,
+                                         [this](const SZoneLimitMovedEvent& e) {
+                                             ApplyDraggedZoneTemperature(e.zoneIndex, e.upper != 0, e.limit);
+                                         });
     if (!m_editor)
         return;
-    m_editor->SetName("ZoneLimitsOvenEditor");
-    m_editor->SetUnitsFormatter(m_formatter);
-    m_editor->SetLimitMovedHandler([this](const SZoneLimitMovedEvent& e) {
-        ApplyDraggedZoneTemperature(e.zoneIndex, e.upper != 0, e.limit);
-    });
-    m_editor->SetXAxisMode(file->GetOven()->HasZoneLengths() ? 1 : 0, m_formatter ? m_formatter->GetLengthUnit() : 0);
-    m_editor->SetProcessFile(file);
-    m_chart->AttachPlugin(m_editor.get());
-    m_editor->SetShowAxes(file->GetOven()->GetZoneCount(0, 1) > 0 ? 1 : 0);
-    m_editor->SetShowLimits(1);
-    m_editor->SetShowUpperLimits(1);
-    m_editor->SetShowLowerLimits(1);
-    m_editor->SetLimitsEditable(m_bEditable ? 1 : 0);
-    m_editor->SetBoundariesEditable(0);
-    m_editor->SetEditable(m_bEditable ? TRUE : FALSE);
     UpdateZoneEditorAxis();
 }
 
@@ -244,21 +226,8 @@ void CPPageProcessRecipeSettingsDlg::ApplyDraggedZoneTemperature(int zoneIndex, 
     CRecipe* recipe = Recipe();
     if (file == nullptr || recipe == nullptr || file->GetOven() == nullptr || m_formatter == nullptr || !m_bEditable)
         return;
-    const CZone* zone = file->GetOven()->GetZone(zoneIndex);
-    if (zone == nullptr || zone->IsTimedZone())
+    if (!StoreDraggedZoneTemperature(*recipe, *file->GetOven(), *m_formatter, zoneIndex, second, displayValue))
         return;
-    double value = displayValue;
-    if (const CProductLimits* limits = m_formatter->GetProductLimits())
-        value = std::clamp(value, m_formatter->ConvertTemperatureForDisplay(limits->GetMinimumTemperature()),
-                           m_formatter->ConvertTemperatureForDisplay(limits->GetMaximumTemperature()));
-    COvenSettings& settings = recipe->GetOvenSettings();
-    CDegreesC first;
-    CDegreesC second2;
-    settings.GetZoneTemperatures(zoneIndex, first, second2);
-    const CDegreesC dragged(m_formatter->ConvertTemperatureFromDisplay(value), kUnitCelsius);
-    // A drag moves only the mark dragged; typing a first temperature is
-    // what copies it into the second.
-    settings.SetZoneTemperatures(zoneIndex, second ? first : dragged, second ? dragged : second2);
     FillZoneGrid();
     UpdateZoneEditorAxis();
     m_pSheet->SetModified(1);

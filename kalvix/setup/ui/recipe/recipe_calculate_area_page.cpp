@@ -96,10 +96,7 @@ void CRecipeSetupWizardCalculateAreaDlg::StoreOwnControls(CDataExchange* pDX)
     if (above) {
         double temperature = 0.0;
         CUnitsExchange::DDX_Temperature(pDX, IDC_TEMPERATURE, temperature);
-        const CUnitsFormatter* formatter = recipe_calculate_area_page::AreaFormatter();
-        if (const CProductLimits* limits = formatter != nullptr ? formatter->GetProductLimits() : nullptr)
-            CUnitsExchange::DDV_Temperature(pDX, temperature, CDegreesC(limits->GetMinimumTemperature(), kUnitCelsius),
-                                            CDegreesC(limits->GetMaximumTemperature(), kUnitCelsius));
+        ValidateProductTemperature(pDX, temperature);
         area->BaseTemperature = temperature;
     }
     area->UseBaseTemperature = above ? 1 : 0;

@@ -192,9 +192,6 @@ void CRecipeSetupWizardCalculateHWIDlg::StoreOwnControls(CDataExchange* pDX)
 {
     double celsius = 0.0;
     CUnitsExchange::DDX_Temperature(pDX, IDC_TEMPERATURE, celsius);
-    const CUnitsFormatter* formatter = recipe_calculate_kiln_pages::KilnPageFormatter();
-    if (const CProductLimits* limits = formatter != nullptr ? formatter->GetProductLimits() : nullptr)
-        CUnitsExchange::DDV_Temperature(pDX, celsius, CDegreesC(limits->GetMinimumTemperature(), kUnitCelsius),
-                                        CDegreesC(limits->GetMaximumTemperature(), kUnitCelsius));
+    ValidateProductTemperature(pDX, celsius);
     static_cast<CHWIAnalysisParameters*>(m_working.get())->SetThresholdTemperature(CDegreesC(celsius, kUnitCelsius));
 }

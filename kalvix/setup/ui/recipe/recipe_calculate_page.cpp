@@ -11,14 +11,25 @@
 #include "kalvix/setup/ui/recipe/recipe_calculate_rise_fall_page.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_slopes_page.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_time_at_page.h"
+#include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/units_exchange.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
 #include "kalvix/model/parameters/ramp_up_analysis_parameters.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/setup/ui/oven/oven_setup_wizard_pages.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_cook_page.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_humidity_page.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_kiln_pages.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_ramp_up_page.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_set_pages.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_solar_page.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_temp_diff_page.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_wave_solder_page.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/qt_convert.h"
 
@@ -90,8 +101,8 @@ BOOL CRecipeSetupWizardCalculateDlg::OnInitDialog()
     m_grid->Initialize();
     ApplyOptionsGridFont(m_grid, IDS_GRID_FACE_NAME, TRUE);
     kalvix::settings::ForwardAlarmGridNotifications(
-        this, m_grid, [this] { return kalvix::settings::SAlarmGridColumns{m_kind.checkColumn, 0, ProbeColumn()}; },
-        [] { return false; });
+        this, m_grid, [this] { return kalvix::settings::SAlarmGridColumns{m_kind.checkColumn, 2, ProbeColumn()}; },
+        [this] { return NotifiesTypeChanges() && IsPerRowMode(); }, [this] { OnAlarmTypeStored(); });
     return FALSE;
 }
 
@@ -119,12 +130,9 @@ void CRecipeSetupWizardCalculateDlg::DoDataExchange(CDataExchange* pDX)
         if (stored == nullptr || options == nullptr || formatter == nullptr)
             return;
         m_working->CopyFrom(stored);
-        m_grid->m_pUnitsFormatter = formatter;
-        m_grid->m_nProbeCount = m_nProbeCount;
-        m_grid->m_pProbeColours = options->GetProbeColors();
-        m_grid->m_pAnalysisParameters = m_working.get();
-        m_grid->SetVekfile(nullptr);
-        m_grid->m_bEditable = m_bEditable ? 1 : 0;
+        AfterCopyFromStored(stored);
+        SetUpAlarmGrid(*m_grid, m_working.get());
+        BeforeGridFill();
         m_grid->FillGrid();
         m_bLoaded = true;
         LoadOwnControls(pDX);
@@ -138,7 +146,38 @@ void CRecipeSetupWizardCalculateDlg::DoDataExchange(CDataExchange* pDX)
     m_grid->TransferCurrentCell();
     StoreOwnControls(pDX);
     m_grid->StoreGrid();
+    WriteBack(stored);
+}
+
+void CRecipeSetupWizardCalculateDlg::SetUpAlarmGrid(CAlarmGrid& grid, CAnalysisParameters* parameters) const
+{
+    const IAppServices* app = GetAppServices();
+    CGlobalOptions* options = app != nullptr ? app->GetGlobalOptions() : nullptr;
+    grid.m_pUnitsFormatter = app != nullptr ? app->GetUnitsFormatter() : nullptr;
+    grid.m_nProbeCount = m_nProbeCount;
+    grid.m_pProbeColours = options != nullptr ? options->GetProbeColors() : nullptr;
+    grid.m_pAnalysisParameters = parameters;
+    grid.SetVekfile(nullptr);
+    grid.m_bEditable = m_bEditable ? 1 : 0;
+}
+
+void CRecipeSetupWizardCalculateDlg::ValidateProductTemperature(CDataExchange* pDX, double celsius)
+{
+    const IAppServices* app = GetAppServices();
+    const CUnitsFormatter* formatter = app != nullptr ? app->GetUnitsFormatter() : nullptr;
+    if (const CProductLimits* limits = formatter != nullptr ? formatter->GetProductLimits() : nullptr)
+        CUnitsExchange::DDV_Temperature(pDX, celsius, CDegreesC(limits->GetMinimumTemperature(), kUnitCelsius),
+                                        CDegreesC(limits->GetMaximumTemperature(), kUnitCelsius));
+}
+
+void CRecipeSetupWizardCalculateDlg::WriteBack(CAnalysisParameters* stored)
+{
     stored->CopyFrom(m_working.get());
+}
+
+void CRecipeSetupWizardCalculateDlg::OnAlarmTypeStored()
+{
+    m_grid->OnAlarmTypeChanged();
 }
 
 CAnalysisParameters* CRecipeSetupWizardCalculateDlg::FindStored() const
@@ -177,14 +216,21 @@ void CRecipeSetupWizardCalculateDlg::OnModeSwitch()
         return;
     if (*flag) {
         ResetDefaultAlarms();
-        *flag = 0;
+        SetPerRowMode(false);
     } else {
         // The rows shown become the per-row list.
         m_grid->StoreGrid();
-        *flag = 1;
+        SetPerRowMode(true);
     }
     m_grid->FillGrid();
+    OnModeSwitched();
     RefreshControls();
+}
+
+void CRecipeSetupWizardCalculateDlg::SetPerRowMode(bool on)
+{
+    if (int* flag = PerRowFlag())
+        *flag = on ? 1 : 0;
 }
 
 void CRecipeSetupWizardCalculateDlg::DeleteGridAlarm()
@@ -323,6 +369,22 @@ CWizardDlgBase* MakeRecipeCalculatePage(CWizard* wizard, COven* oven, UINT templ
         return new CRecipeSetupWizardCalculateSlopesDlg(wizard, oven, recipe, probeCount, returnedFromCalculation);
     case CRecipeSetupWizardCalculateRisingTempDlg::IDD:
         return new CRecipeSetupWizardCalculateRisingTempDlg(wizard, recipe, probeCount, returnedFromCalculation);
+    case CRecipeSetupWizardCalculateHumidityDlg::IDD:
+        return new CRecipeSetupWizardCalculateHumidityDlg(wizard, recipe, probeCount, returnedFromCalculation);
+    case CRecipeSetupWizardCalculateRampUpDlg::IDD:
+        return new CRecipeSetupWizardCalculateRampUpDlg(wizard, recipe, probeCount, returnedFromCalculation);
+    case CRecipeSetupWizardCalculateTempDiffDlg::IDD:
+        return new CRecipeSetupWizardCalculateTempDiffDlg(wizard, recipe, probeCount, returnedFromCalculation);
+    case CRecipeSetupWizardCalculateWaveSolderDlg::IDD:
+        return new CRecipeSetupWizardCalculateWaveSolderDlg(wizard, recipe, probeCount, returnedFromCalculation);
+    case CRecipeSetupWizardCalculateVantrelValueDlg::IDD:
+        return new CRecipeSetupWizardCalculateVantrelValueDlg(wizard, recipe, probeCount, returnedFromCalculation);
+    case CRecipeSetupWizardCalculateF0Dlg::IDD:
+        return new CRecipeSetupWizardCalculateF0Dlg(wizard, recipe, probeCount, returnedFromCalculation);
+    case CRecipeSetupWizardCalculateCookDlg::IDD:
+        return new CRecipeSetupWizardCalculateCookDlg(wizard, recipe, probeCount, returnedFromCalculation);
+    case CRecipeSetupWizardCalculateSolarDlg::IDD:
+        return new CRecipeSetupWizardCalculateSolarDlg(wizard, recipe, probeCount, returnedFromCalculation);
     default:
         return nullptr;
     }

@@ -104,6 +104,30 @@ protected:
     // The recipe's set the page edits (null: the recipe has none).
     virtual CAnalysisParameters* FindStored() const;
     virtual void ResetDefaultAlarms() {}
+    // After the grid reloaded in its other mode.
+    virtual void OnModeSwitched() {}
+    // The working copy was just copied from the recipe's set (before the
+    // grid loads it); pages that gather alarms of other sets add them here.
+    virtual void AfterCopyFromStored(CAnalysisParameters* /*stored*/) {}
+    // Just before the grid is filled: pages with a per-row mode set the
+    // grid's mode from the working copy here.
+    virtual void BeforeGridFill() {}
+    // The grid's per-row mode (pages whose grid lays its columns out by the
+    // mode add to it).
+    virtual void SetPerRowMode(bool on);
+    // The working copy into the recipe when the page is left forward.
+    virtual void WriteBack(CAnalysisParameters* stored);
+    // A type chosen in the grid's type column (the grid's own answer unless
+    // a page adds to it); only pages whose per-row list has a type column
+    // are told.
+    virtual bool NotifiesTypeChanges() const { return false; }
+    virtual void OnAlarmTypeStored();
+    // An alarm grid of the page given the application's formatter, colours
+    // and help, the page's probe count and editable flag, and parameters.
+    virtual void SetUpAlarmGrid(CAlarmGrid& grid, CAnalysisParameters* parameters) const;
+    // A typed temperature (Celsius) checked against the product's limits;
+    // the exchange fails outside them.
+    static void ValidateProductTemperature(CDataExchange* pDX, double celsius);
     // Rows of the page's own controls go above the grid.
     QGridLayout* OwnLayout() const { return m_ownLayout; }
 

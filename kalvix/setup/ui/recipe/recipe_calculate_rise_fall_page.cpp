@@ -71,6 +71,12 @@ int* CRecipeSetupWizardCalculateRiseFallDlg::PerRowFlag() const
     return &static_cast<CRiseFallAlarmGrid*>(m_grid)->m_bCustomAlarms;
 }
 
+void CRecipeSetupWizardCalculateRiseFallDlg::BeforeGridFill()
+{
+    // The grid lays its rows out by the stored mode.
+    *PerRowFlag() = recipe_calculate_rise_fall_page::RiseFallOf(m_working.get())->GetPerRangeAlarms();
+}
+
 void CRecipeSetupWizardCalculateRiseFallDlg::ResetDefaultAlarms()
 {
     m_working->ResetAlarmParameters(0);
@@ -105,7 +111,6 @@ void CRecipeSetupWizardCalculateRiseFallDlg::LoadOwnControls(CDataExchange* /*pD
     m_ranges->m_pRiseFallParameters = riseFall;
     m_ranges->m_bEditable = m_bEditable ? 1 : 0;
     m_ranges->FillGrid();
-    *PerRowFlag() = riseFall->GetPerRangeAlarms();
     FillRangeBox();
     auto* box = GetDlgItemAs<QComboBox>(IDC_ALARM_RANGE);
     const int selected = riseFall->GetAlarmRange();

@@ -36,6 +36,8 @@ protected:
     int ProbeColumn() const override { return IsPerRowMode() ? 4 : 3; }
     int* PerRowFlag() const override;
     void ResetDefaultAlarms() override;
+    void BeforeGridFill() override;
+    void OnModeSwitched() override { FillRangeBox(); }
 
 private:
     void FillRangeBox();

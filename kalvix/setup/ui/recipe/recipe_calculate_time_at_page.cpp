@@ -27,10 +27,19 @@ CTimeAtMeasurementAnalysisParameters* TimeAtOf(CAnalysisParameters* parameters)
 CRecipeSetupWizardCalculateTimeAtTempDlg::CRecipeSetupWizardCalculateTimeAtTempDlg(CWizard* wizard, COven* oven,
                                                                                    CRecipe* recipe, int probeCount,
                                                                                    int* returnedFromCalculation)
-    : CRecipeSetupWizardCalculateDlg(wizard, recipe, probeCount, returnedFromCalculation,
-                                     {IDD, recipe_calculate_time_at_page::IDS_TIME_AT_TITLE, 3, 0, IDC_GRID, false, 1, 3},
-                                     std::make_unique<CTimeAtMeasurementAnalysisParameters>(0), new CTimeAtAlarmGrid),
-      m_pOven(oven), m_levels(new CThresholdGrid)
+    : CRecipeSetupWizardCalculateTimeAtTempDlg(
+          wizard, oven, recipe, probeCount, returnedFromCalculation,
+          {IDD, recipe_calculate_time_at_page::IDS_TIME_AT_TITLE, 3, 0, IDC_GRID, false, 1, 3}, new CTimeAtAlarmGrid,
+          true)
+{
+}
+
+CRecipeSetupWizardCalculateTimeAtTempDlg::CRecipeSetupWizardCalculateTimeAtTempDlg(
+    CWizard* wizard, COven* oven, CRecipe* recipe, int probeCount, int* returnedFromCalculation,
+    const SCalculatePageKind& kind, CAlarmGrid* grid, bool zoneChoice)
+    : CRecipeSetupWizardCalculateDlg(wizard, recipe, probeCount, returnedFromCalculation, kind,
+                                     std::make_unique<CTimeAtMeasurementAnalysisParameters>(0), grid),
+      m_pOven(oven), m_bZoneChoice(zoneChoice), m_levels(new CThresholdGrid)
 {
     QGridLayout* layout = OwnLayout();
     m_levels->setMinimumSize(300, 100);
@@ -38,7 +47,8 @@ CRecipeSetupWizardCalculateTimeAtTempDlg::CRecipeSetupWizardCalculateTimeAtTempD
     layout->addWidget(AddControl(new QPushButton, IDC_ADD_LEVEL), 1, 0);
     layout->addWidget(AddControl(new QPushButton, IDC_DELETE_LEVEL), 1, 1);
     layout->addWidget(AddControl(new QComboBox, IDC_ALARM_LEVEL), 1, 2);
-    m_zones.Create(this, layout, 2);
+    if (m_bZoneChoice)
+        m_zones.Create(this, layout, 2);
     connect(GetDlgItemAs<QPushButton>(IDC_ADD_LEVEL), &QPushButton::clicked, this, [this] { OnAddLevel(); });
     connect(GetDlgItemAs<QPushButton>(IDC_DELETE_LEVEL), &QPushButton::clicked, this, [this] { OnDeleteLevel(); });
 }
@@ -65,9 +75,8 @@ void CRecipeSetupWizardCalculateTimeAtTempDlg::FillLevelBox()
     const int previous = box->currentIndex();
     box->clear();
     const int count = GetLevelRowCount();
-    auto* grid = static_cast<CTimeAtAlarmGrid*>(m_grid);
-    if (grid->m_bCustomAlarms) {
-        grid->SetLevelCount(count);
+    if (LevelAlarmsFlag()) {
+        GiveGridLevelCount(count);
         return;
     }
     for (int i = 1; i <= count; ++i)
@@ -79,14 +88,15 @@ void CRecipeSetupWizardCalculateTimeAtTempDlg::FillLevelBox()
 void CRecipeSetupWizardCalculateTimeAtTempDlg::LoadOwnControls(CDataExchange* pDX)
 {
     CTimeAtMeasurementAnalysisParameters* timeAt = recipe_calculate_time_at_page::TimeAtOf(m_working.get());
-    m_zones.Exchange(pDX, m_pOven, *timeAt);
+    if (m_bZoneChoice)
+        m_zones.Exchange(pDX, m_pOven, *timeAt);
     const IAppServices* app = GetAppServices();
     m_levels->m_pUnitsFormatter = app != nullptr ? app->GetUnitsFormatter() : nullptr;
     m_levels->m_pLevels = timeAt;
     m_levels->m_bEditable = m_bEditable ? 1 : 0;
     m_levels->m_nMaxLevelRows = kMostLevels;
+    SetUpLevelGrid();
     m_levels->FillLevels();
-    static_cast<CTimeAtAlarmGrid*>(m_grid)->m_bCustomAlarms = timeAt->GetAlarmsPerLevel();
     FillLevelBox();
     auto* box = GetDlgItemAs<QComboBox>(IDC_ALARM_LEVEL);
     const int selected = timeAt->GetSelectedLevel();
@@ -97,10 +107,11 @@ void CRecipeSetupWizardCalculateTimeAtTempDlg::LoadOwnControls(CDataExchange* pD
 void CRecipeSetupWizardCalculateTimeAtTempDlg::StoreOwnControls(CDataExchange* pDX)
 {
     CTimeAtMeasurementAnalysisParameters* timeAt = recipe_calculate_time_at_page::TimeAtOf(m_working.get());
-    m_zones.Exchange(pDX, m_pOven, *timeAt);
+    if (m_bZoneChoice)
+        m_zones.Exchange(pDX, m_pOven, *timeAt);
     m_levels->TransferCurrentCell();
     m_levels->StoreLevels();
-    const bool perRow = static_cast<CTimeAtAlarmGrid*>(m_grid)->m_bCustomAlarms != 0;
+    const bool perRow = LevelAlarmsFlag() != 0;
     timeAt->SetAlarmsPerLevel(perRow ? 1 : 0);
     timeAt->SetSelectedLevel(perRow ? -1 : GetDlgItemAs<QComboBox>(IDC_ALARM_LEVEL)->currentIndex());
 }
@@ -112,7 +123,7 @@ void CRecipeSetupWizardCalculateTimeAtTempDlg::RefreshControls()
     const int count = GetLevelRowCount();
     EnableDlgItem(IDC_ADD_LEVEL, editable && count < kMostLevels ? TRUE : FALSE);
     EnableDlgItem(IDC_DELETE_LEVEL, editable && count > 0 ? TRUE : FALSE);
-    EnableDlgItem(IDC_ALARM_LEVEL, editable && count > 0 ? TRUE : FALSE);
+    EnableDlgItem(IDC_ALARM_LEVEL, editable && count > 0 && !LevelAlarmsFlag() ? TRUE : FALSE);
     if (count == 0) {
         EnableDlgItem(IDC_ADD_ALARM, FALSE);
         EnableDlgItem(IDC_DELETE_ALARM, FALSE);
@@ -136,4 +147,20 @@ void CRecipeSetupWizardCalculateTimeAtTempDlg::OnDeleteLevel()
         FillLevelBox();
         RefreshControls();
     }
+}
+
+void CRecipeSetupWizardCalculateTimeAtTempDlg::BeforeGridFill()
+{
+    // The grid lays its rows out by the stored mode.
+    LevelAlarmsFlag() = recipe_calculate_time_at_page::TimeAtOf(m_working.get())->GetAlarmsPerLevel();
+}
+
+int& CRecipeSetupWizardCalculateTimeAtTempDlg::LevelAlarmsFlag() const
+{
+    return static_cast<CTimeAtAlarmGrid*>(m_grid)->m_bCustomAlarms;
+}
+
+void CRecipeSetupWizardCalculateTimeAtTempDlg::GiveGridLevelCount(int count)
+{
+    static_cast<CTimeAtAlarmGrid*>(m_grid)->SetLevelCount(count);
 }

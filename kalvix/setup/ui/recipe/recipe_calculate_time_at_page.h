@@ -32,15 +32,27 @@ public:
     int GetLevelRowCount() const;
 
 protected:
+    // A page of levels of another kind: without an oven it has no zone
+    // choice.
+    CRecipeSetupWizardCalculateTimeAtTempDlg(CWizard* wizard, COven* oven, CRecipe* recipe, int probeCount,
+                                             int* returnedFromCalculation, const SCalculatePageKind& kind,
+                                             CAlarmGrid* grid, bool zoneChoice);
+
     BOOL OnInitDialog() override;
     void LoadOwnControls(CDataExchange* pDX) override;
     void StoreOwnControls(CDataExchange* pDX) override;
     void RefreshControls() override;
-
-private:
+    // The alarm grid's one-row-per-alarm flag and its level count.
+    virtual int& LevelAlarmsFlag() const;
+    virtual void GiveGridLevelCount(int count);
+    // Before the levels are filled: the grid's display settings.
+    virtual void SetUpLevelGrid() {}
+    void OnModeSwitched() override { FillLevelBox(); }
+    void BeforeGridFill() override;
     void FillLevelBox();
 
     COven* m_pOven;
+    bool m_bZoneChoice;
     CRecipeCalculateZoneBlock m_zones;
     CThresholdGrid* m_levels;
 };

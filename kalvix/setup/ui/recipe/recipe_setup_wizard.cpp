@@ -10,11 +10,15 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/setup/ui/oven/oven_setup_wizard_pages.h"
 #include "kalvix/setup/ui/recipe/recipe_calculate_page.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_set_pages.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_solar_page.h"
 #include "kalvix/setup/ui/recipe/recipe_calculations_hub_page.h"
+#include "kalvix/setup/ui/recipe/recipe_oven_settings_page.h"
 #include "kalvix/setup/ui/recipe/recipe_oven_start_page.h"
 #include "kalvix/setup/ui/recipe/recipe_select_oven_page.h"
 #include "kalvix/setup/ui/recipe/recipe_setup_wizard_pages.h"
 #include "kalvix/setup/ui/recipe/recipe_tolerance_curve_pages.h"
+#include "kalvix/setup/ui/recipe/recipe_zone_pages.h"
 #include "kalvix/setup/ui/recipe/reflow_analysis_parameters_page.h"
 #include "kalvix/storage/path_functions.h"
 #include "platform/ui/data_exchange.h"
@@ -57,9 +61,19 @@ CWizardDlgBase* MakeRecipeWizardPage(CWizard* wizard, COven* oven, const SRecipe
 {
     if (returnedFromCalculation != nullptr)
         if (CWizardDlgBase* page =
-                MakeRecipeCalculatePage(wizard, oven, kind.templateId, recipe, probeCount, returnedFromCalculation))
+                MakeRecipeCalculatePage(wizard, oven, kind.templateId, recipe, probeCount, returnedFromCalculation)) {
+            // The second solar page edits the uniformity times.
+            if (auto* solar = qobject_cast<CRecipeSetupWizardCalculateSolarDlg*>(page))
+                solar->m_bUniformity = kind.titleId == recipe_wizard_pages::kSolarUniformity.titleId ? 1 : 0;
             return page;
+        }
     return new CRecipeSetupWizardPendingDlg(wizard, kind.templateId, kind.titleId, returnedFromCalculation);
+}
+
+void GiveRecipePageServices(CWizardDlgBase* page, const SRecipeWizardServices& services)
+{
+    if (auto* sets = qobject_cast<CRecipeCalculateSetsDlg*>(page))
+        sets->m_parametersFile = services.analysisParametersFile;
 }
 
 std::vector<CWizardDlgBase*> MakeBakeChartPages(const SRecipeWizardServices& services, CWizard* wizard,
@@ -145,10 +159,11 @@ int CRecipeSetupWizardDlg::AddWizardPage(CWizardDlgBase* page, UINT templateId)
 
 int CRecipeSetupWizardDlg::AddPendingPage(UINT templateId, UINT titleId, bool calculation)
 {
-    const int number = AddWizardPage(MakeRecipeWizardPage(this, m_pProcessFile->GetOven(), {templateId, titleId}, m_pRecipe,
-                                                          GetDefaultNumberOfProbes(),
-                                                          calculation ? &m_nReturnedFromCalculation : nullptr),
-                                     templateId);
+    CWizardDlgBase* page = MakeRecipeWizardPage(this, m_pProcessFile->GetOven(), {templateId, titleId}, m_pRecipe,
+                                                GetDefaultNumberOfProbes(),
+                                                calculation ? &m_nReturnedFromCalculation : nullptr);
+    GiveRecipePageServices(page, m_services);
+    const int number = AddWizardPage(page, templateId);
     if (calculation)
         m_calculatePages.push_back(number);
     return number;
@@ -172,15 +187,16 @@ int CRecipeSetupWizardDlg::CreatePages()
                                                               : CRecipeSetupWizardSelectOvenDlg::RecipeFactory(),
                                                       m_bRestrictOvenType, m_nOvenType),
                   CRecipeSetupWizardSelectOvenDlg::IDD);
-    const int zones = AddPendingPage(recipe_wizard_pages::kZoneTemperatures.templateId, recipe_wizard_pages::kZoneTemperatures.titleId, false);
-    if (auto* page = qobject_cast<CRecipeSetupWizardPendingDlg*>(GetPage(zones - 1))) {
-        page->m_nextChoice = [this] {
-            return RecipeZoneTemperaturesChoice(m_nProductFamily, m_nQuickSetup,
-                                                m_pRecipe != nullptr ? m_pRecipe->GetRecipeType() : 0);
-        };
-    }
-    AddPendingPage(recipe_wizard_pages::kProfileZones.templateId, recipe_wizard_pages::kProfileZones.titleId, false);
-    AddPendingPage(recipe_wizard_pages::kOvenSettings.templateId, recipe_wizard_pages::kOvenSettings.titleId, false);
+    auto* zones = new CRecipeSetupWizardZoneTemperaturesDlg(this, m_pRecipe, m_pProcessFile, 0);
+    zones->m_nextChoice = [this] {
+        return RecipeZoneTemperaturesChoice(m_nProductFamily, m_nQuickSetup,
+                                            m_pRecipe != nullptr ? m_pRecipe->GetRecipeType() : 0);
+    };
+    AddWizardPage(zones, CRecipeSetupWizardZoneTemperaturesDlg::IDD);
+    AddWizardPage(new CRecipeSetupWizardProfileZonesDlg(this, m_pProcessFile->GetOven(), m_pRecipe, m_pProcessFile),
+                  CRecipeSetupWizardProfileZonesDlg::IDD);
+    AddWizardPage(new CRecipeSetupWizardOvenSettingsDlg(this, m_pRecipe, 0, reflow ? 1 : 0, m_pProcessFile),
+                  CRecipeSetupWizardOvenSettingsDlg::IDD);
     AddWizardPage(new CRecipeSetupWizardOvenStartDlg(this, m_pRecipe, reflow ? 1 : 0), CRecipeSetupWizardOvenStartDlg::IDD);
     AddWizardPage(new CRecipeSetupWizardToleranceCurveDlg(this, m_pRecipe),
                   m_nProductFamily == kFamilyKiln ? kRecipeToleranceKilnTemplate : kRecipeToleranceTemplate);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class CAnalysisParameters;
 class COven;
 class CProcessFile;
 class CRecipe;
@@ -31,6 +32,10 @@ struct SRecipeWizardServices
     // The bake-chart default and bake-chart choice pages of the oven family,
     // in that order (none: the family goes without them).
     std::function<std::vector<CWizardDlgBase*>(CWizard*, CRecipe*)> makeBakeChartPages;
+    // Opens (open 1) a product value or F0 set from a file of its own, or
+    // saves it; 1 when done, fileName then the path. Empty: the pages offer
+    // no files.
+    std::function<int(int open, CAnalysisParameters* set, CString* fileName)> analysisParametersFile;
 };
 
 // Template and title of a page both set-up wizards add.
@@ -71,6 +76,8 @@ inline constexpr SRecipeWizardPageKind kSolarUniformity{5221, 1714};
 // recipe's settings.
 CWizardDlgBase* MakeRecipeWizardPage(CWizard* wizard, COven* oven, const SRecipeWizardPageKind& kind,
                                      CRecipe* recipe, int probeCount, int* returnedFromCalculation);
+// What a page made by MakeRecipeWizardPage takes of the services.
+void GiveRecipePageServices(CWizardDlgBase* page, const SRecipeWizardServices& services);
 // The bake-chart default and choice pages the services make, or none.
 std::vector<CWizardDlgBase*> MakeBakeChartPages(const SRecipeWizardServices& services, CWizard* wizard,
                                                 CRecipe* recipe);

@@ -32,6 +32,23 @@
 #include "kalvix/foundation/string_table.h"
 #include "platform/ui/message_box.h"
 #include "kalvix/wizard/ui/wizard.h"
+#include "kalvix/setup/ui/recipe/tests/one_page_wizard.h"
+#include "kalvix/controls/ui/probe_combo_box.h"
+#include "kalvix/model/parameters/ramp_up_analysis_parameters.h"
+#include "kalvix/model/parameters/solar_analysis_parameters.h"
+#include "kalvix/model/parameters/temperature_difference_analysis_parameters.h"
+#include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
+#include "kalvix/model/parameters/f0_analysis_parameters.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_cook_page.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_set_pages.h"
+#include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
+#include "kalvix/model/curves/cure_schedule.h"
+#include <QComboBox>
+#include "kalvix/setup/ui/recipe/recipe_calculate_humidity_page.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_ramp_up_page.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_solar_page.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_temp_diff_page.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_wave_solder_page.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
@@ -55,27 +72,7 @@ namespace {
 using Page = CRecipeSetupWizardCalculateRisingTempDlg;
 
 // Any analysis page alone in a wizard of its own.
-class COneCalculatePageWizard : public CWizard
-{
-public:
-    using Maker = std::function<CWizardDlgBase*(CWizard*)>;
-    explicit COneCalculatePageWizard(Maker maker) : CWizard(309, nullptr, 1, -1), m_maker(std::move(maker)) {}
-    int CreatePages() override
-    {
-        page = m_maker(this);
-        AddPage(page, page->m_nPageId != 0 ? page->m_nPageId : 1);
-        return 1;
-    }
-    int DefineSequence() override
-    {
-        SetNextPage(1, -1);
-        return 1;
-    }
-    CWizardDlgBase* page = nullptr;
-
-private:
-    Maker m_maker;
-};
+using COneCalculatePageWizard = COnePageTestWizard;
 
 struct SCalculatePageRun
 {
@@ -611,6 +608,657 @@ TEST(RecipeCalculatePage, TheChillPageEditsTheFoodRecipesOwnSet)
     ASSERT_TRUE(page->UpdateData(TRUE));
     EXPECT_EQ(chill->GetRangeCount(), 1);
     EXPECT_EQ(food.FindAnalysisParameters(4, 3), nullptr) << "the set stays beside the analyses";
+}
+
+
+namespace {
+
+// Alarm ids of a set, in order.
+std::vector<int> AlarmIdsOf(const CAnalysisParameters* set)
+{
+    std::vector<int> ids;
+    for (int i = 0; i < set->GetAlarmParametersCount(); ++i)
+        ids.push_back(set->GetAlarmParameters(i)->GetAlarmId());
+    return ids;
+}
+
+// The humidity sets of instance 3: two value alarms, two levels and one
+// time alarm.
+void AddHumiditySets(CRecipe& recipe)
+{
+    auto* values = new CMaximumMinimumAnalysisParameters(3);
+    values->SetType(2);
+    values->SetInstance(3);
+    values->ClearAlarmParameters();
+    values->AddAlarmParameters(new CAlarmParametersDouble(1, 80.0, 1));
+    values->AddAlarmParameters(new CAlarmParametersDouble(2, 20.0, 1));
+    recipe.AddAnalysisParameters(values);
+    auto* times = new CTimeAtMeasurementAnalysisParameters(3);
+    times->SetType(3);
+    times->SetInstance(3);
+    times->ClearLevels();
+    times->AddLevel(40.0, 1, -1);
+    times->AddLevel(60.0, 1, -1);
+    times->ClearAlarmParameters();
+    times->AddAlarmParameters(new CAlarmParametersTime(1, CMilliseconds(60000), 1));
+    recipe.AddAnalysisParameters(times);
+}
+
+}  // namespace
+
+TEST(RecipeCalculatePage, HumidityAlarmsOfBothSetsShareOneListAndGoBackByKind)
+{
+    using Humidity = CRecipeSetupWizardCalculateHumidityDlg;
+    SAnalysisPageRun run(0, kFamilyOven);
+    AddHumiditySets(run.recipe);
+    Humidity* page = run.Start<Humidity>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(run.returned, 1);
+    const CAnalysisParameters* working = page->GetWorkingCopy();
+    ASSERT_EQ(working->GetAlarmParametersCount(), 3);
+    EXPECT_TRUE(working->GetAlarmParameters(0)->IsDoubleKind());
+    EXPECT_TRUE(working->GetAlarmParameters(1)->IsDoubleKind());
+    EXPECT_TRUE(working->GetAlarmParameters(2)->IsTimeKind());
+    EXPECT_EQ(page->GetLevelRowCount(), 2);
+
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    const CAnalysisParameters* values = run.recipe.FindAnalysisParameters(2, 3);
+    const auto* times = static_cast<const CTimeAtMeasurementAnalysisParameters*>(run.recipe.FindAnalysisParameters(3, 3));
+    EXPECT_EQ(AlarmIdsOf(values), (std::vector<int>{1, 2}));
+    EXPECT_EQ(AlarmIdsOf(times), (std::vector<int>{1}));
+    EXPECT_TRUE(times->GetAlarmParameters(0)->IsTimeKind());
+    EXPECT_EQ(times->GetLevelCount(), 2);
+    // The ordinary sets of instance 0 are left alone.
+    EXPECT_EQ(AlarmIdsOf(run.recipe.FindAnalysisParameters(2, 0)), (std::vector<int>{1}));
+}
+
+TEST(RecipeCalculatePage, LeavingThePerRowHumidityListRestoresTheDefaultAlarms)
+{
+    using Humidity = CRecipeSetupWizardCalculateHumidityDlg;
+    SAnalysisPageRun run(0, kFamilyOven);
+    AddHumiditySets(run.recipe);
+    Humidity* page = run.Start<Humidity>();
+    ASSERT_NE(page, nullptr);
+    page->OnModeSwitch();
+    ASSERT_TRUE(page->IsPerRowMode());
+    EXPECT_FALSE(page->GetDlgItem(Humidity::IDC_ALARM_LEVEL)->isEnabled()) << "per row, each alarm has its level";
+    page->OnModeSwitch();
+    ASSERT_FALSE(page->IsPerRowMode());
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_EQ(AlarmIdsOf(run.recipe.FindAnalysisParameters(2, 3)), (std::vector<int>{1, 2}));
+    EXPECT_EQ(AlarmIdsOf(run.recipe.FindAnalysisParameters(3, 3)), (std::vector<int>{1, 2, 4, 8}));
+}
+
+TEST(RecipeCalculatePage, TheHumidityPageNeedsBothSetsAndStopsAtTwoHundredLevels)
+{
+    using Humidity = CRecipeSetupWizardCalculateHumidityDlg;
+    {
+        // Without the value set nothing is loaded or stored.
+        SAnalysisPageRun run(0, kFamilyOven);
+        auto* times = new CTimeAtMeasurementAnalysisParameters(3);
+        times->SetType(3);
+        times->SetInstance(3);
+        run.recipe.AddAnalysisParameters(times);
+        const int before = times->GetAlarmParametersCount();
+        Humidity* page = run.Start<Humidity>();
+        ASSERT_NE(page, nullptr);
+        page->OnAddLevel();
+        ASSERT_TRUE(page->UpdateData(TRUE));
+        EXPECT_EQ(times->GetAlarmParametersCount(), before);
+        EXPECT_EQ(run.recipe.FindAnalysisParameters(2, 3), nullptr);
+    }
+    SAnalysisPageRun run(0, kFamilyOven);
+    AddHumiditySets(run.recipe);
+    auto* times = static_cast<CTimeAtMeasurementAnalysisParameters*>(run.recipe.FindAnalysisParameters(3, 3));
+    times->ClearLevels();
+    for (int i = 0; i < Humidity::kMostLevels; ++i)
+        times->AddLevel(1.0 + 0.1 * i, 1, -1);
+    Humidity* page = run.Start<Humidity>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->GetDlgItem(Humidity::IDC_ADD_LEVEL)->isEnabled());
+    page->OnAddLevel();
+    EXPECT_EQ(page->GetLevelRowCount(), Humidity::kMostLevels);
+}
+
+TEST(RecipeCalculatePage, RampUpAlarmsAreSplitBetweenItsTwoGridsAndStoredRampsFirst)
+{
+    using RampUp = CRecipeSetupWizardCalculateRampUpDlg;
+    SAnalysisPageRun run(0, kFamilyOven);
+    auto* rampUp = new CRampUpAnalysisParameters;
+    rampUp->SetType(26);
+    // A new set holds the nominal cure time alarm; a ramp rate alarm first.
+    rampUp->AddTimePeriod(CMilliseconds(60000));
+    auto* rate = new CAlarmParametersDouble(CRampUpAnalysisParameters::alarmRampRate, 0.05, 1, 0);
+    rampUp->DeleteAlarmParameters();
+    rampUp->AddAlarmParameters(new CAlarmParametersTime(CRampUpAnalysisParameters::alarmNominalCureTime,
+                                                        CMilliseconds(480000), 0));
+    rampUp->AddAlarmParameters(rate);
+    run.recipe.AddAnalysisParameters(rampUp);
+    RampUp* page = run.Start<RampUp>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(AlarmIdsOf(page->GetWorkingCopy()), (std::vector<int>{1}));
+    EXPECT_EQ(AlarmIdsOf(page->GetNominalCopy()), (std::vector<int>{2}));
+    EXPECT_EQ(run.Text(RampUp::IDC_FIRST), QString::fromStdString(run.formatter.FormatTemperature(50.0)));
+    EXPECT_EQ(run.Text(RampUp::IDC_SECOND), QString::fromStdString(run.formatter.FormatTemperature(100.0)));
+
+    run.Type(RampUp::IDC_FIRST, "60");
+    run.Type(RampUp::IDC_SECOND, "120");
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_EQ(AlarmIdsOf(rampUp), (std::vector<int>{1, 2}));
+    EXPECT_DOUBLE_EQ(rampUp->GetRampStartTemperature().GetCelsius(), 60.0);
+    EXPECT_DOUBLE_EQ(rampUp->GetNominalCureTemperature().GetCelsius(), 120.0);
+    EXPECT_EQ(rampUp->GetTimePeriodCount(), 1);
+
+    // A locked recipe keeps its temperatures.
+    run.recipe.SetPassword("oven");
+    page->OnActivatePage(TRUE, TRUE);
+    EXPECT_FALSE(page->GetDlgItem(RampUp::IDC_FIRST)->isEnabled());
+    EXPECT_FALSE(page->GetDlgItem(RampUp::IDC_ADD_RAMP)->isEnabled());
+    run.Type(RampUp::IDC_FIRST, "70");
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_DOUBLE_EQ(rampUp->GetRampStartTemperature().GetCelsius(), 60.0);
+}
+
+TEST(RecipeCalculatePage, TheTemperatureDifferenceProbesAreTheItemsData)
+{
+    using TempDiff = CRecipeSetupWizardCalculateTempDiffDlg;
+    SAnalysisPageRun run(0, kFamilyOven);
+    auto* difference = new CTemperatureDifferenceAnalysisParameters;
+    difference->SetType(25);
+    difference->SetProbeA(2);
+    difference->SetProbeB(3);
+    run.recipe.AddAnalysisParameters(difference);
+    TempDiff* page = run.Start<TempDiff>();
+    ASSERT_NE(page, nullptr);
+    CProbeColourComboBox* first = page->GetProbeBox(false);
+    CProbeColourComboBox* second = page->GetProbeBox(true);
+    ASSERT_EQ(first->count(), 4);
+    EXPECT_EQ(first->currentData().toInt(), 2);
+    EXPECT_EQ(second->currentData().toInt(), 3);
+    EXPECT_EQ(page->GetAlarmGrid()->m_nProbeCount, 0) << "the alarms watch the two chosen probes";
+    first->setCurrentIndex(first->findData(1));
+    second->setCurrentIndex(second->findData(0));
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_EQ(difference->GetProbeA(), 1);
+    EXPECT_EQ(difference->GetProbeB(), 0);
+    EXPECT_EQ(difference->GetRunA(), -1);
+
+    run.recipe.SetPassword("oven");
+    page->OnActivatePage(TRUE, TRUE);
+    EXPECT_FALSE(first->isEnabled());
+    first->setCurrentIndex(first->findData(3));
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_EQ(difference->GetProbeA(), 1);
+}
+
+namespace {
+
+struct SSolarPageRun : SAnalysisPageRun
+{
+    explicit SSolarPageRun(int recipeType, int uniformity = 0) : SAnalysisPageRun(0, kFamilySolar)
+    {
+        recipe.SetRecipeType(recipeType);
+        solar = new CSolarAnalysisParameters;
+        solar->SetType(28);
+        solar->TimeAtParameters.ClearLevels();
+        solar->TimeAtParameters.AddLevel(500.0, 1, -1);
+        solar->LowTemperature = CDegreesC(300.0, kUnitCelsius);
+        solar->HighTemperature = CDegreesC(400.0, kUnitCelsius);
+        solar->StartTime = CMilliseconds(10000);
+        solar->EndTime = CMilliseconds(20000);
+        recipe.AddAnalysisParameters(solar);
+        wizard = std::make_unique<COneCalculatePageWizard>([this, uniformity](CWizard* w) {
+            auto* made = MakeRecipeCalculatePage(w, nullptr, CRecipeSetupWizardCalculateSolarDlg::IDD, &recipe, 4,
+                                                 &returned);
+            qobject_cast<CRecipeSetupWizardCalculateSolarDlg*>(made)->m_bUniformity = uniformity;
+            return made;
+        });
+        wizard->EnsureInitialised();
+        wizard->show();
+        QApplication::processEvents();
+        page = qobject_cast<CRecipeSetupWizardCalculateSolarDlg*>(wizard->page);
+    }
+    bool Shown(int id) const { return page->GetDlgItem(id)->isVisibleTo(page); }
+    QString Time(long long ms) const { return QString::fromStdString(formatter.FormatTime(ms)); }
+
+    CSolarAnalysisParameters* solar = nullptr;
+    CRecipeSetupWizardCalculateSolarDlg* page = nullptr;
+};
+
+}  // namespace
+
+TEST(RecipeCalculatePage, TheSolarPageShowsTheFieldsOfItsRecipeType)
+{
+    using Solar = CRecipeSetupWizardCalculateSolarDlg;
+    const struct
+    {
+        int type;
+        int uniformity;
+        unsigned mask;
+        bool times, value, band;
+    } cases[] = {
+        {12, 0, 28, false, true, false},  {13, 0, 380, false, true, true}, {14, 0, 296, false, false, false},
+        {15, 0, 296, false, false, false}, {16, 0, 444, false, true, true}, {14, 1, 1, true, false, false},
+    };
+    for (const auto& c : cases) {
+        SSolarPageRun run(c.type, c.uniformity);
+        ASSERT_NE(run.page, nullptr);
+        EXPECT_EQ(run.page->GetFeatureMask(), c.mask) << c.type;
+        EXPECT_EQ(run.Shown(Solar::IDC_FIRST_TIME), c.times) << c.type;
+        EXPECT_EQ(run.Shown(Solar::IDC_VALUE), c.value) << c.type;
+        EXPECT_EQ(run.Shown(Solar::IDC_BAND_HIGH), c.band) << c.type;
+        EXPECT_TRUE(run.page->GetAlarmGrid()->isVisibleTo(run.page));
+    }
+}
+
+TEST(RecipeCalculatePage, SolarTimesAndBandsAreCheckedBeforeTheyAreStored)
+{
+    using Solar = CRecipeSetupWizardCalculateSolarDlg;
+    {
+        SSolarPageRun run(14, 1);
+        ASSERT_NE(run.page, nullptr);
+        EXPECT_EQ(run.page->GetPageTitle(), LoadWizardString(Solar::IDS_UNIFORMITY_TITLE));
+        run.Type(Solar::IDC_FIRST_TIME, run.Time(30000).toLatin1().constData());
+        run.Type(Solar::IDC_SECOND_TIME, run.Time(29999).toLatin1().constData());
+        EXPECT_FALSE(run.page->UpdateData(TRUE));
+        ASSERT_EQ(run.messages.size(), 1u);
+        EXPECT_EQ(run.solar->StartTime.GetMilliseconds(), 10000);
+        run.Type(Solar::IDC_SECOND_TIME, run.Time(30000).toLatin1().constData());
+        ASSERT_TRUE(run.page->UpdateData(TRUE)) << "equal times are accepted";
+        EXPECT_EQ(run.solar->StartTime.GetMilliseconds(), 30000);
+        EXPECT_EQ(run.solar->EndTime.GetMilliseconds(), 30000);
+        EXPECT_DOUBLE_EQ(run.solar->LowTemperature.GetCelsius(), 300.0) << "the band is the other page's";
+    }
+    // Type 13 runs the band upwards from its first temperature, 16 downwards.
+    const struct
+    {
+        int type;
+        const char* second;
+        bool accepted;
+    } bands[] = {{13, "299", false}, {13, "350", true}, {16, "350", false}, {16, "250", true}};
+    for (const auto& b : bands) {
+        SSolarPageRun run(b.type);
+        ASSERT_NE(run.page, nullptr);
+        run.Type(Solar::IDC_VALUE, "510");
+        run.Type(Solar::IDC_BAND_LOW, "300");
+        run.Type(Solar::IDC_BAND_HIGH, b.second);
+        EXPECT_EQ(run.page->UpdateData(TRUE) != 0, b.accepted) << b.type << " " << b.second;
+        if (b.accepted) {
+            EXPECT_DOUBLE_EQ(run.solar->HighTemperature.GetCelsius(), std::atof(b.second));
+            EXPECT_DOUBLE_EQ(run.solar->TimeAtParameters.GetLevel(0), 510.0);
+        }
+    }
+}
+
+namespace {
+
+struct SWavePageRun : SAnalysisPageRun
+{
+    explicit SWavePageRun(int recipeType) : SAnalysisPageRun(0, kFamilyReflow)
+    {
+        recipe.SetRecipeType(recipeType);
+        wave = new CWaveSolderAnalysisParameters;
+        wave->SetType(23);
+        wave->ResetAlarmParameters(nullptr, recipeType == 11 ? 5 : 3, 4);
+        wave->m_slope.SetSlopePeriod(CMilliseconds(2000));
+        CRiseFallRange range;
+        range.SetLow(100.0);
+        range.SetHigh(150.0);
+        wave->m_rise.ClearRanges();
+        wave->m_rise.AddRange(range);
+        wave->m_nRiseTimeSwitch = 1;
+        wave->m_level.ClearLevels();
+        wave->m_level.AddLevel(180.0, 1, -1);
+        wave->m_level.AddLevel(190.0, 1, -1);
+        recipe.AddAnalysisParameters(wave);
+        page = Start<CRecipeSetupWizardCalculateWaveSolderDlg>();
+    }
+    void Check(int id, bool on) const { page->GetDlgItemAs<QCheckBox>(id)->setChecked(on); }
+
+    CWaveSolderAnalysisParameters* wave = nullptr;
+    CRecipeSetupWizardCalculateWaveSolderDlg* page = nullptr;
+};
+
+}  // namespace
+
+TEST(RecipeCalculatePage, TheWaveSolderRangeMustRiseAndTheContactTimeLastFiftyMilliseconds)
+{
+    using Wave = CRecipeSetupWizardCalculateWaveSolderDlg;
+    const struct
+    {
+        const char* low;
+        const char* high;
+        long long contactMs;
+        bool accepted;
+        size_t messages;
+    } cases[] = {
+        {"200", "200", 1000, false, 1}, {"200", "200.1", 1000, true, 0}, {"200", "150", 1000, false, 1},
+        {"100", "150", 49, false, 1},   {"100", "150", 50, true, 0},
+    };
+    for (const auto& c : cases) {
+        SWavePageRun run(7);
+        ASSERT_NE(run.page, nullptr);
+        run.Type(Wave::IDC_RANGE_LOW, c.low);
+        run.Type(Wave::IDC_RANGE_HIGH, c.high);
+        run.Type(Wave::IDC_CONTACT_TIME, run.formatter.FormatTime(c.contactMs).c_str());
+        EXPECT_EQ(run.page->UpdateData(TRUE) != 0, c.accepted) << c.low << "-" << c.high << " " << c.contactMs;
+        EXPECT_EQ(run.messages.size(), c.messages) << c.low << "-" << c.high << " " << c.contactMs;
+        if (c.accepted) {
+            EXPECT_NEAR(run.wave->m_rise.GetRange(0)->GetHigh(), std::atof(c.high), 1e-9);
+            EXPECT_EQ(run.wave->m_slope.GetSlopePeriod().GetMilliseconds(), c.contactMs);
+        } else {
+            EXPECT_DOUBLE_EQ(run.wave->m_rise.GetRange(0)->GetHigh(), 150.0);
+        }
+    }
+}
+
+TEST(RecipeCalculatePage, WaveSolderOptionsFollowTheRecipeType)
+{
+    using Wave = CRecipeSetupWizardCalculateWaveSolderDlg;
+    {
+        // A cleared range box neither checks nor stores the range.
+        SWavePageRun run(7);
+        ASSERT_NE(run.page, nullptr);
+        EXPECT_TRUE(run.page->GetDlgItem(Wave::IDC_PALLET)->isVisibleTo(run.page));
+        EXPECT_FALSE(run.page->GetDlgItem(Wave::IDC_USE_LEVEL)->isVisibleTo(run.page));
+        run.Check(Wave::IDC_USE_RANGE, false);
+        run.Type(Wave::IDC_RANGE_HIGH, "10");
+        run.Check(Wave::IDC_PALLET, false);
+        ASSERT_TRUE(run.page->UpdateData(TRUE));
+        EXPECT_EQ(run.wave->m_nRiseTimeSwitch, 0);
+        EXPECT_DOUBLE_EQ(run.wave->m_rise.GetRange(0)->GetHigh(), 150.0);
+        EXPECT_EQ(run.wave->m_nContactOption, 0);
+    }
+    {
+        // Type 11: a cleared level box keeps the levels, a checked one puts
+        // the typed level in their place.
+        SWavePageRun run(11);
+        ASSERT_NE(run.page, nullptr);
+        EXPECT_FALSE(run.page->GetDlgItem(Wave::IDC_PALLET)->isVisibleTo(run.page));
+        EXPECT_TRUE(run.page->GetDlgItem(Wave::IDC_USE_LEVEL)->isVisibleTo(run.page));
+        run.Check(Wave::IDC_USE_LEVEL, false);
+        ASSERT_TRUE(run.page->UpdateData(TRUE));
+        EXPECT_EQ(run.wave->m_level.GetLevelCount(), 2);
+        run.Check(Wave::IDC_USE_LEVEL, true);
+        run.Type(Wave::IDC_LEVEL, "185");
+        ASSERT_TRUE(run.page->UpdateData(TRUE));
+        ASSERT_EQ(run.wave->m_level.GetLevelCount(), 1);
+        EXPECT_DOUBLE_EQ(run.wave->m_level.GetLevel(0), 185.0);
+        EXPECT_EQ(run.wave->m_nLevelSwitch, 1);
+    }
+}
+
+TEST(RecipeCalculatePage, WaveSolderAlarmsSurviveThePageAndALockedRecipeKeepsItsOwn)
+{
+    using Wave = CRecipeSetupWizardCalculateWaveSolderDlg;
+    SWavePageRun run(7);
+    ASSERT_NE(run.page, nullptr);
+    const int alarms = run.wave->GetAlarmIdCount();
+    ASSERT_GT(alarms, 0);
+    EXPECT_EQ(run.page->GetWorkingCopy()->GetAlarmParametersCount(), alarms);
+    ASSERT_TRUE(run.page->UpdateData(TRUE));
+    EXPECT_EQ(run.wave->GetAlarmIdCount(), alarms);
+    // Per row and back: the default list of the machine kind.
+    run.page->OnModeSwitch();
+    EXPECT_TRUE(run.page->IsPerRowMode());
+    run.page->OnModeSwitch();
+    ASSERT_TRUE(run.page->UpdateData(TRUE));
+    EXPECT_EQ(run.wave->GetAlarmIdCount(), alarms);
+    EXPECT_EQ(run.wave->m_nAlarmEditorSwitch, 0);
+
+    run.recipe.SetPassword("wave");
+    run.page->OnActivatePage(TRUE, TRUE);
+    EXPECT_FALSE(run.page->IsEditable());
+    EXPECT_FALSE(run.page->GetDlgItem(Wave::IDC_CONTACT_TIME)->isEnabled());
+    run.Type(Wave::IDC_CONTACT_TIME, run.formatter.FormatTime(9000).c_str());
+    ASSERT_TRUE(run.page->UpdateData(TRUE));
+    EXPECT_EQ(run.wave->m_slope.GetSlopePeriod().GetMilliseconds(), 2000);
+}
+
+TEST(RecipeCalculatePage, TheCookPageStoresItsOneSetAndNothingIntoALockedRecipe)
+{
+    using Cook = CRecipeSetupWizardCalculateCookDlg;
+    const struct
+    {
+        const char* name;
+        const char* reference;
+        const char* z;
+        bool accepted;
+    } cases[] = {
+        {"Roast", "90", "10", true},      {"Roast", "-201", "10", false}, {"Roast", "1370", "0.1", true},
+        {"Roast", "90", "0.05", false},   {"Roast", "1371", "10", false},
+        {"A name of fifty-one characters, one more than fifty", "90", "10", false},
+    };
+    for (const auto& c : cases) {
+        SAnalysisPageRun run(0, kFamilyFood);
+        auto* cook = new CF0AnalysisParameters;
+        cook->SetType(24);
+        cook->SetDefaultLethalityParameters(1, 24);
+        cook->SetSelectedSet(-1);
+        cook->SetAlarmsPerSet(1);
+        run.recipe.AddAnalysisParameters(cook);
+        Cook* page = run.Start<Cook>();
+        ASSERT_NE(page, nullptr);
+        run.Type(Cook::IDC_NAME, c.name);
+        run.Type(Cook::IDC_REFERENCE, c.reference);
+        run.Type(Cook::IDC_Z_VALUE, c.z);
+        EXPECT_EQ(page->UpdateData(TRUE) != 0, c.accepted) << c.name << " " << c.reference << " " << c.z;
+        if (!c.accepted) {
+            EXPECT_NE(cook->GetLethalityName(0), CString(c.name));
+            continue;
+        }
+        EXPECT_EQ(cook->GetLethalityName(0), CString(c.name));
+        EXPECT_NEAR(cook->GetReferenceTemperature(0).GetCelsius(), std::atof(c.reference), 1e-9);
+        EXPECT_NEAR(cook->GetZValue(0).GetCelsius(), std::atof(c.z), 1e-9);
+        EXPECT_EQ(cook->GetSelectedSet(), 0);
+        EXPECT_EQ(cook->GetAlarmsPerSet(), 0);
+        EXPECT_EQ(cook->GetType(), 24);
+    }
+
+    SAnalysisPageRun run(0, kFamilyFood);
+    auto* cook = new CF0AnalysisParameters;
+    cook->SetType(24);
+    cook->SetDefaultLethalityParameters(1, 24);
+    const double reference = cook->GetReferenceTemperature(0).GetCelsius();
+    run.recipe.AddAnalysisParameters(cook);
+    run.recipe.SetPassword("food");
+    Cook* page = run.Start<Cook>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->GetDlgItem(Cook::IDC_REFERENCE)->isEnabled());
+    EXPECT_FALSE(page->GetDlgItem(Cook::IDC_NAME)->isEnabled());
+    run.Type(Cook::IDC_REFERENCE, "95");
+    run.Type(Cook::IDC_NAME, "Changed");
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_DOUBLE_EQ(cook->GetReferenceTemperature(0).GetCelsius(), reference);
+    EXPECT_NE(cook->GetLethalityName(0), CString("Changed"));
+}
+
+namespace {
+
+// A product value and an F0 set in the recipe.
+struct SSetPageRun : SAnalysisPageRun
+{
+    SSetPageRun() : SAnalysisPageRun(0, kFamilyFood)
+    {
+        value = new CVantrelValueAnalysisParameters;
+        value->SetType(7);
+        value->RemoveAllCureSchedules();
+        recipe.AddAnalysisParameters(value);
+        f0 = new CF0AnalysisParameters;
+        f0->SetType(10);
+        recipe.AddAnalysisParameters(f0);
+    }
+    bool Enabled(int id) const { return wizard->page->GetDlgItem(id)->isEnabled(); }
+    bool Shown(int id) const { return wizard->page->GetDlgItem(id)->isVisibleTo(wizard->page); }
+    QComboBox* Chooser(const CRecipeCalculateSetsDlg& page) const
+    {
+        return page.GetDlgItemAs<QComboBox>(page.Ids().chooser);
+    }
+
+    CVantrelValueAnalysisParameters* value = nullptr;
+    CF0AnalysisParameters* f0 = nullptr;
+    CScopedStringTable setTexts{{{41260, "%1 sets were left out."}}};
+};
+
+}  // namespace
+
+TEST(RecipeCalculatePage, AProductValueSetWithoutSchedulesGetsOneAndItsButtonsFollowTheCount)
+{
+    using Value = CRecipeSetupWizardCalculateVantrelValueDlg;
+    SSetPageRun run;
+    Value* page = run.Start<Value>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetSetCount(), 1);
+    ASSERT_EQ(run.Chooser(*page)->count(), 1);
+    EXPECT_EQ(run.Chooser(*page)->currentText(), QStringLiteral("1"));
+    EXPECT_FALSE(run.Enabled(page->Ids().deleteSet)) << "the last set stays";
+    EXPECT_TRUE(run.Enabled(page->Ids().addSet));
+    page->OnDeleteSet();
+    EXPECT_EQ(page->GetSetCount(), 1);
+    page->OnAddSet();
+    EXPECT_EQ(page->GetSetCount(), 2);
+    EXPECT_EQ(run.Chooser(*page)->count(), 2);
+    EXPECT_TRUE(run.Enabled(page->Ids().deleteSet));
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_EQ(run.value->GetCureScheduleCount(), 2);
+    EXPECT_EQ(run.value->GetSelectedCureSchedule(), 0);
+}
+
+TEST(RecipeCalculatePage, SetPagesStopAtTheirLimitsAndSayWhatALoadedFileLostTable)
+{
+    using Value = CRecipeSetupWizardCalculateVantrelValueDlg;
+    using F0 = CRecipeSetupWizardCalculateF0Dlg;
+    {
+        SSetPageRun run;
+        run.f0->RemoveAllLethalityParameters();
+        for (int i = 0; i < F0::kMostLethalitySets; ++i)
+            run.f0->AddLethalityParameters(new CLethalityParameters(CDegreesC(121.1, kUnitCelsius),
+                                                                    CDegreesC(10.0, kUnitCelsius), CMilliseconds(60000),
+                                                                    CString("set")));
+        F0* page = run.Start<F0>();
+        ASSERT_NE(page, nullptr);
+        EXPECT_FALSE(run.Enabled(page->Ids().addSet));
+        page->OnAddSet();
+        EXPECT_EQ(page->GetSetCount(), F0::kMostLethalitySets);
+    }
+    // A file with more sets than the page keeps: the first ones stay, the
+    // chosen set falls back, and the user is told how many were left out.
+    const struct
+    {
+        bool f0;
+        int sets;
+        int selected;
+        int kept;
+        int selectedAfter;
+        const char* leftOut;
+    } loads[] = {{false, 250, 230, 200, 0, "50"}, {true, 25, 22, 20, 19, "5"}, {true, 3, 1, 3, 1, nullptr}};
+    for (const auto& l : loads) {
+        SSetPageRun run;
+        CRecipeCalculateSetsDlg* page = l.f0 ? static_cast<CRecipeCalculateSetsDlg*>(run.Start<F0>())
+                                             : static_cast<CRecipeCalculateSetsDlg*>(run.Start<Value>());
+        ASSERT_NE(page, nullptr);
+        page->m_parametersFile = [&l](int open, CAnalysisParameters* set, CString* fileName) {
+            EXPECT_EQ(open, 1);
+            if (l.f0) {
+                auto* f0 = static_cast<CF0AnalysisParameters*>(set);
+                f0->RemoveAllLethalityParameters();
+                for (int i = 0; i < l.sets; ++i)
+                    f0->AddLethalityParameters(new CLethalityParameters(CDegreesC(100.0 + i, kUnitCelsius),
+                                                                        CDegreesC(10.0, kUnitCelsius),
+                                                                        CMilliseconds(60000), CString("set")));
+                f0->SetSelectedSet(l.selected);
+            } else {
+                auto* value = static_cast<CVantrelValueAnalysisParameters*>(set);
+                value->RemoveAllCureSchedules();
+                for (int i = 0; i < l.sets; ++i)
+                    value->AddCureSchedule(CCureSchedule(1));
+                value->SetSelectedCureSchedule(l.selected);
+            }
+            *fileName = "/sets/Loaded.set";
+            return 1;
+        };
+        page->OnLoadSet();
+        EXPECT_EQ(page->GetSetCount(), l.kept) << l.sets;
+        EXPECT_EQ(run.Chooser(*page)->currentIndex(), l.selectedAfter) << l.sets;
+        EXPECT_EQ(run.Text(page->Ids().fileTitle), QStringLiteral("Loaded"));
+        if (l.leftOut == nullptr) {
+            EXPECT_TRUE(run.messages.empty());
+            continue;
+        }
+        ASSERT_EQ(run.messages.size(), 1u) << l.sets;
+        EXPECT_NE(run.messages[0].find(l.leftOut), std::string::npos) << run.messages[0];
+    }
+}
+
+TEST(RecipeCalculatePage, ASetLockedByItsOwnPasswordLeavesOnlyThePasswordButton)
+{
+    using F0 = CRecipeSetupWizardCalculateF0Dlg;
+    SSetPageRun run;
+    run.f0->SetPassword("lethal");
+    F0* page = run.Start<F0>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->IsSetLocked());
+    const CRecipeCalculateSetsDlg::SSetPageIds& ids = page->Ids();
+    for (int id : {ids.load, ids.save, ids.addSet, ids.deleteSet, ids.chooser,
+                   static_cast<int>(CRecipeSetupWizardCalculateDlg::IDC_MODE)})
+        EXPECT_FALSE(run.Enabled(id)) << id;
+    EXPECT_TRUE(run.Enabled(ids.password));
+    EXPECT_TRUE(run.Shown(ids.lockedNote));
+    EXPECT_TRUE(run.Shown(ids.protectedLabel));
+    // The right password opens the set.
+    page->m_askPassword = [](CAnalysisParameters& set) {
+        if (set.CheckPassword("lethal"))
+            set.SetUnlocked(1);
+    };
+    page->OnPassword();
+    EXPECT_FALSE(page->IsSetLocked());
+    EXPECT_TRUE(run.Enabled(ids.chooser));
+    EXPECT_FALSE(run.Shown(ids.lockedNote));
+    EXPECT_TRUE(run.Shown(ids.protectedLabel));
+}
+
+TEST(RecipeCalculatePage, SetPagesModesTitlesAndALockedRecipe)
+{
+    using Value = CRecipeSetupWizardCalculateVantrelValueDlg;
+    using F0 = CRecipeSetupWizardCalculateF0Dlg;
+    {
+        // Per row the recipe gets no chosen set; back to the common list
+        // the kind's default alarms return.
+        SSetPageRun run;
+        run.value->AddCureSchedule(CCureSchedule(1));
+        run.value->DeleteAlarmParameters();
+        Value* page = run.Start<Value>();
+        ASSERT_NE(page, nullptr);
+        page->OnModeSwitch();
+        ASSERT_TRUE(page->IsPerRowMode());
+        EXPECT_FALSE(run.Enabled(page->Ids().chooser));
+        ASSERT_TRUE(page->UpdateData(TRUE));
+        EXPECT_EQ(run.value->GetSelectedCureSchedule(), -1);
+        EXPECT_EQ(run.value->GetAlarmsPerSchedule(), 1);
+        page->OnModeSwitch();
+        ASSERT_TRUE(page->UpdateData(TRUE));
+        EXPECT_EQ(AlarmIdsOf(run.value), (std::vector<int>{1, 8, 2, 4}));
+        EXPECT_EQ(run.value->GetAlarmsPerSchedule(), 0);
+        EXPECT_EQ(run.value->GetSelectedCureSchedule(), 0);
+    }
+    for (const int percent : {0, 1}) {
+        SSetPageRun run;
+        run.options.SetShowPuForFo(percent);
+        F0* page = run.Start<F0>();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->GetPageTitle(), LoadWizardString(percent ? 565 : 2637));
+    }
+    {
+        SSetPageRun run;
+        run.f0->SetDefaultLethalityParameters(1, 10);
+        run.recipe.SetPassword("food");
+        F0* page = run.Start<F0>();
+        ASSERT_NE(page, nullptr);
+        EXPECT_FALSE(run.Enabled(page->Ids().password));
+        page->GetWorkingCopy()->DeleteAlarmParameters();
+        ASSERT_TRUE(page->UpdateData(TRUE));
+        EXPECT_EQ(AlarmIdsOf(run.f0), (std::vector<int>{1, 2, 4, 8})) << "a locked recipe keeps its set";
+    }
 }
 
 }  // namespace recipe_calculate_page_test

@@ -11,6 +11,11 @@
 #include "kalvix/setup/ui/recipe/recipe_setup_wizard.h"
 #include "platform/ui/tests/test_app.h"
 
+#include "kalvix/setup/ui/recipe/recipe_calculate_set_pages.h"
+#include "kalvix/setup/ui/recipe/recipe_calculate_solar_page.h"
+#include "kalvix/setup/ui/recipe/recipe_oven_settings_page.h"
+#include "kalvix/setup/ui/recipe/recipe_zone_pages.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -148,6 +153,38 @@ TEST(RecipeSetupWizard, EachFamilyGetsItsPagesAndItsCalculationsLeadToThem)
         // Profile zones are never on the road.
         EXPECT_EQ(wizard.FindNode(wizard.GetPage(Wizard::kProfileZonesPage - 1)), nullptr);
     }
+}
+
+TEST(RecipeSetupWizard, TheWizardMakesTheRealPagesAndHandsThemItsServices)
+{
+    {
+        // The solar family's second solar page edits the uniformity times.
+        SRecipeWizardRun run(kFamilySolar);
+        Wizard& wizard = run.Start();
+        std::vector<int> uniformity;
+        for (int n = Wizard::kFirstFamilyPage; n <= wizard.GetPageCount(); ++n)
+            if (auto* solar = qobject_cast<CRecipeSetupWizardCalculateSolarDlg*>(wizard.GetPage(n - 1)))
+                uniformity.push_back(solar->m_bUniformity);
+        EXPECT_EQ(uniformity, (std::vector<int>{0, 1}));
+        EXPECT_NE(qobject_cast<CRecipeSetupWizardOvenSettingsDlg*>(wizard.GetPage(Wizard::kOvenSettingsPage - 1)),
+                  nullptr);
+        EXPECT_NE(qobject_cast<CRecipeSetupWizardZoneTemperaturesDlg*>(
+                      wizard.GetPage(Wizard::kZoneTemperaturesPage - 1)),
+                  nullptr);
+    }
+    // The set pages open and save their files through the services.
+    SRecipeWizardRun run(kFamilyOven);
+    int asked = 0;
+    run.services.analysisParametersFile = [&asked](int, CAnalysisParameters*, CString*) {
+        ++asked;
+        return 0;
+    };
+    Wizard& wizard = run.Start();
+    auto* value = qobject_cast<CRecipeCalculateSetsDlg*>(wizard.GetPage(Wizard::kFirstFamilyPage - 1));
+    ASSERT_NE(value, nullptr);
+    ASSERT_TRUE(value->m_parametersFile);
+    value->m_parametersFile(1, nullptr, nullptr);
+    EXPECT_EQ(asked, 1);
 }
 
 TEST(RecipeSetupWizard, ANewRecipeStartsOnTheInstructionsAProtectedFileOnItsPassword)
