@@ -1,0 +1,30 @@
+#pragma once
+// Page 21 of the operator-mode wizard: the downloaded run's results, one row
+// per probe with the result sets the operator-mode settings choose.
+
+#include "kalvix/wizard/ui/wizard_dlg_base.h"
+
+class COperatorModeWizard;
+class COperatorModeWizardResultsGrid;
+
+inline constexpr UINT IDD_OPERATOR_MODE_DISPLAY_RESULTS = 3152;
+inline constexpr int IDC_OPERATOR_RESULTS_GRID = 4892;
+
+class COperatorModeWizardDisplayResults : public CWizardDlgBase
+{
+    Q_OBJECT
+
+public:
+    explicit COperatorModeWizardDisplayResults(COperatorModeWizard* wizard);
+    ~COperatorModeWizardDisplayResults() override;
+
+    CString GetPageTitle() override;
+    int HideFinish() override { return 1; }
+    int HasNoPicture() override { return 1; }
+    void OnActivatePage(BOOL activate, BOOL forward) override;
+    COperatorModeWizardResultsGrid* GetGrid() const { return m_pGrid; }
+
+private:
+    COperatorModeWizard* m_pOwner;
+    COperatorModeWizardResultsGrid* m_pGrid = nullptr;
+};
