@@ -23,8 +23,16 @@ public:
     int HasNoPicture() override { return 1; }
     void OnActivatePage(BOOL activate, BOOL forward) override;
     COperatorModeWizardResultsGrid* GetGrid() const { return m_pGrid; }
+    // The rows the grid shows without scrolling, the header counted as one.
+    int GetGridVisibleRows() const { return m_nGridVisibleRows; }
+
+protected:
+    BOOL OnInitDialog() override;
 
 private:
+    void LayOutGrid();
+
     COperatorModeWizard* m_pOwner;
     COperatorModeWizardResultsGrid* m_pGrid = nullptr;
+    int m_nGridVisibleRows = 0;
 };
