@@ -5,6 +5,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/workflows/operator_mode_rules.h"
 #include "platform/afx/system_path.h"
 
 #include <algorithm>
@@ -33,14 +34,6 @@ void ListSurveyCandidates(const CString& folder, std::vector<CString>& files)
             files.push_back(base + entry.name);
         }
     }
-}
-
-CString SurveyFileTitle(const CString& path)
-{
-    const int separator = std::max(path.ReverseFind('/'), path.ReverseFind('\\'));
-    CString name = path.Mid(separator + 1);
-    const int dot = name.ReverseFind('.');
-    return dot > 0 ? name.Left(dot) : name;
 }
 
 const CString& SurveyColumnText(const SBaselineSurveyItem& item, int wizardKind, int column)
@@ -83,7 +76,7 @@ std::vector<SBaselineSurveyItem> ScanBaselineSurveys(const CString& folder, int 
         const COven* oven = run->GetOven();
         const CRecipe* recipe = run->GetProcessFile() != nullptr ? run->GetProcessFile()->GetRecipe() : nullptr;
         SBaselineSurveyItem item;
-        item.title = SurveyFileTitle(path);
+        item.title = PathTitle(path);
         item.path = path;
         if (wizardKind == kSurveyOperatorKind) {
             if (oven == nullptr)
@@ -92,9 +85,9 @@ std::vector<SBaselineSurveyItem> ScanBaselineSurveys(const CString& folder, int 
         } else if (wizardKind == kSurveyReflowKind) {
             if (oven == nullptr || recipe == nullptr)
                 continue;
-            item.oven = !oven->GetFilePath().IsEmpty() ? SurveyFileTitle(oven->GetFilePath())
+            item.oven = !oven->GetFilePath().IsEmpty() ? PathTitle(oven->GetFilePath())
                         : !oven->GetManufacturer().IsEmpty() ? oven->GetManufacturer() : noneText;
-            item.recipe = !recipe->GetFilePath().IsEmpty() ? SurveyFileTitle(recipe->GetFilePath())
+            item.recipe = !recipe->GetFilePath().IsEmpty() ? PathTitle(recipe->GetFilePath())
                           : !recipe->GetName().IsEmpty() ? recipe->GetName() : noneText;
         } else {
             continue;
