@@ -6,6 +6,7 @@
 #include "kalvix/app/ui/print_runners.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/run/vekfile.h"
+#include "platform/ui/message_box.h"
 
 int CDocumentOperatorRuns::PrepareOperatorRun(CVekfile* run, const CString& processFilePath,
                                               const CProcessFile* choice)
