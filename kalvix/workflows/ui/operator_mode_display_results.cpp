@@ -1,6 +1,7 @@
 #include "kalvix/workflows/ui/operator_mode_display_results.h"
 
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/graph/ui/views/simple_graph_view.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/workflows/operator_results_layout.h"
 #include "kalvix/workflows/ui/operator_mode_pages.h"
@@ -21,9 +22,18 @@ COperatorModeWizardDisplayResults::COperatorModeWizardDisplayResults(COperatorMo
 {
     m_pGrid = new COperatorModeWizardResultsGrid(this);
     AddControl(m_pGrid, IDC_OPERATOR_RESULTS_GRID);
+    m_pChart = new CSimpleGraphView();
+    m_pChart->SetNamePrefix("OperatorModeWizardDisplayResults");
+    m_pChart->SetTitleVisible(FALSE);
+    m_pChart->SetLegendVisible(FALSE);
+    m_pChart->SetToleranceCurveShown(TRUE);
+    m_pChart->SetZoneDisplay(TRUE);
 }
 
-COperatorModeWizardDisplayResults::~COperatorModeWizardDisplayResults() = default;
+COperatorModeWizardDisplayResults::~COperatorModeWizardDisplayResults()
+{
+    delete m_pChart;
+}
 
 CString COperatorModeWizardDisplayResults::GetPageTitle()
 {
@@ -34,6 +44,7 @@ BOOL COperatorModeWizardDisplayResults::OnInitDialog()
 {
     CWizardDlgBase::OnInitDialog();
     m_pGrid->InitGrid();
+    m_pChart->Create(this, IDC_OPERATOR_RESULTS_CHART);
     return TRUE;
 }
 
@@ -47,6 +58,7 @@ void COperatorModeWizardDisplayResults::OnActivatePage(BOOL activate, BOOL forwa
         m_pGrid->SetOptions(m_pOwner->GetOptions());
         m_pGrid->SetFormatter(services != nullptr ? services->GetUnitsFormatter() : nullptr);
         m_pGrid->FillResults(true);
+        m_pChart->SetVekfile(m_pOwner->GetDownloadedRun());
     }
     LayOutGrid();
 }
@@ -66,5 +78,9 @@ void COperatorModeWizardDisplayResults::LayOutGrid()
     m_nGridVisibleRows = rows;
     const int top = std::max(0, this->height() - height);
     m_pGrid->setGeometry(0, top, width(), height);
-    m_pGrid->setVisible(m_pGrid->GetColCount() >= 1);
+    const bool gridShown = m_pGrid->GetColCount() >= 1;
+    m_pGrid->setVisible(gridShown);
+    // The chart takes the rest, down to 4 pixels above the grid.
+    const int chartBottom = gridShown ? top - kOperatorGridMargin : this->height();
+    m_pChart->setGeometry(0, 0, width(), std::max(1, chartBottom));
 }

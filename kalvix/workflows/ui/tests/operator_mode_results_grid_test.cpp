@@ -10,6 +10,7 @@
 #include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/graph/ui/views/simple_graph_view.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
@@ -161,6 +162,9 @@ TEST_F(OperatorResultsGridTest, ThePageShowsAtMostTenProbesUnscrolled)
         EXPECT_EQ(page->GetGridVisibleRows(), rows);
         EXPECT_EQ(static_cast<int>(page->GetGrid()->GetRowCount()), probes + 1);
         EXPECT_FALSE(page->GetGrid()->isHidden());
+        ASSERT_NE(page->GetChart(), nullptr);
+        EXPECT_EQ(page->GetChart()->GetVekfile(), wizard.GetDownloadedRun()) << "the run is on the chart";
+        EXPECT_LE(page->GetChart()->geometry().bottom(), page->GetGrid()->geometry().top()) << "above the grid";
     }
 }
 
