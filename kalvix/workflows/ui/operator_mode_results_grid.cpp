@@ -3,6 +3,7 @@
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/analysis_results.h"
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
+#include "kalvix/analysis/results/peak_difference_analysis_results.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -126,6 +127,8 @@ void COperatorModeWizardResultsGrid::FillResults(bool rebuildColumns)
     for (const SOperatorResultsGroup& group : m_layout.groups) {
         if (group.kind == 0 && group.type == 2)
             FillMaximumMinimum(group);
+        else if (group.kind == 0 && group.type == 6)
+            FillPeakDifference(group);
         else
             FillInvalid(group);
     }
@@ -170,6 +173,40 @@ void COperatorModeWizardResultsGrid::FillInvalid(const SOperatorResultsGroup& gr
     for (int p = 0; p < m_pRun->GetProbeCount(); ++p)
         for (int c = 0; c < group.columns; ++c)
             SetCell(p + kHeaderRows, group.firstColumn + c, invalid, false);
+}
+
+void COperatorModeWizardResultsGrid::FillPeakDifference(const SOperatorResultsGroup& group)
+{
+    const CResultsSet* set = m_pRun->FindResultsSet(0, 0, 6);
+    const CAnalysis* analysis = set != nullptr ? set->FindAnalysis(6, 0) : nullptr;
+    if (analysis == nullptr && set != nullptr && set->GetAnalysisCount() > 0)
+        analysis = set->GetAnalysis(0);
+    CAnalysisResults* results = analysis != nullptr ? analysis->GetResults() : nullptr;
+    const auto* result = results != nullptr ? dynamic_cast<const CPeakDifferenceResult*>(results->GetResult(0)) : nullptr;
+    const int probes = m_pRun->GetProbeCount();
+    if (probes <= 0)
+        return;
+    const ROWCOL last = static_cast<ROWCOL>(probes + kHeaderRows - 1);
+    for (int c = 0; c < group.columns; ++c) {
+        const ROWCOL column = static_cast<ROWCOL>(group.firstColumn + c);
+        SetCoveredCellsRowCol(kHeaderRows, column, last, column);
+    }
+    const CString invalid(m_pFormatter->GetInvalidValueText().c_str());
+    if (result == nullptr || !result->IsValid()) {
+        for (int c = 0; c < group.columns; ++c)
+            SetCell(kHeaderRows, group.firstColumn + c, invalid, false);
+        return;
+    }
+    const unsigned flags = result->GetAlarmFlags();
+    const CString extremes = CString(m_pFormatter->FormatTemperature(result->GetMinimumValue(), true).c_str()) + " - " +
+                             CString(m_pFormatter->FormatTemperature(result->GetMaximumValue(), true).c_str());
+    SetCell(kHeaderRows, group.firstColumn, extremes, false);
+    SetCell(kHeaderRows, group.firstColumn + 1,
+            CString(m_pFormatter->FormatTemperatureDifference(result->GetPeakDifference(), true).c_str()),
+            (flags & CPeakDifferenceAnalysisResults::alarmDifferenceAbove) != 0);
+    SetCell(kHeaderRows, group.firstColumn + 2, CString(m_pFormatter->FormatTime(result->GetTime()).c_str()),
+            (flags & (CPeakDifferenceAnalysisResults::alarmTimeLater | CPeakDifferenceAnalysisResults::alarmTimeEarlier))
+                != 0);
 }
 
 void COperatorModeWizardResultsGrid::FillMaximumMinimum(const SOperatorResultsGroup& group)

@@ -36,6 +36,8 @@ public:
 private:
     void FillProbeColumn();
     void FillMaximumMinimum(const SOperatorResultsGroup& group);
+    // One value for the run, its three cells covering every probe row.
+    void FillPeakDifference(const SOperatorResultsGroup& group);
     void FillInvalid(const SOperatorResultsGroup& group);
     void SetCell(int row, int column, const CString& text, bool alarm);
 

@@ -12,6 +12,7 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/views/simple_graph_view.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/sample_run.h"
@@ -50,8 +51,9 @@ private:
     IOperatorRunServices* m_previous;
 };
 
-// A run of the probes with its maximum/minimum calculated.
-std::unique_ptr<CVekfile> MaxMinRun(int probes)
+// A run of the probes with its maximum/minimum (and, when asked, its peak
+// difference) calculated.
+std::unique_ptr<CVekfile> MaxMinRun(int probes, bool peakDifference = false)
 {
     std::unique_ptr<CVekfile> run =
         MakeSampleRun(probes, 60, [](int probe, int sample) { return 20.0 + 3.0 * sample - probe; }, true);
@@ -60,6 +62,12 @@ std::unique_ptr<CVekfile> MaxMinRun(int probes)
     CResultsSet set;
     set.AddAnalysis(new CMaximumMinimumAnalysis);
     run->AddResultsSet(set);
+    if (peakDifference) {
+        run->GetProcessFile()->GetRecipe()->AddAnalysisParameters(new CPeakDifferenceAnalysisParameters);
+        CResultsSet peaks;
+        peaks.AddAnalysis(new CPeakDifferenceAnalysis);
+        run->AddResultsSet(peaks);
+    }
     run->ResetResultsSets(false, false, 99);
     run->CalculateRun(true, false, 99);
     return run;
@@ -91,7 +99,16 @@ protected:
     CUnitsFormatter units;
     CFakeAppServices services;
     CHidingRuns runs;
-    COperatorModeWizardResultsGrid grid;
+    // Made once the application exists.
+    std::unique_ptr<COperatorModeWizardResultsGrid> gridWindow = MakeGrid();
+    COperatorModeWizardResultsGrid& grid = *gridWindow;
+
+private:
+    static std::unique_ptr<COperatorModeWizardResultsGrid> MakeGrid()
+    {
+        kalvix::ui::test::App();
+        return std::make_unique<COperatorModeWizardResultsGrid>();
+    }
 };
 
 TEST_F(OperatorResultsGridTest, TheFoodFamilyShowsFourMaximumMinimumColumnsTheOvenFamilyTwo)
@@ -119,6 +136,29 @@ TEST_F(OperatorResultsGridTest, TheFoodFamilyShowsFourMaximumMinimumColumnsTheOv
         if (columns == 4)
             EXPECT_EQ(Text(2, 3), CString(units.FormatTemperature(20.0, true).c_str()));
     }
+}
+
+// The peak difference is one value for the run: its cells cover every probe
+// row, after a separator.
+TEST_F(OperatorResultsGridTest, ThePeakDifferenceCoversEveryProbeRowAfterASeparator)
+{
+    std::unique_ptr<CVekfile> run = MaxMinRun(3, true);
+    ASSERT_NE(run->FindResultsSet(0, 0, 6), nullptr);
+    UseAnalyses(options, 2, {2, 6});
+    grid.InitGrid();
+    grid.SetRun(run.get());
+    grid.SetOptions(&options);
+    grid.SetFormatter(&units);
+    grid.FillResults(true);
+    ASSERT_EQ(grid.GetLayout().groups.size(), 2u);
+    EXPECT_EQ(grid.GetLayout().separators, (std::vector<int>{3}));
+    EXPECT_EQ(grid.GetLayout().groups[1].firstColumn, 4);
+    CGXRange covered;
+    ASSERT_TRUE(grid.GetCoveredCellsRowCol(2, 5, covered));
+    EXPECT_EQ(covered.top, 2u);
+    EXPECT_EQ(covered.bottom, 4u);
+    // Probe 1 reads 1 degree above probe 2 and 2 above probe 3 all along.
+    EXPECT_EQ(Text(2, 5), CString(units.FormatTemperatureDifference(2.0, true).c_str()));
 }
 
 TEST_F(OperatorResultsGridTest, HiddenSetsAndRunsWithoutARecipeTakeNoColumns)
