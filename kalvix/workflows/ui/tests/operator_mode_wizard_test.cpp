@@ -363,5 +363,31 @@ TEST_F(OperatorModeWizardTest, LeavingTheRunAgainPagePrintsOnlyWhenAlwaysPrintSt
     }
 }
 
+// Cancel asks before a downloaded run that was not saved is lost.
+TEST_F(OperatorModeWizardTest, CancelAsksBeforeAnUnsavedRunIsLost)
+{
+    struct Case {
+        const char* name;
+        bool saved;
+        int answer;
+        size_t questions;
+        bool closed;
+    };
+    const Case cases[] = {{"unsaved, No", false, IDNO, 1, false},
+                          {"unsaved, Yes", false, IDYES, 1, true},
+                          {"saved", true, IDNO, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto wizard = MakeWizard();
+        wizard->SetDownloadedRun(Run(0));
+        wizard->m_bRunSaved = c.saved ? 1 : 0;
+        SBoxes boxes;
+        boxes.answer = c.answer;
+        wizard->OnCommand(IDCANCEL);
+        EXPECT_EQ(boxes.texts.size(), c.questions);
+        EXPECT_EQ(wizard->GetEndCode() == IDCANCEL, c.closed);
+    }
+}
+
 } // namespace
 } // namespace operator_mode_wizard_test
