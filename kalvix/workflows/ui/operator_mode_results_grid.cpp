@@ -7,7 +7,12 @@
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/parameters/f0_analysis_parameters.h"
+#include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
@@ -73,6 +78,16 @@ void COperatorModeWizardResultsGrid::SetupColumns()
         entries.push_back(entry);
     }
     SOperatorResultsCounts counts;
+    const CRecipe* recipe = file->GetRecipe();
+    if (const auto* levels = dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(recipe->FindAnalysisParameters(3, 0)))
+        counts.timeAtLevels = levels->GetLevelCount();
+    if (const auto* ranges = dynamic_cast<const CRiseFallAnalysisParameters*>(recipe->FindAnalysisParameters(4, 0)))
+        counts.riseFallRanges = ranges->GetRangeCount();
+    if (const auto* cures = dynamic_cast<const CVantrelValueAnalysisParameters*>(recipe->FindAnalysisParameters(7, 0)))
+        counts.cureSchedules = cures->GetCureScheduleCount();
+    if (const auto* lethality = dynamic_cast<const CF0AnalysisParameters*>(recipe->FindAnalysisParameters(10, 0)))
+        counts.f0Sets = lethality->GetLethalityParametersCount();
+    counts.f0CookValue = m_pOptions->GetShowF0CookValue() != 0;
     for (int p = 0; p < m_pRun->GetProbeCount(); ++p)
         if (const CProbeResult* probe = m_pRun->GetProbeResult(p); probe != nullptr && probe->GetMeasurementType() == 3)
             counts.humidityProbes = true;

@@ -13,6 +13,7 @@
 #include "kalvix/graph/ui/views/simple_graph_view.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/sample_run.h"
@@ -159,6 +160,28 @@ TEST_F(OperatorResultsGridTest, ThePeakDifferenceCoversEveryProbeRowAfterASepara
     EXPECT_EQ(covered.bottom, 4u);
     // Probe 1 reads 1 degree above probe 2 and 2 above probe 3 all along.
     EXPECT_EQ(Text(2, 5), CString(units.FormatTemperatureDifference(2.0, true).c_str()));
+}
+
+TEST_F(OperatorResultsGridTest, TimeAtMeasurementTakesTwoColumnsPerRecipeLevel)
+{
+    std::unique_ptr<CVekfile> run = MaxMinRun(3);
+    auto* levels = new CTimeAtMeasurementAnalysisParameters;
+    levels->AddLevel(100.0, 1, 0);
+    levels->AddLevel(150.0, 1, 0);
+    run->GetProcessFile()->GetRecipe()->AddAnalysisParameters(levels);
+    CResultsSet set;
+    set.AddAnalysis(new CTimeAtMeasurementAnalysis);
+    run->AddResultsSet(set);
+    UseAnalyses(options, 2, {3, 2});
+    grid.InitGrid();
+    grid.SetRun(run.get());
+    grid.SetOptions(&options);
+    grid.SetFormatter(&units);
+    grid.FillResults(true);
+    ASSERT_EQ(grid.GetLayout().groups.size(), 2u);
+    EXPECT_EQ(grid.GetLayout().groups[0].type, 3);
+    EXPECT_EQ(grid.GetLayout().groups[0].columns, 4);
+    EXPECT_EQ(grid.GetLayout().groups[1].firstColumn, 6);
 }
 
 TEST_F(OperatorResultsGridTest, HiddenSetsAndRunsWithoutARecipeTakeNoColumns)
