@@ -31,6 +31,7 @@ constexpr UINT kOperatorMaximumHeader = 33606;
 constexpr UINT kOperatorMaximumTimeHeader = 33607;
 constexpr UINT kOperatorMinimumHeader = 33608;
 constexpr UINT kOperatorMinimumTimeHeader = 33609;
+constexpr UINT kOperatorF0LimitTip = 33719;
 
 CString OperatorGridText(UINT id, const char* fallback, const std::string& unit)
 {
@@ -180,6 +181,28 @@ void COperatorModeWizardResultsGrid::SetCell(int row, int column, const CString&
     if (alarm)
         style.SetTextColor(m_pOptions != nullptr ? m_pOptions->GetAlarmResultColor() : 0x0000FF);
     SetStyleRange(CGXRange(static_cast<ROWCOL>(row), static_cast<ROWCOL>(column)), style);
+}
+
+int COperatorModeWizardResultsGrid::SetF0TimeCell(int row, int column, double minutes, bool alarm)
+{
+    if (m_pFormatter == nullptr)
+        return 0;
+    if (IsShownOperatorF0Time(minutes)) {
+        CString text;
+        text.Format("%.2f", minutes);
+        SetCell(row, column, text, alarm);
+        SetCellTooltip(static_cast<DWORD>(row), static_cast<DWORD>(column), FALSE, "");
+        return 1;
+    }
+    SetCell(row, column, CString(m_pFormatter->GetInvalidValueText().c_str()), false);
+    CString tip = LoadWizardString(operator_mode_results_grid::kOperatorF0LimitTip);
+    if (tip.IsEmpty())
+        tip = "Shown up to";
+    CString limit;
+    limit.Format("%s %.0f", tip.GetString(), kOperatorF0TimeLimit);
+    EnableGridTooltips(TRUE);
+    SetCellTooltip(static_cast<DWORD>(row), static_cast<DWORD>(column), TRUE, limit.GetString());
+    return 0;
 }
 
 void COperatorModeWizardResultsGrid::FillInvalid(const SOperatorResultsGroup& group)

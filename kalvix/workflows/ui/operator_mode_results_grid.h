@@ -31,6 +31,9 @@ public:
     // Refills every cell (the columns first when asked).
     void FillResults(bool rebuildColumns);
     const SOperatorResultsLayout& GetLayout() const { return m_layout; }
+    // An F0 time in minutes (2 decimals); beyond 0 ... 1,000,000 minutes the
+    // invalid text with the limit in its tooltip. 1 when the time was shown.
+    int SetF0TimeCell(int row, int column, double minutes, bool alarm);
     static constexpr int kHeaderRows = 2;
 
 private:

@@ -184,6 +184,23 @@ TEST_F(OperatorResultsGridTest, TimeAtMeasurementTakesTwoColumnsPerRecipeLevel)
     EXPECT_EQ(grid.GetLayout().groups[1].firstColumn, 6);
 }
 
+TEST_F(OperatorResultsGridTest, AnF0TimeBeyondAMillionMinutesShowsTheInvalidTextWithTheLimit)
+{
+    grid.InitGrid();
+    grid.SetFormatter(&units);
+    grid.SetColCount(2);
+    grid.SetRowCount(3);
+    const CString invalid(units.GetInvalidValueText().c_str());
+    EXPECT_EQ(grid.SetF0TimeCell(2, 1, 12.345, false), 1);
+    EXPECT_EQ(Text(2, 1), CString("12.35"));
+    EXPECT_EQ(grid.SetF0TimeCell(2, 2, 1000000.5, false), 0);
+    EXPECT_EQ(Text(2, 2), invalid);
+    const CString tip = grid.LookupStyleRowCol(2, 2).GetUserAttribute(GX_IDS_UA_TOOLTIPTEXT);
+    EXPECT_NE(tip.Find("1000000"), -1) << tip.GetString();
+    EXPECT_EQ(grid.SetF0TimeCell(3, 1, -1.0, false), 0);
+    EXPECT_EQ(Text(3, 1), invalid);
+}
+
 TEST_F(OperatorResultsGridTest, HiddenSetsAndRunsWithoutARecipeTakeNoColumns)
 {
     std::unique_ptr<CVekfile> run = MaxMinRun(3);
