@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -292,6 +293,13 @@ TEST_F(OperatorModeWizardTest, ThePasswordPageChecksTheOperatorsOrTheMasterPassw
     names->IsPageComplete(TRUE);
     EXPECT_EQ(wizard->m_strOperatorName, CString("Anna"));
     EXPECT_EQ(names->GetNextChoice(), 1) << "Anna has a password";
+    users.AddUser("Ben", "", CUser::kOperator);
+    names->OnInitDialog();
+    ASSERT_EQ(names->GetList()->count(), 2);
+    names->GetList()->setCurrentItem(names->GetList()->findItems(QStringLiteral("Ben"), Qt::MatchExactly).value(0));
+    names->IsPageComplete(TRUE);
+    EXPECT_EQ(wizard->m_strOperatorName, CString("Ben"));
+    EXPECT_EQ(names->GetNextChoice(), 0) << "without a password the password page is skipped";
 }
 
 TEST_F(OperatorModeWizardTest, TheSavePageRefusesUnusableNamesAndKeepsAnExistingFileOnNo)
