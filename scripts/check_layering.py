@@ -47,7 +47,7 @@ LAYERS = {
     "kalvix/graph": ["kalvix/controls", "kalvix/model", "kalvix/analysis"],
     "kalvix/reports": ["kalvix/logger", "kalvix/model", "kalvix/analysis", "kalvix/prediction"],
     "kalvix/spc": ["kalvix/analysis", "kalvix/model"],
-    "kalvix/workflows": ["kalvix/logger", "kalvix/reports"],
+    "kalvix/workflows": ["kalvix/logger", "kalvix/model", "kalvix/analysis", "kalvix/reports"],
     "kalvix/options": ["kalvix/analysis", "kalvix/comms", "kalvix/controls", "kalvix/graph",
                        "kalvix/logger", "kalvix/model", "kalvix/reports", "kalvix/workflows"],
     # Window code of the main program (every kalvix/*/ui folder, the wizard

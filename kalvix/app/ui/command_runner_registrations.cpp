@@ -69,6 +69,7 @@
 #include "kalvix/wizard/ui/reset_and_download_wizard.h"
 #include "kalvix/wizard/ui/test_profile_wizard.h"
 #include "kalvix/wizard/ui/wave_solder_wizard.h"
+#include "kalvix/workflows/ui/operator_mode_wizard.h"
 #include "kalvix/comms/ui/reset/reset_screens.h"
 
 namespace command_runner_registrations {
@@ -289,6 +290,17 @@ void RegisterCommandRunners(QWidget* mainWindow)
     });
     // The start-up screen's load-profile wizard downloads into the
     // document's current entry and hands the download settings back.
+    // The operator-mode wizard of the oven and food families, over the
+    // desktop; the other modes' wizards lead back to their screens.
+    CCommandRunners::Register<SStartupWizardRequest>([](SStartupWizardRequest& request) {
+        CKalvixApp* app = CKalvixApp::GetApp();
+        if (app == nullptr || (request.loop != kLoopOvenOperatorMode && request.loop != kLoopFoodOperatorMode))
+            return static_cast<int>(IDCANCEL);
+        COperatorModeWizard wizard(nullptr, app->GetCommsManager(), app->GetGlobalOptions(), app->GetUsersManager());
+        const int result = static_cast<int>(wizard.DoModal());
+        request.showAgain = wizard.m_bRunAgain != 0;
+        return result;
+    });
     CCommandRunners::Register<SLoadProfileWizardRequest>([mainWindow](SLoadProfileWizardRequest& request) {
         CKalvixApp* app = CKalvixApp::GetApp();
         CLoadProfileWizard wizard(mainWindow, nullptr, app != nullptr ? app->GetGlobalOptions() : nullptr,
@@ -415,6 +427,7 @@ void UnregisterCommandRunners()
     CCommandRunners::Unregister<SMemoManagementRequest>();
     CCommandRunners::Unregister<SRunPropertiesRequest>();
     CCommandRunners::Unregister<STestProfileWizardRequest>();
+    CCommandRunners::Unregister<SStartupWizardRequest>();
     CCommandRunners::Unregister<SLoadProfileWizardRequest>();
     CCommandRunners::Unregister<SProfileWizardRequest>();
     CCommandRunners::Unregister<SResetAndDownloadWizardRequest>();

@@ -28,6 +28,7 @@
 #include "kalvix/app/ui/global_debug_options_sheet.h"
 #include "kalvix/app/ui/kalvix_app_services.h"
 #include "kalvix/app/ui/document_download_runs.h"
+#include "kalvix/app/ui/document_operator_runs.h"
 #include "kalvix/comms/layer/radio_module_config.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/main_frame.h"
@@ -147,6 +148,9 @@ CKalvixApp::~CKalvixApp()
     if (GetDownloadRunFiles() == m_downloadRuns.get())
         SetDownloadRunFiles(nullptr);
     m_downloadRuns.reset();
+    if (GetOperatorRunServices() == m_operatorRuns.get())
+        SetOperatorRunServices(nullptr);
+    m_operatorRuns.reset();
     if (GetCommsManagerHost() == m_commsHost.get())
         SetCommsManagerHost(nullptr);
     m_commsHost.reset();
@@ -265,6 +269,10 @@ bool CKalvixApp::CreateCommsManager()
     // The run files of the download pages that make their own.
     m_downloadRuns = std::make_unique<CDocumentDownloadRuns>([this] { return GetDocument(); });
     SetDownloadRunFiles(m_downloadRuns.get());
+    // What the operator wizards ask of the document.
+    m_operatorRuns = std::make_unique<CDocumentOperatorRuns>([this] { return GetDocument(); },
+                                                             [this] { return GetCustomizeableFeatures(); });
+    SetOperatorRunServices(m_operatorRuns.get());
     // What a download copies into its run besides the readings.
     SetDownloadExtrasCopier([this](const SDownloadedRun& downloaded) {
         SDownloadExtrasRequest request;

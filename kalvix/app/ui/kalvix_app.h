@@ -20,6 +20,7 @@ class CCommsManager;
 class CCustomizeableFeatures;
 class CDocTemplateList;
 class CDocumentDownloadRuns;
+class CDocumentOperatorRuns;
 class CGlobalDebugOptions;
 class CGlobalOptions;
 class IAppServices;
@@ -279,6 +280,7 @@ private:
     std::unique_ptr<CKalvixCommsHost> m_commsHost;
     std::unique_ptr<CCommsManager> m_commsManager;
     std::unique_ptr<CDocumentDownloadRuns> m_downloadRuns;
+    std::unique_ptr<CDocumentOperatorRuns> m_operatorRuns;
     std::unique_ptr<CHelpUtility> m_help;
     std::unique_ptr<CDocTemplateList> m_templates;
     std::unique_ptr<CKalvixDoc> m_document;

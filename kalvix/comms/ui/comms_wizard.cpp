@@ -61,6 +61,11 @@ CCommsWizard::~CCommsWizard()
             m_pManager->RemoveEventHandler(id);
         id = -1;
     }
+    for (int& id : m_downloadHandlerIds) {
+        if (id != -1 && m_pManager != nullptr)
+            m_pManager->RemoveEventHandler(id);
+        id = -1;
+    }
     if (m_pManager != nullptr && m_pManager->GetLogger() != nullptr)
         m_pManager->GetLogger()->Disconnect();
 }
@@ -68,6 +73,39 @@ CCommsWizard::~CCommsWizard()
 void CCommsWizard::SetReferenceRun(CVekfile* run)
 {
     m_pReferenceRun.reset(run);
+}
+
+void CCommsWizard::SetDownloadedRun(std::unique_ptr<CVekfile> run)
+{
+    m_pDownloadedRun = std::move(run);
+}
+
+CVekfile* CCommsWizard::StartDownloadRun()
+{
+    if (m_pManager == nullptr)
+        return nullptr;
+    m_pDownloadedRun = std::make_unique<CVekfile>(0);
+    m_bRunSaved = 0;
+    constexpr int masks[5] = {kCommsEventProfiles, kCommsEventDataRecord, kCommsEventAttributesAndTrigger,
+                              kCommsEventResetParameters, kCommsEventIntervalChange};
+    for (int i = 0; i < 5; ++i) {
+        if (m_downloadHandlerIds[i] != -1)
+            continue;
+        const int mask = masks[i];
+        m_downloadHandlerIds[i] = m_pManager->RegisterEventHandler(mask, [this, mask](const SCommsManagerEvent& event) {
+            CVekfile* run = m_pDownloadedRun.get();
+            if (run == nullptr)
+                return -1;
+            switch (mask) {
+            case kCommsEventProfiles: return ApplyRunProfiles(run, event);
+            case kCommsEventDataRecord: return AddRunDataRecord(run, event, 1);
+            case kCommsEventAttributesAndTrigger: return ApplyRunLoggerDetails(run, event);
+            case kCommsEventResetParameters: return ApplyRunResetParameters(run, event);
+            default: return ApplyRunIntervalChange(run, event);
+            }
+        });
+    }
+    return m_pDownloadedRun.get();
 }
 
 int CCommsWizard::StartLiveRun()
@@ -175,7 +213,8 @@ void CCommsWizard::OnCancel()
     CWizardDlgBase* page = GetTargetPage() != nullptr ? GetTargetPage() : GetCurrentPage();
     if (page != nullptr && !page->CanCancel())
         return;
-    if (m_pLiveRun && !m_bNoConfirmation) {
+    const bool unsavedDownload = m_pDownloadedRun && !m_bRunSaved;
+    if ((m_pLiveRun || unsavedDownload) && !m_bNoConfirmation) {
         CString text;
         if (!text.LoadString(comms_wizard::kCancelLiveRunString) || text.IsEmpty())
             text = "A run has been downloaded. Do you want to cancel the wizard and lose it?";

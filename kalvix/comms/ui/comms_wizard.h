@@ -4,7 +4,8 @@
 // baseline-survey wizards). Made, it has the communications manager make and
 // configure a fresh logger object; StartLiveRun makes the live run and
 // registers the ten handlers that fill it; destroyed, it removes them and
-// lets the logger go. Cancel with a live run asks first (string 343).
+// lets the logger go. Cancel with a live run, or with a downloaded run that
+// was not saved, asks first (string 343).
 
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/wizard/ui/wizard.h"
@@ -43,6 +44,18 @@ public:
     virtual void UpdateRunControls() {}
     virtual int IsConfigured() { return 1; }
 
+    // The run a download page of the wizard reads (owned); replacing it
+    // deletes the one held.
+    CVekfile* GetDownloadedRun() const { return m_pDownloadedRun.get(); }
+    void SetDownloadedRun(std::unique_ptr<CVekfile> run);
+    // A new downloaded run (not saved yet), with the handlers that fill it
+    // from the logger's download events registered where missing; null
+    // without a communications manager.
+    CVekfile* StartDownloadRun();
+    // The longest recording the logger's set-up allows.
+    CMilliseconds GetRecordingDuration() const { return m_recordingDuration; }
+    void SetRecordingDuration(const CMilliseconds& duration) { m_recordingDuration = duration; }
+
     CVekfile* GetLiveRun() const { return m_pLiveRun.get(); }
     CVekfile* GetSecondRun() const { return m_pSecondRun.get(); }
     CVekfile* GetReferenceRun() const { return m_pReferenceRun.get(); }
@@ -66,6 +79,23 @@ public:
     int m_further[3] = {0, 0, 0};
     int m_nLastSetting = 1;
 
+    // What the operator wizards' pages share: the wizard's kind (14
+    // operator mode, 12 baseline-survey operator, 10 reflow baseline survey,
+    // 9 reflow operator), the operator, the logger type the programming page
+    // found (-1 before), whether the downloaded run was saved and whether
+    // the operator asked for another run; the results chart's full-zoom
+    // selector, the logger-attribute flag lent to the battery page and the
+    // download page.
+    int m_nWizardKind = 0;
+    CString m_strOperatorName;
+    int m_nLoggerType = -1;
+    int m_bRunSaved = 0;
+    int m_bRunAgain = 0;
+    int m_nFullZoom = 1;
+    int m_bLoggerAttributes = 1;
+    int m_bNoProcessFile = 0;
+    CWizardDlgBase* m_pDownloadPage = nullptr;
+
     // Cancel (the button, Escape) goes through OnCancel.
     void OnCommand(UINT id) override;
 
@@ -80,7 +110,10 @@ private:
     std::unique_ptr<CVekfile> m_pLiveRun;
     std::unique_ptr<CVekfile> m_pSecondRun;
     std::unique_ptr<CVekfile> m_pReferenceRun;
+    std::unique_ptr<CVekfile> m_pDownloadedRun;
+    CMilliseconds m_recordingDuration;
     int m_handlerIds[kCommsWizardHandlerCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    int m_downloadHandlerIds[5] = {-1, -1, -1, -1, -1};
     int m_bNoConfirmation = 0;
 };
 

@@ -126,6 +126,30 @@ bool CStartupModeScreen::CheckTechnicianPassword()
     return prompt.DoModal() == IDOK;
 }
 
+bool CStartupModeScreen::MayLeaveOperatorMode()
+{
+    if (m_services == nullptr || m_services->users == nullptr || m_services->options == nullptr)
+        return false;
+    const COperatorModeWizardOptions* operatorMode = m_services->options->GetOperatorModeWizardOptions();
+    if (operatorMode == nullptr)
+        return false;
+    CUsersManager* users = m_services->users;
+    if (users->GetUserCount() <= 0 || !operatorMode->m_passwordProtect)
+        return true;
+    const CUser* account = users->FindUser(CUsersManager::GetTechnicianName());
+    if (account != nullptr && account->HasPassword())
+        return CheckTechnicianPassword();
+    // Protected without a technician's password: the master password
+    // guards the way out, so that a missing account opens nothing.
+    const CGlobalOptions* options = m_services->options;
+    if (!options->HasMasterPassword())
+        return true;
+    CProcessFilePasswordDlg prompt(CString(), 6, FALSE, this);
+    prompt.SetOptions(m_services->options);
+    prompt.SetPasswordCheck([options](const CString& typed) { return options->CheckMasterPassword(typed); });
+    return prompt.DoModal() == IDOK;
+}
+
 void CStartupModeScreen::paintEvent(QPaintEvent* event)
 {
     CDialog::paintEvent(event);
@@ -229,12 +253,25 @@ int CFoodKelvoOperatorModeStartupDlg::ChoiceTextSize() const
 
 bool CFoodKelvoOperatorModeStartupDlg::MayLeaveForFullProgram()
 {
-    if (m_services == nullptr || m_services->users == nullptr || m_services->options == nullptr)
-        return false;
-    const COperatorModeWizardOptions* operatorMode = m_services->options->GetOperatorModeWizardOptions();
-    if (operatorMode == nullptr)
-        return false;
-    if (m_services->users->GetUserCount() == 0 || !operatorMode->m_passwordProtect)
-        return true;
-    return CheckTechnicianPassword();
+    return MayLeaveOperatorMode();
+}
+
+// --- the oven operator-mode screen
+
+COvenKelvoOperatorModeStartupDlg::COvenKelvoOperatorModeStartupDlg(const SStartupScreenServices* services,
+                                                                   QWidget* parent)
+    : CStartupModeScreen(IDD, QStringLiteral("Oven Kelvo"), services, parent)
+{
+}
+
+std::vector<SHoverChoice> COvenKelvoOperatorModeStartupDlg::Choices() const
+{
+    return {{IDC_FIRST_CHOICE, 3177, 2395, 842}, {IDC_FULL_PROGRAM, 3128, 736, 844}};
+}
+
+int COvenKelvoOperatorModeStartupDlg::ChoiceTextSize() const
+{
+    CString text;
+    text.LoadString(IDS_STARTUP_TILE_TEXT_SIZE);
+    return HoverTextSizeFromText(text);
 }

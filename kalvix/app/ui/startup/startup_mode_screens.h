@@ -1,5 +1,5 @@
-// The start-up screens of the ZAV survey mode and of the food family's
-// operator mode: large choice tiles under a banner. A screen ends with
+// The start-up screens of the ZAV survey mode and of the oven and food
+// families' operator mode: large choice tiles under a banner. A screen ends with
 // Cancel after storing the chosen command (8: closed without a choice);
 // the caller reads GetResultCommand. The tiles that lead to the full
 // program ask for the technician account's password when it has one.
@@ -62,6 +62,11 @@ protected:
     virtual bool MayLeaveForFullProgram() = 0;
     // The technician account's password prompt (allow when there is none).
     bool CheckTechnicianPassword();
+    // Leaving operator mode: free without accounts or without
+    // "PasswordProtect"; else the technician account's password, or, when
+    // that account is missing or has none, the installation's master
+    // password (free only without one).
+    bool MayLeaveOperatorMode();
     void paintEvent(QPaintEvent* event) override;
 
     const SStartupScreenServices* m_services = nullptr;
@@ -106,6 +111,22 @@ public:
 protected:
     std::vector<SHoverChoice> Choices() const override;
     bool MayLeaveForFullProgram() override;
+};
+
+// The first screen of an oven installation in operator mode: the
+// operator-mode wizard or the full program.
+class COvenKelvoOperatorModeStartupDlg : public CStartupModeScreen
+{
+    Q_OBJECT
+
+public:
+    enum { IDD = 3151 };
+    explicit COvenKelvoOperatorModeStartupDlg(const SStartupScreenServices* services, QWidget* parent = nullptr);
+
+protected:
+    std::vector<SHoverChoice> Choices() const override;
+    int ChoiceTextSize() const override;
+    bool MayLeaveForFullProgram() override { return MayLeaveOperatorMode(); }
 };
 
 class CFoodKelvoOperatorModeStartupDlg : public CStartupModeScreen

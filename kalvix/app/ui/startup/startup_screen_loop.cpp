@@ -21,6 +21,11 @@ int ShowScreen(int loop, const SStartupScreenServices& services)
         screen.DoModal();
         return screen.GetResultCommand();
     }
+    if (loop == kLoopOvenOperatorMode) {
+        COvenKelvoOperatorModeStartupDlg screen(&services);
+        screen.DoModal();
+        return screen.GetResultCommand();
+    }
     if (loop == kLoopFoodOperatorMode) {
         CFoodKelvoOperatorModeStartupDlg screen(&services);
         screen.DoModal();

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLineEdit>
 
 namespace startup_screens_test {
@@ -261,8 +262,72 @@ TEST(StartupScreenLoop, WizardDecidesWhetherTheScreenComesBack)
     wizardAnswers = {IDOK};
     showAgain = {true};
     EXPECT_EQ(RunStartupScreenLoopScreens(kLoopZavSurvey, services), 4877);
-    // A loop whose screen nobody brings starts the program as usual.
-    EXPECT_EQ(RunStartupScreenLoopScreens(kLoopOvenOperatorMode, services), 0);
+    // The oven family's operator mode has its own screen.
+    clicks = {4876, 4877};
+    wizardAnswers = {IDCANCEL};
+    EXPECT_EQ(RunStartupScreenLoopScreens(kLoopOvenOperatorMode, services), 4877);
+}
+
+// Leaving operator mode for the full program: "PasswordProtect" guards it
+// with the technician's password, and with the master password when the
+// technician has none or there is no technician account.
+TEST_F(StartupScreenTest, LeavingOvenOperatorModeAsksTheRightPassword)
+{
+    struct Case
+    {
+        const char* name;
+        int protect;
+        const char* technician;  // null: no technician account
+        const char* master;
+        QString typed;
+        int result;
+        int prompts;
+    };
+    const Case cases[] = {
+        {"not protected", 0, "secret", "Master", "", 4877, 0},
+        {"technician's password", 1, "secret", "Master", "secret", 4877, 1},
+        {"technician's password in another case", 1, "secret", "Master", "Secret", 8, 1},
+        {"technician without password: master asked", 1, "", "Master", "Master", 4877, 1},
+        {"technician without password: wrong master", 1, "", "Master", "secret", 8, 1},
+        {"no technician account: master asked", 1, nullptr, "Master", "Master", 4877, 1},
+        {"no technician account, no master", 1, nullptr, "", "", 4877, 0},
+        {"technician without password, no master", 1, "", "", "", 4877, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CUsersManager accounts;
+        accounts.AddUser("Operator 1", "", CUser::kOperator);
+        if (c.technician != nullptr)
+            accounts.AddUser("Technician", c.technician, CUser::kTechnician);
+        else
+            accounts.RemoveUser("Technician");
+        ASSERT_EQ(accounts.FindUser("Technician") != nullptr, c.technician != nullptr);
+        services.users = &accounts;
+        options.GetOperatorModeWizardOptions()->m_passwordProtect = c.protect;
+        options.SetMasterPassword(c.master);
+        COvenKelvoOperatorModeStartupDlg screen(&services);
+        screen.EnsureInitialised();
+        ASSERT_NE(screen.GetChoice(4877), nullptr);
+        EXPECT_EQ(screen.GetChoice(4878), nullptr);
+        PasswordAnswer answer{c.typed};
+        CScopedModalLoopHandler loop([&](QDialog& dialog) { return startup_test_support::AnswerPasswordPrompt(dialog, answer); });
+        kalvix::ui::CScopedMessageBoxHandler boxes([](const kalvix::ui::SMessageBoxRequest&) { return IDOK; });
+        screen.GetChoice(4877)->OnHoverClick();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(screen.GetResultCommand(), c.result);
+        EXPECT_EQ(answer.prompts, c.prompts);
+    }
+}
+
+TEST_F(StartupScreenTest, ClosingTheOvenOperatorScreenGivesEight)
+{
+    COvenKelvoOperatorModeStartupDlg screen(&services);
+    CScopedModalLoopHandler loop([](QDialog& dialog) {
+        static_cast<CDialog&>(dialog).OnCancel();
+        return IDCANCEL;
+    });
+    screen.DoModal();
+    EXPECT_EQ(screen.GetResultCommand(), 8);
 }
 
 TEST(StartupScreenRules, LoadProfileWizardPages)

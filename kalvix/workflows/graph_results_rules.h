@@ -1,0 +1,45 @@
+#pragma once
+// The rules of the wizards' results chart that need no window: which zooms
+// are accepted, where the level lines go, which trace the mouse rests on,
+// the displayed range with its margins, and how far a tolerance point may be
+// dragged and a segment split or merged.
+
+#include <vector>
+
+// What the chart shows: times in ms, values in the display unit.
+struct SGraphResultsRange
+{
+    double start = 0.0;
+    double end = 0.0;
+    double low = 0.0;
+    double high = 0.0;
+};
+
+// A zoom rectangle at least 100 ms wide and 0.1 high.
+bool IsAcceptedGraphZoom(const SGraphResultsRange& zoom);
+// The coloured-line index of each of n levels: the last lines of the 20
+// for fewer than 20 levels, the first 20 levels otherwise.
+std::vector<int> GraphLevelLineIndices(int levels);
+inline constexpr int kGraphLevelLines = 20;
+// The trace whose distance (a share of its axis span) is smallest, the
+// earlier one on a tie, when it is at most 0.03; -1 otherwise.
+int PickNearestGraphTrace(const std::vector<double>& distances);
+inline constexpr double kGraphNearestTraceLimit = 0.03;
+// Margins: 5% of the value span below and above (twice above when a
+// temperature limit raised the top), 3% of the time span before and after.
+SGraphResultsRange WidenGraphRange(const SGraphResultsRange& range, bool limitRaisedTop);
+
+// Dragging a tolerance point: a value stays within the product's limits; a
+// time stays 1000 ms clear of the points on either side (a negative
+// neighbour time: none); the time axis reaches 1000 ms past a point dragged
+// beyond it.
+inline constexpr long long kGraphPointClearanceMs = 1000;
+double ClampGraphPointValue(double value, double productMinimum, double productMaximum);
+long long ClampGraphPointTime(long long time, long long previous, long long next);
+long long ExtendGraphTimeAxis(long long time, long long axisEnd);
+// A segment longer than 4000 ms can be split at its middle (whole ms); a
+// trace of more than 2 points can lose one by a merge.
+inline constexpr long long kGraphShortestSplitMs = 4000;
+bool CanSplitGraphSegment(long long lengthMs);
+bool CanMergeGraphSegment(int points);
+long long GraphSegmentMiddle(long long start, long long end);

@@ -1,0 +1,43 @@
+#pragma once
+// Page 21 of the operator-mode wizard: the downloaded run on a chart with its
+// tolerance curve and oven zones, and under it its results, one row per
+// probe with the result sets the operator-mode settings choose.
+
+#include "kalvix/wizard/ui/wizard_dlg_base.h"
+
+class COperatorModeWizard;
+class COperatorModeWizardResultsGrid;
+class CSimpleGraphView;
+
+inline constexpr UINT IDD_OPERATOR_MODE_DISPLAY_RESULTS = 3152;
+inline constexpr int IDC_OPERATOR_RESULTS_GRID = 4892;
+inline constexpr int IDC_OPERATOR_RESULTS_CHART = 4891;
+
+class COperatorModeWizardDisplayResults : public CWizardDlgBase
+{
+    Q_OBJECT
+
+public:
+    explicit COperatorModeWizardDisplayResults(COperatorModeWizard* wizard);
+    ~COperatorModeWizardDisplayResults() override;
+
+    CString GetPageTitle() override;
+    int HideFinish() override { return 1; }
+    int HasNoPicture() override { return 1; }
+    void OnActivatePage(BOOL activate, BOOL forward) override;
+    COperatorModeWizardResultsGrid* GetGrid() const { return m_pGrid; }
+    CSimpleGraphView* GetChart() const { return m_pChart; }
+    // The rows the grid shows without scrolling, the header counted as one.
+    int GetGridVisibleRows() const { return m_nGridVisibleRows; }
+
+protected:
+    BOOL OnInitDialog() override;
+
+private:
+    void LayOutGrid();
+
+    COperatorModeWizard* m_pOwner;
+    COperatorModeWizardResultsGrid* m_pGrid = nullptr;
+    CSimpleGraphView* m_pChart = nullptr;
+    int m_nGridVisibleRows = 0;
+};

@@ -1,0 +1,287 @@
+#include "kalvix/workflows/ui/operator_mode_results_grid.h"
+
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/analysis_results.h"
+#include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
+#include "kalvix/analysis/results/peak_difference_analysis_results.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/foundation/ui/grid_helpers.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/parameters/f0_analysis_parameters.h"
+#include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/wizard/ui/wizard_dlg_base.h"
+#include "kalvix/workflows/operator_mode_options.h"
+#include "kalvix/workflows/ui/operator_run_services.h"
+
+namespace operator_mode_results_grid {
+namespace {
+
+constexpr COLORREF kOperatorFillerColour = 0xF0FBFF;
+constexpr COLORREF kOperatorDisabledText = 0xA4A0A0;
+constexpr UINT kOperatorProbeCorner = 399;
+constexpr UINT kOperatorProbeLabel = 33886;
+constexpr UINT kOperatorMaximumHeader = 33606;
+constexpr UINT kOperatorMaximumTimeHeader = 33607;
+constexpr UINT kOperatorMinimumHeader = 33608;
+constexpr UINT kOperatorMinimumTimeHeader = 33609;
+constexpr UINT kOperatorF0LimitTip = 33719;
+
+CString OperatorGridText(UINT id, const char* fallback, const std::string& unit)
+{
+    CString text = LoadWizardString(id);
+    if (text.IsEmpty())
+        text = fallback;
+    text.Replace("%s", unit.c_str());
+    return text;
+}
+
+} // namespace
+} // namespace operator_mode_results_grid
+
+COperatorModeWizardResultsGrid::COperatorModeWizardResultsGrid(QWidget* parent) : CGXGrid(parent)
+{
+}
+
+void COperatorModeWizardResultsGrid::InitGrid()
+{
+    Initialize();
+    ApplyOptionsGridFont(this, IDS_GRID_FACE_NAME, FALSE);
+    SetColCount(0);
+    SetRowCount(1);
+}
+
+void COperatorModeWizardResultsGrid::SetupColumns()
+{
+    using namespace operator_mode_results_grid;
+    const COperatorModeWizardOptions* settings = m_pOptions != nullptr ? m_pOptions->GetOperatorModeWizardOptions() : nullptr;
+    const CProcessFile* file = m_pRun != nullptr ? m_pRun->GetProcessFile() : nullptr;
+    if (settings == nullptr || settings->GetAnalysisOptions() == nullptr || m_pFormatter == nullptr || file == nullptr
+        || file->GetRecipe() == nullptr)
+        return;
+    m_nVariant = OperatorResultsVariant(m_pOptions->GetProductFamily());
+    IOperatorRunServices* services = GetOperatorRunServices();
+    std::vector<SOperatorResultsEntry> entries;
+    for (const CResultsSetOption& option : settings->GetAnalysisOptions()->GetOptions()) {
+        SOperatorResultsEntry entry;
+        entry.kind = option.m_kind;
+        entry.category = option.m_category;
+        entry.type = option.m_analysisType;
+        entry.on = option.m_on != 0;
+        entry.shown = services == nullptr || services->IsAnalysisShown(entry.kind, entry.category, entry.type);
+        entry.present = m_pRun->FindResultsSet(entry.kind, entry.category, entry.type) != nullptr;
+        entries.push_back(entry);
+    }
+    SOperatorResultsCounts counts;
+    const CRecipe* recipe = file->GetRecipe();
+    if (const auto* levels = dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(recipe->FindAnalysisParameters(3, 0)))
+        counts.timeAtLevels = levels->GetLevelCount();
+    if (const auto* ranges = dynamic_cast<const CRiseFallAnalysisParameters*>(recipe->FindAnalysisParameters(4, 0)))
+        counts.riseFallRanges = ranges->GetRangeCount();
+    if (const auto* cures = dynamic_cast<const CVantrelValueAnalysisParameters*>(recipe->FindAnalysisParameters(7, 0)))
+        counts.cureSchedules = cures->GetCureScheduleCount();
+    if (const auto* lethality = dynamic_cast<const CF0AnalysisParameters*>(recipe->FindAnalysisParameters(10, 0)))
+        counts.f0Sets = lethality->GetLethalityParametersCount();
+    counts.f0CookValue = m_pOptions->GetShowF0CookValue() != 0;
+    for (int p = 0; p < m_pRun->GetProbeCount(); ++p)
+        if (const CProbeResult* probe = m_pRun->GetProbeResult(p); probe != nullptr && probe->GetMeasurementType() == 3)
+            counts.humidityProbes = true;
+    m_layout = LayOutOperatorResults(entries, counts, m_nVariant);
+
+    const int probes = m_pRun->GetProbeCount();
+    SetColCount(static_cast<ROWCOL>(m_layout.columnCount - 1));
+    SetRowCount(static_cast<ROWCOL>(probes + 1));
+    SetValueRange(CGXRange(0, 0), LoadWizardString(kOperatorProbeCorner));
+    SetCoveredCellsRowCol(0, 0, 1, 0);
+    const std::string temperature = m_pFormatter->GetTemperatureUnitText();
+    const std::string time = m_pFormatter->GetTimeUnitText();
+    for (const SOperatorResultsGroup& group : m_layout.groups) {
+        std::vector<CString> headers;
+        if (group.kind == 0 && group.type == 2) {
+            headers = {OperatorGridText(kOperatorMaximumHeader, "Maximum (%s)", temperature),
+                       OperatorGridText(kOperatorMaximumTimeHeader, "Time of Maximum (%s)", time)};
+            if (group.columns == 4) {
+                headers.push_back(OperatorGridText(kOperatorMinimumHeader, "Minimum (%s)", temperature));
+                headers.push_back(OperatorGridText(kOperatorMinimumTimeHeader, "Time of Minimum (%s)", time));
+            }
+        }
+        for (int c = 0; c < group.columns; ++c) {
+            const ROWCOL column = static_cast<ROWCOL>(group.firstColumn + c);
+            SetValueRange(CGXRange(0, column), c < static_cast<int>(headers.size()) ? headers[static_cast<size_t>(c)]
+                                                                                  : CString());
+            SetCoveredCellsRowCol(0, column, 1, column);
+        }
+    }
+    for (int separator : m_layout.separators) {
+        const ROWCOL column = static_cast<ROWCOL>(separator);
+        SetStyleRange(CGXRange(0, column, static_cast<ROWCOL>(probes + 1), column),
+                      CGXStyle().SetInterior(kOperatorFillerColour).SetReadOnly(TRUE).SetEnabled(FALSE));
+        SetCoveredCellsRowCol(0, column, static_cast<ROWCOL>(probes + 1), column);
+        SetColWidth(static_cast<int>(separator), 3);
+    }
+    SetRowHeight(0, 15);
+    SetRowHeight(1, 35);
+    SetStyleRange(CGXRange().SetTable(), CGXStyle().SetReadOnly(TRUE));
+    EnableCellSelection(FALSE);
+    EnableColSizing(FALSE);
+    EnableRowSizing(FALSE);
+}
+
+void COperatorModeWizardResultsGrid::FillResults(bool rebuildColumns)
+{
+    if (rebuildColumns)
+        SetupColumns();
+    if (m_pRun == nullptr || m_pFormatter == nullptr || m_layout.groups.empty())
+        return;
+    FillProbeColumn();
+    for (const SOperatorResultsGroup& group : m_layout.groups) {
+        if (group.kind == 0 && group.type == 2)
+            FillMaximumMinimum(group);
+        else if (group.kind == 0 && group.type == 6)
+            FillPeakDifference(group);
+        else
+            FillInvalid(group);
+    }
+    for (ROWCOL row = kHeaderRows; row <= GetRowCount(); ++row)
+        for (int column = 1; column < m_layout.columnCount; ++column)
+            SetStyleRange(CGXRange(row, static_cast<ROWCOL>(column)), CGXStyle().SetHorizontalAlignment(GX_RIGHT));
+}
+
+void COperatorModeWizardResultsGrid::FillProbeColumn()
+{
+    using namespace operator_mode_results_grid;
+    for (int p = 0; p < m_pRun->GetProbeCount(); ++p) {
+        const CProbeResult* probe = m_pRun->GetProbeResult(p);
+        if (probe == nullptr)
+            continue;
+        CString label = LoadWizardString(kOperatorProbeLabel);
+        if (label.IsEmpty())
+            label = "Probe %d";
+        CString text;
+        text.Format(label.GetString(), probe->GetProbeNumber());
+        CGXStyle style;
+        style.SetValue(text).SetHorizontalAlignment(GX_CENTER);
+        if (!probe->IsEnabled())
+            style.SetTextColor(kOperatorDisabledText);
+        SetStyleRange(CGXRange(static_cast<ROWCOL>(p + kHeaderRows), 0), style);
+    }
+}
+
+void COperatorModeWizardResultsGrid::SetCell(int row, int column, const CString& text, bool alarm)
+{
+    CGXStyle style;
+    style.SetValue(text);
+    style.SetFont(CGXFont().SetBold(alarm ? TRUE : FALSE));
+    if (alarm)
+        style.SetTextColor(m_pOptions != nullptr ? m_pOptions->GetAlarmResultColor() : 0x0000FF);
+    SetStyleRange(CGXRange(static_cast<ROWCOL>(row), static_cast<ROWCOL>(column)), style);
+}
+
+int COperatorModeWizardResultsGrid::SetF0TimeCell(int row, int column, double minutes, bool alarm)
+{
+    if (m_pFormatter == nullptr)
+        return 0;
+    if (IsShownOperatorF0Time(minutes)) {
+        CString text;
+        text.Format("%.2f", minutes);
+        SetCell(row, column, text, alarm);
+        SetCellTooltip(static_cast<DWORD>(row), static_cast<DWORD>(column), FALSE, "");
+        return 1;
+    }
+    SetCell(row, column, CString(m_pFormatter->GetInvalidValueText().c_str()), false);
+    CString tip = LoadWizardString(operator_mode_results_grid::kOperatorF0LimitTip);
+    if (tip.IsEmpty())
+        tip = "Shown up to";
+    CString limit;
+    limit.Format("%s %.0f", tip.GetString(), kOperatorF0TimeLimit);
+    EnableGridTooltips(TRUE);
+    SetCellTooltip(static_cast<DWORD>(row), static_cast<DWORD>(column), TRUE, limit.GetString());
+    return 0;
+}
+
+void COperatorModeWizardResultsGrid::FillInvalid(const SOperatorResultsGroup& group)
+{
+    const CString invalid(m_pFormatter->GetInvalidValueText().c_str());
+    for (int p = 0; p < m_pRun->GetProbeCount(); ++p)
+        for (int c = 0; c < group.columns; ++c)
+            SetCell(p + kHeaderRows, group.firstColumn + c, invalid, false);
+}
+
+void COperatorModeWizardResultsGrid::FillPeakDifference(const SOperatorResultsGroup& group)
+{
+    const CResultsSet* set = m_pRun->FindResultsSet(0, 0, 6);
+    const CAnalysis* analysis = set != nullptr ? set->FindAnalysis(6, 0) : nullptr;
+    if (analysis == nullptr && set != nullptr && set->GetAnalysisCount() > 0)
+        analysis = set->GetAnalysis(0);
+    CAnalysisResults* results = analysis != nullptr ? analysis->GetResults() : nullptr;
+    const auto* result = results != nullptr ? dynamic_cast<const CPeakDifferenceResult*>(results->GetResult(0)) : nullptr;
+    const int probes = m_pRun->GetProbeCount();
+    if (probes <= 0)
+        return;
+    const ROWCOL last = static_cast<ROWCOL>(probes + kHeaderRows - 1);
+    for (int c = 0; c < group.columns; ++c) {
+        const ROWCOL column = static_cast<ROWCOL>(group.firstColumn + c);
+        SetCoveredCellsRowCol(kHeaderRows, column, last, column);
+    }
+    const CString invalid(m_pFormatter->GetInvalidValueText().c_str());
+    if (result == nullptr || !result->IsValid()) {
+        for (int c = 0; c < group.columns; ++c)
+            SetCell(kHeaderRows, group.firstColumn + c, invalid, false);
+        return;
+    }
+    const unsigned flags = result->GetAlarmFlags();
+    const CString extremes = CString(m_pFormatter->FormatTemperature(result->GetMinimumValue(), true).c_str()) + " - " +
+                             CString(m_pFormatter->FormatTemperature(result->GetMaximumValue(), true).c_str());
+    SetCell(kHeaderRows, group.firstColumn, extremes, false);
+    SetCell(kHeaderRows, group.firstColumn + 1,
+            CString(m_pFormatter->FormatTemperatureDifference(result->GetPeakDifference(), true).c_str()),
+            (flags & CPeakDifferenceAnalysisResults::alarmDifferenceAbove) != 0);
+    SetCell(kHeaderRows, group.firstColumn + 2, CString(m_pFormatter->FormatTime(result->GetTime()).c_str()),
+            (flags & (CPeakDifferenceAnalysisResults::alarmTimeLater | CPeakDifferenceAnalysisResults::alarmTimeEarlier))
+                != 0);
+}
+
+void COperatorModeWizardResultsGrid::FillMaximumMinimum(const SOperatorResultsGroup& group)
+{
+    const CResultsSet* set = m_pRun->FindResultsSet(0, 0, 2);
+    const CAnalysis* analysis = set != nullptr ? set->FindAnalysis(2, 0) : nullptr;
+    if (analysis == nullptr && set != nullptr && set->GetAnalysisCount() > 0)
+        analysis = set->GetAnalysis(0);
+    CAnalysisResults* results = analysis != nullptr ? analysis->GetResults() : nullptr;
+    const CString invalid(m_pFormatter->GetInvalidValueText().c_str());
+    const long long duration = m_pRun->GetRunDuration().GetMilliseconds();
+    const long long first = m_pRun->GetFirstStartTime().GetMilliseconds();
+    for (int p = 0; p < m_pRun->GetProbeCount(); ++p) {
+        const CProbeResult* probe = m_pRun->GetProbeResult(p);
+        if (probe == nullptr || !probe->IsEnabled())
+            continue;
+        const int row = p + kHeaderRows;
+        const auto* result =
+            results != nullptr ? dynamic_cast<const CMaximumMinimumResult*>(results->GetResult(p)) : nullptr;
+        if (result == nullptr || !result->IsValid() || probe->GetMeasurementType() != 0) {
+            for (int c = 0; c < group.columns; ++c)
+                SetCell(row, group.firstColumn + c, invalid, false);
+            continue;
+        }
+        auto runTime = [&](const CMilliseconds& at) {
+            return CString(
+                m_pFormatter->FormatRunTime(m_pRun->GetStartDateTime(), first, duration, at.GetMilliseconds(), false, 0)
+                    .c_str());
+        };
+        const unsigned flags = result->GetAlarmFlags();
+        SetCell(row, group.firstColumn, CString(m_pFormatter->FormatTemperature(result->GetMaximum(), true).c_str()),
+                (flags & (1u | 256u)) != 0);
+        SetCell(row, group.firstColumn + 1, runTime(result->GetTimeOfMaximum()), false);
+        if (group.columns == 4) {
+            SetCell(row, group.firstColumn + 2,
+                    CString(m_pFormatter->FormatTemperature(result->GetMinimum(), true).c_str()), (flags & 2u) != 0);
+            SetCell(row, group.firstColumn + 3, runTime(result->GetTimeOfMinimum()), false);
+        }
+    }
+}

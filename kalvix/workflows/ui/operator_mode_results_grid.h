@@ -1,0 +1,52 @@
+#pragma once
+// COperatorModeWizardResultsGrid: the one grid in which an operator reads
+// the results of a run: a row per probe under two header rows, one column
+// group per result set the operator-mode settings switch on, the user's
+// customisation shows and the run holds, each but the last followed by a
+// separator column. Values are in the user's units; alarms are bold in the
+// alarm colour.
+
+#include "grid/grid.h"
+#include "kalvix/workflows/operator_results_layout.h"
+
+class CGlobalOptions;
+class CUnitsFormatter;
+class CVekfile;
+
+class COperatorModeWizardResultsGrid : public CGXGrid
+{
+    Q_OBJECT
+
+public:
+    explicit COperatorModeWizardResultsGrid(QWidget* parent = nullptr);
+
+    void SetRun(CVekfile* run) { m_pRun = run; }
+    void SetOptions(CGlobalOptions* options) { m_pOptions = options; }
+    void SetFormatter(const CUnitsFormatter* formatter) { m_pFormatter = formatter; }
+
+    void InitGrid();
+    // The column groups and the two header rows; nothing without the
+    // settings, the formatter or a run with a recipe.
+    void SetupColumns();
+    // Refills every cell (the columns first when asked).
+    void FillResults(bool rebuildColumns);
+    const SOperatorResultsLayout& GetLayout() const { return m_layout; }
+    // An F0 time in minutes (2 decimals); beyond 0 ... 1,000,000 minutes the
+    // invalid text with the limit in its tooltip. 1 when the time was shown.
+    int SetF0TimeCell(int row, int column, double minutes, bool alarm);
+    static constexpr int kHeaderRows = 2;
+
+private:
+    void FillProbeColumn();
+    void FillMaximumMinimum(const SOperatorResultsGroup& group);
+    // One value for the run, its three cells covering every probe row.
+    void FillPeakDifference(const SOperatorResultsGroup& group);
+    void FillInvalid(const SOperatorResultsGroup& group);
+    void SetCell(int row, int column, const CString& text, bool alarm);
+
+    CVekfile* m_pRun = nullptr;
+    CGlobalOptions* m_pOptions = nullptr;
+    const CUnitsFormatter* m_pFormatter = nullptr;
+    SOperatorResultsLayout m_layout;
+    int m_nVariant = 0;
+};

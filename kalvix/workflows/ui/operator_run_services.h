@@ -1,0 +1,33 @@
+#pragma once
+// What the operator wizards ask of the document and the application around
+// them: setting a downloaded run up with its process file and analyses,
+// printing its report, and the user's customisation. The application
+// installs its implementation at start-up; a test installs its own.
+
+#include "platform/afx/afxstring.h"
+
+class CProcessFile;
+class CVekfile;
+class QWidget;
+
+class IOperatorRunServices
+{
+public:
+    virtual ~IOperatorRunServices() = default;
+    // Gives the run its process file (loaded from the path when one is
+    // given, else a copy of the choice when there is one, else the
+    // defaults), its default analyses and the recipe's oven start, and
+    // recalculates it; 1 when done.
+    virtual int PrepareOperatorRun(CVekfile* run, const CString& processFilePath, const CProcessFile* choice) = 0;
+    // Prints the run's report; to the PDF file when a path is given. 1 when
+    // something was printed or written.
+    virtual int PrintOperatorRun(CVekfile* run, const CString& pdfPath, QWidget* parent) = 0;
+    // Whether the user's customisation shows a feature (by its id) and an
+    // analysis (kind, category, type).
+    virtual bool IsFeatureShown(int feature) const = 0;
+    virtual bool IsAnalysisShown(int kind, int category, int type) const = 0;
+};
+
+// Null removes them; the caller keeps ownership.
+void SetOperatorRunServices(IOperatorRunServices* services);
+IOperatorRunServices* GetOperatorRunServices();

@@ -1,0 +1,142 @@
+// The operator-mode wizard's logger pages against the simulator program on
+// a pseudo-terminal: the logger is identified, programmed with the fixed
+// operator-mode set-up fitted to it, and its run downloaded into the
+// wizard's run, which is then named automatically.
+#include "kalvix/workflows/ui/operator_mode_wizard.h"
+
+#include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/comms/tests/support/simulator_process.h"
+#include "kalvix/comms/transport/serial_port.h"
+#include "kalvix/comms/ui/download_logger_progress_dlg.h"
+#include "kalvix/comms/ui/reset/logger_programming_pages.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/logger/probe_profile.h"
+#include "kalvix/logger/reset_parameters.h"
+#include "kalvix/logger/trigger_profile.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/options/users_manager.h"
+#include "kalvix/workflows/operator_mode_options.h"
+#include "kalvix/workflows/operator_mode_rules.h"
+#include "kalvix/workflows/ui/operator_mode_logger_pages.h"
+#include "platform/afx/datetime.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <string>
+
+namespace operator_mode_pty_test {
+namespace {
+
+constexpr int kOperatorPtyPort = 71;
+
+class OperatorModeOnPty : public ::testing::Test
+{
+protected:
+    OperatorModeOnPty() : simulator({"--persona", "vek21-16", "--log", log.path})
+    {
+        kalvix::ui::test::App();
+        services.options = &options;
+        host.settings.port = kOperatorPtyPort;
+        host.settings.binary = 0;
+        host.settings.lookForVek21First = 1;
+        SetSerialDevicePath(kOperatorPtyPort, simulator.SlavePath());
+        options.SetVekfileDir(CString(folder.path().toUtf8().constData()));
+    }
+    ~OperatorModeOnPty() override { SetSerialDevicePath(kOperatorPtyPort, ""); }
+
+    bool Received(const std::string& command) const
+    {
+        for (const std::string& line : log.Lines())
+            if (line.find(command) != std::string::npos)
+                return true;
+        return false;
+    }
+    template <typename Page>
+    static void WaitFor(Page* page)
+    {
+        for (int i = 0; i < 300 && page->m_nResult != 1; ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+
+    QTemporaryDir folder;
+    CGlobalOptions options;
+    CUsersManager users;
+    CFakeAppServices services;
+    CFakeCommsHost host;
+    SSimulatorLog log;
+    SimulatorProcess simulator;
+};
+
+// The set-up asks for a start at a time already past: the logger is
+// programmed to start five minutes from now instead.
+TEST_F(OperatorModeOnPty, TheFixedSetUpIsProgrammedAndTheRunDownloadedIntoTheWizard)
+{
+    ASSERT_FALSE(simulator.SlavePath().empty());
+    CResetParameters* setup = options.GetOperatorModeWizardOptions()->GetResetParameters();
+    CTriggerQuantity* trigger = setup->GetTriggerProfile()->GetTriggerDefinitions(0)->GetTriggerQuantity(0);
+    trigger->SetTriggerType(CTriggerQuantity::typeDateTime);
+    const COleDateTime yesterday = COleDateTime::GetCurrentTime() - COleDateTimeSpan(1, 0, 0, 0);
+    trigger->SetTriggerTime(yesterday);
+
+    CCommsManager manager(0, &host);
+    manager.ConfigurePort();
+    COperatorModeWizard wizard(nullptr, &manager, &options, &users);
+    ASSERT_EQ(wizard.CreatePages(), 1);
+    ASSERT_EQ(wizard.DefineSequence(), 1);
+
+    auto* identify = dynamic_cast<CResetLoggerProgressDlg*>(wizard.GetPage(kOperatorPageIdentify - 1));
+    ASSERT_NE(identify, nullptr);
+    identify->OnEnterPage(TRUE);
+    WaitFor(identify);
+    ASSERT_EQ(identify->m_nResult, 1);
+    EXPECT_FALSE(Received("MODE")) << "identifying programs nothing";
+
+    auto* program =
+        dynamic_cast<COperatorModeWizardResetLoggerProgressDlg*>(wizard.GetPage(kOperatorPageProgramFixed - 1));
+    ASSERT_NE(program, nullptr);
+    const COleDateTime entered = COleDateTime::GetCurrentTime();
+    program->OnEnterPage(TRUE);
+    WaitFor(program);
+    ASSERT_EQ(program->m_nResult, 1);
+    EXPECT_TRUE(Received("MODE"));
+    EXPECT_EQ(wizard.m_nLoggerType, 16);
+    EXPECT_EQ(program->GetSampleInterval(), 2000);
+    const CTriggerQuantity* programmed = program->GetResetParameters()
+                                             ->GetTriggerProfile()
+                                             ->GetTriggerDefinitions(0)
+                                             ->GetTriggerQuantity(0);
+    EXPECT_EQ(programmed->GetTriggerType(), CTriggerQuantity::typeDateTime);
+    const double minutes = (static_cast<double>(programmed->GetTriggerTime()) - static_cast<double>(entered)) * 1440.0;
+    EXPECT_NEAR(minutes, 5.0, 0.5) << "started five minutes from now, not yesterday";
+
+    // The logger came back with a recorded run (a simulator that holds
+    // one), and the download fills the run the wizard owns.
+    SSimulatorLog recordedLog;
+    SimulatorProcess recorded({"--persona", "vek21-16", "--log", recordedLog.path});
+    ASSERT_FALSE(recorded.SlavePath().empty());
+    SetSerialDevicePath(kOperatorPtyPort, recorded.SlavePath());
+    ASSERT_EQ(wizard.PrepareDownloadRun(), 1);
+    auto* download = dynamic_cast<CDownloadLoggerProgressDlg*>(wizard.GetPage(kOperatorPageDownload - 1));
+    ASSERT_NE(download, nullptr);
+    download->OnEnterPage(TRUE);
+    WaitFor(download);
+    ASSERT_EQ(download->m_nResult, 1) << download->GetLastError();
+    CVekfile* run = wizard.GetDownloadedRun();
+    ASSERT_NE(run, nullptr);
+    ASSERT_GT(run->GetProbeCount(), 0);
+    EXPECT_GT(run->GetProbeResult(0)->GetSampleCount(), 0);
+
+    wizard.FinishDownloadedRun();
+    EXPECT_EQ(run->GetFilename().Left(options.GetVekfileDir().GetLength() + 5), options.GetVekfileDir() + "/Run ");
+}
+
+} // namespace
+} // namespace operator_mode_pty_test

@@ -1,0 +1,252 @@
+// The operator-mode results grid and the page that shows it: the column
+// groups the settings, the customisation and the run allow, the maximum
+// and minimum of each probe with its alarm, and the rows shown unscrolled.
+#include "kalvix/workflows/ui/operator_mode_results_grid.h"
+
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/graph/ui/views/simple_graph_view.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/sample_run.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/options/users_manager.h"
+#include "kalvix/workflows/operator_mode_options.h"
+#include "kalvix/workflows/ui/operator_mode_display_results.h"
+#include "kalvix/workflows/ui/operator_mode_wizard.h"
+#include "kalvix/workflows/ui/operator_run_services.h"
+#include "platform/ui/qt_convert.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <memory>
+
+namespace operator_mode_results_grid_test {
+namespace {
+
+// Hides the analyses the test names from the user's customisation.
+class CHidingRuns : public IOperatorRunServices
+{
+public:
+    CHidingRuns() : m_previous(GetOperatorRunServices()) { SetOperatorRunServices(this); }
+    ~CHidingRuns() override { SetOperatorRunServices(m_previous); }
+    int PrepareOperatorRun(CVekfile*, const CString&, const CProcessFile*) override { return 1; }
+    int PrintOperatorRun(CVekfile*, const CString&, QWidget*) override { return 1; }
+    bool IsFeatureShown(int) const override { return true; }
+    bool IsAnalysisShown(int, int, int type) const override { return type != hiddenType; }
+    int hiddenType = -1;
+
+private:
+    IOperatorRunServices* m_previous;
+};
+
+// A run of the probes with its maximum/minimum (and, when asked, its peak
+// difference) calculated.
+std::unique_ptr<CVekfile> MaxMinRun(int probes, bool peakDifference = false)
+{
+    std::unique_ptr<CVekfile> run =
+        MakeSampleRun(probes, 60, [](int probe, int sample) { return 20.0 + 3.0 * sample - probe; }, true);
+    auto* parameters = new CMaximumMinimumAnalysisParameters;
+    run->GetProcessFile()->GetRecipe()->AddAnalysisParameters(parameters);
+    CResultsSet set;
+    set.AddAnalysis(new CMaximumMinimumAnalysis);
+    run->AddResultsSet(set);
+    if (peakDifference) {
+        run->GetProcessFile()->GetRecipe()->AddAnalysisParameters(new CPeakDifferenceAnalysisParameters);
+        CResultsSet peaks;
+        peaks.AddAnalysis(new CPeakDifferenceAnalysis);
+        run->AddResultsSet(peaks);
+    }
+    run->ResetResultsSets(false, false, 99);
+    run->CalculateRun(true, false, 99);
+    return run;
+}
+
+class OperatorResultsGridTest : public ::testing::Test
+{
+protected:
+    OperatorResultsGridTest()
+    {
+        kalvix::ui::test::App();
+        services.options = &options;
+        services.unitsFormatter = &units;
+    }
+    static void UseAnalyses(CGlobalOptions& options, int family, std::vector<int> types)
+    {
+        auto analyses = std::make_unique<COperatorModeWizardAnalysisOptions>(family);
+        analyses->GetOptions().clear();
+        for (int type : types) {
+            CResultsSetOption option;
+            option.m_analysisType = static_cast<unsigned short>(type);
+            analyses->GetOptions().push_back(option);
+        }
+        options.GetOperatorModeWizardOptions()->SetAnalysisOptions(std::move(analyses));
+    }
+    CString Text(int row, int column) { return grid.GetValueRowCol(static_cast<ROWCOL>(row), static_cast<ROWCOL>(column)); }
+
+    CGlobalOptions options;
+    CUnitsFormatter units;
+    CFakeAppServices services;
+    CHidingRuns runs;
+    // Made once the application exists.
+    std::unique_ptr<COperatorModeWizardResultsGrid> gridWindow = MakeGrid();
+    COperatorModeWizardResultsGrid& grid = *gridWindow;
+
+private:
+    static std::unique_ptr<COperatorModeWizardResultsGrid> MakeGrid()
+    {
+        kalvix::ui::test::App();
+        return std::make_unique<COperatorModeWizardResultsGrid>();
+    }
+};
+
+TEST_F(OperatorResultsGridTest, TheFoodFamilyShowsFourMaximumMinimumColumnsTheOvenFamilyTwo)
+{
+    std::unique_ptr<CVekfile> run = MaxMinRun(3);
+    ASSERT_NE(run->FindResultsSet(0, 0, 2), nullptr);
+    for (const auto& [family, columns] : {std::pair<int, int>{2, 2}, {6, 4}}) {
+        SCOPED_TRACE(family);
+        // Peak difference is asked for but the run has none: one group, no
+        // separator.
+        CGlobalOptions familyOptions(family);
+        UseAnalyses(familyOptions, family, {2, 6});
+        grid.InitGrid();
+        grid.SetRun(run.get());
+        grid.SetOptions(&familyOptions);
+        grid.SetFormatter(&units);
+        grid.FillResults(true);
+        ASSERT_EQ(grid.GetLayout().groups.size(), 1u);
+        EXPECT_TRUE(grid.GetLayout().separators.empty());
+        EXPECT_EQ(static_cast<int>(grid.GetColCount()), columns);
+        EXPECT_EQ(static_cast<int>(grid.GetRowCount()), 3 + 1) << "two header rows and the probes";
+        // Probe 1 peaks at the last sample.
+        const CString maximum(units.FormatTemperature(20.0 + 3.0 * 59, true).c_str());
+        EXPECT_EQ(Text(2, 1), maximum);
+        if (columns == 4)
+            EXPECT_EQ(Text(2, 3), CString(units.FormatTemperature(20.0, true).c_str()));
+    }
+}
+
+// The peak difference is one value for the run: its cells cover every probe
+// row, after a separator.
+TEST_F(OperatorResultsGridTest, ThePeakDifferenceCoversEveryProbeRowAfterASeparator)
+{
+    std::unique_ptr<CVekfile> run = MaxMinRun(3, true);
+    ASSERT_NE(run->FindResultsSet(0, 0, 6), nullptr);
+    UseAnalyses(options, 2, {2, 6});
+    grid.InitGrid();
+    grid.SetRun(run.get());
+    grid.SetOptions(&options);
+    grid.SetFormatter(&units);
+    grid.FillResults(true);
+    ASSERT_EQ(grid.GetLayout().groups.size(), 2u);
+    EXPECT_EQ(grid.GetLayout().separators, (std::vector<int>{3}));
+    EXPECT_EQ(grid.GetLayout().groups[1].firstColumn, 4);
+    CGXRange covered;
+    ASSERT_TRUE(grid.GetCoveredCellsRowCol(2, 5, covered));
+    EXPECT_EQ(covered.top, 2u);
+    EXPECT_EQ(covered.bottom, 4u);
+    // Probe 1 reads 1 degree above probe 2 and 2 above probe 3 all along.
+    EXPECT_EQ(Text(2, 5), CString(units.FormatTemperatureDifference(2.0, true).c_str()));
+}
+
+TEST_F(OperatorResultsGridTest, TimeAtMeasurementTakesTwoColumnsPerRecipeLevel)
+{
+    std::unique_ptr<CVekfile> run = MaxMinRun(3);
+    auto* levels = new CTimeAtMeasurementAnalysisParameters;
+    levels->AddLevel(100.0, 1, 0);
+    levels->AddLevel(150.0, 1, 0);
+    run->GetProcessFile()->GetRecipe()->AddAnalysisParameters(levels);
+    CResultsSet set;
+    set.AddAnalysis(new CTimeAtMeasurementAnalysis);
+    run->AddResultsSet(set);
+    UseAnalyses(options, 2, {3, 2});
+    grid.InitGrid();
+    grid.SetRun(run.get());
+    grid.SetOptions(&options);
+    grid.SetFormatter(&units);
+    grid.FillResults(true);
+    ASSERT_EQ(grid.GetLayout().groups.size(), 2u);
+    EXPECT_EQ(grid.GetLayout().groups[0].type, 3);
+    EXPECT_EQ(grid.GetLayout().groups[0].columns, 4);
+    EXPECT_EQ(grid.GetLayout().groups[1].firstColumn, 6);
+}
+
+TEST_F(OperatorResultsGridTest, AnF0TimeBeyondAMillionMinutesShowsTheInvalidTextWithTheLimit)
+{
+    grid.InitGrid();
+    grid.SetFormatter(&units);
+    grid.SetColCount(2);
+    grid.SetRowCount(3);
+    const CString invalid(units.GetInvalidValueText().c_str());
+    EXPECT_EQ(grid.SetF0TimeCell(2, 1, 12.345, false), 1);
+    EXPECT_EQ(Text(2, 1), CString("12.35"));
+    EXPECT_EQ(grid.SetF0TimeCell(2, 2, 1000000.5, false), 0);
+    EXPECT_EQ(Text(2, 2), invalid);
+    const CString tip = grid.LookupStyleRowCol(2, 2).GetUserAttribute(GX_IDS_UA_TOOLTIPTEXT);
+    EXPECT_NE(tip.Find("1000000"), -1) << tip.GetString();
+    EXPECT_EQ(grid.SetF0TimeCell(3, 1, -1.0, false), 0);
+    EXPECT_EQ(Text(3, 1), invalid);
+}
+
+TEST_F(OperatorResultsGridTest, HiddenSetsAndRunsWithoutARecipeTakeNoColumns)
+{
+    std::unique_ptr<CVekfile> run = MaxMinRun(3);
+    UseAnalyses(options, 2, {2});
+    runs.hiddenType = 2;
+    grid.InitGrid();
+    grid.SetRun(run.get());
+    grid.SetOptions(&options);
+    grid.SetFormatter(&units);
+    grid.FillResults(true);
+    EXPECT_TRUE(grid.GetLayout().groups.empty());
+    EXPECT_EQ(grid.GetColCount(), 0u);
+
+    runs.hiddenType = -1;
+    std::unique_ptr<CVekfile> bare = MakeSampleRun(3, 10, [](int, int) { return 20.0; }, false);
+    grid.SetRun(bare.get());
+    grid.FillResults(true);
+    EXPECT_EQ(grid.GetColCount(), 0u) << "a run without a recipe leaves the grid as it was";
+}
+
+TEST_F(OperatorResultsGridTest, ThePageShowsAtMostTenProbesUnscrolled)
+{
+    UseAnalyses(options, 2, {2});
+    CFakeCommsHost host;
+    CCommsManager manager(0, &host);
+    CUsersManager users;
+    for (const auto& [probes, rows] : {std::pair<int, int>{3, 4}, {20, 11}}) {
+        SCOPED_TRACE(probes);
+        COperatorModeWizard wizard(nullptr, &manager, &options, &users);
+        wizard.EnsureInitialised();
+        wizard.show();
+        QApplication::processEvents();
+        wizard.SetDownloadedRun(MaxMinRun(probes));
+        auto* page = dynamic_cast<COperatorModeWizardDisplayResults*>(wizard.GetPage(21 - 1));
+        ASSERT_NE(page, nullptr);
+        page->EnsureInitialised();
+        page->resize(600, 400);
+        page->OnActivatePage(TRUE, TRUE);
+        EXPECT_EQ(page->GetGridVisibleRows(), rows);
+        EXPECT_EQ(static_cast<int>(page->GetGrid()->GetRowCount()), probes + 1);
+        EXPECT_FALSE(page->GetGrid()->isHidden());
+        ASSERT_NE(page->GetChart(), nullptr);
+        EXPECT_EQ(page->GetChart()->GetVekfile(), wizard.GetDownloadedRun()) << "the run is on the chart";
+        EXPECT_LE(page->GetChart()->geometry().bottom(), page->GetGrid()->geometry().top()) << "above the grid";
+    }
+}
+
+} // namespace
+} // namespace operator_mode_results_grid_test

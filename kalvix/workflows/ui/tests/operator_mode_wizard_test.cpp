@@ -1,0 +1,401 @@
+// The operator-mode wizard offscreen: where it starts, how a downloaded run
+// is named, judged and printed, and what its small pages accept.
+#include "kalvix/workflows/ui/operator_mode_wizard.h"
+
+#include "grid/grid.h"
+#include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/dialogs/ui/vekfile_save.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/model/run/records/alarm.h"
+#include "kalvix/model/run/sample_run.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/options/users_manager.h"
+#include "kalvix/workflows/operator_mode_options.h"
+#include "kalvix/workflows/operator_mode_rules.h"
+#include "kalvix/workflows/ui/operator_mode_pages.h"
+#include "kalvix/workflows/ui/operator_run_services.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/testing/scoped_string_loader.h"
+#include "platform/afx/datetime.h"
+#include "platform/afx/system_path.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace operator_mode_wizard_test {
+namespace {
+
+using kalvix::ui::CScopedMessageBoxHandler;
+using kalvix::ui::SMessageBoxRequest;
+
+// The document's side: counts what the wizard asks of it.
+class CFakeOperatorRuns : public IOperatorRunServices
+{
+public:
+    CFakeOperatorRuns() : m_previous(GetOperatorRunServices()) { SetOperatorRunServices(this); }
+    ~CFakeOperatorRuns() override { SetOperatorRunServices(m_previous); }
+
+    int PrepareOperatorRun(CVekfile* run, const CString& path, const CProcessFile*) override
+    {
+        prepared.push_back(run);
+        processFiles.push_back(path);
+        return 1;
+    }
+    int PrintOperatorRun(CVekfile* run, const CString& pdfPath, QWidget*) override
+    {
+        printed.push_back(run);
+        pdfPaths.push_back(pdfPath);
+        return 1;
+    }
+    bool IsFeatureShown(int) const override { return true; }
+    bool IsAnalysisShown(int, int, int) const override { return true; }
+
+    std::vector<CVekfile*> prepared;
+    std::vector<CString> processFiles;
+    std::vector<CVekfile*> printed;
+    std::vector<CString> pdfPaths;
+
+private:
+    IOperatorRunServices* m_previous;
+};
+
+// Answers every message box, remembering its text.
+struct SBoxes
+{
+    int answer = IDOK;
+    std::vector<std::string> texts;
+    CScopedMessageBoxHandler handler{[this](const SMessageBoxRequest& box) {
+        texts.push_back(box.text);
+        return answer;
+    }};
+};
+
+class OperatorModeWizardTest : public ::testing::Test
+{
+protected:
+    OperatorModeWizardTest() : manager(0, &host)
+    {
+        kalvix::ui::test::App();
+        services.options = &options;
+        services.commsManager = &manager;
+        SetVekfileSaveOptions(&options);
+        options.SetVekfileDir(CString(folder.path().toUtf8().constData()));
+        for (const auto& [id, text] : std::vector<std::pair<UINT, const char*>>{
+                 {771, "Enter a password"}, {772, "Wrong password"}, {2533, "Blank name"}, {1182, "Bad name"},
+                 {2532, "Replace?"}, {2583, "Run"}, {761, ".vek"}, {1647, ".pdf"}})
+            CStringTable::Instance().Set(id, text);
+    }
+    ~OperatorModeWizardTest() override { SetVekfileSaveOptions(nullptr); }
+
+    COperatorModeWizardOptions& Settings() { return *options.GetOperatorModeWizardOptions(); }
+    std::unique_ptr<COperatorModeWizard> MakeWizard()
+    {
+        auto wizard = std::make_unique<COperatorModeWizard>(nullptr, &manager, &options, &users);
+        wizard->EnsureInitialised();
+        wizard->show();
+        QApplication::processEvents();
+        return wizard;
+    }
+    static std::unique_ptr<CVekfile> Run(int alarms)
+    {
+        std::unique_ptr<CVekfile> run =
+            MakeSampleRun(3, 50, [](int probe, int sample) { return 20.0 + probe + sample; }, false);
+        for (int i = 0; i < alarms; ++i) {
+            CAlarm alarm;
+            alarm.SetSource(CAlarm::sourceRunCheck);
+            alarm.SetTextCode(3);
+            run->AddAlarm(alarm);
+        }
+        return run;
+    }
+    CString Folder() const { return CString(folder.path().toUtf8().constData()) + "/"; }
+
+    kalvix::testing::ScopedStringLoader strings;
+    QTemporaryDir folder;
+    CGlobalOptions options;
+    CUsersManager users;
+    CFakeAppServices services;
+    CFakeCommsHost host;
+    CCommsManager manager;
+    CFakeOperatorRuns runs;
+};
+
+TEST_F(OperatorModeWizardTest, WithoutOperatorAccountsTheWizardOpensOnTheConnectPage)
+{
+    struct Case {
+        const char* name;
+        bool account;
+        int first;
+    };
+    for (const Case& c : {Case{"no operator", false, kOperatorPageConnect}, Case{"an operator", true, kOperatorPageName}}) {
+        SCOPED_TRACE(c.name);
+        if (c.account)
+            users.AddUser("Anna", "", CUser::kOperator);
+        auto wizard = MakeWizard();
+        ASSERT_NE(wizard->GetShownPage(), nullptr);
+        EXPECT_EQ(wizard->GetPageNumber(wizard->GetShownPage()), c.first);
+        EXPECT_EQ(wizard->m_nWizardKind, kOperatorModeWizardKind);
+    }
+}
+
+TEST_F(OperatorModeWizardTest, TheSettingsChooseThePagesAfterTheVerdict)
+{
+    Settings().m_disableViewingOfResults = 1;
+    Settings().m_disablePrinting = 1;
+    Settings().m_promptResultsFile = 0;
+    auto wizard = MakeWizard();
+    const SOperatorModeSequence sequence = wizard->GetSequence();
+    EXPECT_EQ(sequence.SuccessorsOf(kOperatorPageVerdict), (std::vector<int>{kOperatorPageViewOrSave}));
+    EXPECT_EQ(sequence.SuccessorsOf(kOperatorPageViewOrSave), (std::vector<int>{kOperatorPageRunAgain}));
+    EXPECT_TRUE(wizard->HasSuccessors(wizard->GetPage(kOperatorPageVerdict - 1)));
+    EXPECT_FALSE(wizard->HasSuccessors(wizard->GetPage(kOperatorPageResults - 1)));
+}
+
+// A run is named from its start time (now when it has none) under the
+// results prefix, and a second run of the same minute is kept beside the
+// first instead of over it.
+TEST_F(OperatorModeWizardTest, AutomaticNamesNeverReplaceAnEarlierRun)
+{
+    Settings().m_resultsPrefix = "Line 2";
+    users.AddUser("Anna", "", CUser::kOperator);
+    std::vector<CString> paths;
+    for (int pass = 0; pass < 2; ++pass) {
+        auto wizard = MakeWizard();
+        std::unique_ptr<CVekfile> run = Run(0);
+        COleDateTime invalid;
+        invalid.SetStatus(COleDateTime::invalid);
+        run->SetStartDateTime(invalid);
+        wizard->SetDownloadedRun(std::move(run));
+        wizard->m_strOperatorName = "Anna";
+        const COleDateTime before = COleDateTime::GetCurrentTime();
+        wizard->FinishDownloadedRun();
+        CVekfile* named = wizard->GetDownloadedRun();
+        EXPECT_EQ(named->GetOperatorName(), CString("Anna"));
+        const CString path = named->GetFilename();
+        const CString expected = Folder() + "Line 2/Line 2 " + before.Format("%y-%m-%d %H-%M");
+        // The minute may have turned between the two readings of the clock.
+        EXPECT_EQ(path.Left(expected.GetLength() - 2), expected.Left(expected.GetLength() - 2)) << path.GetString();
+        ASSERT_TRUE(kalvix::afx::IsFolderPath((Folder() + "Line 2").GetString()));
+        ASSERT_TRUE(wizard->SaveAutomatically(nullptr));
+        EXPECT_EQ(wizard->m_bRunSaved, 1);
+        paths.push_back(path);
+    }
+    ASSERT_EQ(paths.size(), 2u);
+    if (paths[0].Left(paths[0].GetLength() - 4) + " (2).vek" != paths[1])
+        EXPECT_NE(paths[0], paths[1]) << "a later minute gives a name of its own";
+    EXPECT_TRUE(kalvix::afx::IsFilePath(paths[0].GetString()));
+    EXPECT_TRUE(kalvix::afx::IsFilePath(paths[1].GetString()));
+}
+
+TEST_F(OperatorModeWizardTest, PdfReportsGoBesideTheRunOrToTheReportsFolder)
+{
+    auto wizard = MakeWizard();
+    wizard->SetDownloadedRun(Run(0));
+    QDir(folder.path()).mkdir(QStringLiteral("reports"));
+    options.SetReportsDir(Folder() + "reports");
+    EXPECT_EQ(wizard->GetPdfFileName().Left(Folder().GetLength() + 12), Folder() + "reports/PDF ");
+    options.SetReportsDir(Folder() + "missing");
+    EXPECT_EQ(wizard->GetPdfFileName().Left(Folder().GetLength() + 4), Folder() + "PDF ");
+    wizard->GetDownloadedRun()->SetFilename(Folder() + "Line 2/Batch.vek");
+    EXPECT_EQ(wizard->GetPdfFileName(), Folder() + "Line 2/Batch.pdf");
+
+    Settings().m_printToPdf = 1;
+    wizard->PrintResults();
+    ASSERT_EQ(runs.pdfPaths.size(), 1u);
+    EXPECT_EQ(runs.pdfPaths[0], Folder() + "Line 2/Batch.pdf");
+    Settings().m_printToPdf = 0;
+    wizard->PrintResults();
+    EXPECT_EQ(runs.pdfPaths.back(), CString()) << "on paper";
+}
+
+TEST_F(OperatorModeWizardTest, TheVerdictIsJudgedOnceHoweverOftenThePageIsShown)
+{
+    struct Case {
+        const char* name;
+        int alarms;
+        bool green;
+    };
+    for (const Case& c : {Case{"pass", 0, true}, Case{"fail", 2, false}}) {
+        SCOPED_TRACE(c.name);
+        runs.prepared.clear();
+        auto wizard = MakeWizard();
+        wizard->SetDownloadedRun(Run(c.alarms));
+        auto* page = dynamic_cast<COperatorModeWizardTrafficLights*>(wizard->GetPage(kOperatorPageVerdict - 1));
+        ASSERT_NE(page, nullptr);
+        page->OnActivatePage(TRUE, TRUE);
+        page->OnActivatePage(FALSE, FALSE);
+        page->OnActivatePage(TRUE, TRUE);
+        EXPECT_EQ(runs.prepared.size(), 1u);
+        EXPECT_EQ(page->GetVerdict(), c.green ? 1 : 0);
+        EXPECT_EQ(page->GetDlgItem(IDC_OPERATOR_GREEN_LIGHT)->isVisibleTo(page), c.green);
+        EXPECT_EQ(page->GetDlgItem(IDC_OPERATOR_PASS_TEXT)->isVisibleTo(page), c.green);
+        EXPECT_EQ(page->GetDlgItem(IDC_OPERATOR_RED_LIGHT)->isVisibleTo(page), !c.green);
+        EXPECT_EQ(page->GetDlgItem(IDC_OPERATOR_VIEW_ALARMS)->isVisibleTo(page), !c.green);
+    }
+}
+
+TEST_F(OperatorModeWizardTest, TwentyAlarmsShowTwelveRowsAndScroll)
+{
+    std::unique_ptr<CVekfile> run = Run(20);
+    COperatorModeWizardViewAlarmsDlg dialog(run.get(), nullptr);
+    dialog.EnsureInitialised();
+    CGXGrid* grid = dialog.GetGrid();
+    EXPECT_EQ(grid->GetRowCount(), 20);
+    int twelve = grid->GetRowHeight(0) + 4;
+    for (int row = 1; row <= 12; ++row)
+        twelve += grid->GetRowHeight(row);
+    EXPECT_EQ(grid->height(), twelve);
+    std::unique_ptr<CVekfile> few = Run(3);
+    COperatorModeWizardViewAlarmsDlg small(few.get(), nullptr);
+    small.EnsureInitialised();
+    EXPECT_LT(small.GetGrid()->height(), grid->height());
+}
+
+// Only the stored hashes decide: the operator's own password, in its case,
+// or the installation's master password.
+TEST_F(OperatorModeWizardTest, ThePasswordPageChecksTheOperatorsOrTheMasterPassword)
+{
+    users.AddUser("Anna", "Secret", CUser::kOperator);
+    options.SetMasterPassword("Master");
+    const struct {
+        const char* typed;
+        int complete;
+        const char* message;
+    } cases[] = {{"Secret", 1, nullptr}, {"secret", 0, "Wrong password"}, {"", 0, "Enter a password"},
+                 {"Master", 1, nullptr}};
+    auto wizard = MakeWizard();
+    wizard->m_strOperatorName = "Anna";
+    auto* page = dynamic_cast<COperatorModeWizardPassword*>(wizard->GetPage(kOperatorPagePassword - 1));
+    ASSERT_NE(page, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        SBoxes boxes;
+        page->GetEdit()->setText(QString::fromLatin1(c.typed));
+        EXPECT_EQ(page->IsPageComplete(TRUE), c.complete);
+        EXPECT_EQ(boxes.texts, c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+    }
+    auto* names = dynamic_cast<COperatorWizardSelectOperatorName*>(wizard->GetPage(kOperatorPageName - 1));
+    ASSERT_NE(names, nullptr);
+    names->IsPageComplete(TRUE);
+    EXPECT_EQ(wizard->m_strOperatorName, CString("Anna"));
+    EXPECT_EQ(names->GetNextChoice(), 1) << "Anna has a password";
+    users.AddUser("Ben", "", CUser::kOperator);
+    names->OnInitDialog();
+    ASSERT_EQ(names->GetList()->count(), 2);
+    names->GetList()->setCurrentItem(names->GetList()->findItems(QStringLiteral("Ben"), Qt::MatchExactly).value(0));
+    names->IsPageComplete(TRUE);
+    EXPECT_EQ(wizard->m_strOperatorName, CString("Ben"));
+    EXPECT_EQ(names->GetNextChoice(), 0) << "without a password the password page is skipped";
+}
+
+TEST_F(OperatorModeWizardTest, TheSavePageRefusesUnusableNamesAndKeepsAnExistingFileOnNo)
+{
+    auto wizard = MakeWizard();
+    wizard->SetDownloadedRun(Run(0));
+    auto* page = dynamic_cast<COperatorModeWizardSaveVekfile*>(wizard->GetPage(kOperatorPageSave - 1));
+    ASSERT_NE(page, nullptr);
+    page->OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(page->GetFolder(), Folder());
+    const struct {
+        const char* name;
+        const char* message;
+    } refused[] = {{"   ", "Blank name"}, {"Batch: 7", "Bad name"}, {"Batch.7", "Bad name"}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        SBoxes boxes;
+        page->GetNameEdit()->setText(QString::fromLatin1(c.name));
+        EXPECT_EQ(page->IsPageComplete(TRUE), 0);
+        EXPECT_EQ(boxes.texts, std::vector<std::string>{c.message});
+    }
+    // An existing file: No keeps the page and the file.
+    const QString existing = folder.filePath(QStringLiteral("Batch 7.vek"));
+    {
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("kept");
+    }
+    SBoxes no;
+    no.answer = IDNO;
+    page->GetNameEdit()->setText(QStringLiteral("Batch 7"));
+    EXPECT_EQ(page->IsPageComplete(TRUE), 0);
+    EXPECT_EQ(no.texts, std::vector<std::string>{"Replace?"});
+    QFile kept(existing);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("kept"));
+    EXPECT_EQ(wizard->m_bRunSaved, 0);
+    // A new name is saved.
+    SBoxes none;
+    page->GetNameEdit()->setText(QStringLiteral("Batch 8"));
+    EXPECT_EQ(page->IsPageComplete(TRUE), 1);
+    EXPECT_EQ(wizard->m_bRunSaved, 1);
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("Batch 8.vek"))));
+}
+
+TEST_F(OperatorModeWizardTest, LeavingTheRunAgainPagePrintsOnlyWhenAlwaysPrintStandsInForThePrintPage)
+{
+    struct Case {
+        const char* name;
+        int disablePrinting, alwaysPrint;
+        bool again;
+        size_t prints;
+    };
+    const Case cases[] = {{"always print with printing off", 1, 1, true, 1},
+                          {"printing off", 1, 0, false, 0},
+                          {"print page in use", 0, 1, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runs.printed.clear();
+        Settings().m_disablePrinting = c.disablePrinting;
+        Settings().m_alwaysPrint = c.alwaysPrint;
+        auto wizard = MakeWizard();
+        wizard->SetDownloadedRun(Run(0));
+        auto* page = dynamic_cast<COperatorModeWizardRunAgain*>(wizard->GetPage(kOperatorPageRunAgain - 1));
+        ASSERT_NE(page, nullptr);
+        page->Choose(c.again);
+        EXPECT_EQ(wizard->m_bRunAgain, c.again ? 1 : 0);
+        EXPECT_EQ(runs.printed.size(), c.prints);
+    }
+}
+
+// Cancel asks before a downloaded run that was not saved is lost.
+TEST_F(OperatorModeWizardTest, CancelAsksBeforeAnUnsavedRunIsLost)
+{
+    struct Case {
+        const char* name;
+        bool saved;
+        int answer;
+        size_t questions;
+        bool closed;
+    };
+    const Case cases[] = {{"unsaved, No", false, IDNO, 1, false},
+                          {"unsaved, Yes", false, IDYES, 1, true},
+                          {"saved", true, IDNO, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto wizard = MakeWizard();
+        wizard->SetDownloadedRun(Run(0));
+        wizard->m_bRunSaved = c.saved ? 1 : 0;
+        SBoxes boxes;
+        boxes.answer = c.answer;
+        wizard->OnCommand(IDCANCEL);
+        EXPECT_EQ(boxes.texts.size(), c.questions);
+        EXPECT_EQ(wizard->GetEndCode() == IDCANCEL, c.closed);
+    }
+}
+
+} // namespace
+} // namespace operator_mode_wizard_test
