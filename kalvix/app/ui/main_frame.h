@@ -146,6 +146,9 @@ public:
     void SelectRunTab(int index, BOOL showGraph) override;
     void SetRunTabTextAll(int index, const CString& name, const CString& prefix) override;
     bool HasGraphView() const override { return m_graphView != nullptr; }
+    // The graph view's last right-click on the profile chart with the
+    // chart's visible ranges.
+    bool GetChartClick(SChartClick& click) const override;
     // The run of the trend point the graph view's menu was opened on.
     int GetSelectedTrendFile() const override;
     QWidget* GetWindow() override { return this; }
