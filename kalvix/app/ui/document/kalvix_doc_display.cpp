@@ -589,7 +589,13 @@ void CKalvixDoc::ZoomToNextZone()
     if (run == nullptr)
         return;
     const COven* oven = run->GetOven();
-    const int zones = oven != nullptr ? oven->GetZoneCount() : 0;
+    // The zones the product passes through: the entry and exit outside the
+    // oven have no time window of their own.
+    std::vector<int> inside;
+    for (int i = 0; oven != nullptr && i < oven->GetZoneCount(); ++i)
+        if (const CZone* zone = oven->GetZone(i); zone != nullptr && zone->IsInsideOven())
+            inside.push_back(i);
+    const int zones = static_cast<int>(inside.size());
     if (zones == 0) {
         ZoomToFull();
         return;
@@ -598,7 +604,7 @@ void CKalvixDoc::ZoomToNextZone()
     if (m_nZoomZone > zones || m_nZoomZone < 1)
         m_nZoomZone = 1;
     CZoom zoom;
-    if (!run->BuildZoneZoom(m_nZoomZone - 1, zoom, true, false, 0))
+    if (!run->BuildZoneZoom(inside[static_cast<std::size_t>(m_nZoomZone - 1)], zoom, true, false, 0))
         return;
     CWaitCursorScope wait;
     run->SetUserZoom(zoom);
