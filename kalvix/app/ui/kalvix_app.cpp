@@ -242,7 +242,10 @@ bool CKalvixApp::LoadLanguagePack(const CString& packName)
     const std::string name = static_cast<const char*>(packName);
     if (name.rfind("Langpack_", 0) == 0)
         language = LowerCase(name.substr(9));
-    return kalvix::ui::CLanguagePack::Load(kalvix::ui::ToQString(std::string_view(m_programFolder)), QString::fromStdString(language));
+    // A translation without some texts shows them in the installed language.
+    return kalvix::ui::CLanguagePack::LoadOver(kalvix::ui::ToQString(std::string_view(m_programFolder)),
+                                               QString::fromStdString(language),
+                                               QString::fromStdString(m_installedPack));
 }
 
 bool CKalvixApp::CreateUnitsFormatter()
