@@ -909,6 +909,13 @@ TEST_F(MainFrameTest, GraphMouseReadOutShowsInTheStatusPane)
     EXPECT_TRUE(frame->GetStatusPane()->text().contains(QStringLiteral("(\u00B0C)")));
     graph->ShowMousePosition(0.0, 0.0, 0.0, 0);
     EXPECT_TRUE(frame->GetStatusPane()->text().isEmpty());
+    // The run closed while the mouse is still over the chart: the read-out
+    // goes with it.
+    graph->ShowMousePosition(60000.0, 120.0, 0.0, 1);
+    EXPECT_FALSE(frame->GetStatusPane()->text().isEmpty());
+    doc.OnCmdMsg(ID_CLOSE_ALL_RUNS, nullptr);
+    EXPECT_EQ(doc.GetEntryCount(), 0);
+    EXPECT_TRUE(frame->GetStatusPane()->text().isEmpty());
 }
 
 // SHIFT and a double-click: at the top left the debug-options sheet; on the
