@@ -877,8 +877,11 @@ TEST_F(MainFrameTest, MemosAndSlopeMarkersGoWhereTheChartWasClicked)
     run->GetMemo(0)->GetPosition(at, atValue);
     EXPECT_NEAR(atValue, bottom + height / 2 - 0.2 * height, height / 50);
 
+    const QImage withoutMarker = graph->grab().toImage();
     doc.OnCmdMsg(ID_ADD_SLOPE_MARKER, nullptr);
     ASSERT_EQ(run->GetSlopeMarkerCount(), 1);
+    // The marker is drawn on the chart.
+    EXPECT_NE(graph->grab().toImage(), withoutMarker);
     const CSlopeMarker* marker = run->GetSlopeMarker(0);
     EXPECT_NEAR(marker->GetFirstPoint().GetTime().GetMillisecondsAsDouble(), time, (right - left) / 50);
     EXPECT_NEAR(marker->GetFirstPoint().GetValue(), value, height / 50);
