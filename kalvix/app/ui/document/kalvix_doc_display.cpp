@@ -207,11 +207,25 @@ void CKalvixDoc::RegisterDisplayCommands()
         (m_options->*set)((m_options->*get)() ? 0 : 1);
         UpdateAllViews(kHintOptionsChanged);
     };
-    OnCommand(ID_SHOW_PROBE_WINDOW, [toggle] {
-        toggle(&CGlobalOptions::GetShowProbeWindow, &CGlobalOptions::SetShowProbeWindow);
+    // The two probe windows: the view opens or closes each on its request
+    // (and clears it when the user closes the window); the stored choice
+    // follows.
+    auto toggleProbeWindow = [this](int (CGlobalOptions::*get)() const, void (CGlobalOptions::*set)(int),
+                                    void (CGlobalOptions::*store)(const int&)) {
+        if (m_options == nullptr)
+            return;
+        const int wanted = (m_options->*get)() ? 0 : 1;
+        (m_options->*set)(wanted);
+        (m_options->*store)(wanted);
+        UpdateAllViews(kHintOptionsChanged);
+    };
+    OnCommand(ID_SHOW_PROBE_WINDOW, [toggleProbeWindow] {
+        toggleProbeWindow(&CGlobalOptions::GetFirstProbeWindowRequest, &CGlobalOptions::SetFirstProbeWindowRequest,
+                          &CGlobalOptions::SetShowProbeWindow);
     });
-    OnCommand(ID_SHOW_CONTOUR_PLOT_WINDOW, [toggle] {
-        toggle(&CGlobalOptions::GetShowContourPlotWindow, &CGlobalOptions::SetShowContourPlotWindow);
+    OnCommand(ID_SHOW_CONTOUR_PLOT_WINDOW, [toggleProbeWindow] {
+        toggleProbeWindow(&CGlobalOptions::GetSecondProbeWindowRequest, &CGlobalOptions::SetSecondProbeWindowRequest,
+                          &CGlobalOptions::SetShowContourPlotWindow);
     });
     OnCommand(ID_SHOW_SCANNER_IMPORT_WINDOW, [toggle] {
         toggle(&CGlobalOptions::GetShowScannerImportWindow, &CGlobalOptions::SetShowScannerImportWindow);

@@ -435,8 +435,10 @@ TEST_F(DisplayCommandsTest, GraphTypeTogglesAndHints)
     view.Clear();
     Run(ID_SHOW_PROBE_WINDOW);
     EXPECT_EQ(options.GetShowProbeWindow(), 1);
+    EXPECT_EQ(options.GetFirstProbeWindowRequest(), 1);
     Run(ID_SHOW_PROBE_WINDOW);
     EXPECT_EQ(options.GetShowProbeWindow(), 0);
+    EXPECT_EQ(options.GetFirstProbeWindowRequest(), 0);
     Run(ID_ANIMATION_WINDOW);
     Run(ID_CLEAR_PAGE_SELECTION);
     Run(ID_RESET_PAGE_SELECTION);
