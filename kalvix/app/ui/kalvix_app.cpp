@@ -74,6 +74,7 @@
 #include <QDir>
 #include <QLocale>
 #include <QScreen>
+#include <QToolBar>
 
 #include <filesystem>
 #include <unistd.h>
@@ -768,6 +769,15 @@ BOOL CKalvixApp::CreateMainWindow(const CString& handOver)
     hooks.applyDisplayUnits = [this] { ApplyUnitsToFormatter(); };
     hooks.reloadMainMenu = [this] { LoadMainMenu(GetMainMenuId()); };
     hooks.rebuildToolBars = [this] { m_frame->BuildMainToolbar(FALSE); };
+    // The floating probe and logger bars, shown when hidden and hidden when
+    // shown.
+    hooks.toggleProbeToolBar = [this] { m_frame->ShowProbeToolbar(m_frame->IsProbeToolBarVisible() ? FALSE : TRUE); };
+    hooks.toggleLoggerToolBar = [this] {
+        const QToolBar* bar = m_frame->GetLoggerToolbar();
+        const bool show = bar == nullptr || bar->isHidden();
+        bar = m_frame->ShowLoggerToolbar(show ? TRUE : FALSE);
+        return bar != nullptr && !bar->isHidden();
+    };
     hooks.toolBarsLarge = [this] { return m_frame->HasLargeToolbarButtons() != FALSE; };
     hooks.languages = [this](std::vector<int>& languages, int& current) {
         std::vector<CString> packs;

@@ -986,6 +986,11 @@ void CMainFrame::ShowProbeToolbar(BOOL show)
         m_probeToolbar->setVisible(show != FALSE);
 }
 
+bool CMainFrame::IsProbeToolBarVisible() const
+{
+    return m_probeToolbar != nullptr && !m_probeToolbar->isHidden();
+}
+
 QToolBar* CMainFrame::ShowLoggerToolbar(BOOL show)
 {
     if (m_loggerToolbar)

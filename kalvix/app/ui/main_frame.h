@@ -131,6 +131,7 @@ public:
     void GetEnabledToolbarCommands(CUIntArray& commands) const;
     int SetToolbarButtonCheck(UINT command, int state);
     void ShowProbeToolbar(BOOL show);
+    bool IsProbeToolBarVisible() const override;
     QToolBar* ShowLoggerToolbar(BOOL show);
     // The probe and logger bars inside the two floating toolbars (null
     // where the toolbar is not made), and the layout of the floating bars
