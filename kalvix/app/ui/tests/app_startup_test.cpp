@@ -10,6 +10,7 @@
 #include "kalvix/app/ui/kalvix_view.h"
 #include "kalvix/app/ui/main_frame.h"
 #include <QToolBar>
+#include "kalvix/setup/ui/probe_tool_bar.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/app/command_rules.h"
 #include "kalvix/app/ui/sdi_doc_template.h"
@@ -923,6 +924,9 @@ TEST_F(StartupTest, TheToolbarCommandsShowAndHideTheirBars)
     const bool probeShown = frame->IsProbeToolBarVisible();
     doc->OnCmdMsg(ID_VIEW_PROBE_TOOLBAR, nullptr);
     EXPECT_NE(frame->IsProbeToolBarVisible(), probeShown);
+    // The bar holds a button per probe of the run shown.
+    ASSERT_NE(frame->GetProbeToolBar(), nullptr);
+    EXPECT_EQ(frame->GetProbeToolBar()->GetItemCount(), 2);
     EXPECT_NE(doc->GetCommandState().probeToolBarVisible, probeShown);
     doc->OnCmdMsg(ID_VIEW_PROBE_TOOLBAR, nullptr);
     EXPECT_EQ(frame->IsProbeToolBarVisible(), probeShown);
