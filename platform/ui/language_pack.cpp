@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QResource>
 
+#include <set>
+#include <string_view>
 #include <utility>
 
 namespace kalvix::ui {
@@ -92,9 +94,72 @@ bool CLanguagePack::ReadStrings(const QString& programFolder, const QString& lan
 
 bool CLanguagePack::Load(const QString& programFolder, const QString& language, QString* error)
 {
+    return LoadOver(programFolder, language, QString(), error);
+}
+
+namespace {
+
+// The id of a "id<TAB>text" line; empty for any other line.
+std::string_view LanguagePackLineId(std::string_view line)
+{
+    const size_t tab = line.find('\t');
+    if (tab == 0 || tab == std::string_view::npos)
+        return {};
+    for (size_t i = 0; i < tab; ++i)
+        if (line[i] < '0' || line[i] > '9')
+            return {};
+    return line.substr(0, tab);
+}
+
+// Calls visit for every line of a strings.tsv text, without its line end.
+template <typename Visit>
+void ForEachLanguagePackLine(std::string_view text, Visit visit)
+{
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        visit(line);
+        start = end + 1;
+    }
+}
+
+// The pack's text, then the texts of the fallback whose id the pack lacks.
+std::string LanguagePackOverFallback(const std::string& pack, const std::string& fallback)
+{
+    std::set<std::string_view> held;
+    ForEachLanguagePackLine(pack, [&held](std::string_view line) {
+        if (const std::string_view id = LanguagePackLineId(line); !id.empty())
+            held.insert(id);
+    });
+    std::string merged = pack;
+    if (!merged.empty() && merged.back() != '\n')
+        merged += '\n';
+    ForEachLanguagePackLine(fallback, [&held, &merged](std::string_view line) {
+        const std::string_view id = LanguagePackLineId(line);
+        if (!id.empty() && held.count(id) == 0) {
+            merged.append(line);
+            merged += '\n';
+        }
+    });
+    return merged;
+}
+
+} // namespace
+
+bool CLanguagePack::LoadOver(const QString& programFolder, const QString& language, const QString& fallback,
+                             QString* error)
+{
     std::string tsv;
     if (!ReadStrings(programFolder, language, tsv, error))
         return false;
+    std::string base;
+    if (!fallback.isEmpty() && fallback != language && ReadStrings(programFolder, fallback, base, nullptr))
+        tsv = LanguagePackOverFallback(tsv, base);
     if (Consumer()) {
         std::string reason;
         if (!Consumer()(tsv, &reason)) {

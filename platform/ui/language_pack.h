@@ -30,6 +30,12 @@ public:
     // gets a QEvent::LanguageChange, so open windows can load their texts
     // again.
     static bool Load(const QString& programFolder, const QString& language, QString* error = nullptr);
+    // As Load; the texts the language's pack does not hold come from the
+    // fallback pack (the installed one), so a partial translation shows the
+    // rest in the installation's language. A fallback that cannot be read
+    // leaves the pack alone.
+    static bool LoadOver(const QString& programFolder, const QString& language, const QString& fallback,
+                         QString* error = nullptr);
     // The language loaded last ("" before the first load).
     static QString CurrentLanguage();
     // Languages found in a program folder's Langpack folder, sorted.

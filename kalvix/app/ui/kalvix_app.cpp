@@ -75,6 +75,7 @@
 #include <QDir>
 #include <QLocale>
 #include <QScreen>
+#include <QToolBar>
 
 #include <filesystem>
 #include <unistd.h>
@@ -246,7 +247,10 @@ bool CKalvixApp::LoadLanguagePack(const CString& packName)
     const std::string name = static_cast<const char*>(packName);
     if (name.rfind("Langpack_", 0) == 0)
         language = LowerCase(name.substr(9));
-    return kalvix::ui::CLanguagePack::Load(kalvix::ui::ToQString(std::string_view(m_programFolder)), QString::fromStdString(language));
+    // A translation without some texts shows them in the installed language.
+    return kalvix::ui::CLanguagePack::LoadOver(kalvix::ui::ToQString(std::string_view(m_programFolder)),
+                                               QString::fromStdString(language),
+                                               QString::fromStdString(m_installedPack));
 }
 
 bool CKalvixApp::CreateUnitsFormatter()
@@ -773,6 +777,15 @@ BOOL CKalvixApp::CreateMainWindow(const CString& handOver)
     hooks.applyDisplayUnits = [this] { ApplyUnitsToFormatter(); };
     hooks.reloadMainMenu = [this] { LoadMainMenu(GetMainMenuId()); };
     hooks.rebuildToolBars = [this] { m_frame->BuildMainToolbar(FALSE); };
+    // The floating probe and logger bars, shown when hidden and hidden when
+    // shown.
+    hooks.toggleProbeToolBar = [this] { m_frame->ShowProbeToolbar(m_frame->IsProbeToolBarVisible() ? FALSE : TRUE); };
+    hooks.toggleLoggerToolBar = [this] {
+        const QToolBar* bar = m_frame->GetLoggerToolbar();
+        const bool show = bar == nullptr || bar->isHidden();
+        bar = m_frame->ShowLoggerToolbar(show ? TRUE : FALSE);
+        return bar != nullptr && !bar->isHidden();
+    };
     hooks.toolBarsLarge = [this] { return m_frame->HasLargeToolbarButtons() != FALSE; };
     hooks.languages = [this](std::vector<int>& languages, int& current) {
         std::vector<CString> packs;

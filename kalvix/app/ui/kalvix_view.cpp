@@ -387,6 +387,10 @@ void CKalvixView::UpdateForRunOrTrend(int hint)
         if (!IsPredictionPaneBusy())
             repaint();
     }
+    // The run shown (opened, or another tab chosen): the probe bar's buttons
+    // are its probes.
+    if (hint == kHintRedraw)
+        RefreshProbeToolBar();
 }
 
 void CKalvixView::UpdateOptionsAndLayout(const CHintFlag* flag)

@@ -559,6 +559,22 @@ CString CMainFrame::BuildRunTabText(const CString& name, const CString& prefix)
     return text + shortened + " ";
 }
 
+bool CMainFrame::GetChartClick(SChartClick& click) const
+{
+    CGraphView::SVisibleRanges ranges;
+    if (m_graphView == nullptr || !m_graphView->GetProfileVisibleRanges(ranges))
+        return false;
+    click.time = m_graphView->GetClickTime();
+    click.value = m_graphView->GetClickTemperature();
+    click.left = ranges.left;
+    click.right = ranges.right;
+    click.bottom = ranges.bottom;
+    click.top = ranges.top;
+    click.widthPixels = ranges.widthPixels;
+    click.heightPixels = ranges.heightPixels;
+    return true;
+}
+
 int CMainFrame::GetSelectedTrendFile() const
 {
     return m_graphView != nullptr ? m_graphView->GetTrendPointIndex() : -1;
@@ -970,6 +986,11 @@ void CMainFrame::ShowProbeToolbar(BOOL show)
 {
     if (m_probeToolbar)
         m_probeToolbar->setVisible(show != FALSE);
+}
+
+bool CMainFrame::IsProbeToolBarVisible() const
+{
+    return m_probeToolbar != nullptr && !m_probeToolbar->isHidden();
 }
 
 QToolBar* CMainFrame::ShowLoggerToolbar(BOOL show)

@@ -131,6 +131,7 @@ public:
     void GetEnabledToolbarCommands(CUIntArray& commands) const;
     int SetToolbarButtonCheck(UINT command, int state);
     void ShowProbeToolbar(BOOL show);
+    bool IsProbeToolBarVisible() const override;
     QToolBar* ShowLoggerToolbar(BOOL show);
     // The probe and logger bars inside the two floating toolbars (null
     // where the toolbar is not made), and the layout of the floating bars
@@ -146,6 +147,9 @@ public:
     void SelectRunTab(int index, BOOL showGraph) override;
     void SetRunTabTextAll(int index, const CString& name, const CString& prefix) override;
     bool HasGraphView() const override { return m_graphView != nullptr; }
+    // The graph view's last right-click on the profile chart with the
+    // chart's visible ranges.
+    bool GetChartClick(SChartClick& click) const override;
     // The run of the trend point the graph view's menu was opened on.
     int GetSelectedTrendFile() const override;
     QWidget* GetWindow() override { return this; }

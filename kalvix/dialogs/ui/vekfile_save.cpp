@@ -150,9 +150,15 @@ int SaveVekfile(CVekfile* run, int forcePrompt, int showErrors, int saveType, QW
         const int previousType = run->GetRunType();
         if (saveType < 12)
             run->SetRunType(saveType);
+        // The file holds the name it is saved under (with the extension just
+        // added), which opening it again shows.
+        const CString previousName = run->GetFilename();
+        run->SetFilename(path);
         // The store writes a new file beside the old one and puts it in place
         // only when the whole run was written, so a failed save loses nothing.
         saved = SaveStoredObject(run, path, ExtensionOf(path), kVekfileStoragePath) != 0;
+        if (!saved)
+            run->SetFilename(previousName);
         if (saveType < 12)
             run->SetRunType(previousType);
     }

@@ -106,6 +106,29 @@ TEST_F(LanguagePackTest, PackedAndPlainPacksLoadAndSwitch)
     EXPECT_GE(window.changes, 1);
 }
 
+// A partial translation over the installed pack: its own texts win, the
+// texts it lacks are the installed pack's, and nothing is doubled (the table
+// refuses a repeated id).
+TEST_F(LanguagePackTest, APartialPackShowsTheRestInTheInstalledLanguage)
+{
+    WritePacked(QStringLiteral("en"), "# English\n1\tOne\n2\tTwo\n3\tThree");
+    WritePlain(QStringLiteral("ge"), "# German\r\n1\tEins\r\n3\tDrei\r\n");
+    QString error;
+    ASSERT_TRUE(CLanguagePack::LoadOver(program.path(), QStringLiteral("ge"), QStringLiteral("en"), &error))
+        << error.toStdString();
+    EXPECT_EQ(CLanguagePack::CurrentLanguage(), QStringLiteral("ge"));
+    EXPECT_EQ(table, "# German\r\n1\tEins\r\n3\tDrei\r\n2\tTwo\n");
+
+    // The installed pack itself, or a fallback that is not there, as before.
+    ASSERT_TRUE(CLanguagePack::LoadOver(program.path(), QStringLiteral("en"), QStringLiteral("en")));
+    EXPECT_EQ(table, "# English\n1\tOne\n2\tTwo\n3\tThree");
+    ASSERT_TRUE(CLanguagePack::LoadOver(program.path(), QStringLiteral("ge"), QStringLiteral("xx")));
+    EXPECT_EQ(table, "# German\r\n1\tEins\r\n3\tDrei\r\n");
+    // A missing translation still fails and leaves the language in use.
+    EXPECT_FALSE(CLanguagePack::LoadOver(program.path(), QStringLiteral("fr"), QStringLiteral("en")));
+    EXPECT_EQ(CLanguagePack::CurrentLanguage(), QStringLiteral("ge"));
+}
+
 TEST_F(LanguagePackTest, BadPacksLeaveTheLanguageInUse)
 {
     WritePlain(QStringLiteral("en"), "1\tOne\n");

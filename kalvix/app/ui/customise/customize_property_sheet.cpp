@@ -9,8 +9,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-CCustomizePageDlg::CCustomizePageDlg(UINT templateId, std::vector<CCustomizeableFeature>* list, bool analyses)
-    : CPropertyPage(templateId), m_list(list), m_analyses(analyses)
+CCustomizePageDlg::CCustomizePageDlg(UINT templateId, UINT captionId, std::vector<CCustomizeableFeature>* list,
+                                     bool analyses)
+    : CPropertyPage(templateId, captionId), m_list(list), m_analyses(analyses)
 {
 }
 

@@ -17,7 +17,7 @@ class CCustomizePageDlg : public CPropertyPage
     Q_OBJECT
 
 public:
-    CCustomizePageDlg(UINT templateId, std::vector<CCustomizeableFeature>* list, bool analyses);
+    CCustomizePageDlg(UINT templateId, UINT captionId, std::vector<CCustomizeableFeature>* list, bool analyses);
     ~CCustomizePageDlg() override;
 
     BOOL OnInitDialog() override;
@@ -38,9 +38,9 @@ class CCustomizeGeneralPropertyPageDlg : public CCustomizePageDlg
     Q_OBJECT
 
 public:
-    enum { IDD = 3376, IDC_PLACEHOLDER = 5318 };
+    enum { IDD = 3376, IDC_PLACEHOLDER = 5318, IDS_CAPTION = 41340 };
     explicit CCustomizeGeneralPropertyPageDlg(std::vector<CCustomizeableFeature>* list)
-        : CCustomizePageDlg(IDD, list, false)
+        : CCustomizePageDlg(IDD, IDS_CAPTION, list, false)
     {
     }
 };
@@ -50,9 +50,9 @@ class CCustomizeAnalysesPropertyPageDlg : public CCustomizePageDlg
     Q_OBJECT
 
 public:
-    enum { IDD = 3377, IDC_PLACEHOLDER = 5317 };
+    enum { IDD = 3377, IDC_PLACEHOLDER = 5317, IDS_CAPTION = 41341 };
     explicit CCustomizeAnalysesPropertyPageDlg(std::vector<CCustomizeableFeature>* list)
-        : CCustomizePageDlg(IDD, list, true)
+        : CCustomizePageDlg(IDD, IDS_CAPTION, list, true)
     {
     }
 };

@@ -1,12 +1,17 @@
 #include "kalvix/app/ui/customise/customizeable_features_grid.h"
 
 #include "kalvix/app/customizeable_features.h"
+#include "kalvix/controls/ui/grid_text_measure.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
+
+#include <algorithm>
 
 namespace customizeable_features_grid {
 constexpr COLORREF kGreyed = RGB(128, 128, 128);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr UINT kColumnWidthString = 1636;
+// Room beside the widest label for the check box.
+constexpr int kCheckBoxRoom = 30;
 } // namespace customizeable_features_grid
 
 CCustomizeableFeaturesGrid::CCustomizeableFeaturesGrid(std::vector<CCustomizeableFeature>* list, bool keepOneEntry,
@@ -36,8 +41,14 @@ void CCustomizeableFeaturesGrid::SetUpGrid()
     EnableColSizing(FALSE);
     EnableRowSizing(FALSE);
     EnableCellSelection(FALSE);
-    ResizeToFit(static_cast<DWORD>(m_rows.GetRowCount()), 1);
+    FitToRows();
     Redraw();
+}
+
+void CCustomizeableFeaturesGrid::FitToRows()
+{
+    ResizeToFit(static_cast<DWORD>(m_rows.GetRowCount()), 1);
+    setMinimumSize(size());
 }
 
 void CCustomizeableFeaturesGrid::FillGrid()
@@ -59,7 +70,12 @@ void CCustomizeableFeaturesGrid::FillGrid()
     }
     ShowRows();
     m_filling = false;
-    ResizeToFit(static_cast<DWORD>(m_rows.GetRowCount()), 1);
+    // The column takes the widest label and its check box.
+    const int width =
+        std::max(GetColWidth(1), CalcGridColumnTextWidth(this, 1) + customizeable_features_grid::kCheckBoxRoom);
+    SetColWidth(0, width);
+    SetColWidth(1, width);
+    FitToRows();
     Redraw();
 }
 

@@ -24,6 +24,9 @@ public:
 private:
     // The marks and states of the rows, from the row model.
     void ShowRows();
+    // The grid sized to all its rows and its column; the page keeps it at
+    // least that large.
+    void FitToRows();
 
     std::vector<CCustomizeableFeature>* m_list = nullptr;
     bool m_keepOneEntry = false;

@@ -54,8 +54,10 @@ SCommandState CKalvixDoc::GetCommandState() const
         s.multiFiles = o.GetAllowMultipleFilesInRealTime() != 0;
         s.alwaysAllowProbeAlignment = o.GetAlwaysAllowAdjustProbeAlignment() != 0;
         s.alwaysAllowOverlayAlignment = o.GetAlwaysAllowAdjustOverlayAlignment() != 0;
-        s.showProbeWindow = o.GetShowProbeWindow() != 0;
-        s.showContourPlotWindow = o.GetShowContourPlotWindow() != 0;
+        // Checked while the window is wanted: the view clears the request
+        // when the user closes the window.
+        s.showProbeWindow = o.GetFirstProbeWindowRequest() != 0;
+        s.showContourPlotWindow = o.GetSecondProbeWindowRequest() != 0;
         s.showLoggerToolBar = o.GetShowLoggerToolBar() != 0;
         s.showScannerImportWindow = o.GetShowScannerImportWindow() != 0;
         s.useNewTelemetrySystem = o.GetUseNewTelemetrySystem() != 0;

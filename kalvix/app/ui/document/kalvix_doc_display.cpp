@@ -207,11 +207,25 @@ void CKalvixDoc::RegisterDisplayCommands()
         (m_options->*set)((m_options->*get)() ? 0 : 1);
         UpdateAllViews(kHintOptionsChanged);
     };
-    OnCommand(ID_SHOW_PROBE_WINDOW, [toggle] {
-        toggle(&CGlobalOptions::GetShowProbeWindow, &CGlobalOptions::SetShowProbeWindow);
+    // The two probe windows: the view opens or closes each on its request
+    // (and clears it when the user closes the window); the stored choice
+    // follows.
+    auto toggleProbeWindow = [this](int (CGlobalOptions::*get)() const, void (CGlobalOptions::*set)(int),
+                                    void (CGlobalOptions::*store)(const int&)) {
+        if (m_options == nullptr)
+            return;
+        const int wanted = (m_options->*get)() ? 0 : 1;
+        (m_options->*set)(wanted);
+        (m_options->*store)(wanted);
+        UpdateAllViews(kHintOptionsChanged);
+    };
+    OnCommand(ID_SHOW_PROBE_WINDOW, [toggleProbeWindow] {
+        toggleProbeWindow(&CGlobalOptions::GetFirstProbeWindowRequest, &CGlobalOptions::SetFirstProbeWindowRequest,
+                          &CGlobalOptions::SetShowProbeWindow);
     });
-    OnCommand(ID_SHOW_CONTOUR_PLOT_WINDOW, [toggle] {
-        toggle(&CGlobalOptions::GetShowContourPlotWindow, &CGlobalOptions::SetShowContourPlotWindow);
+    OnCommand(ID_SHOW_CONTOUR_PLOT_WINDOW, [toggleProbeWindow] {
+        toggleProbeWindow(&CGlobalOptions::GetSecondProbeWindowRequest, &CGlobalOptions::SetSecondProbeWindowRequest,
+                          &CGlobalOptions::SetShowContourPlotWindow);
     });
     OnCommand(ID_SHOW_SCANNER_IMPORT_WINDOW, [toggle] {
         toggle(&CGlobalOptions::GetShowScannerImportWindow, &CGlobalOptions::SetShowScannerImportWindow);
@@ -589,7 +603,13 @@ void CKalvixDoc::ZoomToNextZone()
     if (run == nullptr)
         return;
     const COven* oven = run->GetOven();
-    const int zones = oven != nullptr ? oven->GetZoneCount() : 0;
+    // The zones the product passes through: the entry and exit outside the
+    // oven have no time window of their own.
+    std::vector<int> inside;
+    for (int i = 0; oven != nullptr && i < oven->GetZoneCount(); ++i)
+        if (const CZone* zone = oven->GetZone(i); zone != nullptr && zone->IsInsideOven())
+            inside.push_back(i);
+    const int zones = static_cast<int>(inside.size());
     if (zones == 0) {
         ZoomToFull();
         return;
@@ -598,7 +618,7 @@ void CKalvixDoc::ZoomToNextZone()
     if (m_nZoomZone > zones || m_nZoomZone < 1)
         m_nZoomZone = 1;
     CZoom zoom;
-    if (!run->BuildZoneZoom(m_nZoomZone - 1, zoom, true, false, 0))
+    if (!run->BuildZoneZoom(inside[static_cast<std::size_t>(m_nZoomZone - 1)], zoom, true, false, 0))
         return;
     CWaitCursorScope wait;
     run->SetUserZoom(zoom);

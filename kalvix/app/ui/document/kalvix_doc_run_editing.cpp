@@ -315,6 +315,8 @@ void CKalvixDoc::ExtractZoomedPart()
     if (dot > slash)
         name = name.Left(dot);
     part.SetFilename(name);
+    // Opened again, the part is the file it was saved to.
+    part.SetKeepFilenameOnLoad(0);
     part.UpdateFullZoom();
     part.SetUserZoom(part.GetFullZoom());
     part.SetZoomMode(0);

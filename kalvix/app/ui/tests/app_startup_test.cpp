@@ -9,6 +9,10 @@
 #include "platform/opc/ua_status_codes.h"
 #include "kalvix/app/ui/kalvix_view.h"
 #include "kalvix/app/ui/main_frame.h"
+#include <QToolBar>
+#include "kalvix/setup/ui/probe_tool_bar.h"
+#include "kalvix/foundation/command_ids.h"
+#include "kalvix/app/command_rules.h"
 #include "kalvix/app/ui/sdi_doc_template.h"
 #include "kalvix/app/ui/vtl_property_sheet.h"
 #include "kalvix/app/help_utility.h"
@@ -905,6 +909,35 @@ TEST_F(StartupTest, OpcCloseCheckAsksWhileClientsAreConnected)
 
 // A right click on the chart of an opened run shows the family's context
 // menu, and the command chosen in it reaches the document.
+// View > Probe Toolbar and View > Logger Toolbar show their floating bars
+// when hidden and hide them when shown; the probe bar's check mark follows
+// it and the logger bar's choice is kept in the options.
+TEST_F(StartupTest, TheToolbarCommandsShowAndHideTheirBars)
+{
+    const std::string a = WriteRunFile(folder.Path("bars.vek"), 2, 20);
+    FakeApp app(folder.Folder());
+    ASSERT_TRUE(app.InitInstance({CString(a.c_str())}));
+    CMainFrame* frame = app.GetMainFrame();
+    CKalvixDoc* doc = app.GetDocument();
+    ASSERT_NE(frame->GetProbeToolbar(), nullptr);
+    ASSERT_NE(frame->GetLoggerToolbar(), nullptr);
+    const bool probeShown = frame->IsProbeToolBarVisible();
+    doc->OnCmdMsg(ID_VIEW_PROBE_TOOLBAR, nullptr);
+    EXPECT_NE(frame->IsProbeToolBarVisible(), probeShown);
+    // The bar holds a button per probe of the run shown.
+    ASSERT_NE(frame->GetProbeToolBar(), nullptr);
+    EXPECT_EQ(frame->GetProbeToolBar()->GetItemCount(), 2);
+    EXPECT_NE(doc->GetCommandState().probeToolBarVisible, probeShown);
+    doc->OnCmdMsg(ID_VIEW_PROBE_TOOLBAR, nullptr);
+    EXPECT_EQ(frame->IsProbeToolBarVisible(), probeShown);
+
+    const bool loggerShown = !frame->GetLoggerToolbar()->isHidden();
+    doc->OnCmdMsg(ID_VIEW_LOGGER_TOOLBAR, nullptr);
+    EXPECT_NE(!frame->GetLoggerToolbar()->isHidden(), loggerShown);
+    EXPECT_EQ(app.GetGlobalOptions()->GetShowLoggerToolBar(), loggerShown ? 0 : 1);
+    app.ExitInstance();
+}
+
 TEST_F(StartupTest, GraphContextMenuReachesTheDocument)
 {
     const std::string a = WriteRunFile(folder.Path("menu.vek"), 2, 20);

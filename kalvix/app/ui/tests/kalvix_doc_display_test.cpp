@@ -376,35 +376,49 @@ TEST_F(DisplayCommandsTest, ZoomCommands)
     EXPECT_EQ(shown, run);
 }
 
+// The zones go round 1, 2, 3, 1: those inside the oven, whether or not the
+// oven has an entry and an exit outside it, as the ovens made by the set-up
+// have.
 TEST_F(DisplayCommandsTest, ZoomToTheNextZoneGoesRound)
 {
-    CVekfile* run = AddRun(2, 600);
-    COven* oven = run->GetOven();
-    ASSERT_NE(oven, nullptr);
-    oven->RemoveZones(0);
-    for (int i = 0; i < 3; ++i) {
-        CZone zone;
-        zone.SetInsideOven(1);
-        zone.SetTimedZone(1);
-        zone.SetDuration(CMilliseconds(20000));
-        oven->AddZone(zone);
-    }
-    std::vector<int> zones;
-    std::vector<CZoom> shown;
-    for (int i = 0; i < 4; ++i) {
+    for (bool outsideEnds : {false, true}) {
+        SCOPED_TRACE(outsideEnds);
+        CVekfile* run = AddRun(2, 600);
+        COven* oven = run->GetOven();
+        ASSERT_NE(oven, nullptr);
+        oven->RemoveZones(0);
+        CZone outside;
+        outside.SetInsideOven(0);
+        if (outsideEnds)
+            oven->AddZone(outside);
+        for (int i = 0; i < 3; ++i) {
+            CZone zone;
+            zone.SetInsideOven(1);
+            zone.SetTimedZone(1);
+            zone.SetDuration(CMilliseconds(20000));
+            oven->AddZone(zone);
+        }
+        if (outsideEnds)
+            oven->AddZone(outside);
+        std::vector<CZoom> shown;
+        for (int i = 0; i < 4; ++i) {
+            Run(ID_ZOOM_NEXT_ZONE);
+            EXPECT_EQ(run->GetZoomMode(), 3);
+            shown.push_back(run->GetUserZoom());
+        }
+        ASSERT_EQ(shown.size(), 4u);
+        // Zone 1 starts where the run starts; each zone lasts 20 s.
+        EXPECT_EQ(shown[0].GetStartTime(), CMilliseconds(0));
+        EXPECT_EQ(shown[1].GetStartTime(), CMilliseconds(20000));
+        EXPECT_EQ(shown[2].GetStartTime(), CMilliseconds(40000));
+        EXPECT_EQ(shown[3], shown[0]);
+        // Another zoom in between starts at zone 1 again.
         Run(ID_ZOOM_NEXT_ZONE);
-        EXPECT_EQ(run->GetZoomMode(), 3);
-        shown.push_back(run->GetUserZoom());
+        EXPECT_EQ(run->GetUserZoom(), shown[1]);
+        Run(ID_ZOOM_FULL);
+        Run(ID_ZOOM_NEXT_ZONE);
+        EXPECT_EQ(run->GetUserZoom(), shown[0]);
     }
-    EXPECT_NE(shown[0], shown[1]);
-    EXPECT_NE(shown[1], shown[2]);
-    EXPECT_EQ(shown[3], shown[0]);
-    // Another zoom in between starts at zone 1 again.
-    Run(ID_ZOOM_NEXT_ZONE);
-    EXPECT_EQ(run->GetUserZoom(), shown[1]);
-    Run(ID_ZOOM_FULL);
-    Run(ID_ZOOM_NEXT_ZONE);
-    EXPECT_EQ(run->GetUserZoom(), shown[0]);
 }
 
 TEST_F(DisplayCommandsTest, GraphTypeTogglesAndHints)
@@ -421,8 +435,10 @@ TEST_F(DisplayCommandsTest, GraphTypeTogglesAndHints)
     view.Clear();
     Run(ID_SHOW_PROBE_WINDOW);
     EXPECT_EQ(options.GetShowProbeWindow(), 1);
+    EXPECT_EQ(options.GetFirstProbeWindowRequest(), 1);
     Run(ID_SHOW_PROBE_WINDOW);
     EXPECT_EQ(options.GetShowProbeWindow(), 0);
+    EXPECT_EQ(options.GetFirstProbeWindowRequest(), 0);
     Run(ID_ANIMATION_WINDOW);
     Run(ID_CLEAR_PAGE_SELECTION);
     Run(ID_RESET_PAGE_SELECTION);

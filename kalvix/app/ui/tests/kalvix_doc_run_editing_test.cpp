@@ -276,6 +276,10 @@ TEST_F(RunEditingTest, ExtractWritesTheZoomedPart)
     const long long partDuration = part->GetFullZoom().GetDuration().GetMilliseconds();
     EXPECT_NEAR(static_cast<double>(partDuration), static_cast<double>(duration / 4), duration / 50.0);
     EXPECT_FALSE(doc.IsEntryModified(0));
+    // The part is the file written, with its extension, so that saving it
+    // again goes there without asking (and the recent files name it).
+    EXPECT_STREQ(part->GetFilename().GetString(), target.c_str());
+    EXPECT_EQ(part->GetKeepFilenameOnLoad(), 0);
 }
 
 } // namespace kalvix_doc_run_editing_test

@@ -1,6 +1,8 @@
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_view.h"
+#include "kalvix/app/command_rules.h"
+#include "kalvix/foundation/command_ids.h"
 #include "kalvix/app/ui/main_frame.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/foundation/milliseconds.h"
@@ -258,6 +260,27 @@ TEST_F(ViewWindowsTest, SecondProbeWindowNeedsAQualifyingOven)
 // A probe window closed with its own button or its title bar clears its
 // request, is deleted, lets go of the graph's cursor and does not come back
 // at the next refresh; the other window stays.
+// The Probe Window command opens and closes the probe window of the run
+// shown, and its check mark follows the window, also when the user closes it.
+TEST_F(ViewWindowsTest, TheProbeWindowCommandOpensAndClosesTheWindow)
+{
+    AddCurrentRun({});
+    ASSERT_EQ(view->GetProbeWindow(0), nullptr);
+    doc.OnCmdMsg(ID_SHOW_PROBE_WINDOW, nullptr);
+    ASSERT_NE(view->GetProbeWindow(0), nullptr);
+    EXPECT_TRUE(doc.GetCommandState().showProbeWindow);
+    doc.OnCmdMsg(ID_SHOW_PROBE_WINDOW, nullptr);
+    EXPECT_EQ(view->GetProbeWindow(0), nullptr);
+    EXPECT_FALSE(doc.GetCommandState().showProbeWindow);
+
+    doc.OnCmdMsg(ID_SHOW_PROBE_WINDOW, nullptr);
+    ASSERT_NE(view->GetProbeWindow(0), nullptr);
+    view->GetProbeWindow(0)->close();
+    EXPECT_EQ(view->GetProbeWindow(0), nullptr);
+    EXPECT_FALSE(doc.GetCommandState().showProbeWindow);
+    FlushDeletes();
+}
+
 TEST_F(ViewWindowsTest, ClosingAProbeWindowClearsItsRequest)
 {
     options.SetFirstProbeWindowRequest(1);

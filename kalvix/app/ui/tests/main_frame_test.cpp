@@ -19,6 +19,11 @@
 #include "kalvix/app/window_message_names.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/app/command_requests.h"
+#include "kalvix/app/command_runners.h"
+#include "kalvix/foundation/command_ids.h"
+#include "kalvix/model/run/records/slope_marker.h"
+#include "kalvix/model/process/memo.h"
 #include "kalvix/controls/ui/vantrel_tab_control.h"
 #include "kalvix/foundation/ini_file.h"
 #include "kalvix/foundation/string_table.h"
@@ -846,6 +851,61 @@ TEST_F(MainFrameTest, SavedZoomsAndTheGraphModeShowInTheWindow)
     EXPECT_TRUE(temperature->isCheckable() && temperature->isChecked());
 }
 
+// A memo and a slope marker added from the chart's menu go where the user
+// right-clicked on the profile chart, inside what the chart shows.
+TEST_F(MainFrameTest, MemosAndSlopeMarkersGoWhereTheChartWasClicked)
+{
+    std::unique_ptr<CVekfile> made = MakeRun(2, 200);
+    CVekfile* run = doc.AddVekfile(made.get());
+    doc.UpdateAllViews(kHintRedraw);
+    frame->resize(640, 480);
+    frame->show();
+    CGraphView* graph = frame->GetGraphView();
+    ASSERT_NE(graph, nullptr);
+    graph->resize(400, 300);
+    graph->grab();
+    CGraph* chart = graph->GetProfileChart();
+    ASSERT_NE(chart, nullptr);
+    const CRect plot = chart->GetPlotRect();
+    ASSERT_GT(plot.Width(), 0);
+    ASSERT_GT(plot.Height(), 0);
+    const double left = chart->GetAxisScalesMin(atBottom), right = chart->GetAxisScalesMax(atBottom);
+    const double bottom = chart->GetAxisScalesMin(atLeft), top = chart->GetAxisScalesMax(atLeft);
+    ASSERT_LT(left, right);
+    ASSERT_LT(bottom, top);
+    // A quarter of the way across, a quarter from the top.
+    graph->OnChartMouseDown(chart, 2, 0, plot.left + plot.Width() / 4, plot.top + plot.Height() / 4);
+    const double time = left + (right - left) / 4, value = top - (top - bottom) / 4;
+    const double height = top - bottom;
+
+    CScopedCommandRunner<SMemoRequest> dialog([](SMemoRequest& request) {
+        request.memo.SetText("Peak");
+        return IDOK;
+    });
+    doc.OnCmdMsg(ID_ADD_MEMO, nullptr);
+    ASSERT_EQ(run->GetMemoCount(), 1);
+    CMilliseconds at;
+    double atValue = 0;
+    run->GetMemo(0)->GetEndPoint(at, atValue);
+    EXPECT_NEAR(at.GetMillisecondsAsDouble(), time, (right - left) / 50);
+    EXPECT_NEAR(atValue, value, height / 50);
+    // The click lies above the middle: the text box stands below it.
+    run->GetMemo(0)->GetPosition(at, atValue);
+    EXPECT_NEAR(atValue, bottom + height / 2 - 0.2 * height, height / 50);
+
+    const QImage withoutMarker = graph->grab().toImage();
+    doc.OnCmdMsg(ID_ADD_SLOPE_MARKER, nullptr);
+    ASSERT_EQ(run->GetSlopeMarkerCount(), 1);
+    // The marker is drawn on the chart.
+    EXPECT_NE(graph->grab().toImage(), withoutMarker);
+    const CSlopeMarker* marker = run->GetSlopeMarker(0);
+    EXPECT_NEAR(marker->GetFirstPoint().GetTime().GetMillisecondsAsDouble(), time, (right - left) / 50);
+    EXPECT_NEAR(marker->GetFirstPoint().GetValue(), value, height / 50);
+    EXPECT_NEAR((marker->GetSecondPoint().GetTime() - marker->GetFirstPoint().GetTime()).GetMillisecondsAsDouble(),
+                0.1 * (right - left), (right - left) / 50);
+    EXPECT_GT(marker->GetSecondPoint().GetValue(), marker->GetFirstPoint().GetValue());
+}
+
 // The graph's mouse read-out shows in the frame's status pane and goes
 // when the mouse leaves the chart.
 TEST_F(MainFrameTest, GraphMouseReadOutShowsInTheStatusPane)
@@ -867,6 +927,13 @@ TEST_F(MainFrameTest, GraphMouseReadOutShowsInTheStatusPane)
     EXPECT_EQ(frame->GetStatusPane()->text(), kalvix::ui::ToQString(std::string_view(readOut)));
     EXPECT_TRUE(frame->GetStatusPane()->text().contains(QStringLiteral("(\u00B0C)")));
     graph->ShowMousePosition(0.0, 0.0, 0.0, 0);
+    EXPECT_TRUE(frame->GetStatusPane()->text().isEmpty());
+    // The run closed while the mouse is still over the chart: the read-out
+    // goes with it.
+    graph->ShowMousePosition(60000.0, 120.0, 0.0, 1);
+    EXPECT_FALSE(frame->GetStatusPane()->text().isEmpty());
+    doc.OnCmdMsg(ID_CLOSE_ALL_RUNS, nullptr);
+    EXPECT_EQ(doc.GetEntryCount(), 0);
     EXPECT_TRUE(frame->GetStatusPane()->text().isEmpty());
 }
 

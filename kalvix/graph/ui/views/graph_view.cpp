@@ -396,6 +396,8 @@ BOOL CGraphView::Create(const CString& namePrefix)
     m_slopeMarkers->SetEnabled(TRUE);
     m_slopeMarkers->SetEditable(TRUE);
     m_slopeMarkers->SetValueCallback(temperature);
+    // The markers draw with their slope label, in the user's units.
+    m_slopeMarkers->m_formatter = formatter;
     m_profileChart->AttachPlugin(m_slopeMarkers);
 
     // The 3-D chart, unless the probe-lines window takes its place.

@@ -442,6 +442,15 @@ public:
     // temperature (degrees C).
     double GetClickTime() const { return m_clickTime; }
     double GetClickTemperature() const { return m_clickTemperature; }
+    // The profile chart's visible ranges: time (ms) left and right,
+    // temperature (degrees C) bottom and top, and the plot's size in pixels;
+    // false without a profile chart on show.
+    struct SVisibleRanges
+    {
+        double left = 0.0, right = 0.0, bottom = 0.0, top = 0.0;
+        int widthPixels = 0, heightPixels = 0;
+    };
+    bool GetProfileVisibleRanges(SVisibleRanges& ranges) const;
 
     // --- editing on the profile chart ------------------------------------
     // A trace clicked (series index, mouse x): the nearest point is grabbed

@@ -122,6 +122,24 @@ std::string CGraphView::FitLegendText(const QFontMetrics& metrics, int chartWidt
     return text;
 }
 
+bool CGraphView::GetProfileVisibleRanges(SVisibleRanges& ranges) const
+{
+    if (m_profileChart == nullptr || m_displayMode != 0)
+        return false;
+    const CRect plot = m_profileChart->GetPlotRect();
+    ranges.left = m_profileChart->GetAxisScalesMin(atBottom);
+    ranges.right = m_profileChart->GetAxisScalesMax(atBottom);
+    ranges.bottom = m_profileChart->GetAxisScalesMin(atLeft);
+    ranges.top = m_profileChart->GetAxisScalesMax(atLeft);
+    if (!IsCelsiusDisplay()) {
+        ranges.bottom = (ranges.bottom - 32.0) / 1.8;
+        ranges.top = (ranges.top - 32.0) / 1.8;
+    }
+    ranges.widthPixels = plot.Width();
+    ranges.heightPixels = plot.Height();
+    return true;
+}
+
 int CGraphView::OnChartMouseDown(CGraph* chart, long button, long /*shift*/, long x, long y)
 {
     if (chart == nullptr)

@@ -38,6 +38,9 @@ void CGraphView::EnableReadOuts(BOOL profile, BOOL trend)
         m_profileMousePosition->SetEnabled(profile);
     if (m_trendMousePosition != nullptr)
         m_trendMousePosition->SetEnabled(trend);
+    // Without read-outs (the run closed under the mouse) the last one goes.
+    if (!profile && !trend)
+        ShowMousePosition(0.0, 0.0, 0.0, 0);
 }
 
 void CGraphView::AddZoomListFor(const void* owner)

@@ -4,7 +4,16 @@
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/customise/customizeable_features_grid.h"
 #include "kalvix/app/ui/customise/customize_property_sheet.h"
+#include "kalvix/controls/ui/grid_text_measure.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/testing/scoped_string_loader.h"
+#include "platform/ui/kit_text.h"
 #include "platform/ui/modal_loop.h"
+
+#include <QTabBar>
+
+#include <fstream>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +67,65 @@ TEST(CustomizeSheet, MarksOfBothPagesComeBackOnOk)
             EXPECT_GT(shownFeatures, 0);
             EXPECT_GT(shownAnalyses, 1);
         }
+    }
+}
+
+// The English pack's texts, as the program loads them.
+CStringTable::Texts EnglishTexts()
+{
+    CStringTable::Texts texts;
+    std::ifstream pack(KALVIX_SOURCE_DIR "/langpack/en/strings.tsv");
+    for (std::string line; std::getline(pack, line);) {
+        const auto tab = line.find('\t');
+        if (!line.empty() && line[0] != '#' && tab != std::string::npos)
+            texts[static_cast<std::uint32_t>(std::stoul(line.substr(0, tab)))] = line.substr(tab + 1);
+    }
+    return texts;
+}
+
+// With the English pack, in every family: the sheet and its two tabs have
+// titles, every row the user sees has its label, and the grid shows the
+// whole of the widest label and all its rows.
+TEST(CustomizeSheet, EveryRowShowsItsLabelInFull)
+{
+    const CStringTable::Texts english = EnglishTexts();
+    ASSERT_FALSE(english.empty());
+    CScopedStringTable texts(english);
+    kalvix::testing::ScopedStringLoader loader;
+    for (int family : {kProductOven, kProductReflow, kProductKiln, kProductFurnace, kProductFood}) {
+        SCOPED_TRACE(family);
+        CCustomizeableFeatures features(family);
+        features.BuildDefaults();
+        kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
+            auto& sheet = static_cast<CCustomizePropertySheet&>(dialog);
+            EXPECT_FALSE(sheet.windowTitle().isEmpty());
+            for (int page : {0, 1}) {
+                SCOPED_TRACE(page);
+                sheet.SetActivePage(page);
+                EXPECT_FALSE(sheet.GetTabBar()->tabText(page).isEmpty());
+                auto* shown = static_cast<CCustomizePageDlg*>(sheet.GetActivePage());
+                CCustomizeableFeaturesGrid* grid = shown->GetGrid();
+                if (grid == nullptr) {
+                    ADD_FAILURE() << "no grid";
+                    continue;
+                }
+                const CCustomiseRows& rows = grid->GetRows();
+                int height = 0;
+                for (int row = 1; row <= rows.GetRowCount(); ++row) {
+                    if (rows.GetRow(row).hidden)
+                        continue;
+                    const int label = rows.GetItem(row)->m_nLabelId;
+                    EXPECT_FALSE(kalvix::ui::LoadKitString(static_cast<UINT>(label)).IsEmpty()) << label;
+                    height += grid->GetRowHeight(static_cast<ROWCOL>(row));
+                }
+                EXPECT_GE(grid->GetColWidth(1), CalcGridColumnTextWidth(grid, 1) + 30);
+                EXPECT_GE(grid->minimumHeight(), height);
+                EXPECT_GE(grid->minimumWidth(), grid->GetColWidth(1));
+            }
+            sheet.OnCancel();
+            return sheet.GetEndCode();
+        });
+        EXPECT_EQ(RunCustomizeSheet(features, nullptr), IDCANCEL);
     }
 }
 
