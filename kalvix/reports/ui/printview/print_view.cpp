@@ -431,6 +431,7 @@ void CPrintView::BuildResultGrids(CDC& dc)
         context.warningColour = m_globalOptions->GetWarningColor();
     }
     std::vector<SResultGrid> grids = ::BuildResultGrids(context, m_report.equaliseGridRows);
+    AppendTrendGrids(dc, grids);
     std::vector<IPaginatedGrid*> list;
     CResultsPagination::SLayout& layout = m_pagination.Layout();
     layout.waveSolderGrid = -1;
@@ -469,6 +470,8 @@ void CPrintView::PointGridsAt(CDC& dc)
             grid->SetDC(&dc);
     for (const auto& grid : m_f0DataGrids)
         grid->SetDC(&dc);
+    if (m_trendFilesGrid)
+        m_trendFilesGrid->SetDC(&dc);
     for (const auto& grid : m_resultGrids)
         if (grid)
             grid->SetDC(&dc);
@@ -523,6 +526,7 @@ void CPrintView::PrepareFirstPage(CDC& dc)
         BuildResultGrids(dc);
     LayOutF0ParameterGrids(dc);
     BuildF0DataGrids(dc);
+    BuildTrendFileList(dc);
     m_passFailGrid1.reset();
     m_passFailGrid2.reset();
     m_passFailLimitsPage = 0;
@@ -643,6 +647,9 @@ void CPrintView::PlanPages(CDC& dc)
         PlanAuditTrail(1, m_currentY);
         break;
     case REPORT_TREND:
+        planResults();
+        PlanTrendFileList();
+        break;
     case REPORT_BASELINE_SURVEY:
     case REPORT_RESULTS:
     case REPORT_RESULTS_BAKE_CHART:
@@ -728,6 +735,7 @@ void CPrintView::PrintPage(CDC& dc, int page)
     m_lethalityDone = false;
     m_alarmLimitsDone = false;
     m_auditTrailDone = false;
+    m_trendFilesDone = false;
     m_probePictureCells.clear();
     SetPageRect(m_page);
     m_metrics = ComputePageMetrics(m_pageRect, m_report.reportType, m_page.pdf, m_pagination.GetTrendGraphsOwnPages());
@@ -891,6 +899,8 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
             PrintGraph(dc, m_graph, m_graphRect, page);
         DrawResultGridPage(page);
         if (m_resultsDone)
+            m_trendFilesDone = DrawListColumnsPage(m_trendFilesGridPages.get(), m_trendFilesPages, page);
+        if (m_resultsDone && m_trendFilesDone)
             m_reportComplete = true;
         break;
     }

@@ -43,6 +43,8 @@ class CUnitsFormatter;
 class CVekfile;
 class CViewDataReportGrid;
 struct CViewDataAnalysisParameters;
+struct SResultGrid;
+struct STrendGridSource;
 
 // One block of alarm rows on a page; rows -1: the page belongs to the
 // section but carries none of its rows.
@@ -52,6 +54,20 @@ struct SAlarmsPageInfo
     int endRow = -1;
     CRect rect;
     int page = 0;
+    // A row taller than a whole page, printed clipped to it.
+    bool cut = false;
+};
+
+// How a list printed in columns side by side starts: on firstPage at
+// firstTop, later pages at top; the rows under its headings; at most
+// maxColumns columns a page (0: as many as fit).
+struct SListColumnsLayout
+{
+    int firstPage = 1;
+    int firstTop = 0;
+    int top = 0;
+    int headingRows = 1;
+    int maxColumns = 0;
 };
 
 // The rows of a grid a page carries (start row -1: none); a cut slice is a
@@ -302,6 +318,12 @@ public:
     // The correction and rounding notes of the section captions (furnace
     // survey reports only; all clear otherwise), set when printing begins.
     const SCaptionNotes& GetCaptionNotes() const { return m_captionNotes; }
+    // The SPC report's list of the trend's runs and its columns a page.
+    CReportGrid* GetTrendFilesGrid() const { return m_trendFilesGrid.get(); }
+    const std::vector<SAlarmsPageInfo>& GetTrendFilesPages() const { return m_trendFilesPages; }
+    // How many probes of the most probes of any trended item the SPC
+    // report could not list (0: none left out).
+    int GetTrendProbesLeftOut() const { return m_trendProbesLeftOut; }
     // The chart could not be printed on some page (its message text).
     const std::string& GetGraphError() const { return m_graphError; }
 
@@ -468,6 +490,18 @@ private:
     bool PaginateGridSlices(CReportGridPages& pages, std::vector<SGridSlicePageInfo>& list,
                             const SGridSliceLayout& layout, int page, int firstPage, int y);
     void DrawAuditTrailPage(CDC& dc, int page);
+    // The SPC report (print_view_trend.cpp): its tables appended to the
+    // result grids, and the list of its runs.
+    STrendGridSource MakeTrendGridSource(int item) const;
+    void AppendTrendGrids(CDC& dc, std::vector<SResultGrid>& grids);
+    void BuildTrendFileList(CDC& dc);
+    void PlanTrendFileList();
+    // Whether page n carries a list printed in columns side by side (its
+    // columns recorded); draws page n's columns, true once the list's last
+    // row is drawn or the page lies past the list.
+    bool PlanListColumnsPage(CReportGridPages& pages, std::vector<SAlarmsPageInfo>& list,
+                             const SListColumnsLayout& layout, int page);
+    bool DrawListColumnsPage(CReportGridPages* pages, const std::vector<SAlarmsPageInfo>& list, int page);
     // The chart dressed for paper in the rectangle, put back as it was
     // whatever happens while it prints.
     void PrintGraph(CDC& dc, CGraph* chart, const CRect& target, int page);
@@ -552,6 +586,11 @@ private:
     std::unique_ptr<CReportGridPages> m_auditTrailGridPages;
     std::vector<SGridSlicePageInfo> m_auditTrailPages;
     bool m_auditTrailDone = false;
+    std::unique_ptr<CReportGrid> m_trendFilesGrid;
+    std::unique_ptr<CReportGridPages> m_trendFilesGridPages;
+    std::vector<SAlarmsPageInfo> m_trendFilesPages;
+    bool m_trendFilesDone = false;
+    int m_trendProbesLeftOut = 0;
     int m_currentY = 0;
     std::unique_ptr<CViewDataReportGrid> m_viewDataGrid;
     std::unique_ptr<CViewDataAnalysisParameters> m_viewDataParameters;
