@@ -470,8 +470,9 @@ void CPrintView::PointGridsAt(CDC& dc)
             grid->SetDC(&dc);
     for (const auto& grid : m_f0DataGrids)
         grid->SetDC(&dc);
-    if (m_trendFilesGrid)
-        m_trendFilesGrid->SetDC(&dc);
+    for (CReportGrid* grid : {m_trendFilesGrid.get(), m_listGrid.get()})
+        if (grid != nullptr)
+            grid->SetDC(&dc);
     for (const auto& grid : m_resultGrids)
         if (grid)
             grid->SetDC(&dc);
@@ -527,6 +528,7 @@ void CPrintView::PrepareFirstPage(CDC& dc)
     LayOutF0ParameterGrids(dc);
     BuildF0DataGrids(dc);
     BuildTrendFileList(dc);
+    BuildListReportGrids(dc);
     m_passFailGrid1.reset();
     m_passFailGrid2.reset();
     m_passFailLimitsPage = 0;
@@ -649,6 +651,10 @@ void CPrintView::PlanPages(CDC& dc)
     case REPORT_TREND:
         planResults();
         PlanTrendFileList();
+        break;
+    case REPORT_SPC_FILE_LIST:
+    case REPORT_CORRECTION_DETAILS:
+        PlanListReportPages();
         break;
     case REPORT_BASELINE_SURVEY:
     case REPORT_RESULTS:
@@ -871,6 +877,10 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
         break;
     case REPORT_EXPORT_SETTINGS:
         DrawExportFormatSample(dc);
+        break;
+    case REPORT_SPC_FILE_LIST:
+    case REPORT_CORRECTION_DETAILS:
+        m_reportComplete = DrawListReportPage(dc, page);
         break;
     case REPORT_CALIBRATION_CERTIFICATE:
         DrawCalibrationCertificatePage(dc, page);

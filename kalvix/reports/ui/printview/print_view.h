@@ -321,6 +321,10 @@ public:
     // The SPC report's list of the trend's runs and its columns a page.
     CReportGrid* GetTrendFilesGrid() const { return m_trendFilesGrid.get(); }
     const std::vector<SAlarmsPageInfo>& GetTrendFilesPages() const { return m_trendFilesPages; }
+    // The table of the SPC file list or survey loggers report.
+    CReportGrid* GetListReportGrid() const { return m_listGrid.get(); }
+    const std::vector<SAlarmsPageInfo>& GetListColumnPages() const { return m_listColumnPages; }
+    const std::vector<SGridSlicePageInfo>& GetListSlicePages() const { return m_listSlicePages; }
     // How many probes of the most probes of any trended item the SPC
     // report could not list (0: none left out).
     int GetTrendProbesLeftOut() const { return m_trendProbesLeftOut; }
@@ -502,6 +506,11 @@ private:
     bool PlanListColumnsPage(CReportGridPages& pages, std::vector<SAlarmsPageInfo>& list,
                              const SListColumnsLayout& layout, int page);
     bool DrawListColumnsPage(CReportGridPages* pages, const std::vector<SAlarmsPageInfo>& list, int page);
+    // The list reports (print_view_lists.cpp): the SPC file list and the
+    // survey loggers; true once the list's last row is drawn.
+    void BuildListReportGrids(CDC& dc);
+    void PlanListReportPages();
+    bool DrawListReportPage(CDC& dc, int page);
     // The chart dressed for paper in the rectangle, put back as it was
     // whatever happens while it prints.
     void PrintGraph(CDC& dc, CGraph* chart, const CRect& target, int page);
@@ -591,6 +600,10 @@ private:
     std::vector<SAlarmsPageInfo> m_trendFilesPages;
     bool m_trendFilesDone = false;
     int m_trendProbesLeftOut = 0;
+    std::unique_ptr<CReportGrid> m_listGrid;
+    std::unique_ptr<CReportGridPages> m_listGridPages;
+    std::vector<SAlarmsPageInfo> m_listColumnPages;
+    std::vector<SGridSlicePageInfo> m_listSlicePages;
     int m_currentY = 0;
     std::unique_ptr<CViewDataReportGrid> m_viewDataGrid;
     std::unique_ptr<CViewDataAnalysisParameters> m_viewDataParameters;

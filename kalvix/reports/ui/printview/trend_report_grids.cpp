@@ -146,24 +146,24 @@ std::unique_ptr<CReportGrid> BuildTrendResultsGrid(CDC* dc, const STrendGridSour
     auto grid = std::make_unique<CReportGrid>(dc);
     SetUpTrendGrid(*grid, source, probes + kTrendHeadingRows, kTrendResultColumns);
     auto heading = [&grid](int column, const CString& text, bool bold) {
-        grid->SetCellText(0, column, text, 1, kTrendCentredWrapped);
         grid->SetCellBold(0, column, bold ? 1 : 0);
+        grid->SetCellText(0, column, text, 1, kTrendCentredWrapped);
         grid->MergeCells(0, column, 1, column);
     };
-    heading(0, TrendText(kTrendProbeHeading), false);
     grid->SetCellAlternateFont(0, 0, 1);
+    heading(0, TrendText(kTrendProbeHeading), false);
     const CString unit = BuildTrendUnitSuffix(trend, &units, true, true, source.item);
     for (int i = 0; i < 4; ++i)
         heading(1 + i, TrendText(kTrendStatisticHeadings[i]) + (i < 3 ? unit : CString()), true);
     for (int i = 0; i < 4; ++i) {
         const int perProbe = 5 + 2 * i;
+        grid->SetCellBold(0, perProbe, 1);
         grid->SetCellText(0, perProbe, TrendText(kTrendIndexColumns[i].heading, kTrendIndexColumns[i].fallback), 1,
                           kTrendCentredWrapped);
-        grid->SetCellBold(0, perProbe, 1);
-        grid->SetCellText(1, perProbe, TrendText(kTrendPerProbeHeading, "Per Probe"), 1, kTrendCentredWrapped);
         grid->SetCellBold(1, perProbe, 1);
-        grid->SetCellText(1, perProbe + 1, TrendText(kTrendOverallHeading, "Overall"), 1, kTrendCentredWrapped);
+        grid->SetCellText(1, perProbe, TrendText(kTrendPerProbeHeading, "Per Probe"), 1, kTrendCentredWrapped);
         grid->SetCellBold(1, perProbe + 1, 1);
+        grid->SetCellText(1, perProbe + 1, TrendText(kTrendOverallHeading, "Overall"), 1, kTrendCentredWrapped);
         if (overall)
             grid->MergeCells(0, perProbe, 0, perProbe + 1);
         else
@@ -260,8 +260,8 @@ std::unique_ptr<CReportGrid> BuildTrendStatisticsGrid(CDC* dc, const STrendGridS
     auto grid = std::make_unique<CReportGrid>(dc);
     SetUpTrendGrid(*grid, source, rows, 3);
     grid->HideColumns(0, 0, 1);
-    grid->SetCellText(0, 1, TrendText(kTrendLimitsTitle), 1, kTrendCentredWrapped);
     grid->SetCellAlternateFont(0, 1, 1);
+    grid->SetCellText(0, 1, TrendText(kTrendLimitsTitle), 1, kTrendCentredWrapped);
     grid->MergeCells(0, 1, 1, 2);
     const int kind = GetSelectionValueKind(GetTrendSelectionId(trend));
     const std::string unit = GetSelectionValueKindUnit(units, kind);
@@ -275,8 +275,8 @@ std::unique_ptr<CReportGrid> BuildTrendStatisticsGrid(CDC* dc, const STrendGridS
         CString caption = TrendText(fourLimits ? kTrendFourLimitRows[i] : kTrendTwoLimitRows[i]);
         if (!unit.empty())
             caption += CString((" " + unit).c_str());
-        grid->SetCellText(row, 1, caption, 1, kTrendLeftLine);
         grid->SetCellBold(row, 1, 1);
+        grid->SetCellText(row, 1, caption, 1, kTrendLeftLine);
         grid->SetCellText(row, 2, FormatTrendLimit(units, kind, values[i]), 1, kTrendRightLine);
     }
     FinishTrendGrid(*grid);
@@ -296,12 +296,12 @@ std::unique_ptr<CReportGrid> BuildTrendFilesGrid(CDC* dc, const STrendGridSource
     grid->HideColumns(0, 0, 1);
     grid->SetDrawUnfittingText(1);
     grid->SetRepeatHeaders(0, 1);
-    grid->SetCellText(0, 1, TrendText(kTrendFilesTitle), 1, kTrendCentredWrapped);
     grid->SetCellAlternateFont(0, 1, 1);
+    grid->SetCellText(0, 1, TrendText(kTrendFilesTitle), 1, kTrendCentredWrapped);
     grid->MergeCells(0, 1, 0, 3);
     for (int c = 0; c < 3; ++c) {
-        grid->SetCellText(1, 1 + c, TrendText(kTrendFilesHeadings[c]), 1, kTrendCentredWrapped);
         grid->SetCellBold(1, 1 + c, 1);
+        grid->SetCellText(1, 1 + c, TrendText(kTrendFilesHeadings[c]), 1, kTrendCentredWrapped);
     }
     for (int i = 0; i < files; ++i) {
         const int row = kTrendHeadingRows + i;
