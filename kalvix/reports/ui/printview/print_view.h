@@ -80,6 +80,19 @@ struct SGridSlicePageInfo
     bool cut = false;
 };
 
+// One placed slice of the F0 report's data tables: the table (-1 and rows
+// -1: a page of the section without data), its page, rows and columns.
+struct SF0DataGridInfo
+{
+    int grid = -1;
+    int page = 0;
+    int startRow = -1;
+    int endRow = -1;
+    int startColumn = 0;
+    int endColumn = 0;
+    CRect rect;
+};
+
 // How a grid continued over pages starts: the room above it on its first
 // page, its caption band's height and the first row below its headings.
 struct SGridSliceLayout
@@ -284,7 +297,8 @@ public:
     void SetF0DataPageMode(int mode) { m_f0DataPageMode = mode; }
     int GetF0DataGridCount() const { return static_cast<int>(m_f0DataGrids.size()); }
     CReportGrid* GetF0DataGrid(int index) const;
-    const std::vector<SGridSlicePageInfo>* GetF0DataPages(int index) const;
+    // Every placed slice of the data tables in page order.
+    const std::vector<SF0DataGridInfo>& GetF0DataSlices() const { return m_f0DataSlices; }
     // The page of the data tables' last slice (0: none).
     int GetF0DataLastPage() const { return m_f0DataLastPage; }
     // The bake chart report's page: the logo's rectangle (empty: no logo),
@@ -475,6 +489,9 @@ private:
     void ComputeBakeChartLayout();
     void DrawBakeChartHeader(CDC& dc, int page);
     void PlanF0DataPages();
+    // Whether page n belongs to the data tables that start on firstPage
+    // below y (its slices recorded).
+    bool PlanF0DataPage(int page, int firstPage, int y);
     void DrawF0DataPage(CDC& dc, int page);
     void BuildCertificateGrids(CDC& dc);
     void DrawCalibrationCertificatePage(CDC& dc, int page);
@@ -575,7 +592,7 @@ private:
     int m_f0DataPageMode = 1;
     std::vector<std::unique_ptr<CReportGrid>> m_f0DataGrids;
     std::vector<std::unique_ptr<CReportGridPages>> m_f0DataGridPages;
-    std::vector<std::vector<SGridSlicePageInfo>> m_f0DataPages;
+    std::vector<SF0DataGridInfo> m_f0DataSlices;
     int m_f0DataLastPage = 0;
     CRect m_bakeChartLogoRect;
     CRect m_bakeChartBoxes[4];
