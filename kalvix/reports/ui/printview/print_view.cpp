@@ -470,7 +470,7 @@ void CPrintView::PointGridsAt(CDC& dc)
             grid->SetDC(&dc);
     for (const auto& grid : m_f0DataGrids)
         grid->SetDC(&dc);
-    for (CReportGrid* grid : {m_trendFilesGrid.get(), m_listGrid.get()})
+    for (CReportGrid* grid : {m_trendFilesGrid.get(), m_listGrid.get(), m_bakeChartGrid.get()})
         if (grid != nullptr)
             grid->SetDC(&dc);
     for (const auto& grid : m_resultGrids)
@@ -529,6 +529,7 @@ void CPrintView::PrepareFirstPage(CDC& dc)
     BuildF0DataGrids(dc);
     BuildTrendFileList(dc);
     BuildListReportGrids(dc);
+    BuildBakeChartGrid(dc);
     m_passFailGrid1.reset();
     m_passFailGrid2.reset();
     m_passFailLimitsPage = 0;
@@ -656,9 +657,15 @@ void CPrintView::PlanPages(CDC& dc)
     case REPORT_CORRECTION_DETAILS:
         PlanListReportPages();
         break;
+    case REPORT_RESULTS_BAKE_CHART:
+        planResults();
+        PlanBakeChartPages();
+        break;
+    case REPORT_BAKE_CHART:
+        PlanBakeChartPages();
+        break;
     case REPORT_BASELINE_SURVEY:
     case REPORT_RESULTS:
-    case REPORT_RESULTS_BAKE_CHART:
     case REPORT_SURVEY:
     case REPORT_FURNACE_SURVEY:
         planResults();
@@ -865,8 +872,12 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
         if (m_resultsDone)
             m_reportComplete = true;
         break;
-    case REPORT_BASELINE_SURVEY:
     case REPORT_RESULTS_BAKE_CHART:
+        DrawResultGridPage(page);
+        if (m_resultsDone)
+            m_reportComplete = DrawBakeChartPage(page);
+        break;
+    case REPORT_BASELINE_SURVEY:
     case REPORT_FURNACE_SURVEY:
         DrawResultGridPage(page);
         if (m_resultsDone)
@@ -889,7 +900,7 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
         // The graph page; its data table follows on the pages after it.
         if (page == 1)
             PrintGraph(dc, m_graph, m_graphRect, page);
-        m_reportComplete = true;
+        m_reportComplete = DrawBakeChartPage(page);
         break;
     case REPORT_F0:
         DrawF0SummaryGrids(page);

@@ -93,6 +93,16 @@ struct SF0DataGridInfo
     CRect rect;
 };
 
+// How tables continued in blocks start: on firstPage at firstTop, later
+// pages at top; the heading rows each slice repeats.
+struct SGridBlocksLayout
+{
+    int firstPage = 1;
+    int firstTop = 0;
+    int top = 0;
+    int headingRows = 1;
+};
+
 // How a grid continued over pages starts: the room above it on its first
 // page, its caption band's height and the first row below its headings.
 struct SGridSliceLayout
@@ -137,6 +147,9 @@ struct SReportInstallation
     int probeViews3DMode = -1;
     // The board picture of a product of type 1 shows its first 3 probes.
     bool limitBoardProbes = false;
+    // The installation shows the bake chart data (the feature can be
+    // switched off); without it no report prints the bake chart table.
+    bool bakeChartDataShown = true;
 };
 
 // The page a job draws on, in device pixels.
@@ -299,6 +312,9 @@ public:
     CReportGrid* GetF0DataGrid(int index) const;
     // Every placed slice of the data tables in page order.
     const std::vector<SF0DataGridInfo>& GetF0DataSlices() const { return m_f0DataSlices; }
+    // The bake chart table and its placed slices.
+    CReportGrid* GetBakeChartGrid() const { return m_bakeChartGrid.get(); }
+    const std::vector<SF0DataGridInfo>& GetBakeChartSlices() const { return m_bakeChartSlices; }
     // The page of the data tables' last slice (0: none).
     int GetF0DataLastPage() const { return m_f0DataLastPage; }
     // The bake chart report's page: the logo's rectangle (empty: no logo),
@@ -488,11 +504,22 @@ private:
     const CCureWindow* GetFirstCureWindow() const;
     void ComputeBakeChartLayout();
     void DrawBakeChartHeader(CDC& dc, int page);
+    // The bake chart table, after the graph page of the bake chart report or
+    // after the results of the results report.
+    void BuildBakeChartGrid(CDC& dc);
+    void PlanBakeChartPages();
+    // True once the table's last slice is drawn (or there is none).
+    bool DrawBakeChartPage(int page);
     void PlanF0DataPages();
-    // Whether page n belongs to the data tables that start on firstPage
-    // below y (its slices recorded).
-    bool PlanF0DataPage(int page, int firstPage, int y);
     void DrawF0DataPage(CDC& dc, int page);
+    // Tables continued in blocks (print_view_grid_blocks.cpp): whether page
+    // n belongs to them (its slices recorded), the page of their last slice
+    // (0: none), and page n's slices drawn.
+    bool PlanGridBlocksPage(const std::vector<CReportGridPages*>& grids, std::vector<SF0DataGridInfo>& list,
+                            const SGridBlocksLayout& layout, int page);
+    static int GetLastGridBlocksPage(const std::vector<SF0DataGridInfo>& list);
+    void DrawGridBlocksPage(const std::vector<CReportGridPages*>& grids, const std::vector<SF0DataGridInfo>& list,
+                            int page);
     void BuildCertificateGrids(CDC& dc);
     void DrawCalibrationCertificatePage(CDC& dc, int page);
     int DrawCertificateHeading(CDC& dc, UINT textId, const CString& text, CFont* font, UINT format, int y);
@@ -597,6 +624,9 @@ private:
     CRect m_bakeChartLogoRect;
     CRect m_bakeChartBoxes[4];
     int m_bakeChartGridTop = 0;
+    std::unique_ptr<CReportGrid> m_bakeChartGrid;
+    std::unique_ptr<CReportGridPages> m_bakeChartGridPages;
+    std::vector<SF0DataGridInfo> m_bakeChartSlices;
     std::unique_ptr<CPrintGrid> m_surveyReferenceGrid;
     CRect m_surveyReferenceRect;
     std::vector<UINT> m_surveyReferenceLabels;

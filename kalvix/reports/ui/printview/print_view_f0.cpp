@@ -181,122 +181,20 @@ void CPrintView::PlanF0DataPages()
     if (m_f0DataGrids.empty())
         return;
     // The tables start on a page of their own, under their caption band.
-    const int firstPage = m_pageCount + 1;
-    const int y = m_contentRect.top + m_metrics.lineHeight / 2;
-    for (int page = 1; page <= kF0DataPlanPageLimit && PlanF0DataPage(page, firstPage, y); ++page)
-        m_pageCount = std::max(m_pageCount, page);
-    for (auto it = m_f0DataSlices.rbegin(); it != m_f0DataSlices.rend(); ++it)
-        if (it->grid >= 0) {
-            m_f0DataLastPage = it->page;
-            break;
-        }
-    m_pageCount = std::max(m_pageCount, m_f0DataLastPage);
-}
-
-bool CPrintView::PlanF0DataPage(int page, int firstPage, int y)
-{
-    if (!m_f0DataSlices.empty() && m_f0DataSlices.back().page >= page)
-        return true;
+    SGridBlocksLayout layout;
+    layout.firstPage = m_pageCount + 1;
     const int h = m_metrics.lineHeight / 2;
-    const int gap = m_metrics.gap;
-    if (page < firstPage) {
-        SF0DataGridInfo empty;
-        empty.page = page;
-        m_f0DataSlices.push_back(empty);
-        return true;
-    }
-    int grid = 0;
-    int row = 0;
-    int column = 0;
-    int top = m_pageRect.top + gap + 2 * h;
-    if (page == firstPage) {
-        top = y + h + gap;
-    } else {
-        // Where the last placed slice left off.
-        const SF0DataGridInfo* last = nullptr;
-        for (auto it = m_f0DataSlices.rbegin(); it != m_f0DataSlices.rend() && last == nullptr; ++it)
-            if (it->grid >= 0)
-                last = &*it;
-        if (last != nullptr) {
-            CReportGridPages& pages = *m_f0DataGridPages[static_cast<std::size_t>(last->grid)];
-            grid = last->grid;
-            if (last->endRow >= pages.GetLastVisibleRow()) {
-                if (last->endColumn >= pages.GetLastVisibleColumn()) {
-                    if (++grid >= GetF0DataGridCount())
-                        return false;
-                } else {
-                    column = last->endColumn + 1;
-                }
-            } else {
-                row = last->endRow + 1;
-                column = last->startColumn;
-            }
-        }
-    }
-    CRect area(m_contentRect.left + gap, top, m_contentRect.right - gap, m_contentRect.bottom - gap);
-    const std::size_t before = m_f0DataSlices.size();
-    bool besideAnother = false;
-    // The bottom of the slices side by side so far.
-    int bandBottom = area.top;
-    while (grid < GetF0DataGridCount()) {
-        CReportGridPages& pages = *m_f0DataGridPages[static_cast<std::size_t>(grid)];
-        const int lastRow = pages.GetLastVisibleRow();
-        const int lastColumn = pages.GetLastVisibleColumn();
-        if (area.Height() <= 0 || area.Width() <= 0)
-            break;
-        pages.SetKeepColumnGroups(false);
-        const IPaginatedGrid::SFit fit = pages.Fit(row, column, true, area, false);
-        const int headings = CViewDataReportGrid::kHeaderRows;
-        const bool placed = !fit.rect.IsRectEmpty() && fit.rect.bottom <= m_contentRect.bottom &&
-                            fit.rect.right <= m_contentRect.right && !(row == 0 && fit.endRow <= 0) &&
-                            (fit.endRow >= std::max(row, headings) || lastRow < headings) &&
-                            (!besideAnother || fit.endColumn >= lastColumn);
-        if (!placed)
-            break;
-        SF0DataGridInfo slice;
-        slice.grid = grid;
-        slice.page = page;
-        slice.startRow = row;
-        slice.endRow = fit.endRow;
-        slice.startColumn = column;
-        slice.endColumn = fit.endColumn;
-        slice.rect = fit.rect;
-        m_f0DataSlices.push_back(slice);
-        bandBottom = std::max(bandBottom, static_cast<int>(fit.rect.bottom));
-        if (fit.endRow >= lastRow) {
-            // Rows done: the next columns of the table below, or the next
-            // table below.
-            row = 0;
-            if (fit.endColumn >= lastColumn) {
-                ++grid;
-                column = 0;
-            } else {
-                column = fit.endColumn + 1;
-            }
-            area.left = m_contentRect.left + gap;
-            area.top = bandBottom + gap;
-            bandBottom = area.top;
-            besideAnother = false;
-        } else if (fit.endColumn >= lastColumn) {
-            // A narrow table goes on in a column to the right.
-            row = fit.endRow + 1;
-            area.left = fit.rect.right + gap;
-            area.top = fit.rect.top;
-            besideAnother = true;
-        } else {
-            // Rows and columns left: the rows go on on the next page in the
-            // same columns, the other columns after them.
-            break;
-        }
-    }
-    if (m_f0DataSlices.size() == before) {
-        SF0DataGridInfo empty;
-        empty.page = page;
-        m_f0DataSlices.push_back(empty);
-        // A fresh page that takes nothing never will.
-        return page == firstPage;
-    }
-    return true;
+    layout.firstTop = m_contentRect.top + m_metrics.lineHeight / 2 + h + m_metrics.gap;
+    layout.top = m_pageRect.top + m_metrics.gap + 2 * h;
+    layout.headingRows = CViewDataReportGrid::kHeaderRows;
+    std::vector<CReportGridPages*> grids;
+    for (const auto& pages : m_f0DataGridPages)
+        grids.push_back(pages.get());
+    for (int page = 1; page <= kF0DataPlanPageLimit && PlanGridBlocksPage(grids, m_f0DataSlices, layout, page);
+         ++page)
+        m_pageCount = std::max(m_pageCount, page);
+    m_f0DataLastPage = GetLastGridBlocksPage(m_f0DataSlices);
+    m_pageCount = std::max(m_pageCount, m_f0DataLastPage);
 }
 
 void CPrintView::DrawF0DataPage(CDC& dc, int page)
@@ -304,9 +202,7 @@ void CPrintView::DrawF0DataPage(CDC& dc, int page)
     for (const SF0DataGridInfo& info : m_f0DataSlices) {
         if (info.page > page)
             break;
-        if (info.page != page || info.grid < 0 || info.grid >= GetF0DataGridCount())
-            continue;
-        if (info.grid == 0 && info.startRow == 0 && info.startColumn == 0) {
+        if (info.page == page && info.grid == 0 && info.startRow == 0 && info.startColumn == 0) {
             UINT caption = kF0DataCaptionReductions;
             if (m_f0DataPageMode != 0)
                 caption = m_globalOptions != nullptr && m_globalOptions->GetShowPuForFo() ? kF0DataCaptionPu
@@ -317,14 +213,9 @@ void CPrintView::DrawF0DataPage(CDC& dc, int page)
                                   m_contentRect.right, info.rect.top - gap),
                             CString(LoadStringText(caption).c_str()));
         }
-        SAnalysisResultsInfo slice;
-        slice.grid = info.grid;
-        slice.startRow = info.startRow;
-        slice.endRow = info.endRow;
-        slice.startColumn = info.startColumn;
-        slice.endColumn = info.endColumn;
-        slice.rect = info.rect;
-        slice.rowHeadings = true;
-        m_f0DataGridPages[static_cast<std::size_t>(info.grid)]->PrintSlice(slice);
     }
+    std::vector<CReportGridPages*> grids;
+    for (const auto& pages : m_f0DataGridPages)
+        grids.push_back(pages.get());
+    DrawGridBlocksPage(grids, m_f0DataSlices, page);
 }
