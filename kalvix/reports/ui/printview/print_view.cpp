@@ -657,12 +657,15 @@ void CPrintView::PlanPages(CDC& dc)
     case REPORT_CORRECTION_DETAILS:
         PlanListReportPages();
         break;
-    case REPORT_RESULTS_BAKE_CHART:
+    case REPORT_RESULTS_BAKE_CHART: {
         planResults();
-        PlanBakeChartPages();
+        int y = m_currentY;
+        const int firstPage = std::max(1, GetLastResultsPage(&y));
+        PlanBakeChartPages(firstPage, y);
         break;
+    }
     case REPORT_BAKE_CHART:
-        PlanBakeChartPages();
+        PlanBakeChartPages(2, 0);
         break;
     case REPORT_BASELINE_SURVEY:
     case REPORT_RESULTS:
@@ -683,14 +686,8 @@ void CPrintView::PlanPages(CDC& dc)
 void CPrintView::PlanFollowingSections(CDC& dc)
 {
     // The sections after the result grids start where the results end.
-    int firstPage = 1;
     int y = m_currentY;
-    for (int page = m_pagination.GetPlannedPageCount(); page >= 1; --page)
-        if (m_pagination.GetResultsPageRange(page).second >= 0) {
-            firstPage = page;
-            y = m_pagination.GetResultsBottom(page);
-            break;
-        }
+    int firstPage = std::max(1, GetLastResultsPage(&y));
     if (m_passFailGrid1 && m_passFailGrid2) {
         PlacePassFailLimitsBlock(dc, firstPage, y);
         firstPage = m_passFailLimitsPage;
@@ -709,6 +706,24 @@ void CPrintView::PlanFollowingSections(CDC& dc)
     PlanGridSlices(m_alarmLimitsGridPages.get(), m_alarmLimitsPages, firstPage, y);
     PlanGridSlices(m_lethalityGridPages.get(), m_lethalityPages, firstPage, y);
     PlanAuditTrail(firstPage, y);
+    for (std::size_t p = m_auditTrailPages.size(); p > 0; --p)
+        if (m_auditTrailPages[p - 1].startRow >= 0) {
+            firstPage = static_cast<int>(p);
+            y = m_auditTrailPages[p - 1].rect.bottom;
+            break;
+        }
+    PlanBakeChartPages(firstPage, y);
+}
+
+int CPrintView::GetLastResultsPage(int* bottom) const
+{
+    for (int page = m_pagination.GetPlannedPageCount(); page >= 1; --page)
+        if (m_pagination.GetResultsPageRange(page).second >= 0) {
+            if (bottom != nullptr)
+                *bottom = m_pagination.GetResultsBottom(page);
+            return page;
+        }
+    return 0;
 }
 
 void CPrintView::PlanGridSlices(CReportGridPages* pages, std::vector<SGridSlicePageInfo>& list, int& firstPage,
@@ -749,6 +764,7 @@ void CPrintView::PrintPage(CDC& dc, int page)
     m_alarmLimitsDone = false;
     m_auditTrailDone = false;
     m_trendFilesDone = false;
+    m_bakeChartDone = false;
     m_probePictureCells.clear();
     SetPageRect(m_page);
     m_metrics = ComputePageMetrics(m_pageRect, m_report.reportType, m_page.pdf, m_pagination.GetTrendGraphsOwnPages());
@@ -854,6 +870,9 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
         if (m_resultsDone && m_passFailLimitsDone && m_alarmsDone && m_lethalityDone)
             DrawAuditTrailPage(dc, page);
         if (m_resultsDone && m_passFailLimitsDone && m_alarmsDone && m_lethalityDone && m_auditTrailDone)
+            m_bakeChartDone = DrawBakeChartPage(page);
+        if (m_resultsDone && m_passFailLimitsDone && m_alarmsDone && m_lethalityDone && m_auditTrailDone &&
+            m_bakeChartDone)
             m_reportComplete = true;
         break;
     case REPORT_AUDIT_TRAIL:

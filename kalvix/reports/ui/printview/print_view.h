@@ -404,6 +404,9 @@ private:
     void BuildResultGrids(CDC& dc);
     void FitFirstPageResults(CDC& dc);
     void PlanPages(CDC& dc);
+    // The last page that carries result grids (0: none) and, when asked,
+    // the bottom of the results on it.
+    int GetLastResultsPage(int* bottom) const;
     // Plans the sections that follow the result grids of a run report.
     void PlanFollowingSections(CDC& dc);
     void PlanAuditTrail(int firstPage, int y);
@@ -504,10 +507,10 @@ private:
     const CCureWindow* GetFirstCureWindow() const;
     void ComputeBakeChartLayout();
     void DrawBakeChartHeader(CDC& dc, int page);
-    // The bake chart table, after the graph page of the bake chart report or
-    // after the results of the results report.
+    // The bake chart table: after the graph page of the bake chart report,
+    // else from y on firstPage, where the sections before it end.
     void BuildBakeChartGrid(CDC& dc);
-    void PlanBakeChartPages();
+    void PlanBakeChartPages(int firstPage, int y);
     // True once the table's last slice is drawn (or there is none).
     bool DrawBakeChartPage(int page);
     void PlanF0DataPages();
@@ -642,6 +645,7 @@ private:
     std::unique_ptr<CReportGridPages> m_auditTrailGridPages;
     std::vector<SGridSlicePageInfo> m_auditTrailPages;
     bool m_auditTrailDone = false;
+    bool m_bakeChartDone = false;
     std::unique_ptr<CReportGrid> m_trendFilesGrid;
     std::unique_ptr<CReportGridPages> m_trendFilesGridPages;
     std::vector<SAlarmsPageInfo> m_trendFilesPages;

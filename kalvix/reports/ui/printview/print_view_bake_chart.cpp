@@ -161,7 +161,8 @@ void CPrintView::BuildBakeChartGrid(CDC& dc)
     m_bakeChartGridPages.reset();
     m_bakeChartSlices.clear();
     const int type = m_report.reportType;
-    if (m_run == nullptr || m_units == nullptr || (type != REPORT_BAKE_CHART && type != REPORT_RESULTS_BAKE_CHART) ||
+    if (m_run == nullptr || m_units == nullptr ||
+        (type != REPORT_BAKE_CHART && type != REPORT_RESULTS_BAKE_CHART && type != REPORT_STANDARD) ||
         !(m_report.items & ITEM_BAKE_CHART_DATA) || !m_installation.bakeChartDataShown)
         return;
     auto grid = std::make_unique<CBakeChartReportGrid>(&dc);
@@ -184,7 +185,7 @@ void CPrintView::BuildBakeChartGrid(CDC& dc)
     m_bakeChartGridPages = std::make_unique<CReportGridPages>(m_bakeChartGrid.get());
 }
 
-void CPrintView::PlanBakeChartPages()
+void CPrintView::PlanBakeChartPages(int firstPage, int y)
 {
     if (!m_bakeChartGridPages)
         return;
@@ -195,14 +196,9 @@ void CPrintView::PlanBakeChartPages()
         layout.firstPage = 2;
         layout.firstTop = layout.top = m_pageRect.top + m_bakeChartGridTop + gap;
     } else {
-        // Where the results end.
-        layout.firstTop = m_currentY + gap;
-        for (int page = m_pagination.GetPlannedPageCount(); page >= 1; --page)
-            if (m_pagination.GetResultsPageRange(page).second >= 0) {
-                layout.firstPage = page;
-                layout.firstTop = m_pagination.GetResultsBottom(page) + gap;
-                break;
-            }
+        // Where the sections before it end.
+        layout.firstPage = std::max(1, firstPage);
+        layout.firstTop = y + gap;
         layout.top = m_pageRect.top + m_metrics.lineHeight + gap;
     }
     const std::vector<CReportGridPages*> grids{m_bakeChartGridPages.get()};

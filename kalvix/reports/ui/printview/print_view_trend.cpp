@@ -111,17 +111,13 @@ void CPrintView::PlanTrendFileList()
         return;
     // The list follows the results: below them on their last page when
     // that is not the first, else from the top of the next page.
-    int lastResults = 1;
-    for (int page = m_pagination.GetPlannedPageCount(); page >= 1; --page)
-        if (m_pagination.GetResultsPageRange(page).second >= 0) {
-            lastResults = page;
-            break;
-        }
+    int resultsBottom = 0;
+    const int lastResults = GetLastResultsPage(&resultsBottom);
     SListColumnsLayout layout;
     layout.firstPage = std::max(2, lastResults);
     layout.firstTop = m_pageRect.top + m_metrics.lineHeight / 2;
     if (lastResults >= 2)
-        layout.firstTop = std::max(layout.firstTop, m_pagination.GetResultsBottom(lastResults));
+        layout.firstTop = std::max(layout.firstTop, resultsBottom);
     layout.top = m_pageRect.top + m_metrics.lineHeight / 2;
     layout.headingRows = 2;
     for (int page = 1; page <= kTrendPlanPageLimit &&

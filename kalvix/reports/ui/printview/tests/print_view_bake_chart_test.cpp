@@ -188,4 +188,23 @@ TEST_F(BakeChartReportFixture, TheResultsReportPrintsTheTableWhereItsResultsEnd)
     }
 }
 
+TEST_F(BakeChartReportFixture, TheStandardReportPrintsTheTableAfterItsOtherSections)
+{
+    AddBakeChartResults(10);
+    CPrintOptions& print = options.GetPrintOptions();
+    print.ReportType = print.JobReportType = REPORT_STANDARD;
+    print.ItemsToInclude = ITEM_RUN_DETAILS | ITEM_BAKE_CHART_DATA;
+    SPlannedJob planned(job);
+    ASSERT_NE(planned.view.GetBakeChartGrid(), nullptr);
+    const std::vector<SF0DataGridInfo>& slices = planned.view.GetBakeChartSlices();
+    ASSERT_FALSE(slices.empty());
+    EXPECT_EQ(slices.back().grid, 0);
+    EXPECT_EQ(slices.back().endRow, 10);
+    EXPECT_EQ(planned.view.GetPageCount(), slices.back().page);
+    const std::string path = PathIn("standard_bake_chart.pdf");
+    EXPECT_EQ(CPrintManager::PrintToPdf(job, path), slices.back().page);
+    const std::string text = print_fixture::CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
+    EXPECT_NE(text.find(units.FormatDegreesC(58.0)), std::string::npos) << "the last level";
+}
+
 } // namespace print_view_bake_chart_test
