@@ -10,7 +10,9 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
+#include "kalvix/logger/sample_interval.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
@@ -152,6 +154,49 @@ TEST_F(F0DataGridFixture, ValueModeShowsDecimalReductionsAgainstTheValueAlarms)
     EXPECT_EQ(Text(*grid, first + 1, 2), "1.25");
     EXPECT_EQ(Text(*grid, first + 2, 2), "3.00");
     EXPECT_TRUE(Failed(*grid, first + 2, 2));
+}
+
+TEST_F(F0DataGridFixture, RowsOnWholeStepsOfTheWindowAndOfEveryShownRun)
+{
+    AddResults({0.0, 0.0, 0.0, 0.0, 0.0}, {0.0, 0.0, 0.0, 0.0, 0.0});
+    auto rowTimes = [](const CF0DataReportGrid& grid) {
+        std::vector<long long> times;
+        for (int r = 0; r < grid.GetDataRowCount(); ++r) {
+            CMilliseconds time;
+            EXPECT_TRUE(grid.GetDataRowTime(r, time));
+            times.push_back(time.GetMilliseconds());
+        }
+        return times;
+    };
+    EXPECT_EQ(rowTimes(*Build(1)), (std::vector<long long>{0, 1000, 2000, 3000, 4000})) << "the run's whole range";
+
+    // A window from 1.5 s to 3.2 s takes the whole steps around it; every
+    // second row of it.
+    auto windowed = std::make_unique<CF0DataReportGrid>(&dc);
+    windowed->SetFormatter(&units);
+    windowed->SetF0SourceRun(run.get());
+    windowed->AttachRun(run.get(), 0);
+    const CZoom window(CMilliseconds(1500), CMilliseconds(3200), -1000.0, 1000.0);
+    windowed->SetWindow(&window);
+    ASSERT_EQ(windowed->SetupRows(1), 0);
+    EXPECT_EQ(rowTimes(*windowed), (std::vector<long long>{1000, 2000, 3000, 4000}));
+    ASSERT_EQ(windowed->SetupRows(2), 0);
+    EXPECT_EQ(rowTimes(*windowed), (std::vector<long long>{1000, 3000}));
+
+    // A shown overlay sampled every 1.5 s: rows every 0.5 s, so that both
+    // runs' samples have a row, as far as the overlay's last sample.
+    auto overlay = MakeSampleRun(1, 4, [](int, int) { return 90.0; }, false);
+    overlay->GetProbeResult(0)->GetSampleIntervalSegment(0)->SetInterval(CMilliseconds(1500));
+    run->AddOverlay(overlay.release());
+    auto both = std::make_unique<CF0DataReportGrid>(&dc);
+    both->SetFormatter(&units);
+    both->SetF0SourceRun(run.get());
+    both->AttachRun(run.get(), 1);
+    ASSERT_EQ(both->SetupRows(1), 0);
+    const std::vector<long long> times = rowTimes(*both);
+    ASSERT_EQ(times.size(), 10u);
+    EXPECT_EQ(times[1], 500);
+    EXPECT_EQ(times.back(), 4500);
 }
 
 TEST_F(F0DataGridFixture, ValueColumnsFitTheLargestF0AndNothingIsLaidOutWithoutTheSourceRun)
