@@ -50,10 +50,9 @@ CString FileNameOrNone(const CMeasurementCorrection* correction, UINT none)
 
 } // namespace file_list_report_grids
 
-using namespace file_list_report_grids;
-
 int SpcFileListImage(int kind, int state)
 {
+    using namespace file_list_report_grids;
     if (kind == 2)
         return state == 2 ? 0 : state == 1 ? 1 : 2;
     return state == 2 ? 4 : 3;
@@ -63,6 +62,7 @@ std::unique_ptr<CReportGrid> BuildSpcFileListGrid(CDC* dc, const std::vector<SFi
                                                   const CUnitsFormatter* units, const SListGridFonts& fonts,
                                                   bool monochrome)
 {
+    using namespace file_list_report_grids;
     if (files == nullptr || units == nullptr)
         return nullptr;
     const int count = static_cast<int>(files->size());
@@ -114,6 +114,7 @@ std::unique_ptr<CReportGrid> BuildSpcFileListGrid(CDC* dc, const std::vector<SFi
 std::unique_ptr<CReportGrid> BuildSurveyLoggerGrid(CDC* dc, const CMultipleLoggerPrintData* loggers,
                                                    const SListGridFonts& fonts, int width)
 {
+    using namespace file_list_report_grids;
     if (loggers == nullptr)
         return nullptr;
     const CMeasurementCorrection* survey = loggers->GetProbeCalibration();

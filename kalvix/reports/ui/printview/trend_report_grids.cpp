@@ -34,9 +34,9 @@ constexpr UINT kTrendFilesTitle = 33438;
 constexpr UINT kTrendFilesHeadings[3] = {33434, 33435, 33437};
 
 constexpr int kTrendResultColumns = 14;
-constexpr int kTrendWithinColumn = 13;
+constexpr int kPrintedTrendWithinColumn = 13;
 constexpr int kTrendHeadingRows = 2;
-constexpr int kTrendIndexDecimals = 2;
+constexpr int kPrintedTrendIndexDecimals = 2;
 
 constexpr int kTrendCentredWrapped = DT_CENTER | DT_WORDBREAK | DT_NOPREFIX;
 constexpr int kTrendRightLine = DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
@@ -112,10 +112,9 @@ CString FormatTrendLimit(const CUnitsFormatter& units, int kind, double value)
 
 } // namespace trend_report_grids
 
-using namespace trend_report_grids;
-
 std::unique_ptr<CReportGrid> BuildTrendResultsGrid(CDC* dc, const STrendGridSource& source, int* usedProbes)
 {
+    using namespace trend_report_grids;
     if (usedProbes != nullptr)
         *usedProbes = 0;
     const CTrendAnalysis* trend = source.trend;
@@ -169,7 +168,7 @@ std::unique_ptr<CReportGrid> BuildTrendResultsGrid(CDC* dc, const STrendGridSour
         else
             grid->MergeCells(0, perProbe, 1, perProbe + 1);
     }
-    heading(kTrendWithinColumn,
+    heading(kPrintedTrendWithinColumn,
             TrendText(trend->GetAlternativeHeading() != 0 ? kTrendAlternativeWithinHeading : kTrendWithinHeading),
             false);
 
@@ -195,10 +194,10 @@ std::unique_ptr<CReportGrid> BuildTrendResultsGrid(CDC* dc, const STrendGridSour
         if (source.probeColours != nullptr && !source.monochrome)
             grid->SetCellTextColour(row, 0, source.probeColours->GetProbeColour(probe, -1));
         if (!result->HasStatistics()) {
-            for (int c = 1; c < kTrendWithinColumn; ++c)
+            for (int c = 1; c < kPrintedTrendWithinColumn; ++c)
                 grid->SetCellText(row, c, invalid, 1, kTrendRightLine);
-            grid->SetCellTick(row, kTrendWithinColumn, 0);
-            grid->SetResultMark(row, kTrendWithinColumn, 0);
+            grid->SetCellTick(row, kPrintedTrendWithinColumn, 0);
+            grid->SetResultMark(row, kPrintedTrendWithinColumn, 0);
             continue;
         }
         for (int i = 0; i < 4; ++i)
@@ -210,12 +209,12 @@ std::unique_ptr<CReportGrid> BuildTrendResultsGrid(CDC* dc, const STrendGridSour
             grid->SetCellText(row, 5 + 2 * i,
                               result->HasCapability()
                                   ? FormatTrendNumber(result->GetStatistic(kTrendIndexColumns[i].statistic), &units,
-                                                      kTrendIndexDecimals)
+                                                      kPrintedTrendIndexDecimals)
                                   : invalid,
                               1, kTrendRightLine);
         const int state = result->GetSpecificationState();
-        grid->SetCellTick(row, kTrendWithinColumn, state != 0 && state != 1 ? 1 : 0);
-        grid->SetResultMark(row, kTrendWithinColumn, state);
+        grid->SetCellTick(row, kPrintedTrendWithinColumn, state != 0 && state != 1 ? 1 : 0);
+        grid->SetResultMark(row, kPrintedTrendWithinColumn, state);
     }
     const CTrendAnalysisResult* whole = trend->GetOverallResult(source.item);
     if (anyData && whole != nullptr)
@@ -223,7 +222,7 @@ std::unique_ptr<CReportGrid> BuildTrendResultsGrid(CDC* dc, const STrendGridSour
             grid->SetCellText(kTrendHeadingRows, 6 + 2 * i,
                               whole->HasCapability()
                                   ? FormatTrendNumber(whole->GetStatistic(kTrendIndexColumns[i].statistic), &units,
-                                                      kTrendIndexDecimals)
+                                                      kPrintedTrendIndexDecimals)
                                   : invalid,
                               1, kTrendRightLine);
     if (probes >= 2)
@@ -237,7 +236,7 @@ std::unique_ptr<CReportGrid> BuildTrendResultsGrid(CDC* dc, const STrendGridSour
         grid->HideColumns(5 + 2 * i, 5 + 2 * i, shown ? 0 : 1);
         grid->HideColumns(6 + 2 * i, 6 + 2 * i, shown && overall && probes >= 2 ? 0 : 1);
     }
-    grid->HideColumns(kTrendWithinColumn, kTrendWithinColumn,
+    grid->HideColumns(kPrintedTrendWithinColumn, kPrintedTrendWithinColumn,
                       display.GetSwitch(CTrendAnalysisDisplayOptions::kShowWithinSpec) == 0 ? 1 : 0);
     if (parameters->GetProbeUsage().GetShowProbeColumn() == 0)
         grid->HideColumns(0, 0, 1);
@@ -247,6 +246,7 @@ std::unique_ptr<CReportGrid> BuildTrendResultsGrid(CDC* dc, const STrendGridSour
 
 std::unique_ptr<CReportGrid> BuildTrendStatisticsGrid(CDC* dc, const STrendGridSource& source)
 {
+    using namespace trend_report_grids;
     const CTrendAnalysis* trend = source.trend;
     const CTrendAnalysisParameters* parameters = trend != nullptr ? trend->GetParameters(source.item) : nullptr;
     if (parameters == nullptr || source.units == nullptr)
@@ -286,6 +286,7 @@ std::unique_ptr<CReportGrid> BuildTrendStatisticsGrid(CDC* dc, const STrendGridS
 std::unique_ptr<CReportGrid> BuildTrendFilesGrid(CDC* dc, const STrendGridSource& source, int width,
                                                  int titleRowHeight)
 {
+    using namespace trend_report_grids;
     const CTrendAnalysis* trend = source.trend;
     if (trend == nullptr || source.units == nullptr || trend->GetFileCount() <= 0)
         return nullptr;

@@ -5,6 +5,7 @@
 // first when there is one).
 #include "kalvix/reports/ui/printview/print_view.h"
 
+#include "kalvix/reports/printview/report_types.h"
 #include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/reports/multiple_logger_print_data.h"

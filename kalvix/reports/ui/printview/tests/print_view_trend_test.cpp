@@ -5,6 +5,7 @@
 // the results, never on page 1 and in columns side by side.
 #include "kalvix/reports/ui/printview/print_view.h"
 
+#include "kalvix/reports/printview/report_types.h"
 #include "kalvix/reports/ui/printview/trend_report_grids.h"
 #include "kalvix/spc/simple_trend_analysis.h"
 #include "kalvix/spc/trend_values.h"
