@@ -706,13 +706,8 @@ void CPrintView::PlanFollowingSections(CDC& dc)
     PlanGridSlices(m_alarmLimitsGridPages.get(), m_alarmLimitsPages, firstPage, y);
     PlanGridSlices(m_lethalityGridPages.get(), m_lethalityPages, firstPage, y);
     PlanAuditTrail(firstPage, y);
-    for (std::size_t p = m_auditTrailPages.size(); p > 0; --p)
-        if (m_auditTrailPages[p - 1].startRow >= 0) {
-            firstPage = static_cast<int>(p);
-            y = m_auditTrailPages[p - 1].rect.bottom;
-            break;
-        }
-    PlanBakeChartPages(firstPage, y);
+    // The bake chart table starts a page of its own after everything else.
+    PlanBakeChartPages(m_pageCount + 1, m_pageRect.top + m_metrics.lineHeight);
 }
 
 int CPrintView::GetLastResultsPage(int* bottom) const

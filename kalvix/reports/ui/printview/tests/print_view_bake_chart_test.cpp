@@ -200,6 +200,8 @@ TEST_F(BakeChartReportFixture, TheStandardReportPrintsTheTableAfterItsOtherSecti
     ASSERT_FALSE(slices.empty());
     EXPECT_EQ(slices.back().grid, 0);
     EXPECT_EQ(slices.back().endRow, 10);
+    EXPECT_EQ(slices.back().page, 2) << "a page of its own after the results";
+    EXPECT_EQ(slices.front().grid, -1);
     EXPECT_EQ(planned.view.GetPageCount(), slices.back().page);
     const std::string path = PathIn("standard_bake_chart.pdf");
     EXPECT_EQ(CPrintManager::PrintToPdf(job, path), slices.back().page);
