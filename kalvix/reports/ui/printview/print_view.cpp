@@ -356,6 +356,17 @@ void CPrintView::LayoutFirstPage()
     m_rightColumnTop = e;
     if (type == REPORT_STANDARD)
         LayoutRightColumn(e, m_graphRect.bottom);
+    m_f0DetailsRect = CRect();
+    if (type == REPORT_F0) {
+        // Below the run details the F0 blocks, beside them the product.
+        const int right = (items & ITEM_RUN_DETAILS) ? static_cast<int>(m_runDetailsRect.right)
+                                                     : m_pageRect.left + PercentOfPageWidth(45);
+        const int below = (items & ITEM_RUN_DETAILS) ? static_cast<int>(m_runDetailsRect.bottom)
+                                                     : static_cast<int>(m_graphRect.bottom);
+        m_f0DetailsRect = CRect(m_pageRect.left, below, right, m_contentRect.bottom);
+        if (items & ITEM_PROBE_MAP)
+            m_probeMapRect = CRect(right, m_graphRect.bottom, m_pageRect.right, m_contentRect.bottom);
+    }
     if (type == REPORT_BASELINE_SURVEY && (items & ITEM_RUN_DETAILS)) {
         const CRect& d = m_runDetailsRect;
         const int middle = d.left + d.Width() / 2;
@@ -490,6 +501,12 @@ void CPrintView::PreparePagination(CDC& dc)
     l.lineHeight = m_metrics.lineHeight;
     l.currentY = m_currentY;
     l.firstPageBottom = m_surveyReferenceGrid ? m_surveyReferenceRect.top - m_metrics.gap : 0;
+    l.firstPageRight = m_report.reportType == REPORT_F0 && !m_probeMapRect.IsRectEmpty() ? m_f0DetailsRect.right : 0;
+    // The F0 parameter blocks moved to page 2 keep its top.
+    l.secondPageTop = 0;
+    for (int i = 0; i < 2; ++i)
+        if (m_f0ParameterGrids[i] && m_f0ParameterPages[i] == 2)
+            l.secondPageTop = std::max(l.secondPageTop, static_cast<int>(m_f0ParameterRects[i].bottom) + m_metrics.gap);
     if (m_report.pictures.planned) {
         l.picturesLastPage = m_report.pictures.lastPage;
         l.picturesBottom = m_contentRect.top + m_metrics.lineHeight +
@@ -574,6 +591,10 @@ void CPrintView::FitFirstPageResults(CDC& dc)
     const int type = m_report.reportType;
     if (type == REPORT_AUDIT_TRAIL) {
         m_currentY = m_resultsTop = m_contentRect.top + m_metrics.lineHeight;
+        return;
+    }
+    if (type == REPORT_F0) {
+        FitF0FirstPageResults(dc);
         return;
     }
     if (type != REPORT_STANDARD && type != REPORT_TREND && type != REPORT_SURVEY && type != REPORT_RESULTS)
@@ -819,6 +840,8 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
         }
         if (type == REPORT_F0 && (items & ITEM_RUN_DETAILS))
             DrawRunDetails(dc, true);
+        if (type == REPORT_F0 && (items & ITEM_PROBE_MAP))
+            DrawF0ProductBlock(dc);
         if (type == REPORT_GRAPH)
             m_reportComplete = true;
         if (type == REPORT_STANDARD || type == REPORT_GRAPH || type == REPORT_RESULTS)
@@ -918,8 +941,10 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
         break;
     case REPORT_F0:
         DrawF0SummaryGrids(page);
+        DrawResultGridPage(page);
         DrawF0DataPage(dc, page);
-        m_reportComplete = page >= std::max({m_f0ParameterPages[0], m_f0ParameterPages[1], m_f0DataLastPage});
+        m_reportComplete = m_resultsDone &&
+                           page >= std::max({m_f0ParameterPages[0], m_f0ParameterPages[1], m_f0DataLastPage});
         break;
     case REPORT_RESULTS:
         DrawRule(dc, m_pageRect.right, m_graphRect.bottom, m_graphRect.left, m_graphRect.bottom);

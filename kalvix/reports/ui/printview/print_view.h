@@ -302,6 +302,8 @@ public:
     // later page) and its rectangle there.
     CReportGrid* GetF0ParameterGrid(int index) const;
     int GetF0ParameterPage(int index) const;
+    const CRect& GetF0DetailsRect() const { return m_f0DetailsRect; }
+    bool GetF0FitsOnFirstPage() const { return m_f0FitsOnFirstPage; }
     CRect GetF0ParameterRect(int index) const;
     // The F0 report's data tables (one a printed run: every run in one
     // table, or one table a run when the print sorts by run) and each
@@ -501,6 +503,11 @@ private:
     // The F0 report's parameter blocks (print_view_f0.cpp): built, laid out
     // below the run details or moved to the next page, and drawn on theirs.
     void LayOutF0ParameterGrids(CDC& dc);
+    // The first result grid at the foot of the block below the run details
+    // when it fits there, else the results start on page 2.
+    void FitF0FirstPageResults(CDC& dc);
+    // The product block beside the run details, ruled on its left and top.
+    void DrawF0ProductBlock(CDC& dc);
     void DrawF0SummaryGrids(int page);
     void BuildF0DataGrids(CDC& dc);
     // The bake chart report (print_view_bake_chart.cpp).
@@ -619,6 +626,10 @@ private:
     bool m_certificateGridsBuilt = false;
     int m_lastCertificateBottom = -1;
     CRect m_f0ParameterRects[2];
+    // The F0 report's first page: the block below the run details and
+    // whether the first result grid is printed at its foot.
+    CRect m_f0DetailsRect;
+    bool m_f0FitsOnFirstPage = false;
     int m_f0DataPageMode = 1;
     std::vector<std::unique_ptr<CReportGrid>> m_f0DataGrids;
     std::vector<std::unique_ptr<CReportGridPages>> m_f0DataGridPages;

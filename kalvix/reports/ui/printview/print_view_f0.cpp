@@ -109,6 +109,37 @@ void CPrintView::LayOutF0ParameterGrids(CDC& dc)
     }
 }
 
+void CPrintView::FitF0FirstPageResults(CDC& dc)
+{
+    (void)dc;
+    m_f0FitsOnFirstPage = false;
+    CReportGrid* grid = GetResultGrid(0);
+    if (grid == nullptr)
+        return;
+    // Without its title row, at the foot of the block below the run
+    // details; too wide or too tall for it: from page 2, with its title.
+    grid->HideRows(0, 0, 1);
+    const CRect rect = LayOutWholeGrid(*grid, m_contentRect, 1);
+    const int room = m_contentRect.bottom - m_currentY;
+    if (rect.IsRectEmpty() || rect.Width() > m_f0DetailsRect.Width() || rect.Height() > room) {
+        grid->HideRows(0, 0, 0);
+        m_currentY = m_resultsTop = m_pageRect.bottom;
+        return;
+    }
+    m_f0FitsOnFirstPage = true;
+    m_currentY = m_resultsTop = m_contentRect.bottom - rect.Height();
+}
+
+void CPrintView::DrawF0ProductBlock(CDC& dc)
+{
+    const CRect& block = m_probeMapRect;
+    if (block.IsRectEmpty() || m_run == nullptr || m_run->GetProduct() == nullptr)
+        return;
+    DrawRule(dc, block.left, block.top, block.left, block.bottom);
+    DrawRule(dc, block.left, block.top, block.right, block.top);
+    DrawProductBlock(dc, false);
+}
+
 void CPrintView::DrawF0SummaryGrids(int page)
 {
     for (int i = 0; i < 2; ++i) {
