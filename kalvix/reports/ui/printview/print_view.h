@@ -537,6 +537,9 @@ private:
     // last row is drawn (or it has none).
     bool DrawGridSlicePage(CDC& dc, int page, CReportGridPages* pages, const std::vector<SGridSlicePageInfo>& list);
     void DrawLimitTablesPage(CDC& dc, int page);
+    // Prints rows of a grid (every column) at the rectangle, clipped to it
+    // when the slice is a row cut at the page's bottom.
+    void PrintRowsSlice(CDC& dc, CReportGridPages& pages, int startRow, int endRow, const CRect& rect, bool cut);
     // Plans a table continued over pages from y on firstPage; both follow
     // the table's last slice.
     void PlanGridSlices(CReportGridPages* pages, std::vector<SGridSlicePageInfo>& list, int& firstPage, int& y);

@@ -196,22 +196,8 @@ bool CPrintView::DrawListColumnsPage(CReportGridPages* pages, const std::vector<
             break;
         if (info.page != page || info.startRow < 0)
             continue;
-        SAnalysisResultsInfo slice;
-        slice.startRow = info.startRow;
-        slice.endRow = info.endRow;
-        slice.startColumn = 0;
-        slice.endColumn = pages->GetReportGrid()->GetColumnCount() - 1;
-        slice.rect = info.rect;
-        CDC* dc = pages->GetReportGrid()->GetDC();
-        const int saved = dc != nullptr ? dc->SaveDC() : 0;
-        if (dc != nullptr && info.cut) {
-            CRect clip = info.rect;
-            dc->IntersectClipRect(&clip);
-        }
-        pages->PrintSlice(slice);
-        if (dc != nullptr)
-            dc->RestoreDC(saved);
-        m_resultsTop = info.rect.bottom + m_metrics.gap;
+        if (CDC* dc = pages->GetReportGrid()->GetDC())
+            PrintRowsSlice(*dc, *pages, info.startRow, info.endRow, info.rect, info.cut);
         done = done || info.endRow >= pages->GetLastVisibleRow();
     }
     return done;

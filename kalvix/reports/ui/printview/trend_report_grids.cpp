@@ -176,6 +176,13 @@ std::unique_ptr<CReportGrid> BuildTrendResultsGrid(CDC* dc, const STrendGridSour
     const std::string temperatureUnit = units.GetTemperatureUnitText();
     const int type = analysis->GetType();
     const unsigned flags = parameters->GetValueFlags();
+    // A capability index with two decimals, invalid without indices.
+    auto indexText = [&units, &invalid](const CTrendAnalysisResult& result, int i) {
+        return result.HasCapability()
+                   ? FormatTrendNumber(result.GetStatistic(kTrendIndexColumns[i].statistic), &units,
+                                       kPrintedTrendIndexDecimals)
+                   : invalid;
+    };
     bool anyData = false;
     for (int n = 0; n < probes; ++n) {
         const int row = kTrendHeadingRows + n;
@@ -206,12 +213,7 @@ std::unique_ptr<CReportGrid> BuildTrendResultsGrid(CDC* dc, const STrendGridSour
                                                &units, i == 3),
                               1, kTrendRightLine);
         for (int i = 0; i < 4; ++i)
-            grid->SetCellText(row, 5 + 2 * i,
-                              result->HasCapability()
-                                  ? FormatTrendNumber(result->GetStatistic(kTrendIndexColumns[i].statistic), &units,
-                                                      kPrintedTrendIndexDecimals)
-                                  : invalid,
-                              1, kTrendRightLine);
+            grid->SetCellText(row, 5 + 2 * i, indexText(*result, i), 1, kTrendRightLine);
         const int state = result->GetSpecificationState();
         grid->SetCellTick(row, kPrintedTrendWithinColumn, state != 0 && state != 1 ? 1 : 0);
         grid->SetResultMark(row, kPrintedTrendWithinColumn, state);
@@ -219,12 +221,7 @@ std::unique_ptr<CReportGrid> BuildTrendResultsGrid(CDC* dc, const STrendGridSour
     const CTrendAnalysisResult* whole = trend->GetOverallResult(source.item);
     if (anyData && whole != nullptr)
         for (int i = 0; i < 4; ++i)
-            grid->SetCellText(kTrendHeadingRows, 6 + 2 * i,
-                              whole->HasCapability()
-                                  ? FormatTrendNumber(whole->GetStatistic(kTrendIndexColumns[i].statistic), &units,
-                                                      kPrintedTrendIndexDecimals)
-                                  : invalid,
-                              1, kTrendRightLine);
+            grid->SetCellText(kTrendHeadingRows, 6 + 2 * i, indexText(*whole, i), 1, kTrendRightLine);
     if (probes >= 2)
         for (int i = 0; i < 4; ++i)
             grid->MergeCells(kTrendHeadingRows, 6 + 2 * i, kTrendHeadingRows + probes - 1, 6 + 2 * i);
