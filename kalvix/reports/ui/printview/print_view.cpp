@@ -694,11 +694,18 @@ void CPrintView::PlanPages(CDC& dc)
     case REPORT_FURNACE_SURVEY:
         planResults();
         break;
-    case REPORT_F0:
+    case REPORT_F0: {
         planResults();
         m_pageCount = std::max({m_pageCount, m_f0ParameterPages[0], m_f0ParameterPages[1]});
+        // The alarms follow the results, the data pages the alarms.
+        int y = m_currentY;
+        const int firstPage = std::max(1, GetLastResultsPage(&y));
+        if (m_alarmsGrid)
+            for (int page = 1; page <= kPlanPageLimit && PlanAlarmPage(page, firstPage, y); ++page)
+                m_pageCount = std::max(m_pageCount, page);
         PlanF0DataPages();
         break;
+    }
     default:
         break;
     }
@@ -942,8 +949,10 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
     case REPORT_F0:
         DrawF0SummaryGrids(page);
         DrawResultGridPage(page);
+        if (m_resultsDone)
+            DrawAlarmsPage(dc, page);
         DrawF0DataPage(dc, page);
-        m_reportComplete = m_resultsDone &&
+        m_reportComplete = m_resultsDone && m_alarmsDone &&
                            page >= std::max({m_f0ParameterPages[0], m_f0ParameterPages[1], m_f0DataLastPage});
         break;
     case REPORT_RESULTS:
