@@ -9,6 +9,7 @@
 #include "kalvix/model/documents/model_storage.h"
 #include "kalvix/foundation/ini_file.h"
 #include "kalvix/reports/furnace_survey_details.h"
+#include "kalvix/reports/multiple_logger_print_data.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
 
@@ -191,11 +192,20 @@ void CPrintOptions::CopySettings(const CPrintOptions& o)
     m_measurementCorrection.reset(o.m_measurementCorrection
                                       ? new CMeasurementCorrection(*o.m_measurementCorrection)
                                       : nullptr);
+    // The one-off lists stay with the options they were handed to.
+    m_spcFileList = nullptr;
+    m_multipleLoggers.reset();
     m_certificates.clear();
     m_certificates.resize(o.m_certificates.size());
     for (size_t i = 0; i < o.m_certificates.size(); ++i)
         if (o.m_certificates[i])
             m_certificates[i] = std::make_unique<CCalCertInfo>(*o.m_certificates[i]);
+}
+
+void CPrintOptions::SetMultipleLoggerPrintData(CMultipleLoggerPrintData* loggers)
+{
+    if (loggers != m_multipleLoggers.get())
+        m_multipleLoggers.reset(loggers);
 }
 
 void CPrintOptions::SetMeasurementCorrection(CMeasurementCorrection* correction)

@@ -15,6 +15,8 @@ class CFurnaceSurveyDetails;
 class CIniFile;
 class CResultsSet;
 class CMeasurementCorrection;
+class CMultipleLoggerPrintData;
+struct SFileObject;
 
 // One entry of the results display / export selection.
 struct CResultsSetOption
@@ -108,6 +110,13 @@ public:
     bool SetCalibrationCertificate(int index, CCalCertInfo* certificate);
     void RemoveCalibrationCertificate(int index);
     void ClearCalibrationCertificates();
+    // The runs the SPC file list report prints (the SPC wizard's list; it
+    // stays the caller's, null: none).
+    const std::vector<SFileObject*>* GetSPCFileList() const { return m_spcFileList; }
+    void SetSPCFileList(const std::vector<SFileObject*>* files) { m_spcFileList = files; }
+    // The loggers the survey loggers report prints (owned; null: none).
+    const CMultipleLoggerPrintData* GetMultipleLoggerPrintData() const { return m_multipleLoggers.get(); }
+    void SetMultipleLoggerPrintData(CMultipleLoggerPrintData* loggers);
 
     // The installation the settings are read for: the family decides the
     // default report items and which stored report types are kept. Set it
@@ -207,6 +216,8 @@ private:
     std::unique_ptr<CFurnaceSurveyDetails> m_surveyDetails;
     std::unique_ptr<CMeasurementCorrection> m_measurementCorrection;
     std::vector<std::unique_ptr<CCalCertInfo>> m_certificates;
+    const std::vector<SFileObject*>* m_spcFileList = nullptr;
+    std::unique_ptr<CMultipleLoggerPrintData> m_multipleLoggers;
 
     int m_family = 0;
     int m_surveyingVariant = 0;

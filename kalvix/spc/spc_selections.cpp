@@ -1,6 +1,7 @@
 #include "kalvix/spc/spc_selections.h"
 
 #include "kalvix/analysis/analysis.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/spc/trend_analysis.h"
 
 #include <algorithm>
@@ -167,4 +168,20 @@ int GetSelectionValueKind(int selectionId)
             if (id == selectionId)
                 return entry.kind;
     return 0;
+}
+
+std::string GetSelectionValueKindUnit(const CUnitsFormatter& units, int valueKind)
+{
+    switch (valueKind) {
+    case 2: return units.GetTimeUnitText();
+    case 3:
+    case 4: return units.GetSlopeDisplayUnitText();
+    case 5: return units.GetSpeedUnitText();
+    case 6: return units.GetLengthUnitText();
+    case 7:
+    case 8: return std::string();
+    case 9: return units.GetTimeUnitName(true, 2, true);
+    case 10: return units.GetTemperatureTimeUnitText();
+    default: return units.GetTemperatureUnitText();
+    }
 }

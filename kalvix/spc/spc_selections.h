@@ -3,7 +3,10 @@
 // its remembered limits; it stands for an analysis type and a result item.
 #pragma once
 
+#include <string>
+
 class CTrendAnalysis;
+class CUnitsFormatter;
 
 struct SSpcSelection
 {
@@ -31,6 +34,9 @@ bool IsWaveSolderRunSelection(int selectionId);
 // numbers (up to 1e4 and 1e6), 9 F0 in minutes, 10 area under the curve;
 // an id not listed gives 0.
 int GetSelectionValueKind(int selectionId);
+// The unit text of a value kind in the user's units; empty for the plain
+// numbers (kinds 7 and 8).
+std::string GetSelectionValueKindUnit(const CUnitsFormatter& units, int valueKind);
 // The selection of the trend's current item: -1 without trend, item or
 // analysis, 0 when no selection fits.
 int GetTrendSelectionId(const CTrendAnalysis* trend);

@@ -1,6 +1,7 @@
 #include "kalvix/app/ui/print_runners.h"
 
 #include "kalvix/app/command_requests.h"
+#include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/ui/fetch_logger_calibrations.h"
 #include "kalvix/app/ui/main_frame.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
@@ -43,6 +44,11 @@ SPrintJob MakePrintJob(const SPrintRequest& request, QWidget* mainWindow)
     if (job.globalOptions != nullptr)
         job.installation.furnaceFamily = job.globalOptions->GetProductFamily() == CPrintOptions::kFamilyFurnace;
     if (auto* frame = qobject_cast<CMainFrame*>(mainWindow)) {
+        // The bake chart data switched off in the customisation prints no
+        // bake chart table either.
+        if (CCustomizeableFeatures* features = frame->GetCustomizeableFeatures())
+            if (const CCustomizeableFeature* entry = features->FindAnalysisEntry(kSubEntryBakeChart, true))
+                job.installation.bakeChartDataShown = entry->m_bShown != 0;
         if (CGraphView* view = frame->GetGraphView())
             job.graph = request.run != nullptr ? view->GetProfileChart() : view->GetTrendChart();
     }

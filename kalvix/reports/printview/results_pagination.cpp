@@ -85,11 +85,15 @@ CRect CResultsPagination::GetGridArea(int page) const
             area.right = l.graphRect.right - l.gap;
         if (l.firstPageBottom > 0)
             area.bottom = std::min(static_cast<int>(area.bottom), l.firstPageBottom);
+        if (l.firstPageRight > 0)
+            area.right = std::min(static_cast<int>(area.right), l.firstPageRight);
         return area;
     }
     switch (l.reportType) {
     case REPORT_F0:
         area.top = l.lineHeight / 2 + l.contentRect.top + l.gap;
+        if (page == 2)
+            area.top = std::max(static_cast<int>(area.top), l.secondPageTop);
         area.left = l.pageRect.left + l.gap;
         break;
     case REPORT_TREND:

@@ -78,6 +78,8 @@ public:
         int lineHeight = 0;
         int currentY = 0;        // the first free height on page 1
         int firstPageBottom = 0; // page 1's grids end above it (0: at the content's bottom)
+        int firstPageRight = 0;  // page 1's grids end left of it (0: at the content's right)
+        int secondPageTop = 0;   // the F0 report's page 2 grids start below it (0: at the top)
         int gridSpacing = 0;     // between slices of a band
         // Probe pictures on pages of their own: the last of them and the
         // bottom of its pictures.

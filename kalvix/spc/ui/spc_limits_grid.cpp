@@ -3,6 +3,7 @@
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/spc/spc_selections.h"
 #include "kalvix/spc/ui/spc_wizard_pages.h"
 #include "platform/ui/message_box.h"
 
@@ -78,20 +79,7 @@ CString CSPCLimitsGrid::GetUnitSuffix(int valueKind) const
 {
     if (m_pUnits == nullptr || valueKind == 7 || valueKind == 8)
         return CString();
-    std::string unit;
-    switch (valueKind) {
-    case 0:
-    case 1: unit = m_pUnits->GetTemperatureUnitText(); break;
-    case 2: unit = m_pUnits->GetTimeUnitText(); break;
-    case 3:
-    case 4: unit = m_pUnits->GetSlopeDisplayUnitText(); break;
-    case 5: unit = m_pUnits->GetSpeedUnitText(); break;
-    case 6: unit = m_pUnits->GetLengthUnitText(); break;
-    case 9: unit = m_pUnits->GetTimeUnitName(true, 2, true); break;
-    case 10: unit = m_pUnits->GetTemperatureTimeUnitText(); break;
-    default: unit = m_pUnits->GetTemperatureUnitText(); break;
-    }
-    return CString((" (" + unit + ")").c_str());
+    return CString((" (" + GetSelectionValueKindUnit(*m_pUnits, valueKind) + ")").c_str());
 }
 
 CString CSPCLimitsGrid::FormatForCell(double value, bool round) const

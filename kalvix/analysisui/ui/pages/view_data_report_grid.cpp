@@ -108,14 +108,21 @@ int CViewDataReportGrid::SetupRows(int everyN)
         last = std::max<std::int64_t>(last, offset.GetMilliseconds()
                                                 + interval.GetMilliseconds() * (probe->GetSampleCount() - 1));
     }
-    m_start = CMilliseconds(0);
     int rows = step != 0 ? static_cast<int>(last / step + 1) : 0;
-    m_step = CMilliseconds(step * everyN);
-    rows /= everyN;
+    LayOutRows(CMilliseconds(0), CMilliseconds(step * everyN), rows / everyN);
+    return 0;
+}
+
+void CViewDataReportGrid::LayOutRows(const CMilliseconds& start, const CMilliseconds& step, int rows)
+{
+    m_start = start;
+    m_step = step;
+    m_rowTimes.clear();
+    m_nProbes = m_run == nullptr ? 0 : m_nOverlaysShown ? m_run->GetProbeCount(false, true) : m_run->GetProbeCount();
     if (m_bOnlyRowsWithSamples) {
         // Only the times at which an enabled probe has a sample.
         for (int r = 0; r < rows; ++r) {
-            const CMilliseconds time(static_cast<std::int64_t>(r) * m_step.GetMilliseconds());
+            const CMilliseconds time(m_start.GetMilliseconds() + static_cast<std::int64_t>(r) * m_step.GetMilliseconds());
             double value = 0.0;
             for (int p = 0; p < m_nProbes; ++p)
                 if (EnabledValueAt(p, time, value, nullptr)) {
@@ -137,7 +144,6 @@ int CViewDataReportGrid::SetupRows(int everyN)
         for (int c = 0; c < m_nProbes + 2; ++c)
             SetCellText(kHeaderRows, c, CString(), 0);
     FillCells();
-    return 0;
 }
 
 void CViewDataReportGrid::SizeColumns()

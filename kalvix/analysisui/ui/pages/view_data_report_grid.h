@@ -49,11 +49,16 @@ protected:
     // they are shown); false when there is no such probe.
     bool ProbeAt(int probe, const CVekfile*& owner, int& local) const;
     CVekfile* GetRun() const { return m_run; }
+    // The overlays' probes are columns too.
+    bool ShowsOverlays() const { return m_nOverlaysShown != 0; }
     const CUnitsFormatter* GetFormatter() const { return m_formatter; }
     const CViewDataAnalysisParameters* GetParameters() const { return m_parameters; }
     int GetProbeColumnCount() const { return m_nProbes; }
     // The value the probe columns are made wide enough for.
     void SetWidestValue(double value) { m_widestValue = value; }
+    // The rows from start, a step apart (only those with a sample when the
+    // grid asks for that), then the headers, column widths and cells.
+    void LayOutRows(const CMilliseconds& start, const CMilliseconds& step, int rows);
 
 private:
     void SizeColumns();

@@ -11,8 +11,12 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/probes/zoom.h"
+#include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
+
+#include <algorithm>
 
 namespace f0_data_report_grid {
 
@@ -21,6 +25,41 @@ constexpr double kF0WidestValue = 1999999.0;
 constexpr double kF0LargestValue = 1000000.0;
 constexpr int kF0MinutesUnit = 2;
 constexpr int kF0ValueFormat = 38;   // right, vertically centred, one line
+
+// The smallest sample interval of the run's probes inside the window (all
+// of their extent without one); 0 when none has one.
+std::int64_t SmallestF0Interval(const CVekfile& run, std::int64_t start, std::int64_t end)
+{
+    const CZoom window(CMilliseconds(start), CMilliseconds(end), -1000.0, 1000.0);
+    std::int64_t smallest = 0;
+    for (int p = 0; p < run.GetProbeCount(); ++p) {
+        const CProbeResult* probe = run.GetProbeResult(p);
+        if (probe == nullptr || probe->GetSampleCount() <= 0)
+            continue;
+        CMilliseconds interval(0);
+        probe->GetMinimumInterval(interval, end > start ? &window : nullptr, 0);
+        if (interval.GetMilliseconds() > 0)
+            smallest = smallest == 0 ? interval.GetMilliseconds()
+                                     : std::min<std::int64_t>(smallest, interval.GetMilliseconds());
+    }
+    return smallest;
+}
+
+// The run's time range over its probes, aligned as its product asks; false
+// when it has none.
+bool F0RunRange(const CVekfile& run, std::int64_t& start, std::int64_t& end)
+{
+    const CProduct* product = run.GetProduct();
+    CVekfile::STimeRangeQuery query;
+    query.relative = true;
+    query.aligned = product != nullptr && product->GetProbeAlignmentMode() != 0;
+    CMilliseconds first(0), last(0);
+    if (!run.GetCombinedTimeRange(first, last, query) || last < first)
+        return false;
+    start = first.GetMilliseconds();
+    end = last.GetMilliseconds();
+    return true;
+}
 
 } // namespace f0_data_report_grid
 
@@ -52,11 +91,66 @@ const CF0AnalysisParameters* CF0DataReportGrid::FindF0Parameters() const
                                    recipe->FindAnalysisParameters(f0_data_report_grid::kF0AnalysisType, 0));
 }
 
+void CF0DataReportGrid::SetWindow(const CZoom* zoom)
+{
+    m_windowStart = zoom != nullptr ? zoom->GetStartTime().GetMilliseconds() : 0;
+    m_windowEnd = zoom != nullptr ? zoom->GetEndTime().GetMilliseconds() : 0;
+}
+
 int CF0DataReportGrid::SetupRows(int everyN)
 {
-    if (m_pF0SourceRun == nullptr || GetRun() == nullptr)
+    using namespace f0_data_report_grid;
+    CVekfile* run = GetRun();
+    if (m_pF0SourceRun == nullptr || run == nullptr)
         return everyN;
-    return CViewDataReportGrid::SetupRows(everyN);
+    const int every = std::max(everyN, 1);
+    const bool window = m_windowEnd > m_windowStart;
+    std::int64_t start = 0, end = 0;
+    if (window) {
+        start = m_windowStart;
+        end = m_windowEnd;
+    } else if (!F0RunRange(*run, start, end)) {
+        start = end = 0;
+    }
+    const bool overlays = ShowsOverlays();
+    std::int64_t step = SmallestF0Interval(overlays ? *run : *m_pF0SourceRun, start, end);
+    if (overlays)
+        for (int o = 0; o < m_pF0SourceRun->GetOverlayCount(); ++o) {
+            const CVekfile* overlay = m_pF0SourceRun->GetOverlay(o);
+            std::int64_t first = 0, last = 0;
+            if (overlay == nullptr || m_pF0SourceRun->IsOverlayVisible(o) != 1 || !F0RunRange(*overlay, first, last))
+                continue;
+            if (window) {
+                first = start;
+                last = end;
+            }
+            const std::int64_t interval = SmallestF0Interval(*overlay, first, last);
+            if (interval > 0)
+                step = step == 0 ? interval
+                                 : static_cast<std::int64_t>(CalcGreatestCommonDivisor(CMilliseconds(step),
+                                                                                       CMilliseconds(interval)));
+        }
+    int rows = 0;
+    if (step > 0) {
+        // The window on whole steps: its start down, its end up.
+        auto down = [step](std::int64_t t) { return t >= 0 ? t / step * step : -((-t + step - 1) / step) * step; };
+        auto up = [&down, step](std::int64_t t) { return down(t) == t ? t : down(t) + step; };
+        start = down(start);
+        end = up(end);
+        rows = static_cast<int>((end - start) / step + 1);
+        if (overlays && !window)
+            for (int o = 0; o < run->GetOverlayCount(); ++o) {
+                const CVekfile* overlay = run->GetOverlay(o);
+                std::int64_t first = 0, last = 0;
+                if (overlay == nullptr || run->IsOverlayVisible(o) != 1 || !F0RunRange(*overlay, first, last))
+                    continue;
+                start = std::min(start, down(first));
+                end = std::max(end, up(last));
+            }
+        rows = std::max(rows, static_cast<int>((end - start) / step + 1));
+    }
+    LayOutRows(CMilliseconds(start), CMilliseconds(step * every), rows / every);
+    return 0;
 }
 
 CString CF0DataReportGrid::GetValueUnitText() const

@@ -6,8 +6,11 @@
 
 #include "kalvix/analysisui/ui/pages/view_data_report_grid.h"
 
+#include <cstdint>
+
 class CF0AnalysisParameters;
 class CF0AnalysisResults;
+class CZoom;
 
 class CF0DataReportGrid : public CViewDataReportGrid
 {
@@ -23,10 +26,17 @@ public:
     // limits (not owned).
     void SetF0SourceRun(CVekfile* run) { m_pF0SourceRun = run; }
     void SetLethalityIndex(int index) { m_nLethalityIndex = index; }
+    // The window the rows cover instead of the runs' whole time range (a
+    // zoom of no length: none). Kept by the grid.
+    void SetWindow(const CZoom* zoom);
     int GetLethalityIndex() const { return m_nLethalityIndex; }
 
-    // Returns everyN unchanged (nothing laid out) without the source run
-    // or the displayed run; 0 when laid out.
+    // The rows: over the displayed run's time range (or the window), a step
+    // that meets every sample of the source run and of its shown overlays
+    // (their smallest intervals' greatest common divisor), widened to the
+    // shown overlays' ranges, every n-th kept. Returns everyN unchanged
+    // (nothing laid out) without the source run or the displayed run; 0
+    // when laid out.
     int SetupRows(int everyN) override;
     void FillCells() override;
     CString GetProbeHeaderText(int probe) const override;
@@ -42,4 +52,6 @@ private:
     int m_nPageMode = 1;
     CVekfile* m_pF0SourceRun = nullptr;
     int m_nLethalityIndex = 0;
+    std::int64_t m_windowStart = 0;
+    std::int64_t m_windowEnd = 0;
 };

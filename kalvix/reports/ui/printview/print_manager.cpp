@@ -7,6 +7,7 @@
 #include "kalvix/reports/printview/pdf_file_name.h"
 #include "kalvix/reports/printview/report_types.h"
 #include "kalvix/reports/ui/printview/kalvix_preview_view.h"
+#include "kalvix/reports/ui/printview/trend_report_grids.h"
 #include "platform/afx/system_path.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/message_box.h"
@@ -32,6 +33,7 @@ constexpr UINT kPdfNotCreatedText = 2815;
 constexpr UINT kPdfFolderMissingText = 24313;
 constexpr UINT kReportCutShortText = 61902;
 constexpr UINT kGraphNotPrintedText = 61903;
+constexpr UINT kTrendProbesLeftOutText = 41320;
 constexpr UINT kPdfNotWrittenText = 61904;
 constexpr UINT kPrinterNotStartedText = 61916;
 constexpr int kPdfResolution = 600;
@@ -78,6 +80,11 @@ void CPrintManager::ReportJobNotes(const CPrintView& view, int maxPages)
     if (view.WasCutShort()) {
         CString text;
         text.Format(PrintText(kReportCutShortText), maxPages, maxPages);
+        ShowPrintMessage(text);
+    }
+    if (view.GetTrendProbesLeftOut() > 0) {
+        CString text;
+        text.Format(PrintText(kTrendProbesLeftOutText), kMaxPrintedTrendProbes, view.GetTrendProbesLeftOut());
         ShowPrintMessage(text);
     }
     if (!view.GetGraphError().empty()) {

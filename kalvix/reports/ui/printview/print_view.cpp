@@ -356,6 +356,17 @@ void CPrintView::LayoutFirstPage()
     m_rightColumnTop = e;
     if (type == REPORT_STANDARD)
         LayoutRightColumn(e, m_graphRect.bottom);
+    m_f0DetailsRect = CRect();
+    if (type == REPORT_F0) {
+        // Below the run details the F0 blocks, beside them the product.
+        const int right = (items & ITEM_RUN_DETAILS) ? static_cast<int>(m_runDetailsRect.right)
+                                                     : m_pageRect.left + PercentOfPageWidth(45);
+        const int below = (items & ITEM_RUN_DETAILS) ? static_cast<int>(m_runDetailsRect.bottom)
+                                                     : static_cast<int>(m_graphRect.bottom);
+        m_f0DetailsRect = CRect(m_pageRect.left, below, right, m_contentRect.bottom);
+        if (items & ITEM_PROBE_MAP)
+            m_probeMapRect = CRect(right, m_graphRect.bottom, m_pageRect.right, m_contentRect.bottom);
+    }
     if (type == REPORT_BASELINE_SURVEY && (items & ITEM_RUN_DETAILS)) {
         const CRect& d = m_runDetailsRect;
         const int middle = d.left + d.Width() / 2;
@@ -431,6 +442,7 @@ void CPrintView::BuildResultGrids(CDC& dc)
         context.warningColour = m_globalOptions->GetWarningColor();
     }
     std::vector<SResultGrid> grids = ::BuildResultGrids(context, m_report.equaliseGridRows);
+    AppendTrendGrids(dc, grids);
     std::vector<IPaginatedGrid*> list;
     CResultsPagination::SLayout& layout = m_pagination.Layout();
     layout.waveSolderGrid = -1;
@@ -469,6 +481,9 @@ void CPrintView::PointGridsAt(CDC& dc)
             grid->SetDC(&dc);
     for (const auto& grid : m_f0DataGrids)
         grid->SetDC(&dc);
+    for (CReportGrid* grid : {m_trendFilesGrid.get(), m_listGrid.get(), m_bakeChartGrid.get()})
+        if (grid != nullptr)
+            grid->SetDC(&dc);
     for (const auto& grid : m_resultGrids)
         if (grid)
             grid->SetDC(&dc);
@@ -486,6 +501,12 @@ void CPrintView::PreparePagination(CDC& dc)
     l.lineHeight = m_metrics.lineHeight;
     l.currentY = m_currentY;
     l.firstPageBottom = m_surveyReferenceGrid ? m_surveyReferenceRect.top - m_metrics.gap : 0;
+    l.firstPageRight = m_report.reportType == REPORT_F0 && !m_probeMapRect.IsRectEmpty() ? m_f0DetailsRect.right : 0;
+    // The F0 parameter blocks moved to page 2 keep its top.
+    l.secondPageTop = 0;
+    for (int i = 0; i < 2; ++i)
+        if (m_f0ParameterGrids[i] && m_f0ParameterPages[i] == 2)
+            l.secondPageTop = std::max(l.secondPageTop, static_cast<int>(m_f0ParameterRects[i].bottom) + m_metrics.gap);
     if (m_report.pictures.planned) {
         l.picturesLastPage = m_report.pictures.lastPage;
         l.picturesBottom = m_contentRect.top + m_metrics.lineHeight +
@@ -523,6 +544,9 @@ void CPrintView::PrepareFirstPage(CDC& dc)
         BuildResultGrids(dc);
     LayOutF0ParameterGrids(dc);
     BuildF0DataGrids(dc);
+    BuildTrendFileList(dc);
+    BuildListReportGrids(dc);
+    BuildBakeChartGrid(dc);
     m_passFailGrid1.reset();
     m_passFailGrid2.reset();
     m_passFailLimitsPage = 0;
@@ -567,6 +591,10 @@ void CPrintView::FitFirstPageResults(CDC& dc)
     const int type = m_report.reportType;
     if (type == REPORT_AUDIT_TRAIL) {
         m_currentY = m_resultsTop = m_contentRect.top + m_metrics.lineHeight;
+        return;
+    }
+    if (type == REPORT_F0) {
+        FitF0FirstPageResults(dc);
         return;
     }
     if (type != REPORT_STANDARD && type != REPORT_TREND && type != REPORT_SURVEY && type != REPORT_RESULTS)
@@ -643,18 +671,41 @@ void CPrintView::PlanPages(CDC& dc)
         PlanAuditTrail(1, m_currentY);
         break;
     case REPORT_TREND:
+        planResults();
+        PlanTrendFileList();
+        break;
+    case REPORT_SPC_FILE_LIST:
+    case REPORT_CORRECTION_DETAILS:
+        PlanListReportPages();
+        break;
+    case REPORT_RESULTS_BAKE_CHART: {
+        planResults();
+        int y = m_currentY;
+        const int firstPage = std::max(1, GetLastResultsPage(&y));
+        PlanBakeChartPages(firstPage, y);
+        break;
+    }
+    case REPORT_BAKE_CHART:
+        PlanBakeChartPages(2, 0);
+        break;
     case REPORT_BASELINE_SURVEY:
     case REPORT_RESULTS:
-    case REPORT_RESULTS_BAKE_CHART:
     case REPORT_SURVEY:
     case REPORT_FURNACE_SURVEY:
         planResults();
         break;
-    case REPORT_F0:
+    case REPORT_F0: {
         planResults();
         m_pageCount = std::max({m_pageCount, m_f0ParameterPages[0], m_f0ParameterPages[1]});
+        // The alarms follow the results, the data pages the alarms.
+        int y = m_currentY;
+        const int firstPage = std::max(1, GetLastResultsPage(&y));
+        if (m_alarmsGrid)
+            for (int page = 1; page <= kPlanPageLimit && PlanAlarmPage(page, firstPage, y); ++page)
+                m_pageCount = std::max(m_pageCount, page);
         PlanF0DataPages();
         break;
+    }
     default:
         break;
     }
@@ -663,14 +714,8 @@ void CPrintView::PlanPages(CDC& dc)
 void CPrintView::PlanFollowingSections(CDC& dc)
 {
     // The sections after the result grids start where the results end.
-    int firstPage = 1;
     int y = m_currentY;
-    for (int page = m_pagination.GetPlannedPageCount(); page >= 1; --page)
-        if (m_pagination.GetResultsPageRange(page).second >= 0) {
-            firstPage = page;
-            y = m_pagination.GetResultsBottom(page);
-            break;
-        }
+    int firstPage = std::max(1, GetLastResultsPage(&y));
     if (m_passFailGrid1 && m_passFailGrid2) {
         PlacePassFailLimitsBlock(dc, firstPage, y);
         firstPage = m_passFailLimitsPage;
@@ -689,6 +734,19 @@ void CPrintView::PlanFollowingSections(CDC& dc)
     PlanGridSlices(m_alarmLimitsGridPages.get(), m_alarmLimitsPages, firstPage, y);
     PlanGridSlices(m_lethalityGridPages.get(), m_lethalityPages, firstPage, y);
     PlanAuditTrail(firstPage, y);
+    // The bake chart table starts a page of its own after everything else.
+    PlanBakeChartPages(m_pageCount + 1, m_pageRect.top + m_metrics.lineHeight);
+}
+
+int CPrintView::GetLastResultsPage(int* bottom) const
+{
+    for (int page = m_pagination.GetPlannedPageCount(); page >= 1; --page)
+        if (m_pagination.GetResultsPageRange(page).second >= 0) {
+            if (bottom != nullptr)
+                *bottom = m_pagination.GetResultsBottom(page);
+            return page;
+        }
+    return 0;
 }
 
 void CPrintView::PlanGridSlices(CReportGridPages* pages, std::vector<SGridSlicePageInfo>& list, int& firstPage,
@@ -728,6 +786,8 @@ void CPrintView::PrintPage(CDC& dc, int page)
     m_lethalityDone = false;
     m_alarmLimitsDone = false;
     m_auditTrailDone = false;
+    m_trendFilesDone = false;
+    m_bakeChartDone = false;
     m_probePictureCells.clear();
     SetPageRect(m_page);
     m_metrics = ComputePageMetrics(m_pageRect, m_report.reportType, m_page.pdf, m_pagination.GetTrendGraphsOwnPages());
@@ -787,6 +847,8 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
         }
         if (type == REPORT_F0 && (items & ITEM_RUN_DETAILS))
             DrawRunDetails(dc, true);
+        if (type == REPORT_F0 && (items & ITEM_PROBE_MAP))
+            DrawF0ProductBlock(dc);
         if (type == REPORT_GRAPH)
             m_reportComplete = true;
         if (type == REPORT_STANDARD || type == REPORT_GRAPH || type == REPORT_RESULTS)
@@ -833,6 +895,9 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
         if (m_resultsDone && m_passFailLimitsDone && m_alarmsDone && m_lethalityDone)
             DrawAuditTrailPage(dc, page);
         if (m_resultsDone && m_passFailLimitsDone && m_alarmsDone && m_lethalityDone && m_auditTrailDone)
+            m_bakeChartDone = DrawBakeChartPage(page);
+        if (m_resultsDone && m_passFailLimitsDone && m_alarmsDone && m_lethalityDone && m_auditTrailDone &&
+            m_bakeChartDone)
             m_reportComplete = true;
         break;
     case REPORT_AUDIT_TRAIL:
@@ -851,8 +916,12 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
         if (m_resultsDone)
             m_reportComplete = true;
         break;
-    case REPORT_BASELINE_SURVEY:
     case REPORT_RESULTS_BAKE_CHART:
+        DrawResultGridPage(page);
+        if (m_resultsDone)
+            m_reportComplete = DrawBakeChartPage(page);
+        break;
+    case REPORT_BASELINE_SURVEY:
     case REPORT_FURNACE_SURVEY:
         DrawResultGridPage(page);
         if (m_resultsDone)
@@ -864,6 +933,10 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
     case REPORT_EXPORT_SETTINGS:
         DrawExportFormatSample(dc);
         break;
+    case REPORT_SPC_FILE_LIST:
+    case REPORT_CORRECTION_DETAILS:
+        m_reportComplete = DrawListReportPage(dc, page);
+        break;
     case REPORT_CALIBRATION_CERTIFICATE:
         DrawCalibrationCertificatePage(dc, page);
         break;
@@ -871,12 +944,16 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
         // The graph page; its data table follows on the pages after it.
         if (page == 1)
             PrintGraph(dc, m_graph, m_graphRect, page);
-        m_reportComplete = true;
+        m_reportComplete = DrawBakeChartPage(page);
         break;
     case REPORT_F0:
         DrawF0SummaryGrids(page);
+        DrawResultGridPage(page);
+        if (m_resultsDone)
+            DrawAlarmsPage(dc, page);
         DrawF0DataPage(dc, page);
-        m_reportComplete = page >= std::max({m_f0ParameterPages[0], m_f0ParameterPages[1], m_f0DataLastPage});
+        m_reportComplete = m_resultsDone && m_alarmsDone &&
+                           page >= std::max({m_f0ParameterPages[0], m_f0ParameterPages[1], m_f0DataLastPage});
         break;
     case REPORT_RESULTS:
         DrawRule(dc, m_pageRect.right, m_graphRect.bottom, m_graphRect.left, m_graphRect.bottom);
@@ -891,6 +968,8 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
             PrintGraph(dc, m_graph, m_graphRect, page);
         DrawResultGridPage(page);
         if (m_resultsDone)
+            m_trendFilesDone = DrawListColumnsPage(m_trendFilesGridPages.get(), m_trendFilesPages, page);
+        if (m_resultsDone && m_trendFilesDone)
             m_reportComplete = true;
         break;
     }

@@ -43,6 +43,8 @@ class CUnitsFormatter;
 class CVekfile;
 class CViewDataReportGrid;
 struct CViewDataAnalysisParameters;
+struct SResultGrid;
+struct STrendGridSource;
 
 // One block of alarm rows on a page; rows -1: the page belongs to the
 // section but carries none of its rows.
@@ -52,6 +54,20 @@ struct SAlarmsPageInfo
     int endRow = -1;
     CRect rect;
     int page = 0;
+    // A row taller than a whole page, printed clipped to it.
+    bool cut = false;
+};
+
+// How a list printed in columns side by side starts: on firstPage at
+// firstTop, later pages at top; the rows under its headings; at most
+// maxColumns columns a page (0: as many as fit).
+struct SListColumnsLayout
+{
+    int firstPage = 1;
+    int firstTop = 0;
+    int top = 0;
+    int headingRows = 1;
+    int maxColumns = 0;
 };
 
 // The rows of a grid a page carries (start row -1: none); a cut slice is a
@@ -62,6 +78,29 @@ struct SGridSlicePageInfo
     int endRow = -1;
     CRect rect;
     bool cut = false;
+};
+
+// One placed slice of the F0 report's data tables: the table (-1 and rows
+// -1: a page of the section without data), its page, rows and columns.
+struct SF0DataGridInfo
+{
+    int grid = -1;
+    int page = 0;
+    int startRow = -1;
+    int endRow = -1;
+    int startColumn = 0;
+    int endColumn = 0;
+    CRect rect;
+};
+
+// How tables continued in blocks start: on firstPage at firstTop, later
+// pages at top; the heading rows each slice repeats.
+struct SGridBlocksLayout
+{
+    int firstPage = 1;
+    int firstTop = 0;
+    int top = 0;
+    int headingRows = 1;
 };
 
 // How a grid continued over pages starts: the room above it on its first
@@ -108,6 +147,9 @@ struct SReportInstallation
     int probeViews3DMode = -1;
     // The board picture of a product of type 1 shows its first 3 probes.
     bool limitBoardProbes = false;
+    // The installation shows the bake chart data (the feature can be
+    // switched off); without it no report prints the bake chart table.
+    bool bakeChartDataShown = true;
 };
 
 // The page a job draws on, in device pixels.
@@ -260,6 +302,8 @@ public:
     // later page) and its rectangle there.
     CReportGrid* GetF0ParameterGrid(int index) const;
     int GetF0ParameterPage(int index) const;
+    const CRect& GetF0DetailsRect() const { return m_f0DetailsRect; }
+    bool GetF0FitsOnFirstPage() const { return m_f0FitsOnFirstPage; }
     CRect GetF0ParameterRect(int index) const;
     // The F0 report's data tables (one a printed run: every run in one
     // table, or one table a run when the print sorts by run) and each
@@ -268,7 +312,11 @@ public:
     void SetF0DataPageMode(int mode) { m_f0DataPageMode = mode; }
     int GetF0DataGridCount() const { return static_cast<int>(m_f0DataGrids.size()); }
     CReportGrid* GetF0DataGrid(int index) const;
-    const std::vector<SGridSlicePageInfo>* GetF0DataPages(int index) const;
+    // Every placed slice of the data tables in page order.
+    const std::vector<SF0DataGridInfo>& GetF0DataSlices() const { return m_f0DataSlices; }
+    // The bake chart table and its placed slices.
+    CReportGrid* GetBakeChartGrid() const { return m_bakeChartGrid.get(); }
+    const std::vector<SF0DataGridInfo>& GetBakeChartSlices() const { return m_bakeChartSlices; }
     // The page of the data tables' last slice (0: none).
     int GetF0DataLastPage() const { return m_f0DataLastPage; }
     // The bake chart report's page: the logo's rectangle (empty: no logo),
@@ -302,6 +350,16 @@ public:
     // The correction and rounding notes of the section captions (furnace
     // survey reports only; all clear otherwise), set when printing begins.
     const SCaptionNotes& GetCaptionNotes() const { return m_captionNotes; }
+    // The SPC report's list of the trend's runs and its columns a page.
+    CReportGrid* GetTrendFilesGrid() const { return m_trendFilesGrid.get(); }
+    const std::vector<SAlarmsPageInfo>& GetTrendFilesPages() const { return m_trendFilesPages; }
+    // The table of the SPC file list or survey loggers report.
+    CReportGrid* GetListReportGrid() const { return m_listGrid.get(); }
+    const std::vector<SAlarmsPageInfo>& GetListColumnPages() const { return m_listColumnPages; }
+    const std::vector<SGridSlicePageInfo>& GetListSlicePages() const { return m_listSlicePages; }
+    // How many probes of the most probes of any trended item the SPC
+    // report could not list (0: none left out).
+    int GetTrendProbesLeftOut() const { return m_trendProbesLeftOut; }
     // The chart could not be printed on some page (its message text).
     const std::string& GetGraphError() const { return m_graphError; }
 
@@ -348,6 +406,9 @@ private:
     void BuildResultGrids(CDC& dc);
     void FitFirstPageResults(CDC& dc);
     void PlanPages(CDC& dc);
+    // The last page that carries result grids (0: none) and, when asked,
+    // the bottom of the results on it.
+    int GetLastResultsPage(int* bottom) const;
     // Plans the sections that follow the result grids of a run report.
     void PlanFollowingSections(CDC& dc);
     void PlanAuditTrail(int firstPage, int y);
@@ -442,14 +503,33 @@ private:
     // The F0 report's parameter blocks (print_view_f0.cpp): built, laid out
     // below the run details or moved to the next page, and drawn on theirs.
     void LayOutF0ParameterGrids(CDC& dc);
+    // The first result grid at the foot of the block below the run details
+    // when it fits there, else the results start on page 2.
+    void FitF0FirstPageResults(CDC& dc);
+    // The product block beside the run details, ruled on its left and top.
+    void DrawF0ProductBlock(CDC& dc);
     void DrawF0SummaryGrids(int page);
     void BuildF0DataGrids(CDC& dc);
     // The bake chart report (print_view_bake_chart.cpp).
     const CCureWindow* GetFirstCureWindow() const;
     void ComputeBakeChartLayout();
     void DrawBakeChartHeader(CDC& dc, int page);
+    // The bake chart table: after the graph page of the bake chart report,
+    // else from y on firstPage, where the sections before it end.
+    void BuildBakeChartGrid(CDC& dc);
+    void PlanBakeChartPages(int firstPage, int y);
+    // True once the table's last slice is drawn (or there is none).
+    bool DrawBakeChartPage(int page);
     void PlanF0DataPages();
     void DrawF0DataPage(CDC& dc, int page);
+    // Tables continued in blocks (print_view_grid_blocks.cpp): whether page
+    // n belongs to them (its slices recorded), the page of their last slice
+    // (0: none), and page n's slices drawn.
+    bool PlanGridBlocksPage(const std::vector<CReportGridPages*>& grids, std::vector<SF0DataGridInfo>& list,
+                            const SGridBlocksLayout& layout, int page);
+    static int GetLastGridBlocksPage(const std::vector<SF0DataGridInfo>& list);
+    void DrawGridBlocksPage(const std::vector<CReportGridPages*>& grids, const std::vector<SF0DataGridInfo>& list,
+                            int page);
     void BuildCertificateGrids(CDC& dc);
     void DrawCalibrationCertificatePage(CDC& dc, int page);
     int DrawCertificateHeading(CDC& dc, UINT textId, const CString& text, CFont* font, UINT format, int y);
@@ -457,6 +537,9 @@ private:
     // last row is drawn (or it has none).
     bool DrawGridSlicePage(CDC& dc, int page, CReportGridPages* pages, const std::vector<SGridSlicePageInfo>& list);
     void DrawLimitTablesPage(CDC& dc, int page);
+    // Prints rows of a grid (every column) at the rectangle, clipped to it
+    // when the slice is a row cut at the page's bottom.
+    void PrintRowsSlice(CDC& dc, CReportGridPages& pages, int startRow, int endRow, const CRect& rect, bool cut);
     // Plans a table continued over pages from y on firstPage; both follow
     // the table's last slice.
     void PlanGridSlices(CReportGridPages* pages, std::vector<SGridSlicePageInfo>& list, int& firstPage, int& y);
@@ -468,6 +551,23 @@ private:
     bool PaginateGridSlices(CReportGridPages& pages, std::vector<SGridSlicePageInfo>& list,
                             const SGridSliceLayout& layout, int page, int firstPage, int y);
     void DrawAuditTrailPage(CDC& dc, int page);
+    // The SPC report (print_view_trend.cpp): its tables appended to the
+    // result grids, and the list of its runs.
+    STrendGridSource MakeTrendGridSource(int item) const;
+    void AppendTrendGrids(CDC& dc, std::vector<SResultGrid>& grids);
+    void BuildTrendFileList(CDC& dc);
+    void PlanTrendFileList();
+    // Whether page n carries a list printed in columns side by side (its
+    // columns recorded); draws page n's columns, true once the list's last
+    // row is drawn or the page lies past the list.
+    bool PlanListColumnsPage(CReportGridPages& pages, std::vector<SAlarmsPageInfo>& list,
+                             const SListColumnsLayout& layout, int page);
+    bool DrawListColumnsPage(CReportGridPages* pages, const std::vector<SAlarmsPageInfo>& list, int page);
+    // The list reports (print_view_lists.cpp): the SPC file list and the
+    // survey loggers; true once the list's last row is drawn.
+    void BuildListReportGrids(CDC& dc);
+    void PlanListReportPages();
+    bool DrawListReportPage(CDC& dc, int page);
     // The chart dressed for paper in the rectangle, put back as it was
     // whatever happens while it prints.
     void PrintGraph(CDC& dc, CGraph* chart, const CRect& target, int page);
@@ -529,14 +629,21 @@ private:
     bool m_certificateGridsBuilt = false;
     int m_lastCertificateBottom = -1;
     CRect m_f0ParameterRects[2];
+    // The F0 report's first page: the block below the run details and
+    // whether the first result grid is printed at its foot.
+    CRect m_f0DetailsRect;
+    bool m_f0FitsOnFirstPage = false;
     int m_f0DataPageMode = 1;
     std::vector<std::unique_ptr<CReportGrid>> m_f0DataGrids;
     std::vector<std::unique_ptr<CReportGridPages>> m_f0DataGridPages;
-    std::vector<std::vector<SGridSlicePageInfo>> m_f0DataPages;
+    std::vector<SF0DataGridInfo> m_f0DataSlices;
     int m_f0DataLastPage = 0;
     CRect m_bakeChartLogoRect;
     CRect m_bakeChartBoxes[4];
     int m_bakeChartGridTop = 0;
+    std::unique_ptr<CReportGrid> m_bakeChartGrid;
+    std::unique_ptr<CReportGridPages> m_bakeChartGridPages;
+    std::vector<SF0DataGridInfo> m_bakeChartSlices;
     std::unique_ptr<CPrintGrid> m_surveyReferenceGrid;
     CRect m_surveyReferenceRect;
     std::vector<UINT> m_surveyReferenceLabels;
@@ -552,6 +659,16 @@ private:
     std::unique_ptr<CReportGridPages> m_auditTrailGridPages;
     std::vector<SGridSlicePageInfo> m_auditTrailPages;
     bool m_auditTrailDone = false;
+    bool m_bakeChartDone = false;
+    std::unique_ptr<CReportGrid> m_trendFilesGrid;
+    std::unique_ptr<CReportGridPages> m_trendFilesGridPages;
+    std::vector<SAlarmsPageInfo> m_trendFilesPages;
+    bool m_trendFilesDone = false;
+    int m_trendProbesLeftOut = 0;
+    std::unique_ptr<CReportGrid> m_listGrid;
+    std::unique_ptr<CReportGridPages> m_listGridPages;
+    std::vector<SAlarmsPageInfo> m_listColumnPages;
+    std::vector<SGridSlicePageInfo> m_listSlicePages;
     int m_currentY = 0;
     std::unique_ptr<CViewDataReportGrid> m_viewDataGrid;
     std::unique_ptr<CViewDataAnalysisParameters> m_viewDataParameters;

@@ -1,15 +1,20 @@
 // The bake chart report's graph page: a header block of the report title,
 // the file name, the run's notes, the first cure window's name and the
-// company logo, the graph under it and four boxes in the band below.
+// company logo, the graph under it and four boxes in the band below; the
+// bake chart table on the pages after it (or after the results of the
+// results report).
 #include "kalvix/reports/ui/printview/print_view.h"
 
+#include "kalvix/analysisui/ui/bakechart/bake_chart_report_grid.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/curves/cure_window.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/reports/print_options.h"
+#include "kalvix/options/global_options.h"
 #include "kalvix/reports/printview/report_types.h"
+#include "kalvix/reports/ui/printview/report_grid_pages.h"
 #include "kalvix/storage/path_functions.h"
 #include "platform/ui/dc.h"
 
@@ -27,6 +32,7 @@ constexpr double kBakeChartBandPercent = 47.5;
 constexpr double kBakeChartLogoPercent = 7.0;
 // A logo path longer than this is not loaded.
 constexpr std::size_t kBakeChartLogoPathLimit = 128;
+constexpr int kBakeChartPlanPageLimit = 100000;
 constexpr UINT kBakeChartHeaderFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
 
 QImage LoadBakeChartLogo(const std::string& path)
@@ -147,4 +153,65 @@ void CPrintView::DrawBakeChartHeader(CDC& dc, int page)
     dc.RestoreDC(saved);
     DrawRule(dc, left, end, right, end);
     DrawRule(dc, left, area.bottom, right, area.bottom);
+}
+
+void CPrintView::BuildBakeChartGrid(CDC& dc)
+{
+    m_bakeChartGrid.reset();
+    m_bakeChartGridPages.reset();
+    m_bakeChartSlices.clear();
+    const int type = m_report.reportType;
+    if (m_run == nullptr || m_units == nullptr ||
+        (type != REPORT_BAKE_CHART && type != REPORT_RESULTS_BAKE_CHART && type != REPORT_STANDARD) ||
+        !(m_report.items & ITEM_BAKE_CHART_DATA) || !m_installation.bakeChartDataShown)
+        return;
+    auto grid = std::make_unique<CBakeChartReportGrid>(&dc);
+    grid->SetNormalFont(m_textFont.get());
+    grid->SetBoldFont(m_textBoldFont.get());
+    grid->SetAlternateFont(m_largeBoldFont.get());
+    grid->m_pVekfile = m_run;
+    grid->m_pUnitsFormatter = m_units;
+    if (m_globalOptions != nullptr) {
+        grid->m_pProbeColours = m_globalOptions->GetProbeColors();
+        grid->m_pLoggerColours = m_globalOptions->GetLoggerColors();
+    }
+    grid->SetDrawUnfittingText(1);
+    grid->SetFramePenWidth(m_metrics.thickPen);
+    grid->SetMonochrome(m_monochrome ? 1 : 0);
+    grid->Fill();
+    if (grid->GetRowCount() <= 1)
+        return;
+    m_bakeChartGrid = std::move(grid);
+    m_bakeChartGridPages = std::make_unique<CReportGridPages>(m_bakeChartGrid.get());
+}
+
+void CPrintView::PlanBakeChartPages(int firstPage, int y)
+{
+    if (!m_bakeChartGridPages)
+        return;
+    SGridBlocksLayout layout;
+    const int gap = m_metrics.gap;
+    if (m_report.reportType == REPORT_BAKE_CHART) {
+        // After the graph page, under the header block.
+        layout.firstPage = 2;
+        layout.firstTop = layout.top = m_pageRect.top + m_bakeChartGridTop + gap;
+    } else {
+        // Where the sections before it end.
+        layout.firstPage = std::max(1, firstPage);
+        layout.firstTop = y + gap;
+        layout.top = m_pageRect.top + m_metrics.lineHeight + gap;
+    }
+    const std::vector<CReportGridPages*> grids{m_bakeChartGridPages.get()};
+    for (int page = 1;
+         page <= kBakeChartPlanPageLimit && PlanGridBlocksPage(grids, m_bakeChartSlices, layout, page); ++page)
+        m_pageCount = std::max(m_pageCount, page);
+    m_pageCount = std::max(m_pageCount, GetLastGridBlocksPage(m_bakeChartSlices));
+}
+
+bool CPrintView::DrawBakeChartPage(int page)
+{
+    if (!m_bakeChartGridPages)
+        return true;
+    DrawGridBlocksPage({m_bakeChartGridPages.get()}, m_bakeChartSlices, page);
+    return page >= GetLastGridBlocksPage(m_bakeChartSlices);
 }

@@ -30,6 +30,7 @@ constexpr double kF0BlockWidthPercent = 45.0;
 constexpr UINT kF0DataCaptionReductions = 2654;
 constexpr UINT kF0DataCaptionMinutes = 2645;
 constexpr UINT kF0DataCaptionPu = 570;
+constexpr int kF0DataPlanPageLimit = 100000;
 
 } // namespace
 
@@ -108,6 +109,37 @@ void CPrintView::LayOutF0ParameterGrids(CDC& dc)
     }
 }
 
+void CPrintView::FitF0FirstPageResults(CDC& dc)
+{
+    (void)dc;
+    m_f0FitsOnFirstPage = false;
+    CReportGrid* grid = GetResultGrid(0);
+    if (grid == nullptr)
+        return;
+    // Without its title row, at the foot of the block below the run
+    // details; too wide or too tall for it: from page 2, with its title.
+    grid->HideRows(0, 0, 1);
+    const CRect rect = LayOutWholeGrid(*grid, m_contentRect, 1);
+    const int room = m_contentRect.bottom - m_currentY;
+    if (rect.IsRectEmpty() || rect.Width() > m_f0DetailsRect.Width() || rect.Height() > room) {
+        grid->HideRows(0, 0, 0);
+        m_currentY = m_resultsTop = m_pageRect.bottom;
+        return;
+    }
+    m_f0FitsOnFirstPage = true;
+    m_currentY = m_resultsTop = m_contentRect.bottom - rect.Height();
+}
+
+void CPrintView::DrawF0ProductBlock(CDC& dc)
+{
+    const CRect& block = m_probeMapRect;
+    if (block.IsRectEmpty() || m_run == nullptr || m_run->GetProduct() == nullptr)
+        return;
+    DrawRule(dc, block.left, block.top, block.left, block.bottom);
+    DrawRule(dc, block.left, block.top, block.right, block.top);
+    DrawProductBlock(dc, false);
+}
+
 void CPrintView::DrawF0SummaryGrids(int page)
 {
     for (int i = 0; i < 2; ++i) {
@@ -131,16 +163,11 @@ CReportGrid* CPrintView::GetF0DataGrid(int index) const
                                                       : nullptr;
 }
 
-const std::vector<SGridSlicePageInfo>* CPrintView::GetF0DataPages(int index) const
-{
-    return index >= 0 && index < GetF0DataGridCount() ? &m_f0DataPages[static_cast<std::size_t>(index)] : nullptr;
-}
-
 void CPrintView::BuildF0DataGrids(CDC& dc)
 {
     m_f0DataGrids.clear();
     m_f0DataGridPages.clear();
-    m_f0DataPages.clear();
+    m_f0DataSlices.clear();
     m_f0DataLastPage = 0;
     if (m_report.reportType != REPORT_F0 || !(m_report.items & ITEM_F0_DATA) || m_run == nullptr || m_units == nullptr)
         return;
@@ -177,7 +204,6 @@ void CPrintView::BuildF0DataGrids(CDC& dc)
             continue;
         m_f0DataGridPages.push_back(std::make_unique<CReportGridPages>(grid.get()));
         m_f0DataGrids.push_back(std::move(grid));
-        m_f0DataPages.emplace_back();
     }
 }
 
@@ -186,27 +212,28 @@ void CPrintView::PlanF0DataPages()
     if (m_f0DataGrids.empty())
         return;
     // The tables start on a page of their own, under their caption band.
-    int firstPage = m_pageCount + 1;
-    int y = m_contentRect.top + m_metrics.lineHeight / 2;
-    for (std::size_t i = 0; i < m_f0DataGrids.size(); ++i) {
-        PlanGridSlices(m_f0DataGridPages[i].get(), m_f0DataPages[i], firstPage, y);
-        for (std::size_t p = m_f0DataPages[i].size(); p > 0; --p)
-            if (m_f0DataPages[i][p - 1].startRow >= 0) {
-                m_f0DataLastPage = std::max(m_f0DataLastPage, static_cast<int>(p));
-                break;
-            }
-    }
+    SGridBlocksLayout layout;
+    layout.firstPage = m_pageCount + 1;
+    const int h = m_metrics.lineHeight / 2;
+    layout.firstTop = m_contentRect.top + m_metrics.lineHeight / 2 + h + m_metrics.gap;
+    layout.top = m_pageRect.top + m_metrics.gap + 2 * h;
+    layout.headingRows = CViewDataReportGrid::kHeaderRows;
+    std::vector<CReportGridPages*> grids;
+    for (const auto& pages : m_f0DataGridPages)
+        grids.push_back(pages.get());
+    for (int page = 1; page <= kF0DataPlanPageLimit && PlanGridBlocksPage(grids, m_f0DataSlices, layout, page);
+         ++page)
+        m_pageCount = std::max(m_pageCount, page);
+    m_f0DataLastPage = GetLastGridBlocksPage(m_f0DataSlices);
     m_pageCount = std::max(m_pageCount, m_f0DataLastPage);
 }
 
 void CPrintView::DrawF0DataPage(CDC& dc, int page)
 {
-    for (std::size_t i = 0; i < m_f0DataGrids.size(); ++i) {
-        const std::vector<SGridSlicePageInfo>& list = m_f0DataPages[i];
-        if (page < 1 || page > static_cast<int>(list.size()) || list[static_cast<std::size_t>(page - 1)].startRow < 0)
-            continue;
-        const SGridSlicePageInfo& info = list[static_cast<std::size_t>(page - 1)];
-        if (i == 0 && info.startRow == 0) {
+    for (const SF0DataGridInfo& info : m_f0DataSlices) {
+        if (info.page > page)
+            break;
+        if (info.page == page && info.grid == 0 && info.startRow == 0 && info.startColumn == 0) {
             UINT caption = kF0DataCaptionReductions;
             if (m_f0DataPageMode != 0)
                 caption = m_globalOptions != nullptr && m_globalOptions->GetShowPuForFo() ? kF0DataCaptionPu
@@ -217,6 +244,9 @@ void CPrintView::DrawF0DataPage(CDC& dc, int page)
                                   m_contentRect.right, info.rect.top - gap),
                             CString(LoadStringText(caption).c_str()));
         }
-        DrawGridSlicePage(dc, page, m_f0DataGridPages[i].get(), list);
     }
+    std::vector<CReportGridPages*> grids;
+    for (const auto& pages : m_f0DataGridPages)
+        grids.push_back(pages.get());
+    DrawGridBlocksPage(grids, m_f0DataSlices, page);
 }

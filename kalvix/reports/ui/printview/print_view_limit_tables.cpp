@@ -58,21 +58,27 @@ bool CPrintView::DrawGridSlicePage(CDC& dc, int page, CReportGridPages* pages,
     const SGridSlicePageInfo& info = list[static_cast<std::size_t>(page - 1)];
     if (info.startRow < 0)
         return false;
+    PrintRowsSlice(dc, *pages, info.startRow, info.endRow, info.rect, info.cut);
+    return info.endRow >= pages->GetLastVisibleRow();
+}
+
+void CPrintView::PrintRowsSlice(CDC& dc, CReportGridPages& pages, int startRow, int endRow, const CRect& rect,
+                                bool cut)
+{
     SAnalysisResultsInfo slice;
-    slice.startRow = info.startRow;
-    slice.endRow = info.endRow;
+    slice.startRow = startRow;
+    slice.endRow = endRow;
     slice.startColumn = 0;
-    slice.endColumn = pages->GetReportGrid()->GetColumnCount() - 1;
-    slice.rect = info.rect;
+    slice.endColumn = pages.GetReportGrid()->GetColumnCount() - 1;
+    slice.rect = rect;
     const int saved = dc.SaveDC();
-    if (info.cut) {
-        CRect clip = slice.rect;
+    if (cut) {
+        CRect clip = rect;
         dc.IntersectClipRect(&clip);
     }
-    pages->PrintSlice(slice);
+    pages.PrintSlice(slice);
     dc.RestoreDC(saved);
-    m_resultsTop = info.rect.bottom + m_metrics.gap;
-    return info.endRow >= pages->GetLastVisibleRow();
+    m_resultsTop = rect.bottom + m_metrics.gap;
 }
 
 void CPrintView::DrawLimitTablesPage(CDC& dc, int page)

@@ -55,6 +55,7 @@ constexpr int kResultGridHeadingRows = 3;
 constexpr int kProbeLabelMaxChars = 50;
 constexpr int kCentredWrapped = 17;       // centred, word-wrapped
 constexpr int kRightSingleLine = 38;      // right, vertically centred, one line
+constexpr int kF0ReportAnalysisType = 10;
 constexpr UINT kProbeHeadingText = 33605;
 constexpr UINT kMaximumText = 33466;
 constexpr UINT kMinimumText = 33467;
@@ -345,6 +346,14 @@ std::vector<SResultGrid> BuildResultGrids(const SResultGridContext& context, boo
         case REPORT_FURNACE_SURVEY:
             AppendFurnaceSurveySetPointTables(context, grids);
             break;
+        case REPORT_F0: {
+            // The F0 report prints the run's F0 grid alone.
+            SResultGrid entry = RunResultGridBuilder(kF0ReportAnalysisType, context, -1, -1, kF0ReportAnalysisType);
+            FinishResultGrid(context, entry);
+            if (entry.grid)
+                grids.push_back(std::move(entry));
+            break;
+        }
         case REPORT_SURVEY:
             if (context.run->GetRunType() == kReflowSurveyRunType) {
                 SResultGrid entry = RunResultGridBuilder(kReflowSurveyAnalysisType, context, -1, -1,

@@ -10,7 +10,9 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
+#include "kalvix/logger/sample_interval.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
@@ -27,6 +29,8 @@
 #include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace f0_data_report_grid_test {
 
@@ -152,6 +156,49 @@ TEST_F(F0DataGridFixture, ValueModeShowsDecimalReductionsAgainstTheValueAlarms)
     EXPECT_TRUE(Failed(*grid, first + 2, 2));
 }
 
+TEST_F(F0DataGridFixture, RowsOnWholeStepsOfTheWindowAndOfEveryShownRun)
+{
+    AddResults({0.0, 0.0, 0.0, 0.0, 0.0}, {0.0, 0.0, 0.0, 0.0, 0.0});
+    auto rowTimes = [](const CF0DataReportGrid& grid) {
+        std::vector<long long> times;
+        for (int r = 0; r < grid.GetDataRowCount(); ++r) {
+            CMilliseconds time;
+            EXPECT_TRUE(grid.GetDataRowTime(r, time));
+            times.push_back(time.GetMilliseconds());
+        }
+        return times;
+    };
+    EXPECT_EQ(rowTimes(*Build(1)), (std::vector<long long>{0, 1000, 2000, 3000, 4000})) << "the run's whole range";
+
+    // A window from 1.5 s to 3.2 s takes the whole steps around it; every
+    // second row of it.
+    auto windowed = std::make_unique<CF0DataReportGrid>(&dc);
+    windowed->SetFormatter(&units);
+    windowed->SetF0SourceRun(run.get());
+    windowed->AttachRun(run.get(), 0);
+    const CZoom window(CMilliseconds(1500), CMilliseconds(3200), -1000.0, 1000.0);
+    windowed->SetWindow(&window);
+    ASSERT_EQ(windowed->SetupRows(1), 0);
+    EXPECT_EQ(rowTimes(*windowed), (std::vector<long long>{1000, 2000, 3000, 4000}));
+    ASSERT_EQ(windowed->SetupRows(2), 0);
+    EXPECT_EQ(rowTimes(*windowed), (std::vector<long long>{1000, 3000}));
+
+    // A shown overlay sampled every 1.5 s: rows every 0.5 s, so that both
+    // runs' samples have a row, as far as the overlay's last sample.
+    auto overlay = MakeSampleRun(1, 4, [](int, int) { return 90.0; }, false);
+    overlay->GetProbeResult(0)->GetSampleIntervalSegment(0)->SetInterval(CMilliseconds(1500));
+    run->AddOverlay(overlay.release());
+    auto both = std::make_unique<CF0DataReportGrid>(&dc);
+    both->SetFormatter(&units);
+    both->SetF0SourceRun(run.get());
+    both->AttachRun(run.get(), 1);
+    ASSERT_EQ(both->SetupRows(1), 0);
+    const std::vector<long long> times = rowTimes(*both);
+    ASSERT_EQ(times.size(), 10u);
+    EXPECT_EQ(times[1], 500);
+    EXPECT_EQ(times.back(), 4500);
+}
+
 TEST_F(F0DataGridFixture, ValueColumnsFitTheLargestF0AndNothingIsLaidOutWithoutTheSourceRun)
 {
     AddResults({0.0, 0.0, 0.0, 0.0, 0.0}, {0.0, 0.0, 0.0, 0.0, 0.0});
@@ -208,24 +255,27 @@ TEST_F(F0DataPagesFixture, ATableForEveryRunFromPageTwoWhenSortedByRunElseOne)
         const CPrintView& view = planned.view;
         ASSERT_EQ(view.GetF0DataGridCount(), 3);
         EXPECT_EQ(view.GetF0DataGrid(1)->GetColumnCount(), 2 + 2) << "an overlay's table holds its own probes";
-        const std::vector<SGridSlicePageInfo>& first = *view.GetF0DataPages(0);
-        ASSERT_GE(first.size(), 2u);
-        EXPECT_EQ(first[0].startRow, -1) << "page 1 holds none of the tables";
-        std::size_t start = 0;
-        while (start < first.size() && first[start].startRow < 0)
-            ++start;
-        ASSERT_LT(start, first.size());
-        EXPECT_EQ(first[start].startRow, 0);
+        const std::vector<SF0DataGridInfo>& slices = view.GetF0DataSlices();
+        ASSERT_GE(slices.size(), 2u);
+        EXPECT_EQ(slices[0].page, 1);
+        EXPECT_EQ(slices[0].grid, -1) << "page 1 holds none of the tables";
         // The tables follow each other without a gap in the rows.
-        for (int g = 0; g < 3; ++g) {
-            int next = 0;
-            for (const SGridSlicePageInfo& slice : *view.GetF0DataPages(g))
-                if (slice.startRow >= 0) {
-                    EXPECT_EQ(slice.startRow, next) << "table " << g;
-                    next = slice.endRow + 1;
-                }
-            EXPECT_EQ(next, view.GetF0DataGrid(g)->GetRowCount()) << "table " << g;
+        std::vector<int> next(3, 0);
+        int lastGrid = 0;
+        for (const SF0DataGridInfo& slice : slices) {
+            if (slice.grid < 0)
+                continue;
+            EXPECT_GE(slice.page, 2);
+            EXPECT_GE(slice.grid, lastGrid) << "in table order";
+            lastGrid = slice.grid;
+            EXPECT_EQ(slice.startRow, next[static_cast<std::size_t>(slice.grid)] == 0
+                                          ? 0
+                                          : next[static_cast<std::size_t>(slice.grid)])
+                << "table " << slice.grid;
+            next[static_cast<std::size_t>(slice.grid)] = slice.endRow + 1;
         }
+        for (int g = 0; g < 3; ++g)
+            EXPECT_EQ(next[static_cast<std::size_t>(g)], view.GetF0DataGrid(g)->GetRowCount()) << "table " << g;
         EXPECT_EQ(view.GetPageCount(), view.GetF0DataLastPage());
     }
     options.GetPrintOptions().SortBy = 0;
@@ -236,6 +286,64 @@ TEST_F(F0DataPagesFixture, ATableForEveryRunFromPageTwoWhenSortedByRunElseOne)
     options.GetPrintOptions().ItemsToInclude = ITEM_RUN_DETAILS;
     print_fixture::SPlannedJob without(job);
     EXPECT_EQ(without.view.GetF0DataGridCount(), 0) << "the data item is off";
+}
+
+TEST_F(F0DataPagesFixture, AWideTableInColumnBlocksANarrowOneInColumnsSideBySide)
+{
+    struct SCase
+    {
+        const char* name;
+        int probes;
+    };
+    for (const SCase c : {SCase{"wide", 40}, SCase{"narrow", 1}}) {
+        run = MakeSampleRun(
+            c.probes, 600, [](int, int) { return 95.0; }, true);
+        std::vector<double> trace(600);
+        for (std::size_t i = 0; i < trace.size(); ++i)
+            trace[i] = static_cast<double>(i) * 1000.0;
+        AddF0Traces(*run, trace, trace, false);
+        limits_fixture::AddF0Parameters(*run->GetRecipe(), 1)->DeleteAlarmParameters();
+        job.run = run.get();
+        CPrintOptions& print = options.GetPrintOptions();
+        print.ReportType = print.JobReportType = REPORT_F0;
+        print.ItemsToInclude = ITEM_F0_DATA;
+        print.SortBy = 0;
+        print_fixture::SPlannedJob planned(job);
+        ASSERT_EQ(planned.view.GetF0DataGridCount(), 1) << c.name;
+        CReportGrid* grid = planned.view.GetF0DataGrid(0);
+        const int lastRow = grid->GetRowCount() - 1;
+        const int lastColumn = grid->GetColumnCount() - 1;
+        // Every row of every column is placed exactly once.
+        std::vector<std::vector<int>> placed(static_cast<std::size_t>(lastColumn + 1),
+                                             std::vector<int>(static_cast<std::size_t>(lastRow + 1), 0));
+        std::map<int, std::vector<CRect>> slicesOfPage;
+        for (const SF0DataGridInfo& slice : planned.view.GetF0DataSlices()) {
+            if (slice.grid < 0)
+                continue;
+            slicesOfPage[slice.page].push_back(slice.rect);
+            EXPECT_LE(slice.rect.right, planned.view.GetContentRect().right) << c.name;
+            EXPECT_LE(slice.rect.bottom, planned.view.GetContentRect().bottom) << c.name;
+            for (int col = slice.startColumn; col <= slice.endColumn; ++col)
+                for (int row = std::max(slice.startRow, 2); row <= slice.endRow; ++row)
+                    ++placed[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)];
+        }
+        for (int col = 1; col <= lastColumn; ++col)
+            for (int row = 2; row <= lastRow; ++row)
+                ASSERT_EQ(placed[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)], 1)
+                    << c.name << ": column " << col << " row " << row;
+        if (c.probes == 1) {
+            // The first data page carries several columns of rows, side by
+            // side at one height.
+            const std::vector<CRect>& first = slicesOfPage.begin()->second;
+            ASSERT_GE(first.size(), 2u);
+            EXPECT_EQ(first[1].top, first[0].top);
+            EXPECT_GT(first[1].left, first[0].right);
+        } else {
+            const std::string text = PdfText("f0_wide.pdf");
+            for (const char* expected : {"#1", "#20", "#40"})
+                EXPECT_NE(text.find(expected), std::string::npos) << expected;
+        }
+    }
 }
 
 TEST_F(F0DataPagesFixture, TheCaptionOnceAboveTheFirstSliceInTheWordingOfThePageMode)

@@ -213,4 +213,42 @@ TEST_F(F0ParameterGridFixture, TheF0ReportPrintsTheBlocksBelowTheRunDetailsOrAtT
     EXPECT_NE(page2.find("Cook value parameters"), std::string::npos);
 }
 
+TEST_F(F0ParameterGridFixture, TheF0GridAtTheFootOfTheDetailsBlockWhenItFitsElseFromPageTwo)
+{
+    struct SCase
+    {
+        int probes;
+        bool fits;
+    };
+    for (const SCase c : {SCase{6, true}, SCase{40, false}}) {
+        run = MakeSampleRun(
+            c.probes, 600, [](int p, int i) { return SampleOvenReading(p, i, 600); }, true);
+        job.run = run.get();
+        AddF0Run(false);
+        run->ResetResultsSets(false, false, 99);
+        run->CalculateRun(true, false, 99);
+        options.GetPrintOptions().ReportType = REPORT_F0;
+        options.GetPrintOptions().JobReportType = REPORT_F0;
+        options.GetPrintOptions().ItemsToInclude = ITEM_RUN_DETAILS;
+        SPlannedJob planned(job);
+        const CPrintView& view = planned.view;
+        ASSERT_EQ(view.GetResultGridCount(), 1) << "the run's F0 grid";
+        CReportGrid* grid = view.GetResultGrid(0);
+        EXPECT_EQ(view.GetF0FitsOnFirstPage(), c.fits) << c.probes;
+        EXPECT_EQ(grid->IsRowVisible(0) != 0, !c.fits) << "the title row only above a grid of its own page";
+        // Printed on portrait paper: the grid on the page its own plan
+        // gives it, and always drawn.
+        const std::string path = PathIn("f0_results.pdf");
+        const int pages = CPrintManager::PrintToPdf(job, path);
+        ASSERT_GE(pages, 1);
+        const std::string text = CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
+        EXPECT_NE(text.find(c.fits ? "#6" : "#40"), std::string::npos) << text;
+        if (!c.fits) {
+            EXPECT_GE(pages, 2);
+            const std::string first = CommandOutput("pdftotext -f 1 -l 1 '" + path + "' - 2>/dev/null");
+            EXPECT_EQ(first.find("#40"), std::string::npos) << "the wide grid leaves page 1 to the details";
+        }
+    }
+}
+
 } // namespace f0_parameter_grid_test

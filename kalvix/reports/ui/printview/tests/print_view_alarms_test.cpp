@@ -7,6 +7,7 @@
 #include "kalvix/controls/ui/report_grid.h"
 #include "kalvix/model/run/records/alarm.h"
 #include "kalvix/reports/printview/report_types.h"
+#include "kalvix/reports/ui/printview/tests/limits_fixture.h"
 
 #include "kalvix/reports/ui/printview/tests/print_fixture.h"
 
@@ -117,6 +118,32 @@ TEST_F(PrintAlarmsFixture, LongListSetSideBySideThenContinued)
     ASSERT_EQ(CPrintManager::PrintToPdf(job, path), view.GetPageCount());
     const std::string text = CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
     for (const char* expected : {"Alarm Summary", "Alarms", "Alarm 1", "Alarm 150", "Description"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+}
+
+TEST_F(PrintAlarmsFixture, TheF0ReportListsItsAlarmsAfterItsResults)
+{
+    for (int n = 1; n <= 3; ++n)
+        AddAlarm(n, true);
+    CResultsSet set;
+    CF0Analysis f0;
+    set.AddAnalysis(&f0);
+    run->AddResultsSet(set);
+    limits_fixture::AddF0Parameters(*run->GetRecipe(), 1)->DeleteAlarmParameters();
+    run->ResetResultsSets(false, false, 99);
+    run->CalculateRun(true, false, 99);
+    CPrintOptions& print = options.GetPrintOptions();
+    print.ReportType = print.JobReportType = REPORT_F0;
+    print.ItemsToInclude = ITEM_RUN_DETAILS | ITEM_ALARMS;
+    SPlannedJob planned(job);
+    ASSERT_EQ(planned.view.GetReportType(), REPORT_F0);
+    ASSERT_NE(planned.view.GetAlarmsGrid(), nullptr);
+    EXPECT_GE(planned.view.GetLastAlarmsPage(), 1);
+    const std::string path = PathIn("f0_alarms.pdf");
+    const int pages = CPrintManager::PrintToPdf(job, path);
+    ASSERT_GE(pages, 1);
+    const std::string text = CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
+    for (const char* expected : {"Alarm 1", "Alarm 3", "Description"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
 }
 

@@ -3,6 +3,7 @@
 // loads, the graph ends 47.5 % of the page above the body's bottom and the
 // band below is cut into four boxes.
 #include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/model/curves/cure_window.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
@@ -34,6 +35,26 @@ struct BakeChartReportFixture : print_fixture::PrintFixture
         print.ReportType = REPORT_BAKE_CHART;
         print.JobReportType = REPORT_BAKE_CHART;
         print.ItemsToInclude = ITEM_BAKE_CHART_DATA;
+    }
+
+    // Results at every level: iso-cure set points from 40 to 40 + 2 (n - 1)
+    // degrees, the time each probe spends above them.
+    void AddBakeChartResults(int levels)
+    {
+        bakeChart.SetFlags(1);
+        bakeChart.SetDisplayOptions(new CBakeChartAnalysisDisplayOptions);
+        auto* parameters = new CBakeChartAnalysisParameters;
+        CBakeChartCalculationParameters points;
+        points.SetCalculationType(CBakeChartCalculationParameters::kSetPoints);
+        points.RemoveAllSetPoints();
+        for (int i = 0; i < levels; ++i)
+            points.AddSetPoint(CDegreesC(40.0 + 2.0 * i, kUnitCelsius));
+        parameters->SetCalculationParameters(points);
+        parameters->GetZoneCalculation().SetCalculationType(1);
+        run->GetRecipe()->AddAnalysisParameters(parameters);
+        SetUpReport();
+        run->ResetResultsSets(false, false, 99);
+        run->CalculateRun(true, false, 99);
     }
 
     void NameFirstCureWindow(const char* name)
@@ -103,6 +124,89 @@ TEST_F(BakeChartReportFixture, NotesANamedCureWindowAndALogoPushTheGraphDown)
     options.GetPrintOptions().CompanyLogo = std::string(130, 'a') + ".png";
     SPlannedJob longPath(job);
     EXPECT_TRUE(longPath.view.GetBakeChartLogoRect().IsRectEmpty());
+}
+
+TEST_F(BakeChartReportFixture, TheTableFollowsTheGraphPageNeverOnPageOne)
+{
+    AddBakeChartResults(80);
+    SPlannedJob planned(job);
+    CReportGrid* grid = planned.view.GetBakeChartGrid();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->GetRowCount(), 81) << "a row a level under the heading row";
+    const std::vector<SF0DataGridInfo>& slices = planned.view.GetBakeChartSlices();
+    ASSERT_FALSE(slices.empty());
+    EXPECT_EQ(slices.front().page, 1);
+    EXPECT_EQ(slices.front().grid, -1) << "page 1 holds the graph only";
+    int next = 1;
+    for (const SF0DataGridInfo& slice : slices) {
+        if (slice.grid < 0)
+            continue;
+        EXPECT_GE(slice.page, 2);
+        EXPECT_EQ(std::max(slice.startRow, 1), next);
+        next = slice.endRow + 1;
+    }
+    EXPECT_EQ(next, 81) << "every level printed";
+    EXPECT_EQ(planned.view.GetPageCount(), slices.back().page);
+    const std::string path = PathIn("bake_chart_table.pdf");
+    const int pages = CPrintManager::PrintToPdf(job, path);
+    EXPECT_GE(pages, 2);
+    const std::string text = print_fixture::CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
+    const std::size_t page2 = text.find('\f');
+    ASSERT_NE(page2, std::string::npos);
+    for (const std::string& level : {units.FormatDegreesC(40.0), units.FormatDegreesC(198.0), std::string("#1")})
+        EXPECT_GT(text.find(level, page2), page2) << level << " after page 1";
+
+    // The item off, or the installation without the bake chart data: no
+    // table and the report ends with its graph page.
+    options.GetPrintOptions().ItemsToInclude = 0;
+    options.GetPrintOptions().JobReportType = REPORT_BAKE_CHART;
+    SPlannedJob off(job);
+    EXPECT_EQ(off.view.GetBakeChartGrid(), nullptr);
+    EXPECT_EQ(off.view.GetPageCount(), 1);
+    options.GetPrintOptions().ItemsToInclude = ITEM_BAKE_CHART_DATA;
+    job.installation.bakeChartDataShown = false;
+    SPlannedJob hidden(job);
+    EXPECT_EQ(hidden.view.GetBakeChartGrid(), nullptr);
+    EXPECT_EQ(hidden.view.GetPageCount(), 1);
+}
+
+TEST_F(BakeChartReportFixture, TheResultsReportPrintsTheTableWhereItsResultsEnd)
+{
+    AddBakeChartResults(10);
+    options.GetPrintOptions().ReportType = options.GetPrintOptions().JobReportType = REPORT_RESULTS_BAKE_CHART;
+    options.GetPrintOptions().ItemsToInclude = ITEM_BAKE_CHART_DATA;
+    SPlannedJob planned(job);
+    ASSERT_NE(planned.view.GetBakeChartGrid(), nullptr);
+    const std::vector<SF0DataGridInfo>& slices = planned.view.GetBakeChartSlices();
+    ASSERT_EQ(slices.size(), 1u);
+    EXPECT_EQ(slices[0].page, 1) << "ten levels fit below the results";
+    EXPECT_EQ(slices[0].endRow, 10);
+    for (int i = 0; i < planned.view.GetResultGridCount(); ++i) {
+        CRect table;
+        planned.view.GetResultGrid(i)->GetTableRect(&table);
+        EXPECT_GE(slices[0].rect.top, table.bottom) << "below result grid " << i;
+    }
+}
+
+TEST_F(BakeChartReportFixture, TheStandardReportPrintsTheTableAfterItsOtherSections)
+{
+    AddBakeChartResults(10);
+    CPrintOptions& print = options.GetPrintOptions();
+    print.ReportType = print.JobReportType = REPORT_STANDARD;
+    print.ItemsToInclude = ITEM_RUN_DETAILS | ITEM_BAKE_CHART_DATA;
+    SPlannedJob planned(job);
+    ASSERT_NE(planned.view.GetBakeChartGrid(), nullptr);
+    const std::vector<SF0DataGridInfo>& slices = planned.view.GetBakeChartSlices();
+    ASSERT_FALSE(slices.empty());
+    EXPECT_EQ(slices.back().grid, 0);
+    EXPECT_EQ(slices.back().endRow, 10);
+    EXPECT_EQ(slices.back().page, 2) << "a page of its own after the results";
+    EXPECT_EQ(slices.front().grid, -1);
+    EXPECT_EQ(planned.view.GetPageCount(), slices.back().page);
+    const std::string path = PathIn("standard_bake_chart.pdf");
+    EXPECT_EQ(CPrintManager::PrintToPdf(job, path), slices.back().page);
+    const std::string text = print_fixture::CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
+    EXPECT_NE(text.find(units.FormatDegreesC(58.0)), std::string::npos) << "the last level";
 }
 
 } // namespace print_view_bake_chart_test

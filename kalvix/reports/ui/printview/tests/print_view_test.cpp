@@ -498,7 +498,8 @@ TEST_F(PrintFixture, TrendAnalysisWithoutRunPrintsTheTrendReport)
     job.options->SPCReportTitle = "Weekly SPC";
     SPlannedJob planned(job);
     EXPECT_EQ(planned.view.GetReportType(), REPORT_TREND);
-    EXPECT_EQ(planned.view.GetItemsToInclude(), job.options->SPCItemsToInclude);
+    // A trend without runs has no list of them to print.
+    EXPECT_EQ(planned.view.GetItemsToInclude(), job.options->SPCItemsToInclude & ~ITEM_TREND_GRID);
     const std::string path = PathIn("trend.pdf");
     ASSERT_EQ(CPrintManager::PrintToPdf(job, path), 1);
     const std::string text = CommandOutput("pdftotext -layout '" + path + "' - 2>/dev/null");

@@ -1,0 +1,204 @@
+// The SPC report: the results and limits tables of every trended item,
+// paginated with the report's result grids, then the list of the trend's
+// runs after the last results page, in columns side by side where the
+// page has room.
+#include "kalvix/reports/ui/printview/print_view.h"
+
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
+#include "kalvix/controls/ui/report_grid.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/reports/printview/report_types.h"
+#include "kalvix/reports/ui/printview/report_grid_pages.h"
+#include "kalvix/reports/ui/printview/result_grids_builder.h"
+#include "kalvix/reports/ui/printview/trend_report_grids.h"
+#include "kalvix/spc/simple_trend_analysis.h"
+#include "kalvix/spc/trend_analysis.h"
+#include "platform/ui/dc.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kTrendPlanPageLimit = 100000;
+
+// The columns an item's table shows: the trend's own choice, else its
+// analysis'.
+CTrendAnalysisDisplayOptions* TrendDisplayOptions(CTrendAnalysis* trend, int item)
+{
+    if (auto* simple = dynamic_cast<CSimpleTrendAnalysis*>(trend); simple != nullptr && simple->GetDisplayOptions())
+        return simple->GetDisplayOptions();
+    const CTrendAnalysisParameters* parameters = trend->GetParameters(item);
+    const CAnalysis* analysis = parameters != nullptr ? parameters->GetAnalysis() : nullptr;
+    return analysis != nullptr ? dynamic_cast<CTrendAnalysisDisplayOptions*>(analysis->GetDisplayOptions())
+                               : nullptr;
+}
+
+} // namespace
+
+STrendGridSource CPrintView::MakeTrendGridSource(int item) const
+{
+    STrendGridSource source;
+    source.trend = m_trend;
+    source.item = item;
+    source.units = m_units;
+    source.display = m_trend != nullptr ? TrendDisplayOptions(m_trend, item) : nullptr;
+    source.text = m_textFont.get();
+    source.bold = m_textBoldFont.get();
+    source.title = m_largeBoldFont.get();
+    source.thickPen = m_metrics.thickPen;
+    source.monochrome = m_monochrome;
+    if (m_globalOptions != nullptr) {
+        source.probeColours = m_globalOptions->GetProbeColors();
+        source.alarmColour = m_globalOptions->GetAlarmResultColor();
+        source.warningColour = m_globalOptions->GetWarningColor();
+    }
+    return source;
+}
+
+void CPrintView::AppendTrendGrids(CDC& dc, std::vector<SResultGrid>& grids)
+{
+    m_trendProbesLeftOut = 0;
+    if (m_report.reportType != REPORT_TREND || m_trend == nullptr)
+        return;
+    const int current = m_trend->GetSelectedParameters();
+    const std::size_t first = grids.size();
+    for (int item = 0; item < m_trend->GetParameterSetCount(); ++item) {
+        m_trend->SetCurrentParameters(item);
+        const STrendGridSource source = MakeTrendGridSource(item);
+        int used = 0;
+        SResultGrid results;
+        results.grid = BuildTrendResultsGrid(&dc, source, &used);
+        m_trendProbesLeftOut = std::max(m_trendProbesLeftOut, used - kMaxPrintedTrendProbes);
+        if (results.grid)
+            grids.push_back(std::move(results));
+        if (m_report.items & ITEM_TREND_ANALYSIS_GRIDS) {
+            SResultGrid statistics;
+            statistics.grid = BuildTrendStatisticsGrid(&dc, source);
+            if (statistics.grid)
+                grids.push_back(std::move(statistics));
+        }
+    }
+    m_trend->SetCurrentParameters(current);
+    // The heading rows line up across the tables.
+    for (int row = 0; row < 2; ++row) {
+        int tallest = 0;
+        for (std::size_t i = first; i < grids.size(); ++i)
+            tallest = std::max(tallest, grids[i].grid->GetRowHeight(row));
+        for (std::size_t i = first; i < grids.size(); ++i)
+            grids[i].grid->SetRowHeight(row, tallest);
+    }
+}
+
+void CPrintView::BuildTrendFileList(CDC& dc)
+{
+    m_trendFilesGrid.reset();
+    m_trendFilesGridPages.reset();
+    m_trendFilesPages.clear();
+    if (m_report.reportType != REPORT_TREND || m_trend == nullptr || !(m_report.items & ITEM_TREND_GRID))
+        return;
+    m_trendFilesGrid = BuildTrendFilesGrid(&dc, MakeTrendGridSource(m_trend->GetSelectedParameters()),
+                                           m_pageRect.Width() - 2 * m_metrics.gap, m_metrics.lineHeight / 2);
+    if (m_trendFilesGrid)
+        m_trendFilesGridPages = std::make_unique<CReportGridPages>(m_trendFilesGrid.get());
+    else
+        m_report.items &= ~ITEM_TREND_GRID;
+}
+
+void CPrintView::PlanTrendFileList()
+{
+    if (!m_trendFilesGridPages)
+        return;
+    // The list follows the results: below them on their last page when
+    // that is not the first, else from the top of the next page.
+    int resultsBottom = 0;
+    const int lastResults = GetLastResultsPage(&resultsBottom);
+    SListColumnsLayout layout;
+    layout.firstPage = std::max(2, lastResults);
+    layout.firstTop = m_pageRect.top + m_metrics.lineHeight / 2;
+    if (lastResults >= 2)
+        layout.firstTop = std::max(layout.firstTop, resultsBottom);
+    layout.top = m_pageRect.top + m_metrics.lineHeight / 2;
+    layout.headingRows = 2;
+    for (int page = 1; page <= kTrendPlanPageLimit &&
+                       PlanListColumnsPage(*m_trendFilesGridPages, m_trendFilesPages, layout, page);
+         ++page)
+        m_pageCount = std::max(m_pageCount, page);
+}
+
+bool CPrintView::PlanListColumnsPage(CReportGridPages& pages, std::vector<SAlarmsPageInfo>& list,
+                                     const SListColumnsLayout& layout, int page)
+{
+    if (!list.empty() && list.back().page >= page)
+        return true;
+    if (page < layout.firstPage) {
+        list.push_back({-1, -1, CRect(), page});
+        return true;
+    }
+    const int gap = m_metrics.gap;
+    const int lastRow = pages.GetLastVisibleRow();
+    int startRow = 0;
+    int top = layout.firstTop;
+    if (page > layout.firstPage) {
+        top = layout.top;
+        const bool previousPlanned = std::any_of(list.begin(), list.end(),
+                                                 [page](const SAlarmsPageInfo& info) { return info.page == page - 1; });
+        if (!previousPlanned)
+            return false;
+        for (auto it = list.rbegin(); it != list.rend(); ++it)
+            if (it->startRow >= 0) {
+                if (it->endRow >= lastRow)
+                    return false;
+                startRow = it->endRow + 1;
+                break;
+            }
+    }
+    CRect area(m_contentRect.left + gap, top + gap, m_contentRect.right - gap, m_contentRect.bottom - gap);
+    area.bottom = std::max(area.bottom, area.top);
+    const IPaginatedGrid::SFit fit = pages.Fit(startRow, 0, false, area, true);
+    const int firstDataRow = std::max(startRow, layout.headingRows);
+    if (fit.endRow < firstDataRow || fit.rect.IsRectEmpty()) {
+        if (page > layout.firstPage && area.Height() > 0 && startRow >= layout.headingRows) {
+            // A row taller than a whole page: printed cut at the page's
+            // bottom, and the list goes on with the next one.
+            CRect cut = area;
+            if (!fit.rect.IsRectEmpty())
+                cut.right = std::min(cut.right, fit.rect.right);
+            list.push_back({startRow, startRow, cut, page, true});
+            return true;
+        }
+        list.push_back({-1, -1, CRect(), page});
+        // A fresh page that takes nothing: nothing ever will.
+        return page == layout.firstPage;
+    }
+    list.push_back({startRow, fit.endRow, fit.rect, page});
+    const int dataRows = fit.endRow - firstDataRow + 1;
+    CRect block = fit.rect;
+    int end = fit.endRow;
+    for (int column = 1; (layout.maxColumns <= 0 || column < layout.maxColumns) && end < lastRow &&
+                         block.right + gap + block.Width() < area.right;
+         ++column) {
+        const int start = end + 1;
+        end = std::min(lastRow, start + dataRows - 1);
+        block.OffsetRect(block.Width() + gap, 0);
+        list.push_back({start, end, block, page});
+    }
+    return true;
+}
+
+bool CPrintView::DrawListColumnsPage(CReportGridPages* pages, const std::vector<SAlarmsPageInfo>& list, int page)
+{
+    if (pages == nullptr)
+        return true;
+    bool done = list.empty() || page > list.back().page;
+    for (const SAlarmsPageInfo& info : list) {
+        if (info.page > page)
+            break;
+        if (info.page != page || info.startRow < 0)
+            continue;
+        if (CDC* dc = pages->GetReportGrid()->GetDC())
+            PrintRowsSlice(*dc, *pages, info.startRow, info.endRow, info.rect, info.cut);
+        done = done || info.endRow >= pages->GetLastVisibleRow();
+    }
+    return done;
+}
