@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QMainWindow>
+#include <QToolBar>
+
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -179,6 +182,57 @@ TEST_F(LoggerToolBarTest, HidingTheBarSwitchesTheOptionOffOnlyForAMultiLoggerRun
     MakeThreeLoggers();
     bar.DelayShow(false);
     EXPECT_EQ(options.GetShowLoggerToolBar(), 0);
+}
+
+}  // namespace logger_tool_bar_test
+
+namespace logger_tool_bar_test {
+
+// With separate logger tabs only a logger whose collection was stopped has
+// its stop command greyed; every click first runs the document's hook.
+TEST_F(LoggerToolBarTest, AStoppedLoggersStopCommandIsGreyedAndClicksCloseTheEditTools)
+{
+    run = Run();
+    Logger(run.get(), "A");
+    run->AddOverlay(Logger(Run().release(), "B"));
+    run->SetSeparateLoggerTabs(1, true);
+    run->GetOverlay(0)->SetLoggerNumber(12);
+    int closed = 0;
+    bar.SetBeforeClick([&] { ++closed; });
+    bar.SetCollectionStoppedQuery([](const CVekfile* logger) { return logger->GetLoggerNumber() == 12; });
+    bar.SetRun(run.get());
+    bar.RebuildButtons();
+    ASSERT_EQ(bar.GetItemCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const auto& disabled = bar.GetItemButton(i)->GetDisabledMenuCommands();
+        const bool stopGreyed =
+            std::find(disabled.begin(), disabled.end(), ID_ENHBUTTON_STOP_DATA_COLLECTION) != disabled.end();
+        EXPECT_EQ(stopGreyed, i == 1) << i;
+    }
+    bar.ClickItem(1);
+    bar.OnRightClick(bar.GetItemButton(0));
+    EXPECT_EQ(closed, 2);
+}
+
+// Floating, the buttons start 3 pixels in, docked 9; a change of state
+// makes them again.
+TEST_F(LoggerToolBarTest, TheButtonsSitFurtherInOnADockedBar)
+{
+    QMainWindow window;
+    auto* holder = new QToolBar(&window);
+    window.addToolBar(holder);
+    auto* docked = new CLoggerToolBar(holder);
+    holder->addWidget(docked);
+    MakeThreeLoggers();
+    docked->SetRun(run.get());
+    docked->RebuildButtons();
+    ASSERT_FALSE(holder->isFloating());
+    ASSERT_EQ(docked->GetItemCount(), 3);
+    EXPECT_EQ(docked->GetItemButton(0)->parentWidget()->x(), CLoggerToolBar::kDockedLeft);
+    EXPECT_EQ(bar.GetItemButton(0)->parentWidget()->x(), CLoggerToolBar::kFloatingLeft) << "a bar on its own floats";
+    CEnhancedButton* before = docked->GetItemButton(0);
+    docked->OnUpdateCmdUI();
+    EXPECT_EQ(docked->GetItemButton(0), before) << "no change: the buttons stay";
 }
 
 }  // namespace logger_tool_bar_test
