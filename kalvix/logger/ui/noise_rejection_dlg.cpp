@@ -1,6 +1,7 @@
 #include "kalvix/logger/ui/noise_rejection_dlg.h"
 
 #include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/units_exchange.h"
@@ -189,6 +190,12 @@ void CNoiseRejectionDlg::DoDataExchange(CDataExchange* pDX)
     if (m_pUnits == nullptr)
         return;
     CUnitsExchange::DDX_Temperature(pDX, IDC_MAX_TEMPERATURE, m_values.maxLoggerTemp);
+    // The logger's limit must lie within the temperatures the program accepts.
+    if (pDX->m_bSaveAndValidate)
+        if (const CProductLimits* limits = m_pUnits->GetProductLimits())
+            CUnitsExchange::DDV_Temperature(pDX, m_values.maxLoggerTemp,
+                                            CDegreesC(limits->GetMinimumTemperature(), kUnitCelsius),
+                                            CDegreesC(limits->GetMaximumTemperature(), kUnitCelsius));
     int* flags[] = {&m_values.warnAtMax,          &m_values.noResetAtMax,           &m_values.downloadInternalTemperature,
                     &m_values.logPreTriggerData,  &m_values.useDefaultSampleInterval, &m_values.eventMarkerOnStart,
                     &m_values.buttonsDisabledDuringRun, &m_values.slowerSampling, &m_values.openCircuitDetectionOff};

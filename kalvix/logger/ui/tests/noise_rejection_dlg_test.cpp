@@ -3,7 +3,10 @@
 #include "kalvix/logger/ui/noise_rejection_dlg.h"
 
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/product_limits.h"
+#include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +105,35 @@ TEST_F(NoiseRejectionDlgTest, TheAmbrelLayoutShowsItsFourSettingsOnly)
     EXPECT_NE(dialog.GetDlgItem(CNoiseRejectionDlg::IDC_INTERNAL_TEMPERATURE), nullptr);
     ASSERT_TRUE(dialog.UpdateData(TRUE));
     EXPECT_EQ(dialog.m_values.logPreTriggerData, 1);
+}
+
+}  // namespace noise_rejection_dlg_test
+
+namespace noise_rejection_dlg_test {
+
+// A maximum logger temperature outside the program's temperature limits
+// keeps the dialog open with the range message; inside them it is taken.
+TEST_F(NoiseRejectionDlgTest, AMaximumOutsideTheTemperatureLimitsIsRefused)
+{
+    CUnitsExchange::SetFormatter(&units);
+    units.GetProductLimits()->SetMinimumTemperature(-50);
+    units.GetProductLimits()->SetMaximumTemperature(300);
+    int boxes = 0;
+    kalvix::ui::CScopedMessageBoxHandler handler([&](const kalvix::ui::SMessageBoxRequest&) {
+        ++boxes;
+        return IDOK;
+    });
+    CNoiseRejectionDlg dialog(CNoiseRejectionDlg::IDD_STANDARD);
+    dialog.m_values.maxLoggerTemp = 120;
+    dialog.EnsureInitialised();
+    ASSERT_TRUE(dialog.UpdateData(FALSE));
+    dialog.GetDlgItemAs<QLineEdit>(CNoiseRejectionDlg::IDC_MAX_TEMPERATURE)->setText(QStringLiteral("400"));
+    EXPECT_FALSE(dialog.UpdateData(TRUE));
+    EXPECT_EQ(boxes, 1);
+    dialog.GetDlgItemAs<QLineEdit>(CNoiseRejectionDlg::IDC_MAX_TEMPERATURE)->setText(QStringLiteral("250"));
+    EXPECT_TRUE(dialog.UpdateData(TRUE));
+    EXPECT_DOUBLE_EQ(dialog.m_values.maxLoggerTemp, 250.0);
+    CUnitsExchange::SetFormatter(nullptr);
 }
 
 }  // namespace noise_rejection_dlg_test
