@@ -157,6 +157,15 @@ void CPassFailSetupDlg::BuildControls()
         bodyLayout->addWidget(grids[section]);
         grids[section]->Initialize();
         ApplyOptionsGridFont(grids[section], 0, FALSE);
+        if (section == sectionValue) {
+            // The schedule's upper limit is the maximum temperature's too.
+            grids[section]->EnableNotification(GXNB_DATACHANGE, TRUE);
+            connect(grids[section], &CGXGrid::dataChangeNotification, this,
+                    [this](UINT, WPARAM, GX_DATACHANGE* change, LRESULT*) {
+                        if (change != nullptr && change->nRow == 3 && change->nCol == 12 && m_pMaximumGrid)
+                            m_pMaximumGrid->SetValueRange(CGXRange(1, 1), change->strFirst);
+                    });
+        }
         if (section == sectionLevels) {
             auto* levelRow = new QHBoxLayout;
             auto* addLevel = new QPushButton(PassFailText(kAddLevelText), body);

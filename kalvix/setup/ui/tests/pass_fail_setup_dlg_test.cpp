@@ -2,6 +2,7 @@
 // the limit, the compact layout of type 24, the refusal of a section without
 // probes and what OK stores back.
 #include "kalvix/analysisui/ui/alarm_grids/cure_schedule_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/maximum_temperature_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/threshold_grid.h"
 #include "kalvix/controls/ui/probe_button.h"
 #include "kalvix/foundation/string_table.h"
@@ -194,6 +195,25 @@ TEST_F(PassFailSetupTest, OkStoresTheSwitchesProbeCountAndSelection)
               CEnhancedButton::StateLatched);
     EXPECT_EQ(again.GetProbeBank(CPassFailSetupDlg::sectionMaximum)->GetButton(0)->GetState(),
               CEnhancedButton::StateNormal);
+}
+
+}  // namespace pass_fail_setup_dlg_test
+
+namespace pass_fail_setup_dlg_test {
+
+// A new upper limit typed into the schedule (row 3, column 12) becomes the
+// maximum temperature; other cells leave it.
+TEST_F(PassFailSetupTest, TheSchedulesUpperLimitFollowsIntoTheMaximumTemperature)
+{
+    COvenPassFailParameters parameters;
+    CPassFailSetupDlg dialog(nullptr, &parameters, 21);
+    dialog.EnsureInitialised();
+    GX_DATACHANGE other{3, 11, "111", ""};
+    dialog.GetCureGrid()->OnDataChange(3, 11, &other);
+    EXPECT_NE(std::string(dialog.GetMaximumGrid()->GetValueRowCol(1, 1).GetString()), "111");
+    GX_DATACHANGE limit{3, 12, "245", ""};
+    dialog.GetCureGrid()->OnDataChange(3, 12, &limit);
+    EXPECT_EQ(std::string(dialog.GetMaximumGrid()->GetValueRowCol(1, 1).GetString()), "245");
 }
 
 }  // namespace pass_fail_setup_dlg_test
