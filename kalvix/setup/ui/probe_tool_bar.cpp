@@ -246,8 +246,13 @@ void CProbeToolBar::AddProbeRow(const QPoint& at, CVekfile* part, int partIndex)
         empty->SetState(CEnhancedButton::StateLatched);
         bank->AddButton(empty);
     }
-    bank->ArrangeButtons();
     bank->setEnabled(part != nullptr);
+    AdoptRow(bank, partIndex);
+}
+
+void CProbeToolBar::AdoptRow(CButtonBank* bank, int partIndex)
+{
+    bank->ArrangeButtons();
     bank->show();
     connect(bank, &CButtonBank::ButtonClicked, this,
             [this](CEnhancedButton* clicked, const QPoint&) { OnLeftClick(clicked); });
@@ -280,15 +285,7 @@ void CProbeToolBar::AddTrendRow(const QPoint& at)
         bank->AddButton(button);
         ++made;
     }
-    bank->ArrangeButtons();
-    bank->show();
-    connect(bank, &CButtonBank::ButtonClicked, this,
-            [this](CEnhancedButton* clicked, const QPoint&) { OnLeftClick(clicked); });
-    connect(bank, &CButtonBank::ButtonRightClicked, this,
-            [this](CEnhancedButton* clicked, const QPoint&) { OnRightClick(clicked); });
-    m_rows.push_back(bank);
-    m_parts.push_back(-1);
-    m_loggers.push_back(-2);
+    AdoptRow(bank, -1);
 }
 
 bool CProbeToolBar::FindButton(const CEnhancedButton* button, int& row, int& index) const

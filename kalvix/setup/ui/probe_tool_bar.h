@@ -81,6 +81,8 @@ private:
     CVekfile* PartOf(int part) const;
     void AddProbeRow(const QPoint& at, CVekfile* part, int partIndex);
     void AddTrendRow(const QPoint& at);
+    // The bank laid out, wired to the clicks and kept as the part's row.
+    void AdoptRow(CButtonBank* bank, int partIndex);
     bool FindButton(const CEnhancedButton* button, int& row, int& index) const;
     // The probe index a button stands for in its row's part or the trend.
     int ProbeOf(const CEnhancedButton* button) const;
