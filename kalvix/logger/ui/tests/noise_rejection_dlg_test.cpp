@@ -3,7 +3,9 @@
 #include "kalvix/logger/ui/noise_rejection_dlg.h"
 
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/product_limits.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "platform/ui/message_box.h"
@@ -97,12 +99,16 @@ TEST_F(NoiseRejectionDlgTest, BlockingTheResetTicksTheWarningAndAnUntickedInterv
 
 TEST_F(NoiseRejectionDlgTest, TheAmbrelLayoutShowsItsFourSettingsOnly)
 {
+    CScopedStringTable texts({{41305, "For %1"}});
     CNoiseRejectionDlg dialog(CNoiseRejectionDlg::IDD_AMBREL);
     dialog.m_values.logPreTriggerData = 1;
     dialog.EnsureInitialised();
     EXPECT_EQ(dialog.GetDlgItem(CNoiseRejectionDlg::IDC_PRE_TRIGGER), nullptr);
     EXPECT_EQ(dialog.GetDlgItem(CNoiseRejectionDlg::IDC_INTERVAL), nullptr);
     EXPECT_NE(dialog.GetDlgItem(CNoiseRejectionDlg::IDC_INTERNAL_TEMPERATURE), nullptr);
+    EXPECT_EQ(dialog.GetDlgItem(CNoiseRejectionDlg::IDC_INTERVAL_UNIT), nullptr);
+    EXPECT_EQ(dialog.GetDlgItemText(CNoiseRejectionDlg::IDC_AMBREL_LOGGERS),
+              CString(("For " + GetLoggerTypeName(18) + " / " + GetLoggerTypeName(24)).c_str()));
     ASSERT_TRUE(dialog.UpdateData(TRUE));
     EXPECT_EQ(dialog.m_values.logPreTriggerData, 1);
 }
