@@ -3,17 +3,35 @@
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/button_bank.h"
 #include "kalvix/controls/ui/enhanced_button.h"
+#include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "platform/ui/gdi_objects.h"
 #include "platform/ui/qt_convert.h"
 
+#include <QImage>
 #include <QToolBar>
 
 namespace logger_tool_bar {
 
 constexpr int kLoggerButtonId = 10000;
 constexpr int kPlaceholderHeight = 16;
+constexpr unsigned kPlaceholderBitmap = 3187;
+
+// The button's picture (none when the bitmap is missing).
+void SetLoggerButtonBitmap(CEnhancedButton* button, unsigned bitmapId)
+{
+    QImage image;
+    if (!kalvix::ui::LoadBitmapResource(bitmapId, image))
+        return;
+    auto* bitmap = new CBitmap;
+    if (bitmap->CreateFromImage(image))
+        button->SetBitmap(bitmap);
+    else
+        delete bitmap;
+}
 
 bool HasEnabledProbe(const CVekfile* run)
 {
@@ -95,6 +113,8 @@ void CLoggerToolBar::AddButton(CVekfile* loggerRun, int runIndex, int x, int y)
     button->SaveClientRect();
     button->SetSizeLimit(CRect(0, 0, kButtonWidth, kButtonHeight));
     button->SetUserData(new int(kLoggerButtonId));
+    SetLoggerButtonBitmap(button,
+                          loggerRun != nullptr ? GetLoggerTypeBitmap(loggerRun->GetLoggerType()) : kPlaceholderBitmap);
     if (loggerRun != nullptr) {
         button->SetCaption(loggerRun->GetLoggerName());
         IAppServices* services = GetAppServices();

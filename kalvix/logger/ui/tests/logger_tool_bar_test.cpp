@@ -4,6 +4,8 @@
 #include "kalvix/logger/ui/logger_tool_bar.h"
 
 #include "kalvix/controls/ui/enhanced_button.h"
+#include "kalvix/foundation/code_texts.h"
+#include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QMainWindow>
 #include <QToolBar>
 
@@ -233,6 +236,39 @@ TEST_F(LoggerToolBarTest, TheButtonsSitFurtherInOnADockedBar)
     CEnhancedButton* before = docked->GetItemButton(0);
     docked->OnUpdateCmdUI();
     EXPECT_EQ(docked->GetItemButton(0), before) << "no change: the buttons stay";
+}
+
+}  // namespace logger_tool_bar_test
+
+namespace logger_tool_bar_test {
+
+// Each logger's button carries its logger type's picture, the placeholder
+// the bar's own.
+TEST_F(LoggerToolBarTest, TheButtonsShowTheirLoggerTypesPictures)
+{
+    std::vector<unsigned> asked;
+    constexpr UINT kDropDownArrow = 24245;  // every drop-down button's own
+    kalvix::ui::CScopedBitmapSource pictures([&asked](UINT id, QImage& image) {
+        if (id != kDropDownArrow)
+            asked.push_back(id);
+        image = QImage(16, 16, QImage::Format_RGB32);
+        image.fill(Qt::gray);
+        return true;
+    });
+    run = Run();
+    bar.SetRun(run.get());
+    bar.RebuildButtons();
+    EXPECT_EQ(asked, std::vector<unsigned>{3187});
+    MakeThreeLoggers();
+    run->SetLoggerType(16);
+    run->GetOverlay(bar.GetItemRunIndex(1))->SetLoggerType(22);
+    run->GetOverlay(bar.GetItemRunIndex(2))->SetLoggerType(5);
+    asked.clear();
+    bar.RebuildButtons();
+    EXPECT_EQ(asked, (std::vector<unsigned>{3317, 3319, 3318}));
+    EXPECT_NE(bar.GetItemButton(0)->GetBitmap(), nullptr);
+    EXPECT_EQ(GetLoggerTypeBitmap(26), 4641u);
+    EXPECT_EQ(GetLoggerTypeBitmap(10), 3316u);
 }
 
 }  // namespace logger_tool_bar_test
