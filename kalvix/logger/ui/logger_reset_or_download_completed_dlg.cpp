@@ -17,6 +17,7 @@
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/logger/trigger_description.h"
 #include "kalvix/options/global_options.h"
+#include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"
 #include "platform/ui/qt_convert.h"
 

@@ -5,17 +5,23 @@
 // tool's loggers and the shown measurements window.
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
+#include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/live/live_tools_runner.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/comms/ui/live/real_time_tool_dlg.h"
 #include "kalvix/comms/ui/live/real_time_tool_rax21_dlg.h"
 #include "kalvix/foundation/command_ids.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/ui/live_measurements_dlg.h"
 #include "kalvix/options/global_options.h"
 
+#include <gtest/gtest.h>
+
 #include <QPointer>
+
+#include <cstdint>
 
 namespace live_tools_runner_test {
 
