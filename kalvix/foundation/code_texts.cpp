@@ -39,20 +39,6 @@ std::string GetCommsErrorText(int code)
     return Lookup(table, code, 211);
 }
 
-unsigned GetLoggerTypeBitmap(int type)
-{
-    switch (type) {
-    case 10: return 3316;
-    case 15: return 3187;
-    case 16: return 3317;
-    case 22: return 3319;
-    case 23: return 4642;
-    case 24: return 3454;
-    case 26: return 4641;
-    default: return 3318;
-    }
-}
-
 std::string GetLoggerTypeName(int type)
 {
     static const CodeRow table[] = {

@@ -18,8 +18,6 @@ class CFileVersionInfo;
 
 std::string GetCommsErrorText(int code);
 std::string GetLoggerTypeName(int type);
-// The bitmap id of a logger type's picture (the logger tool bar's buttons).
-unsigned GetLoggerTypeBitmap(int type);
 // The text of a logger's battery type code; empty for none (0).
 std::string GetBatteryTypeName(int type);
 std::string GetProbeTypeName(int type);

@@ -3,7 +3,7 @@
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/button_bank.h"
 #include "kalvix/controls/ui/enhanced_button.h"
-#include "kalvix/foundation/code_texts.h"
+#include "kalvix/logger/logger_capacity.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/model/run/vekfile.h"
@@ -114,7 +114,7 @@ void CLoggerToolBar::AddButton(CVekfile* loggerRun, int runIndex, int x, int y)
     button->SetSizeLimit(CRect(0, 0, kButtonWidth, kButtonHeight));
     button->SetUserData(new int(kLoggerButtonId));
     SetLoggerButtonBitmap(button,
-                          loggerRun != nullptr ? GetLoggerTypeBitmap(loggerRun->GetLoggerType()) : kPlaceholderBitmap);
+                          loggerRun != nullptr ? GetLoggerBitmapId(loggerRun->GetLoggerType()) : kPlaceholderBitmap);
     if (loggerRun != nullptr) {
         button->SetCaption(loggerRun->GetLoggerName());
         IAppServices* services = GetAppServices();

@@ -4,7 +4,7 @@
 #include "kalvix/logger/ui/logger_tool_bar.h"
 
 #include "kalvix/controls/ui/enhanced_button.h"
-#include "kalvix/foundation/code_texts.h"
+#include "kalvix/logger/logger_capacity.h"
 #include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/model/run/sample_run.h"
@@ -267,8 +267,8 @@ TEST_F(LoggerToolBarTest, TheButtonsShowTheirLoggerTypesPictures)
     bar.RebuildButtons();
     EXPECT_EQ(asked, (std::vector<unsigned>{3317, 3319, 3318}));
     EXPECT_NE(bar.GetItemButton(0)->GetBitmap(), nullptr);
-    EXPECT_EQ(GetLoggerTypeBitmap(26), 4641u);
-    EXPECT_EQ(GetLoggerTypeBitmap(10), 3316u);
+    EXPECT_EQ(GetLoggerBitmapId(26), 4641u);
+    EXPECT_EQ(GetLoggerBitmapId(10), 3316u);
 }
 
 }  // namespace logger_tool_bar_test
