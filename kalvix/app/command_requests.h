@@ -273,7 +273,7 @@ struct SLanguageChoiceRequest
 
 // The live session's tool windows (the cable or the radio real-time tool,
 // chosen by "UseNewTelemetrySystem", and the live measurements window)
-// come with live telemetry, which registers this runner; the document says
+// are made by the main window's runner of this request; the document says
 // what happens to them. A change of language takes them down, keeping what
 // they show, and builds them again in the new language.
 struct SRadioToolLine

@@ -593,6 +593,18 @@ int CTrendAnalysis::GetEnabledProbes(int item, std::vector<unsigned>& flags, int
     return count;
 }
 
+bool CTrendAnalysis::IsProbeInUse(int probe) const
+{
+    const CTrendAnalysisResult* result = GetResult(0, probe);
+    return result != nullptr && result->IsUsed() != 0;
+}
+
+bool CTrendAnalysis::IsProbeEnabled(int probe) const
+{
+    const CTrendAnalysisResult* result = GetResult(0, probe);
+    return result != nullptr && result->IsActive() != 0;
+}
+
 void CTrendAnalysis::EnableProbe(int probe, bool enabled)
 {
     if (probe < 0 || probe >= m_probeCount)

@@ -293,6 +293,10 @@ public:
     // Active flag per column; the active count; the first active column.
     int GetEnabledProbes(int item, std::vector<unsigned>& flags, int* first) const;
     void EnableProbe(int probe, bool enabled);
+    // Whether the probe has values in the first row of the analysis, and
+    // whether it is switched on there (false out of range).
+    bool IsProbeInUse(int probe) const;
+    bool IsProbeEnabled(int probe) const;
     void SetProbeIncluded(int probe, bool included) { EnableProbe(probe, included); }
     int GetAlarmState() const;
     int GetParametersAlarmState(int item) const;

@@ -13,6 +13,7 @@
 #include "kalvix/app/ui/customise/customize_property_sheet.h"
 #include "kalvix/app/ui/downloads/download_plus_wizard.h"
 #include "kalvix/app/ui/kalvix_app.h"
+#include "kalvix/app/ui/live/live_tools_runner.h"
 #include "kalvix/app/ui/manuals/vantrel_manuals_dlg.h"
 #include "kalvix/app/ui/startup/load_profile_wizard.h"
 #include "kalvix/comms/ui/comms_wizard.h"
@@ -353,8 +354,9 @@ void RegisterCommandRunners(QWidget* mainWindow)
                                      r.path, r.zip, r.password);
     });
     CCommandRunners::Register<STelemetryLocationRequest>([mainWindow](STelemetryLocationRequest& r) { return RunTelemetryLocationCommand(mainWindow, r.receivers); });
-    // Live telemetry's service windows: the raw telemetry window and the
-    // auto-save file's test.
+    // Live telemetry's windows: the real-time tools and the live
+    // measurements, the raw telemetry window and the auto-save file's test.
+    RegisterLiveToolsRunner(mainWindow);
     CCommandRunners::Register<SRawTelemetryWindowRequest>(
         [mainWindow](SRawTelemetryWindowRequest& r) { return ShowRawTelemetryWindow(mainWindow, r.show); });
     CCommandRunners::Register<STelemetryAutoSaveTestRequest>([](STelemetryAutoSaveTestRequest& r) {
@@ -444,4 +446,5 @@ void UnregisterCommandRunners()
     CCommandRunners::Unregister<SOptionsSheetRequest>();
     CCommandRunners::Unregister<SPrintRequest>();
     CCommandRunners::Unregister<SPrintToPdfRequest>();
+    UnregisterLiveToolsRunner();
 }

@@ -166,7 +166,7 @@ void CKalvixView::OnDestroy()
     // frame is torn down the document no longer names it).
     if (CMainFrame* frame = SideWindowFrame()) {
         if (CProbeToolBar* bar = frame->GetProbeToolBar())
-            bar->SetCallback(nullptr);
+            bar->SetChangeCallback(nullptr);
         if (CLoggerToolBar* bar = frame->GetLoggerToolBar())
             bar->SetChangeCallback(nullptr);
     }

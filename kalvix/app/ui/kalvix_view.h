@@ -38,7 +38,6 @@ struct SProbeWindowClosedEvent;
 struct SProcessFilePasswordRequest;
 struct SProductPictureRequest;
 struct SLiveAlarmChecksRequest;
-struct SToggleRowChangedEvent;
 class QRect;
 class QWidget;
 
@@ -129,7 +128,7 @@ public:
     void RefreshLoggerToolBar();
     // Handlers of the probe windows and the tool bars.
     int OnProbeWindowClosed(const SProbeWindowClosedEvent& closed);
-    int OnProbeToolBarChange(const SToggleRowChangedEvent& change);
+    int OnProbeToolBarChange();
     int OnLoggerToolBarChange();
 
     // --- what the analysis pages ask for (kalvix_view_page_requests.cpp,

@@ -455,7 +455,7 @@ void CKalvixView::RefreshProbeToolBar()
     }
     bar->Refresh();
     bar->update();
-    bar->SetCallback([this](const SToggleRowChangedEvent& e) { return OnProbeToolBarChange(e); });
+    bar->SetChangeCallback([this](int, CProbeToolBar*) { return OnProbeToolBarChange(); });
     if (run != nullptr && probes == 0)
         frame->ShowProbeToolbar(FALSE);
     frame->RecalcLayout();
@@ -469,6 +469,10 @@ void CKalvixView::RefreshLoggerToolBar()
     if (bar == nullptr || m_document == nullptr)
         return;
     CVekfile* run = m_document->GetVekfile();
+    CKalvixDoc* document = m_document;
+    bar->SetBeforeClick([document] { document->CloseEditTools(); });
+    bar->SetCollectionStoppedQuery(
+        [document](const CVekfile* logger) { return document->IsTransmitterIgnored(logger->GetLoggerNumber()); });
     bar->SetRun(run);
     bar->Refresh();
     bar->update();
@@ -478,7 +482,7 @@ void CKalvixView::RefreshLoggerToolBar()
     frame->ShowLoggerToolbar(multiLogger && options != nullptr && options->GetShowLoggerToolBar() ? TRUE : FALSE);
 }
 
-int CKalvixView::OnProbeToolBarChange(const SToggleRowChangedEvent&)
+int CKalvixView::OnProbeToolBarChange()
 {
     ApplyAnalysisOptionsChange(0, TRUE, 0x300);
     return 1;

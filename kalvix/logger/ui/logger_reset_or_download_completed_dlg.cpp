@@ -3,8 +3,10 @@
 #include "grid/grid.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
+#include "kalvix/controls/ui/grid_text_measure.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/grid_bitmap_helpers.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -15,12 +17,17 @@
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/logger/trigger_description.h"
 #include "kalvix/options/global_options.h"
+#include "platform/ui/dc.h"
+#include "platform/ui/gdi_objects.h"
 #include "platform/ui/qt_convert.h"
 
 #include <QFont>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace logger_completed_dlg {
 
@@ -39,6 +46,15 @@ constexpr UINT kGridWidths = 1463;
 constexpr UINT kWarningText = 40625;
 constexpr UINT kBelowWarningText = 40626;
 constexpr UINT kGridFace = 510;
+constexpr UINT kWarningHeight = 1375;
+constexpr int kWarningHeightDefault = 10;
+constexpr UINT kPictureBitmap = 1579;
+constexpr UINT kSecondPictureBitmap = 3077;
+constexpr UINT kWaitPictureType10 = 3085;
+constexpr UINT kWaitPictureOthers = 3086;
+constexpr UINT kWaitNoteType10 = 40624;
+// The run grid's column 3 is at least its text's width and this much.
+constexpr int kTriggerColumnMargin = 20;
 
 CString CompletedText(UINT id)
 {
@@ -152,6 +168,10 @@ void CLoggerResetOrDownloadCompletedDlg::BuildControls()
     bold.setBold(true);
     label(IDC_TITLE)->setFont(bold);
     label(IDC_PICTURE);
+    if (GetTemplateId() == kWaitTemplate || GetTemplateId() == kRunsWaitTemplate) {
+        label(IDC_WAIT_PICTURE);
+        label(IDC_WAIT_NOTE);
+    }
     label(IDC_START_HEADING);
     label(IDC_TRIGGER);
     label(IDC_INTERVAL);
@@ -165,8 +185,9 @@ void CLoggerResetOrDownloadCompletedDlg::BuildControls()
     auto* panelLayout = new QVBoxLayout(panel);
     auto* warning = new QLabel(kalvix::ui::ToQString(CompletedText(kWarningText)), panel);
     warning->setWordWrap(true);
-    QFont warningFont = bold;
-    warningFont.setPointSize(10);
+    QFont warningFont(kalvix::ui::ToQString(CompletedText(kGridFace)));
+    warningFont.setPointSize(WarningFontHeight());
+    warningFont.setWeight(QFont::Bold);
     warning->setFont(warningFont);
     warning->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
     AddControl(warning, IDC_WARNING_TEXT);
@@ -177,6 +198,12 @@ void CLoggerResetOrDownloadCompletedDlg::BuildControls()
     AddControl(ok, IDOK);
     layout->addWidget(ok, 0, Qt::AlignRight);
     connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
+}
+
+int CLoggerResetOrDownloadCompletedDlg::WarningFontHeight()
+{
+    const int height = std::atoi(LoadStringText(kWarningHeight).c_str());
+    return height < 8 || height > 20 ? kWarningHeightDefault : height;
 }
 
 void CLoggerResetOrDownloadCompletedDlg::SetText(int id, const CString& text, bool show)
@@ -198,6 +225,8 @@ BOOL CLoggerResetOrDownloadCompletedDlg::OnInitDialog()
     CLogger* logger = m_pManager != nullptr ? m_pManager->GetLogger() : nullptr;
     if (logger == nullptr)
         return TRUE;
+    m_pPicture = SetDlgItemBitmap(this, IDC_PICTURE, kPictureBitmap, TRUE);
+    m_pSecondPicture = SetDlgItemBitmap(this, IDC_SECOND_PICTURE, kSecondPictureBitmap, TRUE);
     const CString title = CompletedText(m_bAfterReset ? kResetTitle : kDownloadTitle);
     SetText(IDC_TITLE, title);
     setWindowTitle(kalvix::ui::ToQString(title));
@@ -229,7 +258,12 @@ BOOL CLoggerResetOrDownloadCompletedDlg::OnInitDialog()
         count.Format("%d", m_nRunCount);
         SetText(IDC_TITLE, CompletedFormat(kRunCountTitle, count));
     }
-    if (templateId != kWaitTemplate && templateId != kRunsWaitTemplate) {
+    if (templateId == kWaitTemplate || templateId == kRunsWaitTemplate) {
+        m_pWaitPicture = SetDlgItemBitmap(this, IDC_WAIT_PICTURE,
+                                          m_nLoggerType == 10 ? kWaitPictureType10 : kWaitPictureOthers, TRUE);
+        if (m_nLoggerType == 10)
+            SetText(IDC_WAIT_NOTE, CompletedText(kWaitNoteType10));
+    } else {
         const UINT heading = logger->GetTransportType() == 1
                                  ? 0
                                  : StartHeading(m_nLoggerType, parameters->GetSampleProfile()->GetSamplingMode(),
@@ -270,17 +304,18 @@ void CLoggerResetOrDownloadCompletedDlg::FillRunGrid()
     m_pGrid->SetValueRange(CGXRange(0, 1), CompletedText(kGridRunHeader));
     m_pGrid->SetValueRange(CGXRange(0, 2), CompletedFormat(kGridIntervalHeader, IntervalUnitText()));
     m_pGrid->SetValueRange(CGXRange(0, 3), CompletedText(kGridTriggerHeader));
-    for (int column = 0; column < 3; ++column) {
-        int width = 0;
-        if (GetResourceListInt(column, kGridWidths, &width) && width > 0)
-            m_pGrid->SetColWidth(static_cast<ROWCOL>(column + 1), static_cast<ROWCOL>(column + 1), width);
-    }
+    int size = 0;
+    for (int column = 0; column < 3; ++column)
+        if (GetResourceListInt(column, kGridWidths, &size) && size > 0)
+            m_pGrid->SetColWidth(static_cast<ROWCOL>(column + 1), static_cast<ROWCOL>(column + 1), size);
+    if (GetResourceListInt(3, kGridWidths, &size) && size > 0)
+        m_pGrid->SetRowHeight(static_cast<ROWCOL>(0), static_cast<ROWCOL>(0), size);
     CString interval, trigger;
     for (int run = 0; run < m_nRunCount; ++run) {
         const ROWCOL row = static_cast<ROWCOL>(run + 1);
         CString number;
         number.Format("%d", run + 1);
-        m_pGrid->SetValueRange(CGXRange(row, 1), number);
+        m_pGrid->SetStyleRange(CGXRange(row, 1), CGXStyle().SetValue(number).SetHorizontalAlignment(DT_CENTER));
         const CProbeSampleIntervals* intervals = samples->GetProbeSampleIntervals(run);
         if (const CSampleInterval* first = intervals != nullptr ? intervals->GetInterval(0) : nullptr)
             interval = m_pUnits->FormatDuration(first->GetInterval().GetMilliseconds(), 0, false, false, 2).c_str();
@@ -288,6 +323,9 @@ void CLoggerResetOrDownloadCompletedDlg::FillRunGrid()
             trigger = DescribeTrigger(*condition, m_nLoggerType, m_bType19Trigger != 0, true, *m_pUnits);
         m_pGrid->SetValueRange(CGXRange(row, 2), interval);
         m_pGrid->SetValueRange(CGXRange(row, 3), trigger);
+        const int needed = CalcGridCellTextWidth(m_pGrid, row, 3, FALSE) + kTriggerColumnMargin;
+        if (needed > m_pGrid->GetColWidth(3))
+            m_pGrid->SetColWidth(3, 3, needed);
     }
     m_pGrid->EnableCellSelection(FALSE);
     m_pGrid->SetReadOnly(TRUE);

@@ -8,6 +8,9 @@
 
 #include "platform/ui/dialog.h"
 
+#include <memory>
+
+class CBitmap;
 class CCommsManager;
 class CGXGrid;
 class CUnitsFormatter;
@@ -29,7 +32,11 @@ public:
         IDC_WARNING_PANEL = 5104,
         IDC_WARNING_TEXT = 5108,
         IDC_BELOW_WARNING = 5105,
+        IDC_WAIT_PICTURE = 1471,
+        IDC_WAIT_NOTE = 1393,
     };
+    // The warning's height in points: string 1375, 10 when outside 8..20.
+    static int WarningFontHeight();
 
     // The template of the dialog for the logger type, run count and flags.
     static UINT ChooseTemplate(int loggerType, int runCount, int waitForTrigger, int telemetry);
@@ -62,4 +69,7 @@ private:
     int m_nTimeFormat = 1;
     const CUnitsFormatter* m_pUnits = nullptr;
     CGXGrid* m_pGrid = nullptr;
+    std::unique_ptr<CBitmap> m_pPicture;
+    std::unique_ptr<CBitmap> m_pSecondPicture;
+    std::unique_ptr<CBitmap> m_pWaitPicture;
 };

@@ -3,15 +3,35 @@
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/button_bank.h"
 #include "kalvix/controls/ui/enhanced_button.h"
+#include "kalvix/logger/logger_capacity.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "platform/ui/gdi_objects.h"
 #include "platform/ui/qt_convert.h"
+
+#include <QImage>
+#include <QToolBar>
 
 namespace logger_tool_bar {
 
 constexpr int kLoggerButtonId = 10000;
 constexpr int kPlaceholderHeight = 16;
+constexpr unsigned kPlaceholderBitmap = 3187;
+
+// The button's picture (none when the bitmap is missing).
+void SetLoggerButtonBitmap(CEnhancedButton* button, unsigned bitmapId)
+{
+    QImage image;
+    if (!kalvix::ui::LoadBitmapResource(bitmapId, image))
+        return;
+    auto* bitmap = new CBitmap;
+    if (bitmap->CreateFromImage(image))
+        button->SetBitmap(bitmap);
+    else
+        delete bitmap;
+}
 
 bool HasEnabledProbe(const CVekfile* run)
 {
@@ -35,7 +55,21 @@ using namespace logger_tool_bar;
 CLoggerToolBar::CLoggerToolBar(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("LoggerToolBar"));
+    if (auto* holder = qobject_cast<QToolBar*>(parent))
+        connect(holder, &QToolBar::topLevelChanged, this, [this](bool) { OnUpdateCmdUI(); });
     RebuildButtons();
+}
+
+bool CLoggerToolBar::IsFloatingBar() const
+{
+    const auto* holder = qobject_cast<const QToolBar*>(parentWidget());
+    return holder == nullptr || holder->isFloating();
+}
+
+void CLoggerToolBar::OnUpdateCmdUI()
+{
+    if (IsFloatingBar() != m_bLastFloating)
+        RebuildButtons();
 }
 
 CLoggerToolBar::~CLoggerToolBar() = default;
@@ -46,7 +80,8 @@ void CLoggerToolBar::RebuildButtons()
         delete bank;
     m_banks.clear();
     m_runIndexes.clear();
-    const int x = 3;
+    m_bLastFloating = IsFloatingBar();
+    const int x = m_bLastFloating ? kFloatingLeft : kDockedLeft;
     int y = 3;
     if (m_run != nullptr) {
         for (int index = -1; index < m_run->GetOverlayCount(); ++index) {
@@ -78,6 +113,8 @@ void CLoggerToolBar::AddButton(CVekfile* loggerRun, int runIndex, int x, int y)
     button->SaveClientRect();
     button->SetSizeLimit(CRect(0, 0, kButtonWidth, kButtonHeight));
     button->SetUserData(new int(kLoggerButtonId));
+    SetLoggerButtonBitmap(button,
+                          loggerRun != nullptr ? GetLoggerBitmapId(loggerRun->GetLoggerType()) : kPlaceholderBitmap);
     if (loggerRun != nullptr) {
         button->SetCaption(loggerRun->GetLoggerName());
         IAppServices* services = GetAppServices();
@@ -90,7 +127,7 @@ void CLoggerToolBar::AddButton(CVekfile* loggerRun, int runIndex, int x, int y)
         // The menu's commands name the logger by its overlay index + 2
         // (1 the run itself).
         button->m_nBadgeNumber = runIndex + 2;
-        if (!m_run->IsSeparateLoggerTabs())
+        if (!m_run->IsSeparateLoggerTabs() || (m_isStopped && m_isStopped(loggerRun)))
             button->AddDisabledMenuCommand(ID_ENHBUTTON_STOP_DATA_COLLECTION);
         if (m_run->CountMultiLoggerRuns(false) <= 1)
             button->AddDisabledMenuCommand(ID_ENHBUTTON_DISCARD_DATA);
@@ -174,6 +211,8 @@ void CLoggerToolBar::ClickItem(int index)
 
 void CLoggerToolBar::OnLeftClick(CEnhancedButton* button)
 {
+    if (m_beforeClick)
+        m_beforeClick();
     const int item = m_run != nullptr ? FindButton(button) : -1;
     if (item < 0)
         return;
@@ -203,6 +242,8 @@ void CLoggerToolBar::OnLeftClick(CEnhancedButton* button)
 
 void CLoggerToolBar::OnRightClick(CEnhancedButton* button)
 {
+    if (m_beforeClick)
+        m_beforeClick();
     const int item = m_run != nullptr ? FindButton(button) : -1;
     if (item < 0 || !HasEnabledProbe(RunOf(GetItemRunIndex(item))))
         return;

@@ -40,6 +40,16 @@ public:
     // Hiding the bar while a multi-logger run is current switches the
     // bar's option off.
     void DelayShow(bool show);
+    // The bar moved between floating and docked since the buttons were
+    // made: they are made again (the first sits further in when docked).
+    void OnUpdateCmdUI();
+    // Run before a click acts (the document closes its editing tools).
+    void SetBeforeClick(std::function<void()> before) { m_beforeClick = std::move(before); }
+    // Whether a logger's data collection has been stopped: its button's
+    // stop command is greyed.
+    void SetCollectionStoppedQuery(std::function<bool(const CVekfile*)> query) { m_isStopped = std::move(query); }
+    static constexpr int kFloatingLeft = 3;
+    static constexpr int kDockedLeft = 9;
 
     // Logger buttons (the placeholder not counted).
     int GetItemCount() const;
@@ -63,10 +73,14 @@ private:
     bool IsRunShown(int runIndex) const;
     void SetRunShown(int runIndex, bool shown);
     void Notify();
+    bool IsFloatingBar() const;
 
     CVekfile* m_run = nullptr;
     std::vector<CButtonBank*> m_banks;
     std::vector<int> m_runIndexes;
     std::function<int(int, CLoggerToolBar*)> m_callback;
     int m_nHeight = 16;
+    bool m_bLastFloating = true;
+    std::function<void()> m_beforeClick;
+    std::function<bool(const CVekfile*)> m_isStopped;
 };

@@ -1,11 +1,15 @@
 #include "kalvix/logger/ui/noise_rejection_dlg.h"
 
+#include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/grid_bitmap_helpers.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "platform/ui/data_exchange.h"
+#include "platform/ui/gdi_objects.h"
 #include "platform/ui/qt_convert.h"
 
 #include <QCheckBox>
@@ -86,6 +90,9 @@ constexpr UINT kMaxTemperatureText = 40636;
 constexpr UINT k50HzText = 40637;
 constexpr UINT k60HzText = 40638;
 constexpr UINT kTitleText = 40639;
+constexpr UINT kIntervalUnitText = 33128;
+constexpr UINT kAmbrelLoggersText = 41305;  // "%1": the two Ambrel logger names
+constexpr UINT kAmbrelPicture = 1579;
 
 QString NoiseText(UINT id)
 {
@@ -131,6 +138,8 @@ CNoiseRejectionDlg::CNoiseRejectionDlg(UINT templateId, QWidget* parent) : CDial
         m_pUnits = services->GetUnitsFormatter();
 }
 
+CNoiseRejectionDlg::~CNoiseRejectionDlg() = default;
+
 BOOL CNoiseRejectionDlg::OnInitDialog()
 {
     if (m_pUnits == nullptr)
@@ -138,10 +147,19 @@ BOOL CNoiseRejectionDlg::OnInitDialog()
     setWindowTitle(NoiseText(kTitleText));
     auto* layout = new QGridLayout(this);
     int row = 0;
+    if (IsAmbrelLayout()) {
+        // The Ambrel line's picture and the loggers the settings are for.
+        layout->addWidget(AddControl(new QLabel(this), IDC_AMBREL_PICTURE), row, 0);
+        QString loggers = NoiseText(kAmbrelLoggersText);
+        loggers.replace(QStringLiteral("%1"), QString::fromStdString(GetLoggerTypeName(18) + " / " + GetLoggerTypeName(24)));
+        layout->addWidget(AddControl(new QLabel(loggers, this), IDC_AMBREL_LOGGERS), row++, 1, 1, 2);
+    }
     layout->addWidget(new QLabel(NoiseText(kMaxTemperatureText), this), row, 0);
     layout->addWidget(AddControl(new QLineEdit(this), IDC_MAX_TEMPERATURE), row, 1);
-    layout->addWidget(new QLabel(kalvix::ui::ToQString(CString(m_pUnits->GetTemperatureUnitText().c_str())), this),
-                      row++, 2);
+    layout->addWidget(
+        AddControl(new QLabel(kalvix::ui::ToQString(CString(m_pUnits->GetTemperatureUnitText().c_str())), this),
+                   IDC_TEMPERATURE_UNIT),
+        row++, 2);
     for (const SNoiseCheck& check : kNoiseChecks) {
         if (IsAmbrelLayout() && !check.ambrel)
             continue;
@@ -154,9 +172,12 @@ BOOL CNoiseRejectionDlg::OnInitDialog()
             auto* down = new QToolButton(this);
             down->setText(QStringLiteral("-"));
             AddControl(up, IDC_INTERVAL_UP);
+            QString unit = NoiseText(kIntervalUnitText);
+            unit.replace(QStringLiteral("%1"), QString::fromStdString(m_pUnits->GetSpeedTimeUnitText(2)));
             layout->addWidget(m_pInterval, row, 0);
             layout->addWidget(down, row, 1);
-            layout->addWidget(up, row++, 2);
+            layout->addWidget(up, row, 2);
+            layout->addWidget(AddControl(new QLabel(unit, this), IDC_INTERVAL_UNIT), row++, 3);
             connect(m_pInterval, &QLineEdit::editingFinished, this, [this] { NormaliseSampleInterval(); });
             connect(up, &QToolButton::clicked, this, [this] { StepSampleInterval(1); });
             connect(down, &QToolButton::clicked, this, [this] { StepSampleInterval(-1); });
@@ -179,6 +200,8 @@ BOOL CNoiseRejectionDlg::OnInitDialog()
     connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
     CDialog::OnInitDialog();
+    if (IsAmbrelLayout())
+        m_pAmbrelPicture = SetDlgItemBitmap(this, IDC_AMBREL_PICTURE, kAmbrelPicture, TRUE);
     OnUseDefaultIntervalClicked();
     return TRUE;
 }
@@ -189,6 +212,12 @@ void CNoiseRejectionDlg::DoDataExchange(CDataExchange* pDX)
     if (m_pUnits == nullptr)
         return;
     CUnitsExchange::DDX_Temperature(pDX, IDC_MAX_TEMPERATURE, m_values.maxLoggerTemp);
+    // The logger's limit must lie within the temperatures the program accepts.
+    if (pDX->m_bSaveAndValidate)
+        if (const CProductLimits* limits = m_pUnits->GetProductLimits())
+            CUnitsExchange::DDV_Temperature(pDX, m_values.maxLoggerTemp,
+                                            CDegreesC(limits->GetMinimumTemperature(), kUnitCelsius),
+                                            CDegreesC(limits->GetMaximumTemperature(), kUnitCelsius));
     int* flags[] = {&m_values.warnAtMax,          &m_values.noResetAtMax,           &m_values.downloadInternalTemperature,
                     &m_values.logPreTriggerData,  &m_values.useDefaultSampleInterval, &m_values.eventMarkerOnStart,
                     &m_values.buttonsDisabledDuringRun, &m_values.slowerSampling, &m_values.openCircuitDetectionOff};

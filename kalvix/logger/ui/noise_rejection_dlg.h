@@ -9,6 +9,9 @@
 #include "kalvix/options/options_sheet_rules.h"
 #include "platform/ui/dialog.h"
 
+#include <memory>
+
+class CBitmap;
 class CUnitsFormatter;
 class QLineEdit;
 
@@ -33,6 +36,10 @@ public:
         IDC_50HZ = 4733,
         IDC_60HZ = 4734,
         IDC_OPEN_CIRCUIT = 5574,
+        IDC_TEMPERATURE_UNIT = 2712,
+        IDC_INTERVAL_UNIT = 5495,
+        IDC_AMBREL_PICTURE = 5135,
+        IDC_AMBREL_LOGGERS = 3521,
     };
     static constexpr long long kShortestIntervalMs = 50;
     static constexpr long long kLongestIntervalMs = 3000000;
@@ -43,6 +50,7 @@ public:
     static long long StepIntervalMs(long long milliseconds, int step);
 
     CNoiseRejectionDlg(UINT templateId, QWidget* parent = nullptr);
+    ~CNoiseRejectionDlg() override;
 
     BOOL OnInitDialog() override;
     bool IsAmbrelLayout() const { return GetTemplateId() == IDD_AMBREL; }
@@ -66,6 +74,7 @@ private:
     const CUnitsFormatter* m_pUnits = nullptr;
     long long m_nEditedIntervalMs = 0;
     QLineEdit* m_pInterval = nullptr;
+    std::unique_ptr<CBitmap> m_pAmbrelPicture;
 };
 
 // Edits the logger page's settings through the dialog of the layout for

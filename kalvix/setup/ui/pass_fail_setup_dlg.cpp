@@ -11,6 +11,7 @@
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/process/process_file.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
@@ -30,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace pass_fail_setup_dlg {
 
@@ -51,6 +53,11 @@ constexpr UINT kRemoveLevelText = 40608;
 constexpr UINT kAddProbeText = 40609;
 constexpr UINT kRemoveProbeText = 40610;
 constexpr UINT kDialogTitleText = 40611;
+constexpr UINT kImportText = 41304;
+constexpr UINT kProcessFileFilter = 485;
+constexpr UINT kProcessFilePattern = 33407;
+constexpr UINT kProcessFileTitle = 368;
+constexpr int kProcessFilePreview = 4;
 constexpr int kGridIds[] = {10000, 10002, 10004};
 constexpr int kBankIds[] = {10001, 10003, 10005};
 constexpr int kSectionBoxIds[] = {CPassFailSetupDlg::IDC_VALUE_ON, CPassFailSetupDlg::IDC_LEVELS_ON,
@@ -127,9 +134,15 @@ void CPassFailSetupDlg::BuildControls()
     fileRow->addWidget(m_pDescription, 1);
     fileRow->addWidget(load);
     fileRow->addWidget(save);
+    auto* import = new QPushButton(PassFailText(kImportText), this);
+    AddControl(import, IDC_IMPORT);
+    fileRow->addWidget(import);
     layout->addLayout(fileRow);
     connect(load, &QPushButton::clicked, this, [this] { OnLoad(); });
     connect(save, &QPushButton::clicked, this, [this] { OnSave(); });
+    connect(import, &QPushButton::clicked, this, [this] { OnImport(); });
+    if (IsCompact())
+        import->hide();
     if (IsCompact()) {
         // The compact layout has no file group: the description stays for
         // the data, out of sight.
@@ -157,6 +170,15 @@ void CPassFailSetupDlg::BuildControls()
         bodyLayout->addWidget(grids[section]);
         grids[section]->Initialize();
         ApplyOptionsGridFont(grids[section], 0, FALSE);
+        if (section == sectionValue) {
+            // The schedule's upper limit is the maximum temperature's too.
+            grids[section]->EnableNotification(GXNB_DATACHANGE, TRUE);
+            connect(grids[section], &CGXGrid::dataChangeNotification, this,
+                    [this](UINT, WPARAM, GX_DATACHANGE* change, LRESULT*) {
+                        if (change != nullptr && change->nRow == 3 && change->nCol == 12 && m_pMaximumGrid)
+                            m_pMaximumGrid->SetValueRange(CGXRange(1, 1), change->strFirst);
+                    });
+        }
         if (section == sectionLevels) {
             auto* levelRow = new QHBoxLayout;
             auto* addLevel = new QPushButton(PassFailText(kAddLevelText), body);
@@ -536,6 +558,72 @@ void CPassFailSetupDlg::OnSave()
     StoreInto(stored);
     stored.SetFilePath(path);
     SaveOvenPassFailParameters(&stored, path);
+}
+
+namespace pass_fail_setup_dlg {
+
+// An enabled alarm of kind 1 (or 2 with belowToo) on an item the test uses
+// (-1 all of them, else below items).
+bool HasCheckingAlarm(const CAnalysisParameters* set, bool belowToo, int items)
+{
+    for (int i = 0; set != nullptr && i < set->GetAlarmParametersCount(); ++i) {
+        const CAlarmParameters* alarm = set->GetAlarmParameters(i);
+        if (alarm == nullptr || !alarm->IsEnabled())
+            continue;
+        if (alarm->GetAlarmType() != 1 && !(belowToo && alarm->GetAlarmType() == 2))
+            continue;
+        if (alarm->GetItemIndex() == -1 || (alarm->GetItemIndex() >= 0 && alarm->GetItemIndex() < items))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace pass_fail_setup_dlg
+
+void CPassFailSetupDlg::MakeFromRecipe(const CRecipe& recipe, COvenPassFailParameters& out)
+{
+    const auto* value = dynamic_cast<const CVantrelValueAnalysisParameters*>(
+        recipe.FindAnalysisParameters(CVantrelValueAnalysisParameters::kTypeCode, 0));
+    const auto* levels = dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(
+        recipe.FindAnalysisParameters(CTimeAtMeasurementAnalysisParameters::kTypeCode, 0));
+    const CAnalysisParameters* maximum = recipe.FindAnalysisParameters(CMaximumMinimumAnalysisParameters::kTypeCode, 0);
+    out.m_bValueTest = value != nullptr && value->GetCureScheduleCount() > 0 && HasCheckingAlarm(value, true, 1);
+    out.m_bLevelTest = levels != nullptr && levels->GetLevelCount() > 0 && HasCheckingAlarm(levels, true, kLevelLimit);
+    out.m_bPeakTest = HasCheckingAlarm(maximum, false, 1) ? 1 : 0;
+    out.SetRecipe(&recipe);
+}
+
+void CPassFailSetupDlg::ImportFromRecipe(const CRecipe& recipe, const CString& description)
+{
+    COvenPassFailParameters made(&recipe);
+    MakeFromRecipe(recipe, made);
+    made.m_nProbeCount = m_banks[0] != nullptr ? m_banks[0]->GetButtonCount() : -1;
+    FillFrom(made);
+    if (m_pDescription != nullptr)
+        m_pDescription->setText(kalvix::ui::ToQString(description));
+}
+
+void CPassFailSetupDlg::OnImport()
+{
+    CString path;
+    SFilePromptRequest request = PassFailFilePrompt(&path, 1, this);
+    request.filterId = kProcessFileFilter;
+    request.defaultExtensionId = kProcessFilePattern;
+    request.className = "CProcessFile";
+    request.rootPath = "ProcessFile";
+    request.kindNameId = kProcessFileTitle;
+    request.preview = kProcessFilePreview;
+    request.validator = [](const CString& chosen) {
+        CProcessFile probe;
+        return LoadProcessFile(&probe, chosen, 0, 0) != 0;
+    };
+    if (!PromptFileName(request))
+        return;
+    CProcessFile processFile;
+    if (!LoadProcessFile(&processFile, path, 1, 0) || processFile.GetRecipe() == nullptr)
+        return;
+    const std::string title = std::filesystem::path(path.GetString()).stem().string();
+    ImportFromRecipe(*processFile.GetRecipe(), CString(title.c_str()));
 }
 
 int RunPassFailSetupDialog(COvenPassFailParameters& parameters, int loggerType, QWidget* parent)

@@ -13,6 +13,7 @@
 class CAnalysisParameters;
 class CMaximumMinimumAnalysisParameters;
 class CMaximumTemperatureGrid;
+class CRecipe;
 class COvenPassFailParameters;
 class CPassFailLimitsCureScheduleGrid;
 class CPassFailLimitsThresholdGrid;
@@ -59,6 +60,12 @@ public:
     void OnRemoveProbe();
     void OnLoad();
     void OnSave();
+    // The limits of a process file: chosen, loaded, and shown in its name.
+    void OnImport();
+    void ImportFromRecipe(const CRecipe& recipe, const CString& description);
+    // A pass/fail set from a process file's recipe: each section on when
+    // the recipe has its limits and an alarm that checks them.
+    static void MakeFromRecipe(const CRecipe& recipe, COvenPassFailParameters& out);
 
     // Fills the dialog from the parameters (their recipe gets the sets it
     // lacks) and stores the dialog into them.

@@ -19,6 +19,7 @@
 #include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/prediction/ui/prediction_select_dlg.h"
 #include "kalvix/setup/ui/probe_tool_bar.h"
+#include "kalvix/controls/ui/button_bank.h"
 #include "kalvix/setup/ui/probe_window_dlg.h"
 #include "kalvix/spc/simple_trend_analysis.h"
 
@@ -385,7 +386,7 @@ TEST_F(ViewWindowsTest, AViewGoneLeavesTheGraphAndTheToolBarsNoWayBack)
     ASSERT_TRUE(graph->HasProbeWindowCursorCallback(0));
     ASSERT_TRUE(graph->HasProbeWindowCursorCallback(1));
     QPointer<CProbeWindowDlg> first = view->GetProbeWindow(0);
-    ASSERT_GT(frame->GetProbeToolBar()->GetItemCount(), 1);
+    ASSERT_GT(frame->GetProbeToolBar()->GetRowCount(), 1);
     ASSERT_GT(frame->GetLoggerToolBar()->GetItemCount(), 1);
 
     delete view;
@@ -395,7 +396,7 @@ TEST_F(ViewWindowsTest, AViewGoneLeavesTheGraphAndTheToolBarsNoWayBack)
     EXPECT_FALSE(graph->HasProbeWindowCursorCallback(1));
     graph->OnDataCursorMoved(CMilliseconds(4000LL));
     recorder.Clear();
-    frame->GetProbeToolBar()->GetItemButton(1)->click();
+    frame->GetProbeToolBar()->ClickButton(0, 1);
     frame->GetLoggerToolBar()->ClickItem(1);
     EXPECT_TRUE(recorder.hints.empty());
     FlushDeletes();
@@ -544,11 +545,12 @@ TEST_F(ViewWindowsTest, ToolBarsFollowTheRun)
     run->SetProbeEnabled(2, 0);
     view->RefreshProbeToolBar();
     EXPECT_FALSE(frame->GetProbeToolbar()->isHidden());
-    ASSERT_EQ(probes->GetItemCount(), 4);
-    EXPECT_TRUE(probes->IsItemOn(0));
-    EXPECT_FALSE(probes->IsItemOn(2));
+    ASSERT_EQ(probes->GetRowCount(), 1);
+    ASSERT_EQ(probes->GetRowBank(0)->GetButtonCount(), 4);
+    EXPECT_TRUE(probes->IsButtonOn(0, 0));
+    EXPECT_FALSE(probes->IsButtonOn(0, 2));
     recorder.Clear();
-    probes->GetItemButton(1)->click();
+    probes->ClickButton(0, 1);
     EXPECT_EQ(run->IsProbeEnabled(1), 0);
     ASSERT_EQ(recorder.hints, std::vector<int>{9});
     EXPECT_EQ(recorder.flags[0], 0x300u);
@@ -558,7 +560,8 @@ TEST_F(ViewWindowsTest, ToolBarsFollowTheRun)
     frame->AddRunTab("trend", "", TRUE, FALSE, -1);
     ASSERT_TRUE(doc.SetCurrentEntry(doc.GetEntryCount() - 1));
     view->RefreshProbeToolBar();
-    EXPECT_EQ(probes->GetItemCount(), 0);
+    ASSERT_EQ(probes->GetRowCount(), 1);
+    EXPECT_EQ(probes->GetRowBank(0)->GetButtonCount(), 0) << "a row of the trend's probes in use: none";
     EXPECT_NE(probes->GetTrendAnalysis(), nullptr);
     EXPECT_FALSE(frame->GetProbeToolbar()->isHidden());
     // A run without probes hides it.

@@ -1,52 +1,104 @@
-// CMeterInputsManager: the logger's status while a reset screen is open. It
-// asks the logger for its status at a steady pace and hands each report to
-// the screen (and, when the screen takes them, asks for the channels' live
-// readings and hands each record of them on); asked to stop, it lets the screen close once no exchange is
-// under way (at once when none is), stopping the logger's live link first
-// when the screen was cancelled.
+// CMeterInputsManager: live readings while a reset screen is open. Every
+// five seconds it reads the connected logger's internal readings (its
+// changing state) and asks it for the current probe readings, which come
+// back later as a data-record event; both reach the screen through
+// callbacks. While it runs it borrows the communications manager's data
+// and status events (the handlers already registered for them are
+// suspended and resumed when it stops). A stop that arrives while a poll
+// is still talking to the logger is reported through the stopped callback
+// about 100 ms after that poll ends; a status event of code 4 (the link
+// ended) stops it and cancels the logger's exchange.
 #pragma once
 
 #include <QObject>
 
 #include <functional>
+#include <memory>
 
+class CCommsManager;
+class CLogger;
+class CLoggerDataPacket;
 class CPacketData;
+class CTimer;
 class CVolatile;
 class ICommsLink;
-class QTimer;
+struct SCommsManagerEvent;
 
 class CMeterInputsManager : public QObject
 {
     Q_OBJECT
 
 public:
+    static constexpr unsigned kPollIntervalMs = 5000;
+    static constexpr unsigned kFirstPollMs = 5;
+    static constexpr unsigned kStopReportMs = 100;
+
+    // Called with (2, the manager, the readings).
+    using InternalReadingsCallback = std::function<void(int, CMeterInputsManager*, const CVolatile&)>;
+    using ProbeReadingsCallback = std::function<void(int, CMeterInputsManager*, const CLoggerDataPacket&)>;
+    // Called with (1, the manager) once a stop that had to wait is done.
+    using StoppedCallback = std::function<void(int, CMeterInputsManager*)>;
     using StatusCallback = std::function<void(const CVolatile& status)>;
     using ReadingsCallback = std::function<void(const CPacketData& readings)>;
 
+    // The timer's hidden window lives under parent when it is a window.
     explicit CMeterInputsManager(QObject* parent = nullptr);
     ~CMeterInputsManager() override;
 
-    // The link whose logger is asked, and who takes the reports.
-    void Start(ICommsLink* comms, StatusCallback status, int intervalMs = 5000);
-    // Before Start: the live readings go to readings.
-    void SetReadingsCallback(ReadingsCallback readings) { m_readings = std::move(readings); }
-    // A record of readings arrived (the manager's data-record event).
-    void OnReadings(const CPacketData& readings);
-    // One status read now; false when the logger did not answer.
+    void SetCommsManager(CCommsManager* manager) { m_pManager = manager; }
+    // Where the logger comes from when there is no communications manager.
+    void SetCommsLink(ICommsLink* link) { m_pLink = link; }
+    void SetWantProbeReadings(bool want) { m_bWantProbeReadings = want; }
+    void SetWantInternalReadings(bool want) { m_bWantInternalReadings = want; }
+    void SetInternalReadingsCallback(InternalReadingsCallback callback) { m_internal = std::move(callback); }
+    void SetProbeReadingsCallback(ProbeReadingsCallback callback) { m_probes = std::move(callback); }
+    void SetStoppedCallback(StoppedCallback callback) { m_stopped = std::move(callback); }
+
+    // Registers the two handlers and makes the (stopped) timer.
+    void Start();
+    // The first poll at once, then every five seconds.
+    void StartPolling();
+    // Ends the readings; with cancel the logger's exchange is cancelled.
+    void Stop(bool cancel);
+    // One timer tick; false when nothing was read (stopped, no logger, a
+    // poll still busy, or the logger did not answer).
     bool Poll();
-    // No more reads; with cancel the logger's live link stops too. closed
-    // runs once the last exchange is over (at once when none is running).
+    // The handlers registered with the communications manager.
+    int OnProbeReadings(const SCommsManagerEvent& event);
+    int OnEndEvent(const SCommsManagerEvent& event);
+
+    // The reset screen's short forms: the internal readings to status (the
+    // events are not borrowed), the first poll after intervalMs; closed
+    // runs when the screen may go (at once when no poll is busy).
+    void Start(ICommsLink* comms, StatusCallback status, int intervalMs = static_cast<int>(kPollIntervalMs));
     void Stop(bool cancel, std::function<void()> closed);
+    // Before the short Start: the channels' live readings go to readings
+    // (each poll asks for them; they come back as a data record, listened
+    // to beside the screen's own listeners).
+    void SetReadingsCallback(ReadingsCallback readings) { m_readings = std::move(readings); }
+    void OnReadings(const CPacketData& readings);
+
     bool IsBusy() const { return m_bBusy; }
-    bool IsRunning() const;
+    bool IsRunning() const { return m_bRunning; }
+    CTimer* GetTimer() const { return m_pTimer.get(); }
+    int GetProbeHandlerIndex() const { return m_probeHandler; }
+    int GetEndHandlerIndex() const { return m_endHandler; }
 
 private:
-    ICommsLink* m_pComms = nullptr;
-    StatusCallback m_status;
-    ReadingsCallback m_readings;
-    int m_nRecordHandler = -1;
-    std::function<void()> m_closed;
-    QTimer* m_pTimer = nullptr;
+    CLogger* GetLoggerObject() const;
+
+    std::unique_ptr<CTimer> m_pTimer;
+    CCommsManager* m_pManager = nullptr;
+    ICommsLink* m_pLink = nullptr;
+    int m_probeHandler = -1;
+    int m_endHandler = -1;
+    bool m_bWantProbeReadings = true;
+    bool m_bWantInternalReadings = true;
     bool m_bBusy = false;
-    bool m_bStopping = false;
+    bool m_bRunning = false;
+    InternalReadingsCallback m_internal;
+    ProbeReadingsCallback m_probes;
+    StoppedCallback m_stopped;
+    ReadingsCallback m_readings;
+    int m_recordHandler = -1;
 };

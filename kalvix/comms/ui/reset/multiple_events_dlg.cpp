@@ -2,6 +2,7 @@
 
 #include "kalvix/comms/ui/comms_dialog_parts.h"
 #include "kalvix/comms/ui/comms_ui_texts.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "platform/ui/message_box.h"
@@ -32,6 +33,17 @@ constexpr UINT kEventsDlgRemove = 39860;
 constexpr UINT kEventsDlgIntervalRange = 39861;
 constexpr UINT kEventsDlgLevelRange = 39862;
 constexpr UINT kEventsDlgDelayNoTime = 39863;
+
+// The two-event layout.
+constexpr UINT kTwoEventsTitle = 2842;
+constexpr UINT kTwoEventsFirstName = 2843;
+constexpr UINT kTwoEventsSecondName = 2844;
+constexpr UINT kTwoEventsLayout = 2845;  // row 0 height, then the four column widths
+constexpr UINT kTwoEventsTemperatureColumn = 1516;
+constexpr UINT kTwoEventsTimeColumn = 2790;
+constexpr int kTwoEventsMost = 2;
+constexpr double kTwoEventsLeastCelsius = -150.0;
+constexpr double kTwoEventsMostCelsius = 1750.0;
 
 bool IsEventsDlgLevelType(unsigned type)
 {
@@ -68,6 +80,94 @@ CMultipleEventsDlg::CMultipleEventsDlg(QWidget* parent, std::vector<StructEventI
 {
 }
 
+CMultipleEventsDlg::CMultipleEventsDlg(QWidget* parent)
+    : CDialog(IDD_MULTIPLE_EVENTS, parent), m_pEvents(nullptr), m_leastInterval(1000), m_mostInterval(600000),
+      m_nMaxEvents(kTwoEventsMost), m_bTwoEvents(true)
+{
+}
+
+void CMultipleEventsDlg::GetTemperatureRange(double& least, double& most)
+{
+    const CUnitsFormatter& units = CUnitsExchange::Formatter();
+    least = units.ConvertTemperatureForDisplay(kTwoEventsLeastCelsius);
+    most = units.ConvertTemperatureForDisplay(kTwoEventsMostCelsius);
+}
+
+void CMultipleEventsDlg::InitializeGrid()
+{
+    setWindowTitle(EventsDlgText(kTwoEventsTitle));
+    auto* layout = new QVBoxLayout(this);
+    m_pTable = new QTableWidget(0, 4, this);
+    AddControl(m_pTable, IDC_EVENTS_TABLE);
+    layout->addWidget(m_pTable);
+    layout->addLayout(MakeDialogButtonRow(this, {{IDOK, "OK"}, {IDCANCEL, "Cancel"}}));
+    m_pTable->verticalHeader()->hide();
+    m_pTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_pTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_pTable->setSelectionMode(QAbstractItemView::NoSelection);
+    const CUnitsFormatter& units = CUnitsExchange::Formatter();
+    QString temperatureHeader = EventsDlgText(kTwoEventsTemperatureColumn);
+    temperatureHeader.replace(QStringLiteral("%1"), QString::fromStdString(units.GetTemperatureUnitText()));
+    QString timeHeader = EventsDlgText(kTwoEventsTimeColumn);
+    timeHeader.replace(QStringLiteral("%1"), QString::fromStdString(units.GetSpeedTimeUnitText(2)));
+    m_pTable->setHorizontalHeaderLabels({QString(), QString(), temperatureHeader, timeHeader});
+    int size = 0;
+    if (GetResourceListInt(0, kTwoEventsLayout, &size) && size > 0)
+        m_pTable->horizontalHeader()->setFixedHeight(size);
+    for (int column = 0; column < 4; ++column)
+        if (GetResourceListInt(column + 1, kTwoEventsLayout, &size) && size > 0)
+            m_pTable->setColumnWidth(column, size);
+    const int rows = m_pEvents != nullptr ? std::min(kTwoEventsMost, static_cast<int>(m_pEvents->size())) : 0;
+    m_pTable->setRowCount(rows);
+    for (int row = 0; row < rows; ++row) {
+        const StructEventInformation& event = (*m_pEvents)[static_cast<std::size_t>(row)];
+        auto* number = new QTableWidgetItem(QString::number(row + 1));
+        number->setFlags(Qt::ItemIsEnabled);
+        m_pTable->setItem(row, kTwoEventsNumber, number);
+        auto* name = new QTableWidgetItem(EventsDlgText(row == 0 ? kTwoEventsFirstName : kTwoEventsSecondName));
+        name->setFlags(Qt::ItemIsEnabled);
+        m_pTable->setItem(row, kTwoEventsName, name);
+        m_pTable->setItem(row, kTwoEventsTemperature,
+                          new QTableWidgetItem(QString::number(units.ConvertTemperatureForDisplay(event.m_value), 'f', 1)));
+        m_pTable->setItem(row, kTwoEventsTime,
+                          new QTableWidgetItem(kalvix::ui::ToQString(FormatResetInterval(event.m_interval))));
+    }
+}
+
+bool CMultipleEventsDlg::ReadTwoEvents(std::vector<StructEventInformation>& out)
+{
+    out = *m_pEvents;
+    const CUnitsFormatter& units = CUnitsExchange::Formatter();
+    double least = 0;
+    double most = 0;
+    GetTemperatureRange(least, most);
+    for (int row = 0; row < m_pTable->rowCount(); ++row) {
+        StructEventInformation& event = out[static_cast<std::size_t>(row)];
+        const QTableWidgetItem* temperatureItem = m_pTable->item(row, kTwoEventsTemperature);
+        bool read = temperatureItem != nullptr;
+        const double shown = read ? temperatureItem->text().trimmed().replace(',', '.').toDouble(&read) : 0.0;
+        if (!read || shown < least - 0.05 || shown > most + 0.05) {
+            Refuse(row, kTwoEventsTemperature,
+                   EventsDlgRangeMessage(kEventsDlgLevelRange, row, EventsDlgTemperature(kTwoEventsLeastCelsius),
+                                         EventsDlgTemperature(kTwoEventsMostCelsius)));
+            return false;
+        }
+        const QTableWidgetItem* timeItem = m_pTable->item(row, kTwoEventsTime);
+        long long time = 0;
+        if (timeItem == nullptr || !ParseResetInterval(kalvix::ui::ToCString(timeItem->text().trimmed()), time)
+            || time < m_leastInterval || time > m_mostInterval) {
+            Refuse(row, kTwoEventsTime,
+                   EventsDlgRangeMessage(kEventsDlgIntervalRange, row, FormatResetInterval(m_leastInterval),
+                                         FormatResetInterval(m_mostInterval)));
+            return false;
+        }
+        event.m_value = units.ConvertTemperatureFromDisplay(std::round(shown * 10.0) / 10.0);
+        event.m_interval = time;
+        event.m_nTriggerType = row == 0 ? 1 : 2;
+    }
+    return true;
+}
+
 const std::vector<unsigned>& CMultipleEventsDlg::StartTypes()
 {
     static const std::vector<unsigned> types = {0, 1, 2, 6};
@@ -77,6 +177,10 @@ const std::vector<unsigned>& CMultipleEventsDlg::StartTypes()
 BOOL CMultipleEventsDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    if (m_bTwoEvents) {
+        InitializeGrid();
+        return TRUE;
+    }
     setWindowTitle(EventsDlgText(kEventsDlgTitle));
     auto* layout = new QVBoxLayout(this);
     m_pTable = new QTableWidget(0, 3, this);
@@ -232,8 +336,12 @@ bool CMultipleEventsDlg::ReadRows(std::vector<StructEventInformation>& out)
 void CMultipleEventsDlg::OnOK()
 {
     std::vector<StructEventInformation> read;
-    if (!ReadRows(read))
+    if (m_bTwoEvents) {
+        if (m_pEvents != nullptr && !ReadTwoEvents(read))
+            return;
+    } else if (!ReadRows(read)) {
         return;
+    }
     if (m_pEvents)
         *m_pEvents = std::move(read);
     CDialog::OnOK();

@@ -5,6 +5,11 @@
 // only then writes the events back, so Cancel or a refused value leaves
 // the caller's events as they were. The probes and logging mode of each
 // event are kept as they come.
+//
+// Loggers that record two events open it with the parent alone: a row per
+// event (at most two) with its temperature and its time; OK writes those
+// back (the first event's kind 1, the second's 2) and leaves any further
+// event untouched.
 #pragma once
 
 #include "kalvix/comms/ui/reset/reset_screen_dlg.h"
@@ -32,6 +37,16 @@ public:
     CMultipleEventsDlg(QWidget* parent, std::vector<StructEventInformation>* events, long long leastInterval,
                        long long mostInterval, int maxEvents = 8, STriggerLevelRange levels = {});
 
+    // The two-event layout: the caller sets the list and the time range.
+    explicit CMultipleEventsDlg(QWidget* parent);
+    void SetEventList(std::vector<StructEventInformation>* events) { m_pEvents = events; }
+    void SetShortestTime(long long ms) { m_leastInterval = ms; }
+    void SetLongestTime(long long ms) { m_mostInterval = ms; }
+    bool IsTwoEventLayout() const { return m_bTwoEvents; }
+    enum { kTwoEventsNumber = 0, kTwoEventsName = 1, kTwoEventsTemperature = 2, kTwoEventsTime = 3 };
+    // The temperatures the two-event layout accepts, in the user's unit.
+    static void GetTemperatureRange(double& least, double& most);
+
     BOOL OnInitDialog() override;
     void OnOK() override;
 
@@ -45,6 +60,8 @@ public:
     static const std::vector<unsigned>& StartTypes();
 
 private:
+    void InitializeGrid();
+    bool ReadTwoEvents(std::vector<StructEventInformation>& out);
     void FillRow(int row, const StructEventInformation& event);
     void UpdateButtons();
     // The rows read into `out`; false, after its message and with the cell
@@ -59,4 +76,5 @@ private:
     int m_nMaxEvents;
     STriggerLevelRange m_levels;
     QTableWidget* m_pTable = nullptr;
+    bool m_bTwoEvents = false;
 };

@@ -31,6 +31,7 @@
 #include "kalvix/options/program_options.h"
 #include "platform/ui/gdi_objects.h"
 #include "platform/ui/data_exchange.h"
+#include "platform/ui/gdi_objects.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
 

@@ -485,8 +485,8 @@ TEST_F(ResetProgressInProcess, AResetScreenShowsTheLoggersStatusWhileItIsOpen)
         CMeterInputsManager* inputs = screen.GetMeterInputs();
         ASSERT_NE(inputs, nullptr);
         EXPECT_TRUE(inputs->IsRunning());
-        ASSERT_TRUE(inputs->Poll());
-        EXPECT_EQ(screen.GetStatusReports(), 1);
+        inputs->Poll();
+        ASSERT_EQ(screen.GetStatusReports(), 1);
         EXPECT_TRUE(Sent("STAT") || Sent("LDET")) << "the status was asked for";
         if (cancel)
             screen.OnCancel();
@@ -495,7 +495,8 @@ TEST_F(ResetProgressInProcess, AResetScreenShowsTheLoggersStatusWhileItIsOpen)
         EXPECT_EQ(screen.GetEndCode(), cancel ? IDCANCEL : IDOK);
         EXPECT_FALSE(inputs->IsRunning());
         EXPECT_EQ(manager->GetLogger()->GetCancel(), cancel ? 1 : 0);
-        EXPECT_FALSE(inputs->Poll()) << "no reads once stopped";
+        inputs->Poll();
+        EXPECT_EQ(screen.GetStatusReports(), 1) << "no reads once stopped";
     }
 }
 

@@ -7,6 +7,7 @@
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/controls/ui/grid_text_measure.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -225,6 +226,39 @@ TEST_F(CompletedDlgTest, TriggerTextsByTypeNormalAndCompact)
         EXPECT_EQ(std::string(DescribeTrigger(trigger, false, units).GetString()), c.normal) << c.type;
         EXPECT_EQ(std::string(DescribeTrigger(trigger, true, units).GetString()), c.compact) << c.type;
     }
+}
+
+}  // namespace logger_completed_dlg_test
+
+namespace logger_completed_dlg_test {
+
+TEST_F(CompletedDlgTest, TheWarningHeightIsItsStringWithinEightToTwenty)
+{
+    const std::pair<const char*, int> cases[] = {{"5", 10}, {"8", 8}, {"12", 12}, {"20", 20}, {"21", 10}, {"", 10}};
+    for (const auto& [text, height] : cases) {
+        CStringTable::Instance().Set(1375, text);
+        EXPECT_EQ(CLoggerResetOrDownloadCompletedDlg::WarningFontHeight(), height) << text;
+    }
+}
+
+// The run grid's layout numbers: widths of columns 1 to 3 and the header's
+// height; the trigger column grows to its longest text and 20 pixels more.
+TEST_F(CompletedDlgTest, TheRunGridIsLaidOutByItsNumbersAndFitsItsTriggerTexts)
+{
+    CStringTable::Instance().Set(1463, "30,60,40,19");
+    CStringTable::Instance().Set(1458, "rising above %1 on the first probe that gets there");
+    NewLogger(16, 3);
+    CLoggerResetOrDownloadCompletedDlg dialog(nullptr, manager.get(), 1);
+    dialog.EnsureInitialised();
+    CGXGrid* grid = dialog.GetRunGrid();
+    EXPECT_EQ(grid->GetColWidth(1), 30);
+    EXPECT_EQ(grid->GetColWidth(2), 60);
+    EXPECT_EQ(grid->GetRowHeight(0), 19);
+    EXPECT_GT(grid->GetColWidth(3), 40) << "widened past its number";
+    int widest = 0;
+    for (ROWCOL row = 1; row <= 3; ++row)
+        widest = std::max(widest, CalcGridCellTextWidth(grid, row, 3, FALSE));
+    EXPECT_EQ(grid->GetColWidth(3), widest + 20);
 }
 
 }  // namespace logger_completed_dlg_test

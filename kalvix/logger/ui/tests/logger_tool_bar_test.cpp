@@ -4,6 +4,8 @@
 #include "kalvix/logger/ui/logger_tool_bar.h"
 
 #include "kalvix/controls/ui/enhanced_button.h"
+#include "kalvix/logger/logger_capacity.h"
+#include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
@@ -11,6 +13,10 @@
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
+#include <QMainWindow>
+#include <QToolBar>
 
 #include <algorithm>
 #include <memory>
@@ -179,6 +185,90 @@ TEST_F(LoggerToolBarTest, HidingTheBarSwitchesTheOptionOffOnlyForAMultiLoggerRun
     MakeThreeLoggers();
     bar.DelayShow(false);
     EXPECT_EQ(options.GetShowLoggerToolBar(), 0);
+}
+
+}  // namespace logger_tool_bar_test
+
+namespace logger_tool_bar_test {
+
+// With separate logger tabs only a logger whose collection was stopped has
+// its stop command greyed; every click first runs the document's hook.
+TEST_F(LoggerToolBarTest, AStoppedLoggersStopCommandIsGreyedAndClicksCloseTheEditTools)
+{
+    run = Run();
+    Logger(run.get(), "A");
+    run->AddOverlay(Logger(Run().release(), "B"));
+    run->SetSeparateLoggerTabs(1, true);
+    run->GetOverlay(0)->SetLoggerNumber(12);
+    int closed = 0;
+    bar.SetBeforeClick([&] { ++closed; });
+    bar.SetCollectionStoppedQuery([](const CVekfile* logger) { return logger->GetLoggerNumber() == 12; });
+    bar.SetRun(run.get());
+    bar.RebuildButtons();
+    ASSERT_EQ(bar.GetItemCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const auto& disabled = bar.GetItemButton(i)->GetDisabledMenuCommands();
+        const bool stopGreyed =
+            std::find(disabled.begin(), disabled.end(), ID_ENHBUTTON_STOP_DATA_COLLECTION) != disabled.end();
+        EXPECT_EQ(stopGreyed, i == 1) << i;
+    }
+    bar.ClickItem(1);
+    bar.OnRightClick(bar.GetItemButton(0));
+    EXPECT_EQ(closed, 2);
+}
+
+// Floating, the buttons start 3 pixels in, docked 9; a change of state
+// makes them again.
+TEST_F(LoggerToolBarTest, TheButtonsSitFurtherInOnADockedBar)
+{
+    QMainWindow window;
+    auto* holder = new QToolBar(&window);
+    window.addToolBar(holder);
+    auto* docked = new CLoggerToolBar(holder);
+    holder->addWidget(docked);
+    MakeThreeLoggers();
+    docked->SetRun(run.get());
+    docked->RebuildButtons();
+    ASSERT_FALSE(holder->isFloating());
+    ASSERT_EQ(docked->GetItemCount(), 3);
+    EXPECT_EQ(docked->GetItemButton(0)->parentWidget()->x(), CLoggerToolBar::kDockedLeft);
+    EXPECT_EQ(bar.GetItemButton(0)->parentWidget()->x(), CLoggerToolBar::kFloatingLeft) << "a bar on its own floats";
+    CEnhancedButton* before = docked->GetItemButton(0);
+    docked->OnUpdateCmdUI();
+    EXPECT_EQ(docked->GetItemButton(0), before) << "no change: the buttons stay";
+}
+
+}  // namespace logger_tool_bar_test
+
+namespace logger_tool_bar_test {
+
+// Each logger's button carries its logger type's picture, the placeholder
+// the bar's own.
+TEST_F(LoggerToolBarTest, TheButtonsShowTheirLoggerTypesPictures)
+{
+    std::vector<unsigned> asked;
+    constexpr UINT kDropDownArrow = 24245;  // every drop-down button's own
+    kalvix::ui::CScopedBitmapSource pictures([&asked](UINT id, QImage& image) {
+        if (id != kDropDownArrow)
+            asked.push_back(id);
+        image = QImage(16, 16, QImage::Format_RGB32);
+        image.fill(Qt::gray);
+        return true;
+    });
+    run = Run();
+    bar.SetRun(run.get());
+    bar.RebuildButtons();
+    EXPECT_EQ(asked, std::vector<unsigned>{3187});
+    MakeThreeLoggers();
+    run->SetLoggerType(16);
+    run->GetOverlay(bar.GetItemRunIndex(1))->SetLoggerType(22);
+    run->GetOverlay(bar.GetItemRunIndex(2))->SetLoggerType(5);
+    asked.clear();
+    bar.RebuildButtons();
+    EXPECT_EQ(asked, (std::vector<unsigned>{3317, 3319, 3318}));
+    EXPECT_NE(bar.GetItemButton(0)->GetBitmap(), nullptr);
+    EXPECT_EQ(GetLoggerBitmapId(26), 4641u);
+    EXPECT_EQ(GetLoggerBitmapId(10), 3316u);
 }
 
 }  // namespace logger_tool_bar_test

@@ -3,7 +3,12 @@
 #include "kalvix/logger/ui/noise_rejection_dlg.h"
 
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/foundation/code_texts.h"
+#include "kalvix/foundation/product_limits.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
@@ -94,14 +99,47 @@ TEST_F(NoiseRejectionDlgTest, BlockingTheResetTicksTheWarningAndAnUntickedInterv
 
 TEST_F(NoiseRejectionDlgTest, TheAmbrelLayoutShowsItsFourSettingsOnly)
 {
+    CScopedStringTable texts({{41305, "For %1"}});
     CNoiseRejectionDlg dialog(CNoiseRejectionDlg::IDD_AMBREL);
     dialog.m_values.logPreTriggerData = 1;
     dialog.EnsureInitialised();
     EXPECT_EQ(dialog.GetDlgItem(CNoiseRejectionDlg::IDC_PRE_TRIGGER), nullptr);
     EXPECT_EQ(dialog.GetDlgItem(CNoiseRejectionDlg::IDC_INTERVAL), nullptr);
     EXPECT_NE(dialog.GetDlgItem(CNoiseRejectionDlg::IDC_INTERNAL_TEMPERATURE), nullptr);
+    EXPECT_EQ(dialog.GetDlgItem(CNoiseRejectionDlg::IDC_INTERVAL_UNIT), nullptr);
+    EXPECT_EQ(dialog.GetDlgItemText(CNoiseRejectionDlg::IDC_AMBREL_LOGGERS),
+              CString(("For " + GetLoggerTypeName(18) + " / " + GetLoggerTypeName(24)).c_str()));
     ASSERT_TRUE(dialog.UpdateData(TRUE));
     EXPECT_EQ(dialog.m_values.logPreTriggerData, 1);
+}
+
+}  // namespace noise_rejection_dlg_test
+
+namespace noise_rejection_dlg_test {
+
+// A maximum logger temperature outside the program's temperature limits
+// keeps the dialog open with the range message; inside them it is taken.
+TEST_F(NoiseRejectionDlgTest, AMaximumOutsideTheTemperatureLimitsIsRefused)
+{
+    CUnitsExchange::SetFormatter(&units);
+    units.GetProductLimits()->SetMinimumTemperature(-50);
+    units.GetProductLimits()->SetMaximumTemperature(300);
+    int boxes = 0;
+    kalvix::ui::CScopedMessageBoxHandler handler([&](const kalvix::ui::SMessageBoxRequest&) {
+        ++boxes;
+        return IDOK;
+    });
+    CNoiseRejectionDlg dialog(CNoiseRejectionDlg::IDD_STANDARD);
+    dialog.m_values.maxLoggerTemp = 120;
+    dialog.EnsureInitialised();
+    ASSERT_TRUE(dialog.UpdateData(FALSE));
+    dialog.GetDlgItemAs<QLineEdit>(CNoiseRejectionDlg::IDC_MAX_TEMPERATURE)->setText(QStringLiteral("400"));
+    EXPECT_FALSE(dialog.UpdateData(TRUE));
+    EXPECT_EQ(boxes, 1);
+    dialog.GetDlgItemAs<QLineEdit>(CNoiseRejectionDlg::IDC_MAX_TEMPERATURE)->setText(QStringLiteral("250"));
+    EXPECT_TRUE(dialog.UpdateData(TRUE));
+    EXPECT_DOUBLE_EQ(dialog.m_values.maxLoggerTemp, 250.0);
+    CUnitsExchange::SetFormatter(nullptr);
 }
 
 }  // namespace noise_rejection_dlg_test

@@ -2,6 +2,7 @@
 // the limit, the compact layout of type 24, the refusal of a section without
 // probes and what OK stores back.
 #include "kalvix/analysisui/ui/alarm_grids/cure_schedule_grid.h"
+#include "kalvix/analysisui/ui/alarm_grids/maximum_temperature_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/threshold_grid.h"
 #include "kalvix/controls/ui/probe_button.h"
 #include "kalvix/foundation/string_table.h"
@@ -10,6 +11,7 @@
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
 #include "kalvix/model/recipes/oven_pass_fail_parameters.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/setup/ui/pass_fail_setup_dlg.h"
@@ -194,6 +196,72 @@ TEST_F(PassFailSetupTest, OkStoresTheSwitchesProbeCountAndSelection)
               CEnhancedButton::StateLatched);
     EXPECT_EQ(again.GetProbeBank(CPassFailSetupDlg::sectionMaximum)->GetButton(0)->GetState(),
               CEnhancedButton::StateNormal);
+}
+
+}  // namespace pass_fail_setup_dlg_test
+
+namespace pass_fail_setup_dlg_test {
+
+// A new upper limit typed into the schedule (row 3, column 12) becomes the
+// maximum temperature; other cells leave it.
+TEST_F(PassFailSetupTest, TheSchedulesUpperLimitFollowsIntoTheMaximumTemperature)
+{
+    COvenPassFailParameters parameters;
+    CPassFailSetupDlg dialog(nullptr, &parameters, 21);
+    dialog.EnsureInitialised();
+    GX_DATACHANGE other{3, 11, "111", ""};
+    dialog.GetCureGrid()->OnDataChange(3, 11, &other);
+    EXPECT_NE(std::string(dialog.GetMaximumGrid()->GetValueRowCol(1, 1).GetString()), "111");
+    GX_DATACHANGE limit{3, 12, "245", ""};
+    dialog.GetCureGrid()->OnDataChange(3, 12, &limit);
+    EXPECT_EQ(std::string(dialog.GetMaximumGrid()->GetValueRowCol(1, 1).GetString()), "245");
+}
+
+}  // namespace pass_fail_setup_dlg_test
+
+namespace pass_fail_setup_dlg_test {
+
+// A process file's recipe switches on the sections whose limits it has and
+// checks with an alarm: a cure schedule with an alarm over all schedules;
+// levels whose only alarm is on the fifth level stay off; the maximum with
+// only a low alarm stays off. The import shows them with the file's name.
+TEST_F(PassFailSetupTest, AProcessFilesRecipeSwitchesOnTheSectionsItChecks)
+{
+    CRecipe recipe;
+    auto* value = new CVantrelValueAnalysisParameters;
+    value->AddCureSchedule(CCureSchedule(1));
+    value->AddAlarmParameters(new CAlarmParametersDouble(1, 10.0, 1, -1));
+    recipe.AddAnalysisParameters(value);
+    auto* levels = new CTimeAtMeasurementAnalysisParameters(0);
+    levels->AddLevel(150.0, 1, 0);
+    auto* levelAlarm = new CAlarmParametersDouble(2, 10.0, 1, 4);
+    levels->AddAlarmParameters(levelAlarm);
+    recipe.AddAnalysisParameters(levels);
+    auto* maximum = new CMaximumMinimumAnalysisParameters(0);
+    maximum->AddAlarmParameters(new CAlarmParametersDouble(2, 260.0, 1, -1));
+    recipe.AddAnalysisParameters(maximum);
+
+    COvenPassFailParameters made(&recipe);
+    CPassFailSetupDlg::MakeFromRecipe(recipe, made);
+    EXPECT_EQ(made.m_bValueTest, 1);
+    EXPECT_EQ(made.m_bLevelTest, 0);
+    EXPECT_EQ(made.m_bPeakTest, 0);
+    ASSERT_NE(made.GetRecipe(), nullptr);
+    EXPECT_NE(made.GetRecipe()->FindAnalysisParameters(CTimeAtMeasurementAnalysisParameters::kTypeCode, 0), nullptr);
+
+    // The level alarm on one of the first three levels counts.
+    levelAlarm->SetItemIndex(2);
+    CPassFailSetupDlg::MakeFromRecipe(recipe, made);
+    EXPECT_EQ(made.m_bLevelTest, 1);
+
+    COvenPassFailParameters parameters;
+    CPassFailSetupDlg dialog(nullptr, &parameters, 21);
+    dialog.EnsureInitialised();
+    dialog.ImportFromRecipe(recipe, "Oven line 3");
+    EXPECT_EQ(dialog.IsDlgButtonChecked(CPassFailSetupDlg::IDC_VALUE_ON), 1u);
+    EXPECT_EQ(dialog.IsDlgButtonChecked(CPassFailSetupDlg::IDC_MAXIMUM_ON), 0u);
+    EXPECT_EQ(dialog.GetDlgItemText(CPassFailSetupDlg::IDC_DESCRIPTION), CString("Oven line 3"));
+    EXPECT_EQ(parameters.m_bValueTest, 0) << "the caller's set changes only on OK";
 }
 
 }  // namespace pass_fail_setup_dlg_test

@@ -1,0 +1,17 @@
+// The live session's tool windows behind the document's requests: the cable
+// real-time tool or the radio one, and the live measurements window (which
+// the document owns). Each is made hidden the first time it is wanted.
+#pragma once
+
+#include <functional>
+
+class CDialog;
+class CKalvixDoc;
+class QWidget;
+
+// document: where the live measurements window is kept (the application's
+// document when none is given).
+void RegisterLiveToolsRunner(QWidget* mainWindow, std::function<CKalvixDoc*()> document = {});
+void UnregisterLiveToolsRunner();
+// The real-time tool made so far (null before it was wanted).
+CDialog* GetLiveRealTimeTool(bool radio);
