@@ -232,10 +232,14 @@ void CLoggerMeasurementOffsetWizardCreateOrDownload::OnRunChoice()
 bool CLoggerMeasurementOffsetWizardCreateOrDownload::TakeOtherRun(const CString& path, bool keep)
 {
     using namespace offset_wizard_pages;
-    // The open reports why a file does not open.
-    std::unique_ptr<CVekfile> run(OpenVekfile(path, 1, CVekfile::loadCalCertInfo));
-    if (!run)
+    // A file that does not open is refused with the reason.
+    auto run = std::make_unique<CVekfile>(0);
+    run->SetLoadMask(CVekfile::loadCalCertInfo);
+    CString error;
+    if (!LoadVekfile(run.get(), path, 0, &error)) {
+        AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
         return false;
+    }
     const std::vector<CCalCertInfo*> certificates = RunCertificates(run.get());
     if (certificates.empty()) {
         AfxMessageBox(LoadWizardString(kRunWithoutCertificates), MB_OK | MB_ICONEXCLAMATION);

@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -503,6 +504,38 @@ TEST_F(OffsetWizard, TheSavePageChecksTheNameAndAsksBeforeOverwriting)
     CMeasurementCorrection back;
     ASSERT_EQ(LoadMeasurementCorrection(&back, CString(own.c_str()), 0), 1);
     EXPECT_EQ(back.m_nAttribute, 1);
+}
+
+}  // namespace logger_measurement_offset_wizard_test
+
+namespace logger_measurement_offset_wizard_test {
+
+// The browse check refuses a run file that does not open, telling why,
+// rather than accepting it and then ignoring it.
+TEST_F(OffsetWizard, ARunFileThatDoesNotOpenIsRefusedWithTheReason)
+{
+    Wizard wizard(nullptr, nullptr, CString(), 4);
+    Show(wizard);
+    auto* source = PageAt<CLoggerMeasurementOffsetWizardCreateOrDownload>(wizard, 1);
+    const std::string broken = Path("broken.vek");
+    {
+        std::ofstream out(broken, std::ios::binary);
+        out << "not a run file";
+    }
+    for (const std::string& path : {broken, Path("missing.vek")}) {
+        SCOPED_TRACE(path);
+        messages.clear();
+        EXPECT_FALSE(source->TakeOtherRun(CString(path.c_str()), false));
+        EXPECT_EQ(messages.size(), 1u) << "the open error is shown";
+        EXPECT_TRUE(source->m_otherCertificates.empty());
+    }
+    // Next with a run file chosen but none taken.
+    source->GetDlgItemAs<QRadioButton>(CLoggerMeasurementOffsetWizardCreateOrDownload::IDC_FROM_RUN)->setChecked(true);
+    source->GetDlgItemAs<QRadioButton>(CLoggerMeasurementOffsetWizardCreateOrDownload::IDC_OTHER_RUN)->setChecked(true);
+    messages.clear();
+    wizard.OnNext();
+    EXPECT_EQ(Shown(wizard), 1);
+    EXPECT_EQ(messages, std::vector<std::string>{"choose a run"});
 }
 
 }  // namespace logger_measurement_offset_wizard_test
