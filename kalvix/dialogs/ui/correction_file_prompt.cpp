@@ -1,6 +1,7 @@
 #include "kalvix/dialogs/ui/correction_file_prompt.h"
 
 #include "kalvix/options/global_options.h"
+#include "platform/ui/message_box.h"
 
 bool PromptCorrectionFile(CGlobalOptions* options, UINT filterId, UINT extensionId, UINT kindNameId,
                           FilePromptValidator validator, QWidget* parent, CString& path)

@@ -3,6 +3,7 @@
 // expires within the list's warning days: one read-only row per logger with
 // its expiry date and the days left, expired rows in red.
 
+#include "platform/afx/afxstring.h"
 #include "platform/afx/datetime.h"
 #include "platform/ui/dialog.h"
 

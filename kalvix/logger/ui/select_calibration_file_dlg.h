@@ -4,6 +4,7 @@
 // the probes each of its groups covers; another file can be added by
 // browsing (logger corrections are refused there).
 
+#include "platform/afx/afxstring.h"
 #include "platform/ui/dialog.h"
 
 class CFileListBox;

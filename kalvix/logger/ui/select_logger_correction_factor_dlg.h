@@ -4,6 +4,7 @@
 // probe types and expiry date; a file made for another logger, or expired
 // when the run started, is taken only when the user confirms.
 
+#include "platform/afx/afxstring.h"
 #include "platform/ui/dialog.h"
 
 class CFileListBox;

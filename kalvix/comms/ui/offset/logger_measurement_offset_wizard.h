@@ -6,6 +6,7 @@
 // certificate, saved one after the other). A correction given to it is
 // edited instead.
 
+#include "platform/afx/afxstring.h"
 #include "kalvix/wizard/ui/wizard.h"
 
 #include <functional>

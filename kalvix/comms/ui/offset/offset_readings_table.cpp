@@ -4,6 +4,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
@@ -141,7 +142,7 @@ void AddOffsetReadingsRow(CGXGrid* table, int decimals)
     const ROWCOL row = table->GetRowCount() + 1;
     table->SetRowCount(row);
     table->SetValueRange(CGXRange(row, 1), FormatReading(GetDefaultSetPoint(celsius), decimals));
-    for (ROWCOL c = 2; c <= table->GetColCount(); ++c)
+    for (ROWCOL c = 2; c <= static_cast<ROWCOL>(table->GetColCount()); ++c)
         table->SetValueRange(CGXRange(row, c), FormatReading(GetDefaultReading(celsius), decimals));
     FocusCell(table, row, col >= 1 ? col : 1);
 }
@@ -151,7 +152,7 @@ void DeleteOffsetReadingsRow(CGXGrid* table)
     if (table->GetRowCount() < 2)
         return;
     ROWCOL row = 0, col = 0;
-    if (!table->GetCurrentCell(row, col) || row < 1 || row > table->GetRowCount())
+    if (!table->GetCurrentCell(row, col) || row < 1 || row > static_cast<ROWCOL>(table->GetRowCount()))
         row = table->GetRowCount();
     table->RemoveRows(row, row);
     offset_readings_table::FocusCell(table, table->GetRowCount(), col >= 1 ? col : 1);

@@ -7,6 +7,7 @@
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/cal_cert_info.h"
@@ -579,10 +580,10 @@ void CLoggerMeasurementOffsetWizardEditOrSkip::DoDataExchange(CDataExchange* pDX
     m_nSelectedRow = 0;
 }
 
-void CLoggerMeasurementOffsetWizardEditOrSkip::SelectRow(ROWCOL row)
+void CLoggerMeasurementOffsetWizardEditOrSkip::SelectRow(DWORD row)
 {
     m_nSelectedRow = row;
-    if (row >= 1 && row <= m_grid->GetRowCount())
+    if (row >= 1 && row <= static_cast<DWORD>(m_grid->GetRowCount()))
         m_grid->SetCurrentCell(row, 2);
 }
 
@@ -595,10 +596,10 @@ void CLoggerMeasurementOffsetWizardEditOrSkip::OnActivatePage(BOOL activate, BOO
     if (activate && forward) {
         if (!wizard->m_bEditing && !wizard->m_bReturningFromOffsets)
             UpdateData(FALSE);
-        if (wizard->m_bReturningFromOffsets && m_nSelectedRow >= 1 && m_nSelectedRow <= m_grid->GetRowCount())
+        if (wizard->m_bReturningFromOffsets && m_nSelectedRow >= 1 && m_nSelectedRow <= static_cast<DWORD>(m_grid->GetRowCount()))
             m_grid->SetValueRange(CGXRange(m_nSelectedRow, 1), CString("1"));
         ROWCOL next = 0;
-        for (ROWCOL row = 1; row <= m_grid->GetRowCount() && next == 0; ++row)
+        for (ROWCOL row = 1; row <= static_cast<ROWCOL>(m_grid->GetRowCount()) && next == 0; ++row)
             if (!m_grid->IsChecked(row, 1))
                 next = row;
         if (next != 0) {

@@ -127,8 +127,8 @@ public:
     void OnGridClicked();
     CGXGrid* GetGrid() const { return m_grid; }
     // The row of the selected group (1-based), 0 when none.
-    ROWCOL GetSelectedRow() const { return m_nSelectedRow; }
-    void SelectRow(ROWCOL row);
+    DWORD GetSelectedRow() const { return m_nSelectedRow; }
+    void SelectRow(DWORD row);
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -137,5 +137,5 @@ private:
     CLoggerMeasurementOffsetWizard* Wizard() const;
 
     CGXGrid* m_grid = nullptr;
-    ROWCOL m_nSelectedRow = 0;
+    DWORD m_nSelectedRow = 0;
 };

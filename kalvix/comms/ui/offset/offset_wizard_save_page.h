@@ -3,6 +3,7 @@
 // worked on, written when the user moves on (once per certificate); an
 // edited correction can be printed.
 
+#include "platform/afx/afxstring.h"
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 
 class CFileListBox;

@@ -350,7 +350,7 @@ TEST_F(OffsetWizard, ProbeGroupsMustBeConsecutiveAndOfTheirOwnType)
     ASSERT_EQ(page->GetFreeProbes(), (std::vector<unsigned>{4, 5, 6, 7, 8}));
     CGXGrid* probes = page->GetProbeGrid();
     auto tick = [probes](std::vector<ROWCOL> columns) {
-        for (ROWCOL col = 1; col <= probes->GetColCount(); ++col)
+        for (ROWCOL col = 1; col <= static_cast<ROWCOL>(probes->GetColCount()); ++col)
             probes->SetValueRange(CGXRange(1, col), CString("0"));
         for (ROWCOL col : columns)
             probes->SetValueRange(CGXRange(1, col), CString("1"));
@@ -423,8 +423,9 @@ TEST_F(OffsetWizard, ImplausibleReadingsAreQuestioned)
             questions += m.rfind("outside", 0) == 0 ? 1 : 0;
         EXPECT_EQ(questions, c.questions);
         EXPECT_EQ(stored != FALSE, c.refusal == nullptr);
-        if (c.refusal != nullptr && *c.refusal != '\0')
+        if (c.refusal != nullptr && *c.refusal != '\0') {
             EXPECT_EQ(messages.back(), c.refusal);
+        }
         if (c.refusal == nullptr) {
             EXPECT_EQ(wizard.GetCurrentCorrection()->GetCorrectionProbes(1)->GetSetPoint(0)->m_dFirstReading,
                       std::stod(c.rows[0][2]));

@@ -291,8 +291,9 @@ TEST_F(MeasurementOffsetsDialog, OkChecksTheReadingsAndSortsEveryGroup)
         dialog.OnOK();
         EXPECT_EQ(dialog.GetEndCode() == IDOK, c.accepted);
         ASSERT_EQ(messages.size(), c.messages.size());
-        if (!c.messages.empty())
+        if (!c.messages.empty()) {
             EXPECT_EQ(messages[0].rfind(c.messages[0].substr(0, 7), 0), 0u) << messages[0];
+        }
         if (!c.accepted)
             continue;
         const CMeasurementCorrection& stored = *dialog.GetCorrection();
@@ -396,8 +397,9 @@ TEST_F(SelectLoggerCorrection, AsksBeforeAnotherLoggersOrAnExpiredCorrection)
         dialog.OnOK();
         EXPECT_EQ(messages, c.questions);
         EXPECT_EQ(dialog.GetEndCode() == IDOK, c.questions.empty()) << "No keeps the dialog open";
-        if (c.questions.empty())
+        if (c.questions.empty()) {
             EXPECT_EQ(std::string(dialog.GetSelectedPath().GetString()), path);
+        }
         std::filesystem::remove(path);
     }
 }
