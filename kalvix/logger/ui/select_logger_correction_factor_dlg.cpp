@@ -8,6 +8,7 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/correction_expiry.h"
 #include "kalvix/logger/measurement_correction.h"
+#include "kalvix/logger/ui/correction_factor_grids.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
@@ -41,24 +42,6 @@ CGlobalOptions* FactorOptions()
 {
     IAppServices* services = GetAppServices();
     return services != nullptr ? services->GetGlobalOptions() : nullptr;
-}
-
-// The first letters of the groups' probe types, repeats of the one before
-// left out: "K, N".
-CString ProbeTypeSummary(const CMeasurementCorrection& correction)
-{
-    CString summary;
-    char previous = '\0';
-    for (int i = 0; i < correction.GetCorrectionProbesCount(); ++i) {
-        const CString& type = correction.GetCorrectionProbes(i)->m_strProbeType;
-        if (type.IsEmpty() || type[0] == previous)
-            continue;
-        previous = type[0];
-        if (!summary.IsEmpty())
-            summary += ", ";
-        summary += CString(std::string(1, previous).c_str());
-    }
-    return summary;
 }
 
 }  // namespace select_logger_correction_factor_dlg
@@ -126,7 +109,7 @@ void CSelectLoggerCorrectionFactorDlg::ShowDetails(const CString& path)
     const CMeasurementCorrectionProbes* first = correction.GetCorrectionProbes(0);
     SetDlgItemText(IDC_LOGGER_NAME, first->m_strLoggerName);
     SetDlgItemText(IDC_LOGGER_TEXT, first->m_strLoggerText);
-    SetDlgItemText(IDC_PROBE_TYPES, select_logger_correction_factor_dlg::ProbeTypeSummary(correction));
+    SetDlgItemText(IDC_PROBE_TYPES, GetCorrectionProbeTypeSummary(correction));
     IAppServices* services = GetAppServices();
     const CUnitsFormatter* units = services != nullptr ? services->GetUnitsFormatter() : nullptr;
     const bool dated = first->m_expiryDate.GetStatus() == COleDateTime::valid && first->m_expiryDate.m_dt != 0.0;

@@ -9,9 +9,13 @@
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/logger/ui/logger_calibration_expiry_warning_dlg.h"
 #include "kalvix/logger/ui/logger_measurement_offsets_dlg.h"
+#include "kalvix/logger/ui/correction_factor_grids.h"
 #include "kalvix/logger/ui/select_calibration_file_dlg.h"
 #include "kalvix/logger/ui/select_logger_correction_factor_dlg.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/program_options.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/file_dialog.h"
@@ -413,6 +417,111 @@ TEST_F(SelectLoggerCorrection, AnEmptyFolderShowsNothing)
     EXPECT_TRUE(dialog.GetBrowseButton()->isHidden());
     EXPECT_TRUE(dialog.GetDlgItemText(CSelectLoggerCorrectionFactorDlg::IDC_LOGGER_NAME).IsEmpty());
     EXPECT_TRUE(dialog.GetSelectedPath().IsEmpty());
+}
+
+}  // namespace calibration_dialogs_test
+
+namespace calibration_dialogs_test {
+
+class CorrectionFactorGrids : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        kalvix::ui::test::App();
+        run = MakeSampleRun(5, 3, [](int, int) { return 20.0; }, false);
+        const int types[] = {2, 2, 4, 4, 2};   // K, K, N, N, K
+        for (int i = 0; i < 5; ++i)
+            run->GetProbeResult(i)->SetProbeType(types[i]);
+        run->SetLoggerName("12345");
+        run->SetStartDateTime(COleDateTime(45000.5));
+    }
+    static CMeasurementCorrection* Correction(const char* path, double expiry)
+    {
+        auto* correction = new CMeasurementCorrection;
+        correction->m_nLoggerCorrection = 1;
+        CMeasurementCorrectionProbes group = Group({1}, "");
+        group.m_strProbeType = "K";
+        group.m_expiryDate = COleDateTime(expiry);
+        correction->AddCorrectionProbes(&group);
+        correction->SetFilePath(CString(path));
+        correction->m_usageTime = CMilliseconds(3600000);
+        return correction;
+    }
+
+    CScopedStringTable texts{{{433, "P"}, {912, "expired %1"}, {2833, "%1 %2 x %3"}}};
+    CGlobalOptions options;
+    CScopedProgramOptions programOptions{&options};
+    CUnitsFormatter units;
+    std::unique_ptr<CVekfile> run;
+};
+
+TEST_F(CorrectionFactorGrids, ProbesAreShownInBlocksOfOneType)
+{
+    const std::vector<SProbeTypeBlock> blocks = GetProbeTypeBlocks(*run);
+    ASSERT_EQ(blocks.size(), 3u);
+    EXPECT_EQ(std::make_pair(blocks[0].first, blocks[0].last), std::make_pair(1, 2));
+    EXPECT_EQ(std::make_pair(blocks[1].first, blocks[1].last), std::make_pair(3, 4));
+    EXPECT_EQ(std::make_pair(blocks[2].first, blocks[2].last), std::make_pair(5, 5));
+    CLoggerCorrectionFactorGrid grid(run.get(), &units);
+    grid.InitialUpdate();
+    grid.Refresh();
+    EXPECT_EQ(Cell(grid, 1, 1), "12345 2 x K");
+    EXPECT_EQ(Cell(grid, 2, 1), "12345 2 x N");
+    EXPECT_EQ(Cell(grid, 2, 4), "3-4");
+    EXPECT_EQ(Cell(grid, 3, 4), "P5");
+}
+
+TEST_F(CorrectionFactorGrids, AnExpiredCorrectionShowsARedRow)
+{
+    struct Case {
+        const char* name;
+        double expiry;
+        bool shown;
+    };
+    for (const Case& c : {Case{"the day before the start", 44999.5, true}, Case{"after the start", 45001.0, false}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<CMeasurementCorrection*> corrections{Correction("/runs/logger.lcf", c.expiry)};
+        CLoggerCorrectionFactorGrid grid(run.get(), &units);
+        grid.SetCorrections(&corrections);
+        grid.InitialUpdate();
+        grid.Refresh();
+        ASSERT_EQ(grid.GetLoggerRows().size(), 1u);
+        const ROWCOL expiry = grid.GetLoggerRows()[0].expiry;
+        EXPECT_EQ(grid.IsRowHidden(expiry) == FALSE, c.shown);
+        EXPECT_EQ(Cell(grid, grid.GetLoggerRows()[0].file, 2), "logger, K");
+        if (c.shown) {
+            EXPECT_EQ(Cell(grid, expiry, 1), "expired " + units.FormatDate(COleDateTime(c.expiry)));
+            EXPECT_EQ(grid.LookupStyleRowCol(expiry, 1).GetTextColor(), RGB(255, 0, 0));
+        }
+        for (CMeasurementCorrection* correction : corrections)
+            delete correction;
+    }
+}
+
+TEST_F(CorrectionFactorGrids, DuplicateFilesAndTheUsageOption)
+{
+    std::vector<CMeasurementCorrection*> corrections{Correction("/a/Logger.lcf", 0), Correction("/b/LOGGER.tcl", 0)};
+    CLoggerCorrectionFactorGrid grid(run.get(), &units);
+    grid.SetCorrections(&corrections);
+    EXPECT_TRUE(grid.HasDuplicateCorrectionFiles());
+    EXPECT_TRUE(grid.SetCorrection(1, Correction("/b/other.lcf", 0)));
+    EXPECT_FALSE(grid.HasDuplicateCorrectionFiles());
+    EXPECT_FALSE(grid.SetCorrection(2, nullptr));
+
+    for (const int option : {1, 0}) {
+        SCOPED_TRACE(option);
+        options.SetStoreThermocoupleTotalInOffsets(option);
+        CThermocoupleCorrectionFactorGrid shown(run.get(), &units);
+        shown.SetCorrections(&corrections);
+        shown.InitialUpdate();
+        shown.Refresh();
+        const CMeasurementCorrectionGrid::SLoggerRows& rows = shown.GetLoggerRows()[0];
+        EXPECT_EQ(shown.IsRowHidden(rows.usage) == FALSE, option == 1);
+        EXPECT_EQ(shown.IsRowHidden(rows.firstUse) == FALSE, option == 1);
+    }
+    for (CMeasurementCorrection* correction : corrections)
+        delete correction;
 }
 
 }  // namespace calibration_dialogs_test
