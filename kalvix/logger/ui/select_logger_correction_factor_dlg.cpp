@@ -2,17 +2,15 @@
 
 #include "kalvix/controls/ui/file_list_box.h"
 #include "kalvix/dialogs/ui/correction_file_prompt.h"
-#include "kalvix/foundation/string_helpers.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
-#include "kalvix/logger/correction_expiry.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/logger/ui/correction_factor_grids.h"
+#include "kalvix/wizard/ui/select_logger_measurement_offsets_page.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
-#include "kalvix/storage/path_functions.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
 
@@ -29,7 +27,6 @@ constexpr UINT kLoggerCorrectionFilter = 1342;
 constexpr UINT kLoggerCorrectionExtension = 1159;
 constexpr UINT kLoggerCorrectionKind = 2422;
 constexpr UINT kOtherLoggerQuestion = 1344;
-constexpr UINT kExpiredQuestion = 2006;
 constexpr UINT kLoggerCorrectionTitle = 41209;
 constexpr UINT kLoggerCorrectionBrowse = 2744;
 
@@ -127,23 +124,9 @@ void CSelectLoggerCorrectionFactorDlg::OnSelectionChanged()
 
 bool CSelectLoggerCorrectionFactorDlg::CheckCorrectionForRun(const CMeasurementCorrection& correction) const
 {
-    using namespace select_logger_correction_factor_dlg;
-    if (correction.GetCorrectionProbesCount() == 0)
-        return true;
-    const CMeasurementCorrectionProbes* first = correction.GetCorrectionProbes(0);
-    const CString runLogger = m_run != nullptr ? m_run->GetLoggerName() : CString();
-    if (!first->m_strLoggerName.IsEmpty() && !runLogger.IsEmpty() &&
-        NormaliseLoggerName(first->m_strLoggerName.GetString()) != NormaliseLoggerName(runLogger.GetString()) &&
-        AfxMessageBox(FactorText(kOtherLoggerQuestion), MB_YESNO | MB_ICONEXCLAMATION) == IDNO)
-        return false;
-    const COleDateTime start = m_run != nullptr ? m_run->GetStartDateTime() : COleDateTime(0.0);
-    if (IsCorrectionExpired(first->m_expiryDate, start)) {
-        CString question = FactorText(kExpiredQuestion);
-        question.Replace("%1", GetFileNameFromPath(correction.GetFilePath()));
-        if (AfxMessageBox(question, MB_YESNO | MB_ICONEXCLAMATION) == IDNO)
-            return false;
-    }
-    return true;
+    return ConfirmCorrectionForLogger(correction, m_run != nullptr ? m_run->GetLoggerName() : CString(),
+                                      select_logger_correction_factor_dlg::kOtherLoggerQuestion,
+                                      m_run != nullptr ? m_run->GetStartDateTime() : COleDateTime(0.0));
 }
 
 void CSelectLoggerCorrectionFactorDlg::OnBrowse()
