@@ -165,7 +165,7 @@ int main(int argc, char** argv)
             CVekfile* logger = k < 0 ? live.get() : live->GetOverlay(k);
             for (int p = 0; p < logger->GetProbeCount(); ++p)
                 if (CMeasurements* values = logger->GetProbeResult(p)->GetMeasurements())
-                    values->Append(25.0 + 150.0 * std::sin(s / 900.0) + p * 0.1 + k);
+                    values->AddValue(25.0 + 150.0 * std::sin(s / 900.0) + p * 0.1 + k);
         }
         const Clock::time_point start = Clock::now();
         bench.Update(kHintLiveRunChanged);

@@ -189,7 +189,7 @@ std::unique_ptr<CVekfile> BuildRun(const std::vector<std::vector<double>>& readi
         probe->SetData(nullptr, 0, CMilliseconds(kIntervalMs), 0);
         CMeasurements* values = probe->GetRawMeasurements();
         for (double v : readings[p])
-            values->Append(v);
+            values->AddValue(v);
         probe->InvalidateCache();
         run->AddProbeResult(probe);
     }

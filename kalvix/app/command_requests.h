@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class CMeasurementCorrection;
 class CAnalysisDisplayOptions;
 class CCustomizeableFeatures;
 class CPredictor;
@@ -491,6 +492,29 @@ struct SUniformitySurveyStartRequest
 struct SOffsetWizardRequest
 {
     bool loggerOffsets = false;
+};
+// The logger measurement offset wizard on a correction to edit (taken by
+// the wizard; null: a new one) kept in path; the document's current run
+// offers its certificates. On IDOK result holds a copy of the wizard's
+// correction, which the caller takes.
+// The calibration offset file for the current run (empty: none).
+struct SSelectCalibrationFileRequest
+{
+    CString path{};   // output
+};
+// The logger correction file for a run; the chosen path on IDOK.
+struct SSelectLoggerCorrectionRequest
+{
+    const CVekfile* run = nullptr;
+    CString path{};   // output
+};
+struct SLoggerOffsetWizardRequest
+{
+    CMeasurementCorrection* correction = nullptr;
+    CString path{};
+    const CVekfile* run = nullptr;
+    bool realTime = false;
+    CMeasurementCorrection* result = nullptr;   // output
 };
 
 // --- logger dump

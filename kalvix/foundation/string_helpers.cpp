@@ -1,6 +1,10 @@
 #include "kalvix/foundation/string_helpers.h"
 
+#include "kalvix/foundation/string_table.h"
+
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 // Text is single-byte (Windows-1252), so a character is a byte.
 int FindTextFromCharIndex(CString text, const char* find, int start)
@@ -53,4 +57,35 @@ void PadString(CString& text, int width, int mode)
         const int front = surplus / 2;
         text = MakeCharString(' ', front) + text + MakeCharString(' ', behind);
     }
+}
+
+namespace {
+// The logger label, "Logger #%s": what stands before its argument.
+constexpr std::uint32_t kLoggerLabelText = 134;
+
+std::string LoggerLabelPrefix()
+{
+    const std::string label = LoadStringText(kLoggerLabelText);
+    const std::size_t at = label.find("%s");
+    if (at == std::string::npos)
+        return "#";
+    if (at == 0)
+        return label.substr(2);
+    return label.substr(0, at);
+}
+}  // namespace
+
+std::string NormaliseLoggerName(const std::string& name)
+{
+    std::size_t start = 0;
+    while (start < name.size() && name[start] == '0')
+        ++start;
+    std::string normalised = name.substr(start);
+    const std::string prefix = LoggerLabelPrefix();
+    if (!prefix.empty()) {
+        const std::size_t at = normalised.find(prefix);
+        if (at != std::string::npos)
+            normalised.erase(0, at + prefix.size());
+    }
+    return normalised;
 }

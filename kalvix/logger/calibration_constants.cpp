@@ -321,7 +321,10 @@ bool CCalibrationRunSettings::operator==(const CCalibrationRunSettings& o) const
 void CCalibrationRunSettings::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar << static_cast<int>((m_nCount & 0xFF) + 2 * 256) << m_duration << static_cast<int>(m_values.size());
+        // The count shares its word with the format version: one byte.
+        if (m_nCount < 0 || m_nCount > 255)
+            AfxThrowArchiveException(CArchiveException::genericException);
+        ar << static_cast<int>(m_nCount + 2 * 256) << m_duration << static_cast<int>(m_values.size());
         for (double v : m_values)
             ar << v;
         ar << m_dPairA << m_dPairB << m_nInteger << m_dStep << static_cast<int>(m_second.size());

@@ -1,6 +1,8 @@
 #pragma once
-// The known loggers with their calibration expiry dates, kept in the LOGGER
-// section of the options file.
+// The known loggers with their calibration expiry dates and logger
+// corrections, kept in the LOGGER section of the options file.
+
+#include "platform/afx/datetime.h"
 
 #include <memory>
 #include <string>
@@ -21,28 +23,48 @@ public:
     const std::string& GetLoggerName() const { return m_name; }
     const std::string& GetLoggerText() const { return m_text; }
     const std::string& GetProbeType() const { return m_probeType; }
-    double GetExpiryDate() const { return m_expiryDate; }
+    double GetExpiryDate() const { return m_expiryDate.m_dt; }
+    const COleDateTime& GetExpiryDateTime() const { return m_expiryDate; }
     void SetLoggerName(const std::string& s) { m_name = s; }
     void SetLoggerText(const std::string& s) { m_text = s; }
     void SetProbeType(const std::string& s) { m_probeType = s; }
-    void SetExpiryDate(double oleDate) { m_expiryDate = oleDate; }
-    bool HasExpiryDate() const { return m_expiryDate != 0.0; }
-    // The logger's own measurement correction, or null; kept in memory with
-    // the entry. Setting one replaces (and deletes) the one before.
+    void SetExpiryDate(double oleDate) { m_expiryDate = COleDateTime(oleDate); }
+    void SetExpiryDate(const COleDateTime& date) { m_expiryDate = date; }
+    // A valid date other than 0.
+    bool HasExpiryDate() const;
+
+    // The logger's own measurement correction, or null. Setting one
+    // replaces (and deletes) the one before.
     const CMeasurementCorrection* GetCorrection() const { return m_correction.get(); }
     void SetCorrection(std::unique_ptr<CMeasurementCorrection> correction);
+    // Takes the correction (not null) and works out its coefficients.
+    void SetMeasurementCorrection(CMeasurementCorrection* correction);
 
-    // Entry n (from 1) under "Logger%u": name, text, expiry date ("%g"),
-    // probe type. Load fails when the name is absent.
+    // Days left before the calibration expires when inside the warning
+    // window of daysBeforeWarning days, -1 once expired, -2 outside the
+    // window or without a date. now null means the current time.
+    int GetDaysToExpiry(int daysBeforeWarning, const COleDateTime* now = nullptr) const;
+    bool IsExpiring(int daysBeforeWarning, const COleDateTime* now = nullptr) const
+    {
+        return GetDaysToExpiry(daysBeforeWarning, now) != -2;
+    }
+    // The same for any date, without the test for a date.
+    static int DaysToExpiryOf(int daysBeforeWarning, const COleDateTime& date, const COleDateTime* now = nullptr);
+    static bool IsDateExpiring(int daysBeforeWarning, const COleDateTime& date, const COleDateTime* now = nullptr)
+    {
+        return DaysToExpiryOf(daysBeforeWarning, date, now) != -2;
+    }
+
+    // Entry n (from 1) under "Logger%u" with its "Settings" and "#k" group
+    // keys. Load fails when the name is absent.
     bool Load(int n, const CIniFile* ini);
     bool Save(int n, CIniFile* ini) const;
 
 private:
     std::string m_name;
     std::string m_text;
-    double m_expiryDate = 0.0; // OLE date, 0 = none
+    COleDateTime m_expiryDate; // 0 = none
     std::string m_probeType;
-    std::string m_comment;
     std::unique_ptr<CMeasurementCorrection> m_correction;
 };
 
@@ -51,20 +73,31 @@ class CLoggerInformationArray
 public:
     int GetCount() const { return static_cast<int>(m_entries.size()); }
     CLoggerInformation* GetAt(int i);
+    const CLoggerInformation* GetAt(int i) const;
     void Add(const CLoggerInformation& entry) { m_entries.push_back(entry); }
+    void SetAt(int i, const CLoggerInformation& entry);
+    void RemoveAt(int i);
     void RemoveAll() { m_entries.clear(); }
+    // The entry of that logger name; when none has it exactly, the first
+    // whose name matches after normalising both (leading zeros, the
+    // logger-number prefix).
     const CLoggerInformation* Find(const std::string& name) const;
+    // Two entries with the same name (exact, case-sensitive).
+    bool HasDuplicates() const;
+    // The first non-zero IsExpiring answer of the entries, 0 when none.
+    int AnyExpiring(const COleDateTime* now = nullptr) const;
 
     int GetDaysBeforeExpiryWarning() const { return m_daysBeforeExpiryWarning; }
     void SetDaysBeforeExpiryWarning(int d) { m_daysBeforeExpiryWarning = d; }
     int GetShowExpiryWarning() const { return m_showExpiryWarning; }
     void SetShowExpiryWarning(int s) { m_showExpiryWarning = s; }
 
-    // 0 without a file, else 1.
-    int Load(const CIniFile* ini);
+    // False without a file (the list is emptied first).
+    bool LoadFromIni(const CIniFile* ini);
     // Writes the entries and the two settings and removes the keys of
-    // entries that are no longer in the list; other keys of the section stay.
-    int Save(CIniFile* ini) const;
+    // entries that are no longer in the list; other keys of the section
+    // stay. False without a file.
+    bool SaveToIni(CIniFile* ini) const;
 
 private:
     std::vector<CLoggerInformation> m_entries;

@@ -1,5 +1,6 @@
 #include "kalvix/logger/measurements.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -113,7 +114,20 @@ void CMeasurements::SetValue(int index, double value)
         Own()[static_cast<std::size_t>(index)] = value;
 }
 
-void CMeasurements::SetSize(int count)
+void CMeasurements::SetValues(int start, const double* values, int count)
+{
+    if (!values || count <= 0 || start < 0 || start >= GetCount())
+        return;
+    const std::size_t end = static_cast<std::size_t>(start) + static_cast<std::size_t>(count);
+    Values& own = Own();
+    if (end > own.size()) {
+        Reserve(end);
+        own.resize(end);
+    }
+    std::copy(values, values + count, own.begin() + start);
+}
+
+void CMeasurements::SetCount(int count)
 {
     if (count < 0)
         count = 0;
@@ -134,18 +148,24 @@ void CMeasurements::SetSizeForOverwrite(int count)
     m_values->resize(static_cast<std::size_t>(count));
 }
 
-void CMeasurements::Append(double value)
+void CMeasurements::AddValue(double value)
 {
     Reserve(m_values->size() + 1);
     m_values->push_back(value);
 }
 
-void CMeasurements::Append(const double* values, int count)
+void CMeasurements::AddValues(const double* values, int count)
 {
     if (!values || count <= 0)
         return;
     Reserve(m_values->size() + static_cast<std::size_t>(count));
     m_values->insert(m_values->end(), values, values + count);
+}
+
+void CMeasurements::Assign(const double* values, int count)
+{
+    Own().clear();
+    AddValues(values, count);
 }
 
 void CMeasurements::InsertAt(int index, const double* values, int count)
@@ -161,6 +181,8 @@ void CMeasurements::RemoveRange(int first, int last)
     const int count = GetCount();
     if (first < 0)
         first = 0;
+    if (first >= count)
+        return;
     if (last >= count)
         last = count - 1;
     if (first > last)
@@ -175,65 +197,73 @@ void CMeasurements::SetAll(double value)
         v = value;
 }
 
-void CMeasurements::AddToAll(double value)
+bool CMeasurements::ClearValue(int index)
 {
-    for (double& v : Own())
-        v += value;
+    if (index < 0 || index >= GetCount())
+        return false;
+    SetValue(index, kMeasurementNoReading);
+    return true;
 }
 
-void CMeasurements::AddToValue(int index, double value)
+void CMeasurements::KelvinToCelsius()
 {
-    if (index >= 0 && index < GetCount())
-        Own()[static_cast<std::size_t>(index)] += value;
+    AddOffset(-273.15);
 }
 
-void CMeasurements::MultiplyReadings(double factor)
+void CMeasurements::Scale(double factor)
 {
     for (double& v : Own())
         if (v < kMeasurementNoReading)
             v *= factor;
 }
 
-void CMeasurements::ClearValue(int index)
+void CMeasurements::AddOffset(double offset)
 {
-    SetValue(index, kMeasurementNoReading);
+    for (double& v : Own())
+        if (v < kMeasurementNoReading)
+            v += offset;
 }
 
-void CMeasurements::Replace(const double* values, int count)
+void CMeasurements::AddOffsetAt(int index, double offset)
 {
-    Own().clear();
-    Append(values, count);
+    if (index >= 0 && index < GetCount())
+        Own()[static_cast<std::size_t>(index)] += offset;
 }
 
-int CMeasurements::GetReadingCount() const
+bool CMeasurements::HasValue(int index) const
+{
+    return index >= 0 && index < GetCount() && (*m_values)[static_cast<std::size_t>(index)] < kMeasurementNoReading;
+}
+
+bool CMeasurements::IsNoValue(int index) const
+{
+    return index >= 0 && index < GetCount() && !((*m_values)[static_cast<std::size_t>(index)] < kMeasurementNoReading);
+}
+
+bool CMeasurements::IsNoValueMarker(int index) const
+{
+    return index >= 0 && index < GetCount() && (*m_values)[static_cast<std::size_t>(index)] == kMeasurementNoReading;
+}
+
+bool CMeasurements::IsAlternateMarker(int index) const
+{
+    return index >= 0 && index < GetCount() &&
+           std::fabs((*m_values)[static_cast<std::size_t>(index)] - kMeasurementNoValueAtTime) < 1e-9;
+}
+
+bool CMeasurements::HasAnyValue() const
+{
+    for (double v : *m_values)
+        if (v < kMeasurementNoReading)
+            return true;
+    return false;
+}
+
+int CMeasurements::CountValues() const
 {
     int n = 0;
     for (double v : *m_values)
         if (v < kMeasurementNoReading)
             ++n;
     return n;
-}
-
-int CMeasurements::HasReading() const
-{
-    for (double v : *m_values)
-        if (v < kMeasurementNoReading)
-            return 1;
-    return 0;
-}
-
-int CMeasurements::IsReading(int index) const
-{
-    return index >= 0 && index < GetCount() && (*m_values)[static_cast<std::size_t>(index)] < kMeasurementNoReading;
-}
-
-int CMeasurements::IsNoReading(int index) const
-{
-    return index >= 0 && index < GetCount() && (*m_values)[static_cast<std::size_t>(index)] == kMeasurementNoReading;
-}
-
-int CMeasurements::IsNoValueAtTime(int index) const
-{
-    return index >= 0 && index < GetCount() &&
-           std::fabs((*m_values)[static_cast<std::size_t>(index)] - kMeasurementNoValueAtTime) < 1e-9;
 }

@@ -24,6 +24,11 @@ constexpr double kMeasurementNoValueAtTime = kUnsetNoValueAtTime;
 
 // 1 when the value is a reading (below kUnsetNoReading).
 int IsValidMeasurement(double value);
+// 1 when the value is a marker that holds no reading.
+inline int IsNoMeasurement(double value)
+{
+    return IsValidMeasurement(value) ? 0 : 1;
+}
 
 // The allocator of the value store: a value added by resizing is left
 // unset (not zeroed) unless a fill value is given, so a buffer that is
@@ -91,15 +96,20 @@ public:
     const double* GetValuePointer(int index) const;
     // Ignored past the end.
     void SetValue(int index, double value);
+    // Stores count values from start on, growing the store as needed;
+    // nothing when start is at or past the end or values is null.
+    void SetValues(int start, const double* values, int count);
     // New values are 0.
-    void SetSize(int count);
+    void SetCount(int count);
     // New values are left unset: for a caller that writes every one of them.
     void SetSizeForOverwrite(int count);
     // Exchanges the values (and their storage) with other.
     void Swap(CMeasurements& other) noexcept { m_values.swap(other.m_values); }
 
-    void Append(double value);
-    void Append(const double* values, int count);
+    void AddValue(double value);
+    void AddValues(const double* values, int count);
+    // Empties the store and copies count values into it.
+    void Assign(const double* values, int count);
     // Room for count values before appending them one by one (a reader that
     // knows roughly how many will come).
     void ReserveFor(std::size_t count) { Reserve(count); }
@@ -109,21 +119,28 @@ public:
     void RemoveRange(int first, int last);
     void RemoveAll() { Own().clear(); }
 
+    // Every value, markers included.
     void SetAll(double value);
-    // Adds to every value, markers included.
-    void AddToAll(double value);
-    void AddToValue(int index, double value);
-    // Multiplies every reading; markers stay.
-    void MultiplyReadings(double factor);
-    // Value index becomes kUnsetNoReading.
-    void ClearValue(int index);
-    void Replace(const double* values, int count);
+    // Value index becomes kMeasurementNoReading; false past the end.
+    bool ClearValue(int index);
 
-    int GetReadingCount() const;
-    int HasReading() const;
-    int IsReading(int index) const;
-    int IsNoReading(int index) const;
-    int IsNoValueAtTime(int index) const;
+    // The following change readings only; markers stay as they are.
+    void KelvinToCelsius();
+    void Scale(double factor);
+    void AddOffset(double offset);
+    // Adds to value index whatever it holds; ignored past the end.
+    void AddOffsetAt(int index, double offset);
+
+    // Value index is a reading.
+    bool HasValue(int index) const;
+    // Value index is a marker (any of them).
+    bool IsNoValue(int index) const;
+    // Value index is exactly kMeasurementNoReading.
+    bool IsNoValueMarker(int index) const;
+    // Value index is kMeasurementNoValueAtTime.
+    bool IsAlternateMarker(int index) const;
+    bool HasAnyValue() const;
+    int CountValues() const;
 
 private:
     using Values = std::vector<double, CMeasurementAllocator<double>>;

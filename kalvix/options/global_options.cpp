@@ -955,7 +955,7 @@ int CGlobalOptions::Load()
     ReadSettings(*ini);
     const int graph = m_graphOptions.Load(ini);
     const int print = m_printOptions.Load(ini);
-    const int loggers = m_loggerInformation.Load(ini);
+    const int loggers = m_loggerInformation.LoadFromIni(ini) ? 1 : 0;
     m_operatorWizardSettings->Load(ini);
     if (UsesOperatorModeOptions())
         m_operatorModeOptions->Load(ini);
@@ -987,7 +987,7 @@ int CGlobalOptions::Save()
     SaveResultsExportOptions();
     const int graph = m_graphOptions.Save(ini);
     const int print = m_printOptions.Save(ini);
-    const int loggers = m_loggerInformation.Save(ini);
+    const int loggers = m_loggerInformation.SaveToIni(ini) ? 1 : 0;
     const int written = ini->CommitUpdate();
 
     if (m_usersManager)

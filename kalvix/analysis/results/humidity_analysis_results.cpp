@@ -205,7 +205,7 @@ void CHumidityAnalysisResults::UpdateHumidityRun(const CVekfile* run, const std:
             continue;
         const int had = to->GetCount();
         if (from->GetCount() > had) {
-            to->SetSize(from->GetCount());
+            to->SetCount(from->GetCount());
             for (int i = had; i < from->GetCount(); ++i)
                 to->SetValue(i, from->GetValue(i));
         }
@@ -371,7 +371,7 @@ void FillWetAndDryBulb(CMeasurements& out, const CMeasurements& dry, const CMeas
 {
     const int count = dry.GetCount();
     if (out.GetCount() < count)
-        out.SetSize(count);
+        out.SetCount(count);
     const int wetCount = wet.GetCount();
     for (int k = std::max(from, 0); k < count; ++k) {
         const double dryValue = dry.GetValue(k);

@@ -455,7 +455,7 @@ void CVantrelValueAnalysisResults::AccumulateEntry(const EntryInput& input, int 
             for (int i = kept; i < startFrom && i <= last; ++i)
                 traceValues->SetValue(i, 0.0);
         } else {
-            traceValues->SetSize(last + 1);
+            traceValues->SetCount(last + 1);
         }
         if (input.windowIndex == 0 && !input.live)
             for (int i = 0; i < first; ++i)

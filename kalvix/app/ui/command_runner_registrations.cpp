@@ -17,6 +17,11 @@
 #include "kalvix/app/ui/manuals/vantrel_manuals_dlg.h"
 #include "kalvix/app/ui/startup/load_profile_wizard.h"
 #include "kalvix/comms/ui/comms_wizard.h"
+#include "kalvix/comms/ui/offset/logger_measurement_offset_wizard.h"
+#include "kalvix/app/ui/fetch_logger_calibrations.h"
+#include "kalvix/logger/measurement_correction.h"
+#include "kalvix/logger/ui/select_calibration_file_dlg.h"
+#include "kalvix/logger/ui/select_logger_correction_factor_dlg.h"
 #include "kalvix/app/ui/export_import_runners.h"
 #include "kalvix/app/ui/graph_options_runner.h"
 #include "kalvix/app/ui/options_sheet_runner.h"
@@ -189,6 +194,34 @@ void RegisterCommandRunners(QWidget* mainWindow)
     CCommandRunners::Register<SSpcWizardRequest>([mainWindow](SSpcWizardRequest& r) { return RunSpcWizard(mainWindow, r.trend, r.mode); });
     CCommandRunners::Register<STestGraphRequest>(
         [mainWindow](STestGraphRequest& request) { return RunTestGraphDialog(request.examplePath, mainWindow); });
+    CCommandRunners::Register<SSelectCalibrationFileRequest>([mainWindow](SSelectCalibrationFileRequest& request) {
+        CSelectCalibrationFileDlg dialog(mainWindow);
+        const int result = static_cast<int>(dialog.DoModal());
+        request.path = dialog.GetSelectedFile();
+        return result;
+    });
+    CCommandRunners::Register<SSelectLoggerCorrectionRequest>([mainWindow](SSelectLoggerCorrectionRequest& request) {
+        CSelectLoggerCorrectionFactorDlg dialog(request.run, mainWindow);
+        const int result = static_cast<int>(dialog.DoModal());
+        request.path = dialog.GetSelectedPath();
+        return result;
+    });
+    CCommandRunners::Register<SLoggerOffsetWizardRequest>([mainWindow](SLoggerOffsetWizardRequest& request) {
+        CLoggerMeasurementOffsetWizard wizard(mainWindow, request.correction, request.path, 0);
+        request.correction = nullptr;
+        wizard.SetCurrentRun(request.run);
+        wizard.SetRealTimeModeActive(request.realTime);
+        wizard.SetCertificateReader([](std::vector<CCalCertInfo*>& certificates) {
+            IAppServices* services = GetAppServices();
+            if (services == nullptr)
+                return 0;
+            return FetchLoggerCalibrations(services->GetCommsManager(), certificates, 1, services->GetGlobalOptions());
+        });
+        const int result = static_cast<int>(wizard.DoModal());
+        if (result == IDOK && wizard.GetCurrentCorrection() != nullptr)
+            request.result = new CMeasurementCorrection(*wizard.GetCurrentCorrection());
+        return result;
+    });
     CCommandRunners::Register<STestMeasurementCorrectionRequest>([](STestMeasurementCorrectionRequest& request) {
         IAppServices* services = GetAppServices();
         ApplyTestMeasurementCorrection(request.run, services != nullptr ? services->GetUnitsFormatter() : nullptr);
@@ -418,6 +451,9 @@ void UnregisterCommandRunners()
     CCommandRunners::Unregister<SDownloadResultsExportRequest>();
     CCommandRunners::Unregister<SSpcWizardRequest>();
     CCommandRunners::Unregister<STestGraphRequest>();
+    CCommandRunners::Unregister<SLoggerOffsetWizardRequest>();
+    CCommandRunners::Unregister<SSelectCalibrationFileRequest>();
+    CCommandRunners::Unregister<SSelectLoggerCorrectionRequest>();
     CCommandRunners::Unregister<STestMeasurementCorrectionRequest>();
     CCommandRunners::Unregister<SDataImportRequest>();
     CCommandRunners::Unregister<SCustomerCsvExportRequest>();

@@ -988,21 +988,11 @@ void CKalvixApp::CheckCalibrationExpiry()
 {
     if (!m_options || !m_hooks.calibrationExpiryWarning)
         return;
-    CLoggerInformationArray& loggers = m_options->GetLoggerInformation();
-    if (!loggers.GetShowExpiryWarning())
+    const CLoggerInformationArray& loggers = m_options->GetLoggerInformation();
+    if (!loggers.GetShowExpiryWarning() || !loggers.AnyExpiring())
         return;
-    const double now = static_cast<double>(COleDateTime::GetCurrentTime());
-    std::vector<CString> expiring;
-    for (int i = 0; i < loggers.GetCount(); ++i) {
-        const CLoggerInformation* logger = loggers.GetAt(i);
-        if (logger != nullptr && logger->HasExpiryDate()
-            && logger->GetExpiryDate() - now <= loggers.GetDaysBeforeExpiryWarning())
-            expiring.emplace_back(logger->GetLoggerName().c_str());
-    }
-    if (!expiring.empty()) {
-        Trace("calibration");
-        m_hooks.calibrationExpiryWarning(expiring);
-    }
+    Trace("calibration");
+    m_hooks.calibrationExpiryWarning(loggers);
 }
 
 void CKalvixApp::ResumeUniformitySurvey()

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class CLoggerInformationArray;
 class CCommsManager;
 class CCustomizeableFeatures;
 class CDocTemplateList;
@@ -66,8 +67,9 @@ struct SStartupHooks
     // down first when told; stops the OPC server.
     std::function<void(bool shutDownServer)> disconnectBluetooth;
     std::function<void()> stopOpcServer;
-    // The warning about loggers whose calibration expires soon.
-    std::function<void(const std::vector<CString>& loggers)> calibrationExpiryWarning;
+    // The warning about loggers whose calibration has expired or expires
+    // soon, shown on the options' logger list.
+    std::function<void(const CLoggerInformationArray& loggers)> calibrationExpiryWarning;
     // The temperature-uniformity survey: is one unfinished, resume it
     // (true on success), forget its stored state.
     std::function<bool()> hasUnfinishedSurvey;

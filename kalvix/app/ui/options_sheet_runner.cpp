@@ -6,6 +6,8 @@
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/app/ui/units/custom_units_dlg.h"
 #include "kalvix/comms/ui/reset/reset_screen_operator_mode.h"
+#include "kalvix/logger/measurement_correction.h"
+#include "kalvix/logger/ui/logger_measurement_offsets_dlg.h"
 #include "kalvix/logger/ui/noise_rejection_dlg.h"
 #include "kalvix/options/ui/options_sheet.h"
 #include "platform/ui/message_box.h"
@@ -21,6 +23,14 @@ SOptionsSheetHooks MakeOptionsSheetHooks(CCustomizeableFeatures* features, const
         };
         hooks.setFeatureShown = [features](int feature, bool shown) { features->SetFeatureShown(feature, shown ? 1 : 0); };
     }
+    hooks.editLoggerCorrection = [](CMeasurementCorrection& correction, QWidget* parent) {
+        CLoggerMeasurementOffsetsDlg dialog(parent);
+        dialog.SetCorrection(new CMeasurementCorrection(correction));
+        const int result = static_cast<int>(dialog.DoModal());
+        if (result == IDOK)
+            correction = *dialog.GetCorrection();
+        return result;
+    };
     hooks.editLoggerSettings = [](SLoggerSettingsValues& values, QWidget* parent) {
         return RunNoiseRejectionDialog(values, false, parent);
     };

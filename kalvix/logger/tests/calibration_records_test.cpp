@@ -173,6 +173,33 @@ TEST(CalibrationRunSettings, FirstWordCarriesCountAndVersion)
     EXPECT_EQ(old.GetSecondListCount(), 0);
 }
 
+// The count shares the first word with the format version; a count that
+// does not fit its byte is refused rather than stored as its lowest byte.
+TEST(CalibrationRunSettings, CountAboveOneByteIsRefused)
+{
+    for (const int count : {255, 256, 300, -1}) {
+        SCOPED_TRACE(count);
+        CCalibrationRunSettings s;
+        s.SetCountValue(count);
+        CMemFile file;
+        bool refused = false;
+        try {
+            CArchive ar(&file, CArchive::store);
+            s.Serialize(ar);
+            ar.Close();
+        } catch (CException* e) {
+            e->Delete();
+            refused = true;
+        }
+        EXPECT_EQ(refused, count != 255);
+        if (!refused) {
+            CCalibrationRunSettings back;
+            ASSERT_TRUE(FromBytes(ToBytes(s), back));
+            EXPECT_EQ(back.GetCountValue(), 255);
+        }
+    }
+}
+
 TEST(CalibrationDetails, NewRecordRoundTrips)
 {
     CCalibrationDetails details;

@@ -27,14 +27,16 @@ TEST(ProbeResultValues, AccessOutsideTheArrayIsHarmless)
 {
     CMeasurements m;
     const double v[] = {1, 2, 3};
-    m.Append(v, 3);
+    m.AddValues(v, 3);
     EXPECT_EQ(m.GetValue(3), 0.0);
     EXPECT_EQ(m.GetValue(-1), 0.0);
     EXPECT_EQ(m.GetValuePointer(3), nullptr);
     m.SetValue(3, 9);
     m.SetValue(-1, 9);
-    m.AddToValue(7, 1);
-    m.ClearValue(5);
+    m.AddOffsetAt(7, 1);
+    EXPECT_FALSE(m.ClearValue(5));
+    EXPECT_FALSE(m.HasValue(3));
+    EXPECT_FALSE(m.IsNoValue(-1));
     EXPECT_EQ(All(m), (std::vector<double>{1, 2, 3}));
     m.InsertAt(3, v, 3);  // at the end: ignored
     EXPECT_EQ(m.GetCount(), 3);
@@ -44,45 +46,117 @@ TEST(ProbeResultValues, AccessOutsideTheArrayIsHarmless)
     EXPECT_EQ(All(m), (std::vector<double>{1, 1, 2}));
     m.RemoveRange(2, 1);
     EXPECT_EQ(m.GetCount(), 3);
-    m.SetSize(5);
+    m.SetCount(5);
     EXPECT_EQ(All(m), (std::vector<double>{1, 1, 2, 0, 0}));
-    m.SetSize(-4);
+    m.SetCount(-4);
     EXPECT_EQ(m.GetCount(), 0);
+}
+
+TEST(ProbeResultValues, RemoveRangeClipsTheEndAndIgnoresAStartPastIt)
+{
+    struct Case {
+        int first, last;
+        std::vector<double> left;
+    };
+    const std::vector<Case> cases = {
+        {2, 100, {0, 1}},
+        {10, 12, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {0, 7, {8, 9}},
+        {9, 9, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + ".." + std::to_string(c.last));
+        CMeasurements m;
+        for (int i = 0; i < 10; ++i)
+            m.AddValue(i);
+        m.RemoveRange(c.first, c.last);
+        EXPECT_EQ(All(m), c.left);
+    }
+}
+
+TEST(ProbeResultValues, SetValuesGrowsFromAStartInsideTheStore)
+{
+    const double v[] = {7, 8, 9};
+    CMeasurements m;
+    m.SetValues(0, v, 3);  // empty: nothing to start from
+    EXPECT_EQ(m.GetCount(), 0);
+    m.SetCount(2);
+    m.SetValues(1, v, 3);
+    EXPECT_EQ(All(m), (std::vector<double>{0, 7, 8, 9}));
+    m.SetValues(4, v, 1);  // at the end
+    m.SetValues(0, nullptr, 1);
+    EXPECT_EQ(All(m), (std::vector<double>{0, 7, 8, 9}));
+    m.Assign(v, 2);
+    EXPECT_EQ(All(m), (std::vector<double>{7, 8}));
 }
 
 TEST(ProbeResultValues, ReadingsAndMarkers)
 {
+    const double noReading = 8999999999999990.0;
+    const double alternate = 8999999999999994.0;
+    EXPECT_EQ(kMeasurementNoReading, noReading);
+    EXPECT_EQ(kMeasurementNoValueAtTime, alternate);
     CMeasurements m;
-    const double v[] = {10, kMeasurementNoReading, 8999999999999993.0, kMeasurementNoValueAtTime, -5};
-    m.Replace(v, 5);
-    EXPECT_EQ(m.GetReadingCount(), 2);
-    EXPECT_EQ(m.HasReading(), 1);
-    EXPECT_EQ(m.IsReading(0), 1);
-    EXPECT_EQ(m.IsReading(2), 0);
-    EXPECT_EQ(m.IsNoReading(1), 1);
-    EXPECT_EQ(m.IsNoReading(2), 0);
-    EXPECT_EQ(m.IsNoValueAtTime(3), 1);
+    const double v[] = {10, noReading, 8999999999999993.0, alternate, -5};
+    m.Assign(v, 5);
+    EXPECT_EQ(m.CountValues(), 2);
+    EXPECT_TRUE(m.HasAnyValue());
+    EXPECT_TRUE(m.HasValue(0));
+    EXPECT_FALSE(m.HasValue(2));
+    EXPECT_TRUE(m.IsNoValueMarker(1));
+    EXPECT_FALSE(m.IsNoValueMarker(2));
+    EXPECT_FALSE(m.IsNoValueMarker(3));  // the other marker
+    EXPECT_TRUE(m.IsNoValue(3));
+    EXPECT_TRUE(m.IsNoValue(2));
+    EXPECT_FALSE(m.IsNoValue(0));
+    EXPECT_TRUE(m.IsAlternateMarker(3));
+    EXPECT_FALSE(m.IsAlternateMarker(1));
     EXPECT_EQ(IsValidMeasurement(8999999999999989.0), 1);
-    EXPECT_EQ(IsValidMeasurement(kMeasurementNoReading), 0);
-
-    CMeasurements scaled(m);
-    scaled.MultiplyReadings(2);
-    EXPECT_EQ(All(scaled), (std::vector<double>{20, kMeasurementNoReading, 8999999999999993.0,
-                                                kMeasurementNoValueAtTime, -10}));
-    scaled.AddToAll(1);  // markers included
-    EXPECT_EQ(scaled.GetValue(0), 21.0);
-    EXPECT_EQ(scaled.GetValue(1), kMeasurementNoReading + 1);
-    scaled.SetAll(kMeasurementNoReading);
-    EXPECT_EQ(scaled.HasReading(), 0);
-    EXPECT_EQ(m.GetValue(0), 10.0);
+    EXPECT_EQ(IsValidMeasurement(noReading), 0);
+    EXPECT_EQ(IsNoMeasurement(noReading), 1);
+    EXPECT_EQ(IsNoMeasurement(-1e300), 0);
+    EXPECT_TRUE(m.ClearValue(0));
+    EXPECT_TRUE(m.IsNoValueMarker(0));
 
     // Growth keeps every value.
     CMeasurements big;
     for (int i = 0; i < 5000; ++i)
-        big.Append(static_cast<double>(i));
+        big.AddValue(static_cast<double>(i));
     EXPECT_EQ(big.GetCount(), 5000);
     EXPECT_EQ(big.GetValue(4999), 4999.0);
     EXPECT_EQ(*big.GetValuePointer(1024), 1024.0);
+}
+
+// Changes of the readings leave markers exactly as they were; the
+// whole-store and single-value writes do not look at what they overwrite.
+TEST(ProbeResultValues, ReadingChangesLeaveMarkersAlone)
+{
+    const double noReading = 8999999999999990.0;
+    const double alternate = 8999999999999994.0;
+    const double v[] = {373.15, noReading, alternate};
+    struct Case {
+        std::string name;
+        std::function<void(CMeasurements&)> apply;
+        std::vector<double> expected;
+    };
+    const std::vector<Case> cases = {
+        {"KelvinToCelsius", [](CMeasurements& m) { m.KelvinToCelsius(); }, {373.15 - 273.15, noReading, alternate}},
+        {"Scale", [](CMeasurements& m) { m.Scale(2); }, {746.3, noReading, alternate}},
+        {"AddOffset", [](CMeasurements& m) { m.AddOffset(1.5); }, {374.65, noReading, alternate}},
+        {"AddOffsetAt", [](CMeasurements& m) { m.AddOffsetAt(1, 10.0); }, {373.15, noReading + 10.0, alternate}},
+        {"SetAll", [](CMeasurements& m) { m.SetAll(4.0); }, {4, 4, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMeasurements m;
+        m.Assign(v, 3);
+        c.apply(m);
+        const std::vector<double> got = All(m);
+        ASSERT_EQ(got.size(), 3u);
+        EXPECT_NEAR(got[0], c.expected[0], 1e-9);
+        EXPECT_EQ(got[1], c.expected[1]);
+        EXPECT_EQ(got[2], c.expected[2]);
+    }
 }
 
 // Copies made while sharing hold the source's values without a copy of
@@ -97,19 +171,21 @@ TEST(ProbeResultValues, SharedValuesStayWithTheSideThatDidNotChange)
     const double extra[] = {7, 8};
     const std::vector<Change> changes = {
         {"SetValue", [](CMeasurements& m) { m.SetValue(1, 9); }},
-        {"SetSize", [](CMeasurements& m) { m.SetSize(2); }},
+        {"SetCount", [](CMeasurements& m) { m.SetCount(2); }},
         {"SetSizeForOverwrite", [](CMeasurements& m) { m.SetSizeForOverwrite(5); }},
-        {"Append", [](CMeasurements& m) { m.Append(4.0); }},
-        {"AppendMany", [&](CMeasurements& m) { m.Append(extra, 2); }},
+        {"AddValue", [](CMeasurements& m) { m.AddValue(4.0); }},
+        {"AddValues", [&](CMeasurements& m) { m.AddValues(extra, 2); }},
         {"InsertAt", [&](CMeasurements& m) { m.InsertAt(1, extra, 2); }},
         {"RemoveRange", [](CMeasurements& m) { m.RemoveRange(0, 1); }},
         {"RemoveAll", [](CMeasurements& m) { m.RemoveAll(); }},
         {"SetAll", [](CMeasurements& m) { m.SetAll(5.0); }},
-        {"AddToAll", [](CMeasurements& m) { m.AddToAll(1.0); }},
-        {"AddToValue", [](CMeasurements& m) { m.AddToValue(0, 1.0); }},
-        {"MultiplyReadings", [](CMeasurements& m) { m.MultiplyReadings(2.0); }},
+        {"AddOffset", [](CMeasurements& m) { m.AddOffset(1.0); }},
+        {"KelvinToCelsius", [](CMeasurements& m) { m.KelvinToCelsius(); }},
+        {"SetValues", [&](CMeasurements& m) { m.SetValues(1, extra, 2); }},
+        {"AddOffsetAt", [](CMeasurements& m) { m.AddOffsetAt(0, 1.0); }},
+        {"Scale", [](CMeasurements& m) { m.Scale(2.0); }},
         {"ClearValue", [](CMeasurements& m) { m.ClearValue(2); }},
-        {"Replace", [&](CMeasurements& m) { m.Replace(extra, 2); }},
+        {"Assign", [&](CMeasurements& m) { m.Assign(extra, 2); }},
         {"Unshare then write", [](CMeasurements& m) {
              m.Unshare();
              *m.GetValuePointer(0) = -1.0;
@@ -120,7 +196,7 @@ TEST(ProbeResultValues, SharedValuesStayWithTheSideThatDidNotChange)
         for (const bool changeCopy : {true, false}) {
             SCOPED_TRACE(change.name + (changeCopy ? " on the copy" : " on the source"));
             CMeasurements source;
-            source.Append(start, 3);
+            source.AddValues(start, 3);
             std::unique_ptr<CMeasurements> copy;
             {
                 CMeasurements::CSharingCopies sharing;
@@ -139,7 +215,7 @@ TEST(ProbeResultValues, SharedValuesStayWithTheSideThatDidNotChange)
     // Without the scope a copy has values of its own from the start, and the
     // scope ends with its block.
     CMeasurements source;
-    source.Append(start, 3);
+    source.AddValues(start, 3);
     { CMeasurements::CSharingCopies sharing; }
     CMeasurements own(source);
     EXPECT_FALSE(source.IsShared());

@@ -116,6 +116,7 @@ CRuntimeClass* const kModelClasses[] = {
     RUNTIME_CLASS(CMeasurementCorrectionSetPoint),
     RUNTIME_CLASS(CProbe),
     RUNTIME_CLASS(CProbeCalibration),
+    RUNTIME_CLASS(CProbeCalibrationOffsetPair),
     RUNTIME_CLASS(CProbeProfile),
     RUNTIME_CLASS(CProbeSampleIntervals),
     RUNTIME_CLASS(CRax21),

@@ -212,7 +212,7 @@ void CProbeResult::SetData(const double* values, int count, const CMilliseconds&
     ClearData();
     m_pRaw = new CMeasurements;
     if (values && count > 0)
-        m_pRaw->Append(values, count);
+        m_pRaw->AddValues(values, count);
     if (segmentPerSample) {
         for (int i = 0; i < count; ++i)
             m_segments.emplace_back(interval, static_cast<unsigned>(i),
@@ -343,7 +343,7 @@ int CProbeResult::GetSampleCount() const
 int CProbeResult::GetValidSampleCount() const
 {
     const CMeasurements* m = GetMeasurements();
-    return m ? m->GetReadingCount() : 0;
+    return m ? m->CountValues() : 0;
 }
 
 double CProbeResult::GetValue(unsigned index) const
@@ -364,7 +364,7 @@ int CProbeResult::IsSampleNotSet(int index) const
 
 int CProbeResult::IsRawSampleSet(int index) const
 {
-    return m_pRaw && m_pRaw->IsReading(index) ? 1 : 0;
+    return m_pRaw && m_pRaw->HasValue(index) ? 1 : 0;
 }
 
 int CProbeResult::HasData(int requireSetValue) const
@@ -373,7 +373,7 @@ int CProbeResult::HasData(int requireSetValue) const
     if (!HasPositiveIntervals() || !m)
         return 0;
     if (requireSetValue)
-        return m->HasReading();
+        return m->HasAnyValue();
     return m->GetCount() != 0 ? 1 : 0;
 }
 

@@ -48,11 +48,11 @@ void CProbeResult::AppendValues(const double* values, const double* editedValues
         return;
     if (!m_pRaw)
         m_pRaw = new CMeasurements;
-    m_pRaw->Append(values, count);
+    m_pRaw->AddValues(values, count);
     const double* active = values;
     if (m_pEdited) {
         active = editedValues ? editedValues : values;
-        m_pEdited->Append(active, count);
+        m_pEdited->AddValues(active, count);
     }
     AfterWrite(*this, keepRuns, count, active[0], -1);
 }
@@ -63,7 +63,7 @@ void CProbeResult::AppendRawValues(const double* values, int count, int keepRuns
         return;
     if (!m_pRaw)
         m_pRaw = new CMeasurements;
-    m_pRaw->Append(values, count);
+    m_pRaw->AddValues(values, count);
     // With an edited copy the run list describes that copy, which the raw
     // values do not change; keeping it current from them would describe
     // samples the copy does not have.
@@ -77,7 +77,7 @@ void CProbeResult::AppendValue(double value)
 {
     if (!m_pRaw)
         m_pRaw = new CMeasurements;
-    m_pRaw->Append(value);
+    m_pRaw->AddValue(value);
     InvalidateCache();
 }
 
@@ -98,7 +98,7 @@ void CProbeResult::AppendSegment(const double* values, const CMilliseconds& inte
         return;
     m_segments.emplace_back(interval, static_cast<unsigned>(m_pRaw->GetCount()), startTime);
     if (values && count > 0)
-        m_pRaw->Append(values, count);
+        m_pRaw->AddValues(values, count);
     InvalidateCache();
 }
 
@@ -126,7 +126,7 @@ int CProbeResult::AppendTrace(const CProbeResult* other, int sameProbe)
                                     s.GetStartTime() + shift);
         AddSampleInterval(&moved);
     }
-    m_pRaw->Append(other->m_pRaw->GetValuePointer(0), other->m_pRaw->GetCount());
+    m_pRaw->AddValues(other->m_pRaw->GetValuePointer(0), other->m_pRaw->GetCount());
     delete m_pEdited;
     m_pEdited = nullptr;
     InvalidateCache();
@@ -249,9 +249,9 @@ int CProbeResult::RemoveSpanAboveBeforeLevel(double level)
 void CProbeResult::ScaleValues(double factor, int editedToo)
 {
     if (m_pRaw)
-        m_pRaw->MultiplyReadings(factor);
+        m_pRaw->Scale(factor);
     if (editedToo && m_pEdited)
-        m_pEdited->MultiplyReadings(factor);
+        m_pEdited->Scale(factor);
 }
 
 void CProbeResult::AddOffsetWithinLimit(double offset, double limit)
@@ -580,7 +580,7 @@ void CProbeResult::PrependSample(double value, const CMilliseconds& interval, in
     if (!m_pRaw || m_segments.empty())
         return;
     if (m_pRaw->GetCount() == 0)
-        m_pRaw->Append(value);
+        m_pRaw->AddValue(value);
     else
         m_pRaw->InsertAt(0, &value, 1);
     if (!shift) {

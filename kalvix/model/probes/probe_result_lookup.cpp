@@ -560,7 +560,7 @@ int CProbeResult::GetMidpointValues(std::vector<double>& values) const
     if (n < 2)
         return 0;
     for (int k = 0; k < n; ++k)
-        if (!m->IsReading(k))
+        if (!m->HasValue(k))
             return 0;
     values.resize(static_cast<std::size_t>(n - 1));
     for (int k = 0; k + 1 < n; ++k)

@@ -164,13 +164,13 @@ static CommonIntervalValues CollectAtCommonInterval(const CProbeResult& trace, c
     const int n = m->GetCount();
     int first = -1;
     for (int i = 0; i < n && first < 0; ++i)
-        if (m->IsReading(i))
+        if (m->HasValue(i))
             first = i;
     if (first < 0)
         return found;
     int last = first;
     for (int i = n - 1; i > first; --i) {
-        if (m->IsReading(i)) {
+        if (m->HasValue(i)) {
             last = i;
             break;
         }

@@ -258,7 +258,7 @@ int CProbeResult::GetNoValueStatistics(int& count, int& total, int& longestStart
     int runStart = 0;
     int runLength = 0;
     for (int i = 0; i < total; ++i) {
-        if (m_pRaw->IsNoValueAtTime(i)) {
+        if (m_pRaw->IsAlternateMarker(i)) {
             ++count;
             if (runLength == 0)
                 runStart = i;

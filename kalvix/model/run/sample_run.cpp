@@ -56,7 +56,7 @@ std::unique_ptr<CVekfile> MakeSampleRun(int probes, int samples, const std::func
         probe->SetData(nullptr, 0, CMilliseconds(kSampleIntervalMs), 0);
         CMeasurements* values = probe->GetRawMeasurements();
         for (int i = 0; i < samples; ++i)
-            values->Append(reading(p, i));
+            values->AddValue(reading(p, i));
         probe->InvalidateCache();
         run->AddProbeResult(probe);
     }

@@ -330,7 +330,7 @@ CVekfile* CPredictor::CreatePredictionRun(const CRecipe* recipe, int probeCount,
         const int number = entry && entry->GetProbeNumber() > 0 ? entry->GetProbeNumber() : i + 1;
         auto* probe = new CProbeResult(number);
         probe->SetData(nullptr, 0, interval, 0);
-        probe->GetRawMeasurements()->SetSize(sampleCount);
+        probe->GetRawMeasurements()->SetCount(sampleCount);
         run->AddProbeResult(probe);
     }
     double reference = 0;

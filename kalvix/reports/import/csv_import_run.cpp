@@ -337,7 +337,7 @@ std::unique_ptr<CVekfile> CCSVImport::ImportRun()
     auto flush = [&](int column) {
         std::vector<double>& waiting = pending[static_cast<std::size_t>(column)];
         if (CMeasurements* stored = columnValues[static_cast<std::size_t>(column)]; stored && !waiting.empty())
-            stored->Append(waiting.data(), static_cast<int>(waiting.size()));
+            stored->AddValues(waiting.data(), static_cast<int>(waiting.size()));
         waiting.clear();
     };
     long long firstLineTime = 0, lineTime = 0, previousParsed = 0, hourWrap = 0;

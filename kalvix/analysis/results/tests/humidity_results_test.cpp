@@ -151,8 +151,8 @@ TEST(HumidityResults, AZoomedRecalculationConvertsOnlyNewSamples)
     CVekfile* copy = f.results()->GetHumidityRun();
 
     // A live run grows by one sample; the same window is calculated again.
-    f.run->GetProbeResult(0)->GetRawMeasurements()->Append(40.0);
-    f.run->GetProbeResult(1)->GetRawMeasurements()->Append(80.0);
+    f.run->GetProbeResult(0)->GetRawMeasurements()->AddValue(40.0);
+    f.run->GetProbeResult(1)->GetRawMeasurements()->AddValue(80.0);
     f.run->GetProbeResult(0)->InvalidateCache();
     f.run->GetProbeResult(1)->InvalidateCache();
     const CZoom all = Window(0, 10000);

@@ -6,9 +6,13 @@
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
 #include "kalvix/dialogs/prediction_file.h"
+#include "kalvix/dialogs/ui/correction_file_prompt.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/industry_customizer.h"
+#include "kalvix/logger/logger_information.h"
+#include "kalvix/logger/measurement_correction.h"
+#include "kalvix/options/global_options.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/prediction/oven/characterized_oven.h"
@@ -35,8 +39,99 @@ constexpr UINT kProcessLimitsExtension = 1543;
 constexpr UINT kProcessLimitsTitle = 1574;
 } // namespace kalvix_doc_setup_wizards
 
+namespace kalvix_doc_logger_offsets {
+
+constexpr UINT kLoggerCorrectionFilter = 1342;
+constexpr UINT kLoggerCorrectionExtension = 1159;
+constexpr UINT kLoggerCorrectionKind = 2422;
+
+// The options' record of the correction's logger (a new one when none)
+// takes the correction's identity and a copy of it.
+void StoreLoggerCorrection(CGlobalOptions* options, const CMeasurementCorrection& correction)
+{
+    if (options == nullptr || correction.GetCorrectionProbesCount() == 0)
+        return;
+    const CMeasurementCorrectionProbes* first = correction.GetCorrectionProbes(0);
+    const std::string name = first->m_strLoggerName.GetString();
+    CLoggerInformationArray& loggers = options->GetLoggerInformation();
+    CLoggerInformation* entry = nullptr;
+    for (int i = 0; i < loggers.GetCount() && entry == nullptr; ++i)
+        if (loggers.GetAt(i) == loggers.Find(name))
+            entry = loggers.GetAt(i);
+    if (entry == nullptr) {
+        loggers.Add(CLoggerInformation());
+        entry = loggers.GetAt(loggers.GetCount() - 1);
+    }
+    entry->SetLoggerName(name);
+    entry->SetExpiryDate(first->m_expiryDate);
+    entry->SetProbeType(first->m_strProbeType.GetString());
+    entry->SetLoggerText(first->m_strLoggerText.GetString());
+    entry->SetMeasurementCorrection(new CMeasurementCorrection(correction));
+}
+
+// A logger correction file to edit: true with the loaded correction.
+bool ChooseLoggerCorrection(CGlobalOptions* options, CMeasurementCorrection& correction, CString& path)
+{
+    return PromptCorrectionFile(options, kLoggerCorrectionFilter, kLoggerCorrectionExtension, kLoggerCorrectionKind,
+                                FilePromptValidator(), nullptr, path) &&
+           LoadMeasurementCorrection(&correction, path, 1) == 1;
+}
+
+constexpr UINT kReplaceCorrectionQuestion = 2597;
+
+}  // namespace kalvix_doc_logger_offsets
+
 void CKalvixDoc::RegisterSetupWizardCommands()
 {
+    OnCommand(ID_ATTACH_PROBE_CALIBRATION, [this] {
+        using namespace kalvix_doc_logger_offsets;
+        CVekfile* run = GetVekfile();
+        SSelectCalibrationFileRequest request;
+        if (run == nullptr || CCommandRunners::Run(request).value_or(IDCANCEL) != IDOK || request.path.IsEmpty())
+            return;
+        auto correction = std::make_unique<CMeasurementCorrection>();
+        if (LoadMeasurementCorrection(correction.get(), request.path, 1) != 1)
+            return;
+        if (run->GetProbeCalibrationOffsets() != nullptr &&
+            AfxMessageBox(kReplaceCorrectionQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return;
+        run->SetMeasurementCorrection(correction.release(), true);
+        run->ApplyMeasurementCorrections(GetTemperatureUnit() == 0 ? 1 : 0);
+        UpdateEntryTitle(TRUE, m_nCurrent);
+        UpdateAllViews(kHintRedraw);
+    });
+    OnCommand(ID_ATTACH_LOGGER_CORRECTION, [this] {
+        using namespace kalvix_doc_logger_offsets;
+        CVekfile* run = GetVekfile();
+        SSelectLoggerCorrectionRequest request{run};
+        if (run == nullptr || CCommandRunners::Run(request).value_or(IDCANCEL) != IDOK || request.path.IsEmpty())
+            return;
+        auto correction = std::make_unique<CMeasurementCorrection>();
+        if (LoadMeasurementCorrection(correction.get(), request.path, 1) != 1)
+            return;
+        run->SetLoggerMeasurementCorrection(correction.release(), true);
+        run->ApplyMeasurementCorrections(GetTemperatureUnit() == 0 ? 1 : 0);
+        UpdateEntryTitle(TRUE, m_nCurrent);
+        UpdateAllViews(kHintRedraw);
+    });
+    for (const UINT id : {ID_LOGGER_OFFSET_WIZARD, ID_LOGGER_OFFSET_WIZARD_FROM_FILE})
+        OnCommand(id, [this, id] {
+            using namespace kalvix_doc_logger_offsets;
+            SLoggerOffsetWizardRequest request;
+            if (id == ID_LOGGER_OFFSET_WIZARD_FROM_FILE) {
+                auto loaded = std::make_unique<CMeasurementCorrection>();
+                if (!ChooseLoggerCorrection(m_options, *loaded, request.path))
+                    return;
+                request.correction = loaded.release();
+            }
+            request.run = GetVekfile();
+            request.realTime = IsRealTimeModeActive() != 0;
+            const bool finished = CCommandRunners::Run(request).value_or(IDCANCEL) == IDOK;
+            delete request.correction;   // a runner that did not take it
+            std::unique_ptr<CMeasurementCorrection> result(request.result);
+            if (finished && result)
+                StoreLoggerCorrection(m_options, *result);
+        });
     OnCommand(ID_PROCESS_SETUP_WIZARD, [this] {
         std::unique_ptr<CProcessFile> file = MakeWizardProcessFile();
         SProcessSetupWizardRequest request{file.get(), m_productFamily};

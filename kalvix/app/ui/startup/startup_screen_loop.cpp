@@ -6,6 +6,8 @@
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/startup/furnace_surveying_password_dlg.h"
 #include "kalvix/app/ui/startup/startup_dlg.h"
+#include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/logger/ui/logger_calibration_expiry_warning_dlg.h"
 #include "kalvix/options/global_options.h"
 
 namespace startup_screen_loop {
@@ -74,6 +76,13 @@ void InstallStartupScreens(CKalvixApp& app)
             request.showOnStartup = screen.GetShowAtStartup();
             return result;
         });
+    if (!hooks.calibrationExpiryWarning)
+        hooks.calibrationExpiryWarning = [](const CLoggerInformationArray& loggers) {
+            IAppServices* services = GetAppServices();
+            CLoggerCalibrationExpiryWarningDlg warning(nullptr, services ? services->GetUnitsFormatter() : nullptr);
+            warning.SetLoggerList(&loggers);
+            warning.DoModal();
+        };
     if (!hooks.furnaceSurveyingPassword)
         hooks.furnaceSurveyingPassword = [&app] {
             const CGlobalOptions* options = app.GetGlobalOptions();

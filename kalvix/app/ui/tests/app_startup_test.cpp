@@ -320,7 +320,11 @@ TEST_F(StartupTest, CalibrationExpiryAndSurveyResume)
 
     // Loggers whose calibration runs out within the warning days.
     std::vector<CString> warned;
-    hooks.calibrationExpiryWarning = [&](const std::vector<CString>& loggers) { warned = loggers; };
+    hooks.calibrationExpiryWarning = [&](const CLoggerInformationArray& shown) {
+        for (int i = 0; i < shown.GetCount(); ++i)
+            if (shown.GetAt(i)->IsExpiring(shown.GetDaysBeforeExpiryWarning()))
+                warned.emplace_back(shown.GetAt(i)->GetLoggerName().c_str());
+    };
     CLoggerInformationArray& loggers = app.GetGlobalOptions()->GetLoggerInformation();
     const double today = static_cast<double>(COleDateTime::GetCurrentTime());
     for (const auto& [name, days] : std::vector<std::pair<std::string, double>>{{"soon", 10}, {"later", 60}}) {

@@ -315,7 +315,7 @@ void CEditVekfilePointsDlg::OnAddOffset()
         // Markers are not measurements: they keep their value.
         for (int i = 0; i < column.values->GetCount(); ++i)
             if (!EditPointsIsMarker(column.values->GetValue(i)))
-                column.values->AddToValue(i, offset);
+                column.values->AddOffsetAt(i, offset);
     }
     FillGrid();
 }

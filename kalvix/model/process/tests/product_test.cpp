@@ -68,8 +68,7 @@ CProduct FullProduct()
     for (int i = 0; i < 3; ++i)
         product.AddProbeMapEntry(Entry(i + 1, 10.0 * i, 5.0, 1.0));
     auto* calibration = new CProbeCalibration;
-    calibration->m_strReference = CString("cert 17");
-    calibration->m_setPoints.push_back({150.0, 150.4});
+    calibration->AddOffsetPair(150.0, 150.4);
     product.GetProbeMapEntry(1)->SetCalibration(calibration);
     auto* picture = new CProbeBitmap;
     picture->SetText(CString("top"));

@@ -32,9 +32,9 @@ CProbeMapEntry CalibratedEntry(int number)
     entry.SetX(Mm(12.25));
     entry.SetZ(Mm(1.0));
     auto* calibration = new CProbeCalibration;
-    calibration->m_strReference = CString("ref");
-    calibration->m_dDate = 45123.5;
-    calibration->m_setPoints = {{100.0, 100.2}, {200.0, 199.7}};
+    calibration->AddOffsetPair(100.0, 100.2);
+    calibration->AddOffsetPair(200.0, 199.7);
+    calibration->SetCoefficients(0.5, 1.0, -2.0, true);
     entry.SetCalibration(calibration);
     return entry;
 }

@@ -129,7 +129,7 @@ TEST_F(EditPoints, OkWithoutEditsKeepsEveryValueInEitherUnit)
 TEST_F(EditPoints, OnlyTheFirst2500SamplesAreShownAndWritten)
 {
     MakeRun(2, 10);
-    Values(0).SetSize(2600);
+    Values(0).SetCount(2600);
     for (int i = 0; i < 2600; ++i)
         Values(0).SetValue(i, 1.0);
     auto dialog = Open();

@@ -40,7 +40,7 @@ struct SurveyReferenceFixture : PrintFixture
         probe->SetData(nullptr, 0, CMilliseconds(1000), 0);
         probe->GetSampleIntervalSegment(0)->SetStartTime(CMilliseconds(5000));
         for (int i = 0; i < 100; ++i)
-            probe->GetRawMeasurements()->Append(100.0 + i);
+            probe->GetRawMeasurements()->AddValue(100.0 + i);
         if (secondSegment)
             probe->AddSampleInterval(CSampleInterval(CMilliseconds(2000), 50, CMilliseconds(55000)));
         probe->InvalidateCache();

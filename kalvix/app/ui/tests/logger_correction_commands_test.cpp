@@ -1,0 +1,146 @@
+// The logger correction commands: the offset wizard's result kept with the
+// options' logger record, and the correction files attached to the current
+// run.
+#include "kalvix/app/command_requests.h"
+#include "kalvix/app/command_runners.h"
+#include "kalvix/app/installation_profile.h"
+#include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/foundation/command_ids.h"
+#include "kalvix/logger/logger_information.h"
+#include "kalvix/logger/measurement_correction.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/sample_run.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "platform/ui/message_box.h"
+
+namespace logger_correction_commands_test {
+
+using namespace app_ui_fixture;
+
+namespace {
+
+// Probes 1 to count reading reading at reference 100 and reading + 100 at 200.
+CMeasurementCorrection* LoggerCorrection(const char* logger, int count, double reading)
+{
+    auto* correction = new CMeasurementCorrection;
+    correction->m_nLoggerCorrection = 1;
+    for (int p = 1; p <= count; ++p) {
+        CMeasurementCorrectionProbes group;
+        group.AddProbe(static_cast<unsigned>(p));
+        group.m_strLoggerName = logger;
+        group.m_strLoggerText = "TC0007";
+        group.m_strProbeType = "K";
+        group.m_expiryDate = COleDateTime(46000.0);
+        group.AddSetPoint(CMeasurementCorrectionSetPoint(100.0, reading, reading));
+        group.AddSetPoint(CMeasurementCorrectionSetPoint(200.0, reading + 100.0, reading + 100.0));
+        correction->AddCorrectionProbes(&group);
+    }
+    correction->CalculateCoefficients();
+    return correction;
+}
+
+}  // namespace
+
+class LoggerCorrectionCommands : public ::testing::Test
+{
+protected:
+    LoggerCorrectionCommands()
+    {
+        options.SetIniFile(folder.Path("Vantrel.ini"));
+        doc.SetFrame(&frame);
+        doc.SetOptions(&options);
+        doc.AddView(&view);
+    }
+    ~LoggerCorrectionCommands() override { doc.SetFrame(nullptr); }
+    void Run(UINT id) { doc.OnCmdMsg(id, nullptr); }
+    ScratchFolder folder;
+    CGlobalOptions options{kProductOven};
+    FakeFrame frame;
+    RecordingView view;
+    CKalvixDoc doc;
+};
+
+TEST_F(LoggerCorrectionCommands, TheWizardsCorrectionGoesToTheLoggersRecord)
+{
+    CLoggerInformation known;
+    known.SetLoggerName("12345");
+    options.GetLoggerInformation().Add(known);
+    int answer = IDOK;
+    CScopedCommandRunner<SLoggerOffsetWizardRequest> wizard([&answer](SLoggerOffsetWizardRequest& request) {
+        EXPECT_EQ(request.correction, nullptr);
+        request.result = LoggerCorrection("0012345", 4, 98.0);
+        return answer;
+    });
+    answer = IDCANCEL;
+    Run(ID_LOGGER_OFFSET_WIZARD);
+    EXPECT_EQ(options.GetLoggerInformation().GetAt(0)->GetCorrection(), nullptr) << "cancel keeps nothing";
+    answer = IDOK;
+    Run(ID_LOGGER_OFFSET_WIZARD);
+    ASSERT_EQ(options.GetLoggerInformation().GetCount(), 1) << "the record of that logger, by its number";
+    const CLoggerInformation* entry = options.GetLoggerInformation().GetAt(0);
+    EXPECT_EQ(entry->GetLoggerName(), "0012345");
+    EXPECT_EQ(entry->GetLoggerText(), "TC0007");
+    EXPECT_EQ(entry->GetProbeType(), "K");
+    EXPECT_EQ(entry->GetExpiryDate(), 46000.0);
+    ASSERT_NE(entry->GetCorrection(), nullptr);
+    EXPECT_EQ(entry->GetCorrection()->GetCorrectionProbesCount(), 4);
+
+    CScopedCommandRunner<SLoggerOffsetWizardRequest> another([](SLoggerOffsetWizardRequest& request) {
+        request.result = LoggerCorrection("777", 2, 99.0);
+        return IDOK;
+    });
+    Run(ID_LOGGER_OFFSET_WIZARD);
+    EXPECT_EQ(options.GetLoggerInformation().GetCount(), 2) << "a new logger gets a record";
+}
+
+// A logger correction of readings 98 at 100: the traces rise by 2 degrees.
+TEST_F(LoggerCorrectionCommands, AnAttachedLoggerCorrectionCorrectsTheRun)
+{
+    const std::string path = folder.Path("logger.lcf");
+    std::unique_ptr<CMeasurementCorrection> correction(LoggerCorrection("12345", 2, 98.0));
+    ASSERT_EQ(SaveLoggerCorrectionFactors(correction.get(), CString(path.c_str())), 1);
+    CVekfile* run = MakeSampleRun(2, 5, [](int, int) { return 98.0; }, false).release();
+    doc.AppendEntry("", run);
+    doc.SetCurrentEntry(0);
+    const CVekfile* offered = nullptr;
+    CScopedCommandRunner<SSelectLoggerCorrectionRequest> choose([&](SSelectLoggerCorrectionRequest& request) {
+        offered = request.run;
+        request.path = CString(path.c_str());
+        return IDOK;
+    });
+    Run(ID_ATTACH_LOGGER_CORRECTION);
+    EXPECT_EQ(offered, run);
+    for (int probe = 0; probe < 2; ++probe)
+        EXPECT_NEAR(*run->GetProbeResult(probe)->GetMeasurements()->GetValuePointer(2), 100.0, 1e-9) << probe;
+}
+
+TEST_F(LoggerCorrectionCommands, ACalibrationFileReplacesTheRunsOnlyWhenAsked)
+{
+    const std::string path = folder.Path("offsets.tcf");
+    std::unique_ptr<CMeasurementCorrection> offsets(LoggerCorrection("", 2, 99.0));
+    offsets->m_nLoggerCorrection = 0;
+    ASSERT_EQ(SaveMeasurementCorrection(offsets.get(), CString(path.c_str())), 1);
+    CVekfile* run = MakeSampleRun(2, 5, [](int, int) { return 99.0; }, false).release();
+    doc.AppendEntry("", run);
+    doc.SetCurrentEntry(0);
+    CScopedCommandRunner<SSelectCalibrationFileRequest> choose([&](SSelectCalibrationFileRequest& request) {
+        request.path = CString(path.c_str());
+        return IDOK;
+    });
+    int questions = 0;
+    int answer = IDNO;
+    kalvix::ui::CScopedMessageBoxHandler boxes([&](const kalvix::ui::SMessageBoxRequest&) { return ++questions, answer; });
+    Run(ID_ATTACH_PROBE_CALIBRATION);
+    ASSERT_NE(run->GetProbeCalibrationOffsets(), nullptr);
+    EXPECT_EQ(questions, 0) << "nothing to replace yet";
+    EXPECT_NEAR(*run->GetProbeResult(0)->GetMeasurements()->GetValuePointer(1), 100.0, 1e-9);
+    const CMeasurementCorrection* first = run->GetProbeCalibrationOffsets();
+    Run(ID_ATTACH_PROBE_CALIBRATION);
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(run->GetProbeCalibrationOffsets(), first) << "No keeps the run's file";
+}
+
+}  // namespace logger_correction_commands_test

@@ -1,0 +1,54 @@
+#pragma once
+// The offset wizard's last page: the file name and folder of the correction
+// worked on, written when the user moves on (once per certificate); an
+// edited correction can be printed.
+
+#include "platform/afx/afxstring.h"
+#include "kalvix/wizard/ui/wizard_dlg_base.h"
+
+class CFileListBox;
+class CLoggerMeasurementOffsetWizard;
+
+class CLoggerMeasurementWizardSave : public CWizardDlgBase
+{
+    Q_OBJECT
+public:
+    enum {
+        IDD = 3210,
+        IDC_NAME = 5071,
+        IDC_BROWSE = 2038,
+        IDC_FILES = 4768,
+        IDC_FOLDER = 2977,
+        IDC_PRINT = 3562,
+    };
+    CLoggerMeasurementWizardSave(CLoggerMeasurementOffsetWizard* wizard, const CString& folder, const CString& filePath,
+                                 int editing);
+
+    BOOL OnInitDialog() override;
+    CString GetPageTitle() override;
+    int HideFinish() override;
+    int OnHelp() override;
+    int GetNextChoice() override;
+    int IsPageComplete(BOOL isCurrent) override;
+    void OnActivatePage(BOOL activate, BOOL forward) override;
+
+    void OnListSelection();
+    void OnBrowse();
+    void OnPrint();
+
+    const CString& GetFolder() const { return m_strFolder; }
+    const CString& GetFileText() const { return m_strFileText; }
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    CLoggerMeasurementOffsetWizard* Wizard() const;
+    void ShowFolder();
+
+    CFileListBox* m_files = nullptr;
+    CString m_strFileText;
+    CString m_strFolder;
+    CString m_strName;
+    int m_bEditing;
+};

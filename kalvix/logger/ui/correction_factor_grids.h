@@ -1,0 +1,88 @@
+#pragma once
+// The grids that show, for a run and its overlays, the probe type blocks of
+// each logger, the calibration, the correction file with its probe types,
+// a red row when the correction had expired at the run's start, and the
+// usage recorded for it: the thermocouple (probe) correction and the logger
+// correction of a run.
+
+#include "grid/grid.h"
+
+#include <vector>
+
+class CMeasurementCorrection;
+class CUnitsFormatter;
+class CVekfile;
+
+// Consecutive probes of one sensor type; probe numbers first..last.
+struct SProbeTypeBlock
+{
+    int probeType = 0;
+    int first = 0;
+    int last = 0;
+};
+// The probes of a run (shown, not of the built-in type 7) in blocks.
+std::vector<SProbeTypeBlock> GetProbeTypeBlocks(CVekfile& run);
+// The first letters of the groups' probe types, a repeat of the one before
+// left out: "K, N".
+CString GetCorrectionProbeTypeSummary(const CMeasurementCorrection& correction);
+
+class CMeasurementCorrectionGrid : public CGXGrid
+{
+    Q_OBJECT
+public:
+    // The rows of one logger (the run or one overlay).
+    struct SLoggerRows
+    {
+        ROWCOL calibration = 0;
+        ROWCOL file = 0;
+        ROWCOL expiry = 0;
+        ROWCOL firstUse = 0;
+        ROWCOL usage = 0;
+    };
+
+    CMeasurementCorrectionGrid(CVekfile* run, const CUnitsFormatter* units, int layout, QWidget* parent = nullptr);
+
+    // One correction per logger, owned by the dialog's caller.
+    void SetCorrections(std::vector<CMeasurementCorrection*>* corrections) { m_corrections = corrections; }
+    CMeasurementCorrection* GetCorrection(int i) const;
+    // Deletes the correction it replaces; false out of range.
+    bool SetCorrection(int i, CMeasurementCorrection* correction);
+    // Two files of the same name (without folder and extension, any case).
+    bool HasDuplicateCorrectionFiles() const;
+
+    void InitialUpdate();
+    void Refresh();
+    const std::vector<SLoggerRows>& GetLoggerRows() const { return m_rows; }
+    bool ShowsUsage() const { return m_bUsageOption; }
+
+protected:
+    // The rows of one logger from its correction.
+    void FillLoggerRows(int logger, const CMeasurementCorrection* correction);
+
+    CVekfile* m_run;
+    const CUnitsFormatter* m_units;
+    int m_nLayout;
+    std::vector<CMeasurementCorrection*>* m_corrections = nullptr;
+    bool m_bUsageOption = true;
+    std::vector<SLoggerRows> m_rows;
+};
+
+class CThermocoupleCorrectionFactorGrid : public CMeasurementCorrectionGrid
+{
+    Q_OBJECT
+public:
+    CThermocoupleCorrectionFactorGrid(CVekfile* run, const CUnitsFormatter* units, QWidget* parent = nullptr)
+        : CMeasurementCorrectionGrid(run, units, 0, parent)
+    {
+    }
+};
+
+class CLoggerCorrectionFactorGrid : public CMeasurementCorrectionGrid
+{
+    Q_OBJECT
+public:
+    CLoggerCorrectionFactorGrid(CVekfile* run, const CUnitsFormatter* units, QWidget* parent = nullptr)
+        : CMeasurementCorrectionGrid(run, units, 1, parent)
+    {
+    }
+};

@@ -1,0 +1,162 @@
+// The survey's logger offsets page: the run's own correction offered when
+// the run carries one, and the checks of a chosen file against the logger
+// and its expiry.
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/logger/measurement_correction.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/wizard/ui/select_logger_measurement_offsets_page.h"
+#include "kalvix/wizard/ui/wizard.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/tests/test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+namespace select_logger_measurement_offsets_page_test {
+namespace {
+
+class SurveyHost : public ISurveyCorrectionHost
+{
+public:
+    const CVekfile* GetSurveyRun() const override { return run; }
+    bool GetCheckFlag() const override { return check; }
+    void SetCheckFlag(bool flag) override { check = flag; }
+    bool GetResetLogger() const override { return true; }
+    void SetCorrectionSource(int kind, int logger) override { sources.emplace_back(kind, logger); }
+    void SetCorrection(CMeasurementCorrection* correction, int) override { delete correction; }
+    const CVekfile* run = nullptr;
+    bool check = true;
+    std::vector<std::pair<int, int>> sources;
+};
+
+class OffsetsPageWizard : public CWizard
+{
+public:
+    explicit OffsetsPageWizard(SurveyHost* host) : CWizard(309, nullptr, 2, -1), m_host(host) {}
+    int CreatePages() override
+    {
+        page = new CSelectLoggerMeasurementOffsetsDlg(this, m_host);
+        AddPage(page, CSelectLoggerMeasurementOffsetsDlg::IDD);
+        return 1;
+    }
+    int DefineSequence() override
+    {
+        SetNextPage(1, -1);
+        return 1;
+    }
+    CSelectLoggerMeasurementOffsetsDlg* page = nullptr;
+
+private:
+    SurveyHost* m_host;
+};
+
+class LoggerOffsetsPage : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        kalvix::ui::test::App();
+        ASSERT_TRUE(folder.isValid());
+        services.options = &options;
+        run.SetLoggerName("0012345");
+        run.SetStartDateTime(COleDateTime(45000.5));
+        host.run = &run;
+    }
+    static void Show(OffsetsPageWizard& wizard)
+    {
+        wizard.EnsureInitialised();
+        wizard.show();
+        QApplication::processEvents();
+        ASSERT_NE(wizard.page, nullptr);
+    }
+    std::string Save(const char* logger, double expiry)
+    {
+        CMeasurementCorrection correction;
+        correction.m_nLoggerCorrection = 1;
+        CMeasurementCorrectionProbes group;
+        group.AddProbe(1);
+        group.AddSetPoint(CMeasurementCorrectionSetPoint(100, 99, 99));
+        group.m_strLoggerName = logger;
+        group.m_expiryDate = COleDateTime(expiry);
+        correction.AddCorrectionProbes(&group);
+        const std::string path = folder.path().toStdString() + "/offsets.lcf";
+        EXPECT_EQ(SaveLoggerCorrectionFactors(&correction, CString(path.c_str())), 1);
+        return path;
+    }
+
+    CScopedStringTable texts{{{1344, "other logger"}, {2006, "expired %1"}, {134, "Logger #%s"}}};
+    QTemporaryDir folder;
+    CGlobalOptions options;
+    CFakeAppServices services;
+    CVekfile run{0};
+    SurveyHost host;
+    std::vector<std::string> messages;
+    kalvix::ui::CScopedMessageBoxHandler boxes{[this](const kalvix::ui::SMessageBoxRequest& request) {
+        const std::string text = request.text != nullptr ? request.text : "";
+        messages.push_back(text.substr(0, text.find(' ')));
+        return IDNO;
+    }};
+};
+
+}  // namespace
+
+TEST_F(LoggerOffsetsPage, TheRunsOwnCorrectionIsOfferedOnlyWhenItHasOne)
+{
+    for (const bool carries : {false, true}) {
+        SCOPED_TRACE(carries);
+        if (carries) {
+            auto* own = new CMeasurementCorrection;
+            own->m_nLoggerCorrection = 1;
+            CMeasurementCorrectionProbes group;
+            group.AddProbe(1);
+            own->AddCorrectionProbes(&group);
+            run.SetLoggerMeasurementCorrection(own, false);
+        }
+        OffsetsPageWizard wizard(&host);
+        Show(wizard);
+        CSelectLoggerMeasurementOffsetsDlg* page = wizard.page;
+        page->EnsureInitialised();
+        page->OnPrepareLayout(TRUE);
+        EXPECT_EQ(page->GetDlgItem(CSelectLoggerMeasurementOffsetsDlg::IDC_RUN_CORRECTION)->isHidden(), !carries);
+        EXPECT_EQ(page->IsDlgButtonChecked(CSelectLoggerMeasurementOffsetsDlg::IDC_RUN_CORRECTION) == 1, carries);
+        EXPECT_EQ(page->IsDlgButtonChecked(CSelectLoggerMeasurementOffsetsDlg::IDC_FILE) == 1, !carries);
+        EXPECT_EQ(page->GetDlgItem(CSelectLoggerMeasurementOffsetsDlg::IDC_BROWSE)->isEnabled(), !carries);
+    }
+}
+
+TEST_F(LoggerOffsetsPage, AFileIsCheckedAgainstTheLoggerAndItsExpiry)
+{
+    struct Case {
+        const char* name;
+        const char* logger;
+        double expiry;
+        bool accepted;
+        std::vector<std::string> questions;
+    };
+    const Case cases[] = {
+        {"leading zeros do not count", "12345", 0.0, true, {}},
+        {"another logger", "777", 0.0, false, {"other"}},
+        {"no logger name, expired", "", 45000.5, false, {"expired"}},
+        {"no logger name, still valid", "", 45001.0, true, {}},
+    };
+    OffsetsPageWizard wizard(&host);
+    Show(wizard);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Save(c.logger, c.expiry);
+        messages.clear();
+        EXPECT_EQ(wizard.page->CheckCorrectionFile(CString(path.c_str())), c.accepted);
+        EXPECT_EQ(messages, c.questions);
+    }
+}
+
+}  // namespace select_logger_measurement_offsets_page_test
