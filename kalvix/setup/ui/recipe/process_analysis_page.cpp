@@ -1,12 +1,15 @@
 #include "kalvix/setup/ui/recipe/process_analysis_page.h"
 
 #include "kalvix/analysisui/ui/alarm_grids/alarm_grid.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/options/global_options.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 CPPageProcessAnalysisDlg::CPPageProcessAnalysisDlg(UINT templateId, QWidget* parent) : CDialog(templateId, parent)
 {
@@ -43,4 +46,36 @@ bool CPPageProcessAnalysisDlg::ConfigureAlarmGrid(CAlarmGrid* grid, CAnalysisPar
     grid->SetProduct(product);
     grid->m_bEditable = m_bEditable ? 1 : 0;
     return true;
+}
+
+void CPPageProcessAnalysisDlg::AddAlarmButtons(QGridLayout* layout, int row, bool withSwitch)
+{
+    auto* line = new QHBoxLayout;
+    if (withSwitch) {
+        line->addWidget(AddControl(new QPushButton, IDC_CONDITIONAL_ALARMS));
+        connect(GetDlgItemAs<QPushButton>(IDC_CONDITIONAL_ALARMS), &QPushButton::clicked, this,
+                [this] { OnConditionalAlarms(); });
+    }
+    for (auto [id, text] : {std::pair{IDC_ADD_ALARM_BUTTON, "Add"}, std::pair{IDC_DELETE_ALARM_BUTTON, "Delete"}})
+        line->addWidget(AddControl(new QPushButton(QString::fromLatin1(text)), id));
+    line->addStretch(1);
+    layout->addLayout(line, row, 0, 1, -1);
+    connect(GetDlgItemAs<QPushButton>(IDC_ADD_ALARM_BUTTON), &QPushButton::clicked, this, [this] { OnAddAlarm(); });
+    connect(GetDlgItemAs<QPushButton>(IDC_DELETE_ALARM_BUTTON), &QPushButton::clicked, this,
+            [this] { OnDeleteAlarm(); });
+}
+
+void CPPageProcessAnalysisDlg::ShowAlarmButtons(bool conditional, bool deletable)
+{
+    constexpr UINT kConditionalOnCaption = 33538;
+    constexpr UINT kConditionalOffCaption = 33539;
+    if (GetDlgItem(IDC_CONDITIONAL_ALARMS) == nullptr)
+        return;
+    GetDlgItem(IDC_ADD_ALARM_BUTTON)->setVisible(conditional);
+    GetDlgItem(IDC_DELETE_ALARM_BUTTON)->setVisible(conditional);
+    EnableDlgItem(IDC_CONDITIONAL_ALARMS, m_bEditable);
+    EnableDlgItem(IDC_ADD_ALARM_BUTTON, m_bEditable);
+    EnableDlgItem(IDC_DELETE_ALARM_BUTTON, m_bEditable && deletable);
+    SetDlgItemText(IDC_CONDITIONAL_ALARMS,
+                   CString(LoadStringText(conditional ? kConditionalOnCaption : kConditionalOffCaption).c_str()));
 }

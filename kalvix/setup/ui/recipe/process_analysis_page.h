@@ -10,6 +10,7 @@ class CAlarmGrid;
 class CAnalysisParameters;
 class CProduct;
 class CVekfile;
+class QGridLayout;
 class QHBoxLayout;
 
 class CPPageProcessAnalysisDlg : public CDialog
@@ -26,7 +27,20 @@ public:
     // The page shown: its values taken again from its parameters.
     virtual void OnShowPage() {}
 
+    // The alarm buttons: the conditional layout on or off, add and delete.
+    virtual void OnConditionalAlarms() {}
+    virtual void OnAddAlarm() {}
+    virtual void OnDeleteAlarm() {}
+
 protected:
+    enum { IDC_CONDITIONAL_ALARMS = 33962, IDC_ADD_ALARM_BUTTON = 33964, IDC_DELETE_ALARM_BUTTON = 33965 };
+    // The alarm buttons in a row of the page's layout: add and delete, after
+    // the switch of the conditional layout when asked.
+    void AddAlarmButtons(QGridLayout* layout, int row, bool withSwitch = true);
+    // Add and delete shown only in the conditional layout (delete enabled
+    // only when deletable), and the switch's caption for the layout.
+    void ShowAlarmButtons(bool conditional, bool deletable);
+
     // Hands the alarm grid what every page's grid needs before it loads its
     // rows: the units, the probe count (the options' default when none was
     // given; written back), the probe colours, the parameters, the run, the
