@@ -19,6 +19,7 @@
 #include "kalvix/model/parameters/solar_analysis_parameters.h"
 #include "kalvix/model/parameters/temperature_difference_analysis_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
@@ -28,11 +29,13 @@
 #include "kalvix/setup/ui/recipe/process_analysis_alarm_pages.h"
 #include "kalvix/setup/ui/recipe/process_analysis_area_under_curve_page.h"
 #include "kalvix/setup/ui/recipe/process_analysis_cook_page.h"
+#include "kalvix/setup/ui/recipe/process_analysis_humidity_page.h"
 #include "kalvix/setup/ui/recipe/process_analysis_hwi_page.h"
 #include "kalvix/setup/ui/recipe/process_analysis_max_min_page.h"
 #include "kalvix/setup/ui/recipe/process_analysis_rise_fall_page.h"
 #include "kalvix/setup/ui/recipe/process_analysis_solar_page.h"
 #include "kalvix/setup/ui/recipe/process_analysis_time_at_page.h"
+#include "kalvix/setup/ui/recipe/process_analysis_wave_solder_page.h"
 #include "kalvix/setup/ui/recipe/process_analysis_zone_pages.h"
 #include "kalvix/storage/path_functions.h"
 #include "platform/ui/data_exchange.h"
@@ -57,6 +60,7 @@ constexpr const char* kCalculationsClass = "CAnalysisParametersFile";
 constexpr const char* kCalculationsRoot = "AnalysisParametersFile";
 constexpr int kCalculationsMinimumRows = 3;
 constexpr int kCalculationsMinimumItemHeight = 13;
+constexpr int kHumidityEntryType = 19;
 
 // The list title of an analysis type of instance 0; 0 for types without a
 // page of their own.
@@ -92,6 +96,17 @@ std::unique_ptr<CPPageProcessAnalysisDlg> MakeAnalysisPage(const SAnalysisEntry&
 {
     CAnalysisParameters* parameters = recipe.FindAnalysisParameters(entry.type, entry.instance);
     switch (entry.type) {
+    case kHumidityEntryType: {
+        // The humidity entry edits the instance's maximum/minimum and
+        // time-at-level sets.
+        auto* values = dynamic_cast<CMaximumMinimumAnalysisParameters*>(
+            recipe.FindAnalysisParameters(CMaximumMinimumAnalysisParameters::kTypeCode, entry.instance));
+        auto* times = dynamic_cast<CTimeAtMeasurementAnalysisParameters*>(
+            recipe.FindAnalysisParameters(CTimeAtMeasurementAnalysisParameters::kTypeCode, entry.instance));
+        if (values && times)
+            return std::make_unique<CPPageProcessAnalysisHumidityDlg>(parent, values, times, run, product, probes);
+        return nullptr;
+    }
     case CMaximumMinimumAnalysisParameters::kTypeCode:
         if (auto* maxMin = dynamic_cast<CMaximumMinimumAnalysisParameters*>(parameters))
             return std::make_unique<CPPageProcessAnalysisMaxMinDlg>(parent, maxMin, run, oven, product, probes);
@@ -99,6 +114,11 @@ std::unique_ptr<CPPageProcessAnalysisDlg> MakeAnalysisPage(const SAnalysisEntry&
     case CTimeAtMeasurementAnalysisParameters::kTypeCode:
         if (auto* timeAt = dynamic_cast<CTimeAtMeasurementAnalysisParameters*>(parameters))
             return std::make_unique<CPPageProcessAnalysisTimeAtTempDlg>(parent, timeAt, run, oven, product, probes);
+        return nullptr;
+    case CWaveSolderAnalysisParameters::kTypeCode:
+        if (auto* wave = dynamic_cast<CWaveSolderAnalysisParameters*>(parameters))
+            return std::make_unique<CPPageProcessAnalysisWaveSolderDlg>(parent, wave, run, product, probes,
+                                                                         recipe.GetRecipeType());
         return nullptr;
     case CRiseFallAnalysisParameters::kTypeCode:
         if (auto* riseFall = dynamic_cast<CRiseFallAnalysisParameters*>(parameters))
