@@ -6,6 +6,7 @@
 #include "kalvix/setup/ui/process_overview_page.h"
 #include "kalvix/setup/ui/product/process_product_page.h"
 #include "kalvix/setup/ui/recipe/process_calculations_page.h"
+#include "kalvix/setup/ui/recipe/process_recipe_bake_chart_page.h"
 #include "kalvix/setup/ui/recipe/process_recipe_reflow_page.h"
 #include "kalvix/setup/ui/recipe/process_recipe_settings_page.h"
 #include "kalvix/setup/ui/recipe/process_recipe_tolerances_page.h"
@@ -62,6 +63,10 @@ int RunProcessSheet(SProcessSheetRun& run)
             page = std::make_unique<CPPageProcessRecipeCalculationsDlg>(
                 &sheet, run.editMode == CPSheetProcess::kModeRun ? run.document.run : nullptr,
                 run.editMode == CPSheetProcess::kModeRecipe ? TRUE : FALSE);
+            break;
+        case kProcessPageBakeChart:
+            page = std::make_unique<CPPageProcessRecipeBakeChartDlg>(
+                &sheet, run.editMode == CPSheetProcess::kModeRecipe ? TRUE : FALSE);
             break;
         default:
             // Pages of kinds this sheet does not build yet are left out.
