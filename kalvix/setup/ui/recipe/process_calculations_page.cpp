@@ -19,6 +19,7 @@
 #include "kalvix/model/parameters/solar_analysis_parameters.h"
 #include "kalvix/model/parameters/temperature_difference_analysis_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
@@ -29,6 +30,7 @@
 #include "kalvix/setup/ui/recipe/process_analysis_alarm_pages.h"
 #include "kalvix/setup/ui/recipe/process_analysis_area_under_curve_page.h"
 #include "kalvix/setup/ui/recipe/process_analysis_cook_page.h"
+#include "kalvix/setup/ui/recipe/process_analysis_definition_pages.h"
 #include "kalvix/setup/ui/recipe/process_analysis_humidity_page.h"
 #include "kalvix/setup/ui/recipe/process_analysis_hwi_page.h"
 #include "kalvix/setup/ui/recipe/process_analysis_max_min_page.h"
@@ -61,6 +63,7 @@ constexpr const char* kCalculationsRoot = "AnalysisParametersFile";
 constexpr int kCalculationsMinimumRows = 3;
 constexpr int kCalculationsMinimumItemHeight = 13;
 constexpr int kHumidityEntryType = 19;
+constexpr int kF0EntryType = 10;
 
 // The list title of an analysis type of instance 0; 0 for types without a
 // page of their own.
@@ -155,6 +158,14 @@ std::unique_ptr<CPPageProcessAnalysisDlg> MakeAnalysisPage(const SAnalysisEntry&
     case CAreaUnderCurveAnalysisParameters::kTypeCode:
         if (auto* area = dynamic_cast<CAreaUnderCurveAnalysisParameters*>(parameters))
             return std::make_unique<CPPageProcessAnalysisAreaUnderCurveDlg>(parent, area, run, product, probes);
+        return nullptr;
+    case CVantrelValueAnalysisParameters::kTypeCode:
+        if (auto* value = dynamic_cast<CVantrelValueAnalysisParameters*>(parameters))
+            return std::make_unique<CPPageProcessAnalysisVantrelValueDlg>(parent, value, run, product, probes);
+        return nullptr;
+    case kF0EntryType:
+        if (auto* f0 = dynamic_cast<CF0AnalysisParameters*>(parameters))
+            return std::make_unique<CPPageProcessAnalysisF0Dlg>(parent, f0, run, product, probes);
         return nullptr;
     case CF0AnalysisParameters::kCookValueTypeCode:
         if (auto* cook = dynamic_cast<CF0AnalysisParameters*>(parameters))
@@ -360,6 +371,8 @@ void CPPageProcessRecipeCalculationsDlg::BuildAnalysisList(BOOL editable)
             MakeAnalysisPage(entry, *recipe, m_pRun, file->GetOven(), product, m_nProbeCount, place);
         if (!page)
             continue;
+        if (auto* definitions = dynamic_cast<CPPageProcessAnalysisDefinitionsDlg*>(page.get()))
+            definitions->m_fileRequest = m_pSheet->GetDocument().analysisParametersFile;
         page->EnsureInitialised();
         page->SetEditable(editable);
         page->hide();

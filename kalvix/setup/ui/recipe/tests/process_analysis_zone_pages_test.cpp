@@ -270,3 +270,28 @@ TEST_F(ZonePagesTest, ALockedFileShowsThePagesButStoresNothing)
 } // namespace
 
 } // namespace process_analysis_zone_pages_test
+
+namespace process_analysis_zone_pages_test {
+
+namespace {
+
+TEST_F(ZonePagesTest, HelpShowsTheTopicOfTheAnalysisPageShown)
+{
+    ASSERT_NE(Open<CPPageProcessAnalysisDlg>("Slopes"), nullptr);
+    sheet.EnsureInitialised();
+    ASSERT_TRUE(sheet.SetActivePage(page.get()));
+    QListWidget* list = page->GetList();
+    for (auto [title, topic] : {std::pair{"Peak difference", 275u}, std::pair{"Slopes", 273u}}) {
+        SCOPED_TRACE(title);
+        for (int row = 0; row < list->count(); ++row)
+            if (list->item(row)->text() == QString::fromLatin1(title))
+                list->setCurrentRow(row);
+        app.helpTopics.clear();
+        sheet.OnHelp();
+        EXPECT_EQ(app.helpTopics, (std::vector<UINT>{topic}));
+    }
+}
+
+} // namespace
+
+} // namespace process_analysis_zone_pages_test
