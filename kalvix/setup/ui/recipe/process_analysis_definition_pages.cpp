@@ -123,7 +123,7 @@ void CPPageProcessAnalysisDefinitionsDlg::OnShowPage()
 void CPPageProcessAnalysisDefinitionsDlg::Reload()
 {
     FillDefinitionGrid();
-    SetGridConditional(GetConditional());
+    SetConditionalLayout(GetConditional() != 0);
     AlarmGrid()->m_pAnalysisParameters = m_pParameters;
     AlarmGrid()->m_bEditable = m_bEditable ? 1 : 0;
     AlarmGrid()->FillGrid();
@@ -138,18 +138,11 @@ void CPPageProcessAnalysisDefinitionsDlg::Reload()
 
 void CPPageProcessAnalysisDefinitionsDlg::FillChoice()
 {
-    auto* combo = GetDlgItemAs<QComboBox>(m_ids.choice);
-    const int previous = combo->currentIndex();
-    combo->clear();
-    const int count = DefinitionCount();
-    if (IsGridConditional()) {
-        SetAlarmChoices(IsDefinitionGridReadOnly() ? 0 : count);
-        return;
-    }
-    for (int i = 1; i <= count; ++i)
-        combo->addItem(QString::asprintf("%d", i));
-    if (count > 0)
-        combo->setCurrentIndex(previous < 0 ? 0 : std::min(previous, count - 1));
+    // Each alarm row of the conditional layout picks its own definition;
+    // none while the definitions are read-only.
+    const bool readOnly = IsDefinitionGridReadOnly();
+    FillNumberedCombo(m_ids.choice, DefinitionCount(), IsConditionalLayout(),
+                      [this, readOnly](int count) { SetAlarmChoices(readOnly ? 0 : count); });
 }
 
 void CPPageProcessAnalysisDefinitionsDlg::ApplyControlRules()
@@ -157,7 +150,7 @@ void CPPageProcessAnalysisDefinitionsDlg::ApplyControlRules()
     const bool protectedSet = m_pParameters->IsPasswordProtected();
     const bool locked = protectedSet && !m_pParameters->IsUnlocked();
     const bool active = IsActive();
-    const bool conditional = IsGridConditional() != 0;
+    const bool conditional = IsConditionalLayout() != 0;
     GetDlgItem(m_ids.locked)->setVisible(locked);
     QWidget* protection = GetDlgItem(m_ids.protection);
     protection->setVisible(protectedSet);
@@ -187,8 +180,8 @@ bool CPPageProcessAnalysisDefinitionsDlg::Store(CDataExchange* pDX)
         return false;
     }
     AlarmGrid()->StoreGrid();
-    SetChosen(IsGridConditional() ? -1 : std::max(0, GetDlgItemAs<QComboBox>(m_ids.choice)->currentIndex()));
-    SetConditional(IsGridConditional());
+    SetChosen(IsConditionalLayout() ? -1 : std::max(0, GetDlgItemAs<QComboBox>(m_ids.choice)->currentIndex()));
+    SetConditional(IsConditionalLayout() ? 1 : 0);
     return true;
 }
 
@@ -266,34 +259,19 @@ void CPPageProcessAnalysisDefinitionsDlg::OnDeleteDefinition()
     ApplyControlRules();
 }
 
-void CPPageProcessAnalysisDefinitionsDlg::OnConditionalAlarms()
+CAlarmGrid* CPPageProcessAnalysisDefinitionsDlg::ButtonGrid() const
 {
-    if (m_pParameters == nullptr || !IsActive())
-        return;
-    if (IsGridConditional())
-        m_pParameters->ResetAlarmParameters(0);
-    else
-        AlarmGrid()->StoreGrid();
-    SetGridConditional(IsGridConditional() ? 0 : 1);
-    AlarmGrid()->FillGrid();
-    FillChoice();
-    ApplyControlRules();
+    return m_pParameters != nullptr && IsActive() ? AlarmGrid() : nullptr;
 }
 
-void CPPageProcessAnalysisDefinitionsDlg::OnAddAlarm()
+void CPPageProcessAnalysisDefinitionsDlg::ResetDefaultAlarms()
 {
-    if (m_pParameters == nullptr || !IsActive())
-        return;
-    AlarmGrid()->AddAlarm();
-    FillChoice();
-    ApplyControlRules();
+    m_pParameters->ResetAlarmParameters(0);
 }
 
-void CPPageProcessAnalysisDefinitionsDlg::OnDeleteAlarm()
+void CPPageProcessAnalysisDefinitionsDlg::AfterAlarmChange()
 {
-    if (m_pParameters == nullptr || !IsActive())
-        return;
-    AlarmGrid()->DeleteCurrentAlarm(FALSE);
+    FillChoice();
     ApplyControlRules();
 }
 
@@ -442,14 +420,14 @@ CAlarmGrid* CPPageProcessAnalysisVantrelValueDlg::AlarmGrid() const
     return m_grid;
 }
 
-int CPPageProcessAnalysisVantrelValueDlg::IsGridConditional() const
+bool CPPageProcessAnalysisVantrelValueDlg::IsConditionalLayout() const
 {
-    return m_grid->m_bExtendedMode;
+    return m_grid->m_bExtendedMode != 0;
 }
 
-void CPPageProcessAnalysisVantrelValueDlg::SetGridConditional(int conditional)
+void CPPageProcessAnalysisVantrelValueDlg::SetConditionalLayout(bool conditional)
 {
-    m_grid->m_bExtendedMode = conditional;
+    m_grid->m_bExtendedMode = conditional ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -580,12 +558,12 @@ CAlarmGrid* CPPageProcessAnalysisF0Dlg::AlarmGrid() const
     return m_grid;
 }
 
-int CPPageProcessAnalysisF0Dlg::IsGridConditional() const
+bool CPPageProcessAnalysisF0Dlg::IsConditionalLayout() const
 {
-    return m_grid->m_bExtendedMode;
+    return m_grid->m_bExtendedMode != 0;
 }
 
-void CPPageProcessAnalysisF0Dlg::SetGridConditional(int conditional)
+void CPPageProcessAnalysisF0Dlg::SetConditionalLayout(bool conditional)
 {
     m_grid->SetExtendedMode(conditional ? TRUE : FALSE);
 }

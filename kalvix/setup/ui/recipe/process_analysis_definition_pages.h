@@ -44,9 +44,6 @@ public:
     void OnPassword();
     void OnAddDefinition();
     void OnDeleteDefinition();
-    void OnConditionalAlarms() override;
-    void OnAddAlarm() override;
-    void OnDeleteAlarm() override;
     const SDefinitionPageIds& Ids() const { return m_ids; }
     const CString& GetFileName() const { return m_strName; }
 
@@ -92,8 +89,9 @@ protected:
     virtual void EnableAlarmCells(bool enable) = 0;
     virtual bool IsAlarmGridEmpty() const = 0;
     virtual CAlarmGrid* AlarmGrid() const = 0;
-    virtual int IsGridConditional() const = 0;
-    virtual void SetGridConditional(int conditional) = 0;
+    CAlarmGrid* ButtonGrid() const override;
+    void ResetDefaultAlarms() override;
+    void AfterAlarmChange() override;
 
     // The layout rows of the kind's page: definition grid, then alarms.
     QGridLayout* Layout() const { return m_layout; }
@@ -149,8 +147,8 @@ protected:
     void EnableAlarmCells(bool enable) override;
     bool IsAlarmGridEmpty() const override;
     CAlarmGrid* AlarmGrid() const override;
-    int IsGridConditional() const override;
-    void SetGridConditional(int conditional) override;
+    bool IsConditionalLayout() const override;
+    void SetConditionalLayout(bool conditional) override;
 
 private:
     CVantrelValueAnalysisParameters* Value() const;
@@ -198,8 +196,8 @@ protected:
     void EnableAlarmCells(bool enable) override;
     bool IsAlarmGridEmpty() const override;
     CAlarmGrid* AlarmGrid() const override;
-    int IsGridConditional() const override;
-    void SetGridConditional(int conditional) override;
+    bool IsConditionalLayout() const override;
+    void SetConditionalLayout(bool conditional) override;
 
 private:
     CF0AnalysisParameters* F0() const;

@@ -106,18 +106,10 @@ void CPPageProcessAnalysisHumidityDlg::OnShowPage()
 
 void CPPageProcessAnalysisHumidityDlg::FillLevelCombo()
 {
-    auto* combo = GetDlgItemAs<QComboBox>(IDC_LEVEL);
-    const int previous = combo->currentIndex();
-    const int rows = LevelRows();
-    combo->clear();
-    if (m_grid->m_bCustomAlarms) {
-        m_grid->SetLevelCount(m_levels->m_bEditable ? rows : 0);
-        return;
-    }
-    for (int i = 1; i <= rows; ++i)
-        combo->addItem(QString::asprintf("%d", i));
-    if (rows > 0)
-        combo->setCurrentIndex(previous < 0 ? 0 : std::min(previous, rows - 1));
+    CHumidityAlarmGrid* grid = m_grid;
+    const bool levelsEditable = m_levels->m_bEditable != 0;
+    FillNumberedCombo(IDC_LEVEL, LevelRows(), m_grid->m_bCustomAlarms != 0,
+                      [grid, levelsEditable](int count) { grid->SetLevelCount(levelsEditable ? count : 0); });
 }
 
 void CPPageProcessAnalysisHumidityDlg::UpdateControls()
@@ -150,40 +142,34 @@ void CPPageProcessAnalysisHumidityDlg::OnDeleteLevel()
     UpdateControls();
 }
 
-void CPPageProcessAnalysisHumidityDlg::OnConditionalAlarms()
+CAlarmGrid* CPPageProcessAnalysisHumidityDlg::ButtonGrid() const
+{
+    return m_working ? m_grid : nullptr;
+}
+
+bool CPPageProcessAnalysisHumidityDlg::IsConditionalLayout() const
+{
+    return m_grid->m_bCustomAlarms != 0;
+}
+
+void CPPageProcessAnalysisHumidityDlg::SetConditionalLayout(bool conditional)
+{
+    m_grid->m_bCustomAlarms = conditional ? 1 : 0;
+}
+
+void CPPageProcessAnalysisHumidityDlg::ResetDefaultAlarms()
 {
     using namespace process_analysis_humidity_page;
-    if (!m_working || !m_bEditable)
-        return;
-    if (m_grid->m_bCustomAlarms) {
-        // The default alarms of both humidity sets: the value alarms first.
-        const CMaximumMinimumAnalysisParameters values(kHumidityMeasurementMode);
-        const CTimeAtMeasurementAnalysisParameters times(kHumidityMeasurementMode);
-        values.CopyAlarmParametersTo(m_working.get(), TRUE);
-        times.CopyAlarmParametersTo(m_working.get(), FALSE);
-    } else {
-        m_grid->StoreGrid();
-    }
-    m_grid->m_bCustomAlarms = m_grid->m_bCustomAlarms ? 0 : 1;
-    m_grid->FillGrid();
-    FillLevelCombo();
-    UpdateControls();
+    // The default alarms of both humidity sets: the value alarms first.
+    const CMaximumMinimumAnalysisParameters values(kHumidityMeasurementMode);
+    const CTimeAtMeasurementAnalysisParameters times(kHumidityMeasurementMode);
+    values.CopyAlarmParametersTo(m_working.get(), TRUE);
+    times.CopyAlarmParametersTo(m_working.get(), FALSE);
 }
 
-void CPPageProcessAnalysisHumidityDlg::OnAddAlarm()
+void CPPageProcessAnalysisHumidityDlg::AfterAlarmChange()
 {
-    if (!m_working || !m_bEditable)
-        return;
-    m_grid->AddAlarm();
     FillLevelCombo();
-    UpdateControls();
-}
-
-void CPPageProcessAnalysisHumidityDlg::OnDeleteAlarm()
-{
-    if (!m_working || !m_bEditable)
-        return;
-    m_grid->DeleteCurrentAlarm(FALSE);
     UpdateControls();
 }
 

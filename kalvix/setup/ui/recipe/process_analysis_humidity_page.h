@@ -39,9 +39,6 @@ public:
     void OnShowPage() override;
     void OnAddLevel();
     void OnDeleteLevel();
-    void OnConditionalAlarms() override;
-    void OnAddAlarm() override;
-    void OnDeleteAlarm() override;
     CThresholdGrid* GetLevelGrid() const { return m_levels; }
     CHumidityAlarmGrid* GetGrid() const { return m_grid; }
 
@@ -49,6 +46,11 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    CAlarmGrid* ButtonGrid() const override;
+    bool IsConditionalLayout() const override;
+    void SetConditionalLayout(bool conditional) override;
+    void ResetDefaultAlarms() override;
+    void AfterAlarmChange() override;
 
 private:
     int LevelRows() const;

@@ -5,11 +5,14 @@
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/options/global_options.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <algorithm>
 
 CPPageProcessAnalysisDlg::CPPageProcessAnalysisDlg(UINT templateId, QWidget* parent) : CDialog(templateId, parent)
 {
@@ -78,4 +81,56 @@ void CPPageProcessAnalysisDlg::ShowAlarmButtons(bool conditional, bool deletable
     EnableDlgItem(IDC_DELETE_ALARM_BUTTON, m_bEditable && deletable);
     SetDlgItemText(IDC_CONDITIONAL_ALARMS,
                    CString(LoadStringText(conditional ? kConditionalOnCaption : kConditionalOffCaption).c_str()));
+}
+
+void CPPageProcessAnalysisDlg::OnConditionalAlarms()
+{
+    CAlarmGrid* grid = ButtonGrid();
+    if (grid == nullptr || !m_bEditable)
+        return;
+    const bool conditional = IsConditionalLayout();
+    if (conditional)
+        ResetDefaultAlarms();
+    else
+        grid->StoreGrid();
+    SetConditionalLayout(!conditional);
+    grid->FillGrid();
+    AfterAlarmChange();
+}
+
+void CPPageProcessAnalysisDlg::OnAddAlarm()
+{
+    CAlarmGrid* grid = ButtonGrid();
+    if (grid == nullptr || !m_bEditable || !CanAddAlarm())
+        return;
+    grid->AddAlarm();
+    AfterAlarmChange();
+}
+
+void CPPageProcessAnalysisDlg::OnDeleteAlarm()
+{
+    CAlarmGrid* grid = ButtonGrid();
+    if (grid == nullptr || !m_bEditable)
+        return;
+    grid->DeleteCurrentAlarm(FALSE);
+    AfterAlarmChange();
+}
+
+void CPPageProcessAnalysisDlg::FillNumberedCombo(int comboId, int count, bool conditional,
+                                                 const std::function<void(int)>& rowChoices)
+{
+    auto* combo = GetDlgItemAs<QComboBox>(comboId);
+    if (combo == nullptr)
+        return;
+    const int previous = combo->currentIndex();
+    combo->clear();
+    if (conditional) {
+        if (rowChoices)
+            rowChoices(count);
+        return;
+    }
+    for (int i = 1; i <= count; ++i)
+        combo->addItem(QString::asprintf("%d", i));
+    if (count > 0)
+        combo->setCurrentIndex(std::clamp(previous, 0, count - 1));
 }

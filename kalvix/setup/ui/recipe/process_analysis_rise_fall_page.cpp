@@ -104,19 +104,10 @@ void CPPageProcessAnalysisRiseFallDlg::OnShowPage()
 
 void CPPageProcessAnalysisRiseFallDlg::FillRangeCombo()
 {
-    auto* combo = GetDlgItemAs<QComboBox>(IDC_RANGE);
-    const int previous = combo->currentIndex();
-    const int rows = RangeRows();
-    combo->clear();
-    if (m_grid->m_bCustomAlarms) {
-        // Each alarm row of the conditional layout picks its own range.
-        m_grid->SetRangeCount(rows);
-        return;
-    }
-    for (int i = 1; i <= rows; ++i)
-        combo->addItem(QString::asprintf("%d", i));
-    if (rows > 0)
-        combo->setCurrentIndex(std::clamp(previous, 0, rows - 1));
+    // Each alarm row of the conditional layout picks its own range.
+    CRiseFallAlarmGrid* grid = m_grid;
+    FillNumberedCombo(IDC_RANGE, RangeRows(), m_grid->m_bCustomAlarms != 0,
+                      [grid](int count) { grid->SetRangeCount(count); });
 }
 
 void CPPageProcessAnalysisRiseFallDlg::UpdateAlarmButtons()
@@ -155,34 +146,30 @@ void CPPageProcessAnalysisRiseFallDlg::OnDeleteRange()
     UpdateAlarmButtons();
 }
 
-void CPPageProcessAnalysisRiseFallDlg::OnConditionalAlarms()
+CAlarmGrid* CPPageProcessAnalysisRiseFallDlg::ButtonGrid() const
 {
-    if (m_pParameters == nullptr || !m_bEditable)
-        return;
-    if (m_grid->m_bCustomAlarms)
-        m_pParameters->ResetAlarmParameters(0);
-    else
-        m_grid->StoreGrid();
-    m_grid->m_bCustomAlarms = m_grid->m_bCustomAlarms ? 0 : 1;
-    m_grid->FillGrid();
-    FillRangeCombo();
-    UpdateAlarmButtons();
+    return m_pParameters ? m_grid : nullptr;
 }
 
-void CPPageProcessAnalysisRiseFallDlg::OnAddAlarm()
+bool CPPageProcessAnalysisRiseFallDlg::IsConditionalLayout() const
 {
-    if (m_pParameters == nullptr || !m_bEditable || RangeRows() == 0)
-        return;
-    m_grid->AddAlarm();
-    FillRangeCombo();
-    UpdateAlarmButtons();
+    return m_grid->m_bCustomAlarms != 0;
 }
 
-void CPPageProcessAnalysisRiseFallDlg::OnDeleteAlarm()
+void CPPageProcessAnalysisRiseFallDlg::SetConditionalLayout(bool conditional)
 {
-    if (m_pParameters == nullptr || !m_bEditable)
-        return;
-    m_grid->DeleteCurrentAlarm(FALSE);
+    m_grid->m_bCustomAlarms = conditional ? 1 : 0;
+}
+
+void CPPageProcessAnalysisRiseFallDlg::ResetDefaultAlarms()
+{
+    // The twelve rise/fall alarms of the fixed list.
+    m_pParameters->ResetAlarmParameters(0);
+}
+
+void CPPageProcessAnalysisRiseFallDlg::AfterAlarmChange()
+{
+    FillRangeCombo();
     UpdateAlarmButtons();
 }
 

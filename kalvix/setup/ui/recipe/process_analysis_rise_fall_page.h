@@ -34,9 +34,6 @@ public:
     void OnShowPage() override;
     void OnAddRange();
     void OnDeleteRange();
-    void OnConditionalAlarms() override;
-    void OnAddAlarm() override;
-    void OnDeleteAlarm() override;
     CRangeGrid* GetRangeGrid() const { return m_ranges; }
     CRiseFallAlarmGrid* GetGrid() const { return m_grid; }
 
@@ -44,6 +41,12 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    CAlarmGrid* ButtonGrid() const override;
+    bool IsConditionalLayout() const override;
+    void SetConditionalLayout(bool conditional) override;
+    void ResetDefaultAlarms() override;
+    bool CanAddAlarm() const override { return RangeRows() > 0; }
+    void AfterAlarmChange() override;
 
 private:
     int RangeRows() const;

@@ -154,19 +154,10 @@ void CPPageProcessAnalysisTimeAtTempDlg::OnShowPage()
 
 void CPPageProcessAnalysisTimeAtTempDlg::FillLevelCombo()
 {
-    auto* combo = GetDlgItemAs<QComboBox>(IDC_LEVEL);
-    const int previous = combo->currentIndex();
-    const int rows = LevelRows();
-    combo->clear();
-    if (m_grid->m_bCustomAlarms) {
-        // Each alarm row of the conditional layout picks its own level.
-        m_grid->SetLevelCount(rows);
-        return;
-    }
-    for (int i = 1; i <= rows; ++i)
-        combo->addItem(QString::asprintf("%d", i));
-    if (rows > 0)
-        combo->setCurrentIndex(std::clamp(previous, 0, rows - 1));
+    // Each alarm row of the conditional layout picks its own level.
+    CTimeAtAlarmGrid* grid = m_grid;
+    FillNumberedCombo(IDC_LEVEL, LevelRows(), m_grid->m_bCustomAlarms != 0,
+                      [grid](int count) { grid->SetLevelCount(count); });
 }
 
 void CPPageProcessAnalysisTimeAtTempDlg::UpdateAlarmButtons()
@@ -214,34 +205,30 @@ void CPPageProcessAnalysisTimeAtTempDlg::OnConditions()
         m_grid->ShowConditionalColumns(IsDlgButtonChecked(IDC_CONDITIONS) ? TRUE : FALSE);
 }
 
-void CPPageProcessAnalysisTimeAtTempDlg::OnConditionalAlarms()
+CAlarmGrid* CPPageProcessAnalysisTimeAtTempDlg::ButtonGrid() const
 {
-    if (!m_bReady || !m_bEditable)
-        return;
-    if (m_grid->m_bCustomAlarms)
-        m_pParameters->ResetAlarmParameters(0);
-    else
-        m_grid->StoreGrid();
-    m_grid->m_bCustomAlarms = m_grid->m_bCustomAlarms ? 0 : 1;
-    m_grid->FillGrid();
-    FillLevelCombo();
-    UpdateAlarmButtons();
+    return m_bReady ? m_grid : nullptr;
 }
 
-void CPPageProcessAnalysisTimeAtTempDlg::OnAddAlarm()
+bool CPPageProcessAnalysisTimeAtTempDlg::IsConditionalLayout() const
 {
-    if (!m_bReady || !m_bEditable || LevelRows() == 0)
-        return;
-    m_grid->AddAlarm();
-    FillLevelCombo();
-    UpdateAlarmButtons();
+    return m_grid->m_bCustomAlarms != 0;
 }
 
-void CPPageProcessAnalysisTimeAtTempDlg::OnDeleteAlarm()
+void CPPageProcessAnalysisTimeAtTempDlg::SetConditionalLayout(bool conditional)
 {
-    if (!m_bReady || !m_bEditable)
-        return;
-    m_grid->DeleteCurrentAlarm(FALSE);
+    m_grid->m_bCustomAlarms = conditional ? 1 : 0;
+}
+
+void CPPageProcessAnalysisTimeAtTempDlg::ResetDefaultAlarms()
+{
+    // The six time alarms of the fixed list.
+    m_pParameters->ResetAlarmParameters(0);
+}
+
+void CPPageProcessAnalysisTimeAtTempDlg::AfterAlarmChange()
+{
+    FillLevelCombo();
     UpdateAlarmButtons();
 }
 

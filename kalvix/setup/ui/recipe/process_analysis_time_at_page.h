@@ -40,9 +40,6 @@ public:
     void OnAddLevel();
     void OnDeleteLevel();
     void OnConditions();
-    void OnConditionalAlarms() override;
-    void OnAddAlarm() override;
-    void OnDeleteAlarm() override;
     CThresholdGrid* GetLevelGrid() const { return m_levels; }
     CTimeAtAlarmGrid* GetGrid() const { return m_grid; }
 
@@ -50,6 +47,12 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    CAlarmGrid* ButtonGrid() const override;
+    bool IsConditionalLayout() const override;
+    void SetConditionalLayout(bool conditional) override;
+    void ResetDefaultAlarms() override;
+    bool CanAddAlarm() const override { return LevelRows() > 0; }
+    void AfterAlarmChange() override;
 
 private:
     int LevelRows() const;

@@ -154,38 +154,28 @@ void CPPageProcessAnalysisWaveSolderDlg::OnShowPage()
     UpdateData(FALSE);
 }
 
-void CPPageProcessAnalysisWaveSolderDlg::OnConditionalAlarms()
+CAlarmGrid* CPPageProcessAnalysisWaveSolderDlg::ButtonGrid() const
 {
-    if (m_pParameters == nullptr || !m_bEditable)
-        return;
-    if (m_grid->m_bCustomAlarms) {
-        // The free list gives way to the default alarms of the machine.
-        CWaveSolderAnalysisParameters defaults;
-        defaults.ResetAlarmParameters(nullptr, m_working->m_nOvenTypeCode, m_grid->m_nProbeCount);
-        m_working->DeleteAlarmParameters();
-        defaults.GatherAlarmParameters(m_working.get());
-    } else {
-        m_grid->StoreGrid();
-    }
-    m_grid->m_bCustomAlarms = m_grid->m_bCustomAlarms ? 0 : 1;
-    m_grid->FillGrid();
-    UpdateAlarmButtons();
+    return m_pParameters ? m_grid : nullptr;
 }
 
-void CPPageProcessAnalysisWaveSolderDlg::OnAddAlarm()
+bool CPPageProcessAnalysisWaveSolderDlg::IsConditionalLayout() const
 {
-    if (m_pParameters == nullptr || !m_bEditable)
-        return;
-    m_grid->AddAlarm();
-    UpdateAlarmButtons();
+    return m_grid->m_bCustomAlarms != 0;
 }
 
-void CPPageProcessAnalysisWaveSolderDlg::OnDeleteAlarm()
+void CPPageProcessAnalysisWaveSolderDlg::SetConditionalLayout(bool conditional)
 {
-    if (m_pParameters == nullptr || !m_bEditable)
-        return;
-    m_grid->DeleteCurrentAlarm(FALSE);
-    UpdateAlarmButtons();
+    m_grid->m_bCustomAlarms = conditional ? 1 : 0;
+}
+
+void CPPageProcessAnalysisWaveSolderDlg::ResetDefaultAlarms()
+{
+    // The free list gives way to the default alarms of the machine.
+    CWaveSolderAnalysisParameters defaults;
+    defaults.ResetAlarmParameters(nullptr, m_working->m_nOvenTypeCode, m_grid->m_nProbeCount);
+    m_working->DeleteAlarmParameters();
+    defaults.GatherAlarmParameters(m_working.get());
 }
 
 void CPPageProcessAnalysisWaveSolderDlg::DoDataExchange(CDataExchange* pDX)

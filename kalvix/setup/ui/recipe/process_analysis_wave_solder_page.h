@@ -45,15 +45,17 @@ public:
 
     void SetEditable(BOOL editable) override;
     void OnShowPage() override;
-    void OnConditionalAlarms() override;
-    void OnAddAlarm() override;
-    void OnDeleteAlarm() override;
     CWaveSolderAlarmGrid* GetGrid() const { return m_grid; }
 
     BOOL OnInitDialog() override;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    CAlarmGrid* ButtonGrid() const override;
+    bool IsConditionalLayout() const override;
+    void SetConditionalLayout(bool conditional) override;
+    void ResetDefaultAlarms() override;
+    void AfterAlarmChange() override { UpdateAlarmButtons(); }
 
 private:
     bool IsLevelMachine() const;

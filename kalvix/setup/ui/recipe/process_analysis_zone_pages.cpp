@@ -104,33 +104,24 @@ void CPPageProcessAnalysisPeakDiffDlg::OnShowPage()
     UpdateData(FALSE);
 }
 
-void CPPageProcessAnalysisPeakDiffDlg::OnConditionalAlarms()
+CAlarmGrid* CPPageProcessAnalysisPeakDiffDlg::ButtonGrid() const
 {
-    if (!m_bReady || !m_bEditable)
-        return;
-    if (m_grid->m_bCustomAlarms)
-        m_pParameters->ResetAlarmParameters(0);
-    else
-        m_grid->StoreGrid();
-    m_grid->m_bCustomAlarms = m_grid->m_bCustomAlarms ? 0 : 1;
-    m_grid->FillGrid();
-    UpdateAlarmButtons();
+    return m_bReady ? m_grid : nullptr;
 }
 
-void CPPageProcessAnalysisPeakDiffDlg::OnAddAlarm()
+bool CPPageProcessAnalysisPeakDiffDlg::IsConditionalLayout() const
 {
-    if (!m_bReady || !m_bEditable)
-        return;
-    m_grid->AddAlarm();
-    UpdateAlarmButtons();
+    return m_grid->m_bCustomAlarms != 0;
 }
 
-void CPPageProcessAnalysisPeakDiffDlg::OnDeleteAlarm()
+void CPPageProcessAnalysisPeakDiffDlg::SetConditionalLayout(bool conditional)
 {
-    if (!m_bReady || !m_bEditable)
-        return;
-    m_grid->DeleteCurrentAlarm(FALSE);
-    UpdateAlarmButtons();
+    m_grid->m_bCustomAlarms = conditional ? 1 : 0;
+}
+
+void CPPageProcessAnalysisPeakDiffDlg::ResetDefaultAlarms()
+{
+    m_pParameters->ResetAlarmParameters(0);
 }
 
 void CPPageProcessAnalysisPeakDiffDlg::DoDataExchange(CDataExchange* pDX)
@@ -235,33 +226,24 @@ void CPPageProcessAnalysisSlopesDlg::OnShowPage()
     UpdateData(FALSE);
 }
 
-void CPPageProcessAnalysisSlopesDlg::OnConditionalAlarms()
+CAlarmGrid* CPPageProcessAnalysisSlopesDlg::ButtonGrid() const
 {
-    if (!m_bReady || !m_bEditable)
-        return;
-    if (m_grid->m_bCustomAlarms)
-        m_pParameters->ResetAlarmParameters(0);
-    else
-        m_grid->StoreGrid();
-    m_grid->m_bCustomAlarms = m_grid->m_bCustomAlarms ? 0 : 1;
-    m_grid->FillGrid();
-    UpdateAlarmButtons();
+    return m_bReady ? m_grid : nullptr;
 }
 
-void CPPageProcessAnalysisSlopesDlg::OnAddAlarm()
+bool CPPageProcessAnalysisSlopesDlg::IsConditionalLayout() const
 {
-    if (!m_bReady || !m_bEditable)
-        return;
-    m_grid->AddAlarm();
-    UpdateAlarmButtons();
+    return m_grid->m_bCustomAlarms != 0;
 }
 
-void CPPageProcessAnalysisSlopesDlg::OnDeleteAlarm()
+void CPPageProcessAnalysisSlopesDlg::SetConditionalLayout(bool conditional)
 {
-    if (!m_bReady || !m_bEditable)
-        return;
-    m_grid->DeleteCurrentAlarm(FALSE);
-    UpdateAlarmButtons();
+    m_grid->m_bCustomAlarms = conditional ? 1 : 0;
+}
+
+void CPPageProcessAnalysisSlopesDlg::ResetDefaultAlarms()
+{
+    m_pParameters->ResetAlarmParameters(0);
 }
 
 void CPPageProcessAnalysisSlopesDlg::DoDataExchange(CDataExchange* pDX)

@@ -32,9 +32,6 @@ public:
     void OnShowPage() override;
     // The simplified process dialog hides the zone calculation.
     void SetCompact(bool compact) { m_bCompact = compact; }
-    void OnConditionalAlarms() override;
-    void OnAddAlarm() override;
-    void OnDeleteAlarm() override;
     CPeakDifferenceAlarmGrid* GetGrid() const { return m_grid; }
     const CProcessZoneBlock& GetZoneBlock() const { return m_zones; }
 
@@ -42,6 +39,11 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    CAlarmGrid* ButtonGrid() const override;
+    bool IsConditionalLayout() const override;
+    void SetConditionalLayout(bool conditional) override;
+    void ResetDefaultAlarms() override;
+    void AfterAlarmChange() override { UpdateAlarmButtons(); }
 
 private:
     void UpdateAlarmButtons();
@@ -79,9 +81,6 @@ public:
     void SetEditable(BOOL editable) override;
     void OnShowPage() override;
     void SetCompact(bool compact) { m_bCompact = compact; }
-    void OnConditionalAlarms() override;
-    void OnAddAlarm() override;
-    void OnDeleteAlarm() override;
     CSlopeAlarmGrid* GetGrid() const { return m_grid; }
     const CProcessZoneBlock& GetZoneBlock() const { return m_zones; }
 
@@ -89,6 +88,11 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    CAlarmGrid* ButtonGrid() const override;
+    bool IsConditionalLayout() const override;
+    void SetConditionalLayout(bool conditional) override;
+    void ResetDefaultAlarms() override;
+    void AfterAlarmChange() override { UpdateAlarmButtons(); }
 
 private:
     void UpdateAlarmButtons();

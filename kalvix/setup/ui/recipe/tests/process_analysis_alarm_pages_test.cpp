@@ -15,7 +15,7 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/setup/ui/recipe/process_analysis_alarm_pages.h"
 #include "kalvix/setup/ui/recipe/process_calculations_page.h"
-#include "kalvix/setup/ui/tests/sheet_page_test_support.h"
+#include "kalvix/setup/ui/recipe/tests/calculations_page_test_support.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,11 +26,11 @@ namespace process_analysis_alarm_pages_test {
 
 namespace {
 
-class AlarmPagesTest : public CSheetPageTest
+class AlarmPagesTest : public CCalculationsPageTest
 {
 protected:
     AlarmPagesTest()
-        : CSheetPageTest({{331, "Quality Index"}, {1641, "Ramp Up"}, {33647, "Rising temperature"},
+        : CCalculationsPageTest({{331, "Quality Index"}, {1641, "Ramp Up"}, {33647, "Rising temperature"},
                           {24147, "Temperature difference"}, {33832, "Quartz inversion at %1 %2"}})
     {
         UseFamily(kFamilyKiln);
@@ -39,30 +39,12 @@ protected:
         recipe->AddAnalysisParameters(new CQIAnalysisParameters);
         recipe->AddAnalysisParameters(new CRampUpAnalysisParameters);
         recipe->AddAnalysisParameters(new CTemperatureDifferenceAnalysisParameters);
-        recipe->AdaptToOven(*oven);
-        file.SetOven(oven.release(), 1);
-        file.SetRecipe(recipe.release(), 1);
-        file.SetProduct(new CProduct);
-        sheet.SetProcessFile(&file);
-        sheet.SetEditMode(CPSheetProcess::kModeProcessFile);
+        UseRecipe(std::move(oven), std::move(recipe));
     }
     template <typename TParameters>
     TParameters* Set(int type) const
     {
         return dynamic_cast<TParameters*>(file.GetRecipe()->FindAnalysisParameters(type, 0));
-    }
-    template <typename TPage>
-    TPage* Open(const char* title)
-    {
-        page = std::make_unique<CPPageProcessRecipeCalculationsDlg>(&sheet, nullptr, FALSE);
-        sheet.AddPage(page.get());
-        page->resize(800, 500);
-        page->OnSetActive();
-        QListWidget* list = page->GetList();
-        for (int row = 0; row < list->count(); ++row)
-            if (list->item(row)->text() == QString::fromLatin1(title))
-                list->setCurrentRow(row);
-        return dynamic_cast<TPage*>(page->GetCurrentPage());
     }
     static void Type(CDialog& on, int id, const char* text)
     {
@@ -70,7 +52,6 @@ protected:
     }
     static double Number(CDialog& on, int id) { return std::atof(on.GetDlgItemText(id).GetString()); }
 
-    std::unique_ptr<CPPageProcessRecipeCalculationsDlg> page;
 };
 
 TEST_F(AlarmPagesTest, TypingTheUpperOffsetMakesTheQualityIndexBandSymmetric)

@@ -14,7 +14,7 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/setup/ui/recipe/process_analysis_definition_pages.h"
 #include "kalvix/setup/ui/recipe/process_calculations_page.h"
-#include "kalvix/setup/ui/tests/sheet_page_test_support.h"
+#include "kalvix/setup/ui/recipe/tests/calculations_page_test_support.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -25,11 +25,11 @@ namespace process_analysis_definition_pages_test {
 
 namespace {
 
-class DefinitionPagesTest : public CSheetPageTest
+class DefinitionPagesTest : public CCalculationsPageTest
 {
 protected:
     DefinitionPagesTest()
-        : CSheetPageTest({{2610, "Product value"}, {2637, "F0"},
+        : CCalculationsPageTest({{2610, "Product value"}, {2637, "F0"},
                           {41280, "The file holds %d lethality sets: the first %d were loaded and %d were left out."},
                           {41281, "The file holds %d cure schedules: the first %d were loaded and %d were left out."}})
     {
@@ -42,12 +42,7 @@ protected:
         auto* f0 = new CF0AnalysisParameters;
         f0->SetDefaultLethalityParameters(1, 10);
         recipe->AddAnalysisParameters(f0);
-        recipe->AdaptToOven(*oven);
-        file.SetOven(oven.release(), 1);
-        file.SetRecipe(recipe.release(), 1);
-        file.SetProduct(new CProduct);
-        sheet.SetProcessFile(&file);
-        sheet.SetEditMode(CPSheetProcess::kModeProcessFile);
+        UseRecipe(std::move(oven), std::move(recipe));
         sheet.GetDocument().analysisParametersFile = [this](CAnalysisParameters& parameters, int open, CString& path) {
             requests.push_back(open);
             if (open && fileContent)
@@ -64,22 +59,8 @@ protected:
     {
         return dynamic_cast<CF0AnalysisParameters*>(file.GetRecipe()->FindAnalysisParameters(10, 0));
     }
-    template <typename TPage>
-    TPage* Open(const char* title)
-    {
-        page = std::make_unique<CPPageProcessRecipeCalculationsDlg>(&sheet, nullptr, FALSE);
-        sheet.AddPage(page.get());
-        page->resize(800, 600);
-        page->OnSetActive();
-        QListWidget* list = page->GetList();
-        for (int row = 0; row < list->count(); ++row)
-            if (list->item(row)->text() == QString::fromLatin1(title))
-                list->setCurrentRow(row);
-        return dynamic_cast<TPage*>(page->GetCurrentPage());
-    }
     static bool Enabled(const CPPageProcessAnalysisDefinitionsDlg& on, int id) { return on.GetDlgItem(id)->isEnabled(); }
 
-    std::unique_ptr<CPPageProcessRecipeCalculationsDlg> page;
     std::unique_ptr<CAnalysisParameters> fileContent;
     std::vector<int> requests;
 };

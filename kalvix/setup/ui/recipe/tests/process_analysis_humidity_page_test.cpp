@@ -12,7 +12,7 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/setup/ui/recipe/process_analysis_humidity_page.h"
 #include "kalvix/setup/ui/recipe/process_calculations_page.h"
-#include "kalvix/setup/ui/tests/sheet_page_test_support.h"
+#include "kalvix/setup/ui/recipe/tests/calculations_page_test_support.h"
 
 #include <QComboBox>
 
@@ -25,10 +25,10 @@ namespace {
 using Page = CPPageProcessAnalysisHumidityDlg;
 constexpr int kHumidity = 3;
 
-class HumidityPageTest : public CSheetPageTest
+class HumidityPageTest : public CCalculationsPageTest
 {
 protected:
-    HumidityPageTest() : CSheetPageTest({{2639, "Humidity"}})
+    HumidityPageTest() : CCalculationsPageTest({{2639, "Humidity"}})
     {
         std::unique_ptr<COven> oven = HeatedZoneOven(3);
         auto recipe = std::make_unique<CRecipe>();
@@ -45,12 +45,7 @@ protected:
         entry->SetType(19);
         entry->SetInstance(kHumidity);
         recipe->AddAnalysisParameters(entry);
-        recipe->AdaptToOven(*oven);
-        file.SetOven(oven.release(), 1);
-        file.SetRecipe(recipe.release(), 1);
-        file.SetProduct(new CProduct);
-        sheet.SetProcessFile(&file);
-        sheet.SetEditMode(CPSheetProcess::kModeProcessFile);
+        UseRecipe(std::move(oven), std::move(recipe));
     }
     CMaximumMinimumAnalysisParameters* Values() const
     {
@@ -61,17 +56,8 @@ protected:
         return dynamic_cast<CTimeAtMeasurementAnalysisParameters*>(
             file.GetRecipe()->FindAnalysisParameters(3, kHumidity));
     }
-    Page* Open()
-    {
-        page = std::make_unique<CPPageProcessRecipeCalculationsDlg>(&sheet, nullptr, FALSE);
-        sheet.AddPage(page.get());
-        page->resize(800, 500);
-        page->OnSetActive();
-        return dynamic_cast<Page*>(page->GetCurrentPage());
-    }
     static bool IsTime(const CAlarmParameters* alarm) { return alarm->IsKindOf(RUNTIME_CLASS(CAlarmParametersTime)); }
 
-    std::unique_ptr<CPPageProcessRecipeCalculationsDlg> page;
 };
 
 TEST_F(HumidityPageTest, TheAlarmsOfBothSetsAreShownTogetherAndSplitBackByKind)
@@ -80,7 +66,7 @@ TEST_F(HumidityPageTest, TheAlarmsOfBothSetsAreShownTogetherAndSplitBackByKind)
     const int times = Times()->GetAlarmParametersCount();
     ASSERT_GT(values, 0);
     ASSERT_GT(times, 0);
-    Page* humidity = Open();
+    Page* humidity = Open<Page>();
     ASSERT_NE(humidity, nullptr);
     EXPECT_EQ(humidity->GetGrid()->m_pAnalysisParameters->GetAlarmParametersCount(), values + times);
     EXPECT_EQ(humidity->GetDlgItemAs<QComboBox>(Page::IDC_LEVEL)->count(), 2);
@@ -103,7 +89,7 @@ TEST_F(HumidityPageTest, LeavingTheConditionalLayoutRestoresTheHumidityDefaults)
     Values()->DeleteAlarmParameters();
     Times()->DeleteAlarmParameters();
     Times()->SetAlarmsPerLevel(1);
-    Page* humidity = Open();
+    Page* humidity = Open<Page>();
     ASSERT_NE(humidity, nullptr);
     humidity->OnConditionalAlarms();
     ASSERT_TRUE(page->UpdateData(TRUE));
@@ -117,7 +103,7 @@ TEST_F(HumidityPageTest, ShowingAgainDropsUnsavedEditsAndTwoHundredLevelsStopAdd
     Times()->ClearLevels();
     for (int i = 0; i < Page::kMostLevels; ++i)
         Times()->AddLevel(10.0 + i * 0.1, 1, -1);
-    Page* humidity = Open();
+    Page* humidity = Open<Page>();
     ASSERT_NE(humidity, nullptr);
     EXPECT_FALSE(humidity->GetDlgItem(Page::IDC_ADD_LEVEL)->isEnabled());
     humidity->GetLevelGrid()->SetCurrentCell(1, 1);

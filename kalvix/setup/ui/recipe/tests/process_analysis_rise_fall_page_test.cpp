@@ -11,7 +11,7 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/setup/ui/recipe/process_analysis_rise_fall_page.h"
 #include "kalvix/setup/ui/recipe/process_calculations_page.h"
-#include "kalvix/setup/ui/tests/sheet_page_test_support.h"
+#include "kalvix/setup/ui/recipe/tests/calculations_page_test_support.h"
 
 #include <QComboBox>
 
@@ -23,20 +23,15 @@ namespace {
 
 using Page = CPPageProcessAnalysisRiseFallDlg;
 
-class RiseFallPageTest : public CSheetPageTest
+class RiseFallPageTest : public CCalculationsPageTest
 {
 protected:
-    RiseFallPageTest() : CSheetPageTest({{425, "Rise/fall"}})
+    RiseFallPageTest() : CCalculationsPageTest({{425, "Rise/fall"}})
     {
         std::unique_ptr<COven> oven = HeatedZoneOven(3);
         auto recipe = std::make_unique<CRecipe>();
         recipe->AddAnalysisParameters(new CRiseFallAnalysisParameters);
-        recipe->AdaptToOven(*oven);
-        file.SetOven(oven.release(), 1);
-        file.SetRecipe(recipe.release(), 1);
-        file.SetProduct(new CProduct);
-        sheet.SetProcessFile(&file);
-        sheet.SetEditMode(CPSheetProcess::kModeProcessFile);
+        UseRecipe(std::move(oven), std::move(recipe));
     }
     CRiseFallAnalysisParameters* RiseFall() const
     {
@@ -52,24 +47,15 @@ protected:
             RiseFall()->AddRange(range);
         }
     }
-    Page* Open()
-    {
-        page = std::make_unique<CPPageProcessRecipeCalculationsDlg>(&sheet, nullptr, FALSE);
-        sheet.AddPage(page.get());
-        page->resize(800, 500);
-        page->OnSetActive();
-        return dynamic_cast<Page*>(page->GetCurrentPage());
-    }
     static bool Enabled(const Page& on, int id) { return on.GetDlgItem(id)->isEnabled(); }
     static QComboBox* Ranges(const Page& on) { return on.GetDlgItemAs<QComboBox>(Page::IDC_RANGE); }
 
-    std::unique_ptr<CPPageProcessRecipeCalculationsDlg> page;
 };
 
 TEST_F(RiseFallPageTest, DeletingTheLastRangeDisablesTheRangeChoiceAndTheAlarms)
 {
     SetRanges(1);
-    Page* riseFall = Open();
+    Page* riseFall = Open<Page>();
     ASSERT_NE(riseFall, nullptr);
     riseFall->OnConditionalAlarms();
     EXPECT_TRUE(Enabled(*riseFall, 33964));
@@ -85,7 +71,7 @@ TEST_F(RiseFallPageTest, DeletingTheLastRangeDisablesTheRangeChoiceAndTheAlarms)
 TEST_F(RiseFallPageTest, TwoHundredRangesDisableAddingOne)
 {
     SetRanges(Page::kMostRanges);
-    Page* riseFall = Open();
+    Page* riseFall = Open<Page>();
     ASSERT_NE(riseFall, nullptr);
     EXPECT_FALSE(Enabled(*riseFall, Page::IDC_ADD_RANGE));
     riseFall->OnAddRange();
@@ -100,7 +86,7 @@ TEST_F(RiseFallPageTest, TheWatchedRangeIsStoredAndTheConditionalLayoutStoresNon
 {
     SetRanges(3);
     RiseFall()->SetAlarmRange(-1);
-    Page* riseFall = Open();
+    Page* riseFall = Open<Page>();
     ASSERT_NE(riseFall, nullptr);
     EXPECT_EQ(Ranges(*riseFall)->currentIndex(), 0);
     Ranges(*riseFall)->setCurrentIndex(1);
@@ -117,7 +103,7 @@ TEST_F(RiseFallPageTest, TheWatchedRangeIsStoredAndTheConditionalLayoutStoresNon
 TEST_F(RiseFallPageTest, LeavingTheConditionalLayoutRestoresTheTwelveDefaultAlarms)
 {
     SetRanges(2);
-    Page* riseFall = Open();
+    Page* riseFall = Open<Page>();
     ASSERT_NE(riseFall, nullptr);
     riseFall->OnConditionalAlarms();
     riseFall->OnAddAlarm();

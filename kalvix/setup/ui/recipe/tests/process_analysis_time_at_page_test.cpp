@@ -10,7 +10,7 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/setup/ui/recipe/process_analysis_time_at_page.h"
 #include "kalvix/setup/ui/recipe/process_calculations_page.h"
-#include "kalvix/setup/ui/tests/sheet_page_test_support.h"
+#include "kalvix/setup/ui/recipe/tests/calculations_page_test_support.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -23,20 +23,15 @@ namespace {
 
 using Page = CPPageProcessAnalysisTimeAtTempDlg;
 
-class TimeAtPageTest : public CSheetPageTest
+class TimeAtPageTest : public CCalculationsPageTest
 {
 protected:
-    TimeAtPageTest() : CSheetPageTest({{424, "Time at temperature"}, {24452, ","}})
+    TimeAtPageTest() : CCalculationsPageTest({{424, "Time at temperature"}, {24452, ","}})
     {
         std::unique_ptr<COven> oven = HeatedZoneOven(4);
         auto recipe = std::make_unique<CRecipe>();
         recipe->AddAnalysisParameters(new CTimeAtMeasurementAnalysisParameters);
-        recipe->AdaptToOven(*oven);
-        file.SetOven(oven.release(), 1);
-        file.SetRecipe(recipe.release(), 1);
-        file.SetProduct(new CProduct);
-        sheet.SetProcessFile(&file);
-        sheet.SetEditMode(CPSheetProcess::kModeProcessFile);
+        UseRecipe(std::move(oven), std::move(recipe));
     }
     CTimeAtMeasurementAnalysisParameters* TimeAt() const
     {
@@ -48,24 +43,15 @@ protected:
         for (int i = 0; i < count; ++i)
             TimeAt()->AddLevel(100.0 + i, 1, -1);
     }
-    Page* Open()
-    {
-        page = std::make_unique<CPPageProcessRecipeCalculationsDlg>(&sheet, nullptr, FALSE);
-        sheet.AddPage(page.get());
-        page->resize(800, 500);
-        page->OnSetActive();
-        return dynamic_cast<Page*>(page->GetCurrentPage());
-    }
     static bool Enabled(const Page& on, int id) { return on.GetDlgItem(id)->isEnabled(); }
     static QComboBox* Levels(const Page& on) { return on.GetDlgItemAs<QComboBox>(Page::IDC_LEVEL); }
 
-    std::unique_ptr<CPPageProcessRecipeCalculationsDlg> page;
 };
 
 TEST_F(TimeAtPageTest, WithoutALevelNoAlarmCanBeEditedUntilOneIsAdded)
 {
     SetLevels(0);
-    Page* timeAt = Open();
+    Page* timeAt = Open<Page>();
     ASSERT_NE(timeAt, nullptr);
     EXPECT_TRUE(Enabled(*timeAt, Page::IDC_ADD_LEVEL));
     for (int id : {int(Page::IDC_LEVEL), int(Page::IDC_DELETE_LEVEL), int(Page::IDC_CONDITIONS), 33964, 33965})
@@ -83,7 +69,7 @@ TEST_F(TimeAtPageTest, WithoutALevelNoAlarmCanBeEditedUntilOneIsAdded)
 TEST_F(TimeAtPageTest, TwoHundredLevelsDisableAddingUntilOneIsDeleted)
 {
     SetLevels(Page::kMostLevels);
-    Page* timeAt = Open();
+    Page* timeAt = Open<Page>();
     ASSERT_NE(timeAt, nullptr);
     EXPECT_FALSE(Enabled(*timeAt, Page::IDC_ADD_LEVEL));
     timeAt->OnAddLevel();
@@ -98,7 +84,7 @@ TEST_F(TimeAtPageTest, TheWatchedLevelIsStoredAndANegativeOneShowsTheFirst)
 {
     SetLevels(3);
     TimeAt()->SetSelectedLevel(-1);
-    Page* timeAt = Open();
+    Page* timeAt = Open<Page>();
     ASSERT_NE(timeAt, nullptr);
     EXPECT_EQ(Levels(*timeAt)->currentIndex(), 0);
     Levels(*timeAt)->setCurrentIndex(2);
@@ -109,7 +95,7 @@ TEST_F(TimeAtPageTest, TheWatchedLevelIsStoredAndANegativeOneShowsTheFirst)
 TEST_F(TimeAtPageTest, TheConditionalLayoutStoresNoLevelAndLeavingItRestoresTheSixTimeAlarms)
 {
     SetLevels(2);
-    Page* timeAt = Open();
+    Page* timeAt = Open<Page>();
     ASSERT_NE(timeAt, nullptr);
     timeAt->OnConditionalAlarms();
     EXPECT_EQ(Levels(*timeAt)->count(), 0);
@@ -131,7 +117,7 @@ TEST_F(TimeAtPageTest, ALockedFileKeepsItsLevelsAndZones)
 {
     SetLevels(2);
     file.SetPassword("secret");
-    Page* timeAt = Open();
+    Page* timeAt = Open<Page>();
     ASSERT_NE(timeAt, nullptr);
     EXPECT_FALSE(Enabled(*timeAt, Page::IDC_ADD_LEVEL));
     timeAt->OnAddLevel();

@@ -9,7 +9,7 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/setup/ui/recipe/process_analysis_wave_solder_page.h"
 #include "kalvix/setup/ui/recipe/process_calculations_page.h"
-#include "kalvix/setup/ui/tests/sheet_page_test_support.h"
+#include "kalvix/setup/ui/recipe/tests/calculations_page_test_support.h"
 
 #include <QCheckBox>
 
@@ -21,11 +21,11 @@ namespace {
 
 using Page = CPPageProcessAnalysisWaveSolderDlg;
 
-class WaveSolderPageTest : public CSheetPageTest
+class WaveSolderPageTest : public CCalculationsPageTest
 {
 protected:
     WaveSolderPageTest()
-        : CSheetPageTest({{171, "Wave Solder"}, {33875, "The upper temperature must be above the lower temperature."}})
+        : CCalculationsPageTest({{171, "Wave Solder"}, {33875, "The upper temperature must be above the lower temperature."}})
     {
         UseFamily(kFamilyReflow);
     }
@@ -49,21 +49,12 @@ protected:
     {
         return dynamic_cast<CWaveSolderAnalysisParameters*>(file.GetRecipe()->FindAnalysisParameters(23, 0));
     }
-    Page* Open()
-    {
-        page = std::make_unique<CPPageProcessRecipeCalculationsDlg>(&sheet, nullptr, FALSE);
-        sheet.AddPage(page.get());
-        page->resize(800, 500);
-        page->OnSetActive();
-        return dynamic_cast<Page*>(page->GetCurrentPage());
-    }
     void TypeTemperature(Page& on, int id, double celsius)
     {
         on.SetDlgItemText(id, CString(formatter.FormatTemperature(celsius).c_str()));
     }
     const CRiseFallRange* Window() const { return Wave()->m_rise.GetRange(0); }
 
-    std::unique_ptr<CPPageProcessRecipeCalculationsDlg> page;
 };
 
 TEST_F(WaveSolderPageTest, SlopeIntervalsBelowFiftyMillisecondsAreRefused)
@@ -72,7 +63,7 @@ TEST_F(WaveSolderPageTest, SlopeIntervalsBelowFiftyMillisecondsAreRefused)
     for (auto [milliseconds, accepted] : {std::pair{49LL, false}, std::pair{50LL, true}, std::pair{20000LL, true}}) {
         SCOPED_TRACE(milliseconds);
         Wave()->m_slope.SetSlopePeriod(CMilliseconds(10000));
-        Page* wave = Open();
+        Page* wave = Open<Page>();
         ASSERT_NE(wave, nullptr);
         wave->SetDlgItemText(Page::IDC_INTERVAL, CString(formatter.FormatTime(milliseconds).c_str()));
         EXPECT_EQ(page->UpdateData(TRUE) != FALSE, accepted);
@@ -86,7 +77,7 @@ TEST_F(WaveSolderPageTest, ARiseWindowEndingAtItsStartIsRefusedAndAClearedWindow
     ASSERT_NE(Window(), nullptr);
     const double low = Window()->GetLow();
     const double high = Window()->GetHigh();
-    Page* wave = Open();
+    Page* wave = Open<Page>();
     ASSERT_NE(wave, nullptr);
     ASSERT_TRUE(wave->IsDlgButtonChecked(Page::IDC_RANGE_USED));
     TypeTemperature(*wave, Page::IDC_RANGE_START, 150.0);
@@ -117,7 +108,7 @@ TEST_F(WaveSolderPageTest, OnlyTheLevelMachineShowsAndStoresTheContactLevel)
         const bool level = ovenType == 5;
         Wave()->m_level.ClearLevels();
         Wave()->m_nLevelSwitch = 1;
-        Page* wave = Open();
+        Page* wave = Open<Page>();
         ASSERT_NE(wave, nullptr);
         EXPECT_EQ(wave->GetDlgItem(Page::IDC_LEVEL)->isVisibleTo(wave), level);
         EXPECT_EQ(wave->GetDlgItem(Page::IDC_PALLET)->isVisibleTo(wave), !level);

@@ -13,7 +13,7 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/setup/ui/recipe/process_analysis_zone_pages.h"
 #include "kalvix/setup/ui/recipe/process_calculations_page.h"
-#include "kalvix/setup/ui/tests/sheet_page_test_support.h"
+#include "kalvix/setup/ui/recipe/tests/calculations_page_test_support.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -43,11 +43,11 @@ Ranges StoredRanges(const CZoneCalculation& zones)
     return stored;
 }
 
-class ZonePagesTest : public CSheetPageTest
+class ZonePagesTest : public CCalculationsPageTest
 {
 protected:
     ZonePagesTest()
-        : CSheetPageTest({{424, "Time at temperature"}, {426, "Slopes"}, {427, "Peak difference"}, {24452, ","}, {33538, "Simple Alarms <<"},
+        : CCalculationsPageTest({{424, "Time at temperature"}, {426, "Slopes"}, {427, "Peak difference"}, {24452, ","}, {33538, "Simple Alarms <<"},
                           {33539, "Advanced Alarms >>"}})
     {
         Build(5);
@@ -60,12 +60,7 @@ protected:
         recipe->AddAnalysisParameters(new CSlopeAnalysisParameters);
         recipe->AddAnalysisParameters(new CPeakDifferenceAnalysisParameters);
         recipe->AddAnalysisParameters(new CTimeAtMeasurementAnalysisParameters);
-        recipe->AdaptToOven(*oven);
-        file.SetOven(oven.release(), 1);
-        file.SetRecipe(recipe.release(), 1);
-        file.SetProduct(new CProduct);
-        sheet.SetProcessFile(&file);
-        sheet.SetEditMode(CPSheetProcess::kModeProcessFile);
+        UseRecipe(std::move(oven), std::move(recipe));
     }
     CSlopeAnalysisParameters* Slopes() const
     {
@@ -76,26 +71,12 @@ protected:
         return dynamic_cast<CPeakDifferenceAnalysisParameters*>(file.GetRecipe()->FindAnalysisParameters(6, 0));
     }
     // The calculations page with the entry of the title selected.
-    template <typename TPage>
-    TPage* Open(const char* title)
-    {
-        page = std::make_unique<CPPageProcessRecipeCalculationsDlg>(&sheet, nullptr, FALSE);
-        sheet.AddPage(page.get());
-        page->resize(800, 500);
-        page->OnSetActive();
-        QListWidget* list = page->GetList();
-        for (int row = 0; row < list->count(); ++row)
-            if (list->item(row)->text() == QString::fromLatin1(title))
-                list->setCurrentRow(row);
-        return dynamic_cast<TPage*>(page->GetCurrentPage());
-    }
     static void Type(CDialog& on, int id, const char* text)
     {
         qobject_cast<QLineEdit*>(on.GetDlgItem(id))->setText(QString::fromLatin1(text));
     }
     static void Click(CDialog& on, int id) { qobject_cast<QAbstractButton*>(on.GetDlgItem(id))->click(); }
 
-    std::unique_ptr<CPPageProcessRecipeCalculationsDlg> page;
 };
 
 TEST_F(ZonePagesTest, TypedZoneRangesAreStoredFromZeroOnEveryPage)
