@@ -16,7 +16,6 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/setup/ui/recipe/process_analysis_page.h"
 #include "kalvix/setup/ui/recipe/process_calculations_page.h"
-#include "kalvix/setup/ui/recipe/process_recipe_bake_chart_page.h"
 #include "kalvix/storage/path_functions.h"
 #include "platform/ui/property_sheet.h"
 #include "platform/ui/qt_convert.h"
@@ -24,6 +23,7 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QShortcut>
+#include <QVariant>
 
 #include <cstdlib>
 
@@ -114,10 +114,10 @@ UINT CPSheetProcess::GetActiveHelpTopic() const
         const CPPageProcessAnalysisDlg* child = calculations->GetCurrentPage();
         return child ? child->GetTemplateId() : 0;
     }
-    if (const auto* bakeChart = dynamic_cast<const CPPageProcessRecipeBakeChartDlg*>(page)) {
-        const CPPageProcessAnalysisDlg* child = bakeChart->GetShownChild();
-        return child ? child->GetTemplateId() : 0;
-    }
+    // A page may name the help of the child it shows.
+    const QVariant hosted = page->property(kHostedHelpTopicProperty);
+    if (hosted.isValid())
+        return hosted.toUInt();
     return page->GetTemplateId();
 }
 

@@ -48,6 +48,10 @@ struct SProcessSheetDocument
     int runType = -1;
 };
 
+// The property a page of the sheet sets to the help topic of the child page
+// it shows (0 for none).
+inline constexpr const char* kHostedHelpTopicProperty = "hostedHelpTopic";
+
 class CPSheetProcess : public CResizingPropertySheet
 {
     Q_OBJECT

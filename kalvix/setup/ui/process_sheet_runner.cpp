@@ -6,7 +6,6 @@
 #include "kalvix/setup/ui/process_overview_page.h"
 #include "kalvix/setup/ui/product/process_product_page.h"
 #include "kalvix/setup/ui/recipe/process_calculations_page.h"
-#include "kalvix/setup/ui/recipe/process_recipe_bake_chart_page.h"
 #include "kalvix/setup/ui/recipe/process_recipe_reflow_page.h"
 #include "kalvix/setup/ui/recipe/process_recipe_settings_page.h"
 #include "kalvix/setup/ui/recipe/process_recipe_tolerances_page.h"
@@ -65,8 +64,8 @@ int RunProcessSheet(SProcessSheetRun& run)
                 run.editMode == CPSheetProcess::kModeRecipe ? TRUE : FALSE);
             break;
         case kProcessPageBakeChart:
-            page = std::make_unique<CPPageProcessRecipeBakeChartDlg>(
-                &sheet, run.editMode == CPSheetProcess::kModeRecipe ? TRUE : FALSE);
+            if (run.bakeChartPage)
+                page = run.bakeChartPage(sheet, run.editMode);
             break;
         default:
             // Pages of kinds this sheet does not build yet are left out.

@@ -1,6 +1,7 @@
 #include "kalvix/comms/ui/reset/telemetry_mode_page.h"
 
 #include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/ui/reset/logger_programming_pages.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/logger/reset_parameters.h"

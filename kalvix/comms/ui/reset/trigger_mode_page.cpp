@@ -5,6 +5,7 @@
 #include "kalvix/comms/ui/comms_ui_texts.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
 #include "kalvix/foundation/ui/units_exchange.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/logger/logger_types.h"

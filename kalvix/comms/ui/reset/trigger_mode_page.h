@@ -5,6 +5,7 @@
 // logger's type has.
 #pragma once
 
+#include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 #include "platform/afx/datetime.h"
 

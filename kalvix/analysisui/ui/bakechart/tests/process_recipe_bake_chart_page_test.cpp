@@ -13,9 +13,9 @@
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
 #include "kalvix/model/process/memo.h"
 #include "kalvix/model/recipes/recipe.h"
-#include "kalvix/setup/ui/recipe/process_analysis_bake_chart_page.h"
-#include "kalvix/setup/ui/recipe/process_cure_window_page.h"
-#include "kalvix/setup/ui/recipe/process_recipe_bake_chart_page.h"
+#include "kalvix/analysisui/ui/bakechart/process_analysis_bake_chart_page.h"
+#include "kalvix/analysisui/ui/bakechart/process_cure_window_page.h"
+#include "kalvix/analysisui/ui/bakechart/process_recipe_bake_chart_page.h"
 #include "kalvix/setup/ui/tests/sheet_page_test_support.h"
 
 #include <QLineEdit>

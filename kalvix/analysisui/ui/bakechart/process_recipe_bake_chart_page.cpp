@@ -1,4 +1,4 @@
-#include "kalvix/setup/ui/recipe/process_recipe_bake_chart_page.h"
+#include "kalvix/analysisui/ui/bakechart/process_recipe_bake_chart_page.h"
 
 #include "kalvix/analysisui/bake_chart_overlays.h"
 #include "kalvix/analysisui/ui/bakechart/bake_chart_setup_wizard_pages.h"
@@ -18,8 +18,8 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/setup/ui/process_property_sheet.h"
-#include "kalvix/setup/ui/recipe/process_analysis_bake_chart_page.h"
-#include "kalvix/setup/ui/recipe/process_cure_window_page.h"
+#include "kalvix/analysisui/ui/bakechart/process_analysis_bake_chart_page.h"
+#include "kalvix/analysisui/ui/bakechart/process_cure_window_page.h"
 #include "kalvix/storage/path_functions.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/registered_message.h"
@@ -107,6 +107,10 @@ CPPageProcessRecipeBakeChartDlg::CPPageProcessRecipeBakeChartDlg(CPSheetProcess*
     connect(GetDlgItemAs<QPushButton>(IDC_REMOVE_OVERLAY), &QPushButton::clicked, this,
             [this] { OnRemoveOverlay(); });
     connect(GetDlgItemAs<QPushButton>(IDC_RESTORE), &QPushButton::clicked, this, [this] { OnRestoreCureWindows(); });
+    kalvix::ui::OnWindowMessage(this, RegisterWindowMessage(kBitmapListClickedMessage), [this](CWindowMessageEvent&) {
+        OnChildPageSelected();
+        return LRESULT(0);
+    });
 }
 
 CPPageProcessRecipeBakeChartDlg::~CPPageProcessRecipeBakeChartDlg()
@@ -262,24 +266,11 @@ void CPPageProcessRecipeBakeChartDlg::OnChildPageSelected()
     }
     next->OnShowPage();
     next->show();
+    setProperty(kHostedHelpTopicProperty, next->GetTemplateId());
     m_pShown = next;
     m_nShownIndex = selection;
     m_nSelected = selection;
     m_pChildList->update();
-}
-
-bool CPPageProcessRecipeBakeChartDlg::event(QEvent* e)
-{
-    static const UINT clicked = RegisterWindowMessage(kBitmapListClickedMessage);
-    if (e->type() == CWindowMessageEvent::EventType()) {
-        auto* message = static_cast<CWindowMessageEvent*>(e);
-        if (message->m_message == clicked) {
-            OnChildPageSelected();
-            message->m_handled = true;
-            return true;
-        }
-    }
-    return CPropertyPage::event(e);
 }
 
 void CPPageProcessRecipeBakeChartDlg::DoDataExchange(CDataExchange* pDX)

@@ -5,7 +5,7 @@
 #include "kalvix/analysisui/ui/bakechart/bc_target_points_grid.h"
 #include "kalvix/analysisui/ui/bakechart/bc_temp_grid.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
-#include "kalvix/setup/ui/recipe/process_analysis_bake_chart_page.h"
+#include "kalvix/analysisui/ui/bakechart/process_analysis_bake_chart_page.h"
 #include "kalvix/setup/ui/tests/sheet_page_test_support.h"
 
 #include <memory>

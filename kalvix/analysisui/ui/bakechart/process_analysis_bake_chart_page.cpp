@@ -1,4 +1,4 @@
-#include "kalvix/setup/ui/recipe/process_analysis_bake_chart_page.h"
+#include "kalvix/analysisui/ui/bakechart/process_analysis_bake_chart_page.h"
 
 #include "kalvix/analysisui/ui/alarm_grids/exchange_formatter_scope.h"
 #include "kalvix/analysisui/ui/bakechart/bc_target_points_grid.h"

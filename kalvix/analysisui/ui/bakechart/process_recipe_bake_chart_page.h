@@ -81,7 +81,6 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
-    bool event(QEvent* e) override;
 
 private:
     bool FindParameters();

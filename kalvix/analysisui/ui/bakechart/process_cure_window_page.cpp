@@ -1,4 +1,4 @@
-#include "kalvix/setup/ui/recipe/process_cure_window_page.h"
+#include "kalvix/analysisui/ui/bakechart/process_cure_window_page.h"
 
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysisui/ui/bakechart/add_bake_chart_memo_dlg.h"
@@ -54,14 +54,7 @@ BOOL CPPageProcessCureWindowDlg::OnInitDialog()
         return FALSE;
     }
     SetEditorChartBackground(m_pGraph->GetChart());
-    m_pGraph->TitleVisible = 0;
-    m_pGraph->LegendVisible = 0;
-    m_pGraph->ZoomEnabled = 1;
-    m_pGraph->SetLeftMouseScrolling(0);
-    m_pGraph->CureWindowsEditable = m_bEditable;
-    m_pGraph->MemosEditable = m_bEditable;
-    m_pGraph->IsoCureLinesVisible = 0;
-    m_pGraph->ToleranceCurvesVisible = 0;
+    SetUpCureWindowGraph(*m_pGraph, m_bEditable);
     m_pGraph->ProbeColours = options->GetProbeColors();
     m_pGraph->WallColour = options->GetGraphOptions().GraphBgColour;
     m_pGraph->DisplayOptions = dynamic_cast<CBakeChartAnalysisDisplayOptions*>(m_pDisplayOptions);
@@ -114,14 +107,7 @@ std::unique_ptr<QMenu> CPPageProcessCureWindowDlg::BuildContextMenu()
 {
     if (!m_pGraph || m_pParameters == nullptr || !m_bEditable)
         return nullptr;
-    auto menu = std::make_unique<QMenu>(this);
-    for (auto [command, text] : {std::pair{ID_BAKE_CHART_ADD_MEMO, "Add Memo..."},
-                                 std::pair{ID_BAKE_CHART_MEMOS, "Manage Memos..."}}) {
-        const UINT chosen = command;
-        connect(menu->addAction(QString::fromLatin1(text)), &QAction::triggered, this,
-                [this, chosen] { OnCommand(chosen); });
-    }
-    return menu;
+    return BuildCureWindowMemoMenu(this, [this](UINT command) { OnCommand(command); });
 }
 
 int CPPageProcessCureWindowDlg::OnGraphRightClick(int event, const QPoint& point)
