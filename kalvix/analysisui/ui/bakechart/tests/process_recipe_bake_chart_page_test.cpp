@@ -234,6 +234,20 @@ TEST_F(RecipeBakeChartPageTest, ABakeChartFileEditedAloneIsSavedUnderANewNameWit
     EXPECT_EQ(reread.GetCureWindowGroupCount(), 2);
 }
 
+TEST_F(RecipeBakeChartPageTest, HelpShowsTheTopicOfTheChildPageShown)
+{
+    Open();
+    sheet.EnsureInitialised();
+    ASSERT_TRUE(sheet.SetActivePage(page.get()));
+    for (auto [child, topic] : {std::pair{1, 3092u}, std::pair{0, 3091u}}) {
+        page->GetChildList()->SetSelectedIndex(child);
+        page->OnChildPageSelected();
+        app.helpTopics.clear();
+        sheet.OnHelp();
+        EXPECT_EQ(app.helpTopics, (std::vector<UINT>{topic})) << child;
+    }
+}
+
 TEST_F(RecipeBakeChartPageTest, AReadOnlyCureWindowPageOffersNoMenu)
 {
     for (const bool editable : {true, false}) {
