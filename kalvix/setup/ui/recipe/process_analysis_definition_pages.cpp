@@ -31,7 +31,6 @@ namespace process_analysis_definition_pages {
 
 // The prompt kind of the password dialogs for analysis settings.
 constexpr int kDefinitionsPasswordPrompt = 7;
-constexpr COLORREF kDefinitionsLockedColour = 0x0000FF;
 constexpr int kCureScheduleHeaderRows = 2;
 
 CUnitsFormatter* DefinitionsFormatter()

@@ -7,6 +7,7 @@
 #include "kalvix/analysisui/ui/alarm_grids/ramp_rate_alarm_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/rising_temp_alarm_grid.h"
 #include "kalvix/controls/ui/probe_combo_box.h"
+#include "kalvix/foundation/product_limits.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/qi_analysis_parameters.h"
 #include "kalvix/model/parameters/ramp_up_analysis_parameters.h"
