@@ -5,6 +5,7 @@
 #include "grid/grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/peak_difference_alarm_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/slope_alarm_grid.h"
+#include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
 #include "kalvix/model/parameters/slope_analysis_parameters.h"
@@ -271,6 +272,40 @@ TEST_F(ZonePagesTest, HelpShowsTheTopicOfTheAnalysisPageShown)
         sheet.OnHelp();
         EXPECT_EQ(app.helpTopics, (std::vector<UINT>{topic}));
     }
+}
+
+} // namespace
+
+} // namespace process_analysis_zone_pages_test
+
+namespace process_analysis_zone_pages_test {
+
+namespace {
+
+TEST_F(ZonePagesTest, WhatThePagesStoreIsInTheProcessFileReadBackFromDisk)
+{
+    auto* slopes = Open<CPPageProcessAnalysisSlopesDlg>("Slopes");
+    ASSERT_NE(slopes, nullptr);
+    Click(*slopes, CProcessZoneBlock::IDC_ZONE_RANGES);
+    Type(*slopes, CProcessZoneBlock::IDC_ZONE_RANGE_EDIT, "2-4");
+    slopes->SetDlgItemText(CPPageProcessAnalysisSlopesDlg::IDC_FIRST_INTERVAL,
+                           CString(formatter.FormatTime(15000).c_str()));
+    slopes->OnConditionalAlarms();
+    slopes->OnAddAlarm();
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    const int alarms = Slopes()->GetAlarmParametersCount();
+    const CString path = Path("zones.pro");
+    ASSERT_TRUE(SaveProcessFile(&file, path));
+    CProcessFile reread;
+    ASSERT_TRUE(LoadProcessFile(&reread, path, 0, 0));
+    const auto* stored =
+        dynamic_cast<const CSlopeAnalysisParameters*>(reread.GetRecipe()->FindAnalysisParameters(5, 0));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->GetZoneCalculation().GetCalculationType(), 2);
+    EXPECT_EQ(StoredRanges(stored->GetZoneCalculation()), (Ranges{{1, 3}}));
+    EXPECT_EQ(stored->GetSlopePeriod().GetMilliseconds(), 15000);
+    EXPECT_EQ(stored->GetPerZoneAlarms(), 1);
+    EXPECT_EQ(stored->GetAlarmParametersCount(), alarms);
 }
 
 } // namespace
