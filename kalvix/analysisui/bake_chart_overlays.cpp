@@ -141,6 +141,16 @@ void RemoveBakeChartOverlay(CBakeChartAnalysisParameters& parameters, int overla
     parameters.RemoveCureWindowGroup(overlay);
 }
 
+void RestoreBakeChartCureWindows(CBakeChartAnalysisParameters& parameters, const CBakeChartAnalysisParameters& earlier)
+{
+    parameters.RemoveAllCureWindows();
+    for (int i = 0; i < earlier.GetCureWindowCount(); ++i)
+        parameters.AddCureWindow(*earlier.GetCureWindow(i));
+    parameters.RemoveAllCureWindowGroups();
+    for (int i = 0; i < earlier.GetCureWindowGroupCount(); ++i)
+        parameters.AddCureWindowGroup(earlier.GetCureWindowGroupSize(i));
+}
+
 // ---------------------------------------------------------------------------
 // CBakeChartOverlayTargets
 

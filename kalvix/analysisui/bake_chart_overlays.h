@@ -27,6 +27,9 @@ int ReplaceBakeChartOverlay(CBakeChartAnalysisParameters& parameters, int overla
                             const CBakeChartAnalysisParameters& loaded);
 // Overlay k and its windows removed.
 void RemoveBakeChartOverlay(CBakeChartAnalysisParameters& parameters, int overlay);
+// The cure windows and their groups of an earlier copy put back (the
+// targets, levels and the rest stay as they are).
+void RestoreBakeChartCureWindows(CBakeChartAnalysisParameters& parameters, const CBakeChartAnalysisParameters& earlier);
 
 // The target points and notes each overlay brought into the chart, kept by
 // an editor while it runs so that removing or replacing an overlay takes

@@ -486,12 +486,7 @@ void CPPageProcessRecipeBakeChartDlg::OnRestoreCureWindows()
 {
     if (!FindParameters() || !m_bEditable)
         return;
-    m_pParameters->RemoveAllCureWindows();
-    for (int i = 0; i < m_restore->GetCureWindowCount(); ++i)
-        m_pParameters->AddCureWindow(*m_restore->GetCureWindow(i));
-    m_pParameters->RemoveAllCureWindowGroups();
-    for (int i = 0; i < m_restore->GetCureWindowGroupCount(); ++i)
-        m_pParameters->AddCureWindowGroup(m_restore->GetCureWindowGroupSize(i));
+    RestoreBakeChartCureWindows(*m_pParameters, *m_restore);
     // The targets the overlays brought since go with them.
     m_targets->RestoreTo(*m_pParameters, *m_restoreTargets);
     OnSetActive();

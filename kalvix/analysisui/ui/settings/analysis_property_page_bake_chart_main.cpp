@@ -414,12 +414,7 @@ void CAnalysisPropertyPageBakeChartMainDlg::OnRestore()
 {
     if (m_pWorkingCopy == nullptr || !m_pSnapshot)
         return;
-    m_pWorkingCopy->RemoveAllCureWindows();
-    for (int i = 0; i < m_pSnapshot->GetCureWindowCount(); ++i)
-        m_pWorkingCopy->AddCureWindow(*m_pSnapshot->GetCureWindow(i));
-    m_pWorkingCopy->RemoveAllCureWindowGroups();
-    for (int i = 0; i < m_pSnapshot->GetCureWindowGroupCount(); ++i)
-        m_pWorkingCopy->AddCureWindowGroup(m_pSnapshot->GetCureWindowGroupSize(i));
+    RestoreBakeChartCureWindows(*m_pWorkingCopy, *m_pSnapshot);
     // The targets the overlays brought since go with them.
     m_pTargets->RestoreTo(*m_pWorkingCopy, *m_pSnapshotTargets);
     OnSetActive();
