@@ -69,14 +69,7 @@ BOOL CAnalysisPropertyPageCureWindowDlg::OnInitDialog()
         m_pGraph.reset();
         return TRUE;
     }
-    m_pGraph->TitleVisible = 0;
-    m_pGraph->LegendVisible = 0;
-    m_pGraph->ZoomEnabled = 1;
-    m_pGraph->SetLeftMouseScrolling(0);
-    m_pGraph->CureWindowsEditable = m_bEditable;
-    m_pGraph->MemosEditable = m_bEditable;
-    m_pGraph->IsoCureLinesVisible = 0;
-    m_pGraph->ToleranceCurvesVisible = 0;
+    SetUpCureWindowGraph(*m_pGraph, m_bEditable);
     if (m_pAnalysisView != nullptr) {
         m_pGraph->ProbeColours = m_pAnalysisView->GetProbeColours();
         if (const CAnalysisViewOptions* options = m_pAnalysisView->GetViewOptions())
@@ -134,20 +127,7 @@ std::unique_ptr<QMenu> CAnalysisPropertyPageCureWindowDlg::BuildContextMenu()
 {
     if (!m_pGraph || m_pWorkingCopy == nullptr || !m_bEditable)
         return nullptr;
-    auto menu = std::make_unique<QMenu>(this);
-    const struct
-    {
-        UINT command;
-        const char* text;
-    } entries[] = {{ID_BAKE_CHART_ADD_MEMO, "Add Memo..."},
-                   {ID_BAKE_CHART_MEMOS, "Manage Memos..."}};
-    for (const auto& entry : entries) {
-        QAction* action = menu->addAction(QString::fromLatin1(entry.text));
-        action->setData(entry.command);
-        const UINT command = entry.command;
-        connect(action, &QAction::triggered, this, [this, command]() { OnCommand(command); });
-    }
-    return menu;
+    return BuildCureWindowMemoMenu(this, [this](UINT command) { OnCommand(command); });
 }
 
 int CAnalysisPropertyPageCureWindowDlg::OnGraphRightClick(int event, const QPoint& point)

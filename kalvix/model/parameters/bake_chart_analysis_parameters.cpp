@@ -421,6 +421,11 @@ CMemo* CBakeChartAnalysisParameters::GetTargetPointMemo(int index)
                                                            : nullptr;
 }
 
+const CMemo* CBakeChartAnalysisParameters::GetTargetPointMemo(int index) const
+{
+    return const_cast<CBakeChartAnalysisParameters*>(this)->GetTargetPointMemo(index);
+}
+
 int CBakeChartAnalysisParameters::AddTargetPointMemo(const CMemo& memo)
 {
     return Append(m_targetPoints, memo);
@@ -445,6 +450,11 @@ CMemo* CBakeChartAnalysisParameters::GetTargetNoteMemo(int index)
 {
     return index >= 0 && index < GetTargetNoteMemoCount() ? &m_targetNotes[static_cast<std::size_t>(index)]
                                                           : nullptr;
+}
+
+const CMemo* CBakeChartAnalysisParameters::GetTargetNoteMemo(int index) const
+{
+    return const_cast<CBakeChartAnalysisParameters*>(this)->GetTargetNoteMemo(index);
 }
 
 int CBakeChartAnalysisParameters::AddTargetNoteMemo(const CMemo& memo)

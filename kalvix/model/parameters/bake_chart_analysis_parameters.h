@@ -156,6 +156,7 @@ public:
     // outside the list.
     int GetTargetPointMemoCount() const { return static_cast<int>(m_targetPoints.size()); }
     CMemo* GetTargetPointMemo(int index);
+    const CMemo* GetTargetPointMemo(int index) const;
     int AddTargetPointMemo(const CMemo& memo);
     int InsertTargetPointMemo(int index, const CMemo& memo);
     int SetTargetPointMemo(int index, const CMemo& memo);
@@ -163,6 +164,7 @@ public:
     void RemoveAllTargetPointMemos() { m_targetPoints.clear(); }
     int GetTargetNoteMemoCount() const { return static_cast<int>(m_targetNotes.size()); }
     CMemo* GetTargetNoteMemo(int index);
+    const CMemo* GetTargetNoteMemo(int index) const;
     int AddTargetNoteMemo(const CMemo& memo);
     int InsertTargetNoteMemo(int index, const CMemo& memo);
     int SetTargetNoteMemo(int index, const CMemo& memo);

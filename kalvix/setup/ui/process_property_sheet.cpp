@@ -14,11 +14,16 @@
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/setup/ui/recipe/process_analysis_page.h"
+#include "kalvix/setup/ui/recipe/process_calculations_page.h"
 #include "kalvix/storage/path_functions.h"
 #include "platform/ui/property_sheet.h"
 #include "platform/ui/qt_convert.h"
 
+#include <QDialogButtonBox>
 #include <QPushButton>
+#include <QShortcut>
+#include <QVariant>
 
 #include <cstdlib>
 
@@ -90,6 +95,39 @@ CPSheetProcess::CPSheetProcess(UINT captionId, QWidget* parent, UINT firstPage)
         request.parent = this;
         return PromptFileName(request) ? path : CString();
     };
+    auto* help = new QShortcut(QKeySequence::HelpContents, this);
+    connect(help, &QShortcut::activated, this, [this] { OnHelp(); });
+    if (auto* buttons = findChild<QDialogButtonBox*>())
+        if (QPushButton* button = buttons->button(QDialogButtonBox::Help)) {
+            button->setVisible(true);
+            connect(button, &QPushButton::clicked, this, [this] { OnHelp(); });
+        }
+}
+
+UINT CPSheetProcess::GetActiveHelpTopic() const
+{
+    const CPropertyPage* page = GetActivePage();
+    if (page == nullptr)
+        return 0;
+    // Pages that host child pages show the help of the child shown.
+    if (const auto* calculations = dynamic_cast<const CPPageProcessRecipeCalculationsDlg*>(page)) {
+        const CPPageProcessAnalysisDlg* child = calculations->GetCurrentPage();
+        return child ? child->GetTemplateId() : 0;
+    }
+    // A page may name the help of the child it shows.
+    const QVariant hosted = page->property(kHostedHelpTopicProperty);
+    if (hosted.isValid())
+        return hosted.toUInt();
+    return page->GetTemplateId();
+}
+
+void CPSheetProcess::OnHelp()
+{
+    const UINT topic = GetActiveHelpTopic();
+    if (topic == 0 || topic == static_cast<UINT>(-1))
+        return;
+    if (IAppServices* app = GetAppServices())
+        app->ShowDialogHelp(topic);
 }
 
 CPSheetProcess::~CPSheetProcess() = default;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class CAnalysisParameters;
 class CBakeChartAnalysisParameters;
 class CGlobalOptions;
 class COven;
@@ -38,10 +39,18 @@ struct SProcessSheetDocument
     // Whether the user's customisation shows an analysis (set kind, set
     // category, analysis type); empty: every analysis is shown.
     std::function<bool(int, int, unsigned)> isAnalysisShown;
+    // Reads (open 1) an analysis-parameters file into the set given, or
+    // writes the set (open 0); path in the proposed name, out the file.
+    // 0 when nothing was done; empty: such files cannot be used.
+    std::function<int(CAnalysisParameters& parameters, int open, CString& path)> analysisParametersFile;
     // The current run (run mode), null without one; its kind, -1 without one.
     CVekfile* run = nullptr;
     int runType = -1;
 };
+
+// The property a page of the sheet sets to the help topic of the child page
+// it shows (0 for none).
+inline constexpr const char* kHostedHelpTopicProperty = "hostedHelpTopic";
 
 class CPSheetProcess : public CResizingPropertySheet
 {
@@ -111,6 +120,12 @@ public:
     // "Close", the title names the text and the file's shortened path.
     void PresentStandalone();
     void SetFileTitle(const CString& text, const CString& path);
+
+    // The help of the page shown: on the calculations and bake chart pages
+    // the help of their child page shown, else the page's own; F1 and the
+    // Help button ask for it.
+    UINT GetActiveHelpTopic() const;
+    void OnHelp();
 
     SProcessSheetDocument& GetDocument() { return m_document; }
     CGlobalOptions* GetOptions() const;

@@ -63,6 +63,10 @@ int RunProcessSheet(SProcessSheetRun& run)
                 &sheet, run.editMode == CPSheetProcess::kModeRun ? run.document.run : nullptr,
                 run.editMode == CPSheetProcess::kModeRecipe ? TRUE : FALSE);
             break;
+        case kProcessPageBakeChart:
+            if (run.bakeChartPage)
+                page = run.bakeChartPage(sheet, run.editMode);
+            break;
         default:
             // Pages of kinds this sheet does not build yet are left out.
             break;

@@ -4,6 +4,7 @@
 
 #include "kalvix/setup/ui/process_property_sheet.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,9 @@ struct SProcessSheetRun
     bool readOnly = false;
     SProcessSheetDocument document;
     QWidget* parent = nullptr;
+    // Makes the bake chart page, which the analysis windows provide (none:
+    // the sheet goes without it).
+    std::function<std::unique_ptr<CPropertyPage>(CPSheetProcess& sheet, int editMode)> bakeChartPage;
     // Called with the sheet before it is shown (tests drive it from here);
     // empty: the sheet runs modally.
     std::function<int(CPSheetProcess&)> run;

@@ -74,6 +74,31 @@ void RunBakeChartMenu(QMenu& menu, const QWidget* chart, const QPoint& point,
         menu.exec(global);
 }
 
+std::unique_ptr<QMenu> BuildCureWindowMemoMenu(QWidget* owner, const std::function<void(UINT)>& command)
+{
+    auto menu = std::make_unique<QMenu>(owner);
+    for (auto [id, text] : {std::pair{ID_BAKE_CHART_ADD_MEMO, "Add Memo..."},
+                            std::pair{ID_BAKE_CHART_MEMOS, "Manage Memos..."}}) {
+        const UINT chosen = id;
+        QAction* action = menu->addAction(QString::fromLatin1(text));
+        action->setData(chosen);
+        QObject::connect(action, &QAction::triggered, owner, [command, chosen] { command(chosen); });
+    }
+    return menu;
+}
+
+void SetUpCureWindowGraph(CBakeChartGraph& graph, int editable)
+{
+    graph.TitleVisible = 0;
+    graph.LegendVisible = 0;
+    graph.ZoomEnabled = 1;
+    graph.SetLeftMouseScrolling(0);
+    graph.CureWindowsEditable = editable;
+    graph.MemosEditable = editable;
+    graph.IsoCureLinesVisible = 0;
+    graph.ToleranceCurvesVisible = 0;
+}
+
 // --- the item ---------------------------------------------------------------------------------
 
 CAnalysisBakeChartGraphPageItem::CAnalysisBakeChartGraphPageItem(CAnalysisViewPage* page)

@@ -33,6 +33,13 @@ inline constexpr UINT kBakeChartGraphId = 33897;
 // the runner when one is given (tests), else modally.
 void RunBakeChartMenu(QMenu& menu, const QWidget* chart, const QPoint& point,
                       const std::function<void(QMenu*, const QPoint&)>& runner);
+// The menu of a cure window chart: a memo added at the click, the memo
+// list; a chosen entry runs command with its id.
+std::unique_ptr<QMenu> BuildCureWindowMemoMenu(QWidget* owner, const std::function<void(UINT)>& command);
+// A cure window chart as the cure window panes show it: no title or
+// legend, zoomable without left-mouse scrolling, the windows and memos
+// draggable while editable, no iso-cure lines or tolerance curves.
+void SetUpCureWindowGraph(CBakeChartGraph& graph, int editable);
 
 class CAnalysisBakeChartGraphPageItem : public CAnalysisViewPageItem
 {

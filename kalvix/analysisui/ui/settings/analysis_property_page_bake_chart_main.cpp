@@ -54,7 +54,9 @@ using namespace analysis_property_page_bake_chart_main;
 CAnalysisPropertyPageBakeChartMainDlg::CAnalysisPropertyPageBakeChartMainDlg(CAnalysis* analysis,
                                                                              CBakeChartAnalysisDisplayOptions* options,
                                                                              CHelpUtility* help)
-    : CPropertyPage(IDD_BAKE_CHART_MAIN_PAGE), m_pAnalysis(analysis), m_pDisplayOptions(options),
+    : CPropertyPage(IDD_BAKE_CHART_MAIN_PAGE), m_pAnalysis(analysis),
+      m_pTargets(std::make_unique<CBakeChartOverlayTargets>()),
+      m_pSnapshotTargets(std::make_unique<CBakeChartOverlayTargets>()), m_pDisplayOptions(options),
       m_pHelpUtility(help)
 {
     SetCaption("Bake chart");
@@ -66,6 +68,8 @@ CAnalysisPropertyPageBakeChartMainDlg::CAnalysisPropertyPageBakeChartMainDlg(CAn
                                   : nullptr;
     m_pSnapshot = m_pTarget != nullptr ? std::make_unique<CBakeChartAnalysisParameters>(*m_pTarget)
                                        : std::make_unique<CBakeChartAnalysisParameters>();
+    m_pTargets->Align(*m_pSnapshot);
+    m_pSnapshotTargets->Align(*m_pSnapshot);
 
     auto* layout = new QVBoxLayout(this);
     auto* top = new QGridLayout;
@@ -314,6 +318,10 @@ int CAnalysisPropertyPageBakeChartMainDlg::OnLoad()
             m_pWorkingCopy->AddProbeSelection(run->IsProbeEnabled(i) ? 1 : 0);
     }
     m_pSnapshot->CopyFrom(m_pWorkingCopy);
+    // A chart of its own: none of its overlays came from this page.
+    *m_pTargets = CBakeChartOverlayTargets();
+    m_pTargets->Align(*m_pWorkingCopy);
+    *m_pSnapshotTargets = *m_pTargets;
     OnSetActive();
     UpdateData(FALSE);
     return 1;
@@ -340,18 +348,15 @@ int CAnalysisPropertyPageBakeChartMainDlg::OnAddOverlay()
     CBakeChartAnalysisParameters loaded;
     if (!LoadChartFile(loaded))
         return 0;
-    if (loaded.GetTargetPointMemoCount() + loaded.GetTargetNoteMemoCount() > 0) {
-        const bool targetsShown = m_pShownChild != nullptr && m_pShownChild == m_pBakeChartChild;
-        if (targetsShown)
-            m_pBakeChartChild->StoreTargetPoints();
-        for (int i = 0; i < loaded.GetTargetPointMemoCount(); ++i)
-            m_pWorkingCopy->AddTargetPointMemo(*loaded.GetTargetPointMemo(i));
-        for (int i = 0; i < loaded.GetTargetNoteMemoCount(); ++i)
-            m_pWorkingCopy->AddTargetNoteMemo(*loaded.GetTargetNoteMemo(i));
-        if (targetsShown)
-            m_pBakeChartChild->ReloadTargetPoints();
-    }
+    const bool targetsShown = m_pShownChild != nullptr && m_pShownChild == m_pBakeChartChild;
+    if (targetsShown)
+        m_pBakeChartChild->StoreTargetPoints();
+    // The overlay's targets come with it and are recorded to leave with it.
+    m_pTargets->Align(*m_pWorkingCopy);
     AddBakeChartOverlay(*m_pWorkingCopy, loaded);
+    m_pTargets->AddOverlay(*m_pWorkingCopy, loaded);
+    if (targetsShown)
+        m_pBakeChartChild->ReloadTargetPoints();
     m_pOverlayGrid->AddOverlayRow(BakeChartFileTitle(loaded.GetFilePath()));
     UpdateOverlayButtons();
     RefreshCureWindowChild();
@@ -365,7 +370,14 @@ void CAnalysisPropertyPageBakeChartMainDlg::OnDeleteOverlay()
     const int overlay = m_pOverlayGrid->DeleteCurrentOverlay();
     if (overlay <= 0)
         return;
+    const bool targetsShown = m_pShownChild != nullptr && m_pShownChild == m_pBakeChartChild;
+    if (targetsShown)
+        m_pBakeChartChild->StoreTargetPoints();
+    m_pTargets->Align(*m_pWorkingCopy);
+    m_pTargets->RemoveOverlay(*m_pWorkingCopy, overlay);
     RemoveBakeChartOverlay(*m_pWorkingCopy, overlay);
+    if (targetsShown)
+        m_pBakeChartChild->ReloadTargetPoints();
     UpdateOverlayButtons();
     RefreshCureWindowChild();
 }
@@ -382,7 +394,14 @@ int CAnalysisPropertyPageBakeChartMainDlg::OnOverlayGridClicked(int row, int col
     m_pOverlayGrid->EnableNotification(GXNB_LBUTTONCLICKED, FALSE);
     CBakeChartAnalysisParameters loaded;
     if (LoadChartFile(loaded)) {
+        const bool targetsShown = m_pShownChild != nullptr && m_pShownChild == m_pBakeChartChild;
+        if (targetsShown)
+            m_pBakeChartChild->StoreTargetPoints();
+        m_pTargets->Align(*m_pWorkingCopy);
+        m_pTargets->ReplaceOverlay(*m_pWorkingCopy, row, loaded);
         ReplaceBakeChartOverlay(*m_pWorkingCopy, row, loaded);
+        if (targetsShown)
+            m_pBakeChartChild->ReloadTargetPoints();
         m_pOverlayGrid->SetCellValue(static_cast<DWORD>(row), 1, BakeChartFileTitle(loaded.GetFilePath()).GetString());
         UpdateOverlayButtons();
         RefreshCureWindowChild();
@@ -395,12 +414,9 @@ void CAnalysisPropertyPageBakeChartMainDlg::OnRestore()
 {
     if (m_pWorkingCopy == nullptr || !m_pSnapshot)
         return;
-    m_pWorkingCopy->RemoveAllCureWindows();
-    for (int i = 0; i < m_pSnapshot->GetCureWindowCount(); ++i)
-        m_pWorkingCopy->AddCureWindow(*m_pSnapshot->GetCureWindow(i));
-    m_pWorkingCopy->RemoveAllCureWindowGroups();
-    for (int i = 0; i < m_pSnapshot->GetCureWindowGroupCount(); ++i)
-        m_pWorkingCopy->AddCureWindowGroup(m_pSnapshot->GetCureWindowGroupSize(i));
+    RestoreBakeChartCureWindows(*m_pWorkingCopy, *m_pSnapshot);
+    // The targets the overlays brought since go with them.
+    m_pTargets->RestoreTo(*m_pWorkingCopy, *m_pSnapshotTargets);
     OnSetActive();
     UpdateData(FALSE);
 }

@@ -20,6 +20,7 @@ class CAnalysisPropertySheet;
 class CAnalysisView;
 class CBakeChartAnalysisDisplayOptions;
 class CBakeChartAnalysisParameters;
+class CBakeChartOverlayTargets;
 class CBCOverlayGrid;
 class CBitmapListControl;
 class CHelpUtility;
@@ -99,6 +100,9 @@ private:
     CBakeChartAnalysisParameters* m_pTarget = nullptr;
     CBakeChartAnalysisParameters* m_pWorkingCopy = nullptr;   // the sheet's
     std::unique_ptr<CBakeChartAnalysisParameters> m_pSnapshot;
+    // The targets each overlay brought, now and at the snapshot.
+    std::unique_ptr<CBakeChartOverlayTargets> m_pTargets;
+    std::unique_ptr<CBakeChartOverlayTargets> m_pSnapshotTargets;
     CBakeChartAnalysisDisplayOptions* m_pDisplayOptions;
     CHelpUtility* m_pHelpUtility;
     CAnalysisPropertySheet* m_pSheet = nullptr;

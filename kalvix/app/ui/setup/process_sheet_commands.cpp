@@ -3,6 +3,7 @@
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/customizeable_features.h"
+#include "kalvix/analysisui/ui/bakechart/process_recipe_bake_chart_page.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
@@ -36,6 +37,14 @@ SProcessSheetDocument DocumentHooksOf(CKalvixDoc& document)
     return hooks;
 }
 
+// The bake chart page of the analysis windows; a recipe's sheet locks it by
+// the recipe's own password too.
+std::unique_ptr<CPropertyPage> MakeBakeChartPage(CPSheetProcess& sheet, int editMode)
+{
+    return std::make_unique<CPPageProcessRecipeBakeChartDlg>(&sheet,
+                                                             editMode == CPSheetProcess::kModeRecipe ? TRUE : FALSE);
+}
+
 } // namespace process_sheet_commands
 
 void RegisterProcessSheet(CKalvixDoc& document, std::function<QWidget*()> parent)
@@ -49,6 +58,7 @@ void RegisterProcessSheet(CKalvixDoc& document, std::function<QWidget*()> parent
         for (const SProcessSheetPage& page : document.GetProcessSheetPages(document.GetVekfile()))
             run.pages.emplace_back(page.page, page.resource);
         run.document = DocumentHooksOf(document);
+        run.bakeChartPage = process_sheet_commands::MakeBakeChartPage;
         run.parent = parent ? parent() : nullptr;
         return RunProcessSheet(run) == IDOK;
     };
@@ -63,6 +73,7 @@ void RegisterProcessSheet(CKalvixDoc& document, std::function<QWidget*()> parent
         run.document = DocumentHooksOf(document);
         run.document.run = nullptr;
         run.document.runType = -1;
+        run.bakeChartPage = process_sheet_commands::MakeBakeChartPage;
         run.parent = parent ? parent() : nullptr;
         return RunProcessSheet(run);
     });

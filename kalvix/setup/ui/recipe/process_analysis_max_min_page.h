@@ -45,9 +45,9 @@ public:
     void SetCompact(bool compact) { m_bCompact = compact; }
 
     void OnCalculationTypeClicked();
-    void OnConditionalAlarms();
-    void OnAddAlarm();
-    void OnDeleteAlarm();
+    void OnConditionalAlarms() override;
+    void OnAddAlarm() override;
+    void OnDeleteAlarm() override;
     // Whether zone calculation may be chosen: the oven has heated zones and
     // the run is not being recorded.
     bool IsZoneCalculationAvailable() const { return m_bZonesAvailable; }

@@ -11,18 +11,34 @@
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "kalvix/model/parameters/hwi_analysis_parameters.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
+#include "kalvix/model/parameters/qi_analysis_parameters.h"
+#include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
+#include "kalvix/model/parameters/ramp_up_analysis_parameters.h"
+#include "kalvix/model/parameters/slope_analysis_parameters.h"
 #include "kalvix/model/parameters/solar_analysis_parameters.h"
+#include "kalvix/model/parameters/temperature_difference_analysis_parameters.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
+#include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/setup/ui/process_property_sheet.h"
+#include "kalvix/setup/ui/recipe/process_analysis_alarm_pages.h"
 #include "kalvix/setup/ui/recipe/process_analysis_area_under_curve_page.h"
 #include "kalvix/setup/ui/recipe/process_analysis_cook_page.h"
+#include "kalvix/setup/ui/recipe/process_analysis_definition_pages.h"
+#include "kalvix/setup/ui/recipe/process_analysis_humidity_page.h"
 #include "kalvix/setup/ui/recipe/process_analysis_hwi_page.h"
 #include "kalvix/setup/ui/recipe/process_analysis_max_min_page.h"
+#include "kalvix/setup/ui/recipe/process_analysis_rise_fall_page.h"
 #include "kalvix/setup/ui/recipe/process_analysis_solar_page.h"
+#include "kalvix/setup/ui/recipe/process_analysis_time_at_page.h"
+#include "kalvix/setup/ui/recipe/process_analysis_wave_solder_page.h"
+#include "kalvix/setup/ui/recipe/process_analysis_zone_pages.h"
 #include "kalvix/storage/path_functions.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/qt_convert.h"
@@ -46,6 +62,8 @@ constexpr const char* kCalculationsClass = "CAnalysisParametersFile";
 constexpr const char* kCalculationsRoot = "AnalysisParametersFile";
 constexpr int kCalculationsMinimumRows = 3;
 constexpr int kCalculationsMinimumItemHeight = 13;
+constexpr int kHumidityEntryType = 19;
+constexpr int kF0EntryType = 10;
 
 // The list title of an analysis type of instance 0; 0 for types without a
 // page of their own.
@@ -81,9 +99,57 @@ std::unique_ptr<CPPageProcessAnalysisDlg> MakeAnalysisPage(const SAnalysisEntry&
 {
     CAnalysisParameters* parameters = recipe.FindAnalysisParameters(entry.type, entry.instance);
     switch (entry.type) {
+    case kHumidityEntryType: {
+        // The humidity entry edits the instance's maximum/minimum and
+        // time-at-level sets.
+        auto* values = dynamic_cast<CMaximumMinimumAnalysisParameters*>(
+            recipe.FindAnalysisParameters(CMaximumMinimumAnalysisParameters::kTypeCode, entry.instance));
+        auto* times = dynamic_cast<CTimeAtMeasurementAnalysisParameters*>(
+            recipe.FindAnalysisParameters(CTimeAtMeasurementAnalysisParameters::kTypeCode, entry.instance));
+        if (values && times)
+            return std::make_unique<CPPageProcessAnalysisHumidityDlg>(parent, values, times, run, product, probes);
+        return nullptr;
+    }
     case CMaximumMinimumAnalysisParameters::kTypeCode:
         if (auto* maxMin = dynamic_cast<CMaximumMinimumAnalysisParameters*>(parameters))
             return std::make_unique<CPPageProcessAnalysisMaxMinDlg>(parent, maxMin, run, oven, product, probes);
+        return nullptr;
+    case CTimeAtMeasurementAnalysisParameters::kTypeCode:
+        if (auto* timeAt = dynamic_cast<CTimeAtMeasurementAnalysisParameters*>(parameters))
+            return std::make_unique<CPPageProcessAnalysisTimeAtTempDlg>(parent, timeAt, run, oven, product, probes);
+        return nullptr;
+    case CWaveSolderAnalysisParameters::kTypeCode:
+        if (auto* wave = dynamic_cast<CWaveSolderAnalysisParameters*>(parameters))
+            return std::make_unique<CPPageProcessAnalysisWaveSolderDlg>(parent, wave, run, product, probes,
+                                                                         recipe.GetRecipeType());
+        return nullptr;
+    case CRiseFallAnalysisParameters::kTypeCode:
+        if (auto* riseFall = dynamic_cast<CRiseFallAnalysisParameters*>(parameters))
+            return std::make_unique<CPPageProcessAnalysisRiseFallDlg>(parent, riseFall, run, product, probes);
+        return nullptr;
+    case CSlopeAnalysisParameters::kTypeCode:
+        if (auto* slopes = dynamic_cast<CSlopeAnalysisParameters*>(parameters))
+            return std::make_unique<CPPageProcessAnalysisSlopesDlg>(parent, slopes, run, oven, product, probes);
+        return nullptr;
+    case CPeakDifferenceAnalysisParameters::kTypeCode:
+        if (auto* peak = dynamic_cast<CPeakDifferenceAnalysisParameters*>(parameters))
+            return std::make_unique<CPPageProcessAnalysisPeakDiffDlg>(parent, peak, run, oven);
+        return nullptr;
+    case CQIAnalysisParameters::kTypeCode:
+        if (auto* qi = dynamic_cast<CQIAnalysisParameters*>(parameters))
+            return std::make_unique<CPPageProcessAnalysisQIDlg>(parent, qi, run, product, probes);
+        return nullptr;
+    case CRampUpAnalysisParameters::kTypeCode:
+        if (auto* ramp = dynamic_cast<CRampUpAnalysisParameters*>(parameters))
+            return std::make_unique<CPPageProcessAnalysisRampUpDlg>(parent, ramp, run, product, probes);
+        return nullptr;
+    case CRisingTempAnalysisParameters::kTypeCode:
+        if (auto* rising = dynamic_cast<CRisingTempAnalysisParameters*>(parameters))
+            return std::make_unique<CPPageProcessAnalysisRisingTempDlg>(parent, rising, run, product, probes);
+        return nullptr;
+    case CTemperatureDifferenceAnalysisParameters::kTypeCode:
+        if (auto* difference = dynamic_cast<CTemperatureDifferenceAnalysisParameters*>(parameters))
+            return std::make_unique<CPPageProcessAnalysisTempDiffDlg>(parent, difference, run, product, probes);
         return nullptr;
     case CHWIAnalysisParameters::kTypeCode:
         if (auto* hwi = dynamic_cast<CHWIAnalysisParameters*>(parameters))
@@ -92,6 +158,14 @@ std::unique_ptr<CPPageProcessAnalysisDlg> MakeAnalysisPage(const SAnalysisEntry&
     case CAreaUnderCurveAnalysisParameters::kTypeCode:
         if (auto* area = dynamic_cast<CAreaUnderCurveAnalysisParameters*>(parameters))
             return std::make_unique<CPPageProcessAnalysisAreaUnderCurveDlg>(parent, area, run, product, probes);
+        return nullptr;
+    case CVantrelValueAnalysisParameters::kTypeCode:
+        if (auto* value = dynamic_cast<CVantrelValueAnalysisParameters*>(parameters))
+            return std::make_unique<CPPageProcessAnalysisVantrelValueDlg>(parent, value, run, product, probes);
+        return nullptr;
+    case kF0EntryType:
+        if (auto* f0 = dynamic_cast<CF0AnalysisParameters*>(parameters))
+            return std::make_unique<CPPageProcessAnalysisF0Dlg>(parent, f0, run, product, probes);
         return nullptr;
     case CF0AnalysisParameters::kCookValueTypeCode:
         if (auto* cook = dynamic_cast<CF0AnalysisParameters*>(parameters))
@@ -297,6 +371,8 @@ void CPPageProcessRecipeCalculationsDlg::BuildAnalysisList(BOOL editable)
             MakeAnalysisPage(entry, *recipe, m_pRun, file->GetOven(), product, m_nProbeCount, place);
         if (!page)
             continue;
+        if (auto* definitions = dynamic_cast<CPPageProcessAnalysisDefinitionsDlg*>(page.get()))
+            definitions->m_fileRequest = m_pSheet->GetDocument().analysisParametersFile;
         page->EnsureInitialised();
         page->SetEditable(editable);
         page->hide();

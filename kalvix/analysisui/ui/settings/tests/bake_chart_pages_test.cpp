@@ -184,6 +184,34 @@ TEST_F(BakeChartPagesTest, AChartFilesTargetPointsJoinThoseTypedIntoTheCalculati
     EXPECT_EQ(Recipe()->GetTargetPointMemoCount(), before + 3);
 }
 
+TEST_F(BakeChartPagesTest, AnOverlaysTargetPointsLeaveWithItAndRestoreTakesThemOut)
+{
+    ShowChart(1);
+    view.PageHandlers().bakeChartFile = [](int, SBakeChartFileRequest* request) {
+        if (request->open != 1)
+            return 0;
+        FillChartFile(*request->parameters, 1, "/charts/targets.bke");
+        CMemo target;
+        target.SetText("brought");
+        target.SetPosition(CMilliseconds(60000), 120.0);
+        request->parameters->AddTargetPointMemo(target);
+        return 1;
+    };
+    const int before = Recipe()->GetTargetPointMemoCount();
+    EXPECT_EQ(RunPage<Main>([&](Main& p) {
+        ASSERT_EQ(p.OnAddOverlay(), 1);
+        ASSERT_EQ(p.OnAddOverlay(), 1);
+        EXPECT_EQ(p.GetWorkingCopy()->GetTargetPointMemoCount(), before + 2);
+        p.GetOverlayGrid()->SetCurrentCell(1, 2);
+        p.OnDeleteOverlay();
+        EXPECT_EQ(p.GetWorkingCopy()->GetTargetPointMemoCount(), before + 1);
+        p.OnRestore();
+        EXPECT_EQ(p.GetWorkingCopy()->GetTargetPointMemoCount(), before);
+        EXPECT_EQ(p.GetWorkingCopy()->GetCureWindowCount(), 1);
+    }, true), IDOK);
+    EXPECT_EQ(Recipe()->GetTargetPointMemoCount(), before);
+}
+
 TEST_F(BakeChartPagesTest, DeletingAndReplacingAnOverlayMoveOnlyItsWindows)
 {
     ShowChart(1, {2, 1});
