@@ -12,6 +12,8 @@
 
 namespace process_sheet_commands {
 
+constexpr UINT kBakeChartSheetCaption = 605;
+
 SProcessSheetDocument DocumentHooksOf(CKalvixDoc& document)
 {
     SProcessSheetDocument hooks;
@@ -77,4 +79,25 @@ void RegisterProcessSheet(CKalvixDoc& document, std::function<QWidget*()> parent
         run.parent = parent ? parent() : nullptr;
         return RunProcessSheet(run);
     });
+    // A bake chart definition file on its own, in the sheet's bake chart page.
+    CCommandRunners::Register<SBakeChartDefinitionSheetRequest>(
+        [&document, parent](SBakeChartDefinitionSheetRequest& request) {
+            SProcessSheetRun run;
+            run.processFile = request.processFile;
+            run.editMode = CPSheetProcess::kModeBakeChart;
+            run.captionId = process_sheet_commands::kBakeChartSheetCaption;
+            run.pages = {{kProcessPageBakeChart, 0}};
+            run.document = DocumentHooksOf(document);
+            run.document.run = nullptr;
+            run.document.runType = -1;
+            CAnalysisDisplayOptions* display = request.displayOptions;
+            run.bakeChartPage = [display](CPSheetProcess& sheet, int editMode) {
+                std::unique_ptr<CPropertyPage> page = process_sheet_commands::MakeBakeChartPage(sheet, editMode);
+                if (auto* bakeChart = dynamic_cast<CPPageProcessRecipeBakeChartDlg*>(page.get()))
+                    bakeChart->m_pDisplayOptions = display;
+                return page;
+            };
+            run.parent = parent ? parent() : nullptr;
+            return RunProcessSheet(run);
+        });
 }

@@ -3,6 +3,7 @@
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/app/opc/opc_server.h"
 #include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/controls/ui/button_bank.h"
 #include "kalvix/logger/packet_data.h"
 #include "kalvix/model/run/vekfile.h"
 #include "platform/opc/ua_client.h"
@@ -929,8 +930,11 @@ TEST_F(StartupTest, TheToolbarCommandsShowAndHideTheirBars)
     doc->OnCmdMsg(ID_VIEW_PROBE_TOOLBAR, nullptr);
     EXPECT_NE(frame->IsProbeToolBarVisible(), probeShown);
     // The bar holds a button per probe of the run shown.
-    ASSERT_NE(frame->GetProbeToolBar(), nullptr);
-    EXPECT_EQ(frame->GetProbeToolBar()->GetItemCount(), 2);
+    CProbeToolBar* bar = frame->GetProbeToolBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->GetRowCount(), 1);
+    ASSERT_NE(bar->GetRowBank(0), nullptr);
+    EXPECT_EQ(bar->GetRowBank(0)->GetButtonCount(), 2);
     EXPECT_NE(doc->GetCommandState().probeToolBarVisible, probeShown);
     doc->OnCmdMsg(ID_VIEW_PROBE_TOOLBAR, nullptr);
     EXPECT_EQ(frame->IsProbeToolBarVisible(), probeShown);

@@ -1,23 +1,9 @@
 #include "kalvix/comms/ui/reset/memvek_xl_dib_dlg.h"
 
-#include "kalvix/comms/ui/reset/reset_screen_dlg.h"
-
-#include <QComboBox>
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
-
-#include <algorithm>
-
-namespace {
-
-constexpr int kDibLeastChannels = 8;
-constexpr int kDibMostChannels = 16;
-
-} // namespace
 
 QGroupBox* MakeMemvekXlChannelGroup(CDialog& dialog, std::function<void(int id)> radio, std::function<void()> dib)
 {
@@ -39,40 +25,4 @@ QGroupBox* MakeMemvekXlChannelGroup(CDialog& dialog, std::function<void(int id)>
     row->addWidget(setup);
     QObject::connect(setup, &QPushButton::clicked, &dialog, std::move(dib));
     return channels;
-}
-
-CMemvekXlDibDialog::CMemvekXlDibDialog(QWidget* parent, int channels)
-    : CDialog(IDD_MEMVEK_XL_DIB, parent), m_nTotal(NearestDibTotal(channels))
-{
-}
-
-int CMemvekXlDibDialog::NearestDibTotal(int channels)
-{
-    const int within = std::clamp(channels, kDibLeastChannels, kDibMostChannels);
-    return within - within % 2;
-}
-
-BOOL CMemvekXlDibDialog::OnInitDialog()
-{
-    CDialog::OnInitDialog();
-    setWindowTitle(QStringLiteral("DIB channels"));
-    auto* layout = new QVBoxLayout(this);
-    auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("Channels recorded"), this));
-    auto* total = new QComboBox(this);
-    for (int n = kDibLeastChannels; n <= kDibMostChannels; n += 2)
-        total->addItem(QString::number(n), n);
-    total->setCurrentIndex((m_nTotal - kDibLeastChannels) / 2);
-    AddControl(total, IDC_MEMVEK_XL_DIB_TOTAL);
-    row->addWidget(total);
-    layout->addLayout(row);
-    AddResetOkCancelRow(*this, layout);
-    return TRUE;
-}
-
-void CMemvekXlDibDialog::OnOK()
-{
-    if (const auto* total = GetDlgItemAs<QComboBox>(IDC_MEMVEK_XL_DIB_TOTAL))
-        m_nTotal = total->currentData().toInt();
-    CDialog::OnOK();
 }

@@ -1,6 +1,7 @@
 #include "kalvix/comms/ui/reset/reset_screen_operator_mode.h"
 
 #include "kalvix/comms/ui/comms_ui_texts.h"
+#include "kalvix/comms/ui/reset/memvek_xl_dib_dialog.h"
 #include "kalvix/comms/ui/reset/memvek_xl_dib_dlg.h"
 #include "kalvix/comms/ui/reset/probe_button_choice.h"
 #include "kalvix/comms/ui/reset/reset_screen_dlg.h"
@@ -554,9 +555,10 @@ void CResetScreenOperatorMode::OnChannelRadio(int id)
 
 void CResetScreenOperatorMode::OnDibSetup()
 {
-    CMemvekXlDibDialog dib(this, m_pBank != nullptr ? m_pBank->GetButtonCount() : 8);
+    CMemvekXlDibDialog dib(this);
+    dib.SetTotal(m_pBank != nullptr ? m_pBank->GetButtonCount() : 8);
     if (dib.DoModal() == IDOK)
-        SetChannelCount(dib.GetChannelTotal());
+        SetChannelCount(dib.GetTotal());
 }
 
 // ---- closing

@@ -2,6 +2,7 @@
 
 #include "grid/grid.h"
 #include "kalvix/comms/ui/comms_ui_texts.h"
+#include "kalvix/comms/ui/reset/memvek_xl_dib_dialog.h"
 #include "kalvix/comms/ui/reset/memvek_xl_dib_dlg.h"
 #include "kalvix/comms/ui/reset/probe_button_choice.h"
 #include "kalvix/controls/ui/probe_button.h"
@@ -440,9 +441,10 @@ void CResetScreenMemvekXL::OnChannelRadio(int id)
 
 void CResetScreenMemvekXL::OnDibSetup()
 {
-    CMemvekXlDibDialog dib(this, m_pProbeButtons ? m_pProbeButtons->GetButtonCount() : 8);
+    CMemvekXlDibDialog dib(this);
+    dib.SetTotal(m_pProbeButtons ? m_pProbeButtons->GetButtonCount() : 8);
     if (dib.DoModal() == IDOK)
-        SetChannelCount(dib.GetChannelTotal());
+        SetChannelCount(dib.GetTotal());
 }
 
 void CResetScreenMemvekXL::UpdateRunDuration()

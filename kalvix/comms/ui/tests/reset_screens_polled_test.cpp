@@ -6,6 +6,7 @@
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/comms/ui/reset/memvek_xl_dib_dialog.h"
 #include "kalvix/comms/ui/reset/memvek_xl_dib_dlg.h"
 #include "kalvix/comms/ui/reset/reset_screens.h"
 #include "kalvix/comms/ui/reset/reset_screens_polled.h"
@@ -343,9 +344,10 @@ TEST_F(PolledResetScreen, TheMemvekXlChannelsFollowTheRadiosAndTheDibSetUp)
             auto* dib = dynamic_cast<CMemvekXlDibDialog*>(&dialog);
             if (!dib)
                 return IDCANCEL;
-            auto* total = dib->GetDlgItemAs<QComboBox>(IDC_MEMVEK_XL_DIB_TOTAL);
-            preset = total->currentData().toInt();
-            total->setCurrentIndex(total->findData(14));
+            preset = dib->GetTotal();
+            // Eight probes on the first board and six on the second.
+            dib->GetDlgItemAs<QRadioButton>(CMemvekXlDibDialog::IDC_FIRST_BOARD_8)->click();
+            dib->GetDlgItemAs<QRadioButton>(CMemvekXlDibDialog::IDC_SECOND_BOARD_6)->click();
             dib->OnOK();
             return IDOK;
         });
@@ -373,13 +375,6 @@ TEST_F(PolledResetScreen, TheMemvekXlChannelsFollowTheRadiosAndTheDibSetUp)
     EXPECT_EQ(next->GetProbeButtons()->GetButtonCount(), 14);
     EXPECT_TRUE(next->GetDlgItemAs<QRadioButton>(IDC_RESET_XL_DIB)->isChecked());
     EXPECT_EQ(Programmed().GetProbeProfile()->GetProbeCount(), 14);
-}
-
-TEST(MemvekXlDib, TheTotalIsAnEvenCountFromEightToSixteen)
-{
-    const int cases[][2] = {{2, 8}, {8, 8}, {11, 10}, {14, 14}, {20, 16}};
-    for (const auto& c : cases)
-        EXPECT_EQ(CMemvekXlDibDialog::NearestDibTotal(c[0]), c[1]) << c[0];
 }
 
 // The battery as a percentage or a state text in the bar; the simulated

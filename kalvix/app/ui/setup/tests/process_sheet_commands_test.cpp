@@ -3,6 +3,7 @@
 // own process file.
 #include "grid/grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/max_min_alarm_grid.h"
+#include "kalvix/analysisui/ui/bakechart/process_recipe_bake_chart_page.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/setup/process_sheet_commands.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
@@ -107,4 +108,47 @@ TEST(ProcessSheetCommandsTest, AMaximumAlarmAcceptedWithOkReachesTheRun)
     doc.SetFrame(nullptr);
 }
 
-}  // namespace process_sheet_commands_test
+// Set-up > Open Bake Chart Definition shows the file in the sheet's bake
+// chart page alone (it did nothing: the request had no runner).
+TEST(ProcessSheetCommandsTest, ABakeChartDefinitionOpensInTheBakeChartPageAlone)
+{
+    ScratchFolder folder;
+    CGlobalOptions options{kProductOven};
+    options.SetIniFile(folder.Path("Vantrel.ini"));
+    CUnitsFormatter formatter;
+    CFakeAppServices app;
+    app.options = &options;
+    app.unitsFormatter = &formatter;
+    FakeFrame frame;
+    CKalvixDoc doc;
+    doc.SetFrame(&frame);
+    doc.SetOptions(&options);
+    doc.SetProductFamily(kProductOven);
+    CScopedCommandRunner<SSetUpFileSheetRequest> fileSheets{[](SSetUpFileSheetRequest&) { return IDCANCEL; }};
+    CScopedCommandRunner<SBakeChartDefinitionSheetRequest> keep{
+        [](SBakeChartDefinitionSheetRequest&) { return IDCANCEL; }};
+    RegisterProcessSheet(doc, {});
+
+    CProcessFile file;
+    CRecipe* recipe = doc.CreateDefaultRecipe();
+    ASSERT_NE(recipe, nullptr);
+    recipe->CreateDefaultAnalyses();
+    file.SetRecipe(recipe, 1);
+    std::vector<std::string> pages;
+    kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
+        auto* sheet = dynamic_cast<CPSheetProcess*>(&dialog);
+        if (sheet == nullptr)
+            return IDCANCEL;
+        for (int i = 0; i < sheet->GetPageCount(); ++i)
+            pages.push_back(dynamic_cast<CPPageProcessRecipeBakeChartDlg*>(sheet->GetPage(i)) ? "bake chart" : "other");
+        return IDCANCEL;
+    });
+    SBakeChartDefinitionSheetRequest request{&file, nullptr};
+    const std::optional<int> answer = CCommandRunners::Run(request);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(*answer, IDCANCEL);
+    EXPECT_EQ(pages, std::vector<std::string>{"bake chart"});
+}
+
+} // namespace process_sheet_commands_test
+

@@ -1,7 +1,7 @@
 // The probe-group dialog: a total preselects the two boards (an unknown
 // total reads as 4 and 4), OK reports the boards' sum, Cancel keeps the
 // total.
-#include "kalvix/logger/ui/memvek_xl_dib_dialog.h"
+#include "kalvix/comms/ui/reset/memvek_xl_dib_dialog.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>

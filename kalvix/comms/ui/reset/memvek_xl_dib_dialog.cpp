@@ -1,4 +1,4 @@
-#include "kalvix/logger/ui/memvek_xl_dib_dialog.h"
+#include "kalvix/comms/ui/reset/memvek_xl_dib_dialog.h"
 
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
