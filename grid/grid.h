@@ -790,6 +790,8 @@ protected:
     // The bitmap drop-down's entries hold copies the grid owns.
     std::vector<GX_BITMAP_INFO> m_dropDownItems;
     std::vector<std::unique_ptr<CBitmap>> m_dropDownBitmaps;
+    // The "no picture" entry asked for before the drop-down control existed.
+    CString m_strDropDownFirstItemText;
     std::vector<GX_COLOR_INFO> m_dropDownColours;
 };
 

@@ -88,7 +88,12 @@ void CGXGrid::InitializeBitmapDropDown()
     auto* control = new CGXBitmapDropDown(this, GX_IDS_CTRL_BITMAPDROPDOWN);
     control->SetItemHeight(m_dropDownItems.front().pBitmap ? m_dropDownItems.front().pBitmap->Height() : first->Height());
     // Entries added before the control existed reach its list now, so the
-    // numbers of the list and of the entries agree.
+    // numbers of the list and of the entries agree; the "no picture" entry
+    // leads them.
+    if (!m_strDropDownFirstItemText.IsEmpty()) {
+        control->SetSpecialFirstItemText(m_strDropDownFirstItemText.GetString());
+        control->AddString(m_strDropDownFirstItemText);
+    }
     for (const GX_BITMAP_INFO& info : m_dropDownItems)
         control->AddString(info.text);
     RegisterControl(GX_IDS_CTRL_BITMAPDROPDOWN, control);
@@ -106,6 +111,7 @@ void CGXGrid::RemoveAllBitmapDropDownItems()
 
 void CGXGrid::SetBitmapDropDownFirstItemText(const char* text)
 {
+    m_strDropDownFirstItemText = text ? text : "";
     auto* control = dynamic_cast<CGXBitmapDropDown*>(GetRegisteredControl(GX_IDS_CTRL_BITMAPDROPDOWN));
     if (!control)
         return;

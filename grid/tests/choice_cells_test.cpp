@@ -440,6 +440,28 @@ TEST_F(ChoiceCells, BitmapDropDownEntriesNumbersAndTheSpecialFirstEntry)
     EXPECT_EQ(control->GetSpecialFirstItemText(), CString("Automatic"));
 }
 
+// The "none" entry named before any picture (as a grid filling its list for
+// the first time does) still leads the list once the pictures make the
+// control, and the last picture can be chosen.
+TEST_F(ChoiceCells, BitmapDropDownSpecialEntryNamedBeforeTheControlLeadsTheList)
+{
+    grid->SetBitmapDropDownFirstItemText("None");
+    EXPECT_EQ(grid->GetRegisteredControl(GX_IDS_CTRL_BITMAPDROPDOWN), nullptr);
+    CBitmap picture;
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(qRgb(0, 0, 255));
+    picture.CreateFromImage(image);
+    grid->AddBitmapDropDownItem(&picture, "", nullptr);
+    grid->AddBitmapDropDownItem(&picture, "", nullptr);
+    auto* control = dynamic_cast<CGXBitmapDropDown*>(grid->GetRegisteredControl(GX_IDS_CTRL_BITMAPDROPDOWN));
+    ASSERT_NE(control, nullptr);
+    EXPECT_TRUE(control->UsingSpecialFirstItemText());
+    EXPECT_EQ(control->GetCount(), 3);
+    ASSERT_TRUE(grid->MakeCellABitmapDropDown(1, 1, 0, TRUE));
+    grid->SetBitmapDropDownCurSel(1, 1, 2);
+    EXPECT_EQ(grid->GetBitmapDropDownCurSel(1, 1), 2);
+}
+
 TEST_F(ChoiceCells, ColourDropDownChoices)
 {
     grid->AddColorDropDownColor(RGB(255, 0, 0), "Red");

@@ -7,7 +7,10 @@
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/popup_menu.h"
 
+#include <cstdlib>
+
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QTabBar>
@@ -17,7 +20,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 namespace grid_window_test {
 using kalvix::grid::test::GridFixture;
@@ -274,7 +279,9 @@ TEST_F(GridWindowTest, DialogGridIsFilledEditedByKeysAndReadBack)
     using kalvix::gridkit::test::SendText;
     made->SetCurrentCell(1, 1);
     SendText(made, "12345");
-    SendKey(made, Qt::Key_Right);   // the caret moves inside the edit
+    // Left moves the caret inside the edit (Right at the end of the text
+    // would move on to the next cell, as Tab does).
+    SendKey(made, Qt::Key_Left);
     SendKey(made, Qt::Key_Tab);     // leaves the cell: stored
     SendText(made, "04/07/2026");
     SendKey(made, Qt::Key_Tab);
@@ -300,6 +307,86 @@ TEST_F(GridWindowTest, DialogGridIsFilledEditedByKeysAndReadBack)
     SendText(made, "abc");
     EXPECT_THROW(DDV_Grid(&dx, made), kalvix::ui::DataExchangeFailure);
     EXPECT_EQ(made->GetCellCStringValue(1, 1), CString("12,345"));   // the old value stays
+}
+
+// A grid between two edits of a dialog whose OK button is the default, as on
+// the wizard pages: Tab walks the cells row by row and stores each edit,
+// leaves the grid only past the last cell (Shift+Tab before the first), and
+// Return opens or commits a cell without pressing the default button.
+TEST_F(GridWindowTest, TabWalksTheCellsOfADialogGridAndReturnStaysInIt)
+{
+    CDialog dialog(200);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* before = new QLineEdit(&dialog);
+    auto* made = qobject_cast<CGXGrid*>(kalvix::gridkit::CreateWindowOfClass("CGXGrid", &dialog, 1301));
+    ASSERT_NE(made, nullptr);
+    auto* after = new QLineEdit(&dialog);
+    auto* ok = new QPushButton("OK", &dialog);
+    ok->setDefault(true);
+    int pressed = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&pressed] { ++pressed; });
+    for (QWidget* w : {static_cast<QWidget*>(before), static_cast<QWidget*>(made), static_cast<QWidget*>(after),
+                       static_cast<QWidget*>(ok)})
+        layout->addWidget(w);
+    made->Initialize();
+    made->SetRowCount(2);
+    made->SetColCount(2);
+    for (ROWCOL r = 1; r <= 2; ++r)
+        for (ROWCOL c = 1; c <= 2; ++c)
+            made->MakeCellANumberEdit(r, c, 0, GX_NUMBER_LONG);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    made->setFocus();
+    made->SetCurrentCell(1, 1);
+
+    using kalvix::gridkit::test::SendKey;
+    using kalvix::gridkit::test::SendText;
+    // Keys go where the focus is, as the keyboard sends them.
+    auto typeInto = [](const char* text) { SendText(QApplication::focusWidget(), text); };
+    auto press = [](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        SendKey(QApplication::focusWidget(), key, QString(), modifiers);
+    };
+    const char* typed[] = {"11", "12", "21", "22"};
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_EQ(QApplication::focusWidget(), made) << i;
+        typeInto(typed[i]);
+        press(Qt::Key_Tab);
+    }
+    // Past the last cell the focus moved on, every value stored.
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    int error = 0;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(made->GetCellLongValue(static_cast<ROWCOL>(1 + i / 2), static_cast<ROWCOL>(1 + i % 2), error),
+                  std::atol(typed[i]))
+            << i;
+
+    // Shift+Tab from the first cell row-wraps back, then leaves before it.
+    made->setFocus();
+    made->SetCurrentCell(2, 1);
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    ROWCOL row = 0, col = 0;
+    ASSERT_TRUE(made->GetCurrentCell(row, col));
+    EXPECT_EQ(std::make_pair(row, col), std::make_pair(ROWCOL(1), ROWCOL(2)));
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), before);
+
+    // Return on a cell not being edited opens it; typing then Return commits.
+    made->setFocus();
+    made->SetCurrentCell(1, 1);
+    press(Qt::Key_Return);
+    EXPECT_EQ(pressed, 0);
+    EXPECT_EQ(QApplication::focusWidget(), made);
+    typeInto("5");   // the caret stands after the text
+    press(Qt::Key_Return);
+    EXPECT_EQ(made->GetCellLongValue(1, 1, error), 115);
+    press(Qt::Key_Return);
+    press(Qt::Key_Enter);
+    EXPECT_EQ(pressed, 0);
+    // Outside the grid Return still presses the default button.
+    after->setFocus();
+    press(Qt::Key_Return);
+    EXPECT_EQ(pressed, 1);
 }
 
 // --- the grid's dialogs ------------------------------------------------------------------

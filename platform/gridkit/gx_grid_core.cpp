@@ -1216,6 +1216,44 @@ BOOL CGXGridCore::MoveCurrentCellBy(int rows, int cols)
     return SetCurrentCell(static_cast<ROWCOL>(row), static_cast<ROWCOL>(col));
 }
 
+BOOL CGXGridCore::MoveCurrentCellByTab(bool backwards)
+{
+    if (!m_bHasCurrentCell || m_nRows == 0 || m_nCols == 0)
+        return FALSE;
+    const int step = backwards ? -1 : 1;
+    long long row = m_nCurRow, col = m_nCurCol;
+    for (;;) {
+        col += step;
+        if (col < 1 || col > static_cast<long long>(m_nCols)) {
+            do {
+                row += step;
+            } while (row >= 1 && row <= static_cast<long long>(m_nRows) && IsRowHidden(static_cast<ROWCOL>(row)));
+            if (row < 1 || row > static_cast<long long>(m_nRows))
+                return FALSE;
+            col = backwards ? static_cast<long long>(m_nCols) : 1;
+        }
+        if (!IsColHidden(static_cast<ROWCOL>(col)))
+            break;
+    }
+    // A refused value keeps the caret in its cell: the key is used all the same.
+    SetCurrentCell(static_cast<ROWCOL>(row), static_cast<ROWCOL>(col));
+    return TRUE;
+}
+
+BOOL CGXGridCore::CommitActiveCell(CGXControl* control)
+{
+    m_bValidatingOnLeave = TRUE;
+    m_bMessageShown = FALSE;
+    const BOOL valid = control->OnValidate();
+    m_bValidatingOnLeave = FALSE;
+    if (!valid || m_bMessageShown)
+        return FALSE;
+    if (!OnEndEditing(m_nCurRow, m_nCurCol))
+        return FALSE;
+    TransferCurrentCell(TRUE);
+    return TRUE;
+}
+
 BOOL CGXGridCore::ProcessKeys(void*, UINT message, UINT key, UINT repeat, UINT flags)
 {
     CGXControl* control = GetCurrentCellControl();
@@ -1245,15 +1283,14 @@ BOOL CGXGridCore::ProcessKeys(void*, UINT message, UINT key, UINT repeat, UINT f
         return FALSE;
     case VK_RETURN:
         if (active) {
-            m_bValidatingOnLeave = TRUE;
-            m_bMessageShown = FALSE;
-            const BOOL valid = control->OnValidate();
-            m_bValidatingOnLeave = FALSE;
-            if (!valid || m_bMessageShown)
-                return TRUE;
-            if (!OnEndEditing(m_nCurRow, m_nCurCol))
-                return TRUE;
-            TransferCurrentCell(TRUE);
+            CommitActiveCell(control);
+            return TRUE;
+        }
+        // Return on a cell that is not being edited opens it, caret at the end.
+        if (StartEditing()) {
+            CString text;
+            control->GetCurrentText(text);
+            control->SetSel(text.GetLength(), text.GetLength());
             return TRUE;
         }
         return FALSE;
@@ -1295,8 +1332,15 @@ BOOL CGXGridCore::ProcessKeys(void*, UINT message, UINT key, UINT repeat, UINT f
         if (active && control->KeyPressed(WM_KEYDOWN, key, repeat, flags))
             return TRUE;
         return MoveCurrentCellBy(1, 0);
-    case VK_TAB:
-        return MoveCurrentCellBy(0, (m_keyState & MK_SHIFT) ? -1 : 1);
+    case VK_TAB: {
+        // Tab walks the cells row by row; past the last cell (Shift+Tab: before
+        // the first) the edit is stored and the key is left to the window.
+        if (MoveCurrentCellByTab((m_keyState & MK_SHIFT) != 0))
+            return TRUE;
+        if (active && !CommitActiveCell(control))
+            return TRUE;
+        return FALSE;
+    }
     case VK_PRIOR:
     case VK_NEXT: {
         const int page = std::max<int>(1, static_cast<int>(CalcBottomRow()) - static_cast<int>(m_nTopRow));

@@ -291,6 +291,8 @@ public:
 protected:
     // Moves the current cell by a key; TRUE when it moved.
     BOOL MoveCurrentCellBy(int rows, int cols);
+    BOOL MoveCurrentCellByTab(bool backwards);
+    BOOL CommitActiveCell(CGXControl* control);
     BOOL LeaveCurrentCell();
     void RouteToControl(ROWCOL row, ROWCOL col, int event, UINT flags, CPoint pt);
 

@@ -269,12 +269,39 @@ void CGXGridWnd::mouseDoubleClickEvent(QMouseEvent* event)
         OnGridLButtonDblClk(MouseFlags(event), CPoint(event->pos().x(), event->pos().y()));
 }
 
+bool CGXGridWnd::event(QEvent* event)
+{
+    // Tab and Shift+Tab reach the cells before the dialog's focus chain sees
+    // them: they walk the cells, and only past the last (or before the
+    // first) cell does the focus leave the grid, the edit stored.
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            const bool backwards = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+            SetKeyState(backwards ? MK_SHIFT : 0);
+            if (!ProcessKeys(this, WM_KEYDOWN, VK_TAB, 1, 0))
+                focusNextPrevChild(!backwards);
+            key->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
+}
+
 void CGXGridWnd::keyPressEvent(QKeyEvent* event)
 {
     SetKeyState(KeyState(event->modifiers()));
     const UINT vk = VirtualKeyOf(event->key());
     if (vk && ProcessKeys(this, WM_KEYDOWN, vk, 1, 0))
         return;
+    // Return on a cell of an editable grid belongs to the grid, never to the
+    // dialog's default button, even where the cell cannot be opened.
+    ROWCOL currentRow = 0, currentCol = 0;
+    if (vk == VK_RETURN && !IsReadOnly() && GetCurrentCell(currentRow, currentCol)) {
+        event->accept();
+        return;
+    }
     const QString text = event->text();
     if (!text.isEmpty() && !(event->modifiers() & Qt::ControlModifier)) {
         CString typed;

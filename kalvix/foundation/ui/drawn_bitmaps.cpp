@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <iterator>
 
 namespace kalvix::ui {
 
@@ -343,9 +344,77 @@ EDrawnSymbol GetDrawnSymbol(UINT id)
     return entry != nullptr ? entry->symbol : EDrawnSymbol::None;
 }
 
+namespace drawn_bitmaps_local {
+
+// The bake chart's target symbols, in the order of their drop-down: seven
+// shapes in red, then green, then blue; the last id is the stand-in for a
+// symbol number beyond the list (a black circle).
+constexpr UINT kDrawnTargetMarkerIds[] = {24128, 24124, 24054, 24050, 24146, 24057, 24132, 24125,
+                                          24055, 24051, 24147, 24058, 24133, 24127, 24056, 24052,
+                                          24148, 24059, 24143, 24144, 24145, 24099};
+constexpr int kDrawnTargetShapes = 7;
+constexpr int kDrawnTargetMarkerSize = 16;
+
+int FindTargetMarker(UINT id)
+{
+    for (int i = 0; i < static_cast<int>(std::size(kDrawnTargetMarkerIds)); ++i)
+        if (kDrawnTargetMarkerIds[i] == id)
+            return i;
+    return -1;
+}
+
+// A marker on white, the colour its users take as transparent; its centre is
+// the target's point.
+QImage DrawTargetMarker(int index)
+{
+    const bool standIn = index == static_cast<int>(std::size(kDrawnTargetMarkerIds)) - 1;
+    static const QColor colours[] = {QColor(220, 0, 0), QColor(0, 150, 0), QColor(0, 0, 220)};
+    const QColor fill = standIn ? QColor(0, 0, 0) : colours[(index / kDrawnTargetShapes) % 3];
+    const int shape = standIn ? 0 : index % kDrawnTargetShapes;
+    QImage picture(kDrawnTargetMarkerSize, kDrawnTargetMarkerSize, QImage::Format_RGB32);
+    picture.fill(QColor(255, 255, 255));
+    QPainter p(&picture);
+    p.setPen(QPen(QColor(0, 0, 0), 1));
+    p.setBrush(fill);
+    const QRectF box(2.5, 2.5, 11, 11);
+    const QPointF c = box.center();
+    switch (shape) {
+    case 0: p.drawEllipse(box); break;
+    case 1: p.drawRect(box); break;
+    case 2: p.drawPolygon(QPolygonF({QPointF(c.x(), box.top()), box.bottomRight(), box.bottomLeft()})); break;
+    case 3: p.drawPolygon(QPolygonF({box.topLeft(), box.topRight(), QPointF(c.x(), box.bottom())})); break;
+    case 4:
+        p.drawPolygon(QPolygonF({QPointF(c.x(), box.top()), QPointF(box.right(), c.y()), QPointF(c.x(), box.bottom()),
+                                 QPointF(box.left(), c.y())}));
+        break;
+    case 5:
+        p.setPen(QPen(fill, 3));
+        p.drawLine(box.topLeft(), box.bottomRight());
+        p.drawLine(box.topRight(), box.bottomLeft());
+        break;
+    default: {
+        QPolygonF star;
+        for (int k = 0; k < 10; ++k) {
+            const double r = k % 2 == 0 ? 5.5 : 2.4;
+            const double a = -kDrawnPi / 2 + k * kDrawnPi / 5;
+            star << QPointF(c.x() + r * std::cos(a), c.y() + r * std::sin(a));
+        }
+        p.drawPolygon(star);
+        break;
+    }
+    }
+    return picture;
+}
+
+} // namespace drawn_bitmaps_local
+
 bool DrawBitmapSymbol(UINT id, QImage& image)
 {
     using namespace drawn_bitmaps_local;
+    if (const int marker = FindTargetMarker(id); marker >= 0) {
+        image = DrawTargetMarker(marker);
+        return true;
+    }
     const SDrawnBitmapEntry* entry = FindDrawnBitmap(id);
     if (entry == nullptr)
         return false;

@@ -188,6 +188,51 @@ TEST_F(BakeChartSetupWizardTest, TheSavePageChecksTheNameAndTheFileReadsBackEqua
     EXPECT_EQ(boxes, std::vector<std::string>{"replace"});
 }
 
+// Two targets typed on the targets page reach the file: their points, text
+// and symbol (number and picture, which the chart draws) read back as
+// entered.
+TEST_F(BakeChartSetupWizardTest, TargetPointsTypedInTheWizardReadBackFromItsFile)
+{
+    NextTo(CBakeChartSetupWizardDlg::kPageTargets);
+    auto* targets = ShownPage<CBakeChartSetupWizardTargetPointsDlg>();
+    ASSERT_NE(targets, nullptr);
+    CBCTargetPointsGrid* grid = targets->GetGrid();
+    const struct
+    {
+        long long ms;
+        double celsius;
+        const char* text;
+    } typed[] = {{600000, 150.0, "early"}, {1800000, 180.0, "late"}};
+    for (int i = 0; i < 2; ++i) {
+        targets->OnAdd();
+        const ROWCOL row = static_cast<ROWCOL>(i + 1);
+        grid->SetCellValue(row, 1, typed[i].ms, 0LL, 0LL);
+        grid->SetCellValue(row, 2, typed[i].celsius);
+        grid->SetBitmapDropDownCurSel(row, 3, 2);
+        grid->SetCellValue(row, 4, typed[i].text);
+    }
+    NextTo(CBakeChartSetupWizardDlg::kPageSave);
+    auto* save = ShownPage<CBakeChartSetupWizardSaveDlg>();
+    save->GetDlgItemAs<QLineEdit>(CBakeChartSetupWizardSaveDlg::IDC_TITLE)->setText("targets");
+    ASSERT_EQ(save->IsPageComplete(TRUE), 1);
+    ASSERT_EQ(wizard->GetParameters()->GetTargetPointMemoCount(), 2);
+
+    CBakeChartAnalysisParameters loaded;
+    ASSERT_TRUE(LoadBakeChartAnalysisParameters(&loaded, CString(dir.File("targets.bcp").c_str()), 0, 0));
+    ASSERT_EQ(loaded.GetTargetPointMemoCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        CMilliseconds time;
+        double value = 0;
+        loaded.GetTargetPointMemo(i)->GetEndPoint(time, value);
+        EXPECT_EQ(time.GetMilliseconds(), typed[i].ms) << i;
+        EXPECT_DOUBLE_EQ(value, typed[i].celsius) << i;
+        EXPECT_EQ(loaded.GetTargetPointMemo(i)->GetText(), CString(typed[i].text)) << i;
+        EXPECT_EQ(loaded.GetTargetPointMemo(i)->m_nSymbolIndex, 2) << i;
+        EXPECT_NE(loaded.GetTargetPointMemo(i)->m_pSymbol, nullptr) << i;
+        EXPECT_EQ(*loaded.GetTargetPointMemo(i), *wizard->GetParameters()->GetTargetPointMemo(i)) << i;
+    }
+}
+
 TEST_F(BakeChartSetupWizardTest, TheSelectionPageReadsADefinitionFileLikeABakeChartFile)
 {
     CBakeChartAnalysisParameters source;

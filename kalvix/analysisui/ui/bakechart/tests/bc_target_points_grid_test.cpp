@@ -32,7 +32,7 @@ protected:
     BCTargetPointsGridTest()
         : texts({{33543, "None"}}),
           bitmaps([](UINT id, QImage& image) {
-              if (id == 24145)   // the last of the list is missing
+              if (id == 24145)   // the last of the list is not shipped
                   return false;
               image = QImage(2, 2, QImage::Format_RGB32);
               image.fill(SymbolColour(id));
@@ -68,9 +68,10 @@ TEST_F(BCTargetPointsGridTest, TargetsShowConvertedWithTheirSymbolAndStoreBack)
     AddTarget(20, 150, 30, "unknown symbol");
     AddTarget(30, 200, 0, "third");
     grid.FillGrid();
-    // The list's bitmaps but the one that did not load, behind "none".
-    EXPECT_EQ(grid.GetSymbolIds().size(), 20u);
-    EXPECT_EQ(grid.GetNumberOfBitmapDropDownItems(), 20);
+    // Every symbol of the list, behind "none": one missing from the pictures
+    // shipped is drawn by the program.
+    EXPECT_EQ(grid.GetSymbolIds().size(), 21u);
+    EXPECT_EQ(grid.GetNumberOfBitmapDropDownItems(), 21);
     ASSERT_EQ(grid.GetRowCount(), 3u);
     int error = 0;
     EXPECT_DOUBLE_EQ(grid.GetCellDoubleValue(1, 2, error), 212.0);
