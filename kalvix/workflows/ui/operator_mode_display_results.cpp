@@ -1,6 +1,7 @@
 #include "kalvix/workflows/ui/operator_mode_display_results.h"
 
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/graph/ui/editors/g_tolerance_curve.h"
 #include "kalvix/graph/ui/views/simple_graph_view.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/workflows/operator_results_layout.h"
@@ -18,22 +19,16 @@ constexpr int kOperatorGridMargin = 4;
 } // namespace operator_mode_display_results
 
 COperatorModeWizardDisplayResults::COperatorModeWizardDisplayResults(COperatorModeWizard* wizard)
-    : CWizardDlgBase(IDD_OPERATOR_MODE_DISPLAY_RESULTS, wizard), m_pOwner(wizard)
+    : COperatorWizardGraphResultsDlg(IDD_OPERATOR_MODE_DISPLAY_RESULTS, wizard, nullptr, nullptr), m_pOwner(wizard)
 {
+    m_namePrefix = "OperatorWizardDisplayResults";
+    m_bCreateOvenZones = 1;
+    m_bCurveEditable = 0;
     m_pGrid = new COperatorModeWizardResultsGrid(this);
     AddControl(m_pGrid, IDC_OPERATOR_RESULTS_GRID);
-    m_pChart = new CSimpleGraphView();
-    m_pChart->SetNamePrefix("OperatorModeWizardDisplayResults");
-    m_pChart->SetTitleVisible(FALSE);
-    m_pChart->SetLegendVisible(FALSE);
-    m_pChart->SetToleranceCurveShown(TRUE);
-    m_pChart->SetZoneDisplay(TRUE);
 }
 
-COperatorModeWizardDisplayResults::~COperatorModeWizardDisplayResults()
-{
-    delete m_pChart;
-}
+COperatorModeWizardDisplayResults::~COperatorModeWizardDisplayResults() = default;
 
 CString COperatorModeWizardDisplayResults::GetPageTitle()
 {
@@ -42,25 +37,33 @@ CString COperatorModeWizardDisplayResults::GetPageTitle()
 
 BOOL COperatorModeWizardDisplayResults::OnInitDialog()
 {
-    CWizardDlgBase::OnInitDialog();
     m_pGrid->InitGrid();
-    m_pChart->Create(this, IDC_OPERATOR_RESULTS_CHART);
+    COperatorWizardGraphResultsDlg::OnInitDialog();
     return TRUE;
 }
 
 void COperatorModeWizardDisplayResults::OnActivatePage(BOOL activate, BOOL forward)
 {
-    if (!activate || m_pOwner == nullptr)
+    if (m_pOwner == nullptr)
         return;
-    if (forward) {
+    if (activate && forward) {
         IAppServices* services = GetAppServices();
-        m_pGrid->SetRun(m_pOwner->GetDownloadedRun());
+        CVekfile* run = m_pOwner->GetDownloadedRun();
+        SetRun(run);
+        SetToleranceCurve(run != nullptr ? FirstToleranceCurveOf(run->GetProcessFile()) : nullptr);
+        m_pGrid->SetRun(run);
         m_pGrid->SetOptions(m_pOwner->GetOptions());
         m_pGrid->SetFormatter(services != nullptr ? services->GetUnitsFormatter() : nullptr);
-        m_pGrid->FillResults(true);
-        m_pChart->SetVekfile(m_pOwner->GetDownloadedRun());
     }
-    LayOutGrid();
+    COperatorWizardGraphResultsDlg::OnActivatePage(activate, forward);
+    if (activate)
+        LayOutGrid();
+}
+
+int COperatorModeWizardDisplayResults::RefreshResultsGrid(int mode)
+{
+    m_pGrid->FillResults(mode != 0);
+    return 1;
 }
 
 void COperatorModeWizardDisplayResults::LayOutGrid()
@@ -82,5 +85,5 @@ void COperatorModeWizardDisplayResults::LayOutGrid()
     m_pGrid->setVisible(gridShown);
     // The chart takes the rest, down to 4 pixels above the grid.
     const int chartBottom = gridShown ? top - kOperatorGridMargin : this->height();
-    m_pChart->setGeometry(0, 0, width(), std::max(1, chartBottom));
+    GetChart()->setGeometry(0, 0, width(), std::max(1, chartBottom));
 }

@@ -3,17 +3,16 @@
 // tolerance curve and oven zones, and under it its results, one row per
 // probe with the result sets the operator-mode settings choose.
 
-#include "kalvix/wizard/ui/wizard_dlg_base.h"
+#include "kalvix/workflows/ui/operator_wizard_graph_results_dlg.h"
 
 class COperatorModeWizard;
 class COperatorModeWizardResultsGrid;
-class CSimpleGraphView;
 
 inline constexpr UINT IDD_OPERATOR_MODE_DISPLAY_RESULTS = 3152;
-inline constexpr int IDC_OPERATOR_RESULTS_GRID = 4892;
-inline constexpr int IDC_OPERATOR_RESULTS_CHART = 4891;
+inline constexpr int IDC_OPERATOR_RESULTS_GRID = IDC_GRAPH_RESULTS_GRID;
+inline constexpr int IDC_OPERATOR_RESULTS_CHART = IDC_GRAPH_RESULTS_CHART;
 
-class COperatorModeWizardDisplayResults : public CWizardDlgBase
+class COperatorModeWizardDisplayResults : public COperatorWizardGraphResultsDlg
 {
     Q_OBJECT
 
@@ -26,7 +25,7 @@ public:
     int HasNoPicture() override { return 1; }
     void OnActivatePage(BOOL activate, BOOL forward) override;
     COperatorModeWizardResultsGrid* GetGrid() const { return m_pGrid; }
-    CSimpleGraphView* GetChart() const { return m_pChart; }
+    int RefreshResultsGrid(int mode) override;
     // The rows the grid shows without scrolling, the header counted as one.
     int GetGridVisibleRows() const { return m_nGridVisibleRows; }
 
@@ -38,6 +37,5 @@ private:
 
     COperatorModeWizard* m_pOwner;
     COperatorModeWizardResultsGrid* m_pGrid = nullptr;
-    CSimpleGraphView* m_pChart = nullptr;
     int m_nGridVisibleRows = 0;
 };
