@@ -486,18 +486,11 @@ void COperatorWizardGraphResultsDlg::OnSplitSegment()
         !CanSplitGraphSegment(end.time - start.time))
         return;
     int first = m_nSelectedTrace, last = m_nSelectedTrace;
-    plugin->GetBandGroup(m_nSelectedTrace, first, last);
-    for (int linked = std::min(first, last); linked <= std::max(first, last); ++linked) {
-        CProbeResult* trace = m_pCurve->GetTrace(linked);
-        long long linkedMiddle = middle;
-        double linkedValue = value;
-        if (trace == nullptr)
-            continue;
-        // Each linked band takes its own value at the middle.
-        if (linked != m_nSelectedTrace && !InterpolateGraphSegmentMiddle(*trace, m_nSelectedSegment, linkedMiddle, linkedValue))
-            continue;
-        SplitGraphBandSegment(*trace, m_nSelectedSegment, middle, linkedValue);
-    }
+    LinkedBands(*plugin, m_nSelectedTrace, first, last);
+    // Every linked band takes the selected band's middle point.
+    for (int linked = first; linked <= last; ++linked)
+        if (CProbeResult* trace = m_pCurve->GetTrace(linked))
+            SplitGraphBandSegment(*trace, m_nSelectedSegment, middle, value);
     const int segment = m_nSelectedSegment + 1;
     m_pChart->SetChartAutoRepaint(FALSE);
     ShowToleranceCurve();
@@ -515,9 +508,9 @@ void COperatorWizardGraphResultsDlg::OnMergeSegment()
         !CanMergeGraphSegment(selected->GetSampleCount()))
         return;
     int first = m_nSelectedTrace, last = m_nSelectedTrace;
-    plugin->GetBandGroup(m_nSelectedTrace, first, last);
+    LinkedBands(*plugin, m_nSelectedTrace, first, last);
     int segment = -1;
-    for (int linked = std::min(first, last); linked <= std::max(first, last); ++linked)
+    for (int linked = first; linked <= last; ++linked)
         if (CProbeResult* trace = m_pCurve->GetTrace(linked)) {
             const int merged = MergeGraphBandSegment(*trace, m_nSelectedSegment);
             if (linked == m_nSelectedTrace)
@@ -539,6 +532,16 @@ void COperatorWizardGraphResultsDlg::OnCopyResults()
         return;
     CProbeResultsExport exporter(this, const_cast<CUnitsFormatter*>(m_pFormatter), 0);
     exporter.WriteAndFinish([&] { exporter.ExportCurveData(m_pCurve, 2, 0, 1); });
+}
+
+void COperatorWizardGraphResultsDlg::LinkedBands(const CGToleranceCurve& plugin, int band, int& first, int& last)
+{
+    plugin.GetBandGroup(band, first, last);
+    if (first > last)
+        std::swap(first, last);
+    // A band outside the group it is given moves alone.
+    if (band < first || band > last)
+        first = last = band;
 }
 
 // --- the oven-start adjustment ------------------------------------------------------

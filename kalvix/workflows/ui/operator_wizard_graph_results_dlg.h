@@ -15,6 +15,7 @@
 
 class CAdjustOvenStartSimpleDlg;
 class CGColouredLine;
+class CGToleranceCurve;
 class CGLineTools;
 class CSimpleGraphView;
 class CToleranceCurve;
@@ -128,6 +129,8 @@ protected:
     int m_nSegmentClickMargin = 2;
 
 private:
+    // The bands that split and merge together with the band.
+    static void LinkedBands(const CGToleranceCurve& plugin, int band, int& first, int& last);
     void ApplyRangeToAxes(const CZoom& range, bool setLimits);
 
     const CUnitsFormatter* m_pFormatter = nullptr;
