@@ -11,6 +11,7 @@ class COperatorModeWizardResultsGrid;
 inline constexpr UINT IDD_OPERATOR_MODE_DISPLAY_RESULTS = 3152;
 inline constexpr int IDC_OPERATOR_RESULTS_GRID = IDC_GRAPH_RESULTS_GRID;
 inline constexpr int IDC_OPERATOR_RESULTS_CHART = IDC_GRAPH_RESULTS_CHART;
+inline constexpr int IDC_OPERATOR_RESULTS_OVEN_START = 4938;
 
 class COperatorModeWizardDisplayResults : public COperatorWizardGraphResultsDlg
 {
@@ -26,6 +27,12 @@ public:
     void OnActivatePage(BOOL activate, BOOL forward) override;
     COperatorModeWizardResultsGrid* GetGrid() const { return m_pGrid; }
     int RefreshResultsGrid(int mode) override;
+    int OnLeavePage(BOOL forward) override;
+    // The oven-start button: one adjustment at a time.
+    void OnAdjustOvenStart();
+    QWidget* GetOvenStartButton() const { return m_pOvenStartButton; }
+    // The oven-start button and its companions are shown (1 by default).
+    int m_bShowOvenStartControls = 1;
     // The rows the grid shows without scrolling, the header counted as one.
     int GetGridVisibleRows() const { return m_nGridVisibleRows; }
 
@@ -36,6 +43,9 @@ private:
     void LayOutGrid();
 
     COperatorModeWizard* m_pOwner;
+    bool IsRunNamedAutomatically() const;
+
     COperatorModeWizardResultsGrid* m_pGrid = nullptr;
+    QWidget* m_pOvenStartButton = nullptr;
     int m_nGridVisibleRows = 0;
 };

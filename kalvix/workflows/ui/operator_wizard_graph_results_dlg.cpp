@@ -550,6 +550,7 @@ void COperatorWizardGraphResultsDlg::StartOvenStartAdjust()
 {
     if (m_bOvenStartActive || m_pOvenStartDlg != nullptr || m_pRun == nullptr || m_pChart == nullptr)
         return;
+    m_ovenStartTime = 0;
     if (CGZones* zones = m_pChart->GetZones())
         zones->SetVisible(FALSE);
     m_pOvenStartCursor = new CGLineTools();

@@ -7,6 +7,8 @@
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/dialogs/ui/profile/adjust_oven_start_simple_dlg.h"
+#include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -30,6 +32,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -246,6 +250,50 @@ TEST_F(OperatorResultsGridTest, ThePageShowsAtMostTenProbesUnscrolled)
         EXPECT_EQ(page->GetChart()->GetVekfile(), wizard.GetDownloadedRun()) << "the run is on the chart";
         EXPECT_LE(page->GetChart()->geometry().bottom(), page->GetGrid()->geometry().top()) << "above the grid";
     }
+}
+
+TEST_F(OperatorResultsGridTest, ThePageMovesTheOvenStartOnceAtATimeAndSavesAnAutomaticRunOnLeaving)
+{
+    UseAnalyses(options, 2, {2});
+    CFakeCommsHost host;
+    CCommsManager manager(0, &host);
+    CUsersManager users;
+    QTemporaryDir folder;
+    SetVekfileSaveOptions(&options);
+    for (int prompted : {1, 0}) {
+        SCOPED_TRACE(prompted);
+        options.GetOperatorModeWizardOptions()->m_promptResultsFile = prompted;
+        COperatorModeWizard wizard(nullptr, &manager, &options, &users);
+        wizard.EnsureInitialised();
+        wizard.show();
+        QApplication::processEvents();
+        wizard.SetDownloadedRun(MaxMinRun(3));
+        const CString path = kalvix::ui::ToCString(folder.filePath(QStringLiteral("line 4.vek")));
+        wizard.GetDownloadedRun()->SetFilename(path);
+        auto* page = dynamic_cast<COperatorModeWizardDisplayResults*>(wizard.GetPage(21 - 1));
+        ASSERT_NE(page, nullptr);
+        page->EnsureInitialised();
+        page->resize(600, 400);
+        page->OnActivatePage(TRUE, TRUE);
+        const QRect button = page->GetOvenStartButton()->geometry();
+        EXPECT_FALSE(page->GetOvenStartButton()->isHidden());
+        EXPECT_EQ(button.bottom() + 1 + 4, page->GetGrid()->geometry().top()) << "4 pixels above the grid";
+        EXPECT_LE(page->GetChart()->geometry().bottom(), button.top()) << "the chart above the button";
+        EXPECT_EQ(page->GetPageTitle().Find("line 4") >= 0, prompted == 0) << "the path only for an automatic name";
+
+        page->OnAdjustOvenStart();
+        CAdjustOvenStartSimpleDlg* dialog = page->GetOvenStartDialog();
+        ASSERT_NE(dialog, nullptr);
+        page->OnAdjustOvenStart();
+        EXPECT_EQ(page->GetOvenStartDialog(), dialog) << "one adjustment only";
+        dialog->OnOK();
+        QApplication::processEvents();
+        EXPECT_EQ(wizard.m_bSavePending, 1);
+        page->OnLeavePage(TRUE);
+        EXPECT_EQ(QFileInfo::exists(folder.filePath(QStringLiteral("line 4.vek"))), prompted == 0);
+        EXPECT_EQ(wizard.m_bSavePending, prompted) << "a prompted run is saved later";
+    }
+    SetVekfileSaveOptions(nullptr);
 }
 
 } // namespace
