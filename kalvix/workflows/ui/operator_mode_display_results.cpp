@@ -37,6 +37,8 @@ COperatorModeWizardDisplayResults::COperatorModeWizardDisplayResults(COperatorMo
     m_bStoreZoomInRun = 1;
     m_pGrid = new COperatorModeWizardResultsGrid(this);
     AddControl(m_pGrid, IDC_OPERATOR_RESULTS_GRID);
+    // Switching probes in the grid redraws the run without them.
+    m_pGrid->SetProbesChangedHandler([this] { RedrawRun(); });
     auto* button = new QPushButton(OperatorModeText(kOperatorMoveOvenStartText, "Move Oven Start").GetString());
     m_pOvenStartButton = AddControl(button, IDC_OPERATOR_RESULTS_OVEN_START);
     connect(button, &QPushButton::clicked, this, [this] { OnAdjustOvenStart(); });

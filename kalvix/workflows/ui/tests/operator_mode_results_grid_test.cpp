@@ -252,6 +252,45 @@ TEST_F(OperatorResultsGridTest, ThePageShowsAtMostTenProbesUnscrolled)
     }
 }
 
+TEST_F(OperatorResultsGridTest, ProbeNameClicksSwitchProbesOnlyOneOrAllAgain)
+{
+    std::unique_ptr<CVekfile> run = MaxMinRun(3);
+    UseAnalyses(options, 2, {2});
+    grid.InitGrid();
+    grid.SetRun(run.get());
+    grid.SetOptions(&options);
+    grid.SetFormatter(&units);
+    grid.FillResults(true);
+    int changes = 0;
+    grid.SetProbesChangedHandler([&] { ++changes; });
+    auto enabled = [&] {
+        std::vector<int> on;
+        for (int p = 0; p < run->GetProbeCount(); ++p)
+            on.push_back(run->GetProbeResult(p)->IsEnabled() ? 1 : 0);
+        return on;
+    };
+    struct SClick
+    {
+        ROWCOL row, column;
+        bool right;
+        int changed;
+        std::vector<int> after;
+    };
+    for (const SClick& c : {SClick{3, 0, false, 1, {1, 0, 1}}, SClick{3, 0, false, 1, {1, 1, 1}},
+                            SClick{4, 1, false, 0, {1, 1, 1}}, SClick{1, 0, false, 0, {1, 1, 1}},
+                            SClick{2, 0, true, 1, {1, 0, 0}}, SClick{2, 0, true, 1, {1, 1, 1}},
+                            SClick{9, 0, true, 0, {1, 1, 1}}}) {
+        SCOPED_TRACE(testing::Message() << c.row << "," << c.column << (c.right ? " right" : " left"));
+        const int before = changes;
+        if (c.right)
+            grid.OnRButtonClickedRowCol(c.row, c.column, 0, CPoint());
+        else
+            grid.OnLButtonClickedRowCol(c.row, c.column, 0, CPoint());
+        EXPECT_EQ(changes - before, c.changed);
+        EXPECT_EQ(enabled(), c.after);
+    }
+}
+
 TEST_F(OperatorResultsGridTest, ThePageMovesTheOvenStartOnceAtATimeAndSavesAnAutomaticRunOnLeaving)
 {
     UseAnalyses(options, 2, {2});
