@@ -1,5 +1,6 @@
 #include "kalvix/workflows/graph_results_rules.h"
 
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/model/probes/probe_result.h"
 
@@ -87,7 +88,6 @@ long long GraphSegmentMiddle(long long start, long long end)
 
 namespace graph_results_rules {
 namespace {
-constexpr double kGraphBandValueNotSet = 8.9999999999999e15;
 constexpr long long kGraphBandLastInterval = 1000;
 } // namespace
 } // namespace graph_results_rules
@@ -136,7 +136,7 @@ bool InterpolateGraphSegmentMiddle(const CProbeResult& trace, int segment, long 
     SGraphBandPoint start, end;
     if (!GetGraphBandSegment(trace, segment, start, end))
         return false;
-    if (std::fabs(start.value) >= kGraphBandValueNotSet || std::fabs(end.value) >= kGraphBandValueNotSet)
+    if (IsInvalidValue(start.value) || IsInvalidValue(end.value))
         return false;
     middle = GraphSegmentMiddle(start.time, end.time);
     const long long span = end.time - start.time;

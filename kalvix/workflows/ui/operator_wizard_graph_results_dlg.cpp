@@ -1,6 +1,7 @@
 #include "kalvix/workflows/ui/operator_wizard_graph_results_dlg.h"
 
 #include "kalvix/dialogs/ui/profile/adjust_oven_start_simple_dlg.h"
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -30,7 +31,7 @@
 
 namespace operator_wizard_graph_results {
 namespace {
-constexpr double kGraphResultsEmptyHigh = 8.9999999999999e15;
+constexpr double kGraphResultsEmptyHigh = kUnsetInvalid;
 constexpr long long kGraphResultsEmptyStart = 2147483647LL;
 constexpr long long kGraphResultsEmptyEnd = -2147483648LL;
 constexpr int kTimeAboveLevelKind = 3;

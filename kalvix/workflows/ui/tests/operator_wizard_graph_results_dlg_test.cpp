@@ -4,6 +4,7 @@
 #include "kalvix/workflows/ui/operator_wizard_graph_results_dlg.h"
 
 #include "kalvix/dialogs/ui/profile/adjust_oven_start_simple_dlg.h"
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -365,7 +366,7 @@ TEST_F(GraphResultsPageTest, SegmentsLongerThanFourSecondsSplitAndTracesOfMoreTh
 TEST_F(GraphResultsPageTest, ASplitOfAnUnsetValueChangesNothing)
 {
     auto page = ShownPage();
-    WriteGraphBandPoints(*curve.GetInnerLowerTrace(), {{0, 40}, {20000, 8.9999999999999e15}, {40000, 90}});
+    WriteGraphBandPoints(*curve.GetInnerLowerTrace(), {{0, 40}, {20000, kUnsetValue}, {40000, 90}});
     page->SelectToleranceSegment(1, 3, 0, 0, 0);
     page->OnSplitSegment();
     EXPECT_EQ(TimesOf(curve.GetInnerLowerTrace()), (std::vector<long long>{0, 20000, 40000}));
