@@ -11,6 +11,7 @@
 #include "kalvix/workflows/ui/operator_mode_pages.h"
 #include "kalvix/workflows/ui/operator_mode_results_grid.h"
 #include "kalvix/workflows/ui/operator_mode_wizard.h"
+#include "kalvix/workflows/ui/operator_run_services.h"
 
 #include <QPushButton>
 
@@ -21,6 +22,7 @@ namespace {
 constexpr UINT kOperatorResultsPageTitle = 41220;
 constexpr UINT kOperatorMoveOvenStartText = 41390;
 constexpr int kOperatorGridMargin = 4;
+constexpr int kOperatorTimeAboveLevelType = 3;
 } // namespace
 } // namespace operator_mode_display_results
 
@@ -93,11 +95,16 @@ void COperatorModeWizardDisplayResults::OnActivatePage(BOOL activate, BOOL forwa
 {
     if (m_pOwner == nullptr)
         return;
+    using namespace operator_mode_display_results;
     if (activate && forward) {
         IAppServices* services = GetAppServices();
         CVekfile* run = m_pOwner->GetDownloadedRun();
         SetRun(run);
         SetToleranceCurve(run != nullptr ? FirstToleranceCurveOf(run->GetProcessFile()) : nullptr);
+        // No level lines when the user's customisation hides the analysis
+        // they come from.
+        const IOperatorRunServices* runs = GetOperatorRunServices();
+        m_bShowLevelLines = runs == nullptr || runs->IsAnalysisShown(0, 0, kOperatorTimeAboveLevelType) ? 1 : 0;
         m_pGrid->SetRun(run);
         m_pGrid->SetOptions(m_pOwner->GetOptions());
         m_pGrid->SetFormatter(services != nullptr ? services->GetUnitsFormatter() : nullptr);

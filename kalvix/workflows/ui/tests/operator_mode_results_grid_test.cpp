@@ -12,6 +12,7 @@
 #include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/graph/ui/plugins/g_coloured_line.h"
 #include "kalvix/graph/ui/views/simple_graph_view.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
@@ -289,6 +290,38 @@ TEST_F(OperatorResultsGridTest, ProbeNameClicksSwitchProbesOnlyOneOrAllAgain)
         EXPECT_EQ(changes - before, c.changed);
         EXPECT_EQ(enabled(), c.after);
     }
+}
+
+TEST_F(OperatorResultsGridTest, ThePageDrawsTheRecipeLevelsUnlessTheCustomisationHidesTheirAnalysis)
+{
+    UseAnalyses(options, 2, {2});
+    CFakeCommsHost host;
+    CCommsManager manager(0, &host);
+    CUsersManager users;
+    for (int hidden : {-1, 3}) {
+        SCOPED_TRACE(hidden);
+        runs.hiddenType = hidden;
+        COperatorModeWizard wizard(nullptr, &manager, &options, &users);
+        wizard.EnsureInitialised();
+        wizard.show();
+        QApplication::processEvents();
+        std::unique_ptr<CVekfile> run = MaxMinRun(3);
+        auto* levels = new CTimeAtMeasurementAnalysisParameters;
+        levels->AddLevel(150.0, 1, 0);
+        levels->AddLevel(180.0, 1, 0);
+        run->GetProcessFile()->GetRecipe()->AddAnalysisParameters(levels);
+        wizard.SetDownloadedRun(std::move(run));
+        auto* page = dynamic_cast<COperatorModeWizardDisplayResults*>(wizard.GetPage(21 - 1));
+        ASSERT_NE(page, nullptr);
+        page->EnsureInitialised();
+        page->resize(600, 400);
+        page->OnActivatePage(TRUE, TRUE);
+        ASSERT_NE(page->GetColouredLine(), nullptr);
+        BOOL last = FALSE;
+        page->GetColouredLine()->GetActive(19, last);
+        EXPECT_EQ(last != FALSE, hidden < 0) << "the last level on the last line";
+    }
+    runs.hiddenType = -1;
 }
 
 TEST_F(OperatorResultsGridTest, ThePageMovesTheOvenStartOnceAtATimeAndSavesAnAutomaticRunOnLeaving)
