@@ -17,6 +17,7 @@
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/sample_run.h"
